@@ -1,0 +1,41 @@
+# One folder = one subsystem. Its top-level sources form the library <name>
+# (QtCore only), ui/ forms <name>_ui (widgets), tests/ forms the single test
+# binary <name>_tests. Sources are picked up by glob so that adding a unit
+# means adding its two files and nothing else.
+#
+#   kyv_subsystem(NAME core DEPS platform UI_DEPS platform_ui)
+function(kyv_subsystem)
+  cmake_parse_arguments(S "" "NAME" "DEPS;UI_DEPS;TEST_DEPS" ${ARGN})
+  set(dir ${CMAKE_CURRENT_SOURCE_DIR})
+
+  file(GLOB lib_sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
+  if(lib_sources)
+    add_library(${S_NAME} STATIC ${lib_sources})
+    set(scope PUBLIC)
+  else()
+    add_library(${S_NAME} INTERFACE)
+    set(scope INTERFACE)
+  endif()
+  target_include_directories(${S_NAME} ${scope} ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${S_NAME} ${scope} Qt6::Core ${S_DEPS})
+
+  file(GLOB ui_sources CONFIGURE_DEPENDS ${dir}/ui/*.cpp ${dir}/ui/*.h)
+  if(ui_sources)
+    add_library(${S_NAME}_ui STATIC ${ui_sources})
+    target_link_libraries(${S_NAME}_ui PUBLIC ${S_NAME} Qt6::Widgets ${S_UI_DEPS})
+  endif()
+
+  file(GLOB test_sources CONFIGURE_DEPENDS ${dir}/tests/*.cpp ${dir}/tests/*.h)
+  if(test_sources)
+    add_executable(${S_NAME}_tests ${test_sources})
+    set(test_libs ${S_NAME})
+    if(ui_sources)
+      list(APPEND test_libs ${S_NAME}_ui)
+    endif()
+    target_link_libraries(${S_NAME}_tests PRIVATE ${test_libs} kyv_testmain ${S_TEST_DEPS})
+    add_test(NAME ${S_NAME} COMMAND ${S_NAME}_tests --gtest_brief=1)
+    set_tests_properties(${S_NAME} PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KYV_SOURCE_DIR=${CMAKE_SOURCE_DIR};KYV_BINARY_DIR=${CMAKE_BINARY_DIR}"
+      TIMEOUT 1800)
+  endif()
+endfunction()

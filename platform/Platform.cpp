@@ -1,0 +1,5 @@
+#include "platform/Platform.h"
+
+namespace Platform {
+const char *Name() { return "Linux"; }
+}

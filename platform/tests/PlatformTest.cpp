@@ -1,0 +1,4 @@
+#include "platform/Platform.h"
+#include <gtest/gtest.h>
+
+TEST(Platform, HasName) { EXPECT_STREQ(Platform::Name(), "Linux"); }
