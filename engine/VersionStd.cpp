@@ -1,0 +1,164 @@
+#include "engine/VersionStd.h"
+
+#include <QtEndian>
+
+namespace {
+
+class RecordWriter {
+public:
+    void Byte(quint8 value) { bytes_.append(char(value)); }
+    void Int32(qint32 value) { Raw(qToLittleEndian(value)); }
+    void UInt16(quint16 value) { Raw(qToLittleEndian(value)); }
+    template <size_t N>
+    void Bytes(const std::array<quint8, N> &values)
+    {
+        bytes_.append(reinterpret_cast<const char *>(values.data()), qsizetype(N));
+    }
+    qsizetype Size() const { return bytes_.size(); }
+    QByteArray Take() { return std::move(bytes_); }
+
+private:
+    template <typename T>
+    void Raw(T littleEndian) { bytes_.append(reinterpret_cast<const char *>(&littleEndian), sizeof(T)); }
+    QByteArray bytes_;
+};
+
+// Reads from an image padded with zeros to the full record size, so a short
+// file simply reads as a record whose tail is zero.
+class RecordReader {
+public:
+    explicit RecordReader(const QByteArray &bytes)
+        : bytes_(bytes.left(VersionStd::FullSize))
+    {
+        if (bytes_.size() < VersionStd::FullSize)
+            bytes_.append(QByteArray(VersionStd::FullSize - bytes_.size(), '\0'));
+    }
+    quint8 Byte() { return quint8(bytes_[pos_++]); }
+    qint32 Int32() { return qFromLittleEndian<qint32>(Advance(4)); }
+    quint16 UInt16() { return qFromLittleEndian<quint16>(Advance(2)); }
+    template <size_t N>
+    void Bytes(std::array<quint8, N> &values)
+    {
+        const char *from = Advance(qsizetype(N));
+        for (size_t i = 0; i < N; ++i)
+            values[i] = quint8(from[i]);
+    }
+    qsizetype Pos() const { return pos_; }
+
+private:
+    const char *Advance(qsizetype count)
+    {
+        Q_ASSERT(pos_ + count <= bytes_.size());
+        const char *at = bytes_.constData() + pos_;
+        pos_ += count;
+        return at;
+    }
+    QByteArray bytes_;
+    qsizetype pos_ = 0;
+};
+
+} // namespace
+
+void TVersionStd::SetAttribute(TAttribute bit, bool on)
+{
+    if (on)
+        Attributes |= SetBit(bit);
+    else
+        Attributes &= quint8(~SetBit(bit));
+}
+
+namespace VersionStd {
+
+QByteArray ToBytes(const TVersionStd &r)
+{
+    RecordWriter w;
+    w.Byte(r.VersionNumber);
+    w.Byte(r.AlternateReadingsFlg);
+    w.Byte(r.CaseSensitiveSearchesFlg);
+    w.Byte(r.CodePage);
+    w.Int32(r.CompileToolsVersion);
+    w.Int32(r.FirstNTVerseBase);
+    w.Byte(r.FootNotesFlg);
+    Q_ASSERT(w.Size() == 13);
+    for (const THotTokenAnsiCell &cell : r.HotTokensAnsi)
+        w.Bytes(cell.Bytes);
+    Q_ASSERT(w.Size() == 1243);
+    w.Int32(r.HotTokensBase);
+    w.Bytes(r.HotTokensCase);
+    Q_ASSERT(w.Size() == 1375);
+    w.Byte(r.LanguageCode);
+    w.Byte(r.LargeDatabaseFlg);
+    w.Byte(r.LordGodFlg);
+    w.Byte(r.MediumDataBaseFlg);
+    w.Byte(r.ModuleCode);
+    w.Bytes(r.ModuleCompileDate.Bytes);
+    Q_ASSERT(w.Size() == 1389);
+    w.Int32(r.ModuleNoteIndex);
+    w.UInt16(r.ModuleNoteRadix);
+    w.UInt16(r.ModuleOwnerIndex);
+    w.Byte(r.NoteEditFlgs);
+    w.Byte(r.NotesDataBaseFlg);
+    w.Byte(r.ReverseTextFlg);
+    w.Byte(r.SmartScrollingFlg);
+    Q_ASSERT(w.Size() == 1401);
+    w.Int32(r.StrongsBase);
+    w.Byte(r.StrongsNumbersFlg);
+    w.Int32(r.TotalBooks);
+    w.Int32(r.TotalChapters);
+    w.Int32(r.TotalCompileErrors);
+    w.Int32(r.TotalVerses);
+    w.Byte(r.Attributes);
+    w.Byte(r._Extension);
+    Q_ASSERT(w.Size() == ShortSize);
+    if (r.HasAttribute(UnicodeExtension)) {
+        for (const THotTokenUnicodeCell &cell : r.HotTokensUnicode)
+            w.Bytes(cell.Bytes);
+        Q_ASSERT(w.Size() == FullSize);
+    }
+    return w.Take();
+}
+
+TVersionStd FromBytes(const QByteArray &bytes)
+{
+    RecordReader in(bytes);
+    TVersionStd r;
+    r.VersionNumber = in.Byte();
+    r.AlternateReadingsFlg = in.Byte();
+    r.CaseSensitiveSearchesFlg = in.Byte();
+    r.CodePage = TCodePage(in.Byte());
+    r.CompileToolsVersion = in.Int32();
+    r.FirstNTVerseBase = in.Int32();
+    r.FootNotesFlg = in.Byte();
+    for (THotTokenAnsiCell &cell : r.HotTokensAnsi)
+        in.Bytes(cell.Bytes);
+    r.HotTokensBase = in.Int32();
+    in.Bytes(r.HotTokensCase);
+    r.LanguageCode = TLanguageCode(in.Byte());
+    r.LargeDatabaseFlg = in.Byte();
+    r.LordGodFlg = in.Byte();
+    r.MediumDataBaseFlg = in.Byte();
+    r.ModuleCode = TModuleCode(in.Byte());
+    in.Bytes(r.ModuleCompileDate.Bytes);
+    r.ModuleNoteIndex = in.Int32();
+    r.ModuleNoteRadix = in.UInt16();
+    r.ModuleOwnerIndex = in.UInt16();
+    r.NoteEditFlgs = in.Byte();
+    r.NotesDataBaseFlg = in.Byte();
+    r.ReverseTextFlg = in.Byte();
+    r.SmartScrollingFlg = in.Byte();
+    r.StrongsBase = in.Int32();
+    r.StrongsNumbersFlg = in.Byte();
+    r.TotalBooks = in.Int32();
+    r.TotalChapters = in.Int32();
+    r.TotalCompileErrors = in.Int32();
+    r.TotalVerses = in.Int32();
+    r.Attributes = in.Byte();
+    r._Extension = in.Byte();
+    Q_ASSERT(in.Pos() == ShortSize);
+    for (THotTokenUnicodeCell &cell : r.HotTokensUnicode)
+        in.Bytes(cell.Bytes);
+    Q_ASSERT(in.Pos() == FullSize);
+    return r;
+}
+
+} // namespace VersionStd
