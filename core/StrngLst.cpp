@@ -1,0 +1,161 @@
+#include "core/StrngLst.h"
+
+#include "core/FoundationStandIns.h"
+#include <QSaveFile>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace StrngLst {
+
+namespace {
+
+struct TListOfActiveStringLists {
+    TStringList *StringList = nullptr;
+    QString Owner;
+    bool ActiveFlg = false;
+};
+
+std::vector<TListOfActiveStringLists> g_registry;
+std::function<void(TStringList *)> g_freeingHook;
+
+bool IsBlank(const QString &text) { return text.trimmed().isEmpty(); }
+
+int CountTagsBeginningWith(const QString &owner)
+{
+    int count = 0;
+    for (const auto &entry : g_registry)
+        if (entry.Owner.startsWith(owner))
+            ++count;
+    return count;
+}
+
+QString AllTags()
+{
+    QString tags;
+    for (const auto &entry : g_registry)
+        tags += QLatin1Char(' ') + entry.Owner;
+    return tags;
+}
+
+// The tags sorted without regard to case, exact duplicates removed.
+QStringList SortedDistinctTags()
+{
+    QStringList tags;
+    for (const auto &entry : g_registry)
+        tags.append(entry.Owner);
+    if (tags.size() < 2)
+        return tags;
+    std::stable_sort(tags.begin(), tags.end(), [](const QString &a, const QString &b) {
+        return TStringList::CompareStr(a, b) < 0;
+    });
+    tags.erase(std::unique(tags.begin(), tags.end()), tags.end());
+    std::stable_sort(tags.begin(), tags.end(), [](const QString &a, const QString &b) {
+        return TStringList::CompareText(a, b) < 0;
+    });
+    return tags;
+}
+
+void WriteNotFreedFile(const QStringList &tags)
+{
+    // A plain list, not registered: the registry is being taken down.
+    QString text;
+    for (const QString &tag : tags)
+        text += tag + QStringLiteral("\r\n");
+    QSaveFile file(StandIn::DebugPathAndFileName(QStringLiteral("NotFreed.Txt")));
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(text.toUtf8());
+        file.commit();
+    }
+}
+
+} // namespace
+
+void InitialStrngLst()
+{
+    g_registry.clear();
+}
+
+TStringList *TStringListCreate(const QString &owner)
+{
+    const int number = CountTagsBeginningWith(owner) + 1;
+    auto list = std::make_unique<TStringList>();
+    list->SetDefaultEncoding(TTextEncoding::Utf8);
+    if (IsBlank(owner))
+        StandIn::Signal(QStringLiteral("StrngLst.TStringListCreate Owner is \"\""));
+    g_registry.push_back({list.get(), owner + QLatin1Char('-') + QString::number(number), true});
+    return list.release();
+}
+
+void TStringListFreeAndNil(const QString &owner, TStringList *&list)
+{
+    if (!list)
+        return;
+    if (IsBlank(owner))
+        StandIn::Signal(QStringLiteral("StrngLst.TStringFrreAndNil Owner is \"\""));
+    auto found = std::find_if(g_registry.begin(), g_registry.end(),
+                              [list](const TListOfActiveStringLists &e) { return e.StringList == list; });
+    if (found != g_registry.end()) {
+        if (g_freeingHook)
+            g_freeingHook(list);
+        g_registry.erase(found);
+        delete list;
+        list = nullptr;
+        return;
+    }
+    StandIn::BreakPoint();
+    StandIn::SignalContinue(StandIn::SysTimeStamp() +
+                            QStringLiteral("StrngList.TStringListFreeAndNil String list free that was not in the "
+                                           "active list <") +
+                            owner + QStringLiteral("> List ") + AllTags());
+    TStringList *orphan = list;
+    list = nullptr;
+    delete orphan;
+}
+
+void TStringListFreeAndNil(TStringList *&list) { TStringListFreeAndNil(QStringLiteral("*"), list); }
+
+void TStringListSetCaption(const TStringList *list, const QString &caption)
+{
+    for (auto &entry : g_registry)
+        if (entry.StringList == list)
+            entry.Owner = caption;
+}
+
+void FinalStngLst()
+{
+    if (g_registry.empty())
+        return;
+    const QStringList tags = SortedDistinctTags();
+    QString text;
+    for (const QString &tag : tags)
+        text += QStringLiteral("\r\n    ") + tag;
+    WriteNotFreedFile(tags);
+    const QString report = QStringLiteral("StrngLst.FinalStrngLst Stringlist not freed: ") + text;
+    if (StandIn::IsDeveloperMode())
+        StandIn::SignalContinue(report);
+    else
+        StandIn::StartupLog(report);
+    for (auto &entry : g_registry) {
+        try {
+            delete entry.StringList;
+        } catch (...) {
+        }
+    }
+    g_registry.clear();
+}
+
+QStringList RegisteredOwners()
+{
+    QStringList owners;
+    for (const auto &entry : g_registry)
+        owners.append(entry.Owner);
+    return owners;
+}
+
+int RegisteredCount() { return int(g_registry.size()); }
+
+void SetListFreeingHook(std::function<void(TStringList *)> hook) { g_freeingHook = std::move(hook); }
+
+} // namespace StrngLst
