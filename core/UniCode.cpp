@@ -1,0 +1,415 @@
+// Character class table, case maps, predicates and the system collation.
+#include "core/UniCode.h"
+
+#include "core/StrPos.h"
+
+#include <array>
+#include <limits>
+#include <memory>
+
+namespace UniCode {
+
+namespace {
+
+constexpr int kCodeUnits = 65536;
+
+struct Tables {
+    std::array<uint8_t, kCodeUnits> classes{};
+    std::array<char16_t, kCodeUnits> lower{};
+    std::array<char16_t, kCodeUnits> upper{};
+};
+
+// Superscript letters and digits are grammar symbols and marks in the
+// analytical texts, not letters: they must never start or join a word.
+const char16_t kSuperscriptUpper[] = u"ᴬᴭᴮᴯᴰᴱᴲᴳᴴᴵᴶᴷᴸᴹᴺᴻᴼᴽᴾᴿᵀᵁⱽᵂ";
+const char16_t kSuperscriptLower[] = u"ᵃᵆᵇᶜᵈᵉᶠᶢʰⁱʲᵏˡᵐⁿᵒᵖʳˢᵗᵘᵛʷˣʸᶻ";
+const char16_t kSuperscriptDigits[] = u"⁰¹²³⁴⁵⁶⁷⁸⁹";
+
+bool IsLetterOrNumberCategory(QChar::Category category)
+{
+    switch (category) {
+    case QChar::Letter_Uppercase:
+    case QChar::Letter_Lowercase:
+    case QChar::Letter_Titlecase:
+    case QChar::Letter_Modifier:
+    case QChar::Letter_Other:
+    case QChar::Number_DecimalDigit:
+    case QChar::Number_Letter:
+    case QChar::Number_Other:
+        return true;
+    default:
+        return false;
+    }
+}
+
+char16_t SimpleMapping(char32_t mapped, char16_t c)
+{
+    return mapped <= 0xFFFF ? char16_t(mapped) : c;
+}
+
+void SetClass(Tables &t, const char16_t *chars, uint8_t cls)
+{
+    for (; *chars; ++chars)
+        t.classes[*chars] = cls;
+}
+
+std::unique_ptr<Tables> BuildTables()
+{
+    auto t = std::make_unique<Tables>();
+    for (int code = 0; code < kCodeUnits; ++code) {
+        const char16_t c = char16_t(code);
+        uint8_t cls = CharacterTypeDefinition(QChar(c));
+        t->lower[code] = c;
+        t->upper[code] = c;
+        if (code >= 128 && code <= 191) {
+            // Latin-1 punctuation and signs: only real letters and numbers
+            // keep a class, and they keep their own case as well.
+            const bool fraction = code >= 188 && code <= 190;
+            if (fraction || !IsLetterOrNumberCategory(QChar(c).category()))
+                cls = ctOther;
+        } else if (code < 32) {
+            cls = ctOther;
+        } else {
+            t->upper[code] = SimpleMapping(QChar::toUpper(char32_t(c)), c);
+            t->lower[code] = SimpleMapping(QChar::toLower(char32_t(c)), c);
+        }
+        t->classes[code] = cls;
+    }
+    // Reference and note keys begin with these; they sort and tokenise as
+    // capitals so that "#1" and "&&&" stay one token.
+    t->classes[u'#'] = ctUpper;
+    t->classes[u'&'] = ctUpper;
+    t->classes[0xA78C] = ctLower;
+    t->classes[0x00A9] = ctLower;
+    t->classes[0x00AE] = ctLower;
+    t->classes[0x00A7] = ctOther;
+    SetClass(*t, kSuperscriptUpper, ctOther);
+    SetClass(*t, kSuperscriptLower, ctOther);
+    SetClass(*t, kSuperscriptDigits, ctOther);
+    return t;
+}
+
+const Tables &TheTables()
+{
+    static const std::unique_ptr<Tables> tables = BuildTables();
+    return *tables;
+}
+
+inline uint8_t ClassOf(QChar c)
+{
+    return TheTables().classes[c.unicode()];
+}
+
+const char16_t kPunctuation[] = u"\u2026\u2018\u2019\u201C\u201D\u2022\u002D\u2014";
+
+} // namespace
+
+void InitialUnicodeTranslationTables()
+{
+    (void)TheTables();
+}
+
+// Classes ----------------------------------------------------------------
+
+uint8_t CharacterTypeDefinition(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return ctNumber;
+    // The fullwidth block carries the program's private sort keys
+    // (superscript letters moved there); those are never letters.
+    // The grammar symbols of the analytical texts are all superscript
+    // letters, digits or the section sign, which the table sets to other.
+    if (u >= 0xFF00)
+        return ctOther;
+    switch (c.category()) {
+    case QChar::Letter_Other:
+    case QChar::Letter_Titlecase:
+    case QChar::Letter_Uppercase:
+        return ctUpper;
+    case QChar::Letter_Lowercase:
+    case QChar::Letter_Modifier:
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing:
+    case QChar::Number_DecimalDigit:
+    case QChar::Number_Letter:
+    case QChar::Number_Other:
+        return ctLower;
+    default:
+        return ctOther;
+    }
+}
+
+uint8_t IsCharacterType(QChar c)
+{
+    return ClassOf(c);
+}
+
+QString UnicodeCategoryName(QChar c)
+{
+    switch (c.category()) {
+    case QChar::Other_Control: return QStringLiteral("ucControl");
+    case QChar::Other_Format: return QStringLiteral("ucFormat");
+    case QChar::Other_NotAssigned: return QStringLiteral("ucUnassigned");
+    case QChar::Other_PrivateUse: return QStringLiteral("ucPrivateUse");
+    case QChar::Other_Surrogate: return QStringLiteral("ucSurrogate");
+    case QChar::Letter_Lowercase: return QStringLiteral("ucLowercaseLetter");
+    case QChar::Letter_Modifier: return QStringLiteral("ucModifierLetter");
+    case QChar::Letter_Other: return QStringLiteral("ucOtherLetter");
+    case QChar::Letter_Titlecase: return QStringLiteral("ucTitlecaseLetter");
+    case QChar::Letter_Uppercase: return QStringLiteral("ucUppercaseLetter");
+    case QChar::Mark_SpacingCombining: return QStringLiteral("ucCombiningMark");
+    case QChar::Mark_Enclosing: return QStringLiteral("ucEnclosingMark");
+    case QChar::Mark_NonSpacing: return QStringLiteral("ucNonSpacingMark");
+    case QChar::Number_DecimalDigit: return QStringLiteral("ucDecimalNumber");
+    case QChar::Number_Letter: return QStringLiteral("ucLetterNumber");
+    case QChar::Number_Other: return QStringLiteral("ucOtherNumber");
+    case QChar::Punctuation_Connector: return QStringLiteral("ucConnectPunctuation");
+    case QChar::Punctuation_Dash: return QStringLiteral("ucDashPunctuation");
+    case QChar::Punctuation_Close: return QStringLiteral("ucClosePunctuation");
+    case QChar::Punctuation_FinalQuote: return QStringLiteral("ucFinalPunctuation");
+    case QChar::Punctuation_InitialQuote: return QStringLiteral("ucInitialPunctuation");
+    case QChar::Punctuation_Other: return QStringLiteral("ucOtherPunctuation");
+    case QChar::Punctuation_Open: return QStringLiteral("ucOpenPunctuation");
+    case QChar::Symbol_Currency: return QStringLiteral("ucCurrencySymbol");
+    case QChar::Symbol_Modifier: return QStringLiteral("ucModifierSymbol");
+    case QChar::Symbol_Math: return QStringLiteral("ucMathSymbol");
+    case QChar::Symbol_Other: return QStringLiteral("ucOtherSymbol");
+    case QChar::Separator_Line: return QStringLiteral("ucLineSeparator");
+    case QChar::Separator_Paragraph: return QStringLiteral("ucParagraphSeparator");
+    case QChar::Separator_Space: return QStringLiteral("ucSpaceSeparator");
+    }
+    return QStringLiteral("ucUnassigned");
+}
+
+QString CharacterTypeToString(QChar c)
+{
+    QString name;
+    switch (IsCharacterType(c)) {
+    case ctNumber: name = QStringLiteral("Number"); break;
+    case ctUpper: name = QStringLiteral("Upper"); break;
+    case ctLower: name = QStringLiteral("Lower"); break;
+    default: name = QStringLiteral("Other"); break;
+    }
+    return name + QStringLiteral(" (") + UnicodeCategoryName(c) + QLatin1Char(')');
+}
+
+bool IsUpper(QChar c) { return ClassOf(c) == ctUpper; }
+bool IsLower(QChar c) { return ClassOf(c) == ctLower; }
+bool IsNumber(QChar c) { return ClassOf(c) == ctNumber; }
+bool IsAlpha(QChar c) { return (ClassOf(c) & (ctUpper | ctLower)) != 0; }
+bool IsAlphaNumeric(QChar c) { return (ClassOf(c) & (ctUpper | ctLower | ctNumber)) != 0; }
+bool IsTokenCharacter(QChar c) { return IsAlphaNumeric(c); }
+
+bool IsTokenCharacterEx(QChar c, const QString &extra)
+{
+    return IsTokenCharacter(c) || c == u'-' || c.unicode() == 0xFF42 || extra.contains(c);
+}
+
+namespace {
+
+template <typename Pred>
+bool Every(const QString &s, Pred pred)
+{
+    for (QChar c : s)
+        if (!pred(c))
+            return false;
+    return true;
+}
+
+template <typename Pred>
+bool Some(const QString &s, Pred pred)
+{
+    for (QChar c : s)
+        if (pred(c))
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool IsAlpha(const QString &s) { return Every(s, [](QChar c) { return IsAlpha(c); }); }
+bool IsLower(const QString &s) { return Every(s, [](QChar c) { return IsLower(c); }); }
+bool IsUpper(const QString &s) { return !s.isEmpty() && Every(s, [](QChar c) { return IsUpper(c); }); }
+bool IsNumber(const QString &s) { return !s.isEmpty() && Every(s, [](QChar c) { return IsNumber(c); }); }
+
+bool IsFirstAlphaCharacterUpperCase(const QString &s)
+{
+    for (QChar c : s)
+        if (IsAlpha(c))
+            return IsUpper(c);
+    return false;
+}
+
+uint8_t GetTokenType(const QString &s)
+{
+    if (s.isEmpty())
+        return ctOther;
+    uint8_t bits = 0;
+    for (QChar c : s)
+        bits |= ClassOf(c);
+    return bits;
+}
+
+int FindStartOfToken(const QString &s)
+{
+    for (int i = 0; i < s.size(); ++i)
+        if (IsAlpha(s[i]))
+            return i + 1;
+    return -1;
+}
+
+bool IsControlCharacter(QChar c) { return c.unicode() < 32; }
+bool IsControlCharacter(const QString &s) { return Some(s, [](QChar c) { return c.unicode() <= 31; }); }
+bool IsAnsi(QChar c) { return c.unicode() < 256; }
+bool IsUnicode(QChar c) { return c.unicode() > 127; }
+bool IsUnicode(const QString &s) { return Some(s, [](QChar c) { return IsUnicode(c); }); }
+
+bool IsUnicode(const QStringList &lines)
+{
+    for (const QString &line : lines)
+        if (IsUnicode(line))
+            return true;
+    return false;
+}
+
+bool IsUnicodeValid(QChar c) { return c.unicode() < 128 || c.unicode() > 159; }
+
+bool IsPunctuation(QChar c)
+{
+    for (const char16_t *p = kPunctuation; *p; ++p)
+        if (c.unicode() == *p)
+            return true;
+    return false;
+}
+
+bool IsPunctuation(const QString &s)
+{
+    return !s.isEmpty() && Every(s, [](QChar c) { return !IsAlphaNumeric(c); });
+}
+
+bool IsHexString(const QString &s)
+{
+    static const QString hexDigits = QStringLiteral("0123456789ABCDEFabcdef");
+    return Every(s, [](QChar c) { return hexDigits.contains(c); });
+}
+
+bool IsNumeric(const QString &s)
+{
+    static const QString allowed = QStringLiteral("0123456789-");
+    if (s.isEmpty() || !Every(s, [](QChar c) { return allowed.contains(c); }))
+        return false;
+    return StrPos::TryStrToInt64(s).has_value();
+}
+
+bool CharInSetU(QChar c, const QString &set)
+{
+    return set.contains(c);
+}
+
+int UnicodeCount(const QString &s)
+{
+    int n = 0;
+    for (QChar c : s)
+        if (c.unicode() > 127)
+            ++n;
+    return n;
+}
+
+void ValididateUnicodeString(const QString &s, QString &invalid)
+{
+    for (QChar c : s)
+        if (!IsUnicodeValid(c) && !invalid.contains(c))
+            invalid.append(c);
+}
+
+// Case -------------------------------------------------------------------
+
+QChar ToLower(QChar c) { return QChar(TheTables().lower[c.unicode()]); }
+QChar ToUpper(QChar c) { return QChar(TheTables().upper[c.unicode()]); }
+
+QString ToLower(const QString &s)
+{
+    const Tables &t = TheTables();
+    QString result(s.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < s.size(); ++i)
+        result[i] = QChar(t.lower[s[i].unicode()]);
+    return result;
+}
+
+QString ToUpper(const QString &s)
+{
+    const Tables &t = TheTables();
+    QString result(s.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < s.size(); ++i)
+        result[i] = QChar(t.upper[s[i].unicode()]);
+    return result;
+}
+
+void ToUpperStringArray(QStringList &items)
+{
+    for (QString &item : items)
+        item = ToUpper(item);
+}
+
+// Comparison -------------------------------------------------------------
+
+int SysCompareText(const QString &a, const QString &b)
+{
+    const Tables &t = TheTables();
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const int d = int(t.lower[a[i].unicode()]) - int(t.lower[b[i].unicode()]);
+        if (d != 0)
+            return d;
+    }
+    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+}
+
+int SysCompareStr(const QString &a, const QString &b)
+{
+    if (const int folded = SysCompareText(a, b))
+        return folded;
+    // Equal but for case: the first difference decides, lower case first
+    // (the lower-case letter has the higher code in every script).
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (a[i] != b[i])
+            return int(b[i].unicode()) - int(a[i].unicode());
+    return 0;
+}
+
+bool SysSameStr(const QString &a, const QString &b) { return a == b; }
+
+bool SysSameText(const QString &a, const QString &b)
+{
+    return a.size() == b.size() && SysCompareText(a, b) == 0;
+}
+
+// Small conversions ------------------------------------------------------
+
+int CharToInt(QChar c) { return c.unicode(); }
+QChar WordToChar(uint16_t w) { return QChar(char16_t(w)); }
+
+int HexToInt(const QString &s)
+{
+    uint32_t value = 0;
+    for (QChar c : s) {
+        const int d = c.unicode() < 128 ? int(QStringLiteral("0123456789abcdef").indexOf(c.toLower())) : -1;
+        if (d < 0)
+            return std::numeric_limits<int32_t>::min();
+        value = value * 16 + uint32_t(d);
+    }
+    return int32_t(value);
+}
+
+QString ConvertStringToHex(const QString &s)
+{
+    QString result;
+    result.reserve(s.size() * 5);
+    for (QChar c : s)
+        result += QLatin1Char(' ') + QStringLiteral("%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
+    return result;
+}
+
+} // namespace UniCode
