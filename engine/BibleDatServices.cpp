@@ -1,0 +1,86 @@
+#include "engine/BibleDatServices.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QtDebug>
+
+#include <stdexcept>
+
+namespace BibleDatServices {
+
+namespace {
+
+THooks DefaultHooks()
+{
+    THooks hooks;
+    hooks.Signal = [](const QString &text) { throw std::runtime_error(text.toStdString()); };
+    hooks.SignalContinue = [](const QString &text) { qWarning().noquote() << "Error:" << text; };
+    hooks.StartupLog = [](const QString &) {};
+    hooks.AddUnsupportedModule = [](const QString &) {};
+    hooks.IsValidCategory = [](int category) { return category >= 0 && category <= 999; };
+    hooks.ConvertCompiledTokenToUnicode = [](const QString &token) { return token; };
+    hooks.UnicodeInsertPunctuationSpaces = [](const QString &text) { return text; };
+    hooks.IsPocketPCExist = [] { return false; };
+    hooks.LoadLegacyVersion = [](TDBControl &, const QString &) { return false; };
+    hooks.SaveDebugList = [](const QString &, const QStringList &) {};
+    hooks.CurrentVersion = []() -> const TDBControl * { return nullptr; };
+    return hooks;
+}
+
+} // namespace
+
+THooks &Hooks()
+{
+    static THooks hooks = DefaultHooks();
+    return hooks;
+}
+
+void ResetHooks()
+{
+    Hooks() = DefaultHooks();
+}
+
+TModuleCode ConvertTextModuleCodeToModuleCode(TModuleCode code)
+{
+    switch (code) {
+    case mcTopics:
+        return mcBook;
+    case mcBibleText:
+        return mcBible;
+    case mcNonStdBibleText:
+        return mcNonStdBible;
+    case mcApocryphaText:
+        return mcApocrypha;
+    case mcKoranText:
+        return mcKoran;
+    default:
+        return code;
+    }
+}
+
+QString ResolveFileName(const QString &folder, const QString &name)
+{
+    const QString exact = folder + name;
+    if (QFileInfo::exists(exact))
+        return exact;
+    const QStringList entries = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &entry : entries)
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return folder + entry;
+    return exact;
+}
+
+bool SaveFileAtomically(const QString &fileName, const QByteArray &bytes)
+{
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+} // namespace BibleDatServices

@@ -1,0 +1,59 @@
+#pragma once
+// What the version record needs from the rest of the program, gathered in one
+// place: reporting, the start-up log, the list of unsupported module folders,
+// library categories, token display conversion, the legacy loader and the
+// engine's current module. Each is a replaceable hook, so the record can be
+// read and written by the compiler and the tests without the whole engine.
+#include "core/ModuleCodes.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class TDBControl;
+
+namespace BibleDatServices {
+
+struct THooks {
+    // An internal error that abandons the operation; must not return.
+    std::function<void(const QString &)> Signal;
+    // An error the user is told about while the program continues.
+    std::function<void(const QString &)> SignalContinue;
+    // One line of the start-up log.
+    std::function<void(const QString &)> StartupLog;
+    // Appends one entry (" " + folder + reason) to the program's list of
+    // unsupported module folders, shown once after start-up.
+    std::function<void(const QString &)> AddUnsupportedModule;
+    // True when N is a library category of the message file.
+    std::function<bool(int)> IsValidCategory;
+    // A compiled hot token (extended ANSI) to display text.
+    std::function<QString(const QString &)> ConvertCompiledTokenToUnicode;
+    // Blanks before the punctuation that takes them in display text.
+    std::function<QString(const QString &)> UnicodeInsertPunctuationSpaces;
+    // True when a Pocket PC connection layer is present.
+    std::function<bool()> IsPocketPCExist;
+    // Fills the record from an old-format module folder; false when it is none.
+    std::function<bool(TDBControl &, const QString &)> LoadLegacyVersion;
+    // Writes a diagnostic list into the developer's debug folder.
+    std::function<void(const QString &, const QStringList &)> SaveDebugList;
+    // The version record of the engine's current module; nullptr when none.
+    std::function<const TDBControl *()> CurrentVersion;
+};
+
+// The hooks in force; reset to the defaults by ResetHooks.
+THooks &Hooks();
+void ResetHooks();
+
+// The code a compiled module of a text-coded kind carries (BibleText -> Bible...).
+TModuleCode ConvertTextModuleCodeToModuleCode(TModuleCode code);
+
+// The file Name inside Folder (ending in a separator), matched without regard
+// to case when the exact spelling is absent; Folder + Name when none exists.
+QString ResolveFileName(const QString &folder, const QString &name);
+
+// Writes Bytes to a temporary file beside FileName and renames it over FileName.
+bool SaveFileAtomically(const QString &fileName, const QByteArray &bytes);
+
+} // namespace BibleDatServices

@@ -1,0 +1,63 @@
+#pragma once
+// "Version.Ext": the text companion of a module's version record: its
+// abbreviation, title and credits, library categories, its own book names,
+// abbreviations and book structure, and its fonts.
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+#include <stdexcept>
+
+using TArrayOfString = QStringList;
+using TArrayOfInt = QList<int>;
+using TCategories = QList<qint32>;
+
+struct TVersionExt {
+    QString AssociatedBibleVersion;
+    QString Author;
+    QString CopyrightHolder;
+    QString CreationDatePlace;
+    QString Creator;
+    QString ModuleAbr;
+    QString ModuleTitle;
+    QString FontName;
+    quint8 _FontCharSet = 0;       // never stored in the file
+    QString FixedFontName;
+    TCategories Categories;
+    TArrayOfString Books;          // per book id, from 0
+    TArrayOfString BookAbr;        // per book id
+    TArrayOfInt BookIndex;         // first verse of each book, one more entry after the last
+    TArrayOfInt BookChapterIndex;  // first chapter of each book, one more entry after the last
+    TArrayOfInt VersesPerChapter;  // chapter lengths in module order
+};
+
+// A companion whose lines cannot be read as the format says. The text names
+// the line and what was wrong with it.
+class TVersionExtError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+namespace VersionExt {
+
+// The lines as read from the file. The category line is handed back raw in
+// CategoryText (empty when the count was 0) for the caller to check against
+// the library categories. The font group, when absent, leaves the font names
+// of Ext as they were. Throws TVersionExtError.
+void ParseLines(const QStringList &lines, TVersionExt &ext, QString &categoryText);
+
+// The lines to write; CategoryText is the already converted category line
+// and CategoryCount the number of categories it holds.
+QStringList ToLines(const TVersionExt &ext, const QString &categoryText, int categoryCount);
+
+// The file's text as lines: a byte-order mark chooses UTF-8 or UTF-16;
+// otherwise UTF-8, or one code unit per byte when the bytes are not UTF-8.
+// Line ends CR LF or LF; a final line end adds no empty line.
+QStringList DecodeLines(const QByteArray &bytes);
+
+// Lines joined with CR LF: UTF-8 with its byte-order mark when any character
+// is above 127, plain ASCII otherwise.
+QByteArray EncodeLines(const QStringList &lines);
+
+} // namespace VersionExt
