@@ -1,0 +1,9 @@
+#include "core/MainForm.h"
+
+TMainForm *MdiForm = nullptr;
+
+TMainForm::~TMainForm()
+{
+    if (MdiForm == this)
+        MdiForm = nullptr;
+}

@@ -1,0 +1,381 @@
+#pragma once
+// Services that core code calls in units and subsystems that are built
+// elsewhere (or not yet built). Each service is a named hook: until its owner
+// installs the real routine with Set(), the hook runs its stand-in, which for
+// most services does nothing. Every call is recorded under the routine's
+// "Unit.Routine" name, so the start-up and shut-down orders can be checked.
+//
+// Call:     Services::BibleFil.InitialBibleCtl();
+// Install:  Services::BibleFil.InitialBibleCtl.Set(&BibleFil::InitialBibleCtl);
+#include "core/KyvTypes.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <type_traits>
+
+namespace Services {
+
+// The names of the hooks called since the last ClearCalls(), oldest first.
+// Kept to the most recent calls so a long run does not grow it without end.
+const QStringList &Calls();
+void ClearCalls();
+void RecordCall(const char *name);
+
+class THookBase {
+public:
+    explicit THookBase(const char *name);
+    virtual ~THookBase();
+    THookBase(const THookBase &) = delete;
+    THookBase &operator=(const THookBase &) = delete;
+    const char *Name() const { return name_; }
+    virtual void Reset() = 0;
+
+private:
+    const char *name_;
+};
+
+template <typename Sig>
+class THook;
+
+template <typename R, typename... A>
+class THook<R(A...)> : public THookBase {
+public:
+    using Fn = std::function<R(A...)>;
+    explicit THook(const char *name, Fn standIn = {}) : THookBase(name), standIn_(std::move(standIn)), fn_(standIn_) {}
+
+    R operator()(A... args) const
+    {
+        RecordCall(Name());
+        if (fn_)
+            return fn_(std::forward<A>(args)...);
+        if constexpr (!std::is_void_v<R>)
+            return R{};
+    }
+
+    // Installs the real routine (or a test double).
+    void Set(Fn fn)
+    {
+        fn_ = std::move(fn);
+        installed_ = true;
+    }
+    // Back to the stand-in.
+    void Reset() override
+    {
+        fn_ = standIn_;
+        installed_ = false;
+    }
+    bool IsStandIn() const { return !installed_; }
+    // The stand-in itself, for a real routine that wraps it.
+    const Fn &StandIn() const { return standIn_; }
+
+private:
+    Fn standIn_;
+    Fn fn_;
+    bool installed_ = false;
+};
+
+// Every hook back to its stand-in (for tests).
+void ResetAll();
+
+using VoidHook = THook<void()>;
+using BoolHook = THook<bool()>;
+using TextHook = THook<void(const QString &)>;
+
+// ---- units of the core services and the engine built by their own owners
+
+struct TDLLCalls {
+    VoidHook ElapsedTime{"DLLCalls.ElapsedTime"};
+    VoidHook KyvEnd{"DLLCalls.KyvEnd"};
+};
+extern TDLLCalls DLLCalls;
+
+struct TStrngLst {
+    VoidHook InitialStrngLst{"StrngLst.InitialStrngLst"};
+    // Frees a list through the registry and sets the reference to null.
+    THook<void(QStringList *&)> TStringListFreeAndNil;
+    VoidHook FinalStngLst{"StrngLst.FinalStngLst"};
+    TStrngLst();
+};
+extern TStrngLst StrngLst;
+
+struct TUniCode {
+    VoidHook InitialUnicodeTranslationTables{"UniCode.InitialUnicodeTranslationTables"};
+    // Extended-ANSI form of a text (Windows-1252 with typographic characters
+    // spelled in ASCII). The stand-in keeps ASCII and Latin-1 as they are.
+    THook<QString(const QString &)> UnicodeToExtentedAnsi;
+    // The upper-case test of the character tables.
+    THook<bool(char16_t)> IsUpper;
+    TUniCode();
+};
+extern TUniCode UniCode;
+
+struct TWinSysOs {
+    VoidHook InitialWinSys{"WinSys.InitialWinSys"};
+    THook<QString(uint32_t)> DefaultSystemVariableFont;
+    THook<QString(uint32_t)> DefaultSystemFixedFont;
+    THook<QString()> WindowsSystemDirectory;
+    THook<QString()> WindowsUserDataFilesDirectory;
+    THook<QString()> WindowsFontDirectory;
+    THook<int()> SysGetLanguageId;
+    // Horizontal pixels per inch of the screen.
+    THook<int()> LogPixelsX;
+    TWinSysOs();
+};
+extern TWinSysOs WinSysOs;
+
+struct TBibleDat {
+    VoidHook InitialBibleDat{"BibleDat.InitialBibleDat"};
+    VoidHook FinalBibleDat{"BibleDat.FinalBibleDat"};
+};
+extern TBibleDat BibleDat;
+
+struct TIOLibFiles {
+    VoidHook InitialIOLib{"IOLib.InitialIOLib"};
+    VoidHook VBCloseAll{"IOLib.VBCloseAll"};
+    VoidHook FinalIOLib{"IOLib.FinalIOLib"};
+    THook<bool(const QString &)> IsFileReadOnly;
+    THook<QString(const QString &)> FileCreationDateString;
+    TIOLibFiles();
+};
+extern TIOLibFiles IOLibFiles;
+
+// The module catalogue. The stand-in start-up decides the data folders from
+// the XDG folders and gives the start-up log its folder.
+struct TBibleFil {
+    VoidHook InitialBibleCtl;
+    BoolHook BibleCtlExists;
+    VoidHook DeleteControlFile{"TBibleCtl.DeleteControlFile"};
+    VoidHook DeleteBibleCtlFiles{"BibleFil.DeleteBibleCtlFiles"};
+    VoidHook FileSave{"TBibleCtl.FileSave"};
+    VoidHook FreeBibleCtl;
+    TBibleFil();
+};
+extern TBibleFil BibleFil;
+
+struct TDLLInit {
+    VoidHook InitialDLLInit{"DLLInit.InitialDLLInit"};
+};
+extern TDLLInit DLLInit;
+
+struct TDLLNotes {
+    VoidHook InitializationDLLNotes{"DLLNotes.InitializationDLLNotes"};
+    VoidHook InitialDLLNotes{"DLLNotes.InitialDLLNotes"};
+    VoidHook FinalizationDLLNotes{"DLLNotes.FinalizationDLLNotes"};
+};
+extern TDLLNotes DLLNotes;
+
+struct TDLLCrypt {
+    VoidHook InitialRandom{"DLLCrypt.InitialRandom"};
+};
+extern TDLLCrypt DLLCrypt;
+
+struct TKeyRtns {
+    VoidHook InitialKeyRtns{"KeyRtns.InitialKeyRtns"};
+    VoidHook FinalizeKeyRtns{"KeyRtns.FinalizeKeyRtns"};
+};
+extern TKeyRtns KeyRtns;
+
+struct THebrewVerseMapping {
+    VoidHook InitializationHebrewVerseMapping{"HebrewVerseMapping.InitializationHebrewVerseMapping"};
+};
+extern THebrewVerseMapping HebrewVerseMapping;
+
+struct TMsgs {
+    VoidHook InitializationMsgs{"Msgs.InitializationMsgs"};
+    VoidHook EndMessages{"Msgs.EndMessages"};
+    // The text handed to the clipboard for a reported error: appends Message
+    // to the clipboard and returns it followed by the note line.
+    THook<QString(const QString &)> CopyMessageToClipboard;
+    TMsgs();
+};
+extern TMsgs Msgs;
+
+struct TPaths {
+    VoidHook InitializationPaths{"Paths.InitializationPaths"};
+    VoidHook FinalizationPaths{"Paths.FinalizationPaths"};
+};
+extern TPaths Paths;
+
+struct TRyMenus {
+    VoidHook InitializationRYMenus{"RyMenus.InitializationRYMenus"};
+    VoidHook FinalizationRYMenus{"RyMenus.FinalizationRYMenus"};
+};
+extern TRyMenus RyMenus;
+
+struct TStrtstat {
+    VoidHook InitializationStrtStat{"Strtstat.InitializationStrtStat"};
+    VoidHook FinalStartupStatus{"Strtstat.FinalStartupStatus"};
+    // Announce a progress caption with its detail and status line.
+    THook<void(const QString &Caption, const QString &Detail, const QString &Status)> StartupStatus;
+    THook<void(const QString &Status)> SetStatus;
+    TStrtstat();
+};
+extern TStrtstat Strtstat;
+
+struct TTools {
+    VoidHook InitializationTools{"Tools.InitializationTools"};
+    VoidHook FinalizationTools{"Tools.FinalizationTools"};
+};
+extern TTools Tools;
+
+struct TUtils {
+    VoidHook InitializationUtils{"Utils.InitializationUtils"};
+    VoidHook FinalizationUtils{"Utils.FinalizationUtils"};
+};
+extern TUtils Utils;
+
+struct TDpiAwaru {
+    VoidHook InitializationDpiAware{"DpiAwaru.InitializationDpiAware"};
+};
+extern TDpiAwaru DpiAwaru;
+
+struct TCommon {
+    VoidHook InitializationCommon{"common.InitializationCommon"};
+    VoidHook FinalizationCommon{"common.FinalizationCommon"};
+    BoolHook IsScreenRecorderActive{"common.IsScreenRecorderActive"};
+    // The screen cursor back to the default arrow.
+    VoidHook RestoreDefaultCursor{"common.RestoreDefaultCursor"};
+    // Screen width in pixels; the stand-in answers 1280 until a screen is known.
+    THook<int()> ScreenWidth;
+    TCommon();
+};
+extern TCommon Common;
+
+struct TShellLnk {
+    VoidHook InitialShellLnk{"ShellLnk.InitialShellLnk"};
+    VoidHook FinalShellLnk{"ShellLnk.FinalShellLnk"};
+};
+extern TShellLnk ShellLnk;
+
+struct TNonStdBL {
+    VoidHook DeleteAssociatedNonStandardBibleModule{"NonStdBL.DeleteAssociatedNonStandardBibleModule"};
+};
+extern TNonStdBL NonStdBL;
+
+// ---- Module compiler and tool runner
+
+struct TCompile {
+    VoidHook InitialCompileModule{"Compile.InitialCompileModule"};
+    // A tool runner is active (TSystemTools).
+    BoolHook SystemToolsActive{"TSystemTools.Active"};
+    // TSystemTools.SysLog with miError.
+    TextHook SysLogError{"TSystemTools.SysLog"};
+};
+extern TCompile Compile;
+
+// ---- Text windows, printing and export
+
+struct TTextWindows {
+    VoidHook InitializationAudio{"Audio.InitializationAudio"};
+    THook<void(bool ForceScan, const QString &Caller)> InitialAudio{"Audio.InitialAudio"};
+    VoidHook FinalizationAudio{"Audio.FinalizationAudio"};
+    VoidHook InitializationFloat{"Float.InitializationFloat"};
+    VoidHook FinalizationFloat{"Float.FinalizationFloat"};
+    VoidHook InitializationFloatExt{"FloatExt.InitializationFloatExt"};
+    VoidHook FinalizationFloatExt{"FloatExt.FinalizationFloatExt"};
+    VoidHook InitializationMwpControl{"MwpCntrl.InitializationMwpControl"};
+    VoidHook FinalizationMwpControl{"MwpCntrl.FinalizationMwpControl"};
+    VoidHook InitialMwpCntrl{"MwpCntrl.InitialMwpCntrl"};
+    VoidHook InitialClpBrd{"clpbrd.InitialClpBrd"};
+    VoidHook FinalClpBrd{"clpbrd.FinalClpBrd"};
+    VoidHook InitialPopRtns{"poprtns.InitialPopRtns"};
+    VoidHook InitialRichBox{"RichBox.InitialRichBox"};
+    VoidHook FinalRichBox{"RichBox.FinalRichBox"};
+    THook<void(bool Lock)> SetActivateLock{"MdiCTL.SetActivateLock"};
+    THook<void(bool CloseLocked)> MdiCloseAll{"MdiCTL.MdiCloseAll"};
+    VoidHook MultiMediaClose{"MultiMed.MultiMediaClose"};
+};
+extern TTextWindows TextWindows;
+
+// ---- Application shell
+
+struct TShell {
+    VoidHook InitializationConfigur{"Configur.InitializationConfigur"};
+    VoidHook LoadUserConfiguration{"Configur.LoadUserConfiguration"};
+    VoidHook SaveUserConfiguration{"Configur.SaveUserConfiguration"};
+    BoolHook IsPrinterFontAssigned{"Configur.IsPrinterFontAssigned"};
+    BoolHook IsEditorFontAssigned{"Configur.IsEditorFontAssigned"};
+    // TUserConfiguration.OptLanguage.
+    THook<QString()> OptLanguage{"Configur.OptLanguage"};
+    VoidHook InitializationCSvr{"CSrv.InitializationCSvr"};
+    VoidHook FinalizationCSvr{"CSrv.FinalizationCSvr"};
+    VoidHook InitializationResource{"Resource.InitializationResource"};
+    VoidHook InitialStartUp{"Startup.InitialStartUp"};
+    VoidHook InitialDictLib{"DictLib.InitialDictLib"};
+    VoidHook FinalDictLib{"DictLib.FinalDictLib"};
+    THook<void(bool Rescan)> InitialJaws{"Jaws.InitialJaws"};
+    VoidHook InitialIcons{"Icons.InitialIcons"};
+    THook<QString(const QString &DesktopName)> GetDeskTopPathAndFileName;
+    THook<bool(const QString &FileName, const QString &Caller)> EnvDeskTopSave{"env.EnvDeskTopSave"};
+    VoidHook CloseServerTransportLayer{"FServer.CloseServerTransportLayer"};
+    VoidHook HelpQuit{"Application.HelpCommand(HELP_QUIT)"};
+    TShell();
+};
+extern TShell Shell;
+
+// ---- Search, dictionary and original-language windows
+
+struct TSearchWindows {
+    VoidHook InitialGrkHeb{"GrkHeb.InitialGrkHeb"};
+    VoidHook InitialAnalyticalSymbols{"AnalyticalSymbols.InitialAnalyticalSymbols"};
+    VoidHook UnloadDictionaries{"DictCtl.UnloadDictionaries"};
+    VoidHook FinalizationDctnry{"Dctnry.FinalizationDctnry"};
+};
+extern TSearchWindows SearchWindows;
+
+// ---- Notes editor and note sets
+
+struct TNotesEditor {
+    VoidHook InitializationEditRtns{"Editrtns.InitializationEditRtns"};
+    VoidHook FinalizationEditRtns{"Editrtns.FinalizationEditRtns"};
+    VoidHook InitializationSpell{"Spell.InitializationSpell"};
+    VoidHook FinalizationSpell{"Spell.FinalizationSpell"};
+    VoidHook CloseAllBasicEditors{"BasicEd.CloseAllBasicEditors"};
+};
+extern TNotesEditor NotesEditor;
+
+// ---- Installation, backup and device copy
+
+struct TInstall {
+    VoidHook InitializationDirBkup{"DirBkup.InitializationDirBkup"};
+    VoidHook FinalizationDirBkup{"DirBkup.FinalizationDirBkup"};
+    VoidHook InitialDirectoryBackup{"DirBkup.InitialDirectoryBackup"};
+    THook<bool(const QString &Path, bool IsProgramFile)> CheckPrerequisites;
+    THook<void(const QString &Caller)> InitialWine{"Wine.InitialWine"};
+    BoolHook IsWine{"Wine.IsWine"};
+    BoolHook DoSetup{"SetUp.DoSetup"};
+    VoidHook ExecModuleBackups{"UserBackup.ExecModuleBackups"};
+    TInstall();
+};
+extern TInstall Install;
+
+// ---- Original-language data tools
+
+struct TLanguageData {
+    VoidHook InitializationCCat{"CCAT.InitializationCCat"};
+    VoidHook InitializationMoveParsings{"MoveParsings.InitializationMoveParsings"};
+    VoidHook FinalizationMoveParsings{"MoveParsings.FinalizationMoveParsings"};
+    // Text broken at blanks into pieces of at most Width characters, joined by CR LF.
+    THook<QString(const QString &Text, int Width)> WrapLine;
+    TLanguageData();
+};
+extern TLanguageData LanguageData;
+
+// ---- Translation tools
+
+struct TTranslation {
+    VoidHook InitializationLanguageTranslationTool{"LanguageTranslationTool.InitializationLanguageTranslationTool"};
+};
+extern TTranslation Translation;
+
+// ---- Bookkeeping
+
+struct TBookkeeping {
+    BoolHook ClientOpen{"BkRtns.ClientOpen"};
+    TextHook ResetBooks{"BkRtns.ResetBooks"};
+};
+extern TBookkeeping Bookkeeping;
+
+} // namespace Services

@@ -1,0 +1,84 @@
+#include "core/WinSysCalls.h"
+
+#include "core/Services.h"
+#include "core/WinSysLog.h"
+#include "core/WinSysMessages.h"
+#include "platform/Messages.h"
+
+#include <QElapsedTimer>
+
+#include <cerrno>
+
+namespace WinSys {
+
+namespace {
+// The error a call on a window that does not exist leaves.
+constexpr int InvalidWindowHandle = EBADF;
+} // namespace
+
+bool SysPostMessage(HWND Wnd, uint32_t Msg, uintptr_t WParam, intptr_t LParam)
+{
+    if (Msg == CM_Initialization)
+        SetElapsedPrefixOff();
+    ClearError();
+    const bool posted = Platform::PostWindowMessage(Wnd, Msg, WParam, LParam);
+    if (!posted) {
+        SetLastError(InvalidWindowHandle);
+        ProcessWindowsErrorMessage(QStringLiteral("PostMessage"), QString(), -1);
+    }
+    return posted;
+}
+
+bool IsSendMessageFailure(uint32_t Msg, intptr_t Result)
+{
+    switch (Msg) {
+    case WM_FONTCHANGE:
+    case EM_SCROLLCARET:
+    case EM_POSFROMCHAR:
+    case LB_SETHORIZONTALEXTENT:
+    case CM_RichBoxReloadThreshhold:
+    case CM_RichBoxUpdateTitle:
+    case CM_RichBoxSyncScroll:
+        return false;
+    case EM_GETFIRSTVISIBLELINE:
+    case CM_ChildTRichEditWideCaret:
+    case CM_ChildTMemoWideCaret:
+        return Result < 0;
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_VSCROLL:
+        return Result != 0;
+    default:
+        return true;
+    }
+}
+
+intptr_t SysSendMessage(HWND Wnd, uint32_t Msg, uintptr_t WParam, intptr_t LParam)
+{
+    ClearError();
+    bool delivered = false;
+    const intptr_t result = Platform::SendWindowMessage(Wnd, Msg, WParam, LParam, &delivered);
+    if (!delivered)
+        SetLastError(InvalidWindowHandle);
+    // For most messages the report runs after every call; it shows a box
+    // only when the call left an error behind.
+    if (IsSendMessageFailure(Msg, result))
+        ProcessWindowsErrorMessage(QStringLiteral("SendMessage(") + WindowsMessageToString(int(Msg)) + QLatin1Char(')'),
+                                   QString(), -1);
+    return result;
+}
+
+bool SysSendKeyCodeLater(HWND Wnd, uint16_t Key) { return SysPostMessage(Wnd, WM_KEYDOWN, Key, 0); }
+
+uint32_t SysGetTickCount()
+{
+    // The monotonic clock counts from system start; like the system's tick
+    // count it wraps after 49.7 days.
+    QElapsedTimer now;
+    now.start();
+    return uint32_t(now.msecsSinceReference());
+}
+
+int32_t SysGetScaleFactorForMonitor() { return Services::WinSysOs.LogPixelsX() * 100 / 96; }
+
+} // namespace WinSys

@@ -1,0 +1,156 @@
+#include "core/WinSysLog.h"
+
+#include "core/MainForm.h"
+#include "core/Services.h"
+#include "platform/Dialogs.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+
+namespace WinSys {
+
+bool ErrorDialogActive = false;
+
+namespace {
+
+QString logFolder;
+QDateTime startTime;
+bool elapsedPrefixOff = false;
+int lastError = 0;
+std::function<QDateTime()> clockFn;
+
+QString JoinPath(const QString &folder, const QString &name)
+{
+    if (folder.isEmpty() || folder.endsWith(QLatin1Char('/')))
+        return folder + name;
+    return folder + QLatin1Char('/') + name;
+}
+
+QByteArray ToLogBytes(QString line)
+{
+    for (QChar &c : line)
+        if (c.unicode() > 127)
+            c = QLatin1Char('~');
+    return line.toLatin1();
+}
+
+} // namespace
+
+void SetClock(std::function<QDateTime()> clock) { clockFn = std::move(clock); }
+QDateTime Now() { return clockFn ? clockFn() : QDateTime::currentDateTime(); }
+
+void SetStartupLogPath(const QString &Folder) { logFolder = QDir::fromNativeSeparators(Folder); }
+QString GetStartupLogPath() { return JoinPath(logFolder, QStringLiteral("Startup.Log")); }
+
+QString SysTimeStamp() { return Now().toString(QStringLiteral("yyyy/MM/dd hh:mm:ss ")); }
+
+QString ElapsedTimeSinceStartup()
+{
+    qint64 ms = startTime.isValid() ? startTime.msecsTo(Now()) : 0;
+    if (ms < 0)
+        ms = 0;
+    const qint64 minutes = (ms / 60000) % 60;
+    const qint64 seconds = (ms / 1000) % 60;
+    return QStringLiteral("%1:%2:%3")
+        .arg(minutes, 2, 10, QLatin1Char('0'))
+        .arg(seconds, 2, 10, QLatin1Char('0'))
+        .arg(ms % 1000, 3, 10, QLatin1Char('0'));
+}
+
+QString FormatLogLine(const QString &Text)
+{
+    QString line = SysTimeStamp() + QLatin1Char(' ') + Services::UniCode.UnicodeToExtentedAnsi(Text) + QStringLiteral("\r\n");
+    if (!elapsedPrefixOff)
+        line = ElapsedTimeSinceStartup() + QLatin1Char(' ') + line;
+    return line;
+}
+
+void StartupLog(const QString &Text)
+{
+    if (logFolder.isEmpty())
+        return;
+    QFile file(GetStartupLogPath());
+    // A line that finds the file unwritable is lost without a report.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        return;
+    file.write(ToLogBytes(FormatLogLine(Text)));
+}
+
+void StartupLogWithTime(const QString &Text) { StartupLog(SysTimeStamp() + QLatin1Char(' ') + Text); }
+
+void StartupLogClear()
+{
+    if (!logFolder.isEmpty())
+        QFile::remove(GetStartupLogPath());
+}
+
+void InitializationWinSys() { startTime = Now(); }
+void FinalizationWinSys() {}
+
+void SetElapsedPrefixOff() { elapsedPrefixOff = true; }
+bool ElapsedPrefixOff() { return elapsedPrefixOff; }
+
+int GetLastError() { return lastError; }
+void SetLastError(int Code) { lastError = Code; }
+void ClearError() { lastError = 0; }
+
+QString ProcessWindowsErrorGetMessage(int Code)
+{
+    if (Code <= 0)
+        return QString();
+    const char *text = std::strerror(Code);
+    QString message = text ? QString::fromLocal8Bit(text) : QString();
+    if (message.startsWith(QLatin1String("Unknown error")))
+        return QString();
+    message.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return message.left(255);
+}
+
+void ProcessWindowsErrorMessage(const QString &Routine, const QString &Detail, int Code)
+{
+    if (Code == -1)
+        Code = lastError;
+    if (Code == 0)
+        return;
+    QString text = ProcessWindowsErrorGetMessage(Code);
+    if (!Detail.isEmpty())
+        text += QLatin1Char(' ') + Detail;
+    if (!text.isEmpty())
+        ProcessWindowsErrorMessageDisplay(
+            QStringLiteral("WinSys.") + Routine + QStringLiteral("(Error Code: ") + QString::number(Code) + QLatin1Char(')'),
+            text);
+    ClearError();
+}
+
+void ProcessWindowsErrorMessageDisplay(const QString &Title, const QString &Text)
+{
+    StartupLogWithTime(QStringLiteral("Windows Error (") + Title + QStringLiteral(") ") + Text);
+    ErrorDialogActive = true;
+    TMainForm *mainForm = MdiForm;
+    if (mainForm)
+        mainForm->MinimizeForErrorBox();
+    Platform::TDialogRequest request;
+    request.Kind = Platform::TDialogKind::SystemErrorBox;
+    request.Type = Platform::TDialogType::Error;
+    request.Caption = QStringLiteral("Windows Error: ") + Title;
+    request.Text = Text;
+    request.Buttons = Platform::dbOK;
+    Platform::Dialogs().Show(request);
+    if (mainForm && MdiForm == mainForm)
+        mainForm->RestoreAfterErrorBox();
+    ErrorDialogActive = false;
+}
+
+void ResetLogState()
+{
+    logFolder.clear();
+    startTime = QDateTime();
+    elapsedPrefixOff = false;
+    lastError = 0;
+    ErrorDialogActive = false;
+}
+
+} // namespace WinSys

@@ -1,0 +1,151 @@
+#include "core/IOLibSignal.h"
+#include "core/Services.h"
+#include "core/WinSysCalls.h"
+#include "core/WinSysLog.h"
+#include "core/WinSysMessages.h"
+#include "testing/TestSupport.h"
+
+#include <QFileInfo>
+#include <QObject>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class StartupLogTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        WinSys::ResetLogState();
+        Services::ResetAll();
+        folder = KyvTest::ScratchDir("log");
+        start = QDateTime(QDate(2024, 3, 9), QTime(7, 5, 1, 0));
+        now = start;
+        WinSys::SetClock([this] { return now; });
+        WinSys::InitializationWinSys();
+    }
+    void TearDown() override
+    {
+        WinSys::SetClock({});
+        WinSys::ResetLogState();
+        Services::ResetAll();
+    }
+    QStringList Lines() const
+    {
+        const QByteArray bytes = KyvTest::ReadAll(folder + "/Startup.Log");
+        QStringList lines = QString::fromLatin1(bytes).split("\r\n");
+        EXPECT_TRUE(lines.last().isEmpty()) << "every line ends in CR LF";
+        lines.removeLast();
+        return lines;
+    }
+
+    QString folder;
+    QDateTime start;
+    QDateTime now;
+};
+
+TEST_F(StartupLogTest, NothingIsWrittenBeforeTheLogHasAFolder)
+{
+    WinSys::StartupLog("early");
+    EXPECT_FALSE(QFileInfo::exists(folder + "/Startup.Log"));
+    EXPECT_EQ(WinSys::GetStartupLogPath(), "Startup.Log");
+}
+
+TEST_F(StartupLogTest, LineFormsBeforeAndAfterCMInitialization)
+{
+    WinSys::SetStartupLogPath(folder + "/");
+    EXPECT_EQ(WinSys::GetStartupLogPath(), folder + "/Startup.Log");
+    now = start.addMSecs(61 * 60000 + 2 * 1000 + 34); // 1 h 1 min 2.034 s: the hour is dropped
+    WinSys::StartupLog("starting");
+    QObject window;
+    WinSys::SysPostMessage(&window, WinSys::CM_Initialization, 0, 0);
+    WinSys::StartupLog("running");
+    WinSys::StartupLog("still running");
+    const QStringList lines = Lines();
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0], "01:02:034 2024/03/09 08:06:03  starting");
+    EXPECT_EQ(lines[1], "2024/03/09 08:06:03  running");
+    EXPECT_EQ(lines[2], "2024/03/09 08:06:03  still running");
+}
+
+TEST_F(StartupLogTest, CharactersAbove127BecomeTilde)
+{
+    WinSys::SetStartupLogPath(folder);
+    WinSys::SetElapsedPrefixOff();
+    WinSys::StartupLog(QString::fromUtf8("Ἐν ἀρχῇ — בְּרֵאשִׁית café “quoted”… €5"));
+    const QStringList lines = Lines();
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines[0], "2024/03/09 07:05:01  ~~ ~~~~ -- ~~~~~~~~~~~ caf~ ``quoted''... 5");
+}
+
+TEST_F(StartupLogTest, StartupLogWithTimeCarriesTwoStamps)
+{
+    WinSys::SetStartupLogPath(folder);
+    WinSys::SetElapsedPrefixOff();
+    WinSys::StartupLogWithTime("x");
+    EXPECT_EQ(Lines().value(0), "2024/03/09 07:05:01  2024/03/09 07:05:01  x");
+    WinSys::StartupLogClear();
+    EXPECT_FALSE(QFileInfo::exists(folder + "/Startup.Log"));
+}
+
+TEST_F(StartupLogTest, SignalLogsAndRaisesWithTheLogPath)
+{
+    WinSys::SetStartupLogPath(folder);
+    WinSys::SetElapsedPrefixOff();
+    try {
+        IOLib::Signal("Unit.Routine: broken");
+        FAIL() << "Signal returned";
+    } catch (const SystemError &e) {
+        EXPECT_EQ(e.Message(), "Unit.Routine: broken StartupLog: <" + folder + "/Startup.Log>");
+    }
+    EXPECT_EQ(Lines().value(0), "2024/03/09 07:05:01  2024/03/09 07:05:01  Unit.Routine: broken");
+}
+
+TEST_F(StartupLogTest, SignalContinueShowsErrorBoxAndReturns)
+{
+    WinSys::SetStartupLogPath(folder);
+    Platform::TScopedScriptedDialogs dialogs;
+    QString toolLog;
+    Services::Compile.SystemToolsActive.Set([] { return true; });
+    Services::Compile.SysLogError.Set([&](const QString &t) { toolLog = t; });
+    IOLib::SignalContinueWarning("careful");
+    ASSERT_EQ(dialogs->Shown().size(), 1);
+    EXPECT_EQ(dialogs->Shown()[0].Caption, "Error");
+    EXPECT_EQ(dialogs->Shown()[0].Type, Platform::TDialogType::Warning);
+    EXPECT_EQ(dialogs->Shown()[0].Text, "careful");
+    EXPECT_EQ(toolLog, "careful");
+    EXPECT_FALSE(WinSys::ErrorDialogActive);
+    EXPECT_TRUE(Lines().value(0).endsWith("  careful"));
+    IOLib::SignalContinueInfo("note");
+    EXPECT_EQ(dialogs->Shown()[1].Caption, "Info");
+    EXPECT_EQ(Lines().size(), 1) << "Info is not logged";
+}
+
+TEST(IOResultMessage, Table)
+{
+    EXPECT_EQ(IOLib::IOResultMessage(0), "");
+    EXPECT_EQ(IOLib::IOResultMessage(2), "002 File not found");
+    EXPECT_EQ(IOLib::IOResultMessage(7), "007");
+    EXPECT_EQ(IOLib::IOResultMessage(14), "014");
+    EXPECT_EQ(IOLib::IOResultMessage(107), "107 File Attributes Error");
+    EXPECT_EQ(IOLib::IOResultMessage(99999), "Unknown IOResult Code: 99999");
+    EXPECT_TRUE(IOLib::IOResultMessage(301).startsWith("301 Invalid Oplock Protocol"));
+    EXPECT_TRUE(IOLib::IOResultMessageShow(0, "R", "F"));
+}
+
+TEST(ProcessWindowsError, NoErrorShowsNothing)
+{
+    Platform::TScopedScriptedDialogs dialogs;
+    WinSys::ClearError();
+    WinSys::ProcessWindowsErrorMessage("Call", "", -1);
+    EXPECT_TRUE(dialogs->Shown().isEmpty());
+    WinSys::SetLastError(2);
+    WinSys::ProcessWindowsErrorMessage("Call", "detail", -1);
+    ASSERT_EQ(dialogs->Shown().size(), 1);
+    EXPECT_EQ(dialogs->Shown()[0].Caption, "Windows Error: WinSys.Call(Error Code: 2)");
+    EXPECT_TRUE(dialogs->Shown()[0].Text.endsWith(" detail"));
+    EXPECT_EQ(WinSys::GetLastError(), 0);
+}
+
+} // namespace
