@@ -1,0 +1,276 @@
+#include "compiler/BMTokens.h"
+
+#include "compiler/BuildServices.h"
+#include "compiler/SysTool.h"
+
+#include <QFile>
+#include <QStringList>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+
+using namespace BuildServices;
+
+namespace BMTokens {
+
+namespace {
+
+constexpr int kMaxRecordBytes = 255;
+
+struct Bucket {
+    QStringList list;
+    std::unique_ptr<QFile> file;
+    int written = 0;
+    int read = 0;
+};
+
+struct Store {
+    bool fileMode = false;
+    bool listsOpen = false;
+    bool filesOpen = false;
+    std::array<Bucket, kBuckets> buckets;
+    qint64 recordCount = 0;
+    qint64 recordSize = 0;
+    int lastBucket = 0;   // 1-based; 0 before the first record
+};
+
+Store &store()
+{
+    static Store s;
+    return s;
+}
+
+Bucket &bucketAt(int bucket)
+{
+    Q_ASSERT(bucket >= 1 && bucket <= kBuckets);
+    return store().buckets[bucket - 1];
+}
+
+bool writeRecord(QFile &file, const QString &record)
+{
+    const QByteArray bytes = record.toUtf8();
+    if (bytes.size() > kMaxRecordBytes)
+        Signal("BMTokens.WriteSortToken Record too long " + QString::number(bytes.size()) + " bytes in "
+               + file.fileName());
+    const char length = char(uchar(bytes.size()));
+    return file.write(&length, 1) == 1 && file.write(bytes) == bytes.size();
+}
+
+bool readRecord(QFile &file, QString &record)
+{
+    char length = 0;
+    if (file.read(&length, 1) != 1)
+        return false;
+    const int size = uchar(length);
+    const QByteArray bytes = file.read(size);
+    if (bytes.size() != size)
+        return false;
+    record = QString::fromUtf8(bytes);
+    return true;
+}
+
+QStringList loadStringListFromFile(QFile &file)
+{
+    QStringList list;
+    list.reserve(int(file.size() / 8));
+    QString record;
+    while (readRecord(file, record))
+        list.append(record);
+    return list;
+}
+
+void sortList(QStringList &list)
+{
+    // Ordinal UTF-16 order, a shorter string first on an equal prefix.
+    std::sort(list.begin(), list.end(), [](const QString &a, const QString &b) { return a < b; });
+}
+
+void saveStringListToFile(const QStringList &list, const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        Signal("BMTokens.SaveStringListToFile Disk Full " + path);
+    for (const QString &record : list)
+        if (!writeRecord(file, record))
+            Signal("BMTokens.SaveStringListToFile Disk Full " + path);
+    if (!file.flush())
+        Signal("BMTokens.SaveStringListToFile Disk Full " + path);
+}
+
+void sortBucketFile(int i)
+{
+    Bucket &b = bucketAt(i);
+    const QString path = SortWorkFileName(i);
+    b.file->close();
+    if (!b.file->open(QIODevice::ReadOnly))
+        Signal("BMTokens.SortSortFile Unable to open " + path);
+    QStringList list = loadStringListFromFile(*b.file);
+    b.file->close();
+    if (list.size() != b.written)
+        Signal("BMTokens.SortSortFile Record count mismatch: File Count: " + QString::number(b.written)
+               + " StringList Count: " + QString::number(list.size()));
+    SysTool::SysStatus("Sort: " + QString::number(list.size()) + " " + path);
+    sortList(list);
+    saveStringListToFile(list, path);
+    if (!b.file->open(QIODevice::ReadOnly))
+        Signal("BMTokens.SortSortFile Unable to open " + path);
+}
+
+} // namespace
+
+QString SortWorkFileName(int bucket)
+{
+    return UserDataFolder() + "SortWk" + QString::number(bucket).rightJustified(2, u'0') + ".Tmp";
+}
+
+void InitializationBMTokens()
+{
+    Store &s = store();
+    for (Bucket &b : s.buckets) {
+        b.list = QStringList();
+        b.file.reset();
+        b.written = 0;
+        b.read = 0;
+    }
+    s.fileMode = false;
+    s.listsOpen = false;
+    s.filesOpen = false;
+    s.recordCount = 0;
+    s.recordSize = 0;
+    s.lastBucket = 0;
+}
+
+void WriteSortTokensToDisk(qint64 expectedRecords)
+{
+    store().fileMode = expectedRecords > kDiskThreshold;
+}
+
+void OpenSortFiles()
+{
+    Store &s = store();
+    for (int i = 1; i <= kBuckets; ++i) {
+        Bucket &b = bucketAt(i);
+        b.written = 0;
+        b.read = 0;
+        if (s.fileMode) {
+            const QString path = SortWorkFileName(i);
+            QFile::remove(path);
+            b.file = std::make_unique<QFile>(path);
+            if (!b.file->open(QIODevice::WriteOnly | QIODevice::Truncate))
+                Signal("BMTokens.OpenSortFiles Unable to create " + path);
+        } else {
+            b.list = QStringList();
+        }
+    }
+    s.filesOpen = s.fileMode;
+    s.listsOpen = !s.fileMode;
+    s.recordCount = 0;
+    s.recordSize = 0;
+    s.lastBucket = 0;
+}
+
+void WriteSortToken(const QString &record)
+{
+    Store &s = store();
+    s.recordCount += 1;
+    s.recordSize += 2 * qint64(record.size());
+    s.lastBucket = s.lastBucket % kBuckets + 1;
+    Bucket &b = bucketAt(s.lastBucket);
+    b.written += 1;
+    if (s.filesOpen) {
+        if (!writeRecord(*b.file, record))
+            Signal("BMTokens.WriteSortToken Disk Full " + b.file->fileName());
+    } else {
+        b.list.append(record);
+    }
+}
+
+void SortSortFiles()
+{
+    Store &s = store();
+    for (int i = 1; i <= kBuckets; ++i) {
+        Bucket &b = bucketAt(i);
+        SysTool::SysStatus("Sorting " + QString::number(b.written) + " Records. File " + QString::number(i) + "/"
+                           + QString::number(kBuckets));
+        if (s.filesOpen)
+            sortBucketFile(i);
+        else
+            sortList(b.list);
+    }
+}
+
+QString ReadSortToken(int bucket, int position)
+{
+    Bucket &b = bucketAt(bucket);
+    b.read += 1;
+    if (store().filesOpen) {
+        QString record;
+        if (!readRecord(*b.file, record))
+            Signal("BMTokens.ReadSortToken Read past the end of " + b.file->fileName());
+        return record;
+    }
+    if (position < 0 || position >= b.list.size())
+        Signal("BMTokens.ReadSortToken Position " + QString::number(position) + " outside bucket "
+               + QString::number(bucket));
+    return b.list.at(position);
+}
+
+bool IsEndOfFile(int bucket, int position)
+{
+    return position >= bucketAt(bucket).written;
+}
+
+void CloseSortFiles()
+{
+    Store &s = store();
+    if (s.filesOpen || s.listsOpen) {
+        for (int i = 1; i <= kBuckets; ++i) {
+            Bucket &b = bucketAt(i);
+            if (s.filesOpen) {
+                b.file->close();
+                QFile::remove(SortWorkFileName(i));
+                b.file.reset();
+            } else {
+                b.list = QStringList();
+            }
+        }
+        SysTool::SysLog("Token Record Count: " + QString::number(s.recordCount), miBoth);
+        SysTool::SysLog("Token Record Size: " + QString::number(s.recordSize), miBoth);
+        for (int i = 1; i <= kBuckets; ++i) {
+            const Bucket &b = bucketAt(i);
+            if (b.read != b.written)
+                SysTool::SysLog("Unread Records for file: " + QString::number(i) + " Read Count: "
+                                    + QString::number(b.read) + " File Count: " + QString::number(b.written),
+                                miBoth);
+        }
+    }
+    InitializationBMTokens();
+}
+
+bool IsFileMode()
+{
+    return store().fileMode;
+}
+
+qint64 RecordCount()
+{
+    return store().recordCount;
+}
+
+qint64 RecordSize()
+{
+    return store().recordSize;
+}
+
+int WrittenCount(int bucket)
+{
+    return bucketAt(bucket).written;
+}
+
+int ReadCount(int bucket)
+{
+    return bucketAt(bucket).read;
+}
+
+} // namespace BMTokens

@@ -1,0 +1,544 @@
+#include "compiler/BuildServices.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QStorageInfo>
+#include <QTime>
+
+#include <array>
+#include <deque>
+#include <limits>
+
+namespace BuildServices {
+
+// ---- character classes ---------------------------------------------------------
+
+namespace {
+
+struct ClassTables {
+    std::array<quint8, 65536> cls{};
+    std::array<char16_t, 65536> lower{};
+    std::array<char16_t, 65536> upper{};
+    bool built = false;
+};
+
+ClassTables &tables()
+{
+    static ClassTables t;
+    return t;
+}
+
+int classFromCategory(char16_t c)
+{
+    if (c >= u'0' && c <= u'9')
+        return ctNumber;
+    if (c >= 0xFF00)
+        return ctOther;
+    switch (QChar(c).category()) {
+    case QChar::Letter_Other:
+    case QChar::Letter_Titlecase:
+    case QChar::Letter_Uppercase:
+        return ctUpper;
+    case QChar::Letter_Lowercase:
+    case QChar::Letter_Modifier:
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing:
+    case QChar::Number_DecimalDigit:
+    case QChar::Number_Letter:
+    case QChar::Number_Other:
+        return ctLower;
+    default:
+        return ctOther;
+    }
+}
+
+void buildTables(ClassTables &t)
+{
+    for (int i = 0; i < 65536; ++i) {
+        const char16_t c = char16_t(i);
+        int cls = classFromCategory(c);
+        t.lower[i] = c;
+        t.upper[i] = c;
+        if (i >= 128 && i <= 191) {
+            if (!(cls & (ctUpper | ctLower | ctNumber)) || (i >= 188 && i <= 190))
+                cls = ctOther;
+        } else if (i < 32) {
+            cls = ctOther;
+        } else if (!QChar::isSurrogate(c)) {
+            t.lower[i] = char16_t(QChar::toLower(char32_t(c)) <= 0xFFFF ? QChar::toLower(char32_t(c)) : c);
+            t.upper[i] = char16_t(QChar::toUpper(char32_t(c)) <= 0xFFFF ? QChar::toUpper(char32_t(c)) : c);
+        }
+        t.cls[i] = quint8(cls);
+    }
+    t.cls[u'#'] = ctUpper;
+    t.cls[u'&'] = ctUpper;
+    t.cls[0xA78C] = ctLower;
+    t.cls[0xA9] = ctLower;
+    t.cls[0xAE] = ctLower;
+    t.cls[0xA7] = ctOther;
+    static const char16_t superscripts[] =
+        u"ᴬᴭᴮᴯᴰᴱᴲᴳᴴᴵᴶᴷᴸᴹᴺᴻᴼᴽᴾᴿᵀᵁⱽᵂᵃᵆᵇᶜᵈᵉᶠᶢʰⁱʲᵏˡᵐⁿᵒᵖʳˢᵗᵘᵛʷˣʸᶻ⁰¹²³⁴⁵⁶⁷⁸⁹";
+    for (const char16_t *p = superscripts; *p; ++p)
+        t.cls[*p] = ctOther;
+    t.built = true;
+}
+
+const ClassTables &builtTables()
+{
+    ClassTables &t = tables();
+    if (!t.built)
+        buildTables(t);
+    return t;
+}
+
+} // namespace
+
+void InitialUnicodeTranslationTables()
+{
+    buildTables(tables());
+}
+
+int IsCharacterType(QChar c)
+{
+    return builtTables().cls[c.unicode()];
+}
+
+void SetCharacterType(QChar c, int characterClass)
+{
+    builtTables();
+    tables().cls[c.unicode()] = quint8(characterClass);
+}
+
+int GetTokenType(const QString &s)
+{
+    if (s.isEmpty())
+        return ctOther;
+    const auto &cls = builtTables().cls;
+    int type = 0;
+    for (QChar c : s)
+        type |= cls[c.unicode()];
+    return type;
+}
+
+bool IsUpper(QChar c)
+{
+    return IsCharacterType(c) == ctUpper;
+}
+
+QString ToLower(const QString &s)
+{
+    const auto &map = builtTables().lower;
+    QString out(s);
+    for (QChar &c : out)
+        c = QChar(map[c.unicode()]);
+    return out;
+}
+
+QString ToUpper(const QString &s)
+{
+    const auto &map = builtTables().upper;
+    QString out(s);
+    for (QChar &c : out)
+        c = QChar(map[c.unicode()]);
+    return out;
+}
+
+// ---- small text routines -------------------------------------------------------
+
+namespace {
+bool isTokenSeparator(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == 0x20 || u == 0x09 || u == 0x0A || u == 0x0D || u == 0xA0 || u == 0x200B;
+}
+} // namespace
+
+QString Token(const QString &s, int n)
+{
+    if (n < 1)
+        Signal("DllMisc:Token - Token - Tokenid < 1");
+    const int len = s.size();
+    int i = 0;
+    int count = 0;
+    while (i < len) {
+        while (i < len && isTokenSeparator(s[i]))
+            ++i;
+        if (i >= len)
+            break;
+        ++count;
+        int start = i;
+        int end;
+        if (s[i] == u'"') {
+            start = i + 1;
+            end = s.indexOf(u'"', start);
+            if (end < 0)
+                end = len;
+            i = end + 1;
+        } else {
+            while (i < len && !isTokenSeparator(s[i]))
+                ++i;
+            end = i;
+        }
+        if (count == n)
+            return s.mid(start, end - start);
+    }
+    return QString();
+}
+
+QString FmtDec(int n)
+{
+    return QString::number(n + 100000).mid(1, 5);
+}
+
+bool IsNumeric(const QString &s)
+{
+    if (s.isEmpty())
+        return false;
+    for (QChar c : s)
+        if (!(c.isDigit() && c.unicode() < 128) && c != u'-')
+            return false;
+    bool ok = false;
+    s.toLongLong(&ok);
+    return ok;
+}
+
+bool IsNumber(const QString &s)
+{
+    if (s.isEmpty())
+        return false;
+    for (QChar c : s)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+
+bool ChkStrng(int number, TTestament testament)
+{
+    if (number < 0)
+        return false;
+    if (testament == TTestament::Hebrew)
+        return number <= 8853;
+    return number <= 5999 && number != 2717 && !(number >= 3203 && number <= 3302);
+}
+
+QString ExtractFilePrefix(const QString &fileName)
+{
+    QString name = fileName.mid(fileName.lastIndexOf(u'/') + 1);
+    const int dot = name.lastIndexOf(u'.');
+    return dot >= 0 ? name.left(dot) : name;
+}
+
+QString RemoveExcessBlanks(const QString &s)
+{
+    QString out;
+    out.reserve(s.size());
+    for (QChar c : s) {
+        if (c == u' ' && out.endsWith(u' '))
+            continue;
+        out.append(c);
+    }
+    return out.trimmed();
+}
+
+// ---- errors and program state --------------------------------------------------
+
+SystemError::SystemError(const QString &text)
+    : std::runtime_error(text.toStdString()), m_text(text)
+{
+}
+
+void Signal(const QString &text)
+{
+    throw SystemError(text);
+}
+
+namespace {
+struct ProgramState {
+    bool developer = false;
+    QString userData;
+    std::deque<bool> answers;
+    QStringList boxes;
+};
+ProgramState &state()
+{
+    static ProgramState s;
+    return s;
+}
+} // namespace
+
+void SignalContinue(const QString &text)
+{
+    state().boxes << "SignalContinue: " + text;
+}
+
+bool Userlevel(int level)
+{
+    return level == 1 ? state().developer : true;
+}
+
+void SetDeveloperMode(bool on)
+{
+    state().developer = on;
+}
+
+QString UserDataFolder()
+{
+    QString folder = state().userData;
+    if (folder.isEmpty())
+        folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (!folder.endsWith(u'/'))
+        folder += u'/';
+    return folder;
+}
+
+void SetUserDataFolder(const QString &folder)
+{
+    state().userData = folder;
+}
+
+QString DebugPathAndFileName(const QString &name)
+{
+    return UserDataFolder() + name.mid(name.lastIndexOf(u'/') + 1);
+}
+
+void Doevents()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents();
+}
+
+bool MessageBox(const QString &text, const QString &caption, bool question)
+{
+    state().boxes << caption + ": " + text;
+    if (!question)
+        return true;
+    if (state().answers.empty())
+        return false;
+    const bool answer = state().answers.front();
+    state().answers.pop_front();
+    return answer;
+}
+
+void QueueMessageBoxAnswer(bool answer)
+{
+    state().answers.push_back(answer);
+}
+
+QStringList TakeMessageBoxLog()
+{
+    QStringList out;
+    out.swap(state().boxes);
+    return out;
+}
+
+// ---- text files ----------------------------------------------------------------
+
+namespace {
+
+const char16_t kCp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+QString decodeWindows1252(const QByteArray &bytes)
+{
+    QString out(bytes.size(), Qt::Uninitialized);
+    for (int i = 0; i < bytes.size(); ++i) {
+        const uchar b = uchar(bytes[i]);
+        out[i] = QChar(b >= 0x80 && b < 0xA0 ? kCp1252High[b - 0x80] : char16_t(b));
+    }
+    return out;
+}
+
+QString decodeText(QByteArray bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes.mid(3));
+    QString utf8 = QString::fromUtf8(bytes);
+    if (!utf8.contains(QChar::ReplacementCharacter))
+        return utf8;
+    return decodeWindows1252(bytes);
+}
+
+QHash<QString, QStringList> &rereadCache()
+{
+    static QHash<QString, QStringList> cache;
+    return cache;
+}
+
+} // namespace
+
+bool LoadFromFile(QStringList &lines, const QString &path)
+{
+    lines.clear();
+    QFile file(ResolveFileName(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray bytes = file.readAll();
+    if (bytes.endsWith('\x1A'))
+        bytes.chop(1);
+    QString text = decodeText(bytes);
+    if (text.isEmpty())
+        return true;
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    lines = text.split(u'\n');
+    if (lines.last().isEmpty())
+        lines.removeLast();
+    for (QString &line : lines)
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+    return true;
+}
+
+bool SaveToFile(const QStringList &lines, const QString &path)
+{
+    QString text;
+    for (const QString &line : lines) {
+        text += line;
+        text += QLatin1String("\r\n");
+    }
+    bool wide = false;
+    for (QChar c : text)
+        if (c.unicode() > 127) {
+            wide = true;
+            break;
+        }
+    QByteArray bytes = wide ? QByteArray("\xEF\xBB\xBF") + text.toUtf8() : text.toLatin1();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(bytes) != bytes.size())
+        return false;
+    return file.commit();
+}
+
+bool OpenSourceForRereading(const QString &path, QStringList &lines)
+{
+    auto &cache = rereadCache();
+    auto it = cache.constFind(path);
+    if (it != cache.constEnd()) {
+        lines = it.value();
+        return true;
+    }
+    if (!LoadFromFile(lines, path))
+        return false;
+    cache.insert(path, lines);
+    return true;
+}
+
+void CloseAllTemporaryLists()
+{
+    rereadCache().clear();
+}
+
+QString ResolveFileName(const QString &path)
+{
+    if (QFileInfo::exists(path))
+        return path;
+    const QFileInfo info(path);
+    QDir dir = info.dir();
+    if (!dir.exists())
+        return path;
+    const QString wanted = info.fileName();
+    const QStringList names = dir.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    for (const QString &name : names)
+        if (name.compare(wanted, Qt::CaseInsensitive) == 0)
+            return dir.filePath(name);
+    return path;
+}
+
+bool FileExists(const QString &path)
+{
+    return QFileInfo(ResolveFileName(path)).isFile();
+}
+
+bool FileDelete(const QString &path)
+{
+    const QString real = ResolveFileName(path);
+    if (!QFileInfo::exists(real))
+        return true;
+    return QFile::remove(real);
+}
+
+// ---- module engine, catalogue and main window -------------------------------------
+
+namespace {
+struct EngineState {
+    TNotePtr currentBible = -1;
+    TCodePage codePage = CDPG_English;
+};
+EngineState &engine()
+{
+    static EngineState e;
+    return e;
+}
+} // namespace
+
+TNotePtr CurrentBibleVersion()
+{
+    return engine().currentBible;
+}
+
+void SetCurrentBibleVersion(TNotePtr bible)
+{
+    engine().currentBible = bible;
+}
+
+QString BibleAbbreviation(TNotePtr)
+{
+    return QString();
+}
+
+TNotePtr FindBibleVersion(const QString &)
+{
+    return -1;
+}
+
+QString ModuleNoteControlFile(const QString &)
+{
+    return QString();
+}
+
+void ShutDownAllDatabases() {}
+void UnloadDictionaries() {}
+void BeginBuildRecord() {}
+void EndBuildRecord() {}
+void NoteTextFlushNoteBufferAndReset() {}
+void ClearCurrentVerseList() {}
+
+TCodePage CodePage()
+{
+    return engine().codePage;
+}
+
+void SetCodePage(TCodePage codePage)
+{
+    engine().codePage = codePage;
+}
+
+bool ReplaceListDefined()
+{
+    return false;
+}
+
+QString ReplaceWord(const QString &word)
+{
+    return word;
+}
+
+qint64 FreeHardDriveSpace(const QString &path)
+{
+    QStorageInfo info(path);
+    if (!info.isValid() || info.bytesAvailable() < 0)
+        return std::numeric_limits<qint64>::max();
+    return info.bytesAvailable() / 1024;
+}
+
+} // namespace BuildServices

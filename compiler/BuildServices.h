@@ -1,0 +1,105 @@
+#pragma once
+// What the module compiler takes from the core services and the module engine,
+// gathered in one place. The compiler calls these names only; each one either
+// forwards to its owning unit or, while that unit is still being written, holds
+// a minimal local version (BuildServices.cpp) so the compiler can be built and
+// tested on its own. Swapping a stand-in for the real routine changes this
+// file pair and nothing else.
+#include "compiler/ToolTypes.h"
+#include "core/ModuleCodes.h"
+
+#include <QString>
+#include <QStringList>
+#include <stdexcept>
+
+namespace BuildServices {
+
+// ---- character classes (1 upper, 2 lower, 4 digit, 8 other) -----------------
+enum : int { ctUpper = 1, ctLower = 2, ctNumber = 4, ctOther = 8 };
+
+void InitialUnicodeTranslationTables();
+int IsCharacterType(QChar c);
+void SetCharacterType(QChar c, int characterClass);
+int GetTokenType(const QString &s);
+bool IsUpper(QChar c);
+QString ToLower(const QString &s);
+QString ToUpper(const QString &s);
+
+// ---- small text routines -------------------------------------------------------
+// The N-th blank-separated token (1-based); a token opened by a double quote
+// runs to the next double quote and comes back without the quotes.
+QString Token(const QString &s, int n);
+QString FmtDec(int n);
+bool IsNumeric(const QString &s);
+bool IsNumber(const QString &s);   // not empty, digits 0-9 only
+enum class TTestament { Greek, Hebrew };
+bool ChkStrng(int number, TTestament testament);
+QString ExtractFilePrefix(const QString &fileName);
+QString RemoveExcessBlanks(const QString &s);
+
+// ---- errors and program state --------------------------------------------------
+// Fatal error of a tool run.
+class SystemError : public std::runtime_error {
+public:
+    explicit SystemError(const QString &text);
+    QString text() const { return m_text; }
+
+private:
+    QString m_text;
+};
+[[noreturn]] void Signal(const QString &text);
+void SignalContinue(const QString &text);
+
+bool Userlevel(int level);
+void SetDeveloperMode(bool on);
+QString UserDataFolder();         // ends with "/"
+void SetUserDataFolder(const QString &folder);
+QString DebugPathAndFileName(const QString &name);
+void Doevents();
+// The program's question box; tests and unattended runs answer from a queue.
+bool MessageBox(const QString &text, const QString &caption, bool question);
+void QueueMessageBoxAnswer(bool answer);
+QStringList TakeMessageBoxLog();
+
+// ---- text files ----------------------------------------------------------------
+// Loads a text file (UTF-8 with or without BOM, else Windows-1252; CRLF or LF;
+// a trailing Ctrl-Z dropped). False when missing or unreadable.
+bool LoadFromFile(QStringList &lines, const QString &path);
+// Saves lines with CRLF, UTF-8 with BOM when any character is above 127, else
+// ASCII; through a temporary file renamed over the old one.
+bool SaveToFile(const QStringList &lines, const QString &path);
+// Source files the tokenizer read are kept for the text maker to read again.
+bool OpenSourceForRereading(const QString &path, QStringList &lines);
+void CloseAllTemporaryLists();
+bool FileExists(const QString &path);          // resolves letter case
+QString ResolveFileName(const QString &path);  // the existing spelling, or path
+bool FileDelete(const QString &path);
+
+// ---- module engine, catalogue and main window -------------------------------------
+// The Bible version new windows take; a tool run replaces it and puts it back.
+TNotePtr CurrentBibleVersion();
+void SetCurrentBibleVersion(TNotePtr bible);
+// Abbreviation of a Bible version of the catalogue, empty when there is none.
+QString BibleAbbreviation(TNotePtr bible);
+// An active Bible version by abbreviation (any letter case), -1 when none.
+TNotePtr FindBibleVersion(const QString &abbreviation);
+// The note control file of an active catalogue module, empty when none.
+QString ModuleNoteControlFile(const QString &abbreviation);
+void ShutDownAllDatabases();
+void UnloadDictionaries();
+// Makes the current Bible the current module, then gives the build a fresh
+// open-module record whose control data the compiler's stages fill.
+void BeginBuildRecord();
+void EndBuildRecord();
+void NoteTextFlushNoteBufferAndReset();
+void ClearCurrentVerseList();
+// The current module's code page (during a build: the module being built).
+TCodePage CodePage();
+void SetCodePage(TCodePage codePage);
+// The current module's word-replacement list ("Replace.Lst").
+bool ReplaceListDefined();
+QString ReplaceWord(const QString &word);
+// Free space of the drive holding path, in kilobytes; huge when unreadable.
+qint64 FreeHardDriveSpace(const QString &path);
+
+} // namespace BuildServices

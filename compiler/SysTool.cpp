@@ -1,0 +1,385 @@
+#include "compiler/SysTool.h"
+
+#include "compiler/BuildServices.h"
+#include "compiler/SysToolActions.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+TSystemTools *SystemTools = nullptr;
+
+bool IsSysTools()
+{
+    return SystemTools != nullptr;
+}
+
+TToolPathMemory &RememberedToolPaths()
+{
+    static TToolPathMemory memory;
+    return memory;
+}
+
+namespace SysTool {
+
+bool IsPlainFileName(const QString &name)
+{
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return false;
+    for (QChar c : name) {
+        if (c.unicode() < 32)
+            return false;
+        if (QStringLiteral("/\\:*?\"<>|").contains(c))
+            return false;
+    }
+    return true;
+}
+
+QString DirectoryName(const QString &dir)
+{
+    QString out = dir.trimmed();
+    out.replace(u'\\', u'/');
+    if (!out.isEmpty() && !out.endsWith(u'/'))
+        out += u'/';
+    return out;
+}
+
+QString UnMakePath(const QString &dir)
+{
+    QString out = dir;
+    while (out.size() > 1 && (out.endsWith(u'/') || out.endsWith(u'\\')))
+        out.chop(1);
+    return out;
+}
+
+QString LogTime()
+{
+    return QTime::currentTime().toString(QStringLiteral("hh:mm:ss"));
+}
+
+} // namespace SysTool
+
+using namespace BuildServices;
+
+TSystemTools::TSystemTools() = default;
+
+TSystemTools::~TSystemTools()
+{
+    AutoEdit.clear();
+    SysLogClose();
+    DeleteOwnWorkingFolder();
+    delete WorkStrings;
+    WorkStrings = nullptr;
+    if (SystemTools == this)
+        SystemTools = nullptr;
+}
+
+void TSystemTools::Notify(void (TSystemToolsView::*what)())
+{
+    if (m_view)
+        (m_view->*what)();
+}
+
+// The runner empties only the work folder it made itself: the Working box is a
+// free edit box and a batch token, so whatever folder it names is left alone.
+void TSystemTools::DeleteOwnWorkingFolder()
+{
+    if (m_ownWorkingFolder.isEmpty())
+        return;
+    QDir dir(m_ownWorkingFolder);
+    if (dir.exists()) {
+        const QFileInfoList entries = dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+        for (const QFileInfo &entry : entries) {
+            if (entry.isDir() && !entry.isSymLink())
+                QDir(entry.absoluteFilePath()).removeRecursively();
+            else
+                QFile::remove(entry.absoluteFilePath());
+        }
+        if (DeleteTemporaryDirectoryFlg)
+            QDir().rmdir(m_ownWorkingFolder);
+    }
+    m_ownWorkingFolder.clear();
+}
+
+void TSystemTools::FormInit(TProgram action, TNotePtr associatedBibleVersion, bool autoRun)
+{
+    SysLogOpen();
+    LoadStacks = RememberedToolPaths().ToolsMenuEnabled;
+    functionId = action;
+    AutoEdit.clear();
+    FileDelete(UserDataFolder() + "AutoEdit.Lst");
+
+    const TToolPathMemory &memory = RememberedToolPaths();
+    SourcePathText = memory.SourcePath;
+    DestinationPathText = memory.DestinationPath;
+    WorkingPathText = memory.WorkingPath;
+    ControlPathText = memory.ControlPath;
+    ControlParmsText = memory.ControlParm;
+
+    AssociatedBibleVersion = associatedBibleVersion;
+    CheckFlg = false;
+    SourcePathEnabled = true;
+    Caption = "System Tools - " + SysTool::ProgramTitle(action);
+
+    switch (action) {
+    case TProgram::pgCreateConfigurationSummary:
+        SourcePathEnabled = false;
+        break;
+    case TProgram::pgCheckModule:
+    case TProgram::pgCheckNotes:
+        CheckFlg = true;
+        break;
+    case TProgram::pgConvertHtml2Kyv:
+        Caption = "System Tools - " + SysTool::ProgramTitle(action) + " <" + SourcePathText + ">";
+        break;
+    default:
+        break;
+    }
+
+    AutoRunFlg = autoRun;
+    if (AutoRunFlg)
+        AutoRunInit();
+    Notify(&TSystemToolsView::BoxesChanged);
+    Notify(&TSystemToolsView::LayoutChanged);
+    ShowRoutine();
+}
+
+void TSystemTools::ShowRoutine()
+{
+    SystemTools = this;
+    ShowVersionId = true;
+    ShutDownAllDatabases();
+    const QString temp = UserDataFolder() + "Temp";
+    WorkingPathText = temp;
+    DeleteTemporaryDirectoryFlg = true;
+    if (!QFileInfo::exists(temp)) {
+        if (QDir().mkpath(temp))
+            m_ownWorkingFolder = temp;
+    }
+    FirstBatch = true;
+    CancelFlg = false;
+    Notify(&TSystemToolsView::BoxesChanged);
+    if (AutoRunFlg)
+        Notify(&TSystemToolsView::PostEnterKey);
+}
+
+bool TSystemTools::CheckDestinationDirectory(const QString &path) const
+{
+    if (!path.trimmed().isEmpty() && QFileInfo(path.trimmed()).isDir())
+        return true;
+    return !SysTool::ProgramInfo(functionId).questionsDestination;
+}
+
+bool TSystemTools::TestSpace(const QString &path, qint64 megabytes)
+{
+    return FreeHardDriveSpace(path) / 1024 > megabytes;
+}
+
+void TSystemTools::SetDefaultVersion()
+{
+    Sys_VersionSave = CurrentBibleVersion();
+    QString target = Token(Parms, 1);
+    if (target.isEmpty())
+        target = ExtractFilePrefix(SysTool::UnMakePath(DestinationPathText.trimmed()));
+    const QString current = BibleAbbreviation(CurrentBibleVersion());
+    if (current.isEmpty() || current.compare(target, Qt::CaseInsensitive) != 0)
+        return;
+    const QString other = target.compare("AV", Qt::CaseInsensitive) == 0 ? "ASV" : "AV";
+    const TNotePtr replacement = FindBibleVersion(other);
+    if (replacement >= 0)
+        SetCurrentBibleVersion(replacement);
+}
+
+bool TSystemTools::IsModuleToBeCompiled(const QString &abbreviation) const
+{
+    if (functionId != TProgram::pgCompileNotes)
+        return true;
+    const QString control = ModuleNoteControlFile(abbreviation);
+    if (control.isEmpty())
+        return true;
+    const QFileInfo text(ResolveFileName(SysTool::DirectoryName(DestinationPathText) + "Text.Dat"));
+    const QFileInfo ctl(control);
+    if (!text.exists() || !ctl.exists())
+        return true;
+    return text.lastModified() < ctl.lastModified();
+}
+
+void TSystemTools::CmdOKClick()
+{
+    if (AutoRunFlg) {
+        OkEnabled = false;
+        Notify(&TSystemToolsView::LayoutChanged);
+    }
+    SysLog("Running Program " + SysTool::ProgramTitle(functionId), miBoth);
+    ControlParmsText = ControlParmsText.trimmed();
+    ControlPathText = ControlPathText.trimmed();
+    SourcePathText = SourcePathText.trimmed();
+    DestinationPathText = DestinationPathText.trimmed();
+    SetDefaultVersion();
+    SysLogWrite("", miBoth);
+    SysLogWrite("Source Path: " + SourcePathText, miBoth);
+    SysLogWrite("Destination Path: " + DestinationPathText, miBoth);
+    SysLogWrite("Control Path: " + ControlPathText, miBoth);
+    SysLogWrite("Control Parms: " + ControlParmsText, miBoth);
+    SysLogWrite("", miBoth);
+    WorkingPathText = WorkingPathText.trimmed();
+    FormattingErrors = 0;
+
+    if (SysTool::ProgramInfo(functionId).checksSpace) {
+        QString failure;
+        if (!TestSpace(WorkingPathText, 200))
+            failure = "Insufficient Free Working Space, Minimum 200 MB Required.";
+        else if (!TestSpace(DestinationPathText, 50))
+            failure = "Insufficient Free Destination Space, Minimum 50 MB Required.";
+        if (!failure.isEmpty()) {
+            SysLog(failure, miError);
+            SetCurrentBibleVersion(Sys_VersionSave);
+            if (AutoRunFlg)
+                CmdExitClick();
+            return;
+        }
+    }
+
+    Parms = ControlParmsText;
+    if (Token(Parms, 1) == QLatin1String("batch") && !m_inBatch)
+        RunBatchBranch();
+    else
+        RunOneAction();
+    SetCurrentBibleVersion(Sys_VersionSave);
+    if (AutoRunFlg)
+        CmdExitClick();
+}
+
+void TSystemTools::RunOneAction()
+{
+    m_running = true;
+    ExitEnabled = false;
+    SystemLog.clear();
+    Notify(&TSystemToolsView::LogViewChanged);
+    if (functionId != TProgram::pgConvertHtml2Kyv)
+        ShutDownAllDatabases();
+    UnloadDictionaries();
+    BeginBuildRecord();
+    TokenRecordCount = 0;
+    WordRecordCount = 0;
+    CancelFlg = false;
+
+    Source = SourcePathText.trimmed();
+    Working = WorkingPathText.trimmed();
+    if (DestinationPathText.trimmed().isEmpty())
+        DestinationPathText = Source.isEmpty() ? DebugPathAndFileName(QString()) : Source;
+    Destination = DestinationPathText.trimmed();
+    Source = SysTool::DirectoryName(Source);
+    Destination = SysTool::DirectoryName(Destination);
+    Working = SysTool::DirectoryName(Working);
+    Parms = ControlParmsText;
+    if (ControlPathText.trimmed().isEmpty())
+        ControlPathText = Source;
+    Control = SysTool::DirectoryName(ControlPathText);
+    Notify(&TSystemToolsView::BoxesChanged);
+    Doevents();
+
+    TToolPathMemory &memory = RememberedToolPaths();
+    memory.SourcePath = Source;
+    memory.DestinationPath = Destination;
+    memory.WorkingPath = Working;
+    memory.ControlPath = Control;
+    memory.ControlParm = Parms;
+
+    ModuleName = Token(Parms, 1);
+    NoCheckFlg = Parms.contains("NoCheck", Qt::CaseInsensitive);
+    NoNumbersFlg = Parms.contains("NoNumbers", Qt::CaseInsensitive);
+    ActionCode = functionId;
+    CriticalError = false;
+
+    // The module name names files that are deleted, so it must not be a path.
+    if (!ModuleName.isEmpty() && !SysTool::IsPlainFileName(ModuleName)) {
+        SysLog("Invalid Module Name: " + ModuleName, miError);
+        ModuleName.clear();
+        ActionCode = TProgram::pgDoNothing;
+    }
+
+    if (!CheckDestinationDirectory(Destination)) {
+        if (!MessageBox("Destination Directory not Found: " + Destination, "No Directory", true))
+            ActionCode = TProgram::pgDoNothing;
+    }
+    if (!WorkStrings)
+        WorkStrings = new QStringList;
+    if (SysTool::ProgramInfo(ActionCode).developerOnly && !Userlevel(1))
+        ActionCode = TProgram::pgDoNothing;
+
+    const bool checking = ActionCode == TProgram::pgCheckModule || ActionCode == TProgram::pgCheckNotes;
+    const QString versionDat = ResolveFileName(Destination + "Version.Dat");
+    const QString versionSave = Destination + "Version.$$$";
+    bool versionSaved = false;
+    if (checking && QFileInfo(versionDat).isFile()) {
+        QFile::remove(versionSave);
+        versionSaved = QFile::copy(versionDat, versionSave);
+    }
+    NoteTextFlushNoteBufferAndReset();
+    ClearCurrentVerseList();
+
+    try {
+        SysTool::Dispatch(*this, ActionCode);
+    } catch (const SystemError &error) {
+        SysLog(error.text(), miError);
+    }
+
+    if (versionSaved) {
+        QFile::remove(versionDat);
+        QFile::rename(versionSave, versionDat);
+    }
+    FinishRun();
+}
+
+void TSystemTools::FinishRun()
+{
+    if (!ModuleName.isEmpty() && !Working.isEmpty())
+        FileDelete(Working + ModuleName);
+    delete WorkStrings;
+    WorkStrings = nullptr;
+    EndBuildRecord();
+    SysLogWrite(" ", miBoth);
+    SysLogWrite("Process Completed", miBoth);
+    SysLogClose();
+    ExitEnabled = true;
+    m_running = false;
+    Notify(&TSystemToolsView::LayoutChanged);
+}
+
+void TSystemTools::CmdCancelClick()
+{
+    SysLog("Operation Cancelled", miError);
+    SysLogClose();
+    if (CancelFlg) {
+        CmdExitClick();
+        return;
+    }
+    CancelFlg = true;
+}
+
+void TSystemTools::CmdExitClick()
+{
+    if (ActionCode != TProgram::pgConvertHtml2Kyv)
+        ShutDownAllDatabases();
+    SysLogClose();
+    SaveAutoEdit();
+    CloseAllTemporaryLists();
+    Closed = true;
+    Notify(&TSystemToolsView::CloseWindow);
+    Doevents();
+}
+
+void TSystemTools::SaveAutoEdit() const
+{
+    if (!AutoEdit.isEmpty())
+        SaveToFile(AutoEdit, UserDataFolder() + "AutoEdit.Lst");
+}
+
+void TSystemTools::AutoRunInit()
+{
+    InputsVisible = false;
+    LoadStacks = false;
+    Notify(&TSystemToolsView::LayoutChanged);
+}

@@ -1,0 +1,146 @@
+#pragma once
+// The tool runner: one run of an editor or developer tool, with its folders,
+// parameters, log, status line, cancel flag and error bookkeeping. The window
+// (compiler/ui/SysToolForm) only shows these fields and forwards its buttons;
+// builders read and write the public fields of the current runner directly.
+#include "compiler/ToolTypes.h"
+
+#include <QString>
+#include <QStringList>
+
+class TSystemTools;
+
+// What the runner asks of the window that shows it. Every method has a
+// harmless default so that a runner works without a window (tests, batch).
+class TSystemToolsView {
+public:
+    virtual ~TSystemToolsView() = default;
+    virtual void LogViewChanged() {}
+    virtual void StatusChanged() {}
+    virtual void BoxesChanged() {}
+    virtual void LayoutChanged() {}   // auto-run layout, captions, enabled states
+    virtual void PostEnterKey() {}    // auto-run: press OK once messages are processed
+    virtual void CloseWindow() {}
+};
+
+// The main window's remembered tool paths (read at initialisation, written after
+// each run) and whether its tool menu is enabled (then the input histories are used).
+struct TToolPathMemory {
+    QString SourcePath, DestinationPath, WorkingPath, ControlPath, ControlParm;
+    bool ToolsMenuEnabled = false;
+};
+TToolPathMemory &RememberedToolPaths();
+
+class TSystemTools {
+public:
+    TSystemTools();
+    ~TSystemTools();   // the window's destroy routine
+    TSystemTools(const TSystemTools &) = delete;
+    TSystemTools &operator=(const TSystemTools &) = delete;
+
+    void SetView(TSystemToolsView *view) { m_view = view; }
+
+    // ---- actions ----
+    void FormInit(TProgram action, TNotePtr associatedBibleVersion, bool autoRun);
+    void CmdOKClick();
+    void CmdCancelClick();
+    void CmdExitClick();
+    void CmdHelpClick() {}
+    bool CheckDestinationDirectory(const QString &path) const;
+    static bool TestSpace(const QString &path, qint64 megabytes);
+    void SetDefaultVersion();
+    bool IsModuleToBeCompiled(const QString &abbreviation) const;
+
+    // ---- log and status line ----
+    void SysLog(const QString &text, TToolsMessageType kind);
+    void SysStatus(const QString &text);
+    void SysLogWrite(const QString &text, TToolsMessageType kind);
+    void SysLogOpen();
+    void SysLogClose();
+    void SaveAutoEdit() const;
+
+    // ---- batch and auto-run ----
+    void ProcessBatch(const QString &fileName);
+    void AutoRunInit();
+
+    // ---- the window's boxes and shown state ----
+    QString SourcePathText, DestinationPathText, ControlParmsText, ControlPathText, WorkingPathText;
+    QString Caption;
+    QStringList SystemLog;   // the log view, at most 101 lines
+    QString RunStatus;       // the status line
+    bool OkEnabled = true, ExitEnabled = true, InputsVisible = true;
+    bool SourcePathEnabled = true;
+    bool Closed = false;
+
+    // ---- fields used by builders ----
+    bool AutoRunFlg = false;
+    TProgram ActionCode = TProgram::pgDoNothing;
+    bool FirstBatch = true;
+    bool LoadStacks = false;
+    bool ShowVersionId = false;
+    TProgram functionId = TProgram::pgDoNothing;
+    TNotePtr Sys_VersionSave = -1;
+    TNotePtr AssociatedBibleVersion = -1;
+    QStringList AutoEdit;
+    bool AutoMode = false;
+    bool BatchMode = false;
+    bool CancelFlg = false;
+    bool ForceCloseFlg = false;
+    int BlankLines = 0;
+    bool CheckFlg = false;
+    bool DeleteTemporaryDirectoryFlg = false;
+    int FormattingErrors = 0;
+    bool CriticalError = false;
+    int ErrorFileLineNo = 0, ErrorNoteLineNo = 0;
+    QString ErrorFileName;
+    int ErrorNoteNmbr = 0;
+    int HotRecordCount = 0;
+    bool Firstime = false;
+    bool NoNumbersFlg = false;
+    bool NoCheckFlg = false;
+    TNoteEditFlgs NoteEditFlgs;
+    int StrongsCount = 0;
+    int WordRecordCount = 0;
+    int TokenRecordCount = 0;
+    bool ProcessGreekHebrewFlg = false;
+    QString Control, Source, Destination, Working;
+    QString ModuleName;
+    QString Parms;
+    QStringList *WorkStrings = nullptr;
+
+    // The folder this runner made for its work files; only it is ever emptied.
+    QString OwnWorkingFolder() const { return m_ownWorkingFolder; }
+
+private:
+    void ShowRoutine();
+    void RunOneAction();
+    void RunBatchBranch();
+    void FinishRun();
+    void DeleteOwnWorkingFolder();
+    void Notify(void (TSystemToolsView::*what)());
+
+    TSystemToolsView *m_view = nullptr;
+    QStringList m_toolsLog, m_toolsErr;
+    QString m_toolsLogPath, m_toolsErrPath;
+    bool m_logOpen = false;
+    QString m_ownWorkingFolder;
+    bool m_running = false;
+    bool m_inBatch = false;
+};
+
+// The current runner: the one last shown; cleared when it is destroyed.
+extern TSystemTools *SystemTools;
+bool IsSysTools();
+
+namespace SysTool {
+// The runner's logging, safe to call when no runner exists (lines are dropped).
+void SysLog(const QString &text, TToolsMessageType kind);
+void SysStatus(const QString &text);
+// A plain file name: what a module name must be before it names files.
+bool IsPlainFileName(const QString &name);
+// Folder text with a trailing "/" (empty stays empty); "\" becomes "/".
+QString DirectoryName(const QString &dir);
+QString UnMakePath(const QString &dir);
+// The time stamp of log lines.
+QString LogTime();
+} // namespace SysTool
