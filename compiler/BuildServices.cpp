@@ -1,5 +1,7 @@
 #include "compiler/BuildServices.h"
 
+#include "core/UniCode.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -10,7 +12,6 @@
 #include <QStorageInfo>
 #include <QTime>
 
-#include <array>
 #include <deque>
 #include <limits>
 
@@ -18,135 +19,39 @@ namespace BuildServices {
 
 // ---- character classes ---------------------------------------------------------
 
-namespace {
-
-struct ClassTables {
-    std::array<quint8, 65536> cls{};
-    std::array<char16_t, 65536> lower{};
-    std::array<char16_t, 65536> upper{};
-    bool built = false;
-};
-
-ClassTables &tables()
-{
-    static ClassTables t;
-    return t;
-}
-
-int classFromCategory(char16_t c)
-{
-    if (c >= u'0' && c <= u'9')
-        return ctNumber;
-    if (c >= 0xFF00)
-        return ctOther;
-    switch (QChar(c).category()) {
-    case QChar::Letter_Other:
-    case QChar::Letter_Titlecase:
-    case QChar::Letter_Uppercase:
-        return ctUpper;
-    case QChar::Letter_Lowercase:
-    case QChar::Letter_Modifier:
-    case QChar::Mark_NonSpacing:
-    case QChar::Mark_SpacingCombining:
-    case QChar::Mark_Enclosing:
-    case QChar::Number_DecimalDigit:
-    case QChar::Number_Letter:
-    case QChar::Number_Other:
-        return ctLower;
-    default:
-        return ctOther;
-    }
-}
-
-void buildTables(ClassTables &t)
-{
-    for (int i = 0; i < 65536; ++i) {
-        const char16_t c = char16_t(i);
-        int cls = classFromCategory(c);
-        t.lower[i] = c;
-        t.upper[i] = c;
-        if (i >= 128 && i <= 191) {
-            if (!(cls & (ctUpper | ctLower | ctNumber)) || (i >= 188 && i <= 190))
-                cls = ctOther;
-        } else if (i < 32) {
-            cls = ctOther;
-        } else if (!QChar::isSurrogate(c)) {
-            t.lower[i] = char16_t(QChar::toLower(char32_t(c)) <= 0xFFFF ? QChar::toLower(char32_t(c)) : c);
-            t.upper[i] = char16_t(QChar::toUpper(char32_t(c)) <= 0xFFFF ? QChar::toUpper(char32_t(c)) : c);
-        }
-        t.cls[i] = quint8(cls);
-    }
-    t.cls[u'#'] = ctUpper;
-    t.cls[u'&'] = ctUpper;
-    t.cls[0xA78C] = ctLower;
-    t.cls[0xA9] = ctLower;
-    t.cls[0xAE] = ctLower;
-    t.cls[0xA7] = ctOther;
-    static const char16_t superscripts[] =
-        u"ᴬᴭᴮᴯᴰᴱᴲᴳᴴᴵᴶᴷᴸᴹᴺᴻᴼᴽᴾᴿᵀᵁⱽᵂᵃᵆᵇᶜᵈᵉᶠᶢʰⁱʲᵏˡᵐⁿᵒᵖʳˢᵗᵘᵛʷˣʸᶻ⁰¹²³⁴⁵⁶⁷⁸⁹";
-    for (const char16_t *p = superscripts; *p; ++p)
-        t.cls[*p] = ctOther;
-    t.built = true;
-}
-
-const ClassTables &builtTables()
-{
-    ClassTables &t = tables();
-    if (!t.built)
-        buildTables(t);
-    return t;
-}
-
-} // namespace
-
 void InitialUnicodeTranslationTables()
 {
-    buildTables(tables());
+    UniCode::InitialUnicodeTranslationTables();
 }
 
 int IsCharacterType(QChar c)
 {
-    return builtTables().cls[c.unicode()];
+    return UniCode::IsCharacterType(c);
 }
 
 void SetCharacterType(QChar c, int characterClass)
 {
-    builtTables();
-    tables().cls[c.unicode()] = quint8(characterClass);
+    UniCode::SetCharacterType(c, uint8_t(characterClass));
 }
 
 int GetTokenType(const QString &s)
 {
-    if (s.isEmpty())
-        return ctOther;
-    const auto &cls = builtTables().cls;
-    int type = 0;
-    for (QChar c : s)
-        type |= cls[c.unicode()];
-    return type;
+    return UniCode::GetTokenType(s);
 }
 
 bool IsUpper(QChar c)
 {
-    return IsCharacterType(c) == ctUpper;
+    return UniCode::IsUpper(c);
 }
 
 QString ToLower(const QString &s)
 {
-    const auto &map = builtTables().lower;
-    QString out(s);
-    for (QChar &c : out)
-        c = QChar(map[c.unicode()]);
-    return out;
+    return UniCode::ToLower(s);
 }
 
 QString ToUpper(const QString &s)
 {
-    const auto &map = builtTables().upper;
-    QString out(s);
-    for (QChar &c : out)
-        c = QChar(map[c.unicode()]);
-    return out;
+    return UniCode::ToUpper(s);
 }
 
 // ---- small text routines -------------------------------------------------------

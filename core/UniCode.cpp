@@ -89,10 +89,15 @@ std::unique_ptr<Tables> BuildTables()
     return t;
 }
 
+std::unique_ptr<Tables> &TableStore()
+{
+    static std::unique_ptr<Tables> tables = BuildTables();
+    return tables;
+}
+
 const Tables &TheTables()
 {
-    static const std::unique_ptr<Tables> tables = BuildTables();
-    return *tables;
+    return *TableStore();
 }
 
 inline uint8_t ClassOf(QChar c)
@@ -106,7 +111,12 @@ const char16_t kPunctuation[] = u"\u2026\u2018\u2019\u201C\u201D\u2022\u002D\u20
 
 void InitialUnicodeTranslationTables()
 {
-    (void)TheTables();
+    TableStore() = BuildTables();
+}
+
+void SetCharacterType(QChar c, uint8_t characterClass)
+{
+    TableStore()->classes[c.unicode()] = characterClass;
 }
 
 // Classes ----------------------------------------------------------------

@@ -27,9 +27,13 @@ enum TCharacterType : uint8_t {
     ctOther = 8,
 };
 
-// Builds the class table and the case maps. Idempotent; the lookups below
-// build the tables on first use as well, so a test need not call it.
+// Builds the class table and the case maps, undoing any SetCharacterType.
+// The lookups below build the tables on first use as well, so a test need
+// not call it.
 void InitialUnicodeTranslationTables();
+// Changes the class of one code unit until the tables are rebuilt (the module
+// compiler switches a few characters between Bible and note settings).
+void SetCharacterType(QChar c, uint8_t characterClass);
 
 // Classes and predicates -------------------------------------------------
 
