@@ -2,6 +2,9 @@
 
 #include "engine/BibleDatServices.h"
 
+#include "core/UniCode.h"
+#include "core/UniCodeMarkup.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -239,11 +242,11 @@ void TDBControl::BuildHotTokenStrings()
     for (int c = HotTokenFirst; c <= HotTokenLast; ++c) {
         QString token;
         if (unicode) {
-            token = Hooks().UnicodeInsertPunctuationSpaces(TextFromUtf16Le(FVersionStd.UnicodeSlot(c).Value()));
+            token = UniCode::UnicodeInsertPunctuationSpaces(TextFromUtf16Le(FVersionStd.UnicodeSlot(c).Value()));
         } else {
             token = BibleDat::TranslateLegacyTokens(QString::fromLatin1(FVersionStd.AnsiSlot(c).Value()), this);
             if (!IsUnicodeCompiledModule())
-                token = Hooks().ConvertCompiledTokenToUnicode(token);
+                token = UniCode::ConvertCompiledTokenToUnicode(token);
         }
         HotTokensString[c - HotTokenFirst] = token;
     }
@@ -253,7 +256,7 @@ void TDBControl::BuildHotTokenStrings()
 bool TDBControl::AcceptLoadedRecord(const QString &path)
 {
     SetModuleCode(BibleDatServices::ConvertTextModuleCodeToModuleCode(ModuleCode()));
-    if (ModuleAbr().compare(QStringLiteral("Themes"), Qt::CaseInsensitive) == 0 && ModuleCode() != mcDictionary) {
+    if (UniCode::SysSameText(ModuleAbr(), QStringLiteral("Themes")) && ModuleCode() != mcDictionary) {
         if (Hooks().IsPocketPCExist())
             Hooks().SignalContinue(
                 "Bibledat.VersionStdLoad:  Obsolete modules found. The module " + ModuleAbr() +
@@ -563,7 +566,7 @@ QString TranslateLegacyTokens(const QString &token, const TDBControl *owner)
 TModuleCode GetModuleCodeForDevotionals(const QString &moduleAbr, TModuleCode moduleCode)
 {
     for (int i = 0; i < 10; ++i) {
-        if (moduleAbr.compare(QLatin1String(DevotionalModules[i]), Qt::CaseInsensitive) == 0)
+        if (UniCode::SysSameText(moduleAbr, QLatin1String(DevotionalModules[i])))
             return i < 4 ? mcDailyDevotional : mcDailyDevotionalMorningEvening;
     }
     return moduleCode;

@@ -19,8 +19,6 @@ THooks DefaultHooks()
     hooks.StartupLog = [](const QString &) {};
     hooks.AddUnsupportedModule = [](const QString &) {};
     hooks.IsValidCategory = [](int category) { return category >= 0 && category <= 999; };
-    hooks.ConvertCompiledTokenToUnicode = [](const QString &token) { return token; };
-    hooks.UnicodeInsertPunctuationSpaces = [](const QString &text) { return text; };
     hooks.IsPocketPCExist = [] { return false; };
     hooks.LoadLegacyVersion = [](TDBControl &, const QString &) { return false; };
     hooks.SaveDebugList = [](const QString &, const QStringList &) {};

@@ -1,7 +1,7 @@
 #pragma once
 // What the version record needs from the rest of the program, gathered in one
 // place: reporting, the start-up log, the list of unsupported module folders,
-// library categories, token display conversion, the legacy loader and the
+// library categories, the legacy loader and the
 // engine's current module. Each is a replaceable hook, so the record can be
 // read and written by the compiler and the tests without the whole engine.
 #include "core/ModuleCodes.h"
@@ -28,10 +28,6 @@ struct THooks {
     std::function<void(const QString &)> AddUnsupportedModule;
     // True when N is a library category of the message file.
     std::function<bool(int)> IsValidCategory;
-    // A compiled hot token (extended ANSI) to display text.
-    std::function<QString(const QString &)> ConvertCompiledTokenToUnicode;
-    // Blanks before the punctuation that takes them in display text.
-    std::function<QString(const QString &)> UnicodeInsertPunctuationSpaces;
     // True when a Pocket PC connection layer is present.
     std::function<bool()> IsPocketPCExist;
     // Fills the record from an old-format module folder; false when it is none.
