@@ -1,5 +1,9 @@
 #include "core/BuilderStandIns.h"
 
+#include "core/DllMisc.h"
+#include "core/StrPos.h"
+#include "core/UniCode.h"
+
 namespace BuilderStandIns {
 
 QString ConvertDittoToUnicode(const QString &text)
@@ -41,6 +45,18 @@ void FormatSuperScriptDigits(const QString &text, QString &result)
         from = start + inner.size();
     }
     result.replace(escapeHolder, escaped);
+}
+
+bool IsParagraphNumber(const QString &line)
+{
+    const QString trimmed = StrPos::Trim(line);
+    if (DllMisc::Token(trimmed, 1) == QStringLiteral("$$"))
+        return true;
+    const QString open = QStringLiteral("\\!\\@");
+    const QString close = QStringLiteral(".\\@\\!");
+    if (trimmed.size() <= open.size() + close.size() || !trimmed.startsWith(open) || !trimmed.endsWith(close))
+        return false;
+    return UniCode::IsNumber(trimmed.mid(open.size(), trimmed.size() - open.size() - close.size()));
 }
 
 } // namespace BuilderStandIns

@@ -1,0 +1,61 @@
+#pragma once
+// Small text routines every subsystem uses: tokens, character translation and
+// verification, five-digit numbers, Roman numerals, Soundex keys and the
+// Strong's number check; and the book-name and reference decoding of the
+// engine, which reads the current module's book tables.
+//
+// Positions are 1-based (StrPos). Tokens are separated by tab, LF, CR,
+// blank, no-break space and zero-width space; a token that begins with a
+// double quote runs to the next double quote and is returned without them.
+#include <QString>
+
+namespace DllMisc {
+
+// Tokens -------------------------------------------------------------------
+
+bool IsTokenSeparator(QChar c);
+// The N-th token, empty when S has fewer; N < 1 raises SystemError.
+QString Token(const QString &s, int n);
+// Position of the N-th token (after the opening quote of a quoted token), -1
+// when S has fewer; N < 1 raises SystemError.
+int TokenPos(const QString &s, int n);
+// Token as an integer, -1 when it is not one.
+int TokenInt(const QString &s, int n);
+
+// Characters ---------------------------------------------------------------
+
+// Every character of FromChars in S becomes the character at the same place
+// of ToChars; unequal lengths raise SystemError.
+QString Translate(const QString &s, const QString &toChars, const QString &fromChars);
+// Position of the first character of S not in Allowed; 0 when all are.
+int Verify(const QString &s, const QString &allowed);
+// S with Length(Sub) characters from Index replaced by Sub.
+QString Replace(const QString &s, const QString &sub, int index);
+QString RemoveCharacters(const QString &s, const QString &chars);
+QString DeleteChar(const QString &s, QChar ch);
+int CountCharacters(const QString &s, QChar ch);
+QString ReverseString(const QString &s);
+// Characters First..Last reversed in place (First below 1 counts as 1, Last
+// is cut to the length).
+QString ReverseString(const QString &s, int first, int last);
+// Five decimal digits with leading zeros (exact for 0..99999).
+QString FmtDec(int n);
+// A cross reference written "#" ... "|" becomes bold markup "\\#" ... "\\".
+QString FmtMacNotes(const QString &s);
+
+// Roman numerals (lower case, 1..150) ----------------------------------------
+
+QString ArabicToRomanNumerals(int n);
+QString RomanNumeralsToArabic(const QString &s);
+bool IsRomanNumeral(const QString &s);
+bool IsRomanNumeralChapterNumber(const QString &s);
+QString CovertRomanNumeralToLowercase(const QString &s);
+
+// Keys and checks ------------------------------------------------------------
+
+// Letter x 512 + three octal codes; 0 when the word has no letter.
+int Soundex(const QString &word);
+
+// Book ids and references of the current module follow here.
+
+} // namespace DllMisc
