@@ -1,7 +1,10 @@
 #include "engine/BibleDat.h"
 
 #include "engine/BibleDatServices.h"
+#include "engine/DLLCrypt.h"
 
+#include "core/IOLibSignal.h"
+#include "core/Services.h"
 #include "core/UniCode.h"
 #include "core/UniCodeMarkup.h"
 
@@ -35,7 +38,7 @@ bool FirstReport(const QString &key)
 
 [[noreturn]] void RangeError(const QString &what, int index)
 {
-    throw TBibleDatRangeError(QStringLiteral("BibleDat: %1 index %2 out of range").arg(what).arg(index).toStdString());
+    IOLib::Signal(QStringLiteral("BibleDat: %1 index %2 out of range").arg(what).arg(index));
 }
 
 template <typename List>
@@ -198,10 +201,9 @@ void TDBControl::RejectModule(const QString &fileName, const QString &reason)
     lastLoadError_ = reason;
     if (!FirstReport(fileName + '\n' + reason))
         return;
-    const QString text = "Damaged version file <<" + fileName + ">> " + reason +
-                         ". The module is not available; its files were left in place. Reinstall the module.";
-    Hooks().StartupLog("BibleDat.VersionLoad - Module unavailable: " + text);
-    Hooks().SignalContinue(text);
+    // SignalContinue writes the text to the start-up log as well.
+    Hooks().SignalContinue("BibleDat.VersionLoad: Damaged version file <<" + fileName + ">> " + reason +
+                           ". The module is not available; its files were left in place. Reinstall the module.");
 }
 
 bool TDBControl::LoadStdFile(const QString &path, QString &reason)
@@ -540,14 +542,19 @@ void InitialBibleDat()
 {
     for (const TBuiltInBookSet *set : {&BookTables::BibleSet(), &BookTables::ApocryphaSet(), &BookTables::KoranSet()}) {
         const QString error = BookTables::CheckBuiltInBookSet(*set);
-        if (!error.isEmpty()) {
-            Hooks().Signal(error);
-            throw std::runtime_error(error.toStdString());
-        }
+        if (!error.isEmpty())
+            IOLib::Signal(error);
     }
 }
 
 void FinalBibleDat() {}
+
+void InstallServiceHooks()
+{
+    Services::BibleDat.InitialBibleDat.Set(&InitialBibleDat);
+    Services::BibleDat.FinalBibleDat.Set(&FinalBibleDat);
+    Services::DLLCrypt.InitialRandom.Set(&DLLCrypt::InitialRandom);
+}
 
 QString TranslateLegacyTokens(const QString &token, const TDBControl *owner)
 {

@@ -11,15 +11,8 @@
 #include <QString>
 
 #include <array>
-#include <stdexcept>
 
 using THotTokensString = std::array<QString, HotTokenSlots>;   // codes 5..127
-
-// An index outside a book or hot-token table.
-class TBibleDatRangeError : public std::out_of_range {
-public:
-    using std::out_of_range::out_of_range;
-};
 
 class TDBControl {
 public:
@@ -39,6 +32,8 @@ public:
     bool VersionLoad(const QString &path, const QString &pathExt);
     bool VersionStdLoad(const QString &path);
     bool VersionExtLoad(const QString &path);   // throws TVersionExtError on a damaged file
+    // Index errors of the book and hot-token tables are internal errors:
+    // they raise SystemError (IOLib::Signal).
     bool VersionSave(const QString &path);
     bool VersionStdSave(const QString &path);
     bool VersionStdSaveFile(const QString &fileName);
@@ -169,6 +164,10 @@ private:
 };
 
 namespace BibleDat {
+
+// Gives the start-up and shut-down hooks of this unit and of the scrambler
+// their real routines.
+void InstallServiceHooks();
 
 // Builds and checks the built-in book sets; a set that does not add up is an
 // internal error.

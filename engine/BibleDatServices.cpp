@@ -1,11 +1,12 @@
 #include "engine/BibleDatServices.h"
 
+#include "core/IOLibSignal.h"
+#include "core/KyvTypes.h"
+#include "core/WinSysLog.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QtDebug>
-
-#include <stdexcept>
 
 namespace BibleDatServices {
 
@@ -14,10 +15,9 @@ namespace {
 THooks DefaultHooks()
 {
     THooks hooks;
-    hooks.Signal = [](const QString &text) { throw std::runtime_error(text.toStdString()); };
-    hooks.SignalContinue = [](const QString &text) { qWarning().noquote() << "Error:" << text; };
-    hooks.StartupLog = [](const QString &) {};
-    hooks.AddUnsupportedModule = [](const QString &) {};
+    hooks.SignalContinue = [](const QString &text) { IOLib::SignalContinue(text); };
+    hooks.StartupLog = [](const QString &text) { WinSys::StartupLog(text); };
+    hooks.AddUnsupportedModule = [](const QString &text) { KyvTypes::UnsupportedModules += text; };
     hooks.IsValidCategory = [](int category) { return category >= 0 && category <= 999; };
     hooks.IsPocketPCExist = [] { return false; };
     hooks.LoadLegacyVersion = [](TDBControl &, const QString &) { return false; };

@@ -17,8 +17,6 @@ class TDBControl;
 namespace BibleDatServices {
 
 struct THooks {
-    // An internal error that abandons the operation; must not return.
-    std::function<void(const QString &)> Signal;
     // An error the user is told about while the program continues.
     std::function<void(const QString &)> SignalContinue;
     // One line of the start-up log.

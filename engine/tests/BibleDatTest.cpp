@@ -1,5 +1,6 @@
 #include "engine/BibleDat.h"
 #include "engine/BibleDatServices.h"
+#include "core/IOLibSignal.h"
 #include "testing/TestSupport.h"
 
 #include <QDir>
@@ -245,8 +246,6 @@ TEST_F(BibleDatTest, DamagedCompanionLeavesTheModuleInPlaceAndIsReportedOnce)
     EXPECT_TRUE(messages[0].contains(a + "Version.Ext")) << messages[0].toStdString();
     EXPECT_TRUE(messages[0].contains("not a number"));
     EXPECT_TRUE(messages[0].contains("not available"));
-    ASSERT_EQ(log.size(), 1);
-    EXPECT_TRUE(log[0].contains(a + "Version.Ext"));
     EXPECT_TRUE(QFileInfo::exists(a + "Version.Dat"));
     EXPECT_TRUE(QFileInfo::exists(a + "Version.Ext"));
 }
@@ -397,7 +396,7 @@ TEST_F(BibleDatTest, HotTokenIndexesOutOfRange)
     EXPECT_EQ(messages, QStringList({"TDBControl.GetHotTokens: Delete or reload corrupted database module: X",
                                      "TDBControl.GetHotTokensCase: Delete or reload corrupted database module: X "
                                      "X=128 High(FVersionStd.HotTokensCase)=127"}));
-    EXPECT_THROW(v.SetHotTokens(128, "x"), TBibleDatRangeError);
+    EXPECT_THROW(v.SetHotTokens(128, "x"), SystemError);
     v.SetHotTokensCase(0, true);
     EXPECT_EQ(v.FVersionStd.HotTokensCase[0], 255);
 }
@@ -408,7 +407,7 @@ TEST_F(BibleDatTest, BadBookIdGivesMessageAndMarker)
     v.FVersionExt.BookAbr.clear();
     EXPECT_EQ(v.GetBookAbr(66), "***BibleDat.GetBookAbr KJV Id: 66");
     EXPECT_EQ(messages, QStringList({"BibleDat.GetBookAbr: Invalid Book Id: 66 for Module KJV"}));
-    EXPECT_THROW(v.GetBookIndex(67), TBibleDatRangeError);
+    EXPECT_THROW(v.GetBookIndex(67), SystemError);
     v.SetModuleCode(mcNotes);
     EXPECT_EQ(v.GetBookAbr(66), "");
     EXPECT_EQ(messages.size(), 1);
@@ -438,7 +437,7 @@ TEST_F(BibleDatTest, BookAbbreviationsOfTheCurrentModule)
     EXPECT_EQ(BibleDat::DefaultBookAbbreviation(66), "");
     current.SetModuleCode(mcKoran);
     EXPECT_EQ(BibleDat::DefaultBookAbbreviation(0), "Su");
-    EXPECT_THROW(BibleDat::DefaultBookAbbreviation(1), TBibleDatRangeError);
+    EXPECT_THROW(BibleDat::DefaultBookAbbreviation(1), SystemError);
 }
 
 TEST_F(BibleDatTest, InitialBibleDatAcceptsTheBuiltInSets)
@@ -461,6 +460,23 @@ TEST_F(BibleDatTest, HotTokenListing)
     EXPECT_EQ(lines[4], QString("5 ") + QChar(0xAB) + "the" + QChar(0xBB));
     EXPECT_EQ(lines[7], "8 001B 0078");
     EXPECT_EQ(lines.size(), 4 + 123);
+}
+
+} // namespace
+
+#include "core/Services.h"
+
+namespace {
+
+TEST(BibleDatServiceHooks, StartUpHooksRunTheRealRoutines)
+{
+    BibleDat::InstallServiceHooks();
+    EXPECT_FALSE(Services::BibleDat.InitialBibleDat.IsStandIn());
+    EXPECT_FALSE(Services::DLLCrypt.InitialRandom.IsStandIn());
+    EXPECT_NO_THROW(Services::BibleDat.InitialBibleDat());
+    Services::BibleDat.InitialBibleDat.Reset();
+    Services::BibleDat.FinalBibleDat.Reset();
+    Services::DLLCrypt.InitialRandom.Reset();
 }
 
 } // namespace
