@@ -2,7 +2,7 @@
 // number check. The book-id and reference routines live in DllMiscBooks.cpp.
 #include "core/DllMisc.h"
 
-#include "core/FoundationStandIns.h"
+#include "core/IOLibSignal.h"
 #include "core/StrPos.h"
 #include "core/UniCode.h"
 
@@ -73,7 +73,7 @@ TokenSpan FindToken(const QString &s, int n)
 QString Token(const QString &s, int n)
 {
     if (n < 1)
-        StandIn::Signal(QStringLiteral("DllMisc:Token - Token - Tokenid < 1"));
+        IOLib::Signal(QStringLiteral("DllMisc:Token - Token - Tokenid < 1"));
     const TokenSpan span = FindToken(s, n);
     return span.start < 0 ? QString() : s.mid(span.start, span.length);
 }
@@ -81,7 +81,7 @@ QString Token(const QString &s, int n)
 int TokenPos(const QString &s, int n)
 {
     if (n < 1)
-        StandIn::Signal(QStringLiteral("DllMisc:TokenPos - Token - Tokenid < 1"));
+        IOLib::Signal(QStringLiteral("DllMisc:TokenPos - Token - Tokenid < 1"));
     const TokenSpan span = FindToken(s, n);
     return span.start < 0 ? -1 : int(span.start) + 1;
 }
@@ -96,7 +96,7 @@ int TokenInt(const QString &s, int n)
 QString Translate(const QString &s, const QString &toChars, const QString &fromChars)
 {
     if (toChars.size() != fromChars.size())
-        StandIn::Signal(QStringLiteral("DllMisc:Translate - Invalid Translate Lengths *") + toChars + QStringLiteral("**") +
+        IOLib::Signal(QStringLiteral("DllMisc:Translate - Invalid Translate Lengths *") + toChars + QStringLiteral("**") +
                       fromChars + QLatin1Char('*'));
     QString result = s;
     for (QChar &c : result) {
@@ -327,6 +327,20 @@ int Soundex(const QString &word)
     for (; codes < 3; ++codes)
         key *= 8;
     return key;
+}
+
+bool ChkStrng(int n, TNoteType noteType)
+{
+    if (n < 0)
+        return false;
+    switch (noteType) {
+    case GRK:
+        return n <= 5999 && n != 2717 && !(n >= 3203 && n <= 3302);
+    case HEB:
+        return n <= 8853;
+    default:
+        return false;
+    }
 }
 
 } // namespace DllMisc

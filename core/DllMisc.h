@@ -7,6 +7,8 @@
 // Positions are 1-based (StrPos). Tokens are separated by tab, LF, CR,
 // blank, no-break space and zero-width space; a token that begins with a
 // double quote runs to the next double quote and is returned without them.
+#include "core/KyvTypes.h"
+
 #include <QString>
 
 namespace DllMisc {
@@ -55,6 +57,8 @@ QString CovertRomanNumeralToLowercase(const QString &s);
 
 // Letter x 512 + three octal codes; 0 when the word has no letter.
 int Soundex(const QString &word);
+// A valid Strong's number: GRK 0..5999 but 2717 and 3203..3302; HEB 0..8853.
+bool ChkStrng(int n, TNoteType noteType);
 
 // Book ids and references of the current module follow here.
 

@@ -1,6 +1,6 @@
 #include "core/Keywords.h"
 
-#include "core/FoundationStandIns.h"
+#include "core/IOLibSignal.h"
 #include "core/StrPos.h"
 
 namespace Keywords {
@@ -35,7 +35,7 @@ int TParms::FindKeyWordValue(const TStringList &values, const QString &keyWord, 
     const QString text = FindKeyWord(values, keyWord, QString::number(fallback));
     const auto number = StrPos::TryStrToInt(text);
     if (!number)
-        StandIn::Signal(QStringLiteral("Keywords.FindKeyWordValue: '") + text + QStringLiteral("' is not a valid integer value for ") +
+        IOLib::Signal(QStringLiteral("Keywords.FindKeyWordValue: '") + text + QStringLiteral("' is not a valid integer value for ") +
                       keyWord);
     return *number;
 }

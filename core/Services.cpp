@@ -1,6 +1,8 @@
 #include "core/Services.h"
 
 #include "core/CatalogueStandIn.h"
+#include "core/Tools.h"
+#include "core/UniCode.h"
 #include "platform/SpecialFolders.h"
 
 #include <QDateTime>
@@ -25,47 +27,6 @@ std::vector<THookBase *> &Registry()
 {
     static std::vector<THookBase *> hooks;
     return hooks;
-}
-
-// Windows-1252 code points 128..159 in the order of their byte values; 0 = unassigned.
-constexpr char16_t Cp1252High[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
-};
-
-// Until the character tables land: the Windows-1252 reverse mapping with the
-// typographic characters spelled in ASCII and the other specials dropped.
-QString ExtendedAnsiStandIn(const QString &text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (QChar qc : text) {
-        char16_t c = qc.unicode();
-        int byte = -1;
-        if (c > 127)
-            for (int i = 0; i < 32; ++i)
-                if (Cp1252High[i] && Cp1252High[i] == c) {
-                    byte = 128 + i;
-                    break;
-                }
-        if (byte < 0 && c >= 128 && c <= 159)
-            byte = c;
-        if (byte < 0) {
-            out += qc;
-            continue;
-        }
-        switch (byte) {
-        case 151: out += QStringLiteral("--"); break;
-        case 145: out += QLatin1Char('`'); break;
-        case 146: out += QLatin1Char('\''); break;
-        case 133: out += QStringLiteral("..."); break;
-        case 147: out += QStringLiteral("``"); break;
-        case 148: out += QStringLiteral("''"); break;
-        default: break; // other specials are dropped
-        }
-    }
-    return out;
 }
 
 } // namespace
@@ -103,12 +64,19 @@ TStrngLst::TStrngLst()
 {
 }
 
+// The character tables are built; these hooks run the real routines.
 TUniCode::TUniCode()
-    : UnicodeToExtentedAnsi("UniCode.UnicodeToExtentedAnsi", ExtendedAnsiStandIn),
-      IsUpper("UniCode.IsUpper", [](char16_t c) {
-          QChar ch(c);
-          return ch.isUpper() && ch.toLower() != ch;
-      })
+    : InitialUnicodeTranslationTables("UniCode.InitialUnicodeTranslationTables",
+                                      [] { ::UniCode::InitialUnicodeTranslationTables(); }),
+      UnicodeToExtentedAnsi("UniCode.UnicodeToExtentedAnsi",
+                            [](const QString &text) { return ::UniCode::UnicodeToExtentedAnsi(text); }),
+      IsUpper("UniCode.IsUpper", [](char16_t c) { return ::UniCode::IsUpper(QChar(c)); })
+{
+}
+
+TTools::TTools()
+    : InitializationTools("Tools.InitializationTools", [] { ::Tools::InitializationTools(); }),
+      FinalizationTools("Tools.FinalizationTools", [] { ::Tools::FinalizationTools(); })
 {
 }
 

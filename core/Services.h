@@ -217,6 +217,7 @@ extern TStrtstat Strtstat;
 struct TTools {
     VoidHook InitializationTools{"Tools.InitializationTools"};
     VoidHook FinalizationTools{"Tools.FinalizationTools"};
+    TTools();
 };
 extern TTools Tools;
 

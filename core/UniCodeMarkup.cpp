@@ -1,33 +1,13 @@
 #include "core/UniCodeMarkup.h"
 
+#include "core/Services.h"
 #include "core/UniCode.h"
 
 namespace UniCode {
 
-namespace {
-
-QString DefaultInterfaceLanguage()
-{
-    return QStringLiteral("Eng");
-}
-
-InterfaceLanguageSource g_interfaceLanguage = &DefaultInterfaceLanguage;
-
-} // namespace
-
-void SetInterfaceLanguageSource(InterfaceLanguageSource source)
-{
-    g_interfaceLanguage = source ? source : &DefaultInterfaceLanguage;
-}
-
-QString InterfaceLanguage()
-{
-    return g_interfaceLanguage();
-}
-
 bool IsSpaceAroundLongDash()
 {
-    const QString language = InterfaceLanguage();
+    const QString language = Services::Shell.OptLanguage();
     return !SysSameText(language, QStringLiteral("Eng")) && !SysSameText(language, QStringLiteral("GER"));
 }
 

@@ -7,13 +7,8 @@
 
 namespace UniCode {
 
-// The interface language of the user configuration ("Eng", "GER", ...).
-// The application shell installs its source; until then it is "Eng".
-using InterfaceLanguageSource = QString (*)();
-void SetInterfaceLanguageSource(InterfaceLanguageSource source);
-QString InterfaceLanguage();
-
-// Blanks go around a long dash except in English and German texts.
+// Blanks go around a long dash except when the interface language of the
+// user configuration is English or German.
 bool IsSpaceAroundLongDash();
 QString UnicodeInsertPunctuationSpaces(const QString &s);
 void UnicodeInsertPunctuationSpaces(QStringList &lines);

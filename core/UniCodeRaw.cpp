@@ -2,7 +2,7 @@
 #include "core/UniCode.h"
 
 #include "core/CodePages.h"
-#include "core/FoundationStandIns.h"
+#include "core/IOLibSignal.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -33,7 +33,7 @@ QString ShortStringToUnicode(const ShortString &raw)
 ShortString UnicodeToRawString(const QString &s)
 {
     if (s.size() >= 128)
-        StandIn::Signal(QStringLiteral("Unicode:UnicodeToRawString: Input String larger than 127. Size: ") +
+        IOLib::Signal(QStringLiteral("Unicode:UnicodeToRawString: Input String larger than 127. Size: ") +
                       QString::number(s.size()) + QStringLiteral(" <") + s + QLatin1Char('>'));
     ShortString raw;
     raw.reserve(2 * s.size());
@@ -48,7 +48,7 @@ ShortString UTF8ToRawString(const QString &s)
 {
     const QByteArray utf8 = s.toUtf8();
     if (utf8.size() > 254)
-        StandIn::Signal(QStringLiteral("Unicode:UTF8ToRawString: Input String larger than 254. Size: ") +
+        IOLib::Signal(QStringLiteral("Unicode:UTF8ToRawString: Input String larger than 254. Size: ") +
                       QString::number(utf8.size()) + QStringLiteral(" <") + s + QLatin1Char('>'));
     return utf8;
 }
@@ -96,7 +96,7 @@ bool AddUnicodeUTF8HeaderToFile(const QString &fileName, QString &newFileName)
     const bool written = target.open(QIODevice::WriteOnly) && target.write("\xEF\xBB\xBF", 3) == 3 &&
                          target.write(content) == content.size() && target.commit();
     if (!written)
-        StandIn::SignalContinue(QStringLiteral("Unicode.AddUnicodeUTF8HeaderToFile: UTF8 header not for file: ") + newFileName);
+        IOLib::SignalContinue(QStringLiteral("Unicode.AddUnicodeUTF8HeaderToFile: UTF8 header not for file: ") + newFileName);
     return written;
 }
 

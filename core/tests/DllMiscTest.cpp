@@ -1,5 +1,7 @@
 #include "core/DllMisc.h"
 
+#include "core/IOLibSignal.h"
+
 #include <gtest/gtest.h>
 
 using namespace DllMisc;
@@ -41,14 +43,14 @@ TEST(DllMiscTokens, TokenNumberBelowOneIsAnInternalError)
     try {
         Token(QStringLiteral("a"), 0);
         FAIL();
-    } catch (const std::runtime_error &e) {
-        EXPECT_TRUE(QString::fromStdString(e.what()).contains(QStringLiteral("DllMisc:Token - Token - Tokenid < 1")));
+    } catch (const SystemError &e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("DllMisc:Token - Token - Tokenid < 1")));
     }
     try {
         TokenPos(QStringLiteral("a"), -1);
         FAIL();
-    } catch (const std::runtime_error &e) {
-        EXPECT_TRUE(QString::fromStdString(e.what()).contains(QStringLiteral("DllMisc:TokenPos - Token - Tokenid < 1")));
+    } catch (const SystemError &e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("DllMisc:TokenPos - Token - Tokenid < 1")));
     }
 }
 
@@ -65,8 +67,8 @@ TEST(DllMiscCharacters, TranslateAndVerify)
     try {
         Translate(QStringLiteral("a"), QStringLiteral("xy"), QStringLiteral("a"));
         FAIL();
-    } catch (const std::runtime_error &e) {
-        EXPECT_TRUE(QString::fromStdString(e.what()).contains(QStringLiteral("DllMisc:Translate - Invalid Translate Lengths *xy**a*")));
+    } catch (const SystemError &e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("DllMisc:Translate - Invalid Translate Lengths *xy**a*")));
     }
     EXPECT_EQ(Verify(QStringLiteral("12a3"), QStringLiteral("0123456789")), 3);
     EXPECT_EQ(Verify(QStringLiteral("123"), QStringLiteral("0123456789")), 0);
@@ -153,4 +155,19 @@ TEST(DllMiscSoundex, Keys)
     // Letters with the same code next to each other count once.
     EXPECT_EQ(Soundex(QStringLiteral("Pfister")), 16 * 512 + 2 * 64 + 3 * 8 + 6);
     EXPECT_EQ(Soundex(QStringLiteral("Tt")), 20 * 512);
+}
+
+TEST(DllMiscStrongs, Check)
+{
+    struct Case {
+        int n;
+        TNoteType type;
+        bool valid;
+    } cases[] = {
+        {2717, GRK, false}, {3250, GRK, false}, {3203, GRK, false}, {3302, GRK, false}, {3303, GRK, true},
+        {5999, GRK, true},  {6000, GRK, false}, {0, GRK, true},     {-1, GRK, false},   {8853, HEB, true},
+        {8854, HEB, false}, {-5, HEB, false},   {10, VSN, false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ChkStrng(c.n, c.type), c.valid) << c.n << " " << int(c.type);
 }

@@ -8,6 +8,8 @@
 #include "core/UniCode.h"
 #include "testing/TestSupport.h"
 
+#include "core/IOLibSignal.h"
+
 #include <gtest/gtest.h>
 
 TEST(Keywords, LookupAndUpdate)
@@ -28,7 +30,7 @@ TEST(Keywords, LookupAndUpdate)
     EXPECT_EQ(parms.KeyWords, QStringList{QStringLiteral("Source")});
     EXPECT_EQ(parms.FindKeyWordValue(values, QStringLiteral("Count"), 0), 12);
     EXPECT_EQ(parms.FindKeyWordValue(values, QStringLiteral("Absent"), 7), 7);
-    EXPECT_THROW(parms.FindKeyWordValue(values, QStringLiteral("Source"), 0), std::runtime_error);
+    EXPECT_THROW(parms.FindKeyWordValue(values, QStringLiteral("Source"), 0), SystemError);
 
     parms.SetKeyWordValue(values, QStringLiteral("Source"), QString());
     EXPECT_EQ(values[0], QStringLiteral("Source=a.txt")); // an empty value changes nothing
@@ -103,16 +105,16 @@ TEST(RawStrings, RoundTripsAndLimits)
     try {
         UnicodeToRawString(QString(128, QChar(u'x')));
         FAIL();
-    } catch (const std::runtime_error &e) {
-        EXPECT_TRUE(QString::fromStdString(e.what()).contains(QStringLiteral("Unicode:UnicodeToRawString: Input String larger than 127. Size: 128 <")));
+    } catch (const SystemError &e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("Unicode:UnicodeToRawString: Input String larger than 127. Size: 128 <")));
     }
     EXPECT_EQ(RawStringToUTF8(UTF8ToRawString(text)), text);
     EXPECT_EQ(UTF8ToRawString(QString(254, QChar(u'x'))).size(), 254);
     try {
         UTF8ToRawString(QString(128, QChar(0xE9)));
         FAIL();
-    } catch (const std::runtime_error &e) {
-        EXPECT_TRUE(QString::fromStdString(e.what()).contains(QStringLiteral("Unicode:UTF8ToRawString: Input String larger than 254. Size: 256 <")));
+    } catch (const SystemError &e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("Unicode:UTF8ToRawString: Input String larger than 254. Size: 256 <")));
     }
     EXPECT_EQ(UTF8ToRawString(QString(127, QChar(0xE9))).size(), 254);
     EXPECT_EQ(ShortStringToUnicode(QByteArray("\x80\xE9")), QString::fromUtf16(u"\u20AC\u00E9"));

@@ -1,5 +1,6 @@
 #include "core/BuilderStandIns.h"
 #include "core/CodePages.h"
+#include "core/Services.h"
 #include "core/UniCode.h"
 #include "core/UniCodeMarkup.h"
 #include "testing/TestSupport.h"
@@ -201,16 +202,15 @@ TEST(StandInsOfTheBuilders, Ditto)
 
 TEST(Typography, PunctuationSpaces)
 {
-    UniCode::SetInterfaceLanguageSource([] { return QStringLiteral("eng"); });
+    Services::Shell.OptLanguage.Set([] { return QStringLiteral("eng"); });
     EXPECT_FALSE(IsSpaceAroundLongDash());
     EXPECT_EQ(UnicodeInsertPunctuationSpaces(U(u"a\u2014b")), U(u"a\u2014b"));
     EXPECT_EQ(UnicodeInsertPunctuationSpaces(U(u"a\u2026b")), U(u"a \u2026 b"));
     EXPECT_EQ(UnicodeInsertPunctuationSpaces(U(u"a\u2026\u00A0b")), U(u"a\u2026\u00A0b"));
-    UniCode::SetInterfaceLanguageSource([] { return QStringLiteral("Fre"); });
+    Services::Shell.OptLanguage.Set([] { return QStringLiteral("Fre"); });
     EXPECT_TRUE(IsSpaceAroundLongDash());
     EXPECT_EQ(UnicodeInsertPunctuationSpaces(U(u"a \u2014 b")), U(u"a \u2014 b"));
     EXPECT_EQ(UnicodeInsertPunctuationSpaces(U(u"a\u2014\u2014b")), U(u"a \u2014\u2014 b"));
     EXPECT_EQ(UnicodeInsertPunctuationSpaces(U(u"a\u2026\u2026b")), U(u"a \u2026\u2026 b"));
-    UniCode::SetInterfaceLanguageSource(nullptr);
-    EXPECT_EQ(InterfaceLanguage(), QStringLiteral("Eng"));
+    Services::Shell.OptLanguage.Reset();
 }
