@@ -60,6 +60,26 @@ int Soundex(const QString &word);
 // A valid Strong's number: GRK 0..5999 but 2717 and 3203..3302; HEB 0..8853.
 bool ChkStrng(int n, TNoteType noteType);
 
-// Book ids and references of the current module follow here.
+// Book ids and references of the current module -----------------------------
+// (bodies in DllMiscReferences.cpp; the engine supplies the modules through
+// ModuleBookAccess)
+
+// The book number that means "no such book".
+constexpr int NoBookId = 255;
+
+// The current module's code page is Greek / Hebrew.
+bool IsGreek();
+bool IsHebrew();
+// The book number (from 0) of a name or abbreviation in the current module;
+// a Bible module that does not know it asks the default Bible. NoBookId when
+// not found.
+int GetBookId(const QString &name);
+// GetBookId with the module (NoteType, NotePtr) selected for the call.
+int BookId(TNoteType noteType, TNotePtr notePtr, const QString &name);
+// No name is refused.
+bool IsInvalidBookId(const QString &name);
+// The absolute verse number (from 1) of "book chapter:verse" in the current
+// module; 0 when it does not resolve. Fills the engine's decoded reference.
+int Ref2Vrs(const QString &reference);
 
 } // namespace DllMisc
