@@ -1,5 +1,8 @@
 #include "engine/VersionExt.h"
 
+#include "core/CodePages.h"
+#include "core/UniCode.h"
+
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -137,12 +140,21 @@ QStringList DecodeLines(const QByteArray &bytes)
         QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
         text = utf8.decode(bytes);
         if (utf8.hasError())
-            text = QString::fromLatin1(bytes);
+            text = CodePages::Decode(bytes, 1252);
     }
+    text.replace(QChar(0x00A0), QChar(' '));
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QStringList lines = text.split(QChar('\n'));
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
+    // An end-of-file mark on the last line is not text.
+    if (!lines.isEmpty() && lines.last().contains(QChar(26))) {
+        lines.last().remove(QChar(26));
+        if (lines.last().isEmpty())
+            lines.removeLast();
+    }
+    for (QString &line : lines)
+        line = UniCode::ExtendedAnsiToUnicode(line);
     return lines;
 }
 
