@@ -1,7 +1,7 @@
 #include "core/StrngLst.h"
 
 #include "core/FoundationStandIns.h"
-#include <QSaveFile>
+#include "core/StrngLstFiles.h"
 
 #include <algorithm>
 #include <memory>
@@ -60,14 +60,10 @@ QStringList SortedDistinctTags()
 void WriteNotFreedFile(const QStringList &tags)
 {
     // A plain list, not registered: the registry is being taken down.
-    QString text;
-    for (const QString &tag : tags)
-        text += tag + QStringLiteral("\r\n");
-    QSaveFile file(StandIn::DebugPathAndFileName(QStringLiteral("NotFreed.Txt")));
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(text.toUtf8());
-        file.commit();
-    }
+    TStringList lines;
+    lines.SetDefaultEncoding(TTextEncoding::Utf8);
+    lines.AddStrings(tags);
+    SaveToFile(lines, StandIn::DebugPathAndFileName(QStringLiteral("NotFreed.Txt")), false);
 }
 
 } // namespace

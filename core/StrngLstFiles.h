@@ -1,0 +1,53 @@
+#pragma once
+// Loading and saving text files (unit StrngLst). Files are bytes: the loaders
+// find the encoding (a byte-order mark, else UTF-8, else the ANSI code page
+// Windows-1252) and the writers choose it (UTF-8 with its byte-order mark
+// when a line holds a character above 127, else plain ASCII), always with
+// CR LF line ends. A save never replaces a file before the new text is
+// complete: it writes a temporary file beside the target and renames it over.
+#include "platform/StringList.h"
+
+#include <QString>
+#include <functional>
+#include <vector>
+
+namespace StrngLst {
+
+// The message of the last failed Unicode load; empty after a good one.
+extern QString LastLoadError;
+
+// The standard loader: false (quietly) for a missing file; extended ANSI is
+// converted to Unicode except for ".Exp" and ".Txt" files and "WhatsNew.".
+// Flag has no effect.
+bool LoadFromFile(TStringList &strings, const QString &fileName, bool flag = true);
+// Encoding detection: byte-order mark, else UTF-8, else Windows-1252.
+bool LoadFromFileExtended(TStringList &strings, const QString &fileName);
+bool LoadFromFileCheckForInvalidUnicodeHeader(TStringList &strings, const QString &fileName);
+bool LoadFromFileEx(TStringList &strings, const QString &fileName);
+bool LoadFromFileCheckForMissingUnicodeHeader(TStringList &strings, const QString &fileName);
+bool LoadFromFileCheckForValidUnicodeFormat(TStringList &strings, const QString &fileName, bool showError);
+// One character per byte through Map (the identity when null); a file that
+// begins with the UTF-8 byte-order mark is decoded as UTF-8 instead. A file
+// shorter than 3 bytes gives no lines.
+using TCharMap = std::vector<char16_t>;   // 65536 entries
+bool LoadFromFileRaw(TStringList &strings, const QString &fileName, const TCharMap *map = nullptr);
+bool LoadFromFileAscii(TStringList &strings, const QString &fileName);
+void ReplaceNonBreakingSpaceWithSpace(TStringList &strings);
+
+// The standard writer. False when FileName has no folder, the folder cannot
+// be made, or the file could not be written and put in place.
+bool SaveToFile(const TStringList &strings, const QString &fileName, bool showErrors);
+// One byte per character after the extended-ANSI conversion (done on Strings
+// itself); a character of 256 or above stops it.
+bool SaveToFileRaw(TStringList &strings, const QString &fileName);
+
+// The busy cursor while loading or saving; the widget layer installs the hook.
+void SetCursor(bool busy);
+void SetCursorHook(std::function<void(bool busy)> hook);
+void BreakPointOnLoadFromFile(const QString &fileName);
+void BreakPointOnSaveToFile(const QString &fileName);
+
+// Bytes of a file's text as the writers produce them (for tests and tools).
+QByteArray EncodeLines(const TStringList &strings);
+
+} // namespace StrngLst

@@ -1,0 +1,344 @@
+#include "core/WinSysFiles.h"
+
+#include "core/FoundationStandIns.h"
+#include "core/IOLibFolders.h"
+#include "core/IOLibRecordFiles.h"
+#include "core/WinSysHandles.h"
+#include "core/WinSysNames.h"
+#include "platform/FileApi.h"
+#include "platform/FindFiles.h"
+
+#include <QFileInfo>
+#include <cstring>
+#include <memory>
+
+namespace WinSys {
+
+QString LastFileCopyError;
+
+namespace {
+
+constexpr int kBlockSize = 524288;
+
+bool HasWildcard(const QString &name)
+{
+    return name.contains(QLatin1Char('?')) || name.contains(QLatin1Char('*'));
+}
+
+bool IsPrinterName(const QString &fileName)
+{
+    return CompareFileName(fileName, QStringLiteral("PRN")) == 0;
+}
+
+QString Stamp() { return StandIn::SysTimeStamp(); }
+
+// Closes a handle when it goes out of scope.
+class HandleCloser {
+public:
+    explicit HandleCloser(FileHandle handle) : handle_(handle) {}
+    ~HandleCloser() { F_Close(handle_); }
+    HandleCloser(const HandleCloser &) = delete;
+    HandleCloser &operator=(const HandleCloser &) = delete;
+    FileHandle get() const { return handle_; }
+
+private:
+    FileHandle handle_;
+};
+
+QString TimeToSeconds(const QString &fileName)
+{
+    const QDateTime time = FileLastWriteTime(fileName);
+    return time.isValid() ? time.toString(QStringLiteral("yyyyMMddhhmmss")) : QString();
+}
+
+bool CompareContents(const QString &a, const QString &b)
+{
+    HandleCloser first(F_Open(a, kOpenRead, true));
+    HandleCloser second(F_Open(b, kOpenRead, true));
+    if (!F_IsValidFileHandle(first.get()) || !F_IsValidFileHandle(second.get()))
+        return false;
+    auto blockA = std::make_unique<char[]>(kBlockSize);
+    auto blockB = std::make_unique<char[]>(kBlockSize);
+    for (;;) {
+        const int gotA = F_Read(first.get(), blockA.get(), kBlockSize);
+        const int gotB = F_Read(second.get(), blockB.get(), kBlockSize);
+        // A short or failed read on one side is a difference, never "equal".
+        if (gotA != gotB || gotA < 0)
+            return false;
+        if (gotA == 0)
+            return true;
+        if (std::memcmp(blockA.get(), blockB.get(), size_t(gotA)) != 0)
+            return false;
+    }
+}
+
+bool FailCopy(const QString &text)
+{
+    LastFileCopyError = Stamp() + text;
+    return false;
+}
+
+// Copies the bytes of one open file to another; false on a read or write error.
+bool CopyBlocks(FileHandle in, FileHandle out, const QString &source, const QString &target, qint64 &total)
+{
+    auto block = std::make_unique<char[]>(kBlockSize);
+    for (;;) {
+        const int got = F_Read(in, block.get(), kBlockSize);
+        if (got < 0)
+            return FailCopy(QStringLiteral("WinSys.FileCopy Read failed for <") + source + QLatin1Char('>'));
+        if (got == 0)
+            return true;
+        total += got;
+        if (!F_Write(out, block.get(), got))
+            return FailCopy(QStringLiteral("WinSys.FileCopy Write failed for <") + target + QLatin1Char('>'));
+    }
+}
+
+bool CheckCopiedLength(const QString &source, const QString &target, qint64 total)
+{
+    const qint64 sourceLength = FileLength(source);
+    const qint64 targetLength = FileLength(target);
+    if (sourceLength == targetLength)
+        return true;
+    const QString text = Stamp() + QStringLiteral("WinSys.FileCopy File Length Copy Error. ") +
+                         QStringLiteral(" Input File: ") + source + QStringLiteral(" Size: ") +
+                         QString::number(sourceLength) + QStringLiteral(" Output File: ") + target +
+                         QStringLiteral(" Size: ") + QString::number(targetLength) + QStringLiteral(" Read Size: ") +
+                         QString::number(total) + QStringLiteral(" Difference: ") +
+                         QString::number(targetLength - sourceLength);
+    if (LastFileCopyError.isEmpty())
+        LastFileCopyError = text;
+    StandIn::SignalContinue(text);
+    return false;
+}
+
+} // namespace
+
+bool File_Exists(const QString &fileName)
+{
+    if (fileName.isEmpty())
+        return false;
+    if (HasWildcard(ExtractFileName(fileName)))
+        return !Platform::FindFiles(ResolveFolderOf(fileName)).empty();
+    const QFileInfo info(ResolveFileName(fileName));
+    return info.exists() && !info.isDir();
+}
+
+qint64 FileLength(const QString &fileName)
+{
+    if (fileName.isEmpty())
+        return -1;
+    const QFileInfo info(ResolveFileName(fileName));
+    if (!info.exists())
+        return -1;
+    return info.isDir() ? 0 : info.size();
+}
+
+bool FileDelete(const QString &fileName, bool retry)
+{
+    if (!File_Exists(fileName))
+        return true;
+    const QString path = ResolveFileName(fileName);
+    FileSetArchived(path);
+    int attempts = 0;
+    bool deleted = false;
+    while (attempts < kRetryAttempts) {
+        ++attempts;
+        Platform::SetLastError(0);
+        deleted = Platform::DeleteFile(path);
+        if (deleted || !retry)
+            break;
+        RetryWait();
+    }
+    if (deleted && attempts > 1)
+        StandIn::SignalContinue(QStringLiteral("WinSys.FileDelete Retry of Delete File successful. <") + fileName +
+                                QStringLiteral("> Retry Count: ") + QString::number(attempts) +
+                                QStringLiteral(" Windows Temp Directory <") + StandIn::WindowsTempDirectory() +
+                                QLatin1Char('>'));
+    if (!deleted && retry && !StandIn::IsWindowsTempPath(fileName))
+        StandIn::ProcessWindowsErrorMessage(QStringLiteral("FileDelete"),
+                                            QStringLiteral("File: <") + fileName + QStringLiteral("> (Drop Box\?\?\?)"),
+                                            Platform::GetLastError());
+    return deleted;
+}
+
+bool FileCopy(const QString &source, const QString &target, bool mergeDictionaries)
+{
+    LastFileCopyError.clear();
+    if (FileCompareEx(source, target))
+        return true;
+    if (!IOLib::MakeDir4File(target))
+        return false;
+    if (mergeDictionaries && StandIn::IsSpellingDictionaryFileName(target))
+        return StandIn::MergeSpellingDictionary(source, target);
+    if (!FileDelete(target, true))
+        return FailCopy(QStringLiteral("WinSys.FileCopy Delete failed for output file <") + target + QLatin1Char('>'));
+    HandleCloser in(File_Exists(source) ? F_Open(source, kOpenRead, true) : kInvalidFileHandle);
+    if (!F_IsValidFileHandle(in.get()))
+        return FailCopy(QStringLiteral("WinSys.FileCopy Input Open Failed <") + source + QLatin1Char('>'));
+    bool result = true;
+    qint64 total = 0;
+    {
+        FileCreateCaseSensitiveFileName(target);
+        HandleCloser out(F_Open(target, kOpenWrite, true));
+        if (!F_IsValidFileHandle(out.get()))
+            return FailCopy(QStringLiteral("WinSys.FileCopy Output Open Failed <") + target + QLatin1Char('>'));
+        result = CopyBlocks(in.get(), out.get(), source, target, total);
+    }
+    if (target == QLatin1String("con"))
+        return result;
+    Platform::CopyLastWriteTime(ResolveFileName(source), ResolveFileName(target));
+    return CheckCopiedLength(source, target, total) && result;
+}
+
+bool FileCompare(const QString &a, const QString &b, bool withTime)
+{
+    const qint64 lengthA = FileLength(a);
+    const qint64 lengthB = FileLength(b);
+    if (lengthA != lengthB || lengthA == -1)
+        return false;
+    if (withTime) {
+        const QString timeA = TimeToSeconds(a);
+        if (!timeA.isEmpty() && timeA == TimeToSeconds(b))
+            return true;
+    }
+    return CompareContents(a, b);
+}
+
+bool FileCompareEx(const QString &a, const QString &b)
+{
+    if (!File_Exists(a) || !File_Exists(b))
+        return false;
+    if (FileLength(a) != FileLength(b))
+        return false;
+    const QDateTime timeA = Platform::GetLastWriteTime(ResolveFileName(a));
+    return timeA.isValid() && timeA == Platform::GetLastWriteTime(ResolveFileName(b));
+}
+
+void FileCreateCaseSensitiveFileName(const QString &fileName)
+{
+    if (fileName.isEmpty() || IsPrinterName(fileName))
+        return;
+    const QString wanted = ResolveFolderOf(fileName);
+    const QString existing = ResolveFileName(fileName);
+    if (QFileInfo::exists(existing)) {
+        if (existing != wanted && QFileInfo(existing).isFile())
+            Platform::MoveFile(existing, wanted, false);
+        return;
+    }
+    const FileHandle handle = Platform::OpenFile(wanted, Platform::FileAccess::Write, Platform::FileShare::DenyNone,
+                                                 Platform::FileDisposition::OpenAlways);
+    if (handle != Platform::kInvalidHandle)
+        Platform::CloseFile(handle);
+}
+
+bool SysMoveFileEx(const QString &oldName, const QString &newName)
+{
+    if (!File_Exists(oldName))
+        return false;
+    const QString from = ResolveFileName(oldName);
+    // An existing target keeps its place in the folder's letter case; a new
+    // one gets the spelling asked for.
+    const QString to = QFileInfo::exists(ResolveFileName(newName)) ? ResolveFileName(newName) : ResolveFolderOf(newName);
+    int attempts = 0;
+    bool moved = false;
+    while (attempts < kRetryAttempts) {
+        ++attempts;
+        Platform::SetLastError(0);
+        moved = Platform::MoveFile(from, to, true);
+        if (moved)
+            break;
+        RetryWait();
+    }
+    if (moved && to != ResolveFolderOf(newName))
+        Platform::MoveFile(to, ResolveFolderOf(newName), false);
+    if (!moved) {
+        const QString detail = QStringLiteral("MoveFileEx From: <") + oldName + QStringLiteral("> To <") + newName +
+                               QLatin1Char('>');
+        StandIn::ProcessWindowsErrorMessage(QStringLiteral("MoveFileEx"), detail, Platform::GetLastError());
+        if (attempts > 1)
+            StandIn::SignalContinue(detail);
+    } else if (attempts > 1) {
+        StandIn::SignalContinue(QStringLiteral("WinSys.SysMoveFileEx Retry of move successful. Old name <") + oldName +
+                                QStringLiteral("> New name <") + newName + QStringLiteral("> Retry Count: ") +
+                                QString::number(attempts));
+    }
+    return moved;
+}
+
+void FileSetArchived(const QString &fileName)
+{
+    const quint32 attributes = Platform::GetFileAttributes(ResolveFileName(fileName));
+    if (attributes != Platform::FileAttribute::Invalid)
+        Platform::SetFileAttributes(ResolveFileName(fileName), attributes & ~Platform::FileAttribute::Archive);
+}
+
+bool FileReadOnlyClr(const QString &fileName) { return IOLib::FileSetAttributes(fileName, 0) == 0; }
+
+bool FileReadOnlySet(const QString &fileName)
+{
+    return IOLib::FileSetAttributes(fileName, Platform::FileAttribute::ReadOnly) == 0;
+}
+
+bool IsFileReadOnly(const QString &fileName)
+{
+    const QString valid = CreateValidFileName(fileName);
+    if (!File_Exists(valid))
+        return false;
+    return (IOLib::FileGetAttributes(valid) & Platform::FileAttribute::ReadOnly) != 0;
+}
+
+QDateTime FileLastWriteTime(const QString &fileName)
+{
+    const QDateTime time = Platform::GetLastWriteTime(ResolveFileName(fileName));
+    return time.isValid() ? time.toLocalTime() : QDateTime();
+}
+
+quint32 DateTimeToFileAge(const QDateTime &local)
+{
+    const QDate date = local.date();
+    const QTime time = local.time();
+    if (!date.isValid() || date.year() < 1980 || date.year() > 2107)
+        return 0;
+    const quint32 packedDate = quint32((date.year() - 1980) << 9 | date.month() << 5 | date.day());
+    const quint32 packedTime = quint32(time.hour() << 11 | time.minute() << 5 | time.second() / 2);
+    return packedDate << 16 | packedTime;
+}
+
+QDateTime FileAgeToDateTime(quint32 age)
+{
+    const quint32 packedDate = age >> 16;
+    const quint32 packedTime = age & 0xFFFF;
+    const QDate date(int(packedDate >> 9) + 1980, int(packedDate >> 5 & 15), int(packedDate & 31));
+    const QTime time(int(packedTime >> 11), int(packedTime >> 5 & 63), int(packedTime & 31) * 2);
+    return QDateTime(date, time, Qt::LocalTime);
+}
+
+quint32 GetFileAge(const QString &fileName)
+{
+    const FileHandle handle = F_Open(fileName, kOpenRead, true);
+    if (!F_IsValidFileHandle(handle))
+        return 0;
+    const quint32 age = DateTimeToFileAge(FileLastWriteTime(fileName));
+    F_Close(handle);
+    return age;
+}
+
+quint32 SwapWords(quint32 value) { return value << 16 | value >> 16; }
+
+quint32 GetFileDateTime(const QString &fileName) { return SwapWords(GetFileAge(fileName)); }
+
+bool SetFileDateTime(const QString &fileName, quint32 value)
+{
+    const QDateTime when = FileAgeToDateTime(SwapWords(value));
+    Platform::SetLastError(0);
+    if (when.isValid() && Platform::SetLastWriteTime(ResolveFileName(fileName), when))
+        return true;
+    int error = Platform::GetLastError();
+    if (error == 0)
+        error = Platform::WinError::InvalidName;
+    StandIn::ProcessWindowsErrorMessage(QStringLiteral("SetFileDateTime"), fileName, error);
+    return false;
+}
+
+} // namespace WinSys

@@ -1,0 +1,244 @@
+#include "core/SafeSave.h"
+#include "core/StrngLstFiles.h"
+#include "core/tests/FileTestSupport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <csignal>
+#include <gtest/gtest.h>
+
+using namespace StrngLst;
+
+namespace {
+
+QStringList Lines(const TStringList &list) { return list.ToQStringList(); }
+
+TStringList &Fill(TStringList &list, const QStringList &lines)
+{
+    list.SetLines(lines);
+    return list;
+}
+
+TEST(StrngLstFiles, OneAccentedLetterSavesWithAByteOrderMark)
+{
+    const QString dir = KyvTest::ScratchDir("bom");
+    TStringList list;
+    ASSERT_TRUE(SaveToFile(Fill(list, {"caf\u00e9"}), dir + "/a.txt", true));
+    EXPECT_EQ(KyvTest::ReadAll(dir + "/a.txt"), QByteArray("\xEF\xBB\xBF" "caf\xC3\xA9\r\n"));
+    ASSERT_TRUE(SaveToFile(Fill(list, {"plain", "ascii"}), dir + "/b.txt", true));
+    EXPECT_EQ(KyvTest::ReadAll(dir + "/b.txt"), QByteArray("plain\r\nascii\r\n"));
+}
+
+TEST(StrngLstFiles, LoadDetectsEachEncoding)
+{
+    const QString dir = KyvTest::ScratchDir("encodings");
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        QStringList lines;
+    } cases[] = {
+        {"utf8bom.txt", QByteArray("\xEF\xBB\xBF" "\xC3\xA9t\xC3\xA9\r\nx"), {"\u00e9t\u00e9", "x"}},
+        {"utf8.txt", QByteArray("\xC3\xA9t\xC3\xA9\nx\n"), {"\u00e9t\u00e9", "x"}},
+        {"cp1252.txt", QByteArray("caf\xE9 \x93q\x94\r\n"), {"caf\u00e9 \u201cq\u201d"}},
+        {"utf16le.txt", QByteArray("\xFF\xFE" "a\0\xE9\0\r\0\n\0b\0", 12), {"a\u00e9", "b"}},
+        {"utf16be.txt", QByteArray("\xFE\xFF\0a\0\xE9", 6), {"a\u00e9"}},
+        {"nbsp.txt", QByteArray("a\xC2\xA0" "b"), {"a b"}},
+        {"empty.txt", QByteArray(), {}},
+    };
+    for (const Case &c : cases) {
+        const QString path = FileTest::Make(dir, c.name, c.bytes);
+        TStringList list;
+        EXPECT_TRUE(LoadFromFileExtended(list, path)) << c.name;
+        EXPECT_EQ(Lines(list), c.lines) << c.name;
+    }
+}
+
+TEST(StrngLstFiles, InvalidUtf8LoadsAsWindows1252)
+{
+    const QString dir = KyvTest::ScratchDir("cp1252");
+    const QString path = FileTest::Make(dir, "Notes.Lst", "na\xEFve \x80 \xE9\r\n");
+    TStringList list;
+    EXPECT_TRUE(LoadFromFile(list, path));
+    EXPECT_EQ(Lines(list), QStringList({"na\u00efve \u20ac \u00e9"}));
+}
+
+TEST(StrngLstFiles, LoadOfAMissingFileIsQuietlyFalse)
+{
+    StandIn::ClearReports();
+    TStringList list;
+    list.Add("old");
+    EXPECT_FALSE(LoadFromFile(list, KyvTest::ScratchDir("none") + "/none.txt"));
+    EXPECT_TRUE(list.IsEmpty());
+    EXPECT_TRUE(StandIn::LastReports().shown.isEmpty());
+}
+
+TEST(StrngLstFiles, LoadDropsTheEndOfFileMark)
+{
+    const QString dir = KyvTest::ScratchDir("eof");
+    TStringList list;
+    EXPECT_TRUE(LoadFromFile(list, FileTest::Make(dir, "a.Txt", "one\r\n\x1A")));
+    EXPECT_EQ(Lines(list), QStringList({"one"}));
+    EXPECT_TRUE(LoadFromFile(list, FileTest::Make(dir, "b.Txt", "one\r\ntwo\x1A")));
+    EXPECT_EQ(Lines(list), QStringList({"one", "two"}));
+}
+
+TEST(StrngLstFiles, RoundTripThroughAFile)
+{
+    const QString dir = KyvTest::ScratchDir("roundtrip");
+    TStringList out;
+    Fill(out, {"\u05d0\u05d1 Hebrew", "", "\u03b1\u03b2 Greek", "end"});
+    ASSERT_TRUE(SaveToFile(out, dir + "/Sub/Round.Txt", true));
+    TStringList in;
+    ASSERT_TRUE(LoadFromFile(in, dir + "/sub/round.txt"));
+    EXPECT_EQ(Lines(in), Lines(out));
+    EXPECT_EQ(QDir(dir + "/Sub").entryList(QDir::Files), QStringList({"Round.Txt"}));
+}
+
+TEST(StrngLstFiles, SaveToABareNameWritesNothing)
+{
+    TStringList list;
+    EXPECT_FALSE(SaveToFile(Fill(list, {"x"}), "NoFolder.txt", false));
+    EXPECT_FALSE(QFile::exists("NoFolder.txt"));
+}
+
+TEST(StrngLstFiles, RtfListSavesWithEscapesAsAscii)
+{
+    const QString dir = KyvTest::ScratchDir("rtf");
+    TStringList list;
+    ASSERT_TRUE(SaveToFile(Fill(list, {"{\\rtf\\ansi", "don\u2019t}"}), dir + "/a.rtf", true));
+    EXPECT_EQ(KyvTest::ReadAll(dir + "/a.rtf"), QByteArray("{\\rtf\\ansi\r\ndon\\u008217  t}\r\n"));
+    EXPECT_EQ(list[1], QString("don\u2019t}"));
+}
+
+TEST(StrngLstFiles, SaveReplacesTheOldFileAndLeavesNoBackup)
+{
+    const QString dir = KyvTest::ScratchDir("replace");
+    const QString path = FileTest::Make(dir, "Paths.Ini", "old\r\n");
+    TStringList list;
+    ASSERT_TRUE(SaveToFile(Fill(list, {"new"}), path, true));
+    EXPECT_EQ(KyvTest::ReadAll(path), QByteArray("new\r\n"));
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files), QStringList({"Paths.Ini"}));
+}
+
+TEST(StrngLstFiles, FailedWriteKeepsTheOldFileAndReports)
+{
+    FileTest::FastRetries retries;
+    const QString dir = KyvTest::ScratchDir("failwrite");
+    const QString path = FileTest::Make(dir, "Keep.Txt", "old\r\n");
+    Platform::FileFaults::SetHook([](Platform::FileFaults::Op op, const QString &p) {
+        return op == Platform::FileFaults::Op::Write && p.endsWith(".$$$") ? Platform::WinError::DiskFull : 0;
+    });
+    TStringList list;
+    EXPECT_FALSE(SaveToFile(Fill(list, {"new"}), path, true));
+    EXPECT_EQ(KyvTest::ReadAll(path), QByteArray("old\r\n"));
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files), QStringList({"Keep.Txt"}));
+    EXPECT_TRUE(FileTest::ShownContains("StrngLst.SaveToFile: File not saved: <"));
+}
+
+TEST(StrngLstFiles, SecondWriteThatWorksIsLogged)
+{
+    FileTest::FastRetries retries;
+    const QString dir = KyvTest::ScratchDir("retry1");
+    int failures = 1;
+    Platform::FileFaults::SetHook([&](Platform::FileFaults::Op op, const QString &p) {
+        return op == Platform::FileFaults::Op::Write && p.endsWith(".$$$") && failures-- > 0
+                   ? Platform::WinError::SharingViolation
+                   : 0;
+    });
+    TStringList list;
+    EXPECT_TRUE(SaveToFile(Fill(list, {"x"}), dir + "/a.txt", true));
+    EXPECT_TRUE(StandIn::LastReports().logged.contains("StrngLst.SaveToFile (Windows7) Retry1 Successful for " + dir +
+                                                       "/a.txt"));
+}
+
+// A save killed in the middle of writing leaves the old file whole: the child
+// process dies while the second block of the temporary file is written.
+TEST(StrngLstFilesDeathTest, SaveKilledHalfwayLeavesTheOldFileWhole)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const QString dir = KyvTest::ScratchDir("killed");
+    const QByteArray old = "the old text\r\nwhole\r\n";
+    const QString path = FileTest::Make(dir, "Notes.Txt", old);
+    EXPECT_EXIT(
+        {
+            int writes = 0;
+            Platform::FileFaults::SetHook([&](Platform::FileFaults::Op op, const QString &p) {
+                if (op == Platform::FileFaults::Op::Write && p.endsWith(".$$$") && ++writes == 2)
+                    std::raise(SIGKILL);
+                return 0;
+            });
+            TStringList list;
+            for (int i = 0; i < 20000; ++i)
+                list.Add(QString("line %1 of a long new text").arg(i));
+            SaveToFile(list, path, true);
+            std::exit(0);
+        },
+        ::testing::KilledBySignal(SIGKILL), "");
+    EXPECT_EQ(KyvTest::ReadAll(path), old);
+    // The half-written temporary file is beside it, never in its place.
+    const QStringList leftovers = QDir(dir).entryList({"*.$$$"}, QDir::Files);
+    ASSERT_EQ(leftovers.size(), 1);
+    EXPECT_EQ(QFileInfo(dir + "/" + leftovers[0]).size(), SafeSave::kWriteBlock);
+}
+
+TEST(StrngLstFiles, RawLoadCases)
+{
+    const QString dir = KyvTest::ScratchDir("raw");
+    TStringList list;
+    EXPECT_TRUE(LoadFromFileRaw(list, FileTest::Make(dir, "two.dat", "ab")));
+    EXPECT_TRUE(list.IsEmpty());
+    EXPECT_TRUE(LoadFromFileRaw(list, FileTest::Make(dir, "bytes.dat", "a\xE9\rb\nc\r\nd")));
+    EXPECT_EQ(Lines(list), QStringList({"a\u00e9", "b", "c", "d"}));
+    EXPECT_TRUE(LoadFromFileRaw(list, FileTest::Make(dir, "bom.dat", "\xEF\xBB\xBF\xC3\xA9!")));
+    EXPECT_EQ(Lines(list), QStringList({"\u00e9!"}));
+    TCharMap upper(65536);
+    for (int c = 0; c < 65536; ++c)
+        upper[size_t(c)] = QChar(char16_t(c)).toUpper().unicode();
+    EXPECT_TRUE(LoadFromFileRaw(list, dir + "/bytes.dat", &upper));
+    EXPECT_EQ(Lines(list), QStringList({"A\u00c9", "B", "C", "D"}));
+    EXPECT_FALSE(LoadFromFileRaw(list, dir + "/none.dat"));
+}
+
+TEST(StrngLstFiles, RawSaveWritesOneBytePerCharacter)
+{
+    StandIn::ClearReports();
+    const QString dir = KyvTest::ScratchDir("rawsave");
+    TStringList list;
+    EXPECT_TRUE(SaveToFileRaw(Fill(list, {"caf\u00e9", "x"}), dir + "/a.dat"));
+    EXPECT_EQ(KyvTest::ReadAll(dir + "/a.dat"), QByteArray("caf\xE9\r\nx\r\n"));
+    EXPECT_FALSE(SaveToFileRaw(Fill(list, {"\u05d0"}), dir + "/b.dat"));
+    EXPECT_TRUE(FileTest::ShownContains("StrngLst.SaveToFileRaw: File contains unicode characters: <" + dir + "/b.dat>"));
+    EXPECT_FALSE(QFile::exists(dir + "/b.dat"));
+}
+
+TEST(StrngLstFiles, MissingUnicodeHeaderChecks)
+{
+    StandIn::ClearReports();
+    const QString dir = KyvTest::ScratchDir("header");
+    TStringList list;
+    const QString utf16 = FileTest::Make(dir, "u16.txt", QByteArray("a\0b\0", 4));
+    list.Add("a");
+    EXPECT_FALSE(LoadFromFileCheckForMissingUnicodeHeader(list, utf16));
+    EXPECT_TRUE(FileTest::ShownContains("possible missing Unicode header: " + utf16));
+    const QString shortFile = FileTest::Make(dir, "s.txt", "ab");
+    EXPECT_TRUE(LoadFromFileCheckForMissingUnicodeHeader(list, shortFile));
+    list.Clear();
+    EXPECT_TRUE(LoadFromFileCheckForMissingUnicodeHeader(list, FileTest::Make(dir, "e.txt", "")));
+    EXPECT_FALSE(LoadFromFileCheckForMissingUnicodeHeader(list, shortFile));
+}
+
+TEST(StrngLstFiles, LoadFromFileExUsesTheListEncoding)
+{
+    const QString dir = KyvTest::ScratchDir("ex");
+    const QString path = FileTest::Make(dir, "a.txt", "\xC3\xA9");
+    TStringList list;
+    list.SetDefaultEncoding(TTextEncoding::Utf8);
+    EXPECT_TRUE(LoadFromFileEx(list, path));
+    EXPECT_EQ(Lines(list), QStringList({"\u00e9"}));
+    list.SetDefaultEncoding(TTextEncoding::Ansi);
+    EXPECT_TRUE(LoadFromFileEx(list, path));
+    EXPECT_EQ(Lines(list), QStringList({"\u00c3\u00a9"}));
+    EXPECT_FALSE(LoadFromFileEx(list, dir + "/none"));
+}
+
+} // namespace

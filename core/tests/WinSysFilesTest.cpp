@@ -1,0 +1,223 @@
+#include "core/WinSysFiles.h"
+#include "core/WinSysHandles.h"
+#include "core/tests/FileTestSupport.h"
+#include "platform/FileApi.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+using namespace WinSys;
+
+namespace {
+
+void SetTime(const QString &path, const QDateTime &when) { ASSERT_TRUE(Platform::SetLastWriteTime(path, when)); }
+
+const QDateTime kNoon = QDateTime(QDate(2020, 5, 17), QTime(12, 0, 1, 500), Qt::UTC);
+
+TEST(WinSysFiles, ExistsAndLength)
+{
+    const QString dir = KyvTest::ScratchDir("exists");
+    const QString path = FileTest::Make(dir, "Bible.Ctl", "12345");
+    EXPECT_TRUE(File_Exists(path));
+    EXPECT_TRUE(File_Exists(dir + "/BIBLE.CTL"));
+    EXPECT_FALSE(File_Exists(dir));
+    EXPECT_FALSE(File_Exists(""));
+    EXPECT_TRUE(File_Exists(dir + "/*.ctl"));
+    EXPECT_TRUE(File_Exists(dir + "/Bibl?.*"));
+    EXPECT_FALSE(File_Exists(dir + "/*.dat"));
+    EXPECT_EQ(FileLength(path), 5);
+    EXPECT_EQ(FileLength(dir + "/none"), -1);
+}
+
+TEST(WinSysFiles, DeleteCases)
+{
+    FileTest::FastRetries retries;
+    const QString dir = KyvTest::ScratchDir("delete");
+    EXPECT_TRUE(FileDelete(dir + "/never.txt", true));
+    const QString plain = FileTest::Make(dir, "plain.txt", "x");
+    EXPECT_TRUE(FileDelete(plain, true));
+    EXPECT_FALSE(QFile::exists(plain));
+    EXPECT_EQ(retries.waits, 0);
+
+    const QString locked = FileTest::Make(dir, "ro.txt", "x");
+    ASSERT_TRUE(FileReadOnlySet(locked));
+    EXPECT_FALSE(FileDelete(locked, false));
+    EXPECT_EQ(retries.waits, 0);
+    EXPECT_FALSE(FileDelete(locked, true));
+    EXPECT_EQ(retries.waits, 100);
+    EXPECT_TRUE(IsFileReadOnly(locked));
+    EXPECT_TRUE(FileTest::ShownContains("File: <" + locked + "> (Drop Box\?\?\?)"));
+    EXPECT_TRUE(FileReadOnlyClr(locked));
+    EXPECT_TRUE(FileDelete(locked, true));
+}
+
+TEST(WinSysFiles, DeleteThatSucceedsOnARetryIsReported)
+{
+    FileTest::FastRetries retries;
+    const QString dir = KyvTest::ScratchDir("deleteretry");
+    const QString path = FileTest::Make(dir, "busy.txt", "x");
+    int failures = 2;
+    Platform::FileFaults::SetHook([&](Platform::FileFaults::Op op, const QString &) {
+        if (op == Platform::FileFaults::Op::Delete && failures-- > 0)
+            return Platform::WinError::SharingViolation;
+        return 0;
+    });
+    EXPECT_TRUE(FileDelete(path, true));
+    EXPECT_TRUE(FileTest::ShownContains("WinSys.FileDelete Retry of Delete File successful. <" + path +
+                                        "> Retry Count: 3 Windows Temp Directory <"));
+}
+
+TEST(WinSysFiles, CopyKeepsTheModificationTime)
+{
+    const QString dir = KyvTest::ScratchDir("copy");
+    const QString source = FileTest::Make(dir, "source.dat", QByteArray(1200000, 'k'));
+    SetTime(source, kNoon);
+    const QString target = dir + "/sub/deeper/target.dat";
+    EXPECT_TRUE(FileCopy(source, target, false));
+    EXPECT_EQ(KyvTest::ReadAll(target), KyvTest::ReadAll(source));
+    EXPECT_EQ(Platform::GetLastWriteTime(target), kNoon);
+    EXPECT_TRUE(FileCompareEx(source, target));
+    EXPECT_TRUE(LastFileCopyError.isEmpty());
+}
+
+TEST(WinSysFiles, CopyOntoAnIdenticalTargetCopiesNothing)
+{
+    FileTest::FastRetries retries;
+    const QString dir = KyvTest::ScratchDir("copysame");
+    const QString source = FileTest::Make(dir, "a.dat", "same");
+    const QString target = FileTest::Make(dir, "b.dat", "SAME");
+    SetTime(source, kNoon);
+    SetTime(target, kNoon);
+    EXPECT_TRUE(FileCopy(source, target, false));
+    EXPECT_EQ(KyvTest::ReadAll(target), QByteArray("SAME"));
+}
+
+TEST(WinSysFiles, FailedCopyReportsFailure)
+{
+    FileTest::FastRetries retries;
+    const QString dir = KyvTest::ScratchDir("copyfail");
+    const QString source = FileTest::Make(dir, "a.dat", "data");
+    const QString target = dir + "/b.dat";
+
+    EXPECT_FALSE(FileCopy(dir + "/missing.dat", target, false));
+    EXPECT_TRUE(LastFileCopyError.contains("WinSys.FileCopy Input Open Failed <" + dir + "/missing.dat>"));
+
+    // The output cannot be opened: a failure, whatever a compare would say.
+    Platform::FileFaults::SetHook([&](Platform::FileFaults::Op op, const QString &p) {
+        return op == Platform::FileFaults::Op::Open && p == target ? Platform::WinError::AccessDenied : 0;
+    });
+    EXPECT_FALSE(FileCopy(source, target, false));
+    EXPECT_TRUE(LastFileCopyError.contains("WinSys.FileCopy Output Open Failed <" + target + ">"));
+
+    Platform::FileFaults::SetHook([&](Platform::FileFaults::Op op, const QString &p) {
+        return op == Platform::FileFaults::Op::Write && p == target ? Platform::WinError::DiskFull : 0;
+    });
+    EXPECT_FALSE(FileCopy(source, target, false));
+    EXPECT_TRUE(LastFileCopyError.contains("WinSys.FileCopy Write failed for <" + target + ">")) << LastFileCopyError.toStdString();
+
+    Platform::FileFaults::SetHook(nullptr);
+    const QString readOnlyTarget = FileTest::Make(dir, "ro.dat", "old");
+    ASSERT_TRUE(FileReadOnlySet(readOnlyTarget));
+    EXPECT_FALSE(FileCopy(source, readOnlyTarget, false));
+    EXPECT_TRUE(LastFileCopyError.contains("WinSys.FileCopy Delete failed for output file <" + readOnlyTarget + ">"));
+    FileReadOnlyClr(readOnlyTarget);
+}
+
+TEST(WinSysFiles, CompareReadsEveryByte)
+{
+    const QString dir = KyvTest::ScratchDir("compare");
+    QByteArray big(1100000, 'a');
+    const QString a = FileTest::Make(dir, "a", big);
+    big[1099999] = 'b';   // differs only in the last block
+    const QString b = FileTest::Make(dir, "b", big);
+    const QString c = FileTest::Make(dir, "c", KyvTest::ReadAll(a));
+    const QString shorter = FileTest::Make(dir, "d", QByteArray(10, 'a'));
+    EXPECT_FALSE(FileCompare(a, b, false));
+    EXPECT_TRUE(FileCompare(a, c, false));
+    EXPECT_FALSE(FileCompare(a, shorter, false));
+    EXPECT_FALSE(FileCompare(a, dir + "/none", false));
+    EXPECT_FALSE(FileCompare(dir + "/none", dir + "/none2", false));
+}
+
+TEST(WinSysFiles, CompareWithTimeTrustsEqualSecondsWithoutReading)
+{
+    const QString dir = KyvTest::ScratchDir("comparetime");
+    const QString a = FileTest::Make(dir, "a", "abc");
+    const QString b = FileTest::Make(dir, "b", "xyz");
+    SetTime(a, kNoon);
+    SetTime(b, kNoon.addMSecs(300));   // same second
+    EXPECT_TRUE(FileCompare(a, b, true));
+    EXPECT_FALSE(FileCompare(a, b, false));
+    EXPECT_FALSE(FileCompareEx(a, b));
+}
+
+TEST(WinSysFiles, CompareStopsAtAShortRead)
+{
+    FileTest::FastRetries retries;
+    const QString dir = KyvTest::ScratchDir("shortread");
+    const QString a = FileTest::Make(dir, "a", "abc");
+    const QString b = FileTest::Make(dir, "b", "abc");
+    Platform::FileFaults::SetHook([&](Platform::FileFaults::Op op, const QString &p) {
+        return op == Platform::FileFaults::Op::Read && p == b ? Platform::WinError::ReadFault : 0;
+    });
+    EXPECT_FALSE(FileCompare(a, b, false));
+}
+
+TEST(WinSysFiles, CaseSensitiveNameTakesTheGivenSpelling)
+{
+    const QString dir = KyvTest::ScratchDir("case");
+    FileTest::Make(dir, "bible.ctl", "data");
+    FileCreateCaseSensitiveFileName(dir + "/Bible.Ctl");
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files), QStringList({"Bible.Ctl"}));
+    EXPECT_EQ(KyvTest::ReadAll(dir + "/Bible.Ctl"), QByteArray("data"));
+    FileCreateCaseSensitiveFileName(dir + "/New.Txt");
+    EXPECT_EQ(FileLength(dir + "/New.Txt"), 0);
+}
+
+TEST(WinSysFiles, MoveCases)
+{
+    FileTest::FastRetries retries;
+    const QString dir = KyvTest::ScratchDir("move");
+    const QString a = FileTest::Make(dir, "a.txt", "A");
+    const QString b = FileTest::Make(dir, "b.txt", "B");
+    EXPECT_TRUE(SysMoveFileEx(a, b));
+    EXPECT_EQ(KyvTest::ReadAll(b), QByteArray("A"));
+    EXPECT_FALSE(SysMoveFileEx(a, b));
+    EXPECT_EQ(KyvTest::ReadAll(b), QByteArray("A"));
+    EXPECT_EQ(retries.waits, 0);
+
+    // A move that succeeds after the other side let go is reported.
+    int failures = 1;
+    Platform::FileFaults::SetHook([&](Platform::FileFaults::Op op, const QString &) {
+        return op == Platform::FileFaults::Op::Move && failures-- > 0 ? Platform::WinError::SharingViolation : 0;
+    });
+    EXPECT_TRUE(SysMoveFileEx(b, dir + "/c.txt"));
+    EXPECT_TRUE(FileTest::ShownContains("WinSys.SysMoveFileEx Retry of move successful. Old name <" + b +
+                                        "> New name <" + dir + "/c.txt> Retry Count: 2"));
+}
+
+TEST(WinSysFiles, PackedFileAgeRoundTrip)
+{
+    const QString dir = KyvTest::ScratchDir("age");
+    const QString path = FileTest::Make(dir, "a", "x");
+    const QDateTime local(QDate(2023, 11, 30), QTime(17, 45, 58), Qt::LocalTime);
+    SetTime(path, local.toUTC());
+    const quint32 age = GetFileAge(path);
+    EXPECT_EQ(age, quint32((2023 - 1980) << 25 | 11 << 21 | 30 << 16 | 17 << 11 | 45 << 5 | 29));
+    EXPECT_EQ(GetFileDateTime(path), SwapWords(age));
+    EXPECT_EQ(SwapWords(0x12345678u), 0x56781234u);
+    const QString other = FileTest::Make(dir, "b", "y");
+    EXPECT_TRUE(SetFileDateTime(other, GetFileDateTime(path)));
+    EXPECT_EQ(GetFileAge(other), age);
+    EXPECT_EQ(GetFileAge(dir + "/none"), 0u);
+}
+
+TEST(WinSysFiles, AttributesOfMissingFilesAreQuiet)
+{
+    const QString dir = KyvTest::ScratchDir("attr");
+    EXPECT_FALSE(IsFileReadOnly(dir + "/none"));
+    EXPECT_TRUE(FileReadOnlyClr(dir + "/none"));
+}
+
+} // namespace
