@@ -7,6 +7,7 @@
 #include <QStringList>
 
 class QObject;
+class TStringList;
 
 class TMainForm {
 public:
@@ -26,12 +27,12 @@ public:
 
     // Lists owned by the window; freed through the string-list registry at
     // shut-down (null when the window never made them).
-    QStringList *DictionaryIndices = nullptr;
-    QStringList *CustomCascadeTypes = nullptr;
-    QStringList *SearchModules = nullptr;
-    QStringList *BookMarks = nullptr;
-    QStringList *MenuDisplayTitles = nullptr;
-    QStringList *AssociatedBibleVersionErrors = nullptr;
+    TStringList *DictionaryIndices = nullptr;
+    TStringList *CustomCascadeTypes = nullptr;
+    TStringList *SearchModules = nullptr;
+    TStringList *BookMarks = nullptr;
+    TStringList *MenuDisplayTitles = nullptr;
+    TStringList *AssociatedBibleVersionErrors = nullptr;
     QStringList AutoSelectModules;
 
     // The window object itself (the receiver of posted messages).

@@ -1,6 +1,7 @@
 #include "core/Services.h"
 
 #include "core/CatalogueStandIn.h"
+#include "core/StrngLst.h"
 #include "core/Tools.h"
 #include "core/UniCode.h"
 #include "platform/SpecialFolders.h"
@@ -57,10 +58,8 @@ void ResetAll()
 }
 
 TStrngLst::TStrngLst()
-    : TStringListFreeAndNil("StrngLst.TStringListFreeAndNil", [](QStringList *&list) {
-          delete list;
-          list = nullptr;
-      })
+    : InitialStrngLst("StrngLst.InitialStrngLst", [] { ::StrngLst::InitialStrngLst(); }),
+      FinalStngLst("StrngLst.FinalStngLst", [] { ::StrngLst::FinalStngLst(); })
 {
 }
 
@@ -69,8 +68,7 @@ TUniCode::TUniCode()
     : InitialUnicodeTranslationTables("UniCode.InitialUnicodeTranslationTables",
                                       [] { ::UniCode::InitialUnicodeTranslationTables(); }),
       UnicodeToExtentedAnsi("UniCode.UnicodeToExtentedAnsi",
-                            [](const QString &text) { return ::UniCode::UnicodeToExtentedAnsi(text); }),
-      IsUpper("UniCode.IsUpper", [](char16_t c) { return ::UniCode::IsUpper(QChar(c)); })
+                            [](const QString &text) { return ::UniCode::UnicodeToExtentedAnsi(text); })
 {
 }
 
@@ -160,6 +158,7 @@ TLanguageData::TLanguageData()
 {
 }
 
+TApplication Application;
 TDLLCalls DLLCalls;
 TStrngLst StrngLst;
 TUniCode UniCode;

@@ -92,21 +92,17 @@ struct TDLLCalls {
 extern TDLLCalls DLLCalls;
 
 struct TStrngLst {
-    VoidHook InitialStrngLst{"StrngLst.InitialStrngLst"};
-    // Frees a list through the registry and sets the reference to null.
-    THook<void(QStringList *&)> TStringListFreeAndNil;
-    VoidHook FinalStngLst{"StrngLst.FinalStngLst"};
+    VoidHook InitialStrngLst;
+    VoidHook FinalStngLst;
     TStrngLst();
 };
 extern TStrngLst StrngLst;
 
 struct TUniCode {
-    VoidHook InitialUnicodeTranslationTables{"UniCode.InitialUnicodeTranslationTables"};
+    VoidHook InitialUnicodeTranslationTables;
     // Extended-ANSI form of a text (Windows-1252 with typographic characters
-    // spelled in ASCII). The stand-in keeps ASCII and Latin-1 as they are.
+    // spelled in ASCII).
     THook<QString(const QString &)> UnicodeToExtentedAnsi;
-    // The upper-case test of the character tables.
-    THook<bool(char16_t)> IsUpper;
     TUniCode();
 };
 extern TUniCode UniCode;
@@ -255,6 +251,19 @@ struct TNonStdBL {
 };
 extern TNonStdBL NonStdBL;
 
+// ---- the class library's application object
+
+struct TApplication {
+    // The title the application carries (window captions, task bar).
+    THook<void(const QString &Title)> SetTitle{"Application.Title"};
+    VoidHook Initialize{"Application.Initialize"};
+    // The main window owns the task-bar button.
+    VoidHook MainFormOnTaskBar{"Application.MainFormOnTaskBar"};
+    // The main window is not to be shown; the application is to end.
+    VoidHook Terminate{"Application.Terminate"};
+};
+extern TApplication Application;
+
 // ---- Module compiler and tool runner
 
 struct TCompile {
@@ -312,6 +321,8 @@ struct TShell {
     THook<bool(const QString &FileName, const QString &Caller)> EnvDeskTopSave{"env.EnvDeskTopSave"};
     VoidHook CloseServerTransportLayer{"FServer.CloseServerTransportLayer"};
     VoidHook HelpQuit{"Application.HelpCommand(HELP_QUIT)"};
+    // The main window's automatic module installation check.
+    VoidHook AutoLoadModules{"TMdiForm.AutoLoadModules"};
     TShell();
 };
 extern TShell Shell;

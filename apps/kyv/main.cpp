@@ -1,11 +1,48 @@
+// Kyv: the full study program.
+//
+// KYV_DIALOG_ANSWERS, when set, answers every dialog from a comma-separated
+// list of buttons ("Yes,No,OK") instead of showing it: batch and automatic
+// runs, and tests that drive two copies of the program.
+#include "core/Initial.h"
+#include "core/MainForm.h"
+#include "core/multinst.h"
+#include "core/ui/GuiServices.h"
+#include "core/ui/MdiFormStandIn.h"
+#include "platform/Dialogs.h"
+#include "platform/Termination.h"
+#include "platform/ui/WidgetDialogs.h"
+
 #include <QApplication>
-#include <QMainWindow>
+
+#include <memory>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle("Valdrune");
-    window.show();
-    return app.exec();
+
+    std::unique_ptr<Platform::TDialogService> dialogs;
+    if (qEnvironmentVariableIsSet("KYV_DIALOG_ANSWERS"))
+        dialogs = Platform::TScriptedDialogs::FromScript(qEnvironmentVariable("KYV_DIALOG_ANSWERS"));
+    else
+        dialogs = std::make_unique<Platform::TWidgetDialogs>();
+    Platform::SetDialogService(dialogs.get());
+    GuiServices::InstallGuiServices();
+
+    std::unique_ptr<TMdiForm> mainForm;
+    Platform::InstallTerminationHandler([&mainForm] {
+        if (mainForm && mainForm->isVisible())
+            mainForm->close();
+        else
+            QCoreApplication::quit();
+    });
+
+    const int code = Initial::ProgramEntry([&mainForm] {
+        mainForm = std::make_unique<TMdiForm>();
+        mainForm->show();
+    });
+
+    mainForm.reset();
+    multinst::ReleaseInstance();
+    Platform::SetDialogService(nullptr);
+    return code;
 }

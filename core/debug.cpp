@@ -1,0 +1,127 @@
+#include "core/debug.h"
+
+#include "core/KyvTypes.h"
+#include "core/MainForm.h"
+#include "core/Services.h"
+#include "core/WinSysLog.h"
+#include "platform/SpecialFolders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace debug {
+
+const QString DeveloperDebugFolder = QStringLiteral("/opt/valdrune-developer/Debug/");
+
+namespace {
+
+QString debugFolder;
+
+QString WithSeparator(const QString &folder)
+{
+    return folder.isEmpty() || folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+bool IsWritableFolder(const QString &folder)
+{
+    if (!QDir().mkpath(folder))
+        return false;
+    QFile probe(WithSeparator(folder) + QStringLiteral("~WriteTest.$$$"));
+    const bool ok = probe.open(QIODevice::WriteOnly);
+    probe.remove();
+    return ok;
+}
+
+QStringList LoadLines(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QString text = QString::fromUtf8(file.readAll());
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    QStringList lines = text.split(QStringLiteral("\r\n"));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+void SaveLines(const QString &path, const QStringList &lines)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    for (const QString &line : lines)
+        file.write((line + QStringLiteral("\r\n")).toUtf8());
+    file.commit();
+}
+
+} // namespace
+
+void InitializationDebug()
+{
+    debugFolder = WithSeparator(KyvTypes::UDPath);
+    if (KyvTypes::IsMyComputer() && IsWritableFolder(DeveloperDebugFolder))
+        debugFolder = DeveloperDebugFolder;
+    if (debugFolder.isEmpty())
+        return;
+    for (const char *name : {"Debug.Txt", "Debug.Log", "Component.Txt"})
+        QFile::remove(debugFolder + QLatin1String(name));
+}
+
+void FinalizationDebug() { debugFolder.clear(); }
+
+QString DebugFolder() { return debugFolder; }
+
+QString DebugPathAndFileName(const QString &Name)
+{
+    return debugFolder + QFileInfo(QDir::fromNativeSeparators(Name)).fileName();
+}
+
+bool IsDebugPath(const QString &FileName)
+{
+    if (debugFolder.isEmpty())
+        return false;
+    const QString folder = WithSeparator(QFileInfo(QDir::fromNativeSeparators(FileName)).path());
+    return folder.compare(debugFolder, Qt::CaseInsensitive) == 0;
+}
+
+bool DebugMode() { return MdiForm && MdiForm->DebugFlg; }
+
+void DebugMsg(const QString &Text) { WinSys::StartupLog(Text); }
+
+QString DumpInt(int N) { return QString::number(N + 1000).mid(1); }
+
+void DumpStrings(const QString &Title, const QStringList &Lines)
+{
+    QStringList dump = LoadLines(debugFolder + QStringLiteral("Debug.Txt"));
+    dump << QStringLiteral("***") << Title << QString();
+    for (int i = 0; i < Lines.size(); ++i) {
+        QString wrapped = Services::LanguageData.WrapLine(Lines[i], 120);
+        wrapped.replace(QStringLiteral("\r\n"), QStringLiteral("\r\n    "));
+        dump << DumpInt(i) + QStringLiteral(" <") + wrapped + QLatin1Char('>');
+    }
+    SaveLines(debugFolder + QStringLiteral("Debug.Txt") + Title, dump);
+}
+
+void DumpFormMsg(const QString &Text)
+{
+    const QString path = debugFolder + QStringLiteral("Component.Txt");
+    QStringList lines = LoadLines(path);
+    lines << QStringLiteral("*** ") + Text;
+    SaveLines(path, lines);
+}
+
+bool CopyStartupLogFileToDesktop()
+{
+    const QString source = WithSeparator(KyvTypes::UDPath) + QStringLiteral("Startup.Log");
+    const QString target = Platform::SpecialFolders::DesktopFolder() + QStringLiteral("/Startup.Log");
+    if (!QFileInfo::exists(source))
+        return false;
+    QFile::remove(target);
+    return QFile::copy(source, target);
+}
+
+} // namespace debug

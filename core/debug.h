@@ -1,0 +1,38 @@
+#pragma once
+// The developer's debug folder and its dump files (unit debug). The folder is
+// the user data folder, or a fixed folder on the developer's own computer.
+#include <QString>
+#include <QStringList>
+
+class TStringList;
+
+namespace debug {
+
+// Sets the debug folder and deletes the dump files of the previous run.
+void InitializationDebug();
+void FinalizationDebug();
+
+// The debug folder (ends in "/"); empty before InitializationDebug.
+QString DebugFolder();
+// The debug folder joined with the file-name part of Name.
+QString DebugPathAndFileName(const QString &Name);
+// Whether the folder part of FileName is the debug folder.
+bool IsDebugPath(const QString &FileName);
+// The main window's DebugFlg; false while there is no main window.
+bool DebugMode();
+void DebugMsg(const QString &Text);
+
+// Appends "***", Title, an empty line and each line of Lines (numbered,
+// wrapped at 120 characters) to "Debug.Txt" and saves it as "Debug.Txt" + Title.
+void DumpStrings(const QString &Title, const QStringList &Lines);
+// Appends "*** " + Text to "Component.Txt".
+void DumpFormMsg(const QString &Text);
+// N + 1000 in decimal without its first character ("005" for 5, "234" for 1234).
+QString DumpInt(int N);
+// Copies Startup.Log of the user data folder to the user's desktop.
+bool CopyStartupLogFileToDesktop();
+
+// The fixed debug folder used on the developer's own computer.
+extern const QString DeveloperDebugFolder;
+
+} // namespace debug

@@ -1,0 +1,8 @@
+#pragma once
+// Installs the services that need the screen and the widget toolkit into the
+// core's hooks: screen width, pixel density, the cursor, the application title.
+namespace GuiServices {
+
+void InstallGuiServices();
+
+} // namespace GuiServices
