@@ -7,6 +7,7 @@
 #include "core/MainForm.h"
 #include "core/multinst.h"
 #include "core/ui/GuiServices.h"
+#include "core/WinSysLog.h"
 #include "core/ui/MdiFormStandIn.h"
 #include "platform/Dialogs.h"
 #include "platform/Termination.h"
@@ -16,13 +17,34 @@
 
 #include <memory>
 
+namespace {
+
+// Scripted answers leave a trace in the start-up log, so an unattended run
+// shows what it was asked and what it answered.
+class TLoggedScriptedDialogs : public Platform::TDialogService {
+public:
+    explicit TLoggedScriptedDialogs(const QString &script) : answers_(Platform::TScriptedDialogs::FromScript(script)) {}
+    Platform::TDialogButton Show(const Platform::TDialogRequest &request) override
+    {
+        const Platform::TDialogButton answer = answers_->Show(request);
+        WinSys::StartupLog(QStringLiteral("Dialog \"") + request.Caption + QStringLiteral("\" answered ") +
+                           Platform::ButtonName(answer) + QStringLiteral(": ") + request.Text);
+        return answer;
+    }
+
+private:
+    std::unique_ptr<Platform::TScriptedDialogs> answers_;
+};
+
+} // namespace
+
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
 
     std::unique_ptr<Platform::TDialogService> dialogs;
     if (qEnvironmentVariableIsSet("KYV_DIALOG_ANSWERS"))
-        dialogs = Platform::TScriptedDialogs::FromScript(qEnvironmentVariable("KYV_DIALOG_ANSWERS"));
+        dialogs = std::make_unique<TLoggedScriptedDialogs>(qEnvironmentVariable("KYV_DIALOG_ANSWERS"));
     else
         dialogs = std::make_unique<Platform::TWidgetDialogs>();
     Platform::SetDialogService(dialogs.get());

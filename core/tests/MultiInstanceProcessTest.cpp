@@ -1,0 +1,143 @@
+// Real copies of kyv meeting (or not meeting) each other through the
+// single-instance check. Each copy gets its own XDG_DATA_HOME, which decides
+// its user data folder; dialogs are answered by KYV_DIALOG_ANSWERS.
+#include "core/multinst.h"
+#include "testing/TestSupport.h"
+
+#include <QDeadlineTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int StartTimeoutMs = 90000;
+
+QString KyvBinary() { return KyvTest::BinaryDir() + "/apps/kyv/kyv"; }
+
+QString LogOf(const QString &dataHome)
+{
+    return QString::fromLatin1(KyvTest::ReadAll(dataHome + "/Valdrune/Startup.Log"));
+}
+
+bool WaitForLog(const QString &dataHome, const QString &text, int count = 1, int timeoutMs = StartTimeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        if (LogOf(dataHome).count(text) >= count)
+            return true;
+        QThread::msleep(50);
+    }
+    return false;
+}
+
+class MultiInstanceProcesses : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!QFileInfo::exists(KyvBinary()))
+            GTEST_SKIP() << "kyv is not built";
+    }
+    void TearDown() override
+    {
+        for (auto &p : processes) {
+            if (p->state() != QProcess::NotRunning) {
+                p->terminate();
+                if (!p->waitForFinished(30000))
+                    p->kill();
+                p->waitForFinished(5000);
+            }
+        }
+    }
+
+    QProcess &Start(const QString &dataHome, const QString &answers = QString())
+    {
+        auto process = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_DATA_HOME", dataHome);
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        // Leak checks belong to the unit tests; here only behaviour counts.
+        env.insert("ASAN_OPTIONS", "detect_leaks=0");
+        if (!answers.isEmpty())
+            env.insert("KYV_DIALOG_ANSWERS", answers);
+        else
+            env.remove("KYV_DIALOG_ANSWERS");
+        process->setProcessEnvironment(env);
+        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process->start(KyvBinary(), {});
+        EXPECT_TRUE(process->waitForStarted(30000));
+        processes.push_back(std::move(process));
+        return *processes.back();
+    }
+
+    // Asks a copy to end in order (its main window closes and shuts down).
+    static void Stop(QProcess &p, const QString &dataHome, int closesBefore)
+    {
+        p.terminate();
+        ASSERT_TRUE(p.waitForFinished(StartTimeoutMs));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 0);
+        EXPECT_EQ(LogOf(dataHome).count("TMdiForm.FormClose"), closesBefore + 1);
+    }
+
+    std::vector<std::unique_ptr<QProcess>> processes;
+};
+
+TEST_F(MultiInstanceProcesses, SecondCopyOnTheSameFolderAsksAndEndsOnYes)
+{
+    const QString shared = KyvTest::ScratchDir("shared");
+    const QString other = KyvTest::ScratchDir("other");
+
+    QProcess &first = Start(shared);
+    ASSERT_TRUE(WaitForLog(shared, "TMdiForm.CM_Initialization")) << LogOf(shared).toStdString();
+
+    QProcess &second = Start(shared, "Yes");
+    ASSERT_TRUE(second.waitForFinished(StartTimeoutMs));
+    EXPECT_EQ(second.exitCode(), 0);
+    const QString question = "Dialog \"Valdrune\" answered Yes: " + multinst::QuestionText;
+    EXPECT_TRUE(LogOf(shared).contains(question)) << LogOf(shared).toStdString();
+    // The first copy came to the front; the second never made a main window.
+    EXPECT_TRUE(WaitForLog(shared, "TMdiForm.SignalMultiInstance"));
+    EXPECT_EQ(LogOf(shared).count("TMdiForm.FormCreate"), 1);
+    EXPECT_EQ(first.state(), QProcess::Running);
+
+    // A copy on another user data folder is independent: no question, it runs.
+    QProcess &independent = Start(other, "Yes");
+    ASSERT_TRUE(WaitForLog(other, "TMdiForm.CM_Initialization")) << LogOf(other).toStdString();
+    EXPECT_FALSE(LogOf(other).contains("Dialog"));
+    EXPECT_EQ(independent.state(), QProcess::Running);
+    EXPECT_EQ(first.state(), QProcess::Running);
+
+    Stop(independent, other, 0);
+    Stop(first, shared, 0);
+}
+
+TEST_F(MultiInstanceProcesses, SecondCopyAnsweringNoRunsOnAndAThirdStillFindsTheFirst)
+{
+    const QString shared = KyvTest::ScratchDir("shared");
+
+    QProcess &first = Start(shared);
+    ASSERT_TRUE(WaitForLog(shared, "TMdiForm.CM_Initialization"));
+
+    QProcess &second = Start(shared, "No");
+    ASSERT_TRUE(WaitForLog(shared, "TMdiForm.CM_Initialization", 2)) << LogOf(shared).toStdString();
+    EXPECT_TRUE(LogOf(shared).contains("answered No: Two copies of Valdrune are running."));
+    EXPECT_EQ(second.state(), QProcess::Running);
+    EXPECT_FALSE(LogOf(shared).contains("TMdiForm.SignalMultiInstance"));
+
+    QProcess &third = Start(shared, "Yes");
+    ASSERT_TRUE(third.waitForFinished(StartTimeoutMs));
+    EXPECT_EQ(third.exitCode(), 0);
+    EXPECT_TRUE(WaitForLog(shared, "TMdiForm.SignalMultiInstance"));
+    EXPECT_EQ(LogOf(shared).count("TMdiForm.SignalMultiInstance"), 1) << "only the holder answers";
+
+    Stop(second, shared, 0);
+    Stop(first, shared, 1);
+}
+
+} // namespace

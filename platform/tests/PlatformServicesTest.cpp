@@ -1,0 +1,157 @@
+#include "platform/Dialogs.h"
+#include "platform/FileNameResolver.h"
+#include "platform/Messages.h"
+#include "platform/SingleInstance.h"
+#include "platform/SpecialFolders.h"
+#include "testing/TestSupport.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+using namespace Platform;
+
+namespace {
+
+TEST(ScriptedDialogs, AnswersFromTheQueueThenWithDefaults)
+{
+    TScriptedDialogs dialogs({dbNo, dbYes});
+    TDialogRequest question;
+    question.Buttons = dbYes | dbNo;
+    EXPECT_EQ(dialogs.Show(question), dbNo);
+    EXPECT_EQ(dialogs.Show(question), dbYes);
+    EXPECT_EQ(dialogs.Show(question), dbYes) << "the first button when the queue is empty";
+    question.DefaultButton = dbNo;
+    EXPECT_EQ(dialogs.Show(question), dbNo);
+    EXPECT_EQ(dialogs.Shown().size(), 4);
+}
+
+TEST(ScriptedDialogs, ScriptsAndTheInstalledService)
+{
+    auto scripted = TScriptedDialogs::FromScript("yes, Cancel,bogus,OK");
+    EXPECT_EQ(scripted->Pending(), 3);
+    EXPECT_EQ(ButtonFromName("NoToAll"), dbNoToAll);
+    EXPECT_EQ(ButtonName(dbRetry), "Retry");
+    {
+        TScopedScriptedDialogs scoped({dbCancel});
+        EXPECT_EQ(InstalledDialogService(), &*scoped);
+        TDialogRequest r;
+        r.Buttons = dbOK | dbCancel;
+        EXPECT_EQ(Dialogs().Show(r), dbCancel);
+    }
+    EXPECT_EQ(InstalledDialogService(), nullptr);
+    TDialogRequest r;
+    EXPECT_EQ(Dialogs().Show(r), dbOK) << "without a service nothing blocks";
+}
+
+class TCounter : public QObject {
+public:
+    QList<uint32_t> seen;
+    bool event(QEvent *e) override
+    {
+        if (e->type() != TMessageEvent::MessageType())
+            return QObject::event(e);
+        auto *m = static_cast<TMessageEvent *>(e);
+        seen << m->Msg;
+        m->Result = intptr_t(m->WParam + m->LParam);
+        return true;
+    }
+};
+
+TEST(Messages, SendIsImmediatePostIsQueued)
+{
+    TCounter target;
+    bool delivered = false;
+    EXPECT_EQ(SendWindowMessage(&target, WM_APP + 1, 2, 3, &delivered), 5);
+    EXPECT_TRUE(delivered);
+    EXPECT_TRUE(PostWindowMessage(&target, WM_APP + 2, 0, 0));
+    EXPECT_EQ(target.seen.size(), 1);
+    ProcessPendingMessages();
+    EXPECT_EQ(target.seen, (QList<uint32_t>{WM_APP + 1, WM_APP + 2}));
+    EXPECT_FALSE(PostWindowMessage(nullptr, WM_APP, 0, 0));
+    SendWindowMessage(nullptr, WM_APP, 0, 0, &delivered);
+    EXPECT_FALSE(delivered);
+}
+
+TEST(FileNameResolver, FindsNamesWhateverTheirCase)
+{
+    const QString dir = KyvTest::ScratchDir("resolve");
+    QDir().mkpath(dir + "/KJV/Sub");
+    KyvTest::WriteAll(dir + "/KJV/VERSION.DAT", "x");
+    KyvTest::WriteAll(dir + "/KJV/Sub/bible.ctl", "x");
+    EXPECT_EQ(FindNameInFolder(dir + "/KJV", "Version.Dat"), "VERSION.DAT");
+    EXPECT_EQ(FindNameInFolder(dir + "/KJV", "Missing.Dat"), "");
+    EXPECT_EQ(ResolveFileName(dir + "/kjv/version.dat"), dir + "/KJV/VERSION.DAT");
+    EXPECT_EQ(ResolveFileName(dir + "/kjv/sub/Bible.Ctl"), dir + "/KJV/Sub/bible.ctl");
+    EXPECT_EQ(ResolveFileName(dir + "/kjv/nothing/x"), dir + "/kjv/nothing/x") << "unchanged without a match";
+    EXPECT_EQ(ResolvePathInFolder(dir + "/kjv", "New.Dat"), dir + "/KJV/New.Dat");
+}
+
+TEST(FileNameResolver, ExactMatchWinsThenOrdinalOrder)
+{
+    const QString dir = KyvTest::ScratchDir("resolve2");
+    KyvTest::WriteAll(dir + "/text.dat", "a");
+    KyvTest::WriteAll(dir + "/Text.Dat", "b");
+    KyvTest::WriteAll(dir + "/TEXT.DAT", "c");
+    EXPECT_EQ(FindNameInFolder(dir, "Text.Dat"), "Text.Dat");
+    EXPECT_EQ(FindNameInFolder(dir, "tExt.dAt"), "TEXT.DAT");
+}
+
+TEST(SpecialFolders, FollowXdgVariables)
+{
+    const QString home = KyvTest::ScratchDir("xdg");
+    qputenv("XDG_DATA_HOME", (home + "/data").toUtf8());
+    qputenv("XDG_CONFIG_DIRS", "/etc/one:/etc/two");
+    EXPECT_EQ(SpecialFolders::DataHomeFolder(), home + "/data");
+    EXPECT_EQ(SpecialFolders::UserDataFolder(), home + "/data/Valdrune");
+    EXPECT_EQ(SpecialFolders::SystemFolder(), "/etc/one");
+    qunsetenv("XDG_DATA_HOME");
+    qunsetenv("XDG_CONFIG_DIRS");
+    EXPECT_FALSE(SpecialFolders::DocumentsFolder().isEmpty());
+    EXPECT_EQ(SpecialFolders::PrimaryLanguageIdOfLocale("fr_CA.UTF-8"), 12);
+}
+
+TEST(SingleInstance, OneHolderPerNameAndTheBroadcastReachesIt)
+{
+    const QString name = "Valdrune_test_" + QString::number(QCoreApplication::applicationPid());
+    TSingleInstance first(name);
+    TSingleInstance second(name);
+    TSingleInstance elsewhere(name + "_other");
+    EXPECT_FALSE(second.IsHeldByOther());
+    ASSERT_EQ(first.Claim(), TSingleInstance::TClaim::Claimed);
+    EXPECT_TRUE(second.IsHeldByOther());
+    EXPECT_EQ(second.Claim(), TSingleInstance::TClaim::HeldByOther);
+    EXPECT_FALSE(elsewhere.IsHeldByOther());
+    EXPECT_EQ(elsewhere.Claim(), TSingleInstance::TClaim::Claimed);
+
+    int focus = 0;
+    int elsewhereFocus = 0;
+    QObject::connect(&first, &TSingleInstance::FocusRequested, [&] { ++focus; });
+    QObject::connect(&elsewhere, &TSingleInstance::FocusRequested, [&] { ++elsewhereFocus; });
+    EXPECT_TRUE(second.BroadcastFocus());
+    QDeadlineTimer deadline(10000);
+    while (focus == 0 && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(focus, 1);
+    EXPECT_EQ(elsewhereFocus, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(focus, 1) << "the probes of IsHeldByOther ask for nothing";
+}
+
+TEST(SingleInstance, AStaleNameIsTakenOver)
+{
+    const QString name = "Valdrune_stale_" + QString::number(QCoreApplication::applicationPid());
+    {
+        TSingleInstance gone(name);
+        ASSERT_EQ(gone.Claim(), TSingleInstance::TClaim::Claimed);
+    }
+    TSingleInstance next(name);
+    EXPECT_FALSE(next.IsHeldByOther());
+    EXPECT_EQ(next.Claim(), TSingleInstance::TClaim::Claimed);
+    EXPECT_TRUE(TSingleInstance::ServerName(name).startsWith("Valdrune-"));
+    EXPECT_LT(TSingleInstance::ServerName(QString(500, 'x')).size(), 60);
+}
+
+} // namespace
