@@ -1,0 +1,301 @@
+// The catalogue's start-up: the set-up, program, user data, shared data and
+// disc folders, developer mode and portable use, then the catalogue load.
+//
+// Developer mode (a "?" in the first argument, or the developer data folder
+// present) points the folders at fixed developer folders. Those are used
+// only when they exist: a missing one is logged and the ordinary folder is
+// used instead, so a stray "?" can never make the program run from, or write
+// its user data to, a folder that is not there.
+#include "engine/BibleFil.h"
+
+#include "core/IOLibSignal.h"
+#include "core/KyvTypes.h"
+#include "core/UniCode.h"
+#include "core/WinSysLog.h"
+#include "engine/CatalogueStandIns.h"
+
+#include "core/Services.h"
+
+#include <QDir>
+#include <QSysInfo>
+#include <QThread>
+
+using namespace BibleFil;
+namespace SI = CatalogueStandIns;
+
+namespace {
+
+// Lines for the start-up log found before the log has its folder.
+QStringList &PendingLogLines()
+{
+    static QStringList lines;
+    return lines;
+}
+
+void LogWhenPossible(const QString &text) { PendingLogLines().append(text); }
+
+void FlushPendingLogLines()
+{
+    const QStringList lines = PendingLogLines();
+    PendingLogLines().clear();
+    for (const QString &line : lines)
+        WinSys::StartupLog(line);
+}
+
+TDeveloperFolders DefaultDeveloperFolders()
+{
+    const QString root = QDir::homePath() + QStringLiteral("/ValdruneDev/");
+    return TDeveloperFolders{root + QStringLiteral("Kyv/"), root + QStringLiteral("KyvData/"),
+                             root + QStringLiteral("KyvShared/"), root + QStringLiteral("KyvDisc/")};
+}
+
+// The developer folder when it exists, else empty with the reason logged.
+QString DeveloperFolderOrFallBack(const QString &folder, const QString &routine, const QString &what)
+{
+    const QString found = FindDebugPath(folder);
+    if (found.isEmpty())
+        LogWhenPossible(QStringLiteral("BibleFil.") + routine + QStringLiteral(": developer ") + what
+                        + QStringLiteral(" folder <") + folder + QStringLiteral("> does not exist; using the ordinary ")
+                        + what + QStringLiteral(" folder instead"));
+    return found.isEmpty() ? QString() : SI::MakePath(found);
+}
+
+QString FirstBlankSeparatedToken(const QString &text)
+{
+    const QStringList tokens = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    return tokens.isEmpty() ? QString() : tokens.first();
+}
+
+void SetCurrentFolder(const QString &folder)
+{
+    if (!folder.isEmpty())
+        QDir::setCurrent(folder);
+}
+
+} // namespace
+
+TDeveloperFolders &BibleFil::DeveloperFolders()
+{
+    static TDeveloperFolders folders = DefaultDeveloperFolders();
+    return folders;
+}
+
+void BibleFil::ResetDeveloperFolders() { DeveloperFolders() = DefaultDeveloperFolders(); }
+
+// ---------------------------------------------------------------- plain routines
+
+QString BibleFil::StartupPath() { return SI::StartupPath(); }
+
+QString BibleFil::StartupDeskTop()
+{
+    const QStringList arguments = SI::CommandLineArguments();
+    const QString second = arguments.value(1);
+    if (!second.isEmpty())
+        return second;
+    return QString(arguments.value(0)).replace(QLatin1Char('?'), QLatin1Char(' ')).trimmed();
+}
+
+bool BibleFil::IsDebugMode()
+{
+    return SI::CommandLineArguments().value(0).contains(QLatin1Char('?'))
+        || SI::Directory_Exists(DeveloperFolders().Data);
+}
+
+QString BibleFil::FindDebugPath(const QString &path)
+{
+    if (SI::Directory_Exists(path))
+        return path;
+    WinSys::StartupLog(QStringLiteral("BibleFil.FindDebugPath Path not found: <") + path + QLatin1Char('>'));
+    return QString();
+}
+
+QString BibleFil::GetSPPath()
+{
+    const QString first = QString(SI::CommandLineArguments().value(0)).replace(QLatin1Char('?'), QLatin1Char(' '));
+    const QString folder = SI::MakePath(FirstBlankSeparatedToken(first));
+    if (SI::Directory_Exists(folder))
+        SetCurrentFolder(folder);
+    return folder;
+}
+
+QString BibleFil::GetUDPath(const QString &programFolder)
+{
+    KyvTypes::UDPath.clear();
+    if (IsDebugMode() && KyvTypes::Userlevel(ulDeveloper)) {
+        const QString developer = DeveloperFolderOrFallBack(DeveloperFolders().Data, QStringLiteral("GetUDPath"),
+                                                            QStringLiteral("user data"));
+        if (!developer.isEmpty())
+            return developer;
+    }
+    const QString portable = programFolder + QStringLiteral("MemoryStickData/");
+    if (!programFolder.isEmpty() && SI::Directory_Exists(portable))
+        return portable;
+    const QString base = SI::WindowsUserDataFilesDirectory();
+    if (!SI::Directory_Exists(base) && !SI::ForceDirectories(base))
+        IOLib::Signal(QStringLiteral("BibleFil.GetUDPath: Directory <") + base + QStringLiteral("> Does not exist."));
+    // The per-user data folder of the program under the XDG data home.
+    QString folder = SI::MakePath(base + QStringLiteral("Valdrune"));
+    folder = GetPathDriveLetter(folder, programFolder, QStringLiteral("User.Ini"));
+    return SI::MakePath(SI::GetUserPath(folder));
+}
+
+QString BibleFil::GetSDPath()
+{
+    const QString programFolder = KyvTypes::HDPath;
+    if (IsDebugMode() && KyvTypes::Userlevel(ulDeveloper)) {
+        const QString developer = DeveloperFolderOrFallBack(DeveloperFolders().Shared, QStringLiteral("GetSDPath"),
+                                                            QStringLiteral("shared data"));
+        if (!developer.isEmpty())
+            return developer;
+    }
+    const QString portable = programFolder + QStringLiteral("SharedMemoryStickData/");
+    if (!programFolder.isEmpty() && SI::Directory_Exists(portable))
+        return portable;
+    const QString common = SI::MakePath(SI::WindowsCommonDataFilesDirectory() + QStringLiteral("Valdrune"));
+    return SI::MakePath(SI::GetPublicPath(common));
+}
+
+void BibleFil::InitialBibleCtl()
+{
+    KyvTypes::SPPath = GetSPPath();
+    FreeBibleCtl();
+    BibleCtl = new TBibleCtl;
+    if (!KyvTypes::SPPath.isEmpty() && SI::File_Exists(KyvTypes::SPPath + QStringLiteral("Common.801"))) {
+        // Running as its own installer: nothing is loaded.
+        BibleCtl->AddModuleWithNoteType(DummyAbr, VSN);
+        ++BibleCtl->NextBibleControlFreeEntry;
+        KyvTypes::HDPath.clear();
+        KyvTypes::UDPath.clear();
+        KyvTypes::SDPath.clear();
+        KyvTypes::CDPath.clear();
+        return;
+    }
+    KyvTypes::SPPath.clear();
+    BibleCtl->GetHDPath();
+    BibleCtl->GetCdPath();
+    // Reload only what was saved, so that renumbering follows the file order
+    // and a failed save does not throw away the changes made here.
+    if (BibleCtl->ChangeFlg && BibleCtl->FileSave(KyvTypes::UDPath))
+        BibleCtl->FileLoad(KyvTypes::UDPath);
+}
+
+// ---------------------------------------------------------------- folders of the catalogue
+
+void TBibleCtl::GetHDPath()
+{
+    if (!SI::File_Exists(SI::MakePath(QDir::currentPath()) + SI::ProgramFileName())) {
+        LogWhenPossible(QStringLiteral("Startup Path Changed to: ") + StartupPath());
+        SetCurrentFolder(StartupPath());
+    }
+    QString program;
+    if (IsDebugMode())
+        program = DeveloperFolderOrFallBack(DeveloperFolders().Program, QStringLiteral("GetHDPath"),
+                                            QStringLiteral("program"));
+    if (program.isEmpty()) {
+        program = StartupPath();
+        if (program.size() < 4)
+            program = QDir::currentPath();
+    }
+    program = SI::MakePath(program);
+    program = GetPathDriveLetter(program, program, SI::ProgramFileName());
+    KyvTypes::HDPath = program;
+    SetCurrentFolder(program);
+    SI::LoadConfigurationPaths(program);
+
+    KyvTypes::UDPath = GetUDPath(program);
+    // The log and the catalogue live here; a new user has no such folder yet.
+    if (!SI::Directory_Exists(KyvTypes::UDPath) && !SI::ForceDirectories(KyvTypes::UDPath))
+        LogWhenPossible(QStringLiteral("BibleFil.GetHDPath: the user data folder <") + KyvTypes::UDPath
+                        + QStringLiteral("> cannot be created"));
+    WinSys::SetStartupLogPath(KyvTypes::UDPath);
+    FlushPendingLogLines();
+    KyvTypes::SDPath = GetSDPath();
+    FlushPendingLogLines();
+
+    ControlFileSaveRestore(KyvTypes::UDPath);
+    FileLoad(KyvTypes::UDPath);
+}
+
+void TBibleCtl::GetCdPath()
+{
+    if (IsDebugMode()) {
+        const QString developer = DeveloperFolderOrFallBack(DeveloperFolders().Disc, QStringLiteral("GetCdPath"),
+                                                            QStringLiteral("disc"));
+        FlushPendingLogLines();
+        if (!developer.isEmpty()) {
+            KyvTypes::CDPath = developer;
+            GetCDRomType();
+            return;
+        }
+    }
+    KyvTypes::CDPath = SI::MakePath(GetCdRomPath());
+    TCDType kind = cdUnknown;
+    if (!KyvTypes::CDPath.isEmpty()) {
+        kind = GetCDRomType();
+        if (kind == cdKyvClassic || kind == cdKyvLegacy)
+            IOLib::Signal(QStringLiteral("BibleFil.GetCdPath: The program disc is of a format too old to update "
+                                      "reliably: ")
+                       + KyvTypes::CDPath);
+    }
+    if (SI::ScanForKyvCD() && kind == cdUnknown) {
+        for (QChar letter : QStringLiteral("bcdefghijklmnopqrstuvwxzy")) {
+            if (!SI::IsDriveExistsEx(letter))
+                continue;
+            KyvTypes::CDPath = letter + CDPathPrefix();
+            kind = GetCDRomType();
+            if (kind != cdUnknown)
+                break;
+        }
+    }
+    if (kind == cdUnknown) {
+        KyvTypes::CDPath.clear();
+        MarkDiscEntriesInactive();
+        return;
+    }
+    if (GetCDDate() != GetCdRomDate()) {
+        DeleteControlFile();
+    } else if (GetCdType() == kind) {
+        ReactivateDiscEntries();
+        SetCdRomPath(KyvTypes::CDPath);
+    } else {
+        DeleteControlFile();
+    }
+}
+
+// ---------------------------------------------------------------- the computer
+
+QString BibleFil::SystemConfigurationInformation()
+{
+    const bool wide = QSysInfo::WordSize == 64;
+    const QString bits = (wide ? QStringLiteral("(Linux64)") : QStringLiteral("(Linux32)")) + QStringLiteral(" [")
+                       + QSysInfo::currentCpuArchitecture() + QLatin1Char('x')
+                       + QString::number(QThread::idealThreadCount()) + QStringLiteral(" Bit Processor]");
+    return QSysInfo::prettyProductName() + QStringLiteral(" (PlatformId=") + QSysInfo::kernelType()
+         + QStringLiteral(") Version=") + QSysInfo::kernelVersion() + QLatin1Char(' ') + bits;
+}
+
+bool BibleFil::GetWin98() { return SystemConfigurationInformation().contains(QStringLiteral("Windows 98")); }
+
+// No virus scanner folders exist in a Windows program-files folder here.
+bool BibleFil::IsNortonAntiVirus() { return false; }
+
+// ---------------------------------------------------------------- service hooks
+
+void BibleFil::InstallServices()
+{
+    Services::BibleFil.InitialBibleCtl.Set([] { BibleFil::InitialBibleCtl(); });
+    Services::BibleFil.BibleCtlExists.Set([] { return BibleFil::BibleCtl != nullptr; });
+    Services::BibleFil.DeleteControlFile.Set([] {
+        if (BibleFil::BibleCtl)
+            BibleFil::BibleCtl->DeleteControlFile();
+    });
+    Services::BibleFil.DeleteBibleCtlFiles.Set([] {
+        if (!KyvTypes::UDPath.isEmpty())
+            TBibleCtl::DeleteBibleCtlFiles(KyvTypes::UDPath);
+    });
+    Services::BibleFil.FileSave.Set([] {
+        if (BibleFil::BibleCtl && !KyvTypes::UDPath.isEmpty())
+            BibleFil::BibleCtl->FileSave(KyvTypes::UDPath);
+    });
+    Services::BibleFil.FreeBibleCtl.Set([] { BibleFil::FreeBibleCtl(); });
+}
