@@ -5,6 +5,7 @@
 
 #include "core/IOLibSignal.h"
 #include "core/Services.h"
+#include "core/StrngLstFiles.h"
 #include "core/UniCode.h"
 #include "core/UniCodeMarkup.h"
 
@@ -305,14 +306,11 @@ bool TDBControl::VersionExtLoad(const QString &path)
     const QString fileName = BibleDatServices::ResolveFileName(path, VersionExtName);
     if (!QFileInfo::exists(fileName))
         return false;
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw TVersionExtError("cannot be opened: " + file.errorString().toStdString());
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw TVersionExtError("cannot be read: " + file.errorString().toStdString());
+    TStringList lines;
+    if (!StrngLst::LoadFromFile(lines, fileName))
+        throw TVersionExtError("cannot be read as text");
     QString categoryText;
-    VersionExt::ParseLines(VersionExt::DecodeLines(bytes), FVersionExt, categoryText);
+    VersionExt::ParseLines(lines.ToQStringList(), FVersionExt, categoryText);
     FVersionExt.Categories.clear();
     if (!categoryText.isEmpty())
         BibleDat::ConvertToInternalCategories(categoryText, ModuleAbr(), FVersionExt.Categories);
@@ -345,8 +343,9 @@ bool TDBControl::VersionExtSave(const QString &path)
     VersionOptimizeStructures();
     const QString categoryText = BibleDat::ConvertToExternalCategories(FVersionExt.Categories, ModuleAbr());
     const int categoryCount = categoryText.isEmpty() ? 0 : int(categoryText.split(' ').size());
-    const QStringList lines = VersionExt::ToLines(FVersionExt, categoryText, categoryCount);
-    return BibleDatServices::SaveFileAtomically(QDir(path).filePath(VersionExtName), VersionExt::EncodeLines(lines));
+    TStringList lines;
+    lines.SetLines(VersionExt::ToLines(FVersionExt, categoryText, categoryCount));
+    return StrngLst::SaveToFile(lines, QDir(path).filePath(VersionExtName), true);
 }
 
 void TDBControl::VersionInit()

@@ -2,10 +2,11 @@
 
 #include "core/IOLibSignal.h"
 #include "core/KyvTypes.h"
+#include "core/StrngLstFiles.h"
 #include "core/WinSysLog.h"
+#include "core/WinSysNames.h"
+#include "core/debug.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QSaveFile>
 
 namespace BibleDatServices {
@@ -21,7 +22,11 @@ THooks DefaultHooks()
     hooks.IsValidCategory = [](int category) { return category >= 0 && category <= 999; };
     hooks.IsPocketPCExist = [] { return false; };
     hooks.LoadLegacyVersion = [](TDBControl &, const QString &) { return false; };
-    hooks.SaveDebugList = [](const QString &, const QStringList &) {};
+    hooks.SaveDebugList = [](const QString &name, const QStringList &lines) {
+        TStringList list;
+        list.SetLines(lines);
+        StrngLst::SaveToFile(list, debug::DebugPathAndFileName(name), false);
+    };
     hooks.CurrentVersion = []() -> const TDBControl * { return nullptr; };
     return hooks;
 }
@@ -59,14 +64,7 @@ TModuleCode ConvertTextModuleCodeToModuleCode(TModuleCode code)
 
 QString ResolveFileName(const QString &folder, const QString &name)
 {
-    const QString exact = folder + name;
-    if (QFileInfo::exists(exact))
-        return exact;
-    const QStringList entries = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString &entry : entries)
-        if (entry.compare(name, Qt::CaseInsensitive) == 0)
-            return folder + entry;
-    return exact;
+    return WinSys::ResolveFileName(folder + name);
 }
 
 bool SaveFileAtomically(const QString &fileName, const QByteArray &bytes)

@@ -1,10 +1,6 @@
 #include "engine/VersionExt.h"
 
-#include "core/CodePages.h"
-#include "core/UniCode.h"
 
-#include <QStringDecoder>
-#include <QStringEncoder>
 
 namespace {
 
@@ -128,47 +124,6 @@ QStringList ToLines(const TVersionExt &ext, const QString &categoryText, int cat
     AppendNumbers(lines, ext.VersesPerChapter);
     lines << ext.FontName << QStringLiteral("Default") << ext.FixedFontName;
     return lines;
-}
-
-QStringList DecodeLines(const QByteArray &bytes)
-{
-    QString text;
-    if (auto bomEncoding = QStringConverter::encodingForData(bytes)) {
-        QStringDecoder decoder(*bomEncoding);
-        text = decoder.decode(bytes);
-    } else {
-        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-        text = utf8.decode(bytes);
-        if (utf8.hasError())
-            text = CodePages::Decode(bytes, 1252);
-    }
-    text.replace(QChar(0x00A0), QChar(' '));
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    QStringList lines = text.split(QChar('\n'));
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    // An end-of-file mark on the last line is not text.
-    if (!lines.isEmpty() && lines.last().contains(QChar(26))) {
-        lines.last().remove(QChar(26));
-        if (lines.last().isEmpty())
-            lines.removeLast();
-    }
-    for (QString &line : lines)
-        line = UniCode::ExtendedAnsiToUnicode(line);
-    return lines;
-}
-
-QByteArray EncodeLines(const QStringList &lines)
-{
-    QString text;
-    for (const QString &line : lines)
-        text += line + QStringLiteral("\r\n");
-    bool wide = false;
-    for (QChar c : text)
-        wide = wide || c.unicode() > 127;
-    if (!wide)
-        return text.toLatin1();
-    return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
 }
 
 } // namespace VersionExt

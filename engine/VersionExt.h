@@ -51,15 +51,4 @@ void ParseLines(const QStringList &lines, TVersionExt &ext, QString &categoryTex
 // and CategoryCount the number of categories it holds.
 QStringList ToLines(const TVersionExt &ext, const QString &categoryText, int categoryCount);
 
-// The file's text as lines, read as every text file of the program is: a
-// byte-order mark chooses UTF-8 or UTF-16; otherwise UTF-8, or Windows-1252
-// when the bytes are not UTF-8; no-break spaces become blanks, an end-of-file
-// mark is dropped, and each line is converted from extended ANSI. Line ends
-// CR LF or LF; a final line end adds no empty line.
-QStringList DecodeLines(const QByteArray &bytes);
-
-// Lines joined with CR LF: UTF-8 with its byte-order mark when any character
-// is above 127, plain ASCII otherwise.
-QByteArray EncodeLines(const QStringList &lines);
-
 } // namespace VersionExt

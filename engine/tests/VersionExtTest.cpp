@@ -81,29 +81,12 @@ TEST(VersionExt, LinesRoundTrip)
     EXPECT_EQ(lines[7], "1");
     EXPECT_EQ(lines[8], "010");
     EXPECT_EQ(lines.mid(lines.size() - 3), QStringList({"Gentium", "Default", ""}));
-    const QByteArray bytes = VersionExt::EncodeLines(lines);
-    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
-    EXPECT_TRUE(bytes.contains("RVA\r\n"));
     TVersionExt back;
     QString categories;
-    VersionExt::ParseLines(VersionExt::DecodeLines(bytes), back, categories);
+    VersionExt::ParseLines(lines, back, categories);
     EXPECT_EQ(back.Books, ext.Books);
     EXPECT_EQ(back.BookIndex, ext.BookIndex);
     EXPECT_EQ(categories, "010");
-    EXPECT_FALSE(VersionExt::EncodeLines({"plain"}).startsWith("\xEF"));
-}
-
-TEST(VersionExt, DecodingFollowsTheProgramsTextFileRules)
-{
-    EXPECT_EQ(VersionExt::DecodeLines("a\r\nb\nc\r\n"), QStringList({"a", "b", "c"}));
-    EXPECT_EQ(VersionExt::DecodeLines("\xEF\xBB\xBF" "G\xC3\xA9nesis"), QStringList({QString::fromUtf8("Génesis")}));
-    EXPECT_EQ(VersionExt::DecodeLines(QByteArray("\xFF\xFEG\0n\0", 6)), QStringList({"Gn"}));
-    // Not UTF-8: the system's ANSI code page.
-    EXPECT_EQ(VersionExt::DecodeLines("G\xE9nesis \x80"), QStringList({QString::fromUtf8("Génesis €")}));
-    EXPECT_EQ(VersionExt::DecodeLines("a\r\nb\x1A"), QStringList({"a", "b"}));
-    EXPECT_EQ(VersionExt::DecodeLines("a\r\n\x1A"), QStringList({"a"}));
-    // Extended ANSI: the typewriter apostrophe reads as the typographic one.
-    EXPECT_EQ(VersionExt::DecodeLines("Henry's"), QStringList({QString::fromUtf8("Henry’s")}));
 }
 
 } // namespace
