@@ -85,7 +85,8 @@ TWinSysOs::TWinSysOs()
       WindowsUserDataFilesDirectory("WinSys.WindowsUserDataFilesDirectory", [] { return Platform::SpecialFolders::DocumentsFolder(); }),
       WindowsFontDirectory("WinSys.WindowsFontDirectory", [] { return Platform::SpecialFolders::FontFolder(); }),
       SysGetLanguageId("WinSys.SysGetLanguageId", [] { return Platform::SpecialFolders::UserPrimaryLanguageId(); }),
-      LogPixelsX("WinSys.LogPixelsX", [] { return 96; })
+      LogPixelsX("WinSys.LogPixelsX", [] { return 96; }),
+      SystemMetric("WinSys.SystemMetric", [](int index) { return index == 20 ? 17 : 0; })
 {
 }
 

@@ -9,6 +9,7 @@
 // Install:  Services::BibleFil.InitialBibleCtl.Set(&BibleFil::InitialBibleCtl);
 #include "core/KyvTypes.h"
 
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 
@@ -117,6 +118,10 @@ struct TWinSysOs {
     THook<int()> SysGetLanguageId;
     // Horizontal pixels per inch of the screen.
     THook<int()> LogPixelsX;
+    // A system metric by its Windows number (20: vertical scroll-bar width).
+    THook<int(int)> SystemMetric;
+    THook<QPoint()> CursorPos{"WinSys.CursorPos"};
+    THook<void(QPoint)> SetCursorPos{"WinSys.SetCursorPos"};
     TWinSysOs();
 };
 extern TWinSysOs WinSysOs;

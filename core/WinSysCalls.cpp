@@ -6,6 +6,8 @@
 #include "platform/Messages.h"
 
 #include <QElapsedTimer>
+#include <QHash>
+#include <QPoint>
 
 #include <cerrno>
 
@@ -77,6 +79,58 @@ uint32_t SysGetTickCount()
     QElapsedTimer now;
     now.start();
     return uint32_t(now.msecsSinceReference());
+}
+
+int32_t SysGetSystemMetrics(int32_t Index) { return Services::WinSysOs.SystemMetric(Index); }
+
+int32_t SysGetScrollBarWidth()
+{
+    ClearError();
+    const int32_t width = SysGetSystemMetrics(20);
+    if (width == 0) {
+        SetLastError(EINVAL);
+        ProcessWindowsErrorMessage(QStringLiteral("GetScrollBarWidth"), QString(), -1);
+    }
+    return width;
+}
+
+bool SysGetCursorPos(int32_t &X, int32_t &Y)
+{
+    ClearError();
+    const QPoint pos = Services::WinSysOs.CursorPos();
+    X = pos.x();
+    Y = pos.y();
+    return true;
+}
+
+bool SysSetCursorPos(int32_t X, int32_t Y)
+{
+    ClearError();
+    Services::WinSysOs.SetCursorPos(QPoint(X, Y));
+    return true;
+}
+
+uint32_t SysRegisterClipboardFormat(const QString &Name)
+{
+    static QHash<QString, uint32_t> formats;
+    ClearError();
+    if (Name.isEmpty()) {
+        SetLastError(EINVAL);
+        ProcessWindowsErrorMessage(QStringLiteral("RegisterClipboardFormat"), QString(), -1);
+        return 0;
+    }
+    // Registered names compare without regard to case.
+    const QString key = Name.toCaseFolded();
+    auto it = formats.constFind(key);
+    if (it == formats.constEnd())
+        it = formats.insert(key, 0xC000u + uint32_t(formats.size()));
+    return it.value();
+}
+
+bool SysGetVersion(TOsVersionInfo &Info)
+{
+    Info = TOsVersionInfo{10, 0, 19045, 2};
+    return true;
 }
 
 int32_t SysGetScaleFactorForMonitor() { return Services::WinSysOs.LogPixelsX() * 100 / 96; }

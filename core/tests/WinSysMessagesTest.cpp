@@ -124,3 +124,21 @@ TEST(SysGetScaleFactorForMonitor, FromPixelsPerInch)
 }
 
 } // namespace
+
+namespace {
+
+TEST(SystemCallWrappers, MetricsClipboardFormatsVersion)
+{
+    EXPECT_GT(SysGetScrollBarWidth(), 0);
+    EXPECT_EQ(SysRegisterClipboardFormat("Rich Text Format"), SysRegisterClipboardFormat("rich text format"));
+    EXPECT_NE(SysRegisterClipboardFormat("Rich Text Format"), SysRegisterClipboardFormat("HTML Format"));
+    EXPECT_GE(SysRegisterClipboardFormat("HTML Format"), 0xC000u);
+    TOsVersionInfo info;
+    EXPECT_TRUE(SysGetVersion(info));
+    EXPECT_EQ(info.MajorVersion, 10u);
+    EXPECT_EQ(info.PlatformId, 2u);
+    const uint32_t a = SysGetTickCount();
+    EXPECT_GE(SysGetTickCount() - a, 0u);
+}
+
+} // namespace

@@ -3,7 +3,9 @@
 #include "core/Services.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QScreen>
+#include <QStyle>
 
 namespace GuiServices {
 
@@ -17,6 +19,19 @@ void InstallGuiServices()
         const QScreen *screen = QGuiApplication::primaryScreen();
         return screen ? qRound(screen->logicalDotsPerInchX()) : 96;
     });
+    Services::WinSysOs.SystemMetric.Set([](int index) {
+        switch (index) {
+        case 0: return QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry().width() : 0;
+        case 1: return QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry().height() : 0;
+        case 2:
+        case 20: return QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        case 3:
+        case 21: return QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        default: return 0;
+        }
+    });
+    Services::WinSysOs.CursorPos.Set([] { return QCursor::pos(); });
+    Services::WinSysOs.SetCursorPos.Set([](QPoint p) { QCursor::setPos(p); });
     Services::Common.RestoreDefaultCursor.Set([] {
         while (QGuiApplication::overrideCursor())
             QGuiApplication::restoreOverrideCursor();

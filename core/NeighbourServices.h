@@ -1,0 +1,174 @@
+#pragma once
+// The remaining services of later subsystems that the core services and the
+// engine call, as named hooks (see core/Services.h for how hooks work). A
+// stand-in that the calling Parts can live with is given where the service's
+// answer is plain (a pure text rule, "no", "nothing"); the owner installs the
+// real routine with Set() when its subsystem is built.
+#include "core/Services.h"
+#include "core/WinSysMessages.h"
+
+class QObject;
+class TStringList;
+
+namespace Services {
+
+// ---- Module compiler and tool runner
+
+struct TCompilerQueries {
+    // True when Text begins with "!!".
+    THook<bool(const QString &Text)> IsInvalidTokenMarkerInToken;
+    // The abbreviation without a leading "_" (user-compiled text modules).
+    THook<QString(const QString &Abbreviation)> UserCompiledModuleName;
+    TCompilerQueries();
+};
+extern TCompilerQueries CompilerQueries;
+
+// ---- Text windows, printing and export
+
+struct TTextWindowQueries {
+    THook<bool(const QString &WaveFile)> AsyncSoundPlayer{"Audio.AsyncSoundPlayer"};
+    VoidHook BringChildrenToFront{"MdiCTL.BringChildrenToFront"};
+    THook<void(QObject *Form)> CentreForm{"TextBox.CentreForm"};
+    THook<void(const QString &Text, bool RightToLeft)> ClipAppend{"clpbrd.ClipAppend"};
+    BoolHook ClipPasteIntoWordProcessor{"clpbrd.ClipPasteIntoWordProcessor"};
+    TextHook DumpMdiChildren{"MdiCTL.DumpMdiChildren"};
+    // The path with every blank followed by "\" replaced by "\".
+    THook<QString(const QString &Path)> FixHyperlinkPath;
+    BoolHook FormStyleModal{"MdiCTL.FormStyleModal"};
+    // 1 note editor, 2 text window, 0 otherwise.
+    THook<int(QObject *Form)> FormType{"MdiCTL.FormType"};
+    // "\fs" + size + " " for footnotes of a base size (outside projector mode).
+    THook<QString(int FontSize)> GetFootNoteFontSize;
+    THook<TNoteType(const QString &Name)> GetMultiMediaNoteType;
+    THook<WinSys::TWindow(const QString &Caller)> GetWindowChildSize{"Tiling.GetWindowChildSize"};
+    THook<WinSys::TWindow(const QString &Caller)> GetWindowSize{"Tiling.GetWindowSize"};
+    TextHook HideAllFloatingWindows{"Float.HideAllFloatingWindows"};
+    THook<void(int FontSize, int FixedFontSize, bool FixedFont, TNoteType NoteType, TNotePtr NotePtr)> HTStrings{
+        "HTStrings"};
+    THook<bool(QObject *Object)> IsMdiChild{"MdiCTL.IsMdiChild"};
+    // " (Mdi)" or " (non-MDI)".
+    THook<QString()> MdiCaption;
+    TextHook MdiPrefixRoutine{"MdiCTL.MdiPrefixRoutine"};
+    THook<void(uint8_t Kinds)> MdiRefresh{"MdiRefresh"};
+    THook<void(const QString &File, const QString &Caption)> MultiMediaFormInit{"MultiMediaFormInit"};
+    // 1 picture, 2 sound, 3 video, 0 other.
+    THook<uint8_t(const QString &Name)> MultiMediaType;
+    TextHook SetAudioInterruptFlg{"MdiCTL.SetAudioInterruptFlg"};
+    TTextWindowQueries();
+};
+extern TTextWindowQueries TextWindowQueries;
+
+// ---- Application shell
+
+struct TShellQueries {
+    THook<void(int SenderKind, bool NoteEditorFirst)> BringFormToFront{"Quorvel.BringFormToFront"};
+    THook<bool(TNoteType NoteType, TNotePtr &NotePtr, TStringList *Index, const QString &Header, int &Position,
+               const QString &Word)>
+        BuildCompositeDictionaryEntry{"DictLib.BuildCompositeDictionaryEntry"};
+    VoidHook BuildSystemDictionaryAndLibrary{"DictLib.BuildSystemDictionaryAndLibrary"};
+    TextHook DeleteModuleFromSystem{"DeleteModuleFromSystem"};
+    THook<TStringList *(TNoteType NoteType, TNotePtr NotePtr, int NoteNmbr)> GetCompositeDictionaryEntry{
+        "DictLib.GetCompositeDictionaryEntry"};
+    // "Icons" under the program folder, with a trailing separator.
+    THook<QString()> GetIconPath;
+    THook<QString(int Monitor)> GetScreenCharacteristicsValues{"GetScreenCharacteristicsValues"};
+    // A key of section [Registry] of User.Ini; "1" for "ScanForKyvCD" and
+    // "ScanForAudioCD" when missing, else empty.
+    THook<QString(const QString &Key)> IniRegistryRead;
+    BoolHook IsJawsScreenReader{"Jaws.IsJawsScreenReader"};
+    BoolHook IsWindowEyesScreenReader{"Jaws.IsWindowEyesScreenReader"};
+    BoolHook IsScreenReader{"Jaws.IsScreenReader"};
+    THook<void(TButtons &Button)> LoadButtonIcon{"LoadButtonIcon"};
+    // The module's name in desktops and links; "-1" when unknown.
+    THook<QString(TNoteType NoteType, TNotePtr NotePtr)> NotePtrToStr;
+    // "ntGRK" .. "ntADB"; "nt???" for ntUndefined.
+    THook<QString(TNoteType NoteType)> NoteTypeToStr;
+    THook<TNoteType(const QString &Name)> StrToNoteType;
+    THook<QString(const QString &Text, TFormatType Format)> RemoveFormattingCodes;
+    THook<bool(bool AskFirst)> ToolsResetProgramClick{"TMdiForm.ToolsResetProgramClick"};
+    BoolHook UpdateDictionaryAndLibrary{"DictLib.UpdateDictionaryAndLibrary"};
+    VoidHook WinInit{"Startup.WinInit"};
+    // The main window's option AutoFormatVerseStyleToEnglish (0, 1 or 2).
+    THook<int()> AutoFormatVerseStyleToEnglish{"TMdiForm.AutoFormatVerseStyleToEnglish"};
+    BoolHook SearchUserVerseList{"TMdiForm.SearchUserVerseList"};
+    BoolHook ProjectorMode{"TMdiForm.ViewProjectorMode"};
+    TShellQueries();
+};
+extern TShellQueries ShellQueries;
+
+// ---- Search, dictionary and original-language windows
+
+struct TSearchQueries {
+    THook<QString(const QString &Text, bool &InGreek)> ConvertKYVGreekToUnicode;
+    THook<QString(const QString &Text, const QString &Caller)> ConvertUnicodeToKyvGreek;
+    THook<bool(const QString &Header, THT &HT)> GetDictionaryItem;
+    THook<QString(const QString &Text)> GetLiteralWithoutFootnoteComments;
+    THook<QString(const QString &Text)> GetLiteralWithoutFootnotes;
+    THook<QString(const QString &Text)> GetLiteralWithoutParsing;
+    THook<bool(QChar C)> IsGrammarSymbol{"AnalyticalSymbols.IsGrammarSymbol"};
+    // True when the line's first token, or its second after "\.", is "$Index" or "$Library".
+    THook<bool(const QString &Line)> IsIndex;
+    THook<bool(TNoteType NoteType, TNotePtr NotePtr)> IsLiteral{"IsLiteral"};
+    THook<int(const QString &Abbreviation, int IndexNote, const QString &Word, bool A, bool B)> LoadDictionary;
+    THook<QString(const QString &Word)> RemoveGreekAccents;
+    TSearchQueries();
+};
+extern TSearchQueries SearchQueries;
+
+// ---- Notes editor and note sets
+
+struct TNotesQueries {
+    BoolHook BasicEditorBringToFront{"BasicEd.BasicEditorBringToFront"};
+    THook<QString(const QString &Text)> ConvertAnnotatedTextToExternalRTFFormat;
+    THook<QString(TNoteType NoteType, TNotePtr NotePtr, const QString &Text, TDataBaseOptions Options)>
+        FormatMarkupVerseText;
+    THook<QString(const QString &Reference)> FormatVerseStyleToEnglish;
+    THook<bool(QObject *Form)> IsBasicEditorForm{"BasicEd.IsBasicEditorForm"};
+    THook<bool(TNoteType NoteType, TNotePtr NotePtr, int Verse, TStringList *Lines)> IsMarkupOnText{"IsMarkupOnText"};
+    // The extension is ".Dct".
+    THook<bool(const QString &FileName)> IsSpellingDictionaryFileName;
+    THook<bool(const QString &Text)> IsWebSite;
+    THook<bool(const QString &Source, const QString &Target)> MergeSpellingDictionary;
+    TNotesQueries();
+};
+extern TNotesQueries NotesQueries;
+
+// ---- Installation, backup and device copy
+
+struct TInstallQueries {
+    TextHook DeleteModuleAndShutDown{"DeleteModuleAndShutDown"};
+    // The path with its first "\OneDrive" (any case) removed.
+    THook<QString(const QString &Path)> FixOneDrivePathToPathOnComputer;
+    THook<QString()> GetWineCaption{"GetWineCaption"};
+    THook<bool(const QString &FileName)> IsDefFile;
+    THook<bool(const QString &FileName)> IsFileReadWriteAccessRights;
+    BoolHook IsPocketPCExist{"PocketPC.IsPocketPCExist"};
+    TInstallQueries();
+};
+extern TInstallQueries InstallQueries;
+
+// ---- Original-language data tools
+
+struct TLanguageDataQueries {
+    THook<QString(TNoteType NoteType, TNotePtr NotePtr, int Verse, const QString &Text)> FlagUniqueWords;
+    TLanguageDataQueries();
+};
+extern TLanguageDataQueries LanguageDataQueries;
+
+// ---- Translation tools
+
+struct TTranslationQueries {
+    THook<bool(TNoteType NoteType, TNotePtr NotePtr)> IsLanguageTranslationModule{"IsLanguageTranslationModule"};
+};
+extern TTranslationQueries TranslationQueries;
+
+// ---- Bookkeeping
+
+struct TBookkeepingQueries {
+    // The text followed by blanks up to Width (never cut).
+    THook<QString(const QString &Text, int Width)> PadLine;
+    TBookkeepingQueries();
+};
+extern TBookkeepingQueries BookkeepingQueries;
+
+} // namespace Services
