@@ -1,6 +1,10 @@
 #include "compiler/BuildServices.h"
 
+#include "core/DllMisc.h"
+#include "core/IOLibSignal.h"
+#include "core/KyvTypes.h"
 #include "core/UniCode.h"
+#include "platform/Dialogs.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -12,7 +16,6 @@
 #include <QStorageInfo>
 #include <QTime>
 
-#include <deque>
 #include <limits>
 
 namespace BuildServices {
@@ -56,61 +59,19 @@ QString ToUpper(const QString &s)
 
 // ---- small text routines -------------------------------------------------------
 
-namespace {
-bool isTokenSeparator(QChar c)
-{
-    const char16_t u = c.unicode();
-    return u == 0x20 || u == 0x09 || u == 0x0A || u == 0x0D || u == 0xA0 || u == 0x200B;
-}
-} // namespace
-
 QString Token(const QString &s, int n)
 {
-    if (n < 1)
-        Signal("DllMisc:Token - Token - Tokenid < 1");
-    const int len = s.size();
-    int i = 0;
-    int count = 0;
-    while (i < len) {
-        while (i < len && isTokenSeparator(s[i]))
-            ++i;
-        if (i >= len)
-            break;
-        ++count;
-        int start = i;
-        int end;
-        if (s[i] == u'"') {
-            start = i + 1;
-            end = s.indexOf(u'"', start);
-            if (end < 0)
-                end = len;
-            i = end + 1;
-        } else {
-            while (i < len && !isTokenSeparator(s[i]))
-                ++i;
-            end = i;
-        }
-        if (count == n)
-            return s.mid(start, end - start);
-    }
-    return QString();
+    return DllMisc::Token(s, n);
 }
 
 QString FmtDec(int n)
 {
-    return QString::number(n + 100000).mid(1, 5);
+    return DllMisc::FmtDec(n);
 }
 
 bool IsNumeric(const QString &s)
 {
-    if (s.isEmpty())
-        return false;
-    for (QChar c : s)
-        if (!(c.isDigit() && c.unicode() < 128) && c != u'-')
-            return false;
-    bool ok = false;
-    s.toLongLong(&ok);
-    return ok;
+    return UniCode::IsNumeric(s);
 }
 
 bool IsNumber(const QString &s)
@@ -153,48 +114,29 @@ QString RemoveExcessBlanks(const QString &s)
 
 // ---- errors and program state --------------------------------------------------
 
-SystemError::SystemError(const QString &text)
-    : std::runtime_error(text.toStdString()), m_text(text)
-{
-}
-
 void Signal(const QString &text)
 {
-    throw SystemError(text);
+    IOLib::Signal(text);
 }
-
-namespace {
-struct ProgramState {
-    bool developer = false;
-    QString userData;
-    std::deque<bool> answers;
-    QStringList boxes;
-};
-ProgramState &state()
-{
-    static ProgramState s;
-    return s;
-}
-} // namespace
 
 void SignalContinue(const QString &text)
 {
-    state().boxes << "SignalContinue: " + text;
+    IOLib::SignalContinue(text);
 }
 
 bool Userlevel(int level)
 {
-    return level == 1 ? state().developer : true;
+    return KyvTypes::Userlevel(level == 1 ? ulDeveloper : ulUser);
 }
 
 void SetDeveloperMode(bool on)
 {
-    state().developer = on;
+    KyvTypes::DeveloperMarkerFlg = on;
 }
 
 QString UserDataFolder()
 {
-    QString folder = state().userData;
+    QString folder = KyvTypes::UDPath;
     if (folder.isEmpty())
         folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     if (!folder.endsWith(u'/'))
@@ -204,7 +146,7 @@ QString UserDataFolder()
 
 void SetUserDataFolder(const QString &folder)
 {
-    state().userData = folder;
+    KyvTypes::UDPath = folder.endsWith(u'/') ? folder : folder + u'/';
 }
 
 QString DebugPathAndFileName(const QString &name)
@@ -220,26 +162,14 @@ void Doevents()
 
 bool MessageBox(const QString &text, const QString &caption, bool question)
 {
-    state().boxes << caption + ": " + text;
-    if (!question)
-        return true;
-    if (state().answers.empty())
-        return false;
-    const bool answer = state().answers.front();
-    state().answers.pop_front();
-    return answer;
-}
-
-void QueueMessageBoxAnswer(bool answer)
-{
-    state().answers.push_back(answer);
-}
-
-QStringList TakeMessageBoxLog()
-{
-    QStringList out;
-    out.swap(state().boxes);
-    return out;
+    Platform::TDialogRequest request;
+    request.Kind = Platform::TDialogKind::MessageBox;
+    request.Type = question ? Platform::TDialogType::Error : Platform::TDialogType::Information;
+    request.Caption = caption;
+    request.Text = text;
+    request.Buttons = question ? (Platform::dbOK | Platform::dbCancel) : Platform::dbOK;
+    const Platform::TDialogButton answer = Platform::Dialogs().Show(request);
+    return answer == Platform::dbOK || answer == Platform::dbYes;
 }
 
 // ---- text files ----------------------------------------------------------------

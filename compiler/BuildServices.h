@@ -10,7 +10,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <stdexcept>
 
 namespace BuildServices {
 
@@ -38,15 +37,7 @@ QString ExtractFilePrefix(const QString &fileName);
 QString RemoveExcessBlanks(const QString &s);
 
 // ---- errors and program state --------------------------------------------------
-// Fatal error of a tool run.
-class SystemError : public std::runtime_error {
-public:
-    explicit SystemError(const QString &text);
-    QString text() const { return m_text; }
-
-private:
-    QString m_text;
-};
+// Fatal error of a tool run: raises ::SystemError.
 [[noreturn]] void Signal(const QString &text);
 void SignalContinue(const QString &text);
 
@@ -56,10 +47,8 @@ QString UserDataFolder();         // ends with "/"
 void SetUserDataFolder(const QString &folder);
 QString DebugPathAndFileName(const QString &name);
 void Doevents();
-// The program's question box; tests and unattended runs answer from a queue.
+// The program's message box; a question is true when answered OK or Yes.
 bool MessageBox(const QString &text, const QString &caption, bool question);
-void QueueMessageBoxAnswer(bool answer);
-QStringList TakeMessageBoxLog();
 
 // ---- text files ----------------------------------------------------------------
 // Loads a text file (UTF-8 with or without BOM, else Windows-1252; CRLF or LF;

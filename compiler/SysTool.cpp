@@ -2,6 +2,8 @@
 
 #include "compiler/BuildServices.h"
 #include "compiler/SysToolActions.h"
+#include "core/IOLibSignal.h"
+#include "core/Services.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -62,7 +64,12 @@ QString LogTime()
 
 using namespace BuildServices;
 
-TSystemTools::TSystemTools() = default;
+TSystemTools::TSystemTools()
+{
+    // Error reports of the core services reach the running tool's log.
+    Services::Compile.SystemToolsActive.Set([] { return IsSysTools(); });
+    Services::Compile.SysLogError.Set([](const QString &text) { SysTool::SysLog(text, miError); });
+}
 
 TSystemTools::~TSystemTools()
 {
@@ -323,7 +330,7 @@ void TSystemTools::RunOneAction()
     try {
         SysTool::Dispatch(*this, ActionCode);
     } catch (const SystemError &error) {
-        SysLog(error.text(), miError);
+        SysLog(error.Message(), miError);
     }
 
     if (versionSaved) {
