@@ -244,8 +244,7 @@ QString FormatLine(const QString &line, TModuleCode moduleCode)
 QString FormatVariantLine(const QString &line, QString &pending, int &count)
 {
     QString result;
-    for (int n = 1;; ++n) {
-        const QString token = Token(line, n);
+    for (const QString &token : Tokens(line)) {
         if (token.isEmpty())
             break;
         if (count == 0 && token != QLatin1String("|")) {
@@ -260,17 +259,16 @@ QString FormatVariantLine(const QString &line, QString &pending, int &count)
             continue;
         // The first reading stays as written; both readings then follow,
         // each bar turned into the reading marker, closed by a bar.
+        const QStringList pieces = Tokens(pending);
         int bars = 0;
-        for (int k = 1;; ++k) {
-            const QString piece = Token(pending, k);
+        for (const QString &piece : pieces) {
             if (piece.isEmpty())
                 break;
             result += piece + u' ';
             if (piece == QLatin1String("|") && ++bars == 2)
                 break;
         }
-        for (int k = 1;; ++k) {
-            const QString piece = Token(pending, k);
+        for (const QString &piece : pieces) {
             if (piece.isEmpty())
                 break;
             result += (piece == QLatin1String("|") ? QStringLiteral("\\\\II\\\\") : piece) + u' ';

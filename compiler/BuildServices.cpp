@@ -64,6 +64,31 @@ QString Token(const QString &s, int n)
     return DllMisc::Token(s, n);
 }
 
+QStringList Tokens(const QString &s)
+{
+    QStringList tokens;
+    const qsizetype len = s.size();
+    qsizetype i = 0;
+    while (i < len) {
+        while (i < len && DllMisc::IsTokenSeparator(s[i]))
+            ++i;
+        if (i >= len)
+            break;
+        if (s[i] == u'"') {
+            const qsizetype close = s.indexOf(u'"', i + 1);
+            const qsizetype end = close < 0 ? len : close;
+            tokens << s.mid(i + 1, end - i - 1);
+            i = close < 0 ? len : close + 1;
+        } else {
+            const qsizetype start = i;
+            while (i < len && !DllMisc::IsTokenSeparator(s[i]))
+                ++i;
+            tokens << s.mid(start, i - start);
+        }
+    }
+    return tokens;
+}
+
 QString FmtDec(int n)
 {
     return DllMisc::FmtDec(n);
@@ -343,8 +368,6 @@ QString ModuleNoteControlFile(const QString &)
 
 void ShutDownAllDatabases() {}
 void UnloadDictionaries() {}
-void BeginBuildRecord() {}
-void EndBuildRecord() {}
 void NoteTextFlushNoteBufferAndReset() {}
 void ClearCurrentVerseList() {}
 

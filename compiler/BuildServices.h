@@ -6,7 +6,10 @@
 // tested on its own. Swapping a stand-in for the real routine changes this
 // file pair and nothing else.
 #include "compiler/ToolTypes.h"
+#include "core/KyvTypes.h"
 #include "core/ModuleCodes.h"
+
+class TDBControl;
 
 #include <QString>
 #include <QStringList>
@@ -28,6 +31,9 @@ QString ToUpper(const QString &s);
 // The N-th blank-separated token (1-based); a token opened by a double quote
 // runs to the next double quote and comes back without the quotes.
 QString Token(const QString &s, int n);
+// All tokens of S in order, as Token gives them one by one (a quoted token
+// may be empty, which ends the line for the callers that stop at one).
+QStringList Tokens(const QString &s);
 QString FmtDec(int n);
 bool IsNumeric(const QString &s);
 bool IsNumber(const QString &s);   // not empty, digits 0-9 only
@@ -77,9 +83,28 @@ QString ModuleNoteControlFile(const QString &abbreviation);
 void ShutDownAllDatabases();
 void UnloadDictionaries();
 // Makes the current Bible the current module, then gives the build a fresh
-// open-module record whose control data the compiler's stages fill.
+// open-module record whose control data the compiler's stages fill; that
+// record is the engine's current module until EndBuildRecord.
 void BeginBuildRecord();
 void EndBuildRecord();
+TDBControl &BuildRecord();
+// The Bible a module's references are given in (the runner's associated
+// Bible); the standard Bible when the catalogue has none.
+const TDBControl &AssociatedBibleRecord();
+TNoteType ModuleCodeToNoteType(TModuleCode code);
+// The absolute verse number of a reference ("Ge 1:1", "Ge 1.1") in a module,
+// 0 when it does not resolve.
+int ReferencePassageToVerseNumber(const TDBControl &module, const QString &reference);
+// The reference of an absolute verse number: format 1 with the module's book
+// abbreviation, 2 with the default one; empty when the number is not a verse.
+QString VrsToRef(const TDBControl &module, int verse, int format);
+// A note header: five digits first (or "@@@@@"). Other non-empty lines get a
+// leading blank unless they already begin with a blank or a control mark.
+bool IsHeader(QString &line);
+// The program's error verse list (element 0 holds the count): the tokenizer
+// adds the note numbers of the errors it locates.
+TVerseListArray &ErrorVerseList();
+void AppendErrorVerse(int number);
 void NoteTextFlushNoteBufferAndReset();
 void ClearCurrentVerseList();
 // The current module's code page (during a build: the module being built).

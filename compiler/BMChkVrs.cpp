@@ -1,0 +1,327 @@
+#include "compiler/BMChkVrs.h"
+
+#include "compiler/BMBldMod.h"
+#include "compiler/BuildServices.h"
+#include "compiler/SysTool.h"
+#include "engine/BibleDat.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+using namespace BuildServices;
+
+namespace BMChkVrs {
+
+namespace {
+
+const QChar kDoubleOpen(0x01);    // "[[" while a line is checked
+const QChar kDoubleClose(0x02);   // "]]"
+
+struct TPair {
+    QChar open, close;
+    const char *openName;
+    const char *closeName;
+};
+
+const std::array<TPair, 8> kPairs = {{
+    {u'<', u'>', "<", ">"},
+    {kDoubleOpen, kDoubleClose, "[[", "]]"},
+    {u'[', u']', "[", "]"},
+    {u'(', u')', "(", ")"},
+    {u'"', u'"', "\"", "\""},
+    {u'{', u'}', "{", "}"},
+    {QChar(0xAB), QChar(0xBB), "«", "»"},
+    {u'|', u'|', "|", "|"},
+}};
+
+enum { kSquare = 2, kParen = 3, kQuote = 4, kBrace = 5, kBar = 7 };
+
+int &opening(TBracketCounters &c, int pair)
+{
+    return c.Count[2 * pair];
+}
+
+int &closing(TBracketCounters &c, int pair)
+{
+    return c.Count[2 * pair + 1];
+}
+
+QString pairName(int pair, bool open)
+{
+    return QString::fromUtf8(open ? kPairs[pair].openName : kPairs[pair].closeName);
+}
+
+void logError(const QString &text)
+{
+    SysTool::SysLog(text, miError);
+}
+
+TDBControl &module()
+{
+    return BuildRecord();
+}
+
+bool isBibleTextModule()
+{
+    return BMBldMod::IsBibleTextCode(module().ModuleCode());
+}
+
+// A footnote item label such as "a)" inside braces is not a closing parenthesis.
+bool isFootnoteLabel(TBracketCounters &c, const QString &line, int i)
+{
+    if (opening(c, kBrace) != closing(c, kBrace) + 1)
+        return false;
+    if (closing(c, kParen) + 1 - opening(c, kParen) != 1)
+        return false;
+    if (i < 2)
+        return false;
+    const QChar label = line[i - 1];
+    const bool labelChar = (label >= u'1' && label <= u'9') || (label >= u'a' && label <= u'i');
+    return labelChar && (line[i - 2] == u' ' || line[i - 2] == u'{');
+}
+
+void countCharacters(TBracketCounters &c, const QString &line)
+{
+    for (int i = 0; i < line.size(); ++i) {
+        const QChar ch = line[i];
+        for (int pair = 0; pair < int(kPairs.size()); ++pair) {
+            if (ch == kPairs[pair].open)
+                opening(c, pair) += 1;
+            if (ch == kPairs[pair].close) {
+                if (pair == kParen && isFootnoteLabel(c, line, i))
+                    continue;
+                closing(c, pair) += 1;
+            }
+        }
+    }
+}
+
+// The counts so far belong to the verse (and chapter) that has just ended.
+bool checkEndedVerse(TBracketCounters &c, const QString &verseId, const QString &ref)
+{
+    bool failed = false;
+    if (opening(c, kBar) % 3 != 0) {
+        logError("~Unmatched | ... | ... | at: " + ref);
+        failed = true;
+    }
+    for (int pair : {kSquare, kBrace}) {
+        if (opening(c, pair) == closing(c, pair))
+            continue;
+        logError("~Unmatched Punctuation/Brackets " + pairName(pair, true) + "(Count=" + QString::number(opening(c, pair))
+                 + ")" + QStringLiteral("…") + pairName(pair, false) + "(Count=" + QString::number(closing(c, pair))
+                 + ")" + " Before Chapter: " + ref);
+        failed = true;
+    }
+    for (int pair : {kSquare, kBrace, kBar}) {
+        opening(c, pair) = 0;
+        closing(c, pair) = 0;
+    }
+    if (verseId.endsWith(QLatin1String(":1"))) {
+        if (opening(c, kQuote) % 2 != 0)
+            opening(c, kQuote) = 0;
+        for (int pair = 0; pair < int(kPairs.size()); ++pair)
+            if (opening(c, pair) != closing(c, pair))
+                SysTool::SysLog("~Unmatched Punctuation/Brackets " + pairName(pair, true) + QStringLiteral("…")
+                                    + pairName(pair, false) + " Before Chapter: " + ref,
+                                miWarning);
+        c.Clear();
+    }
+    return failed;
+}
+
+QString sourceFileOfBook(int book)
+{
+    const QString source = SystemTools ? SystemTools->Source : QString();
+    return ResolveFileName(source + BibleDat::DefaultBookAbbreviation(book));
+}
+
+QString controlFile(const QString &name)
+{
+    return ResolveFileName((SystemTools ? SystemTools->Control : QString()) + name);
+}
+
+} // namespace
+
+TBracketCounters &Counters()
+{
+    static TBracketCounters counters;
+    return counters;
+}
+
+bool IsValidVerseIdFormat(const QString &id, QChar separator)
+{
+    const int at = id.indexOf(separator);
+    if (at < 1 || at >= id.size() - 1)
+        return false;
+    for (QChar c : id)
+        if (c != separator && (c < u'0' || c > u'9'))
+            return false;
+    return true;
+}
+
+bool CheckVerse(QString &id, const QString &line)
+{
+    if (!isBibleTextModule())
+        return IsValidVerseIdFormat(id, u':') || IsValidVerseIdFormat(id, u'.');
+    if (line.size() < 5)
+        return false;
+    for (int i = 0; i < 5; ++i)
+        if (line[i] < u'0' || line[i] > u'9')
+            return false;
+    // Bible-text notes are numbered New Testament first.
+    const TDBControl &bible = AssociatedBibleRecord();
+    const int n = line.left(5).toInt();
+    const int total = bible.TotalVerses(), firstNT = bible.FirstNTVerseBase();
+    const int verse = n >= total - firstNT + 2 ? n - (total - firstNT + 1) : n + firstNT - 1;
+    id = VrsToRef(bible, verse, 1);
+    return true;
+}
+
+bool CheckBrackets(TBracketCounters &counters, const QString &verseId, const QString &line, const QString &ref)
+{
+    if (CodePage() == CDPG_Chinese)
+        return false;
+    bool failed = false;
+    if (!verseId.isEmpty())
+        failed = checkEndedVerse(counters, verseId, ref);
+    countCharacters(counters, line);
+    return failed;
+}
+
+bool CheckBook(const QString &file, int bookIndex)
+{
+    QStringList lines;
+    if (!LoadFromFile(lines, file)) {
+        logError("File Not Found - <" + file + ">");
+        return false;
+    }
+    TBracketCounters &counters = Counters();
+    const bool bibleText = isBibleTextModule();
+    const TDBControl &m = module();
+    int previous = 0, expected = 0;
+    if (!bibleText) {
+        counters.Clear();
+        previous = m.GetBookIndex(bookIndex) - 1;
+        expected = m.GetBookIndex(bookIndex + 1) - m.GetBookIndex(bookIndex);
+    }
+    const QString abbreviation = BibleDat::DefaultBookAbbreviation(bookIndex);
+    int found = 0;
+    QString ref = file + " FirstLine";
+    bool failed = false;
+
+    for (int i = 0; i < lines.size(); ++i) {
+        if (BMBldMod::SysBreak())
+            break;
+        QString line = lines[i];
+        line.replace(QLatin1String("[["), QString(kDoubleOpen));
+        line.replace(QLatin1String("]]"), QString(kDoubleClose));
+        QString id = Token(line, 1);
+        if (!CheckVerse(id, line)) {
+            if (!failed)
+                CheckBrackets(counters, QString(), line, ref);
+            if (i == 0) {
+                logError("~Invalid text before first verse in Book " + abbreviation);
+                failed = true;
+            }
+            continue;
+        }
+        CheckBrackets(counters, id, line, ref);
+        if (bibleText)
+            continue;
+        found += 1;
+        ref = abbreviation + " " + id;
+        int n = ReferencePassageToVerseNumber(m, ref);
+        if (n == 0) {
+            logError("~Invalid Verse " + ref);
+            n = previous + 1;
+            failed = true;
+        } else if (n != previous + 1) {
+            logError("~Missing Before Verse " + ref);
+            failed = true;
+        }
+        previous = n;
+    }
+
+    if (!bibleText) {
+        if (!failed)
+            failed = CheckBrackets(counters, QStringLiteral("1:1"), QString(), ref);
+        if (found == expected) {
+            SysTool::SysLog("~Correct Verse Count for " + abbreviation, miStatus);
+        } else if (!failed) {
+            logError("~Incorrect Total Verse Count " + abbreviation + " " + QString::number(expected) + " "
+                     + QString::number(found));
+            failed = true;
+        }
+    }
+    return !failed;
+}
+
+bool BuildInputFile()
+{
+    const QString name = SystemTools ? SystemTools->ModuleName : QString();
+    const QString source = SystemTools ? SystemTools->Source : QString();
+    QStringList files;
+    for (int folder = 0; folder <= 99; ++folder) {
+        const QString dir = ResolveFileName(source + name + QString::number(folder).rightJustified(2, u'0'));
+        if (!QFileInfo(dir).isDir())
+            continue;
+        const QStringList names = QDir(dir).entryList({"v?????"}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+        for (const QString &file : names) {
+            if (folder == 0 && file.mid(1) == QLatin1String("03000"))
+                continue;
+            files << dir + "/" + file;
+        }
+    }
+    return SaveToFile(files, (SystemTools ? SystemTools->Control : QString()) + "Books.Inp");
+}
+
+bool CheckVerses()
+{
+    SysTool::SysLog("CheckVerses Started", miStatus);
+    const bool bibleText = isBibleTextModule();
+    const QString control = SystemTools ? SystemTools->Control : QString();
+    if (bibleText) {
+        const QString list = controlFile("Books.Inp");
+        if (QFileInfo::exists(list)) {
+            QFile::remove(control + "books.tmp");
+            QFile::rename(list, control + "books.tmp");
+        }
+        BuildInputFile();
+    }
+    Counters().Clear();
+
+    bool result = true;
+    const QString list = controlFile("Books.Inp");
+    if (QFileInfo::exists(list)) {
+        QStringList files;
+        if (!LoadFromFile(files, list)) {
+            logError("Unable to Open " + control + "Books.Inp");
+            result = false;
+        }
+        for (int i = 0; i < files.size(); ++i)
+            if (!CheckBook(files[i], i))
+                result = false;
+    } else {
+        for (int book = 0; book < module().TotalBooks(); ++book)
+            if (!CheckBook(sourceFileOfBook(book), book))
+                result = false;
+    }
+
+    if (bibleText && CheckBrackets(Counters(), QStringLiteral("1:1"), QString(), QStringLiteral("Mal 4:6")))
+        result = false;
+    SysTool::SysLog("CheckVerses Completed", miStatus);
+    if (bibleText && QFileInfo::exists(control + "books.tmp")) {
+        QFile::remove(controlFile("Books.Inp"));
+        QFile::rename(control + "books.tmp", control + "Books.Inp");
+    }
+    return result;
+}
+
+int CheckForMissingVerses(const QString &, QStringList &)
+{
+    // Needs the catalogue's note maps; a module without them has no missing verses.
+    return 0;
+}
+
+} // namespace BMChkVrs

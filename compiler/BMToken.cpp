@@ -1,0 +1,551 @@
+#include "compiler/BMToken.h"
+
+#include "compiler/BMBldMod.h"
+#include "compiler/BMChkVrs.h"
+#include "compiler/BMTokens.h"
+#include "compiler/BuildServices.h"
+#include "compiler/SysTool.h"
+#include "engine/BibleDat.h"
+
+#include <QFileInfo>
+
+#include <limits>
+
+using namespace BuildServices;
+using BMBldMod::kJoinMark;
+
+namespace BMToken {
+
+namespace {
+
+const QChar kQuoteStandIn(0x01);
+const QChar kNoMarkup(0x01);
+const QChar kEscape(0x1B);
+constexpr int kBibleVerseLimit = 6144;
+constexpr int kFirstGreekVerse = 23146;
+constexpr int kNoLimit = std::numeric_limits<int>::max();
+
+TDBControl &module()
+{
+    return BuildRecord();
+}
+
+TSystemTools &runner()
+{
+    Q_ASSERT(SystemTools);
+    return *SystemTools;
+}
+
+bool isChineseOrKorean()
+{
+    const TCodePage cp = module().CodePage();
+    return cp == CDPG_Chinese || cp == CDPG_Korean;
+}
+
+// Orphan checking in note text is switched by the flow-control lines.
+bool orphanCheckAfter(bool current, const QString &line)
+{
+    const QString trimmed = line.trimmed();
+    if (trimmed == QLatin1String("\\-"))
+        return false;
+    if (trimmed == QLatin1String("\\+") || trimmed == QLatin1String("\\="))
+        return true;
+    return current;
+}
+
+// Characters that a token holding punctuation may contain. Letters and digits
+// are the word itself; an apostrophe inside a word (a possessive or an
+// elision) is ordinary text.
+bool hasInvalidTokenCharacter(const QString &token)
+{
+    static const QString allowed = QStringLiteral("0123456789,./-#") + kJoinMark + QStringLiteral("-—’'");
+    for (QChar c : token) {
+        if (IsCharacterType(c) != ctOther)
+            continue;
+        if (!allowed.contains(c))
+            return true;
+    }
+    return false;
+}
+
+bool isOrphanExempt(const QString &last)
+{
+    static const QString exempt = QStringLiteral("’-[]:.") + QChar(0x1C) + QStringLiteral("—") + kJoinMark + QChar(0x14);
+    const QChar third = last.size() > 2 ? last[2] : QChar(u' ');
+    if (exempt.contains(third) || third == QChar(0x2026))
+        return true;
+    const QString marker = last.mid(2, 2);
+    return marker == QLatin1String("!!") || marker == QLatin1String("\\&");
+}
+
+bool isAllEscapes(const QString &token)
+{
+    for (QChar c : token)
+        if (c != kEscape)
+            return false;
+    return true;
+}
+
+QString caseFolded(const QString &token)
+{
+    const QString lower = ToLower(token);
+    return ToUpper(lower.left(1)) + lower.mid(1);
+}
+
+// Reads one source file and writes its token records.
+class TBookTokenizer {
+public:
+    TBookTokenizer(const QString &file, int book)
+        : m_file(file), m_book(book), m_markup(MarkupCharacters()), m_notes(module().NotesDataBaseFlg())
+    {
+        const bool bibleText = BMBldMod::IsBibleTextCode(module().ModuleCode());
+        m_maxVerseLength = (!m_notes || bibleText) ? kBibleVerseLimit : kNoLimit;
+    }
+
+    bool Run();
+
+private:
+    void StartRecord(const TPreparedLine &prepared);
+    void TokenizeLine(const QString &line, int firstToken, const QString &rawLine);
+    void TokenizeOne(const QStringList &tokens, int n, const QString &line, const QString &rawLine);
+    bool CheckInternalVerseNumber(const QString &token, const QString &last);
+    void WriteWord(QString token, const QString &first, const QString &last, const QString &line, int n);
+    void HandleLast(const QString &last, const QString &rawLine);
+    void Truncate(QString &text);
+
+    QString m_file;
+    int m_book;
+    TMarkupCharacters m_markup;
+    bool m_notes;
+    int m_maxVerseLength;
+
+    bool m_result = true;
+    QString m_verseId = QStringLiteral("$$$$$");
+    int m_verseNumber = 0;
+    QString m_ref;
+    int m_footnotes = 0;
+    int m_bars = 0;
+    TSourceLineState m_lineState;
+    int m_verseLength = 0;
+    int m_internalVerseState = 0;
+    int m_modifiers = 0;
+    bool m_orphanCheck = true;
+    bool m_lastStrip = true;
+    bool m_previousStrip = true;
+};
+
+bool TBookTokenizer::Run()
+{
+    TSystemTools &t = runner();
+    t.ErrorFileName = ExtractFilePrefix(m_file);
+    t.ErrorFileLineNo = 0;
+    t.ErrorNoteNmbr = 0;
+    t.ErrorNoteLineNo = 0;
+    QStringList lines;
+    if (!OpenSourceForRereading(m_file, lines)) {
+        ErrorLog("BMToken:TokenizeBook File Not Found - <" + m_file + ">", miError);
+        return false;
+    }
+    for (const QString &raw : lines) {
+        t.ErrorFileLineNo += 1;
+        if (m_notes)
+            m_orphanCheck = orphanCheckAfter(m_orphanCheck, raw);
+        const TPreparedLine prepared = PrepareSourceLine(raw, m_book, m_lineState);
+        if (prepared.Kind == TLineKind::Skip)
+            continue;
+        if (prepared.Kind == TLineKind::NewRecord) {
+            StartRecord(prepared);
+            TokenizeLine(prepared.Line, 2, raw);
+        } else {
+            if (m_notes && t.ErrorFileLineNo % 5000 == 0)
+                SysTool::SysStatus("Processing Note No. " + m_ref);
+            m_verseLength += prepared.Line.size();
+            TokenizeLine(prepared.Line, 1, raw);
+        }
+    }
+    return m_result;
+}
+
+void TBookTokenizer::StartRecord(const TPreparedLine &prepared)
+{
+    TSystemTools &t = runner();
+    m_verseNumber = prepared.Number;
+    t.ErrorNoteLineNo = t.ErrorFileLineNo;
+    if (m_notes) {
+        if (ModuleCodeToNoteType(module().ModuleCode()) == NTS) {
+            m_ref = VrsToRef(AssociatedBibleRecord(), m_verseNumber, 1);
+            t.ErrorNoteNmbr = m_verseNumber;
+        } else {
+            m_ref = QString::number(m_verseNumber - 1);
+            t.ErrorNoteNmbr = m_verseNumber - 1;
+        }
+        if (t.ErrorFileLineNo % 5000 == 0)
+            SysTool::SysStatus("Processing Note No. " + m_ref);
+    } else {
+        m_ref = BibleDat::DefaultBookAbbreviation(m_book) + " " + prepared.VerseId;
+        t.ErrorNoteNmbr = m_verseNumber;
+    }
+
+    if (m_verseLength > m_maxVerseLength) {
+        ErrorLog("BMToken:TokenizeBook Verse larger than " + QString::number(m_maxVerseLength) + " <" + m_file + " "
+                     + m_ref + "> ",
+                 miError);
+        m_result = false;
+    }
+    m_verseLength = prepared.Line.size();
+    if (m_book > 38)
+        SysTool::SysStatus("Processing Note No. " + m_ref);
+
+    // The open footnote or variant belongs to the verse before this one.
+    t.ErrorNoteNmbr -= 2;
+    if (m_footnotes != 0) {
+        ErrorLog("BMToken:TokenizeBook Runaway FootNote (likely on next verse) ", miError);
+        m_result = false;
+        m_footnotes = 0;
+    }
+    if (m_bars % 3 != 0 || m_lineState.VariantCount % 3 != 0) {
+        ErrorLog("BMToken:TokenizeBook Runaway Variant (likely on next verse) ", miError);
+        m_result = false;
+    }
+    t.ErrorNoteNmbr += 2;
+    m_bars = 0;
+    m_lineState.VariantCount = 0;
+    m_lineState.VariantPending.clear();
+    m_verseId = FmtDec(m_verseNumber);
+    m_modifiers = 0;
+}
+
+void TBookTokenizer::TokenizeLine(const QString &line, int firstToken, const QString &rawLine)
+{
+    const QStringList tokens = Tokens(line);
+    for (int n = firstToken; n <= tokens.size() && !tokens[n - 1].isEmpty(); ++n)
+        TokenizeOne(tokens, n, line, rawLine);
+}
+
+void TBookTokenizer::Truncate(QString &text)
+{
+    if (text.size() <= kMaxTokenLength)
+        return;
+    ErrorLog("BMToken:TokenizeBook Token Truncated <" + text + "> ", miError);
+    text.truncate(kMaxTokenLength);
+    runner().FormattingErrors += 1;
+}
+
+// Token n (1-based) of the prepared line.
+void TBookTokenizer::TokenizeOne(const QStringList &tokens, int n, const QString &line, const QString &rawLine)
+{
+    QString raw = tokens[n - 1];
+    raw.replace(kQuoteStandIn, u'"');
+    QString token = raw, first, last;
+    if (!isChineseOrKorean()) {
+        m_previousStrip = m_lastStrip;
+        m_lastStrip = BMBldMod::Stripper(token, first, last, m_markup.Open, m_markup.Close);
+    }
+
+    if (!token.isEmpty() && IsCharacterType(token[0]) == ctOther && token != QLatin1String("@@"))
+        ErrorLog("BMToken:TokenizeBook Invalid Token from Stripper: <" + token + "> from <" + raw + ">", miError);
+    if (!first.isEmpty() && !first.startsWith(u' '))
+        ErrorLog("BMToken:TokenizeBook Invalid FirstChars from Stripper: <" + first + "> from <" + raw + ">", miError);
+    if (!last.isEmpty() && !last.startsWith(u' '))
+        ErrorLog("BMToken:TokenizeBook Invalid LastChars from Stripper: <" + last + "> from <" + raw + ">", miError);
+    Truncate(token);
+    Truncate(first);
+    Truncate(last);
+
+    const bool strongs = module().StrongsNumbersFlg();
+    if (first == QLatin1String(" -(") && last.isEmpty() && strongs && IsNumeric(token)
+        && tokens.value(n) == QString(kJoinMark))
+        m_internalVerseState = 5;
+    else
+        m_internalVerseState -= 1;
+
+    if (!first.isEmpty()) {
+        WriteToken(tkSpecial, 0, first, m_verseId);
+        if (first.contains(m_markup.Open)) {
+            m_footnotes += 1;
+            m_modifiers |= tmFootNote;
+        }
+    }
+
+    if (strongs && m_internalVerseState < 1 && GetTokenType(token) == ctNumber) {
+        bool ok = false;
+        qint64 value = token.toLongLong(&ok);
+        const TTestament testament = m_verseNumber >= kFirstGreekVerse ? TTestament::Greek : TTestament::Hebrew;
+        if (!ok || value > 99999 || !ChkStrng(int(value), testament))
+            value = -1;
+        if (value >= 1 && value <= 8853)
+            WriteToken(tkStrongs, 0, QString::number(value).rightJustified(4, u'0'), m_verseId);
+        else if (value != 0)
+            ErrorLog("BMToken:TokenizeBook Invalid Strongs Number <" + token + "> ", miError);
+    } else {
+        if (m_internalVerseState >= 1 && !CheckInternalVerseNumber(token, last))
+            m_internalVerseState = 0;
+        if (!token.isEmpty())
+            WriteWord(token, first, last, line, n);
+    }
+    HandleLast(last, rawLine);
+}
+
+// A number such as (1-1) in a Strong's module is a verse number, checked part by part.
+bool TBookTokenizer::CheckInternalVerseNumber(const QString &token, const QString &last)
+{
+    bool ok = true;
+    QString part;
+    switch (m_internalVerseState) {
+    case 5:
+        ok = IsNumber(token);
+        part = QStringLiteral("(5)");
+        break;
+    case 4:
+    case 2:
+        ok = last == QStringLiteral(" +") + kJoinMark;
+        part = QStringLiteral("(2)");
+        break;
+    case 3:
+        ok = last == QLatin1String(" +-") || last == QLatin1String(" +:");
+        part = QStringLiteral("(3)");
+        break;
+    case 1:
+        ok = !token.isEmpty() && token[0].isDigit();
+        part = QStringLiteral("(1)");
+        break;
+    default:
+        return true;
+    }
+    if (ok)
+        return true;
+    ErrorLog("BMToken:TokenizeBook Invalid " + part + " Internal Verse Number Format eg. (1-1): <" + token + "> ",
+             miError);
+    m_result = false;
+    return false;
+}
+
+void TBookTokenizer::WriteWord(QString token, const QString &first, const QString &last, const QString &line, int n)
+{
+    TSystemTools &t = runner();
+    const TDBControl &m = module();
+    m_modifiers &= ~tmUpperCase;
+    if (!isChineseOrKorean()) {
+        if (m_notes && token.startsWith(kEscape) && !isAllEscapes(token)) {
+            ErrorLog("BMToken:TokenizeBook Token Starts with $FF <" + token + "> ", miError);
+            t.FormattingErrors += 1;
+        }
+        const TCodePage cp = m.CodePage();
+        if (GetTokenType(token.mid(1)) == (ctUpper | ctLower) && cp != CDPG_Hebrew && cp != CDPG_Special
+            && !m.CaseSensitiveSearchesFlg() && !token.contains(u'#')) {
+            ErrorLog("~BMToken:TokenizeBook Mixed Case in Token <" + token + ">", miError);
+            t.FormattingErrors += 1;
+        }
+        if (IsUpper(token[0]) && !(token[0] == u'#' && m.ModuleCode() == mcBibleText))
+            m_modifiers |= tmUpperCase;
+        if (!m.CaseSensitiveSearchesFlg())
+            token = caseFolded(token);
+        if ((GetTokenType(token) & ctOther) && m_previousStrip) {
+            QString id = token;
+            const bool marked = BMBldMod::IsInvalidTokenMarkerInToken(first.mid(2))
+                || BMBldMod::IsInvalidTokenMarkerInToken(last.mid(2));
+            const bool verseId = n == 1 && BMChkVrs::CheckVerse(id, line);
+            if (!marked && !m_notes && !verseId && hasInvalidTokenCharacter(token) && !token.contains(u'@')
+                && token != QLatin1String("@@")) {
+                ErrorLog("~BMToken:TokenizeBook Invalid Token Characters <" + token + ">", miError);
+                t.FormattingErrors += 1;
+            }
+        }
+    }
+    if (token[0].unicode() < kJoinMark.unicode()) {
+        ErrorLog("BMToken:TokenizeBook Token Contains System Control Codes - <" + token + ">", miError);
+        m_result = false;
+    }
+    WriteToken(tkToken, m_modifiers, token, m_verseId);
+}
+
+void TBookTokenizer::HandleLast(const QString &last, const QString &rawLine)
+{
+    if (last.isEmpty())
+        return;
+    if (last.contains(m_markup.Bar)) {
+        m_bars = (m_bars + 1) % 3;
+        m_modifiers &= ~(tmVariant1 | tmVariant2);
+        if (m_bars == 1)
+            m_modifiers |= tmVariant1;
+        else if (m_bars == 2)
+            m_modifiers |= tmVariant2;
+        return;
+    }
+    const TCodePage cp = module().CodePage();
+    if (last.startsWith(QLatin1String(" +")) && m_orphanCheck && !m_notes && cp != CDPG_Greek && cp != CDPG_Hebrew
+        && !isOrphanExempt(last)) {
+        ErrorLog("~BMToken:TokenizeBook Orphan Token Characters <<" + last + ">>", miError);
+        runner().FormattingErrors += 1;
+        SysTool::SysLog("~<<" + rawLine + ">>", miError);
+    }
+    if (last.contains(m_markup.Close))
+        m_footnotes -= 1;
+    WriteToken(tkSpecial, 0, last, m_verseId);
+}
+
+} // namespace
+
+TMarkupCharacters MarkupCharacters()
+{
+    const TDBControl &m = module();
+    if (!m.NotesDataBaseFlg())
+        return {u'{', u'}', u'|'};
+    TMarkupCharacters c{kNoMarkup, kNoMarkup, kNoMarkup};
+    if (m.FootNotesFlg()) {
+        c.Open = u'{';
+        c.Close = u'}';
+    }
+    if (m.AlternateReadingsFlg())
+        c.Bar = u'|';
+    return c;
+}
+
+TPreparedLine PrepareSourceLine(const QString &raw, int book, TSourceLineState &state)
+{
+    const TDBControl &m = module();
+    TPreparedLine out;
+    QString line = BMBldMod::ProcessMixedCaseTokens(BMBldMod::InsertSpaces(raw));
+    if (m.NotesDataBaseFlg()) {
+        line.replace(u'"', kQuoteStandIn);
+        if (IsHeader(line)) {
+            line.truncate(5);
+            out.Kind = TLineKind::NewRecord;
+            out.Number = line.toInt();
+        }
+        if (BMBldMod::IsBibleTextCode(m.ModuleCode())) {
+            if (m.AlternateReadingsFlg()) {
+                line.replace(QLatin1String("|"), QLatin1String(" | "));
+                line = BMBldMod::FormatVariantLine(line, state.VariantPending, state.VariantCount);
+            }
+            line = BMBldMod::FormatLine(line, m.ModuleCode());
+        }
+        out.Line = line;
+        return out;
+    }
+    if (line.isEmpty()) {
+        out.Kind = TLineKind::Skip;
+        return out;
+    }
+    line.replace(u'"', kQuoteStandIn);
+    if (m.AlternateReadingsFlg())
+        line = BMBldMod::FormatVariantLine(line, state.VariantPending, state.VariantCount);
+    QString id = Token(line, 1);
+    if (BMChkVrs::CheckVerse(id, line)) {
+        out.Kind = TLineKind::NewRecord;
+        out.VerseId = id;
+        out.Number = ReferencePassageToVerseNumber(m, BibleDat::DefaultBookAbbreviation(book) + " " + id);
+        const int colon = line.indexOf(u':');
+        if (colon >= 0)
+            line[colon] = u'0';
+    }
+    out.Line = BMBldMod::FormatLine(line, m.ModuleCode());
+    return out;
+}
+
+void WriteToken(TTokenType type, int modifiers, const QString &token, const QString &verseId)
+{
+    bool numeric = verseId.size() >= 5;
+    for (int i = 1; i < 5 && numeric; ++i)
+        numeric = verseId[i] >= u'0' && verseId[i] <= u'9';
+    if (!numeric)
+        Signal("Invalid Verse Id - <" + verseId + ">");
+    const int modifierCharacter = (type == tkToken ? modifiers : 0) | tmNotUsed;
+    const QString record = QChar(type) + token + QChar(0) + verseId + QChar(modifierCharacter);
+    TSystemTools &t = runner();
+    if (!t.CheckFlg)
+        BMTokens::WriteSortToken(record);
+    if (type != tkStrongs)
+        t.WordRecordCount += 1;
+}
+
+void AddEditError(int note, int line, const QString &text)
+{
+    QString shown = text.startsWith(u'~') ? text.mid(1) : text;
+    shown.replace(u'"', QChar(0x01));
+    runner().AutoEdit.append(QString::number(note) + " " + QString::number(line) + " \"" + shown + "\"");
+}
+
+void ErrorLog(const QString &text, TToolsMessageType type)
+{
+    TSystemTools &t = runner();
+    const int line = t.ErrorFileLineNo - t.ErrorNoteLineNo;
+    if (type == miError)
+        t.FormattingErrors += 1;
+    const TDBControl &m = module();
+    QString message;
+    switch (ModuleCodeToNoteType(m.ModuleCode())) {
+    case NTS: {
+        message = text + " At - " + " Line: " + QString::number(line);
+        const TDBControl &bible = BMBldMod::IsBibleTextCode(m.ModuleCode()) ? m : AssociatedBibleRecord();
+        const QString reference = VrsToRef(bible, t.ErrorNoteNmbr, 1);
+        if (!reference.isEmpty()) {
+            message += "; " + reference;
+            AddEditError(t.ErrorNoteNmbr, line, text);
+            AppendErrorVerse(t.ErrorNoteNmbr);
+        }
+        break;
+    }
+    case VSN: {
+        message = text + " At - File: " + t.ErrorFileName + "-" + QString::number(t.ErrorFileLineNo);
+        const QString reference = VrsToRef(m, t.ErrorNoteNmbr, 1);
+        if (!reference.isEmpty())
+            message += "; " + reference;
+        break;
+    }
+    default:
+        message = text + " At - " + " Note: " + QString::number(t.ErrorNoteNmbr) + "-" + QString::number(line);
+        AddEditError(t.ErrorNoteNmbr, line, text);
+        break;
+    }
+    t.SysLog(message, type);
+}
+
+bool TokenizeBook(const QString &file, int book)
+{
+    return TBookTokenizer(file, book).Run();
+}
+
+bool Tokenize(const QString &)
+{
+    TSystemTools &t = runner();
+    t.SysLog("Tokenizing Starting", miStatus);
+    bool result = true;
+    const QString list = ResolveFileName(t.Control + "Books.Inp");
+    if (QFileInfo::exists(list)) {
+        QStringList files;
+        if (!LoadFromFile(files, list)) {
+            t.SysLog("BMToken:Tokenize Unable to Open " + t.Control + "Books.Inp", miError);
+            return false;
+        }
+        for (const QString &file : files) {
+            if (BMBldMod::SysBreak()) {
+                result = false;
+                break;
+            }
+            t.SysStatus("Processing " + file);
+            if (!TokenizeBook(file, 0))
+                result = false;
+        }
+    } else {
+        for (int book = 0; book < module().TotalBooks(); ++book) {
+            if (BMBldMod::SysBreak()) {
+                result = false;
+                break;
+            }
+            const QString abbreviation = BibleDat::DefaultBookAbbreviation(book);
+            t.SysStatus("Processing " + abbreviation);
+            if (!TokenizeBook(ResolveFileName(t.Source + abbreviation), book))
+                result = false;
+        }
+    }
+    t.SysLog("Word  Record Count - " + QString::number(t.WordRecordCount), miBoth);
+    if (t.WordRecordCount == 0) {
+        t.SysLog("BMToken:Tokenize No Tokens written", miError);
+        return false;
+    }
+    t.SysLog("Tokenizing Finished", miStatus);
+    return result;
+}
+
+} // namespace BMToken

@@ -1,0 +1,50 @@
+#pragma once
+// The tokenizer: reads every source file of the module being built, cuts each
+// line into tokens, checks them and hands one token record per occurrence to
+// the sort store. Source errors are counted in the runner's FormattingErrors,
+// logged with their place and listed for the notes editor ("AutoEdit.Lst").
+#include "compiler/ToolTypes.h"
+
+#include <QString>
+
+namespace BMToken {
+
+// ---- source lines, cut the same way by the tokenizer and the text maker ----
+
+enum class TLineKind { Skip, NewRecord, Continuation };
+
+// What one file's reading carries from line to line.
+struct TSourceLineState {
+    QString VariantPending;
+    int VariantCount = 0;
+};
+
+struct TPreparedLine {
+    TLineKind Kind = TLineKind::Continuation;
+    QString Line;        // prepared; its tokens are taken from token 2 for a new record
+    int Number = 0;      // verse number (ordinary modules) or note number (notes modules)
+    QString VerseId;     // token 1 of a Bible verse line as written ("3:16")
+};
+
+// The footnote opening and closing characters and the variant bar of the module
+// being built; U+0001 (which never occurs) for those a notes module lacks.
+struct TMarkupCharacters {
+    QChar Open, Close, Bar;
+};
+TMarkupCharacters MarkupCharacters();
+
+// Prepares one raw source line of book Book (0-based; 0 for "Books.Inp" files).
+TPreparedLine PrepareSourceLine(const QString &raw, int book, TSourceLineState &state);
+
+// ---- the tokenizer ----
+
+bool Tokenize(const QString &unused = QString());
+bool TokenizeBook(const QString &file, int book);
+void WriteToken(TTokenType type, int modifiers, const QString &token, const QString &verseId);
+void ErrorLog(const QString &text, TToolsMessageType type);
+void AddEditError(int note, int line, const QString &text);
+
+// The longest token, first or last piece kept (longer ones are truncated).
+constexpr int kMaxTokenLength = 31;
+
+} // namespace BMToken

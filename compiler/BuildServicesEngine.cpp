@@ -1,0 +1,238 @@
+// The engine's side of the compiler's services: the record being built,
+// references and note headers.
+#include "compiler/BuildServices.h"
+
+#include "engine/BibleDat.h"
+#include "engine/BibleDatServices.h"
+
+#include <memory>
+
+namespace BuildServices {
+
+namespace {
+
+struct BuildSlot {
+    std::unique_ptr<TDBControl> record;
+    std::function<const TDBControl *()> previousCurrent;
+};
+
+BuildSlot &slot()
+{
+    static BuildSlot s;
+    return s;
+}
+
+const QString kSeparators = QStringLiteral(":.#");
+
+int bookOf(const TDBControl &module, const QString &name)
+{
+    const TBuiltInBookSet *set = module.BuiltInBookSet();
+    for (int id = 0; id < module.TotalBooks(); ++id) {
+        const bool own = !module.FVersionExt.BookAbr.isEmpty();
+        const QString abr = own ? module.FVersionExt.BookAbr.value(id) : (set ? set->Abbreviations.value(id) : QString());
+        if (!abr.isEmpty() && abr.compare(name, Qt::CaseInsensitive) == 0)
+            return id;
+        if (own && set && set->Abbreviations.value(id).compare(name, Qt::CaseInsensitive) == 0)
+            return id;
+    }
+    return -1;
+}
+
+bool isNumber(const QString &s, int &value)
+{
+    bool ok = false;
+    value = s.toInt(&ok);
+    return ok && IsNumber(s);
+}
+
+} // namespace
+
+void BeginBuildRecord()
+{
+    BuildSlot &s = slot();
+    if (!s.record) {
+        s.previousCurrent = BibleDatServices::Hooks().CurrentVersion;
+        BibleDatServices::Hooks().CurrentVersion = [] { return static_cast<const TDBControl *>(slot().record.get()); };
+    }
+    s.record = std::make_unique<TDBControl>();
+}
+
+void EndBuildRecord()
+{
+    BuildSlot &s = slot();
+    if (!s.record)
+        return;
+    BibleDatServices::Hooks().CurrentVersion = s.previousCurrent;
+    s.previousCurrent = nullptr;
+    s.record.reset();
+}
+
+TDBControl &BuildRecord()
+{
+    if (!slot().record)
+        BeginBuildRecord();
+    return *slot().record;
+}
+
+const TDBControl &AssociatedBibleRecord()
+{
+    static const TDBControl bible = [] {
+        TDBControl record;
+        record.SetModuleCode(mcBible);
+        record.SetTotalBooks(66);
+        record.SetTotalChapters(1189);
+        record.SetTotalVerses(31102);
+        record.SetFirstNTVerseBase(23146);
+        record.SetModuleAbr("KJV");
+        return record;
+    }();
+    return bible;
+}
+
+TNoteType ModuleCodeToNoteType(TModuleCode code)
+{
+    switch (code) {
+    case mcBible:
+    case mcNonStdBible:
+    case mcApocrypha:
+    case mcKoran:
+        return VSN;
+    case mcGreek:
+        return GRK;
+    case mcHebrew:
+        return HEB;
+    case mcTopics:
+    case mcBook:
+    case mcDictionary:
+    case mcLibraryIndex:
+    case mcLanguageTranslation:
+    case mcDailyDevotional:
+    case mcDailyDevotionalMorningEvening:
+        return TPC;
+    case mcNotes:
+    case mcXrefs:
+    case mcBibleText:
+    case mcThemes:
+    case mcNonStdBibleText:
+    case mcApocryphaText:
+    case mcKoranText:
+    case mcQuietTimeDiary:
+        return NTS;
+    case mcImages:
+        return IMG;
+    case mcMMPlayer:
+        return MMP;
+    case mcSPlayer:
+        return SMP;
+    case mcExplorer:
+        return WE;
+    case mcDocument:
+        return DOC;
+    case mcLatin:
+        return LAT;
+    case mcPocketPC:
+        return PPC;
+    case mcAudioBible:
+        return ADB;
+    default:
+        return ntUndefined;
+    }
+}
+
+int ReferencePassageToVerseNumber(const TDBControl &module, const QString &reference)
+{
+    QString text = reference;
+    for (QChar sep : kSeparators)
+        text.replace(sep, u' ');
+    text = text.simplified();
+    if (text.isEmpty())
+        return 0;
+    const QStringList parts = text.split(u' ');
+    int first = 0;
+    QString name = parts[0];
+    if (parts.size() > 1 && name.size() == 1 && name[0].isDigit()) {
+        name += parts[1];
+        first = 1;
+    }
+    const int book = bookOf(module, name);
+    if (book < 0)
+        return 0;
+    int chapter = 1, verse = 1;
+    const bool hasChapter = parts.size() > first + 1, hasVerse = parts.size() > first + 2;
+    if (hasChapter && !isNumber(parts[first + 1], chapter))
+        return 0;
+    if (hasVerse && !isNumber(parts[first + 2], verse))
+        return 0;
+    const int firstChapter = module.GetBookChapterIndex(book);
+    const int chapters = module.GetBookChapterIndex(book + 1) - firstChapter;
+    if (chapters == 1 && chapter > 1 && !hasVerse) {
+        verse = chapter;
+        chapter = 1;
+    }
+    if (chapter < 1 || chapter > chapters)
+        return 0;
+    int number = module.GetBookIndex(book);
+    for (int c = 1; c < chapter; ++c)
+        number += module.GetVersesPerChapter(firstChapter + c - 1);
+    if (verse < 1 || verse > module.GetVersesPerChapter(firstChapter + chapter - 1))
+        return 0;
+    return number + verse - 1;
+}
+
+QString VrsToRef(const TDBControl &module, int verse, int format)
+{
+    if (verse < 1 || verse > module.TotalVerses())
+        return QString();
+    int book = module.TotalBooks() - 1;
+    while (book > 0 && module.GetBookIndex(book) > verse)
+        --book;
+    int chapter = module.GetBookChapterIndex(book);
+    int offset = verse - module.GetBookIndex(book) + 1;
+    const int lastChapter = module.GetBookChapterIndex(book + 1);
+    while (chapter < lastChapter && offset > module.GetVersesPerChapter(chapter)) {
+        offset -= module.GetVersesPerChapter(chapter);
+        ++chapter;
+    }
+    const TBuiltInBookSet *set = module.BuiltInBookSet();
+    QString name = module.GetBookAbr(book);
+    if (format == 2 && set)
+        name = set->Abbreviations.value(book);
+    return (name + " " + QString::number(chapter - module.GetBookChapterIndex(book) + 1) + ":"
+            + QString::number(offset))
+        .trimmed();
+}
+
+bool IsHeader(QString &line)
+{
+    if (line.isEmpty())
+        return false;
+    const QChar first = line[0];
+    const bool controlMark = first.unicode() < 32;
+    if (line.size() >= 5 && first != u' ' && !controlMark) {
+        bool digits = true;
+        for (int i = 0; i < 5; ++i)
+            digits = digits && line[i] >= u'0' && line[i] <= u'9';
+        if (digits || line == QLatin1String("@@@@@"))
+            return true;
+    }
+    if (!(line.size() >= 5 && (first == u' ' || controlMark)))
+        line.prepend(u' ');
+    return false;
+}
+
+TVerseListArray &ErrorVerseList()
+{
+    static TVerseListArray list{0};
+    return list;
+}
+
+void AppendErrorVerse(int number)
+{
+    TVerseListArray &list = ErrorVerseList();
+    if (list.isEmpty())
+        list.append(0);
+    list.append(number);
+    list[0] = int32_t(list.size() - 1);
+}
+
+} // namespace BuildServices
