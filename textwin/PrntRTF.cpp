@@ -1,0 +1,179 @@
+#include "textwin/PrntRTF.h"
+
+#include <array>
+
+namespace PrntRTF {
+
+namespace {
+
+const std::array<QString, RTFNameCount> &Names()
+{
+    static const std::array<QString, RTFNameCount> names = {
+        "\\b",    "\\cf",  "\\fi",  "\\fs",  "\\fonttbl", "\\f",  "\\i",       "\\li",
+        "\\pard", "\\par", "\\ul",  "\\{",   "\\}",       "\\qc", "\\qr",      "\\page",
+        "\\ri",   "\\slmult1", "\\sl", "\\u0", "\\ansi",  "\\colortbl;", "\\plain", "\\rtf"};
+    return names;
+}
+
+// Font numbers come from documents; a larger one is taken as damage.
+constexpr int MaxFontNumber = 32767;
+
+bool IsDelimiter(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == 0x200B || u == u' ' || u == u'\r' || u == u'\n' || u == u'\\' || u == 4 || IsControlCharacter(c);
+}
+
+bool IsBlankOrBreak(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == 0x200B || u == u' ' || u == u'\r' || u == u'\n';
+}
+
+// "abc123" -> ("abc", "123"): leading letters and the digits that follow them.
+void SplitLettersAndDigits(const QString &word, QString &letters, QString &digits)
+{
+    qsizetype i = 0;
+    while (i < word.size() && word[i].isLetter())
+        ++i;
+    letters = word.left(i);
+    digits = word.mid(i);
+}
+
+} // namespace
+
+const QString &RTFName(int index) { return Names().at(index); }
+
+TRTFNames MatchControlWord(const QString &token, int &argument)
+{
+    argument = 0;
+    for (int i = 0; i < RTFNameCount; ++i) {
+        const QString &name = Names()[i];
+        if (token.startsWith(name)) {
+            bool ok = false;
+            const int n = QStringView(token).mid(name.size()).toInt(&ok);
+            argument = ok ? n : 0;
+            return TRTFNames(i);
+        }
+    }
+    return rtfUnknown;
+}
+
+QString ProtectEscapedBackslashes(const QString &line)
+{
+    if (!line.contains(QStringLiteral("\\\\")))
+        return line;
+    QString out = line;
+    out.replace(QStringLiteral("\\\\"), QString(2, EscapedBackslash));
+    return out;
+}
+
+void GetToken(const QString &text, int &position, QString &token)
+{
+    const int length = int(text.size());
+    if (position < 1 || position > length) {
+        token.clear();
+        return;
+    }
+    const int start = position - 1;  // 0-based
+    const QChar first = text[start];
+    if (first == u'\r' || first == u'\n' || first == u' ' || IsControlCharacter(first)) {
+        token = QString(first);
+        ++position;
+        return;
+    }
+    int end = start + 1;
+    while (end < length && !IsDelimiter(text[end]))
+        ++end;
+    token = text.mid(start, end - start);
+    if (first == u'\\' && end < length && IsBlankOrBreak(text[end]) &&
+        !(token.size() > 1 && token[1] == u'{')) {
+        const bool carriageReturn = text[end] == u'\r';
+        ++end;
+        if (carriageReturn && end < length && text[end] == u'\n')
+            ++end;
+    }
+    if (end < length && text[end] == EscapedBackslash)
+        ++end;
+    position = end + 1;
+}
+
+void LoadColourTable(const QString &text, int tokenStart, int &position, QVector<TColor> &colourTable)
+{
+    const int fontTableAt = int(text.indexOf(QStringLiteral("\\fonttbl"))) + 1;  // 0 = absent
+    QString work;
+    if (fontTableAt > 0) {
+        position = fontTableAt;
+        work = text.mid(tokenStart - 1, qMax(0, fontTableAt - tokenStart));
+    } else {
+        work = text;
+        position = int(text.size()) + 1;
+    }
+    for (QChar &c : work)
+        if (c == u'\\' || c == u'{' || c == u'}' || c == u';')
+            c = u' ';
+    work = work.trimmed().mid(10);
+    const QStringList words = work.split(u' ', Qt::SkipEmptyParts);
+    colourTable = {0};
+    for (qsizetype i = 0; i + 2 < words.size(); i += 3) {
+        bool okRed = false, okGreen = false, okBlue = false;
+        const int red = words[i].mid(3).toInt(&okRed);
+        const int green = words[i + 1].mid(5).toInt(&okGreen);
+        const int blue = words[i + 2].mid(4).toInt(&okBlue);
+        if (!okRed || !okGreen || !okBlue)
+            break;
+        colourTable.append(TColor(red + green * 256 + blue * 65536));
+    }
+}
+
+void FontNameTableExpand(int fontNo, QStringList &fontNameTable, QVector<int> &fontCharSetTable)
+{
+    while (fontNameTable.size() < fontNo + 1)
+        fontNameTable.append(QString());
+    while (fontCharSetTable.size() < fontNo + 1)
+        fontCharSetTable.append(1);
+}
+
+void LoadFontTable(const QString &line, bool &inFontTable, QStringList &fontNameTable,
+                   QVector<int> &fontCharSetTable)
+{
+    if (line.contains(QStringLiteral("}}")))
+        inFontTable = false;
+    QString work = line;
+    for (QChar &c : work)
+        if (c == u';' || c == u'{' || c == u'}')
+            c = u' ';
+    const qsizetype lastBackslash = work.lastIndexOf(u'\\');
+    const qsizetype nameBlank = work.indexOf(u' ', qMax<qsizetype>(lastBackslash, 0));
+    const QString faceName = nameBlank >= 0 ? work.mid(nameBlank + 1).trimmed() : QString();
+    const QString controlPart = nameBlank >= 0 ? work.left(nameBlank) : work;
+
+    int charSet = 1;
+    int fontNo = -1;
+    for (const QString &word : controlPart.split(u' ', Qt::SkipEmptyParts)) {
+        if (!word.startsWith(QStringLiteral("\\f")))
+            continue;
+        QString spaced = word;
+        spaced.replace(u'\\', u' ');
+        const QStringList subWords = spaced.split(u' ', Qt::SkipEmptyParts).mid(0, 4);
+        for (const QString &sub : subWords) {
+            QString letters, digits;
+            SplitLettersAndDigits(sub, letters, digits);
+            bool ok = false;
+            const int value = digits.toInt(&ok);
+            if (!ok)
+                continue;
+            if (letters == u"f")
+                fontNo = value;
+            else if (letters == u"fcharset" && value >= 0 && value <= 255)
+                charSet = value;
+        }
+    }
+    if (fontNo < 0 || fontNo > MaxFontNumber)
+        return;
+    FontNameTableExpand(fontNo, fontNameTable, fontCharSetTable);
+    fontNameTable[fontNo] = faceName;
+    fontCharSetTable[fontNo] = charSet;
+}
+
+} // namespace PrntRTF

@@ -1,0 +1,529 @@
+// TRichBox layout: the document becomes the token and display-line tables. A
+// pen moves left to right and top to bottom; lines break at the last blank
+// (or unpainted token) that fits.
+#include "textwin/ui/RichBox.h"
+
+#include <QScrollBar>
+#include <QTimer>
+
+using namespace PrntRTF;
+
+namespace {
+
+constexpr int FirstTokenCapacity = 16384;
+constexpr int NotSet = 32767;
+
+int TwipsToPixels(int twips) { return twips * 100 / 1440; }
+
+int PointsToPixels(int points) { return qMax(1, (points * 96 + 36) / 72); }
+
+bool HasHebrewVowelPoint(const QString &text)
+{
+    for (QChar c : text)
+        if (c.unicode() >= 0x05B0 && c.unicode() <= 0x05BC)
+            return true;
+    return false;
+}
+
+QString RestoreEscapedBackslashes(QString text)
+{
+    if (text.contains(EscapedBackslash))
+        text.replace(EscapedBackslash, QChar(u'\\'));
+    return text;
+}
+
+} // namespace
+
+// ---- Measures ------------------------------------------------------------------
+
+int TRichBox::CaretWidth() const
+{
+    if (TextWin::Services().ScreenReaderMode)
+        return 1;
+    const QFontMetrics metrics(font());
+    return qMax(2, (metrics.horizontalAdvance(QStringLiteral("IIIIIIII")) / 8) / 2);
+}
+
+int TRichBox::TextBoxMargin() const { return qBound(3, CaretWidth(), 6); }
+
+int TRichBox::CanvasWidth() const { return width() - (ScrollBar ? ScrollBarWidth() : 0); }
+
+QRect TRichBox::ClientRect() const { return QRect(0, 0, qMax(0, CanvasWidth()), height()); }
+
+TRichBox::TFontCache &TRichBox::FontCacheFor(int handle)
+{
+    while (FFontCaches.size() <= size_t(handle))
+        FFontCaches.push_back(nullptr);
+    std::unique_ptr<TFontCache> &slot = FFontCaches[size_t(handle)];
+    if (!slot) {
+        const TFontControl &fc = FFontControl[handle];
+        slot = std::make_unique<TFontCache>();
+        slot->Font = QFont(fc.Name);
+        slot->Font.setPixelSize(PointsToPixels(fc.Size));
+        slot->Font.setBold(fc.Style & fsBold);
+        slot->Font.setItalic(fc.Style & fsItalic);
+        slot->Font.setUnderline(fc.Style & fsUnderline);
+        slot->Font.setStrikeOut(fc.Style & fsStrikeOut);
+        slot->Font.setKerning(false);
+        slot->Metrics = std::make_unique<QFontMetrics>(slot->Font);
+        slot->Height = slot->Metrics->height();
+        slot->Ascent = slot->Metrics->ascent();
+        slot->Italic = (fc.Style & fsItalic) &&
+                       fc.Name.compare(TextWin::Services().StandardMenuFixedFont, Qt::CaseInsensitive) != 0;
+    }
+    return *slot;
+}
+
+int TRichBox::MeasureWidth(TFontCache &cache, const QString &text)
+{
+    const auto known = cache.Widths.constFind(text);
+    if (known != cache.Widths.constEnd())
+        return known.value();
+    const QString measured = HasHebrewVowelPoint(text) ? TextWin::ToUnicodeHebrewConsonantalText(text) : text;
+    const int width = cache.Metrics->horizontalAdvance(measured);
+    cache.Widths.insert(text, width);
+    return width;
+}
+
+int TRichBox::TextExtentItalicsPadSpace()
+{
+    if (FSelectedFont < 0)
+        return 0;
+    TFontCache &cache = FontCacheFor(FSelectedFont);
+    if (cache.ItalicPad < 0)
+        cache.ItalicPad = (MeasureWidth(cache, QStringLiteral(" ")) + 3) / 4;
+    return cache.ItalicPad;
+}
+
+int TRichBox::TextExtent(int &width, int &height, const QString &text)
+{
+    if (FSelectedFont < 0)
+        SetFontForHandle(DefaultFontHandle);
+    TFontCache &cache = FontCacheFor(FSelectedFont);
+    width = MeasureWidth(cache, text);
+    height = cache.Height;
+    if (width > 0 && cache.Italic) {
+        const int pad = TextExtentItalicsPadSpace();
+        width += pad;
+        return pad;
+    }
+    return 0;
+}
+
+// ---- Reset and full layout ---------------------------------------------------------
+
+void TRichBox::ParagraphDefaults()
+{
+    ParagraphTokenCount = 0;
+    PFirstIndent = 0;
+    PLeftIndent = 0;
+    PLineNo = 1;
+    CanvasTextPoint.X = 0;
+    FontCurrent.Style = 0;
+}
+
+void TRichBox::LineControlInitial(bool noScrollBar)
+{
+    CanvasClear();
+    if (Debounce)
+        Debounce->stop();
+    if (FTokenControl.size() < size_t(FirstTokenCapacity))
+        FTokenControl.resize(FirstTokenCapacity);
+    FLineControl.clear();
+    High_TokenControl = -1;
+    FTokenTextOverride.clear();
+    ParagraphDefaults();
+    FText.clear();
+    ParagraphNo = 1;
+    PLineNo = 0;
+    PLineSpacing = 0;
+    TextBoxLineNo = 0;
+    TokenLineCount = 0;
+    TextSelStart = 0;
+    TokenAttribute = QChar(0);
+    TextBoxLoaded = true;
+    InFontTable = false;
+    RTFCurlyBraceCount = 0;
+    LineAdjust = 0;
+
+    const TextWin::TServices &services = TextWin::Services();
+    FontCurrent.Name = services.FontName;
+    FontCurrent.Size = services.FontSize;
+    FontCurrent.Style = services.FontStyle;
+    FontCurrent.Colour = 0;
+    DefaultFontHandle = GetFontHandle(FontCurrent);
+    FSelectedFont = -1;
+    SetFontForHandle(DefaultFontHandle);
+
+    FSelStart = -1;
+    FSelLength = 0;
+    FTextRow = 0;
+    FTextColumn = 0;
+    MouseMoveAutoSelectScroll = 0;
+    CanvasTextPoint = TCaret();
+    FTextBoxDataExtent = QPoint(0, 0);
+
+    if (!noScrollBar && !SuppressScrollBarFlg)
+        ScrollBarCreate();
+    if (ScrollBar)
+        ScrollBar->setValue(ScrollBar->minimum());
+    PLineSize = CanvasWidth();
+}
+
+bool TRichBox::LineControlSetup(bool noScrollBar)
+{
+    LineControlInitial(noScrollBar);
+    TextBoxSize = 0;
+    for (int row = 0; row < FLines.size(); ++row) {
+        const QString &line = FLines[row];
+        if (!line.contains(u'\r')) {
+            LineControlConstruct(line, row);
+            continue;
+        }
+        for (const QString &piece : line.split(QStringLiteral("\r\n")))
+            LineControlConstruct(piece, row);
+    }
+    LineControlNewLinePtrs();
+    AdjustThreshHoldValuesForLoading();
+    const bool removed = ScrollBarSuppress();
+
+    for (const QString &line : FLines)
+        TextBoxSize += int(line.size()) + 2;
+    FText = GetTextBoxText(0, TextBoxSize);
+    TextSize = High_TokenControl < 0 ? 0
+                                     : FTokenControl[size_t(High_TokenControl)].SelStart +
+                                           FTokenControl[size_t(High_TokenControl)].SelLength;
+    return removed;
+}
+
+void TRichBox::LineControlBuild()
+{
+    if (!FormShowExitFlg || !ChangeFlg)
+        return;
+    ChangeFlg = false;
+    if (FScrollBarSmallChange == NotSet) {
+        TextWin::SignalContinue("RichBox.LineControlRebuild ScrollBarSmallChange not set");
+        FScrollBarSmallChange = 1;
+    }
+    if (IsScrollBarExtreme()) {
+        LineControlSetup(true);
+        return;
+    }
+    if (LineControlSetup(false))
+        LineControlSetup(true);
+}
+
+// ---- Construct one piece ---------------------------------------------------------------
+
+void TRichBox::LineControlConstruct(const QString &piece, int row)
+{
+    if (piece.isEmpty())
+        return;
+    const QString work = ProtectEscapedBackslashes(piece);
+    BreakCandidate = -1;
+    int position = 1;
+    QString token;
+    for (;;) {
+        const int tokenStart = position;
+        GetToken(work, position, token);
+        if (token.isEmpty())
+            break;
+        const QChar first = token[0];
+        if (token.size() == 1) {
+            if (first == u'\r' || first == u'\n')
+                continue;
+            if (IsControlCharacter(first)) {
+                TokenAttribute = first;
+                continue;
+            }
+            if (first == u'{') {
+                ++RTFCurlyBraceCount;
+                continue;
+            }
+            if (first == u'}') {
+                --RTFCurlyBraceCount;
+                continue;
+            }
+        }
+        if (first == u'\\') {
+            if (ConstructControlWord(piece, work, token, tokenStart, position, row))
+                continue;
+            LayoutToken(RestoreEscapedBackslashes(token.mid(1)), row, tokenStart + 1, piece, false);
+            continue;
+        }
+        LayoutToken(RestoreEscapedBackslashes(token), row, tokenStart, piece, false);
+    }
+}
+
+// Acts on a control word; false when the token is to be laid out as text
+// without its backslash.
+bool TRichBox::ConstructControlWord(const QString &piece, const QString &work, const QString &token,
+                                    int tokenStart, int &position, int row)
+{
+    int n = 0;
+    const TRTFNames word = MatchControlWord(token, n);
+    switch (word) {
+    case rtfBold:
+        FontCurrent.Style = n ? (FontCurrent.Style | fsBold) : (FontCurrent.Style & ~fsBold);
+        return true;
+    case rtfItalic:
+        FontCurrent.Style = n ? (FontCurrent.Style | fsItalic) : (FontCurrent.Style & ~fsItalic);
+        return true;
+    case rtfUnderline:
+        FontCurrent.Style = n ? (FontCurrent.Style | fsUnderline) : (FontCurrent.Style & ~fsUnderline);
+        return true;
+    case rtfColour:
+        if (n >= 0 && n < FColourTable.size())
+            FontCurrent.Colour = FColourTable[n];
+        return true;
+    case rtfFirstIndent:
+        PFirstIndent = TwipsToPixels(n);
+        return true;
+    case rtfFontSize:
+        FontCurrent.Size = n / 2;
+        return true;
+    case rtfFontTable:
+        InFontTable = true;
+        return true;
+    case rtfFont:
+        if (InFontTable) {
+            LoadFontTable(piece, InFontTable, FFontNameTable, FFontCharSetTable);
+            position = int(work.size()) + 1;
+        } else if (n >= 0 && n < FFontNameTable.size() && !FFontNameTable[n].isEmpty()) {
+            FontCurrent.Name = FFontNameTable[n];
+        }
+        return true;
+    case rtfLeftIndent: {
+        const int indent = TwipsToPixels(n) + TextBoxMargin();
+        LineAdjust = qMax(indent - PLeftIndent, 0);
+        PLeftIndent = indent;
+        return true;
+    }
+    case rtfParagraphDefaults:
+        ParagraphDefaults();
+        return true;
+    case rtfParagraph:
+        EndOfParagraph(row, piece);
+        return true;
+    case rtfOpenBrace:
+    case rtfCloseBrace:
+        return false;   // the brace and what follows it are text
+    case rtfCentre:
+    case rtfRight:
+        LayoutAlignedText(work, position, row, word == rtfRight);
+        return true;
+    case rtfUnicode: {
+        const QString character = QString(QChar(char16_t(n)));
+        if (position <= work.size())
+            ++position;
+        LayoutToken(character, row, tokenStart, piece, false);
+        SetTextOverride(High_TokenControl, character);
+        return true;
+    }
+    case rtfColourTable:
+        LoadColourTable(work, tokenStart, position, FColourTable);
+        return true;
+    case rtfPage:
+    case rtfRightIndent:
+    case rtfLineMultiple:
+    case rtfLineSpacing:
+    case rtfAnsi:
+    case rtfPlain:
+    case rtfRtf:
+        return true;
+    case rtfUnknown:
+        return false;
+    }
+    return false;
+}
+
+void TRichBox::SetTextOverride(int token, const QString &text)
+{
+    if (IsValidTokenControlPtr(token))
+        FTokenTextOverride.insert(token, text);
+}
+
+// "\qc" and "\qr": the text up to the next backslash is one token, centred or
+// right-aligned on the line.
+void TRichBox::LayoutAlignedText(const QString &work, int &position, int row, bool right)
+{
+    const int from = position - 1;   // 0-based
+    const qsizetype backslash = work.indexOf(u'\\', qMin<qsizetype>(from, work.size()));
+    QString text;
+    if (backslash >= 0 || right) {
+        const qsizetype end = backslash >= 0 ? backslash : work.size();
+        text = RestoreEscapedBackslashes(work.mid(from, end - from));
+        position = int(end) + 1;
+    }
+    SetFontForHandle(GetFontHandle(FontCurrent));
+    int width = 0, height = 0;
+    TextExtent(width, height, text);
+    CanvasTextPoint.X = right ? PLineSize - width - PLeftIndent : (PLineSize - width - PLeftIndent) / 2;
+    if (!text.isEmpty())
+        LayoutToken(text, row, from + 1, work, true);
+}
+
+void TRichBox::LayoutToken(const QString &text, int row, int column, const QString &piece, bool aligned)
+{
+    TextSelLength = int(text.size());
+    SetFontForHandle(GetFontHandle(FontCurrent));
+    int width = 0, height = 0;
+    const int pad = TextExtent(width, height, text);
+    const bool blank = text.size() == 1 && text[0] == u' ';
+
+    ++ParagraphTokenCount;
+    if (ParagraphTokenCount == 1) {
+        PLineSpacing = height;
+    } else {
+        if (blank)
+            height = PLineSpacing;
+        PLineSpacing = qMax(PLineSpacing, height);
+    }
+
+    const int available = PLineSize - PFirstIndent - LineAdjust - 2 * TextBoxMargin();
+    // An aligned token was placed on purpose; it never wraps.
+    if (!aligned && CanvasTextPoint.X + width > available && CanvasTextPoint.X != 0 && !blank) {
+        if (High_TokenControl >= 0)
+            ++TextBoxLineNo;
+        if (BreakCandidate >= 0 && BreakCandidate < High_TokenControl) {
+            const int oldSpacing = PLineSpacing;
+            CanvasTextPoint.Y += PLineSpacing;
+            int x = PLeftIndent;
+            for (int k = BreakCandidate + 1; k <= High_TokenControl; ++k) {
+                TTokenControl &moved = FTokenControl[size_t(k)];
+                moved.Location = QPoint(x, moved.Location.y() + oldSpacing);
+                moved.TextBoxLineControlPtr = TextBoxLineNo;
+                x += moved.TextSize.x();
+            }
+            LineControlTextOut(x, CanvasTextPoint.Y, width, height, row, column, pad, piece, text);
+            CanvasTextPoint.X = x + width - PLeftIndent;
+            PFirstIndent = 0;
+            PLineSpacing = height;
+            BreakCandidate = -1;
+            return;
+        }
+        ++PLineNo;
+        CanvasTextPoint.X = 0;
+        CanvasTextPoint.Y += PLineSpacing;
+        CanvasTextPoint.TokenControlPtr = -1;
+        PLineSpacing = height;
+        PFirstIndent = 0;
+        TokenLineCount = 0;
+        BreakCandidate = -1;
+    }
+
+    int x = CanvasTextPoint.X + PLeftIndent + PFirstIndent;
+    LineControlTextOut(x, CanvasTextPoint.Y + SmallFontLineHeightAdjustment, width, height, row, column, pad,
+                       piece, text);
+    if (blank || !FTokenControl[size_t(High_TokenControl)].WriteToken)
+        BreakCandidate = High_TokenControl;
+    CanvasTextPoint.X += width;
+}
+
+// Makes one token. Italic padding of the token before survives only before an
+// upright non-blank token on the same line and at the line end.
+void TRichBox::LineControlTextOut(int &x, int y, int width, int height, int row, int column, int pad,
+                                  const QString &piece, const QString &text)
+{
+    if (High_TokenControl > 0) {
+        TTokenControl &previous = FTokenControl[size_t(High_TokenControl)];
+        const bool blankHere = column >= 1 && column <= piece.size() && piece[column - 1] == u' ';
+        if (previous.Location.y() == y && previous.XCordAdjust > 0 && (pad > 0 || blankHere)) {
+            const int previousPad = previous.XCordAdjust;
+            x -= previousPad;
+            previous.TextSize.rx() -= previousPad;
+            FTextBoxDataExtent.rx() -= previousPad;
+            CanvasTextPoint.X -= previousPad;
+            previous.XCordAdjust = 0;
+        }
+    }
+
+    ++High_TokenControl;
+    if (size_t(High_TokenControl) >= FTokenControl.size())
+        FTokenControl.resize(FTokenControl.size() * 2);
+
+    TTokenControl &t = FTokenControl[size_t(High_TokenControl)];
+    t.FontControlPtr = FSelectedFont;
+    t.Attribute = TokenAttribute;
+    TokenAttribute = QChar(0);
+    t.Row = row;
+    t.Column = column;
+    t.SelStart = TextSelStart;
+    t.SelLength = TextSelLength;
+    t.Location = QPoint(x, y);
+    t.TextSize = QPoint(width, height);
+    t.TextBoxLineControlPtr = TextBoxLineNo;
+    t.TextBoxParagraphNo = ParagraphNo;
+    t.XCordAdjust = quint8(qBound(0, pad, 255));
+    t.YCordAdjust = 0;
+    const bool singleBlank = text.size() == 1 && text[0] == u' ';
+    t.WriteToken = !singleBlank || (FFontControl[FSelectedFont].Style & fsUnderline);
+
+    FTextBoxDataExtent.setX(qMax(FTextBoxDataExtent.x(), x + width));
+    FTextBoxDataExtent.setY(qMax(FTextBoxDataExtent.y(), y + height));
+    TextSelStart += TextSelLength;
+    ++TokenLineCount;
+}
+
+void TRichBox::EndOfParagraph(int row, const QString &piece)
+{
+    ParagraphDefaults();
+    TextSelLength = 0;
+    if (TokenLineCount == 0) {
+        int x = 0;
+        LineControlTextOut(x, CanvasTextPoint.Y, 0, PLineSpacing, row, 1, 0, piece, QString());
+    }
+    CanvasTextPoint.Y += PLineSpacing;
+    if (High_TokenControl >= 0)
+        ++TextBoxLineNo;
+    ++ParagraphNo;
+    TokenLineCount = 0;
+}
+
+// ---- Lines ---------------------------------------------------------------------------------
+
+void TRichBox::LineControlNewLinePtrs()
+{
+    FLineControl = QVector<TLineControl>(TextBoxLineNo + 1);
+    const int rowsPerExternal = FScrollBarSmallChange == NotSet ? 1 : FScrollBarSmallChange;
+    int highestLine = -1;
+    for (int i = 0; i <= High_TokenControl; ++i) {
+        const TTokenControl &t = FTokenControl[size_t(i)];
+        const int l = t.TextBoxLineControlPtr;
+        if (l < 0 || l >= FLineControl.size())
+            continue;
+        TLineControl &line = FLineControl[l];
+        if (line.TokenControlPtr < 0) {
+            line.TokenControlPtr = i;
+            line.LineHeight = t.TextSize.y();
+            line.LineParagraphNo = ParagraphNumbering::ExternalTextRowToLineParagraphNo(t.Row, rowsPerExternal);
+        } else {
+            line.LineHeight = qMax(line.LineHeight, t.TextSize.y());
+        }
+        highestLine = qMax(highestLine, l);
+    }
+    FLineControl.resize(highestLine + 1);
+
+    for (int i = 0; i <= High_TokenControl; ++i) {
+        TTokenControl &t = FTokenControl[size_t(i)];
+        const int l = t.TextBoxLineControlPtr;
+        if (l >= 0 && l < FLineControl.size())
+            t.YCordAdjust = quint8(qBound(0, (FLineControl[l].LineHeight - t.TextSize.y()) / 2, 255));
+    }
+
+    for (int l = int(FLineControl.size()) - 1; l >= 0; --l) {
+        if (FLineControl[l].TokenControlPtr >= 0)
+            continue;
+        if (l == FLineControl.size() - 1)
+            FLineControl.removeLast();
+        else
+            FLineControl[l] = FLineControl[l + 1];
+    }
+
+    if (ScrollBar && TextBoxLoaded) {
+        ScrollBarSetLimits();
+        ScrollBarPageSize = qMax(1, LinesOnCurrentScreen(0));
+        ScrollBar->setPageStep(ScrollBarPageSize);
+        SetScrollBarThumbTab();
+    }
+}

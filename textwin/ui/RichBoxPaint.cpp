@@ -1,0 +1,358 @@
+// TRichBox painting: every paint request only restarts a short debounce timer;
+// the timer draws the visible tokens into the back buffer, line by line, and
+// the widget shows that buffer.
+#include "textwin/ui/RichBox.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTextBoundaryFinder>
+#include <QTimer>
+
+namespace {
+
+QColor ToQColor(TColor c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
+
+// Reversed by whole characters: a letter keeps its vowel points and accents,
+// so that reversed Hebrew still draws its points on the right letters.
+QString ReverseClusters(const QString &text)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    QStringList clusters;
+    qsizetype start = 0;
+    while (finder.toNextBoundary() >= 0) {
+        const qsizetype end = finder.position();
+        clusters.prepend(text.mid(start, end - start));
+        start = end;
+    }
+    return clusters.join(QString());
+}
+
+// Drawn exactly in the order given, left to right, whatever the characters.
+QString LeftToRightOverride(const QString &text)
+{
+    return QChar(0x202D) + text + QChar(0x202C);
+}
+
+} // namespace
+
+// ---- Debounce ---------------------------------------------------------------------
+
+void TRichBox::DebouncePaintMessages(const QString &)
+{
+    if (!Debounce)
+        return;
+    Debounce->stop();
+    Debounce->setInterval(TimerInterval);
+    Debounce->start();
+}
+
+bool TRichBox::IsPaintPending() const { return Debounce && Debounce->isActive(); }
+
+void TRichBox::PaintRichBoxNow()
+{
+    if (IsPaintPending())
+        PaintRichBox("PaintRichBoxNow", ClientRect());
+}
+
+void TRichBox::DebounceTimer()
+{
+    if (Debounce)
+        Debounce->stop();
+    PaintRichBox("DebounceTimer", ClientRect());
+}
+
+// ---- Qt events ------------------------------------------------------------------------
+
+void TRichBox::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    if (FCanvas.size() == size()) {
+        painter.drawImage(event->rect(), FCanvas, event->rect());
+        return;
+    }
+    painter.fillRect(event->rect(), ToQColor(FColour));
+    if (IsRichBoxExists(this) && isEnabled() && IsTextBoxLoaded())
+        DebouncePaintMessages("RichBox.WndProc");
+}
+
+void TRichBox::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    ScrollBarControlLocation(ScrollBar);
+    ScrollBarControlLocation(ScrollBarExtreme);
+    ResizeRichBox();
+}
+
+void TRichBox::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (IsRichBoxExists(this) && isEnabled() && IsTextBoxLoaded())
+        HookRichBoxShow("RichBox.WndProc");
+}
+
+void TRichBox::ResizeRichBox()
+{
+    if (!isEnabled())
+        return;
+    MouseMoveAutoSelectScroll = 0;
+    CaretValid = false;
+    ChangeFlg = true;
+    if (IsTextBoxLoaded()) {
+        LineControlBuild();
+        DebouncePaintMessages("ResizeRichBox");
+    }
+}
+
+// ---- Canvas ---------------------------------------------------------------------------------
+
+void TRichBox::EnsureCanvas()
+{
+    if (FCanvas.size() == size())
+        return;
+    FCanvas = QImage(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    FCanvas.fill(ToQColor(FColour));
+}
+
+void TRichBox::CanvasClear() { CanvasClear(QRect(QPoint(0, 0), size())); }
+
+void TRichBox::CanvasClear(const QRect &rect) { CanvasFillRect("CanvasClear", rect, FColour); }
+
+void TRichBox::CanvasFillRect(const QString &, const QRect &rect, TColor colour)
+{
+    if (rect.isEmpty() || width() <= 0 || height() <= 0)
+        return;
+    QRect area = rect;
+    if (area.bottom() >= height())
+        area.setBottom(height() - 1);
+    if (area.isEmpty())
+        return;
+    EnsureCanvas();
+    if (FPainter) {
+        FPainter->fillRect(area, ToQColor(colour));
+    } else {
+        QPainter painter(&FCanvas);
+        painter.fillRect(area, ToQColor(colour));
+    }
+    update(area);
+}
+
+void TRichBox::CanvasFillToken(int token, TColor colour)
+{
+    QRect rect;
+    if (TokenDisplayRectangle(token, 0, rect))
+        CanvasFillRect("CanvasFillToken", rect, colour);
+}
+
+bool TRichBox::TokenDisplayRectangle(int token, int offset, QRect &rect)
+{
+    rect = QRect();
+    if (!IsValidTokenControlPtr(token) || !IsValidTokenControlPtr(TokenControlDisplayPtr))
+        return false;
+    const TTokenControl &t = FTokenControl[size_t(token)];
+    if (!IsValidLineControlPtr(t.TextBoxLineControlPtr)) {
+        TextWin::DebugMsg("RichBox.TokenDisplayRectangle TokenControlPtr: " + QString::number(token));
+        DumpTables("TokenDisplayRectangle");
+        return false;
+    }
+    const int topY = FTokenControl[size_t(TokenControlDisplayPtr)].Location.y();
+    const int top = t.Location.y() + offset - topY;
+    const int bottom = t.Location.y() - topY + FLineControl[t.TextBoxLineControlPtr].LineHeight;
+    int left = t.Location.x();
+    int right = left + t.TextSize.x();
+    if (FBiDiMode) {
+        right = PLineSize - t.Location.x();
+        left = right - t.TextSize.x();
+    }
+    rect = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+    return true;
+}
+
+QRect TRichBox::LineRectangle(int token) const
+{
+    if (!IsValidTokenControlPtr(token))
+        return QRect();
+    const int line = FTokenControl[size_t(token)].TextBoxLineControlPtr;
+    if (!IsValidLineControlPtr(line))
+        return QRect();
+    const TTokenControl &first = FTokenControl[size_t(FLineControl[line].TokenControlPtr)];
+    int last = FLineControl[line].TokenControlPtr;
+    while (last < High_TokenControl && FTokenControl[size_t(last + 1)].TextBoxLineControlPtr == line)
+        ++last;
+    const TTokenControl &end = FTokenControl[size_t(last)];
+    return QRect(QPoint(first.Location.x(), first.Location.y()),
+                 QPoint(end.Location.x() + end.TextSize.x() - 1, first.Location.y() + first.TextSize.y() - 1));
+}
+
+// ---- Drawing ----------------------------------------------------------------------------------
+
+void TRichBox::SelectPainterFont(int handle)
+{
+    if (!FPainter || handle == FPainterFont || handle < 0 || handle >= FFontControl.size())
+        return;
+    FPainterFont = handle;
+    TFontCache &cache = FontCacheFor(handle);
+    FPainter->setFont(cache.Font);
+    FPainter->setPen(ToQColor(FFontControl[handle].Colour));
+}
+
+QString TRichBox::TextForDrawing(const QString &text, bool &visualOrder) const
+{
+    const bool storedReversed = TextWin::Services().ReverseHebrewTextFlg;
+    if (!FBiDiMode) {
+        if (!text.isEmpty() && TextWin::IsUnicodeHebrew(text[0]) && !storedReversed) {
+            visualOrder = true;
+            return ReverseClusters(text);
+        }
+        visualOrder = storedReversed;
+        return text;
+    }
+    QString out = storedReversed ? ReverseClusters(text) : text;
+    for (QChar &c : out) {
+        if (!storedReversed && c == u'{')
+            c = u'}';
+        else if (!storedReversed && c == u'}')
+            c = u'{';
+        else if (storedReversed && (c == u'{' || c == u'}'))
+            c = u' ';
+        if (c == u'[' || c == u']')
+            c = u' ';
+    }
+    visualOrder = false;
+    return out;
+}
+
+void TRichBox::TextOut(int x, int y, const QString &text, int width)
+{
+    if (FTestMode || width <= 0 || !FPainter)
+        return;
+    const int drawX = FBiDiMode ? PLineSize - x - width : x;
+    bool visualOrder = false;
+    const QString shown = TextForDrawing(text, visualOrder);
+    const int ascent = FPainterFont >= 0 ? FontCacheFor(FPainterFont).Ascent : FPainter->fontMetrics().ascent();
+    FPainter->drawText(QPoint(drawX, y + ascent), visualOrder ? LeftToRightOverride(shown) : shown);
+}
+
+void TRichBox::PaintRichBox(const QString &, const QRect &rect)
+{
+    if (Debounce)
+        Debounce->stop();
+    FSelectedFont = -1;
+    EnsureCanvas();
+    QPainter painter(&FCanvas);
+    FPainter = &painter;
+    FPainterFont = -1;
+    const int rectBottom = rect.top() + rect.height();
+    const int rectRight = rect.left() + rect.width();
+    int bandTop = rect.top();
+
+    if (High_TokenControl >= 0) {
+        SetTokenControlDisplayPtr(TokenControlDisplayPtr);
+        const int topY = FTokenControl[size_t(TokenControlDisplayPtr)].Location.y();
+        SetFontForHandle(FTokenControl[size_t(TokenControlDisplayPtr)].FontControlPtr);
+        TokenControlLastDisplayPtr = -1;
+        const bool drawBlanks = TextWin::Services().ScreenReaderMode;
+        int currentLine = -1;
+        for (int i = TokenControlDisplayPtr; i <= High_TokenControl; ++i) {
+            const TTokenControl &t = FTokenControl[size_t(i)];
+            if (t.TextBoxLineControlPtr != currentLine && IsValidLineControlPtr(t.TextBoxLineControlPtr)) {
+                currentLine = t.TextBoxLineControlPtr;
+                const TLineControl &line = FLineControl[currentLine];
+                const int bandBottom = FTokenControl[size_t(line.TokenControlPtr)].Location.y() + line.LineHeight - topY;
+                if (bandBottom > bandTop)
+                    painter.fillRect(QRect(rect.left(), bandTop, rect.width(), bandBottom - bandTop), ToQColor(FColour));
+                bandTop = qMax(bandTop, bandBottom);
+            }
+            if (!t.WriteToken && !drawBlanks) {
+                TokenControlLastDisplayPtr = i;
+                continue;
+            }
+            const int d = t.Location.y() - topY;
+            if (d > rectBottom)
+                break;
+            if (d + t.TextSize.y() < rect.top())
+                continue;
+            const int left = FBiDiMode ? t.Location.x() - t.TextSize.x() : t.Location.x();
+            const int right = FBiDiMode ? t.Location.x() : t.Location.x() + t.TextSize.x();
+            const bool leftInside = left >= rect.left() && left <= rectRight;
+            const bool rightInside = right >= rect.left() && right <= rectRight;
+            if (!leftInside && !rightInside)
+                continue;
+            SetFontForHandle(t.FontControlPtr);
+            TextOut(t.Location.x(), t.Location.y() + t.YCordAdjust - topY, TokenText(i), t.TextSize.x());
+            TokenControlLastDisplayPtr = i;
+        }
+    }
+    if (height() > bandTop)
+        painter.fillRect(QRect(rect.left(), bandTop, rect.width(), height() - bandTop), ToQColor(FColour));
+    FPainter = nullptr;
+    painter.end();
+    FSelectedFont = -1;
+    ++FPaintCount;
+    update();
+
+    if (IsTextBoxLoaded()) {
+        if (ScrollBar)
+            ScrollBarSetLimits();
+        if (!CaretValid && FSelStart == -1 && IsValidTokenControlPtr(TokenControlDisplayPtr))
+            FSelStart = FTokenControl[size_t(TokenControlDisplayPtr)].SelStart;
+    }
+    TimerInterval = 1;
+}
+
+void TRichBox::PaintRichBoxToken(int token)
+{
+    QRect rect;
+    if (!TokenDisplayRectangle(token, 0, rect))
+        return;
+    CanvasClear(rect);
+    const TTokenControl &t = FTokenControl[size_t(token)];
+    const int topY = FTokenControl[size_t(TokenControlDisplayPtr)].Location.y();
+    QPainter painter(&FCanvas);
+    FPainter = &painter;
+    FPainterFont = -1;
+    FSelectedFont = -1;
+    SetFontForHandle(t.FontControlPtr);
+    TextOut(t.Location.x(), t.Location.y() + t.YCordAdjust - topY, TokenText(token), t.TextSize.x());
+    FPainter = nullptr;
+    FSelectedFont = -1;
+    update(rect);
+}
+
+// ---- Sizing around the text (floating windows) ----------------------------------------------
+
+void TRichBox::AutoSizeWindow(int containerFormHeight, int tabHeight)
+{
+    QWidget *parent = parentWidget();
+    if (!parent)
+        return;
+    setEnabled(false);
+    const int margin = TextBoxMargin() * 2;
+    int w = FTextBoxDataExtent.x() + margin;
+    const int h = FTextBoxDataExtent.y() + margin;
+    if (h < containerFormHeight * 2 / 3)
+        parent->resize(parent->width(), h);
+    parent->resize(parent->width(), parent->height() + tabHeight);
+    move(x(), tabHeight);
+    resize(width(), parent->contentsRect().height() - tabHeight);
+    ChangeFlg = ScrollBarSuppress();
+    if (h <= height() || ScrollBar) {
+        w += ScrollBarWidth() + margin;
+        SuppressScrollBarFlg = false;
+    } else {
+        w += margin;
+        SuppressScrollBarFlg = true;
+    }
+    if (parent->width() < w + margin)
+        parent->resize(w + margin, parent->height());
+    resize(parent->contentsRect().width(), height());
+    setEnabled(true);
+    ScrollBarControlLocation(ScrollBar);
+    ResizeRichBox();
+}
+
+bool TRichBox::IsFormTooSmall() const
+{
+    return FTextBoxDataExtent.y() > height() ||
+           FTextBoxDataExtent.x() + (ScrollBar ? ScrollBarWidth() : 0) > width();
+}
