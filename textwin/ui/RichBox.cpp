@@ -261,8 +261,7 @@ QString TRichBox::GetTextBoxText(int start, int length) const
     QString text(QChar(PrntRTF::MarkerFontChange));
     if (first.Attribute != QChar(0))
         text += first.Attribute;
-    text += TokenText(token);
-    text.remove(0, qMax(0, start - first.SelStart));
+    text += TokenText(token).mid(qMax(0, start - first.SelStart));
     for (int i = token + 1; i <= High_TokenControl && text.size() <= length; ++i) {
         const TTokenControl &previous = FTokenControl[size_t(i - 1)];
         const TTokenControl &t = FTokenControl[size_t(i)];

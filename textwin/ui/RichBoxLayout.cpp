@@ -425,7 +425,7 @@ void TRichBox::LayoutToken(const QString &text, int row, int column, const QStri
 void TRichBox::LineControlTextOut(int &x, int y, int width, int height, int row, int column, int pad,
                                   const QString &piece, const QString &text)
 {
-    if (High_TokenControl > 0) {
+    if (High_TokenControl >= 0) {
         TTokenControl &previous = FTokenControl[size_t(High_TokenControl)];
         const bool blankHere = column >= 1 && column <= piece.size() && piece[column - 1] == u' ';
         if (previous.Location.y() == y && previous.XCordAdjust > 0 && (pad > 0 || blankHere)) {

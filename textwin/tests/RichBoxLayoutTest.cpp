@@ -1,0 +1,260 @@
+// Layout of the text box: the pen, line breaks, indents, italic padding,
+// vertical centring, the RTF subset's escapes and the plain text.
+#include "textwin/tests/RichBoxFixture.h"
+
+#include <QPainter>
+
+namespace {
+
+const QString Words =
+    "one two three four five six seven eight nine ten eleven twelve thirteen fourteen fifteen sixteen "
+    "seventeen eighteen nineteen twenty";
+
+} // namespace
+
+TEST_F(RichBoxTest, ShortDocumentDropsTheLineScrollBarAndUsesTheFullWidth)
+{
+    Show({"short\\par "});
+    EXPECT_FALSE(box->IsScrollBarActive());
+    EXPECT_EQ(box->CanvasWidth(), 400);
+    ASSERT_EQ(box->LinesInRichBox(), 1);
+    EXPECT_EQ(box->TokenText(0), "short");
+    EXPECT_EQ(Token(0).Location, QPoint(0, 0));
+}
+
+TEST_F(RichBoxTest, LinesBreakAtTheLastBlankThatFits)
+{
+    box->resize(200, 300);
+    Show({Words + "\\par "});
+    const int margin = box->TextBoxMargin();
+    const int available = box->CanvasWidth() - 2 * margin;
+    ASSERT_GT(box->LinesInRichBox(), 3);
+    int penOfLine = 0;
+    int line = 0;
+    for (int i = 0; i <= box->HighTokenControl(); ++i) {
+        const TTokenControl &t = Token(i);
+        const bool blank = box->TokenText(i) == " ";
+        if (t.TextBoxLineControlPtr != line) {
+            // A new line starts with a word that did not fit after the last
+            // blank of the line before.
+            ASSERT_EQ(t.TextBoxLineControlPtr, line + 1);
+            EXPECT_FALSE(blank) << i;
+            EXPECT_EQ(box->TokenText(i - 1), " ") << "line " << line << " ends at a blank";
+            EXPECT_GT(penOfLine + t.TextSize.x(), available) << box->TokenText(i).toStdString();
+            EXPECT_EQ(t.Location.x(), 0);
+            line = t.TextBoxLineControlPtr;
+            penOfLine = 0;
+        }
+        if (!blank && penOfLine > 0) {
+            EXPECT_LE(penOfLine + t.TextSize.x(), available) << box->TokenText(i).toStdString();
+        }
+        EXPECT_EQ(t.Location.x(), penOfLine);
+        penOfLine += t.TextSize.x();
+    }
+}
+
+TEST_F(RichBoxTest, BlankAtTheEndOfAFullLineStaysOnThatLine)
+{
+    // The line holds exactly "aaaa bbbb" and its blank; "cccc" wraps.
+    const int margin = 3;
+    const int fit = Width("aaaa") + Width(" ") + Width("bbbb") + Width(" ");
+    box->resize(fit + 2 * margin, 300);
+    Show({"aaaa bbbb cccc\\par "});
+    ASSERT_EQ(box->TextBoxMargin(), margin);
+    const int blank = Find(" ", Find("bbbb"));
+    EXPECT_EQ(Token(blank).TextBoxLineControlPtr, 0);
+    EXPECT_EQ(Token(Find("cccc")).TextBoxLineControlPtr, 1);
+    EXPECT_EQ(Token(Find("cccc")).Location.x(), 0);
+}
+
+TEST_F(RichBoxTest, TokensAfterTheBreakCandidateMoveWithTheWrappedWord)
+{
+    // "zz" bold and "zz" plain form one word in two tokens; the second does
+    // not fit, so both go to the next line together.
+    const int margin = 3;
+    QFont bold("DejaVu Sans");
+    bold.setPixelSize(16);
+    bold.setBold(true);
+    bold.setKerning(false);
+    const int boldWidth = QFontMetrics(bold).horizontalAdvance("zz");
+    const int fit = Width("xxxx") + Width(" ") + Width("yyyy") + Width(" ") + boldWidth + 1;
+    box->resize(fit + 2 * margin, 300);
+    Show({"xxxx yyyy \\b1 zz\\b0 zz end\\par "});
+    const int first = Find("zz");
+    const int second = Find("zz", first + 1);
+    ASSERT_GE(second, 0);
+    EXPECT_EQ(Token(first).TextBoxLineControlPtr, 1);
+    EXPECT_EQ(Token(second).TextBoxLineControlPtr, 1);
+    EXPECT_EQ(Token(first).Location.x(), 0);
+    EXPECT_EQ(Token(second).Location.x(), boldWidth);
+    EXPECT_EQ(Token(first).Location.y(), Token(second).Location.y());
+    EXPECT_GT(Token(first).Location.y(), Token(Find("xxxx")).Location.y());
+}
+
+TEST_F(RichBoxTest, WordWiderThanTheLineStaysAtTheLineStart)
+{
+    box->resize(60, 300);
+    Show({"supercalifragilistic next\\par "});
+    EXPECT_EQ(Token(0).TextBoxLineControlPtr, 0);
+    EXPECT_EQ(Token(0).Location.x(), 0);
+    EXPECT_EQ(Token(Find("next")).TextBoxLineControlPtr, 1);
+}
+
+TEST_F(RichBoxTest, HangingIndentStartsAtTheMarginAndWrapsAtItsIndent)
+{
+    box->resize(200, 300);
+    Show({"\\li360\\fi-360 " + Words + "\\par "});
+    const int margin = box->TextBoxMargin();
+    ASSERT_GT(box->LinesInRichBox(), 2);
+    EXPECT_EQ(Token(0).Location.x(), margin);
+    for (int l = 1; l < box->LinesInRichBox(); ++l)
+        EXPECT_EQ(Token(box->LineControl()[l].TokenControlPtr).Location.x(), 25 + margin) << "line " << l;
+}
+
+TEST_F(RichBoxTest, EmptyParagraphKeepsOneLineOfThePreviousHeight)
+{
+    Show({"first\\par ", "\\par ", "third\\par "});
+    ASSERT_EQ(box->LinesInRichBox(), 3);
+    const TLineControl &empty = box->LineControl()[1];
+    EXPECT_EQ(empty.LineHeight, box->LineControl()[0].LineHeight);
+    EXPECT_EQ(Token(empty.TokenControlPtr).SelLength, 0);
+    EXPECT_EQ(Token(Find("third")).Location.y(), 2 * box->LineControl()[0].LineHeight);
+}
+
+TEST_F(RichBoxTest, ItalicPaddingSurvivesOnlyBeforeUprightTextAndAtTheLineEnd)
+{
+    Show({"\\i1 one two\\i0 three \\i1 last\\par "});
+    const int pad = (Width(" ", 12, true) + 3) / 4;
+    ASSERT_GT(pad, 0);
+    const TTokenControl &one = Token(Find("one"));
+    const TTokenControl &two = Token(Find("two"));
+    const TTokenControl &three = Token(Find("three"));
+    const TTokenControl &last = Token(Find("last"));
+    // Two italic words with a blank between: the first loses its padding.
+    EXPECT_EQ(one.XCordAdjust, 0);
+    EXPECT_EQ(one.TextSize.x(), Width("one", 12, true));
+    // An italic word followed directly by upright text keeps it.
+    EXPECT_EQ(two.XCordAdjust, pad);
+    EXPECT_EQ(two.TextSize.x(), Width("two", 12, true) + pad);
+    EXPECT_EQ(three.Location.x(), two.Location.x() + two.TextSize.x());
+    // An italic word that ends the line keeps it too.
+    EXPECT_EQ(last.XCordAdjust, pad);
+}
+
+TEST_F(RichBoxTest, SmallTextIsCentredInATallerLine)
+{
+    Show({"\\fs20 small \\fs32 big\\par "});
+    const TTokenControl &small = Token(Find("small"));
+    const TTokenControl &big = Token(Find("big"));
+    ASSERT_GT(big.TextSize.y(), small.TextSize.y());
+    EXPECT_EQ(box->LineControl()[0].LineHeight, big.TextSize.y());
+    EXPECT_EQ(small.YCordAdjust, (big.TextSize.y() - small.TextSize.y()) / 2);
+    EXPECT_EQ(big.YCordAdjust, 0);
+}
+
+TEST_F(RichBoxTest, ControlWordsEscapesAndBraces)
+{
+    Show({"\\b1 x\\b y back\\\\slash \\{in\\} a { b } caf\\u000233  z\\xyz\\par "});
+    EXPECT_TRUE(box->FontControl()[Token(Find("x")).FontControlPtr].Style & fsBold);
+    EXPECT_FALSE(box->FontControl()[Token(Find("y")).FontControlPtr].Style & fsBold);
+    EXPECT_EQ(box->TokenText(Find("back") + 1), "\\slash");
+    EXPECT_GE(Find("{in"), 0);
+    EXPECT_GE(Find("}"), 0);
+    EXPECT_EQ(Find("{"), -1);
+    const int accented = Find(QString(QChar(0xE9)));
+    ASSERT_GE(accented, 0);
+    EXPECT_EQ(box->TokenText(accented + 1), "z");
+    // An unknown control word is shown without its backslash.
+    EXPECT_GE(Find("xyz"), 0);
+    const QString plain = RemoveControlCharactersFromText(box->Text());
+    EXPECT_TRUE(plain.contains(QString("caf") + QChar(0xE9) + "z")) << plain.toStdString();
+}
+
+TEST_F(RichBoxTest, VerseNumberMarkerIsAnAttributeNotAText)
+{
+    const QChar verse(0xFF43);
+    Show({QString(verse) + "16" + verse + " For God\\par "});
+    const int number = Find("16");
+    ASSERT_GE(number, 0);
+    EXPECT_EQ(Token(number).Attribute, verse);
+    EXPECT_EQ(Token(number).Column, 2);
+    EXPECT_EQ(Find(QString(verse)), -1);
+}
+
+TEST_F(RichBoxTest, PlainTextCarriesParagraphAndFontMarkers)
+{
+    Show({"first\\par ", "second \\b1 bold\\par "});
+    const QString expected = QChar(0xFF42) + QString("first") + QChar(0xFF41) + "second" + " " + QChar(0xFF42) + "bold";
+    EXPECT_EQ(box->Text(), expected);
+    // From a position inside a token, until the text is longer than asked.
+    EXPECT_EQ(box->GetTextBoxText(2, 3), QChar(0xFF42) + QString("rst"));
+    EXPECT_EQ(box->GetTextBoxText(2, 4), QChar(0xFF42) + QString("rst") + QChar(0xFF41) + "second");
+    EXPECT_EQ(box->GetTextSize(), 16);
+}
+
+TEST_F(RichBoxTest, LineParagraphNumbersFollowVersionsPerVerse)
+{
+    Show({"v1a\\par ", "v1b\\par ", "v2a\\par ", "v2b\\par "}, 2);
+    ASSERT_EQ(box->LinesInRichBox(), 4);
+    EXPECT_EQ(box->LineControl()[0].LineParagraphNo, 1);
+    EXPECT_EQ(box->LineControl()[1].LineParagraphNo, 1);
+    EXPECT_EQ(box->LineControl()[2].LineParagraphNo, 4);
+    box->SetBaseParagraphNo(100);
+    EXPECT_EQ(box->LineControlToExternalParagraphNo(2), 101);
+    EXPECT_EQ(box->ExternalParagraphNoToLineControlPtr(101), 2);
+    EXPECT_EQ(box->IsValidParagraphNo(102), -1);
+    EXPECT_EQ(box->ExternalParagraphAndLineNumberOffsetToLineControlPtr(101, 1), 3);
+    EXPECT_EQ(box->ExternalParagraphAndLineNumberOffsetToLineControlPtr(101, 9), 3);
+}
+
+TEST_F(RichBoxTest, HebrewWordInsideAnEnglishLineReadsRightToLeft)
+{
+    const QString hebrew = QString::fromUtf8("\u05D1\u05E8\u05D0\u05E9\u05D9\u05EA");   // bereshit, consonants
+    Show({"In the beginning \\f2 " + hebrew + "\\f1  God created\\par "});
+    const int at = Find(hebrew);
+    ASSERT_GE(at, 0);
+    const TTokenControl &t = Token(at);
+    EXPECT_GT(t.Location.x(), Token(Find("beginning")).Location.x());
+    EXPECT_LT(t.Location.x(), Token(Find("God")).Location.x());
+    EXPECT_EQ(t.TextSize.x(), Width(hebrew));
+    box->PaintRichBoxNow();
+
+    const QImage shown = box->Canvas().copy(t.Location.x(), t.Location.y() + t.YCordAdjust, t.TextSize.x(), t.TextSize.y());
+    QFont font("DejaVu Sans");
+    font.setPixelSize(16);
+    font.setKerning(false);
+    const QColor background(0xFF, 0xFF, 0xD4);
+    auto render = [&](const QString &text) {
+        QImage image(shown.size(), QImage::Format_RGB32);
+        image.fill(background);
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(QPoint(0, QFontMetrics(font).ascent()), text);
+        return image;
+    };
+    // The first letter (bet) is at the right end, as a Hebrew reader reads.
+    EXPECT_EQ(shown, render(QChar(0x202E) + hebrew + QChar(0x202C)));
+    EXPECT_NE(shown, render(QChar(0x202D) + hebrew + QChar(0x202C)));
+}
+
+TEST_F(RichBoxTest, FontTableGrowsAndIsReusedAcrossLayouts)
+{
+    Show({"a \\b1 b \\i1 c \\b0 d\\par "});
+    const int fonts = int(box->FontControl().size());
+    ASSERT_GE(fonts, 4);
+    box->SetLines(box->Lines());
+    EXPECT_EQ(box->FontControl().size(), fonts);
+    EXPECT_EQ(box->FontNameTable().value(10), "DejaVu Serif");
+    EXPECT_GE(box->TokenControlCapacity(), 16384);
+}
+
+TEST_F(RichBoxTest, CentredAndRightAlignedText)
+{
+    Show({"\\qc Title\\par ", "\\qr right\\par "});
+    const TTokenControl &title = Token(Find("Title"));
+    EXPECT_EQ(title.Location.x(), (400 - Width("Title")) / 2);
+    const TTokenControl &right = Token(Find("right"));
+    EXPECT_EQ(right.Location.x(), 400 - Width("right"));
+    EXPECT_EQ(right.TextBoxLineControlPtr, 1);
+}
