@@ -88,6 +88,12 @@ void TRichBox::DestroyControl()
     delete TextBoxScrollTimer;
     TextBoxScrollTimer = nullptr;
     FLines.clear();
+    if (FTokenControl.capacity() > 0 && TokenTablePool().size() < 4)
+        TokenTablePool().push_back(std::move(FTokenControl));
+    FTokenControl = std::vector<TTokenControl>();
+    FTokenCapacity = 0;
+    High_TokenControl = -1;
+    FLineControl.clear();
     ScrollBarFree(ScrollBar);
     ScrollBarFree(ScrollBarExtreme);
     CaretValid = false;

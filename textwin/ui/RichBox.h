@@ -72,7 +72,7 @@ public:
     // ---- Tables ----
     int HighTokenControl() const { return High_TokenControl; }
     const TTokenControl &TokenControl(int index) const { return FTokenControl[size_t(index)]; }
-    int TokenControlCapacity() const { return int(FTokenControl.size()); }
+    int TokenControlCapacity() const { return FTokenCapacity; }
     const QVector<TLineControl> &LineControl() const { return FLineControl; }
     const QVector<TFontControl> &FontControl() const { return FFontControl; }
     const QVector<TColor> &ColourTable() const { return FColourTable; }
@@ -226,6 +226,8 @@ private:
                             const QString &piece, const QString &text);
     void EndOfParagraph(int row, const QString &piece);
     void LineControlNewLinePtrs();
+    void ReserveTokens(int expected);
+    static std::vector<std::vector<TTokenControl>> &TokenTablePool();
     void SetTextOverride(int token, const QString &text);
     TFontCache &FontCacheFor(int handle);
     int MeasureWidth(TFontCache &cache, const QString &text);
@@ -272,12 +274,16 @@ private:
     TColor FColour;
 
     // tables
+    // Holds exactly the tokens made (High_TokenControl + 1); its capacity
+    // grows by doubling and is only touched as tokens are made.
     std::vector<TTokenControl> FTokenControl;
+    int FTokenCapacity = 0;
     int High_TokenControl = -1;
     QHash<int, QString> FTokenTextOverride;   // tokens whose text is not their row slice
     QVector<TLineControl> FLineControl;
     QVector<TFontControl> FFontControl;
-    std::vector<std::unique_ptr<TFontCache>> FFontCaches;
+    // Shared by every box that uses the same face, size and style.
+    std::vector<std::shared_ptr<TFontCache>> FFontCaches;
     QVector<TColor> FColourTable{0};
     QStringList FFontNameTable;
     QVector<int> FFontCharSetTable;

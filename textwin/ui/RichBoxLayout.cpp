@@ -36,12 +36,20 @@ QString RestoreEscapedBackslashes(QString text)
 
 // ---- Measures ------------------------------------------------------------------
 
+// Measured once for all boxes, again only when the box font size changes.
 int TRichBox::CaretWidth() const
 {
+    static int cachedFontSize = -1;
+    static int cachedWidth = 2;
     if (TextWin::Services().ScreenReaderMode)
         return 1;
-    const QFontMetrics metrics(font());
-    return qMax(2, (metrics.horizontalAdvance(QStringLiteral("IIIIIIII")) / 8) / 2);
+    const int fontSize = font().pixelSize();
+    if (fontSize != cachedFontSize) {
+        const QFontMetrics metrics(font());
+        cachedWidth = qMax(2, (metrics.horizontalAdvance(QStringLiteral("IIIIIIII")) / 8) / 2);
+        cachedFontSize = fontSize;
+    }
+    return cachedWidth;
 }
 
 int TRichBox::TextBoxMargin() const { return qBound(3, CaretWidth(), 6); }
@@ -52,25 +60,34 @@ QRect TRichBox::ClientRect() const { return QRect(0, 0, qMax(0, CanvasWidth()), 
 
 TRichBox::TFontCache &TRichBox::FontCacheFor(int handle)
 {
+    // Word widths are kept for the whole run, per face, size and style: every
+    // window showing the same module measures each word once.
+    static QHash<QString, std::shared_ptr<TFontCache>> shared;
     while (FFontCaches.size() <= size_t(handle))
         FFontCaches.push_back(nullptr);
-    std::unique_ptr<TFontCache> &slot = FFontCaches[size_t(handle)];
-    if (!slot) {
-        const TFontControl &fc = FFontControl[handle];
-        slot = std::make_unique<TFontCache>();
-        slot->Font = QFont(fc.Name);
-        slot->Font.setPixelSize(PointsToPixels(fc.Size));
-        slot->Font.setBold(fc.Style & fsBold);
-        slot->Font.setItalic(fc.Style & fsItalic);
-        slot->Font.setUnderline(fc.Style & fsUnderline);
-        slot->Font.setStrikeOut(fc.Style & fsStrikeOut);
-        slot->Font.setKerning(false);
-        slot->Metrics = std::make_unique<QFontMetrics>(slot->Font);
-        slot->Height = slot->Metrics->height();
-        slot->Ascent = slot->Metrics->ascent();
-        slot->Italic = (fc.Style & fsItalic) &&
-                       fc.Name.compare(TextWin::Services().StandardMenuFixedFont, Qt::CaseInsensitive) != 0;
+    std::shared_ptr<TFontCache> &slot = FFontCaches[size_t(handle)];
+    if (slot)
+        return *slot;
+    const TFontControl &fc = FFontControl[handle];
+    const QString key = fc.Name.toLower() + u'|' + QString::number(fc.Size) + u'|' + QString::number(fc.Style) +
+                        u'|' + TextWin::Services().StandardMenuFixedFont.toLower();
+    std::shared_ptr<TFontCache> &cached = shared[key];
+    if (!cached) {
+        cached = std::make_shared<TFontCache>();
+        cached->Font = QFont(fc.Name);
+        cached->Font.setPixelSize(PointsToPixels(fc.Size));
+        cached->Font.setBold(fc.Style & fsBold);
+        cached->Font.setItalic(fc.Style & fsItalic);
+        cached->Font.setUnderline(fc.Style & fsUnderline);
+        cached->Font.setStrikeOut(fc.Style & fsStrikeOut);
+        cached->Font.setKerning(false);
+        cached->Metrics = std::make_unique<QFontMetrics>(cached->Font);
+        cached->Height = cached->Metrics->height();
+        cached->Ascent = cached->Metrics->ascent();
+        cached->Italic = (fc.Style & fsItalic) &&
+                         fc.Name.compare(TextWin::Services().StandardMenuFixedFont, Qt::CaseInsensitive) != 0;
     }
+    slot = cached;
     return *slot;
 }
 
@@ -127,8 +144,8 @@ void TRichBox::LineControlInitial(bool noScrollBar)
     CanvasClear();
     if (Debounce)
         Debounce->stop();
-    if (FTokenControl.size() < size_t(FirstTokenCapacity))
-        FTokenControl.resize(FirstTokenCapacity);
+    FTokenControl.clear();
+    ReserveTokens(FirstTokenCapacity);
     FLineControl.clear();
     High_TokenControl = -1;
     FTokenTextOverride.clear();
@@ -170,10 +187,44 @@ void TRichBox::LineControlInitial(bool noScrollBar)
     PLineSize = CanvasWidth();
 }
 
+// Token tables of destroyed boxes, kept for the next box: their memory is
+// already in use, which makes a new window's first layout cheaper.
+std::vector<std::vector<TTokenControl>> &TRichBox::TokenTablePool()
+{
+    static std::vector<std::vector<TTokenControl>> pool;
+    return pool;
+}
+
+// Doubles the capacity from its first size until Expected tokens fit.
+void TRichBox::ReserveTokens(int expected)
+{
+    auto &pool = TokenTablePool();
+    if (FTokenControl.capacity() == 0 && !pool.empty()) {
+        FTokenControl = std::move(pool.back());
+        pool.pop_back();
+        FTokenControl.clear();
+        while (size_t(qMax(FTokenCapacity, FirstTokenCapacity)) * 2 <= FTokenControl.capacity())
+            FTokenCapacity = qMax(FTokenCapacity, FirstTokenCapacity) * 2;
+    }
+    int capacity = qMax(FTokenCapacity, FirstTokenCapacity);
+    while (capacity < expected)
+        capacity *= 2;
+    if (capacity != FTokenCapacity || FTokenControl.capacity() < size_t(capacity)) {
+        FTokenControl.reserve(size_t(capacity));
+        FTokenCapacity = capacity;
+    }
+}
+
 bool TRichBox::LineControlSetup(bool noScrollBar)
 {
     LineControlInitial(noScrollBar);
     TextBoxSize = 0;
+    // A document rarely has more tokens than a third of its characters:
+    // reserving that once spares the copies of repeated doubling.
+    qsizetype characters = 0;
+    for (const QString &line : FLines)
+        characters += line.size();
+    ReserveTokens(int(qMin<qsizetype>(characters / 3, 1 << 24)));
     for (int row = 0; row < FLines.size(); ++row) {
         const QString &line = FLines[row];
         if (!line.contains(u'\r')) {
@@ -439,10 +490,9 @@ void TRichBox::LineControlTextOut(int &x, int y, int width, int height, int row,
     }
 
     ++High_TokenControl;
-    if (size_t(High_TokenControl) >= FTokenControl.size())
-        FTokenControl.resize(FTokenControl.size() * 2);
-
-    TTokenControl &t = FTokenControl[size_t(High_TokenControl)];
+    if (High_TokenControl >= FTokenCapacity)
+        ReserveTokens(High_TokenControl + 1);
+    TTokenControl &t = FTokenControl.emplace_back();
     t.FontControlPtr = FSelectedFont;
     t.Attribute = TokenAttribute;
     TokenAttribute = QChar(0);

@@ -1,0 +1,154 @@
+// Painting and life cycle: the debounce timer, the back buffer, right-to-left
+// rectangles, the live-box list and the table dump.
+#include "textwin/tests/RichBoxFixture.h"
+
+#include "testing/TestSupport.h"
+
+#include <QFile>
+
+namespace {
+
+bool HasInk(const QImage &image, const QRect &area, QRgb background)
+{
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (image.pixel(x, y) != background)
+                return true;
+    return false;
+}
+
+} // namespace
+
+TEST_F(RichBoxTest, FirstPaintComesAHundredMillisecondsAfterTheShow)
+{
+    Show({"painted text\\par "});
+    EXPECT_TRUE(box->IsPaintPending());
+    EXPECT_EQ(box->GetTimerInterval(), 100);
+    EXPECT_EQ(box->PaintCount(), 0);
+    Wait(250);
+    EXPECT_EQ(box->PaintCount(), 1);
+    EXPECT_EQ(box->GetTimerInterval(), 1);
+    // Later requests in a burst give one paint, a millisecond after the last.
+    for (int i = 0; i < 10; ++i)
+        box->DebouncePaintMessages("test");
+    Wait(50);
+    EXPECT_EQ(box->PaintCount(), 2);
+}
+
+TEST_F(RichBoxTest, PaintNowFlushesOnlyAPendingPaint)
+{
+    Show({"text\\par "});
+    box->PaintRichBoxNow();
+    EXPECT_EQ(box->PaintCount(), 1);
+    EXPECT_FALSE(box->IsPaintPending());
+    box->PaintRichBoxNow();
+    EXPECT_EQ(box->PaintCount(), 1);
+}
+
+TEST_F(RichBoxTest, BackBufferHoldsTheVisibleTokens)
+{
+    Show({"visible words\\par "});
+    box->PaintRichBoxNow();
+    const QImage &canvas = box->Canvas();
+    ASSERT_EQ(canvas.size(), QSize(400, 300));
+    const QRgb background = canvas.pixel(399, 299);
+    const TTokenControl &word = Token(Find("visible"));
+    EXPECT_TRUE(HasInk(canvas, QRect(word.Location, QSize(word.TextSize.x(), word.TextSize.y())), background));
+    EXPECT_FALSE(HasInk(canvas, QRect(0, 100, 400, 100), background));
+    EXPECT_EQ(box->GetTokenControlLastDisplayPtr(), box->HighTokenControl());
+}
+
+TEST_F(RichBoxTest, TestModePaintsNoText)
+{
+    box->SetTestMode(true);
+    Show({"invisible words\\par "});
+    box->PaintRichBoxNow();
+    const QImage &canvas = box->Canvas();
+    EXPECT_FALSE(HasInk(canvas, canvas.rect(), canvas.pixel(0, 0)));
+}
+
+TEST_F(RichBoxTest, RightToLeftMirrorsTokenRectangles)
+{
+    box->SetBiDiMode(true);
+    Show({"\\li0 word other\\par "});
+    const int i = Find("other");
+    const TTokenControl &t = Token(i);
+    QRect rect;
+    ASSERT_TRUE(box->TokenDisplayRectangle(i, 0, rect));
+    EXPECT_EQ(rect.right() + 1, 400 - t.Location.x());
+    EXPECT_EQ(rect.left(), 400 - t.Location.x() - t.TextSize.x());
+    box->PaintRichBoxNow();
+    const QImage &canvas = box->Canvas();
+    // The first word is drawn at the right edge.
+    EXPECT_TRUE(HasInk(canvas, QRect(400 - Token(0).TextSize.x(), 0, Token(0).TextSize.x(), 15), canvas.pixel(0, 290)));
+    EXPECT_FALSE(HasInk(canvas, QRect(0, 0, 20, 15), canvas.pixel(0, 290)));
+}
+
+TEST_F(RichBoxTest, DestroyingTwiceReportsTheMissingBox)
+{
+    EXPECT_TRUE(TRichBox::IsRichBoxExists(box));
+    box->DestroyControl();
+    EXPECT_FALSE(TRichBox::IsRichBoxExists(box));
+    EXPECT_TRUE(TextWin::Services().Reported.isEmpty());
+    box->DestroyControl();
+    EXPECT_EQ(TextWin::Services().Reported, QStringList{"TRichBox.DestroyControl: Richbox not found"});
+}
+
+TEST_F(RichBoxTest, ShowingWithoutRowsPerVerseIsReportedAndUsesOne)
+{
+    box->HookRichBoxCreate("test", wcNoteWindow);
+    box->SetLines({TestHeader(), "note text\\par ", "}"});
+    box->HookRichBoxShow("test");
+    EXPECT_EQ(TextWin::Services().Reported, QStringList{"RichBox.HookRichBoxShow ScrollBarSmallChange not set"});
+    EXPECT_EQ(box->GetScrollBarSmallChange(), 1);
+    EXPECT_TRUE(box->IsTextBoxLoaded());
+}
+
+TEST_F(RichBoxTest, NothingIsLaidOutBeforeTheFirstShow)
+{
+    box->HookRichBoxCreate("test", wcNoteWindow);
+    box->SetLines({TestHeader(), "not yet\\par ", "}"});
+    EXPECT_EQ(box->HighTokenControl(), -1);
+    box->SetScrollBarSmallChange(1);
+    box->HookRichBoxShow("test");
+    EXPECT_GE(box->HighTokenControl(), 0);
+}
+
+TEST_F(RichBoxTest, ReloadEmptiesTheLayout)
+{
+    Show({"some text\\par "});
+    box->HookRichBoxReload("test");
+    EXPECT_EQ(box->HighTokenControl(), -1);
+    EXPECT_FALSE(box->IsTextBoxLoaded());
+}
+
+TEST_F(RichBoxTest, ResizeLaysOutAgain)
+{
+    Show({"one two three four five six seven eight nine ten\\par "});
+    owner->show();
+    const int lines = box->LinesInRichBox();
+    box->resize(120, 300);
+    EXPECT_GT(box->LinesInRichBox(), lines);
+}
+
+TEST_F(RichBoxTest, TableDumpNamesVerseNumbers)
+{
+    TextWin::Services().DebugFolder = KyvTest::ScratchDir("dump");
+    const QChar verse(0xFF43);
+    Show({QString(verse) + "16" + verse + " For God\\par "});
+    box->DumpTables("test");
+    const QString dump = QString::fromUtf8(KyvTest::ReadAll(TextWin::Services().DebugFolder + "/LC.Txt"));
+    EXPECT_TRUE(dump.contains("***Font Name Table"));
+    EXPECT_TRUE(dump.contains("***Line Control Table"));
+    EXPECT_TRUE(dump.contains("T=<16>")) << dump.toStdString();
+    EXPECT_TRUE(dump.contains(" Verse No."));
+    EXPECT_TRUE(dump.contains("      0123456789 0123456789 0123456789 0123456789 0123456789"));
+}
+
+TEST_F(RichBoxTest, FormTooSmallWhenTheTextDoesNotFit)
+{
+    Show({"a few words\\par "});
+    EXPECT_FALSE(box->IsFormTooSmall());
+    box->resize(30, 10);
+    EXPECT_TRUE(box->IsFormTooSmall());
+}
