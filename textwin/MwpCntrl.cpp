@@ -112,6 +112,7 @@ QString BuildRTFHeaderText(bool full, const QString &fontName, const QString &fi
                            TWindowTypes windowType, const TFontEntry &fontEntry)
 {
     const TextWin::TServices &s = TextWin::Services();
+    const TOpt &opt = KyvTypes::Opt;
     QString header;
     if (full) {
         QString hebrew, greek;
@@ -120,8 +121,8 @@ QString BuildRTFHeaderText(bool full, const QString &fontName, const QString &fi
         TextBox::GetFont(CDPG_Hebrew, hebrew, size, bold);
         TextBox::GetFont(CDPG_Greek, greek, size, bold);
         header += "{\\rtf\\ansi" + CRLF;
-        header += "{\\colortbl;" + StandardColours() + MWPBox_Colour(s.TextColor[windowType]) +
-                  MWPBox_Colour(s.HighlightColor[windowType]) + "}" + CRLF;
+        header += "{\\colortbl;" + StandardColours() + MWPBox_Colour(opt.TextColor[windowType]) +
+                  MWPBox_Colour(opt.HighlightColor[windowType]) + "}" + CRLF;
         header += "{\\fonttbl" + CRLF;
         header += "{\\f1" + fontEntry(fontName) + ";}" + CRLF;
         header += "{\\f2" + fontEntry(hebrew) + ";}" + CRLF;
@@ -134,9 +135,9 @@ QString BuildRTFHeaderText(bool full, const QString &fontName, const QString &fi
         header.replace(QStringLiteral("Tahoma"), fontName);
         header += "}" + CRLF + "\\pard\\plain\\f1\\fs" + QString::number(2 * fontSize) + "\\cf17 " + CRLF + CRLF;
     }
-    header += (fontStyle & fsBold) ? QStringLiteral("\\b1 ") : QStringLiteral("\\b0 ");
-    if (s.LineSpacing < 100)
-        header += "\\sl" + QString::number(s.LineSpacing * 240 / 100) + " \\slmult1 ";
+    header += fontStyle.Contains(fsBold) ? QStringLiteral("\\b1 ") : QStringLiteral("\\b0 ");
+    if (opt.LineSpacing < 100)
+        header += "\\sl" + QString::number(opt.LineSpacing * 240 / 100) + " \\slmult1 ";
     return header;
 }
 

@@ -151,7 +151,7 @@ QString HTStr(const QString &source)
     }
 
     text.replace(QStringLiteral("*break"), QStringLiteral("\\break"));
-    const QString footnoteSize = TextBox::GetFootNoteFontSize(TextWin::Services().FontSize);
+    const QString footnoteSize = TextBox::GetFootNoteFontSize(KyvTypes::Opt.GetFontSize());
     text.replace("\\i1 \\{ \\i1 \\i0 " + footnoteSize, QStringLiteral(" \\{"));
     text.replace("\\i1 \\i0 " + footnoteSize + QChar(0xA0) + "\\}\\i0 ", QStringLiteral("\\}"));
     return text;

@@ -11,7 +11,7 @@
 
 struct TFontControl {
     QString Name;
-    TFontStyles Style = 0;
+    TFontStyles Style;
     int Size = 0;
     TColor Colour = 0;
 };

@@ -59,7 +59,7 @@ void AddVerseText(const TTableCodes &c)
 void AddClipboard(const TTableCodes &c)
 {
     const TStringTypes k = Kinds({stClipboard});
-    const bool colour = TextWin::Services().PrintInColour;
+    const bool colour = KyvTypes::Opt.PrintInColour;
     HTRep(k, "\\\\", colour ? "\\cf18 " : "\\b1 ", colour ? "\\cf17 " : "\\b0 ", fhNoChange);
     HTRep(k, "\\_", colour ? "\\ul1 \\cf18 " : "\\ul1 \\b1 ", colour ? "\\ul0 \\cf17 " : "\\ul0 \\b0 ", fhNoChange);
     HTRep(k, "||", c.P + c.N, QString(), fhNoChange);
@@ -153,7 +153,7 @@ QString GetTitleFontSize(int size) { return "\\b1 " + SizeCode((22 * size + 9) /
 QString FontReset(bool fixedFontFlg, TNoteType noteType, int notePtr)
 {
     const TextWin::TServices &s = TextWin::Services();
-    const QString weight = (s.FontStyle & fsBold) ? QStringLiteral("\\b1 ") : QStringLiteral("\\b0 ");
+    const QString weight = KyvTypes::Opt.FontStyle.Contains(fsBold) ? QStringLiteral("\\b1 ") : QStringLiteral("\\b0 ");
     if (fixedFontFlg)
         return "\\f4 " + weight;
     bool moduleFont = false;
@@ -204,9 +204,9 @@ void GetFont(TCodePage codePage, QString &name, int &size, bool &bold)
     const TextWin::TServices &s = TextWin::Services();
     name = s.DefaultFontName(codePage);
     if (name.isEmpty())
-        name = s.FontName;
-    size = s.FontSize;
-    bold = codePage == CDPG_English && (s.FontStyle & fsBold);
+        name = KyvTypes::Opt.FontName;
+    size = KyvTypes::Opt.GetFontSize();
+    bold = codePage == CDPG_English && KyvTypes::Opt.FontStyle.Contains(fsBold);
     if (codePage == CDPG_Hebrew && size < 15)
         size = 15;
 }

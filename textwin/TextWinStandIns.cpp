@@ -1,59 +1,40 @@
 #include "textwin/TextWinStandIns.h"
 
-#include <QDebug>
+#include "core/IOLibSignal.h"
+#include "core/debug.h"
+#include "platform/Dialogs.h"
 
 namespace TextWin {
 
 namespace {
 
-// Colours as the system's colour texts give them: blue, green, red bytes.
-constexpr TColor FromColourText(int b, int g, int r) { return RGBColour(r, g, b); }
-
-void SetDefaultColours(TServices &s)
-{
-    for (int k = 0; k < WindowTypeCount; ++k) {
-        s.TextColor[k] = FromColourText(0, 0, 0);
-        s.HighlightColor[k] = FromColourText(0, 128, 0);
-        s.BackColor[k] = FromColourText(212, 255, 255);
-    }
-    for (TWindowTypes k : {wcSearchWindow, wcBookWindow, wcEditorWindow})
-        s.BackColor[k] = FromColourText(255, 255, 255);
-    s.BackColor[wcXrefsWindow] = FromColourText(232, 255, 232);
-    s.BackColor[wcLexiconWindow] = FromColourText(232, 232, 255);
-    s.BackColor[wcFloatingWindow] = FromColourText(255, 244, 234);
-    s.BackColor[wcTab] = FromColourText(216, 233, 236);
-    s.HighlightColor[wcTab] = FromColourText(225, 208, 157);
-}
-
 void SetDefaultHooks(TServices &s)
 {
-    s.SignalContinue = [](const QString &text) { Services().Reported << text; };
-    s.DebugMsg = [](const QString &text) { Services().Reported << text; };
+    s.SignalContinue = [](const QString &text) { IOLib::SignalContinue(text); };
+    s.DebugMsg = [](const QString &text) { debug::DebugMsg(text); };
     s.MessageBox = [](const QString &text, const QString &caption) {
-        Services().Reported << caption + ": " + text;
+        Platform::TDialogRequest request;
+        request.Kind = Platform::TDialogKind::MessageBox;
+        request.Type = Platform::TDialogType::Error;
+        request.Caption = caption;
+        request.Text = text;
+        Platform::Dialogs().Show(request);
     };
-    s.ErrMsgRtn = [](const QString &name, const QString &arg) {
-        Services().Reported << name + " " + arg;
-    };
+    s.ErrMsgRtn = [](const QString &name, const QString &arg) { IOLib::SignalContinueWarning(name + " " + arg); };
     s.ModuleCodePage = [](TNoteType, int) { return CDPG_English; };
     s.ModuleUsesSpecialFont = [](TNoteType, int) { return false; };
     s.ModuleSquareBracketsAsBrackets = [](TNoteType, int) { return false; };
     s.ModuleExists = [](TNoteType, int) { return true; };
-    s.DisplayFontName = [](TNoteType, int) { return Services().FontName; };
-    s.ModuleFontName = [](int) { return Services().FontName; };
+    s.DisplayFontName = [](TNoteType, int) { return KyvTypes::Opt.FontName; };
+    s.ModuleFontName = [](int) { return KyvTypes::Opt.FontName; };
     s.ModuleFontId = [](int versionPtr) { return 11 + versionPtr; };
-    s.DefaultFontName = [](TCodePage cp) {
-        if (cp == CDPG_Hebrew || cp == CDPG_Greek)
-            return QStringLiteral("DejaVu Sans");
-        return QString();
-    };
+    s.DefaultFontName = [](TCodePage cp) { return KyvTypes::DefaultFontNames.at(size_t(cp)); };
     s.FontMetricsReadable = [](const QString &) { return true; };
 }
 
 TServices MakeDefaultServices()
 {
     TServices s;
-    SetDefaultColours(s);
     SetDefaultHooks(s);
     return s;
 }
@@ -67,6 +48,15 @@ TServices &Services()
 }
 
 void ResetServices() { Services() = MakeDefaultServices(); }
+
+void RecordReports()
+{
+    TServices &s = Services();
+    s.SignalContinue = [](const QString &text) { Services().Reported << text; };
+    s.DebugMsg = [](const QString &text) { Services().Reported << text; };
+    s.MessageBox = [](const QString &text, const QString &caption) { Services().Reported << caption + ": " + text; };
+    s.ErrMsgRtn = [](const QString &name, const QString &arg) { Services().Reported << name + " " + arg; };
+}
 
 void SignalContinue(const QString &text)
 {
@@ -145,14 +135,6 @@ QString ToUnicodeHebrewConsonantalText(const QString &s)
     for (QChar c : s)
         if (c.unicode() < 0x05B0 || c.unicode() > 0x05BC)
             out += c;
-    return out;
-}
-
-QString ReverseString(const QString &s)
-{
-    QString out(s.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < s.size(); ++i)
-        out[s.size() - 1 - i] = s[i];
     return out;
 }
 

@@ -44,7 +44,7 @@ TEST_F(MwpCntrlTest, HeaderListsTheFontsInOrder)
     TextWin::Services().ModuleFontName = [](int version) { return "Version" + QString::number(version); };
     TextWin::Services().ModuleFontId = [](int version) { return 20 + version; };
     const QString header =
-        BuildRTFHeaderText(true, "Display", "Fixed", 12, 0, 5, {1, 2}, wcPassageWindow, Entry);
+        BuildRTFHeaderText(true, "Display", "Fixed", 12, {}, 5, {1, 2}, wcPassageWindow, Entry);
     const QStringList lines = header.split("\r\n");
     ASSERT_GE(lines.size(), 12);
     EXPECT_EQ(lines[0], "{\\rtf\\ansi");
@@ -66,17 +66,17 @@ TEST_F(MwpCntrlTest, HeaderListsTheFontsInOrder)
 
 TEST_F(MwpCntrlTest, LineSpacingAndBoldWords)
 {
-    EXPECT_EQ(BuildRTFHeaderText(false, "F", "X", 12, fsBold, 0, {}, wcPassageWindow, Entry), "\\b1 ");
-    TextWin::Services().LineSpacing = 80;
-    EXPECT_EQ(BuildRTFHeaderText(false, "F", "X", 12, 0, 0, {}, wcPassageWindow, Entry), "\\b0 \\sl192 \\slmult1 ");
-    TextWin::Services().LineSpacing = 100;
-    EXPECT_FALSE(BuildRTFHeaderText(true, "F", "X", 12, 0, 0, {}, wcPassageWindow, Entry).contains("\\sl"));
+    EXPECT_EQ(BuildRTFHeaderText(false, "F", "X", 12, {fsBold}, 0, {}, wcPassageWindow, Entry), "\\b1 ");
+    KyvTypes::Opt.LineSpacing = 80;
+    EXPECT_EQ(BuildRTFHeaderText(false, "F", "X", 12, {}, 0, {}, wcPassageWindow, Entry), "\\b0 \\sl192 \\slmult1 ");
+    KyvTypes::Opt.LineSpacing = 100;
+    EXPECT_FALSE(BuildRTFHeaderText(true, "F", "X", 12, {}, 0, {}, wcPassageWindow, Entry).contains("\\sl"));
 }
 
 TEST_F(MwpCntrlTest, SystemFaceNamesBecomeTheDisplayFont)
 {
     TextWin::Services().ModuleFontName = [](int) { return QString("Segoe UI"); };
-    const QString header = BuildRTFHeaderText(true, "DejaVu Serif", "Tahoma", 12, 0, 0, {}, wcPassageWindow, Entry);
+    const QString header = BuildRTFHeaderText(true, "DejaVu Serif", "Tahoma", 12, {}, 0, {}, wcPassageWindow, Entry);
     EXPECT_FALSE(header.contains("Segoe UI"));
     EXPECT_FALSE(header.contains("Tahoma"));
     EXPECT_TRUE(header.contains("{\\f4\\fnil\\fprq2 DejaVu Serif;}"));
@@ -131,9 +131,9 @@ TEST_F(MwpCntrlTest, DocumentIsHandedToTheBoxAndShown)
     EXPECT_TRUE(cntrl.MemoUpdtFlg);
     EXPECT_EQ(box->Lines().size(), 4);
     EXPECT_EQ(box->LinesInRichBox(), 2);
-    EXPECT_EQ(box->GetColour(), TextWin::Services().BackColor[wcPassageWindow]);
+    EXPECT_EQ(box->GetColour(), KyvTypes::Opt.BackColor[wcPassageWindow]);
     EXPECT_EQ(box->GetSelStart(), 3);
-    EXPECT_EQ(box->FontNameTable().value(1), TextWin::Services().FontName);
+    EXPECT_EQ(box->FontNameTable().value(1), KyvTypes::Opt.FontName);
     // The program's escapes were decoded before the box saw the document.
     EXPECT_TRUE(box->Lines()[1].contains(QString("caf") + QChar(0xE9)));
     // A fully loaded passage gets no extreme bar.

@@ -145,8 +145,8 @@ TEST(RichBoxTypes, MarkersAndTextHelpers)
 
 TEST(RichBoxTypes, FontCompareIgnoresNameCase)
 {
-    TFontControl a{"DejaVu Sans", fsBold, 12, 0};
-    TFontControl b{"dejavu sans", fsBold, 12, 0};
+    TFontControl a{"DejaVu Sans", {fsBold}, 12, 0};
+    TFontControl b{"dejavu sans", {fsBold}, 12, 0};
     EXPECT_TRUE(FontCompare(a, b));
     b.Size = 13;
     EXPECT_FALSE(FontCompare(a, b));

@@ -1,8 +1,9 @@
 #pragma once
 // A text box in a plain owner window, with the program's fonts fixed to DejaVu
 // so that token positions repeat.
-#include "textwin/RichBoxMessages.h"
+#include "core/WinSysMessages.h"
 #include "textwin/TextWinStandIns.h"
+#include "textwin/tests/TestOptions.h"
 #include "textwin/ui/RichBox.h"
 
 #include <QCoreApplication>
@@ -45,10 +46,10 @@ public:
 protected:
     bool event(QEvent *event) override
     {
-        if (event->type() == TMessageEvent::EventType()) {
-            auto *m = static_cast<TMessageEvent *>(event);
-            Messages.push_back({m->Msg, m->WParam, m->LParam});
-            if (m->Msg == CM_RichBoxReloadThreshhold && OnReload)
+        if (event->type() == Platform::TMessageEvent::MessageType()) {
+            auto *m = static_cast<Platform::TMessageEvent *>(event);
+            Messages.push_back({int(m->Msg), qintptr(m->WParam), qintptr(m->LParam)});
+            if (m->Msg == WinSys::CM_RichBoxReloadThreshhold && OnReload)
                 OnReload(Messages.back());
             return true;
         }
@@ -77,9 +78,7 @@ class RichBoxTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        TextWin::ResetServices();
-        TextWin::Services().FontName = "DejaVu Sans";
-        TextWin::Services().FontSize = 12;
+        UseTestOptions();
         owner = std::make_unique<TOwnerWindow>();
         owner->resize(400, 300);
         box = new TRichBox(owner.get());

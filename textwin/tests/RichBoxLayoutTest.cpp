@@ -155,8 +155,8 @@ TEST_F(RichBoxTest, SmallTextIsCentredInATallerLine)
 TEST_F(RichBoxTest, ControlWordsEscapesAndBraces)
 {
     Show({"\\b1 x\\b y back\\\\slash \\{in\\} a { b } caf\\u000233  z\\xyz\\par "});
-    EXPECT_TRUE(box->FontControl()[Token(Find("x")).FontControlPtr].Style & fsBold);
-    EXPECT_FALSE(box->FontControl()[Token(Find("y")).FontControlPtr].Style & fsBold);
+    EXPECT_TRUE(box->FontControl()[Token(Find("x")).FontControlPtr].Style.Contains(fsBold));
+    EXPECT_FALSE(box->FontControl()[Token(Find("y")).FontControlPtr].Style.Contains(fsBold));
     EXPECT_EQ(box->TokenText(Find("back") + 1), "\\slash");
     EXPECT_GE(Find("{in"), 0);
     EXPECT_GE(Find("}"), 0);

@@ -4,6 +4,8 @@
 
 #include <QScrollBar>
 
+using namespace WinSys;
+
 namespace {
 
 // Verses Base..Base+Count-1 of a slice, one paragraph each.

@@ -2,6 +2,7 @@
 // marked-up verse text through it.
 #include "textwin/ReplacementTableStandIn.h"
 #include "textwin/TextBox.h"
+#include "textwin/tests/TestOptions.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@ class TextBoxTableTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        TextWin::ResetServices();
+        UseTestOptions();
         TextBox::ResetHTStringsCheck();
         HTClr();
     }
@@ -167,7 +168,7 @@ TEST_F(TextBoxTableTest, FontResetFollowsTheModule)
     EXPECT_EQ(TextBox::FontReset(false, VSN, 3), "\\f10 \\b0 \\cf17 ");
     TextWin::Services().ModuleExists = [](TNoteType, int) { return false; };
     EXPECT_EQ(TextBox::FontReset(false, VSN, 3), "\\f1 \\b0 \\cf17 ");
-    TextWin::Services().FontStyle = fsBold;
+    KyvTypes::Opt.FontStyle = {fsBold};
     EXPECT_EQ(TextBox::FontReset(true, VSN, 3), "\\f4 \\b1 ");
 }
 
@@ -206,9 +207,9 @@ TEST_F(TextBoxTableTest, GetFontPerCodePage)
     EXPECT_EQ(name, "DejaVu Sans");
     EXPECT_EQ(size, 15);
     EXPECT_FALSE(bold);
-    TextWin::Services().FontStyle = fsBold;
+    KyvTypes::Opt.FontStyle = {fsBold};
     TextBox::GetFont(CDPG_English, name, size, bold);
-    EXPECT_EQ(name, TextWin::Services().FontName);
+    EXPECT_EQ(name, KyvTypes::Opt.FontName);
     EXPECT_EQ(size, 12);
     EXPECT_TRUE(bold);
 }

@@ -100,9 +100,9 @@ void MWPBox_FormInit(TRichBox *box, TMwpCntrl &cntrl, bool, int versionNotePtr, 
     cntrl.MemoLoadLimit = InitialLoadLimit(windowType);
     cntrl.MemoThreshHold = InitialThreshHold;
 
-    const TextWin::TServices &s = TextWin::Services();
-    const QString displayFont = s.DisplayFontName(noteType, notePtr);
-    QString header = MWPBox_BuildRTFHeader(box, true, displayFont, s.FixedFontName, s.FontSize, s.FontStyle,
+    const TOpt &opt = KyvTypes::Opt;
+    const QString displayFont = TextWin::Services().DisplayFontName(noteType, notePtr);
+    QString header = MWPBox_BuildRTFHeader(box, true, displayFont, opt.FixedFontName, opt.GetFontSize(), opt.FontStyle,
                                            versionNotePtr, altVersions, windowType);
     cntrl.MemoRTFHeader = header;
     MWPBox_ParaInsert(cntrl, 0, header);
@@ -130,7 +130,7 @@ void MWPBox_FormUpdtEnd(TRichBox *box, TMwpCntrl &cntrl, TWindowTypes windowType
     if (!TRichBox::IsRichBoxExists(box))
         return;
     cntrl.MemoUpdtFlg = true;
-    box->SetColour(TextWin::Services().BackColor[windowType]);
+    box->SetColour(KyvTypes::Opt.BackColor[windowType]);
     QStringList lines = cntrl.MemoLines;
     PrepareStringForRichTextBox(lines);
     box->SetLines(lines);

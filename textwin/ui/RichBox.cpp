@@ -23,7 +23,7 @@ constexpr int NotSet = 32767;
 
 TRichBox::TRichBox(QWidget *owner) : QWidget(owner)
 {
-    FColour = TextWin::Services().BackColor[wcUnknown];
+    FColour = KyvTypes::Opt.BackColor[wcUnknown];
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     if (owner)
@@ -54,8 +54,8 @@ TRichBox::TRichBox(QWidget *owner) : QWidget(owner)
     LineControlInitial(false);
     TokenControlDisplayPtr = 0;
 
-    QFont font(TextWin::Services().FontName);
-    font.setPixelSize(qMax(1, (TextWin::Services().FontSize * 96 + 36) / 72));
+    QFont font(KyvTypes::Opt.FontName);
+    font.setPixelSize(qMax(1, (KyvTypes::Opt.GetFontSize() * 96 + 36) / 72));
     setFont(font);
     LiveBoxes().append(this);
 }

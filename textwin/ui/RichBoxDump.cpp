@@ -2,6 +2,8 @@
 // whose display line does not exist.
 #include "textwin/ui/RichBox.h"
 
+#include "core/debug.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
@@ -11,13 +13,13 @@ namespace {
 QString StyleLetters(TFontStyles style)
 {
     QString letters;
-    if (style & fsBold)
+    if (style.Contains(fsBold))
         letters += u'B';
-    if (style & fsItalic)
+    if (style.Contains(fsItalic))
         letters += u'I';
-    if (style & fsUnderline)
+    if (style.Contains(fsUnderline))
         letters += u'U';
-    if (style & fsStrikeOut)
+    if (style.Contains(fsStrikeOut))
         letters += u'S';
     return letters.isEmpty() ? QStringLiteral("N") : letters;
 }
@@ -77,6 +79,8 @@ QStringList TRichBox::LineControlToTStrings() const
 void TRichBox::DumpTables(const QString &)
 {
     QString folder = TextWin::Services().DebugFolder;
+    if (folder.isEmpty())
+        folder = debug::DebugFolder();
     if (folder.isEmpty())
         folder = QDir::tempPath();
     const QString path = QDir(folder).filePath(QStringLiteral("LC.Txt"));

@@ -69,23 +69,23 @@ TRichBox::TFontCache &TRichBox::FontCacheFor(int handle)
     if (slot)
         return *slot;
     const TFontControl &fc = FFontControl[handle];
-    const QString key = fc.Name.toLower() + u'|' + QString::number(fc.Size) + u'|' + QString::number(fc.Style) +
-                        u'|' + TextWin::Services().StandardMenuFixedFont.toLower();
+    const QString key = fc.Name.toLower() + u'|' + QString::number(fc.Size) + u'|' + QString::number(fc.Style.ToBits()) +
+                        u'|' + KyvTypes::Opt.StandardMenuFixedFont.toLower();
     std::shared_ptr<TFontCache> &cached = shared[key];
     if (!cached) {
         cached = std::make_shared<TFontCache>();
         cached->Font = QFont(fc.Name);
         cached->Font.setPixelSize(PointsToPixels(fc.Size));
-        cached->Font.setBold(fc.Style & fsBold);
-        cached->Font.setItalic(fc.Style & fsItalic);
-        cached->Font.setUnderline(fc.Style & fsUnderline);
-        cached->Font.setStrikeOut(fc.Style & fsStrikeOut);
+        cached->Font.setBold(fc.Style.Contains(fsBold));
+        cached->Font.setItalic(fc.Style.Contains(fsItalic));
+        cached->Font.setUnderline(fc.Style.Contains(fsUnderline));
+        cached->Font.setStrikeOut(fc.Style.Contains(fsStrikeOut));
         cached->Font.setKerning(false);
         cached->Metrics = std::make_unique<QFontMetrics>(cached->Font);
         cached->Height = cached->Metrics->height();
         cached->Ascent = cached->Metrics->ascent();
-        cached->Italic = (fc.Style & fsItalic) &&
-                         fc.Name.compare(TextWin::Services().StandardMenuFixedFont, Qt::CaseInsensitive) != 0;
+        cached->Italic = fc.Style.Contains(fsItalic) &&
+                         fc.Name.compare(KyvTypes::Opt.StandardMenuFixedFont, Qt::CaseInsensitive) != 0;
     }
     slot = cached;
     return *slot;
@@ -136,7 +136,7 @@ void TRichBox::ParagraphDefaults()
     PLeftIndent = 0;
     PLineNo = 1;
     CanvasTextPoint.X = 0;
-    FontCurrent.Style = 0;
+    FontCurrent.Style.Clear();
 }
 
 void TRichBox::LineControlInitial(bool noScrollBar)
@@ -163,10 +163,9 @@ void TRichBox::LineControlInitial(bool noScrollBar)
     RTFCurlyBraceCount = 0;
     LineAdjust = 0;
 
-    const TextWin::TServices &services = TextWin::Services();
-    FontCurrent.Name = services.FontName;
-    FontCurrent.Size = services.FontSize;
-    FontCurrent.Style = services.FontStyle;
+    FontCurrent.Name = KyvTypes::Opt.FontName;
+    FontCurrent.Size = KyvTypes::Opt.GetFontSize();
+    FontCurrent.Style = KyvTypes::Opt.FontStyle;
     FontCurrent.Colour = 0;
     DefaultFontHandle = GetFontHandle(FontCurrent);
     FSelectedFont = -1;
@@ -315,13 +314,13 @@ bool TRichBox::ConstructControlWord(const QString &piece, const QString &work, c
     const TRTFNames word = MatchControlWord(token, n);
     switch (word) {
     case rtfBold:
-        FontCurrent.Style = n ? (FontCurrent.Style | fsBold) : (FontCurrent.Style & ~fsBold);
+        FontCurrent.Style.Set(fsBold, n != 0);
         return true;
     case rtfItalic:
-        FontCurrent.Style = n ? (FontCurrent.Style | fsItalic) : (FontCurrent.Style & ~fsItalic);
+        FontCurrent.Style.Set(fsItalic, n != 0);
         return true;
     case rtfUnderline:
-        FontCurrent.Style = n ? (FontCurrent.Style | fsUnderline) : (FontCurrent.Style & ~fsUnderline);
+        FontCurrent.Style.Set(fsUnderline, n != 0);
         return true;
     case rtfColour:
         if (n >= 0 && n < FColourTable.size())
@@ -507,7 +506,7 @@ void TRichBox::LineControlTextOut(int &x, int y, int width, int height, int row,
     t.XCordAdjust = quint8(qBound(0, pad, 255));
     t.YCordAdjust = 0;
     const bool singleBlank = text.size() == 1 && text[0] == u' ';
-    t.WriteToken = !singleBlank || (FFontControl[FSelectedFont].Style & fsUnderline);
+    t.WriteToken = !singleBlank || FFontControl[FSelectedFont].Style.Contains(fsUnderline);
 
     FTextBoxDataExtent.setX(qMax(FTextBoxDataExtent.x(), x + width));
     FTextBoxDataExtent.setY(qMax(FTextBoxDataExtent.y(), y + height));

@@ -3,12 +3,14 @@
 // and the messages that ask the owner to reload the slice near either end.
 #include "textwin/ui/RichBox.h"
 
-#include "textwin/RichBoxMessages.h"
+#include "core/WinSysMessages.h"
 
 #include <QCoreApplication>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
+
+using namespace WinSys;
 
 namespace {
 
@@ -105,7 +107,10 @@ int TRichBox::GetScrollBarPosition() const
     return LineControlToExternalParagraphNo(ScrollBar->value());
 }
 
-void TRichBox::SyncScrollRichBox() { PostMessageEvent(parentWidget(), CM_RichBoxSyncScroll, GetScrollBarPosition(), 0); }
+void TRichBox::SyncScrollRichBox()
+{
+    Platform::PostWindowMessage(parentWidget(), CM_RichBoxSyncScroll, uintptr_t(GetScrollBarPosition()), 0);
+}
 
 int TRichBox::ScrollBarWidth() const { return TextWin::Services().LargeToolBarIcons ? 34 : 17; }
 
@@ -134,7 +139,7 @@ bool TRichBox::CheckThreshHold(const QString &, int line, TScrollDirection direc
     if (reload == sdUndefined)
         return false;
     TextBoxLoaded = false;
-    SendMessageEvent(ThreshHoldHandle, CM_RichBoxReloadThreshhold, reload, LineControlToExternalParagraphNo(line));
+    Platform::SendWindowMessage(ThreshHoldHandle, CM_RichBoxReloadThreshhold, uintptr_t(reload), LineControlToExternalParagraphNo(line));
     return TextBoxLoaded;
 }
 
@@ -145,7 +150,7 @@ void TRichBox::AdjustThreshHoldValuesForLoading()
     const TTokenControl &first = FTokenControl[size_t(FLineControl.last().TokenControlPtr)];
     const int ratio = (first.Location.y() + first.TextSize.y()) * 200 / height();
     if (ratio >= 0 && ratio < 800)
-        SendMessageEvent(ThreshHoldHandle, CM_RichBoxAdjustThreshHold, ratio, 0);
+        Platform::SendWindowMessage(ThreshHoldHandle, CM_RichBoxAdjustThreshHold, uintptr_t(ratio), 0);
 }
 
 // ---- Screens -------------------------------------------------------------------------------
@@ -240,7 +245,7 @@ void TRichBox::ScrollBarUpdatePositionAndTitle(int position)
         return;
     if (ScrollBar->value() != position)
         ScrollBar->setValue(position);
-    SendMessageEvent(parentWidget(), CM_RichBoxUpdateTitle, GetScrollBarPosition(), position + 1);
+    Platform::SendWindowMessage(parentWidget(), CM_RichBoxUpdateTitle, uintptr_t(GetScrollBarPosition()), position + 1);
 }
 
 bool TRichBox::SetTokenControlDisplayPtr(int token)
@@ -455,7 +460,7 @@ void TRichBox::ScrollBarExtremeScroll(TScrollCode code, int position)
         break;
     case scTrack:
         ScrollBarExtremePosition = position;
-        SendMessageEvent(parentWidget(), CM_RichBoxUpdateTitle, position, position + 1);
+        Platform::SendWindowMessage(parentWidget(), CM_RichBoxUpdateTitle, uintptr_t(position), position + 1);
         break;
     case scPosition: {
         const int value = ScrollBarExtremePosition >= 0 ? ScrollBarExtremePosition : position;
@@ -463,14 +468,14 @@ void TRichBox::ScrollBarExtremeScroll(TScrollCode code, int position)
         ScrollBarExtreme->setEnabled(false);
         ScrollBarExtreme->setValue(value);
         ScrollBarExtreme->setEnabled(true);
-        SendMessageEvent(ThreshHoldHandle, CM_RichBoxReloadThreshhold, sdReinitialize, value);
+        Platform::SendWindowMessage(ThreshHoldHandle, CM_RichBoxReloadThreshhold, uintptr_t(sdReinitialize), value);
         break;
     }
     case scTop:
-        SendMessageEvent(ThreshHoldHandle, CM_RichBoxReloadThreshhold, sdReinitialize, ScrollBarExtremeLowerLimit);
+        Platform::SendWindowMessage(ThreshHoldHandle, CM_RichBoxReloadThreshhold, uintptr_t(sdReinitialize), ScrollBarExtremeLowerLimit);
         break;
     case scBottom:
-        SendMessageEvent(ThreshHoldHandle, CM_RichBoxReloadThreshhold, sdReinitialize, ScrollBarExtremeHigherLimit);
+        Platform::SendWindowMessage(ThreshHoldHandle, CM_RichBoxReloadThreshhold, uintptr_t(sdReinitialize), ScrollBarExtremeHigherLimit);
         break;
     case scEndScroll:
         break;
