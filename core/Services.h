@@ -241,6 +241,8 @@ struct TCommon {
     VoidHook RestoreDefaultCursor{"common.RestoreDefaultCursor"};
     // Screen width in pixels; the stand-in answers 1280 until a screen is known.
     THook<int()> ScreenWidth;
+    // The verse style of the current module (module queries of common).
+    THook<TVerseStyle()> VerseStyle{"common.VerseStyle", [] { return vsEnglish; }};
     TCommon();
 };
 extern TCommon Common;
@@ -314,6 +316,13 @@ struct TShell {
     BoolHook IsEditorFontAssigned{"Configur.IsEditorFontAssigned"};
     // TUserConfiguration.OptLanguage.
     THook<QString()> OptLanguage{"Configur.OptLanguage"};
+    // The user configuration's screen-reader mode.
+    BoolHook ScreenReaderMode{"Configur.ScreenReaderMode"};
+    // The dictionary catalogue: is this module the system dictionary, and the
+    // head line of one of its entries reduced to the entry's key.
+    THook<bool(TNoteType NoteType, TNotePtr NotePtr)> IsSystemDictionary{"DictLib.IsSystemDictionary"};
+    THook<QString(const QString &Line)> SystemDictionaryEntry{"DictLib.SystemDictionaryEntry",
+                                                              [](const QString &line) { return line; }};
     VoidHook InitializationCSvr{"CSrv.InitializationCSvr"};
     VoidHook FinalizationCSvr{"CSrv.FinalizationCSvr"};
     VoidHook InitializationResource{"Resource.InitializationResource"};
@@ -339,6 +348,10 @@ struct TSearchWindows {
     VoidHook InitialAnalyticalSymbols{"AnalyticalSymbols.InitialAnalyticalSymbols"};
     VoidHook UnloadDictionaries{"DictCtl.UnloadDictionaries"};
     VoidHook FinalizationDctnry{"Dctnry.FinalizationDctnry"};
+    // A footnote (with its braces) whose second character is "§".
+    THook<bool(const QString &Footnote)> IsCommentFootnote{
+        "AnalyticalSymbols.IsCommentFootnote",
+        [](const QString &footnote) { return footnote.size() > 1 && footnote[1] == QChar(0x00A7); }};
 };
 extern TSearchWindows SearchWindows;
 

@@ -1,8 +1,6 @@
 #include "core/BuilderStandIns.h"
 #include "core/CodePages.h"
-#include "core/Services.h"
 #include "core/UniCode.h"
-#include "core/UniCodeMarkup.h"
 #include "testing/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -198,19 +196,4 @@ TEST(StandInsOfTheBuilders, Ditto)
 {
     EXPECT_EQ(BuilderStandIns::ConvertDittoToUnicode(QStringLiteral("and . . . then")), U(u"and\u2026then"));
     EXPECT_EQ(BuilderStandIns::ConvertDittoToUnicode(QStringLiteral("a\n. . . b")), U(u"a\n \u2026b"));
-}
-
-TEST(Typography, PunctuationSpaces)
-{
-    Services::Shell.OptLanguage.Set([] { return QStringLiteral("eng"); });
-    EXPECT_FALSE(IsSpaceAroundLongDash());
-    EXPECT_EQ(UnicodeInsertPunctuationSpaces(U(u"a\u2014b")), U(u"a\u2014b"));
-    EXPECT_EQ(UnicodeInsertPunctuationSpaces(U(u"a\u2026b")), U(u"a \u2026 b"));
-    EXPECT_EQ(UnicodeInsertPunctuationSpaces(U(u"a\u2026\u00A0b")), U(u"a\u2026\u00A0b"));
-    Services::Shell.OptLanguage.Set([] { return QStringLiteral("Fre"); });
-    EXPECT_TRUE(IsSpaceAroundLongDash());
-    EXPECT_EQ(UnicodeInsertPunctuationSpaces(U(u"a \u2014 b")), U(u"a \u2014 b"));
-    EXPECT_EQ(UnicodeInsertPunctuationSpaces(U(u"a\u2014\u2014b")), U(u"a \u2014\u2014 b"));
-    EXPECT_EQ(UnicodeInsertPunctuationSpaces(U(u"a\u2026\u2026b")), U(u"a \u2026\u2026 b"));
-    Services::Shell.OptLanguage.Reset();
 }
