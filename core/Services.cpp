@@ -2,6 +2,7 @@
 
 #include "core/CatalogueStandIn.h"
 #include "core/StrngLst.h"
+#include "core/KeyRtns.h"
 #include "core/Tools.h"
 #include "core/UniCode.h"
 #include "platform/SpecialFolders.h"
@@ -69,6 +70,29 @@ TUniCode::TUniCode()
                                       [] { ::UniCode::InitialUnicodeTranslationTables(); }),
       UnicodeToExtentedAnsi("UniCode.UnicodeToExtentedAnsi",
                             [](const QString &text) { return ::UniCode::UnicodeToExtentedAnsi(text); })
+{
+}
+
+namespace {
+
+bool IsNoteHeaderStandIn(QString &line)
+{
+    const bool controlStart = !line.isEmpty() && (line[0] == QChar(0x1B) || line[0] == QChar(0x1C));
+    if (line.size() >= 5 && line[0] != u' ' && !controlStart &&
+        (::UniCode::IsNumeric(line.left(5)) || line == QStringLiteral("@@@@@")))
+        return true;
+    if (!line.isEmpty() && line[0] != u' ' && !(line.size() >= 5 && controlStart))
+        line.prepend(QLatin1Char(' '));
+    return false;
+}
+
+} // namespace
+
+TDLLNotes::TDLLNotes() : IsHeader("DLLNotes.IsHeader", IsNoteHeaderStandIn) {}
+
+TKeyRtns::TKeyRtns()
+    : InitialKeyRtns("KeyRtns.InitialKeyRtns", [] { ::KeyRtns::InitialKeyRtns(); }),
+      FinalizeKeyRtns("KeyRtns.FinalizeKeyRtns", [] { ::KeyRtns::FinalizeKeyRtns(); })
 {
 }
 

@@ -164,6 +164,12 @@ struct TDLLNotes {
     VoidHook InitializationDLLNotes{"DLLNotes.InitializationDLLNotes"};
     VoidHook InitialDLLNotes{"DLLNotes.InitialDLLNotes"};
     VoidHook FinalizationDLLNotes{"DLLNotes.FinalizationDLLNotes"};
+    // A note header line (five-digit key, or "@@@@@"). A line that is not a
+    // header, not empty and not indented is given the leading blank of a
+    // continuation line, except one of five or more characters beginning
+    // with U+001B or U+001C.
+    THook<bool(QString &Line)> IsHeader;
+    TDLLNotes();
 };
 extern TDLLNotes DLLNotes;
 
@@ -175,6 +181,7 @@ extern TDLLCrypt DLLCrypt;
 struct TKeyRtns {
     VoidHook InitialKeyRtns{"KeyRtns.InitialKeyRtns"};
     VoidHook FinalizeKeyRtns{"KeyRtns.FinalizeKeyRtns"};
+    TKeyRtns();
 };
 extern TKeyRtns KeyRtns;
 

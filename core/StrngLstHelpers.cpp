@@ -1,12 +1,17 @@
 #include "core/StrngLstHelpers.h"
 
 #include "core/CommonMarkup.h"
+#include "core/IOLibFolders.h"
 #include "core/IOLibSignal.h"
+#include "core/Services.h"
 #include "core/StrPos.h"
 #include "core/StrngLst.h"
+#include "core/StrngLstFiles.h"
 #include "core/UniCode.h"
+#include "core/WinSysFiles.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 namespace StrngLst {
 
@@ -336,6 +341,61 @@ bool DeleteExtraneousLines(TStringList &strings)
 
     ReplaceLines(strings, work);
     return LengthOf(strings) == before;
+}
+
+namespace {
+
+// Old note files are DOS text; a file that carries the UTF-8 mark is already
+// Unicode and must not pass through the DOS table.
+bool LoadNoteFile(TStringList &lines, const QString &fileName)
+{
+    if (UniCode::IsUnicodeUTF8File(fileName))
+        return LoadFromFileExtended(lines, fileName);
+    return LoadFromFileAscii(lines, fileName);
+}
+
+} // namespace
+
+bool DeleteExtraneousLinesInNotes(const QString &fileName)
+{
+    TStringList lines;
+    if (!LoadNoteFile(lines, fileName))
+        return true;
+    if (lines.Count() == 0) {
+        WinSys::FileDelete(fileName, true);
+        const QString folder = QFileInfo(fileName).absolutePath();
+        if (IOLib::DirectoryEmpty(folder))
+            IOLib::DirectoryDelete(folder, false);
+        return true;
+    }
+
+    bool unchanged = true;
+    QStringList cleaned;
+    TStringList note;
+    auto flushNote = [&] {
+        if (note.Count() == 0)
+            return;
+        if (!DeleteExtraneousLines(note))
+            unchanged = false;
+        cleaned.append(note.ToQStringList());
+        note.Clear();
+    };
+    for (int i = 0; i < lines.Count(); ++i) {
+        QString probe = lines[i]; // the header test may indent its argument
+        if (Services::DLLNotes.IsHeader(probe))
+            flushNote();
+        note.Add(lines[i]);
+    }
+    flushNote();
+
+    if (!unchanged) {
+        const quint32 stamp = WinSys::GetFileDateTime(fileName);
+        TStringList result;
+        result.SetLines(cleaned);
+        if (SaveToFile(result, fileName, true))
+            WinSys::SetFileDateTime(fileName, stamp);
+    }
+    return unchanged;
 }
 
 } // namespace StrngLst

@@ -55,5 +55,9 @@ bool DeleteDuplicatesTextAndSort(TStringList &list);
 
 // Clean-up of one note's lines; true when the text kept its length.
 bool DeleteExtraneousLines(TStringList &strings);
+// Cleans every note of a note file and writes it back (keeping its date and
+// time) when a note changed; true when every note came back unchanged. An
+// empty file is deleted, and its folder with it when that is left empty.
+bool DeleteExtraneousLinesInNotes(const QString &fileName);
 
 } // namespace StrngLst

@@ -1,6 +1,12 @@
 #include "core/IOLibSignal.h"
 #include "core/StrngLst.h"
+#include "core/StrngLstFiles.h"
 #include "core/StrngLstHelpers.h"
+#include "testing/TestSupport.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -160,4 +166,45 @@ TEST(StrngLstHelpers, DeleteExtraneousLines)
     auto indent = MakeList({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("\\&x"), QString(), QStringLiteral("c")});
     EXPECT_TRUE(DeleteExtraneousLines(*indent));
     EXPECT_EQ(indent->Count(), 5);
+}
+
+TEST(StrngLstHelpers, DeleteExtraneousLinesInNotes)
+{
+    const QString dir = KyvTest::ScratchDir(QStringLiteral("extraneous"));
+    const QString file = dir + QStringLiteral("/Notes.B01");
+    // Two notes; the second has a run of empty lines.
+    ASSERT_TRUE(KyvTest::WriteAll(file, QByteArray("00001 <2024/01/02 10:11>\r\n Text one\r\n"
+                                                   "00002 <2024/01/02 10:12>\r\n Head\r\n\r\n\r\n\r\n Body\r\n")));
+    const QDateTime stamp = QDateTime(QDate(2020, 5, 6), QTime(7, 8, 10));
+    {
+        QFile stamped(file);
+        ASSERT_TRUE(stamped.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(stamped.setFileTime(stamp, QFileDevice::FileModificationTime));
+    }
+
+    EXPECT_FALSE(DeleteExtraneousLinesInNotes(file));
+    const QByteArray cleaned = KyvTest::ReadAll(file);
+    EXPECT_TRUE(cleaned.contains(" Head\r\n\r\n Body")) << cleaned.constData();
+    EXPECT_FALSE(cleaned.contains("\r\n\r\n\r\n"));
+    EXPECT_TRUE(cleaned.contains("00001 <2024/01/02 10:11>\r\n Text one\r\n"));
+    EXPECT_EQ(QFileInfo(file).lastModified().toSecsSinceEpoch(), stamp.toSecsSinceEpoch());
+    EXPECT_TRUE(DeleteExtraneousLinesInNotes(file));
+
+    // A UTF-8 note file keeps its letters (no DOS table on Unicode text).
+    const QString unicode = dir + QStringLiteral("/Notes.B02");
+    ASSERT_TRUE(KyvTest::WriteAll(unicode, QByteArray("\xEF\xBB\xBF" "00001 x\r\n \xC3\xA1\xC3\xBF\r\n\r\n\r\n end\r\n")));
+    EXPECT_FALSE(DeleteExtraneousLinesInNotes(unicode));
+    TStringList reread;
+    ASSERT_TRUE(LoadFromFileExtended(reread, unicode));
+    EXPECT_EQ(reread.ToQStringList(), (QStringList{QStringLiteral("00001 x"), QString::fromUtf16(u" \u00E1\u00FF"), QString(),
+                                                   QStringLiteral(" end")}));
+
+    // An empty file goes, and so does its folder when nothing else is left.
+    const QString emptyDir = KyvTest::ScratchDir(QStringLiteral("extraneous-empty"));
+    const QString empty = emptyDir + QStringLiteral("/Notes.B03");
+    ASSERT_TRUE(KyvTest::WriteAll(empty, QByteArray()));
+    EXPECT_TRUE(DeleteExtraneousLinesInNotes(empty));
+    EXPECT_FALSE(QFileInfo::exists(empty));
+    EXPECT_FALSE(QFileInfo::exists(emptyDir));
+    EXPECT_TRUE(DeleteExtraneousLinesInNotes(dir + QStringLiteral("/missing")));
 }

@@ -1,0 +1,27 @@
+#include "core/ui/KeyRtnsUi.h"
+
+#include <QComboBox>
+#include <QSignalBlocker>
+
+namespace KeyRtns {
+
+void KeyLoadComboBox(QComboBox *combo, TKeyType kind, bool fireChange)
+{
+    if (!combo)
+        return;
+    const QStringList entries = KeyStack(kind);
+    {
+        // Filling the list is not a change the user made.
+        const QSignalBlocker blocker(combo);
+        combo->clear();
+        combo->addItems(entries);
+        if (!entries.isEmpty())
+            combo->setEditText(entries.first());
+        if (!entries.isEmpty() && !combo->isEditable())
+            combo->setCurrentIndex(0);
+    }
+    if (fireChange)
+        emit combo->currentTextChanged(combo->currentText());
+}
+
+} // namespace KeyRtns
