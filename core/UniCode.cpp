@@ -284,6 +284,14 @@ bool IsUnicode(const QStringList &lines)
     return false;
 }
 
+bool IsUnicode(const TStringList &lines)
+{
+    for (int i = 0; i < lines.Count(); ++i)
+        if (IsUnicode(lines[i]))
+            return true;
+    return false;
+}
+
 bool IsUnicodeValid(QChar c) { return c.unicode() < 128 || c.unicode() > 159; }
 
 bool IsPunctuation(QChar c)

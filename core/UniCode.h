@@ -11,6 +11,8 @@
 //
 // The markup escapes, text tables and typography of the same unit live in
 // UniCodeMarkup.h.
+#include "platform/StringList.h"
+
 #include <QByteArray>
 #include <QChar>
 #include <QString>
@@ -67,6 +69,7 @@ bool IsAnsi(QChar c);
 bool IsUnicode(QChar c);
 bool IsUnicode(const QString &s);
 bool IsUnicode(const QStringList &lines);
+bool IsUnicode(const TStringList &lines);
 bool IsUnicodeValid(QChar c);
 bool IsPunctuation(QChar c);
 bool IsPunctuation(const QString &s);
@@ -99,12 +102,15 @@ bool SysSameText(const QString &a, const QString &b);
 QChar ExtendedAnsiToUnicode(QChar c);
 QString ExtendedAnsiToUnicode(const QString &s);
 void ExtendedAnsiToUnicode(QStringList &lines);
+void ExtendedAnsiToUnicode(TStringList &lines);
 QString UnicodeToExtentedAnsi(const QString &s);
 void UnicodeToExtentedAnsi(QStringList &lines);
+void UnicodeToExtentedAnsi(TStringList &lines);
 QString ExtendedAnsiToAnsi(const QString &s);
 QString RemoveEuropeanAccentedVowels(const QString &s, int from);
 QString ConvertAsciiToUnicode(const QString &s);
 void ConvertAsciiToUnicode(QStringList &lines);
+void ConvertAsciiToUnicode(TStringList &lines);
 // A single-byte string in code page 1250 or 10000; empty for any other.
 QString ConvertAnsiStringToUnicode(const QByteArray &s, int codePage);
 QString ConvertCompiledTokenToUnicode(const QString &token);

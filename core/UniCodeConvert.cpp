@@ -105,6 +105,17 @@ void ApplyTypography(QString &text)
     }
 }
 
+// Converts every line of a list, leaving unchanged lines alone.
+template <typename Convert>
+void ConvertLines(TStringList &lines, Convert convert)
+{
+    for (int i = 0; i < lines.Count(); ++i) {
+        const QString converted = convert(lines[i]);
+        if (converted != lines[i])
+            lines.Put(i, converted);
+    }
+}
+
 } // namespace
 
 // Extended ANSI ------------------------------------------------------------
@@ -164,6 +175,11 @@ void ExtendedAnsiToUnicode(QStringList &lines)
         line = ExtendedAnsiToUnicode(line);
 }
 
+void ExtendedAnsiToUnicode(TStringList &lines)
+{
+    ConvertLines(lines, [](const QString &line) { return ExtendedAnsiToUnicode(line); });
+}
+
 QString UnicodeToExtentedAnsi(const QString &s)
 {
     QString result;
@@ -196,6 +212,11 @@ void UnicodeToExtentedAnsi(QStringList &lines)
 {
     for (QString &line : lines)
         line = UnicodeToExtentedAnsi(line);
+}
+
+void UnicodeToExtentedAnsi(TStringList &lines)
+{
+    ConvertLines(lines, [](const QString &line) { return UnicodeToExtentedAnsi(line); });
 }
 
 QString ExtendedAnsiToAnsi(const QString &s)
@@ -237,6 +258,11 @@ void ConvertAsciiToUnicode(QStringList &lines)
 {
     for (QString &line : lines)
         line = ConvertAsciiToUnicode(line);
+}
+
+void ConvertAsciiToUnicode(TStringList &lines)
+{
+    ConvertLines(lines, [](const QString &line) { return ConvertAsciiToUnicode(line); });
 }
 
 QString ConvertAnsiStringToUnicode(const QByteArray &s, int codePage)

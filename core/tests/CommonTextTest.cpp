@@ -1,5 +1,6 @@
 #include "core/Common.h"
 #include "core/StrngLst.h"
+#include "platform/Dialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -94,7 +95,12 @@ TEST(CommonCounting, Strings)
     EXPECT_EQ(CountStrings(QStringLiteral("aaaa"), QStringLiteral("aa")), 2);
     EXPECT_EQ(CountStrings(QStringLiteral("aaaa"), QStringLiteral("a")), 4);
     EXPECT_EQ(CountStrings(QStringLiteral("abcab"), QStringLiteral("ab")), 2);
-    EXPECT_EQ(CountStrings(QStringLiteral("abc"), QString()), 0);
+    {
+        Platform::TScopedScriptedDialogs dialogs;
+        EXPECT_EQ(CountStrings(QStringLiteral("abc"), QString()), 0);
+        ASSERT_EQ(dialogs->Shown().size(), 1);
+        EXPECT_EQ(dialogs->Shown()[0].Text, QStringLiteral("Common.CountStrings Count string is null."));
+    }
     EXPECT_EQ(CountCharacters(QStringLiteral("a.b."), u'.'), 2);
     std::unique_ptr<TStringList> lines(MakeList({QStringLiteral("aa aa"), QStringLiteral("xaa")}));
     EXPECT_EQ(CountStrings(*lines, QStringLiteral("aa")), 3);

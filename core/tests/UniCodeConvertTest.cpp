@@ -95,6 +95,18 @@ TEST(ExtendedAnsi, StringListForms)
     EXPECT_EQ(lines, (QStringList{U(u"it\u2019s"), U(u"a\u2014b")}));
     UnicodeToExtentedAnsi(lines);
     EXPECT_EQ(lines, (QStringList{QStringLiteral("it's"), QStringLiteral("a--b")}));
+
+    TStringList list;
+    list.AddStrings(QStringList{QStringLiteral("it's"), QStringLiteral("plain")});
+    EXPECT_FALSE(IsUnicode(list));
+    ExtendedAnsiToUnicode(list);
+    EXPECT_EQ(list[0], U(u"it\u2019s"));
+    EXPECT_TRUE(IsUnicode(list));
+    UnicodeToExtentedAnsi(list);
+    EXPECT_EQ(list[0], QStringLiteral("it's"));
+    list.Put(1, QString(QChar(0x81)));
+    ConvertAsciiToUnicode(list);
+    EXPECT_EQ(list[1], U(u"\u00FC"));
 }
 
 TEST(ExtendedAnsi, AccentsAndVowels)

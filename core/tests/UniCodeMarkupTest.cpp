@@ -1,4 +1,5 @@
 #include "core/Services.h"
+#include "platform/Dialogs.h"
 #include "core/UniCode.h"
 #include "core/UniCodeMarkup.h"
 #include "testing/TestSupport.h"
@@ -50,7 +51,13 @@ TEST(RtfEscapes, DecodingEdgeCases)
     // An escaped literal stays as written.
     EXPECT_EQ(ConvertUniCodeRTFToString(QStringLiteral("a !!\\u0 b \\u000065  c")), QStringLiteral("a !!\\u0 b Ac"));
     // Letters in the number decode to "?" and are reported.
-    EXPECT_EQ(ConvertUniCodeRTFToString(QStringLiteral("x\\u0ab123  y")), QStringLiteral("x?y"));
+    {
+        Platform::TScopedScriptedDialogs dialogs;
+        EXPECT_EQ(ConvertUniCodeRTFToString(QStringLiteral("x\\u0ab123  y")), QStringLiteral("x?y"));
+        ASSERT_EQ(dialogs->Shown().size(), 1);
+        EXPECT_EQ(dialogs->Shown()[0].Text,
+                  QStringLiteral("Unicode.ConvertUniCodeRTFToString Invalid Encoding <\\u0ab123  >  for <x\\u0ab123  y>"));
+    }
     // A decoded backslash does not start a new escape.
     EXPECT_EQ(ConvertUniCodeRTFToString(QStringLiteral("\\u000092  u000065  ")), QStringLiteral("\\u000065  "));
     auto lines = MakeList({U(u"\u00E9"), QStringLiteral("x")});
@@ -82,7 +89,13 @@ TEST(HtmlReferences, EncodeAndDecode)
     EXPECT_EQ(HtmlMetaCharacterToUnicode(QStringLiteral("&#-5;")), QChar(0xFFFF));
     EXPECT_EQ(HtmlMetaCharacterToUnicode(QStringLiteral("&amp;")), QChar(0xFFFF));
     EXPECT_EQ(ConvertStringHTMLCodesToUniCode(QStringLiteral("x&#233;y&#x2019;z"), 1), U(u"x\u00E9y\u2019z"));
-    EXPECT_EQ(ConvertStringHTMLCodesToUniCode(QStringLiteral("bad &#12 end"), 7), QStringLiteral("bad #12 end"));
+    {
+        Platform::TScopedScriptedDialogs dialogs;
+        EXPECT_EQ(ConvertStringHTMLCodesToUniCode(QStringLiteral("bad &#12 end"), 7), QStringLiteral("bad #12 end"));
+        ASSERT_EQ(dialogs->Shown().size(), 1);
+        EXPECT_EQ(dialogs->Shown()[0].Text,
+                  QStringLiteral("Unicode.ConvertStringHTMLCodesToUniCode: Improperly coded HTML character <bad &#12 end> at 7"));
+    }
     auto lines = MakeList({U(u"\u00E9")});
     ConvertStringsToUniCodeHTML(*lines);
     EXPECT_EQ((*lines)[0], QStringLiteral("&#233;"));
