@@ -1,0 +1,117 @@
+#pragma once
+// The message file of the interface language: every text the user sees.
+//
+// LoadMessages reads "Messages." + language code into memory, checks its
+// check line and headers, converts it to Unicode, strips its comments and
+// indexes its headers. Readers then walk the lines with one program-wide
+// reading cursor: GetMessage(Id) starts message Id and gives its first line,
+// GetMessage(mgNextMessage) the next one, GetMessageText the rest of the
+// message up to its "/*" line, GetMessageList the lines of a list message.
+// Main thread only; a reader finishes one message before starting another.
+#include "core/HelpIds.h"
+#include "core/MsgIds.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+namespace Msgs {
+
+// ---- loading --------------------------------------------------------------
+
+// Results of LoadMessages.
+enum TLoadResult : uint8_t {
+    lmLoaded = 0,          // loaded and usable
+    lmFileNotFound = 1,
+    lmCheckMismatch = 2,   // check line wrong; refused only in developer mode
+    lmHeaderError = 3,     // header or library-category errors
+    lmLaterRevision = 4,   // the file's revision is later than the program's
+};
+
+// The revision of the message file this program reads.
+inline constexpr char MessageFileRevision[] = "6.90";
+
+// Loads FileName. With Quiet nothing is shown, no diagnostic copies are
+// written, and the lines are freed again before returning (a check only).
+uint8_t LoadMessages(const QString &FileName, bool Quiet);
+// Frees the message lines; messages then read as "Msg: " + name.
+void EndMessages();
+// Start-up state: no lines, reading cursor reset.
+void InitializationMsgs();
+bool MessagesLoaded();
+
+// The comment rule of message files, on any list of lines: "//" to the end
+// of a line is a comment, except in the first "http://" and "//www." of a
+// line; "/$" stands for a literal "//". A line that only a comment filled is
+// removed; a line that was empty stays.
+void StripComments(QStringList &Lines);
+// Checks the check line (the last line, "_ZEnd " + check characters) against
+// the other lines and rewrites the last line with the correct check; trailing
+// blanks of the other lines are trimmed in the list. True when they matched.
+bool MsgVerifyCrc(QStringList &Lines);
+// The check characters of Lines without their last line, as MsgVerifyCrc
+// writes them after "_ZEnd ".
+QString MessageCheckCharacters(const QStringList &Lines);
+
+// Characters the automatic menu hot-key assignment may use. Start-up fills
+// it; the loader and the form conventions only append to it.
+QString &ValidHotKeys();
+void AddHotKeyToSystem(QChar Ch);
+
+// Library categories in the order of message ControlLibraryCategories.
+const QList<int32_t> &LibraryCategories();
+// Index of category N in LibraryCategories, -1 when absent.
+int IsValidCategory(int N);
+
+// Dialog button and caption texts taken from ControlCmdButtons when the
+// message file loads while the main window exists.
+struct TDialogCaptions {
+    QString CmdOKCaption = QStringLiteral("OK");
+    QString CmdCancelCaption;
+    QString CmdHelpCaption;
+    QString CmdExitCaption;
+    QString CmdYesCaption;
+    QString CmdNoCaption;
+    QString CmdBrowseCaption;
+    QString CmdApplyCaption;
+    QString MsgDlgConfirm = QStringLiteral("Confirm");
+    QString MsgDlgError = QStringLiteral("Error");
+    QString MsgDlgInformation;
+    QString MsgDlgWarning;
+};
+TDialogCaptions &DialogCaptions();
+
+// Whether the main window exists; the start-up of the main window sets it.
+// The loader reads the dialog captions only then.
+void SetMainWindowExists(bool Exists);
+bool MainWindowExists();
+
+// ---- reading --------------------------------------------------------------
+
+// Id = mgNextMessage: the next line of the current message. Otherwise the
+// first line of message Id, which becomes the current message. Before the
+// file is loaded a message reads "Msg: " + its name and a next line is empty.
+QString GetMessage(int Id);
+// The remaining lines of the current message up to "/*", joined by blanks.
+QString GetMessageText();
+// The lines of message Id up to "/*" appended to Lines ("%1" in every line
+// after the first replaced by Arg once). Message ControlLibraryCategories
+// clears Lines first and adds each title with its category number in
+// Objects (when given).
+void GetMessageList(int Id, QStringList &Lines, const QString &Arg = QString(),
+                    QList<qintptr> *Objects = nullptr);
+// Class number 0..10 of message Id as the loaded file has it.
+TMessageClass GetMessageClass(int Id);
+// Text + " [" + header name of Id + "]".
+QString AssignMessageId(const QString &Text, int Id);
+// In developer mode reports lines of the current message left unread;
+// always resets the cursor.
+void CheckExcessMessageLines(const QString &Sender);
+// Resets the cursor, for readers that stop reading a message early.
+void ClearExcessMessageLines();
+// Appends Text to the clipboard and returns it with the line of the
+// installation texts that asks the user to paste it into a report.
+QString CopyMessageToClipboard(const QString &Text);
+
+} // namespace Msgs

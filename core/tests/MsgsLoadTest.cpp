@@ -1,0 +1,256 @@
+// Loading, checking and indexing the message file.
+#include "core/Msgs.h"
+#include "core/MsgsStandIns.h"
+#include "core/tests/MessageFileFixture.h"
+#include "testing/TestSupport.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace Msgs;
+
+namespace {
+
+class MsgsLoad : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        InitializationMsgs();
+        MsgsStandIn::Shown().clear();
+        MsgsStandIn::SetDeveloper(false);
+        MsgsStandIn::SetDebugMode(false);
+        dir = KyvTest::ScratchDir(QStringLiteral("msgs")) + QLatin1Char('/');
+        MsgsStandIn::SetFolders(dir, dir, QString());
+    }
+    void TearDown() override
+    {
+        EndMessages();
+        MsgsStandIn::SetDeveloper(false);
+    }
+    QString Write(const QStringList &lines, bool correctCheck = true, const QString &name = "Messages.Tst")
+    {
+        return MsgsTest::WriteMessageFile(dir + name, lines, correctCheck);
+    }
+    QString dir;
+};
+
+} // namespace
+
+TEST(MsgVerifyCrc, AbcGetsTheCheckLineOfTheExample)
+{
+    QStringList lines = {QStringLiteral("abc")};
+    EXPECT_FALSE(MsgVerifyCrc(lines));
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines.last(), QStringLiteral("_ZEnd i0%X&87juB2"));
+    // With its check line the same file now passes.
+    EXPECT_TRUE(MsgVerifyCrc(lines));
+}
+
+TEST(MsgVerifyCrc, OnlyTheCheckLineKeepsTheStartValue)
+{
+    QStringList lines = {QStringLiteral("_ZEnd x")};
+    MsgVerifyCrc(lines);
+    EXPECT_EQ(lines, QStringList{QStringLiteral("_ZEnd Ut'LJhQD2")});
+}
+
+TEST(MsgVerifyCrc, TrailingBlanksDoNotCountButInnerBlanksDo)
+{
+    QStringList trailing = {QStringLiteral("abc  \t"), QStringLiteral("_ZEnd")};
+    MsgVerifyCrc(trailing);
+    EXPECT_EQ(trailing.first(), QStringLiteral("abc"));
+    EXPECT_EQ(trailing.last(), QStringLiteral("_ZEnd i0%X&87juB2"));
+
+    QStringList inner = {QStringLiteral("a bc"), QStringLiteral("_ZEnd")};
+    MsgVerifyCrc(inner);
+    EXPECT_EQ(inner.last(), QStringLiteral("_ZEnd bio]&?UwoB2"));
+}
+
+TEST(MsgVerifyCrc, ComparesOnlyCheckCharactersTwoToEight)
+{
+    QStringList lines = {QStringLiteral("abc"), QStringLiteral("_ZEnd Z0%X&87jXXXX")};
+    EXPECT_TRUE(MsgVerifyCrc(lines));
+    QStringList wrong = {QStringLiteral("abc"), QStringLiteral("_ZEnd i0%X&87Z")};
+    EXPECT_FALSE(MsgVerifyCrc(wrong));
+}
+
+TEST(StripComments, FollowsTheCommentRule)
+{
+    struct Case {
+        QString in;
+        QStringList out;
+    };
+    const Case cases[] = {
+        {"see http://example.org/x // a comment", {"see http://example.org/x"}},
+        {"// only a comment", {}},
+        {"   // indented comment", {}},
+        {"", {""}},
+        {"   ", {""}},
+        {"/$/$", {"///$"}},
+        {"path /$share", {"path //share"}},
+        {"//www.example.org", {"//www.example.org"}},
+        {"http://www.example.org // note", {"http://www.example.org"}},
+        {"text // note // more", {"text"}},
+        {"text   ", {"text"}},
+    };
+    for (const Case &c : cases) {
+        QStringList lines = {c.in};
+        StripComments(lines);
+        EXPECT_EQ(lines, c.out) << c.in.toStdString();
+    }
+}
+
+TEST_F(MsgsLoad, MissingFileGivesResult1AndSaysSo)
+{
+    EXPECT_EQ(LoadMessages(dir + "Messages.Xyz", false), lmFileNotFound);
+    ASSERT_FALSE(MsgsStandIn::Shown().isEmpty());
+    EXPECT_EQ(MsgsStandIn::Shown().last(), "C-Message file not found: " + dir + "Messages.Xyz");
+    EXPECT_FALSE(MessagesLoaded());
+}
+
+TEST_F(MsgsLoad, WellFormedFileLoads)
+{
+    EXPECT_EQ(LoadMessages(Write(MsgsTest::MessageFileLines()), false), lmLoaded);
+    EXPECT_TRUE(MessagesLoaded());
+    EXPECT_TRUE(MsgsStandIn::Shown().isEmpty()) << MsgsStandIn::Shown().join('\n').toStdString();
+    EXPECT_EQ(GetMessageClass(ErrorReadOnlyFile), TMessageClass::Error);
+    EXPECT_EQ(GetMessageClass(ZEnd), TMessageClass::ZEnd);
+    EXPECT_EQ(LibraryCategories(), QList<int32_t>{1});
+}
+
+TEST_F(MsgsLoad, HeaderWithAWrongCapitalFailsWithTheSecondHeaderError)
+{
+    QStringList lines = MsgsTest::MessageFileLines();
+    const int at = lines.indexOf("_ErrorReadonlyFile");
+    ASSERT_GE(at, 0);
+    lines[at] = "_ErrorReadOnlyFile";
+    EXPECT_EQ(LoadMessages(Write(lines), false), lmHeaderError);
+    ASSERT_FALSE(MsgsStandIn::Shown().isEmpty());
+    EXPECT_EQ(MsgsStandIn::Shown().first(), "H-Message File Header Corrupt (b) - _ErrorReadonlyFile "
+                                            "_ErrorReadOnlyFile. Last match:ErrorReserved148");
+    // The lines are kept for inspection.
+    EXPECT_TRUE(QFile::exists(dir + "Messages.Raw"));
+    EXPECT_TRUE(QFile::exists(dir + "Messages.CRC"));
+}
+
+TEST_F(MsgsLoad, MissingHeadersFailWithTheFirstHeaderError)
+{
+    QStringList lines = MsgsTest::MessageFileLines();
+    lines = lines.mid(0, lines.indexOf("_WarningUndefinedModules"));
+    EXPECT_EQ(LoadMessages(Write(lines), false), lmHeaderError);
+    ASSERT_FALSE(MsgsStandIn::Shown().isEmpty());
+    // The check line is the 365th header, which belongs to no class of the
+    // message it stands for.
+    // The check line stands where message 365 belongs.
+    QStringList withCheck = lines;
+    MsgVerifyCrc(withCheck);
+    EXPECT_EQ(MsgsStandIn::Shown().first(), "H-Message File Header Corrupt (b) - _WarningUndefinedModules " +
+                                                withCheck.last() + ". Last match:WarningScreenResolution");
+}
+
+TEST_F(MsgsLoad, HeaderWithoutClassIsReportedAndFails)
+{
+    QStringList lines = MsgsTest::MessageFileLines();
+    lines[lines.indexOf("_HintBasicEditor")] = "_Unknown";
+    EXPECT_EQ(LoadMessages(Write(lines), false), lmHeaderError);
+    ASSERT_GE(MsgsStandIn::Shown().size(), 2);
+    EXPECT_EQ(MsgsStandIn::Shown().at(0).section("\r\n", 0, 0),
+              "Msgs:GetMessageClassFromHeader - ***Internal Error. No message class for <_Unknown> Message file "
+              "likely corrupted during installation.");
+    EXPECT_EQ(MsgsStandIn::Shown().at(1), "G-Message File Header Corrupt (a) - _HintBasicEditor _Unknown");
+}
+
+TEST_F(MsgsLoad, A369thHeaderGivesResult3)
+{
+    QStringList lines = MsgsTest::MessageFileLines({{HintBasicEditor, {"_a text line that starts with a low line"}}});
+    EXPECT_EQ(LoadMessages(Write(lines), true), lmHeaderError);
+}
+
+TEST_F(MsgsLoad, RevisionsLaterThanOursGiveResult4)
+{
+    struct Case {
+        QString revision;
+        uint8_t result;
+    };
+    const Case cases[] = {{"6.90", lmLoaded}, {"6.9", lmLoaded}, {"6.85", lmLoaded}, {"", lmLoaded},
+                          {"6.91", lmLaterRevision}, {"7.00", lmLaterRevision}, {"6.90a", lmLaterRevision}};
+    for (const Case &c : cases) {
+        const QString file = Write(MsgsTest::MessageFileLines({{Control, {"Control", c.revision}}}));
+        EXPECT_EQ(LoadMessages(file, true), c.result) << c.revision.toStdString();
+    }
+}
+
+TEST_F(MsgsLoad, CheckMismatchIsReportedButUsedOutsideDeveloperMode)
+{
+    QStringList lines = MsgsTest::MessageFileLines();
+    lines.append("_ZEnd ?????");
+    EXPECT_EQ(LoadMessages(Write(lines, false), false), lmLoaded);
+    EXPECT_TRUE(MessagesLoaded());
+    EXPECT_TRUE(MsgsStandIn::Shown().contains("E-Message file CRC corrupt: " + dir + "Messages.Tst"));
+}
+
+TEST_F(MsgsLoad, FileWithoutCheckLineGetsOneAndIsStillUsed)
+{
+    EXPECT_EQ(LoadMessages(Write(MsgsTest::MessageFileLines(), false), false), lmLoaded);
+    EXPECT_TRUE(MsgsStandIn::Shown().contains("E-Message file CRC corrupt: " + dir + "Messages.Tst"));
+    EXPECT_EQ(GetMessageClass(ZEnd), TMessageClass::ZEnd);
+}
+
+TEST_F(MsgsLoad, DeveloperModeCheckRefusalAndRepair)
+{
+    MsgsStandIn::SetDeveloper(true);
+    QStringList lines = MsgsTest::MessageFileLines();
+    lines.append("_ZEnd ?????");
+    EXPECT_EQ(LoadMessages(Write(lines, false, "Messages.Fra"), true), lmCheckMismatch);
+
+    const QString english = Write(lines, false, "Messages.Eng");
+    EXPECT_EQ(LoadMessages(english, true), lmLoaded);
+    EXPECT_TRUE(MsgsStandIn::Shown().contains("English Message file CRC Updated <" + english + ">"));
+    MsgsStandIn::Shown().clear();
+    EXPECT_EQ(LoadMessages(english, false), lmLoaded);
+    EXPECT_FALSE(MsgsStandIn::Shown().contains("E-Message file CRC corrupt: " + english));
+}
+
+TEST_F(MsgsLoad, LibraryCategoriesMustAgree)
+{
+    const QString file = Write(MsgsTest::MessageFileLines({
+        {ControlLibraryCategories, {"001 Bibles", "005 Dictionaries", "/*"}},
+        {ControlSystemLibraryByContent, {"001 7 text", "/*"}},
+    }));
+    EXPECT_EQ(LoadMessages(file, true), lmHeaderError);
+    EXPECT_TRUE(MsgsStandIn::Shown().join('|').contains("Invalid Library Category: 7"));
+    EXPECT_TRUE(MsgsStandIn::Shown().join('|').contains("Missing Library Category: 5"));
+    EXPECT_EQ(IsValidCategory(5), 1);
+    EXPECT_EQ(IsValidCategory(7), -1);
+}
+
+TEST_F(MsgsLoad, QuietLoadShowsNothingAndKeepsNoLines)
+{
+    QStringList lines = MsgsTest::MessageFileLines();
+    lines[lines.indexOf("_ErrorReadonlyFile")] = "_ErrorReadOnlyFile";
+    EXPECT_EQ(LoadMessages(Write(lines), true), lmHeaderError);
+    EXPECT_TRUE(MsgsStandIn::Shown().isEmpty());
+    EXPECT_FALSE(MessagesLoaded());
+    EXPECT_FALSE(QFile::exists(dir + "Messages.Raw"));
+}
+
+TEST_F(MsgsLoad, HotKeysAreCollected)
+{
+    ValidHotKeys().clear();
+    const QString file = Write(MsgsTest::MessageFileLines({{FormAboutBox, {"&about", "A&&B&&&c", "last&"}}}));
+    EXPECT_EQ(LoadMessages(file, true), lmLoaded);
+    // "&a" gives A; "&&B" gives B for its second "&"; "&&&c" gives C.
+    EXPECT_EQ(ValidHotKeys(), QStringLiteral("ABC"));
+}
+
+TEST_F(MsgsLoad, ShippedEnglishFileLoadsWithoutError)
+{
+    const QString file = MsgsTest::ShippedMessageFile();
+    ASSERT_TRUE(QFile::exists(file));
+    QStringList raw;
+    ASSERT_TRUE(MsgsStandIn::LoadFromFileRaw(raw, file));
+    EXPECT_TRUE(MsgVerifyCrc(raw)) << "expected check line: " << raw.last().toStdString();
+    EXPECT_EQ(LoadMessages(file, false), lmLoaded);
+    EXPECT_TRUE(MsgsStandIn::Shown().isEmpty()) << MsgsStandIn::Shown().join('\n').toStdString();
+    for (int id = 1; id <= MessageCount; ++id)
+        EXPECT_EQ(GetMessageClass(id), MessageClassOfName(id)) << MessageName(id).toStdString();
+}

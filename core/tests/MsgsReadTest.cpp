@@ -1,0 +1,209 @@
+// Reading messages with the reading cursor.
+#include "core/Language.h"
+#include "core/Msgs.h"
+#include "core/MsgsStandIns.h"
+#include "core/tests/MessageFileFixture.h"
+#include "testing/TestSupport.h"
+
+#include <QSet>
+#include <gtest/gtest.h>
+
+using namespace Msgs;
+
+namespace {
+
+class MsgsRead : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        InitializationMsgs();
+        MsgsStandIn::Shown().clear();
+        MsgsStandIn::SetDeveloper(false);
+        MsgsStandIn::SetDebugMode(false);
+        dir = KyvTest::ScratchDir(QStringLiteral("msgs")) + QLatin1Char('/');
+        MsgsStandIn::SetFolders(dir, dir, QString());
+    }
+    void TearDown() override
+    {
+        EndMessages();
+        MsgsStandIn::SetDeveloper(false);
+        MsgsStandIn::SetDebugMode(false);
+    }
+    void Load(const QMap<int, QStringList> &bodies)
+    {
+        const QString file = MsgsTest::WriteMessageFile(dir + "Messages.Tst", MsgsTest::MessageFileLines(bodies));
+        ASSERT_EQ(LoadMessages(file, false), lmLoaded) << MsgsStandIn::Shown().join('\n').toStdString();
+    }
+    QString dir;
+};
+
+} // namespace
+
+TEST_F(MsgsRead, BeforeLoadingAMessageReadsAsItsName)
+{
+    EXPECT_EQ(GetMessage(ErrorDeleteFile), "Msg: ErrorDeleteFile");
+    EXPECT_EQ(GetMessage(mgNextMessage), "");
+    EXPECT_EQ(GetMessageText(), "");
+    EXPECT_EQ(GetMessageClass(ErrorDeleteFile), TMessageClass::Error);
+}
+
+TEST_F(MsgsRead, LinesOfAMessageInOrder)
+{
+    Load({{ErrorDeleteFile, {"Delete", "The file could not", "be deleted.", "/*"}}});
+    EXPECT_EQ(GetMessage(ErrorDeleteFile), "Delete");
+    EXPECT_EQ(GetMessage(mgNextMessage), "The file could not");
+    EXPECT_EQ(GetMessageText(), "be deleted.");
+    EXPECT_EQ(GetMessage(ErrorDeleteFile), "Delete");
+    EXPECT_EQ(GetMessageText(), "The file could not be deleted.");
+}
+
+TEST_F(MsgsRead, EmptyMessageGivesEmptyLines)
+{
+    Load({});
+    EXPECT_EQ(GetMessage(ErrorDeleteFile), "");
+    EXPECT_EQ(GetMessage(mgNextMessage), "");
+    EXPECT_EQ(GetMessageText(), "");
+}
+
+TEST_F(MsgsRead, EmptyLineInsideATextAddsOneBlank)
+{
+    Load({{ErrorDeleteFile, {"Caption", "one", "", "two", "/*"}}});
+    GetMessage(ErrorDeleteFile);
+    EXPECT_EQ(GetMessageText(), "one  two");
+}
+
+TEST_F(MsgsRead, ControlFormAndPopMenuMessagesEndAtAnEmptyLine)
+{
+    Load({{FormAboutBox, {"About", "", "hidden"}}, {ErrorDeleteFile, {"Caption", "", "more", "/*"}}});
+    EXPECT_EQ(GetMessage(FormAboutBox), "About");
+    EXPECT_EQ(GetMessage(mgNextMessage), "");
+    EXPECT_EQ(GetMessage(mgNextMessage), "");
+    // Other classes read on past an empty line.
+    EXPECT_EQ(GetMessage(ErrorDeleteFile), "Caption");
+    EXPECT_EQ(GetMessage(mgNextMessage), "");
+    EXPECT_EQ(GetMessage(mgNextMessage), "more");
+}
+
+TEST_F(MsgsRead, TextWithoutEndMarkStopsAtTheNextHeader)
+{
+    Load({{ErrorDeleteFile, {"Caption", "no end mark"}}});
+    GetMessage(ErrorDeleteFile);
+    EXPECT_EQ(GetMessageText(), "no end mark");
+    QStringList lines;
+    GetMessageList(ErrorDeleteFile, lines);
+    EXPECT_EQ(lines, (QStringList{"Caption", "no end mark"}));
+}
+
+TEST_F(MsgsRead, FormCaptionInDebugModeNamesItsMessage)
+{
+    Load({{FormAboutBox, {"About Valdrune"}}});
+    MsgsStandIn::SetDebugMode(true);
+    EXPECT_EQ(GetMessage(FormAboutBox), "About Valdrune [FormAboutBox]");
+    MsgsStandIn::SetDebugMode(false);
+    EXPECT_EQ(GetMessage(FormAboutBox), "About Valdrune");
+}
+
+TEST_F(MsgsRead, ListReplacesTheFirstPercentOneOfLaterLinesOnly)
+{
+    Load({{ListMailTitles, {"a %1", "b %1 %1", "c", "/*"}}});
+    QStringList lines = {"kept"};
+    GetMessageList(ListMailTitles, lines, "X");
+    EXPECT_EQ(lines, (QStringList{"kept", "a %1", "b X %1", "c"}));
+}
+
+TEST_F(MsgsRead, ListOfCategoriesClearsAndAttachesNumbers)
+{
+    Load({{ControlLibraryCategories, {"001 Bibles", "012 Commentaries", "/*"}},
+          {ControlSystemLibraryByContent, {"001 12", "/*"}}});
+    QStringList lines = {"old"};
+    QList<qintptr> numbers = {99};
+    GetMessageList(ControlLibraryCategories, lines, QString(), &numbers);
+    EXPECT_EQ(lines, (QStringList{"Bibles", "Commentaries"}));
+    EXPECT_EQ(numbers, (QList<qintptr>{1, 12}));
+}
+
+TEST_F(MsgsRead, ListThatIsOnlyItsEndMarkAddsNothing)
+{
+    Load({{ListMailTitles, {"/*"}}});
+    QStringList lines = {"kept"};
+    GetMessageList(ListMailTitles, lines);
+    EXPECT_EQ(lines, QStringList{"kept"});
+}
+
+TEST_F(MsgsRead, UnreadLinesAreReportedInDeveloperMode)
+{
+    Load({{ErrorDeleteFile, {"Caption", "line 2", "/*"}}, {Control, {"Control", "6.90", "KJVMaps", "http://x"}}});
+    MsgsStandIn::SetDeveloper(true);
+    GetMessage(ErrorDeleteFile);
+    GetMessage(FormAboutBox);
+    ASSERT_EQ(MsgsStandIn::Shown().size(), 1);
+    EXPECT_EQ(MsgsStandIn::Shown().first().section("\r\n", 0, 0),
+              "Msg:CheckExcessMessageLines - Too many lines in Message: <ErrorDeleteFile> Sender: "
+              "<Msgs.GetMessage: ErrorDeleteFile> Previous Message <ErrorDeleteFile>");
+
+    // Message 1 may be read in part.
+    MsgsStandIn::Shown().clear();
+    GetMessage(Control);
+    GetMessage(mgNextMessage);
+    GetMessage(FormAboutBox);
+    EXPECT_TRUE(MsgsStandIn::Shown().isEmpty());
+}
+
+TEST_F(MsgsRead, NothingIsReportedOutsideDeveloperMode)
+{
+    Load({{ErrorDeleteFile, {"Caption", "line 2", "/*"}}});
+    GetMessage(ErrorDeleteFile);
+    GetMessage(FormAboutBox);
+    EXPECT_TRUE(MsgsStandIn::Shown().isEmpty());
+}
+
+TEST_F(MsgsRead, AssignMessageIdNamesTheHeader)
+{
+    EXPECT_EQ(AssignMessageId("Text", ErrorReadOnlyFile), "Text [ErrorReadonlyFile]");
+    EXPECT_EQ(AssignMessageId("Text", _FormEditNotesSaveAs), "Text [FormEditNotesSaveAs]");
+}
+
+TEST_F(MsgsRead, CopyMessageToClipboardAddsTheReportNote)
+{
+    Language::InstallMessages()[31] = "Paste this into your report.";
+    MsgsStandIn::ClipboardLog().clear();
+    EXPECT_EQ(CopyMessageToClipboard("one\\ntwo"), "one\r\ntwo\r\n <Paste this into your report.>");
+    EXPECT_EQ(MsgsStandIn::ClipboardLog(), QStringList{"one\r\ntwo"});
+    Language::ResetInstallMessages();
+}
+
+TEST(MsgIds, NamesAndClasses)
+{
+    EXPECT_EQ(MessageName(Control), "Control");
+    EXPECT_EQ(MessageName(ErrorReadOnlyFile), "ErrorReadonlyFile");
+    EXPECT_EQ(MessageName(QueryUpdateLockedwindow), "QueryUpdateLockedWindow");
+    EXPECT_EQ(MessageName(_FormEditTopicBookLexiconSaveAs), "FormEditTopicBookLexiconSaveAs");
+    EXPECT_EQ(MessageName(ZEnd), "ZEnd");
+    EXPECT_EQ(int(ZEnd), 368);
+    EXPECT_EQ(int(FormValdruneParentForm), 225);
+    EXPECT_EQ(int(QueryResetProgram), 336);
+    EXPECT_EQ(MessageName(0), "");
+    EXPECT_EQ(MessageName(369), "");
+    EXPECT_EQ(MessageClassOfName(PopMenuImages), TMessageClass::PopMenu);
+    EXPECT_EQ(MessageClassFromHeader("_Nothing"), TMessageClass::None);
+
+    QSet<QString> names;
+    for (int id = 1; id <= MessageCount; ++id) {
+        EXPECT_NE(MessageClassOfName(id), TMessageClass::None) << id;
+        names.insert(MessageName(id));
+    }
+    EXPECT_EQ(names.size(), MessageCount);
+}
+
+TEST(HelpIds, NamesAndTopics)
+{
+    EXPECT_EQ(HelpName(HelpContents), "Help Contents");
+    EXPECT_EQ(HelpPageName(HelpContents), "Index");
+    EXPECT_EQ(HelpPageName(HelpViewPassage), "HelpViewPassage");
+    EXPECT_EQ(HelpTopicNumber(HelpViewPassage), 139);
+    EXPECT_EQ(HelpTopicNumber(HelpPDASync), 80);
+    EXPECT_EQ(HelpTopicNumber(HelpResetProgram), 80);
+    EXPECT_EQ(HelpTopicNumber(HelpWordWheel), 145);
+    EXPECT_EQ(int(HelpWordWheel), 154);
+    EXPECT_EQ(HelpTopicNumber(155), -1);
+}
