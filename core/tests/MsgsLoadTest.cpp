@@ -254,3 +254,27 @@ TEST_F(MsgsLoad, ShippedEnglishFileLoadsWithoutError)
     for (int id = 1; id <= MessageCount; ++id)
         EXPECT_EQ(GetMessageClass(id), MessageClassOfName(id)) << MessageName(id).toStdString();
 }
+
+TEST_F(MsgsLoad, ShippedFileGivesDialogCaptionsAndEveryMenuCaption)
+{
+    SetMainWindowExists(true);
+    ASSERT_EQ(LoadMessages(MsgsTest::ShippedMessageFile(), false), lmLoaded);
+    SetMainWindowExists(false);
+    EXPECT_EQ(DialogCaptions().CmdOKCaption, "&OK");
+    EXPECT_EQ(DialogCaptions().MsgDlgWarning, "Warning");
+
+    // The main window's caption message holds the window title, then one
+    // entry for each of the 117 commands.
+    EXPECT_EQ(GetMessage(FormValdruneParentForm), "Valdrune");
+    QStringList entries;
+    for (int id = 1; id <= 117; ++id)
+        entries.append(GetMessage(mgNextMessage));
+    EXPECT_FALSE(entries.contains(QString()));
+    EXPECT_EQ(entries.first(), "&File");
+    EXPECT_EQ(entries.last(), "&About Valdrune $ About");
+
+    QStringList captions;
+    GetMessageList(ControlInitialization, captions);
+    EXPECT_EQ(captions.size(), 22);
+    EXPECT_EQ(LibraryCategories().size(), 13);
+}

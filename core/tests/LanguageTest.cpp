@@ -1,0 +1,210 @@
+// Installation messages and the interface-language choice.
+#include "core/Language.h"
+#include "core/Msgs.h"
+#include "core/MsgsStandIns.h"
+#include "testing/TestSupport.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+using namespace Language;
+
+namespace {
+
+// One block: header and 41 texts "<code> text <i>".
+QStringList Block(const QString &code, const QString &version, const QString &name)
+{
+    QStringList lines = {code + " " + version + " \"" + name + "\""};
+    for (int i = 1; i <= InstallMessageCount; ++i)
+        lines.append(QStringLiteral(" %1 %2 text %3").arg(i, -2).arg(code).arg(i));
+    return lines;
+}
+
+class LanguageFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetInstallMessages();
+        MsgsStandIn::Shown().clear();
+        setup = KyvTest::ScratchDir("setup") + "/";
+        program = KyvTest::ScratchDir("program") + "/";
+        MsgsStandIn::SetFolders(program, program, setup);
+    }
+    void TearDown() override
+    {
+        ResetInstallMessages();
+        MsgsStandIn::SetFolders(QString(), QString(), QString());
+    }
+    void Write(const QString &path, const QStringList &lines)
+    {
+        KyvTest::WriteAll(path, (lines.join("\r\n") + "\r\n").toUtf8());
+    }
+    QString setup;
+    QString program;
+};
+
+} // namespace
+
+TEST_F(LanguageFixture, InstallMsgIsReadFirstThenItsSiblingsInNameOrder)
+{
+    Write(setup + "Install.Deu", Block("Deu", "LUT", "Deutsch"));
+    Write(setup + "Install.Eng", Block("Eng", "KJV", "English"));
+    Write(setup + "Install.Fra", Block("Fra", "LSG", "Francais"));
+    Write(setup + "Install.Msg", Block("Ity", "RIV", "Italiano"));
+    const QStringList lines = LoadInstallMessageFile(setup + "Install.Msg");
+    ASSERT_EQ(lines.size(), 4 * InstallBlockLines);
+    EXPECT_TRUE(lines.at(0).startsWith("Ity"));
+    EXPECT_TRUE(lines.at(InstallBlockLines).startsWith("Eng"));
+    EXPECT_TRUE(lines.at(2 * InstallBlockLines).startsWith("Fra"));
+    EXPECT_TRUE(lines.at(3 * InstallBlockLines).startsWith("Deu"));
+    EXPECT_EQ(InstallMessageFolder(), setup);
+}
+
+TEST_F(LanguageFixture, BackupSiblingIsIgnored)
+{
+    Write(setup + "Install.Msg", Block("Eng", "KJV", "English"));
+    Write(setup + "Install.Bak", Block("Bak", "XXX", "Backup"));
+    const QStringList lines = LoadInstallMessageFile(setup + "Install.Msg");
+    ASSERT_EQ(lines.size(), InstallBlockLines);
+    EXPECT_TRUE(lines.at(0).startsWith("Eng"));
+}
+
+TEST(CombineIntoOneLine, ContinuationsJoinInOrder)
+{
+    QStringList lines = {"+ never a continuation", "first", " text one", "   + and more", "+ and the rest  "};
+    CombineIntoOneLine(lines);
+    EXPECT_EQ(lines.join('|'), "+ never a continuation|first| text one and more and the rest");
+}
+
+TEST_F(LanguageFixture, WholeBlocksAreValidAndAPartialBlockIsReportedButKept)
+{
+    const QStringList two = Block("Eng", "KJV", "English") + Block("Fra", "LSG", "Francais");
+    EXPECT_TRUE(ValidateMessageSubfile(setup + "Install.Msg", two));
+
+    QStringList damaged = two;
+    damaged.append(" 42 one line too many");
+    const QString path = setup + "Install.Fra";
+    Write(path, damaged);
+    EXPECT_FALSE(ValidateMessageSubfile(path, damaged));
+    ASSERT_EQ(MsgsStandIn::Shown().size(), 1);
+    const QString report = MsgsStandIn::Shown().first();
+    EXPECT_TRUE(report.startsWith("Language.ValidateMessageSubfile - Damaged <" + path + "> "));
+    EXPECT_TRUE(report.contains(" file. Each entry must have 41 lines plus a header. Actual line count is 85. "
+                                "Update Install.??? to match Message.??? file"));
+    EXPECT_TRUE(QFile::exists(path));
+}
+
+TEST_F(LanguageFixture, FileMarkedEmptyIsSkippedSilently)
+{
+    QStringList lines = Block("Eng", "KJV", "English");
+    lines[1] = " 00 nothing here";
+    EXPECT_FALSE(ValidateMessageSubfile(setup + "Install.Xyz", lines));
+    EXPECT_TRUE(MsgsStandIn::Shown().isEmpty());
+}
+
+TEST_F(LanguageFixture, LanguageIsOfferedWithItsPackOrItsMessageFile)
+{
+    Write(setup + "LangFra.801", {"archive"});
+    Write(program + "Messages.Eng", {"_Control"});
+    EXPECT_TRUE(Available("Fra"));
+    EXPECT_TRUE(Available("Eng"));
+    EXPECT_FALSE(Available("Deu"));
+}
+
+TEST_F(LanguageFixture, SingleLanguageIsNeverShownAndBecomesTheInterfaceLanguage)
+{
+    Write(setup + "Install.Msg", Block("ENG", "KJV", "English") + Block("DEU", "LUT", "Deutsch"));
+    Write(program + "Messages.Eng", {"_Control"});
+    TLanguageChoice choice;
+    ASSERT_EQ(choice.Count(), 1);
+    EXPECT_FALSE(choice.Visible());
+    choice.Apply(false);
+    EXPECT_EQ(MsgsStandIn::OptLanguage(), "Eng");
+    EXPECT_EQ(InstallMessage(1), "ENG text 1");
+    EXPECT_EQ(InstallMessage(14), "ENG text 15 ENG text 14");
+    EXPECT_EQ(ChosenLanguages().join('|'), "ENG");
+}
+
+TEST_F(LanguageFixture, RemovingTheTickOfTheInterfaceLanguageMovesIt)
+{
+    Write(setup + "Install.Msg",
+          Block("Eng", "KJV", "English") + Block("Deu", "LUT", "Deutsch") + Block("Fra", "LSG", "Francais"));
+    for (const char *code : {"Eng", "Deu", "Fra"})
+        Write(setup + "Lang" + code + ".801", {"archive"});
+    TLanguageChoice choice;
+    ASSERT_EQ(choice.Count(), 3);
+    EXPECT_EQ(choice.Languages().join('|'), "English|Deutsch|Francais");
+    EXPECT_EQ(choice.ItemIndex(), 0);
+    choice.ClickCheckBox(2, false);
+    choice.ClickCheckBox(0, false);
+    EXPECT_EQ(choice.ItemIndex(), 2);
+    // With none ticked the first language is the interface language again.
+    choice.ClickCheckBox(2, false);
+    EXPECT_EQ(choice.ItemIndex(), 0);
+}
+
+TEST_F(LanguageFixture, RunningProgramChoosesExactlyOneLanguage)
+{
+    Write(setup + "Install.Msg", Block("Eng", "KJV", "English") + Block("Deu", "LUT", "Deutsch"));
+    Write(setup + "LangEng.801", {"archive"});
+    Write(setup + "LangDeu.801", {"archive"});
+    TLanguageChoice choice;
+    choice.ClickCheckBox(1, true);
+    EXPECT_EQ(choice.ItemIndex(), 1);
+    EXPECT_FALSE(choice.Checked(0));
+    EXPECT_TRUE(choice.Checked(1));
+    choice.Apply(true);
+    EXPECT_EQ(MsgsStandIn::OptLanguage(), "Deu");
+    EXPECT_EQ(ChosenLanguages().join('|'), "Deu");
+    EXPECT_EQ(InstallMessage(41), "Deu text 41");
+}
+
+TEST_F(LanguageFixture, NoFileAndNoLanguageRaiseTheInternalError)
+{
+    EXPECT_THROW(TLanguageChoice(), std::runtime_error);
+    Write(setup + "Install.Msg", Block("Eng", "KJV", "English"));
+    try {
+        TLanguageChoice choice;
+        FAIL() << "no language is available";
+    } catch (const std::runtime_error &error) {
+        EXPECT_EQ(QString::fromStdString(error.what()),
+                  "Language.FormCreate3 - No languages for <" + setup + "Install.Msg> Path containing Install.Msg");
+    }
+}
+
+TEST_F(LanguageFixture, DamagedBlockRaisesTheErrorAndKeepsTheFile)
+{
+    QStringList lines = Block("Eng", "KJV", "English");
+    lines[20] = "no leading blank";
+    InstallMessageFolder() = setup;
+    Write(setup + "Install.Msg", lines);
+    try {
+        LoadMsg(lines, "Eng");
+        FAIL() << "a damaged block must be refused";
+    } catch (const std::runtime_error &error) {
+        EXPECT_EQ(QString::fromStdString(error.what()),
+                  "Language:Loadmsg - Damaged <" + setup +
+                      "Install.Msg> file. Each entry must have 41 lines plus a header. Reinstall the program.");
+    }
+    EXPECT_TRUE(QFile::exists(setup + "Install.Msg"));
+    EXPECT_EQ(InstallMessage(1), "");
+}
+
+TEST_F(LanguageFixture, ShippedInstallationTextsLoad)
+{
+    const QString shipped = KyvTest::SourceDir() + "/data/Install.Msg";
+    const QStringList lines = LoadInstallMessageFile(shipped);
+    ASSERT_EQ(lines.size(), InstallBlockLines);
+    LoadMsg(lines, "Eng");
+    EXPECT_EQ(InstallMessage(5), "&Cancel");
+    EXPECT_EQ(InstallMessage(15), "Valdrune");
+    EXPECT_EQ(InstallMessage(14), "Valdrune Setup");
+    EXPECT_FALSE(InstallMessage(32).isEmpty());
+}
+
+TEST(FormatLanguagePrefix, FirstUpperRestLower)
+{
+    EXPECT_EQ(FormatLanguagePrefix("eNG"), "Eng");
+    EXPECT_EQ(FormatLanguagePrefix(""), "");
+}
