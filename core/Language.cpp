@@ -1,7 +1,15 @@
 #include "core/Language.h"
 
+#include "core/DllMisc.h"
+#include "core/IOLibFileDates.h"
+#include "core/IOLibListings.h"
+#include "core/IOLibSignal.h"
+#include "core/KyvTypes.h"
 #include "core/Msgs.h"
-#include "core/MsgsStandIns.h"
+#include "core/Services.h"
+#include "core/StrngLstFiles.h"
+#include "core/UniCode.h"
+#include "core/WinSysFiles.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -93,24 +101,24 @@ QString FormatLanguagePrefix(const QString &Code)
 {
     if (Code.isEmpty())
         return Code;
-    return MsgsStandIn::UpCase(Code.at(0)) + MsgsStandIn::LowerCase(Code.mid(1));
+    return UniCode::ToUpper(Code.at(0)) + UniCode::ToLower(Code.mid(1));
 }
 
 QString InstallMessageFileName()
 {
-    const QString setupFolder = MsgsStandIn::SPPath();
+    const QString setupFolder = KyvTypes::SPPath;
     const QString inSetup = setupFolder + InstallMessageFileBaseName;
-    if (!MsgsStandIn::FileExistsAnyCase(inSetup) && setupFolder.isEmpty())
-        return MsgsStandIn::HDPath() + InstallMessageFileBaseName;
+    if (!WinSys::File_Exists(inSetup) && setupFolder.isEmpty())
+        return KyvTypes::HDPath + InstallMessageFileBaseName;
     return inSetup;
 }
 
 bool Available(const QString &Code)
 {
-    const QString setupFolder = MsgsStandIn::SPPath();
-    return MsgsStandIn::FileExistsAnyCase(setupFolder + QStringLiteral("Lang") + Code + QStringLiteral(".101")) ||
-           MsgsStandIn::FileExistsAnyCase(setupFolder + QStringLiteral("Lang") + Code + QStringLiteral(".801")) ||
-           MsgsStandIn::FileExistsAnyCase(MsgsStandIn::HDPath() + QStringLiteral("Messages.") + Code);
+    const QString setupFolder = KyvTypes::SPPath;
+    return WinSys::File_Exists(setupFolder + QStringLiteral("Lang") + Code + QStringLiteral(".101")) ||
+           WinSys::File_Exists(setupFolder + QStringLiteral("Lang") + Code + QStringLiteral(".801")) ||
+           WinSys::File_Exists(KyvTypes::HDPath + QStringLiteral("Messages.") + Code);
 }
 
 void CombineIntoOneLine(QStringList &Lines)
@@ -127,13 +135,13 @@ void CombineIntoOneLine(QStringList &Lines)
 bool ValidateMessageSubfile(const QString &FileName, const QStringList &Lines)
 {
     // A file marked "00" holds no language of its own.
-    if (Lines.size() >= 2 && MsgsStandIn::Token(Lines.at(1), 1) == QLatin1String("00"))
+    if (Lines.size() >= 2 && DllMisc::Token(Lines.at(1), 1) == QLatin1String("00"))
         return false;
     if (Lines.size() % InstallBlockLines == 0)
         return true;
-    MsgsStandIn::SignalContinue(
+    IOLib::SignalContinue(
         QStringLiteral("Language.ValidateMessageSubfile - Damaged <") + FileName + QStringLiteral("> ") +
-        MsgsStandIn::FileDateText(FileName) + QStringLiteral(" file. ") + QStringLiteral("Each entry must have ") +
+        IOLib::FileCreationDateString(FileName) + QStringLiteral(" file. ") + QStringLiteral("Each entry must have ") +
         QString::number(InstallMessageCount) + QStringLiteral(" lines plus a header. Actual line count is ") +
         QString::number(Lines.size()) + QStringLiteral(". Update Install.??? to match Message.??? file"));
     return false;
@@ -145,16 +153,19 @@ QStringList LoadInstallMessageFile(const QString &FileName)
     const QString baseName = QFileInfo(FileName).completeBaseName();
     QStringList result;
     InstallMessageFolder() = folder;
-    for (const QString &name : ReadingOrder(MsgsStandIn::FilesWithBaseName(folder, baseName))) {
-        if (MsgsStandIn::IsBackupFileName(name))
+    QStringList names;
+    IOLib::GetFileNames(folder + baseName + QStringLiteral(".*"), names);
+    for (const QString &name : ReadingOrder(names)) {
+        if (IOLib::IsBackupFileName(name))
             continue;
         const QString path = folder + name;
-        QStringList lines;
-        if (!MsgsStandIn::LoadFromFile(lines, path)) {
-            MsgsStandIn::SignalContinue(QStringLiteral("Language.LoadInstallMessageFile <") + path +
+        TStringList file;
+        if (!StrngLst::LoadFromFile(file, path)) {
+            IOLib::SignalContinue(QStringLiteral("Language.LoadInstallMessageFile <") + path +
                                         QStringLiteral("> FAILED To Load"));
             continue;
         }
+        QStringList lines = file.ToQStringList();
         Msgs::StripComments(lines);
         CombineIntoOneLine(lines);
         if (ValidateMessageSubfile(path, lines))
@@ -165,13 +176,15 @@ QStringList LoadInstallMessageFile(const QString &FileName)
 
 bool CopyMessageFile(const QString &Source, const QString &Dest)
 {
-    return MsgsStandIn::SaveToFile(LoadInstallMessageFile(Source), Dest);
+    TStringList lines;
+    lines.SetLines(LoadInstallMessageFile(Source));
+    return StrngLst::SaveToFile(lines, Dest, true);
 }
 
 void LoadMsg(const QStringList &InstallMsgs, const QString &Code)
 {
     if (InstallMessageFolder().isEmpty())
-        InstallMessageFolder() = MsgsStandIn::HDPath();
+        InstallMessageFolder() = KyvTypes::HDPath;
     auto &texts = InstallMessages();
     if (!texts[0].isEmpty())
         return;
@@ -189,12 +202,12 @@ void LoadMsg(const QStringList &InstallMsgs, const QString &Code)
     for (int i = 1; i <= InstallMessageCount; ++i) {
         const int line = header + i;
         if (line >= InstallMsgs.size() || !IsTextLine(InstallMsgs.at(line)))
-            MsgsStandIn::Signal(DamagedBlockText(InstallMessageFolder() + InstallMessageFileBaseName));
+            IOLib::Signal(DamagedBlockText(InstallMessageFolder() + InstallMessageFileBaseName));
     }
     for (int i = 1; i <= InstallMessageCount; ++i)
         texts[i - 1] = InstallMsgs.at(header + i).mid(4);
-    MsgsStandIn::SetProductName(texts[14].trimmed());
-    MsgsStandIn::SetProgramVersion(ProgramVersionText);
+    KyvTypes::ProductName = texts[14].trimmed();
+    KyvTypes::ProgramVersion = ProgramVersionText;
     texts[13] = texts[14] + QLatin1Char(' ') + texts[13];
 }
 
@@ -205,25 +218,26 @@ TLanguageChoice::TLanguageChoice()
     const QString path = InstallMessageFileName();
     InstallMsgs = LoadInstallMessageFile(path);
     if (InstallMsgs.isEmpty())
-        MsgsStandIn::Signal(QStringLiteral("Language:FormCreate2 - Unable to Load File <") + path +
+        IOLib::Signal(QStringLiteral("Language:FormCreate2 - Unable to Load File <") + path +
                             QStringLiteral(">, Reinstall Program.\""));
     for (QString &line : InstallMsgs) {
         line = TrimRight(line);
         if (line.isEmpty() || line.at(0) == QLatin1Char(' '))
             continue;
-        const QString code = MsgsStandIn::Token(line, 1);
+        const QString code = DllMisc::Token(line, 1);
         if (!Available(FormatLanguagePrefix(code)))
             continue;
         ShortForms.append(code);
-        Versions.append(MsgsStandIn::Token(line, 2));
-        DisplayNames.append(MsgsStandIn::Token(line, 3));
+        Versions.append(DllMisc::Token(line, 2));
+        DisplayNames.append(DllMisc::Token(line, 3));
     }
     if (DisplayNames.isEmpty())
-        MsgsStandIn::Signal(QStringLiteral("Language.FormCreate3 - No languages for <") + path +
+        IOLib::Signal(QStringLiteral("Language.FormCreate3 - No languages for <") + path +
                             QStringLiteral("> Path containing ") + InstallMessageFileBaseName);
     Ticks = QList<bool>(DisplayNames.size(), false);
     if (Count() > 1) {
-        const QString userLanguage = MsgsStandIn::DefaultUserLanguage();
+        QString userLanguage;
+        KyvTypes::SetDefaultUserLanguage(userLanguage);
         for (int i = 1; i < Count(); ++i) {
             if (ShortForms.at(i).compare(userLanguage, Qt::CaseInsensitive) == 0) {
                 Selected = i;
@@ -282,14 +296,17 @@ void TLanguageChoice::Apply(bool MainWindowPresent)
 {
     if (LoadedFlg)
         return;
-    MsgsStandIn::SetLanguageBibleVersion(Versions.at(Selected));
+    KyvTypes::LanguageBibleVersion = Versions.at(Selected);
     if (Count() > 1)
-        MsgsStandIn::SetLanguageSelected(true);
+        KyvTypes::Opt.LanguageSelected = true;
     const QString language = FormatLanguagePrefix(ShortForms.at(Selected));
-    MsgsStandIn::SetOptLanguage(language);
+    KyvTypes::Opt.Language = language;
     LoadMsg(InstallMsgs, language);
-    if (MainWindowPresent)
-        MsgsStandIn::SaveUserLanguage(language);
+    if (MainWindowPresent) {
+        Services::Shell.LoadUserConfiguration();
+        Services::Shell.SetOptLanguage(language);
+        Services::Shell.SaveUserConfiguration();
+    }
     SetDefaultLanguages();
     InstallMsgs.clear();
     LoadedFlg = true;

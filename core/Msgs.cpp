@@ -1,10 +1,17 @@
 // Loading and checking the message file.
 #include "core/Msgs.h"
 
-#include "core/MsgsStandIns.h"
+#include "core/DllMisc.h"
+#include "core/IOLibSignal.h"
+#include "core/KyvTypes.h"
+#include "core/MainForm.h"
 #include "core/MsgsState.h"
-
-#include <QFileInfo>
+#include "core/Services.h"
+#include "core/StrngLst.h"
+#include "core/StrngLstFiles.h"
+#include "core/UniCode.h"
+#include "core/WinSysFiles.h"
+#include "core/WinSysLog.h"
 
 namespace Msgs {
 
@@ -36,20 +43,31 @@ void ResetIndex(TMessageFile &file)
     file.Classes.fill(TMessageClass::None);
 }
 
+QString TrimRight(const QString &s)
+{
+    int n = int(s.size());
+    while (n > 0 && s.at(n - 1).unicode() <= 32)
+        --n;
+    return s.left(n);
+}
+
 } // namespace Internal
 
 namespace {
 
 const QString CheckLinePrefix = QStringLiteral("_ZEnd");
 
-// Removes trailing characters of code 32 or less.
-QString TrimRight(const QString &s)
-{
-    int n = s.size();
-    while (n > 0 && s.at(n - 1).unicode() <= 32)
-        --n;
-    return s.left(n);
-}
+// Line access shared by the two kinds of list the rules apply to.
+int Count(const QStringList &l) { return int(l.size()); }
+int Count(const TStringList &l) { return l.Count(); }
+const QString &At(const QStringList &l, int i) { return l.at(i); }
+const QString &At(const TStringList &l, int i) { return l[i]; }
+void Put(QStringList &l, int i, const QString &s) { l[i] = s; }
+void Put(TStringList &l, int i, const QString &s) { l.Put(i, s); }
+void Remove(QStringList &l, int i) { l.removeAt(i); }
+void Remove(TStringList &l, int i) { l.Delete(i); }
+void Append(QStringList &l, const QString &s) { l.append(s); }
+void Append(TStringList &l, const QString &s) { l.Add(s); }
 
 // The check characters of one value: base-87 digits in "%".."{", the value
 // divided by 29 after each digit.
@@ -63,16 +81,17 @@ QString EncodeCheck(uint32_t v)
     return s;
 }
 
-// The check characters of Lines but the last; trims trailing blanks of those
-// lines in place, since the check is defined over the trimmed text.
-QString CheckOfLines(QStringList &lines)
+// The check characters of the lines but the last; trims trailing blanks of
+// those lines in place, since the check is defined over the trimmed text.
+template <typename L>
+QString CheckOfLines(L &lines)
 {
     uint32_t acc = 2310;
     uint32_t weight = 4222;
-    for (int i = 0; i + 1 < lines.size(); ++i) {
-        const QString trimmed = TrimRight(lines.at(i));
-        if (trimmed.size() != lines.at(i).size())
-            lines[i] = trimmed;
+    for (int i = 0; i + 1 < Count(lines); ++i) {
+        const QString trimmed = TrimRight(At(lines, i));
+        if (trimmed.size() != At(lines, i).size())
+            Put(lines, i, trimmed);
         for (QChar c : trimmed) {
             ++weight;
             acc = uint32_t((uint64_t(acc) + uint64_t(c.unicode()) * weight) & 0x0FFFFFFF);
@@ -81,14 +100,51 @@ QString CheckOfLines(QStringList &lines)
     return EncodeCheck(acc) + EncodeCheck(acc ^ 0x0FFFFFFF);
 }
 
+template <typename L>
+bool VerifyCheckLine(L &lines)
+{
+    if (Count(lines) == 0 || !At(lines, Count(lines) - 1).startsWith(CheckLinePrefix))
+        Append(lines, CheckLinePrefix + QStringLiteral(" ?????"));
+    const QString check = CheckOfLines(lines);
+    const int last = Count(lines) - 1;
+    const bool matches = At(lines, last).mid(7, 7) == check.mid(1, 7);
+    Put(lines, last, CheckLinePrefix + QLatin1Char(' ') + check);
+    return matches;
+}
+
+template <typename L>
+void StripCommentsOf(L &lines)
+{
+    for (int i = Count(lines) - 1; i >= 0; --i) {
+        QString line = At(lines, i);
+        qsizetype at = line.indexOf(QLatin1String("//www."));
+        if (at >= 0)
+            line[at + 1] = QLatin1Char('$');
+        at = line.indexOf(QLatin1String("http://"));
+        if (at >= 0)
+            line[at + 6] = QLatin1Char('$');
+        const qsizetype comment = line.indexOf(QLatin1String("//"));
+        if (comment >= 0)
+            line.truncate(comment);
+        at = line.indexOf(QLatin1String("/$"));
+        if (at >= 0)
+            line[at + 1] = QLatin1Char('/');
+        line = TrimRight(line);
+        if (comment >= 0 && line.isEmpty())
+            Remove(lines, i);
+        else if (line != At(lines, i))
+            Put(lines, i, line);
+    }
+}
+
 void ErrorBox(const QString &text, const QString &caption)
 {
-    MsgsStandIn::Box(text, MsgsStandIn::bkError, caption);
+    MessageBox(text, MDialog::mtError, {MDialog::mbOK}, caption);
 }
 
 // The name tables are constants; this guards against a table edited out of
-// order: every message must not belong to an earlier class than the one
-// before it, and no name may repeat its predecessor.
+// order: no message may belong to an earlier class than the one before it,
+// and no name may repeat its predecessor.
 void CheckNameTables(const QString &fileName)
 {
     for (int h = 1; h < HelpIdCount; ++h) {
@@ -107,47 +163,47 @@ void CheckNameTables(const QString &fileName)
     }
 }
 
-// Step 2 of loading: the check line. Returns the load result so far.
-uint8_t CheckFile(QStringList &lines, const QString &fileName, bool quiet)
+// The check line. Returns the load result so far.
+uint8_t CheckFile(TStringList &lines, const QString &fileName, bool quiet)
 {
     if (MsgVerifyCrc(lines))
         return lmLoaded;
     if (!quiet) {
-        MsgsStandIn::StartupLog(QStringLiteral("E-Messages File Corrupted:  ") + fileName);
+        WinSys::StartupLog(QStringLiteral("E-Messages File Corrupted:  ") + fileName);
         ErrorBox(QStringLiteral("E-Message file CRC corrupt: ") + fileName, fileName);
     }
-    if (!MsgsStandIn::IsDeveloper())
+    if (!KyvTypes::Userlevel(ulDeveloper))
         return lmLoaded;
     if (!fileName.contains(QLatin1String("Eng"), Qt::CaseInsensitive))
         return lmCheckMismatch;
-    MsgsStandIn::SaveToFile(lines, fileName);
-    MsgsStandIn::Box(QStringLiteral("English Message file CRC Updated <") + fileName + QLatin1Char('>'),
-                     MsgsStandIn::bkInformation, fileName);
+    StrngLst::SaveToFile(lines, fileName, true);
+    MessageBox(QStringLiteral("English Message file CRC Updated <") + fileName + QLatin1Char('>'),
+               MDialog::mtInformation, {MDialog::mbOK}, fileName);
     return lmLoaded;
 }
 
-void SetHotKeys(const QStringList &lines)
+void SetHotKeys(const TStringList &lines)
 {
-    for (const QString &line : lines) {
+    for (int l = 0; l < lines.Count(); ++l) {
+        const QString &line = lines[l];
         for (int i = 0; i < line.size(); ++i) {
-            if (line.at(i) != QLatin1Char('&'))
-                continue;
             // The last character of a line stands before a line break.
-            if (i + 1 >= line.size())
+            if (line.at(i) != QLatin1Char('&') || i + 1 >= line.size())
                 continue;
-            const QChar key = MsgsStandIn::UpCase(line.at(i + 1));
+            const QChar key = UniCode::ToUpper(line.at(i + 1));
             if (key.unicode() > 32 && key != QLatin1Char('&'))
                 AddHotKeyToSystem(key);
         }
     }
 }
 
-// Step 7: the j-th header line is the header of message j.
+// The j-th header line is the header of message j.
 uint8_t IndexHeaders(TMessageFile &file)
 {
+    const TStringList &lines = *file.Lines;
     int headers = 0;
-    for (int i = 0; i < file.Lines.size(); ++i) {
-        const QString &line = file.Lines.at(i);
+    for (int i = 0; i < lines.Count(); ++i) {
+        const QString &line = lines[i];
         if (!line.startsWith(QLatin1Char('_')))
             continue;
         ++headers;
@@ -156,7 +212,7 @@ uint8_t IndexHeaders(TMessageFile &file)
         file.HeaderLine[headers] = i;
         file.Classes[headers] = MessageClassFromHeader(line);
         if (file.Classes[headers] == TMessageClass::None) {
-            MsgsStandIn::SignalContinue(
+            IOLib::SignalContinue(
                 QStringLiteral("Msgs:GetMessageClassFromHeader - ***Internal Error. No message class for <") + line +
                 QStringLiteral("> Message file likely corrupted during installation."));
         }
@@ -167,10 +223,11 @@ uint8_t IndexHeaders(TMessageFile &file)
 QString HeaderText(const TMessageFile &file, int id)
 {
     const int line = file.HeaderLine[id];
-    return line < 0 ? QString() : file.Lines.at(line);
+    return line < 0 ? QString() : (*file.Lines)[line];
 }
 
-// Step 8: headers 1..367 in order; the first failure ends the check.
+// Headers 1..367 in order (368 is the check line); the first failure ends
+// the check.
 uint8_t VerifyHeaders(const TMessageFile &file, const QString &fileName, bool quiet)
 {
     for (int k = 1; k < MessageCount; ++k) {
@@ -193,34 +250,34 @@ uint8_t VerifyHeaders(const TMessageFile &file, const QString &fileName, bool qu
     return lmLoaded;
 }
 
-void LoadDialogCaptions()
+// The main window's button and dialog captions.
+void LoadDialogCaptions(TMainForm &form)
 {
-    TDialogCaptions &c = DialogCaptions();
     GetMessage(ControlCmdButtons);
-    QString *fields[] = {&c.CmdOKCaption,     &c.CmdCancelCaption, &c.CmdHelpCaption,    &c.CmdExitCaption,
-                         &c.CmdYesCaption,    &c.CmdNoCaption,     &c.CmdBrowseCaption,  &c.CmdApplyCaption,
-                         &c.MsgDlgConfirm,    &c.MsgDlgError,      &c.MsgDlgInformation, &c.MsgDlgWarning};
+    QString *fields[] = {&form.CmdOKCaption,     &form.CmdCancelCaption, &form.CmdHelpCaption,
+                         &form.CmdExitCaption,   &form.CmdYesCaption,    &form.CmdNoCaption,
+                         &form.CmdBrowseCaption, &form.CmdApplyCaption,  &form.MsgDlgConfirm,
+                         &form.MsgDlgError,      &form.MsgDlgInformation, &form.MsgDlgWarning};
     for (QString *field : fields)
         *field = GetMessage(mgNextMessage);
 }
 
-// Step 10: the categories of ControlLibraryCategories, each named by some
-// line of ControlSystemLibraryByContent, and no other number there.
+// The categories of ControlLibraryCategories; each must be named by some
+// line of ControlSystemLibraryByContent, and no other number may be there.
 uint8_t InitialLibraryCategories()
 {
     uint8_t result = lmLoaded;
     QList<int32_t> &categories = Categories();
     categories.clear();
-    QStringList titles;
-    QList<qintptr> numbers;
-    GetMessageList(ControlLibraryCategories, titles, QString(), &numbers);
-    for (int i = 0; i < titles.size(); ++i) {
-        if (numbers.at(i) < 0) {
-            MsgsStandIn::SignalContinue(QStringLiteral("Invalid Library Category: ") + titles.at(i));
+    TStringList titles;
+    GetMessageList(ControlLibraryCategories, titles);
+    for (int i = 0; i < titles.Count(); ++i) {
+        if (titles.Objects(i) < 0) {
+            IOLib::SignalContinue(QStringLiteral("Invalid Library Category: ") + titles[i]);
             result = lmHeaderError;
             continue;
         }
-        categories.append(int32_t(numbers.at(i)));
+        categories.append(int32_t(titles.Objects(i)));
     }
 
     QList<bool> named(categories.size(), false);
@@ -229,12 +286,12 @@ uint8_t InitialLibraryCategories()
     for (const QString &line : lines) {
         for (int t = 1;; ++t) {
             bool isNumber = false;
-            const int number = MsgsStandIn::Token(line, t).toInt(&isNumber);
+            const int number = DllMisc::Token(line, t).toInt(&isNumber);
             if (!isNumber)
                 break;
             const int index = IsValidCategory(number);
             if (index < 0) {
-                MsgsStandIn::SignalContinue(QStringLiteral("Invalid Library Category: ") + QString::number(number));
+                IOLib::SignalContinue(QStringLiteral("Invalid Library Category: ") + QString::number(number));
                 result = lmHeaderError;
             } else {
                 named[index] = true;
@@ -243,75 +300,55 @@ uint8_t InitialLibraryCategories()
     }
     for (int i = 0; i < categories.size(); ++i) {
         if (!named.at(i)) {
-            MsgsStandIn::SignalContinue(QStringLiteral("Missing Library Category: ") +
-                                        QString::number(categories.at(i)));
+            IOLib::SignalContinue(QStringLiteral("Missing Library Category: ") + QString::number(categories.at(i)));
             result = lmHeaderError;
         }
     }
     return result;
 }
 
-// Step 12: a revision compares as the first Length(R) characters of ours.
+// A revision compares as the first Length(R) characters of ours.
 bool IsLaterRevision(const QString &revision)
 {
     const QString ours = QString::fromLatin1(MessageFileRevision).left(revision.size());
     return QString::compare(ours, revision, Qt::CaseSensitive) < 0;
 }
 
-void SaveDiagnosticCopies(const QStringList &lines)
+void SaveDiagnosticCopies(TStringList &lines)
 {
-    const QString folder = MsgsStandIn::UDPath();
-    MsgsStandIn::SaveToFileRaw(lines, folder + QStringLiteral("Messages.Raw"));
-    MsgsStandIn::SaveToFile(lines, folder + QStringLiteral("Messages.CRC"));
+    TStringList raw;
+    raw.AddStrings(lines);
+    StrngLst::SaveToFileRaw(raw, KyvTypes::UDPath + QStringLiteral("Messages.Raw"));
+    StrngLst::SaveToFile(lines, KyvTypes::UDPath + QStringLiteral("Messages.CRC"), true);
 }
 
 void FreeLines()
 {
     TMessageFile &file = File();
-    file.Lines.clear();
-    file.Loaded = false;
+    if (file.Lines)
+        StrngLst::TStringListFreeAndNil(QString::fromLatin1(MessageLinesOwner), file.Lines);
 }
 
 } // namespace
 
-bool MsgVerifyCrc(QStringList &Lines)
+bool MsgVerifyCrc(TStringList &Lines)
 {
-    if (Lines.isEmpty() || !Lines.last().startsWith(CheckLinePrefix))
-        Lines.append(CheckLinePrefix + QStringLiteral(" ?????"));
-    const QString check = CheckOfLines(Lines);
-    const bool matches = Lines.last().mid(7, 7) == check.mid(1, 7);
-    Lines.last() = CheckLinePrefix + QLatin1Char(' ') + check;
-    return matches;
+    return VerifyCheckLine(Lines);
 }
 
-QString MessageCheckCharacters(const QStringList &Lines)
+bool MsgVerifyCrc(QStringList &Lines)
 {
-    QStringList copy = Lines;
-    return CheckOfLines(copy);
+    return VerifyCheckLine(Lines);
+}
+
+void StripComments(TStringList &Lines)
+{
+    StripCommentsOf(Lines);
 }
 
 void StripComments(QStringList &Lines)
 {
-    for (int i = Lines.size() - 1; i >= 0; --i) {
-        QString line = Lines.at(i);
-        int at = line.indexOf(QLatin1String("//www."));
-        if (at >= 0)
-            line[at + 1] = QLatin1Char('$');
-        at = line.indexOf(QLatin1String("http://"));
-        if (at >= 0)
-            line[at + 6] = QLatin1Char('$');
-        const int comment = line.indexOf(QLatin1String("//"));
-        if (comment >= 0)
-            line.truncate(comment);
-        at = line.indexOf(QLatin1String("/$"));
-        if (at >= 0)
-            line[at + 1] = QLatin1Char('/');
-        line = TrimRight(line);
-        if (comment >= 0 && line.isEmpty())
-            Lines.removeAt(i);
-        else
-            Lines[i] = line;
-    }
+    StripCommentsOf(Lines);
 }
 
 QString &ValidHotKeys()
@@ -336,29 +373,9 @@ int IsValidCategory(int N)
     return int(Categories().indexOf(N));
 }
 
-TDialogCaptions &DialogCaptions()
-{
-    static TDialogCaptions captions;
-    return captions;
-}
-
-namespace {
-bool MainWindowFlag = false;
-}
-
-void SetMainWindowExists(bool Exists)
-{
-    MainWindowFlag = Exists;
-}
-
-bool MainWindowExists()
-{
-    return MainWindowFlag;
-}
-
 bool MessagesLoaded()
 {
-    return File().Loaded;
+    return File().Lines != nullptr;
 }
 
 void InitializationMsgs()
@@ -371,7 +388,6 @@ void InitializationMsgs()
 void EndMessages()
 {
     FreeLines();
-    Categories().clear();
 }
 
 uint8_t LoadMessages(const QString &FileName, bool Quiet)
@@ -382,30 +398,31 @@ uint8_t LoadMessages(const QString &FileName, bool Quiet)
     FreeLines();
     ResetIndex(file);
     Cursor() = TReadingCursor();
-    if (!QFileInfo(FileName).isFile()) {
+    if (!WinSys::File_Exists(FileName)) {
         if (!Quiet)
             ErrorBox(QStringLiteral("C-Message file not found: ") + FileName, FileName);
         return lmFileNotFound;
     }
 
-    MsgsStandIn::LoadFromFileRaw(file.Lines, FileName);
-    uint8_t result = CheckFile(file.Lines, FileName, Quiet);
-    for (QString &line : file.Lines)
-        line = MsgsStandIn::ExtendedAnsiToUnicode(line);
-    StripComments(file.Lines);
-    file.Loaded = true;
-    SetHotKeys(file.Lines);
+    file.Lines = StrngLst::TStringListCreate(QString::fromLatin1(MessageLinesOwner));
+    TStringList &lines = *file.Lines;
+    StrngLst::LoadFromFileRaw(lines, FileName);
+    uint8_t result = CheckFile(lines, FileName, Quiet);
+    for (int i = 0; i < lines.Count(); ++i)
+        lines.Put(i, UniCode::ExtendedAnsiToUnicode(lines[i]));
+    StripComments(lines);
+    SetHotKeys(lines);
 
     if (IndexHeaders(file) != lmLoaded)
         result = lmHeaderError;
     if (VerifyHeaders(file, FileName, Quiet) != lmLoaded)
         result = lmHeaderError;
-    if (result == lmLoaded && MainWindowExists())
-        LoadDialogCaptions();
+    if (result == lmLoaded && MdiForm)
+        LoadDialogCaptions(*MdiForm);
     if (InitialLibraryCategories() != lmLoaded)
         result = lmHeaderError;
     if (result != lmLoaded && !Quiet)
-        SaveDiagnosticCopies(file.Lines);
+        SaveDiagnosticCopies(lines);
 
     if (result == lmLoaded) {
         GetMessage(Control);
@@ -416,6 +433,13 @@ uint8_t LoadMessages(const QString &FileName, bool Quiet)
     if (Quiet)
         FreeLines();
     return result;
+}
+
+void InstallServiceHooks()
+{
+    Services::Msgs.InitializationMsgs.Set(&InitializationMsgs);
+    Services::Msgs.EndMessages.Set(&EndMessages);
+    Services::Msgs.CopyMessageToClipboard.Set(&CopyMessageToClipboard);
 }
 
 } // namespace Msgs

@@ -8,13 +8,19 @@
 // GetMessage(mgNextMessage) the next one, GetMessageText the rest of the
 // message up to its "/*" line, GetMessageList the lines of a list message.
 // Main thread only; a reader finishes one message before starting another.
+//
+// The message boxes of the unit build their texts from the message file and
+// show them in the program's message dialog (core/MDialog.h).
 #include "core/HelpIds.h"
+#include "core/MDialog.h"
 #include "core/MsgIds.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+
+class TStringList;
 
 namespace Msgs {
 
@@ -31,6 +37,8 @@ enum TLoadResult : uint8_t {
 
 // The revision of the message file this program reads.
 inline constexpr char MessageFileRevision[] = "6.90";
+// Owner tag of the message lines in the string-list registry.
+inline constexpr char MessageLinesOwner[] = "Msgs.LoadMessages:KyvMessages";
 
 // Loads FileName. With Quiet nothing is shown, no diagnostic copies are
 // written, and the lines are freed again before returning (a check only).
@@ -45,14 +53,13 @@ bool MessagesLoaded();
 // of a line is a comment, except in the first "http://" and "//www." of a
 // line; "/$" stands for a literal "//". A line that only a comment filled is
 // removed; a line that was empty stays.
+void StripComments(TStringList &Lines);
 void StripComments(QStringList &Lines);
 // Checks the check line (the last line, "_ZEnd " + check characters) against
 // the other lines and rewrites the last line with the correct check; trailing
 // blanks of the other lines are trimmed in the list. True when they matched.
+bool MsgVerifyCrc(TStringList &Lines);
 bool MsgVerifyCrc(QStringList &Lines);
-// The check characters of Lines without their last line, as MsgVerifyCrc
-// writes them after "_ZEnd ".
-QString MessageCheckCharacters(const QStringList &Lines);
 
 // Characters the automatic menu hot-key assignment may use. Start-up fills
 // it; the loader and the form conventions only append to it.
@@ -64,29 +71,6 @@ const QList<int32_t> &LibraryCategories();
 // Index of category N in LibraryCategories, -1 when absent.
 int IsValidCategory(int N);
 
-// Dialog button and caption texts taken from ControlCmdButtons when the
-// message file loads while the main window exists.
-struct TDialogCaptions {
-    QString CmdOKCaption = QStringLiteral("OK");
-    QString CmdCancelCaption;
-    QString CmdHelpCaption;
-    QString CmdExitCaption;
-    QString CmdYesCaption;
-    QString CmdNoCaption;
-    QString CmdBrowseCaption;
-    QString CmdApplyCaption;
-    QString MsgDlgConfirm = QStringLiteral("Confirm");
-    QString MsgDlgError = QStringLiteral("Error");
-    QString MsgDlgInformation;
-    QString MsgDlgWarning;
-};
-TDialogCaptions &DialogCaptions();
-
-// Whether the main window exists; the start-up of the main window sets it.
-// The loader reads the dialog captions only then.
-void SetMainWindowExists(bool Exists);
-bool MainWindowExists();
-
 // ---- reading --------------------------------------------------------------
 
 // Id = mgNextMessage: the next line of the current message. Otherwise the
@@ -97,11 +81,10 @@ QString GetMessage(int Id);
 QString GetMessageText();
 // The lines of message Id up to "/*" appended to Lines ("%1" in every line
 // after the first replaced by Arg once). Message ControlLibraryCategories
-// clears Lines first and adds each title with its category number in
-// Objects (when given).
-void GetMessageList(int Id, QStringList &Lines, const QString &Arg = QString(),
-                    QList<qintptr> *Objects = nullptr);
-// Class number 0..10 of message Id as the loaded file has it.
+// clears Lines first and adds each title with its category number as object.
+void GetMessageList(int Id, TStringList &Lines, const QString &Arg = QString());
+void GetMessageList(int Id, QStringList &Lines, const QString &Arg = QString());
+// Class of message Id as the loaded file has it (by its name before loading).
 TMessageClass GetMessageClass(int Id);
 // Text + " [" + header name of Id + "]".
 QString AssignMessageId(const QString &Text, int Id);
@@ -113,5 +96,23 @@ void ClearExcessMessageLines();
 // Appends Text to the clipboard and returns it with the line of the
 // installation texts that asks the user to paste it into a report.
 QString CopyMessageToClipboard(const QString &Text);
+
+// ---- message boxes ----------------------------------------------------------
+
+// An information box with one button.
+bool MessageBox(const QString &Text);
+// True when the first button was pressed. A box with No or Cancel is a
+// question; warnings and errors are written to the start-up log.
+bool MessageBox(const QString &Text, MDialog::TMsgDlgType DlgType, MDialog::TMsgDlgButtons Buttons,
+                const QString &Caption);
+// Shows (ShowIt) and logs (LogIt) Error, Status or Warning message Id with
+// Arg; returns the text.
+QString ErrMsgRtn(int Id, const QString &Arg, bool LogIt = true, bool ShowIt = true);
+// Asks Query message Id with Arg; true for the first button.
+QString QueryMessageText(int Id, const QString &Arg);
+bool QueryMessage(int Id, const QString &Arg = QString(), int HelpId = 0);
+
+// Puts the routines of this unit into the start-up and error hooks.
+void InstallServiceHooks();
 
 } // namespace Msgs

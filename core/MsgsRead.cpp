@@ -1,8 +1,12 @@
 // Reading messages with the program-wide reading cursor.
+#include "core/IOLibSignal.h"
+#include "core/KyvTypes.h"
 #include "core/Language.h"
 #include "core/Msgs.h"
-#include "core/MsgsStandIns.h"
 #include "core/MsgsState.h"
+#include "core/Services.h"
+#include "core/debug.h"
+#include "platform/StringList.h"
 
 namespace Msgs {
 
@@ -17,36 +21,31 @@ bool InRange(int id)
     return id > 0 && id <= MessageCount;
 }
 
-QString TrimRight(const QString &s)
-{
-    int n = s.size();
-    while (n > 0 && s.at(n - 1).unicode() <= 32)
-        --n;
-    return s.left(n);
-}
-
 bool EndsAtEmptyLine(TMessageClass cls)
 {
     return cls == TMessageClass::Control || cls == TMessageClass::Form || cls == TMessageClass::PopMenu;
 }
 
-// Moves the cursor to the next line of the current message. False at the
-// end of the message: the next header, the end of the lines, or a cursor
-// that reads no message.
-bool AdvanceCursor(QString &line)
+bool IsHeader(const QString &line)
+{
+    return line.startsWith(QLatin1Char('_'));
+}
+
+// Moves the cursor to the next line of the current message and gives it;
+// empty at the next header or the end of the lines. A cursor that reads no
+// message (line -1) gives empty lines.
+QString AdvanceCursor()
 {
     TReadingCursor &cursor = Cursor();
-    const QStringList &lines = File().Lines;
-    line.clear();
-    if (cursor.Line < 0 || cursor.Line + 1 >= lines.size())
-        return false;
+    const TStringList &lines = *File().Lines;
+    if (cursor.Line < 0 || cursor.Line + 1 >= lines.Count())
+        return QString();
     ++cursor.Line;
-    if (lines.at(cursor.Line).startsWith(QLatin1Char('_'))) {
+    if (IsHeader(lines[cursor.Line])) {
         --cursor.Line;
-        return false;
+        return QString();
     }
-    line = lines.at(cursor.Line);
-    return true;
+    return lines[cursor.Line];
 }
 
 // True when the current message has no further line: the cursor reads no
@@ -55,9 +54,8 @@ bool AdvanceCursor(QString &line)
 bool AtEndOfMessage()
 {
     const TReadingCursor &cursor = Cursor();
-    const QStringList &lines = File().Lines;
-    return !File().Loaded || cursor.Line < 0 || cursor.Line + 1 >= lines.size() ||
-           lines.at(cursor.Line + 1).startsWith(QLatin1Char('_'));
+    const TStringList *lines = File().Lines;
+    return !lines || cursor.Line < 0 || cursor.Line + 1 >= lines->Count() || IsHeader((*lines)[cursor.Line + 1]);
 }
 
 void StartMessage(int id)
@@ -71,23 +69,43 @@ void StartMessage(int id)
     cursor.ExcessWatch = InRange(id) && EndsAtEmptyLine(file.Classes[id]);
 }
 
+// Reads message Id up to "/*" and hands each line to Add; "%1" in the lines
+// after the first becomes Arg (the first occurrence only).
+template <typename AddLine>
+void ReadList(int id, const QString &arg, AddLine add)
+{
+    const QString first = GetMessage(id);
+    if (first == EndOfText)
+        return;
+    add(first, true);
+    while (!AtEndOfMessage()) {
+        QString line = GetMessage(mgNextMessage);
+        if (line == EndOfText)
+            break;
+        if (!arg.isEmpty()) {
+            const qsizetype at = line.indexOf(QLatin1String("%1"));
+            if (at >= 0)
+                line.replace(at, 2, arg);
+        }
+        add(line, false);
+    }
+}
+
 } // namespace
 
 QString GetMessage(int Id)
 {
     TReadingCursor &cursor = Cursor();
-    QString result;
-    if (!File().Loaded) {
-        if (Id != mgNextMessage) {
-            result = QStringLiteral("Msg: ") + MessageName(Id);
-            cursor.Current = Id;
-        }
-        return TrimRight(result);
+    if (!MessagesLoaded()) {
+        if (Id == mgNextMessage)
+            return QString();
+        cursor.Current = Id;
+        return TrimRight(QStringLiteral("Msg: ") + MessageName(Id));
     }
     if (Id != mgNextMessage)
         StartMessage(Id);
-    AdvanceCursor(result);
-    if (Id != mgNextMessage && MsgsStandIn::DebugMode() && GetMessageClass(Id) == TMessageClass::Form)
+    QString result = AdvanceCursor();
+    if (Id != mgNextMessage && debug::DebugMode() && GetMessageClass(Id) == TMessageClass::Form)
         result = AssignMessageId(result, Id);
     if (cursor.ExcessWatch && result.isEmpty())
         CheckExcessMessageLines(QStringLiteral("Msgs.GetMessage"));
@@ -106,42 +124,33 @@ QString GetMessageText()
     return text;
 }
 
-void GetMessageList(int Id, QStringList &Lines, const QString &Arg, QList<qintptr> *Objects)
+void GetMessageList(int Id, TStringList &Lines, const QString &Arg)
 {
-    const QString first = GetMessage(Id);
-    if (first == EndOfText)
-        return;
     const bool categories = Id == ControlLibraryCategories;
-    if (categories) {
-        Lines.clear();
-        if (Objects)
-            Objects->clear();
-    }
-    auto add = [&](const QString &line) {
+    bool cleared = false;
+    ReadList(Id, Arg, [&](const QString &line, bool) {
         if (!categories) {
-            Lines.append(line);
-            if (Objects)
-                Objects->append(0);
+            Lines.Add(line);
             return;
         }
+        if (!cleared) {
+            Lines.Clear();
+            cleared = true;
+        }
+        // A category line: its number in characters 1..3, its title from 5.
         bool isNumber = false;
         const int number = line.left(3).trimmed().toInt(&isNumber);
-        Lines.append(line.mid(4));
-        if (Objects)
-            Objects->append(isNumber ? number : -1);
-    };
-    add(first);
-    while (!AtEndOfMessage()) {
-        QString line = GetMessage(mgNextMessage);
-        if (line == EndOfText)
-            break;
-        if (!Arg.isEmpty()) {
-            const int at = line.indexOf(QLatin1String("%1"));
-            if (at >= 0)
-                line.replace(at, 2, Arg);
-        }
-        add(line);
-    }
+        Lines.AddObject(line.mid(4), isNumber ? number : -1);
+    });
+}
+
+void GetMessageList(int Id, QStringList &Lines, const QString &Arg)
+{
+    TStringList list;
+    GetMessageList(Id, list, Arg);
+    if (Id == ControlLibraryCategories && list.Count() > 0)
+        Lines.clear();
+    Lines += list.ToQStringList();
 }
 
 TMessageClass GetMessageClass(int Id)
@@ -150,7 +159,7 @@ TMessageClass GetMessageClass(int Id)
         return TMessageClass::None;
     // Before a file is loaded the class follows the name, so that a message
     // shown that early still appears as the kind it is.
-    if (!File().Loaded)
+    if (!MessagesLoaded())
         return MessageClassOfName(Id);
     return File().Classes[Id];
 }
@@ -163,17 +172,16 @@ QString AssignMessageId(const QString &Text, int Id)
 void CheckExcessMessageLines(const QString &Sender)
 {
     TReadingCursor &cursor = Cursor();
-    const QStringList &lines = File().Lines;
-    if (MsgsStandIn::IsDeveloper() && cursor.Line != -1 && cursor.Current != Control &&
-        cursor.Line + 1 < lines.size() && !lines.at(cursor.Line + 1).startsWith(QLatin1Char('_'))) {
-        const QString report = QStringLiteral("Msg:CheckExcessMessageLines - Too many lines in Message: <") +
-                               MessageName(cursor.Current) + QStringLiteral(">") + QStringLiteral(" Sender: <") +
-                               Sender + QStringLiteral("> Previous Message <") + cursor.LastMessageName +
-                               QLatin1Char('>');
-        cursor.Line = -1;
-        MsgsStandIn::SignalContinue(report);
-    }
+    const TStringList *lines = File().Lines;
+    const bool unread = lines && cursor.Line != -1 && cursor.Current != Control && cursor.Line + 1 < lines->Count() &&
+                        !IsHeader((*lines)[cursor.Line + 1]);
     cursor.Line = -1;
+    if (unread && KyvTypes::Userlevel(ulDeveloper)) {
+        IOLib::SignalContinue(QStringLiteral("Msg:CheckExcessMessageLines - Too many lines in Message: <") +
+                              MessageName(cursor.Current) + QStringLiteral(">") + QStringLiteral(" Sender: <") +
+                              Sender + QStringLiteral("> Previous Message <") + cursor.LastMessageName +
+                              QLatin1Char('>'));
+    }
 }
 
 void ClearExcessMessageLines()
@@ -186,7 +194,7 @@ QString CopyMessageToClipboard(const QString &Text)
     const QString crlf = QStringLiteral("\r\n");
     QString withBreaks = Text;
     withBreaks.replace(QLatin1String("\\n"), crlf);
-    MsgsStandIn::ClipAppend(withBreaks);
+    Services::TextWindows.ClipAppend(withBreaks, false);
     QString result = Text + crlf + QStringLiteral(" <") + Language::InstallMessage(32) + QLatin1Char('>');
     result.replace(QLatin1String("\\n"), crlf);
     return result;

@@ -5,16 +5,16 @@
 
 #include <QList>
 #include <QString>
-#include <QStringList>
 #include <array>
 #include <cstdint>
+
+class TStringList;
 
 namespace Msgs::Internal {
 
 struct TMessageFile {
-    bool Loaded = false;
-    // The processed lines of the file.
-    QStringList Lines;
+    // The processed lines of the file (a registered list); null when absent.
+    TStringList *Lines = nullptr;
     // Index of each message's header line in Lines; -1 when absent.
     std::array<int, MessageCount + 1> HeaderLine{};
     std::array<TMessageClass, MessageCount + 1> Classes{};
@@ -33,5 +33,7 @@ QList<int32_t> &Categories();
 
 // Sets every header to absent and every class to 0.
 void ResetIndex(TMessageFile &File);
+// Removes trailing characters of code 32 or less.
+QString TrimRight(const QString &s);
 
 } // namespace Msgs::Internal

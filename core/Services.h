@@ -246,6 +246,8 @@ struct TCommon {
     BoolHook IsScreenRecorderActive{"common.IsScreenRecorderActive"};
     // The screen cursor back to the default arrow.
     VoidHook RestoreDefaultCursor{"common.RestoreDefaultCursor"};
+    // The top modal form back in front of the other windows.
+    VoidHook BringModalFormToFront{"VB.BringModalFormToFront"};
     // Screen width in pixels; the stand-in answers 1280 until a screen is known.
     THook<int()> ScreenWidth;
     // The verse style of the current module (module queries of common).
@@ -310,6 +312,10 @@ struct TTextWindows {
     THook<void(bool Lock)> SetActivateLock{"MdiCTL.SetActivateLock"};
     THook<void(bool CloseLocked)> MdiCloseAll{"MdiCTL.MdiCloseAll"};
     VoidHook MultiMediaClose{"MultiMed.MultiMediaClose"};
+    // Appends a text to the clipboard's text (right-to-left text reformatted).
+    THook<void(const QString &Text, bool RightToLeft)> ClipAppend{"clpbrd.ClipAppend"};
+    // Done before a window or help opens: stops audio reading.
+    TextHook MdiPrefixRoutine{"MdiCTL.MdiPrefixRoutine"};
 };
 extern TTextWindows TextWindows;
 
@@ -330,6 +336,7 @@ struct TShell {
     THook<bool(TNoteType NoteType, TNotePtr NotePtr)> IsSystemDictionary{"DictLib.IsSystemDictionary"};
     THook<QString(const QString &Line)> SystemDictionaryEntry{"DictLib.SystemDictionaryEntry",
                                                               [](const QString &line) { return line; }};
+    TextHook SetOptLanguage{"Configur.SetOptLanguage"};
     VoidHook InitializationCSvr{"CSrv.InitializationCSvr"};
     VoidHook FinalizationCSvr{"CSrv.FinalizationCSvr"};
     VoidHook InitializationResource{"Resource.InitializationResource"};

@@ -5,6 +5,7 @@
 // runs, and tests that drive two copies of the program.
 #include "core/Initial.h"
 #include "core/MainForm.h"
+#include "core/Msgs.h"
 #include "core/multinst.h"
 #include "core/ui/GuiServices.h"
 #include "core/WinSysLog.h"
@@ -49,6 +50,7 @@ int main(int argc, char **argv)
         dialogs = std::make_unique<Platform::TWidgetDialogs>();
     Platform::SetDialogService(dialogs.get());
     GuiServices::InstallGuiServices();
+    Msgs::InstallServiceHooks();
 
     std::unique_ptr<TMdiForm> mainForm;
     Platform::InstallTerminationHandler([&mainForm] {

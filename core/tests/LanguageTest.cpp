@@ -1,12 +1,14 @@
 // Installation messages and the interface-language choice.
 #include "core/Language.h"
 #include "core/Msgs.h"
-#include "core/MsgsStandIns.h"
+#include "core/IOLibSignal.h"
+#include "core/KyvTypes.h"
+#include "core/tests/MessageFileFixture.h"
 #include "testing/TestSupport.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
-#include <stdexcept>
+#include <memory>
 
 using namespace Language;
 
@@ -25,16 +27,16 @@ class LanguageFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ResetInstallMessages();
-        MsgsStandIn::Shown().clear();
         setup = KyvTest::ScratchDir("setup") + "/";
         program = KyvTest::ScratchDir("program") + "/";
-        MsgsStandIn::SetFolders(program, program, setup);
+        env = std::make_unique<MsgsTest::TMsgsEnvironment>(program);
+        KyvTypes::SPPath = setup;
+        KyvTypes::Opt.Language = "***";
     }
     void TearDown() override
     {
-        ResetInstallMessages();
-        MsgsStandIn::SetFolders(QString(), QString(), QString());
+        env.reset();
+        KyvTypes::Opt = TOpt();
     }
     void Write(const QString &path, const QStringList &lines)
     {
@@ -42,6 +44,7 @@ protected:
     }
     QString setup;
     QString program;
+    std::unique_ptr<MsgsTest::TMsgsEnvironment> env;
 };
 
 } // namespace
@@ -87,8 +90,8 @@ TEST_F(LanguageFixture, WholeBlocksAreValidAndAPartialBlockIsReportedButKept)
     const QString path = setup + "Install.Fra";
     Write(path, damaged);
     EXPECT_FALSE(ValidateMessageSubfile(path, damaged));
-    ASSERT_EQ(MsgsStandIn::Shown().size(), 1);
-    const QString report = MsgsStandIn::Shown().first();
+    ASSERT_EQ(env->Shown().size(), 1);
+    const QString report = env->Shown().first();
     EXPECT_TRUE(report.startsWith("Language.ValidateMessageSubfile - Damaged <" + path + "> "));
     EXPECT_TRUE(report.contains(" file. Each entry must have 41 lines plus a header. Actual line count is 85. "
                                 "Update Install.??? to match Message.??? file"));
@@ -100,7 +103,7 @@ TEST_F(LanguageFixture, FileMarkedEmptyIsSkippedSilently)
     QStringList lines = Block("Eng", "KJV", "English");
     lines[1] = " 00 nothing here";
     EXPECT_FALSE(ValidateMessageSubfile(setup + "Install.Xyz", lines));
-    EXPECT_TRUE(MsgsStandIn::Shown().isEmpty());
+    EXPECT_TRUE(env->Shown().isEmpty());
 }
 
 TEST_F(LanguageFixture, LanguageIsOfferedWithItsPackOrItsMessageFile)
@@ -120,7 +123,7 @@ TEST_F(LanguageFixture, SingleLanguageIsNeverShownAndBecomesTheInterfaceLanguage
     ASSERT_EQ(choice.Count(), 1);
     EXPECT_FALSE(choice.Visible());
     choice.Apply(false);
-    EXPECT_EQ(MsgsStandIn::OptLanguage(), "Eng");
+    EXPECT_EQ(KyvTypes::Opt.Language, "Eng");
     EXPECT_EQ(InstallMessage(1), "ENG text 1");
     EXPECT_EQ(InstallMessage(14), "ENG text 15 ENG text 14");
     EXPECT_EQ(ChosenLanguages().join('|'), "ENG");
@@ -155,21 +158,21 @@ TEST_F(LanguageFixture, RunningProgramChoosesExactlyOneLanguage)
     EXPECT_FALSE(choice.Checked(0));
     EXPECT_TRUE(choice.Checked(1));
     choice.Apply(true);
-    EXPECT_EQ(MsgsStandIn::OptLanguage(), "Deu");
+    EXPECT_EQ(KyvTypes::Opt.Language, "Deu");
     EXPECT_EQ(ChosenLanguages().join('|'), "Deu");
     EXPECT_EQ(InstallMessage(41), "Deu text 41");
 }
 
 TEST_F(LanguageFixture, NoFileAndNoLanguageRaiseTheInternalError)
 {
-    EXPECT_THROW(TLanguageChoice(), std::runtime_error);
+    EXPECT_THROW(TLanguageChoice(), SystemError);
     Write(setup + "Install.Msg", Block("Eng", "KJV", "English"));
     try {
         TLanguageChoice choice;
         FAIL() << "no language is available";
-    } catch (const std::runtime_error &error) {
-        EXPECT_EQ(QString::fromStdString(error.what()),
-                  "Language.FormCreate3 - No languages for <" + setup + "Install.Msg> Path containing Install.Msg");
+    } catch (const SystemError &error) {
+        EXPECT_TRUE(error.Message().startsWith("Language.FormCreate3 - No languages for <" + setup +
+                                               "Install.Msg> Path containing Install.Msg StartupLog: <"));
     }
 }
 
@@ -182,10 +185,10 @@ TEST_F(LanguageFixture, DamagedBlockRaisesTheErrorAndKeepsTheFile)
     try {
         LoadMsg(lines, "Eng");
         FAIL() << "a damaged block must be refused";
-    } catch (const std::runtime_error &error) {
-        EXPECT_EQ(QString::fromStdString(error.what()),
-                  "Language:Loadmsg - Damaged <" + setup +
-                      "Install.Msg> file. Each entry must have 41 lines plus a header. Reinstall the program.");
+    } catch (const SystemError &error) {
+        EXPECT_TRUE(error.Message().startsWith(
+            "Language:Loadmsg - Damaged <" + setup +
+            "Install.Msg> file. Each entry must have 41 lines plus a header. Reinstall the program. StartupLog: <"));
     }
     EXPECT_TRUE(QFile::exists(setup + "Install.Msg"));
     EXPECT_EQ(InstallMessage(1), "");
@@ -193,7 +196,7 @@ TEST_F(LanguageFixture, DamagedBlockRaisesTheErrorAndKeepsTheFile)
 
 TEST_F(LanguageFixture, ShippedInstallationTextsLoad)
 {
-    const QString shipped = KyvTest::SourceDir() + "/data/Install.Msg";
+    const QString shipped = MsgsTest::ShippedInstallFile();
     const QStringList lines = LoadInstallMessageFile(shipped);
     ASSERT_EQ(lines.size(), InstallBlockLines);
     LoadMsg(lines, "Eng");

@@ -1,7 +1,10 @@
 #include "core/tests/MessageFileFixture.h"
 
+#include "core/KyvTypes.h"
+#include "core/Language.h"
 #include "core/MsgIds.h"
 #include "core/Msgs.h"
+#include "core/Services.h"
 #include "testing/TestSupport.h"
 
 namespace MsgsTest {
@@ -37,6 +40,68 @@ QString WriteMessageFile(const QString &path, QStringList lines, bool correctChe
 QString ShippedMessageFile()
 {
     return KyvTest::SourceDir() + QStringLiteral("/data/Messages.Eng");
+}
+
+QString ShippedInstallFile()
+{
+    return KyvTest::SourceDir() + QStringLiteral("/data/Install.Msg");
+}
+
+TTestMainForm::TTestMainForm()
+{
+    MdiForm = this;
+}
+
+TTestMainForm::~TTestMainForm()
+{
+    if (MdiForm == this)
+        MdiForm = nullptr;
+}
+
+TMsgsEnvironment::TMsgsEnvironment(const QString &folder)
+    : dialogs_(std::make_unique<Platform::TScopedScriptedDialogs>())
+{
+    Msgs::InitializationMsgs();
+    Msgs::InstallServiceHooks();
+    Language::ResetInstallMessages();
+    KyvTypes::DeveloperMarkerFlg = false;
+    KyvTypes::HDPath = KyvTypes::UDPath = folder;
+    KyvTypes::SPPath.clear();
+}
+
+TMsgsEnvironment::~TMsgsEnvironment()
+{
+    Msgs::EndMessages();
+    Language::ResetInstallMessages();
+    KyvTypes::DeveloperMarkerFlg = false;
+    KyvTypes::HDPath.clear();
+    KyvTypes::UDPath.clear();
+    KyvTypes::SPPath.clear();
+    Services::Msgs.InitializationMsgs.Reset();
+    Services::Msgs.EndMessages.Reset();
+    Services::Msgs.CopyMessageToClipboard.Reset();
+}
+
+QStringList TMsgsEnvironment::Shown() const
+{
+    QStringList texts;
+    for (const Platform::TDialogRequest &request : (*dialogs_)->Shown())
+        texts.append(request.Text.section(QStringLiteral("\r\n"), 0, 0));
+    return texts;
+}
+
+QStringList TMsgsEnvironment::Captions() const
+{
+    QStringList captions;
+    for (const Platform::TDialogRequest &request : (*dialogs_)->Shown())
+        captions.append(request.Caption);
+    return captions;
+}
+
+void TMsgsEnvironment::ClearShown()
+{
+    dialogs_ = nullptr;
+    dialogs_ = std::make_unique<Platform::TScopedScriptedDialogs>();
 }
 
 } // namespace MsgsTest

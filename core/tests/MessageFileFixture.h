@@ -1,9 +1,20 @@
 #pragma once
-// Small message files for tests: every header in its place, chosen bodies,
-// and a correct check line unless a test asks for a wrong one.
+// Small message files for tests, and the program state the message layer
+// reads: folders, developer mode, a main window, scripted dialogs.
+#include "core/MainForm.h"
+#include "platform/Dialogs.h"
+
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <memory>
+#include <ostream>
+
+// Test failures show texts as text.
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace MsgsTest {
 
@@ -13,7 +24,41 @@ QStringList MessageFileLines(const QMap<int, QStringList> &bodies = {});
 // The lines with their check line, written byte for byte (Latin-1) with
 // CR LF. Returns the file's path.
 QString WriteMessageFile(const QString &path, QStringList lines, bool correctCheck = true);
-// The shipped English message file in the source tree.
+// The shipped files in the source tree.
 QString ShippedMessageFile();
+QString ShippedInstallFile();
+
+// A main window without a window, for the fields the message layer reads.
+class TTestMainForm : public TMainForm {
+public:
+    TTestMainForm();
+    ~TTestMainForm() override;
+    QObject *WindowObject() override { return nullptr; }
+    void KillTimers() override {}
+    void FreeDictionaryForm() override {}
+    void CloseWindow() override {}
+    bool IsMinimized() const override { return false; }
+    void MinimizeForErrorBox() override {}
+    void RestoreAfterErrorBox() override {}
+    void BringToFrontForSecondCopy() override {}
+    void SignalMultiInstance() override {}
+};
+
+// For one test: the message file unloaded, folders under a scratch folder,
+// user level, every dialog answered from a script and recorded.
+class TMsgsEnvironment {
+public:
+    explicit TMsgsEnvironment(const QString &folder);
+    ~TMsgsEnvironment();
+    Platform::TScriptedDialogs &Dialogs() { return **dialogs_; }
+    // The texts of the dialogs shown so far, oldest first; reports carry the
+    // clipboard note after a line break, which is cut off here.
+    QStringList Shown() const;
+    QStringList Captions() const;
+    void ClearShown();
+
+private:
+    std::unique_ptr<Platform::TScopedScriptedDialogs> dialogs_;
+};
 
 } // namespace MsgsTest

@@ -1,10 +1,13 @@
 // Loading, checking and indexing the message file.
 #include "core/Msgs.h"
-#include "core/MsgsStandIns.h"
+#include "core/KyvTypes.h"
+#include "core/StrngLstFiles.h"
+#include "core/UniCode.h"
 #include "core/tests/MessageFileFixture.h"
 #include "testing/TestSupport.h"
 
 #include <QFile>
+#include <memory>
 #include <gtest/gtest.h>
 
 using namespace Msgs;
@@ -15,23 +18,17 @@ class MsgsLoad : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        InitializationMsgs();
-        MsgsStandIn::Shown().clear();
-        MsgsStandIn::SetDeveloper(false);
-        MsgsStandIn::SetDebugMode(false);
         dir = KyvTest::ScratchDir(QStringLiteral("msgs")) + QLatin1Char('/');
-        MsgsStandIn::SetFolders(dir, dir, QString());
+        env = std::make_unique<MsgsTest::TMsgsEnvironment>(dir);
     }
-    void TearDown() override
-    {
-        EndMessages();
-        MsgsStandIn::SetDeveloper(false);
-    }
+    void TearDown() override { env.reset(); }
+    QStringList Shown() const { return env->Shown(); }
     QString Write(const QStringList &lines, bool correctCheck = true, const QString &name = "Messages.Tst")
     {
         return MsgsTest::WriteMessageFile(dir + name, lines, correctCheck);
     }
     QString dir;
+    std::unique_ptr<MsgsTest::TMsgsEnvironment> env;
 };
 
 } // namespace
@@ -102,8 +99,8 @@ TEST(StripComments, FollowsTheCommentRule)
 TEST_F(MsgsLoad, MissingFileGivesResult1AndSaysSo)
 {
     EXPECT_EQ(LoadMessages(dir + "Messages.Xyz", false), lmFileNotFound);
-    ASSERT_FALSE(MsgsStandIn::Shown().isEmpty());
-    EXPECT_EQ(MsgsStandIn::Shown().last(), "C-Message file not found: " + dir + "Messages.Xyz");
+    ASSERT_FALSE(Shown().isEmpty());
+    EXPECT_EQ(Shown().last(), "C-Message file not found: " + dir + "Messages.Xyz");
     EXPECT_FALSE(MessagesLoaded());
 }
 
@@ -111,7 +108,7 @@ TEST_F(MsgsLoad, WellFormedFileLoads)
 {
     EXPECT_EQ(LoadMessages(Write(MsgsTest::MessageFileLines()), false), lmLoaded);
     EXPECT_TRUE(MessagesLoaded());
-    EXPECT_TRUE(MsgsStandIn::Shown().isEmpty()) << MsgsStandIn::Shown().join('\n').toStdString();
+    EXPECT_TRUE(Shown().isEmpty()) << Shown().join('\n').toStdString();
     EXPECT_EQ(GetMessageClass(ErrorReadOnlyFile), TMessageClass::Error);
     EXPECT_EQ(GetMessageClass(ZEnd), TMessageClass::ZEnd);
     EXPECT_EQ(LibraryCategories(), QList<int32_t>{1});
@@ -124,8 +121,8 @@ TEST_F(MsgsLoad, HeaderWithAWrongCapitalFailsWithTheSecondHeaderError)
     ASSERT_GE(at, 0);
     lines[at] = "_ErrorReadOnlyFile";
     EXPECT_EQ(LoadMessages(Write(lines), false), lmHeaderError);
-    ASSERT_FALSE(MsgsStandIn::Shown().isEmpty());
-    EXPECT_EQ(MsgsStandIn::Shown().first(), "H-Message File Header Corrupt (b) - _ErrorReadonlyFile "
+    ASSERT_FALSE(Shown().isEmpty());
+    EXPECT_EQ(Shown().first(), "H-Message File Header Corrupt (b) - _ErrorReadonlyFile "
                                             "_ErrorReadOnlyFile. Last match:ErrorReserved148");
     // The lines are kept for inspection.
     EXPECT_TRUE(QFile::exists(dir + "Messages.Raw"));
@@ -137,14 +134,14 @@ TEST_F(MsgsLoad, MissingHeadersFailWithTheFirstHeaderError)
     QStringList lines = MsgsTest::MessageFileLines();
     lines = lines.mid(0, lines.indexOf("_WarningUndefinedModules"));
     EXPECT_EQ(LoadMessages(Write(lines), false), lmHeaderError);
-    ASSERT_FALSE(MsgsStandIn::Shown().isEmpty());
-    // The check line is the 365th header, which belongs to no class of the
-    // message it stands for.
-    // The check line stands where message 365 belongs.
+    ASSERT_FALSE(Shown().isEmpty());
+    // The check line stands where message 365 belongs; like every line it
+    // is shown after the extended-ANSI conversion.
     QStringList withCheck = lines;
     MsgVerifyCrc(withCheck);
-    EXPECT_EQ(MsgsStandIn::Shown().first(), "H-Message File Header Corrupt (b) - _WarningUndefinedModules " +
-                                                withCheck.last() + ". Last match:WarningScreenResolution");
+    EXPECT_EQ(Shown().first(), "H-Message File Header Corrupt (b) - _WarningUndefinedModules " +
+                                   UniCode::ExtendedAnsiToUnicode(withCheck.last()) +
+                                   ". Last match:WarningScreenResolution");
 }
 
 TEST_F(MsgsLoad, HeaderWithoutClassIsReportedAndFails)
@@ -152,11 +149,11 @@ TEST_F(MsgsLoad, HeaderWithoutClassIsReportedAndFails)
     QStringList lines = MsgsTest::MessageFileLines();
     lines[lines.indexOf("_HintBasicEditor")] = "_Unknown";
     EXPECT_EQ(LoadMessages(Write(lines), false), lmHeaderError);
-    ASSERT_GE(MsgsStandIn::Shown().size(), 2);
-    EXPECT_EQ(MsgsStandIn::Shown().at(0).section("\r\n", 0, 0),
+    ASSERT_GE(Shown().size(), 2);
+    EXPECT_EQ(Shown().at(0).section("\r\n", 0, 0),
               "Msgs:GetMessageClassFromHeader - ***Internal Error. No message class for <_Unknown> Message file "
               "likely corrupted during installation.");
-    EXPECT_EQ(MsgsStandIn::Shown().at(1), "G-Message File Header Corrupt (a) - _HintBasicEditor _Unknown");
+    EXPECT_EQ(Shown().at(1), "G-Message File Header Corrupt (a) - _HintBasicEditor _Unknown");
 }
 
 TEST_F(MsgsLoad, A369thHeaderGivesResult3)
@@ -185,29 +182,29 @@ TEST_F(MsgsLoad, CheckMismatchIsReportedButUsedOutsideDeveloperMode)
     lines.append("_ZEnd ?????");
     EXPECT_EQ(LoadMessages(Write(lines, false), false), lmLoaded);
     EXPECT_TRUE(MessagesLoaded());
-    EXPECT_TRUE(MsgsStandIn::Shown().contains("E-Message file CRC corrupt: " + dir + "Messages.Tst"));
+    EXPECT_TRUE(Shown().contains("E-Message file CRC corrupt: " + dir + "Messages.Tst"));
 }
 
 TEST_F(MsgsLoad, FileWithoutCheckLineGetsOneAndIsStillUsed)
 {
     EXPECT_EQ(LoadMessages(Write(MsgsTest::MessageFileLines(), false), false), lmLoaded);
-    EXPECT_TRUE(MsgsStandIn::Shown().contains("E-Message file CRC corrupt: " + dir + "Messages.Tst"));
+    EXPECT_TRUE(Shown().contains("E-Message file CRC corrupt: " + dir + "Messages.Tst"));
     EXPECT_EQ(GetMessageClass(ZEnd), TMessageClass::ZEnd);
 }
 
 TEST_F(MsgsLoad, DeveloperModeCheckRefusalAndRepair)
 {
-    MsgsStandIn::SetDeveloper(true);
+    KyvTypes::DeveloperMarkerFlg = true;
     QStringList lines = MsgsTest::MessageFileLines();
     lines.append("_ZEnd ?????");
     EXPECT_EQ(LoadMessages(Write(lines, false, "Messages.Fra"), true), lmCheckMismatch);
 
     const QString english = Write(lines, false, "Messages.Eng");
     EXPECT_EQ(LoadMessages(english, true), lmLoaded);
-    EXPECT_TRUE(MsgsStandIn::Shown().contains("English Message file CRC Updated <" + english + ">"));
-    MsgsStandIn::Shown().clear();
+    EXPECT_TRUE(Shown().contains("English Message file CRC Updated <" + english + ">"));
+    env->ClearShown();
     EXPECT_EQ(LoadMessages(english, false), lmLoaded);
-    EXPECT_FALSE(MsgsStandIn::Shown().contains("E-Message file CRC corrupt: " + english));
+    EXPECT_FALSE(Shown().contains("E-Message file CRC corrupt: " + english));
 }
 
 TEST_F(MsgsLoad, LibraryCategoriesMustAgree)
@@ -217,8 +214,8 @@ TEST_F(MsgsLoad, LibraryCategoriesMustAgree)
         {ControlSystemLibraryByContent, {"001 7 text", "/*"}},
     }));
     EXPECT_EQ(LoadMessages(file, true), lmHeaderError);
-    EXPECT_TRUE(MsgsStandIn::Shown().join('|').contains("Invalid Library Category: 7"));
-    EXPECT_TRUE(MsgsStandIn::Shown().join('|').contains("Missing Library Category: 5"));
+    EXPECT_TRUE(Shown().join('|').contains("Invalid Library Category: 7"));
+    EXPECT_TRUE(Shown().join('|').contains("Missing Library Category: 5"));
     EXPECT_EQ(IsValidCategory(5), 1);
     EXPECT_EQ(IsValidCategory(7), -1);
 }
@@ -228,7 +225,7 @@ TEST_F(MsgsLoad, QuietLoadShowsNothingAndKeepsNoLines)
     QStringList lines = MsgsTest::MessageFileLines();
     lines[lines.indexOf("_ErrorReadonlyFile")] = "_ErrorReadOnlyFile";
     EXPECT_EQ(LoadMessages(Write(lines), true), lmHeaderError);
-    EXPECT_TRUE(MsgsStandIn::Shown().isEmpty());
+    EXPECT_TRUE(Shown().isEmpty());
     EXPECT_FALSE(MessagesLoaded());
     EXPECT_FALSE(QFile::exists(dir + "Messages.Raw"));
 }
@@ -246,22 +243,23 @@ TEST_F(MsgsLoad, ShippedEnglishFileLoadsWithoutError)
 {
     const QString file = MsgsTest::ShippedMessageFile();
     ASSERT_TRUE(QFile::exists(file));
-    QStringList raw;
-    ASSERT_TRUE(MsgsStandIn::LoadFromFileRaw(raw, file));
-    EXPECT_TRUE(MsgVerifyCrc(raw)) << "expected check line: " << raw.last().toStdString();
+    TStringList raw;
+    ASSERT_TRUE(StrngLst::LoadFromFileRaw(raw, file));
+    EXPECT_TRUE(MsgVerifyCrc(raw)) << "expected check line: " << raw[raw.Count() - 1].toStdString();
     EXPECT_EQ(LoadMessages(file, false), lmLoaded);
-    EXPECT_TRUE(MsgsStandIn::Shown().isEmpty()) << MsgsStandIn::Shown().join('\n').toStdString();
+    EXPECT_TRUE(Shown().isEmpty()) << Shown().join('\n').toStdString();
     for (int id = 1; id <= MessageCount; ++id)
         EXPECT_EQ(GetMessageClass(id), MessageClassOfName(id)) << MessageName(id).toStdString();
 }
 
 TEST_F(MsgsLoad, ShippedFileGivesDialogCaptionsAndEveryMenuCaption)
 {
-    SetMainWindowExists(true);
+    MsgsTest::TTestMainForm mainForm;
     ASSERT_EQ(LoadMessages(MsgsTest::ShippedMessageFile(), false), lmLoaded);
-    SetMainWindowExists(false);
-    EXPECT_EQ(DialogCaptions().CmdOKCaption, "&OK");
-    EXPECT_EQ(DialogCaptions().MsgDlgWarning, "Warning");
+    EXPECT_EQ(mainForm.CmdOKCaption, "&OK");
+    EXPECT_EQ(mainForm.CmdCancelCaption, "&Cancel");
+    EXPECT_EQ(mainForm.MsgDlgConfirm, "Confirm");
+    EXPECT_EQ(mainForm.MsgDlgWarning, "Warning");
 
     // The main window's caption message holds the window title, then one
     // entry for each of the 117 commands.

@@ -1,11 +1,14 @@
 // Reading messages with the reading cursor.
 #include "core/Language.h"
 #include "core/Msgs.h"
-#include "core/MsgsStandIns.h"
+#include "core/KyvTypes.h"
+#include "core/Services.h"
+#include "platform/StringList.h"
 #include "core/tests/MessageFileFixture.h"
 #include "testing/TestSupport.h"
 
 #include <QSet>
+#include <memory>
 #include <gtest/gtest.h>
 
 using namespace Msgs;
@@ -16,25 +19,18 @@ class MsgsRead : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        InitializationMsgs();
-        MsgsStandIn::Shown().clear();
-        MsgsStandIn::SetDeveloper(false);
-        MsgsStandIn::SetDebugMode(false);
         dir = KyvTest::ScratchDir(QStringLiteral("msgs")) + QLatin1Char('/');
-        MsgsStandIn::SetFolders(dir, dir, QString());
+        env = std::make_unique<MsgsTest::TMsgsEnvironment>(dir);
     }
-    void TearDown() override
-    {
-        EndMessages();
-        MsgsStandIn::SetDeveloper(false);
-        MsgsStandIn::SetDebugMode(false);
-    }
+    void TearDown() override { env.reset(); }
     void Load(const QMap<int, QStringList> &bodies)
     {
         const QString file = MsgsTest::WriteMessageFile(dir + "Messages.Tst", MsgsTest::MessageFileLines(bodies));
-        ASSERT_EQ(LoadMessages(file, false), lmLoaded) << MsgsStandIn::Shown().join('\n').toStdString();
+        ASSERT_EQ(LoadMessages(file, false), lmLoaded) << env->Shown().join('\n').toStdString();
     }
+    QStringList Shown() const { return env->Shown(); }
     QString dir;
+    std::unique_ptr<MsgsTest::TMsgsEnvironment> env;
 };
 
 } // namespace
@@ -97,9 +93,10 @@ TEST_F(MsgsRead, TextWithoutEndMarkStopsAtTheNextHeader)
 TEST_F(MsgsRead, FormCaptionInDebugModeNamesItsMessage)
 {
     Load({{FormAboutBox, {"About Valdrune"}}});
-    MsgsStandIn::SetDebugMode(true);
+    MsgsTest::TTestMainForm mainForm;
+    mainForm.DebugFlg = true;
     EXPECT_EQ(GetMessage(FormAboutBox), "About Valdrune [FormAboutBox]");
-    MsgsStandIn::SetDebugMode(false);
+    mainForm.DebugFlg = false;
     EXPECT_EQ(GetMessage(FormAboutBox), "About Valdrune");
 }
 
@@ -115,11 +112,14 @@ TEST_F(MsgsRead, ListOfCategoriesClearsAndAttachesNumbers)
 {
     Load({{ControlLibraryCategories, {"001 Bibles", "012 Commentaries", "/*"}},
           {ControlSystemLibraryByContent, {"001 12", "/*"}}});
-    QStringList lines = {"old"};
-    QList<qintptr> numbers = {99};
-    GetMessageList(ControlLibraryCategories, lines, QString(), &numbers);
-    EXPECT_EQ(lines, (QStringList{"Bibles", "Commentaries"}));
-    EXPECT_EQ(numbers, (QList<qintptr>{1, 12}));
+    TStringList lines;
+    lines.AddObject("old", 99);
+    GetMessageList(ControlLibraryCategories, lines);
+    ASSERT_EQ(lines.Count(), 2);
+    EXPECT_EQ(lines[0], "Bibles");
+    EXPECT_EQ(lines.Objects(0), 1);
+    EXPECT_EQ(lines[1], "Commentaries");
+    EXPECT_EQ(lines.Objects(1), 12);
 }
 
 TEST_F(MsgsRead, ListThatIsOnlyItsEndMarkAddsNothing)
@@ -133,20 +133,20 @@ TEST_F(MsgsRead, ListThatIsOnlyItsEndMarkAddsNothing)
 TEST_F(MsgsRead, UnreadLinesAreReportedInDeveloperMode)
 {
     Load({{ErrorDeleteFile, {"Caption", "line 2", "/*"}}, {Control, {"Control", "6.90", "KJVMaps", "http://x"}}});
-    MsgsStandIn::SetDeveloper(true);
+    KyvTypes::DeveloperMarkerFlg = true;
     GetMessage(ErrorDeleteFile);
     GetMessage(FormAboutBox);
-    ASSERT_EQ(MsgsStandIn::Shown().size(), 1);
-    EXPECT_EQ(MsgsStandIn::Shown().first().section("\r\n", 0, 0),
+    ASSERT_EQ(Shown().size(), 1);
+    EXPECT_EQ(Shown().first().section("\r\n", 0, 0),
               "Msg:CheckExcessMessageLines - Too many lines in Message: <ErrorDeleteFile> Sender: "
               "<Msgs.GetMessage: ErrorDeleteFile> Previous Message <ErrorDeleteFile>");
 
     // Message 1 may be read in part.
-    MsgsStandIn::Shown().clear();
+    env->ClearShown();
     GetMessage(Control);
     GetMessage(mgNextMessage);
     GetMessage(FormAboutBox);
-    EXPECT_TRUE(MsgsStandIn::Shown().isEmpty());
+    EXPECT_TRUE(Shown().isEmpty());
 }
 
 TEST_F(MsgsRead, NothingIsReportedOutsideDeveloperMode)
@@ -154,7 +154,7 @@ TEST_F(MsgsRead, NothingIsReportedOutsideDeveloperMode)
     Load({{ErrorDeleteFile, {"Caption", "line 2", "/*"}}});
     GetMessage(ErrorDeleteFile);
     GetMessage(FormAboutBox);
-    EXPECT_TRUE(MsgsStandIn::Shown().isEmpty());
+    EXPECT_TRUE(Shown().isEmpty());
 }
 
 TEST_F(MsgsRead, AssignMessageIdNamesTheHeader)
@@ -166,10 +166,11 @@ TEST_F(MsgsRead, AssignMessageIdNamesTheHeader)
 TEST_F(MsgsRead, CopyMessageToClipboardAddsTheReportNote)
 {
     Language::InstallMessages()[31] = "Paste this into your report.";
-    MsgsStandIn::ClipboardLog().clear();
+    QStringList clipboard;
+    Services::TextWindows.ClipAppend.Set([&](const QString &text, bool) { clipboard.append(text); });
     EXPECT_EQ(CopyMessageToClipboard("one\\ntwo"), "one\r\ntwo\r\n <Paste this into your report.>");
-    EXPECT_EQ(MsgsStandIn::ClipboardLog(), QStringList{"one\r\ntwo"});
-    Language::ResetInstallMessages();
+    EXPECT_EQ(clipboard.join('|'), "one\r\ntwo");
+    Services::TextWindows.ClipAppend.Reset();
 }
 
 TEST(MsgIds, NamesAndClasses)
