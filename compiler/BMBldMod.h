@@ -3,7 +3,12 @@
 // tokenizer and the text maker share so that both cut source lines alike.
 #include "core/ModuleCodes.h"
 
+#include "core/KyvTypes.h"
+
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 namespace BMBldMod {
 
@@ -16,6 +21,21 @@ void ErrorToleranceMode();
 QString ModuleControlPath(const QString &moduleName);
 bool IsBinaryModule(const QString &folder);
 void NotesTranslateTable(bool bibleSetting, const QString &moduleName = QString());
+bool IsKyvGreekModule(const QString &abbreviation);
+bool IsKyvGreekModule(TNoteType noteType, TNotePtr notePtr);
+
+// The stages after the sort (merge, hot tokens, index packing, text maker),
+// set by the units that hold them; a build without them stops after the sort.
+struct TLaterStages {
+    std::function<bool()> Merge, HotTokens, OptXrefIndex, MakeText, OptTextIndex;
+};
+TLaterStages &LaterStages();
+// Files the build may leave in the control folder. The runner notes which of
+// them were there before its run; only the others are removed afterwards, so
+// a user's own source list or book-name list stays.
+const QStringList &ControlWorkFiles();
+// The hot-token candidates the merge collects for the hot-token selection.
+QStringList &HotTokenList();
 
 // ---- line preparation and token stripping ----
 // Marks placed into lines: the join mark stands between parts of a word split

@@ -121,6 +121,9 @@ TResult WriteModuleSource(const QString &textFile, const QString &abbreviation, 
     }
     if (!writeLines(folder + abbreviation + ".Def", definition(abbreviation, title), result.Error))
         return result;
+    // The notice a compiled module carries; the compiler copies it into the module.
+    if (!writeLines(folder + "Copyrite.Dat", {title.isEmpty() ? abbreviation : title}, result.Error))
+        return result;
     result.Books = books.size();
     result.Ok = true;
     return result;

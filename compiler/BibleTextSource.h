@@ -3,7 +3,8 @@
 // prints (a heading line "Book Chapter", then one verse a line, its number
 // first) becomes a module definition ABBREV.Def for a standard 66-book Bible
 // and one source file per book, named by the book's standard abbreviation,
-// holding one "chapter:verse text" line per verse.
+// holding one "chapter:verse text" line per verse, and the notice file
+// "Copyrite.Dat".
 #include <QString>
 
 namespace BibleTextSource {

@@ -4,6 +4,8 @@
 #include "core/IOLibSignal.h"
 #include "core/KyvTypes.h"
 #include "core/UniCode.h"
+#include "compiler/SysTool.h"
+#include "engine/BibleFil.h"
 #include "platform/Dialogs.h"
 
 #include <QCoreApplication>
@@ -331,7 +333,6 @@ bool FileDelete(const QString &path)
 
 namespace {
 struct EngineState {
-    TNotePtr currentBible = -1;
     TCodePage codePage = CDPG_English;
 };
 EngineState &engine()
@@ -343,27 +344,49 @@ EngineState &engine()
 
 TNotePtr CurrentBibleVersion()
 {
-    return engine().currentBible;
+    return KyvTypes::CurrentBibleVersion;
 }
 
 void SetCurrentBibleVersion(TNotePtr bible)
 {
-    engine().currentBible = bible;
+    KyvTypes::CurrentBibleVersion = bible;
 }
 
-QString BibleAbbreviation(TNotePtr)
+QString BibleAbbreviation(TNotePtr bible)
 {
-    return QString();
+    using BibleFil::BibleCtl;
+    if (!BibleCtl || bible < 0 || !BibleCtl->FindModuleType(VSN, bible))
+        return QString();
+    const QString abbreviation = BibleCtl->GetModuleAbr();
+    BibleCtl->EndAccess();
+    return abbreviation;
 }
 
-TNotePtr FindBibleVersion(const QString &)
+TNotePtr FindBibleVersion(const QString &abbreviation)
 {
-    return -1;
+    using BibleFil::BibleCtl;
+    if (!BibleCtl || !BibleCtl->FindActiveModule(abbreviation))
+        return -1;
+    const TNotePtr bible = BibleCtl->GetModuleNoteType() == VSN ? BibleCtl->GetModuleNotePtr() : -1;
+    BibleCtl->EndAccess();
+    return bible;
 }
 
-QString ModuleNoteControlFile(const QString &)
+QString ModuleNoteControlFile(const QString &abbreviation)
 {
-    return QString();
+    using BibleFil::BibleCtl;
+    if (!BibleCtl || !BibleCtl->FindActiveModule(abbreviation))
+        return QString();
+    const TNoteType type = BibleCtl->GetModuleNoteType();
+    QString folder = BibleCtl->GetModulePath();
+    const bool text = BibleCtl->GetModuleDBCode() == dbText;
+    BibleCtl->EndAccess();
+    if (!text || folder.isEmpty())
+        return QString();
+    folder = SysTool::UnMakePath(folder) + "00/";
+    static const char letters[] = "ghtiv";
+    const QChar letter = type <= NTS ? QChar(letters[type]) : QChar(u'*');
+    return ResolveFileName(folder + letter + "03000");
 }
 
 void ShutDownAllDatabases() {}

@@ -113,6 +113,15 @@ void SetCodePage(TCodePage codePage);
 // The current module's word-replacement list ("Replace.Lst").
 bool ReplaceListDefined();
 QString ReplaceWord(const QString &word);
+// True when a test file can be written to and deleted from Dir.
+bool IsReadWriteAccess(const QString &dir);
+bool IsNonStandardBibleModule(const QString &abbreviation);
+void DeleteAssociatedNonStandardBibleModule();
+// After a build: dictionary and library modules rebuild the system dictionary.
+void BuildSystemDictionaryAndLibraryForModule(const QString &abbreviation);
+// The catalogue adds or updates the compiled module in Folder from the
+// build record; false for an undefined module code.
+bool AddModuleFromVersionData(const QString &folder);
 // Free space of the drive holding path, in kilobytes; huge when unreadable.
 qint64 FreeHardDriveSpace(const QString &path);
 

@@ -4,6 +4,10 @@
 
 #include "engine/BibleDat.h"
 #include "engine/BibleDatServices.h"
+#include "engine/BibleFil.h"
+
+#include <QFile>
+#include <QFileInfo>
 
 #include <memory>
 
@@ -91,52 +95,7 @@ const TDBControl &AssociatedBibleRecord()
 
 TNoteType ModuleCodeToNoteType(TModuleCode code)
 {
-    switch (code) {
-    case mcBible:
-    case mcNonStdBible:
-    case mcApocrypha:
-    case mcKoran:
-        return VSN;
-    case mcGreek:
-        return GRK;
-    case mcHebrew:
-        return HEB;
-    case mcTopics:
-    case mcBook:
-    case mcDictionary:
-    case mcLibraryIndex:
-    case mcLanguageTranslation:
-    case mcDailyDevotional:
-    case mcDailyDevotionalMorningEvening:
-        return TPC;
-    case mcNotes:
-    case mcXrefs:
-    case mcBibleText:
-    case mcThemes:
-    case mcNonStdBibleText:
-    case mcApocryphaText:
-    case mcKoranText:
-    case mcQuietTimeDiary:
-        return NTS;
-    case mcImages:
-        return IMG;
-    case mcMMPlayer:
-        return MMP;
-    case mcSPlayer:
-        return SMP;
-    case mcExplorer:
-        return WE;
-    case mcDocument:
-        return DOC;
-    case mcLatin:
-        return LAT;
-    case mcPocketPC:
-        return PPC;
-    case mcAudioBible:
-        return ADB;
-    default:
-        return ntUndefined;
-    }
+    return BibleFil::ModuleCodeToNoteType(code);
 }
 
 int ReferencePassageToVerseNumber(const TDBControl &module, const QString &reference)
@@ -217,6 +176,38 @@ bool IsHeader(QString &line)
     }
     if (!(line.size() >= 5 && (first == u' ' || controlMark)))
         line.prepend(u' ');
+    return false;
+}
+
+bool IsReadWriteAccess(const QString &dir)
+{
+    const QString folder = dir.endsWith(u'/') ? dir : dir + u'/';
+    if (!QFileInfo(folder).isDir())
+        return false;
+    QFile probe(folder + "~RWTest.tmp");
+    if (!probe.open(QIODevice::WriteOnly))
+        return false;
+    probe.close();
+    return probe.remove();
+}
+
+bool IsNonStandardBibleModule(const QString &abbreviation)
+{
+    using BibleFil::BibleCtl;
+    if (!BibleCtl || !BibleCtl->FindActiveModule(abbreviation))
+        return false;
+    const TModuleCode code = BibleCtl->GetModuleCode();
+    BibleCtl->EndAccess();
+    return code == mcNonStdBible || code == mcNonStdBibleText;
+}
+
+void DeleteAssociatedNonStandardBibleModule() {}
+
+void BuildSystemDictionaryAndLibraryForModule(const QString &) {}
+
+bool AddModuleFromVersionData(const QString &)
+{
+    // The catalogue's registration of compiled modules is not in yet.
     return false;
 }
 

@@ -1,5 +1,6 @@
 #include "compiler/SysTool.h"
 
+#include "compiler/BMBldMod.h"
 #include "compiler/BuildServices.h"
 #include "compiler/SysToolActions.h"
 #include "core/IOLibSignal.h"
@@ -326,6 +327,10 @@ void TSystemTools::RunOneAction()
     }
     NoteTextFlushNoteBufferAndReset();
     ClearCurrentVerseList();
+    ControlFilesBeforeRun.clear();
+    for (const QString &file : BMBldMod::ControlWorkFiles())
+        if (FileExists(Control + file))
+            ControlFilesBeforeRun << file;
 
     try {
         SysTool::Dispatch(*this, ActionCode);

@@ -107,6 +107,8 @@ public:
     QString ModuleName;
     QString Parms;
     QStringList *WorkStrings = nullptr;
+    // Which of the build's control work files existed before this run.
+    QStringList ControlFilesBeforeRun;
 
     // The folder this runner made for its work files; only it is ever emptied.
     QString OwnWorkingFolder() const { return m_ownWorkingFolder; }

@@ -16,7 +16,7 @@ QString Folder()
     if (!folder.isEmpty())
         return folder;
     const QString ready = KyvTest::BinaryDir() + "/fixtures/kjv-source/";
-    if (QFileInfo::exists(ready + "KJV.Def") && QFileInfo::exists(ready + "Re")) {
+    if (QFileInfo::exists(ready + "KJV.Def") && QFileInfo::exists(ready + "Copyrite.Dat")) {
         folder = ready;
         return folder;
     }
