@@ -1,6 +1,7 @@
 #include "engine/BibleDat.h"
 
 #include "engine/BibleDatServices.h"
+#include "engine/BibleFil.h"
 #include "engine/DLLCrypt.h"
 
 #include "core/IOLibSignal.h"
@@ -258,7 +259,7 @@ void TDBControl::BuildHotTokenStrings()
 // The corrections and checks a freshly read record goes through.
 bool TDBControl::AcceptLoadedRecord(const QString &path)
 {
-    SetModuleCode(BibleDatServices::ConvertTextModuleCodeToModuleCode(ModuleCode()));
+    SetModuleCode(BibleFil::ConvertTextModuleCodeToModuleCode(ModuleCode()));
     if (UniCode::SysSameText(ModuleAbr(), QStringLiteral("Themes")) && ModuleCode() != mcDictionary) {
         if (Hooks().IsPocketPCExist())
             Hooks().SignalContinue(

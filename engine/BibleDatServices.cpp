@@ -2,11 +2,16 @@
 
 #include "core/IOLibSignal.h"
 #include "core/KyvTypes.h"
+#include "core/UniCode.h"
 #include "core/StrngLstFiles.h"
 #include "core/WinSysLog.h"
 #include "core/WinSysNames.h"
 #include "core/debug.h"
 
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace BibleDatServices {
@@ -27,6 +32,10 @@ THooks DefaultHooks()
         list.SetLines(lines);
         StrngLst::SaveToFile(list, debug::DebugPathAndFileName(name), false);
     };
+    hooks.ErrMsgRtn = [](const QString &messageId, const QString &argument) {
+        IOLib::SignalContinue(messageId + ": " + argument);
+    };
+    hooks.ModuleDateForBinaryModulePath = &ModuleDateOfFolder;
     hooks.CurrentVersion = []() -> const TDBControl * { return nullptr; };
     return hooks;
 }
@@ -44,22 +53,29 @@ void ResetHooks()
     Hooks() = DefaultHooks();
 }
 
-TModuleCode ConvertTextModuleCodeToModuleCode(TModuleCode code)
+QString ModuleDateOfFolder(const QString &path, int errors, bool userCompiled)
 {
-    switch (code) {
-    case mcTopics:
-        return mcBook;
-    case mcBibleText:
-        return mcBible;
-    case mcNonStdBibleText:
-        return mcNonStdBible;
-    case mcApocryphaText:
-        return mcApocrypha;
-    case mcKoranText:
-        return mcKoran;
-    default:
-        return code;
+    const QDir folder(path);
+    const QString folderName = QFileInfo(QDir::cleanPath(path)).fileName();
+    QDate newest;
+    for (const QFileInfo &file : folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const QString name = file.fileName();
+        const bool record = UniCode::SysSameText(name, "Version.Dat") || UniCode::SysSameText(name, "Version.Ext") ||
+                            UniCode::SysSameText(name, "TextOpt.Dat");
+        const bool namedLikeFolder =
+            UniCode::SysSameText(name, folderName) || UniCode::SysSameText(file.completeBaseName(), folderName);
+        if (record || namedLikeFolder)
+            continue;
+        const QDate date = file.lastModified().date();
+        if (!newest.isValid() || date > newest)
+            newest = date;
     }
+    QString text = newest.isValid() ? newest.toString(QStringLiteral("yyyy/MM/dd")) : QString();
+    if (errors > 10)
+        text += ",Errors=" + QString::number(errors);
+    if (userCompiled)
+        text += ",User";
+    return text.trimmed();
 }
 
 QString ResolveFileName(const QString &folder, const QString &name)

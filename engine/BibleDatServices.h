@@ -32,6 +32,11 @@ struct THooks {
     std::function<bool(TDBControl &, const QString &)> LoadLegacyVersion;
     // Writes a diagnostic list into the developer's debug folder.
     std::function<void(const QString &, const QStringList &)> SaveDebugList;
+    // A numbered error message of the message file with its argument.
+    std::function<void(const QString &messageId, const QString &argument)> ErrMsgRtn;
+    // The date text of a compiled module folder: its newest data file's date
+    // "yyyy/mm/dd", then ",Errors=" + Errors when above 10 and ",User".
+    std::function<QString(const QString &path, int errors, bool userCompiled)> ModuleDateForBinaryModulePath;
     // The version record of the engine's current module; nullptr when none.
     std::function<const TDBControl *()> CurrentVersion;
 };
@@ -40,12 +45,12 @@ struct THooks {
 THooks &Hooks();
 void ResetHooks();
 
-// The code a compiled module of a text-coded kind carries (BibleText -> Bible...).
-TModuleCode ConvertTextModuleCodeToModuleCode(TModuleCode code);
-
 // The file Name inside Folder (ending in a separator), matched without regard
 // to case when the exact spelling is absent; Folder + Name when none exists.
 QString ResolveFileName(const QString &folder, const QString &name);
+
+// The stand-in date rule for a compiled module folder (see the hook above).
+QString ModuleDateOfFolder(const QString &path, int errors, bool userCompiled);
 
 // Writes Bytes to a temporary file beside FileName and renames it over FileName.
 bool SaveFileAtomically(const QString &fileName, const QByteArray &bytes);
