@@ -1,6 +1,9 @@
 #include "core/IOLibFileDates.h"
 
 #include "core/FoundationStandIns.h"
+#include "core/UniCode.h"
+#include "core/WinSysLog.h"
+#include "core/IOLibSignal.h"
 #include "core/WinSysFiles.h"
 #include "core/WinSysNames.h"
 #include "platform/DateFormat.h"
@@ -83,7 +86,7 @@ int CompareFileAge(const QString &a, const QString &b, bool withTime)
     const int byPacked = CompareFileAgeDeprecated(a, b);
     if (byText == byPacked)
         return byText;
-    StandIn::StartupLogWithTime(QStringLiteral("IOLib.CompareFileAge Failed Comparing <") + a + QLatin1Char('/') +
+    WinSys::StartupLogWithTime(QStringLiteral("IOLib.CompareFileAge Failed Comparing <") + a + QLatin1Char('/') +
                                 dateA + QLatin1Char('>') + QStringLiteral(" with <") + b + QLatin1Char('/') + dateB);
     return byPacked;
 }
@@ -110,7 +113,7 @@ QString GetTempFileName(const QString &name, const QString &caller)
     ++g_tempFileCounter;
     if (!name.isEmpty())
         return WinSys::ExtractFileName(name) + QLatin1Char('-') + text;
-    StandIn::SignalContinue(StandIn::SysTimeStamp() + QStringLiteral(" IOLib.GetTempFileName; Filename is Nul. Caller ") +
+    IOLib::SignalContinue(WinSys::SysTimeStamp() + QStringLiteral(" IOLib.GetTempFileName; Filename is Nul. Caller ") +
                             caller);
     return text;
 }
@@ -123,11 +126,11 @@ bool IsBackupFileName(const QString &fileName)
     static const char *const kExtensions[] = {".Bak", ".UnDo", ".$$$", ".zip", ".xxx", ".yyy", ".zzz"};
     const QString name = WinSys::ExtractFileName(fileName);
     for (const char *skip : kNames)
-        if (StandIn::SysSameText(name, QLatin1String(skip)))
+        if (UniCode::SysSameText(name, QLatin1String(skip)))
             return true;
     const QString extension = WinSys::ExtractFileExt(name);
     for (const char *skip : kExtensions)
-        if (StandIn::SysSameText(extension, QLatin1String(skip)))
+        if (UniCode::SysSameText(extension, QLatin1String(skip)))
             return true;
     return false;
 }

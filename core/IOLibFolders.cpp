@@ -1,6 +1,8 @@
 #include "core/IOLibFolders.h"
 
 #include "core/FoundationStandIns.h"
+#include "core/WinSysLog.h"
+#include "core/IOLibSignal.h"
 #include "core/IOLibDrives.h"
 #include "core/IOLibRecordFiles.h"
 #include "core/StrngLst.h"
@@ -17,7 +19,7 @@ namespace IOLib {
 
 namespace {
 
-QString Stamp() { return StandIn::SysTimeStamp(); }
+QString Stamp() { return WinSys::SysTimeStamp(); }
 
 bool IsFolder(const Platform::FoundEntry &entry)
 {
@@ -56,7 +58,7 @@ void DeleteTreeEntries(const QString &dir, const TStringList &files, const TStri
         // points nowhere); the file layer would follow it.
         const bool deleted = Platform::IsSymLink(path) ? Platform::DeleteFile(path) : WinSys::FileDelete(path, true);
         if (!deleted)
-            StandIn::StartupLogWithTime(QStringLiteral("DirectoryDeleteTree ") + dir + files[i] +
+            WinSys::StartupLogWithTime(QStringLiteral("DirectoryDeleteTree ") + dir + files[i] +
                                         QStringLiteral(" NOT Deleted"));
     }
     for (int i = 0; i < folders.Count(); ++i) {
@@ -76,11 +78,11 @@ bool CopyOneFile(const QString &sourceDir, const QString &targetDir, const QStri
     if (name.startsWith(QLatin1Char('_')) || !WildStringCompareText(name, pattern))
         return true;
     if (WinSys::FileCopy(source, target, true)) {
-        StandIn::StartupLog(QStringLiteral("IOLib.DirectoryCopyTree  Successfully Copied From <") + source +
+        WinSys::StartupLog(QStringLiteral("IOLib.DirectoryCopyTree  Successfully Copied From <") + source +
                             QStringLiteral("> To <") + target + QLatin1Char('>'));
         return true;
     }
-    StandIn::SignalContinue(QStringLiteral("IOLib.DirectoryCopyTree: Unable to copy file from <") +
+    IOLib::SignalContinue(QStringLiteral("IOLib.DirectoryCopyTree: Unable to copy file from <") +
                             WinSys::MakePath(sourceDir) + name + QStringLiteral("> to <") +
                             WinSys::MakePath(targetDir) + name + QLatin1Char('>'));
     return false;
@@ -101,7 +103,7 @@ bool MakeDir(const QString &dir)
 {
     const QString trimmed = dir.trimmed();
     if (trimmed.isEmpty()) {
-        StandIn::SignalContinue(Stamp() + QStringLiteral(" IOLib.MakeDir: Invalid Directory name <>"));
+        IOLib::SignalContinue(Stamp() + QStringLiteral(" IOLib.MakeDir: Invalid Directory name <>"));
         return false;
     }
     if (Directory_Exists(trimmed))
@@ -121,7 +123,7 @@ bool MakeDir(const QString &dir)
         message += QStringLiteral(" <*") + trimmed + QStringLiteral("*>");
     }
     if (!result)
-        StandIn::SignalContinue(Stamp() + QLatin1Char(' ') + message);
+        IOLib::SignalContinue(Stamp() + QLatin1Char(' ') + message);
     return result;
 }
 
@@ -129,7 +131,7 @@ bool MakeDir4File(const QString &fileName)
 {
     const QString folder = WinSys::ExtractFilePath(fileName);
     if (folder.isEmpty()) {
-        StandIn::SignalContinue(Stamp() + QStringLiteral(" MakeDir4File: Invalid Directory name <") + fileName +
+        IOLib::SignalContinue(Stamp() + QStringLiteral(" MakeDir4File: Invalid Directory name <") + fileName +
                                 QLatin1Char('>'));
         return false;
     }
@@ -163,7 +165,7 @@ bool DirectoryDelete(const QString &dir, bool log)
         return !QFileInfo::exists(path) || !QFileInfo(path).isDir();
     const bool removed = Platform::RemoveFolder(path);
     if (log)
-        StandIn::StartupLogWithTime(QStringLiteral("IOLib.DirectoryDelete <") + dir + QStringLiteral(">") +
+        WinSys::StartupLogWithTime(QStringLiteral("IOLib.DirectoryDelete <") + dir + QStringLiteral(">") +
                                     (removed ? QString() : QStringLiteral(" Failed")));
     return removed;
 }
@@ -203,7 +205,7 @@ bool DirectoryCopyTree(const QString &sourceDir, const QString &targetDir, const
                        const QString &pattern)
 {
     if (!MakeDir(targetDir)) {
-        StandIn::SignalContinue(QStringLiteral("IOLib.DirectoryCopyTree: Unable create directory <") + targetDir +
+        IOLib::SignalContinue(QStringLiteral("IOLib.DirectoryCopyTree: Unable create directory <") + targetDir +
                                 QLatin1Char('>'));
         return false;
     }

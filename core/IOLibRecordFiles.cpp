@@ -1,6 +1,7 @@
 #include "core/IOLibRecordFiles.h"
 
-#include "core/FoundationStandIns.h"
+#include "core/WinSysLog.h"
+#include "core/IOLibSignal.h"
 #include "core/IOLibListings.h"
 #include "core/WinSysFiles.h"
 #include "core/WinSysNames.h"
@@ -21,7 +22,7 @@ constexpr quint32 kFileNotOpen = 103;
 std::vector<TFileCB> g_openFiles;
 quint32 g_pendingIOResult = 0;
 
-QString Stamp() { return StandIn::SysTimeStamp(); }
+QString Stamp() { return WinSys::SysTimeStamp(); }
 
 quint32 SystemCode(quint32 fallback)
 {
@@ -84,8 +85,8 @@ int ReadRecord(char *buffer, int count, TFileCB f)
 
 void ReportReadError(TFileCB f, const QString &routine)
 {
-    StandIn::IOResultMessageShow(f->IOStat, routine, f->FilePath);
-    StandIn::SignalContinue(Stamp() + QStringLiteral(" IOLib:") + routine + QStringLiteral(" - I/O error reading file:") +
+    IOLib::IOResultMessageShow(f->IOStat, routine, f->FilePath);
+    IOLib::SignalContinue(Stamp() + QStringLiteral(" IOLib:") + routine + QStringLiteral(" - I/O error reading file:") +
                             f->FilePath + QStringLiteral(", IOStat: ") + QString::number(f->IOStat) +
                             QStringLiteral(" Clean media and retry."));
 }
@@ -101,7 +102,7 @@ bool WriteRecord(const char *buffer, int count, TFileCB f, const QString &routin
     }
     f->IOStat = TakeIOResult();
     f->FileSize += count;
-    StandIn::IOResultMessageShow(f->IOStat, routine, f->FilePath);
+    IOLib::IOResultMessageShow(f->IOStat, routine, f->FilePath);
     return f->IOStat == 0;
 }
 
@@ -129,17 +130,17 @@ void TCheck(TFileCB f, const QString &routine)
     // The block is not ours any more, so its fields are not read: its
     // address names it in the log instead.
     try {
-        StandIn::Signal(Stamp() + QStringLiteral(" IOLib:TCheck2 - Invalid FP Pointer at ") + routine + QStringLiteral(" <0x") +
+        IOLib::Signal(Stamp() + QStringLiteral(" IOLib:TCheck2 - Invalid FP Pointer at ") + routine + QStringLiteral(" <0x") +
                         QString::number(quintptr(f), 16) + QLatin1Char('>'));
-    } catch (const StandIn::SystemError &) {
+    } catch (const SystemError &) {
     }
-    StandIn::Signal(Stamp() + QStringLiteral(" IOLib:TCheck3 - Invalid FP Pointer at ") + routine);
+    IOLib::Signal(Stamp() + QStringLiteral(" IOLib:TCheck3 - Invalid FP Pointer at ") + routine);
 }
 
 bool VBOpen(const QString &fileName, TIOType mode, TFileCB &f)
 {
     if (IsValidFileCB(f) >= 0)
-        StandIn::Signal(Stamp() + QStringLiteral(" IOLib:VBOpen - File Already Open ") + f->FilePath);
+        IOLib::Signal(Stamp() + QStringLiteral(" IOLib:VBOpen - File Already Open ") + f->FilePath);
     TClear();
     const QString path = WinSys::CreateValidFileName(fileName);
     if (path.isEmpty())
@@ -164,7 +165,7 @@ bool VBOpen(const QString &fileName, TIOType mode, TFileCB &f)
     block->IOStat = TakeIOResult();
     if (mode == TIOType::ReadWrite) {
         if (block->IOStat != 0)
-            StandIn::IOResultMessageShow(block->IOStat, QStringLiteral("VBOpen"), fileName);
+            IOLib::IOResultMessageShow(block->IOStat, QStringLiteral("VBOpen"), fileName);
         else
             IOSeek(0, block);
     }
@@ -240,7 +241,7 @@ bool IOSeek(qint64 offset, TFileCB f)
     if (offset < 0 || Platform::SeekFile(f->Record_File.Handle, offset) != offset)
         SetPending(SystemCode(kDiskReadError));
     f->IOStat = TakeIOResult();
-    StandIn::IOResultMessageShow(f->IOStat, QStringLiteral("IOSeek"), f->FilePath);
+    IOLib::IOResultMessageShow(f->IOStat, QStringLiteral("IOSeek"), f->FilePath);
     return f->IOStat == 0;
 }
 
@@ -258,14 +259,14 @@ void VBClose(TFileCB &f)
     if (f->FileSizeCheck) {
         const qint64 onDisk = WinSys::FileLength(f->FilePath);
         if (onDisk != f->FileSize)
-            StandIn::SignalContinue(Stamp() + QStringLiteral(" IOLib.VBClose: System File directory length incorrect for ") +
+            IOLib::SignalContinue(Stamp() + QStringLiteral(" IOLib.VBClose: System File directory length incorrect for ") +
                                     f->FilePath + QStringLiteral(" Correct Size: ") + QString::number(f->FileSize) +
                                     QStringLiteral(" Directory Size: ") + QString::number(onDisk));
     }
     const QString path = f->FilePath;
     delete f;
     f = nullptr;
-    StandIn::IOResultMessageShow(TakeIOResult(), QStringLiteral("IOLib.VBClose"), path);
+    IOLib::IOResultMessageShow(TakeIOResult(), QStringLiteral("IOLib.VBClose"), path);
 }
 
 void VBCloseAll()
@@ -290,7 +291,7 @@ void FinalIOLib() { ClearReadDirQueue(); }
 bool FileRename(const QString &oldName, const QString &newName)
 {
     if (newName.trimmed().isEmpty()) {
-        StandIn::SignalContinue(Stamp() + QStringLiteral(" IOLib.FileRename: Error Output file is \"\". Input File <") +
+        IOLib::SignalContinue(Stamp() + QStringLiteral(" IOLib.FileRename: Error Output file is \"\". Input File <") +
                                 oldName + QLatin1Char('>'));
         return false;
     }

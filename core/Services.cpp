@@ -1,9 +1,13 @@
 #include "core/Services.h"
 
 #include "core/CatalogueStandIn.h"
+#include "core/IOLibFileDates.h"
+#include "core/IOLibRecordFiles.h"
+#include "core/Paths.h"
 #include "core/StrngLst.h"
 #include "core/KeyRtns.h"
 #include "core/Tools.h"
+#include "core/WinSysFiles.h"
 #include "core/UniCode.h"
 #include "platform/SpecialFolders.h"
 
@@ -114,24 +118,20 @@ TWinSysOs::TWinSysOs()
 {
 }
 
+// The file layer is built; these hooks run the real routines.
 TIOLibFiles::TIOLibFiles()
-    : IsFileReadOnly("IOLib.IsFileReadOnly", [](const QString &fileName) {
-          QFileInfo info(fileName);
-          return info.exists() && !info.isWritable();
-      }),
-      FileCreationDateString("IOLib.FileCreationDateString", [](const QString &fileName) {
-          QFileInfo info(fileName);
-          if (!info.exists())
-              return QStringLiteral("00000000");
-          const QDateTime t = info.lastModified();
-          static const char *const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                               "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-          return QStringLiteral("%1. %2, %3, %4")
-              .arg(QLatin1String(months[t.date().month() - 1]))
-              .arg(t.date().day())
-              .arg(t.date().year())
-              .arg(t.time().toString(QStringLiteral("hh:mm")));
-      })
+    : InitialIOLib("IOLib.InitialIOLib", [] { ::IOLib::InitialIOLib(); }),
+      VBCloseAll("IOLib.VBCloseAll", [] { ::IOLib::VBCloseAll(); }),
+      FinalIOLib("IOLib.FinalIOLib", [] { ::IOLib::FinalIOLib(); }),
+      IsFileReadOnly("IOLib.IsFileReadOnly", [](const QString &fileName) { return ::WinSys::IsFileReadOnly(fileName); }),
+      FileCreationDateString("IOLib.FileCreationDateString",
+                             [](const QString &fileName) { return ::IOLib::FileCreationDateString(fileName); })
+{
+}
+
+TPaths::TPaths()
+    : InitializationPaths("Paths.InitializationPaths", [] { ::Paths::InitializationPaths(); }),
+      FinalizationPaths("Paths.FinalizationPaths", [] { ::Paths::FinalizationPaths(); })
 {
 }
 

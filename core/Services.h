@@ -203,6 +203,7 @@ extern TMsgs Msgs;
 struct TPaths {
     VoidHook InitializationPaths{"Paths.InitializationPaths"};
     VoidHook FinalizationPaths{"Paths.FinalizationPaths"};
+    TPaths();
 };
 extern TPaths Paths;
 

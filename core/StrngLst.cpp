@@ -1,6 +1,9 @@
 #include "core/StrngLst.h"
 
 #include "core/FoundationStandIns.h"
+#include "core/KyvTypes.h"
+#include "core/WinSysLog.h"
+#include "core/IOLibSignal.h"
 #include "core/StrngLstFiles.h"
 
 #include <algorithm>
@@ -79,7 +82,7 @@ TStringList *TStringListCreate(const QString &owner)
     auto list = std::make_unique<TStringList>();
     list->SetDefaultEncoding(TTextEncoding::Utf8);
     if (IsBlank(owner))
-        StandIn::Signal(QStringLiteral("StrngLst.TStringListCreate Owner is \"\""));
+        IOLib::Signal(QStringLiteral("StrngLst.TStringListCreate Owner is \"\""));
     g_registry.push_back({list.get(), owner + QLatin1Char('-') + QString::number(number), true});
     return list.release();
 }
@@ -89,7 +92,7 @@ void TStringListFreeAndNil(const QString &owner, TStringList *&list)
     if (!list)
         return;
     if (IsBlank(owner))
-        StandIn::Signal(QStringLiteral("StrngLst.TStringFrreAndNil Owner is \"\""));
+        IOLib::Signal(QStringLiteral("StrngLst.TStringFrreAndNil Owner is \"\""));
     auto found = std::find_if(g_registry.begin(), g_registry.end(),
                               [list](const TListOfActiveStringLists &e) { return e.StringList == list; });
     if (found != g_registry.end()) {
@@ -100,8 +103,8 @@ void TStringListFreeAndNil(const QString &owner, TStringList *&list)
         list = nullptr;
         return;
     }
-    StandIn::BreakPoint();
-    StandIn::SignalContinue(StandIn::SysTimeStamp() +
+    KyvTypes::BreakPoint();
+    IOLib::SignalContinue(WinSys::SysTimeStamp() +
                             QStringLiteral("StrngList.TStringListFreeAndNil String list free that was not in the "
                                            "active list <") +
                             owner + QStringLiteral("> List ") + AllTags());
@@ -129,10 +132,10 @@ void FinalStngLst()
         text += QStringLiteral("\r\n    ") + tag;
     WriteNotFreedFile(tags);
     const QString report = QStringLiteral("StrngLst.FinalStrngLst Stringlist not freed: ") + text;
-    if (StandIn::IsDeveloperMode())
-        StandIn::SignalContinue(report);
+    if (KyvTypes::Userlevel(ulDeveloper))
+        IOLib::SignalContinue(report);
     else
-        StandIn::StartupLog(report);
+        WinSys::StartupLog(report);
     for (auto &entry : g_registry) {
         try {
             delete entry.StringList;

@@ -1,6 +1,11 @@
 #include "core/StrngLstFiles.h"
 
 #include "core/FoundationStandIns.h"
+#include "core/CodePages.h"
+#include "core/UniCode.h"
+#include "core/KyvTypes.h"
+#include "core/WinSysLog.h"
+#include "core/IOLibSignal.h"
 #include "core/IOLibFolders.h"
 #include "core/IOLibRecordFiles.h"
 #include "core/SafeSave.h"
@@ -109,10 +114,10 @@ bool KeepsItsText(const QString &fileName)
 {
     const QString extension = WinSys::ExtractFileExt(fileName);
     const QString name = WinSys::ExtractFileName(fileName);
-    return StandIn::SysSameText(extension, QStringLiteral(".Exp")) ||
-           StandIn::SysSameText(extension, QStringLiteral(".Txt")) ||
-           StandIn::SysSameText(name, QStringLiteral("WhatsNew.")) ||
-           StandIn::SysSameText(name, QStringLiteral("WhatsNew"));
+    return UniCode::SysSameText(extension, QStringLiteral(".Exp")) ||
+           UniCode::SysSameText(extension, QStringLiteral(".Txt")) ||
+           UniCode::SysSameText(name, QStringLiteral("WhatsNew.")) ||
+           UniCode::SysSameText(name, QStringLiteral("WhatsNew"));
 }
 
 void ConvertLines(TStringList &strings, QString (*convert)(const QString &))
@@ -145,7 +150,7 @@ bool MakeFolderFor(const QString &folder, bool showErrors)
     if (Platform::CreateFolderPath(WinSys::UnMakePath(WinSys::ResolveFolderOf(folder))))
         return true;
     if (showErrors)
-        StandIn::SignalContinue(QStringLiteral("StrngLst.SaveToFile.ForceDirectories: Unable to create directory: <") +
+        IOLib::SignalContinue(QStringLiteral("StrngLst.SaveToFile.ForceDirectories: Unable to create directory: <") +
                                 folder + QStringLiteral("> ") + Advice());
     return false;
 }
@@ -160,15 +165,15 @@ bool WriteTempWithRetries(const QString &temp, const QString &fileName, const QB
         return false;
     StandIn::ProcessMessages();
     if (SafeSave::WriteWholeFile(temp, bytes)) {
-        StandIn::StartupLog(QStringLiteral("StrngLst.SaveToFile (Windows7) Retry1 Successful for ") + fileName);
+        WinSys::StartupLog(QStringLiteral("StrngLst.SaveToFile (Windows7) Retry1 Successful for ") + fileName);
         return true;
     }
-    StandIn::SignalContinue(QStringLiteral("StrngLst.SaveToFile: File not saved: <") + fileName +
+    IOLib::SignalContinue(QStringLiteral("StrngLst.SaveToFile: File not saved: <") + fileName +
                             QStringLiteral("> Retrying Operation. (Windows 7 Race Condition)"));
     StandIn::ProcessMessages();
     if (SafeSave::WriteWholeFile(temp, bytes)) {
-        StandIn::SignalContinue(QStringLiteral("StrngLst.SaveToFile: Retry Successful!"));
-        StandIn::StartupLog(QStringLiteral("StrngLst.SaveToFile (Windows7) Retry2 Successful for ") + fileName);
+        IOLib::SignalContinue(QStringLiteral("StrngLst.SaveToFile: Retry Successful!"));
+        WinSys::StartupLog(QStringLiteral("StrngLst.SaveToFile (Windows7) Retry2 Successful for ") + fileName);
         return true;
     }
     return false;
@@ -192,7 +197,7 @@ void SetCursorHook(std::function<void(bool)> hook) { g_cursorHook = std::move(ho
 void BreakPointOnLoadFromFile(const QString &fileName)
 {
     if (fileName.contains(QStringLiteral("srt")))
-        StandIn::BreakPoint();
+        KyvTypes::BreakPoint();
 }
 
 void BreakPointOnSaveToFile(const QString &) {}
@@ -215,7 +220,7 @@ bool LoadFromFileExtended(TStringList &strings, const QString &fileName)
     strings.SetText(DecodeWithBom(bytes));
     bool loaded = true;
     if (strings.IsEmpty() && !bytes.isEmpty()) {
-        strings.SetText(StandIn::DecodeAnsi(bytes));
+        strings.SetText(CodePages::Decode(bytes, CodePages::kSystemAnsi));
         loaded = !strings.IsEmpty();
     }
     ReplaceNonBreakingSpaceWithSpace(strings);
@@ -232,10 +237,10 @@ bool LoadFromFileCheckForInvalidUnicodeHeader(TStringList &strings, const QStrin
                                    "LoadFromFileCheckForInvalidUnicodeHeader: File not loaded properly <") +
                     fileName + QStringLiteral("> Likely invalid or unsupported Unicode header.") +
                     QStringLiteral(" Create file with UTF8 header.");
-    if (StandIn::IsDeveloperMode())
-        StandIn::SignalContinue(LastLoadError);
+    if (KyvTypes::Userlevel(ulDeveloper))
+        IOLib::SignalContinue(LastLoadError);
     else
-        StandIn::StartupLog(LastLoadError);
+        WinSys::StartupLog(LastLoadError);
     return false;
 }
 
@@ -250,7 +255,7 @@ bool LoadFromFile(TStringList &strings, const QString &fileName, bool)
     const bool loaded = LoadFromFileCheckForInvalidUnicodeHeader(strings, path);
     DropEndOfFileMark(strings);
     if (!KeepsItsText(path))
-        ConvertLines(strings, &StandIn::ExtendedAnsiToUnicode);
+        ConvertLines(strings, &UniCode::ExtendedAnsiToUnicode);
     return loaded;
 }
 
@@ -263,7 +268,7 @@ bool LoadFromFileEx(TStringList &strings, const QString &fileName)
     if (!ReadBytes(fileName, bytes))
         return false;
     switch (strings.DefaultEncoding()) {
-    case TTextEncoding::Ansi: strings.SetText(StandIn::DecodeAnsi(bytes)); break;
+    case TTextEncoding::Ansi: strings.SetText(CodePages::Decode(bytes, CodePages::kSystemAnsi)); break;
     case TTextEncoding::Ascii: strings.SetText(QString::fromLatin1(bytes)); break;
     default: strings.SetText(DecodeWithBom(bytes)); break;
     }
@@ -276,7 +281,7 @@ bool LoadFromFileCheckForMissingUnicodeHeader(TStringList &strings, const QStrin
     if (strings.IsEmpty()) {
         if (WinSys::FileLength(fileName) == 0)
             return true;
-        StandIn::SignalContinue(QStringLiteral("StrngLst.LoadFromFile: File not loaded: ") + fileName);
+        IOLib::SignalContinue(QStringLiteral("StrngLst.LoadFromFile: File not loaded: ") + fileName);
         return false;
     }
     QByteArray bytes;
@@ -285,7 +290,7 @@ bool LoadFromFileCheckForMissingUnicodeHeader(TStringList &strings, const QStrin
     // UTF-16 without a byte-order mark shows as zero bytes in the high halves
     // of ASCII characters. A file too short to show it counts as fine.
     if (bytes.size() >= 4 && bytes[1] == 0 && bytes[3] == 0) {
-        StandIn::SignalContinue(
+        IOLib::SignalContinue(
             QStringLiteral("StrngLst.LoadFromFile: File not loaded correctly, possible missing Unicode header: ") +
             fileName);
         return false;
@@ -304,7 +309,7 @@ bool LoadFromFileCheckForValidUnicodeFormat(TStringList &strings, const QString 
     if (LoadFromFileExtended(probe, fileName))
         return true;
     if (showError)
-        StandIn::SignalContinue(
+        IOLib::SignalContinue(
             QStringLiteral("StrngLst.LoadFromFileCheckUnicode: Unicode header missing for file with unicode characters: ") +
             fileName);
     return false;
@@ -356,7 +361,7 @@ bool LoadFromFileAscii(TStringList &strings, const QString &fileName)
 {
     if (!LoadFromFileRaw(strings, fileName))
         return false;
-    ConvertLines(strings, &StandIn::ConvertAsciiToUnicode);
+    ConvertLines(strings, &UniCode::ConvertAsciiToUnicode);
     return true;
 }
 
@@ -387,7 +392,7 @@ bool SaveToFile(const TStringList &strings, const QString &fileName, bool showEr
     const QString temp = SafeSave::TempNameBeside(path);
     if (!WriteTempWithRetries(temp, path, bytes)) {
         if (showErrors)
-            StandIn::SignalContinue(QStringLiteral("StrngLst.SaveToFile: File not saved: <") + temp +
+            IOLib::SignalContinue(QStringLiteral("StrngLst.SaveToFile: File not saved: <") + temp +
                                     QStringLiteral(">  for <") + path + QStringLiteral("> ") + Advice() +
                                     QStringLiteral(" (") +
                                     QStringLiteral(" If running Windows 7, retry the operation. It seems to be phantom "
@@ -402,14 +407,14 @@ bool SaveToFileRaw(TStringList &strings, const QString &fileName)
 {
     BusyCursor busy;
     BreakPointOnSaveToFile(fileName);
-    ConvertLines(strings, &StandIn::UnicodeToExtentedAnsi);
+    ConvertLines(strings, &UniCode::UnicodeToExtentedAnsi);
     const QString path = RedirectDebugName(WinSys::CreateValidFileName(fileName));
     QByteArray bytes;
     const QString text = strings.Text();
     bytes.reserve(text.size());
     for (QChar c : text) {
         if (c.unicode() > 255) {
-            StandIn::SignalContinue(QStringLiteral("StrngLst.SaveToFileRaw: File contains unicode characters: <") +
+            IOLib::SignalContinue(QStringLiteral("StrngLst.SaveToFileRaw: File contains unicode characters: <") +
                                     fileName + QLatin1Char('>'));
             return false;
         }
@@ -417,7 +422,7 @@ bool SaveToFileRaw(TStringList &strings, const QString &fileName)
     }
     const QString folder = WinSys::ExtractFilePath(path);
     if (folder.isEmpty() || !MakeFolderFor(folder, true) || !SafeSave::ReplaceFile(path, bytes)) {
-        StandIn::SignalContinue(QStringLiteral("StrngLst.SaveToFileRaw: File save failed: <") + fileName +
+        IOLib::SignalContinue(QStringLiteral("StrngLst.SaveToFileRaw: File save failed: <") + fileName +
                                 QLatin1Char('>'));
         return false;
     }

@@ -1,6 +1,8 @@
 #include "core/WinSysFiles.h"
 
 #include "core/FoundationStandIns.h"
+#include "core/WinSysLog.h"
+#include "core/IOLibSignal.h"
 #include "core/IOLibFolders.h"
 #include "core/IOLibRecordFiles.h"
 #include "core/WinSysHandles.h"
@@ -30,7 +32,7 @@ bool IsPrinterName(const QString &fileName)
     return CompareFileName(fileName, QStringLiteral("PRN")) == 0;
 }
 
-QString Stamp() { return StandIn::SysTimeStamp(); }
+QString Stamp() { return WinSys::SysTimeStamp(); }
 
 // Closes a handle when it goes out of scope.
 class HandleCloser {
@@ -108,7 +110,7 @@ bool CheckCopiedLength(const QString &source, const QString &target, qint64 tota
                          QString::number(targetLength - sourceLength);
     if (LastFileCopyError.isEmpty())
         LastFileCopyError = text;
-    StandIn::SignalContinue(text);
+    IOLib::SignalContinue(text);
     return false;
 }
 
@@ -151,12 +153,12 @@ bool FileDelete(const QString &fileName, bool retry)
         RetryWait();
     }
     if (deleted && attempts > 1)
-        StandIn::SignalContinue(QStringLiteral("WinSys.FileDelete Retry of Delete File successful. <") + fileName +
+        IOLib::SignalContinue(QStringLiteral("WinSys.FileDelete Retry of Delete File successful. <") + fileName +
                                 QStringLiteral("> Retry Count: ") + QString::number(attempts) +
                                 QStringLiteral(" Windows Temp Directory <") + StandIn::WindowsTempDirectory() +
                                 QLatin1Char('>'));
     if (!deleted && retry && !StandIn::IsWindowsTempPath(fileName))
-        StandIn::ProcessWindowsErrorMessage(QStringLiteral("FileDelete"),
+        WinSys::ProcessWindowsErrorMessage(QStringLiteral("FileDelete"),
                                             QStringLiteral("File: <") + fileName + QStringLiteral("> (Drop Box\?\?\?)"),
                                             Platform::GetLastError());
     return deleted;
@@ -255,11 +257,11 @@ bool SysMoveFileEx(const QString &oldName, const QString &newName)
     if (!moved) {
         const QString detail = QStringLiteral("MoveFileEx From: <") + oldName + QStringLiteral("> To <") + newName +
                                QLatin1Char('>');
-        StandIn::ProcessWindowsErrorMessage(QStringLiteral("MoveFileEx"), detail, Platform::GetLastError());
+        WinSys::ProcessWindowsErrorMessage(QStringLiteral("MoveFileEx"), detail, Platform::GetLastError());
         if (attempts > 1)
-            StandIn::SignalContinue(detail);
+            IOLib::SignalContinue(detail);
     } else if (attempts > 1) {
-        StandIn::SignalContinue(QStringLiteral("WinSys.SysMoveFileEx Retry of move successful. Old name <") + oldName +
+        IOLib::SignalContinue(QStringLiteral("WinSys.SysMoveFileEx Retry of move successful. Old name <") + oldName +
                                 QStringLiteral("> New name <") + newName + QStringLiteral("> Retry Count: ") +
                                 QString::number(attempts));
     }
@@ -337,7 +339,7 @@ bool SetFileDateTime(const QString &fileName, quint32 value)
     int error = Platform::GetLastError();
     if (error == 0)
         error = Platform::WinError::InvalidName;
-    StandIn::ProcessWindowsErrorMessage(QStringLiteral("SetFileDateTime"), fileName, error);
+    WinSys::ProcessWindowsErrorMessage(QStringLiteral("SetFileDateTime"), fileName, error);
     return false;
 }
 

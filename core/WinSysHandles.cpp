@@ -1,6 +1,8 @@
 #include "core/WinSysHandles.h"
 
 #include "core/FoundationStandIns.h"
+#include "core/WinSysLog.h"
+#include "core/IOLibSignal.h"
 #include "core/WinSysFiles.h"
 #include "core/WinSysNames.h"
 #include "platform/FileFaults.h"
@@ -30,9 +32,9 @@ FileHandle OpenForWriting(const QString &fileName, unsigned mode)
 void ReportOpenFailure(const QString &fileName, int attempts, int error)
 {
     const QString detail = fileName + QStringLiteral(" Retry Count: ") + QString::number(attempts);
-    StandIn::ProcessWindowsErrorMessage(QStringLiteral("F_Open"), detail, error);
+    WinSys::ProcessWindowsErrorMessage(QStringLiteral("F_Open"), detail, error);
     if (attempts > 1)
-        StandIn::SignalContinue(detail);
+        IOLib::SignalContinue(detail);
 }
 
 } // namespace
@@ -91,7 +93,7 @@ int F_Read(FileHandle handle, char *buffer, int count)
 bool F_Write(FileHandle handle, const char *buffer, int count)
 {
     if (count < 0)
-        StandIn::Signal(QStringLiteral("WinSys.F_Write: negative byte count ") + QString::number(count));
+        IOLib::Signal(QStringLiteral("WinSys.F_Write: negative byte count ") + QString::number(count));
     if (count == 0)
         return true;
     return Platform::WriteFile(handle, buffer, count) == count;

@@ -1,6 +1,7 @@
 #include "core/WinSysNames.h"
 
 #include "core/FoundationStandIns.h"
+#include "core/UniCode.h"
 
 #include <QFileInfo>
 
@@ -41,7 +42,7 @@ QString PathCombine(const QString &dir, const QString &name)
 
 int CompareFileName(const QString &a, const QString &b)
 {
-    return QString::compare(StandIn::ToUpper(a), StandIn::ToUpper(b), Qt::CaseSensitive);
+    return QString::compare(UniCode::ToUpper(a), UniCode::ToUpper(b), Qt::CaseSensitive);
 }
 
 QString ExtractFilePath(const QString &fileName) { return fileName.left(FileNameStart(fileName)); }
@@ -78,7 +79,7 @@ QString CreateValidFileName(const QString &fileName)
         default: break;
         }
     }
-    const QString valid = folder + StandIn::ConvertAsciiToUnicode(name);
+    const QString valid = folder + UniCode::ConvertAsciiToUnicode(name);
     if (valid != fileName && QFileInfo::exists(ResolveFileName(fileName)))
         return fileName;
     return valid;

@@ -26,7 +26,7 @@ TEST_F(RecordFiles, WriteThenReadBack)
     EXPECT_EQ(file->FileSize, 6);
     VBClose(file);
     EXPECT_EQ(file, nullptr);
-    EXPECT_TRUE(StandIn::LastReports().shown.isEmpty());
+    EXPECT_TRUE(FileTest::NothingShown());
     EXPECT_EQ(KyvTest::ReadAll(path), QByteArray("abcd\x34\x12", 6));
 
     ASSERT_TRUE(VBOpen(path, TIOType::Read, file));
@@ -62,7 +62,7 @@ TEST_F(RecordFiles, MissingFileForReadingIsQuietlyFalse)
     EXPECT_FALSE(VBOpen(KyvTest::ScratchDir("missing") + "/none.dat", TIOType::Read, file));
     EXPECT_EQ(file, nullptr);
     EXPECT_EQ(OpenRecordFileCount(), 0);
-    EXPECT_TRUE(StandIn::LastReports().shown.isEmpty());
+    EXPECT_TRUE(FileTest::NothingShown());
 }
 
 TEST_F(RecordFiles, ReadOnlyFileCannotBeOpenedForWriting)
@@ -104,8 +104,8 @@ TEST_F(RecordFiles, ClosingNullDoesNothingAndUnknownBlocksRaise)
     try {
         VBClose(strayRef);
         FAIL() << "no exception";
-    } catch (const StandIn::SystemError &error) {
-        const QString text = error.Text();
+    } catch (const SystemError &error) {
+        const QString text = error.Message();
         EXPECT_TRUE(text.contains(QRegularExpression("^\\d{4}/\\d\\d/\\d\\d \\d\\d:\\d\\d:\\d\\d  IOLib:TCheck3 - "
                                                      "Invalid FP Pointer at VBClose")))
             << text.toStdString();
@@ -117,7 +117,7 @@ TEST_F(RecordFiles, ReopeningAnOpenBlockRaises)
     const QString path = FileTest::Make(KyvTest::ScratchDir("reopen"), "f.dat", "x");
     TFileCB file = nullptr;
     ASSERT_TRUE(VBOpen(path, TIOType::Read, file));
-    EXPECT_THROW(VBOpen(path, TIOType::Read, file), StandIn::SystemError);
+    EXPECT_THROW(VBOpen(path, TIOType::Read, file), SystemError);
     VBClose(file);
 }
 
@@ -133,7 +133,7 @@ TEST_F(RecordFiles, CloseAllClosesInReverseOrderAndChecksLengths)
     VBCloseAll();
     EXPECT_EQ(OpenRecordFileCount(), 0);
     EXPECT_EQ(KyvTest::ReadAll(dir + "/b"), QByteArray("zz"));
-    EXPECT_TRUE(StandIn::LastReports().shown.isEmpty());
+    EXPECT_TRUE(FileTest::NothingShown());
 }
 
 TEST_F(RecordFiles, RenameNeedsATarget)

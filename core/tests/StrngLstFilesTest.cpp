@@ -64,12 +64,13 @@ TEST(StrngLstFiles, InvalidUtf8LoadsAsWindows1252)
 
 TEST(StrngLstFiles, LoadOfAMissingFileIsQuietlyFalse)
 {
-    StandIn::ClearReports();
+    FileTest::FastRetries retries;
+    
     TStringList list;
     list.Add("old");
     EXPECT_FALSE(LoadFromFile(list, KyvTest::ScratchDir("none") + "/none.txt"));
     EXPECT_TRUE(list.IsEmpty());
-    EXPECT_TRUE(StandIn::LastReports().shown.isEmpty());
+    EXPECT_TRUE(FileTest::NothingShown());
 }
 
 TEST(StrngLstFiles, LoadDropsTheEndOfFileMark)
@@ -147,7 +148,7 @@ TEST(StrngLstFiles, SecondWriteThatWorksIsLogged)
     });
     TStringList list;
     EXPECT_TRUE(SaveToFile(Fill(list, {"x"}), dir + "/a.txt", true));
-    EXPECT_TRUE(StandIn::LastReports().logged.contains("StrngLst.SaveToFile (Windows7) Retry1 Successful for " + dir +
+    EXPECT_TRUE(FileTest::LoggedContains("StrngLst.SaveToFile (Windows7) Retry1 Successful for " + dir +
                                                        "/a.txt"));
 }
 
@@ -201,7 +202,8 @@ TEST(StrngLstFiles, RawLoadCases)
 
 TEST(StrngLstFiles, RawSaveWritesOneBytePerCharacter)
 {
-    StandIn::ClearReports();
+    FileTest::FastRetries retries;
+    
     const QString dir = KyvTest::ScratchDir("rawsave");
     TStringList list;
     EXPECT_TRUE(SaveToFileRaw(Fill(list, {"caf\u00e9", "x"}), dir + "/a.dat"));
@@ -213,7 +215,8 @@ TEST(StrngLstFiles, RawSaveWritesOneBytePerCharacter)
 
 TEST(StrngLstFiles, MissingUnicodeHeaderChecks)
 {
-    StandIn::ClearReports();
+    FileTest::FastRetries retries;
+    
     const QString dir = KyvTest::ScratchDir("header");
     TStringList list;
     const QString utf16 = FileTest::Make(dir, "u16.txt", QByteArray("a\0b\0", 4));

@@ -1,4 +1,6 @@
-#include "core/FoundationStandIns.h"
+#include "core/KyvTypes.h"
+#include "core/tests/FileTestSupport.h"
+#include "core/IOLibSignal.h"
 #include "core/StrngLst.h"
 #include "testing/TestSupport.h"
 
@@ -12,9 +14,14 @@ protected:
     void SetUp() override
     {
         StrngLst::InitialStrngLst();
-        StandIn::ClearReports();
+        
     }
-    void TearDown() override { StrngLst::FinalStngLst(); }
+    void TearDown() override
+    {
+        StrngLst::FinalStngLst();
+        KyvTypes::UDPath.clear();
+    }
+    FileTest::FastRetries reports;
 };
 
 TEST_F(StrngLstRegistry, NumbersCountTheLiveListsOfATag)
@@ -49,10 +56,10 @@ TEST_F(StrngLstRegistry, NewListsHaveTheUtf8DefaultEncoding)
 
 TEST_F(StrngLstRegistry, BlankOwnerRaises)
 {
-    EXPECT_THROW(StrngLst::TStringListCreate("  "), StandIn::SystemError);
+    EXPECT_THROW(StrngLst::TStringListCreate("  "), SystemError);
     EXPECT_EQ(StrngLst::RegisteredCount(), 0);
     TStringList *list = StrngLst::TStringListCreate("T.Blank:L");
-    EXPECT_THROW(StrngLst::TStringListFreeAndNil("", list), StandIn::SystemError);
+    EXPECT_THROW(StrngLst::TStringListFreeAndNil("", list), SystemError);
     StrngLst::TStringListFreeAndNil(list);
 }
 
@@ -60,7 +67,7 @@ TEST_F(StrngLstRegistry, FreeingNullDoesNothing)
 {
     TStringList *list = nullptr;
     StrngLst::TStringListFreeAndNil("T.Null:L", list);
-    EXPECT_TRUE(StandIn::LastReports().shown.isEmpty());
+    EXPECT_TRUE(FileTest::NothingShown());
 }
 
 TEST_F(StrngLstRegistry, FreeingAnUnregisteredListFreesAndReportsIt)
@@ -69,8 +76,8 @@ TEST_F(StrngLstRegistry, FreeingAnUnregisteredListFreesAndReportsIt)
     TStringList *stray = new TStringList;
     StrngLst::TStringListFreeAndNil("T.Stray:L", stray);
     EXPECT_EQ(stray, nullptr);
-    ASSERT_EQ(StandIn::LastReports().shown.size(), 1);
-    EXPECT_TRUE(StandIn::LastReports().shown[0].contains(
+    ASSERT_EQ(reports.dialogs->Shown().size(), 1);
+    EXPECT_TRUE(reports.dialogs->Shown()[0].Text.contains(
         "StrngList.TStringListFreeAndNil String list free that was not in the active list <T.Stray:L> List  "
         "T.Kept:L-1"));
     EXPECT_EQ(StrngLst::RegisteredOwners(), QStringList({"T.Kept:L-1"}));
@@ -101,25 +108,22 @@ TEST_F(StrngLstRegistry, FreeingHookSeesTheListBeforeItGoes)
 TEST_F(StrngLstRegistry, ShutDownWritesTheLiveTagsSortedWithoutCase)
 {
     const QString debug = KyvTest::ScratchDir("debug");
-    StandIn::SetUDPath(debug);
+    KyvTypes::UDPath = debug + "/";
     StrngLst::TStringListCreate("b.Second:L");
     StrngLst::TStringListCreate("A.First:L");
     StrngLst::FinalStngLst();
     EXPECT_EQ(StrngLst::RegisteredCount(), 0);
     EXPECT_EQ(KyvTest::ReadAll(debug + "/NotFreed.Txt"), QByteArray("A.First:L-1\r\nb.Second:L-1\r\n"));
-    ASSERT_FALSE(StandIn::LastReports().logged.isEmpty());
-    EXPECT_EQ(StandIn::LastReports().logged.last(),
-              QString("StrngLst.FinalStrngLst Stringlist not freed: \r\n    A.First:L-1\r\n    b.Second:L-1"));
-    StandIn::SetUDPath(QString());
+    EXPECT_TRUE(FileTest::LoggedContains(
+        "StrngLst.FinalStrngLst Stringlist not freed: \r\n    A.First:L-1\r\n    b.Second:L-1"));
 }
 
 TEST_F(StrngLstRegistry, ShutDownWithNoLiveListsWritesNoFile)
 {
     const QString debug = KyvTest::ScratchDir("debug");
-    StandIn::SetUDPath(debug);
+    KyvTypes::UDPath = debug + "/";
     StrngLst::FinalStngLst();
     EXPECT_FALSE(QFile::exists(debug + "/NotFreed.Txt"));
-    StandIn::SetUDPath(QString());
 }
 
 } // namespace

@@ -15,7 +15,7 @@ TEST(WinSysHandles, MissingFileInReadModeIsQuietAndQuick)
     EXPECT_EQ(F_Open(dir + "/none.dat", kOpenRead, true), kInvalidFileHandle);
     EXPECT_EQ(F_Open(dir + "/no/none.dat", kOpenRead, true), kInvalidFileHandle);
     EXPECT_EQ(retries.waits, 0);
-    EXPECT_TRUE(StandIn::LastReports().shown.isEmpty());
+    EXPECT_TRUE(FileTest::NothingShown());
 }
 
 TEST(WinSysHandles, LockedFileWaitsOneHundredTimesThenReports)
@@ -41,7 +41,7 @@ TEST(WinSysHandles, LockedFileWithoutRetryFailsAtOnceAndQuietly)
     const FileHandle holder = F_Open(path, kOpenWrite, false);
     EXPECT_EQ(F_Open(path, kOpenRead, false), kInvalidFileHandle);
     EXPECT_EQ(retries.waits, 0);
-    EXPECT_TRUE(StandIn::LastReports().shown.isEmpty());
+    EXPECT_TRUE(FileTest::NothingShown());
     F_Close(holder);
 }
 
@@ -61,7 +61,7 @@ TEST(WinSysHandles, ReadOpenSucceedsWhenTheHolderLetsGoDuringTheRetries)
     const FileHandle handle = F_Open(path, kOpenRead, true);
     EXPECT_NE(handle, kInvalidFileHandle);
     EXPECT_EQ(retries.waits, 2);
-    EXPECT_TRUE(StandIn::LastReports().shown.isEmpty());
+    EXPECT_TRUE(FileTest::NothingShown());
     F_Close(handle);
 }
 
@@ -98,7 +98,7 @@ TEST(WinSysHandles, ReadNearTheEndZeroFillsTheRest)
 
 TEST(WinSysHandles, NegativeWriteCountIsAProgrammingError)
 {
-    EXPECT_THROW(F_Write(kInvalidFileHandle, "", -1), StandIn::SystemError);
+    EXPECT_THROW(F_Write(kInvalidFileHandle, "", -1), SystemError);
     EXPECT_FALSE(F_IsValidFileHandle(kInvalidFileHandle));
 }
 
