@@ -29,11 +29,15 @@ QString PathsFile(const QString &folder) { return WinSys::PathCombine(folder, kF
 
 void InitializationPaths()
 {
-    if (!g_systemPaths)
-        g_systemPaths = StrngLst::TStringListCreate(kOwner);
+    FinalizationPaths();
+    g_systemPaths = StrngLst::TStringListCreate(kOwner);
 }
 
-void FinalizationPaths() { StrngLst::TStringListFreeAndNil(kOwner, g_systemPaths); }
+void FinalizationPaths()
+{
+    StrngLst::DropForgottenList(g_systemPaths);
+    StrngLst::TStringListFreeAndNil(kOwner, g_systemPaths);
+}
 
 QString GetPublicKey() { return QStringLiteral("Public="); }
 

@@ -155,6 +155,37 @@ QStringList RegisteredOwners()
 
 int RegisteredCount() { return int(g_registry.size()); }
 
+bool IsRegistered(const TStringList *list)
+{
+    return list && std::any_of(g_registry.begin(), g_registry.end(),
+                               [list](const TListOfActiveStringLists &e) { return e.StringList == list; });
+}
+
+void DropForgottenList(TStringList *&list)
+{
+    if (list && !IsRegistered(list)) {
+        delete list;
+        list = nullptr;
+    }
+}
+
+struct TScopedEmptyRegistry::Saved {
+    std::vector<TListOfActiveStringLists> entries;
+};
+
+TScopedEmptyRegistry::TScopedEmptyRegistry() : saved_(new Saved)
+{
+    saved_->entries.swap(g_registry);
+}
+
+TScopedEmptyRegistry::~TScopedEmptyRegistry()
+{
+    for (auto &entry : g_registry)
+        delete entry.StringList;
+    g_registry.swap(saved_->entries);
+    delete saved_;
+}
+
 void SetListFreeingHook(std::function<void(TStringList *)> hook) { g_freeingHook = std::move(hook); }
 
 } // namespace StrngLst

@@ -36,9 +36,29 @@ void FinalStngLst();
 // Owner tags of the live lists, in creation order (for reports and tests).
 QStringList RegisteredOwners();
 int RegisteredCount();
+bool IsRegistered(const TStringList *list);
+// Frees List quietly and sets it to null when the registry no longer knows it
+// (a restart of the registry forgot it). A unit that keeps a registered list
+// across start-ups calls it before making or freeing that list.
+void DropForgottenList(TStringList *&list);
 
 // Called before a registered list is freed, so that a window that still shows
 // it as its item list can drop the reference (the dictionary window does).
 void SetListFreeingHook(std::function<void(TStringList *)> hook);
+
+// For tests: sets the registry aside for its lifetime, so that a test sees an
+// empty registry and the lists other units keep are not touched; lists the
+// test leaves registered are freed at the end, and the old registry returns.
+class TScopedEmptyRegistry {
+public:
+    TScopedEmptyRegistry();
+    ~TScopedEmptyRegistry();
+    TScopedEmptyRegistry(const TScopedEmptyRegistry &) = delete;
+    TScopedEmptyRegistry &operator=(const TScopedEmptyRegistry &) = delete;
+
+private:
+    struct Saved;
+    Saved *saved_;
+};
 
 } // namespace StrngLst

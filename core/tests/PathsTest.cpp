@@ -12,14 +12,15 @@ class PathsFile : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        StrngLst::InitialStrngLst();
         Paths::InitializationPaths();
         folder = KyvTest::ScratchDir("program");
     }
     void TearDown() override
     {
+        const TStringList *lines = Paths::SystemPaths();
         Paths::FinalizationPaths();
-        EXPECT_EQ(StrngLst::RegisteredCount(), 0);
+        EXPECT_FALSE(StrngLst::IsRegistered(lines));
+        EXPECT_EQ(Paths::SystemPaths(), nullptr);
     }
     QString folder;
     FileTest::FastRetries reports;
@@ -27,7 +28,8 @@ protected:
 
 TEST_F(PathsFile, TheListIsRegisteredUnderItsTag)
 {
-    EXPECT_EQ(StrngLst::RegisteredOwners(), QStringList({"Paths.InitializationPaths:SystemPaths-1"}));
+    EXPECT_TRUE(StrngLst::IsRegistered(Paths::SystemPaths()));
+    EXPECT_TRUE(StrngLst::RegisteredOwners().contains("Paths.InitializationPaths:SystemPaths-1"));
 }
 
 TEST_F(PathsFile, SettingAnAbsentKeyAppendsThenReplaces)

@@ -11,16 +11,11 @@ namespace {
 
 class StrngLstRegistry : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        StrngLst::InitialStrngLst();
-        
-    }
     void TearDown() override
     {
-        StrngLst::FinalStngLst();
         KyvTypes::UDPath.clear();
     }
+    StrngLst::TScopedEmptyRegistry registry;
     FileTest::FastRetries reports;
 };
 
