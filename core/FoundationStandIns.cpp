@@ -10,21 +10,6 @@
 
 namespace StandIn {
 
-QString DebugPathAndFileName(const QString &name)
-{
-    if (KyvTypes::UDPath.isEmpty())
-        return QFileInfo(name).fileName();
-    return QDir(KyvTypes::UDPath).filePath(QFileInfo(name).fileName());
-}
-
-bool IsDebugPath(const QString &fileName)
-{
-    if (KyvTypes::UDPath.isEmpty())
-        return false;
-    const QString dir = QFileInfo(fileName).path();
-    return QDir::cleanPath(dir).compare(QDir::cleanPath(KyvTypes::UDPath), Qt::CaseInsensitive) == 0;
-}
-
 void ProcessMessages()
 {
     if (QCoreApplication::instance())
@@ -114,38 +99,6 @@ bool SysDirectoryRename(const QString &oldName, const QString &newName)
     return QDir().rename(oldName, newName);
 }
 
-QString ResolveFileName(const QString &path)
-{
-    if (path.isEmpty() || QFileInfo::exists(path))
-        return path;
-    const bool absolute = path.startsWith(QLatin1Char('/'));
-    const QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    QString resolved = absolute ? QStringLiteral("/") : QString();
-    for (int i = 0; i < parts.size(); ++i) {
-        const QString base = resolved.isEmpty() ? QStringLiteral(".") : resolved;
-        QString name = parts[i];
-        if (!QFileInfo::exists(QDir(base).filePath(name))) {
-            const QStringList entries =
-                QDir(base).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-            bool found = false;
-            for (const QString &entry : entries) {
-                if (entry.compare(name, Qt::CaseInsensitive) == 0) {
-                    name = entry;
-                    found = true;
-                    break;
-                }
-            }
-            if (!found)
-                return path;
-        }
-        if (!resolved.isEmpty() && !resolved.endsWith(QLatin1Char('/')))
-            resolved += QLatin1Char('/');
-        resolved += name;
-    }
-    if (path.endsWith(QLatin1Char('/')) && !resolved.endsWith(QLatin1Char('/')))
-        resolved += QLatin1Char('/');
-    return resolved;
-}
 
 bool MessageBoxOkCancel(const QString &caption, const QString &text)
 {

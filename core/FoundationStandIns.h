@@ -1,9 +1,9 @@
 #pragma once
 // Stand-ins for services that the file layer, the string-list registry and
 // the line files call but that other units provide and that are not built
-// yet: the debug folder, the operating-system layer's folder and access
-// helpers, the installation texts, the message box, the spelling
-// dictionaries, the message pump and the case-insensitive name resolver.
+// yet: the operating-system layer's folder and access helpers, the
+// installation texts, the message box, the spelling dictionaries and the
+// message pump.
 //
 // Callers go through namespace StandIn, so that a real unit can land without
 // clashing with these bodies; when it does, its callers switch to the real
@@ -12,10 +12,6 @@
 #include <QString>
 
 namespace StandIn {
-
-// The debug folder: the user data folder.
-QString DebugPathAndFileName(const QString &name);
-bool IsDebugPath(const QString &fileName);
 
 // Lets pending window messages run (the retries call it while they wait).
 void ProcessMessages();
@@ -42,8 +38,5 @@ bool IsWindowsTempPath(const QString &path);
 // Creates Dir and checks that a file can be written and deleted in it.
 bool IsReadWriteAccess(const QString &dir, bool suppressErrors);
 bool SysDirectoryRename(const QString &oldName, const QString &newName);
-// Finds an existing file or folder whatever the letter case of its name;
-// the path unchanged when nothing matches.
-QString ResolveFileName(const QString &path);
 
 } // namespace StandIn

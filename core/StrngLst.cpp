@@ -1,9 +1,9 @@
 #include "core/StrngLst.h"
 
-#include "core/FoundationStandIns.h"
 #include "core/KyvTypes.h"
 #include "core/WinSysLog.h"
 #include "core/IOLibSignal.h"
+#include "core/debug.h"
 #include "core/StrngLstFiles.h"
 
 #include <algorithm>
@@ -66,7 +66,7 @@ void WriteNotFreedFile(const QStringList &tags)
     TStringList lines;
     lines.SetDefaultEncoding(TTextEncoding::Utf8);
     lines.AddStrings(tags);
-    SaveToFile(lines, StandIn::DebugPathAndFileName(QStringLiteral("NotFreed.Txt")), false);
+    SaveToFile(lines, debug::DebugPathAndFileName(QStringLiteral("NotFreed.Txt")), false);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "core/KyvTypes.h"
 #include "core/WinSysLog.h"
 #include "core/IOLibSignal.h"
+#include "core/debug.h"
 #include "core/IOLibFolders.h"
 #include "core/IOLibRecordFiles.h"
 #include "core/SafeSave.h"
@@ -181,7 +182,7 @@ bool WriteTempWithRetries(const QString &temp, const QString &fileName, const QB
 
 QString RedirectDebugName(const QString &fileName)
 {
-    return StandIn::IsDebugPath(fileName) ? StandIn::DebugPathAndFileName(fileName) : fileName;
+    return debug::IsDebugPath(fileName) ? debug::DebugPathAndFileName(fileName) : fileName;
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "core/WinSysNames.h"
 
-#include "core/FoundationStandIns.h"
+#include "platform/FileNameResolver.h"
 #include "core/UniCode.h"
 
 #include <QFileInfo>
@@ -85,7 +85,7 @@ QString CreateValidFileName(const QString &fileName)
     return valid;
 }
 
-QString ResolveFileName(const QString &fileName) { return StandIn::ResolveFileName(fileName); }
+QString ResolveFileName(const QString &fileName) { return Platform::ResolveFileName(fileName); }
 
 QString ResolveFolderOf(const QString &fileName)
 {

@@ -1,4 +1,5 @@
 #include "core/KyvTypes.h"
+#include "core/debug.h"
 #include "core/tests/FileTestSupport.h"
 #include "core/IOLibSignal.h"
 #include "core/StrngLst.h"
@@ -14,6 +15,15 @@ protected:
     void TearDown() override
     {
         KyvTypes::UDPath.clear();
+        debug::FinalizationDebug();
+    }
+    // The debug folder in a scratch folder.
+    QString DebugFolder()
+    {
+        const QString folder = KyvTest::ScratchDir("debug");
+        KyvTypes::UDPath = folder + "/";
+        debug::InitializationDebug();
+        return folder;
     }
     StrngLst::TScopedEmptyRegistry registry;
     FileTest::FastRetries reports;
@@ -102,8 +112,7 @@ TEST_F(StrngLstRegistry, FreeingHookSeesTheListBeforeItGoes)
 
 TEST_F(StrngLstRegistry, ShutDownWritesTheLiveTagsSortedWithoutCase)
 {
-    const QString debug = KyvTest::ScratchDir("debug");
-    KyvTypes::UDPath = debug + "/";
+    const QString debug = DebugFolder();
     StrngLst::TStringListCreate("b.Second:L");
     StrngLst::TStringListCreate("A.First:L");
     StrngLst::FinalStngLst();
@@ -115,8 +124,7 @@ TEST_F(StrngLstRegistry, ShutDownWritesTheLiveTagsSortedWithoutCase)
 
 TEST_F(StrngLstRegistry, ShutDownWithNoLiveListsWritesNoFile)
 {
-    const QString debug = KyvTest::ScratchDir("debug");
-    KyvTypes::UDPath = debug + "/";
+    const QString debug = DebugFolder();
     StrngLst::FinalStngLst();
     EXPECT_FALSE(QFile::exists(debug + "/NotFreed.Txt"));
 }
