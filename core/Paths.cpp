@@ -35,7 +35,6 @@ void InitializationPaths()
 
 void FinalizationPaths()
 {
-    StrngLst::DropForgottenList(g_systemPaths);
     StrngLst::TStringListFreeAndNil(kOwner, g_systemPaths);
 }
 

@@ -21,6 +21,19 @@ struct TListOfActiveStringLists {
 };
 
 std::vector<TListOfActiveStringLists> g_registry;
+// Lists that were registered when the registry was last emptied. Their owners
+// still hold them (only a test starts the program twice in one process), so
+// freeing one later is no stray free: it goes quietly.
+std::vector<TStringList *> g_retired;
+
+bool TakeRetired(TStringList *list)
+{
+    const auto found = std::find(g_retired.begin(), g_retired.end(), list);
+    if (found == g_retired.end())
+        return false;
+    g_retired.erase(found);
+    return true;
+}
 std::function<void(TStringList *)> g_freeingHook;
 
 bool IsBlank(const QString &text) { return text.trimmed().isEmpty(); }
@@ -73,6 +86,8 @@ void WriteNotFreedFile(const QStringList &tags)
 
 void InitialStrngLst()
 {
+    for (const auto &entry : g_registry)
+        g_retired.push_back(entry.StringList);
     g_registry.clear();
 }
 
@@ -99,6 +114,11 @@ void TStringListFreeAndNil(const QString &owner, TStringList *&list)
         if (g_freeingHook)
             g_freeingHook(list);
         g_registry.erase(found);
+        delete list;
+        list = nullptr;
+        return;
+    }
+    if (TakeRetired(list)) {
         delete list;
         list = nullptr;
         return;
@@ -159,14 +179,6 @@ bool IsRegistered(const TStringList *list)
 {
     return list && std::any_of(g_registry.begin(), g_registry.end(),
                                [list](const TListOfActiveStringLists &e) { return e.StringList == list; });
-}
-
-void DropForgottenList(TStringList *&list)
-{
-    if (list && !IsRegistered(list)) {
-        delete list;
-        list = nullptr;
-    }
 }
 
 struct TScopedEmptyRegistry::Saved {

@@ -14,7 +14,8 @@
 
 namespace StrngLst {
 
-// Empties the registry. First step of start-up.
+// Empties the registry. First step of start-up. Lists registered before are
+// remembered, so that their owners can still free them quietly.
 void InitialStrngLst();
 
 // A new empty list with the UTF-8 default encoding, registered under Owner.
@@ -37,10 +38,7 @@ void FinalStngLst();
 QStringList RegisteredOwners();
 int RegisteredCount();
 bool IsRegistered(const TStringList *list);
-// Frees List quietly and sets it to null when the registry no longer knows it
-// (a restart of the registry forgot it). A unit that keeps a registered list
-// across start-ups calls it before making or freeing that list.
-void DropForgottenList(TStringList *&list);
+
 
 // Called before a registered list is freed, so that a window that still shows
 // it as its item list can drop the reference (the dictionary window does).

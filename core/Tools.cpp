@@ -71,14 +71,12 @@ QString Translate(const QString &s, const QString &toTable, const QString &fromT
 
 void InitializationTools()
 {
-    StrngLst::DropForgottenList(g_systemLog);
     if (!g_systemLog)
         g_systemLog = StrngLst::TStringListCreate(QStringLiteral("Tools.SystemLog"));
 }
 
 void FinalizationTools()
 {
-    StrngLst::DropForgottenList(g_systemLog);
     StrngLst::TStringListFreeAndNil(QStringLiteral("Tools.SystemLog"), g_systemLog);
 }
 

@@ -2,6 +2,7 @@
 #include "core/IOLibFileDates.h"
 #include "core/tests/FileTestSupport.h"
 
+#include <QDir>
 #include <gtest/gtest.h>
 
 using namespace IOLib;

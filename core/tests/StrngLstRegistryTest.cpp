@@ -89,6 +89,16 @@ TEST_F(StrngLstRegistry, FreeingAnUnregisteredListFreesAndReportsIt)
     StrngLst::TStringListFreeAndNil(kept);
 }
 
+TEST_F(StrngLstRegistry, AListFromBeforeARestartIsFreedQuietly)
+{
+    TStringList *old = StrngLst::TStringListCreate("T.Old:L");
+    StrngLst::InitialStrngLst();
+    EXPECT_EQ(StrngLst::RegisteredCount(), 0);
+    StrngLst::TStringListFreeAndNil("T.Old:L", old);
+    EXPECT_EQ(old, nullptr);
+    EXPECT_TRUE(FileTest::NothingShown());
+}
+
 TEST_F(StrngLstRegistry, SetCaptionReplacesTheTagAsGiven)
 {
     TStringList *list = StrngLst::TStringListCreate("T.Cap:L");
