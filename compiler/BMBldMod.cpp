@@ -123,7 +123,7 @@ bool runLaterStages()
 void saveModule(const QString &name)
 {
     TDBControl &v = record();
-    v.SetModuleCode(BibleDatServices::ConvertTextModuleCodeToModuleCode(v.ModuleCode()));
+    v.SetModuleCode(BibleFil::ConvertTextModuleCodeToModuleCode(v.ModuleCode()));
     const TModuleCode code = v.ModuleCode();
     if (code == mcBible || code == mcNonStdBible || code == mcApocrypha || code == mcKoran)
         v.SetNotesDataBaseFlg(false);
