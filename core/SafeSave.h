@@ -9,7 +9,8 @@
 
 namespace SafeSave {
 
-// A temporary file name in the folder of Target, unique to this process.
+// A temporary file name in the folder of Target (Target's name, a running
+// number and ".$$$"), different for every call.
 QString TempNameBeside(const QString &target);
 // Writes Bytes to a new file Path (replacing a stale one) in blocks, flushed
 // to the disk; false (and the partial file removed) on any failure.

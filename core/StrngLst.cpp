@@ -5,6 +5,7 @@
 #include "core/IOLibSignal.h"
 #include "core/debug.h"
 #include "core/StrngLstFiles.h"
+#include "core/StrngLstHelpers.h"
 
 #include <algorithm>
 #include <memory>
@@ -58,19 +59,13 @@ QString AllTags()
 // The tags sorted without regard to case, exact duplicates removed.
 QStringList SortedDistinctTags()
 {
-    QStringList tags;
+    TStringList tags;
+    tags.SetCaseSensitive(false);
     for (const auto &entry : g_registry)
-        tags.append(entry.Owner);
-    if (tags.size() < 2)
-        return tags;
-    std::stable_sort(tags.begin(), tags.end(), [](const QString &a, const QString &b) {
-        return TStringList::CompareStr(a, b) < 0;
-    });
-    tags.erase(std::unique(tags.begin(), tags.end()), tags.end());
-    std::stable_sort(tags.begin(), tags.end(), [](const QString &a, const QString &b) {
-        return TStringList::CompareText(a, b) < 0;
-    });
-    return tags;
+        tags.Add(entry.Owner);
+    if (tags.Count() >= 2)
+        DeleteDuplicates(tags);
+    return tags.ToQStringList();
 }
 
 void WriteNotFreedFile(const QStringList &tags)

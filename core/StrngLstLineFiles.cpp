@@ -4,6 +4,7 @@
 #include "core/IOLibRecordFiles.h"
 #include "core/IOLibSignal.h"
 #include "core/StrngLstFiles.h"
+#include "core/StrngLstHelpers.h"
 #include "core/UniCode.h"
 #include "core/WinSysFiles.h"
 #include "core/WinSysNames.h"
@@ -31,13 +32,6 @@ bool IsOutputOrAppend(TStringIOType ioType)
     return ioType == ioOutputText || ioType == ioOutputTextRaw || ioType == ioAppendText;
 }
 
-// Grows a large list by doubling, so that adding many lines stays cheap.
-void AddToHugeList(TStringList &list, const QString &line)
-{
-    if (list.Capacity() == list.Count())
-        list.SetCapacity(std::max(2 * list.Count(), kInitialCapacity));
-    list.Add(line);
-}
 
 bool LoadLines(TStrngLst &list)
 {
@@ -73,7 +67,7 @@ TStrngLst::TStrngLst() : Items(std::make_unique<TStringList>()) {}
 
 TStrngLst::~TStrngLst() = default;
 
-void TStrngLst::Add(const QString &s) { AddToHugeList(*Items, s); }
+void TStrngLst::Add(const QString &s) { AddStringToHugeStringList(*Items, s); }
 
 QString TStrngLst::Location() const
 {
@@ -162,7 +156,7 @@ bool GetLine(QString &line, TStrngLst *list)
 
 bool PutLine(const QString &line, TStrngLst *list)
 {
-    AddToHugeList(*list->Items, line);
+    AddStringToHugeStringList(*list->Items, line);
     ++list->RecordCount;
     return true;
 }
