@@ -3,6 +3,7 @@
 #include "core/MainForm.h"
 #include "core/Services.h"
 #include "platform/Dialogs.h"
+#include "platform/FileApi.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,7 +20,6 @@ namespace {
 QString logFolder;
 QDateTime startTime;
 bool elapsedPrefixOff = false;
-int lastError = 0;
 std::function<QDateTime()> clockFn;
 
 QString JoinPath(const QString &folder, const QString &name)
@@ -93,9 +93,10 @@ void FinalizationWinSys() {}
 void SetElapsedPrefixOff() { elapsedPrefixOff = true; }
 bool ElapsedPrefixOff() { return elapsedPrefixOff; }
 
-int GetLastError() { return lastError; }
-void SetLastError(int Code) { lastError = Code; }
-void ClearError() { lastError = 0; }
+// One last error for the whole program: the file API sets it too.
+int GetLastError() { return Platform::GetLastError(); }
+void SetLastError(int Code) { Platform::SetLastError(Code); }
+void ClearError() { Platform::SetLastError(0); }
 
 QString ProcessWindowsErrorGetMessage(int Code)
 {
@@ -112,7 +113,7 @@ QString ProcessWindowsErrorGetMessage(int Code)
 void ProcessWindowsErrorMessage(const QString &Routine, const QString &Detail, int Code)
 {
     if (Code == -1)
-        Code = lastError;
+        Code = GetLastError();
     if (Code == 0)
         return;
     QString text = ProcessWindowsErrorGetMessage(Code);
@@ -149,7 +150,7 @@ void ResetLogState()
     logFolder.clear();
     startTime = QDateTime();
     elapsedPrefixOff = false;
-    lastError = 0;
+    ClearError();
     ErrorDialogActive = false;
 }
 
