@@ -5,6 +5,8 @@
 #include "core/KyvTypes.h"
 #include "core/UniCode.h"
 #include "compiler/SysTool.h"
+#include "engine/BibleDat.h"
+#include "engine/BibleDatServices.h"
 #include "engine/BibleFil.h"
 #include "platform/Dialogs.h"
 
@@ -113,11 +115,7 @@ bool IsNumber(const QString &s)
 
 bool ChkStrng(int number, TTestament testament)
 {
-    if (number < 0)
-        return false;
-    if (testament == TTestament::Hebrew)
-        return number <= 8853;
-    return number <= 5999 && number != 2717 && !(number >= 3203 && number <= 3302);
+    return DllMisc::ChkStrng(number, testament == TTestament::Hebrew ? HEB : GRK);
 }
 
 QString ExtractFilePrefix(const QString &fileName)
@@ -396,6 +394,8 @@ void ClearCurrentVerseList() {}
 
 TCodePage CodePage()
 {
+    if (const TDBControl *current = BibleDatServices::Hooks().CurrentVersion())
+        return current->CodePage();
     return engine().codePage;
 }
 

@@ -2,7 +2,10 @@
 // references and note headers.
 #include "compiler/BuildServices.h"
 
+#include "core/DllMisc.h"
+#include "core/ModuleBookAccess.h"
 #include "engine/BibleDat.h"
+#include "engine/BibleDatBookAccess.h"
 #include "engine/BibleDatServices.h"
 #include "engine/BibleFil.h"
 
@@ -24,29 +27,6 @@ BuildSlot &slot()
 {
     static BuildSlot s;
     return s;
-}
-
-const QString kSeparators = QStringLiteral(":.#");
-
-int bookOf(const TDBControl &module, const QString &name)
-{
-    const TBuiltInBookSet *set = module.BuiltInBookSet();
-    for (int id = 0; id < module.TotalBooks(); ++id) {
-        const bool own = !module.FVersionExt.BookAbr.isEmpty();
-        const QString abr = own ? module.FVersionExt.BookAbr.value(id) : (set ? set->Abbreviations.value(id) : QString());
-        if (!abr.isEmpty() && abr.compare(name, Qt::CaseInsensitive) == 0)
-            return id;
-        if (own && set && set->Abbreviations.value(id).compare(name, Qt::CaseInsensitive) == 0)
-            return id;
-    }
-    return -1;
-}
-
-bool isNumber(const QString &s, int &value)
-{
-    bool ok = false;
-    value = s.toInt(&ok);
-    return ok && IsNumber(s);
 }
 
 } // namespace
@@ -100,42 +80,14 @@ TNoteType ModuleCodeToNoteType(TModuleCode code)
 
 int ReferencePassageToVerseNumber(const TDBControl &module, const QString &reference)
 {
-    QString text = reference;
-    for (QChar sep : kSeparators)
-        text.replace(sep, u' ');
-    text = text.simplified();
-    if (text.isEmpty())
-        return 0;
-    const QStringList parts = text.split(u' ');
-    int first = 0;
-    QString name = parts[0];
-    if (parts.size() > 1 && name.size() == 1 && name[0].isDigit()) {
-        name += parts[1];
-        first = 1;
-    }
-    const int book = bookOf(module, name);
-    if (book < 0)
-        return 0;
-    int chapter = 1, verse = 1;
-    const bool hasChapter = parts.size() > first + 1, hasVerse = parts.size() > first + 2;
-    if (hasChapter && !isNumber(parts[first + 1], chapter))
-        return 0;
-    if (hasVerse && !isNumber(parts[first + 2], verse))
-        return 0;
-    const int firstChapter = module.GetBookChapterIndex(book);
-    const int chapters = module.GetBookChapterIndex(book + 1) - firstChapter;
-    if (chapters == 1 && chapter > 1 && !hasVerse) {
-        verse = chapter;
-        chapter = 1;
-    }
-    if (chapter < 1 || chapter > chapters)
-        return 0;
-    int number = module.GetBookIndex(book);
-    for (int c = 1; c < chapter; ++c)
-        number += module.GetVersesPerChapter(firstChapter + c - 1);
-    if (verse < 1 || verse > module.GetVersesPerChapter(firstChapter + chapter - 1))
-        return 0;
-    return number + verse - 1;
+    // Decoded in that module, whichever module is current.
+    const TDBControlBookAccess books(module);
+    auto &current = ModuleBookAccess::Hooks().Current;
+    const auto previous = current;
+    current = [&books] { return static_cast<const TModuleBookAccess *>(&books); };
+    const int verse = DllMisc::Ref2Vrs(reference);
+    current = previous;
+    return verse;
 }
 
 QString VrsToRef(const TDBControl &module, int verse, int format)

@@ -32,6 +32,7 @@ public:
     ~ScratchRunner()
     {
         runner.reset();
+        BuildServices::EndBuildRecord();
         BuildServices::SetDeveloperMode(false);
         BuildServices::SetCodePage(CDPG_English);
     }
