@@ -2,6 +2,7 @@
 #include "engine/BibleFil.h"
 
 #include "core/IOLibSignal.h"
+#include "core/MsgIds.h"
 #include "core/WinSysLog.h"
 #include "engine/BibleDat.h"
 #include "engine/BibleDatServices.h"
@@ -24,7 +25,7 @@ bool TBibleCtl::AddModuleFromVersionData(const QString &path)
     const QString abbr = version->ModuleAbr();
     const TModuleCode code = version->ModuleCode();
     if (BibleFil::ModuleCodeToNoteType(code) == ntUndefined) {
-        Hooks().ErrMsgRtn(QStringLiteral("ErrorInvalidModuleCode"), abbr + " - " + QString::number(code));
+        Hooks().ErrMsgRtn(Msgs::ErrorInvalidModuleCode, abbr + " - " + QString::number(code));
         return false;
     }
     AddModuleWithModuleCode(abbr, code);

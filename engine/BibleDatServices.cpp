@@ -2,6 +2,7 @@
 
 #include "core/IOLibSignal.h"
 #include "core/KyvTypes.h"
+#include "core/Msgs.h"
 #include "core/UniCode.h"
 #include "core/StrngLstFiles.h"
 #include "core/WinSysLog.h"
@@ -24,7 +25,7 @@ THooks DefaultHooks()
     hooks.SignalContinue = [](const QString &text) { IOLib::SignalContinue(text); };
     hooks.StartupLog = [](const QString &text) { WinSys::StartupLog(text); };
     hooks.AddUnsupportedModule = [](const QString &text) { KyvTypes::UnsupportedModules += text; };
-    hooks.IsValidCategory = [](int category) { return category >= 0 && category <= 999; };
+    hooks.IsValidCategory = [](int category) { return Msgs::IsValidCategory(category) >= 0; };
     hooks.IsPocketPCExist = [] { return false; };
     hooks.LoadLegacyVersion = [](TDBControl &, const QString &) { return false; };
     hooks.SaveDebugList = [](const QString &name, const QStringList &lines) {
@@ -32,9 +33,7 @@ THooks DefaultHooks()
         list.SetLines(lines);
         StrngLst::SaveToFile(list, debug::DebugPathAndFileName(name), false);
     };
-    hooks.ErrMsgRtn = [](const QString &messageId, const QString &argument) {
-        IOLib::SignalContinue(messageId + ": " + argument);
-    };
+    hooks.ErrMsgRtn = [](int messageId, const QString &argument) { Msgs::ErrMsgRtn(messageId, argument); };
     hooks.ModuleDateForBinaryModulePath = &ModuleDateOfFolder;
     hooks.CurrentVersion = []() -> const TDBControl * { return nullptr; };
     return hooks;

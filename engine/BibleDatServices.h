@@ -32,8 +32,8 @@ struct THooks {
     std::function<bool(TDBControl &, const QString &)> LoadLegacyVersion;
     // Writes a diagnostic list into the developer's debug folder.
     std::function<void(const QString &, const QStringList &)> SaveDebugList;
-    // A numbered error message of the message file with its argument.
-    std::function<void(const QString &messageId, const QString &argument)> ErrMsgRtn;
+    // A numbered error message of the message file (Msgs::TMessageId) with its argument.
+    std::function<void(int messageId, const QString &argument)> ErrMsgRtn;
     // The date text of a compiled module folder: its newest data file's date
     // "yyyy/mm/dd", then ",Errors=" + Errors when above 10 and ",User".
     std::function<QString(const QString &path, int errors, bool userCompiled)> ModuleDateForBinaryModulePath;

@@ -1,5 +1,6 @@
 #include "CatalogueFixture.h"
 
+#include "core/MsgIds.h"
 #include "engine/BibleDat.h"
 #include "engine/BibleDatServices.h"
 
@@ -15,8 +16,8 @@ protected:
         CatalogueTest::SetUp();
         BibleDatServices::ResetHooks();
         BibleDatServices::Hooks().CurrentVersion = [this]() -> const TDBControl * { return &version; };
-        BibleDatServices::Hooks().ErrMsgRtn = [this](const QString &id, const QString &argument) {
-            errors << id + " " + argument;
+        BibleDatServices::Hooks().ErrMsgRtn = [this](int id, const QString &argument) {
+            errors << QString::number(id) + " " + argument;
         };
         BibleDatServices::Hooks().IsValidCategory = [](int n) { return n == 10 || n == 20; };
         version.SetModuleAbr("KJV");
@@ -118,7 +119,7 @@ TEST_F(AddFromVersionTest, ACodeWithoutNoteTypeIsRefused)
     version.SetModuleCode(mcUndefined);
     TBibleCtl catalogue;
     EXPECT_FALSE(catalogue.AddModuleFromVersionData(Folder("KJV")));
-    EXPECT_EQ(errors, QStringList({"ErrorInvalidModuleCode KJV - 9"}));
+    EXPECT_EQ(errors, QStringList({QString::number(Msgs::ErrorInvalidModuleCode) + " KJV - 9"}));
     EXPECT_FALSE(catalogue.FindModule("KJV"));
 }
 
