@@ -16,24 +16,6 @@ void ProcessMessages()
         QCoreApplication::processEvents();
 }
 
-QString ConvertStringToUnicodeRtf(const QString &line)
-{
-    bool wide = false;
-    for (QChar c : line)
-        wide = wide || c.unicode() > 127;
-    if (!wide)
-        return line;
-    QString out;
-    for (QChar c : line) {
-        if (c.unicode() < 128)
-            out += c;
-        else
-            out += QStringLiteral("\\u0") + QString::number(c.unicode()).rightJustified(5, QLatin1Char('0')) +
-                   QStringLiteral("  ");
-    }
-    return out;
-}
-
 namespace {
 QString g_udPath;
 }

@@ -16,10 +16,6 @@ namespace StandIn {
 // Lets pending window messages run (the retries call it while they wait).
 void ProcessMessages();
 
-// Escapes for a list that begins with "{\rtf\ansi": characters above 127
-// become RTF Unicode escapes ("\u0" + five digits + two blanks).
-QString ConvertStringToUnicodeRtf(const QString &line);
-
 // Installation text N (counted from 0) of the interface language; empty
 // while the installation messages are not loaded.
 QString InstallText(int index);

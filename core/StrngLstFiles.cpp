@@ -3,6 +3,7 @@
 #include "core/FoundationStandIns.h"
 #include "core/CodePages.h"
 #include "core/UniCode.h"
+#include "core/UniCodeMarkup.h"
 #include "core/KyvTypes.h"
 #include "core/WinSysLog.h"
 #include "core/IOLibSignal.h"
@@ -386,7 +387,7 @@ bool SaveToFile(const TStringList &strings, const QString &fileName, bool showEr
     const TStringList *lines = &strings;
     if (!strings.IsEmpty() && strings[0] == QLatin1String("{\\rtf\\ansi")) {
         rtf.SetLines(strings.ToQStringList());
-        ConvertLines(rtf, &StandIn::ConvertStringToUnicodeRtf);
+        UniCode::ConvertStringsToUniCodeRTF(rtf);
         lines = &rtf;
     }
     const QByteArray bytes = EncodeLines(*lines);
