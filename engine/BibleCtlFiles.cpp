@@ -3,28 +3,33 @@
 //
 // Saving never leaves a half-written catalogue: all three files are written
 // to temporary files in the same folder first; only when every one of them
-// was written are the old "Bible.Ctl" and "Bible.Ext" moved aside and the new
-// ones moved in, and any failure puts the old pair back. A run that dies
-// between those renames leaves the old pair as ".Bak" files, which the next
-// load puts back.
+// was written are they moved over the old files, "Bible.Ctl" and "Bible.Ext"
+// as one pair: the old pair is kept under ".Bak" names (the files themselves
+// stay in place) and put back when either move fails. A run that dies
+// between the two moves leaves both ".Bak" files, which the next load puts
+// back.
 #include "engine/BibleFil.h"
 
 #include "core/IOLibSignal.h"
 #include "core/KyvTypes.h"
 #include "core/UniCode.h"
 #include "core/WinSysLog.h"
+#include "core/WinSysNames.h"
 #include "engine/CatalogueStandIns.h"
 
-#include <QDir>
+#include "core/IOLibFolders.h"
+#include "core/IOLibRecordFiles.h"
+#include "core/SafeSave.h"
+#include "core/StrngLstFiles.h"
+#include "core/WinSysFiles.h"
+#include "platform/StringList.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 #include <algorithm>
 
-#ifdef Q_OS_UNIX
 #include <unistd.h>
-#endif
 
 using namespace BibleFil;
 namespace SI = CatalogueStandIns;
@@ -37,99 +42,93 @@ const QString WinName = QStringLiteral("Bible.Win");
 const QString BakSuffix = QStringLiteral(".Bak");
 const QString SavSuffix = QStringLiteral(".Sav");
 
-// The standard text form: UTF-8 with its mark when any character lies above
-// 127, else 7-bit text; every line ends with CR LF.
+// The standard text form of the program's writer: UTF-8 with its mark when
+// any character lies above 127, else 7-bit text; CR LF after every line.
 QByteArray EncodeLines(const QStringList &lines)
 {
-    bool wide = false;
-    for (const QString &line : lines)
-        for (QChar c : line)
-            wide = wide || c.unicode() > 127;
-    QByteArray bytes = wide ? QByteArray("\xEF\xBB\xBF") : QByteArray();
-    for (const QString &line : lines) {
-        bytes += wide ? line.toUtf8() : line.toLatin1();
-        bytes += "\r\n";
-    }
-    return bytes;
+    TStringList list;
+    list.AddStrings(lines);
+    return StrngLst::EncodeLines(list);
 }
 
-// Writes Bytes to a new temporary file beside Target and returns its name;
-// empty when it could not be written completely.
-QString WriteTemporary(const QString &target, const QByteArray &bytes)
+QStringList LinesOf(const TStringList &list)
 {
-    if (SaveFaults().Write && SaveFaults().Write(target))
-        return QString();
-    QTemporaryFile file(target + QStringLiteral(".XXXXXX"));
-    file.setAutoRemove(false);
-    if (!file.open())
-        return QString();
-    bool written = file.write(bytes) == bytes.size() && file.flush();
-#ifdef Q_OS_UNIX
-    written = written && ::fsync(file.handle()) == 0;
-#endif
-    const QString name = file.fileName();
-    file.close();
-    if (!written || file.error() != QFileDevice::NoError) {
-        QFile::remove(name);
-        return QString();
-    }
-    return name;
+    QStringList lines;
+    lines.reserve(list.Count());
+    for (int i = 0; i < list.Count(); ++i)
+        lines << list[i];
+    return lines;
+}
+
+// A second name for the old file while the target itself stays in place.
+bool KeepBackup(const QString &target, const QString &backup)
+{
+    WinSys::FileDelete(backup, false);
+    if (::link(QFile::encodeName(target).constData(), QFile::encodeName(backup).constData()) == 0)
+        return true;
+    return QFile::copy(target, backup);
 }
 
 struct TReplacement {
-    QString Temporary;
     QString Target;
-    bool MovedAside = false;
+    QString Temporary;
+    bool HadTarget = false;
     bool MovedIn = false;
 };
 
-// Moves every temporary file over its target as one step: either all
-// targets hold the new contents or all hold the old ones.
+void Discard(const QList<TReplacement> &files)
+{
+    for (const TReplacement &file : files) {
+        WinSys::FileDelete(file.Temporary, false);
+        WinSys::FileDelete(file.Target + BakSuffix, false);
+    }
+}
+
+// Moves every written temporary file over its target: either all targets
+// end up with the new contents or all keep the old ones.
 bool ReplaceTogether(QList<TReplacement> &files)
 {
-    bool ok = true;
     for (TReplacement &file : files) {
-        if (!QFileInfo::exists(file.Target))
-            continue;
-        file.MovedAside = SI::FileRename(file.Target, file.Target + BakSuffix);
-        ok = ok && file.MovedAside;
-    }
-    for (TReplacement &file : files) {
-        if (!ok)
-            break;
-        const bool refused = SaveFaults().Move && SaveFaults().Move(file.Target);
-        file.MovedIn = !refused && SI::FileRename(file.Temporary, file.Target);
-        ok = file.MovedIn;
-    }
-    for (TReplacement &file : files) {
-        if (ok) {
-            if (file.MovedAside)
-                QFile::remove(file.Target + BakSuffix);
-            continue;
+        file.HadTarget = QFileInfo(file.Target).isFile();
+        if (file.HadTarget && !KeepBackup(file.Target, file.Target + BakSuffix)) {
+            Discard(files);
+            return false;
         }
-        if (file.MovedIn)
-            QFile::remove(file.Target);
-        if (file.MovedAside)
-            SI::FileRename(file.Target + BakSuffix, file.Target);
-        QFile::remove(file.Temporary);
     }
-    return ok;
+    bool moved = true;
+    for (TReplacement &file : files) {
+        file.MovedIn = WinSys::SysMoveFileEx(file.Temporary, file.Target);
+        if (!(moved = file.MovedIn))
+            break;
+    }
+    if (!moved) {
+        for (const TReplacement &file : std::as_const(files)) {
+            if (file.MovedIn && file.HadTarget)
+                WinSys::SysMoveFileEx(file.Target + BakSuffix, file.Target);
+            else if (file.MovedIn)
+                WinSys::FileDelete(file.Target, false);
+        }
+    }
+    // The first backup goes last: a lone "Bible.Ctl.Bak" marks nothing.
+    for (auto file = files.crbegin(); file != files.crend(); ++file) {
+        WinSys::FileDelete(file->Temporary, false);
+        WinSys::FileDelete(file->Target + BakSuffix, false);
+    }
+    return moved;
 }
 
 bool WriteFilesTogether(const QString &path, const QList<QPair<QString, QByteArray>> &contents)
 {
-    if (!QDir().mkpath(path))
+    if (path.isEmpty() || !IOLib::MakeDir(path))
         return false;
     QList<TReplacement> files;
     for (const auto &[name, bytes] : contents) {
-        const QString target = path + name;
-        const QString temporary = WriteTemporary(target, bytes);
-        if (temporary.isEmpty()) {
-            for (const TReplacement &file : std::as_const(files))
-                QFile::remove(file.Temporary);
+        TReplacement file{path + name, SafeSave::TempNameBeside(path + name)};
+        files.append(file);
+        if (!SafeSave::WriteWholeFile(file.Temporary, bytes)) {
+            Discard(files);
             return false;
         }
-        files.append(TReplacement{temporary, target});
     }
     return ReplaceTogether(files);
 }
@@ -197,12 +196,6 @@ QString SortGroup(const TBibleControl &entry, const QString &abbr)
 bool IsDefined(TModuleHeader header) { return header == mhActiveHeader || header == mhInactiveHeader; }
 
 } // namespace
-
-BibleFil::TSaveFaults &BibleFil::SaveFaults()
-{
-    static TSaveFaults faults;
-    return faults;
-}
 
 int BibleFil::SortCompare(const QString &a, const QString &b)
 {
@@ -316,21 +309,19 @@ bool TBibleCtl::FileSave(const QString &path)
 void TBibleCtl::DeleteBibleCtlFiles(const QString &path)
 {
     for (const QString &name : {WinName, CtlName, ExtName})
-        SI::FileDelete(path + name);
+        WinSys::FileDelete(path + name, true);
 }
 
 // ---------------------------------------------------------------- loading
 
 void TBibleCtl::RestoreInterruptedSave(const QString &path)
 {
-    const bool pairWhole = QFileInfo::exists(path + CtlName) && QFileInfo::exists(path + ExtName);
-    const bool backupWhole = QFileInfo::exists(path + CtlName + BakSuffix) && QFileInfo::exists(path + ExtName + BakSuffix);
-    if (pairWhole || !backupWhole)
+    if (!WinSys::File_Exists(path + CtlName + BakSuffix) || !WinSys::File_Exists(path + ExtName + BakSuffix))
         return;
     WinSys::StartupLog(QStringLiteral("BibleFil.FileLoad: restoring the catalogue of an interrupted save in <") + path
                    + QLatin1Char('>'));
-    SI::FileRename(path + CtlName + BakSuffix, path + CtlName);
-    SI::FileRename(path + ExtName + BakSuffix, path + ExtName);
+    IOLib::FileRename(path + CtlName + BakSuffix, path + CtlName);
+    IOLib::FileRename(path + ExtName + BakSuffix, path + ExtName);
 }
 
 void TBibleCtl::ResetForRebuild(const QString &path, const QString &message)
@@ -342,9 +333,10 @@ void TBibleCtl::ResetForRebuild(const QString &path, const QString &message)
 
 bool TBibleCtl::LoadEntries(const QString &path)
 {
-    QStringList lines;
-    if (!SI::LoadFromFileRaw(lines, path + ExtName))
+    TStringList raw;
+    if (!StrngLst::LoadFromFileRaw(raw, path + ExtName))
         return false;
+    const QStringList lines = LinesOf(raw);
     const qsizetype count = lines.size() / BibleControlTextCount;
     if (lines.size() % BibleControlTextCount != 0 || count > MaxModuleHandle + 1) {
         ResetForRebuild(path, QStringLiteral("Bible.Ext Corrupted: <") + path + ExtName + QLatin1Char('>'));
@@ -382,7 +374,7 @@ void TBibleCtl::CleanLoadedEntries()
         if (!remove && entry.ModuleDBCode == dbBinary) {
             EntryPtr = i;
             const QString folder = GetModulePath();
-            remove = IsOnHardDrive(folder) && !SI::Directory_Exists(folder);
+            remove = IsOnHardDrive(folder) && !IOLib::Directory_Exists(folder);
         }
         if (remove)
             DeleteEntry(i);
@@ -440,7 +432,7 @@ void TBibleCtl::DeleteControlFile()
     SetPgm(QStringLiteral("Reconfigure"));
     // Without a user data folder there is nowhere to write; never fall back
     // to the current folder.
-    if (!KyvTypes::UDPath.isEmpty() && SI::CompareFileName(KyvTypes::UDPath, KyvTypes::HDPath) != 0)
+    if (!KyvTypes::UDPath.isEmpty() && WinSys::CompareFileName(KyvTypes::UDPath, KyvTypes::HDPath) != 0)
         FileSave(KyvTypes::UDPath);
     InitialFastIndexing();
     if (!KyvTypes::UDPath.isEmpty())
@@ -452,22 +444,22 @@ void TBibleCtl::BibleWinLog(const QString &title)
 {
     const QString folder = KyvTypes::UDPath;
     FileSave(folder);
-    QStringList lines;
-    SI::LoadFromFile(lines, folder + WinName);
+    TStringList lines;
+    StrngLst::LoadFromFile(lines, folder + WinName);
     WinSys::StartupLog(title);
-    for (const QString &line : std::as_const(lines))
-        WinSys::StartupLog(line);
+    for (int i = 0; i < lines.Count(); ++i)
+        WinSys::StartupLog(lines[i]);
 }
 
 void TBibleCtl::ControlFileSaveRestore(const QString &path)
 {
-    const bool saved = SI::File_Exists(path + CtlName + SavSuffix);
+    const bool saved = WinSys::File_Exists(path + CtlName + SavSuffix);
     const bool recording = SI::IsScreenRecorderActive();
     if (saved && !recording) {
         for (const QString &name : {WinName, CtlName, ExtName})
-            SI::FileRename(path + name + SavSuffix, path + name);
+            IOLib::FileRename(path + name + SavSuffix, path + name);
     } else if (!saved && recording) {
         for (const QString &name : {WinName, CtlName, ExtName})
-            SI::FileCopy(path + name, path + name + SavSuffix);
+            WinSys::FileCopy(path + name, path + name + SavSuffix, false);
     }
 }

@@ -7,6 +7,11 @@
 #include "core/KyvTypes.h"
 #include "core/UniCode.h"
 #include "core/WinSysLog.h"
+#include "core/IOLibFileDates.h"
+#include "core/IOLibDrives.h"
+#include "core/IOLibFolders.h"
+#include "core/WinSysFiles.h"
+#include "core/WinSysNames.h"
 #include "engine/CatalogueStandIns.h"
 
 #include <QDir>
@@ -32,14 +37,14 @@ bool LiesIn(const QString &path, const QString &folder)
     if (folder.isEmpty() || path.isEmpty())
         return false;
     if (!path.contains(QLatin1Char('/')))
-        return Upper(SI::MakePath(QDir::currentPath())).startsWith(Upper(folder));
-    return Upper(SI::MakePath(path)).startsWith(Upper(folder));
+        return Upper(WinSys::MakePath(QDir::currentPath())).startsWith(Upper(folder));
+    return Upper(WinSys::MakePath(path)).startsWith(Upper(folder));
 }
 
 // Replaces Folder at the start of Path by Token ("&hd/" ...).
 QString Tokenised(const QString &path, const QString &folder, const QString &token)
 {
-    const QString withDelimiter = SI::MakePath(path);
+    const QString withDelimiter = WinSys::MakePath(path);
     if (!Upper(withDelimiter).startsWith(Upper(folder)))
         return path;
     return WithoutTrailingDelimiter(token + withDelimiter.mid(folder.size()));
@@ -83,15 +88,15 @@ bool BibleFil::IsOnUserHardDrive(const QString &path)
 
 bool BibleFil::IsOnHardDrive(const QString &path)
 {
-    return LiesIn(path, KyvTypes::HDPath) && SI::CompareFileName(KyvTypes::UDPath, KyvTypes::HDPath) != 0
-        && SI::CompareFileName(KyvTypes::SDPath, KyvTypes::HDPath) != 0 && !LiesIn(path, KyvTypes::UDPath) && !LiesIn(path, KyvTypes::SDPath);
+    return LiesIn(path, KyvTypes::HDPath) && WinSys::CompareFileName(KyvTypes::UDPath, KyvTypes::HDPath) != 0
+        && WinSys::CompareFileName(KyvTypes::SDPath, KyvTypes::HDPath) != 0 && !LiesIn(path, KyvTypes::UDPath) && !LiesIn(path, KyvTypes::SDPath);
 }
 
 bool BibleFil::Path_Exists(const QString &path, const QString &fileName)
 {
     if (!fileName.isEmpty())
-        return SI::File_Exists(path + fileName);
-    return SI::Directory_Exists(path);
+        return WinSys::File_Exists(path + fileName);
+    return IOLib::Directory_Exists(path);
 }
 
 QString BibleFil::CDPathPrefix() { return QStringLiteral(":/Kyv/"); }
@@ -106,7 +111,7 @@ QString BibleFil::GetPathDriveLetter(const QString &path, const QString &driveSo
             return candidate;
     }
     for (QChar letter : QStringLiteral("bcdefghijklmnopqrstuvwxzy")) {
-        if (!SI::IsDriveExistsEx(letter))
+        if (!IOLib::IsDriveExists(letter))
             continue;
         const QString candidate = letter + path.mid(1);
         if (Path_Exists(candidate, fileName))
@@ -127,7 +132,7 @@ void TBibleCtl::SetModulePath(const QString &value)
     if (path != QLatin1String("*")) {
         path = WithoutTrailingDelimiter(path);
         if (!KyvTypes::CDPath.isEmpty() && IsOnCDRom(path)) {
-            path = KeepToken(WithoutTrailingDelimiter(RootTokenCD + SI::MakePath(path).mid(KyvTypes::CDPath.size())));
+            path = KeepToken(WithoutTrailingDelimiter(RootTokenCD + WinSys::MakePath(path).mid(KyvTypes::CDPath.size())));
             discPath = path;
         }
         if (!KyvTypes::HDPath.isEmpty() && IsOnHardDrive(path))
@@ -163,7 +168,7 @@ void TBibleCtl::SetModuleCDPath(const QString &value)
     if (path != QLatin1String("*")) {
         path = WithoutTrailingDelimiter(path);
         if (IsOnCDRom(path))
-            path = KeepToken(WithoutTrailingDelimiter(RootTokenCD + SI::MakePath(path).mid(KyvTypes::CDPath.size())));
+            path = KeepToken(WithoutTrailingDelimiter(RootTokenCD + WinSys::MakePath(path).mid(KyvTypes::CDPath.size())));
         const QString moduleFolder = SelectionInArrays() ? GetModulePath() : QString();
         const bool onDisc = path.startsWith(RootTokenCD);
         if (!KyvTypes::HDPath.isEmpty() && (IsOnHardDrive(path) || (!IsOnHardDrive(moduleFolder) && !onDisc)))
@@ -192,7 +197,7 @@ void TBibleCtl::MarkDiscEntriesInactive()
     for (TModuleHandle i = 0; i <= MaxBibleControlItems() && i < Capacity(); ++i) {
         const QString stored = BibleControlV[size_t(i)].ModulePath;
         if (BibleControl[size_t(i)].ModuleHeader == mhActiveHeader
-            && SI::CompareFileName(stored.left(RootTokenCD.size()), RootTokenCD) == 0)
+            && WinSys::CompareFileName(stored.left(RootTokenCD.size()), RootTokenCD) == 0)
             SetHeaderOf(i, mhInactiveHeader);
     }
 }
@@ -224,10 +229,12 @@ QString BibleFil::GetCdRomDate()
     if (!disc.isEmpty()) {
         for (int marker : {0, 4, 4, 3, 4, 5}) {
             const QString file = disc + DiscMarkerFile(marker);
-            if (!SI::File_Exists(file))
+            if (!WinSys::File_Exists(file))
                 continue;
-            const QString date = SI::FileDateText(file);
-            return date.isEmpty() ? QStringLiteral("1980/01/01") : date;
+            const QString date = IOLib::FileCreationDate(file);
+            if (date.size() != 8 || date == QLatin1String("00000000"))
+                return QStringLiteral("1980/01/01");
+            return date.left(4) + QLatin1Char('/') + date.mid(4, 2) + QLatin1Char('/') + date.mid(6, 2);
         }
     }
     return QStringLiteral("1980/01/01");
@@ -240,7 +247,7 @@ TCDType BibleFil::GetCDRomType()
     if (!SI::ScanForKyvCD() || disc.isEmpty())
         return cdUnknown;
     for (int marker = 0; marker < TCDTypeCount; ++marker) {
-        if (!SI::File_Exists(disc + DiscMarkerFile(marker)))
+        if (!WinSys::File_Exists(disc + DiscMarkerFile(marker)))
             continue;
         if (GetCdRomDate() < QLatin1String("2005/01/01"))
             return cdKyvLegacy;

@@ -12,6 +12,10 @@
 #include "core/KyvTypes.h"
 #include "core/UniCode.h"
 #include "core/WinSysLog.h"
+#include "core/IOLibDrives.h"
+#include "core/IOLibFolders.h"
+#include "core/WinSysFiles.h"
+#include "core/WinSysNames.h"
 #include "engine/CatalogueStandIns.h"
 
 #include "core/Services.h"
@@ -57,7 +61,7 @@ QString DeveloperFolderOrFallBack(const QString &folder, const QString &routine,
         LogWhenPossible(QStringLiteral("BibleFil.") + routine + QStringLiteral(": developer ") + what
                         + QStringLiteral(" folder <") + folder + QStringLiteral("> does not exist; using the ordinary ")
                         + what + QStringLiteral(" folder instead"));
-    return found.isEmpty() ? QString() : SI::MakePath(found);
+    return found.isEmpty() ? QString() : WinSys::MakePath(found);
 }
 
 QString FirstBlankSeparatedToken(const QString &text)
@@ -98,12 +102,12 @@ QString BibleFil::StartupDeskTop()
 bool BibleFil::IsDebugMode()
 {
     return SI::CommandLineArguments().value(0).contains(QLatin1Char('?'))
-        || SI::Directory_Exists(DeveloperFolders().Data);
+        || IOLib::Directory_Exists(DeveloperFolders().Data);
 }
 
 QString BibleFil::FindDebugPath(const QString &path)
 {
-    if (SI::Directory_Exists(path))
+    if (IOLib::Directory_Exists(path))
         return path;
     WinSys::StartupLog(QStringLiteral("BibleFil.FindDebugPath Path not found: <") + path + QLatin1Char('>'));
     return QString();
@@ -112,8 +116,8 @@ QString BibleFil::FindDebugPath(const QString &path)
 QString BibleFil::GetSPPath()
 {
     const QString first = QString(SI::CommandLineArguments().value(0)).replace(QLatin1Char('?'), QLatin1Char(' '));
-    const QString folder = SI::MakePath(FirstBlankSeparatedToken(first));
-    if (SI::Directory_Exists(folder))
+    const QString folder = WinSys::MakePath(FirstBlankSeparatedToken(first));
+    if (IOLib::Directory_Exists(folder))
         SetCurrentFolder(folder);
     return folder;
 }
@@ -128,15 +132,15 @@ QString BibleFil::GetUDPath(const QString &programFolder)
             return developer;
     }
     const QString portable = programFolder + QStringLiteral("MemoryStickData/");
-    if (!programFolder.isEmpty() && SI::Directory_Exists(portable))
+    if (!programFolder.isEmpty() && IOLib::Directory_Exists(portable))
         return portable;
     const QString base = SI::WindowsUserDataFilesDirectory();
-    if (!SI::Directory_Exists(base) && !SI::ForceDirectories(base))
+    if (!IOLib::Directory_Exists(base) && !IOLib::MakeDir(base))
         IOLib::Signal(QStringLiteral("BibleFil.GetUDPath: Directory <") + base + QStringLiteral("> Does not exist."));
     // The per-user data folder of the program under the XDG data home.
-    QString folder = SI::MakePath(base + QStringLiteral("Valdrune"));
+    QString folder = WinSys::MakePath(base + QStringLiteral("Valdrune"));
     folder = GetPathDriveLetter(folder, programFolder, QStringLiteral("User.Ini"));
-    return SI::MakePath(SI::GetUserPath(folder));
+    return WinSys::MakePath(SI::GetUserPath(folder));
 }
 
 QString BibleFil::GetSDPath()
@@ -149,10 +153,10 @@ QString BibleFil::GetSDPath()
             return developer;
     }
     const QString portable = programFolder + QStringLiteral("SharedMemoryStickData/");
-    if (!programFolder.isEmpty() && SI::Directory_Exists(portable))
+    if (!programFolder.isEmpty() && IOLib::Directory_Exists(portable))
         return portable;
-    const QString common = SI::MakePath(SI::WindowsCommonDataFilesDirectory() + QStringLiteral("Valdrune"));
-    return SI::MakePath(SI::GetPublicPath(common));
+    const QString common = WinSys::MakePath(SI::WindowsCommonDataFilesDirectory() + QStringLiteral("Valdrune"));
+    return WinSys::MakePath(SI::GetPublicPath(common));
 }
 
 void BibleFil::InitialBibleCtl()
@@ -160,7 +164,7 @@ void BibleFil::InitialBibleCtl()
     KyvTypes::SPPath = GetSPPath();
     FreeBibleCtl();
     BibleCtl = new TBibleCtl;
-    if (!KyvTypes::SPPath.isEmpty() && SI::File_Exists(KyvTypes::SPPath + QStringLiteral("Common.801"))) {
+    if (!KyvTypes::SPPath.isEmpty() && WinSys::File_Exists(KyvTypes::SPPath + QStringLiteral("Common.801"))) {
         // Running as its own installer: nothing is loaded.
         BibleCtl->AddModuleWithNoteType(DummyAbr, VSN);
         ++BibleCtl->NextBibleControlFreeEntry;
@@ -183,7 +187,7 @@ void BibleFil::InitialBibleCtl()
 
 void TBibleCtl::GetHDPath()
 {
-    if (!SI::File_Exists(SI::MakePath(QDir::currentPath()) + SI::ProgramFileName())) {
+    if (!WinSys::File_Exists(WinSys::MakePath(QDir::currentPath()) + SI::ProgramFileName())) {
         LogWhenPossible(QStringLiteral("Startup Path Changed to: ") + StartupPath());
         SetCurrentFolder(StartupPath());
     }
@@ -196,7 +200,7 @@ void TBibleCtl::GetHDPath()
         if (program.size() < 4)
             program = QDir::currentPath();
     }
-    program = SI::MakePath(program);
+    program = WinSys::MakePath(program);
     program = GetPathDriveLetter(program, program, SI::ProgramFileName());
     KyvTypes::HDPath = program;
     SetCurrentFolder(program);
@@ -204,7 +208,7 @@ void TBibleCtl::GetHDPath()
 
     KyvTypes::UDPath = GetUDPath(program);
     // The log and the catalogue live here; a new user has no such folder yet.
-    if (!SI::Directory_Exists(KyvTypes::UDPath) && !SI::ForceDirectories(KyvTypes::UDPath))
+    if (!IOLib::Directory_Exists(KyvTypes::UDPath) && !IOLib::MakeDir(KyvTypes::UDPath))
         LogWhenPossible(QStringLiteral("BibleFil.GetHDPath: the user data folder <") + KyvTypes::UDPath
                         + QStringLiteral("> cannot be created"));
     WinSys::SetStartupLogPath(KyvTypes::UDPath);
@@ -228,7 +232,7 @@ void TBibleCtl::GetCdPath()
             return;
         }
     }
-    KyvTypes::CDPath = SI::MakePath(GetCdRomPath());
+    KyvTypes::CDPath = WinSys::MakePath(GetCdRomPath());
     TCDType kind = cdUnknown;
     if (!KyvTypes::CDPath.isEmpty()) {
         kind = GetCDRomType();
@@ -239,7 +243,7 @@ void TBibleCtl::GetCdPath()
     }
     if (SI::ScanForKyvCD() && kind == cdUnknown) {
         for (QChar letter : QStringLiteral("bcdefghijklmnopqrstuvwxzy")) {
-            if (!SI::IsDriveExistsEx(letter))
+            if (!IOLib::IsDriveExists(letter))
                 continue;
             KyvTypes::CDPath = letter + CDPathPrefix();
             kind = GetCDRomType();
@@ -281,7 +285,7 @@ bool BibleFil::IsNortonAntiVirus() { return false; }
 
 // ---------------------------------------------------------------- service hooks
 
-void BibleFil::InstallServices()
+void BibleFil::InstallServiceHooks()
 {
     Services::BibleFil.InitialBibleCtl.Set([] { BibleFil::InitialBibleCtl(); });
     Services::BibleFil.BibleCtlExists.Set([] { return BibleFil::BibleCtl != nullptr; });

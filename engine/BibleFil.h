@@ -400,17 +400,9 @@ QString CDTypeName(TCDType type);
 // ---- order of the catalogue files
 int SortCompare(const QString &a, const QString &b);
 
-// Failures a test can make a catalogue save meet: Write fails the writing of
-// the named file, Move fails moving the new file into its place.
-struct TSaveFaults {
-    std::function<bool(const QString &fileName)> Write;
-    std::function<bool(const QString &fileName)> Move;
-};
-TSaveFaults &SaveFaults();
-
 // Puts the catalogue's routines into the service hooks that the start-up
 // and shut-down sequences call.
-void InstallServices();
+void InstallServiceHooks();
 
 // ---- folders and root tokens
 inline const QString RootTokenCD = QStringLiteral("&cd/");

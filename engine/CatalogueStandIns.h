@@ -1,7 +1,8 @@
 #pragma once
-// Stand-ins for the services that the module catalogue calls but other units
-// provide and that are not built yet: the file layer, the paths file, the
-// shared data folder of the system and a few hooks of later subsystems.
+// Stand-ins for what the module catalogue needs of units that are not built
+// yet (the paths file, the screen-recorder mode, the user configuration's
+// registry section), plus the command line and program file that start-up
+// reads, which tests set.
 //
 // The catalogue reaches them only through namespace CatalogueStandIns, so the
 // real units can land at any time without clashing with these bodies. When a
@@ -15,45 +16,22 @@
 
 namespace CatalogueStandIns {
 
-// ---- text --------------------------------------------------------------------
+// ---- text
 
 // The one-byte (extended ANSI) form of a text and back.
 QByteArray UnicodeToAnsiBytes(const QString &text);
 QString AnsiBytesToUnicode(const QByteArray &bytes);
 
-// ---- files and folders ---------------------------------------------------------
-
-// File names compare without regard to case.
-int CompareFileName(const QString &a, const QString &b);
-bool File_Exists(const QString &fileName);
-bool Directory_Exists(const QString &dir);
-bool ForceDirectories(const QString &dir);
-bool FileDelete(const QString &fileName);
-// Moves Old over New (replacing it).
-bool FileRename(const QString &oldName, const QString &newName);
-bool FileCopy(const QString &source, const QString &target);
-QString MakePath(const QString &dir);
-// Drive letters do not exist here: every drive answers "absent".
-bool IsDriveExistsEx(QChar letter);
-// The last-write date of a file as "yyyy/MM/dd"; empty when it cannot be read.
-QString FileDateText(const QString &fileName);
-
-// Raw byte loading: a UTF-8 byte-order mark means UTF-8, any other file is
-// taken byte by byte. False when the file cannot be read.
-bool LoadFromFileRaw(QStringList &lines, const QString &fileName);
-// The standard line loader (extended ANSI or UTF-8 with its mark).
-bool LoadFromFile(QStringList &lines, const QString &fileName);
-
-// ---- paths file ---------------------------------------------------------------
+// ---- paths file ("Paths.Ini" in the program folder)
 
 bool LoadConfigurationPaths(const QString &folder);
 QString GetUserPath(const QString &defaultPath);
 QString GetPublicPath(const QString &defaultPath);
 
-// ---- operating system ------------------------------------------------------------
+// ---- operating system
 
 // The per-user data base folder and the folder shared by all users; on this
-// platform XDG_DATA_HOME and the first of XDG_DATA_DIRS.
+// platform XDG_DATA_HOME and the first of XDG_DATA_DIRS, each with "/".
 QString WindowsUserDataFilesDirectory();
 QString WindowsCommonDataFilesDirectory();
 // The folder of the running program file, with "/".
@@ -68,7 +46,7 @@ QStringList CommandLineArguments();
 void SetCommandLineArguments(const QStringList &arguments);
 void ResetCommandLineArguments();
 
-// ---- later subsystems ------------------------------------------------------------
+// ---- later subsystems
 
 bool IsScreenRecorderActive();
 bool IsModuleLoadedForScreenRecorder(const QString &abbr, uint8_t moduleCode);

@@ -10,6 +10,7 @@
 #include "core/ui/GuiServices.h"
 #include "core/WinSysLog.h"
 #include "core/ui/MdiFormStandIn.h"
+#include "engine/BibleFil.h"
 #include "platform/Dialogs.h"
 #include "platform/Termination.h"
 #include "platform/ui/WidgetDialogs.h"
@@ -51,6 +52,7 @@ int main(int argc, char **argv)
     Platform::SetDialogService(dialogs.get());
     GuiServices::InstallGuiServices();
     Msgs::InstallServiceHooks();
+    BibleFil::InstallServiceHooks();
 
     std::unique_ptr<TMdiForm> mainForm;
     Platform::InstallTerminationHandler([&mainForm] {

@@ -1,6 +1,10 @@
 // The catalogue files: round trips, order, damaged input and safe saving.
 #include "engine/tests/CatalogueFixture.h"
 
+#include "core/StrngLstFiles.h"
+#include "platform/FileApi.h"
+#include "platform/StringList.h"
+
 #include <QDirIterator>
 #include <QRandomGenerator>
 
@@ -47,11 +51,11 @@ protected:
 
     static QStringList ExtAbbreviations(const QString &file)
     {
-        QStringList lines;
-        CatalogueStandIns::LoadFromFileRaw(lines, file);
+        TStringList lines;
+        StrngLst::LoadFromFileRaw(lines, file);
         QStringList abbreviations;
-        for (qsizetype i = 0; i < lines.size(); i += 9)
-            abbreviations << lines.at(i);
+        for (int i = 0; i < lines.Count(); i += 9)
+            abbreviations << lines[i];
         return abbreviations;
     }
 
@@ -100,12 +104,12 @@ TEST_F(BibleCtlFiles, CtlHolds43BytesPerEntryAndExtNineLines)
     MakeCatalogue(c);
     ASSERT_TRUE(c.FileSave(Ud()));
     EXPECT_EQ(QFileInfo(Ud() + "Bible.Ctl").size(), 4 * 43);
-    QStringList ext;
-    ASSERT_TRUE(CatalogueStandIns::LoadFromFileRaw(ext, Ud() + "Bible.Ext"));
-    EXPECT_EQ(ext.size(), 4 * 9);
-    QStringList win;
-    CatalogueStandIns::LoadFromFile(win, Ud() + "Bible.Win");
-    EXPECT_EQ(win.size(), 4);
+    TStringList ext;
+    ASSERT_TRUE(StrngLst::LoadFromFileRaw(ext, Ud() + "Bible.Ext"));
+    EXPECT_EQ(ext.Count(), 4 * 9);
+    TStringList win;
+    StrngLst::LoadFromFile(win, Ud() + "Bible.Win");
+    EXPECT_EQ(win.Count(), 4);
     // The Greek title makes the texts UTF-8 with their mark, lines end CR LF.
     const QByteArray bytes = KyvTest::ReadAll(Ud() + "Bible.Ext");
     EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
@@ -330,20 +334,26 @@ TEST_F(BibleCtlFiles, FailedSaveLeavesTheOldCatalogueWhole)
     c.SetModuleTitle("Changed");
     AddModule(c, "ASV", mcBible, Sd() + "ASV");
 
-    SaveFaults().Write = [](const QString &file) { return file.endsWith("Bible.Ext"); };
+    using Platform::FileFaults::Op;
+    Platform::FileFaults::SetRetrySleep([](int) {});
+    Platform::FileFaults::SetHook([](Op op, const QString &path) {
+        return op == Op::Write && path.contains("Bible.Ext-") ? Platform::WinError::DiskFull : 0;
+    });
     EXPECT_FALSE(c.FileSave(Ud()));
     EXPECT_TRUE(WasShown("BibleFil.FileSave: Catalogue not saved: <" + Ud() + "Bible.Ctl>"));
     EXPECT_TRUE(c.ChangeFlg);
 
-    SaveFaults() = {};
-    SaveFaults().Move = [](const QString &file) { return file.endsWith("Bible.Ext"); };
+    EXPECT_EQ(FilesInUd(), filesBefore);
+    Platform::FileFaults::SetHook([](Op op, const QString &path) {
+        return op == Op::Move && path.contains("Bible.Ext-") ? Platform::WinError::AccessDenied : 0;
+    });
     EXPECT_FALSE(c.FileSave(Ud()));
     EXPECT_EQ(KyvTest::ReadAll(Ud() + "Bible.Ctl"), oldCtl);
     EXPECT_EQ(KyvTest::ReadAll(Ud() + "Bible.Ext"), oldExt);
     EXPECT_EQ(KyvTest::ReadAll(Ud() + "Bible.Win"), oldWin);
     EXPECT_EQ(FilesInUd(), filesBefore);
 
-    SaveFaults() = {};
+    Platform::FileFaults::SetHook({});
     ASSERT_TRUE(c.FileSave(Ud()));
     TBibleCtl loaded;
     loaded.FileLoad(Ud());
@@ -358,14 +368,15 @@ TEST_F(BibleCtlFiles, LoadPutsBackTheCatalogueOfAnInterruptedSave)
     TBibleCtl c;
     MakeCatalogue(c);
     ASSERT_TRUE(c.FileSave(Ud()));
-    // The run died after moving the old pair aside and the new "Bible.Ctl" in.
-    ASSERT_TRUE(QFile::rename(Ud() + "Bible.Ctl", Ud() + "Bible.Ctl.Bak"));
-    ASSERT_TRUE(QFile::rename(Ud() + "Bible.Ext", Ud() + "Bible.Ext.Bak"));
+    // The run died after keeping the old pair and moving the new "Bible.Ctl" in.
+    ASSERT_TRUE(QFile::copy(Ud() + "Bible.Ctl", Ud() + "Bible.Ctl.Bak"));
+    ASSERT_TRUE(QFile::copy(Ud() + "Bible.Ext", Ud() + "Bible.Ext.Bak"));
     ASSERT_TRUE(KyvTest::WriteAll(Ud() + "Bible.Ctl", QByteArray(43 * 7, '\x01')));
     TBibleCtl loaded;
     loaded.FileLoad(Ud());
     EXPECT_EQ(ModuleAbbreviations(loaded), QStringList({"KJV", "Webster", "Notes"}));
     EXPECT_FALSE(QFile::exists(Ud() + "Bible.Ctl.Bak"));
+    EXPECT_FALSE(QFile::exists(Ud() + "Bible.Ext.Bak"));
 }
 
 TEST_F(BibleCtlFiles, AnEntryWithALineBreakIsReportedAndSkipped)

@@ -326,7 +326,7 @@ TEST_F(BibleCtlStartup, ChangesOfTheDiscCheckAreSavedAndReloaded)
 
 TEST_F(BibleCtlStartup, ServicesRunTheRealCatalogue)
 {
-    InstallServices();
+    InstallServiceHooks();
     Services::BibleFil.InitialBibleCtl();
     EXPECT_TRUE(Services::BibleFil.BibleCtlExists());
     EXPECT_EQ(KyvTypes::UDPath, root_ + "/DataHome/Valdrune/");

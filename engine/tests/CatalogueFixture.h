@@ -7,6 +7,7 @@
 #include "engine/BibleFil.h"
 #include "engine/CatalogueStandIns.h"
 #include "platform/Dialogs.h"
+#include "platform/FileFaults.h"
 #include "testing/TestSupport.h"
 
 #include <QDir>
@@ -26,7 +27,6 @@ protected:
         KyvTypes::CDPath.clear();
         KyvTypes::SPPath.clear();
         savedMarker_ = KyvTypes::DeveloperMarkerFlg;
-        BibleFil::SaveFaults() = {};
         CatalogueStandIns::SetCommandLineArguments({});
         BibleFil::DeveloperFolders() = {root_ + "/NoDev/Kyv/", root_ + "/NoDev/KyvData/",
                                         root_ + "/NoDev/KyvShared/", root_ + "/NoDev/KyvDisc/"};
@@ -41,7 +41,6 @@ protected:
         KyvTypes::CDPath.clear();
         KyvTypes::SPPath.clear();
         KyvTypes::DeveloperMarkerFlg = savedMarker_;
-        BibleFil::SaveFaults() = {};
         BibleFil::FreeBibleCtl();
         BibleFil::ResetDeveloperFolders();
         CatalogueStandIns::ResetCommandLineArguments();
@@ -88,6 +87,7 @@ protected:
 
     QString root_;
     mutable Platform::TScopedScriptedDialogs dialogs_;
+    Platform::FileFaults::Scope faults_;
 
 private:
     QString savedCwd_;
