@@ -1,5 +1,7 @@
 #include "engine/CatalogueStandIns.h"
 
+#include "core/KyvTypes.h"
+#include "core/Services.h"
 #include "core/StrngLstFiles.h"
 #include "core/UniCode.h"
 #include "core/WinSysNames.h"
@@ -130,9 +132,15 @@ void ResetCommandLineArguments()
 
 // ---- later subsystems
 
-bool IsScreenRecorderActive() { return false; }
+bool IsScreenRecorderActive() { return Services::Common.IsScreenRecorderActive(); }
 
-bool IsModuleLoadedForScreenRecorder(const QString &, uint8_t) { return true; }
+// A recording shows no user-compiled text module except language translations.
+bool IsModuleLoadedForScreenRecorder(const QString &abbr, uint8_t moduleCode)
+{
+    if (!IsScreenRecorderActive())
+        return true;
+    return !abbr.startsWith(QLatin1Char('_')) || moduleCode == mcLanguageTranslation;
+}
 
 bool ScanForKyvCD() { return State().ScanForKyvCD; }
 void SetScanForKyvCD(bool value) { State().ScanForKyvCD = value; }

@@ -1,6 +1,7 @@
 // The catalogue files: round trips, order, damaged input and safe saving.
 #include "engine/tests/CatalogueFixture.h"
 
+#include "core/Services.h"
 #include "core/StrngLstFiles.h"
 #include "platform/FileApi.h"
 #include "platform/StringList.h"
@@ -418,6 +419,29 @@ TEST_F(BibleCtlFiles, SavedCopiesComeBackWhenNoRecorderRuns)
         EXPECT_TRUE(QFile::exists(Ud() + name)) << name;
         EXPECT_FALSE(QFile::exists(Ud() + name + ".Sav")) << name;
     }
+}
+
+TEST_F(BibleCtlFiles, ARecordingWorksOnACopyAndShowsNoUserCompiledText)
+{
+    TBibleCtl c;
+    MakeCatalogue(c);
+    AddModule(c, "_Mine", mcNotes, Sd() + "_Mine", dbText);
+    AddModule(c, "_Words", mcLanguageTranslation, Sd() + "_Words", dbText);
+    ASSERT_TRUE(c.FileSave(Ud()));
+    const QByteArray ctl = KyvTest::ReadAll(Ud() + "Bible.Ctl");
+
+    Services::Common.IsScreenRecorderActive.Set([] { return true; });
+    TBibleCtl::ControlFileSaveRestore(Ud());
+    EXPECT_EQ(KyvTest::ReadAll(Ud() + "Bible.Ctl.Sav"), ctl);
+    TBibleCtl recorded;
+    recorded.FileLoad(Ud());
+    EXPECT_EQ(ModuleAbbreviations(recorded), QStringList({"KJV", "_Words", "Webster", "Notes"}));
+    recorded.FileSave(Ud());
+
+    Services::Common.IsScreenRecorderActive.Reset();
+    TBibleCtl::ControlFileSaveRestore(Ud());
+    EXPECT_EQ(KyvTest::ReadAll(Ud() + "Bible.Ctl"), ctl);
+    EXPECT_FALSE(QFile::exists(Ud() + "Bible.Ctl.Sav"));
 }
 
 TEST_F(BibleCtlFiles, ListingGoesToTheStartupLog)

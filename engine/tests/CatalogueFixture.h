@@ -15,6 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+// Failures show texts, not their code units.
+inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
+
 class CatalogueTest : public ::testing::Test {
 protected:
     void SetUp() override
