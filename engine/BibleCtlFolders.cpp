@@ -101,6 +101,12 @@ bool BibleFil::Path_Exists(const QString &path, const QString &fileName)
 
 QString BibleFil::CDPathPrefix() { return QStringLiteral(":/Kyv/"); }
 
+std::function<bool(QChar)> &BibleFil::DriveExistsProbe()
+{
+    static std::function<bool(QChar)> probe = [](QChar letter) { return IOLib::IsDriveExists(letter); };
+    return probe;
+}
+
 QString BibleFil::GetPathDriveLetter(const QString &path, const QString &driveSource, const QString &fileName)
 {
     if (Path_Exists(path, fileName) || path.isEmpty())
@@ -110,8 +116,8 @@ QString BibleFil::GetPathDriveLetter(const QString &path, const QString &driveSo
         if (Path_Exists(candidate, fileName))
             return candidate;
     }
-    for (QChar letter : QStringLiteral("bcdefghijklmnopqrstuvwxzy")) {
-        if (!IOLib::IsDriveExists(letter))
+    for (QChar letter : DriveSearchOrder) {
+        if (!DriveExistsProbe()(letter))
             continue;
         const QString candidate = letter + path.mid(1);
         if (Path_Exists(candidate, fileName))

@@ -242,8 +242,8 @@ void TBibleCtl::GetCdPath()
                        + KyvTypes::CDPath);
     }
     if (SI::ScanForKyvCD() && kind == cdUnknown) {
-        for (QChar letter : QStringLiteral("bcdefghijklmnopqrstuvwxzy")) {
-            if (!IOLib::IsDriveExists(letter))
+        for (QChar letter : DriveSearchOrder) {
+            if (!DriveExistsProbe()(letter))
                 continue;
             KyvTypes::CDPath = letter + CDPathPrefix();
             kind = GetCDRomType();

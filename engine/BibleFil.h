@@ -434,6 +434,11 @@ QString FindDebugPath(const QString &path);
 bool Path_Exists(const QString &path, const QString &fileName);
 QString CDPathPrefix();
 QString GetPathDriveLetter(const QString &path, const QString &driveSource, const QString &fileName);
+// The letters of the drives searched for a folder or the program disc, in
+// the order they are tried (never "a"), and the probe that says whether a
+// drive exists (the file layer's; tests replace it).
+inline const QString DriveSearchOrder = QStringLiteral("bcdefghijklmnopqrstuvwxzy");
+std::function<bool(QChar letter)> &DriveExistsProbe();
 QString DiscMarkerFile(int position);
 QString GetCdRomDate();
 TCDType GetCDRomType();

@@ -115,6 +115,29 @@ TEST_F(BibleCtlFolders, DriveLettersThatDoNotExistLeaveThePath)
     EXPECT_EQ(CDPathPrefix(), ":/Kyv/");
 }
 
+TEST_F(BibleCtlFolders, DrivesAreSearchedBToXThenZThenYNeverA)
+{
+    const auto probe = DriveExistsProbe();
+    QString tried;
+    DriveExistsProbe() = [&tried](QChar letter) {
+        tried += letter;
+        return letter == QLatin1Char('z');
+    };
+    // A folder of another computer's drive c: found on drive z: here.
+    QDir::setCurrent(root_);
+    QDir().mkpath("z:/Kyv");
+    KyvTest::WriteAll(root_ + "/z:/Kyv/User.Ini", "x");
+    EXPECT_EQ(GetPathDriveLetter("c:/Kyv/", "d:/Other/", "User.Ini"), "z:/Kyv/");
+    EXPECT_EQ(tried, "bcdefghijklmnopqrstuvwxz");
+
+    tried.clear();
+    TBibleCtl c;
+    c.GetCdPath();
+    EXPECT_EQ(tried, "bcdefghijklmnopqrstuvwxzy");
+    EXPECT_TRUE(KyvTypes::CDPath.isEmpty());
+    DriveExistsProbe() = probe;
+}
+
 TEST_F(BibleCtlFolders, DesktopFromTheCommandLine)
 {
     const struct {
