@@ -356,7 +356,8 @@ void TBibleCtl::RangeCheck(const QString &name)
     if (EntryPtr >= 0 && EntryPtr <= NextBibleControlFreeEntry && EntryPtr < Capacity())
         return;
     const TModuleHandle selected = EntryPtr;
-    FileSave(KyvTypes::UDPath);
+    if (!KyvTypes::UDPath.isEmpty())
+        FileSave(KyvTypes::UDPath);
     IOLib::Signal(QStringLiteral("Range Check Error for Property BibleCtl.") + name + QStringLiteral(" ModuleHandle: ")
                + QString::number(selected));
 }

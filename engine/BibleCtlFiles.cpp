@@ -291,10 +291,11 @@ bool TBibleCtl::FileSaveBibleControl(const QString &path, QStringList &listing)
     return false;
 }
 
-bool TBibleCtl::FileSave(const QString &path)
+bool TBibleCtl::FileSave(const QString &folder)
 {
     if (!ChangeFlg)
         return true;
+    const QString path = WinSys::MakePath(folder);
     QStringList listing;
     if (!FileSaveBibleControl(path, listing))
         return false;
@@ -381,8 +382,9 @@ void TBibleCtl::CleanLoadedEntries()
     }
 }
 
-void TBibleCtl::FileLoad(const QString &path)
+void TBibleCtl::FileLoad(const QString &folder)
 {
+    const QString path = WinSys::MakePath(folder);
     RestoreInterruptedSave(path);
     InitialBibleCtl();
     LoadEntries(path);
