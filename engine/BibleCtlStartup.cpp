@@ -18,6 +18,7 @@
 #include "core/WinSysNames.h"
 #include "engine/CatalogueStandIns.h"
 
+#include "core/Paths.h"
 #include "core/Services.h"
 
 #include <QDir>
@@ -140,7 +141,7 @@ QString BibleFil::GetUDPath(const QString &programFolder)
     // The per-user data folder of the program under the XDG data home.
     QString folder = WinSys::MakePath(base + QStringLiteral("Valdrune"));
     folder = GetPathDriveLetter(folder, programFolder, QStringLiteral("User.Ini"));
-    return WinSys::MakePath(SI::GetUserPath(folder));
+    return WinSys::MakePath(Paths::GetUserPath(folder));
 }
 
 QString BibleFil::GetSDPath()
@@ -156,7 +157,7 @@ QString BibleFil::GetSDPath()
     if (!programFolder.isEmpty() && IOLib::Directory_Exists(portable))
         return portable;
     const QString common = WinSys::MakePath(SI::WindowsCommonDataFilesDirectory() + QStringLiteral("Valdrune"));
-    return WinSys::MakePath(SI::GetPublicPath(common));
+    return WinSys::MakePath(Paths::GetPublicPath(common));
 }
 
 void BibleFil::InitialBibleCtl()
@@ -204,7 +205,7 @@ void TBibleCtl::GetHDPath()
     program = GetPathDriveLetter(program, program, SI::ProgramFileName());
     KyvTypes::HDPath = program;
     SetCurrentFolder(program);
-    SI::LoadConfigurationPaths(program);
+    Paths::LoadConfigurationPaths(program);
 
     KyvTypes::UDPath = GetUDPath(program);
     // The log and the catalogue live here; a new user has no such folder yet.

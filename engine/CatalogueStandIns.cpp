@@ -2,11 +2,9 @@
 
 #include "core/KyvTypes.h"
 #include "core/Services.h"
-#include "core/StrngLstFiles.h"
 #include "core/UniCode.h"
 #include "core/WinSysNames.h"
 #include "platform/SpecialFolders.h"
-#include "platform/StringList.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,7 +15,6 @@ namespace CatalogueStandIns {
 namespace {
 
 struct TState {
-    QStringList PathsIni;
     bool ArgumentsSet = false;
     QStringList Arguments;
     bool ScanForKyvCD = true;
@@ -52,43 +49,6 @@ QByteArray UnicodeToAnsiBytes(const QString &text)
 QString AnsiBytesToUnicode(const QByteArray &bytes)
 {
     return UniCode::ExtendedAnsiToUnicode(QString::fromLatin1(bytes));
-}
-
-// ---- paths file
-
-bool LoadConfigurationPaths(const QString &folder)
-{
-    State().PathsIni.clear();
-    TStringList lines;
-    if (!StrngLst::LoadFromFile(lines, WinSys::PathCombine(folder, QStringLiteral("Paths.Ini"))))
-        return false;
-    for (int i = 0; i < lines.Count(); ++i)
-        State().PathsIni << lines[i];
-    return true;
-}
-
-static QString ReadConfiguration(const QString &key, const QString &defaultValue)
-{
-    for (const QString &line : std::as_const(State().PathsIni))
-        if (line.startsWith(key))
-            return line.mid(key.size());
-    return defaultValue;
-}
-
-static QString UserName()
-{
-    const QString name = qEnvironmentVariable("USER");
-    return name.isEmpty() ? QStringLiteral("User") : name;
-}
-
-QString GetUserPath(const QString &defaultPath)
-{
-    return ReadConfiguration(QStringLiteral("User_") + UserName() + QLatin1Char('='), defaultPath);
-}
-
-QString GetPublicPath(const QString &defaultPath)
-{
-    return ReadConfiguration(QStringLiteral("Public="), defaultPath);
 }
 
 // ---- operating system

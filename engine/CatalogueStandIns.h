@@ -1,7 +1,7 @@
 #pragma once
 // Stand-ins for what the module catalogue needs of units that are not built
-// yet (the paths file, the screen-recorder mode, the user configuration's
-// registry section), plus the command line and program file that start-up
+// yet (the screen-recorder filter, the user configuration's registry
+// section, the system's shared data folder), plus the command line and program file that start-up
 // reads, which tests set.
 //
 // The catalogue reaches them only through namespace CatalogueStandIns, so the
@@ -21,12 +21,6 @@ namespace CatalogueStandIns {
 // The one-byte (extended ANSI) form of a text and back.
 QByteArray UnicodeToAnsiBytes(const QString &text);
 QString AnsiBytesToUnicode(const QByteArray &bytes);
-
-// ---- paths file ("Paths.Ini" in the program folder)
-
-bool LoadConfigurationPaths(const QString &folder);
-QString GetUserPath(const QString &defaultPath);
-QString GetPublicPath(const QString &defaultPath);
 
 // ---- operating system
 

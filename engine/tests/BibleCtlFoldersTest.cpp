@@ -1,6 +1,7 @@
 // Module folders, root tokens, the program disc and the catalogue start-up.
 #include "engine/tests/CatalogueFixture.h"
 
+#include "core/Paths.h"
 #include "core/Services.h"
 
 using namespace BibleFil;
@@ -267,9 +268,8 @@ TEST_F(BibleCtlStartup, PortableDataBesideTheProgram)
 TEST_F(BibleCtlStartup, PathsFileOverridesTheUserFolder)
 {
     const QString elsewhere = Folder("Elsewhere");
-    const QString user = QString::fromLocal8Bit(qgetenv("USER")).isEmpty() ? "User" : qEnvironmentVariable("USER");
     KyvTest::WriteAll(programFolder_ + "Paths.Ini",
-                      ("User_" + user + "=" + elsewhere + "\r\nPublic=" + root_ + "/Public/\r\n").toUtf8());
+                      (Paths::GetUserKey() + elsewhere + "\r\n" + Paths::GetPublicKey() + root_ + "/Public/\r\n").toUtf8());
     InitialBibleCtl();
     EXPECT_EQ(KyvTypes::UDPath, elsewhere);
     EXPECT_EQ(KyvTypes::SDPath, root_ + "/Public/");
