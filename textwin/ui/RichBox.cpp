@@ -90,7 +90,7 @@ void TRichBox::DestroyControl()
     FLines.clear();
     if (FTokenControl.capacity() > 0 && TokenTablePool().size() < 4)
         TokenTablePool().push_back(std::move(FTokenControl));
-    FTokenControl = std::vector<TTokenControl>();
+    FTokenControl = TTokenTable();
     FTokenCapacity = 0;
     High_TokenControl = -1;
     FLineControl.clear();

@@ -10,6 +10,7 @@
 // RichBoxPaint.cpp, RichBoxScroll.cpp, RichBoxDump.cpp.
 #include "textwin/PrntRTF.h"
 #include "textwin/RichBoxTypes.h"
+#include "textwin/ui/LargeTableAllocator.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -227,7 +228,8 @@ private:
     void EndOfParagraph(int row, const QString &piece);
     void LineControlNewLinePtrs();
     void ReserveTokens(int expected);
-    static std::vector<std::vector<TTokenControl>> &TokenTablePool();
+    using TTokenTable = std::vector<TTokenControl, TLargeTableAllocator<TTokenControl>>;
+    static std::vector<TTokenTable> &TokenTablePool();
     void SetTextOverride(int token, const QString &text);
     TFontCache &FontCacheFor(int handle);
     int MeasureWidth(TFontCache &cache, const QString &text);
@@ -276,7 +278,7 @@ private:
     // tables
     // Holds exactly the tokens made (High_TokenControl + 1); its capacity
     // grows by doubling and is only touched as tokens are made.
-    std::vector<TTokenControl> FTokenControl;
+    TTokenTable FTokenControl;
     int FTokenCapacity = 0;
     int High_TokenControl = -1;
     QHash<int, QString> FTokenTextOverride;   // tokens whose text is not their row slice

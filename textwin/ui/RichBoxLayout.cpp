@@ -188,9 +188,9 @@ void TRichBox::LineControlInitial(bool noScrollBar)
 
 // Token tables of destroyed boxes, kept for the next box: their memory is
 // already in use, which makes a new window's first layout cheaper.
-std::vector<std::vector<TTokenControl>> &TRichBox::TokenTablePool()
+std::vector<TRichBox::TTokenTable> &TRichBox::TokenTablePool()
 {
-    static std::vector<std::vector<TTokenControl>> pool;
+    static std::vector<TTokenTable> pool;
     return pool;
 }
 
