@@ -1,6 +1,7 @@
 #include "textwin/TextWinStandIns.h"
 
 #include "core/IOLibSignal.h"
+#include "core/UniCodeMarkup.h"
 #include "core/debug.h"
 #include "platform/Dialogs.h"
 
@@ -76,52 +77,15 @@ void MessageBox(const QString &text, const QString &caption)
         Services().MessageBox(text, caption);
 }
 
-QString ConvertUniCodeRTFToString(const QString &s)
-{
-    static const QString literal = QStringLiteral("!!\\u0");
-    static const QString placeholder(4, QChar(0xFFFF));
-    QString text = s;
-    text.replace(literal, placeholder);
-    qsizetype at;
-    while ((at = text.indexOf(QStringLiteral("\\u0"))) >= 0) {
-        const QString ten = text.mid(at, 10);
-        bool ok = false;
-        const int code = ten.mid(3, 5).trimmed().toInt(&ok);
-        QChar c = QChar(u'?');
-        if (!ok || code < 0 || code > 0xFFFF)
-            SignalContinue("Unicode.ConvertUniCodeRTFToString Invalid Encoding <" + ten + ">  for <" + s + ">");
-        else
-            c = QChar(code);
-        text[at] = c;
-        text.remove(at + 1, 9);
-    }
-    text.replace(placeholder, literal);
-    return text;
-}
+QString ConvertUniCodeRTFToString(const QString &s) { return UniCode::ConvertUniCodeRTFToString(s); }
 
 void ConvertUniCodeRTFToStrings(QStringList &lines)
 {
     for (QString &line : lines)
-        line = ConvertUniCodeRTFToString(line);
+        line = UniCode::ConvertUniCodeRTFToString(line);
 }
 
-QString ConvertStringToUniCodeRTF(const QString &s)
-{
-    bool wide = false;
-    for (QChar c : s)
-        wide = wide || c.unicode() > 127;
-    if (!wide)
-        return s;
-    QString out;
-    out.reserve(s.size() * 2);
-    for (QChar c : s) {
-        if (c.unicode() < 128)
-            out += c;
-        else
-            out += QStringLiteral("\\u0%1  ").arg(int(c.unicode()), 5, 10, QChar(u'0'));
-    }
-    return out;
-}
+QString ConvertStringToUniCodeRTF(const QString &s) { return UniCode::ConvertStringToUniCodeRTF(s); }
 
 bool IsUnicodeHebrew(QChar c)
 {

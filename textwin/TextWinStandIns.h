@@ -65,8 +65,7 @@ void MessageBox(const QString &text, const QString &caption);
 
 // ---- Text helpers of the core services -------------------------------------
 
-// "\u0" + five decimal digits + two blanks becomes that character; "!!\u0" is
-// left alone; a malformed number becomes "?" and is reported.
+// The program's Unicode escapes of RTF (core's UniCode routines), for lists.
 QString ConvertUniCodeRTFToString(const QString &s);
 void ConvertUniCodeRTFToStrings(QStringList &lines);
 // Every character from 128 up as "\u0" + five digits + two blanks.
