@@ -7,6 +7,8 @@
 
 #include <QFile>
 
+#include <vector>
+
 namespace UniCode {
 
 namespace {
@@ -87,20 +89,39 @@ QString FromUtf16(const char16_t *s)
     return QString::fromUtf16(s);
 }
 
+struct CompiledReplacement {
+    QString from;
+    QString to;
+    QString escapedFrom; // "!!" + from
+};
+
+const std::vector<CompiledReplacement> &Typography()
+{
+    static const std::vector<CompiledReplacement> compiled = [] {
+        std::vector<CompiledReplacement> list;
+        for (const Replacement &r : kTypography) {
+            const QString from = FromUtf16(r.from);
+            list.push_back({from, FromUtf16(r.to), QStringLiteral("!!") + from});
+        }
+        return list;
+    }();
+    return compiled;
+}
+
 void ApplyTypography(QString &text)
 {
     const QChar escapeHolder(0x0005);
-    const QString escape = QStringLiteral("!!");
-    const bool hasEscapes = text.contains(escape);
-    for (const Replacement &r : kTypography) {
-        const QString from = FromUtf16(r.from);
+    const bool hasEscapes = text.contains(QStringLiteral("!!"));
+    for (const CompiledReplacement &r : Typography()) {
+        if (!text.contains(r.from))
+            continue;
         if (hasEscapes) {
             // "!!" before a search text keeps it literal for this replacement.
-            text.replace(escape + from, escapeHolder);
-            text.replace(from, FromUtf16(r.to));
-            text.replace(escapeHolder, escape + from);
+            text.replace(r.escapedFrom, escapeHolder);
+            text.replace(r.from, r.to);
+            text.replace(escapeHolder, r.escapedFrom);
         } else {
-            text.replace(from, FromUtf16(r.to));
+            text.replace(r.from, r.to);
         }
     }
 }
