@@ -112,6 +112,25 @@ QString ErrMsgRtn(int Id, const QString &Arg, bool LogIt = true, bool ShowIt = t
 QString QueryMessageText(int Id, const QString &Arg);
 bool QueryMessage(int Id, const QString &Arg = QString(), int HelpId = 0);
 
+// ---- help topics -----------------------------------------------------------
+
+// Chooses the help file of the interface language ("Help" + code + ".Chm" in
+// the program folder, else "HelpEng.Chm"); none under the compatibility layer.
+void SetUpSystemHelpPath();
+QString SystemHelpFile();
+// The help file's date as text, for the about box.
+QString HelpFileDate();
+// The base address of the web help pages (line 4 of message Control).
+void SetWebHelpBase(const QString &Address);
+QString WebHelpBase();
+// Opens help topic HelpId of HelpFile (the system help file when empty), or
+// its web page; the first call asks once whether to use the web pages.
+void TB_Help(int HelpId, const QString &HelpFile = QString());
+// Writes the topic header file "Kyv.H" into the user data folder.
+bool UpdateKyvHpj();
+// Back to the start: ask about web help again, no help file.
+void ResetHelp();
+
 // Puts the routines of this unit into the start-up and error hooks.
 void InstallServiceHooks();
 

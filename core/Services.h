@@ -390,6 +390,8 @@ struct TInstall {
     THook<bool(const QString &Path, bool IsProgramFile)> CheckPrerequisites;
     THook<void(const QString &Caller)> InitialWine{"Wine.InitialWine"};
     BoolHook IsWine{"Wine.IsWine"};
+    // The program is running as its own installer.
+    BoolHook SetupInProgress{"SetUp.InProgress"};
     BoolHook DoSetup{"SetUp.DoSetup"};
     VoidHook ExecModuleBackups{"UserBackup.ExecModuleBackups"};
     TInstall();

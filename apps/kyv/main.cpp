@@ -11,9 +11,9 @@
 #include "core/WinSysLog.h"
 #include "core/ui/MdiFormStandIn.h"
 #include "engine/BibleFil.h"
+#include "core/ui/MessageDialog.h"
 #include "platform/Dialogs.h"
 #include "platform/Termination.h"
-#include "platform/ui/WidgetDialogs.h"
 
 #include <QApplication>
 
@@ -48,7 +48,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsSet("KYV_DIALOG_ANSWERS"))
         dialogs = std::make_unique<TLoggedScriptedDialogs>(qEnvironmentVariable("KYV_DIALOG_ANSWERS"));
     else
-        dialogs = std::make_unique<Platform::TWidgetDialogs>();
+        dialogs = std::make_unique<TMessageDialogService>();
     Platform::SetDialogService(dialogs.get());
     GuiServices::InstallGuiServices();
     Msgs::InstallServiceHooks();

@@ -8,13 +8,6 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
-#include <ostream>
-
-// Test failures show texts as text.
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace MsgsTest {
 

@@ -1,0 +1,201 @@
+// The message dialog as a widget, offscreen.
+#include "core/Language.h"
+#include "core/MDialog.h"
+#include "core/Msgs.h"
+#include "core/tests/MessageFileFixture.h"
+#include "core/ui/MessageDialog.h"
+#include "platform/Launcher.h"
+#include "testing/TestSupport.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QKeyEvent>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+Platform::TDialogRequest Request(const QString &text, MDialog::TMsgDlgType type, MDialog::TMsgDlgButtons buttons,
+                                 int helpId = 0)
+{
+    return MDialog::MessageDialogRequest(text, "Caption", helpId, type, buttons);
+}
+
+// A text whose measure (twice its width) lies between one and two widths of
+// the text area.
+QString TextOfMeasureBetweenOneAndTwoAreas(const QLabel &label)
+{
+    QString text;
+    while (label.fontMetrics().horizontalAdvance(text) * 2 < 800)
+        text += QLatin1Char('x');
+    return text;
+}
+
+class MessageDialogWidget : public ::testing::Test {
+protected:
+    void SetUp() override { env = std::make_unique<MsgsTest::TMsgsEnvironment>(KyvTest::ScratchDir("dialog") + "/"); }
+    void TearDown() override { env.reset(); }
+    std::unique_ptr<MsgsTest::TMsgsEnvironment> env;
+};
+
+void PressKey(QWidget *widget, Qt::Key key)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+}
+
+// Presses Key in the next modal dialog once it is shown.
+void PressInNextDialog(Qt::Key key)
+{
+    QTimer::singleShot(0, [key] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        PressKey(dialog, key);
+    });
+}
+
+} // namespace
+
+TEST_F(MessageDialogWidget, OneLineTextGetsTwoLines)
+{
+    TMessageDialog dialog;
+    dialog.FormInit(Request("Short.", MDialog::mtInformation, {MDialog::mbOK}));
+    EXPECT_EQ(dialog.FormText->height(), 40);
+    EXPECT_EQ(dialog.FormText->width(), 557);
+    EXPECT_EQ(dialog.height(), 111);
+    EXPECT_EQ(dialog.CmdOK->y(), 75);
+}
+
+TEST_F(MessageDialogWidget, LongerTextGetsThreeLinesAndATallerForm)
+{
+    TMessageDialog dialog;
+    const QString text = TextOfMeasureBetweenOneAndTwoAreas(*dialog.FormText);
+    dialog.FormInit(Request(text, MDialog::mtInformation, {MDialog::mbOK}));
+    EXPECT_EQ(dialog.FormText->height(), 60);
+    EXPECT_EQ(dialog.height(), 131);
+    EXPECT_EQ(dialog.CmdOK->y(), 95);
+}
+
+TEST_F(MessageDialogWidget, QuestionWithoutHelpShowsTwoButtonsAtTheRight)
+{
+    TMessageDialog dialog;
+    dialog.FormInit(Request("Sure?", MDialog::mtConfirmation, {MDialog::mbOK}));
+    EXPECT_EQ(dialog.CmdOK->x(), 450);
+    EXPECT_EQ(dialog.CmdNo->x(), 540);
+    EXPECT_FALSE(dialog.CmdHelp->isEnabled());
+    EXPECT_TRUE(dialog.CmdHelp->isHidden());
+    EXPECT_FALSE(dialog.CmdNo->isHidden());
+    EXPECT_EQ(dialog.CmdOK->text(), "OK");
+    EXPECT_EQ(dialog.CmdNo->text(), "No");
+}
+
+TEST_F(MessageDialogWidget, QuestionWithHelpShowsThreeButtons)
+{
+    TMessageDialog dialog;
+    dialog.FormInit(Request("Sure?", MDialog::mtConfirmation, {MDialog::mbOK}, Msgs::HelpResetProgram));
+    EXPECT_EQ(dialog.CmdOK->x(), 360);
+    EXPECT_EQ(dialog.CmdNo->x(), 450);
+    EXPECT_EQ(dialog.CmdHelp->x(), 540);
+    EXPECT_TRUE(dialog.CmdHelp->isEnabled());
+    EXPECT_EQ(dialog.HelpID, Msgs::HelpResetProgram);
+}
+
+TEST_F(MessageDialogWidget, InformationBoxShowsOneButtonAtTheRight)
+{
+    TMessageDialog dialog;
+    dialog.FormInit(Request("Done.", MDialog::mtInformation, {MDialog::mbOK}));
+    EXPECT_EQ(dialog.CmdOK->x(), 540);
+    EXPECT_TRUE(dialog.CmdNo->isHidden());
+    EXPECT_TRUE(dialog.CmdHelp->isHidden());
+    EXPECT_TRUE(dialog.windowTitle().startsWith("Caption StartupLog: <"));
+    EXPECT_TRUE(dialog.windowFlags() & Qt::WindowStaysOnTopHint);
+}
+
+TEST_F(MessageDialogWidget, CaptionsComeFromTheMainWindow)
+{
+    MsgsTest::TTestMainForm mainForm;
+    mainForm.CmdOKCaption = "&Yes please";
+    mainForm.CmdCancelCaption = "&Never mind";
+    TMessageDialog dialog;
+    dialog.FormInit(Request("Go?", MDialog::mtConfirmation, {MDialog::mbOK, MDialog::mbCancel}));
+    EXPECT_EQ(dialog.CmdOK->text(), "&Yes please");
+    EXPECT_EQ(dialog.CmdNo->text(), "&Never mind");
+    EXPECT_EQ(dialog.CmdHelp->text(), "Help");
+}
+
+TEST_F(MessageDialogWidget, CancelCaptionWithoutMainWindowIsTheInstallationText)
+{
+    Language::InstallMessages()[4] = "Abbrechen";
+    TMessageDialog dialog;
+    dialog.FormInit(Request("Go?", MDialog::mtConfirmation, {MDialog::mbOK, MDialog::mbCancel}));
+    EXPECT_EQ(dialog.CmdNo->text(), "Abbrechen");
+}
+
+TEST_F(MessageDialogWidget, KeysPressTheButtons)
+{
+    TMessageDialogService service;
+    Platform::SetDialogService(&service);
+    struct Case {
+        MDialog::TMsgDlgType type;
+        Qt::Key key;
+        int result;
+    };
+    const Case cases[] = {
+        {MDialog::mtConfirmation, Qt::Key_Return, MDialog::mrYes},
+        {MDialog::mtConfirmation, Qt::Key_Escape, MDialog::mrNo},
+        {MDialog::mtInformation, Qt::Key_Escape, MDialog::mrYes},
+        {MDialog::mtError, Qt::Key_Enter, MDialog::mrYes},
+    };
+    for (const Case &c : cases) {
+        PressInNextDialog(c.key);
+        EXPECT_EQ(MDialog::MessageDialogRtn("Text", "Caption", 0, c.type, {MDialog::mbOK}), c.result)
+            << int(c.type) << " " << c.key;
+    }
+    Platform::SetDialogService(nullptr);
+}
+
+TEST_F(MessageDialogWidget, QueryAnsweredWithEscapeIsFalse)
+{
+    TMessageDialogService service;
+    Platform::SetDialogService(&service);
+    PressInNextDialog(Qt::Key_Escape);
+    EXPECT_FALSE(Msgs::QueryMessage(Msgs::QueryClearData));
+    PressInNextDialog(Qt::Key_Return);
+    EXPECT_TRUE(Msgs::QueryMessage(Msgs::QueryClearData));
+    Platform::SetDialogService(nullptr);
+}
+
+TEST_F(MessageDialogWidget, F1OpensTheHelpTopic)
+{
+    QStringList launched;
+    Platform::SetProgramLauncher([&](const QString &program, const QStringList &arguments) {
+        launched.append(program + " " + arguments.join(' '));
+        return true;
+    });
+    Msgs::ResetHelp();
+    Msgs::SetWebHelpBase("https://help.example.org/");
+    env->Dialogs().Queue(Platform::dbOK); // use the web pages
+    TMessageDialog dialog;
+    dialog.FormInit(Request("Sure?", MDialog::mtConfirmation, {MDialog::mbOK}, Msgs::HelpResetProgram));
+    PressKey(&dialog, Qt::Key_F1);
+    ASSERT_EQ(launched.size(), 1);
+    EXPECT_EQ(launched.first(), "xdg-open https://help.example.org/source/html/helpresetprogram.htm");
+    Platform::SetProgramLauncher(nullptr);
+    Msgs::ResetHelp();
+}
+
+TEST_F(MessageDialogWidget, ServiceAnswersWithTheRequestsButtons)
+{
+    TMessageDialogService service;
+    Platform::TDialogRequest yesNo;
+    yesNo.Kind = Platform::TDialogKind::MessageBox;
+    yesNo.Type = Platform::TDialogType::Confirmation;
+    yesNo.Text = "Shut down this copy?";
+    yesNo.Buttons = Platform::dbYes | Platform::dbNo;
+    PressInNextDialog(Qt::Key_Return);
+    EXPECT_EQ(service.Show(yesNo), Platform::dbYes);
+    PressInNextDialog(Qt::Key_Escape);
+    EXPECT_EQ(service.Show(yesNo), Platform::dbNo);
+}

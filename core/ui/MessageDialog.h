@@ -1,0 +1,55 @@
+#pragma once
+// The program's own message dialog (TMessageDialog) and the widget form of
+// the dialog service that shows every message dialog and message box in it.
+// The dialog sizes itself to its text, takes its button captions from the
+// message file, names the start-up log in its caption and stays on top.
+#include "platform/Dialogs.h"
+
+#include <QDialog>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+class QTimer;
+
+class TMessageDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TMessageDialog(QWidget *parent = nullptr);
+    ~TMessageDialog() override;
+
+    // Lays the dialog out for Text and the request's kind and buttons.
+    void FormInit(const Platform::TDialogRequest &Request);
+
+    // The modal result of the button pressed (6 first, 7 second, 2 none).
+    int ModalResultOfButtons() const { return modalResult_; }
+
+    QFrame *Panel1 = nullptr;
+    QLabel *Image = nullptr;
+    QLabel *FormText = nullptr;
+    QPushButton *CmdOK = nullptr;
+    QPushButton *CmdNo = nullptr;
+    QPushButton *CmdHelp = nullptr;
+    QTimer *BringToFrontTimer = nullptr;
+    int HelpID = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void CmdOKClick();
+    void CmdNoClick();
+    void CmdHelpClick();
+    void BringToFrontTimerTimer();
+
+    int modalResult_ = 2;
+};
+
+// Shows message dialogs and message boxes in TMessageDialog; the system's
+// own error box stays with the plain widget form.
+class TMessageDialogService : public Platform::TDialogService {
+public:
+    Platform::TDialogButton Show(const Platform::TDialogRequest &request) override;
+};
