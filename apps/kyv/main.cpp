@@ -6,12 +6,14 @@
 #include "core/Initial.h"
 #include "core/MainForm.h"
 #include "core/Msgs.h"
+#include "core/Strtstat.h"
 #include "core/multinst.h"
 #include "core/ui/GuiServices.h"
 #include "core/WinSysLog.h"
 #include "core/ui/MdiFormStandIn.h"
 #include "engine/BibleFil.h"
 #include "core/ui/MessageDialog.h"
+#include "core/ui/StartupStatus.h"
 #include "platform/Dialogs.h"
 #include "platform/Termination.h"
 
@@ -53,6 +55,8 @@ int main(int argc, char **argv)
     GuiServices::InstallGuiServices();
     Msgs::InstallServiceHooks();
     BibleFil::InstallServiceHooks();
+    Strtstat::InstallServiceHooks();
+    StartupStatusUi::InstallView();
 
     std::unique_ptr<TMdiForm> mainForm;
     Platform::InstallTerminationHandler([&mainForm] {

@@ -5,6 +5,7 @@
 #include "core/WinSysCalls.h"
 #include "core/WinSysLog.h"
 #include "core/WinSysMessages.h"
+#include "core/ui/ShellStartupStandIn.h"
 
 #include <QCloseEvent>
 #include <QTimer>
@@ -61,6 +62,7 @@ bool TMdiForm::event(QEvent *event)
     if (event->type() == Platform::TMessageEvent::MessageType()) {
         auto *message = static_cast<Platform::TMessageEvent *>(event);
         if (message->Msg == WinSys::CM_Initialization) {
+            ShellStartupStandIn::RunMessageStartup(*this);
             FormShowExitCompleted = true;
             WinSys::StartupLog(QStringLiteral("TMdiForm.CM_Initialization"));
         } else if (message->Msg == WinSys::CM_ShutDown) {
