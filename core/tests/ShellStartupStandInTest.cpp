@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QFile>
 #include <QMainWindow>
+#include <QPixmap>
 #include <QMenu>
 #include <QMenuBar>
 #include <gtest/gtest.h>
@@ -65,6 +66,15 @@ TEST_F(ShellStartup, EnglishTitleAndMenusFromTheShippedFiles)
     auto *about = window.findChild<QAction *>(QStringLiteral("command%1").arg(miHelpAbout));
     ASSERT_NE(about, nullptr);
     EXPECT_EQ(about->text(), "&About Valdrune");
+
+    // Pictures to look at: the window with its menu bar, and the File menu.
+    window.resize(640, 200);
+    window.show();
+    window.grab().save(KyvTest::BinaryDir() + "/kyv-main-window.png");
+    auto *file = window.findChild<QMenu *>(QStringLiteral("menu%1").arg(mimnuFile));
+    ASSERT_NE(file, nullptr);
+    file->adjustSize();
+    file->grab().save(KyvTest::BinaryDir() + "/kyv-file-menu.png");
 }
 
 TEST_F(ShellStartup, CommandEntriesSplitCaptionAndDisplayTitle)

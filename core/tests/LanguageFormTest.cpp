@@ -1,0 +1,88 @@
+// The language chooser form, offscreen.
+#include "core/KyvTypes.h"
+#include "core/Language.h"
+#include "core/tests/MessageFileFixture.h"
+#include "core/ui/LanguageForm.h"
+#include "testing/TestSupport.h"
+
+#include <QListWidget>
+#include <QPushButton>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+QStringList Block(const QString &code, const QString &version, const QString &name)
+{
+    QStringList lines = {code + " " + version + " \"" + name + "\""};
+    for (int i = 1; i <= Language::InstallMessageCount; ++i)
+        lines.append(QStringLiteral(" %1 %2 text %3").arg(i, -2).arg(code).arg(i));
+    return lines;
+}
+
+class LanguageForm : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setup = KyvTest::ScratchDir("setup") + "/";
+        program = KyvTest::ScratchDir("program") + "/";
+        env = std::make_unique<MsgsTest::TMsgsEnvironment>(program);
+        KyvTypes::SPPath = setup;
+        const QStringList lines = Block("Eng", "KJV", "English") + Block("Fra", "LSG", "Francais");
+        KyvTest::WriteAll(setup + "Install.Msg", (lines.join("\r\n") + "\r\n").toUtf8());
+    }
+    void TearDown() override
+    {
+        env.reset();
+        KyvTypes::Opt = TOpt();
+        KyvTypes::LanguageBibleVersion.clear();
+    }
+    QString setup;
+    QString program;
+    std::unique_ptr<MsgsTest::TMsgsEnvironment> env;
+};
+
+} // namespace
+
+TEST_F(LanguageForm, SingleLanguageIsNotShown)
+{
+    KyvTest::WriteAll(program + "Messages.Eng", "_Control\r\n");
+    TLanguage form;
+    EXPECT_FALSE(form.ShouldShow());
+    EXPECT_EQ(form.windowTitle(), "Langue | Taal | Tongue | Sprache");
+    ASSERT_EQ(form.Languages->count(), 1);
+    EXPECT_EQ(form.Languages->item(0)->checkState(), Qt::Checked);
+}
+
+TEST_F(LanguageForm, ChoosingAnotherLanguageAppliesItOnOk)
+{
+    KyvTest::WriteAll(program + "Messages.Eng", "_Control\r\n");
+    KyvTest::WriteAll(program + "Messages.Fra", "_Control\r\n");
+    TLanguage form;
+    ASSERT_TRUE(form.ShouldShow());
+    ASSERT_EQ(form.Languages->count(), 2);
+    // Clicking the text of an item makes it the interface language.
+    emit form.Languages->itemClicked(form.Languages->item(1));
+    EXPECT_EQ(form.Choice().ItemIndex(), 1);
+    EXPECT_EQ(form.Languages->currentRow(), 1);
+    form.CmdOK->click();
+    EXPECT_EQ(KyvTypes::Opt.Language, "Fra");
+    EXPECT_EQ(KyvTypes::LanguageBibleVersion, "LSG");
+    EXPECT_TRUE(KyvTypes::Opt.LanguageSelected);
+    EXPECT_EQ(Language::InstallMessage(1), "Fra text 1");
+}
+
+TEST_F(LanguageForm, UntickingTheInterfaceLanguageMovesIt)
+{
+    KyvTest::WriteAll(setup + "LangEng.801", "x");
+    KyvTest::WriteAll(setup + "LangFra.801", "x");
+    TLanguage form;
+    form.Languages->item(1)->setCheckState(Qt::Checked);
+    form.Languages->item(0)->setCheckState(Qt::Unchecked);
+    EXPECT_EQ(form.Choice().ItemIndex(), 1);
+    EXPECT_EQ(form.Languages->currentRow(), 1);
+    // Closing the form applies the choice as OK would.
+    form.close();
+    EXPECT_EQ(KyvTypes::Opt.Language, "Fra");
+    EXPECT_EQ(Language::ChosenLanguages().join('|'), "Fra");
+}
