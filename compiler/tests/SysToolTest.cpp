@@ -1,7 +1,11 @@
 #include "compiler/SysToolActions.h"
 #include "compiler/tests/CompilerTestSupport.h"
 
+#include "engine/BibleFil.h"
+
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
@@ -294,4 +298,44 @@ TEST(SysToolBatch, MissingBatchFileIsOneError)
     t.ControlParmsText = "batch";
     t.CmdOKClick();
     EXPECT_TRUE(scratch.logLines().contains("Batch Load Path not found: Batch.Run"));
+}
+
+TEST(SysToolBatch, UpToDateNoteSetsAreNotCompiledAgain)
+{
+    BuilderReset reset;
+    ScratchRunner scratch("uptodate");
+    recordRuns(TProgram::pgBuildNotes);
+    using BibleFil::BibleCtl;
+    BibleCtl = new TBibleCtl;
+    const QString notes = scratch.folder + "/CMT";
+    BibleCtl->AddModuleWithNoteType("CMT", NTS);
+    BibleCtl->SetModuleCode(mcNotes);
+    BibleCtl->SetModuleDBCode(dbText);
+    BibleCtl->SetModulePath(notes);
+    BibleCtl->EndAccess();
+    touch(notes + "00/v03000");
+    const QString control = scratch.folder + "/ctl";
+    touch(control + "/CMT.Def");
+    touch(control + "/Batch.Run", "CompileNotes CMT\r\nCDSummary CMT\r\n");
+    const QString dest = scratch.folder + "/out";
+    touch(dest + "/Text.Dat");
+    // The compiled text is newer than the note set's control file.
+    QFile text(dest + "/Text.Dat");
+    ASSERT_TRUE(text.open(QIODevice::ReadWrite));
+    text.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime);
+    text.close();
+
+    // Each batch line starts from the paths the main window remembers.
+    RememberedToolPaths().DestinationPath = dest;
+    RememberedToolPaths().SourcePath = scratch.folder;
+    TSystemTools &t = *scratch.runner;
+    t.FormInit(TProgram::pgCompileNotes, -1, false);
+    t.ControlPathText = control;
+    t.ControlParmsText = "batch";
+    t.CmdOKClick();
+    EXPECT_TRUE(seenRuns().isEmpty());
+    ASSERT_EQ(t.SystemLog.size(), 2);
+    EXPECT_EQ(t.SystemLog[0], "CompileNotes CMT ***Not Compiled, UpToDate already");
+    EXPECT_EQ(t.SystemLog[1], "CDSummary CMT") << "every other action always runs";
+    BibleFil::FreeBibleCtl();
 }
