@@ -4,6 +4,7 @@
 #include "compiler/BuildServices.h"
 #include "compiler/SysToolActions.h"
 #include "core/IOLibSignal.h"
+#include "core/KeyRtns.h"
 #include "core/Services.h"
 
 #include <QDateTime>
@@ -233,6 +234,12 @@ void TSystemTools::CmdOKClick()
     SysLogWrite("", miBoth);
     WorkingPathText = WorkingPathText.trimmed();
     FormattingErrors = 0;
+    if (LoadStacks) {
+        KeyRtns::KeyPush(SourcePathText, ksCtrlInput);
+        KeyRtns::KeyPush(DestinationPathText, ksCtrlOutput);
+        KeyRtns::KeyPush(ControlParmsText, ksCtrlParms);
+        KeyRtns::KeyPush(ControlPathText, ksCtrlPath);
+    }
 
     if (SysTool::ProgramInfo(functionId).checksSpace) {
         QString failure;

@@ -1,5 +1,7 @@
 #include "compiler/ui/SysToolForm.h"
 
+#include "core/ui/KeyRtnsUi.h"
+
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
@@ -97,6 +99,17 @@ void TSystemToolsForm::BuildControls()
 void TSystemToolsForm::FormInit(TProgram action, TNotePtr associatedBibleVersion, bool autoRun)
 {
     m_tools.FormInit(action, associatedBibleVersion, autoRun);
+    if (m_tools.LoadStacks) {
+        KeyRtns::KeyLoadComboBox(SourcePath, ksCtrlInput, false);
+        KeyRtns::KeyLoadComboBox(DestinationPath, ksCtrlOutput, false);
+        KeyRtns::KeyLoadComboBox(ControlParms, ksCtrlParms, false);
+        KeyRtns::KeyLoadComboBox(ControlPath, ksCtrlPath, false);
+        // The histories' newest entries are the texts the run starts from.
+        m_tools.SourcePathText = SourcePath->currentText();
+        m_tools.DestinationPathText = DestinationPath->currentText();
+        m_tools.ControlParmsText = ControlParms->currentText();
+        m_tools.ControlPathText = ControlPath->currentText();
+    }
 }
 
 void TSystemToolsForm::ReadBoxes()
