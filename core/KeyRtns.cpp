@@ -130,19 +130,35 @@ void KeyEliminateDupicateStackEntries(TStringList &strings, TKeyType kind)
             }
 }
 
-void KeySaveKeyStacks(TStringList &lines)
+namespace {
+
+template <typename Write>
+void WriteKeyStacks(Write write)
 {
-    lines.Add(kSectionHeader);
-    lines.Add(QString());
+    write(kSectionHeader);
+    write(QString());
     for (int kind = 0; kind < TKeyTypeCount; ++kind) {
         TStringList *stack = g_stacks[kind];
         if (!stack)
             continue;
         KeyEliminateDupicateStackEntries(*stack, TKeyType(kind));
         for (int i = 0; i < stack->Count(); ++i)
-            lines.Add(kEntryPrefix + QLatin1String(kCodes[kind]) + QLatin1Char(' ') + OneLine((*stack)[i]));
+            write(kEntryPrefix + QLatin1String(kCodes[kind]) + QLatin1Char(' ') + OneLine((*stack)[i]));
     }
-    lines.Add(QString());
+    write(QString());
+}
+
+} // namespace
+
+void KeySaveKeyStacks(StrngLst::TStrngLst *list)
+{
+    if (list)
+        WriteKeyStacks([list](const QString &line) { StrngLst::PutLine(line, list); });
+}
+
+void KeySaveKeyStacks(TStringList &lines)
+{
+    WriteKeyStacks([&lines](const QString &line) { lines.Add(line); });
 }
 
 int KeyLoadKeyStacks(const TStringList &lines, int index)

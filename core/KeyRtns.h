@@ -5,6 +5,7 @@
 // mappings of the text windows. Keys are the system's virtual-key codes
 // (VirtualKeys.h).
 #include "core/KyvTypes.h"
+#include "core/StrngLstLineFiles.h"
 #include "core/VirtualKeys.h"
 #include "platform/StringList.h"
 
@@ -74,7 +75,9 @@ TKeyType StrToKeyType(const QString &code);
 // Keeps the first of every set of equal entries (as the kind compares them).
 void KeyEliminateDupicateStackEntries(TStringList &strings, TKeyType kind);
 
-// Appends the "[KeyBoard Stack]" section to the lines of a desktop file.
+// Writes the "[KeyBoard Stack]" section to an open line file (the desktop
+// file being written), or appends it to a list of lines.
+void KeySaveKeyStacks(StrngLst::TStrngLst *list);
 void KeySaveKeyStacks(TStringList &lines);
 // Reads the section from the lines after Index; the index of the line after
 // the one at which it stopped.

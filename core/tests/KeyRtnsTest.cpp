@@ -105,6 +105,19 @@ TEST_F(KeyStacks, SaveAndLoadTheDesktopSection)
     EXPECT_TRUE(KeyStack(ksNil).isEmpty());
 }
 
+TEST_F(KeyStacks, SaveToADesktopLineFile)
+{
+    KeyPush(QStringLiteral("hope"), ksTopics);
+    const QString file = KyvTest::ScratchDir(QStringLiteral("keystacks")) + QStringLiteral("/Test.Usr");
+    StrngLst::TStrngLst *desktop = nullptr;
+    ASSERT_TRUE(StrngLst::OpenList(file, StrngLst::ioOutputText, desktop, StrngLst::kfPermanent));
+    StrngLst::PutLine(QStringLiteral("[Desktop]"), desktop);
+    KeySaveKeyStacks(desktop);
+    EXPECT_EQ(desktop->RecordCount, 5);
+    ASSERT_TRUE(StrngLst::CloseList(desktop));
+    EXPECT_EQ(KyvTest::ReadAll(file), QByteArray("[Desktop]\r\n[KeyBoard Stack]\r\n\r\nKeyEntry=TPC hope\r\n\r\n"));
+}
+
 TEST_F(KeyStacks, MissingDirectoryHistoriesGetTheDataFolders)
 {
     KyvTypes::SDPath = QStringLiteral("/shared/");
