@@ -1,0 +1,158 @@
+// Word codes of Text.Dat and occurrence lists of Xref.Dat.
+#include "engine/ModuleLayout.h"
+
+#include "core/asmrtns.h"
+
+namespace ModuleLayout {
+
+// ---- Text.Dat
+
+TCodeWidth CodeWidthOf(bool largeDatabase, bool mediumDatabase)
+{
+    if (largeDatabase)
+        return TCodeWidth::Large;
+    return mediumDatabase ? TCodeWidth::Medium : TCodeWidth::Normal;
+}
+
+quint32 MaxCode(TCodeWidth width)
+{
+    switch (width) {
+    case TCodeWidth::Normal: return 0x7FFF;
+    case TCodeWidth::Medium: return 0xFFFF;
+    case TCodeWidth::Large: return 0x7FFFFF;
+    }
+    return 0;
+}
+
+bool AppendTextCode(QByteArray &run, quint32 code, TCodeWidth width, QString &why)
+{
+    if (code > MaxCode(width)) {
+        why = QStringLiteral("code %1 is larger than this module's codes can be (%2)").arg(code).arg(MaxCode(width));
+        return false;
+    }
+    if (width == TCodeWidth::Medium) {
+        PutU16(run, code);
+        return true;
+    }
+    if (code < 128) {
+        PutU8(run, code);
+        return true;
+    }
+    const quint32 packed = asmrtns::Encode(code);
+    PutU8(run, packed & 0xFF);
+    PutU8(run, (packed >> 8) & 0xFF);
+    if (width == TCodeWidth::Large)
+        PutU8(run, (packed >> 16) & 0xFF);
+    return true;
+}
+
+bool DecodeTextCodes(QByteArrayView run, TCodeWidth width, QList<qint32> &codes, QString &why)
+{
+    codes.clear();
+    if (width == TCodeWidth::Medium) {
+        if (run.size() % 2 != 0) {
+            why = QStringLiteral("a run of 16-bit codes has an odd length %1").arg(run.size());
+            return false;
+        }
+        codes.reserve(run.size() / 2);
+        for (qint64 at = 0; at < run.size(); at += 2)
+            codes.append(qint32(GetU16(run, at)));
+        return true;
+    }
+    const int longSize = width == TCodeWidth::Large ? 3 : 2;
+    codes.reserve(run.size());
+    for (qint64 at = 0; at < run.size();) {
+        const quint32 first = GetU8(run, at);
+        if (first < 128) {
+            codes.append(qint32(first));
+            ++at;
+            continue;
+        }
+        if (!Fits(run, at, longSize)) {
+            why = QStringLiteral("the run ends inside a code at byte %1").arg(at);
+            return false;
+        }
+        const quint32 packed = longSize == 3 ? GetU24(run, at) : GetU16(run, at);
+        codes.append(qint32(asmrtns::Decode(packed)));
+        at += longSize;
+    }
+    return true;
+}
+
+// ---- Xref.Dat
+
+int AbsoluteCodeBytes(qint32 totalVerses) { return totalVerses < 32768 ? 2 : 3; }
+
+bool EncodeOccurrenceList(const QList<qint32> &verses, qint32 totalVerses, QByteArray &bytes, QString &why)
+{
+    bytes.clear();
+    const int codeBytes = AbsoluteCodeBytes(totalVerses);
+    const qint64 limit = codeBytes == 2 ? 0x7FFF : 0x7FFFFF;
+    qint64 previous = 0;
+    for (qsizetype i = 0; i < verses.size(); ++i) {
+        const qint64 verse = verses[i];
+        if (verse < 1 || verse > limit || (i > 0 && verse <= previous)) {
+            why = QStringLiteral("entry %1 (%2) is not a verse number above the one before it that %3 bytes hold")
+                      .arg(i + 1).arg(verse).arg(codeBytes);
+            return false;
+        }
+        const qint64 distance = verse - previous;
+        if (i > 0 && distance <= 127) {
+            PutU8(bytes, quint32(distance));
+        } else {
+            const quint32 packed = asmrtns::Encode(quint32(verse));
+            PutU8(bytes, packed & 0xFF);
+            PutU8(bytes, (packed >> 8) & 0xFF);
+            if (codeBytes == 3)
+                PutU8(bytes, (packed >> 16) & 0xFF);
+        }
+        previous = verse;
+    }
+    return true;
+}
+
+static bool DecodePlainList(QByteArrayView bytes, QList<qint32> &verses, QString &why)
+{
+    if (bytes.size() % 4 != 0) {
+        why = QStringLiteral("a plain list of %1 bytes is not a whole number of 32-bit entries").arg(bytes.size());
+        return false;
+    }
+    for (qint64 at = 0; at < bytes.size(); at += 4)
+        verses.append(qint32(GetU32(bytes, at)));
+    return true;
+}
+
+bool DecodeOccurrenceList(QByteArrayView bytes, qint32 totalVerses, QList<qint32> &verses, QString &why)
+{
+    verses.clear();
+    if (bytes.isEmpty())
+        return true;
+    if ((GetU8(bytes, 0) & 0x80) == 0)
+        return DecodePlainList(bytes, verses, why);
+    const int codeBytes = AbsoluteCodeBytes(totalVerses);
+    qint64 previous = 0;
+    for (qint64 at = 0; at < bytes.size();) {
+        const quint32 first = GetU8(bytes, at);
+        qint64 verse = 0;
+        if (first & 0x80) {
+            if (!Fits(bytes, at, codeBytes)) {
+                why = QStringLiteral("the list ends inside an entry at byte %1").arg(at);
+                return false;
+            }
+            verse = asmrtns::Decode(codeBytes == 3 ? GetU24(bytes, at) : GetU16(bytes, at));
+            at += codeBytes;
+        } else {
+            verse = previous + first;
+            ++at;
+        }
+        if (verse <= previous) {
+            why = QStringLiteral("entry %1 (%2) does not follow %3").arg(verses.size() + 1).arg(verse).arg(previous);
+            return false;
+        }
+        verses.append(qint32(verse));
+        previous = verse;
+    }
+    return true;
+}
+
+} // namespace ModuleLayout

@@ -1,0 +1,101 @@
+#include "engine/TextOpt.h"
+
+#include "core/IOLibSignal.h"
+#include "core/StrngLstFiles.h"
+#include "core/UniCode.h"
+#include "core/WinSysNames.h"
+#include "engine/BibleDat.h"
+#include "engine/BibleDatServices.h"
+
+#include <QFile>
+
+using namespace ModuleLayout;
+
+void TTextOpt::Clear()
+{
+    Count = 0;
+    Key.fill(0);
+    CaseType.fill(0);
+    Words.fill(QString());
+}
+
+bool TTextOpt::LoadCache(const QString &folder)
+{
+    Clear();
+    const QString path = WinSys::ResolveFileName(folder + TextOptFileName);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (!(owner_ && owner_->LegacyVersion))
+            IOLib::SignalContinue(QStringLiteral("Unable to Open File ") + path);
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    TTextOptImage image;
+    bool unicode = false;
+    QString why;
+    if (file.error() != QFileDevice::NoError || !DecodeTextOpt(bytes, image, unicode, why)) {
+        IOLib::SignalContinue(QStringLiteral("TextOpt:LoadCache - Damaged file ") + path + QStringLiteral(": ") + why);
+        return false;
+    }
+    if (image.Count < TextOptFirstSlot || image.Count > TextOptLastSlot)
+        return false;
+    Count = image.Count;
+    for (int slot = TextOptFirstSlot; slot <= TextOptLastSlot; ++slot) {
+        const size_t i = size_t(slot - TextOptFirstSlot);
+        Key[size_t(slot)] = image.Key[i];
+        CaseType[size_t(slot)] = image.CaseType[i];
+        Words[size_t(slot)] = UniCode::ConvertCompiledTokenToUnicode(image.Words[i]);
+    }
+    return true;
+}
+
+bool TTextOpt::SaveCache(const QString &folder) const
+{
+    TTextOptImage image;
+    image.Count = Count;
+    bool unicode = false;
+    for (int slot = TextOptFirstSlot; slot <= qMin(Count, TextOptLastSlot); ++slot) {
+        const size_t i = size_t(slot - TextOptFirstSlot);
+        image.Key[i] = Key[size_t(slot)];
+        image.CaseType[i] = CaseType[size_t(slot)];
+        image.Words[i] = Words[size_t(slot)];
+        unicode = unicode || UniCode::IsUnicode(image.Words[i]);
+    }
+    const QString path = folder + TextOptFileName;
+    if (!BibleDatServices::SaveFileAtomically(path, EncodeTextOpt(image, unicode))) {
+        IOLib::SignalContinue(QStringLiteral("Unable to Open File ") + path);
+        return false;
+    }
+    return true;
+}
+
+bool TTextOpt::FindCacheToken(qint32 wordNo, quint8 &caseType, QString &text) const
+{
+    int low = TextOptFirstSlot;
+    int high = qMin(Count, TextOptLastSlot);
+    while (low <= high) {
+        const int middle = (low + high) / 2;
+        const qint32 key = Key[size_t(middle)];
+        if (key == wordNo) {
+            caseType = CaseType[size_t(middle)];
+            text = BibleDat::TranslateLegacyTokens(Words[size_t(middle)], owner_);
+            return true;
+        }
+        if (key < wordNo)
+            low = middle + 1;
+        else
+            high = middle - 1;
+    }
+    return false;
+}
+
+bool TTextOpt::ToStrings(const QString &path) const
+{
+    TStringList lines;
+    lines.Add(QStringLiteral("Count: ") + QString::number(Count));
+    for (int slot = TextOptFirstSlot; slot <= qMin(Count, TextOptLastSlot); ++slot)
+        lines.Add(QString::number(slot) + QLatin1Char(' ') + QString::number(Key[size_t(slot)]) +
+                  (CaseType[size_t(slot)] == 1 ? QStringLiteral(" UpperCase") : QStringLiteral(" LowerCase")) +
+                  QStringLiteral(" <") + Words[size_t(slot)] + QLatin1Char('>'));
+    return StrngLst::SaveToFile(lines, path, false);
+}

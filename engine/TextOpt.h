@@ -1,0 +1,42 @@
+#pragma once
+// TTextOpt: a module's frequent-word cache ("TextOpt.Dat"). For up to 896 word
+// codes chosen by the compiler it keeps the word's text, so the verse builder
+// need not read Tokens.Dat for the commonest words. The compiler fills and
+// saves it; the engine loads it when a module opens.
+#include "engine/ModuleLayout.h"
+
+#include <QString>
+
+#include <array>
+
+class TDBControl;
+
+class TTextOpt {
+public:
+    // The version record of the module the cache belongs to (for the legacy
+    // test and the legacy-token translation); may be null.
+    explicit TTextOpt(const TDBControl *owner = nullptr) : owner_(owner) {}
+
+    // The highest slot in use (128..1023 when loaded; 0 for an empty cache).
+    qint32 Count = 0;
+    // Indexed by slot; slots below 128 are never used.
+    std::array<qint32, ModuleLayout::TextOptLastSlot + 1> Key{};
+    std::array<quint8, ModuleLayout::TextOptLastSlot + 1> CaseType{};
+    std::array<QString, ModuleLayout::TextOptLastSlot + 1> Words;
+
+    void Clear();
+    // Loads Folder + "TextOpt.Dat" (Folder ends in a separator). False when
+    // the file is missing (reported unless the module is a legacy one),
+    // damaged (reported) or its Count lies outside 128..1023.
+    bool LoadCache(const QString &folder);
+    // Writes the Unicode form when any word holds a character above 127,
+    // else the ANSI form; false (reported) when the file cannot be written.
+    bool SaveCache(const QString &folder) const;
+    // Binary search of Key[128..Count]; on a hit the slot's case byte and text.
+    bool FindCacheToken(qint32 wordNo, quint8 &caseType, QString &text) const;
+    // A text dump of the cache into Path.
+    bool ToStrings(const QString &path) const;
+
+private:
+    const TDBControl *owner_;
+};

@@ -1,0 +1,128 @@
+// The frequent-word cache: saving, loading in both forms, lookups and damage.
+#include "engine/BibleDat.h"
+#include "engine/TextOpt.h"
+#include "platform/Dialogs.h"
+#include "testing/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class TextOptTest : public ::testing::Test {
+protected:
+    QString Folder(const QString &name) { return KyvTest::ScratchDir(name) + "/"; }
+    QStringList Reported() const
+    {
+        QStringList texts;
+        for (const auto &request : dialogs->Shown())
+            texts << request.Text;
+        return texts;
+    }
+
+    static TTextOpt Sample(const QString &thirdWord)
+    {
+        TTextOpt cache;
+        cache.Count = 130;
+        cache.Key[128] = 300;
+        cache.Key[129] = 410;
+        cache.Key[130] = 999;
+        cache.CaseType[129] = 1;
+        cache.Words[128] = "and";
+        cache.Words[129] = "Jesus";
+        cache.Words[130] = thirdWord;
+        return cache;
+    }
+
+    mutable Platform::TScopedScriptedDialogs dialogs;
+};
+
+} // namespace
+
+TEST_F(TextOptTest, AnsiCacheRoundTrip)
+{
+    const QString folder = Folder("textopt-ansi");
+    ASSERT_TRUE(Sample("unto").SaveCache(folder));
+    EXPECT_EQ(KyvTest::ReadAll(folder + "TextOpt.Dat").size(), 13444);
+    TTextOpt loaded;
+    ASSERT_TRUE(loaded.LoadCache(folder));
+    EXPECT_EQ(loaded.Count, 130);
+    quint8 caseType = 9;
+    QString text;
+    ASSERT_TRUE(loaded.FindCacheToken(410, caseType, text));
+    EXPECT_EQ(caseType, 1);
+    EXPECT_EQ(text, "Jesus");
+    ASSERT_TRUE(loaded.FindCacheToken(999, caseType, text));
+    EXPECT_EQ(text, "unto");
+    EXPECT_EQ(caseType, 0);
+    EXPECT_FALSE(loaded.FindCacheToken(411, caseType, text));
+    EXPECT_FALSE(loaded.FindCacheToken(127, caseType, text));
+    EXPECT_TRUE(Reported().isEmpty());
+}
+
+TEST_F(TextOptTest, UnicodeWordMakesTheWideForm)
+{
+    const QString folder = Folder("textopt-unicode");
+    const QString logos = QStringLiteral("\u03BB\u03CC\u03B3\u03BF\u03C2");
+    ASSERT_TRUE(Sample(logos).SaveCache(folder));
+    EXPECT_EQ(KyvTest::ReadAll(folder + "TextOpt.Dat").size(), 21508);
+    TTextOpt loaded;
+    ASSERT_TRUE(loaded.LoadCache(folder));
+    quint8 caseType = 0;
+    QString text;
+    ASSERT_TRUE(loaded.FindCacheToken(999, caseType, text));
+    EXPECT_EQ(text, logos);
+    ASSERT_TRUE(loaded.FindCacheToken(300, caseType, text));
+    EXPECT_EQ(text, "and");
+}
+
+TEST_F(TextOptTest, CountOutsideTheSlotsMakesTheCacheUnusable)
+{
+    for (int count : {127, 1024}) {
+        const QString folder = Folder(QStringLiteral("textopt-count-%1").arg(count));
+        TTextOpt cache = Sample("unto");
+        cache.Count = 130;
+        ASSERT_TRUE(cache.SaveCache(folder));
+        QByteArray bytes = KyvTest::ReadAll(folder + "TextOpt.Dat");
+        ModuleLayout::SetU32(bytes, 0, quint32(count));
+        ASSERT_TRUE(KyvTest::WriteAll(folder + "TextOpt.Dat", bytes));
+        TTextOpt loaded;
+        EXPECT_FALSE(loaded.LoadCache(folder)) << count;
+        EXPECT_EQ(loaded.Count, 0);
+    }
+    EXPECT_TRUE(Reported().isEmpty());
+}
+
+TEST_F(TextOptTest, MissingFileIsReportedUnlessTheModuleIsLegacy)
+{
+    const QString folder = Folder("textopt-missing");
+    TTextOpt cache;
+    EXPECT_FALSE(cache.LoadCache(folder));
+    ASSERT_EQ(Reported().size(), 1);
+    EXPECT_EQ(Reported()[0], "Unable to Open File " + folder + "TextOpt.Dat");
+
+    TDBControl legacy;
+    legacy.LegacyVersion = true;
+    TTextOpt legacyCache(&legacy);
+    EXPECT_FALSE(legacyCache.LoadCache(folder));
+    EXPECT_EQ(Reported().size(), 1);
+}
+
+TEST_F(TextOptTest, DamagedFileIsReportedByName)
+{
+    const QString folder = Folder("textopt-damaged");
+    ASSERT_TRUE(Sample("unto").SaveCache(folder));
+    const QByteArray bytes = KyvTest::ReadAll(folder + "TextOpt.Dat");
+    ASSERT_TRUE(KyvTest::WriteAll(folder + "TextOpt.Dat", bytes.left(5000)));
+    TTextOpt loaded;
+    EXPECT_FALSE(loaded.LoadCache(folder));
+    ASSERT_EQ(Reported().size(), 1);
+    EXPECT_TRUE(Reported()[0].contains(folder + "TextOpt.Dat")) << Reported()[0].toStdString();
+}
+
+TEST_F(TextOptTest, DumpListsEverySlot)
+{
+    const QString folder = Folder("textopt-dump");
+    ASSERT_TRUE(Sample("unto").ToStrings(folder + "dump.txt"));
+    const QString text = QString::fromUtf8(KyvTest::ReadAll(folder + "dump.txt"));
+    EXPECT_EQ(text, "Count: 130\r\n128 300 LowerCase <and>\r\n129 410 UpperCase <Jesus>\r\n130 999 LowerCase <unto>\r\n");
+}
