@@ -3,6 +3,7 @@
 
 #include "core/DllMisc.h"
 #include "core/IOLibSignal.h"
+#include "core/Initial.h"
 #include "core/KyvTypes.h"
 #include "core/MainForm.h"
 #include "core/MsgsState.h"
@@ -353,8 +354,7 @@ void StripComments(QStringList &Lines)
 
 QString &ValidHotKeys()
 {
-    static QString keys;
-    return keys;
+    return Initial::ValidHotKeys;
 }
 
 void AddHotKeyToSystem(QChar Ch)

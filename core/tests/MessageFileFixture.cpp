@@ -59,7 +59,8 @@ TTestMainForm::~TTestMainForm()
 }
 
 TMsgsEnvironment::TMsgsEnvironment(const QString &folder)
-    : dialogs_(std::make_unique<Platform::TScopedScriptedDialogs>())
+    : dialogs_(std::make_unique<Platform::TScopedScriptedDialogs>()), developer_(KyvTypes::DeveloperMarkerFlg),
+      hdPath_(KyvTypes::HDPath), udPath_(KyvTypes::UDPath), spPath_(KyvTypes::SPPath)
 {
     Msgs::InitializationMsgs();
     Msgs::InstallServiceHooks();
@@ -73,10 +74,10 @@ TMsgsEnvironment::~TMsgsEnvironment()
 {
     Msgs::EndMessages();
     Language::ResetInstallMessages();
-    KyvTypes::DeveloperMarkerFlg = false;
-    KyvTypes::HDPath.clear();
-    KyvTypes::UDPath.clear();
-    KyvTypes::SPPath.clear();
+    KyvTypes::DeveloperMarkerFlg = developer_;
+    KyvTypes::HDPath = hdPath_;
+    KyvTypes::UDPath = udPath_;
+    KyvTypes::SPPath = spPath_;
     Services::Msgs.InitializationMsgs.Reset();
     Services::Msgs.EndMessages.Reset();
     Services::Msgs.CopyMessageToClipboard.Reset();

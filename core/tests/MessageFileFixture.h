@@ -52,6 +52,8 @@ public:
 
 private:
     std::unique_ptr<Platform::TScopedScriptedDialogs> dialogs_;
+    bool developer_;
+    QString hdPath_, udPath_, spPath_;
 };
 
 } // namespace MsgsTest
