@@ -1,0 +1,120 @@
+#include "engine/DLLInit.h"
+
+#include "core/IOLibRecordFiles.h"
+#include "core/IOLibSignal.h"
+#include "core/WinSysNames.h"
+#include "engine/DLLVrsn.h"
+
+namespace DLLInit {
+
+TRef CurrentRef;
+TNotes Notes;
+TSearch Search;
+TWordWheel WordWheel;
+TTextArea TextArea;
+QString SearchHitText;
+std::unique_ptr<TVerseList> ListArea;
+QByteArray WorkBuffer;
+QByteArray ParagraphMap;
+QByteArray StrongsFlags;
+
+void InitialDLLInit() { Initial(); }
+
+void Initial()
+{
+    DLLVrsn::MdsPtr = DLLVrsn::MDSCreate(0);
+    CurrentRef = {};
+    DLLVrsn::CurrentWord = {};
+    Notes = {};
+    Search = {};
+    WordWheel = {};
+    TextArea = {};
+    SearchHitText.clear();
+    TextArea.verse_data = QList<qint32>(VerseArraySize, 0);
+    TextArea.Markers = QByteArray(VerseArraySize, '\0');
+    ListArea = std::make_unique<TVerseList>();
+    StrongsFlags = QByteArray(StrongsFlagTableSize, '\0');
+    WorkBuffer = QByteArray(WorkBufferSize, '\0');
+    ParagraphMap.clear();
+    Search.markflg = true;
+    ListInit();
+    Search.search_word.clear();
+}
+
+void FreeWorkAreas()
+{
+    ListArea.reset();
+    Search.listptr = nullptr;
+    WorkBuffer = QByteArray();
+    ParagraphMap = QByteArray();
+    StrongsFlags = QByteArray();
+    TextArea.verse_data = QList<qint32>();
+    TextArea.Markers = QByteArray();
+}
+
+void ListInit()
+{
+    if (!ListArea)
+        ListArea = std::make_unique<TVerseList>();
+    Search.listptr = ListArea.get();
+    Search.maxlist = TVerseListSize - 1;
+    TVerseList &list = *ListArea;
+    list[0] = -1;
+    Search.operator_ = SearchNil;
+    Search.head = nullptr;
+    Search.q = nullptr;
+    for (int i = 1; i < TVerseListSize; ++i)
+        list[size_t(i)] = 0x7F7F;
+    MarkRst();
+    Search.listcnt = 0;
+    DLLVrsn::CurrentWord = {};
+}
+
+void MarkSet(int position)
+{
+    if (position < 0 || position >= TextArea.Markers.size())
+        IOLib::Signal(QStringLiteral("DLLInit:MarkSet - Range check error ") + QString::number(position));
+    TextArea.Markers[position] = 1;
+    Search.markflg = true;
+}
+
+bool MarkTst(int position)
+{
+    if (position < 0 || position >= TextArea.Markers.size())
+        IOLib::Signal(QStringLiteral("DLLInit:MarkTst - Range check error ") + QString::number(position));
+    return TextArea.Markers[position] != 0;
+}
+
+void MarkRst()
+{
+    if (Search.markflg)
+        TextArea.Markers.fill('\0');
+    Search.markflg = false;
+}
+
+void ParaMInt()
+{
+    ParagraphMap.clear();
+    const QString path = WinSys::ResolveFileName(KyvTypes::HDPath + QStringLiteral("Paragrap.Map"));
+    IOLib::TFileCB file = nullptr;
+    if (!IOLib::VBOpen(path, IOLib::TIOType::Read, file))
+        return;
+    QByteArray map(ParagraphMapSize, '\0');
+    int count = ParagraphMapSize;
+    // A short map keeps zeros past its end: those verses start no paragraph.
+    IOLib::GetRec(map.data(), count, file);
+    IOLib::VBClose(file);
+    ParagraphMap = map;
+}
+
+bool IsParagraphStart(int n)
+{
+    if (ParagraphMap.isEmpty())
+        return true;
+    if (n < 1 || n > ParagraphMapSize * 8)
+        return false;
+    const int bit = n - 1;
+    return (quint8(ParagraphMap[bit / 8]) & (0x80 >> (bit % 8))) != 0;
+}
+
+} // namespace DLLInit

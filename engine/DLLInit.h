@@ -1,0 +1,121 @@
+#pragma once
+// The engine's work areas (unit DLLInit): one program-wide set shared by every
+// reader: the reference state, the word last looked up, the note and search
+// states, the verse code and mark arrays with the token work area, the list
+// area shared by the search engine and the crush coder, the work buffer, the
+// Strong's flag table, the paragraph map, the search-hit text and the word
+// wheel. InitialDLLInit sets them up once at start-up, KyvInit loads the
+// paragraph map and KyvEnd frees them.
+#include "core/KyvTypes.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <array>
+#include <memory>
+
+// The engine's one decoded reference.
+struct TRef {
+    qint32 verse_no = 0;
+    qint32 book = 0;      // 0-based book index
+    qint32 chapter = 0;
+    qint32 verse = 0;
+    QString title;
+};
+
+struct TNoteMap;
+using TNoteMapPtr = TNoteMap *;
+
+// The engine's note-file record.
+struct TNotes {
+    qint32 NoteLow = 0;
+    qint32 NoteHigh = 0;
+    QString notekey;
+    QString notefile;
+    QList<TNoteMapPtr> notemap;
+    QString exec_path;
+};
+
+enum TOperator : quint8 { SearchNil, SearchAnd, SearchOr, SearchNot, SearchProximity };
+enum TSearchStrong : quint8 { sxNo, sxYes, sxImplied };
+
+struct TWords;
+using TWordsPtr = TWords *;
+
+// The state of the one search.
+struct TSearch {
+    qint32 maxlist = 0;
+    TOperator operator_ = SearchNil;
+    std::array<qint32, 2> range{};     // lowest and highest verse
+    bool SearchForPhrase = false;
+    bool searchopt = false;
+    qint32 span = 0;
+    qint32 srchposn = 0;
+    TWordsPtr head = nullptr;
+    TWordsPtr q = nullptr;
+    TVerseListPtr listptr = nullptr;
+    bool markflg = false;              // some verse mark is set
+    qint32 listcnt = 0;
+    TSearchStrong searchstrongs = sxNo;
+    QString search_word;
+    QString searchString;
+};
+
+// The word-wheel state (10 bytes).
+struct TWordWheel {
+    std::array<quint8, 10> Bytes{};
+};
+
+constexpr int VerseArraySize = 32768;
+constexpr int TokenWorkSize = 2048;
+
+// The verse being decoded: its word codes (element 0 the count), one mark per
+// position, and the block of Tokens.Dat last read.
+struct TTextArea {
+    QList<qint32> verse_data;
+    QByteArray Markers;
+    std::array<char, TokenWorkSize> TokenWork{};
+};
+
+constexpr int WorkBufferSize = 44001;
+constexpr int ParagraphMapSize = 3888;
+constexpr int StrongsFlagTableSize = 15010;
+
+namespace DLLInit {
+
+extern TRef CurrentRef;
+extern TNotes Notes;
+extern TSearch Search;
+extern TWordWheel WordWheel;
+extern TTextArea TextArea;
+extern QString SearchHitText;
+// The list area: 62205 32-bit values; null before start-up and after the end.
+extern std::unique_ptr<TVerseList> ListArea;
+extern QByteArray WorkBuffer;       // 44001 bytes
+extern QByteArray ParagraphMap;     // 3888 bytes, or empty when none was loaded
+extern QByteArray StrongsFlags;     // 15010 bytes
+
+// Sets up the work areas and an open-module record for catalogue handle 0,
+// which becomes the current module.
+void InitialDLLInit();
+void Initial();
+// Frees the areas (engine end): the list area, the work buffer, the
+// paragraph map, the Strong's flag table and the verse arrays.
+void FreeWorkAreas();
+
+// Resets the list area and the search state.
+void ListInit();
+
+void MarkSet(int position);
+// A position outside the array raises SystemError (range error).
+bool MarkTst(int position);
+void MarkRst();
+
+// Loads the program folder's "Paragrap.Map"; without it the map stays empty
+// and every verse starts a paragraph.
+void ParaMInt();
+// True when verse N (commentary numbering, from 1) starts a paragraph.
+bool IsParagraphStart(int n);
+
+} // namespace DLLInit

@@ -1,0 +1,157 @@
+#include "engine/DLLVrsnCheck.h"
+
+#include "engine/DLLVrsn.h"
+
+using namespace ModuleLayout;
+
+namespace DLLVrsnCheck {
+
+namespace {
+
+const TKyv &Kyv() { return DLLVrsn::MdsPtr->Kyv; }
+
+qint64 SizeOf(int n) { return Kyv().openflg[size_t(n)] ? Kyv().FileSize[size_t(n)] : 0; }
+
+// Where the last entry of a packed record ends: its base plus all 32 deltas.
+quint64 RecordEnd(QByteArrayView part, int partLength)
+{
+    quint64 end = GetU24(part, 0);
+    for (int p = 0; p < EntriesPerRecord; ++p)
+        end += PackedDelta(part, partLength, p);
+    return end;
+}
+
+bool CheckUnpacked(QByteArrayView file, int width, qint64 limit, const QString &target, QString &why)
+{
+    if (file.size() % width != 0 || file.size() < 2 * width) {
+        why = QStringLiteral("its size %1 is not a list of %2-byte offsets").arg(file.size()).arg(width);
+        return false;
+    }
+    quint32 previous = 0;
+    for (qint64 at = 0; at < file.size(); at += width) {
+        const quint32 value = width == 3 ? GetU24(file, at) : GetU32(file, at);
+        if (value < previous) {
+            why = QStringLiteral("entry %1 lies before the one ahead of it").arg(at / width + 1);
+            return false;
+        }
+        previous = value;
+    }
+    if (qint64(previous) > limit) {
+        why = QStringLiteral("its entries end at %1, past the end of %2 (%3 bytes)").arg(previous).arg(target).arg(limit);
+        return false;
+    }
+    return true;
+}
+
+bool CheckPacked(QByteArrayView file, int recordLength, int partOffset, int partLength, quint64 scale, qint64 limit,
+                 const QString &target, QString &why)
+{
+    if (!IsPackedLength(partLength)) {
+        why = QStringLiteral("unknown record length %1").arg(partLength);
+        return false;
+    }
+    if (!CheckPackedFile(file, recordLength, why))
+        return false;
+    const TPackedIndexView view{file, recordLength, partOffset, partLength};
+    for (quint32 k = 1; k <= view.DataRecords(); ++k) {
+        const quint64 end = RecordEnd(view.Part(k), partLength) * scale;
+        if (end > quint64(limit)) {
+            why = QStringLiteral("record %1 reaches %2, past the end of %3 (%4 bytes)").arg(k).arg(end).arg(target).arg(limit);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CheckTokenBlocks(QByteArrayView file, int recordLength, QString &why)
+{
+    const TKyv &kyv = Kyv();
+    const qint64 tokensSize = SizeOf(ftTokens);
+    const int charSize = DLLVrsn::MdsPtr->TextNdx->IsUnicode() ? 2 : 1;
+    const TPackedIndexView view{file, recordLength, 0, TokenPartLength};
+    for (quint32 k = 1; k <= view.DataRecords(); ++k) {
+        const QByteArrayView part = view.Part(k);
+        const qint64 base = GetU24(part, 0);
+        qint64 chars = 0;
+        for (int p = 0; p < EntriesPerRecord; ++p) {
+            const auto entry = quint8(GetU8(part, IndexBaseSize + p));
+            if (SharedOf(entry) + SuffixOf(entry) > MaxWordLength || (p == 0 && SharedOf(entry) != 0)) {
+                why = QStringLiteral("word %1 of block %2 has the impossible code %3").arg(p).arg(k).arg(entry);
+                return false;
+            }
+            chars += SuffixOf(entry);
+        }
+        const qint64 bytes = chars * charSize;
+        if (base + bytes > tokensSize) {
+            why = QStringLiteral("block %1 reaches %2, past the end of Tokens.Dat (%3 bytes)").arg(k).arg(base + bytes).arg(tokensSize);
+            return false;
+        }
+        if (kyv.tokenblksize > 0 && bytes > kyv.tokenblksize) {
+            why = QStringLiteral("block %1 holds %2 bytes, more than its token work area of %3").arg(k).arg(bytes).arg(kyv.tokenblksize);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CheckLegacyWordIndex(QByteArrayView file, QString &why)
+{
+    TXrefIndexRecord previous;
+    for (quint32 i = 0; i < quint32(file.size() / XrefIndexRecordSize); ++i) {
+        TXrefIndexRecord record;
+        if (!DecodeXrefIndexRecord(file, i, record, why))
+            return false;
+        if (record.XrefOffset < previous.XrefOffset || record.TokenOffset < previous.TokenOffset ||
+            qint64(record.XrefOffset) > SizeOf(ftXref) || qint64(record.TokenOffset) > SizeOf(ftTokens)) {
+            why = QStringLiteral("record %1 points outside Xref.Dat or Tokens.Dat").arg(i);
+            return false;
+        }
+        previous = record;
+    }
+    return true;
+}
+
+} // namespace
+
+bool CheckTextIndex(QString &why)
+{
+    const TKyv &kyv = Kyv();
+    const int length = kyv.lrecl[ftTextNdx];
+    const QByteArrayView file = DLLVrsn::FileBytes(ftTextNdx);
+    if (length == 3 || length == 4)
+        return CheckUnpacked(file, length, SizeOf(ftText), FileName(ftText), why);
+    return CheckPacked(file, length, 0, length, kyv.LargeTextFileIndex ? 2 : 1, SizeOf(ftText), FileName(ftText), why);
+}
+
+bool CheckWordIndex(QString &why)
+{
+    const TKyv &kyv = Kyv();
+    const QByteArrayView file = DLLVrsn::FileBytes(ftXrefNdx);
+    if (kyv.lrecl[ftXrefNdx] == XrefIndexRecordSize)
+        return CheckLegacyWordIndex(file, why);
+    if (kyv.xrefndxsz[0] != TokenPartLength) {
+        why = QStringLiteral("unknown record length %1 of its word part").arg(kyv.xrefndxsz[0]);
+        return false;
+    }
+    const int recordLength = kyv.lrecl[ftXrefNdx];
+    if (!CheckPacked(file, recordLength, TokenPartLength, kyv.xrefndxsz[1], 1, SizeOf(ftXref), FileName(ftXref), why))
+        return false;
+    const TPackedIndexView view{file, recordLength, 0, TokenPartLength};
+    if (quint32(kyv.indexsize) > view.Capacity()) {
+        why = QStringLiteral("its header counts %1 words, but its records hold %2").arg(kyv.indexsize).arg(view.Capacity());
+        return false;
+    }
+    return CheckTokenBlocks(file, recordLength, why);
+}
+
+bool CheckStrongsIndex(QString &why)
+{
+    const TKyv &kyv = Kyv();
+    const int length = kyv.lrecl[ftXrefNdxs];
+    const QByteArrayView file = DLLVrsn::FileBytes(ftXrefNdxs);
+    if (length == 3)
+        return CheckUnpacked(file, length, SizeOf(ftXref), FileName(ftXref), why);
+    return CheckPacked(file, length, 0, length, 1, SizeOf(ftXref), FileName(ftXref), why);
+}
+
+} // namespace DLLVrsnCheck

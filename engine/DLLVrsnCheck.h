@@ -1,0 +1,18 @@
+#pragma once
+// The checks a module's index files pass when the module is opened: every
+// offset and length they hold must lie inside the file it points into, so
+// that no later read of an open module can leave a file. Each check works on
+// the current module (after its files were opened and headers read) and
+// gives false with the reason.
+#include <QString>
+
+namespace DLLVrsnCheck {
+
+// TextNdx.Dat against Text.Dat.
+bool CheckTextIndex(QString &why);
+// XrefNdx.Dat against Tokens.Dat, Xref.Dat and the word count of its header.
+bool CheckWordIndex(QString &why);
+// XrefNdxs.Dat against Xref.Dat.
+bool CheckStrongsIndex(QString &why);
+
+} // namespace DLLVrsnCheck

@@ -1,0 +1,198 @@
+// Index entries, words and the code runs of the current module.
+#include "engine/DLLVrsn.h"
+
+#include "core/IOLibSignal.h"
+#include "core/UniCode.h"
+
+#include <algorithm>
+
+using namespace ModuleLayout;
+
+namespace DLLVrsn {
+
+namespace {
+
+TKyv &Kyv() { return MdsPtr->Kyv; }
+
+// The file whose size bounds the entries of index file F.
+int TargetOf(int f) { return f == ftTextNdx ? ftText : ftXref; }
+
+TIndexEntry LocateEntry(quint32 n, int f)
+{
+    const TKyv &kyv = Kyv();
+    const qint32 length = kyv.lrecl[size_t(f)];
+    if (length < 1 || length > 67)
+        IOLib::Signal(QStringLiteral("DLLVrsn:ReadNdx - Invalid Recsize <") + kyv.FilePath[size_t(f)] + QLatin1Char('>'));
+    TIndexEntry entry;
+    QString why;
+    if (length == 3 || length == 4) {
+        if (!UnpackedEntry(FileBytes(f), length, n, entry, why))
+            SignalDamaged(f, QStringLiteral("DLLVrsn:ReadNdx"), why);
+        return entry;
+    }
+    if (!IsPackedLength(length))
+        IOLib::Signal(QStringLiteral("DLLVrsn:ReadNdxB - Invalid Indexsize for ") + QString::number(kyv.MdsId) +
+                      QStringLiteral(" - ") + QString::number(length));
+    const TPackedIndexView view{FileBytes(f), length, 0, length};
+    if (!view.Entry(n, entry, why))
+        SignalDamaged(f, QStringLiteral("DLLVrsn:ReadNdx"), why);
+    return entry;
+}
+
+// The block of Tokens.Dat that holds the words of one XrefNdx.Dat record,
+// copied into the token work area; Bytes is what the word reader needs.
+QByteArrayView ReadTokenBlock(qint64 offset, qint64 bytes)
+{
+    const TKyv &kyv = Kyv();
+    const qint64 available = kyv.FileSize[ftTokens] - offset;
+    if (offset < 0 || available < 0)
+        SignalDamaged(ftTokens, QStringLiteral("DLLVrsn:ReadFil"),
+                      QStringLiteral("a block at %1 lies past the end").arg(offset));
+    const qint64 count = std::min({bytes, available, qint64(TokenWorkSize)});
+    auto &work = DLLInit::TextArea.TokenWork;
+    work.fill('\0');
+    DRead(ftTokens, count, work.data(), offset);
+    return QByteArrayView(work.data(), count);
+}
+
+QString ReadPackedWord(qint32 i)
+{
+    TKyv &kyv = Kyv();
+    const int recordLength = kyv.lrecl[ftXrefNdx];
+    const quint32 n = quint32(i) + 1;
+    const TPackedIndexView lists{FileBytes(ftXrefNdx), recordLength, TokenPartLength, kyv.xrefndxsz[1]};
+    TIndexEntry list;
+    QString why;
+    if (!lists.Entry(n, list, why))
+        SignalDamaged(ftXrefNdx, QStringLiteral("DLLVrsn:ReadFil"), why);
+    CurrentWord.XrefOffset = qint32(list.Offset);
+    CurrentWord.XrefLength = qint16(list.Length);
+
+    const QByteArrayView part1 = TPackedIndexView{FileBytes(ftXrefNdx), recordLength, 0, TokenPartLength}.Part(RecordOfEntry(n));
+    const int charSize = MdsPtr->TextNdx->IsUnicode() ? 2 : 1;
+    const quint32 base = GetU24(part1, 0);
+    qint64 blockBytes = kyv.tokenblksize;
+    CurrentWord.TokenBlockOffset = qint32(base);
+    if (blockBytes == 0) {
+        // Without a token work area the record itself says how long its block is.
+        const TIndexEntry own = DecodePackedEntry(part1, TokenPartLength, PositionOfEntry(n), 31);
+        CurrentWord.TokenBlockOffset = qint32(base + (own.Offset - base) * quint32(charSize));
+        blockBytes = 0;
+        for (int p = 0; p < EntriesPerRecord; ++p)
+            blockBytes += SuffixOf(quint8(GetU8(part1, IndexBaseSize + p))) * charSize;
+    }
+    const QByteArrayView block = ReadTokenBlock(base, blockBytes);
+    return MdsPtr->TextNdx->ReadToken(block, PositionOfEntry(n), part1, kyv.FilePath[ftTokens]);
+}
+
+QString ReadLegacyWord(qint32 i)
+{
+    const TKyv &kyv = Kyv();
+    TXrefIndexRecord record, next;
+    QString why;
+    if (!DecodeXrefIndexRecord(FileBytes(ftXrefNdx), quint32(i), record, why) ||
+        !DecodeXrefIndexRecord(FileBytes(ftXrefNdx), quint32(i) + 1, next, why))
+        SignalDamaged(ftXrefNdx, QStringLiteral("DLLVrsn:ReadFil"), why);
+    CurrentWord.XrefOffset = qint32(record.XrefOffset);
+    CurrentWord.XrefLength = qint16(next.XrefOffset - record.XrefOffset);
+    CurrentWord.TokenBlockOffset = qint32(record.TokenOffset);
+    const qint64 bytes = qint64(next.TokenOffset) - record.TokenOffset;
+    if (!FileFits(ftTokens, record.TokenOffset, bytes))
+        SignalDamaged(ftTokens, QStringLiteral("DLLVrsn:ReadFil"), QStringLiteral("word %1 lies past the end").arg(i));
+    const QByteArrayView chars = Slice(FileBytes(ftTokens), record.TokenOffset, bytes);
+    QString word;
+    if (MdsPtr->TextNdx->IsUnicode()) {
+        for (qint64 at = 0; at + 1 < chars.size(); at += 2)
+            word += QChar(char16_t(GetU16(chars, at)));
+        return word;
+    }
+    Q_UNUSED(kyv);
+    return UniCode::ExtendedAnsiToUnicode(QString::fromLatin1(chars.data(), chars.size()));
+}
+
+} // namespace
+
+quint32 LongType(quint32 x) { return x & 0xFFFFFF; }
+
+qint32 ReadNdx(quint32 n, int f, qint32 &offset)
+{
+    const TKyv &kyv = Kyv();
+    const TIndexEntry entry = LocateEntry(n, f);
+    const quint64 scale = f == ftTextNdx && kyv.LargeTextFileIndex ? 2 : 1;
+    if (!FileFits(TargetOf(f), qint64(entry.Offset * scale), qint64(entry.Length * scale)))
+        SignalDamaged(f, QStringLiteral("DLLVrsn:ReadNdx"),
+                      QStringLiteral("entry %1 lies outside %2").arg(n).arg(FileName(TargetOf(f))));
+    offset = qint32(entry.Offset);
+    return qint32(entry.Length);
+}
+
+void ReadFil(qint32 wordIndex)
+{
+    TKyv &kyv = Kyv();
+    if (wordIndex < 0 || wordIndex >= kyv.indexsize)
+        SignalDamaged(ftXrefNdx, QStringLiteral("DLLVrsn:ReadFil"),
+                      QStringLiteral("word %1 is not one of its %2 words").arg(wordIndex).arg(kyv.indexsize));
+    QString text = kyv.lrecl[ftXrefNdx] == XrefIndexRecordSize ? ReadLegacyWord(wordIndex) : ReadPackedWord(wordIndex);
+    const bool lower = !text.isEmpty() && UniCode::IsLower(text[0]);
+    CurrentWord.TokenLength = qint8(lower ? -text.size() : text.size());
+    if (!text.isEmpty() && !MdsPtr->Version->CaseSensitiveSearchesFlg())
+        text[0] = UniCode::ToUpper(text[0]);
+    kyv.token_no = wordIndex + 257;
+    kyv.TokenString = text;
+}
+
+QList<qint32> ReadTextCodes(quint32 n)
+{
+    const TKyv &kyv = Kyv();
+    qint32 offset = 0;
+    qint64 length = ReadNdx(n, ftTextNdx, offset);
+    qint64 start = quint32(offset);
+    if (kyv.LargeTextFileIndex) {
+        start *= 2;
+        length *= 2;
+    }
+    const QByteArray run = DRead(ftText, length, start);
+    QList<qint32> codes;
+    QString why;
+    const TDBControl &version = *MdsPtr->Version;
+    if (!DecodeTextCodes(run, CodeWidthOf(version.LargeDatabaseFlg(), version.MediumDataBaseFlg()), codes, why))
+        SignalDamaged(ftText, QStringLiteral("DLLVrsn:ReadText"), QStringLiteral("entry %1: ").arg(n) + why);
+    for (qint32 code : codes)
+        if (!IsValidTextCode(code))
+            SignalDamaged(ftText, QStringLiteral("DLLVrsn:ReadText"),
+                          QStringLiteral("entry %1 holds the code %2, which is no word of the module").arg(n).arg(code));
+    return codes;
+}
+
+bool IsValidTextCode(qint32 code)
+{
+    const TDBControl &version = *MdsPtr->Version;
+    if (code < 0)
+        return false;
+    if (code < HotTokenFirst || (code < 128 && code < version.HotTokensBase()))
+        return true;   // control codes
+    if (code < 128)
+        return !version.GetHotTokens(code).isEmpty();
+    if (code > 256 && code <= 256 + Kyv().indexsize)
+        return true;
+    return version.StrongsNumbersFlg() && version.StrongsBase() > 256 && code >= version.StrongsBase();
+}
+
+QList<qint32> ReadOccurrenceList(qint64 offset, qint64 length)
+{
+    if (!FileFits(ftXref, offset, length))
+        SignalDamaged(ftXref, QStringLiteral("DLLVrsn:ReadList"),
+                      QStringLiteral("a list of %1 bytes at %2 lies past the end").arg(length).arg(offset));
+    const qint32 totalVerses = MdsPtr->Version->TotalVerses();
+    QList<qint32> verses;
+    QString why;
+    if (!DecodeOccurrenceList(DRead(ftXref, length, offset), totalVerses, verses, why))
+        SignalDamaged(ftXref, QStringLiteral("DLLVrsn:ReadList"), QStringLiteral("the list at %1: ").arg(offset) + why);
+    for (qint32 verse : verses)
+        if (verse < 1 || verse > totalVerses)
+            SignalDamaged(ftXref, QStringLiteral("DLLVrsn:ReadList"),
+                          QStringLiteral("the list at %1 names %2, which is not one of the module's %3").arg(offset).arg(verse).arg(totalVerses));
+    return verses;
+}
+
+} // namespace DLLVrsn

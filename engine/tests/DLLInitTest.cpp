@@ -1,0 +1,87 @@
+// The engine's work areas: start-up, the list reset, verse marks and the paragraph map.
+#include "EngineFixture.h"
+
+#include "core/IOLibSignal.h"
+
+#include <QDir>
+
+namespace {
+
+class DLLInitTest : public EngineTest {};
+
+} // namespace
+
+TEST_F(DLLInitTest, StartUpSetsEveryArea)
+{
+    EXPECT_TRUE(DLLVrsn::MdsPtr);
+    EXPECT_EQ(DLLVrsn::MDSGetMdsID(), -1);
+    EXPECT_EQ(DLLInit::TextArea.verse_data.size(), 32768);
+    EXPECT_EQ(DLLInit::TextArea.Markers.size(), 32768);
+    ASSERT_TRUE(DLLInit::ListArea);
+    EXPECT_EQ(DLLInit::WorkBuffer.size(), 44001);
+    EXPECT_EQ(DLLInit::StrongsFlags.size(), 15010);
+    EXPECT_TRUE(DLLInit::ParagraphMap.isEmpty());
+    EXPECT_FALSE(DLLInit::Search.markflg);
+    EXPECT_TRUE(DLLInit::Search.search_word.isEmpty());
+}
+
+TEST_F(DLLInitTest, ListResetFillsTheArea)
+{
+    TVerseList &list = *DLLInit::ListArea;
+    list[0] = 5;
+    list[100] = 1;
+    DLLInit::Search.listcnt = 3;
+    DLLInit::Search.operator_ = SearchOr;
+    DLLVrsn::CurrentWord.XrefOffset = 9;
+    DLLInit::ListInit();
+    EXPECT_EQ(list[0], -1);
+    EXPECT_EQ(list[1], 0x7F7F);
+    EXPECT_EQ(list[100], 0x7F7F);
+    EXPECT_EQ(list[62204], 0x7F7F);
+    EXPECT_EQ(DLLInit::Search.maxlist, 62204);
+    EXPECT_EQ(DLLInit::Search.listptr, &list);
+    EXPECT_EQ(DLLInit::Search.listcnt, 0);
+    EXPECT_EQ(DLLInit::Search.operator_, SearchNil);
+    EXPECT_EQ(DLLVrsn::CurrentWord.XrefOffset, 0);
+}
+
+TEST_F(DLLInitTest, VerseMarks)
+{
+    DLLInit::MarkSet(7);
+    EXPECT_TRUE(DLLInit::Search.markflg);
+    EXPECT_TRUE(DLLInit::MarkTst(7));
+    EXPECT_FALSE(DLLInit::MarkTst(8));
+    DLLInit::MarkRst();
+    EXPECT_FALSE(DLLInit::MarkTst(7));
+    EXPECT_FALSE(DLLInit::Search.markflg);
+    EXPECT_THROW(DLLInit::MarkTst(32768), SystemError);
+    EXPECT_THROW(DLLInit::MarkSet(-1), SystemError);
+}
+
+TEST_F(DLLInitTest, ResetWithoutMarksLeavesTheArrayAlone)
+{
+    DLLInit::MarkSet(3);
+    DLLInit::Search.markflg = false;   // as if nothing had been marked
+    DLLInit::MarkRst();
+    EXPECT_TRUE(DLLInit::MarkTst(3));
+}
+
+TEST_F(DLLInitTest, ParagraphMapFromTheProgramFolder)
+{
+    DLLInit::ParaMInt();
+    EXPECT_TRUE(DLLInit::ParagraphMap.isEmpty());
+    EXPECT_TRUE(DLLInit::IsParagraphStart(2));   // without a map every verse starts one
+
+    QDir().mkpath(KyvTypes::HDPath);
+    QByteArray map(3888, '\0');
+    map[0] = char(0x80 | 0x01);   // verses 1 and 8
+    map[3887] = 0x01;             // verse 31104
+    ASSERT_TRUE(KyvTest::WriteAll(KyvTypes::HDPath + "Paragrap.Map", map));
+    DLLInit::ParaMInt();
+    ASSERT_EQ(DLLInit::ParagraphMap.size(), 3888);
+    EXPECT_TRUE(DLLInit::IsParagraphStart(1));
+    EXPECT_FALSE(DLLInit::IsParagraphStart(2));
+    EXPECT_TRUE(DLLInit::IsParagraphStart(8));
+    EXPECT_TRUE(DLLInit::IsParagraphStart(31104));
+    EXPECT_FALSE(DLLInit::IsParagraphStart(31105));
+}

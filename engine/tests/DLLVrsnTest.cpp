@@ -1,0 +1,315 @@
+// Opening compiled module folders and reading their entries and words.
+#include "EngineFixture.h"
+
+#include "core/IOLibSignal.h"
+#include "core/UniCode.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace ModuleLayout;
+
+namespace {
+
+class DLLVrsnTest : public EngineTest {
+protected:
+    // Selects the module VSN NotePtr, expecting success.
+    void Select(TNotePtr notePtr)
+    {
+        ASSERT_TRUE(DLLCalls::SetMdsPtr(VSN, notePtr, {}, 0)) << Reported().join('\n').toStdString();
+    }
+
+    // Every verse's codes and every word of the current module against what was written.
+    void ExpectModuleReadsBack(const QString &abbr)
+    {
+        const ModuleFixture::TWritten &written = Written(abbr);
+        for (int v = 0; v < written.Codes.size(); ++v)
+            ASSERT_EQ(DLLVrsn::ReadTextCodes(quint32(v + 1)), written.Codes[v]) << "verse " << v + 1;
+        const bool unicode = DLLVrsn::MdsPtr->TextNdx->IsUnicode();
+        for (int i = 0; i < written.Words.size(); ++i) {
+            DLLVrsn::ReadFil(i);
+            const QString expected = unicode ? written.Words[i] : UniCode::ExtendedAnsiToUnicode(written.Words[i]);
+            ASSERT_EQ(DLLVrsn::MdsPtr->Kyv.TokenString, expected) << "word " << i;
+            ASSERT_EQ(DLLVrsn::MdsPtr->Kyv.token_no, 257 + i);
+        }
+    }
+};
+
+} // namespace
+
+TEST_F(DLLVrsnTest, SmallModuleReadsBackInEveryCodeWidth)
+{
+    struct Case { const char *abbr; TCodeWidth width; };
+    const Case cases[] = {{"NRM", TCodeWidth::Normal}, {"MED", TCodeWidth::Medium}, {"LRG", TCodeWidth::Large}};
+    for (const Case &c : cases) {
+        auto source = Source(c.abbr, SampleVerses());
+        source.Width = c.width;
+        AddModule(source);
+    }
+    for (TNotePtr p = 0; p < 3; ++p) {
+        Select(p);
+        ExpectModuleReadsBack(cases[p].abbr);
+        EXPECT_TRUE(DLLVrsn::MdsPtr->Kyv.CompiledModule);
+        EXPECT_EQ(DLLVrsn::MdsPtr->Kyv.version_mark, 3);
+        EXPECT_EQ(DLLVrsn::MdsPtr->Kyv.indexsize, Written(cases[p].abbr).Words.size());
+    }
+    EXPECT_TRUE(Reported().isEmpty()) << Reported().join('\n').toStdString();
+}
+
+TEST_F(DLLVrsnTest, EveryTextIndexFormReadsBack)
+{
+    struct Case { const char *abbr; int length; bool large; };
+    const Case cases[] = {{"P08", 35, false}, {"P12", 51, false}, {"P16", 67, false},
+                          {"U03", 3, false},  {"U04", 4, false},  {"LTI", 35, true}};
+    for (const Case &c : cases) {
+        auto source = Source(c.abbr, SampleVerses());
+        source.TextIndexLength = c.length;
+        source.LargeTextIndex = c.large;
+        if (c.large)
+            source.Width = TCodeWidth::Medium;
+        AddModule(source);
+    }
+    for (TNotePtr p = 0; p < TNotePtr(std::size(cases)); ++p) {
+        Select(p);
+        EXPECT_EQ(DLLVrsn::MdsPtr->Kyv.lrecl[ftTextNdx], cases[p].length) << cases[p].abbr;
+        EXPECT_EQ(DLLVrsn::MdsPtr->Kyv.LargeTextFileIndex, cases[p].large) << cases[p].abbr;
+        ExpectModuleReadsBack(cases[p].abbr);
+    }
+}
+
+TEST_F(DLLVrsnTest, UnicodeWordsReadAsWellAsAnsiOnes)
+{
+    auto ansi = Source("ANS", SampleVerses());
+    AddModule(ansi);
+    auto greek = Source("GRK", {QStringLiteral("\u1F10\u03BD \u1F00\u03C1\u03C7\u1FC7 \u1F66\u03BD \u1F41 \u03BB\u03CC\u03B3\u03BF\u03C2"),
+                                QStringLiteral("\u03BA\u03B1\u1F76 \u1F41 \u03BB\u03CC\u03B3\u03BF\u03C2 \u1F66\u03BD \u03C0\u03C1\u1F78\u03C2 \u03C4\u1F78\u03BD \u03B8\u03B5\u03CC\u03BD")});
+    greek.UnicodeWords = true;
+    AddModule(greek);
+    Select(0);
+    EXPECT_FALSE(DLLVrsn::MdsPtr->TextNdx->IsUnicode());
+    ExpectModuleReadsBack("ANS");
+    Select(1);
+    EXPECT_TRUE(DLLVrsn::MdsPtr->TextNdx->IsUnicode());
+    ExpectModuleReadsBack("GRK");
+}
+
+TEST_F(DLLVrsnTest, WordsNeedingUnicodeAreReadAsUnicodeEvenWithoutZeroBytes)
+{
+    // CJK code units have no zero byte, so the file alone would look like ANSI.
+    auto source = Source("CJK", {QStringLiteral("\u4E2D\u6587 \u5723\u7ECF"), QStringLiteral("\u5723\u7ECF \u795E")});
+    source.UnicodeWords = true;
+    source.EndOfRecordMark = false;
+    source.HotTokens = 0;
+    source.CacheWords = 0;
+    AddModule(source);
+    ASSERT_FALSE(TokensAreUnicode(KyvTest::ReadAll(Folder("CJK") + "Tokens.Dat")));
+    Select(0);
+    ExpectModuleReadsBack("CJK");
+}
+
+TEST_F(DLLVrsnTest, HeaderValuesAndEndOfRecordMark)
+{
+    AddModule(Source("KJV", SampleVerses()));
+    Select(0);
+    const TKyv &kyv = DLLVrsn::MdsPtr->Kyv;
+    const ModuleFixture::TWritten &written = Written("KJV");
+    EXPECT_EQ(kyv.xrefndxsz[0], 35);
+    EXPECT_EQ(kyv.lrecl[ftXrefNdx], 35 + kyv.xrefndxsz[1]);
+    EXPECT_GT(kyv.tokenblksize, 0);
+    EXPECT_LE(kyv.tokenblksize, 2048);
+    // The mark is in every verse, so it is a hot token.
+    EXPECT_EQ(kyv.EndOfRecordMark, 5 + written.HotTokens.indexOf(ModuleFixture::EndOfRecordToken()));
+    EXPECT_FALSE(kyv.openflg[ftXrefNdxs]);
+    EXPECT_FALSE(kyv.openflg[ftVersion]);
+    EXPECT_TRUE(kyv.CachePtr[ftText].isNull());
+    EXPECT_FALSE(kyv.CachePtr[ftTokens].isNull());
+}
+
+TEST_F(DLLVrsnTest, EndOfRecordMarkAsAWord)
+{
+    auto source = Source("EOR", SampleVerses());
+    source.HotTokens = 0;
+    source.CacheWords = 0;
+    AddModule(source);
+    const ModuleFixture::TWritten &written = Written("EOR");
+    const qint32 wordCode = 257 + qint32(written.Words.indexOf(ModuleFixture::EndOfRecordToken()));
+    DLLVrsn::Hooks().FindWord = [&](const QString &text) {
+        return text == ModuleFixture::EndOfRecordToken() ? wordCode : -1;
+    };
+    Select(0);
+    EXPECT_EQ(DLLVrsn::MdsPtr->Kyv.EndOfRecordMark, wordCode);
+}
+
+TEST_F(DLLVrsnTest, FrequentWordCacheIsLoaded)
+{
+    AddModule(Source("KJV", SampleVerses()));
+    Select(0);
+    const ModuleFixture::TWritten &written = Written("KJV");
+    ASSERT_FALSE(written.CacheCodes.isEmpty());
+    quint8 caseType = 0;
+    QString text;
+    ASSERT_TRUE(DLLVrsn::MdsPtr->TextOpt->FindCacheToken(written.CacheCodes[0], caseType, text));
+    EXPECT_EQ(text, UniCode::ConvertCompiledTokenToUnicode(written.Words[written.CacheCodes[0] - 257]));
+}
+
+TEST_F(DLLVrsnTest, ModuleWithoutCacheOpensFromVersionEight)
+{
+    auto modern = Source("NEW", SampleVerses());
+    modern.CacheWords = 0;
+    AddModule(modern);
+    auto old = Source("OLD", SampleVerses());
+    old.CacheWords = 0;
+    old.VersionNumber = 7;
+    AddModule(old);
+    Select(0);
+    EXPECT_EQ(DLLVrsn::MdsPtr->TextOpt->Count, 0);
+    EXPECT_FALSE(DLLCalls::SetMdsPtr(VSN, 1, {}, 0));
+    EXPECT_EQ(DLLVrsn::LastDoInitError(), Folder("OLD") + "TextOpt.Dat: missing or unreadable");
+}
+
+TEST_F(DLLVrsnTest, StrongsIndexEntries)
+{
+    auto source = Source("STR", SampleVerses());
+    source.StrongsIndex = true;
+    AddModule(source);
+    Select(0);
+    ASSERT_TRUE(DLLVrsn::MdsPtr->Kyv.openflg[ftXrefNdxs]);
+    qint32 offset = 0;
+    const qint32 length = DLLVrsn::ReadNdx(3, ftXrefNdxs, offset);
+    QList<qint32> verses;
+    QString why;
+    ASSERT_TRUE(DecodeOccurrenceList(DLLVrsn::DRead(ftXref, length, offset), 5, verses, why));
+    EXPECT_EQ(verses, (QList<qint32>{1, 2}));
+}
+
+TEST_F(DLLVrsnTest, OccurrenceListsOfWordsReadBack)
+{
+    AddModule(Source("KJV", SampleVerses()));
+    Select(0);
+    const ModuleFixture::TWritten &written = Written("KJV");
+    const int light = int(written.Words.indexOf("light"));
+    ASSERT_GE(light, 0);
+    DLLVrsn::ReadFil(light);
+    QList<qint32> verses;
+    QString why;
+    ASSERT_TRUE(DecodeOccurrenceList(DLLVrsn::DRead(ftXref, DLLVrsn::CurrentWord.XrefLength, DLLVrsn::CurrentWord.XrefOffset), 5, verses, why));
+    EXPECT_EQ(verses, (QList<qint32>{5}));   // "light:" and "light." are other words
+    EXPECT_EQ(DLLVrsn::CurrentWord.TokenLength, -5);   // stored in lower case
+}
+
+TEST_F(DLLVrsnTest, CaseInsensitiveModuleGivesWordsACapital)
+{
+    AddModule(Source("KJV", SampleVerses()));
+    Select(0);
+    DLLVrsn::MdsPtr->Version->SetCaseSensitiveSearchesFlg(false);
+    DLLVrsn::ReadFil(int(Written("KJV").Words.indexOf("light")));
+    EXPECT_EQ(DLLVrsn::MdsPtr->Kyv.TokenString, "Light");
+    EXPECT_EQ(DLLVrsn::CurrentWord.TokenLength, -5);
+}
+
+TEST_F(DLLVrsnTest, ReadsOutsideTheModuleRaiseNamingTheFile)
+{
+    AddModule(Source("KJV", SampleVerses()));
+    Select(0);
+    try {
+        DLLVrsn::ReadFil(DLLVrsn::MdsPtr->Kyv.indexsize);
+        FAIL() << "no error";
+    } catch (const SystemError &error) {
+        EXPECT_TRUE(error.Message().contains("XrefNdx.Dat")) << error.Message().toStdString();
+    }
+    qint32 offset = 0;
+    EXPECT_THROW(DLLVrsn::ReadNdx(0, ftTextNdx, offset), SystemError);
+    EXPECT_THROW(DLLVrsn::ReadNdx(100000, ftTextNdx, offset), SystemError);
+    EXPECT_THROW(DLLVrsn::ReadFil(-1), SystemError);
+}
+
+TEST_F(DLLVrsnTest, MissingFilesAndTheirNumbers)
+{
+    struct Case { const char *file; int result; };
+    const Case cases[] = {{"Text.Dat", diMissing},  {"TextNdx.Dat", diMissing}, {"Tokens.Dat", diMissing},
+                          {"Version.Dat", diMissing}, {"Xref.Dat", diMissing}, {"XrefNdx.Dat", diMissing},
+                          {"XrefNdxs.Dat", diOpened}, {"Version.Ext", diVersion}};
+    for (const Case &c : cases) {
+        const QString abbr = QStringLiteral("M%1").arg(&c - cases);
+        auto source = Source(abbr, SampleVerses());
+        source.StrongsIndex = true;
+        AddModule(source);
+        ASSERT_TRUE(QFile::remove(Folder(abbr) + c.file)) << c.file;
+    }
+    for (const Case &c : cases) {
+        const TNotePtr p = TNotePtr(&c - cases);
+        const bool opened = DLLCalls::SetMdsPtr(VSN, p, {}, 0);
+        EXPECT_EQ(opened, c.result == diOpened) << c.file;
+        if (!opened) {
+            EXPECT_TRUE(DLLVrsn::LastDoInitError().contains(c.file) || c.result == diVersion) << c.file;
+        }
+    }
+    // Nothing was deleted.
+    for (const Case &c : cases)
+        EXPECT_TRUE(QFile::exists(Folder(QStringLiteral("M%1").arg(&c - cases)) + "Text.Dat") || QString(c.file) == "Text.Dat");
+}
+
+TEST_F(DLLVrsnTest, LockedTextFileIsAFileThatCannotBeOpened)
+{
+    AddModule(Source("KJV", SampleVerses()));
+    const Platform::FileHandle lock = Platform::OpenFile(Folder("KJV") + "Text.Dat", Platform::FileAccess::ReadWrite,
+                                                         Platform::FileShare::Exclusive, Platform::FileDisposition::OpenExisting);
+    ASSERT_NE(lock, Platform::kInvalidHandle);
+    EXPECT_FALSE(DLLCalls::SetMdsPtr(VSN, 0, {}, -5));
+    EXPECT_EQ(DLLVrsn::LastDoInitError(), Folder("KJV") + "Text.Dat: the file cannot be opened");
+    ASSERT_FALSE(Reported().isEmpty());
+    EXPECT_TRUE(Reported().last().startsWith("DllVrsn:KYVOpen - Out of resources for module: KJV")) << Reported().last().toStdString();
+    Platform::CloseFile(lock);
+    EXPECT_TRUE(QFile::exists(Folder("KJV") + "Text.Dat"));
+    EXPECT_TRUE(DLLCalls::SetMdsPtr(VSN, 0, {}, -5));   // available again once the lock is gone
+}
+
+TEST_F(DLLVrsnTest, TokenWorkAreaLimit)
+{
+    for (quint32 units : {1024u, 1025u}) {
+        const QString abbr = QStringLiteral("W%1").arg(units);
+        AddModule(Source(abbr, SampleVerses()));
+        QByteArray index = KyvTest::ReadAll(Folder(abbr) + "XrefNdx.Dat");
+        SetU32(index, 5, units);
+        ASSERT_TRUE(KyvTest::WriteAll(Folder(abbr) + "XrefNdx.Dat", index));
+    }
+    EXPECT_TRUE(DLLCalls::SetMdsPtr(VSN, 0, {}, 0));
+    EXPECT_EQ(DLLVrsn::MdsPtr->Kyv.tokenblksize, 2048);
+    EXPECT_FALSE(DLLCalls::SetMdsPtr(VSN, 1, {}, 0));
+    EXPECT_TRUE(DLLVrsn::LastDoInitError().contains("token work area of 2050 bytes"));
+}
+
+TEST_F(DLLVrsnTest, UnpackedTextIndexWidthFollowsTheCompileToolsVersion)
+{
+    auto three = Source("U3", SampleVerses());
+    three.TextIndexLength = 3;
+    AddModule(three);
+    auto four = Source("U4", SampleVerses());
+    four.TextIndexLength = 4;
+    AddModule(four);
+    Select(0);
+    EXPECT_EQ(DLLVrsn::MdsPtr->Kyv.lrecl[ftTextNdx], 3);
+    Select(1);
+    EXPECT_EQ(DLLVrsn::MdsPtr->Kyv.lrecl[ftTextNdx], 4);
+}
+
+TEST_F(DLLVrsnTest, ReplaceListIsLoadedSortedAndRemovedInGrkEngFolders)
+{
+    AddModule(Source("KJV", SampleVerses()));
+    ASSERT_TRUE(KyvTest::WriteAll(Folder("KJV") + "Replace.Lst", "thee you\r\n\"Holy Ghost\" \"Holy Spirit\"\r\nart are\r\n"));
+    Select(0);
+    const TReplaceList &list = DLLVrsn::MdsPtr->Kyv.ReplaceList;
+    EXPECT_TRUE(list.Defined);
+    EXPECT_EQ(list.Fromword, (QStringList{"Holy Ghost", "art", "thee"}));
+    EXPECT_EQ(list.ToWord, (QStringList{"Holy Spirit", "are", "you"}));
+    EXPECT_EQ(DLLVrsn::ReplaceWord("thee"), "you");
+    EXPECT_EQ(DLLVrsn::ReplaceWord("God"), "God");
+
+    const QString grkEng = root_ + "/GrkEng/";
+    QDir().mkpath(grkEng);
+    ASSERT_TRUE(KyvTest::WriteAll(grkEng + "Replace.Lst", "a b\r\n"));
+    TReplaceList other;
+    DLLVrsn::LoadReplaceList(grkEng, other);
+    EXPECT_FALSE(other.Defined);
+    EXPECT_FALSE(QFile::exists(grkEng + "Replace.Lst"));
+}
