@@ -12,6 +12,7 @@
 #include "core/WinSysLog.h"
 #include "core/ui/MdiFormStandIn.h"
 #include "engine/BibleFil.h"
+#include "engine/DLLCalls.h"
 #include "core/ui/MessageDialog.h"
 #include "core/ui/StartupStatus.h"
 #include "platform/Dialogs.h"
@@ -55,6 +56,7 @@ int main(int argc, char **argv)
     GuiServices::InstallGuiServices();
     Msgs::InstallServiceHooks();
     BibleFil::InstallServiceHooks();
+    DLLCalls::InstallServiceHooks();
     Strtstat::InstallServiceHooks();
     StartupStatusUi::InstallView();
 
