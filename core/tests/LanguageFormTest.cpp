@@ -7,6 +7,10 @@
 
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QApplication>
+#include <QMouseEvent>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -85,4 +89,57 @@ TEST_F(LanguageForm, UntickingTheInterfaceLanguageMovesIt)
     form.close();
     EXPECT_EQ(KyvTypes::Opt.Language, "Fra");
     EXPECT_EQ(Language::ChosenLanguages().join('|'), "Fra");
+}
+
+namespace {
+
+// The rectangle of an item's check box, as the list's style lays it out.
+QRect CheckBoxRect(QListWidget *list, int row)
+{
+    QStyleOptionViewItem option;
+    option.initFrom(list->viewport());
+    option.rect = list->visualItemRect(list->item(row));
+    option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+    option.text = list->item(row)->text();
+    return list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list);
+}
+
+// A left click as the mouse gives it: press, then release.
+void Click(QWidget *widget, QPoint at)
+{
+    const QPointF global = widget->mapToGlobal(QPointF(at));
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+}
+
+} // namespace
+
+TEST_F(LanguageForm, MouseOnTheCheckBoxTicksWithoutChoosingTheLanguage)
+{
+    KyvTest::WriteAll(setup + "LangEng.801", "x");
+    KyvTest::WriteAll(setup + "LangFra.801", "x");
+    TLanguage form;
+    form.show();
+    QWidget *viewport = form.Languages->viewport();
+
+    // Ticking a second language keeps the interface language.
+    Click(viewport, CheckBoxRect(form.Languages, 1).center());
+    EXPECT_EQ(form.Languages->item(1)->checkState(), Qt::Checked);
+    EXPECT_EQ(form.Choice().ItemIndex(), 0);
+
+    // Removing the tick of the interface language moves it to the first
+    // ticked one; the click on the check box does not tick it again.
+    Click(viewport, CheckBoxRect(form.Languages, 0).center());
+    EXPECT_EQ(form.Languages->item(0)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(form.Choice().ItemIndex(), 1);
+
+    // A click on the text chooses that language and ticks it.
+    Click(viewport, form.Languages->visualItemRect(form.Languages->item(0)).center());
+    EXPECT_EQ(form.Choice().ItemIndex(), 0);
+    EXPECT_EQ(form.Languages->item(0)->checkState(), Qt::Checked);
+    form.CmdOK->click();
+    EXPECT_EQ(Language::ChosenLanguages().join('|'), "Eng|Fra");
 }

@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTimer>
 
 namespace {
@@ -59,6 +60,7 @@ TLanguage::TLanguage(QWidget *parent) : QDialog(parent)
     connect(Languages, &QListWidget::itemClicked, this, &TLanguage::LanguagesClick);
     connect(Languages, &QListWidget::itemDoubleClicked, this, [this] { CmdOK->click(); });
     connect(CmdOK, &QPushButton::clicked, this, &TLanguage::CmdOKClick);
+    Languages->viewport()->installEventFilter(this);
 }
 
 TLanguage::~TLanguage() = default;
@@ -91,12 +93,31 @@ void TLanguage::LanguagesItemChanged(QListWidgetItem *item)
     choice_->SetChecked(row, item->checkState() != Qt::Checked);
     choice_->ClickCheckBox(row, MainWindowPresent());
     ShowChoice();
+    // The list reports the same mouse click once more as a click on the item.
+    CheckClickFlg = true;
 }
 
 void TLanguage::LanguagesClick(QListWidgetItem *item)
 {
-    choice_->ClickItemText(Languages->row(item), MainWindowPresent());
+    if (!CheckClickFlg)
+        choice_->ClickItemText(Languages->row(item), MainWindowPresent());
+    CheckClickFlg = false;
     ShowChoice();
+}
+
+bool TLanguage::eventFilter(QObject *watched, QEvent *event)
+{
+    // A tick set with the keyboard is followed by no click; a new press
+    // starts afresh.
+    if (watched == Languages->viewport() && event->type() == QEvent::MouseButtonPress)
+        CheckClickFlg = false;
+    return QDialog::eventFilter(watched, event);
+}
+
+void TLanguage::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    BringToFrontTimer->start();
 }
 
 void TLanguage::CmdOKClick()

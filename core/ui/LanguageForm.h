@@ -36,8 +36,12 @@ public:
     QListWidget *Languages = nullptr;
     QPlainTextEdit *Install = nullptr;
     QTimer *BringToFrontTimer = nullptr;
+    // The last click was on a check box.
+    bool CheckClickFlg = false;
 
 protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void reject() override;
