@@ -39,7 +39,9 @@ QString WebHelpPage(int helpId)
 void OpenWebHelp(int helpId)
 {
     const QString address = Help().WebHelpBase + WebHelpPage(helpId);
-    if (!Platform::OpenWithDesktop(address))
+    // Without a base the page name alone would be taken for a file in
+    // whatever folder the program runs in.
+    if (Help().WebHelpBase.isEmpty() || !Platform::OpenWithDesktop(address))
         IOLib::SignalContinue(QStringLiteral("Msgs.TB_Help Error linking to help <") + address +
                               QLatin1Char('>'));
 }

@@ -106,6 +106,12 @@ void CreateWindow(TInitializeCaptions caption)
         state.Window->View = state.ViewFactory();
 }
 
+void SetBusyCursor(TWindow &window, bool busy)
+{
+    if (window.View)
+        window.View->SetBusyCursor(busy);
+}
+
 void CloseWindow()
 {
     TState &state = State();
@@ -113,6 +119,7 @@ void CloseWindow()
         return;
     state.Window->DisplayTimer.stop();
     SetWindowVisible(*state.Window, false);
+    SetBusyCursor(*state.Window, false);
     state.Window.reset();
 }
 
@@ -224,6 +231,7 @@ void ProgressFormBegin(TInitializeCaptions Caption, const QString &Detail)
         return;
     if (!state.Window)
         CreateWindow(Caption);
+    SetBusyCursor(*state.Window, true);
     QString text = CaptionText(Caption);
     if (!Detail.isEmpty())
         text += QStringLiteral(" <") + Detail + QLatin1Char('>');
@@ -245,6 +253,7 @@ void ProgressFormStatus(const QString &Text, bool Force)
     if (!state.On || !state.Window || state.SkipFlag)
         return;
     TWindow &window = *state.Window;
+    SetBusyCursor(window, true);
     window.Status = Text;
     if (window.View)
         window.View->SetStatus(Text);

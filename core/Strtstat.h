@@ -54,6 +54,9 @@ public:
     virtual void PrepareStep() = 0;
     virtual void SetVisible(bool Visible) = 0;
     virtual void BringToFront() = 0;
+    // The hourglass while a step runs; the default cursor again when the
+    // last step has ended (the view is then destroyed as well).
+    virtual void SetBusyCursor(bool Busy) = 0;
 };
 using TViewFactory = std::function<std::unique_ptr<TStartupStatusView>()>;
 void SetViewFactory(TViewFactory Factory);

@@ -211,3 +211,25 @@ TEST(FormatLanguagePrefix, FirstUpperRestLower)
     EXPECT_EQ(FormatLanguagePrefix("eNG"), "Eng");
     EXPECT_EQ(FormatLanguagePrefix(""), "");
 }
+
+TEST_F(LanguageFixture, CopyMessageFileWritesTheCombinedTextsOfAllSiblings)
+{
+    QStringList english = Block("Eng", "KJV", "English");
+    english[3] = " 3  the first half // a comment";
+    english.insert(4, "    + and the second half");
+    Write(setup + "Install.Msg", english);
+    Write(setup + "Install.Fra", Block("Fra", "LSG", "Francais"));
+    const QString dest = program + "Install.Msg";
+    ASSERT_TRUE(CopyMessageFile(setup + "Install.Msg", dest));
+
+    const QByteArray written = KyvTest::ReadAll(dest);
+    EXPECT_TRUE(written.endsWith("\r\n"));
+    const QStringList lines = QString::fromLatin1(written).split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2 * InstallBlockLines);
+    EXPECT_EQ(lines.at(3), " 3  the first half and the second half");
+    EXPECT_TRUE(lines.at(InstallBlockLines).startsWith("Fra"));
+
+    // The copy reads back as the installation texts of its language.
+    LoadMsg(LoadInstallMessageFile(dest), "Eng");
+    EXPECT_EQ(InstallMessage(3), "the first half and the second half");
+}

@@ -122,3 +122,13 @@ TEST_F(MsgsHelp, TopicHeaderFile)
     EXPECT_EQ(lines.first(), "#define IDH_HelpAboutHelp  1");
     EXPECT_EQ(lines.last(), "#define IDH_HelpWordWheel  145");
 }
+
+TEST_F(MsgsHelp, WebPageWithoutABaseAddressIsReportedAndNotOpened)
+{
+    Services::Install.IsWine.Set([] { return true; });
+    SetUpSystemHelpPath();
+    TB_Help(HelpViewPassage);
+    EXPECT_TRUE(launched.isEmpty());
+    ASSERT_EQ(env->Shown().size(), 1);
+    EXPECT_EQ(env->Shown().first(), "Msgs.TB_Help Error linking to help <source/html/helpviewpassage.htm>");
+}

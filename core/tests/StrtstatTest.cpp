@@ -6,6 +6,8 @@
 #include "core/ui/StartupStatus.h"
 #include "testing/TestSupport.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QLabel>
 #include <gtest/gtest.h>
 #include <memory>
@@ -167,4 +169,20 @@ TEST_F(Progress, WidgetShowsCaptionAndStatus)
     EXPECT_EQ(shown->FakeNotRespondingMessage->text(), "");
     ProgressFormEnd(cpConfigureSystem);
     EXPECT_FALSE(WindowExists());
+}
+
+TEST_F(Progress, HourglassWhileAStepRuns)
+{
+    SetViewFactory([] { return std::make_unique<TStartupStatus>(); });
+    InitialStartupStatus();
+    ASSERT_EQ(QApplication::overrideCursor(), nullptr);
+    ProgressFormBegin(cpLoadingText, "outer");
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    ProgressFormBegin(cpSaving, "inner");
+    ProgressFormEnd(cpSaving);
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    ProgressFormEnd(cpLoadingText);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }

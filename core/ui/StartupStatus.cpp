@@ -53,7 +53,10 @@ TStartupStatus::TStartupStatus(QWidget *parent)
     layout->addWidget(FakeNotRespondingMessage, 0, Qt::AlignBottom);
 }
 
-TStartupStatus::~TStartupStatus() = default;
+TStartupStatus::~TStartupStatus()
+{
+    SetBusyCursor(false);
+}
 
 void TStartupStatus::SetCaption(const QString &Caption)
 {
@@ -86,6 +89,17 @@ void TStartupStatus::BringToFront()
 {
     if (isVisible())
         raise();
+}
+
+void TStartupStatus::SetBusyCursor(bool Busy)
+{
+    if (Busy == busyCursor_)
+        return;
+    if (Busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+    busyCursor_ = Busy;
 }
 
 namespace StartupStatusUi {

@@ -20,10 +20,15 @@ public:
     void PrepareStep() override;
     void SetVisible(bool Visible) override;
     void BringToFront() override;
+    void SetBusyCursor(bool Busy) override;
 
     QFrame *Panel = nullptr;
     QLabel *SystemStatus = nullptr;
     QLabel *FakeNotRespondingMessage = nullptr;
+
+private:
+    // Whether this window put the hourglass on the screen.
+    bool busyCursor_ = false;
 };
 
 namespace StartupStatusUi {
