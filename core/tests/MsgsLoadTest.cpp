@@ -276,3 +276,54 @@ TEST_F(MsgsLoad, ShippedFileGivesDialogCaptionsAndEveryMenuCaption)
     EXPECT_EQ(captions.size(), 22);
     EXPECT_EQ(LibraryCategories().size(), 13);
 }
+
+namespace {
+
+// The lines of a message read one by one up to its first empty line.
+QStringList LinesOf(int id)
+{
+    QStringList lines;
+    for (QString line = GetMessage(id); !line.isEmpty(); line = GetMessage(mgNextMessage))
+        lines.append(line);
+    ClearExcessMessageLines();
+    return lines;
+}
+
+} // namespace
+
+// Other parts of the program read these messages line by line at fixed
+// positions; the shipped file must hold every line they count on.
+TEST_F(MsgsLoad, ShippedFileHasTheLinesReadByPosition)
+{
+    ASSERT_EQ(LoadMessages(MsgsTest::ShippedMessageFile(), false), lmLoaded);
+    struct Case {
+        int id;
+        int lines; // including a closing "/*"
+    };
+    const Case cases[] = {
+        {ControlCmdButtons, 13},          {ControlDaysOfWeek, 8},           {ControlDesktops, 9},
+        {ControlFontObjects, 9},          {ControlGreekParsingCodes, 84},   {ControlInitialization, 23},
+        {ControlMonthsOfYear, 13},        {ControlPrimaryVersionDirectories, 10},
+        {ControlPrinterMessages, 5},      {ControlProtocolErrorMessages, 9}, {ControlTextStyles, 12},
+        {ControlToolNames, 20},           {ControlUserMaterialTypes, 17},   {FormBasicEditor, 16},
+        {FormValdruneParentForm, 118},    {FormVersionLanguageSelection, 12}, {HintBasicEditor, 20},
+        {HintDisplayFonts, 7},            {HintWindowToolBar, 21},          {PopMenuBasicEditor, 9},
+        {PopMenuForChildWindow, 44},      {PopMenuImages, 4},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(LinesOf(c.id).size(), c.lines) << MessageName(c.id).toStdString();
+}
+
+TEST_F(MsgsLoad, ShippedTextStylesFollowTheOrderOfTheStyleCodes)
+{
+    ASSERT_EQ(LoadMessages(MsgsTest::ShippedMessageFile(), false), lmLoaded);
+    QStringList styles;
+    GetMessageList(ControlTextStyles, styles);
+    EXPECT_EQ(styles, (QStringList{"Bold", "Bold Large", "Bold Small", "Bold Underlined", "Italics", "Large", "Small",
+                                   "Underline", "Greek", "Hebrew", "Latin"}));
+    QStringList days;
+    GetMessageList(ControlDaysOfWeek, days);
+    ASSERT_GE(days.size(), 8);
+    EXPECT_EQ(days.at(1), "Sunday");
+    EXPECT_EQ(days.at(7), "Saturday");
+}
