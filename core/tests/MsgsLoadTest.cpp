@@ -327,3 +327,25 @@ TEST_F(MsgsLoad, ShippedTextStylesFollowTheOrderOfTheStyleCodes)
     EXPECT_EQ(days.at(1), "Sunday");
     EXPECT_EQ(days.at(7), "Saturday");
 }
+
+TEST_F(MsgsLoad, ShippedCalendarListsEndWithTheirMarkAndPairUp)
+{
+    ASSERT_EQ(LoadMessages(MsgsTest::ShippedMessageFile(), false), lmLoaded);
+    const auto listOf = [](int id) {
+        QStringList lines;
+        GetMessageList(id, lines);
+        return lines;
+    };
+    // Each list ends with its "/*" line, so it ends where its reader stops.
+    for (int id : {ControlAstroCities, ControlAstroCitiesLongitudes, ControlAstroCountry, ControlAstroEpochBeginning,
+                   ControlAstroEpochName, ControlAstroGreg, ControlAstroSolarEclipseZone}) {
+        const QStringList lines = LinesOf(id);
+        ASSERT_FALSE(lines.isEmpty()) << MessageName(id).toStdString();
+        EXPECT_EQ(lines.last(), "/*") << MessageName(id).toStdString();
+    }
+    // The lists are read in pairs, entry by entry.
+    EXPECT_EQ(listOf(ControlAstroCountry).size(), listOf(ControlAstroGreg).size());
+    EXPECT_EQ(listOf(ControlAstroEpochName).size(), listOf(ControlAstroEpochBeginning).size());
+    EXPECT_EQ(listOf(ControlAstroCities).size(), listOf(ControlAstroCitiesLongitudes).size());
+    EXPECT_EQ(listOf(ControlAstroSolarEclipseZone).size(), 5);
+}
