@@ -6,6 +6,8 @@
 #include "platform/Launcher.h"
 #include "testing/TestSupport.h"
 
+#include <QCoreApplication>
+#include <QFile>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -131,4 +133,30 @@ TEST_F(MsgsHelp, WebPageWithoutABaseAddressIsReportedAndNotOpened)
     EXPECT_TRUE(launched.isEmpty());
     ASSERT_EQ(env->Shown().size(), 1);
     EXPECT_EQ(env->Shown().first(), "Msgs.TB_Help Error linking to help <source/html/helpviewpassage.htm>");
+}
+
+TEST_F(MsgsHelp, TheProgramsOwnViewerGetsTheFileAndTopicAsTwoArguments)
+{
+    // The viewer lies beside the program (here: beside the test binary).
+    struct TViewer {
+        QString path = QCoreApplication::applicationDirPath() + "/" + Platform::HelpViewerName;
+        TViewer()
+        {
+            KyvTest::WriteAll(path, "#!/bin/sh\n");
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        ~TViewer() { QFile::remove(path); }
+    } viewer;
+    KyvTest::WriteAll(dir + "HelpEng.Chm", "help");
+    SetUpSystemHelpPath();
+    TB_Help(HelpViewPassage);
+    TB_Help(HelpContents);
+    // A file name with shell characters is only a name: missing, it is
+    // reported and nothing starts.
+    TB_Help(HelpViewPassage, dir + "Help; rm -rf x.Chm");
+    ASSERT_EQ(launched.size(), 2);
+    EXPECT_EQ(launched.at(0), (QStringList{viewer.path, dir + "HelpEng.Chm", "139"}));
+    EXPECT_EQ(launched.at(1), (QStringList{viewer.path, dir + "HelpEng.Chm"}));
+    ASSERT_EQ(env->Shown().size(), 1);
+    EXPECT_TRUE(env->Shown().first().startsWith("Msgs.TB_Help Error opening help <" + dir + "Help; rm -rf x.Chm>"));
 }
