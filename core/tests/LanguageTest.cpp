@@ -233,3 +233,21 @@ TEST_F(LanguageFixture, CopyMessageFileWritesTheCombinedTextsOfAllSiblings)
     LoadMsg(LoadInstallMessageFile(dest), "Eng");
     EXPECT_EQ(InstallMessage(3), "the first half and the second half");
 }
+
+TEST_F(LanguageFixture, ShippedInstallationTextsHoldThePlaceholdersTheirReadersFill)
+{
+    LoadMsg(LoadInstallMessageFile(MsgsTest::ShippedInstallFile()), "Eng");
+    for (int n = 1; n <= InstallMessageCount; ++n)
+        EXPECT_FALSE(InstallMessage(n).trimmed().isEmpty()) << n;
+    // The moving question names a folder and a count.
+    EXPECT_TRUE(InstallMessage(33).contains("$1") && InstallMessage(33).contains("$2"));
+    // The access-rights message: caption, "$0" and one separator, text.
+    const QString rights = InstallMessage(36);
+    ASSERT_TRUE(rights.contains("$0"));
+    EXPECT_FALSE(rights.section("$0", 0, 0).trimmed().isEmpty());
+    EXPECT_TRUE(rights.contains("$1") && rights.contains("$2"));
+    // The monitor-scaling notice names the scale.
+    EXPECT_TRUE(InstallMessage(40).contains("$1"));
+    EXPECT_TRUE(InstallMessage(37).endsWith("?"));
+    EXPECT_TRUE(InstallMessage(23).endsWith("?"));
+}
