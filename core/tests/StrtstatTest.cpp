@@ -1,4 +1,5 @@
 // The progress window: nested steps, delayed showing, step times.
+#include "core/KyvTypes.h"
 #include "core/Msgs.h"
 #include "core/Strtstat.h"
 #include "core/WinSysLog.h"
@@ -185,4 +186,23 @@ TEST_F(Progress, HourglassWhileAStepRuns)
     EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
     ProgressFormEnd(cpLoadingText);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(Progress, StatusFontFollowsTheMonitorScaling)
+{
+    TStartupStatus *shown = nullptr;
+    SetViewFactory([&shown] {
+        auto view = std::make_unique<TStartupStatus>();
+        shown = view.get();
+        return view;
+    });
+    const int32_t factor = KyvTypes::Opt.FScalingFactor;
+    KyvTypes::Opt.FScalingFactor = 150;
+    InitialStartupStatus();
+    ProgressFormBegin(cpSaving);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->SystemStatus->font().pointSize(), 18);
+    EXPECT_EQ(shown->FakeNotRespondingMessage->font().pointSize(), 18);
+    ProgressFormEnd(cpSaving);
+    KyvTypes::Opt.FScalingFactor = factor;
 }

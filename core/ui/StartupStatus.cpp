@@ -1,10 +1,14 @@
 #include "core/ui/StartupStatus.h"
 
+#include "core/FormScaling.h"
+
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QScreen>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -14,10 +18,11 @@ constexpr int StatusHeight = 55;
 constexpr int BusyLineHeight = 25;
 constexpr int StatusPointSize = 12;
 
+// The status lines grow with the monitor's scaling, as every form's text does.
 QFont StatusFont()
 {
     QFont font(QStringLiteral("Tahoma"));
-    font.setPointSize(StatusPointSize);
+    font.setPointSize(std::max(1, FormScaling::ScaleForMonitor(StatusPointSize)));
     return font;
 }
 
