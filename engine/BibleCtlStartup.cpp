@@ -303,4 +303,5 @@ void BibleFil::InstallServiceHooks()
             BibleFil::BibleCtl->FileSave(KyvTypes::UDPath);
     });
     Services::BibleFil.FreeBibleCtl.Set([] { BibleFil::FreeBibleCtl(); });
+    InstallNoteSetCatalogue();
 }

@@ -17,6 +17,7 @@
 // BibleCtlStartup.cpp (folders, root tokens, control entries, start-up),
 // BibleCtlRegister.cpp (adding and deleting entries).
 #include "core/KyvTypes.h"
+#include "engine/BibleFilNoteControl.h"
 
 #include <QByteArray>
 #include <QList>
@@ -304,6 +305,26 @@ public:
     bool AddModuleFromVersionData(const QString &path);
     QString DeleteEntry(TModuleHandle item);
     void DeleteInactiveEntries();
+    // Registers the text note set in Path from its control data (with the
+    // note control unit, BibleCtlNoteControlData.cpp).
+    bool AddModuleFromNoteControlData(const TNoteControl &noteControl, const QString &path);
+
+    // ---- note sets of the selected entry
+    // The note folder: for a text set the module path + "00" and "/", for a
+    // compiled module its folder with "/", empty for other storage.
+    QString GetModuleNoteControlPath() const;
+    // The note folder + the note type's file letter + "03000".
+    QString GetModuleNoteControlFile(TNoteType noteType) const;
+    static QString GetModuleSuffix(TNoteType noteType);
+    // Notes per note folder: 200 for images, 1000 for a text set of radix 4,
+    // else 3000.
+    qint32 GetModuleSpan() const;
+    // The note map: a compiled module's "Index.Dat", a text set's (or control
+    // entry's) abbreviation + ".Map" beside its folders; empty for other storage.
+    QString GetModuleIndexPath() const;
+    // The date of the newest control file of a text set's note folder as
+    // "yyyy/mm/dd"; empty when none. The selection is kept.
+    QString GetTextModuleLastAccessDate() const;
 
     // ---- whole records, for the file code and for tests
     const TBibleControl &Record(TModuleHandle handle) const { return BibleControl.at(size_t(handle)); }
