@@ -13,6 +13,7 @@
 #include "core/ui/MdiFormStandIn.h"
 #include "engine/BibleFil.h"
 #include "engine/DLLCalls.h"
+#include "engine/DLLNotes.h"
 #include "core/ui/MessageDialog.h"
 #include "core/ui/StartupStatus.h"
 #include "platform/Dialogs.h"
@@ -57,6 +58,7 @@ int main(int argc, char **argv)
     Msgs::InstallServiceHooks();
     BibleFil::InstallServiceHooks();
     DLLCalls::InstallServiceHooks();
+    DLLNotes::InstallServiceHooks();
     Strtstat::InstallServiceHooks();
     StartupStatusUi::InstallView();
 

@@ -1,0 +1,170 @@
+#pragma once
+// Note sets (unit DLLNotes): which note numbers are valid, the commentary
+// numbering, where a note lives, the header lines and time stamps of text
+// note files, the note maps that record which notes exist, the note export
+// text, and reading and writing single notes through the one note buffer.
+//
+// A commentary (NTS) numbers its notes with the New Testament first: with
+// the associated Bible's first New Testament verse F and its verse count T,
+// verse v >= F is note v - F + 1 and verse 1 <= v < F is note (T - F + 1) + v.
+//
+// Files: DLLNotes.cpp (numbering, paths, headers), DLLNotesMap.cpp (maps),
+// DLLNotesBuffer.cpp (the note buffer), DLLNotesExport.cpp (".Exp" text),
+// DLLNotesReader.cpp (line reader, whole notes).
+#include "core/IOLibRecordFiles.h"
+#include "core/KyvTypes.h"
+#include "engine/DLLInit.h"
+#include "platform/StringList.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+
+class TDBControl;
+
+constexpr int NoteMapMemoryBytes = 12500;   // 100000 bits
+constexpr int NoteMapWriteBackBytes = 3888; // the part of a text set's map the engine writes
+
+// One loaded note map.
+struct TNoteMap {
+    TNotePtr notemapid = -1;
+    QByteArray notebitmap = QByteArray(NoteMapMemoryBytes, '\0');
+};
+
+namespace DLLNotes {
+
+// ---- what the notes need of the rest of the program
+struct THooks {
+    // Selects the Bible whose verses a commentary follows as the current
+    // module and gives its version record; nullptr when it cannot be
+    // selected, and the standard numbering of the built-in Bible is used.
+    std::function<const TDBControl *(const QString &abbr)> SelectBible;
+    // The abbreviation of the default Bible, whose book abbreviations the
+    // export text uses.
+    std::function<QString()> DefaultBibleAbbr;
+    // The clock of new time stamps.
+    std::function<QDateTime()> Now;
+    // The marked-up text of a compiled note (raw, no reference prefix), with
+    // lines separated by U+001F or "||"; false when it cannot be built.
+    // The current module is the note's module when it is called.
+    std::function<bool(TNoteType noteType, TNotePtr notePtr, int record, QString &text)> BuildCompiledNote;
+    // The display's replacement table applied to a line ("||" + line + "||").
+    std::function<QString(const QString &line)> HTStr;
+};
+THooks &Hooks();
+void ResetHooks();
+
+// The standard Bible numbering (31102 verses, New Testament from 23146).
+const TDBControl &StandardBible();
+
+// ---- numbering and paths
+bool NoteChk(TNoteType noteType, TNotePtr notePtr, int noteNmbr);
+int NoteMap(TNoteType noteType, TNotePtr notePtr, int verse);
+int NoteMapHeaderNoToNoteNmbr(TNoteType noteType, TNotePtr notePtr, int noteNmbr);
+bool IsNoteNmbrSameAsHeaderNmbr(TNoteType noteType, TNotePtr notePtr, int noteNmbr, int headerNmbr);
+int NoteIncr(int noteNmbr, bool up, int max);
+bool IsNoteFile(const QString &fileName);
+// The note file of note NoteNmbr (the set's own numbering); fills the
+// engine's TNotes (and, for commentaries, TRef). Empty when the module is
+// not in the catalogue.
+QString NotePth(TNoteType noteType, TNotePtr notePtr, int noteNmbr);
+// The reference label of commentary note NoteNmbr ("Ge1.1") in Notes.notefile.
+void NoteFlnm(const TDBControl &bible, int noteNmbr);
+// Deletes every file of the set but its control file; true when all went.
+bool NoteErase(const QString &moduleAbr);
+
+// ---- maps
+bool NoteMapp(TNotePtr notePtr);
+bool NoteMLd(IOLib::TFileCB &file, TNotePtr notePtr);
+bool NoteMInt(TNoteType noteType, TNotePtr notePtr, bool forUpdate, IOLib::TFileCB &file);
+bool NoteMSet(TNoteType noteType, TNotePtr notePtr, int noteNmbr, bool clear);
+bool NoteUpdateBitMapInMemory(TNoteType noteType, TNotePtr notePtr, int noteNmbr, bool clear);
+// True when note NoteNmbr (the set's own numbering) has text.
+bool NoteMTst(TNoteType noteType, TNotePtr notePtr, int noteNmbr);
+// The loaded map of a set, or nullptr.
+TNoteMap *LoadedNoteMap(TNotePtr notePtr);
+// Writes the first 3888 bytes of the set's loaded map into its map file
+// (through a temporary file); true when nothing needed writing.
+bool NoteMapWriteBack(TNoteType noteType, TNotePtr notePtr);
+void FreeNoteMaps();
+
+// ---- headers and time stamps
+QString GetHeader(const QString &line);
+bool IsHeader(QString &line);
+// The header test without the continuation repair.
+bool IsHeaderLine(const QString &line);
+QString FormatNoteHeader(TNoteType noteType, const QString &timeStamp);
+QString CreateNoteTimeStamp(const QDateTime &dateTime);
+QString AddNoteTimeStampDelimiters(const QString &s);
+QString DeleteNoteTimeStampDelimiters(const QString &s);
+QString GetDateAndTimeFromTimeStamp(const QString &s);
+QString ExtractNoteTimeStampFromHeader(const QString &headerLine);
+QString NoteHeaderTimeStampUpdate(const QString &headerLine);
+
+// ---- export text
+TStringList *NoteSetToExpFile(const QString &moduleAbr, int firstVerse, int lastVerse);
+bool NoteTextReadFromEXP(const TStringList &expLines, TStringList &noteLines, const QString &key, int &position);
+bool IsModuleEXPUpdate(const QString &moduleAbr, const QString &expFileName);
+// "Book chapter:verse" of verse V in Bible's book abbreviations.
+QString BibleReference(const TDBControl &bible, int verse);
+
+// ---- the default note set
+bool IsNoteHightlightModule(const QString &moduleAbr);
+bool IsNoteHightlightModule(TNoteType noteType, TNotePtr notePtr);
+
+// ---- the note buffer
+struct TNoteBuffer {
+    bool ChangedFlg = false;
+    TNoteType NoteType = ntUndefined;
+    TNotePtr NotePtr = -1;
+    int NoteNmbr = -1;
+    int NotePreviousPosn = -1;
+    int NoteLow = -1;
+    int NoteHigh = -2;
+    int NotePosn = -1;
+    QDateTime DateTime;
+    QString NoteKey;
+    QString NotePath;
+    TStringList *Note = nullptr;
+};
+TNoteBuffer &NoteControl();
+
+bool NoteTextLoad(TNoteType noteType, TNotePtr notePtr, int noteNmbr);
+int NoteTextFind(int noteNmbr);
+bool NoteTextRead(TNoteType noteType, TNotePtr notePtr, int noteNmbr, QString &header, TStringList &lines);
+bool NoteTextWrite(TNoteType noteType, TNotePtr notePtr, int noteNmbr, TStringList &lines, const QString &timeStamp,
+                   bool append, bool flushNow);
+// Writes the buffer back when it changed. A failure is reported and the
+// buffer keeps its changes (and its changed flag) for the next attempt.
+bool NoteTextFlushNoteBuffer();
+void NoteTextReset();
+// Flush, then reset; after a failed flush the buffer is kept.
+bool NoteTextFlushNoteBufferAndReset();
+void InitialDLLNotes();
+void InitializationDLLNotes();
+void FinalizationDLLNotes();
+
+// ---- the line reader and whole notes
+bool NoteOpen(TNoteType noteType, TNotePtr notePtr, int noteNmbr, QString &header);
+bool NoteGet(QString &line, bool raw);
+void NoteCls();
+bool NoteRetry(QString &path);
+void ResetBuffer();
+// The engine's note text buffer (the compiled note last built).
+QString &NoteTextBuffer();
+void NoteCacheAdd(TNoteType noteType, TNotePtr notePtr, int noteNmbr, const QString &text);
+bool NoteCacheLookup(TNoteType noteType, TNotePtr notePtr, int noteNmbr, QString &text);
+int NoteCacheCount();
+void FreeNoteCache();
+bool NoteRead(TNoteType noteType, TNotePtr notePtr, int noteNmbr, TStringList &lines);
+QString SuppressFirstBlankLineInNote(const QString &text, const QString &prefix);
+// The replacement table applied to a line; unbalanced or nested "]" kept.
+void NoteFmt(QString &line);
+void NoteInsertFormatCodes(TStringList &lines);
+
+// Gives the engine's end and the core's services their note routines.
+void InstallServiceHooks();
+
+} // namespace DLLNotes

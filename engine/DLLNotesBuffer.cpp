@@ -1,0 +1,309 @@
+// The note buffer: one note file of a text note set held in memory, read and
+// changed note by note, and written back (with the commentary's note map)
+// when another file is needed, when a tool asks, or at the end.
+#include "engine/DLLNotes.h"
+
+#include "core/CommonMarkup.h"
+#include "core/DllMisc.h"
+#include "core/IOLibFolders.h"
+#include "core/IOLibSignal.h"
+#include "core/NeighbourServices.h"
+#include "core/StrngLst.h"
+#include "core/StrngLstFiles.h"
+#include "core/StrngLstHelpers.h"
+#include "core/WinSysFiles.h"
+#include "core/WinSysNames.h"
+
+namespace DLLNotes {
+
+namespace {
+
+const QString BufferOwner = QStringLiteral("DLLNOTES.InitializationDLLNotes:NoteControl.Note");
+
+TStringList &Lines()
+{
+    TNoteBuffer &buffer = NoteControl();
+    if (!buffer.Note)
+        buffer.Note = StrngLst::TStringListCreate(BufferOwner);
+    return *buffer.Note;
+}
+
+bool StartsWithBlank(const QString &line) { return !line.isEmpty() && line.at(0) == QLatin1Char(' '); }
+
+// A line of the note's body: indented, or a document-flow control standing
+// in the first column.
+bool IsBodyLine(const QString &line)
+{
+    return line.isEmpty() || StartsWithBlank(line) || (!IsHeaderLine(line) && Common::IsDocumentFlowControl(line));
+}
+
+// Index after the last body line that follows Header.
+int EndOfNote(const TStringList &lines, int header)
+{
+    int end = header + 1;
+    while (end < lines.Count() && IsBodyLine(lines[end]) && !IsHeaderLine(lines[end]))
+        ++end;
+    return end;
+}
+
+// Lines that begin neither with a digit nor with a blank are damage; they
+// are reported, the whole buffer is kept in "Note.Txt" for inspection, and
+// they are given the leading blank of a body line.
+void RepairDamagedLines(TStringList &lines, const QString &path)
+{
+    bool saved = false;
+    for (int i = 0; i < lines.Count(); ++i) {
+        const QString &line = lines[i];
+        if (line.isEmpty() || line.at(0).isDigit() || line.at(0) == QLatin1Char(' '))
+            continue;
+        IOLib::SignalContinue("DLLNotes.NoteTextFlushNoteBuffer: Corrupted Noteset <" + path + ">" + " Line No. " +
+                              QString::number(i) + " Text <" + line + ">");
+        if (!saved && !KyvTypes::UDPath.isEmpty()) {
+            StrngLst::SaveToFile(lines, WinSys::PathCombine(KyvTypes::UDPath, QStringLiteral("Note.Txt")), false);
+            saved = true;
+        }
+        lines.Put(i, QLatin1Char(' ') + line);
+    }
+}
+
+bool WriteNoteFile(TNoteBuffer &buffer)
+{
+    TStringList &lines = Lines();
+    if (!IOLib::MakeDir4File(buffer.NotePath)) {
+        IOLib::SignalContinue("DLLNotes.NoteTextFlushNoteBuffer: Cannot make the folder of <" + buffer.NotePath + ">");
+        return false;
+    }
+    if (lines.Count() == 0)
+        return !WinSys::File_Exists(buffer.NotePath) || WinSys::FileDelete(buffer.NotePath, true);
+    RepairDamagedLines(lines, buffer.NotePath);
+    return StrngLst::SaveToFile(lines, buffer.NotePath, true);
+}
+
+} // namespace
+
+TNoteBuffer &NoteControl()
+{
+    static TNoteBuffer buffer;
+    return buffer;
+}
+
+void NoteTextReset()
+{
+    TNoteBuffer &buffer = NoteControl();
+    buffer.ChangedFlg = false;
+    buffer.NoteType = ntUndefined;
+    buffer.NotePtr = -1;
+    buffer.NoteNmbr = -1;
+    buffer.NotePreviousPosn = -1;
+    buffer.NotePosn = -1;
+    buffer.NoteKey.clear();
+    buffer.NotePath.clear();
+    buffer.NoteLow = -1;
+    buffer.NoteHigh = -2;
+    Lines().Clear();
+}
+
+bool NoteTextFlushNoteBuffer()
+{
+    TNoteBuffer &buffer = NoteControl();
+    if (!buffer.ChangedFlg)
+        return true;
+    bool ok = true;
+    if (!buffer.NotePath.isEmpty())
+        ok = WriteNoteFile(buffer);
+    if (ok && buffer.NoteType == NTS) {
+        ok = NoteMapWriteBack(buffer.NoteType, buffer.NotePtr);
+        if (!ok)
+            IOLib::SignalContinue("DLLNotes.NoteTextFlushNoteBuffer: Cannot write the note map of <" + buffer.NotePath
+                                  + ">");
+    }
+    // The edits stay in the buffer until they are on the disk.
+    if (ok)
+        buffer.ChangedFlg = false;
+    return ok;
+}
+
+bool NoteTextFlushNoteBufferAndReset()
+{
+    if (!NoteTextFlushNoteBuffer())
+        return false;
+    NoteTextReset();
+    return true;
+}
+
+bool NoteTextLoad(TNoteType noteType, TNotePtr notePtr, int n)
+{
+    TNoteBuffer &buffer = NoteControl();
+    if (buffer.NoteType == noteType && buffer.NotePtr == notePtr && buffer.NoteLow <= n && n <= buffer.NoteHigh)
+        return true;
+    if (!NoteTextFlushNoteBufferAndReset())
+        return false;
+    const QString path = NotePth(noteType, notePtr, n);
+    if (path.isEmpty())
+        return false;
+    buffer.NotePath = path;
+    buffer.NoteType = noteType;
+    buffer.NotePtr = notePtr;
+    buffer.NoteLow = DLLInit::Notes.NoteLow;
+    buffer.NoteHigh = DLLInit::Notes.NoteHigh;
+    bool loaded = true;
+    if (WinSys::File_Exists(path)) {
+        loaded = StrngLst::LoadFromFile(Lines(), path);
+        if (loaded)
+            buffer.DateTime = WinSys::FileLastWriteTime(path);
+        else
+            NoteTextReset();
+    } else {
+        buffer.DateTime = Hooks().Now();
+    }
+    buffer.NotePreviousPosn = -1;
+    buffer.NotePosn = 0;
+    return loaded;
+}
+
+int NoteTextFind(int n)
+{
+    TNoteBuffer &buffer = NoteControl();
+    const TStringList &lines = Lines();
+    if (lines.Count() == 0)
+        return -1;
+    const QString key = DllMisc::FmtDec(n);
+    const int last = lines.Count() - 1;
+    if (buffer.NotePreviousPosn >= 0 && buffer.NotePreviousPosn < last && GetHeader(lines[buffer.NotePreviousPosn]) == key)
+        return buffer.NotePreviousPosn;
+    for (int i = qMax(0, buffer.NotePosn); i <= last; ++i) {
+        if (!IsHeaderLine(lines[i]))
+            continue;
+        buffer.NotePosn = i;
+        const int order = QString::compare(GetHeader(lines[i]), key);
+        if (order == 0)
+            return buffer.NotePreviousPosn = i;
+        if (order > 0)
+            break;
+    }
+    for (int i = qMin(qMax(0, buffer.NotePosn), last); i >= 0; --i) {
+        if (!IsHeaderLine(lines[i]))
+            continue;
+        buffer.NotePosn = i;
+        const int order = QString::compare(GetHeader(lines[i]), key);
+        if (order == 0)
+            return buffer.NotePreviousPosn = i;
+        if (order < 0)
+            break;
+    }
+    return -1;
+}
+
+bool NoteTextRead(TNoteType noteType, TNotePtr notePtr, int noteNmbr, QString &header, TStringList &lines)
+{
+    lines.Clear();
+    header.clear();
+    if (TStringList *composite = Services::ShellQueries.GetCompositeDictionaryEntry(noteType, notePtr, noteNmbr)) {
+        lines.AddStrings(*composite);
+        return true;
+    }
+    const int n = NoteMap(noteType, notePtr, noteNmbr);
+    if (!NoteChk(noteType, notePtr, n))
+        return false;
+    const bool loaded = NoteTextLoad(noteType, notePtr, n);
+    const int headerLine = NoteTextFind(n);
+    if (headerLine < 0)
+        return loaded;
+    TStringList &buffered = Lines();
+    TNoteBuffer &buffer = NoteControl();
+    int i = headerLine + 1;
+    for (; i < buffered.Count(); ++i) {
+        QString line = buffered[i];
+        if (!StartsWithBlank(line) && !IsHeaderLine(line) && Common::IsDocumentFlowControl(line)) {
+            line.prepend(QLatin1Char(' '));
+            buffered.Put(i, line);
+        }
+        if (!StartsWithBlank(line))
+            break;
+        lines.Add(line.mid(1));
+    }
+    buffer.NotePosn = i - 1;
+    header = ExtractNoteTimeStampFromHeader(buffered[headerLine]);
+    if (header.isEmpty() && lines.Count() > 0)
+        header = CreateNoteTimeStamp(buffer.DateTime);
+    return loaded;
+}
+
+bool NoteTextWrite(TNoteType noteType, TNotePtr notePtr, int noteNmbr, TStringList &newLines, const QString &timeStamp,
+                   bool append, bool flushNow)
+{
+    const int n = NoteMap(noteType, notePtr, noteNmbr);
+    if (!NoteChk(noteType, notePtr, n) || !NoteTextLoad(noteType, notePtr, n))
+        return false;
+    NotePth(noteType, notePtr, n);
+    TNoteBuffer &buffer = NoteControl();
+    TStringList &lines = Lines();
+    int header = NoteTextFind(n);
+    const QString key = DllMisc::FmtDec(n);
+    DLLInit::Notes.notekey = key;
+    const bool existed = header >= 0;
+    if (!existed) {
+        header = lines.Count();
+        for (int i = 0; i < lines.Count(); ++i)
+            if (QString::compare(lines[i].left(5), key) > 0) {
+                header = i;
+                break;
+            }
+        lines.Insert(header, QString());
+    }
+    if (!Services::TranslationQueries.IsLanguageTranslationModule(noteType, notePtr))
+        StrngLst::DeleteExtraneousLines(newLines);
+    bool deleted = false;
+    bool inserted = false;
+    int end = EndOfNote(lines, header);
+    if (!append) {
+        for (int i = end - 1; i > header; --i) {
+            lines.Delete(i);
+            deleted = true;
+        }
+        end = header + 1;
+    }
+    if (!append && newLines.Count() == 0) {
+        // An absent note was given a header only to find its place.
+        lines.Delete(header);
+        deleted = deleted || existed;
+    } else {
+        lines.Put(header, FormatNoteHeader(noteType, timeStamp));
+        for (int i = 0; i < newLines.Count(); ++i) {
+            lines.Insert(end + i, QLatin1Char(' ') + newLines[i]);
+            inserted = true;
+        }
+    }
+    buffer.NotePreviousPosn = -1;
+    buffer.NotePosn = 0;
+    if (noteType == NTS && (deleted || inserted)) {
+        const int headerNow = NoteTextFind(n);
+        const bool hasText = headerNow >= 0 && EndOfNote(lines, headerNow) > headerNow + 1;
+        NoteUpdateBitMapInMemory(noteType, notePtr, n, !hasText);
+    }
+    buffer.ChangedFlg = buffer.ChangedFlg || deleted || inserted;
+    return flushNow ? NoteTextFlushNoteBuffer() : true;
+}
+
+void InitialDLLNotes()
+{
+    NoteCls();
+    ResetBuffer();
+}
+
+void InitializationDLLNotes()
+{
+    Lines();
+    NoteTextReset();
+}
+
+void FinalizationDLLNotes()
+{
+    NoteTextFlushNoteBuffer();
+    TNoteBuffer &buffer = NoteControl();
+    if (buffer.Note)
+        StrngLst::TStringListFreeAndNil(BufferOwner, buffer.Note);
+    buffer = TNoteBuffer();
+}
+
+} // namespace DLLNotes

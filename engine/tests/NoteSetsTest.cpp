@@ -1,0 +1,429 @@
+#include "CatalogueFixture.h"
+
+#include "core/CommonNoteSets.h"
+#include "core/StrngLst.h"
+#include "engine/BibleDatServices.h"
+#include "engine/BibleFilNoteControl.h"
+#include "engine/DLLCalls.h"
+#include "engine/DLLNotes.h"
+
+#include <QDir>
+
+using namespace DLLNotes;
+
+namespace {
+
+const QDateTime Stamp(QDate(2024, 5, 1), QTime(10, 30));
+constexpr int Genesis1_1 = 1;
+constexpr int John3_16 = 26137;
+
+QStringList Lines(const TStringList &list) { return list.ToQStringList(); }
+
+void Fill(TStringList &list, const QStringList &lines) { list.SetLines(lines); }
+
+class NoteSetTest : public CatalogueTest {
+protected:
+    void SetUp() override
+    {
+        CatalogueTest::SetUp();
+        BibleDatServices::ResetHooks();
+        BibleDatServices::Hooks().IsValidCategory = [](int) { return true; };
+        BibleFil::FreeBibleCtl();
+        BibleFil::BibleCtl = new TBibleCtl;
+        BibleFil::InstallNoteSetCatalogue();
+        DLLNotes::ResetHooks();
+        DLLNotes::Hooks().Now = [] { return Stamp; };
+        InitializationDLLNotes();
+        data_ = Folder("Data");
+    }
+    void TearDown() override
+    {
+        NoteTextReset();
+        FinalizationDLLNotes();
+        NoteCls();
+        FreeNoteMaps();
+        FreeNoteCache();
+        DLLNotes::ResetHooks();
+        Common::ResetNoteSetCatalogue();
+        BibleDatServices::ResetHooks();
+        CatalogueTest::TearDown();
+    }
+
+    // A text note set registered in the program's catalogue; its NotePtr.
+    TNotePtr CreateSet(const QString &abbr, int radix, TModuleCode code = mcNotes)
+    {
+        TNoteControl control;
+        BibleFil::InitNotesCtl(control);
+        control.ModuleAbr = abbr;
+        control.Radix = radix;
+        control.ModuleCode = code;
+        control.NoteType = BibleFil::ModuleCodeToNoteType(code);
+        const QString path = data_ + abbr;
+        EXPECT_TRUE(BibleFil::SaveNotesCtl(path + "00/" + BibleFil::GetModuleSuffix(control.NoteType) + "03000", control));
+        EXPECT_TRUE(BibleFil::BibleCtl->AddModuleFromNoteControlData(control, path));
+        const TNotePtr notePtr = BibleFil::BibleCtl->GetModuleNotePtr();
+        BibleFil::BibleCtl->EndAccess();
+        return notePtr;
+    }
+
+    bool Write(TNotePtr set, int verse, const QStringList &text, bool flush = false, bool append = false)
+    {
+        TStringList lines;
+        Fill(lines, text);
+        return NoteTextWrite(NTS, set, verse, lines, QString(), append, flush);
+    }
+
+    QStringList Read(TNotePtr set, int verse, QString *header = nullptr)
+    {
+        TStringList lines;
+        QString stamp;
+        EXPECT_TRUE(NoteTextRead(NTS, set, verse, stamp, lines));
+        if (header)
+            *header = stamp;
+        return Lines(lines);
+    }
+
+    QString FileText(const QString &relative) const
+    {
+        return QString::fromUtf8(KyvTest::ReadAll(data_ + relative));
+    }
+
+    QString data_;
+};
+
+TEST_F(NoteSetTest, CommentaryNumberingPutsTheNewTestamentFirst)
+{
+    const TNotePtr set = CreateSet("Com", 50);
+    EXPECT_EQ(NoteMap(NTS, set, 23146), 1);
+    EXPECT_EQ(NoteMap(NTS, set, 1), 7958);
+    EXPECT_EQ(NoteMap(NTS, set, 31102), 7957);
+    EXPECT_EQ(NoteMap(NTS, set, 0), 0);
+    EXPECT_EQ(NoteMapHeaderNoToNoteNmbr(NTS, set, 7958), 1);
+    EXPECT_EQ(NoteMapHeaderNoToNoteNmbr(NTS, set, 1), 23146);
+    EXPECT_EQ(NoteMapHeaderNoToNoteNmbr(NTS, set, 7957), 31102);
+    EXPECT_EQ(NoteMap(GRK, 0, 5), 5);
+    EXPECT_TRUE(IsNoteNmbrSameAsHeaderNmbr(NTS, set, 1, 7958));
+    EXPECT_EQ(DLLCalls::MdsPtrStackDepth(), 0);
+}
+
+TEST_F(NoteSetTest, NoteFilesAndFoldersFollowRadixAndSpan)
+{
+    const TNotePtr com = CreateSet("Com", 50);
+    const TNotePtr four = CreateSet("Four", 4);
+    const TNotePtr pictures = CreateSet("Pic", 50, mcImages);
+    struct Case {
+        TNoteType type;
+        TNotePtr set;
+        int note;
+        QString file;
+    };
+    const QList<Case> cases = {
+        {NTS, com, 0, "Com00/v00000"},    {NTS, com, 49, "Com00/v00000"},   {NTS, com, 50, "Com00/v00050"},
+        {NTS, com, 2999, "Com00/v02950"}, {NTS, com, 3000, "Com03/v03000"}, {NTS, com, 31102, "Com30/v31100"},
+        {NTS, four, 1000, "Four01/v01000"}, {NTS, four, 999, "Four00/v00996"},
+        {IMG, pictures, 199, "Pic00/i00150"}, {IMG, pictures, 200, "Pic02/i00200"},
+        {IMG, pictures, 1234, "Pic12/i01200"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(NotePth(c.type, c.set, c.note), data_ + c.file) << c.note;
+    NotePth(NTS, com, 1);
+    EXPECT_EQ(DLLInit::Notes.notekey, "00001");
+    EXPECT_EQ(DLLInit::Notes.notefile, "Mt1.1");
+    NotePth(IMG, pictures, 1234);
+    EXPECT_EQ(DLLInit::Notes.notefile, "i01234");
+    EXPECT_EQ(NotePth(NTS, 7, 1), "");
+}
+
+TEST_F(NoteSetTest, ValidNoteNumbers)
+{
+    const TNotePtr com = CreateSet("Com", 50);
+    EXPECT_TRUE(NoteChk(NTS, com, 0));
+    EXPECT_TRUE(NoteChk(NTS, com, 31102));
+    EXPECT_FALSE(NoteChk(NTS, com, 31103));
+    EXPECT_FALSE(NoteChk(NTS, com, -1));
+    EXPECT_FALSE(NoteChk(NTS, com + 1, 5));
+    EXPECT_EQ(NoteIncr(5, true, 5), 0);
+    EXPECT_EQ(NoteIncr(0, false, 5), 5);
+    EXPECT_EQ(NoteIncr(3, true, 5), 4);
+    EXPECT_TRUE(IsNoteFile("v00050"));
+    EXPECT_FALSE(IsNoteFile("v0005"));
+}
+
+TEST_F(NoteSetTest, HeaderLines)
+{
+    struct Case {
+        QString line;
+        bool header;
+        QString after;
+    };
+    const QList<Case> cases = {
+        {"00123abc", true, "00123abc"}, {"0012", false, " 0012"},   {"@@@@@", true, "@@@@@"},
+        {" 00123", false, " 00123"},    {"", false, ""},             {"-1234 x", true, "-1234 x"},
+        {QString(QChar(0x1B)) + "00123", false, QString(QChar(0x1B)) + "00123"},
+        {QString(QChar(0x1B)) + "ab", false, " " + QString(QChar(0x1B)) + "ab"},
+    };
+    for (Case c : cases) {
+        QString line = c.line;
+        EXPECT_EQ(IsHeader(line), c.header) << c.line.toStdString();
+        EXPECT_EQ(line, c.after) << c.line.toStdString();
+    }
+}
+
+TEST_F(NoteSetTest, TimeStamps)
+{
+    EXPECT_EQ(CreateNoteTimeStamp(Stamp), "<2024/05/01 10:30>");
+    EXPECT_EQ(AddNoteTimeStampDelimiters("2024/05/01 10:30"), "<2024/05/01 10:30>");
+    EXPECT_EQ(AddNoteTimeStampDelimiters("2024/05/01 10:3"), "2024/05/01 10:3");
+    EXPECT_EQ(AddNoteTimeStampDelimiters("2024/05/01 10:300"), "2024/05/01 10:300");
+    EXPECT_EQ(DeleteNoteTimeStampDelimiters("<2024/05/01 10:30>"), "2024/05/01 10:30");
+    EXPECT_EQ(DeleteNoteTimeStampDelimiters("<2024/05/01 10:3>"), "<2024/05/01 10:3>");
+    EXPECT_EQ(GetDateAndTimeFromTimeStamp("<2024-05-01 10:30>"), "2024/05/01 10:30");
+    EXPECT_EQ(ExtractNoteTimeStampFromHeader("00001-Mt1.1 <2024/05/01 10:30>"), "<2024/05/01 10:30>");
+    EXPECT_EQ(ExtractNoteTimeStampFromHeader("00001 < 2024/05/01 10:30>  "), "<2024/05/01 10:30>");
+    EXPECT_EQ(ExtractNoteTimeStampFromHeader("00012 2024/05/01 10:30"), "<2024/05/01 10:30>");
+    EXPECT_EQ(ExtractNoteTimeStampFromHeader("00012 2024-05-01 10:30"), "");
+    EXPECT_EQ(ExtractNoteTimeStampFromHeader("00012"), "");
+    DLLNotes::Hooks().Now = [] { return QDateTime(QDate(2025, 1, 2), QTime(3, 4)); };
+    EXPECT_EQ(NoteHeaderTimeStampUpdate("03056 <2024/05/01 10:30>"), "03056 <2025/01/02 03:04>");
+}
+
+TEST_F(NoteSetTest, CommentaryRoundTripWithRadix50)
+{
+    const TNotePtr set = CreateSet("Com", 50);
+    ASSERT_TRUE(Write(set, Genesis1_1, {"In the beginning", "", "created"}));
+    ASSERT_TRUE(Write(set, John3_16, {"For God so loved"}));
+    EXPECT_TRUE(NoteTextFlushNoteBuffer());
+
+    EXPECT_EQ(FileText("Com06/v07950"), "07958-Ge1.1 <2024/05/01 10:30>\r\n In the beginning\r\n \r\n created\r\n");
+    EXPECT_EQ(FileText("Com00/v02950"), "02992-Joh3.16 <2024/05/01 10:30>\r\n For God so loved\r\n");
+    const QByteArray map = KyvTest::ReadAll(data_ + "Com.Map");
+    ASSERT_EQ(map.size(), Common::NoteMapFileBytes);
+    for (int note = 1; note <= 31104; ++note)
+        ASSERT_EQ(Common::NoteMapTestBit(map, note), note == 2992 || note == 7958) << note;
+    EXPECT_EQ(map.mid(Common::NoteMapBytes), QByteArray("\x50\x00", 2));
+
+    QFile::remove(data_ + "Com.Map");
+    Common::BldNoteMap("Com", 50, {}, data_);
+    EXPECT_EQ(KyvTest::ReadAll(data_ + "Com.Map"), map);
+
+    NoteTextReset();
+    FreeNoteMaps();
+    QString header;
+    EXPECT_EQ(Read(set, Genesis1_1, &header), QStringList({"In the beginning", "", "created"}));
+    EXPECT_EQ(header, "<2024/05/01 10:30>");
+    EXPECT_EQ(Read(set, John3_16), QStringList({"For God so loved"}));
+    EXPECT_TRUE(NoteMTst(NTS, set, 7958));
+    EXPECT_FALSE(NoteMTst(NTS, set, 7959));
+}
+
+TEST_F(NoteSetTest, RadixFourSetSurvivesTheSameRoundTrip)
+{
+    const TNotePtr set = CreateSet("Four", 4);
+    ASSERT_TRUE(Write(set, Genesis1_1, {"In the beginning"}));
+    ASSERT_TRUE(Write(set, John3_16, {"For God so loved"}, true));
+    EXPECT_EQ(FileText("Four07/v07956"), "07958-Ge1.1 <2024/05/01 10:30>\r\n In the beginning\r\n");
+    EXPECT_EQ(FileText("Four02/v02992"), "02992-Joh3.16 <2024/05/01 10:30>\r\n For God so loved\r\n");
+    const QByteArray map = KyvTest::ReadAll(data_ + "Four.Map");
+    EXPECT_TRUE(Common::NoteMapTestBit(map, 7958));
+    EXPECT_TRUE(Common::NoteMapTestBit(map, 2992));
+
+    QFile::remove(data_ + "Four.Map");
+    Common::BldNoteMap("Four", 4, {}, data_);
+    EXPECT_EQ(KyvTest::ReadAll(data_ + "Four.Map").left(Common::NoteMapBytes), map.left(Common::NoteMapBytes));
+
+    NoteTextReset();
+    EXPECT_EQ(Read(set, Genesis1_1), QStringList({"In the beginning"}));
+    EXPECT_EQ(Read(set, John3_16), QStringList({"For God so loved"}));
+}
+
+TEST_F(NoteSetTest, ExportLinesBeginWithReferenceAndTimeStamp)
+{
+    const TNotePtr set = CreateSet("Com", 50);
+    ASSERT_TRUE(Write(set, Genesis1_1, {"In the beginning"}));
+    ASSERT_TRUE(Write(set, John3_16, {"For God so loved", "the world"}, true));
+    TStringList *exported = NoteSetToExpFile("Com", 1, 31102);
+    ASSERT_NE(exported, nullptr);
+    EXPECT_EQ(Lines(*exported), QStringList({"$$$ Ge 1:1 <2024/05/01 10:30>", "In the beginning",
+                                             "$$$ Joh 3:16 <2024/05/01 10:30>", "For God so loved", "the world"}));
+    EXPECT_TRUE(QFile::exists(data_ + "Com00/Com.Exp"));
+
+    TStringList note;
+    int position = 0;
+    EXPECT_TRUE(NoteTextReadFromEXP(*exported, note, "Joh 3:16", position));
+    EXPECT_EQ(Lines(note), QStringList({"For God so loved", "the world"}));
+    EXPECT_EQ(position, 5);
+    position = -3;
+    EXPECT_FALSE(NoteTextReadFromEXP(*exported, note, "Joh 3:17", position));
+    StrngLst::TStringListFreeAndNil(exported);
+
+    // Unchanged set: the saved text is loaded, not rebuilt from the notes.
+    ASSERT_TRUE(Write(set, Genesis1_1, {"changed behind the export's back"}, true));
+    TStringList *again = NoteSetToExpFile("Com", 1, 31102);
+    EXPECT_EQ(again->Strings(1), "In the beginning");
+    StrngLst::TStringListFreeAndNil(again);
+}
+
+TEST_F(NoteSetTest, OneTokenSeparatorNeverMatchesATwoPartKey)
+{
+    TStringList exp;
+    Fill(exp, {"$$$ 03056 <2024/05/01 10:30>", "text"});
+    TStringList note;
+    int position = 0;
+    EXPECT_FALSE(NoteTextReadFromEXP(exp, note, "03056 ", position));
+    EXPECT_FALSE(NoteTextReadFromEXP(exp, note, "Ge 1:1", position));
+}
+
+TEST_F(NoteSetTest, FailedFlushReportsAndKeepsTheEdits)
+{
+    const TNotePtr set = CreateSet("Com", 50);
+    Platform::FileFaults::SetHook([](Platform::FileFaults::Op op, const QString &path) {
+        return op == Platform::FileFaults::Op::Write && path.contains("/Com06/") ? 5 : 0;
+    });
+    EXPECT_FALSE(Write(set, Genesis1_1, {"kept"}, true));
+    EXPECT_TRUE(NoteControl().ChangedFlg);
+    EXPECT_FALSE(Shown().isEmpty());
+    // Moving to another block must not lose the edit either.
+    TStringList lines;
+    QString header;
+    EXPECT_FALSE(NoteTextRead(NTS, set, John3_16, header, lines));
+    EXPECT_EQ(Read(set, Genesis1_1), QStringList({"kept"}));
+    EXPECT_FALSE(NoteTextFlushNoteBufferAndReset());
+    EXPECT_TRUE(NoteControl().ChangedFlg);
+
+    Platform::FileFaults::SetHook({});
+    EXPECT_TRUE(NoteTextFlushNoteBuffer());
+    EXPECT_FALSE(NoteControl().ChangedFlg);
+    EXPECT_TRUE(FileText("Com06/v07950").endsWith(" kept\r\n"));
+}
+
+TEST_F(NoteSetTest, FlushIntoAFolderThatCannotBeMade)
+{
+    const TNotePtr set = CreateSet("Com", 50);
+    Platform::FileFaults::SetHook([](Platform::FileFaults::Op op, const QString &path) {
+        return op == Platform::FileFaults::Op::MakeFolder && path.contains("Com06") ? 5 : 0;
+    });
+    EXPECT_FALSE(Write(set, Genesis1_1, {"kept"}, true));
+    EXPECT_TRUE(NoteControl().ChangedFlg);
+    EXPECT_EQ(Read(set, Genesis1_1), QStringList({"kept"}));
+    EXPECT_FALSE(Shown().isEmpty());
+}
+
+TEST_F(NoteSetTest, BufferHoldsOneBlock)
+{
+    const TNotePtr set = CreateSet("Lex", 50, mcGreek);
+    auto write = [&](int n, const QString &text) {
+        TStringList lines;
+        Fill(lines, {text});
+        return NoteTextWrite(GRK, set, n, lines, "2024/05/01 10:30", false, false);
+    };
+    ASSERT_TRUE(write(12, "twelve"));
+    EXPECT_EQ(NoteControl().NoteLow, 0);
+    ASSERT_TRUE(write(49, "forty-nine"));
+    EXPECT_TRUE(NoteControl().ChangedFlg);
+    EXPECT_FALSE(QFile::exists(data_ + "Lex00/g00000"));
+    ASSERT_TRUE(write(50, "fifty"));
+    EXPECT_EQ(NoteControl().NoteLow, 50);
+    EXPECT_EQ(FileText("Lex00/g00000"), "00012 <2024/05/01 10:30>\r\n twelve\r\n00049 <2024/05/01 10:30>\r\n forty-nine\r\n");
+}
+
+TEST_F(NoteSetTest, WritingEdgeCases)
+{
+    const TNotePtr set = CreateSet("Com", 50);
+    ASSERT_TRUE(Write(set, Genesis1_1, {"first"}, true));
+    const QStringList before = Lines(*NoteControl().Note);
+
+    // An empty note that does not exist: nothing changes.
+    ASSERT_TRUE(Write(set, 2, {}));
+    EXPECT_EQ(Lines(*NoteControl().Note), before);
+    EXPECT_FALSE(NoteControl().ChangedFlg);
+
+    // Appending keeps the old lines first.
+    DLLNotes::Hooks().Now = [] { return QDateTime(QDate(2024, 6, 1), QTime(8, 0)); };
+    ASSERT_TRUE(Write(set, Genesis1_1, {"second"}, false, true));
+    QString header;
+    EXPECT_EQ(Read(set, Genesis1_1, &header), QStringList({"first", "second"}));
+    EXPECT_EQ(header, "<2024/06/01 08:00>");
+
+    // Deleting the last note of a file deletes the file at the flush.
+    ASSERT_TRUE(Write(set, Genesis1_1, {}, true));
+    EXPECT_FALSE(QFile::exists(data_ + "Com06/v07950"));
+    EXPECT_FALSE(Common::NoteMapTestBit(KyvTest::ReadAll(data_ + "Com.Map"), 7958));
+}
+
+TEST_F(NoteSetTest, DamagedLinesAreRepairedAtTheFlush)
+{
+    const TNotePtr set = CreateSet("Com", 50);
+    QDir().mkpath(data_ + "Com06");
+    KyvTest::WriteAll(data_ + "Com06/v07950", "07958-Ge1.1 <2024/05/01 10:30>\r\nabc\r\n@@@@@\r\n");
+    // Note 7950 (the last verses of the New Testament) sorts before the damage.
+    ASSERT_TRUE(Write(set, 31095, {"late"}, true));
+    const QString text = FileText("Com06/v07950");
+    EXPECT_TRUE(text.startsWith("07950-")) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(" late\r\n07958-Ge1.1 <2024/05/01 10:30>\r\n abc\r\n @@@@@\r\n")) << text.toStdString();
+    EXPECT_TRUE(WasShown("Corrupted Noteset <" + data_ + "Com06/v07950> Line No. 3 Text <abc>"));
+    EXPECT_TRUE(WasShown("Line No. 4 Text <@@@@@>"));
+    EXPECT_TRUE(QFile::exists(KyvTypes::UDPath + "Note.Txt"));
+}
+
+TEST_F(NoteSetTest, WholeNotesAndTheLineReader)
+{
+    const TNotePtr set = CreateSet("Com", 50);
+    ASSERT_TRUE(Write(set, Genesis1_1, {"In the beginning", "\\&"}, true));
+    ASSERT_TRUE(Write(set, 2, {" "}, true));
+    TStringList lines;
+    EXPECT_TRUE(NoteRead(NTS, set, Genesis1_1, lines));
+    EXPECT_EQ(Lines(lines), QStringList({"In the beginning", "\\&"}));
+    const int shownBefore = int(Shown().size());
+    EXPECT_FALSE(NoteRead(NTS, set, 3, lines));
+    EXPECT_EQ(int(Shown().size()), shownBefore);
+
+    QString header;
+    ASSERT_TRUE(NoteOpen(NTS, set, Genesis1_1, header));
+    EXPECT_EQ(header, "<2024/05/01 10:30>");
+    QString line;
+    ASSERT_TRUE(NoteGet(line, true));
+    EXPECT_EQ(line, " In the beginning");
+    ASSERT_TRUE(NoteGet(line, false));
+    EXPECT_EQ(line, "|| \\&||");
+    EXPECT_FALSE(NoteGet(line, true)); // the next header ends the note
+    EXPECT_FALSE(NoteGet(line, true));
+}
+
+TEST_F(NoteSetTest, SuppressingTheFirstLineBreak)
+{
+    EXPECT_EQ(SuppressFirstBlankLineInNote("\\&text", ""), "text");
+    EXPECT_EQ(SuppressFirstBlankLineInNote(" \\&text", ""), " text");
+    EXPECT_EQ(SuppressFirstBlankLineInNote("ab\\&text", ""), "ab\\&text");
+    EXPECT_EQ(SuppressFirstBlankLineInNote("Title:\\&text", "Title:"), "Title:text");
+}
+
+TEST_F(NoteSetTest, UnbalancedClosingBracketsSurviveTheReplacementTable)
+{
+    DLLNotes::Hooks().HTStr = [](const QString &line) { return QString(line).remove(']'); };
+    QString line = "a [b] c] [[d]]";
+    NoteFmt(line);
+    EXPECT_EQ(line, "a [b c] [[d]]");
+}
+
+TEST_F(NoteSetTest, CacheKeepsOnlyLongNotesAndAtMost21)
+{
+    for (int i = 0; i < 30; ++i)
+        NoteCacheAdd(NTS, 0, i, QString(2049, 'x'));
+    EXPECT_EQ(NoteCacheCount(), 21);
+    QString text;
+    EXPECT_TRUE(NoteCacheLookup(NTS, 0, 29, text));
+    EXPECT_FALSE(NoteCacheLookup(NTS, 0, 0, text));
+}
+
+TEST_F(NoteSetTest, EraseKeepsTheControlFile)
+{
+    const TNotePtr set = CreateSet("Com", 50);
+    ASSERT_TRUE(Write(set, Genesis1_1, {"x"}));
+    ASSERT_TRUE(Write(set, John3_16, {"y"}, true));
+    EXPECT_TRUE(NoteErase("Com"));
+    EXPECT_TRUE(QFile::exists(data_ + "Com00/v03000"));
+    EXPECT_FALSE(QFile::exists(data_ + "Com00/v02950"));
+    EXPECT_FALSE(QFile::exists(data_ + "Com06/v07950"));
+}
+
+} // namespace
