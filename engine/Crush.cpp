@@ -2,6 +2,7 @@
 #include "engine/Crush.h"
 
 #include "core/asmrtns.h"
+#include "engine/DLLInit.h"
 
 #include <memory>
 #include <stdexcept>
@@ -248,8 +249,17 @@ QByteArray RunLengthSymbols(const QByteArray &bytes)
 
 uint16_t crc(const uint8_t *Data, uint32_t Len, uint16_t Crc) { return asmrtns::CrcRtn(Data, Len, Crc); }
 
+// The coder shares the engine's list area with the search: starting a
+// stream wipes whatever a search left there.
+static void WipeListArea()
+{
+    if (DLLInit::ListArea)
+        DLLInit::ListArea->fill(0x7F7F);
+}
+
 void Crush_I()
 {
+    WipeListArea();
     if (!CompressState)
         CompressState = std::make_unique<TCrushState>();
     initCrush(*CompressState);
@@ -265,6 +275,7 @@ bool Crush_W(const uint8_t *InBuf, int &InLen, uint8_t *OutBuf, int &OutLen, boo
 
 void Expand_I()
 {
+    WipeListArea();
     if (!ExpandState)
         ExpandState = std::make_unique<TExpandState>();
     initExpandCrush(*ExpandState);

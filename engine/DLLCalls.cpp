@@ -5,6 +5,7 @@
 #include "core/Services.h"
 #include "engine/BibleDatServices.h"
 #include "engine/DLLInit.h"
+#include "engine/DLLSrch.h"
 #include "engine/DLLVrsn.h"
 
 #include <QDateTime>
@@ -255,6 +256,7 @@ void InstallServiceHooks()
     BibleDatServices::Hooks().CurrentVersion = []() -> const TDBControl * {
         return DLLVrsn::MdsPtr ? DLLVrsn::MdsPtr->Version.get() : nullptr;
     };
+    DLLSrch::InstallReaderHooks();
 }
 
 } // namespace DLLCalls

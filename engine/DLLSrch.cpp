@@ -1,0 +1,660 @@
+// The query walk: tokens become terms (loaded into the current list) and
+// operators (applied to the list before them), then the result and the
+// description of the query's words are handed back.
+#include "engine/DLLSrch.h"
+#include "engine/DLLSrchArea.h"
+
+#include "core/DllMisc.h"
+#include "core/IOLibSignal.h"
+#include "core/NeighbourServices.h"
+#include "core/UniCode.h"
+#include "engine/DLLCalls.h"
+#include "engine/DLLVrsn.h"
+
+#include <stdexcept>
+
+namespace DLLSrch {
+
+namespace Area {
+TWalk Walk;
+void SelectWord(int index);
+} // namespace Area
+
+using namespace Area;
+
+namespace {
+
+QString LastError;
+THooks TheHooks;
+
+constexpr int BibleVerses = 31102;
+const QString OperatorChars = QStringLiteral("&|~@");
+const QString QueryChars = QStringLiteral("@|&~*?") + QChar(0x2026);
+const QChar Ellipsis(0x2026);
+
+TKyv &Kyv() { return DLLVrsn::MdsPtr->Kyv; }
+const TDBControl &Version() { return *DLLVrsn::MdsPtr->Version; }
+TSearch &Search() { return DLLInit::Search; }
+
+// ---- the stand-ins of units built elsewhere
+
+// The codes of entry N as the search sees them: Strong's numbers only with
+// dbStrongs, footnote text only with dbFootNotes, no end-of-record marks.
+void DecodeVerseCodes(TNoteType, TNotePtr, int n)
+{
+    const QList<qint32> codes = DLLVrsn::ReadTextCodes(quint32(n));
+    QList<qint32> &out = DLLInit::TextArea.verse_data;
+    const TKyv &kyv = Kyv();
+    const bool strongs = kyv.Options.Contains(dbStrongs);
+    const bool footNotes = kyv.Options.Contains(dbFootNotes);
+    const qint32 strongsBase = Version().StrongsNumbersFlg() ? Version().StrongsBase() : 0;
+    bool inFootNote = false;
+    int count = 0;
+    for (qint32 code : codes) {
+        if (code == kyv.EndOfRecordMark)
+            continue;
+        if (Version().FootNotesFlg() && code == 0) {
+            inFootNote = !inFootNote;
+            if (!footNotes)
+                continue;
+        }
+        if ((inFootNote && !footNotes) || (strongsBase > 0 && code >= strongsBase && !strongs))
+            continue;
+        if (count + 1 >= out.size())
+            break;
+        out[++count] = code;
+    }
+    out[0] = count;
+}
+
+bool NeedsTextCheck(int groupWords)
+{
+    return (Search().SearchForPhrase && groupWords >= 2) || Version().FootNotesFlg() || Version().AlternateReadingsFlg();
+}
+
+// ---- the area
+
+void ListInit()
+{
+    DLLInit::ListInit();
+    Walk = {};
+    UpdateMaxList();
+}
+
+// Takes a new node linked after the last one; 0 when there is no room.
+int NewNode()
+{
+    if (NodeFloor() - NodeSize < End(Walk.list))
+        return 0;
+    ++Search().listcnt;
+    const int node = NodeIndex(Search().listcnt);
+    for (int f = 0; f < NodeSize; ++f)
+        At(node + f) = 0;
+    if (Walk.q > 0)
+        Field(Walk.q, wlink) = node;
+    else
+        Walk.head = node;
+    if (Walk.groupHead == 0)
+        Walk.groupHead = node;
+    Walk.q = node;
+    UpdateMaxList();
+    return node;
+}
+
+void FillNode(int node, qint32 code, int key)
+{
+    const TCurrentWord &word = DLLVrsn::CurrentWord;
+    Field(node, wcodeHigh) = code;
+    Field(node, woffset) = word.XrefOffset;
+    Field(node, wcount) = word.XrefLength;
+    Field(node, wattrib) = word.TokenLength;
+    Field(node, wkey) = key;
+    Field(node, wmarker) = NodeMarker;
+}
+
+// Records a matching word: consecutive codes of one term share a node.
+bool DoTok(const QString &term, int key, bool newNode, qint32 code)
+{
+    const qint32 hot = HotList(term);
+    if (hot >= 0)
+        code = hot;
+    int node = Walk.q;
+    if (Walk.head == 0 || node == 0 || Field(node, wkey) != key || code < 256 || Field(node, wcodeHigh) < 256 ||
+        newNode) {
+        node = NewNode();
+        if (node == 0)
+            return false;
+        Field(node, wcodeLow) = code;
+    }
+    FillNode(node, code, key);
+    return true;
+}
+
+bool GapNode(qint32 low, int key)
+{
+    const int node = NewNode();
+    if (node == 0)
+        return false;
+    const qint32 high = Kyv().indexsize >= 32768 ? 65535 : 32767;
+    Field(node, wcodeLow) = low;
+    Field(node, wcodeHigh) = high;
+    Field(node, wkey) = key;
+    Field(node, wmarker) = NodeMarker;
+    return true;
+}
+
+QString DamageText(const QString &what)
+{
+    return QStringLiteral("The occurrence list of %1 in %2 is damaged").arg(what, DLLVrsn::ModuleFilePath(ModuleLayout::ftXref));
+}
+
+// ---- the word loader
+
+struct TWordPattern {
+    QString text;             // FixWord'ed, "?" as "!"; for suffix terms upper-cased
+    bool prefix = false;      // a trailing "*"
+    bool suffix = false;      // a leading "*"
+    bool wild = false;        // holds "?"
+    QString beforeWild;       // the characters before the first "?"
+};
+
+bool WordMatches(const TWordPattern &pattern, QString word)
+{
+    if (pattern.suffix) {
+        if (!Version().CaseSensitiveSearchesFlg())
+            word = UniCode::ToUpper(word);
+        return pattern.prefix ? word.contains(pattern.text) : word.endsWith(pattern.text);
+    }
+    FixWord(word);
+    if (WildCompare(pattern.text, word.left(pattern.text.size())) != 0)
+        return false;
+    return pattern.prefix || word.size() == pattern.text.size();
+}
+
+// True when the scan of candidates in sorted order can stop at Word.
+bool PastPattern(const TWordPattern &pattern, const QString &word)
+{
+    if (pattern.suffix)
+        return false;
+    if (pattern.wild)
+        return !word.startsWith(pattern.beforeWild);
+    return true;
+}
+
+// Loads the list of word Index and joins it to the current list.
+int JoinWordList(bool unionOfWords, bool firstMatch)
+{
+    const TCurrentWord &word = DLLVrsn::CurrentWord;
+    int error = leNone;
+    const int current = Walk.list;
+    const int loaded = ListLoad(word.XrefOffset, quint16(word.XrefLength), error);
+    if (loaded < 0) {
+        if (error == leBadVerse || error == leTooMany)
+            LastError = DamageText(QStringLiteral("the word \"%1\"").arg(Kyv().TokenString));
+        return leNoListRoom;
+    }
+    if (loaded == current)
+        return leNone;
+    if (unionOfWords) {
+        if (!ListOr(current, loaded))
+            return leNoListRoom;
+    } else {
+        ListAnd(current, loaded);
+    }
+    Q_UNUSED(firstMatch);
+    return leNone;
+}
+
+int ListGetE(QString term, bool prefix, int key)
+{
+    if (DllMisc::IsGreek()) {
+        term = Services::SearchQueries.ConvertUnicodeToKyvGreek(term, QStringLiteral("DllSrch:ListGetE"));
+        term.remove(QStringLiteral("\\~"));
+    }
+    if (term.contains(Ellipsis) || term.contains(QStringLiteral("...")))
+        return GapNode(0, key) ? leNone : leNoNodeRoom;
+    if (term == QStringLiteral("*"))
+        return GapNode(1, key) ? leNone : leNoNodeRoom;
+
+    TWordPattern pattern;
+    pattern.prefix = prefix;
+    int first = 0;
+    int limit = 0;
+    const int words = WordCount();
+    if (term.startsWith(QLatin1Char('*'))) {
+        pattern.suffix = true;
+        pattern.text = term.mid(1);
+        if (!Version().CaseSensitiveSearchesFlg())
+            pattern.text = UniCode::ToUpper(pattern.text);
+        first = 0;
+        while (first < words && SkipNo(first + 257, false))
+            ++first;
+        limit = words - 1;
+    } else {
+        FixWord(term);
+        pattern.wild = term.contains(QLatin1Char('?'));
+        pattern.beforeWild = term.left(term.indexOf(QLatin1Char('?')));
+        pattern.text = term.replace(QLatin1Char('?'), QLatin1Char('!'));
+        bool exact = false;
+        first = Find(pattern.text, exact) - 257;
+        limit = pattern.wild ? words - 1 : prefix ? 32767 : 1;
+    }
+    Search().search_word = term;
+
+    const bool unionOfWords = Count(Walk.list) == Unloaded;
+    bool matched = false;
+    qint32 lastCode = -2;
+    for (int i = first, seen = 0; i < words && seen < limit; ++i, ++seen) {
+        const QString &word = WordText(i);
+        if (!WordMatches(pattern, word)) {
+            if (PastPattern(pattern, word))
+                break;
+            continue;
+        }
+        SelectWord(i);
+        if (!Search().searchopt && DLLVrsn::CurrentWord.XrefLength == 0)
+            continue;
+        const qint32 code = i + 257;
+        if (!DoTok(pattern.suffix ? word : pattern.text, key, code != lastCode + 1, code))
+            return leNoNodeRoom;
+        lastCode = code;
+        if (JoinWordList(unionOfWords, !matched) != leNone)
+            return leNoListRoom;
+        matched = true;
+    }
+    if (matched && !unionOfWords)
+        ListClr(Walk.list);
+    return matched ? leNone : leNotFound;
+}
+
+// ---- the Strong's loader
+
+int ListGetO(const QString &number, int key)
+{
+    const int value = number.toInt();
+    const bool greek = !number.startsWith(QLatin1Char('0')) && value < 6000;
+    if (!DllMisc::ChkStrng(value, greek ? GRK : HEB) || !Kyv().openflg[ModuleLayout::ftXrefNdxs])
+        return leNotStrongs;
+    qint32 offset = 0;
+    const qint32 length = DLLVrsn::ReadNdx(quint32(value), ModuleLayout::ftXrefNdxs, offset);
+    DLLVrsn::CurrentWord = {};
+    DLLVrsn::CurrentWord.XrefOffset = offset;
+    DLLVrsn::CurrentWord.XrefLength = qint16(length);
+    const int node = NewNode();
+    if (node == 0)
+        return leNoNodeRoom;
+    const qint32 code = Version().StrongsBase() + value;
+    Field(node, wcodeLow) = code;
+    FillNode(node, code, key);
+    Field(node, wattrib) = greek ? 254 : 255;
+
+    const int current = Walk.list;
+    int error = leNone;
+    const int loaded = ListLoad(offset, length, error);
+    if (loaded < 0) {
+        // A damaged list is reported, not passed over as if the number were absent.
+        if (error == leBadVerse || error == leTooMany)
+            LastError = DamageText(QStringLiteral("Strong's number %1").arg(number));
+        return leNoListRoom;
+    }
+    const qint32 firstNT = Version().FirstNTVerseBase();
+    if (greek)
+        ListRang(loaded, firstNT, Version().TotalVerses());
+    else
+        ListRang(loaded, 1, firstNT - 1);
+    if (loaded != current) {
+        ListAnd(current, loaded);
+        ListClr(current);
+    }
+    if (Search().searchstrongs == sxNo)
+        Search().searchstrongs = sxImplied;
+    return leNone;
+}
+
+bool IsDigits(const QString &s)
+{
+    if (s.isEmpty())
+        return false;
+    for (QChar c : s)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+int ListGet(const QString &term, bool prefix, int key)
+{
+    if (!prefix && IsDigits(term) && Version().StrongsNumbersFlg()) {
+        Kyv().Options.Include(dbStrongs);
+        const int result = ListGetO(term, key);
+        if (result != leNotStrongs)
+            return result;
+    }
+    return ListGetE(term, prefix, key);
+}
+
+// ---- the walk
+
+TOperator OperatorOf(QChar c)
+{
+    switch (c.unicode()) {
+    case '&': return SearchAnd;
+    case '|': return SearchOr;
+    case '~': return SearchNot;
+    default: return SearchProximity;
+    }
+}
+
+int SpanOf(const QString &token)
+{
+    bool ok = false;
+    const int span = token.mid(1).toInt(&ok);
+    return ok ? span : 1;
+}
+
+QString CleanQuery(QString text)
+{
+    text.replace(QStringLiteral("..."), QString(Ellipsis));
+    for (QChar &c : text)
+        if (!UniCode::IsTokenCharacter(c) && !QueryChars.contains(c))
+            c = QLatin1Char(' ');
+    return text;
+}
+
+QStringList Tokens(const QString &text)
+{
+    QStringList tokens;
+    for (int n = 1;; ++n) {
+        const QString token = DllMisc::Token(text, n);
+        if (token.isEmpty())
+            return tokens;
+        tokens.append(token);
+    }
+}
+
+void CheckGroup()
+{
+    if (Walk.groupHead > 0 && Count(Walk.list) > 0 && TheHooks.DoElm(Walk.groupWords))
+        DoPhrase(Walk.groupHead);
+}
+
+int ListSrch()
+{
+    TSearch &search = Search();
+    search.search_word.clear();
+    search.searchstrongs = sxNo;
+    const QString text = CleanQuery(search.searchString);
+    const QStringList tokens = Tokens(text);
+    if (tokens.isEmpty()) {
+        At(0) = 0;
+        return srFound;
+    }
+    Kyv().Options.Exclude(dbStrongs);
+    const bool hasOr = text.contains(QLatin1Char('|'));
+    int counter = 0;
+    bool anyTerm = false;
+    bool applied = false;
+    TOperator waiting = SearchNil;
+    int span = 1;
+    for (qsizetype i = 0; i < tokens.size(); ++i) {
+        const QString &token = tokens[i];
+        if (OperatorChars.contains(token[0])) {
+            const TOperator op = OperatorOf(token[0]);
+            if (!(i == 0 && token == QStringLiteral("~")))
+                CheckGroup();
+            Kyv().Options.Exclude(dbStrongs);
+            if (ListOpr(waiting, span) != leNone)
+                return srFailed;
+            applied = applied || waiting != SearchNil;
+            waiting = op;
+            search.operator_ = op;
+            if (Count(Walk.list) <= 0) {
+                if (search.SearchForPhrase &&
+                    (op == SearchAnd || op == SearchProximity || (op == SearchNot && i > 0))) {
+                    At(0) = 0;
+                    return srFound;
+                }
+                counter = 0;
+                Walk.head = Walk.q = 0;
+                search.listcnt = 0;
+                At(Walk.list) = Unloaded;
+                applied = false;
+            } else {
+                counter += 1024;
+                span = op == SearchProximity ? SpanOf(token) : 1;
+                search.span = span;
+                Walk.left = Walk.list;
+                Walk.list = End(Walk.left);
+                At(Walk.list) = Unloaded;
+            }
+            Walk.groupHead = 0;
+            Walk.groupWords = 0;
+            UpdateMaxList();
+            continue;
+        }
+        ++counter;
+        const bool prefix = token.size() > 1 && token.endsWith(QLatin1Char('*'));
+        const int result = ListGet(prefix ? token.chopped(1) : token, prefix, counter);
+        ++Walk.groupWords;
+        if (result == leNone)
+            anyTerm = true;
+        else if (!hasOr || !LastError.isEmpty())
+            return srFailed;
+    }
+    if (tokens.size() == 1)
+        search.SearchForPhrase = false;
+    if (!anyTerm)
+        return srFailed;
+    // Every group is checked here, so the list handed back is exact.
+    if (!applied)
+        search.searchopt = true;
+    CheckGroup();
+    search.srchposn = End(Walk.list) - Walk.list;
+    if (ListOpr(waiting, span) != leNone)
+        return srFailed;
+    search.search_word.clear();
+    return srFound;
+}
+
+TVerseListArray CopyResult()
+{
+    const int n = qMax(At(0), 0);
+    TVerseListArray list(n + 1);
+    list[0] = n;
+    for (int i = 1; i <= n; ++i)
+        list[i] = At(i);
+    return list;
+}
+
+} // namespace
+
+THooks &Hooks() { return TheHooks; }
+
+void ResetHooks()
+{
+    TheHooks.Getext = DecodeVerseCodes;
+    TheHooks.DoElm = NeedsTextCheck;
+}
+
+namespace {
+const bool HooksReady = (ResetHooks(), true);
+}
+
+QString LastSearchError() { return LastError; }
+
+void SetRange(qint32 low, qint32 high)
+{
+    Search().range = {low, high};
+}
+
+void ClearRange() { SetRange(std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()); }
+
+int DoSearch(const QString &text, TVerseListArray &list, bool phrase)
+{
+    if (IsNotSearch(text))
+        return DoSearchNot(text, list, phrase);
+    LastError.clear();
+    Search().searchString = text;
+    ListInit();
+    Search().SearchForPhrase = phrase;
+    Search().searchopt = phrase;
+    const TDataBaseOptions saved = Kyv().Options;
+    int result;
+    try {
+        result = ListSrch();
+    } catch (const std::exception &error) {
+        if (LastError.isEmpty())
+            LastError = QString::fromUtf8(error.what());
+        result = srError;
+    }
+    Kyv().Options = saved;
+    if (result == srError)
+        return srError;
+    if (result != srFound) {
+        ListInit();
+        return result;
+    }
+    list = CopyResult();
+    SrchUnld(list);
+    return srFound;
+}
+
+int DoSearchNot(const QString &text, TVerseListArray &list, bool phrase)
+{
+    QString rest = text.trimmed();
+    rest.remove(0, 1);
+    rest = rest.trimmed();
+    QList<qint32> universe;
+    if (Services::ShellQueries.SearchUserVerseList()) {
+        const TVerseListArray &user = KyvTypes::SearchVerseList;
+        const int n = user.isEmpty() ? 0 : qMin<int>(user[0], int(user.size()) - 1);
+        universe = user.mid(1, n);
+    } else {
+        universe.reserve(BibleVerses);
+        for (int v = 1; v <= BibleVerses; ++v)
+            universe.append(v);
+    }
+    TVerseListArray found;
+    const int result = DoSearch(rest, found, phrase);
+    if (result != srFound || universe.isEmpty()) {
+        list = found;
+        return result;
+    }
+    const int n = found.value(0);
+    TVerseListArray out;
+    out.reserve(universe.size() + found.size());
+    out.append(0);
+    int j = 1;
+    for (qint32 v : universe) {
+        while (j <= n && found[j] < v)
+            ++j;
+        if (j <= n && found[j] == v)
+            continue;
+        out.append(v);
+    }
+    out[0] = int(out.size()) - 1;
+    out.append(found.mid(n + 1));
+    list = out;
+    return srFound;
+}
+
+bool IsNotSearch(const QString &text) { return DllMisc::Token(text, 1) == QStringLiteral("~"); }
+
+bool IsNegativeSearch(const QString &text) { return IsNotSearch(text); }
+
+int SearchWd(TNoteType noteType, TNotePtr notePtr, TDataBaseOptions options, const QString &text, TVerseListArray &list)
+{
+    DLLCalls::SetMdsPtr(noteType, notePtr, options, 23);
+    return DoSearch(text, list, false);
+}
+
+int SearchPh(TNoteType noteType, TNotePtr notePtr, TDataBaseOptions options, const QString &text, TVerseListArray &list)
+{
+    DLLCalls::SetMdsPtr(noteType, notePtr, options, 22);
+    return DoSearch(text, list, true);
+}
+
+void SrchUnld(TVerseListArray &list)
+{
+    const int n = qMax(list.value(0), 0);
+    list.resize(n + 1);
+    const int k = Search().listcnt;
+    list.append(NodeSize * k + 1);
+    list.append((Search().SearchForPhrase ? 1 : 0) | (Search().searchstrongs != sxNo ? 2 : 0));
+    for (int i = Top - NodeSize * k; i < Top; ++i)
+        list.append(At(i));
+}
+
+void SrchLoad(const QString &caller, const TVerseListArray &list, bool strongsOnly)
+{
+    const int n = qMax(list.value(0), 0);
+    if (list.size() <= n + 2)
+        return;
+    const int k = (list[n + 1] - 1) / NodeSize;
+    const auto relocationError = [&caller] {
+        IOLib::Signal(QStringLiteral("DllSrch:SrchLoad - Relocation error") +
+                      (caller.isEmpty() ? QString() : QStringLiteral(" (") + caller + QStringLiteral(")")));
+    };
+    if (k < 0 || k > Top / NodeSize || list.size() < n + 3 + NodeSize * k)
+        relocationError();
+    TSearch &search = Search();
+    search.listcnt = k;
+    const int flags = list[n + 2];
+    search.SearchForPhrase = (flags & 1) != 0;
+    if (flags > 1)
+        search.searchstrongs = sxYes;
+    if ((strongsOnly && search.searchstrongs == sxYes) || (!strongsOnly && search.searchstrongs != sxNo))
+        Kyv().Options.Include(dbStrongs);
+    for (int i = 0; i < NodeSize * k; ++i)
+        At(Top - NodeSize * k + i) = list[n + 3 + i];
+    const int lowest = NodeIndex(k);
+    int visited = 0;
+    for (int node = k > 0 ? NodeIndex(1) : 0; node > 0;) {
+        if (++visited > k || node < lowest || node > NodeIndex(1) || (NodeIndex(1) - node) % NodeSize != 0)
+            relocationError();
+        if (Field(node, wmarker) != NodeMarker) {
+            // A node of the older 16-bit layout.
+            Field(node, wcodeLow) &= 0xFFFF;
+            Field(node, wcodeHigh) &= 0xFFFF;
+            Field(node, woffset) = qint32((quint32(Field(node, wcount)) & 0xFFFF0000u) | (quint32(Field(node, woffset)) & 0xFFFFu));
+            Field(node, wcount) = Field(node, wmarker);
+            Field(node, wmarker) = NodeMarker;
+        }
+        qint32 link = Field(node, wlink);
+        if (link >= 1 && link <= BibleVerses - 1)
+            link += BibleVerses;
+        Field(node, wlink) = link;
+        node = link;
+    }
+    Walk.head = k > 0 ? NodeIndex(1) : 0;
+}
+
+void InstallReaderHooks()
+{
+    DLLVrsn::THooks &hooks = DLLVrsn::Hooks();
+    hooks.HotList = HotList;
+    hooks.FindWord = [](const QString &text) -> qint32 {
+        // A plain binary search: opening a module must not read every word.
+        const TKyv &kyv = Kyv();
+        int low = 0;
+        int high = kyv.indexsize;
+        while (low < high) {
+            const int mid = (low + high) / 2;
+            DLLVrsn::ReadFil(mid);
+            if (QString::compare(Kyv().TokenString, text) < 0)
+                low = mid + 1;
+            else
+                high = mid;
+        }
+        if (low >= kyv.indexsize)
+            return -1;
+        DLLVrsn::ReadFil(low);
+        return Kyv().TokenString == text ? low + 257 : -1;
+    };
+    hooks.LowerSearchLimit = [](qint32 totalVerses) {
+        if (Search().range[1] > totalVerses)
+            Search().range[1] = totalVerses;
+    };
+    hooks.ClearSearchWord = [] { Search().search_word.clear(); };
+}
+
+} // namespace DLLSrch

@@ -1,0 +1,203 @@
+// Word look-up for the search: the module's sorted words, its hot tokens and
+// the rules that decide which codes a phrase passes over. The words of the
+// current module are read once into a memory copy (text and occurrence list
+// of each), so that a search needs no decoding of Tokens.Dat on its way.
+#include "engine/DLLSrch.h"
+#include "engine/DLLSrchArea.h"
+
+#include "core/UniCode.h"
+#include "engine/DLLVrsn.h"
+
+#include <QList>
+
+namespace DLLSrch {
+
+namespace {
+
+struct TWordEntry {
+    QString text;
+    TCurrentWord word;
+};
+
+struct TWordCache {
+    QString folder;
+    qint32 indexsize = -1;
+    qint64 tokensSize = -1;
+    bool caseSensitive = false;
+    QList<TWordEntry> words;
+};
+
+TWordCache Cache;
+
+bool CacheFits(const TKyv &kyv)
+{
+    return Cache.folder == kyv.Folder && Cache.indexsize == kyv.indexsize &&
+           Cache.tokensSize == kyv.FileSize[ModuleLayout::ftTokens] &&
+           Cache.caseSensitive == DLLVrsn::MdsPtr->Version->CaseSensitiveSearchesFlg();
+}
+
+void LoadCache()
+{
+    const TKyv &kyv = DLLVrsn::MdsPtr->Kyv;
+    if (CacheFits(kyv))
+        return;
+    Cache = {};
+    const TCurrentWord saved = DLLVrsn::CurrentWord;
+    const QString savedToken = kyv.TokenString;
+    QList<TWordEntry> words;
+    words.reserve(kyv.indexsize);
+    for (qint32 i = 0; i < kyv.indexsize; ++i) {
+        DLLVrsn::ReadFil(i);
+        words.append({kyv.TokenString, DLLVrsn::CurrentWord});
+    }
+    DLLVrsn::CurrentWord = saved;
+    DLLVrsn::MdsPtr->Kyv.TokenString = savedToken;
+    Cache.words = std::move(words);
+    Cache.folder = kyv.Folder;
+    Cache.indexsize = kyv.indexsize;
+    Cache.tokensSize = kyv.FileSize[ModuleLayout::ftTokens];
+    Cache.caseSensitive = DLLVrsn::MdsPtr->Version->CaseSensitiveSearchesFlg();
+}
+
+bool BeginsWithBlank(const QString &text) { return text.startsWith(QLatin1Char(' ')); }
+
+bool OnlyEscapes(const QString &text)
+{
+    for (QChar c : text)
+        if (c != QChar(0x1B))
+            return false;
+    return true;
+}
+
+// firsthot, firstreg and lastreg of the current module, found on first use.
+void FindSignificantCodes()
+{
+    TKyv &kyv = DLLVrsn::MdsPtr->Kyv;
+    if (kyv.firsthot != 0)
+        return;
+    const TDBControl &version = *DLLVrsn::MdsPtr->Version;
+    kyv.firsthot = 127;
+    for (int code = version.HotTokensBase(); code <= 127; ++code)
+        if (!BeginsWithBlank(version.GetHotTokens(code))) {
+            kyv.firsthot = code;
+            break;
+        }
+    kyv.firstreg = 0;
+    for (int i = 0; i < kyv.indexsize - 256; ++i)
+        if (!BeginsWithBlank(Area::WordText(i))) {
+            kyv.firstreg = 257 + i;
+            break;
+        }
+    kyv.lastreg = kyv.indexsize + 256;
+    if (version.NotesDataBaseFlg() && !version.IsUnicodeCompiledModule())
+        while (kyv.lastreg > 256 && OnlyEscapes(Area::WordText(kyv.lastreg - 257)))
+            --kyv.lastreg;
+}
+
+} // namespace
+
+namespace Area {
+
+const QString &WordText(int index)
+{
+    LoadCache();
+    return Cache.words[index].text;
+}
+
+int WordCount()
+{
+    LoadCache();
+    return int(Cache.words.size());
+}
+
+// Makes word Index the word last read, as ReadFil would.
+void SelectWord(int index)
+{
+    LoadCache();
+    DLLVrsn::CurrentWord = Cache.words[index].word;
+    DLLVrsn::MdsPtr->Kyv.TokenString = Cache.words[index].text;
+    DLLVrsn::MdsPtr->Kyv.token_no = index + 257;
+}
+
+qint32 HotCode(const QString &text) { return HotList(text); }
+
+void ForgetWords() { Cache = {}; }
+
+} // namespace Area
+
+qint32 Find(const QString &word, bool &exact)
+{
+    const int n = Area::WordCount();
+    int low = 0;
+    int high = n;
+    while (low < high) {
+        const int mid = (low + high) / 2;
+        if (QString::compare(Area::WordText(mid), word) < 0)
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    exact = low < n && Area::WordText(low) == word;
+    return low + 257;
+}
+
+qint32 HotList(const QString &word)
+{
+    if (!DLLVrsn::MdsPtr || !DLLVrsn::MdsPtr->Version)
+        return -1;
+    const TDBControl &version = *DLLVrsn::MdsPtr->Version;
+    int low = qMax(version.HotTokensBase(), 0);
+    // Unused slots at the end are empty and would break the order.
+    int high = 127;
+    while (high >= low && version.GetHotTokens(high).isEmpty())
+        --high;
+    while (low <= high) {
+        const int mid = (low + high) / 2;
+        const int order = QString::compare(version.GetHotTokens(mid), word);
+        if (order == 0)
+            return mid;
+        if (order < 0)
+            low = mid + 1;
+        else
+            high = mid - 1;
+    }
+    return -1;
+}
+
+void FixWord(QString &word)
+{
+    const TDBControl &version = *DLLVrsn::MdsPtr->Version;
+    if (!version.LordGodFlg() && (word.startsWith(QLatin1String("LORD")) || word.startsWith(QLatin1String("GOD"))))
+        return;
+    if (version.CaseSensitiveSearchesFlg() || word.isEmpty())
+        return;
+    word = UniCode::ToLower(word);
+    word[0] = UniCode::ToUpper(word[0]);
+}
+
+int WildCompare(const QString &pattern, const QString &text)
+{
+    const qsizetype length = qMax(pattern.size(), text.size());
+    for (qsizetype i = 0; i < length; ++i) {
+        const QChar p = i < pattern.size() ? pattern[i] : QLatin1Char(' ');
+        const QChar t = i < text.size() ? text[i] : QLatin1Char(' ');
+        if (p == QLatin1Char('!') || p == t)
+            continue;
+        return int(p.unicode()) - int(t.unicode());
+    }
+    return 0;
+}
+
+bool SkipNo(qint32 code, bool strongsGroup)
+{
+    FindSignificantCodes();
+    const TKyv &kyv = DLLVrsn::MdsPtr->Kyv;
+    const TDBControl &version = *DLLVrsn::MdsPtr->Version;
+    if (code < 128)
+        return code < kyv.firsthot;
+    if (version.StrongsNumbersFlg() && code >= version.StrongsBase())
+        return !strongsGroup;
+    return code < kyv.firstreg || code > kyv.lastreg;
+}
+
+} // namespace DLLSrch
