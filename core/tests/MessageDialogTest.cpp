@@ -199,3 +199,24 @@ TEST_F(MessageDialogWidget, ServiceAnswersWithTheRequestsButtons)
     PressInNextDialog(Qt::Key_Escape);
     EXPECT_EQ(service.Show(yesNo), Platform::dbNo);
 }
+
+TEST_F(MessageDialogWidget, ClosingWithoutAButtonIsNeitherAnswerAndEndsTheActiveState)
+{
+    TMessageDialogService service;
+    Platform::SetDialogService(&service);
+    bool activeWhileShown = false;
+    QTimer::singleShot(0, [&activeWhileShown] {
+        activeWhileShown = MDialog::IsMessageDialogActive();
+        QWidget *dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        dialog->close();
+    });
+    EXPECT_EQ(MDialog::MessageDialogRtn("Text", "Caption", 0, MDialog::mtConfirmation, {MDialog::mbOK}),
+              MDialog::mrCancel);
+    EXPECT_TRUE(activeWhileShown);
+    EXPECT_FALSE(MDialog::IsMessageDialogActive());
+
+    QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
+    EXPECT_FALSE(Msgs::QueryMessage(Msgs::QueryClearData));
+    Platform::SetDialogService(nullptr);
+}

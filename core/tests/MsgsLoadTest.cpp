@@ -349,3 +349,17 @@ TEST_F(MsgsLoad, ShippedCalendarListsEndWithTheirMarkAndPairUp)
     EXPECT_EQ(listOf(ControlAstroCities).size(), listOf(ControlAstroCitiesLongitudes).size());
     EXPECT_EQ(listOf(ControlAstroSolarEclipseZone).size(), 5);
 }
+
+TEST_F(MsgsLoad, FileWithAByteOrderMarkIsReadAsUtf8)
+{
+    QStringList lines = MsgsTest::MessageFileLines({{FormAboutBox, {QString::fromUtf8("Genève café"), "/*"}}});
+    MsgVerifyCrc(lines);
+    QByteArray bytes("\xEF\xBB\xBF");
+    for (const QString &line : lines)
+        bytes += line.toUtf8() + "\r\n";
+    KyvTest::WriteAll(dir + "Messages.Tst", bytes);
+    EXPECT_EQ(LoadMessages(dir + "Messages.Tst", false), lmLoaded);
+    // The check runs over the decoded characters, so it still matches.
+    EXPECT_TRUE(Shown().isEmpty()) << Shown().join('\n').toStdString();
+    EXPECT_EQ(GetMessage(FormAboutBox), QString::fromUtf8("Genève café"));
+}
