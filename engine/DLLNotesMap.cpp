@@ -74,7 +74,7 @@ bool NoteMapp(TNotePtr notePtr)
             return true;
         }
     }
-    if (maps.size() == 1 && !maps[0])
+    if (!maps.isEmpty() && !maps[0]) // a slot left empty by a failed load
         return false;
     maps.prepend(nullptr);
     return false;

@@ -427,3 +427,48 @@ TEST_F(NoteSetTest, EraseKeepsTheControlFile)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(NoteSetTest, SingleBitUpdatesWriteOneByteOfTheMap)
+{
+    const TNotePtr set = CreateSet("Com", 50);
+    EXPECT_TRUE(NoteMSet(NTS, set, 9, false));
+    QByteArray map = KyvTest::ReadAll(data_ + "Com.Map");
+    ASSERT_EQ(map.size(), Common::NoteMapFileBytes);
+    EXPECT_EQ(quint8(map[1]), 0x80);
+    EXPECT_TRUE(NoteMTst(NTS, set, 9));
+    EXPECT_TRUE(NoteMSet(NTS, set, 9, true));
+    EXPECT_EQ(quint8(KyvTest::ReadAll(data_ + "Com.Map")[1]), 0);
+    EXPECT_FALSE(NoteMTst(NTS, set, 9));
+    EXPECT_FALSE(NoteMSet(NTS, set + 5, 9, false));
+}
+
+TEST_F(NoteSetTest, MostRecentlyUsedMapComesFirst)
+{
+    const TNotePtr first = CreateSet("One", 50);
+    const TNotePtr second = CreateSet("Two", 50);
+    EXPECT_FALSE(NoteMTst(NTS, first, 1));
+    EXPECT_FALSE(NoteMTst(NTS, second, 1));
+    ASSERT_EQ(DLLInit::Notes.notemap.size(), 2);
+    EXPECT_EQ(DLLInit::Notes.notemap[0]->notemapid, second);
+    EXPECT_TRUE(NoteMapp(first));
+    EXPECT_EQ(DLLInit::Notes.notemap[0]->notemapid, first);
+    EXPECT_FALSE(NoteMapp(42));
+    EXPECT_EQ(DLLInit::Notes.notemap.size(), 3);
+    EXPECT_EQ(DLLInit::Notes.notemap[0], nullptr);
+}
+
+TEST_F(NoteSetTest, TheUsersNoteSetIsHighlighted)
+{
+    CreateSet("Com", 50);
+    const TNotePtr notes = CreateSet("Notes", 50);
+    EXPECT_TRUE(IsNoteHightlightModule("Notes"));
+    EXPECT_TRUE(IsNoteHightlightModule("NOTES"));
+    EXPECT_FALSE(IsNoteHightlightModule("Com"));
+    EXPECT_TRUE(IsNoteHightlightModule(NTS, notes));
+    EXPECT_FALSE(IsNoteHightlightModule(NTS, notes - 1));
+    EXPECT_FALSE(IsNoteHightlightModule(GRK, notes));
+}
+
+} // namespace
