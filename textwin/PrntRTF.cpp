@@ -1,17 +1,27 @@
 #include "textwin/PrntRTF.h"
 
 #include <array>
+#include <string_view>
 
 namespace PrntRTF {
 
 namespace {
 
+// The control words as plain code units: every token of a document is matched
+// against them, so the comparison stays inline.
+constexpr std::array<std::u16string_view, RTFNameCount> NameUnits = {
+    u"\\b",    u"\\cf",  u"\\fi",  u"\\fs",  u"\\fonttbl", u"\\f",  u"\\i",       u"\\li",
+    u"\\pard", u"\\par", u"\\ul",  u"\\{",   u"\\}",       u"\\qc", u"\\qr",      u"\\page",
+    u"\\ri",   u"\\slmult1", u"\\sl", u"\\u0", u"\\ansi",  u"\\colortbl;", u"\\plain", u"\\rtf"};
+
 const std::array<QString, RTFNameCount> &Names()
 {
-    static const std::array<QString, RTFNameCount> names = {
-        "\\b",    "\\cf",  "\\fi",  "\\fs",  "\\fonttbl", "\\f",  "\\i",       "\\li",
-        "\\pard", "\\par", "\\ul",  "\\{",   "\\}",       "\\qc", "\\qr",      "\\page",
-        "\\ri",   "\\slmult1", "\\sl", "\\u0", "\\ansi",  "\\colortbl;", "\\plain", "\\rtf"};
+    static const std::array<QString, RTFNameCount> names = [] {
+        std::array<QString, RTFNameCount> texts;
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            texts[i] = QString::fromUtf16(NameUnits[i].data(), qsizetype(NameUnits[i].size()));
+        return texts;
+    }();
     return names;
 }
 
@@ -44,14 +54,15 @@ void SplitLettersAndDigits(const QString &word, QString &letters, QString &digit
 
 const QString &RTFName(int index) { return Names().at(index); }
 
-TRTFNames MatchControlWord(const QString &token, int &argument)
+TRTFNames MatchControlWord(QStringView token, int &argument)
 {
     argument = 0;
+    const std::u16string_view units(token.utf16(), std::size_t(token.size()));
     for (int i = 0; i < RTFNameCount; ++i) {
-        const QString &name = Names()[i];
-        if (token.startsWith(name)) {
+        const std::u16string_view name = NameUnits[std::size_t(i)];
+        if (units.substr(0, name.size()) == name) {
             bool ok = false;
-            const int n = QStringView(token).mid(name.size()).toInt(&ok);
+            const int n = token.mid(qsizetype(name.size())).toInt(&ok);
             argument = ok ? n : 0;
             return TRTFNames(i);
         }
@@ -70,22 +81,24 @@ QString ProtectEscapedBackslashes(const QString &line)
 
 void GetToken(const QString &text, int &position, QString &token)
 {
+    token = GetTokenView(text, position).toString();
+}
+
+QStringView GetTokenView(const QString &text, int &position)
+{
     const int length = int(text.size());
-    if (position < 1 || position > length) {
-        token.clear();
-        return;
-    }
+    if (position < 1 || position > length)
+        return QStringView();
     const int start = position - 1;  // 0-based
     const QChar first = text[start];
     if (first == u'\r' || first == u'\n' || first == u' ' || IsControlCharacter(first)) {
-        token = QString(first);
         ++position;
-        return;
+        return QStringView(text).mid(start, 1);
     }
     int end = start + 1;
     while (end < length && !IsDelimiter(text[end]))
         ++end;
-    token = text.mid(start, end - start);
+    const QStringView token = QStringView(text).mid(start, end - start);
     if (first == u'\\' && end < length && IsBlankOrBreak(text[end]) &&
         !(token.size() > 1 && token[1] == u'{')) {
         const bool carriageReturn = text[end] == u'\r';
@@ -96,6 +109,7 @@ void GetToken(const QString &text, int &position, QString &token)
     if (end < length && text[end] == EscapedBackslash)
         ++end;
     position = end + 1;
+    return token;
 }
 
 void LoadColourTable(const QString &text, int tokenStart, int &position, QVector<TColor> &colourTable)

@@ -25,7 +25,7 @@ const QString &RTFName(int index);
 
 // The control word a token starts with, rtfUnknown when none; Argument gets the
 // rest of the token read as a decimal number (0 when empty or not a number).
-TRTFNames MatchControlWord(const QString &token, int &argument);
+TRTFNames MatchControlWord(QStringView token, int &argument);
 
 // Stands for an escaped backslash while a line is tokenized.
 constexpr QChar EscapedBackslash = QChar(4);
@@ -43,6 +43,8 @@ inline bool IsControlCharacter(QChar c) { return c.unicode() >= 0xFF40 && c.unic
 
 // The next token of Text from Position (1-based); empty at the end.
 void GetToken(const QString &text, int &position, QString &token);
+// The same token as a view into Text, for readers that copy only what they keep.
+QStringView GetTokenView(const QString &text, int &position);
 
 // Reads "{\colortbl;\red..\green..\blue..;...}" from TokenStart; the rest of
 // the text (up to "\fonttbl" when present) is consumed. Entry 0 is black.

@@ -4,8 +4,13 @@
 
 bool FontCompare(const TFontControl &a, const TFontControl &b)
 {
-    return a.Size == b.Size && a.Style == b.Style && a.Colour == b.Colour &&
-           a.Name.compare(b.Name, Qt::CaseInsensitive) == 0;
+    if (a.Size != b.Size || !(a.Style == b.Style) || a.Colour != b.Colour)
+        return false;
+    // Case folding maps each code unit to one code unit: names of different
+    // lengths never match, and most names match exactly, which is cheap.
+    if (a.Name.size() != b.Name.size())
+        return false;
+    return a.Name == b.Name || a.Name.compare(b.Name, Qt::CaseInsensitive) == 0;
 }
 
 void PrepareStringForRichTextBox(QStringList &lines) { TextWin::ConvertUniCodeRTFToStrings(lines); }

@@ -18,6 +18,7 @@
 #include "core/ui/StartupStatus.h"
 #include "platform/Dialogs.h"
 #include "platform/Termination.h"
+#include "textwin/TextWinInstall.h"
 
 #include <QApplication>
 
@@ -61,6 +62,7 @@ int main(int argc, char **argv)
     DLLNotes::InstallServiceHooks();
     Strtstat::InstallServiceHooks();
     StartupStatusUi::InstallView();
+    TextWin::InstallServices();
 
     std::unique_ptr<TMdiForm> mainForm;
     Platform::InstallTerminationHandler([&mainForm] {

@@ -199,17 +199,21 @@ void TRichBox::SetScrollBarSmallChange(int value)
         ScrollBar->setSingleStep(FScrollBarSmallChange);
 }
 
-QString TRichBox::TokenText(int index) const
+QString TRichBox::TokenText(int index) const { return TokenTextView(index).toString(); }
+
+QStringView TRichBox::TokenTextView(int index) const
 {
     if (!IsValidTokenControlPtr(index))
-        return QString();
-    const auto over = FTokenTextOverride.constFind(index);
-    if (over != FTokenTextOverride.constEnd())
-        return over.value();
+        return QStringView();
+    if (!FTokenTextOverride.isEmpty()) {
+        const auto over = FTokenTextOverride.constFind(index);
+        if (over != FTokenTextOverride.constEnd())
+            return over.value();
+    }
     const TTokenControl &t = FTokenControl[size_t(index)];
     if (t.Row < 0 || t.Row >= FLines.size())
-        return QString();
-    return FLines[t.Row].mid(t.Column - 1, t.SelLength);
+        return QStringView();
+    return QStringView(FLines[t.Row]).mid(t.Column - 1, t.SelLength);
 }
 
 bool TRichBox::IsTextBoxLoaded() const { return IsRichBoxExists(this) && !FLineControl.isEmpty(); }
@@ -249,8 +253,15 @@ void TRichBox::SetFontForHandle(int index)
 // markers where lines, paragraphs and fonts change.
 QString TRichBox::GetTextBoxText(int start, int length) const
 {
+    QString text;
+    AppendTextBoxText(text, start, length);
+    return text;
+}
+
+void TRichBox::AppendTextBoxText(QString &text, int start, int length) const
+{
     if (High_TokenControl < 0 || FLineControl.isEmpty())
-        return QString();
+        return;
     int line = -1;
     for (int l = 0; l < FLineControl.size(); ++l) {
         const int first = FLineControl[l].TokenControlPtr;
@@ -258,17 +269,21 @@ QString TRichBox::GetTextBoxText(int start, int length) const
             line = l;
     }
     if (line < 0)
-        return QString();
+        return;
     int token = FLineControl[line].TokenControlPtr;
     while (token < High_TokenControl && FTokenControl[size_t(token + 1)].SelStart <= start)
         ++token;
 
     const TTokenControl &first = FTokenControl[size_t(token)];
-    QString text(QChar(PrntRTF::MarkerFontChange));
+    // Text and markers rarely exceed the document's size; one block spares
+    // the copies of growing a long text.
+    text.reserve(text.size() + qMax(0, qMin(length, TextBoxSize)) + 16);
+    const qsizetype end = text.size() + qMax(0, length);
+    text += QChar(PrntRTF::MarkerFontChange);
     if (first.Attribute != QChar(0))
         text += first.Attribute;
-    text += TokenText(token).mid(qMax(0, start - first.SelStart));
-    for (int i = token + 1; i <= High_TokenControl && text.size() <= length; ++i) {
+    text += TokenTextView(token).mid(qMax(0, start - first.SelStart));
+    for (int i = token + 1; i <= High_TokenControl && text.size() <= end; ++i) {
         const TTokenControl &previous = FTokenControl[size_t(i - 1)];
         const TTokenControl &t = FTokenControl[size_t(i)];
         if (t.TextBoxParagraphNo == previous.TextBoxParagraphNo) {
@@ -281,9 +296,8 @@ QString TRichBox::GetTextBoxText(int start, int length) const
             text += QChar(PrntRTF::MarkerFontChange);
         if (t.Attribute != QChar(0))
             text += t.Attribute;
-        text += TokenText(i);
+        text += TokenTextView(i);
     }
-    return text;
 }
 
 // ---- Paragraph numbering -------------------------------------------------------

@@ -10,6 +10,7 @@
 // RichBoxPaint.cpp, RichBoxScroll.cpp, RichBoxDump.cpp.
 #include "textwin/PrntRTF.h"
 #include "textwin/RichBoxTypes.h"
+#include "textwin/WordWidthTable.h"
 #include "textwin/ui/LargeTableAllocator.h"
 
 #include <QFont>
@@ -80,6 +81,7 @@ public:
     const QStringList &FontNameTable() const { return FFontNameTable; }
     const QVector<int> &FontCharSetTable() const { return FFontCharSetTable; }
     QString TokenText(int index) const;   // the characters a token shows
+    QStringView TokenTextView(int index) const;   // the same, valid until the document changes
     QPoint TextBoxDataExtent() const { return FTextBoxDataExtent; }
     int GetTextBoxSize() const { return TextBoxSize; }
     int GetTextSize() const { return TextSize; }
@@ -91,6 +93,7 @@ public:
     int GetFontHandle(const TFontControl &font);
     void SetFontForHandle(int index);
     QString GetTextBoxText(int start, int length) const;
+    void AppendTextBoxText(QString &text, int start, int length) const;
 
     // ---- Paragraph numbering ----
     int InternalParagraphsPerExternalParagraph() const;
@@ -212,19 +215,20 @@ private:
         int Height = 0;
         int Ascent = 0;
         int ItalicPad = -1;
+        int BlankWidth = -1;
         bool Italic = false;
-        QHash<QString, int> Widths;
+        TWordWidthTable Widths;
     };
 
     // layout
     void ParagraphDefaults();
     void LineControlConstruct(const QString &piece, int row);
-    bool ConstructControlWord(const QString &piece, const QString &work, const QString &token, int tokenStart,
+    bool ConstructControlWord(const QString &piece, const QString &work, QStringView token, int tokenStart,
                               int &position, int row);
     void LayoutAlignedText(const QString &work, int &position, int row, bool right);
-    void LayoutToken(const QString &text, int row, int column, const QString &piece, bool aligned);
+    void LayoutToken(QStringView text, int row, int column, const QString &piece, bool aligned);
     void LineControlTextOut(int &x, int y, int width, int height, int row, int column, int pad,
-                            const QString &piece, const QString &text);
+                            const QString &piece, QStringView text);
     void EndOfParagraph(int row, const QString &piece);
     void LineControlNewLinePtrs();
     void ReserveTokens(int expected);
@@ -232,7 +236,8 @@ private:
     static std::vector<TTokenTable> &TokenTablePool();
     void SetTextOverride(int token, const QString &text);
     TFontCache &FontCacheFor(int handle);
-    int MeasureWidth(TFontCache &cache, const QString &text);
+    int MeasureWidth(TFontCache &cache, QStringView text);
+    int TextExtent(int &width, int &height, QStringView text);
 
     // painting
     void DebounceTimer();

@@ -17,7 +17,7 @@ int TwipsToPixels(int twips) { return twips * 100 / 1440; }
 
 int PointsToPixels(int points) { return qMax(1, (points * 96 + 36) / 72); }
 
-bool HasHebrewVowelPoint(const QString &text)
+bool HasHebrewVowelPoint(QStringView text)
 {
     for (QChar c : text)
         if (c.unicode() >= 0x05B0 && c.unicode() <= 0x05BC)
@@ -30,6 +30,16 @@ QString RestoreEscapedBackslashes(QString text)
     if (text.contains(EscapedBackslash))
         text.replace(EscapedBackslash, QChar(u'\\'));
     return text;
+}
+
+// A token with an escaped backslash gets its backslashes back in Storage; any
+// other token stays a view of its line.
+QStringView RestoreEscapedBackslashes(QStringView token, QString &storage)
+{
+    if (!token.contains(EscapedBackslash))
+        return token;
+    storage = RestoreEscapedBackslashes(token.toString());
+    return storage;
 }
 
 } // namespace
@@ -91,14 +101,21 @@ TRichBox::TFontCache &TRichBox::FontCacheFor(int handle)
     return *slot;
 }
 
-int TRichBox::MeasureWidth(TFontCache &cache, const QString &text)
+int TRichBox::MeasureWidth(TFontCache &cache, QStringView text)
 {
-    const auto known = cache.Widths.constFind(text);
-    if (known != cache.Widths.constEnd())
-        return known.value();
-    const QString measured = HasHebrewVowelPoint(text) ? TextWin::ToUnicodeHebrewConsonantalText(text) : text;
-    const int width = cache.Metrics->horizontalAdvance(measured);
-    cache.Widths.insert(text, width);
+    // About every other token is a single blank.
+    const bool blank = text.size() == 1 && text[0] == u' ';
+    if (blank && cache.BlankWidth >= 0)
+        return cache.BlankWidth;
+    int width = 0;
+    if (cache.Widths.Find(text, width))
+        return width;
+    const QString copy = text.toString();
+    width = cache.Metrics->horizontalAdvance(HasHebrewVowelPoint(text) ? TextWin::ToUnicodeHebrewConsonantalText(copy)
+                                                                       : copy);
+    cache.Widths.Insert(text, width);
+    if (blank)
+        cache.BlankWidth = width;
     return width;
 }
 
@@ -113,6 +130,11 @@ int TRichBox::TextExtentItalicsPadSpace()
 }
 
 int TRichBox::TextExtent(int &width, int &height, const QString &text)
+{
+    return TextExtent(width, height, QStringView(text));
+}
+
+int TRichBox::TextExtent(int &width, int &height, QStringView text)
 {
     if (FSelectedFont < 0)
         SetFontForHandle(DefaultFontHandle);
@@ -150,7 +172,7 @@ void TRichBox::LineControlInitial(bool noScrollBar)
     High_TokenControl = -1;
     FTokenTextOverride.clear();
     ParagraphDefaults();
-    FText.clear();
+    FText.resize(0);
     ParagraphNo = 1;
     PLineNo = 0;
     PLineSpacing = 0;
@@ -239,7 +261,9 @@ bool TRichBox::LineControlSetup(bool noScrollBar)
 
     for (const QString &line : FLines)
         TextBoxSize += int(line.size()) + 2;
-    FText = GetTextBoxText(0, TextBoxSize);
+    // Refilled in place: a long slice keeps its block of text from layout to layout.
+    FText.resize(0);
+    AppendTextBoxText(FText, 0, TextBoxSize);
     TextSize = High_TokenControl < 0 ? 0
                                      : FTokenControl[size_t(High_TokenControl)].SelStart +
                                            FTokenControl[size_t(High_TokenControl)].SelLength;
@@ -270,12 +294,13 @@ void TRichBox::LineControlConstruct(const QString &piece, int row)
     if (piece.isEmpty())
         return;
     const QString work = ProtectEscapedBackslashes(piece);
+    const bool hasEscapes = work.contains(EscapedBackslash);
     BreakCandidate = -1;
     int position = 1;
-    QString token;
+    QString restored;
     for (;;) {
         const int tokenStart = position;
-        GetToken(work, position, token);
+        const QStringView token = GetTokenView(work, position);
         if (token.isEmpty())
             break;
         const QChar first = token[0];
@@ -298,16 +323,17 @@ void TRichBox::LineControlConstruct(const QString &piece, int row)
         if (first == u'\\') {
             if (ConstructControlWord(piece, work, token, tokenStart, position, row))
                 continue;
-            LayoutToken(RestoreEscapedBackslashes(token.mid(1)), row, tokenStart + 1, piece, false);
+            const QStringView text = token.mid(1);
+            LayoutToken(hasEscapes ? RestoreEscapedBackslashes(text, restored) : text, row, tokenStart + 1, piece, false);
             continue;
         }
-        LayoutToken(RestoreEscapedBackslashes(token), row, tokenStart, piece, false);
+        LayoutToken(hasEscapes ? RestoreEscapedBackslashes(token, restored) : token, row, tokenStart, piece, false);
     }
 }
 
 // Acts on a control word; false when the token is to be laid out as text
 // without its backslash.
-bool TRichBox::ConstructControlWord(const QString &piece, const QString &work, const QString &token,
+bool TRichBox::ConstructControlWord(const QString &piece, const QString &work, QStringView token,
                                     int tokenStart, int &position, int row)
 {
     int n = 0;
@@ -366,7 +392,7 @@ bool TRichBox::ConstructControlWord(const QString &piece, const QString &work, c
         const QString character = QString(QChar(char16_t(n)));
         if (position <= work.size())
             ++position;
-        LayoutToken(character, row, tokenStart, piece, false);
+        LayoutToken(QStringView(character), row, tokenStart, piece, false);
         SetTextOverride(High_TokenControl, character);
         return true;
     }
@@ -410,10 +436,10 @@ void TRichBox::LayoutAlignedText(const QString &work, int &position, int row, bo
     TextExtent(width, height, text);
     CanvasTextPoint.X = right ? PLineSize - width - PLeftIndent : (PLineSize - width - PLeftIndent) / 2;
     if (!text.isEmpty())
-        LayoutToken(text, row, from + 1, work, true);
+        LayoutToken(QStringView(text), row, from + 1, work, true);
 }
 
-void TRichBox::LayoutToken(const QString &text, int row, int column, const QString &piece, bool aligned)
+void TRichBox::LayoutToken(QStringView text, int row, int column, const QString &piece, bool aligned)
 {
     TextSelLength = int(text.size());
     SetFontForHandle(GetFontHandle(FontCurrent));
@@ -473,7 +499,7 @@ void TRichBox::LayoutToken(const QString &text, int row, int column, const QStri
 // Makes one token. Italic padding of the token before survives only before an
 // upright non-blank token on the same line and at the line end.
 void TRichBox::LineControlTextOut(int &x, int y, int width, int height, int row, int column, int pad,
-                                  const QString &piece, const QString &text)
+                                  const QString &piece, QStringView text)
 {
     if (High_TokenControl >= 0) {
         TTokenControl &previous = FTokenControl[size_t(High_TokenControl)];
@@ -520,7 +546,7 @@ void TRichBox::EndOfParagraph(int row, const QString &piece)
     TextSelLength = 0;
     if (TokenLineCount == 0) {
         int x = 0;
-        LineControlTextOut(x, CanvasTextPoint.Y, 0, PLineSpacing, row, 1, 0, piece, QString());
+        LineControlTextOut(x, CanvasTextPoint.Y, 0, PLineSpacing, row, 1, 0, piece, QStringView());
     }
     CanvasTextPoint.Y += PLineSpacing;
     if (High_TokenControl >= 0)
