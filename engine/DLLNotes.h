@@ -10,7 +10,8 @@
 //
 // Files: DLLNotes.cpp (numbering, paths, headers), DLLNotesMap.cpp (maps),
 // DLLNotesBuffer.cpp (the note buffer), DLLNotesExport.cpp (".Exp" text),
-// DLLNotesReader.cpp (line reader, whole notes).
+// DLLNotesReader.cpp (line reader, whole notes), DLLNotesDisplay.cpp (bold
+// references, search extracts).
 #include "core/IOLibRecordFiles.h"
 #include "core/KyvTypes.h"
 #include "engine/DLLInit.h"
@@ -163,6 +164,18 @@ QString SuppressFirstBlankLineInNote(const QString &text, const QString &prefix)
 // The replacement table applied to a line; unbalanced or nested "]" kept.
 void NoteFmt(QString &line);
 void NoteInsertFormatCodes(TStringList &lines);
+
+// ---- what the display asks of the notes (DLLNotesDisplay.cpp)
+// Text in bold codes when the default commentary has a note for Verse, or Force.
+QString NoteHighLight(const QString &text, int verse, bool force);
+// Asks the text windows to refresh when the module is the user's note set.
+void NoteHighLightForms(TNoteType noteType, TNotePtr notePtr);
+// Shortens a note's word codes (element 0 the count) and the parallel hit
+// flags to at most four paragraphs that hold hits and at most 300 codes,
+// beginning and ending with the paragraph separator (the current module's
+// end-of-record code, or Separator).
+void NoteSearchExtract(TNoteType noteType, QList<qint32> &codes, QList<qint32> &hits);
+void NoteSearchExtract(QList<qint32> &codes, QList<qint32> &hits, qint32 separator);
 
 // Gives the engine's end and the core's services their note routines.
 void InstallServiceHooks();

@@ -472,3 +472,57 @@ TEST_F(NoteSetTest, TheUsersNoteSetIsHighlighted)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(NoteSetTest, VersesWithANoteInTheDefaultCommentaryAreBold)
+{
+    const TNotePtr com = CreateSet("Com", 50);
+    BibleFil::BibleCtl->SetModuleDefault(NTS, com);
+    ASSERT_TRUE(Write(com, Genesis1_1, {"note"}, true));
+    EXPECT_EQ(NoteHighLight("Ge 1:1", Genesis1_1, false), "\\\\Ge 1:1\\\\");
+    EXPECT_EQ(NoteHighLight("Ge 1:2", 2, false), "Ge 1:2");
+    EXPECT_EQ(NoteHighLight("Ge 1:2", 2, true), "\\\\Ge 1:2\\\\");
+}
+
+TEST_F(NoteSetTest, SearchExtractKeepsTheParagraphsWithHits)
+{
+    const qint32 s = 99;
+    QList<qint32> codes{12, 10, 11, s, 20, 21, s, 30, 31, s, 40, 41, s};
+    QList<qint32> hits{12, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0};
+    NoteSearchExtract(codes, hits, s);
+    EXPECT_EQ(codes, QList<qint32>({4, s, 20, 21, s}));
+    EXPECT_EQ(hits, QList<qint32>({4, 0, 0, 1, 0}));
+
+    // Touching paragraphs run on into one.
+    codes = {12, 10, 11, s, 20, 21, s, 30, 31, s, 40, 41, s};
+    hits = {12, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0};
+    NoteSearchExtract(codes, hits, s);
+    EXPECT_EQ(codes, QList<qint32>({6, s, 20, 21, 30, 31, s}));
+
+    // At most four paragraphs, and never more than 300 codes.
+    codes = {0};
+    hits = {0};
+    for (int p = 0; p < 6; ++p) {
+        for (int w = 0; w < 100; ++w) {
+            codes << 1000 + w;
+            hits << (w == 50 ? 1 : 0);
+        }
+        codes << s;
+        hits << 0;
+    }
+    codes[0] = hits[0] = qint32(codes.size() - 1);
+    NoteSearchExtract(codes, hits, s);
+    EXPECT_EQ(codes[0], 300);
+    EXPECT_EQ(codes.size(), 301);
+    EXPECT_EQ(codes[1], s);
+    EXPECT_EQ(codes.last(), s);
+
+    // No hit: nothing changes.
+    codes = {3, 1, 2, s};
+    hits = {3, 0, 0, 0};
+    NoteSearchExtract(codes, hits, s);
+    EXPECT_EQ(codes, QList<qint32>({3, 1, 2, s}));
+}
+
+} // namespace
