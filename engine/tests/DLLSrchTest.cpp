@@ -435,4 +435,47 @@ TEST_F(SearchTest, WordHelpers)
     EXPECT_EQ(DLLSrch::HotList(""), -1);
 }
 
+
+TEST_F(SearchTest, EngineCallsSelectTheModuleFirst)
+{
+    UseModule("CAL", {"alpha beta", "beta gamma"});
+    DLLCalls::ShutDownAllDatabases();
+    TVerseListArray list;
+    EXPECT_EQ(DLLSrch::SearchWd(VSN, 0, {}, "gamma beta", list), DLLSrch::srFound);
+    EXPECT_EQ(Verses(list), (QList<qint32>{2}));
+    EXPECT_EQ(DLLSrch::SearchPh(VSN, 0, {}, "gamma beta", list), DLLSrch::srFound);
+    EXPECT_EQ(Verses(list), QList<qint32>{});
+    EXPECT_EQ(DLLSrch::SearchPh(VSN, 0, {}, "beta gamma", list), DLLSrch::srFound);
+    EXPECT_EQ(Verses(list), (QList<qint32>{2}));
+    EXPECT_EQ(list.value(2), 1 + 8 * 2);
+    EXPECT_EQ(list.value(3), 1);   // flags: a phrase search
+}
+
+TEST_F(SearchTest, WordsMatchWithoutRegardToCase)
+{
+    UseModule("CAS", {"Alphabet soup", "the alpha and the omega", "ALPHABETIC order"});
+    EXPECT_EQ(Found("ALPHA"), (QList<qint32>{2}));
+    EXPECT_EQ(Found("alpha*"), (QList<qint32>{1, 2, 3}));
+    EXPECT_EQ(Found("*BET"), (QList<qint32>{1}));
+    EXPECT_EQ(Found("*phab*"), (QList<qint32>{1, 3}));
+    EXPECT_EQ(Found("?mega"), (QList<qint32>{2}));
+    EXPECT_EQ(Found("alph?"), (QList<qint32>{2}));
+}
+
+TEST_F(SearchTest, UserVerseListTakesThePlaceOfTheRange)
+{
+    UseModule("USR", {"alpha beta", "beta gamma", "gamma delta", "alpha"});
+    const TVerseListArray saved = KyvTypes::SearchVerseList;
+    KyvTypes::SearchVerseList = {2, 2, 4};
+    Services::ShellQueries.SearchUserVerseList.Set([] { return true; });
+    DLLSrch::SetRange(3, 3);   // ignored while the user list is searched
+    EXPECT_EQ(Found("alpha"), (QList<qint32>{4}));
+    EXPECT_EQ(Found("~ alpha"), (QList<qint32>{2}));
+    Services::ShellQueries.SearchUserVerseList.Reset();
+    KyvTypes::SearchVerseList = saved;
+    DLLSrch::ClearRange();
+    // A doubled "~" negates twice.
+    EXPECT_EQ(Found("~ ~ alpha"), (QList<qint32>{1, 4}));
+}
+
 } // namespace
