@@ -112,10 +112,13 @@ void FillNode(int node, qint32 code, int key)
     Field(node, wmarker) = NodeMarker;
 }
 
-// Records a matching word: consecutive codes of one term share a node.
-bool DoTok(const QString &term, int key, bool newNode, qint32 code)
+// Records a matching word: consecutive codes of one term share a node. A
+// word the module writes as a hot token stands in the text by that code;
+// the matching word itself is looked up, so that every word a wildcard
+// term matches is marked by its own code.
+bool DoTok(const QString &word, int key, bool newNode, qint32 code)
 {
-    const qint32 hot = HotList(term);
+    const qint32 hot = HotList(word);
     if (hot >= 0)
         code = hot;
     int node = Walk.q;
@@ -229,7 +232,7 @@ int ListGetE(QString term, bool prefix, int key)
         first = 0;
         while (first < words && SkipNo(first + 257, false))
             ++first;
-        limit = words - 1;
+        limit = words;   // every word from there on, the last one included
     } else {
         FixWord(term);
         pattern.wild = term.contains(QLatin1Char('?'));
@@ -237,7 +240,7 @@ int ListGetE(QString term, bool prefix, int key)
         pattern.text = term.replace(QLatin1Char('?'), QLatin1Char('!'));
         bool exact = false;
         first = Find(pattern.text, exact) - 257;
-        limit = pattern.wild ? words - 1 : prefix ? 32767 : 1;
+        limit = pattern.wild ? words : prefix ? 32767 : 1;
     }
     Search().search_word = term;
 
@@ -255,7 +258,7 @@ int ListGetE(QString term, bool prefix, int key)
         if (!Search().searchopt && DLLVrsn::CurrentWord.XrefLength == 0)
             continue;
         const qint32 code = i + 257;
-        if (!DoTok(pattern.suffix ? word : pattern.text, key, code != lastCode + 1, code))
+        if (!DoTok(word, key, code != lastCode + 1, code))
             return leNoNodeRoom;
         lastCode = code;
         if (JoinWordList(unionOfWords, !matched) != leNone)

@@ -478,4 +478,16 @@ TEST_F(SearchTest, UserVerseListTakesThePlaceOfTheRange)
     EXPECT_EQ(Found("~ ~ alpha"), (QList<qint32>{1, 4}));
 }
 
+
+TEST_F(SearchTest, WildcardPhraseMarksEachMatchingWordByItsOwnCode)
+{
+    // Every word of this module is a hot token, written in the text by its own code.
+    UseModule("HOT", {"the big dog", "thee big dog", "their dog big", "them dog"});
+    EXPECT_EQ(Found("the* big", true), (QList<qint32>{1, 2}));
+    EXPECT_EQ(Found("*e*"), (QList<qint32>{1, 2, 3, 4}));
+    EXPECT_EQ(Found("*em"), (QList<qint32>{4}));
+    EXPECT_EQ(Found("*e* dog", true), (QList<qint32>{3, 4}));
+    EXPECT_EQ(Found("th?? dog", true), (QList<qint32>{4}));
+}
+
 } // namespace
