@@ -11,6 +11,7 @@
 #include "textwin/PrntRTF.h"
 #include "textwin/RichBoxTypes.h"
 #include "textwin/WordWidthTable.h"
+#include "textwin/ui/GlyphAdvanceTable.h"
 #include "textwin/ui/LargeTableAllocator.h"
 
 #include <QFont>
@@ -218,6 +219,7 @@ private:
         int BlankWidth = -1;
         bool Italic = false;
         TWordWidthTable Widths;
+        std::unique_ptr<TGlyphAdvanceTable> Advances;   // widths of plain words without shaping
     };
 
     // layout

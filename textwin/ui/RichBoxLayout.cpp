@@ -92,6 +92,7 @@ TRichBox::TFontCache &TRichBox::FontCacheFor(int handle)
         cached->Font.setStrikeOut(fc.Style.Contains(fsStrikeOut));
         cached->Font.setKerning(false);
         cached->Metrics = std::make_unique<QFontMetrics>(cached->Font);
+        cached->Advances = std::make_unique<TGlyphAdvanceTable>(cached->Font);
         cached->Height = cached->Metrics->height();
         cached->Ascent = cached->Metrics->ascent();
         cached->Italic = fc.Style.Contains(fsItalic) &&
@@ -110,9 +111,11 @@ int TRichBox::MeasureWidth(TFontCache &cache, QStringView text)
     int width = 0;
     if (cache.Widths.Find(text, width))
         return width;
-    const QString copy = text.toString();
-    width = cache.Metrics->horizontalAdvance(HasHebrewVowelPoint(text) ? TextWin::ToUnicodeHebrewConsonantalText(copy)
-                                                                       : copy);
+    if (!cache.Advances->Width(text, width)) {
+        const QString copy = text.toString();
+        width = cache.Metrics->horizontalAdvance(
+            HasHebrewVowelPoint(text) ? TextWin::ToUnicodeHebrewConsonantalText(copy) : copy);
+    }
     cache.Widths.Insert(text, width);
     if (blank)
         cache.BlankWidth = width;
