@@ -233,7 +233,8 @@ bool NoteTextWrite(TNoteType noteType, TNotePtr notePtr, int noteNmbr, TStringLi
                    bool append, bool flushNow)
 {
     const int n = NoteMap(noteType, notePtr, noteNmbr);
-    if (!NoteChk(noteType, notePtr, n) || !NoteTextLoad(noteType, notePtr, n))
+    // Note 0 of a commentary stands for no verse; it is never stored.
+    if ((noteType == NTS && n <= 0) || !NoteChk(noteType, notePtr, n) || !NoteTextLoad(noteType, notePtr, n))
         return false;
     NotePth(noteType, notePtr, n);
     TNoteBuffer &buffer = NoteControl();

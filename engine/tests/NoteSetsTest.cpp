@@ -329,6 +329,8 @@ TEST_F(NoteSetTest, BufferHoldsOneBlock)
 TEST_F(NoteSetTest, WritingEdgeCases)
 {
     const TNotePtr set = CreateSet("Com", 50);
+    EXPECT_FALSE(Write(set, 0, {"verse 0 is note 0, which is never stored"}));
+    EXPECT_FALSE(NoteControl().ChangedFlg);
     ASSERT_TRUE(Write(set, Genesis1_1, {"first"}, true));
     const QStringList before = Lines(*NoteControl().Note);
 
@@ -374,7 +376,7 @@ TEST_F(NoteSetTest, WholeNotesAndTheLineReader)
     EXPECT_TRUE(NoteRead(NTS, set, Genesis1_1, lines));
     EXPECT_EQ(Lines(lines), QStringList({"In the beginning", "\\&"}));
     const int shownBefore = int(Shown().size());
-    EXPECT_FALSE(NoteRead(NTS, set, 3, lines));
+    EXPECT_FALSE(NoteRead(NTS, set, 3, lines)); // no such note
     EXPECT_EQ(int(Shown().size()), shownBefore);
 
     QString header;
@@ -387,6 +389,11 @@ TEST_F(NoteSetTest, WholeNotesAndTheLineReader)
     EXPECT_EQ(line, "|| \\&||");
     EXPECT_FALSE(NoteGet(line, true)); // the next header ends the note
     EXPECT_FALSE(NoteGet(line, true));
+
+    NoteTextReset();
+    KyvTest::WriteAll(data_ + "Com06/v07950", "07960-Ge1.3 <2024/05/01 10:30>\r\n");
+    EXPECT_FALSE(NoteRead(NTS, set, 3, lines)); // a header without lines
+    EXPECT_EQ(int(Shown().size()), shownBefore);
 }
 
 TEST_F(NoteSetTest, SuppressingTheFirstLineBreak)
