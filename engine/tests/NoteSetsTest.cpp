@@ -533,3 +533,25 @@ TEST_F(NoteSetTest, SearchExtractKeepsTheParagraphsWithHits)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(NoteSetTest, RetryPathsDropADiscFolderLevelOrFallBackToEnglish)
+{
+    const QString savedLanguage = KyvTypes::Opt.Language;
+    KyvTypes::CDPath = "/disc/";
+    KyvTypes::Opt.Language = "Eng";
+    QString path = "/disc/BooksGer/v00000";
+    EXPECT_TRUE(NoteRetry(path));
+    EXPECT_EQ(path, "/disc/Books/v00000");
+    path = "/elsewhere/BooksGer/v00000";
+    EXPECT_FALSE(NoteRetry(path));
+    EXPECT_EQ(path, "/elsewhere/BooksGer/v00000");
+    KyvTypes::Opt.Language = "Ger";
+    EXPECT_TRUE(NoteRetry(path));
+    EXPECT_EQ(path, "/elsewhere/BooksEng/v00000");
+    KyvTypes::CDPath.clear();
+    KyvTypes::Opt.Language = savedLanguage;
+}
+
+} // namespace
