@@ -1,6 +1,10 @@
 #include "compiler/BMBldMod.h"
 
 #include "compiler/BMChkVrs.h"
+#include "compiler/BMHotok.h"
+#include "compiler/BMMerge.h"
+#include "compiler/BMOptNdx.h"
+#include "compiler/BMmktx.h"
 #include "compiler/BMMkVr.h"
 #include "compiler/BMToken.h"
 #include "compiler/BMTokens.h"
@@ -233,7 +237,8 @@ QStringList &HotTokenList()
 
 TLaterStages &LaterStages()
 {
-    static TLaterStages stages;
+    static TLaterStages stages{BMMerge::Merge, BMHotok::HotTokens, BMOptNdx::OptXrefIndex, BMmktx::MakeText,
+                               BMOptNdx::OptTextIndex};
     return stages;
 }
 
@@ -322,6 +327,7 @@ bool CreateVersionFile()
 
 bool BuildModule()
 {
+    LastBuildResult() = false;
     TSystemTools &t = runner();
     TBuildRun run;
     run.name = Token(t.Parms, 1);
@@ -353,7 +359,14 @@ bool BuildModule()
         throw;
     }
     cleanUp(run);
+    LastBuildResult() = run.result;
     return run.result;
+}
+
+bool &LastBuildResult()
+{
+    static bool result = false;
+    return result;
 }
 
 } // namespace BMBldMod

@@ -14,6 +14,8 @@ namespace BMBldMod {
 
 // ---- build driver ----
 bool BuildModule();
+// The result of the last BuildModule (the runner does not keep it).
+bool &LastBuildResult();
 bool CreateVersionFile();
 void FileSetup(const QString &fromFolder, const QString &toFolder, const QString &moduleName);
 bool SysBreak();
@@ -24,8 +26,9 @@ void NotesTranslateTable(bool bibleSetting, const QString &moduleName = QString(
 bool IsKyvGreekModule(const QString &abbreviation);
 bool IsKyvGreekModule(TNoteType noteType, TNotePtr notePtr);
 
-// The stages after the sort (merge, hot tokens, index packing, text maker),
-// set by the units that hold them; a build without them stops after the sort.
+// The stages after the sort (merge, hot tokens, index packing, text maker,
+// text-index packing). They hold the real stages; a test may replace one, and
+// a build whose merge is missing stops after the sort.
 struct TLaterStages {
     std::function<bool()> Merge, HotTokens, OptXrefIndex, MakeText, OptTextIndex;
 };

@@ -157,10 +157,11 @@ void DeleteAssociatedNonStandardBibleModule() {}
 
 void BuildSystemDictionaryAndLibraryForModule(const QString &) {}
 
-bool AddModuleFromVersionData(const QString &)
+bool AddModuleFromVersionData(const QString &folder)
 {
-    // The catalogue's registration of compiled modules is not in yet.
-    return false;
+    // The catalogue reads the build record, which is the engine's current
+    // module while a build runs. Without a catalogue there is nothing to enter.
+    return BibleFil::BibleCtl && BibleFil::BibleCtl->AddModuleFromVersionData(folder);
 }
 
 TVerseListArray &ErrorVerseList()

@@ -94,7 +94,7 @@ TEST_F(BuildRun, CheckRunOverTheWholeKingJamesSource)
     EXPECT_EQ(BuildServices::IsCharacterType(u'#'), BuildServices::ctUpper) << "the class table is restored";
 }
 
-TEST_F(BuildRun, BuildClearsTheTargetAndStopsWhereTheLaterStagesAreMissing)
+TEST_F(BuildRun, BuildClearsTheTargetAndCompilesGenesisAlone)
 {
     BuildServices::SetDeveloperMode(true);
     const QString control = genesisControl();
@@ -104,14 +104,20 @@ TEST_F(BuildRun, BuildClearsTheTargetAndStopsWhereTheLaterStagesAreMissing)
                              "map.png", "voice.mp3"})
         KyvTest::WriteAll(dest + name, "old");
     run(TProgram::pgBuildModule, KjvSource::Folder(), dest, control);
-    for (const char *gone : {"Text.Dat", "Xref.Dat", "KJV", "KJV.Doc"})
+    for (const char *gone : {"KJV", "KJV.Doc"})
         EXPECT_FALSE(QFileInfo::exists(dest + gone)) << gone;
-    for (const char *kept : {"notes.txt", "xFast.idx", "Index.Dat", "map.png", "voice.mp3"})
+    for (const char *rebuilt : {"Text.Dat", "Xref.Dat"})
+        EXPECT_NE(KyvTest::ReadAll(dest + rebuilt), "old") << rebuilt;
+    for (const char *kept : {"notes.txt", "xFast.idx", "map.png", "voice.mp3"})
         EXPECT_TRUE(QFileInfo::exists(dest + kept)) << kept;
     EXPECT_TRUE(toolsErr().contains("File not deleted: notes.txt"));
     EXPECT_FALSE(toolsErr().contains("File not deleted: Index.Dat"));
+    EXPECT_FALSE(QFileInfo::exists(dest + "Index.Dat")) << "a finished Bible build drops the old index";
     EXPECT_TRUE(QFileInfo::exists(dest + "Copyrite.Dat")) << "the notice is copied into the module";
-    EXPECT_TRUE(toolsErr().contains("Merge: not available"));
+    for (const char *made : {"Text.Dat", "TextNdx.Dat", "Tokens.Dat", "Xref.Dat", "XrefNdx.Dat", "TextOpt.Dat",
+                             "Version.Dat", "Version.Ext"})
+        EXPECT_TRUE(QFileInfo::exists(dest + made)) << made;
+    EXPECT_TRUE(toolsLog().contains("Merge Starting"));
     EXPECT_TRUE(QFileInfo::exists(control + "Books.Inp")) << "a source list the user wrote stays";
 }
 
@@ -170,7 +176,7 @@ TEST_F(BuildRun, CancelDuringTheTokenizerStopsAndCleansUp)
     scratch->runner->SetView(nullptr);
     EXPECT_TRUE(view.statuses.contains("Processing " + KjvSource::Folder() + "Ge"));
     EXPECT_FALSE(view.statuses.contains("Processing " + KjvSource::Folder() + "Ex"));
-    EXPECT_FALSE(toolsErr().contains("Merge: not available")) << "the build stopped at the next poll";
+    EXPECT_FALSE(toolsLog().contains("Merge Starting")) << "the build stopped at the next poll";
     EXPECT_EQ(BuildServices::IsCharacterType(u'#'), BuildServices::ctUpper) << "the clean-up ran";
 }
 

@@ -1,0 +1,23 @@
+#pragma once
+// The commands of kyvbench, one function each (one file each), so that the
+// helpers who build the verse reader and the search engine fill in their own
+// command without touching the others.
+#include <QStringList>
+
+namespace Bench {
+
+// kyvbench source TEXTFILE ABBREV OUTDIR
+int Source(const QStringList &args);
+// kyvbench compile DEF OUTDIR
+int Compile(const QStringList &args);
+// kyvbench verses MODULEDIR
+int Verses(const QStringList &args);
+// kyvbench search MODULEDIR QUERY
+int Search(const QStringList &args);
+// kyvbench (no command): every benchmark of this tool, each figure with its unit.
+int All(const QString &program);
+
+// Peak resident memory of this process so far, in megabytes.
+double PeakMemoryMegabytes();
+
+} // namespace Bench

@@ -1,0 +1,46 @@
+// kyvbench: benchmarks on real data and the commands that the engine's checks
+// use to make and read modules from the command line.
+//
+//   kyvbench                              run every benchmark, print each figure with its unit
+//   kyvbench source TEXTFILE ABBREV OUTDIR
+//   kyvbench compile DEF OUTDIR
+//   kyvbench verses MODULEDIR
+//   kyvbench search MODULEDIR QUERY
+#include "bench/Bench.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+
+namespace {
+
+int usage()
+{
+    std::fprintf(stderr,
+                 "usage: kyvbench\n"
+                 "       kyvbench source TEXTFILE ABBREV OUTDIR\n"
+                 "       kyvbench compile DEF OUTDIR\n"
+                 "       kyvbench verses MODULEDIR\n"
+                 "       kyvbench search MODULEDIR QUERY\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    if (args.isEmpty())
+        return Bench::All(app.applicationFilePath());
+    const QString command = args.takeFirst();
+    if (command == QLatin1String("source"))
+        return Bench::Source(args);
+    if (command == QLatin1String("compile"))
+        return Bench::Compile(args);
+    if (command == QLatin1String("verses"))
+        return Bench::Verses(args);
+    if (command == QLatin1String("search"))
+        return Bench::Search(args);
+    return usage();
+}

@@ -1,0 +1,448 @@
+#include "compiler/BMMerge.h"
+
+#include "compiler/BMBldMod.h"
+#include "compiler/BMTokens.h"
+#include "compiler/BuildConcordance.h"
+#include "compiler/BuildFileIO.h"
+#include "compiler/BuildServices.h"
+#include "compiler/SysTool.h"
+#include "core/UniCode.h"
+#include "engine/BibleDat.h"
+#include "engine/ModuleLayout.h"
+
+#include <QFile>
+
+#include <queue>
+#include <vector>
+
+using namespace BuildServices;
+using namespace ModuleLayout;
+
+namespace BMMerge {
+
+namespace {
+
+const QChar kEndOfFileKey(0x04);
+const QChar kUnsortedMark(0x1C);
+constexpr int kProgressEvery = 25000;
+constexpr int kLargeKeys = 32511;
+constexpr int kMediumStrongsKeys = 23512;
+constexpr int kLargeStrongsKeys = 56280;
+constexpr int kMediumStrongsBase = 56536;
+
+TSystemTools &runner()
+{
+    Q_ASSERT(SystemTools);
+    return *SystemTools;
+}
+
+// One token record split into its fields.
+struct TSortData {
+    QString Record;
+    QString Key;        // type character + token text
+    int TokenType = tkEndOfFile;
+    QString Token;
+    qint32 VerseNumber = 0;
+    int Modifiers = 0;
+    int Bucket = 0;
+};
+
+bool splitRecord(const QString &record, int bucket, TSortData &data)
+{
+    const qsizetype nul = record.indexOf(QChar(0), 1);
+    if (record.size() < 2 || nul < 0)
+        return false;
+    data.Record = record;
+    data.Key = record.left(nul);
+    data.TokenType = record[0].unicode();
+    data.Token = record.mid(1, nul - 1);
+    data.VerseNumber = record.mid(nul + 1, 5).toInt();
+    data.Modifiers = record.back().unicode() & ~tmNotUsed;
+    data.Bucket = bucket;
+    return true;
+}
+
+// The 32 sorted buckets read as one ascending stream.
+class TBucketStream {
+public:
+    TBucketStream()
+    {
+        for (int bucket = 1; bucket <= BMTokens::kBuckets; ++bucket)
+            Load(bucket);
+    }
+    bool AtEnd() const { return m_heap.empty(); }
+    // The smallest record; false on a damaged record.
+    bool Next(TSortData &data)
+    {
+        const THead head = m_heap.top();
+        m_heap.pop();
+        Load(head.Bucket);
+        ++m_read;
+        return splitRecord(head.Record, head.Bucket, data);
+    }
+    qint64 RecordsRead() const { return m_read; }
+
+private:
+    struct THead {
+        QString Record;
+        int Bucket;
+    };
+    struct TAfter {
+        bool operator()(const THead &a, const THead &b) const
+        {
+            const int c = a.Record.compare(b.Record);
+            return c != 0 ? c > 0 : a.Bucket > b.Bucket;
+        }
+    };
+    void Load(int bucket)
+    {
+        const int position = m_positions[bucket]++;
+        if (BMTokens::IsEndOfFile(bucket, position))
+            return;
+        m_heap.push({BMTokens::ReadSortToken(bucket, position), bucket});
+    }
+
+    std::priority_queue<THead, std::vector<THead>, TAfter> m_heap;
+    int m_positions[BMTokens::kBuckets + 1] = {};
+    qint64 m_read = 0;
+};
+
+void appendUtf16(QByteArray &bytes, const QString &text)
+{
+    for (QChar c : text)
+        PutU16(bytes, c.unicode());
+}
+
+// The merge's output, kept in memory and written when every key is done.
+class TMergeWriter {
+public:
+    bool Open();
+    bool Close();
+    bool WriteXrefIndex(const QString &token, const QList<qint32> &verses, int count, int type, bool allCapitalised,
+                        int signedLength);
+    bool WriteTerminal();
+    void StartStrongs() { m_strongsPosition = 0; }
+    bool TerminalWritten() const { return m_terminalWritten; }
+    const QString &Error() const { return m_error; }
+
+private:
+    bool WriteIndexRecord(int signedLength);
+    bool AppendList(const QString &token, const QList<qint32> &verses);
+    bool Fail(const QString &why)
+    {
+        m_error = why;
+        return false;
+    }
+
+    QString m_paths[4];
+    QByteArray m_tokens, m_xref, m_xrefNdx, m_xrefNdxs;
+    quint32 m_textOffset = 0;
+    quint32 m_listOffset = 0;
+    quint32 m_listStart = 0;
+    int m_strongsPosition = 0;
+    bool m_terminalWritten = false;
+    QString m_error;
+};
+
+bool TMergeWriter::Open()
+{
+    const TSystemTools &t = runner();
+    const QString hot = t.Working + "Hotokens.Txt";
+    m_paths[0] = t.Destination + "Tokens.Dat";
+    m_paths[1] = t.Destination + "Xref.Dat";
+    m_paths[2] = t.Destination + "XrefNdx.Dat";
+    m_paths[3] = t.Destination + "XrefNdxs.Dat";
+    for (const QString &path : {hot, m_paths[0], m_paths[1], m_paths[2], m_paths[3]}) {
+        FileDelete(path);
+        if (!BuildFileIO::CreateEmptyFile(path)) {
+            SysTool::SysLog("Unable to Open " + path, miError);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TMergeWriter::Close()
+{
+    const QByteArray *contents[4] = {&m_tokens, &m_xref, &m_xrefNdx, &m_xrefNdxs};
+    for (int i = 0; i < 4; ++i)
+        if (!BuildFileIO::WriteFileBytes(m_paths[i], *contents[i])) {
+            SysTool::SysLog("Out of Disk Space " + m_paths[i], miError);
+            return false;
+        }
+    if (m_xrefNdxs.isEmpty())
+        FileDelete(m_paths[3]);
+    return true;
+}
+
+bool TMergeWriter::WriteIndexRecord(int signedLength)
+{
+    QByteArray record;
+    QString why;
+    TXrefIndexRecord r{m_listStart, qint8(signedLength), m_textOffset};
+    if (!EncodeXrefIndexRecord(r, record, why))
+        return Fail("Merge - the module is too large for its index: " + why);
+    m_xrefNdx += record;
+    return true;
+}
+
+bool TMergeWriter::AppendList(const QString &token, const QList<qint32> &verses)
+{
+    QByteArray list;
+    QString why;
+    if (!CompressList(verses, BuildRecord().TotalVerses(), list, why))
+        return Fail("Merge - CompressList, \"" + token + "\": " + why);
+    m_xref += list;
+    m_listOffset += quint32(list.size());
+    return true;
+}
+
+bool TMergeWriter::WriteXrefIndex(const QString &token, const QList<qint32> &verses, int count, int type,
+                                  bool allCapitalised, int signedLength)
+{
+    if (UniCode::IsUnicode(token))
+        BuildRecord().SetUnicodeTokens(true);
+    m_listStart = m_listOffset;
+    const quint32 length = quint32(token.size());
+    if (type == tkSpecial || type == tkToken) {
+        const int stored = type == tkSpecial ? int(length) : int(length) * signedLength;
+        if (type == tkToken && !token.isEmpty()) {
+            BuildConcordance::BuildCondanceEntry(token, verses);
+            if (!AppendList(token, verses))
+                return false;
+        }
+        if (!WriteIndexRecord(stored))
+            return false;
+        appendUtf16(m_tokens, token);
+        m_textOffset += 2 * length;
+        if (length >= 1 && length <= kHotTokenMaxLength)
+            BMBldMod::HotTokenList().append(HotTokenLine(token, count, allCapitalised));
+        return true;
+    }
+    // A Strong's number: every number up to it that has no list of its own
+    // starts where its list starts, so it reads as empty.
+    const int number = token.toInt();
+    if (!AppendList(token, verses))
+        return false;
+    if (m_listStart > MaxU24)
+        return Fail(QStringLiteral("Merge - Xref.Dat passes 16 MiB at Strong's number %1").arg(number));
+    while (m_strongsPosition < number) {
+        ++m_strongsPosition;
+        PutU24(m_xrefNdxs, m_listStart);
+    }
+    return true;
+}
+
+bool TMergeWriter::WriteTerminal()
+{
+    m_terminalWritten = true;
+    return WriteXrefIndex(QString(), {}, 0, tkToken, false, 0);
+}
+
+// One key's records gathered.
+struct TKeyRun {
+    QString Key, Token;
+    int Type = 0;
+    int Count = 1;          // one above the records of the key
+    bool AllCapitalised = true;
+    int SignedLength = 1;
+    QList<qint32> Verses;
+};
+
+class TMerge {
+public:
+    bool Run();
+
+private:
+    bool Step(TSortData &data);
+    bool GatherKey(TKeyRun &run);
+    bool WriteKey(TKeyRun &run);
+    bool Finish(bool ok);
+
+    TBucketStream m_stream;
+    TMergeWriter m_writer;
+    TSortData m_head;
+    bool m_haveHead = false;
+    QString m_previousRecord;
+    int m_keysWritten = 0;
+    int m_strongsKeys = 0;
+};
+
+bool TMerge::Step(TSortData &data)
+{
+    if (m_stream.AtEnd()) {
+        m_haveHead = false;
+        return true;
+    }
+    if (!m_stream.Next(data)) {
+        SysTool::SysLog("Merge.GetNextRecord - Damaged record in bucket " + QString::number(data.Bucket), miError);
+        return false;
+    }
+    if (!m_previousRecord.isNull() && data.Record.compare(m_previousRecord) < 0) {
+        SysTool::SysLog("Merge.GetNextRecord - Sequence Error: OldToken: <" + m_previousRecord
+                            + "> Next Token: " + data.Record,
+                        miError);
+        return false;
+    }
+    m_previousRecord = data.Record;
+    m_haveHead = true;
+    return true;
+}
+
+bool TMerge::GatherKey(TKeyRun &run)
+{
+    run.Key = m_head.Key;
+    run.Token = m_head.Token;
+    run.Type = m_head.TokenType;
+    const bool listed = run.Type == tkToken || run.Type == tkStrongs;
+    while (m_haveHead && m_head.Key == run.Key) {
+        run.Count += 1;
+        const bool upper = (m_head.Modifiers & tmUpperCase) != 0;
+        run.AllCapitalised = run.AllCapitalised && upper;
+        if (listed) {
+            if ((run.Verses.isEmpty() || run.Verses.last() != m_head.VerseNumber)
+                && run.Verses.size() < kMaxListEntries)
+                run.Verses.append(m_head.VerseNumber);
+            if (!upper)
+                run.SignedLength = -1;
+        }
+        const qint64 number = m_stream.RecordsRead();
+        if (number % kProgressEvery == 0)
+            SysTool::SysStatus("Processing Record No. " + QString::number(number) + " \"" + run.Token + "\"");
+        if (!Step(m_head))
+            return false;
+        if (m_haveHead && m_head.Key.compare(run.Key) < 0 && !run.Key.contains(kUnsortedMark)) {
+            SysTool::SysLog("Merge.Merge - Sort Sequence Error Previous Token: <" + run.Key + "> at Record No. "
+                                + QString::number(m_stream.RecordsRead()) + " Sortkey: <" + m_head.Record + ">",
+                            miError);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TMerge::WriteKey(TKeyRun &run)
+{
+    const qint32 total = BuildRecord().TotalVerses();
+    qint64 limit = 2 * qint64(total);
+    if (limit > 31102)
+        limit = total;
+    if (run.Verses.size() > limit) {
+        run.Verses.clear();
+        SysTool::SysLog("Merge - Token not indexed -\"" + run.Token + "\" Count = " + QString::number(run.Count),
+                        miStatus);
+    }
+    if (run.Type == tkStrongs) {
+        if (m_strongsKeys == 0 && !m_writer.TerminalWritten() && !m_writer.WriteTerminal())
+            return false;
+        if (m_strongsKeys == 0)
+            m_writer.StartStrongs();
+        m_strongsKeys += 1;
+    }
+    if (!m_writer.WriteXrefIndex(run.Token, run.Verses, run.Count, run.Type, run.AllCapitalised, run.SignedLength))
+        return false;
+    m_keysWritten += 1;
+    return true;
+}
+
+bool TMerge::Finish(bool ok)
+{
+    if (ok && !m_writer.TerminalWritten())
+        ok = m_writer.WriteTerminal();
+    if (ok && BuildRecord().StrongsNumbersFlg()) {
+        if (m_strongsKeys == 0)
+            m_writer.StartStrongs();
+        ok = m_writer.WriteXrefIndex(QString::number(kStrongsIndexEnd), {}, 0, tkStrongs, false, 0);
+    }
+    if (!ok && !m_writer.Error().isEmpty())
+        SysTool::SysLog(m_writer.Error(), miError);
+    if (ok && !m_writer.Close())
+        ok = false;
+    return ok;
+}
+
+bool TMerge::Run()
+{
+    SysTool::SysLog("Merge Starting", miStatus);
+    BuildConcordance::BuildConcordanceInitialization();
+    if (!m_writer.Open()) {
+        BuildConcordance::BuildConcordanceDiscard();
+        return false;
+    }
+    bool ok = Step(m_head);
+    while (ok && m_haveHead) {
+        TKeyRun run;
+        ok = GatherKey(run) && WriteKey(run);
+    }
+    ok = Finish(ok);
+    if (!ok) {
+        BuildConcordance::BuildConcordanceDiscard();
+        return false;
+    }
+    if (m_keysWritten < kMinimumKeys) {
+        SysTool::SysLog("Merge - Module too small to compile correctly", miError);
+        BuildConcordance::BuildConcordanceDiscard();
+        return false;
+    }
+    SysTool::SysLog("Merge Ended - In - " + QString::number(m_stream.RecordsRead()) + ", Out - "
+                        + QString::number(m_keysWritten - m_strongsKeys) + ", Strongs - "
+                        + QString::number(m_strongsKeys),
+                    miStatus);
+    SetSizeClass(BuildRecord(), m_keysWritten, m_strongsKeys);
+    if (!BuildConcordance::BuildConcordanceFinal())
+        SysTool::SysLog("Merge - Unable to save the concordance lists in " + UserDataFolder(), miWarning);
+    return true;
+}
+
+} // namespace
+
+bool CompressList(const QList<qint32> &verses, qint32 totalVerses, QByteArray &bytes, QString &why)
+{
+    for (qint32 verse : verses)
+        if (verse > totalVerses)
+            SysTool::SysStatus("Merge - CompressList, Word >= Version.TotalVerses. Verse=" + QString::number(verse)
+                               + " Version.TotalVerses=" + QString::number(totalVerses));
+    if (!EncodeOccurrenceList(verses, totalVerses, bytes, why))
+        return false;
+    if (bytes.size() > kMaxCompressedList) {
+        why = QStringLiteral("the list takes %1 bytes, more than %2").arg(bytes.size()).arg(kMaxCompressedList);
+        bytes.clear();
+        return false;
+    }
+    return true;
+}
+
+QString HotTokenLine(const QString &token, int count, bool allCapitalised)
+{
+    const QString hex = QString::number(0x100000 - count, 16).toUpper().rightJustified(6, u'0').right(6);
+    return hex + token.leftJustified(kHotTokenMaxLength, u' ', true) + (allCapitalised ? u'*' : u' ');
+}
+
+void SetSizeClass(TDBControl &module, int keysWritten, int strongsKeys)
+{
+    const int words = keysWritten - strongsKeys;
+    if (module.StrongsNumbersFlg()) {
+        if (words >= kLargeStrongsKeys) {
+            module.SetStrongsBase((keysWritten + 1023) / 256 * 256);
+            module.SetLargeDatabaseFlg(true);
+            module.SetMediumDataBaseFlg(false);
+            SysTool::SysLog("Merge - Preparing Large/Strongs Database", miStatus);
+        } else if (words >= kMediumStrongsKeys) {
+            module.SetStrongsBase(kMediumStrongsBase);
+            module.SetMediumDataBaseFlg(true);
+            module.SetLargeDatabaseFlg(false);
+            SysTool::SysLog("Merge - Preparing Medium/Strongs Database", miStatus);
+        }
+    } else if (keysWritten >= kLargeKeys) {
+        module.SetLargeDatabaseFlg(true);
+        module.SetMediumDataBaseFlg(false);
+        SysTool::SysLog("Merge - Preparing Large Database", miStatus);
+    }
+}
+
+bool Merge()
+{
+    return TMerge().Run();
+}
+
+} // namespace BMMerge
