@@ -6,7 +6,7 @@
 //   textwin_bench [runs]
 #include "core/Colours.h"
 #include "testing/TestSupport.h"
-#include "textwin/ReplacementTableStandIn.h"
+#include "engine/DLLCallsHT.h"
 #include "textwin/TextBox.h"
 #include "textwin/ui/MwpCntrlBox.h"
 #include "textwin/ui/RichBox.h"
@@ -20,7 +20,7 @@
 #include <ctime>
 #include <vector>
 
-using namespace DllCalls;
+using namespace DLLCalls;
 
 namespace {
 

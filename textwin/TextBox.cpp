@@ -1,8 +1,8 @@
 #include "textwin/TextBox.h"
 
-#include "textwin/ReplacementTableStandIn.h"
+#include "engine/DLLCallsHT.h"
 
-using namespace DllCalls;
+using namespace DLLCalls;
 
 namespace TextBox {
 

@@ -1,6 +1,8 @@
 #include "textwin/TextWinInstall.h"
 
+#include "core/NeighbourServices.h"
 #include "core/Services.h"
+#include "textwin/TextBox.h"
 #include "textwin/MwpCntrl.h"
 
 namespace TextWin {
@@ -10,6 +12,7 @@ void InstallServices()
     Services::TextWindows.InitializationMwpControl.Set(&MwpCntrl::InitializationMwpControl);
     Services::TextWindows.FinalizationMwpControl.Set(&MwpCntrl::FinalizationMwpControl);
     Services::TextWindows.InitialMwpCntrl.Set(&MwpCntrl::InitialMwpCntrl);
+    Services::TextWindowQueries.GetFootNoteFontSize.Set(&TextBox::GetFootNoteFontSize);
 }
 
 } // namespace TextWin

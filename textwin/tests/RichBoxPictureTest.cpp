@@ -6,13 +6,13 @@
 #include "textwin/tests/RichBoxFixture.h"
 
 #include "testing/TestSupport.h"
-#include "textwin/ReplacementTableStandIn.h"
+#include "engine/DLLCallsHT.h"
 #include "textwin/TextBox.h"
 #include "textwin/ui/MwpCntrlBox.h"
 
 #include <QDir>
 
-using namespace DllCalls;
+using namespace DLLCalls;
 
 namespace {
 

@@ -1,12 +1,13 @@
 // The markup-to-RTF table, its size codes and fonts, and the conversion of
 // marked-up verse text through it.
-#include "textwin/ReplacementTableStandIn.h"
+#include "core/IOLibSignal.h"
+#include "engine/DLLCallsHT.h"
 #include "textwin/TextBox.h"
 #include "textwin/tests/TestOptions.h"
 
 #include <gtest/gtest.h>
 
-using namespace DllCalls;
+using namespace DLLCalls;
 
 namespace {
 
@@ -228,10 +229,14 @@ TEST_F(TextBoxTableTest, ReplacementAlternatesAndRespectsTheChosenOutput)
 TEST_F(TextBoxTableTest, FullTableRefusesOneMore)
 {
     for (int i = 0; i < 216; ++i)
-        ASSERT_TRUE(HTRep(Kinds({stVerseText}), "x" + QString::number(i), "", "", fhNoChange)) << i;
+        ASSERT_NO_THROW(HTRep(Kinds({stVerseText}), "x" + QString::number(i), "", "", fhNoChange)) << i;
     EXPECT_EQ(Reps().LastEntry, 222);
-    EXPECT_FALSE(HTRep(Kinds({stVerseText}), "more", "", "", fhNoChange));
-    EXPECT_EQ(TextWin::Services().Reported.last(), "DllCalls:HTRep3 - Out of String Space");
+    try {
+        HTRep(Kinds({stVerseText}), "more", "", "", fhNoChange);
+        ADD_FAILURE() << "a full table takes no more entries";
+    } catch (const SystemError &error) {
+        EXPECT_TRUE(error.Message().contains("DllCalls:HTRep3 - Out of String Space")) << error.Message().toStdString();
+    }
 }
 
 TEST_F(TextBoxTableTest, MarkedUpVerseBecomesOneRtfParagraph)

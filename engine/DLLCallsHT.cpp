@@ -1,0 +1,185 @@
+// The markup replacement table and the conversion through it.
+#include "engine/DLLCallsHT.h"
+
+#include "core/IOLibSignal.h"
+#include "core/KyvTypes.h"
+#include "core/Msgs.h"
+#include "core/NeighbourServices.h"
+#include "engine/DLLVTxt.h"
+
+#include <QVarLengthArray>
+
+namespace DLLCalls {
+
+namespace {
+
+bool KeyApplies(TStringTypes entryKey, TStringTypes chosen)
+{
+    return entryKey != 0 && (entryKey & chosen) == entryKey;
+}
+
+// A character the text does not hold, above every slot character, that marks
+// where an entry's search text stood. When the text holds them all, the one
+// just above the slots is taken and its own occurrences become "%".
+QChar ChooseLead(QString &text, int lastEntry)
+{
+    int lead = 0xFF;
+    while (lead > 0 && text.contains(QChar(lead)))
+        --lead;
+    if (lead > lastEntry + 32)
+        return QChar(lead);
+    Msgs::MessageBox(QStringLiteral("Out of String Space for line: ") + text, MDialog::mtError, {MDialog::mbOK},
+                     QStringLiteral("DLLVTxt.HTStr"));
+    const QChar chosen(lastEntry + 32 + 1);
+    text.replace(chosen, QChar(u'%'));
+    return chosen;
+}
+
+void MarkSearchTexts(QString &text, QChar lead, const TReps &reps)
+{
+    for (int i = 0; i <= reps.LastEntry; ++i) {
+        const TReplacements &entry = reps.Entry[size_t(i)];
+        if (!KeyApplies(entry.Key, reps.Key) || entry.SearchString.isEmpty())
+            continue;
+        const QString pair = QString(lead) + QChar(i + 32);
+        qsizetype at = 0;
+        while ((at = text.indexOf(entry.SearchString, at)) >= 0) {
+            text.replace(at, entry.SearchString.size(), pair);
+            at += pair.size();
+        }
+    }
+}
+
+void ReplaceMarks(QString &text, QChar lead, TReps &reps)
+{
+    QVarLengthArray<bool, RepsEntries> opening(reps.LastEntry + 1);
+    std::fill(opening.begin(), opening.end(), true);
+    bool smallRun = false;
+    qsizetype at = 0;
+    while ((at = text.indexOf(lead, at)) >= 0 && at + 1 < text.size()) {
+        const int slot = text[at + 1].unicode() - 32;
+        text.remove(at, 2);
+        if (slot < 0 || slot > reps.LastEntry)
+            continue;
+        const TReplacements &entry = reps.Entry[size_t(slot)];
+        if (entry.FontKind == fhSmallFontBegin) {
+            opening[slot] = true;
+            smallRun = true;
+        } else if (entry.FontKind == fhSmallFontEnd) {
+            opening[slot] = true;
+            smallRun = false;
+        }
+        QString inserted;
+        if (opening[slot]) {
+            if (entry.FontKind == fhNormal || entry.FontKind == fhSmall || entry.FontKind == fhLarge)
+                reps.FontKind = entry.FontKind;
+            inserted = entry.FirstTime;
+            if (entry.FontKind == fhSmallFontEnd)
+                inserted += HtStgFont(reps.FontKind, smallRun);
+        } else {
+            if (entry.FontKind == fhSmall || entry.FontKind == fhLarge)
+                reps.FontKind = fhNormal;
+            inserted = entry.SecondTime;
+            if (entry.FontKind == fhSmallFontEnd || smallRun)
+                inserted += HtStgFont(reps.FontKind, smallRun);
+        }
+        opening[slot] = !opening[slot];
+        text.insert(at, inserted);
+        at += inserted.size();
+    }
+}
+
+} // namespace
+
+TReps &Reps()
+{
+    static TReps reps;
+    return reps;
+}
+
+bool IsReservedSlot(int slot)
+{
+    const int c = slot + 32;
+    return c == '[' || c == '\\' || c == ']' || c == '{' || c == '}' || c == 0xAB || c == 0xBB;
+}
+
+void HTClr()
+{
+    TReps &reps = Reps();
+    reps.LastEntry = -1;
+    reps.FontKind = fhNormal;
+    for (TReplacements &entry : reps.Entry)
+        entry = TReplacements();
+}
+
+void ResetReps() { Reps() = TReps(); }
+
+void HTRep(TStringTypes key, const QString &search, const QString &first, const QString &second, TFontHandler fontKind)
+{
+    TReps &reps = Reps();
+    if (search.isEmpty())
+        IOLib::Signal(QStringLiteral("DllCalls:HTRep1 - Null input key"));
+    ++reps.LastEntry;
+    while (reps.LastEntry < RepsEntries && IsReservedSlot(reps.LastEntry)) {
+        reps.Entry[size_t(reps.LastEntry)] = TReplacements();
+        ++reps.LastEntry;
+    }
+    if (reps.LastEntry > RepsEntries - 1) {
+        reps.LastEntry = RepsEntries - 1;
+        IOLib::Signal(QStringLiteral("DllCalls:HTRep3 - Out of String Space"));
+    }
+    reps.Entry[size_t(reps.LastEntry)] = TReplacements{key, fontKind, search, first, second};
+}
+
+TStringTypes HTSelect(TStringTypes key)
+{
+    const TStringTypes previous = Reps().Key;
+    Reps().Key = key;
+    return previous;
+}
+
+QString HtStgFont(TFontHandler fontKind, bool smallRun)
+{
+    const TReps &reps = Reps();
+    if (smallRun)
+        return reps.SmallFont;
+    switch (fontKind) {
+    case fhNormal: return reps.NormalFont;
+    case fhSmall: return reps.SmallFont;
+    case fhLarge: return reps.LargeFont;
+    default: return QString();
+    }
+}
+
+QString HTStr(const QString &source)
+{
+    TReps &reps = Reps();
+    QString text = source;
+    // A "\break" is no entry's business: it is hidden while the table works,
+    // but the bold code followed by "break" is not a break.
+    // Cheap character tests first: most verses hold neither code.
+    const bool breaks = (text.contains(u'\\') || text.contains(u'*')) && text.contains(QLatin1String("break"));
+    if (breaks) {
+        text.replace(QStringLiteral("\\\\break"), QStringLiteral("~~break"));
+        text.replace(QStringLiteral("\\break"), QStringLiteral("*break"));
+        text.replace(QStringLiteral("~~break"), QStringLiteral("\\\\break"));
+    }
+    text = DLLVTxt::FormatStrongsNumbersInPsalmTitles(text);
+    text = DLLVTxt::FormatItalics(text);
+
+    const QChar lead = ChooseLead(text, reps.LastEntry);
+    MarkSearchTexts(text, lead, reps);
+    ReplaceMarks(text, lead, reps);
+
+    if (breaks)
+        text.replace(QStringLiteral("*break"), QStringLiteral("\\break"));
+    if (!text.contains(u'\\') || !text.contains(QLatin1String("\\i1 ")))
+        return text;
+    const QString footnoteSize = Services::TextWindowQueries.GetFootNoteFontSize(KyvTypes::Opt.GetFontSize());
+    text.replace(QStringLiteral("\\i1 \\{ \\i1 \\i0 ") + footnoteSize, QStringLiteral(" \\{"));
+    text.replace(QStringLiteral("\\i1 \\i0 ") + footnoteSize + QChar(0xA0) + QStringLiteral("\\}\\i0 "),
+                 QStringLiteral("\\}"));
+    return text;
+}
+
+} // namespace DLLCalls

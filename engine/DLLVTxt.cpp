@@ -1,0 +1,121 @@
+// VerseTxt: one entry of a module as marked-up text with its reference prefix.
+#include "engine/DLLVTxt.h"
+
+#include "core/NeighbourServices.h"
+#include "engine/DLLCalls.h"
+#include "engine/DLLCallsHT.h"
+#include "engine/DLLInit.h"
+#include "engine/DLLVrsn.h"
+#include "engine/MarkupCodes.h"
+
+namespace DLLVTxt {
+
+namespace {
+
+constexpr int VerseTxtCallSite = 27;
+
+bool IsClipboardFormat(TFormatType format) { return format == fmTextClipboard || format == fmChapterVerseClipboard; }
+
+bool HasModuleSuffix(TFormatType format)
+{
+    return format == fmTextAbbr || format == fmXrefAbbr || format == fmXrefLongAbbr;
+}
+
+// The reference itself, by format.
+QString ReferenceOf(int number, TFormatType format)
+{
+    switch (format) {
+    case fmText:
+    case fmTextAbbr:
+    case fmTextClipboard:
+        Vrs2Ref(number, 3);
+        return QString::number(DLLInit::CurrentRef.verse);
+    case fmXref:
+    case fmXrefAbbr:
+    case fmXrefStandardAbbr: return Vrs2Ref(number, 1);
+    case fmXrefStandard: return Vrs2Ref(number, 2);
+    case fmXrefLong:
+    case fmXrefLongAbbr: return Vrs2Ref(number, 3);
+    case fmChapterVerse:
+    case fmChapterVerseClipboard: return Vrs2Ref(number, 10);
+    case fmNothing:
+    case fmRawNothing: return QString();
+    }
+    return QString();
+}
+
+QString PrefixOf(TNoteType noteType, int number, TFormatType format)
+{
+    if (format == fmNothing || format == fmRawNothing)
+        return QString();
+    const TDBControl &v = *DLLVrsn::MdsPtr->Version;
+    QString prefix = QString(MarkupCodes::ReferenceMark) + ReferenceOf(number, format) + MarkupCodes::ReferenceMark;
+    if (Hooks().NoteHighLight)
+        prefix = Hooks().NoteHighLight(prefix, IsClipboardFormat(format));
+    const bool paragraph = v.CodePage() == CDPG_English && IsNewParagraph(noteType, number);
+    prefix += paragraph ? QStringLiteral(" ¶ ") : QStringLiteral(" ");
+    prefix = QStringLiteral("\\!") + prefix + QStringLiteral("\\!");
+    if (HasModuleSuffix(format))
+        prefix += QStringLiteral(" \\!(") + v.ModuleAbr() + QStringLiteral(")\\!");
+    return prefix;
+}
+
+THooks DefaultHooks() { return THooks(); }
+
+} // namespace
+
+THooks &Hooks()
+{
+    static THooks hooks = DefaultHooks();
+    return hooks;
+}
+
+void ResetHooks() { Hooks() = DefaultHooks(); }
+
+int VerseTxt(TNoteType noteType, TNotePtr notePtr, int number, TDataBaseOptions options, QString &text,
+             TFormatType format, bool continued, const QList<TNotePtr> &altVersions, bool compiledOnly,
+             bool stripCodes)
+{
+    DLLCalls::SetMdsPtr(noteType, notePtr, options, VerseTxtCallSite);
+    text.clear();
+    if (DLLCalls::Hooks().EmptyNoteTextBuffer)
+        DLLCalls::Hooks().EmptyNoteTextBuffer();
+    // A number the module does not have is a failure, never text.
+    if (!VerseChk(number))
+        return vtInvalidNumber;
+    DLLInit::MarkRst();
+    Getext(noteType, notePtr, number);
+
+    const QString prefix = PrefixOf(noteType, number, format);
+    text = MarkupCodes::VerseEnd;
+    if (BldVerse(noteType, notePtr, number, text, prefix, continued, altVersions, compiledOnly) != vtBuilt) {
+        text.clear();
+        return vtNotBuilt;
+    }
+    if (text.startsWith(QLatin1String("|| ")))
+        text.remove(2, 1);
+    if (stripCodes)
+        text = Services::ShellQueries.RemoveFormattingCodes(text, format);
+    if (Hooks().SuppressFirstBlankLineInNote)
+        text = Hooks().SuppressFirstBlankLineInNote(text);
+    if (DLLVrsn::MdsPtr->Version->ReverseTextFlg()) {
+        const QString mark(MarkupCodes::StrongsMark);
+        text.replace(QStringLiteral("<") + mark, mark + QStringLiteral("<"));
+        text.replace(QStringLiteral("(") + mark, mark + QStringLiteral("("));
+        if (Hooks().FormatFootnoteForHebrew)
+            text = Hooks().FormatFootnoteForHebrew(text);
+    }
+    if (format == fmRawNothing) {
+        text.remove(MarkupCodes::VerseEnd);
+    } else {
+        text = DLLCalls::HTStr(text);
+        // The stand-ins of these services leave the text as it is.
+        if (!Services::NotesQueries.ConvertAnnotatedTextToExternalRTFFormat.IsStandIn())
+            text = Services::NotesQueries.ConvertAnnotatedTextToExternalRTFFormat(text);
+    }
+    if (!Services::LanguageDataQueries.FlagUniqueWords.IsStandIn())
+        text = Services::LanguageDataQueries.FlagUniqueWords(noteType, notePtr, number, text);
+    return vtBuilt;
+}
+
+} // namespace DLLVTxt

@@ -1,0 +1,106 @@
+#pragma once
+// The verse text builder (unit DLLVTxt): one verse of a Bible module, or one
+// numbered entry of any compiled module, as the program's marked-up text.
+//
+// VerseTxt selects the module, decodes the entry's word codes (Getext: the
+// codes that the reading options hide are dropped there), expands them into
+// word groups (BldToken: one word with the punctuation attached to it, its
+// case, Strong's numbers, footnote and variant codes), puts the reference
+// prefix in front and converts the result for the chosen output through the
+// replacement table (DLLCallsHT.h).
+//
+// Files: DLLVTxt.cpp (VerseTxt and the prefix), DLLVTxtGetext.cpp (decoding
+// and the footnote and variant states), DLLVTxtBuild.cpp (word groups and
+// word look-up), DLLVTxtRef.cpp (references and paragraphs), DLLVTxtFixes.cpp
+// (the small text fixes).
+#include "core/KyvTypes.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+namespace DLLVTxt {
+
+// VerseTxt's results.
+enum TVerseTxtResult : int {
+    vtBuilt = 0,
+    vtInvalidNumber = 1,
+    vtNotBuilt = 999,
+};
+
+// Builds entry Number of module (NoteType, NotePtr) into Text. Continued: the
+// text is one of several versions shown together and not the last;
+// AltVersions: the versions shown together (the last one last); CompiledOnly:
+// build from the compiled codes even when annotated text has the entry;
+// StripCodes: remove formatting codes for plain output. A number the module
+// does not have gives vtInvalidNumber and an empty Text.
+int VerseTxt(TNoteType noteType, TNotePtr notePtr, int number, TDataBaseOptions options, QString &text,
+             TFormatType format, bool continued = false, const QList<TNotePtr> &altVersions = {},
+             bool compiledOnly = false, bool stripCodes = false);
+
+// True when the current module has entry N (1..TotalVerses, and TotalVerses+1
+// except in verse and note modules).
+bool VerseChk(int n);
+
+// Decodes entry N of the current module into the engine's verse arrays,
+// keeping only the codes the current options show.
+void Getext(TNoteType noteType, TNotePtr notePtr, int n);
+// The footnote and variant filters (their state lives in the open module).
+bool FootNote(qint32 wordCode);
+bool Variants(qint32 wordCode);
+
+// Appends the words of the decoded entry (with Prefix in front) to Text; 0,
+// or vtNotBuilt when the entry cannot be built.
+int BldVerse(TNoteType noteType, TNotePtr notePtr, int number, QString &text, const QString &prefix,
+             bool continued, const QList<TNotePtr> &altVersions, bool compiledOnly);
+int BldVerseBinary(QString &text, const QString &prefix, bool continued, const QList<TNotePtr> &altVersions);
+// The next word group from code Index (1-based) on; Index ends past it.
+void BldToken(int &index, QString &group);
+// The text of a word code (cache first when UseCache).
+QString FindTok(qint32 wordCode, bool useCache = true);
+QString HotToken(qint32 wordCode);
+// Word from a replacement list (sorted by StringCompare); Word itself when
+// it has none or an empty one.
+QString ReplaceWord(const QString &word, bool markReplaced, const TReplaceList &list);
+
+// The reference of entry N of the current module: format 1 the module's
+// book abbreviation, 2 the default abbreviation, 3 the full name, 10 only
+// chapter and verse. Fills the engine's CurrentRef; empty for an entry the
+// module does not have.
+QString Vrs2Ref(int n, int format);
+void FmtRef(QString &text, int format);
+bool IsNewParagraph(TNoteType noteType, int n);
+QString ConvertToParagraphMode(const QString &text, int n, bool rtf);
+// Where an error in entry N lies, for error texts.
+QString ErrorLocation(TNoteType noteType, TNotePtr notePtr, int n);
+void BldText(QString &text, const QString &part);
+
+// Small fixes of built text.
+QString FormatItalics(const QString &text);
+QString FormatStrongsNumbersInPsalmTitles(const QString &text);
+QString FixNoSpacesInBibleText(const QString &text);
+QString FixPoetryVerseDisplay(const QString &text);
+
+// What the builder needs of units that are built elsewhere; each default
+// leaves the text as it is or does nothing.
+struct THooks {
+    // The note highlighting of a reference prefix (Clipboard: for copying).
+    std::function<QString(const QString &prefix, bool clipboard)> NoteHighLight;
+    // A leading blank line of note text removed.
+    std::function<QString(const QString &text)> SuppressFirstBlankLineInNote;
+    // Footnotes reworked for right-to-left text.
+    std::function<QString(const QString &text)> FormatFootnoteForHebrew;
+    // Marks Strong's number N in the Strong's flag table (eoMarkHebrew or eoMarkGreek).
+    std::function<void(TExegesisOpt operation, int n)> Exegesis;
+    // The main window's American spellings.
+    std::function<QString(const QString &word)> ReplaceWordUS;
+    // A verse number of the default Bible in commentary numbering.
+    std::function<int(int verse)> NoteMap;
+    // Status of a long build ("position/count"); empty text closes it.
+    std::function<void(const QString &caption, const QString &status)> Progress;
+};
+THooks &Hooks();
+void ResetHooks();
+
+} // namespace DLLVTxt

@@ -1,0 +1,533 @@
+// Word groups: the words of a decoded entry with their punctuation, case,
+// Strong's numbers and runs of Greek or Hebrew.
+#include "engine/DLLVTxt.h"
+
+#include "core/IOLibSignal.h"
+#include "core/NeighbourServices.h"
+#include "core/StrngLst.h"
+#include "core/StrngLstHelpers.h"
+#include "core/UniCode.h"
+#include "engine/BibleDat.h"
+#include "engine/DLLCallsHT.h"
+#include "engine/DLLInit.h"
+#include "engine/DLLVrsn.h"
+#include "engine/MarkupCodes.h"
+
+#include <QScopeGuard>
+
+#include <algorithm>
+
+#include <vector>
+
+namespace DLLVTxt {
+
+namespace {
+
+constexpr QChar JoinMark(0x1E);
+constexpr QChar Escape(0x1B);
+constexpr QChar BlankStandIn(0x1C);
+constexpr QChar NoteSkipMark(0x14);
+constexpr qint32 VariantCode = 4;
+constexpr int LongEntryCodes = 32000;
+
+TKyv &Kyv() { return DLLVrsn::MdsPtr->Kyv; }
+const TDBControl &Version() { return *DLLVrsn::MdsPtr->Version; }
+bool IsNotesModule() { return Version().NotesDataBaseFlg(); }
+
+QChar CharAt(QStringView s, int i) { return i < s.size() ? s[i] : QChar(u' '); }
+
+QString LowerFirst(QString text)
+{
+    if (!text.isEmpty())
+        text[0] = UniCode::ToLower(text[0]);
+    return text;
+}
+
+QString StrongsText(int n)
+{
+    const bool oldTestament = DLLInit::CurrentRef.verse_no < Version().FirstNTVerseBase();
+    const QString mark(MarkupCodes::StrongsMark);
+    if (Hooks().Exegesis)
+        Hooks().Exegesis(oldTestament ? eoMarkHebrew : eoMarkGreek, n);
+    const int highest = oldTestament ? 8674 : 5624;
+    if (n > highest)
+        return QStringLiteral("\\!(") + mark + QString::number(n) + QStringLiteral(")\\!");
+    return QStringLiteral("\\!<") + mark + (oldTestament ? QStringLiteral("0") : QString()) + QString::number(n) +
+           QStringLiteral(">\\!");
+}
+
+// A word code's text as the builder reads it: the text with the compiler's
+// control pieces removed and stand-in blanks made blanks again; whether the
+// look-up text held a stand-in blank; whether the look-up text lets the
+// piece before it join on (two blanks, or a standing join mark).
+struct TWordText {
+    QString Text;
+    bool HeldStandIn = false;
+    bool Joins = false;
+};
+
+TWordText Prepared(const QString &raw)
+{
+    TWordText word{raw, raw.contains(BlankStandIn), false};
+    word.Joins = (raw.size() >= 2 && raw[0] == u' ' && raw[1] == u' ') ||
+                 (raw.size() == 3 && raw[0] == u' ' && raw[1] == u'+' && raw[2] == JoinMark);
+    QString &text = word.Text;
+    if (word.HeldStandIn)
+        text.replace(BlankStandIn, QChar(u' '));
+    if (text.size() >= 3 && text[0] == u' ' && text[1] == u'+') {
+        if ((text[2] == u'\\' && CharAt(text, 3) == u'&') || text[2] == Escape)
+            text.remove(0, 2);
+    }
+    // Only a piece with "!!" after its mode can carry the marker.
+    if (text.size() >= 4 && text[2] == u'!' && Services::CompilerQueries.IsInvalidTokenMarkerInToken(text.mid(2)))
+        text.remove(0, 4);
+    return word;
+}
+
+// A view of a prepared text: valid until the next look-up of a word.
+struct TWordView {
+    QStringView Text;
+    bool HeldStandIn = false;
+    bool Joins = false;
+};
+
+bool IsStrongsCode(qint32 c)
+{
+    const TDBControl &v = Version();
+    return v.StrongsNumbersFlg() && v.StrongsBase() > 256 && c >= v.StrongsBase();
+}
+
+// The prepared texts of the word codes of one open module, kept while the
+// module stays open: a verse needs every word of it, and most words recur in
+// many verses. The texts lie side by side in one pool, so that a verse's
+// words stay close together in memory. Strong's numbers are not kept (their
+// text depends on the testament and marks the Strong's table).
+class TWordMemo {
+public:
+    // The memo of the current module, emptied when another module (or the
+    // same folder opened again with other files) takes its place.
+    static TWordMemo &Current()
+    {
+        static TWordMemo memo;
+        const TMds *mds = DLLVrsn::MdsPtr;
+        const TKyv &kyv = mds->Kyv;
+        if (memo.owner_ != mds || memo.tokensSize_ != kyv.FileSize[ModuleLayout::ftTokens] ||
+            memo.textSize_ != kyv.FileSize[ModuleLayout::ftText] || memo.words_ != kyv.indexsize ||
+            memo.folder_ != kyv.Folder) {
+            memo = TWordMemo();
+            memo.owner_ = mds;
+            memo.folder_ = kyv.Folder;
+            memo.tokensSize_ = kyv.FileSize[ModuleLayout::ftTokens];
+            memo.textSize_ = kyv.FileSize[ModuleLayout::ftText];
+            memo.words_ = kyv.indexsize;
+            memo.entries_.assign(size_t(257 + qMax(0, kyv.indexsize)), TEntry());
+        }
+        return memo;
+    }
+
+    TWordView Word(qint32 code)
+    {
+        if (code == VariantCode || code < 0 || size_t(code) >= entries_.size() || IsStrongsCode(code)) {
+            scratch_ = Prepared(code == VariantCode ? QStringLiteral("\\\\II\\\\") : FindTok(code, true));
+            return {scratch_.Text, scratch_.HeldStandIn, scratch_.Joins};
+        }
+        TEntry &entry = entries_[size_t(code)];
+        if (!(entry.Flags & Known))
+            Remember(entry, Prepared(FindTok(code, true)));
+        return {QStringView(pool_).mid(entry.Offset, entry.Length), (entry.Flags & HeldStandIn) != 0,
+                (entry.Flags & Joins) != 0};
+    }
+
+private:
+    enum : quint8 { Known = 1, HeldStandIn = 2, Joins = 4 };
+    struct TEntry {
+        quint32 Offset = 0;
+        quint32 Length = 0;
+        quint8 Flags = 0;
+    };
+
+    void Remember(TEntry &entry, const TWordText &word)
+    {
+        entry.Offset = quint32(pool_.size());
+        entry.Length = quint32(word.Text.size());
+        entry.Flags = quint8(Known | (word.HeldStandIn ? HeldStandIn : 0) | (word.Joins ? Joins : 0));
+        pool_ += word.Text;
+    }
+
+    const TMds *owner_ = nullptr;
+    QString folder_;
+    qint64 tokensSize_ = -1;
+    qint64 textSize_ = -1;
+    qint32 words_ = -1;
+    std::vector<TEntry> entries_;
+    QString pool_;
+    TWordText scratch_;
+};
+
+// The memo of the module whose verse is being built: looked up once per verse.
+TWordMemo *Active = nullptr;
+TWordMemo &ActiveMemo() { return Active ? *Active : TWordMemo::Current(); }
+
+// A number after "#" is a reference the compiler marked; the reader sees it
+// without the mark.
+QString UnmarkNumber(QString w)
+{
+    if (w.size() < 2 || w[0] != u'#')
+        return w;
+    const bool digitsFollow = w[1].isDigit() && (w.size() == 2 || w[2].isDigit());
+    if (digitsFollow)
+        return w.mid(1);
+    const qsizetype second = w.indexOf(u'#', 1);
+    if (second > 0)
+        w.remove(second, 1);
+    if (w[1].isDigit()) {
+        const int k = w.size() >= 3 ? 2 : 1;
+        w[k] = UniCode::ToUpper(w[k]);
+    }
+    return w;
+}
+
+struct TGroupState {
+    bool wordTaken = false;
+    bool closed = false;
+    bool capitalNext = false;
+    bool upperNext = false;
+    bool pendingJoin = false;
+    bool previousHeldStandIn = false;
+};
+
+// Appends word W to the group with its replacements, case and marks.
+void AppendWord(QString &group, QStringView word, const TGroupState &state, bool marked)
+{
+    const TKyv &kyv = Kyv();
+    const bool usSpellings = KyvTypes::Opt.UseUSSpellingsFlg && Hooks().ReplaceWordUS;
+    const bool notes = IsNotesModule();
+    const bool plain = !kyv.ReplaceList.Defined && !usSpellings && !state.capitalNext && !state.upperNext &&
+                       !marked && !word.startsWith(Escape) && (notes || !word.startsWith(u'#'));
+    if (plain) {
+        group += word;
+        return;
+    }
+    QString w = ReplaceWord(word.toString(), true, kyv.ReplaceList);
+    if (usSpellings)
+        w = Hooks().ReplaceWordUS(w);
+    if (!w.isEmpty()) {
+        if (state.capitalNext)
+            w[0] = UniCode::ToUpper(w[0]);
+        else if (state.upperNext)
+            w = UniCode::ToUpper(w);
+    }
+    if (!notes)
+        w = UnmarkNumber(w);
+    if (w.startsWith(Escape))
+        w = w.size() == 1 ? QStringLiteral(" ") : QStringLiteral("  ");
+    if (marked)
+        w = QStringLiteral("\\_") + w + QStringLiteral("\\_");
+    group += w;
+}
+
+bool OneOf(QChar c, const QString &set) { return set.contains(c); }
+
+// True when the group goes on after a piece whose mode is a blank.
+bool NextJoins(int next, int count)
+{
+    if (next > count)
+        return false;
+    return ActiveMemo().Word(DLLInit::TextArea.verse_data[next]).Joins;
+}
+
+} // namespace
+
+QString HotToken(qint32 wordCode)
+{
+    if (wordCode <= VariantCode)
+        return QString();
+    const TDBControl &v = Version();
+    QString text = v.GetHotTokens(wordCode);
+    if (!v.CaseSensitiveSearchesFlg() && !v.GetHotTokensCase(wordCode))
+        text = LowerFirst(text);
+    return text;
+}
+
+QString FindTok(qint32 wordCode, bool useCache)
+{
+    TKyv &kyv = Kyv();
+    const TDBControl &v = Version();
+    kyv.token_no = wordCode;
+    QString text;
+    quint8 caseType = 0;
+    if (v.StrongsNumbersFlg() && v.StrongsBase() > 256 && wordCode >= v.StrongsBase()) {
+        text = StrongsText(wordCode - v.StrongsBase());
+    } else if (wordCode < 128) {
+        text = HotToken(wordCode);
+    } else if (useCache && DLLVrsn::MdsPtr->TextOpt->Count > 0 &&
+               DLLVrsn::MdsPtr->TextOpt->FindCacheToken(wordCode, caseType, text)) {
+        if (!v.CaseSensitiveSearchesFlg() && caseType == 0)
+            text = LowerFirst(text);
+    } else {
+        DLLVrsn::ReadFil(wordCode - 257);
+        text = BibleDat::TranslateLegacyTokens(kyv.TokenString, &v);
+        if (text.isEmpty() || text[0] == u' ')
+            text = UniCode::ConvertCompiledTokenToUnicode(text);
+        const bool lordGod = text == QLatin1String("LORD") || text == QLatin1String("GOD");
+        if (!v.CaseSensitiveSearchesFlg() && DLLVrsn::CurrentWord.TokenLength < 0 && !(lordGod && !v.LordGodFlg()))
+            text = LowerFirst(text);
+    }
+    kyv.TokenString = text;
+    return text;
+}
+
+QString ReplaceWord(const QString &word, bool markReplaced, const TReplaceList &list)
+{
+    if (!list.Defined || list.Fromword.isEmpty())
+        return word;
+    qsizetype low = 0, high = list.Fromword.size() - 1;
+    while (high - low > 1) {
+        const qsizetype middle = (low + high) / 2;
+        if (StrngLst::StringCompare(word, list.Fromword[middle]) < 0)
+            high = middle;
+        else
+            low = middle;
+    }
+    qsizetype found = -1;
+    if (StrngLst::StringCompare(word, list.Fromword[low]) == 0)
+        found = low;
+    else if (StrngLst::StringCompare(word, list.Fromword[high]) == 0)
+        found = high;
+    if (found < 0 || list.ToWord.value(found).isEmpty())
+        return word;
+    QString replaced = list.ToWord[found];
+    if (markReplaced && list.Fromword.first() == QLatin1String("*"))
+        replaced += u'*';
+    return replaced;
+}
+
+void BldToken(int &i, QString &group)
+{
+    group.truncate(0);
+    const QList<qint32> &codes = DLLInit::TextArea.verse_data;
+    const int count = codes[0];
+    if (i > count) {
+        i = count + 1;
+        return;
+    }
+    const TKyv &kyv = Kyv();
+    const bool notes = IsNotesModule();
+    const int start = i;
+    TGroupState state;
+    while (i <= count) {
+        const qint32 c = codes[i];
+        if (c == kyv.version_mark && kyv.version_mark < Version().HotTokensBase()) {
+            if (group.isEmpty() && i == start) {
+                ++i;
+                group = QStringLiteral("\r\n ") + QString::number(DLLInit::CurrentRef.verse) + QLatin1Char(' ');
+            }
+            return;
+        }
+        const bool marked = DLLInit::MarkTst(i);
+        // The view stays valid until the next look-up (NextJoins, which is
+        // always the last use of it).
+        const TWordView word = ActiveMemo().Word(c);
+        const QStringView text = word.Text;
+        const bool heldStandIn = state.previousHeldStandIn;
+        state.previousHeldStandIn = word.HeldStandIn;
+        const QChar s1 = CharAt(text, 0), s3 = CharAt(text, 2);
+        QChar s2 = CharAt(text, 1);
+
+        if (c < Version().HotTokensBase() && c != VariantCode) {
+            if (state.wordTaken || state.closed)
+                return;
+            if (c == 1)
+                state.capitalNext = true;
+            else if (c == 2)
+                state.upperNext = true;
+            ++i;
+            continue;
+        }
+
+        if (s1 == u' ' && !text.isEmpty()) {
+            if (notes) {
+                if (s2 == u'+' && s3 == NoteSkipMark) {
+                    ++i;
+                    continue;
+                }
+                if (s2 == u'+' && !group.isEmpty()) {
+                    if (state.pendingJoin)
+                        state.closed = false;
+                    else if (!OneOf(s3, QStringLiteral("-’:") + JoinMark)) {
+                        if (!heldStandIn)
+                            return;
+                        state.closed = false;
+                    }
+                }
+                if (s2 == u'-' && state.wordTaken)
+                    return;
+            } else if (s2 == u'-' && (state.wordTaken || (!group.isEmpty() && !state.pendingJoin))) {
+                return;
+            }
+            if (s3 == JoinMark) {
+                state.pendingJoin = true;
+            } else {
+                const qsizetype from = group.size();
+                group += QStringView(text).mid(2);
+                if (QStringView(group).mid(from).contains(Escape))
+                    std::replace(group.begin() + from, group.end(), Escape, QChar(u' '));
+                if (state.pendingJoin) {
+                    if (!group.contains(QLatin1String("\\@")))
+                        s2 = u' ';
+                    state.pendingJoin = false;
+                } else if (group.startsWith(u' ')) {
+                    state.closed = false;
+                }
+            }
+            if (s2 == u' ') {
+                ++i;
+                if (!NextJoins(i, count))
+                    return;
+                continue;
+            }
+            if (s2 == u'+') {
+                ++i;
+                if (notes && !OneOf(s3, QStringLiteral("-’:") + JoinMark + QChar(0x1F)))
+                    state.closed = true;
+                state.wordTaken = false;
+                continue;
+            }
+            ++i;
+            continue;
+        }
+
+        state.pendingJoin = false;
+        if (state.wordTaken || state.closed)
+            return;
+        state.wordTaken = true;
+        AppendWord(group, text, state, marked);
+        state.capitalNext = false;
+        state.upperNext = false;
+        ++i;
+    }
+    if (group.contains(u'#'))
+        group.replace(QLatin1String("#-#"), QLatin1String("-"));
+}
+
+int BldVerseBinary(QString &text, const QString &prefix, bool continued, const QList<TNotePtr> &altVersions)
+{
+    const TKyv &kyv = Kyv();
+    const TDBControl &v = Version();
+    const bool defaultBible = kyv.NoteType == VSN && kyv.NotePtr == KyvTypes::CurrentBibleVersion;
+    if (!defaultBible && !altVersions.isEmpty() && altVersions.last() != kyv.NotePtr)
+        continued = true;
+    if (!continued && (v.ReverseTextFlg() || DLLCalls::Holds(DLLCalls::Reps().Key, DLLCalls::stClipboard)))
+        text += MarkupCodes::LineBreak;
+    text += prefix;
+    const bool greek = v.CodePage() == CDPG_Greek, hebrew = v.CodePage() == CDPG_Hebrew;
+    const QString runCode = greek ? QStringLiteral("\\~") : hebrew ? QStringLiteral("\\^") : QString();
+    const bool chinese = v.CodePage() == CDPG_Chinese;
+    Active = &TWordMemo::Current();
+    const auto forgetMemo = qScopeGuard([] { Active = nullptr; });
+    try {
+        const int count = DLLInit::TextArea.verse_data[0];
+        text.reserve(text.size() + 8 * count + 16);
+        const bool longEntry = count > LongEntryCodes && Hooks().Progress;
+        bool runOpen = false;
+        int groups = 0;
+        QString group;
+        for (int i = 1; i <= count;) {
+            BldToken(i, group);
+            if (group.isEmpty())
+                BldToken(i, group);
+            if (longEntry && ++groups % 1000 == 0)
+                Hooks().Progress(v.ModuleTitle(), QString::number(i) + QLatin1Char('/') + QString::number(count));
+            const QChar first = group.isEmpty() ? QChar() : group[0];
+            if (!OneOf(first, QStringLiteral(")>]}")) || group.isEmpty()) {
+                if (chinese) {
+                    if (!text.isEmpty())
+                        text += MarkupCodes::WordJoiner;
+                } else if (!text.isEmpty() && !text.endsWith(MarkupCodes::RecordEnd)) {
+                    text += u' ';
+                }
+            }
+            if (greek) {
+                qsizetype at = 0;
+                while (at < group.size() && OneOf(group[at], QStringLiteral("<[\\_")))
+                    ++at;
+                const bool word = at < group.size() && UniCode::IsLower(group[at]);
+                if (word && !runOpen) {
+                    text += runCode;
+                    runOpen = true;
+                } else if (!word && runOpen) {
+                    text += runCode;
+                    runOpen = false;
+                }
+            } else if (hebrew && !runOpen) {
+                text += runCode;
+                runOpen = true;
+            }
+            text += group;
+        }
+        if (longEntry)
+            Hooks().Progress(QString(), QString());
+        if (runOpen)
+            text += runCode;
+    } catch (const std::exception &) {
+        return vtNotBuilt;
+    }
+    if (!continued)
+        text += MarkupCodes::LineBreak;
+    text += MarkupCodes::VerseEnd;
+    if (greek) {
+        // Legacy Greek letters between the run codes become Unicode.
+        bool inGreek = false;
+        text = Services::SearchQueries.ConvertKYVGreekToUnicode(text, inGreek);
+    }
+    if (text.contains(u'-') && text.contains(QLatin1String(" -")))
+        text.replace(QLatin1String(" -"), QLatin1String("-"));
+    return vtBuilt;
+}
+
+int BldVerse(TNoteType noteType, TNotePtr notePtr, int number, QString &text, const QString &prefix,
+             bool continued, const QList<TNotePtr> &altVersions, bool compiledOnly)
+{
+    int result = vtBuilt;
+    bool fromMarkup = false;
+    if (!compiledOnly && !Services::NotesQueries.IsMarkupOnText.IsStandIn()) {
+        const QString owner = QStringLiteral("DLLVTXT.BldVerse:Lines");
+        TStringList *lines = StrngLst::TStringListCreate(owner);
+        if (Services::NotesQueries.IsMarkupOnText(noteType, notePtr, number, lines)) {
+            fromMarkup = true;
+            text += prefix + u' ';
+            if (lines->Count() == 1) {
+                text += lines->Strings(0);
+            } else {
+                for (int i = 0; i < lines->Count(); ++i)
+                    text += MarkupCodes::LineBreak + MarkupCodes::LineBreak + lines->Strings(i);
+            }
+            text += MarkupCodes::VerseEnd;
+            text = FixPoetryVerseDisplay(text);
+            text = Services::NotesQueries.FormatMarkupVerseText(noteType, notePtr, text, Kyv().Options);
+        }
+        StrngLst::TStringListFreeAndNil(owner, lines);
+    }
+    if (!fromMarkup)
+        result = BldVerseBinary(text, prefix, continued, altVersions);
+    if (result != vtBuilt)
+        return result;
+    text = FixNoSpacesInBibleText(text);
+    if (text.contains(QChar(0x201C)))
+        text.replace(QStringLiteral(" “ "), QStringLiteral(" “"));
+    if (text.contains(QChar(0x2018)))
+        text.replace(QStringLiteral(" ‘ "), QStringLiteral(" ‘"));
+    if (!Services::SearchQueries.IsLiteral.IsStandIn() && Services::SearchQueries.IsLiteral(noteType, notePtr)) {
+        const TDataBaseOptions options = Kyv().Options;
+        if (!options.Contains(dbGrammarSymbols)) {
+            text = Services::SearchQueries.GetLiteralWithoutParsing(text);
+            if (!options.Contains(dbFootNotes))
+                text = Services::SearchQueries.GetLiteralWithoutFootnoteComments(text);
+        } else if (!options.Contains(dbFootNotes)) {
+            text = Services::SearchQueries.GetLiteralWithoutFootnotes(text);
+        }
+    }
+    return vtBuilt;
+}
+
+} // namespace DLLVTxt

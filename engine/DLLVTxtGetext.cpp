@@ -1,0 +1,256 @@
+// Decoding an entry's word codes, with the footnote, variant and part filters.
+#include "engine/DLLVTxt.h"
+
+#include "core/IOLibSignal.h"
+#include "core/NeighbourServices.h"
+#include "engine/BibleFil.h"
+#include "engine/DLLInit.h"
+#include "engine/DLLVrsn.h"
+
+using namespace ModuleLayout;
+
+namespace DLLVTxt {
+
+namespace {
+
+constexpr qint32 MaxStrongs = 8853;
+constexpr qint32 VariantCode = 4;
+constexpr qint32 FootnoteCode = 0;
+constexpr int MaxParts = 3;
+
+TKyv &Kyv() { return DLLVrsn::MdsPtr->Kyv; }
+const TDBControl &Version() { return *DLLVrsn::MdsPtr->Version; }
+
+bool IsStrongsCode(qint32 c)
+{
+    const TDBControl &v = Version();
+    return v.StrongsNumbersFlg() && v.StrongsBase() > 256 && c >= v.StrongsBase();
+}
+
+// A window of Text.Dat: verses are mostly read in order, so one read serves
+// the verses that follow. It belongs to one open module and its file.
+struct TTextWindow {
+    const TMds *Owner = nullptr;
+    QString Folder;
+    qint64 FileSize = -1;
+    qint64 Start = 0;
+    QByteArray Bytes;
+};
+constexpr qint64 TextWindowSize = 64 * 1024;
+
+QByteArrayView ReadEntryBytes(quint32 n)
+{
+    static TTextWindow window;
+    const TKyv &kyv = Kyv();
+    qint32 offset = 0;
+    qint64 length = DLLVrsn::ReadNdx(n, ftTextNdx, offset);
+    qint64 start = quint32(offset);
+    if (kyv.LargeTextFileIndex) {
+        start *= 2;
+        length *= 2;
+    }
+    const qint64 fileSize = kyv.FileSize[ftText];
+    const bool sameFile = window.Owner == DLLVrsn::MdsPtr && window.FileSize == fileSize && window.Folder == kyv.Folder;
+    if (!sameFile || start < window.Start || start + length > window.Start + window.Bytes.size()) {
+        // ReadNdx has checked that the entry lies inside the file.
+        const qint64 count = qMin(qMax(TextWindowSize, length), fileSize - start);
+        window.Owner = DLLVrsn::MdsPtr;
+        window.Folder = kyv.Folder;
+        window.FileSize = fileSize;
+        window.Start = start;
+        window.Bytes.resize(count);
+        DLLVrsn::DRead(ftText, count, window.Bytes.data(), start);
+    }
+    return QByteArrayView(window.Bytes.constData() + (start - window.Start), length);
+}
+
+// The code arrays hold at least twice the entry's bytes, and go back to their
+// first size after a very long entry.
+void SizeCodeArrays(qint64 length)
+{
+    TTextArea &area = DLLInit::TextArea;
+    const qint64 wanted = 2 * length;
+    if (area.verse_data.size() - 1 < wanted) {
+        area.verse_data.resize(wanted);
+        area.Markers.resize(wanted);
+    } else if (wanted < VerseArraySize && area.verse_data.size() > VerseArraySize + 1) {
+        area.verse_data.resize(VerseArraySize);
+        area.Markers.resize(VerseArraySize);
+    }
+    if (area.verse_data.size() < 2) {
+        area.verse_data.resize(VerseArraySize);
+        area.Markers.resize(VerseArraySize);
+    }
+}
+
+// Keeps the codes of one entry, part by part.
+class TCodeFilter {
+public:
+    TCodeFilter(TNoteType noteType, TNotePtr notePtr, int n)
+        : noteType_(noteType), notePtr_(notePtr), n_(n), codes_(DLLInit::TextArea.verse_data)
+    {
+        const TKyv &kyv = Kyv();
+        options_ = kyv.Options;
+        literal_ = options_.Contains(dbGrammarSymbols) && Services::SearchQueries.IsLiteral(noteType, notePtr);
+        mark_ = kyv.version_mark < Version().HotTokensBase() ? kyv.version_mark : -1;
+    }
+
+    void Take(qint32 c)
+    {
+        c = Checked(c);
+        if (c < 0)
+            return;
+        if (!Shown(c))
+            return;
+        if (kept_ + 1 >= codes_.size())
+            codes_.resize(codes_.size() * 2);
+        codes_[++kept_] = c;
+        if (c == mark_)
+            ClosePart();
+    }
+
+    void Finish()
+    {
+        if (!PartSelected(part_))
+            kept_ = partStart_;
+        if (kept_ > 0 && codes_[kept_] == mark_)
+            --kept_;
+        const TKyv &kyv = Kyv();
+        if (!Version().NotesDataBaseFlg() && kyv.EndOfRecordMark >= 0) {
+            int out = 0;
+            for (int i = 1; i <= kept_; ++i)
+                if (codes_[i] != kyv.EndOfRecordMark)
+                    codes_[++out] = codes_[i];
+            kept_ = out;
+        }
+        codes_[0] = kept_;
+    }
+
+private:
+    QString Location() const { return ErrorLocation(noteType_, notePtr_, n_); }
+
+    // The code, or -1 when it is a Strong's code the options hide.
+    qint32 Checked(qint32 c) const
+    {
+        const TDBControl &v = Version();
+        if (!IsStrongsCode(c)) {
+            if (c > Kyv().indexsize + 256)
+                IOLib::Signal(QStringLiteral("DLLVrsn:Getext1 - Word Number too large at ") + Location());
+            if (c >= 128 && c <= 255)
+                IOLib::Signal(QStringLiteral("DLLVrsn:Getext2 - Word Number > 127 & < 256 at ") + Location());
+            if (c < 0)
+                IOLib::Signal(QStringLiteral("DLLVrsn:Getext3 - Word Number < 0"));
+            return c;
+        }
+        if (c > v.StrongsBase() + MaxStrongs) {
+            IOLib::SignalContinue(QStringLiteral("DLLVrsn:Getext4 - Strongs number > ") + QString::number(MaxStrongs) +
+                                  QStringLiteral(" at ") + Location());
+            c = v.StrongsBase() + MaxStrongs;
+        }
+        return options_.Contains(dbStrongs) ? c : -1;
+    }
+
+    bool Shown(qint32 c) const
+    {
+        if (DLLVrsn::MdsPtr->Version->LegacyVersion && c == VariantCode)
+            return true;
+        const bool passes = FootNote(c);
+        return passes || literal_;
+    }
+
+    bool PartSelected(int part) const { return (Kyv().selver >> part) & 1u; }
+
+    void ClosePart()
+    {
+        if (!PartSelected(part_))
+            kept_ = partStart_;
+        partStart_ = kept_;
+        if (++part_ >= MaxParts)
+            IOLib::Signal(QStringLiteral("DLLVrsn:Getext5 - More than ") + QString::number(MaxParts) +
+                          QStringLiteral(" parts in a combined record at ") + Location());
+    }
+
+    TNoteType noteType_;
+    TNotePtr notePtr_;
+    int n_;
+    QList<qint32> &codes_;
+    TDataBaseOptions options_;
+    bool literal_ = false;
+    qint32 mark_ = -1;
+    int kept_ = 0;
+    int partStart_ = 0;
+    int part_ = 0;
+};
+
+void DecodeInto(QByteArrayView run, TCodeFilter &filter)
+{
+    const TDBControl &v = Version();
+    const TCodeWidth width = CodeWidthOf(v.LargeDatabaseFlg(), v.MediumDataBaseFlg());
+    const auto *bytes = reinterpret_cast<const quint8 *>(run.data());
+    const qsizetype size = run.size();
+    if (width == TCodeWidth::Medium) {
+        if (size % 2 != 0)
+            DLLVrsn::SignalDamaged(ftText, QStringLiteral("DLLVrsn:Getext"),
+                                   QStringLiteral("a run of 16-bit codes has an odd length"));
+        for (qsizetype at = 0; at < size; at += 2)
+            filter.Take(qint32(bytes[at] | (bytes[at + 1] << 8)));
+        return;
+    }
+    const int longSize = width == TCodeWidth::Large ? 3 : 2;
+    for (qsizetype at = 0; at < size;) {
+        const quint32 first = bytes[at];
+        if (first < 128) {
+            filter.Take(qint32(first));
+            ++at;
+            continue;
+        }
+        if (at + longSize > size)
+            DLLVrsn::SignalDamaged(ftText, QStringLiteral("DLLVrsn:Getext"),
+                                   QStringLiteral("the entry ends inside a code"));
+        qint32 code = qint32(first & 127) + qint32(bytes[at + 1]) * 128;
+        if (longSize == 3)
+            code += qint32(bytes[at + 2]) * 32768;
+        filter.Take(code);
+        at += longSize;
+    }
+}
+
+} // namespace
+
+bool Variants(qint32 wordCode)
+{
+    TKyv &kyv = Kyv();
+    if (wordCode == VariantCode) {
+        kyv.varcnt = quint8((kyv.varcnt + 1) % 3);
+        return false;
+    }
+    if (kyv.varcnt == 0)
+        return true;
+    const quint8 chosen = kyv.Options.Contains(dbVariants) ? 2 : 1;
+    return kyv.varcnt == chosen;
+}
+
+bool FootNote(qint32 wordCode)
+{
+    TKyv &kyv = Kyv();
+    if (wordCode == FootnoteCode) {
+        kyv.ftcnt = quint8(kyv.ftcnt ^ 1u);
+        return false;
+    }
+    return Variants(wordCode) && (kyv.ftcnt == 0 || kyv.Options.Contains(dbFootNotes));
+}
+
+void Getext(TNoteType noteType, TNotePtr notePtr, int n)
+{
+    DLLInit::CurrentRef.verse_no = n;
+    const QByteArrayView run = ReadEntryBytes(quint32(n));
+    SizeCodeArrays(run.size());
+    TKyv &kyv = Kyv();
+    kyv.ftcnt = 0;
+    kyv.varcnt = 0;
+    TCodeFilter filter(noteType, notePtr, n);
+    DecodeInto(run, filter);
+    filter.Finish();
+}
+
+} // namespace DLLVTxt
