@@ -16,6 +16,7 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <array>
 
 #include <vector>
 
@@ -104,25 +105,25 @@ bool IsStrongsCode(qint32 c)
 // text depends on the testament and marks the Strong's table).
 class TWordMemo {
 public:
-    // The memo of the current module, emptied when another module (or the
-    // same folder opened again with other files) takes its place.
+    // The memo of the current module. A few modules keep theirs (versions
+    // shown side by side alternate verse by verse); a memo is emptied when
+    // its module's record goes (or the same folder is opened again with
+    // other files).
     static TWordMemo &Current()
     {
-        static TWordMemo memo;
+        static std::array<TWordMemo, 4> memos;
+        static quint64 clock = 0;
         const TMds *mds = DLLVrsn::MdsPtr;
-        const TKyv &kyv = mds->Kyv;
-        if (memo.owner_ != mds || memo.tokensSize_ != kyv.FileSize[ModuleLayout::ftTokens] ||
-            memo.textSize_ != kyv.FileSize[ModuleLayout::ftText] || memo.words_ != kyv.indexsize ||
-            memo.folder_ != kyv.Folder) {
-            memo = TWordMemo();
-            memo.owner_ = mds;
-            memo.folder_ = kyv.Folder;
-            memo.tokensSize_ = kyv.FileSize[ModuleLayout::ftTokens];
-            memo.textSize_ = kyv.FileSize[ModuleLayout::ftText];
-            memo.words_ = kyv.indexsize;
-            memo.entries_.assign(size_t(257 + qMax(0, kyv.indexsize)), TEntry());
-        }
-        return memo;
+        TWordMemo *memo = nullptr;
+        for (TWordMemo &m : memos)
+            if (m.owner_ == mds)
+                memo = &m;
+        if (!memo)
+            memo = &*std::min_element(memos.begin(), memos.end(),
+                                      [](const TWordMemo &a, const TWordMemo &b) { return a.used_ < b.used_; });
+        memo->Refresh(mds);
+        memo->used_ = ++clock;
+        return *memo;
     }
 
     TWordView Word(qint32 code)
@@ -140,6 +141,26 @@ public:
 
 private:
     enum : quint8 { Known = 1, HeldStandIn = 2, Joins = 4 };
+
+    void Refresh(const TMds *mds)
+    {
+        const TKyv &kyv = mds->Kyv;
+        // A record opened again at the same address starts counting its
+        // selections afresh, so a count below the one last seen means a new one.
+        if (owner_ != mds || mds->Mdsct < selections_ || tokensSize_ != kyv.FileSize[ModuleLayout::ftTokens] ||
+            textSize_ != kyv.FileSize[ModuleLayout::ftText] || words_ != kyv.indexsize || folder_ != kyv.Folder) {
+            const quint64 used = used_;
+            *this = TWordMemo();
+            used_ = used;
+            owner_ = mds;
+            folder_ = kyv.Folder;
+            tokensSize_ = kyv.FileSize[ModuleLayout::ftTokens];
+            textSize_ = kyv.FileSize[ModuleLayout::ftText];
+            words_ = kyv.indexsize;
+            entries_.assign(size_t(257 + qMax(0, kyv.indexsize)), TEntry());
+        }
+        selections_ = mds->Mdsct;
+    }
     struct TEntry {
         quint32 Offset = 0;
         quint32 Length = 0;
@@ -155,6 +176,8 @@ private:
     }
 
     const TMds *owner_ = nullptr;
+    quint64 used_ = 0;
+    qint32 selections_ = 0;
     QString folder_;
     qint64 tokensSize_ = -1;
     qint64 textSize_ = -1;

@@ -7,6 +7,8 @@
 #include "engine/DLLInit.h"
 #include "engine/DLLVrsn.h"
 
+#include <array>
+
 using namespace ModuleLayout;
 
 namespace DLLVTxt {
@@ -31,6 +33,7 @@ bool IsStrongsCode(qint32 c)
 // the verses that follow. It belongs to one open module and its file.
 struct TTextWindow {
     const TMds *Owner = nullptr;
+    qint32 Selections = 0;
     QString Folder;
     qint64 FileSize = -1;
     qint64 Start = 0;
@@ -38,9 +41,23 @@ struct TTextWindow {
 };
 constexpr qint64 TextWindowSize = 64 * 1024;
 
+// The window of the current module; versions shown side by side keep one each.
+TTextWindow &WindowOf(const TMds *mds)
+{
+    static std::array<TTextWindow, 4> windows;
+    static size_t next = 0;
+    for (TTextWindow &w : windows)
+        if (w.Owner == mds)
+            return w;
+    TTextWindow &w = windows[next];
+    next = (next + 1) % windows.size();
+    w = TTextWindow();
+    return w;
+}
+
 QByteArrayView ReadEntryBytes(quint32 n)
 {
-    static TTextWindow window;
+    TTextWindow &window = WindowOf(DLLVrsn::MdsPtr);
     const TKyv &kyv = Kyv();
     qint32 offset = 0;
     qint64 length = DLLVrsn::ReadNdx(n, ftTextNdx, offset);
@@ -50,7 +67,11 @@ QByteArrayView ReadEntryBytes(quint32 n)
         length *= 2;
     }
     const qint64 fileSize = kyv.FileSize[ftText];
-    const bool sameFile = window.Owner == DLLVrsn::MdsPtr && window.FileSize == fileSize && window.Folder == kyv.Folder;
+    const TMds *mds = DLLVrsn::MdsPtr;
+    // A record opened again at the same address counts its selections afresh.
+    const bool sameFile = window.Owner == mds && mds->Mdsct >= window.Selections && window.FileSize == fileSize &&
+                          window.Folder == kyv.Folder;
+    window.Selections = mds->Mdsct;
     if (!sameFile || start < window.Start || start + length > window.Start + window.Bytes.size()) {
         // ReadNdx has checked that the entry lies inside the file.
         const qint64 count = qMin(qMax(TextWindowSize, length), fileSize - start);
@@ -102,8 +123,10 @@ public:
             return;
         if (!Shown(c))
             return;
-        if (kept_ + 1 >= codes_.size())
+        if (kept_ + 1 >= codes_.size()) {
             codes_.resize(codes_.size() * 2);
+            DLLInit::TextArea.Markers.resize(codes_.size());
+        }
         codes_[++kept_] = c;
         if (c == mark_)
             ClosePart();

@@ -7,10 +7,14 @@ namespace {
 
 // The typographic conversions the text may show against its source: words
 // are stored in extended ANSI, in which an apostrophe reads as a right
-// quotation mark and a double hyphen as an em dash.
+// quotation mark and a double hyphen as an em dash; words are separated by
+// one blank, with none at the ends.
 QString Typographic(const QString &source)
 {
-    return QString(source).replace(u'\'', QChar(0x2019)).replace(QStringLiteral("--"), QString(QChar(0x2014)));
+    return QString(source)
+        .replace(u'\'', QChar(0x2019))
+        .replace(QStringLiteral("--"), QString(QChar(0x2014)))
+        .simplified();
 }
 
 class KjvVerseTextTest : public VerseTextTest {

@@ -217,10 +217,12 @@ TEST_F(TextBoxTableTest, GetFontPerCodePage)
 
 TEST_F(TextBoxTableTest, ReplacementAlternatesAndRespectsTheChosenOutput)
 {
-    HTRep(Kinds({stVerseNote}), "\\@", "<i>", "</i>", fhNoChange);
+    // Underline, not italics: the conversion first moves italic codes to word
+    // boundaries, which is not what this test is about.
+    HTRep(Kinds({stVerseNote}), "\\%", "<u>", "</u>", fhNoChange);
     HTRep(Kinds({stVerseText, stClipboard}), "##", "[both]", "[both]", fhNoChange);
     HTSelect(Kinds({stVerseNote, stVerseText}));
-    EXPECT_EQ(HTStr("a\\@b\\@c\\@d ##"), "a<i>b</i>c<i>d ##");
+    EXPECT_EQ(HTStr("a\\%b\\%c\\%d ##"), "a<u>b</u>c<u>d ##");
     HTSelect(Kinds({stVerseText, stClipboard}));
     EXPECT_EQ(HTStr("##"), "[both]");
     EXPECT_EQ(HTStr("keep \\\\break"), "keep \\\\break");
