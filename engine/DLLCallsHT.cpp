@@ -151,29 +151,56 @@ QString HtStgFont(TFontHandler fontKind, bool smallRun)
     }
 }
 
+namespace {
+
+// What a text holds that the conversion has to look after; one pass over its
+// backslashes, as most verses hold only a few codes.
+struct TTextCodes {
+    bool Italics = false;    // "\@"
+    bool Break = false;      // "\break", or "*break" (which reads as one)
+    bool Footnote = false;   // "\i1 "
+};
+
+TTextCodes CodesIn(const QString &text)
+{
+    TTextCodes codes;
+    const QStringView view(text);
+    for (qsizetype at = view.indexOf(u'\\'); at >= 0 && at + 1 < view.size(); at = view.indexOf(u'\\', at + 1)) {
+        const QStringView rest = view.mid(at + 1);
+        codes.Italics = codes.Italics || rest.front() == u'@';
+        codes.Break = codes.Break || rest.startsWith(QLatin1String("break"));
+        codes.Footnote = codes.Footnote || rest.startsWith(QLatin1String("i1 "));
+    }
+    codes.Break = codes.Break || (view.contains(u'*') && view.contains(QLatin1String("*break")));
+    return codes;
+}
+
+} // namespace
+
 QString HTStr(const QString &source)
 {
     TReps &reps = Reps();
     QString text = source;
+    const TTextCodes codes = CodesIn(text);
     // A "\break" is no entry's business: it is hidden while the table works,
     // but the bold code followed by "break" is not a break.
-    // Cheap character tests first: most verses hold neither code.
-    const bool breaks = (text.contains(u'\\') || text.contains(u'*')) && text.contains(QLatin1String("break"));
-    if (breaks) {
+    if (codes.Break) {
         text.replace(QStringLiteral("\\\\break"), QStringLiteral("~~break"));
         text.replace(QStringLiteral("\\break"), QStringLiteral("*break"));
         text.replace(QStringLiteral("~~break"), QStringLiteral("\\\\break"));
     }
     text = DLLVTxt::FormatStrongsNumbersInPsalmTitles(text);
-    text = DLLVTxt::FormatItalics(text);
+    if (codes.Italics)
+        text = DLLVTxt::FormatItalics(text);
 
     const QChar lead = ChooseLead(text, reps.LastEntry);
     MarkSearchTexts(text, lead, reps);
     ReplaceMarks(text, lead, reps);
 
-    if (breaks)
+    if (codes.Break)
         text.replace(QStringLiteral("*break"), QStringLiteral("\\break"));
-    if (!text.contains(u'\\') || !text.contains(QLatin1String("\\i1 ")))
+    // The footnote codes come from the table's own texts.
+    if (!CodesIn(text).Footnote)
         return text;
     const QString footnoteSize = Services::TextWindowQueries.GetFootNoteFontSize(KyvTypes::Opt.GetFontSize());
     text.replace(QStringLiteral("\\i1 \\{ \\i1 \\i0 ") + footnoteSize, QStringLiteral(" \\{"));

@@ -49,12 +49,21 @@ QString PrefixOf(TNoteType noteType, int number, TFormatType format)
     if (format == fmNothing || format == fmRawNothing)
         return QString();
     const TDBControl &v = *DLLVrsn::MdsPtr->Version;
-    QString prefix = QString(MarkupCodes::ReferenceMark) + ReferenceOf(number, format) + MarkupCodes::ReferenceMark;
+    const QString reference = ReferenceOf(number, format);
+    QString marked;
+    marked.reserve(reference.size() + 2);
+    marked += MarkupCodes::ReferenceMark;
+    marked += reference;
+    marked += MarkupCodes::ReferenceMark;
     if (Hooks().NoteHighLight)
-        prefix = Hooks().NoteHighLight(prefix, IsClipboardFormat(format));
+        marked = Hooks().NoteHighLight(marked, IsClipboardFormat(format));
     const bool paragraph = v.CodePage() == CDPG_English && IsNewParagraph(noteType, number);
+    QString prefix;
+    prefix.reserve(marked.size() + 8);
+    prefix += QLatin1String("\\!");
+    prefix += marked;
     prefix += paragraph ? QStringLiteral(" ¶ ") : QStringLiteral(" ");
-    prefix = QStringLiteral("\\!") + prefix + QStringLiteral("\\!");
+    prefix += QLatin1String("\\!");
     if (HasModuleSuffix(format))
         prefix += QStringLiteral(" \\!(") + v.ModuleAbr() + QStringLiteral(")\\!");
     return prefix;
