@@ -74,61 +74,291 @@ bool AddCoverage(const TReader &reader, std::size_t coverage, std::vector<bool> 
     return false;
 }
 
-// The coverage of the glyph a rule of this subtable starts at.
-bool AddSubtableStart(const TReader &reader, std::size_t subtable, int type, bool positioning,
-                      std::vector<bool> &glyphs)
+constexpr std::uint16_t InvalidClass = 0xFFFF;
+
+// The class of Glyph in the class definition at ClassDef; InvalidClass when damaged.
+std::uint16_t ClassOfGlyph(const TReader &reader, std::size_t classDef, std::uint16_t glyph)
+{
+    std::uint16_t format = 0;
+    if (!reader.U16(classDef, format))
+        return InvalidClass;
+    if (format == 1) {
+        std::uint16_t first = 0, count = 0, value = 0;
+        if (!reader.U16(classDef + 2, first) || !reader.U16(classDef + 4, count))
+            return InvalidClass;
+        if (glyph < first || glyph >= std::uint32_t(first) + count)
+            return 0;
+        return reader.U16(classDef + 6 + 2 * std::size_t(glyph - first), value) && value != InvalidClass ? value
+                                                                                                      : InvalidClass;
+    }
+    if (format == 2) {
+        std::uint16_t count = 0;
+        if (!reader.U16(classDef + 2, count))
+            return InvalidClass;
+        for (std::size_t i = 0; i < count; ++i) {
+            std::uint16_t first = 0, last = 0, value = 0;
+            const std::size_t record = classDef + 4 + 6 * i;
+            if (!reader.U16(record, first) || !reader.U16(record + 2, last) || !reader.U16(record + 4, value))
+                return InvalidClass;
+            if (glyph >= first && glyph <= last)
+                return value == InvalidClass ? InvalidClass : value;
+        }
+        return 0;
+    }
+    return InvalidClass;
+}
+
+// What the readers below share: the table, the glyphs plain text can hold
+// (empty: any glyph) and the glyphs found so far.
+struct TScan {
+    const TReader &Reader;
+    bool Positioning;
+    const std::vector<bool> &Possible;
+    std::vector<bool> &Starts;
+
+    bool IsPossible(std::uint32_t glyph) const
+    {
+        return Possible.empty() || (glyph < Possible.size() && Possible[glyph]);
+    }
+};
+
+// False when the coverage holds no glyph plain text can hold.
+bool CoverageIsPossible(const TScan &scan, std::size_t coverage, bool &possible)
+{
+    std::vector<bool> glyphs;
+    if (!AddCoverage(scan.Reader, coverage, glyphs))
+        return false;
+    possible = false;
+    for (std::size_t g = 0; g < glyphs.size() && !possible; ++g)
+        possible = glyphs[g] && scan.IsPossible(std::uint32_t(g));
+    return true;
+}
+
+// The classes (of a class definition) that glyphs of plain text fall in.
+// An offset of 0 is a definition without entries: every glyph is in class 0.
+bool PossibleClasses(const TScan &scan, std::size_t subtable, std::uint16_t offset, std::vector<bool> &classes)
+{
+    if (scan.Possible.empty()) {
+        classes.assign(65536, true);   // any glyph: every class may occur
+        return true;
+    }
+    classes.assign(1, false);   // class 0: the glyphs the definition leaves out
+    if (offset == 0) {
+        classes[0] = true;
+        return true;
+    }
+    const std::size_t classDef = subtable + offset;
+    auto addClass = [&classes](std::uint16_t value) {
+        if (classes.size() <= value)
+            classes.resize(std::size_t(value) + 1, false);
+        classes[value] = true;
+    };
+    std::vector<bool> classed(scan.Possible.size(), false);
+    std::uint16_t format = 0;
+    if (!scan.Reader.U16(classDef, format))
+        return false;
+    if (format == 1) {
+        std::uint16_t first = 0, count = 0;
+        if (!scan.Reader.U16(classDef + 2, first) || !scan.Reader.U16(classDef + 4, count))
+            return false;
+        for (std::size_t i = 0; i < count; ++i) {
+            std::uint16_t value = 0;
+            if (!scan.Reader.U16(classDef + 6 + 2 * i, value))
+                return false;
+            const std::uint32_t glyph = first + std::uint32_t(i);
+            if (!scan.IsPossible(glyph))
+                continue;
+            addClass(value);
+            if (value != 0)
+                classed[glyph] = true;
+        }
+    } else if (format == 2) {
+        std::uint16_t count = 0;
+        if (!scan.Reader.U16(classDef + 2, count))
+            return false;
+        for (std::size_t i = 0; i < count; ++i) {
+            std::uint16_t first = 0, last = 0, value = 0;
+            const std::size_t record = classDef + 4 + 6 * i;
+            if (!scan.Reader.U16(record, first) || !scan.Reader.U16(record + 2, last) ||
+                !scan.Reader.U16(record + 4, value) || last < first)
+                return false;
+            for (std::uint32_t glyph = first; glyph <= last; ++glyph) {
+                if (!scan.IsPossible(glyph))
+                    continue;
+                addClass(value);
+                if (value != 0)
+                    classed[glyph] = true;
+            }
+        }
+    } else {
+        return false;
+    }
+    for (std::size_t g = 0; g < scan.Possible.size(); ++g)
+        if (scan.Possible[g] && !classed[g])
+            classes[0] = true;
+    return true;
+}
+
+bool ClassIsPossible(const std::vector<bool> &classes, std::uint16_t value)
+{
+    return value < classes.size() && classes[value];
+}
+
+// Chained rules by classes: a rule set can start only where one of its rules
+// asks for classes that plain text has, before, within and after it.
+bool AddChainedClassRuleStarts(const TScan &scan, std::size_t subtable)
+{
+    std::uint16_t coverage = 0, backtrackDef = 0, inputDef = 0, lookaheadDef = 0, setCount = 0;
+    if (!scan.Reader.U16(subtable + 2, coverage) || !scan.Reader.U16(subtable + 4, backtrackDef) ||
+        !scan.Reader.U16(subtable + 6, inputDef) || !scan.Reader.U16(subtable + 8, lookaheadDef) ||
+        !scan.Reader.U16(subtable + 10, setCount))
+        return false;
+    std::vector<bool> backtrackClasses, inputClasses, lookaheadClasses;
+    if (!PossibleClasses(scan, subtable, backtrackDef, backtrackClasses) ||
+        !PossibleClasses(scan, subtable, inputDef, inputClasses) ||
+        !PossibleClasses(scan, subtable, lookaheadDef, lookaheadClasses))
+        return false;
+    std::vector<bool> setCanStart(setCount, false);
+    for (std::size_t k = 0; k < setCount; ++k) {
+        std::uint16_t set = 0, rules = 0;
+        if (!scan.Reader.U16(subtable + 12 + 2 * k, set))
+            return false;
+        if (set == 0)
+            continue;
+        const std::size_t setAt = subtable + set;
+        if (!scan.Reader.U16(setAt, rules))
+            return false;
+        for (std::size_t r = 0; r < rules && !setCanStart[k]; ++r) {
+            std::uint16_t rule = 0;
+            if (!scan.Reader.U16(setAt + 2 + 2 * r, rule))
+                return false;
+            std::size_t at = setAt + rule;
+            bool possible = true;
+            // Backtrack classes, input classes after the first, lookahead classes.
+            for (int part = 0; part < 3; ++part) {
+                std::uint16_t count = 0;
+                if (!scan.Reader.U16(at, count))
+                    return false;
+                const std::size_t classes = part == 1 && count > 0 ? count - 1 : count;
+                const std::vector<bool> &known = part == 0 ? backtrackClasses : part == 1 ? inputClasses : lookaheadClasses;
+                for (std::size_t c = 0; c < classes; ++c) {
+                    std::uint16_t value = 0;
+                    if (!scan.Reader.U16(at + 2 + 2 * c, value))
+                        return false;
+                    possible = possible && ClassIsPossible(known, value);
+                }
+                at += 2 + 2 * classes;
+            }
+            setCanStart[k] = possible;
+        }
+    }
+    // Glyphs of the coverage start a rule when the set of their input class can.
+    std::vector<bool> covered;
+    if (!AddCoverage(scan.Reader, subtable + coverage, covered))
+        return false;
+    for (std::size_t g = 0; g < covered.size(); ++g) {
+        if (!covered[g])
+            continue;
+        const std::uint16_t glyphClass =
+            inputDef == 0 ? 0 : ClassOfGlyph(scan.Reader, subtable + inputDef, std::uint16_t(g));
+        if (glyphClass == InvalidClass)
+            return false;
+        if (glyphClass < setCanStart.size() && setCanStart[glyphClass])
+            MarkGlyph(scan.Starts, std::uint16_t(g));
+    }
+    return true;
+}
+
+// Rules by coverages (format 3): the first input coverage starts them, unless
+// another coverage of the rule holds no glyph of plain text.
+bool AddCoverageRuleStarts(const TScan &scan, std::size_t subtable, bool chained)
+{
+    std::vector<std::uint16_t> others;
+    std::uint16_t first = 0;
+    if (chained) {
+        std::size_t at = subtable + 2;
+        for (int part = 0; part < 3; ++part) {
+            std::uint16_t count = 0;
+            if (!scan.Reader.U16(at, count) || (part == 1 && count == 0))
+                return false;
+            for (std::size_t c = 0; c < count; ++c) {
+                std::uint16_t offset = 0;
+                if (!scan.Reader.U16(at + 2 + 2 * c, offset))
+                    return false;
+                if (part == 1 && c == 0)
+                    first = offset;
+                else
+                    others.push_back(offset);
+            }
+            at += 2 + 2 * std::size_t(count);
+        }
+    } else {
+        std::uint16_t count = 0;
+        if (!scan.Reader.U16(subtable + 2, count) || count == 0)
+            return false;
+        for (std::size_t c = 0; c < count; ++c) {
+            std::uint16_t offset = 0;
+            if (!scan.Reader.U16(subtable + 6 + 2 * c, offset))
+                return false;
+            if (c == 0)
+                first = offset;
+            else
+                others.push_back(offset);
+        }
+    }
+    for (std::uint16_t offset : others) {
+        bool possible = true;
+        if (!CoverageIsPossible(scan, subtable + offset, possible))
+            return false;
+        if (!possible)
+            return true;
+    }
+    return AddCoverage(scan.Reader, subtable + first, scan.Starts);
+}
+
+// The glyphs a rule of this subtable can start at.
+bool AddSubtableStart(const TScan &scan, std::size_t subtable, int type)
 {
     std::uint16_t format = 0, offset = 0;
-    if (!reader.U16(subtable, format))
+    if (!scan.Reader.U16(subtable, format))
         return false;
-    const int contextType = positioning ? 7 : 5;
-    const int chainedType = positioning ? 8 : 6;
-    const int lastSimpleType = positioning ? 6 : 4;   // single, pair, cursive, marks / single, multiple, alternate, ligature
+    const int contextType = scan.Positioning ? 7 : 5;
+    const int chainedType = scan.Positioning ? 8 : 6;
+    const int lastSimpleType = scan.Positioning ? 6 : 4;   // single, pair, cursive, marks / single, multiple, alternate, ligature
+    if (type == chainedType && format == 2)
+        return AddChainedClassRuleStarts(scan, subtable);
+    if ((type == contextType || type == chainedType) && format == 3)
+        return AddCoverageRuleStarts(scan, subtable, type == chainedType);
     const bool coverageFirst = (type >= 1 && type <= lastSimpleType) ||
                                ((type == contextType || type == chainedType) && (format == 1 || format == 2)) ||
-                               (!positioning && type == 8 && format == 1);
+                               (!scan.Positioning && type == 8 && format == 1);
     if (coverageFirst)
-        return reader.U16(subtable + 2, offset) && AddCoverage(reader, subtable + offset, glyphs);
-    if (type == contextType && format == 3) {
-        std::uint16_t glyphCount = 0;
-        if (!reader.U16(subtable + 2, glyphCount) || glyphCount == 0)
-            return false;
-        return reader.U16(subtable + 6, offset) && AddCoverage(reader, subtable + offset, glyphs);
-    }
-    if (type == chainedType && format == 3) {
-        std::uint16_t backtrack = 0, input = 0;
-        if (!reader.U16(subtable + 2, backtrack))
-            return false;
-        const std::size_t inputAt = subtable + 4 + 2 * std::size_t(backtrack);
-        if (!reader.U16(inputAt, input) || input == 0)
-            return false;
-        return reader.U16(inputAt + 2, offset) && AddCoverage(reader, subtable + offset, glyphs);
-    }
+        return scan.Reader.U16(subtable + 2, offset) && AddCoverage(scan.Reader, subtable + offset, scan.Starts);
     return false;
 }
 
-bool AddLookupStarts(const TReader &reader, std::size_t lookup, bool positioning, std::vector<bool> &glyphs)
+bool AddLookupStarts(const TScan &scan, std::size_t lookup)
 {
     std::uint16_t type = 0, flags = 0, count = 0;
-    if (!reader.U16(lookup, type) || !reader.U16(lookup + 2, flags) || !reader.U16(lookup + 4, count))
+    if (!scan.Reader.U16(lookup, type) || !scan.Reader.U16(lookup + 2, flags) || !scan.Reader.U16(lookup + 4, count))
         return false;
-    const int extensionType = positioning ? 9 : 7;
+    const int extensionType = scan.Positioning ? 9 : 7;
     for (std::size_t i = 0; i < count; ++i) {
         std::uint16_t offset = 0;
-        if (!reader.U16(lookup + 6 + 2 * i, offset))
+        if (!scan.Reader.U16(lookup + 6 + 2 * i, offset))
             return false;
         std::size_t subtable = lookup + offset;
         int subtableType = type;
         if (type == extensionType) {
             std::uint16_t format = 0, realType = 0;
             std::uint32_t extension = 0;
-            if (!reader.U16(subtable, format) || format != 1 || !reader.U16(subtable + 2, realType) ||
-                !reader.U32(subtable + 4, extension) || realType == extensionType)
+            if (!scan.Reader.U16(subtable, format) || format != 1 || !scan.Reader.U16(subtable + 2, realType) ||
+                !scan.Reader.U32(subtable + 4, extension) || realType == extensionType)
                 return false;
             subtable += extension;
             subtableType = realType;
         }
-        if (!AddSubtableStart(reader, subtable, subtableType, positioning, glyphs))
+        if (!AddSubtableStart(scan, subtable, subtableType))
             return false;
     }
     return true;
@@ -146,7 +376,8 @@ bool IsDefaultFeature(const char tag[4])
     return false;
 }
 
-bool AddShapingStartGlyphs(const QByteArray &table, bool positioning, std::vector<bool> &startGlyphs)
+bool AddShapingStartGlyphs(const QByteArray &table, bool positioning, const std::vector<bool> &possibleGlyphs,
+                           std::vector<bool> &startGlyphs)
 {
     if (table.isEmpty())
         return true;
@@ -164,6 +395,7 @@ bool AddShapingStartGlyphs(const QByteArray &table, bool positioning, std::vecto
     std::uint16_t features = 0, lookups = 0;
     if (!reader.U16(featureList, features) || !reader.U16(lookupList, lookups))
         return false;
+    const TScan scan{reader, positioning, possibleGlyphs, startGlyphs};
     std::vector<bool> lookupDone(lookups, false);
     for (std::size_t f = 0; f < features; ++f) {
         const std::size_t record = featureList + 2 + 6 * f;
@@ -184,7 +416,7 @@ bool AddShapingStartGlyphs(const QByteArray &table, bool positioning, std::vecto
                 continue;
             lookupDone[index] = true;
             if (!reader.U16(lookupList + 2 + 2 * std::size_t(index), lookup) ||
-                !AddLookupStarts(reader, lookupList + lookup, positioning, startGlyphs))
+                !AddLookupStarts(scan, lookupList + lookup))
                 return false;
         }
     }

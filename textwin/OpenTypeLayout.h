@@ -17,10 +17,13 @@ namespace OpenTypeLayout {
 
 // GSUB (Positioning false) or GPOS (true) in Table: marks in StartGlyphs
 // (indexed by glyph id, grown as needed) every glyph at which a lookup of a
-// feature that shaping turns on for horizontal text may start. Kerning is left
-// out: the text box turns it off. An empty table adds nothing. False when the
+// feature that shaping turns on for horizontal text may start in a text made
+// only of PossibleGlyphs (empty: of any glyph); a rule that needs a glyph
+// outside them before, within or after it cannot start. Kerning is left out:
+// the text box turns it off. An empty table adds nothing. False when the
 // table cannot be read or holds a rule this reader does not know.
-bool AddShapingStartGlyphs(const QByteArray &table, bool positioning, std::vector<bool> &startGlyphs);
+bool AddShapingStartGlyphs(const QByteArray &table, bool positioning, const std::vector<bool> &possibleGlyphs,
+                           std::vector<bool> &startGlyphs);
 
 // GDEF (Table): marks every glyph of the mark class. False when damaged.
 bool AddMarkGlyphs(const QByteArray &table, std::vector<bool> &glyphs);

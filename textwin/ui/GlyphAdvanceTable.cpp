@@ -7,9 +7,24 @@
 TGlyphAdvanceTable::TGlyphAdvanceTable(const QFont &font)
     : FFont(font), FMetrics(font), FRawFont(QRawFont::fromFont(font))
 {
-    FUsable = FRawFont.isValid() &&
-              OpenTypeLayout::AddShapingStartGlyphs(FRawFont.fontTable("GSUB"), false, FStartGlyphs) &&
-              OpenTypeLayout::AddShapingStartGlyphs(FRawFont.fontTable("GPOS"), true, FStartGlyphs) &&
+    if (!FRawFont.isValid())
+        return;
+    // The glyphs a word of plain characters is made of: a rule that needs any
+    // other glyph next to it never applies to such a word.
+    QString plain;
+    for (int c = 0; c <= 0xFFFF; ++c)
+        if (SlotOf(char16_t(c)) >= 0)
+            plain += QChar(char16_t(c));
+    std::vector<bool> possible;
+    for (quint32 glyph : FRawFont.glyphIndexesForString(plain)) {
+        if (glyph == 0 || glyph > 0xFFFF)
+            continue;
+        if (possible.size() <= glyph)
+            possible.resize(size_t(glyph) + 1, false);
+        possible[glyph] = true;
+    }
+    FUsable = OpenTypeLayout::AddShapingStartGlyphs(FRawFont.fontTable("GSUB"), false, possible, FStartGlyphs) &&
+              OpenTypeLayout::AddShapingStartGlyphs(FRawFont.fontTable("GPOS"), true, possible, FStartGlyphs) &&
               OpenTypeLayout::AddMarkGlyphs(FRawFont.fontTable("GDEF"), FStartGlyphs);
 }
 

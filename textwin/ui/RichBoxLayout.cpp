@@ -109,13 +109,17 @@ int TRichBox::MeasureWidth(TFontCache &cache, QStringView text)
     if (blank && cache.BlankWidth >= 0)
         return cache.BlankWidth;
     int width = 0;
+    // Adding up a plain word's characters is cheaper than looking the word up.
+    if (cache.Advances->Width(text, width)) {
+        if (blank)
+            cache.BlankWidth = width;
+        return width;
+    }
     if (cache.Widths.Find(text, width))
         return width;
-    if (!cache.Advances->Width(text, width)) {
-        const QString copy = text.toString();
-        width = cache.Metrics->horizontalAdvance(
-            HasHebrewVowelPoint(text) ? TextWin::ToUnicodeHebrewConsonantalText(copy) : copy);
-    }
+    const QString copy = text.toString();
+    width = cache.Metrics->horizontalAdvance(HasHebrewVowelPoint(text) ? TextWin::ToUnicodeHebrewConsonantalText(copy)
+                                                                       : copy);
     cache.Widths.Insert(text, width);
     if (blank)
         cache.BlankWidth = width;
