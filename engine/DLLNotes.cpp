@@ -4,11 +4,14 @@
 
 #include "core/CommonNoteSets.h"
 #include "core/DllMisc.h"
+#include "core/IOLibSignal.h"
 #include "core/UniCode.h"
 #include "core/WinSysFiles.h"
 #include "engine/BibleDat.h"
 #include "engine/BibleFil.h"
 #include "engine/DLLCalls.h"
+#include "engine/DLLCallsHT.h"
+#include "engine/DLLVTxt.h"
 #include "engine/DLLVrsn.h"
 
 namespace DLLNotes {
@@ -39,14 +42,33 @@ QString DefaultBibleAbbrOfCatalogue()
     return abbr;
 }
 
+// The words of entry Record of the current module, as raw marked-up text.
+bool BuildFromWordCodes(TNoteType noteType, TNotePtr notePtr, int record, QString &text)
+{
+    text.clear();
+    try {
+        if (!DLLVTxt::VerseChk(record))
+            return false;
+        DLLInit::TextArea.verse_data.clear();
+        DLLVTxt::Getext(noteType, notePtr, record);
+        if (DLLVTxt::BldVerse(noteType, notePtr, record, text, QString(), false, {}, true) != DLLVTxt::vtBuilt)
+            return false;
+    } catch (const SystemError &) {
+        return false;
+    }
+    if (DLLInit::TextArea.verse_data.value(0) == 0)
+        text.clear();
+    return true;
+}
+
 THooks DefaultHooks()
 {
     THooks hooks;
     hooks.SelectBible = SelectBibleByAbbr;
     hooks.DefaultBibleAbbr = DefaultBibleAbbrOfCatalogue;
     hooks.Now = [] { return QDateTime::currentDateTime(); };
-    hooks.BuildCompiledNote = [](TNoteType, TNotePtr, int, QString &) { return false; };
-    hooks.HTStr = [](const QString &line) { return line; };
+    hooks.BuildCompiledNote = BuildFromWordCodes;
+    hooks.HTStr = [](const QString &line) { return DLLCalls::HTStr(line); };
     return hooks;
 }
 
@@ -195,6 +217,8 @@ bool NoteChk(TNoteType noteType, TNotePtr notePtr, int n)
     default: return false;
     }
 }
+
+int CommentaryNoteOfVerse(const TDBControl &bible, int verse) { return NoteOfVerse(NumberingOf(bible), verse); }
 
 int NoteMap(TNoteType noteType, TNotePtr notePtr, int verse)
 {

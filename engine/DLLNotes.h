@@ -48,7 +48,8 @@ struct THooks {
     // The clock of new time stamps.
     std::function<QDateTime()> Now;
     // The marked-up text of a compiled note (raw, no reference prefix), with
-    // lines separated by U+001F or "||"; false when it cannot be built.
+    // lines separated by U+001F or "||"; false when it cannot be built. By
+    // default the verse text builder's (empty when the entry has no words).
     // The current module is the note's module when it is called.
     std::function<bool(TNoteType noteType, TNotePtr notePtr, int record, QString &text)> BuildCompiledNote;
     // The display's replacement table applied to a line ("||" + line + "||").
@@ -63,6 +64,8 @@ const TDBControl &StandardBible();
 // ---- numbering and paths
 bool NoteChk(TNoteType noteType, TNotePtr notePtr, int noteNmbr);
 int NoteMap(TNoteType noteType, TNotePtr notePtr, int verse);
+// The commentary note of a verse of Bible.
+int CommentaryNoteOfVerse(const TDBControl &bible, int verse);
 int NoteMapHeaderNoToNoteNmbr(TNoteType noteType, TNotePtr notePtr, int noteNmbr);
 bool IsNoteNmbrSameAsHeaderNmbr(TNoteType noteType, TNotePtr notePtr, int noteNmbr, int headerNmbr);
 int NoteIncr(int noteNmbr, bool up, int max);

@@ -15,6 +15,8 @@
 #include "core/WinSysLog.h"
 #include "engine/BibleFil.h"
 #include "engine/DLLCalls.h"
+#include "engine/DLLVTxt.h"
+#include "engine/DLLVrsn.h"
 
 #include <list>
 
@@ -408,6 +410,14 @@ void InstallServiceHooks()
     DLLCalls::Hooks().CloseNote = [] { NoteCls(); };
     DLLCalls::Hooks().EmptyNoteTextBuffer = [] { ResetBuffer(); };
     Services::DLLNotes.IsHeader.Set([](QString &line) { return IsHeader(line); });
+    // Verse prefixes are bold when the user's commentary has a note there.
+    DLLVTxt::Hooks().NoteHighLight = [](const QString &prefix, bool) {
+        return NoteHighLight(prefix, DLLInit::CurrentRef.verse_no, false);
+    };
+    DLLVTxt::Hooks().NoteMap = [](int verse) {
+        const TDBControl *bible = DLLVrsn::MdsPtr ? DLLVrsn::MdsPtr->Version.get() : nullptr;
+        return CommentaryNoteOfVerse(bible ? *bible : StandardBible(), verse);
+    };
     Services::DLLNotes.InitializationDLLNotes.Set([] { InitializationDLLNotes(); });
     Services::DLLNotes.InitialDLLNotes.Set([] { InitialDLLNotes(); });
     Services::DLLNotes.FinalizationDLLNotes.Set([] { FinalizationDLLNotes(); });

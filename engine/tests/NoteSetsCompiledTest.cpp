@@ -171,3 +171,26 @@ TEST_F(CompiledNotesTest, WholeNoteOfAMissingModuleIsReported)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CompiledNotesTest, CompiledNotesAreBuiltFromTheirWordCodes)
+{
+    AddLexicon();
+    QString header;
+    QString line;
+    ASSERT_TRUE(NoteOpen(GRK, 0, 0, header)); // note 0 of a lexicon is its entry 1
+    QStringList lines;
+    while (NoteGet(line, true))
+        lines << line;
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_TRUE(lines.first().startsWith(" In the beginning God created")) << lines.join("|").toStdString();
+    EXPECT_EQ(header, "");
+
+    TStringList whole;
+    ASSERT_TRUE(NoteRead(GRK, 0, 2, whole));
+    EXPECT_TRUE(whole[0].contains("Spirit of God")) << whole[0].toStdString();
+    EXPECT_FALSE(NoteOpen(GRK, 0, 40, header)); // beyond the module's entries
+}
+
+} // namespace
