@@ -37,9 +37,9 @@ int Compile(const QStringList &args)
     timer.start();
     const KjvModule::TCompileResult result = KjvModule::CompileDef(args[0], args[1]);
     const double seconds = timer.nsecsElapsed() / 1e9;
-    for (const QString &line : result.ErrorLines)
-        std::fprintf(stderr, "%s\n", qPrintable(line));
     if (!result.Ok) {
+        for (const QString &line : result.ErrorLines)
+            std::fprintf(stderr, "%s\n", qPrintable(line));
         std::fprintf(stderr, "compile: failed: %s\n", qPrintable(result.Error));
         return 1;
     }
@@ -65,10 +65,10 @@ int All(const QString &program)
         return 1;
     }
     QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start(program, {"compile", source + "/KJV.Def", module});
     if (!child.waitForFinished(600000) || child.exitCode() != 0) {
-        std::fprintf(stderr, "kyvbench: the King James compile failed\n");
+        std::fprintf(stderr, "kyvbench: the King James compile failed\n%s",
+                     child.readAllStandardError().constData());
         return 1;
     }
     const QString out = QString::fromUtf8(child.readAllStandardOutput());

@@ -36,28 +36,33 @@ TSystemTools &runner()
     return *SystemTools;
 }
 
-// One token record split into its fields.
+// One token record and where its fields lie; the record's own text is shared,
+// not copied, so reading a record allocates nothing.
 struct TSortData {
     QString Record;
-    QString Key;        // type character + token text
-    int TokenType = tkEndOfFile;
-    QString Token;
-    qint32 VerseNumber = 0;
-    int Modifiers = 0;
+    qsizetype KeyLength = 0;   // type character + token text
     int Bucket = 0;
+
+    QStringView Key() const { return QStringView(Record).left(KeyLength); }
+    int TokenType() const { return Record[0].unicode(); }
+    QString Token() const { return Record.mid(1, KeyLength - 1); }
+    qint32 VerseNumber() const
+    {
+        qint32 n = 0;
+        for (qsizetype i = KeyLength + 1; i < KeyLength + 6 && i < Record.size(); ++i)
+            n = n * 10 + (Record[i].unicode() - u'0');
+        return n;
+    }
+    int Modifiers() const { return Record.back().unicode() & ~tmNotUsed; }
 };
 
-bool splitRecord(const QString &record, int bucket, TSortData &data)
+bool splitRecord(QString &&record, int bucket, TSortData &data)
 {
     const qsizetype nul = record.indexOf(QChar(0), 1);
-    if (record.size() < 2 || nul < 0)
+    if (record.size() < 2 || nul < 0 || record.size() < nul + 7)
         return false;
-    data.Record = record;
-    data.Key = record.left(nul);
-    data.TokenType = record[0].unicode();
-    data.Token = record.mid(1, nul - 1);
-    data.VerseNumber = record.mid(nul + 1, 5).toInt();
-    data.Modifiers = record.back().unicode() & ~tmNotUsed;
+    data.Record = std::move(record);
+    data.KeyLength = nul;
     data.Bucket = bucket;
     return true;
 }
@@ -74,11 +79,12 @@ public:
     // The smallest record; false on a damaged record.
     bool Next(TSortData &data)
     {
-        const THead head = m_heap.top();
+        THead head = m_heap.top();
         m_heap.pop();
         Load(head.Bucket);
         ++m_read;
-        return splitRecord(head.Record, head.Bucket, data);
+        const int bucket = head.Bucket;
+        return splitRecord(std::move(head.Record), bucket, data);
     }
     qint64 RecordsRead() const { return m_read; }
 
@@ -264,6 +270,7 @@ private:
     TSortData m_head;
     bool m_haveHead = false;
     QString m_previousRecord;
+    bool m_havePrevious = false;
     int m_keysWritten = 0;
     int m_strongsKeys = 0;
 };
@@ -278,31 +285,32 @@ bool TMerge::Step(TSortData &data)
         SysTool::SysLog("Merge.GetNextRecord - Damaged record in bucket " + QString::number(data.Bucket), miError);
         return false;
     }
-    if (!m_previousRecord.isNull() && data.Record.compare(m_previousRecord) < 0) {
+    if (m_havePrevious && data.Record.compare(m_previousRecord) < 0) {
         SysTool::SysLog("Merge.GetNextRecord - Sequence Error: OldToken: <" + m_previousRecord
                             + "> Next Token: " + data.Record,
                         miError);
         return false;
     }
     m_previousRecord = data.Record;
+    m_havePrevious = true;
     m_haveHead = true;
     return true;
 }
 
 bool TMerge::GatherKey(TKeyRun &run)
 {
-    run.Key = m_head.Key;
-    run.Token = m_head.Token;
-    run.Type = m_head.TokenType;
+    run.Key = m_head.Key().toString();
+    run.Token = m_head.Token();
+    run.Type = m_head.TokenType();
     const bool listed = run.Type == tkToken || run.Type == tkStrongs;
-    while (m_haveHead && m_head.Key == run.Key) {
+    while (m_haveHead && m_head.Key() == QStringView(run.Key)) {
         run.Count += 1;
-        const bool upper = (m_head.Modifiers & tmUpperCase) != 0;
+        const bool upper = (m_head.Modifiers() & tmUpperCase) != 0;
         run.AllCapitalised = run.AllCapitalised && upper;
         if (listed) {
-            if ((run.Verses.isEmpty() || run.Verses.last() != m_head.VerseNumber)
-                && run.Verses.size() < kMaxListEntries)
-                run.Verses.append(m_head.VerseNumber);
+            const qint32 verse = m_head.VerseNumber();
+            if ((run.Verses.isEmpty() || run.Verses.last() != verse) && run.Verses.size() < kMaxListEntries)
+                run.Verses.append(verse);
             if (!upper)
                 run.SignedLength = -1;
         }
@@ -311,7 +319,7 @@ bool TMerge::GatherKey(TKeyRun &run)
             SysTool::SysStatus("Processing Record No. " + QString::number(number) + " \"" + run.Token + "\"");
         if (!Step(m_head))
             return false;
-        if (m_haveHead && m_head.Key.compare(run.Key) < 0 && !run.Key.contains(kUnsortedMark)) {
+        if (m_haveHead && m_head.Key().compare(QStringView(run.Key)) < 0 && !run.Key.contains(kUnsortedMark)) {
             SysTool::SysLog("Merge.Merge - Sort Sequence Error Previous Token: <" + run.Key + "> at Record No. "
                                 + QString::number(m_stream.RecordsRead()) + " Sortkey: <" + m_head.Record + ">",
                             miError);

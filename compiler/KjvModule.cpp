@@ -65,13 +65,22 @@ private:
     bool m_keepCatalogue;
 };
 
+// The build's error and warning lines ("Tools.Err"), without their times and
+// without the run's header and record counts, which that file also holds.
 QStringList errorLines(const QString &workFolder)
 {
+    static const char *const notices[] = {"Running Program", "Source Path:", "Destination Path:", "Control Path:",
+                                          "Control Parms:", "Word  Record Count", "Token Record", "Process Completed",
+                                          "*** Tools", "====="};
     QStringList lines, out;
     BuildServices::LoadFromFile(lines, workFolder + "Tools.Err");
     for (const QString &line : lines) {
-        const QString text = line.size() > 9 && line[2] == u':' && line[5] == u':' ? line.mid(9) : line;
-        if (!text.trimmed().isEmpty() && !text.startsWith(QLatin1String("Process Completed")))
+        const bool timed = line.size() > 9 && line[2] == u':' && line[5] == u':' && line[8] == u' ';
+        const QString text = timed ? line.mid(9) : line;
+        bool notice = text.trimmed().isEmpty();
+        for (const char *start : notices)
+            notice = notice || text.startsWith(QLatin1String(start));
+        if (!notice)
             out << text;
     }
     return out;
