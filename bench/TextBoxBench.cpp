@@ -3,7 +3,12 @@
 // shows it: marked-up verses through the markup table and the document
 // builder. Prints the time of each step in milliseconds.
 //
+// A first layout happens once per process (fonts, word widths and the token
+// table are new), so the bench also starts itself again a few times and
+// reports the spread of those first layouts.
+//
 //   textwin_bench [runs]
+//   textwin_bench --first-layout     (one first layout: "wall cpu" in ms)
 #include "core/Colours.h"
 #include "testing/TestSupport.h"
 #include "engine/DLLCallsHT.h"
@@ -12,6 +17,7 @@
 #include "textwin/ui/RichBox.h"
 
 #include <QApplication>
+#include <QProcess>
 #include <QElapsedTimer>
 #include <QWidget>
 
@@ -70,6 +76,29 @@ void BuildDocument(TRichBox *box, TMwpCntrl &cntrl, const QStringList &markedUp)
     }
 }
 
+// First layouts in new processes of this program: median and slowest.
+void ReportFreshProcesses(const QString &program)
+{
+    constexpr int Processes = 9;
+    std::vector<double> walls, cpus;
+    for (int i = 0; i < Processes; ++i) {
+        QProcess child;
+        child.start(program, {QStringLiteral("--first-layout")});
+        if (!child.waitForFinished(60000) || child.exitCode() != 0)
+            continue;
+        const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');
+        if (fields.size() != 2)
+            continue;
+        walls.push_back(fields[0].toDouble());
+        cpus.push_back(fields[1].toDouble());
+    }
+    if (walls.empty())
+        return;
+    std::printf("layout, first in %d new processes: median %.2f / %.2f, slowest %.2f / %.2f (wall / cpu ms)\n",
+                int(walls.size()), Median(walls), Median(cpus), *std::max_element(walls.begin(), walls.end()),
+                *std::max_element(cpus.begin(), cpus.end()));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -77,7 +106,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 10;
+    const bool firstOnly = argc > 1 && qstrcmp(argv[1], "--first-layout") == 0;
+    const int runs = argc > 1 && !firstOnly ? std::max(1, atoi(argv[1])) : 10;
 
     const QStringList &kjv = KyvTest::KjvVerses();
     if (kjv.size() != 31102 || !kjv[FirstPsalm - 1].startsWith("Blessed is the man") ||
@@ -109,6 +139,10 @@ int main(int argc, char **argv)
     MwpCntrl::MWPBox_FormEnd(box, cntrl, wcPassageWindow, 1, FirstPsalm, LastPsalm);
     const double firstLayout = Milliseconds(timer);
     const double firstLayoutCpu = ThreadCpuMilliseconds() - cpu;
+    if (firstOnly) {
+        std::printf("%.2f %.2f\n", firstLayout, firstLayoutCpu);
+        return 0;
+    }
 
     std::vector<double> layouts, layoutsCpu;
     for (int i = 0; i < runs; ++i) {
@@ -153,5 +187,6 @@ int main(int argc, char **argv)
     std::printf("layout, again (median of %2d)             %8.2f %8.2f\n", runs, Median(layouts), Median(layoutsCpu));
     std::printf("paint, one screen                        %8.2f\n", firstScreen);
     std::printf("paint, every screen of the book          %8.2f\n", allScreens);
+    ReportFreshProcesses(QCoreApplication::applicationFilePath());
     return 0;
 }
