@@ -3,6 +3,7 @@
 // KYV_DIALOG_ANSWERS, when set, answers every dialog from a comma-separated
 // list of buttons ("Yes,No,OK") instead of showing it: batch and automatic
 // runs, and tests that drive two copies of the program.
+#include "apps/kyv/DefaultLibrary.h"
 #include "core/Initial.h"
 #include "core/MainForm.h"
 #include "core/Msgs.h"
@@ -73,6 +74,7 @@ int main(int argc, char **argv)
     });
 
     const int code = Initial::ProgramEntry([&mainForm] {
+        DefaultLibrary::EnsureKingJamesBible();
         mainForm = std::make_unique<TMdiForm>();
         mainForm->show();
     });
