@@ -3,8 +3,10 @@
 // past the end of a file (the sanitizers of the test build watch the reads).
 #include "EngineFixture.h"
 
+#include "compiler/KjvModule.h"
 #include "core/IOLibSignal.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <functional>
@@ -52,9 +54,10 @@ protected:
         QString Text;   // everything the engine said
     };
 
-    // Opens module NotePtr and reads all of it: every verse's codes, every
-    // word, every word's occurrence list and every Strong's list.
-    TOutcome OpenAndReadAll(TNotePtr notePtr, const ModuleFixture::TWritten &written)
+    // Opens module NotePtr and reads it: the codes of the first 64 and of
+    // every Stride-th verse, the first 64 and every Stride-th word with its
+    // occurrence list, and a few Strong's lists.
+    TOutcome OpenAndRead(TNotePtr notePtr, int verses, int stride)
     {
         TOutcome outcome;
         const int shownBefore = int(Reported().size());
@@ -63,9 +66,9 @@ protected:
                 outcome.Failed = true;
                 outcome.Text = DLLVrsn::LastDoInitError();
             } else {
-                for (int v = 1; v <= written.Codes.size(); ++v)
+                for (int v = 1; v <= verses; v += v < 64 ? 1 : stride)
                     DLLVrsn::ReadTextCodes(quint32(v));
-                for (qint32 i = 0; i < DLLVrsn::MdsPtr->Kyv.indexsize; ++i) {
+                for (qint32 i = 0; i < DLLVrsn::MdsPtr->Kyv.indexsize; i += i < 64 ? 1 : stride) {
                     DLLVrsn::ReadFil(i);
                     DLLVrsn::ReadOccurrenceList(DLLVrsn::CurrentWord.XrefOffset, quint16(DLLVrsn::CurrentWord.XrefLength));
                 }
@@ -88,7 +91,12 @@ protected:
         return outcome;
     }
 
-    void DamageEveryFile(bool unicodeWords)
+    // Makes the module Abbr (its folder is Folder(Abbr)) and catalogues it.
+    using TMakeModule = std::function<void(const QString &abbr)>;
+
+    // Damages each file of modules made by Make in turn, every damage on a
+    // fresh module, and opens and reads each one.
+    void DamageEveryFile(const QString &prefix, const TMakeModule &make, int verses, int stride, unsigned seed)
     {
         const QStringList files{"Text.Dat", "TextNdx.Dat", "Tokens.Dat", "Version.Dat", "Version.Ext",
                                 "Xref.Dat", "XrefNdx.Dat", "XrefNdxs.Dat", "TextOpt.Dat"};
@@ -96,17 +104,18 @@ protected:
         for (int f = 0; f < files.size(); ++f) {
             for (int d = 0; d < int(std::size(Damages)); ++d) {
                 const TDamage &damage = Damages[d];
-                const QString abbr = QStringLiteral("C%1%2%3").arg(unicodeWords ? "U" : "A").arg(f).arg(d);
-                auto source = Source(abbr, SampleVerses());
-                source.StrongsIndex = true;
-                source.UnicodeWords = unicodeWords;
-                AddModule(source);
+                const QString abbr = prefix + QStringLiteral("%1%2").arg(f).arg(d);
+                make(abbr);
                 const QString path = Folder(abbr) + files[f];
-                std::mt19937 random(unsigned(100 * f + d + (unicodeWords ? 7 : 0)));
+                if (!QFile::exists(path)) {
+                    ++notePtr;
+                    continue;   // a module without Strong's numbers has no XrefNdxs.Dat
+                }
+                std::mt19937 random(unsigned(100 * f + d) + seed);
                 ASSERT_TRUE(KyvTest::WriteAll(path, damage.Apply(KyvTest::ReadAll(path), random)));
 
-                const TOutcome outcome = OpenAndReadAll(notePtr++, Written(abbr));
-                const std::string what = (files[f] + " " + damage.Name).toStdString();
+                const TOutcome outcome = OpenAndRead(notePtr++, verses, stride);
+                const std::string what = (prefix + " " + files[f] + " " + damage.Name).toStdString();
                 if (damage.Structural) {
                     EXPECT_TRUE(outcome.Failed) << what;
                     EXPECT_TRUE(outcome.Text.contains(files[f]) ||
@@ -121,13 +130,41 @@ protected:
             }
         }
     }
+
+    void DamageEveryFileOfAFixture(bool unicodeWords)
+    {
+        const auto make = [&](const QString &abbr) {
+            auto source = Source(abbr, SampleVerses());
+            source.StrongsIndex = true;
+            source.UnicodeWords = unicodeWords;
+            AddModule(source);
+        };
+        DamageEveryFile(unicodeWords ? "CU" : "CA", make, int(SampleVerses().size()), 1, unicodeWords ? 7 : 0);
+    }
 };
 
 } // namespace
 
-TEST_F(ModuleCorruptionTest, EveryFileOfAnAnsiModule) { DamageEveryFile(false); }
+TEST_F(ModuleCorruptionTest, EveryFileOfAnAnsiModule) { DamageEveryFileOfAFixture(false); }
 
-TEST_F(ModuleCorruptionTest, EveryFileOfAUnicodeModule) { DamageEveryFile(true); }
+TEST_F(ModuleCorruptionTest, EveryFileOfAUnicodeModule) { DamageEveryFileOfAFixture(true); }
+
+TEST_F(ModuleCorruptionTest, EveryFileOfTheCompiledKingJames)
+{
+    QString error;
+    const QString compiled = KjvModule::Folder(&error);
+    if (compiled.isEmpty())
+        GTEST_SKIP() << error.toStdString();
+    const auto make = [&](const QString &abbr) {
+        const QString folder = Folder(abbr);
+        QDir().mkpath(folder);
+        for (const QString &name : QDir(compiled).entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(compiled + name, folder + name)) << name.toStdString();
+        Catalogue(abbr, mcBible, folder);
+    };
+    // Every 97th verse and word: the checks made when the module opens see all of it.
+    DamageEveryFile("K", make, 31102, 97, 13);
+}
 
 TEST_F(ModuleCorruptionTest, IndexEntriesPointingPastTheirFiles)
 {
