@@ -1,15 +1,42 @@
 // kyvbench search MODULEDIR QUERY: the absolute verse numbers the query
-// finds, one a line, ascending. Filled in with the search engine.
+// finds, one a line, ascending. A query whose words all stand in quotes
+// ("in the beginning") is searched as a phrase.
 #include "bench/Bench.h"
+#include "bench/SearchModule.h"
 
 #include <cstdio>
 
 namespace Bench {
 
-int Search(const QStringList &)
+int Search(const QStringList &args)
 {
-    std::fprintf(stderr, "search: not built yet\n");
-    return 1;
+    if (args.size() != 2) {
+        std::fprintf(stderr, "usage: kyvbench search MODULEDIR QUERY\n");
+        return 2;
+    }
+    QString error;
+    if (!SearchModule::Open(args[0], error)) {
+        std::fprintf(stderr, "search: %s\n", qPrintable(error));
+        return 1;
+    }
+    QString query = args[1].trimmed();
+    const bool phrase = query.size() >= 2 && query.startsWith(QLatin1Char('"')) && query.endsWith(QLatin1Char('"'));
+    if (phrase)
+        query = query.mid(1, query.size() - 2);
+    TVerseListArray list;
+    const int result = DLLSrch::DoSearch(query, list, phrase);
+    const QString damage = DLLSrch::LastSearchError();
+    SearchModule::Close();
+    if (result == DLLSrch::srError || !damage.isEmpty()) {
+        std::fprintf(stderr, "search: %s\n", qPrintable(damage.isEmpty() ? QStringLiteral("error while searching") : damage));
+        return 1;
+    }
+    if (result != DLLSrch::srFound)
+        return 0;   // nothing found: no lines
+    const int count = list.value(0);
+    for (int i = 1; i <= count; ++i)
+        std::printf("%d\n", list[i]);
+    return 0;
 }
 
 } // namespace Bench

@@ -1,0 +1,85 @@
+// Times the search engine on the King James module compiled by this build
+// tree: single words, phrases, three-word Boolean queries and leading
+// wildcards, each the median of several runs in process, with its target.
+//
+//   search_bench [runs] [MODULEDIR]
+#include "bench/SearchModule.h"
+#include "compiler/KjvModule.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+struct TQuery {
+    const char *kind;
+    const char *text;
+    bool phrase;
+    double targetMs;
+};
+
+const TQuery Queries[] = {
+    {"single word", "God", false, 1},
+    {"single word", "faith", false, 1},
+    {"single word", "the", false, 1},
+    {"phrase", "in the beginning", true, 5},
+    {"phrase", "the son of man", true, 5},
+    {"three-word Boolean", "God & created & heaven", false, 5},
+    {"three-word Boolean", "faith | hope | charity", false, 5},
+    {"three-word Boolean", "lord @3 mercy ~ israel", false, 5},
+    {"leading wildcard", "*eth", false, 20},
+    {"leading wildcard", "*ness", false, 20},
+    {"infix wildcard", "*ight*", false, 20},
+};
+
+double MedianMilliseconds(const TQuery &query, int runs, int &found)
+{
+    std::vector<double> times;
+    for (int run = 0; run < runs; ++run) {
+        TVerseListArray list;
+        QElapsedTimer timer;
+        timer.start();
+        const int result = DLLSrch::DoSearch(QString::fromUtf8(query.text), list, query.phrase);
+        times.push_back(timer.nsecsElapsed() / 1e6);
+        found = result == DLLSrch::srFound ? list.value(0) : -1;
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 21;
+    QString error;
+    const QString folder = argc > 2 ? QString::fromLocal8Bit(argv[2]) : KjvModule::Folder(&error);
+    if (folder.isEmpty()) {
+        std::fprintf(stderr, "search_bench: no King James module: %s\n", qPrintable(error));
+        return 1;
+    }
+    if (!SearchModule::Open(folder, error)) {
+        std::fprintf(stderr, "search_bench: %s\n", qPrintable(error));
+        return 1;
+    }
+    // The first search of a module reads its word list into memory once.
+    TVerseListArray warm;
+    DLLSrch::DoSearch(QStringLiteral("God"), warm, false);
+    int failures = 0;
+    for (const TQuery &query : Queries) {
+        int found = 0;
+        const double ms = MedianMilliseconds(query, runs, found);
+        const bool met = ms < query.targetMs;
+        failures += met ? 0 : 1;
+        std::printf("search %-18s %-26s %6d verses  %8.3f ms median (target under %g ms)%s\n", query.kind,
+                    (QStringLiteral("\"") + query.text + QStringLiteral("\"")).toUtf8().constData(), found, ms,
+                    query.targetMs, met ? "" : "  MISSED");
+    }
+    SearchModule::Close();
+    return 0;
+}
