@@ -9,6 +9,7 @@
 #include "core/NeighbourServices.h"
 #include "core/UniCode.h"
 #include "engine/DLLCalls.h"
+#include "engine/DLLVTxt.h"
 #include "engine/DLLVrsn.h"
 
 #include <stdexcept>
@@ -36,36 +37,7 @@ TKyv &Kyv() { return DLLVrsn::MdsPtr->Kyv; }
 const TDBControl &Version() { return *DLLVrsn::MdsPtr->Version; }
 TSearch &Search() { return DLLInit::Search; }
 
-// ---- the stand-ins of units built elsewhere
-
-// The codes of entry N as the search sees them: Strong's numbers only with
-// dbStrongs, footnote text only with dbFootNotes, no end-of-record marks.
-void DecodeVerseCodes(TNoteType, TNotePtr, int n)
-{
-    const QList<qint32> codes = DLLVrsn::ReadTextCodes(quint32(n));
-    QList<qint32> &out = DLLInit::TextArea.verse_data;
-    const TKyv &kyv = Kyv();
-    const bool strongs = kyv.Options.Contains(dbStrongs);
-    const bool footNotes = kyv.Options.Contains(dbFootNotes);
-    const qint32 strongsBase = Version().StrongsNumbersFlg() ? Version().StrongsBase() : 0;
-    bool inFootNote = false;
-    int count = 0;
-    for (qint32 code : codes) {
-        if (code == kyv.EndOfRecordMark)
-            continue;
-        if (Version().FootNotesFlg() && code == 0) {
-            inFootNote = !inFootNote;
-            if (!footNotes)
-                continue;
-        }
-        if ((inFootNote && !footNotes) || (strongsBase > 0 && code >= strongsBase && !strongs))
-            continue;
-        if (count + 1 >= out.size())
-            break;
-        out[++count] = code;
-    }
-    out[0] = count;
-}
+// ---- what the text check asks of the module
 
 bool NeedsTextCheck(int groupWords)
 {
@@ -474,7 +446,7 @@ THooks &Hooks() { return TheHooks; }
 
 void ResetHooks()
 {
-    TheHooks.Getext = DecodeVerseCodes;
+    TheHooks.Getext = DLLVTxt::Getext;
     TheHooks.DoElm = NeedsTextCheck;
 }
 
