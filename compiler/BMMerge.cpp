@@ -12,8 +12,6 @@
 
 #include <QFile>
 
-#include <queue>
-#include <vector>
 
 using namespace BuildServices;
 using namespace ModuleLayout;
@@ -67,49 +65,56 @@ bool splitRecord(QString &&record, int bucket, TSortData &data)
     return true;
 }
 
-// The 32 sorted buckets read as one ascending stream.
+// The 32 sorted buckets read as one ascending stream, through a tournament
+// tree: taking the smallest record and refilling its bucket replays one path
+// of five matches, where a heap would need about three times as many.
 class TBucketStream {
 public:
     TBucketStream()
     {
-        for (int bucket = 1; bucket <= BMTokens::kBuckets; ++bucket)
+        for (int bucket = 1; bucket <= kLeaves; ++bucket)
             Load(bucket);
+        for (int node = kLeaves - 1; node >= 1; --node)
+            m_winner[node] = Match(m_winner[2 * node], m_winner[2 * node + 1]);
     }
-    bool AtEnd() const { return m_heap.empty(); }
-    // The smallest record; false on a damaged record.
+    bool AtEnd() const { return !m_live[m_winner[1]]; }
+    // The smallest record (on equal records the lowest bucket); false on a damaged record.
     bool Next(TSortData &data)
     {
-        THead head = m_heap.top();
-        m_heap.pop();
-        Load(head.Bucket);
+        const int bucket = m_winner[1];
+        QString record = std::move(m_head[bucket]);
+        Load(bucket);
+        for (int node = (kLeaves + bucket - 1) / 2; node >= 1; node /= 2)
+            m_winner[node] = Match(m_winner[2 * node], m_winner[2 * node + 1]);
         ++m_read;
-        const int bucket = head.Bucket;
-        return splitRecord(std::move(head.Record), bucket, data);
+        return splitRecord(std::move(record), bucket, data);
     }
     qint64 RecordsRead() const { return m_read; }
 
 private:
-    struct THead {
-        QString Record;
-        int Bucket;
-    };
-    struct TAfter {
-        bool operator()(const THead &a, const THead &b) const
-        {
-            const int c = a.Record.compare(b.Record);
-            return c != 0 ? c > 0 : a.Bucket > b.Bucket;
-        }
-    };
+    static constexpr int kLeaves = BMTokens::kBuckets;
+
     void Load(int bucket)
     {
         const int position = m_positions[bucket]++;
-        if (BMTokens::IsEndOfFile(bucket, position))
-            return;
-        m_heap.push({BMTokens::ReadSortToken(bucket, position), bucket});
+        m_live[bucket] = !BMTokens::IsEndOfFile(bucket, position);
+        m_head[bucket] = m_live[bucket] ? BMTokens::ReadSortToken(bucket, position) : QString();
+        m_winner[kLeaves + bucket - 1] = bucket;
+    }
+    int Match(int a, int b) const
+    {
+        if (!m_live[b])
+            return a;
+        if (!m_live[a])
+            return b;
+        const int c = m_head[a].compare(m_head[b]);
+        return c < 0 || (c == 0 && a < b) ? a : b;
     }
 
-    std::priority_queue<THead, std::vector<THead>, TAfter> m_heap;
-    int m_positions[BMTokens::kBuckets + 1] = {};
+    QString m_head[kLeaves + 1];
+    bool m_live[kLeaves + 1] = {};
+    int m_positions[kLeaves + 1] = {};
+    int m_winner[2 * kLeaves] = {};
     qint64 m_read = 0;
 };
 
