@@ -98,7 +98,7 @@ private:
     {
         const int position = m_positions[bucket]++;
         m_live[bucket] = !BMTokens::IsEndOfFile(bucket, position);
-        m_head[bucket] = m_live[bucket] ? BMTokens::ReadSortToken(bucket, position) : QString();
+        m_head[bucket] = m_live[bucket] ? BMTokens::TakeSortToken(bucket, position) : QString();
         m_winner[kLeaves + bucket - 1] = bucket;
     }
     int Match(int a, int b) const

@@ -451,7 +451,9 @@ void WriteToken(TTokenType type, int modifiers, const QString &token, const QStr
     if (!numeric)
         Signal("Invalid Verse Id - <" + verseId + ">");
     const int modifierCharacter = (type == tkToken ? modifiers : 0) | tmNotUsed;
-    const QString record = QChar(type) + token + QChar(0) + verseId + QChar(modifierCharacter);
+    QString record;
+    record.reserve(token.size() + verseId.size() + 3);
+    record.append(QChar(type)).append(token).append(QChar(0)).append(verseId).append(QChar(modifierCharacter));
     TSystemTools &t = runner();
     if (!t.CheckFlg)
         BMTokens::WriteSortToken(record);

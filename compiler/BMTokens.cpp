@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 using namespace BuildServices;
 
@@ -80,10 +82,46 @@ QStringList loadStringListFromFile(QFile &file)
     return list;
 }
 
+// The first four UTF-16 units, big-endian, zero-padded: comparing two keys
+// orders most records without touching their text; equal keys (a shared
+// prefix, or a short record against a NUL) fall back to the full comparison.
+quint64 prefixKey(const QString &record)
+{
+    quint64 key = 0;
+    const qsizetype size = record.size();
+    const char16_t *units = reinterpret_cast<const char16_t *>(record.constData());
+    for (qsizetype i = 0; i < 4; ++i)
+        key = (key << 16) | (i < size ? units[i] : 0u);
+    return key;
+}
+
+std::u16string_view unitsOf(const QString &record)
+{
+    return {reinterpret_cast<const char16_t *>(record.constData()), size_t(record.size())};
+}
+
 void sortList(QStringList &list)
 {
-    // Ordinal UTF-16 order, a shorter string first on an equal prefix.
-    std::sort(list.begin(), list.end(), [](const QString &a, const QString &b) { return a < b; });
+    // Ordinal UTF-16 order, a shorter string first on an equal prefix. Equal
+    // records are identical, so the sort need not be stable.
+    struct Entry {
+        quint64 key;
+        qsizetype index;
+    };
+    QString *records = list.data();
+    std::vector<Entry> entries(size_t(list.size()));
+    for (qsizetype i = 0; i < list.size(); ++i)
+        entries[size_t(i)] = {prefixKey(records[i]), i};
+    std::sort(entries.begin(), entries.end(), [records](const Entry &a, const Entry &b) {
+        if (a.key != b.key)
+            return a.key < b.key;
+        return unitsOf(records[a.index]) < unitsOf(records[b.index]);
+    });
+    QStringList sorted;
+    sorted.reserve(list.size());
+    for (const Entry &e : entries)
+        sorted.append(std::move(records[e.index]));
+    list = std::move(sorted);
 }
 
 void saveStringListToFile(const QStringList &list, const QString &path)
@@ -115,6 +153,22 @@ void sortBucketFile(int i)
     saveStringListToFile(list, path);
     if (!b.file->open(QIODevice::ReadOnly))
         Signal("BMTokens.SortSortFile Unable to open " + path);
+}
+
+QString readToken(int bucket, int position, bool take)
+{
+    Bucket &b = bucketAt(bucket);
+    b.read += 1;
+    if (store().filesOpen) {
+        QString record;
+        if (!readRecord(*b.file, record))
+            Signal("BMTokens.ReadSortToken Read past the end of " + b.file->fileName());
+        return record;
+    }
+    if (position < 0 || position >= b.list.size())
+        Signal("BMTokens.ReadSortToken Position " + QString::number(position) + " outside bucket "
+               + QString::number(bucket));
+    return take ? std::move(b.list[position]) : b.list.at(position);
 }
 
 } // namespace
@@ -202,18 +256,12 @@ void SortSortFiles()
 
 QString ReadSortToken(int bucket, int position)
 {
-    Bucket &b = bucketAt(bucket);
-    b.read += 1;
-    if (store().filesOpen) {
-        QString record;
-        if (!readRecord(*b.file, record))
-            Signal("BMTokens.ReadSortToken Read past the end of " + b.file->fileName());
-        return record;
-    }
-    if (position < 0 || position >= b.list.size())
-        Signal("BMTokens.ReadSortToken Position " + QString::number(position) + " outside bucket "
-               + QString::number(bucket));
-    return b.list.at(position);
+    return readToken(bucket, position, false);
+}
+
+QString TakeSortToken(int bucket, int position)
+{
+    return readToken(bucket, position, true);
 }
 
 bool IsEndOfFile(int bucket, int position)

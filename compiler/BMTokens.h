@@ -17,6 +17,9 @@ void OpenSortFiles();
 void WriteSortToken(const QString &record);
 void SortSortFiles();
 QString ReadSortToken(int bucket, int position);
+// As ReadSortToken, but the record leaves the store: for a reader that takes
+// each record once, in order, and wants no second copy kept alive.
+QString TakeSortToken(int bucket, int position);
 bool IsEndOfFile(int bucket, int position);
 void CloseSortFiles();
 
