@@ -1,10 +1,13 @@
 // Real copies of kyv meeting (or not meeting) each other through the
 // single-instance check. Each copy gets its own XDG_DATA_HOME, which decides
 // its user data folder; dialogs are answered by KYV_DIALOG_ANSWERS.
+#include "compiler/KjvModule.h"
 #include "core/multinst.h"
 #include "testing/TestSupport.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QThread>
@@ -36,6 +39,22 @@ bool WaitForLog(const QString &dataHome, const QString &text, int count = 1, int
     return false;
 }
 
+// A first run compiles the King James Bible into the user data folder, which
+// takes long under the sanitizers; these tests are about the instance check,
+// so each data folder starts with the module this build tree already compiled.
+void SeedDefaultLibrary(const QString &dataHome)
+{
+    const QString target = dataHome + "/Valdrune/KJV/";
+    if (QFileInfo::exists(target + "Version.Dat"))
+        return;
+    QString error;
+    const QString module = KjvModule::Folder(&error);
+    ASSERT_FALSE(module.isEmpty()) << error.toStdString();
+    ASSERT_TRUE(QDir().mkpath(target));
+    for (const QString &name : QDir(module).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(module + name, target + name)) << name.toStdString();
+}
+
 class MultiInstanceProcesses : public ::testing::Test {
 protected:
     void SetUp() override
@@ -57,6 +76,7 @@ protected:
 
     QProcess &Start(const QString &dataHome, const QString &answers = QString())
     {
+        SeedDefaultLibrary(dataHome);
         auto process = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_DATA_HOME", dataHome);
