@@ -99,6 +99,7 @@ private:
         const int position = m_positions[bucket]++;
         m_live[bucket] = !BMTokens::IsEndOfFile(bucket, position);
         m_head[bucket] = m_live[bucket] ? BMTokens::TakeSortToken(bucket, position) : QString();
+        m_key[bucket] = BMTokens::RecordPrefixKey(m_head[bucket]);
         m_winner[kLeaves + bucket - 1] = bucket;
     }
     int Match(int a, int b) const
@@ -107,11 +108,14 @@ private:
             return a;
         if (!m_live[a])
             return b;
-        const int c = m_head[a].compare(m_head[b]);
+        if (m_key[a] != m_key[b])
+            return m_key[a] < m_key[b] ? a : b;
+        const int c = BMTokens::CompareRecords(m_head[a], m_head[b]);
         return c < 0 || (c == 0 && a < b) ? a : b;
     }
 
     QString m_head[kLeaves + 1];
+    quint64 m_key[kLeaves + 1] = {};
     bool m_live[kLeaves + 1] = {};
     int m_positions[kLeaves + 1] = {};
     int m_winner[2 * kLeaves] = {};

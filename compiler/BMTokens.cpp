@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <array>
 #include <memory>
-#include <string_view>
 #include <vector>
 
 using namespace BuildServices;
@@ -82,24 +81,6 @@ QStringList loadStringListFromFile(QFile &file)
     return list;
 }
 
-// The first four UTF-16 units, big-endian, zero-padded: comparing two keys
-// orders most records without touching their text; equal keys (a shared
-// prefix, or a short record against a NUL) fall back to the full comparison.
-quint64 prefixKey(const QString &record)
-{
-    quint64 key = 0;
-    const qsizetype size = record.size();
-    const char16_t *units = reinterpret_cast<const char16_t *>(record.constData());
-    for (qsizetype i = 0; i < 4; ++i)
-        key = (key << 16) | (i < size ? units[i] : 0u);
-    return key;
-}
-
-std::u16string_view unitsOf(const QString &record)
-{
-    return {reinterpret_cast<const char16_t *>(record.constData()), size_t(record.size())};
-}
-
 void sortList(QStringList &list)
 {
     // Ordinal UTF-16 order, a shorter string first on an equal prefix. Equal
@@ -111,11 +92,11 @@ void sortList(QStringList &list)
     QString *records = list.data();
     std::vector<Entry> entries(size_t(list.size()));
     for (qsizetype i = 0; i < list.size(); ++i)
-        entries[size_t(i)] = {prefixKey(records[i]), i};
+        entries[size_t(i)] = {RecordPrefixKey(records[i]), i};
     std::sort(entries.begin(), entries.end(), [records](const Entry &a, const Entry &b) {
         if (a.key != b.key)
             return a.key < b.key;
-        return unitsOf(records[a.index]) < unitsOf(records[b.index]);
+        return CompareRecords(records[a.index], records[b.index]) < 0;
     });
     QStringList sorted;
     sorted.reserve(list.size());

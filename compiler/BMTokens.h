@@ -6,10 +6,32 @@
 // length byte followed by that many bytes of UTF-8).
 #include <QString>
 
+#include <string_view>
+
 namespace BMTokens {
 
 constexpr int kBuckets = 32;
 constexpr qint64 kDiskThreshold = 2097152;
+
+// Records sort in ordinal UTF-16 order, a shorter record first on an equal prefix.
+inline int CompareRecords(const QString &a, const QString &b)
+{
+    const std::u16string_view left(reinterpret_cast<const char16_t *>(a.constData()), size_t(a.size()));
+    const std::u16string_view right(reinterpret_cast<const char16_t *>(b.constData()), size_t(b.size()));
+    return left.compare(right);
+}
+
+// The first four UTF-16 units, big-endian, zero-padded: a smaller key means a
+// smaller record, so most comparisons need not touch the text; equal keys (a
+// shared prefix, or a short record against a NUL) need CompareRecords.
+inline quint64 RecordPrefixKey(const QString &record)
+{
+    quint64 key = 0;
+    const qsizetype size = record.size();
+    for (qsizetype i = 0; i < 4; ++i)
+        key = (key << 16) | (i < size ? record[i].unicode() : 0u);
+    return key;
+}
 
 void InitializationBMTokens();
 void WriteSortTokensToDisk(qint64 expectedRecords);
