@@ -4,6 +4,7 @@
 #include "compiler/BMChkVrs.h"
 #include "compiler/BMTokens.h"
 #include "compiler/BuildServices.h"
+#include "core/UniCode.h"
 #include "compiler/SysTool.h"
 #include "engine/BibleDat.h"
 
@@ -86,10 +87,13 @@ bool isAllEscapes(const QString &token)
     return true;
 }
 
+// Lower case with the first letter upper case, in one string: this runs for every word.
 QString caseFolded(const QString &token)
 {
-    const QString lower = ToLower(token);
-    return ToUpper(lower.left(1)) + lower.mid(1);
+    QString folded = ToLower(token);
+    if (!folded.isEmpty())
+        folded[0] = UniCode::ToUpper(folded[0]);
+    return folded;
 }
 
 // Reads one source file and writes its token records.

@@ -5,6 +5,7 @@
 #include "compiler/BMToken.h"
 #include "compiler/BuildFileIO.h"
 #include "compiler/BuildServices.h"
+#include "core/UniCode.h"
 #include "compiler/SysTool.h"
 #include "core/CodePages.h"
 #include "engine/BibleDat.h"
@@ -86,10 +87,13 @@ TDBControl &module()
     return BuildRecord();
 }
 
+// Lower case with the first letter upper case, in one string: this runs for every word.
 QString caseFolded(const QString &token)
 {
-    const QString lower = ToLower(token);
-    return ToUpper(lower.left(1)) + lower.mid(1);
+    QString folded = ToLower(token);
+    if (!folded.isEmpty())
+        folded[0] = UniCode::ToUpper(folded[0]);
+    return folded;
 }
 
 class TTextMaker {
