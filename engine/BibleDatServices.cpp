@@ -2,6 +2,7 @@
 
 #include "core/IOLibSignal.h"
 #include "core/KyvTypes.h"
+#include "core/SafeSave.h"
 #include "core/Msgs.h"
 #include "core/UniCode.h"
 #include "core/StrngLstFiles.h"
@@ -13,7 +14,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace BibleDatServices {
 
@@ -84,14 +84,7 @@ QString ResolveFileName(const QString &folder, const QString &name)
 
 bool SaveFileAtomically(const QString &fileName, const QByteArray &bytes)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return SafeSave::ReplaceFile(fileName, bytes);
 }
 
 } // namespace BibleDatServices
