@@ -35,6 +35,58 @@ QString BookName(int book, int format)
     }
 }
 
+// The book tables of a version record, looked up once per reference: each
+// read falls back to the record's own getter (and its range error) when the
+// index lies outside the table.
+class TBookTables {
+public:
+    explicit TBookTables(const TDBControl &v) : v_(v)
+    {
+        const TVersionExt &e = v.FVersionExt;
+        const TBuiltInBookSet *set = v.BuiltInBookSet();
+        bookIndex_ = !e.BookIndex.isEmpty() ? &e.BookIndex : set ? &set->BookIndex : nullptr;
+        bookChapterIndex_ = !e.BookChapterIndex.isEmpty() ? &e.BookChapterIndex : set ? &set->BookChapterIndex : nullptr;
+        versesPerChapter_ = !e.VersesPerChapter.isEmpty() ? &e.VersesPerChapter : set ? &set->VersesPerChapter : nullptr;
+    }
+
+    int BookIndex(int id) const { return Inside(bookIndex_, id) ? (*bookIndex_)[id] : v_.GetBookIndex(id); }
+    int BookChapterIndex(int id) const
+    {
+        return Inside(bookChapterIndex_, id) ? (*bookChapterIndex_)[id] : v_.GetBookChapterIndex(id);
+    }
+    int VersesPerChapter(int chapter) const
+    {
+        return Inside(versesPerChapter_, chapter - 1) ? (*versesPerChapter_)[chapter - 1]
+                                                      : v_.GetVersesPerChapter(chapter);
+    }
+
+private:
+    static bool Inside(const QList<int> *table, int index) { return table && index >= 0 && index < table->size(); }
+
+    const TDBControl &v_;
+    const QList<int> *bookIndex_ = nullptr;
+    const QList<int> *bookChapterIndex_ = nullptr;
+    const QList<int> *versesPerChapter_ = nullptr;
+};
+
+// Appends N in decimal, as QString::number writes it.
+void AppendNumber(QString &text, int n)
+{
+    char16_t digits[12];
+    int at = 12;
+    qint64 value = n;
+    const bool negative = value < 0;
+    if (negative)
+        value = -value;
+    do {
+        digits[--at] = char16_t(u'0' + value % 10);
+        value /= 10;
+    } while (value > 0);
+    if (negative)
+        digits[--at] = u'-';
+    text.append(reinterpret_cast<const QChar *>(digits + at), 12 - at);
+}
+
 } // namespace
 
 bool VerseChk(int n)
@@ -53,29 +105,30 @@ QString Vrs2Ref(int n, int format)
 {
     TRef &ref = DLLInit::CurrentRef;
     ref.verse_no = n;
-    ref.title.clear();
+    ref.title.truncate(0);   // keeps the buffer for the next reference
     ref.verse = 0;
     if (!VerseChk(n))
         return QString();
     if (DLLVrsn::MdsPtr->Kyv.NoteType == TPC)
         return QString::number(n);
     const TDBControl &v = Version();
+    const TBookTables tables(v);
     const int books = v.TotalBooks();
     // The first verses of the books ascend: the last book that starts at or
     // before N is found from the end.
     int book = 0;
     for (int b = books - 1; b > 0; --b)
-        if (v.GetBookIndex(b) <= n) {
+        if (tables.BookIndex(b) <= n) {
             book = b;
             break;
         }
     ref.book = book;
     int chapter = v.ModuleCode() == mcBook ? 0 : 1;
-    int at = v.GetBookChapterIndex(book);
-    int offset = n - v.GetBookIndex(book) + 1;
+    int at = tables.BookChapterIndex(book);
+    int offset = n - tables.BookIndex(book) + 1;
     bool passedEnd = false;
-    while (offset > v.GetVersesPerChapter(at)) {
-        offset -= v.GetVersesPerChapter(at);
+    while (offset > tables.VersesPerChapter(at)) {
+        offset -= tables.VersesPerChapter(at);
         ++at;
         ++chapter;
         if (at > v.TotalChapters()) {
@@ -96,10 +149,18 @@ QString Vrs2Ref(int n, int format)
 
 void FmtRef(QString &text, int format)
 {
+    // Text may be CurrentRef's own title: only the numbers are read from it.
     const TRef &ref = DLLInit::CurrentRef;
-    text = (BookName(ref.book, format) + QLatin1Char(' ') + QString::number(ref.chapter) + QLatin1Char(':') +
-            QString::number(ref.verse))
-               .trimmed();
+    const QString name = BookName(ref.book, format);
+    text.truncate(0);
+    text.reserve(name.size() + 16);
+    text += name;
+    text += QLatin1Char(' ');
+    AppendNumber(text, ref.chapter);
+    text += QLatin1Char(':');
+    AppendNumber(text, ref.verse);
+    if (text.front().isSpace() || text.back().isSpace())
+        text = std::move(text).trimmed();
 }
 
 bool IsNewParagraph(TNoteType noteType, int n)
