@@ -8,7 +8,11 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <memory>
+#include <string_view>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 using namespace BuildServices;
@@ -81,28 +85,78 @@ QStringList loadStringListFromFile(QFile &file)
     return list;
 }
 
+// The first twelve UTF-16 units as three prefix keys: with the token type,
+// a word's first letters and, for short words, the verse digits after the
+// NUL, nearly every comparison is settled without touching the text.
+struct SortEntry {
+    quint64 key[3];
+    qsizetype index;
+};
+
+constexpr qsizetype kKeyedUnits = 12;
+
+SortEntry sortEntry(const QString &record, qsizetype index)
+{
+    SortEntry entry{{0, 0, 0}, index};
+    const QChar *units = record.constData();
+    const qsizetype size = record.size();
+    for (qsizetype i = 0; i < kKeyedUnits; ++i)
+        entry.key[i / 4] = (entry.key[i / 4] << 16) | (i < size ? units[i].unicode() : 0u);
+    return entry;
+}
+
+// Equal keys mean the records agree on every unit both of them have up to the
+// twelfth, so the text comparison starts after those.
+bool sortsBefore(const SortEntry &a, const SortEntry &b, const QString *records)
+{
+    for (int k = 0; k < 3; ++k)
+        if (a.key[k] != b.key[k])
+            return a.key[k] < b.key[k];
+    const QString &left = records[a.index], &right = records[b.index];
+    const qsizetype skip = std::min({kKeyedUnits, left.size(), right.size()});
+    const std::u16string_view l(reinterpret_cast<const char16_t *>(left.constData()) + skip, size_t(left.size() - skip));
+    const std::u16string_view r(reinterpret_cast<const char16_t *>(right.constData()) + skip,
+                                size_t(right.size() - skip));
+    return l.compare(r) < 0;
+}
+
 void sortList(QStringList &list)
 {
     // Ordinal UTF-16 order, a shorter string first on an equal prefix. Equal
     // records are identical, so the sort need not be stable.
-    struct Entry {
-        quint64 key;
-        qsizetype index;
-    };
     QString *records = list.data();
-    std::vector<Entry> entries(size_t(list.size()));
+    std::vector<SortEntry> entries(size_t(list.size()));
     for (qsizetype i = 0; i < list.size(); ++i)
-        entries[size_t(i)] = {RecordPrefixKey(records[i]), i};
-    std::sort(entries.begin(), entries.end(), [records](const Entry &a, const Entry &b) {
-        if (a.key != b.key)
-            return a.key < b.key;
-        return CompareRecords(records[a.index], records[b.index]) < 0;
-    });
+        entries[size_t(i)] = sortEntry(records[i], i);
+    std::sort(entries.begin(), entries.end(),
+              [records](const SortEntry &a, const SortEntry &b) { return sortsBefore(a, b, records); });
     QStringList sorted;
     sorted.reserve(list.size());
-    for (const Entry &e : entries)
+    for (const SortEntry &e : entries)
         sorted.append(std::move(records[e.index]));
     list = std::move(sorted);
+}
+
+// Each bucket sorts on its own, so the buckets share out over threads; the
+// result does not depend on which thread sorted which bucket.
+void sortListsInParallel(std::array<Bucket, kBuckets> &buckets)
+{
+    std::atomic<int> next{0};
+    auto sortRemaining = [&buckets, &next] {
+        for (int i = next.fetch_add(1); i < kBuckets; i = next.fetch_add(1))
+            sortList(buckets[size_t(i)].list);
+    };
+    const int helpers = int(std::min(std::thread::hardware_concurrency(), unsigned(kBuckets))) - 1;
+    std::vector<std::thread> threads;
+    try {
+        for (int i = 0; i < helpers; ++i)
+            threads.emplace_back(sortRemaining);
+    } catch (const std::system_error &) {
+        // Fewer threads only means a slower sort.
+    }
+    sortRemaining();
+    for (std::thread &thread : threads)
+        thread.join();
 }
 
 void saveStringListToFile(const QStringList &list, const QString &path)
@@ -230,9 +284,9 @@ void SortSortFiles()
                            + QString::number(kBuckets));
         if (s.filesOpen)
             sortBucketFile(i);
-        else
-            sortList(b.list);
     }
+    if (!s.filesOpen)
+        sortListsInParallel(s.buckets);
 }
 
 QString ReadSortToken(int bucket, int position)
