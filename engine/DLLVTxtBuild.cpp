@@ -33,7 +33,6 @@ constexpr int LongEntryCodes = 32000;
 
 TKyv &Kyv() { return DLLVrsn::MdsPtr->Kyv; }
 const TDBControl &Version() { return *DLLVrsn::MdsPtr->Version; }
-bool IsNotesModule() { return Version().NotesDataBaseFlg(); }
 
 QChar CharAt(QStringView s, int i) { return i < s.size() ? s[i] : QChar(u' '); }
 
@@ -126,7 +125,30 @@ public:
         return *memo;
     }
 
-    TWordView Word(qint32 code)
+    TWordView Word(qint32 code) { return Word(code, StrongsFrom()); }
+
+    // The same, with the module's first Strong's code (StrongsFrom) looked up before.
+    TWordView Word(qint32 code, qint64 strongsFrom)
+    {
+        if (code == VariantCode || code < 0 || size_t(code) >= entries_.size() || code >= strongsFrom)
+            return Uncached(code);
+        const TEntry &entry = entries_[size_t(code)];
+        if (!(entry.Flags & Known)) [[unlikely]]
+            return Uncached(code);
+        return {QStringView(pool_).mid(entry.Offset, entry.Length), (entry.Flags & HeldStandIn) != 0,
+                (entry.Flags & Joins) != 0};
+    }
+
+    // The first code that reads as a Strong's number; past every code when
+    // the module has none.
+    static qint64 StrongsFrom()
+    {
+        const TDBControl &v = Version();
+        return v.StrongsNumbersFlg() && v.StrongsBase() > 256 ? qint64(v.StrongsBase()) : qint64(1) << 40;
+    }
+
+private:
+    TWordView Uncached(qint32 code)
     {
         if (code == VariantCode || code < 0 || size_t(code) >= entries_.size() || IsStrongsCode(code)) {
             scratch_ = Prepared(code == VariantCode ? QStringLiteral("\\\\II\\\\") : FindTok(code, true));
@@ -139,7 +161,6 @@ public:
                 (entry.Flags & Joins) != 0};
     }
 
-private:
     enum : quint8 { Known = 1, HeldStandIn = 2, Joins = 4 };
 
     void Refresh(const TMds *mds)
@@ -219,18 +240,60 @@ struct TGroupState {
     bool previousHeldStandIn = false;
 };
 
+// What the group builder reads of the open module and the decoded entry; it
+// stays the same while one entry is built.
+struct TBuildContext {
+    TWordMemo *Memo = nullptr;
+    const qint32 *Codes = nullptr;
+    int Count = 0;
+    const char *Markers = nullptr;
+    qsizetype MarkerCount = 0;
+    qint32 HotTokensBase = 0;
+    bool VersionMarkShown = false;   // the version mark lies below the hot tokens
+    qint32 VersionMark = 0;
+    qint64 StrongsFrom = 0;
+    bool Notes = false;
+    bool WordsAsStored = false;   // no replacement list and no American spellings
+
+    explicit TBuildContext(TWordMemo &memo)
+        : Memo(&memo)
+    {
+        const TKyv &kyv = Kyv();
+        const TDBControl &v = Version();
+        const TTextArea &area = DLLInit::TextArea;
+        Codes = area.verse_data.constData();
+        Count = area.verse_data[0];
+        Markers = area.Markers.constData();
+        MarkerCount = area.Markers.size();
+        HotTokensBase = v.HotTokensBase();
+        VersionMarkShown = kyv.version_mark < HotTokensBase;
+        VersionMark = kyv.version_mark;
+        StrongsFrom = TWordMemo::StrongsFrom();
+        Notes = v.NotesDataBaseFlg();
+        WordsAsStored = !kyv.ReplaceList.Defined && !(KyvTypes::Opt.UseUSSpellingsFlg && Hooks().ReplaceWordUS);
+    }
+
+    TWordView Word(qint32 code) const { return Memo->Word(code, StrongsFrom); }
+    bool Marked(int i) const
+    {
+        if (i >= 0 && i < MarkerCount) [[likely]]
+            return Markers[i] != 0;
+        return DLLInit::MarkTst(i);
+    }
+};
+
 // Appends word W to the group with its replacements, case and marks.
-void AppendWord(QString &group, QStringView word, const TGroupState &state, bool marked)
+void AppendWord(QString &group, QStringView word, const TGroupState &state, bool marked, const TBuildContext &cx)
 {
-    const TKyv &kyv = Kyv();
-    const bool usSpellings = KyvTypes::Opt.UseUSSpellingsFlg && Hooks().ReplaceWordUS;
-    const bool notes = IsNotesModule();
-    const bool plain = !kyv.ReplaceList.Defined && !usSpellings && !state.capitalNext && !state.upperNext &&
-                       !marked && !word.startsWith(Escape) && (notes || !word.startsWith(u'#'));
+    const bool plain = cx.WordsAsStored && !state.capitalNext && !state.upperNext && !marked &&
+                       !word.startsWith(Escape) && (cx.Notes || !word.startsWith(u'#'));
     if (plain) {
         group += word;
         return;
     }
+    const TKyv &kyv = Kyv();
+    const bool usSpellings = KyvTypes::Opt.UseUSSpellingsFlg && Hooks().ReplaceWordUS;
+    const bool notes = cx.Notes;
     QString w = ReplaceWord(word.toString(), true, kyv.ReplaceList);
     if (usSpellings)
         w = Hooks().ReplaceWordUS(w);
@@ -251,13 +314,17 @@ void AppendWord(QString &group, QStringView word, const TGroupState &state, bool
 
 bool OneOf(QChar c, const QString &set) { return set.contains(c); }
 
+bool IsClosingBracket(QChar c) { return c == u')' || c == u'>' || c == u']' || c == u'}'; }
+
 // True when the group goes on after a piece whose mode is a blank.
-bool NextJoins(int next, int count)
+bool NextJoins(int next, const TBuildContext &cx)
 {
-    if (next > count)
+    if (next > cx.Count)
         return false;
-    return ActiveMemo().Word(DLLInit::TextArea.verse_data[next]).Joins;
+    return cx.Word(cx.Codes[next]).Joins;
 }
+
+void BuildGroup(const TBuildContext &cx, int &i, QString &group);
 
 } // namespace
 
@@ -325,39 +392,42 @@ QString ReplaceWord(const QString &word, bool markReplaced, const TReplaceList &
     return replaced;
 }
 
-void BldToken(int &i, QString &group)
+void BldToken(int &i, QString &group) { BuildGroup(TBuildContext(ActiveMemo()), i, group); }
+
+namespace {
+
+void BuildGroup(const TBuildContext &cx, int &i, QString &group)
 {
     group.truncate(0);
-    const QList<qint32> &codes = DLLInit::TextArea.verse_data;
-    const int count = codes[0];
+    const qint32 *codes = cx.Codes;
+    const int count = cx.Count;
     if (i > count) {
         i = count + 1;
         return;
     }
-    const TKyv &kyv = Kyv();
-    const bool notes = IsNotesModule();
+    const bool notes = cx.Notes;
     const int start = i;
     TGroupState state;
     while (i <= count) {
         const qint32 c = codes[i];
-        if (c == kyv.version_mark && kyv.version_mark < Version().HotTokensBase()) {
+        if (c == cx.VersionMark && cx.VersionMarkShown) {
             if (group.isEmpty() && i == start) {
                 ++i;
                 group = QStringLiteral("\r\n ") + QString::number(DLLInit::CurrentRef.verse) + QLatin1Char(' ');
             }
             return;
         }
-        const bool marked = DLLInit::MarkTst(i);
+        const bool marked = cx.Marked(i);
         // The view stays valid until the next look-up (NextJoins, which is
         // always the last use of it).
-        const TWordView word = ActiveMemo().Word(c);
+        const TWordView word = cx.Word(c);
         const QStringView text = word.Text;
         const bool heldStandIn = state.previousHeldStandIn;
         state.previousHeldStandIn = word.HeldStandIn;
         const QChar s1 = CharAt(text, 0), s3 = CharAt(text, 2);
         QChar s2 = CharAt(text, 1);
 
-        if (c < Version().HotTokensBase() && c != VariantCode) {
+        if (c < cx.HotTokensBase && c != VariantCode) {
             if (state.wordTaken || state.closed)
                 return;
             if (c == 1)
@@ -405,7 +475,7 @@ void BldToken(int &i, QString &group)
             }
             if (s2 == u' ') {
                 ++i;
-                if (!NextJoins(i, count))
+                if (!NextJoins(i, cx))
                     return;
                 continue;
             }
@@ -424,14 +494,16 @@ void BldToken(int &i, QString &group)
         if (state.wordTaken || state.closed)
             return;
         state.wordTaken = true;
-        AppendWord(group, text, state, marked);
+        AppendWord(group, text, state, marked, cx);
         state.capitalNext = false;
         state.upperNext = false;
         ++i;
     }
-    if (group.contains(u'#'))
+    if (std::find(group.cbegin(), group.cend(), u'#') != group.cend())
         group.replace(QLatin1String("#-#"), QLatin1String("-"));
 }
+
+} // namespace
 
 int BldVerseBinary(QString &text, const QString &prefix, bool continued, const QList<TNotePtr> &altVersions)
 {
@@ -454,19 +526,20 @@ int BldVerseBinary(QString &text, const QString &prefix, bool continued, const Q
         const bool longEntry = count > LongEntryCodes && Hooks().Progress;
         bool runOpen = false;
         int groups = 0;
+        const TBuildContext cx(*Active);
         QString group;
+        group.reserve(64);
         for (int i = 1; i <= count;) {
-            BldToken(i, group);
+            BuildGroup(cx, i, group);
             if (group.isEmpty())
-                BldToken(i, group);
+                BuildGroup(cx, i, group);
             if (longEntry && ++groups % 1000 == 0)
                 Hooks().Progress(v.ModuleTitle(), QString::number(i) + QLatin1Char('/') + QString::number(count));
-            const QChar first = group.isEmpty() ? QChar() : group[0];
-            if (!OneOf(first, QStringLiteral(")>]}")) || group.isEmpty()) {
+            if (group.isEmpty() || !IsClosingBracket(group[0])) {
                 if (chinese) {
                     if (!text.isEmpty())
                         text += MarkupCodes::WordJoiner;
-                } else if (!text.isEmpty() && !text.endsWith(MarkupCodes::RecordEnd)) {
+                } else if (!text.isEmpty() && text.back() != MarkupCodes::RecordEnd) {
                     text += u' ';
                 }
             }
