@@ -108,26 +108,38 @@ void SizeCodeArrays(qint64 length)
 class TCodeFilter {
 public:
     TCodeFilter(TNoteType noteType, TNotePtr notePtr, int n)
-        : noteType_(noteType), notePtr_(notePtr), n_(n), codes_(DLLInit::TextArea.verse_data)
+        : noteType_(noteType), notePtr_(notePtr), n_(n), codes_(DLLInit::TextArea.verse_data), kyv_(Kyv())
     {
-        const TKyv &kyv = Kyv();
-        options_ = kyv.Options;
+        const TDBControl &v = Version();
+        options_ = kyv_.Options;
         literal_ = options_.Contains(dbGrammarSymbols) && Services::SearchQueries.IsLiteral(noteType, notePtr);
-        mark_ = kyv.version_mark < Version().HotTokensBase() ? kyv.version_mark : -1;
+        mark_ = kyv_.version_mark < v.HotTokensBase() ? kyv_.version_mark : -1;
+        strongsFrom_ = v.StrongsNumbersFlg() && v.StrongsBase() > 256 ? qint64(v.StrongsBase()) : qint64(1) << 40;
+        highestWord_ = qint64(kyv_.indexsize) + 256;
+        legacy_ = DLLVrsn::MdsPtr->Version->LegacyVersion;
+        footNotesShown_ = options_.Contains(dbFootNotes);
+        variantChosen_ = options_.Contains(dbVariants) ? 2 : 1;
+        data_ = codes_.data();
+        room_ = codes_.size();
     }
 
     void Take(qint32 c)
     {
-        c = Checked(c);
-        if (c < 0)
-            return;
+        // Most codes are words well inside the module's range.
+        if (c < 0 || c > highestWord_ || (c >= 128 && c <= 255) || c >= strongsFrom_) [[unlikely]] {
+            c = Checked(c);
+            if (c < 0)
+                return;
+        }
         if (!Shown(c))
             return;
-        if (kept_ + 1 >= codes_.size()) {
+        if (kept_ + 1 >= room_) [[unlikely]] {
             codes_.resize(codes_.size() * 2);
             DLLInit::TextArea.Markers.resize(codes_.size());
+            data_ = codes_.data();
+            room_ = codes_.size();
         }
-        codes_[++kept_] = c;
+        data_[++kept_] = c;
         if (c == mark_)
             ClosePart();
     }
@@ -175,10 +187,26 @@ private:
 
     bool Shown(qint32 c) const
     {
-        if (DLLVrsn::MdsPtr->Version->LegacyVersion && c == VariantCode)
+        if (legacy_ && c == VariantCode)
             return true;
-        const bool passes = FootNote(c);
+        const bool passes = Passes(c);
         return passes || literal_;
+    }
+
+    // FootNote and Variants with the options looked up once.
+    bool Passes(qint32 c) const
+    {
+        if (c == FootnoteCode) {
+            kyv_.ftcnt = quint8(kyv_.ftcnt ^ 1u);
+            return false;
+        }
+        if (c == VariantCode) {
+            kyv_.varcnt = quint8((kyv_.varcnt + 1) % 3);
+            return false;
+        }
+        if (kyv_.varcnt != 0 && kyv_.varcnt != variantChosen_)
+            return false;
+        return kyv_.ftcnt == 0 || footNotesShown_;
     }
 
     bool PartSelected(int part) const { return (Kyv().selver >> part) & 1u; }
@@ -197,6 +225,14 @@ private:
     TNotePtr notePtr_;
     int n_;
     QList<qint32> &codes_;
+    TKyv &kyv_;
+    qint32 *data_ = nullptr;   // codes_'s own, detached when taken
+    qsizetype room_ = 0;
+    qint64 strongsFrom_ = 0;
+    qint64 highestWord_ = 0;
+    bool legacy_ = false;
+    bool footNotesShown_ = false;
+    quint8 variantChosen_ = 1;
     TDataBaseOptions options_;
     bool literal_ = false;
     qint32 mark_ = -1;
