@@ -12,6 +12,7 @@
 #include "engine/DLLInit.h"
 #include "engine/DLLVrsn.h"
 #include "engine/MarkupCodes.h"
+#include "engine/TextAppender.h"
 
 #include <QScopeGuard>
 
@@ -283,12 +284,12 @@ struct TBuildContext {
 };
 
 // Appends word W to the group with its replacements, case and marks.
-void AppendWord(QString &group, QStringView word, const TGroupState &state, bool marked, const TBuildContext &cx)
+void AppendWord(TTextPiece &group, QStringView word, const TGroupState &state, bool marked, const TBuildContext &cx)
 {
     const bool plain = cx.WordsAsStored && !state.capitalNext && !state.upperNext && !marked &&
                        !word.startsWith(Escape) && (cx.Notes || !word.startsWith(u'#'));
     if (plain) {
-        group += word;
+        group.Append(word);
         return;
     }
     const TKyv &kyv = Kyv();
@@ -309,12 +310,15 @@ void AppendWord(QString &group, QStringView word, const TGroupState &state, bool
         w = w.size() == 1 ? QStringLiteral(" ") : QStringLiteral("  ");
     if (marked)
         w = QStringLiteral("\\_") + w + QStringLiteral("\\_");
-    group += w;
+    group.Append(w);
 }
 
 bool OneOf(QChar c, const QString &set) { return set.contains(c); }
 
 bool IsClosingBracket(QChar c) { return c == u')' || c == u'>' || c == u']' || c == u'}'; }
+
+// The marks after which a piece of a notes module joins the group.
+bool IsJoiningMark(QChar c) { return c == u'-' || c == u'’' || c == u':' || c == JoinMark; }
 
 // True when the group goes on after a piece whose mode is a blank.
 bool NextJoins(int next, const TBuildContext &cx)
@@ -324,7 +328,35 @@ bool NextJoins(int next, const TBuildContext &cx)
     return cx.Word(cx.Codes[next]).Joins;
 }
 
-void BuildGroup(const TBuildContext &cx, int &i, QString &group);
+void BuildGroup(const TBuildContext &cx, int &i, TTextPiece &group);
+
+// The group buffer of a verse build: one kept for the next verse, or a
+// fresh one when a build runs inside another (from a hook).
+class TGroupBuffer {
+public:
+    TGroupBuffer() : own_(InUse()) { InUse() = true; }
+    ~TGroupBuffer()
+    {
+        if (!own_)
+            InUse() = false;
+    }
+    TGroupBuffer(const TGroupBuffer &) = delete;
+    TGroupBuffer &operator=(const TGroupBuffer &) = delete;
+    TTextPiece &Piece()
+    {
+        static TTextPiece kept;
+        return own_ ? fresh_ : kept;
+    }
+
+private:
+    static bool &InUse()
+    {
+        static bool inUse = false;
+        return inUse;
+    }
+    bool own_;   // the kept buffer was taken: this one uses its own
+    TTextPiece fresh_;
+};
 
 } // namespace
 
@@ -392,13 +424,18 @@ QString ReplaceWord(const QString &word, bool markReplaced, const TReplaceList &
     return replaced;
 }
 
-void BldToken(int &i, QString &group) { BuildGroup(TBuildContext(ActiveMemo()), i, group); }
+void BldToken(int &i, QString &group)
+{
+    TTextPiece piece;
+    BuildGroup(TBuildContext(ActiveMemo()), i, piece);
+    group = piece.View().toString();
+}
 
 namespace {
 
-void BuildGroup(const TBuildContext &cx, int &i, QString &group)
+void BuildGroup(const TBuildContext &cx, int &i, TTextPiece &group)
 {
-    group.truncate(0);
+    group.Clear();
     const qint32 *codes = cx.Codes;
     const int count = cx.Count;
     if (i > count) {
@@ -411,9 +448,11 @@ void BuildGroup(const TBuildContext &cx, int &i, QString &group)
     while (i <= count) {
         const qint32 c = codes[i];
         if (c == cx.VersionMark && cx.VersionMarkShown) {
-            if (group.isEmpty() && i == start) {
+            if (group.IsEmpty() && i == start) {
                 ++i;
-                group = QStringLiteral("\r\n ") + QString::number(DLLInit::CurrentRef.verse) + QLatin1Char(' ');
+                group.Assign(u"\r\n ");
+                group.Append(QString::number(DLLInit::CurrentRef.verse));
+                group.Append(QLatin1Char(' '));
             }
             return;
         }
@@ -444,10 +483,10 @@ void BuildGroup(const TBuildContext &cx, int &i, QString &group)
                     ++i;
                     continue;
                 }
-                if (s2 == u'+' && !group.isEmpty()) {
+                if (s2 == u'+' && !group.IsEmpty()) {
                     if (state.pendingJoin)
                         state.closed = false;
-                    else if (!OneOf(s3, QStringLiteral("-’:") + JoinMark)) {
+                    else if (!IsJoiningMark(s3)) {
                         if (!heldStandIn)
                             return;
                         state.closed = false;
@@ -455,21 +494,20 @@ void BuildGroup(const TBuildContext &cx, int &i, QString &group)
                 }
                 if (s2 == u'-' && state.wordTaken)
                     return;
-            } else if (s2 == u'-' && (state.wordTaken || (!group.isEmpty() && !state.pendingJoin))) {
+            } else if (s2 == u'-' && (state.wordTaken || (!group.IsEmpty() && !state.pendingJoin))) {
                 return;
             }
             if (s3 == JoinMark) {
                 state.pendingJoin = true;
             } else {
-                const qsizetype from = group.size();
-                group += QStringView(text).mid(2);
-                if (QStringView(group).mid(from).contains(Escape))
-                    std::replace(group.begin() + from, group.end(), Escape, QChar(u' '));
+                const qsizetype from = group.Size();
+                group.Append(text.mid(2));
+                std::replace(group.Begin() + from, group.End(), Escape.unicode(), u' ');
                 if (state.pendingJoin) {
-                    if (!group.contains(QLatin1String("\\@")))
+                    if (!group.View().contains(QStringView(u"\\@")))
                         s2 = u' ';
                     state.pendingJoin = false;
-                } else if (group.startsWith(u' ')) {
+                } else if (!group.IsEmpty() && group.At(0) == u' ') {
                     state.closed = false;
                 }
             }
@@ -481,7 +519,7 @@ void BuildGroup(const TBuildContext &cx, int &i, QString &group)
             }
             if (s2 == u'+') {
                 ++i;
-                if (notes && !OneOf(s3, QStringLiteral("-’:") + JoinMark + QChar(0x1F)))
+                if (notes && !IsJoiningMark(s3) && s3 != QChar(0x1F))
                     state.closed = true;
                 state.wordTaken = false;
                 continue;
@@ -499,8 +537,11 @@ void BuildGroup(const TBuildContext &cx, int &i, QString &group)
         state.upperNext = false;
         ++i;
     }
-    if (std::find(group.cbegin(), group.cend(), u'#') != group.cend())
-        group.replace(QLatin1String("#-#"), QLatin1String("-"));
+    if (std::find(group.Begin(), group.End(), u'#') != group.End()) {
+        QString replaced = group.View().toString();
+        replaced.replace(QLatin1String("#-#"), QLatin1String("-"));
+        group.Assign(replaced);
+    }
 }
 
 } // namespace
@@ -522,49 +563,49 @@ int BldVerseBinary(QString &text, const QString &prefix, bool continued, const Q
     const auto forgetMemo = qScopeGuard([] { Active = nullptr; });
     try {
         const int count = DLLInit::TextArea.verse_data[0];
-        text.reserve(text.size() + 8 * count + 16);
         const bool longEntry = count > LongEntryCodes && Hooks().Progress;
         bool runOpen = false;
         int groups = 0;
         const TBuildContext cx(*Active);
-        QString group;
-        group.reserve(64);
+        TGroupBuffer buffer;
+        TTextPiece &group = buffer.Piece();
+        TTextAppender out(text, 8 * qsizetype(count) + 16);
         for (int i = 1; i <= count;) {
             BuildGroup(cx, i, group);
-            if (group.isEmpty())
+            if (group.IsEmpty())
                 BuildGroup(cx, i, group);
             if (longEntry && ++groups % 1000 == 0)
                 Hooks().Progress(v.ModuleTitle(), QString::number(i) + QLatin1Char('/') + QString::number(count));
-            if (group.isEmpty() || !IsClosingBracket(group[0])) {
+            if (group.IsEmpty() || !IsClosingBracket(group.At(0))) {
                 if (chinese) {
-                    if (!text.isEmpty())
-                        text += MarkupCodes::WordJoiner;
-                } else if (!text.isEmpty() && text.back() != MarkupCodes::RecordEnd) {
-                    text += u' ';
+                    if (!out.IsEmpty())
+                        out.Append(MarkupCodes::WordJoiner);
+                } else if (!out.IsEmpty() && out.Back() != MarkupCodes::RecordEnd) {
+                    out.Append(QChar(u' '));
                 }
             }
             if (greek) {
                 qsizetype at = 0;
-                while (at < group.size() && OneOf(group[at], QStringLiteral("<[\\_")))
+                while (at < group.Size() && OneOf(group.At(at), QStringLiteral("<[\\_")))
                     ++at;
-                const bool word = at < group.size() && UniCode::IsLower(group[at]);
+                const bool word = at < group.Size() && UniCode::IsLower(group.At(at));
                 if (word && !runOpen) {
-                    text += runCode;
+                    out.Append(runCode);
                     runOpen = true;
                 } else if (!word && runOpen) {
-                    text += runCode;
+                    out.Append(runCode);
                     runOpen = false;
                 }
             } else if (hebrew && !runOpen) {
-                text += runCode;
+                out.Append(runCode);
                 runOpen = true;
             }
-            text += group;
+            out.Append(group.View());
         }
         if (longEntry)
             Hooks().Progress(QString(), QString());
         if (runOpen)
-            text += runCode;
+            out.Append(runCode);
     } catch (const std::exception &) {
         return vtNotBuilt;
     }
