@@ -170,8 +170,52 @@ quint32 PackedDelta(QByteArrayView record, int recordLength, int position)
     }
 }
 
+namespace {
+
+// DecodePackedEntry for a record that is all there: the deltas are read
+// straight from its bytes. False for a length that has no packing.
+bool DecodeWholeRecord(const quint8 *record, int recordLength, int position, quint8 mask, TIndexEntry &entry)
+{
+    const quint8 *deltas = record + IndexBaseSize;
+    quint32 offset = quint32(record[0]) | quint32(record[1]) << 8 | quint32(record[2]) << 16;
+    quint32 length = 0;
+    switch (recordLength) {
+    case Packed08:
+        for (int p = 0; p < position; ++p)
+            offset += deltas[p] & mask;
+        length = deltas[position] & mask;
+        break;
+    case Packed12: {
+        auto delta = [deltas](int p) {
+            const quint8 *at = deltas + 3 * (p / 2);
+            return p % 2 == 0 ? quint32(at[0]) + quint32(at[1] & 0x0F) * 256 : quint32(at[1] >> 4) + quint32(at[2]) * 16;
+        };
+        for (int p = 0; p < position; ++p)
+            offset += delta(p);
+        length = delta(position);
+        break;
+    }
+    case Packed16:
+        for (int p = 0; p < position; ++p)
+            offset += quint32(deltas[2 * p]) | quint32(deltas[2 * p + 1]) << 8;
+        length = quint32(deltas[2 * position]) | quint32(deltas[2 * position + 1]) << 8;
+        break;
+    default:
+        return false;
+    }
+    entry.Offset = offset;
+    entry.Length = length;
+    return true;
+}
+
+} // namespace
+
 TIndexEntry DecodePackedEntry(QByteArrayView record, int recordLength, int position, quint8 mask)
 {
+    TIndexEntry whole;
+    if (record.size() >= recordLength && position >= 0 && position < EntriesPerRecord &&
+        DecodeWholeRecord(reinterpret_cast<const quint8 *>(record.data()), recordLength, position, mask, whole))
+        return whole;
     const bool masked = recordLength == Packed08;
     auto delta = [&](int p) { return masked ? PackedDelta(record, recordLength, p) & mask : PackedDelta(record, recordLength, p); };
     TIndexEntry entry;
