@@ -292,6 +292,17 @@ void AppendWord(TTextPiece &group, QStringView word, const TGroupState &state, b
         group.Append(word);
         return;
     }
+    // A stored word that only starts with a capital: the first letter is
+    // raised (it was neither a "#" nor an escape, so nothing else applies).
+    const bool capitalOnly = cx.WordsAsStored && state.capitalNext && !marked && !word.startsWith(Escape) &&
+                             (cx.Notes || !word.startsWith(u'#'));
+    if (capitalOnly) {
+        if (!word.isEmpty()) {
+            group.Append(UniCode::ToUpper(word[0]));
+            group.Append(word.mid(1));
+        }
+        return;
+    }
     const TKyv &kyv = Kyv();
     const bool usSpellings = KyvTypes::Opt.UseUSSpellingsFlg && Hooks().ReplaceWordUS;
     const bool notes = cx.Notes;
