@@ -9,6 +9,8 @@
 
 #include <QVarLengthArray>
 
+#include <algorithm>
+
 namespace DLLCalls {
 
 namespace {
@@ -161,15 +163,25 @@ struct TTextCodes {
     bool Footnote = false;   // "\i1 "
 };
 
+// True when the text at Rest (Left characters) starts with Word.
+template <size_t N>
+bool StartsWith(const char16_t *rest, qsizetype left, const char16_t (&word)[N])
+{
+    constexpr qsizetype length = qsizetype(N) - 1;
+    return left >= length && std::equal(word, word + length, rest);
+}
+
 TTextCodes CodesIn(const QString &text)
 {
     TTextCodes codes;
     const QStringView view(text);
+    const char16_t *chars = view.utf16();
     for (qsizetype at = view.indexOf(u'\\'); at >= 0 && at + 1 < view.size(); at = view.indexOf(u'\\', at + 1)) {
-        const QStringView rest = view.mid(at + 1);
-        codes.Italics = codes.Italics || rest.front() == u'@';
-        codes.Break = codes.Break || rest.startsWith(QLatin1String("break"));
-        codes.Footnote = codes.Footnote || rest.startsWith(QLatin1String("i1 "));
+        const char16_t *rest = chars + at + 1;
+        const qsizetype left = view.size() - at - 1;
+        codes.Italics = codes.Italics || rest[0] == u'@';
+        codes.Break = codes.Break || StartsWith(rest, left, u"break");
+        codes.Footnote = codes.Footnote || StartsWith(rest, left, u"i1 ");
     }
     codes.Break = codes.Break || (view.contains(u'*') && view.contains(QLatin1String("*break")));
     return codes;

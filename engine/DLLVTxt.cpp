@@ -71,6 +71,28 @@ QString PrefixOf(TNoteType noteType, int number, TFormatType format)
 
 THooks DefaultHooks() { return THooks(); }
 
+// Removes every verse end mark ("||"), taken from the left, in place.
+void RemoveVerseEnds(QString &text)
+{
+    const QStringView mark(MarkupCodes::VerseEnd);
+    Q_ASSERT(mark.size() == 2);
+    const char16_t opening = mark[0].unicode(), closing = mark[1].unicode();
+    const qsizetype first = text.indexOf(MarkupCodes::VerseEnd);
+    if (first < 0)
+        return;
+    char16_t *chars = reinterpret_cast<char16_t *>(text.data());
+    const qsizetype size = text.size();
+    qsizetype out = first;
+    for (qsizetype at = first; at < size;) {
+        if (chars[at] == opening && at + 1 < size && chars[at + 1] == closing) {
+            at += 2;
+            continue;
+        }
+        chars[out++] = chars[at++];
+    }
+    text.truncate(out);
+}
+
 } // namespace
 
 THooks &Hooks()
@@ -115,7 +137,7 @@ int VerseTxt(TNoteType noteType, TNotePtr notePtr, int number, TDataBaseOptions 
             text = Hooks().FormatFootnoteForHebrew(text);
     }
     if (format == fmRawNothing) {
-        text.remove(MarkupCodes::VerseEnd);
+        RemoveVerseEnds(text);
     } else {
         text = DLLCalls::HTStr(text);
         // The stand-ins of these services leave the text as it is.
