@@ -21,6 +21,29 @@ bool HasModuleSuffix(TFormatType format)
     return format == fmTextAbbr || format == fmXrefAbbr || format == fmXrefLongAbbr;
 }
 
+bool IsVerseNumberFormat(TFormatType format)
+{
+    return format == fmText || format == fmTextAbbr || format == fmTextClipboard;
+}
+
+// Appends N in decimal, as QString::number writes it.
+void AppendNumber(QString &text, int n)
+{
+    char16_t digits[12];
+    int at = 12;
+    qint64 value = n;
+    const bool negative = value < 0;
+    if (negative)
+        value = -value;
+    do {
+        digits[--at] = char16_t(u'0' + value % 10);
+        value /= 10;
+    } while (value > 0);
+    if (negative)
+        digits[--at] = u'-';
+    text.append(reinterpret_cast<const QChar *>(digits + at), 12 - at);
+}
+
 // The reference itself, by format.
 QString ReferenceOf(int number, TFormatType format)
 {
@@ -49,19 +72,29 @@ QString PrefixOf(TNoteType noteType, int number, TFormatType format)
     if (format == fmNothing || format == fmRawNothing)
         return QString();
     const TDBControl &v = *DLLVrsn::MdsPtr->Version;
-    const QString reference = ReferenceOf(number, format);
-    QString marked;
-    marked.reserve(reference.size() + 2);
-    marked += MarkupCodes::ReferenceMark;
-    marked += reference;
-    marked += MarkupCodes::ReferenceMark;
-    if (Hooks().NoteHighLight)
-        marked = Hooks().NoteHighLight(marked, IsClipboardFormat(format));
-    const bool paragraph = v.CodePage() == CDPG_English && IsNewParagraph(noteType, number);
     QString prefix;
-    prefix.reserve(marked.size() + 8);
-    prefix += QLatin1String("\\!");
-    prefix += marked;
+    if (Hooks().NoteHighLight || !IsVerseNumberFormat(format)) {
+        const QString reference = ReferenceOf(number, format);
+        QString marked;
+        marked.reserve(reference.size() + 2);
+        marked += MarkupCodes::ReferenceMark;
+        marked += reference;
+        marked += MarkupCodes::ReferenceMark;
+        if (Hooks().NoteHighLight)
+            marked = Hooks().NoteHighLight(marked, IsClipboardFormat(format));
+        prefix.reserve(marked.size() + 8);
+        prefix += QLatin1String("\\!");
+        prefix += marked;
+    } else {
+        // Only the verse number is shown: it is written in place.
+        Vrs2Ref(number, 3);
+        prefix.reserve(24);
+        prefix += QLatin1String("\\!");
+        prefix += MarkupCodes::ReferenceMark;
+        AppendNumber(prefix, DLLInit::CurrentRef.verse);
+        prefix += MarkupCodes::ReferenceMark;
+    }
+    const bool paragraph = v.CodePage() == CDPG_English && IsNewParagraph(noteType, number);
     prefix += paragraph ? QStringLiteral(" ¶ ") : QStringLiteral(" ");
     prefix += QLatin1String("\\!");
     if (HasModuleSuffix(format))
@@ -108,17 +141,22 @@ int VerseTxt(TNoteType noteType, TNotePtr notePtr, int number, TDataBaseOptions 
              bool stripCodes)
 {
     DLLCalls::SetMdsPtr(noteType, notePtr, options, VerseTxtCallSite);
-    text.clear();
+    // Emptied, not freed: a caller reading verse after verse gives the same
+    // string each time and its room is used again.
+    text.truncate(0);
     if (DLLCalls::Hooks().EmptyNoteTextBuffer)
         DLLCalls::Hooks().EmptyNoteTextBuffer();
     // A number the module does not have is a failure, never text.
-    if (!VerseChk(number))
+    if (!VerseChk(number)) {
+        text.clear();
         return vtInvalidNumber;
+    }
     DLLInit::MarkRst();
     Getext(noteType, notePtr, number);
 
     const QString prefix = PrefixOf(noteType, number, format);
-    text = MarkupCodes::VerseEnd;
+    text.truncate(0);
+    text += MarkupCodes::VerseEnd;
     if (BldVerse(noteType, notePtr, number, text, prefix, continued, altVersions, compiledOnly) != vtBuilt) {
         text.clear();
         return vtNotBuilt;

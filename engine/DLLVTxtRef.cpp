@@ -7,6 +7,8 @@
 #include "engine/DLLInit.h"
 #include "engine/DLLVrsn.h"
 
+#include <algorithm>
+
 namespace DLLVTxt {
 
 namespace {
@@ -69,23 +71,31 @@ private:
     const QList<int> *versesPerChapter_ = nullptr;
 };
 
-// Appends N in decimal, as QString::number writes it.
-void AppendNumber(QString &text, int n)
-{
-    char16_t digits[12];
-    int at = 12;
-    qint64 value = n;
-    const bool negative = value < 0;
-    if (negative)
-        value = -value;
-    do {
-        digits[--at] = char16_t(u'0' + value % 10);
-        value /= 10;
-    } while (value > 0);
-    if (negative)
-        digits[--at] = u'-';
-    text.append(reinterpret_cast<const QChar *>(digits + at), 12 - at);
-}
+// N in decimal, as QString::number writes it, at the end of a small buffer.
+class TDecimal {
+public:
+    explicit TDecimal(int n)
+    {
+        qint64 value = n;
+        const bool negative = value < 0;
+        if (negative)
+            value = -value;
+        do {
+            digits_[--first_] = char16_t(u'0' + value % 10);
+            value /= 10;
+        } while (value > 0);
+        if (negative)
+            digits_[--first_] = u'-';
+    }
+    const char16_t *begin() const { return digits_ + first_; }
+    const char16_t *end() const { return digits_ + Capacity; }
+    qsizetype size() const { return Capacity - first_; }
+
+private:
+    static constexpr int Capacity = 12;
+    char16_t digits_[Capacity];
+    int first_ = Capacity;
+};
 
 } // namespace
 
@@ -152,13 +162,15 @@ void FmtRef(QString &text, int format)
     // Text may be CurrentRef's own title: only the numbers are read from it.
     const TRef &ref = DLLInit::CurrentRef;
     const QString name = BookName(ref.book, format);
-    text.truncate(0);
-    text.reserve(name.size() + 16);
-    text += name;
-    text += QLatin1Char(' ');
-    AppendNumber(text, ref.chapter);
-    text += QLatin1Char(':');
-    AppendNumber(text, ref.verse);
+    const TDecimal chapter(ref.chapter), verse(ref.verse);
+    // "name chapter:verse", written in one piece.
+    text.resize(name.size() + 1 + chapter.size() + 1 + verse.size());
+    char16_t *out = reinterpret_cast<char16_t *>(text.data());
+    out = std::copy_n(reinterpret_cast<const char16_t *>(name.constData()), name.size(), out);
+    *out++ = u' ';
+    out = std::copy(chapter.begin(), chapter.end(), out);
+    *out++ = u':';
+    std::copy(verse.begin(), verse.end(), out);
     if (text.front().isSpace() || text.back().isSpace())
         text = std::move(text).trimmed();
 }
