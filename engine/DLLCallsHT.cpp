@@ -211,8 +211,10 @@ QString HTStr(const QString &source)
 
     if (codes.Break)
         text.replace(QStringLiteral("*break"), QStringLiteral("\\break"));
-    // The footnote codes come from the table's own texts.
-    if (!CodesIn(text).Footnote)
+    // The footnote codes come from the table's own texts. A text that still
+    // shares the source's characters was never changed: its codes are known.
+    const bool unchanged = text.constData() == source.constData() && text.size() == source.size();
+    if (!(unchanged ? codes.Footnote : CodesIn(text).Footnote))
         return text;
     const QString footnoteSize = Services::TextWindowQueries.GetFootNoteFontSize(KyvTypes::Opt.GetFontSize());
     text.replace(QStringLiteral("\\i1 \\{ \\i1 \\i0 ") + footnoteSize, QStringLiteral(" \\{"));
