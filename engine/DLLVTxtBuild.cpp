@@ -131,12 +131,13 @@ public:
     // The same, with the module's first Strong's code (StrongsFrom) looked up before.
     TWordView Word(qint32 code, qint64 strongsFrom)
     {
-        if (code == VariantCode || code < 0 || size_t(code) >= entries_.size() || code >= strongsFrom)
+        // One unsigned comparison rules out negative codes too.
+        if (code == VariantCode || quint32(code) >= entryCount_ || code >= strongsFrom)
             return Uncached(code);
         const TEntry &entry = entries_[size_t(code)];
         if (!(entry.Flags & Known)) [[unlikely]]
             return Uncached(code);
-        return {QStringView(pool_).mid(entry.Offset, entry.Length), (entry.Flags & HeldStandIn) != 0,
+        return {QStringView(pool_.constData() + entry.Offset, entry.Length), (entry.Flags & HeldStandIn) != 0,
                 (entry.Flags & Joins) != 0};
     }
 
@@ -180,6 +181,7 @@ private:
             textSize_ = kyv.FileSize[ModuleLayout::ftText];
             words_ = kyv.indexsize;
             entries_.assign(size_t(257 + qMax(0, kyv.indexsize)), TEntry());
+            entryCount_ = quint32(entries_.size());
         }
         selections_ = mds->Mdsct;
     }
@@ -205,6 +207,7 @@ private:
     qint64 textSize_ = -1;
     qint32 words_ = -1;
     std::vector<TEntry> entries_;
+    quint32 entryCount_ = 0;   // entries_.size()
     QString pool_;
     TWordText scratch_;
 };
@@ -564,9 +567,8 @@ int BldVerseBinary(QString &text, const QString &prefix, bool continued, const Q
     const bool defaultBible = kyv.NoteType == VSN && kyv.NotePtr == KyvTypes::CurrentBibleVersion;
     if (!defaultBible && !altVersions.isEmpty() && altVersions.last() != kyv.NotePtr)
         continued = true;
-    if (!continued && (v.ReverseTextFlg() || DLLCalls::Holds(DLLCalls::Reps().Key, DLLCalls::stClipboard)))
-        text += MarkupCodes::LineBreak;
-    text += prefix;
+    const bool breakFirst =
+        !continued && (v.ReverseTextFlg() || DLLCalls::Holds(DLLCalls::Reps().Key, DLLCalls::stClipboard));
     const bool greek = v.CodePage() == CDPG_Greek, hebrew = v.CodePage() == CDPG_Hebrew;
     const QString runCode = greek ? QStringLiteral("\\~") : hebrew ? QStringLiteral("\\^") : QString();
     const bool chinese = v.CodePage() == CDPG_Chinese;
@@ -580,7 +582,10 @@ int BldVerseBinary(QString &text, const QString &prefix, bool continued, const Q
         const TBuildContext cx(*Active);
         TGroupBuffer buffer;
         TTextPiece &group = buffer.Piece();
-        TTextAppender out(text, 8 * qsizetype(count) + 16);
+        TTextAppender out(text, prefix.size() + 8 * qsizetype(count) + 24);
+        if (breakFirst)
+            out.Append(MarkupCodes::LineBreak);
+        out.Append(prefix);
         for (int i = 1; i <= count;) {
             BuildGroup(cx, i, group);
             if (group.IsEmpty())
@@ -617,12 +622,12 @@ int BldVerseBinary(QString &text, const QString &prefix, bool continued, const Q
             Hooks().Progress(QString(), QString());
         if (runOpen)
             out.Append(runCode);
+        if (!continued)
+            out.Append(MarkupCodes::LineBreak);
+        out.Append(MarkupCodes::VerseEnd);
     } catch (const std::exception &) {
         return vtNotBuilt;
     }
-    if (!continued)
-        text += MarkupCodes::LineBreak;
-    text += MarkupCodes::VerseEnd;
     if (greek) {
         // Legacy Greek letters between the run codes become Unicode.
         bool inGreek = false;

@@ -42,11 +42,14 @@ public:
 private:
     void Room(qsizetype more)
     {
-        if (size_ + more > qsizetype(chars_.size()))
-            chars_.resize(size_t(std::max(size_ + more, qsizetype(2 * chars_.size() + 64))));
+        if (size_ + more > capacity_) [[unlikely]] {
+            capacity_ = std::max(size_ + more, 2 * capacity_ + 64);
+            chars_.resize(size_t(capacity_));
+        }
     }
 
     std::vector<char16_t> chars_;
+    qsizetype capacity_ = 0;   // chars_.size()
     qsizetype size_ = 0;
 };
 
