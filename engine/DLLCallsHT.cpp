@@ -37,8 +37,10 @@ QChar ChooseLead(QString &text, int lastEntry)
     return chosen;
 }
 
-void MarkSearchTexts(QString &text, QChar lead, const TReps &reps)
+// True when some search text was marked.
+bool MarkSearchTexts(QString &text, QChar lead, const TReps &reps)
 {
+    bool marked = false;
     for (int i = 0; i <= reps.LastEntry; ++i) {
         const TReplacements &entry = reps.Entry[size_t(i)];
         if (!KeyApplies(entry.Key, reps.Key) || entry.SearchString.isEmpty())
@@ -48,8 +50,10 @@ void MarkSearchTexts(QString &text, QChar lead, const TReps &reps)
         while ((at = text.indexOf(entry.SearchString, at)) >= 0) {
             text.replace(at, entry.SearchString.size(), pair);
             at += pair.size();
+            marked = true;
         }
     }
+    return marked;
 }
 
 void ReplaceMarks(QString &text, QChar lead, TReps &reps)
@@ -206,8 +210,9 @@ QString HTStr(const QString &source)
         text = DLLVTxt::FormatItalics(text);
 
     const QChar lead = ChooseLead(text, reps.LastEntry);
-    MarkSearchTexts(text, lead, reps);
-    ReplaceMarks(text, lead, reps);
+    // The lead is in the text only where a search text was marked.
+    if (MarkSearchTexts(text, lead, reps))
+        ReplaceMarks(text, lead, reps);
 
     if (codes.Break)
         text.replace(QStringLiteral("*break"), QStringLiteral("\\break"));
