@@ -262,6 +262,16 @@ struct TKeyRun {
     bool AllCapitalised = true;
     int SignedLength = 1;
     QList<qint32> Verses;
+
+    // Ready for the next key; the verse list keeps its room.
+    void Reset()
+    {
+        Type = 0;
+        Count = 1;
+        AllCapitalised = true;
+        SignedLength = 1;
+        Verses.clear();
+    }
 };
 
 class TMerge {
@@ -290,17 +300,18 @@ bool TMerge::Step(TSortData &data)
         m_haveHead = false;
         return true;
     }
+    // The record read last moves aside for the sequence check, uncopied.
+    std::swap(m_previousRecord, data.Record);
     if (!m_stream.Next(data)) {
         SysTool::SysLog("Merge.GetNextRecord - Damaged record in bucket " + QString::number(data.Bucket), miError);
         return false;
     }
-    if (m_havePrevious && data.Record.compare(m_previousRecord) < 0) {
+    if (m_havePrevious && BMTokens::CompareRecords(data.Record, m_previousRecord) < 0) {
         SysTool::SysLog("Merge.GetNextRecord - Sequence Error: OldToken: <" + m_previousRecord
                             + "> Next Token: " + data.Record,
                         miError);
         return false;
     }
-    m_previousRecord = data.Record;
     m_havePrevious = true;
     m_haveHead = true;
     return true;
@@ -387,8 +398,9 @@ bool TMerge::Run()
         return false;
     }
     bool ok = Step(m_head);
+    TKeyRun run;
     while (ok && m_haveHead) {
-        TKeyRun run;
+        run.Reset();
         ok = GatherKey(run) && WriteKey(run);
     }
     ok = Finish(ok);

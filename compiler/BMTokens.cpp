@@ -1,6 +1,7 @@
 #include "compiler/BMTokens.h"
 
 #include "compiler/BuildServices.h"
+#include "compiler/ParallelWork.h"
 #include "compiler/SysTool.h"
 
 #include <QFile>
@@ -8,11 +9,8 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <memory>
 #include <string_view>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 using namespace BuildServices;
@@ -137,28 +135,6 @@ void sortList(QStringList &list)
     list = std::move(sorted);
 }
 
-// Each bucket sorts on its own, so the buckets share out over threads; the
-// result does not depend on which thread sorted which bucket.
-void sortListsInParallel(std::array<Bucket, kBuckets> &buckets)
-{
-    std::atomic<int> next{0};
-    auto sortRemaining = [&buckets, &next] {
-        for (int i = next.fetch_add(1); i < kBuckets; i = next.fetch_add(1))
-            sortList(buckets[size_t(i)].list);
-    };
-    const int helpers = int(std::min(std::thread::hardware_concurrency(), unsigned(kBuckets))) - 1;
-    std::vector<std::thread> threads;
-    try {
-        for (int i = 0; i < helpers; ++i)
-            threads.emplace_back(sortRemaining);
-    } catch (const std::system_error &) {
-        // Fewer threads only means a slower sort.
-    }
-    sortRemaining();
-    for (std::thread &thread : threads)
-        thread.join();
-}
-
 void saveStringListToFile(const QStringList &list, const QString &path)
 {
     QFile file(path);
@@ -203,7 +179,13 @@ QString readToken(int bucket, int position, bool take)
     if (position < 0 || position >= b.list.size())
         Signal("BMTokens.ReadSortToken Position " + QString::number(position) + " outside bucket "
                + QString::number(bucket));
-    return take ? std::move(b.list[position]) : b.list.at(position);
+    if (!take)
+        return b.list.at(position);
+    // A taker reads the bucket in order: the next record's text is fetched
+    // while the merge works on others, so it is in cache when its turn comes.
+    if (position + 1 < b.list.size())
+        __builtin_prefetch(b.list.at(position + 1).constData());
+    return std::move(b.list[position]);
 }
 
 } // namespace
@@ -285,8 +267,8 @@ void SortSortFiles()
         if (s.filesOpen)
             sortBucketFile(i);
     }
-    if (!s.filesOpen)
-        sortListsInParallel(s.buckets);
+    if (!s.filesOpen)   // each bucket sorts on its own
+        ParallelWork::ForEach(kBuckets, [&s](int i) { sortList(s.buckets[size_t(i)].list); });
 }
 
 QString ReadSortToken(int bucket, int position)

@@ -1,10 +1,12 @@
 #include "compiler/BuildConcordance.h"
 
 #include "compiler/BuildServices.h"
+#include "compiler/ParallelWork.h"
 #include "core/UniCode.h"
 #include "engine/BibleDat.h"
 
 #include <algorithm>
+#include <vector>
 
 using namespace BuildServices;
 
@@ -18,9 +20,16 @@ struct TPlace {
     QString Verse;
 };
 
+// A listed word whose references are still to be written.
+struct TPending {
+    QString Word;
+    QList<qint32> Verses;
+};
+
 struct TLists {
     bool Active = false;
     QList<TPlace> Places;
+    std::vector<TPending> Pending;
     QStringList Entries, Excluded, Summary;
 };
 
@@ -118,8 +127,8 @@ void BuildCondanceEntry(const QString &word, const QList<qint32> &verses)
     if (count < 1 || count > kMostVerses) {
         l.Excluded << counted;
     } else {
-        const QString text = references(l.Places, verses);
-        l.Entries << (text.isEmpty() ? word : word + u' ' + text);
+        // A copy of its own size: the merge reuses its list for the next word.
+        l.Pending.push_back({word, QList<qint32>(verses.cbegin(), verses.cend())});
     }
     l.Summary << counted;
 }
@@ -129,9 +138,19 @@ bool BuildConcordanceFinal()
     TLists &l = lists();
     if (!l.Active)
         return true;
-    sortByText(l.Entries);
-    sortByText(l.Excluded);
-    sortByText(l.Summary);
+    // Every word's references are written on their own and kept in the
+    // merge's order, which the stable sorts below keep for words equal but for case.
+    QList<QString> entries(qsizetype(l.Pending.size()));
+    QString *entry = entries.data();
+    ParallelWork::ForEach(int(l.Pending.size()), [&l, entry](int i) {
+        const TPending &pending = l.Pending[size_t(i)];
+        const QString text = references(l.Places, pending.Verses);
+        entry[i] = text.isEmpty() ? pending.Word : pending.Word + u' ' + text;
+    });
+    l.Pending = {};
+    l.Entries = std::move(entries);
+    QStringList *sorted[] = {&l.Entries, &l.Excluded, &l.Summary};
+    ParallelWork::ForEach(3, [&sorted](int i) { sortByText(*sorted[i]); });
     const QString folder = UserDataFolder();
     const bool saved = SaveToFile(l.Entries, folder + "ConcordanceEntries.Txt")
         && SaveToFile(l.Excluded, folder + "ConcordanceExcludedItemsWithCounts.Txt")
