@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -181,8 +182,16 @@ QString DebugPathAndFileName(const QString &name)
 
 void Doevents()
 {
-    if (QCoreApplication::instance())
-        QCoreApplication::processEvents();
+    // A compile asks for every verse it reads; the window and the Cancel
+    // button need a turn of the event loop far less often than that.
+    constexpr qint64 kTurnMilliseconds = 10;
+    static QElapsedTimer sinceLastTurn;
+    if (!QCoreApplication::instance())
+        return;
+    if (sinceLastTurn.isValid() && sinceLastTurn.elapsed() < kTurnMilliseconds)
+        return;
+    QCoreApplication::processEvents();
+    sinceLastTurn.start();
 }
 
 bool MessageBox(const QString &text, const QString &caption, bool question)

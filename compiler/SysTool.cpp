@@ -59,7 +59,16 @@ QString UnMakePath(const QString &dir)
 
 QString LogTime()
 {
-    return QTime::currentTime().toString(QStringLiteral("hh:mm:ss"));
+    // Every status line asks; the text changes once a second, and the local
+    // time's seconds tick with the clock's.
+    static qint64 shownSecond = -1;
+    static QString shown;
+    const qint64 second = QDateTime::currentMSecsSinceEpoch() / 1000;
+    if (second != shownSecond) {
+        shown = QTime::currentTime().toString(QStringLiteral("hh:mm:ss"));
+        shownSecond = second;
+    }
+    return shown;
 }
 
 } // namespace SysTool
