@@ -155,6 +155,7 @@ void cleanUp(const TBuildRun &run)
     TSystemTools &t = runner();
     InitialUnicodeTranslationTables();
     CloseAllTemporaryLists();
+    BMToken::DropPreparedLines();
     BMTokens::CloseSortFiles();
     HotTokenList().clear();
     for (const QString &name : ControlWorkFiles())

@@ -192,7 +192,8 @@ bool CheckBrackets(TBracketCounters &counters, const QString &verseId, const QSt
 bool CheckBook(const QString &file, int bookIndex)
 {
     QStringList lines;
-    if (!LoadFromFile(lines, file)) {
+    // Read through the rereading store: the tokenizer reads the same files next.
+    if (!OpenSourceForRereading(file, lines)) {
         logError("File Not Found - <" + file + ">");
         return false;
     }

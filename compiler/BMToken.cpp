@@ -9,6 +9,7 @@
 #include "engine/BibleDat.h"
 
 #include <QFileInfo>
+#include <QHash>
 
 #include <limits>
 
@@ -87,6 +88,18 @@ bool isAllEscapes(const QString &token)
     return true;
 }
 
+// The character classes of a token but its first character (as GetTokenType
+// of the rest), without making the rest a string of its own: this runs for every word.
+int tokenTypeAfterFirst(const QString &token)
+{
+    if (token.size() < 2)
+        return ctOther;
+    int classes = 0;
+    for (qsizetype i = 1; i < token.size(); ++i)
+        classes |= IsCharacterType(token[i]);
+    return classes;
+}
+
 // Lower case with the first letter upper case, in one string: this runs for every word.
 QString caseFolded(const QString &token)
 {
@@ -94,6 +107,17 @@ QString caseFolded(const QString &token)
     if (!folded.isEmpty())
         folded[0] = UniCode::ToUpper(folded[0]);
     return folded;
+}
+
+QHash<QString, TPreparedLines> &preparedStore()
+{
+    static QHash<QString, TPreparedLines> store;
+    return store;
+}
+
+QString preparedKey(const QString &file, int book)
+{
+    return QString::number(book) + u'|' + file;
 }
 
 // Reads one source file and writes its token records.
@@ -150,6 +174,12 @@ bool TBookTokenizer::Run()
         ErrorLog("BMToken:TokenizeBook File Not Found - <" + m_file + ">", miError);
         return false;
     }
+    // Variant lines carry state that this reader resets at every record and
+    // the text maker does not, so those the text maker prepares itself.
+    const bool keep = !module().AlternateReadingsFlg();
+    TPreparedLines kept;
+    if (keep)
+        kept.reserve(lines.size());
     for (const QString &raw : lines) {
         t.ErrorFileLineNo += 1;
         if (m_notes)
@@ -157,6 +187,8 @@ bool TBookTokenizer::Run()
         const TPreparedLine prepared = PrepareSourceLine(raw, m_book, m_lineState);
         if (prepared.Kind == TLineKind::Skip)
             continue;
+        if (keep)
+            kept.append(prepared);
         if (prepared.Kind == TLineKind::NewRecord) {
             StartRecord(prepared);
             TokenizeLine(prepared.Line, 2, raw);
@@ -167,6 +199,8 @@ bool TBookTokenizer::Run()
             TokenizeLine(prepared.Line, 1, raw);
         }
     }
+    if (keep)
+        KeepPreparedLines(m_file, m_book, std::move(kept));
     return m_result;
 }
 
@@ -335,7 +369,7 @@ void TBookTokenizer::WriteWord(QString token, const QString &first, const QStrin
             t.FormattingErrors += 1;
         }
         const TCodePage cp = m.CodePage();
-        if (GetTokenType(token.mid(1)) == (ctUpper | ctLower) && cp != CDPG_Hebrew && cp != CDPG_Special
+        if (tokenTypeAfterFirst(token) == (ctUpper | ctLower) && cp != CDPG_Hebrew && cp != CDPG_Special
             && !m.CaseSensitiveSearchesFlg() && !token.contains(u'#')) {
             ErrorLog("~BMToken:TokenizeBook Mixed Case in Token <" + token + ">", miError);
             t.FormattingErrors += 1;
@@ -447,6 +481,27 @@ TPreparedLine PrepareSourceLine(const QString &raw, int book, TSourceLineState &
     return out;
 }
 
+void KeepPreparedLines(const QString &file, int book, TPreparedLines lines)
+{
+    preparedStore().insert(preparedKey(file, book), std::move(lines));
+}
+
+bool TakePreparedLines(const QString &file, int book, TPreparedLines &lines)
+{
+    auto &store = preparedStore();
+    const auto it = store.find(preparedKey(file, book));
+    if (it == store.end())
+        return false;
+    lines = std::move(it.value());
+    store.erase(it);
+    return true;
+}
+
+void DropPreparedLines()
+{
+    preparedStore() = {};
+}
+
 void WriteToken(TTokenType type, int modifiers, const QString &token, const QString &verseId)
 {
     bool numeric = verseId.size() >= 5;
@@ -516,6 +571,7 @@ bool Tokenize(const QString &)
 {
     TSystemTools &t = runner();
     t.SysLog("Tokenizing Starting", miStatus);
+    DropPreparedLines();
     bool result = true;
     const QString list = ResolveFileName(t.Control + "Books.Inp");
     if (QFileInfo::exists(list)) {

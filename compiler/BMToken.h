@@ -5,6 +5,7 @@
 // logged with their place and listed for the notes editor ("AutoEdit.Lst").
 #include "compiler/ToolTypes.h"
 
+#include <QList>
 #include <QString>
 
 namespace BMToken {
@@ -35,6 +36,15 @@ TMarkupCharacters MarkupCharacters();
 
 // Prepares one raw source line of book Book (0-based; 0 for "Books.Inp" files).
 TPreparedLine PrepareSourceLine(const QString &raw, int book, TSourceLineState &state);
+
+// The prepared lines of one file (all but the skipped ones, in order), kept by
+// the tokenizer for the text maker when they do not depend on how the reader
+// carried its state, so that the text maker need not prepare them again.
+using TPreparedLines = QList<TPreparedLine>;
+void KeepPreparedLines(const QString &file, int book, TPreparedLines lines);
+// Moves the kept lines of the file out of the store; false when none are kept.
+bool TakePreparedLines(const QString &file, int book, TPreparedLines &lines);
+void DropPreparedLines();
 
 // ---- the tokenizer ----
 

@@ -294,21 +294,35 @@ void TTextMaker::TokenizeLine(const QStringList &tokens, int first, const QStrin
     }
 }
 
+// The file's prepared lines: those the tokenizer kept, else prepared here.
+bool preparedLines(const QString &fileName, int book, BMToken::TPreparedLines &prepared)
+{
+    if (BMToken::TakePreparedLines(fileName, book, prepared))
+        return true;
+    QStringList lines;
+    if (!OpenSourceForRereading(fileName, lines))
+        return false;
+    BMToken::TSourceLineState state;
+    prepared.reserve(lines.size());
+    for (const QString &raw : lines) {
+        BMToken::TPreparedLine line = BMToken::PrepareSourceLine(raw, book, state);
+        if (line.Kind != TLineKind::Skip)
+            prepared.append(std::move(line));
+    }
+    return true;
+}
+
 bool TTextMaker::TokenizeBook(const QString &fileName, int book)
 {
-    QStringList lines;
-    if (!OpenSourceForRereading(fileName, lines)) {
+    BMToken::TPreparedLines lines;
+    if (!preparedLines(fileName, book, lines)) {
         SysTool::SysLog("File Not Found - <" + fileName + ">", miError);
         return false;
     }
     m_markup = BMToken::MarkupCharacters();
     m_strongsCountdown = 0;
     m_lineFailed = false;
-    BMToken::TSourceLineState state;
-    for (const QString &raw : lines) {
-        const BMToken::TPreparedLine prepared = BMToken::PrepareSourceLine(raw, book, state);
-        if (prepared.Kind == TLineKind::Skip)
-            continue;
+    for (const BMToken::TPreparedLine &prepared : std::as_const(lines)) {
         int first = 1;
         if (prepared.Kind == TLineKind::NewRecord) {
             m_verse = prepared.Number;

@@ -73,6 +73,7 @@ QStringList Tokens(const QString &s)
 {
     QStringList tokens;
     const qsizetype len = s.size();
+    tokens.reserve(len / 4 + 1);   // about one token in four to six characters: no regrowth
     qsizetype i = 0;
     while (i < len) {
         while (i < len && DllMisc::IsTokenSeparator(s[i]))
