@@ -21,8 +21,38 @@ namespace {
 
 constexpr int kMaxRecordBytes = 255;
 
+// The text of a bucket's records, in blocks that never move: the bucket's list
+// holds strings that point into them instead of one allocation per record.
+class TRecordText {
+public:
+    QString Keep(const QString &record)
+    {
+        const qsizetype size = record.size();
+        if (m_blocks.empty() || m_used + size > m_blockSize) {
+            m_blockSize = std::max(kBlockUnits, size);
+            m_blocks.push_back(std::make_unique<QChar[]>(size_t(m_blockSize)));
+            m_used = 0;
+        }
+        QChar *text = m_blocks.back().get() + m_used;
+        std::copy_n(record.constData(), size, text);
+        m_used += size;
+        return QString::fromRawData(text, size);
+    }
+    void Clear()
+    {
+        m_blocks.clear();
+        m_used = m_blockSize = 0;
+    }
+
+private:
+    static constexpr qsizetype kBlockUnits = 32768;
+    std::vector<std::unique_ptr<QChar[]>> m_blocks;
+    qsizetype m_used = 0, m_blockSize = 0;
+};
+
 struct Bucket {
-    QStringList list;
+    QStringList list;   // in memory: strings into text, valid until the store closes
+    TRecordText text;
     std::unique_ptr<QFile> file;
     int written = 0;
     int read = 0;
@@ -179,8 +209,8 @@ QString readToken(int bucket, int position, bool take)
     if (position < 0 || position >= b.list.size())
         Signal("BMTokens.ReadSortToken Position " + QString::number(position) + " outside bucket "
                + QString::number(bucket));
-    if (!take)
-        return b.list.at(position);
+    if (!take)   // a copy of its own, which outlives the store
+        return QString(b.list.at(position).constData(), b.list.at(position).size());
     // A taker reads the bucket in order: the next record's text is fetched
     // while the merge works on others, so it is in cache when its turn comes.
     if (position + 1 < b.list.size())
@@ -200,6 +230,7 @@ void InitializationBMTokens()
     Store &s = store();
     for (Bucket &b : s.buckets) {
         b.list = QStringList();
+        b.text.Clear();
         b.file.reset();
         b.written = 0;
         b.read = 0;
@@ -232,6 +263,7 @@ void OpenSortFiles()
                 Signal("BMTokens.OpenSortFiles Unable to create " + path);
         } else {
             b.list = QStringList();
+            b.text.Clear();
         }
     }
     s.filesOpen = s.fileMode;
@@ -253,7 +285,7 @@ void WriteSortToken(const QString &record)
         if (!writeRecord(*b.file, record))
             Signal("BMTokens.WriteSortToken Disk Full " + b.file->fileName());
     } else {
-        b.list.append(record);
+        b.list.append(b.text.Keep(record));
     }
 }
 
@@ -298,6 +330,7 @@ void CloseSortFiles()
                 b.file.reset();
             } else {
                 b.list = QStringList();
+                b.text.Clear();
             }
         }
         SysTool::SysLog("Token Record Count: " + QString::number(s.recordCount), miBoth);
