@@ -10,6 +10,7 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QVarLengthArray>
 
 #include <limits>
 
@@ -510,12 +511,16 @@ void WriteToken(TTokenType type, int modifiers, const QString &token, const QStr
     if (!numeric)
         Signal("Invalid Verse Id - <" + verseId + ">");
     const int modifierCharacter = (type == tkToken ? modifiers : 0) | tmNotUsed;
-    QString record;
-    record.reserve(token.size() + verseId.size() + 3);
-    record.append(QChar(type)).append(token).append(QChar(0)).append(verseId).append(QChar(modifierCharacter));
+    // Built on the stack: the store keeps its own copy of the text.
+    QVarLengthArray<QChar, 64> record;
+    record.append(QChar(type));
+    record.append(token.constData(), token.size());
+    record.append(QChar(0));
+    record.append(verseId.constData(), verseId.size());
+    record.append(QChar(modifierCharacter));
     TSystemTools &t = runner();
     if (!t.CheckFlg)
-        BMTokens::WriteSortToken(record);
+        BMTokens::WriteSortToken(QStringView(record.constData(), record.size()));
     if (type != tkStrongs)
         t.WordRecordCount += 1;
 }

@@ -21,22 +21,28 @@ namespace {
 
 constexpr int kMaxRecordBytes = 255;
 
-// The text of a bucket's records, in blocks that never move: the bucket's list
-// holds strings that point into them instead of one allocation per record.
+// Where one record's text lies.
+struct TRecordRef {
+    const QChar *text;
+    qsizetype size;
+};
+
+// The text of a bucket's records, in blocks that never move, so that a record
+// costs no allocation of its own.
 class TRecordText {
 public:
-    QString Keep(const QString &record)
+    TRecordRef Keep(QStringView record)
     {
         const qsizetype size = record.size();
         if (m_blocks.empty() || m_used + size > m_blockSize) {
             m_blockSize = std::max(kBlockUnits, size);
-            m_blocks.push_back(std::make_unique<QChar[]>(size_t(m_blockSize)));
+            m_blocks.push_back(std::make_unique_for_overwrite<char16_t[]>(size_t(m_blockSize)));
             m_used = 0;
         }
-        QChar *text = m_blocks.back().get() + m_used;
+        QChar *text = reinterpret_cast<QChar *>(m_blocks.back().get()) + m_used;
         std::copy_n(record.constData(), size, text);
         m_used += size;
-        return QString::fromRawData(text, size);
+        return {text, size};
     }
     void Clear()
     {
@@ -46,16 +52,61 @@ public:
 
 private:
     static constexpr qsizetype kBlockUnits = 32768;
-    std::vector<std::unique_ptr<QChar[]>> m_blocks;
+    std::vector<std::unique_ptr<char16_t[]>> m_blocks;
     qsizetype m_used = 0, m_blockSize = 0;
 };
 
+// A bucket's new records in the order written, in blocks that never move, so
+// that the bucket grows without copying what it holds.
+class TRecordRefs {
+public:
+    void Append(TRecordRef ref)
+    {
+        if (m_count % kPerBlock == 0)
+            m_blocks.push_back(std::make_unique_for_overwrite<TRecordRef[]>(size_t(kPerBlock)));
+        m_blocks.back()[size_t(m_count % kPerBlock)] = ref;
+        ++m_count;
+    }
+    qsizetype Size() const { return m_count; }
+    const TRecordRef &At(qsizetype i) const { return m_blocks[size_t(i / kPerBlock)][size_t(i % kPerBlock)]; }
+    void Clear()
+    {
+        m_blocks.clear();
+        m_count = 0;
+    }
+
+private:
+    static constexpr qsizetype kPerBlock = 4096;
+    std::vector<std::unique_ptr<TRecordRef[]>> m_blocks;
+    qsizetype m_count = 0;
+};
+
 struct Bucket {
-    QStringList list;   // in memory: strings into text, valid until the store closes
+    // In memory: the records read back, as strings that point into text and
+    // are valid until the store closes; records written since are in added.
+    QStringList list;
+    TRecordRefs added;
     TRecordText text;
     std::unique_ptr<QFile> file;
     int written = 0;
     int read = 0;
+
+    // The records written since the last reading join the list, in order.
+    void Settle()
+    {
+        if (added.Size() == 0)
+            return;
+        list.reserve(list.size() + added.Size());
+        for (qsizetype i = 0; i < added.Size(); ++i)
+            list.append(QString::fromRawData(added.At(i).text, added.At(i).size));
+        added.Clear();
+    }
+    void ClearMemory()
+    {
+        list = QStringList();
+        added.Clear();
+        text.Clear();
+    }
 };
 
 struct Store {
@@ -80,7 +131,7 @@ Bucket &bucketAt(int bucket)
     return store().buckets[bucket - 1];
 }
 
-bool writeRecord(QFile &file, const QString &record)
+bool writeRecord(QFile &file, QStringView record)
 {
     const QByteArray bytes = record.toUtf8();
     if (bytes.size() > kMaxRecordBytes)
@@ -206,6 +257,7 @@ QString readToken(int bucket, int position, bool take)
             Signal("BMTokens.ReadSortToken Read past the end of " + b.file->fileName());
         return record;
     }
+    b.Settle();
     if (position < 0 || position >= b.list.size())
         Signal("BMTokens.ReadSortToken Position " + QString::number(position) + " outside bucket "
                + QString::number(bucket));
@@ -229,8 +281,7 @@ void InitializationBMTokens()
 {
     Store &s = store();
     for (Bucket &b : s.buckets) {
-        b.list = QStringList();
-        b.text.Clear();
+        b.ClearMemory();
         b.file.reset();
         b.written = 0;
         b.read = 0;
@@ -262,8 +313,7 @@ void OpenSortFiles()
             if (!b.file->open(QIODevice::WriteOnly | QIODevice::Truncate))
                 Signal("BMTokens.OpenSortFiles Unable to create " + path);
         } else {
-            b.list = QStringList();
-            b.text.Clear();
+            b.ClearMemory();
         }
     }
     s.filesOpen = s.fileMode;
@@ -273,7 +323,7 @@ void OpenSortFiles()
     s.lastBucket = 0;
 }
 
-void WriteSortToken(const QString &record)
+void WriteSortToken(QStringView record)
 {
     Store &s = store();
     s.recordCount += 1;
@@ -285,7 +335,7 @@ void WriteSortToken(const QString &record)
         if (!writeRecord(*b.file, record))
             Signal("BMTokens.WriteSortToken Disk Full " + b.file->fileName());
     } else {
-        b.list.append(b.text.Keep(record));
+        b.added.Append(b.text.Keep(record));
     }
 }
 
@@ -300,7 +350,11 @@ void SortSortFiles()
             sortBucketFile(i);
     }
     if (!s.filesOpen)   // each bucket sorts on its own
-        ParallelWork::ForEach(kBuckets, [&s](int i) { sortList(s.buckets[size_t(i)].list); });
+        ParallelWork::ForEach(kBuckets, [&s](int i) {
+            Bucket &b = s.buckets[size_t(i)];
+            b.Settle();
+            sortList(b.list);
+        });
 }
 
 QString ReadSortToken(int bucket, int position)
@@ -329,8 +383,7 @@ void CloseSortFiles()
                 QFile::remove(SortWorkFileName(i));
                 b.file.reset();
             } else {
-                b.list = QStringList();
-                b.text.Clear();
+                b.ClearMemory();
             }
         }
         SysTool::SysLog("Token Record Count: " + QString::number(s.recordCount), miBoth);

@@ -36,7 +36,11 @@ inline quint64 RecordPrefixKey(const QString &record)
 void InitializationBMTokens();
 void WriteSortTokensToDisk(qint64 expectedRecords);
 void OpenSortFiles();
-void WriteSortToken(const QString &record);
+void WriteSortToken(QStringView record);
+inline void WriteSortToken(const QString &record)
+{
+    WriteSortToken(QStringView(record));
+}
 void SortSortFiles();
 QString ReadSortToken(int bucket, int position);
 // As ReadSortToken, but the record leaves the store: for a reader that takes
