@@ -256,7 +256,7 @@ void TBookTokenizer::StartRecord(const TPreparedLine &prepared)
 
 void TBookTokenizer::TokenizeLine(const QString &line, int firstToken, const QString &rawLine)
 {
-    const QStringList tokens = Tokens(line);
+    const QStringList tokens = TokensReferring(line);
     for (int n = firstToken; n <= tokens.size() && !tokens[n - 1].isEmpty(); ++n)
         TokenizeOne(tokens, n, line, rawLine);
 }

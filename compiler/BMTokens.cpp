@@ -101,6 +101,17 @@ struct Bucket {
             list.append(QString::fromRawData(added.At(i).text, added.At(i).size));
         added.Clear();
     }
+    // The sorted records' text copied into new blocks in their order, so that
+    // the merge reads each bucket's text front to back.
+    void Pack()
+    {
+        TRecordText packed;
+        for (QString &record : list) {
+            const TRecordRef ref = packed.Keep(record);
+            record = QString::fromRawData(ref.text, ref.size);
+        }
+        text = std::move(packed);
+    }
     void ClearMemory()
     {
         list = QStringList();
@@ -354,6 +365,7 @@ void SortSortFiles()
             Bucket &b = s.buckets[size_t(i)];
             b.Settle();
             sortList(b.list);
+            b.Pack();
         });
 }
 

@@ -329,7 +329,7 @@ bool TTextMaker::TokenizeBook(const QString &fileName, int book)
             PutU32(m_textNdx, quint32(m_text.size()));
             first = 2;
         }
-        TokenizeLine(Tokens(prepared.Line), first, prepared.Line);
+        TokenizeLine(TokensReferring(prepared.Line), first, prepared.Line);
     }
     return !m_lineFailed;
 }

@@ -69,7 +69,10 @@ QString Token(const QString &s, int n)
     return DllMisc::Token(s, n);
 }
 
-QStringList Tokens(const QString &s)
+namespace {
+
+template <typename MakeToken>
+QStringList splitTokens(const QString &s, const MakeToken &makeToken)
 {
     QStringList tokens;
     const qsizetype len = s.size();
@@ -83,16 +86,30 @@ QStringList Tokens(const QString &s)
         if (s[i] == u'"') {
             const qsizetype close = s.indexOf(u'"', i + 1);
             const qsizetype end = close < 0 ? len : close;
-            tokens << s.mid(i + 1, end - i - 1);
+            tokens << makeToken(i + 1, end - i - 1);
             i = close < 0 ? len : close + 1;
         } else {
             const qsizetype start = i;
             while (i < len && !DllMisc::IsTokenSeparator(s[i]))
                 ++i;
-            tokens << s.mid(start, i - start);
+            tokens << makeToken(start, i - start);
         }
     }
     return tokens;
+}
+
+} // namespace
+
+QStringList Tokens(const QString &s)
+{
+    return splitTokens(s, [&s](qsizetype from, qsizetype size) { return s.mid(from, size); });
+}
+
+QStringList TokensReferring(const QString &s)
+{
+    return splitTokens(s, [&s](qsizetype from, qsizetype size) {
+        return QString::fromRawData(s.constData() + from, size);
+    });
 }
 
 QString FmtDec(int n)
