@@ -81,42 +81,38 @@ private:
     qsizetype m_count = 0;
 };
 
+// A bucket in memory holds the records written since its last sort in
+// text/added, in the order written, and after a sort all of its records
+// packed one after another in sorted order, so that a reader goes through the
+// text front to back.
 struct Bucket {
-    // In memory: the records read back, as strings that point into text and
-    // are valid until the store closes; records written since are in added.
-    QStringList list;
     TRecordRefs added;
     TRecordText text;
+    std::unique_ptr<char16_t[]> packed;
+    std::vector<qsizetype> packedStart;   // record i is [start[i], start[i + 1]); empty before a sort
     std::unique_ptr<QFile> file;
     int written = 0;
     int read = 0;
 
-    // The records written since the last reading join the list, in order.
-    void Settle()
+    qsizetype PackedCount() const { return packedStart.empty() ? 0 : qsizetype(packedStart.size()) - 1; }
+    qsizetype Count() const { return PackedCount() + added.Size(); }
+    QStringView At(qsizetype i) const
     {
-        if (added.Size() == 0)
-            return;
-        list.reserve(list.size() + added.Size());
-        for (qsizetype i = 0; i < added.Size(); ++i)
-            list.append(QString::fromRawData(added.At(i).text, added.At(i).size));
-        added.Clear();
-    }
-    // The sorted records' text copied into new blocks in their order, so that
-    // the merge reads each bucket's text front to back.
-    void Pack()
-    {
-        TRecordText packed;
-        for (QString &record : list) {
-            const TRecordRef ref = packed.Keep(record);
-            record = QString::fromRawData(ref.text, ref.size);
+        const qsizetype packedCount = PackedCount();
+        if (i < packedCount) {
+            const qsizetype start = packedStart[size_t(i)];
+            return QStringView(packed.get() + start, packedStart[size_t(i) + 1] - start);
         }
-        text = std::move(packed);
+        const TRecordRef &ref = added.At(i - packedCount);
+        return QStringView(ref.text, ref.size);
     }
+    void SortInMemory();
     void ClearMemory()
     {
-        list = QStringList();
         added.Clear();
         text.Clear();
+        packed.reset();
+        packedStart = {};
     }
 };
 
@@ -185,7 +181,7 @@ struct SortEntry {
 
 constexpr qsizetype kKeyedUnits = 12;
 
-SortEntry sortEntry(const QString &record, qsizetype index)
+SortEntry sortEntry(QStringView record, qsizetype index)
 {
     SortEntry entry{{0, 0, 0}, index};
     const QChar *units = record.constData();
@@ -197,12 +193,12 @@ SortEntry sortEntry(const QString &record, qsizetype index)
 
 // Equal keys mean the records agree on every unit both of them have up to the
 // twelfth, so the text comparison starts after those.
-bool sortsBefore(const SortEntry &a, const SortEntry &b, const QString *records)
+bool sortsBefore(const SortEntry &a, const SortEntry &b, const QStringView *records)
 {
     for (int k = 0; k < 3; ++k)
         if (a.key[k] != b.key[k])
             return a.key[k] < b.key[k];
-    const QString &left = records[a.index], &right = records[b.index];
+    const QStringView left = records[a.index], right = records[b.index];
     const qsizetype skip = std::min({kKeyedUnits, left.size(), right.size()});
     const std::u16string_view l(reinterpret_cast<const char16_t *>(left.constData()) + skip, size_t(left.size() - skip));
     const std::u16string_view r(reinterpret_cast<const char16_t *>(right.constData()) + skip,
@@ -210,21 +206,57 @@ bool sortsBefore(const SortEntry &a, const SortEntry &b, const QString *records)
     return l.compare(r) < 0;
 }
 
+// The records' indexes in ordinal UTF-16 order, a shorter record first on an
+// equal prefix. Equal records are identical, so the sort need not be stable.
+std::vector<SortEntry> sortedOrder(const std::vector<QStringView> &records)
+{
+    std::vector<SortEntry> entries(records.size());
+    for (size_t i = 0; i < records.size(); ++i)
+        entries[i] = sortEntry(records[i], qsizetype(i));
+    const QStringView *views = records.data();
+    std::sort(entries.begin(), entries.end(),
+              [views](const SortEntry &a, const SortEntry &b) { return sortsBefore(a, b, views); });
+    return entries;
+}
+
 void sortList(QStringList &list)
 {
-    // Ordinal UTF-16 order, a shorter string first on an equal prefix. Equal
-    // records are identical, so the sort need not be stable.
-    QString *records = list.data();
-    std::vector<SortEntry> entries(size_t(list.size()));
+    std::vector<QStringView> views(size_t(list.size()));
     for (qsizetype i = 0; i < list.size(); ++i)
-        entries[size_t(i)] = sortEntry(records[i], i);
-    std::sort(entries.begin(), entries.end(),
-              [records](const SortEntry &a, const SortEntry &b) { return sortsBefore(a, b, records); });
+        views[size_t(i)] = list.at(i);
+    const std::vector<SortEntry> order = sortedOrder(views);
+    views = {};
+    QString *records = list.data();
     QStringList sorted;
     sorted.reserve(list.size());
-    for (const SortEntry &e : entries)
+    for (const SortEntry &e : order)
         sorted.append(std::move(records[e.index]));
     list = std::move(sorted);
+}
+
+void Bucket::SortInMemory()
+{
+    const qsizetype count = Count();
+    std::vector<QStringView> views(static_cast<size_t>(count));
+    qsizetype units = 0;
+    for (qsizetype i = 0; i < count; ++i) {
+        views[size_t(i)] = At(i);
+        units += views[size_t(i)].size();
+    }
+    const std::vector<SortEntry> order = sortedOrder(views);
+    auto sortedText = std::make_unique_for_overwrite<char16_t[]>(size_t(std::max<qsizetype>(units, 1)));
+    std::vector<qsizetype> starts(size_t(count) + 1);
+    qsizetype at = 0;
+    for (size_t k = 0; k < order.size(); ++k) {
+        const QStringView record = views[size_t(order[k].index)];
+        starts[k] = at;
+        std::copy_n(record.utf16(), record.size(), sortedText.get() + at);
+        at += record.size();
+    }
+    starts[size_t(count)] = at;
+    ClearMemory();
+    packed = std::move(sortedText);
+    packedStart = std::move(starts);
 }
 
 void saveStringListToFile(const QStringList &list, const QString &path)
@@ -268,17 +300,12 @@ QString readToken(int bucket, int position, bool take)
             Signal("BMTokens.ReadSortToken Read past the end of " + b.file->fileName());
         return record;
     }
-    b.Settle();
-    if (position < 0 || position >= b.list.size())
+    if (position < 0 || position >= b.Count())
         Signal("BMTokens.ReadSortToken Position " + QString::number(position) + " outside bucket "
                + QString::number(bucket));
-    if (!take)   // a copy of its own, which outlives the store
-        return QString(b.list.at(position).constData(), b.list.at(position).size());
-    // A taker reads the bucket in order: the next record's text is fetched
-    // while the merge works on others, so it is in cache when its turn comes.
-    if (position + 1 < b.list.size())
-        __builtin_prefetch(b.list.at(position + 1).constData());
-    return std::move(b.list[position]);
+    const QStringView record = b.At(position);
+    // A reader gets a copy of its own, which outlives the store; a taker the text itself.
+    return take ? QString::fromRawData(record.constData(), record.size()) : record.toString();
 }
 
 } // namespace
@@ -361,12 +388,7 @@ void SortSortFiles()
             sortBucketFile(i);
     }
     if (!s.filesOpen)   // each bucket sorts on its own
-        ParallelWork::ForEach(kBuckets, [&s](int i) {
-            Bucket &b = s.buckets[size_t(i)];
-            b.Settle();
-            sortList(b.list);
-            b.Pack();
-        });
+        ParallelWork::ForEach(kBuckets, [&s](int i) { s.buckets[size_t(i)].SortInMemory(); });
 }
 
 QString ReadSortToken(int bucket, int position)

@@ -46,7 +46,7 @@ QString ReadSortToken(int bucket, int position);
 // As ReadSortToken, but the record leaves the store: for a reader that takes
 // each record once, in order, and wants no second copy kept alive. An
 // in-memory record's text stays the store's: the string is valid until
-// CloseSortFiles, and a change to it makes a copy.
+// CloseSortFiles or the next sort, and a change to it makes a copy.
 QString TakeSortToken(int bucket, int position);
 bool IsEndOfFile(int bucket, int position);
 void CloseSortFiles();
