@@ -101,13 +101,16 @@ int tokenTypeAfterFirst(const QString &token)
     return classes;
 }
 
-// Lower case with the first letter upper case, in one string: this runs for every word.
-QString caseFolded(const QString &token)
+// Lower case with the first letter upper case, into Folded, whose room is
+// reused from word to word: this runs for every word.
+void foldCase(const QString &token, QString &folded)
 {
-    QString folded = ToLower(token);
+    folded.resize(token.size());
+    QChar *out = folded.data();
+    for (qsizetype i = 0; i < token.size(); ++i)
+        out[i] = UniCode::ToLower(token[i]);
     if (!folded.isEmpty())
-        folded[0] = UniCode::ToUpper(folded[0]);
-    return folded;
+        out[0] = UniCode::ToUpper(out[0]);
 }
 
 QHash<QString, TPreparedLines> &preparedStore()
@@ -161,6 +164,8 @@ private:
     bool m_orphanCheck = true;
     bool m_lastStrip = true;
     bool m_previousStrip = true;
+    QStringList m_tokens;   // the line's tokens, the list's room kept from line to line
+    QString m_folded;       // the word being written, case-folded
 };
 
 bool TBookTokenizer::Run()
@@ -256,7 +261,8 @@ void TBookTokenizer::StartRecord(const TPreparedLine &prepared)
 
 void TBookTokenizer::TokenizeLine(const QString &line, int firstToken, const QString &rawLine)
 {
-    const QStringList tokens = TokensReferring(line);
+    TokensReferring(line, m_tokens);
+    const QStringList &tokens = m_tokens;
     for (int n = firstToken; n <= tokens.size() && !tokens[n - 1].isEmpty(); ++n)
         TokenizeOne(tokens, n, line, rawLine);
 }
@@ -364,6 +370,10 @@ void TBookTokenizer::WriteWord(QString token, const QString &first, const QStrin
     TSystemTools &t = runner();
     const TDBControl &m = module();
     m_modifiers &= ~tmUpperCase;
+    const bool fold = !isChineseOrKorean() && !m.CaseSensitiveSearchesFlg();
+    if (fold)
+        foldCase(token, m_folded);
+    const QString &word = fold ? m_folded : token;
     if (!isChineseOrKorean()) {
         if (m_notes && token.startsWith(kEscape) && !isAllEscapes(token)) {
             ErrorLog("BMToken:TokenizeBook Token Starts with $FF <" + token + "> ", miError);
@@ -377,25 +387,23 @@ void TBookTokenizer::WriteWord(QString token, const QString &first, const QStrin
         }
         if (IsUpper(token[0]) && !(token[0] == u'#' && m.ModuleCode() == mcBibleText))
             m_modifiers |= tmUpperCase;
-        if (!m.CaseSensitiveSearchesFlg())
-            token = caseFolded(token);
-        if ((GetTokenType(token) & ctOther) && m_previousStrip) {
-            QString id = token;
+        if ((GetTokenType(word) & ctOther) && m_previousStrip) {
+            QString id = word;
             const bool marked = BMBldMod::IsInvalidTokenMarkerInToken(first.mid(2))
                 || BMBldMod::IsInvalidTokenMarkerInToken(last.mid(2));
             const bool verseId = n == 1 && BMChkVrs::CheckVerse(id, line);
-            if (!marked && !m_notes && !verseId && hasInvalidTokenCharacter(token) && !token.contains(u'@')
-                && token != QLatin1String("@@")) {
-                ErrorLog("~BMToken:TokenizeBook Invalid Token Characters <" + token + ">", miError);
+            if (!marked && !m_notes && !verseId && hasInvalidTokenCharacter(word) && !word.contains(u'@')
+                && word != QLatin1String("@@")) {
+                ErrorLog("~BMToken:TokenizeBook Invalid Token Characters <" + word + ">", miError);
                 t.FormattingErrors += 1;
             }
         }
     }
-    if (token[0].unicode() < kJoinMark.unicode()) {
-        ErrorLog("BMToken:TokenizeBook Token Contains System Control Codes - <" + token + ">", miError);
+    if (word[0].unicode() < kJoinMark.unicode()) {
+        ErrorLog("BMToken:TokenizeBook Token Contains System Control Codes - <" + word + ">", miError);
         m_result = false;
     }
-    WriteToken(tkToken, m_modifiers, token, m_verseId);
+    WriteToken(tkToken, m_modifiers, word, m_verseId);
 }
 
 void TBookTokenizer::HandleLast(const QString &last, const QString &rawLine)

@@ -87,13 +87,16 @@ TDBControl &module()
     return BuildRecord();
 }
 
-// Lower case with the first letter upper case, in one string: this runs for every word.
-QString caseFolded(const QString &token)
+// Lower case with the first letter upper case, into Folded, whose room is
+// reused from word to word: this runs for every word.
+void foldCase(const QString &token, QString &folded)
 {
-    QString folded = ToLower(token);
+    folded.resize(token.size());
+    QChar *out = folded.data();
+    for (qsizetype i = 0; i < token.size(); ++i)
+        out[i] = UniCode::ToLower(token[i]);
     if (!folded.isEmpty())
-        folded[0] = UniCode::ToUpper(folded[0]);
-    return folded;
+        out[0] = UniCode::ToUpper(out[0]);
 }
 
 class TTextMaker {
@@ -124,6 +127,8 @@ private:
     int m_strongsCountdown = 0;
     bool m_missingWords = false;
     bool m_lineFailed = false;
+    QStringList m_tokens;   // the line's tokens, the list's room kept from line to line
+    QString m_folded;       // the word being written, case-folded
 };
 
 bool TTextMaker::MakeInit()
@@ -227,13 +232,14 @@ bool TTextMaker::WriteToken(QString token, int kind, const QString &line, const 
     }
     const int classes = GetTokenType(token);
     if (!m_caseSensitive)
-        token = caseFolded(token);
-    const auto hot = m_hot.constFind(token);
+        foldCase(token, m_folded);
+    const QString &word = m_caseSensitive ? token : m_folded;
+    const auto hot = m_hot.constFind(word);
     if (hot != m_hot.constEnd())
-        return DoCase(m.GetHotTokensCase(*hot), classes, token) && WriteByte(*hot);
+        return DoCase(m.GetHotTokensCase(*hot), classes, word) && WriteByte(*hot);
     TWordEntry entry;
-    if (m_words.Find(token, entry)) {
-        if (!DoCase(entry.StoredCapitalised, classes, token))
+    if (m_words.Find(word, entry)) {
+        if (!DoCase(entry.StoredCapitalised, classes, word))
             return false;
         if (quint32(entry.Number) > MaxCode(m_width)) {
             SysTool::SysStatus("BMMKTX-WriteWord-2, Word >= 32K and Large database not specified: "
@@ -243,7 +249,7 @@ bool TTextMaker::WriteToken(QString token, int kind, const QString &line, const 
         return WriteWord(quint32(entry.Number));
     }
     // A word the module does not hold would vanish from its verse: the build fails.
-    SysTool::SysLog("Token Not Found - \"" + token + "\" VerseCount=" + QString::number(m_verse) + " "
+    SysTool::SysLog("Token Not Found - \"" + word + "\" VerseCount=" + QString::number(m_verse) + " "
                         + VrsToRef(module(), m_verse, 1) + " <" + line + " [" + raw + "]>",
                     miError);
     m_missingWords = true;
@@ -329,7 +335,8 @@ bool TTextMaker::TokenizeBook(const QString &fileName, int book)
             PutU32(m_textNdx, quint32(m_text.size()));
             first = 2;
         }
-        TokenizeLine(TokensReferring(prepared.Line), first, prepared.Line);
+        TokensReferring(prepared.Line, m_tokens);
+        TokenizeLine(m_tokens, first, prepared.Line);
     }
     return !m_lineFailed;
 }

@@ -72,9 +72,9 @@ QString Token(const QString &s, int n)
 namespace {
 
 template <typename MakeToken>
-QStringList splitTokens(const QString &s, const MakeToken &makeToken)
+void splitTokens(const QString &s, QStringList &tokens, const MakeToken &makeToken)
 {
-    QStringList tokens;
+    tokens.clear();
     const qsizetype len = s.size();
     tokens.reserve(len / 4 + 1);   // about one token in four to six characters: no regrowth
     qsizetype i = 0;
@@ -95,19 +95,20 @@ QStringList splitTokens(const QString &s, const MakeToken &makeToken)
             tokens << makeToken(start, i - start);
         }
     }
-    return tokens;
 }
 
 } // namespace
 
 QStringList Tokens(const QString &s)
 {
-    return splitTokens(s, [&s](qsizetype from, qsizetype size) { return s.mid(from, size); });
+    QStringList tokens;
+    splitTokens(s, tokens, [&s](qsizetype from, qsizetype size) { return s.mid(from, size); });
+    return tokens;
 }
 
-QStringList TokensReferring(const QString &s)
+void TokensReferring(const QString &s, QStringList &tokens)
 {
-    return splitTokens(s, [&s](qsizetype from, qsizetype size) {
+    splitTokens(s, tokens, [&s](qsizetype from, qsizetype size) {
         return QString::fromRawData(s.constData() + from, size);
     });
 }

@@ -34,10 +34,11 @@ QString Token(const QString &s, int n);
 // All tokens of S in order, as Token gives them one by one (a quoted token
 // may be empty, which ends the line for the callers that stop at one).
 QStringList Tokens(const QString &s);
-// As Tokens, but each token refers to the text of S instead of holding a copy
-// of its own: for a caller that reads every token of every line. The tokens
-// are valid only while S lives unchanged; a change to a token copies it.
-QStringList TokensReferring(const QString &s);
+// As Tokens, into Tokens (whose room is reused), but each token refers to the
+// text of S instead of holding a copy of its own: for a caller that reads every
+// token of every line. The tokens are valid only while S lives unchanged; a
+// change to a token copies it.
+void TokensReferring(const QString &s, QStringList &tokens);
 QString FmtDec(int n);
 bool IsNumeric(const QString &s);
 bool IsNumber(const QString &s);   // not empty, digits 0-9 only
