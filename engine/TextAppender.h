@@ -7,7 +7,35 @@
 #include <QStringView>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
+
+namespace TextAppend {
+
+// Copies N characters. Most pieces are a few characters long: they are moved
+// as two overlapping blocks of a fixed size, which needs no call to the
+// library's general copy.
+inline void CopyChars(char16_t *to, const char16_t *from, qsizetype n)
+{
+    auto blocks = [to, from, n](auto block) {
+        constexpr qsizetype width = qsizetype(sizeof(block) / sizeof(char16_t));
+        decltype(block) head, tail;
+        std::memcpy(&head, from, sizeof(block));
+        std::memcpy(&tail, from + n - width, sizeof(block));
+        std::memcpy(to, &head, sizeof(block));
+        std::memcpy(to + n - width, &tail, sizeof(block));
+    };
+    if (n >= 4 && n <= 8)
+        blocks(quint64());
+    else if (n >= 2 && n < 4)
+        blocks(quint32());
+    else if (n == 1)
+        *to = *from;
+    else if (n > 8)
+        std::memcpy(to, from, size_t(n) * sizeof(char16_t));
+}
+
+} // namespace TextAppend
 
 // A reusable piece of text (one word group): kept between uses so that it
 // needs no new memory once it has grown to the longest group.
@@ -25,7 +53,7 @@ public:
     void Append(QStringView s)
     {
         Room(s.size());
-        std::copy_n(s.utf16(), s.size(), chars_.data() + size_);
+        TextAppend::CopyChars(chars_.data() + size_, s.utf16(), s.size());
         size_ += s.size();
     }
     void Append(QChar c)
@@ -69,7 +97,7 @@ public:
     {
         if (s.size() > capacity_ - size_)
             Grow(s.size());
-        std::copy_n(s.utf16(), s.size(), data_ + size_);
+        TextAppend::CopyChars(data_ + size_, s.utf16(), s.size());
         size_ += s.size();
     }
     void Append(QChar c)
