@@ -8,6 +8,8 @@
 #include "engine/DLLVrsn.h"
 #include "engine/MarkupCodes.h"
 
+#include <cstring>
+
 namespace DLLVTxt {
 
 namespace {
@@ -104,24 +106,26 @@ QString PrefixOf(TNoteType noteType, int number, TFormatType format)
 
 THooks DefaultHooks() { return THooks(); }
 
-// Removes every verse end mark ("||"), taken from the left, in place.
+// Removes every verse end mark ("||"), taken from the left, in place: the
+// text between the marks moves down in blocks.
 void RemoveVerseEnds(QString &text)
 {
     const QStringView mark(MarkupCodes::VerseEnd);
-    Q_ASSERT(mark.size() == 2);
-    const char16_t opening = mark[0].unicode(), closing = mark[1].unicode();
-    const qsizetype first = text.indexOf(MarkupCodes::VerseEnd);
+    const qsizetype first = text.indexOf(mark);
     if (first < 0)
         return;
     char16_t *chars = reinterpret_cast<char16_t *>(text.data());
-    const qsizetype size = text.size();
+    const QStringView view(chars, text.size());
     qsizetype out = first;
-    for (qsizetype at = first; at < size;) {
-        if (chars[at] == opening && at + 1 < size && chars[at + 1] == closing) {
-            at += 2;
-            continue;
-        }
-        chars[out++] = chars[at++];
+    for (qsizetype from = first + mark.size(); from < view.size();) {
+        // Only characters before From have been written: the search reads
+        // the text as it was.
+        qsizetype next = view.indexOf(mark, from);
+        if (next < 0)
+            next = view.size();
+        std::memmove(chars + out, chars + from, size_t(next - from) * sizeof(char16_t));
+        out += next - from;
+        from = next + mark.size();
     }
     text.truncate(out);
 }
