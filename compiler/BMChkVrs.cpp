@@ -300,12 +300,17 @@ bool CheckVerses()
             logError("Unable to Open " + control + "Books.Inp");
             result = false;
         }
+        ReadSourcesAhead(files);
         for (int i = 0; i < files.size(); ++i)
             if (!CheckBook(files[i], i))
                 result = false;
     } else {
+        QStringList files;
         for (int book = 0; book < module().TotalBooks(); ++book)
-            if (!CheckBook(sourceFileOfBook(book), book))
+            files << sourceFileOfBook(book);
+        ReadSourcesAhead(files);
+        for (int book = 0; book < files.size(); ++book)
+            if (!CheckBook(files[book], book))
                 result = false;
     }
 

@@ -4,6 +4,7 @@
 #include "core/IOLibSignal.h"
 #include "core/KyvTypes.h"
 #include "core/UniCode.h"
+#include "compiler/ParallelWork.h"
 #include "compiler/SysTool.h"
 #include "engine/BibleDat.h"
 #include "engine/BibleDatServices.h"
@@ -22,6 +23,7 @@
 #include <QTime>
 
 #include <limits>
+#include <vector>
 
 namespace BuildServices {
 
@@ -319,6 +321,23 @@ bool OpenSourceForRereading(const QString &path, QStringList &lines)
         return false;
     cache.insert(path, lines);
     return true;
+}
+
+void ReadSourcesAhead(const QStringList &paths)
+{
+    auto &cache = rereadCache();
+    QStringList unread;
+    for (const QString &path : paths)
+        if (!cache.contains(path) && !unread.contains(path))
+            unread << path;
+    std::vector<QStringList> lines(size_t(unread.size()));
+    std::vector<char> read(size_t(unread.size()), 0);
+    ParallelWork::ForEach(int(unread.size()), [&unread, &lines, &read](int i) {
+        read[size_t(i)] = LoadFromFile(lines[size_t(i)], unread.at(i));
+    });
+    for (qsizetype i = 0; i < unread.size(); ++i)
+        if (read[size_t(i)])
+            cache.insert(unread.at(i), std::move(lines[size_t(i)]));
 }
 
 void CloseAllTemporaryLists()

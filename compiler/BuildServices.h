@@ -70,6 +70,9 @@ bool LoadFromFile(QStringList &lines, const QString &path);
 bool SaveToFile(const QStringList &lines, const QString &path);
 // Source files the tokenizer read are kept for the text maker to read again.
 bool OpenSourceForRereading(const QString &path, QStringList &lines);
+// Reads the files that are not in that store yet into it, several at a time;
+// a file that cannot be read is left for OpenSourceForRereading to report.
+void ReadSourcesAhead(const QStringList &paths);
 void CloseAllTemporaryLists();
 bool FileExists(const QString &path);          // resolves letter case
 QString ResolveFileName(const QString &path);  // the existing spelling, or path
