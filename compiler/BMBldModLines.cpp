@@ -5,6 +5,8 @@
 #include "compiler/BuildServices.h"
 #include "compiler/SysTool.h"
 
+#include <algorithm>
+
 using namespace BuildServices;
 
 namespace BMBldMod {
@@ -152,7 +154,8 @@ void splitNumbersFromWords(QString &line)
 
 QString JoinMarkSpaced()
 {
-    return QStringLiteral(" ") + kJoinMark + QStringLiteral(" ");
+    static const QString spaced = QStringLiteral(" ") + kJoinMark + QStringLiteral(" ");
+    return spaced;
 }
 
 bool IsGoTo(const QString &text)
@@ -215,16 +218,21 @@ QString FormatLineData(const QString &line, const QString &search, const QString
         const bool right = attachedOnSide(out, at + search.size(), +1);
         const QString with = left && right ? JoinMarkSpaced() + replacement + JoinMarkSpaced() : replacement;
         out.replace(at, search.size(), with);
-        at = out.indexOf(search);
+        // Everything before this occurrence was free of the search text, so
+        // the next one starts no earlier than where one could now overlap it.
+        at = out.indexOf(search, std::max<qsizetype>(0, at - search.size() + 1));
     }
     return out;
 }
 
 QString FormatLine(const QString &line, TModuleCode moduleCode)
 {
-    const QString mark(kMarkCharacter);
+    // Every source line comes here: the search texts are made once.
+    static const QString mark(kMarkCharacter), doubleMark = mark + mark;
+    static const QString separators[] = {QStringLiteral(":"), QStringLiteral("."), QStringLiteral("["),
+                                         QStringLiteral("]")};
     QString out = FormatLineData(line, QStringLiteral("-"), mark);
-    out = FormatLineData(out, QStringLiteral("—"), mark + mark);
+    out = FormatLineData(out, QStringLiteral("—"), doubleMark);
     if (IsBibleCode(moduleCode)) {
         markVerseReferences(out);
         const TCodePage codePage = CodePage();
@@ -233,9 +241,9 @@ QString FormatLine(const QString &line, TModuleCode moduleCode)
     }
     out.replace(kMarkCharacter, u'-');
     out.replace(QLatin1String("--"), QStringLiteral("—"));
-    for (QChar c : {QChar(u':'), QChar(u'.'), QChar(u'['), QChar(u']')}) {
-        out = FormatLineData(out, QString(c), mark);
-        out.replace(kMarkCharacter, c);
+    for (const QString &separator : separators) {
+        out = FormatLineData(out, separator, mark);
+        out.replace(kMarkCharacter, separator.front());
     }
     out.replace(QLatin1String("}]"), QLatin1String("} ]"));
     return out;
