@@ -28,8 +28,9 @@ QString BookName(int book, int format)
     }
     case 3: {
         QString name = v.GetBooks(book);
-        // "1John" reads "1 John".
-        if (!name.isEmpty() && name[0] <= u'3' && name.size() > 1 && name[1] != u' ')
+        // "1John" reads "1 John". (Read through at(): indexing would copy
+        // the table's shared name.)
+        if (!name.isEmpty() && name.at(0) <= u'3' && name.size() > 1 && name.at(1) != u' ')
             name.insert(1, u' ');
         return name;
     }
@@ -60,6 +61,48 @@ public:
     {
         return Inside(versesPerChapter_, chapter - 1) ? (*versesPerChapter_)[chapter - 1]
                                                       : v_.GetVersesPerChapter(chapter);
+    }
+
+    // The last book from Last down to 1 that starts at or before N; 0 when
+    // there is none.
+    int LastBookStartingBy(int n, int last) const
+    {
+        if (last >= 1 && Inside(bookIndex_, last)) {
+            const int *starts = bookIndex_->constData();
+            for (int b = last; b > 0; --b)
+                if (starts[b] <= n)
+                    return b;
+            return 0;
+        }
+        for (int b = last; b > 0; --b)
+            if (BookIndex(b) <= n)
+                return b;
+        return 0;
+    }
+
+    // Moves from chapter At on past the chapters Offset runs over, counting
+    // them in Chapter; true when it passes the last chapter (TotalChapters).
+    bool PassChapters(int &at, int &offset, int &chapter, int totalChapters) const
+    {
+        if (at >= 1 && versesPerChapter_ && qMax(at, totalChapters) <= versesPerChapter_->size()) {
+            const int *perChapter = versesPerChapter_->constData();
+            while (offset > perChapter[at - 1]) {
+                offset -= perChapter[at - 1];
+                ++at;
+                ++chapter;
+                if (at > totalChapters)
+                    return true;
+            }
+            return false;
+        }
+        while (offset > VersesPerChapter(at)) {
+            offset -= VersesPerChapter(at);
+            ++at;
+            ++chapter;
+            if (at > totalChapters)
+                return true;
+        }
+        return false;
     }
 
 private:
@@ -126,26 +169,12 @@ QString Vrs2Ref(int n, int format)
     const int books = v.TotalBooks();
     // The first verses of the books ascend: the last book that starts at or
     // before N is found from the end.
-    int book = 0;
-    for (int b = books - 1; b > 0; --b)
-        if (tables.BookIndex(b) <= n) {
-            book = b;
-            break;
-        }
+    const int book = tables.LastBookStartingBy(n, books - 1);
     ref.book = book;
     int chapter = v.ModuleCode() == mcBook ? 0 : 1;
     int at = tables.BookChapterIndex(book);
     int offset = n - tables.BookIndex(book) + 1;
-    bool passedEnd = false;
-    while (offset > tables.VersesPerChapter(at)) {
-        offset -= tables.VersesPerChapter(at);
-        ++at;
-        ++chapter;
-        if (at > v.TotalChapters()) {
-            passedEnd = true;
-            break;
-        }
-    }
+    const bool passedEnd = tables.PassChapters(at, offset, chapter, v.TotalChapters());
     if (passedEnd) {
         ref.chapter = v.GetBookChapterIndex(books) - v.GetBookChapterIndex(books - 1);
         ref.verse = v.GetVersesPerChapter(v.TotalChapters());
