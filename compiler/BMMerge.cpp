@@ -12,6 +12,8 @@
 
 #include <QFile>
 
+#include <array>
+
 
 using namespace BuildServices;
 using namespace ModuleLayout;
@@ -65,6 +67,21 @@ bool splitRecord(QString &&record, int bucket, TSortData &data)
     return true;
 }
 
+// The first twelve UTF-16 units of a record, zero-padded, as three numbers: a
+// smaller triple means a smaller record, so most comparisons of records need
+// not touch their text; equal triples need the text compared.
+using TRecordKeys = std::array<quint64, 3>;
+
+TRecordKeys RecordKeys(const QString &record)
+{
+    TRecordKeys keys{};
+    const QChar *units = record.constData();
+    const qsizetype size = record.size();
+    for (qsizetype i = 0; i < 12; ++i)
+        keys[size_t(i / 4)] = (keys[size_t(i / 4)] << 16) | (i < size ? units[i].unicode() : 0u);
+    return keys;
+}
+
 // The 32 sorted buckets read as one ascending stream, through a tournament
 // tree: taking the smallest record and refilling its bucket replays one path
 // of five matches, where a heap would need about three times as many.
@@ -78,11 +95,13 @@ public:
             m_winner[node] = Match(m_winner[2 * node], m_winner[2 * node + 1]);
     }
     bool AtEnd() const { return !m_live[m_winner[1]]; }
-    // The smallest record (on equal records the lowest bucket); false on a damaged record.
-    bool Next(TSortData &data)
+    // The smallest record (on equal records the lowest bucket) and its prefix
+    // keys; false on a damaged record.
+    bool Next(TSortData &data, TRecordKeys &keys)
     {
         const int bucket = m_winner[1];
         QString record = std::move(m_head[bucket]);
+        keys = m_keys[bucket];
         Load(bucket);
         for (int node = (kLeaves + bucket - 1) / 2; node >= 1; node /= 2)
             m_winner[node] = Match(m_winner[2 * node], m_winner[2 * node + 1]);
@@ -99,7 +118,7 @@ private:
         const int position = m_positions[bucket]++;
         m_live[bucket] = !BMTokens::IsEndOfFile(bucket, position);
         m_head[bucket] = m_live[bucket] ? BMTokens::TakeSortToken(bucket, position) : QString();
-        m_key[bucket] = BMTokens::RecordPrefixKey(m_head[bucket]);
+        m_keys[bucket] = RecordKeys(m_head[bucket]);
         m_winner[kLeaves + bucket - 1] = bucket;
     }
     int Match(int a, int b) const
@@ -108,14 +127,14 @@ private:
             return a;
         if (!m_live[a])
             return b;
-        if (m_key[a] != m_key[b])
-            return m_key[a] < m_key[b] ? a : b;
+        if (m_keys[a] != m_keys[b])
+            return m_keys[a] < m_keys[b] ? a : b;
         const int c = BMTokens::CompareRecords(m_head[a], m_head[b]);
         return c < 0 || (c == 0 && a < b) ? a : b;
     }
 
     QString m_head[kLeaves + 1];
-    quint64 m_key[kLeaves + 1] = {};
+    TRecordKeys m_keys[kLeaves + 1] = {};
     bool m_live[kLeaves + 1] = {};
     int m_positions[kLeaves + 1] = {};
     int m_winner[2 * kLeaves] = {};
@@ -289,6 +308,7 @@ private:
     TSortData m_head;
     bool m_haveHead = false;
     QString m_previousRecord;
+    TRecordKeys m_keys{};   // of the record read last
     bool m_havePrevious = false;
     int m_keysWritten = 0;
     int m_strongsKeys = 0;
@@ -302,11 +322,15 @@ bool TMerge::Step(TSortData &data)
     }
     // The record read last moves aside for the sequence check, uncopied.
     std::swap(m_previousRecord, data.Record);
-    if (!m_stream.Next(data)) {
+    const TRecordKeys previousKeys = m_keys;
+    if (!m_stream.Next(data, m_keys)) {
         SysTool::SysLog("Merge.GetNextRecord - Damaged record in bucket " + QString::number(data.Bucket), miError);
         return false;
     }
-    if (m_havePrevious && BMTokens::CompareRecords(data.Record, m_previousRecord) < 0) {
+    const bool descending = m_keys != previousKeys
+        ? m_keys < previousKeys
+        : BMTokens::CompareRecords(data.Record, m_previousRecord) < 0;
+    if (m_havePrevious && descending) {
         SysTool::SysLog("Merge.GetNextRecord - Sequence Error: OldToken: <" + m_previousRecord
                             + "> Next Token: " + data.Record,
                         miError);
@@ -339,7 +363,9 @@ bool TMerge::GatherKey(TKeyRun &run)
             SysTool::SysStatus("Processing Record No. " + QString::number(number) + " \"" + run.Token + "\"");
         if (!Step(m_head))
             return false;
-        if (m_haveHead && m_head.Key().compare(QStringView(run.Key)) < 0 && !run.Key.contains(kUnsortedMark)) {
+        // Only a record of another key can be out of order against this one.
+        if (m_haveHead && m_head.Key() != QStringView(run.Key) && m_head.Key().compare(QStringView(run.Key)) < 0
+            && !run.Key.contains(kUnsortedMark)) {
             SysTool::SysLog("Merge.Merge - Sort Sequence Error Previous Token: <" + run.Key + "> at Record No. "
                                 + QString::number(m_stream.RecordsRead()) + " Sortkey: <" + m_head.Record + ">",
                             miError);
