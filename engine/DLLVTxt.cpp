@@ -7,6 +7,7 @@
 #include "engine/DLLInit.h"
 #include "engine/DLLVrsn.h"
 #include "engine/MarkupCodes.h"
+#include "engine/TextAppender.h"
 
 #include <cstring>
 
@@ -31,19 +32,8 @@ bool IsVerseNumberFormat(TFormatType format)
 // Appends N in decimal, as QString::number writes it.
 void AppendNumber(QString &text, int n)
 {
-    char16_t digits[12];
-    int at = 12;
-    qint64 value = n;
-    const bool negative = value < 0;
-    if (negative)
-        value = -value;
-    do {
-        digits[--at] = char16_t(u'0' + value % 10);
-        value /= 10;
-    } while (value > 0);
-    if (negative)
-        digits[--at] = u'-';
-    text.append(reinterpret_cast<const QChar *>(digits + at), 12 - at);
+    const TextAppend::TDecimal digits(n);
+    text.append(reinterpret_cast<const QChar *>(digits.begin()), digits.size());
 }
 
 // The reference itself, by format.

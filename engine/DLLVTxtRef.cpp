@@ -6,6 +6,7 @@
 #include "engine/DLLCalls.h"
 #include "engine/DLLInit.h"
 #include "engine/DLLVrsn.h"
+#include "engine/TextAppender.h"
 
 #include <algorithm>
 
@@ -114,32 +115,6 @@ private:
     const QList<int> *versesPerChapter_ = nullptr;
 };
 
-// N in decimal, as QString::number writes it, at the end of a small buffer.
-class TDecimal {
-public:
-    explicit TDecimal(int n)
-    {
-        qint64 value = n;
-        const bool negative = value < 0;
-        if (negative)
-            value = -value;
-        do {
-            digits_[--first_] = char16_t(u'0' + value % 10);
-            value /= 10;
-        } while (value > 0);
-        if (negative)
-            digits_[--first_] = u'-';
-    }
-    const char16_t *begin() const { return digits_ + first_; }
-    const char16_t *end() const { return digits_ + Capacity; }
-    qsizetype size() const { return Capacity - first_; }
-
-private:
-    static constexpr int Capacity = 12;
-    char16_t digits_[Capacity];
-    int first_ = Capacity;
-};
-
 } // namespace
 
 bool VerseChk(int n)
@@ -191,7 +166,7 @@ void FmtRef(QString &text, int format)
     // Text may be CurrentRef's own title: only the numbers are read from it.
     const TRef &ref = DLLInit::CurrentRef;
     const QString name = BookName(ref.book, format);
-    const TDecimal chapter(ref.chapter), verse(ref.verse);
+    const TextAppend::TDecimal chapter(ref.chapter), verse(ref.verse);
     // "name chapter:verse", written in one piece.
     text.resize(name.size() + 1 + chapter.size() + 1 + verse.size());
     char16_t *out = reinterpret_cast<char16_t *>(text.data());

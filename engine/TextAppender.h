@@ -35,6 +35,32 @@ inline void CopyChars(char16_t *to, const char16_t *from, qsizetype n)
         std::memcpy(to, from, size_t(n) * sizeof(char16_t));
 }
 
+// N in decimal, as QString::number writes it, at the end of a small buffer.
+class TDecimal {
+public:
+    explicit TDecimal(int n)
+    {
+        qint64 value = n;
+        const bool negative = value < 0;
+        if (negative)
+            value = -value;
+        do {
+            digits_[--first_] = char16_t(u'0' + value % 10);
+            value /= 10;
+        } while (value > 0);
+        if (negative)
+            digits_[--first_] = u'-';
+    }
+    const char16_t *begin() const { return digits_ + first_; }
+    const char16_t *end() const { return digits_ + Capacity; }
+    qsizetype size() const { return Capacity - first_; }
+
+private:
+    static constexpr int Capacity = 12;
+    char16_t digits_[Capacity];
+    int first_ = Capacity;
+};
+
 } // namespace TextAppend
 
 // A reusable piece of text (one word group): kept between uses so that it
