@@ -6,6 +6,7 @@
 #include "core/StrngLst.h"
 #include "core/UniCode.h"
 #include "core/WinSysFiles.h"
+#include "core/WinSysNames.h"
 
 namespace Common {
 
@@ -19,13 +20,6 @@ TNoteSetCatalogue StandInCatalogue()
     catalogue.FindModule = [](const QString &, TNoteSetModule &) { return false; };
     catalogue.FindModuleType = [](TNoteType, TNotePtr, TNoteSetModule &) { return false; };
     return catalogue;
-}
-
-// The folder part of a module path, with "/".
-QString FolderOf(const QString &modulePath)
-{
-    const int slash = modulePath.lastIndexOf(QLatin1Char('/'));
-    return slash < 0 ? QString() : modulePath.left(slash + 1);
 }
 
 bool FindActive(const QString &abbr, TNoteSetModule &module)
@@ -123,7 +117,7 @@ QString CreateNoteDirectoryPath(const QString &module, int n)
         IOLib::SignalContinue("Common:CreateNoteDirectoryPath - Module not found: " + module);
         return CreateNoteDirectory(module, n);
     }
-    return FolderOf(entry.Path) + CreateNoteDirectory(entry.Abbr, n);
+    return WinSys::ExtractFilePath(entry.Path) + CreateNoteDirectory(entry.Abbr, n);
 }
 
 QStringList GetNoteFileNames(const QString &module)
@@ -131,7 +125,7 @@ QStringList GetNoteFileNames(const QString &module)
     TNoteSetModule entry;
     if (!FindActive(module, entry))
         return {};
-    const QString folder = FolderOf(entry.Path);
+    const QString folder = WinSys::ExtractFilePath(entry.Path);
     const QString controlFolder = folder + CreateNoteControlDirectory(module) + QLatin1Char('/');
     const QString controlName = IOLib::ReadDir(controlFolder + QStringLiteral("?03000"), 0, true);
     IOLib::ClearReadDirQueue();

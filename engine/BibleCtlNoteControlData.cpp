@@ -9,16 +9,11 @@
 #include "core/IOLibSignal.h"
 #include "core/MsgIds.h"
 #include "core/WinSysLog.h"
+#include "core/WinSysNames.h"
 #include "engine/BibleDat.h"
 #include "engine/BibleDatServices.h"
 
 namespace {
-
-QString FolderPartOf(const QString &path)
-{
-    const int slash = path.lastIndexOf(QLatin1Char('/'));
-    return slash < 0 ? QString() : path.left(slash + 1);
-}
 
 QString WithDelimiter(const QString &path)
 {
@@ -68,10 +63,10 @@ QString TBibleCtl::GetModuleIndexPath() const
 {
     const QString abbr = GetModuleAbr();
     if (abbr.startsWith(QLatin1Char('&')))
-        return FolderPartOf(GetModulePath()) + abbr + QStringLiteral(".Map");
+        return WinSys::ExtractFilePath(GetModulePath()) + abbr + QStringLiteral(".Map");
     switch (GetModuleDBCode()) {
     case dbBinary: return WithDelimiter(GetModulePath()) + QStringLiteral("Index.Dat");
-    case dbText: return FolderPartOf(GetModulePath()) + abbr + QStringLiteral(".Map");
+    case dbText: return WinSys::ExtractFilePath(GetModulePath()) + abbr + QStringLiteral(".Map");
     default: return QString();
     }
 }

@@ -7,6 +7,7 @@
 #include "core/IOLibSignal.h"
 #include "core/UniCode.h"
 #include "core/WinSysFiles.h"
+#include "core/WinSysNames.h"
 #include "engine/BibleDat.h"
 #include "engine/BibleFil.h"
 #include "engine/DLLCalls.h"
@@ -179,12 +180,6 @@ QString DefaultAbbreviationOf(const TDBControl &bible, int book)
     return bible.GetBookAbr(book);
 }
 
-QString FolderPartOf(const QString &path)
-{
-    const int slash = path.lastIndexOf(QLatin1Char('/'));
-    return slash < 0 ? QString() : path.left(slash + 1);
-}
-
 } // namespace
 
 THooks &Hooks()
@@ -276,7 +271,7 @@ QString NotePth(TNoteType noteType, TNotePtr notePtr, int n)
     const int radix = catalogue->GetModuleRadix();
     const int span = catalogue->GetModuleSpan();
     const QString letter = BibleFil::GetModuleSuffix(noteType);
-    const QString base = FolderPartOf(catalogue->GetModulePath()) + catalogue->GetModuleAbr();
+    const QString base = WinSys::ExtractFilePath(catalogue->GetModulePath()) + catalogue->GetModuleAbr();
     catalogue->EndAccess();
 
     TNotes &notes = DLLInit::Notes;

@@ -6,6 +6,7 @@
 #include "core/IOLibSignal.h"
 #include "core/SafeSave.h"
 #include "core/WinSysFiles.h"
+#include "core/WinSysNames.h"
 #include "engine/BibleFil.h"
 
 #include <QFile>
@@ -35,8 +36,7 @@ bool MapFileOf(TNoteType noteType, TNotePtr notePtr, TMapFile &map)
     map.abbr = catalogue->GetModuleAbr();
     map.radix = catalogue->GetModuleRadix();
     map.textSet = catalogue->GetModuleDBCode() == dbText;
-    const QString modulePath = catalogue->GetModulePath();
-    map.folder = modulePath.left(modulePath.lastIndexOf(QLatin1Char('/')) + 1);
+    map.folder = WinSys::ExtractFilePath(catalogue->GetModulePath());
     catalogue->EndAccess();
     return !map.path.isEmpty();
 }
