@@ -55,6 +55,16 @@ bool EnsureTextSetMap(const TMapFile &map, TNoteType noteType)
     return true;
 }
 
+// Sets or clears the bit of note N (within the memory map); the index of
+// the byte that holds it.
+int PutNoteBit(TNoteMap &map, int n, bool clear)
+{
+    const int byte = (n - 1) / 8;
+    const char mask = char(0x80 >> ((n - 1) % 8));
+    map.notebitmap[byte] = clear ? char(map.notebitmap[byte] & ~mask) : char(map.notebitmap[byte] | mask);
+    return byte;
+}
+
 } // namespace
 
 TNoteMap *LoadedNoteMap(TNotePtr notePtr)
@@ -129,9 +139,7 @@ bool NoteMSet(TNoteType noteType, TNotePtr notePtr, int noteNmbr, bool clear)
     TNoteMap *map = Maps().value(0);
     bool written = false;
     if (map) {
-        const int byte = (noteNmbr - 1) / 8;
-        const char mask = char(0x80 >> ((noteNmbr - 1) % 8));
-        map->notebitmap[byte] = clear ? char(map->notebitmap[byte] & ~mask) : char(map->notebitmap[byte] | mask);
+        const int byte = PutNoteBit(*map, noteNmbr, clear);
         written = IOLib::IOSeek(byte, file) && IOLib::PutRec(map->notebitmap.constData() + byte, 1, file);
     }
     IOLib::VBClose(file);
@@ -150,9 +158,7 @@ bool NoteUpdateBitMapInMemory(TNoteType noteType, TNotePtr notePtr, int noteNmbr
     }
     if (!map || noteNmbr < 1 || noteNmbr > NoteMapMemoryBytes * 8)
         return false;
-    const int byte = (noteNmbr - 1) / 8;
-    const char mask = char(0x80 >> ((noteNmbr - 1) % 8));
-    map->notebitmap[byte] = clear ? char(map->notebitmap[byte] & ~mask) : char(map->notebitmap[byte] | mask);
+    PutNoteBit(*map, noteNmbr, clear);
     return true;
 }
 
