@@ -156,8 +156,9 @@ bool PastPattern(const TWordPattern &pattern, const QString &word)
     return true;
 }
 
-// Loads the list of word Index and joins it to the current list.
-int JoinWordList(bool unionOfWords, bool firstMatch)
+// Loads the occurrence list of the word last selected and joins it to the
+// current list.
+int JoinWordList(bool unionOfWords)
 {
     const TCurrentWord &word = DLLVrsn::CurrentWord;
     int error = leNone;
@@ -176,7 +177,6 @@ int JoinWordList(bool unionOfWords, bool firstMatch)
     } else {
         ListAnd(current, loaded);
     }
-    Q_UNUSED(firstMatch);
     return leNone;
 }
 
@@ -233,7 +233,7 @@ int ListGetE(QString term, bool prefix, int key)
         if (!DoTok(word, key, code != lastCode + 1, code))
             return leNoNodeRoom;
         lastCode = code;
-        if (JoinWordList(unionOfWords, !matched) != leNone)
+        if (JoinWordList(unionOfWords) != leNone)
             return leNoListRoom;
         matched = true;
     }

@@ -82,8 +82,6 @@ void DoPhrase(int firstNode);
 // cache of the current module's words.
 const QString &WordText(int index);
 int WordCount();
-// The code of hot token Text of the current module (-1 when none).
-qint32 HotCode(const QString &text);
 
 // ---- the walk (DLLSrch.cpp)
 // Damage found while loading a list, reported to the user with the search.

@@ -119,10 +119,6 @@ void SelectWord(int index)
     DLLVrsn::MdsPtr->Kyv.token_no = index + 257;
 }
 
-qint32 HotCode(const QString &text) { return HotList(text); }
-
-void ForgetWords() { Cache = {}; }
-
 } // namespace Area
 
 qint32 Find(const QString &word, bool &exact)
