@@ -211,20 +211,7 @@ void CheckLengths(const char *routine, int inLen, int outLen)
 
 } // namespace
 
-void initCrush(TCrushState &State)
-{
-    Coder::Reset(State.coder);
-    State.runByte = 0;
-    State.runCount = 0;
-    State.queued.fill(0);
-    State.queuedCount = 0;
-    State.queuedNext = 0;
-    State.stage = TCrushStage::First;
-    State.current = State.previous = State.first = State.lookahead = 0;
-    State.inputEnded = false;
-    State.bitBuffer = 0;
-    State.bitCount = 0;
-}
+void initCrush(TCrushState &State) { State = TCrushState(); }
 
 bool crush(const uint8_t *Data, int &Len, uint8_t *Buf, int &Counts, TCrushState &State, bool Final)
 {

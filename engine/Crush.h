@@ -106,6 +106,7 @@ struct TExpandState {
     int bitCount = 0;
 };
 
+// A new stream starts from the states' default members.
 void initCrush(TCrushState &State);
 void initExpandCrush(TExpandState &State);
 
@@ -139,7 +140,6 @@ QString ExpandErrorText(TExpandError error);
 
 // The steps both sides share.
 namespace Coder {
-void Reset(TCoderState &state);
 // Window step: records whether the code just coded was a dictionary code.
 void CountHit(TCoderState &state, int code);
 // Mode step: switches mode when the hit rate crosses its mark.

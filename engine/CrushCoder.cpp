@@ -7,23 +7,6 @@
 
 namespace Crush::Coder {
 
-void Reset(TCoderState &state)
-{
-    state.width = 1;
-    state.threshold = 2;
-    state.mode = 1;
-    state.highest = 0;
-    state.lru = 1;
-    state.window.fill(false);
-    state.windowPos = 0;
-    state.hits = 0;
-    state.prefix.fill(0);
-    state.suffix.fill(0);
-    state.uses.fill(0);
-    state.heads.fill(0);
-    state.links.fill(0);
-}
-
 void CountHit(TCoderState &state, int code)
 {
     bool &flag = state.window[state.windowPos];

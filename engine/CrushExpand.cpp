@@ -220,22 +220,7 @@ bool Run(TExpandState &s, TInput &in, TOutput &out, bool final)
 
 } // namespace
 
-void initExpandCrush(TExpandState &State)
-{
-    Coder::Reset(State.coder);
-    State.started = false;
-    State.ended = false;
-    State.error = TExpandError::None;
-    State.previous = 0;
-    State.lastEntry = {};
-    State.pendingCount = 0;
-    State.escaped = false;
-    State.haveLastByte = false;
-    State.lastByte = 0;
-    State.repeatLeft = 0;
-    State.bitBuffer = 0;
-    State.bitCount = 0;
-}
+void initExpandCrush(TExpandState &State) { State = TExpandState(); }
 
 bool expandCrush(const uint8_t *Data, int &Len, uint8_t *Buf, int &Counts, TExpandState &State, bool Final)
 {
