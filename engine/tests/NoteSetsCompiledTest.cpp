@@ -1,4 +1,5 @@
 #include "EngineFixture.h"
+#include "NoteStateReset.h"
 
 #include "core/StrngLst.h"
 #include "engine/BibleDat.h"
@@ -18,12 +19,7 @@ protected:
     }
     void TearDown() override
     {
-        NoteTextReset();
-        FinalizationDLLNotes();
-        NoteCls();
-        FreeNoteMaps();
-        FreeNoteCache();
-        DLLNotes::ResetHooks();
+        ResetNoteState();
         EngineTest::TearDown();
     }
 

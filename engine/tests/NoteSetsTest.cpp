@@ -1,4 +1,5 @@
 #include "CatalogueFixture.h"
+#include "NoteStateReset.h"
 
 #include "core/CommonNoteSets.h"
 #include "core/StrngLst.h"
@@ -38,12 +39,7 @@ protected:
     }
     void TearDown() override
     {
-        NoteTextReset();
-        FinalizationDLLNotes();
-        NoteCls();
-        FreeNoteMaps();
-        FreeNoteCache();
-        DLLNotes::ResetHooks();
+        ResetNoteState();
         Common::ResetNoteSetCatalogue();
         BibleDatServices::ResetHooks();
         CatalogueTest::TearDown();
