@@ -117,7 +117,7 @@ public:
     void LineControlBuild();
     bool LineControlSetup(bool noScrollBar);
     void LineControlInitial(bool noScrollBar);
-    int TextExtent(int &width, int &height, const QString &text);
+    int TextExtent(int &width, int &height, QStringView text);
     int TextExtentItalicsPadSpace();
     int TextBoxMargin() const;
     int CanvasWidth() const;
@@ -239,7 +239,6 @@ private:
     void SetTextOverride(int token, const QString &text);
     TFontCache &FontCacheFor(int handle);
     int MeasureWidth(TFontCache &cache, QStringView text);
-    int TextExtent(int &width, int &height, QStringView text);
 
     // painting
     void DebounceTimer();

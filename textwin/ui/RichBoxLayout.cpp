@@ -136,11 +136,6 @@ int TRichBox::TextExtentItalicsPadSpace()
     return cache.ItalicPad;
 }
 
-int TRichBox::TextExtent(int &width, int &height, const QString &text)
-{
-    return TextExtent(width, height, QStringView(text));
-}
-
 int TRichBox::TextExtent(int &width, int &height, QStringView text)
 {
     if (FSelectedFont < 0)
