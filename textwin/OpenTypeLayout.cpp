@@ -108,6 +108,46 @@ std::uint16_t ClassOfGlyph(const TReader &reader, std::size_t classDef, std::uin
     return InvalidClass;
 }
 
+// Calls Visit(First, Last, Class) for every range of glyphs a class
+// definition lists, in order; format 1 lists one glyph at a time, and its
+// glyph numbers may run past 0xFFFF. False when damaged or of a format this
+// reader does not know.
+template <typename TVisit>
+bool ForEachClassRange(const TReader &reader, std::size_t classDef, TVisit visit)
+{
+    std::uint16_t format = 0;
+    if (!reader.U16(classDef, format))
+        return false;
+    if (format == 1) {
+        std::uint16_t first = 0, count = 0;
+        if (!reader.U16(classDef + 2, first) || !reader.U16(classDef + 4, count))
+            return false;
+        for (std::size_t i = 0; i < count; ++i) {
+            std::uint16_t value = 0;
+            if (!reader.U16(classDef + 6 + 2 * i, value))
+                return false;
+            const std::uint32_t glyph = first + std::uint32_t(i);
+            visit(glyph, glyph, value);
+        }
+        return true;
+    }
+    if (format == 2) {
+        std::uint16_t count = 0;
+        if (!reader.U16(classDef + 2, count))
+            return false;
+        for (std::size_t i = 0; i < count; ++i) {
+            std::uint16_t first = 0, last = 0, value = 0;
+            const std::size_t record = classDef + 4 + 6 * i;
+            if (!reader.U16(record, first) || !reader.U16(record + 2, last) || !reader.U16(record + 4, value) ||
+                last < first)
+                return false;
+            visit(std::uint32_t(first), std::uint32_t(last), value);
+        }
+        return true;
+    }
+    return false;
+}
+
 // What the readers below share: the table, the glyphs plain text can hold
 // (empty: any glyph) and the glyphs found so far.
 struct TScan {
@@ -147,52 +187,23 @@ bool PossibleClasses(const TScan &scan, std::size_t subtable, std::uint16_t offs
         classes[0] = true;
         return true;
     }
-    const std::size_t classDef = subtable + offset;
     auto addClass = [&classes](std::uint16_t value) {
         if (classes.size() <= value)
             classes.resize(std::size_t(value) + 1, false);
         classes[value] = true;
     };
     std::vector<bool> classed(scan.Possible.size(), false);
-    std::uint16_t format = 0;
-    if (!scan.Reader.U16(classDef, format))
-        return false;
-    if (format == 1) {
-        std::uint16_t first = 0, count = 0;
-        if (!scan.Reader.U16(classDef + 2, first) || !scan.Reader.U16(classDef + 4, count))
-            return false;
-        for (std::size_t i = 0; i < count; ++i) {
-            std::uint16_t value = 0;
-            if (!scan.Reader.U16(classDef + 6 + 2 * i, value))
-                return false;
-            const std::uint32_t glyph = first + std::uint32_t(i);
+    const auto addRange = [&](std::uint32_t first, std::uint32_t last, std::uint16_t value) {
+        for (std::uint32_t glyph = first; glyph <= last; ++glyph) {
             if (!scan.IsPossible(glyph))
                 continue;
             addClass(value);
             if (value != 0)
                 classed[glyph] = true;
         }
-    } else if (format == 2) {
-        std::uint16_t count = 0;
-        if (!scan.Reader.U16(classDef + 2, count))
-            return false;
-        for (std::size_t i = 0; i < count; ++i) {
-            std::uint16_t first = 0, last = 0, value = 0;
-            const std::size_t record = classDef + 4 + 6 * i;
-            if (!scan.Reader.U16(record, first) || !scan.Reader.U16(record + 2, last) ||
-                !scan.Reader.U16(record + 4, value) || last < first)
-                return false;
-            for (std::uint32_t glyph = first; glyph <= last; ++glyph) {
-                if (!scan.IsPossible(glyph))
-                    continue;
-                addClass(value);
-                if (value != 0)
-                    classed[glyph] = true;
-            }
-        }
-    } else {
+    };
+    if (!ForEachClassRange(scan.Reader, subtable + offset, addRange))
         return false;
-    }
     for (std::size_t g = 0; g < scan.Possible.size(); ++g)
         if (scan.Possible[g] && !classed[g])
             classes[0] = true;
@@ -433,40 +444,14 @@ bool AddMarkGlyphs(const QByteArray &table, std::vector<bool> &glyphs)
         return false;
     if (classDef == 0)
         return true;
-    std::uint16_t format = 0;
-    if (!reader.U16(classDef, format))
-        return false;
     constexpr std::uint16_t MarkClass = 3;
-    if (format == 1) {
-        std::uint16_t start = 0, count = 0;
-        if (!reader.U16(classDef + 2, start) || !reader.U16(classDef + 4, count))
-            return false;
-        for (std::size_t i = 0; i < count; ++i) {
-            std::uint16_t glyphClass = 0;
-            if (!reader.U16(classDef + 6 + 2 * i, glyphClass))
-                return false;
-            if (glyphClass == MarkClass && start + i <= 0xFFFF)
-                MarkGlyph(glyphs, std::uint16_t(start + i));
-        }
-        return true;
-    }
-    if (format == 2) {
-        std::uint16_t count = 0;
-        if (!reader.U16(classDef + 2, count))
-            return false;
-        for (std::size_t i = 0; i < count; ++i) {
-            std::uint16_t first = 0, last = 0, glyphClass = 0;
-            const std::size_t record = classDef + 4 + 6 * i;
-            if (!reader.U16(record, first) || !reader.U16(record + 2, last) || !reader.U16(record + 4, glyphClass) ||
-                last < first)
-                return false;
-            if (glyphClass == MarkClass)
-                for (std::uint32_t glyph = first; glyph <= last; ++glyph)
-                    MarkGlyph(glyphs, std::uint16_t(glyph));
-        }
-        return true;
-    }
-    return false;
+    const auto markRange = [&glyphs](std::uint32_t first, std::uint32_t last, std::uint16_t glyphClass) {
+        if (glyphClass != MarkClass)
+            return;
+        for (std::uint32_t glyph = first; glyph <= last && glyph <= 0xFFFF; ++glyph)
+            MarkGlyph(glyphs, std::uint16_t(glyph));
+    };
+    return ForEachClassRange(reader, classDef, markRange);
 }
 
 } // namespace OpenTypeLayout
