@@ -43,8 +43,18 @@ protected:
         env.reset();
     }
     QString Log() const { return QString::fromLatin1(KyvTest::ReadAll(dir + "Startup.Log")); }
+    // Steps are shown in the real window; Shown is the last one made.
+    void ShowInWidget()
+    {
+        SetViewFactory([this] {
+            auto view = std::make_unique<TStartupStatus>();
+            shown = view.get();
+            return view;
+        });
+    }
 
     QString dir;
+    TStartupStatus *shown = nullptr;
     std::unique_ptr<MsgsTest::TMsgsEnvironment> env;
     int64_t now = 1000;
 };
@@ -154,12 +164,7 @@ TEST_F(Progress, StepTimesAreLoggedAboveOneSecond)
 
 TEST_F(Progress, WidgetShowsCaptionAndStatus)
 {
-    TStartupStatus *shown = nullptr;
-    SetViewFactory([&shown] {
-        auto view = std::make_unique<TStartupStatus>();
-        shown = view.get();
-        return view;
-    });
+    ShowInWidget();
     InitialStartupStatus();
     ProgressFormBegin(cpConfigureSystem, "folders");
     ASSERT_NE(shown, nullptr);
@@ -174,7 +179,7 @@ TEST_F(Progress, WidgetShowsCaptionAndStatus)
 
 TEST_F(Progress, HourglassWhileAStepRuns)
 {
-    SetViewFactory([] { return std::make_unique<TStartupStatus>(); });
+    ShowInWidget();
     InitialStartupStatus();
     ASSERT_EQ(QApplication::overrideCursor(), nullptr);
     ProgressFormBegin(cpLoadingText, "outer");
@@ -190,12 +195,7 @@ TEST_F(Progress, HourglassWhileAStepRuns)
 
 TEST_F(Progress, StatusFontFollowsTheMonitorScaling)
 {
-    TStartupStatus *shown = nullptr;
-    SetViewFactory([&shown] {
-        auto view = std::make_unique<TStartupStatus>();
-        shown = view.get();
-        return view;
-    });
+    ShowInWidget();
     const int32_t factor = KyvTypes::Opt.FScalingFactor;
     KyvTypes::Opt.FScalingFactor = 150;
     InitialStartupStatus();
