@@ -101,18 +101,6 @@ int tokenTypeAfterFirst(const QString &token)
     return classes;
 }
 
-// Lower case with the first letter upper case, into Folded, whose room is
-// reused from word to word: this runs for every word.
-void foldCase(const QString &token, QString &folded)
-{
-    folded.resize(token.size());
-    QChar *out = folded.data();
-    for (qsizetype i = 0; i < token.size(); ++i)
-        out[i] = UniCode::ToLower(token[i]);
-    if (!folded.isEmpty())
-        out[0] = UniCode::ToUpper(out[0]);
-}
-
 QHash<QString, TPreparedLines> &preparedStore()
 {
     static QHash<QString, TPreparedLines> store;
@@ -372,7 +360,7 @@ void TBookTokenizer::WriteWord(QString token, const QString &first, const QStrin
     m_modifiers &= ~tmUpperCase;
     const bool fold = !isChineseOrKorean() && !m.CaseSensitiveSearchesFlg();
     if (fold)
-        foldCase(token, m_folded);
+        FoldWordCase(token, m_folded);
     const QString &word = fold ? m_folded : token;
     if (!isChineseOrKorean()) {
         if (m_notes && token.startsWith(kEscape) && !isAllEscapes(token)) {
@@ -488,6 +476,16 @@ TPreparedLine PrepareSourceLine(const QString &raw, int book, TSourceLineState &
     }
     out.Line = BMBldMod::FormatLine(line, m.ModuleCode());
     return out;
+}
+
+void FoldWordCase(const QString &token, QString &folded)
+{
+    folded.resize(token.size());
+    QChar *out = folded.data();
+    for (qsizetype i = 0; i < token.size(); ++i)
+        out[i] = UniCode::ToLower(token[i]);
+    if (!folded.isEmpty())
+        out[0] = UniCode::ToUpper(out[0]);
 }
 
 void KeepPreparedLines(const QString &file, int book, TPreparedLines lines)

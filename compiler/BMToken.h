@@ -37,6 +37,11 @@ TMarkupCharacters MarkupCharacters();
 // Prepares one raw source line of book Book (0-based; 0 for "Books.Inp" files).
 TPreparedLine PrepareSourceLine(const QString &raw, int book, TSourceLineState &state);
 
+// A word as a module whose searches ignore case stores it: lower case with the
+// first letter upper case, into Folded, whose room the caller reuses from word
+// to word (the tokenizer and the text maker fold every word).
+void FoldWordCase(const QString &token, QString &folded);
+
 // The prepared lines of one file (all but the skipped ones, in order), kept by
 // the tokenizer for the text maker when they do not depend on how the reader
 // carried its state, so that the text maker need not prepare them again.

@@ -5,7 +5,6 @@
 #include "compiler/BMToken.h"
 #include "compiler/BuildFileIO.h"
 #include "compiler/BuildServices.h"
-#include "core/UniCode.h"
 #include "compiler/SysTool.h"
 #include "core/CodePages.h"
 #include "engine/BibleDat.h"
@@ -85,18 +84,6 @@ TSystemTools &runner()
 TDBControl &module()
 {
     return BuildRecord();
-}
-
-// Lower case with the first letter upper case, into Folded, whose room is
-// reused from word to word: this runs for every word.
-void foldCase(const QString &token, QString &folded)
-{
-    folded.resize(token.size());
-    QChar *out = folded.data();
-    for (qsizetype i = 0; i < token.size(); ++i)
-        out[i] = UniCode::ToLower(token[i]);
-    if (!folded.isEmpty())
-        out[0] = UniCode::ToUpper(out[0]);
 }
 
 class TTextMaker {
@@ -232,7 +219,7 @@ bool TTextMaker::WriteToken(QString token, int kind, const QString &line, const 
     }
     const int classes = GetTokenType(token);
     if (!m_caseSensitive)
-        foldCase(token, m_folded);
+        BMToken::FoldWordCase(token, m_folded);
     const QString &word = m_caseSensitive ? token : m_folded;
     const auto hot = m_hot.constFind(word);
     if (hot != m_hot.constEnd())
