@@ -12,11 +12,10 @@
 
 #include <QFile>
 
-#include <array>
-
-
 using namespace BuildServices;
 using namespace ModuleLayout;
+using BMTokens::RecordKeys;
+using BMTokens::TRecordKeys;
 
 namespace BMMerge {
 
@@ -65,21 +64,6 @@ bool splitRecord(QString &&record, int bucket, TSortData &data)
     data.KeyLength = nul;
     data.Bucket = bucket;
     return true;
-}
-
-// The first twelve UTF-16 units of a record, zero-padded, as three numbers: a
-// smaller triple means a smaller record, so most comparisons of records need
-// not touch their text; equal triples need the text compared.
-using TRecordKeys = std::array<quint64, 3>;
-
-TRecordKeys RecordKeys(const QString &record)
-{
-    TRecordKeys keys{};
-    const QChar *units = record.constData();
-    const qsizetype size = record.size();
-    for (qsizetype i = 0; i < 12; ++i)
-        keys[size_t(i / 4)] = (keys[size_t(i / 4)] << 16) | (i < size ? units[i].unicode() : 0u);
-    return keys;
 }
 
 // The 32 sorted buckets read as one ascending stream, through a tournament

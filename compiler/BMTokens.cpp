@@ -171,24 +171,17 @@ QStringList loadStringListFromFile(QFile &file)
     return list;
 }
 
-// The first twelve UTF-16 units as three prefix keys: with the token type,
-// a word's first letters and, for short words, the verse digits after the
-// NUL, nearly every comparison is settled without touching the text.
+// A record's prefix keys: with the token type, a word's first letters and,
+// for short words, the verse digits after the NUL, nearly every comparison is
+// settled without touching the text.
 struct SortEntry {
-    quint64 key[3];
+    TRecordKeys key;
     qsizetype index;
 };
 
-constexpr qsizetype kKeyedUnits = 12;
-
 SortEntry sortEntry(QStringView record, qsizetype index)
 {
-    SortEntry entry{{0, 0, 0}, index};
-    const QChar *units = record.constData();
-    const qsizetype size = record.size();
-    for (qsizetype i = 0; i < kKeyedUnits; ++i)
-        entry.key[i / 4] = (entry.key[i / 4] << 16) | (i < size ? units[i].unicode() : 0u);
-    return entry;
+    return {RecordKeys(record), index};
 }
 
 // Equal keys mean the records agree on every unit both of them have up to the

@@ -6,6 +6,7 @@
 // length byte followed by that many bytes of UTF-8).
 #include <QString>
 
+#include <array>
 #include <string_view>
 
 namespace BMTokens {
@@ -21,16 +22,21 @@ inline int CompareRecords(const QString &a, const QString &b)
     return left.compare(right);
 }
 
-// The first four UTF-16 units, big-endian, zero-padded: a smaller key means a
-// smaller record, so most comparisons need not touch the text; equal keys (a
-// shared prefix, or a short record against a NUL) need CompareRecords.
-inline quint64 RecordPrefixKey(const QString &record)
+// The first kKeyedUnits UTF-16 units of a record, zero-padded, as three
+// numbers, four units each, the first in the high bits: a smaller triple means
+// a smaller record, so most comparisons need not touch the text. Equal triples
+// mean the records agree on every unit both of them have up to the twelfth
+// (a shorter record against a NUL among them), so the text decides.
+constexpr qsizetype kKeyedUnits = 12;
+using TRecordKeys = std::array<quint64, 3>;
+inline TRecordKeys RecordKeys(QStringView record)
 {
-    quint64 key = 0;
+    TRecordKeys keys{};
+    const QChar *units = record.constData();
     const qsizetype size = record.size();
-    for (qsizetype i = 0; i < 4; ++i)
-        key = (key << 16) | (i < size ? record[i].unicode() : 0u);
-    return key;
+    for (qsizetype i = 0; i < kKeyedUnits; ++i)
+        keys[size_t(i / 4)] = (keys[size_t(i / 4)] << 16) | (i < size ? units[i].unicode() : 0u);
+    return keys;
 }
 
 void InitializationBMTokens();
