@@ -3,6 +3,7 @@
 // wildcards, each the median of several runs in process, with its target.
 //
 //   search_bench [runs] [MODULEDIR]
+#include "bench/BenchTiming.h"
 #include "bench/SearchModule.h"
 #include "compiler/KjvModule.h"
 
@@ -47,8 +48,7 @@ double MedianMilliseconds(const TQuery &query, int runs, int &found)
         times.push_back(timer.nsecsElapsed() / 1e6);
         found = result == DLLSrch::srFound ? list.value(0) : -1;
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return BenchTiming::Median(std::move(times));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 //
 //   textwin_bench [runs]
 //   textwin_bench --first-layout     (one first layout: "wall cpu" in ms)
+#include "bench/BenchTiming.h"
 #include "core/Colours.h"
 #include "testing/TestSupport.h"
 #include "engine/DLLCallsHT.h"
@@ -23,10 +24,12 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <vector>
 
 using namespace DLLCalls;
+
+using BenchTiming::Median;
+using BenchTiming::ThreadCpuMilliseconds;
 
 namespace {
 
@@ -34,21 +37,6 @@ constexpr int FirstPsalm = 13941;   // Psalm 1:1
 constexpr int LastPsalm = 16401;    // Psalm 150:6
 
 double Milliseconds(const QElapsedTimer &timer) { return timer.nsecsElapsed() / 1e6; }
-
-// CPU time of this thread: less disturbed than the wall clock when the
-// machine is busy with other work.
-double ThreadCpuMilliseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 // The marked-up verses of the book, numbered within their chapters.
 QStringList MarkedUpPsalms(const QStringList &kjv)

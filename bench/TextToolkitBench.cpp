@@ -4,6 +4,7 @@
 // fixture. Prints the median of several runs in milliseconds.
 //
 //   core_text_bench [runs]
+#include "bench/BenchTiming.h"
 #include "core/Common.h"
 #include "core/DllMisc.h"
 #include "core/UniCode.h"
@@ -29,8 +30,7 @@ double MedianMilliseconds(int runs, const std::function<qint64()> &work, qint64 
         checksum += work();
         times.push_back(timer.nsecsElapsed() / 1e6);
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return BenchTiming::Median(std::move(times));
 }
 
 } // namespace

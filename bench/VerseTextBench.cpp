@@ -5,6 +5,7 @@
 //
 // Without a module folder the King James Bible compiled by this build tree's
 // compiler is read (compiled first when it is not there yet).
+#include "bench/BenchTiming.h"
 #include "bench/VerseModule.h"
 #include "engine/DLLCallsHT.h"
 #include "engine/DLLVTxt.h"
@@ -15,25 +16,12 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <vector>
 
+using BenchTiming::Median;
+using BenchTiming::ThreadCpuMilliseconds;
+
 namespace {
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-// CPU time of this thread: less disturbed than the wall clock when the
-// machine is busy with other work.
-double ThreadCpuMilliseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-}
 
 // Milliseconds of CPU time to build every verse in Format; Characters gets
 // the text's length.
