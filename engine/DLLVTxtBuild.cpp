@@ -1,6 +1,7 @@
 // Word groups: the words of a decoded entry with their punctuation, case,
 // Strong's numbers and runs of Greek or Hebrew.
 #include "engine/DLLVTxt.h"
+#include "engine/DLLVTxtCodes.h"
 
 #include "core/IOLibSignal.h"
 #include "core/NeighbourServices.h"
@@ -29,7 +30,6 @@ constexpr QChar JoinMark(0x1E);
 constexpr QChar Escape(0x1B);
 constexpr QChar BlankStandIn(0x1C);
 constexpr QChar NoteSkipMark(0x14);
-constexpr qint32 VariantCode = 4;
 constexpr int LongEntryCodes = 32000;
 
 TKyv &Kyv() { return DLLVrsn::MdsPtr->Kyv; }
@@ -92,12 +92,6 @@ struct TWordView {
     bool Joins = false;
 };
 
-bool IsStrongsCode(qint32 c)
-{
-    const TDBControl &v = Version();
-    return v.StrongsNumbersFlg() && v.StrongsBase() > 256 && c >= v.StrongsBase();
-}
-
 // The prepared texts of the word codes of one open module, kept while the
 // module stays open: a verse needs every word of it, and most words recur in
 // many verses. The texts lie side by side in one pool, so that a verse's
@@ -126,9 +120,9 @@ public:
         return *memo;
     }
 
-    TWordView Word(qint32 code) { return Word(code, StrongsFrom()); }
+    TWordView Word(qint32 code) { return Word(code, FirstStrongsCode()); }
 
-    // The same, with the module's first Strong's code (StrongsFrom) looked up before.
+    // The same, with the module's first Strong's code (FirstStrongsCode) looked up before.
     TWordView Word(qint32 code, qint64 strongsFrom)
     {
         // One unsigned comparison rules out negative codes too.
@@ -139,14 +133,6 @@ public:
             return Uncached(code);
         return {QStringView(pool_.constData() + entry.Offset, entry.Length), (entry.Flags & HeldStandIn) != 0,
                 (entry.Flags & Joins) != 0};
-    }
-
-    // The first code that reads as a Strong's number; past every code when
-    // the module has none.
-    static qint64 StrongsFrom()
-    {
-        const TDBControl &v = Version();
-        return v.StrongsNumbersFlg() && v.StrongsBase() > 256 ? qint64(v.StrongsBase()) : qint64(1) << 40;
     }
 
 private:
@@ -272,7 +258,7 @@ struct TBuildContext {
         HotTokensBase = v.HotTokensBase();
         VersionMarkShown = kyv.version_mark < HotTokensBase;
         VersionMark = kyv.version_mark;
-        StrongsFrom = TWordMemo::StrongsFrom();
+        StrongsFrom = FirstStrongsCode();
         Notes = v.NotesDataBaseFlg();
         WordsAsStored = !kyv.ReplaceList.Defined && !(KyvTypes::Opt.UseUSSpellingsFlg && Hooks().ReplaceWordUS);
     }
@@ -392,7 +378,7 @@ QString FindTok(qint32 wordCode, bool useCache)
     kyv.token_no = wordCode;
     QString text;
     quint8 caseType = 0;
-    if (v.StrongsNumbersFlg() && v.StrongsBase() > 256 && wordCode >= v.StrongsBase()) {
+    if (IsStrongsCode(wordCode)) {
         text = StrongsText(wordCode - v.StrongsBase());
     } else if (wordCode < 128) {
         text = HotToken(wordCode);

@@ -1,5 +1,6 @@
 // Decoding an entry's word codes, with the footnote, variant and part filters.
 #include "engine/DLLVTxt.h"
+#include "engine/DLLVTxtCodes.h"
 
 #include "core/IOLibSignal.h"
 #include "core/NeighbourServices.h"
@@ -16,18 +17,11 @@ namespace DLLVTxt {
 namespace {
 
 constexpr qint32 MaxStrongs = 8853;
-constexpr qint32 VariantCode = 4;
 constexpr qint32 FootnoteCode = 0;
 constexpr int MaxParts = 3;
 
 TKyv &Kyv() { return DLLVrsn::MdsPtr->Kyv; }
 const TDBControl &Version() { return *DLLVrsn::MdsPtr->Version; }
-
-bool IsStrongsCode(qint32 c)
-{
-    const TDBControl &v = Version();
-    return v.StrongsNumbersFlg() && v.StrongsBase() > 256 && c >= v.StrongsBase();
-}
 
 // A window of Text.Dat: verses are mostly read in order, so one read serves
 // the verses that follow. It belongs to one open module and its file.
@@ -114,7 +108,7 @@ public:
         options_ = kyv_.Options;
         literal_ = options_.Contains(dbGrammarSymbols) && Services::SearchQueries.IsLiteral(noteType, notePtr);
         mark_ = kyv_.version_mark < v.HotTokensBase() ? kyv_.version_mark : -1;
-        strongsFrom_ = v.StrongsNumbersFlg() && v.StrongsBase() > 256 ? qint64(v.StrongsBase()) : qint64(1) << 40;
+        strongsFrom_ = FirstStrongsCode();
         highestWord_ = qint64(kyv_.indexsize) + 256;
         legacy_ = DLLVrsn::MdsPtr->Version->LegacyVersion;
         footNotesShown_ = options_.Contains(dbFootNotes);
