@@ -1,7 +1,8 @@
 #include "CodedModuleFixture.h"
 
+#include "ModuleFixture.h"
+
 #include "engine/BibleDat.h"
-#include "testing/TestSupport.h"
 
 #include <QDir>
 #include <QMap>
@@ -13,14 +14,6 @@ using namespace ModuleLayout;
 namespace CodedModuleFixture {
 
 namespace {
-
-bool Save(const QString &path, const QByteArray &bytes, QString &why)
-{
-    if (KyvTest::WriteAll(path, bytes))
-        return true;
-    why = QStringLiteral("cannot write ") + path;
-    return false;
-}
 
 bool IsCode(const QString &item) { return item.startsWith(u'@') && item.size() >= 2; }
 
@@ -111,22 +104,12 @@ bool Write(const TSource &source, const QString &folder, QString &why)
     if (!PackOffsetList(textOffsets, SmallestPacking(textOffsets, true), textIndex, why))
         return false;
 
-    QByteArray xref;
-    QList<quint32> xrefOffsets{0};
-    for (const QList<qint32> &list : occurrences) {
-        QByteArray bytes;
-        if (!EncodeOccurrenceList(list.isEmpty() ? QList<qint32>{1} : list, qint32(totalVerses), bytes, why))
-            return false;
-        xref += bytes;
-        xrefOffsets.append(quint32(xref.size()));
-    }
-    QByteArray xrefPart;
-    if (!PackOffsetList(xrefOffsets, SmallestPacking(xrefOffsets, false), xrefPart, why))
-        return false;
-    TTokenFiles tokens;
-    QByteArray wordIndex;
-    if (!BuildTokenFiles(words, true, tokens, why) ||
-        !JoinXrefIndex(tokens.TokenIndex, xrefPart, quint32(words.size()), wordIndex, why))
+    // A word of the verses past TotalVerses still needs a list.
+    for (QList<qint32> &list : occurrences)
+        if (list.isEmpty())
+            list = {1};
+    ModuleFixture::TWordFiles wordFiles;
+    if (!ModuleFixture::EncodeWordFiles(words, true, occurrences, qint32(totalVerses), wordFiles, why))
         return false;
 
     TDBControl version = MakeVersion(source, totalVerses, strongsBase);
@@ -134,9 +117,7 @@ bool Write(const TSource &source, const QString &folder, QString &why)
         why = QStringLiteral("cannot save the version record");
         return false;
     }
-    return Save(folder + FileName(ftText), text, why) && Save(folder + FileName(ftTextNdx), textIndex, why) &&
-           Save(folder + FileName(ftTokens), tokens.Tokens, why) && Save(folder + FileName(ftXref), xref, why) &&
-           Save(folder + FileName(ftXrefNdx), wordIndex, why);
+    return ModuleFixture::SaveModuleFiles(folder, text, textIndex, wordFiles, why);
 }
 
 } // namespace CodedModuleFixture

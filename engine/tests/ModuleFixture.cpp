@@ -15,14 +15,6 @@ namespace ModuleFixture {
 
 namespace {
 
-bool Save(const QString &path, const QByteArray &bytes, QString &why)
-{
-    if (KyvTest::WriteAll(path, bytes))
-        return true;
-    why = QStringLiteral("cannot write ") + path;
-    return false;
-}
-
 QList<QStringList> SplitVerses(const TSource &source)
 {
     QList<QStringList> verses;
@@ -72,6 +64,45 @@ TDBControl MakeVersion(const TSource &source, const TWritten &written)
 } // namespace
 
 QString EndOfRecordToken() { return QStringLiteral(" +") + QChar(0x1F); }
+
+bool SaveFile(const QString &path, const QByteArray &bytes, QString &why)
+{
+    if (KyvTest::WriteAll(path, bytes))
+        return true;
+    why = QStringLiteral("cannot write ") + path;
+    return false;
+}
+
+bool EncodeWordFiles(const QStringList &storedWords, bool unicodeWords, const QList<QList<qint32>> &lists,
+                     qint32 totalVerses, TWordFiles &files, QString &why)
+{
+    files = {};
+    QList<quint32> xrefOffsets{0};
+    for (const QList<qint32> &list : lists) {
+        QByteArray bytes;
+        if (!EncodeOccurrenceList(list, totalVerses, bytes, why))
+            return false;
+        files.Xref += bytes;
+        xrefOffsets.append(quint32(files.Xref.size()));
+    }
+    QByteArray xrefPart;
+    if (!PackOffsetList(xrefOffsets, SmallestPacking(xrefOffsets, false), xrefPart, why))
+        return false;
+    TTokenFiles tokens;
+    if (!BuildTokenFiles(storedWords, unicodeWords, tokens, why) ||
+        !JoinXrefIndex(tokens.TokenIndex, xrefPart, quint32(storedWords.size()), files.WordIndex, why))
+        return false;
+    files.Tokens = tokens.Tokens;
+    return true;
+}
+
+bool SaveModuleFiles(const QString &folder, const QByteArray &text, const QByteArray &textIndex,
+                     const TWordFiles &words, QString &why)
+{
+    return SaveFile(folder + FileName(ftText), text, why) && SaveFile(folder + FileName(ftTextNdx), textIndex, why) &&
+           SaveFile(folder + FileName(ftTokens), words.Tokens, why) && SaveFile(folder + FileName(ftXref), words.Xref, why) &&
+           SaveFile(folder + FileName(ftXrefNdx), words.WordIndex, why);
+}
 
 bool Write(const TSource &source, const QString &folder, TWritten &written, QString &why)
 {
@@ -141,18 +172,6 @@ bool Write(const TSource &source, const QString &folder, TWritten &written, QStr
     }
 
     // Xref.Dat, Tokens.Dat and XrefNdx.Dat.
-    QByteArray xref;
-    QList<quint32> xrefOffsets{0};
-    for (const QList<qint32> &list : occurrences) {
-        QByteArray bytes;
-        if (!EncodeOccurrenceList(list, qint32(verses.size()), bytes, why))
-            return false;
-        xref += bytes;
-        xrefOffsets.append(quint32(xref.size()));
-    }
-    QByteArray xrefPart;
-    if (!PackOffsetList(xrefOffsets, SmallestPacking(xrefOffsets, false), xrefPart, why))
-        return false;
     QStringList stored;
     for (const QString &word : words) {
         QString form = word;
@@ -162,14 +181,13 @@ bool Write(const TSource &source, const QString &folder, TWritten &written, QStr
         }
         stored.append(form);
     }
-    TTokenFiles tokens;
-    QByteArray wordIndex;
-    if (!BuildTokenFiles(stored, source.UnicodeWords, tokens, why) ||
-        !JoinXrefIndex(tokens.TokenIndex, xrefPart, quint32(words.size()), wordIndex, why))
+    TWordFiles wordFiles;
+    if (!EncodeWordFiles(stored, source.UnicodeWords, occurrences, qint32(verses.size()), wordFiles, why))
         return false;
 
     // XrefNdxs.Dat: Strong's numbers 1..3 with the lists {1}, {2}, {1, 2}.
     if (source.StrongsIndex) {
+        QByteArray &xref = wordFiles.Xref;
         QList<quint32> strongsOffsets{quint32(xref.size())};
         for (const QList<qint32> &list : {QList<qint32>{1}, QList<qint32>{2}, QList<qint32>{1, 2}}) {
             QByteArray bytes;
@@ -180,7 +198,7 @@ bool Write(const TSource &source, const QString &folder, TWritten &written, QStr
         }
         QByteArray strongsIndex;
         if (!PackOffsetList(strongsOffsets, SmallestPacking(strongsOffsets, true), strongsIndex, why) ||
-            !Save(folder + FileName(ftXrefNdxs), strongsIndex, why))
+            !SaveFile(folder + FileName(ftXrefNdxs), strongsIndex, why))
             return false;
     }
 
@@ -207,9 +225,7 @@ bool Write(const TSource &source, const QString &folder, TWritten &written, QStr
             return false;
         }
     }
-    return Save(folder + FileName(ftText), text, why) && Save(folder + FileName(ftTextNdx), textIndex, why) &&
-           Save(folder + FileName(ftTokens), tokens.Tokens, why) && Save(folder + FileName(ftXref), xref, why) &&
-           Save(folder + FileName(ftXrefNdx), wordIndex, why);
+    return SaveModuleFiles(folder, text, textIndex, wordFiles, why);
 }
 
 } // namespace ModuleFixture

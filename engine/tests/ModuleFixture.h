@@ -6,6 +6,7 @@
 #include "core/ModuleCodes.h"
 #include "engine/ModuleLayout.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -42,5 +43,26 @@ bool Write(const TSource &source, const QString &folder, TWritten &written, QStr
 
 // The end-of-record token.
 QString EndOfRecordToken();
+
+// Saves Bytes as Path; false with Why when it cannot.
+bool SaveFile(const QString &path, const QByteArray &bytes, QString &why);
+
+// The word files of a module: Xref.Dat (the occurrence lists of the words,
+// in index order), Tokens.Dat and XrefNdx.Dat.
+struct TWordFiles {
+    QByteArray Xref;
+    QByteArray Tokens;
+    QByteArray WordIndex;
+};
+
+// Encodes the word files of StoredWords (in index order, as Tokens.Dat holds
+// them) whose occurrence lists are Lists (Lists[i] for StoredWords[i]) in a
+// module of TotalVerses verses.
+bool EncodeWordFiles(const QStringList &storedWords, bool unicodeWords, const QList<QList<qint32>> &lists,
+                     qint32 totalVerses, TWordFiles &files, QString &why);
+
+// Saves Text.Dat, TextNdx.Dat and the word files into Folder.
+bool SaveModuleFiles(const QString &folder, const QByteArray &text, const QByteArray &textIndex,
+                     const TWordFiles &words, QString &why);
 
 } // namespace ModuleFixture
