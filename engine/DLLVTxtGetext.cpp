@@ -23,6 +23,32 @@ constexpr int MaxParts = 3;
 TKyv &Kyv() { return DLLVrsn::MdsPtr->Kyv; }
 const TDBControl &Version() { return *DLLVrsn::MdsPtr->Version; }
 
+// The variant reading the options show: 1 the first, 2 the second.
+quint8 ChosenVariant(TDataBaseOptions options) { return options.Contains(dbVariants) ? 2 : 1; }
+
+// The variant filter: a variant code moves the state on (no variant, first
+// reading, second reading) and is not shown; other codes are shown outside a
+// variant or inside the chosen reading.
+bool VariantShown(qint32 c, TKyv &kyv, quint8 chosenVariant)
+{
+    if (c == VariantCode) {
+        kyv.varcnt = quint8((kyv.varcnt + 1) % 3);
+        return false;
+    }
+    return kyv.varcnt == 0 || kyv.varcnt == chosenVariant;
+}
+
+// The footnote filter in front of the variant filter: a footnote code opens
+// or closes a footnote and is not shown.
+bool FootNoteShown(qint32 c, TKyv &kyv, bool footNotesShown, quint8 chosenVariant)
+{
+    if (c == FootnoteCode) {
+        kyv.ftcnt = quint8(kyv.ftcnt ^ 1u);
+        return false;
+    }
+    return VariantShown(c, kyv, chosenVariant) && (kyv.ftcnt == 0 || footNotesShown);
+}
+
 // A window of Text.Dat: verses are mostly read in order, so one read serves
 // the verses that follow. It belongs to one open module and its file.
 struct TTextWindow {
@@ -112,7 +138,7 @@ public:
         highestWord_ = qint64(kyv_.indexsize) + 256;
         legacy_ = DLLVrsn::MdsPtr->Version->LegacyVersion;
         footNotesShown_ = options_.Contains(dbFootNotes);
-        variantChosen_ = options_.Contains(dbVariants) ? 2 : 1;
+        variantChosen_ = ChosenVariant(options_);
         data_ = codes_.data();
         room_ = codes_.size();
     }
@@ -183,24 +209,9 @@ private:
     {
         if (legacy_ && c == VariantCode)
             return true;
-        const bool passes = Passes(c);
+        // FootNote, with the options looked up once.
+        const bool passes = FootNoteShown(c, kyv_, footNotesShown_, variantChosen_);
         return passes || literal_;
-    }
-
-    // FootNote and Variants with the options looked up once.
-    bool Passes(qint32 c) const
-    {
-        if (c == FootnoteCode) {
-            kyv_.ftcnt = quint8(kyv_.ftcnt ^ 1u);
-            return false;
-        }
-        if (c == VariantCode) {
-            kyv_.varcnt = quint8((kyv_.varcnt + 1) % 3);
-            return false;
-        }
-        if (kyv_.varcnt != 0 && kyv_.varcnt != variantChosen_)
-            return false;
-        return kyv_.ftcnt == 0 || footNotesShown_;
     }
 
     bool PartSelected(int part) const { return (Kyv().selver >> part) & 1u; }
@@ -273,24 +284,13 @@ void DecodeInto(QByteArrayView run, TCodeFilter &filter)
 bool Variants(qint32 wordCode)
 {
     TKyv &kyv = Kyv();
-    if (wordCode == VariantCode) {
-        kyv.varcnt = quint8((kyv.varcnt + 1) % 3);
-        return false;
-    }
-    if (kyv.varcnt == 0)
-        return true;
-    const quint8 chosen = kyv.Options.Contains(dbVariants) ? 2 : 1;
-    return kyv.varcnt == chosen;
+    return VariantShown(wordCode, kyv, ChosenVariant(kyv.Options));
 }
 
 bool FootNote(qint32 wordCode)
 {
     TKyv &kyv = Kyv();
-    if (wordCode == FootnoteCode) {
-        kyv.ftcnt = quint8(kyv.ftcnt ^ 1u);
-        return false;
-    }
-    return Variants(wordCode) && (kyv.ftcnt == 0 || kyv.Options.Contains(dbFootNotes));
+    return FootNoteShown(wordCode, kyv, kyv.Options.Contains(dbFootNotes), ChosenVariant(kyv.Options));
 }
 
 void Getext(TNoteType noteType, TNotePtr notePtr, int n)
