@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <array>
 #include <memory>
-#include <string_view>
 #include <vector>
 
 using namespace BuildServices;
@@ -193,10 +192,7 @@ bool sortsBefore(const SortEntry &a, const SortEntry &b, const QStringView *reco
             return a.key[k] < b.key[k];
     const QStringView left = records[a.index], right = records[b.index];
     const qsizetype skip = std::min({kKeyedUnits, left.size(), right.size()});
-    const std::u16string_view l(reinterpret_cast<const char16_t *>(left.constData()) + skip, size_t(left.size() - skip));
-    const std::u16string_view r(reinterpret_cast<const char16_t *>(right.constData()) + skip,
-                                size_t(right.size() - skip));
-    return l.compare(r) < 0;
+    return CompareRecords(left.sliced(skip), right.sliced(skip)) < 0;
 }
 
 // The records' indexes in ordinal UTF-16 order, a shorter record first on an

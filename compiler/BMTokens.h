@@ -15,7 +15,7 @@ constexpr int kBuckets = 32;
 constexpr qint64 kDiskThreshold = 2097152;
 
 // Records sort in ordinal UTF-16 order, a shorter record first on an equal prefix.
-inline int CompareRecords(const QString &a, const QString &b)
+inline int CompareRecords(QStringView a, QStringView b)
 {
     const std::u16string_view left(reinterpret_cast<const char16_t *>(a.constData()), size_t(a.size()));
     const std::u16string_view right(reinterpret_cast<const char16_t *>(b.constData()), size_t(b.size()));
