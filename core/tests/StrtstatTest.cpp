@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QLabel>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -197,6 +198,8 @@ TEST_F(Progress, StatusFontFollowsTheMonitorScaling)
 {
     ShowInWidget();
     const int32_t factor = KyvTypes::Opt.FScalingFactor;
+    // Put the global back even when an assertion below ends the test early.
+    const auto restore = qScopeGuard([factor] { KyvTypes::Opt.FScalingFactor = factor; });
     KyvTypes::Opt.FScalingFactor = 150;
     InitialStartupStatus();
     ProgressFormBegin(cpSaving);
@@ -204,5 +207,4 @@ TEST_F(Progress, StatusFontFollowsTheMonitorScaling)
     EXPECT_EQ(shown->SystemStatus->font().pointSize(), 18);
     EXPECT_EQ(shown->FakeNotRespondingMessage->font().pointSize(), 18);
     ProgressFormEnd(cpSaving);
-    KyvTypes::Opt.FScalingFactor = factor;
 }
