@@ -1,0 +1,25 @@
+#include "lite/data/core/StandIns.h"
+
+namespace StandIns {
+
+namespace {
+
+QStringList &MutableCalls()
+{
+    static QStringList calls;
+    return calls;
+}
+
+} // namespace
+
+void Record(const QString &name) { MutableCalls() << name; }
+const QStringList &Calls() { return MutableCalls(); }
+void ClearCalls() { MutableCalls().clear(); }
+
+QString ToStringKyvLiteLog()
+{
+    Record(QStringLiteral("DbConfiguration.ToStringKyvLiteLog"));
+    return QString();
+}
+
+} // namespace StandIns

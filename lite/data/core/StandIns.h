@@ -1,0 +1,20 @@
+#pragma once
+// Routines of the reader's units that are not built yet (the catalogue, the
+// module databases, the clipboard, the message file, fonts, painters and
+// dialogs). Each is a named stand-in that records its call, so the start and
+// end sequences run in their full order and a test can see every step.
+#include <QString>
+#include <QStringList>
+
+namespace StandIns {
+
+// Records that the routine Name ran in its stand-in form.
+void Record(const QString &name);
+const QStringList &Calls();
+void ClearCalls();
+
+// The catalogue's text for logs and error reports (the catalogue file's path
+// and lines); empty until the catalogue is built.
+QString ToStringKyvLiteLog();
+
+} // namespace StandIns

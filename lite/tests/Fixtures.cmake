@@ -1,0 +1,69 @@
+# The reader's test fixtures as files, made with the full program's own tools
+# run as processes (the reader links none of them):
+#   cmake -DKYVBENCH=<kyvbench> -DDATA_DIR=<lite/tests/data> -DOUT_DIR=<build/tree/fixtures/lite> -P Fixtures.cmake
+# OUT_DIR/kjv.txt            the King James text as "bible -l0" prints it
+# OUT_DIR/KJV/               that text compiled; OUT_DIR/KJV.verses.txt its verse dump
+# OUT_DIR/<name>/            each DATA_DIR/**/<name>.Def compiled
+# A step is skipped when its output is newer than kyvbench and its inputs.
+file(MAKE_DIRECTORY "${OUT_DIR}")
+
+function(run_step what)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc ERROR_VARIABLE err OUTPUT_VARIABLE out)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "lite fixtures: ${what} failed (${rc}):\n${err}\n${out}")
+  endif()
+endfunction()
+
+# True in `out` when `stamp` is missing or older than any of the inputs.
+function(is_stale stamp out)
+  set(${out} FALSE PARENT_SCOPE)
+  if(NOT EXISTS "${stamp}")
+    set(${out} TRUE PARENT_SCOPE)
+    return()
+  endif()
+  foreach(input ${ARGN})
+    if("${input}" IS_NEWER_THAN "${stamp}")
+      set(${out} TRUE PARENT_SCOPE)
+    endif()
+  endforeach()
+endfunction()
+
+set(text "${OUT_DIR}/kjv.txt")
+set(text_size 0)
+if(EXISTS "${text}")
+  file(SIZE "${text}" text_size)
+endif()
+if(text_size LESS 4000000)
+  find_program(BIBLE bible REQUIRED)
+  execute_process(COMMAND ${BIBLE} -l0 gen1:1-rev22:21 OUTPUT_FILE "${text}.part" RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "lite fixtures: bible -l0 failed (${rc}); is bible-kjv installed?")
+  endif()
+  file(RENAME "${text}.part" "${text}")
+endif()
+
+is_stale("${OUT_DIR}/KJV.stamp" stale "${KYVBENCH}" "${text}")
+if(stale)
+  file(REMOVE_RECURSE "${OUT_DIR}/kjv-source" "${OUT_DIR}/KJV" "${OUT_DIR}/KJV.work")
+  run_step("source" "${KYVBENCH}" source "${text}" KJV "${OUT_DIR}/kjv-source")
+  run_step("compile KJV" "${KYVBENCH}" compile "${OUT_DIR}/kjv-source/KJV.Def" "${OUT_DIR}/KJV")
+  execute_process(COMMAND "${KYVBENCH}" verses "${OUT_DIR}/KJV" OUTPUT_FILE "${OUT_DIR}/KJV.verses.txt"
+                  RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "lite fixtures: verses KJV failed (${rc})")
+  endif()
+  file(TOUCH "${OUT_DIR}/KJV.stamp")
+endif()
+
+file(GLOB_RECURSE defs "${DATA_DIR}/*.Def")
+foreach(def ${defs})
+  get_filename_component(name "${def}" NAME_WE)
+  get_filename_component(def_dir "${def}" DIRECTORY)
+  file(GLOB inputs "${def_dir}/*")
+  is_stale("${OUT_DIR}/${name}.stamp" stale "${KYVBENCH}" ${inputs})
+  if(stale)
+    file(REMOVE_RECURSE "${OUT_DIR}/${name}" "${OUT_DIR}/${name}.work")
+    run_step("compile ${name}" "${KYVBENCH}" compile "${def}" "${OUT_DIR}/${name}")
+    file(TOUCH "${OUT_DIR}/${name}.stamp")
+  endif()
+endforeach()

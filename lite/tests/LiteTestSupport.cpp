@@ -1,0 +1,82 @@
+#include "lite/tests/LiteTestSupport.h"
+
+#include "lite/data/core/DBGlobal.h"
+#include "lite/data/core/Debug.h"
+#include "lite/data/core/Global.h"
+#include "lite/data/core/StandIns.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+namespace LiteTest {
+
+QString SourceDir() { return QStringLiteral(LITE_SOURCE_DIR); }
+
+QString FixturesDir()
+{
+    const QString dir = qEnvironmentVariable("LITE_FIXTURES");
+    return dir.isEmpty() ? QStringLiteral(LITE_FIXTURES_DIR) : dir;
+}
+
+QString ScratchDir(const QString &name)
+{
+    const ::testing::TestInfo *info = ::testing::UnitTest::GetInstance()->current_test_info();
+    QString leaf = name;
+    if (info)
+        leaf = QString::fromUtf8(info->test_suite_name()) + "_" + QString::fromUtf8(info->name()) + "_" + name;
+    leaf.replace(QRegularExpression("[^A-Za-z0-9_.-]"), "_");
+    const QString path = FixturesDir() + "/../../scratch/lite/" + leaf;
+    QDir(path).removeRecursively();
+    QDir().mkpath(path);
+    return QDir::cleanPath(path);
+}
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool WriteAll(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+QStringList ShownTexts(const Platform::TScriptedDialogs &dialogs)
+{
+    QStringList texts;
+    for (const Platform::TDialogRequest &request : dialogs.Shown())
+        texts << request.Text;
+    return texts;
+}
+
+void ReaderTest::SetUp()
+{
+    xdgHome_ = ScratchDir(QStringLiteral("xdg"));
+    qputenv("XDG_DATA_HOME", xdgHome_.toUtf8());
+    Global::ResetTrace();
+    StandIns::ClearCalls();
+    DBGlobal::InitializeGlobal();
+    Debug::Finalize();
+    Debug::Initialize();
+    dialogs_ = std::make_unique<Platform::TScopedScriptedDialogs>();
+    Global::ResetTrace();
+}
+
+void ReaderTest::TearDown()
+{
+    Debug::Finalize();
+    dialogs_.reset();
+    Global::ResetTrace();
+}
+
+QString ReaderTest::DataFolder() const { return DBGlobal::UserDataFolder(); }
+
+QString ReaderTest::Log() const
+{
+    return QString::fromLatin1(ReadAll(DataFolder() + QStringLiteral("KYVLite.Log")));
+}
+
+} // namespace LiteTest

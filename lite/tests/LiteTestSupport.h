@@ -1,0 +1,40 @@
+#pragma once
+// Fixtures of the reader's tests: scratch folders under the build tree, the
+// reader's data folder pointed at one of them, scripted boxes, and the files
+// that kyv's tools made for these tests (build/<tree>/fixtures/lite/).
+#include "platform/Dialogs.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace LiteTest {
+
+QString SourceDir();
+QString FixturesDir();
+// A fresh empty folder, unique to the calling test.
+QString ScratchDir(const QString &name = QStringLiteral("data"));
+QByteArray ReadAll(const QString &path);
+bool WriteAll(const QString &path, const QByteArray &bytes);
+// The texts of the boxes a scripted service was shown.
+QStringList ShownTexts(const Platform::TScriptedDialogs &dialogs);
+
+// The reader with its data folder in a scratch folder: XDG_DATA_HOME points
+// there, the folders, trace and log start afresh, and boxes are scripted.
+class ReaderTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // The reader's data folder (ends with "/").
+    QString DataFolder() const;
+    QString Log() const;
+
+    QString xdgHome_;
+    std::unique_ptr<Platform::TScopedScriptedDialogs> dialogs_;
+};
+
+} // namespace LiteTest
