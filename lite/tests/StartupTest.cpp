@@ -82,7 +82,12 @@ protected:
         Form_Main::SetExceptionEvent({});
         ReaderTest::TearDown();
     }
-    void MakeDictionary() { ASSERT_TRUE(QDir().mkpath(DataFolder() + "KYVDct00")); }
+    // The system dictionary's folder and the message file that Kyv's preparation leaves.
+    void MakeDictionary()
+    {
+        ASSERT_TRUE(QDir().mkpath(DataFolder() + "KYVDct00"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(LITE_MESSAGE_FILE), DataFolder() + "KYVMsgs.Eng"));
+    }
 };
 
 TEST(StartupOrderTest, UnitOrdersAreFixed)
@@ -248,8 +253,17 @@ TEST_F(ProgramTest, ARunningReaderClosesInOrderOnTerminate)
     ASSERT_TRUE(QDir().mkpath(data_ + "/KYVDct00"));
     process_.start();
     ASSERT_TRUE(process_.waitForStarted(30000));
-    // Give it time to reach its event loop, then ask it to end.
-    QThread::msleep(1500);
+    // Ask it to end once it has its termination handler (its SIGTERM bit is caught).
+    const QString status = QStringLiteral("/proc/%1/status").arg(process_.processId());
+    bool ready = false;
+    for (int i = 0; i < 600 && !ready; ++i) {
+        for (const QByteArray &line : LiteTest::ReadAll(status).split('\n'))
+            if (line.startsWith("SigCgt:"))
+                ready = (line.mid(7).trimmed().toULongLong(nullptr, 16) & (1ull << 14)) != 0;
+        if (!ready)
+            QThread::msleep(100);
+    }
+    ASSERT_TRUE(ready);
     process_.terminate();
     ASSERT_TRUE(process_.waitForFinished(60000));
     EXPECT_EQ(process_.exitStatus(), QProcess::NormalExit);
