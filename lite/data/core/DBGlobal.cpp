@@ -33,6 +33,17 @@ const TFolders &Folders() { return MutableFolders(); }
 void StackTrace(const QString &routineName) { Global::StackTrace(routineName); }
 void StackTrace() { Global::StackTrace(); }
 
+namespace {
+QStringList &BaseModules()
+{
+    static QStringList modules;
+    return modules;
+}
+} // namespace
+
+const QStringList &DefaultBaseModules() { return BaseModules(); }
+void SetDefaultBaseModules(const QStringList &modules) { BaseModules() = modules; }
+
 QString MarkupCodes() { return kMarkupCodes; }
 
 QString ConvertMarkup(const QString &text)

@@ -8,6 +8,7 @@
 // The program folder (where kyvlite and the files it ships lie) is only read.
 // Every folder ends with "/".
 #include <QString>
+#include <QStringList>
 
 namespace DBGlobal {
 
@@ -31,6 +32,11 @@ inline const QString &ResourceFolder() { return Folders().resource; }
 // The data units' own entry points to the routine trace.
 void StackTrace(const QString &routineName);
 void StackTrace();
+
+// The base modules every reader library should hold: the lines of message 1
+// of the message file.
+const QStringList &DefaultBaseModules();
+void SetDefaultBaseModules(const QStringList &modules);
 
 // The fourteen markup characters that follow a backslash, in the order of the
 // format codes they stand for (NewLine to Italic).

@@ -103,7 +103,8 @@ void TFormMain::FormCreate()
             CloseForm();
         } else {
             Step(8, QStringLiteral("Form_Main.SetTabFonts"));
-            Step(9, QStringLiteral("SysMessages.SysMessagesInitialize"));
+            Step(9, QStringLiteral("SysMessages.SysMessagesInitialize"),
+                 [] { SysMessages::SysMessagesInitialize(); });
             Step(10, QStringLiteral("Form_Main.SetCaption"), [this] { setWindowTitle(Form_Main::Caption()); });
             Step(11, QStringLiteral("Form_Main.SetDesktopSize"), [this] {
                 if (IOLib::IsDesktop())

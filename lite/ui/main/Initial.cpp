@@ -1,10 +1,12 @@
 #include "lite/ui/main/Initial.h"
 
+#include "lite/data/core/ClipBoard.h"
 #include "lite/data/core/DBGlobal.h"
 #include "lite/data/core/Debug.h"
 #include "lite/data/core/Global.h"
 #include "lite/data/core/IOLib.h"
 #include "lite/data/core/StandIns.h"
+#include "lite/data/core/SysMessages.h"
 #include "lite/ui/main/Form_Main.h"
 
 #include <functional>
@@ -31,7 +33,7 @@ const std::vector<TStep> &StartSteps()
         {"DBGlobal.InitializeGlobal", &DBGlobal::InitializeGlobal},
         {"Global.InitializeGlobal", &Global::InitializeGlobal},
         {"Debug.Initialize", &Debug::Initialize},
-        {"ClipBoard.Intialize", {}},
+        {"ClipBoard.Intialize", &ClipBoard::Intialize},
         {"DB.initialize", {}},
         {"Fonts.Initialize", {}},
         {"Form_Library.Initialize", {}},
@@ -56,7 +58,7 @@ const std::vector<TStep> &EndSteps()
         {"Forms_Modal.Finalize", {}},
         {"History.HistoryFinalize", {}},
         {"PaintDictionary.Finalize", {}},
-        {"SysMessages.SysMessagesFinalize", {}},
+        {"SysMessages.SysMessagesFinalize", &SysMessages::SysMessagesFinalize},
         {"Debug.Finalize", &Debug::Finalize},
     };
     return steps;

@@ -3,10 +3,14 @@
 #include "lite/data/core/Debug.h"
 #include "lite/data/core/Global.h"
 #include "lite/ui/main/Form_Main.h"
+#include "lite/ui/main/SystemClipboard.h"
 #include "platform/Dialogs.h"
 #include "platform/Termination.h"
 
-TLiteApplication::TLiteApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+TLiteApplication::TLiteApplication(int &argc, char **argv) : QApplication(argc, argv)
+{
+    SystemClipboard::Install();
+}
 
 bool TLiteApplication::notify(QObject *receiver, QEvent *event)
 {
