@@ -8,6 +8,7 @@
 #include "compiler/BMMkVr.h"
 #include "compiler/BMToken.h"
 #include "compiler/BMTokens.h"
+#include "compiler/BuildFileIO.h"
 #include "compiler/BuildServices.h"
 #include "compiler/SysTool.h"
 #include "core/IOLibFolders.h"
@@ -15,6 +16,7 @@
 #include "engine/BibleDat.h"
 #include "engine/BibleFil.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -68,11 +70,74 @@ void clearTarget(const QString &name)
             t.SysLog("File not deleted: " + file, miWarning);
 }
 
+// A folder as one text, links resolved where it exists, so that two spellings
+// of one folder compare equal.
+QString folderIdentity(const QString &folder)
+{
+    const QFileInfo info(folder);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
+bool isSameOrInside(const QString &folder, const QString &outer)
+{
+    const QString inner = folderIdentity(folder), container = folderIdentity(outer);
+    return inner == container || inner.startsWith(container.endsWith(u'/') ? container : container + u'/');
+}
+
+bool isRunnersOwnWorkingFolder(const QString &working)
+{
+    return !working.isEmpty() && folderIdentity(working) == folderIdentity(UserDataFolder() + "Temp");
+}
+
+// The build clears the destination and copies files into it: the source
+// folder (also the default when the Destination box is left empty) would lose
+// its fonts, document and notice file.
+bool destinationIsAcceptable()
+{
+    TSystemTools &t = runner();
+    if (t.Source.isEmpty() || !isSameOrInside(t.Destination, t.Source))
+        return true;
+    t.SysLog("Destination " + t.Destination + " is the source folder or lies inside it: the build would delete "
+                 + "and overwrite source files there. Choose another Destination folder.",
+             miError);
+    return false;
+}
+
+// A Working folder the user names may hold the user's own files: the build
+// takes it only when it holds nothing but the build's own working files.
+bool workingFolderIsAcceptable()
+{
+    TSystemTools &t = runner();
+    if (t.Working.isEmpty()) {
+        t.SysLog("No Working folder given", miError);
+        return false;
+    }
+    if (isRunnersOwnWorkingFolder(t.Working))
+        return true;
+    QStringList allowed = WorkingFileNames();
+    if (RemovesWorkingCopy(t.ActionCode, t.Working))
+        allowed << t.ModuleName;
+    const QStringList present = QDir(t.Working).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                                                          QDir::Name);
+    for (const QString &name : present) {
+        if (allowed.contains(name))
+            continue;
+        t.SysLog("Working folder " + t.Working + " holds \"" + name + "\", which the compiler did not make: "
+                     + "give an empty folder (the compiler removes only the files it writes there).",
+                 miError);
+        return false;
+    }
+    return true;
+}
+
 void copyFile(const QString &from, const QString &to)
 {
     const QString source = ResolveFileName(from);
     if (!QFileInfo(source).isFile())
         return;
+    if (folderIdentity(source) == folderIdentity(to))
+        return;   // removing the target would remove the source
     QFile::remove(to);
     QFile::copy(source, to);
 }
@@ -124,7 +189,9 @@ bool runLaterStages()
     return true;
 }
 
-void saveModule(const QString &name)
+// False, with nothing entered in the catalogue, when the version record
+// cannot be saved: a module without it cannot be opened.
+bool saveModule()
 {
     TDBControl &v = record();
     v.SetModuleCode(BibleFil::ConvertTextModuleCodeToModuleCode(v.ModuleCode()));
@@ -134,13 +201,19 @@ void saveModule(const QString &name)
     if (IsNonStandardBibleModule(v.ModuleAbr()))
         v.SetAssociatedBibleVersion(v.ModuleAbr());
     const QString destination = runner().Destination;
-    if (!v.VersionSave(destination))
+    if (!v.VersionSave(destination)) {
         runner().SysLog("Unable to save " + destination + "Version.Dat", miError);
+        return false;
+    }
     const TNoteType type = ModuleCodeToNoteType(code);
     if (type == GRK || type == HEB || type == VSN)
         FileDelete(destination + "Index.Dat");
+    // The folder's date tells when the module was made; it is set after the
+    // last file of the build is written, as each write would move it again.
+    if (!BuildFileIO::SetFolderDate(destination, QDate::currentDate()))
+        runner().SysLog("Unable to date the folder " + destination, miWarning);
     AddModuleFromVersionData(destination);
-    Q_UNUSED(name);
+    return true;
 }
 
 struct TBuildRun {
@@ -161,7 +234,7 @@ void cleanUp(const TBuildRun &run)
     for (const QString &name : ControlWorkFiles())
         if (!run.preexistingControlFiles.contains(name))
             FileDelete(t.Control + name);
-    if (SysTool::IsPlainFileName(t.ModuleName) && !t.Working.isEmpty())
+    if (RemovesWorkingCopy(t.ActionCode, t.Working) && SysTool::IsPlainFileName(t.ModuleName) && !t.Working.isEmpty())
         FileDelete(t.Working + t.ModuleName);
     DeleteAssociatedNonStandardBibleModule();
     if (!t.CheckFlg)
@@ -218,8 +291,7 @@ bool buildStages(TBuildRun &run)
         return false;
     if (SysBreak() || !runLaterStages())
         return false;
-    saveModule(run.name);
-    return true;
+    return saveModule();
 }
 
 } // namespace
@@ -228,6 +300,18 @@ const QStringList &ControlWorkFiles()
 {
     static const QStringList files = {"NewBkNms.Lst", "Fonts.Map", "Books.Inp"};
     return files;
+}
+
+const QStringList &WorkingFileNames()
+{
+    static const QStringList files = {"Hotokens.Txt", "ixa.dat", "ixb.dat", "ixc.dat", "ixa.opt", "ixc.opt", "ixe.opt"};
+    return files;
+}
+
+bool RemovesWorkingCopy(TProgram action, const QString &working)
+{
+    return isRunnersOwnWorkingFolder(working) || action == TProgram::pgBuildNotes
+        || action == TProgram::pgCompileNotes;
 }
 
 QStringList &HotTokenList()
@@ -345,6 +429,8 @@ bool BuildModule()
         cleanUp(run);
         return false;
     }
+    if (!destinationIsAcceptable() || !workingFolderIsAcceptable())
+        return false;
     if (!IsReadWriteAccess(t.Destination)) {
         t.SysLog("Do not have read/write access to the target directory " + t.Destination
                      + " Change access rights or move the directory."

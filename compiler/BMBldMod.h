@@ -3,6 +3,7 @@
 // tokenizer and the text maker share so that both cut source lines alike.
 #include "core/ModuleCodes.h"
 
+#include "compiler/ToolTypes.h"
 #include "core/KyvTypes.h"
 
 #include <QString>
@@ -37,6 +38,15 @@ TLaterStages &LaterStages();
 // them were there before its run; only the others are removed afterwards, so
 // a user's own source list or book-name list stays.
 const QStringList &ControlWorkFiles();
+// The files the build writes into the Working folder, named exactly as it
+// writes them; the build removes only these there, and takes a Working
+// folder only when it holds nothing else (or is the runner's own folder).
+const QStringList &WorkingFileNames();
+// Whether the file named like the module in the Working folder is the run's
+// to remove: the note-set builder of the note-compile actions writes it there,
+// and the runner's own folder (the user data folder's "Temp") holds nothing
+// of the user's. In any other folder such a file may be the user's own.
+bool RemovesWorkingCopy(TProgram action, const QString &working);
 // The hot-token candidates the merge collects for the hot-token selection.
 QStringList &HotTokenList();
 

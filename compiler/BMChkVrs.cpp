@@ -277,6 +277,37 @@ bool BuildInputFile()
     return SaveToFile(files, (SystemTools ? SystemTools->Control : QString()) + "Books.Inp");
 }
 
+bool SourceFiles(QList<TSourceFile> &files)
+{
+    files.clear();
+    const QString list = controlFile("Books.Inp");
+    const TDBControl &m = module();
+    if (!QFileInfo::exists(list)) {
+        for (int book = 0; book < m.TotalBooks(); ++book)
+            files.append({sourceFileOfBook(book), book});
+        return true;
+    }
+    const QString control = SystemTools ? SystemTools->Control : QString();
+    QStringList lines;
+    if (!LoadFromFile(lines, list)) {
+        logError("Unable to Open " + control + "Books.Inp");
+        return false;
+    }
+    lines.removeIf([](const QString &line) { return line.trimmed().isEmpty(); });
+    // A notes database's records carry their own numbers; in any other module
+    // line i of the list holds book i, whose verse ids name its verses.
+    const bool notes = m.NotesDataBaseFlg();
+    if (!notes && lines.size() > m.TotalBooks()) {
+        logError("*** Error *** " + control + "Books.Inp lists " + QString::number(lines.size())
+                 + " source files, but the module has " + QString::number(m.TotalBooks())
+                 + " books: line n of Books.Inp holds the file of book n, in the order of the book table");
+        return false;
+    }
+    for (int i = 0; i < lines.size(); ++i)
+        files.append({lines[i].trimmed(), notes ? 0 : i});
+    return true;
+}
+
 bool CheckVerses()
 {
     SysTool::SysLog("CheckVerses Started", miStatus);
@@ -292,27 +323,15 @@ bool CheckVerses()
     }
     Counters().Clear();
 
-    bool result = true;
-    const QString list = controlFile("Books.Inp");
-    if (QFileInfo::exists(list)) {
-        QStringList files;
-        if (!LoadFromFile(files, list)) {
-            logError("Unable to Open " + control + "Books.Inp");
+    QList<TSourceFile> files;
+    bool result = SourceFiles(files);
+    QStringList paths;
+    for (const TSourceFile &file : std::as_const(files))
+        paths << file.Path;
+    ReadSourcesAhead(paths);
+    for (int i = 0; i < paths.size(); ++i)
+        if (!CheckBook(paths[i], i))
             result = false;
-        }
-        ReadSourcesAhead(files);
-        for (int i = 0; i < files.size(); ++i)
-            if (!CheckBook(files[i], i))
-                result = false;
-    } else {
-        QStringList files;
-        for (int book = 0; book < module().TotalBooks(); ++book)
-            files << sourceFileOfBook(book);
-        ReadSourcesAhead(files);
-        for (int book = 0; book < files.size(); ++book)
-            if (!CheckBook(files[book], book))
-                result = false;
-    }
 
     if (bibleText && CheckBrackets(Counters(), QStringLiteral("1:1"), QString(), QStringLiteral("Mal 4:6")))
         result = false;

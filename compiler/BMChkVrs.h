@@ -2,6 +2,7 @@
 // The verse check run before a module is tokenized: every source file is read
 // once to confirm that its verse ids are well formed, complete and in order,
 // and that brackets, quotes and variant bars are balanced.
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -17,6 +18,17 @@ struct TBracketCounters {
 };
 // The program-wide counters (they carry a book's or a whole text's counts).
 TBracketCounters &Counters();
+
+// One source file of the module and the book (from 0) its verse ids belong to.
+struct TSourceFile {
+    QString Path;
+    int Book = 0;
+};
+// The module's source files, read alike by the verse check, the tokenizer and
+// the text maker: those "Books.Inp" in the control folder lists, else the
+// Source folder's file of each book. False, with the reason logged, when the
+// list cannot be read or lists more files than the module has books.
+bool SourceFiles(QList<TSourceFile> &files);
 
 bool CheckVerses();
 bool BuildInputFile();

@@ -5,6 +5,7 @@
 #include "core/KyvTypes.h"
 #include "engine/BibleDat.h"
 #include "engine/BibleFil.h"
+#include "engine/ModuleLayout.h"
 
 #include <QDate>
 
@@ -12,6 +13,9 @@
 
 using namespace BuildServices;
 using namespace BibleFil;
+using ModuleLayout::CodeWidthOf;
+using ModuleLayout::MaxCode;
+using ModuleLayout::TCodeWidth;
 
 namespace BMMkVr {
 
@@ -20,6 +24,15 @@ namespace {
 constexpr int kDefaultStrongsBase = 23900;
 constexpr int kNoStrongsBase = 2147483647;
 constexpr int kLargeStrongsBase = 32767;
+
+// What the module files can hold. Verse numbers: an occurrence list codes a
+// verse in at most 23 bits. Every chapter holds a verse and every book a
+// chapter, so the verses bound the chapters and the chapters the books.
+constexpr int kMaxVerses = 0x7FFFFF;
+// Word codes begin after the control codes and hot tokens; Strong's number n
+// is coded StrongsBase + n, up to the highest number the tokenizer accepts.
+constexpr int kFirstWordCode = 257;
+constexpr int kHighestStrongsNumber = 8853;
 
 const TModuleOwner kOwners[] = {
     {"PD", "Public Domain"},
@@ -62,12 +75,13 @@ const TOwnerTable &ownerTable()
 // Lines are taken from the front of the definition; "*" starts a comment.
 class TDefReader {
 public:
-    explicit TDefReader(QStringList &lines) : m_lines(lines) {}
+    TDefReader(QStringList &lines, int linesBefore = 0) : m_lines(lines), m_lineNumber(linesBefore) {}
 
     bool ReadLine(QString &line)
     {
         while (!m_lines.isEmpty()) {
             line = m_lines.takeFirst();
+            ++m_lineNumber;
             const int star = line.indexOf(u'*');
             if (star >= 0)
                 line = line.left(star);
@@ -79,8 +93,12 @@ public:
         return false;
     }
 
+    // The file's line number (from 1) of the line read last.
+    int LineNumber() const { return m_lineNumber; }
+
 private:
     QStringList &m_lines;
+    int m_lineNumber;
 };
 
 // The caller's output list while a definition is parsed.
@@ -221,36 +239,48 @@ public:
     {
     }
 
-    bool Parse(const QString &line, int &index, bool &contentsFollow);
+    bool Parse(const QString &line, int lineNumber, int &index, bool &contentsFollow);
 
 private:
     bool number(const QString &line, int &index, int &value) { return GetNumber(value, line, index); }
+    // A count or number Keyword gives: false, naming the line, when it lies outside Low..High.
+    bool ranged(const QString &keyword, int value, int low, int high)
+    {
+        if (value >= low && value <= high)
+            return true;
+        m_log("*** Error *** " + keyword + " " + QString::number(value) + " on line " + QString::number(m_lineNumber)
+                  + " is outside " + QString::number(low) + " to " + QString::number(high),
+              miError);
+        return false;
+    }
     QString text(const QString &line, int &index) { return Token(line, index++); }
 
     TDBControl &m_v;
     TNoteEditFlgs &m_flags;
     TNotePtr &m_bible;
     const TLog &m_log;
+    int m_lineNumber = 0;
 };
 
-bool TKeywordParser::Parse(const QString &line, int &index, bool &contentsFollow)
+bool TKeywordParser::Parse(const QString &line, int lineNumber, int &index, bool &contentsFollow)
 {
+    m_lineNumber = lineNumber;
     const QString keyword = Token(line, index++);
     int n = 0;
     if (keyword == QLatin1String("NumberOfBooks")) {
-        if (!number(line, index, n))
+        if (!number(line, index, n) || !ranged(keyword, n, 1, kMaxVerses))
             return false;
         m_v.SetTotalBooks(n);
     } else if (keyword == QLatin1String("NumberOfVerses")) {
-        if (!number(line, index, n))
+        if (!number(line, index, n) || !ranged(keyword, n, 1, kMaxVerses))
             return false;
         m_v.SetTotalVerses(n);
     } else if (keyword == QLatin1String("NumberOfChapters")) {
-        if (!number(line, index, n))
+        if (!number(line, index, n) || !ranged(keyword, n, 1, kMaxVerses))
             return false;
         m_v.SetTotalChapters(n);
     } else if (keyword == QLatin1String("FirstNTVerse")) {
-        if (!number(line, index, n))
+        if (!number(line, index, n) || !ranged(keyword, n, 1, kMaxVerses))
             return false;
         m_v.SetFirstNTVerseBase(n);
     } else if (keyword == QLatin1String("FootnotesFlag")) {
@@ -259,6 +289,8 @@ bool TKeywordParser::Parse(const QString &line, int &index, bool &contentsFollow
         m_v.SetAlternateReadingsFlg(true);
     } else if (keyword == QLatin1String("StrongsBase")) {
         if (!number(line, index, n))
+            return false;
+        if (n != 0 && !ranged(keyword, n, kFirstWordCode, MaxCode(TCodeWidth::Large) - kHighestStrongsNumber))
             return false;
         const int base = n == 0 ? kDefaultStrongsBase : n;
         m_v.SetStrongsBase(base);
@@ -392,6 +424,22 @@ QString checkDefinition(const TDBControl &v)
         return "*** Error *** Missing Language Code";
     if (v.ModuleNoteIndex() == -1)
         return "*** Error *** Invalid Note Index";
+    if (v.TotalBooks() > v.TotalChapters())
+        return "*** Error *** NumberOfBooks " + QString::number(v.TotalBooks()) + " is more than NumberOfChapters "
+            + QString::number(v.TotalChapters()) + ": every book has a chapter";
+    if (v.TotalChapters() > v.TotalVerses())
+        return "*** Error *** NumberOfChapters " + QString::number(v.TotalChapters()) + " is more than NumberOfVerses "
+            + QString::number(v.TotalVerses()) + ": every chapter has a verse";
+    if (v.StrongsNumbersFlg()) {
+        // The Strong's codes must end where this module's codes end; where
+        // the word codes end is known once the words are merged.
+        const qint64 last = qint64(v.StrongsBase()) + kHighestStrongsNumber;
+        const quint32 limit = MaxCode(CodeWidthOf(v.LargeDatabaseFlg(), v.MediumDataBaseFlg()));
+        if (last > qint64(limit))
+            return "*** Error *** StrongsBase " + QString::number(v.StrongsBase()) + " puts Strong's codes up to "
+                + QString::number(last) + " past the highest code of this module, " + QString::number(limit)
+                + ": lower StrongsBase or add LargeDataBase";
+    }
     return QString();
 }
 
@@ -505,7 +553,7 @@ bool MakeVersion(QStringList &lines, TDBControl &version, TNoteEditFlgs &editFla
     while (!contentsFollow && reader.ReadLine(line)) {
         int index = 1;
         while (!contentsFollow && !Token(line, index).isEmpty())
-            if (!parser.Parse(line, index, contentsFollow))
+            if (!parser.Parse(line, reader.LineNumber(), index, contentsFollow))
                 return false;
     }
 
@@ -522,7 +570,7 @@ bool MakeVersion(QStringList &lines, TDBControl &version, TNoteEditFlgs &editFla
         log(failure, miError);
     } else {
         logSummary(version, log);
-        ok = LoadBooks(version, lines);
+        ok = LoadBooks(version, lines, reader.LineNumber());
         if (ok && SystemTools)
             ok = UpdateBookNames(version, SystemTools->Control + "NewBkNms.Lst");
     }
@@ -591,9 +639,9 @@ private:
 
 } // namespace
 
-bool LoadBooks(TDBControl &version, QStringList &lines)
+bool LoadBooks(TDBControl &version, QStringList &lines, int linesBefore)
 {
-    TDefReader reader(lines);
+    TDefReader reader(lines, linesBefore);
     int verseStart = 1, chapterStart = 1;
     const int books = version.TotalBooks();
     for (int i = 0; i < books; ++i) {
@@ -619,6 +667,11 @@ bool LoadBooks(TDBControl &version, QStringList &lines)
             logError("*** Error *** Invalid Chapter Number <" + Token(line, 3) + "> for book " + name);
             return false;
         }
+        if (chapters < 1 || chapters > kMaxVerses) {
+            logError("*** Error *** Chapter Number <" + Token(line, 3) + "> for book " + name + " on line "
+                     + QString::number(reader.LineNumber()) + " is outside 1 to " + QString::number(kMaxVerses));
+            return false;
+        }
         if (!toNumber(Token(line, 4), verses)) {
             logError("*** Error *** Invalid Verse Number <" + Token(line, 4) + "> for book " + name);
             return false;
@@ -637,9 +690,20 @@ bool LoadBooks(TDBControl &version, QStringList &lines)
                 logError("*** Error *** Invalid Verse/Chapter Number <" + token + "> for book " + name);
                 return false;
             }
+            if (count < 1 || count > kMaxVerses) {
+                logError("*** Error *** Verse count <" + token + "> of chapter " + QString::number(k + 1)
+                         + " of book " + name + " on line " + QString::number(reader.LineNumber())
+                         + " is outside 1 to " + QString::number(kMaxVerses));
+                return false;
+            }
             if (chapterStart + k <= version.TotalChapters())
                 version.SetVersesPerChapter(chapterStart + k - 1, count);
             sum += count;
+            if (verseStart - 1 + sum > kMaxVerses) {
+                logError("*** Error *** Book " + name + " on line " + QString::number(reader.LineNumber())
+                         + " takes the verses past " + QString::number(kMaxVerses));
+                return false;
+            }
         }
         if (sum != verses)
             logError("*** Error *** Incorrect Verse Total for Book " + abbreviation + " Correct Total: "

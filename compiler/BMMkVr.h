@@ -20,7 +20,8 @@ bool MakeVersion(QStringList &lines, TDBControl &version, TNoteEditFlgs &editFla
 // false with "*** Error *** Invalid Number" and the line when it is not one.
 bool GetNumber(int &value, const QString &line, int &tokenIndex);
 
-bool LoadBooks(TDBControl &version, QStringList &lines);
+// LinesBefore: how many lines of the file came before Lines (for the line numbers of messages).
+bool LoadBooks(TDBControl &version, QStringList &lines, int linesBefore = 0);
 bool CheckAbbreviation(TDBControl &version, const QString &abbreviation, int bookIndex);
 bool UpdateBookNames(TDBControl &version, const QString &path);
 

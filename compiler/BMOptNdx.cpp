@@ -1,5 +1,6 @@
 #include "compiler/BMOptNdx.h"
 
+#include "compiler/BMBldMod.h"
 #include "compiler/BuildFileIO.h"
 #include "compiler/BuildServices.h"
 #include "compiler/SysTool.h"
@@ -109,9 +110,9 @@ bool renameOver(const QString &from, const QString &to)
 
 void deleteWorkFiles()
 {
-    const QDir dir(working());
-    for (const QString &name : dir.entryList({QStringLiteral("ix*.*")}, QDir::Files))
-        QFile::remove(dir.filePath(name));
+    for (const QString &name : BMBldMod::WorkingFileNames())
+        if (name.startsWith(QLatin1String("ix")))
+            QFile::remove(working() + name);
     QFile::remove(destination() + "xrefndx.opt");
 }
 

@@ -116,7 +116,8 @@ QString preparedKey(const QString &file, int book)
 class TBookTokenizer {
 public:
     TBookTokenizer(const QString &file, int book)
-        : m_file(file), m_book(book), m_markup(MarkupCharacters()), m_notes(module().NotesDataBaseFlg())
+        : m_file(file), m_book(book), m_markup(MarkupCharacters()), m_notes(module().NotesDataBaseFlg()),
+          m_cutter(m_markup, isChineseOrKorean(), module().StrongsNumbersFlg())
     {
         const bool bibleText = BMBldMod::IsBibleTextCode(module().ModuleCode());
         m_maxVerseLength = (!m_notes || bibleText) ? kBibleVerseLimit : kNoLimit;
@@ -126,12 +127,11 @@ public:
 
 private:
     void StartRecord(const TPreparedLine &prepared);
+    void CheckVerseLength();
     void TokenizeLine(const QString &line, int firstToken, const QString &rawLine);
     void TokenizeOne(const QStringList &tokens, int n, const QString &line, const QString &rawLine);
-    bool CheckInternalVerseNumber(const QString &token, const QString &last);
     void WriteWord(QString token, const QString &first, const QString &last, const QString &line, int n);
     void HandleLast(const QString &last, const QString &rawLine);
-    void Truncate(QString &text);
 
     QString m_file;
     int m_book;
@@ -147,13 +147,14 @@ private:
     int m_bars = 0;
     TSourceLineState m_lineState;
     int m_verseLength = 0;
-    int m_internalVerseState = 0;
     int m_modifiers = 0;
     bool m_orphanCheck = true;
     bool m_lastStrip = true;
     bool m_previousStrip = true;
     QStringList m_tokens;   // the line's tokens, the list's room kept from line to line
-    QString m_folded;       // the word being written, case-folded
+    QString m_folded;       // the word being written, in its stored form
+    TTokenCutter m_cutter;
+    TCutToken m_cut;        // the token being read, its room kept from token to token
 };
 
 bool TBookTokenizer::Run()
@@ -193,14 +194,27 @@ bool TBookTokenizer::Run()
             TokenizeLine(prepared.Line, 1, raw);
         }
     }
+    CheckVerseLength();
     if (keep)
         KeepPreparedLines(m_file, m_book, std::move(kept));
     return m_result;
 }
 
+// The verse read so far is complete: it is checked under its own reference.
+void TBookTokenizer::CheckVerseLength()
+{
+    if (m_verseLength <= m_maxVerseLength)
+        return;
+    ErrorLog("BMToken:TokenizeBook Verse larger than " + QString::number(m_maxVerseLength) + " <" + m_file + " " + m_ref
+                 + "> ",
+             miError);
+    m_result = false;
+}
+
 void TBookTokenizer::StartRecord(const TPreparedLine &prepared)
 {
     TSystemTools &t = runner();
+    CheckVerseLength();
     m_verseNumber = prepared.Number;
     t.ErrorNoteLineNo = t.ErrorFileLineNo;
     if (m_notes) {
@@ -218,12 +232,6 @@ void TBookTokenizer::StartRecord(const TPreparedLine &prepared)
         t.ErrorNoteNmbr = m_verseNumber;
     }
 
-    if (m_verseLength > m_maxVerseLength) {
-        ErrorLog("BMToken:TokenizeBook Verse larger than " + QString::number(m_maxVerseLength) + " <" + m_file + " "
-                     + m_ref + "> ",
-                 miError);
-        m_result = false;
-    }
     m_verseLength = prepared.Line.size();
     if (m_book > 38)
         SysTool::SysStatus("Processing Note No. " + m_ref);
@@ -255,42 +263,26 @@ void TBookTokenizer::TokenizeLine(const QString &line, int firstToken, const QSt
         TokenizeOne(tokens, n, line, rawLine);
 }
 
-void TBookTokenizer::Truncate(QString &text)
-{
-    if (text.size() <= kMaxTokenLength)
-        return;
-    ErrorLog("BMToken:TokenizeBook Token Truncated <" + text + "> ", miError);
-    text.truncate(kMaxTokenLength);
-    runner().FormattingErrors += 1;
-}
-
 // Token n (1-based) of the prepared line.
 void TBookTokenizer::TokenizeOne(const QStringList &tokens, int n, const QString &line, const QString &rawLine)
 {
-    QString raw = tokens[n - 1];
-    raw.replace(kQuoteStandIn, u'"');
-    QString token = raw, first, last;
+    TCutToken &cut = m_cut;
+    m_cutter.Cut(tokens, n, cut);
     if (!isChineseOrKorean()) {
         m_previousStrip = m_lastStrip;
-        m_lastStrip = BMBldMod::Stripper(token, first, last, m_markup.Open, m_markup.Close);
+        m_lastStrip = cut.Stripped;
     }
-
+    const QString &token = cut.Word, &first = cut.First, &last = cut.Last, &raw = cut.Raw;
     if (!token.isEmpty() && IsCharacterType(token[0]) == ctOther && token != QLatin1String("@@"))
         ErrorLog("BMToken:TokenizeBook Invalid Token from Stripper: <" + token + "> from <" + raw + ">", miError);
     if (!first.isEmpty() && !first.startsWith(u' '))
         ErrorLog("BMToken:TokenizeBook Invalid FirstChars from Stripper: <" + first + "> from <" + raw + ">", miError);
     if (!last.isEmpty() && !last.startsWith(u' '))
         ErrorLog("BMToken:TokenizeBook Invalid LastChars from Stripper: <" + last + "> from <" + raw + ">", miError);
-    Truncate(token);
-    Truncate(first);
-    Truncate(last);
-
-    const bool strongs = module().StrongsNumbersFlg();
-    if (first == QLatin1String(" -(") && last.isEmpty() && strongs && IsNumeric(token)
-        && tokens.value(n) == QString(kJoinMark))
-        m_internalVerseState = 5;
-    else
-        m_internalVerseState -= 1;
+    for (const QString &text : std::as_const(cut.Truncated)) {
+        ErrorLog("BMToken:TokenizeBook Token Truncated <" + text + "> ", miError);
+        runner().FormattingErrors += 1;
+    }
 
     if (!first.isEmpty()) {
         WriteToken(tkSpecial, 0, first, m_verseId);
@@ -300,7 +292,7 @@ void TBookTokenizer::TokenizeOne(const QStringList &tokens, int n, const QString
         }
     }
 
-    if (strongs && m_internalVerseState < 1 && GetTokenType(token) == ctNumber) {
+    if (cut.StrongsNumber) {
         bool ok = false;
         qint64 value = token.toLongLong(&ok);
         const TTestament testament = m_verseNumber >= kFirstGreekVerse ? TTestament::Greek : TTestament::Hebrew;
@@ -311,46 +303,16 @@ void TBookTokenizer::TokenizeOne(const QStringList &tokens, int n, const QString
         else if (value != 0)
             ErrorLog("BMToken:TokenizeBook Invalid Strongs Number <" + token + "> ", miError);
     } else {
-        if (m_internalVerseState >= 1 && !CheckInternalVerseNumber(token, last))
-            m_internalVerseState = 0;
+        if (!cut.VerseNumberMismatch.isEmpty()) {
+            ErrorLog("BMToken:TokenizeBook Invalid " + cut.VerseNumberMismatch
+                         + " Internal Verse Number Format eg. (1-1): <" + token + "> ",
+                     miError);
+            m_result = false;
+        }
         if (!token.isEmpty())
             WriteWord(token, first, last, line, n);
     }
     HandleLast(last, rawLine);
-}
-
-// A number such as (1-1) in a Strong's module is a verse number, checked part by part.
-bool TBookTokenizer::CheckInternalVerseNumber(const QString &token, const QString &last)
-{
-    bool ok = true;
-    QString part;
-    switch (m_internalVerseState) {
-    case 5:
-        ok = IsNumber(token);
-        part = QStringLiteral("(5)");
-        break;
-    case 4:
-    case 2:
-        ok = last == QStringLiteral(" +") + kJoinMark;
-        part = QStringLiteral("(2)");
-        break;
-    case 3:
-        ok = last == QLatin1String(" +-") || last == QLatin1String(" +:");
-        part = QStringLiteral("(3)");
-        break;
-    case 1:
-        ok = !token.isEmpty() && token[0].isDigit();
-        part = QStringLiteral("(1)");
-        break;
-    default:
-        return true;
-    }
-    if (ok)
-        return true;
-    ErrorLog("BMToken:TokenizeBook Invalid " + part + " Internal Verse Number Format eg. (1-1): <" + token + "> ",
-             miError);
-    m_result = false;
-    return false;
 }
 
 void TBookTokenizer::WriteWord(QString token, const QString &first, const QString &last, const QString &line, int n)
@@ -360,7 +322,7 @@ void TBookTokenizer::WriteWord(QString token, const QString &first, const QStrin
     m_modifiers &= ~tmUpperCase;
     const bool fold = !isChineseOrKorean() && !m.CaseSensitiveSearchesFlg();
     if (fold)
-        FoldWordCase(token, m_folded);
+        StoredWordForm(token, m_folded);
     const QString &word = fold ? m_folded : token;
     if (!isChineseOrKorean()) {
         if (m_notes && token.startsWith(kEscape) && !isAllEscapes(token)) {
@@ -478,14 +440,84 @@ TPreparedLine PrepareSourceLine(const QString &raw, int book, TSourceLineState &
     return out;
 }
 
-void FoldWordCase(const QString &token, QString &folded)
+bool TTokenCutter::Cut(const QStringList &tokens, int n, TCutToken &out)
 {
-    folded.resize(token.size());
-    QChar *out = folded.data();
+    out.Raw = tokens[n - 1];
+    if (out.Raw.isEmpty())
+        return false;
+    out.Raw.replace(kQuoteStandIn, u'"');
+    out.Word = out.Raw;
+    out.First.clear();
+    out.Last.clear();
+    out.Stripped = true;
+    out.Truncated.clear();
+    out.StrongsNumber = false;
+    out.VerseNumberMismatch.clear();
+    if (!m_chinese)
+        out.Stripped = BMBldMod::Stripper(out.Word, out.First, out.Last, m_markup.Open, m_markup.Close);
+    for (QString *piece : {&out.Word, &out.First, &out.Last}) {
+        if (piece->size() <= kMaxTokenLength)
+            continue;
+        out.Truncated << *piece;
+        piece->truncate(kMaxTokenLength);
+    }
+    if (out.First == QLatin1String(" -(") && out.Last.isEmpty() && m_strongs && IsNumeric(out.Word)
+        && tokens.value(n) == QString(kJoinMark))
+        m_verseNumberState = 5;
+    else
+        m_verseNumberState -= 1;
+    if (m_strongs && m_verseNumberState < 1 && GetTokenType(out.Word) == ctNumber) {
+        out.StrongsNumber = true;
+    } else if (m_verseNumberState >= 1) {
+        out.VerseNumberMismatch = CheckVerseNumberPart(out);
+        if (!out.VerseNumberMismatch.isEmpty())
+            m_verseNumberState = 0;
+    }
+    return true;
+}
+
+// The parts of a number such as (1-1), checked as the state counts down; the
+// label of the part that does not fit, else empty.
+QString TTokenCutter::CheckVerseNumberPart(const TCutToken &token)
+{
+    switch (m_verseNumberState) {
+    case 5:
+        return IsNumber(token.Word) ? QString() : QStringLiteral("(5)");
+    case 4:
+    case 2:
+        return token.Last == QStringLiteral(" +") + kJoinMark ? QString() : QStringLiteral("(2)");
+    case 3:
+        return token.Last == QLatin1String(" +-") || token.Last == QLatin1String(" +:") ? QString()
+                                                                                        : QStringLiteral("(3)");
+    case 1:
+        return !token.Word.isEmpty() && token.Word[0].isDigit() ? QString() : QStringLiteral("(1)");
+    default:
+        return QString();
+    }
+}
+
+bool StoredWordForm(const QString &token, QString &stored)
+{
+    stored.resize(token.size());
+    QChar *out = stored.data();
     for (qsizetype i = 0; i < token.size(); ++i)
         out[i] = UniCode::ToLower(token[i]);
-    if (!folded.isEmpty())
-        out[0] = UniCode::ToUpper(out[0]);
+    if (stored.isEmpty())
+        return false;
+    const QChar lowerFirst = out[0];
+    out[0] = UniCode::ToUpper(out[0]);
+    if (token == stored)
+        return false;   // a first capital, or no letter to raise
+    bool small = token[0] == lowerFirst, capitals = true;
+    for (qsizetype i = 0; i < token.size() && (small || capitals); ++i) {
+        if (i > 0)
+            small = small && token[i] == out[i];
+        capitals = capitals && token[i] == UniCode::ToUpper(out[i]);
+    }
+    if (small || capitals)
+        return false;
+    stored = token;
+    return true;
 }
 
 void KeepPreparedLines(const QString &file, int book, TPreparedLines lines)
@@ -584,33 +616,17 @@ bool Tokenize(const QString &)
     t.SysLog("Tokenizing Starting", miStatus);
     DropPreparedLines();
     bool result = true;
-    const QString list = ResolveFileName(t.Control + "Books.Inp");
-    if (QFileInfo::exists(list)) {
-        QStringList files;
-        if (!LoadFromFile(files, list)) {
-            t.SysLog("BMToken:Tokenize Unable to Open " + t.Control + "Books.Inp", miError);
-            return false;
+    QList<BMChkVrs::TSourceFile> files;
+    if (!BMChkVrs::SourceFiles(files))
+        return false;
+    for (const BMChkVrs::TSourceFile &file : std::as_const(files)) {
+        if (BMBldMod::SysBreak()) {
+            result = false;
+            break;
         }
-        for (const QString &file : files) {
-            if (BMBldMod::SysBreak()) {
-                result = false;
-                break;
-            }
-            t.SysStatus("Processing " + file);
-            if (!TokenizeBook(file, 0))
-                result = false;
-        }
-    } else {
-        for (int book = 0; book < module().TotalBooks(); ++book) {
-            if (BMBldMod::SysBreak()) {
-                result = false;
-                break;
-            }
-            const QString abbreviation = BibleDat::DefaultBookAbbreviation(book);
-            t.SysStatus("Processing " + abbreviation);
-            if (!TokenizeBook(ResolveFileName(t.Source + abbreviation), book))
-                result = false;
-        }
+        t.SysStatus("Processing " + file.Path);
+        if (!TokenizeBook(file.Path, file.Book))
+            result = false;
     }
     t.SysLog("Word  Record Count - " + QString::number(t.WordRecordCount), miBoth);
     if (t.WordRecordCount == 0) {

@@ -37,10 +37,48 @@ TMarkupCharacters MarkupCharacters();
 // Prepares one raw source line of book Book (0-based; 0 for "Books.Inp" files).
 TPreparedLine PrepareSourceLine(const QString &raw, int book, TSourceLineState &state);
 
-// A word as a module whose searches ignore case stores it: lower case with the
-// first letter upper case, into Folded, whose room the caller reuses from word
-// to word (the tokenizer and the text maker fold every word).
-void FoldWordCase(const QString &token, QString &folded);
+// One token of a prepared line as the tokenizer and the text maker both cut
+// it: the word and the pieces before and after it (Stripper), each cut to
+// kMaxTokenLength, and whether the word is a Strong's number or a part of an
+// internal verse number such as (1-1) in a module with Strong's numbers.
+struct TCutToken {
+    QString Raw;                   // as the line holds it, double quotes restored
+    QString Word, First, Last;
+    bool Stripped = true;          // Stripper's result: false only for a join mark
+    QStringList Truncated;         // the pieces that were longer, as they stood
+    bool StrongsNumber = false;
+    QString VerseNumberMismatch;   // "(1)".."(5)": the part of an internal verse number that is wrong
+};
+
+// Cuts the tokens of one file in order; the internal verse number state runs
+// from token to token.
+class TTokenCutter {
+public:
+    TTokenCutter(TMarkupCharacters markup, bool chineseOrKorean, bool strongs)
+        : m_markup(markup), m_chinese(chineseOrKorean), m_strongs(strongs)
+    {
+    }
+    // Cuts token N (1-based) of Tokens; false for an empty token, which ends the line.
+    bool Cut(const QStringList &tokens, int n, TCutToken &out);
+
+private:
+    QString CheckVerseNumberPart(const TCutToken &token);
+
+    TMarkupCharacters m_markup;
+    bool m_chinese;
+    bool m_strongs;
+    int m_verseNumberState = 0;
+};
+
+// The form in which a module whose searches ignore case stores a word, into
+// Stored, whose room the caller reuses from word to word (the tokenizer and
+// the text maker store every word): lower case with the first letter upper
+// case when the text's case codes give the word back from that form (all
+// small letters, a first capital, all capitals); otherwise the word exactly
+// as written ("LORD's", "O'Neil"), so that no word comes back with other
+// capitals than its source has. True when the exact form is kept: such a word
+// carries no case code in the text.
+bool StoredWordForm(const QString &token, QString &stored);
 
 // The prepared lines of one file (all but the skipped ones, in order), kept by
 // the tokenizer for the text maker when they do not depend on how the reader

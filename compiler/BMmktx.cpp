@@ -1,17 +1,21 @@
 #include "compiler/BMmktx.h"
 
 #include "compiler/BMBldMod.h"
+#include "compiler/BMChkVrs.h"
 #include "compiler/BMHotok.h"
 #include "compiler/BMToken.h"
 #include "compiler/BuildFileIO.h"
 #include "compiler/BuildServices.h"
 #include "compiler/SysTool.h"
 #include "core/CodePages.h"
+#include "core/UniCode.h"
 #include "engine/BibleDat.h"
 #include "engine/ModuleLayout.h"
 #include "engine/TextOpt.h"
 
 #include <QFile>
+
+#include <optional>
 
 using namespace BuildServices;
 using namespace ModuleLayout;
@@ -20,10 +24,11 @@ namespace BMmktx {
 
 // ---- the compiled word list
 
-bool TCompiledWords::Load(const QString &folder, bool caseSensitive, QString &why)
+bool TCompiledWords::Load(const QString &folder, bool caseSensitive, bool unicodeTokens, QString &why)
 {
     m_index.clear();
     m_words.clear();
+    m_caseSensitive = caseSensitive;
     QByteArray index, tokens;
     if (!BuildFileIO::ReadFileBytes(ResolveFileName(folder + "XrefNdx.Dat"), index)) {
         why = "Unable to open " + folder + "XrefNdx.Dat";
@@ -37,7 +42,9 @@ bool TCompiledWords::Load(const QString &folder, bool caseSensitive, QString &wh
     const int recordLength = header.Part1Length + header.Part2Length;
     if (header.Part1Length != TokenPartLength || !CheckPackedFile(index, recordLength, why))
         return false;
-    const bool unicode = TokensAreUnicode(tokens);
+    // The version record says which character size its words have; a module
+    // made before the record said so is told by its first bytes, as the engine does.
+    const bool unicode = unicodeTokens || TokensAreUnicode(tokens);
     m_unicode = unicode;
     const quint32 count = header.EntryCount();
     if (count > quint32(index.size() / recordLength - 1) * EntriesPerRecord) {
@@ -64,6 +71,13 @@ bool TCompiledWords::Load(const QString &folder, bool caseSensitive, QString &wh
 
 bool TCompiledWords::Find(const QString &word, TWordEntry &entry) const
 {
+    // A word kept in its exact form may begin with a small letter; the index
+    // holds every word with its first letter raised.
+    if (!m_caseSensitive && !word.isEmpty() && UniCode::ToUpper(word[0]) != word[0]) {
+        QString raised = word;
+        raised[0] = UniCode::ToUpper(word[0]);
+        return Find(raised, entry);
+    }
     const auto it = m_index.constFind(word);
     if (it == m_index.constEnd())
         return false;
@@ -96,7 +110,7 @@ private:
     bool TokenizeBook(const QString &fileName, int book);
     void TokenizeLine(const QStringList &tokens, int first, const QString &line);
     bool WriteToken(QString token, int kind, const QString &line, const QString &raw);
-    bool DoCase(bool storedCapitalised, int classes, const QString &token);
+    bool DoCase(bool storedCapitalised, int classes, const QString &token, bool exact);
     bool WriteByte(int code);
     bool WriteWord(quint32 value);
     bool SaveFiles();
@@ -111,11 +125,13 @@ private:
     QString m_textPath, m_indexPath;
     BMToken::TMarkupCharacters m_markup{};
     int m_verse = 0;
-    int m_strongsCountdown = 0;
+    std::optional<BMToken::TTokenCutter> m_cutter;   // one per file, as the tokenizer has
+    BMToken::TCutToken m_cut;                        // the token being written, its room kept
     bool m_missingWords = false;
     bool m_lineFailed = false;
+    QString m_codeFailure;   // why a code could not be written
     QStringList m_tokens;   // the line's tokens, the list's room kept from line to line
-    QString m_folded;       // the word being written, case-folded
+    QString m_folded;       // the word being written, in its stored form
 };
 
 bool TTextMaker::MakeInit()
@@ -135,12 +151,18 @@ bool TTextMaker::MakeInit()
         Signal("BMMkTx:MakeInit - XREFNDX TokenWork > 1024 bytes");
     }
     QString why;
-    if (!m_words.Load(t.Destination, m_caseSensitive, why)) {
+    if (!m_words.Load(t.Destination, m_caseSensitive, module().UnicodeTokens(), why)) {
         SysTool::SysLog("Unable to open " + t.Destination + "Tokens.Dat: " + why, miError);
         return false;
     }
-    if (m_words.Unicode() != module().UnicodeTokens()) {
-        SysTool::SysLog("BMMkTx:MakeInit - Tokens.Dat would be read with the wrong character size", miError);
+    const TDBControl &m = module();
+    const qint64 lastWordCode = qint64(kFirstWordNumber) + m_words.Count() - 1;
+    if (m.StrongsNumbersFlg() && lastWordCode >= m.StrongsBase()) {
+        // The reader takes every code from StrongsBase on for a Strong's number.
+        SysTool::SysLog("*** Error *** StrongsBase " + QString::number(m.StrongsBase()) + " lies inside the word codes ("
+                            + QString::number(kFirstWordNumber) + " to " + QString::number(lastWordCode)
+                            + "): the .Def must set StrongsBase above " + QString::number(lastWordCode),
+                        miError);
         return false;
     }
     return true;
@@ -180,8 +202,7 @@ bool TTextMaker::DoCache()
 
 bool TTextMaker::WriteWord(quint32 value)
 {
-    QString why;
-    if (!AppendTextCode(m_text, value, m_width, why))
+    if (!AppendTextCode(m_text, value, m_width, m_codeFailure))
         return false;
     runner().TokenRecordCount += 1;
     return true;
@@ -193,9 +214,9 @@ bool TTextMaker::WriteByte(int code)
     return WriteWord(quint32(code));
 }
 
-bool TTextMaker::DoCase(bool storedCapitalised, int classes, const QString &token)
+bool TTextMaker::DoCase(bool storedCapitalised, int classes, const QString &token, bool exact)
 {
-    if (m_caseSensitive || !(classes & ctUpper))
+    if (m_caseSensitive || exact || !(classes & ctUpper))
         return true;
     if (classes & ctLower)
         return storedCapitalised ? true : WriteByte(kCapitalFirst);
@@ -211,6 +232,7 @@ bool TTextMaker::WriteToken(QString token, int kind, const QString &line, const 
     if (kind == 3) {
         const quint32 n = quint32(token.toInt()) + quint32(m.StrongsBase());
         if (n > 32767 && m_width == TCodeWidth::Normal) {
+            m_codeFailure = QStringLiteral("Strong's code %1 needs a large database (LargeDataBase)").arg(n);
             SysTool::SysStatus("BMMKTX-WriteWord-1, Word >= 32K and Huge database not specified: " + QString::number(n));
             SignalContinue("BMMkTx:WriteToken1, Word >= 32K and Large database not specified: " + QString::number(n));
             return false;
@@ -218,15 +240,14 @@ bool TTextMaker::WriteToken(QString token, int kind, const QString &line, const 
         return WriteWord(n);
     }
     const int classes = GetTokenType(token);
-    if (!m_caseSensitive)
-        BMToken::FoldWordCase(token, m_folded);
+    const bool exact = !m_caseSensitive && BMToken::StoredWordForm(token, m_folded);
     const QString &word = m_caseSensitive ? token : m_folded;
     const auto hot = m_hot.constFind(word);
     if (hot != m_hot.constEnd())
-        return DoCase(m.GetHotTokensCase(*hot), classes, word) && WriteByte(*hot);
+        return DoCase(m.GetHotTokensCase(*hot), classes, word, exact) && WriteByte(*hot);
     TWordEntry entry;
     if (m_words.Find(word, entry)) {
-        if (!DoCase(entry.StoredCapitalised, classes, word))
+        if (!DoCase(entry.StoredCapitalised, classes, word, exact))
             return false;
         if (quint32(entry.Number) > MaxCode(m_width)) {
             SysTool::SysStatus("BMMKTX-WriteWord-2, Word >= 32K and Large database not specified: "
@@ -246,27 +267,16 @@ bool TTextMaker::WriteToken(QString token, int kind, const QString &line, const 
 void TTextMaker::TokenizeLine(const QStringList &tokens, int first, const QString &line)
 {
     for (int i = first; i <= tokens.size(); ++i) {
-        const QString raw = QString(tokens[i - 1]).replace(QChar(0x01), u'"');
-        if (raw.isEmpty())
+        if (!m_cutter->Cut(tokens, i, m_cut))
             return;
-        QString token = raw, lead, trail;
-        if (!m_chinese)
-            BMBldMod::Stripper(token, lead, trail, m_markup.Open, m_markup.Close);
-        token.truncate(BMToken::kMaxTokenLength);
-        lead.truncate(BMToken::kMaxTokenLength);
-        trail.truncate(BMToken::kMaxTokenLength);
-        if (lead == QLatin1String(" -(") && trail.isEmpty() && m_strongs && IsNumeric(token)
-            && tokens.value(i) == QString(BMBldMod::kJoinMark))
-            m_strongsCountdown = 5;
-        else
-            m_strongsCountdown -= 1;
+        const QString &raw = m_cut.Raw, &token = m_cut.Word, &lead = m_cut.First, &trail = m_cut.Last;
         bool ok = true;
         if (!lead.isEmpty()) {
             if (lead.contains(m_markup.Open))
                 ok = WriteByte(kFootnote);
             ok = ok && WriteToken(lead, 1, line, raw);
         }
-        if (ok && m_strongs && m_strongsCountdown < 1 && GetTokenType(token) == ctNumber)
+        if (ok && m_cut.StrongsNumber)
             ok = WriteToken(token, 3, line, raw);
         else if (ok && !token.isEmpty())
             ok = WriteToken(token, 2, line, raw);
@@ -280,7 +290,10 @@ void TTextMaker::TokenizeLine(const QStringList &tokens, int first, const QStrin
             }
         }
         if (!ok) {
-            SysTool::SysLog("Disk Full writing Text.Dat", miError);
+            // Text.Dat is built in memory: a code that cannot be written is a
+            // code its width cannot hold, never a full disk.
+            SysTool::SysLog("Code overflow writing Text.Dat at " + VrsToRef(module(), m_verse, 1) + ": " + m_codeFailure,
+                            miError);
             m_lineFailed = true;
             return;
         }
@@ -313,7 +326,7 @@ bool TTextMaker::TokenizeBook(const QString &fileName, int book)
         return false;
     }
     m_markup = BMToken::MarkupCharacters();
-    m_strongsCountdown = 0;
+    m_cutter.emplace(m_markup, m_chinese, m_strongs);
     m_lineFailed = false;
     for (const BMToken::TPreparedLine &prepared : std::as_const(lines)) {
         int first = 1;
@@ -351,6 +364,12 @@ bool TTextMaker::Run()
     SysTool::SysLog("Creating Text Module", miStatus);
     m_indexPath = t.Destination + "TextNdx.Dat";
     m_textPath = t.Destination + "Text.Dat";
+    m_width = CodeWidthOf(m.LargeDatabaseFlg(), m.MediumDataBaseFlg());
+    m_caseSensitive = m.CaseSensitiveSearchesFlg();
+    m_strongs = m.StrongsNumbersFlg();
+    m_chinese = m.CodePage() == CDPG_Chinese || m.CodePage() == CDPG_Korean;
+    if (!MakeInit())
+        return false;
     if (!BuildFileIO::CreateEmptyFile(m_indexPath)) {
         SysTool::SysLog("Unable to create file - TextNdx.Dat", miError);
         return false;
@@ -359,45 +378,23 @@ bool TTextMaker::Run()
         SysTool::SysLog("Unable to create file - Text", miError);
         return false;
     }
-    m_width = CodeWidthOf(m.LargeDatabaseFlg(), m.MediumDataBaseFlg());
-    m_caseSensitive = m.CaseSensitiveSearchesFlg();
-    m_strongs = m.StrongsNumbersFlg();
-    m_chinese = m.CodePage() == CDPG_Chinese || m.CodePage() == CDPG_Korean;
     for (int slot = qMax(m.HotTokensBase(), 1); slot <= BMHotok::kLastHotSlot; ++slot) {
         const QString hot = m.GetHotTokens(slot);
         if (!hot.isEmpty() && !m_hot.contains(hot))
             m_hot.insert(hot, slot);
     }
-    if (!MakeInit())
-        return false;
     bool result = DoCache();
 
-    const QString list = ResolveFileName(t.Control + "Books.Inp");
-    if (QFile::exists(list)) {
-        QStringList files;
-        if (!LoadFromFile(files, list)) {
-            SysTool::SysLog("Unable to Open " + t.Control + "Books.Inp", miError);
+    QList<BMChkVrs::TSourceFile> files;
+    if (!BMChkVrs::SourceFiles(files))
+        return false;
+    for (const BMChkVrs::TSourceFile &file : std::as_const(files)) {
+        if (BMBldMod::SysBreak())
             return false;
-        }
-        for (const QString &file : files) {
-            if (BMBldMod::SysBreak())
-                return false;
-            SysTool::SysStatus("Processing " + file);
-            if (!TokenizeBook(file, 0)) {
-                result = false;
-                break;
-            }
-        }
-    } else {
-        for (int book = 0; book < m.TotalBooks(); ++book) {
-            if (BMBldMod::SysBreak())
-                return false;
-            const QString abbreviation = BibleDat::DefaultBookAbbreviation(book);
-            SysTool::SysStatus("Processing " + abbreviation);
-            if (!TokenizeBook(ResolveFileName(t.Source + abbreviation), book)) {
-                result = false;
-                break;
-            }
+        SysTool::SysStatus("Processing " + file.Path);
+        if (!TokenizeBook(file.Path, file.Book)) {
+            result = false;
+            break;
         }
     }
     if (!SaveFiles())

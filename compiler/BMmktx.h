@@ -29,8 +29,9 @@ struct TWordEntry {
 };
 class TCompiledWords {
 public:
-    // Reads Folder's XrefNdx.Dat and Tokens.Dat; false with a reason on damage.
-    bool Load(const QString &folder, bool caseSensitive, QString &why);
+    // Reads Folder's XrefNdx.Dat and Tokens.Dat, whose words are UTF-16 when
+    // UnicodeTokens (the version record's flag); false with a reason on damage.
+    bool Load(const QString &folder, bool caseSensitive, bool unicodeTokens, QString &why);
     // Exact look-up; false when the word is not in the module.
     bool Find(const QString &word, TWordEntry &entry) const;
     int Count() const { return int(m_words.size()); }
@@ -42,6 +43,7 @@ private:
     QHash<QString, TWordEntry> m_index;
     QStringList m_words;
     bool m_unicode = false;
+    bool m_caseSensitive = false;
 };
 
 } // namespace BMmktx

@@ -92,12 +92,24 @@ QString SourceLine(int chapter, int verse, const QString &text)
     return QString::number(chapter) + ":" + QString::number(verse) + " " + tokens.join(u' ');
 }
 
+bool IsValidModuleAbbreviation(const QString &abbreviation)
+{
+    // The compile takes the module name as the first blank-separated token of
+    // its parameters and names files with it; the .Def reader ends a line at "*".
+    if (abbreviation.isEmpty())
+        return false;
+    for (QChar c : abbreviation)
+        if (!(c.isLetterOrNumber() || c == u'-' || c == u'_'))
+            return false;
+    return true;
+}
+
 TResult WriteModuleSource(const QString &textFile, const QString &abbreviation, const QString &outFolder,
                           const QString &title)
 {
     TResult result;
-    if (!SysTool::IsPlainFileName(abbreviation)) {
-        result.Error = "Invalid module abbreviation: " + abbreviation;
+    if (!IsValidModuleAbbreviation(abbreviation)) {
+        result.Error = "Invalid module abbreviation \"" + abbreviation + "\": " + kAbbreviationRule;
         return result;
     }
     QList<TBook> books;

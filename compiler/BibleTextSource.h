@@ -16,6 +16,10 @@ struct TResult {
     int Verses = 0;
 };
 
+// The rule for a module abbreviation, as messages state it.
+inline constexpr char kAbbreviationRule[] = "an abbreviation is one word of letters, digits, \"-\" or \"_\", without blanks";
+bool IsValidModuleAbbreviation(const QString &abbreviation);
+
 TResult WriteModuleSource(const QString &textFile, const QString &abbreviation, const QString &outFolder,
                           const QString &title = QString());
 

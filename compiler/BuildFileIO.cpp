@@ -1,7 +1,11 @@
 #include "compiler/BuildFileIO.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QSaveFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace BuildFileIO {
 
@@ -30,6 +34,17 @@ bool WriteFileBytes(const QString &path, const QByteArray &bytes)
 bool CreateEmptyFile(const QString &path)
 {
     return WriteFileBytes(path, QByteArray());
+}
+
+bool SetFolderDate(const QString &folder, const QDate &date)
+{
+    if (!date.isValid())
+        return false;
+    const qint64 seconds = QDateTime(date, QTime(0, 0)).toSecsSinceEpoch();
+    struct timespec times[2];
+    times[0].tv_sec = times[1].tv_sec = time_t(seconds);
+    times[0].tv_nsec = times[1].tv_nsec = 0;
+    return utimensat(AT_FDCWD, QFile::encodeName(folder).constData(), times, 0) == 0;
 }
 
 } // namespace BuildFileIO

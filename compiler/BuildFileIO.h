@@ -3,6 +3,7 @@
 // time in memory. A write goes to a temporary file in the same folder that is
 // renamed over the old one, so a failed stage never leaves half a file.
 #include <QByteArray>
+#include <QDate>
 #include <QString>
 
 namespace BuildFileIO {
@@ -13,5 +14,8 @@ bool ReadFileBytes(const QString &path, QByteArray &bytes);
 bool WriteFileBytes(const QString &path, const QByteArray &bytes);
 // True when a file can be created (or replaced) at Path; creates it empty.
 bool CreateEmptyFile(const QString &path);
+// Dates a folder (its access and modification time) to Date at 00:00 local
+// time, as the compiled module's folder is dated; false when it cannot.
+bool SetFolderDate(const QString &folder, const QDate &date);
 
 } // namespace BuildFileIO

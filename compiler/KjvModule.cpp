@@ -147,6 +147,8 @@ TCompileResult CompileDef(const QString &defPath, const QString &outFolder, cons
         runner->DestinationPathText = out;
         runner->ControlPathText = control;
         runner->ControlParmsText = name;
+        if (!options.Working.isEmpty())
+            runner->WorkingPathText = options.Working;
         BMBldMod::LastBuildResult() = false;
         runner->CmdOKClick();
         result.Ok = BMBldMod::LastBuildResult();

@@ -27,6 +27,8 @@ struct TCompileOptions {
     QString WorkFolder;
     // Enter the module in the catalogue, when one exists.
     bool Register = false;
+    // The build's Working folder; empty: the runner's own.
+    QString Working;
 };
 
 // Compiles DefPath (".../NAME.Def", its book files in the same folder) into

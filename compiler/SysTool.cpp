@@ -363,7 +363,7 @@ void TSystemTools::RunOneAction()
 
 void TSystemTools::FinishRun()
 {
-    if (!ModuleName.isEmpty() && !Working.isEmpty())
+    if (BMBldMod::RemovesWorkingCopy(ActionCode, Working) && SysTool::IsPlainFileName(ModuleName) && !Working.isEmpty())
         FileDelete(Working + ModuleName);
     delete WorkStrings;
     WorkStrings = nullptr;

@@ -11,18 +11,27 @@ using namespace BuildServices;
 
 namespace {
 
-// Definition files matching a pattern in a folder, sorted by name.
-QStringList matchingDefinitions(const QString &pattern)
+// Definition files matching a pattern in Folder, sorted by name.
+QStringList matchingDefinitions(const QString &pattern, const QString &folder)
 {
     if (pattern.contains(u'/') || pattern.contains(u'\\'))
         return {};
-    QDir dir(QDir::currentPath());
+    QDir dir(folder);
     const QStringList names = dir.entryList({pattern + ".Def"}, QDir::Files | QDir::Hidden | QDir::System,
                                             QDir::Name | QDir::IgnoreCase);
     QStringList prefixes;
     for (const QString &name : names)
         prefixes << ExtractFilePrefix(name);
     return prefixes;
+}
+
+// A path of a batch line: a relative one is taken from the batch file's
+// folder (the run never changes the process's current folder).
+QString batchPath(const QString &path, const QString &batchFolder)
+{
+    if (path.isEmpty() || QFileInfo(path).isAbsolute())
+        return path;
+    return QDir(batchFolder).filePath(path);
 }
 
 QString replaceDollar(const QString &text, int dollarIndex, const QString &module)
@@ -38,19 +47,17 @@ void TSystemTools::RunBatchBranch()
 {
     LoadStacks = false;
     m_inBatch = true;
-    const QString savedFolder = QDir::currentPath();
     const QString source = SourcePathText, destination = DestinationPathText, working = WorkingPathText,
                   parms = ControlParmsText, control = ControlPathText;
-    if (QFileInfo(ControlPathText).isDir())
-        QDir::setCurrent(ControlPathText);
-    ProcessBatch(Token(Parms, 2));
+    // A batch file named without its folder is looked for in the control folder.
+    const QString name = Token(Parms, 2).isEmpty() ? QStringLiteral("Batch.Run") : Token(Parms, 2);
+    ProcessBatch(QFileInfo(ControlPathText).isDir() ? batchPath(name, ControlPathText) : name);
     TToolPathMemory &memory = RememberedToolPaths();
     memory.SourcePath = source;
     memory.DestinationPath = destination;
     memory.WorkingPath = working;
     memory.ControlParm = parms;
     memory.ControlPath = control;
-    QDir::setCurrent(savedFolder);
     m_inBatch = false;
 }
 
@@ -64,7 +71,8 @@ void TSystemTools::ProcessBatch(const QString &fileName)
         SysLog("Batch Load Path not found: " + name, miError);
         return;
     }
-    const QString d = DestinationPathText, s = SourcePathText;
+    const QString folder = QFileInfo(name).absolutePath();
+    const QString d = batchPath(DestinationPathText, folder), s = batchPath(SourcePathText, folder);
     const int dpos = d.indexOf(u'$');
     const int spos = s.indexOf(u'$');
 
@@ -78,7 +86,7 @@ void TSystemTools::ProcessBatch(const QString &fileName)
         if (!pattern.isEmpty()) {
             const int p = line.indexOf(pattern, 0, Qt::CaseInsensitive);
             int insertAt = i + 1;
-            for (const QString &module : matchingDefinitions(pattern)) {
+            for (const QString &module : matchingDefinitions(pattern, folder)) {
                 QString copy = line;
                 copy.replace(p, pattern.size(), module);
                 batch.insert(insertAt++, copy);
@@ -102,8 +110,8 @@ void TSystemTools::ProcessBatch(const QString &fileName)
             DestinationPathText = replaceDollar(d, dpos, module);
         if (spos >= 0)
             SourcePathText = replaceDollar(s, spos, module);
-        const QString source = Token(line, 3), destination = Token(line, 4), working = Token(line, 5),
-                      control = Token(line, 6);
+        const QString source = batchPath(Token(line, 3), folder), destination = batchPath(Token(line, 4), folder),
+                      working = batchPath(Token(line, 5), folder), control = batchPath(Token(line, 6), folder);
         if (!source.isEmpty())
             SourcePathText = source;
         if (!destination.isEmpty())

@@ -13,9 +13,23 @@ namespace UsrTools {
 
 namespace {
 
+// A value between double quotes. The reader ends a quoted value at the next
+// double quote and a line at its first "*", so those two are written as
+// their typographic look-alikes (curved quotation marks, the first of each
+// pair opening, and the asterisk operator U+2217).
 QString quoted(const QString &text)
 {
-    return "\"" + text + "\"";
+    QString value = text;
+    bool opening = true;
+    for (QChar &c : value) {
+        if (c == u'*') {
+            c = QChar(0x2217);
+        } else if (c == u'"') {
+            c = opening ? QChar(0x201C) : QChar(0x201D);
+            opening = !opening;
+        }
+    }
+    return "\"" + value + "\"";
 }
 
 // The last five-digit header of the last note file of a note set's folders.

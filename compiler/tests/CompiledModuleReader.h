@@ -19,7 +19,7 @@ public:
             return false;
         m_text = KyvTest::ReadAll(folder + "Text.Dat");
         m_index = KyvTest::ReadAll(folder + "TextNdx.Dat");
-        return m_words.Load(folder, m_version.CaseSensitiveSearchesFlg(), why);
+        return m_words.Load(folder, m_version.CaseSensitiveSearchesFlg(), m_version.UnicodeTokens(), why);
     }
     const TDBControl &Version() const { return m_version; }
     const BMmktx::TCompiledWords &Words() const { return m_words; }

@@ -3,6 +3,7 @@
 #include "compiler/KjvModule.h"
 #include "compiler/tests/CompiledModuleReader.h"
 #include "compiler/tests/CompilerTestSupport.h"
+#include "compiler/tests/EngineReadBack.h"
 
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -76,24 +77,27 @@ TEST_F(KjvModuleTest, VersesReadBackAsTheirWords)
     ASSERT_EQ(verses.size(), 31102);
     for (quint32 n : {1u, 2u, 1000u, 23145u, 23146u, 31102u}) {
         const QString decoded = module.Verse(n);
-        EXPECT_EQ(LetterWords(decoded).join(u' ').toLower(), LetterWords(verses[n - 1]).join(u' ').toLower())
+        EXPECT_EQ(LetterWords(decoded).join(u' '), LetterWords(verses[n - 1]).join(u' '))
             << "verse " << n << ": " << decoded.toStdString();
     }
     EXPECT_TRUE(module.Verse(1).startsWith("In the beginning God created")) << module.Verse(1).toStdString();
 }
 
-TEST_F(KjvModuleTest, EveryVerseHasItsLetters)
+TEST_F(KjvModuleTest, EveryVerseReadsBackExactlyThroughTheEngine)
 {
-    // Joined names (MeribahKadesh) are stored as two words with a join mark
-    // between, so the letters are compared without the word breaks.
-    TCompiledModule module;
-    ASSERT_TRUE(module.Load(*folder));
+    // As "scripts/bench verses" reads the module: exact text, capitals
+    // included (LORD's, MeribahKadesh), but for the differences listed in
+    // WithAllowedDifferences.
+    TEngineReadBack engine;
+    QString why;
+    ASSERT_TRUE(engine.Open(*folder, why)) << why.toStdString();
     const QStringList &verses = KyvTest::KjvVerses();
+    ASSERT_EQ(engine.TotalVerses(), verses.size());
     int differing = 0;
-    for (quint32 n = 1; n <= quint32(verses.size()); ++n)
-        if (LetterWords(module.Verse(n)).join(QString()).toLower() != LetterWords(verses[n - 1]).join(QString()).toLower()
-            && ++differing < 5)
-            ADD_FAILURE() << "verse " << n << ": " << module.Verse(n).toStdString() << " / "
-                          << verses[n - 1].toStdString();
+    for (int n = 1; n <= verses.size(); ++n) {
+        const QString got = WithAllowedDifferences(engine.Verse(n)), want = WithAllowedDifferences(verses[n - 1]);
+        if (got != want && ++differing <= 10)
+            ADD_FAILURE() << "verse " << n << "\n got: " << got.toStdString() << "\nwant: " << want.toStdString();
+    }
     EXPECT_EQ(differing, 0);
 }

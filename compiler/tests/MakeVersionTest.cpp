@@ -322,3 +322,54 @@ TEST_F(MakeVersionTest, DefinitionRoundTripsThroughBuildDefFile)
     EXPECT_EQ(second.flags, first.flags);
     EXPECT_EQ(UsrTools::DefFileLines(control, w.ModuleAbr(), options, counts), written) << "a fixed point";
 }
+
+TEST_F(MakeVersionTest, CountsAndCodesPastWhatTheFilesHoldAreRefusedWithTheirLine)
+{
+    // Each would size the version record's tables from the value, or let the
+    // Strong's codes run into other codes, before anything reads a verse.
+    struct TCase {
+        QStringList extra;
+        QString message;
+    };
+    const QList<TCase> cases{
+        {{"NumberOfChapters 2000000000"}, "*** Error *** NumberOfChapters 2000000000 on line 5 is outside 1 to 8388607"},
+        {{"NumberOfBooks 0"}, "*** Error *** NumberOfBooks 0 on line 5 is outside 1 to 8388607"},
+        {{"* a comment line", "NumberOfVerses -5"}, "*** Error *** NumberOfVerses -5 on line 6 is outside 1 to 8388607"},
+        {{"FirstNTVerse 99999999"}, "*** Error *** FirstNTVerse 99999999 on line 5 is outside 1 to 8388607"},
+        {{"StrongsBase 100"}, "*** Error *** StrongsBase 100 on line 5 is outside 257 to 8379754"},
+        {{"StrongsBase 30000"},
+         "*** Error *** StrongsBase 30000 puts Strong's codes up to 38853 past the highest code of this module, 32767: "
+         "lower StrongsBase or add LargeDataBase"},
+        {{"NumberOfBooks 2000 NumberOfChapters 1189"},
+         "*** Error *** NumberOfBooks 2000 is more than NumberOfChapters 1189: every book has a chapter"},
+        {{"NumberOfBooks 1 NumberOfChapters 2", "DefineContents", "Genesis Gen 2000000000 31102"},
+         "*** Error *** Chapter Number <2000000000> for book Genesis on line 7 is outside 1 to 8388607"},
+        {{"NumberOfBooks 1 NumberOfChapters 2", "DefineContents", "Genesis Gen 2 31102", "0 31102"},
+         "*** Error *** Verse count <0> of chapter 1 of book Genesis on line 8 is outside 1 to 8388607"},
+    };
+    for (const TCase &c : cases) {
+        Parsed p = parse(with(c.extra));
+        EXPECT_FALSE(p.ok) << c.extra.join(" / ").toStdString();
+        EXPECT_TRUE(p.output.contains(c.message)) << p.output.join('\n').toStdString();
+    }
+    Parsed large = parse(with({"StrongsBase 30000 LargeDataBase"}));
+    EXPECT_TRUE(large.ok) << large.output.join('\n').toStdString();
+}
+
+TEST_F(MakeVersionTest, WrittenTitlesHoldingAStarOrQuotesParseBack)
+{
+    // A quoted value cannot hold a double quote and a line ends at "*": the
+    // writer gives both as their typographic forms, so the rest of the title
+    // and the keywords after it survive.
+    UsrTools::TDefNoteControl control;
+    control.Title = "The \"Good\" News * annotated";
+    control.ModuleCode = mcNotes;
+    UsrTools::TDefFileOptions options;
+    options.Author = "A. Writer * 1901";
+    const auto counts = UsrTools::CountsForNoteSet(control.NoteType, control.ModuleCode, 0);
+    Parsed p = parse(UsrTools::DefFileLines(control, "GNA", options, counts), true);
+    ASSERT_TRUE(p.ok) << p.output.join('\n').toStdString();
+    EXPECT_EQ(p.version.ModuleTitle(), QString("The \u201CGood\u201D News \u2217 annotated"));
+    EXPECT_EQ(p.version.Author(), QString("A. Writer \u2217 1901"));
+    EXPECT_EQ(p.version.TotalVerses(), 31102);
+}

@@ -3,15 +3,18 @@
 // not hide.
 #include "compiler/BMBldMod.h"
 #include "compiler/BMOptNdx.h"
+#include "compiler/BibleTextSource.h"
 #include "compiler/KjvModule.h"
 #include "compiler/tests/CompiledModuleReader.h"
 #include "compiler/tests/CompilerTestSupport.h"
+#include "compiler/tests/EngineReadBack.h"
 #include "compiler/tests/KjvSourceFixture.h"
 #include "engine/ModuleLayout.h"
 #include "engine/VersionStd.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using namespace ModuleLayout;
@@ -208,4 +211,197 @@ TEST_F(SmallSource, StrongsNumbersIndexEveryNumberUpTo8850)
     EXPECT_EQ(two.Offset, five.Offset - 0u);
     EXPECT_GT(five.Length, 0u);
     EXPECT_EQ(last.Length, 0u);
+}
+
+namespace {
+
+// The text of verse N (from 1) of a source made by genesisText, without its id.
+QString sourceVerse(const QString &genesis, int n)
+{
+    return genesis.split(u'\n')[n - 1].section(u' ', 1);
+}
+
+} // namespace
+
+TEST_F(SmallSource, EveryWordComesBackWithItsOwnCapitals)
+{
+    // Words whose case the case codes cannot give back from the folded form
+    // (LORD's, O'Neil, mcCoy) are kept as written; the others keep working
+    // through the codes, and the forms of one word stay apart.
+    const QString genesis = genesisText(syntheticWords(160), 16, 10,
+                                        " LORD's Lord's lord's LORD'S LORD Lord lord O'Neil mcCoy I A.");
+    const auto result = compile("case", genesis);
+    ASSERT_TRUE(result.Ok) << result.Error.toStdString();
+    TEngineReadBack engine;
+    QString why;
+    ASSERT_TRUE(engine.Open(result.ModuleFolder, why)) << why.toStdString();
+    for (int n : {1, 2, 17})
+        EXPECT_EQ(WithAllowedDifferences(engine.Verse(n)), WithAllowedDifferences(sourceVerse(genesis, n))) << n;
+}
+
+TEST_F(SmallSource, StrongsBaseInsideTheWordCodesFailsBeforeTheText)
+{
+    // 160 words take the codes 257 to 416: Strong's numbers from 300 would
+    // turn words into numbers.
+    const auto result = compile("overlap", genesisText(syntheticWords(160), 16, 10), defText + "StrongsBase 300\n");
+    EXPECT_FALSE(result.Ok);
+    EXPECT_TRUE(result.ErrorLines.contains(
+        "*** Error *** StrongsBase 300 lies inside the word codes (257 to 416): the .Def must set StrongsBase above 416"))
+        << result.ErrorLines.join('\n').toStdString();
+    EXPECT_FALSE(QFile::exists(result.ModuleFolder + "Text.Dat"));
+    EXPECT_FALSE(QFile::exists(result.ModuleFolder + "Version.Dat"));
+}
+
+TEST_F(SmallSource, AFailedVersionSaveFailsTheBuild)
+{
+    // A folder where Version.Dat belongs: the record cannot be written.
+    const QString module = scratch->folder + "/nosave/module/";
+    ASSERT_TRUE(QDir().mkpath(module + "Version.Dat"));
+    const auto result = compile("nosave", genesisText(syntheticWords(160), 16, 10));
+    EXPECT_FALSE(result.Ok);
+    EXPECT_TRUE(result.ErrorLines.contains("Unable to save " + module + "Version.Dat"))
+        << result.ErrorLines.join('\n').toStdString();
+    EXPECT_FALSE(BMBldMod::LastBuildResult());
+}
+
+TEST_F(SmallSource, ADestinationInsideTheSourceIsRefusedAndTheSourceKept)
+{
+    const QString source = scratch->folder + "/inside/source/";
+    for (const QString &destination : {source, source + "module/"}) {
+        QMap<QString, QString> books{{"Ge", genesisText(syntheticWords(160), 16, 10)},
+                                     {"Books.Inp", source + "Ge\n"},
+                                     {"Copyrite.Dat", "Test text\n"},
+                                     {"KJV.Doc", "The module's document\n"},
+                                     {"Font.ttf", "a font\n"}};
+        const auto result = KjvModule::CompileSource("KJV", defText, books, source, destination);
+        EXPECT_FALSE(result.Ok) << destination.toStdString();
+        EXPECT_TRUE(result.Error.contains("is the source folder or lies inside it")) << result.Error.toStdString();
+        for (const char *name : {"Copyrite.Dat", "KJV.Doc", "Font.ttf", "Ge"})
+            EXPECT_GT(QFileInfo(source + name).size(), 0) << name;
+    }
+}
+
+TEST_F(SmallSource, AWorkingFolderHoldingOtherFilesIsRefusedAndKept)
+{
+    const QString working = scratch->folder + "/userwork/";
+    ASSERT_TRUE(QDir().mkpath(working));
+    const QStringList userFiles = {"ixl-invoice.pdf", "Ixion.txt", "KJV", "ixa.DAT"};
+    for (const QString &name : userFiles)
+        ASSERT_TRUE(KyvTest::WriteAll(working + name, "the user's own\n"));
+    KjvModule::TCompileOptions options;
+    options.Working = working;
+    const QString source = scratch->folder + "/userwork-source/";
+    const QMap<QString, QString> books{{"Ge", genesisText(syntheticWords(160), 16, 10)},
+                                       {"Books.Inp", source + "Ge\n"},
+                                       {"Copyrite.Dat", "Test text\n"}};
+    const auto refused = KjvModule::CompileSource("KJV", defText, books, source, scratch->folder + "/userwork-module/",
+                                                  options);
+    EXPECT_FALSE(refused.Ok);
+    EXPECT_TRUE(refused.Error.contains("which the compiler did not make")) << refused.Error.toStdString();
+    for (const QString &name : userFiles)
+        EXPECT_EQ(KyvTest::ReadAll(working + name), "the user's own\n") << name.toStdString();
+
+    // An empty folder is taken; afterwards it holds none of the build's index work files.
+    const QString empty = scratch->folder + "/emptywork/";
+    ASSERT_TRUE(QDir().mkpath(empty));
+    options.Working = empty;
+    const auto built = KjvModule::CompileSource("KJV", defText, books, source, scratch->folder + "/emptywork-module/",
+                                                options);
+    ASSERT_TRUE(built.Ok) << built.Error.toStdString();
+    for (const QString &name : QDir(empty).entryList(QDir::Files))
+        EXPECT_TRUE(BMBldMod::WorkingFileNames().contains(name) && !name.startsWith("ix")) << name.toStdString();
+}
+
+TEST_F(SmallSource, TheLastVerseOfABookIsLengthChecked)
+{
+    // Verse lengths are checked at the next verse and at the end of the file,
+    // each under its own reference.
+    const QStringList words = syntheticWords(160);
+    QString genesis = genesisText(words, 16, 10);
+    QStringList lines = genesis.split(u'\n', Qt::SkipEmptyParts);
+    lines[1] += QString(" zqab").repeated(1300);
+    lines.last() += QString(" zqab").repeated(1300);
+    const auto result = compile("long", lines.join(u'\n') + u'\n');
+    QStringList reported;
+    for (const QString &line : result.ErrorLines)
+        if (line.contains("Verse larger than 6144"))
+            reported << line.section(u'<', 1).section(u'>', 0, 0).section(u' ', -2);
+    EXPECT_EQ(reported, QStringList({"Ge 1:2", "Ge 50:26"})) << result.ErrorLines.join('\n').toStdString();
+}
+
+TEST_F(SmallSource, BooksInpLinesAreTheBooksInOrder)
+{
+    // Line n of the list holds book n: Exodus read as Genesis would put its
+    // verses on Genesis's numbers.
+    const QString source = scratch->folder + "/twobooks/source/";
+    QStringList exodusLines;
+    ASSERT_TRUE(BuildServices::LoadFromFile(exodusLines, KjvSource::Folder() + "Ex"));
+    const QString genesis = genesisText(syntheticWords(160), 16, 10);
+    const QMap<QString, QString> books{{"Ge", genesis},
+                                       {"Ex", exodusLines.join(u'\n') + u'\n'},
+                                       {"Books.Inp", source + "Ge\n" + source + "Ex\n"},
+                                       {"Copyrite.Dat", "Test text\n"}};
+    const auto result = KjvModule::CompileSource("KJV", defText, books, source, scratch->folder + "/twobooks/module/");
+    ASSERT_TRUE(result.Ok) << result.Error.toStdString();
+    TEngineReadBack engine;
+    QString why;
+    ASSERT_TRUE(engine.Open(result.ModuleFolder, why)) << why.toStdString();
+    constexpr int kExodusFirstVerse = 1534;
+    EXPECT_EQ(WithAllowedDifferences(engine.Verse(kExodusFirstVerse)),
+              WithAllowedDifferences(exodusLines.first().section(u' ', 1)));
+    EXPECT_EQ(WithAllowedDifferences(engine.Verse(1)), WithAllowedDifferences(sourceVerse(genesis, 1)));
+
+    // More files than the module has books: said at once, naming the list.
+    QMap<QString, QString> tooMany = books;
+    tooMany["Books.Inp"] = QString(source + "Ge\n").repeated(67);
+    const auto refused = KjvModule::CompileSource("KJV", defText, tooMany, source, scratch->folder + "/twobooks/more/");
+    EXPECT_FALSE(refused.Ok);
+    EXPECT_TRUE(refused.Error.contains("Books.Inp lists 67 source files, but the module has 66 books"))
+        << refused.Error.toStdString();
+}
+
+TEST(BibleTextSourceTest, AnAbbreviationThatIsNotOneWordIsRefusedWithTheRule)
+{
+    const QString out = KyvTest::ScratchDir("abbreviation");
+    for (const QString &abbreviation : {QStringLiteral("K V"), QStringLiteral("KJV*"), QStringLiteral("\"KJV\""),
+                                        QStringLiteral("a/b"), QString()}) {
+        const auto result = BibleTextSource::WriteModuleSource(out + "/none.txt", abbreviation, out);
+        EXPECT_FALSE(result.Ok);
+        EXPECT_EQ(result.Error, "Invalid module abbreviation \"" + abbreviation + "\": "
+                                    + QString::fromLatin1(BibleTextSource::kAbbreviationRule));
+    }
+    EXPECT_TRUE(BibleTextSource::IsValidModuleAbbreviation("KJV-1611_b"));
+}
+
+TEST_F(SmallSource, TheModuleFolderIsDatedTheDayItWasMade)
+{
+    const auto result = compile("dated", genesisText(syntheticWords(160), 16, 10));
+    ASSERT_TRUE(result.Ok) << result.Error.toStdString();
+    const QDateTime dated = QFileInfo(result.ModuleFolder).lastModified();
+    EXPECT_EQ(dated.date(), QDate::currentDate());
+    EXPECT_EQ(dated.time(), QTime(0, 0));
+}
+
+TEST_F(SmallSource, AGreekTextWithoutPunctuationReadsBack)
+{
+    // No word holds a character below U+0100, so the word list has no zero
+    // byte to tell its character size by: the version record's flag says it.
+    QList<QChar> letters;
+    for (char16_t c = 0x3B1; c <= 0x3C9; ++c)
+        if (c != 0x3C2)
+            letters << QChar(c);
+    QStringList words;
+    for (int i = 0; i < 160; ++i)
+        words << QString(QChar(0x3B6)) + letters[i / letters.size()] + letters[i % letters.size()] + QChar(0x3B7);
+    const QStringList ids = genesisIds();
+    QString genesis;
+    for (int v = 0; v < ids.size(); ++v)
+        genesis += ids[v] + u' ' + (v < 16 ? words.mid(v * 10, 10).join(u' ') : words[0]) + u'\n';
+    const auto result = compile("greek", genesis);
+    ASSERT_TRUE(result.Ok) << result.Error.toStdString();
+    TEngineReadBack engine;
+    QString why;
+    ASSERT_TRUE(engine.Open(result.ModuleFolder, why)) << why.toStdString();
+    for (int n : {1, 16, 17, 1533})
+        EXPECT_EQ(engine.Verse(n), sourceVerse(genesis, n)) << n;
 }

@@ -168,6 +168,23 @@ TEST(SysTool, WorkingCopyOfTheModuleIsRemovedAfterTheRun)
     EXPECT_FALSE(QFileInfo::exists(t.WorkingPathText + "/KJV"));
 }
 
+TEST(SysTool, AFileNamedLikeTheModuleInAUsersWorkingFolderIsKept)
+{
+    BuilderReset reset;
+    ScratchRunner scratch("userworkcopy");
+    recordRuns(TProgram::pgVirusProofFile);
+    TSystemTools &t = *scratch.runner;
+    t.FormInit(TProgram::pgVirusProofFile, -1, false);
+    const QString own = scratch.folder + "/mine";
+    QDir().mkpath(own);
+    touch(own + "/KJV");
+    t.WorkingPathText = own;
+    t.SourcePathText = scratch.folder;
+    t.ControlParmsText = "KJV";
+    t.CmdOKClick();
+    EXPECT_TRUE(QFileInfo::exists(own + "/KJV"));
+}
+
 TEST(SysTool, OnlyTheRunnersOwnWorkingFolderIsEmptied)
 {
     ScratchRunner scratch("working");
@@ -297,7 +314,29 @@ TEST(SysToolBatch, MissingBatchFileIsOneError)
     t.ControlPathText = scratch.folder;
     t.ControlParmsText = "batch";
     t.CmdOKClick();
-    EXPECT_TRUE(scratch.logLines().contains("Batch Load Path not found: Batch.Run"));
+    EXPECT_TRUE(scratch.logLines().contains("Batch Load Path not found: " + scratch.folder + "/Batch.Run"));
+}
+
+TEST(SysToolBatch, RelativePathsAreTakenFromTheBatchFilesFolder)
+{
+    BuilderReset reset;
+    ScratchRunner scratch("batchrelative");
+    recordRuns(TProgram::pgCreateConfigurationSummary);
+    const QString control = scratch.folder + "/ctl";
+    QDir().mkpath(control + "/d1");
+    touch(control + "/jobs/KJV.Def");
+    touch(control + "/jobs/list.txt", "CDSummary KJV s1 ../d1 w1\r\n");
+    TSystemTools &t = *scratch.runner;
+    t.FormInit(TProgram::pgCreateConfigurationSummary, -1, false);
+    t.ControlPathText = control;
+    t.ControlParmsText = "batch jobs/list.txt";
+    const QString before = QDir::currentPath();
+    t.CmdOKClick();
+    EXPECT_EQ(QDir::currentPath(), before);
+    ASSERT_EQ(seenRuns().size(), 1) << t.SystemLog.join('\n').toStdString();
+    EXPECT_EQ(seenRuns()[0].source, control + "/jobs/s1/");
+    EXPECT_EQ(QDir::cleanPath(seenRuns()[0].destination), control + "/d1");
+    EXPECT_EQ(seenRuns()[0].working, control + "/jobs/w1/");
 }
 
 TEST(SysToolBatch, UpToDateNoteSetsAreNotCompiledAgain)
