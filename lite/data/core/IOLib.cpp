@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QSysInfo>
 
@@ -448,15 +447,31 @@ bool LoadFromFile(const QString &path, QString &text)
 bool SaveToFile(const QStringList &lines, const QString &path)
 {
     TRoutine trace("IOLib.SaveToFile");
-    const QString target = ProcessCaseSensitiveFileNames(CreateValidFileName(path));
     QString text;
     for (const QString &line : lines)
         text += line + QStringLiteral("\r\n");
+    return SaveBytesToFile(EncodeText(text), path);
+}
+
+bool SaveBytesToFile(const QByteArray &bytes, const QString &path)
+{
+    TRoutine trace("IOLib.SaveBytesToFile");
+    const QString target = ProcessCaseSensitiveFileNames(CreateValidFileName(path));
+    const QString temporary = target + QStringLiteral(".save~");
     bool ok = DirectoryCreateForFile(target);
     if (ok) {
-        QSaveFile file(target);
-        const QByteArray bytes = EncodeText(text);
-        ok = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+        const Platform::FileHandle handle = Platform::OpenFile(temporary, Platform::FileAccess::Write,
+                                                               Platform::FileShare::Exclusive,
+                                                               Platform::FileDisposition::CreateAlways);
+        ok = handle != Platform::kInvalidHandle;
+        if (ok) {
+            ok = (bytes.isEmpty() || Platform::WriteFile(handle, bytes.constData(), bytes.size()) == bytes.size()) &&
+                 Platform::FlushFile(handle);
+            ok = Platform::CloseFile(handle) && ok;
+        }
+        ok = ok && Platform::MoveFile(temporary, target, true);
+        if (!ok)
+            Platform::DeleteFile(temporary);
     }
     if (!ok)
         Debug::ShowSystemError(QStringLiteral("IOLib.SaveToFile  Error saving to file: ") + target);
@@ -556,19 +571,15 @@ bool FileDelete(const QString &path)
 bool FileCopy(const QString &source, const QString &target)
 {
     TRoutine trace("IOLib.FileCopy");
-    const QString from = Resolved(source);
-    bool ok = DirectoryCreateForFile(target);
-    if (ok) {
-        QFile in(from);
-        QSaveFile out(target);
-        ok = in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly);
-        const QByteArray bytes = ok ? in.readAll() : QByteArray();
-        ok = ok && out.write(bytes) == bytes.size() && out.commit();
+    QFile in(Resolved(source));
+    if (in.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = in.readAll();
+        if (SaveBytesToFile(bytes, target))
+            return true;
     }
-    if (!ok)
-        Debug::ShowSystemError(QStringLiteral("IOLib.FileCopy: Error copying file: ") + source +
-                               QStringLiteral(" to ") + target);
-    return ok;
+    Debug::ShowSystemError(QStringLiteral("IOLib.FileCopy: Error copying file: ") + source + QStringLiteral(" to ") +
+                           target);
+    return false;
 }
 
 bool FileRename(const QString &oldPath, const QString &newPath)

@@ -93,6 +93,10 @@ bool EncodeWindows1252(const QString &text, QByteArray &bytes);
 bool LoadFromFile(QStringList &lines, const QString &path);
 bool LoadFromFile(const QString &path, QString &text);
 bool SaveToFile(const QStringList &lines, const QString &path);
+// The one way the reader replaces a file: the bytes go to a temporary file in
+// the same folder, which is then renamed over the old one, so a failed or
+// interrupted save leaves the old file whole. Reports a failure.
+bool SaveBytesToFile(const QByteArray &bytes, const QString &path);
 bool ReadFileIntoMemory(const QString &path, QByteArray &bytes, int extra = 0);
 bool ReadFileIntoVariable(char *buffer, int size, const QString &path);
 bool AppendAnsiStringToFile(const QString &path, const QString &text);

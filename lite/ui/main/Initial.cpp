@@ -7,6 +7,7 @@
 #include "lite/data/core/IOLib.h"
 #include "lite/data/core/StandIns.h"
 #include "lite/data/core/SysMessages.h"
+#include "lite/data/db/DBVersionStaticData.h"
 #include "lite/ui/main/Form_Main.h"
 
 #include <functional>
@@ -34,7 +35,10 @@ const std::vector<TStep> &StartSteps()
         {"Global.InitializeGlobal", &Global::InitializeGlobal},
         {"Debug.Initialize", &Debug::Initialize},
         {"ClipBoard.Intialize", &ClipBoard::Intialize},
-        {"DB.initialize", {}},
+        {"DB.initialize", [] {
+             DBVersionStaticData::Initialize();
+             StandIns::Record(QStringLiteral("DB.initialize"));
+         }},
         {"Fonts.Initialize", {}},
         {"Form_Library.Initialize", {}},
         {"Form_Main.Initialize", &Form_Main::Initialize},

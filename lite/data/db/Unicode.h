@@ -1,0 +1,21 @@
+#pragma once
+// Extended ANSI text (Windows-1252 with the program's typographic
+// conventions) and compiled tokens to Unicode, and the no-break spaces the
+// reader puts around certain punctuation.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace Unicode {
+
+QChar ExtendedAnsiToUnicode(QChar c);
+QString ExtendedAnsiToUnicode(const QString &text);
+void ExtendedAnsiToUnicode(QStringList &lines);
+QString ConvertCompiledTokenToUnicode(const QString &text);
+QString UnicodeInsertPunctuationSpaces(const QString &text);
+// A 10-byte hot-token entry: a length byte and up to 9 one-byte characters.
+QString ShortStringToUnicode(const QByteArray &entry);
+// A 19-byte hot-token entry: a length in bytes and up to 18 bytes of UTF-16LE.
+QString RawStringToUnicode(const QByteArray &entry);
+
+} // namespace Unicode
