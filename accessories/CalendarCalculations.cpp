@@ -310,7 +310,7 @@ void CalculateFromJulianDay(TCalendarFields &f, const TCalculatorTexts &texts, Q
     f.Time = QStringLiteral("PM");
 }
 
-void CalculateFromCycles(TCalendarFields &f, const TCalculatorTexts &texts, QStringList &Lines)
+bool CalculateFromCycles(TCalendarFields &f, const TCalculatorTexts &texts, QStringList &Lines)
 {
     const int32_t lunar = Calendar::ConvertNumber(f.Lunar, 1, 19, 1);
     const int32_t solar = Calendar::ConvertNumber(f.Solar, 1, 28, 1);
@@ -327,7 +327,7 @@ void CalculateFromCycles(TCalendarFields &f, const TCalculatorTexts &texts, QStr
     f.Month = MonthName(texts, 1);
     f.Day = QStringLiteral("1");
     f.Time = QStringLiteral("PM");
-    CalculateFromCalendar(f, texts, Lines);
+    return CalculateFromCalendar(f, texts, Lines);
 }
 
 QString CalculateDaysToHarvestHome(int32_t JulianDay, int32_t StartYear, int32_t StartMonth, int32_t StartDay)

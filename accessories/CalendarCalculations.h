@@ -40,7 +40,7 @@ inline constexpr int32_t LastJulianYear = 6812;   // AD 2099
 // exist; the boxes keep the numbers read.
 bool CalculateFromCalendar(TCalendarFields &Fields, const TCalculatorTexts &Texts, QStringList &Lines);
 void CalculateFromJulianDay(TCalendarFields &Fields, const TCalculatorTexts &Texts, QStringList &Lines);
-void CalculateFromCycles(TCalendarFields &Fields, const TCalculatorTexts &Texts, QStringList &Lines);
+bool CalculateFromCycles(TCalendarFields &Fields, const TCalculatorTexts &Texts, QStringList &Lines);
 
 // The result lines of Julian-period year P at month M, day D; YearText
 // receives the year as the year box shows it ("2000 AD", "44 BC").
