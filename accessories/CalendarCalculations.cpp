@@ -32,7 +32,14 @@ QString MonthName(const TCalculatorTexts &texts, int32_t month)
                                                             : QString::number(month);
 }
 
-QString Line(const QString &label, const QString &value) { return label + QStringLiteral(" - ") + value; }
+// "Label - value"; the dash stands for the colon a caption may end with.
+QString Line(QString label, const QString &value)
+{
+    label = label.trimmed();
+    if (label.endsWith(QLatin1Char(':')))
+        label.chop(1);
+    return label + QStringLiteral(" - ") + value;
+}
 
 int32_t HistoricalYear(int32_t p) { return p >= 4714 ? p - 4713 : p - 4714; }
 
@@ -293,7 +300,7 @@ bool CalculateFromCalendar(TCalendarFields &f, const TCalculatorTexts &texts, QS
     return true;
 }
 
-void CalculateFromJulianDay(TCalendarFields &f, const TCalculatorTexts &texts, QStringList &Lines)
+bool CalculateFromJulianDay(TCalendarFields &f, const TCalculatorTexts &texts, QStringList &Lines)
 {
     f.Day.clear();
     f.Year.clear();
@@ -308,6 +315,7 @@ void CalculateFromJulianDay(TCalendarFields &f, const TCalculatorTexts &texts, Q
     f.Month = MonthName(texts, m);
     f.Day = QString::number(d);
     f.Time = QStringLiteral("PM");
+    return true;
 }
 
 bool CalculateFromCycles(TCalendarFields &f, const TCalculatorTexts &texts, QStringList &Lines)

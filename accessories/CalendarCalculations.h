@@ -39,7 +39,8 @@ inline constexpr int32_t LastJulianYear = 6812;   // AD 2099
 // From the date boxes. False (result list untouched) when the date does not
 // exist; the boxes keep the numbers read.
 bool CalculateFromCalendar(TCalendarFields &Fields, const TCalculatorTexts &Texts, QStringList &Lines);
-void CalculateFromJulianDay(TCalendarFields &Fields, const TCalculatorTexts &Texts, QStringList &Lines);
+// Always true: every number typed is read or clamped into the supported days.
+bool CalculateFromJulianDay(TCalendarFields &Fields, const TCalculatorTexts &Texts, QStringList &Lines);
 bool CalculateFromCycles(TCalendarFields &Fields, const TCalculatorTexts &Texts, QStringList &Lines);
 
 // The result lines of Julian-period year P at month M, day D; YearText

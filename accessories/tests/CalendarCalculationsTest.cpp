@@ -21,10 +21,13 @@ TCalendarFields Fields(const char *month, const char *day, const char *year, con
     return f;
 }
 
-QString LineOf(const QStringList &lines, const QString &label)
+// What follows a label in the result lines (the era lines drop its colon).
+QString LineOf(const QStringList &lines, QString label)
 {
+    if (label.endsWith(':'))
+        label.chop(1);
     for (const QString &line : lines)
-        if (line.startsWith(label))
+        if (line.startsWith(label + " "))
             return line.mid(label.size());
     return QStringLiteral("(none)");
 }
@@ -135,7 +138,7 @@ TEST(CalendarCalculator, CyclesAndFeasts)
 
     f = Fields("1", "1", "2000 BC");
     ASSERT_TRUE(CalculateFromCalendar(f, Texts, lines));
-    EXPECT_EQ(LineOf(lines, Texts.LabEaster), "(none)");
+    EXPECT_FALSE(lines.join("|").contains("Easter")) << lines.join("|").toStdString();
 }
 
 // The table of Paschal full moons gives a late Easter in 19 years of
@@ -262,7 +265,7 @@ TEST(CalendarCalculator, YearLabels)
     QString year;
     QStringList lines = CalculateYear(6713, 1, 1, Texts, year);
     EXPECT_EQ(year, "2000 AD");
-    EXPECT_EQ(lines.at(0), "Julian year: - 6713 JP");
+    EXPECT_EQ(lines.at(0), "Julian year - 6713 JP");
     EXPECT_EQ(LineOf(lines, Texts.LabYearOfWorld), " - 6003 AM");
     EXPECT_EQ(LineOf(lines, Texts.LabYearOfJubilee), "(none)");
     // Jubilee and Sabbatical years are listed up to AD 70, in October years.

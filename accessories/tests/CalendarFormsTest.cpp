@@ -92,6 +92,7 @@ TEST(CalendarCalculatorForm, KeysAndButtons)
     EXPECT_EQ(form.CCYear->text(), "2000 AD");
     EXPECT_EQ(form.CCDayOfWeek->text(), "Saturday");
     EXPECT_TRUE(Items(form.CCTimePeriods).contains("Easter: April 23"));
+    EXPECT_TRUE(form.grab().save(PictureDir() + "/Calculator2000.png"));
 
     Type(form.CCLunar, "6");
     Type(form.CCSolar, "21");
@@ -169,6 +170,16 @@ TEST(AstroCalendarForm, TheFirstDayOf1999OnEveryPage)
     EXPECT_EQ(lunar.at(5), "Magnitude of the lunar eclipse");
     EXPECT_TRUE(lunar.at(6).startsWith("Shadow: -")) << lunar.at(6).toStdString();
     EXPECT_TRUE(lunar.at(6).contains(", Half shadow: ")) << lunar.at(6).toStdString();
+
+    // Each calculation shows its own eclipses only.
+    EXPECT_EQ(form.SolarMarkers->VisibleCount(), solar.size());
+    Type(form.edJulianDay, "2451545");
+    Enter(form.edJulianDay);
+    const QString memo = form.reSolarEclipse->toPlainText();
+    EXPECT_EQ(form.SolarMarkers->VisibleCount(), memo.isEmpty() ? 0 : memo.split('\n').size());
+    EXPECT_FALSE(memo.contains("1999")) << memo.toStdString();
+    Type(form.edJulianDay, "2451180");
+    Enter(form.edJulianDay);
 
     const char *const names[] = {"AstroCalendar1999", "HistoricalCalendar1999", "Preferences1999"};
     for (int page = 0; page < 3; ++page) {

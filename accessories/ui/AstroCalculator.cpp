@@ -86,7 +86,7 @@ QToolButton *StepButton(Qt::ArrowType arrow)
     return button;
 }
 
-QLabel *Caption(QWidget *buddy)
+QLabel *BuddyLabel(QWidget *buddy)
 {
     auto *label = new QLabel;
     label->setBuddy(buddy);
@@ -116,34 +116,18 @@ TAstroCalculator::TAstroCalculator(QWidget *parent, const QString &Settings)
     auto *left = new QWidget;
     auto *leftLayout = new QGridLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
-    const auto captionOf = [this](int index) {
-        QLabel *label = Caption(nullptr);
-        texts_->LabelWidgets[index].append(label);
-        return label;
-    };
     int row = 0;
-    const auto addRow = [&](int caption, QWidget *a, QWidget *b = nullptr, QWidget *c = nullptr) {
-        QLabel *label = captionOf(caption);
-        label->setBuddy(a);
-        leftLayout->addWidget(label, row, 0);
-        auto *line = new QHBoxLayout;
-        for (QWidget *w : {a, b, c})
-            if (w)
-                line->addWidget(w);
-        leftLayout->addLayout(line, row, 1);
-        ++row;
-    };
-    leftLayout->addWidget(captionOf(lcLabel01), row, 0);
+    leftLayout->addWidget(CaptionLabel(lcLabel01), row, 0);
     leftLayout->addWidget(btnCalcJulGreg, row++, 1);
-    addRow(lcLabel02, edYear, sbYearUp, sbYearDown);
-    addRow(lcTypeOfCal, lblTypeOfCal, edLeap);
-    addRow(lcLabel03, cbMonth, sbMonthUp, sbMonthDown);
-    addRow(lcLabel04, edDay, sbDayUp, sbDayDown);
-    addRow(lcLabel05, edHour, edMinute, btnSetTo12h00m);
-    addRow(lcLabel06, cbCountry, ed1stGreg);
-    addRow(lcLabel07, cbIniDate, edFirstDay);
-    addRow(lcLabel08, edJulianDay, btnCalcJD);
-    addRow(lcLabel09, cbDayOfWeek);
+    AddRow(leftLayout, row, lcLabel02, {edYear, sbYearUp, sbYearDown});
+    AddRow(leftLayout, row, lcTypeOfCal, {lblTypeOfCal, edLeap});
+    AddRow(leftLayout, row, lcLabel03, {cbMonth, sbMonthUp, sbMonthDown});
+    AddRow(leftLayout, row, lcLabel04, {edDay, sbDayUp, sbDayDown});
+    AddRow(leftLayout, row, lcLabel05, {edHour, edMinute, btnSetTo12h00m});
+    AddRow(leftLayout, row, lcLabel06, {cbCountry, ed1stGreg});
+    AddRow(leftLayout, row, lcLabel07, {cbIniDate, edFirstDay});
+    AddRow(leftLayout, row, lcLabel08, {edJulianDay, btnCalcJD});
+    AddRow(leftLayout, row, lcLabel09, {cbDayOfWeek});
     leftLayout->setRowStretch(row++, 1);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(CmdHelp);
@@ -152,7 +136,7 @@ TAstroCalculator::TAstroCalculator(QWidget *parent, const QString &Settings)
     main->addWidget(left);
     main->addWidget(PageControl, 1);
 
-    LayOutPages(captionOf);
+    LayOutPages();
 
     Guard([&] {
         FormCreate();
@@ -165,16 +149,34 @@ TAstroCalculator::TAstroCalculator(QWidget *parent, const QString &Settings)
 
 TAstroCalculator::~TAstroCalculator() = default;
 
-void TAstroCalculator::LayOutPages(const std::function<QLabel *(int)> &captionOf)
+QLabel *TAstroCalculator::CaptionLabel(int Caption)
+{
+    QLabel *label = BuddyLabel(nullptr);
+    texts_->LabelWidgets[Caption].append(label);
+    return label;
+}
+
+void TAstroCalculator::AddRow(QGridLayout *Grid, int &Row, int Caption, std::initializer_list<QWidget *> Widgets)
+{
+    QLabel *label = CaptionLabel(Caption);
+    label->setBuddy(*Widgets.begin());
+    Grid->addWidget(label, Row, 0);
+    auto *line = new QHBoxLayout;
+    for (QWidget *widget : Widgets)
+        line->addWidget(widget);
+    Grid->addLayout(line, Row++, 1);
+}
+
+void TAstroCalculator::LayOutPages()
 {
     auto *moon = new QGridLayout(tsAstroCalendar);
-    moon->addWidget(captionOf(lcSt102), 0, 0, 1, 2);
-    moon->addWidget(captionOf(lcSt103), 0, 2, 1, 2);
+    moon->addWidget(CaptionLabel(lcSt102), 0, 0, 1, 2);
+    moon->addWidget(CaptionLabel(lcSt103), 0, 2, 1, 2);
     moon->addWidget(cbNewMoon, 1, 0);
     moon->addWidget(SolarMarkers, 1, 1);
     moon->addWidget(cbFullMoon, 1, 2);
     moon->addWidget(LunarMarkers, 1, 3);
-    moon->addWidget(captionOf(lcSt104), 2, 0, 1, 4);
+    moon->addWidget(CaptionLabel(lcSt104), 2, 0, 1, 4);
     moon->addWidget(reSolarEclipse, 3, 0, 1, 4);
     moon->addWidget(reLunarEclipse, 4, 0, 1, 4);
     moon->setColumnStretch(0, 1);
@@ -184,41 +186,31 @@ void TAstroCalculator::LayOutPages(const std::function<QLabel *(int)> &captionOf
 
     auto *history = new QGridLayout(tsHistCalendar);
     int row = 0;
-    const auto add = [&](int caption, QWidget *a, QWidget *b = nullptr, QWidget *c = nullptr) {
-        QLabel *label = captionOf(caption);
-        label->setBuddy(a);
-        history->addWidget(label, row, 0);
-        auto *line = new QHBoxLayout;
-        for (QWidget *w : {a, b, c})
-            if (w)
-                line->addWidget(w);
-        history->addLayout(line, row++, 1);
-    };
-    add(lcLabel02, edYear2, edMonth2, edDay2);
-    add(lcTypeOfCal2, lblTypeOfCal2, edLeap2);
-    add(lcLabel06, cbCountry2, ed1stGreg2);
-    add(lcLabel07, cbIniDate2, edFirstDay2);
-    history->addWidget(captionOf(lcSt201), row++, 0, 1, 2);
-    add(lcSt202, cbCyclesSol1, chSolar);
-    add(lcSt203, cbCyclesSol2);
-    add(lcSt205, cbCyclesLun1, cbCyclesLun2, chLunar);
-    add(lcSt206, cbCyclesIndicts, chIndict);
-    add(lcSt207, cbCycleList, btnCalcCycles);
-    history->addWidget(captionOf(lcSt208), row++, 0, 1, 2);
-    add(lcSt209, edOlympCycle);
-    add(lcSt210, cbOlympYear, btnCalcOlympiade);
+    AddRow(history, row, lcLabel02, {edYear2, edMonth2, edDay2});
+    AddRow(history, row, lcTypeOfCal2, {lblTypeOfCal2, edLeap2});
+    AddRow(history, row, lcLabel06, {cbCountry2, ed1stGreg2});
+    AddRow(history, row, lcLabel07, {cbIniDate2, edFirstDay2});
+    history->addWidget(CaptionLabel(lcSt201), row++, 0, 1, 2);
+    AddRow(history, row, lcSt202, {cbCyclesSol1, chSolar});
+    AddRow(history, row, lcSt203, {cbCyclesSol2});
+    AddRow(history, row, lcSt205, {cbCyclesLun1, cbCyclesLun2, chLunar});
+    AddRow(history, row, lcSt206, {cbCyclesIndicts, chIndict});
+    AddRow(history, row, lcSt207, {cbCycleList, btnCalcCycles});
+    history->addWidget(CaptionLabel(lcSt208), row++, 0, 1, 2);
+    AddRow(history, row, lcSt209, {edOlympCycle});
+    AddRow(history, row, lcSt210, {cbOlympYear, btnCalcOlympiade});
     history->setRowStretch(row, 1);
     cbCycleList->setMaximumHeight(5 * (cbCycleList->fontMetrics().height() + 2) + 8);
 
     auto *preferences = new QVBoxLayout(tsPreferences);
     auto *times = new QGroupBox;
     auto *timesLayout = new QGridLayout(times);
-    timesLayout->addWidget(captionOf(lcSt301), 0, 0, 1, 2);
+    timesLayout->addWidget(CaptionLabel(lcSt301), 0, 0, 1, 2);
     timesLayout->addWidget(rbTime1, 1, 0, 1, 2);
     timesLayout->addWidget(rbTime2, 2, 0, 1, 2);
     timesLayout->addWidget(rbTime3, 3, 0);
     timesLayout->addWidget(cbCities, 3, 1);
-    timesLayout->addWidget(captionOf(lcSt302), 4, 0);
+    timesLayout->addWidget(CaptionLabel(lcSt302), 4, 0);
     timesLayout->addWidget(edZoneCorrection, 4, 1);
     preferences->addWidget(times);
     preferences->addWidget(chBC);

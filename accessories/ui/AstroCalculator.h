@@ -14,6 +14,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -97,7 +98,10 @@ private:
     void BuildMoonPage();
     void BuildHistoryPage();
     void BuildPreferencesPage();
-    void LayOutPages(const std::function<QLabel *(int)> &CaptionOf);
+    void LayOutPages();
+    // A label for caption line Caption of the window's message.
+    QLabel *CaptionLabel(int Caption);
+    void AddRow(QGridLayout *Grid, int &Row, int Caption, std::initializer_list<QWidget *> Widgets);
     void FormCreate();
     void LoadLists();
     void RetrieveIni(const QString &Settings);

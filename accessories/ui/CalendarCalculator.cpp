@@ -1,6 +1,7 @@
 #include "accessories/ui/CalendarCalculator.h"
 
 #include "accessories/Calendar.h"
+#include "core/IOLibSignal.h"
 #include "core/KyvTypes.h"
 #include "core/Msgs.h"
 
@@ -206,40 +207,30 @@ void TCalendarCalculator::ShowFields(const CalendarCalculations::TCalendarFields
     CCSolar->setText(f.Solar);
 }
 
-void TCalendarCalculator::ShowLines(const QStringList &Lines)
+void TCalendarCalculator::Calculate(TCalculation Calculation)
 {
-    CCTimePeriods->clear();
-    CCTimePeriods->addItems(Lines);
+    try {
+        TCalendarFields f = ReadFields();
+        QStringList lines;
+        const bool done = Calculation(f, texts_, lines);
+        ShowFields(f);
+        // A date that does not exist keeps the list of the last one.
+        if (done) {
+            CCTimePeriods->clear();
+            CCTimePeriods->addItems(lines);
+        }
+    } catch (const SystemError &) {
+        // Already logged and shown.
+    } catch (const std::exception &error) {
+        IOLib::SignalContinue(QStringLiteral("Calendar: ") + QString::fromLocal8Bit(error.what()));
+    }
 }
 
-void TCalendarCalculator::CmdCalculateFromCalendarClick()
-{
-    TCalendarFields f = ReadFields();
-    QStringList lines;
-    const bool done = CalculateFromCalendar(f, texts_, lines);
-    ShowFields(f);
-    if (done)
-        ShowLines(lines);
-}
+void TCalendarCalculator::CmdCalculateFromCalendarClick() { Calculate(&CalculateFromCalendar); }
 
-void TCalendarCalculator::CmdCalculateFromJulianDayClick()
-{
-    TCalendarFields f = ReadFields();
-    QStringList lines;
-    CalculateFromJulianDay(f, texts_, lines);
-    ShowFields(f);
-    ShowLines(lines);
-}
+void TCalendarCalculator::CmdCalculateFromJulianDayClick() { Calculate(&CalculateFromJulianDay); }
 
-void TCalendarCalculator::CmdCalculateFromCyclesClick()
-{
-    TCalendarFields f = ReadFields();
-    QStringList lines;
-    const bool done = CalculateFromCycles(f, texts_, lines);
-    ShowFields(f);
-    if (done)
-        ShowLines(lines);
-}
+void TCalendarCalculator::CmdCalculateFromCyclesClick() { Calculate(&CalculateFromCycles); }
 
 void TCalendarCalculator::CmdExitClick() { accept(); }
 

@@ -48,7 +48,9 @@ private:
     void FormCreate();
     CalendarCalculations::TCalendarFields ReadFields() const;
     void ShowFields(const CalendarCalculations::TCalendarFields &Fields);
-    void ShowLines(const QStringList &Lines);
+    using TCalculation = bool (*)(CalendarCalculations::TCalendarFields &, const CalendarCalculations::TCalculatorTexts &,
+                                  QStringList &);
+    void Calculate(TCalculation Calculation);
 
     CalendarCalculations::TCalculatorTexts texts_;
 };
