@@ -1028,37 +1028,34 @@ void TAstroCalculator::StepDay(int By)
         CalcFromDateFields();
 }
 
-void TAstroCalculator::StepYear(int By)
+bool TAstroCalculator::MoveYear(int By)
 {
     const auto year = BC2Normal(edYear->text(), style_);
     if (!year) {
         Report(QStringLiteral("Wrong year input!"));
-        return;
+        return false;
     }
     int32_t next = *year + By;
     if (next == 0)
         next += By; // there is no year 0
     if (std::abs(next) > YearLimit)
-        return;
+        return false;
     edYear->setText(QString::number(next));
-    CalcAllFromJulGreg();
+    return true;
+}
+
+void TAstroCalculator::StepYear(int By)
+{
+    if (MoveYear(By))
+        CalcAllFromJulGreg();
 }
 
 void TAstroCalculator::StepMonth(int By)
 {
     int month = cbMonth->currentIndex() + By;
     if (month < 0 || month > 11) {
-        const auto year = BC2Normal(edYear->text(), style_);
-        if (!year) {
-            Report(QStringLiteral("Wrong year input!"));
+        if (!MoveYear(By))
             return;
-        }
-        int32_t next = *year + By;
-        if (next == 0)
-            next += By;
-        if (std::abs(next) > YearLimit)
-            return;
-        edYear->setText(QString::number(next));
         month = month < 0 ? 11 : 0;
     }
     updating_ = true;

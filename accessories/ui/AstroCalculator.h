@@ -121,6 +121,8 @@ private:
     void CalcCycleYears();
     void SyncCycleBox(QComboBox *Changed);
 
+    // The year box moved by By years (no year 0); false when it cannot be.
+    bool MoveYear(int By);
     bool ReadDateAD(int32_t &Year, int32_t &Month, int32_t &Day) const;
     int32_t MonthIndex() const;
     QString Moment(AstroCal::TExt JD, bool ShortMonth) const;
