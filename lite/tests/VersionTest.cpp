@@ -85,6 +85,40 @@ TEST_F(VersionTest, TheEndOfRecordMarkIsFound)
     EXPECT_EQ(version.GetHotTokens(9), QStringLiteral(" +") + QChar(0x1F));
 }
 
+// The 3761-byte record: hot tokens from the 19-byte UTF-16 entries.
+TEST_F(VersionTest, UnicodeHotTokensComeFromTheLongRecord)
+{
+    const QString folder = CopyKjvRecord();
+    QByteArray dat = LiteTest::ReadAll(folder + "/Version.Dat");
+    dat.resize(DBVersion::kVersionStdSize);
+    dat[DBVersion::Offset::Attributes] = char(quint8(dat.at(DBVersion::Offset::Attributes)) | 0x04);
+    QStringList tokens;
+    for (int n = 5; n <= 127; ++n)
+        tokens << QStringLiteral("λ%1").arg(n, 3, 10, QLatin1Char('0'));
+    tokens[0] = QStringLiteral("ἀρχῇ");
+    tokens[1] = QStringLiteral("θεὸς");
+    tokens.sort();
+    for (int n = 5; n <= 127; ++n) {
+        QByteArray entry(19, '\0');
+        const QString &token = tokens.at(n - 5);
+        entry[0] = char(token.size() * 2);
+        for (int i = 0; i < token.size(); ++i) {
+            entry[1 + 2 * i] = char(token.at(i).unicode() & 0xFF);
+            entry[2 + 2 * i] = char(token.at(i).unicode() >> 8);
+        }
+        dat.replace(DBVersion::Offset::HotTokensUnicode + (n - 5) * 19, 19, entry);
+    }
+    ASSERT_TRUE(LiteTest::WriteAll(folder + "/Version.Dat", dat));
+    TDBVersion version;
+    ASSERT_TRUE(version.Open(folder));
+    EXPECT_TRUE(version.IsUnicodeCompiled());
+    for (int n = 5; n <= 127; ++n) {
+        EXPECT_EQ(version.GetHotTokens(n), tokens.at(n - 5));
+        EXPECT_EQ(version.LookupTokenInHotTokens(tokens.at(n - 5)), n);
+    }
+    EXPECT_EQ(version.LookupTokenInHotTokens(QStringLiteral("λόγος")), -1);
+}
+
 TEST_F(VersionTest, BuiltInTables)
 {
     using namespace DBVersionStaticData;
