@@ -1,0 +1,429 @@
+#include "lite/data/db/DataBase.h"
+
+#include "lite/data/core/Common.h"
+#include "lite/data/core/Debug.h"
+#include "lite/data/core/Global.h"
+#include "lite/data/core/IOLib.h"
+#include "lite/data/db/DBFontsMap.h"
+#include "lite/data/db/Unicode.h"
+
+namespace {
+
+using Global::TRoutine;
+namespace FC = Global::FC;
+
+QString FileIn(const QString &folder, const char *name)
+{
+    return IOLib::ProcessCaseSensitiveFileNames(Common::PathMake(folder, QLatin1String(name)));
+}
+
+bool ReadWhole(const QString &path, QByteArray &bytes)
+{
+    if (!IOLib::FileExists(path)) {
+        Debug::ShowSystemError(QStringLiteral("DB.Open: Missing file ") + path);
+        return false;
+    }
+    return IOLib::ReadFileIntoMemory(path, bytes);
+}
+
+} // namespace
+
+bool TDataBase::Open(const QString &path)
+{
+    TRoutine trace("DB.DatabaseOpen");
+    Path = Common::PathAddDelimiter(IOLib::ProcessCaseSensitiveFileNames(Common::PathUnMake(path)));
+    if (!Version.Open(Path))
+        return false;
+    if (!ReadWhole(FileIn(Path, "Text.Dat"), Text) || !ReadWhole(FileIn(Path, "Tokens.Dat"), Tokens))
+        return false;
+    if (!TextNdx.Open(FileIn(Path, "TextNdx.Dat")) || !XrefNdx.Open(FileIn(Path, "XrefNdx.Dat")))
+        return false;
+    if (IOLib::FileExists(FileIn(Path, "XrefNdxs.Dat")))
+        XrefNdxs.Open(FileIn(Path, "XrefNdxs.Dat"));
+    if (IOLib::FileExists(FileIn(Path, "TextOpt.Dat")))
+        TextOpt.LoadCache(FileIn(Path, "TextOpt.Dat"));
+    tokenIndex_ = -1;
+    return true;
+}
+
+bool TDataBase::IsNoteTypeVersion() const
+{
+    const int code = Version.ModuleCode();
+    return code == 0 || code == 1 || code == 11 || code == 14;
+}
+
+QList<qint32> TDataBase::Expand(const QByteArray &bytes, int entry)
+{
+    QList<qint32> vector{0};
+    const auto *b = reinterpret_cast<const quint8 *>(bytes.constData());
+    const qsizetype size = bytes.size();
+    const bool large = Version.Flag(DBVersion::Offset::LargeDatabaseFlg);
+    const bool medium = Version.Flag(DBVersion::Offset::MediumDataBaseFlg);
+    const qint64 highestWord = qint64(XrefNdx.IndexSize) + 256;
+    auto cutOff = [&](qsizetype at) {
+        Debug::ShowRuntimeError(QStringLiteral("Expand Text List: a code is cut off at the end of verse ") +
+                                    QString::number(entry) + QStringLiteral(" (byte ") + QString::number(at) +
+                                    QStringLiteral(")"),
+                                Path + QStringLiteral("Text.Dat"));
+    };
+    for (qsizetype i = 0; i < size;) {
+        qint64 token;
+        if (medium && !large) {
+            if (i + 2 > size)
+                cutOff(i);
+            token = b[i] | b[i + 1] << 8;
+            i += 2;
+        } else if (b[i] < 128) {
+            token = b[i++];
+        } else if (large) {
+            if (i + 3 > size)
+                cutOff(i);
+            token = (b[i] & 127) + b[i + 1] * 128 + qint64(b[i + 2]) * 32768;
+            i += 3;
+        } else {
+            if (i + 2 > size)
+                cutOff(i);
+            token = (b[i] & 127) + b[i + 1] * 128;
+            i += 2;
+        }
+        const bool strongs = Version.Flag(DBVersion::Offset::StrongsNumbersFlg) && token >= Version.StrongsBase() &&
+                             token - Version.StrongsBase() <= 8853;
+        if (token > highestWord && !strongs) {
+            vector[0] = qint32(vector.size() - 1);
+            Debug::ShowRuntimeError(QStringLiteral("Expand Text List: Invalid Token Entry for verse: ") +
+                                        QString::number(entry) + QStringLiteral(" TokenId:") + QString::number(token),
+                                    Path);
+        }
+        vector << qint32(token);
+    }
+    vector[0] = qint32(vector.size() - 1);
+    return vector;
+}
+
+void TDataBase::PurgeText(QList<qint32> &vector) const
+{
+    bool marked = false;
+    auto mark = [&](qsizetype i) {
+        vector[i] = 3;
+        marked = true;
+    };
+    const int count = vector.at(0);
+    if (Version.Flag(DBVersion::Offset::StrongsNumbersFlg) && !FIncludeStrongsNumbers)
+        for (int i = 1; i <= count; ++i)
+            if (std::abs(vector.at(i)) >= Version.StrongsBase())
+                mark(i);
+    if (Version.Flag(DBVersion::Offset::FootNotesFlg)) {
+        bool inside = false;
+        for (int i = 1; i <= count; ++i) {
+            const bool delimiter = vector.at(i) == 0;
+            if (!FIncludeFootnotes && (inside || delimiter))
+                mark(i);
+            else if (FIncludeFootnotes && delimiter)
+                mark(i);
+            if (delimiter)
+                inside = !inside;
+        }
+    }
+    if (Version.Flag(DBVersion::Offset::AlternateReadingsFlg) && !FIncludeAlternateReadings) {
+        int counter = 0;
+        for (int i = 1; i <= count; ++i) {
+            if (vector.at(i) == 4) {
+                mark(i);
+                counter = counter >= 3 ? 0 : counter + 1;
+                if (counter == 3)
+                    counter = 0;
+            } else if (counter == 2) {
+                mark(i);
+            }
+        }
+    }
+    if (!Version.Flag(DBVersion::Offset::NotesDataBaseFlg) && Version.EndOfRecordMarkIndex >= 0)
+        for (int i = 1; i <= count; ++i)
+            if (vector.at(i) == Version.EndOfRecordMarkIndex)
+                mark(i);
+    if (!marked)
+        return;
+    QList<qint32> kept{0};
+    for (int i = 1; i <= count; ++i)
+        if (vector.at(i) != 3)
+            kept << vector.at(i);
+    kept[0] = qint32(kept.size() - 1);
+    vector = kept;
+}
+
+QList<qint32> TDataBase::GetBinaryTextVectorForVerse(int n)
+{
+    TRoutine trace("DBRead.GetBinaryTextVectorForVerse");
+    const int entry = IsNoteTypeVersion() || Version.ModuleCode() == 6 ? n : n + 1;
+    int length = 0;
+    const qint64 offset = TextNdx.IndexOffsetPrimary(entry, length);
+    if (offset < 0 || offset + length > Text.size())
+        Debug::ShowRuntimeError(QStringLiteral("DBRead: verse ") + QString::number(n) +
+                                    QStringLiteral(" lies past the end of the file"),
+                                Path + QStringLiteral("Text.Dat"));
+    QList<qint32> vector = Expand(Text.mid(offset, length), entry);
+    PurgeText(vector);
+    return vector;
+}
+
+QString TDataBase::ReadWordFromTokensFile(int word)
+{
+    const bool unicode = Version.GetUnicodeTokens();
+    const int w = word - 256;
+    int k = 0;
+    const qint64 record = XrefNdx.IndexOffset(w, k);
+    const QByteArray &index = XrefNdx.DBIndexPtr();
+    const QString overflow = unicode ? QStringLiteral("DBRead.ReadUnicodeTokenFromTokensFile Token Overflow")
+                                     : QStringLiteral("DBRead.ReadAsciiTokenFromTokensFile Token Overflow");
+    if (w < 1 || w > XrefNdx.IndexSize || record + 3 + k + 1 > index.size())
+        Debug::ShowRuntimeError(QStringLiteral("DBRead: word ") + QString::number(word) +
+                                    QStringLiteral(" lies outside ") + XrefNdx.DatabasePath,
+                                Version.ModuleAbr());
+    qint64 position = Common::ToInt24(index, int(record));
+    QString work;
+    int length = 0;
+    for (int j = 0; j <= k; ++j) {
+        const quint8 code = quint8(index.at(record + 3 + j));
+        const int p = code >> 5, q = code & 31;
+        if (p + q > 32)
+            Debug::ShowRuntimeError(overflow, Version.ModuleAbr());
+        work.truncate(p);
+        const int width = unicode ? 2 : 1;
+        if (position + qint64(q) * width > Tokens.size())
+            Debug::ShowRuntimeError(QStringLiteral("DBRead: a word runs past the end of ") + Path +
+                                        QStringLiteral("Tokens.Dat"),
+                                    Version.ModuleAbr());
+        for (int c = 0; c < q; ++c) {
+            const quint8 lo = quint8(Tokens.at(position));
+            work += unicode ? QChar(char16_t(lo | quint8(Tokens.at(position + 1)) << 8)) : QChar(char16_t(lo));
+            position += width;
+        }
+        length = p + q;
+    }
+    return work.left(length);
+}
+
+QString TDataBase::FormatStrongsNumber(int s, int n) const
+{
+    const QString mark(QChar(FC::StrongsNumbers));
+    if (n >= Version.FirstNTVerseBase() && s < 5625)
+        return mark + QStringLiteral("<") + QString::number(s) + QStringLiteral(">") + mark;
+    if (n < Version.FirstNTVerseBase() && s < 8675)
+        return mark + QStringLiteral("<0") + QString::number(s) + QStringLiteral(">") + mark;
+    return mark + QStringLiteral("(") + QString::number(s) + QStringLiteral(")") + mark;
+}
+
+QString TDataBase::SetTokenCase(const QString &text) const
+{
+    if (text.isEmpty() || Version.Flag(DBVersion::Offset::CaseSensitiveSearchesFlg))
+        return text;
+    if (!Version.Flag(DBVersion::Offset::LordGodFlg) &&
+        (text == QLatin1String("GOD") || text == QLatin1String("LORD")))
+        return text;
+    const QChar first = text.at(0);
+    if (first.unicode() == 0xFF || first.unicode() == 0x7F || Global::IsFormatCode(first))
+        return text;
+    QString out = text;
+    out[0] = first.toLower();
+    return out;
+}
+
+QString TDataBase::ReadToken(int token, int n)
+{
+    if (token == tokenIndex_)
+        return previousToken_;
+    tokenIndex_ = token;
+    bool lowerFirst = false;
+    QString text;
+    if (Version.Flag(DBVersion::Offset::StrongsNumbersFlg) && token >= Version.StrongsBase()) {
+        text = FormatStrongsNumber(token - Version.StrongsBase(), n);
+    } else if (token >= 128) {
+        if (TextOpt.LookupTokenIdInTextOptCache(token, lowerFirst, text)) {
+            if (!Version.IsUnicodeCompiled())
+                text = DBVersion::TranslateLegacyTokens(text);
+        } else {
+            text = ReadWordFromTokensFile(token);
+            if (!Version.GetUnicodeTokens() && !Version.IsUnicodeCompiled())
+                text = DBVersion::TranslateLegacyTokens(text);
+        }
+        if (!text.isEmpty() && text.at(0) == QLatin1Char(' '))
+            text = DBTextOpt::ConvertToWindowsToken(text, IsNoteTypeVersion());
+    } else if (token >= 5) {
+        lowerFirst = !Version.GetHotTokensCase(token);
+        text = Version.GetHotTokens(token);
+    }
+    if (lowerFirst)
+        text = SetTokenCase(text);
+    previousToken_ = text;
+    return text;
+}
+
+QString TDataBase::PrepareToken(const QString &text, bool &trailingBlank) const
+{
+    QString t = text;
+    if (t.size() >= 4 && t.mid(2, 2) == QLatin1String("!!"))
+        t.remove(0, 4);
+    if (t == QStringLiteral(" +") + QChar(0x1B))
+        t = QString(QChar(0x1B));
+    const qsizetype escape = t.indexOf(QLatin1String("!!"));
+    if (escape >= 0)
+        t.remove(escape, 2);
+    const qsizetype blank = t.indexOf(QChar(0x1C), 1);
+    trailingBlank = blank >= 1;
+    if (trailingBlank)
+        t[blank] = QLatin1Char(' ');
+    return t;
+}
+
+int TDataBase::BuildToken(const QList<qint32> &vector, int start, QString &word, int n)
+{
+    word.clear();
+    bool capitalNext = false, capitalsNext = false, haveWord = false, breakNext = false, separatorSeen = false;
+    bool trailingBlank = false;
+    const int count = vector.at(0);
+    const bool notes = Version.Flag(DBVersion::Offset::NotesDataBaseFlg);
+    const QString glue = QStringLiteral("-':") + QChar(0x1E);
+    int next = count + 1;
+    for (int i = start; i <= count; ++i) {
+        const int t = std::abs(vector.at(i));
+        const bool hit = vector.at(i) < 0;
+        if (t == 1 || t == 2) {
+            if (haveWord || breakNext)
+                return i;
+            (t == 1 ? capitalNext : capitalsNext) = true;
+            continue;
+        }
+        const bool previousTrailingBlank = trailingBlank;
+        QString text = PrepareToken(ReadToken(t, n), trailingBlank);
+        if (text.isEmpty())
+            continue;
+        if (text.at(0) == QLatin1Char(' ')) {
+            word = Unicode::ConvertCompiledTokenToUnicode(word);
+            const QChar c2 = text.size() > 1 ? text.at(1) : QChar();
+            const QChar c3 = text.size() > 2 ? text.at(2) : QChar();
+            const QChar mapped = DBTextOpt::MapAnsiToAsciiForSwitchStatement(c3);
+            // An opening token ("(" and the like) starts the next word.
+            if (c2 == QLatin1Char('-') && haveWord)
+                return i;
+            if (notes && c2 == QLatin1Char('+')) {
+                if (c3.unicode() == 0x14)
+                    continue;
+                if (!word.isEmpty()) {
+                    if (separatorSeen)
+                        breakNext = false;
+                    else if (!glue.contains(mapped)) {
+                        if (previousTrailingBlank)
+                            breakNext = false;
+                        else
+                            return i;
+                    }
+                }
+            }
+            bool blankClass = c2 == QLatin1Char(' ');
+            if (c3.unicode() == 0x1E) {
+                separatorSeen = true;
+            } else {
+                QString rest = text.mid(2);
+                rest.replace(QChar(0x1B), QLatin1Char(' '));
+                word += rest;
+                if (separatorSeen) {
+                    separatorSeen = false;
+                    if (!word.contains(QLatin1String("\\@")))
+                        blankClass = true;
+                } else if (!word.isEmpty() && word.at(0) == QLatin1Char(' ')) {
+                    breakNext = false;
+                }
+            }
+            if (blankClass) {
+                // Closing punctuation ends the word unless a record separator follows.
+                if (i == count)
+                    return count + 1;
+                if (ReadToken(std::abs(vector.at(i + 1)), n) != QStringLiteral(" +") + QChar(0x1E))
+                    return i + 1;
+            } else if (c2 == QLatin1Char('+')) {
+                // Joining punctuation: a hyphen joins the next word, a comma ends this one.
+                if (!(glue + QChar(FC::NewLine)).contains(mapped))
+                    breakNext = true;
+                haveWord = false;
+            }
+            continue;
+        }
+        separatorSeen = false;
+        if (haveWord || breakNext)
+            return i;
+        haveWord = true;
+        if (capitalNext) {
+            capitalNext = false;
+            if (!Global::IsFormatCode(text.at(0)))
+                text[0] = text.at(0).toUpper();
+        }
+        if (capitalsNext) {
+            capitalsNext = false;
+            text = DBFontsMap::ToLocalUpper(text);
+        }
+        if (!notes) {
+            const qsizetype hash = text.indexOf(QLatin1Char('#'));
+            if (hash >= 0) {
+                if (hash + 1 < text.size() && Common::IsDigit(text.at(hash + 1)))
+                    text.remove(hash, 1);
+                else if (hash + 1 < text.size() && text.at(hash + 1) == QLatin1Char('#'))
+                    text.remove(hash, 1);
+                if (text.size() > 2) {
+                    qsizetype up = hash < text.size() && Common::IsDigit(text.at(hash)) ? hash + 1 : hash;
+                    if (up < text.size() && !Global::IsFormatCode(text.at(up)))
+                        text[up] = text.at(up).toUpper();
+                }
+            }
+        }
+        if (!text.isEmpty() && text.at(0).unicode() == 0x1B) {
+            text[0] = QLatin1Char(' ');
+            if (text.size() > 1)
+                text[1] = QLatin1Char(' ');
+        }
+        if (hit)
+            text = QChar(FC::KyvBoldUnderline) + text + QChar(FC::KyvBoldUnderline);
+        word += text;
+    }
+    return next;
+}
+
+QString TDataBase::GetTextForVerseFromBinaryVector(const QList<qint32> &vector, int n)
+{
+    TRoutine trace("DBRead.GetTextForVerseFromBinaryVector");
+    const QString version(QChar(FC::Version));
+    const bool reverse = Version.Flag(DBVersion::Offset::ReverseTextFlg);
+    QString words;
+    for (int i = 1; i <= vector.at(0);) {
+        QString word;
+        const int next = BuildToken(vector, i, word, n);
+        i = std::max(next, i + 1);
+        if (reverse) {
+            word = Common::ReverseString(word);
+            for (QChar &c : word)
+                c = c == QLatin1Char('{') ? QLatin1Char('}') : c == QLatin1Char('}') ? QLatin1Char('{') : c;
+        }
+        const int codePage = Version.CodePage();
+        if (codePage == 4 && DBFontsMap::IsGreekWord(word))
+            word = DBFontsMap::ConvertKyvGreekToUnicode(word);
+        else if (codePage == 5 && DBFontsMap::IsHebrewWord(word))
+            word = DBFontsMap::ConvertKyvHebrewToUnicode(word);
+        // Every finished word gets the typographic conversion, not only one
+        // that punctuation follows, so a word reads the same wherever it stands.
+        word = DBTextOpt::BTFormatCodes(Unicode::ConvertCompiledTokenToUnicode(word));
+        if (word.isEmpty() || word == QLatin1String("\\page") || word == QLatin1String("\\break"))
+            continue;
+        // Reversed words go in front, but the module-font codes stay at the
+        // two ends of the verse, where the painters look for them.
+        words = reverse ? word + QLatin1Char(' ') + words : words + QLatin1Char(' ') + word;
+    }
+    if (vector.at(0) == 0)
+        words += QChar(0xA0);
+    QString text = version + words + version;
+    text.replace(QChar(0x1F), QLatin1Char('*'));
+    return text;
+}
+
+QString TDataBase::GetVerseText(int n)
+{
+    return GetTextForVerseFromBinaryVector(GetBinaryTextVectorForVerse(n), n);
+}

@@ -1,0 +1,154 @@
+// Reading every verse of a compiled module: the King James module of the
+// fixtures end to end, and the exact internal text of chosen verses.
+#include "lite/data/core/Global.h"
+#include "lite/data/db/DataBase.h"
+#include "lite/tests/LiteTestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+namespace {
+
+using LiteTest::ReaderTest;
+
+// The verses of the source text, in order, without their numbers.
+QStringList SourceVerses()
+{
+    QStringList verses;
+    QFile file(LiteTest::FixturesDir() + "/kjv.txt");
+    if (!file.open(QIODevice::ReadOnly))
+        return verses;
+    static const QRegularExpression verseLine("^\\s+\\d+ (.*)$");
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        const auto m = verseLine.match(QString::fromLatin1(line));
+        if (m.hasMatch())
+            verses << m.captured(1);
+    }
+    return verses;
+}
+
+// The verse dump of Kyv's own reader: absolute verse number, TAB, plain text.
+QStringList KyvVerses()
+{
+    QStringList verses;
+    QFile file(LiteTest::FixturesDir() + "/KJV.verses.txt");
+    if (!file.open(QIODevice::ReadOnly))
+        return verses;
+    for (const QByteArray &line : file.readAll().split('\n'))
+        if (!line.isEmpty())
+            verses << QString::fromUtf8(line.mid(line.indexOf('\t') + 1));
+    return verses;
+}
+
+QStringList Words(const QString &text)
+{
+    static const QRegularExpression word("[\\p{L}\\p{N}]+");
+    // The format characters are no letters of the text.
+    QString plain = text;
+    for (QChar &c : plain)
+        if (c.unicode() >= 0xFF40)
+            c = QLatin1Char(' ');
+    QStringList words;
+    for (auto it = word.globalMatch(plain); it.hasNext();)
+        words << it.next().captured();
+    return words;
+}
+
+class DataBaseTest : public ReaderTest {};
+
+TEST_F(DataBaseTest, EveryVerseOfTheKingJamesModuleHasTheWordsOfItsSource)
+{
+    TDataBase db;
+    ASSERT_TRUE(db.Open(LiteTest::FixturesDir() + "/KJV"));
+    const QStringList source = SourceVerses();
+    const QStringList kyv = KyvVerses();
+    ASSERT_EQ(source.size(), 31102);
+    ASSERT_EQ(kyv.size(), 31102);
+    int mismatches = 0;
+    for (int n = 1; n <= 31102 && mismatches < 5; ++n) {
+        const QString text = db.GetVerseText(n);
+        ASSERT_TRUE(text.startsWith(QChar(0xFF4E)) && text.endsWith(QChar(0xFF4E))) << n;
+        const QStringList words = Words(text);
+        if (words != Words(source.at(n - 1)) || words != Words(kyv.at(n - 1))) {
+            ++mismatches;
+            ADD_FAILURE() << "verse " << n << "\n reader: " << text.toStdString() << "\n source: "
+                          << source.at(n - 1).toStdString() << "\n kyv:    " << kyv.at(n - 1).toStdString();
+        }
+    }
+    EXPECT_TRUE((**dialogs_).Shown().isEmpty());
+}
+
+// The internal text, framing and blanks included, for every punctuation mark
+// the King James text uses.
+TEST_F(DataBaseTest, ExactInternalTextOfChosenVerses)
+{
+    TDataBase db;
+    ASSERT_TRUE(db.Open(LiteTest::FixturesDir() + "/KJV"));
+    const QString v(QChar(0xFF4E));
+    struct Case {
+        int n;
+        QString text;
+    };
+    const Case cases[] = {
+        {76, v + " And Adam called his wife\u2019s name Eve; because she was the mother of all living." + v},
+        {249, v + " And Pathrusim, and Casluhim, (out of whom came Philistim,) and Caphtorim." + v},
+        {14277, v + " For thy loving-kindness is before mine eyes: and I have walked in thy truth." + v},
+        {416, v + " And Abraham said unto God, O that Ishmael might live before thee!" + v},
+        {65, v + " And the LORD God called unto Adam, and said unto him, Where art thou?" + v},
+        {1534, v + " Now these are the names of the children of Israel, which came into Egypt; every man and his "
+                    "household came with Jacob." + v},
+        {31102, v + " The grace of our Lord Jesus Christ be with you all. Amen." + v},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(db.GetVerseText(c.n), c.text) << c.n;
+}
+
+// Each module file in turn cut short, then filled with random bytes: an
+// error that names the file (or a read), never a crash.
+TEST_F(DataBaseTest, DamagedModuleFilesGiveErrorsNotCrashes)
+{
+    const QStringList files = {"Text.Dat", "TextNdx.Dat", "Tokens.Dat", "XrefNdx.Dat", "TextOpt.Dat", "Version.Dat",
+                               "Version.Ext"};
+    for (const QString &name : files) {
+        for (const bool random : {false, true}) {
+            SCOPED_TRACE((name + (random ? " random" : " truncated")).toStdString());
+            const QString folder = LiteTest::ScratchDir(name + (random ? "r" : "t"));
+            for (const QString &file : QDir(LiteTest::FixturesDir() + "/KJV").entryList(QDir::Files))
+                ASSERT_TRUE(QFile::copy(LiteTest::FixturesDir() + "/KJV/" + file, folder + "/" + file));
+            QByteArray bytes = LiteTest::ReadAll(folder + "/" + name);
+            if (random) {
+                quint32 seed = 12345;
+                for (char &b : bytes) {
+                    seed = seed * 1103515245u + 12345u;
+                    b = char(seed >> 16);
+                }
+            } else {
+                bytes.truncate(bytes.size() / 2);
+            }
+            ASSERT_TRUE(LiteTest::WriteAll(folder + "/" + name, bytes));
+            TDataBase db;
+            bool opened = false;
+            try {
+                opened = db.Open(folder);
+            } catch (const SystemError &) {
+            }
+            int errors = 0;
+            for (int n = 1; opened && n <= 31102; n += 37) {
+                try {
+                    db.GetVerseText(n);
+                } catch (const SystemError &) {
+                    ++errors;
+                }
+            }
+            if (!opened || errors > 0) {
+                const QStringList shown = LiteTest::ShownTexts(**dialogs_);
+                ASSERT_FALSE(shown.isEmpty());
+                EXPECT_TRUE(shown.first().contains(folder)) << shown.first().toStdString();
+            }
+            (**dialogs_) = Platform::TScriptedDialogs();
+        }
+    }
+}
+
+} // namespace
