@@ -4,6 +4,8 @@
 #include "compiler/BuildServices.h"
 #include "compiler/SysTool.h"
 #include "engine/BibleDat.h"
+#include "engine/BibleFil.h"
+#include "engine/DLLNotes.h"
 
 #include <QDir>
 #include <QFile>
@@ -277,6 +279,34 @@ bool BuildInputFile()
     return SaveToFile(files, (SystemTools ? SystemTools->Control : QString()) + "Books.Inp");
 }
 
+QString GetFileNameForList(TNoteType noteType, TNotePtr notePtr, const QString &fileName)
+{
+    QString controlFolder, language;
+    using BibleFil::BibleCtl;
+    if (BibleCtl && BibleCtl->FindModuleType(noteType, notePtr)) {
+        controlFolder = SysTool::UnMakePath(BibleCtl->GetModulePath()) + "00/";
+        language = BibleFil::LanguageAbr(BibleCtl->GetModuleLanguageCode());
+        BibleCtl->EndAccess();
+    }
+    const QString user = UserDataFolder();
+    const QString stem = fileName.contains(u'.') ? fileName.left(fileName.lastIndexOf(u'.')) : fileName;
+    const QString localised = stem + "." + language;
+    QStringList candidates;
+    if (!language.isEmpty()) {
+        if (!controlFolder.isEmpty())
+            candidates << controlFolder + localised;
+        candidates << user + localised;
+    }
+    if (!controlFolder.isEmpty())
+        candidates << controlFolder + fileName;
+    for (const QString &candidate : std::as_const(candidates)) {
+        const QString found = ResolveFileName(candidate);
+        if (QFileInfo(found).isFile())
+            return found;
+    }
+    return user + fileName;
+}
+
 bool SourceFiles(QList<TSourceFile> &files)
 {
     files.clear();
@@ -343,10 +373,43 @@ bool CheckVerses()
     return result;
 }
 
-int CheckForMissingVerses(const QString &, QStringList &)
+int CheckForMissingVerses(const QString &abbreviation, QStringList &list)
 {
-    // Needs the catalogue's note maps; a module without them has no missing verses.
-    return 0;
+    using BibleFil::BibleCtl;
+    if (!BibleCtl || !BibleCtl->FindModule(abbreviation))
+        return 0;
+    const TModuleCode code = BibleCtl->GetModuleCode();
+    const TNoteType type = BibleCtl->GetModuleNoteType();
+    const TNotePtr pointer = BibleCtl->GetModuleNotePtr();
+    BibleCtl->EndAccess();
+    if (code != mcBibleText)
+        return 0;
+    // The verses are those of the standard Bible, named as it names them.
+    constexpr int kBibleVerses = 31102;
+    const TDBControl &bible = AssociatedBibleRecord();
+    int missing = 0, runStart = 0;
+    const auto endRun = [&](int last) {
+        QString line = VrsToRef(bible, runStart, 2);
+        if (last > runStart)
+            line += " to " + VrsToRef(bible, last, 2);
+        list << line;
+        runStart = 0;
+    };
+    for (int verse = 1; verse <= kBibleVerses; ++verse) {
+        if (DLLNotes::NoteMTst(type, pointer, verse)) {
+            if (runStart > 0)
+                endRun(verse - 1);
+            continue;
+        }
+        ++missing;
+        if (runStart == 0)
+            runStart = verse;
+    }
+    if (runStart > 0)
+        endRun(kBibleVerses);
+    if (missing > 0)
+        list << "Total Missing Verses: " + QString::number(missing);
+    return missing;
 }
 
 } // namespace BMChkVrs

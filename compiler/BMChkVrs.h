@@ -2,6 +2,8 @@
 // The verse check run before a module is tokenized: every source file is read
 // once to confirm that its verse ids are well formed, complete and in order,
 // and that brackets, quotes and variant bars are balanced.
+#include "core/KyvTypes.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -29,6 +31,12 @@ struct TSourceFile {
 // Source folder's file of each book. False, with the reason logged, when the
 // list cannot be read or lists more files than the module has books.
 bool SourceFiles(QList<TSourceFile> &files);
+
+// The list file (FileName, such as "Replace.Lst") to use for a module: its
+// stem with the module's language abbreviation as extension, in the module's
+// note control folder, then in the user data folder; else the plain name in
+// the note control folder; else the plain name in the user data folder.
+QString GetFileNameForList(TNoteType noteType, TNotePtr notePtr, const QString &fileName);
 
 bool CheckVerses();
 bool BuildInputFile();

@@ -9,6 +9,9 @@
 #include "engine/BibleDat.h"
 #include "engine/BibleDatServices.h"
 #include "engine/BibleFil.h"
+#include "engine/DLLNotes.h"
+#include "engine/DLLVrsn.h"
+#include "core/Services.h"
 #include "platform/Dialogs.h"
 
 #include <QCoreApplication>
@@ -434,9 +437,17 @@ QString ModuleNoteControlFile(const QString &abbreviation)
     return ResolveFileName(folder + letter + "03000");
 }
 
+// Closing every module while the runner works stays with its caller: the
+// program's start-up compiles its default library with modules open.
 void ShutDownAllDatabases() {}
-void UnloadDictionaries() {}
-void NoteTextFlushNoteBufferAndReset() {}
+void UnloadDictionaries()
+{
+    Services::SearchWindows.UnloadDictionaries();
+}
+void NoteTextFlushNoteBufferAndReset()
+{
+    DLLNotes::NoteTextFlushNoteBufferAndReset();
+}
 void ClearCurrentVerseList() {}
 
 TCodePage CodePage()
@@ -453,12 +464,12 @@ void SetCodePage(TCodePage codePage)
 
 bool ReplaceListDefined()
 {
-    return false;
+    return DLLVrsn::MdsPtr && DLLVrsn::MdsPtr->Kyv.ReplaceList.Defined;
 }
 
 QString ReplaceWord(const QString &word)
 {
-    return word;
+    return DLLVrsn::ReplaceWord(word);
 }
 
 qint64 FreeHardDriveSpace(const QString &path)

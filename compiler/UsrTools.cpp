@@ -3,6 +3,8 @@
 #include "compiler/BuildServices.h"
 #include "compiler/SysTool.h"
 #include "engine/BibleFil.h"
+#include "engine/BibleFilNoteControl.h"
+#include "engine/DLLNotes.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -59,9 +61,52 @@ int lastNoteNumber(const QString &modulePath, QChar letter)
 
 } // namespace
 
+bool ReadNoteSetControl(const QString &abbreviation, TDefNoteControl &out, QStringList &noteZero)
+{
+    const QString file = ModuleNoteControlFile(abbreviation);
+    TNoteControl control;
+    if (file.isEmpty() || !BibleFil::LoadNotesCtl(file, control))
+        return false;
+    out.Title = control.Title;
+    out.FontName = control.FontName;
+    out.FixedFontName = control.FixedFontName;
+    out.NoteType = control.NoteType;
+    out.ModuleCode = control.ModuleCode;
+    out.Language = control.Language;
+    out.CodePage = control.CodePage;
+    out.ModuleNoteIndex = control.ModuleNoteIndex;
+    out.AssociatedBibleVersion = control.AssociatedBibleVersion;
+    out.StrongsNumbers = control.StrongsNumbers;
+    out.FootNotes = control.FootNotes;
+    out.Variants = control.Variants;
+    out.LargeDatabase = control.LargeDatabase;
+    out.ReverseDisplay = control.ReverseDisplay;
+    out.CaseSensitive = control.CaseSensitive;
+    out.BibleSquareBracketsAsBrackets = control.BibleSquareBracketsAsBrackets;
+    out.UseModuleFont = control.UseModuleFont;
+    out.NoSpacesBetweenWords = control.NoSpacesBetweenWords;
+    noteZero.clear();
+    if (control.ModuleCode != mcNonStdBibleText)
+        return true;
+    // A non-standard Bible text keeps its book table in note 0.
+    using BibleFil::BibleCtl;
+    if (!BibleCtl || !BibleCtl->FindActiveModule(abbreviation))
+        return false;
+    const TNoteType type = BibleCtl->GetModuleNoteType();
+    const TNotePtr pointer = BibleCtl->GetModuleNotePtr();
+    BibleCtl->EndAccess();
+    QString header;
+    TStringList lines;
+    if (!DLLNotes::NoteTextRead(type, pointer, 0, header, lines))
+        return false;
+    for (int i = 0; i < lines.Count(); ++i)
+        noteZero << lines.Strings(i);
+    return true;
+}
+
 TNoteControlReader &NoteControlReader()
 {
-    static TNoteControlReader reader = [](const QString &, TDefNoteControl &, QStringList &) { return false; };
+    static TNoteControlReader reader = ReadNoteSetControl;
     return reader;
 }
 

@@ -3,6 +3,9 @@
 #include "compiler/tests/CompilerTestSupport.h"
 #include "engine/BibleDat.h"
 #include "engine/BibleFil.h"
+#include "engine/BibleFilNoteControl.h"
+
+#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -371,5 +374,40 @@ TEST_F(MakeVersionTest, WrittenTitlesHoldingAStarOrQuotesParseBack)
     ASSERT_TRUE(p.ok) << p.output.join('\n').toStdString();
     EXPECT_EQ(p.version.ModuleTitle(), QString("The \u201CGood\u201D News \u2217 annotated"));
     EXPECT_EQ(p.version.Author(), QString("A. Writer \u2217 1901"));
+    EXPECT_EQ(p.version.TotalVerses(), 31102);
+}
+
+TEST_F(MakeVersionTest, BuildDefFileReadsTheNoteSetsControlFile)
+{
+    using BibleFil::BibleCtl;
+    TBibleCtl *const savedCatalogue = BibleCtl;
+    BibleCtl = new TBibleCtl;
+    const QString notes = scratch->folder + "/CMT";
+    BibleCtl->AddModuleWithNoteType("CMT", NTS);
+    BibleCtl->SetModuleCode(mcNotes);
+    BibleCtl->SetModuleDBCode(dbText);
+    BibleCtl->SetModulePath(notes);
+    BibleCtl->EndAccess();
+    ASSERT_TRUE(QDir().mkpath(notes + "00"));
+    TNoteControl control;
+    BibleFil::InitNotesCtl(control);
+    control.ModuleAbr = "CMT";
+    control.Title = "A Commentary";
+    control.NoteType = NTS;
+    control.ModuleCode = mcNotes;
+    control.FootNotes = true;
+    ASSERT_TRUE(BibleFil::SaveNotesCtl(notes + "00/v03000", control));
+    const QString out = scratch->folder + "/def";
+    ASSERT_TRUE(QDir().mkpath(out));
+    const bool built = UsrTools::BuildDefFile("CMT", "CMT", out, {});
+    delete BibleCtl;
+    BibleCtl = savedCatalogue;
+    ASSERT_TRUE(built);
+    QStringList lines;
+    ASSERT_TRUE(BuildServices::LoadFromFile(lines, out + "/CMT.Def"));
+    Parsed p = parse(lines, true);
+    ASSERT_TRUE(p.ok) << p.output.join('\n').toStdString();
+    EXPECT_EQ(p.version.ModuleTitle(), "A Commentary");
+    EXPECT_EQ(p.version.ModuleCode(), mcNotes);
     EXPECT_EQ(p.version.TotalVerses(), 31102);
 }

@@ -3,12 +3,15 @@
 // not hide.
 #include "compiler/BMBldMod.h"
 #include "compiler/BMOptNdx.h"
+#include "compiler/BMChkVrs.h"
 #include "compiler/BibleTextSource.h"
 #include "compiler/KjvModule.h"
 #include "compiler/tests/CompiledModuleReader.h"
 #include "compiler/tests/CompilerTestSupport.h"
 #include "compiler/tests/EngineReadBack.h"
 #include "compiler/tests/KjvSourceFixture.h"
+#include "engine/BibleFil.h"
+#include "engine/DLLNotes.h"
 #include "engine/ModuleLayout.h"
 #include "engine/VersionStd.h"
 
@@ -404,4 +407,98 @@ TEST_F(SmallSource, AGreekTextWithoutPunctuationReadsBack)
     ASSERT_TRUE(engine.Open(result.ModuleFolder, why)) << why.toStdString();
     for (int n : {1, 16, 17, 1533})
         EXPECT_EQ(engine.Verse(n), sourceVerse(genesis, n)) << n;
+}
+
+TEST_F(SmallSource, TheOpenModulesReplacementListRewritesTheWords)
+{
+    // The engine's current module's Replace.Lst applies to the words of a
+    // build, a capital kept where the word had one.
+    const QString genesis = genesisText(syntheticWords(160), 16, 10, " Zqab");
+    // The open module has another abbreviation than the one being built.
+    QString def = defText;
+    def.replace("ModuleShortTitle \"KJV\"", "ModuleShortTitle \"RPL\"");
+    const QString source = scratch->folder + "/replacer/source/";
+    const auto first = KjvModule::CompileSource("RPL", def, {{"Ge", genesis}, {"Books.Inp", source + "Ge\n"},
+                                                             {"Copyrite.Dat", "Test text\n"}},
+                                                source, scratch->folder + "/replacer/module/");
+    ASSERT_TRUE(first.Ok) << first.Error.toStdString();
+    ASSERT_TRUE(KyvTest::WriteAll(first.ModuleFolder + "Replace.Lst", "zqab zqzz\r\n"));
+    QString built;
+    {
+        TEngineReadBack open;
+        QString why;
+        ASSERT_TRUE(open.Open(first.ModuleFolder, why)) << why.toStdString();
+        const auto second = compile("replaced", genesis);
+        ASSERT_TRUE(second.Ok) << second.Error.toStdString();
+        built = second.ModuleFolder;
+    }
+    TEngineReadBack engine;
+    QString why;
+    ASSERT_TRUE(engine.Open(built, why)) << why.toStdString();
+    QString expected = sourceVerse(genesis, 1);
+    expected.replace("zqab", "zqzz").replace("Zqab", "Zqzz");
+    EXPECT_EQ(WithAllowedDifferences(engine.Verse(1)), WithAllowedDifferences(expected));
+}
+
+TEST(GetFileNameForListTest, TheModulesLanguageAndFolderComeFirst)
+{
+    ScratchRunner scratch("listfile");
+    using BibleFil::BibleCtl;
+    TBibleCtl *const savedCatalogue = BibleCtl;
+    BibleCtl = new TBibleCtl;
+    const QString notes = scratch.folder + "/GER";
+    BibleCtl->AddModuleWithNoteType("GER", NTS);
+    BibleCtl->SetModuleCode(mcNotes);
+    BibleCtl->SetModuleDBCode(dbText);
+    BibleCtl->SetModulePath(notes);
+    BibleCtl->SetModuleLanguageCode(lcGerman);
+    const TNotePtr pointer = BibleCtl->GetModuleNotePtr();
+    BibleCtl->EndAccess();
+    const QString control = notes + "00/", user = BuildServices::UserDataFolder();
+    const QString language = BibleFil::LanguageAbr(lcGerman);
+    // Each file in turn is removed: the next in the order is found.
+    const QStringList order = {control + "Replace." + language, user + "Replace." + language, control + "Replace.Lst"};
+    ASSERT_TRUE(QDir().mkpath(control));
+    for (const QString &path : order)
+        ASSERT_TRUE(KyvTest::WriteAll(path, "a b\r\n"));
+    for (const QString &path : order) {
+        EXPECT_EQ(BMChkVrs::GetFileNameForList(NTS, pointer, "Replace.Lst"), path);
+        QFile::remove(path);
+    }
+    EXPECT_EQ(BMChkVrs::GetFileNameForList(NTS, pointer, "Replace.Lst"), user + "Replace.Lst");
+    delete BibleCtl;
+    BibleCtl = savedCatalogue;
+}
+
+TEST(CheckForMissingVersesTest, EachRunOfMissingVersesIsOneLine)
+{
+    ScratchRunner scratch("missingverses");
+    using BibleFil::BibleCtl;
+    TBibleCtl *const savedCatalogue = BibleCtl;
+    BibleCtl = new TBibleCtl;
+    BibleCtl->AddModuleWithNoteType("BTX", NTS);
+    BibleCtl->SetModuleCode(mcBibleText);
+    BibleCtl->SetModuleDBCode(dbText);
+    BibleCtl->SetModulePath(scratch.folder + "/BTX");
+    const QString mapPath = BibleCtl->GetModuleIndexPath();
+    BibleCtl->EndAccess();
+    BibleCtl->AddModuleWithNoteType("CMT", NTS);
+    BibleCtl->SetModuleCode(mcNotes);
+    BibleCtl->EndAccess();
+    // Every verse has its note but Ge 1:2 to Ge 1:4 and the last one.
+    QByteArray map(31102 / 8 + 1, char(0xFF));
+    for (int verse : {2, 3, 4, 31102})
+        map[(verse - 1) / 8] = char(quint8(map[(verse - 1) / 8]) & ~(0x80 >> ((verse - 1) % 8)));
+    ASSERT_TRUE(KyvTest::WriteAll(mapPath, map));
+    QStringList list;
+    const int missing = BMChkVrs::CheckForMissingVerses("BTX", list);
+    QStringList other;
+    const int otherMissing = BMChkVrs::CheckForMissingVerses("CMT", other);
+    DLLNotes::FreeNoteMaps();
+    delete BibleCtl;
+    BibleCtl = savedCatalogue;
+    EXPECT_EQ(missing, 4);
+    EXPECT_EQ(list, QStringList({"Ge 1:2 to Ge 1:4", "Re 22:21", "Total Missing Verses: 4"}));
+    EXPECT_EQ(otherMissing, 0) << "only a Bible text has verses to miss";
+    EXPECT_TRUE(other.isEmpty());
 }
