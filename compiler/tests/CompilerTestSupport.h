@@ -3,6 +3,7 @@
 // compiler's tests; the current runner while it lives.
 #include "compiler/BuildServices.h"
 #include "compiler/SysTool.h"
+#include "engine/BibleFil.h"
 #include "testing/TestSupport.h"
 
 #include <QDir>
@@ -47,4 +48,38 @@ public:
 
     QString folder;
     std::unique_ptr<TSystemTools> runner;
+};
+
+// A catalogue of the test's own while it lives (the one before is put back),
+// into which text note sets are entered.
+class ScratchCatalogue {
+public:
+    ScratchCatalogue() : m_saved(BibleFil::BibleCtl) { BibleFil::BibleCtl = new TBibleCtl; }
+    ~ScratchCatalogue()
+    {
+        delete BibleFil::BibleCtl;
+        BibleFil::BibleCtl = m_saved;
+    }
+    ScratchCatalogue(const ScratchCatalogue &) = delete;
+    ScratchCatalogue &operator=(const ScratchCatalogue &) = delete;
+
+    // Enters a commentary-kind text note set kept at Path (its language
+    // left as entered unless given); its note pointer.
+    TNotePtr AddTextSet(const QString &abbreviation, TModuleCode code, const QString &path,
+                        TLanguageCode language = lcUndefined)
+    {
+        TBibleCtl &catalogue = *BibleFil::BibleCtl;
+        catalogue.AddModuleWithNoteType(abbreviation, NTS);
+        catalogue.SetModuleCode(code);
+        catalogue.SetModuleDBCode(dbText);
+        catalogue.SetModulePath(path);
+        if (language != lcUndefined)
+            catalogue.SetModuleLanguageCode(language);
+        const TNotePtr pointer = catalogue.GetModuleNotePtr();
+        catalogue.EndAccess();
+        return pointer;
+    }
+
+private:
+    TBibleCtl *m_saved;
 };

@@ -379,15 +379,9 @@ TEST_F(MakeVersionTest, WrittenTitlesHoldingAStarOrQuotesParseBack)
 
 TEST_F(MakeVersionTest, BuildDefFileReadsTheNoteSetsControlFile)
 {
-    using BibleFil::BibleCtl;
-    TBibleCtl *const savedCatalogue = BibleCtl;
-    BibleCtl = new TBibleCtl;
+    ScratchCatalogue catalogue;
     const QString notes = scratch->folder + "/CMT";
-    BibleCtl->AddModuleWithNoteType("CMT", NTS);
-    BibleCtl->SetModuleCode(mcNotes);
-    BibleCtl->SetModuleDBCode(dbText);
-    BibleCtl->SetModulePath(notes);
-    BibleCtl->EndAccess();
+    catalogue.AddTextSet("CMT", mcNotes, notes);
     ASSERT_TRUE(QDir().mkpath(notes + "00"));
     TNoteControl control;
     BibleFil::InitNotesCtl(control);
@@ -399,10 +393,7 @@ TEST_F(MakeVersionTest, BuildDefFileReadsTheNoteSetsControlFile)
     ASSERT_TRUE(BibleFil::SaveNotesCtl(notes + "00/v03000", control));
     const QString out = scratch->folder + "/def";
     ASSERT_TRUE(QDir().mkpath(out));
-    const bool built = UsrTools::BuildDefFile("CMT", "CMT", out, {});
-    delete BibleCtl;
-    BibleCtl = savedCatalogue;
-    ASSERT_TRUE(built);
+    ASSERT_TRUE(UsrTools::BuildDefFile("CMT", "CMT", out, {}));
     QStringList lines;
     ASSERT_TRUE(BuildServices::LoadFromFile(lines, out + "/CMT.Def"));
     Parsed p = parse(lines, true);

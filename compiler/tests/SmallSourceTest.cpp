@@ -443,17 +443,9 @@ TEST_F(SmallSource, TheOpenModulesReplacementListRewritesTheWords)
 TEST(GetFileNameForListTest, TheModulesLanguageAndFolderComeFirst)
 {
     ScratchRunner scratch("listfile");
-    using BibleFil::BibleCtl;
-    TBibleCtl *const savedCatalogue = BibleCtl;
-    BibleCtl = new TBibleCtl;
+    ScratchCatalogue catalogue;
     const QString notes = scratch.folder + "/GER";
-    BibleCtl->AddModuleWithNoteType("GER", NTS);
-    BibleCtl->SetModuleCode(mcNotes);
-    BibleCtl->SetModuleDBCode(dbText);
-    BibleCtl->SetModulePath(notes);
-    BibleCtl->SetModuleLanguageCode(lcGerman);
-    const TNotePtr pointer = BibleCtl->GetModuleNotePtr();
-    BibleCtl->EndAccess();
+    const TNotePtr pointer = catalogue.AddTextSet("GER", mcNotes, notes, lcGerman);
     const QString control = notes + "00/", user = BuildServices::UserDataFolder();
     const QString language = BibleFil::LanguageAbr(lcGerman);
     // Each file in turn is removed: the next in the order is found.
@@ -466,25 +458,17 @@ TEST(GetFileNameForListTest, TheModulesLanguageAndFolderComeFirst)
         QFile::remove(path);
     }
     EXPECT_EQ(BMChkVrs::GetFileNameForList(NTS, pointer, "Replace.Lst"), user + "Replace.Lst");
-    delete BibleCtl;
-    BibleCtl = savedCatalogue;
 }
 
 TEST(CheckForMissingVersesTest, EachRunOfMissingVersesIsOneLine)
 {
     ScratchRunner scratch("missingverses");
-    using BibleFil::BibleCtl;
-    TBibleCtl *const savedCatalogue = BibleCtl;
-    BibleCtl = new TBibleCtl;
-    BibleCtl->AddModuleWithNoteType("BTX", NTS);
-    BibleCtl->SetModuleCode(mcBibleText);
-    BibleCtl->SetModuleDBCode(dbText);
-    BibleCtl->SetModulePath(scratch.folder + "/BTX");
-    const QString mapPath = BibleCtl->GetModuleIndexPath();
-    BibleCtl->EndAccess();
-    BibleCtl->AddModuleWithNoteType("CMT", NTS);
-    BibleCtl->SetModuleCode(mcNotes);
-    BibleCtl->EndAccess();
+    ScratchCatalogue catalogue;
+    catalogue.AddTextSet("BTX", mcBibleText, scratch.folder + "/BTX");
+    catalogue.AddTextSet("CMT", mcNotes, scratch.folder + "/CMT");
+    ASSERT_TRUE(BibleFil::BibleCtl->FindModule("BTX"));
+    const QString mapPath = BibleFil::BibleCtl->GetModuleIndexPath();
+    BibleFil::BibleCtl->EndAccess();
     // Every verse has its note but Ge 1:2 to Ge 1:4 and the last one.
     QByteArray map(31102 / 8 + 1, char(0xFF));
     for (int verse : {2, 3, 4, 31102})
@@ -495,8 +479,6 @@ TEST(CheckForMissingVersesTest, EachRunOfMissingVersesIsOneLine)
     QStringList other;
     const int otherMissing = BMChkVrs::CheckForMissingVerses("CMT", other);
     DLLNotes::FreeNoteMaps();
-    delete BibleCtl;
-    BibleCtl = savedCatalogue;
     EXPECT_EQ(missing, 4);
     EXPECT_EQ(list, QStringList({"Ge 1:2 to Ge 1:4", "Re 22:21", "Total Missing Verses: 4"}));
     EXPECT_EQ(otherMissing, 0) << "only a Bible text has verses to miss";

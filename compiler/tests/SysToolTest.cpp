@@ -154,35 +154,26 @@ TEST(SysTool, ModuleNameMustBeAPlainFileName)
     EXPECT_TRUE(SysTool::IsPlainFileName("_KJV.txt"));
 }
 
-TEST(SysTool, WorkingCopyOfTheModuleIsRemovedAfterTheRun)
+TEST(SysTool, WorkingCopyOfTheModuleIsRemovedAfterTheRunOnlyFromTheRunnersOwnFolder)
 {
-    BuilderReset reset;
-    ScratchRunner scratch("workcopy");
-    recordRuns(TProgram::pgVirusProofFile);
-    TSystemTools &t = *scratch.runner;
-    t.FormInit(TProgram::pgVirusProofFile, -1, false);
-    touch(t.WorkingPathText + "/KJV");
-    t.SourcePathText = scratch.folder;
-    t.ControlParmsText = "KJV";
-    t.CmdOKClick();
-    EXPECT_FALSE(QFileInfo::exists(t.WorkingPathText + "/KJV"));
-}
-
-TEST(SysTool, AFileNamedLikeTheModuleInAUsersWorkingFolderIsKept)
-{
-    BuilderReset reset;
-    ScratchRunner scratch("userworkcopy");
-    recordRuns(TProgram::pgVirusProofFile);
-    TSystemTools &t = *scratch.runner;
-    t.FormInit(TProgram::pgVirusProofFile, -1, false);
-    const QString own = scratch.folder + "/mine";
-    QDir().mkpath(own);
-    touch(own + "/KJV");
-    t.WorkingPathText = own;
-    t.SourcePathText = scratch.folder;
-    t.ControlParmsText = "KJV";
-    t.CmdOKClick();
-    EXPECT_TRUE(QFileInfo::exists(own + "/KJV"));
+    // In a Working folder the user names, a file named like the module may be the user's own.
+    for (const bool ownFolder : {true, false}) {
+        BuilderReset reset;
+        ScratchRunner scratch("workcopy");
+        recordRuns(TProgram::pgVirusProofFile);
+        TSystemTools &t = *scratch.runner;
+        t.FormInit(TProgram::pgVirusProofFile, -1, false);
+        if (!ownFolder) {
+            t.WorkingPathText = scratch.folder + "/mine";
+            QDir().mkpath(t.WorkingPathText);
+        }
+        const QString copy = t.WorkingPathText + "/KJV";
+        touch(copy);
+        t.SourcePathText = scratch.folder;
+        t.ControlParmsText = "KJV";
+        t.CmdOKClick();
+        EXPECT_EQ(QFileInfo::exists(copy), !ownFolder) << copy.toStdString();
+    }
 }
 
 TEST(SysTool, OnlyTheRunnersOwnWorkingFolderIsEmptied)
@@ -344,14 +335,9 @@ TEST(SysToolBatch, UpToDateNoteSetsAreNotCompiledAgain)
     BuilderReset reset;
     ScratchRunner scratch("uptodate");
     recordRuns(TProgram::pgBuildNotes);
-    using BibleFil::BibleCtl;
-    BibleCtl = new TBibleCtl;
+    ScratchCatalogue catalogue;
     const QString notes = scratch.folder + "/CMT";
-    BibleCtl->AddModuleWithNoteType("CMT", NTS);
-    BibleCtl->SetModuleCode(mcNotes);
-    BibleCtl->SetModuleDBCode(dbText);
-    BibleCtl->SetModulePath(notes);
-    BibleCtl->EndAccess();
+    catalogue.AddTextSet("CMT", mcNotes, notes);
     touch(notes + "00/v03000");
     const QString control = scratch.folder + "/ctl";
     touch(control + "/CMT.Def");
@@ -376,5 +362,4 @@ TEST(SysToolBatch, UpToDateNoteSetsAreNotCompiledAgain)
     ASSERT_EQ(t.SystemLog.size(), 2);
     EXPECT_EQ(t.SystemLog[0], "CompileNotes CMT ***Not Compiled, UpToDate already");
     EXPECT_EQ(t.SystemLog[1], "CDSummary CMT") << "every other action always runs";
-    BibleFil::FreeBibleCtl();
 }
