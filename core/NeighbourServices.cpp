@@ -1,5 +1,6 @@
 #include "core/NeighbourServices.h"
 
+#include "core/IOLibSignal.h"
 #include "core/KyvTypes.h"
 
 #include <QDir>
@@ -117,7 +118,13 @@ TTextWindowQueries::TTextWindowQueries()
                                 }
                             }),
       MdiCaption("MdiCaption", [] { return QStringLiteral(" (Mdi)"); }),
-      MultiMediaType("MultiMediaType", MultiMediaKind)
+      MultiMediaType("MultiMediaType", MultiMediaKind),
+      PrintRTFDocument("PrntRTF.TPrintRTF",
+                       [](const QString &, const QString &title, const QStringList &) {
+                           IOLib::SignalContinue(QStringLiteral("PrntRTF.TPrintRTF: printing is not available; \"") +
+                                                 title + QStringLiteral("\" was not printed"));
+                           return false;
+                       })
 {
 }
 
@@ -210,10 +217,13 @@ TLanguageDataQueries::TLanguageDataQueries()
 }
 
 TBookkeepingQueries::TBookkeepingQueries()
-    : PadLine("PadLine", [](const QString &text, int width) { return text.leftJustified(width, QLatin1Char(' ')); })
+    : PadLine("PadLine", [](const QString &text, int width) { return text.leftJustified(width, QLatin1Char(' ')); }),
+      PadR("MailRtns.PadR",
+           [](const QString &text, int width) { return text.leftJustified(qMax(width, 0), QLatin1Char(' '), true); })
 {
 }
 
+TCoreQueries CoreQueries;
 TCompilerQueries CompilerQueries;
 TTextWindowQueries TextWindowQueries;
 TShellQueries ShellQueries;

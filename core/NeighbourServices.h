@@ -12,6 +12,25 @@ class TStringList;
 
 namespace Services {
 
+// ---- Core services built by later owners: forms and the hypertext wrappers
+
+struct TCoreQueries {
+    // The open-file dialog over Form (VCL_FM.DialogueOpen): FileName is the
+    // proposed name on entry and the chosen full name on true; false when
+    // the user cancels. Options are the ofXxx flags below. The stand-in
+    // cancels.
+    static constexpr unsigned ofPathMustExist = 1;
+    static constexpr unsigned ofFileMustExist = 2;
+    THook<bool(QObject *Form, const QString &DefaultExtension, const QString &Filter, const QString &InitialFolder,
+               const QString &Title, unsigned Options, QString &FileName)>
+        DialogueOpen{"VCL_FM.DialogueOpen"};
+    // Selects a module and prepares the text conversion tables of a text-box
+    // kind (common.HTXTBOX); false when the module is not found.
+    THook<bool(TNoteType NoteType, TNotePtr NotePtr, int TextBoxKind, int Number, bool Flag, int Width1, int Width2)>
+        HTXTBOX{"common.HTXTBOX"};
+};
+extern TCoreQueries CoreQueries;
+
 // ---- Module compiler and tool runner
 
 struct TCompilerQueries {
@@ -54,6 +73,12 @@ struct TTextWindowQueries {
     // 1 picture, 2 sound, 3 video, 0 other.
     THook<uint8_t(const QString &Name)> MultiMediaType;
     TextHook SetAudioInterruptFlg{"MdiCTL.SetAudioInterruptFlg"};
+    // Prints an RTF document on the printer of the options (TPrintRTF):
+    // Header first, then every line of Lines, with Title at the top of each
+    // page. False when the printer could not be opened (the printer object
+    // has told the user). The stand-in reports that printing is not
+    // available and prints nothing.
+    THook<bool(const QString &Header, const QString &Title, const QStringList &Lines)> PrintRTFDocument;
     TTextWindowQueries();
 };
 extern TTextWindowQueries TextWindowQueries;
@@ -167,6 +192,17 @@ extern TTranslationQueries TranslationQueries;
 struct TBookkeepingQueries {
     // The text followed by blanks up to Width (never cut).
     THook<QString(const QString &Text, int Width)> PadLine;
+    // The text followed by blanks up to Width, then cut to Width.
+    THook<QString(const QString &Text, int Width)> PadR;
+    // The lines joined by "\" (MailRtns.StringsToStr); empty for no list.
+    THook<QString(const TStringList *Lines)> StringsToStr{"MailRtns.StringsToStr"};
+    // The pieces of Text before each Separator added to Lines (MailRtns.StrToStrings).
+    THook<void(const QString &Text, TStringList &Lines, const QString &Separator)> StrToStrings{
+        "MailRtns.StrToStrings"};
+    // The RTF paper, margin, header and column words of the printer options
+    // (BKPrint.GetRtfCodesForMarginSettings); the stand-in gives none.
+    THook<QString(bool TwoColumns, const QString &Header)> GetRtfCodesForMarginSettings{
+        "BKPrint.GetRtfCodesForMarginSettings"};
     TBookkeepingQueries();
 };
 extern TBookkeepingQueries BookkeepingQueries;

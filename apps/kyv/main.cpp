@@ -4,6 +4,8 @@
 // list of buttons ("Yes,No,OK") instead of showing it: batch and automatic
 // runs, and tests that drive two copies of the program.
 #include "apps/kyv/DefaultLibrary.h"
+#include "bookkeeping/BookkeepingInstall.h"
+#include "bookkeeping/ui/BkPrintFonts.h"
 #include "core/Initial.h"
 #include "core/MainForm.h"
 #include "core/Msgs.h"
@@ -64,6 +66,8 @@ int main(int argc, char **argv)
     Strtstat::InstallServiceHooks();
     StartupStatusUi::InstallView();
     TextWin::InstallServices();
+    Bookkeeping::InstallServices();
+    BkPrintFonts::InstallMeasuredFontEntries();
 
     std::unique_ptr<TMdiForm> mainForm;
     Platform::InstallTerminationHandler([&mainForm] {

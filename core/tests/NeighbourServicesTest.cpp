@@ -46,6 +46,9 @@ TEST_F(NeighbourServices, SmallTextRules)
     EXPECT_EQ(TextWindowQueries.GetFootNoteFontSize(12), "\\fs24 ");
     EXPECT_EQ(BookkeepingQueries.PadLine("ab", 5), "ab   ");
     EXPECT_EQ(BookkeepingQueries.PadLine("abcdef", 3), "abcdef");
+    EXPECT_EQ(BookkeepingQueries.PadR("ab", 4), "ab  ");
+    EXPECT_EQ(BookkeepingQueries.PadR("abcdef", 3), "abc");
+    EXPECT_EQ(BookkeepingQueries.GetRtfCodesForMarginSettings(true, "x}"), "") << "no codes until bookkeeping is in";
     EXPECT_TRUE(InstallQueries.IsDefFile("Kjv.DEF"));
     EXPECT_TRUE(NotesQueries.IsSpellingDictionaryFileName("User.dct"));
     EXPECT_EQ(InstallQueries.FixOneDrivePathToPathOnComputer("C:\\Users\\a\\onedrive\\Documents"), "C:\\Users\\a\\Documents");

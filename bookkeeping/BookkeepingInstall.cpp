@@ -1,0 +1,22 @@
+#include "bookkeeping/BookkeepingInstall.h"
+
+#include "bookkeeping/BKPrint.h"
+#include "bookkeeping/BkRtns.h"
+#include "bookkeeping/MailRtns.h"
+#include "core/NeighbourServices.h"
+#include "core/Services.h"
+
+namespace Bookkeeping {
+
+void InstallServices()
+{
+    Services::Bookkeeping.ClientOpen.Set(&BkRtns::ClientOpen);
+    Services::Bookkeeping.ResetBooks.Set(&BkRtns::ResetBooks);
+    Services::BookkeepingQueries.PadLine.Set(&BkRtns::PadLine);
+    Services::BookkeepingQueries.PadR.Set(&MailRtns::PadR);
+    Services::BookkeepingQueries.StringsToStr.Set(&MailRtns::StringsToStr);
+    Services::BookkeepingQueries.StrToStrings.Set(&MailRtns::StrToStrings);
+    Services::BookkeepingQueries.GetRtfCodesForMarginSettings.Set(&BKPrint::GetRtfCodesForMarginSettings);
+}
+
+} // namespace Bookkeeping
