@@ -40,9 +40,11 @@ bool IsDigits(const QString &text)
 QString InClientFolder(const QString &name)
 {
     const TBooksCtl *books = BooksCtl();
-    const QString folder = books ? books->Path : QString();
+    QString folder = books ? books->Path : QString();
     if (folder.isEmpty())
         return name;
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
     const QString found = Platform::FindNameInFolder(folder, name);
     return folder + (found.isEmpty() ? name : found);
 }

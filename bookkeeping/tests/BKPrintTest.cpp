@@ -4,6 +4,7 @@
 #include "bookkeeping/tests/BooksFixture.h"
 
 #include "bookkeeping/BkRtns.h"
+#include "core/IOLibSignal.h"
 #include "core/KyvTypes.h"
 #include "core/NeighbourServices.h"
 #include "core/Services.h"
@@ -359,6 +360,20 @@ TEST_F(BKPrintTest, PrintoutGoesThroughThePrintHookWithTheReportsLayout)
     EXPECT_EQ(calls.size(), 2);
     EXPECT_EQ(calls[1].layout, (TLayout{4, 6, 80, 59, 90}));
     EXPECT_EQ(CurrentLayout(), before);
+}
+
+TEST_F(BKPrintTest, OptionsComeBackWhenPrintingFails)
+{
+    const TLayout before = CurrentLayout();
+    Services::TextWindowQueries.PrintRTFDocument.Set([](const QString &, const QString &, const QStringList &) -> bool {
+        throw SystemError("the printer went away");
+    });
+    PrintOpen("PRN", false);
+    PrintLine("x");
+    EXPECT_THROW(PrintClose(), SystemError);
+    EXPECT_EQ(CurrentLayout(), before);
+    EXPECT_TRUE(Lines().isEmpty()) << "the report is closed all the same";
+    EXPECT_FALSE(PrintClose());
 }
 
 TEST_F(BKPrintTest, PrintoutWithoutPagesHasNoHeadings)

@@ -96,6 +96,15 @@ TEST_F(FarmBooks, AccountCodesAndTitles)
     EXPECT_EQ(SetDivisionCode("e010", '3'), "e013");
 }
 
+TEST_F(FarmBooks, OneTitlePerMajorCodeWhateverTheSpacing)
+{
+    Write("BOOKS.TTL", "opt 12\r\na010 Bank \r\na01  Bank\r\n  e020   Feed and  hay  \r\n");
+    ASSERT_TRUE(books->BooksCtlInit());
+    EXPECT_EQ(books->AccountCodes.ToQStringList(), QStringList({"a01 Bank", "a01 Bank", "e02 Feed and  hay"}));
+    EXPECT_EQ(books->FindAccountCode("a015"), 0);
+    EXPECT_EQ(books->GetAccountTitle("e021"), "Feed and  hay");
+}
+
 TEST(BkFil, StatementLayoutCodes)
 {
     struct Case {

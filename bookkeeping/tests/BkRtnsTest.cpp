@@ -65,6 +65,8 @@ TEST_F(BookNames, ExistingFilesAreFoundWhateverTheirCase)
     EXPECT_EQ(GetChequeControlFile(), folder + "cheques.ctl");
     EXPECT_EQ(GetBookName("02", "1"), folder + "books02.JAN");
     EXPECT_EQ(GetBookName("02", "2"), folder + "Books02.Feb") << "a new file is spelled as the table spells it";
+    books->Path.chop(1);
+    EXPECT_EQ(GetAccountControlFileName(), folder + "BOOKS.TTL") << "a folder given without its \"/\"";
 }
 
 TEST(BkRtns, NamesTakenApart)
