@@ -54,6 +54,8 @@ void SplitLettersAndDigits(const QString &word, QString &letters, QString &digit
 
 const QString &RTFName(int index) { return Names().at(index); }
 
+int ClampRTFNumber(int n, int low, int high) { return qBound(low, n, high); }
+
 TRTFNames MatchControlWord(QStringView token, int &argument)
 {
     argument = 0;
@@ -131,9 +133,9 @@ void LoadColourTable(const QString &text, int tokenStart, int &position, QVector
     colourTable = {0};
     for (qsizetype i = 0; i + 2 < words.size(); i += 3) {
         bool okRed = false, okGreen = false, okBlue = false;
-        const int red = words[i].mid(3).toInt(&okRed);
-        const int green = words[i + 1].mid(5).toInt(&okGreen);
-        const int blue = words[i + 2].mid(4).toInt(&okBlue);
+        const int red = ClampRTFNumber(words[i].mid(3).toInt(&okRed), 0, MaxColourPart);
+        const int green = ClampRTFNumber(words[i + 1].mid(5).toInt(&okGreen), 0, MaxColourPart);
+        const int blue = ClampRTFNumber(words[i + 2].mid(4).toInt(&okBlue), 0, MaxColourPart);
         if (!okRed || !okGreen || !okBlue)
             break;
         colourTable.append(TColor(red + green * 256 + blue * 65536));

@@ -27,6 +27,17 @@ const QString &RTFName(int index);
 // rest of the token read as a decimal number (0 when empty or not a number).
 TRTFNames MatchControlWord(QStringView token, int &argument);
 
+// Numbers of control words come from modules and notes: each is clamped to
+// the range its use allows before any arithmetic on it.
+constexpr int MaxColourPart = 255;
+constexpr int MaxFontPoints = 1638;              // "\fs" counts half points
+constexpr int MaxIndentTwips = 22 * 1440;        // 22 inches, either side
+int ClampRTFNumber(int n, int low, int high);
+inline int FontSizeOfHalfPoints(int halfPoints) { return ClampRTFNumber(halfPoints, 2, 2 * MaxFontPoints) / 2; }
+inline int IndentTwips(int twips) { return ClampRTFNumber(twips, -MaxIndentTwips, MaxIndentTwips); }
+// "\u" gives a UTF-16 code unit, negative ones counted from 65536.
+inline char16_t UnicodeUnit(int n) { return char16_t(ClampRTFNumber(n, -32768, 65535) & 0xFFFF); }
+
 // Stands for an escaped backslash while a line is tokenized.
 constexpr QChar EscapedBackslash = QChar(4);
 // "\\" in a document line becomes two EscapedBackslash characters.

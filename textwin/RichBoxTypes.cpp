@@ -2,6 +2,11 @@
 
 #include "textwin/PrntRTF.h"
 
+int PointsToPixels(int points)
+{
+    return qMax(1, (qBound(0, points, PrntRTF::MaxFontPoints) * 96 + 36) / 72);
+}
+
 bool FontCompare(const TFontControl &a, const TFontControl &b)
 {
     if (a.Size != b.Size || !(a.Style == b.Style) || a.Colour != b.Colour)

@@ -9,6 +9,14 @@
 #include <QString>
 #include <QStringList>
 
+// "Not set" of the box's numbers that an owner must give before the first
+// layout (paragraphs per external paragraph).
+constexpr int NotSet = 32767;
+
+// Font points to pixels at the 96 dots per inch the layout is made for; at
+// least one pixel.
+int PointsToPixels(int points);
+
 struct TFontControl {
     QString Name;
     TFontStyles Style;

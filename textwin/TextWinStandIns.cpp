@@ -30,7 +30,6 @@ void SetDefaultHooks(TServices &s)
     s.ModuleFontName = [](int) { return KyvTypes::Opt.FontName; };
     s.ModuleFontId = [](int versionPtr) { return 11 + versionPtr; };
     s.DefaultFontName = [](TCodePage cp) { return KyvTypes::DefaultFontNames.at(size_t(cp)); };
-    s.FontMetricsReadable = [](const QString &) { return true; };
 }
 
 TServices MakeDefaultServices()

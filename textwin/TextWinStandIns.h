@@ -50,7 +50,6 @@ struct TServices {
     std::function<QString(int versionPtr)> ModuleFontName;      // GetModuleFontName (VSN)
     std::function<int(int versionPtr)> ModuleFontId;            // GetModuleFontId (VSN)
     std::function<QString(TCodePage)> DefaultFontName;          // GetDefaultFontName
-    std::function<bool(const QString &fontName)> FontMetricsReadable;
 };
 
 // The program-wide services; tests reset them between cases.

@@ -4,6 +4,8 @@
 #include "textwin/MwpCntrl.h"
 #include "textwin/ui/MwpCntrlBox.h"
 
+#include <QDir>
+
 using namespace MwpCntrl;
 
 namespace {
@@ -111,11 +113,17 @@ TEST_F(MwpCntrlTest, SmallHelpers)
 
 TEST_F(MwpCntrlTest, UnreadableFontIsReportedOnce)
 {
-    TextWin::Services().FontMetricsReadable = [](const QString &name) { return name != "Broken"; };
-    EXPECT_EQ(MWPBox_MGetFontRTFHeader(nullptr, "Broken"), " Broken");
-    EXPECT_EQ(MWPBox_MGetFontRTFHeader(nullptr, "Broken"), " Broken");
-    EXPECT_EQ(IncorrectlyInstalledFonts(), QStringList{"Broken"});
-    EXPECT_EQ(TextWin::Services().Reported.count("Windows GetTextMetrics function failed for Fontname: \"Broken.\""), 1);
+    // A damaged module's font record: a name no face can carry.
+    const QString broken = QString("Bro") + QChar(1) + "ken";
+    EXPECT_EQ(MWPBox_MGetFontRTFHeader(nullptr, broken), " " + broken);
+    EXPECT_EQ(MWPBox_MGetFontRTFHeader(nullptr, broken), " " + broken);
+    EXPECT_EQ(IncorrectlyInstalledFonts(), QStringList{broken});
+    EXPECT_EQ(TextWin::Services().Reported.count("Windows GetTextMetrics function failed for Fontname: \"" + broken + ".\""), 1);
+    EXPECT_EQ(TextWin::Services().Reported.count("WarningNewFontsAddedToSystem " +
+                                                 QDir(TextWin::Services().DataFolder).filePath(broken)), 1);
+    // A face the system lacks is stood in for by a near one and stays readable.
+    EXPECT_TRUE(MWPBox_MGetFontRTFHeader(nullptr, "No Such Face").endsWith("\\fprq2 No Such Face"));
+    EXPECT_EQ(IncorrectlyInstalledFonts().size(), 1);
 }
 
 TEST_F(MwpCntrlTest, DocumentIsHandedToTheBoxAndShown)

@@ -117,7 +117,7 @@ protected:
     static int Width(const QString &text, int points = 12, bool italic = false, const QString &face = "DejaVu Sans")
     {
         QFont font(face);
-        font.setPixelSize((points * 96 + 36) / 72);
+        font.setPixelSize(PointsToPixels(points));
         font.setItalic(italic);
         font.setKerning(false);
         return QFontMetrics(font).horizontalAdvance(text);

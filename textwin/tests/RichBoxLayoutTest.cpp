@@ -2,6 +2,11 @@
 // vertical centring, the RTF subset's escapes and the plain text.
 #include "textwin/tests/RichBoxFixture.h"
 
+#include "core/Services.h"
+#include "testing/TestSupport.h"
+#include "textwin/ui/TextWinUiInstall.h"
+
+#include <QDir>
 #include <QPainter>
 
 namespace {
@@ -238,6 +243,65 @@ TEST_F(RichBoxTest, HebrewWordInsideAnEnglishLineReadsRightToLeft)
     EXPECT_NE(shown, render(QChar(0x202D) + hebrew + QChar(0x202C)));
 }
 
+// Three Hebrew words inside an English line: the run reads right to left as a
+// whole (its first word at its right end), keeps its place in the line, and
+// punctuation at its ends stays on the English side of the run.
+TEST_F(RichBoxTest, HebrewRunInsideAnEnglishLineReadsRightToLeftAsOneRun)
+{
+    const QString w1 = QString::fromUtf8("\u05D1\u05E8\u05D0\u05E9\u05D9\u05EA");   // bereshit
+    const QString w2 = QString::fromUtf8("\u05D1\u05E8\u05D0");                      // bara
+    const QString w3 = QString::fromUtf8("\u05D0\u05DC\u05D4\u05D9\u05DD");         // elohim
+    const QString run = w1 + " " + w2 + " " + w3;
+    struct Case {
+        QString open;
+        QString close;
+    };
+    for (const Case &c : {Case{"", ""}, Case{"(", "),"}}) {
+        SCOPED_TRACE(("ends <" + c.open + "> <" + c.close + ">").toStdString());
+        Show({"In the beginning \\f2 " + c.open + run + c.close + "\\f1  God created\\par "});
+        const int i1 = Find(w1), i2 = Find(w2, i1 + 1), i3 = Find(w3, i2 + 1);
+        ASSERT_GE(i1, 0);
+        ASSERT_GT(i2, i1);
+        ASSERT_GT(i3, i2);
+        const int x1 = Token(i1).Location.x(), x2 = Token(i2).Location.x(), x3 = Token(i3).Location.x();
+        const int blank = Width(" ");
+        // Right to left: w3, blank, w2, blank, w1 from left to right.
+        EXPECT_EQ(x2, x3 + Width(w3) + blank);
+        EXPECT_EQ(x1, x2 + Width(w2) + blank);
+        // The run starts where its first token would have started.
+        const int start = Token(Find("beginning")).Location.x() + Width("beginning") + blank + Width(c.open);
+        EXPECT_EQ(x3, start);
+        const int end = x1 + Width(w1);
+        if (!c.open.isEmpty()) {
+            EXPECT_EQ(Token(Find(c.open)).Location.x() + Width(c.open), x3);
+            EXPECT_EQ(Token(Find(c.close)).Location.x(), end);
+        }
+        EXPECT_GE(Token(Find("God")).Location.x(), end + Width(c.close));
+
+        // Painted, each word of the run reads right to left where the run put it.
+        box->PaintRichBoxNow();
+        QFont font("DejaVu Sans");
+        font.setPixelSize(PointsToPixels(12));
+        font.setKerning(false);
+        for (int i : {i1, i2, i3}) {
+            const TTokenControl &t = Token(i);
+            const QImage shown = box->Canvas().copy(t.Location.x(), t.Location.y() + t.YCordAdjust, t.TextSize.x(), t.TextSize.y());
+            QImage expected(shown.size(), QImage::Format_RGB32);
+            expected.fill(QColor(0xFF, 0xFF, 0xD4));
+            QPainter painter(&expected);
+            painter.setFont(font);
+            painter.setPen(Qt::black);
+            painter.drawText(QPoint(0, QFontMetrics(font).ascent()), QChar(0x202E) + box->TokenText(i) + QChar(0x202C));
+            painter.end();
+            EXPECT_EQ(shown, expected) << i;
+        }
+    }
+    // A picture for the eye: the English line with its Hebrew run.
+    const QString dir = KyvTest::BinaryDir() + "/textwin/pictures";
+    QDir().mkpath(dir);
+    ASSERT_TRUE(box->Canvas().copy(0, 0, 400, 60).save(dir + "/HebrewRun.png"));
+}
+
 TEST_F(RichBoxTest, FontTableGrowsAndIsReusedAcrossLayouts)
 {
     Show({"a \\b1 b \\i1 c \\b0 d\\par "});
@@ -257,4 +321,43 @@ TEST_F(RichBoxTest, CentredAndRightAlignedText)
     const TTokenControl &right = Token(Find("right"));
     EXPECT_EQ(right.Location.x(), 400 - Width("right"));
     EXPECT_EQ(right.TextBoxLineControlPtr, 1);
+}
+
+// Documents come from modules and notes: a number no document should hold is
+// clamped to the range of its use instead of overflowing the layout's sums.
+TEST_F(RichBoxTest, OddNumbersOfControlWordsAreClampedToTheRangeOfTheirUse)
+{
+    box->HookRichBoxCreate("test", wcPassageWindow);
+    QString header = TestHeader();
+    header.replace("\\red255\\green0\\blue0;", "\\red255\\green99999999\\blue-7;");
+    box->SetLines({header,
+                   "\\cf2 yellow \\fs2147483647 huge\\fs-40 tiny\\fs24 \\par ",
+                   "\\li99999999 far\\par ",
+                   "\\pard\\fi-99999999 back\\par ",
+                   "\\pard\\u099999  unit\\par ",
+                   "}"});
+    box->SetScrollBarSmallChange(1);
+    box->HookRichBoxShow("test");
+    const auto fontOf = [&](const QString &text) { return box->FontControl()[Token(Find(text)).FontControlPtr]; };
+    EXPECT_EQ(fontOf("yellow").Colour, RGBColour(255, 255, 0));
+    EXPECT_EQ(fontOf("huge").Size, PrntRTF::MaxFontPoints);
+    EXPECT_EQ(fontOf("tiny").Size, 1);
+    EXPECT_EQ(Token(Find("far")).Location.x(), PrntRTF::MaxIndentTwips * 100 / 1440 + box->TextBoxMargin());
+    EXPECT_EQ(Token(Find("back")).Location.x(), -PrntRTF::MaxIndentTwips * 100 / 1440);
+    EXPECT_GE(Find(QString(QChar(0xFFFF))), 0);
+}
+
+TEST_F(RichBoxTest, ShutDownFreesTheFontCachesOfTheLayout)
+{
+    Show({"plain \\b1 bold\\b0  \\i1 italic\\par "});
+    ASSERT_GE(TRichBox::SharedFontCacheCount(), 3);
+    TextWin::InstallUiServices();
+    Services::TextWindows.FinalRichBox();
+    Services::TextWindows.FinalRichBox.Reset();
+    Services::TextWindows.InitialRichBox.Reset();
+    EXPECT_EQ(TRichBox::SharedFontCacheCount(), 0);
+    // A box still open keeps its own share and lays out again.
+    const int width = Token(Find("bold")).TextSize.x();
+    Show({"plain \\b1 bold\\b0  \\i1 italic\\par "});
+    EXPECT_EQ(Token(Find("bold")).TextSize.x(), width);
 }

@@ -3,6 +3,7 @@
 #include "textwin/tests/RichBoxFixture.h"
 
 #include <QScrollBar>
+#include <QStyle>
 
 using namespace WinSys;
 
@@ -231,4 +232,26 @@ TEST_F(RichBoxScrollTest, ScreensAndVisibleLines)
     EXPECT_TRUE(box->IsPgDnReloadRequired(box->LinesInRichBox() - 2));
     EXPECT_TRUE(box->IsPgUpReloadRequired(2));
     EXPECT_EQ(box->LinesOnCurrentScreen(100000), 1);
+}
+
+TEST_F(RichBoxScrollTest, ThumbIsTheBarsShareOfALineButNeverBelowTheStylesSmallestThumb)
+{
+    QScrollBar *bar = nullptr;
+    const auto thumbRule = [&] {
+        const int arrows = 2 * bar->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, bar);
+        const int smallest = bar->style()->pixelMetric(QStyle::PM_ScrollBarSliderMin, nullptr, bar);
+        return qMax((bar->height() - arrows) / (bar->maximum() - bar->minimum() + 1), smallest);
+    };
+    // Long: 240 lines share the bar, so the share of one line is tiny.
+    Show(Slice(1, 120));
+    bar = box->LineScrollBar();
+    ASSERT_NE(bar, nullptr);
+    const int smallest = bar->style()->pixelMetric(QStyle::PM_ScrollBarSliderMin, nullptr, bar);
+    ASSERT_GT(smallest, 1);
+    EXPECT_EQ(box->GetScrollBarPageSize(), smallest);
+    EXPECT_EQ(box->GetScrollBarPageSize(), thumbRule());
+    // A range of two lines: the share is larger than the smallest thumb.
+    bar->setRange(0, 1);
+    EXPECT_EQ(box->GetScrollBarPageSize(), thumbRule());
+    EXPECT_GT(box->GetScrollBarPageSize(), smallest);
 }

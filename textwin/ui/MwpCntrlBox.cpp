@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QFontMetrics>
+#include <QRawFont>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -48,6 +50,22 @@ int PitchNumber(const QFontInfo &info)
     return info.fixedPitch() ? 0 : 1;
 }
 
+// Whether the metrics of a face can be read. The font system stands a near
+// face in for a missing one, as the system's own font mapper does; what it
+// cannot do is carry a name with control characters (a damaged module's font
+// record) or load and measure a face it lists but whose file is broken.
+bool FontMetricsReadable(const QString &name)
+{
+    for (QChar c : name)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            return false;
+    const QFont font(name);
+    if (!QRawFont::fromFont(font).isValid())
+        return false;
+    const QFontMetrics metrics(font);
+    return metrics.height() > 0 && metrics.averageCharWidth() > 0;
+}
+
 void ReportUnreadableFont(const QString &name)
 {
     if (IncorrectlyInstalledFonts().contains(name))
@@ -65,7 +83,7 @@ QString MWPBox_MGetFontRTFHeader(QWidget *, const QString &fontName)
 {
     QString name = fontName;
     name.replace(QStringLiteral("TimeITEE"), QStringLiteral("TimelTEE"));
-    if (!TextWin::Services().FontMetricsReadable(name)) {
+    if (!FontMetricsReadable(name)) {
         ReportUnreadableFont(name);
         return " " + name;
     }

@@ -17,8 +17,6 @@ QVector<TRichBox *> &LiveBoxes()
 
 bool FocusEnabled = true;
 
-constexpr int NotSet = 32767;
-
 } // namespace
 
 TRichBox::TRichBox(QWidget *owner) : QWidget(owner)
@@ -55,7 +53,7 @@ TRichBox::TRichBox(QWidget *owner) : QWidget(owner)
     TokenControlDisplayPtr = 0;
 
     QFont font(KyvTypes::Opt.FontName);
-    font.setPixelSize(qMax(1, (KyvTypes::Opt.GetFontSize() * 96 + 36) / 72));
+    font.setPixelSize(PointsToPixels(KyvTypes::Opt.GetFontSize()));
     setFont(font);
     LiveBoxes().append(this);
 }
@@ -304,24 +302,24 @@ void TRichBox::AppendTextBoxText(QString &text, int start, int length) const
 
 int TRichBox::InternalParagraphsPerExternalParagraph() const
 {
-    return ParagraphNumbering::InternalParagraphsPerExternalParagraph(FScrollBarSmallChange == NotSet ? 1 : FScrollBarSmallChange);
+    return ParagraphNumbering::InternalParagraphsPerExternalParagraph(RowsPerExternalParagraph());
 }
 
 int TRichBox::ExternalTextRowToLineParagraphNo(int row) const
 {
-    return ParagraphNumbering::ExternalTextRowToLineParagraphNo(row, FScrollBarSmallChange == NotSet ? 1 : FScrollBarSmallChange);
+    return ParagraphNumbering::ExternalTextRowToLineParagraphNo(row, RowsPerExternalParagraph());
 }
 
 int TRichBox::ParagraphNoToExternalParagraphNo(int paragraphNo) const
 {
     return ParagraphNumbering::ParagraphNoToExternalParagraphNo(
-        paragraphNo, FScrollBarSmallChange == NotSet ? 1 : FScrollBarSmallChange, FBaseParagraphNo);
+        paragraphNo, RowsPerExternalParagraph(), FBaseParagraphNo);
 }
 
 int TRichBox::ExternalParagraphNoToParagraphNo(int external) const
 {
     return ParagraphNumbering::ExternalParagraphNoToParagraphNo(
-        external, FScrollBarSmallChange == NotSet ? 1 : FScrollBarSmallChange, FBaseParagraphNo);
+        external, RowsPerExternalParagraph(), FBaseParagraphNo);
 }
 
 int TRichBox::IsValidParagraphNo(int external) const

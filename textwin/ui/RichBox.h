@@ -49,7 +49,8 @@ public:
     static bool IsRichBoxExists(const TRichBox *box);
     static void SetFocusEnabled(bool flag);
     static void InitialRichBox() {}
-    static void FinalRichBox() {}
+    static void FinalRichBox();
+    static int SharedFontCacheCount();
     void DestroyControl();
     void SetVisible(bool flag);
     bool GetVisible() const { return FVisible; }
@@ -111,6 +112,8 @@ public:
     int GetBaseParagraphNo() const { return FBaseParagraphNo; }
     void SetBaseParagraphNo(int value) { FBaseParagraphNo = value; }
     int GetScrollBarSmallChange() const { return FScrollBarSmallChange; }
+    // Rows of the document per external paragraph: the small change, 1 while not set.
+    int RowsPerExternalParagraph() const { return FScrollBarSmallChange == NotSet ? 1 : FScrollBarSmallChange; }
     void SetScrollBarSmallChange(int value);
 
     // ---- Layout (RichBoxLayout.cpp) ----
@@ -154,6 +157,7 @@ public:
     void SetScrollBarPosition(int external);
     bool SetScrollBarPositionEx(int external, TScrollDirection direction);
     void SetScrollBarThumbTab();
+    int GetScrollBarPageSize() const { return ScrollBarPageSize; }
     void SetScrollBarThumbTabEx(int, int) {}
     int GetScrollBarPosition() const;
     bool IsScrollBarActive() const { return ScrollBar != nullptr; }
@@ -228,7 +232,9 @@ private:
     bool ConstructControlWord(const QString &piece, const QString &work, QStringView token, int tokenStart,
                               int &position, int row);
     void LayoutAlignedText(const QString &work, int &position, int row, bool right);
+    void LayoutTextToken(QStringView text, int row, int column, const QString &piece);
     void LayoutToken(QStringView text, int row, int column, const QString &piece, bool aligned);
+    void LayoutRightToLeftRuns();
     void LineControlTextOut(int &x, int y, int width, int height, int row, int column, int pad,
                             const QString &piece, QStringView text);
     void EndOfParagraph(int row, const QString &piece);
@@ -237,6 +243,7 @@ private:
     using TTokenTable = std::vector<TTokenControl, TLargeTableAllocator<TTokenControl>>;
     static std::vector<TTokenTable> &TokenTablePool();
     void SetTextOverride(int token, const QString &text);
+    static QHash<QString, std::shared_ptr<TFontCache>> &SharedFontCaches();
     TFontCache &FontCacheFor(int handle);
     int MeasureWidth(TFontCache &cache, QStringView text);
 
@@ -319,6 +326,7 @@ private:
     int TextSelStart = 0;
     int TextSelLength = 0;
     int BreakCandidate = -1;
+    bool FHasRightToLeftText = false;   // a Hebrew word in a left-to-right box
     QPoint FTextBoxDataExtent;
     int FSelectedFont = -1;
 
@@ -332,7 +340,7 @@ private:
     int ScrollBarExtremeLowerLimit = -1;
     int ScrollBarExtremeHigherLimit = -1;
     bool SuppressScrollBarFlg = false;
-    int FScrollBarSmallChange = 32767;
+    int FScrollBarSmallChange = NotSet;
     int FBaseParagraphNo = 1;
     QPointer<QObject> ThreshHoldHandle;   // null: the box holds the whole list
     int ReloadLowLineControlPtr = 0;

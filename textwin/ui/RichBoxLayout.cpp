@@ -11,11 +11,8 @@ using namespace PrntRTF;
 namespace {
 
 constexpr int FirstTokenCapacity = 16384;
-constexpr int NotSet = 32767;
 
-int TwipsToPixels(int twips) { return twips * 100 / 1440; }
-
-int PointsToPixels(int points) { return qMax(1, (points * 96 + 36) / 72); }
+int TwipsToPixels(int twips) { return IndentTwips(twips) * 100 / 1440; }
 
 bool HasHebrewVowelPoint(QStringView text)
 {
@@ -40,6 +37,48 @@ QStringView RestoreEscapedBackslashes(QStringView token, QString &storage)
         return token;
     storage = RestoreEscapedBackslashes(token.toString());
     return storage;
+}
+
+// Letters of a left-to-right script: a token holding one is not part of a
+// right-to-left run.
+bool HasLeftToRightLetter(QStringView text)
+{
+    for (QChar c : text)
+        if (c.isLetter() && !TextWin::IsUnicodeHebrew(c))
+            return true;
+    return false;
+}
+
+bool HasHebrew(QStringView text)
+{
+    for (QChar c : text)
+        if (TextWin::IsUnicodeHebrew(c))
+            return true;
+    return false;
+}
+
+// Punctuation at the ends of a Hebrew word: what stands before its first and
+// after its last Hebrew character, when that holds no letter or digit.
+void NeutralEdges(QStringView text, qsizetype &lead, qsizetype &trail)
+{
+    lead = 0;
+    trail = 0;
+    qsizetype first = 0;
+    while (first < text.size() && !TextWin::IsUnicodeHebrew(text[first]))
+        ++first;
+    qsizetype last = text.size() - 1;
+    while (last > first && !TextWin::IsUnicodeHebrew(text[last]))
+        --last;
+    const auto neutral = [](QStringView part) {
+        for (QChar c : part)
+            if (c.isLetterOrNumber())
+                return false;
+        return true;
+    };
+    if (first < text.size() && neutral(text.left(first)))
+        lead = first;
+    if (first < text.size() && neutral(text.mid(last + 1)))
+        trail = text.size() - 1 - last;
 }
 
 } // namespace
@@ -68,11 +107,29 @@ int TRichBox::CanvasWidth() const { return width() - (ScrollBar ? ScrollBarWidth
 
 QRect TRichBox::ClientRect() const { return QRect(0, 0, qMax(0, CanvasWidth()), height()); }
 
+// Word widths are kept until shut-down, per face, size and style: every
+// window showing the same module measures each word once.
+QHash<QString, std::shared_ptr<TRichBox::TFontCache>> &TRichBox::SharedFontCaches()
+{
+    static QHash<QString, std::shared_ptr<TFontCache>> shared;
+    return shared;
+}
+
+int TRichBox::SharedFontCacheCount() { return int(SharedFontCaches().size()); }
+
+// Shut-down: the caches and the kept token tables go while the fonts they
+// hold can still be freed in order (a box still open keeps its own share).
+void TRichBox::FinalRichBox()
+{
+    SharedFontCaches().clear();
+    SharedFontCaches().squeeze();
+    TokenTablePool().clear();
+    TokenTablePool().shrink_to_fit();
+}
+
 TRichBox::TFontCache &TRichBox::FontCacheFor(int handle)
 {
-    // Word widths are kept for the whole run, per face, size and style: every
-    // window showing the same module measures each word once.
-    static QHash<QString, std::shared_ptr<TFontCache>> shared;
+    QHash<QString, std::shared_ptr<TFontCache>> &shared = SharedFontCaches();
     while (FFontCaches.size() <= size_t(handle))
         FFontCaches.push_back(nullptr);
     std::shared_ptr<TFontCache> &slot = FFontCaches[size_t(handle)];
@@ -166,6 +223,7 @@ void TRichBox::ParagraphDefaults()
 void TRichBox::LineControlInitial(bool noScrollBar)
 {
     CanvasClear();
+    FHasRightToLeftText = false;
     if (Debounce)
         Debounce->stop();
     FTokenControl.clear();
@@ -326,10 +384,10 @@ void TRichBox::LineControlConstruct(const QString &piece, int row)
             if (ConstructControlWord(piece, work, token, tokenStart, position, row))
                 continue;
             const QStringView text = token.mid(1);
-            LayoutToken(hasEscapes ? RestoreEscapedBackslashes(text, restored) : text, row, tokenStart + 1, piece, false);
+            LayoutTextToken(hasEscapes ? RestoreEscapedBackslashes(text, restored) : text, row, tokenStart + 1, piece);
             continue;
         }
-        LayoutToken(hasEscapes ? RestoreEscapedBackslashes(token, restored) : token, row, tokenStart, piece, false);
+        LayoutTextToken(hasEscapes ? RestoreEscapedBackslashes(token, restored) : token, row, tokenStart, piece);
     }
 }
 
@@ -358,7 +416,7 @@ bool TRichBox::ConstructControlWord(const QString &piece, const QString &work, Q
         PFirstIndent = TwipsToPixels(n);
         return true;
     case rtfFontSize:
-        FontCurrent.Size = n / 2;
+        FontCurrent.Size = FontSizeOfHalfPoints(n);
         return true;
     case rtfFontTable:
         InFontTable = true;
@@ -391,7 +449,7 @@ bool TRichBox::ConstructControlWord(const QString &piece, const QString &work, Q
         LayoutAlignedText(work, position, row, word == rtfRight);
         return true;
     case rtfUnicode: {
-        const QString character = QString(QChar(char16_t(n)));
+        const QString character = QString(QChar(UnicodeUnit(n)));
         if (position <= work.size())
             ++position;
         LayoutToken(QStringView(character), row, tokenStart, piece, false);
@@ -439,6 +497,26 @@ void TRichBox::LayoutAlignedText(const QString &work, int &position, int row, bo
     CanvasTextPoint.X = right ? PLineSize - width - PLeftIndent : (PLineSize - width - PLeftIndent) / 2;
     if (!text.isEmpty())
         LayoutToken(QStringView(text), row, from + 1, work, true);
+}
+
+// A Hebrew word inside a left-to-right line keeps the punctuation at its ends
+// on the line's side of it: the word and each end become tokens of their own,
+// so that only the word joins the right-to-left run (LayoutRightToLeftRuns).
+void TRichBox::LayoutTextToken(QStringView text, int row, int column, const QString &piece)
+{
+    if (FBiDiMode || TextWin::Services().ReverseHebrewTextFlg || text.size() < 2 || !HasHebrew(text)) {
+        LayoutToken(text, row, column, piece, false);
+        return;
+    }
+    FHasRightToLeftText = true;
+    qsizetype lead = 0, trail = 0;
+    NeutralEdges(text, lead, trail);
+    const qsizetype core = text.size() - lead - trail;
+    if (lead > 0)
+        LayoutToken(text.left(lead), row, column, piece, false);
+    LayoutToken(text.mid(lead, core), row, column + int(lead), piece, false);
+    if (trail > 0)
+        LayoutToken(text.right(trail), row, column + int(lead + core), piece, false);
 }
 
 void TRichBox::LayoutToken(QStringView text, int row, int column, const QString &piece, bool aligned)
@@ -562,7 +640,7 @@ void TRichBox::EndOfParagraph(int row, const QString &piece)
 void TRichBox::LineControlNewLinePtrs()
 {
     FLineControl = QVector<TLineControl>(TextBoxLineNo + 1);
-    const int rowsPerExternal = FScrollBarSmallChange == NotSet ? 1 : FScrollBarSmallChange;
+    const int rowsPerExternal = RowsPerExternalParagraph();
     int highestLine = -1;
     for (int i = 0; i <= High_TokenControl; ++i) {
         const TTokenControl &t = FTokenControl[size_t(i)];
@@ -597,10 +675,51 @@ void TRichBox::LineControlNewLinePtrs()
             FLineControl[l] = FLineControl[l + 1];
     }
 
+    if (FHasRightToLeftText)
+        LayoutRightToLeftRuns();
+
     if (ScrollBar && TextBoxLoaded) {
         ScrollBarSetLimits();
         ScrollBarPageSize = qMax(1, LinesOnCurrentScreen(0));
         ScrollBar->setPageStep(ScrollBarPageSize);
         SetScrollBarThumbTab();
     }
+}
+
+// Hebrew words inside a left-to-right line: the words of one run, with the
+// blanks and the marks between them, read right to left as one run. The run
+// keeps its place in the line and its tokens are mirrored inside it, so the
+// first word of the run stands at its right end. Tokens stay in reading order
+// in the table; only their places change.
+void TRichBox::LayoutRightToLeftRuns()
+{
+    const auto mirror = [this](int first, int last) {
+        const int left = FTokenControl[size_t(first)].Location.x();
+        const int right = FTokenControl[size_t(last)].Location.x() + FTokenControl[size_t(last)].TextSize.x();
+        for (int k = first; k <= last; ++k) {
+            TTokenControl &t = FTokenControl[size_t(k)];
+            t.Location.setX(left + right - t.Location.x() - t.TextSize.x());
+        }
+    };
+    int runFirst = -1;
+    int runLast = -1;
+    for (int i = 0; i <= High_TokenControl; ++i) {
+        const TTokenControl &t = FTokenControl[size_t(i)];
+        const bool sameLine = runFirst >= 0 && t.TextBoxLineControlPtr == FTokenControl[size_t(runFirst)].TextBoxLineControlPtr;
+        if (!sameLine && runFirst >= 0) {
+            mirror(runFirst, runLast);
+            runFirst = -1;
+        }
+        const QStringView text = TokenTextView(i);
+        if (HasHebrew(text)) {
+            if (runFirst < 0)
+                runFirst = i;
+            runLast = i;
+        } else if (runFirst >= 0 && HasLeftToRightLetter(text)) {
+            mirror(runFirst, runLast);
+            runFirst = -1;
+        }
+    }
+    if (runFirst >= 0)
+        mirror(runFirst, runLast);
 }

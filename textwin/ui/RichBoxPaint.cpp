@@ -175,13 +175,18 @@ QRect TRichBox::LineRectangle(int token) const
     const int line = FTokenControl[size_t(token)].TextBoxLineControlPtr;
     if (!IsValidLineControlPtr(line))
         return QRect();
+    // A right-to-left run may put a later token further left: the line spans
+    // from its leftmost to its rightmost token.
     const TTokenControl &first = FTokenControl[size_t(FLineControl[line].TokenControlPtr)];
-    int last = FLineControl[line].TokenControlPtr;
-    while (last < High_TokenControl && FTokenControl[size_t(last + 1)].TextBoxLineControlPtr == line)
-        ++last;
-    const TTokenControl &end = FTokenControl[size_t(last)];
-    return QRect(QPoint(first.Location.x(), first.Location.y()),
-                 QPoint(end.Location.x() + end.TextSize.x() - 1, first.Location.y() + first.TextSize.y() - 1));
+    int left = first.Location.x();
+    int right = left + first.TextSize.x();
+    for (int k = FLineControl[line].TokenControlPtr + 1;
+         k <= High_TokenControl && FTokenControl[size_t(k)].TextBoxLineControlPtr == line; ++k) {
+        const TTokenControl &t = FTokenControl[size_t(k)];
+        left = qMin(left, t.Location.x());
+        right = qMax(right, t.Location.x() + t.TextSize.x());
+    }
+    return QRect(QPoint(left, first.Location.y()), QPoint(right - 1, first.Location.y() + first.TextSize.y() - 1));
 }
 
 // ---- Drawing ----------------------------------------------------------------------------------

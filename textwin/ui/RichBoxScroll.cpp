@@ -95,9 +95,11 @@ void TRichBox::SetScrollBarThumbTab()
 {
     if (!ScrollBar)
         return;
+    // The thumb gets the bar's share of one position, but never less than
+    // the style's smallest thumb, so a long slice keeps a thumb to grab.
     const int range = ScrollBar->maximum() - ScrollBar->minimum() + 1;
     const int usable = ScrollBar->height() - 2 * VerticalArrowHeight(ScrollBar);
-    ScrollBarPageSize = qMax(qMax(1, range > 0 ? usable / range : 1), MinimumThumbHeight(ScrollBar) > 0 ? 1 : 1);
+    ScrollBarPageSize = qMax(range > 0 ? usable / range : usable, MinimumThumbHeight(ScrollBar));
 }
 
 int TRichBox::GetScrollBarPosition() const
@@ -289,7 +291,7 @@ void TRichBox::ScrollBarCreate()
     ScrollBar = new QScrollBar(Qt::Vertical, this);
     ScrollBar->setRange(0, 0);
     ScrollBar->setValue(0);
-    ScrollBar->setSingleStep(FScrollBarSmallChange == 32767 ? 1 : FScrollBarSmallChange);
+    ScrollBar->setSingleStep(RowsPerExternalParagraph());
     ScrollBar->setFocusPolicy(Qt::NoFocus);
     ScrollBarControlLocation(ScrollBar);
     QScrollBar *bar = ScrollBar;

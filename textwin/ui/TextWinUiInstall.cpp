@@ -1,0 +1,14 @@
+#include "textwin/ui/TextWinUiInstall.h"
+
+#include "core/Services.h"
+#include "textwin/ui/RichBox.h"
+
+namespace TextWin {
+
+void InstallUiServices()
+{
+    Services::TextWindows.InitialRichBox.Set(&TRichBox::InitialRichBox);
+    Services::TextWindows.FinalRichBox.Set(&TRichBox::FinalRichBox);
+}
+
+} // namespace TextWin
