@@ -7,6 +7,7 @@
 #include "core/KyvTypes.h"
 #include "core/Msgs.h"
 #include "core/Services.h"
+#include "core/StrPos.h"
 #include "core/StrngLstFiles.h"
 #include "core/UniCode.h"
 #include "core/WinSysFiles.h"
@@ -19,14 +20,6 @@ namespace Language {
 namespace {
 
 const QString ProgramVersionText = QStringLiteral("6.95.00.03");
-
-QString TrimRight(const QString &s)
-{
-    int n = s.size();
-    while (n > 0 && s.at(n - 1).unicode() <= 32)
-        --n;
-    return s.left(n);
-}
 
 QString FolderOf(const QString &fileName)
 {
@@ -221,7 +214,7 @@ TLanguageChoice::TLanguageChoice()
         IOLib::Signal(QStringLiteral("Language:FormCreate2 - Unable to Load File <") + path +
                             QStringLiteral(">, Reinstall Program.\""));
     for (QString &line : InstallMsgs) {
-        line = TrimRight(line);
+        line = StrPos::TrimRight(line);
         if (line.isEmpty() || line.at(0) == QLatin1Char(' '))
             continue;
         const QString code = DllMisc::Token(line, 1);

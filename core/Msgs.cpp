@@ -8,6 +8,7 @@
 #include "core/MainForm.h"
 #include "core/MsgsState.h"
 #include "core/Services.h"
+#include "core/StrPos.h"
 #include "core/StrngLst.h"
 #include "core/StrngLstFiles.h"
 #include "core/UniCode.h"
@@ -44,17 +45,11 @@ void ResetIndex(TMessageFile &file)
     file.Classes.fill(TMessageClass::None);
 }
 
-QString TrimRight(const QString &s)
-{
-    int n = int(s.size());
-    while (n > 0 && s.at(n - 1).unicode() <= 32)
-        --n;
-    return s.left(n);
-}
-
 } // namespace Internal
 
 namespace {
+
+const QString SmallTextCode = QStringLiteral("\\!");
 
 const QString CheckLinePrefix = QStringLiteral("_ZEnd");
 
@@ -90,7 +85,7 @@ QString CheckOfLines(L &lines)
     uint32_t acc = 2310;
     uint32_t weight = 4222;
     for (int i = 0; i + 1 < Count(lines); ++i) {
-        const QString trimmed = TrimRight(At(lines, i));
+        const QString trimmed = StrPos::TrimRight(At(lines, i));
         if (trimmed.size() != At(lines, i).size())
             Put(lines, i, trimmed);
         for (QChar c : trimmed) {
@@ -130,7 +125,7 @@ void StripCommentsOf(L &lines)
         at = line.indexOf(QLatin1String("/$"));
         if (at >= 0)
             line[at + 1] = QLatin1Char('/');
-        line = TrimRight(line);
+        line = StrPos::TrimRight(line);
         if (comment >= 0 && line.isEmpty())
             Remove(lines, i);
         else if (line != At(lines, i))
@@ -408,8 +403,11 @@ uint8_t LoadMessages(const QString &FileName, bool Quiet)
     TStringList &lines = *file.Lines;
     StrngLst::LoadFromFileRaw(lines, FileName);
     uint8_t result = CheckFile(lines, FileName, Quiet);
+    // The typography conversion marks the guillemets it makes with the
+    // small-text code of module markup; messages are shown as plain text, so
+    // no such code may stay in them.
     for (int i = 0; i < lines.Count(); ++i)
-        lines.Put(i, UniCode::ExtendedAnsiToUnicode(lines[i]));
+        lines.Put(i, UniCode::ExtendedAnsiToUnicode(lines[i]).remove(SmallTextCode));
     StripComments(lines);
     SetHotKeys(lines);
 

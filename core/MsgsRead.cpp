@@ -5,6 +5,7 @@
 #include "core/Msgs.h"
 #include "core/MsgsState.h"
 #include "core/Services.h"
+#include "core/StrPos.h"
 #include "core/debug.h"
 #include "platform/StringList.h"
 
@@ -100,7 +101,7 @@ QString GetMessage(int Id)
         if (Id == mgNextMessage)
             return QString();
         cursor.Current = Id;
-        return TrimRight(QStringLiteral("Msg: ") + MessageName(Id));
+        return StrPos::TrimRight(QStringLiteral("Msg: ") + MessageName(Id));
     }
     if (Id != mgNextMessage)
         StartMessage(Id);
@@ -109,7 +110,7 @@ QString GetMessage(int Id)
         result = AssignMessageId(result, Id);
     if (cursor.ExcessWatch && result.isEmpty())
         CheckExcessMessageLines(QStringLiteral("Msgs.GetMessage"));
-    return TrimRight(result);
+    return StrPos::TrimRight(result);
 }
 
 QString GetMessageText()

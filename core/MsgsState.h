@@ -33,7 +33,5 @@ QList<int32_t> &Categories();
 
 // Sets every header to absent and every class to 0.
 void ResetIndex(TMessageFile &File);
-// Removes trailing characters of code 32 or less.
-QString TrimRight(const QString &s);
 
 } // namespace Msgs::Internal

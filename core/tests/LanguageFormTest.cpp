@@ -16,13 +16,7 @@
 
 namespace {
 
-QStringList Block(const QString &code, const QString &version, const QString &name)
-{
-    QStringList lines = {code + " " + version + " \"" + name + "\""};
-    for (int i = 1; i <= Language::InstallMessageCount; ++i)
-        lines.append(QStringLiteral(" %1 %2 text %3").arg(i, -2).arg(code).arg(i));
-    return lines;
-}
+using MsgsTest::InstallBlock;
 
 class LanguageForm : public ::testing::Test {
 protected:
@@ -32,7 +26,7 @@ protected:
         program = KyvTest::ScratchDir("program") + "/";
         env = std::make_unique<MsgsTest::TMsgsEnvironment>(program);
         KyvTypes::SPPath = setup;
-        const QStringList lines = Block("Eng", "KJV", "English") + Block("Fra", "LSG", "Francais");
+        const QStringList lines = InstallBlock("Eng", "KJV", "English") + InstallBlock("Fra", "LSG", "Francais");
         KyvTest::WriteAll(setup + "Install.Msg", (lines.join("\r\n") + "\r\n").toUtf8());
     }
     void TearDown() override

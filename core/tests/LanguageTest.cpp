@@ -14,14 +14,7 @@ using namespace Language;
 
 namespace {
 
-// One block: header and 41 texts "<code> text <i>".
-QStringList Block(const QString &code, const QString &version, const QString &name)
-{
-    QStringList lines = {code + " " + version + " \"" + name + "\""};
-    for (int i = 1; i <= InstallMessageCount; ++i)
-        lines.append(QStringLiteral(" %1 %2 text %3").arg(i, -2).arg(code).arg(i));
-    return lines;
-}
+using MsgsTest::InstallBlock;
 
 class LanguageFixture : public ::testing::Test {
 protected:
@@ -51,10 +44,10 @@ protected:
 
 TEST_F(LanguageFixture, InstallMsgIsReadFirstThenItsSiblingsInNameOrder)
 {
-    Write(setup + "Install.Deu", Block("Deu", "LUT", "Deutsch"));
-    Write(setup + "Install.Eng", Block("Eng", "KJV", "English"));
-    Write(setup + "Install.Fra", Block("Fra", "LSG", "Francais"));
-    Write(setup + "Install.Msg", Block("Ity", "RIV", "Italiano"));
+    Write(setup + "Install.Deu", InstallBlock("Deu", "LUT", "Deutsch"));
+    Write(setup + "Install.Eng", InstallBlock("Eng", "KJV", "English"));
+    Write(setup + "Install.Fra", InstallBlock("Fra", "LSG", "Francais"));
+    Write(setup + "Install.Msg", InstallBlock("Ity", "RIV", "Italiano"));
     const QStringList lines = LoadInstallMessageFile(setup + "Install.Msg");
     ASSERT_EQ(lines.size(), 4 * InstallBlockLines);
     EXPECT_TRUE(lines.at(0).startsWith("Ity"));
@@ -66,11 +59,31 @@ TEST_F(LanguageFixture, InstallMsgIsReadFirstThenItsSiblingsInNameOrder)
 
 TEST_F(LanguageFixture, BackupSiblingIsIgnored)
 {
-    Write(setup + "Install.Msg", Block("Eng", "KJV", "English"));
-    Write(setup + "Install.Bak", Block("Bak", "XXX", "Backup"));
+    Write(setup + "Install.Msg", InstallBlock("Eng", "KJV", "English"));
+    Write(setup + "Install.Bak", InstallBlock("Bak", "XXX", "Backup"));
     const QStringList lines = LoadInstallMessageFile(setup + "Install.Msg");
     ASSERT_EQ(lines.size(), InstallBlockLines);
     EXPECT_TRUE(lines.at(0).startsWith("Eng"));
+}
+
+// A sibling whose first text is "00" holds no language of its own: it is
+// skipped without a report, and it stays on the disk (a user's file is never
+// deleted for what it holds).
+TEST_F(LanguageFixture, SiblingMarked00IsSkippedQuietlyAndKept)
+{
+    Write(setup + "Install.Msg", InstallBlock("Eng", "KJV", "English"));
+    QStringList empty = InstallBlock("Nul", "XXX", "No language");
+    empty[1] = " 00 no language of its own";
+    Write(setup + "Install.Nul", empty);
+    const QStringList lines = LoadInstallMessageFile(setup + "Install.Msg");
+    ASSERT_EQ(lines.size(), InstallBlockLines);
+    EXPECT_TRUE(lines.at(0).startsWith("Eng"));
+    EXPECT_TRUE(env->Shown().isEmpty()) << env->Shown().join('\n').toStdString();
+    EXPECT_TRUE(QFile::exists(setup + "Install.Nul"));
+    // The same file with any other first text is read as a language.
+    empty[1] = " 1  Nul text 1";
+    Write(setup + "Install.Nul", empty);
+    EXPECT_EQ(LoadInstallMessageFile(setup + "Install.Msg").size(), 2 * InstallBlockLines);
 }
 
 TEST(CombineIntoOneLine, ContinuationsJoinInOrder)
@@ -82,7 +95,7 @@ TEST(CombineIntoOneLine, ContinuationsJoinInOrder)
 
 TEST_F(LanguageFixture, WholeBlocksAreValidAndAPartialBlockIsReportedButKept)
 {
-    const QStringList two = Block("Eng", "KJV", "English") + Block("Fra", "LSG", "Francais");
+    const QStringList two = InstallBlock("Eng", "KJV", "English") + InstallBlock("Fra", "LSG", "Francais");
     EXPECT_TRUE(ValidateMessageSubfile(setup + "Install.Msg", two));
 
     QStringList damaged = two;
@@ -100,7 +113,7 @@ TEST_F(LanguageFixture, WholeBlocksAreValidAndAPartialBlockIsReportedButKept)
 
 TEST_F(LanguageFixture, FileMarkedEmptyIsSkippedSilently)
 {
-    QStringList lines = Block("Eng", "KJV", "English");
+    QStringList lines = InstallBlock("Eng", "KJV", "English");
     lines[1] = " 00 nothing here";
     EXPECT_FALSE(ValidateMessageSubfile(setup + "Install.Xyz", lines));
     EXPECT_TRUE(env->Shown().isEmpty());
@@ -117,7 +130,7 @@ TEST_F(LanguageFixture, LanguageIsOfferedWithItsPackOrItsMessageFile)
 
 TEST_F(LanguageFixture, SingleLanguageIsNeverShownAndBecomesTheInterfaceLanguage)
 {
-    Write(setup + "Install.Msg", Block("ENG", "KJV", "English") + Block("DEU", "LUT", "Deutsch"));
+    Write(setup + "Install.Msg", InstallBlock("ENG", "KJV", "English") + InstallBlock("DEU", "LUT", "Deutsch"));
     Write(program + "Messages.Eng", {"_Control"});
     TLanguageChoice choice;
     ASSERT_EQ(choice.Count(), 1);
@@ -132,7 +145,7 @@ TEST_F(LanguageFixture, SingleLanguageIsNeverShownAndBecomesTheInterfaceLanguage
 TEST_F(LanguageFixture, RemovingTheTickOfTheInterfaceLanguageMovesIt)
 {
     Write(setup + "Install.Msg",
-          Block("Eng", "KJV", "English") + Block("Deu", "LUT", "Deutsch") + Block("Fra", "LSG", "Francais"));
+          InstallBlock("Eng", "KJV", "English") + InstallBlock("Deu", "LUT", "Deutsch") + InstallBlock("Fra", "LSG", "Francais"));
     for (const char *code : {"Eng", "Deu", "Fra"})
         Write(setup + "Lang" + code + ".801", {"archive"});
     TLanguageChoice choice;
@@ -149,7 +162,7 @@ TEST_F(LanguageFixture, RemovingTheTickOfTheInterfaceLanguageMovesIt)
 
 TEST_F(LanguageFixture, RunningProgramChoosesExactlyOneLanguage)
 {
-    Write(setup + "Install.Msg", Block("Eng", "KJV", "English") + Block("Deu", "LUT", "Deutsch"));
+    Write(setup + "Install.Msg", InstallBlock("Eng", "KJV", "English") + InstallBlock("Deu", "LUT", "Deutsch"));
     Write(setup + "LangEng.801", {"archive"});
     Write(setup + "LangDeu.801", {"archive"});
     TLanguageChoice choice;
@@ -166,7 +179,7 @@ TEST_F(LanguageFixture, RunningProgramChoosesExactlyOneLanguage)
 TEST_F(LanguageFixture, NoFileAndNoLanguageRaiseTheInternalError)
 {
     EXPECT_THROW(TLanguageChoice(), SystemError);
-    Write(setup + "Install.Msg", Block("Eng", "KJV", "English"));
+    Write(setup + "Install.Msg", InstallBlock("Eng", "KJV", "English"));
     try {
         TLanguageChoice choice;
         FAIL() << "no language is available";
@@ -178,7 +191,7 @@ TEST_F(LanguageFixture, NoFileAndNoLanguageRaiseTheInternalError)
 
 TEST_F(LanguageFixture, DamagedBlockRaisesTheErrorAndKeepsTheFile)
 {
-    QStringList lines = Block("Eng", "KJV", "English");
+    QStringList lines = InstallBlock("Eng", "KJV", "English");
     lines[20] = "no leading blank";
     InstallMessageFolder() = setup;
     Write(setup + "Install.Msg", lines);
@@ -214,11 +227,11 @@ TEST(FormatLanguagePrefix, FirstUpperRestLower)
 
 TEST_F(LanguageFixture, CopyMessageFileWritesTheCombinedTextsOfAllSiblings)
 {
-    QStringList english = Block("Eng", "KJV", "English");
+    QStringList english = InstallBlock("Eng", "KJV", "English");
     english[3] = " 3  the first half // a comment";
     english.insert(4, "    + and the second half");
     Write(setup + "Install.Msg", english);
-    Write(setup + "Install.Fra", Block("Fra", "LSG", "Francais"));
+    Write(setup + "Install.Fra", InstallBlock("Fra", "LSG", "Francais"));
     const QString dest = program + "Install.Msg";
     ASSERT_TRUE(CopyMessageFile(setup + "Install.Msg", dest));
 

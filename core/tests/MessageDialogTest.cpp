@@ -5,6 +5,7 @@
 #include "core/tests/MessageFileFixture.h"
 #include "core/ui/MessageDialog.h"
 #include "platform/Launcher.h"
+#include "platform/ui/WidgetDialogs.h"
 #include "testing/TestSupport.h"
 
 #include <QApplication>
@@ -12,6 +13,10 @@
 #include <QPushButton>
 #include <QKeyEvent>
 #include <QTimer>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QPointer>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -46,14 +51,52 @@ void PressKey(QWidget *widget, Qt::Key key)
     QApplication::sendEvent(widget, &press);
 }
 
-// Presses Key in the next modal dialog once it is shown.
-void PressInNextDialog(Qt::Key key)
+// Presses Key in the next modal dialog once it is shown. A dialog that never
+// shows, or that the key leaves open, is a failure and never a hang: after
+// Patience the open dialog is closed so that its event loop ends.
+void PressInNextDialog(Qt::Key key, int patience = 1000)
 {
-    QTimer::singleShot(0, [key] {
-        QWidget *dialog = QApplication::activeModalWidget();
-        ASSERT_NE(dialog, nullptr);
-        PressKey(dialog, key);
+    auto *timer = new QTimer;
+    timer->setInterval(5);
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    auto target = std::make_shared<QPointer<QWidget>>();
+    auto pressed = std::make_shared<bool>(false);
+    QObject::connect(timer, &QTimer::timeout, timer, [=] {
+        const auto stop = [timer] {
+            timer->stop();
+            timer->deleteLater();
+        };
+        if (!*pressed) {
+            if (QWidget *dialog = QApplication::activeModalWidget()) {
+                *pressed = true;
+                *target = dialog;
+                PressKey(dialog, key);
+            } else if (clock->elapsed() > patience) {
+                ADD_FAILURE() << "no dialog was shown for key " << key;
+                stop();
+            }
+            return;
+        }
+        if (target->isNull() || !(*target)->isVisible()) {
+            stop();
+        } else if (clock->elapsed() > patience) {
+            ADD_FAILURE() << "key " << key << " did not close the dialog";
+            (*target)->close();
+            stop();
+        }
     });
+    timer->start();
+}
+
+// A key that answers nothing, in a real message dialog.
+void PressAKeyThatClosesNothing()
+{
+    TMessageDialogService service;
+    Platform::SetDialogService(&service);
+    PressInNextDialog(Qt::Key_A, 200);
+    MDialog::MessageDialogRtn("Text", "Caption", 0, MDialog::mtConfirmation, {MDialog::mbOK});
+    Platform::SetDialogService(nullptr);
 }
 
 } // namespace
@@ -219,4 +262,43 @@ TEST_F(MessageDialogWidget, ClosingWithoutAButtonIsNeitherAnswerAndEndsTheActive
     QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
     EXPECT_FALSE(Msgs::QueryMessage(Msgs::QueryClearData));
     Platform::SetDialogService(nullptr);
+}
+
+TEST_F(MessageDialogWidget, AKeyThatLeavesTheDialogOpenFailsTheTestInsteadOfHangingIt)
+{
+    EXPECT_NONFATAL_FAILURE(PressAKeyThatClosesNothing(), "did not close the dialog");
+    EXPECT_FALSE(MDialog::IsMessageDialogActive());
+}
+
+// File names and arguments are shown as typed, in the program's own dialog
+// and in the plain message box of the dialog service.
+TEST_F(MessageDialogWidget, TextsAreShownAsPlainTextNeverAsMarkup)
+{
+    const QString text = "Cannot open <b>notes</b>.txt";
+    TMessageDialog dialog;
+    dialog.FormInit(Request(text, MDialog::mtError, {MDialog::mbOK}));
+    EXPECT_EQ(dialog.FormText->textFormat(), Qt::PlainText);
+    EXPECT_EQ(dialog.FormText->text(), text);
+
+    Platform::TWidgetDialogs widgets;
+    Platform::SetDialogService(&widgets);
+    Qt::TextFormat format = Qt::AutoText;
+    QString shownText;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (box) {
+            format = box->textFormat();
+            shownText = box->text();
+            box->close();
+        }
+    });
+    Platform::TDialogRequest request;
+    request.Kind = Platform::TDialogKind::MessageBox;
+    request.Type = Platform::TDialogType::Error;
+    request.Text = text;
+    request.Buttons = Platform::dbOK;
+    Platform::Dialogs().Show(request);
+    Platform::SetDialogService(nullptr);
+    EXPECT_EQ(shownText, text);
+    EXPECT_EQ(format, Qt::PlainText);
 }

@@ -37,6 +37,14 @@ QString WriteMessageFile(const QString &path, QStringList lines, bool correctChe
     return path;
 }
 
+QStringList InstallBlock(const QString &code, const QString &version, const QString &name)
+{
+    QStringList lines = {code + " " + version + " \"" + name + "\""};
+    for (int i = 1; i <= Language::InstallMessageCount; ++i)
+        lines.append(QStringLiteral(" %1 %2 text %3").arg(i, -2).arg(code).arg(i));
+    return lines;
+}
+
 QString ShippedMessageFile()
 {
     return KyvTest::SourceDir() + QStringLiteral("/data/Messages.Eng");

@@ -17,6 +17,9 @@ QStringList MessageFileLines(const QMap<int, QStringList> &bodies = {});
 // The lines with their check line, written byte for byte (Latin-1) with
 // CR LF. Returns the file's path.
 QString WriteMessageFile(const QString &path, QStringList lines, bool correctCheck = true);
+// One block of an installation message file: the header "<code> <version>
+// "<name>"" and the 41 texts " <i> <code> text <i>".
+QStringList InstallBlock(const QString &code, const QString &version, const QString &name);
 // The shipped files in the source tree.
 QString ShippedMessageFile();
 QString ShippedInstallFile();

@@ -1,5 +1,6 @@
 // Loading, checking and indexing the message file.
 #include "core/Msgs.h"
+#include "core/MsgsState.h"
 #include "core/KyvTypes.h"
 #include "core/StrngLstFiles.h"
 #include "core/UniCode.h"
@@ -7,6 +8,7 @@
 #include "testing/TestSupport.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <memory>
 #include <gtest/gtest.h>
 
@@ -250,6 +252,58 @@ TEST_F(MsgsLoad, ShippedEnglishFileLoadsWithoutError)
     EXPECT_TRUE(Shown().isEmpty()) << Shown().join('\n').toStdString();
     for (int id = 1; id <= MessageCount; ++id)
         EXPECT_EQ(GetMessageClass(id), MessageClassOfName(id)) << MessageName(id).toStdString();
+}
+
+// Messages are shown as plain text: no markup code of module text may reach
+// the screen, and the typewriter "<<" and ">>" still become guillemets.
+TEST_F(MsgsLoad, ShippedMessagesHoldNoMarkupCodesAfterLoading)
+{
+    ASSERT_EQ(LoadMessages(MsgsTest::ShippedMessageFile(), false), lmLoaded);
+    const TStringList &lines = *Internal::File().Lines;
+    for (int i = 0; i < lines.Count(); ++i)
+        EXPECT_FALSE(lines[i].contains("\\!")) << "line " << i << ": " << lines[i].toStdString();
+    EXPECT_EQ(GetMessage(ControlShowFormOptions), "Show Options");
+    EXPECT_EQ(GetMessage(mgNextMessage), QString::fromUtf8("&Advanced \u00BB"));
+    EXPECT_EQ(GetMessage(mgNextMessage), QString::fromUtf8("\u00AB &Basic"));
+    ClearExcessMessageLines();
+}
+
+// The texts as the finished program shows them: questions name the buttons
+// the dialog shows (OK and No) or ask something, a status says more than its
+// caption, no placeholder or invented address is left.
+TEST_F(MsgsLoad, ShippedTextsAreTheFinishedProgramsTexts)
+{
+    ASSERT_EQ(LoadMessages(MsgsTest::ShippedMessageFile(), false), lmLoaded);
+    for (int id = 1; id <= MessageCount; ++id) {
+        const QString name = MessageName(id);
+        SCOPED_TRACE(name.toStdString());
+        const QString first = GetMessage(id);
+        if (GetMessageClass(id) == TMessageClass::Query) {
+            QString text = first + " " + GetMessageText();
+            if (id == QueryResetProgram)
+                text.replace(" Yes ", " OK ");
+            EXPECT_FALSE(text.contains("Yes")) << text.toStdString();
+            EXPECT_TRUE(text.contains('?') || text.contains("press OK", Qt::CaseInsensitive)) << text.toStdString();
+            EXPECT_FALSE(text.contains(QRegularExpression("\\(\\w+/\\w+\\)"))) << text.toStdString();
+        } else if (GetMessageClass(id) == TMessageClass::Status) {
+            const QString text = GetMessageText();
+            EXPECT_NE(text, first);
+            EXPECT_FALSE(text.isEmpty());
+        }
+        ClearExcessMessageLines();
+    }
+    const TStringList &lines = *Internal::File().Lines;
+    for (int i = 0; i < lines.Count(); ++i)
+        EXPECT_FALSE(lines[i].contains("example.org")) << lines[i].toStdString();
+    // Addresses the program does not have are empty.
+    EXPECT_EQ(GetMessage(ControlCheckForProgramUpdates), "");
+    EXPECT_EQ(GetMessage(ControlErrorReportWebsite), "");
+    // "*" marks the tool slots listed for developers only (16 and 18) and the
+    // reserved slot 17; every other tool has a name.
+    GetMessage(ControlToolNames);
+    for (int slot = 0; slot <= 18; ++slot)
+        EXPECT_EQ(GetMessage(mgNextMessage) == "*", slot >= 16) << "tool " << slot;
+    ClearExcessMessageLines();
 }
 
 TEST_F(MsgsLoad, ShippedFileGivesDialogCaptionsAndEveryMenuCaption)

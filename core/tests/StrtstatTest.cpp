@@ -172,6 +172,11 @@ TEST_F(Progress, WidgetShowsCaptionAndStatus)
     EXPECT_EQ(shown->windowTitle(), "Caption 7 <folders>");
     ProgressFormStatus("Checking the module folders", false);
     EXPECT_EQ(shown->SystemStatus->text(), "Checking the module folders");
+    // A status naming a folder shows its name as spelled, never as markup.
+    ProgressFormStatus("Checking <b>notes</b>", false);
+    EXPECT_EQ(shown->SystemStatus->text(), "Checking <b>notes</b>");
+    EXPECT_EQ(shown->SystemStatus->textFormat(), Qt::PlainText);
+    EXPECT_EQ(shown->FakeNotRespondingMessage->textFormat(), Qt::PlainText);
     EXPECT_TRUE(shown->isVisible());
     EXPECT_EQ(shown->FakeNotRespondingMessage->text(), "");
     ProgressFormEnd(cpConfigureSystem);

@@ -85,6 +85,8 @@ TMessageDialog::TMessageDialog(QWidget *parent) : QDialog(parent)
     FormText = new QLabel(this);
     FormText->setObjectName(QStringLiteral("FormText"));
     FormText->setGeometry(60, 15, 557, 50);
+    // A message shows file names and arguments as typed: never as markup.
+    FormText->setTextFormat(Qt::PlainText);
     FormText->setWordWrap(true);
     FormText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     FormText->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -46,11 +46,14 @@ TStartupStatus::TStartupStatus(QWidget *parent)
     auto *layout = new QVBoxLayout(Panel);
     SystemStatus = new QLabel(Panel);
     SystemStatus->setObjectName(QStringLiteral("SystemStatus"));
+    // Status lines name folders and modules as they are spelled: never markup.
+    SystemStatus->setTextFormat(Qt::PlainText);
     SystemStatus->setAlignment(Qt::AlignCenter);
     SystemStatus->setFixedHeight(StatusHeight);
     SystemStatus->setWordWrap(true);
     FakeNotRespondingMessage = new QLabel(Panel);
     FakeNotRespondingMessage->setObjectName(QStringLiteral("FakeNotRespondingMessage"));
+    FakeNotRespondingMessage->setTextFormat(Qt::PlainText);
     FakeNotRespondingMessage->setAlignment(Qt::AlignCenter);
     FakeNotRespondingMessage->setFixedHeight(BusyLineHeight);
     layout->addWidget(SystemStatus, 0, Qt::AlignTop);

@@ -39,6 +39,8 @@ TDialogButton TWidgetDialogs::Show(const TDialogRequest &request)
     // the active window.
     QWidget *owner = request.Kind == TDialogKind::SystemErrorBox ? nullptr : QApplication::activeWindow();
     QMessageBox box(IconOf(request.Type), request.Caption, request.Text, QMessageBox::NoButton, owner);
+    // Texts carry file names and arguments as typed: never read as markup.
+    box.setTextFormat(Qt::PlainText);
     for (const TButtonMap &b : Buttons)
         if ((request.Buttons & b.Ours) && !(b.Ours == dbAll && (request.Buttons & dbYesToAll)))
             box.addButton(b.Qt);
