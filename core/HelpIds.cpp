@@ -193,4 +193,19 @@ int HelpTopicNumber(int helpId)
     return InRange(helpId) ? HelpTopics[helpId].topic : -1;
 }
 
+QString HelpPageFileName(int helpId)
+{
+    if (!InRange(helpId))
+        return QString();
+    return (HelpPageName(helpId) + QStringLiteral(".htm")).toLower();
+}
+
+int HelpIdOfTopic(int topic)
+{
+    for (int id = 0; id < HelpIdCount; ++id)
+        if (HelpTopics[id].topic == topic)
+            return id;
+    return -1;
+}
+
 } // namespace Msgs

@@ -172,6 +172,15 @@ QString HelpName(int helpId);
 // Page of the web help: "Index" for 0, else the topic's name.
 QString HelpPageName(int helpId);
 
+// File of a topic's help page: the page name in lower case + ".htm"
+// ("index.htm" for 0). The pages ship in the folder "help" beside the program;
+// the web help keeps the same names.
+QString HelpPageFileName(int helpId);
+
+// The help topic that a topic number opens: the first that has it; -1 when
+// none does. Topic 0 opens the contents.
+int HelpIdOfTopic(int topic);
+
 // Topic number in the compiled help file; -1 out of range. Two pairs of
 // topics share a number, as the help file was built that way.
 int HelpTopicNumber(int helpId);

@@ -114,13 +114,19 @@ bool QueryMessage(int Id, const QString &Arg = QString(), int HelpId = 0);
 
 // ---- help topics -----------------------------------------------------------
 
-// Chooses the help file of the interface language ("Help" + code + ".Chm" in
-// the program folder, else "HelpEng.Chm"); none under the compatibility layer.
+// Chooses the help of the interface language: the index page of the help
+// pages beside the program ("help/" + code + "/index.htm" when the language
+// has pages of its own, else "help/index.htm"); none under the compatibility
+// layer.
 void SetUpSystemHelpPath();
+// Folder of the help pages in the program folder.
+inline const QString HelpFolderName = QStringLiteral("help");
 QString SystemHelpFile();
 // The help file's date as text, for the about box.
 QString HelpFileDate();
 // The base address of the web help pages (line 4 of message Control).
+// Only an http or https address is kept (anything else is logged and
+// leaves the web help unused).
 void SetWebHelpBase(const QString &Address);
 QString WebHelpBase();
 // Opens help topic HelpId of HelpFile (the system help file when empty), or

@@ -1,5 +1,5 @@
-// Help topics: the compiled help file of the interface language, or the web
-// help pages, chosen once per run.
+// Help topics: the help pages of the interface language in the program's own
+// viewer, or the web help pages, chosen once per run.
 #include "core/IOLibFileDates.h"
 #include "core/IOLibSignal.h"
 #include "core/KyvTypes.h"
@@ -8,8 +8,11 @@
 #include "core/StrngLstFiles.h"
 #include "core/UniCode.h"
 #include "core/WinSysFiles.h"
+#include "core/WinSysLog.h"
 #include "platform/Launcher.h"
 #include "platform/StringList.h"
+
+#include <QUrl>
 
 namespace Msgs {
 
@@ -31,9 +34,17 @@ THelpState &Help()
 
 QString WebHelpPage(int helpId)
 {
-    const QString page = helpId == HelpContents ? HelpPageName(helpId)
-                                                : QStringLiteral("Source/Html/") + HelpPageName(helpId);
-    return UniCode::ToLower(page + QStringLiteral(".Htm"));
+    return helpId == HelpContents ? HelpPageFileName(helpId) : QStringLiteral("source/html/") + HelpPageFileName(helpId);
+}
+
+// The web help address comes from the message file: only a web address
+// opens, so that no other kind of target reaches the desktop's opener.
+bool IsWebAddress(const QString &address)
+{
+    const QUrl url(address, QUrl::StrictMode);
+    const QString scheme = url.scheme();
+    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
+           !url.host().isEmpty();
 }
 
 void OpenWebHelp(int helpId)
@@ -41,7 +52,7 @@ void OpenWebHelp(int helpId)
     const QString address = Help().WebHelpBase + WebHelpPage(helpId);
     // Without a base the page name alone would be taken for a file in
     // whatever folder the program runs in.
-    if (Help().WebHelpBase.isEmpty() || !Platform::OpenWithDesktop(address))
+    if (!IsWebAddress(Help().WebHelpBase) || !Platform::OpenWithDesktop(address))
         IOLib::SignalContinue(QStringLiteral("Msgs.TB_Help Error linking to help <") + address +
                               QLatin1Char('>'));
 }
@@ -56,11 +67,14 @@ void SetUpSystemHelpPath()
         help.AskWebHelp = false;
         return;
     }
-    // "***" (no language chosen) must not be read as a file pattern.
+    // The help pages ship in the folder "help" beside the program; a language
+    // of its own has its pages in a sub-folder named by its code. "***" (no
+    // language chosen) must not be read as a file pattern.
     const QString language = KyvTypes::Opt.Language;
-    const QString ofLanguage = KyvTypes::HDPath + QStringLiteral("Help") + language + QStringLiteral(".Chm");
+    const QString index = HelpPageFileName(HelpContents);
+    const QString ofLanguage = KyvTypes::HDPath + HelpFolderName + QLatin1Char('/') + language + QLatin1Char('/') + index;
     const bool hasOwn = !language.isEmpty() && UniCode::IsAlpha(language) && WinSys::File_Exists(ofLanguage);
-    help.HelpFile = hasOwn ? ofLanguage : KyvTypes::HDPath + QStringLiteral("HelpEng.Chm");
+    help.HelpFile = hasOwn ? ofLanguage : KyvTypes::HDPath + HelpFolderName + QLatin1Char('/') + index;
     help.HelpFileDate = IOLib::FileCreationDateString(help.HelpFile);
 }
 
@@ -76,7 +90,11 @@ QString HelpFileDate()
 
 void SetWebHelpBase(const QString &Address)
 {
-    Help().WebHelpBase = Address;
+    const bool web = Address.isEmpty() || IsWebAddress(Address);
+    if (!web)
+        WinSys::StartupLog(QStringLiteral("Msgs.SetWebHelpBase Not a web address, web help not used <") + Address +
+                           QLatin1Char('>'));
+    Help().WebHelpBase = web ? Address : QString();
 }
 
 QString WebHelpBase()
