@@ -1,0 +1,49 @@
+#pragma once
+// Routines of the note editor and of the note content checks that the
+// note-set builder calls, as named hooks (see core/Services.h). Until their
+// owners install the real routines, each stand-in does what a build with
+// nothing to report would do: the content check writes every line of a note
+// through PutNoteLine, the footnote checks pass, the analytical fix and the
+// Greek/Hebrew conversions leave the text as it is.
+#include "core/Services.h"
+
+class TStringList;
+
+namespace Services {
+
+// ---- Note editor (checks it shares with the builder)
+
+struct TNoteEditorChecks {
+    // The orphan-check state after Line (1: check the tokens of the line).
+    THook<quint8(quint8 State, const QString &Line)> SetOrphanCheck;
+    // True when the hyphens and dashes of Line are balanced.
+    THook<bool(const QString &Line)> Edit_FormCheckHyphens;
+    // True when Line is the text of a verse that has not been turned into a note.
+    THook<bool(const QString &Line)> IsVerseTextMarker;
+    // True, with the pair in Pair, when a period stands where a comma belongs.
+    THook<bool(const QString &Line, QString &Pair)> Edit_CheckForPeriodsForCommas;
+    TNoteEditorChecks();
+};
+extern TNoteEditorChecks NoteEditorChecks;
+
+// ---- Note content checks and the original-language routines of the builder
+
+struct TNoteContentChecks {
+    // Checks a finished note and writes its lines; False stops the note file.
+    THook<bool(TStringList &Lines, int NoteNumber, int &LastNote)> CheckLineAndXrefs;
+    // True when the footnote braces of the note pair up; else Message says why.
+    THook<bool(const TStringList &Lines, QString &Message)> CheckNoteFootnotesAndNumbers;
+    // True when no footnote of a Strong's-numbered note holds a number; else
+    // Message names the footnote.
+    THook<bool(const TStringList &Lines, QString &Message)> CheckFootnoteNumbers;
+    THook<void(TStringList &Lines)> FixAnalytical;
+    THook<QString(const QString &Line)> MoveSymbolsToEndOfWord;
+    THook<QString(const QString &Line, const QString &Location)> ConvertUnicodeToKyvGreekHebrew;
+    THook<QString(const QString &Line)> GreekAccentFormat;
+    THook<QString(const QString &Line)> GreekAccentUnformat;
+    THook<bool(const QString &ModuleName)> IsAnalytical;
+    TNoteContentChecks();
+};
+extern TNoteContentChecks NoteContentChecks;
+
+} // namespace Services
