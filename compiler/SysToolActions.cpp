@@ -45,7 +45,9 @@ const std::array<TProgramInfo, kProgramCount> kPrograms = {{
     {"Create Mac Noteset", "CreateMacNoteset", false, false, false},
     {"Organize Pictures", "OrganizePictures", false, false, false},
     {"Check Strongs Numbers In Bible", "CheckStrongsInBible", false, false, false},
-    {"Virus Proof File", "VirusProofFile", false, false, false},
+    // Turns any file, programs included, into letters that pass filters meant to
+    // stop programs: a developer's tool only.
+    {"Virus Proof File", "VirusProofFile", true, false, false},
 }};
 
 QHash<int, TBuilder> &builders()

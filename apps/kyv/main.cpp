@@ -6,6 +6,7 @@
 #include "apps/kyv/DefaultLibrary.h"
 #include "bookkeeping/BookkeepingInstall.h"
 #include "bookkeeping/ui/BkPrintFonts.h"
+#include "compiler/CompilerTools.h"
 #include "core/Initial.h"
 #include "core/MainForm.h"
 #include "core/Msgs.h"
@@ -67,6 +68,7 @@ int main(int argc, char **argv)
     StartupStatusUi::InstallView();
     TextWin::InstallServices();
     Bookkeeping::InstallServices();
+    CompilerTools::InstallBuilders();
     BkPrintFonts::InstallMeasuredFontEntries();
 
     std::unique_ptr<TMdiForm> mainForm;

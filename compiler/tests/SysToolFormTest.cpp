@@ -15,7 +15,7 @@ TEST(SysToolForm, AutoRunPressesOkOnceAndCloses)
     ScratchRunner scratch("form");
     int runs = 0;
     QString seenSource;
-    SysTool::RegisterBuilder(TProgram::pgVirusProofFile, [&](TSystemTools &t) {
+    SysTool::RegisterBuilder(TProgram::pgCreateMacNoteset, [&](TSystemTools &t) {
         ++runs;
         seenSource = t.Source;
         t.SysLog("working", miStatus);
@@ -23,8 +23,8 @@ TEST(SysToolForm, AutoRunPressesOkOnceAndCloses)
     RememberedToolPaths().SourcePath = scratch.folder;
     {
         TSystemToolsForm form;
-        form.FormInit(TProgram::pgVirusProofFile, -1, true);
-        EXPECT_EQ(form.windowTitle(), "System Tools - Virus Proof File");
+        form.FormInit(TProgram::pgCreateMacNoteset, -1, true);
+        EXPECT_EQ(form.windowTitle(), "System Tools - Create Mac Noteset");
         EXPECT_FALSE(form.CmdOK->isVisibleTo(&form)) << "auto-run hides the boxes and buttons";
         form.show();
         for (int i = 0; i < 5 && form.isVisible(); ++i)
@@ -42,9 +42,9 @@ TEST(SysToolForm, BoxesReachTheRunnerAndKeysPressButtons)
 {
     ScratchRunner scratch("formkeys");
     QString parms;
-    SysTool::RegisterBuilder(TProgram::pgVirusProofFile, [&](TSystemTools &t) { parms = t.Parms; });
+    SysTool::RegisterBuilder(TProgram::pgCreateMacNoteset, [&](TSystemTools &t) { parms = t.Parms; });
     TSystemToolsForm form;
-    form.FormInit(TProgram::pgVirusProofFile, -1, false);
+    form.FormInit(TProgram::pgCreateMacNoteset, -1, false);
     form.SourcePath->setEditText(scratch.folder);
     form.ControlParms->setEditText("  ABC  ");
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);

@@ -62,9 +62,9 @@ TEST(SysTool, EmptyDestinationTakesTheSourceThenTheDebugFolder)
 {
     BuilderReset reset;
     ScratchRunner scratch("dest");
-    recordRuns(TProgram::pgVirusProofFile);
+    recordRuns(TProgram::pgCreateMacNoteset);
     TSystemTools &t = *scratch.runner;
-    t.FormInit(TProgram::pgVirusProofFile, -1, false);
+    t.FormInit(TProgram::pgCreateMacNoteset, -1, false);
     t.SourcePathText = scratch.folder + "/src";
     t.DestinationPathText = "";
     t.ControlParmsText = "KJV NoCheck";
@@ -122,9 +122,9 @@ TEST(SysTool, CapitalBatchIsAnOrdinaryParameter)
 {
     BuilderReset reset;
     ScratchRunner scratch("Batch");
-    recordRuns(TProgram::pgVirusProofFile);
+    recordRuns(TProgram::pgCreateMacNoteset);
     TSystemTools &t = *scratch.runner;
-    t.FormInit(TProgram::pgVirusProofFile, -1, false);
+    t.FormInit(TProgram::pgCreateMacNoteset, -1, false);
     t.SourcePathText = scratch.folder;
     t.ControlParmsText = "Batch";
     t.CmdOKClick();
@@ -137,9 +137,9 @@ TEST(SysTool, ModuleNameMustBeAPlainFileName)
 {
     BuilderReset reset;
     ScratchRunner scratch("plain");
-    recordRuns(TProgram::pgVirusProofFile);
+    recordRuns(TProgram::pgCreateMacNoteset);
     TSystemTools &t = *scratch.runner;
-    t.FormInit(TProgram::pgVirusProofFile, -1, false);
+    t.FormInit(TProgram::pgCreateMacNoteset, -1, false);
     const QString victim = scratch.folder + "/victim.txt";
     touch(victim);
     t.SourcePathText = scratch.folder;
@@ -160,9 +160,9 @@ TEST(SysTool, WorkingCopyOfTheModuleIsRemovedAfterTheRunOnlyFromTheRunnersOwnFol
     for (const bool ownFolder : {true, false}) {
         BuilderReset reset;
         ScratchRunner scratch("workcopy");
-        recordRuns(TProgram::pgVirusProofFile);
+        recordRuns(TProgram::pgCreateMacNoteset);
         TSystemTools &t = *scratch.runner;
-        t.FormInit(TProgram::pgVirusProofFile, -1, false);
+        t.FormInit(TProgram::pgCreateMacNoteset, -1, false);
         if (!ownFolder) {
             t.WorkingPathText = scratch.folder + "/mine";
             QDir().mkpath(t.WorkingPathText);
@@ -240,18 +240,18 @@ TEST(SysToolBatch, PatternsExpandCommentsDropAndCommandsAreExact)
 {
     BuilderReset reset;
     ScratchRunner scratch("batch");
-    recordRuns(TProgram::pgVirusProofFile);
+    recordRuns(TProgram::pgCreateMacNoteset);
     const QString control = scratch.folder + "/ctl";
     touch(control + "/KJV.Def");
     touch(control + "/ASV.Def");
     touch(control + "/Batch.Run",
           "* build all\r\n"
-          "VirusProofFile *\r\n"
-          "VirusProofFile NIV\r\n"
-          "virusprooffile KJV\r\n"
-          " VirusProofFile KJV\r\n");
+          "CreateMacNoteset *\r\n"
+          "CreateMacNoteset NIV\r\n"
+          "createmacnoteset KJV\r\n"
+          " CreateMacNoteset KJV\r\n");
     TSystemTools &t = *scratch.runner;
-    t.FormInit(TProgram::pgVirusProofFile, -1, false);
+    t.FormInit(TProgram::pgCreateMacNoteset, -1, false);
     t.ControlPathText = control;
     t.SourcePathText = scratch.folder + "/src/$";
     t.DestinationPathText = scratch.folder + "/out/$";
@@ -265,9 +265,9 @@ TEST(SysToolBatch, PatternsExpandCommentsDropAndCommandsAreExact)
     EXPECT_EQ(seenRuns()[0].source, scratch.folder + "/src/ASV/");
     EXPECT_EQ(seenRuns()[1].module, "KJV");
     EXPECT_EQ(seenRuns()[2].module, "KJV");
-    EXPECT_EQ(t.SystemLog, QStringList({"VirusProofFile ASV", "VirusProofFile KJV",
-                                        "virusprooffile KJV ***Batch Command Invalid: virusprooffile",
-                                        " VirusProofFile KJV"}));
+    EXPECT_EQ(t.SystemLog, QStringList({"CreateMacNoteset ASV", "CreateMacNoteset KJV",
+                                        "createmacnoteset KJV ***Batch Command Invalid: createmacnoteset",
+                                        " CreateMacNoteset KJV"}));
     EXPECT_TRUE(t.BatchMode);
     EXPECT_EQ(RememberedToolPaths().ControlParm, "batch") << "the boxes are put back after the batch";
 }
@@ -301,7 +301,7 @@ TEST(SysToolBatch, MissingBatchFileIsOneError)
 {
     ScratchRunner scratch("nobatch");
     TSystemTools &t = *scratch.runner;
-    t.FormInit(TProgram::pgVirusProofFile, -1, false);
+    t.FormInit(TProgram::pgCreateMacNoteset, -1, false);
     t.ControlPathText = scratch.folder;
     t.ControlParmsText = "batch";
     t.CmdOKClick();
