@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 #include <gtest/gtest.h>
@@ -277,4 +278,20 @@ TEST_F(MsgsHelp, TheViewerAndThePagesLieBesideTheProgram)
     EXPECT_TRUE(QFileInfo(program + Platform::HelpViewerName).isExecutable());
     EXPECT_TRUE(QFile::exists(program + HelpFolderName + "/index.htm"));
     EXPECT_TRUE(QFile::exists(program + HelpFolderName + "/" + HelpPageFileName(HelpViewPassage)));
+}
+
+// kyvhelp refuses what it cannot show instead of opening an empty window.
+TEST_F(MsgsHelp, TheViewerRefusesAMissingIndexAndATopicThatIsNotANumber)
+{
+    const QString viewer = KyvTest::BinaryDir() + "/apps/kyv/" + Platform::HelpViewerName;
+    const QString index = KyvTest::SourceDir() + "/data/help/index.htm";
+    const QList<QStringList> refused = {{dir + "missing/index.htm"}, {index, "12x"}, {index, "139", "extra"}};
+    for (const QStringList &arguments : refused) {
+        QProcess process;
+        process.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+        process.start(viewer, arguments);
+        ASSERT_TRUE(process.waitForFinished(60000)) << arguments.join(' ').toStdString();
+        EXPECT_EQ(process.exitCode(), 2) << arguments.join(' ').toStdString();
+        EXPECT_TRUE(process.readAllStandardError().contains("usage: kyvhelp")) << arguments.join(' ').toStdString();
+    }
 }
