@@ -152,3 +152,46 @@ TEST_F(DataBaseTest, DamagedModuleFilesGiveErrorsNotCrashes)
 }
 
 } // namespace
+
+namespace {
+
+class VerseArithmeticTest : public LiteTest::ReaderTest {};
+
+TEST_F(VerseArithmeticTest, EdgeCasesAndEveryVerseThereAndBack)
+{
+    TDataBase db;
+    ASSERT_TRUE(db.Open(LiteTest::FixturesDir() + "/KJV"));
+    struct Case {
+        const char *passage;
+        int n;
+    };
+    for (const Case &c : {Case{"Gen 1:1", 1}, Case{"Exod 1:1", 1534}, Case{"Rev 22:21", 31102}, Case{"Jude 5", 30678},
+                          Case{"Jude 1:5", 30678}, Case{"Ps 119:176", 16075}, Case{"Ps cxix 176", 16075},
+                          Case{"Ps 151", -1}, Case{"jn 3.16", 26137}, Case{"JN 3:16", 26137}, Case{"1jn 1:1", 30542},
+                          Case{"G", -1}, Case{"Mal 4:6", 23145}, Case{"Mal 4:7", -1}})
+        EXPECT_EQ(db.PassageToVerseNumber(QLatin1String(c.passage)), c.n) << c.passage;
+    EXPECT_EQ(db.BookChapterVerseToVerseNumber(64, 2, 1, false), -1);
+    EXPECT_EQ(db.LastChapterInBook(0), 50);
+    EXPECT_EQ(db.LastChapterInBook(65), 22);
+    EXPECT_EQ(db.LastVerseInChapter(38, 4), 6);
+    EXPECT_EQ(db.LastVerseInChapter(65, 22), 21);
+    for (int book : {30, 56, 62, 63, 64})
+        EXPECT_TRUE(db.IsSingleChapterBook(book)) << book;
+    EXPECT_FALSE(db.IsSingleChapterBook(0));
+    EXPECT_FALSE(db.IsValidVerseNumber(0));
+    EXPECT_EQ(db.VerseNumberToPassage(26137, TDataBase::pfVersionAbbreviation, false), QStringLiteral(" Joh 3:16 "));
+    EXPECT_EQ(db.VerseNumberToPassage(26137, TDataBase::pfVerse, true), QStringLiteral(" \uFF5716\uFF57"));
+    for (int n = 1; n <= 31102; ++n) {
+        int book, chapter, verse;
+        ASSERT_TRUE(db.VerseNumberToBookChapterVerse(n, book, chapter, verse)) << n;
+        ASSERT_EQ(db.BookChapterVerseToVerseNumber(book, chapter, verse, false), n) << n;
+    }
+    int book, chapter, verse;
+    EXPECT_TRUE(db.VerseNumberToBookChapterVerse(31102, book, chapter, verse));
+    EXPECT_EQ(book, 65);
+    EXPECT_EQ(chapter, 22);
+    EXPECT_EQ(verse, 21);
+    EXPECT_FALSE(db.VerseNumberToBookChapterVerse(0, book, chapter, verse));
+}
+
+} // namespace

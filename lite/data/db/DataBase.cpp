@@ -5,6 +5,8 @@
 #include "lite/data/core/Global.h"
 #include "lite/data/core/IOLib.h"
 #include "lite/data/db/DBFontsMap.h"
+#include "lite/data/db/DBVersionStaticData.h"
+#include "lite/data/db/DBVersionText.h"
 #include "lite/data/db/Unicode.h"
 
 namespace {
@@ -427,3 +429,164 @@ QString TDataBase::GetVerseText(int n)
 {
     return GetTextForVerseFromBinaryVector(GetBinaryTextVectorForVerse(n), n);
 }
+
+bool TDataBase::IsValidVerseNumber(int n) const
+{
+    const int low = IsNoteTypeVersion() || Version.ModuleCode() == 6 ? 1 : 0;
+    return n >= low && n <= Version.TotalVerses();
+}
+
+int TDataBase::BookChapterVerseToVerseNumber(int book, int chapter, int verse, bool singleChapterRule) const
+{
+    if (!Version.IsValidBook(book))
+        return -1;
+    const int c0 = Version.GetBookChapterIndex(book);
+    int v = Version.GetBookIndex(book);
+    const int chapters = Version.GetBookChapterIndex(book + 1) - c0;
+    if (singleChapterRule && chapters == 1 && chapter >= 2) {
+        verse = chapter;
+        chapter = 1;
+    }
+    if (chapter < 1 || chapter > chapters)
+        return -1;
+    for (int c = c0; c <= c0 + chapter - 2; ++c)
+        v += Version.GetVersesPerChapter(c);
+    if (verse < 1 || verse > Version.GetVersesPerChapter(c0 + chapter - 1))
+        return -1;
+    return v + verse - 1;
+}
+
+bool TDataBase::VerseNumberToBookChapterVerse(int n, int &book, int &chapter, int &verse) const
+{
+    book = chapter = verse = -1;
+    if (!Version.IsValidVerseNumber(n))
+        return false;
+    if (DBVersionText::ModuleCodeToNoteType(Version.ModuleCode()) == DBVersionText::ntTPC) {
+        verse = n;
+        return true;
+    }
+    int b = 0;
+    for (int i = 0; i <= Version.TotalBooks(); ++i)
+        if (Version.GetBookIndex(i) > n) {
+            b = i;
+            break;
+        }
+    book = b - 1;
+    int v = n - Version.GetBookIndex(book) + 1;
+    chapter = Version.ModuleCode() == 5 ? 0 : 1;
+    bool found = false;
+    for (int c = Version.GetBookChapterIndex(book); c <= Version.TotalChapters(); ++c) {
+        const int inChapter = Version.GetVersesPerChapter(c);
+        if (inChapter >= v) {
+            found = true;
+            break;
+        }
+        v -= inChapter;
+        ++chapter;
+    }
+    if (!found) {
+        chapter = Version.GetBookChapterIndex(Version.TotalBooks()) - Version.GetBookChapterIndex(Version.TotalBooks() - 1);
+        v = Version.GetVersesPerChapter(Version.TotalChapters());
+    }
+    verse = v;
+    return true;
+}
+
+QString TDataBase::VerseNumberToPassage(int n, TPassageFormat format, bool highlight) const
+{
+    int book, chapter, verse;
+    if (!VerseNumberToBookChapterVerse(n, book, chapter, verse))
+        return QString();
+    const QString mark = highlight ? QString(QChar(FC::VerseHighlight)) : QString();
+    QString text = QStringLiteral(" ") + mark;
+    switch (format) {
+    case pfVerse:
+        return text + QString::number(verse) + QChar(FC::VerseHighlight);
+    case pfChapterVerse:
+        break;
+    case pfStandardAbbreviation:
+        text += Version.GetBookAbrStandard(book);
+        break;
+    case pfVersionAbbreviation:
+        text += Version.GetBookAbr(book);
+        break;
+    case pfStandardBookname:
+        text += Version.GetBooksStandard(book);
+        break;
+    case pfVersionBookname:
+        text += Version.GetBooks(book);
+        break;
+    }
+    return text + QStringLiteral(" ") + QString::number(chapter) + QLatin1Char(':') + QString::number(verse) + mark +
+           QStringLiteral(" ");
+}
+
+int TDataBase::GetBookId(const QString &name) const
+{
+    if (name.size() < 2)
+        return -1;
+    QString key = DBFontsMap::ToLocalLower(name);
+    const int up = Common::IsDigit(key.at(0)) ? 1 : 0;
+    key[up] = key.at(up).toUpper();
+    const DBVersionStaticData::TFamily &bible = DBVersionStaticData::Family(DBVersionStaticData::TFamilyKind::Bible);
+    int index = int(bible.abbreviations.indexOf(key));
+    if (index >= 0)
+        return index;
+    index = int(Version.VersionExt().BookAbr.indexOf(key));
+    if (index >= 0)
+        return index;
+    static const QList<std::pair<QString, int>> alternatives = {
+        {"Ju", 7},    {"Ca", 22},  {"Cant", 22}, {"Jno", 43}, {"Mk", 41},   {"Phi", 50},  {"1Jno", 62}, {"2Jno", 63},
+        {"3Jno", 64}, {"Jn", 43},  {"1Jn", 62},  {"2Jn", 63}, {"3Jn", 64},  {"Ss", 22},   {"Lk", 42},   {"Jo", 43},
+        {"Apoc", 66}, {"1Kgs", 11}, {"2Kgs", 12}, {"Pss", 19}, {"Phlm", 57}, {"Dt", 5},   {"Jms", 59}};
+    for (const auto &[abbreviation, book] : alternatives)
+        if (abbreviation == key)
+            return book - 1;
+    for (const QStringList *names : {&bible.bookNames, &Version.VersionExt().Books})
+        for (int i = 0; i < names->size(); ++i)
+            if (names->at(i).startsWith(key))
+                return i;
+    return -1;
+}
+
+int TDataBase::PassageToVerseNumber(const QString &text) const
+{
+    QString passage = text;
+    for (QChar &c : passage)
+        if (c == QLatin1Char('.') || c == QLatin1Char(':') || c == QLatin1Char('#'))
+            c = QLatin1Char(' ');
+    passage = passage.trimmed();
+    const int book = GetBookId(Common::Token(passage, 1));
+    auto number = [&passage](int n) {
+        const QString token = Common::Token(passage, n);
+        if (token.isEmpty())
+            return 1;
+        bool ok = false;
+        const int value = DBVersionStaticData::RomanNumeralsToArabic(token).toInt(&ok);
+        return ok ? value : -1;
+    };
+    return BookChapterVerseToVerseNumber(book, number(2), number(3), true);
+}
+
+int TDataBase::LastChapterInBook(int book) const
+{
+    const int v = book + 1 >= Version.TotalBooks() ? Version.TotalVerses() + 1
+                                                   : BookChapterVerseToVerseNumber(book + 1, 1, 1, true);
+    int b, chapter, verse;
+    VerseNumberToBookChapterVerse(v - 1, b, chapter, verse);
+    return chapter;
+}
+
+int TDataBase::LastVerseInChapter(int book, int chapter) const
+{
+    const int a = BookChapterVerseToVerseNumber(book, chapter, 1, false);
+    if (a < 0)
+        return -1;
+    int b = BookChapterVerseToVerseNumber(book, chapter + 1, 1, false);
+    if (b < 0)
+        b = book + 1 < Version.TotalBooks() ? BookChapterVerseToVerseNumber(book + 1, 1, 1, false)
+                                            : Version.TotalVerses() + 1;
+    return b - a;
+}
+
+bool TDataBase::IsSingleChapterBook(int book) const { return BookChapterVerseToVerseNumber(book, 2, 1, false) < 0; }

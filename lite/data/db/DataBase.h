@@ -21,6 +21,19 @@ public:
     QString GetVerseText(int n);
     QString ReadToken(int token, int n);
 
+    // Verse arithmetic: books count from 0, chapters and verses from 1.
+    enum TPassageFormat { pfVerse, pfChapterVerse, pfStandardAbbreviation, pfVersionAbbreviation,
+                          pfStandardBookname, pfVersionBookname };
+    int BookChapterVerseToVerseNumber(int book, int chapter, int verse, bool singleChapterRule) const;
+    bool VerseNumberToBookChapterVerse(int n, int &book, int &chapter, int &verse) const;
+    QString VerseNumberToPassage(int n, TPassageFormat format, bool highlight) const;
+    int PassageToVerseNumber(const QString &text) const;
+    int GetBookId(const QString &name) const;
+    int LastChapterInBook(int book) const;
+    int LastVerseInChapter(int book, int chapter) const;
+    bool IsSingleChapterBook(int book) const;
+    bool IsValidVerseNumber(int n) const;
+
     QString Path;
     DBVersion::TDBVersion Version;
     TDBIndexRead TextNdx, XrefNdx, XrefNdxs;
