@@ -14,6 +14,10 @@ int Compile(const QStringList &args);
 int Verses(const QStringList &args);
 // kyvbench search MODULEDIR QUERY
 int Search(const QStringList &args);
+// kyvbench archive MODULEFOLDER ARCHIVE
+int Archive(const QStringList &args);
+// kyvbench restore ARCHIVE USERDATAFOLDER
+int Restore(const QStringList &args);
 // kyvbench (no command): every benchmark of this tool, each figure with its unit.
 int All(const QString &program);
 

@@ -6,6 +6,8 @@
 //   kyvbench compile DEF OUTDIR
 //   kyvbench verses MODULEDIR
 //   kyvbench search MODULEDIR QUERY
+//   kyvbench archive MODULEFOLDER ARCHIVE
+//   kyvbench restore ARCHIVE USERDATAFOLDER
 #include "bench/Bench.h"
 
 #include <QCoreApplication>
@@ -21,7 +23,9 @@ int usage()
                  "       kyvbench source TEXTFILE ABBREV OUTDIR\n"
                  "       kyvbench compile DEF OUTDIR\n"
                  "       kyvbench verses MODULEDIR\n"
-                 "       kyvbench search MODULEDIR QUERY\n");
+                 "       kyvbench search MODULEDIR QUERY\n"
+                 "       kyvbench archive MODULEFOLDER ARCHIVE\n"
+                 "       kyvbench restore ARCHIVE USERDATAFOLDER\n");
     return 2;
 }
 
@@ -42,5 +46,9 @@ int main(int argc, char **argv)
         return Bench::Verses(args);
     if (command == QLatin1String("search"))
         return Bench::Search(args);
+    if (command == QLatin1String("archive"))
+        return Bench::Archive(args);
+    if (command == QLatin1String("restore"))
+        return Bench::Restore(args);
     return usage();
 }

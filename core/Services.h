@@ -394,6 +394,10 @@ struct TInstall {
     BoolHook SetupInProgress{"SetUp.InProgress"};
     BoolHook DoSetup{"SetUp.DoSetup"};
     VoidHook ExecModuleBackups{"UserBackup.ExecModuleBackups"};
+    // Installs the archives listed in AutoLoad.Lst; the number installed.
+    THook<int(int Mode)> AutoLoadModule{"Startup.AutoLoadModule"};
+    // Tools > Restore: the restore form.
+    VoidHook ToolsRestoreBackups{"TMdiForm.ToolsRestoreBackupsClick"};
     TInstall();
 };
 extern TInstall Install;

@@ -18,6 +18,8 @@
 #include "engine/BibleFil.h"
 #include "engine/DLLCalls.h"
 #include "engine/DLLNotes.h"
+#include "install/AutoLoad.h"
+#include "install/ui/RestoreForm.h"
 #include "core/ui/MessageDialog.h"
 #include "core/ui/StartupStatus.h"
 #include "platform/Dialogs.h"
@@ -65,6 +67,8 @@ int main(int argc, char **argv)
     DLLCalls::InstallServiceHooks();
     DLLNotes::InstallServiceHooks();
     Strtstat::InstallServiceHooks();
+    AutoLoad::InstallServiceHooks();
+    RestoreForm::InstallServiceHooks();
     StartupStatusUi::InstallView();
     TextWin::InstallServices();
     Bookkeeping::InstallServices();

@@ -1,0 +1,64 @@
+#include "install/InstallServices.h"
+
+#include "core/IOLibDrives.h"
+#include "core/KyvTypes.h"
+#include "core/WinSysLog.h"
+#include "engine/BibleDat.h"
+#include "engine/BibleDatServices.h"
+#include "engine/BibleFil.h"
+
+#include <QFileInfo>
+#include <QStorageInfo>
+
+namespace Services {
+
+namespace {
+
+// Registers the compiled module in Folder from its own version record, the
+// way the catalogue registers the module that is open.
+bool RegisterFromVersionRecord(const QString &name, const QString &folder, bool)
+{
+    if (!BibleFil::BibleCtl)
+        return false;
+    TDBControl version;
+    if (!version.VersionLoad(folder, folder)) {
+        WinSys::StartupLog(QStringLiteral("TRestr.ArcUpdate: no version record for ") + name + QStringLiteral(" <") +
+                           folder + QStringLiteral("> ") + version.LastLoadError());
+        return false;
+    }
+    BibleDatServices::THooks &hooks = BibleDatServices::Hooks();
+    const auto previous = hooks.CurrentVersion;
+    hooks.CurrentVersion = [&version]() -> const TDBControl * { return &version; };
+    const bool added = BibleFil::BibleCtl->AddModuleFromVersionData(folder);
+    hooks.CurrentVersion = previous;
+    return added;
+}
+
+QString FolderIn(const QString &base, const char *name) { return base.isEmpty() ? QString() : base + QLatin1String(name) + u'/'; }
+
+} // namespace
+
+TRestoreQueries::TRestoreQueries()
+    : IsSpellingArchive("Spell.IsSpellingArchive", [](const QString &) { return false; }),
+      IsUserSpellingArchive("Spell.IsUserSpellingArchive", [](const QString &) { return false; }),
+      SystemDictionaryFolder("Spell.SystemDictionaryFolder", [] { return FolderIn(KyvTypes::SDPath, "SpellSys"); }),
+      UserDictionaryFolder("Spell.UserDictionaryFolder", [] { return FolderIn(KyvTypes::UDPath, "SpellUsr"); }),
+      IsNoteHightlightModule("NoteSets.IsNoteHightlightModule",
+                             [](const QString &name) { return name.compare(QLatin1String("Notes"), Qt::CaseInsensitive) == 0; }),
+      IsDesktopArchive("Desktop.IsDesktopArchive", [](const QString &) { return false; }),
+      DesktopFolder("Desktop.DesktopFolder", [] { return FolderIn(KyvTypes::UDPath, "Desktops"); }),
+      UpDateConfiguration("Configur.UpDateConfiguration", &RegisterFromVersionRecord),
+      FreeSpace("IOLib.FreeHardDriveSpace", [](const QString &folder) { return IOLib::GetDiskFreeSpace(folder); }),
+      IsOnDisc("IOLib.IsDVDPath",
+               [](const QString &path) {
+                   QFileInfo info(path);
+                   while (!info.exists() && !info.absolutePath().isEmpty() && info.absolutePath() != info.absoluteFilePath())
+                       info = QFileInfo(info.absolutePath());
+                   return info.exists() && QStorageInfo(info.absoluteFilePath()).isReadOnly();
+               })
+{
+}
+
+TRestoreQueries RestoreQueries;
+
+} // namespace Services

@@ -1,0 +1,69 @@
+#pragma once
+// Services that the restore and the automatic installation call in
+// subsystems built elsewhere, as named hooks (see core/Services.h). A
+// stand-in is given where the answer is plain; the owner installs the real
+// routine with Set() when its subsystem is built.
+#include "core/Services.h"
+
+namespace Services {
+
+struct TRestoreQueries {
+    // ---- notes editor and spelling (subsystem 7)
+    // The archive holds the system or the user spelling dictionaries.
+    THook<bool(const QString &ArcName)> IsSpellingArchive;
+    THook<bool(const QString &ArcName)> IsUserSpellingArchive;
+    // The system and the user spelling dictionary folders (trailing "/").
+    THook<QString()> SystemDictionaryFolder;
+    THook<QString()> UserDictionaryFolder;
+    VoidHook UpdateAllSpellingDictionaries{"Spell.UpdateAllSpellingDictionaries"};
+    // Removes the note files a restored note set no longer holds.
+    TextHook DeleteExtraneousNotesetFiles{"NoteSets.DeleteExtraneousNotesetFiles"};
+    // The restored note set is one whose notes are highlighted in the text windows.
+    THook<bool(const QString &ArcName)> IsNoteHightlightModule;
+
+    // ---- desktops and the application shell (subsystem 5)
+    THook<bool(const QString &ArcName)> IsDesktopArchive;
+    // The desktop folder (trailing "/").
+    THook<QString()> DesktopFolder;
+    // Copies a module's desktop file and note map, restored into its control
+    // folder, to their places.
+    THook<void(const QString &Name, const QString &ControlFolder, TNoteType NoteType)> CopyModuleDeskTopAndNoteMap{
+        "Restore.CopyModuleDeskTopAndNoteMap"};
+    // Registers a compiled module NotePath + Name from its version record;
+    // Build asks for the system dictionary and library to be rebuilt.
+    THook<bool(const QString &Name, const QString &Folder, bool Build)> UpDateConfiguration;
+    TextHook AddWindowTabModule{"Desktop.AddWindowTabModule"};
+    TextHook AddAutoSelectModule{"Startup.AutoSelectModules"};
+    TextHook BuildSystemDictionaryAndLibraryForModule{"DictLib.BuildSystemDictionaryAndLibraryForModule"};
+    // A [Registry] key of User.Ini.
+    THook<void(const QString &Key, const QString &Value)> IniRegistryWrite{"Configur.IniRegistryWrite"};
+    TextHook MoveScreenReaderOverrides{"Jaws.MoveIconFolderOverrides"};
+    // Closes the main window (the modules are installed at the next start).
+    VoidHook CloseMainFrame{"TMdiForm.Close"};
+    BoolHook EnvLoaded{"env.EnvLoaded"};
+    // The windows are refreshed after a restore.
+    VoidHook MdiUpdateChildren{"MdiCTL.MdiUpdateChildren"};
+    VoidHook ResourcesRefresh{"Resource.ResourcesRefresh"};
+
+    // ---- installation (subsystem 11, other Parts)
+    // The backup of module Name was restored (backup reminders).
+    TextHook ModuleUpdatedByRestore{"UserBackup.ModuleUpdatedByRestore"};
+    // Saves the shared data folder's name.
+    VoidHook ReconfigureSharedPath{"Install.ReconfigureSharedPath"};
+    // Deletes a module; here a stand-in that deletes nothing.
+    TextHook DeleteModule{"Install.DeleteModule"};
+    // The set-up layer's search for archives to install, adding to
+    // AutoLoad.Lst; the stand-in adds nothing.
+    THook<void(int Mode)> SearchForAutoLoadArchives{"Install.SearchForAutoLoadArchives"};
+    // Copies the module's fonts into the user fonts folder.
+    TextHook FontLoad{"Install.FontLoad"};
+    // Free bytes of the drive holding a folder; -1 when unknown.
+    THook<qint64(const QString &Folder)> FreeSpace;
+    // The folder lies on a disc (a read-only volume).
+    THook<bool(const QString &Path)> IsOnDisc;
+
+    TRestoreQueries();
+};
+extern TRestoreQueries RestoreQueries;
+
+} // namespace Services

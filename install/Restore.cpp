@@ -1,0 +1,479 @@
+#include "install/Restore.h"
+
+#include "core/CommonNoteSets.h"
+#include "core/IOLibFileDates.h"
+#include "core/IOLibSignal.h"
+#include "core/MsgIds.h"
+#include "core/Msgs.h"
+#include "core/SafeSave.h"
+#include "core/WinSysFiles.h"
+#include "core/WinSysLog.h"
+#include "core/WinSysNames.h"
+#include "engine/BibleFil.h"
+#include "core/NeighbourServices.h"
+#include "install/InstallServices.h"
+#include "install/RestoreArchive.h"
+#include "platform/FileNameResolver.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+bool SameText(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+QString WithSlash(const QString &folder) { return folder.isEmpty() || folder.endsWith(u'/') ? folder : folder + u'/'; }
+
+// The folder that holds Folder (trailing "/").
+QString ParentFolder(const QString &folder)
+{
+    return WithSlash(QFileInfo(WinSys::UnMakePath(folder)).path());
+}
+
+bool IsNoteSetType(TNoteType type) { return type == GRK || type == HEB || type == TPC || type == NTS; }
+
+} // namespace
+
+namespace Restore {
+
+bool IsRestoreRequired(const QString &fileName, qint64 size, quint32 dateTime)
+{
+    const QString existing = WinSys::ResolveFileName(fileName);
+    if (!QFileInfo(existing).isFile())
+        return true;
+    return WinSys::FileLength(existing) != size || WinSys::GetFileDateTime(existing) != dateTime;
+}
+
+bool IsControlFileName(const QString &name)
+{
+    for (const char *control : {"g03000", "h03000", "t03000", "v03000"}) {
+        if (SameText(name, QLatin1String(control)))
+            return true;
+    }
+    return false;
+}
+
+int NoteSpan(TNoteType noteType, const QString &archiveFileName)
+{
+    switch (noteType) {
+    case IMG: return 200;
+    case TPC: {
+        TBibleCtl *catalogue = BibleFil::BibleCtl;
+        const QString name = QFileInfo(archiveFileName).completeBaseName();
+        if (catalogue && catalogue->FindActiveModule(name)) {
+            const int span = catalogue->GetModuleSpan();
+            catalogue->EndAccess();
+            return span;
+        }
+        return archiveFileName.startsWith(QLatin1String("4tp"), Qt::CaseInsensitive) ? 1000 : 3000;
+    }
+    default: return 3000;
+    }
+}
+
+QString ArcPath(const QString &notePath, const QString &name, int span, const QString &fileName, TNoteType noteType)
+{
+    const int n = fileName.mid(1, 5).toInt();
+    int folder = span >= 1000 ? (n / span) * (span / 1000) : (n / span) * (span / 100);
+    if ((fileName.startsWith(u'i', Qt::CaseInsensitive) || fileName.startsWith(u'm', Qt::CaseInsensitive)) &&
+        noteType != IMG)
+        folder = 0;
+    return notePath + Common::CreateNoteDirectory(name, folder) + u'/' + fileName;
+}
+
+QStringList FilePurge(const QStringList &fileNames, bool developerMode)
+{
+    QStringList kept;
+    for (const QString &name : fileNames) {
+        if (!ArcTypes::IsFirstVolumeName(name) || BibleFil::IsInstallationModule(name))
+            continue;
+        if (!developerMode) {
+            const bool programArchive = SameText(name, QLatin1String("install.801")) ||
+                                        SameText(name, QLatin1String("Common.801")) ||
+                                        SameText(name, QLatin1String("betaeng.801")) ||
+                                        name.startsWith(QLatin1String("Lang"), Qt::CaseInsensitive);
+            if (programArchive)
+                continue;
+        }
+        kept.append(name);
+    }
+    return kept;
+}
+
+bool IsValidRestorePath(const QString &path, const QString &caption)
+{
+    const QDir folder(QFileInfo(path).absolutePath());
+    for (const QString &name : folder.entryList(QDir::Files)) {
+        if (!name.contains(QLatin1String(").")))
+            continue;
+        const QString text = QStringLiteral("Restore path may contain duplicate download files \"(1).\", \"(2)...\". OK?");
+        return Msgs::MessageBox(text, MDialog::mtConfirmation, {MDialog::mbYes, MDialog::mbNo}, caption);
+    }
+    return true;
+}
+
+QString ResolveTarget(const QString &path)
+{
+    const QStringList parts = path.split(u'/');
+    QString resolved = path.startsWith(u'/') ? QStringLiteral("/") : QString();
+    for (int i = 0; i < parts.size(); ++i) {
+        if (parts[i].isEmpty())
+            continue;
+        // The file name keeps the archive's spelling: the swap replaces
+        // whatever case the old file had.
+        if (i == parts.size() - 1)
+            resolved = WinSys::PathCombine(resolved, parts[i]);
+        else
+            resolved = WithSlash(Platform::ResolvePathInFolder(resolved, parts[i]));
+    }
+    return resolved;
+}
+
+QString SharedTargetFolder()
+{
+    const QFileInfo shared(KyvTypes::SDPath);
+    if (!KyvTypes::SDPath.isEmpty() && shared.isDir() && shared.isWritable())
+        return KyvTypes::SDPath;
+    WinSys::StartupLog(QStringLiteral("Restore: the shared data folder <") + KyvTypes::SDPath +
+                       QStringLiteral("> is not writable; modules go to <") + KyvTypes::UDPath + u'>');
+    return KyvTypes::UDPath;
+}
+
+} // namespace Restore
+
+struct TRestore::TPending {
+    QString Temp;
+    QString Target;
+    bool ControlFile = false;
+};
+
+TRestore::TRestore() : NotePath(KyvTypes::SDPath) {}
+
+TRestore::~TRestore() = default;
+
+void TRestore::ErrorRoutine(int id, const QString &text)
+{
+    LastError = text;
+    if (SetupInstallFlg)
+        WinSys::StartupLog(QStringLiteral("Error: ") + Msgs::MessageName(id) + QStringLiteral(" Modifier <") + text + u'>');
+    else
+        Msgs::ErrMsgRtn(id, text);
+}
+
+bool TRestore::IsRefusedArchive(const QString &name) const
+{
+    // No program comes from an archive: the Latin tools, the companion
+    // reader and the handheld reader are installed with the program.
+    for (const char *refused : {"Latin", "KYVLite", "PocketValdrune"}) {
+        if (SameText(name, QLatin1String(refused)))
+            return true;
+    }
+    return false;
+}
+
+bool TRestore::ArcRestore(const QString &file)
+{
+    file_path = file;
+    File_name = WinSys::ExtractFileName(file);
+    Arc_Name = QFileInfo(File_name).completeBaseName();
+    if (!BibleFil::ValidateModuleAbr(Arc_Name) || IsRefusedArchive(Arc_Name)) {
+        ErrorRoutine(Msgs::ErrorDamagedBackupArchive, QStringLiteral("Archive ") + file +
+                                                          QStringLiteral(": not named by a module abbreviation"));
+        return false;
+    }
+    TBibleCtl *catalogue = BibleFil::BibleCtl;
+    if (catalogue && catalogue->FindActiveModule(Arc_Name)) {
+        NotePath = ParentFolder(catalogue->GetModulePath());
+        catalogue->EndAccess();
+    }
+    const bool restored = ArcLoad(false);
+    Services::RestoreQueries.ReconfigureSharedPath();
+    File_name.clear();
+    return restored;
+}
+
+bool TRestore::ArcLoad(bool accounting)
+{
+    TRestoreArchive reader(file_path);
+    if (!reader.ArcInit() || !reader.ArcHeader()) {
+        ErrorRoutine(Msgs::ErrorDamagedBackupArchive, reader.ErrorText());
+        return false;
+    }
+    WinSys::StartupLog(QStringLiteral("TRestr.ArcLoad: NotePath: <") + NotePath + QStringLiteral("> SDPath: <") +
+                       KyvTypes::SDPath + QStringLiteral("> ArcName: ") + Arc_Name);
+    NoteHighLightFlg = NoteHighLightFlg || Services::RestoreQueries.IsNoteHightlightModule(Arc_Name);
+    NoteType = reader.NoteType();
+    if (IsNoteSetType(NoteType) && SameText(NotePath, KyvTypes::SDPath)) {
+        NotePath = KyvTypes::UDPath;
+        WinSys::StartupLog(QStringLiteral("TRestr.ArcLoad: NotePath: <") + NotePath + QStringLiteral("> Changed"));
+    }
+    bool restored = false;
+    switch (NoteType) {
+    case GRK:
+    case HEB:
+    case TPC:
+    case IMG:
+    case NTS: restored = ReadAndCommit(reader, TPlacement::NoteSet, Restore::NoteSpan(NoteType, File_name), {}); break;
+    case VSN: {
+        const QString folder = WithSlash(NotePath + Arc_Name + (accounting ? QStringLiteral(".acc") : QString()));
+        restored = ReadAndCommit(reader, TPlacement::Folder, 0, folder);
+        break;
+    }
+    default: ErrorRoutine(Msgs::ErrorDamagedBackupArchive, QStringLiteral("Archive ") + file_path +
+                                                               QStringLiteral(": unknown archive type"));
+    }
+    reader.ArcEnd();
+    if (!restored)
+        return false;
+    ArcUpdate();
+    const bool spelling = Services::RestoreQueries.IsSpellingArchive(Arc_Name);
+    if (!accounting && !spelling && !Services::RestoreQueries.IsDesktopArchive(Arc_Name))
+        Services::RestoreQueries.DeleteExtraneousNotesetFiles(Arc_Name);
+    if (spelling) {
+        Services::RestoreQueries.UpdateAllSpellingDictionaries();
+        Services::RestoreQueries.BuildSystemDictionaryAndLibraryForModule(Arc_Name);
+    }
+    return true;
+}
+
+QString TRestore::InstallTarget(const QString &name) const
+{
+    const auto &queries = Services::RestoreQueries;
+    if (SameText(name, QLatin1String("Latin")) || SameText(name, QLatin1String("KYVLite")))
+        return {};
+    if (SameText(name, QLatin1String("Internet.Lst")))
+        return KyvTypes::SDPath + QStringLiteral("Internet.Lst");
+    if (queries.IsDesktopArchive(Arc_Name))
+        return queries.DesktopFolder() + name;
+    if (queries.IsUserSpellingArchive(Arc_Name))
+        return queries.UserDictionaryFolder() + name;
+    const QString extension = QFileInfo(name).suffix();
+    const bool icon = SameText(extension, QLatin1String("Bmp")) || SameText(extension, QLatin1String("Ico")) ||
+                      SameText(extension, QLatin1String("Png"));
+    if (icon && (SameText(Arc_Name, QLatin1String("common")) || SameText(Arc_Name, QLatin1String("betaeng"))))
+        return NotePath + QStringLiteral("Icons/") + name;
+    return NotePath + name;
+}
+
+bool TRestore::MakeFoldersFor(const QString &target, QStringList &made)
+{
+    QStringList missing;
+    for (QString folder = QFileInfo(target).path(); !QFileInfo(folder).exists(); folder = QFileInfo(folder).path())
+        missing.prepend(folder);
+    for (const QString &folder : std::as_const(missing)) {
+        if (!QDir().mkdir(folder))
+            return false;
+        made.append(folder);
+    }
+    return true;
+}
+
+void TRestore::Discard(QList<TPending> &pending, const QStringList &madeFolders)
+{
+    for (const TPending &file : std::as_const(pending))
+        QFile::remove(file.Temp);
+    pending.clear();
+    for (auto it = madeFolders.rbegin(); it != madeFolders.rend(); ++it)
+        QDir().rmdir(*it);
+}
+
+bool TRestore::ReadAndCommit(TRestoreArchive &reader, TPlacement placement, int span, const QString &folder)
+{
+    QList<TPending> pending;
+    QStringList made;
+    bool controlMet = false;
+    controlFolder_.clear();
+    const auto fail = [&](int id, const QString &text) {
+        Discard(pending, made);
+        ErrorRoutine(id, text);
+        return false;
+    };
+    for (;;) {
+        const ArcTypes::TArchive &entry = reader.Archive();
+        TPending file;
+        QString target;
+        switch (placement) {
+        case TPlacement::NoteSet:
+            if (!controlMet && Restore::IsControlFileName(entry.AName)) {
+                controlMet = true;
+                file.ControlFile = true;
+                target = Restore::ArcPath(NotePath, Arc_Name, span, entry.AName.left(1) + QStringLiteral("00999"),
+                                          NoteType);
+                target = WinSys::ExtractFilePath(target) + entry.AName;
+                controlFolder_ = WinSys::ExtractFilePath(target);
+            } else {
+                target = Restore::ArcPath(NotePath, Arc_Name, span, entry.AName, NoteType);
+            }
+            break;
+        case TPlacement::Folder: target = folder + entry.AName; break;
+        case TPlacement::Install: target = InstallTarget(entry.AName); break;
+        }
+        if (target.isEmpty())
+            return fail(Msgs::ErrorUnableToRestoreBackup,
+                        QStringLiteral("Archive ") + file_path + QStringLiteral(": entry <") + entry.AName +
+                            QStringLiteral("> refused: no program is installed from an archive"));
+        file.Target = Restore::ResolveTarget(target);
+        const bool discard = SameText(WinSys::ExtractFileName(file.Target), QLatin1String("Nul"));
+        const bool required = !discard && Restore::IsRestoreRequired(file.Target, entry.ASize, quint32(entry.ADateTime));
+        QFile out;
+        if (required) {
+            file.Temp = SafeSave::TempNameBeside(file.Target);
+            out.setFileName(file.Temp);
+            if (!MakeFoldersFor(file.Target, made) || !out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                return fail(Msgs::ErrorUnableToRestoreBackup, file.Target);
+            pending.append(file);
+        }
+        const bool read = reader.ArcCreate(required ? TRestoreArchive::TSink([&out](const char *data, qint64 count) {
+            return out.write(data, count) == count;
+        })
+                                                    : TRestoreArchive::TSink());
+        if (required) {
+            const bool closed = out.flush();
+            out.close();
+            if (!closed)
+                return fail(Msgs::ErrorUnableToRestoreBackup, file.Target);
+            WinSys::SetFileDateTime(file.Temp, quint32(entry.ADateTime));
+        }
+        if (!read)
+            return fail(reader.ErrorText().contains(QLatin1String("CRC")) ? Msgs::ErrorInvalidBackupCRC
+                                                                          : Msgs::ErrorDamagedBackupArchive,
+                        reader.ErrorText());
+        if (CancelFlg)
+            return fail(Msgs::ErrorUnableToRestoreBackup, QStringLiteral("Archive ") + file_path + QStringLiteral(": cancelled"));
+        if (!reader.MoreEntries())
+            break;
+        if (!reader.ArcHeader())
+            return fail(Msgs::ErrorDamagedBackupArchive, reader.ErrorText());
+    }
+    Commit(pending);
+    if (placement == TPlacement::NoteSet && controlMet)
+        Services::RestoreQueries.CopyModuleDeskTopAndNoteMap(Arc_Name, controlFolder_, NoteType);
+    if (placement == TPlacement::NoteSet)
+        Services::RestoreQueries.ModuleUpdatedByRestore(Arc_Name);
+    if (placement == TPlacement::Folder && !Services::RestoreQueries.IsOnDisc(folder))
+        QFile::remove(WinSys::ResolveFileName(folder + Arc_Name + QStringLiteral(".Map")));
+    return true;
+}
+
+bool TRestore::Commit(QList<TPending> &pending)
+{
+    const bool userDictionary = Services::RestoreQueries.IsUserSpellingArchive(Arc_Name);
+    for (const TPending &file : std::as_const(pending)) {
+        const QString existing = WinSys::ResolveFileName(file.Target);
+        if (QFileInfo(existing).isFile() && IOLib::CompareFileAge(existing, file.Temp, true) > 0) {
+            // A newer file is never replaced without consent, except the
+            // module's own control file; an identical one is left alone.
+            if (WinSys::FileCompare(file.Temp, existing, false)) {
+                QFile::remove(file.Temp);
+                continue;
+            }
+            const bool ask = !file.ControlFile && !existing.contains(QLatin1String("SpellUsr"), Qt::CaseInsensitive);
+            if (ask && !IOLib::IsFileReplace(QStringLiteral("Restore"), file.Temp, existing)) {
+                QFile::remove(file.Temp);
+                CloseError = true;
+                continue;
+            }
+        }
+        if (userDictionary && QFileInfo(existing).isFile()) {
+            Services::NotesQueries.MergeSpellingDictionary(file.Temp, existing);
+            QFile::remove(file.Temp);
+        } else if (!SafeSave::SwapIntoPlace(file.Temp, file.Target)) {
+            CloseError = true;
+            Msgs::MessageBox(QStringLiteral("Unable to restore file ") + file.Target + QStringLiteral(" File in use."),
+                             MDialog::mtError, {MDialog::mbOK}, QStringLiteral("Restore"));
+            continue;
+        }
+        Restored.append(file.Target);
+    }
+    pending.clear();
+    return !CloseError;
+}
+
+void TRestore::ArcUpdate()
+{
+    const QString name = Arc_Name;
+    const auto &queries = Services::RestoreQueries;
+    TBibleCtl *catalogue = BibleFil::BibleCtl;
+    if (!catalogue || BibleFil::IsInstallationModule(name) || queries.IsDesktopArchive(name) ||
+        queries.IsSpellingArchive(name))
+        return;
+    const QString modulePath = NotePath + name;
+    if (NoteType == VSN) {
+        if (!queries.UpDateConfiguration(name, WithSlash(modulePath), !DoNotBuildDictionaryAndLibrary) &&
+            catalogue->GetModuleHandle() < 0 && catalogue->FindModule(name))
+            catalogue->DeleteEntry(catalogue->GetModuleHandle());
+    } else if (IsNoteSetType(NoteType) || NoteType == IMG) {
+        catalogue->AddModuleWithNoteType(name, NoteType);
+        catalogue->SetModulePath(modulePath);
+        catalogue->SetModuleCodePage(CDPG_English);
+        catalogue->SetModuleIndex(0);
+        catalogue->SetModuleLanguageCode(lcEnglish);
+        if (NoteType == IMG) {
+            catalogue->SetModuleCode(mcImages);
+            catalogue->SetModuleDBCode(dbBinary);
+        } else {
+            static const TModuleCode codes[] = {mcGreek, mcHebrew, mcBook};
+            catalogue->SetModuleCode(NoteType == NTS ? mcNotes : codes[NoteType]);
+            catalogue->SetModuleDBCode(dbText);
+            const QString control = catalogue->GetModuleNoteControlFile(NoteType);
+            QFile::remove(WinSys::ResolveFileName(catalogue->GetModuleNoteControlPath() + QStringLiteral("t02999")));
+            TNoteControl noteControl;
+            if (BibleFil::LoadNotesCtl(WinSys::ResolveFileName(control), noteControl))
+                catalogue->AddModuleFromNoteControlData(noteControl, modulePath);
+            else
+                catalogue->SetModuleDate(catalogue->GetTextModuleLastAccessDate());
+        }
+        catalogue->SetSelected(true);
+        queries.AddWindowTabModule(name);
+    }
+    catalogue->EndAccess();
+    catalogue->FileSave(KyvTypes::UDPath);
+}
+
+bool TRestore::FormInstall(const QString &sourceFolder, const QString &archiveName, const QString &restorePath,
+                           bool inProgramSetup)
+{
+    Arc_Name = archiveName;
+    CloseError = false;
+    CancelFlg = false;
+    const QString source = WithSlash(sourceFolder);
+    file_path = WinSys::ResolveFileName(source + archiveName + QStringLiteral(".101"));
+    if (!QFileInfo(file_path).isFile())
+        file_path = WinSys::ResolveFileName(source + archiveName + QStringLiteral(".801"));
+    if (!QFileInfo(file_path).isFile()) {
+        LastError = QStringLiteral("Archive ") + source + archiveName + QStringLiteral(": not found");
+        return false;
+    }
+    if (IsRefusedArchive(archiveName)) {
+        LastError = QStringLiteral("Archive ") + file_path + QStringLiteral(": refused, no program is installed from an archive");
+        WinSys::StartupLog(QStringLiteral("AutoLoad Refused: ") + LastError);
+        return false;
+    }
+    File_name = WinSys::ExtractFileName(file_path);
+    NotePath = WithSlash(restorePath);
+    TRestoreArchive reader(file_path);
+    if (!reader.ArcInit() || !reader.ArcHeader()) {
+        ErrorRoutine(Msgs::ErrorDamagedBackupArchive, reader.ErrorText());
+        return false;
+    }
+    NoteType = reader.NoteType();
+    if (NoteType != VSN)
+        NotePath = ParentFolder(restorePath);
+    WinSys::StartupLog(QStringLiteral("AutoLoad Restore: ") + source + archiveName + QStringLiteral(" To ") + NotePath);
+    bool installed = false;
+    if (IsNoteSetType(NoteType) || NoteType == IMG)
+        installed = ReadAndCommit(reader, TPlacement::NoteSet, Restore::NoteSpan(NoteType, File_name), {});
+    else if (NoteType == VSN)
+        installed = ReadAndCommit(reader, TPlacement::Install, 0, {});
+    else
+        ErrorRoutine(Msgs::ErrorDamagedBackupArchive, QStringLiteral("Archive ") + file_path +
+                                                          QStringLiteral(": unknown archive type"));
+    reader.ArcEnd();
+    NotePath = WithSlash(restorePath);
+    if (installed && !CancelFlg && !inProgramSetup) {
+        NotePath = ParentFolder(restorePath);
+        ArcUpdate();
+    }
+    return installed && !CloseError && !CancelFlg;
+}

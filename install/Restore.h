@@ -1,0 +1,94 @@
+#pragma once
+// Restore and installation from module archives (unit Restore): where each
+// archived file goes, when it replaces what is there, and how the module is
+// registered afterwards. The form TRestr (install/ui/RestoreForm.h) and the
+// automatic installation (install/AutoLoad.h) drive this class.
+//
+// A restore is all or nothing. Every file that needs writing is expanded
+// into a temporary file beside its target; only when the whole set has been
+// read with good CRCs are the temporaries put in place (SafeSave), asking
+// before a newer, different file is replaced. A damaged or refused archive
+// is reported with its name and volume, its temporaries and the folders made
+// for them are removed, and the catalogue is not touched.
+#include "core/KyvTypes.h"
+
+#include <QString>
+#include <QStringList>
+
+class TRestoreArchive;
+
+namespace Restore {
+
+// The target differs from the archived file: missing, another length, or
+// another (swapped DOS) date-time.
+bool IsRestoreRequired(const QString &fileName, qint64 size, quint32 dateTime);
+// "g03000", "h03000", "t03000" or "v03000" (any case).
+bool IsControlFileName(const QString &name);
+// Notes per note folder for a restored note set (TPC: the installed
+// module's span; uninstalled, 1000 for archive files "4tp...", else 3000).
+int NoteSpan(TNoteType noteType, const QString &archiveFileName);
+// NotePath + the note folder of FileName's number + FileName.
+QString ArcPath(const QString &notePath, const QString &name, int span, const QString &fileName, TNoteType noteType);
+// The archive files of a folder listing that the restore form offers: first
+// volumes (".801", ".101") of archives that are not catalogue control
+// entries; outside developer mode not the program's own install archives.
+QStringList FilePurge(const QStringList &fileNames, bool developerMode);
+// Asks before restoring from a folder with a second download of an archive
+// (a name holding ")."); true to go on.
+bool IsValidRestorePath(const QString &path, const QString &caption);
+// Path with its folders found whatever their case on disk; parts that do
+// not exist yet keep their spelling.
+QString ResolveTarget(const QString &path);
+// The folder to install shared modules into: the shared data folder when it
+// is writable, else the user data folder (logged).
+QString SharedTargetFolder();
+
+} // namespace Restore
+
+class TRestore {
+public:
+    TRestore();
+    ~TRestore();
+    TRestore(const TRestore &) = delete;
+    TRestore &operator=(const TRestore &) = delete;
+
+    // Restores archive File (its first volume) under NotePath (the shared
+    // data folder by default) and registers it; false after a report.
+    bool ArcRestore(const QString &file);
+    // Installs source folder + ArchiveName + ".101" (else ".801") into
+    // RestorePath without asking; registers the module unless
+    // InProgramSetup. Refuses "Latin", companion-reader and handheld archives.
+    bool FormInstall(const QString &sourceFolder, const QString &archiveName, const QString &restorePath,
+                     bool inProgramSetup);
+    // Registers the restored module (NotePath + the archive's name).
+    void ArcUpdate();
+
+    QString NotePath;
+    bool CancelFlg = false;
+    bool SetupInstallFlg = false;
+    bool DoNotBuildDictionaryAndLibrary = false;
+    bool NoteHighLightFlg = false;
+    bool CloseError = false;
+    TNoteType NoteType = ntUndefined;
+    // The last failure's text (archive, volume and cause).
+    QString LastError;
+    // Every target that was replaced or created, in order.
+    QStringList Restored;
+
+private:
+    struct TPending;
+    enum class TPlacement { NoteSet, Folder, Install };
+    bool ArcLoad(bool accounting);
+    bool ReadAndCommit(TRestoreArchive &reader, TPlacement placement, int span, const QString &folder);
+    QString InstallTarget(const QString &name) const;
+    bool Commit(QList<TPending> &pending);
+    void Discard(QList<TPending> &pending, const QStringList &madeFolders);
+    bool MakeFoldersFor(const QString &target, QStringList &made);
+    void ErrorRoutine(int id, const QString &text);
+    bool IsRefusedArchive(const QString &name) const;
+
+    QString Arc_Name;
+    QString File_name;
+    QString file_path;
+    QString controlFolder_;
+};

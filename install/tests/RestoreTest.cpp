@@ -1,0 +1,210 @@
+// Restoring archives: where files go, when they replace what is there, and
+// that a damaged or hostile archive leaves everything as it was.
+#include "InstallFixture.h"
+
+#include "core/CommonNoteSets.h"
+
+using namespace ArchiveTest;
+
+namespace {
+
+const QDateTime kArchived(QDate(2020, 5, 17), QTime(10, 20, 30));
+
+class RestoreTest : public InstallTest {};
+
+} // namespace
+
+TEST(RestoreRules, ArcPathPlacesNotesBySpan)
+{
+    struct Case {
+        const char *file;
+        int span;
+        TNoteType type;
+        const char *path;
+    } cases[] = {
+        {"t02500", 1000, TPC, "N/4tpX02/t02500"}, {"t02500", 3000, TPC, "N/4tpX00/t02500"},
+        {"v06001", 3000, NTS, "N/4tpX06/v06001"}, {"i00017", 3000, NTS, "N/4tpX00/i00017"},
+        {"i00417", 200, IMG, "N/4tpX04/i00417"},  {"m09000", 3000, NTS, "N/4tpX00/m09000"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Restore::ArcPath("N/", "4tpX", c.span, c.file, c.type), c.path) << c.file;
+    EXPECT_EQ(Restore::NoteSpan(TPC, "4TPbook.801"), 1000);
+    EXPECT_EQ(Restore::NoteSpan(TPC, "topics.801"), 3000);
+    EXPECT_EQ(Restore::NoteSpan(IMG, "pics.801"), 200);
+}
+
+TEST(RestoreRules, ListingKeepsFirstVolumesOfModuleArchives)
+{
+    const QStringList names{"&Control.801", "Common.801", "KJV.101", "KJV.802", "LangDeu.801",
+                            "Notes.801",    "Notes.zip",  "betaeng.801", "install.801"};
+    EXPECT_EQ(Restore::FilePurge(names, false), (QStringList{"KJV.101", "Notes.801"}));
+    EXPECT_EQ(Restore::FilePurge(names, true),
+              (QStringList{"Common.801", "KJV.101", "LangDeu.801", "Notes.801", "betaeng.801", "install.801"}));
+    EXPECT_TRUE(Restore::IsControlFileName("T03000"));
+    EXPECT_FALSE(Restore::IsControlFileName("t03001"));
+}
+
+TEST_F(RestoreTest, AWholeFolderIsRestoredAndRegisteredOnce)
+{
+    Archive("ABC", {{"Text.Dat", Text(9000)}, {"Sub/Index.Dat", Noise(5000, 2)}});
+    TRestore restore;
+    ASSERT_TRUE(restore.ArcRestore(archives_ + "ABC.801")) << restore.LastError.toStdString();
+    const QString module = KyvTypes::SDPath + "ABC/";
+    EXPECT_EQ(Tree(module), Tree(source_ + "ABC/"));
+    EXPECT_EQ(restore.Restored.size(), 2);
+    EXPECT_EQ(WinSys::FileLastWriteTime(module + "Text.Dat"), kArchived);
+
+    // The same files again (size and date equal) are read and checked, not written.
+    TRestore again;
+    ASSERT_TRUE(again.ArcRestore(archives_ + "ABC.801"));
+    EXPECT_TRUE(again.Restored.isEmpty());
+}
+
+TEST_F(RestoreTest, ANewerTargetIsReplacedOnlyWithConsent)
+{
+    Archive("ABC", {{"Text.Dat", "archived"}});
+    const QString module = KyvTypes::SDPath + "ABC/";
+    QDir().mkpath(module);
+    const QDateTime newer = kArchived.addDays(3);
+    struct Case {
+        const char *existing;
+        QList<Platform::TDialogButton> answers;
+        const char *after;
+        int questions;
+    } cases[] = {
+        {"changed by the user", {Platform::dbCancel}, "changed by the user", 1},
+        {"changed by the user", {Platform::dbOK}, "archived", 1},
+        {"archived", {}, "archived", 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.existing);
+        ASSERT_TRUE(KyvTest::WriteAll(module + "Text.Dat", c.existing));
+        SetTime(module + "Text.Dat", newer);
+        const int before = int(dialogs_->Shown().size());
+        for (Platform::TDialogButton answer : c.answers)
+            dialogs_->Queue(answer);
+        TRestore restore;
+        restore.ArcRestore(archives_ + "ABC.801");
+        EXPECT_EQ(KyvTest::ReadAll(module + "Text.Dat"), c.after);
+        EXPECT_EQ(int(dialogs_->Shown().size()) - before, c.questions);
+        EXPECT_EQ(FilesIn(module), QStringList{"Text.Dat"});
+    }
+}
+
+TEST_F(RestoreTest, TargetsAreFoundWhateverTheirCase)
+{
+    Archive("ABC", {{"TEXT.DAT", "new text"}, {"SUB/A.Dat", "a"}});
+    const QString module = KyvTypes::SDPath + "abc/";
+    WriteFolder(module, {{"Text.Dat", "old"}, {"sub/a.dat", "old a"}});
+    TBibleCtl &catalogue = *BibleFil::BibleCtl;
+    catalogue.AddModuleWithModuleCode("ABC", mcBible);
+    catalogue.SetModulePath(KyvTypes::SDPath + "abc");
+    catalogue.EndAccess();
+    TRestore restore;
+    ASSERT_TRUE(restore.ArcRestore(archives_ + "ABC.801")) << restore.LastError.toStdString();
+    EXPECT_EQ(FilesIn(KyvTypes::SDPath), QStringList{});
+    EXPECT_EQ(QDir(KyvTypes::SDPath).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"abc"});
+    // One file, whichever spelling the name on disk keeps.
+    ASSERT_EQ(FilesIn(module).size(), 1);
+    EXPECT_EQ(FilesIn(module)[0].compare("TEXT.DAT", Qt::CaseInsensitive), 0);
+    EXPECT_EQ(KyvTest::ReadAll(WinSys::ResolveFileName(module + "TEXT.DAT")), "new text");
+    ASSERT_EQ(FilesIn(module + "sub").size(), 1);
+    EXPECT_EQ(KyvTest::ReadAll(WinSys::ResolveFileName(module + "sub/A.Dat")), "a");
+}
+
+TEST_F(RestoreTest, ADamagedArchiveWritesNothing)
+{
+    Archive("ABC", {{"A.Dat", Text(20'000)}, {"B.Dat", Noise(20'000, 4)}, {"New/C.Dat", "c"}});
+    const QString module = KyvTypes::SDPath + "ABC/";
+    WriteFolder(module, {{"A.Dat", "old a"}, {"B.Dat", "old b"}});
+    const auto before = Tree(KyvTypes::SDPath);
+    QByteArray volume = KyvTest::ReadAll(archives_ + "ABC.801");
+    // The CRC of the last file: the folder made for it has to go again.
+    volume[volume.size() - 1] = char(volume[volume.size() - 1] ^ 0x21);
+    ASSERT_TRUE(KyvTest::WriteAll(archives_ + "ABC.801", volume));
+
+    TRestore restore;
+    EXPECT_FALSE(restore.ArcRestore(archives_ + "ABC.801"));
+    EXPECT_TRUE(restore.LastError.startsWith("Archive ABC, volume ")) << restore.LastError.toStdString();
+    EXPECT_TRUE(restore.LastError.contains("ABC.801"));
+    EXPECT_EQ(Tree(KyvTypes::SDPath), before);
+    EXPECT_FALSE(QFileInfo::exists(module + "New"));
+    EXPECT_FALSE(BibleFil::BibleCtl->FindModule("ABC"));
+    EXPECT_FALSE(Shown().isEmpty());
+}
+
+TEST_F(RestoreTest, NamesLeavingTheModuleFolderTouchNothing)
+{
+    const QString outside = KyvTypes::SDPath + "x";
+    ASSERT_TRUE(KyvTest::WriteAll(outside, "keep me"));
+    for (const char *name : {"..\\x", "/x", "c:\\x", "a\\..\\..\\x"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(KyvTest::WriteAll(archives_ + "EVIL.801",
+                                      RawVolume({{"Good.Dat", 0, 0x0400, "fine"}, {name, 0, 0x0400, "outside"}}, false)));
+        TRestore restore;
+        EXPECT_FALSE(restore.ArcRestore(archives_ + "EVIL.801"));
+        EXPECT_TRUE(restore.LastError.contains("refused stored name")) << restore.LastError.toStdString();
+        EXPECT_EQ(KyvTest::ReadAll(outside), "keep me");
+        EXPECT_FALSE(QFileInfo::exists(KyvTypes::SDPath + "EVIL"));
+    }
+}
+
+TEST_F(RestoreTest, ArchivesNotNamedByAnAbbreviationAreRefused)
+{
+    Archive("ABC", {{"A.Dat", "a"}});
+    ASSERT_TRUE(QFile::copy(archives_ + "ABC.801", archives_ + "A B.801"));
+    TRestore restore;
+    EXPECT_FALSE(restore.ArcRestore(archives_ + "A B.801"));
+    EXPECT_FALSE(QFileInfo::exists(KyvTypes::SDPath + "A B"));
+}
+
+TEST_F(RestoreTest, NoteSetFilesGoToTheirNoteFolders)
+{
+    const QString folder = source_ + "4tpX/";
+    WriteFolder(folder, {{"t03000", "control"}, {"t00001", "one"}, {"t02500", "two thousand five hundred"}});
+    TBackupArchive writer(archives_, "4tpX", ArcTypes::bcOn, "A topical book");
+    writer.ArcInit();
+    for (const char *name : {"t03000", "t00001", "t02500"})
+        ASSERT_TRUE(writer.ArcHeader(folder, name, TPC, 50) && writer.ArcCopy(folder + name));
+    ASSERT_TRUE(writer.ArcEnd());
+
+    TRestore restore;
+    ASSERT_TRUE(restore.ArcRestore(archives_ + "4tpX.801")) << restore.LastError.toStdString();
+    // Note sets go to the user data folder, 1000 notes a folder for "4tp" books.
+    EXPECT_EQ(KyvTest::ReadAll(KyvTypes::UDPath + "4tpX00/t03000"), "control");
+    EXPECT_EQ(KyvTest::ReadAll(KyvTypes::UDPath + "4tpX00/t00001"), "one");
+    EXPECT_EQ(KyvTest::ReadAll(KyvTypes::UDPath + "4tpX02/t02500"), "two thousand five hundred");
+    TBibleCtl &catalogue = *BibleFil::BibleCtl;
+    ASSERT_TRUE(catalogue.FindModule("4tpX"));
+    EXPECT_EQ(catalogue.GetModuleNoteType(), TPC);
+    EXPECT_EQ(catalogue.GetModulePath(), KyvTypes::UDPath + "4tpX");
+    catalogue.EndAccess();
+}
+
+TEST_F(RestoreTest, ADuplicateDownloadIsAskedAbout)
+{
+    ASSERT_TRUE(KyvTest::WriteAll(archives_ + "KJV(1).801", "x"));
+    dialogs_->Queue(Platform::dbNo);
+    EXPECT_FALSE(Restore::IsValidRestorePath(archives_ + "KJV.801", "Restore"));
+    ASSERT_TRUE(Shown().last().contains("duplicate download files"));
+    QFile::remove(archives_ + "KJV(1).801");
+    EXPECT_TRUE(Restore::IsValidRestorePath(archives_ + "KJV.801", "Restore"));
+}
+
+TEST_F(RestoreTest, InstallingRefusesProgramsAndRegisters)
+{
+    Archive("ABC", {{"Text.Dat", "t"}, {"Internet.Lst", "list"}});
+    TRestore restore;
+    ASSERT_TRUE(restore.FormInstall(archives_, "ABC", KyvTypes::UDPath + "ABC/", true)) << restore.LastError.toStdString();
+    EXPECT_EQ(KyvTest::ReadAll(KyvTypes::UDPath + "ABC/Text.Dat"), "t");
+    EXPECT_EQ(KyvTest::ReadAll(KyvTypes::SDPath + "Internet.Lst"), "list");
+
+    Archive("Latin", {{"Tool.Dat", "program"}});
+    Archive("LAT", {{"Latin", "program"}});
+    TRestore latin;
+    EXPECT_FALSE(latin.FormInstall(archives_, "Latin", KyvTypes::UDPath + "Latin/", true));
+    TRestore entry;
+    EXPECT_FALSE(entry.FormInstall(archives_, "LAT", KyvTypes::UDPath + "LAT/", true));
+    EXPECT_FALSE(QFileInfo::exists(KyvTypes::UDPath + "LAT/Latin"));
+    EXPECT_FALSE(QFileInfo::exists(KyvTypes::HDPath + "Latin"));
+}

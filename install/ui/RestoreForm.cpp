@@ -1,0 +1,183 @@
+#include "install/ui/RestoreForm.h"
+
+#include "core/IOLibDrives.h"
+#include "core/KyvTypes.h"
+#include "core/MsgIds.h"
+#include "core/Msgs.h"
+#include "core/WinSysNames.h"
+#include "engine/DLLCalls.h"
+#include "core/NeighbourServices.h"
+#include "install/InstallServices.h"
+#include "install/RestoreArchive.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+TRestr::TRestr(const QString &folder, QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Restr"));
+    // The restore may replace the files of any open module.
+    DLLCalls::ShutDownAllDatabases();
+    setWindowTitle(Msgs::GetMessage(Msgs::FormRestoreBackups));
+    const QString folderCaption = Msgs::GetMessage(Msgs::mgNextMessage);
+    const QString fileCaption = Msgs::GetMessage(Msgs::mgNextMessage);
+    Msgs::ClearExcessMessageLines();
+
+    RS_Directory_ = new QComboBox(this);
+    RS_Directory_->setEditable(true);
+    TitleBox_ = new QListWidget(this);
+    CmdBrowse_ = new QPushButton(QStringLiteral("..."), this);
+    CmdOK_ = new QPushButton(QStringLiteral("OK"), this);
+    CmdOKExit_ = new QPushButton(QStringLiteral("OK && Exit"), this);
+    CmdExit_ = new QPushButton(QStringLiteral("Exit"), this);
+    CmdHelp_ = new QPushButton(QStringLiteral("Help"), this);
+    CmdRestoreAll_ = new QPushButton(QStringLiteral("All"), this);
+    Status_ = new QLabel(this);
+    CmdRestoreAll_->setVisible(KyvTypes::Userlevel(ulDeveloper));
+
+    auto *grid = new QGridLayout(this);
+    grid->addWidget(new QLabel(folderCaption, this), 0, 0);
+    grid->addWidget(RS_Directory_, 0, 1);
+    grid->addWidget(CmdBrowse_, 0, 2);
+    grid->addWidget(new QLabel(fileCaption, this), 1, 0);
+    grid->addWidget(TitleBox_, 1, 1, 1, 2);
+    auto *buttons = new QHBoxLayout;
+    for (QPushButton *button : {CmdOK_, CmdOKExit_, CmdRestoreAll_, CmdExit_, CmdHelp_})
+        buttons->addWidget(button);
+    grid->addLayout(buttons, 2, 0, 1, 3);
+    grid->addWidget(Status_, 3, 0, 1, 3);
+
+    connect(TitleBox_, &QListWidget::itemSelectionChanged, this, &TRestr::TitleBoxClick);
+    connect(CmdOK_, &QPushButton::clicked, this, &TRestr::CmdOKClick);
+    connect(CmdOKExit_, &QPushButton::clicked, this, [this] {
+        CmdOKClick();
+        CmdExitClick();
+    });
+    connect(CmdRestoreAll_, &QPushButton::clicked, this, &TRestr::CmdRestoreAllClick);
+    connect(CmdExit_, &QPushButton::clicked, this, &TRestr::CmdExitClick);
+    connect(CmdHelp_, &QPushButton::clicked, this, [] { Msgs::TB_Help(Msgs::HelpRestoreBackups); });
+    connect(CmdBrowse_, &QPushButton::clicked, this, [this] {
+        const QString chosen = QFileDialog::getExistingDirectory(this, windowTitle(), folder_);
+        if (!chosen.isEmpty())
+            RS_DirectoryChange(chosen);
+    });
+    connect(RS_Directory_, &QComboBox::textActivated, this, &TRestr::RS_DirectoryChange);
+
+    RS_DirectoryChange(folder.isEmpty() ? KyvTypes::UDPath : folder);
+}
+
+TRestr::~TRestr() = default;
+
+void TRestr::RS_DirectoryChange(const QString &folder)
+{
+    folder_ = WinSys::MakePath(folder);
+    RS_Directory_->setEditText(folder_);
+    QStringList names = QDir(folder_).entryList(QDir::Files, QDir::Name);
+    FileNames_ = Restore::FilePurge(names, KyvTypes::Userlevel(ulDeveloper));
+    const qint64 free = Services::RestoreQueries.FreeSpace(folder_);
+    Status_->setText(free < 0 ? QString() : QString::number(free / (1024 * 1024)) + QStringLiteral(" MB"));
+    UpdateTitleBox();
+}
+
+void TRestr::UpdateTitleBox()
+{
+    TitleBox_->clear();
+    for (const QString &name : std::as_const(FileNames_))
+        TitleBox_->addItem(RestoreArchive::GetModuleTitle(folder_ + name));
+    File_name.clear();
+    CmdOK_->setEnabled(false);
+    CmdOKExit_->setEnabled(false);
+}
+
+void TRestr::TitleBoxClick()
+{
+    if (TitleBox_->count() == 1 && TitleBox_->currentRow() < 0)
+        TitleBox_->setCurrentRow(0);
+    const int row = TitleBox_->currentRow();
+    if (row < 0 || row >= FileNames_.size())
+        return;
+    File_name = FileNames_[row];
+    CmdOK_->setEnabled(true);
+    CmdOKExit_->setEnabled(true);
+}
+
+void TRestr::CmdOKClick()
+{
+    CancelFlg = false;
+    CmdOK_->setEnabled(false);
+    CmdOKExit_->setEnabled(false);
+    if (File_name.isEmpty())
+        TitleBoxClick();
+    if (File_name.isEmpty()) {
+        Msgs::ErrMsgRtn(Msgs::ErrorBackupSetNotSpecified, QString());
+        return;
+    }
+    const QString path = folder_ + File_name;
+    if (!Restore::IsValidRestorePath(path, windowTitle()))
+        return;
+    TRestore restore;
+    restore.NotePath = Restore::SharedTargetFolder();
+    const bool restored = restore.ArcRestore(path);
+    if (restored)
+        lastRestored_ = QFileInfo(File_name).completeBaseName();
+    restoredNotes_ = restoredNotes_ || restore.NoteHighLightFlg;
+    CancelFlg = restore.CancelFlg || !restored;
+    Status_->clear();
+}
+
+void TRestr::CmdRestoreAllClick()
+{
+    for (int row = 0; row < TitleBox_->count() && !CancelFlg; ++row) {
+        TitleBox_->setCurrentRow(row);
+        TitleBoxClick();
+        CmdOKClick();
+    }
+    CmdExitClick();
+}
+
+void TRestr::CmdExitClick()
+{
+    CancelFlg = true;
+    if (restoredNotes_)
+        Services::TextWindowQueries.MdiRefresh(0xFF);
+    Services::RestoreQueries.MdiUpdateChildren();
+    Services::RestoreQueries.ResourcesRefresh();
+    accept();
+}
+
+void TRestr::keyPressEvent(QKeyEvent *event)
+{
+    // With nothing chosen, Enter leaves the form.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !CmdOK_->isEnabled()) {
+        CmdExitClick();
+        return;
+    }
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        CmdOKClick();
+        return;
+    }
+    if (event->key() == Qt::Key_Escape) {
+        CmdExitClick();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+namespace RestoreForm {
+
+void ToolsRestoreBackups()
+{
+    TRestr form;
+    form.exec();
+}
+
+void InstallServiceHooks() { Services::Install.ToolsRestoreBackups.Set(&ToolsRestoreBackups); }
+
+} // namespace RestoreForm
