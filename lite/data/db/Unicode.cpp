@@ -61,8 +61,30 @@ QChar ExtendedAnsiToUnicode(QChar c)
     return QChar(u);
 }
 
+// Whether any row of the sequence table can apply: most words hold none of
+// the characters the rows start from, and skip the table.
+static bool MayMatchARow(const QString &text)
+{
+    for (QChar c : text) {
+        switch (c.unicode()) {
+        case u'\'': case u'`': case u'-': case u'.': case u'"': case u'#': case u':': case u';': case u'<':
+        case u'>': case 0x2019: case 0x201D:
+            return true;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
 QString ExtendedAnsiToUnicode(const QString &text)
 {
+    if (!MayMatchARow(text)) {
+        QString out = text;
+        for (QChar &c : out)
+            c = ExtendedAnsiToUnicode(c);
+        return out;
+    }
     const QString markupAside(2, QChar(4));
     QString out = text;
     out.replace(QStringLiteral("\\;"), markupAside);
