@@ -327,3 +327,24 @@ TEST_F(ArchiveTest, AMissingVolumeIsAskedForUntilItComes)
     EXPECT_EQ(asked, 1);
     EXPECT_FALSE(reader.MoreEntries());
 }
+
+TEST_F(ArchiveTest, ADiskWithoutRoomFailsTheSetAndUnknownSpaceGoesOn)
+{
+    WriteFolder(source_, {{"A.Dat", "a"}});
+    struct Case {
+        qint64 free;
+        bool complete;
+    } cases[] = {{1000, false}, {-1, true}, {40 * 1024, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.free);
+        TBackupArchive writer(target_, "KJV", bcOff, "K");
+        writer.FreeSpace = [&](const QString &) { return c.free; };
+        writer.ArcInit();
+        EXPECT_EQ(writer.ArcHeader(source_, "A.Dat", VSN, 0) && writer.ArcCopy(source_ + "A.Dat"), c.complete);
+        EXPECT_EQ(writer.ArcEnd(), c.complete);
+        EXPECT_EQ(FilesIn(target_), c.complete ? QStringList{"KJV.801"} : QStringList{});
+        if (!c.complete) {
+            EXPECT_TRUE(writer.ErrorText().contains("not enough free space")) << writer.ErrorText().toStdString();
+        }
+    }
+}
