@@ -8,6 +8,12 @@ namespace Services {
 
 TNoteEditorChecks NoteEditorChecks;
 TNoteContentChecks NoteContentChecks;
+TCompileDialogQueries CompileDialogQueries;
+
+TCompileDialogQueries::TCompileDialogQueries()
+    : IsDemoModule("SysToolForm.IsDemoModule", [] { return false; })
+{
+}
 
 TNoteEditorChecks::TNoteEditorChecks()
     : SetOrphanCheck("EditCheck.SetOrphanCheck", [](quint8 state, const QString &) { return state; })
@@ -30,6 +36,7 @@ TNoteContentChecks::TNoteContentChecks()
                                    [](const TStringList &, QString &) { return true; })
     , CheckFootnoteNumbers("BMChkNts.CheckFootnoteNumbers", [](const TStringList &, QString &) { return true; })
     , FixAnalytical("BMChkNts.FixAnalytical", [](TStringList &) {})
+    , FormatDeleteFootNoteIndexEntries("DLLNotes.FormatDeleteFootNoteIndexEntries", [](TStringList &) {})
     , MoveSymbolsToEndOfWord("AnalyticalSymbols.MoveSymbolsToEndOfWord", [](const QString &s) { return s; })
     , ConvertUnicodeToKyvGreekHebrew("GrkHeb.ConvertUnicodeToKyvGreekHebrew",
                                      [](const QString &s, const QString &) { return s; })

@@ -37,6 +37,8 @@ struct TNoteContentChecks {
     // Message names the footnote.
     THook<bool(const TStringList &Lines, QString &Message)> CheckFootnoteNumbers;
     THook<void(TStringList &Lines)> FixAnalytical;
+    // Removes the footnote index entries the editor keeps inside a note.
+    THook<void(TStringList &Lines)> FormatDeleteFootNoteIndexEntries;
     THook<QString(const QString &Line)> MoveSymbolsToEndOfWord;
     THook<QString(const QString &Line, const QString &Location)> ConvertUnicodeToKyvGreekHebrew;
     THook<QString(const QString &Line)> GreekAccentFormat;
@@ -45,5 +47,14 @@ struct TNoteContentChecks {
     TNoteContentChecks();
 };
 extern TNoteContentChecks NoteContentChecks;
+
+// ---- Compile dialog
+
+struct TCompileDialogQueries {
+    // The dialog's demo option: the build keeps a sample of the set.
+    THook<bool()> IsDemoModule;
+    TCompileDialogQueries();
+};
+extern TCompileDialogQueries CompileDialogQueries;
 
 } // namespace Services

@@ -5,6 +5,7 @@
 // runs, and tests that drive two copies of the program.
 #include "apps/kyv/DefaultLibrary.h"
 #include "bookkeeping/BookkeepingInstall.h"
+#include "builders/BMBldNts.h"
 #include "bookkeeping/ui/BkPrintFonts.h"
 #include "compiler/CompilerTools.h"
 #include "core/Initial.h"
@@ -73,6 +74,7 @@ int main(int argc, char **argv)
     TextWin::InstallServices();
     Bookkeeping::InstallServices();
     CompilerTools::InstallBuilders();
+    BMBldNts::RegisterNoteBuilder();
     BkPrintFonts::InstallMeasuredFontEntries();
 
     std::unique_ptr<TMdiForm> mainForm;

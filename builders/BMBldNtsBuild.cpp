@@ -1,0 +1,393 @@
+// The note-set builder's run: note assembly file by file, the checks on the
+// finished working file, the demo sample and the lists left for the editor.
+#include "builders/BMBldNts.h"
+
+#include "builders/BMFmtNotes.h"
+#include "builders/BMNoteLine.h"
+#include "builders/BuilderHooks.h"
+#include "compiler/BMBldMod.h"
+#include "compiler/BMChkVrs.h"
+#include "compiler/BMTokens.h"
+#include "compiler/BuildServices.h"
+#include "compiler/SysTool.h"
+#include "compiler/SysToolActions.h"
+#include "core/CommonNoteSets.h"
+#include "core/IOLibSignal.h"
+#include "core/KyvTypes.h"
+#include "core/StrngLstLineFiles.h"
+#include "engine/BibleDat.h"
+#include "engine/BibleFil.h"
+#include "engine/DLLNotes.h"
+#include "platform/StringList.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+
+namespace BMBldNts {
+
+namespace {
+
+using StrngLst::TStrngLst;
+
+QString fiveDigits(int n)
+{
+    return QStringLiteral("%1").arg(n, 5, 10, QLatin1Char('0'));
+}
+
+bool skipsPreamble(TModuleCode code)
+{
+    return code == mcNonStdBibleText || code == mcApocryphaText || code == mcKoranText;
+}
+
+// Everything a finished note goes through before its lines are written, the
+// same for a note in the middle of a file and for the last one.
+bool finishNote(TStringList &lines, int &lastNote, bool analytical)
+{
+    TSystemTools &t = Runner();
+    if (lines.Count() > 0 && lines[0].mid(1, 2) == QLatin1String("\\&"))
+        lines.Put(0, " " + lines[0].mid(3));
+    Services::NoteContentChecks.FormatDeleteFootNoteIndexEntries(lines);
+    if (analytical)
+        Services::NoteContentChecks.FixAnalytical(lines);
+    if (!t.NoteEditFlgs.Has(nfCheckStrict)) {
+        QString message;
+        if (!Services::NoteContentChecks.CheckNoteFootnotesAndNumbers(lines, message)) {
+            ErrorLog(message, miError);
+        } else if (Run().StrongsNumbers) {
+            QString footnote;
+            if (!Services::NoteContentChecks.CheckFootnoteNumbers(lines, footnote))
+                ErrorLog("Strong's number in footnote " + footnote, miError);
+        }
+    }
+    return Services::NoteContentChecks.CheckLineAndXrefs(lines, lastNote, lastNote);
+}
+
+void deleteFastIndexFiles(const QString &destination)
+{
+    const QDir dir(destination);
+    for (const QString &name : dir.entryList({"x*"}, QDir::Files)) {
+        bool digits = name.size() == 6;
+        for (int i = 1; digits && i < 6; ++i)
+            digits = name[i].isDigit();
+        // Only the compile's own fast-index files: "x" + five digits.
+        if (digits && (name[0] == u'x' || name[0] == u'X'))
+            QFile::remove(destination + name);
+    }
+}
+
+// The default Bible cannot be rebuilt while the program reads it.
+bool isTheDefaultBible(const QString &abbreviation)
+{
+    const QString defaultBible = BuildServices::BibleAbbreviation(BuildServices::CurrentBibleVersion());
+    return !defaultBible.isEmpty() && defaultBible.compare(abbreviation, Qt::CaseInsensitive) == 0
+        && BuildServices::FindBibleVersion(abbreviation) >= 0;
+}
+
+void addImage(const QString &fileName)
+{
+    const QString name = QFileInfo(fileName).completeBaseName();
+    if (Common::IsNoteTextFile(name, IMG))
+        Run().ImageNumbers.append(name.mid(1, 5).toInt());
+}
+
+} // namespace
+
+bool ReadFileName(const QString &fileName, int &lastNote, TStrngLst *output, const QString &module, bool analytical,
+                  int &previous)
+{
+    TSystemTools &t = Runner();
+    BuildServices::Doevents();
+    // The content check writes the finished notes to the run's output.
+    Run().Output = output;
+    TStringList noteLines;
+    t.ErrorFileName = fileName;
+    t.ErrorFileLineNo = 0;
+    if (t.CancelFlg)
+        return true;
+    t.SysStatus("Processing " + fileName);
+    TStrngLst *file = nullptr;
+    if (!StrngLst::OpenList(fileName, StrngLst::ioInputText, file, StrngLst::kfPermanent)) {
+        t.SysLog("Unable to Open Notes File " + fileName, miError);
+        return false;
+    }
+    t.ErrorNoteNmbr = 0;
+    t.ErrorNoteLineNo = 0;
+    const int firstTextNote = skipsPreamble(Run().ModuleCode) ? 2 : 1;
+    int current = 0, lineCount = 0, lineNumber = 0;
+    bool indexNote = false;
+    QString line;
+    const auto fail = [&]() {
+        if (file)
+            StrngLst::CloseList(file);
+        return false;
+    };
+    while (BMNoteLine::GetNoteLine(line, current, lineNumber, fileName, file, indexNote, analytical)) {
+        ++lineCount;
+        previous = current - 2;
+        if (current < lastNote) {
+            t.SysLog("Note Sequence Error Previous: " + QString::number(lastNote) + " New: " + QString::number(current)
+                         + " FileName " + fileName + " Line Number: " + QString::number(lineCount) + " Note Line <"
+                         + line + ">",
+                     miError);
+            t.CriticalError = true;
+            return fail();
+        }
+        if (current == lastNote) {
+            if (current >= firstTextNote)
+                noteLines.Add(line);
+            continue;
+        }
+        if (noteLines.Count() > 0 && IsSelectNote(previous) && !finishNote(noteLines, lastNote, analytical))
+            return fail();
+        noteLines.Clear();
+        if (IsSelectNote(previous) && !BMNoteLine::PutNoteLine(line, current, lastNote, output)) {
+            t.SysLog("Error Writing Note " + fileName, miError);
+            t.CriticalError = true;
+            return fail();
+        }
+        t.ErrorNoteNmbr = current;
+        t.ErrorNoteLineNo = t.ErrorFileLineNo;
+        lastNote = current;
+    }
+    if (noteLines.Count() > 0) {
+        if (noteLines[0].trimmed().isEmpty())
+            noteLines.Delete(0);
+        if (noteLines.Count() > 0 && IsSelectNote(lastNote - 1) && !finishNote(noteLines, lastNote, analytical))
+            return false;
+    }
+    Q_UNUSED(module);
+    return true;
+}
+
+bool CheckSequence(const QString &module)
+{
+    TSystemTools &t = Runner();
+    const QString path = t.Working + module;
+    TStrngLst *file = nullptr;
+    if (!StrngLst::OpenList(path, StrngLst::ioInputText, file, StrngLst::kfPermanent)) {
+        t.SysLog("Unable to Open Notes File " + path, miError);
+        return false;
+    }
+    bool result = true;
+    int expected = 0;
+    QString line;
+    while (StrngLst::GetLine(line, file)) {
+        const QString head = line.left(5);
+        if (head.size() < 5 || !std::all_of(head.begin(), head.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+            continue;
+        const int n = head.toInt();
+        if (n % 5000 == 0)
+            t.SysStatus("Sequence Check Processing " + QString::number(n));
+        if (n != expected + 1) {
+            t.SysLog("Sequence Error before note number: " + QString::number(n)
+                         + ". Manually edit note with external text editor to correct.",
+                     miError);
+            t.CriticalError = true;
+            result = false;
+        }
+        expected = n;
+    }
+    StrngLst::CloseList(file);
+    return result;
+}
+
+void CreateDemoModule(const QString &module)
+{
+    TSystemTools &t = Runner();
+    const QString path = t.Working + module;
+    TStrngLst *out = nullptr, *in = nullptr;
+    if (!StrngLst::OpenList(path + ".Tmp", StrngLst::ioOutputText, out, StrngLst::kfPermanent)) {
+        t.SysLog("Unable to Open Notes File " + path + ".Tmp", miError);
+        return;
+    }
+    if (!StrngLst::OpenList(path, StrngLst::ioInputText, in, StrngLst::kfPermanent)) {
+        t.SysLog("Unable to Open Notes File " + path, miError);
+        out->Lines().Clear();
+        StrngLst::CloseList(out);
+        QFile::remove(path + ".Tmp");
+        return;
+    }
+    const qint64 limit = in->GetSize() * 5 / 100;
+    qint64 total = 0;
+    QString line;
+    while (StrngLst::GetLine(line, in)) {
+        total += line.size();
+        QString probe = line;
+        if (DLLNotes::IsHeader(probe) || total < limit)
+            StrngLst::PutLine(line, out);
+    }
+    StrngLst::CloseList(in);
+    const bool written = StrngLst::CloseList(out);
+    if (written) {
+        QFile::remove(path);
+        QFile::rename(path + ".Tmp", path);
+    }
+}
+
+void ListMissingVerses(const QString &folder, const QString &module)
+{
+    const QString path = folder + "Missing.Lst";
+    QFile::remove(path);
+    QStringList list;
+    const int n = BMChkVrs::CheckForMissingVerses(module, list);
+    if (n <= 0)
+        return;
+    BuildServices::SaveToFile(list, path);
+    SysTool::SysLog("Missing Verses: " + QString::number(n) + " List stored in " + path, miWarning);
+    for (const QString &line : list)
+        SysTool::SysLog("Missing Verses: " + line, miWarning);
+}
+
+void FmtStats()
+{
+    const TRunState &run = Run();
+    QStringList entries;
+    for (int i = 0; i < run.OrphanTokens.size(); ++i)
+        if (run.OrphanCounts[i] > 10)
+            entries << QString::number(run.OrphanCounts[i] + 100000).right(5) + " <" + run.OrphanTokens[i] + ">";
+    std::sort(entries.begin(), entries.end());
+    for (const QString &entry : entries)
+        SysTool::SysLog("~Orphan Token Summary: " + entry, miError);
+}
+
+bool BuildNotes()
+{
+    TSystemTools &t = Runner();
+    ResetRun();
+    TRunState &run = Run();
+    QString abbreviation = t.ModuleName;
+    if (abbreviation.endsWith(u'_'))
+        abbreviation.chop(1);
+    run.ModuleName = abbreviation;
+    run.Analytical = Services::NoteContentChecks.IsAnalytical(t.ModuleName);
+
+    if (isTheDefaultBible(abbreviation)) {
+        t.SysLog("Cannot compile default Bible version, change default Bible to anything but " + abbreviation, miError);
+        t.CriticalError = true;
+        return false;
+    }
+    QFile::remove(t.Control + t.ModuleName + ".Log");
+    deleteFastIndexFiles(t.Destination);
+    t.SysLog("Build Notes Module Started", miStatus);
+    t.CriticalError = false;
+    if (!t.CheckFlg)
+        QFile::remove(t.Destination + "Index.Dat");
+    const QString setControl = BMBldMod::ModuleControlPath(abbreviation);
+    if (QFileInfo::exists(setControl + "NewBkNms.Lst")) {
+        QFile::remove(t.Control + "NewBkNms.Lst");
+        QFile::copy(setControl + "NewBkNms.Lst", t.Control + "NewBkNms.Lst");
+    }
+    if (!BMBldMod::CreateVersionFile()) {
+        t.CriticalError = true;
+        return false;
+    }
+    const TDBControl &version = BuildServices::BuildRecord();
+    const QString controlFolder = QFileInfo(setControl.chopped(1)).fileName();
+    if (controlFolder.size() > 2)
+        run.ModuleName = abbreviation = controlFolder.chopped(2);
+    run.ModuleCode = version.ModuleCode();
+    run.NoteType = BuildServices::ModuleCodeToNoteType(run.ModuleCode);
+    run.CaseSensitive = version.CaseSensitiveSearchesFlg();
+    run.AlternateReadings = version.AlternateReadingsFlg();
+    run.StrongsNumbers = version.StrongsNumbersFlg();
+    run.CodePage = version.CodePage();
+    run.TotalVerses = version.TotalVerses();
+    run.FirstNTVerseBase = version.FirstNTVerseBase();
+    t.ProcessGreekHebrewFlg = run.NoteType != GRK && run.NoteType != HEB;
+
+    const QString workingPath = t.Working + t.ModuleName;
+    TStrngLst *output = nullptr;
+    if (!StrngLst::OpenList(workingPath, StrngLst::ioOutputText, output, StrngLst::kfPermanent)) {
+        t.SysLog("Unable to Open Notes Destination " + workingPath, miError);
+        t.CriticalError = true;
+        return false;
+    }
+    output->SetCapacity(kWorkingFileCapacity);
+    run.Output = output;
+    t.SysLog("Create Module in " + workingPath, miStatus);
+    bool result = true;
+    t.Firstime = true;
+    int lastNote = 0, previous = 0;
+    t.StrongsCount = 0;
+    t.BlankLines = 0;
+    run.OrphanCheckState = 1;
+    LettersFrequencyCountListInitialize(run.Letters);
+
+    const QStringList files = Common::GetNoteFileNames(abbreviation);
+    for (int i = 1; i < files.size(); ++i)
+        addImage(files[i]);
+    if (t.CheckFlg && run.NoteType == NTS && KyvTypes::UserVerseList.value(0) > 0
+        && BuildServices::MessageBox("Only Check Notes in User Verse List?", "Check Module", true)) {
+        run.Selective = true;
+        InitialSelectNotes();
+    }
+    for (int i = 1; i < files.size(); ++i) {
+        if (!Common::IsNoteTextFile(QFileInfo(files[i]).fileName(), run.NoteType))
+            continue;
+        if (!ReadFileName(files[i], lastNote, output, t.ModuleName, run.Analytical, previous))
+            result = false;
+        if (t.CancelFlg) {
+            result = false;
+            break;
+        }
+    }
+    for (const QString &entry : run.ImageErrors)
+        t.SysLog("~" + entry, miWarning);
+    FmtStats();
+    while (lastNote < run.TotalVerses) {
+        ++lastNote;
+        if (!StrngLst::PutLine(fiveDigits(lastNote), output)) {
+            t.SysLog("Error Writing Note Output File " + t.Working, miError);
+            result = false;
+            break;
+        }
+    }
+    const int lineCount = output->GetCount();
+    const qint64 size = output->GetSize();
+    run.Output = nullptr;
+    if (!StrngLst::CloseList(output)) {
+        t.SysLog("Error Writing Note Output File " + t.Working, miError);
+        result = false;
+    }
+    if (t.CriticalError)
+        result = false;
+    if (result && run.NoteType == NTS)
+        result = FmtNotes(t.ModuleName);
+    if (!run.Selective && result) {
+        if (run.NoteType == NTS)
+            result = BuildNotesMap(t.ModuleName);
+        if (result)
+            result = CheckSequence(t.ModuleName);
+    }
+    BuildServices::BuildRecord().SetModuleCode(BibleFil::ConvertTextModuleCodeToModuleCode(run.ModuleCode));
+    t.SysLog("Module Size - " + QString::number(size), miBoth);
+    t.SysLog("Module Record Count - " + QString::number(lineCount), miBoth);
+    BMTokens::WriteSortTokensToDisk(lineCount);
+    if (QFileInfo::exists(t.Control + "SysLog.Fil")) {
+        QFile::remove(t.Control + t.ModuleName + ".Log");
+        QFile::rename(t.Control + "SysLog.Fil", t.Control + t.ModuleName + ".Log");
+    }
+    const bool noLower = LettersFrequencyCountListDisplay(setControl, run.Letters);
+    if (!run.CaseSensitive && !run.Selective && noLower) {
+        IOLib::SignalContinue("Set module to CaseSensitive to compile correctly.");
+        result = false;
+    }
+    ListMissingVerses(setControl, abbreviation);
+    if (!run.Selective && size < 2048) {
+        t.SysLog("BMBldNts: Module too Small to Compile " + t.ModuleName, miError);
+        result = false;
+    }
+    if (Services::CompileDialogQueries.IsDemoModule())
+        CreateDemoModule(t.ModuleName);
+    t.CriticalError = !result;
+    return result;
+}
+
+void RegisterNoteBuilder()
+{
+    SysTool::RegisterBuilder(TProgram::pgBuildNotes, [](TSystemTools &) { BuildNotes(); });
+}
+
+} // namespace BMBldNts

@@ -1,0 +1,326 @@
+// The note-set builder on small note sets written into a scratch folder:
+// the working file, the lists it leaves, and what stops a build.
+#include "builders/BMBldNts.h"
+#include "builders/BMFmtNotes.h"
+#include "builders/tests/BuilderTestSupport.h"
+
+#include "compiler/BuildServices.h"
+#include "compiler/SysToolActions.h"
+#include "core/CommonNoteSets.h"
+#include "core/KyvTypes.h"
+#include "platform/Dialogs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+namespace {
+
+const QStringList kBookDef = {"ModuleTitle \"Test Book\"", "ModuleShortTitle TBK", "ModuleCode Book",
+                              "LanguageCode English", "NumberOfBooks 1", "NumberOfChapters 1",
+                              "NumberOfVerses 10", "CaseSensitive"};
+const QStringList kCommentaryDef = {"ModuleTitle \"Test Commentary\"", "ModuleShortTitle TCM", "ModuleCode Notes",
+                                    "LanguageCode English", "CaseSensitive"};
+
+class BuildNotes : public BuilderTest {
+protected:
+    void SetUp() override
+    {
+        BuilderTest::SetUp();
+        root = scratch->folder + "/";
+        for (const char *dir : {"src", "ctl", "dest", "work"})
+            QDir().mkpath(root + dir);
+        TSystemTools &t = runner();
+        t.Source = root + "src/";
+        t.Control = root + "ctl/";
+        t.Destination = root + "dest/";
+        t.Working = root + "work/";
+        BuildServices::BeginBuildRecord();
+    }
+    void TearDown() override
+    {
+        Common::ResetNoteSetCatalogue();
+        KyvTypes::UserVerseList.clear();
+        BuildNotesTearDown();
+    }
+    void BuildNotesTearDown() { BuilderTest::TearDown(); }
+
+    // A note set Abbr with its control file and one note file per entry of
+    // Files (folder number 1, file names v00001...), defined by Def.
+    void makeSet(const QString &abbr, const QStringList &def, const QList<QStringList> &files, const char *letter = "v")
+    {
+        TSystemTools &t = runner();
+        t.ModuleName = abbr;
+        t.Parms = abbr;
+        const QString control = t.Source + abbr + "00/";
+        QDir().mkpath(control);
+        KyvTest::WriteAll(control + letter + QStringLiteral("03000"), "control\r\n");
+        QDir().mkpath(t.Source + abbr + "01/");
+        for (int i = 0; i < files.size(); ++i)
+            KyvTest::WriteAll(t.Source + abbr + "01/" + letter + QStringLiteral("%1").arg(i + 1, 5, 10, QLatin1Char('0')),
+                              files[i].join("\r\n").toUtf8() + "\r\n");
+        BuildServices::SaveToFile(def, t.Control + abbr + ".Def");
+        const QString path = t.Source + abbr;
+        Common::NoteSetCatalogue().FindModule = [abbr, path](const QString &name, Common::TNoteSetModule &m) {
+            if (name.compare(abbr, Qt::CaseInsensitive) != 0)
+                return false;
+            m.Abbr = abbr;
+            m.Path = path;
+            m.TextForm = true;
+            m.Active = true;
+            return true;
+        };
+    }
+    QStringList working()
+    {
+        QStringList lines;
+        BuildServices::LoadFromFile(lines, runner().Working + runner().ModuleName);
+        return lines;
+    }
+    // Text long enough for the build's minimum size.
+    static QString filler(int n) { return "Filler text number " + QString::number(n) + QString(60, u'x').replace(10, 1, u' '); }
+
+    QString root;
+};
+
+TEST_F(BuildNotes, GapsBetweenHeadersAndTheTailAreFilled)
+{
+    QStringList file = {"00003", "Third topic text", "00007", "Seventh topic"};
+    for (int i = 0; i < 30; ++i)
+        file << filler(i);
+    makeSet("TBK", kBookDef, {file}, "t");
+    EXPECT_TRUE(BMBldNts::BuildNotes()) << logged().join("\n").toStdString();
+    const QStringList lines = working();
+    ASSERT_GE(lines.size(), 10);
+    QStringList shown;
+    for (const QString &l : lines.mid(0, 10))
+        shown << Shown(l);
+    EXPECT_EQ(shown, QStringList({"00001", "00002", "00003", "00004 $", " Third topic text $", "00005", "00006",
+                                  "00007", "00008 $", " Seventh topic $"}));
+    EXPECT_EQ(lines.mid(lines.size() - 2), QStringList({"00009", "00010"})) << "the tail up to the verse count";
+    EXPECT_FALSE(runner().CriticalError);
+}
+
+
+// A book of ten topics with enough text for the minimum size.
+QList<QStringList> tenTopics(const QStringList &extra = {})
+{
+    QStringList file = {"00000", "Title page"};
+    for (int n = 1; n < 10; ++n)
+        file << QStringLiteral("%1").arg(n, 5, 10, QLatin1Char('0')) << "Topic " + QString::number(n) + " "
+                    + QString(300, u'x').replace(40, 1, u' ');
+    return {file + extra};
+}
+
+TEST_F(BuildNotes, ASecondFileOpeningWithTextIsASequenceError)
+{
+    QList<QStringList> files = tenTopics();
+    files << QStringList({"Stray text before any header", "00011", "more"});
+    makeSet("TBK", kBookDef, files, "t");
+    EXPECT_FALSE(BMBldNts::BuildNotes());
+    EXPECT_TRUE(runner().CriticalError);
+    const QString second = runner().Source + "TBK01/t00002";
+    EXPECT_TRUE(logged().contains("Note Sequence Error Previous: 10 New: 0 FileName " + second
+                                  + " Line Number: 1 Note Line < Stray text before any header>"))
+        << logged().join("\n").toStdString();
+}
+
+TEST_F(BuildNotes, EveryNoteIsFinishedAlikeTheLastOfAFileToo)
+{
+    QList<QStringList> files = tenTopics();
+    files[0][3] = "\\&Middle note";
+    files[0].last() = "\\&Last note";
+    makeSet("TBK", kBookDef, files, "t");
+    int checked = 0;
+    Services::NoteContentChecks.CheckNoteFootnotesAndNumbers.Set([&](const TStringList &, QString &) {
+        ++checked;
+        return true;
+    });
+    EXPECT_TRUE(BMBldNts::BuildNotes()) << logged().join("\n").toStdString();
+    const QStringList lines = working();
+    EXPECT_TRUE(lines.contains(" Middle note \x1F"));
+    EXPECT_TRUE(lines.contains(" Last note \x1F")) << "the last note of the file loses its \"\\&\" as well";
+    EXPECT_EQ(checked, 10) << "the footnote check sees every note, the last one included";
+}
+
+TEST_F(BuildNotes, AFailedFootnoteNumberCheckSaysWhatFailed)
+{
+    QStringList def = kBookDef;
+    makeSet("TBK", def, tenTopics(), "t");
+    Services::NoteContentChecks.CheckFootnoteNumbers.Set([](const TStringList &, QString &footnote) {
+        footnote = "{see 1234}";
+        return false;
+    });
+    BMBldNts::BuildNotes();
+    EXPECT_TRUE(logged().filter("Strong's number in footnote").isEmpty()) << "only Strong's-numbered sets check";
+
+    BMBldNts::Run().StrongsNumbers = true;
+    TStringList lines;
+    lines.Add(" text {see 1234}");
+    int last = 3;
+    // The check as a build with Strong's numbers runs it, through the note finishing.
+    QStringList file = {"00002", "text {see 1234}", "00003", "next"};
+    const QString path = root + "strongs.txt";
+    KyvTest::WriteAll(path, file.join("\r\n").toUtf8());
+    StrngLst::TStrngLst *out = nullptr;
+    ASSERT_TRUE(StrngLst::OpenList(root + "out.tmp", StrngLst::ioOutputText, out, StrngLst::kfTemporary));
+    int previous = 0;
+    last = 0;
+    EXPECT_TRUE(BMBldNts::ReadFileName(path, last, out, "TBK", false, previous)) << logged().join("\n").toStdString();
+    StrngLst::CloseList(out);
+    const QStringList log = logged().filter("Strong's number in footnote");
+    ASSERT_EQ(log.size(), 2) << "both notes, the last one of the file too";
+    EXPECT_TRUE(log[0].startsWith("Strong's number in footnote {see 1234} At - File: " + path + "-"));
+}
+
+TEST_F(BuildNotes, ANoteFileThatCannotBeOpenedIsLogged)
+{
+    makeSet("TBK", kBookDef, tenTopics(), "t");
+    StrngLst::TStrngLst *out = nullptr;
+    ASSERT_TRUE(StrngLst::OpenList(root + "out.tmp", StrngLst::ioOutputText, out, StrngLst::kfTemporary));
+    int last = 0, previous = 0;
+    EXPECT_FALSE(BMBldNts::ReadFileName(root + "missing/t00001", last, out, "TBK", false, previous));
+    StrngLst::CloseList(out);
+    EXPECT_TRUE(logged().contains("Unable to Open Notes File " + root + "missing/t00001"));
+}
+
+TEST_F(BuildNotes, AnInvalidHeaderFailsTheBuild)
+{
+    QList<QStringList> files = tenTopics({"@@@@@", "text of a numbered note"});
+    makeSet("TBK", kBookDef, files, "t");
+    EXPECT_FALSE(BMBldNts::BuildNotes());
+    EXPECT_TRUE(runner().CriticalError);
+    EXPECT_EQ(logged().filter("Invalid Note Header <@@@@@>").size(), 1);
+}
+
+TEST_F(BuildNotes, TooSmallASetIsRefused)
+{
+    makeSet("TBK", kBookDef, {{"00001", "short"}}, "t");
+    EXPECT_FALSE(BMBldNts::BuildNotes());
+    EXPECT_TRUE(logged().contains("BMBldNts: Module too Small to Compile TBK"));
+    EXPECT_TRUE(runner().CriticalError) << "the compiler does not run";
+}
+
+TEST_F(BuildNotes, CapitalsOnlyInACaseInsensitiveModuleFail)
+{
+    QStringList def = kBookDef;
+    def.removeAll("CaseSensitive");
+    QList<QStringList> files = tenTopics();
+    for (QString &line : files[0])
+        line = line.toUpper();
+    makeSet("TBK", def, files, "t");
+    Platform::TScopedScriptedDialogs dialogs({Platform::dbOK});
+    EXPECT_FALSE(BMBldNts::BuildNotes());
+    ASSERT_EQ(dialogs->Shown().size(), 1);
+    EXPECT_EQ(dialogs->Shown()[0].Text, "Set module to CaseSensitive to compile correctly.");
+
+    makeSet("TBK", def, tenTopics(), "t");
+    EXPECT_TRUE(BMBldNts::BuildNotes()) << "small letters: nothing to ask";
+}
+
+TEST_F(BuildNotes, OnlyTheCompilesOwnFastIndexFilesAreDeleted)
+{
+    makeSet("TBK", kBookDef, tenTopics(), "t");
+    for (const char *name : {"x00001", "X12345", "xabcde", "x0001", "xylophone.txt"})
+        KyvTest::WriteAll(runner().Destination + name, "x");
+    BMBldNts::BuildNotes();
+    QStringList left = QDir(runner().Destination).entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(left, QStringList({"x0001", "xabcde", "xylophone.txt"}));
+}
+
+TEST_F(BuildNotes, ADemoKeepsEveryHeaderAndTheFirstPart)
+{
+    QStringList file;
+    for (int n = 0; n < 10; ++n) {
+        file << QStringLiteral("%1").arg(n, 5, 10, QLatin1Char('0'));
+        for (int k = 0; k < 100; ++k)
+            file << "Line " + QString::number(k) + " of topic " + QString::number(n) + " " + QString(80, u'y');
+    }
+    makeSet("TBK", kBookDef, {file}, "t");
+    EXPECT_TRUE(BMBldNts::BuildNotes());
+    const QStringList whole = working();
+    qint64 size = 0;
+    for (const QString &line : whole)
+        size += line.size() + 2;
+    ASSERT_GT(size, 100000);
+
+    Services::CompileDialogQueries.IsDemoModule.Set([] { return true; });
+    EXPECT_TRUE(BMBldNts::BuildNotes());
+    const QStringList demo = working();
+    EXPECT_EQ(demo.filter(QRegularExpression("^\\d{5}")), whole.filter(QRegularExpression("^\\d{5}")))
+        << "every header stays";
+    qint64 total = 0;
+    int kept = 0;
+    for (const QString &line : whole) {
+        total += line.size();
+        if (total >= size * 5 / 100)
+            break;
+        ++kept;
+    }
+    EXPECT_EQ(demo.mid(0, kept), whole.mid(0, kept)) << "the lines up to a running total of 5%";
+    EXPECT_EQ(demo.size(), kept + demo.mid(kept).filter(QRegularExpression("^\\d{5}")).size());
+}
+
+TEST_F(BuildNotes, CancelStopsAfterTheCurrentFile)
+{
+    QList<QStringList> files = tenTopics();
+    files << QStringList({"00010", "second file"});
+    makeSet("TBK", kBookDef, files, "t");
+    struct CancelOnFirstFile : TSystemToolsView {
+        TSystemTools *runner = nullptr;
+        void StatusChanged() override
+        {
+            if (runner->RunStatus.endsWith("t00001"))
+                runner->CancelFlg = true;
+        }
+    } view;
+    view.runner = &runner();
+    runner().SetView(&view);
+    EXPECT_FALSE(BMBldNts::BuildNotes());
+    runner().SetView(nullptr);
+    EXPECT_FALSE(working().contains(" second file \x1F"));
+}
+
+TEST_F(BuildNotes, OrphanTokensSeenMoreThanTenTimesAreSummed)
+{
+    QStringList extra;
+    for (int i = 0; i < 11; ++i)
+        extra << "one , two ;; three";
+    extra << "lonely : colon";
+    makeSet("TBK", kBookDef, tenTopics(extra), "t");
+    BMBldNts::BuildNotes();
+    const QStringList log = logged().filter("Orphan Token Summary");
+    EXPECT_EQ(log, QStringList({"Orphan Token Summary: 00011 <,>", "Orphan Token Summary: 00011 <;;>"}));
+}
+
+TEST_F(BuildNotes, LettersListCountsEveryCharacterAndLineEnd)
+{
+    makeSet("TBK", kBookDef, {{"00001", "Ab\u0301", "00002", "b"}}, "t");
+    BMBldNts::BuildNotes();
+    QByteArray raw = KyvTest::ReadAll(runner().Source + "TBK00/Letters.Lst");
+    if (raw.startsWith("\xEF\xBB\xBF"))
+        raw.remove(0, 3);
+    // The first occurrence: where it was, then the line with the character marked.
+    const QString at = " First Occurance at \r\n   File: " + runner().Source + "TBK01/t00001 Line: 2 (2-1)\r\n   <";
+    const QStringList expected = {
+        "<{LF}> #10 $000A Count: 2 Other (ucControl)" + at + "{LF}{CR}>",
+        "<{CR}> #13 $000D Count: 2 Other (ucControl)" + at + "{LF}{CR}>",
+        "< > #32 $0020 Count: 2 Other (ucSpaceSeparator)" + at + "-> <-Ab\u0301>",
+        "<A> #65 $0041 Count: 1 Upper (ucUppercaseLetter)" + at + " ->A<-b\u0301>",
+        "<b> #98 $0062 Count: 2 Lower (ucLowercaseLetter)" + at + " A->b<-\u0301>",
+        "<*> #769 $0301 Count: 1 Lower (ucNonSpacingMark)" + at + " Ab->\u0301<->",
+        "Fonts.Map",
+        "\u0301 769 0301 * XXXX",
+        "{---------- List repeated without displaying the charcters ----------}",
+        "10 $000A Count: 2 Other (ucControl)",
+        "13 $000D Count: 2 Other (ucControl)",
+        "32 $0020 Count: 2 Other (ucSpaceSeparator)",
+        "65 $0041 Count: 1 Upper (ucUppercaseLetter)",
+        "98 $0062 Count: 2 Lower (ucLowercaseLetter)",
+        "769 $0301 Count: 1 Lower (ucNonSpacingMark)",
+        "769 0301 * XXXX",
+    };
+    EXPECT_EQ(QString::fromUtf8(raw), expected.join("\r\n") + "\r\n");
+}
+
+} // namespace
