@@ -3,7 +3,7 @@
 #   cmake -DKYVBENCH=<kyvbench> -DDATA_DIR=<lite/tests/data> -DOUT_DIR=<build/tree/fixtures/lite> -P Fixtures.cmake
 # OUT_DIR/kjv.txt            the King James text as "bible -l0" prints it
 # OUT_DIR/KJV/               that text compiled; OUT_DIR/KJV.verses.txt its verse dump
-# OUT_DIR/<name>/            each DATA_DIR/**/<name>.Def compiled
+# OUT_DIR/<name>/            each DATA_DIR/**/<name>.Def compiled (from a copy of its folder)
 # A step is skipped when its output is newer than kyvbench and its inputs.
 file(MAKE_DIRECTORY "${OUT_DIR}")
 
@@ -62,8 +62,17 @@ foreach(def ${defs})
   file(GLOB inputs "${def_dir}/*")
   is_stale("${OUT_DIR}/${name}.stamp" stale "${KYVBENCH}" ${inputs})
   if(stale)
-    file(REMOVE_RECURSE "${OUT_DIR}/${name}" "${OUT_DIR}/${name}.work")
-    run_step("compile ${name}" "${KYVBENCH}" compile "${def}" "${OUT_DIR}/${name}")
+    # The build writes work files beside its .Def and reads the book files that
+    # Books.Inp names from its working folder: it runs on a copy of the source
+    # folder, from inside it, so the sources stay as they are.
+    set(copy "${OUT_DIR}/${name}-source")
+    file(REMOVE_RECURSE "${OUT_DIR}/${name}" "${OUT_DIR}/${name}.work" "${copy}")
+    file(COPY "${def_dir}/" DESTINATION "${copy}")
+    execute_process(COMMAND "${KYVBENCH}" compile "${copy}/${name}.Def" "${OUT_DIR}/${name}"
+                    WORKING_DIRECTORY "${copy}" RESULT_VARIABLE rc ERROR_VARIABLE err OUTPUT_VARIABLE out)
+    if(NOT rc EQUAL 0)
+      message(FATAL_ERROR "lite fixtures: compile ${name} failed (${rc}):\n${err}\n${out}")
+    endif()
     file(TOUCH "${OUT_DIR}/${name}.stamp")
   endif()
 endforeach()

@@ -119,6 +119,46 @@ TEST_F(VersionTest, UnicodeHotTokensComeFromTheLongRecord)
     EXPECT_EQ(version.LookupTokenInHotTokens(QStringLiteral("λόγος")), -1);
 }
 
+// A Greek Genesis compiled by kyv (tests/data/GrkHot): its twelve words recur
+// in every verse, so they fill the first slots of the hot tokens, stored as
+// 19-byte UTF-16 entries of the long record with the capital the compiler
+// gives them; the rarer words fill the other slots.
+TEST_F(VersionTest, AGreekModuleOfKyvGivesItsUnicodeHotTokens)
+{
+    const QString folder = LiteTest::FixturesDir() + "/GrkHot";
+    const QByteArray dat = LiteTest::ReadAll(folder + "/Version.Dat");
+    ASSERT_EQ(dat.size(), DBVersion::kVersionStdSize);
+    TDBVersion version;
+    ASSERT_TRUE(version.Open(folder));
+    EXPECT_TRUE(version.IsUnicodeCompiled());
+    EXPECT_EQ(version.ModuleAbr(), QStringLiteral("GrkHot"));
+    EXPECT_TRUE((**dialogs_).Shown().isEmpty());
+
+    const QStringList words = QStringLiteral("ἐν ἀρχῇ ἐποίησεν ὁ θεὸς τὸν οὐρανὸν καὶ τὴν γῆν λόγος φῶς").split(u' ');
+    for (const QString &word : words) {
+        const QString stored = word.left(1).toUpper() + word.mid(1);
+        const int n = version.LookupTokenInHotTokens(stored);
+        ASSERT_GE(n, DBVersion::kFirstHotToken) << stored.toStdString();
+        EXPECT_EQ(version.GetHotTokens(n), stored);
+    }
+    for (int n = DBVersion::kFirstHotToken; n <= DBVersion::kLastHotToken; ++n) {
+        // Each token is its entry as written: a byte count, then UTF-16 little-endian.
+        const QByteArray entry = dat.mid(DBVersion::Offset::HotTokensUnicode + (n - DBVersion::kFirstHotToken) * 19, 19);
+        const QString token = version.GetHotTokens(n);
+        ASSERT_EQ(quint8(entry.at(0)), token.size() * 2) << n;
+        EXPECT_EQ(QString::fromUtf16(reinterpret_cast<const char16_t *>(entry.constData() + 1), token.size()), token)
+            << n;
+        EXPECT_EQ(version.LookupTokenInHotTokens(token), n) << n;
+        if (n > DBVersion::kFirstHotToken)
+            EXPECT_LT(version.GetHotTokens(n - 1), token) << n;
+    }
+    EXPECT_EQ(version.GetHotTokens(5), QStringLiteral("Γῆν"));
+    EXPECT_EQ(version.GetHotTokens(127), QStringLiteral("Ὁ"));
+    // Lower case, a word of the text that is not hot and one that is not in it are not found.
+    for (const char16_t *absent : {u"θεὸς", u"Ψηπ", u"Ἰησοῦς", u""})
+        EXPECT_EQ(version.LookupTokenInHotTokens(QString::fromUtf16(absent)), -1);
+}
+
 TEST_F(VersionTest, BuiltInTables)
 {
     using namespace DBVersionStaticData;
