@@ -195,3 +195,36 @@ TEST_F(VerseArithmeticTest, EdgeCasesAndEveryVerseThereAndBack)
 }
 
 } // namespace
+
+// A Genesis compiled by kyv from tests/data/Marks: Strong's numbers (Hebrew,
+// four digits), a footnote, an empty verse and capitals, each in a verse of
+// its own, read with Strong's numbers and footnotes shown and hidden.
+TEST_F(DataBaseTest, StrongsNumbersFootnotesCapitalsAndAnEmptyVerse)
+{
+    TDataBase db;
+    ASSERT_TRUE(db.Open(LiteTest::FixturesDir() + "/Marks"));
+    const QString v(QChar(0xFF4E)), s(QChar(0xFF58));
+    struct Case {
+        bool strongs, footnotes;
+        int n;
+        QString text;
+    };
+    const Case cases[] = {
+        {true, true, 1, v + " In the beginning God " + s + "<0430>" + s + " created the heaven and the earth." + v},
+        {true, false, 2, v + " And the earth " + s + "<0776>" + s + " was without form." + v},
+        {false, true, 1, v + " In the beginning God created the heaven and the earth." + v},
+        {true, true, 3, v + " Alpha {beta gamma} delta." + v},
+        {false, true, 3, v + " Alpha {beta gamma} delta." + v},
+        {true, false, 3, v + " Alpha delta." + v},
+        {false, false, 3, v + " Alpha delta." + v},
+        {true, true, 4, v + QChar(0x00A0) + v},
+        {false, false, 4, v + QChar(0x00A0) + v},
+        {true, true, 5, v + " The LORD GOD and the Lord God spake." + v},
+    };
+    for (const Case &c : cases) {
+        db.FIncludeStrongsNumbers = c.strongs;
+        db.FIncludeFootnotes = c.footnotes;
+        EXPECT_EQ(db.GetVerseText(c.n), c.text) << c.n << " strongs " << c.strongs << " footnotes " << c.footnotes;
+    }
+    EXPECT_TRUE((**dialogs_).Shown().isEmpty());
+}
