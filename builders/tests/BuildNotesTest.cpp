@@ -99,6 +99,9 @@ TEST_F(BuildNotes, GapsBetweenHeadersAndTheTailAreFilled)
                                   "00007", "00008 $", " Seventh topic $"}));
     EXPECT_EQ(lines.mid(lines.size() - 2), QStringList({"00009", "00010"})) << "the tail up to the verse count";
     EXPECT_FALSE(runner().CriticalError);
+    const QByteArray first = KyvTest::ReadAll(runner().Working + "TBK");
+    EXPECT_TRUE(BMBldNts::BuildNotes());
+    EXPECT_EQ(KyvTest::ReadAll(runner().Working + "TBK"), first) << "a second build writes the same file";
 }
 
 
