@@ -139,10 +139,13 @@ bool ReadFileName(const QString &fileName, int &lastNote, TStrngLst *output, con
                 noteLines.Add(line);
             continue;
         }
-        if (noteLines.Count() > 0 && IsSelectNote(previous) && !finishNote(noteLines, lastNote, analytical))
+        // Each note is selected by its own header number (internal number
+        // - 1): the note being finished by LastNote's, the new header by its
+        // own, so that a selected note's text always follows its header.
+        if (noteLines.Count() > 0 && IsSelectNote(lastNote - 1) && !finishNote(noteLines, lastNote, analytical))
             return fail();
         noteLines.Clear();
-        if (IsSelectNote(previous) && !BMNoteLine::PutNoteLine(line, current, lastNote, output)) {
+        if (IsSelectNote(current - 1) && !BMNoteLine::PutNoteLine(line, current, lastNote, output)) {
             t.SysLog("Error Writing Note " + fileName, miError);
             t.CriticalError = true;
             return fail();

@@ -8,6 +8,7 @@
 #include "compiler/SysToolActions.h"
 #include "core/CommonNoteSets.h"
 #include "core/KyvTypes.h"
+#include "engine/DLLNotes.h"
 #include "platform/Dialogs.h"
 
 #include <QDir>
@@ -324,6 +325,34 @@ TEST_F(BuildNotes, LettersListCountsEveryCharacterAndLineEnd)
         "769 0301 * XXXX",
     };
     EXPECT_EQ(QString::fromUtf8(raw), expected.join("\r\n") + "\r\n");
+}
+
+TEST_F(BuildNotes, ACheckOfTheUserVerseListWritesOnlyTheirNotes)
+{
+    QStringList file = {"00000", "Preamble"};
+    for (int n = 1; n <= 9; ++n)
+        file << QStringLiteral("%1").arg(n, 5, 10, QLatin1Char('0')) << "Note " + QString::number(n);
+    makeSet("TCM", kCommentaryDef, {file});
+    // The user verse list holds the verse of note 5 alone.
+    KyvTypes::UserVerseList = {1, DLLNotes::NoteMapHeaderNoToNoteNmbr(NTS, 0, 5)};
+    runner().CheckFlg = true;
+    Platform::TScopedScriptedDialogs dialogs({Platform::dbYes});
+    BMBldNts::BuildNotes();
+    ASSERT_EQ(dialogs->Shown().size(), 1);
+    EXPECT_EQ(dialogs->Shown()[0].Text, "Only Check Notes in User Verse List?");
+    EXPECT_EQ(dialogs->Shown()[0].Caption, "Check Module");
+    const QStringList text = working().filter(QRegularExpression("^ "));
+    EXPECT_EQ(text, QStringList({" Note 5 \x1F"}));
+    const int header = working().indexOf(" Note 5 \x1F") - 1;
+    ASSERT_GE(header, 0);
+    EXPECT_EQ(working()[header], QStringLiteral("%1").arg(KyvTypes::UserVerseList.value(1), 5, 10, QLatin1Char('0')))
+        << "the note stands under its own header";
+    EXPECT_TRUE(logged().filter("Module too Small").isEmpty()) << "a selective check is small by design";
+
+    // Answered No, every note is checked.
+    Platform::TScopedScriptedDialogs no({Platform::dbNo});
+    BMBldNts::BuildNotes();
+    EXPECT_EQ(working().filter(QRegularExpression("^ Note")).size(), 9);
 }
 
 } // namespace
