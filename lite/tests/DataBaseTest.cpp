@@ -196,8 +196,8 @@ TEST_F(VerseArithmeticTest, EdgeCasesAndEveryVerseThereAndBack)
 
 } // namespace
 
-// A Genesis compiled by kyv from tests/data/Marks: Strong's numbers (Hebrew,
-// four digits), a footnote, an empty verse and capitals, each in a verse of
+// A Genesis compiled by kyv from tests/data/Marks: Strong's numbers (Hebrew
+// and, from verse 5 where its New Testament starts, Greek), a footnote, an empty verse and capitals, each in a verse of
 // its own, read with Strong's numbers and footnotes shown and hidden.
 TEST_F(DataBaseTest, StrongsNumbersFootnotesCapitalsAndAnEmptyVerse)
 {
@@ -219,7 +219,9 @@ TEST_F(DataBaseTest, StrongsNumbersFootnotesCapitalsAndAnEmptyVerse)
         {false, false, 3, v + " Alpha delta." + v},
         {true, true, 4, v + QChar(0x00A0) + v},
         {false, false, 4, v + QChar(0x00A0) + v},
-        {true, true, 5, v + " The LORD GOD and the Lord God spake." + v},
+        // The module's New Testament starts at verse 5: its numbers are Greek ones, without the leading 0.
+        {true, true, 5, v + " The LORD GOD and the Lord God " + s + "<26>" + s + " spake." + v},
+        {false, true, 5, v + " The LORD GOD and the Lord God spake." + v},
     };
     for (const Case &c : cases) {
         db.FIncludeStrongsNumbers = c.strongs;
