@@ -203,7 +203,9 @@ TEST_F(DataBaseTest, StrongsNumbersFootnotesCapitalsAndAnEmptyVerse)
 {
     TDataBase db;
     ASSERT_TRUE(db.Open(LiteTest::FixturesDir() + "/Marks"));
-    const QString v(QChar(0xFF4E)), s(QChar(0xFF58));
+    // The footnote's braces are hot tokens with a leading blank: opening the
+    // module turns them into tokens that carry the footnote indicator.
+    const QString v(QChar(0xFF4E)), s(QChar(0xFF58)), f(QChar(0xFF56));
     struct Case {
         bool strongs, footnotes;
         int n;
@@ -213,8 +215,8 @@ TEST_F(DataBaseTest, StrongsNumbersFootnotesCapitalsAndAnEmptyVerse)
         {true, true, 1, v + " In the beginning God " + s + "<0430>" + s + " created the heaven and the earth." + v},
         {true, false, 2, v + " And the earth " + s + "<0776>" + s + " was without form." + v},
         {false, true, 1, v + " In the beginning God created the heaven and the earth." + v},
-        {true, true, 3, v + " Alpha {beta gamma} delta." + v},
-        {false, true, 3, v + " Alpha {beta gamma} delta." + v},
+        {true, true, 3, v + " Alpha " + f + "{beta gamma}" + f + " delta." + v},
+        {false, true, 3, v + " Alpha " + f + "{beta gamma}" + f + " delta." + v},
         {true, false, 3, v + " Alpha delta." + v},
         {false, false, 3, v + " Alpha delta." + v},
         {true, true, 4, v + QChar(0x00A0) + v},
@@ -229,4 +231,82 @@ TEST_F(DataBaseTest, StrongsNumbersFootnotesCapitalsAndAnEmptyVerse)
         EXPECT_EQ(db.GetVerseText(c.n), c.text) << c.n << " strongs " << c.strongs << " footnotes " << c.footnotes;
     }
     EXPECT_TRUE((**dialogs_).Shown().isEmpty());
+}
+
+TEST_F(DataBaseTest, OpeningSetsTheLimitsOfTheWordCodes)
+{
+    TDataBase db;
+    ASSERT_TRUE(db.Open(LiteTest::FixturesDir() + "/Marks"));
+    // The leading slots hold punctuation (a leading blank) up to the first word;
+    // the footnote's braces among them now carry the footnote indicator.
+    ASSERT_GT(db.FirstNormalHotToken, DBVersion::kFirstHotToken);
+    QString punctuation;
+    for (int slot = DBVersion::kFirstHotToken; slot < db.FirstNormalHotToken; ++slot) {
+        EXPECT_TRUE(db.Version.GetHotTokens(slot).startsWith(u' ')) << slot;
+        punctuation += db.Version.GetHotTokens(slot);
+    }
+    EXPECT_FALSE(db.Version.GetHotTokens(db.FirstNormalHotToken).startsWith(u' '));
+    EXPECT_TRUE(punctuation.contains(QStringLiteral("}\uFF56"))) << punctuation.toStdString();
+    EXPECT_TRUE(punctuation.contains(QStringLiteral("\uFF56{"))) << punctuation.toStdString();
+    // Words of Tokens.Dat: punctuation first, then the normal words up to the last.
+    EXPECT_GT(db.FirstNormalToken, 256);
+    EXPECT_LE(db.FirstNormalToken, db.LastNormalToken);
+    EXPECT_EQ(db.LastNormalToken, db.XrefNdx.IndexSize + 256);
+}
+
+TEST_F(DataBaseTest, StrongsNumberValidation)
+{
+    struct Case {
+        const char *text;
+        int number;
+        bool greek, hebrew;
+    };
+    for (const Case &c : {Case{"26", 26, true, false}, Case{"0430", 430, false, true}, Case{"5999", 5999, true, false},
+                          Case{"6000", 6000, false, true}, Case{"8853", 8853, false, true},
+                          Case{"8854", 8854, false, false}, Case{"2717", 2717, false, false},
+                          Case{"3203", 3203, false, false}, Case{"3302", 3302, false, false},
+                          Case{"3303", 3303, true, false}, Case{"0", 0, false, true}, Case{"", -1, false, false},
+                          Case{"12a", -1, false, false}, Case{"-5", -1, false, false}, Case{" 26", -1, false, false}}) {
+        const QString text = QLatin1String(c.text);
+        EXPECT_EQ(DBSearch::ToStrongsNumber(text), c.number) << c.text;
+        EXPECT_EQ(DBSearch::IsValidStrongsGreekNumber(text), c.greek) << c.text;
+        EXPECT_EQ(DBSearch::IsValidStrongsHebrewNumber(text), c.hebrew) << c.text;
+        EXPECT_EQ(DBSearch::ValidateStrongsNumber(text), c.greek || c.hebrew) << c.text;
+    }
+    // In a module: Hebrew before its New Testament (verse 5 of Marks), Greek from there; none without numbers.
+    TDataBase marks, greek;
+    ASSERT_TRUE(marks.Open(LiteTest::FixturesDir() + "/Marks"));
+    ASSERT_TRUE(greek.Open(LiteTest::FixturesDir() + "/GrkHot"));
+    EXPECT_TRUE(DBSearch::ValidateStrongsNumber(marks, 8000, 4));
+    EXPECT_FALSE(DBSearch::ValidateStrongsNumber(marks, 8000, 5));
+    EXPECT_TRUE(DBSearch::ValidateStrongsNumber(marks, 26, 5));
+    EXPECT_FALSE(DBSearch::ValidateStrongsNumber(marks, -1, 1));
+    EXPECT_FALSE(DBSearch::ValidateStrongsNumber(greek, 26, 1));
+}
+
+TEST_F(DataBaseTest, CloseAllAndTheLeakReport)
+{
+    ASSERT_EQ(DB::DatabaseCount(), 0);
+    TDataBase *first = DB::DatabaseCreate();
+    TDataBase *second = DB::DatabaseCreate();
+    ASSERT_TRUE(second->Open(LiteTest::FixturesDir() + "/Marks"));
+    const QString secondPath = second->Path;
+    EXPECT_EQ(DB::DatabaseCount(), 2);
+    DB::DatabaseClose(first);
+    EXPECT_EQ(first, nullptr);
+    EXPECT_EQ(DB::DatabaseCount(), 1);
+    // The one left open is reported with its folder, then closed.
+    EXPECT_TRUE(DB::DBMemoryLeakCheck());
+    EXPECT_EQ(DB::DatabaseCount(), 0);
+    const QStringList shown = LiteTest::ShownTexts(**dialogs_);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.first().contains("DB object not freed: " + secondPath)) << shown.first().toStdString();
+    EXPECT_FALSE(DB::DBMemoryLeakCheck()) << "nothing is left";
+
+    for (int i = 0; i < 3; ++i)
+        DB::DatabaseCreate();
+    DB::DatabaseCloseAll();
+    EXPECT_EQ(DB::DatabaseCount(), 0);
+    EXPECT_FALSE(DB::DBMemoryLeakCheck());
+    EXPECT_EQ(LiteTest::ShownTexts(**dialogs_).size(), 1);
 }

@@ -28,7 +28,142 @@ bool ReadWhole(const QString &path, QByteArray &bytes)
     return IOLib::ReadFileIntoMemory(path, bytes);
 }
 
+// Every TDataBase alive, in the order made.
+QList<TDataBase *> &Databases()
+{
+    static QList<TDataBase *> list;
+    return list;
+}
+
 } // namespace
+
+TDataBase::TDataBase()
+{
+    Databases().append(this);
+}
+
+TDataBase::~TDataBase()
+{
+    if (!Databases().removeOne(this))
+        Debug::ShowSystemError(QStringLiteral("DB.BeforeDestruction Error Database not found.") + Path);
+}
+
+QString TDataBase::ToString() const
+{
+    return Path + QStringLiteral("\r\n");
+}
+
+void TDataBase::SetLimitsForNormalTokens()
+{
+    for (int slot = DBVersion::kFirstHotToken; slot <= DBVersion::kLastHotToken; ++slot) {
+        FirstNormalHotToken = slot;
+        const QString text = Version.GetHotTokens(slot);
+        if (!text.startsWith(QLatin1Char(' ')))
+            break;
+        Version.SetHotTokens(slot, DBTextOpt::ConvertToWindowsToken(text, IsNoteTypeVersion()));
+    }
+    const int last = XrefNdx.IndexSize + 256;
+    for (int code = 257; code <= last; ++code) {
+        FirstNormalToken = code;
+        if (!ReadWordFromTokensFile(code).startsWith(QLatin1Char(' ')))
+            break;
+    }
+    LastNormalToken = last;
+    if (Version.Flag(DBVersion::Offset::NotesDataBaseFlg))
+        for (int code = last; code > FirstNormalToken; --code) {
+            LastNormalToken = code;
+            if (!ReadWordFromTokensFile(code).contains(QChar(0x1B)))
+                break;
+        }
+}
+
+namespace DB {
+
+TDataBase *DatabaseCreate()
+{
+    return new TDataBase;
+}
+
+void DatabaseClose(TDataBase *&database)
+{
+    delete database;
+    database = nullptr;
+}
+
+void DatabaseCloseAll()
+{
+    while (!Databases().isEmpty()) {
+        TDataBase *last = Databases().last();
+        DatabaseClose(last);
+    }
+}
+
+bool DBMemoryLeakCheck()
+{
+    bool found = false;
+    while (!Databases().isEmpty()) {
+        TDataBase *last = Databases().last();
+        Debug::ShowSystemError(QStringLiteral("DB object not freed: ") + last->ToString());
+        DatabaseClose(last);
+        found = true;
+    }
+    return found;
+}
+
+int DatabaseCount()
+{
+    return int(Databases().size());
+}
+
+} // namespace DB
+
+namespace DBSearch {
+
+int ToStrongsNumber(const QString &text)
+{
+    // Digits only: no sign, no blanks.
+    if (text.isEmpty() || text.size() > 9)
+        return -1;
+    for (QChar c : text)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return -1;
+    return text.toInt();
+}
+
+bool ValidateStrongsNumber(int number, bool hebrew)
+{
+    if (number < 0)
+        return false;
+    if (hebrew)
+        return number <= 8853;
+    return number != 2717 && (number < 3203 || number > 3302) && number <= 5999;
+}
+
+bool IsValidStrongsGreekNumber(const QString &text)
+{
+    const int number = ToStrongsNumber(text);
+    return number >= 0 && !text.startsWith(QLatin1Char('0')) && ValidateStrongsNumber(number, false);
+}
+
+bool IsValidStrongsHebrewNumber(const QString &text)
+{
+    const int number = ToStrongsNumber(text);
+    return number >= 0 && (text.startsWith(QLatin1Char('0')) || number >= 6000) && ValidateStrongsNumber(number, true);
+}
+
+bool ValidateStrongsNumber(const QString &text)
+{
+    return IsValidStrongsGreekNumber(text) || IsValidStrongsHebrewNumber(text);
+}
+
+bool ValidateStrongsNumber(const TDataBase &database, int number, int n)
+{
+    if (!database.Version.Flag(DBVersion::Offset::StrongsNumbersFlg))
+        return false;
+    return ValidateStrongsNumber(number, n < database.Version.FirstNTVerseBase());
+}
+
+} // namespace DBSearch
 
 bool TDataBase::Open(const QString &path)
 {
@@ -45,6 +180,7 @@ bool TDataBase::Open(const QString &path)
     if (IOLib::FileExists(FileIn(Path, "TextOpt.Dat")))
         TextOpt.LoadCache(FileIn(Path, "TextOpt.Dat"));
     tokenIndex_ = -1;
+    SetLimitsForNormalTokens();
     return true;
 }
 

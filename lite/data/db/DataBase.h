@@ -12,6 +12,12 @@
 
 class TDataBase {
 public:
+    // Every database is in the reader's list from construction to destruction.
+    TDataBase();
+    ~TDataBase();
+    TDataBase(const TDataBase &) = delete;
+    TDataBase &operator=(const TDataBase &) = delete;
+
     // False with a message naming the file when a needed file is missing or damaged.
     bool Open(const QString &path);
 
@@ -20,6 +26,13 @@ public:
     QString GetTextForVerseFromBinaryVector(const QList<qint32> &vector, int n);
     QString GetVerseText(int n);
     QString ReadToken(int token, int n);
+    // The module's folder and a line end: the value of error texts.
+    QString ToString() const;
+
+    // The word-code classes: hot slots below FirstNormalHotToken are
+    // punctuation (those with a leading blank are converted in place);
+    // codes of Tokens.Dat from FirstNormalToken to LastNormalToken are words.
+    void SetLimitsForNormalTokens();
 
     // Verse arithmetic: books count from 0, chapters and verses from 1.
     enum TPassageFormat { pfVerse, pfChapterVerse, pfStandardAbbreviation, pfVersionAbbreviation,
@@ -42,6 +55,9 @@ public:
     bool FIncludeStrongsNumbers = true;
     bool FIncludeFootnotes = true;
     bool FIncludeAlternateReadings = true;
+    int FirstNormalHotToken = 0;
+    int FirstNormalToken = 0;
+    int LastNormalToken = 0;
 
 private:
     QList<qint32> Expand(const QByteArray &bytes, int entry);
@@ -56,3 +72,32 @@ private:
     int tokenIndex_ = -1;
     QString previousToken_;
 };
+
+namespace DB {
+
+TDataBase *DatabaseCreate();
+// Frees Database and clears the pointer.
+void DatabaseClose(TDataBase *&database);
+// Closes every database of the list, the last first.
+void DatabaseCloseAll();
+// At the end of the run: each database still open is reported ("DB object not
+// freed: " and its folder) and closed, the last first. True when any was.
+bool DBMemoryLeakCheck();
+// The databases in the list now.
+int DatabaseCount();
+
+} // namespace DB
+
+namespace DBSearch {
+
+// The text as a number; -1 when it is none.
+int ToStrongsNumber(const QString &text);
+// Greek: a number not beginning with "0"; Hebrew: a number beginning with "0" or of 6000 or more.
+bool IsValidStrongsGreekNumber(const QString &text);
+bool IsValidStrongsHebrewNumber(const QString &text);
+bool ValidateStrongsNumber(const QString &text);
+bool ValidateStrongsNumber(int number, bool hebrew);
+// Hebrew when verse N lies before the module's New Testament; false for a module without Strong's numbers.
+bool ValidateStrongsNumber(const TDataBase &database, int number, int n);
+
+} // namespace DBSearch
