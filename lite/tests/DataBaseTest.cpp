@@ -310,3 +310,22 @@ TEST_F(DataBaseTest, CloseAllAndTheLeakReport)
     EXPECT_FALSE(DB::DBMemoryLeakCheck());
     EXPECT_EQ(LiteTest::ShownTexts(**dialogs_).size(), 1);
 }
+
+// A module compiled with ReverseDisplay (tests/data/Revers): its words come
+// in reverse order, and the two frame codes still stand first and last.
+TEST_F(DataBaseTest, AReverseTextModuleKeepsItsFraming)
+{
+    TDataBase db;
+    ASSERT_TRUE(db.Open(LiteTest::FixturesDir() + "/Revers"));
+    ASSERT_TRUE(db.Version.Flag(DBVersion::Offset::ReverseTextFlg));
+    const QString v(QChar(0xFF4E));
+    for (int n : {1, 2, 17}) {
+        const QString text = db.GetVerseText(n);
+        EXPECT_TRUE(text.startsWith(v)) << n << " " << text.toStdString();
+        EXPECT_TRUE(text.endsWith(v)) << n << " " << text.toStdString();
+        EXPECT_EQ(text.count(v), 2) << n;
+    }
+    // The source's "In the beginning God created." and "zqaa zqab ... zqaj", as they are stored for display.
+    EXPECT_EQ(db.GetVerseText(1), v + ".detaerc doG gninnigeb eht nI " + v);
+    EXPECT_EQ(db.GetVerseText(2), v + "jaqz iaqz haqz gaqz faqz eaqz daqz caqz baqz aaqz " + v);
+}
