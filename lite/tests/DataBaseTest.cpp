@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 
 using LiteTest::ReaderTest;
@@ -197,7 +199,7 @@ TEST_F(VerseArithmeticTest, EdgeCasesAndEveryVerseThereAndBack)
 } // namespace
 
 // A Genesis compiled by kyv from tests/data/Marks: Strong's numbers (Hebrew
-// and, from verse 5 where its New Testament starts, Greek), a footnote, an empty verse and capitals, each in a verse of
+// and, from verse 5 where its New Testament starts, Greek), alternate readings, a footnote, an empty verse and capitals, each in a verse of
 // its own, read with Strong's numbers and footnotes shown and hidden.
 TEST_F(DataBaseTest, StrongsNumbersFootnotesCapitalsAndAnEmptyVerse)
 {
@@ -230,6 +232,14 @@ TEST_F(DataBaseTest, StrongsNumbersFootnotesCapitalsAndAnEmptyVerse)
         db.FIncludeFootnotes = c.footnotes;
         EXPECT_EQ(db.GetVerseText(c.n), c.text) << c.n << " strongs " << c.strongs << " footnotes " << c.footnotes;
     }
+    // "spake| said| cried| aloud.": the codes 4, said, 4, cried, 4; hidden
+    // alternate readings keep the first of the two.
+    const QList<qint32> vector = db.GetBinaryTextVectorForVerse(22);
+    EXPECT_EQ(std::count(vector.begin() + 1, vector.end(), 4), 3);
+    db.FIncludeAlternateReadings = true;
+    EXPECT_EQ(db.GetVerseText(22), v + " Then he spake said cried aloud." + v);
+    db.FIncludeAlternateReadings = false;
+    EXPECT_EQ(db.GetVerseText(22), v + " Then he spake said aloud." + v);
     EXPECT_TRUE((**dialogs_).Shown().isEmpty());
 }
 
