@@ -243,6 +243,26 @@ TEST_F(DataBaseTest, StrongsNumbersFootnotesCapitalsAndAnEmptyVerse)
     EXPECT_TRUE((**dialogs_).Shown().isEmpty());
 }
 
+// How a Strong's code reads: Hebrew numbers (before the module's New
+// Testament, verse 5 in Marks) with a leading 0, Greek ones without, and a
+// number beyond either list in parentheses. The compiler refuses such numbers,
+// so the codes are given to ReadToken directly.
+TEST_F(DataBaseTest, StrongsCodesReadAsTheirNumbers)
+{
+    TDataBase db;
+    ASSERT_TRUE(db.Open(LiteTest::FixturesDir() + "/Marks"));
+    const QString s(QChar(0xFF58));
+    struct Case {
+        int number, n;
+        const char *text;
+    };
+    for (const Case &c : {Case{430, 1, "<0430>"}, Case{8674, 4, "<08674>"}, Case{8675, 4, "(8675)"},
+                          Case{9000, 1, "(9000)"}, Case{26, 5, "<26>"}, Case{5624, 22, "<5624>"},
+                          Case{5625, 22, "(5625)"}, Case{9000, 22, "(9000)"}})
+        EXPECT_EQ(db.ReadToken(db.Version.StrongsBase() + c.number, c.n), s + QLatin1String(c.text) + s)
+            << c.number << " in verse " << c.n;
+}
+
 TEST_F(DataBaseTest, OpeningSetsTheLimitsOfTheWordCodes)
 {
     TDataBase db;
