@@ -77,11 +77,15 @@ TEST_F(CompileNotes, ACommentaryOfEveryVerseCompiles)
     run(TProgram::pgCompileNotes, "TCM");
     const QStringList log = logged();
     EXPECT_FALSE(runner().CriticalError) << log.join("\n").toStdString();
+    EXPECT_TRUE(log.contains("Build Notes Module Started"));
+    EXPECT_TRUE(log.contains("Module Record Count - 62206")) << "the preamble and 31102 notes, a header and a line each";
     const QByteArray map = KyvTest::ReadAll(root + "dest/Index.Dat");
     ASSERT_EQ(map.size(), 3888);
     EXPECT_EQ(map.left(3887), QByteArray(3887, '\xFF')) << "a bit for every verse";
     EXPECT_EQ(quint8(map[3887]), 0xFC) << "31102 = 8 * 3887 + 6";
     EXPECT_TRUE(QFile::exists(root + "dest/Version.Dat")) << log.join("\n").toStdString();
+    // Every line the builder prepared passed the compiler's tokenizer.
+    EXPECT_EQ(log.filter("BMToken:"), QStringList());
 }
 
 } // namespace
