@@ -1,5 +1,6 @@
 #include "compiler/CompilerTools.h"
 
+#include "compiler/BMCKMsgs.h"
 #include "compiler/InternetTransfer.h"
 #include "compiler/SysToolActions.h"
 
@@ -7,6 +8,8 @@ namespace CompilerTools {
 
 void InstallBuilders()
 {
+    SysTool::RegisterBuilder(TProgram::pgPrepareUnicodeMessageFile,
+                             [](TSystemTools &) { BMCKMsgs::PrepareUnicodeMessageFile(); });
     SysTool::RegisterBuilder(TProgram::pgVirusProofFile, [](TSystemTools &) { InternetTransfer::InternetTransferRtn(); });
 }
 

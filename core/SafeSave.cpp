@@ -49,16 +49,22 @@ bool WriteWholeFile(const QString &path, const QByteArray &bytes)
     return written;
 }
 
-bool SwapIntoPlace(const QString &temp, const QString &target)
+namespace {
+
+bool swapIntoPlace(const QString &temp, const QString &target, bool keepBackup)
 {
     const QString existing = WinSys::ResolveFileName(target);
     const bool hadTarget = QFileInfo(existing).isFile();
     const QString destination = hadTarget ? existing : WinSys::ResolveFolderOf(target);
     const QString backup = destination + QStringLiteral(".Bak");
     const bool backedUp = hadTarget && KeepBackup(destination, backup);
+    if (keepBackup && hadTarget && !backedUp) {
+        WinSys::FileDelete(temp, false);
+        return false;
+    }
     const bool moved = WinSys::SysMoveFileEx(temp, destination);
     if (moved) {
-        if (backedUp)
+        if (backedUp && !keepBackup)
             QFile::remove(backup);
         // The name on disk takes the spelling asked for.
         WinSys::FileCreateCaseSensitiveFileName(target);
@@ -72,6 +78,18 @@ bool SwapIntoPlace(const QString &temp, const QString &target)
             WinSys::SysMoveFileEx(backup, destination);
     }
     return false;
+}
+
+} // namespace
+
+bool SwapIntoPlace(const QString &temp, const QString &target)
+{
+    return swapIntoPlace(temp, target, false);
+}
+
+bool SwapIntoPlaceKeepingBackup(const QString &temp, const QString &target)
+{
+    return swapIntoPlace(temp, target, true);
 }
 
 bool ReplaceFile(const QString &target, const QByteArray &bytes)

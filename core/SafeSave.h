@@ -19,6 +19,10 @@ bool WriteWholeFile(const QString &path, const QByteArray &bytes);
 // during the swap. True when Temp became Target; on failure Target is as
 // before and Temp is removed.
 bool SwapIntoPlace(const QString &temp, const QString &target);
+// SwapIntoPlace for a file whose old contents the user keeps: the old Target
+// stays as Target + ".Bak" (replacing an older one). False, with Target
+// untouched and Temp removed, when the old file could not be kept.
+bool SwapIntoPlaceKeepingBackup(const QString &temp, const QString &target);
 // WriteWholeFile to a temporary file beside Target, then SwapIntoPlace.
 bool ReplaceFile(const QString &target, const QByteArray &bytes);
 

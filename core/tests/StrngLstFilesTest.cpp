@@ -245,3 +245,27 @@ TEST(StrngLstFiles, LoadFromFileExUsesTheListEncoding)
 }
 
 } // namespace
+
+TEST(StrngLstFiles, SwapKeepingBackupLeavesTheOldFileBesideTheNew)
+{
+    const QString dir = KyvTest::ScratchDir("keepbak");
+    const QString target = FileTest::Make(dir, "Messages.Dut", "old");
+    FileTest::Make(dir, "Messages.Dut.Bak", "older backup");
+    const QString temp = FileTest::Make(dir, "new.$$$", "new");
+    ASSERT_TRUE(SafeSave::SwapIntoPlaceKeepingBackup(temp, target));
+    EXPECT_EQ(KyvTest::ReadAll(target), "new");
+    EXPECT_EQ(KyvTest::ReadAll(target + ".Bak"), "old");
+    EXPECT_FALSE(QFileInfo::exists(temp));
+
+    // The plain swap keeps no copy once the new file is in place.
+    const QString temp2 = FileTest::Make(dir, "newer.$$$", "newer");
+    ASSERT_TRUE(SafeSave::SwapIntoPlace(temp2, target));
+    EXPECT_EQ(KyvTest::ReadAll(target), "newer");
+    EXPECT_FALSE(QFileInfo::exists(target + ".Bak"));
+
+    // Without an old file there is nothing to keep, and the swap still goes.
+    const QString fresh = dir + "/Fresh.Txt";
+    ASSERT_TRUE(SafeSave::SwapIntoPlaceKeepingBackup(FileTest::Make(dir, "fresh.$$$", "x"), fresh));
+    EXPECT_EQ(KyvTest::ReadAll(fresh), "x");
+    EXPECT_FALSE(QFileInfo::exists(fresh + ".Bak"));
+}
