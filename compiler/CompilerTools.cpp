@@ -1,5 +1,6 @@
 #include "compiler/CompilerTools.h"
 
+#include "compiler/BMCDSum.h"
 #include "compiler/BMCKMsgs.h"
 #include "compiler/InternetTransfer.h"
 #include "compiler/SysToolActions.h"
@@ -8,6 +9,8 @@ namespace CompilerTools {
 
 void InstallBuilders()
 {
+    SysTool::RegisterBuilder(TProgram::pgCreateConfigurationSummary,
+                             [](TSystemTools &) { BMCDSum::CreateConfigurationSummary(); });
     SysTool::RegisterBuilder(TProgram::pgPrepareUnicodeMessageFile,
                              [](TSystemTools &) { BMCKMsgs::PrepareUnicodeMessageFile(); });
     SysTool::RegisterBuilder(TProgram::pgVirusProofFile, [](TSystemTools &) { InternetTransfer::InternetTransferRtn(); });

@@ -1,0 +1,27 @@
+#pragma once
+// The module configuration summary: describes a tree of compiled modules
+// (the "Bible*" folders under the runner's Source, as prepared for a disc)
+// in "Summary.Txt", "Modules.Lst" and "Summary2.Txt" of its Destination.
+// On the way it removes empty folders and gives every module folder the
+// module's compile date.
+#include "core/Services.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace BMCDSum {
+
+// The runner's action.
+void CreateConfigurationSummary();
+
+// Text "yyyymmdd..." as "yyyy/mm/dd..." (characters 1-4, "/", 5-6, "/", 7-8).
+QString FmtDate(const QString &text);
+// A tools version number as "v.vv.vv.vv": 6950003 and 695000300 give
+// "6.95.00.03", 10200000 gives "10.20.00.00".
+QString FmtToolsVersion(qint64 number);
+
+// Sets a folder's date from "yyyy/mm/dd hh:nn" (the note tools' routine);
+// the stand-in sets the folder's last-write time.
+extern Services::THook<bool(const QString &Dir, const QString &DateTime)> SetFileDirectoryDateFromStr;
+
+} // namespace BMCDSum
