@@ -1,0 +1,10 @@
+#include "compiler/KyvFmtCd.h"
+
+namespace KyvFmtCd {
+
+bool KyvFormat()
+{
+    return false;
+}
+
+} // namespace KyvFmtCd
