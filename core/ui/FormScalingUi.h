@@ -1,0 +1,55 @@
+#pragma once
+// Scaling of dialog forms for the monitor. Forms are designed at 96 pixels
+// per inch; SetFormScaling multiplies a form's size and position and each
+// control's bounds and font by the factor F, and fits forms that hold lists,
+// memos or tab pages to the area the main window leaves them. F itself is
+// changed only for the length of one call (see core/FormScaling.h).
+#include "core/WinSysMessages.h"
+
+#include <QFont>
+#include <QRect>
+#include <QString>
+
+#include <cstdint>
+
+class QWidget;
+
+namespace FormScaling {
+
+// The names of forms never fitted to the window.
+inline const QString NeverFittedForm = QStringLiteral("LanguageTranslationToolForm");
+
+// What the scaler reads of one control before it changes any.
+struct TComponentSize {
+    QWidget *Control = nullptr;
+    QString ClassName; // "TButton", ...; "Other" when the table does not know it
+    bool HasBounds = false;
+    QRect Bounds;      // relative to the control's parent
+    bool HasFont = false;
+    QFont Font;
+    QString Caption;
+};
+
+// False (and ClassName "Other") for a widget outside the control table.
+bool GetComponentSizeAndFont(QWidget *Control, TComponentSize &Size);
+void SetComponentSizeAndFont(const TComponentSize &Size);
+// The height a control is to be scaled from (the control's own).
+int32_t GetComponentHeight(const QString &FormName, const QString &ComponentName, int32_t Height);
+
+// True when the form holds a check list, list, memo or tab sheet and is not
+// a form that is never fitted.
+bool IsScaleForm(QWidget *Form);
+// The factor for a form of Height x Width (already scaled): F unless the form
+// is fitted to the window, else the factor that makes it fill the available
+// area in one direction. A maximised form and a form of no size keep F.
+int32_t ScaleFactorForForm(QWidget *Form, int32_t Height, int32_t Width);
+// Scales one control with the current F; false for a class the table does
+// not know (a named one is reported).
+bool ScaleComponent(QWidget *Form, QWidget *Control);
+// Scales the form and all its controls; F is back as it was afterwards.
+void SetFormScaling(QWidget *Form);
+
+// The screen's work area (primary screen; 1280 x 1024 when there is none).
+WinSys::TWindow ScreenWorkArea();
+
+} // namespace FormScaling
