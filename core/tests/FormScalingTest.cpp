@@ -317,8 +317,9 @@ TEST(AutoFontSize, ShrinksToTheLargestFittingSizeNeverBelowThree)
         if (font.pointSize() > 3) {
             EXPECT_LE(QFontMetrics(font).horizontalAdvance(caption), std::max(c.width - 2, natural)) << c.what;
         }
-        if (font.pointSize() < 10)
+        if (font.pointSize() < 10) {
             EXPECT_GT(QFontMetrics(larger).horizontalAdvance(caption), c.width - 2) << c.what;
+        }
         EXPECT_GE(font.pointSize(), 3) << c.what;
     }
     QFont tooNarrow = base;

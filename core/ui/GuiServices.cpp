@@ -1,6 +1,8 @@
 #include "core/ui/GuiServices.h"
 
 #include "core/Services.h"
+#include "core/ui/CommonDialogsUi.h"
+#include "core/ui/VCL_FM.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -37,6 +39,8 @@ void InstallGuiServices()
             QGuiApplication::restoreOverrideCursor();
     });
     Services::Application.SetTitle.Set([](const QString &title) { QCoreApplication::setApplicationName(title); });
+    CommonDialogs::InstallWidgetDialogs();
+    VCL_FM::InstallServiceHooks();
 }
 
 } // namespace GuiServices
