@@ -2,6 +2,7 @@
 
 #include "core/Services.h"
 #include "core/ui/CommonDialogsUi.h"
+#include "core/ui/VBUi.h"
 #include "core/ui/VCL_FM.h"
 
 #include <QApplication>
@@ -41,6 +42,7 @@ void InstallGuiServices()
     Services::Application.SetTitle.Set([](const QString &title) { QCoreApplication::setApplicationName(title); });
     CommonDialogs::InstallWidgetDialogs();
     VCL_FM::InstallServiceHooks();
+    VB::InstallServiceHooks();
 }
 
 } // namespace GuiServices

@@ -1,0 +1,292 @@
+#include "core/ui/VBUi.h"
+
+#include "core/IOLibSignal.h"
+#include "core/KyvTypes.h"
+#include "core/MDialog.h"
+#include "core/MainForm.h"
+#include "core/NeighbourServices.h"
+#include "core/Services.h"
+#include "core/Strtstat.h"
+#include "core/VirtualKeys.h"
+#include "core/WinSysLog.h"
+#include "core/ui/FormScalingUi.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QMetaMethod>
+#include <QPointer>
+#include <QTimer>
+
+namespace VB {
+
+namespace {
+
+QList<QWidget *> &Stack()
+{
+    static QList<QWidget *> stack;
+    return stack;
+}
+
+int bringToFrontInterval = 2000;
+
+std::function<void(int &, Qt::KeyboardModifiers)> &MainWindowKeyHandler()
+{
+    static std::function<void(int &, Qt::KeyboardModifiers)> handler;
+    return handler;
+}
+
+// Pops the form on every way out of its modal loop.
+class TStackEntry {
+public:
+    explicit TStackEntry(QWidget *form) : form_(form) { Stack().append(form); }
+    ~TStackEntry() { Stack().removeOne(form_); }
+    TStackEntry(const TStackEntry &) = delete;
+    TStackEntry &operator=(const TStackEntry &) = delete;
+
+private:
+    QWidget *form_;
+};
+
+bool IsClass(const QWidget *w, const char *name) { return w && qstrcmp(w->metaObject()->className(), name) == 0; }
+
+void FitToWorkArea(QDialog *form)
+{
+    const WinSys::TWindow area = FormScaling::ScreenWorkArea();
+    if (form->width() <= area.W && form->height() <= area.H)
+        return;
+    if (KyvTypes::Userlevel(ulDeveloper))
+        IOLib::SignalContinue(QStringLiteral("Form too large for screen. Increase Screen Resolution. <") +
+                              form->objectName() + QLatin1Char('>'));
+    form->resize(std::min(form->width(), area.W), std::min(form->height(), area.H));
+}
+
+void SetBorderIcons(QDialog *form)
+{
+    Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (IsClass(form, "TShowText"))
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    else if (IsClass(form, "TMultiMedia") || IsClass(form, "TLanguageTranslationToolForm"))
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint;
+    // Before the main window exists nothing else would keep it visible.
+    if (!MdiForm)
+        flags |= Qt::WindowStaysOnTopHint;
+    form->setWindowFlags(flags);
+}
+
+void RunModal(QDialog *form)
+{
+    QPointer<QDialog> alive(form);
+    {
+        TStackEntry entry(form);
+        if (form->isVisible())
+            form->hide();
+        form->exec();
+    }
+    delete alive.data();
+}
+
+void BringSomethingForward(bool afterSpellCheck)
+{
+    if (WordProcessorPasteFlg) {
+        WordProcessorPasteFlg = false; // the word processor keeps the focus
+        return;
+    }
+    if (afterSpellCheck) {
+        Services::NotesQueries.BasicEditorBringToFront();
+        return;
+    }
+    if (!BringModalFormToFront())
+        Services::ShellQueries.BringFormToFront(2, false);
+}
+
+// QObject asks only its own class whether anyone listens to a signal; the
+// member reached through a derived class may be called on any object.
+struct TSignalProbe : QObject {
+    static constexpr auto IsConnected = &TSignalProbe::isSignalConnected;
+};
+
+bool HasClickHandler(QAbstractButton *button)
+{
+    static const QMetaMethod clicked = QMetaMethod::fromSignal(&QAbstractButton::clicked);
+    return button && button->isEnabled() && (button->*TSignalProbe::IsConnected)(clicked);
+}
+
+} // namespace
+
+QDialog *ShowForm(QDialog *Form)
+{
+    SetBringToFrontFlg(true);
+    if (MdiForm) {
+        Services::TextWindowQueries.SetAudioInterruptFlg(QStringLiteral("VB.ShowForm"));
+        Services::TextWindowQueries.HideAllFloatingWindows(QStringLiteral("VB.FormShow"));
+    }
+    bool afterSpellCheck = false;
+    if (Form) {
+        afterSpellCheck = IsClass(Form, "TSpellCheck");
+        FitToWorkArea(Form);
+        const bool progressShown = Strtstat::WindowVisible();
+        if (progressShown)
+            Strtstat::ProgressFormVisible(false, true);
+        const bool hadCursor = QGuiApplication::overrideCursor() != nullptr;
+        const QCursor cursor = hadCursor ? *QGuiApplication::overrideCursor() : QCursor();
+        if (hadCursor)
+            QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+        SetBorderIcons(Form);
+        RunModal(Form);
+        if (hadCursor)
+            QGuiApplication::restoreOverrideCursor();
+        Q_UNUSED(cursor);
+        if (progressShown)
+            Strtstat::ProgressFormVisible(true, true);
+    }
+    Services::TextWindowQueries.HideAllFloatingWindows(QStringLiteral("VB.ShowForm"));
+    BringSomethingForward(afterSpellCheck);
+    return nullptr;
+}
+
+const QList<QWidget *> &ModalForms() { return Stack(); }
+
+bool IsModalForm() { return !Stack().isEmpty(); }
+
+bool BringModalFormToFront()
+{
+    if (MdiForm && QGuiApplication::applicationState() != Qt::ApplicationActive)
+        return false;
+    if (WinSys::ErrorDialogActive || !IsBringToFront() || Stack().isEmpty())
+        return false;
+    if (MDialog::IsMessageDialogActive()) {
+        MDialog::BringToFrontMessageDialog();
+        return false;
+    }
+    QWidget *top = Stack().constLast();
+    if (IsClass(top, "TShowTopics")) {
+        Services::NotesQueries.BasicEditorBringToFront();
+        return false;
+    }
+    if (Services::TextWindowQueries.IsMdiChild(top))
+        Services::TextWindowQueries.DumpMdiChildren(QStringLiteral("VB.BringToFront"));
+    if (!top->isEnabled() || !top->isVisible())
+        return false;
+    QCoreApplication::processEvents();
+    top->raise();
+    top->activateWindow();
+    return true;
+}
+
+void BringToFrontRtn(QWidget *Form, QTimer *Timer)
+{
+    if (!IsBringToFront())
+        return;
+    if (Timer)
+        Timer->stop();
+    const bool isMainWindow = MdiForm && Form && MdiForm->WindowObject() == Form;
+    if (isMainWindow || Services::NotesQueries.IsBasicEditorForm(Form) || (IsModalForm() && Stack().constLast() == Form))
+        BringModalFormToFront();
+    if (Timer)
+        Timer->start(bringToFrontInterval);
+}
+
+void SetMainWindowKeyHandler(std::function<void(int &Key, Qt::KeyboardModifiers Shift)> Handler)
+{
+    MainWindowKeyHandler() = std::move(Handler);
+}
+
+int BringToFrontInterval() { return bringToFrontInterval; }
+void SetBringToFrontInterval(int Milliseconds) { bringToFrontInterval = Milliseconds; }
+
+void VBFormKeyDown(QAbstractButton *OkBtn, QAbstractButton *ExitBtn, QAbstractButton *HelpBtn, int &Key,
+                   Qt::KeyboardModifiers Shift)
+{
+    if (Shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) {
+        if (MdiForm && MdiForm->FormShowExitCompleted && MainWindowKeyHandler())
+            MainWindowKeyHandler()(Key, Shift);
+        return;
+    }
+    if (QApplication::mouseButtons() != Qt::NoButton)
+        return;
+    QAbstractButton *button = nullptr;
+    switch (Key) {
+    case VirtualKeys::VK_RETURN: button = OkBtn; break;
+    case VirtualKeys::VK_ESCAPE: button = ExitBtn; break;
+    case VirtualKeys::VK_F1: button = HelpBtn; break;
+    default: return;
+    }
+    if (!HasClickHandler(button))
+        return;
+    Key = 0;
+    button->click();
+}
+
+TVBDialog::TVBDialog(QWidget *parent) : QDialog(parent) {}
+
+TVBDialog::~TVBDialog() { qApp->removeEventFilter(this); }
+
+QAbstractButton *TVBDialog::Button(const char *name) const
+{
+    // Names are compared without regard to case, as forms spell them.
+    for (QAbstractButton *b : findChildren<QAbstractButton *>())
+        if (b->objectName().compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+            return b;
+    return nullptr;
+}
+
+QAbstractButton *TVBDialog::ExitButton() const
+{
+    for (const char *name : {"CmdExit", "CmdCancel", "CmdNo"})
+        if (QAbstractButton *b = Button(name))
+            return b;
+    return nullptr;
+}
+
+bool TVBDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+        return false;
+    auto *receiver = static_cast<QWidget *>(watched);
+    if (receiver->window() != this)
+        return false;
+    // A key its control ignores travels on to the control's parents, and the
+    // application's filters see it again at each: the dialog keys act once.
+    if (event == lastKeyEvent_ && lastReceiver_ && receiver != lastReceiver_ && receiver->isAncestorOf(lastReceiver_))
+        return false;
+    lastKeyEvent_ = event;
+    lastReceiver_ = receiver;
+    auto *keyEvent = static_cast<QKeyEvent *>(event);
+    int key = VirtualKeys::QtKeyToVirtualKey(keyEvent->key());
+    if (keyEvent->key() == Qt::Key_Enter)
+        key = VirtualKeys::VK_RETURN;
+    const int before = key;
+    VBFormKeyDown(Button("CmdOk"), ExitButton(), Button("CmdHelp"), key, keyEvent->modifiers() & ~Qt::KeypadModifier);
+    return before != 0 && key == 0;
+}
+
+void TVBDialog::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape: event->ignore(); return;
+    default: QDialog::keyPressEvent(event);
+    }
+}
+
+void TVBDialog::showEvent(QShowEvent *event)
+{
+    qApp->installEventFilter(this);
+    QDialog::showEvent(event);
+}
+
+void TVBDialog::hideEvent(QHideEvent *event)
+{
+    qApp->removeEventFilter(this);
+    QDialog::hideEvent(event);
+}
+
+void InstallServiceHooks()
+{
+    Services::Common.BringModalFormToFront.Set([] { BringModalFormToFront(); });
+}
+
+} // namespace VB

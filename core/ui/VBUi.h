@@ -1,0 +1,76 @@
+#pragma once
+// Modal forms and dialog keys. Every dialog of the program is shown with
+// ShowForm: modally, on the stack of open modal forms, and freed when it
+// closes. The top modal form is kept in front of the main window's children
+// (forms call BringToFrontRtn from their timers), and VBFormKeyDown gives
+// every dialog the same keys: Enter presses OK, Esc Exit, F1 Help.
+#include "core/VB.h"
+
+#include <QDialog>
+#include <QList>
+#include <QPointer>
+
+#include <functional>
+
+class QAbstractButton;
+class QTimer;
+
+namespace VB {
+
+// Shows Form modally, frees it and returns null. A null Form only turns the
+// bring-to-front switch on, closes the floating windows and brings the top
+// modal form forward.
+QDialog *ShowForm(QDialog *Form);
+
+// The open modal forms, the top (last shown) last.
+const QList<QWidget *> &ModalForms();
+bool IsModalForm();
+// Brings the top modal form to the front when allowed; true when it did.
+bool BringModalFormToFront();
+// The body of a form's bring-to-front timer: restarts Timer with the
+// interval below.
+void BringToFrontRtn(QWidget *Form, QTimer *Timer);
+// 2000 ms; tests shorten it.
+int BringToFrontInterval();
+void SetBringToFrontInterval(int Milliseconds);
+
+// The main window registers its key handler for dialog keys pressed with
+// Shift, Ctrl or Alt (Key a virtual-key code); none until it does.
+void SetMainWindowKeyHandler(std::function<void(int &Key, Qt::KeyboardModifiers Shift)> Handler);
+
+// Key is a virtual-key code; it becomes 0 when a button took it. Any button
+// may be null; a disabled button, or one whose click nobody handles, is
+// treated as missing, so the key goes on to the focused control.
+void VBFormKeyDown(QAbstractButton *OkBtn, QAbstractButton *ExitBtn, QAbstractButton *HelpBtn, int &Key,
+                   Qt::KeyboardModifiers Shift);
+
+// A dialog with the program's keys: it sees every key before its controls
+// (as VBFormKeyDown needs) and takes its buttons by their names "CmdOk",
+// "CmdExit" (or "CmdCancel", "CmdNo") and "CmdHelp". Qt's own Enter and Esc
+// handling of dialogs is left out, so a key no button takes reaches the
+// focused control and nothing else.
+class TVBDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TVBDialog(QWidget *parent = nullptr);
+    ~TVBDialog() override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    QAbstractButton *Button(const char *name) const;
+    QAbstractButton *ExitButton() const;
+
+    const QEvent *lastKeyEvent_ = nullptr;
+    QPointer<QWidget> lastReceiver_;
+};
+
+// The core's BringModalFormToFront hook runs the routine above.
+void InstallServiceHooks();
+
+} // namespace VB
