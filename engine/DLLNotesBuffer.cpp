@@ -46,6 +46,18 @@ int EndOfNote(const TStringList &lines, int header)
     return end;
 }
 
+// Where a note that is not in the buffer goes: before the first note whose
+// key sorts above it. Only header lines count; a document-flow control line
+// in the first column ("\page") belongs to the note above it, and putting the
+// new header before it would hand that note's tail to the new note.
+int PlaceOfNewNote(const TStringList &lines, const QString &key)
+{
+    for (int i = 0; i < lines.Count(); ++i)
+        if (IsHeaderLine(lines[i]) && QString::compare(GetHeader(lines[i]), key) > 0)
+            return i;
+    return lines.Count();
+}
+
 // Lines that begin neither with a digit nor with a blank are damage; they
 // are reported, the whole buffer is kept in "Note.Txt" for inspection, and
 // they are given the leading blank of a body line.
@@ -77,6 +89,25 @@ bool WriteNoteFile(TNoteBuffer &buffer)
         return !WinSys::File_Exists(buffer.NotePath) || WinSys::FileDelete(buffer.NotePath, true);
     RepairDamagedLines(lines, buffer.NotePath);
     return StrngLst::SaveToFile(lines, buffer.NotePath, true);
+}
+
+// At program end a failed flush is the last chance: the buffer is about to
+// be freed, so its lines go to a file of their own in the user data folder,
+// named after the note file they belong to, and the user is told where.
+void SaveUnsavedNotesForRecovery()
+{
+    const TNoteBuffer &buffer = NoteControl();
+    if (!buffer.ChangedFlg || KyvTypes::UDPath.isEmpty())
+        return;
+    const QString name = QStringLiteral("Unsaved notes ") + WinSys::ExtractFileName(buffer.NotePath) +
+                         Hooks().Now().toString(QStringLiteral(" yyyyMMdd-HHmmss")) + QStringLiteral(".Txt");
+    const QString recovery = WinSys::PathCombine(KyvTypes::UDPath, name);
+    if (StrngLst::SaveToFile(Lines(), recovery, false))
+        IOLib::SignalContinue("DLLNotes.FinalizationDLLNotes: The notes of <" + buffer.NotePath +
+                              "> could not be saved; they were written to <" + recovery + ">");
+    else
+        IOLib::SignalContinue("DLLNotes.FinalizationDLLNotes: The notes of <" + buffer.NotePath +
+                              "> could not be saved, nor written to <" + recovery + ">");
 }
 
 } // namespace
@@ -244,12 +275,7 @@ bool NoteTextWrite(TNoteType noteType, TNotePtr notePtr, int noteNmbr, TStringLi
     DLLInit::Notes.notekey = key;
     const bool existed = header >= 0;
     if (!existed) {
-        header = lines.Count();
-        for (int i = 0; i < lines.Count(); ++i)
-            if (QString::compare(lines[i].left(5), key) > 0) {
-                header = i;
-                break;
-            }
+        header = PlaceOfNewNote(lines, key);
         lines.Insert(header, QString());
     }
     if (!Services::TranslationQueries.IsLanguageTranslationModule(noteType, notePtr))
@@ -300,7 +326,8 @@ void InitializationDLLNotes()
 
 void FinalizationDLLNotes()
 {
-    NoteTextFlushNoteBuffer();
+    if (!NoteTextFlushNoteBuffer())
+        SaveUnsavedNotesForRecovery();
     TNoteBuffer &buffer = NoteControl();
     if (buffer.Note)
         StrngLst::TStringListFreeAndNil(BufferOwner, buffer.Note);

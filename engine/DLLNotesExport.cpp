@@ -3,6 +3,7 @@
 #include "engine/DLLNotes.h"
 
 #include "core/CommonMarkup.h"
+#include "core/CommonNoteSets.h"
 #include "core/DllMisc.h"
 #include "core/IOLibFolders.h"
 #include "core/StrngLst.h"
@@ -13,6 +14,8 @@
 #include "engine/BibleDat.h"
 #include "engine/BibleFil.h"
 #include "engine/DLLCalls.h"
+
+#include <QFileInfo>
 
 namespace DLLNotes {
 
@@ -66,7 +69,20 @@ bool IsModuleEXPUpdate(const QString &moduleAbr, const QString &expFileName)
         return false;
     if (!WinSys::File_Exists(expFileName))
         return true;
-    return WinSys::GetFileAge(expFileName) < WinSys::GetFileAge(set.controlFile);
+    // Edits still in the note buffer are not in any file yet.
+    const TNoteBuffer &buffer = NoteControl();
+    if (buffer.ChangedFlg && buffer.NoteType == set.noteType && buffer.NotePtr == set.notePtr)
+        return true;
+    // The text is stale once the control file or any note file of the set was
+    // written after it; a write within the same clock tick counts as after.
+    const QDateTime made = QFileInfo(expFileName).lastModified();
+    const QString exp = QFileInfo(expFileName).absoluteFilePath();
+    for (const QString &file : Common::GetNoteFileNames(moduleAbr)) {
+        const QFileInfo info(file);
+        if (info.absoluteFilePath() != exp && info.lastModified() >= made)
+            return true;
+    }
+    return false;
 }
 
 TStringList *NoteSetToExpFile(const QString &moduleAbr, int firstVerse, int lastVerse)
@@ -78,8 +94,7 @@ TStringList *NoteSetToExpFile(const QString &moduleAbr, int firstVerse, int last
     const QString expFile = WinSys::PathCombine(set.controlFolder, moduleAbr + QStringLiteral(".Exp"));
     if (IsModuleEXPUpdate(moduleAbr, expFile)) {
         CollectNotes(moduleAbr, set, firstVerse, lastVerse, *result);
-        if (StrngLst::SaveToFile(*result, expFile, false))
-            WinSys::SetFileDateTime(expFile, WinSys::GetFileDateTime(set.controlFile));
+        StrngLst::SaveToFile(*result, expFile, false);
     } else {
         StrngLst::LoadFromFile(*result, expFile);
     }

@@ -252,11 +252,21 @@ TEST_F(NoteSetTest, ExportLinesBeginWithReferenceAndTimeStamp)
     EXPECT_FALSE(NoteTextReadFromEXP(*exported, note, "Joh 3:17", position));
     StrngLst::TStringListFreeAndNil(exported);
 
+    const auto exportedLine1 = [] {
+        TStringList *again = NoteSetToExpFile("Com", 1, 31102);
+        const QString line = again->Strings(1);
+        StrngLst::TStringListFreeAndNil(again);
+        return line;
+    };
     // Unchanged set: the saved text is loaded, not rebuilt from the notes.
-    ASSERT_TRUE(Write(set, Genesis1_1, {"changed behind the export's back"}, true));
-    TStringList *again = NoteSetToExpFile("Com", 1, 31102);
-    EXPECT_EQ(again->Strings(1), "In the beginning");
-    StrngLst::TStringListFreeAndNil(again);
+    ASSERT_TRUE(KyvTest::WriteAll(data_ + "Com00/Com.Exp", "$$$ Ge 1:1 <2024/05/01 10:30>\r\nas saved\r\n"));
+    EXPECT_EQ(exportedLine1(), "as saved");
+    // A note changed since the text was made, written out or still in the
+    // buffer, makes it again.
+    ASSERT_TRUE(Write(set, Genesis1_1, {"changed and flushed"}, true));
+    EXPECT_EQ(exportedLine1(), "changed and flushed");
+    ASSERT_TRUE(Write(set, Genesis1_1, {"changed in the buffer"}));
+    EXPECT_EQ(exportedLine1(), "changed in the buffer");
 }
 
 TEST_F(NoteSetTest, OneTokenSeparatorNeverMatchesATwoPartKey)
@@ -320,6 +330,49 @@ TEST_F(NoteSetTest, BufferHoldsOneBlock)
     ASSERT_TRUE(write(50, "fifty"));
     EXPECT_EQ(NoteControl().NoteLow, 50);
     EXPECT_EQ(FileText("Lex00/g00000"), "00012 <2024/05/01 10:30>\r\n twelve\r\n00049 <2024/05/01 10:30>\r\n forty-nine\r\n");
+}
+
+// A flow-control line in the first column belongs to the note above it; a
+// new note goes before the next header, never before that line.
+TEST_F(NoteSetTest, NewNoteGoesBeforeTheNextHeaderOnly)
+{
+    const TNotePtr set = CreateSet("Lex", 50, mcGreek);
+    const QString file = data_ + "Lex00/g00000";
+    QDir().mkpath(data_ + "Lex00");
+    const QStringList note1{"00001 <2024/05/01 10:30>", " first line", "\\page", " after the page break"};
+    const QStringList note10{"00010 <2024/05/01 10:30>", " ten"};
+    KyvTest::WriteAll(file, ((note1 + note10).join("\r\n") + "\r\n").toUtf8());
+    TStringList lines;
+    Fill(lines, {"five"});
+    ASSERT_TRUE(NoteTextWrite(GRK, set, 5, lines, "2024/06/01 08:00", false, true));
+    // The flush gives the page break the leading blank of a body line.
+    const QStringList note1AsSaved{"00001 <2024/05/01 10:30>", " first line", " \\page", " after the page break"};
+    EXPECT_EQ(FileText("Lex00/g00000"),
+              (note1AsSaved + QStringList{"00005 <2024/06/01 08:00>", " five"} + note10).join("\r\n") + "\r\n");
+
+    // Replacing note 1 replaces its whole body, the page break included.
+    Fill(lines, {"one"});
+    ASSERT_TRUE(NoteTextWrite(GRK, set, 1, lines, "2024/06/01 08:00", false, true));
+    EXPECT_EQ(FileText("Lex00/g00000"), QStringList({"00001 <2024/06/01 08:00>", " one", "00005 <2024/06/01 08:00>",
+                                                     " five", "00010 <2024/05/01 10:30>", " ten", ""})
+                                            .join("\r\n"));
+}
+
+// The buffer is freed at program end: when it cannot be written back, its
+// lines go to a file in the user data folder and the message says where.
+TEST_F(NoteSetTest, FailedFlushAtProgramEndKeepsTheNotesInARecoveryFile)
+{
+    const TNotePtr set = CreateSet("Com", 50);
+    Platform::FileFaults::SetHook([](Platform::FileFaults::Op op, const QString &path) {
+        return op == Platform::FileFaults::Op::Write && path.contains("/Com06/") ? 5 : 0;
+    });
+    ASSERT_TRUE(Write(set, Genesis1_1, {"not lost"}));
+    FinalizationDLLNotes();
+    Platform::FileFaults::SetHook({});
+    const QString recovery = KyvTypes::UDPath + "Unsaved notes v07950 20240501-103000.Txt";
+    EXPECT_EQ(QString::fromUtf8(KyvTest::ReadAll(recovery)), "07958-Ge1.1 <2024/05/01 10:30>\r\n not lost\r\n");
+    EXPECT_TRUE(WasShown("they were written to <" + recovery + ">")) << Shown().join("\n").toStdString();
+    InitializationDLLNotes();
 }
 
 TEST_F(NoteSetTest, WritingEdgeCases)
