@@ -6,8 +6,6 @@
 #include "core/StrngLstFiles.h"
 #include "core/WinSysNames.h"
 
-#include <QFile>
-
 #include <algorithm>
 
 namespace DLLVrsn {
@@ -28,7 +26,7 @@ int SortCompare(const QString &a, const QString &b)
     return 0;
 }
 
-bool IsReplaceListRemovedFolder(const QString &folder)
+bool IsReplaceListIgnoredFolder(const QString &folder)
 {
     QString path = folder;
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
@@ -42,10 +40,10 @@ void LoadReplaceList(const QString &folder, TReplaceList &list)
 {
     list = {};
     const QString path = WinSys::ResolveFileName(folder + ModuleLayout::ReplaceListFileName);
-    if (IsReplaceListRemovedFolder(folder)) {
-        QFile::remove(path);
+    // Lists in these folders are not applied. They are left on the disk: a
+    // module's file is never deleted on the strength of a folder's name.
+    if (IsReplaceListIgnoredFolder(folder))
         return;
-    }
     const QString owner = QStringLiteral("DLLVRSN.LoadReplaceList:FileReplaceList");
     TStringList *lines = StrngLst::TStringListCreate(owner);
     if (StrngLst::LoadFromFile(*lines, path)) {
