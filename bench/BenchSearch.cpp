@@ -1,6 +1,8 @@
 // kyvbench search MODULEDIR QUERY: the absolute verse numbers the query
 // finds, one a line, ascending. A query whose words all stand in quotes
-// ("in the beginning") is searched as a phrase.
+// ("in the beginning") is searched as a phrase. A search that fails (a
+// word the module lacks, a query that cannot be read, damage) prints the
+// engine's reason and exits with 1.
 #include "bench/Bench.h"
 #include "bench/SearchModule.h"
 
@@ -25,14 +27,13 @@ int Search(const QStringList &args)
         query = query.mid(1, query.size() - 2);
     TVerseListArray list;
     const int result = DLLSrch::DoSearch(query, list, phrase);
-    const QString damage = DLLSrch::LastSearchError();
+    const QString why = DLLSrch::LastSearchError();
     SearchModule::Close();
-    if (result == DLLSrch::srError || !damage.isEmpty()) {
-        std::fprintf(stderr, "search: %s\n", qPrintable(damage.isEmpty() ? QStringLiteral("error while searching") : damage));
+    // A search that did not run to its end says why and is no empty answer.
+    if (result != DLLSrch::srFound || !why.isEmpty()) {
+        std::fprintf(stderr, "search: %s\n", qPrintable(why.isEmpty() ? QStringLiteral("the search failed") : why));
         return 1;
     }
-    if (result != DLLSrch::srFound)
-        return 0;   // nothing found: no lines
     const int count = list.value(0);
     for (int i = 1; i <= count; ++i)
         std::printf("%d\n", list[i]);

@@ -5,6 +5,8 @@
 #include "core/WinSysNames.h"
 #include "engine/DLLVrsn.h"
 
+#include <algorithm>
+
 namespace DLLInit {
 
 TRef CurrentRef;
@@ -63,8 +65,8 @@ void ListInit()
     Search.operator_ = SearchNil;
     Search.head = nullptr;
     Search.q = nullptr;
-    for (int i = 1; i < TVerseListSize; ++i)
-        list[size_t(i)] = 0x7F7F;
+    // Every search starts here: one fill, not an element-by-element loop.
+    std::fill(list.begin() + 1, list.end(), 0x7F7F);
     MarkRst();
     Search.listcnt = 0;
     DLLVrsn::CurrentWord = {};

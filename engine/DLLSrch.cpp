@@ -29,8 +29,6 @@ QString LastError;
 THooks TheHooks;
 
 constexpr int BibleVerses = 31102;
-const QString OperatorChars = QStringLiteral("&|~@");
-const QString QueryChars = QStringLiteral("@|&~*?") + QChar(0x2026);
 const QChar Ellipsis(0x2026);
 
 TKyv &Kyv() { return DLLVrsn::MdsPtr->Kyv; }
@@ -146,6 +144,26 @@ bool WordMatches(const TWordPattern &pattern, QString word)
     return pattern.prefix || word.size() == pattern.text.size();
 }
 
+// A query may type the other apostrophe than the module's words hold
+// ("Lord's" for "Lord’s"): the word takes the form the module has.
+QString WithModuleApostrophe(const QString &term)
+{
+    const QChar forms[] = {QLatin1Char('\''), QChar(0x2019)};
+    const qsizetype at = qMax(term.indexOf(forms[0]), term.indexOf(forms[1]));
+    if (at < 0)
+        return term;
+    for (const QChar form : forms) {
+        QString candidate = term;
+        candidate.replace(forms[0], form).replace(forms[1], form);
+        const QString upToApostrophe = candidate.left(candidate.indexOf(form) + 1);
+        bool exact = false;
+        const int index = Find(upToApostrophe, exact) - 257;
+        if (index >= 0 && index < WordCount() && WordText(index).startsWith(upToApostrophe))
+            return candidate;
+    }
+    return term;
+}
+
 // True when the scan of candidates in sorted order can stop at Word.
 bool PastPattern(const TWordPattern &pattern, const QString &word)
 {
@@ -162,22 +180,17 @@ int JoinWordList(bool unionOfWords)
 {
     const TCurrentWord &word = DLLVrsn::CurrentWord;
     int error = leNone;
-    const int current = Walk.list;
-    const int loaded = ListLoad(word.XrefOffset, quint16(word.XrefLength), error);
-    if (loaded < 0) {
-        if (error == leBadVerse || error == leTooMany)
-            LastError = DamageText(QStringLiteral("the word \"%1\"").arg(Kyv().TokenString));
-        return leNoListRoom;
-    }
-    if (loaded == current)
-        return leNone;
-    if (unionOfWords) {
-        if (!ListOr(current, loaded))
-            return leNoListRoom;
+    if (Count(Walk.list) == Unloaded) {
+        if (ListLoad(word.XrefOffset, quint16(word.XrefLength), error) >= 0)
+            return leNone;
     } else {
-        ListAnd(current, loaded);
+        error = ListJoinLoaded(word.XrefOffset, quint16(word.XrefLength), unionOfWords);
+        if (error == leNone)
+            return leNone;
     }
-    return leNone;
+    if (error == leBadVerse || error == leTooMany)
+        LastError = DamageText(QStringLiteral("the word \"%1\"").arg(Kyv().TokenString));
+    return leNoListRoom;
 }
 
 int ListGetE(QString term, bool prefix, int key)
@@ -207,6 +220,7 @@ int ListGetE(QString term, bool prefix, int key)
         limit = words;   // every word from there on, the last one included
     } else {
         FixWord(term);
+        term = WithModuleApostrophe(term);
         pattern.wild = term.contains(QLatin1Char('?'));
         pattern.beforeWild = term.left(term.indexOf(QLatin1Char('?')));
         pattern.text = term.replace(QLatin1Char('?'), QLatin1Char('!'));
@@ -319,31 +333,12 @@ TOperator OperatorOf(QChar c)
     }
 }
 
+// The reader gives "@" alone or with a span that fits.
 int SpanOf(const QString &token)
 {
     bool ok = false;
     const int span = token.mid(1).toInt(&ok);
     return ok ? span : 1;
-}
-
-QString CleanQuery(QString text)
-{
-    text.replace(QStringLiteral("..."), QString(Ellipsis));
-    for (QChar &c : text)
-        if (!UniCode::IsTokenCharacter(c) && !QueryChars.contains(c))
-            c = QLatin1Char(' ');
-    return text;
-}
-
-QStringList Tokens(const QString &text)
-{
-    QStringList tokens;
-    for (int n = 1;; ++n) {
-        const QString token = DllMisc::Token(text, n);
-        if (token.isEmpty())
-            return tokens;
-        tokens.append(token);
-    }
 }
 
 void CheckGroup()
@@ -352,33 +347,57 @@ void CheckGroup()
         DoPhrase(Walk.groupHead);
 }
 
+QString TermFailure(int error, const QString &term)
+{
+    switch (error) {
+    case leNotFound:
+        return QStringLiteral("The word \"%1\" is not in %2").arg(term, Version().ModuleAbr());
+    case leNoNodeRoom:
+        return QStringLiteral("\"%1\" matches more words than one search can hold").arg(term);
+    default:
+        return QStringLiteral("The verses of \"%1\" do not fit in the search's work area").arg(term);
+    }
+}
+
+int Failed(const QString &why)
+{
+    if (LastError.isEmpty())
+        LastError = why;
+    return srFailed;
+}
+
+const QString CombineFailure = QStringLiteral("The verses of the query do not fit in the search's work area");
+
 int ListSrch()
 {
     TSearch &search = Search();
     search.search_word.clear();
     search.searchstrongs = sxNo;
-    const QString text = CleanQuery(search.searchString);
-    const QStringList tokens = Tokens(text);
+    QString queryError;
+    const QStringList tokens = SplitQuery(search.searchString, queryError);
+    if (!queryError.isEmpty())
+        return Failed(queryError);
     if (tokens.isEmpty()) {
         At(0) = 0;
         return srFound;
     }
     Kyv().Options.Exclude(dbStrongs);
-    const bool hasOr = text.contains(QLatin1Char('|'));
+    const bool hasOr = tokens.contains(QStringLiteral("|"));
     int counter = 0;
     bool anyTerm = false;
     bool applied = false;
+    QString skipped;   // why the terms passed over beside "|" failed
     TOperator waiting = SearchNil;
     int span = 1;
     for (qsizetype i = 0; i < tokens.size(); ++i) {
         const QString &token = tokens[i];
-        if (OperatorChars.contains(token[0])) {
+        if (OperatorCharacters().contains(token[0])) {
             const TOperator op = OperatorOf(token[0]);
             if (!(i == 0 && token == QStringLiteral("~")))
                 CheckGroup();
             Kyv().Options.Exclude(dbStrongs);
             if (ListOpr(waiting, span) != leNone)
-                return srFailed;
+                return Failed(CombineFailure);
             applied = applied || waiting != SearchNil;
             waiting = op;
             search.operator_ = op;
@@ -410,22 +429,25 @@ int ListSrch()
         const bool prefix = token.size() > 1 && token.endsWith(QLatin1Char('*'));
         const int result = ListGet(prefix ? token.chopped(1) : token, prefix, counter);
         ++Walk.groupWords;
-        if (result == leNone)
+        if (result == leNone) {
             anyTerm = true;
-        else if (!hasOr || !LastError.isEmpty())
-            return srFailed;
+            continue;
+        }
+        if (!hasOr || !LastError.isEmpty())
+            return Failed(TermFailure(result, token));
+        skipped += (skipped.isEmpty() ? QString() : QStringLiteral("; ")) + TermFailure(result, token);
     }
     if (tokens.size() == 1)
         search.SearchForPhrase = false;
     if (!anyTerm)
-        return srFailed;
+        return Failed(skipped);
     // Every group is checked here, so the list handed back is exact.
     if (!applied)
         search.searchopt = true;
     CheckGroup();
     search.srchposn = End(Walk.list) - Walk.list;
     if (ListOpr(waiting, span) != leNone)
-        return srFailed;
+        return Failed(CombineFailure);
     search.search_word.clear();
     return srFound;
 }
@@ -495,9 +517,8 @@ int DoSearch(const QString &text, TVerseListArray &list, bool phrase)
 
 int DoSearchNot(const QString &text, TVerseListArray &list, bool phrase)
 {
-    QString rest = text.trimmed();
-    rest.remove(0, 1);
-    rest = rest.trimmed();
+    // Only separators stand before the first "~"; "~God" is "~ God".
+    const QString rest = text.mid(text.indexOf(QLatin1Char('~')) + 1).trimmed();
     QList<qint32> universe;
     if (Services::ShellQueries.SearchUserVerseList()) {
         const TVerseListArray &user = KyvTypes::SearchVerseList;
@@ -532,7 +553,12 @@ int DoSearchNot(const QString &text, TVerseListArray &list, bool phrase)
     return srFound;
 }
 
-bool IsNotSearch(const QString &text) { return DllMisc::Token(text, 1) == QStringLiteral("~"); }
+bool IsNotSearch(const QString &text)
+{
+    QString error;
+    const QStringList tokens = SplitQuery(text, error);
+    return !tokens.isEmpty() && tokens.first() == QStringLiteral("~");
+}
 
 bool IsNegativeSearch(const QString &text) { return IsNotSearch(text); }
 
@@ -607,24 +633,7 @@ void InstallReaderHooks()
 {
     DLLVrsn::THooks &hooks = DLLVrsn::Hooks();
     hooks.HotList = HotList;
-    hooks.FindWord = [](const QString &text) -> qint32 {
-        // A plain binary search: opening a module must not read every word.
-        const TKyv &kyv = Kyv();
-        int low = 0;
-        int high = kyv.indexsize;
-        while (low < high) {
-            const int mid = (low + high) / 2;
-            DLLVrsn::ReadFil(mid);
-            if (QString::compare(Kyv().TokenString, text) < 0)
-                low = mid + 1;
-            else
-                high = mid;
-        }
-        if (low >= kyv.indexsize)
-            return -1;
-        DLLVrsn::ReadFil(low);
-        return Kyv().TokenString == text ? low + 257 : -1;
-    };
+    hooks.FindWord = FindStoredWord;
     hooks.LowerSearchLimit = [](qint32 totalVerses) {
         if (Search().range[1] > totalVerses)
             Search().range[1] = totalVerses;

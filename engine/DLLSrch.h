@@ -57,6 +57,9 @@ void SrchUnld(TVerseListArray &list);
 // Word look-up in the current module.
 // The word code of Word or of the first word after it; Exact when equal.
 qint32 Find(const QString &word, bool &exact);
+// The code of the word whose text equals Word, or -1; it reads the words it
+// compares from Tokens.Dat, so opening a module reads no more than those.
+qint32 FindStoredWord(const QString &word);
 // The hot-token code whose text equals Word, or -1.
 qint32 HotList(const QString &word);
 // Brings a word to the module's stored case.

@@ -72,6 +72,10 @@ int ListXref(int dst, const quint8 *bytes, int length);
 // list after the current one (or into it when it is not loaded); returns the
 // new list's index, or -1 with Error set.
 int ListLoad(qint32 offset, int length, int &error);
+// Reads and decodes the list at Offset of Xref.Dat beside the area and joins
+// it to the current list (which must be loaded): united with it, or, when
+// not Unite, its common entries marked as ListAnd does. A TListError.
+int ListJoinLoaded(qint32 offset, int length, bool unite);
 int ListOpr(TOperator op, int span);
 
 // ---- the text check (DLLSrchMarks.cpp)
@@ -82,6 +86,13 @@ void DoPhrase(int firstNode);
 // cache of the current module's words.
 const QString &WordText(int index);
 int WordCount();
+
+// ---- the query (DLLSrchQuery.cpp)
+// "&|~@": a token that begins with one of them is an operator.
+const QString &OperatorCharacters();
+// The query's terms and operators ("@" with its span, "…" for a gap); empty
+// with Error set when the query cannot be read as a user plainly means it.
+QStringList SplitQuery(const QString &text, QString &error);
 
 // ---- the walk (DLLSrch.cpp)
 // Damage found while loading a list, reported to the user with the search.

@@ -4,11 +4,11 @@
 #include "engine/DLLSrchArea.h"
 
 #include "core/NeighbourServices.h"
-#include "core/asmrtns.h"
 #include "engine/DLLVrsn.h"
 #include "engine/ModuleLayout.h"
 
 #include <cstdlib>
+#include <vector>
 
 namespace DLLSrch::Area {
 
@@ -17,35 +17,61 @@ namespace {
 qint32 *Entries(int list) { return Data() + list + 1; }
 int Size(int list) { return qMax(Count(list), 0); }
 
-// Keeps the entries Keep accepts, in order, and makes them Value(entry).
+// Keeps the entries Keep accepts, in order, and makes them Value(entry);
+// the number kept.
 template <typename Keep, typename Value>
-void Compact(int list, Keep keep, Value value)
+int CompactEntries(qint32 *e, int n, Keep keep, Value value)
 {
-    qint32 *e = Entries(list);
-    const int n = Size(list);
     int kept = 0;
     for (int i = 0; i < n; ++i)
         if (keep(e[i]))
             e[kept++] = value(e[i]);
-    At(list) = kept;
+    return kept;
 }
 
-bool IsVerseOfModule(qint32 v)
+template <typename Keep, typename Value>
+void Compact(int list, Keep keep, Value value)
 {
-    const TMds &mds = *DLLVrsn::MdsPtr;
-    const TNoteType type = mds.Kyv.NoteType;
-    const qint32 last = mds.Version->TotalVerses() + ((type == VSN || type == NTS) ? 0 : 1);
-    return v >= 1 && v <= last;
+    At(list) = CompactEntries(Entries(list), Size(list), keep, value);
 }
 
-} // namespace
-
-void ListAnd(int a, int b)
+// Room beside the area for one decoded list and one union, taken once: a
+// union of verse lists never holds more than every verse of the module, so
+// the area itself only ever has to hold the result, never both operands and
+// the result at once.
+qint32 *Scratch(int which)
 {
-    qint32 *ea = Entries(a);
-    const qint32 *eb = Entries(b);
-    const int na = Size(a);
-    const int nb = Size(b);
+    static std::vector<qint32> room[2];
+    if (room[which].size() < size_t(Top + 1))
+        room[which].resize(size_t(Top + 1));
+    return room[which].data();
+}
+
+// The union of two ascending lists into Out (each entry once); its size.
+int MergeUnion(const qint32 *ea, int na, const qint32 *eb, int nb, qint32 *out)
+{
+    int n = 0;
+    int i = 0;
+    int j = 0;
+    const auto put = [&](qint32 v) {
+        if (n == 0 || out[n - 1] != v)
+            out[n++] = v;
+    };
+    while (i < na || j < nb) {
+        if (j >= nb || (i < na && ea[i] <= eb[j])) {
+            if (j < nb && ea[i] == eb[j])
+                ++j;
+            put(ea[i++]);
+        } else {
+            put(eb[j++]);
+        }
+    }
+    return n;
+}
+
+// Marks (negates) the entries of A that stand in B.
+void MarkCommon(qint32 *ea, int na, const qint32 *eb, int nb)
+{
     int i = 0;
     int j = 0;
     while (i < na && j < nb) {
@@ -61,6 +87,46 @@ void ListAnd(int a, int b)
         }
     }
 }
+
+// Puts the union of list A and the N entries at B into A's place.
+bool UniteInto(int a, const qint32 *eb, int nb)
+{
+    qint32 *out = Scratch(1);
+    const int n = MergeUnion(Entries(a), Size(a), eb, nb, out);
+    if (a + 1 + n > NodeFloor())
+        return false;
+    std::copy(out, out + n, Entries(a));
+    At(a) = n;
+    return true;
+}
+
+int KeepInRange(qint32 *e, int n, qint32 low, qint32 high)
+{
+    if (Services::ShellQueries.SearchUserVerseList()) {
+        const TVerseListArray &user = KyvTypes::SearchVerseList;
+        const int users = user.isEmpty() ? 0 : qMin<int>(user[0], int(user.size()) - 1);
+        const auto inUserList = [&](qint32 v) {
+            for (int k = 1; k <= users; ++k)
+                if (user[k] == v)
+                    return true;
+            return false;
+        };
+        return CompactEntries(e, n, inUserList, [](qint32 v) { return v; });
+    }
+    return CompactEntries(e, n, [&](qint32 v) { return v >= low && v <= high; }, [](qint32 v) { return v; });
+}
+
+bool IsVerseOfModule(qint32 v)
+{
+    const TMds &mds = *DLLVrsn::MdsPtr;
+    const TNoteType type = mds.Kyv.NoteType;
+    const qint32 last = mds.Version->TotalVerses() + ((type == VSN || type == NTS) ? 0 : 1);
+    return v >= 1 && v <= last;
+}
+
+} // namespace
+
+void ListAnd(int a, int b) { MarkCommon(Entries(a), Size(a), Entries(b), Size(b)); }
 
 void ListClr(int a)
 {
@@ -94,33 +160,7 @@ void ListPurg(int a)
 
 bool ListOr(int a, int b)
 {
-    const int na = Size(a);
-    const int nb = Size(b);
-    const int dst = qMax(End(a), End(b));
-    if (dst + na + nb > NodeFloor())
-        return false;
-    const qint32 *ea = Entries(a);
-    const qint32 *eb = Entries(b);
-    qint32 *out = Data() + dst;
-    int n = 0;
-    int i = 0;
-    int j = 0;
-    const auto put = [&](qint32 v) {
-        if (n == 0 || out[n - 1] != v)
-            out[n++] = v;
-    };
-    while (i < na || j < nb) {
-        if (j >= nb || (i < na && ea[i] <= eb[j])) {
-            if (j < nb && ea[i] == eb[j])
-                ++j;
-            put(ea[i++]);
-        } else {
-            put(eb[j++]);
-        }
-    }
-    std::copy(out, out + n, Data() + a + 1);
-    At(a) = n;
-    return true;
+    return UniteInto(a, Entries(b), Size(b));
 }
 
 void ListPrxa(int a, int b, int span)
@@ -150,19 +190,7 @@ bool ListPrx(int a, int b, int span)
 
 void ListRang(int list, qint32 low, qint32 high)
 {
-    if (Services::ShellQueries.SearchUserVerseList()) {
-        const TVerseListArray &user = KyvTypes::SearchVerseList;
-        const int users = user.isEmpty() ? 0 : qMin<int>(user[0], int(user.size()) - 1);
-        const auto inUserList = [&](qint32 e) {
-            for (int k = 1; k <= users; ++k)
-                if (user[k] == e)
-                    return true;
-            return false;
-        };
-        Compact(list, inUserList, [](qint32 e) { return e; });
-        return;
-    }
-    Compact(list, [&](qint32 e) { return e >= low && e <= high; }, [](qint32 e) { return e; });
+    At(list) = KeepInRange(Entries(list), Size(list), low, high);
 }
 
 void ListDel(int list, int position)
@@ -175,81 +203,94 @@ void ListDel(int list, int position)
     At(list) = n - 1;
 }
 
+namespace {
+
+// Decodes Length bytes of an occurrence list into Out, which has room for
+// Room entries; the count in N. Every entry must be a verse of the module.
+int DecodeList(const quint8 *bytes, int length, qint32 *out, int room, int &n)
+{
+    const qint32 totalVerses = DLLVrsn::MdsPtr->Version->TotalVerses();
+    qint64 decoded = 0;
+    QString why;
+    const ModuleLayout::TListDecode result = ModuleLayout::DecodeOccurrences(
+        QByteArrayView(reinterpret_cast<const char *>(bytes), length), totalVerses, out, qMin(room, Top), decoded, why);
+    n = int(decoded);
+    if (result == ModuleLayout::ldDamaged)
+        return leBadVerse;
+    for (int i = 0; i < n; ++i)
+        if (!IsVerseOfModule(out[i]))
+            return leBadVerse;
+    if (result == ModuleLayout::ldFull)
+        return room >= Top ? leTooMany : leNoListRoom;
+    return leNone;
+}
+
+// Reads the Length bytes at Offset of Xref.Dat; nullptr with Error set when
+// they cannot be read.
+const quint8 *ReadListBytes(qint32 offset, int length, int &error)
+{
+    static QByteArray bytes;
+    error = leNone;
+    if (length < 0 || length >= 32768) {
+        error = leNoListRoom;
+        return nullptr;
+    }
+    if (!DLLVrsn::FileFits(ModuleLayout::ftXref, quint32(offset), length)) {
+        error = leBadVerse;
+        return nullptr;
+    }
+    if (bytes.size() < qMax(length, 1))
+        bytes.resize(qMax<qsizetype>(length, 4096));
+    if (length > 0)
+        DLLVrsn::DRead(ModuleLayout::ftXref, length, bytes.data(), quint32(offset));
+    return reinterpret_cast<const quint8 *>(bytes.constData());
+}
+
+} // namespace
+
 int ListXref(int dst, const quint8 *bytes, int length)
 {
     At(dst) = Unloaded;
-    qint32 *out = Entries(dst);
-    const int room = NodeFloor() - dst - 1;
     int n = 0;
-    qint32 previous = 0;
-    const auto add = [&](qint32 v) {
-        if (!IsVerseOfModule(v) || v <= previous)
-            return leBadVerse;
-        if (n >= Top || n >= room)
-            return leTooMany;
-        out[n++] = v;
-        previous = v;
-        return leNone;
-    };
-    if (length > 0 && (bytes[0] & 0x80) == 0) {
-        // An old plain list of 32-bit entries.
-        for (int p = 0; p + 4 <= length; p += 4) {
-            const qint32 v = qint32(bytes[p] | bytes[p + 1] << 8 | bytes[p + 2] << 16 | quint32(bytes[p + 3]) << 24);
-            if (const int error = add(v))
-                return error;
-        }
+    const int error = DecodeList(bytes, length, Entries(dst), NodeFloor() - dst - 1, n);
+    if (error == leNone)
         At(dst) = n;
-        return leNone;
-    }
-    const int absolute = ModuleLayout::AbsoluteCodeBytes(DLLVrsn::MdsPtr->Version->TotalVerses());
-    int p = 0;
-    while (p < length) {
-        qint32 v;
-        if (bytes[p] & 0x80) {
-            if (p + absolute > length)
-                return leBadVerse;
-            quint32 code = bytes[p] | quint32(bytes[p + 1]) << 8;
-            if (absolute == 3)
-                code |= quint32(bytes[p + 2]) << 16;
-            v = qint32(asmrtns::Decode(code));
-            p += absolute;
-        } else {
-            if (n == 0)
-                return leBadVerse;
-            v = previous + bytes[p++];
-        }
-        if (const int error = add(v))
-            return error;
-    }
-    At(dst) = n;
-    return leNone;
+    return error;
 }
 
 int ListLoad(qint32 offset, int length, int &error)
 {
-    static QByteArray bytes;
     const int current = Walk.list;
     const int dst = Count(current) == Unloaded ? current : End(current);
-    error = leNone;
-    if (length < 0 || length >= 32768 || dst + 1 + length > NodeFloor()) {
-        error = leNoListRoom;
+    const quint8 *bytes = ReadListBytes(offset, length, error);
+    if (!bytes)
         return -1;
-    }
-    if (!DLLVrsn::FileFits(ModuleLayout::ftXref, quint32(offset), length)) {
-        error = leBadVerse;
-        return -1;
-    }
-    if (bytes.size() < length)
-        bytes.resize(qMax<qsizetype>(length, 4096));
-    if (length > 0)
-        DLLVrsn::DRead(ModuleLayout::ftXref, length, bytes.data(), quint32(offset));
-    error = ListXref(dst, reinterpret_cast<const quint8 *>(bytes.constData()), length);
+    error = ListXref(dst, bytes, length);
     if (error != leNone) {
         At(dst) = Unloaded;
         return -1;
     }
     ListRang(dst, DLLInit::Search.range[0], DLLInit::Search.range[1]);
     return dst;
+}
+
+int ListJoinLoaded(qint32 offset, int length, bool unite)
+{
+    int error = leNone;
+    const quint8 *bytes = ReadListBytes(offset, length, error);
+    if (!bytes)
+        return error;
+    qint32 *entries = Scratch(0);
+    int n = 0;
+    error = DecodeList(bytes, length, entries, Top, n);
+    if (error != leNone)
+        return error;
+    n = KeepInRange(entries, n, DLLInit::Search.range[0], DLLInit::Search.range[1]);
+    if (!unite) {
+        MarkCommon(Entries(Walk.list), Size(Walk.list), entries, n);
+        return leNone;
+    }
+    return UniteInto(Walk.list, entries, n) ? leNone : leNoListRoom;
 }
 
 int ListOpr(TOperator op, int span)

@@ -94,46 +94,61 @@ int MarkWrds(const TGroup &group, bool mark)
     return hits;
 }
 
+// Matches a group's terms at a start position. A gap of any length (range 0)
+// splits the terms into segments of consecutive words; a segment after a gap
+// is taken at its earliest place, which is right because a later place only
+// leaves less room for the segments after it. So that a phrase with many
+// gaps costs no more than one with one, the earliest place of each such
+// segment from every position on is worked out once per verse, from the end
+// of the verse backwards.
 class TPhraseMatcher {
 public:
     explicit TPhraseMatcher(const TGroup &group)
         : group_(group), codes_(Codes()), count_(CodeCount()),
           versionMark_(DLLVrsn::MdsPtr->Kyv.version_mark)
     {
+        Segment();
+        Prepare();
     }
 
-    // The last position used by a match of the terms from T on, beginning
-    // at Position; -1 when they do not match there.
-    int Match(size_t t, int position, int lastUsed) const
+    // The last position used by a match that begins at Start; -1 when the
+    // terms do not match there.
+    int Match(int start) const
     {
-        if (t == group_.terms.size())
-            return lastUsed;
-        const TTerm &term = group_.terms[t];
-        const int node = group_.nodes[size_t(term.first)];
-        if (IsAnyGap(node)) {
-            if (t + 1 == group_.terms.size())
-                return lastUsed;
-            for (int p = position; p <= count_; ++p) {
-                if (IsVersionMark(p))
+        int position = start;
+        int lastUsed = -1;
+        for (size_t k = 0; k < segments_.size(); ++k) {
+            const TSegment &segment = segments_[k];
+            if (segment.afterGap) {
+                if (segment.first == segment.last)   // a gap at the end matches nothing more
+                    return lastUsed;
+                if (position > count_)
                     return -1;
-                const int last = Match(t + 1, p, lastUsed);
-                if (last >= 0)
-                    return last;
+                const int last = earliest_[k][size_t(position)];
+                if (last < 0)
+                    return -1;
+                lastUsed = last;
+            } else {
+                const int last = MatchSegment(segment, position);
+                if (last < 0)
+                    return -1;
+                lastUsed = last;
             }
-            return -1;
+            position = lastUsed + 1;
         }
-        const int p = NextSignificant(position);
-        if (p < 0)
-            return -1;
-        if (IsOneWordGap(node) || TermMatches(group_, term, codes_[p]))
-            return Match(t + 1, p + 1, p);
-        return -1;
+        return lastUsed;
     }
 
     bool Significant(int p) const { return !SkipNo(codes_[p], group_.strongs); }
     bool IsVersionMark(int p) const { return versionMark_ > 0 && codes_[p] == versionMark_; }
 
 private:
+    struct TSegment {
+        size_t first = 0;        // terms [first, last)
+        size_t last = 0;
+        bool afterGap = false;
+    };
+
     // The first significant position from P on; -1 at the end or a version mark.
     int NextSignificant(int p) const
     {
@@ -146,10 +161,69 @@ private:
         return -1;
     }
 
+    // The last position used when Segment's words stand one after another
+    // from Position on; -1 when they do not.
+    int MatchSegment(const TSegment &segment, int position) const
+    {
+        int lastUsed = -1;
+        for (size_t t = segment.first; t < segment.last; ++t) {
+            const TTerm &term = group_.terms[t];
+            const int node = group_.nodes[size_t(term.first)];
+            const int p = NextSignificant(position);
+            if (p < 0 || !(IsOneWordGap(node) || TermMatches(group_, term, codes_[p])))
+                return -1;
+            lastUsed = p;
+            position = p + 1;
+        }
+        return lastUsed;
+    }
+
+    // Runs of words between gaps; gaps standing together count as one.
+    void Segment()
+    {
+        segments_.clear();
+        const size_t n = group_.terms.size();
+        size_t t = 0;
+        while (t < n) {
+            TSegment segment;
+            while (t < n && IsAnyGap(group_.nodes[size_t(group_.terms[t].first)])) {
+                segment.afterGap = true;
+                ++t;
+            }
+            segment.first = t;
+            while (t < n && !IsAnyGap(group_.nodes[size_t(group_.terms[t].first)]))
+                ++t;
+            segment.last = t;
+            segments_.push_back(segment);
+        }
+    }
+
+    // For each segment after a gap and each position P: the last position
+    // used by its earliest match from P on, not across a version mark.
+    void Prepare()
+    {
+        earliest_.resize(segments_.size());
+        for (size_t k = 0; k < segments_.size(); ++k) {
+            const TSegment &segment = segments_[k];
+            if (!segment.afterGap || segment.first == segment.last)
+                continue;
+            std::vector<int> &earliest = earliest_[k];
+            earliest.assign(size_t(count_) + 2, -1);
+            for (int p = count_; p >= 1; --p) {
+                if (IsVersionMark(p))
+                    continue;
+                const int here = MatchSegment(segment, p);
+                earliest[size_t(p)] = here >= 0 ? here : earliest[size_t(p) + 1];
+            }
+        }
+    }
+
     const TGroup &group_;
     const QList<qint32> &codes_;
     int count_;
     qint32 versionMark_;
+    std::vector<TSegment> segments_;
+    std::vector<std::vector<int>> earliest_;
 };
 
 int MarkPhrs(const TGroup &group)
@@ -162,7 +236,7 @@ int MarkPhrs(const TGroup &group)
     for (int start = 1; start <= count; ++start) {
         if (!matcher.Significant(start) || matcher.IsVersionMark(start))
             continue;
-        const int last = matcher.Match(0, start, -1);
+        const int last = matcher.Match(start);
         if (last < start)
             continue;
         bool markedBefore = false;

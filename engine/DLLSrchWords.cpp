@@ -121,20 +121,44 @@ void SelectWord(int index)
 
 } // namespace Area
 
-qint32 Find(const QString &word, bool &exact)
+namespace {
+
+// The index of the first of Count sorted words whose text (TextOf) does not
+// sort below Word; Count when none.
+template <typename TextOf>
+int FirstNotBelow(int count, const QString &word, TextOf textOf)
 {
-    const int n = Area::WordCount();
     int low = 0;
-    int high = n;
+    int high = count;
     while (low < high) {
         const int mid = (low + high) / 2;
-        if (QString::compare(Area::WordText(mid), word) < 0)
+        if (QString::compare(textOf(mid), word) < 0)
             low = mid + 1;
         else
             high = mid;
     }
+    return low;
+}
+
+} // namespace
+
+qint32 Find(const QString &word, bool &exact)
+{
+    const int n = Area::WordCount();
+    const int low = FirstNotBelow(n, word, Area::WordText);
     exact = low < n && Area::WordText(low) == word;
     return low + 257;
+}
+
+qint32 FindStoredWord(const QString &word)
+{
+    TKyv &kyv = DLLVrsn::MdsPtr->Kyv;
+    const auto textOf = [&kyv](int index) -> const QString & {
+        DLLVrsn::ReadFil(index);
+        return kyv.TokenString;
+    };
+    const int low = FirstNotBelow(kyv.indexsize, word, textOf);
+    return low < kyv.indexsize && textOf(low) == word ? low + 257 : -1;
 }
 
 qint32 HotList(const QString &word)
