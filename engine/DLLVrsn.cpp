@@ -325,6 +325,14 @@ int DoInit(TNoteType noteType, TNotePtr notePtr, const QString &folder)
             }
             if (const int r = ReadWordIndexHeader(); r != diOpened)
                 return r;
+            QString why;
+            if (!MdsPtr->TextOpt->KeysBelow(256 + kyv.indexsize, why)) {
+                IOLib::SignalContinue(QStringLiteral("TextOpt:LoadCache - Damaged file ") + folder + TextOptFileName +
+                                      QStringLiteral(": ") + why);
+                if (MdsPtr->Version->VersionNumber() < 8)
+                    return Fail(diTextOpt, -1, folder + TextOptFileName + QStringLiteral(": ") + why);
+                MdsPtr->TextOpt->Clear();
+            }
             if (const int r = ReadStrongsIndexHeader(); r != diOpened)
                 return r;
             kyv.EndOfRecordMark = FindEndOfRecordMark();

@@ -11,6 +11,10 @@
 
 using namespace ModuleLayout;
 
+namespace {
+constexpr qint32 FirstWordCode = 257;   // codes below are control codes and hot tokens
+}
+
 void TTextOpt::Clear()
 {
     Count = 0;
@@ -39,6 +43,18 @@ bool TTextOpt::LoadCache(const QString &folder)
     }
     if (image.Count < TextOptFirstSlot || image.Count > TextOptLastSlot)
         return false;
+    // The look-up is a binary search: keys out of order, or no word codes,
+    // would give other words' text without any sign of damage.
+    for (int slot = TextOptFirstSlot; slot <= image.Count; ++slot) {
+        const qint32 key = image.Key[size_t(slot - TextOptFirstSlot)];
+        const qint32 previous = slot > TextOptFirstSlot ? image.Key[size_t(slot - 1 - TextOptFirstSlot)] : FirstWordCode - 1;
+        if (key <= previous) {
+            IOLib::SignalContinue(QStringLiteral("TextOpt:LoadCache - Damaged file ") + path +
+                                  QStringLiteral(": slot %1 holds the word code %2, which does not follow %3")
+                                      .arg(slot).arg(key).arg(previous));
+            return false;
+        }
+    }
     Count = image.Count;
     for (int slot = TextOptFirstSlot; slot <= TextOptLastSlot; ++slot) {
         const size_t i = size_t(slot - TextOptFirstSlot);
@@ -46,6 +62,17 @@ bool TTextOpt::LoadCache(const QString &folder)
         CaseType[size_t(slot)] = image.CaseType[i];
         Words[size_t(slot)] = UniCode::ConvertCompiledTokenToUnicode(image.Words[i]);
     }
+    return true;
+}
+
+bool TTextOpt::KeysBelow(qint32 lastWordCode, QString &why) const
+{
+    for (int slot = TextOptFirstSlot; slot <= qMin(Count, TextOptLastSlot); ++slot)
+        if (Key[size_t(slot)] > lastWordCode) {
+            why = QStringLiteral("slot %1 holds the word code %2; the module's last word is %3")
+                      .arg(slot).arg(Key[size_t(slot)]).arg(lastWordCode);
+            return false;
+        }
     return true;
 }
 

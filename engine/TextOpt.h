@@ -27,8 +27,11 @@ public:
     void Clear();
     // Loads Folder + "TextOpt.Dat" (Folder ends in a separator). False when
     // the file is missing (reported unless the module is a legacy one),
-    // damaged (reported) or its Count lies outside 128..1023.
+    // damaged (reported: also keys that are no word codes or do not
+    // ascend) or its Count lies outside 128..1023.
     bool LoadCache(const QString &folder);
+    // True when every key is a word code up to LastWordCode; else Why.
+    bool KeysBelow(qint32 lastWordCode, QString &why) const;
     // Writes the Unicode form when any word holds a character above 127,
     // else the ANSI form; false (reported) when the file cannot be written.
     bool SaveCache(const QString &folder) const;

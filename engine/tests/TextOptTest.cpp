@@ -119,6 +119,33 @@ TEST_F(TextOptTest, DamagedFileIsReportedByName)
     EXPECT_TRUE(Reported()[0].contains(folder + "TextOpt.Dat")) << Reported()[0].toStdString();
 }
 
+// The look-up is a binary search: keys out of order or below the first word
+// code would hand out other words' text, so such a cache is refused.
+TEST_F(TextOptTest, KeysOutOfOrderOrNoWordCodesAreDamage)
+{
+    const struct {
+        int slot;
+        qint32 key;
+    } cases[] = {{129, 300}, {129, 200}, {128, 256}, {130, 0}};
+    for (const auto &c : cases) {
+        const QString folder = Folder(QStringLiteral("textopt-keys-%1-%2").arg(c.slot).arg(c.key));
+        TTextOpt cache = Sample("unto");
+        cache.Key[size_t(c.slot)] = c.key;
+        ASSERT_TRUE(cache.SaveCache(folder));
+        TTextOpt loaded;
+        EXPECT_FALSE(loaded.LoadCache(folder)) << c.slot << " " << c.key;
+        EXPECT_EQ(loaded.Count, 0);
+        ASSERT_FALSE(Reported().isEmpty());
+        EXPECT_TRUE(Reported().back().contains(QStringLiteral("slot %1").arg(c.slot))) << Reported().back().toStdString();
+    }
+    // Keys beyond the module's words are found once the word count is known.
+    TTextOpt cache = Sample("unto");
+    QString why;
+    EXPECT_TRUE(cache.KeysBelow(999, why));
+    EXPECT_FALSE(cache.KeysBelow(998, why));
+    EXPECT_TRUE(why.contains("slot 130")) << why.toStdString();
+}
+
 TEST_F(TextOptTest, DumpListsEverySlot)
 {
     const QString folder = Folder("textopt-dump");
