@@ -32,7 +32,7 @@ bool IsVerseNumberFormat(TFormatType format)
 // Appends N in decimal, as QString::number writes it.
 void AppendNumber(QString &text, int n)
 {
-    const TextAppend::TDecimal digits(n);
+    const TextAppender::TDecimal digits(n);
     text.append(reinterpret_cast<const QChar *>(digits.begin()), digits.size());
 }
 

@@ -249,34 +249,10 @@ private:
 void DecodeInto(QByteArrayView run, TCodeFilter &filter)
 {
     const TDBControl &v = Version();
-    const TCodeWidth width = CodeWidthOf(v.LargeDatabaseFlg(), v.MediumDataBaseFlg());
-    const auto *bytes = reinterpret_cast<const quint8 *>(run.data());
-    const qsizetype size = run.size();
-    if (width == TCodeWidth::Medium) {
-        if (size % 2 != 0)
-            DLLVrsn::SignalDamaged(ftText, QStringLiteral("DLLVrsn:Getext"),
-                                   QStringLiteral("a run of 16-bit codes has an odd length"));
-        for (qsizetype at = 0; at < size; at += 2)
-            filter.Take(qint32(bytes[at] | (bytes[at + 1] << 8)));
-        return;
-    }
-    const int longSize = width == TCodeWidth::Large ? 3 : 2;
-    for (qsizetype at = 0; at < size;) {
-        const quint32 first = bytes[at];
-        if (first < 128) {
-            filter.Take(qint32(first));
-            ++at;
-            continue;
-        }
-        if (at + longSize > size)
-            DLLVrsn::SignalDamaged(ftText, QStringLiteral("DLLVrsn:Getext"),
-                                   QStringLiteral("the entry ends inside a code"));
-        qint32 code = qint32(first & 127) + qint32(bytes[at + 1]) * 128;
-        if (longSize == 3)
-            code += qint32(bytes[at + 2]) * 32768;
-        filter.Take(code);
-        at += longSize;
-    }
+    QString why;
+    if (!ForEachTextCode(run, CodeWidthOf(v.LargeDatabaseFlg(), v.MediumDataBaseFlg()),
+                         [&filter](qint32 code) { filter.Take(code); }, why))
+        DLLVrsn::SignalDamaged(ftText, QStringLiteral("DLLVrsn:Getext"), why);
 }
 
 } // namespace

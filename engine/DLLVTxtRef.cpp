@@ -166,7 +166,7 @@ void FmtRef(QString &text, int format)
     // Text may be CurrentRef's own title: only the numbers are read from it.
     const TRef &ref = DLLInit::CurrentRef;
     const QString name = BookName(ref.book, format);
-    const TextAppend::TDecimal chapter(ref.chapter), verse(ref.verse);
+    const TextAppender::TDecimal chapter(ref.chapter), verse(ref.verse);
     // "name chapter:verse", written in one piece.
     text.resize(name.size() + 1 + chapter.size() + 1 + verse.size());
     char16_t *out = reinterpret_cast<char16_t *>(text.data());

@@ -150,14 +150,6 @@ quint32 LongType(quint32 x);
 // Looks up the word with index WordIndex (word code - 257): fills
 // CurrentWord and sets the current module's TokenString.
 void ReadFil(qint32 wordIndex);
-// The codes of note or verse N of the current module; a code that is no
-// control code, hot token, word or Strong's number raises SystemError.
-QList<qint32> ReadTextCodes(quint32 n);
-// True when Code can stand in a verse of the current module.
-bool IsValidTextCode(qint32 code);
-// The occurrence list of Length bytes at Offset of Xref.Dat; every entry
-// must be one of the module's verses (or notes), else SystemError.
-QList<qint32> ReadOccurrenceList(qint64 offset, qint64 length);
 
 // ---- Replace.Lst
 void LoadReplaceList(const QString &folder, TReplaceList &list);

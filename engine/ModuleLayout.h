@@ -266,6 +266,43 @@ enum class TCodeWidth { Normal, Medium, Large };
 TCodeWidth CodeWidthOf(bool largeDatabase, bool mediumDatabase);
 quint32 MaxCode(TCodeWidth width);
 bool AppendTextCode(QByteArray &run, quint32 code, TCodeWidth width, QString &why);
+// Hands each code of a run to Take, in order; false (with Why) when the run
+// ends inside a code. The one decoder of code runs: the verse reader calls it
+// for every verse, so it works on the bytes as they stand.
+template <typename Take>
+bool ForEachTextCode(QByteArrayView run, TCodeWidth width, Take &&take, QString &why)
+{
+    const auto *bytes = reinterpret_cast<const quint8 *>(run.data());
+    const qsizetype size = run.size();
+    if (width == TCodeWidth::Medium) {
+        if (size % 2 != 0) {
+            why = QStringLiteral("a run of 16-bit codes has an odd length %1").arg(size);
+            return false;
+        }
+        for (qsizetype at = 0; at < size; at += 2)
+            take(qint32(bytes[at] | (bytes[at + 1] << 8)));
+        return true;
+    }
+    const int longSize = width == TCodeWidth::Large ? 3 : 2;
+    for (qsizetype at = 0; at < size;) {
+        const quint32 first = bytes[at];
+        if (first < 128) {
+            take(qint32(first));
+            ++at;
+            continue;
+        }
+        if (at + longSize > size) {
+            why = QStringLiteral("the run ends inside a code at byte %1").arg(at);
+            return false;
+        }
+        qint32 code = qint32(first & 127) + qint32(bytes[at + 1]) * 128;
+        if (longSize == 3)
+            code += qint32(bytes[at + 2]) * 32768;
+        take(code);
+        at += longSize;
+    }
+    return true;
+}
 // Decodes a whole run; false when it ends inside a code.
 bool DecodeTextCodes(QByteArrayView run, TCodeWidth width, QList<qint32> &codes, QString &why);
 
@@ -277,8 +314,15 @@ bool DecodeTextCodes(QByteArrayView run, TCodeWidth width, QList<qint32> &codes,
 
 int AbsoluteCodeBytes(qint32 totalVerses);
 bool EncodeOccurrenceList(const QList<qint32> &verses, qint32 totalVerses, QByteArray &bytes, QString &why);
-// Decodes a list. A list whose first byte has bit 7 clear is an old plain list
-// of 32-bit entries. False when a code is cut short or the list does not ascend.
+// Decodes a list into Out, which has room for Room entries (N of them
+// written). A list whose first byte has bit 7 clear is an old plain list of
+// 32-bit entries. Damaged when a code is cut short or the list does not
+// ascend; Full when it holds more than Room entries. The engine's search
+// reads every list through it.
+enum TListDecode { ldOk, ldDamaged, ldFull };
+TListDecode DecodeOccurrences(QByteArrayView bytes, qint32 totalVerses, qint32 *out, qint64 room, qint64 &n,
+                              QString &why);
+// The same into a list; false when the list is damaged.
 bool DecodeOccurrenceList(QByteArrayView bytes, qint32 totalVerses, QList<qint32> &verses, QString &why);
 
 // ---------------------------------------------------------------- TextOpt.Dat

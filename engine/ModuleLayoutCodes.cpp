@@ -49,34 +49,8 @@ bool AppendTextCode(QByteArray &run, quint32 code, TCodeWidth width, QString &wh
 bool DecodeTextCodes(QByteArrayView run, TCodeWidth width, QList<qint32> &codes, QString &why)
 {
     codes.clear();
-    if (width == TCodeWidth::Medium) {
-        if (run.size() % 2 != 0) {
-            why = QStringLiteral("a run of 16-bit codes has an odd length %1").arg(run.size());
-            return false;
-        }
-        codes.reserve(run.size() / 2);
-        for (qint64 at = 0; at < run.size(); at += 2)
-            codes.append(qint32(GetU16(run, at)));
-        return true;
-    }
-    const int longSize = width == TCodeWidth::Large ? 3 : 2;
     codes.reserve(run.size());
-    for (qint64 at = 0; at < run.size();) {
-        const quint32 first = GetU8(run, at);
-        if (first < 128) {
-            codes.append(qint32(first));
-            ++at;
-            continue;
-        }
-        if (!Fits(run, at, longSize)) {
-            why = QStringLiteral("the run ends inside a code at byte %1").arg(at);
-            return false;
-        }
-        const quint32 packed = longSize == 3 ? GetU24(run, at) : GetU16(run, at);
-        codes.append(qint32(asmrtns::Decode(packed)));
-        at += longSize;
-    }
-    return true;
+    return ForEachTextCode(run, width, [&codes](qint32 code) { codes.append(code); }, why);
 }
 
 // ---- Xref.Dat
@@ -111,33 +85,46 @@ bool EncodeOccurrenceList(const QList<qint32> &verses, qint32 totalVerses, QByte
     return true;
 }
 
-static bool DecodePlainList(QByteArrayView bytes, QList<qint32> &verses, QString &why)
+TListDecode DecodeOccurrences(QByteArrayView bytes, qint32 totalVerses, qint32 *out, qint64 room, qint64 &n,
+                              QString &why)
 {
-    if (bytes.size() % 4 != 0) {
-        why = QStringLiteral("a plain list of %1 bytes is not a whole number of 32-bit entries").arg(bytes.size());
-        return false;
-    }
-    for (qint64 at = 0; at < bytes.size(); at += 4)
-        verses.append(qint32(GetU32(bytes, at)));
-    return true;
-}
-
-bool DecodeOccurrenceList(QByteArrayView bytes, qint32 totalVerses, QList<qint32> &verses, QString &why)
-{
-    verses.clear();
-    if (bytes.isEmpty())
-        return true;
-    if ((GetU8(bytes, 0) & 0x80) == 0)
-        return DecodePlainList(bytes, verses, why);
-    const int codeBytes = AbsoluteCodeBytes(totalVerses);
+    n = 0;
     qint64 previous = 0;
+    const auto take = [&](qint64 verse, qint64 at) {
+        if (verse <= previous) {
+            why = QStringLiteral("entry %1 (%2) at byte %3 does not follow %4").arg(n + 1).arg(verse).arg(at).arg(previous);
+            return ldDamaged;
+        }
+        if (n >= room) {
+            why = QStringLiteral("more than %1 entries").arg(room);
+            return ldFull;
+        }
+        out[n++] = qint32(verse);
+        previous = verse;
+        return ldOk;
+    };
+    if (bytes.isEmpty())
+        return ldOk;
+    if ((GetU8(bytes, 0) & 0x80) == 0) {
+        // An old plain list of 32-bit entries.
+        if (bytes.size() % 4 != 0) {
+            why = QStringLiteral("a plain list of %1 bytes is not a whole number of 32-bit entries").arg(bytes.size());
+            return ldDamaged;
+        }
+        for (qint64 at = 0; at < bytes.size(); at += 4)
+            if (const TListDecode result = take(qint32(GetU32(bytes, at)), at); result != ldOk)
+                return result;
+        return ldOk;
+    }
+    const int codeBytes = AbsoluteCodeBytes(totalVerses);
     for (qint64 at = 0; at < bytes.size();) {
         const quint32 first = GetU8(bytes, at);
         qint64 verse = 0;
+        const qint64 entryAt = at;
         if (first & 0x80) {
             if (!Fits(bytes, at, codeBytes)) {
                 why = QStringLiteral("the list ends inside an entry at byte %1").arg(at);
-                return false;
+                return ldDamaged;
             }
             verse = asmrtns::Decode(codeBytes == 3 ? GetU24(bytes, at) : GetU16(bytes, at));
             at += codeBytes;
@@ -145,14 +132,20 @@ bool DecodeOccurrenceList(QByteArrayView bytes, qint32 totalVerses, QList<qint32
             verse = previous + first;
             ++at;
         }
-        if (verse <= previous) {
-            why = QStringLiteral("entry %1 (%2) does not follow %3").arg(verses.size() + 1).arg(verse).arg(previous);
-            return false;
-        }
-        verses.append(qint32(verse));
-        previous = verse;
+        if (const TListDecode result = take(verse, entryAt); result != ldOk)
+            return result;
     }
-    return true;
+    return ldOk;
+}
+
+bool DecodeOccurrenceList(QByteArrayView bytes, qint32 totalVerses, QList<qint32> &verses, QString &why)
+{
+    // Every entry takes at least one byte.
+    verses.resize(bytes.size());
+    qint64 n = 0;
+    const bool ok = DecodeOccurrences(bytes, totalVerses, verses.data(), verses.size(), n, why) == ldOk;
+    verses.resize(ok ? n : 0);
+    return ok;
 }
 
 } // namespace ModuleLayout

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <vector>
 
-namespace TextAppend {
+namespace TextAppender {
 
 // Copies N characters. Most pieces are a few characters long: they are moved
 // as two overlapping blocks of a fixed size, which needs no call to the
@@ -61,7 +61,7 @@ private:
     int first_ = Capacity;
 };
 
-} // namespace TextAppend
+} // namespace TextAppender
 
 // A reusable piece of text (one word group): kept between uses so that it
 // needs no new memory once it has grown to the longest group.
@@ -79,7 +79,7 @@ public:
     void Append(QStringView s)
     {
         Room(s.size());
-        TextAppend::CopyChars(chars_.data() + size_, s.utf16(), s.size());
+        TextAppender::CopyChars(chars_.data() + size_, s.utf16(), s.size());
         size_ += s.size();
     }
     void Append(QChar c)
@@ -123,7 +123,7 @@ public:
     {
         if (s.size() > capacity_ - size_)
             Grow(s.size());
-        TextAppend::CopyChars(data_ + size_, s.utf16(), s.size());
+        TextAppender::CopyChars(data_ + size_, s.utf16(), s.size());
         size_ += s.size();
     }
     void Append(QChar c)

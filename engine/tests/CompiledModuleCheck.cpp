@@ -1,4 +1,5 @@
 #include "CompiledModuleCheck.h"
+#include "EngineFixture.h"
 
 #include "core/UniCode.h"
 #include "engine/DLLVrsn.h"
@@ -62,7 +63,7 @@ QList<QList<qint32>> ExpectVersesDecodeTo(const QStringList &verses)
     QList<QList<qint32>> runs;
     int mismatches = 0;
     for (int v = 0; v < verses.size(); ++v) {
-        runs << DLLVrsn::ReadTextCodes(quint32(v + 1));
+        runs << TextCodes(v + 1);
         // Joined, since the compiler may cut a word such as "MeribahKadesh" in two.
         const QStringList decoded = DecodedWords(runs.last());
         const QStringList expected = WordsOf(verses[v]);
@@ -88,8 +89,9 @@ void ExpectWordsAndListsRead(const QList<QList<qint32>> &codesOfVerses)
     for (qint32 i = 0; i < words; ++i) {
         DLLVrsn::ReadFil(i);
         EXPECT_FALSE(DLLVrsn::MdsPtr->Kyv.TokenString.isEmpty()) << "word " << i;
-        QList<qint32> listed = DLLVrsn::ReadOccurrenceList(DLLVrsn::CurrentWord.XrefOffset,
-                                                           quint16(DLLVrsn::CurrentWord.XrefLength));
+        int error = 0;
+        QList<qint32> listed = OccurrenceList(DLLVrsn::CurrentWord.XrefOffset, quint16(DLLVrsn::CurrentWord.XrefLength), error);
+        EXPECT_EQ(error, 0) << "word " << i;
         const QList<qint32> used = versesOfCode.value(257 + i);
         // Punctuation has no list, and a word written as a hot token is not in
         // the code runs as a word.

@@ -41,6 +41,7 @@ protected:
         genesis[0] = QStringLiteral("1:1 In the beginning {Or, at first} God created the heaven and the earth.");
         genesis[1] = QStringLiteral("1:2 And the earth was | without form | empty | and void.");
         genesis[2] = QStringLiteral("1:3 And God 430 said, Let there be light 216: and there was light.");
+        genesis[3] = QStringLiteral("1:4 And God saw (the light of Joseph’s)—and “the purse”—of us’—did you?—no.");
         books.insert(QStringLiteral("Ge"), genesis.join(QStringLiteral("\n")));
         const QString def = QString::fromUtf8(KyvTest::ReadAll(kjv + QStringLiteral("KJV.Def"))) +
                             QStringLiteral("AlternateFlag\r\nStrongsBase 0\r\n");
@@ -86,4 +87,10 @@ TEST_F(CompiledVerseTextTest, StrongsNumbersFollowTheOption)
               "And God \\!<" + D + "0430>\\! said, Let there be light \\!<" + D + "0216>\\!: and there was light.");
     EXPECT_EQ(Raw(4, {dbStrongs}), "And God saw the light, that it was good: and God divided the light from the darkness.")
         << "the rest of the text is unchanged";
+}
+
+// A mark that stands between a word and an em dash is part of the text.
+TEST_F(CompiledVerseTextTest, MarksBeforeAnEmDashAreKept)
+{
+    EXPECT_EQ(Raw(4), u"And God saw (the light of Joseph’s)—and “the purse”—of us’—did you?—no."_qs);
 }

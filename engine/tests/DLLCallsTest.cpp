@@ -165,7 +165,7 @@ TEST_F(DLLCallsTest, OutOfResourcesClosesTheLeastUsedModule)
     // The closed module opens again from its files.
     Platform::FileFaults::SetHook({});
     ASSERT_TRUE(DLLCalls::SetMdsPtr(VSN, 1, {}, 1));
-    EXPECT_EQ(DLLVrsn::ReadTextCodes(2), Written("BBB").Codes[1]);
+    EXPECT_EQ(TextCodes(2), CodesAsRead(Written("BBB").Codes[1]));
 }
 
 TEST_F(DLLCallsTest, OutOfResourcesWithNothingLeftToClose)
@@ -238,7 +238,7 @@ TEST_F(DLLCallsTest, PopOfAModuleClosedMeanwhileOpensItAgain)
     ASSERT_TRUE(restored);
     EXPECT_EQ(restored->Version->ModuleAbr(), "AAA");
     EXPECT_TRUE(restored->Kyv.Options.Contains(dbStrongs));
-    EXPECT_EQ(DLLVrsn::ReadTextCodes(1), Written("AAA").Codes[0]);
+    EXPECT_EQ(TextCodes(1), CodesAsRead(Written("AAA").Codes[0]));
 }
 
 TEST_F(DLLCallsTest, SmartScrollingFlagOfTheCatalogue)

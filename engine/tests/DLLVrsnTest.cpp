@@ -24,7 +24,7 @@ protected:
     {
         const ModuleFixture::TWritten &written = Written(abbr);
         for (int v = 0; v < written.Codes.size(); ++v)
-            ASSERT_EQ(DLLVrsn::ReadTextCodes(quint32(v + 1)), written.Codes[v]) << "verse " << v + 1;
+            ASSERT_EQ(TextCodes(v + 1), CodesAsRead(written.Codes[v])) << "verse " << v + 1;
         const bool unicode = DLLVrsn::MdsPtr->TextNdx->IsUnicode();
         for (int i = 0; i < written.Words.size(); ++i) {
             DLLVrsn::ReadFil(i);
@@ -176,10 +176,9 @@ TEST_F(DLLVrsnTest, StrongsIndexEntries)
     ASSERT_TRUE(DLLVrsn::MdsPtr->Kyv.openflg[ftXrefNdxs]);
     qint32 offset = 0;
     const qint32 length = DLLVrsn::ReadNdx(3, ftXrefNdxs, offset);
-    QList<qint32> verses;
-    QString why;
-    ASSERT_TRUE(DecodeOccurrenceList(DLLVrsn::DRead(ftXref, length, offset), 5, verses, why));
-    EXPECT_EQ(verses, (QList<qint32>{1, 2}));
+    int error = -1;
+    EXPECT_EQ(OccurrenceList(offset, length, error), (QList<qint32>{1, 2}));
+    EXPECT_EQ(error, 0);
 }
 
 TEST_F(DLLVrsnTest, OccurrenceListsOfWordsReadBack)
@@ -190,11 +189,11 @@ TEST_F(DLLVrsnTest, OccurrenceListsOfWordsReadBack)
     const int light = int(written.Words.indexOf("light"));
     ASSERT_GE(light, 0);
     DLLVrsn::ReadFil(light);
-    QList<qint32> verses;
-    QString why;
-    ASSERT_TRUE(DecodeOccurrenceList(DLLVrsn::DRead(ftXref, DLLVrsn::CurrentWord.XrefLength, DLLVrsn::CurrentWord.XrefOffset), 5, verses, why));
-    EXPECT_EQ(verses, (QList<qint32>{5}));   // "light:" and "light." are other words
     EXPECT_EQ(DLLVrsn::CurrentWord.TokenLength, -5);   // stored in lower case
+    int error = -1;
+    EXPECT_EQ(OccurrenceList(DLLVrsn::CurrentWord.XrefOffset, DLLVrsn::CurrentWord.XrefLength, error),
+              (QList<qint32>{5}));   // "light:" and "light." are other words
+    EXPECT_EQ(error, 0);
 }
 
 TEST_F(DLLVrsnTest, CaseInsensitiveModuleGivesWordsACapital)
@@ -293,7 +292,7 @@ TEST_F(DLLVrsnTest, UnpackedTextIndexWidthFollowsTheCompileToolsVersion)
     EXPECT_EQ(DLLVrsn::MdsPtr->Kyv.lrecl[ftTextNdx], 4);
 }
 
-TEST_F(DLLVrsnTest, ReplaceListIsLoadedSortedAndRemovedInGrkEngFolders)
+TEST_F(DLLVrsnTest, ReplaceListIsLoadedSortedAndIgnoredButKeptInGrkEngFolders)
 {
     AddModule(Source("KJV", SampleVerses()));
     ASSERT_TRUE(KyvTest::WriteAll(Folder("KJV") + "Replace.Lst", "thee you\r\n\"Holy Ghost\" \"Holy Spirit\"\r\nart are\r\n"));
@@ -311,5 +310,6 @@ TEST_F(DLLVrsnTest, ReplaceListIsLoadedSortedAndRemovedInGrkEngFolders)
     TReplaceList other;
     DLLVrsn::LoadReplaceList(grkEng, other);
     EXPECT_FALSE(other.Defined);
-    EXPECT_FALSE(QFile::exists(grkEng + "Replace.Lst"));
+    // A folder's name is no proof of whose file it is: it is ignored, not deleted.
+    EXPECT_TRUE(QFile::exists(grkEng + "Replace.Lst"));
 }

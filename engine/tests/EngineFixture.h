@@ -8,12 +8,47 @@
 #include "engine/BibleFil.h"
 #include "engine/DLLCalls.h"
 #include "engine/DLLInit.h"
+#include "engine/DLLSrchArea.h"
+#include "engine/DLLVTxt.h"
 #include "engine/DLLVrsn.h"
 #include "platform/Dialogs.h"
 #include "platform/FileFaults.h"
 #include "testing/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+// ---- reading a module the way the program does
+
+// The codes of entry N of the current module as the program reads them
+// (Getext, with the module's options).
+inline QList<qint32> TextCodes(int n)
+{
+    const TKyv &kyv = DLLVrsn::MdsPtr->Kyv;
+    DLLVTxt::Getext(kyv.NoteType, kyv.NotePtr, n);
+    const QList<qint32> &codes = DLLInit::TextArea.verse_data;
+    return codes.mid(1, codes.value(0));
+}
+
+// Written codes as Getext hands them on: a Bible's end-of-record codes
+// are no part of its text.
+inline QList<qint32> CodesAsRead(QList<qint32> written)
+{
+    const TKyv &kyv = DLLVrsn::MdsPtr->Kyv;
+    if (!DLLVrsn::MdsPtr->Version->NotesDataBaseFlg() && kyv.EndOfRecordMark >= 0)
+        written.removeAll(kyv.EndOfRecordMark);
+    return written;
+}
+
+// The occurrence list of Length bytes at Offset of Xref.Dat as the search
+// decodes it (ListXref); Error is its result, 0 when the list is sound.
+inline QList<qint32> OccurrenceList(qint32 offset, int length, int &error)
+{
+    DLLInit::ListInit();
+    const QByteArray bytes = DLLVrsn::DRead(ModuleLayout::ftXref, length, offset);
+    error = DLLSrch::Area::ListXref(0, reinterpret_cast<const quint8 *>(bytes.constData()), length);
+    const TVerseList &area = *DLLInit::ListArea;
+    return error == 0 ? QList<qint32>(area.begin() + 1, area.begin() + 1 + area[0]) : QList<qint32>{};
+}
 
 class EngineTest : public ::testing::Test {
 protected:

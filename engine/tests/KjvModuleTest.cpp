@@ -26,12 +26,14 @@ protected:
         EXPECT_EQ(DLLVrsn::MdsPtr->Kyv.indexsize, written.Words.size());
         EXPECT_EQ(DLLVrsn::MdsPtr->TextOpt->Count, 127 + 800);
         for (int v = 0; v < written.Codes.size(); ++v)
-            ASSERT_EQ(DLLVrsn::ReadTextCodes(quint32(v + 1)), written.Codes[v]) << "verse " << v + 1;
+            ASSERT_EQ(TextCodes(v + 1), CodesAsRead(written.Codes[v])) << "verse " << v + 1;
         for (int i = 0; i < written.Words.size(); ++i) {
             DLLVrsn::ReadFil(i);
             const QString expected = unicodeWords ? written.Words[i] : UniCode::ExtendedAnsiToUnicode(written.Words[i]);
             ASSERT_EQ(DLLVrsn::MdsPtr->Kyv.TokenString, expected) << "word " << i;
-            DLLVrsn::ReadOccurrenceList(DLLVrsn::CurrentWord.XrefOffset, quint16(DLLVrsn::CurrentWord.XrefLength));
+            int error = 0;
+            OccurrenceList(DLLVrsn::CurrentWord.XrefOffset, quint16(DLLVrsn::CurrentWord.XrefLength), error);
+            ASSERT_EQ(error, 0) << "word " << i;
         }
     }
 };

@@ -66,17 +66,29 @@ protected:
                 outcome.Failed = true;
                 outcome.Text = DLLVrsn::LastDoInitError();
             } else {
+                // A list the search would refuse counts as found.
+                const auto readList = [&outcome](qint32 offset, qint32 length) {
+                    int error = 0;
+                    if (!DLLVrsn::FileFits(ftXref, quint32(offset), length))
+                        error = -1;
+                    else
+                        OccurrenceList(offset, length, error);
+                    if (error != 0) {
+                        outcome.Failed = true;
+                        outcome.Text += QStringLiteral("\nthe occurrence list at %1 is damaged (%2)").arg(offset).arg(error);
+                    }
+                };
                 for (int v = 1; v <= verses; v += v < 64 ? 1 : stride)
-                    DLLVrsn::ReadTextCodes(quint32(v));
+                    TextCodes(v);
                 for (qint32 i = 0; i < DLLVrsn::MdsPtr->Kyv.indexsize; i += i < 64 ? 1 : stride) {
                     DLLVrsn::ReadFil(i);
-                    DLLVrsn::ReadOccurrenceList(DLLVrsn::CurrentWord.XrefOffset, quint16(DLLVrsn::CurrentWord.XrefLength));
+                    readList(DLLVrsn::CurrentWord.XrefOffset, quint16(DLLVrsn::CurrentWord.XrefLength));
                 }
                 if (DLLVrsn::MdsPtr->Kyv.openflg[ftXrefNdxs])
                     for (quint32 n = 1; n <= 3; ++n) {
                         qint32 offset = 0;
                         const qint32 length = DLLVrsn::ReadNdx(n, ftXrefNdxs, offset);
-                        DLLVrsn::ReadOccurrenceList(offset, length);
+                        readList(offset, length);
                     }
             }
         } catch (const SystemError &error) {
