@@ -246,11 +246,12 @@ void TDBControl::BuildHotTokenStrings()
     for (int c = HotTokenFirst; c <= HotTokenLast; ++c) {
         QString token;
         if (unicode) {
-            token = UniCode::UnicodeInsertPunctuationSpaces(TextFromUtf16Le(FVersionStd.UnicodeSlot(c).Value()));
+            const QString stored = TextFromUtf16Le(FVersionStd.UnicodeSlot(c).Value());
+            token = BibleDat::KeepPunctuationMode(stored, UniCode::UnicodeInsertPunctuationSpaces(stored));
         } else {
             token = BibleDat::TranslateLegacyTokens(QString::fromLatin1(FVersionStd.AnsiSlot(c).Value()), this);
             if (!IsUnicodeCompiledModule())
-                token = UniCode::ConvertCompiledTokenToUnicode(token);
+                token = BibleDat::KeepPunctuationMode(token, UniCode::ConvertCompiledTokenToUnicode(token));
         }
         HotTokensString[c - HotTokenFirst] = token;
     }
@@ -554,6 +555,13 @@ void InstallServiceHooks()
     Services::BibleDat.InitialBibleDat.Set(&InitialBibleDat);
     Services::BibleDat.FinalBibleDat.Set(&FinalBibleDat);
     Services::DLLCrypt.InitialRandom.Set(&DLLCrypt::InitialRandom);
+}
+
+QString KeepPunctuationMode(const QString &token, QString text)
+{
+    if (token.startsWith(QLatin1String("  ")) && text.startsWith(u' ') && !text.startsWith(QLatin1String("  ")))
+        text.prepend(u' ');
+    return text;
 }
 
 QString TranslateLegacyTokens(const QString &token, const TDBControl *owner)

@@ -175,6 +175,11 @@ void InitialBibleDat();
 void FinalBibleDat();
 
 QString TranslateLegacyTokens(const QString &token, const TDBControl *owner = nullptr);
+// Token as stored, Text as a conversion made it (ConvertCompiledTokenToUnicode,
+// UnicodeInsertPunctuationSpaces). Spacing a long dash folds double blanks,
+// which would fold the blank and the mode blank a punctuation token begins
+// with and make its first mark ("  ,”—") the mode character, losing it.
+QString KeepPunctuationMode(const QString &token, QString text);
 TModuleCode GetModuleCodeForDevotionals(const QString &moduleAbr, TModuleCode moduleCode);
 
 QString DefaultBookAbbreviation(int id);

@@ -86,7 +86,7 @@ QString PrefixOf(TNoteType noteType, int number, TFormatType format)
         AppendNumber(prefix, DLLInit::CurrentRef.verse);
         prefix += MarkupCodes::ReferenceMark;
     }
-    const bool paragraph = v.CodePage() == CDPG_English && IsNewParagraph(noteType, number);
+    const bool paragraph = v.CodePage() == CDPG_English && IsMarkedParagraph(noteType, number);
     prefix += paragraph ? QStringLiteral(" ¶ ") : QStringLiteral(" ");
     prefix += QLatin1String("\\!");
     if (HasModuleSuffix(format))

@@ -71,6 +71,10 @@ QString ReplaceWord(const QString &word, bool markReplaced, const TReplaceList &
 QString Vrs2Ref(int n, int format);
 void FmtRef(QString &text, int format);
 bool IsNewParagraph(TNoteType noteType, int n);
+// True only where the paragraph map records a paragraph start: the verse
+// prefix shows a pilcrow there. Without a map every verse is a new paragraph
+// for paragraph mode, but a source without paragraph marks shows none.
+bool IsMarkedParagraph(TNoteType noteType, int n);
 QString ConvertToParagraphMode(const QString &text, int n, bool rtf);
 // Where an error in entry N lies, for error texts.
 QString ErrorLocation(TNoteType noteType, TNotePtr notePtr, int n);

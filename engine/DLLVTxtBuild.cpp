@@ -390,7 +390,7 @@ QString FindTok(qint32 wordCode, bool useCache)
         DLLVrsn::ReadFil(wordCode - 257);
         text = BibleDat::TranslateLegacyTokens(kyv.TokenString, &v);
         if (text.isEmpty() || text[0] == u' ')
-            text = UniCode::ConvertCompiledTokenToUnicode(text);
+            text = BibleDat::KeepPunctuationMode(text, UniCode::ConvertCompiledTokenToUnicode(text));
         const bool lordGod = text == QLatin1String("LORD") || text == QLatin1String("GOD");
         if (!v.CaseSensitiveSearchesFlg() && DLLVrsn::CurrentWord.TokenLength < 0 && !(lordGod && !v.LordGodFlg()))
             text = LowerFirst(text);

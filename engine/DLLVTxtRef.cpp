@@ -179,13 +179,28 @@ void FmtRef(QString &text, int format)
         text = std::move(text).trimmed();
 }
 
+namespace {
+
+// True when the paragraph map speaks for entry N; it knows only the verses
+// of a Bible of the standard numbering.
+bool MapCovers(TNoteType noteType, int n)
+{
+    return !DLLInit::ParagraphMap.isEmpty() && noteType == VSN && n >= 1 && n <= StandardBibleVerses &&
+           Version().TotalVerses() == StandardBibleVerses;
+}
+
+bool MapMarks(int n) { return DLLInit::IsParagraphStart(Hooks().NoteMap ? Hooks().NoteMap(n) : n); }
+
+} // namespace
+
 bool IsNewParagraph(TNoteType noteType, int n)
 {
-    if (DLLInit::ParagraphMap.isEmpty() || noteType != VSN || n < 1 || n > StandardBibleVerses ||
-        Version().TotalVerses() != StandardBibleVerses)
-        return true;
-    const int commentary = Hooks().NoteMap ? Hooks().NoteMap(n) : n;
-    return DLLInit::IsParagraphStart(commentary);
+    return !MapCovers(noteType, n) || MapMarks(n);
+}
+
+bool IsMarkedParagraph(TNoteType noteType, int n)
+{
+    return MapCovers(noteType, n) && MapMarks(n);
 }
 
 QString ConvertToParagraphMode(const QString &source, int n, bool rtf)

@@ -60,7 +60,8 @@ bool TTextOpt::LoadCache(const QString &folder)
         const size_t i = size_t(slot - TextOptFirstSlot);
         Key[size_t(slot)] = image.Key[i];
         CaseType[size_t(slot)] = image.CaseType[i];
-        Words[size_t(slot)] = UniCode::ConvertCompiledTokenToUnicode(image.Words[i]);
+        Words[size_t(slot)] =
+            BibleDat::KeepPunctuationMode(image.Words[i], UniCode::ConvertCompiledTokenToUnicode(image.Words[i]));
     }
     return true;
 }

@@ -41,7 +41,9 @@ protected:
         genesis[0] = QStringLiteral("1:1 In the beginning {Or, at first} God created the heaven and the earth.");
         genesis[1] = QStringLiteral("1:2 And the earth was | without form | empty | and void.");
         genesis[2] = QStringLiteral("1:3 And God 430 said, Let there be light 216: and there was light.");
-        genesis[3] = QStringLiteral("1:4 And God saw (the light of Joseph’s)—and “the purse”—of us’—did you?—no.");
+        genesis[4] = QStringLiteral("1:5 And God saw (the light of Joseph’s)—and “the purse”—of us’—did you?—no.");
+        genesis[5] = QStringLiteral("1:6 And God said, “Let us’—‘the firmament’—be: ‘Go!’—and it was so;”—and the waters.");
+        genesis[6] = QStringLiteral("1:7 And God made the firmament, “to us,”— “and you;”—and [the waters]—which were above: so.");
         books.insert(QStringLiteral("Ge"), genesis.join(QStringLiteral("\n")));
         const QString def = QString::fromUtf8(KyvTest::ReadAll(kjv + QStringLiteral("KJV.Def"))) +
                             QStringLiteral("AlternateFlag\r\nStrongsBase 0\r\n");
@@ -89,8 +91,13 @@ TEST_F(CompiledVerseTextTest, StrongsNumbersFollowTheOption)
         << "the rest of the text is unchanged";
 }
 
-// A mark that stands between a word and an em dash is part of the text.
+// A mark that stands between a word and an em dash is part of the text. The
+// blanks around a dash follow the display's dash spacing; no other
+// character may go.
 TEST_F(CompiledVerseTextTest, MarksBeforeAnEmDashAreKept)
 {
-    EXPECT_EQ(Raw(4), u"And God saw (the light of Joseph’s)—and “the purse”—of us’—did you?—no."_qs);
+    EXPECT_EQ(Raw(5), u"And God saw (the light of Joseph’s)—and “the purse”—of us’—did you?—no."_qs);
+    const auto withoutBlanks = [](QString text) { return text.remove(u' '); };
+    EXPECT_EQ(withoutBlanks(Raw(6)), withoutBlanks(u"And God said, “Let us’—‘the firmament’—be: ‘Go!’—and it was so;”—and the waters."_qs));
+    EXPECT_EQ(withoutBlanks(Raw(7)), withoutBlanks(u"And God made the firmament, “to us,”— “and you;”—and [the waters]—which were above: so."_qs));
 }

@@ -11,8 +11,8 @@ namespace {
 const QChar C(0xFF43);
 const QChar D(0xFF44);
 const QString Join = QStringLiteral(" +") + QChar(0x1E);
-// Without a paragraph map every verse starts a paragraph.
-const QString P = QStringLiteral(" ¶ ");
+// Without a paragraph map no verse shows a paragraph mark.
+const QString P = QStringLiteral(" ");
 
 QString Text(int n, TFormatType format, TDataBaseOptions options = {})
 {

@@ -6,6 +6,7 @@
 #include "engine/BookTables.h"
 #include "engine/MarkupCodes.h"
 
+#include <QDir>
 #include <QRegularExpression>
 
 namespace {
@@ -109,4 +110,30 @@ TEST_F(KjvCompiledVerseTextTest, ReferencePrefixes)
         const QString start = "||\\!" + QString(MarkupCodes::ReferenceMark) + t.prefix + MarkupCodes::ReferenceMark;
         EXPECT_TRUE(text.startsWith(start)) << text.toStdString() << " wanted " << start.toStdString();
     }
+}
+
+// The pilcrow marks the paragraphs of the paragraph map; a Bible without one
+// shows no paragraph mark before every verse.
+TEST_F(KjvCompiledVerseTextTest, PilcrowOnlyWhereTheParagraphMapHasAParagraph)
+{
+    const auto prefixOf = [](int verse) {
+        QString text;
+        EXPECT_EQ(DLLVTxt::VerseTxt(VSN, 0, verse, {}, text, fmText), DLLVTxt::vtBuilt);
+        return text.left(text.indexOf(QStringLiteral("\\!"), 3) + 2);
+    };
+    const QString number = QString(MarkupCodes::ReferenceMark) + "16" + MarkupCodes::ReferenceMark;
+    EXPECT_EQ(prefixOf(26137), "||\\!" + number + " \\!");
+    EXPECT_TRUE(DLLVTxt::IsNewParagraph(VSN, 26137)) << "paragraph mode still sets each verse apart";
+
+    // A map with a paragraph at John 3:16 (note 2992 when the New Testament comes first).
+    DLLVTxt::Hooks().NoteMap = [](int verse) { return verse >= 23146 ? verse - 23145 : verse + 31102 - 23145; };
+    QDir().mkpath(KyvTypes::HDPath);
+    QByteArray map(3888, '\0');
+    const int bit = 2992 - 1;
+    map[bit / 8] = char(0x80 >> (bit % 8));
+    ASSERT_TRUE(KyvTest::WriteAll(KyvTypes::HDPath + "Paragrap.Map", map));
+    DLLInit::ParaMInt();
+    EXPECT_EQ(prefixOf(26137), "||\\!" + number + " ¶ \\!");
+    EXPECT_FALSE(prefixOf(26138).contains(u'¶'));
+    DLLInit::ParagraphMap.clear();
 }
