@@ -164,6 +164,19 @@ QString WithModuleApostrophe(const QString &term)
     return term;
 }
 
+// A module may keep words that begin with LORD or GOD in capitals ("LORD's"
+// beside "Lord's"). A term typed in other letters ("lord's") stands for those
+// words too: its form with the capitals, or empty when there is none.
+QString LordGodCapitals(const QString &term)
+{
+    if (Version().CaseSensitiveSearchesFlg())
+        return {};
+    for (const QLatin1String head : {QLatin1String("LORD"), QLatin1String("GOD")})
+        if (term.startsWith(head, Qt::CaseInsensitive) && !term.startsWith(head))
+            return head + term.mid(head.size());
+    return {};
+}
+
 // True when the scan of candidates in sorted order can stop at Word.
 bool PastPattern(const TWordPattern &pattern, const QString &word)
 {
@@ -233,23 +246,41 @@ int ListGetE(QString term, bool prefix, int key)
     const bool unionOfWords = Count(Walk.list) == Unloaded;
     bool matched = false;
     qint32 lastCode = -2;
-    for (int i = first, seen = 0; i < words && seen < limit; ++i, ++seen) {
-        const QString &word = WordText(i);
-        if (!WordMatches(pattern, word)) {
-            if (PastPattern(pattern, word))
-                break;
-            continue;
+    const auto scan = [&](const TWordPattern &pattern, int first, int limit) {
+        for (int i = first, seen = 0; i < words && seen < limit; ++i, ++seen) {
+            const QString &word = WordText(i);
+            if (!WordMatches(pattern, word)) {
+                if (PastPattern(pattern, word))
+                    break;
+                continue;
+            }
+            SelectWord(i);
+            if (!Search().searchopt && DLLVrsn::CurrentWord.XrefLength == 0)
+                continue;
+            const qint32 code = i + 257;
+            if (!DoTok(word, key, code != lastCode + 1, code))
+                return int(leNoNodeRoom);
+            lastCode = code;
+            if (JoinWordList(unionOfWords) != leNone)
+                return int(leNoListRoom);
+            matched = true;
         }
-        SelectWord(i);
-        if (!Search().searchopt && DLLVrsn::CurrentWord.XrefLength == 0)
-            continue;
-        const qint32 code = i + 257;
-        if (!DoTok(word, key, code != lastCode + 1, code))
-            return leNoNodeRoom;
-        lastCode = code;
-        if (JoinWordList(unionOfWords) != leNone)
-            return leNoListRoom;
-        matched = true;
+        return int(leNone);
+    };
+    if (const int error = scan(pattern, first, limit))
+        return error;
+    if (!pattern.suffix) {
+        const QString capitals = LordGodCapitals(pattern.text);
+        if (!capitals.isEmpty()) {
+            // Candidates are compared as FixWord makes them.
+            TWordPattern upper = pattern;
+            upper.text = capitals;
+            FixWord(upper.text);
+            upper.beforeWild = capitals.left(capitals.indexOf(QLatin1Char('!')));
+            bool exact = false;
+            if (const int error = scan(upper, Find(capitals, exact) - 257, limit))
+                return error;
+        }
     }
     if (matched && !unionOfWords)
         ListClr(Walk.list);
