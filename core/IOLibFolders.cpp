@@ -109,7 +109,9 @@ bool MakeDir(const QString &dir)
     if (Directory_Exists(trimmed))
         return true;
     const QString path = WinSys::ResolveFolderOf(WinSys::UnMakePath(trimmed));
-    if (WinSys::File_Exists(path))
+    // Only a file of exactly this name is in the way: one whose name differs
+    // in letter case is another file, and another file's data.
+    if (QFileInfo(path).isFile())
         WinSys::FileDelete(path, true);
     const bool created = !IsDrivePath(trimmed) && Platform::CreateFolderPath(path) && QFileInfo(path).isDir();
     QString message = StandIn::InstallText(12);

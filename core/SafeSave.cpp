@@ -2,24 +2,168 @@
 
 #include "core/IOLibFileDates.h"
 #include "core/WinSysFiles.h"
+#include "core/WinSysLog.h"
 #include "core/WinSysNames.h"
 #include "platform/FileApi.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace SafeSave {
 
 namespace {
 
+// Two stamps closer than this may read as one on a file system that keeps
+// times to two seconds.
+constexpr qint64 kStampDistanceMs = 2000;
+
+// One file of a set on its way in.
+struct TSwap {
+    QString Temp;
+    QString Target;       // as the caller spells it
+    QString Destination;  // the old file's name on disk, or Target's spelling
+    QString Backup;
+    bool HadTarget = false;
+    bool BackedUp = false;
+    bool MovedIn = false;
+};
+
+TSwap Prepare(const QString &temp, const QString &target)
+{
+    TSwap swap;
+    swap.Temp = temp;
+    swap.Target = target;
+    const QString existing = WinSys::ResolveFileName(target);
+    swap.HadTarget = QFileInfo(existing).isFile();
+    swap.Destination = swap.HadTarget ? existing : WinSys::ResolveFolderOf(target);
+    swap.Backup = swap.Destination + kBackupSuffix;
+    return swap;
+}
+
+// A second name for the old file: the target itself stays in place.
 bool KeepBackup(const QString &target, const QString &backup)
 {
-    QFile::remove(backup);
-    // A second name for the old file: the target itself stays in place.
+    WinSys::FileDelete(backup, false);
     if (::link(QFile::encodeName(target).constData(), QFile::encodeName(backup).constData()) == 0)
         return true;
     return QFile::copy(target, backup);
+}
+
+// A time for the new files that no old file of the set has.
+QDateTime SaveStamp(const QList<TSwap> &set)
+{
+    QList<QDateTime> old;
+    for (const TSwap &swap : set)
+        if (swap.HadTarget)
+            old.append(Platform::GetLastWriteTime(swap.Destination));
+    std::sort(old.begin(), old.end());
+    QDateTime stamp = QDateTime::currentDateTimeUtc();
+    for (const QDateTime &time : std::as_const(old))
+        if (time.isValid() && qAbs(time.msecsTo(stamp)) < kStampDistanceMs)
+            stamp = time.addMSecs(kStampDistanceMs);
+    return stamp;
+}
+
+void RemoveTemps(const QList<TSwap> &set)
+{
+    for (const TSwap &swap : set)
+        WinSys::FileDelete(swap.Temp, false);
+}
+
+// The first backup goes last: without the others it marks nothing.
+void RemoveBackups(const QList<TSwap> &set)
+{
+    for (auto swap = set.crbegin(); swap != set.crend(); ++swap)
+        if (swap->BackedUp)
+            WinSys::FileDelete(swap->Backup, false);
+}
+
+// Puts the old files back in place of the ones moved in; true when the old
+// set is whole again.
+bool PutBack(QList<TSwap> &set)
+{
+    bool whole = true;
+    for (TSwap &swap : set) {
+        if (!swap.MovedIn)
+            continue;
+        if (swap.BackedUp) {
+            if (WinSys::SysMoveFileEx(swap.Backup, swap.Destination))
+                swap.BackedUp = false;
+            else
+                whole = false;
+        } else if (!swap.HadTarget) {
+            WinSys::FileDelete(swap.Destination, false);
+        }
+    }
+    return whole;
+}
+
+// KeepOldFile: the old file of a one-file set stays as its ".Bak".
+bool SwapSet(QList<TSwap> &set, bool keepOldFile = false)
+{
+    const bool needsBackups = set.size() > 1 || keepOldFile;
+    if (needsBackups) {
+        for (TSwap &swap : set) {
+            if (swap.HadTarget && !(swap.BackedUp = KeepBackup(swap.Destination, swap.Backup))) {
+                RemoveTemps(set);
+                RemoveBackups(set);
+                return false;
+            }
+        }
+        if (set.size() > 1) {
+            const QDateTime stamp = SaveStamp(set);
+            for (const TSwap &swap : std::as_const(set))
+                Platform::SetLastWriteTime(swap.Temp, stamp);
+        }
+    }
+    bool moved = true;
+    for (TSwap &swap : set) {
+        swap.MovedIn = WinSys::SysMoveFileEx(swap.Temp, swap.Destination);
+        if (!(moved = swap.MovedIn))
+            break;
+    }
+    if (moved) {
+        if (!keepOldFile)
+            RemoveBackups(set);
+        // The names on disk take the spelling asked for; only now, so that a
+        // backup's name still matches its file while a put-back may need it.
+        for (const TSwap &swap : std::as_const(set))
+            WinSys::FileCreateCaseSensitiveFileName(swap.Target);
+        return true;
+    }
+    RemoveTemps(set);
+    if (PutBack(set)) {
+        RemoveBackups(set);
+    } else {
+        QStringList kept;
+        for (const TSwap &swap : std::as_const(set))
+            if (swap.BackedUp)
+                kept << swap.Backup;
+        WinSys::StartupLogWithTime(QStringLiteral("SafeSave: the old files could not be put back; kept for the next "
+                                                  "load: <") + kept.join(QStringLiteral("> <")) + QLatin1Char('>'));
+    }
+    return false;
+}
+
+bool SameFile(const QString &a, const QString &b)
+{
+    struct stat first = {};
+    struct stat second = {};
+    return ::stat(QFile::encodeName(a).constData(), &first) == 0 &&
+           ::stat(QFile::encodeName(b).constData(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
+}
+
+bool ShareOneStamp(const QStringList &paths)
+{
+    const QDateTime first = Platform::GetLastWriteTime(paths.first());
+    if (!first.isValid())
+        return false;
+    return std::all_of(paths.begin(), paths.end(),
+                       [&](const QString &path) { return Platform::GetLastWriteTime(path) == first; });
 }
 
 } // namespace
@@ -49,53 +193,65 @@ bool WriteWholeFile(const QString &path, const QByteArray &bytes)
     return written;
 }
 
-namespace {
-
-bool swapIntoPlace(const QString &temp, const QString &target, bool keepBackup)
-{
-    const QString existing = WinSys::ResolveFileName(target);
-    const bool hadTarget = QFileInfo(existing).isFile();
-    const QString destination = hadTarget ? existing : WinSys::ResolveFolderOf(target);
-    const QString backup = destination + QStringLiteral(".Bak");
-    const bool backedUp = hadTarget && KeepBackup(destination, backup);
-    if (keepBackup && hadTarget && !backedUp) {
-        WinSys::FileDelete(temp, false);
-        return false;
-    }
-    const bool moved = WinSys::SysMoveFileEx(temp, destination);
-    if (moved) {
-        if (backedUp && !keepBackup)
-            QFile::remove(backup);
-        // The name on disk takes the spelling asked for.
-        WinSys::FileCreateCaseSensitiveFileName(target);
-        return true;
-    }
-    WinSys::FileDelete(temp, false);
-    if (backedUp) {
-        if (QFileInfo(destination).isFile())
-            QFile::remove(backup);
-        else
-            WinSys::SysMoveFileEx(backup, destination);
-    }
-    return false;
-}
-
-} // namespace
-
 bool SwapIntoPlace(const QString &temp, const QString &target)
 {
-    return swapIntoPlace(temp, target, false);
+    QList<TSwap> set{Prepare(temp, target)};
+    return SwapSet(set);
 }
 
 bool SwapIntoPlaceKeepingBackup(const QString &temp, const QString &target)
 {
-    return swapIntoPlace(temp, target, true);
+    QList<TSwap> set{Prepare(temp, target)};
+    return SwapSet(set, true);
 }
 
 bool ReplaceFile(const QString &target, const QByteArray &bytes)
 {
     const QString temp = TempNameBeside(target);
     return WriteWholeFile(temp, bytes) && SwapIntoPlace(temp, target);
+}
+
+bool ReplaceFiles(const QList<TNewFile> &files)
+{
+    QList<TSwap> set;
+    for (const TNewFile &file : files) {
+        set.append(Prepare(TempNameBeside(file.Target), file.Target));
+        if (!WriteWholeFile(set.last().Temp, file.Bytes)) {
+            RemoveTemps(set);
+            return false;
+        }
+    }
+    return SwapSet(set);
+}
+
+bool RecoverInterruptedSet(const QStringList &targets)
+{
+    if (targets.isEmpty())
+        return false;
+    QStringList files;
+    QStringList backups;
+    for (const QString &target : targets) {
+        const QString backup = WinSys::ResolveFileName(target + kBackupSuffix);
+        if (!QFileInfo(backup).isFile())
+            return false;
+        backups << backup;
+        files << backup.chopped(kBackupSuffix.size());
+    }
+    const bool whole = std::all_of(files.begin(), files.end(), [](const QString &f) { return QFileInfo(f).isFile(); }) &&
+                       ShareOneStamp(files);
+    if (whole) {
+        for (auto backup = backups.crbegin(); backup != backups.crend(); ++backup)
+            WinSys::FileDelete(*backup, false);
+        return false;
+    }
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        // A file that was never replaced still is its backup's other name.
+        if (SameFile(backups[i], files[i]))
+            WinSys::FileDelete(backups[i], false);
+        else
+            WinSys::SysMoveFileEx(backups[i], files[i]);
+    }
+    return true;
 }
 
 } // namespace SafeSave

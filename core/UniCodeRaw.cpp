@@ -3,9 +3,9 @@
 
 #include "core/CodePages.h"
 #include "core/IOLibSignal.h"
+#include "core/SafeSave.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace UniCode {
 
@@ -92,9 +92,7 @@ bool AddUnicodeUTF8HeaderToFile(const QString &fileName, QString &newFileName)
         return true;
 
     newFileName = fileName + QStringLiteral(".UNC");
-    QSaveFile target(newFileName);
-    const bool written = target.open(QIODevice::WriteOnly) && target.write("\xEF\xBB\xBF", 3) == 3 &&
-                         target.write(content) == content.size() && target.commit();
+    const bool written = SafeSave::ReplaceFile(newFileName, QByteArray("\xEF\xBB\xBF", 3) + content);
     if (!written)
         IOLib::SignalContinue(QStringLiteral("Unicode.AddUnicodeUTF8HeaderToFile: UTF8 header not for file: ") + newFileName);
     return written;

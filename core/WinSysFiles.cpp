@@ -5,6 +5,7 @@
 #include "core/IOLibSignal.h"
 #include "core/IOLibFolders.h"
 #include "core/IOLibRecordFiles.h"
+#include "core/SafeSave.h"
 #include "core/WinSysHandles.h"
 #include "core/WinSysNames.h"
 #include "platform/FileApi.h"
@@ -96,10 +97,11 @@ bool CopyBlocks(FileHandle in, FileHandle out, const QString &source, const QStr
     }
 }
 
-bool CheckCopiedLength(const QString &source, const QString &target, qint64 total)
+// Copy is the file written for Target.
+bool CheckCopiedLength(const QString &source, const QString &copy, const QString &target, qint64 total)
 {
     const qint64 sourceLength = FileLength(source);
-    const qint64 targetLength = FileLength(target);
+    const qint64 targetLength = FileLength(copy);
     if (sourceLength == targetLength)
         return true;
     const QString text = Stamp() + QStringLiteral("WinSys.FileCopy File Length Copy Error. ") +
@@ -173,24 +175,34 @@ bool FileCopy(const QString &source, const QString &target, bool mergeDictionari
         return false;
     if (mergeDictionaries && StandIn::IsSpellingDictionaryFileName(target))
         return StandIn::MergeSpellingDictionary(source, target);
-    if (!FileDelete(target, true))
-        return FailCopy(QStringLiteral("WinSys.FileCopy Delete failed for output file <") + target + QLatin1Char('>'));
     HandleCloser in(File_Exists(source) ? F_Open(source, kOpenRead, true) : kInvalidFileHandle);
     if (!F_IsValidFileHandle(in.get()))
         return FailCopy(QStringLiteral("WinSys.FileCopy Input Open Failed <") + source + QLatin1Char('>'));
+    // The bytes go to a temporary file beside Target, which replaces Target
+    // only when the copy is whole: a failed copy leaves the old Target as it was.
+    const QString temp = SafeSave::TempNameBeside(target);
     bool result = true;
     qint64 total = 0;
     {
-        FileCreateCaseSensitiveFileName(target);
-        HandleCloser out(F_Open(target, kOpenWrite, true));
-        if (!F_IsValidFileHandle(out.get()))
-            return FailCopy(QStringLiteral("WinSys.FileCopy Output Open Failed <") + target + QLatin1Char('>'));
+        HandleCloser out(F_Open(temp, kOpenWrite, true));
+        if (!F_IsValidFileHandle(out.get())) {
+            FileDelete(temp, false);
+            FailCopy(QStringLiteral("WinSys.FileCopy Output Open Failed <") + target + QLatin1Char('>'));
+            return FileCompare(source, target, true);
+        }
         result = CopyBlocks(in.get(), out.get(), source, target, total);
     }
-    if (target == QLatin1String("con"))
-        return result;
-    Platform::CopyLastWriteTime(ResolveFileName(source), ResolveFileName(target));
-    return CheckCopiedLength(source, target, total) && result;
+    if (result && target != QLatin1String("con")) {
+        Platform::CopyLastWriteTime(ResolveFileName(source), temp);
+        result = CheckCopiedLength(source, temp, target, total);
+    }
+    if (!result) {
+        FileDelete(temp, false);
+        return false;
+    }
+    if (!SafeSave::SwapIntoPlace(temp, target))
+        return FailCopy(QStringLiteral("WinSys.FileCopy Delete failed for output file <") + target + QLatin1Char('>'));
+    return true;
 }
 
 bool FileCompare(const QString &a, const QString &b, bool withTime)

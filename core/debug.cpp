@@ -2,6 +2,7 @@
 
 #include "core/KyvTypes.h"
 #include "core/MainForm.h"
+#include "core/SafeSave.h"
 #include "core/Services.h"
 #include "core/WinSysLog.h"
 #include "platform/SpecialFolders.h"
@@ -9,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace debug {
 
@@ -50,12 +50,10 @@ QStringList LoadLines(const QString &path)
 
 void SaveLines(const QString &path, const QStringList &lines)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
+    QByteArray bytes;
     for (const QString &line : lines)
-        file.write((line + QStringLiteral("\r\n")).toUtf8());
-    file.commit();
+        bytes += (line + QStringLiteral("\r\n")).toUtf8();
+    SafeSave::ReplaceFile(path, bytes);
 }
 
 } // namespace

@@ -1,13 +1,11 @@
 // The catalogue files "Bible.Ctl", "Bible.Ext" and "Bible.Win": their order,
 // loading with its checks and clean-up, and saving.
 //
-// Saving never leaves a half-written catalogue: all three files are written
-// to temporary files in the same folder first; only when every one of them
-// was written are they moved over the old files, "Bible.Ctl" and "Bible.Ext"
-// as one pair: the old pair is kept under ".Bak" names (the files themselves
-// stay in place) and put back when either move fails. A run that dies
-// between the two moves leaves both ".Bak" files, which the next load puts
-// back.
+// Saving never leaves a half-written catalogue: "Bible.Ctl" and "Bible.Ext"
+// are replaced as one set (core/SafeSave.h), so either both hold the new
+// catalogue or both the old one; a save that died between the two moves is
+// undone by the next load, one that finished is kept. "Bible.Win", the
+// listing, is replaced on its own.
 #include "engine/BibleFil.h"
 
 #include "core/IOLibSignal.h"
@@ -15,7 +13,7 @@
 #include "core/UniCode.h"
 #include "core/WinSysLog.h"
 #include "core/WinSysNames.h"
-#include "engine/CatalogueStandIns.h"
+#include "engine/BibleFilNeighbourStandIns.h"
 
 #include "core/IOLibFolders.h"
 #include "core/IOLibRecordFiles.h"
@@ -25,21 +23,17 @@
 #include "platform/StringList.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
 
-#include <unistd.h>
-
 using namespace BibleFil;
-namespace SI = CatalogueStandIns;
+namespace SI = BibleFilNeighbourStandIns;
 
 namespace {
 
 const QString CtlName = QStringLiteral("Bible.Ctl");
 const QString ExtName = QStringLiteral("Bible.Ext");
 const QString WinName = QStringLiteral("Bible.Win");
-const QString BakSuffix = QStringLiteral(".Bak");
 const QString SavSuffix = QStringLiteral(".Sav");
 
 // The standard text form of the program's writer: UTF-8 with its mark when
@@ -60,77 +54,10 @@ QStringList LinesOf(const TStringList &list)
     return lines;
 }
 
-// A second name for the old file while the target itself stays in place.
-bool KeepBackup(const QString &target, const QString &backup)
+// Writes the files of one save as a set: all of them or none.
+bool WriteFilesTogether(const QString &path, const QList<SafeSave::TNewFile> &contents)
 {
-    WinSys::FileDelete(backup, false);
-    if (::link(QFile::encodeName(target).constData(), QFile::encodeName(backup).constData()) == 0)
-        return true;
-    return QFile::copy(target, backup);
-}
-
-struct TReplacement {
-    QString Target;
-    QString Temporary;
-    bool HadTarget = false;
-    bool MovedIn = false;
-};
-
-void Discard(const QList<TReplacement> &files)
-{
-    for (const TReplacement &file : files) {
-        WinSys::FileDelete(file.Temporary, false);
-        WinSys::FileDelete(file.Target + BakSuffix, false);
-    }
-}
-
-// Moves every written temporary file over its target: either all targets
-// end up with the new contents or all keep the old ones.
-bool ReplaceTogether(QList<TReplacement> &files)
-{
-    for (TReplacement &file : files) {
-        file.HadTarget = QFileInfo(file.Target).isFile();
-        if (file.HadTarget && !KeepBackup(file.Target, file.Target + BakSuffix)) {
-            Discard(files);
-            return false;
-        }
-    }
-    bool moved = true;
-    for (TReplacement &file : files) {
-        file.MovedIn = WinSys::SysMoveFileEx(file.Temporary, file.Target);
-        if (!(moved = file.MovedIn))
-            break;
-    }
-    if (!moved) {
-        for (const TReplacement &file : std::as_const(files)) {
-            if (file.MovedIn && file.HadTarget)
-                WinSys::SysMoveFileEx(file.Target + BakSuffix, file.Target);
-            else if (file.MovedIn)
-                WinSys::FileDelete(file.Target, false);
-        }
-    }
-    // The first backup goes last: a lone "Bible.Ctl.Bak" marks nothing.
-    for (auto file = files.crbegin(); file != files.crend(); ++file) {
-        WinSys::FileDelete(file->Temporary, false);
-        WinSys::FileDelete(file->Target + BakSuffix, false);
-    }
-    return moved;
-}
-
-bool WriteFilesTogether(const QString &path, const QList<QPair<QString, QByteArray>> &contents)
-{
-    if (path.isEmpty() || !IOLib::MakeDir(path))
-        return false;
-    QList<TReplacement> files;
-    for (const auto &[name, bytes] : contents) {
-        TReplacement file{path + name, SafeSave::TempNameBeside(path + name)};
-        files.append(file);
-        if (!SafeSave::WriteWholeFile(file.Temporary, bytes)) {
-            Discard(files);
-            return false;
-        }
-    }
-    return ReplaceTogether(files);
+    return !path.isEmpty() && IOLib::MakeDir(path) && SafeSave::ReplaceFiles(contents);
 }
 
 bool HoldsLineBreak(const TBibleControlV &texts)
@@ -284,7 +211,7 @@ bool TBibleCtl::FileSaveBibleControl(const QString &path, QStringList &listing)
         texts += TextLines(entryV);
     }
     Q_ASSERT(records.size() == texts.size() / BibleControlTextCount * BibleControlRecordSize);
-    if (WriteFilesTogether(path, {{CtlName, records}, {ExtName, EncodeLines(texts)}}))
+    if (WriteFilesTogether(path, {{path + CtlName, records}, {path + ExtName, EncodeLines(texts)}}))
         return true;
     IOLib::SignalContinue(QStringLiteral("BibleFil.FileSave: Catalogue not saved: <") + path + CtlName
                        + QStringLiteral("> The catalogue files were left as they were."));
@@ -299,7 +226,7 @@ bool TBibleCtl::FileSave(const QString &folder)
     QStringList listing;
     if (!FileSaveBibleControl(path, listing))
         return false;
-    if (!WriteFilesTogether(path, {{WinName, EncodeLines(listing)}})) {
+    if (!WriteFilesTogether(path, {{path + WinName, EncodeLines(listing)}})) {
         IOLib::SignalContinue(QStringLiteral("BibleFil.FileSave: File not saved: <") + path + WinName + QLatin1Char('>'));
         return false;
     }
@@ -317,12 +244,9 @@ void TBibleCtl::DeleteBibleCtlFiles(const QString &path)
 
 void TBibleCtl::RestoreInterruptedSave(const QString &path)
 {
-    if (!WinSys::File_Exists(path + CtlName + BakSuffix) || !WinSys::File_Exists(path + ExtName + BakSuffix))
-        return;
-    WinSys::StartupLog(QStringLiteral("BibleFil.FileLoad: restoring the catalogue of an interrupted save in <") + path
-                   + QLatin1Char('>'));
-    IOLib::FileRename(path + CtlName + BakSuffix, path + CtlName);
-    IOLib::FileRename(path + ExtName + BakSuffix, path + ExtName);
+    if (SafeSave::RecoverInterruptedSet({path + CtlName, path + ExtName}))
+        WinSys::StartupLog(QStringLiteral("BibleFil.FileLoad: restored the catalogue of an interrupted save in <") + path
+                           + QLatin1Char('>'));
 }
 
 void TBibleCtl::ResetForRebuild(const QString &path, const QString &message)
@@ -343,7 +267,9 @@ bool TBibleCtl::LoadEntries(const QString &path)
         ResetForRebuild(path, QStringLiteral("Bible.Ext Corrupted: <") + path + ExtName + QLatin1Char('>'));
         return false;
     }
-    QFile ctl(path + CtlName);
+    // Both names are found whatever their letter case: a catalogue copied
+    // from a case-insensitive disk may spell them "BIBLE.CTL", "BIBLE.EXT".
+    QFile ctl(WinSys::ResolveFileName(path + CtlName));
     if (!ctl.open(QIODevice::ReadOnly) || ctl.size() % BibleControlRecordSize != 0) {
         ctl.close();
         ResetForRebuild(path, QStringLiteral("Bible.Ctl Corrupted: <") + path + CtlName + QLatin1Char('>'));

@@ -5,6 +5,7 @@
 #include "engine/DLLCrypt.h"
 
 #include "core/IOLibSignal.h"
+#include "core/SafeSave.h"
 #include "core/Services.h"
 #include "core/StrngLstFiles.h"
 #include "core/UniCode.h"
@@ -62,32 +63,6 @@ void Store(List &list, int index, const Value &value, const char *what)
 bool IsHotTokenCode(int x)
 {
     return x >= HotTokenFirst && x <= HotTokenLast;
-}
-
-QString TextFromUtf16Le(const QByteArray &bytes)
-{
-    QString text;
-    for (int i = 0; i + 1 < bytes.size(); i += 2)
-        text += QChar(char16_t(quint8(bytes[i]) | (quint8(bytes[i + 1]) << 8)));
-    return text;
-}
-
-QByteArray Utf16LeFromText(const QString &text)
-{
-    QByteArray bytes;
-    for (QChar c : text) {
-        bytes.append(char(c.unicode() & 0xFF));
-        bytes.append(char(c.unicode() >> 8));
-    }
-    return bytes;
-}
-
-bool HasCharAbove127(const QString &text)
-{
-    for (QChar c : text)
-        if (c.unicode() > 127)
-            return true;
-    return false;
 }
 
 bool HasControlCharacters(const QString &text)
@@ -171,6 +146,8 @@ bool TDBControl::VersionLoad(const QString &path, const QString &pathExt)
         return true;
     VersionClear();
     lastLoadError_.clear();
+    if (path == pathExt)
+        SafeSave::RecoverInterruptedSet({QDir(path).filePath(VersionDatName), QDir(path).filePath(VersionExtName)});
     bool result = false;
     bool extLoaded = false;
     try {
@@ -246,7 +223,7 @@ void TDBControl::BuildHotTokenStrings()
     for (int c = HotTokenFirst; c <= HotTokenLast; ++c) {
         QString token;
         if (unicode) {
-            const QString stored = TextFromUtf16Le(FVersionStd.UnicodeSlot(c).Value());
+            const QString stored = UniCode::RawStringToUnicode(FVersionStd.UnicodeSlot(c).Value());
             token = BibleDat::KeepPunctuationMode(stored, UniCode::UnicodeInsertPunctuationSpaces(stored));
         } else {
             token = BibleDat::TranslateLegacyTokens(QString::fromLatin1(FVersionStd.AnsiSlot(c).Value()), this);
@@ -323,9 +300,18 @@ bool TDBControl::VersionExtLoad(const QString &path)
 // ---------------------------------------------------------------------------
 // Saving
 
+// "Version.Dat" and "Version.Ext" describe one module together: a new record
+// beside an old companion would misread the module, so both are replaced as
+// one set or neither is.
 bool TDBControl::VersionSave(const QString &path)
 {
-    return VersionStdSave(path) && VersionExtSave(path);
+    const QDir folder(path);
+    if (SafeSave::ReplaceFiles({{folder.filePath(VersionDatName), VersionStdBytes()},
+                                {folder.filePath(VersionExtName), VersionExtBytes()}}))
+        return true;
+    Hooks().SignalContinue("BibleDat.VersionSave: Version.Dat and Version.Ext not saved: <" + path +
+                           "> The old files were left as they were.");
+    return false;
 }
 
 bool TDBControl::VersionStdSave(const QString &path)
@@ -335,19 +321,29 @@ bool TDBControl::VersionStdSave(const QString &path)
 
 bool TDBControl::VersionStdSaveFile(const QString &fileName)
 {
-    FVersionStd.SetAttribute(WindowsAnsiCharSetFlg, true);
-    FVersionStd.SetAttribute(UnicodeCompiled, true);
-    return BibleDatServices::SaveFileAtomically(fileName, VersionStd::ToBytes(FVersionStd));
+    return BibleDatServices::SaveFileAtomically(fileName, VersionStdBytes());
 }
 
 bool TDBControl::VersionExtSave(const QString &path)
+{
+    return BibleDatServices::SaveFileAtomically(QDir(path).filePath(VersionExtName), VersionExtBytes());
+}
+
+QByteArray TDBControl::VersionStdBytes()
+{
+    FVersionStd.SetAttribute(WindowsAnsiCharSetFlg, true);
+    FVersionStd.SetAttribute(UnicodeCompiled, true);
+    return VersionStd::ToBytes(FVersionStd);
+}
+
+QByteArray TDBControl::VersionExtBytes()
 {
     VersionOptimizeStructures();
     const QString categoryText = BibleDat::ConvertToExternalCategories(FVersionExt.Categories, ModuleAbr());
     const int categoryCount = categoryText.isEmpty() ? 0 : int(categoryText.split(' ').size());
     TStringList lines;
     lines.SetLines(VersionExt::ToLines(FVersionExt, categoryText, categoryCount));
-    return StrngLst::SaveToFile(lines, QDir(path).filePath(VersionExtName), true);
+    return StrngLst::EncodeLines(lines);
 }
 
 void TDBControl::VersionInit()
@@ -408,8 +404,8 @@ void TDBControl::SetHotTokens(int x, const QString &value)
         return;
     }
     HotTokensString[x - HotTokenFirst] = value;
-    FVersionStd.UnicodeSlot(x).SetValue(Utf16LeFromText(value).left(18));
-    if (HasCharAbove127(value))
+    FVersionStd.UnicodeSlot(x).SetValue(UniCode::UnicodeToRawString(value).left(18));
+    if (UniCode::IsUnicode(value))
         FVersionStd.SetAttribute(UnicodeExtension, true);
     else
         FVersionStd.AnsiSlot(x).SetValue(value.toLatin1().left(9));

@@ -38,6 +38,9 @@ public:
     bool VersionStdSave(const QString &path);
     bool VersionStdSaveFile(const QString &fileName);
     bool VersionExtSave(const QString &path);
+    // The bytes of "Version.Dat" and of "Version.Ext" as the saves write them.
+    QByteArray VersionStdBytes();
+    QByteArray VersionExtBytes();
     void VersionInit();
     void VersionOptimizeStructures();
     // Why the last VersionLoad failed, for the caller's message; empty after success.

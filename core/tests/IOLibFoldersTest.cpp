@@ -41,6 +41,12 @@ TEST(IOLibFolders, MakeDirCases)
     FileTest::Make(dir, "plain", "x");
     EXPECT_TRUE(MakeDir(dir + "/plain"));
     EXPECT_TRUE(QFileInfo(dir + "/plain").isDir());
+
+    // A file whose name differs only in letter case is not in the way.
+    FileTest::Make(dir, "notes", "the user's notes");
+    EXPECT_TRUE(MakeDir(dir + "/Notes"));
+    EXPECT_TRUE(QFileInfo(dir + "/Notes").isDir());
+    EXPECT_EQ(KyvTest::ReadAll(dir + "/notes"), QByteArray("the user's notes"));
 }
 
 TEST(IOLibFolders, MakeDirOnAReadOnlyMediumReportsTheFolderInStars)

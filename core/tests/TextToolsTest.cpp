@@ -9,6 +9,7 @@
 #include "testing/TestSupport.h"
 
 #include "core/IOLibSignal.h"
+#include "core/tests/FileTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -143,6 +144,17 @@ TEST(RawStrings, Utf8HeaderIsAddedToACopy)
     EXPECT_EQ(KyvTest::ReadAll(newName), QByteArray("\xEF\xBB\xBF" "caf\xC3\xA9"));
     EXPECT_EQ(KyvTest::ReadAll(plain), QByteArray("caf\xC3\xA9"));
     EXPECT_FALSE(UniCode::AddUnicodeUTF8HeaderToFile(dir + QStringLiteral("/missing.txt"), newName));
+
+    // A disk that fills up leaves the earlier copy whole and is reported.
+    FileTest::FastRetries reports;
+    ASSERT_TRUE(KyvTest::WriteAll(plain, QByteArray("new text")));
+    Platform::FileFaults::SetHook([](Platform::FileFaults::Op op, const QString &) {
+        return op == Platform::FileFaults::Op::Write ? Platform::WinError::DiskFull : 0;
+    });
+    EXPECT_FALSE(UniCode::AddUnicodeUTF8HeaderToFile(plain, newName));
+    Platform::FileFaults::SetHook(nullptr);
+    EXPECT_EQ(KyvTest::ReadAll(newName), QByteArray("\xEF\xBB\xBF" "caf\xC3\xA9"));
+    EXPECT_TRUE(FileTest::ShownContains("Unicode.AddUnicodeUTF8HeaderToFile: UTF8 header not for file: " + newName));
 }
 
 TEST(StandInsOfTheBuilders, ParagraphNumbers)

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace WinSys;
@@ -103,15 +104,16 @@ TEST(WinSysFiles, FailedCopyReportsFailure)
     EXPECT_FALSE(FileCopy(dir + "/missing.dat", target, false));
     EXPECT_TRUE(LastFileCopyError.contains("WinSys.FileCopy Input Open Failed <" + dir + "/missing.dat>"));
 
-    // The output cannot be opened: a failure, whatever a compare would say.
+    // The output (the copy beside the target) cannot be opened: a failure,
+    // whatever a compare would say.
     Platform::FileFaults::SetHook([&](Platform::FileFaults::Op op, const QString &p) {
-        return op == Platform::FileFaults::Op::Open && p == target ? Platform::WinError::AccessDenied : 0;
+        return op == Platform::FileFaults::Op::Open && p.startsWith(target + "-") ? Platform::WinError::AccessDenied : 0;
     });
     EXPECT_FALSE(FileCopy(source, target, false));
     EXPECT_TRUE(LastFileCopyError.contains("WinSys.FileCopy Output Open Failed <" + target + ">"));
 
     Platform::FileFaults::SetHook([&](Platform::FileFaults::Op op, const QString &p) {
-        return op == Platform::FileFaults::Op::Write && p == target ? Platform::WinError::DiskFull : 0;
+        return op == Platform::FileFaults::Op::Write && p.startsWith(target + "-") ? Platform::WinError::DiskFull : 0;
     });
     EXPECT_FALSE(FileCopy(source, target, false));
     EXPECT_TRUE(LastFileCopyError.contains("WinSys.FileCopy Write failed for <" + target + ">")) << LastFileCopyError.toStdString();
@@ -122,6 +124,49 @@ TEST(WinSysFiles, FailedCopyReportsFailure)
     EXPECT_FALSE(FileCopy(source, readOnlyTarget, false));
     EXPECT_TRUE(LastFileCopyError.contains("WinSys.FileCopy Delete failed for output file <" + readOnlyTarget + ">"));
     FileReadOnlyClr(readOnlyTarget);
+}
+
+// Whatever stops a copy, the old target keeps every byte and no partial
+// file is left beside it.
+TEST(WinSysFiles, FailedCopyLeavesTheOldTargetWhole)
+{
+    using Platform::FileFaults::Op;
+    struct Case {
+        const char *name;
+        bool sourceExists;
+        std::function<int(Op, const QString &)> fault;
+        const char *error;
+    };
+    int writes = 0;
+    const Case cases[] = {
+        {"missing source", false, nullptr, "Input Open Failed"},
+        {"disk full on the second block", true,
+         [&](Op op, const QString &p) {
+             return op == Op::Write && ++writes == 2 && !p.isEmpty() ? Platform::WinError::DiskFull : 0;
+         },
+         "Write failed for"},
+        {"target held by another program", true,
+         [](Op op, const QString &) { return op == Op::Move ? Platform::WinError::SharingViolation : 0; },
+         "Delete failed for output file"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        FileTest::FastRetries retries;
+        writes = 0;
+        const QString dir = KyvTest::ScratchDir("copykeeps");
+        const QString source = dir + "/source.dat";
+        if (c.sourceExists)
+            FileTest::Make(dir, "source.dat", QByteArray(3 * 524288 + 17, 'n'));
+        const QByteArray old("old settings\r\n");
+        const QString target = FileTest::Make(dir, "User.Ini", old);
+        Platform::FileFaults::SetHook(c.fault);
+        EXPECT_FALSE(FileCopy(source, target, false));
+        Platform::FileFaults::SetHook(nullptr);
+        EXPECT_TRUE(LastFileCopyError.contains(c.error)) << LastFileCopyError.toStdString();
+        EXPECT_EQ(KyvTest::ReadAll(target), old);
+        const QStringList left = QDir(dir).entryList(QDir::Files, QDir::Name);
+        EXPECT_EQ(left, c.sourceExists ? QStringList({"User.Ini", "source.dat"}) : QStringList({"User.Ini"}));
+    }
 }
 
 TEST(WinSysFiles, CompareReadsEveryByte)

@@ -380,6 +380,78 @@ TEST_F(BibleCtlFiles, LoadPutsBackTheCatalogueOfAnInterruptedSave)
     EXPECT_FALSE(QFile::exists(Ud() + "Bible.Ext.Bak"));
 }
 
+TEST_F(BibleCtlFiles, ABackupThatCouldNotBePutBackIsKeptForTheNextLoad)
+{
+    TBibleCtl c;
+    MakeCatalogue(c);
+    ASSERT_TRUE(c.FileSave(Ud()));
+    ASSERT_TRUE(c.FindModule("KJV"));
+    c.SetModuleTitle("Changed");
+    AddModule(c, "ASV", mcBible, Sd() + "ASV");
+
+    // The new "Bible.Ctl" is in; "Bible.Ext" cannot follow, and the old
+    // "Bible.Ctl" cannot be put back either.
+    using Platform::FileFaults::Op;
+    Platform::FileFaults::SetRetrySleep([](int) {});
+    Platform::FileFaults::SetHook([](Op op, const QString &path) {
+        const bool blocked = path.contains("Bible.Ext-") || path.endsWith("Bible.Ctl.Bak");
+        return op == Op::Move && blocked ? Platform::WinError::AccessDenied : 0;
+    });
+    EXPECT_FALSE(c.FileSave(Ud()));
+    Platform::FileFaults::SetHook({});
+    EXPECT_TRUE(QFile::exists(Ud() + "Bible.Ctl.Bak"));
+    EXPECT_TRUE(QFile::exists(Ud() + "Bible.Ext.Bak"));
+
+    TBibleCtl loaded;
+    loaded.FileLoad(Ud());
+    EXPECT_EQ(ModuleAbbreviations(loaded), QStringList({"KJV", "Webster", "Notes"}));
+    ASSERT_TRUE(loaded.FindModule("KJV"));
+    EXPECT_NE(loaded.GetModuleTitle(), "Changed");
+    EXPECT_FALSE(QFile::exists(Ud() + "Bible.Ctl.Bak"));
+    EXPECT_FALSE(QFile::exists(Ud() + "Bible.Ext.Bak"));
+}
+
+TEST_F(BibleCtlFiles, ASaveThatDiedAfterBothMovesIsKept)
+{
+    TBibleCtl c;
+    MakeCatalogue(c);
+    ASSERT_TRUE(c.FileSave(Ud()));
+    ASSERT_TRUE(c.FindModule("KJV"));
+    c.SetModuleTitle("Changed");
+    AddModule(c, "ASV", mcBible, Sd() + "ASV");
+
+    // Both new files are in; the run ends before its backups are removed.
+    using Platform::FileFaults::Op;
+    Platform::FileFaults::SetHook([](Op op, const QString &path) {
+        return op == Op::Delete && path.endsWith(".Bak") ? Platform::WinError::AccessDenied : 0;
+    });
+    EXPECT_TRUE(c.FileSave(Ud()));
+    Platform::FileFaults::SetHook({});
+    ASSERT_TRUE(QFile::exists(Ud() + "Bible.Ctl.Bak"));
+    ASSERT_TRUE(QFile::exists(Ud() + "Bible.Ext.Bak"));
+
+    TBibleCtl loaded;
+    loaded.FileLoad(Ud());
+    ASSERT_TRUE(loaded.FindModule("KJV"));
+    EXPECT_EQ(loaded.GetModuleTitle(), "Changed");
+    EXPECT_TRUE(loaded.FindModule("ASV"));
+    EXPECT_FALSE(QFile::exists(Ud() + "Bible.Ctl.Bak"));
+    EXPECT_FALSE(QFile::exists(Ud() + "Bible.Ext.Bak"));
+}
+
+TEST_F(BibleCtlFiles, LoadFindsBothFilesWhateverTheirCase)
+{
+    TBibleCtl c;
+    MakeCatalogue(c);
+    ASSERT_TRUE(c.FileSave(Ud()));
+    ASSERT_TRUE(QFile::rename(Ud() + "Bible.Ctl", Ud() + "BIBLE.CTL"));
+    ASSERT_TRUE(QFile::rename(Ud() + "Bible.Ext", Ud() + "BIBLE.EXT"));
+    TBibleCtl loaded;
+    loaded.FileLoad(Ud());
+    EXPECT_EQ(ModuleAbbreviations(loaded), QStringList({"KJV", "Webster", "Notes"}));
+    EXPECT_FALSE(WasShown("Corrupted"));
+}
+
 TEST_F(BibleCtlFiles, AnEntryWithALineBreakIsReportedAndSkipped)
 {
     TBibleCtl c;

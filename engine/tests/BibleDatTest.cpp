@@ -1,6 +1,8 @@
 #include "engine/BibleDat.h"
 #include "engine/BibleDatServices.h"
 #include "core/IOLibSignal.h"
+#include "platform/FileApi.h"
+#include "platform/FileFaults.h"
 #include "testing/TestSupport.h"
 
 #include <QDir>
@@ -82,6 +84,47 @@ TEST_F(BibleDatTest, SavedRecordIs1424BytesAndLoadSaveIsIdentical)
     EXPECT_EQ(loaded.ModuleCompileDate(), "20240131");
     EXPECT_EQ(loaded.SourceVersionDatNumber, 8);
     EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(BibleDatTest, SaveReplacesBothFilesOrNeither)
+{
+    using Platform::FileFaults::Op;
+    Platform::FileFaults::Scope faults;
+    Platform::FileFaults::SetRetrySleep([](int) {});
+    const QString a = Folder("pair");
+    TDBControl v = StandardBible();
+    ASSERT_TRUE(v.VersionSave(a));
+    const QByteArray oldDat = KyvTest::ReadAll(a + "Version.Dat");
+    const QByteArray oldExt = KyvTest::ReadAll(a + "Version.Ext");
+    const QStringList filesBefore = QDir(a).entryList(QDir::Files, QDir::Name);
+
+    v.SetModuleTitle("Changed");
+    v.SetHotTokens(5, "thee");
+    // "Version.Dat" goes in; "Version.Ext" cannot follow.
+    Platform::FileFaults::SetHook([](Op op, const QString &path) {
+        return op == Op::Move && path.contains("Version.Ext-") ? Platform::WinError::AccessDenied : 0;
+    });
+    EXPECT_FALSE(v.VersionSave(a));
+    EXPECT_EQ(KyvTest::ReadAll(a + "Version.Dat"), oldDat);
+    EXPECT_EQ(KyvTest::ReadAll(a + "Version.Ext"), oldExt);
+    EXPECT_EQ(QDir(a).entryList(QDir::Files, QDir::Name), filesBefore);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith("BibleDat.VersionSave: Version.Dat and Version.Ext not saved: <" + a + ">"));
+
+    // Neither can the old record be put back: the next load does it.
+    Platform::FileFaults::SetHook([](Op op, const QString &path) {
+        const bool blocked = path.contains("Version.Ext-") || path.endsWith("Version.Dat.Bak");
+        return op == Op::Move && blocked ? Platform::WinError::AccessDenied : 0;
+    });
+    EXPECT_FALSE(v.VersionSave(a));
+    Platform::FileFaults::SetHook({});
+    EXPECT_NE(KyvTest::ReadAll(a + "Version.Dat"), oldDat);
+    TDBControl loaded;
+    ASSERT_TRUE(loaded.VersionLoad(a, a));
+    EXPECT_EQ(loaded.ModuleTitle(), "King James Version");
+    EXPECT_EQ(loaded.GetHotTokens(5), "the");
+    EXPECT_EQ(KyvTest::ReadAll(a + "Version.Dat"), oldDat);
+    EXPECT_EQ(QDir(a).entryList(QDir::Files, QDir::Name), filesBefore);
 }
 
 TEST_F(BibleDatTest, UnicodeHotTokenMakesA3761ByteRecordThatRoundTrips)
