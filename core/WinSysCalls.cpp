@@ -3,19 +3,21 @@
 #include "core/Services.h"
 #include "core/WinSysLog.h"
 #include "core/WinSysMessages.h"
+#include "platform/FileApi.h"
 #include "platform/Messages.h"
 
 #include <QElapsedTimer>
 #include <QHash>
 #include <QPoint>
 
-#include <cerrno>
+#include <unistd.h>
 
 namespace WinSys {
 
 namespace {
-// The error a call on a window that does not exist leaves.
-constexpr int InvalidWindowHandle = EBADF;
+// The system's numbers (the last error is the system's, never errno's).
+constexpr int InvalidWindowHandle = Platform::WinError::InvalidWindowHandle;
+constexpr int InvalidParameter = Platform::WinError::InvalidParameter;
 } // namespace
 
 bool SysPostMessage(HWND Wnd, uint32_t Msg, uintptr_t WParam, intptr_t LParam)
@@ -88,7 +90,7 @@ int32_t SysGetScrollBarWidth()
     ClearError();
     const int32_t width = SysGetSystemMetrics(20);
     if (width == 0) {
-        SetLastError(EINVAL);
+        SetLastError(InvalidParameter);
         ProcessWindowsErrorMessage(QStringLiteral("GetScrollBarWidth"), QString(), -1);
     }
     return width;
@@ -115,7 +117,7 @@ uint32_t SysRegisterClipboardFormat(const QString &Name)
     static QHash<QString, uint32_t> formats;
     ClearError();
     if (Name.isEmpty()) {
-        SetLastError(EINVAL);
+        SetLastError(InvalidParameter);
         ProcessWindowsErrorMessage(QStringLiteral("RegisterClipboardFormat"), QString(), -1);
         return 0;
     }
@@ -131,6 +133,11 @@ bool SysGetVersion(TOsVersionInfo &Info)
 {
     Info = TOsVersionInfo{10, 0, 19045, 2};
     return true;
+}
+
+QString SysGetAccountType()
+{
+    return ::geteuid() == 0 ? QStringLiteral("Administrator Account") : QStringLiteral("Standard User Account");
 }
 
 int32_t SysGetScaleFactorForMonitor() { return Services::WinSysOs.LogPixelsX() * 100 / 96; }

@@ -8,9 +8,6 @@
 #include <QDir>
 #include <QFile>
 
-#include <cerrno>
-#include <cstring>
-
 namespace WinSys {
 
 bool ErrorDialogActive = false;
@@ -100,14 +97,9 @@ void ClearError() { Platform::SetLastError(0); }
 
 QString ProcessWindowsErrorGetMessage(int Code)
 {
-    if (Code <= 0)
-        return QString();
-    const char *text = std::strerror(Code);
-    QString message = text ? QString::fromLocal8Bit(text) : QString();
-    if (message.startsWith(QLatin1String("Unknown error")))
-        return QString();
-    message.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return message.left(255);
+    // The numbers are the system's own (platform/FileApi.h), never the C
+    // library's: strerror(5) would say "Input/output error" for a denied access.
+    return Platform::SystemErrorText(Code).left(255);
 }
 
 void ProcessWindowsErrorMessage(const QString &Routine, const QString &Detail, int Code)

@@ -128,6 +128,32 @@ int GetLastError() { return t_lastError; }
 
 void SetLastError(int code) { t_lastError = code; }
 
+QString SystemErrorText(int code)
+{
+    switch (code) {
+    case WinError::FileNotFound: return QStringLiteral("The system cannot find the file specified.");
+    case WinError::PathNotFound: return QStringLiteral("The system cannot find the path specified.");
+    case WinError::TooManyOpenFiles: return QStringLiteral("The system cannot open the file.");
+    case WinError::AccessDenied: return QStringLiteral("Access is denied.");
+    case WinError::InvalidHandle: return QStringLiteral("The handle is invalid.");
+    case WinError::NotSameDevice: return QStringLiteral("The system cannot move the file to a different disk drive.");
+    case WinError::WriteFault: return QStringLiteral("The system cannot write to the specified device.");
+    case WinError::ReadFault: return QStringLiteral("The system cannot read from the specified device.");
+    case WinError::SharingViolation:
+        return QStringLiteral("The process cannot access the file because it is being used by another process.");
+    case WinError::DiskFull: return QStringLiteral("There is not enough space on the disk.");
+    case WinError::InvalidName:
+        return QStringLiteral("The filename, directory name, or volume label syntax is incorrect.");
+    case WinError::DirNotEmpty: return QStringLiteral("The directory is not empty.");
+    case WinError::AlreadyExists: return QStringLiteral("Cannot create a file when that file already exists.");
+    case WinError::InvalidParameter: return QStringLiteral("The parameter is incorrect.");
+    case WinError::InvalidWindowHandle: return QStringLiteral("Invalid window handle.");
+    case WinError::InvalidOplockProtocol:
+        return QStringLiteral("An invalid oplock acknowledgment was received by the system.");
+    default: return QString();
+    }
+}
+
 int WinErrorFromErrno(int error)
 {
     switch (error) {

@@ -34,11 +34,19 @@ constexpr int DiskFull = 112;
 constexpr int DirNotEmpty = 145;
 constexpr int AlreadyExists = 183;
 constexpr int InvalidName = 123;
+constexpr int InvalidOplockProtocol = 301;
+// Not of the file layer, but of the same table: a call on a window that does
+// not exist, and an argument a call refuses.
+constexpr int InvalidParameter = 87;
+constexpr int InvalidWindowHandle = 1400;
 } // namespace WinError
 
 int GetLastError();
 void SetLastError(int code);
 int WinErrorFromErrno(int error);
+// The system's own message text for one of its error codes (above), as its
+// message table words it; empty for a code it has no text for.
+QString SystemErrorText(int code);
 
 enum class FileAccess { Read, Write, ReadWrite };
 // What other handles may do while this one is open.

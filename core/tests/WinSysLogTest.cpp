@@ -3,6 +3,8 @@
 #include "core/WinSysCalls.h"
 #include "core/WinSysLog.h"
 #include "core/WinSysMessages.h"
+#include "platform/Dialogs.h"
+#include "platform/FileApi.h"
 #include "testing/TestSupport.h"
 
 #include <QFileInfo>
@@ -132,6 +134,56 @@ TEST(IOResultMessage, Table)
     EXPECT_EQ(IOLib::IOResultMessage(99999), "Unknown IOResult Code: 99999");
     EXPECT_TRUE(IOLib::IOResultMessage(301).startsWith("301 Invalid Oplock Protocol"));
     EXPECT_TRUE(IOLib::IOResultMessageShow(0, "R", "F"));
+}
+
+// Every number the file layer can set reads as the system words it, in the
+// error boxes and in the file-error texts alike.
+TEST(ProcessWindowsError, SystemNumbersHaveTheSystemsTexts)
+{
+    using namespace Platform::WinError;
+    const struct {
+        int code;
+        const char *text;
+    } cases[] = {
+        {FileNotFound, "The system cannot find the file specified."},
+        {PathNotFound, "The system cannot find the path specified."},
+        {TooManyOpenFiles, "The system cannot open the file."},
+        {AccessDenied, "Access is denied."},
+        {InvalidHandle, "The handle is invalid."},
+        {NotSameDevice, "The system cannot move the file to a different disk drive."},
+        {WriteFault, "The system cannot write to the specified device."},
+        {ReadFault, "The system cannot read from the specified device."},
+        {SharingViolation, "The process cannot access the file because it is being used by another process."},
+        {DiskFull, "There is not enough space on the disk."},
+        {InvalidName, "The filename, directory name, or volume label syntax is incorrect."},
+        {DirNotEmpty, "The directory is not empty."},
+        {AlreadyExists, "Cannot create a file when that file already exists."},
+        {InvalidOplockProtocol, "An invalid oplock acknowledgment was received by the system."},
+        {InvalidParameter, "The parameter is incorrect."},
+        {InvalidWindowHandle, "Invalid window handle."},
+        {Success, ""},
+        {99999, ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(WinSys::ProcessWindowsErrorGetMessage(c.code), c.text) << c.code;
+
+    // Whatever the C library can report is mapped to one of the numbers above.
+    for (int error = 0; error < 140; ++error) {
+        const int code = Platform::WinErrorFromErrno(error);
+        EXPECT_TRUE(code == Success || !WinSys::ProcessWindowsErrorGetMessage(code).isEmpty()) << error;
+    }
+
+    // The file-error texts take the system's words beyond their own table.
+    EXPECT_EQ(IOLib::IOResultMessage(32), "The process cannot access the file because it is being used by another process.");
+    EXPECT_EQ(IOLib::IOResultMessage(112), "There is not enough space on the disk.");
+    EXPECT_EQ(IOLib::IOResultMessage(123), "The filename, directory name, or volume label syntax is incorrect.");
+    EXPECT_TRUE(IOLib::IOResultMessage(301).endsWith(
+        ". System Error Message: \"An invalid oplock acknowledgment was received by the system.\""));
+
+    Platform::TScopedScriptedDialogs dialogs;
+    WinSys::ProcessWindowsErrorMessage("Call", "File: <a>", AccessDenied);
+    ASSERT_EQ(dialogs->Shown().size(), 1);
+    EXPECT_EQ(dialogs->Shown()[0].Text, "Access is denied. File: <a>");
 }
 
 TEST(ProcessWindowsError, NoErrorShowsNothing)

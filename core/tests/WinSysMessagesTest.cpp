@@ -100,7 +100,8 @@ TEST(SysSendMessage, DeliversAndReportsOnlyWithALastError)
     EXPECT_TRUE(dialogs->Shown().isEmpty());
     EXPECT_EQ(SysSendMessage(nullptr, CM_CloseForm, 0, 0), 0);
     ASSERT_EQ(dialogs->Shown().size(), 1);
-    EXPECT_EQ(dialogs->Shown()[0].Caption, "Windows Error: WinSys.SendMessage(CM_CloseForm)(Error Code: 9)");
+    EXPECT_EQ(dialogs->Shown()[0].Caption, "Windows Error: WinSys.SendMessage(CM_CloseForm)(Error Code: 1400)");
+    EXPECT_EQ(dialogs->Shown()[0].Text, "Invalid window handle.");
 }
 
 TEST(SysPostMessage, QueuesAndEndsTheElapsedPrefixOnCMInitialization)
