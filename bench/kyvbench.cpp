@@ -9,6 +9,7 @@
 //   kyvbench archive MODULEFOLDER ARCHIVE
 //   kyvbench restore ARCHIVE USERDATAFOLDER
 #include "bench/Bench.h"
+#include "core/IOLibSignal.h"
 
 #include <QCoreApplication>
 
@@ -29,15 +30,8 @@ int usage()
     return 2;
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+int Run(const QString &command, const QStringList &args)
 {
-    QCoreApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
-    if (args.isEmpty())
-        return Bench::All(app.applicationFilePath());
-    const QString command = args.takeFirst();
     if (command == QLatin1String("source"))
         return Bench::Source(args);
     if (command == QLatin1String("compile"))
@@ -51,4 +45,23 @@ int main(int argc, char **argv)
     if (command == QLatin1String("restore"))
         return Bench::Restore(args);
     return usage();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    if (args.isEmpty())
+        return Bench::All(app.applicationFilePath());
+    const QString command = args.takeFirst();
+    // A damaged module raises the program's internal error: the command
+    // reports it and fails, as a program that scripts call must.
+    try {
+        return Run(command, args);
+    } catch (const SystemError &error) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(command), qPrintable(error.Message()));
+        return 1;
+    }
 }

@@ -4,6 +4,7 @@
 // list of buttons ("Yes,No,OK") instead of showing it: batch and automatic
 // runs, and tests that drive two copies of the program.
 #include "apps/kyv/DefaultLibrary.h"
+#include "apps/kyv/KyvApplication.h"
 #include "bookkeeping/BookkeepingInstall.h"
 #include "builders/BMBldNts.h"
 #include "bookkeeping/ui/BkPrintFonts.h"
@@ -26,8 +27,6 @@
 #include "platform/Dialogs.h"
 #include "platform/Termination.h"
 #include "textwin/TextWinInstall.h"
-
-#include <QApplication>
 
 #include <memory>
 
@@ -54,7 +53,7 @@ private:
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    TKyvApplication app(argc, argv);
 
     std::unique_ptr<Platform::TDialogService> dialogs;
     if (qEnvironmentVariableIsSet("KYV_DIALOG_ANSWERS"))
