@@ -16,17 +16,19 @@
 #include "core/IOLibFolders.h"
 #include "core/WinSysFiles.h"
 #include "core/WinSysNames.h"
-#include "engine/CatalogueStandIns.h"
+#include "engine/BibleFilNeighbourStandIns.h"
 
 #include "core/Paths.h"
+#include "core/NeighbourServices.h"
 #include "core/Services.h"
+#include "core/WinSysCalls.h"
 
 #include <QDir>
 #include <QSysInfo>
 #include <QThread>
 
 using namespace BibleFil;
-namespace SI = CatalogueStandIns;
+namespace SI = BibleFilNeighbourStandIns;
 
 namespace {
 
@@ -110,7 +112,9 @@ QString BibleFil::FindDebugPath(const QString &path)
 {
     if (IOLib::Directory_Exists(path))
         return path;
-    WinSys::StartupLog(QStringLiteral("BibleFil.FindDebugPath Path not found: <") + path + QLatin1Char('>'));
+    // The developer is told at once; start-up then takes the ordinary folder
+    // rather than a folder that is not there.
+    IOLib::SignalContinue(QStringLiteral("BibleFil.FindDebugPath Path not found: <") + path + QLatin1Char('>'));
     return QString();
 }
 
@@ -269,14 +273,40 @@ void TBibleCtl::GetCdPath()
 
 // ---------------------------------------------------------------- the computer
 
+namespace {
+
+QString ScreenReaderText()
+{
+    QString text;
+    if (Services::ShellQueries.IsJawsScreenReader())
+        text = QStringLiteral(" (Jaws)");
+    else if (Services::ShellQueries.IsWindowEyesScreenReader())
+        text = QStringLiteral(" (WindowEyes)");
+    else if (Services::ShellQueries.IsScreenReader())
+        text = QStringLiteral(" (Unknown Screen Reader)");
+    if (Services::Shell.ScreenReaderMode())
+        text += QStringLiteral(" (Screen Reader Mode)");
+    return text;
+}
+
+} // namespace
+
 QString BibleFil::SystemConfigurationInformation()
 {
     const bool wide = QSysInfo::WordSize == 64;
     const QString bits = (wide ? QStringLiteral("(Linux64)") : QStringLiteral("(Linux32)")) + QStringLiteral(" [")
                        + QSysInfo::currentCpuArchitecture() + QLatin1Char('x')
                        + QString::number(QThread::idealThreadCount()) + QStringLiteral(" Bit Processor]");
-    return QSysInfo::prettyProductName() + QStringLiteral(" (PlatformId=") + QSysInfo::kernelType()
-         + QStringLiteral(") Version=") + QSysInfo::kernelVersion() + QLatin1Char(' ') + bits;
+    QString text = QSysInfo::prettyProductName() + Services::InstallQueries.GetWineCaption()
+                 + QStringLiteral(" (PlatformId=") + QSysInfo::kernelType() + QStringLiteral(") Version=")
+                 + QSysInfo::kernelVersion();
+    if (Services::Install.IsWine())
+        text += QStringLiteral(" (Wine)");
+    text += ScreenReaderText() + QLatin1Char(' ') + bits;
+    text += QStringLiteral("; ") + Services::ShellQueries.GetScreenCharacteristicsValues(0);
+    if (IsNortonAntiVirus())
+        text += QStringLiteral("; Norton antiVIRUS");
+    return text + QStringLiteral("; ") + WinSys::SysGetAccountType() + Services::TextWindowQueries.MdiCaption();
 }
 
 bool BibleFil::GetWin98() { return SystemConfigurationInformation().contains(QStringLiteral("Windows 98")); }

@@ -151,7 +151,7 @@ TEST_F(BibleCtlFolders, DesktopFromTheCommandLine)
         {{}, ""},
     };
     for (const auto &row : table) {
-        CatalogueStandIns::SetCommandLineArguments(row.arguments);
+        BibleFilNeighbourStandIns::SetCommandLineArguments(row.arguments);
         EXPECT_EQ(StartupDeskTop(), row.desktop) << row.arguments.join(',').toStdString();
     }
 }
@@ -195,9 +195,9 @@ TEST_F(BibleCtlFolders, DiscKindAndDateFromItsMarkers)
     marker.close();
     EXPECT_EQ(GetCdRomDate(), "2004/05/06");
     EXPECT_EQ(GetCDRomType(), cdKyvLegacy);
-    CatalogueStandIns::SetScanForKyvCD(false);
+    BibleFilNeighbourStandIns::SetScanForKyvCD(false);
     EXPECT_EQ(GetCDRomType(), cdUnknown);
-    CatalogueStandIns::SetScanForKyvCD(true);
+    BibleFilNeighbourStandIns::SetScanForKyvCD(true);
 }
 
 // ---------------------------------------------------------------- start-up
@@ -209,8 +209,8 @@ protected:
         CatalogueTest::SetUp();
         programFolder_ = Folder("Install");
         KyvTest::WriteAll(programFolder_ + "kyv", "");
-        CatalogueStandIns::SetProgramFile(programFolder_ + "kyv");
-        CatalogueStandIns::SetCommandLineArguments({});
+        BibleFilNeighbourStandIns::SetProgramFile(programFolder_ + "kyv");
+        BibleFilNeighbourStandIns::SetCommandLineArguments({});
         savedDataHome_ = qgetenv("XDG_DATA_HOME");
         savedDataDirs_ = qgetenv("XDG_DATA_DIRS");
         qputenv("XDG_DATA_HOME", Folder("DataHome").toUtf8());
@@ -277,7 +277,7 @@ TEST_F(BibleCtlStartup, PathsFileOverridesTheUserFolder)
 
 TEST_F(BibleCtlStartup, QuestionMarkWithoutDeveloperFoldersKeepsTheOrdinaryFolders)
 {
-    CatalogueStandIns::SetCommandLineArguments({"?"});
+    BibleFilNeighbourStandIns::SetCommandLineArguments({"?"});
     ASSERT_TRUE(IsDebugMode());
     InitialBibleCtl();
     EXPECT_EQ(KyvTypes::HDPath, programFolder_);
@@ -289,11 +289,14 @@ TEST_F(BibleCtlStartup, QuestionMarkWithoutDeveloperFoldersKeepsTheOrdinaryFolde
         << log.toStdString();
     EXPECT_TRUE(log.contains("BibleFil.GetUDPath: developer user data folder"));
     EXPECT_TRUE(log.contains("BibleFil.GetSDPath: developer shared data folder"));
+    // Each missing developer folder is reported to the developer as well.
+    for (const char *folder : {"/Dev/Kyv/", "/Dev/KyvData/", "/Dev/KyvShared/"})
+        EXPECT_TRUE(WasShown("BibleFil.FindDebugPath Path not found: <" + root_ + folder + ">")) << folder;
 }
 
 TEST_F(BibleCtlStartup, DeveloperFoldersThatExistAreUsed)
 {
-    CatalogueStandIns::SetCommandLineArguments({"?"});
+    BibleFilNeighbourStandIns::SetCommandLineArguments({"?"});
     const QString program = Folder("Dev/Kyv");
     const QString data = Folder("Dev/KyvData");
     const QString shared = Folder("Dev/KyvShared");
@@ -318,7 +321,7 @@ TEST_F(BibleCtlStartup, InstallerModeLoadsNothing)
 {
     const QString setup = Folder("Setup");
     KyvTest::WriteAll(setup + "Common.801", "");
-    CatalogueStandIns::SetCommandLineArguments({setup + "?Desk"});
+    BibleFilNeighbourStandIns::SetCommandLineArguments({setup + "?Desk"});
     InitialBibleCtl();
     EXPECT_EQ(KyvTypes::SPPath, setup);
     EXPECT_TRUE(KyvTypes::HDPath.isEmpty());

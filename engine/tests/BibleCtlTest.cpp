@@ -2,6 +2,9 @@
 #include "engine/tests/CatalogueFixture.h"
 
 #include "core/IOLibSignal.h"
+#include "core/NeighbourServices.h"
+#include "core/Services.h"
+#include "core/WinSysCalls.h"
 
 using namespace BibleFil;
 
@@ -369,6 +372,37 @@ TEST_F(BibleCtlRegister, ControlEntries)
     catalogue.EndAccess();
     EXPECT_TRUE(catalogue.FindModule("&&PGM"));
     EXPECT_EQ(catalogue.GetModuleNoteType(), ntUndefined);
+}
+
+// The description of the computer names every fact its services know, in
+// its order; a fact whose service says nothing leaves its part out.
+TEST(SystemConfigurationInformation, NamesEveryPartInItsOrder)
+{
+    struct HooksBack {
+        ~HooksBack() { Services::ResetAll(); }
+    } hooksBack;
+    Services::InstallQueries.GetWineCaption.Set([] { return QStringLiteral(" [layer caption]"); });
+    Services::Install.IsWine.Set([] { return true; });
+    Services::ShellQueries.IsWindowEyesScreenReader.Set([] { return true; });
+    Services::ShellQueries.IsScreenReader.Set([] { return true; });
+    Services::Shell.ScreenReaderMode.Set([] { return true; });
+    Services::ShellQueries.GetScreenCharacteristicsValues.Set([](int) { return QStringLiteral("T0 L0 W1280 H800"); });
+    Services::TextWindowQueries.MdiCaption.Set([] { return QStringLiteral(" (non-MDI)"); });
+    const QString text = SystemConfigurationInformation();
+    const QStringList parts = {" [layer caption] (PlatformId=", ") Version=", " (Wine) (WindowEyes) (Screen Reader Mode) (Linux",
+                               " Bit Processor]; T0 L0 W1280 H800; ", " Account (non-MDI)"};
+    qsizetype at = 0;
+    for (const QString &part : parts) {
+        const qsizetype found = text.indexOf(part, at);
+        EXPECT_GE(found, at) << part.toStdString() << " in " << text.toStdString();
+        at = qMax(at, found);
+    }
+    EXPECT_TRUE(text.endsWith(WinSys::SysGetAccountType() + " (non-MDI)")) << text.toStdString();
+
+    Services::ResetAll();
+    const QString plain = SystemConfigurationInformation();
+    EXPECT_FALSE(plain.contains("(Wine)"));
+    EXPECT_FALSE(plain.contains("Screen Reader"));
 }
 
 } // namespace
