@@ -31,21 +31,13 @@ bool IsTokenSeparator(QChar c)
     }
 }
 
-namespace {
-
-struct TokenSpan {
-    qsizetype start = -1; // 0-based index of the token's first character
-    qsizetype length = 0;
-};
-
-// One pass that stops as soon as token N is complete; no allocation.
-TokenSpan FindToken(const QString &s, int n)
+TTokenSpan FindToken(const QString &s, int n, bool (*isSeparator)(QChar))
 {
     const qsizetype len = s.size();
     qsizetype i = 0;
     int count = 0;
     while (i < len) {
-        while (i < len && IsTokenSeparator(s[i]))
+        while (i < len && isSeparator(s[i]))
             ++i;
         if (i >= len)
             break;
@@ -58,7 +50,7 @@ TokenSpan FindToken(const QString &s, int n)
             end = close < 0 ? len : close;
             i = close < 0 ? len : close + 1;
         } else {
-            while (i < len && !IsTokenSeparator(s[i]))
+            while (i < len && !isSeparator(s[i]))
                 ++i;
             end = i;
         }
@@ -68,13 +60,11 @@ TokenSpan FindToken(const QString &s, int n)
     return {};
 }
 
-} // namespace
-
 QString Token(const QString &s, int n)
 {
     if (n < 1)
         IOLib::Signal(QStringLiteral("DllMisc:Token - Token - Tokenid < 1"));
-    const TokenSpan span = FindToken(s, n);
+    const TTokenSpan span = FindToken(s, n, IsTokenSeparator);
     return span.start < 0 ? QString() : s.mid(span.start, span.length);
 }
 
@@ -82,7 +72,7 @@ int TokenPos(const QString &s, int n)
 {
     if (n < 1)
         IOLib::Signal(QStringLiteral("DllMisc:TokenPos - Token - Tokenid < 1"));
-    const TokenSpan span = FindToken(s, n);
+    const TTokenSpan span = FindToken(s, n, IsTokenSeparator);
     return span.start < 0 ? -1 : int(span.start) + 1;
 }
 

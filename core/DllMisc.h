@@ -16,6 +16,15 @@ namespace DllMisc {
 // Tokens -------------------------------------------------------------------
 
 bool IsTokenSeparator(QChar c);
+// Where the N-th token of S lies, the one splitter behind every Token: with
+// the given separators, a token opened by a double quote runs to the next
+// one. Start is 0-based, -1 when S has fewer than N tokens; it stops as soon
+// as token N is complete.
+struct TTokenSpan {
+    qsizetype start = -1;
+    qsizetype length = 0;
+};
+TTokenSpan FindToken(const QString &s, int n, bool (*isSeparator)(QChar));
 // The N-th token, empty when S has fewer; N < 1 raises SystemError.
 QString Token(const QString &s, int n);
 // Position of the N-th token (after the opening quote of a quoted token), -1

@@ -1,6 +1,6 @@
 #include "core/Services.h"
 
-#include "core/CatalogueStandIn.h"
+#include "core/BibleFilStandIn.h"
 #include "core/IOLibFileDates.h"
 #include "core/IOLibRecordFiles.h"
 #include "core/Paths.h"
@@ -136,9 +136,9 @@ TPaths::TPaths()
 }
 
 TBibleFil::TBibleFil()
-    : InitialBibleCtl("BibleFil.InitialBibleCtl", [] { CatalogueStandIn::InitialBibleCtl(); }),
-      BibleCtlExists("BibleFil.BibleCtlExists", [] { return CatalogueStandIn::Exists(); }),
-      FreeBibleCtl("BibleFil.FreeBibleCtl", [] { CatalogueStandIn::Free(); })
+    : InitialBibleCtl("BibleFil.InitialBibleCtl", [] { BibleFilStandIn::InitialBibleCtl(); }),
+      BibleCtlExists("BibleFil.BibleCtlExists", [] { return BibleFilStandIn::Exists(); }),
+      FreeBibleCtl("BibleFil.FreeBibleCtl", [] { BibleFilStandIn::Free(); })
 {
 }
 

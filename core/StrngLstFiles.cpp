@@ -58,14 +58,11 @@ QString DecodeUtf8Strict(QByteArrayView bytes)
 
 QString DecodeUtf16(QByteArrayView bytes, bool bigEndian)
 {
-    QString text;
-    text.resize(bytes.size() / 2);
-    for (qsizetype i = 0; i + 1 < bytes.size(); i += 2) {
-        const auto hi = static_cast<unsigned char>(bytes[bigEndian ? i : i + 1]);
-        const auto lo = static_cast<unsigned char>(bytes[bigEndian ? i + 1 : i]);
-        text[i / 2] = QChar(char16_t(hi << 8 | lo));
-    }
-    return text;
+    QByteArray littleEndian = bytes.toByteArray();
+    if (bigEndian)
+        for (qsizetype i = 0; i + 1 < littleEndian.size(); i += 2)
+            std::swap(littleEndian[i], littleEndian[i + 1]);
+    return UniCode::RawStringToUnicode(littleEndian);
 }
 
 // Decodes with the byte-order mark when there is one, else as UTF-8.
@@ -78,22 +75,6 @@ QString DecodeWithBom(const QByteArray &bytes)
     if (bytes.startsWith(kUtf16BeBom))
         return DecodeUtf16(QByteArrayView(bytes).sliced(2), true);
     return DecodeUtf8Strict(bytes);
-}
-
-bool IsUnicodeText(const QString &text)
-{
-    for (QChar c : text)
-        if (c.unicode() > 127)
-            return true;
-    return false;
-}
-
-bool HasUnicodeLine(const TStringList &strings)
-{
-    for (int i = 0; i < strings.Count(); ++i)
-        if (IsUnicodeText(strings[i]))
-            return true;
-    return false;
 }
 
 void DropEndOfFileMark(TStringList &strings)
@@ -305,7 +286,7 @@ bool LoadFromFileCheckForValidUnicodeFormat(TStringList &strings, const QString 
     QByteArray bytes;
     if (ReadBytes(fileName, bytes) && bytes.startsWith(kUtf8Bom))
         return true;
-    if (!HasUnicodeLine(strings))
+    if (!UniCode::IsUnicode(strings))
         return true;
     TStringList probe;
     if (LoadFromFileExtended(probe, fileName))
@@ -370,7 +351,7 @@ bool LoadFromFileAscii(TStringList &strings, const QString &fileName)
 QByteArray EncodeLines(const TStringList &strings)
 {
     const QString text = strings.Text();
-    if (!IsUnicodeText(text))
+    if (!UniCode::IsUnicode(text))
         return text.toLatin1();
     return kUtf8Bom + text.toUtf8();
 }

@@ -1,5 +1,6 @@
 #include "core/Tools.h"
 
+#include "core/DllMisc.h"
 #include "core/StrPos.h"
 #include "core/StrngLst.h"
 #include "core/UniCode.h"
@@ -31,31 +32,8 @@ QString Token(const QString &s, int n)
 {
     if (n <= 0)
         return {};
-    const qsizetype len = s.size();
-    qsizetype i = 0;
-    int count = 0;
-    while (i < len) {
-        while (i < len && IsSeparator(s[i]))
-            ++i;
-        if (i >= len)
-            break;
-        ++count;
-        qsizetype start = i;
-        qsizetype end;
-        if (s[i] == u'"') {
-            start = i + 1;
-            const qsizetype close = s.indexOf(QLatin1Char('"'), start);
-            end = close < 0 ? len : close;
-            i = close < 0 ? len : close + 1;
-        } else {
-            while (i < len && !IsSeparator(s[i]))
-                ++i;
-            end = i;
-        }
-        if (count == n)
-            return s.mid(start, end - start);
-    }
-    return {};
+    const DllMisc::TTokenSpan span = DllMisc::FindToken(s, n, IsSeparator);
+    return span.start < 0 ? QString() : s.mid(span.start, span.length);
 }
 
 QString Translate(const QString &s, const QString &toTable, const QString &fromTable)

@@ -31,18 +31,13 @@ void ConvertEachLine(TStringList &strings, Convert convert)
     }
 }
 
-bool HasCharacterAbove127(const QString &s)
-{
-    return std::any_of(s.begin(), s.end(), [](QChar c) { return c.unicode() > 127; });
-}
-
 } // namespace
 
 // RTF escapes ----------------------------------------------------------------
 
 QString ConvertStringToUniCodeRTF(const QString &s)
 {
-    if (!HasCharacterAbove127(s))
+    if (!IsUnicode(s))
         return s;
     QString result;
     result.reserve(s.size() * 2);
@@ -143,7 +138,6 @@ QString StripControlWords(const QString &text)
     }
     return out;
 }
-
 } // namespace
 
 QString ExtractPlainTextFromRTF(const QString &rtf)
@@ -379,7 +373,6 @@ namespace {
 
 const char16_t kSuperscriptLetters[] = u"ᵃᵆᵇᶜᵈᵉᶠᶢʰⁱʲᵏˡᵐⁿᵒᵖʳˢᵗᵘᵛʷˣʸᶻᴬᴭᴮᴯᴰᴱᴲᴳᴴᴵᴶᴷᴸᴹᴺᴻᴼᴽᴾᴿᵀᵁⱽᵂ";
 constexpr char16_t kFirstSortKey = 0xFF41;
-
 } // namespace
 
 QString UnicodeSuperscriptSortOrder(const QString &s)

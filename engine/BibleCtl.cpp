@@ -6,12 +6,12 @@
 #include "core/KyvTypes.h"
 #include "core/UniCode.h"
 #include "core/WinSysLog.h"
-#include "engine/CatalogueStandIns.h"
+#include "engine/BibleFilNeighbourStandIns.h"
 
 #include <algorithm>
 
 using namespace BibleFil;
-namespace SI = CatalogueStandIns;
+namespace SI = BibleFilNeighbourStandIns;
 
 namespace BibleFil {
 TBibleCtl *BibleCtl = nullptr;

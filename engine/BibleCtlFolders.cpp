@@ -12,12 +12,12 @@
 #include "core/IOLibFolders.h"
 #include "core/WinSysFiles.h"
 #include "core/WinSysNames.h"
-#include "engine/CatalogueStandIns.h"
+#include "engine/BibleFilNeighbourStandIns.h"
 
 #include <QDir>
 
 using namespace BibleFil;
-namespace SI = CatalogueStandIns;
+namespace SI = BibleFilNeighbourStandIns;
 
 namespace {
 

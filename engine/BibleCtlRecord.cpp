@@ -6,7 +6,7 @@
 #include "core/KyvTypes.h"
 #include "core/UniCode.h"
 #include "core/WinSysLog.h"
-#include "engine/CatalogueStandIns.h"
+#include "engine/BibleFilNeighbourStandIns.h"
 
 #include <QtEndian>
 

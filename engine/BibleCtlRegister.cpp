@@ -5,10 +5,10 @@
 #include "core/KyvTypes.h"
 #include "core/UniCode.h"
 #include "core/WinSysLog.h"
-#include "engine/CatalogueStandIns.h"
+#include "engine/BibleFilNeighbourStandIns.h"
 
 using namespace BibleFil;
-namespace SI = CatalogueStandIns;
+namespace SI = BibleFilNeighbourStandIns;
 
 bool TBibleCtl::AddModuleWithNoteType(const QString &abbr, TNoteType noteType)
 {

@@ -11,11 +11,28 @@
 // with nothing selected throw ERangeError; setters with nothing selected save
 // the catalogue and raise SystemError through Signal.
 //
-// Implementation files: BibleCtl.cpp (cursor, lookup, indexes, fields),
-// BibleCtlFiles.cpp (file formats, load, save, order), BibleCtlRecord.cpp
-// (the 43-byte record and the text names), BibleCtlFolders.cpp and
-// BibleCtlStartup.cpp (folders, root tokens, control entries, start-up),
-// BibleCtlRegister.cpp (adding and deleting entries).
+// Unit BibleFil is this header; its routines live in nine files, by group:
+//   BibleCtl.cpp              the cursor: FindModule, FindModuleType,
+//                             GetNextModuleHandle, the GetModule.../SetModule...
+//                             fields, default notes, InitialFastIndexing
+//   BibleCtlFiles.cpp         the files: FileLoad, FileSave, BibleControlSort,
+//                             DeleteControlFile, ControlFileSaveRestore, BibleWinLog
+//   BibleCtlRecord.cpp        the 43-byte record and the names of the
+//                             enumerations: Encode/DecodeBibleControl,
+//                             ConvertTo.../ConvertFrom..., CompareModuleAbr
+//   BibleCtlRegister.cpp      AddModuleWithModuleCode, AddModuleWithNoteType,
+//                             DeleteEntry, DeleteInactiveEntries
+//   BibleCtlVersionData.cpp   AddModuleFromVersionData
+//   BibleCtlFolders.cpp       where paths lie: GetModulePath, IsOnCDRom,
+//                             IsOnHardDrive..., Path_Exists, the disc, and the
+//                             control entries (GetPgm/SetPgm, GetSystemInfo...)
+//   BibleCtlStartup.cpp       start-up: InitialBibleCtl, GetHDPath, GetUDPath,
+//                             GetSDPath, GetSPPath, GetCdPath, IsDebugMode,
+//                             FindDebugPath, SystemConfigurationInformation
+//   BibleCtlNoteControlData.cpp  text note sets in the catalogue:
+//                             AddModuleFromNoteControlData, GetModuleNoteControlFile
+//   BibleCtlNoteControl.cpp   a note set's control file (BibleFilNoteControl.h):
+//                             LoadNotesCtl, SaveNotesCtl, InitNotesCtl
 #include "core/KyvTypes.h"
 #include "engine/BibleFilNoteControl.h"
 

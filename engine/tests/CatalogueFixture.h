@@ -5,7 +5,7 @@
 #include "core/KyvTypes.h"
 #include "core/WinSysLog.h"
 #include "engine/BibleFil.h"
-#include "engine/CatalogueStandIns.h"
+#include "engine/BibleFilNeighbourStandIns.h"
 #include "platform/Dialogs.h"
 #include "platform/FileFaults.h"
 #include "testing/TestSupport.h"
@@ -32,7 +32,7 @@ protected:
         KyvTypes::CDPath.clear();
         KyvTypes::SPPath.clear();
         savedMarker_ = KyvTypes::DeveloperMarkerFlg;
-        CatalogueStandIns::SetCommandLineArguments({});
+        BibleFilNeighbourStandIns::SetCommandLineArguments({});
         BibleFil::DeveloperFolders() = {root_ + "/NoDev/Kyv/", root_ + "/NoDev/KyvData/",
                                         root_ + "/NoDev/KyvShared/", root_ + "/NoDev/KyvDisc/"};
     }
@@ -48,8 +48,8 @@ protected:
         KyvTypes::DeveloperMarkerFlg = savedMarker_;
         BibleFil::FreeBibleCtl();
         BibleFil::ResetDeveloperFolders();
-        CatalogueStandIns::ResetCommandLineArguments();
-        CatalogueStandIns::ResetProgramFile();
+        BibleFilNeighbourStandIns::ResetCommandLineArguments();
+        BibleFilNeighbourStandIns::ResetProgramFile();
         WinSys::SetStartupLogPath(QString());
     }
 

@@ -52,11 +52,16 @@ TEST(DLLCrypt, EqualPlainBytesDoNotShowThrough)
     EXPECT_GT(QSet<char>(zeros.begin(), zeros.end()).size(), 16);
 }
 
+// An empty block touches no memory and draws nothing from the stream: the
+// next number is the seed's first.
 TEST(DLLCrypt, EmptyBlockIsLeftAlone)
 {
     DLLCrypt::SetRandomSeed(1);
+    const quint32 first = DLLCrypt::RandomNumber();
+    DLLCrypt::SetRandomSeed(1);
     DLLCrypt::EncryptBlock(nullptr, 0);
     DLLCrypt::DecryptBlock(nullptr, 0);
+    EXPECT_EQ(DLLCrypt::RandomNumber(), first);
 }
 
 } // namespace

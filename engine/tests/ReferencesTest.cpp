@@ -8,8 +8,6 @@
 #include <QFile>
 #include <QRegularExpression>
 
-#include <map>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -56,22 +54,8 @@ TEST_F(ReferencesTest, AcceptanceReferences)
 
 TEST_F(ReferencesTest, ReferenceForms)
 {
-    const struct {
-        const char *reference;
-        int verse;
-    } cases[] = {
-        {"Gen 1:1", 1},         {"Genesis 1", 1},        {"gen", 1},              {"Gen 2", 32},
-        {"Gen.3.5", 61},        {"Gen#3#5", 61},         {"  GEN  3 : 5 ", 61},   {"Mal 4:6", 23145},
-        {"Mt 1:1", 23146},      {"Mat1.1", 0},           {"Mat 1.1", 23146},      {"1 john 1 1", 0},
-        {"1jn 1:1", 0},     {"1 Jo 1:1", 0},     {"Ps cxix 1", 0},        {"Ps 119:1", 0},
-        {"Jude 1:25", 30698},   {"Jude 1:26", 0},        {"Jude 2", 30675},       {"Jude 26", 0},
-        {"Ob 21", 0},           {"Rev 22:22", 0},        {"Rev 23:1", 0},         {"Xyz 1:1", 0},
-        {"", 0},                {"   ", 0},              {"Gen x:1", 236},        {"Gen q:1", 0},          {"Gen 1:y", 0},
-        {"Song 2:1", 0},        {"Jn 3:16", 26137},      {"Mk 1:1", 24217},       {"Apoc 1:1", 30699},
-        {"Phlm 1", 0},          {"Ju 1:1", 0},           {"Exo 1:1", 1534},       {"1Kgs 1:1", 0},
-    };
-    // Expected numbers not written above are worked out from the tables, so the
-    // table stays readable: first verse of a book + earlier chapters + verse - 1.
+    // A verse number read off the book tables, so that the table stays
+    // readable: first verse of a book + earlier chapters + verse - 1.
     const TBuiltInBookSet &set = BookTables::BibleSet();
     auto at = [&](int book, int chapter, int verse) {
         int n = set.BookIndex[book];
@@ -79,17 +63,27 @@ TEST_F(ReferencesTest, ReferenceForms)
             n += set.VersesPerChapter[c - 1];
         return n + verse - 1;
     };
-    const std::map<std::string, int> worked = {
-        {"Ps cxix 1", at(18, 119, 1)}, {"Ps 119:1", at(18, 119, 1)}, {"Ob 21", at(30, 1, 21)},
-        {"Song 2:1", at(21, 2, 1)},    {"Phlm 1", at(56, 1, 1)},     {"Ju 1:1", at(6, 1, 1)},
-        {"1Kgs 1:1", at(10, 1, 1)},    {"1 john 1 1", at(61, 1, 1)}, {"1jn 1:1", at(61, 1, 1)},
-        {"1 Jo 1:1", at(61, 1, 1)},
+    // 0: the reference does not resolve.
+    const struct {
+        const char *reference;
+        int verse;
+    } cases[] = {
+        {"Gen 1:1", 1},                  {"Genesis 1", 1},              {"gen", 1},
+        {"Gen 2", 32},                   {"Gen.3.5", 61},               {"Gen#3#5", 61},
+        {"  GEN  3 : 5 ", 61},           {"Mal 4:6", 23145},            {"Mt 1:1", 23146},
+        {"Mat1.1", 0},                   {"Mat 1.1", 23146},            {"1 john 1 1", at(61, 1, 1)},
+        {"1jn 1:1", at(61, 1, 1)},       {"1 Jo 1:1", at(61, 1, 1)},    {"Ps cxix 1", at(18, 119, 1)},
+        {"Ps 119:1", at(18, 119, 1)},    {"Jude 1:25", 30698},          {"Jude 1:26", 0},
+        {"Jude 2", 30675},               {"Jude 26", 0},                {"Ob 21", at(30, 1, 21)},
+        {"Rev 22:22", 0},                {"Rev 23:1", 0},               {"Xyz 1:1", 0},
+        {"", 0},                         {"   ", 0},                    {"Gen x:1", 236},
+        {"Gen q:1", 0},                  {"Gen 1:y", 0},                {"Song 2:1", at(21, 2, 1)},
+        {"Jn 3:16", 26137},              {"Mk 1:1", 24217},             {"Apoc 1:1", 30699},
+        {"Phlm 1", at(56, 1, 1)},        {"Ju 1:1", at(6, 1, 1)},       {"Exo 1:1", 1534},
+        {"1Kgs 1:1", at(10, 1, 1)},
     };
-    for (const auto &c : cases) {
-        const auto found = worked.find(c.reference);
-        const int expected = found != worked.end() ? found->second : c.verse;
-        EXPECT_EQ(DllMisc::Ref2Vrs(c.reference), expected) << c.reference;
-    }
+    for (const auto &c : cases)
+        EXPECT_EQ(DllMisc::Ref2Vrs(c.reference), c.verse) << c.reference;
 }
 
 TEST_F(ReferencesTest, DecodedReferenceIsFilled)

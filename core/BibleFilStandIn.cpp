@@ -1,4 +1,4 @@
-#include "core/CatalogueStandIn.h"
+#include "core/BibleFilStandIn.h"
 
 #include "core/KyvTypes.h"
 #include "core/WinSysLog.h"
@@ -6,7 +6,7 @@
 
 #include <QDir>
 
-namespace CatalogueStandIn {
+namespace BibleFilStandIn {
 
 namespace {
 bool exists = false;
@@ -30,4 +30,4 @@ void InitialBibleCtl()
 bool Exists() { return exists; }
 void Free() { exists = false; }
 
-} // namespace CatalogueStandIn
+} // namespace BibleFilStandIn

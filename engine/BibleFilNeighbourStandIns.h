@@ -1,11 +1,13 @@
 #pragma once
-// Stand-ins for what the module catalogue needs of units that are not built
-// yet (the screen-recorder filter, the user configuration's registry
-// section, the system's shared data folder), plus the command line and program file that start-up
-// reads, which tests set.
+// Stand-ins for the neighbours of the module catalogue (unit BibleFil): what
+// it needs of units that are not built yet (the screen-recorder filter, the
+// user configuration's registry section, the system's shared data folder),
+// plus the command line and program file that start-up reads, which tests
+// set. (core/BibleFilStandIn.h is the other way round: a stand-in for the
+// catalogue itself, which start-up uses until the catalogue is installed.)
 //
-// The catalogue reaches them only through namespace CatalogueStandIns, so the
-// real units can land at any time without clashing with these bodies. When a
+// The catalogue reaches them only through namespace BibleFilNeighbourStandIns,
+// so the real units can land at any time without clashing with these bodies. When a
 // real unit is on main, the body here forwards to it; once all forward, the
 // callers switch to the real names and this file goes.
 #include <QByteArray>
@@ -14,7 +16,7 @@
 
 #include <cstdint>
 
-namespace CatalogueStandIns {
+namespace BibleFilNeighbourStandIns {
 
 // ---- text
 
@@ -48,4 +50,4 @@ bool IsModuleLoadedForScreenRecorder(const QString &abbr, uint8_t moduleCode);
 bool ScanForKyvCD();
 void SetScanForKyvCD(bool value);
 
-} // namespace CatalogueStandIns
+} // namespace BibleFilNeighbourStandIns

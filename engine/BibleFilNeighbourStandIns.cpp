@@ -1,4 +1,4 @@
-#include "engine/CatalogueStandIns.h"
+#include "engine/BibleFilNeighbourStandIns.h"
 
 #include "core/KyvTypes.h"
 #include "core/Services.h"
@@ -10,7 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace CatalogueStandIns {
+namespace BibleFilNeighbourStandIns {
 
 namespace {
 
@@ -105,4 +105,4 @@ bool IsModuleLoadedForScreenRecorder(const QString &abbr, uint8_t moduleCode)
 bool ScanForKyvCD() { return State().ScanForKyvCD; }
 void SetScanForKyvCD(bool value) { State().ScanForKyvCD = value; }
 
-} // namespace CatalogueStandIns
+} // namespace BibleFilNeighbourStandIns

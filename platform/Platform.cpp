@@ -1,5 +1,0 @@
-#include "platform/Platform.h"
-
-namespace Platform {
-const char *Name() { return "Linux"; }
-}
