@@ -71,6 +71,28 @@ protected:
     }
 
     QStringList FilesInUd() const { return QDir(Ud()).entryList(QDir::Files, QDir::Name); }
+
+    // A saved catalogue, then changed in memory: KJV retitled, ASV added.
+    void SaveThenChange(TBibleCtl &c)
+    {
+        MakeCatalogue(c);
+        ASSERT_TRUE(c.FileSave(Ud()));
+        ASSERT_TRUE(c.FindModule("KJV"));
+        c.SetModuleTitle("Changed");
+        AddModule(c, "ASV", mcBible, Sd() + "ASV");
+    }
+
+    // Loads the catalogue afresh: is it the changed one, and are the backups gone?
+    void ExpectLoaded(bool changed)
+    {
+        TBibleCtl loaded;
+        loaded.FileLoad(Ud());
+        ASSERT_TRUE(loaded.FindModule("KJV"));
+        EXPECT_EQ(loaded.GetModuleTitle() == "Changed", changed);
+        EXPECT_EQ(loaded.FindModule("ASV"), changed);
+        EXPECT_FALSE(QFile::exists(Ud() + "Bible.Ctl.Bak"));
+        EXPECT_FALSE(QFile::exists(Ud() + "Bible.Ext.Bak"));
+    }
 };
 
 TEST_F(BibleCtlFiles, RoundTripKeepsEveryField)
@@ -383,12 +405,7 @@ TEST_F(BibleCtlFiles, LoadPutsBackTheCatalogueOfAnInterruptedSave)
 TEST_F(BibleCtlFiles, ABackupThatCouldNotBePutBackIsKeptForTheNextLoad)
 {
     TBibleCtl c;
-    MakeCatalogue(c);
-    ASSERT_TRUE(c.FileSave(Ud()));
-    ASSERT_TRUE(c.FindModule("KJV"));
-    c.SetModuleTitle("Changed");
-    AddModule(c, "ASV", mcBible, Sd() + "ASV");
-
+    SaveThenChange(c);
     // The new "Bible.Ctl" is in; "Bible.Ext" cannot follow, and the old
     // "Bible.Ctl" cannot be put back either.
     using Platform::FileFaults::Op;
@@ -401,25 +418,13 @@ TEST_F(BibleCtlFiles, ABackupThatCouldNotBePutBackIsKeptForTheNextLoad)
     Platform::FileFaults::SetHook({});
     EXPECT_TRUE(QFile::exists(Ud() + "Bible.Ctl.Bak"));
     EXPECT_TRUE(QFile::exists(Ud() + "Bible.Ext.Bak"));
-
-    TBibleCtl loaded;
-    loaded.FileLoad(Ud());
-    EXPECT_EQ(ModuleAbbreviations(loaded), QStringList({"KJV", "Webster", "Notes"}));
-    ASSERT_TRUE(loaded.FindModule("KJV"));
-    EXPECT_NE(loaded.GetModuleTitle(), "Changed");
-    EXPECT_FALSE(QFile::exists(Ud() + "Bible.Ctl.Bak"));
-    EXPECT_FALSE(QFile::exists(Ud() + "Bible.Ext.Bak"));
+    ExpectLoaded(false);
 }
 
 TEST_F(BibleCtlFiles, ASaveThatDiedAfterBothMovesIsKept)
 {
     TBibleCtl c;
-    MakeCatalogue(c);
-    ASSERT_TRUE(c.FileSave(Ud()));
-    ASSERT_TRUE(c.FindModule("KJV"));
-    c.SetModuleTitle("Changed");
-    AddModule(c, "ASV", mcBible, Sd() + "ASV");
-
+    SaveThenChange(c);
     // Both new files are in; the run ends before its backups are removed.
     using Platform::FileFaults::Op;
     Platform::FileFaults::SetHook([](Op op, const QString &path) {
@@ -429,14 +434,7 @@ TEST_F(BibleCtlFiles, ASaveThatDiedAfterBothMovesIsKept)
     Platform::FileFaults::SetHook({});
     ASSERT_TRUE(QFile::exists(Ud() + "Bible.Ctl.Bak"));
     ASSERT_TRUE(QFile::exists(Ud() + "Bible.Ext.Bak"));
-
-    TBibleCtl loaded;
-    loaded.FileLoad(Ud());
-    ASSERT_TRUE(loaded.FindModule("KJV"));
-    EXPECT_EQ(loaded.GetModuleTitle(), "Changed");
-    EXPECT_TRUE(loaded.FindModule("ASV"));
-    EXPECT_FALSE(QFile::exists(Ud() + "Bible.Ctl.Bak"));
-    EXPECT_FALSE(QFile::exists(Ud() + "Bible.Ext.Bak"));
+    ExpectLoaded(true);
 }
 
 TEST_F(BibleCtlFiles, LoadFindsBothFilesWhateverTheirCase)

@@ -9,7 +9,7 @@
 #include "platform/Dialogs.h"
 #include "testing/TestSupport.h"
 
-#include <QKeyEvent>
+#include <QCloseEvent>
 #include <QListWidget>
 #include <QTimer>
 
@@ -104,8 +104,9 @@ TEST_F(EventLoopGuard, DamagedLanguageBlockIsShownAndTheProgramGoesOn)
         ASSERT_TRUE(form.ShouldShow());
         form.show();
         emit form.Languages->itemClicked(form.Languages->item(1));
-        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-        QCoreApplication::sendEvent(&form, &enter);
+        // Closing the chooser applies the choice, as its OK button does.
+        QCloseEvent close;
+        QCoreApplication::sendEvent(&form, &close);
         ASSERT_EQ(dialogs->Shown().size(), 1);
         EXPECT_TRUE(ShownTexts()[0].startsWith("Language:Loadmsg - Damaged <" + folder + "Install.Msg> file."))
             << ShownTexts()[0].toStdString();
