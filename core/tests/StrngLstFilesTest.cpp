@@ -257,11 +257,11 @@ TEST(StrngLstFiles, SwapKeepingBackupLeavesTheOldFileBesideTheNew)
     EXPECT_EQ(KyvTest::ReadAll(target + ".Bak"), "old");
     EXPECT_FALSE(QFileInfo::exists(temp));
 
-    // The plain swap keeps no copy once the new file is in place.
+    // The plain swap makes no copy, and leaves the kept one as it was.
     const QString temp2 = FileTest::Make(dir, "newer.$$$", "newer");
     ASSERT_TRUE(SafeSave::SwapIntoPlace(temp2, target));
     EXPECT_EQ(KyvTest::ReadAll(target), "newer");
-    EXPECT_FALSE(QFileInfo::exists(target + ".Bak"));
+    EXPECT_EQ(KyvTest::ReadAll(target + ".Bak"), "old");
 
     // Without an old file there is nothing to keep, and the swap still goes.
     const QString fresh = dir + "/Fresh.Txt";
