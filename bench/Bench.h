@@ -18,6 +18,8 @@ int Search(const QStringList &args);
 int Archive(const QStringList &args);
 // kyvbench restore ARCHIVE USERDATAFOLDER
 int Restore(const QStringList &args);
+// kyvbench notes OUTDIR ABBREV
+int Notes(const QStringList &args);
 // kyvbench (no command): every benchmark of this tool, each figure with its unit.
 int All(const QString &program);
 

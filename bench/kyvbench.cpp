@@ -8,6 +8,7 @@
 //   kyvbench search MODULEDIR QUERY
 //   kyvbench archive MODULEFOLDER ARCHIVE
 //   kyvbench restore ARCHIVE USERDATAFOLDER
+//   kyvbench notes OUTDIR ABBREV
 #include "bench/Bench.h"
 #include "core/IOLibSignal.h"
 
@@ -26,7 +27,8 @@ int usage()
                  "       kyvbench verses MODULEDIR\n"
                  "       kyvbench search MODULEDIR QUERY\n"
                  "       kyvbench archive MODULEFOLDER ARCHIVE\n"
-                 "       kyvbench restore ARCHIVE USERDATAFOLDER\n");
+                 "       kyvbench restore ARCHIVE USERDATAFOLDER\n"
+                 "       kyvbench notes OUTDIR ABBREV\n");
     return 2;
 }
 
@@ -44,6 +46,8 @@ int Run(const QString &command, const QStringList &args)
         return Bench::Archive(args);
     if (command == QLatin1String("restore"))
         return Bench::Restore(args);
+    if (command == QLatin1String("notes"))
+        return Bench::Notes(args);
     return usage();
 }
 

@@ -4,6 +4,7 @@
 # OUT_DIR/kjv.txt            the King James text as "bible -l0" prints it
 # OUT_DIR/KJV/               that text compiled; OUT_DIR/KJV.verses.txt its verse dump
 # OUT_DIR/<name>/            each DATA_DIR/**/<name>.Def compiled (from a copy of its folder)
+# OUT_DIR/Notes/             a commentary note set "Com" written by kyv's note-set code (Com00/v03000 its control file)
 # A step is skipped when its output is newer than kyvbench and its inputs.
 file(MAKE_DIRECTORY "${OUT_DIR}")
 
@@ -76,3 +77,10 @@ foreach(def ${defs})
     file(TOUCH "${OUT_DIR}/${name}.stamp")
   endif()
 endforeach()
+
+is_stale("${OUT_DIR}/Notes.stamp" stale "${KYVBENCH}")
+if(stale)
+  file(REMOVE_RECURSE "${OUT_DIR}/Notes")
+  run_step("notes" "${KYVBENCH}" notes "${OUT_DIR}/Notes" Com)
+  file(TOUCH "${OUT_DIR}/Notes.stamp")
+endif()

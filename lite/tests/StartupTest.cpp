@@ -5,6 +5,7 @@
 #include "lite/data/core/Debug.h"
 #include "lite/data/core/Global.h"
 #include "lite/data/core/StandIns.h"
+#include "lite/data/db/DataBase.h"
 #include "lite/tests/LiteTestSupport.h"
 #include "lite/ui/main/Form_Main.h"
 #include "lite/ui/main/Initial.h"
@@ -114,8 +115,31 @@ TEST_F(StartupTest, WithoutTheSystemDictionaryTheReaderSaysSoAndCloses)
     EXPECT_FALSE(form.FormOpen);
     EXPECT_EQ(Initial::SequenceLog(), Initial::InitializeOrder() + Initial::FinalizeOrder());
     EXPECT_FALSE(StandIns::Calls().contains(QStringLiteral("User.SaveUserSettings")));
-    EXPECT_TRUE(StandIns::Calls().contains(QStringLiteral("DB.DatabaseCloseAll")));
     EXPECT_FALSE(Form_Main::ExceptionEvent());
+}
+
+// The close frees every module database before the units end, so the end's
+// leak check finds none; one made after the close is reported and freed there.
+TEST_F(StartupTest, TheCloseFreesTheDatabasesAndTheEndReportsAnyLeft)
+{
+    MakeDictionary();
+    {
+        TFormMain form;
+        form.FormCreate();
+        DB::DatabaseCreate();
+        DB::DatabaseCreate();
+        form.close();
+        EXPECT_EQ(DB::DatabaseCount(), 0);
+        EXPECT_TRUE((**dialogs_).Shown().isEmpty());
+    }
+    Global::SetTracing(true);
+    TDataBase *late = DB::DatabaseCreate();
+    late->Path = QStringLiteral("/modules/Late/");
+    Initial::FinalizeUnits();
+    EXPECT_EQ(DB::DatabaseCount(), 0);
+    const QStringList shown = LiteTest::ShownTexts(**dialogs_);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("DB object not freed: /modules/Late/"))) << shown[0].toStdString();
 }
 
 TEST_F(StartupTest, WithTheSystemDictionaryEveryStepRunsInOrder)

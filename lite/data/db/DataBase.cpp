@@ -115,6 +115,13 @@ int DatabaseCount()
     return int(Databases().size());
 }
 
+void Finalize()
+{
+    TRoutine trace("DB.Finalize");
+    DBMemoryLeakCheck();
+    IOLib::Finialization();
+}
+
 } // namespace DB
 
 namespace DBSearch {

@@ -85,6 +85,8 @@ void DatabaseCloseAll();
 bool DBMemoryLeakCheck();
 // The databases in the list now.
 int DatabaseCount();
+// Unit end: the leak check, then the file layer's end.
+void Finalize();
 
 } // namespace DB
 

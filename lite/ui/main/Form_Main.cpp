@@ -6,6 +6,7 @@
 #include "lite/data/core/IOLib.h"
 #include "lite/data/core/StandIns.h"
 #include "lite/data/core/SysMessages.h"
+#include "lite/data/db/DataBase.h"
 #include "lite/ui/main/Initial.h"
 
 #include <QApplication>
@@ -168,7 +169,7 @@ void TFormMain::FormClose()
 {
     Global::TRoutine trace("Form_Main.FormClose");
     FormShutDown = true;
-    StandIns::Record(QStringLiteral("DB.DatabaseCloseAll"));
+    DB::DatabaseCloseAll();
     if (FormOpen && !Form_Main::ResetRequested)
         StandIns::Record(QStringLiteral("User.SaveUserSettings"));
     Global::SetTracing(false);

@@ -8,6 +8,7 @@
 #include "lite/data/core/StandIns.h"
 #include "lite/data/core/SysMessages.h"
 #include "lite/data/db/DBVersionStaticData.h"
+#include "lite/data/db/DataBase.h"
 #include "lite/ui/main/Form_Main.h"
 
 #include <functional>
@@ -54,7 +55,7 @@ const std::vector<TStep> &StartSteps()
 const std::vector<TStep> &EndSteps()
 {
     static const std::vector<TStep> steps = {
-        {"DB.Finalize", {}},
+        {"DB.Finalize", &DB::Finalize},
         {"Fonts.Finalize", {}},
         {"Form_Library.Finalize", {}},
         {"Form_Main.Finialize", &Form_Main::Finialize},
