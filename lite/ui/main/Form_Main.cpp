@@ -8,6 +8,7 @@
 #include "lite/data/core/SysMessages.h"
 #include "lite/data/db/DataBase.h"
 #include "lite/ui/main/Initial.h"
+#include "lite/ui/text/Fonts.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -191,7 +192,7 @@ void TFormMain::FormDestroy()
 void TFormMain::FreeMemory()
 {
     StandIns::Record(QStringLiteral("PaintDictionary.FreeAndNilAllDictionaries"));
-    StandIns::Record(QStringLiteral("Fonts.FreeAndNullAllFonts"));
+    Fonts::FreeAndNullAllFonts();
     IOLib::CloseAllOpenFiles();
 }
 

@@ -10,6 +10,7 @@
 #include "lite/data/db/DBVersionStaticData.h"
 #include "lite/data/db/DataBase.h"
 #include "lite/ui/main/Form_Main.h"
+#include "lite/ui/text/Fonts.h"
 
 #include <functional>
 
@@ -40,7 +41,7 @@ const std::vector<TStep> &StartSteps()
              DBVersionStaticData::Initialize();
              StandIns::Record(QStringLiteral("DB.initialize"));
          }},
-        {"Fonts.Initialize", {}},
+        {"Fonts.Initialize", &Fonts::Initialize},
         {"Form_Library.Initialize", {}},
         {"Form_Main.Initialize", &Form_Main::Initialize},
         {"Format.Initialize", {}},
@@ -56,7 +57,7 @@ const std::vector<TStep> &EndSteps()
 {
     static const std::vector<TStep> steps = {
         {"DB.Finalize", &DB::Finalize},
-        {"Fonts.Finalize", {}},
+        {"Fonts.Finalize", &Fonts::Finalize},
         {"Form_Library.Finalize", {}},
         {"Form_Main.Finialize", &Form_Main::Finialize},
         {"Format.Finalize", {}},
