@@ -7,6 +7,11 @@
 #include <QImage>
 #include <QString>
 
+#include <ostream>
+
+// Test messages show texts as text.
+inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
+
 namespace LiteTest {
 
 class TextTest : public ReaderTest {
