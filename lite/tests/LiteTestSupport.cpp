@@ -38,6 +38,19 @@ QByteArray ReadAll(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+bool CopyFolder(const QString &source, const QString &target)
+{
+    const QDir from(source);
+    if (!from.exists() || !QDir().mkpath(target))
+        return false;
+    for (const QFileInfo &entry : from.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString to = target + QLatin1Char('/') + entry.fileName();
+        if (entry.isDir() ? !CopyFolder(entry.filePath(), to) : !QFile::copy(entry.filePath(), to))
+            return false;
+    }
+    return true;
+}
+
 bool WriteAll(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);

@@ -19,6 +19,8 @@ QString FixturesDir();
 // A fresh empty folder, unique to the calling test.
 QString ScratchDir(const QString &name = QStringLiteral("data"));
 QByteArray ReadAll(const QString &path);
+// Copies the files of Source (and its folders) into Target, made when missing.
+bool CopyFolder(const QString &source, const QString &target);
 bool WriteAll(const QString &path, const QByteArray &bytes);
 // The texts of the boxes a scripted service was shown.
 QStringList ShownTexts(const Platform::TScriptedDialogs &dialogs);

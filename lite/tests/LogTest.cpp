@@ -96,6 +96,20 @@ TEST_F(LogTest, SystemLogReset)
     }
 }
 
+// A reset during the run (the deployment's) deletes a log that this run
+// already writes to: what is logged afterwards starts a new file.
+TEST_F(LogTest, LinesAfterAResetDuringTheRunAreKept)
+{
+    Debug::AppendLogLine(QStringLiteral("before the reset"), true);
+    ASSERT_TRUE(Log().contains(QStringLiteral("before the reset")));
+    ASSERT_TRUE(Debug::SystemLogReset());
+    Debug::AppendLogLine(QStringLiteral("after the reset"), true);
+    const QString text = Log();
+    EXPECT_FALSE(text.contains(QStringLiteral("before the reset")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Dump: Version 1.01"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("after the reset")));
+}
+
 TEST_F(LogTest, SystemInformationLines)
 {
     QStringList lines;

@@ -84,10 +84,19 @@ protected:
         ReaderTest::TearDown();
     }
     // The system dictionary's folder and the message file that Kyv's preparation leaves.
+    // The message file, as beside an installed reader.
+    void MakeMessageFile()
+    {
+        ASSERT_TRUE(QDir().mkpath(DataFolder()));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(LITE_MESSAGE_FILE), DataFolder() + "KYVMsgs.Eng"));
+    }
+    // The system dictionary's folder and a small compiled module as the base
+    // module the message file names.
     void MakeDictionary()
     {
+        MakeMessageFile();
         ASSERT_TRUE(QDir().mkpath(DataFolder() + "KYVDct00"));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(LITE_MESSAGE_FILE), DataFolder() + "KYVMsgs.Eng"));
+        ASSERT_TRUE(LiteTest::CopyFolder(LiteTest::FixturesDir() + "/Marks", DataFolder() + "KJV"));
     }
 };
 
@@ -107,6 +116,7 @@ TEST(StartupOrderTest, UnitOrdersAreFixed)
 
 TEST_F(StartupTest, WithoutTheSystemDictionaryTheReaderSaysSoAndCloses)
 {
+    MakeMessageFile();
     TFormMain form;
     form.FormCreate();
     EXPECT_EQ(LiteTest::ShownTexts(**dialogs_), QStringList{kConfigurationMessage});

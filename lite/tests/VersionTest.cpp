@@ -273,9 +273,13 @@ TEST_F(VersionTest, ControlFileValues)
          }},
         {"unknown key", "ModuleAbr=A\r\nNoSpacesBetweenWords=T\r\nTitle=T1\r\n",
          [](const TNoteControl &c) { EXPECT_EQ(c.Title, QStringLiteral("T1")); }},
-        {"flags", "StrongsNumbers=T\r\nFootNotes=t\r\nRadix=x\r\nFontStyle=BIu\r\n", [](const TNoteControl &c) {
+        // Kyv itself writes "1" and "0".
+        {"flags", "StrongsNumbers=T\r\nFootNotes=t\r\nRadix=x\r\nFontStyle=BIu\r\nSmartScrolling=1\r\nVariants=0\r\n",
+         [](const TNoteControl &c) {
              EXPECT_TRUE(c.StrongsNumbers);
              EXPECT_FALSE(c.FootNotes);
+             EXPECT_TRUE(c.SmartScrolling);
+             EXPECT_FALSE(c.Variants);
              EXPECT_EQ(c.Radix, 50);
              EXPECT_EQ(c.FontStyle, fsBold | fsItalic);
          }},

@@ -3,7 +3,7 @@
 #include "lite/data/core/DBGlobal.h"
 #include "lite/data/core/Global.h"
 #include "lite/data/core/IOLib.h"
-#include "lite/data/core/StandIns.h"
+#include "lite/data/core/DbConfiguration.h"
 #include "lite/data/core/SysMessages.h"
 #include "platform/Dialogs.h"
 
@@ -159,9 +159,11 @@ bool SystemLogReset()
         reset = true;
     }
     if (reset) {
+        // The file may be gone: the next line starts it afresh.
+        State().logPath.clear();
         WriteSystemInformation(lines);
         Dump(QStringLiteral("System Information"), lines.join(QStringLiteral("\r\n")), logFile);
-        Dump(QStringLiteral("Configuration File"), StandIns::ToStringKyvLiteLog(), QStringLiteral("Version 1.01"));
+        Dump(QStringLiteral("Configuration File"), DbConfiguration::ToStringKyvLiteLog(), QStringLiteral("Version 1.01"));
     }
     return reset;
 }

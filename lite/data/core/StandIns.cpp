@@ -16,10 +16,4 @@ void Record(const QString &name) { MutableCalls() << name; }
 const QStringList &Calls() { return MutableCalls(); }
 void ClearCalls() { MutableCalls().clear(); }
 
-QString ToStringKyvLiteLog()
-{
-    Record(QStringLiteral("DbConfiguration.ToStringKyvLiteLog"));
-    return QString();
-}
-
 } // namespace StandIns

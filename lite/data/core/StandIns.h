@@ -13,8 +13,4 @@ void Record(const QString &name);
 const QStringList &Calls();
 void ClearCalls();
 
-// The catalogue's text for logs and error reports (the catalogue file's path
-// and lines); empty until the catalogue is built.
-QString ToStringKyvLiteLog();
-
 } // namespace StandIns

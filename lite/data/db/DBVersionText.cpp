@@ -71,7 +71,11 @@ bool LoadNotesCt(const QString &path, TNoteControl &control)
         if (Keys().contains(key))
             values.insert(key, line.mid(equals + 1));
     }
-    auto flag = [&values](const char *key) { return values.value(QLatin1String(key)) == QLatin1String("T"); };
+    // Kyv writes its flags as "1" and "0"; older files hold "T" and "F".
+    auto flag = [&values](const char *key) {
+        const QString value = values.value(QLatin1String(key));
+        return value == QLatin1String("T") || value == QLatin1String("1");
+    };
     InitNotesCtl(control);
     control.ModuleAbr = values.value("ModuleAbr=");
     control.Title = values.value("Title=");

@@ -1,10 +1,12 @@
 #include "lite/data/db/DataBase.h"
 
 #include "lite/data/core/Common.h"
+#include "lite/data/core/DbConfiguration.h"
 #include "lite/data/core/Debug.h"
 #include "lite/data/core/Global.h"
 #include "lite/data/core/IOLib.h"
 #include "lite/data/db/DBFontsMap.h"
+#include "lite/data/db/DBNote.h"
 #include "lite/data/db/DBVersionStaticData.h"
 #include "lite/data/db/DBVersionText.h"
 #include "lite/data/db/Unicode.h"
@@ -44,6 +46,9 @@ TDataBase::TDataBase()
 
 TDataBase::~TDataBase()
 {
+    // The catalogue must not keep a database that is gone.
+    if (DbConfiguration::TDBConfiguration *catalogue = DbConfiguration::Current())
+        catalogue->ForgetDatabase(this);
     if (!Databases().removeOne(this))
         Debug::ShowSystemError(QStringLiteral("DB.BeforeDestruction Error Database not found.") + Path);
 }
@@ -178,6 +183,10 @@ bool TDataBase::Open(const QString &path)
     Path = Common::PathAddDelimiter(IOLib::ProcessCaseSensitiveFileNames(Common::PathUnMake(path)));
     if (!Version.Open(Path))
         return false;
+    previousNoteNmbr_ = -2;
+    LoadIndexMap();
+    if (!Version.IsModuleBinary())
+        return true;
     if (!ReadWhole(FileIn(Path, "Text.Dat"), Text) || !ReadWhole(FileIn(Path, "Tokens.Dat"), Tokens))
         return false;
     if (!TextNdx.Open(FileIn(Path, "TextNdx.Dat")) || !XrefNdx.Open(FileIn(Path, "XrefNdx.Dat")))
@@ -189,6 +198,51 @@ bool TDataBase::Open(const QString &path)
     tokenIndex_ = -1;
     SetLimitsForNormalTokens();
     return true;
+}
+
+// "Index.Dat" in the module or its control folder; a text note set that Kyv
+// keeps for itself has the same map as its abbreviation + ".Map" beside its
+// folders.
+void TDataBase::LoadIndexMap()
+{
+    IndexMap.clear();
+    const QString bare = Common::PathUnMake(Path);
+    QStringList candidates = {FileIn(Path, "Index.Dat"), FileIn(Version.ControlDBPath, "Index.Dat")};
+    if (!Version.IsModuleBinary())
+        candidates << IOLib::ProcessCaseSensitiveFileNames(bare + QStringLiteral(".Map"));
+    for (const QString &file : std::as_const(candidates))
+        if (IOLib::FileExists(file)) {
+            IOLib::ReadFileIntoMemory(file, IndexMap);
+            return;
+        }
+}
+
+QString TDataBase::GetTextForNote(int n)
+{
+    TRoutine trace("DBRead.GetTextForNote");
+    if (n == -1)
+        n = 0;
+    if (n == previousNoteNmbr_)
+        return previousNoteText_;
+    QString text;
+    const QString fast = DBNote::GetFastIndexPath(*this, n);
+    if (!fast.isEmpty()) {
+        IOLib::LoadFromFile(fast, text);
+        text = DBNote::ConvertFileToNote(text);
+    } else if (Version.IsModuleBinary()) {
+        if (IsValidVerseNumber(n))
+            text = GetVerseText(n);
+    } else {
+        const DBVersionText::TNoteType type = DBVersionText::ModuleCodeToNoteType(Version.ModuleCode());
+        text = DBNote::GetTextForTextNote(*this, n, type);
+        const bool lined = type == DBVersionText::ntGRK || type == DBVersionText::ntHEB ||
+                           type == DBVersionText::ntTPC || type == DBVersionText::ntNTS;
+        if (lined && !text.isEmpty() && !text.endsWith(QChar(FC::NewLine)))
+            text += QChar(FC::NewLine);
+    }
+    previousNoteNmbr_ = n;
+    previousNoteText_ = text;
+    return text;
 }
 
 bool TDataBase::IsNoteTypeVersion() const

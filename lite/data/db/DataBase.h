@@ -18,7 +18,9 @@ public:
     TDataBase(const TDataBase &) = delete;
     TDataBase &operator=(const TDataBase &) = delete;
 
-    // False with a message naming the file when a needed file is missing or damaged.
+    // False with a message naming the file when a needed file is missing or
+    // damaged. A text note set (its record says so) opens with its record and
+    // its note map only.
     bool Open(const QString &path);
 
     // The token vector of verse N (element 0 the count), hidden tokens removed.
@@ -26,6 +28,10 @@ public:
     QString GetTextForVerseFromBinaryVector(const QList<qint32> &vector, int n);
     QString GetVerseText(int n);
     QString ReadToken(int token, int n);
+    // Note or entry N (-1 counts as 0) as internal text: a fast-index file
+    // when there is one, else the compiled entry or the text note. The last
+    // note read is kept.
+    QString GetTextForNote(int n);
     // The module's folder and a line end: the value of error texts.
     QString ToString() const;
 
@@ -48,7 +54,12 @@ public:
     bool IsValidVerseNumber(int n) const;
 
     QString Path;
+    // Given by the catalogue that opened it (0 and empty when opened by path).
+    qint32 FDBHandle = 0;
+    QString FDBModuleAbr;
     DBVersion::TDBVersion Version;
+    // The note map: one bit per note, most significant bit first; empty when none.
+    QByteArray IndexMap;
     TDBIndexRead TextNdx, XrefNdx, XrefNdxs;
     TDBTextOpt TextOpt;
     QByteArray Text, Tokens;
@@ -69,8 +80,12 @@ private:
     QString PrepareToken(const QString &text, bool &trailingBlank) const;
     bool IsNoteTypeVersion() const;
 
+    void LoadIndexMap();
+
     int tokenIndex_ = -1;
     QString previousToken_;
+    int previousNoteNmbr_ = -2;
+    QString previousNoteText_;
 };
 
 namespace DB {

@@ -1,6 +1,7 @@
 #include "lite/ui/main/Form_Main.h"
 
 #include "lite/data/core/DBGlobal.h"
+#include "lite/data/core/DbConfiguration.h"
 #include "lite/data/core/Debug.h"
 #include "lite/data/core/Global.h"
 #include "lite/data/core/IOLib.h"
@@ -31,12 +32,6 @@ std::function<void(int)> &StepHook()
 {
     static std::function<void(int)> hook;
     return hook;
-}
-
-// The system dictionary's folder: "00" ends the name of a control folder.
-QString AddControlDirectorySuffix(const QString &name)
-{
-    return name.endsWith(QLatin1String("00")) ? name : name + QStringLiteral("00");
 }
 
 } // namespace
@@ -86,7 +81,7 @@ void TFormMain::FormCreate()
     Step(2, QStringLiteral("Form_Main.AttachExceptionHandler"), [this] {
         Form_Main::SetExceptionEvent([this](const QString &message) { ExceptionHandler(message); });
     });
-    Step(3, QStringLiteral("DbConfiguration.DeployFilesExecute"));
+    Step(3, QStringLiteral("DbConfiguration.DeployFilesExecute"), [] { DbConfiguration::DeployFilesExecute(); });
     Step(4, QStringLiteral("Form_Main.ShowHourglass"), [this] {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         FormShutDown = false;
@@ -112,8 +107,12 @@ void TFormMain::FormCreate()
                 if (IOLib::IsDesktop())
                     resize(1024, 768);
             });
-            Step(12, QStringLiteral("DbConfiguration.Create"));
-            Step(13, QStringLiteral("DbConfiguration.VerifyModulesInConfiguration"));
+            Step(12, QStringLiteral("DbConfiguration.Create"),
+                 [this] { catalogue_ = std::make_unique<DbConfiguration::TDBConfiguration>(); });
+            Step(13, QStringLiteral("DbConfiguration.VerifyModulesInConfiguration"), [] {
+                DbConfiguration::VerifyModulesInConfiguration(QStringLiteral("FormCreate"),
+                                                              DBGlobal::DefaultBaseModules());
+            });
             Step(14, QStringLiteral("User.Create"));
             Step(15, QStringLiteral("Form_Main.FormMainInitialize"));
             Step(16, QStringLiteral("FM.SetFormDefaults"));
@@ -137,7 +136,7 @@ void TFormMain::FormCreate()
 bool TFormMain::CheckForValidConfiguration()
 {
     Global::TRoutine trace("Form_Main.CheckForValidConfiguration");
-    const QString folder = DBGlobal::UserDataFolder() + Form_Main::AddControlDirectorySuffix(QStringLiteral("KYVDct"));
+    const QString folder = DBGlobal::UserDataFolder() + DbConfiguration::AddControlDirectorySuffix(QStringLiteral("KYVDct"));
     if (IOLib::DirectoryExists(folder))
         return true;
     SysMessages::ShowMessage(
@@ -153,7 +152,7 @@ void TFormMain::ExceptionHandler(const QString &message)
     Global::SetTracing(false);
     Form_Main::SetExceptionEvent({});
     const QString text = message + Global::StackTraceToString() + Global::RoutineHistoryToString() +
-                         StandIns::ToStringKyvLiteLog();
+                         DbConfiguration::ToStringKyvLiteLog();
     Debug::AppendLogLine(text, true);
     SysMessages::ShowMessage(text, QStringLiteral("*"));
     Global::SetTracing(true);
@@ -182,7 +181,7 @@ void TFormMain::FormDestroy()
     if (destroyed_)
         return;
     destroyed_ = true;
-    StandIns::Record(QStringLiteral("DbConfiguration.Free"));
+    catalogue_.reset();
     StandIns::Record(QStringLiteral("User.Free"));
     FreeMemory();
     Initial::FinalizeUnits();

@@ -8,8 +8,12 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class QCloseEvent;
+namespace DbConfiguration {
+class TDBConfiguration;
+}
 
 struct TResizeInfo {
     float Width = -1.0f;
@@ -55,6 +59,7 @@ private:
 
     QStringList creationLog_;
     bool destroyed_ = false;
+    std::unique_ptr<DbConfiguration::TDBConfiguration> catalogue_;
 };
 
 namespace Form_Main {
