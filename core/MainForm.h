@@ -3,15 +3,21 @@
 // is a widget of the application shell; while it exists it registers itself
 // here, and core code reads and writes these fields and asks it for the few
 // things only the window can do. MdiForm is null while there is no window.
+#include "core/KyvTypes.h"
+
 #include <QString>
 #include <QStringList>
 
 class QObject;
+class QTimer;
 class TStringList;
 
 class TMainForm {
 public:
+    TMainForm();
     virtual ~TMainForm();
+    TMainForm(const TMainForm &) = delete;
+    TMainForm &operator=(const TMainForm &) = delete;
 
     // Fields the core services read or write.
     bool DebugFlg = false;
@@ -34,6 +40,60 @@ public:
     TStringList *MenuDisplayTitles = nullptr;
     TStringList *AssociatedBibleVersionErrors = nullptr;
     QStringList AutoSelectModules;
+
+    // ---- Child text windows: what the registry, the opening routines and the
+    // windows themselves read and write.
+    // The next window to build: its kind, window state (0 normal, 1
+    // minimised, 2 maximised), rectangle (a height below 1: the window places
+    // itself) and module; written by the maker before it creates the window.
+    TChildType ChildFormID = ctVSN;
+    int32_t ChildWindowState = 0;
+    int32_t ChildLeft = 0;
+    int32_t ChildTop = 0;
+    int32_t ChildWidth = 0;
+    int32_t ChildHeight = 0;
+    TNoteType ChildNoteType = VSN;
+    TNotePtr ChildNotePtr = -1;
+    QObject *Child = nullptr;            // the window a command opened last
+    QObject *DictionaryForm = nullptr;   // the dictionary view while it exists
+    int32_t MdiZOrder = 0;               // the highest z-order number handed out
+    TWinState MdiWinState = wsCustomCascade;
+    bool NewWindowFlg = false;           // the next item opens in a window of its own
+    bool SyncScrollingFlg = false;       // check mark of Window > Synchronise Scrolling
+    bool ProjectorModeFlg = false;       // check mark of View > Projector Mode
+    bool MultiLineTabs = false;
+    bool WordWrap = false;
+    bool ShowWindowTabs = true;
+    bool ShowWindowToolBarFlg = true;
+    int32_t DefaultHeight = 0;           // child height of the default layout
+    int32_t KyvStyleHeight = 0;
+    int32_t KyvStyleWidth = 0;
+    int32_t KyvStyleNoteWidth = 0;
+    int32_t ResourcesFormWidth = 0;
+    int32_t ClientOriginYNonMidFormAdjust = 0;
+    int32_t DesktopUpdateCount = 0;      // windows are being rebuilt from a desktop
+    QString search_text;
+    QString PatternString;
+    QStringList WindowTabModules;
+
+    bool GetSyncScrolling() const { return SyncScrollingFlg; }
+    void SetSyncScrolling(bool Value) { SyncScrollingFlg = Value; }
+    // Turns the switch off and gives what it was.
+    bool SyncScrollingDisable();
+    bool IsDesktopUpdate() const { return DesktopUpdateCount > 0; }
+    void DesktopBeginUpdate() { ++DesktopUpdateCount; }
+    void DesktopEndUpdate();
+
+    // The window's seven timers, made with the window and not started; the
+    // window's own set-up starts BringToFrontTimer and DeskTopTimer and
+    // connects the handlers it owns.
+    QTimer *CloseTimer = nullptr;              // 1000 ms
+    QTimer *FloatTimer = nullptr;              // 1000 ms
+    QTimer *FloatTimerDelay = nullptr;         // 1000 ms
+    QTimer *BringToFrontTimer = nullptr;       // 1000 ms
+    QTimer *BringToFrontChildTimer = nullptr;  // 100 ms
+    QTimer *DeskTopTimer = nullptr;            // 120000 ms
+    QTimer *SaveDesktopTimer = nullptr;        // 300000 ms
 
     // The window object itself (the receiver of posted messages).
     virtual QObject *WindowObject() = 0;

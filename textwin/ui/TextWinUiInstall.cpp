@@ -1,6 +1,7 @@
 #include "textwin/ui/TextWinUiInstall.h"
 
 #include "core/Services.h"
+#include "textwin/ui/MdiCTL.h"
 #include "textwin/ui/RichBox.h"
 
 namespace TextWin {
@@ -9,6 +10,7 @@ void InstallUiServices()
 {
     Services::TextWindows.InitialRichBox.Set(&TRichBox::InitialRichBox);
     Services::TextWindows.FinalRichBox.Set(&TRichBox::FinalRichBox);
+    MdiCTL::InstallServiceHooks();
 }
 
 } // namespace TextWin

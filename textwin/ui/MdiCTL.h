@@ -1,0 +1,98 @@
+#pragma once
+// The one program-wide list of open child forms (unit MdiCTL): text windows
+// (TMdiChild), notes editors and the media player form, in activation order
+// (entry 0 the least recently activated, the last entry the active one). It
+// hands out the dense z-order numbers of the text windows, answers which
+// window is active and which are live, keeps the reuse answers of the
+// opening routines, and knows the window mode.
+//
+// Window mode: MDI puts every text window into a sub-window of the main
+// window's QMdiArea; the plain frame makes each one a top-level window placed
+// over the main window's client area. MDI is taken where the windowing system
+// cannot place top-level windows (a Wayland session); tests set it directly.
+#include "core/KyvTypes.h"
+
+#include <QString>
+
+class QObject;
+class QWidget;
+class QMdiArea;
+class TMdiChild;
+
+namespace MdiCTL {
+
+// ---- list maintenance
+void AddChild(QWidget *Form);
+void DeleteChild(QWidget *Form);
+void SetChildActive(QWidget *Form, const QString &Trail);
+void SetZOrderForChildren();
+void SetActivateLock(bool Flag);
+bool IsActivateLocked();
+// The main window's BringToFrontChildTimer handler: lifts the block, then
+// brings the notes editor (when it is the active form) or the last entry forward.
+void BringToFrontChildTimerTimer();
+
+// ---- queries
+bool GetChild(int &Cursor, TMdiChild *&Child);
+int GetChildCount();
+TMdiChild *GetChildren(int Index);
+QWidget *ActiveChild();
+QWidget *GetActiveForm();
+TMdiChild *GetActiveChild();
+TMdiChild *ActiveMdiChildForm();
+bool IsMdiChild(const QObject *Obj);
+TMdiChild *MdiCheck(QObject *Obj);
+TMdiChild *FindChildFormWithZOrder(int Z);
+int FindHighestZOrder(int Floor);
+bool GetChildNextAndPrevious(QWidget *Form, QWidget *&Next, QWidget *&Previous);
+// 1 notes editor, 2 text window, 0 otherwise.
+int FormType(const QObject *Form);
+int SetChildCallerZOrder(const QObject *Obj);
+int GetChildFontSize(const QObject *Obj);
+bool SetSyncScrolling(const QObject *Caller);
+
+// ---- reuse answers of the opening routines
+void SetWindowIsReuseable(QWidget *Form, bool IsReuseable);
+// False with Known false when no answer is kept for Form.
+bool GetWindowIsReuseable(QWidget *Form, bool &Known);
+
+// ---- window mode and geometry
+bool IsMdiApplication();
+void SetMdiApplication(bool Mdi);
+// Back to the mode the windowing system calls for.
+void ResetMdiApplication();
+QString MdiCaption();
+bool FormStyleChild(QWidget *Form);
+bool FormStyleModal();
+// The main window's MDI area (null in non-MDI mode or without a main window).
+QMdiArea *MdiArea();
+int GetClientAreaLeft();
+int GetClientAreaTop();
+int ChildFormTopExternal(int Top);
+int ChildFormTopInternal(int Top);
+void FormMove(int DY, int DX);
+void BringChildrenToFront();
+bool SetChildVisibleAttribute(QWidget *Form, bool Flag);
+bool SetChildrenVisible(bool Flag);
+
+// ---- settings applied to all windows
+void SetChildrenFontSize(int Size);
+void SetShowHints(bool Flag);
+void SetCreatedFromDictionary(TMdiChild *Child, bool Flag);
+
+// ---- audio interruption and the prefix of every opening
+void SetAudioInterruptFlg(const QString &Caller);
+bool SetAudioInterruptFlg(const QString &Caller, int &Key, bool AnyModifier);
+bool SetAudioInterruptFlgForButton(const QString &Caller, bool LeftButton, bool AnyModifier);
+void MdiPrefixRoutine(const QString &Caller);
+
+// ---- diagnostics
+void DebugMdi(const QString &Text);
+void DumpMdiChildren(const QString &Heading);
+
+// Empties both lists and lifts the block (program end, and between tests).
+void ClearMdiCTL();
+// Installs these routines into the core's service hooks.
+void InstallServiceHooks();
+
+} // namespace MdiCTL

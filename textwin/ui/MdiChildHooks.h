@@ -1,0 +1,107 @@
+#pragma once
+// What the text windows call of the routines that load and arrange them and
+// that are built in their own units: the pane logic of the search and
+// passage windows (SrchXref), the note and image displays (DispNote,
+// DispImg), synchronisation of all windows (MdiSync), tiling, icons, the tool
+// bar and the pop-up menu set-up, and the main window's window list. Each is
+// a named hook (core/Services.h): its stand-in does what a window can live
+// with until the owning unit installs the real routine with Set().
+#include "core/Services.h"
+
+#include <QString>
+
+class TMdiChild;
+
+namespace MdiChildHooks {
+
+using Services::BoolHook;
+using Services::THook;
+using Services::VoidHook;
+using ChildHook = THook<void(TMdiChild *)>;
+
+struct TPaneHooks {
+    // Sets a Bible-kind window up and loads its first slice; false when there
+    // is nothing to show.
+    THook<bool(TMdiChild *)> SrchXref_FormInit{"SrchXref.SrchXref_FormInit", [](TMdiChild *) { return true; }};
+    ChildHook SrchXref_FormRefresh{"SrchXref.SrchXref_FormRefresh"};
+    THook<void(TMdiChild *, int VerseNo)> SrchXref_FormSyncToVerseNo{"SrchXref.SrchXref_FormSyncToVerseNo"};
+    THook<void(TMdiChild *, int Position, TScrollDirection Direction)> SrchXref_ReLoadTextBox{
+        "SrchXref.SrchXref_ReLoadTextBox"};
+    // True when it set the window's title.
+    THook<bool(TMdiChild *, int Index)> SrchXref_FormTitle{"SrchXref.SrchXref_FormTitle"};
+    // The verse number of a verse index of the window.
+    THook<int(TMdiChild *, int Index)> VerseIndexToVerseNo;
+    VoidHook FormSearchActivate{"SrchXref.FormSearchActivate"};
+    // The search text asks for no search (the stand-in: nothing but blanks).
+    THook<bool(const QString &SearchText)> IsNotSearch;
+    // The Bible version that goes with a module: the catalogue's associated
+    // version when it is an installed Bible, else the current Bible version.
+    THook<TNotePtr(TNoteType, TNotePtr)> GetAssociatedBibleVersion;
+    TPaneHooks();
+};
+extern TPaneHooks Pane;
+
+struct TDisplayHooks {
+    THook<void(TMdiChild *, bool NoteFlag)> DispNote_FormInit{"DispNote.DispNote_FormInit"};
+    ChildHook DispNote_FormRefresh{"DispNote.DispNote_FormRefresh"};
+    ChildHook DispNote_PushItem{"DispNote.DispNote_PushItem"};
+    ChildHook DispNote_PopItem{"DispNote.DispNote_PopItem"};
+    // Deletes the newest history entry (the stand-in drops it).
+    ChildHook DispNote_DeleteItem;
+    THook<void(TMdiChild *, int VerseNo)> DispNote_FormSync{"DispNote.DispNote_FormSync"};
+    THook<void(TMdiChild *, intptr_t Position)> DispNote_ShowTitle{"DispNote.DispNote_ShowTitle"};
+    ChildHook WindowPositionSetToFirstLine{"DispNote.WindowPositionSetToFirstLine"};
+    ChildHook WindowPositionRestore{"DispNote.WindowPositionRestore"};
+    // Loads the picture; gives the caption it set.
+    THook<QString(TMdiChild *)> DispImg_FormInit{"DispImg.DispImg_FormInit"};
+    // Moves every other window of the same kind of module to VerseNo.
+    THook<void(TMdiChild *Caller, int VerseNo, bool Sync, TNoteType NoteType, TNotePtr NotePtr)> MdiSync{
+        "DispTxt.MdiSync"};
+    TDisplayHooks();
+};
+extern TDisplayHooks Display;
+
+struct TArrangeHooks {
+    VoidHook TileWindow{"Tiling.TileWindow"};
+    // Places a new window (the stand-in leaves it where it is).
+    THook<void(TMdiChild *, int Position)> TileWindowNew{"Tiling.TileWindowNew"};
+    // Activates the window in the registry and raises it.
+    THook<void(TMdiChild *, const QString &Trail)> ChildBringToFront;
+    THook<TCustomCascadeCode(TChildType, TNoteType, TNotePtr)> CustomCascadeType{"Tiling.CustomCascadeType"};
+    ChildHook CustomCascadeWriteValue{"Tiling.CustomCascadeWriteValue"};
+    THook<void(TMdiChild *, TChildType, TNoteType)> LoadChildFormIcon{"Icons.LoadChildFormIcon"};
+    ChildHook PopMenuSetup{"poprtns.PopMenuSetup"};
+    ChildHook SetupWindowToolbarInit{"MdiCform.SetupWindowToolbarInit"};
+    ChildHook SetupWindowToolbarResize{"MdiCform.SetupWindowToolbarResize"};
+    ChildHook ShowTabs{"MdiCform.ShowTabs"};
+    ChildHook SetVersionAttributes{"MdiCform.SetVersionAttributes"};
+    ChildHook FormResize{"MdiCform.Form_Resize"};
+    ChildHook PopMenuXrefsClick{"MdiCform.PopMenuXrefsClick"};
+    // The window's own maximise and restore (the stand-in switches the frame).
+    ChildHook PopMenuMaximizeRestoreClick;
+    THook<void(TMdiChild *, const QString &Caption)> WindowListAdd{"TMdiForm.WindowListAdd"};
+    ChildHook WindowListDelete{"TMdiForm.WindowListDelete"};
+    // The main window's Synchronise Scrolling command (the stand-in turns
+    // the main window's switch over).
+    THook<void(TMdiChild *Sender)> WindowSynchroniseScrollingClick;
+    ChildHook ResourcesFormResize{"TMdiForm.ResourcesFormResize"};
+    // Unstacks the dictionary view; true when its View Dictionary command is to run.
+    THook<bool(bool)> FormUnStack{"Dctnry.FormUnStack"};
+    TArrangeHooks();
+};
+extern TArrangeHooks Arrange;
+
+struct TReadingHooks {
+    BoolHook IsAudioActive{"Audio.IsAudioActive"};
+    ChildHook ReadAudioBibleVerse{"MdiCform.CM_ReadAudioBibleVerseRtn"};
+    // The caret of the text box (caret code of the box).
+    ChildHook RestoreCaret{"RichBox.RestoreCaret"};
+    ChildHook PositionCaretToSelStart{"RichBox.PositionCaretToSelStart"};
+    // The first position of Text in the box's text from StartPos on, -1 when
+    // not found (the stand-in searches the box's plain text as it stands).
+    THook<int(TMdiChild *, const QString &Text, int StartPos, int LengthToSearch)> FindText;
+    TReadingHooks();
+};
+extern TReadingHooks Reading;
+
+} // namespace MdiChildHooks
