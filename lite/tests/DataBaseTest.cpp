@@ -106,49 +106,64 @@ TEST_F(DataBaseTest, ExactInternalTextOfChosenVerses)
         EXPECT_EQ(db.GetVerseText(c.n), c.text) << c.n;
 }
 
-// Each module file in turn cut short, then filled with random bytes: an
-// error that names the file (or a read), never a crash.
-TEST_F(DataBaseTest, DamagedModuleFilesGiveErrorsNotCrashes)
+// Each file of each compiled module of the fixtures in turn cut short, then
+// filled with random bytes: an error that names the file (or a read), never
+// a crash.
+class DamageTest : public ReaderTest {
+protected:
+    void DamageEachFile(const QStringList &modules);
+};
+
+TEST_F(DamageTest, TheKingJamesModule) { DamageEachFile({"KJV"}); }
+TEST_F(DamageTest, TheSmallModulesOfTheFixtures) { DamageEachFile({"Marks", "GrkHot", "Revers"}); }
+
+void DamageTest::DamageEachFile(const QStringList &modules)
 {
-    const QStringList files = {"Text.Dat", "TextNdx.Dat", "Tokens.Dat", "XrefNdx.Dat", "TextOpt.Dat", "Version.Dat",
-                               "Version.Ext"};
-    for (const QString &name : files) {
-        for (const bool random : {false, true}) {
-            SCOPED_TRACE((name + (random ? " random" : " truncated")).toStdString());
-            const QString folder = LiteTest::ScratchDir(name + (random ? "r" : "t"));
-            for (const QString &file : QDir(LiteTest::FixturesDir() + "/KJV").entryList(QDir::Files))
-                ASSERT_TRUE(QFile::copy(LiteTest::FixturesDir() + "/KJV/" + file, folder + "/" + file));
-            QByteArray bytes = LiteTest::ReadAll(folder + "/" + name);
-            if (random) {
-                quint32 seed = 12345;
-                for (char &b : bytes) {
-                    seed = seed * 1103515245u + 12345u;
-                    b = char(seed >> 16);
+    for (const QString &module : modules) {
+        const QString source = LiteTest::FixturesDir() + "/" + module;
+        const QStringList files = QDir(source).entryList(QDir::Files);
+        ASSERT_GE(files.size(), 6) << module.toStdString();
+        for (const QString &name : files) {
+            for (const bool random : {false, true}) {
+                SCOPED_TRACE((module + "/" + name + (random ? " random" : " truncated")).toStdString());
+                const QString folder = LiteTest::ScratchDir(module + name + (random ? "r" : "t"));
+                for (const QString &file : files)
+                    ASSERT_TRUE(QFile::copy(source + "/" + file, folder + "/" + file));
+                QByteArray bytes = LiteTest::ReadAll(folder + "/" + name);
+                if (random) {
+                    quint32 seed = 12345;
+                    for (char &b : bytes) {
+                        seed = seed * 1103515245u + 12345u;
+                        b = char(seed >> 16);
+                    }
+                } else {
+                    bytes.truncate(bytes.size() / 2);
                 }
-            } else {
-                bytes.truncate(bytes.size() / 2);
-            }
-            ASSERT_TRUE(LiteTest::WriteAll(folder + "/" + name, bytes));
-            TDataBase db;
-            bool opened = false;
-            try {
-                opened = db.Open(folder);
-            } catch (const SystemError &) {
-            }
-            int errors = 0;
-            for (int n = 1; opened && n <= 31102; n += 37) {
+                ASSERT_TRUE(LiteTest::WriteAll(folder + "/" + name, bytes));
+                TDataBase db;
+                bool opened = false;
                 try {
-                    db.GetVerseText(n);
+                    opened = db.Open(folder);
                 } catch (const SystemError &) {
-                    ++errors;
                 }
+                int errors = 0;
+                const int last = opened ? db.Version.TotalVerses() : 0;
+                // Every 37th verse; the first error ends the reading (each
+                // error writes the log and a box).
+                for (int n = 1; n <= last && errors == 0; n += 37) {
+                    try {
+                        db.GetVerseText(n);
+                    } catch (const SystemError &) {
+                        ++errors;
+                    }
+                }
+                if (!opened || errors > 0) {
+                    const QStringList shown = LiteTest::ShownTexts(**dialogs_);
+                    ASSERT_FALSE(shown.isEmpty());
+                    EXPECT_TRUE(shown.first().contains(folder)) << shown.first().toStdString();
+                }
+                (**dialogs_) = Platform::TScriptedDialogs();
             }
-            if (!opened || errors > 0) {
-                const QStringList shown = LiteTest::ShownTexts(**dialogs_);
-                ASSERT_FALSE(shown.isEmpty());
-                EXPECT_TRUE(shown.first().contains(folder)) << shown.first().toStdString();
-            }
-            (**dialogs_) = Platform::TScriptedDialogs();
         }
     }
 }
@@ -241,6 +256,94 @@ TEST_F(DataBaseTest, StrongsNumbersFootnotesCapitalsAndAnEmptyVerse)
     db.FIncludeAlternateReadings = false;
     EXPECT_EQ(db.GetVerseText(22), v + " Then he spake said aloud." + v);
     EXPECT_TRUE((**dialogs_).Shown().isEmpty());
+}
+
+// The codes around the words, as kyv's compiler writes them in Marks: case
+// codes 1 (capital) and 2 (capitals) before lower-case hot tokens, "+" tokens
+// that glue punctuation inside a word ("three-four", "six:seven"), "-" tokens
+// that open the next word ("(nine)"); read as kyv's own verse dump reads them.
+TEST_F(DataBaseTest, CaseCodesAndGluedPunctuationOfACompiledModule)
+{
+    TDataBase db;
+    ASSERT_TRUE(db.Open(LiteTest::FixturesDir() + "/Marks"));
+    const QString v(QChar(0xFF4E));
+    const DBVersion::TDBVersion &version = db.Version;
+    // The hot tokens of verse N whose text begins with Prefix.
+    auto tokens = [&db](int n, const QString &prefix) {
+        QStringList found;
+        const QList<qint32> vector = db.GetBinaryTextVectorForVerse(n);
+        for (qsizetype i = 1; i < vector.size(); ++i)
+            if (vector[i] <= DBVersion::kLastHotToken && db.Version.GetHotTokens(vector[i]).startsWith(prefix))
+                found << db.Version.GetHotTokens(vector[i]).mid(2);
+        return found;
+    };
+
+    const QList<qint32> verse5 = db.GetBinaryTextVectorForVerse(5);
+    ASSERT_GE(verse5.size(), 6);
+    EXPECT_EQ(verse5[1], 1) << "The";
+    EXPECT_EQ(verse5[3], 2) << "LORD";
+    EXPECT_EQ(verse5[5], 2) << "GOD";
+    EXPECT_TRUE(db.GetVerseText(5).startsWith(v + " The LORD GOD and the Lord God "));
+
+    // Each glued mark stands between two record separators.
+    const QStringList glued = tokens(32, QStringLiteral(" +"));
+    ASSERT_EQ(glued.size(), 6) << "three-four and six:seven";
+    EXPECT_EQ(glued.count(QStringLiteral("\u001E")), 4);
+    EXPECT_EQ(glued[4], QStringLiteral(":"));
+    EXPECT_EQ(tokens(33, QStringLiteral(" -")).size(), 2) << "(nine) and --twelve";
+    EXPECT_EQ(tokens(33, QStringLiteral(" -")).first(), QStringLiteral("("));
+    EXPECT_EQ(db.GetVerseText(32), v + " one,two three-four five\u2019s six:seven eight." + v);
+    EXPECT_EQ(db.GetVerseText(33), v + " (nine) ten, eleven-- twelve; thirteen?" + v);
+
+    // Hot tokens are stored capitalised: case byte 0 reads lower-cased.
+    const int the = version.LookupTokenInHotTokens(QStringLiteral("The"));
+    const int lord = version.LookupTokenInHotTokens(QStringLiteral("Lord"));
+    ASSERT_GT(the, 0);
+    ASSERT_GT(lord, 0);
+    EXPECT_FALSE(version.GetHotTokensCase(the));
+    EXPECT_EQ(db.ReadToken(the, 1), QStringLiteral("the"));
+    EXPECT_TRUE(version.GetHotTokensCase(lord));
+    EXPECT_EQ(db.ReadToken(lord, 1), QStringLiteral("Lord"));
+    EXPECT_TRUE((**dialogs_).Shown().isEmpty());
+}
+
+// What the compiler does not write, on the compiled module with its record
+// changed in memory: "GOD" and "LORD" as hot tokens of case byte 0 keep their
+// capitals in a module without the LORD/GOD flag; a "+" comma closes its word;
+// end-of-record marks are dropped from a verse, but kept in a notes module.
+TEST_F(DataBaseTest, CodesTheCompilerDoesNotWrite)
+{
+    TDataBase db;
+    ASSERT_TRUE(db.Open(LiteTest::FixturesDir() + "/Marks"));
+    const QString v(QChar(0xFF4E));
+    const int the = db.Version.LookupTokenInHotTokens(QStringLiteral("The"));
+    const int god = db.Version.LookupTokenInHotTokens(QStringLiteral("God"));
+    const int lord = db.Version.LookupTokenInHotTokens(QStringLiteral("Lord"));
+    const int he = db.Version.LookupTokenInHotTokens(QStringLiteral("He"));
+    ASSERT_TRUE(the > 0 && god > 0 && lord > 0 && he > 0);
+    db.Version.SetByte(DBVersion::Offset::LordGodFlg, 0);
+    db.Version.SetHotTokens(god, QStringLiteral("GOD"));
+    db.Version.SetHotTokens(lord, QStringLiteral("LORD"));
+    db.Version.SetByte(DBVersion::Offset::HotTokensCase + god, 0);
+    db.Version.SetByte(DBVersion::Offset::HotTokensCase + lord, 0);
+    EXPECT_EQ(db.ReadToken(god, 1), QStringLiteral("GOD"));
+    EXPECT_EQ(db.ReadToken(lord, 1), QStringLiteral("LORD"));
+    EXPECT_EQ(db.ReadToken(the, 1), QStringLiteral("the"));
+
+    // A "+" comma glued to a word: the comma stays with it, the next word is a word of its own.
+    db.Version.SetHotTokens(he, QStringLiteral(" +,"));
+    EXPECT_EQ(db.GetTextForVerseFromBinaryVector({3, the, he, lord}, 1), v + " the, LORD" + v);
+
+    // End-of-record marks.
+    const int glue = db.Version.LookupTokenInHotTokens(QStringLiteral(" +\u001E"));
+    ASSERT_GT(glue, 0);
+    const QList<qint32> withMarks = db.GetBinaryTextVectorForVerse(32);
+    db.Version.EndOfRecordMarkIndex = glue;
+    const QList<qint32> without = db.GetBinaryTextVectorForVerse(32);
+    EXPECT_EQ(std::count(without.begin() + 1, without.end(), glue), 0);
+    EXPECT_EQ(without[0], withMarks[0] - std::count(withMarks.begin() + 1, withMarks.end(), glue));
+    db.Version.SetByte(DBVersion::Offset::NotesDataBaseFlg, 1);
+    EXPECT_EQ(db.GetBinaryTextVectorForVerse(32), withMarks);
 }
 
 // How a Strong's code reads: Hebrew numbers (before the module's New
