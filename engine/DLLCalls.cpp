@@ -4,6 +4,7 @@
 #include "core/NeighbourServices.h"
 #include "core/Services.h"
 #include "engine/BibleDatServices.h"
+#include "engine/DLLHT.h"
 #include "engine/DLLInit.h"
 #include "engine/DLLSrch.h"
 #include "engine/DLLVrsn.h"
@@ -41,6 +42,7 @@ THooks DefaultHooks()
     hooks.CloseNote = [] {};
     hooks.EmptyNoteTextBuffer = [] {};
     hooks.TickCount = [] { return QDateTime::currentMSecsSinceEpoch() & 0xFFFFFFFF; };
+    hooks.AssociatedNonStandardBible = [](TNoteType, TNotePtr) { return TNotePtr(-1); };
     return hooks;
 }
 
@@ -167,6 +169,15 @@ TMdsPtr MdsPtrPop()
     return entry.MdsPtr;
 }
 
+TSavedModule::~TSavedModule()
+{
+    try {
+        MdsPtrPop();
+    } catch (...) {
+        // The stack was emptied under us (engine end); nothing to put back.
+    }
+}
+
 int MdsPtrStackDepth() { return int(Stack().size()); }
 
 void RecordDestroyed(TMdsPtr record)
@@ -257,6 +268,7 @@ void InstallServiceHooks()
         return DLLVrsn::MdsPtr ? DLLVrsn::MdsPtr->Version.get() : nullptr;
     };
     DLLSrch::InstallReaderHooks();
+    DLLHT::InstallReferenceHooks();
 }
 
 } // namespace DLLCalls

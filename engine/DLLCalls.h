@@ -48,9 +48,87 @@ struct THooks {
     std::function<void()> CloseNote;
     std::function<void()> EmptyNoteTextBuffer;
     std::function<qint64()> TickCount;          // milliseconds; tests set the clock
+    // The Bible a module without an associated-Bible name follows (the
+    // associated non-standard Bibles); -1 when there is none.
+    std::function<TNotePtr(TNoteType noteType, TNotePtr notePtr)> AssociatedNonStandardBible;
 };
 THooks &Hooks();
 void ResetHooks();
+
+// Keeps the current module for the length of a scope (MdsPtrPush, and
+// MdsPtrPop on every way out).
+class TSavedModule {
+public:
+    TSavedModule() { MdsPtrPush(); }
+    ~TSavedModule();
+    TSavedModule(const TSavedModule &) = delete;
+    TSavedModule &operator=(const TSavedModule &) = delete;
+};
+
+// ---- hypertext and passages (DLLCallsReferences.cpp)
+
+// Resolves a link found in note or verse NoteNmbr of (NoteType, NotePtr);
+// when that fails, once more with the module's associated Bible as the
+// default Bible (which is put back on every path).
+bool HTGet(const QString &linkText, THT &result, TNoteType noteType, TNotePtr notePtr, int noteNmbr);
+// A passage or item range of the module (DLLHT::_GetRange); a failure in a
+// commentary or Bible is tried again in its associated Bible. The current
+// module is the same afterwards.
+int GetRange(TNoteType noteType, TNotePtr notePtr, const QString &text, int &first, int &last);
+
+// ---- references (DLLCallsReferences.cpp); each leaves CurrentRef set
+
+QString VrsToRef(TNoteType noteType, TNotePtr notePtr, int number, TFormatType format);
+// 1-based book, chapter and verse of verse Number; modules other than
+// Bibles and commentaries answer in the default Bible's numbering.
+int ReferenceToBookNumber(TNoteType noteType, TNotePtr notePtr, int number);
+int ReferenceToChapterNumber(TNoteType noteType, TNotePtr notePtr, int number);
+int ReferenceToVerseNumber(TNoteType noteType, TNotePtr notePtr, int number);
+// The absolute number of a reference in the module's numbering; 0 or less
+// when it does not resolve.
+int ReferencePassageToVerseNumber(TNoteType noteType, TNotePtr notePtr, const QString &reference);
+// The search range from a passage or one of the three choice words (whole
+// Bible, Old, New Testament); false when the passage does not parse.
+bool SearchRg(TNoteType noteType, TNotePtr notePtr, const QString &rangeText, const QString &choiceWords,
+              int &first, int &last);
+// The cross references of verse Result.NoteNmbr in Bible NotePtr.
+bool GetCXref(TNotePtr notePtr, TDataBaseOptions options, THT &result);
+// The text the last parse left in the search state.
+QString Parserr();
+// The Bible a module's references are read in; IsDefault tells whether it
+// is the default Bible. A missing associated Bible is reported once per run.
+TNotePtr GetAssociatedBibleVersion(TNoteType noteType, TNotePtr notePtr, bool &isDefault);
+// The reports of missing associated Bibles made so far are forgotten (tests).
+void ForgetAssociatedBibleErrors();
+
+// ---- module queries, Strong's flags, note navigation (DLLCallsQueries.cpp)
+
+TCodePage CodePage(TNoteType noteType, TNotePtr notePtr);
+// Module attribute flags.
+enum TVrsAttr : quint8 {
+    vaStrongs = 1,
+    vaReversed = 2,
+    vaCaseSensitive = 4,
+    vaFootNotes = 8,
+    vaVariants = 16,
+    vaAnalytical = 32,
+};
+quint8 VrsAttr(TNoteType noteType, TNotePtr notePtr);
+int GetDataBaseHandle(TNoteType noteType, TNotePtr notePtr);
+bool IsValidVersion(const QString &folder);
+bool IsUserNoteSet(TNoteType noteType, TNotePtr notePtr);
+bool DoElm(TNoteType noteType, TNotePtr notePtr, int wordCount);
+QString GetDefaultFontName(TCodePage codePage);
+bool ReadTokenFile(TNoteType noteType, TNotePtr notePtr, int wordIndex, QString &text);
+// The Strong's flag table: next marked Hebrew or Greek number, clear, mark.
+// A number outside the table is ignored.
+bool Exegesis(int &number, TExegesisOpt operation);
+bool NoteOpen(TNoteType noteType, TNotePtr notePtr, int noteNmbr, QString &key);
+void NoteCls();
+QString NoteFl(TNoteType noteType, TNotePtr notePtr, int noteNmbr);
+bool NotePath(TNoteType noteType, TNotePtr notePtr, int noteNmbr, QString &path);
+bool NoteMTst(TNoteType noteType, TNotePtr notePtr, int noteNmbr);
+int NoteNext(TNoteType noteType, TNotePtr notePtr, int noteNmbr, int count, bool forward);
 
 // Installs the engine's routines into the core's service hooks.
 void InstallServiceHooks();

@@ -163,6 +163,10 @@ bool NoteCacheLookup(TNoteType noteType, TNotePtr notePtr, int noteNmbr, QString
 int NoteCacheCount();
 void FreeNoteCache();
 bool NoteRead(TNoteType noteType, TNotePtr notePtr, int noteNmbr, TStringList &lines);
+// The cross-reference lists of every line of note HT.NoteNmbr of
+// (HT.NoteType, HT.NotePtr) appended to HT.xrefs (DLLHTXrefs.cpp). When the
+// note cannot be read or a list fails, a commentary gets its own verse alone.
+bool NoteCxref(THT &ht);
 QString SuppressFirstBlankLineInNote(const QString &text, const QString &prefix);
 // The replacement table applied to a line; unbalanced or nested "]" kept.
 void NoteFmt(QString &line);
