@@ -381,6 +381,28 @@ TEST_F(TextBoxTest, VersesAndLinesConvertBothWaysAndTheScrollBarShowsVerses)
     EXPECT_EQ(box.GetFindFirstVisibleVerseIndex(), 15);
 }
 
+TEST_F(TextBoxTest, VersionTextIsDrawnInTheModulesOwnFamily)
+{
+    TDataBase db;
+    db.Version.MutableVersionExt().FontFamily = QStringLiteral("DejaVu Sans Mono");
+    QString asked;
+    TextBox::Hooks().FindDatabase = [&](const QString &abbreviation) {
+        asked = abbreviation;
+        return &db;
+    };
+    auto b = Layout("plain " + C(Version) + "own " + C(Version) + "plain", 600, 300);
+    b->box.Canvas_Paint(true);
+    EXPECT_EQ(asked, "KJV");
+    bool mono = false;
+    for (int i = 0; i < Fonts::FontCount(); ++i)
+        mono = mono || (Fonts::FontAt(i)->FontFamily == "DejaVu Sans Mono" && Fonts::FontAt(i)->KyvStyle == 0x0008);
+    EXPECT_TRUE(mono);
+    // "own " in the fixed-pitch family: four letters of one width.
+    const TFonts *own = Fonts::FindFont("DejaVu Sans Mono", 0, 0x0008, 24);
+    ASSERT_EQ(b->box.TextControl.size(), 3);
+    EXPECT_EQ(b->box.TextControl[2].X - b->box.TextControl[1].X, std::round(4 * own->LetterWidth['o']));
+}
+
 class PointerTest : public TextBoxTest {
 protected:
     void SetUp() override

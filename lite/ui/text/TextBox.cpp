@@ -1,5 +1,6 @@
 #include "lite/ui/text/TextBox.h"
 
+#include "lite/data/core/DbConfiguration.h"
 #include "lite/data/core/Global.h"
 #include "lite/data/db/DBFontsMap.h"
 #include "lite/ui/text/Fonts.h"
@@ -323,7 +324,12 @@ void TTextBox::Canvas_Paint(bool draw)
         return;
     }
     const auto &hooks = TextBox::Hooks();
-    TDataBase *database = hooks.FindDatabase ? hooks.FindDatabase(ModuleAbr) : nullptr;
+    // The module's database gives its own font family.
+    TDataBase *database = nullptr;
+    if (hooks.FindDatabase)
+        database = hooks.FindDatabase(ModuleAbr);
+    else if (DbConfiguration::Current() && !ModuleAbr.isEmpty())
+        database = DbConfiguration::Current()->GetDatabaseForModule(ModuleAbr, false);
     // Changed fonts (family, size, or a cache emptied since the measuring):
     // measure again and keep the first visible position.
     if (FontFamily != settings.FontFamily || FontSize != settings.NormalFontSize ||

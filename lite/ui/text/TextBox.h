@@ -60,7 +60,8 @@ struct THooks {
     std::function<void(TTextBox &box, const QString &word)> SearchButton;
     // Whether Ctrl with the page keys steps chapters in the active window.
     std::function<bool()> IsControlPageWindow;
-    // The catalogue's open database of a module (for the module's own font).
+    // The open database of a module (for the module's own font); unset, the
+    // catalogue's answers.
     std::function<TDataBase *(const QString &moduleAbr)> FindDatabase;
     // The main window shows a caption; its answer is passed on.
     std::function<bool(const QString &caption)> SetCaption;
