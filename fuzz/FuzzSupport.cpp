@@ -1,0 +1,117 @@
+#include "fuzz/FuzzSupport.h"
+
+#include "core/KyvTypes.h"
+#include "platform/Dialogs.h"
+#include "platform/FileFaults.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+#include <cstdlib>
+#include <unistd.h>
+
+namespace Fuzz {
+
+namespace {
+
+// Answers every box with its default and forgets it: a fuzz run shows
+// millions of reports, a recording service would grow without end.
+class TForgettingDialogs : public Platform::TDialogService {
+public:
+    Platform::TDialogButton Show(const Platform::TDialogRequest &request) override
+    {
+        ++shown;
+        return Platform::DefaultAnswer(request);
+    }
+    int shown = 0;
+};
+
+TForgettingDialogs &Dialogs()
+{
+    static TForgettingDialogs dialogs;
+    return dialogs;
+}
+
+QString &ScratchFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+void RemoveScratch()
+{
+    if (!ScratchFolder().isEmpty())
+        QDir(ScratchFolder()).removeRecursively();
+}
+
+QString MakeScratch()
+{
+    QString base = qEnvironmentVariable("TMPDIR", QStringLiteral("/tmp"));
+    QDir().mkpath(base);
+    QByteArray pattern = QFile::encodeName(QDir(base).absoluteFilePath(QStringLiteral("kyvfuzz-XXXXXX")));
+    if (!mkdtemp(pattern.data())) {
+        std::perror("fuzz: no scratch folder");
+        std::abort();
+    }
+    return QFile::decodeName(pattern) + QLatin1Char('/');
+}
+
+QString MadeFolder(const QString &name)
+{
+    const QString path = Scratch() + name + QLatin1Char('/');
+    QDir().mkpath(path);
+    return path;
+}
+
+} // namespace
+
+void Start()
+{
+    static int argc = 1;
+    static char name[] = "kyvfuzz";
+    static char *argv[] = {name, nullptr};
+    // Never destroyed: libFuzzer leaves through exit(), after Qt's own
+    // program-wide data may already be gone.
+    static QCoreApplication *app = nullptr;
+    if (app)
+        return;
+    app = new QCoreApplication(argc, argv);
+    Platform::SetDialogService(&Dialogs());
+    Platform::FileFaults::SetRetrySleep([](int) {});
+    ScratchFolder() = MakeScratch();
+    std::atexit(RemoveScratch);
+    KyvTypes::HDPath = MadeFolder(QStringLiteral("Program"));
+    KyvTypes::UDPath = MadeFolder(QStringLiteral("UserData"));
+    KyvTypes::SDPath = MadeFolder(QStringLiteral("Shared"));
+}
+
+QString Scratch() { return ScratchFolder(); }
+
+QString Put(const QString &folder, const QString &name, const uint8_t *data, size_t size)
+{
+    return Put(folder, name, QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size)));
+}
+
+QString Put(const QString &folder, const QString &name, const QByteArray &bytes)
+{
+    QDir().mkpath(folder);
+    const QString path = folder + name;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
+        std::fprintf(stderr, "fuzz: cannot write %s\n", qPrintable(path));
+        std::abort();
+    }
+    return path;
+}
+
+QString SourcePath(const QString &relative) { return QStringLiteral(KYV_FUZZ_SOURCE_DIR "/") + relative; }
+
+int TakeShownCount()
+{
+    const int shown = Dialogs().shown;
+    Dialogs().shown = 0;
+    return shown;
+}
+
+} // namespace Fuzz

@@ -1,0 +1,27 @@
+// One file of a compiled module folder (KYV_FUZZ_FILE names it) replaced by the
+// input, the others valid: the module is opened as the current Bible and read
+// whole, as the program reads it.
+#include "fuzz/FuzzModule.h"
+#include "fuzz/FuzzSupport.h"
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    Fuzz::Start();
+    FuzzModule::Start();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QString name = QStringLiteral(KYV_FUZZ_FILE);
+    const QString folder = FuzzModule::Folder();
+    Fuzz::Put(folder, name, data, size);
+    FuzzGuard([&] {
+        if (FuzzModule::Open())
+            FuzzModule::ReadAll();
+    });
+    FuzzModule::Close();
+    Fuzz::Put(folder, name, FuzzModule::Original(name));
+    Fuzz::TakeShownCount();
+    return 0;
+}
