@@ -5,7 +5,7 @@
 //
 // The other files come from a small valid module whose files are the seeds of
 // the targets: fuzz/corpus/module_text_dat/seed is its Text.Dat, and so on
-// (written by fuzz_make_module through the module layout library).
+// (written by fuzz_make_seeds through the module layout library).
 #include <QByteArray>
 #include <QString>
 
