@@ -14,7 +14,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFontMetricsF>
-#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -70,13 +69,8 @@ QWidget *MainWindow(QWidget *form)
 // Measuring on the reader's 72-dpi device: a size counts pixels.
 QFontMetricsF MetricsAt(QFont font, float size)
 {
-    static const QImage device = [] {
-        QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
-        TCanvas::SetResolution(image);
-        return image;
-    }();
     font.setPointSizeF(std::max(1.0f, size));
-    return QFontMetricsF(font, &device);
+    return QFontMetricsF(font, &TCanvas::MeasuringDevice());
 }
 
 void SetPixelSize(QWidget *control, float size)

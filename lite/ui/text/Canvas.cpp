@@ -16,6 +16,16 @@ void TCanvas::SetResolution(QImage &image)
     image.setDotsPerMeterY(dotsPerMetre);
 }
 
+const QImage &TCanvas::MeasuringDevice()
+{
+    static const QImage device = [] {
+        QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
+        SetResolution(image);
+        return image;
+    }();
+    return device;
+}
+
 void TCanvas::SetSize(QSize size)
 {
     if (painter_)

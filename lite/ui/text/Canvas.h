@@ -45,6 +45,8 @@ public:
     // The resolution every measuring and drawing device of the reader has.
     static constexpr int kDotsPerInch = 72;
     static void SetResolution(QImage &image);
+    // A device of that resolution to measure text on.
+    static const QImage &MeasuringDevice();
 
 private:
     QImage image_;

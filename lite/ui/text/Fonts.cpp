@@ -6,7 +6,6 @@
 #include "lite/ui/text/Canvas.h"
 #include "lite/ui/text/ScreenSettings.h"
 
-#include <QImage>
 #include <QPainter>
 
 #include <algorithm>
@@ -27,17 +26,6 @@ TCache &Cache()
 {
     static TCache cache;
     return cache;
-}
-
-// Fonts are measured for the canvas's resolution, whatever the screen's.
-const QImage &MeasuringDevice()
-{
-    static QImage image = [] {
-        QImage device(1, 1, QImage::Format_ARGB32_Premultiplied);
-        TCanvas::SetResolution(device);
-        return device;
-    }();
-    return image;
 }
 
 QFont MakeQFont(const QString &family, TFontStyles fontStyle, float size)
@@ -264,7 +252,7 @@ bool IsAnsiString(const QString &text)
 } // namespace Fonts
 
 TFonts::TFonts(const QString &family, quint16 style, Fonts::TFontStyles fontStyle, float size)
-    : metrics_(QFont(), &Fonts::MeasuringDevice())
+    : metrics_(QFont(), &TCanvas::MeasuringDevice())
 {
     auto &cache = Fonts::Cache();
     FontId = ++cache.counter;
@@ -275,7 +263,7 @@ TFonts::TFonts(const QString &family, quint16 style, Fonts::TFontStyles fontStyl
         FontStyle |= Fonts::fsBold;
     KyvStyle = style;
     font_ = Fonts::MakeQFont(family, FontStyle, size);
-    metrics_ = QFontMetricsF(font_, &Fonts::MeasuringDevice());
+    metrics_ = QFontMetricsF(font_, &TCanvas::MeasuringDevice());
 
     int count = 0;
     for (int c = 32; c <= 255; ++c) {
