@@ -2,10 +2,12 @@
 // hover hint and the form defaults.
 #include "lite/tests/TextTestSupport.h"
 #include "lite/ui/main/FM.h"
+#include "lite/ui/text/Canvas.h"
 
 #include <QColor>
 #include <QComboBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -213,11 +215,74 @@ TEST_F(FMTest, FormDefaultsFitTheControlsAndReportAnUnknownComponent)
     EXPECT_EQ(FM::GetTextForComboBox(combo), "ASV");
     FM::SetTextForComboBox(combo, "NIV");
     EXPECT_EQ(FM::GetSelectedItemForComboBox(combo), "");
+    QListWidget list(&form);
+    list.resize(200, 100);
+    for (int i = 0; i < 10; ++i) {
+        auto *item = new QListWidgetItem(QStringLiteral("Item %1").arg(i), &list);
+        QFont font = item->font();
+        font.setPixelSize(24);
+        item->setFont(font);
+        item->setSizeHint(QSize(200, 32));
+    }
+    FM::FMListBoxFitItems(&list, 5); // 5 x 32 > 100: items 20 high, their font 15
+    EXPECT_EQ(list.item(9)->sizeHint().height(), 20);
+    EXPECT_EQ(list.item(0)->font().pixelSize(), 15);
+    FM::FMListBoxFitItems(&list, 4); // 4 x 20 fits: left alone
+    EXPECT_EQ(list.item(0)->font().pixelSize(), 15);
+    list.setCurrentRow(3);
+    EXPECT_EQ(FM::FMReadAndResetItemIndex(&list), 3);
+    EXPECT_EQ(list.currentRow(), -1);
+
     TResizeInfo resize{420, 645};
     EXPECT_FALSE(FM::FMFormResize(&form, resize));
     form.resize(500, 645);
     EXPECT_TRUE(FM::FMFormResize(&form, resize));
     EXPECT_EQ(resize.Width, 500);
+}
+
+TEST_F(FMTest, StyleColoursScenesAndThePanelsPaint)
+{
+    QWidget panel(main_.get());
+    panel.setObjectName("ActionPanel");
+    FM::FMApplyStyleLookup(&panel);
+    EXPECT_EQ(panel.palette().color(QPalette::Window).rgba(), FM::GetColourValue("Lightgreen"));
+    QWidget other(main_.get());
+    other.setObjectName("Other");
+    const QRgb before = other.palette().color(QPalette::Window).rgba();
+    FM::FMApplyStyleLookup(&other);
+    EXPECT_EQ(other.palette().color(QPalette::Window).rgba(), before);
+    FM::FMControlBackColour(&other);
+    EXPECT_EQ(other.palette().color(QPalette::Window).rgba(), FM::GetColourValue("Orange"));
+
+    // Nested scenes on a canvas panel: the panel is asked to repaint once, at the outermost end.
+    TCanvasPanel canvas;
+    canvas.resize(50, 40);
+    int ends = 0;
+    canvas.Canvas().OnSceneEnd = [&] { ++ends; };
+    FM::FMControlBeginUpdate(&canvas);
+    FM::FMControlBeginUpdate(&canvas);
+    EXPECT_TRUE(canvas.Canvas().InScene());
+    FM::FMControlEndUpdate(&canvas);
+    EXPECT_EQ(ends, 0);
+    FM::FMControlEndUpdate(&canvas);
+    EXPECT_EQ(ends, 1);
+    EXPECT_FALSE(canvas.Canvas().InScene());
+    FM::FMControlBackColour(&canvas, 0xFFFF0000);
+    EXPECT_EQ(canvas.Canvas().Image().pixel(0, 0), 0xFFFF0000);
+
+    // A paint of the panel runs its painter once and shows the canvas.
+    TCanvasPanel shown;
+    shown.resize(60, 30);
+    int paints = 0;
+    shown.OnPaint = [&] {
+        ++paints;
+        shown.Canvas().BeginScene();
+        shown.Canvas().Clear(0xFF0000FF);
+        shown.Canvas().EndScene();
+    };
+    const QImage grabbed = shown.grab().toImage();
+    EXPECT_EQ(paints, 1);
+    EXPECT_EQ(grabbed.pixel(30, 15), 0xFF0000FF);
 }
 
 } // namespace

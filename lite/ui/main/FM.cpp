@@ -93,6 +93,16 @@ void ComboBoxDefaults(QComboBox *box)
     SetPixelSize(box, size);
 }
 
+// A list item in the system family at Size, 1.33 times as high.
+void ListBoxItemDefaults(QListWidgetItem *item, float size, int width)
+{
+    QFont font = item->font();
+    font.setFamily(IOLib::SystemFontFamily());
+    font.setPixelSize(std::max(1, qRound(size)));
+    item->setFont(font);
+    item->setSizeHint(QSize(width, qRound(kLineFactor * size)));
+}
+
 void ListBoxDefaults(QListWidget *list)
 {
     QStringList items;
@@ -102,7 +112,7 @@ void ListBoxDefaults(QListWidget *list)
                                       float(list->viewport()->width()), float(list->height()));
     SetPixelSize(list, size);
     for (int i = 0; i < list->count(); ++i)
-        list->item(i)->setSizeHint(QSize(list->viewport()->width(), qRound(kLineFactor * size)));
+        ListBoxItemDefaults(list->item(i), size, list->viewport()->width());
     list->update();
 }
 
@@ -562,6 +572,21 @@ void FMTabItemMouseLeave(QWidget *tab)
 {
     FMImageControlMouseLeave(tab);
     State().hoverTabItem = nullptr;
+}
+
+void FMListBoxFitItems(QListWidget *listBox, int n)
+{
+    if (listBox->count() == 0 || n <= 0)
+        return;
+    const int itemHeight = listBox->sizeHintForRow(0);
+    if (itemHeight * n <= listBox->height())
+        return;
+    const float height = float(listBox->height()) / float(n);
+    const QFont first = listBox->item(0)->font();
+    const float firstSize = float(first.pixelSize() > 0 ? first.pixelSize() : first.pointSizeF());
+    const float size = std::min(firstSize, height / kLineFactor);
+    for (int i = 0; i < listBox->count(); ++i)
+        ListBoxItemDefaults(listBox->item(i), size, listBox->viewport()->width());
 }
 
 int FMReadAndResetItemIndex(QListWidget *listBox)

@@ -106,6 +106,8 @@ QWidget *HoverTabItem();
 QLabel *HintPanel();
 QTimer *HintTimer();
 
+// Makes N items fit the list's height when they do not at their present height.
+void FMListBoxFitItems(QListWidget *listBox, int n);
 int FMReadAndResetItemIndex(QListWidget *listBox);
 QString GetSelectedItemForComboBox(const QComboBox *comboBox);
 QString GetTextForComboBox(const QComboBox *comboBox);

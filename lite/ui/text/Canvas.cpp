@@ -72,6 +72,9 @@ TCanvasPanel::~TCanvasPanel() = default;
 
 void TCanvasPanel::paintEvent(QPaintEvent *)
 {
+    // A panel resized while hidden gets its resize event only when shown.
+    if (canvas_.Size() != size() && !canvas_.InScene())
+        canvas_.SetSize(size());
     if (OnPaint && !inPaint_) {
         inPaint_ = true;
         OnPaint();
