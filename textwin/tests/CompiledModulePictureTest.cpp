@@ -6,6 +6,7 @@
 #include "textwin/tests/RichBoxFixture.h"
 
 #include "compiler/KjvModule.h"
+#include "textwin/tests/KjvEngine.h"
 #include "core/KyvTypes.h"
 #include "engine/BibleFil.h"
 #include "engine/DLLCalls.h"
@@ -63,43 +64,12 @@ protected:
             GTEST_SKIP() << "bible-kjv is not installed";
         ASSERT_FALSE(moduleFolder_.isEmpty()) << error.toStdString();
 
-        // An engine world of the test's own: a catalogue holding the module.
-        const QString root = KyvTest::ScratchDir(QStringLiteral("textwin-module"));
-        savedBible_ = KyvTypes::CurrentBibleVersion;
-        KyvTypes::CurrentBibleVersion = 0;
-        KyvTypes::HDPath = root + QStringLiteral("/Program/");
-        BibleFil::BibleCtl = new TBibleCtl;
-        DLLVrsn::ResetHooks();
-        DLLCalls::ResetHooks();
-        DLLVrsn::ForgetReportedModules();
-        DLLInit::Initial();
-        TBibleCtl &catalogue = *BibleFil::BibleCtl;
-        catalogue.AddModuleWithModuleCode(QStringLiteral("KJV"), mcBible);
-        catalogue.SetModuleCode(mcBible);
-        catalogue.SetModuleDBCode(dbBinary);
-        catalogue.SetModulePath(moduleFolder_);
-        catalogue.SetModuleTitle(QStringLiteral("King James Version"));
-        catalogue.EndAccess();
-        engineUp_ = true;
-        ASSERT_TRUE(DLLCalls::SetMdsPtr(VSN, 0, {}, 1));
+        ASSERT_TRUE(engine_.Start(error)) << error.toStdString();
     }
 
     void TearDown() override
     {
-        if (engineUp_) {
-            DLLCalls::ShutDownAllDatabases();
-            while (DLLCalls::MdsPtrStackDepth() > 0)
-                DLLCalls::MdsPtrPop();
-            DLLInit::FreeWorkAreas();
-            DLLVrsn::ForgetReportedModules();
-            DLLVrsn::ResetHooks();
-            DLLCalls::ResetHooks();
-            DLLCalls::ResetReps();
-            delete BibleFil::BibleCtl;
-            BibleFil::BibleCtl = nullptr;
-            KyvTypes::CurrentBibleVersion = savedBible_;
-            KyvTypes::HDPath.clear();
-        }
+        engine_.Stop();
         RichBoxTest::TearDown();
     }
 
@@ -123,8 +93,7 @@ protected:
     }
 
     QString moduleFolder_;
-    bool engineUp_ = false;
-    TNotePtr savedBible_ = 0;
+    TKjvEngine engine_;
     Platform::TScopedScriptedDialogs dialogs_;
 };
 

@@ -587,6 +587,8 @@ void InstallServiceHooks()
     Services::TextWindowQueries.FormType.Set([](QObject *form) { return FormType(form); });
     Services::TextWindowQueries.IsMdiChild.Set([](QObject *object) { return IsMdiChild(object); });
     Services::TextWindowQueries.MdiCaption.Set(&MdiCaption);
+    Services::TextWindowQueries.MdiRefresh.Set(&MdiRefresh);
+    Services::TextWindows.MdiCloseAll.Set(&MdiCloseAll);
 }
 
 } // namespace MdiCTL

@@ -6,11 +6,17 @@
 // window is active and which are live, keeps the reuse answers of the
 // opening routines, and knows the window mode.
 //
+// Opening (MdiCTLOpen.cpp): every text window opens through one entry point
+// per kind of content (TB_Text .. TB_Edit), which reuses a window of the right
+// kind or makes one with MdiMake, the only maker of TMdiChild; MdiSync keeps
+// the windows on one verse, MdiRefresh reloads them, MdiCloseAll closes them.
+//
 // Window mode: MDI puts every text window into a sub-window of the main
 // window's QMdiArea; the plain frame makes each one a top-level window placed
 // over the main window's client area. MDI is taken where the windowing system
 // cannot place top-level windows (a Wayland session); tests set it directly.
 #include "core/KyvTypes.h"
+#include "core/WinSysMessages.h"
 
 #include <QString>
 
@@ -85,6 +91,26 @@ void SetAudioInterruptFlg(const QString &Caller);
 bool SetAudioInterruptFlg(const QString &Caller, int &Key, bool AnyModifier);
 bool SetAudioInterruptFlgForButton(const QString &Caller, bool LeftButton, bool AnyModifier);
 void MdiPrefixRoutine(const QString &Caller);
+
+// ---- opening (MdiCTLOpen.cpp)
+// The main window's window states: 0 normal, 1 minimised, 2 maximised.
+TMdiChild *MdiMake(QObject *Caller, TChildType Kind, int State, const WinSys::TWindow &Rect, TNoteType NoteType,
+                   TNotePtr NotePtr);
+TMdiChild *TB_Text(QObject *Sender, int VerseNo, TNotePtr Version, const TAltVersion &AltVersions,
+                   TDataBaseOptions Options);
+void TB_Xref(QObject *Sender, const TVerseListArray &VerseList, TNotePtr Version, int XrefVerseNo,
+             TDataBaseOptions Options, const TAltVersion &AltVersions, bool TSKXrefs, bool FromDictionary,
+             const QString &Title);
+void TB_Srch(QObject *Sender, TNoteType NoteType, TNotePtr NotePtr, TDataBaseOptions Options, bool WithAltVersions);
+bool FindChild(TChildType KindA, TChildType KindB, const QList<TNoteType> &NoteTypes, TMdiChild *&Child,
+               bool SearchOthers);
+bool IsWindowReusable(TMdiChild *Child);
+bool IsChildWindowReusable(TMdiChild *Child);
+void MdiSync(TMdiChild *Source, int VerseNo, bool SyncFlag, TNoteType NoteType, TNotePtr NotePtr);
+// Kinds as bits of TChildType; 0 stands for ctXRF, ctSCH, ctVSN and ctNTS.
+void MdiRefresh(uint8_t Kinds);
+void MdiUpdateChildren();
+void MdiCloseAll(bool CloseWindows);
 
 // ---- diagnostics
 void DebugMdi(const QString &Text);

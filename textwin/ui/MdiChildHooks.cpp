@@ -2,6 +2,8 @@
 
 #include "core/MainForm.h"
 #include "engine/BibleFil.h"
+#include "search/SrchXref.h"
+#include "textwin/ui/DispTxt.h"
 #include "textwin/ui/MdiCTL.h"
 #include "textwin/ui/Mdicform.h"
 #include "textwin/ui/RichBox.h"
@@ -14,14 +16,20 @@ TArrangeHooks Arrange;
 TReadingHooks Reading;
 
 TPaneHooks::TPaneHooks()
-    : VerseIndexToVerseNo("SrchXref.VerseIndexToVerseNo", [](TMdiChild *child, int index) {
-          // A passage window counts in verse numbers; a list window in
-          // positions of its verse list (element 0 holds the count).
-          if (!child || child->FormId == ctVSN)
-              return index;
-          const TVerseListArray &list = child->VerseList;
-          return index >= 1 && index < list.size() ? int(list[index]) : 0;
-      }),
+    : SrchXref_FormInit("SrchXref.SrchXref_FormInit",
+                        [](TMdiChild *child) { return SrchXref::SrchXref_FormInit(*child); }),
+      SrchXref_FormRefresh("SrchXref.SrchXref_FormRefresh",
+                           [](TMdiChild *child) { SrchXref::SrchXref_FormRefresh(*child); }),
+      SrchXref_FormSyncToVerseNo("SrchXref.SrchXref_FormSyncToVerseNo",
+                                 [](TMdiChild *child, int verse) { SrchXref::SrchXref_FormSyncToVerseNo(*child, verse); }),
+      SrchXref_ReLoadTextBox("SrchXref.SrchXref_ReLoadTextBox",
+                             [](TMdiChild *child, int position, TScrollDirection direction) {
+                                 SrchXref::SrchXref_ReLoadTextBox(*child, position, direction);
+                             }),
+      SrchXref_FormTitle("SrchXref.SrchXref_FormTitle",
+                         [](TMdiChild *child, int) { return SrchXref::SrchXref_FormTitle(*child); }),
+      VerseIndexToVerseNo("SrchXref.VerseIndexToVerseNo",
+                          [](TMdiChild *child, int index) { return SrchXref::VerseIndexToVerseNo(*child, index); }),
       IsNotSearch("DLLSrch.IsNotSearch", [](const QString &text) { return text.trimmed().isEmpty(); }),
       GetAssociatedBibleVersion("BibleFil.GetAssociatedBibleVersion", [](TNoteType noteType, TNotePtr notePtr) {
           TNotePtr version = KyvTypes::CurrentBibleVersion;
@@ -38,10 +46,46 @@ TPaneHooks::TPaneHooks()
 {
 }
 
+namespace {
+
+bool ListFormInit(TMdiChild *child)
+{
+    if (!child)
+        return false;
+    const int index = SrchXref::VerseNoToVerseIndex(*child, child->GetNoteNmbr());
+    child->IndexPtr = qMax(1, index);
+    SrchXref::SrchXref_VerseLoad(*child, sdReload);
+    return !child->VerseList.isEmpty() && child->VerseList[0] > 0;
+}
+
+} // namespace
+
 TDisplayHooks::TDisplayHooks()
-    : DispNote_DeleteItem("DispNote.DispNote_DeleteItem", [](TMdiChild *child) {
-          if (child && !child->State.isEmpty())
-              child->State.removeLast();
+    : DispXref_FormInit("DispXref.DispXref_FormInit", &ListFormInit),
+      DispSrch_FormInit("DispSrch.DispSrch_FormInit", &ListFormInit),
+      DispXref_FormLoadVerse("DispXref.DispXref_FormLoadVerse",
+                             [](TMdiChild *child, int para, int index, TNotePtr version, bool more) {
+                                 return DispTxt::DispTxt_FormLoadVerse(child, para, index, version, more);
+                             }),
+      DispSrch_FormLoadVerse("DispSrch.DispSrch_FormLoadVerse",
+                             [](TMdiChild *child, int para, int index) {
+                                 return DispTxt::DispTxt_FormLoadVerse(child, para, index, child->NotePtr, true);
+                             }),
+      DispList_FormTitle("DispSrch.DispSrch_FormTitle",
+                         [](TMdiChild *child, int verse) {
+                             const QString caption = child->VerseListTitle + QStringLiteral(" <") +
+                                                     DispTxt::VrsToRef(VSN, child->GetVersionId(), verse) +
+                                                     QLatin1Char('>');
+                             child->FormCaption = DispTxt::AddWindowName(child->FormId, child->NoteType, caption);
+                             child->FormCaptionSet(child->FormCaption);
+                         }),
+      DispNote_DeleteItem("DispNote.DispNote_DeleteItem",
+                          [](TMdiChild *child) {
+                              if (child && !child->State.isEmpty())
+                                  child->State.removeLast();
+                          }),
+      MdiSync("MdiCTL.MdiSync", [](TMdiChild *caller, int verse, bool sync, TNoteType noteType, TNotePtr notePtr) {
+          MdiCTL::MdiSync(caller, verse, sync, noteType, notePtr);
       })
 {
 }

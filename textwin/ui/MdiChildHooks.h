@@ -1,7 +1,7 @@
 #pragma once
 // What the text windows call of the routines that load and arrange them and
 // that are built in their own units: the pane logic of the search and
-// passage windows (SrchXref), the note and image displays (DispNote,
+// passage windows (SrchXref, real), the note and image displays (DispNote,
 // DispImg), synchronisation of all windows (MdiSync), tiling, icons, the tool
 // bar and the pop-up menu set-up, and the main window's window list. Each is
 // a named hook (core/Services.h): its stand-in does what a window can live
@@ -19,16 +19,17 @@ using Services::THook;
 using Services::VoidHook;
 using ChildHook = THook<void(TMdiChild *)>;
 
+// The pane logic (search/SrchXref.h) as the windows call it: each hook runs
+// the real routine; tests replace one to watch a window's calls.
 struct TPaneHooks {
     // Sets a Bible-kind window up and loads its first slice; false when there
     // is nothing to show.
-    THook<bool(TMdiChild *)> SrchXref_FormInit{"SrchXref.SrchXref_FormInit", [](TMdiChild *) { return true; }};
-    ChildHook SrchXref_FormRefresh{"SrchXref.SrchXref_FormRefresh"};
-    THook<void(TMdiChild *, int VerseNo)> SrchXref_FormSyncToVerseNo{"SrchXref.SrchXref_FormSyncToVerseNo"};
-    THook<void(TMdiChild *, int Position, TScrollDirection Direction)> SrchXref_ReLoadTextBox{
-        "SrchXref.SrchXref_ReLoadTextBox"};
+    THook<bool(TMdiChild *)> SrchXref_FormInit;
+    ChildHook SrchXref_FormRefresh;
+    THook<void(TMdiChild *, int VerseNo)> SrchXref_FormSyncToVerseNo;
+    THook<void(TMdiChild *, int Position, TScrollDirection Direction)> SrchXref_ReLoadTextBox;
     // True when it set the window's title.
-    THook<bool(TMdiChild *, int Index)> SrchXref_FormTitle{"SrchXref.SrchXref_FormTitle"};
+    THook<bool(TMdiChild *, int Index)> SrchXref_FormTitle;
     // The verse number of a verse index of the window.
     THook<int(TMdiChild *, int Index)> VerseIndexToVerseNo;
     VoidHook FormSearchActivate{"SrchXref.FormSearchActivate"};
@@ -54,9 +55,16 @@ struct TDisplayHooks {
     ChildHook WindowPositionRestore{"DispNote.WindowPositionRestore"};
     // Loads the picture; gives the caption it set.
     THook<QString(TMdiChild *)> DispImg_FormInit{"DispImg.DispImg_FormInit"};
-    // Moves every other window of the same kind of module to VerseNo.
-    THook<void(TMdiChild *Caller, int VerseNo, bool Sync, TNoteType NoteType, TNotePtr NotePtr)> MdiSync{
-        "DispTxt.MdiSync"};
+    // The list windows' own set-up, verse loaders and captions (cross
+    // references and search hits); the stand-ins show each listed verse as
+    // the passage window does.
+    THook<bool(TMdiChild *)> DispXref_FormInit;
+    THook<bool(TMdiChild *)> DispSrch_FormInit;
+    THook<bool(TMdiChild *, int ParaNo, int VerseIndex, TNotePtr Version, bool More)> DispXref_FormLoadVerse;
+    THook<bool(TMdiChild *, int ParaNo, int VerseIndex)> DispSrch_FormLoadVerse;
+    THook<void(TMdiChild *, int VerseNo)> DispList_FormTitle;
+    // Moves every other window of the same kind of module to VerseNo (MdiCTL).
+    THook<void(TMdiChild *Caller, int VerseNo, bool Sync, TNoteType NoteType, TNotePtr NotePtr)> MdiSync;
     TDisplayHooks();
 };
 extern TDisplayHooks Display;

@@ -16,6 +16,7 @@
 // Files: Mdicform.cpp (life cycle and values), MdicformMessages.cpp
 // (messages, timers, synchronised scrolling).
 #include "core/KyvTypes.h"
+#include "search/SrchXref.h"
 #include "textwin/MwpCntrl.h"
 
 #include <QPointer>
@@ -51,7 +52,7 @@ struct TState {
     TAltVersion AltVersionID;
 };
 
-class TMdiChild : public QWidget {
+class TMdiChild : public QWidget, public TSrchXrefWindow {
     Q_OBJECT
 
 public:
@@ -226,6 +227,51 @@ public:
     void PopMenuSyncScrollClick();
     void RefreshTimerTimer(bool FromTimer);
     void EditFocusTimerTimer();
+
+    // ---- The window as the verse-slice logic sees it (MdicformPane.cpp)
+    TChildType PaneKind() const override { return FormId; }
+    TVerseListArray &PaneVerseList() override { return VerseList; }
+    int PaneTotalVerses() const override { return TotalVerses; }
+    int &PaneIndexPtr() override { return IndexPtr; }
+    int &PaneIndexLow() override { return IndexLow; }
+    int &PaneIndexHigh() override { return IndexHigh; }
+    int &PanePreviousVerse() override { return PreviousVerse; }
+    int PaneNoteNmbr() const override { return FNoteNmbr; }
+    void PaneSetNoteNmbr(int Value) override { SetNoteNmbr(Value); }
+    int PaneNumberOfVersions() const override { return NumberOfVersions(); }
+    bool PaneHasHistory() const override { return State.size() > 1; }
+    bool PaneProjectorMode() const override;
+    QString PaneModuleAbbreviation() const override;
+    int DocumentSize() const override;
+    int DocumentMaxParaNo() const override { return MwpCntrl.MemoMaxParaNo; }
+    int DocumentLoadLimit() const override { return MwpCntrl.MemoLoadLimit; }
+    int DocumentThreshHold() const override { return MwpCntrl.MemoThreshHold; }
+    void DocumentStart() override;
+    void DocumentEnd(int Versions, int Low, int High) override;
+    void DocumentUpdateBegin() override;
+    void DocumentUpdateEnd(int Versions, int Low, int High) override;
+    void DocumentParaDelete(int ParaNo) override;
+    bool LoadVerse(int ParaNo, int VerseIndex, int AltVersion, bool More) override;
+    void BindReloads(bool Owner, int Low, int High, int Versions) override;
+    void SetScrollBarPosition(int Index) override;
+    bool SetScrollBarPositionEx(int Index, TScrollDirection Direction) override;
+    int GetScrollBarPosition() const override;
+    bool IsScrollBarActive() const override;
+    void RemoveSelection() override;
+    void PaneUpdateBegin() override { UpdateBegin(); }
+    void PaneUpdateEnd() override { UpdateEnd(); }
+    void PaneSyncScrollingDebounce(int VerseNo) override { SyncScrollingDebounce(VerseNo); }
+    int PaneCurrentVerse() const override { return CurrentVerse(); }
+    void PanePrepareRenderer() override;
+    bool PaneKindFormInit() override;
+    void PaneKindFormTitle(int VerseNo) override;
+    void PanePositionPassage(int VerseNo, TScrollDirection Direction) override;
+    void PaneHistoryBack() override;
+    void PaneSelectModule() override;
+    void PanePostClose() override;
+    void PaneSyncOthers(int VerseNo) override;
+    void PaneReportWarning(const QString &Text) override;
+    void PaneReportError(const QString &Text) override;
 
 signals:
     // The window has left the registry and its resources are released.

@@ -1,0 +1,286 @@
+#include "textwin/ui/DispTxt.h"
+
+#include "core/MainForm.h"
+#include "core/MsgIds.h"
+#include "core/Msgs.h"
+#include "core/NeighbourServices.h"
+#include "core/debug.h"
+#include "engine/BibleFil.h"
+#include "engine/BookTables.h"
+#include "engine/DLLCalls.h"
+#include "engine/DLLCallsHT.h"
+#include "engine/DLLVTxt.h"
+#include "engine/DLLVrsn.h"
+#include "engine/BibleDat.h"
+#include "search/SrchXref.h"
+#include "textwin/TextWinStandIns.h"
+#include "textwin/ui/MdiChildHooks.h"
+#include "textwin/ui/Mdicform.h"
+#include "textwin/ui/RichBox.h"
+
+#include <algorithm>
+
+namespace DispTxt {
+
+namespace {
+
+constexpr int VkEscape = 27, VkPrior = 33, VkNext = 34, VkLeft = 37, VkUp = 38, VkRight = 39, VkDown = 40;
+
+QString Abbreviation(TNoteType noteType, TNotePtr notePtr)
+{
+    if (!BibleFil::BibleCtl)
+        return {};
+    QString abbr;
+    if (BibleFil::BibleCtl->FindModuleType(noteType, notePtr))
+        abbr = BibleFil::BibleCtl->GetModuleAbr();
+    BibleFil::BibleCtl->EndAccess();
+    return abbr;
+}
+
+// The book and chapter tables of the Bible: book b starts at BookIndex[b],
+// chapter c of the whole Bible (from 1) has VersesPerChapter[c - 1] verses.
+const TBuiltInBookSet &Bible() { return BookTables::BibleSet(); }
+
+int BookOf(int verse)
+{
+    const QList<int> &index = Bible().BookIndex;
+    const auto it = std::upper_bound(index.begin(), index.end(), verse);
+    return int(it - index.begin()) - 1;
+}
+
+// The first verse of every chapter of the Bible, in order (chapter c from 1
+// at index c - 1), with one more entry past the last verse.
+const QList<int> &ChapterStarts()
+{
+    static const QList<int> starts = [] {
+        QList<int> list{1};
+        for (int length : Bible().VersesPerChapter)
+            list.append(list.last() + length);
+        return list;
+    }();
+    return starts;
+}
+
+// The chapter of the whole Bible (from 1) that holds Verse.
+int GlobalChapterOf(int verse)
+{
+    const QList<int> &starts = ChapterStarts();
+    return int(std::upper_bound(starts.begin(), starts.end(), verse) - starts.begin());
+}
+
+int ChapterStart(int verse) { return ChapterStarts()[GlobalChapterOf(verse) - 1]; }
+
+bool IsChapterStart(int verse) { return verse >= 1 && ChapterStart(verse) == verse; }
+
+} // namespace
+
+QString VrsToRef(TNoteType NoteType, TNotePtr NotePtr, int VerseNo)
+{
+    Q_UNUSED(NoteType);
+    Q_UNUSED(NotePtr);
+    const TBuiltInBookSet &set = Bible();
+    if (VerseNo < 1 || VerseNo > set.TotalVerses())
+        return {};
+    const int book = BookOf(VerseNo);
+    const int chapter = GlobalChapterOf(VerseNo) - set.BookChapterIndex[book] + 1;
+    return set.Abbreviations[book] + QLatin1Char(' ') + QString::number(chapter) + QLatin1Char(':') +
+           QString::number(VerseNo - ChapterStart(VerseNo) + 1);
+}
+
+QString AddVersionNames(TNoteType NoteType, TNotePtr NotePtr, const TAltVersion &AltVersions, int VerseNo)
+{
+    QString text = QStringLiteral("(") + Abbreviation(NoteType, NotePtr);
+    for (TNotePtr version : AltVersions)
+        text += QLatin1Char('-') + Abbreviation(VSN, version);
+    if (VerseNo != -1 && NoteType == VSN)
+        text += QLatin1Char(' ') + VrsToRef(NoteType, NotePtr, VerseNo);
+    return text + QLatin1Char(')');
+}
+
+QString AddWindowName(TChildType Kind, TNoteType NoteType, const QString &Caption)
+{
+    static const QStringList fallback{QStringLiteral("Cross-References"), QStringLiteral("Search"),
+                                      QStringLiteral("Passage"), QStringLiteral("Notes"), QStringLiteral("Image")};
+    QStringList names;
+    Msgs::GetMessageList(Msgs::ControlWindowNames, names);
+    QString line = Kind < names.size() ? names[Kind] : QString();
+    if (line.isEmpty() || line.startsWith(QStringLiteral("Msg: ")))
+        line = fallback.value(Kind);
+    const QStringList tokens = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QString name = tokens.value(0);
+    if (tokens.size() > 1 && NoteType + 2 < tokens.size())
+        name = tokens[NoteType + 2];
+    return Caption + QStringLiteral(" [") + name + QLatin1Char(']');
+}
+
+void DispTxt_FormInit(TMdiChild *Child)
+{
+    Child->IndexPtr = Child->GetNoteNmbr();
+    Child->IndexLow = Child->GetNoteNmbr();
+    Child->IndexHigh = Child->GetNoteNmbr() - 1;
+    Child->DocumentStart();
+    Child->PanePrepareRenderer();
+    SrchXref::SrchXref_LoadHigh(*Child);
+    Child->DocumentEnd(Child->NumberOfVersions(), SrchXref::SetLowerLimitForExtremeScrollBar(*Child, 1),
+                       Child->TotalVerses);
+    SrchXref::SrchXref_ProjectorMode(*Child);
+    DispTxt_FormTitle(Child, Child->GetNoteNmbr());
+    Child->SyncScrollingDebounce(Child->GetNoteNmbr());
+}
+
+bool DispTxt_FormLoadVerse(TMdiChild *Child, int ParaNo, int VerseIndex, TNotePtr Version, bool MoreVersions)
+{
+    const int verse = SrchXref::VerseIndexToVerseNo(*Child, VerseIndex);
+    const TFormatType format = Child->AltVersionID.isEmpty() ? fmText : fmTextAbbr;
+    QString text = Abbreviation(Child->NoteType, Version);
+    int result = DLLVTxt::vtNotBuilt;
+    try {
+        result = DLLVTxt::VerseTxt(Child->NoteType, Version, verse, Child->Options, text, format, MoreVersions,
+                                   Child->AltVersionID, false, false);
+    } catch (const std::exception &) {
+        // A module that cannot be read shows no verse; the report was made where it failed.
+        result = DLLVTxt::vtNotBuilt;
+    }
+    if (result == DLLVTxt::vtBuilt) {
+        if (Child->PopMenuParagraphMode && Child->PopMenuParagraphMode->isChecked())
+            text = DLLVTxt::ConvertToParagraphMode(text, verse, true);
+        MwpCntrl::MWPBox_ParaInsert(Child->MwpCntrl, ParaNo, text);
+        return true;
+    }
+    if (result == DLLVTxt::vtNotBuilt)
+        TextWin::MessageBox(QStringLiteral("Passage Reference Display"), QStringLiteral("Error"));
+    TextWin::Services().ErrMsgRtn(QStringLiteral("ErrorInvalidVerseReference"), QString::number(verse));
+    return false;
+}
+
+void DispTxt_FormTitle(TMdiChild *Child, int VerseNo)
+{
+    if (VerseNo != Child->GetNoteNmbr()) {
+        Child->SetNoteNmbr(VerseNo);
+        Child->SyncScrollingDebounce(VerseNo);
+    }
+    QString caption = AddVersionNames(Child->NoteType, Child->NotePtr, Child->AltVersionID, -1) +
+                      QStringLiteral(" <") + VrsToRef(VSN, Child->GetVersionId(), VerseNo) + QLatin1Char('>');
+    if (debug::DebugMode()) {
+        caption += QStringLiteral(" [*") + QString::number(Child->IndexLow) + QLatin1Char('-') +
+                   QString::number(VerseNo) + QLatin1Char('-') + QString::number(Child->IndexHigh) +
+                   QStringLiteral(" (") + QString::number(Child->MWPBox ? Child->MWPBox->GetTextRow() : 0) +
+                   QStringLiteral(")]");
+    }
+    Child->FormCaption = AddWindowName(Child->FormId, Child->NoteType, caption);
+    Child->FormCaptionSet(Child->FormCaption);
+}
+
+int Disptxt_TabChapterUp(TNoteType, TNotePtr, int Current)
+{
+    if (Current < 2)
+        return -1;
+    return ChapterStart(Current - 1);
+}
+
+int Disptxt_TabChapterDown(TNoteType, TNotePtr, int Current, int Count)
+{
+    if (Current + 1 >= Count)
+        return -1;
+    for (int verse = Current + 1; verse <= Count; ++verse)
+        if (IsChapterStart(verse))
+            return verse;
+    return -1;
+}
+
+int Disptxt_TabBookUp(TNoteType, TNotePtr, int Current)
+{
+    const int book = BookOf(Current);
+    if (book <= 0)
+        return -1;
+    return Bible().BookIndex[book - 1];
+}
+
+int Disptxt_TabBookDown(TNoteType, TNotePtr, int Current, int Count)
+{
+    if (Current + 1 > Count)
+        return -1;
+    const int book = BookOf(Current);
+    const int next = book + 1 < Bible().BookIndex.size() ? Bible().BookIndex[book + 1] : Count + 1;
+    return next <= Count ? next : -1;
+}
+
+int DispTxt_NextVerseToDisplay(int Key, bool Ctrl, bool Shift, bool Alt, TNoteType NoteType, TNotePtr NotePtr,
+                               int Current, int Count)
+{
+    const bool ctrlAlone = Ctrl && !Shift && !Alt;
+    const bool altAlone = Alt && !Ctrl && !Shift;
+    if (Key == VkPrior)
+        return ctrlAlone ? Disptxt_TabChapterUp(NoteType, NotePtr, Current)
+                         : altAlone ? Disptxt_TabBookUp(NoteType, NotePtr, Current) : -1;
+    if (Key == VkNext)
+        return ctrlAlone ? Disptxt_TabChapterDown(NoteType, NotePtr, Current, Count)
+                         : altAlone ? Disptxt_TabBookDown(NoteType, NotePtr, Current, Count) : -1;
+    return -1;
+}
+
+void DispTxt_PositionToVerseNo(TMdiChild *Child, int VerseNo, TScrollDirection Direction)
+{
+    if (VerseNo == -1)
+        return;
+    Services::TextWindowQueries.HideAllFloatingWindows(QStringLiteral("DispTxt.DispTxt_PositionToVerseNo"));
+    const bool shown = Child->MWPBox && Child->MWPBox->SetScrollBarPositionEx(VerseNo, Direction);
+    if (!shown || Child->GetNoteNmbr() == 31102 || Child->PaneProjectorMode())
+        SrchXref::SrchXref_ReLoadTextBox(*Child, VerseNo, Direction);
+    Child->SyncScrollingDebounce(VerseNo);
+}
+
+void DispTxt_FormKeyDown(TMdiChild *Child, int &Key, bool Ctrl, bool Shift, bool Alt)
+{
+    if (Child->PaneProjectorMode() && !Ctrl && !Shift && !Alt) {
+        if (Key == VkPrior)
+            Key = VkLeft;
+        else if (Key == VkNext)
+            Key = VkRight;
+    }
+    const int target = DispTxt_NextVerseToDisplay(Key, Ctrl, Shift, Alt, VSN, Child->GetVersionId(),
+                                                  Child->GetNoteNmbr(), Child->TotalVerses);
+    const bool ctrlAlone = Ctrl && !Shift && !Alt;
+    const bool oneModifier = ctrlAlone || (Alt && !Ctrl && !Shift);
+    switch (Key) {
+    case VkEscape:
+        if (Child->PaneHasHistory())
+            Child->PaneHistoryBack();
+        break;
+    case VkPrior:
+        if (oneModifier)
+            DispTxt_PositionToVerseNo(Child, target, sdScrollUp);
+        break;
+    case VkNext:
+        if (oneModifier)
+            DispTxt_PositionToVerseNo(Child, target, sdScrollDown);
+        break;
+    case VkLeft:
+    case VkUp:
+        if (ctrlAlone && Child->GetNoteNmbr() > 1) {
+            const int verse = Child->GetNoteNmbr() - 1;
+            SrchXref::SrchXref_FormSyncToVerseNo(*Child, verse);
+            Child->SyncScrollingDebounce(verse);
+        }
+        break;
+    case VkRight:
+    case VkDown:
+        if (ctrlAlone) {
+            int total = Child->TotalVerses;
+            if (BibleFil::BibleCtl && DLLCalls::SetMdsPtr(VSN, Child->GetVersionId(), Child->Options, 0) &&
+                DLLVrsn::MdsPtr && DLLVrsn::MdsPtr->Version)
+                total = DLLVrsn::MdsPtr->Version->TotalVerses();
+            if (Child->GetNoteNmbr() < total) {
+                const int verse = Child->GetNoteNmbr() + 1;
+                SrchXref::SrchXref_FormSyncToVerseNo(*Child, verse);
+                Child->SyncScrollingDebounce(verse);
+            }
+        }
+        break;
+    default:
+        break;
+    }
+    Key = 0;
+}
+
+} // namespace DispTxt

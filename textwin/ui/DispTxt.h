@@ -1,0 +1,37 @@
+#pragma once
+// What is particular to a passage window (unit DispTxt): its first fill
+// around the current verse, reading one verse of one version from the engine
+// into the window's document, its caption, and its navigation keys. The
+// slices themselves are the pane logic's (search/SrchXref.h); it calls back
+// here for every verse of a passage window.
+#include "core/KyvTypes.h"
+
+#include <QString>
+
+class TMdiChild;
+
+namespace DispTxt {
+
+void DispTxt_FormInit(TMdiChild *Child);
+bool DispTxt_FormLoadVerse(TMdiChild *Child, int ParaNo, int VerseIndex, TNotePtr Version, bool MoreVersions);
+void DispTxt_FormTitle(TMdiChild *Child, int VerseNo);
+// Virtual-key codes; Key is always 0 on return.
+void DispTxt_FormKeyDown(TMdiChild *Child, int &Key, bool Ctrl, bool Shift, bool Alt);
+void DispTxt_PositionToVerseNo(TMdiChild *Child, int VerseNo, TScrollDirection Direction);
+// The target of a chapter or book key, -1 for none.
+int DispTxt_NextVerseToDisplay(int Key, bool Ctrl, bool Shift, bool Alt, TNoteType NoteType, TNotePtr NotePtr,
+                               int Current, int Count);
+int Disptxt_TabChapterUp(TNoteType NoteType, TNotePtr NotePtr, int Current);
+int Disptxt_TabChapterDown(TNoteType NoteType, TNotePtr NotePtr, int Current, int Count);
+int Disptxt_TabBookUp(TNoteType NoteType, TNotePtr NotePtr, int Current);
+int Disptxt_TabBookDown(TNoteType NoteType, TNotePtr NotePtr, int Current, int Count);
+
+// The caption's parts (core's common routines): "(" + the module's
+// abbreviation, "-" + each alternate version's, " " + the reference of
+// VerseNo unless it is -1, ")"; and Caption + " [" + the window-kind name + "]".
+QString AddVersionNames(TNoteType NoteType, TNotePtr NotePtr, const TAltVersion &AltVersions, int VerseNo);
+QString AddWindowName(TChildType Kind, TNoteType NoteType, const QString &Caption);
+// The reference of a verse in the module's own book abbreviations ("Joh 3:16").
+QString VrsToRef(TNoteType NoteType, TNotePtr NotePtr, int VerseNo);
+
+} // namespace DispTxt

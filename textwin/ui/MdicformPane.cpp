@@ -1,0 +1,168 @@
+// TMdiChild as the verse-slice logic sees it: its document, its loaders by
+// kind, its text box's reload binding and the window services the slices use.
+#include "textwin/ui/Mdicform.h"
+
+#include "core/IOLibSignal.h"
+#include "core/MainForm.h"
+#include "core/WinSysLog.h"
+#include "core/WinSysMessages.h"
+#include "engine/BibleFil.h"
+#include "engine/DLLCalls.h"
+#include "platform/Messages.h"
+#include "textwin/TextBox.h"
+#include "textwin/TextWinStandIns.h"
+#include "textwin/ui/DispTxt.h"
+#include "textwin/ui/MdiChildHooks.h"
+#include "textwin/ui/MwpCntrlBox.h"
+#include "textwin/ui/RichBox.h"
+
+using namespace MdiChildHooks;
+
+bool TMdiChild::PaneProjectorMode() const { return MdiForm && MdiForm->ProjectorModeFlg; }
+
+QString TMdiChild::PaneModuleAbbreviation() const
+{
+    QString abbr;
+    if (BibleFil::BibleCtl && BibleFil::BibleCtl->FindModuleType(NoteType, NotePtr))
+        abbr = BibleFil::BibleCtl->GetModuleAbr();
+    if (BibleFil::BibleCtl)
+        BibleFil::BibleCtl->EndAccess();
+    return abbr.isEmpty() ? QStringLiteral("????") : abbr;
+}
+
+int TMdiChild::DocumentSize() const
+{
+    qint64 size = 0;
+    for (const QString &line : MwpCntrl.MemoLines)
+        size += line.size() + 2;
+    return int(qMin<qint64>(size, INT_MAX));
+}
+
+void TMdiChild::DocumentStart()
+{
+    bool rightToLeft = false;
+    if (BibleFil::BibleCtl && BibleFil::BibleCtl->FindModuleType(NoteType, NotePtr))
+        rightToLeft = BibleFil::BibleCtl->GetModuleReverseText();
+    if (BibleFil::BibleCtl)
+        BibleFil::BibleCtl->EndAccess();
+    MwpCntrl::MWPBox_FormInit(MWPBox, MwpCntrl, false, FVersionId, QVector<int>(AltVersionID.begin(), AltVersionID.end()),
+                              NoteType, NotePtr, WindowType, rightToLeft);
+}
+
+void TMdiChild::DocumentEnd(int Versions, int Low, int High)
+{
+    MwpCntrl::MWPBox_FormEnd(MWPBox, MwpCntrl, WindowType, Versions, Low, High);
+}
+
+void TMdiChild::DocumentUpdateBegin() { MwpCntrl::MWPBox_FormUpdtBegin(MWPBox); }
+
+void TMdiChild::DocumentUpdateEnd(int Versions, int Low, int High)
+{
+    MwpCntrl::MWPBox_FormUpdtEnd(MWPBox, MwpCntrl, WindowType, Versions, Low, High);
+}
+
+void TMdiChild::DocumentParaDelete(int ParaNo) { MwpCntrl::MWPBox_ParaDelete(MwpCntrl, ParaNo); }
+
+bool TMdiChild::LoadVerse(int ParaNo, int VerseIndex, int AltVersion, bool More)
+{
+    const TNotePtr version = AltVersion < 0 ? NotePtr : AltVersionID.value(AltVersion, NotePtr);
+    switch (FormId) {
+    case ctVSN:
+        return DispTxt::DispTxt_FormLoadVerse(this, ParaNo, VerseIndex, version, More);
+    case ctXRF:
+        return Display.DispXref_FormLoadVerse(this, ParaNo, VerseIndex, version, More);
+    case ctSCH:
+        // A search hit's alternate versions are read as cross references are.
+        if (AltVersion >= 0)
+            return Display.DispXref_FormLoadVerse(this, ParaNo, VerseIndex, version, More);
+        return Display.DispSrch_FormLoadVerse(this, ParaNo, VerseIndex);
+    default:
+        return false;
+    }
+}
+
+void TMdiChild::BindReloads(bool Owner, int Low, int High, int Versions)
+{
+    if (MWPBox)
+        MWPBox->SetThreshHold(Owner ? this : nullptr, Low, High, Versions);
+}
+
+void TMdiChild::SetScrollBarPosition(int Index)
+{
+    if (MWPBox)
+        MWPBox->SetScrollBarPosition(Index);
+}
+
+bool TMdiChild::SetScrollBarPositionEx(int Index, TScrollDirection Direction)
+{
+    return MWPBox && MWPBox->SetScrollBarPositionEx(Index, Direction);
+}
+
+int TMdiChild::GetScrollBarPosition() const { return MWPBox ? MWPBox->GetScrollBarPosition() : 0; }
+
+bool TMdiChild::IsScrollBarActive() const { return MWPBox && MWPBox->IsScrollBarActive(); }
+
+void TMdiChild::RemoveSelection()
+{
+    if (MWPBox)
+        MWPBox->SetSelLength(0);
+}
+
+void TMdiChild::PanePrepareRenderer()
+{
+    TextBox::HTStrings(GetChildFontSize(), KyvTypes::Opt.GetFixedFontSize(), false, NoteType, NotePtr);
+}
+
+bool TMdiChild::PaneKindFormInit()
+{
+    switch (FormId) {
+    case ctVSN:
+        DispTxt::DispTxt_FormInit(this);
+        return true;
+    case ctXRF:
+        return Display.DispXref_FormInit(this);
+    case ctSCH:
+        return Display.DispSrch_FormInit(this);
+    default:
+        return false;
+    }
+}
+
+void TMdiChild::PaneKindFormTitle(int VerseNo)
+{
+    if (FormId == ctVSN)
+        DispTxt::DispTxt_FormTitle(this, VerseNo);
+    else
+        Display.DispList_FormTitle(this, VerseNo);
+}
+
+void TMdiChild::PanePositionPassage(int VerseNo, TScrollDirection Direction)
+{
+    DispTxt::DispTxt_PositionToVerseNo(this, VerseNo, Direction);
+}
+
+void TMdiChild::PaneHistoryBack()
+{
+    Display.DispNote_PopItem(this);
+    FormRefresh(FNoteNmbr);
+    Arrange.ChildBringToFront(this, QStringLiteral("DispTxt_FormKeyDown"));
+    SyncScrollingDebounce(FNoteNmbr);
+}
+
+void TMdiChild::PaneSelectModule()
+{
+    if (BibleFil::BibleCtl)
+        DLLCalls::SetMdsPtr(NoteType, NotePtr, Options, 0);
+}
+
+void TMdiChild::PanePostClose() { Platform::PostWindowMessage(this, WinSys::CM_CloseForm, 0, 0); }
+
+void TMdiChild::PaneSyncOthers(int VerseNo) { Display.MdiSync(this, VerseNo, GetSyncScrolling(), NoteType, NotePtr); }
+
+void TMdiChild::PaneReportWarning(const QString &Text)
+{
+    WinSys::StartupLog(Text);
+    TextWin::SignalContinue(Text);
+}
+
+void TMdiChild::PaneReportError(const QString &Text) { TextWin::SignalContinue(Text); }
