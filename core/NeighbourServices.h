@@ -28,6 +28,16 @@ struct TCoreQueries {
     // kind (common.HTXTBOX); false when the module is not found.
     THook<bool(TNoteType NoteType, TNotePtr NotePtr, int TextBoxKind, int Number, bool Flag, int Width1, int Width2)>
         HTXTBOX{"common.HTXTBOX"};
+    // Shows a dialog form modally with the program's conventions and frees
+    // it (VB.ShowForm); returns null. The stand-in shows nothing and leaves
+    // the form to its owner.
+    THook<QObject *(QObject *Form)> ShowForm{"VB.ShowForm"};
+    // Shows the keyboard selector for a check-list box (a QListWidget with
+    // checkable items) modally; the ticks chosen there are set in the box.
+    // SelectType is the Form message of the caller's window. The stand-in
+    // leaves the box as it is.
+    THook<void(QObject *CheckListBox, int SelectType, bool MultiSelect, QObject *Owner)> DoMultiSelect{
+        "MultiSelect.DoMultiSelect"};
 };
 extern TCoreQueries CoreQueries;
 
@@ -117,6 +127,10 @@ struct TShellQueries {
     THook<int()> AutoFormatVerseStyleToEnglish{"TMdiForm.AutoFormatVerseStyleToEnglish"};
     BoolHook SearchUserVerseList{"TMdiForm.SearchUserVerseList"};
     BoolHook ProjectorMode{"TMdiForm.ViewProjectorMode"};
+    // The main window's search pattern and replacement, set by the input
+    // dialog when the user confirms a text.
+    TextHook SetPatternString{"TMdiForm.PatternString"};
+    TextHook SetReplaceString{"TMdiForm.ReplaceString"};
     TShellQueries();
 };
 extern TShellQueries ShellQueries;

@@ -1,12 +1,15 @@
 #include "core/ui/GuiServices.h"
 
+#include "core/NeighbourServices.h"
 #include "core/Services.h"
+#include "core/ui/MultiSelect.h"
 #include "core/ui/CommonDialogsUi.h"
 #include "core/ui/VBUi.h"
 #include "core/ui/VCL_FM.h"
 
 #include <QApplication>
 #include <QCursor>
+#include <QListWidget>
 #include <QScreen>
 #include <QStyle>
 
@@ -43,6 +46,10 @@ void InstallGuiServices()
     CommonDialogs::InstallWidgetDialogs();
     VCL_FM::InstallServiceHooks();
     VB::InstallServiceHooks();
+    Services::CoreQueries.DoMultiSelect.Set([](QObject *box, int selectType, bool multiSelect, QObject *owner) {
+        if (auto *list = qobject_cast<QListWidget *>(box))
+            DoMultiSelect(list, Msgs::TMessageId(selectType), multiSelect, qobject_cast<QWidget *>(owner));
+    });
 }
 
 } // namespace GuiServices

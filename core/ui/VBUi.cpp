@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QMetaMethod>
 #include <QPointer>
+#include <QPushButton>
 #include <QTimer>
 
 namespace VB {
@@ -70,7 +71,8 @@ void SetBorderIcons(QDialog *form)
     else if (IsClass(form, "TMultiMedia") || IsClass(form, "TLanguageTranslationToolForm"))
         flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint;
     // Before the main window exists nothing else would keep it visible.
-    if (!MdiForm)
+    // A form made to stay on top keeps it.
+    if (!MdiForm || form->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
         flags |= Qt::WindowStaysOnTopHint;
     form->setWindowFlags(flags);
 }
@@ -284,9 +286,21 @@ void TVBDialog::hideEvent(QHideEvent *event)
     QDialog::hideEvent(event);
 }
 
+QPushButton *DialogButton(QWidget *Parent, const char *Name, const QString &Caption, const QRect &Geometry)
+{
+    auto *b = new QPushButton(Caption, Parent);
+    b->setObjectName(QLatin1String(Name));
+    b->setAutoDefault(false);
+    b->setGeometry(Geometry);
+    return b;
+}
+
 void InstallServiceHooks()
 {
     Services::Common.BringModalFormToFront.Set([] { BringModalFormToFront(); });
+    Services::CoreQueries.ShowForm.Set([](QObject *form) -> QObject * {
+        return ShowForm(qobject_cast<QDialog *>(form));
+    });
 }
 
 } // namespace VB

@@ -13,6 +13,8 @@
 #include <functional>
 
 class QAbstractButton;
+class QPushButton;
+class QRect;
 class QTimer;
 
 namespace VB {
@@ -69,6 +71,10 @@ private:
     const QEvent *lastKeyEvent_ = nullptr;
     QPointer<QWidget> lastReceiver_;
 };
+
+// A button of a dialog named as the dialog keys find it ("CmdOK", ...):
+// no auto-default, since Enter is the dialog's and not Qt's.
+QPushButton *DialogButton(QWidget *Parent, const char *Name, const QString &Caption, const QRect &Geometry);
 
 // The core's BringModalFormToFront hook runs the routine above.
 void InstallServiceHooks();
