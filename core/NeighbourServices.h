@@ -127,9 +127,8 @@ struct TShellQueries {
     THook<int()> AutoFormatVerseStyleToEnglish{"TMdiForm.AutoFormatVerseStyleToEnglish"};
     BoolHook SearchUserVerseList{"TMdiForm.SearchUserVerseList"};
     BoolHook ProjectorMode{"TMdiForm.ViewProjectorMode"};
-    // The main window's search pattern and replacement, set by the input
-    // dialog when the user confirms a text.
-    TextHook SetPatternString{"TMdiForm.PatternString"};
+    // The main window's replacement text, set by the input dialog when the
+    // user confirms one.
     TextHook SetReplaceString{"TMdiForm.ReplaceString"};
     TShellQueries();
 };

@@ -446,8 +446,8 @@ TEST_F(SelectionDialogs, PatternDialogStartsFromThePatternOrTheNewestHistoryEntr
 
 TEST_F(SelectionDialogs, PatternDialogHandsTheTextOnOrLeavesEverythingAsItWas)
 {
-    QStringList patterns, replacements;
-    Services::ShellQueries.SetPatternString.Set([&](const QString &t) { patterns << t; });
+    MsgsTest::TTestMainForm mainForm;
+    QStringList replacements;
     Services::ShellQueries.SetReplaceString.Set([&](const QString &t) { replacements << t; });
     KeyRtns::KeyPush("older", ksSearch);
     struct Case {
@@ -455,17 +455,17 @@ TEST_F(SelectionDialogs, PatternDialogHandsTheTextOnOrLeavesEverythingAsItWas)
         TMessageId Form;
         QString Typed;
         int Key;
-        QString Result;
-        QStringList Patterns, Replacements, History;
+        QString Result, Pattern;
+        QStringList Replacements, History;
     } cases[] = {
-        {"Enter", FormSetSearchPattern, "love", Qt::Key_Return, "love", {"love"}, {}, {"love", "older"}},
-        {"Esc", FormSetSearchPattern, "lost", Qt::Key_Escape, "", {}, {}, {"older"}},
-        {"replacement", FormSetSearchReplacePattern, "grace", Qt::Key_Return, "grace", {}, {"grace"},
+        {"Enter", FormSetSearchPattern, "love", Qt::Key_Return, "love", "love", {}, {"love", "older"}},
+        {"Esc", FormSetSearchPattern, "lost", Qt::Key_Escape, "", "before", {}, {"older"}},
+        {"replacement", FormSetSearchReplacePattern, "grace", Qt::Key_Return, "grace", "before", {"grace"},
          {"grace", "older"}},
-        {"empty text", FormSetSearchPattern, "", Qt::Key_Return, "", {}, {}, {"older"}},
+        {"empty text", FormSetSearchPattern, "", Qt::Key_Return, "", "before", {}, {"older"}},
     };
     for (const Case &c : cases) {
-        patterns.clear();
+        mainForm.PatternString = "before";
         replacements.clear();
         KeyRtns::KeyClearStack();
         KeyRtns::KeyPush("older", ksSearch);
@@ -480,7 +480,7 @@ TEST_F(SelectionDialogs, PatternDialogHandsTheTextOnOrLeavesEverythingAsItWas)
             Key(form->DLText->lineEdit(), c.Key);
         });
         EXPECT_EQ(DialogBox("", c.Form), c.Result) << c.Name;
-        EXPECT_EQ(patterns, c.Patterns) << c.Name;
+        EXPECT_EQ(mainForm.PatternString, c.Pattern) << c.Name;
         EXPECT_EQ(replacements, c.Replacements) << c.Name;
         EXPECT_EQ(KeyRtns::KeyStack(ksSearch), c.History) << c.Name;
     }

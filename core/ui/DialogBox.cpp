@@ -1,5 +1,6 @@
 #include "core/ui/DialogBox.h"
 
+#include "core/MainForm.h"
 #include "core/Msgs.h"
 #include "core/NeighbourServices.h"
 #include "core/ui/KeyRtnsUi.h"
@@ -75,8 +76,8 @@ void TDialogBox::CmdOKClick()
 {
     DialogText = DLText->currentText();
     if (!DialogText.isEmpty()) {
-        if (FormNo == Msgs::FormSetSearchPattern)
-            Services::ShellQueries.SetPatternString(DialogText);
+        if (FormNo == Msgs::FormSetSearchPattern && MdiForm)
+            MdiForm->PatternString = DialogText;
         else if (FormNo == Msgs::FormSetSearchReplacePattern)
             Services::ShellQueries.SetReplaceString(DialogText);
         KeyRtns::KeyPush(DialogText, KeyStack);
