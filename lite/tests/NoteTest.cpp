@@ -2,6 +2,7 @@
 // conversion to internal text, fast-index files, the note map and smart
 // scrolling; and a commentary written by kyv's own note-set code, read back
 // through the catalogue.
+#include "lite/data/core/DBGlobal.h"
 #include "lite/data/core/DbConfiguration.h"
 #include "lite/data/core/Global.h"
 #include "lite/data/db/DBNote.h"
@@ -160,6 +161,34 @@ TEST_F(NoteTest, SmartScrollingStopsAtTheChaptersFirstVerse)
     TDataBase &plain = OpenSet("Plain", 50, false);
     plain.IndexMap = set.IndexMap;
     EXPECT_EQ(DBNote::FindVerseWithNote(plain, &bible, 5), 5) << "smart scrolling off";
+}
+
+// Through the catalogue: the set's associated Bible, else the default version.
+TEST_F(NoteTest, SmartScrollingFindsItsBibleThroughTheCatalogue)
+{
+    ASSERT_TRUE(QDir().mkpath(DataFolder() + "Com00"));
+    ASSERT_TRUE(LiteTest::WriteAll(DataFolder() + "Com00/v03000",
+                                   "ModuleAbr=Com\r\nNoteType=ntNTS\r\nModuleCode=Notes\r\nSmartScrolling=1\r\n"
+                                   "AssociatedBibleVersion=Gen\r\n"));
+    ASSERT_TRUE(QDir().mkpath(DataFolder() + "Sec00"));
+    ASSERT_TRUE(LiteTest::WriteAll(DataFolder() + "Sec00/v03000",
+                                   "ModuleAbr=Sec\r\nNoteType=ntNTS\r\nModuleCode=Notes\r\nSmartScrolling=1\r\n"));
+    ASSERT_TRUE(LiteTest::CopyFolder(LiteTest::FixturesDir() + "/Marks", DataFolder() + "Gen"));
+    DbConfiguration::TDBConfiguration catalogue;
+    for (const char *name : {"Com", "Sec"}) {
+        TDataBase *set = catalogue.GetDatabaseForModule(name);
+        ASSERT_NE(set, nullptr);
+        set->IndexMap = QByteArray(31104 / 8, '\0');
+        const int note = DBNote::MapVerseNumberForNotes(*set, 3);
+        set->IndexMap[(note - 1) / 8] = char(0x80 >> ((note - 1) % 8));
+    }
+    DBGlobal::SetDefaultVersion(QString());
+    EXPECT_EQ(DBNote::FindVerseWithNote(*catalogue.GetDatabaseForModule("Com"), 5), 3);
+    EXPECT_EQ(DBNote::FindVerseWithNote(*catalogue.GetDatabaseForModule("Sec"), 5), 5) << "no Bible to count with";
+    DBGlobal::SetDefaultVersion(QStringLiteral("Gen"));
+    EXPECT_EQ(DBNote::FindVerseWithNote(*catalogue.GetDatabaseForModule("Sec"), 5), 3);
+    DBGlobal::SetDefaultVersion(QString());
+    EXPECT_TRUE((**dialogs_).Shown().isEmpty());
 }
 
 TEST_F(NoteTest, FastIndexFilesComeFirst)

@@ -44,6 +44,17 @@ QStringList &BaseModules()
 const QStringList &DefaultBaseModules() { return BaseModules(); }
 void SetDefaultBaseModules(const QStringList &modules) { BaseModules() = modules; }
 
+namespace {
+QString &MutableDefaultVersion()
+{
+    static QString version;
+    return version;
+}
+} // namespace
+
+const QString &DefaultVersion() { return MutableDefaultVersion(); }
+void SetDefaultVersion(const QString &abbreviation) { MutableDefaultVersion() = abbreviation; }
+
 QString MarkupCodes() { return kMarkupCodes; }
 
 QString ConvertMarkup(const QString &text)

@@ -38,6 +38,10 @@ void StackTrace();
 const QStringList &DefaultBaseModules();
 void SetDefaultBaseModules(const QStringList &modules);
 
+// The reader-wide default Bible version (set from the user's settings).
+const QString &DefaultVersion();
+void SetDefaultVersion(const QString &abbreviation);
+
 // The fourteen markup characters that follow a backslash, in the order of the
 // format codes they stand for (NewLine to Italic).
 QString MarkupCodes();

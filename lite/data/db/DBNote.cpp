@@ -2,6 +2,7 @@
 
 #include "lite/data/core/Common.h"
 #include "lite/data/core/DBGlobal.h"
+#include "lite/data/core/DbConfiguration.h"
 #include "lite/data/core/Debug.h"
 #include "lite/data/core/Global.h"
 #include "lite/data/core/IOLib.h"
@@ -180,6 +181,21 @@ int FindVerseWithNote(const TDataBase &database, const TDataBase *bible, int n)
             return n;
     }
     return n;
+}
+
+int FindVerseWithNote(const TDataBase &database, int n)
+{
+    if (!database.Version.Flag(DBVersion::Offset::SmartScrollingFlg) || n < 1)
+        return n;
+    DbConfiguration::TDBConfiguration *catalogue = DbConfiguration::Current();
+    if (!catalogue)
+        return n;
+    const QString associated = database.Version.VersionExt().AssociatedBibleVersion;
+    const QString abbreviation =
+        !associated.isEmpty() && catalogue->FindModuleAbr(associated) ? associated : DBGlobal::DefaultVersion();
+    if (abbreviation.isEmpty())
+        return n;
+    return FindVerseWithNote(database, catalogue->GetDatabaseForModule(abbreviation, false), n);
 }
 
 } // namespace DBNote

@@ -29,6 +29,9 @@ bool IsNoteForVerseNumber(const TDataBase &database, int verse);
 // a note, else N. Verse arithmetic from Bible (the set's associated Bible or
 // the default version); N itself when there is none.
 int FindVerseWithNote(const TDataBase &database, const TDataBase *bible, int n);
+// The same with the Bible from the catalogue: the set's associated Bible when
+// the catalogue has it, else the default version.
+int FindVerseWithNote(const TDataBase &database, int n);
 // The note N cut out of a note file's text; empty when it is not there.
 QString ExtractNote(const QString &text, int n);
 QString ConvertNoteToInternalFormat(const QString &text);
