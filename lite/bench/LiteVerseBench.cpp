@@ -14,6 +14,7 @@
 #include <QProcess>
 
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -51,13 +52,17 @@ int main(int argc, char **argv)
     }
     const double openMs = timer.nsecsElapsed() / 1e6;
     timer.restart();
+    const std::clock_t cpuStart = std::clock();
     qint64 characters = 0;
     const int verses = db.Version.TotalVerses();
     for (int n = 1; n <= verses; ++n)
         characters += db.GetVerseText(n).size();
     const double readMs = timer.nsecsElapsed() / 1e6;
+    const double readCpuMs = double(std::clock() - cpuStart) * 1000.0 / CLOCKS_PER_SEC;
     std::printf("open KJV module: %.2f ms (target under 20 ms)\n", openMs);
     std::printf("read all %d verses as internal text: %.1f ms (target under 100 ms), %lld characters\n", verses,
                 readMs, static_cast<long long>(characters));
+    // Processor time: on a busy machine the elapsed time also holds waiting.
+    std::printf("read all verses, processor time: %.1f ms\n", readCpuMs);
     return 0;
 }

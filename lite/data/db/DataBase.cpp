@@ -60,6 +60,8 @@ QString TDataBase::ToString() const
 
 void TDataBase::SetLimitsForNormalTokens()
 {
+    prepared_.clear();
+    finishedWords_.clear();
     for (int slot = DBVersion::kFirstHotToken; slot <= DBVersion::kLastHotToken; ++slot) {
         FirstNormalHotToken = slot;
         const QString text = Version.GetHotTokens(slot);
@@ -253,12 +255,16 @@ bool TDataBase::IsNoteTypeVersion() const
 
 QList<qint32> TDataBase::Expand(const QByteArray &bytes, int entry)
 {
-    QList<qint32> vector{0};
+    QList<qint32> vector;
+    vector.reserve(bytes.size() + 1);
+    vector << 0;
     const auto *b = reinterpret_cast<const quint8 *>(bytes.constData());
     const qsizetype size = bytes.size();
     const bool large = Version.Flag(DBVersion::Offset::LargeDatabaseFlg);
     const bool medium = Version.Flag(DBVersion::Offset::MediumDataBaseFlg);
     const qint64 highestWord = qint64(XrefNdx.IndexSize) + 256;
+    const bool hasStrongs = Version.Flag(DBVersion::Offset::StrongsNumbersFlg);
+    const qint64 strongsBase = Version.StrongsBase();
     auto cutOff = [&](qsizetype at) {
         Debug::ShowRuntimeError(QStringLiteral("Expand Text List: a code is cut off at the end of verse ") +
                                     QString::number(entry) + QStringLiteral(" (byte ") + QString::number(at) +
@@ -285,8 +291,7 @@ QList<qint32> TDataBase::Expand(const QByteArray &bytes, int entry)
             token = (b[i] & 127) + b[i + 1] * 128;
             i += 2;
         }
-        const bool strongs = Version.Flag(DBVersion::Offset::StrongsNumbersFlg) && token >= Version.StrongsBase() &&
-                             token - Version.StrongsBase() <= 8853;
+        const bool strongs = hasStrongs && token >= strongsBase && token - strongsBase <= 8853;
         if (token > highestWord && !strongs) {
             vector[0] = qint32(vector.size() - 1);
             Debug::ShowRuntimeError(QStringLiteral("Expand Text List: Invalid Token Entry for verse: ") +
@@ -352,7 +357,8 @@ void TDataBase::PurgeText(QList<qint32> &vector) const
 
 QList<qint32> TDataBase::GetBinaryTextVectorForVerse(int n)
 {
-    TRoutine trace("DBRead.GetBinaryTextVectorForVerse");
+    static const QString routine = QStringLiteral("DBRead.GetBinaryTextVectorForVerse");
+    TRoutine trace(routine);
     const int entry = IsNoteTypeVersion() || Version.ModuleCode() == 6 ? n : n + 1;
     int length = 0;
     const qint64 offset = TextNdx.IndexOffsetPrimary(entry, length);
@@ -360,7 +366,8 @@ QList<qint32> TDataBase::GetBinaryTextVectorForVerse(int n)
         Debug::ShowRuntimeError(QStringLiteral("DBRead: verse ") + QString::number(n) +
                                     QStringLiteral(" lies past the end of the file"),
                                 Path + QStringLiteral("Text.Dat"));
-    QList<qint32> vector = Expand(Text.mid(offset, length), entry);
+    // The run is read where it lies in the loaded file, not copied.
+    QList<qint32> vector = Expand(QByteArray::fromRawData(Text.constData() + offset, length), entry);
     PurgeText(vector);
     return vector;
 }
@@ -474,6 +481,67 @@ QString TDataBase::PrepareToken(const QString &text, bool &trailingBlank) const
     return t;
 }
 
+namespace {
+
+// A word of letters and digits only (the most common word): the typographic
+// conversion and the markup codes leave it as it is.
+bool IsPlainWord(const QString &word)
+{
+    for (const QChar c : word) {
+        const char16_t u = c.unicode();
+        const bool plain = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') ||
+                           (u >= 0xC0 && u < 0x2000);
+        if (!plain)
+            return false;
+    }
+    return true;
+}
+
+const QString &RecordSeparatorToken()
+{
+    static const QString token = QStringLiteral(" +") + QChar(0x1E);
+    return token;
+}
+
+} // namespace
+
+const TDataBase::TPreparedToken &TDataBase::PreparedToken(int token, int n)
+{
+    TPreparedToken *entry;
+    if (strongsFlag_ && token >= strongsBase_) {
+        entry = &preparedStrongs_;
+    } else {
+        if (token < prepared_.size() && prepared_.at(token).ready)
+            return prepared_.at(token);
+        if (token >= prepared_.size())
+            prepared_.resize(std::max<qsizetype>(token + 1, LastNormalToken + 1));
+        entry = &prepared_[token];
+    }
+    entry->decoded = ReadToken(token, n);
+    entry->text = PrepareToken(entry->decoded, entry->trailingBlank);
+    entry->rest.clear();
+    if (entry->text.startsWith(QLatin1Char(' '))) {
+        entry->rest = entry->text.mid(2);
+        entry->rest.replace(QChar(0x1B), QLatin1Char(' '));
+    }
+    const bool notes = Version.Flag(DBVersion::Offset::NotesDataBaseFlg);
+    entry->needsWork = entry->text.startsWith(QChar(0x1B)) || (!notes && entry->text.contains(QLatin1Char('#')));
+    entry->ready = entry != &preparedStrongs_;
+    return *entry;
+}
+
+QString TDataBase::FinishWord(const QString &word)
+{
+    if (IsPlainWord(word))
+        return word;
+    const auto known = finishedWords_.constFind(word);
+    if (known != finishedWords_.constEnd())
+        return *known;
+    const QString finished = DBTextOpt::BTFormatCodes(Unicode::ConvertCompiledTokenToUnicode(word));
+    finishedWords_.insert(word, finished);
+    return finished;
+}
+
 int TDataBase::BuildToken(const QList<qint32> &vector, int start, QString &word, int n)
 {
     word.clear();
@@ -481,7 +549,8 @@ int TDataBase::BuildToken(const QList<qint32> &vector, int start, QString &word,
     bool trailingBlank = false;
     const int count = vector.at(0);
     const bool notes = Version.Flag(DBVersion::Offset::NotesDataBaseFlg);
-    const QString glue = QStringLiteral("-':") + QChar(0x1E);
+    static const QString glue = QStringLiteral("-':") + QChar(0x1E);
+    static const QString glueOrNewLine = glue + QChar(FC::NewLine);
     int next = count + 1;
     for (int i = start; i <= count; ++i) {
         const int t = std::abs(vector.at(i));
@@ -493,11 +562,14 @@ int TDataBase::BuildToken(const QList<qint32> &vector, int start, QString &word,
             continue;
         }
         const bool previousTrailingBlank = trailingBlank;
-        QString text = PrepareToken(ReadToken(t, n), trailingBlank);
-        if (text.isEmpty())
+        const TPreparedToken &token = PreparedToken(t, n);
+        trailingBlank = token.trailingBlank;
+        if (token.text.isEmpty())
             continue;
-        if (text.at(0) == QLatin1Char(' ')) {
-            word = Unicode::ConvertCompiledTokenToUnicode(word);
+        if (token.text.at(0) == QLatin1Char(' ')) {
+            const QString &text = token.text;
+            if (!IsPlainWord(word))
+                word = Unicode::ConvertCompiledTokenToUnicode(word);
             const QChar c2 = text.size() > 1 ? text.at(1) : QChar();
             const QChar c3 = text.size() > 2 ? text.at(2) : QChar();
             const QChar mapped = DBTextOpt::MapAnsiToAsciiForSwitchStatement(c3);
@@ -522,9 +594,7 @@ int TDataBase::BuildToken(const QList<qint32> &vector, int start, QString &word,
             if (c3.unicode() == 0x1E) {
                 separatorSeen = true;
             } else {
-                QString rest = text.mid(2);
-                rest.replace(QChar(0x1B), QLatin1Char(' '));
-                word += rest;
+                word += token.rest;
                 if (separatorSeen) {
                     separatorSeen = false;
                     if (!word.contains(QLatin1String("\\@")))
@@ -537,11 +607,11 @@ int TDataBase::BuildToken(const QList<qint32> &vector, int start, QString &word,
                 // Closing punctuation ends the word unless a record separator follows.
                 if (i == count)
                     return count + 1;
-                if (ReadToken(std::abs(vector.at(i + 1)), n) != QStringLiteral(" +") + QChar(0x1E))
+                if (PreparedToken(std::abs(vector.at(i + 1)), n).decoded != RecordSeparatorToken())
                     return i + 1;
             } else if (c2 == QLatin1Char('+')) {
                 // Joining punctuation: a hyphen joins the next word, a comma ends this one.
-                if (!(glue + QChar(FC::NewLine)).contains(mapped))
+                if (!glueOrNewLine.contains(mapped))
                     breakNext = true;
                 haveWord = false;
             }
@@ -551,6 +621,15 @@ int TDataBase::BuildToken(const QList<qint32> &vector, int start, QString &word,
         if (haveWord || breakNext)
             return i;
         haveWord = true;
+        if (!capitalNext && !capitalsNext && !hit && !token.needsWork) {
+            // The common word: its prepared text as it is, shared, not copied.
+            if (word.isEmpty())
+                word = token.text;
+            else
+                word += token.text;
+            continue;
+        }
+        QString text = token.text;
         if (capitalNext) {
             capitalNext = false;
             if (!Global::IsFormatCode(text.at(0)))
@@ -588,12 +667,21 @@ int TDataBase::BuildToken(const QList<qint32> &vector, int start, QString &word,
 
 QString TDataBase::GetTextForVerseFromBinaryVector(const QList<qint32> &vector, int n)
 {
-    TRoutine trace("DBRead.GetTextForVerseFromBinaryVector");
-    const QString version(QChar(FC::Version));
+    static const QString routine = QStringLiteral("DBRead.GetTextForVerseFromBinaryVector");
+    TRoutine trace(routine);
+    strongsFlag_ = Version.Flag(DBVersion::Offset::StrongsNumbersFlg);
+    strongsBase_ = Version.StrongsBase();
     const bool reverse = Version.Flag(DBVersion::Offset::ReverseTextFlg);
-    QString words;
+    const int codePage = Version.CodePage();
+    // The verse is put together in a plain buffer: far cheaper per word than
+    // growing a QString.
+    std::u16string &text = verseBuffer_;
+    text.clear();
+    text += char16_t(FC::Version);
+    QStringList reversed;
+    QString word;
     for (int i = 1; i <= vector.at(0);) {
-        QString word;
+        word.clear();
         const int next = BuildToken(vector, i, word, n);
         i = std::max(next, i + 1);
         if (reverse) {
@@ -601,25 +689,33 @@ QString TDataBase::GetTextForVerseFromBinaryVector(const QList<qint32> &vector, 
             for (QChar &c : word)
                 c = c == QLatin1Char('{') ? QLatin1Char('}') : c == QLatin1Char('}') ? QLatin1Char('{') : c;
         }
-        const int codePage = Version.CodePage();
         if (codePage == 4 && DBFontsMap::IsGreekWord(word))
             word = DBFontsMap::ConvertKyvGreekToUnicode(word);
         else if (codePage == 5 && DBFontsMap::IsHebrewWord(word))
             word = DBFontsMap::ConvertKyvHebrewToUnicode(word);
         // Every finished word gets the typographic conversion, not only one
         // that punctuation follows, so a word reads the same wherever it stands.
-        word = DBTextOpt::BTFormatCodes(Unicode::ConvertCompiledTokenToUnicode(word));
+        word = FinishWord(word);
         if (word.isEmpty() || word == QLatin1String("\\page") || word == QLatin1String("\\break"))
             continue;
         // Reversed words go in front, but the module-font codes stay at the
         // two ends of the verse, where the painters look for them.
-        words = reverse ? word + QLatin1Char(' ') + words : words + QLatin1Char(' ') + word;
+        if (reverse) {
+            reversed.prepend(word);
+        } else {
+            text += u' ';
+            text.append(reinterpret_cast<const char16_t *>(word.constData()), size_t(word.size()));
+        }
+    }
+    for (const QString &w : std::as_const(reversed)) {
+        text.append(reinterpret_cast<const char16_t *>(w.constData()), size_t(w.size()));
+        text += u' ';
     }
     if (vector.at(0) == 0)
-        words += QChar(0xA0);
-    QString text = version + words + version;
-    text.replace(QChar(0x1F), QLatin1Char('*'));
-    return text;
+        text += char16_t(0xA0);
+    text += char16_t(FC::Version);
+    std::replace(text.begin(), text.end(), char16_t(0x1F), u'*');
+    return QString(reinterpret_cast<const QChar *>(text.data()), qsizetype(text.size()));
 }
 
 QString TDataBase::GetVerseText(int n)

@@ -7,8 +7,11 @@
 #include "lite/data/db/DBVersion.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
+
+#include <string>
 
 class TDataBase {
 public:
@@ -81,6 +84,27 @@ private:
     bool IsNoteTypeVersion() const;
 
     void LoadIndexMap();
+    // A word code's display text, decoded (ReadToken) and prepared
+    // (PrepareToken) once per module and kept by code; Strong's codes, which
+    // depend on the verse, are made afresh each time.
+    struct TPreparedToken {
+        QString decoded;
+        QString text;
+        QString rest; // a punctuation token's text after its two class characters, U+001B as a blank
+        bool trailingBlank = false;
+        bool needsWork = false; // a word with "#" or a leading U+001B
+        bool ready = false;
+    };
+    const TPreparedToken &PreparedToken(int token, int n);
+    // The typographic conversion and markup codes of a finished word.
+    QString FinishWord(const QString &word);
+
+    QList<TPreparedToken> prepared_;
+    TPreparedToken preparedStrongs_;
+    std::u16string verseBuffer_;
+    bool strongsFlag_ = false;
+    qint64 strongsBase_ = 0;
+    QHash<QString, QString> finishedWords_;
 
     int tokenIndex_ = -1;
     QString previousToken_;

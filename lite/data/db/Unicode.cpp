@@ -87,10 +87,15 @@ QString ExtendedAnsiToUnicode(const QString &text)
     }
     const QString markupAside(2, QChar(4));
     QString out = text;
-    out.replace(QStringLiteral("\\;"), markupAside);
+    const bool markup = out.contains(QLatin1String("\\;"));
+    if (markup)
+        out.replace(QStringLiteral("\\;"), markupAside);
     const bool escaped = out.contains(QLatin1String("!!"));
     const QString escapeAside(1, QChar(5));
     for (const TRow &row : Rows()) {
+        // Most rows do not occur in a word; looking costs less than replacing.
+        if (!out.contains(row.from))
+            continue;
         const QString escapedForm = QStringLiteral("!!") + row.from;
         if (escaped)
             out.replace(escapedForm, escapeAside);
@@ -98,7 +103,8 @@ QString ExtendedAnsiToUnicode(const QString &text)
         if (escaped)
             out.replace(escapeAside, escapedForm);
     }
-    out.replace(markupAside, QStringLiteral("\\;"));
+    if (markup)
+        out.replace(markupAside, QStringLiteral("\\;"));
     for (QChar &c : out)
         c = ExtendedAnsiToUnicode(c);
     return out;
