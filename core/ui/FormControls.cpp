@@ -153,6 +153,12 @@ void SetCaption(QWidget *c, const QString &text)
         const_cast<QTabWidget *>(tabs)->setTabText(tabs->indexOf(c), text);
 }
 
+int SheetIndex(const QWidget *c)
+{
+    const QTabWidget *tabs = c ? SheetOwner(c) : nullptr;
+    return tabs ? tabs->indexOf(const_cast<QWidget *>(c)) : -1;
+}
+
 bool IsContainer(const QWidget *c)
 {
     switch (ClassOf(c)) {

@@ -53,6 +53,8 @@ bool HasFont(TControlClass Class);
 // The text the control shows as its caption; empty for controls without one.
 QString Caption(const QWidget *Control);
 void SetCaption(QWidget *Control, const QString &Text);
+// The page index of a tab sheet in its page control; -1 for any other widget.
+int SheetIndex(const QWidget *Control);
 // Controls that hold other controls of the form (panels, group boxes, page
 // controls and their sheets, and Qt's plain holder widgets).
 bool IsContainer(const QWidget *Control);
