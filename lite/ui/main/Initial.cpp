@@ -11,6 +11,7 @@
 #include "lite/data/db/DataBase.h"
 #include "lite/ui/main/Form_Main.h"
 #include "lite/ui/text/Fonts.h"
+#include "lite/ui/text/Format.h"
 
 #include <functional>
 
@@ -44,7 +45,7 @@ const std::vector<TStep> &StartSteps()
         {"Fonts.Initialize", &Fonts::Initialize},
         {"Form_Library.Initialize", {}},
         {"Form_Main.Initialize", &Form_Main::Initialize},
-        {"Format.Initialize", {}},
+        {"Format.Initialize", &Format::Initialize},
         {"Forms_Modal.Initialize", {}},
         {"History.Initialize", {}},
         {"Paint.Initialize", {}},
@@ -60,7 +61,7 @@ const std::vector<TStep> &EndSteps()
         {"Fonts.Finalize", &Fonts::Finalize},
         {"Form_Library.Finalize", {}},
         {"Form_Main.Finialize", &Form_Main::Finialize},
-        {"Format.Finalize", {}},
+        {"Format.Finalize", &Format::Finalize},
         {"Forms_Modal.Finalize", {}},
         {"History.HistoryFinalize", {}},
         {"PaintDictionary.Finalize", {}},
