@@ -370,7 +370,8 @@ TEST_F(SelectionDialogs, MultipleChoiceLaysOutTheOptionsGiven)
             choices << QString("Choice %1").arg(i + 1);
         form.FormInit("Which one?", choices, c.High);
         EXPECT_EQ(form.windowTitle(), "Which one?");
-        EXPECT_EQ(form.height(), 15 + 35 * (c.High + 1) + 3 * form.Panel->lineWidth() + 15) << c.High;
+        // The panel's designed bevel is 3 (the form conventions thin it to 2).
+        EXPECT_EQ(form.height(), 15 + 35 * (c.High + 1) + 3 * 3 + 15) << c.High;
         for (int i = 0; i < TMultipleChoice::MaxOptions; ++i) {
             QLabel *option = form.SelectOptions[size_t(i)];
             EXPECT_EQ(option->isVisibleTo(&form), i <= c.High) << c.High << " option " << i + 1;
@@ -437,7 +438,7 @@ TEST_F(SelectionDialogs, PatternDialogStartsFromThePatternOrTheNewestHistoryEntr
         EXPECT_EQ(form.DLText->currentText(), c.Shown) << MessageName(c.Form).toStdString();
         EXPECT_EQ(form.HelpNo, c.Help);
         EXPECT_EQ(form.windowTitle(), GetMessage(c.Form));
-        EXPECT_EQ(form.DLPrompt->text(), c.Form == FormSetSearchPattern ? "Find what:" : "Replace with:");
+        EXPECT_EQ(form.DLPrompt->text(), c.Form == FormSetSearchPattern ? "&Find what:" : "&Replace with:");
         EXPECT_EQ(form.DLPrompt->buddy(), form.DLText);
         EXPECT_EQ(form.DLText->count(), 2) << "the history is offered";
         EXPECT_TRUE(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));

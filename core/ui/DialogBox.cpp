@@ -3,6 +3,7 @@
 #include "core/MainForm.h"
 #include "core/Msgs.h"
 #include "core/NeighbourServices.h"
+#include "core/ui/CommonForms.h"
 #include "core/ui/KeyRtnsUi.h"
 
 #include <QComboBox>
@@ -68,7 +69,7 @@ void TDialogBox::FormInit(const QString &PatternString, Msgs::TMessageId FormId)
     }
     setWindowTitle(Msgs::GetMessage(FormId));
     DLPrompt->setText(Msgs::GetMessage(Msgs::mgNextMessage));
-    Msgs::ClearExcessMessageLines();
+    Common::SetFormDefaults(this);
     DLText->setFocus();
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/IOLibSignal.h"
 #include "core/Msgs.h"
+#include "core/ui/CommonForms.h"
 
 #include <QFrame>
 #include <QKeyEvent>
@@ -142,6 +143,7 @@ void TMultiSelect::FormShowRtn()
     }
     SelectFirst(SelectFrom);
     SelectFirst(Selected);
+    Common::SetFormDefaults(this);
 }
 
 void TMultiSelect::showEvent(QShowEvent *event)

@@ -3,6 +3,7 @@
 #include "core/FormScaling.h"
 #include "core/MainForm.h"
 #include "core/NeighbourServices.h"
+#include "core/ui/CommonForms.h"
 
 #include <QFrame>
 #include <QKeyEvent>
@@ -69,6 +70,7 @@ void TMultipleChoice::FormInit(const QString &Caption, const QStringList &Choice
     resize(clientWidth, height);
     Panel->setGeometry(0, 0, clientWidth, height);
     Services::TextWindowQueries.CentreForm(this);
+    Common::SetFormDefaults(this);
     if (High >= 0)
         SelectOptions[0]->setFocus();
 }
