@@ -12,6 +12,7 @@
 #include "lite/ui/main/Form_Main.h"
 #include "lite/ui/text/Fonts.h"
 #include "lite/ui/text/Format.h"
+#include "lite/ui/text/Paint.h"
 
 #include <functional>
 
@@ -48,7 +49,7 @@ const std::vector<TStep> &StartSteps()
         {"Format.Initialize", &Format::Initialize},
         {"Forms_Modal.Initialize", {}},
         {"History.Initialize", {}},
-        {"Paint.Initialize", {}},
+        {"Paint.Initialize", &Paint::Initialize},
         {"PaintDictionary.initialize", {}},
     };
     return steps;

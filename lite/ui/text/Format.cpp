@@ -399,7 +399,7 @@ QString FormatCaption(TDataBase *defaultVersion, int verseNumber)
 {
     if (!defaultVersion)
         return QString();
-    return defaultVersion->VerseNumberToPassage(verseNumber, TDataBase::pfVersionAbbreviation, false);
+    return defaultVersion->VerseNumberToPassage(verseNumber, TDataBase::pfVersionAbbreviation, false).trimmed();
 }
 
 QString FormatCaption(const QString &moduleAbr, int noteNumber)

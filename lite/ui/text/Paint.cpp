@@ -1,0 +1,367 @@
+#include "lite/ui/text/Paint.h"
+
+#include "lite/data/core/DBGlobal.h"
+#include "lite/data/core/DbConfiguration.h"
+#include "lite/data/core/Global.h"
+#include "lite/data/db/DBNote.h"
+#include "lite/data/db/DataBase.h"
+#include "lite/ui/text/Format.h"
+#include "lite/ui/text/Producers.h"
+#include "lite/ui/text/TextBoxEx.h"
+
+#include <algorithm>
+
+using DBVersionText::TNoteType;
+
+namespace Paint {
+
+namespace {
+
+QList<TPaint *> &Painters()
+{
+    static QList<TPaint *> painters;
+    return painters;
+}
+
+int &Counter()
+{
+    static int counter = 0;
+    return counter;
+}
+
+} // namespace
+
+TCurrent &Current()
+{
+    static TCurrent current;
+    return current;
+}
+
+THooks &Hooks()
+{
+    static THooks hooks;
+    return hooks;
+}
+
+TDataBase *Database(const QString &moduleAbr)
+{
+    const auto &hooks = TextBox::Hooks();
+    if (hooks.FindDatabase)
+        return hooks.FindDatabase(moduleAbr);
+    if (DbConfiguration::Current() && !moduleAbr.isEmpty())
+        return DbConfiguration::Current()->GetDatabaseForModule(moduleAbr, false);
+    return nullptr;
+}
+
+TDataBase *DefaultVersion() { return Database(DBGlobal::DefaultVersion()); }
+
+void Initialize()
+{
+    Global::TRoutine trace("Paint.Initialize");
+    Painters().clear();
+    Counter() = 0;
+    Current() = TCurrent{};
+}
+
+void Finalize() { Painters().clear(); }
+
+int PainterCount() { return int(Painters().size()); }
+
+void Join(TPaint *paint) { Painters().append(paint); }
+void Leave(TPaint *paint) { Painters().removeAll(paint); }
+int NextId() { return ++Counter(); }
+
+} // namespace Paint
+
+TPaint::TPaint(const QString &moduleAbr, TNoteType noteType, TWindowId id, TTabItem *tabItem)
+{
+    Global::TRoutine trace("Paint.CreateFormInit");
+    Construct(moduleAbr, noteType, id, tabItem);
+    SyncFlg = true;
+}
+
+TPaint::TPaint(TPaint *previous)
+{
+    Global::TRoutine trace("Paint.CreateFormInit");
+    Construct(previous->ModuleAbr, previous->NoteType, previous->Id, previous->TabItem);
+    PreviousPaintClass = previous;
+    SyncFlg = true;
+}
+
+void TPaint::Construct(const QString &moduleAbr, TNoteType noteType, TWindowId id, TTabItem *tabItem)
+{
+    HyperTextVerses = SearchVerses = XrefVerses = QList<int>(256, 0);
+    NoteNmbr.reserve(8);
+    aPaintId = Paint::NextId();
+    Paint::Join(this);
+    TabItem = tabItem;
+    if (TabItem)
+        TabItem->Tag = this;
+    NoteType = noteType;
+    Id = id;
+    ModuleAbr = moduleAbr;
+    if (Paint::Hooks().WindowInfo)
+        Window = Paint::Hooks().WindowInfo(id);
+    if (DbConfiguration::Current())
+        ModuleIndex = DbConfiguration::Current()->GetModuleIndex(moduleAbr);
+    SetMenuAttributes();
+    switch (id) {
+    case wiVersions: {
+        passageBox_ = std::make_unique<TTextBoxEx>(this);
+        TextBox = TextBoxEx = passageBox_.get();
+        CanvasPaint = &TPaint::Canvas_PaintPassage;
+        return;
+    }
+    case wiCommentaries:
+    case wiThemes: CanvasPaint = &TPaint::Canvas_PaintCommentary; break;
+    case wiBooks:
+    case wiDictionaries: CanvasPaint = &TPaint::Canvas_PaintBook; break;
+    case wiUndefined: return;
+    default: CanvasPaint = &TPaint::Canvas_PaintNothing; break; // producers of later windows
+    }
+    plainBox_ = std::make_unique<TTextBox>(this);
+    TextBox = plainBox_.get();
+}
+
+TPaint::~TPaint()
+{
+    if (TabItem && TabItem->Tag == this)
+        TabItem->Tag = PreviousPaintClass;
+    Paint::Leave(this);
+}
+
+TTextBox *TPaint::Box() const { return TextBox; }
+
+bool TPaint::Canvas_Paint()
+{
+    if (FMPaintInProgressFlg)
+        return true;
+    Global::TRoutine trace("Paint.Canvas_Paint");
+    FMPaintInProgressFlg = true;
+    bool produced = false;
+    try {
+        produced = CanvasPaint && (this->*CanvasPaint)();
+        if (produced)
+            ++ProducedCount;
+        if (TextBox)
+            TextBox->Canvas_Paint(true);
+        if (Paint::Hooks().SetCaption)
+            Paint::Hooks().SetCaption(Caption);
+    } catch (...) {
+        FMPaintInProgressFlg = false;
+        throw;
+    }
+    FMPaintInProgressFlg = false;
+    return produced;
+}
+
+bool TPaint::Canvas_KeyDown(int key, Qt::KeyboardModifiers shift)
+{
+    if (TextBoxEx)
+        return TextBoxEx->Canvas_KeyDownEx(key, shift);
+    return TextBox && TextBox->Canvas_KeyDown(key, shift);
+}
+
+void TPaint::Canvas_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, float x, float y)
+{
+    if (TextBox)
+        TextBox->Canvas_MouseDown(button, shift, x, y);
+}
+
+void TPaint::Canvas_MouseMove(Qt::KeyboardModifiers shift, float x, float y)
+{
+    if (TextBox)
+        TextBox->Canvas_MouseMove(shift, x, y);
+}
+
+void TPaint::Canvas_MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, float x, float y)
+{
+    if (TextBox)
+        TextBox->Canvas_MouseUp(button, shift, x, y);
+}
+
+void TPaint::Refresh()
+{
+    if (Paint::Hooks().CanvasRefresh)
+        Paint::Hooks().CanvasRefresh(*this);
+}
+
+bool TPaint::HypertextString(QString &s) const { return TextBox && TextBox->HypertextString(s); }
+bool TPaint::HypertextWord(QString &s) const { return TextBox && TextBox->HypertextWord(s); }
+int TPaint::GetLineCtlIndex() const { return TextBox ? TextBox->FLineCtlIndex : -1; }
+
+void TPaint::SetLineCtlIndex(int index)
+{
+    if (TextBox)
+        TextBox->SetLineCtlIndex(index);
+}
+
+bool TPaint::IsScrollBar() const { return TextBox && TextBox->IsScrollBar(); }
+float TPaint::ScrollBarInitialValue() const { return TextBox ? TextBox->ScrollBarInitialValue() : 0.0f; }
+
+float TPaint::ScrollBarSliderSize(float trackLength) const
+{
+    const float size = TextBox ? TextBox->ScrollBarSliderSize(trackLength) : 0.0f;
+    return std::max(size, trackLength / 10.0f);
+}
+
+bool TPaint::ScrollBarPosition(float percent)
+{
+    if (TextBoxEx)
+        return TextBoxEx->ScrollBarPosition(percent);
+    return TextBox && TextBox->ScrollBarPosition(percent);
+}
+
+bool TPaint::ScrollBarFinalPosition(float percent)
+{
+    if (TextBoxEx)
+        return TextBoxEx->ScrollBarFinalPosition(percent);
+    return TextBox && TextBox->ScrollBarFinalPosition(percent);
+}
+
+void TPaint::Flush()
+{
+    CurrentNoteNmbr = CurrentXrefNoteNmbr = Paint::NothingShown;
+    HypertextModuleAbr.clear();
+    CurrentSearchText.clear();
+    _VerseLoadLow = -1;
+}
+
+bool TPaint::IsCanvas_Resized(TWindowId id)
+{
+    if (!Paint::Hooks().WindowInfo)
+        return false;
+    const TWindow now = Paint::Hooks().WindowInfo(id);
+    if (now.WritingArea == Window.WritingArea && now.RotationAngle == Window.RotationAngle)
+        return false;
+    Window = now;
+    Flush();
+    return true;
+}
+
+void TPaint::SetMenuAttributes()
+{
+    const Paint::TCurrent &current = Paint::Current();
+    ViewFootNotes = current.ViewFootnotes;
+    ViewStrongsNumbers = current.ViewStrongsNumbers;
+    ViewAlternateReadings = current.ViewAlternateReadings;
+}
+
+bool TPaint::TestAttributes(TDataBase *database) const
+{
+    if (NoteType != DBVersionText::ntVSN || !database)
+        return false;
+    const Paint::TCurrent &current = Paint::Current();
+    if (current.ViewFootnotes != ViewFootNotes || current.ViewStrongsNumbers != ViewStrongsNumbers ||
+        current.ViewAlternateReadings != ViewAlternateReadings)
+        return true;
+    // The database's own view: another window may have read it with other options.
+    return database->FIncludeFootnotes != current.ViewFootnotes ||
+           database->FIncludeStrongsNumbers != current.ViewStrongsNumbers ||
+           database->FIncludeAlternateReadings != current.ViewAlternateReadings;
+}
+
+int TPaint::SetLineCtlIndexForButtonVerseAdjustment(int index, int count)
+{
+    if (ButtonVerseIncrement != 0) {
+        index = std::clamp(index + ButtonVerseIncrement, 1, std::max(1, count));
+        ButtonVerseIncrement = 0;
+        if (TextBox)
+            TextBox->SetLineCtlIndex(TextBox->FindLineCtlIndexForVerseIndex(index));
+    }
+    return index;
+}
+
+void TPaint::VerseListCaption(const QList<int> &list, bool withOriginal)
+{
+    const int count = list.isEmpty() ? 0 : list.at(0);
+    if (count < 1 || !TextBox)
+        return;
+    int n = TextBox->FindVerseNumberIndexForLineCtlIndex(TextBox->FLineCtlIndex) + 1;
+    n = SetLineCtlIndexForButtonVerseAdjustment(n, count);
+    Caption = QString::number(n) + u'/' + QString::number(count);
+    if (withOriginal)
+        Caption += u' ' + OriginalCaption;
+    if (n < list.size())
+        CurrentNoteNmbr = list.at(n);
+}
+
+void TPaint::Push(int n)
+{
+    if (NoteNmbr.isEmpty() || NoteNmbr.back() != n)
+        NoteNmbr.append(n);
+}
+
+bool TPaint::Pop()
+{
+    if (NoteNmbr.isEmpty())
+        return false;
+    const int n = NoteNmbr.takeLast();
+    switch (Id) {
+    case wiVersions:
+    case wiCommentaries:
+    case wiThemes: Paint::Current().Passage = n; break;
+    case wiLexicons: Paint::Current().StrongsNumber = n; break;
+    case wiBooks:
+    case wiDictionaries: Paint::Current().ModuleNoteNmbr[ModuleAbr.toLower()] = n; break;
+    default: break;
+    }
+    return false;
+}
+
+bool TPaint::Canvas_PaintPassage()
+{
+    Global::TRoutine trace("Paint.Canvas_PaintPassage");
+    TDataBase *database = Paint::Database(ModuleAbr);
+    if (!database)
+        return false;
+    bool produced = false;
+    const int passage = Paint::Current().Passage;
+    const bool resized = IsCanvas_Resized(Id);
+    if ((SyncFlg && passage != CurrentNoteNmbr) || resized || CurrentNoteNmbr == -1 || TestAttributes(database)) {
+        Producers::ProcessPassage(*this, database, passage, false);
+        SetMenuAttributes();
+        const int current = Paint::Current().Passage;
+        if (TextBoxEx->FindVerseNumberForLineCtlIndex(TextBoxEx->FLineCtlIndex) != current)
+            TextBoxEx->SetLineCtlIndex(TextBoxEx->FindLineCtlIndexForVerseNumber(current));
+        produced = true;
+    }
+    CurrentNoteNmbr = Paint::Current().Passage;
+    return produced;
+}
+
+bool TPaint::Canvas_PaintCommentary()
+{
+    Global::TRoutine trace("Paint.Canvas_PaintCommentary");
+    TDataBase *database = Paint::Database(ModuleAbr);
+    if (!database)
+        return false;
+    const int verse = DBNote::FindVerseWithNote(*database, Paint::DefaultVersion(), Paint::Current().Passage);
+    const bool resized = IsCanvas_Resized(Id);
+    if ((SyncFlg && verse != CurrentNoteNmbr) || resized) {
+        CurrentNoteNmbr = Paint::Current().Passage;
+        Producers::ProcessCommentary(*this, database, verse);
+        return true;
+    }
+    return false;
+}
+
+bool TPaint::Canvas_PaintBook()
+{
+    Global::TRoutine trace("Paint.Canvas_PaintBook");
+    TDataBase *database = Paint::Database(ModuleAbr);
+    if (!database)
+        return false;
+    const int n = Paint::Current().ModuleNoteNmbr.value(ModuleAbr.toLower(), 0);
+    const bool resized = IsCanvas_Resized(Id);
+    if ((SyncFlg && n != CurrentNoteNmbr) || resized || ItemIsIndex) {
+        ItemIsIndex = !Producers::ProcessBook(*this, database, n);
+        if (!ItemIsIndex) {
+            CurrentNoteNmbr = n;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TPaint::Canvas_PaintNothing() { return false; }

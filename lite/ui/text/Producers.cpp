@@ -1,0 +1,148 @@
+#include "lite/ui/text/Producers.h"
+
+#include "lite/data/core/Common.h"
+#include "lite/data/core/Global.h"
+#include "lite/data/core/StandIns.h"
+#include "lite/data/db/DataBase.h"
+#include "lite/ui/text/Format.h"
+#include "lite/ui/text/Paint.h"
+#include "lite/ui/text/TextBoxEx.h"
+
+namespace Producers {
+
+namespace FC = Global::FC;
+
+namespace {
+
+// Captions name verses as the default version writes them; without one, as the module does.
+QString Caption(TDataBase *database, int verse)
+{
+    TDataBase *version = Paint::DefaultVersion();
+    return Format::FormatCaption(version ? version : database, verse);
+}
+
+void SetDBAttributes(TDataBase &database)
+{
+    const Paint::TCurrent &current = Paint::Current();
+    database.FIncludeFootnotes = current.ViewFootnotes;
+    database.FIncludeStrongsNumbers = current.ViewStrongsNumbers;
+    database.FIncludeAlternateReadings = current.ViewAlternateReadings;
+}
+
+} // namespace
+
+int PassageFormatType(const TDataBase &database, int verse)
+{
+    int b0, c0, n0, b1, c1, n1;
+    if (verse <= 1 || !database.VerseNumberToBookChapterVerse(verse - 1, b0, c0, n0) ||
+        !database.VerseNumberToBookChapterVerse(verse, b1, c1, n1))
+        return 3;
+    if (b0 != b1)
+        return 3;
+    return c0 != c1 ? 1 : 0;
+}
+
+void DeleteFormattingCodes(QString &s)
+{
+    for (QChar &c : s)
+        if (c.unicode() >= FC::NewLine && c.unicode() <= FC::FixedFormat)
+            c = u' ';
+    Common::DeleteRunsOfBlanks(s);
+}
+
+void DeleteAllFormattingCodes(QString &s)
+{
+    for (QChar &c : s)
+        if (Global::IsFormatCode(c))
+            c = u' ';
+    Common::DeleteRunsOfBlanks(s);
+}
+
+void ProcPassageFlush(TPaint &paint) { paint._VerseLoadLow = -1; }
+
+bool ProcessPassage(TPaint &paint, TDataBase *database, int verse, bool force)
+{
+    Global::TRoutine trace("PaintPassage.ProcessPassage");
+    if (!database)
+        return true;
+    const int total = database->Version.TotalVerses();
+    const int current = verse >= 1 && verse <= total ? verse : 1;
+    Paint::Current().Passage = current;
+    paint.CurrentNoteNmbr = verse;
+
+    int book = 0, chapter = 1, n = 1;
+    database->VerseNumberToBookChapterVerse(current, book, chapter, n);
+    const int start = std::max(1, current - n - 1);
+    int first = 1;
+    int last = total;
+    const bool produce = paint.TestAttributes(database) || paint._VerseLoadLow != start;
+    if (produce) {
+        SetDBAttributes(*database);
+        paint.ChapterText.clear();
+        paint._VerseLoadLow = start;
+        int counter = 20;
+        for (int k = start; k <= total; ++k) {
+            int b, c, v;
+            if (!database->VerseNumberToBookChapterVerse(k, b, c, v))
+                break;
+            if (b == book && c == chapter && v == 1)
+                first = k;
+            if (b > book || (b == book && c > chapter)) {
+                if (v == 1 && last == total)
+                    last = k - 1;
+                if (--counter == 0)
+                    break;
+            }
+            const int kind = PassageFormatType(*database, k);
+            const auto format = kind == 3 ? TDataBase::pfVersionAbbreviation
+                                : kind == 1 ? TDataBase::pfChapterVerse
+                                            : TDataBase::pfVerse;
+            QString text = database->VerseNumberToPassage(k, format, true) + u' ' + database->GetVerseText(k) + u' ';
+            DeleteFormattingCodes(text);
+            paint.ChapterText += text;
+        }
+        // A slice is one run of verses: no blank before the first label.
+        while (paint.ChapterText.startsWith(u' '))
+            paint.ChapterText.remove(0, 1);
+    }
+    paint.Caption = Caption(database, current);
+    if (produce && paint.TextBoxEx) {
+        paint.TextBoxEx->TextBoxInitialEx(paint.Window, paint.ModuleAbr, paint.ChapterText, DBVersionText::ntVSN, start,
+                                          first, last);
+        force = true;
+    }
+    if (force && paint.TextBoxEx)
+        paint.TextBoxEx->SetLineCtlIndex(paint.TextBoxEx->FindLineCtlIndexForVerseNumber(current));
+    return true;
+}
+
+void ProcessCommentary(TPaint &paint, TDataBase *database, int noteNumber)
+{
+    Global::TRoutine trace("PaintCommentary.ProcessCommentary");
+    Paint::Current().Passage = noteNumber;
+    paint.CurrentNoteNmbr = noteNumber;
+    QString text = database ? database->GetTextForNote(noteNumber) : QString();
+    paint.Caption = Caption(database, noteNumber);
+    Format::InsertFormatCodes(text, paint.ChapterText);
+    if (paint.TextBox)
+        paint.TextBox->TextBoxInitial(paint.Window, paint.ModuleAbr, DBVersionText::ntNTS, paint.ChapterText);
+}
+
+bool ProcessBook(TPaint &paint, TDataBase *database, int noteNumber)
+{
+    Global::TRoutine trace("PaintBook.ProcessBook");
+    Paint::Current().ModuleNoteNmbr[paint.ModuleAbr.toLower()] = noteNumber;
+    QString text = database ? database->GetTextForNote(noteNumber) : QString();
+    if (text.startsWith(QStringLiteral("$Index"))) {
+        // The book dialog shows index entries; until it exists the window keeps its text.
+        StandIns::Record(QStringLiteral("Form_Library.FormBookInitialize"));
+        return false;
+    }
+    Format::InsertFormatCodes(text, paint.ChapterText);
+    if (paint.TextBox)
+        paint.TextBox->TextBoxInitial(paint.Window, paint.ModuleAbr, DBVersionText::ntTPC, paint.ChapterText);
+    paint.Caption = Format::FormatCaption(paint.ModuleAbr, noteNumber);
+    return true;
+}
+
+} // namespace Producers
