@@ -9,6 +9,7 @@
 #include "core/UniCode.h"
 #include "core/ui/FormControls.h"
 #include "core/ui/FormScalingUi.h"
+#include "core/ui/RyMenus.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -19,6 +20,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPalette>
 #include <QPushButton>
 #include <QTabBar>
@@ -279,6 +281,7 @@ void DefaultComponent(TFormDefaults &d, QWidget *c)
     case C::RichEdit:
     case C::UpDown: break;
     case C::PageControl:
+        RyMenus::OnPageControlDrawTabAssign(static_cast<QTabWidget *>(c));
         c->setFocusPolicy(Qt::StrongFocus);
         Standard(d, c);
         break;
@@ -312,7 +315,10 @@ void DefaultComponent(TFormDefaults &d, QWidget *c)
         break;
     }
     case C::TabSheet: break;
-    case C::Other: return;
+    case C::Other:
+        if (qobject_cast<QMenuBar *>(c) && RyMenus::Painter())
+            RyMenus::Painter()->SetFont(d.Form->font());
+        return;
     }
     DefaultHint(d, c);
 }

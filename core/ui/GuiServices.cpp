@@ -3,6 +3,7 @@
 #include "core/NeighbourServices.h"
 #include "core/Services.h"
 #include "core/ui/MultiSelect.h"
+#include "core/ui/RyMenus.h"
 #include "core/ui/CommonDialogsUi.h"
 #include "core/ui/VBUi.h"
 #include "core/ui/VCL_FM.h"
@@ -46,6 +47,7 @@ void InstallGuiServices()
     CommonDialogs::InstallWidgetDialogs();
     VCL_FM::InstallServiceHooks();
     VB::InstallServiceHooks();
+    RyMenus::InstallServiceHooks();
     Services::CoreQueries.DoMultiSelect.Set([](QObject *box, int selectType, bool multiSelect, QObject *owner) {
         if (auto *list = qobject_cast<QListWidget *>(box))
             DoMultiSelect(list, Msgs::TMessageId(selectType), multiSelect, qobject_cast<QWidget *>(owner));
