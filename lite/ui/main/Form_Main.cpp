@@ -8,12 +8,23 @@
 #include "lite/data/core/StandIns.h"
 #include "lite/data/core/SysMessages.h"
 #include "lite/data/db/DataBase.h"
+#include "lite/data/core/Common.h"
+#include "lite/data/db/DBVersionText.h"
+#include "lite/ui/main/FM.h"
 #include "lite/ui/main/Initial.h"
+#include "lite/ui/main/TabControl.h"
+#include "lite/ui/text/Canvas.h"
 #include "lite/ui/text/Fonts.h"
+#include "lite/ui/text/Paint.h"
+#include "lite/ui/text/ScreenSettings.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QLabel>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QWheelEvent>
 
 namespace Form_Main {
 
@@ -52,10 +63,14 @@ QString Caption()
 TFormMain::TFormMain(QWidget *parent) : QMainWindow(parent)
 {
     setWindowTitle(QStringLiteral("Valdrune Lite"));
+    BuildWindow();
 }
 
 TFormMain::~TFormMain()
 {
+    DeleteAllTabs();
+    if (Paint::Hooks().WindowInfo && Form_Main::FormMain == this)
+        Paint::Hooks() = Paint::THooks{};
     if (Form_Main::FormMain == this)
         Form_Main::FormMain = nullptr;
 }
@@ -91,7 +106,7 @@ void TFormMain::FormCreate()
         Step(5, QStringLiteral("SysMessages.ShowMessage"),
              [] { SysMessages::ShowMessage(QStringLiteral("Form Already Open"), QStringLiteral("FormMain")); });
     } else {
-        Step(6, QStringLiteral("Form_Main.InitializeGlobalVariables"));
+        Step(6, QStringLiteral("Form_Main.InitializeGlobalVariables"), [] {});
         bool valid = true;
         Step(7, QStringLiteral("Form_Main.CheckForValidConfiguration"),
              [this, &valid] { valid = CheckForValidConfiguration(); });
@@ -114,18 +129,24 @@ void TFormMain::FormCreate()
                                                               DBGlobal::DefaultBaseModules());
             });
             Step(14, QStringLiteral("User.Create"));
-            Step(15, QStringLiteral("Form_Main.FormMainInitialize"));
+            Step(15, QStringLiteral("Form_Main.FormMainInitialize"), [this] { FormMainInitialize(); });
             Step(16, QStringLiteral("FM.SetFormDefaults"));
             Step(17, QStringLiteral("Form_BookMark.GetCurrentBookmarkPath"));
             Step(18, QStringLiteral("Form_Main.ConfigureContextMenus"));
-            Step(19, QStringLiteral("Form_BookMark.LoadUserSettings"));
+            Step(19, QStringLiteral("Form_BookMark.LoadUserSettings"), [this] { LoadUserSettings(); });
             Step(20, QStringLiteral("User.FormMainLoad"));
-            Step(21, QStringLiteral("Form_Main.SelectWindowsTabForModule"));
+            Step(21, QStringLiteral("Form_Main.SelectWindowsTabForModule"), [this] {
+                if (!DefaultCommentary.isEmpty())
+                    SelectWindowsTabForModule(wiCommentaries, DefaultCommentary, true);
+                SelectWindowsTabForModule(wiVersions, DBGlobal::DefaultVersion(), true);
+                ShowWindowPage(wiVersions);
+            });
             Step(22, QStringLiteral("History.Pop"));
             Step(23, QStringLiteral("Form_Main.FormOpened"), [this] {
                 QApplication::restoreOverrideCursor();
                 ResizeInfo = TResizeInfo{-1.0f, -1.0f};
                 FormOpen = true;
+                FormRescale();
             });
         }
     }
@@ -169,6 +190,7 @@ void TFormMain::FormClose()
 {
     Global::TRoutine trace("Form_Main.FormClose");
     FormShutDown = true;
+    DeleteAllTabs();
     DB::DatabaseCloseAll();
     if (FormOpen && !Form_Main::ResetRequested)
         StandIns::Record(QStringLiteral("User.SaveUserSettings"));
@@ -211,4 +233,496 @@ void TFormMain::closeEvent(QCloseEvent *event)
         FormClose();
     }
     event->accept();
+}
+
+// ---- The window, its tabs and its canvas ----
+
+namespace {
+
+const char *const kWindowTabNames[9] = {"WndVersions", "WndCommentaries", "WndXrefs", "WndThemes", "WndSearch",
+                                        "WndHypertextXrefs", "WndLexicons", "WndBooks", "WndDictionaries"};
+const char *const kSubTabNames[9] = {"TabVersions", "TabCommentaries", "TabXrefs", "TabThemes", "TabSearch",
+                                     "TabHypertextXrefs", "TabLexicons", "TabBooks", "TabDictionaries"};
+const char *const kToolButtonNames[11] = {"ToolBtnHistory", "ToolBtnViewPassage", "ToolBtnViewCommentary",
+                                          "ToolBtnSearch", "ToolBtnViewLibrary", "ToolBtnBookmark", "ToolBtnBack",
+                                          "ToolBtnForward", "ToolBtnStrongs", "ToolbtnCustomize", "ToolBtnHelp"};
+// The toolbar's pictures, drawn by the program: one sign each.
+const char16_t kToolButtonSigns[11] = {u'\u21BA', u'\u2630', u'\u270E', u'\u2315', u'\u2302', u'\u2691',
+                                       u'\u25C0', u'\u25B6', u'#',      u'\u2699', u'?'};
+
+constexpr int kMcBible = 0, kMcDictionary = 8, kMcThemes = 21;
+
+FM::TRescaleTable DesignTable()
+{
+    FM::TRescaleTable table = {{"FormMain", 0, 0, 450, 675},       {"BasePanel", 0, 0, 450, 675},
+                               {"PanelCaption", 0, 98, 450, 30},   {"ToolBar", 0, 0, 450, 98},
+                               {"ToolBtnHistory", 0, 0, 36, 36},   {"ToolBtnViewPassage", 36, 0, 36, 36},
+                               {"ToolBtnViewCommentary", 72, 0, 36, 36}, {"ToolBtnSearch", 108, 0, 36, 36},
+                               {"ToolBtnViewLibrary", 144, 0, 36, 36},   {"ToolBtnBookmark", 180, 0, 36, 36},
+                               {"ToolBtnBack", 216, 0, 36, 36},    {"ToolBtnForward", 252, 0, 36, 36},
+                               {"ToolBtnStrongs", 314, 0, 36, 36}, {"ToolbtnCustomize", 378, 0, 36, 36},
+                               {"ToolBtnHelp", 414, 0, 36, 36},    {"WndBaseTabControl", 0, 36, 450, 62}};
+    for (int i = 0; i < 9; ++i) {
+        table.append({QLatin1String(kWindowTabNames[i]), float(50 * i), 0, 50, 30});
+        table.append({QLatin1String(kSubTabNames[i]), 0, 0, 450, 32});
+    }
+    table.append({"Canvas", 0, 128, 450, 547});
+    table.append({"SmartScrollBar", 420, 128, 30, 547});
+    table.append({"SmartFunctions", 0, 525, 450, 150});
+    table.append({"SmartFunctionsLab", 10, 5, 430, 20});
+    return table;
+}
+
+} // namespace
+
+QString TFormMain::WindowName(TWindowId id)
+{
+    static const QStringList names = {"Versions", "Commentaries", "Xrefs",        "Themes",      "Search",
+                                      "HypertextXrefs", "Lexicons", "Books",      "Dictionaries", "Undefined"};
+    return names.value(int(id), QStringLiteral("Undefined"));
+}
+
+void TFormMain::BuildWindow()
+{
+    BasePanel = new QWidget(this);
+    BasePanel->setObjectName("BasePanel");
+    setCentralWidget(BasePanel);
+    ToolBar = new QWidget(BasePanel);
+    ToolBar->setObjectName("ToolBar");
+    for (int i = 0; i < 11; ++i) {
+        auto *button = new QToolButton(ToolBar);
+        button->setObjectName(QLatin1String(kToolButtonNames[i]));
+        button->setText(QString(QChar(kToolButtonSigns[i])));
+        QFont f = button->font();
+        f.setPixelSize(20);
+        button->setFont(f);
+        button->setAutoRaise(true);
+        ToolButtons.append(button);
+    }
+    WndBaseTabControl = new TTabControl(ToolBar);
+    WndBaseTabControl->setObjectName("WndBaseTabControl");
+    for (int i = 0; i < 9; ++i) {
+        TSubTab *tab = FM::FMTabItemCreate(WndBaseTabControl);
+        tab->setObjectName(QLatin1String(kWindowTabNames[i]));
+        tab->setText(QString(QChar(u"VCXTSHLBD"[i])));
+        QFont f = tab->font();
+        f.setBold(true);
+        tab->setFont(f);
+        WindowTabItems[size_t(i)] = tab;
+        auto *page = new QWidget(WndBaseTabControl);
+        pages_[size_t(i)] = page;
+        auto *control = new TTabControl(page);
+        control->setObjectName(QLatin1String(kSubTabNames[i]));
+        control->OnChange = [this, i] { SubTabChange(TWindowId(i)); };
+        WindowTabControls[size_t(i)] = control;
+    }
+    WndBaseTabControl->OnChange = [this] { WndBaseTabControlChange(); };
+    PanelCaption = new QLabel(BasePanel);
+    PanelCaption->setObjectName("PanelCaption");
+    PanelCaption->setAlignment(Qt::AlignCenter);
+    QFont captionFont = PanelCaption->font();
+    captionFont.setPixelSize(12);
+    captionFont.setBold(true);
+    PanelCaption->setFont(captionFont);
+    Canvas = new TCanvasPanel(BasePanel);
+    Canvas->setObjectName("Canvas");
+    Canvas->installEventFilter(this);
+    SmartScrollBar = new QScrollBar(Qt::Vertical, Canvas);
+    SmartScrollBar->setObjectName("SmartScrollBar");
+    SmartScrollBar->setRange(0, 100);
+    SmartScrollBar->hide();
+    SmartFunctions = new QWidget(Canvas);
+    SmartFunctions->setObjectName("SmartFunctions");
+    SmartFunctions->hide();
+    SmartFunctionsLab = new QLabel(QStringLiteral("Extra Functions (To be defined)"), SmartFunctions);
+    SmartFunctionsLab->setObjectName("SmartFunctionsLab");
+    SmartFunctionsLab->setAlignment(Qt::AlignCenter);
+
+    Canvas->OnPaint = [this] {
+        if (!FormOpen)
+            return;
+        if (TPaint *paint = FindCurrentPaintClass())
+            paint->Canvas_Paint();
+        FDoRefresh = true;
+    };
+    Canvas->OnKeyDown = [this](int key, Qt::KeyboardModifiers shift) {
+        TPaint *paint = FindCurrentPaintClass();
+        return paint && paint->Canvas_KeyDown(key, shift);
+    };
+    Canvas->OnMouseDown = [this](Qt::MouseButton b, Qt::KeyboardModifiers s, float x, float y) {
+        if (TPaint *paint = FindCurrentPaintClass(); paint && !SmartScrollBar->isVisible())
+            paint->Canvas_MouseDown(b, s, x, y);
+    };
+    Canvas->OnMouseUp = [this](Qt::MouseButton b, Qt::KeyboardModifiers s, float x, float y) {
+        if (TPaint *paint = FindCurrentPaintClass(); paint && !SmartScrollBar->isVisible())
+            paint->Canvas_MouseUp(b, s, x, y);
+    };
+    Canvas->OnMouseMove = [this](Qt::KeyboardModifiers s, float x, float y) {
+        if (TPaint *paint = FindCurrentPaintClass())
+            paint->Canvas_MouseMove(s, x, y);
+    };
+    resize(450, 675);
+    for (const FM::TRescaleEntry &e : DesignTable())
+        if (QWidget *w = findChild<QWidget *>(e.Name))
+            w->setGeometry(qRound(e.X), qRound(e.Y), qRound(e.Width), qRound(e.Height));
+    FormRescaleOptimize();
+}
+
+void TFormMain::FormMainInitialize()
+{
+    Global::TRoutine trace("Form_Main.FormMainInitialize");
+    const QStringList hints = SysMessages::GetMessage(21);
+    ToolHints = hints.mid(0, 11);
+    for (int i = 0; i < ToolButtons.size() && i < hints.size(); ++i)
+        ToolButtons[i]->setToolTip(hints.at(i));
+    const QStringList windows = SysMessages::GetMessage(17);
+    WindowHints.clear();
+    for (int i = 0; i < 9; ++i) {
+        const QString line = windows.value(i);
+        WindowTabItems[size_t(i)]->setText(line.section(u' ', 0, 0, QString::SectionSkipEmpty));
+        WindowHints << line;
+    }
+    SmartScrollBar->setRange(0, 100);
+    // The painters and the text boxes ask the window for their areas, captions and repaints.
+    Paint::Hooks().WindowInfo = [this](TWindowId id) { return TabControlWindowInfo(id); };
+    Paint::Hooks().CanvasRefresh = [this](TPaint &) { CanvasRefresh(); };
+    Paint::Hooks().SetCaption = [this](const QString &text) { return SetCaption(text); };
+    TextBox::Hooks().IsControlPageWindow = [this] { return IsControlPageWindow(); };
+    TextBox::Hooks().SetCaption = [this](const QString &text) { return SetCaption(text); };
+}
+
+void TFormMain::LoadUserSettings()
+{
+    Global::TRoutine trace("Form_Main.LoadUserSettings");
+    // Until the user's settings are kept: the base modules, the first Bible as the
+    // default version and the catalogue's first notes module as the default commentary.
+    QStringList modules = DBGlobal::DefaultBaseModules();
+    auto *catalogue = DbConfiguration::Current();
+    if (!catalogue)
+        return;
+    QString version;
+    for (const QString &abr : modules)
+        if (version.isEmpty() && catalogue->FindModuleAbr(abr) && catalogue->GetModuleNoteType() == DBVersionText::ntVSN)
+            version = catalogue->GetModuleAbr();
+    DefaultCommentary.clear();
+    for (int i = 0; i < catalogue->GetModuleCount() && DefaultCommentary.isEmpty(); ++i)
+        if (catalogue->SetBibleIniIndex(i) && catalogue->GetModuleNoteType() == DBVersionText::ntNTS &&
+            catalogue->GetModuleCode() != kMcThemes)
+            DefaultCommentary = catalogue->GetModuleAbr();
+    if (!DefaultCommentary.isEmpty() && !modules.contains(DefaultCommentary, Qt::CaseInsensitive))
+        modules << DefaultCommentary;
+    if (!version.isEmpty())
+        DBGlobal::SetDefaultVersion(version);
+    Paint::Current().Passage = 1;
+    ConfigureTabs(modules);
+}
+
+TWindowId TFormMain::FindCurrentWindow() const
+{
+    const int index = WndBaseTabControl->TabIndex();
+    return index >= 0 && index < 9 ? TWindowId(index) : wiUndefined;
+}
+
+bool TFormMain::IsControlPageWindow() const { return FindCurrentWindow() == wiVersions; }
+
+TSubTab *TFormMain::FindTabItem(TWindowId id) const
+{
+    return id >= 0 && id < 9 ? WindowTabControls[size_t(id)]->Selected() : nullptr;
+}
+
+TPaint *TFormMain::FindPaintClass(TWindowId id) const
+{
+    TSubTab *tab = FindTabItem(id);
+    return tab ? tab->Tag : nullptr;
+}
+
+TPaint *TFormMain::FindCurrentPaintClass() const
+{
+    const TWindowId id = FindCurrentWindow();
+    TPaint *paint = FindPaintClass(id);
+    if (!paint && id != wiHypertextXrefs && id != wiBooks && FormOpen)
+        Debug::ShowSystemError(QStringLiteral("Nil Paint Class for Window ") + WindowName(id));
+    return paint;
+}
+
+QString TFormMain::FindModuleAbr(TWindowId id) const
+{
+    TSubTab *tab = FindTabItem(id);
+    return tab ? tab->text() : QString();
+}
+
+QString TFormMain::GetCommentaryModuleAbr() const
+{
+    return FindCurrentWindow() == wiCommentaries ? FindCurrentModuleAbr() : QString();
+}
+
+QString TFormMain::GetVersionModuleAbr() const
+{
+    const TWindowId id = FindCurrentWindow();
+    return id == wiVersions || id == wiXrefs || id == wiSearch || id == wiHypertextXrefs ? FindCurrentModuleAbr()
+                                                                                        : QString();
+}
+
+TWindow TFormMain::TabControlWindowInfo(TWindowId id)
+{
+    TWindow window;
+    window.WindowId = id;
+    window.WindowNo = ++WindowCounter;
+    window.Canvas = &Canvas->Canvas();
+    window.Panel = Canvas;
+    window.RotationAngle = 0;
+    const float w = float(Canvas->width()), h = float(Canvas->height());
+    window.WritingArea = QRectF(QPointF(5, 5), QPointF(w - 5, h - 5));
+    return window;
+}
+
+TCanvas *TFormMain::PrimaryCanvas() const { return &Canvas->Canvas(); }
+
+void TFormMain::EnableAllTabs(bool enabled)
+{
+    WndBaseTabControl->setEnabled(enabled);
+    for (TTabControl *control : WindowTabControls)
+        control->setEnabled(enabled);
+}
+
+void TFormMain::DeleteAllTabs()
+{
+    for (TTabControl *control : WindowTabControls) {
+        if (!control)
+            continue;
+        for (int i = FM::FMTabControlTabCount(control) - 1; i >= 0; --i) {
+            TSubTab *tab = control->Tabs[i];
+            // Each painter's end hands the sub-tab the painter it had replaced.
+            while (tab->Tag)
+                delete tab->Tag;
+            FM::FMTabItemHide(tab);
+        }
+        control->SetTabIndex(-1);
+    }
+}
+
+void TFormMain::CreateSubTab(TTabControl *control, const QString &moduleAbr, TWindowId id, int noteType)
+{
+    TSubTab *tab = FM::FMTabItemCreate(control);
+    tab->setText(moduleAbr);
+    tab->TextAlign = noteType == DBVersionText::ntNTS ? Qt::AlignRight : Qt::AlignCenter;
+    new TPaint(moduleAbr, DBVersionText::TNoteType(noteType), id, tab);
+    control->SetTabIndex(0);
+    FM::FMTabWidths(control);
+}
+
+void TFormMain::ConfigureTabs(const QStringList &moduleAbrs)
+{
+    Global::TRoutine trace("Form_Main.ConfigureTabs");
+    EnableAllTabs(false);
+    DeleteAllTabs();
+    LastSubTabIndex.fill(-1);
+    auto *catalogue = DbConfiguration::Current();
+    for (const QString &abr : moduleAbrs) {
+        if (!catalogue || !catalogue->FindModuleAbr(abr))
+            continue;
+        const QString name = catalogue->GetModuleAbr();
+        const int code = catalogue->GetModuleCode();
+        const int type = int(DBVersionText::ModuleCodeToNoteType(code));
+        auto add = [&](TWindowId id) { CreateSubTab(WindowTabControls[size_t(id)], name, id, type); };
+        switch (type) {
+        case DBVersionText::ntGRK:
+        case DBVersionText::ntHEB: add(wiLexicons); break;
+        case DBVersionText::ntTPC:
+            if (code == kMcDictionary) {
+                if (Common::CompareModuleAbr(name, QStringLiteral("KYVDct")) != 0)
+                    add(wiDictionaries);
+            } else if (Common::CompareModuleAbr(name, QStringLiteral("KYVLib")) != 0) {
+                add(wiBooks);
+            }
+            break;
+        case DBVersionText::ntNTS: add(code == kMcThemes ? wiThemes : wiCommentaries); break;
+        case DBVersionText::ntVSN:
+            add(wiVersions);
+            add(wiSearch);
+            add(wiHypertextXrefs);
+            if (code == kMcBible)
+                add(wiXrefs);
+            break;
+        default: break;
+        }
+    }
+    EnableAllTabs(true);
+}
+
+void TFormMain::ShowWindowPage(TWindowId id)
+{
+    for (int i = 0; i < 9; ++i)
+        pages_[size_t(i)]->setVisible(i == int(id));
+}
+
+void TFormMain::SelectMajorTab(TWindowId id)
+{
+    const bool enabled = WndBaseTabControl->isEnabled();
+    WndBaseTabControl->setEnabled(false);
+    WndBaseTabControl->SetTabIndex(int(id));
+    ShowWindowPage(id);
+    CurrentMajorTab = id;
+    WndBaseTabControl->setEnabled(enabled);
+}
+
+QString TFormMain::TabModules(TWindowId id) const
+{
+    QStringList texts;
+    TTabControl *control = WindowTabControls[size_t(id)];
+    for (int i = 0; i < FM::FMTabControlTabCount(control); ++i)
+        texts << control->Tabs[i]->text();
+    return QStringLiteral(" [") + texts.join(u' ').trimmed() + u']';
+}
+
+TPaint *TFormMain::SelectWindowsTabForModule(TWindowId id, const QString &moduleAbr, bool quiet)
+{
+    Global::TRoutine trace(quiet ? "Form_Main.SelectWindowsTabForModule-B" : "Form_Main.SelectWindowsTabForModule-A");
+    if (id < 0 || id >= 9)
+        return nullptr;
+    SelectMajorTab(id);
+    TTabControl *control = WindowTabControls[size_t(id)];
+    for (int k = 0; k < FM::FMTabControlTabCount(control); ++k) {
+        if (Common::CompareModuleAbr(control->Tabs[k]->text(), moduleAbr) != 0)
+            continue;
+        if (control->TabIndex() != k || LastSubTabIndex[size_t(id)] == -1) {
+            const bool enabled = control->isEnabled();
+            control->setEnabled(false);
+            control->SetTabIndex(k);
+            control->setEnabled(enabled);
+            LastSubTabIndex[size_t(id)] = k;
+        }
+        if (FormOpen)
+            FM::FMDoEvents();
+        return control->Tabs[k]->Tag;
+    }
+    if (!quiet)
+        Debug::ShowSystemError(QStringLiteral("FormMain.SelectTabForModule: Module not found: <") + moduleAbr + "> (" +
+                               WindowName(id) + ")" + TabModules(id));
+    return nullptr;
+}
+
+void TFormMain::SelectWindowsTab(int windowIndex)
+{
+    if (windowIndex < 0 || windowIndex >= 9)
+        return;
+    // A window without a selected sub-tab has no module to select: nothing happens.
+    TSubTab *tab = FindTabItem(TWindowId(windowIndex));
+    if (!tab)
+        return;
+    if (TPaint *paint = SelectWindowsTabForModule(TWindowId(windowIndex), tab->text()))
+        paint->Refresh();
+}
+
+bool TFormMain::SetCaption(const QString &text)
+{
+    if (PanelCaption->text() == text)
+        return false;
+    PanelCaption->setText(text);
+    return true;
+}
+
+void TFormMain::CanvasRefresh()
+{
+    if (!FormOpen)
+        return;
+    if (!FDoRefresh) {
+        // The surface has not been painted yet: its first paint event paints.
+        FDoRefresh = true;
+        return;
+    }
+    if (TPaint *paint = FindCurrentPaintClass())
+        paint->Canvas_Paint();
+}
+
+void TFormMain::SetCanvasDoRefresh(bool value)
+{
+    if (FormOpen)
+        FDoRefresh = value;
+}
+
+void TFormMain::WndBaseTabControlChange()
+{
+    TPaint *paint = FindPaintClass(CurrentMajorTab);
+    const TWindowId now = FindCurrentWindow();
+    ShowWindowPage(now);
+    if (!paint)
+        return;
+    StandIns::Record(QStringLiteral("History.PushState"));
+    if (CurrentMajorTab >= wiVersions && CurrentMajorTab <= wiHypertextXrefs && paint->CurrentNoteNmbr > 0)
+        Paint::Current().Passage = paint->CurrentNoteNmbr;
+    if (now == wiBooks && !FindTabItem(wiBooks))
+        StandIns::Record(QStringLiteral("Form_Main.ToolBtnViewLibraryClick"));
+    CanvasRefresh();
+}
+
+void TFormMain::SubTabChange(TWindowId id)
+{
+    TTabControl *control = WindowTabControls[size_t(id)];
+    FM::FMTabWidths(control);
+    const int now = control->TabIndex();
+    if (id == wiVersions || id == wiSearch || id == wiHypertextXrefs || id == wiLexicons) {
+        auto *catalogue = DbConfiguration::Current();
+        const int last = LastSubTabIndex[size_t(id)];
+        int a = -1, b = -1;
+        if (catalogue && now >= 0 && catalogue->FindModuleAbr(control->Tabs[now]->text()))
+            a = catalogue->GetModuleCode();
+        b = a;
+        if (catalogue && last >= 0 && last < control->Tabs.size() && catalogue->FindModuleAbr(control->Tabs[last]->text()))
+            b = catalogue->GetModuleCode();
+        if (a != b) {
+            // Within these windows only modules of one kind take turns: the pick snaps back.
+            control->setEnabled(false);
+            control->SetTabIndex(last);
+            control->setEnabled(true);
+            return;
+        }
+    }
+    LastSubTabIndex[size_t(id)] = now;
+    CanvasRefresh();
+}
+
+bool TFormMain::FormRescale()
+{
+    const bool changed = FM::FMFormRescale(this, DesignTable(), 1.0f);
+    FormRescaleOptimize();
+    return changed;
+}
+
+void TFormMain::FormRescaleOptimize()
+{
+    const int h = height();
+    // The base panel is the whole client area, whatever the vertical scale limit left it.
+    BasePanel->setGeometry(0, 0, width(), h);
+    Canvas->setGeometry(Canvas->x(), Canvas->y(), Canvas->width(), std::max(0, h - Canvas->y()));
+    SmartScrollBar->setGeometry(Canvas->width() - 30, 0, 30, std::max(0, Canvas->height() - 20));
+    SmartFunctions->setGeometry(0, Canvas->height() - SmartFunctions->height(), Canvas->width(),
+                                SmartFunctions->height());
+    const int tabHeight = WindowTabItems[0] ? WindowTabItems[0]->height() : 30;
+    for (int i = 0; i < 9; ++i) {
+        pages_[size_t(i)]->setGeometry(0, tabHeight, WndBaseTabControl->width(),
+                                       std::max(0, WndBaseTabControl->height() - tabHeight));
+        FM::OnTabResize(WindowTabControls[size_t(i)], float(tabHeight));
+        FM::FMTabWidths(WindowTabControls[size_t(i)]);
+    }
+}
+
+void TFormMain::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    if (FormOpen && FM::FMFormResize(this, ResizeInfo))
+        FormRescale();
+}
+
+bool TFormMain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Canvas && event->type() == QEvent::Wheel) {
+        TPaint *paint = FormOpen ? FindCurrentPaintClass() : nullptr;
+        if (!paint)
+            return false;
+        const int step = static_cast<QWheelEvent *>(event)->angleDelta().y();
+        paint->Canvas_KeyDown(step > 0 ? Canvas::VK::Prior : Canvas::VK::Next, Qt::NoModifier);
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }

@@ -4,13 +4,23 @@
 // its close saves, closes and frees in order. Tabs, painters and commands
 // come with the screens that own them; until then their steps are recorded
 // stand-ins.
+#include "lite/ui/text/TextBox.h"
+
 #include <QMainWindow>
 #include <QStringList>
 
+#include <array>
 #include <functional>
 #include <memory>
 
 class QCloseEvent;
+class QLabel;
+class QScrollBar;
+class QToolButton;
+class TCanvasPanel;
+class TPaint;
+class TSubTab;
+class TTabControl;
 namespace DbConfiguration {
 class TDBConfiguration;
 }
@@ -46,6 +56,54 @@ public:
     bool MenuViewAlternateReadings = false;
     TResizeInfo ResizeInfo;
 
+    // The window and its tabs.
+    QWidget *BasePanel = nullptr;
+    QWidget *ToolBar = nullptr;
+    QList<QToolButton *> ToolButtons; // the eleven, in toolbar order
+    QStringList ToolHints;
+    TTabControl *WndBaseTabControl = nullptr;
+    std::array<TSubTab *, 9> WindowTabItems{};
+    std::array<TTabControl *, 9> WindowTabControls{};
+    QLabel *PanelCaption = nullptr;
+    TCanvasPanel *Canvas = nullptr;
+    QScrollBar *SmartScrollBar = nullptr;
+    QWidget *SmartFunctions = nullptr;
+    QLabel *SmartFunctionsLab = nullptr;
+    std::array<int, 10> LastSubTabIndex{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    TWindowId CurrentMajorTab = wiVersions;
+    QStringList WindowHints;
+    int WindowCounter = 0;
+    QString DefaultCommentary;
+
+    TWindowId FindCurrentWindow() const;
+    bool IsControlPageWindow() const;
+    TSubTab *FindTabItem(TWindowId id) const;
+    TSubTab *FindCurrentTabItem() const { return FindTabItem(FindCurrentWindow()); }
+    TPaint *FindPaintClass(TWindowId id) const;
+    TPaint *FindCurrentPaintClass() const;
+    QString FindModuleAbr(TWindowId id) const;
+    QString FindCurrentModuleAbr() const { return FindModuleAbr(FindCurrentWindow()); }
+    QString GetCommentaryModuleAbr() const;
+    QString GetVersionModuleAbr() const;
+    TWindow TabControlWindowInfo(TWindowId id);
+    TCanvas *PrimaryCanvas() const;
+    static QString WindowName(TWindowId id);
+
+    void ConfigureTabs(const QStringList &moduleAbrs);
+    void SelectMajorTab(TWindowId id);
+    TPaint *SelectWindowsTabForModule(TWindowId id, const QString &moduleAbr, bool quiet = false);
+    void SelectWindowsTab(int windowIndex);
+    bool SetCaption(const QString &text);
+    void CanvasRefresh();
+    void SetCanvasDoRefresh(bool value);
+    QString TabModules(TWindowId id) const;
+    void FormMainInitialize();
+    bool FormRescale();
+    void FormRescaleOptimize();
+    // The user picked a window tab or a sub-tab.
+    void WndBaseTabControlChange();
+    void SubTabChange(TWindowId id);
+
     // The creation steps run, each as "N routine", since the window was made.
     const QStringList &CreationLog() const { return creationLog_; }
     // For tests: runs before each creation step with its number.
@@ -53,8 +111,18 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void BuildWindow();
+    void CreateSubTab(TTabControl *control, const QString &moduleAbr, TWindowId id, int noteType);
+    void DeleteAllTabs();
+    void EnableAllTabs(bool enabled);
+    void ShowWindowPage(TWindowId id);
+    void LoadUserSettings();
+    std::array<QWidget *, 9> pages_{};
+
     void Step(int number, const QString &routine, const std::function<void()> &work = {});
 
     QStringList creationLog_;

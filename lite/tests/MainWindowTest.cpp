@@ -1,0 +1,174 @@
+// The main window driven offscreen over a small data folder: the King James
+// module of the fixture step, the commentary Kyv wrote, the system dictionary
+// folder and the shipped message file. Pictures of the window go under the
+// build tree.
+#include "lite/data/core/DBGlobal.h"
+#include "lite/data/db/DataBase.h"
+#include "lite/tests/LiteTestSupport.h"
+#include "lite/tests/TextTestSupport.h"
+#include "lite/ui/main/FM.h"
+#include "lite/ui/main/Form_Main.h"
+#include "lite/ui/main/TabControl.h"
+#include "lite/ui/text/Canvas.h"
+#include "lite/ui/text/Paint.h"
+#include "lite/ui/text/TextBoxEx.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QTest>
+#include <QWheelEvent>
+
+namespace {
+
+class MainWindowTest : public LiteTest::ReaderTest {
+protected:
+    void SetUp() override
+    {
+        ReaderTest::SetUp();
+        ASSERT_TRUE(QDir().mkpath(DataFolder() + "KYVDct00"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(LITE_MESSAGE_FILE), DataFolder() + "KYVMsgs.Eng"));
+        ASSERT_TRUE(LiteTest::CopyFolder(LiteTest::FixturesDir() + "/KJV", DataFolder() + "KJV"));
+        ASSERT_TRUE(LiteTest::CopyFolder(LiteTest::FixturesDir() + "/Notes", DataFolder()));
+        form_ = std::make_unique<TFormMain>();
+        form_->FormCreate();
+        ASSERT_TRUE(form_->FormOpen) << LiteTest::ShownTexts(**dialogs_).join("\n").toStdString();
+        form_->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+    }
+    void TearDown() override
+    {
+        if (form_)
+            form_->CloseForm();
+        form_.reset();
+        ReaderTest::TearDown();
+    }
+    TTabControl *Control(TWindowId id) { return form_->WindowTabControls[size_t(id)]; }
+    QStringList SubTabs(TWindowId id)
+    {
+        QStringList texts;
+        for (int i = 0; i < FM::FMTabControlTabCount(Control(id)); ++i)
+            texts << Control(id)->Tabs[i]->text();
+        return texts;
+    }
+    TPaint *Versions() { return form_->FindPaintClass(wiVersions); }
+    static int V(TDataBase *db, int b, int c, int v) { return db->BookChapterVerseToVerseNumber(b, c, v, false); }
+    void Key(int qtKey, Qt::KeyboardModifiers mods = Qt::NoModifier) { QTest::keyClick(form_->Canvas, Qt::Key(qtKey), mods); }
+
+    std::unique_ptr<TFormMain> form_;
+};
+
+TEST_F(MainWindowTest, TabsFromTheMessagesAndTheModules)
+{
+    const QStringList captions = {"Versions", "Commentaries", "Xrefs", "Themes", "Search",
+                                  "Links", "Lexicons", "Books", "Dictionaries"};
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(form_->WindowTabItems[size_t(i)]->text(), captions[i]);
+    EXPECT_EQ(form_->ToolButtons.size(), 11);
+    EXPECT_EQ(form_->WindowHints.value(0), "Versions Bible versions and translations");
+
+    for (TWindowId id : {wiVersions, wiSearch, wiHypertextXrefs, wiXrefs})
+        EXPECT_EQ(SubTabs(id), QStringList{"KJV"}) << id;
+    EXPECT_EQ(SubTabs(wiCommentaries), QStringList{"Com"});
+    for (TWindowId id : {wiThemes, wiLexicons, wiBooks, wiDictionaries})
+        EXPECT_TRUE(SubTabs(id).isEmpty()) << id;
+    EXPECT_EQ(Control(wiCommentaries)->Tabs[0]->TextAlign, Qt::AlignRight);
+    EXPECT_EQ(Control(wiVersions)->Tabs[0]->TextAlign, Qt::AlignCenter);
+
+    // Each sub-tab refers to its own painter.
+    for (TWindowId id : {wiVersions, wiCommentaries, wiSearch}) {
+        TPaint *paint = form_->FindPaintClass(id);
+        ASSERT_NE(paint, nullptr);
+        EXPECT_EQ(paint->Id, id);
+        EXPECT_EQ(paint->TabItem, Control(id)->Tabs[0]);
+    }
+
+    // Rebuilding with fewer modules hides the extra sub-tabs; with more, reuses them.
+    const int made = int(Control(wiVersions)->Tabs.size());
+    form_->ConfigureTabs({"Com"});
+    EXPECT_TRUE(SubTabs(wiVersions).isEmpty());
+    EXPECT_EQ(Control(wiVersions)->Tabs.size(), made);
+    form_->ConfigureTabs({"KJV", "Nothing", "Com"});
+    EXPECT_EQ(SubTabs(wiVersions), QStringList{"KJV"});
+    EXPECT_EQ(Control(wiVersions)->Tabs.size(), made);
+
+    // A window with no selected sub-tab: nothing to select, nothing read.
+    form_->SelectWindowsTab(wiBooks);
+    EXPECT_EQ(form_->FindPaintClass(wiBooks), nullptr);
+}
+
+TEST_F(MainWindowTest, TheVersionsWindowReadsOnThroughChapters)
+{
+    TDataBase *kjv = Paint::Database("KJV");
+    ASSERT_NE(kjv, nullptr);
+    EXPECT_EQ(form_->FindCurrentWindow(), wiVersions);
+    QTest::qWait(50);
+    TPaint *paint = Versions();
+    ASSERT_NE(paint, nullptr);
+    EXPECT_EQ(Paint::Current().Passage, 1);
+    EXPECT_EQ(paint->TextBoxEx->FLineCtlIndex, 0);
+    EXPECT_EQ(form_->PanelCaption->text(), "Ge 1:1");
+
+    // Two paints without a change produce the text once.
+    const int produced = paint->ProducedCount;
+    form_->CanvasRefresh();
+    form_->CanvasRefresh();
+    EXPECT_EQ(paint->ProducedCount, produced);
+
+    for (int i = 0; i < 40 && Paint::Current().Passage <= V(kjv, 0, 1, 31); ++i)
+        Key(Qt::Key_PageDown);
+    int b, c, v;
+    ASSERT_TRUE(kjv->VerseNumberToBookChapterVerse(Paint::Current().Passage, b, c, v));
+    EXPECT_EQ(c, 2);
+    EXPECT_EQ(paint->TextBoxEx->VerseLoadLow, V(kjv, 0, 2, 1));
+
+    // The wheel forward pages up.
+    const int before = Paint::Current().Passage;
+    QWheelEvent wheel(QPointF(100, 100), form_->Canvas->mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, 120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(form_->Canvas, &wheel);
+    EXPECT_LT(Paint::Current().Passage, before);
+
+    // Chapter steps stop at the module's ends.
+    Paint::Current().Passage = 1;
+    form_->CanvasRefresh();
+    Key(Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(Paint::Current().Passage, 1);
+    Paint::Current().Passage = V(kjv, 65, 22, 1);
+    form_->CanvasRefresh();
+    Key(Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(Paint::Current().Passage, V(kjv, 65, 22, 1));
+}
+
+TEST_F(MainWindowTest, TheFirstRepaintRequestOnlyArmsTheRefresh)
+{
+    TFormMain fresh;
+    fresh.FormOpen = true;
+    fresh.FDoRefresh = false;
+    fresh.CanvasRefresh();
+    EXPECT_TRUE(fresh.FDoRefresh);
+    fresh.FormOpen = false;
+}
+
+TEST_F(MainWindowTest, PicturesOfTheWindow)
+{
+    TDataBase *kjv = Paint::Database("KJV");
+    ASSERT_NE(kjv, nullptr);
+    Paint::Current().Passage = V(kjv, 42, 3, 1);
+    form_->SelectWindowsTabForModule(wiVersions, "KJV");
+    form_->CanvasRefresh();
+    QTest::qWait(50);
+    EXPECT_TRUE(form_->PanelCaption->text().startsWith("Joh"));
+    const QString john = LiteTest::SavePicture(form_->grab().toImage(), "main-window-john3.png");
+    EXPECT_FALSE(john.isEmpty());
+
+    Paint::Current().Passage = 1;
+    TPaint *notes = form_->SelectWindowsTabForModule(wiCommentaries, "Com");
+    ASSERT_NE(notes, nullptr);
+    form_->CanvasRefresh();
+    QTest::qWait(50);
+    EXPECT_GT(notes->ProducedCount, 0);
+    EXPECT_FALSE(LiteTest::SavePicture(form_->grab().toImage(), "main-window-commentary.png").isEmpty());
+}
+
+} // namespace
