@@ -7,6 +7,9 @@
 #include "core/NeighbourServices.h"
 #include "core/Services.h"
 #include "core/WinSysCalls.h"
+#include "core/WinSysLog.h"
+#include "core/debug.h"
+#include "testing/TestSupport.h"
 #include "core/tests/MessageFileFixture.h"
 #include "core/ui/CommonForms.h"
 #include "core/ui/FormControls.h"
@@ -19,9 +22,11 @@
 #include <QDialog>
 #include <QFontMetrics>
 #include <QFrame>
+#include <QLineEdit>
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTabWidget>
 #include <gtest/gtest.h>
@@ -333,3 +338,124 @@ TEST(AutoFontSize, ShrinksToTheLargestFittingSizeNeverBelowThree)
 }
 
 } // namespace
+
+namespace {
+
+// A scratch user folder with the start-up log and the debug folder in it.
+class FormDumps : public FormScalingTest {
+protected:
+    void SetUp() override
+    {
+        FormScalingTest::SetUp();
+        dir_ = KyvTest::ScratchDir("dumps") + "/";
+        env_ = std::make_unique<MsgsTest::TMsgsEnvironment>(dir_);
+        WinSys::SetStartupLogPath(dir_);
+        debug::InitializationDebug();
+    }
+    void TearDown() override
+    {
+        debug::FinalizationDebug();
+        WinSys::SetStartupLogPath(QString());
+        env_.reset();
+        FormScalingTest::TearDown();
+    }
+    QStringList Log() const
+    {
+        QStringList lines = QString::fromLatin1(KyvTest::ReadAll(dir_ + "Startup.Log")).split("\r\n");
+        // Without the elapsed time, the time stamp and its two blanks.
+        static const QRegularExpression stamp("^(\\d\\d:\\d\\d:\\d{3} )?\\d{4}/\\d\\d/\\d\\d \\d\\d:\\d\\d:\\d\\d  ");
+        for (QString &line : lines)
+            line.remove(stamp);
+        return lines;
+    }
+    QString dir_;
+    std::unique_ptr<MsgsTest::TMsgsEnvironment> env_;
+};
+
+} // namespace
+
+TEST_F(FormDumps, DumpFormListsEveryControlAndWhatDoesNotFit)
+{
+    SetF(100);
+    KyvTypes::Opt.SetStandardMenuFontSize(9);
+    QDialog form;
+    form.setObjectName("SampleForm");
+    form.setWindowTitle("Sample");
+    form.setGeometry(40, 30, 300, 200);
+    QFont f = form.font();
+    f.setPointSize(9);
+    form.setFont(f);
+    auto *ok = new QPushButton("OK", &form);
+    ok->setObjectName("CmdOk");
+    ok->setGeometry(10, 10, 75, 25);
+    auto *list = new QListWidget(&form);
+    list->setObjectName("Books");
+    list->setGeometry(250, 150, 100, 100);
+    auto *panel = new QFrame(&form);
+    panel->setObjectName("Panel1");
+    panel->setGeometry(0, 0, 20, 260);
+    new QDateEdit(&form);
+    FormScaling::DumpForm(&form);
+    const QStringList log = Log();
+    const WinSys::TWindow area = FormScaling::ScreenWorkArea();
+    const QStringList expected = {
+        "",
+        QString("Screen Width %1 Height %2 Scaling Factor: 100").arg(area.W).arg(area.H),
+        "TForm SampleForm Height 200 Left 40 Top 30 Width 300 Font Size 9 Standard Menu Size 9",
+        "Form Caption <Sample>",
+        "Height -1 Left -1 Top -1 Width -1 Font Size -1",
+        "TButton CmdOk Height 25 Left 10 Top 10 Width 75 Font Size 9",
+        "TListBox Books Height 100 Left 250 Top 150 Width 100 Font Size 9 *Left + Width *Top + Height",
+        "TPanel Panel1 Height 260 Left 0 Top 0 Width 20 Font Size -1 *Height *Top + Height",
+        "",
+    };
+    EXPECT_EQ(log.mid(0, expected.size()), expected);
+}
+
+TEST_F(FormDumps, OnlyTheNamedControlsAreScaledAndInheritedSizesPutBack)
+{
+    for (const int factor : {100, 150}) {
+        SetF(factor);
+        QDialog form;
+        form.setObjectName("BasicEditor");
+        form.resize(400, 300);
+        auto *panel = new QFrame(&form);
+        panel->setObjectName("edPanel");
+        panel->setGeometry(10, 10, 200, 100);
+        QFont ten = form.font();
+        ten.setPointSize(10);
+        panel->setFont(ten);
+        auto *inner = new QPushButton("OK", panel); // takes the panel's font
+        inner->setObjectName("CmdOk");
+        inner->setGeometry(5, 5, 75, 25);
+        auto *text = new QLineEdit(&form);
+        text->setObjectName("edText");
+        text->setGeometry(10, 120, 100, 24);
+        text->setFont(ten);
+        FormScaling::ScaleComponentsForForm(&form, "ed");
+        const bool scaled = factor != 100;
+        EXPECT_EQ(form.size(), QSize(400, 300)) << "the note editor keeps its size";
+        EXPECT_EQ(panel->width(), scaled ? 300 : 200);
+        EXPECT_EQ(text->font().pointSize(), scaled ? 15 : 10);
+        EXPECT_EQ(inner->font().pointSize(), 10) << "a size that came through the panel is put back";
+        EXPECT_EQ(inner->geometry(), QRect(5, 5, 75, 25));
+        const QString dump = QString::fromLatin1(KyvTest::ReadAll(debug::DebugFolder() + "Component.Txt"));
+        EXPECT_EQ(dump.contains("*** Size Changed (2) Name CmdOk10 to 15"), scaled) << factor;
+    }
+}
+
+TEST_F(FormDumps, PageControlScalingWidensItsParentAndScalesItsPages)
+{
+    SetF(150);
+    QWidget holder;
+    holder.resize(200, 100);
+    auto *pages = new QTabWidget(&holder);
+    pages->setGeometry(0, 0, 200, 100);
+    auto *sheet = new QWidget;
+    pages->addTab(sheet, "One");
+    auto *check = new QCheckBox("Show", sheet);
+    check->setGeometry(4, 6, 80, 20);
+    FormScaling::SetPageControlScaling(pages);
+    EXPECT_EQ(holder.size(), QSize(300, 100)) << "only the width";
+    EXPECT_EQ(check->geometry(), QRect(6, 9, 120, 30));
+}

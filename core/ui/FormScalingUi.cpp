@@ -5,6 +5,8 @@
 #include "core/KyvTypes.h"
 #include "core/MainForm.h"
 #include "core/NeighbourServices.h"
+#include "core/WinSysLog.h"
+#include "core/debug.h"
 #include "core/ui/CommonForms.h"
 #include "core/ui/FormControls.h"
 
@@ -13,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QStringList>
 #include <QWidget>
 
 #include <algorithm>
@@ -192,6 +195,127 @@ void SetFormScaling(QWidget *Form)
         ScaleRead(Form, size);
     if (guard.Saved() != 100)
         Services::TextWindowQueries.CentreForm(Form);
+}
+
+void ScaleComponentsForForm(QWidget *Form, const QString &NamePrefix)
+{
+    if (!Form || KyvTypes::Opt.FScalingFactor == 100)
+        return;
+    if (Form->objectName() != QLatin1String("BasicEditor")) {
+        Form->resize(ScaleForMonitor(Form->width()), ScaleForMonitor(Form->height()));
+        Services::TextWindowQueries.CentreForm(Form);
+    }
+    struct TOldValue {
+        QWidget *Control;
+        bool ScaleFlg;
+        int FontSize;
+    };
+    QList<TOldValue> old;
+    const QList<QWidget *> controls = FormControls::Components(Form);
+    for (QWidget *w : controls)
+        old.append({w, false, w->font().pointSize()});
+    for (TOldValue &v : old) {
+        if (v.Control->objectName().startsWith(NamePrefix)) {
+            ScaleComponent(Form, v.Control);
+            v.ScaleFlg = true;
+        }
+    }
+    for (const TOldValue &v : old) {
+        const int now = v.Control->font().pointSize();
+        if (v.ScaleFlg || now == v.FontSize || v.FontSize <= 0)
+            continue;
+        debug::DumpFormMsg(QStringLiteral("Size Changed (2) Name ") + v.Control->objectName() +
+                           QString::number(v.FontSize) + QStringLiteral(" to ") + QString::number(now));
+        QFont f = v.Control->font();
+        f.setPointSize(v.FontSize);
+        v.Control->setFont(f);
+    }
+}
+
+void SetPageControlScaling(QWidget *PageControl)
+{
+    if (!PageControl)
+        return;
+    if (QWidget *parent = PageControl->parentWidget())
+        parent->resize(ScaleForMonitor(parent->width()), parent->height());
+    QWidget *mainWindow = MdiForm ? qobject_cast<QWidget *>(MdiForm->WindowObject()) : nullptr;
+    // Read every control first: a font set on a sheet reaches its children.
+    QList<TComponentSize> sizes;
+    for (QWidget *w : FormControls::Components(PageControl)) {
+        TComponentSize size;
+        if (GetComponentSizeAndFont(w, size))
+            sizes.append(size);
+    }
+    for (const TComponentSize &size : sizes)
+        ScaleRead(mainWindow, size);
+}
+
+namespace {
+
+QString DumpLine(const QString &head, const QRect &r, int fontSize)
+{
+    return head + QStringLiteral("Height ") + QString::number(r.height()) + QStringLiteral(" Left ") +
+           QString::number(r.left()) + QStringLiteral(" Top ") + QString::number(r.top()) + QStringLiteral(" Width ") +
+           QString::number(r.width()) + QStringLiteral(" Font Size ") + QString::number(fontSize);
+}
+
+// The marks of a control that does not fit its form.
+QString OutsideMarks(const QRect &r, const QRect &form)
+{
+    QString marks;
+    if (r.height() > form.height())
+        marks += QStringLiteral(" *Height");
+    if (r.left() > form.width())
+        marks += QStringLiteral(" *Left");
+    if (r.top() > form.top() + form.height())
+        marks += QStringLiteral(" *Top");
+    if (r.width() > form.width())
+        marks += QStringLiteral(" *Width");
+    if (r.left() + r.width() > form.width())
+        marks += QStringLiteral(" *Left + Width");
+    if (r.top() + r.height() > form.height())
+        marks += QStringLiteral(" *Top + Height");
+    return marks;
+}
+
+} // namespace
+
+void DumpForm(QWidget *Form)
+{
+    if (!Form || (MdiForm && MdiForm->WindowObject() == Form))
+        return;
+    const WinSys::TWindow area = ScreenWorkArea();
+    const QRect form = Form->geometry();
+    WinSys::StartupLog(QString());
+    WinSys::StartupLog(QStringLiteral("Screen Width ") + QString::number(area.W) + QStringLiteral(" Height ") +
+                       QString::number(area.H) + QStringLiteral(" Scaling Factor: ") +
+                       QString::number(KyvTypes::Opt.FScalingFactor));
+    WinSys::StartupLog(DumpLine(QStringLiteral("TForm ") + Form->objectName() + QLatin1Char(' '), form,
+                                Form->font().pointSize()) +
+                       QStringLiteral(" Standard Menu Size ") +
+                       QString::number(KyvTypes::Opt.GetStandardMenuFontSize()));
+    WinSys::StartupLog(QStringLiteral("Form Caption <") + Form->windowTitle() + QLatin1Char('>'));
+    QStringList lines;
+    for (QWidget *w : FormControls::Components(Form)) {
+        if (qobject_cast<QMenuBar *>(w) || qobject_cast<QMenu *>(w))
+            continue;
+        const TControlClass c = FormControls::ClassOf(w);
+        const QRect r = w->geometry();
+        QString line;
+        if (c == TControlClass::Other)
+            line = DumpLine(QString(), QRect(-1, -1, -1, -1), -1);
+        else
+            line = DumpLine(FormControls::ClassName(c) + QLatin1Char(' ') + w->objectName() + QLatin1Char(' '), r,
+                            FormControls::HasFont(c) && c != TControlClass::GroupBox && c != TControlClass::Panel
+                                    && c != TControlClass::PageControl && c != TControlClass::TabControl
+                                ? w->font().pointSize()
+                                : -1);
+        lines.append(line + (c == TControlClass::Other ? QString() : OutsideMarks(r, form)));
+    }
+    lines.sort();
+    for (const QString &line : lines)
+        WinSys::StartupLog(line);
+    WinSys::StartupLog(QString());
 }
 
 } // namespace FormScaling

@@ -49,6 +49,18 @@ bool ScaleComponent(QWidget *Form, QWidget *Control);
 // Scales the form and all its controls; F is back as it was afterwards.
 void SetFormScaling(QWidget *Form);
 
+// For a form whose own layout is kept (the note editor): when F is not 100,
+// scales the form (unless it is "BasicEditor") and the controls whose names
+// begin with NamePrefix; any other control whose font size changed on the
+// way (through a parent's font) is put back and noted in the developer dump.
+void ScaleComponentsForForm(QWidget *Form, const QString &NamePrefix);
+// Scales the width of the page control's parent and every control on the
+// page control, with the main window as the form.
+void SetPageControlScaling(QWidget *PageControl);
+// The developer's layout dump of a form to the start-up log (never for the
+// main window).
+void DumpForm(QWidget *Form);
+
 // The screen's work area (primary screen; 1280 x 1024 when there is none).
 WinSys::TWindow ScreenWorkArea();
 
