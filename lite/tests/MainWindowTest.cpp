@@ -30,6 +30,13 @@ protected:
         ASSERT_TRUE(QFile::copy(QStringLiteral(LITE_MESSAGE_FILE), DataFolder() + "KYVMsgs.Eng"));
         ASSERT_TRUE(LiteTest::CopyFolder(LiteTest::FixturesDir() + "/KJV", DataFolder() + "KJV"));
         ASSERT_TRUE(LiteTest::CopyFolder(LiteTest::FixturesDir() + "/Notes", DataFolder()));
+        ASSERT_TRUE(LiteTest::CopyFolder(LiteTest::FixturesDir() + "/Marks", DataFolder() + "Mks"));
+        // A non-standard Bible: a small module whose record says so.
+        ASSERT_TRUE(LiteTest::CopyFolder(LiteTest::FixturesDir() + "/Marks", DataFolder() + "Nsb"));
+        QByteArray record = LiteTest::ReadAll(DataFolder() + "Nsb/Version.Dat");
+        ASSERT_GT(record.size(), 1379);
+        record[1379] = 1;
+        ASSERT_TRUE(LiteTest::WriteAll(DataFolder() + "Nsb/Version.Dat", record));
         form_ = std::make_unique<TFormMain>();
         form_->FormCreate();
         ASSERT_TRUE(form_->FormOpen) << LiteTest::ShownTexts(**dialogs_).join("\n").toStdString();
@@ -95,6 +102,23 @@ TEST_F(MainWindowTest, TabsFromTheMessagesAndTheModules)
     // A window with no selected sub-tab: nothing to select, nothing read.
     form_->SelectWindowsTab(wiBooks);
     EXPECT_EQ(form_->FindPaintClass(wiBooks), nullptr);
+}
+
+TEST_F(MainWindowTest, ANonStandardBibleHasThreeWindowsAndItsSubTabSnapsBack)
+{
+    form_->ConfigureTabs({"KJV", "Nsb", "Com", "Mks"});
+    for (TWindowId id : {wiVersions, wiSearch, wiHypertextXrefs})
+        EXPECT_EQ(SubTabs(id), (QStringList{"KJV", "Nsb", "Mks"})) << id;
+    EXPECT_EQ(SubTabs(wiXrefs), (QStringList{"KJV", "Mks"}));
+
+    form_->SelectWindowsTabForModule(wiVersions, "KJV");
+    QTest::mouseClick(Control(wiVersions)->Tabs[1], Qt::LeftButton);
+    EXPECT_EQ(Control(wiVersions)->TabIndex(), 0);
+    EXPECT_EQ(form_->FindModuleAbr(wiVersions), "KJV");
+    // A module of the same code is taken.
+    QTest::mouseClick(Control(wiVersions)->Tabs[2], Qt::LeftButton);
+    EXPECT_EQ(form_->FindModuleAbr(wiVersions), "Mks");
+    EXPECT_EQ(form_->LastSubTabIndex[wiVersions], 2);
 }
 
 TEST_F(MainWindowTest, TheVersionsWindowReadsOnThroughChapters)
@@ -168,6 +192,9 @@ TEST_F(MainWindowTest, PicturesOfTheWindow)
     form_->CanvasRefresh();
     QTest::qWait(50);
     EXPECT_GT(notes->ProducedCount, 0);
+    EXPECT_EQ(form_->PanelCaption->text(), "Ge 1:1");
+    // A note of a text set keeps the last letter of each line.
+    EXPECT_TRUE(notes->ChapterText.contains(u"was the Word.")) << notes->ChapterText.toStdString();
     EXPECT_FALSE(LiteTest::SavePicture(form_->grab().toImage(), "main-window-commentary.png").isEmpty());
 }
 
