@@ -293,6 +293,21 @@ TEST_F(FormDefaults, SampleDialogTakesTheProgramsLook)
     EXPECT_EQ(sample.SaveDisplay->text(), "S&ave");
 }
 
+TEST_F(FormDefaults, HintsTurnedOffAreKeptForWhenTheyAreTurnedOn)
+{
+    const auto main = MainWindow();
+    const QString designed = "A hint long enough to be broken into two lines by the rule";
+    const QString shown = FmtHint(designed);
+    ASSERT_TRUE(shown.startsWith("\r\n"));
+    TSampleDialog sample;
+    sample.Name->setToolTip(designed);
+    for (const bool on : {true, true, false, true}) {
+        main->ShowHintsFlg = on;
+        Common::SetFormDefaults(sample.Form.get());
+        EXPECT_EQ(sample.Name->toolTip(), on ? shown : QString()) << on;
+    }
+}
+
 TEST_F(FormDefaults, WithoutTheMainWindowButtonsKeepTheirOwnCaptions)
 {
     TSampleDialog sample;

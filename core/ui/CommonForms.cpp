@@ -158,10 +158,20 @@ void FindFormDomain(TFormDefaults &d, QWidget *c)
     d.Bottom = std::max(d.Bottom, at.y() + c->height());
 }
 
+// The hint as designed is kept with the control, so a form set up again
+// (or with hints turned back on) formats the designed text, never a
+// formatted one, and turning hints off loses nothing.
+const char *const DesignedHint = "DesignedHint";
+
 void DefaultHint(TFormDefaults &d, QWidget *c)
 {
-    if (!c->toolTip().isEmpty())
-        c->setToolTip(d.ShowHints ? FmtHint(c->toolTip()) : QString());
+    QString hint = c->property(DesignedHint).toString();
+    if (hint.isEmpty() && !c->toolTip().isEmpty()) {
+        hint = c->toolTip();
+        c->setProperty(DesignedHint, hint);
+    }
+    if (!hint.isEmpty())
+        c->setToolTip(d.ShowHints ? FmtHint(hint) : QString());
     FindFormDomain(d, c);
 }
 
