@@ -5,6 +5,7 @@
 // runs, and tests that drive two copies of the program.
 #include "apps/kyv/DefaultLibrary.h"
 #include "apps/kyv/KyvApplication.h"
+#include "apps/kyv/StartPassage.h"
 #include "bookkeeping/BookkeepingInstall.h"
 #include "builders/BMBldNts.h"
 #include "bookkeeping/ui/BkPrintFonts.h"
@@ -27,6 +28,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Termination.h"
 #include "textwin/TextWinInstall.h"
+#include "textwin/ui/TextWinUiInstall.h"
 
 #include <memory>
 
@@ -71,6 +73,7 @@ int main(int argc, char **argv)
     RestoreForm::InstallServiceHooks();
     StartupStatusUi::InstallView();
     TextWin::InstallServices();
+    TextWin::InstallUiServices();
     Bookkeeping::InstallServices();
     CompilerTools::InstallBuilders();
     BMBldNts::RegisterNoteBuilder();
@@ -88,6 +91,7 @@ int main(int argc, char **argv)
         DefaultLibrary::EnsureKingJamesBible();
         mainForm = std::make_unique<TMdiForm>();
         mainForm->show();
+        StartPassage::OpenWhenShown();
     });
 
     mainForm.reset();

@@ -49,6 +49,18 @@ TEST_P(MdiChildTest, AWindowRefusesToCloseUntilItsCloseTimerHasFired)
     EXPECT_TRUE(child.isNull()) << "a closed window is freed";
 }
 
+TEST_P(MdiChildTest, AtProgramEndANewWindowClosesWithoutItsDelay)
+{
+    QPointer<TMdiChild> child = Make();
+    MdiCTL::WatchMainWindow();
+    EXPECT_FALSE(MdiCTL::IsMainWindowClosing());
+    host->close();
+    EXPECT_TRUE(MdiCTL::IsMainWindowClosing());
+    if (child && MdiCTL::IsMdiChild(child))
+        EXPECT_TRUE(child->Frame()->close()) << "the program is ending";
+    EXPECT_FALSE(MdiCTL::IsMdiChild(child));
+}
+
 TEST_P(MdiChildTest, ALockedWindowRefusesToCloseAndSaysWhySilentlyDuringADesktopUpdate)
 {
     TMdiChild *child = Make();

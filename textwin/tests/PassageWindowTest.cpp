@@ -50,7 +50,9 @@ protected:
     QString Verse(int verse, TFormatType format = fmText)
     {
         QString text;
+        const DLLCalls::TStringTypes previous = DLLCalls::HTSelect(DispTxt::WindowVerseKinds());
         EXPECT_EQ(DLLVTxt::VerseTxt(VSN, 0, verse, {}, text, format, true), DLLVTxt::vtBuilt);
+        DLLCalls::HTSelect(previous);
         return text;
     }
 
@@ -81,6 +83,7 @@ TEST_P(PassageWindowTest, OpeningAtAVerseLoadsForwardFromIt)
     EXPECT_TRUE(child->FormCaption.contains("Joh 3:16")) << child->FormCaption.toStdString();
     EXPECT_TRUE(child->FormCaption.endsWith("[Passage]")) << child->FormCaption.toStdString();
     EXPECT_TRUE(child->MWPBox->IsTextBoxLoaded());
+    EXPECT_EQ(child->UpdateCount, 0) << "every update bracket is closed";
     EXPECT_FALSE(child->MWPBox->IsRichBoxFullyLoaded()) << "the window answers the box's reload requests";
 }
 

@@ -76,15 +76,15 @@ bool IsChapterStart(int verse) { return verse >= 1 && ChapterStart(verse) == ver
 
 QString VrsToRef(TNoteType NoteType, TNotePtr NotePtr, int VerseNo)
 {
-    Q_UNUSED(NoteType);
-    Q_UNUSED(NotePtr);
-    const TBuiltInBookSet &set = Bible();
-    if (VerseNo < 1 || VerseNo > set.TotalVerses())
+    if (!BibleFil::BibleCtl || VerseNo < 1)
         return {};
-    const int book = BookOf(VerseNo);
-    const int chapter = GlobalChapterOf(VerseNo) - set.BookChapterIndex[book] + 1;
-    return set.Abbreviations[book] + QLatin1Char(' ') + QString::number(chapter) + QLatin1Char(':') +
-           QString::number(VerseNo - ChapterStart(VerseNo) + 1);
+    try {
+        // Format 1: the module's own book abbreviations.
+        return DLLCalls::VrsToRef(NoteType, NotePtr, VerseNo, fmXref);
+    } catch (const std::exception &) {
+        // A module that cannot be opened has been reported; the caption goes without.
+        return {};
+    }
 }
 
 QString AddVersionNames(TNoteType NoteType, TNotePtr NotePtr, const TAltVersion &AltVersions, int VerseNo)
@@ -113,6 +113,12 @@ QString AddWindowName(TChildType Kind, TNoteType NoteType, const QString &Captio
     return Caption + QStringLiteral(" [") + name + QLatin1Char(']');
 }
 
+quint16 WindowVerseKinds()
+{
+    using namespace DLLCalls;
+    return Kinds({stVerseText, stVerseNote, stItalics, stFootNote, stFormatted, stRichText});
+}
+
 void DispTxt_FormInit(TMdiChild *Child)
 {
     Child->IndexPtr = Child->GetNoteNmbr();
@@ -134,6 +140,7 @@ bool DispTxt_FormLoadVerse(TMdiChild *Child, int ParaNo, int VerseIndex, TNotePt
     const TFormatType format = Child->AltVersionID.isEmpty() ? fmText : fmTextAbbr;
     QString text = Abbreviation(Child->NoteType, Version);
     int result = DLLVTxt::vtNotBuilt;
+    const DLLCalls::TStringTypes previous = DLLCalls::HTSelect(WindowVerseKinds());
     try {
         result = DLLVTxt::VerseTxt(Child->NoteType, Version, verse, Child->Options, text, format, MoreVersions,
                                    Child->AltVersionID, false, false);
@@ -141,6 +148,7 @@ bool DispTxt_FormLoadVerse(TMdiChild *Child, int ParaNo, int VerseIndex, TNotePt
         // A module that cannot be read shows no verse; the report was made where it failed.
         result = DLLVTxt::vtNotBuilt;
     }
+    DLLCalls::HTSelect(previous);
     if (result == DLLVTxt::vtBuilt) {
         if (Child->PopMenuParagraphMode && Child->PopMenuParagraphMode->isChecked())
             text = DLLVTxt::ConvertToParagraphMode(text, verse, true);

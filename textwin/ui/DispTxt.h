@@ -12,6 +12,11 @@ class TMdiChild;
 
 namespace DispTxt {
 
+// The output of the replacement table that verse text takes in a text
+// window (DLLCallsHT.h kinds): verse text, notes, italics, footnotes,
+// formatting, as RTF.
+quint16 WindowVerseKinds();
+
 void DispTxt_FormInit(TMdiChild *Child);
 bool DispTxt_FormLoadVerse(TMdiChild *Child, int ParaNo, int VerseIndex, TNotePtr Version, bool MoreVersions);
 void DispTxt_FormTitle(TMdiChild *Child, int VerseNo);
@@ -31,7 +36,8 @@ int Disptxt_TabBookDown(TNoteType NoteType, TNotePtr NotePtr, int Current, int C
 // VerseNo unless it is -1, ")"; and Caption + " [" + the window-kind name + "]".
 QString AddVersionNames(TNoteType NoteType, TNotePtr NotePtr, const TAltVersion &AltVersions, int VerseNo);
 QString AddWindowName(TChildType Kind, TNoteType NoteType, const QString &Caption);
-// The reference of a verse in the module's own book abbreviations ("Joh 3:16").
+// The reference of a verse in the module's own book abbreviations ("Joh 3:16");
+// empty when the module cannot be read.
 QString VrsToRef(TNoteType NoteType, TNotePtr NotePtr, int VerseNo);
 
 } // namespace DispTxt

@@ -27,7 +27,23 @@ struct TWindowIsReuseable {
     bool IsReuseable = false;
 };
 
+// Sees the main window's close before the window handles it.
+class TMainWindowWatch : public QObject {
+public:
+    bool Closing = false;
+    QPointer<QObject> Watched;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == Watched && event->type() == QEvent::Close)
+            Closing = true;
+        return false;
+    }
+};
+
 struct TRegistry {
+    TMainWindowWatch MainWatch;
     QList<QWidget *> Children;          // activation order, the active form last
     QList<TWindowIsReuseable> Reuse;
     bool ActivateLock = false;
@@ -567,9 +583,32 @@ void DumpMdiChildren(const QString &Heading)
     DebugMdi(QStringLiteral("*** End ***"));
 }
 
+bool IsMainWindowClosing()
+{
+    const TMainWindowWatch &watch = Registry().MainWatch;
+    return watch.Closing && watch.Watched;
+}
+
+void WatchMainWindow()
+{
+    TMainWindowWatch &watch = Registry().MainWatch;
+    QWidget *main = MainWidget();
+    if (!main || watch.Watched == main)
+        return;
+    if (watch.Watched)
+        watch.Watched->removeEventFilter(&watch);
+    watch.Watched = main;
+    watch.Closing = false;
+    main->installEventFilter(&watch);
+}
+
 void ClearMdiCTL()
 {
     TRegistry &r = Registry();
+    if (r.MainWatch.Watched)
+        r.MainWatch.Watched->removeEventFilter(&r.MainWatch);
+    r.MainWatch.Watched = nullptr;
+    r.MainWatch.Closing = false;
     r.Children.clear();
     r.Reuse.clear();
     r.ActivateLock = false;

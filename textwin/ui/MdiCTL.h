@@ -116,6 +116,12 @@ void MdiCloseAll(bool CloseWindows);
 void DebugMdi(const QString &Text);
 void DumpMdiChildren(const QString &Heading);
 
+// The main window has been asked to close: the program is ending, and text
+// windows close without waiting for their close delay.
+bool IsMainWindowClosing();
+// Watches the main window for its close (done when a window is made).
+void WatchMainWindow();
+
 // Empties both lists and lifts the block (program end, and between tests).
 void ClearMdiCTL();
 // Installs these routines into the core's service hooks.

@@ -131,10 +131,11 @@ TMdiChild *MdiMake(QObject *Caller, TChildType Kind, int State, const WinSys::TW
     MdiForm->ChildWidth = rect.W;
     MdiForm->ChildHeight = rect.H;
 
+    WatchMainWindow();
     TMdiChild *child = nullptr;
     try {
         child = new TMdiChild(MainWidget());
-        child->setToolTipDuration(MdiForm->ShowHintsFlg ? -1 : 0);
+        child->setToolTipDuration(MdiForm && MdiForm->ShowHintsFlg ? -1 : 0);
         child->SetSyncScrolling(SetSyncScrolling(Caller));
     } catch (const std::exception &) {
         child = nullptr;

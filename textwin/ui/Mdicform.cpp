@@ -506,7 +506,9 @@ void TMdiChild::FormCaptionSet(const QString &Caption)
 bool TMdiChild::AllowWindowClose()
 {
     bool allow = true;
-    if (!CloseFlg) {
+    // At program end the delay that keeps a new window from an accidental
+    // close would keep the program from ending.
+    if (!CloseFlg && !MdiCTL::IsMainWindowClosing()) {
         WinSys::StartupLog(WinSys::SysTimeStamp() + QStringLiteral("MdiChild.AllowWindowClose False Close"));
         allow = false;
     } else if (Reading.IsAudioActive()) {

@@ -72,7 +72,8 @@ public:
     TChildType SearchFormId = ctVSN;
     TWindowTypes WindowType = wcUnknown;
     QString NoteLang;
-    TNoteType NoteType = VSN;
+    // No module until the window reads its own from the main window.
+    TNoteType NoteType = ntUndefined;
     TNotePtr NotePtr = -1;
     TAltVersion AltVersionID;
     TNotePtr AssociatedBibleVersion = -1;

@@ -1,5 +1,5 @@
-// Real copies of kyv meeting (or not meeting) each other through the
-// single-instance check. Each copy gets its own XDG_DATA_HOME, which decides
+// Real copies of kyv: meeting (or not meeting) each other through the
+// single-instance check, and opening their first passage window. Each copy gets its own XDG_DATA_HOME, which decides
 // its user data folder; dialogs are answered by KYV_DIALOG_ANSWERS.
 #include "compiler/KjvModule.h"
 #include "core/multinst.h"
@@ -74,7 +74,8 @@ protected:
         }
     }
 
-    QProcess &Start(const QString &dataHome, const QString &answers = QString())
+    QProcess &Start(const QString &dataHome, const QString &answers = QString(),
+                    const QList<std::pair<QString, QString>> &extra = {})
     {
         SeedDefaultLibrary(dataHome);
         auto process = std::make_unique<QProcess>();
@@ -87,6 +88,9 @@ protected:
             env.insert("KYV_DIALOG_ANSWERS", answers);
         else
             env.remove("KYV_DIALOG_ANSWERS");
+        env.remove("KYV_OPEN_PASSAGE");
+        for (const auto &[name, value] : extra)
+            env.insert(name, value);
         process->setProcessEnvironment(env);
         process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process->start(KyvBinary(), {});
@@ -161,3 +165,28 @@ TEST_F(MultiInstanceProcesses, SecondCopyAnsweringNoRunsOnAndAThirdStillFindsThe
 }
 
 } // namespace
+
+// The passage of KYV_OPEN_PASSAGE opens in the main window; the picture saved
+// beside the build shows John 3:16 at the top of the window, its verse number
+// small, the verses following without empty lines between them.
+TEST_F(MultiInstanceProcesses, StartUpOpensThePassageOfKyvOpenPassage)
+{
+    const QString home = KyvTest::ScratchDir("passage");
+    const QString picture = KyvTest::BinaryDir() + "/apps/kyv/StartPassage_John3_16.png";
+    QFile::remove(picture);
+    QProcess &kyv = Start(home, QString(), {{"KYV_OPEN_PASSAGE", "Joh 3:16"}, {"KYV_PASSAGE_PICTURE", picture}});
+    ASSERT_TRUE(WaitForLog(home, "Kyv: passage picture")) << LogOf(home).toStdString();
+    EXPECT_TRUE(LogOf(home).contains("Kyv: passage window opened: (KJV) <Joh 3:16> [Passage]"))
+        << LogOf(home).toStdString();
+    EXPECT_TRUE(LogOf(home).contains("Kyv: passage picture saved: " + picture)) << LogOf(home).toStdString();
+    EXPECT_TRUE(QFileInfo(picture).size() > 0);
+    Stop(kyv, home, 0);
+
+    const QString other = KyvTest::ScratchDir("passage-unknown");
+    QProcess &second = Start(other, QString(), {{"KYV_OPEN_PASSAGE", "Nowhere 99:99"}});
+    ASSERT_TRUE(WaitForLog(other, "Kyv: passage window opened")) << LogOf(other).toStdString();
+    EXPECT_TRUE(LogOf(other).contains("Kyv: KYV_OPEN_PASSAGE \"Nowhere 99:99\" is not a passage"));
+    EXPECT_TRUE(LogOf(other).contains("Kyv: passage window opened: (KJV) <Ge 1:1> [Passage]"))
+        << LogOf(other).toStdString();
+    Stop(second, other, 0);
+}

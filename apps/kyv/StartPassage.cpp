@@ -1,0 +1,112 @@
+#include "apps/kyv/StartPassage.h"
+
+#include "core/Colours.h"
+#include "core/KyvTypes.h"
+#include "core/MainForm.h"
+#include "core/WinSysLog.h"
+#include "engine/BibleFil.h"
+#include "engine/DLLCalls.h"
+#include "textwin/ui/MdiCTL.h"
+#include "textwin/ui/Mdicform.h"
+#include "textwin/ui/RichBox.h"
+
+#include <QPointer>
+#include <QTimer>
+
+namespace StartPassage {
+
+namespace {
+
+constexpr int RetryMs = 50;
+constexpr int PictureDelayMs = 300;
+
+// The King James Bible when catalogued, else the default Bible; -1 for none.
+TNotePtr DefaultBible()
+{
+    TBibleCtl *catalogue = BibleFil::BibleCtl;
+    if (!catalogue)
+        return -1;
+    TNotePtr version = -1;
+    if (catalogue->FindModule(QStringLiteral("KJV")) && catalogue->GetModuleNoteType() == VSN)
+        version = catalogue->GetModuleNotePtr();
+    catalogue->EndAccess();
+    if (version < 0 && catalogue->FindModuleType(VSN, KyvTypes::CurrentBibleVersion))
+        version = KyvTypes::CurrentBibleVersion;
+    catalogue->EndAccess();
+    return version;
+}
+
+int StartVerse(TNotePtr version)
+{
+    const QString reference = qEnvironmentVariable("KYV_OPEN_PASSAGE").trimmed();
+    if (reference.isEmpty())
+        return 1;
+    int verse = 0;
+    try {
+        verse = DLLCalls::ReferencePassageToVerseNumber(VSN, version, reference);
+    } catch (const std::exception &) {
+        verse = 0;
+    }
+    if (verse > 0)
+        return verse;
+    WinSys::StartupLog(QStringLiteral("Kyv: KYV_OPEN_PASSAGE \"") + reference +
+                       QStringLiteral("\" is not a passage of the default Bible; Genesis 1:1 opens"));
+    return 1;
+}
+
+void SavePicture(QPointer<TMdiChild> child)
+{
+    const QString path = qEnvironmentVariable("KYV_PASSAGE_PICTURE");
+    if (path.isEmpty() || !child)
+        return;
+    QTimer::singleShot(PictureDelayMs, [child, path] {
+        if (!child || !child->MWPBox)
+            return;
+        child->MWPBox->PaintRichBoxNow();
+        const bool saved = child->Frame()->grab().save(path);
+        WinSys::StartupLog(QStringLiteral("Kyv: passage picture ") + (saved ? QStringLiteral("saved: ")
+                                                                            : QStringLiteral("NOT saved: ")) + path);
+    });
+}
+
+void Open()
+{
+    // The user's colours come with the configuration; until it is read, the
+    // window kinds get their default colours rather than text in the
+    // colour of its background.
+    TOpt &opt = KyvTypes::Opt;
+    if (opt.BackColor[wcPassageWindow] == opt.TextColor[wcPassageWindow])
+        Colours::SetDefaultColours();
+    const TNotePtr version = DefaultBible();
+    if (version < 0) {
+        WinSys::StartupLog(QStringLiteral("Kyv: no Bible in the catalogue; no passage window opens"));
+        return;
+    }
+    // The default Bible is the application shell's to choose; until it does,
+    // new windows take the Bible opened here.
+    if (BibleFil::BibleCtl && !BibleFil::BibleCtl->FindModuleType(VSN, KyvTypes::CurrentBibleVersion))
+        KyvTypes::CurrentBibleVersion = version;
+    BibleFil::BibleCtl->EndAccess();
+    TMdiChild *child = MdiCTL::TB_Text(nullptr, StartVerse(version), version, {}, KyvTypes::DataBaseOptions);
+    if (!child) {
+        WinSys::StartupLog(QStringLiteral("Kyv: the passage window could not be made"));
+        return;
+    }
+    WinSys::StartupLog(QStringLiteral("Kyv: passage window opened: ") + child->FormCaption);
+    SavePicture(child);
+}
+
+} // namespace
+
+void OpenWhenShown()
+{
+    if (!MdiForm)
+        return;
+    if (!MdiForm->FormShowExitCompleted) {
+        QTimer::singleShot(RetryMs, [] { OpenWhenShown(); });
+        return;
+    }
+    Open();
+}
+
+} // namespace StartPassage

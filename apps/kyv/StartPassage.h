@@ -1,0 +1,14 @@
+#pragma once
+// Until desktops restore the windows of the last session, start-up ends by
+// opening a passage window of the default Bible (the King James Bible when
+// the catalogue has it) at Genesis 1:1, or at the reference in the
+// environment variable KYV_OPEN_PASSAGE ("Joh 3:16"); a reference that does
+// not resolve is logged and Genesis 1:1 opens. KYV_PASSAGE_PICTURE, when set,
+// names a PNG file that receives a picture of the window once it is painted.
+namespace StartPassage {
+
+// Opens the window once the main window has finished its first showing
+// (asks again a little later until then).
+void OpenWhenShown();
+
+} // namespace StartPassage
