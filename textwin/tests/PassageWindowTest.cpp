@@ -176,5 +176,46 @@ TEST_P(PassageWindowTest, SynchronisedWindowsFollowOneAnother)
     EXPECT_EQ(b->GetNoteNmbr(), Psalm23v1) << "a non-standard Bible moves nothing";
 }
 
+TEST_P(PassageWindowTest, PagingDownAndUpReloadsTheSliceWithoutSkippingAVerse)
+{
+    TMdiChild *child = Open(Genesis1v1);
+    ASSERT_NE(child, nullptr);
+    child->Frame()->resize(600, 400);
+    child->MWPBox->resize(580, 380);
+    const int target = 1600; // past the end of Genesis, across several reloads
+    int previous = child->GetNoteNmbr();
+    int reloads = 0;
+    int lastLow = child->IndexLow;
+    const auto checkSlice = [child] {
+        EXPECT_LE(child->DocumentMaxParaNo(), 8096);
+        EXPECT_LE(child->IndexLow, child->GetNoteNmbr());
+        EXPECT_GE(child->IndexHigh, child->GetNoteNmbr());
+        EXPECT_EQ(child->IndexHigh - child->IndexLow + 1, child->MwpCntrl.MemoMaxParaNo - 1);
+    };
+    for (int step = 0; step < 400 && child->GetNoteNmbr() < target; ++step) {
+        int key = VK::Next;
+        child->MWPBox->HookKeyDown(QStringLiteral("test"), key, Qt::NoModifier);
+        const int now = child->GetNoteNmbr();
+        ASSERT_GE(now, previous) << "step " << step;
+        ASSERT_LE(now - previous, 40) << "a page skipped verses at step " << step;
+        previous = now;
+        reloads += child->IndexLow != lastLow;
+        lastLow = child->IndexLow;
+        checkSlice();
+    }
+    EXPECT_GE(child->GetNoteNmbr(), target);
+    EXPECT_GE(reloads, 1) << "the slice moved on";
+    for (int step = 0; step < 400 && child->GetNoteNmbr() > Genesis1v1; ++step) {
+        int key = VK::Prior;
+        child->MWPBox->HookKeyDown(QStringLiteral("test"), key, Qt::NoModifier);
+        const int now = child->GetNoteNmbr();
+        ASSERT_LE(now, previous) << "step " << step;
+        ASSERT_LE(previous - now, 40) << "a page skipped verses at step " << step;
+        previous = now;
+        checkSlice();
+    }
+    EXPECT_EQ(child->GetNoteNmbr(), Genesis1v1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, PassageWindowTest, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool> &info) { return info.param ? "Mdi" : "Plain"; });
