@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -196,6 +197,30 @@ TEST_F(MainWindowTest, PicturesOfTheWindow)
     // A note of a text set keeps the last letter of each line.
     EXPECT_TRUE(notes->ChapterText.contains(u"was the Word.")) << notes->ChapterText.toStdString();
     EXPECT_FALSE(LiteTest::SavePicture(form_->grab().toImage(), "main-window-commentary.png").isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, TheScrollBarMovesThroughTheChapter)
+{
+    TDataBase *kjv = Paint::Database("KJV");
+    ASSERT_NE(kjv, nullptr);
+    TPaint *paint = Versions();
+    ASSERT_NE(paint, nullptr);
+    form_->CanvasRefresh();
+    ASSERT_TRUE(paint->IsScrollBar());
+    form_->SmartScrollBarMouseEnter();
+    EXPECT_TRUE(form_->SmartScrollBar->isVisible());
+    EXPECT_EQ(form_->SmartScrollBar->width(), 30);
+    form_->SmartScrollBar->setValue(50);
+    const QString dragging = form_->PanelCaption->text();
+    EXPECT_TRUE(dragging.startsWith("Ge ")) << dragging.toStdString();
+    EXPECT_NE(dragging, "Ge 1:1");
+    form_->SmartScrollBarMouseLeave();
+    EXPECT_FALSE(form_->SmartScrollBar->isVisible());
+    EXPECT_GT(Paint::Current().Passage, 1);
 }
 
 } // namespace

@@ -331,6 +331,8 @@ void TFormMain::BuildWindow()
     SmartScrollBar->setObjectName("SmartScrollBar");
     SmartScrollBar->setRange(0, 100);
     SmartScrollBar->hide();
+    SmartScrollBar->installEventFilter(this);
+    connect(SmartScrollBar, &QScrollBar::valueChanged, this, [this] { SmartScrollBarChange(); });
     SmartFunctions = new QWidget(Canvas);
     SmartFunctions->setObjectName("SmartFunctions");
     SmartFunctions->hide();
@@ -358,8 +360,14 @@ void TFormMain::BuildWindow()
             paint->Canvas_MouseUp(b, s, x, y);
     };
     Canvas->OnMouseMove = [this](Qt::KeyboardModifiers s, float x, float y) {
-        if (TPaint *paint = FindCurrentPaintClass())
-            paint->Canvas_MouseMove(s, x, y);
+        TPaint *paint = FindCurrentPaintClass();
+        if (!paint)
+            return;
+        if (x >= float(Canvas->width() - 30) && y < float(Canvas->height() - 20)) {
+            SmartScrollBarMouseEnter();
+            return;
+        }
+        paint->Canvas_MouseMove(s, x, y);
     };
     resize(450, 675);
     for (const FM::TRescaleEntry &e : DesignTable())
@@ -716,6 +724,10 @@ void TFormMain::resizeEvent(QResizeEvent *event)
 
 bool TFormMain::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == SmartScrollBar && event->type() == QEvent::Leave) {
+        SmartScrollBarMouseLeave();
+        return false;
+    }
     if (watched == Canvas && event->type() == QEvent::Wheel) {
         TPaint *paint = FormOpen ? FindCurrentPaintClass() : nullptr;
         if (!paint)
@@ -725,4 +737,53 @@ bool TFormMain::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void TFormMain::SmartScrollBarMouseEnter()
+{
+    TPaint *paint = FindCurrentPaintClass();
+    if (!paint)
+        return;
+    if (SmartScrollBar->width() != 30)
+        SmartScrollBar->setGeometry(Canvas->width() - 30, 0, 30, SmartScrollBar->height());
+    if (SmartScrollBar->isVisible() || !paint->IsScrollBar())
+        return;
+    SmartScrollBar->setPageStep(qRound(paint->ScrollBarSliderSize(float(SmartScrollBar->maximum()))));
+    SmartScrollBar->show();
+    SmartScrollBar->raise();
+    SetScrollBarValue(paint->ScrollBarInitialValue());
+}
+
+void TFormMain::SmartScrollBarMouseLeave()
+{
+    TPaint *paint = FindCurrentPaintClass();
+    if (!paint || !SmartScrollBar->isVisible())
+        return;
+    SmartScrollBar->hide();
+    paint->ScrollBarFinalPosition(float(SmartScrollBar->value()));
+}
+
+void TFormMain::SmartScrollBarChange()
+{
+    if (!SmartScrollBar->isVisible() || !SmartScrollBar->isEnabled())
+        return;
+    if (TPaint *paint = FindCurrentPaintClass())
+        paint->ScrollBarPosition(float(SmartScrollBar->value()));
+}
+
+bool TFormMain::SetScrollBarEnable(bool enabled)
+{
+    const bool previous = SmartScrollBar->isEnabled();
+    SmartScrollBar->setEnabled(enabled);
+    return previous;
+}
+
+void TFormMain::SetScrollBarValue(float value)
+{
+    if (SmartScrollBar->value() == qRound(value))
+        return;
+    // Disabled during the change, so that the change event does not act on it.
+    const bool enabled = SetScrollBarEnable(false);
+    SmartScrollBar->setValue(qRound(value));
+    SetScrollBarEnable(enabled);
 }

@@ -102,6 +102,13 @@ public:
     void FormRescaleOptimize();
     // The user picked a window tab or a sub-tab.
     void WndBaseTabControlChange();
+    // The painter's scroll bar at the canvas's right edge: shown while the
+    // pointer is over it and the text needs one; its release moves the text.
+    void SmartScrollBarMouseEnter();
+    void SmartScrollBarMouseLeave();
+    void SmartScrollBarChange();
+    bool SetScrollBarEnable(bool enabled);
+    void SetScrollBarValue(float value);
     void SubTabChange(TWindowId id);
 
     // The creation steps run, each as "N routine", since the window was made.
