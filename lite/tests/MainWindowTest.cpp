@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QScrollBar>
+#include <QToolButton>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -221,6 +222,26 @@ TEST_F(MainWindowTest, TheScrollBarMovesThroughTheChapter)
     form_->SmartScrollBarMouseLeave();
     EXPECT_FALSE(form_->SmartScrollBar->isVisible());
     EXPECT_GT(Paint::Current().Passage, 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, ResizingRescalesFromTheDesignTable)
+{
+    form_->resize(900, 1000);
+    QTest::qWait(20);
+    QToolButton *help = form_->ToolButtons.at(10);
+    EXPECT_EQ(help->objectName(), "ToolBtnHelp");
+    EXPECT_EQ(help->x(), 828);
+    EXPECT_EQ(help->width(), 72);
+    // Vertically the design is never stretched; the canvas takes the height that is left.
+    EXPECT_EQ(help->height(), 36);
+    EXPECT_EQ(form_->Canvas->y(), 128);
+    EXPECT_EQ(form_->Canvas->height(), form_->height() - 128);
+    EXPECT_EQ(form_->Canvas->width(), 900);
+    EXPECT_EQ(form_->SmartScrollBar->height(), form_->Canvas->height() - 20);
 }
 
 } // namespace
