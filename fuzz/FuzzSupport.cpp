@@ -64,19 +64,23 @@ QString MadeFolder(const QString &name)
     return path;
 }
 
+int Argc = 1;
+char Name[] = "kyvfuzz";
+char *Argv[] = {Name, nullptr};
+
 } // namespace
 
 void Start()
 {
-    static int argc = 1;
-    static char name[] = "kyvfuzz";
-    static char *argv[] = {name, nullptr};
     // Never destroyed: libFuzzer leaves through exit(), after Qt's own
     // program-wide data may already be gone.
-    static QCoreApplication *app = nullptr;
-    if (app)
+    static bool started = false;
+    if (started)
         return;
-    app = new QCoreApplication(argc, argv);
+    started = true;
+    // A target that needs widgets makes its QApplication before.
+    if (!QCoreApplication::instance())
+        new QCoreApplication(Argc, Argv);
     Platform::SetDialogService(&Dialogs());
     Platform::FileFaults::SetRetrySleep([](int) {});
     ScratchFolder() = MakeScratch();
