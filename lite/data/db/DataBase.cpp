@@ -255,9 +255,11 @@ bool TDataBase::IsNoteTypeVersion() const
 
 QList<qint32> TDataBase::Expand(const QByteArray &bytes, int entry)
 {
-    QList<qint32> vector;
-    vector.reserve(bytes.size() + 1);
-    vector << 0;
+    // At most one code per byte: the codes go straight into the vector's
+    // storage, which is cut to the codes found at the end.
+    QList<qint32> vector(bytes.size() + 1, 0);
+    qint32 *codes = vector.data();
+    qsizetype found = 0;
     const auto *b = reinterpret_cast<const quint8 *>(bytes.constData());
     const qsizetype size = bytes.size();
     const bool large = Version.Flag(DBVersion::Offset::LargeDatabaseFlg);
@@ -293,14 +295,15 @@ QList<qint32> TDataBase::Expand(const QByteArray &bytes, int entry)
         }
         const bool strongs = hasStrongs && token >= strongsBase && token - strongsBase <= 8853;
         if (token > highestWord && !strongs) {
-            vector[0] = qint32(vector.size() - 1);
+            codes[0] = qint32(found);
             Debug::ShowRuntimeError(QStringLiteral("Expand Text List: Invalid Token Entry for verse: ") +
                                         QString::number(entry) + QStringLiteral(" TokenId:") + QString::number(token),
                                     Path);
         }
-        vector << qint32(token);
+        codes[++found] = qint32(token);
     }
-    vector[0] = qint32(vector.size() - 1);
+    vector.resize(found + 1);
+    vector[0] = qint32(found);
     return vector;
 }
 
@@ -386,27 +389,29 @@ QString TDataBase::ReadWordFromTokensFile(int word)
                                     QStringLiteral(" lies outside ") + XrefNdx.DatabasePath,
                                 Version.ModuleAbr());
     qint64 position = Common::ToInt24(index, int(record));
-    QString work;
+    // Each entry keeps P characters of the word before it and adds Q of its
+    // own (P + Q at most 32), so the word is rebuilt in a small plain buffer.
+    char16_t work[32];
     int length = 0;
+    const int width = unicode ? 2 : 1;
+    const auto *tokens = reinterpret_cast<const quint8 *>(Tokens.constData());
     for (int j = 0; j <= k; ++j) {
         const quint8 code = quint8(index.at(record + 3 + j));
         const int p = code >> 5, q = code & 31;
         if (p + q > 32)
             Debug::ShowRuntimeError(overflow, Version.ModuleAbr());
-        work.truncate(p);
-        const int width = unicode ? 2 : 1;
         if (position + qint64(q) * width > Tokens.size())
             Debug::ShowRuntimeError(QStringLiteral("DBRead: a word runs past the end of ") + Path +
                                         QStringLiteral("Tokens.Dat"),
                                     Version.ModuleAbr());
+        length = std::min(length, p);
         for (int c = 0; c < q; ++c) {
-            const quint8 lo = quint8(Tokens.at(position));
-            work += unicode ? QChar(char16_t(lo | quint8(Tokens.at(position + 1)) << 8)) : QChar(char16_t(lo));
+            const quint8 lo = tokens[position];
+            work[length++] = unicode ? char16_t(lo | tokens[position + 1] << 8) : char16_t(lo);
             position += width;
         }
-        length = p + q;
     }
-    return work.left(length);
+    return QString(reinterpret_cast<const QChar *>(work), length);
 }
 
 QString TDataBase::FormatStrongsNumber(int s, int n) const
@@ -506,6 +511,16 @@ const QString &RecordSeparatorToken()
 } // namespace
 
 const TDataBase::TPreparedToken &TDataBase::PreparedToken(int token, int n)
+{
+    if (!(strongsFlag_ && token >= strongsBase_) && token < prepared_.size()) {
+        const TPreparedToken &known = prepared_.data()[token];
+        if (known.ready)
+            return known;
+    }
+    return PrepareNewToken(token, n);
+}
+
+const TDataBase::TPreparedToken &TDataBase::PrepareNewToken(int token, int n)
 {
     TPreparedToken *entry;
     if (strongsFlag_ && token >= strongsBase_) {
@@ -695,16 +710,17 @@ QString TDataBase::GetTextForVerseFromBinaryVector(const QList<qint32> &vector, 
             word = DBFontsMap::ConvertKyvHebrewToUnicode(word);
         // Every finished word gets the typographic conversion, not only one
         // that punctuation follows, so a word reads the same wherever it stands.
-        word = FinishWord(word);
-        if (word.isEmpty() || word == QLatin1String("\\page") || word == QLatin1String("\\break"))
+        const QString finished = FinishWord(word);
+        if (finished.isEmpty() || (finished.at(0) == QLatin1Char('\\') && (finished == QLatin1String("\\page") ||
+                                                                        finished == QLatin1String("\\break"))))
             continue;
         // Reversed words go in front, but the module-font codes stay at the
         // two ends of the verse, where the painters look for them.
         if (reverse) {
-            reversed.prepend(word);
+            reversed.prepend(finished);
         } else {
             text += u' ';
-            text.append(reinterpret_cast<const char16_t *>(word.constData()), size_t(word.size()));
+            text.append(reinterpret_cast<const char16_t *>(finished.constData()), size_t(finished.size()));
         }
     }
     for (const QString &w : std::as_const(reversed)) {

@@ -95,7 +95,8 @@ private:
         bool needsWork = false; // a word with "#" or a leading U+001B
         bool ready = false;
     };
-    const TPreparedToken &PreparedToken(int token, int n);
+    inline const TPreparedToken &PreparedToken(int token, int n);
+    const TPreparedToken &PrepareNewToken(int token, int n);
     // The typographic conversion and markup codes of a finished word.
     QString FinishWord(const QString &word);
 

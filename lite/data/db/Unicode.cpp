@@ -1,5 +1,7 @@
 #include "lite/data/db/Unicode.h"
 
+#include <utility>
+
 namespace Unicode {
 
 namespace {
@@ -92,7 +94,26 @@ QString ExtendedAnsiToUnicode(const QString &text)
         out.replace(QStringLiteral("\\;"), markupAside);
     const bool escaped = out.contains(QLatin1String("!!"));
     const QString escapeAside(1, QChar(5));
+    // Which characters the word holds: a row whose first character is not
+    // among them cannot occur, and is passed over without a search.
+    quint64 present[2] = {0, 0};
+    bool presentHigh = false;
+    auto notePresent = [&] {
+        present[0] = present[1] = 0;
+        presentHigh = false;
+        for (const QChar c : std::as_const(out)) {
+            const char16_t u = c.unicode();
+            if (u < 128)
+                present[u >> 6] |= quint64(1) << (u & 63);
+            else
+                presentHigh = true;
+        }
+    };
+    notePresent();
     for (const TRow &row : Rows()) {
+        const char16_t first = row.from.at(0).unicode();
+        if (first < 128 ? !(present[first >> 6] & (quint64(1) << (first & 63))) : !presentHigh)
+            continue;
         // Most rows do not occur in a word; looking costs less than replacing.
         if (!out.contains(row.from))
             continue;
@@ -102,6 +123,7 @@ QString ExtendedAnsiToUnicode(const QString &text)
         out.replace(row.from, row.to);
         if (escaped)
             out.replace(escapeAside, escapedForm);
+        notePresent();
     }
     if (markup)
         out.replace(markupAside, QStringLiteral("\\;"));
