@@ -54,14 +54,21 @@ int main(int argc, char **argv)
     timer.restart();
     const std::clock_t cpuStart = std::clock();
     qint64 characters = 0;
+    // A digest of every verse's text: a faster reading must give the same figure.
+    // (FNV-1a over the UTF-16 code units: the same on every run.)
+    quint64 digest = 14695981039346656037ull;
     const int verses = db.Version.TotalVerses();
-    for (int n = 1; n <= verses; ++n)
-        characters += db.GetVerseText(n).size();
+    for (int n = 1; n <= verses; ++n) {
+        const QString text = db.GetVerseText(n);
+        characters += text.size();
+        for (const QChar c : text)
+            digest = (digest ^ c.unicode()) * 1099511628211ull;
+    }
     const double readMs = timer.nsecsElapsed() / 1e6;
     const double readCpuMs = double(std::clock() - cpuStart) * 1000.0 / CLOCKS_PER_SEC;
     std::printf("open KJV module: %.2f ms (target under 20 ms)\n", openMs);
-    std::printf("read all %d verses as internal text: %.1f ms (target under 100 ms), %lld characters\n", verses,
-                readMs, static_cast<long long>(characters));
+    std::printf("read all %d verses as internal text: %.1f ms (target under 100 ms), %lld characters, digest %016llx\n",
+                verses, readMs, static_cast<long long>(characters), static_cast<unsigned long long>(digest));
     // Processor time: on a busy machine the elapsed time also holds waiting.
     std::printf("read all verses, processor time: %.1f ms\n", readCpuMs);
     return 0;

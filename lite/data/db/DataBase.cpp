@@ -540,6 +540,7 @@ const TDataBase::TPreparedToken &TDataBase::PrepareNewToken(int token, int n)
         entry->rest.replace(QChar(0x1B), QLatin1Char(' '));
     }
     const bool notes = Version.Flag(DBVersion::Offset::NotesDataBaseFlg);
+    entry->plain = IsPlainWord(entry->text);
     entry->needsWork = entry->text.startsWith(QChar(0x1B)) || (!notes && entry->text.contains(QLatin1Char('#')));
     entry->ready = entry != &preparedStrongs_;
     return *entry;
@@ -560,6 +561,7 @@ QString TDataBase::FinishWord(const QString &word)
 int TDataBase::BuildToken(const QList<qint32> &vector, int start, QString &word, int n)
 {
     word.clear();
+    wordPlain_ = true;
     bool capitalNext = false, capitalsNext = false, haveWord = false, breakNext = false, separatorSeen = false;
     bool trailingBlank = false;
     const int count = vector.at(0);
@@ -582,6 +584,7 @@ int TDataBase::BuildToken(const QList<qint32> &vector, int start, QString &word,
         if (token.text.isEmpty())
             continue;
         if (token.text.at(0) == QLatin1Char(' ')) {
+            wordPlain_ = false;
             const QString &text = token.text;
             if (!IsPlainWord(word))
                 word = Unicode::ConvertCompiledTokenToUnicode(word);
@@ -638,12 +641,14 @@ int TDataBase::BuildToken(const QList<qint32> &vector, int start, QString &word,
         haveWord = true;
         if (!capitalNext && !capitalsNext && !hit && !token.needsWork) {
             // The common word: its prepared text as it is, shared, not copied.
+            wordPlain_ = wordPlain_ && token.plain;
             if (word.isEmpty())
                 word = token.text;
             else
                 word += token.text;
             continue;
         }
+        wordPlain_ = false;
         QString text = token.text;
         if (capitalNext) {
             capitalNext = false;
@@ -709,8 +714,10 @@ QString TDataBase::GetTextForVerseFromBinaryVector(const QList<qint32> &vector, 
         else if (codePage == 5 && DBFontsMap::IsHebrewWord(word))
             word = DBFontsMap::ConvertKyvHebrewToUnicode(word);
         // Every finished word gets the typographic conversion, not only one
-        // that punctuation follows, so a word reads the same wherever it stands.
-        const QString finished = FinishWord(word);
+        // that punctuation follows, so a word reads the same wherever it stands;
+        // a word made of plain words only is known to come out as it is.
+        const bool converted = reverse || codePage == 4 || codePage == 5;
+        const QString finished = wordPlain_ && !converted ? word : FinishWord(word);
         if (finished.isEmpty() || (finished.at(0) == QLatin1Char('\\') && (finished == QLatin1String("\\page") ||
                                                                         finished == QLatin1String("\\break"))))
             continue;

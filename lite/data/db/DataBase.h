@@ -93,6 +93,7 @@ private:
         QString rest; // a punctuation token's text after its two class characters, U+001B as a blank
         bool trailingBlank = false;
         bool needsWork = false; // a word with "#" or a leading U+001B
+        bool plain = false;     // letters and digits only: the finishing leaves it as it is
         bool ready = false;
     };
     inline const TPreparedToken &PreparedToken(int token, int n);
@@ -103,6 +104,8 @@ private:
     QList<TPreparedToken> prepared_;
     TPreparedToken preparedStrongs_;
     std::u16string verseBuffer_;
+    // The word BuildToken made joins plain prepared texts only.
+    bool wordPlain_ = false;
     bool strongsFlag_ = false;
     qint64 strongsBase_ = 0;
     QHash<QString, QString> finishedWords_;
