@@ -4,7 +4,9 @@
 #include "core/NeighbourServices.h"
 #include "core/Services.h"
 #include "engine/BibleDatServices.h"
+#include "engine/CommonModuleQueries.h"
 #include "engine/DLLHT.h"
+#include "engine/HebrewVerseMapping.h"
 #include "engine/DLLInit.h"
 #include "engine/DLLSrch.h"
 #include "engine/DLLVrsn.h"
@@ -269,6 +271,9 @@ void InstallServiceHooks()
     };
     DLLSrch::InstallReaderHooks();
     DLLHT::InstallReferenceHooks();
+    Common::InstallModuleQueryHooks();
+    Services::HebrewVerseMapping.InitializationHebrewVerseMapping.Set(
+        [] { HebrewVerseMapping::InitializationHebrewVerseMapping(); });
 }
 
 } // namespace DLLCalls

@@ -1,0 +1,83 @@
+#pragma once
+// The module queries and hypertext wrappers of unit Common, and its
+// extractors that read a module: the small questions windows, tools and
+// builders ask about a module through the catalogue, the paths of its images
+// and multimedia items, window-title pieces and the main window's tab list,
+// the link parse-and-copy pair, the markup preparation for a text box or for
+// printing, the commentary step-back over empty verses, the catalogue update
+// after an install, the verses of a note's links, the Strong's numbers of a
+// verse and the title mark of an item.
+//
+// They belong to the core unit Common but read the catalogue and call the
+// engine, which core cannot link; so they live beside the engine.
+#include "core/KyvTypes.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace Common {
+
+// What the wrappers read and set of the main window (built with the shell);
+// the stand-ins answer as a program without a main window would.
+struct TModuleQueryHooks {
+    std::function<TFormatType()> MenuBookNames;       // reference format of window titles
+    std::function<TFormatType()> MenuCaptions;        // reference format of note titles
+    std::function<QStringList &()> WindowTabModules;  // the modules shown as tabs
+    std::function<void(TTextBox box)> SetTextBoxType; // the text box being prepared
+};
+TModuleQueryHooks &ModuleQueryHooks();
+void ResetModuleQueryHooks();
+
+// ---- catalogue queries
+bool IsDevotional(TModuleCode code);
+bool IsDevotional(TNoteType noteType, TNotePtr notePtr);
+bool IsHebrewBible(TNoteType noteType, TNotePtr notePtr);
+bool IsModuleUseSpecialFont(TNoteType noteType, TNotePtr notePtr);
+bool ReverseTextFlg(TNoteType noteType, TNotePtr notePtr);
+bool SelectItem(TNoteType noteType, TNotePtr notePtr);
+bool PersonalNotes(TNoteType noteType, TNotePtr notePtr);
+QString SetDisplayFont(TNoteType noteType, TNotePtr notePtr);
+// A language by its three-letter code or its English name; lcUndefined when neither.
+TLanguageCode GetLanguageCode(const QString &name);
+bool IsEnglishInterface();
+
+// ---- item paths (the note-control folder of the module)
+QString GetImagePath(TNoteType noteType, TNotePtr notePtr, int n);
+QString GetMultiMediaPath(TNoteType noteType, TNotePtr notePtr, int n);
+void GetTestImage(TNoteType &noteType, TNotePtr &notePtr, int &n);
+
+// ---- window titles and tabs
+QString AddVersionNames(TNoteType noteType, TNotePtr notePtr, const TAltVersion &altVersions, int noteNmbr);
+int IsWindowTabModule(const QString &abbreviation);
+void AddWindowTabModule(const QString &abbreviation, bool ask);
+void RemoveWindowTabModule(const QString &abbreviation);
+
+// ---- hypertext
+// Parses one link; a link that names one note without verses gives that
+// note as a list of one.
+bool HTPARSE(const QString &text, THT &ht, TNoteType noteType, TNotePtr versionPtr, TNotePtr notePtr);
+// Appends the verses of HT.xrefs to Verses, a range "a, 0, b" as a..b.
+void HTCOPY(TVerseListArray &verses, const THT &ht);
+bool HTXTBOX(TNoteType noteType, TNotePtr notePtr, TTextBox box, int fontSize, int fixedSize, bool toClipboard,
+             bool flag2);
+void HTPRT(TNoteType noteType, TNotePtr notePtr);
+
+// ---- notes and configuration
+// The verse whose note a commentary window shows, stepping back within the
+// chapter; -1 when none.
+int SmartNoteMTst(TNoteType noteType, TNotePtr notePtr, int verseNo);
+bool UpDateConfiguration(const QString &module, bool rebuild);
+
+// ---- extractors
+bool GetVersesFromNote(const QString &noteText, TVerseListArray &verses);
+// The Strong's numbers written in verse VerseNo of Module, in text order.
+QList<int> GetStrongsNumbersFromBible(const QString &module, int verseNo);
+QString FmtTitle(TNotePtr versionPtr, TNoteType noteType, TNotePtr notePtr, int n);
+
+// Installs the wrappers into the core's service hooks.
+void InstallModuleQueryHooks();
+
+} // namespace Common
