@@ -1,5 +1,7 @@
 #include "bench/VerseModule.h"
 
+#include "compiler/KjvModule.h"
+
 #include "core/KyvTypes.h"
 #include "engine/BibleDat.h"
 #include "engine/BibleFil.h"
@@ -8,6 +10,10 @@
 #include "engine/DLLVrsn.h"
 
 #include <QDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 namespace VerseModule {
 
@@ -33,6 +39,26 @@ bool Open(const QString &folder, QString &why)
     DLLInit::Initial();
     if (!DLLCalls::SetMdsPtr(VSN, 0, {}, 0)) {
         why = path + ": the module cannot be opened " + DLLVrsn::LastDoInitError();
+        return false;
+    }
+    return true;
+}
+
+bool OpenFromCommandLine(int argc, char **argv, int &runs)
+{
+    QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    runs = argc > 2 ? std::max(1, atoi(argv[2])) : 7;
+    if (folder.isEmpty()) {
+        QString error;
+        folder = KjvModule::Folder(&error);
+        if (folder.isEmpty()) {
+            std::fprintf(stderr, "no King James module: %s\n", qPrintable(error));
+            return false;
+        }
+    }
+    QString why;
+    if (!Open(folder, why)) {
+        std::fprintf(stderr, "%s\n", qPrintable(why));
         return false;
     }
     return true;

@@ -43,21 +43,9 @@ double ReadAll(TFormatType format, qint64 &characters)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
-    const int runs = argc > 2 ? std::max(1, atoi(argv[2])) : 7;
-    if (folder.isEmpty()) {
-        QString error;
-        folder = KjvModule::Folder(&error);
-        if (folder.isEmpty()) {
-            std::fprintf(stderr, "no King James module: %s\n", qPrintable(error));
-            return 1;
-        }
-    }
-    QString why;
-    if (!VerseModule::Open(folder, why)) {
-        std::fprintf(stderr, "%s\n", qPrintable(why));
+    int runs = 7;
+    if (!VerseModule::OpenFromCommandLine(argc, argv, runs))
         return 1;
-    }
     DLLCalls::HTClr();
     DLLCalls::HTSelect(DLLCalls::Kinds({DLLCalls::stVerseText}));
     for (const auto &[format, name] : {std::pair{fmText, "marked-up text with verse numbers"},
