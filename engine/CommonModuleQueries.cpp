@@ -5,6 +5,7 @@
 #include "core/IOLibSignal.h"
 #include "core/Msgs.h"
 #include "core/NeighbourServices.h"
+#include "core/Services.h"
 #include "core/UniCode.h"
 #include "core/WinSysLog.h"
 #include "engine/BibleDat.h"
@@ -212,6 +213,28 @@ QString AddVersionNames(TNoteType noteType, TNotePtr notePtr, const TAltVersion 
     return title + u')';
 }
 
+namespace {
+
+QStringList &WindowKindNames()
+{
+    static QStringList names;
+    return names;
+}
+
+} // namespace
+
+QString AddWindowName(TChildType childType, TNoteType noteType, const QString &caption)
+{
+    QStringList &names = WindowKindNames();
+    if (names.isEmpty())
+        Msgs::GetMessageList(Msgs::ControlWindowNames, names);
+    const QString line = names.value(childType);
+    const QString name = DllMisc::Token(line, 2).isEmpty() ? DllMisc::Token(line, 1) : DllMisc::Token(line, noteType + 2);
+    return caption + QStringLiteral(" [") + name + u']';
+}
+
+void ForgetWindowKindNames() { WindowKindNames().clear(); }
+
 int IsWindowTabModule(const QString &abbreviation)
 {
     const QStringList &tabs = ModuleQueryHooks().WindowTabModules();
@@ -367,6 +390,7 @@ bool UpDateConfiguration(const QString &module, bool rebuild)
 
 void InstallModuleQueryHooks()
 {
+    Services::Common.FinalizationCommon.Set([] { ForgetWindowKindNames(); });
     Services::CoreQueries.HTXTBOX.Set([](TNoteType noteType, TNotePtr notePtr, int box, int fontSize, bool flag,
                                          int fixedSize, int) {
         return HTXTBOX(noteType, notePtr, TTextBox(box), fontSize, fixedSize, flag, false);

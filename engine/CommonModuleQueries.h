@@ -51,6 +51,11 @@ void GetTestImage(TNoteType &noteType, TNotePtr &notePtr, int &n);
 
 // ---- window titles and tabs
 QString AddVersionNames(TNoteType noteType, TNotePtr notePtr, const TAltVersion &altVersions, int noteNmbr);
+// Caption + " [" + the window kind's name for the module kind + "]", the
+// names read once from the message file.
+QString AddWindowName(TChildType childType, TNoteType noteType, const QString &caption);
+// Forgets the window-kind names read (program end, tests).
+void ForgetWindowKindNames();
 int IsWindowTabModule(const QString &abbreviation);
 void AddWindowTabModule(const QString &abbreviation, bool ask);
 void RemoveWindowTabModule(const QString &abbreviation);

@@ -8,6 +8,7 @@
 #include "core/UniCode.h"
 #include "engine/BibleDat.h"
 #include "engine/BibleDatBookAccess.h"
+#include "engine/BibleFil.h"
 #include "engine/DLLCalls.h"
 #include "engine/DLLInit.h"
 #include "engine/DLLVTxt.h"
@@ -56,6 +57,11 @@ const TModuleBookAccess *Pointed(TVersionBooks &books, const TDBControl *version
 template <class F>
 void WithSelected(TNoteType noteType, TNotePtr notePtr, F &&work)
 {
+    // Without a catalogue (a tool working on its own) nothing can be selected.
+    if (!BibleFil::BibleCtl) {
+        work(nullptr);
+        return;
+    }
     DLLCalls::MdsPtrPush();
     try {
         const bool selected = DLLCalls::SetMdsPtr(noteType, notePtr, {}, 0);

@@ -247,6 +247,26 @@ TEST_F(HypertextTest, LanguageSuffixAndModifier)
     EXPECT_EQ(ht.NoteNmbr, 12);
 }
 
+TEST_F(HypertextTest, RetryWithTheAssociatedBibleRestoresTheDefaultBible)
+{
+    // A commentary that follows the second Bible: a link that resolves in
+    // neither leaves the default Bible and the current module as they were.
+    Catalogue(QStringLiteral("Com"), mcNotes, kjv_);
+    const TNotePtr commentary = DLLHT::FindModulePtr(QStringLiteral("Com"));
+    ASSERT_GE(commentary, 0);
+    BibleFil::BibleCtl->FindModuleType(NTS, commentary);
+    BibleFil::BibleCtl->SetModuleAssociatedBibleVersion(QStringLiteral("KJV2"));
+    BibleFil::BibleCtl->EndAccess();
+    THT ht;
+    EXPECT_FALSE(DLLCalls::HTGet(QStringLiteral("see Gen.51.1"), ht, NTS, commentary, 1));
+    EXPECT_EQ(KyvTypes::CurrentBibleVersion, 0);
+    EXPECT_TRUE(DLLCalls::HTGet(QStringLiteral("see Gen.3.5"), ht, NTS, -commentary - 1, 1));
+    EXPECT_EQ(ht.NoteNmbr, 61);
+    EXPECT_EQ(KyvTypes::CurrentBibleVersion, 0);
+    EXPECT_EQ(DLLCalls::MdsPtrStackDepth(), 0);
+    EXPECT_TRUE(Reported().isEmpty());
+}
+
 TEST_F(HypertextTest, LinkTextsAreNormalised)
 {
     const struct {

@@ -346,6 +346,24 @@ TEST_F(ModuleQueriesTest, TitlesAndTabs)
     EXPECT_EQ(Common::FmtTitle(0, IMG, 0, 1), QString());
 }
 
+TEST_F(ModuleQueriesTest, WindowKindNamesFromTheMessageFile)
+{
+    ASSERT_EQ(Msgs::LoadMessages(KyvTest::SourceDir() + QStringLiteral("/data/Messages.Eng"), false), Msgs::lmLoaded);
+    Common::ForgetWindowKindNames();
+    const struct {
+        TChildType child;
+        TNoteType kind;
+        const char *title;
+    } cases[] = {
+        {ctXRF, VSN, "T [Cross-References]"}, {ctNTS, GRK, "T [Definition]"}, {ctNTS, TPC, "T [Topic]"},
+        {ctNTS, VSN, "T [Passage]"},          {ctIMG, IMG, "T [Image]"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Common::AddWindowName(c.child, c.kind, QStringLiteral("T")), QString::fromUtf8(c.title));
+    Msgs::EndMessages();
+    Common::ForgetWindowKindNames();
+}
+
 TEST_F(ModuleQueriesTest, LinksIntoVerseLists)
 {
     const struct {
