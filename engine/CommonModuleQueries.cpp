@@ -378,10 +378,11 @@ bool UpDateConfiguration(const QString &module, bool rebuild)
         catalogue.SetModuleAbr(version.ModuleAbr());
         catalogue.EndAccess();
     }
-    catalogue.AddModuleFromVersionData(folder);
-    catalogue.SetModuleAbr(module);
-    catalogue.EndAccess();
+    const bool added = catalogue.AddModuleFromVersionData(folder);
     current = previous;
+    if (added && catalogue.GetModuleHandle() >= 0)
+        catalogue.SetModuleAbr(module);
+    catalogue.EndAccess();
     if (rebuild && Services::ShellQueries.UpdateDictionaryAndLibrary())
         Services::ShellQueries.BuildSystemDictionaryAndLibrary();
     WinSys::StartupLog(QStringLiteral("UPDT: LoadVersion OK for module: ") + module);

@@ -418,6 +418,34 @@ TEST_F(ModuleQueriesTest, StrongsNumbersOfAVerse)
     EXPECT_TRUE(Common::GetStrongsNumbersFromBible(QStringLiteral("Nothing"), 2).isEmpty());
 }
 
+TEST_F(ModuleQueriesTest, ItemPathsInTheNoteControlFolder)
+{
+    BibleFil::BibleCtl->FindModuleType(TPC, topics_);
+    const QString folder = BibleFil::BibleCtl->GetModuleNoteControlPath();
+    BibleFil::BibleCtl->EndAccess();
+    ASSERT_FALSE(folder.isEmpty());
+    QDir().mkpath(folder);
+    for (const char *name : {"i00005.Jpg", "m00007.wav"}) {
+        QFile file(folder + QLatin1String(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    EXPECT_EQ(Common::GetImagePath(TPC, topics_, 5), folder + QStringLiteral("i00005"));
+    EXPECT_EQ(Common::GetImagePath(TPC, topics_, 6), QString());
+    EXPECT_EQ(Common::GetMultiMediaPath(TPC, topics_, 7), folder + QStringLiteral("m00007.wav"));
+    EXPECT_EQ(Common::GetMultiMediaPath(TPC, topics_, 5), QString());
+    EXPECT_EQ(Common::GetImagePath(TPC, 9, 5), QString());
+}
+
+TEST_F(ModuleQueriesTest, CatalogueUpdateFromTheVersionData)
+{
+    EXPECT_TRUE(Common::UpDateConfiguration(QStringLiteral("KJV"), false));
+    EXPECT_TRUE(BibleFil::BibleCtl->FindModule(QStringLiteral("KJV")));
+    EXPECT_EQ(BibleFil::BibleCtl->GetModuleNoteType(), VSN);
+    BibleFil::BibleCtl->EndAccess();
+    EXPECT_FALSE(Common::UpDateConfiguration(QStringLiteral("Nothing"), false));
+    EXPECT_FALSE(Common::UpDateConfiguration(QStringLiteral("Com"), false));
+}
+
 TEST_F(ModuleQueriesTest, CatalogueQueries)
 {
     EXPECT_TRUE(Common::IsDevotional(mcDailyDevotional));
