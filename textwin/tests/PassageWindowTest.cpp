@@ -176,6 +176,38 @@ TEST_P(PassageWindowTest, SynchronisedWindowsFollowOneAnother)
     EXPECT_EQ(b->GetNoteNmbr(), Psalm23v1) << "a non-standard Bible moves nothing";
 }
 
+TEST_P(PassageWindowTest, ALocatorSelectsItsPlaceInTheText)
+{
+    TMdiChild *child = Open(John3v16 - 15); // John 3:1
+    ASSERT_NE(child, nullptr);
+    QString locator = QStringLiteral("SelStart=25");
+    child->PositionToText(locator, 0, child->MWPBox->GetTextSize());
+    EXPECT_EQ(child->MwpCntrl.MemoSelStart, 25);
+    EXPECT_EQ(child->MWPBox->GetSelStart(), 25);
+    EXPECT_EQ(child->MWPBox->GetSelLength(), 1) << "one character";
+    EXPECT_TRUE(locator.isEmpty());
+
+    locator = QStringLiteral("Nicodemusxyz");
+    child->PositionToText(locator, 0, child->MWPBox->GetTextSize());
+    EXPECT_EQ(child->MwpCntrl.MemoSelStart, 0);
+    EXPECT_EQ(child->MWPBox->GetSelLength(), 0) << "a locator not found selects nothing";
+}
+
+TEST_P(PassageWindowTest, ANotesWindowTakesTheBibleOfItsModule)
+{
+    const TNotePtr other = engine.AddBible(QStringLiteral("ASV"), mcBible);
+    TBibleCtl &catalogue = *BibleFil::BibleCtl;
+    catalogue.AddModuleWithModuleCode(QStringLiteral("MHC"), mcNotes);
+    catalogue.SetModuleCode(mcNotes);
+    catalogue.SetModuleAssociatedBibleVersion(QStringLiteral("ASV"));
+    const TNotePtr notes = catalogue.GetModuleNotePtr();
+    const TNoteType noteType = catalogue.GetModuleNoteType();
+    catalogue.EndAccess();
+    TMdiChild *child = Make(ctNTS, John3v16, noteType, notes);
+    EXPECT_EQ(child->AssociatedBibleVersion, other);
+    EXPECT_EQ(child->GetVersionId(), other) << "whatever version was passed";
+}
+
 TEST_P(PassageWindowTest, PagingDownAndUpReloadsTheSliceWithoutSkippingAVerse)
 {
     TMdiChild *child = Open(Genesis1v1);

@@ -2,6 +2,7 @@
 
 #include "core/MainForm.h"
 #include "engine/BibleFil.h"
+#include "engine/DLLCalls.h"
 #include "search/SrchXref.h"
 #include "textwin/ui/DispTxt.h"
 #include "textwin/ui/MdiCTL.h"
@@ -31,18 +32,13 @@ TPaneHooks::TPaneHooks()
       VerseIndexToVerseNo("SrchXref.VerseIndexToVerseNo",
                           [](TMdiChild *child, int index) { return SrchXref::VerseIndexToVerseNo(*child, index); }),
       IsNotSearch("DLLSrch.IsNotSearch", [](const QString &text) { return text.trimmed().isEmpty(); }),
-      GetAssociatedBibleVersion("BibleFil.GetAssociatedBibleVersion", [](TNoteType noteType, TNotePtr notePtr) {
-          TNotePtr version = KyvTypes::CurrentBibleVersion;
-          if (!BibleFil::BibleCtl)
-              return version;
-          if (BibleFil::BibleCtl->FindModuleType(noteType, notePtr)) {
-              const QString abbr = BibleFil::BibleCtl->GetModuleAssociatedBibleVersion().trimmed();
-              if (!abbr.isEmpty() && BibleFil::BibleCtl->FindModule(abbr) && BibleFil::BibleCtl->GetModuleNoteType() == VSN)
-                  version = BibleFil::BibleCtl->GetModuleNotePtr();
-          }
-          BibleFil::BibleCtl->EndAccess();
-          return version;
-      })
+      GetAssociatedBibleVersion("DLLCalls.GetAssociatedBibleVersion",
+                                [](TNoteType noteType, TNotePtr notePtr) {
+                                    if (!BibleFil::BibleCtl)
+                                        return KyvTypes::CurrentBibleVersion;
+                                    bool isDefault = true;
+                                    return DLLCalls::GetAssociatedBibleVersion(noteType, notePtr, isDefault);
+                                })
 {
 }
 

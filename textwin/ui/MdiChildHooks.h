@@ -35,8 +35,7 @@ struct TPaneHooks {
     VoidHook FormSearchActivate{"SrchXref.FormSearchActivate"};
     // The search text asks for no search (the stand-in: nothing but blanks).
     THook<bool(const QString &SearchText)> IsNotSearch;
-    // The Bible version that goes with a module: the catalogue's associated
-    // version when it is an installed Bible, else the current Bible version.
+    // The Bible version that goes with a module (the engine's answer).
     THook<TNotePtr(TNoteType, TNotePtr)> GetAssociatedBibleVersion;
     TPaneHooks();
 };
