@@ -9,6 +9,7 @@
 #include "engine/BibleDat.h"
 #include "engine/BibleDatServices.h"
 #include "engine/BibleFil.h"
+#include "engine/DLLCalls.h"
 #include "engine/DLLNotes.h"
 #include "engine/DLLVrsn.h"
 #include "core/Services.h"
@@ -437,9 +438,26 @@ QString ModuleNoteControlFile(const QString &abbreviation)
     return ResolveFileName(folder + letter + "03000");
 }
 
-// Closing every module while the runner works stays with its caller: the
-// program's start-up compiles its default library with modules open.
-void ShutDownAllDatabases() {}
+void ShutDownAllDatabases()
+{
+    // A compile detached from the program's catalogue (fixtures, benchmarks)
+    // has opened none of the modules that exist; they stay their caller's.
+    if (BibleFil::BibleCtl)
+        DLLCalls::ShutDownAllDatabases();
+}
+
+bool ReopenDefaultBible()
+{
+    if (DLLVrsn::MdsPtr)
+        return true;
+    if (BibleFil::BibleCtl
+        && DLLCalls::SetMdsPtr(VSN, KyvTypes::CurrentBibleVersion, KyvTypes::DataBaseOptions, 0))
+        return true;
+    // No Bible opens: the engine gets back the unopened record its start-up
+    // makes, so that its callers find a current record as before the build.
+    DLLVrsn::MdsPtr = DLLVrsn::MDSCreate(0);
+    return false;
+}
 void UnloadDictionaries()
 {
     Services::SearchWindows.UnloadDictionaries();

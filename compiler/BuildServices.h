@@ -88,7 +88,11 @@ QString BibleAbbreviation(TNotePtr bible);
 TNotePtr FindBibleVersion(const QString &abbreviation);
 // The note control file of an active catalogue module, empty when none.
 QString ModuleNoteControlFile(const QString &abbreviation);
+// Closes every open module: a build may replace their files.
 void ShutDownAllDatabases();
+// After a build closed every module: makes the default Bible the current
+// module again; false (an unopened record current) when none opens.
+bool ReopenDefaultBible();
 void UnloadDictionaries();
 // Makes the current Bible the current module, then gives the build a fresh
 // open-module record whose control data the compiler's stages fill; that

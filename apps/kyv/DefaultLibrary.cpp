@@ -68,6 +68,9 @@ void EnsureKingJamesBible()
     const auto compiled = KjvModule::CompileDef(source + "/" + kAbbreviation + ".Def", module, options);
     WinSys::StartupLog(compiled.Ok ? "Default library: King James Version compiled into " + module
                                    : "Default library not made: " + compiled.Error);
+    // The build closed every module, the start-up's record included.
+    if (!BuildServices::ReopenDefaultBible())
+        WinSys::StartupLog("Default library: no Bible could be opened after the compile");
 }
 
 } // namespace DefaultLibrary

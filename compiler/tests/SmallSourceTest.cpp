@@ -440,6 +440,55 @@ TEST_F(SmallSource, TheOpenModulesReplacementListRewritesTheWords)
     EXPECT_EQ(WithAllowedDifferences(engine.Verse(1)), WithAllowedDifferences(expected));
 }
 
+TEST_F(SmallSource, ABuildIntoTheCatalogueClosesItsModulesAndTheDefaultBibleReopens)
+{
+    // The program's own compile (its default library) runs with the catalogue
+    // and an open Bible: the build closes every module, since it may replace
+    // their files, and the caller makes the Bible current again.
+    const QString genesis = genesisText(syntheticWords(160), 16, 10);
+    const auto first = compile("open", genesis);
+    ASSERT_TRUE(first.Ok) << first.Error.toStdString();
+    TEngineReadBack engine;
+    QString why;
+    ASSERT_TRUE(engine.Open(first.ModuleFolder, why)) << why.toStdString();
+    ASSERT_EQ(DLLVrsn::OpenModuleCount(), 1);
+    const QString verse = engine.Verse(1);
+    ASSERT_FALSE(verse.isEmpty());
+
+    const QString source = scratch->folder + "/registered/source/";
+    KjvModule::TCompileOptions options;
+    options.Register = true;
+    QString def = defText;
+    def.replace("ModuleShortTitle \"KJV\"", "ModuleShortTitle \"REG\"");
+    const auto registered = KjvModule::CompileSource(
+        "REG", def, {{"Ge", genesis}, {"Books.Inp", source + "Ge\n"}, {"Copyrite.Dat", "Test text\n"}}, source,
+        scratch->folder + "/registered/module/", options);
+    ASSERT_TRUE(registered.Ok) << registered.Error.toStdString();
+    EXPECT_EQ(DLLVrsn::OpenModuleCount(), 0);
+    EXPECT_EQ(DLLVrsn::MdsPtr, nullptr);
+
+    ASSERT_TRUE(BuildServices::ReopenDefaultBible());
+    ASSERT_NE(DLLVrsn::MdsPtr, nullptr);
+    EXPECT_EQ(DLLVrsn::MdsPtr->Version->ModuleAbr(), "KJV");
+    EXPECT_EQ(engine.Verse(1), verse);
+}
+
+TEST(ReopenDefaultBibleTest, WithoutABibleTheStartUpRecordComesBack)
+{
+    TBibleCtl *saved = BibleFil::BibleCtl;
+    BibleFil::BibleCtl = new TBibleCtl;
+    DLLInit::Initial();
+    BuildServices::ShutDownAllDatabases();
+    EXPECT_EQ(DLLVrsn::MdsPtr, nullptr);
+    EXPECT_FALSE(BuildServices::ReopenDefaultBible());
+    ASSERT_NE(DLLVrsn::MdsPtr, nullptr);
+    EXPECT_FALSE(DLLVrsn::MdsPtr->Kyv.CompiledModule);
+    DLLCalls::ShutDownAllDatabases();
+    DLLInit::FreeWorkAreas();
+    delete BibleFil::BibleCtl;
+    BibleFil::BibleCtl = saved;
+}
+
 TEST(GetFileNameForListTest, TheModulesLanguageAndFolderComeFirst)
 {
     ScratchRunner scratch("listfile");
