@@ -38,6 +38,16 @@ bool registerCompiled(const QString &module)
     return registered;
 }
 
+// With no default Bible chosen, the default library becomes it.
+void chooseAsDefaultWhenNone()
+{
+    if (BuildServices::BibleAbbreviation(BuildServices::CurrentBibleVersion()).isEmpty()) {
+        const TNotePtr kingJames = BuildServices::FindBibleVersion(kAbbreviation);
+        if (kingJames >= 0)
+            BuildServices::SetCurrentBibleVersion(kingJames);
+    }
+}
+
 } // namespace
 
 void EnsureKingJamesBible()
@@ -45,8 +55,10 @@ void EnsureKingJamesBible()
     if (!BibleFil::BibleCtl || catalogueHasKingJames())
         return;
     const QString module = BuildServices::UserDataFolder() + kAbbreviation + "/";
-    if (registerCompiled(module))
+    if (registerCompiled(module)) {
+        chooseAsDefaultWhenNone();
         return;
+    }
     QTemporaryDir work;
     if (!work.isValid())
         return;
@@ -68,6 +80,7 @@ void EnsureKingJamesBible()
     const auto compiled = KjvModule::CompileDef(source + "/" + kAbbreviation + ".Def", module, options);
     WinSys::StartupLog(compiled.Ok ? "Default library: King James Version compiled into " + module
                                    : "Default library not made: " + compiled.Error);
+    chooseAsDefaultWhenNone();
     // The build closed every module, the start-up's record included.
     if (!BuildServices::ReopenDefaultBible())
         WinSys::StartupLog("Default library: no Bible could be opened after the compile");
