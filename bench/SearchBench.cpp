@@ -1,6 +1,6 @@
 // Times the search engine on the King James module compiled by this build
-// tree: single words, phrases, three-word Boolean queries and leading
-// wildcards, each the median of several runs in process, with its target.
+// tree: single words, phrases, phrases with gaps, three-word Boolean queries
+// and leading wildcards, each the median of several runs in process, with its target.
 //
 //   search_bench [runs] [MODULEDIR]
 #include "bench/BenchTiming.h"
@@ -32,6 +32,12 @@ const TQuery Queries[] = {
     {"three-word Boolean", "God & created & heaven", false, 5},
     {"three-word Boolean", "faith | hope | charity", false, 5},
     {"three-word Boolean", "lord @3 mercy ~ israel", false, 5},
+    // Gaps: each "..." stands for any one word; the two ends are the
+    // commonest word, so these are the dearest phrases the text allows.
+    {"gap phrase", "the ... the", true, 50},
+    {"gap phrase", "the ... ... ... the", true, 50},
+    {"gap phrase", "the ... ... ... ... ... the", true, 50},
+    {"gap phrase", "and ... of ... ... the", true, 50},
     {"leading wildcard", "*eth", false, 20},
     {"leading wildcard", "*ness", false, 20},
     {"infix wildcard", "*ight*", false, 20},

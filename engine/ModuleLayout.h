@@ -303,8 +303,6 @@ bool ForEachTextCode(QByteArrayView run, TCodeWidth width, Take &&take, QString 
     }
     return true;
 }
-// Decodes a whole run; false when it ends inside a code.
-bool DecodeTextCodes(QByteArrayView run, TCodeWidth width, QList<qint32> &codes, QString &why);
 
 // ---------------------------------------------------------------- Xref.Dat
 // An occurrence list: strictly ascending verse numbers. The first entry, and

@@ -46,13 +46,6 @@ bool AppendTextCode(QByteArray &run, quint32 code, TCodeWidth width, QString &wh
     return true;
 }
 
-bool DecodeTextCodes(QByteArrayView run, TCodeWidth width, QList<qint32> &codes, QString &why)
-{
-    codes.clear();
-    codes.reserve(run.size());
-    return ForEachTextCode(run, width, [&codes](qint32 code) { codes.append(code); }, why);
-}
-
 // ---- Xref.Dat
 
 int AbsoluteCodeBytes(qint32 totalVerses) { return totalVerses < 32768 ? 2 : 3; }

@@ -41,8 +41,9 @@ public:
         }
         QList<qint32> codes;
         if (ok)
-            DecodeTextCodes(Slice(m_text, entry.Offset, entry.Length),
-                            CodeWidthOf(m_version.LargeDatabaseFlg(), m_version.MediumDataBaseFlg()), codes, why);
+            ForEachTextCode(Slice(m_text, entry.Offset, entry.Length),
+                            CodeWidthOf(m_version.LargeDatabaseFlg(), m_version.MediumDataBaseFlg()),
+                            [&codes](qint32 code) { codes.append(code); }, why);
         return codes;
     }
 

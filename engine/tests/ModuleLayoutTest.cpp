@@ -359,9 +359,10 @@ TEST(ModuleLayoutTest, TextCodesInEveryWidth)
             ASSERT_TRUE(AppendTextCode(run, quint32(code), c.width, why));
         EXPECT_EQ(run.toHex(), c.bytes.toHex());
         QList<qint32> decoded;
-        ASSERT_TRUE(DecodeTextCodes(run, c.width, decoded, why));
+        const auto collect = [&decoded](qint32 code) { decoded.append(code); };
+        ASSERT_TRUE(ForEachTextCode(run, c.width, collect, why));
         EXPECT_EQ(decoded, c.codes);
-        EXPECT_FALSE(DecodeTextCodes(run.left(run.size() - 1), c.width, decoded, why));
+        EXPECT_FALSE(ForEachTextCode(run.left(run.size() - 1), c.width, collect, why));
     }
     QByteArray run;
     QString why;
