@@ -55,7 +55,8 @@ TRestoreQueries::TRestoreQueries()
                    while (!info.exists() && !info.absolutePath().isEmpty() && info.absolutePath() != info.absoluteFilePath())
                        info = QFileInfo(info.absolutePath());
                    return info.exists() && QStorageInfo(info.absoluteFilePath()).isReadOnly();
-               })
+               }),
+      IsAudioFilesSelected("AddCD.IsAudioFilesSelected", [](const QString &) { return false; })
 {
 }
 

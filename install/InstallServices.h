@@ -61,6 +61,10 @@ struct TRestoreQueries {
     THook<qint64(const QString &Folder)> FreeSpace;
     // The folder lies on a disc (a read-only volume).
     THook<bool(const QString &Path)> IsOnDisc;
+    // The archive's title is the audio material's (the supplementary disc's audio title).
+    THook<bool(const QString &Title)> IsAudioFilesSelected;
+    // An audio Bible folder was found at start-up.
+    BoolHook IsAudioBiblePresent{"Audio.IsAudioBiblePresent"};
 
     TRestoreQueries();
 };

@@ -3,9 +3,13 @@
 #include "core/CommonNoteSets.h"
 #include "core/IOLibFileDates.h"
 #include "core/IOLibSignal.h"
+#include "core/MDialog.h"
 #include "core/MsgIds.h"
 #include "core/Msgs.h"
+#include "core/FoundationStandIns.h"
 #include "core/SafeSave.h"
+#include "core/StrngLstFiles.h"
+#include "core/debug.h"
 #include "core/WinSysFiles.h"
 #include "core/WinSysLog.h"
 #include "core/WinSysNames.h"
@@ -14,6 +18,7 @@
 #include "install/InstallServices.h"
 #include "install/RestoreArchive.h"
 #include "platform/FileNameResolver.h"
+#include "platform/StringList.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,6 +37,46 @@ QString ParentFolder(const QString &folder)
 }
 
 bool IsNoteSetType(TNoteType type) { return type == GRK || type == HEB || type == TPC || type == NTS; }
+
+bool IsIconExtension(const QString &extension)
+{
+    return SameText(extension, QLatin1String("Bmp")) || SameText(extension, QLatin1String("Ico")) ||
+           SameText(extension, QLatin1String("Png"));
+}
+
+// An icon of the program's own archives goes to the icon folder.
+bool IsProgramIcon(const QString &arcName, const QString &name)
+{
+    return IsIconExtension(QFileInfo(name).suffix()) &&
+           (SameText(arcName, QLatin1String("common")) || SameText(arcName, QLatin1String("betaeng")));
+}
+
+// The icon files of Target's name in its other picture forms: the program's
+// own archives replace whichever form of an icon was there.
+QStringList OtherIconForms(const QString &target)
+{
+    const QFileInfo info(target);
+    QStringList others;
+    for (const char *extension : {"Bmp", "Ico", "Png"}) {
+        if (SameText(info.suffix(), QLatin1String(extension)))
+            continue;
+        const QString other = WinSys::ResolveFileName(info.path() + u'/' + info.completeBaseName() + u'.' + QLatin1String(extension));
+        if (QFileInfo(other).isFile())
+            others << other;
+    }
+    return others;
+}
+
+struct TDefaultRestore {
+    QString Module;
+    bool AutoSelect = false;
+};
+
+TDefaultRestore &DefaultRestore()
+{
+    static TDefaultRestore state;
+    return state;
+}
 
 } // namespace
 
@@ -130,6 +175,58 @@ QString ResolveTarget(const QString &path)
     return resolved;
 }
 
+void SetDefaultRestoreModule(const QString &name, bool autoSelect)
+{
+    DefaultRestore() = {name, autoSelect};
+}
+
+QString DefaultRestoreModule() { return DefaultRestore().Module; }
+
+bool AutoSelectFlag() { return DefaultRestore().AutoSelect; }
+
+void SetAutoSelectFlag(bool autoSelect) { DefaultRestore().AutoSelect = autoSelect; }
+
+QString GetRestoreCompilePath(const QString &caption, const QString &moduleName, const QString &defaultPath,
+                              const QStringList &captions, const QStringList &folders)
+{
+    for (int i = 0; i < folders.size(); ++i) {
+        const QFileInfo folder(folders[i]);
+        if (!folder.isDir() || !folder.isWritable())
+            continue;
+        const QString path = WithSlash(folders[i]);
+        const int answer = MDialog::MessageDialogRtn(caption + u' ' + moduleName + QStringLiteral(" to: ") + path,
+                                                     caption + QStringLiteral(" (") + captions.value(i) + u')', 0,
+                                                     MDialog::mtConfirmation, {MDialog::mbYes, MDialog::mbNo});
+        if (answer == MDialog::mrYes)
+            return path;
+    }
+    return defaultPath;
+}
+
+QString ConvertRestoredControlFile(const QString &path)
+{
+    TStringList lines;
+    if (!StrngLst::LoadFromFile(lines, path) || lines.Count() == 0)
+        return path;
+    const QString first = lines[0];
+    bool numbered = first.size() >= 5;
+    for (int i = 0; numbered && i < 5; ++i)
+        numbered = first[i].isDigit();
+    if (numbered)
+        return path;
+    // The folder number's last digit becomes 0: spans of 1000 notes or more
+    // keep their folder ("..00"), smaller spans move to the first one.
+    const QFileInfo info(path);
+    QString folder = info.path();
+    folder[folder.size() - 1] = u'0';
+    const QString target = folder + u'/' + info.fileName();
+    if (target != path) {
+        QFile::remove(path);
+        QDir().rmdir(info.path());
+    }
+    return StrngLst::SaveToFile(lines, target, false) ? target : path;
+}
+
 QString SharedTargetFolder()
 {
     const QFileInfo shared(KyvTypes::SDPath);
@@ -146,6 +243,8 @@ struct TRestore::TPending {
     QString Temp;
     QString Target;
     bool ControlFile = false;
+    // Files the target replaces besides its own (an icon's other forms).
+    QStringList Replaces;
 };
 
 TRestore::TRestore() : NotePath(KyvTypes::SDPath) {}
@@ -182,15 +281,62 @@ bool TRestore::ArcRestore(const QString &file)
                                                           QStringLiteral(": not named by a module abbreviation"));
         return false;
     }
+    const QString title = RestoreArchive::GetModuleTitle(file);
+    if (title.startsWith(u'$'))
+        return ArcRestoreAccounting(title);
+    const auto &queries = Services::RestoreQueries;
     TBibleCtl *catalogue = BibleFil::BibleCtl;
-    if (catalogue && catalogue->FindActiveModule(Arc_Name)) {
+    if (queries.IsAudioFilesSelected(title)) {
+        AudioRestoreFlg = true;
+        NotePath = WithSlash((queries.IsAudioBiblePresent() ? NotePath : KyvTypes::SDPath) + QStringLiteral("Audio"));
+    } else if (catalogue && catalogue->FindActiveModule(Arc_Name)) {
         NotePath = ParentFolder(catalogue->GetModulePath());
         catalogue->EndAccess();
+    } else if (KyvTypes::Userlevel(ulDeveloper) && !queries.IsSpellingArchive(Arc_Name) &&
+               !queries.IsDesktopArchive(Arc_Name)) {
+        NotePath = DeveloperCompilePath();
     }
     const bool restored = ArcLoad(false);
     Services::RestoreQueries.ReconfigureSharedPath();
     File_name.clear();
     return restored;
+}
+
+// In developer mode a module the catalogue does not hold may go to one of
+// the developer's module folders: user-compiled text modules ("_" names) to
+// the work folder's sources, compiled modules to the disc folder's.
+QString TRestore::DeveloperCompilePath() const
+{
+    const QFileInfo disc(KyvTypes::CDPath);
+    if (KyvTypes::CDPath.isEmpty() || !disc.isDir() || !disc.isWritable())
+        return NotePath;
+    if (Arc_Name.startsWith(u'_'))
+        return Restore::GetRestoreCompilePath(
+            QStringLiteral("Restore"), Arc_Name, NotePath,
+            {QStringLiteral("Note/Book/Lexicon Text Modules"), QStringLiteral("Bible Text Modules")},
+            {KyvTypes::DeveloperFolder + QStringLiteral("eng"), KyvTypes::DeveloperFolder + QStringLiteral("Bibles")});
+    return Restore::GetRestoreCompilePath(
+        QStringLiteral("Restore"), Arc_Name, NotePath,
+        {QStringLiteral("Note/Book/Lexicon Compiled Modules"), QStringLiteral("Bible Compiled Modules")},
+        {WithSlash(KyvTypes::CDPath) + QStringLiteral("Bible"), WithSlash(KyvTypes::CDPath) + QStringLiteral("BibleUsr")});
+}
+
+// An account archive ("$" + client folder + " - " + client name) restores
+// the client folder under the user data folder. The folder is the archive's
+// own name: a title naming another folder is refused.
+bool TRestore::ArcRestoreAccounting(const QString &title)
+{
+    const QString client = title.section(u' ', 0, 0).mid(1);
+    if (!SameText(client, Arc_Name)) {
+        ErrorRoutine(Msgs::ErrorDamagedBackupArchive, QStringLiteral("Archive ") + file_path +
+                                                          QStringLiteral(": account title <") + title +
+                                                          QStringLiteral("> names another folder"));
+        return false;
+    }
+    NotePath = KyvTypes::UDPath;
+    AccountingFlg = ArcLoad(true);
+    File_name.clear();
+    return AccountingFlg;
 }
 
 bool TRestore::ArcLoad(bool accounting)
@@ -216,7 +362,8 @@ bool TRestore::ArcLoad(bool accounting)
     case IMG:
     case NTS: restored = ReadAndCommit(reader, TPlacement::NoteSet, Restore::NoteSpan(NoteType, File_name), {}); break;
     case VSN: {
-        const QString folder = WithSlash(NotePath + Arc_Name + (accounting ? QStringLiteral(".acc") : QString()));
+        const QString folder = AudioRestoreFlg ? NotePath
+                                               : WithSlash(NotePath + Arc_Name + (accounting ? QStringLiteral(".acc") : QString()));
         restored = ReadAndCommit(reader, TPlacement::Folder, 0, folder);
         break;
     }
@@ -226,7 +373,9 @@ bool TRestore::ArcLoad(bool accounting)
     reader.ArcEnd();
     if (!restored)
         return false;
-    ArcUpdate();
+    // A client folder or the audio material is no module of the catalogue.
+    if (!accounting && !AudioRestoreFlg)
+        ArcUpdate();
     const bool spelling = Services::RestoreQueries.IsSpellingArchive(Arc_Name);
     if (!accounting && !spelling && !Services::RestoreQueries.IsDesktopArchive(Arc_Name))
         Services::RestoreQueries.DeleteExtraneousNotesetFiles(Arc_Name);
@@ -248,10 +397,7 @@ QString TRestore::InstallTarget(const QString &name) const
         return queries.DesktopFolder() + name;
     if (queries.IsUserSpellingArchive(Arc_Name))
         return queries.UserDictionaryFolder() + name;
-    const QString extension = QFileInfo(name).suffix();
-    const bool icon = SameText(extension, QLatin1String("Bmp")) || SameText(extension, QLatin1String("Ico")) ||
-                      SameText(extension, QLatin1String("Png"));
-    if (icon && (SameText(Arc_Name, QLatin1String("common")) || SameText(Arc_Name, QLatin1String("betaeng"))))
+    if (IsProgramIcon(Arc_Name, name))
         return NotePath + QStringLiteral("Icons/") + name;
     return NotePath + name;
 }
@@ -314,6 +460,8 @@ bool TRestore::ReadAndCommit(TRestoreArchive &reader, TPlacement placement, int 
                         QStringLiteral("Archive ") + file_path + QStringLiteral(": entry <") + entry.AName +
                             QStringLiteral("> refused: no program is installed from an archive"));
         file.Target = Restore::ResolveTarget(target);
+        if (placement == TPlacement::Install && IsProgramIcon(Arc_Name, entry.AName))
+            file.Replaces = OtherIconForms(file.Target);
         const bool discard = SameText(WinSys::ExtractFileName(file.Target), QLatin1String("Nul"));
         const bool required = !discard && Restore::IsRestoreRequired(file.Target, entry.ASize, quint32(entry.ADateTime));
         QFile out;
@@ -347,8 +495,12 @@ bool TRestore::ReadAndCommit(TRestoreArchive &reader, TPlacement placement, int 
             return fail(Msgs::ErrorDamagedBackupArchive, reader.ErrorText());
     }
     Commit(pending);
-    if (placement == TPlacement::NoteSet && controlMet)
+    if (placement == TPlacement::NoteSet && controlMet) {
+        for (QString &restored : Restored)
+            if (Restore::IsControlFileName(WinSys::ExtractFileName(restored)))
+                restored = Restore::ConvertRestoredControlFile(restored);
         Services::RestoreQueries.CopyModuleDeskTopAndNoteMap(Arc_Name, controlFolder_, NoteType);
+    }
     if (placement == TPlacement::NoteSet)
         Services::RestoreQueries.ModuleUpdatedByRestore(Arc_Name);
     if (placement == TPlacement::Folder && !Services::RestoreQueries.IsOnDisc(folder))
@@ -369,6 +521,8 @@ bool TRestore::Commit(QList<TPending> &pending)
                 continue;
             }
             const bool ask = !file.ControlFile && !existing.contains(QLatin1String("SpellUsr"), Qt::CaseInsensitive);
+            if (ask)
+                KeepDebugCopies(existing, file.Temp);
             if (ask && !IOLib::IsFileReplace(QStringLiteral("Restore"), file.Temp, existing)) {
                 QFile::remove(file.Temp);
                 CloseError = true;
@@ -384,10 +538,26 @@ bool TRestore::Commit(QList<TPending> &pending)
                              MDialog::mtError, {MDialog::mbOK}, QStringLiteral("Restore"));
             continue;
         }
+        for (const QString &other : file.Replaces)
+            QFile::remove(other);
         Restored.append(file.Target);
     }
     pending.clear();
     return !CloseError;
+}
+
+// In developer mode both sides of a replace question are kept in the debug
+// folder: name + "_" + archive + "-Original-" and "-Restore-".
+void TRestore::KeepDebugCopies(const QString &existing, const QString &temp) const
+{
+    if (!KyvTypes::Userlevel(ulDeveloper) || debug::DebugFolder().isEmpty())
+        return;
+    const QString stem = debug::DebugPathAndFileName(WinSys::ExtractFileName(existing)) + u'_' + Arc_Name;
+    for (const auto &[from, suffix] : {std::pair{existing, "-Original-"}, std::pair{temp, "-Restore-"}}) {
+        const QString copy = stem + QLatin1String(suffix);
+        QFile::remove(copy);
+        QFile::copy(from, copy);
+    }
 }
 
 void TRestore::ArcUpdate()

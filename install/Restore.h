@@ -43,6 +43,25 @@ QString ResolveTarget(const QString &path);
 // is writable, else the user data folder (logged).
 QString SharedTargetFolder();
 
+// The archive the restore form selects when it lists a folder (the
+// translation tools name theirs before they open the form) and whether the
+// form may look for archives on its own.
+void SetDefaultRestoreModule(const QString &name, bool autoSelect);
+QString DefaultRestoreModule();
+bool AutoSelectFlag();
+void SetAutoSelectFlag(bool autoSelect);
+// Offers each of Folders that exists and can be written, in order, with a
+// yes/no question (Caption + " " + ModuleName + " to: " + folder, under
+// Caption + " (" + its caption + ")"); the first folder answered Yes (with
+// a trailing "/"), else DefaultPath.
+QString GetRestoreCompilePath(const QString &caption, const QString &moduleName, const QString &defaultPath,
+                              const QStringList &captions, const QStringList &folders);
+// A restored note-set control file in the present form ("key=value" lines)
+// is written again in the program's text form in the first note folder
+// (the folder number's last digit 0); one in an older form stays as it is.
+// Returns the control file's path afterwards.
+QString ConvertRestoredControlFile(const QString &path);
+
 } // namespace Restore
 
 class TRestore {
@@ -74,6 +93,10 @@ public:
     QString LastError;
     // Every target that was replaced or created, in order.
     QStringList Restored;
+    // An account archive was restored (its client folder under the user data folder).
+    bool AccountingFlg = false;
+    // The audio material was restored.
+    bool AudioRestoreFlg = false;
 
 private:
     struct TPending;
@@ -86,6 +109,9 @@ private:
     bool MakeFoldersFor(const QString &target, QStringList &made);
     void ErrorRoutine(int id, const QString &text);
     bool IsRefusedArchive(const QString &name) const;
+    bool ArcRestoreAccounting(const QString &title);
+    QString DeveloperCompilePath() const;
+    void KeepDebugCopies(const QString &existing, const QString &temp) const;
 
     QString Arc_Name;
     QString File_name;

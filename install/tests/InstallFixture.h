@@ -31,6 +31,7 @@ protected:
         delete BibleFil::BibleCtl;
         BibleFil::BibleCtl = nullptr;
         Services::ResetAll();
+        Restore::SetDefaultRestoreModule(QString(), false);
         KyvTypes::UDPath = saved_[0];
         KyvTypes::SDPath = saved_[1];
         KyvTypes::HDPath = saved_[2];

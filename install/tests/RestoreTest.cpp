@@ -171,7 +171,7 @@ TEST_F(RestoreTest, NoteSetFilesGoToTheirNoteFolders)
     TRestore restore;
     ASSERT_TRUE(restore.ArcRestore(archives_ + "4tpX.801")) << restore.LastError.toStdString();
     // Note sets go to the user data folder, 1000 notes a folder for "4tp" books.
-    EXPECT_EQ(KyvTest::ReadAll(KyvTypes::UDPath + "4tpX00/t03000"), "control");
+    EXPECT_EQ(KyvTest::ReadAll(KyvTypes::UDPath + "4tpX00/t03000"), "control\r\n") << "written again as text";
     EXPECT_EQ(KyvTest::ReadAll(KyvTypes::UDPath + "4tpX00/t00001"), "one");
     EXPECT_EQ(KyvTest::ReadAll(KyvTypes::UDPath + "4tpX02/t02500"), "two thousand five hundred");
     TBibleCtl &catalogue = *BibleFil::BibleCtl;
@@ -207,4 +207,123 @@ TEST_F(RestoreTest, InstallingRefusesProgramsAndRegisters)
     EXPECT_FALSE(entry.FormInstall(archives_, "LAT", KyvTypes::UDPath + "LAT/", true));
     EXPECT_FALSE(QFileInfo::exists(KyvTypes::UDPath + "LAT/Latin"));
     EXPECT_FALSE(QFileInfo::exists(KyvTypes::HDPath + "Latin"));
+}
+
+TEST_F(RestoreTest, AProgramIconReplacesItsOtherForms)
+{
+    const QString icons = KyvTypes::UDPath + "common/Icons/";
+    WriteFolder(icons, {{"book.Bmp", "old bmp"}, {"BOOK.png", "old png"}, {"other.Png", "kept"}});
+    Archive("common", {{"book.Ico", "new icon"}, {"Readme.Txt", "text"}});
+    TRestore restore;
+    ASSERT_TRUE(restore.FormInstall(archives_, "common", KyvTypes::UDPath + "common/", true))
+        << restore.LastError.toStdString();
+    EXPECT_EQ(KyvTest::ReadAll(icons + "book.Ico"), "new icon");
+    EXPECT_EQ(QDir(icons).entryList(QDir::Files, QDir::Name), (QStringList{"book.Ico", "other.Png"}));
+    EXPECT_EQ(KyvTest::ReadAll(KyvTypes::UDPath + "common/Readme.Txt"), "text");
+
+    // Another archive's pictures are files like any other.
+    Archive("ABC", {{"book.Ico", "module icon"}});
+    WriteFolder(KyvTypes::UDPath + "ABC/", {{"book.Bmp", "module bitmap"}});
+    TRestore module;
+    ASSERT_TRUE(module.FormInstall(archives_, "ABC", KyvTypes::UDPath + "ABC/", true));
+    EXPECT_EQ(KyvTest::ReadAll(KyvTypes::UDPath + "ABC/book.Bmp"), "module bitmap");
+}
+
+TEST_F(RestoreTest, ARestoredControlFileIsWrittenInTheProgramsTextForm)
+{
+    struct Case {
+        const char *name;
+        QByteArray control;
+        QByteArray after;
+    };
+    const Case cases[] = {
+        {"key and value lines, ANSI", "Title=Caf\xE9\r\nLanguage=English\r\n",
+         "\xEF\xBB\xBFTitle=Caf\xC3\xA9\r\nLanguage=English\r\n"},
+        {"an older numbered form stays as it is", "00001 Title\r\n", "00001 Title\r\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = source_ + "TPK/";
+        QDir(folder).removeRecursively();
+        QDir(KyvTypes::UDPath + "TPK00").removeRecursively();
+        WriteFolder(folder, {{"t03000", c.control}, {"t00001", "one"}});
+        TBackupArchive writer(archives_, "TPK", ArcTypes::bcOn, "A topical book");
+        writer.ArcInit();
+        for (const char *name : {"t03000", "t00001"})
+            ASSERT_TRUE(writer.ArcHeader(folder, name, TPC, 50) && writer.ArcCopy(folder + name));
+        ASSERT_TRUE(writer.ArcEnd());
+        TRestore restore;
+        ASSERT_TRUE(restore.ArcRestore(archives_ + "TPK.801")) << restore.LastError.toStdString();
+        EXPECT_EQ(KyvTest::ReadAll(KyvTypes::UDPath + "TPK00/t03000"), c.after);
+        EXPECT_EQ(KyvTest::ReadAll(KyvTypes::UDPath + "TPK00/t00001"), "one");
+    }
+}
+
+TEST_F(RestoreTest, ControlFilesOfSmallSpansMoveToTheFirstNoteFolder)
+{
+    const QString path = KyvTypes::UDPath + "PIC08/i03000";
+    WriteFolder(KyvTypes::UDPath + "PIC08/", {{"i03000", "Title=Pictures\r\n"}});
+    EXPECT_EQ(Restore::ConvertRestoredControlFile(path), KyvTypes::UDPath + "PIC00/i03000");
+    EXPECT_EQ(KyvTest::ReadAll(KyvTypes::UDPath + "PIC00/i03000"), "Title=Pictures\r\n");
+    EXPECT_FALSE(QFileInfo::exists(KyvTypes::UDPath + "PIC08")) << "the emptied folder goes";
+}
+
+TEST_F(RestoreTest, TheDeveloperChoosesAmongTheFoldersThatExist)
+{
+    const QString a = Made("/Dev/A/"), b = Made("/Dev/B/");
+    const QStringList folders{root_ + "/Dev/Missing", a, b};
+    const QStringList captions{"Missing", "First", "Second"};
+    struct Case {
+        QList<Platform::TDialogButton> answers;
+        QString chosen;
+        int questions;
+    };
+    const Case cases[] = {
+        {{Platform::dbYes}, a, 1},
+        {{Platform::dbNo, Platform::dbYes}, b, 2},
+        {{Platform::dbNo, Platform::dbNo}, "Default/", 2},
+    };
+    for (const Case &c : cases) {
+        const qsizetype before = dialogs_->Shown().size();
+        for (Platform::TDialogButton answer : c.answers)
+            dialogs_->Queue(answer);
+        EXPECT_EQ(Restore::GetRestoreCompilePath("Restore", "_ABC", "Default/", captions, folders), c.chosen);
+        ASSERT_EQ(dialogs_->Shown().size() - before, c.questions);
+        EXPECT_EQ(dialogs_->Shown()[before].Text, "Restore _ABC to: " + a);
+        EXPECT_EQ(dialogs_->Shown()[before].Caption, "Restore (First)");
+    }
+}
+
+TEST_F(RestoreTest, AnAccountArchiveRestoresItsClientFolder)
+{
+    WriteFolder(source_ + "Smith/", {{"Books.Dat", "ledger"}});
+    QString error;
+    ASSERT_TRUE(BackupArchive::ArchiveFolder(source_ + "Smith/", archives_, "Smith", "$Smith - John Smith",
+                                             ArcTypes::bcOn, &error))
+        << error.toStdString();
+    TRestore restore;
+    ASSERT_TRUE(restore.ArcRestore(archives_ + "Smith.801")) << restore.LastError.toStdString();
+    EXPECT_TRUE(restore.AccountingFlg);
+    EXPECT_EQ(KyvTest::ReadAll(KyvTypes::UDPath + "Smith.acc/Books.Dat"), "ledger");
+    EXPECT_FALSE(BibleFil::BibleCtl->FindModule("Smith")) << "a client folder is no module";
+
+    // A title naming another folder than the archive's is refused.
+    WriteFolder(source_ + "Jones/", {{"Books.Dat", "other ledger"}});
+    ASSERT_TRUE(BackupArchive::ArchiveFolder(source_ + "Jones/", archives_, "Jones", "$../Smith - Jones",
+                                             ArcTypes::bcOn, &error));
+    TRestore refused;
+    EXPECT_FALSE(refused.ArcRestore(archives_ + "Jones.801"));
+    EXPECT_FALSE(QFileInfo::exists(KyvTypes::UDPath + "Jones.acc"));
+    EXPECT_EQ(KyvTest::ReadAll(KyvTypes::UDPath + "Smith.acc/Books.Dat"), "ledger");
+}
+
+TEST_F(RestoreTest, TheAudioMaterialGoesToTheAudioFolder)
+{
+    Archive("Audio1", {{"Ge01.mp3", "sound"}});
+    Services::RestoreQueries.IsAudioFilesSelected.Set([](const QString &title) { return title == "Audio1 title"; });
+    TRestore restore;
+    ASSERT_TRUE(restore.ArcRestore(archives_ + "Audio1.801")) << restore.LastError.toStdString();
+    EXPECT_TRUE(restore.AudioRestoreFlg);
+    EXPECT_EQ(KyvTest::ReadAll(KyvTypes::SDPath + "Audio/Ge01.mp3"), "sound");
+    EXPECT_FALSE(BibleFil::BibleCtl->FindModule("Audio1"));
 }

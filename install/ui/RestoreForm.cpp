@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 TRestr::TRestr(const QString &folder, QWidget *parent) : QDialog(parent)
 {
@@ -71,6 +72,7 @@ TRestr::TRestr(const QString &folder, QWidget *parent) : QDialog(parent)
     connect(RS_Directory_, &QComboBox::textActivated, this, &TRestr::RS_DirectoryChange);
 
     RS_DirectoryChange(folder.isEmpty() ? KyvTypes::UDPath : folder);
+    TitleBoxClick();
 }
 
 TRestr::~TRestr() = default;
@@ -88,9 +90,14 @@ void TRestr::RS_DirectoryChange(const QString &folder)
 
 void TRestr::UpdateTitleBox()
 {
+    const QSignalBlocker quiet(TitleBox_);
     TitleBox_->clear();
-    for (const QString &name : std::as_const(FileNames_))
+    const QString preferred = Restore::DefaultRestoreModule();
+    for (const QString &name : std::as_const(FileNames_)) {
         TitleBox_->addItem(RestoreArchive::GetModuleTitle(folder_ + name));
+        if (!preferred.isEmpty() && QFileInfo(name).completeBaseName().compare(preferred, Qt::CaseInsensitive) == 0)
+            TitleBox_->setCurrentRow(TitleBox_->count() - 1);
+    }
     File_name.clear();
     CmdOK_->setEnabled(false);
     CmdOKExit_->setEnabled(false);
@@ -122,6 +129,7 @@ void TRestr::CmdOKClick()
     const QString path = folder_ + File_name;
     if (!Restore::IsValidRestorePath(path, windowTitle()))
         return;
+    Restore::SetDefaultRestoreModule(QFileInfo(File_name).completeBaseName(), Restore::AutoSelectFlag());
     TRestore restore;
     restore.NotePath = Restore::SharedTargetFolder();
     const bool restored = restore.ArcRestore(path);
@@ -145,6 +153,7 @@ void TRestr::CmdRestoreAllClick()
 void TRestr::CmdExitClick()
 {
     CancelFlg = true;
+    Restore::SetAutoSelectFlag(true);
     if (restoredNotes_)
         Services::TextWindowQueries.MdiRefresh(0xFF);
     Services::RestoreQueries.MdiUpdateChildren();
