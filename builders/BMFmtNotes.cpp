@@ -147,8 +147,9 @@ bool FmtNotes(const QString &module)
         t.SysLog("Unable to Open Notes File " + path + ".Tmp", miError);
         return false;
     }
-    if (!preamble.isEmpty() && Run().ModuleCode != mcNonStdBibleText)
-        BuildServices::SaveToFile(preamble, t.Destination + "Copyrite.Dat");
+    if (!preamble.isEmpty() && Run().ModuleCode != mcNonStdBibleText
+        && BuildServices::SaveToFile(preamble, t.Destination + "Copyrite.Dat"))
+        t.TargetFilesWrittenThisRun << QStringLiteral("Copyrite.Dat");
     return true;
 }
 

@@ -61,12 +61,13 @@ void clearTarget(const QString &name)
 {
     TSystemTools &t = runner();
     for (const char *file : kTargetFiles)
-        FileDelete(t.Destination + QLatin1String(file));
+        if (!t.TargetFilesWrittenThisRun.contains(QLatin1String(file), Qt::CaseInsensitive))
+            FileDelete(t.Destination + QLatin1String(file));
     FileDelete(t.Destination + name);
     FileDelete(t.Destination + name + ".Doc");
     const QStringList remaining = QDir(t.Destination).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     for (const QString &file : remaining)
-        if (!keptInTarget(file))
+        if (!keptInTarget(file) && !t.TargetFilesWrittenThisRun.contains(file, Qt::CaseInsensitive))
             t.SysLog("File not deleted: " + file, miWarning);
 }
 

@@ -285,6 +285,7 @@ void TSystemTools::RunOneAction()
         ShutDownAllDatabases();
     UnloadDictionaries();
     BeginBuildRecord();
+    TargetFilesWrittenThisRun.clear();
     TokenRecordCount = 0;
     WordRecordCount = 0;
     CancelFlg = false;

@@ -109,6 +109,9 @@ public:
     QStringList *WorkStrings = nullptr;
     // Which of the build's control work files existed before this run.
     QStringList ControlFilesBeforeRun;
+    // Files a note builder wrote into Destination in this run for the module
+    // (a commentary's preamble "Copyrite.Dat"): clearing the target keeps them.
+    QStringList TargetFilesWrittenThisRun;
 
     // The folder this runner made for its work files; only it is ever emptied.
     QString OwnWorkingFolder() const { return m_ownWorkingFolder; }

@@ -222,6 +222,45 @@ TEST_F(BuildNotes, CapitalsOnlyInACaseInsensitiveModuleFail)
     EXPECT_TRUE(BMBldNts::BuildNotes()) << "small letters: nothing to ask";
 }
 
+TEST_F(BuildNotes, TheDefaultBibleIsNotRebuiltAnotherOfItsNameIs)
+{
+    // The catalogue's Bibles by abbreviation; the default one is the first.
+    struct Case {
+        const char *name;
+        QStringList bibles;
+        bool built;
+    };
+    const Case cases[] = {
+        {"the default Bible", {"TBK"}, false},
+        {"the default Bible, other letter case", {"tbk"}, false},
+        {"a Bible that is not the default", {"KJV", "TBK"}, true},
+        {"no Bible catalogued", {}, true},
+    };
+    const QString refused = "Cannot compile default Bible version, change default Bible to anything but TBK";
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchCatalogue catalogue;
+        KyvTypes::CurrentBibleVersion = TNotePtrNone;
+        for (const QString &abbr : c.bibles) {
+            TBibleCtl &entries = *BibleFil::BibleCtl;
+            entries.AddModuleWithModuleCode(abbr, mcBible);
+            entries.SetModuleCode(mcBible);
+            entries.SetModuleDBCode(dbBinary);
+            entries.SetModulePath(root + abbr);
+            const TNotePtr bible = entries.GetModuleNotePtr();
+            entries.EndAccess();
+            if (KyvTypes::CurrentBibleVersion == TNotePtrNone)
+                KyvTypes::CurrentBibleVersion = bible;
+        }
+        makeSet("TBK", kBookDef, tenTopics(), "t");
+        const qsizetype before = logged().count(refused);
+        EXPECT_EQ(BMBldNts::BuildNotes(), c.built);
+        EXPECT_EQ(logged().count(refused) - before, c.built ? 0 : 1);
+        EXPECT_EQ(runner().CriticalError, !c.built);
+        KyvTypes::CurrentBibleVersion = TNotePtrNone;
+    }
+}
+
 TEST_F(BuildNotes, OnlyTheCompilesOwnFastIndexFilesAreDeleted)
 {
     makeSet("TBK", kBookDef, tenTopics(), "t");
