@@ -119,6 +119,17 @@ bool IsValidVersion(const QString &folder);
 bool IsUserNoteSet(TNoteType noteType, TNotePtr notePtr);
 bool DoElm(TNoteType noteType, TNotePtr notePtr, int wordCount);
 QString GetDefaultFontName(TCodePage codePage);
+// Give a font the default face of a code page, or the face of menus and
+// dialogs. Templates, so that the engine needs no GUI library: any font type
+// with setFamily (QFont in the windows) will do.
+template <class Font> void SetDefaultFont(TCodePage codePage, Font &font)
+{
+    font.setFamily(GetDefaultFontName(codePage));
+}
+template <class Font> void SetFontForControl(Font &font)
+{
+    font.setFamily(KyvTypes::Opt.StandardMenuFontName);
+}
 bool ReadTokenFile(TNoteType noteType, TNotePtr notePtr, int wordIndex, QString &text);
 // The Strong's flag table: next marked Hebrew or Greek number, clear, mark.
 // A number outside the table is ignored.

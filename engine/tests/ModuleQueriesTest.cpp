@@ -462,3 +462,31 @@ TEST_F(ModuleQueriesTest, CatalogueQueries)
 }
 
 } // namespace
+
+namespace {
+// Stands for a window's font: only the face name matters here.
+struct FaceOnly {
+    QString family = QStringLiteral("unset");
+    void setFamily(const QString &name) { family = name; }
+};
+} // namespace
+
+TEST(ModuleFonts, DefaultFaceOfACodePageAndTheMenuFace)
+{
+    const auto savedNames = KyvTypes::DefaultFontNames;
+    const QString savedMenu = KyvTypes::Opt.StandardMenuFontName;
+    KyvTypes::DefaultFontNames[CDPG_Greek] = QStringLiteral("Greek Face");
+    KyvTypes::DefaultFontNames[CDPG_English] = QStringLiteral("Text Face");
+    KyvTypes::Opt.StandardMenuFontName = QStringLiteral("Menu Face");
+
+    FaceOnly greek, text, menu;
+    DLLCalls::SetDefaultFont(CDPG_Greek, greek);
+    DLLCalls::SetDefaultFont(CDPG_English, text);
+    DLLCalls::SetFontForControl(menu);
+    EXPECT_EQ(greek.family, "Greek Face");
+    EXPECT_EQ(text.family, "Text Face");
+    EXPECT_EQ(menu.family, "Menu Face");
+
+    KyvTypes::DefaultFontNames = savedNames;
+    KyvTypes::Opt.StandardMenuFontName = savedMenu;
+}
