@@ -76,16 +76,6 @@ void WithSelected(TNoteType noteType, TNotePtr notePtr, F &&work)
 // The current module's books, never raising on a damaged table.
 TDBControlBookAccess Books() { return TDBControlBookAccess(*DLLVrsn::MdsPtr->Version); }
 
-bool IsDigits(const QString &text)
-{
-    if (text.isEmpty())
-        return false;
-    for (QChar c : text)
-        if (c < u'0' || c > u'9')
-            return false;
-    return true;
-}
-
 // A chapter token: decimal, or a Roman numeral.
 bool ReadChapter(const QString &token, int &chapter)
 {
@@ -257,6 +247,16 @@ int VerseRange(QString left, QString right, int &first, int &last)
 }
 
 } // namespace
+
+bool IsDigits(const QString &text)
+{
+    if (text.isEmpty())
+        return false;
+    for (QChar c : text)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
 
 bool FndVerse(bool singleChapterRule)
 {

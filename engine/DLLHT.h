@@ -118,5 +118,7 @@ QString XrefRestoreMarkedComments(const QString &text);
 QChar XrefStandardizeMarkers(QChar ch);
 bool IsXrefCommentMarker(QChar ch);
 bool IsXrefComments(const QString &text);
+// "0".."9" only, at least one: numbers in references, links and queries.
+bool IsDigits(const QString &text);
 
 } // namespace DLLHT

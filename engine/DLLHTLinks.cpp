@@ -41,16 +41,6 @@ const QString Bold = QStringLiteral("\\\\");
 // The image module that numbers 1000000..1099999 point into.
 const QString ImageModule = QStringLiteral("Image");
 
-bool IsDigits(const QString &text)
-{
-    if (text.isEmpty())
-        return false;
-    for (QChar c : text)
-        if (c < u'0' || c > u'9')
-            return false;
-    return true;
-}
-
 int TokenCount(const QString &text)
 {
     int n = 0;

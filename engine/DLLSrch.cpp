@@ -9,6 +9,7 @@
 #include "core/NeighbourServices.h"
 #include "core/UniCode.h"
 #include "engine/DLLCalls.h"
+#include "engine/DLLHT.h"
 #include "engine/DLLVTxt.h"
 #include "engine/DLLVrsn.h"
 
@@ -331,19 +332,9 @@ int ListGetO(const QString &number, int key)
     return leNone;
 }
 
-bool IsDigits(const QString &s)
-{
-    if (s.isEmpty())
-        return false;
-    for (QChar c : s)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    return true;
-}
-
 int ListGet(const QString &term, bool prefix, int key)
 {
-    if (!prefix && IsDigits(term) && Version().StrongsNumbersFlg()) {
+    if (!prefix && DLLHT::IsDigits(term) && Version().StrongsNumbersFlg()) {
         Kyv().Options.Include(dbStrongs);
         const int result = ListGetO(term, key);
         if (result != leNotStrongs)
