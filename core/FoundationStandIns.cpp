@@ -34,54 +34,6 @@ bool IsFileReadWriteAccessRights(const QString &fileName)
     return !info.exists() || (info.isReadable() && info.isWritable());
 }
 
-QString SysGetUserName()
-{
-    QString name = qEnvironmentVariable("USER");
-    if (name.isEmpty())
-        name = qEnvironmentVariable("LOGNAME");
-    return name.isEmpty() ? QStringLiteral("User") : name;
-}
-
-QString WindowsTempDirectory()
-{
-    QString dir = QDir::tempPath();
-    if (!dir.endsWith(QLatin1Char('/')))
-        dir += QLatin1Char('/');
-    return dir;
-}
-
-bool IsWindowsTempPath(const QString &path)
-{
-    QString folder = WindowsTempDirectory().toLower();
-    const QString lower = path.toLower();
-    for (int level = 0; level < 2 && folder.count(QLatin1Char('/')) >= 4; ++level) {
-        if (lower.startsWith(folder))
-            return true;
-        folder = QFileInfo(folder.chopped(1)).path().toLower() + QLatin1Char('/');
-    }
-    return false;
-}
-
-bool IsReadWriteAccess(const QString &dir, bool)
-{
-    if (!QDir().mkpath(dir))
-        return false;
-    const QString testFile = QDir(dir).filePath(QStringLiteral("$$$.$$$"));
-    QFile::remove(testFile);
-    QFile file(testFile);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const bool written = file.write("1234567", 7) == 7;
-    file.close();
-    return QFile::remove(testFile) && written;
-}
-
-bool SysDirectoryRename(const QString &oldName, const QString &newName)
-{
-    return QDir().rename(oldName, newName);
-}
-
-
 bool MessageBoxOkCancel(const QString &caption, const QString &text)
 {
     Platform::TDialogRequest request;

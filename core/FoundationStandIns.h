@@ -1,8 +1,7 @@
 #pragma once
 // Stand-ins for services that the file layer, the string-list registry and
 // the line files call but that other units provide and that are not built
-// yet: the operating-system layer's folder and access helpers, the
-// installation texts, the message box, the spelling dictionaries and the
+// yet: the installation texts, the message box, the spelling dictionaries and the
 // message pump.
 //
 // Callers go through namespace StandIn, so that a real unit can land without
@@ -27,12 +26,5 @@ bool MessageBoxOkCancel(const QString &caption, const QString &text);
 bool IsSpellingDictionaryFileName(const QString &fileName);
 bool MergeSpellingDictionary(const QString &source, const QString &target);
 bool IsFileReadWriteAccessRights(const QString &fileName);
-
-QString SysGetUserName();
-QString WindowsTempDirectory();
-bool IsWindowsTempPath(const QString &path);
-// Creates Dir and checks that a file can be written and deleted in it.
-bool IsReadWriteAccess(const QString &dir, bool suppressErrors);
-bool SysDirectoryRename(const QString &oldName, const QString &newName);
 
 } // namespace StandIn

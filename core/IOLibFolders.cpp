@@ -1,3 +1,4 @@
+#include "core/WinSys.h"
 #include "core/IOLibFolders.h"
 
 #include "core/FoundationStandIns.h"
@@ -119,7 +120,7 @@ bool MakeDir(const QString &dir)
         message = QStringLiteral("IOLib.MakeDir: Unable to build directory.  Verify Network access rights for ");
     bool result = false;
     if (created) {
-        result = StandIn::IsReadWriteAccess(path, true);
+        result = WinSys::IsReadWriteAccess(path, true);
         message += QStringLiteral(" <") + trimmed + QLatin1Char('>');
     } else {
         message += QStringLiteral(" <*") + trimmed + QStringLiteral("*>");
@@ -238,7 +239,7 @@ bool DirectoryRename(const QString &oldName, const QString &newName)
 {
     if (oldName == newName)
         return true;
-    if (!StandIn::SysDirectoryRename(WinSys::ResolveFileName(oldName), WinSys::ResolveFolderOf(newName)))
+    if (!WinSys::SysDirectoryRename(WinSys::ResolveFileName(oldName), WinSys::ResolveFolderOf(newName)))
         return false;
     return Directory_Exists(newName);
 }

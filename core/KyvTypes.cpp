@@ -4,6 +4,7 @@
 
 #include "core/FormScaling.h"
 #include "core/Services.h"
+#include "core/WinSys.h"
 #include "core/MainForm.h"
 #include "core/WinSysCalls.h"
 
@@ -121,7 +122,7 @@ void SetSystemPrivileges()
         return;
     }
     DeveloperMarkerFlg = false;
-    for (const QString &folder : {Services::WinSysOs.WindowsSystemDirectory(), HDPath, UDPath, DeveloperFolder})
+    for (const QString &folder : {WinSys::WindowsSystemDirectory(), HDPath, UDPath, DeveloperFolder})
         if (FileIn(folder, DeveloperMarkerFileName)) {
             DeveloperMarkerFlg = true;
             break;
@@ -178,7 +179,7 @@ void ProgramRevisionCode(QString &Code)
 
 void SetLocalPaths()
 {
-    LocalPath = WithSeparator(WithSeparator(Services::WinSysOs.WindowsUserDataFilesDirectory()) + QStringLiteral("Kyv"));
+    LocalPath = WithSeparator(WithSeparator(WinSys::WindowsUserDataFilesDirectory()) + QStringLiteral("Kyv"));
 }
 
 QString LanguageCodeForPrimaryLanguage(int PrimaryLanguageId)
@@ -208,7 +209,7 @@ void SetDefaultUserLanguage(QString &Language)
             return;
         }
     }
-    Language = LanguageCodeForPrimaryLanguage(Services::WinSysOs.SysGetLanguageId());
+    Language = LanguageCodeForPrimaryLanguage(WinSys::SysGetLanguageId());
 }
 
 bool BreakPoint() { return true; }

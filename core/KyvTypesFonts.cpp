@@ -4,6 +4,7 @@
 #include "core/FormScaling.h"
 #include "core/IOLibSignal.h"
 #include "core/Services.h"
+#include "core/WinSys.h"
 
 #include <QDir>
 
@@ -86,9 +87,9 @@ void SetDefaultFonts(uint32_t Monitor)
     if (!UDPath.isEmpty())
         Services::Shell.LoadUserConfiguration();
     if (!Opt.LanguageSelected) {
-        VariableSystemFont = Services::WinSysOs.DefaultSystemVariableFont(Monitor);
+        VariableSystemFont = WinSys::DefaultSystemVariableFont(Monitor);
         Opt.StandardMenuFontName = VariableSystemFont;
-        FixedSystemFont = Services::WinSysOs.DefaultSystemFixedFont(Monitor);
+        FixedSystemFont = WinSys::DefaultSystemFixedFont(Monitor);
         Opt.StandardMenuFixedFont = FixedSystemFont;
         Opt.StandardMenuFontStyle.Clear();
     }
@@ -123,7 +124,7 @@ void SetDefaultFonts(uint32_t Monitor)
 namespace {
 QString SpecialFont()
 {
-    const QDir fonts(Services::WinSysOs.WindowsFontDirectory());
+    const QDir fonts(WinSys::WindowsFontDirectory());
     if (!fonts.entryList({QStringLiteral("Liberation*")}, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot).isEmpty())
         return QStringLiteral("Liberation Sans");
     return QString();

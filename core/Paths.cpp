@@ -1,3 +1,4 @@
+#include "core/WinSys.h"
 #include "core/Paths.h"
 
 #include "core/FoundationStandIns.h"
@@ -40,7 +41,7 @@ void FinalizationPaths()
 
 QString GetPublicKey() { return QStringLiteral("Public="); }
 
-QString GetUserKey() { return QStringLiteral("User_") + StandIn::SysGetUserName() + QLatin1Char('='); }
+QString GetUserKey() { return QStringLiteral("User_") + WinSys::SysGetUserName() + QLatin1Char('='); }
 
 int FindKey(const QString &key)
 {

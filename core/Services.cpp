@@ -7,6 +7,7 @@
 #include "core/StrngLst.h"
 #include "core/KeyRtns.h"
 #include "core/Tools.h"
+#include "core/WinSys.h"
 #include "core/WinSysFiles.h"
 #include "core/UniCode.h"
 #include "platform/SpecialFolders.h"
@@ -107,14 +108,10 @@ TTools::TTools()
 }
 
 TWinSysOs::TWinSysOs()
-    : DefaultSystemVariableFont("WinSys.DefaultSystemVariableFont", [](uint32_t) { return QStringLiteral("DejaVu Sans"); }),
-      DefaultSystemFixedFont("WinSys.DefaultSystemFixedFont", [](uint32_t) { return QStringLiteral("DejaVu Sans Mono"); }),
-      WindowsSystemDirectory("WinSys.WindowsSystemDirectory", [] { return Platform::SpecialFolders::SystemFolder(); }),
-      WindowsUserDataFilesDirectory("WinSys.WindowsUserDataFilesDirectory", [] { return Platform::SpecialFolders::DocumentsFolder(); }),
-      WindowsFontDirectory("WinSys.WindowsFontDirectory", [] { return Platform::SpecialFolders::FontFolder(); }),
-      SysGetLanguageId("WinSys.SysGetLanguageId", [] { return Platform::SpecialFolders::UserPrimaryLanguageId(); }),
+    : InitialWinSys("WinSys.InitialWinSys", [] { ::WinSys::InitialWinSys(); }),
       LogPixelsX("WinSys.LogPixelsX", [] { return 96; }),
-      SystemMetric("WinSys.SystemMetric", [](int index) { return index == 20 ? 17 : 0; })
+      SystemMetric("WinSys.SystemMetric", [](int index) { return index == 20 ? 17 : 0; }),
+      PrimaryWorkArea("WinSys.PrimaryWorkArea", [] { return QRect(0, 0, 1280, 1024); })
 {
 }
 

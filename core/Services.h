@@ -9,7 +9,9 @@
 // Install:  Services::BibleFil.InitialBibleCtl.Set(&BibleFil::InitialBibleCtl);
 #include "core/KyvTypes.h"
 
+#include <QList>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -80,6 +82,12 @@ private:
 // Every hook back to its stand-in (for tests).
 void ResetAll();
 
+struct TTopLevelWindow {
+    QString ClassName;
+    QString Title;
+    quintptr Handle = 0;
+};
+
 using VoidHook = THook<void()>;
 using BoolHook = THook<bool()>;
 using TextHook = THook<void(const QString &)>;
@@ -108,20 +116,28 @@ struct TUniCode {
 };
 extern TUniCode UniCode;
 
+// What the operating-system layer needs of the screen and the windowing
+// system: the core library has no widgets, so the widget layer installs these
+// (core/ui/GuiServices). Their stand-ins answer as a screen-less system would.
 struct TWinSysOs {
-    VoidHook InitialWinSys{"WinSys.InitialWinSys"};
-    THook<QString(uint32_t)> DefaultSystemVariableFont;
-    THook<QString(uint32_t)> DefaultSystemFixedFont;
-    THook<QString()> WindowsSystemDirectory;
-    THook<QString()> WindowsUserDataFilesDirectory;
-    THook<QString()> WindowsFontDirectory;
-    THook<int()> SysGetLanguageId;
+    VoidHook InitialWinSys;
     // Horizontal pixels per inch of the screen.
     THook<int()> LogPixelsX;
     // A system metric by its Windows number (20: vertical scroll-bar width).
     THook<int(int)> SystemMetric;
     THook<QPoint()> CursorPos{"WinSys.CursorPos"};
     THook<void(QPoint)> SetCursorPos{"WinSys.SetCursorPos"};
+    // The installed font families; and a font file loaded for this program
+    // (false when it could not be loaded).
+    THook<QStringList()> FontFamilies{"WinSys.FontFamilies"};
+    THook<bool(const QString &FontFile)> AddApplicationFont{"WinSys.AddApplicationFont"};
+    // The work area (screen without panels) of the monitor nearest Point,
+    // and of the primary monitor; an empty rectangle when there is none.
+    THook<QRect(QPoint)> MonitorWorkArea{"WinSys.MonitorWorkArea"};
+    THook<QRect()> PrimaryWorkArea;
+    // The program's top-level windows: class name, title and handle each.
+    THook<QList<TTopLevelWindow>()> TopLevelWindows{"WinSys.TopLevelWindows"};
+    THook<bool(quintptr Handle)> BringWindowToTop{"WinSys.BringWindowToTop"};
     TWinSysOs();
 };
 extern TWinSysOs WinSysOs;

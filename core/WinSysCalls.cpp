@@ -135,11 +135,6 @@ bool SysGetVersion(TOsVersionInfo &Info)
     return true;
 }
 
-QString SysGetAccountType()
-{
-    return ::geteuid() == 0 ? QStringLiteral("Administrator Account") : QStringLiteral("Standard User Account");
-}
-
 int32_t SysGetScaleFactorForMonitor() { return Services::WinSysOs.LogPixelsX() * 100 / 96; }
 
 } // namespace WinSys

@@ -40,9 +40,6 @@ struct TOsVersionInfo {
     uint32_t PlatformId = 0; // 2 = NT
 };
 bool SysGetVersion(TOsVersionInfo &Info);
-// "Administrator Account" for a user with the administrators' rights (here
-// the superuser), else "Standard User Account".
-QString SysGetAccountType();
 
 // Milliseconds since the system started.
 uint32_t SysGetTickCount();

@@ -1,3 +1,4 @@
+#include "core/WinSys.h"
 #include "core/WinSysFiles.h"
 
 #include "core/FoundationStandIns.h"
@@ -157,9 +158,9 @@ bool FileDelete(const QString &fileName, bool retry)
     if (deleted && attempts > 1)
         IOLib::SignalContinue(QStringLiteral("WinSys.FileDelete Retry of Delete File successful. <") + fileName +
                                 QStringLiteral("> Retry Count: ") + QString::number(attempts) +
-                                QStringLiteral(" Windows Temp Directory <") + StandIn::WindowsTempDirectory() +
+                                QStringLiteral(" Windows Temp Directory <") + WinSys::WindowsTempDirectory() +
                                 QLatin1Char('>'));
-    if (!deleted && retry && !StandIn::IsWindowsTempPath(fileName))
+    if (!deleted && retry && !WinSys::IsWindowsTempPath(fileName))
         WinSys::ProcessWindowsErrorMessage(QStringLiteral("FileDelete"),
                                             QStringLiteral("File: <") + fileName + QStringLiteral("> (Drop Box\?\?\?)"),
                                             Platform::GetLastError());

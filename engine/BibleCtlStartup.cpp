@@ -21,6 +21,7 @@
 #include "core/Paths.h"
 #include "core/NeighbourServices.h"
 #include "core/Services.h"
+#include "core/WinSys.h"
 #include "core/WinSysCalls.h"
 
 #include <QDir>

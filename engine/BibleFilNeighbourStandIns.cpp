@@ -3,6 +3,7 @@
 #include "core/KyvTypes.h"
 #include "core/Services.h"
 #include "core/UniCode.h"
+#include "core/WinSys.h"
 #include "core/WinSysNames.h"
 #include "platform/SpecialFolders.h"
 
@@ -53,16 +54,9 @@ QString AnsiBytesToUnicode(const QByteArray &bytes)
 
 // ---- operating system
 
-QString WindowsUserDataFilesDirectory() { return WinSys::MakePath(Platform::SpecialFolders::DataHomeFolder()); }
+QString WindowsUserDataFilesDirectory() { return WinSys::WindowsUserDataFilesDirectory(); }
 
-QString WindowsCommonDataFilesDirectory()
-{
-    const QStringList dirs = qEnvironmentVariable("XDG_DATA_DIRS").split(QLatin1Char(':'), Qt::SkipEmptyParts);
-    for (const QString &dir : dirs)
-        if (QDir::isAbsolutePath(dir))
-            return WinSys::MakePath(QDir::cleanPath(dir));
-    return QStringLiteral("/usr/local/share/");
-}
+QString WindowsCommonDataFilesDirectory() { return WinSys::WindowsCommonDataFilesDirectory(); }
 
 QString StartupPath() { return WinSys::MakePath(QFileInfo(ProgramFile()).absolutePath()); }
 

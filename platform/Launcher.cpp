@@ -28,6 +28,20 @@ bool LaunchProgram(const QString &Program, const QStringList &Arguments)
     return QProcess::startDetached(Program, Arguments);
 }
 
+bool RunProgram(const QString &Program, const QStringList &Arguments, bool Wait)
+{
+    if (Launcher() || !Wait)
+        return LaunchProgram(Program, Arguments);
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.setInputChannelMode(QProcess::ForwardedInputChannel);
+    process.start(Program, Arguments);
+    if (!process.waitForStarted(-1))
+        return false;
+    process.waitForFinished(-1);
+    return true;
+}
+
 void SetProgramLauncher(TProgramLauncher launcher)
 {
     Launcher() = std::move(launcher);

@@ -13,6 +13,10 @@ using TProgramLauncher = std::function<bool(const QString &Program, const QStrin
 bool LaunchProgram(const QString &Program, const QStringList &Arguments);
 // Replaces the launcher (tests record the calls instead); null restores it.
 void SetProgramLauncher(TProgramLauncher Launcher);
+// Starts Program with Arguments; with Wait, returns only once it has ended
+// (no time limit). True when it started. An installed launcher takes the
+// call instead (and is not waited for).
+bool RunProgram(const QString &Program, const QStringList &Arguments, bool Wait);
 
 // Opens Target (a file, folder or web address) in the desktop's default
 // application: "xdg-open" with Target as its one argument. An empty target

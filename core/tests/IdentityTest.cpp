@@ -5,6 +5,7 @@
 #include "core/multinst.h"
 #include "core/Initial.h"
 #include "platform/SpecialFolders.h"
+#include "core/tests/WinSysTestSupport.h"
 #include "testing/TestSupport.h"
 
 #include <QDir>
@@ -26,7 +27,7 @@ protected:
         UDPath = folder + "/";
         HDPath = KyvTest::ScratchDir("hd") + "/";
         // Keep the real system folder out of the marker search.
-        Services::WinSysOs.WindowsSystemDirectory.Set([this] { return KyvTest::ScratchDir("sys"); });
+        env.Set("XDG_CONFIG_DIRS", KyvTest::ScratchDir("sys"));
     }
     void TearDown() override
     {
@@ -35,6 +36,7 @@ protected:
         debug::FinalizationDebug();
     }
     QString folder;
+    WinSysTest::ScopedEnv env;
 };
 
 TEST_F(Identity, VersionStrings)
@@ -56,11 +58,11 @@ TEST_F(Identity, VersionStrings)
 TEST_F(Identity, InitialStateAndLimits)
 {
     Services::WinSysOs.LogPixelsX.Set([] { return 144; });
-    Services::WinSysOs.WindowsUserDataFilesDirectory.Set([] { return QString("/home/u/Documents"); });
+    env.Set("XDG_DATA_HOME", "/home/u/.local/share");
     InitialKYVTypes();
     EXPECT_EQ(Opt.FScalingFactor, 150);
     EXPECT_EQ(Opt.Language, "***");
-    EXPECT_EQ(LocalPath, "/home/u/Documents/Kyv/");
+    EXPECT_EQ(LocalPath, "/home/u/.local/share/Kyv/");
     EXPECT_EQ(UserVerseList, TVerseListArray{0});
     EXPECT_EQ(CopyVerseLimit, 31102);
     EXPECT_EQ(CopyOptionsLimit, 31102);
@@ -111,12 +113,12 @@ TEST_F(Identity, ScreenRecorderClearsEveryFlag)
 
 TEST_F(Identity, DefaultUserLanguage)
 {
-    const std::pair<int, const char *> table[] = {{7, "GER"},  {9, "Eng"},  {10, "SPA"}, {12, "FRE"},
-                                                   {16, "ITY"}, {19, "DUT"}, {22, "POR"}, {24, "ROM"},
-                                                   {25, "RUS"}, {34, "UKR"}, {54, "AFR"}, {0, "***"},
-                                                   {8, "***"}};
+    const std::pair<const char *, const char *> table[] = {
+        {"de_DE.UTF-8", "GER"}, {"en_GB.UTF-8", "Eng"}, {"es_ES", "SPA"}, {"fr_FR", "FRE"}, {"it_IT", "ITY"},
+        {"nl_NL", "DUT"},       {"pt_BR", "POR"},       {"ro_RO", "ROM"}, {"ru_RU", "RUS"}, {"uk_UA", "UKR"},
+        {"af_ZA", "AFR"},       {"C", "***"},           {"el_GR", "***"}};
     for (auto [id, code] : table) {
-        Services::WinSysOs.SysGetLanguageId.Set([id = id] { return id; });
+        WinSysTest::ScopedEnv locale("LC_ALL", QString::fromLatin1(id));
         QString language;
         SetDefaultUserLanguage(language);
         EXPECT_EQ(language, code) << id;

@@ -117,10 +117,9 @@ QStringList InitialKyvOrder()
 // The hooks that the routines above call on their own while they run
 // (queries, not initialisers); the order tables leave them out.
 const QStringList Queries = {
-    "WinSys.LogPixelsX",        "WinSys.WindowsUserDataFilesDirectory", "WinSys.DefaultSystemVariableFont",
-    "WinSys.DefaultSystemFixedFont", "Configur.IsPrinterFontAssigned",  "Configur.IsEditorFontAssigned",
-    "common.ScreenWidth",       "IOLib.FileCreationDateString",         "common.IsScreenRecorderActive",
-    "WinSys.WindowsSystemDirectory", "UniCode.UnicodeToExtentedAnsi",   "Wine.IsWine",
+    "WinSys.LogPixelsX",        "WinSys.FontFamilies",                  "Configur.IsPrinterFontAssigned",
+    "Configur.IsEditorFontAssigned", "common.ScreenWidth",              "IOLib.FileCreationDateString",
+    "common.IsScreenRecorderActive", "UniCode.UnicodeToExtentedAnsi",   "Wine.IsWine",
     "BibleFil.BibleCtlExists",  "Desktop.GetDeskTopPathAndFileName",    "IOLib.IsFileReadOnly",
     "BkRtns.ClientOpen",
 };

@@ -7,6 +7,7 @@
 #include "core/ui/CommonDialogsUi.h"
 #include "core/ui/VBUi.h"
 #include "core/ui/VCL_FM.h"
+#include "core/ui/WinSysUi.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -44,6 +45,7 @@ void InstallGuiServices()
             QGuiApplication::restoreOverrideCursor();
     });
     Services::Application.SetTitle.Set([](const QString &title) { QCoreApplication::setApplicationName(title); });
+    WinSysUi::InstallWinSysServices();
     CommonDialogs::InstallWidgetDialogs();
     VCL_FM::InstallServiceHooks();
     VB::InstallServiceHooks();

@@ -4,6 +4,7 @@
 #include "core/IOLibSignal.h"
 #include "core/NeighbourServices.h"
 #include "core/Services.h"
+#include "core/WinSys.h"
 #include "core/WinSysCalls.h"
 
 using namespace BibleFil;
