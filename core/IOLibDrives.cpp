@@ -23,7 +23,64 @@ QString NearestExistingFolder(const QString &path)
     return folder;
 }
 
+TVolumeProbe &VolumeProbe()
+{
+    static TVolumeProbe probe;
+    return probe;
+}
+
+TFreeSpaceProbe &FreeSpaceProbe()
+{
+    static TFreeSpaceProbe probe;
+    return probe;
+}
+
+// Where desktops mount removable media for the user, and the classic place
+// for hand-made mounts.
+QStringList RemovableMediaFolders()
+{
+    QString user = qEnvironmentVariable("USER");
+    if (user.isEmpty())
+        user = qEnvironmentVariable("LOGNAME");
+    QStringList folders;
+    if (!user.isEmpty())
+        folders << QStringLiteral("/media/") + user << QStringLiteral("/run/media/") + user;
+    folders << QStringLiteral("/mnt");
+    return folders;
+}
+
+QString WithSlash(const QString &folder) { return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'); }
+
+QStringList ProbeVolumes()
+{
+    QStringList roots;
+    for (const QString &folder : RemovableMediaFolders())
+        for (const QString &name : QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+            roots << WithSlash(folder + QLatin1Char('/') + name);
+    // The root file system holds the system itself, not the documents a
+    // link written for another computer's drive may name.
+    for (const QStorageInfo &volume : QStorageInfo::mountedVolumes())
+        if (volume.isValid() && volume.isReady() && !volume.isRoot())
+            roots << WithSlash(volume.rootPath());
+    roots.removeDuplicates();
+    return roots;
+}
+
 } // namespace
+
+QStringList MountedVolumeRoots() { return VolumeProbe() ? VolumeProbe()() : ProbeVolumes(); }
+
+void SetVolumeProbe(TVolumeProbe probe) { VolumeProbe() = std::move(probe); }
+
+bool IsRemovableVolumePath(const QString &path)
+{
+    for (const QString &folder : RemovableMediaFolders())
+        if (path.startsWith(folder + QLatin1Char('/')))
+            return true;
+    return false;
+}
+
+void SetFreeSpaceProbe(TFreeSpaceProbe probe) { FreeSpaceProbe() = std::move(probe); }
 
 bool IsDrivePath(const QString &path)
 {
@@ -36,6 +93,8 @@ qint64 GetDiskFreeSpace(const QString &path)
 {
     if (path.startsWith(QLatin1String("//")) || path.startsWith(QLatin1String("\\\\")) || IsDrivePath(path))
         return -1;
+    if (FreeSpaceProbe())
+        return FreeSpaceProbe()(path);
     const QString folder = NearestExistingFolder(path.isEmpty() ? QDir::currentPath() : path);
     if (folder.isEmpty())
         return -1;

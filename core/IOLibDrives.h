@@ -5,7 +5,10 @@
 // the file system that holds a path.
 #include <QChar>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
+
+#include <functional>
 
 namespace IOLib {
 
@@ -17,6 +20,20 @@ bool IsDriveExists(QChar letter);
 qint64 GetDiskFreeSpace(const QString &path);
 // The space one small file takes in Dir, at least 4096.
 int GetDiskClusterSize(const QString &dir);
+
+// The probe that stands for drive letters: the roots of the mounted volumes,
+// removable ones first (the folders in /media/$USER, /run/media/$USER and
+// /mnt), then the other mounted file systems, each root once, with "/".
+QStringList MountedVolumeRoots();
+// Replaces the probe (tests give fake volume roots); empty restores it.
+using TVolumeProbe = std::function<QStringList()>;
+void SetVolumeProbe(TVolumeProbe probe);
+// True when Path lies on one of the removable volumes' folders.
+bool IsRemovableVolumePath(const QString &path);
+// Replaces the free-space query behind GetDiskFreeSpace (tests make it fail);
+// empty restores it.
+using TFreeSpaceProbe = std::function<qint64(const QString &path)>;
+void SetFreeSpaceProbe(TFreeSpaceProbe probe);
 
 } // namespace IOLib
 

@@ -5,6 +5,7 @@
 // things only the window can do. MdiForm is null while there is no window.
 #include "core/KyvTypes.h"
 
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -94,6 +95,25 @@ public:
     QTimer *BringToFrontChildTimer = nullptr;  // 100 ms
     QTimer *DeskTopTimer = nullptr;            // 120000 ms
     QTimer *SaveDesktopTimer = nullptr;        // 300000 ms
+
+    // ---- Read and written by the screen and window helpers (common).
+    bool WindowMaximized = false;
+    // The remembered default folders, indexed by TDefaultDirectories, each
+    // with a trailing separator (empty until one is remembered).
+    QString DefaultDirectory[TDefaultDirectoriesCount];
+    // The caption last set by SetMainFormCaption.
+    QString Caption;
+    // The window's frame on the screen; an empty rectangle while unknown.
+    virtual QRect FrameGeometry() const { return QRect(); }
+    // Moves the window's frame to Left, Top (back onto a screen).
+    virtual void MoveTo(int Left, int Top)
+    {
+        Q_UNUSED(Left);
+        Q_UNUSED(Top);
+    }
+    // Shows Text as the window's caption.
+    virtual void SetCaption(const QString &Text) { Caption = Text; }
+    // ---- end of the screen and window helpers' block.
 
     // The window object itself (the receiver of posted messages).
     virtual QObject *WindowObject() = 0;

@@ -1,5 +1,6 @@
 // Help topics: the help pages of the interface language in the program's own
 // viewer, or the web help pages, chosen once per run.
+#include "core/CommonDocuments.h"
 #include "core/IOLibFileDates.h"
 #include "core/IOLibSignal.h"
 #include "core/KyvTypes.h"
@@ -12,7 +13,6 @@
 #include "platform/Launcher.h"
 #include "platform/StringList.h"
 
-#include <QUrl>
 
 namespace Msgs {
 
@@ -37,22 +37,12 @@ QString WebHelpPage(int helpId)
     return helpId == HelpContents ? HelpPageFileName(helpId) : QStringLiteral("source/html/") + HelpPageFileName(helpId);
 }
 
-// The web help address comes from the message file: only a web address
-// opens, so that no other kind of target reaches the desktop's opener.
-bool IsWebAddress(const QString &address)
-{
-    const QUrl url(address, QUrl::StrictMode);
-    const QString scheme = url.scheme();
-    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
-           !url.host().isEmpty();
-}
-
 void OpenWebHelp(int helpId)
 {
     const QString address = Help().WebHelpBase + WebHelpPage(helpId);
     // Without a base the page name alone would be taken for a file in
     // whatever folder the program runs in.
-    if (!IsWebAddress(Help().WebHelpBase) || !Platform::OpenWithDesktop(address))
+    if (!Common::IsWebAddress(Help().WebHelpBase) || !Platform::OpenWithDesktop(address))
         IOLib::SignalContinue(QStringLiteral("Msgs.TB_Help Error linking to help <") + address +
                               QLatin1Char('>'));
 }
@@ -90,7 +80,7 @@ QString HelpFileDate()
 
 void SetWebHelpBase(const QString &Address)
 {
-    const bool web = Address.isEmpty() || IsWebAddress(Address);
+    const bool web = Address.isEmpty() || Common::IsWebAddress(Address);
     if (!web)
         WinSys::StartupLog(QStringLiteral("Msgs.SetWebHelpBase Not a web address, web help not used <") + Address +
                            QLatin1Char('>'));

@@ -10,6 +10,7 @@
 #include "core/WinSys.h"
 #include "core/WinSysFiles.h"
 #include "core/UniCode.h"
+#include "platform/Dialogs.h"
 #include "platform/SpecialFolders.h"
 
 #include <QDateTime>
@@ -146,7 +147,19 @@ TStrtstat::TStrtstat()
 {
 }
 
-TCommon::TCommon() : ScreenWidth("common.ScreenWidth", [] { return 1280; }) {}
+TCommon::TCommon()
+    : ScreenWidth("common.ScreenWidth", [] { return 1280; }),
+      ShowTextData("ShowText.ShowTextData", [](const QString &caption, const QString &text) {
+          // Until the text window exists: the text in a plain dialog.
+          Platform::TDialogRequest request;
+          request.Kind = Platform::TDialogKind::MessageDialog;
+          request.Type = Platform::TDialogType::Information;
+          request.Caption = caption;
+          request.Text = text;
+          Platform::Dialogs().Show(request);
+      })
+{
+}
 
 TShell::TShell()
     : GetDeskTopPathAndFileName("Desktop.GetDeskTopPathAndFileName", [](const QString &name) {

@@ -269,6 +269,18 @@ struct TCommon {
     THook<int()> ScreenWidth;
     // The verse style of the current module (module queries of common).
     THook<TVerseStyle()> VerseStyle{"common.VerseStyle", [] { return vsEnglish; }};
+    // The engine's text of its last reference-parsing error (DLLCalls).
+    THook<QString()> Parserr{"DLLCalls.Parserr"};
+    // The catalogue's debug mode (command line "?").
+    BoolHook IsDebugMode{"TBibleCtl.IsDebugMode"};
+    // The file of multimedia item N of a module ("m" + five digits in its
+    // note-control folder); empty when the module has no such item.
+    THook<QString(TNoteType NoteType, TNotePtr NotePtr, int N)> GetMultiMediaPath{"common.GetMultiMediaPath"};
+    // The note-control folder (with "/") of the catalogue's module with this
+    // abbreviation; empty when there is none.
+    THook<QString(const QString &Abbreviation)> ModuleNoteControlPath{"BibleFil.GetModuleNoteControlPath"};
+    // Shows a text read-only in a window with a caption.
+    THook<void(const QString &Caption, const QString &Text)> ShowTextData;
     TCommon();
 };
 extern TCommon Common;

@@ -285,11 +285,29 @@ bool IsReadWriteAccess(const QString &Dir, bool SuppressErrors)
 
 bool ReadWriteAccess(const QString &Dir, bool SuppressErrors) { return IsReadWriteAccess(Dir, SuppressErrors); }
 
+namespace {
+
+// The user's trash, and whether it can take files: its folders must be
+// folders (or not yet exist). Qt's own move to the trash, given a trash that
+// is a plain file, puts the file into "files" of the current folder instead.
+bool IsUsableTrash()
+{
+    const QString trash = Platform::SpecialFolders::DataHomeFolder() + QStringLiteral("/Trash");
+    for (const QString &folder : {trash, trash + QStringLiteral("/files"), trash + QStringLiteral("/info")}) {
+        const QFileInfo info(folder);
+        if (info.exists() && !info.isDir())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool SysSendToRecycleBin(const QString &FileName)
 {
     // QFile::moveToTrash keeps the freedesktop trash layout (files/ and
     // info/*.trashinfo), so the desktop's trash can put the file back.
-    return QFileInfo::exists(FileName) && QFile::moveToTrash(FileName);
+    return QFileInfo::exists(FileName) && IsUsableTrash() && QFile::moveToTrash(FileName);
 }
 
 bool SysDirectoryRename(const QString &OldName, const QString &NewName)

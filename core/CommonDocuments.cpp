@@ -1,0 +1,306 @@
+#include "core/CommonDocuments.h"
+
+#include "core/IOLibDrives.h"
+#include "core/IOLibSignal.h"
+#include "core/KyvTypes.h"
+#include "core/MsgIds.h"
+#include "core/Msgs.h"
+#include "core/NeighbourServices.h"
+#include "core/WinSys.h"
+#include "core/WinSysFiles.h"
+#include "core/WinSysLog.h"
+#include "core/WinSysNames.h"
+#include "platform/Launcher.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMimeDatabase>
+#include <QRegularExpression>
+#include <QUrl>
+
+#include <limits>
+
+namespace Common {
+
+namespace {
+
+QStringList &AllowedFolders()
+{
+    static QStringList folders;
+    return folders;
+}
+
+// A scheme of two or more letters: "C:" is a drive, "?:" a volume search.
+QString SchemeOf(const QString &link)
+{
+    static const QRegularExpression scheme(QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]+):"));
+    const QRegularExpressionMatch match = scheme.match(link);
+    return match.hasMatch() ? match.captured(1).toLower() : QString();
+}
+
+// Extensions of programs, scripts, installers and launchers on any system a
+// module may have been written on.
+bool HasProgramExtension(const QString &path)
+{
+    static const QStringList extensions = {
+        "exe", "com",  "bat", "cmd",  "sh",  "bash", "csh", "zsh", "ksh", "fish", "py",     "pyw", "pl",
+        "rb",  "php",  "js",  "jse",  "vbs", "vbe",  "wsf", "wsh", "ps1", "psm1", "msi",    "msp", "scr",
+        "pif", "cpl",  "jar", "desktop", "appimage", "run", "bin", "lnk", "url", "reg",    "hta", "inf",
+        "command", "app", "deb", "rpm", "apk", "so",  "dll", "elf", "out", "action", "workflow",
+    };
+    return extensions.contains(QFileInfo(path).suffix().toLower());
+}
+
+bool IsProgramType(const QMimeType &type)
+{
+    static const QStringList programTypes = {
+        "application/x-executable",         "application/x-sharedlib",  "application/x-pie-executable",
+        "application/x-shellscript",        "application/x-desktop",    "application/x-ms-dos-executable",
+        "application/x-msdownload",         "application/x-msi",        "application/x-java-archive",
+        "application/vnd.microsoft.portable-executable", "application/x-executable-script",
+    };
+    for (const QString &name : programTypes)
+        if (type.inherits(name))
+            return true;
+    return type.name().contains(QLatin1String("script"));
+}
+
+// By name, by content, and an unknown file with an execute bit.
+bool IsProgramFile(const QFileInfo &info)
+{
+    if (info.isDir())
+        return false;
+    if (HasProgramExtension(info.fileName()))
+        return true;
+    // By content as well: a program does not become a document by its name.
+    const QMimeDatabase types;
+    const QMimeType type = types.mimeTypeForFile(info);
+    if (IsProgramType(type) || IsProgramType(types.mimeTypeForFile(info, QMimeDatabase::MatchContent)))
+        return true;
+    return info.isExecutable() && type.name() == QLatin1String("application/octet-stream");
+}
+
+bool IsMedia(const QString &path)
+{
+    const QString extension = QFileInfo(path).suffix();
+    return !extension.isEmpty() && Services::TextWindowQueries.MultiMediaType(extension) != 0;
+}
+
+bool IsInside(const QString &canonicalPath, const QString &folder)
+{
+    if (folder.isEmpty())
+        return false;
+    const QString root = QFileInfo(WinSys::UnMakePath(folder)).canonicalFilePath();
+    if (root.isEmpty())
+        return false;
+    return canonicalPath == root || canonicalPath.startsWith(root == QLatin1String("/") ? root : root + QLatin1Char('/'));
+}
+
+TLinkTarget Refuse(const QString &target, const QString &reason) { return {TLinkKind::Refused, target, reason}; }
+
+void ReportRefusal(const TLinkTarget &link)
+{
+    IOLib::SignalContinueWarning(QStringLiteral("Common.LinkToDocument Link not opened <") + link.Target +
+                                 QStringLiteral(">: ") + link.Reason);
+}
+
+// Local link text in the program's own form: the separator blanks some
+// editors put before "\" removed, "/" for "\".
+QString LocalPath(const QString &link)
+{
+    return Services::TextWindowQueries.FixHyperlinkPath(link).replace(QLatin1Char('\\'), QLatin1Char('/'));
+}
+
+bool Open(const TLinkTarget &link)
+{
+    switch (link.Kind) {
+    case TLinkKind::Web:
+        return Platform::OpenWithDesktop(link.Target);
+    case TLinkKind::Media:
+        Services::TextWindowQueries.MultiMediaFormInit(link.Target, QFileInfo(link.Target).fileName());
+        return true;
+    case TLinkKind::Document:
+        return WinSys::SysShellExecute(link.Target);
+    case TLinkKind::Missing:
+        WinSys::StartupLog(QStringLiteral("Common.LinkToDocument Not found <") + link.Target + QLatin1Char('>'));
+        return false;
+    case TLinkKind::Refused:
+        ReportRefusal(link);
+        return false;
+    }
+    return false;
+}
+
+} // namespace
+
+bool IsWebAddress(const QString &Address)
+{
+    const QUrl url(Address, QUrl::StrictMode);
+    const QString scheme = url.scheme();
+    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
+           !url.host().isEmpty();
+}
+
+QString FindOnVolumes(const QString &Path)
+{
+    if (!Path.startsWith(QLatin1String("?:")))
+        return QString();
+    QString rest = Path.mid(2);
+    if (!rest.startsWith(QLatin1Char('/')))
+        rest.prepend(QLatin1Char('/'));
+    for (const QString &root : IOLib::MountedVolumeRoots()) {
+        const QString candidate = WinSys::UnMakePath(root) + rest;
+        if (QFileInfo::exists(candidate))
+            return candidate;
+    }
+    return QString();
+}
+
+TLinkTarget ResolveLink(const QString &Link, const QString &SourceFolder)
+{
+    const QString link = Link.trimmed();
+    if (link.isEmpty())
+        return {TLinkKind::Missing, link, QString()};
+    const QString scheme = SchemeOf(link);
+    if (!scheme.isEmpty()) {
+        if (IsWebAddress(link))
+            return {TLinkKind::Web, link, QString()};
+        return Refuse(link, QStringLiteral("only web addresses (http, https) are opened"));
+    }
+
+    QString path = LocalPath(link);
+    bool onVolume = false;
+    if (path.startsWith(QLatin1String("?:"))) {
+        const QString found = FindOnVolumes(path);
+        if (found.isEmpty())
+            return {TLinkKind::Missing, path, QString()};
+        path = found;
+        onVolume = true;
+    } else if (IOLib::IsDrivePath(path)) {
+        return {TLinkKind::Missing, path, QString()}; // no drive letters here
+    } else if (QDir::isRelativePath(path)) {
+        if (SourceFolder.isEmpty())
+            return Refuse(path, QStringLiteral("a relative link without the folder it belongs to"));
+        path = WinSys::MakePath(SourceFolder) + path;
+    }
+
+    const QFileInfo info(path);
+    if (!info.exists())
+        return {TLinkKind::Missing, path, QString()};
+    const QString canonical = info.canonicalFilePath();
+    if (IsProgramFile(QFileInfo(canonical)))
+        return Refuse(path, QStringLiteral("programs, scripts and launchers are never started from a link"));
+
+    bool allowed = IsInside(canonical, SourceFolder);
+    for (const QString &folder : AllowedFolders())
+        allowed = allowed || IsInside(canonical, folder);
+    if (onVolume)
+        for (const QString &root : IOLib::MountedVolumeRoots())
+            allowed = allowed || (root != QLatin1String("/") && IsInside(canonical, root));
+    if (!allowed)
+        return Refuse(path, QStringLiteral("outside the folder of the module or note set the link came from"));
+    if (info.isFile() && IsMedia(canonical))
+        return {TLinkKind::Media, canonical, QString()};
+    return {TLinkKind::Document, canonical, QString()};
+}
+
+bool LinkToDocument(const QString &Path, const QString &SourceFolder)
+{
+    return Open(ResolveLink(Path, SourceFolder));
+}
+
+bool LinkToWindowsExplorer(const QString &Target)
+{
+    const QString target = Target.trimmed();
+    if (!SchemeOf(target).isEmpty())
+        return Open(IsWebAddress(target) ? TLinkTarget{TLinkKind::Web, target, QString()}
+                                         : Refuse(target, QStringLiteral("only web addresses (http, https) are opened")));
+    const QString path = LocalPath(target);
+    const QFileInfo info(path);
+    if (!info.exists())
+        return Open({TLinkKind::Missing, path, QString()});
+    if (IsProgramFile(QFileInfo(info.canonicalFilePath())))
+        return Open(Refuse(path, QStringLiteral("programs, scripts and launchers are never started from a link")));
+    return Open({TLinkKind::Document, info.absoluteFilePath(), QString()});
+}
+
+void AllowLinkFolder(const QString &Folder)
+{
+    if (!Folder.isEmpty() && !AllowedFolders().contains(Folder))
+        AllowedFolders().append(Folder);
+}
+
+void ClearAllowedLinkFolders() { AllowedFolders().clear(); }
+
+bool SendToRecycleBin(const QString &FileName)
+{
+    const bool moved = WinSys::SysSendToRecycleBin(FileName);
+    if (QFileInfo::exists(FileName)) {
+        Msgs::ErrMsgRtn(Msgs::ErrorSendToRecycleBin, FileName);
+        return false;
+    }
+    return moved;
+}
+
+int32_t FreeHardDriveSpace(const QString &Path)
+{
+    // A path that is not absolute (a relative name, or a drive the system
+    // does not have such as "1:\x") means the current folder.
+    const QString path = Path.startsWith(QLatin1Char('/')) ? Path : QDir::currentPath();
+    const qint64 bytes = IOLib::GetDiskFreeSpace(path);
+    if (bytes < 0) {
+        IOLib::SignalContinue(QStringLiteral("Common.FreeHardDriveSpace Unable to read the free space of <") + Path +
+                              QLatin1Char('>'));
+        return -1;
+    }
+    const qint64 kilobytes = bytes / 1024;
+    return kilobytes > std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max()
+                                                          : int32_t(kilobytes);
+}
+
+int32_t ShowFreeSpace(QObject *Label, const QString &Caption, const QString &Path)
+{
+    const int32_t kilobytes = FreeHardDriveSpace(Path);
+    const int32_t megabytes = kilobytes < 0 ? -1 : kilobytes / 1024;
+    if (Label) {
+        const QString amount = megabytes < 0 ? QStringLiteral("?") : QString::number(megabytes);
+        Label->setProperty("text", Caption + QLatin1Char(' ') + amount + QStringLiteral(" MB"));
+        if (QCoreApplication::instance())
+            QCoreApplication::processEvents();
+    }
+    return megabytes;
+}
+
+QString AutoSelectPath(const QString &FileName, const QString &DefaultDir, const QStringList &SearchDirs)
+{
+    if (!KyvTypes::Userlevel(ulDeveloper) || !KyvTypes::IsMyComputer() ||
+        WinSys::File_Exists(WinSys::MakePath(DefaultDir) + FileName))
+        return DefaultDir;
+    const QString base = QFileInfo(FileName).completeBaseName();
+    const QString extension = QFileInfo(FileName).suffix();
+    QString sameName, sameExtension;
+    for (const QString &line : SearchDirs) {
+        const QString folder = WinSys::MakePath(line.trimmed());
+        if (folder.isEmpty() || !QFileInfo(folder).isDir())
+            continue;
+        if (WinSys::File_Exists(folder + FileName))
+            return folder;
+        const QDir dir(folder);
+        if (sameName.isEmpty() && !dir.entryList({base + QStringLiteral(".*")}, QDir::Files).isEmpty())
+            sameName = folder;
+        if (sameExtension.isEmpty() && !extension.isEmpty() &&
+            !dir.entryList({QStringLiteral("*.") + extension}, QDir::Files).isEmpty())
+            sameExtension = folder;
+    }
+    QString result = !sameName.isEmpty() ? sameName : !sameExtension.isEmpty() ? sameExtension : SearchDirs.value(0);
+    return result.isEmpty() || !QFileInfo(result.trimmed()).isDir() ? DefaultDir : WinSys::MakePath(result.trimmed());
+}
+
+QString GetIconPathAndFilename(const QString &Name, const QString &Ext)
+{
+    const QString stem = WinSys::PathCombine(Services::ShellQueries.GetIconPath(), Name);
+    return WinSys::File_Exists(stem + Ext) ? stem + Ext : stem + QLatin1Char('_') + Ext;
+}
+
+} // namespace Common

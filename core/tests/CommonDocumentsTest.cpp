@@ -1,0 +1,336 @@
+// The link policy, the volume search that stands for drive letters, the
+// trash and free disk space.
+#include "core/CommonDocuments.h"
+#include "core/IOLibDrives.h"
+#include "core/NeighbourServices.h"
+#include "core/Services.h"
+#include "core/tests/FileTestSupport.h"
+#include "core/tests/WinSysTestSupport.h"
+#include "platform/Launcher.h"
+#include "testing/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace {
+
+// Records what would have been started or shown instead of doing it.
+class LinkFixture : public ::testing::Test {
+protected:
+    LinkFixture() : dir(KyvTest::ScratchDir("links"))
+    {
+        Platform::SetProgramLauncher([this](const QString &program, const QStringList &arguments) {
+            launches.append(QStringList{program} + arguments);
+            return true;
+        });
+        Services::TextWindowQueries.MultiMediaFormInit.Set(
+            [this](const QString &file, const QString &) { media.append(file); });
+    }
+    ~LinkFixture() override
+    {
+        Platform::SetProgramLauncher(nullptr);
+        IOLib::SetVolumeProbe(nullptr);
+        IOLib::SetFreeSpaceProbe(nullptr);
+        Common::ClearAllowedLinkFolders();
+        Services::ResetAll();
+    }
+    QString Make(const QString &relative, const QByteArray &bytes = "%PDF-1.4\n")
+    {
+        const QString path = dir + "/" + relative;
+        QDir().mkpath(QFileInfo(path).path());
+        KyvTest::WriteAll(path, bytes);
+        return path;
+    }
+    int Refusals() { return int(retries.dialogs->Shown().size()); }
+
+    QString dir;
+    FileTest::FastRetries retries;
+    QList<QStringList> launches;
+    QStringList media;
+};
+
+TEST_F(LinkFixture, WebAddressesOnly)
+{
+    const struct {
+        const char *address;
+        bool web;
+    } table[] = {
+        {"http://example.org/", true},
+        {"https://example.org/help/index.htm?topic=3#x", true},
+        {"HTTPS://Example.org", true},
+        {"http:///no-host", false},
+        {"https:/one-slash", false},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"ftp://example.org/", false},
+        {"mailto:someone@example.org", false},
+        {"example.org", false},
+        {"", false},
+    };
+    for (const auto &row : table)
+        EXPECT_EQ(Common::IsWebAddress(row.address), row.web) << row.address;
+}
+
+TEST_F(LinkFixture, OnlyDocumentsInsideTheModuleFolderOpen)
+{
+    const QString module = dir + "/Module";
+    const QString outside = Make("Elsewhere/secret.pdf");
+    Make("Module/a.pdf");
+    Make("Module/sub/c.html", "<html></html>");
+    Make("Module/notes.txt", "plain words\n");
+    Make("Module/run.sh", "#!/bin/sh\ntouch hit\n");
+    const QString tool = Make("Module/tool", "#!/bin/sh\ntouch hit\n");
+    QFile::setPermissions(tool, QFile::permissions(tool) | QFileDevice::ExeOwner);
+    QFile::copy("/bin/true", module + "/prog");
+    QFile::copy("/bin/true", module + "/prog.pdf");
+    Make("Module/start.desktop", "[Desktop Entry]\nType=Application\nExec=touch hit\n");
+    Make("Module/setup.EXE", "MZ");
+    Make("Module/song.mp3", "ID3");
+    QFile::link(outside, module + "/escape.pdf");
+    QDir().mkpath(module + "/folder");
+
+    enum Outcome { Opened, Played, Refused, Ignored };
+    const struct {
+        QString link;
+        Outcome outcome;
+        QString target;
+    } table[] = {
+        {"a.pdf", Opened, module + "/a.pdf"},
+        {module + "/sub/c.html", Opened, module + "/sub/c.html"},
+        {"sub \\c.html", Opened, module + "/sub/c.html"},
+        {"sub\\c.html", Opened, module + "/sub/c.html"},
+        {"notes.txt", Opened, module + "/notes.txt"},
+        {"folder", Opened, module + "/folder"},
+        {"https://example.org/x", Opened, "https://example.org/x"},
+        {"song.mp3", Played, module + "/song.mp3"},
+        {outside, Refused, outside},
+        {"../Elsewhere/secret.pdf", Refused, "Elsewhere/secret.pdf"},
+        {"escape.pdf", Refused, "escape.pdf"},
+        {"run.sh", Refused, "run.sh"},
+        {"tool", Refused, "tool"},
+        {"prog", Refused, "prog"},
+        {"prog.pdf", Refused, "prog.pdf"},
+        {"start.desktop", Refused, "start.desktop"},
+        {"setup.EXE", Refused, "setup.EXE"},
+        {"file://" + module + "/a.pdf", Refused, "file://"},
+        {"javascript:alert(1)", Refused, "javascript:alert(1)"},
+        {"missing.pdf", Ignored, ""},
+        {"C:\\Docs\\a.pdf", Ignored, ""},
+        {"", Ignored, ""},
+    };
+    for (const auto &row : table) {
+        launches.clear();
+        media.clear();
+        const int before = Refusals();
+        const bool opened = Common::LinkToDocument(row.link, module);
+        const std::string where = row.link.toStdString();
+        EXPECT_EQ(opened, row.outcome == Opened || row.outcome == Played) << where;
+        EXPECT_EQ(launches.size(), row.outcome == Opened ? 1 : 0) << where;
+        EXPECT_EQ(media.size(), row.outcome == Played ? 1 : 0) << where;
+        EXPECT_EQ(Refusals() - before, row.outcome == Refused ? 1 : 0) << where;
+        if (row.outcome == Opened && !launches.isEmpty())
+            EXPECT_EQ(launches[0], QStringList({"xdg-open", row.target})) << where;
+        if (row.outcome == Played && !media.isEmpty())
+            EXPECT_EQ(media[0], row.target) << where;
+        if (row.outcome == Refused) {
+            const QString text = retries.dialogs->Shown().last().Text;
+            EXPECT_TRUE(text.contains(row.target)) << text.toStdString();
+            EXPECT_TRUE(retries.Logged(text)) << text.toStdString();
+        }
+    }
+    EXPECT_FALSE(QFileInfo::exists(module + "/hit"));
+
+    // A folder the user chose counts as the link's own.
+    EXPECT_FALSE(Common::LinkToDocument(outside, module));
+    Common::AllowLinkFolder(dir + "/Elsewhere/");
+    launches.clear();
+    EXPECT_TRUE(Common::LinkToDocument(outside, module));
+    EXPECT_EQ(launches, QList<QStringList>({{"xdg-open", outside}}));
+    // A relative link needs the folder it came from.
+    EXPECT_FALSE(Common::LinkToDocument("a.pdf"));
+}
+
+TEST_F(LinkFixture, VolumeLinksSearchTheMountedVolumesInOrder)
+{
+    const QString first = dir + "/vol1";
+    const QString second = dir + "/vol2";
+    QDir().mkpath(first + "/Docs");
+    Make("vol2/Docs/a.pdf");
+    QFile::copy("/bin/true", second + "/Docs/run");
+    IOLib::SetVolumeProbe([&] { return QStringList{first + "/", second + "/"}; });
+
+    EXPECT_EQ(Common::FindOnVolumes("?:/Docs/a.pdf"), second + "/Docs/a.pdf");
+    EXPECT_TRUE(Common::LinkToDocument("?:\\Docs\\a.pdf", dir + "/Module"));
+    EXPECT_EQ(launches, QList<QStringList>({{"xdg-open", second + "/Docs/a.pdf"}}));
+
+    // A link made of shell text opens nothing and runs nothing.
+    launches.clear();
+    const QString hostile = "?:/x\"; touch " + dir + "/F; \"";
+    EXPECT_FALSE(Common::LinkToDocument(hostile, dir + "/Module"));
+    EXPECT_FALSE(Common::LinkToDocument("?:/Docs/run", dir + "/Module"));
+    EXPECT_FALSE(Common::LinkToDocument("?:/Docs/none.pdf", dir + "/Module"));
+    EXPECT_TRUE(launches.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(dir + "/F"));
+    EXPECT_FALSE(QFileInfo::exists("F"));
+    EXPECT_EQ(Refusals(), 1);
+}
+
+TEST_F(LinkFixture, ExplorerOpensWhatTheProgramChoseButNoProgram)
+{
+    Make("Backups/b.zip", "PK");
+    QFile::copy("/bin/true", dir + "/Backups/prog");
+    EXPECT_TRUE(Common::LinkToWindowsExplorer(dir + "/Backups"));
+    EXPECT_TRUE(Common::LinkToWindowsExplorer("https://example.org/"));
+    EXPECT_FALSE(Common::LinkToWindowsExplorer(dir + "/Backups/prog"));
+    EXPECT_FALSE(Common::LinkToWindowsExplorer("smb://server/share"));
+    EXPECT_EQ(launches, QList<QStringList>({{"xdg-open", dir + "/Backups"}, {"xdg-open", "https://example.org/"}}));
+}
+
+// ---- trash
+
+class Trash : public LinkFixture {
+protected:
+    Trash() : xdg("trash") {}
+    WinSysTest::ScratchXdg xdg;
+};
+
+TEST_F(Trash, FileLandsInTheTrashWithItsInfo)
+{
+    const QString file = xdg.root + "/home/old notes.txt";
+    ASSERT_TRUE(KyvTest::WriteAll(file, "kept for later"));
+    ASSERT_TRUE(Common::SendToRecycleBin(file));
+    EXPECT_FALSE(QFileInfo::exists(file));
+    const QString trash = xdg.root + "/data/Trash";
+    EXPECT_EQ(KyvTest::ReadAll(trash + "/files/old notes.txt"), "kept for later");
+    const QString info = QString::fromUtf8(KyvTest::ReadAll(trash + "/info/old notes.txt.trashinfo"));
+    EXPECT_TRUE(info.startsWith("[Trash Info]")) << info.toStdString();
+    EXPECT_TRUE(info.contains("Path=")) << info.toStdString();
+    EXPECT_EQ(Refusals(), 0);
+}
+
+TEST_F(Trash, UnusableTrashKeepsTheFileAndSaysSo)
+{
+    // A file where the trash folder should be: nothing can go there.
+    ASSERT_TRUE(KyvTest::WriteAll(xdg.root + "/data/Trash", "not a folder"));
+    const QString file = xdg.root + "/home/keep.txt";
+    ASSERT_TRUE(KyvTest::WriteAll(file, "still here"));
+    EXPECT_FALSE(Common::SendToRecycleBin(file));
+    EXPECT_EQ(KyvTest::ReadAll(file), "still here");
+    ASSERT_EQ(Refusals(), 1);
+    EXPECT_TRUE(retries.dialogs->Shown().first().Text.contains(file));
+}
+
+// ---- free space
+
+TEST_F(LinkFixture, FreeSpaceInKilobytesClampedOrMinusOneWhenUnknown)
+{
+    const qint64 tebibyte = qint64(1) << 40;
+    const struct {
+        qint64 bytes;
+        int32_t kilobytes;
+        int32_t megabytes;
+    } table[] = {
+        {10 * 1024 * 1024, 10240, 10},
+        {1023, 0, 0},
+        {2 * tebibyte - 1024, std::numeric_limits<int32_t>::max(), 2097151},
+        {3 * tebibyte, std::numeric_limits<int32_t>::max(), 2097151},
+        {-1, -1, -1},
+    };
+    for (const auto &row : table) {
+        QString asked;
+        IOLib::SetFreeSpaceProbe([&](const QString &path) {
+            asked = path;
+            return row.bytes;
+        });
+        const int before = Refusals();
+        EXPECT_EQ(Common::FreeHardDriveSpace(dir + "/sub/x"), row.kilobytes) << row.bytes;
+        EXPECT_EQ(asked, dir + "/sub/x");
+        EXPECT_EQ(Refusals() - before, row.bytes < 0 ? 1 : 0) << row.bytes;
+        QObject label;
+        EXPECT_EQ(Common::ShowFreeSpace(&label, "Free:", dir), row.megabytes);
+        EXPECT_EQ(label.property("text").toString(),
+                  "Free: " + (row.bytes < 0 ? QString("?") : QString::number(row.megabytes)) + " MB");
+    }
+    EXPECT_TRUE(retries.dialogs->Shown().last().Text.contains(dir));
+    // Not an absolute path: the current folder's file system.
+    QString asked;
+    IOLib::SetFreeSpaceProbe([&](const QString &path) {
+        asked = path;
+        return qint64(4096);
+    });
+    EXPECT_EQ(Common::FreeHardDriveSpace("1:\\x"), 4);
+    EXPECT_EQ(asked, QDir::currentPath());
+    IOLib::SetFreeSpaceProbe(nullptr);
+    EXPECT_GT(Common::FreeHardDriveSpace(dir), 0);
+}
+
+TEST_F(LinkFixture, IconFileFallsBackToTheUnderscoreName)
+{
+    Services::ShellQueries.GetIconPath.Set([this] { return dir + "/Icons/"; });
+    Make("Icons/Open_.bmp", "BM");
+    Make("Icons/Save.bmp", "BM");
+    EXPECT_EQ(Common::GetIconPathAndFilename("Open", ".bmp"), dir + "/Icons/Open_.bmp");
+    EXPECT_EQ(Common::GetIconPathAndFilename("Save", ".bmp"), dir + "/Icons/Save.bmp");
+}
+
+TEST_F(LinkFixture, AutoSelectPathIsTheDefaultForEveryUser)
+{
+    Make("found/Text.Dat", "x");
+    EXPECT_EQ(Common::AutoSelectPath("Text.Dat", dir + "/default/", {dir + "/found"}), dir + "/default/");
+}
+
+} // namespace
+
+namespace {
+
+// ---- module read-me and multimedia
+
+TEST_F(LinkFixture, ReadMePrefersNameTxtThenAbbrDocThenRights)
+{
+    const QString folder = dir + "/Notes/";
+    Services::Common.ModuleNoteControlPath.Set([&](const QString &abbr) { return abbr == "_KJV" ? folder : QString(); });
+    Make("Notes/Copyrite.Dat", "Rights\r\n");
+    EXPECT_EQ(Common::SetUpReadMe("_KJV King James"), folder + "Copyrite.Dat");
+    Make("Notes/_KJV.Doc", "doc");
+    EXPECT_EQ(Common::SetUpReadMe("_KJV King James"), folder + "_KJV.Doc");
+    Make("Notes/KJV.Txt", "Read me\x1f first\r\nline \x1e two\r\n");
+    EXPECT_EQ(Common::SetUpReadMe("  _KJV King James"), folder + "KJV.Txt");
+    EXPECT_EQ(Common::SetUpReadMe(""), "");
+    EXPECT_EQ(Common::SetUpReadMe("NONE x"), "");
+
+    Common::ShowModuleReadme("_KJV King James");
+    ASSERT_EQ(Refusals(), 1);
+    const Platform::TDialogRequest shown = retries.dialogs->Shown().last();
+    EXPECT_EQ(shown.Caption, folder + "KJV.Txt");
+    EXPECT_TRUE(shown.Text.startsWith("Read me first\r\nlinetwo\r\n\r\nRights\r\n")) << shown.Text.toStdString();
+}
+
+TEST_F(LinkFixture, SoundPlaysAndOtherItemsShowFromTheModuleOrItsAlternative)
+{
+    Make("Media/m00001.wav", "RIFF");
+    Make("Alt/m00002.mp4", "....");
+    Services::Common.GetMultiMediaPath.Set([&](TNoteType, TNotePtr ptr, int n) {
+        return QString("%1/%2/m%3").arg(dir, ptr == 1 ? "Media" : "Alt").arg(n, 5, 10, QChar('0')) +
+               (n == 1 ? ".wav" : ".mp4");
+    });
+    QStringList played;
+    Services::TextWindowQueries.AsyncSoundPlayer.Set([&](const QString &file) {
+        played << file;
+        return true;
+    });
+    EXPECT_TRUE(Common::SoundPlayer(NTS, 1, NTS, 2, 1, "Sound"));
+    EXPECT_EQ(played, QStringList({dir + "/Media/m00001.wav"}));
+    EXPECT_TRUE(media.isEmpty());
+    EXPECT_TRUE(Common::SoundPlayer(NTS, 1, NTS, 2, 2, "Video"));
+    EXPECT_EQ(media, QStringList({dir + "/Alt/m00002.mp4"}));
+    EXPECT_FALSE(Common::SoundPlayer(NTS, 1, NTS, 2, 3, "None"));
+    EXPECT_TRUE(Common::ShowMultiMedia(NTS, 1, NTS, 2, 2, "Video"));
+    EXPECT_FALSE(Common::ShowMultiMedia(NTS, 1, NTS, 1, 2, "Video"));
+}
+
+} // namespace
