@@ -7,6 +7,7 @@
 // used instead, so a stray "?" can never make the program run from, or write
 // its user data to, a folder that is not there.
 #include "engine/BibleFil.h"
+#include "engine/DLLCalls.h"
 
 #include "core/IOLibSignal.h"
 #include "core/KyvTypes.h"
@@ -334,5 +335,7 @@ void BibleFil::InstallServiceHooks()
             BibleFil::BibleCtl->FileSave(KyvTypes::UDPath);
     });
     Services::BibleFil.FreeBibleCtl.Set([] { BibleFil::FreeBibleCtl(); });
+    Services::Common.IsDebugMode.Set([] { return BibleFil::IsDebugMode(); });
+    Services::Common.Parserr.Set([] { return DLLCalls::Parserr(); });
     InstallNoteSetCatalogue();
 }
