@@ -25,6 +25,7 @@
 
 #include <algorithm>
 
+#include <pwd.h>
 #include <unistd.h>
 
 namespace WinSys {
@@ -142,8 +143,15 @@ QString SysGetUserName()
     QString name = qEnvironmentVariable("USER");
     if (name.isEmpty())
         name = qEnvironmentVariable("LOGNAME");
+    // Services and test runners start programs without USER: the account
+    // database still names the user. A box here would stop start-up (the
+    // user folder key is asked for before any window exists), so a missing
+    // name is only logged.
+    if (name.isEmpty())
+        if (const passwd *account = ::getpwuid(::geteuid()); account && account->pw_name)
+            name = QString::fromLocal8Bit(account->pw_name);
     if (name.isEmpty()) {
-        ProcessWindowsErrorMessage(QStringLiteral("GetUserName"), QString(), Platform::WinError::InvalidParameter);
+        StartupLogWithTime(QStringLiteral("WinSys.SysGetUserName: no user name, \"User\" used"));
         return QStringLiteral("User");
     }
     return name.left(255);

@@ -58,8 +58,10 @@ TEST_F(WinSysFixture, NamesFallBackWhenTheSystemHasNone)
     ScopedEnv env;
     env.Set("USER", QString());
     env.Set("LOGNAME", QString());
-    EXPECT_EQ(WinSys::SysGetUserName(), "User");
-    EXPECT_TRUE(retries.Shown("WinSys") || retries.Logged("GetUserName"));
+    // Without USER and LOGNAME the account database names the user, and
+    // nothing stops start-up with a box.
+    EXPECT_FALSE(WinSys::SysGetUserName().isEmpty());
+    EXPECT_TRUE(retries.NothingShown());
     env.Set("USER", "reader");
     EXPECT_EQ(WinSys::SysGetUserName(), "reader");
 }
