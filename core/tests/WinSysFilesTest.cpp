@@ -1,3 +1,4 @@
+#include "core/WinSys.h"
 #include "core/WinSysFiles.h"
 #include "core/WinSysHandles.h"
 #include "core/tests/FileTestSupport.h"
@@ -41,7 +42,14 @@ TEST(WinSysFiles, DeleteCases)
     EXPECT_FALSE(QFile::exists(plain));
     EXPECT_EQ(retries.waits, 0);
 
+    // A failure inside the temporary folder is not shown, so the folder is put
+    // elsewhere: the build tree may itself lie under /tmp.
+    const QByteArray savedTemp = qgetenv("TMPDIR");
+    const QString otherTemp = KyvTest::ScratchDir("othertemp") + "/deep/tmp";
+    QDir().mkpath(otherTemp);
+    qputenv("TMPDIR", otherTemp.toLocal8Bit());
     const QString locked = FileTest::Make(dir, "ro.txt", "x");
+    EXPECT_FALSE(WinSys::IsWindowsTempPath(locked));
     ASSERT_TRUE(FileReadOnlySet(locked));
     EXPECT_FALSE(FileDelete(locked, false));
     EXPECT_EQ(retries.waits, 0);
@@ -51,6 +59,10 @@ TEST(WinSysFiles, DeleteCases)
     EXPECT_TRUE(FileTest::ShownContains("File: <" + locked + "> (Drop Box\?\?\?)"));
     EXPECT_TRUE(FileReadOnlyClr(locked));
     EXPECT_TRUE(FileDelete(locked, true));
+    if (savedTemp.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", savedTemp);
 }
 
 TEST(WinSysFiles, DeleteThatSucceedsOnARetryIsReported)
