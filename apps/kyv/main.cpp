@@ -22,13 +22,18 @@
 #include "engine/DLLCalls.h"
 #include "engine/DLLNotes.h"
 #include "install/AutoLoad.h"
+#include "install/InstallServices.h"
 #include "install/ui/RestoreForm.h"
 #include "core/ui/MessageDialog.h"
 #include "core/ui/StartupStatus.h"
 #include "platform/Dialogs.h"
 #include "platform/Termination.h"
+#include "shell/Configur.h"
+#include "core/WinSysCalls.h"
 #include "textwin/TextWinInstall.h"
 #include "textwin/ui/TextWinUiInstall.h"
+
+#include <QGuiApplication>
 
 #include <memory>
 
@@ -65,6 +70,12 @@ int main(int argc, char **argv)
     Platform::SetDialogService(dialogs.get());
     GuiServices::InstallGuiServices();
     Msgs::InstallServiceHooks();
+    Configur::InstallServiceHooks();
+    Services::RestoreQueries.IniRegistryWrite.Set(&Configur::IniRegistryWrite);
+    // A Wayland session does not let a program place its top-level windows:
+    // text windows live inside the main window there.
+    Configur::SetLegacyMdiProbe([] { return QGuiApplication::platformName().startsWith(QStringLiteral("wayland")); });
+    Configur::SetSystemScaleFactorProbe(&WinSys::SysGetScaleFactorForMonitor);
     BibleFil::InstallServiceHooks();
     DLLCalls::InstallServiceHooks();
     DLLNotes::InstallServiceHooks();
