@@ -20,6 +20,8 @@ int Archive(const QStringList &args);
 int Restore(const QStringList &args);
 // kyvbench notes OUTDIR ABBREV
 int Notes(const QStringList &args);
+// kyvbench stage MODULEFOLDER...
+int Stage(const QStringList &args);
 // kyvbench (no command): every benchmark of this tool, each figure with its unit.
 int All(const QString &program);
 

@@ -9,6 +9,7 @@
 //   kyvbench archive MODULEFOLDER ARCHIVE
 //   kyvbench restore ARCHIVE USERDATAFOLDER
 //   kyvbench notes OUTDIR ABBREV
+//   kyvbench stage MODULEFOLDER...       (into $XDG_DATA_HOME/ValdruneLite/)
 #include "bench/Bench.h"
 #include "core/IOLibSignal.h"
 
@@ -28,7 +29,8 @@ int usage()
                  "       kyvbench search MODULEDIR QUERY\n"
                  "       kyvbench archive MODULEFOLDER ARCHIVE\n"
                  "       kyvbench restore ARCHIVE USERDATAFOLDER\n"
-                 "       kyvbench notes OUTDIR ABBREV\n");
+                 "       kyvbench notes OUTDIR ABBREV\n"
+                 "       kyvbench stage MODULEFOLDER...\n");
     return 2;
 }
 
@@ -48,6 +50,8 @@ int Run(const QString &command, const QStringList &args)
         return Bench::Restore(args);
     if (command == QLatin1String("notes"))
         return Bench::Notes(args);
+    if (command == QLatin1String("stage"))
+        return Bench::Stage(args);
     return usage();
 }
 

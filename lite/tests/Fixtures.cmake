@@ -5,6 +5,7 @@
 # OUT_DIR/KJV/               that text compiled; OUT_DIR/KJV.verses.txt its verse dump
 # OUT_DIR/<name>/            each DATA_DIR/**/<name>.Def compiled (from a copy of its folder)
 # OUT_DIR/Notes/             a commentary note set "Com" written by kyv's note-set code (Com00/v03000 its control file)
+# OUT_DIR/Staged/ValdruneLite/  KJV and Com transferred by kyv's device copy ("kyvbench stage", XDG_DATA_HOME=OUT_DIR/Staged)
 # A step is skipped when its output is newer than kyvbench and its inputs.
 file(MAKE_DIRECTORY "${OUT_DIR}")
 
@@ -83,4 +84,12 @@ if(stale)
   file(REMOVE_RECURSE "${OUT_DIR}/Notes")
   run_step("notes" "${KYVBENCH}" notes "${OUT_DIR}/Notes" Com)
   file(TOUCH "${OUT_DIR}/Notes.stamp")
+endif()
+
+is_stale("${OUT_DIR}/Staged.stamp" stale "${KYVBENCH}" "${OUT_DIR}/KJV.stamp" "${OUT_DIR}/Notes.stamp")
+if(stale)
+  file(REMOVE_RECURSE "${OUT_DIR}/Staged")
+  run_step("stage" "${CMAKE_COMMAND}" -E env "XDG_DATA_HOME=${OUT_DIR}/Staged" "${KYVBENCH}" stage "${OUT_DIR}/KJV"
+           "${OUT_DIR}/Notes")
+  file(TOUCH "${OUT_DIR}/Staged.stamp")
 endif()
