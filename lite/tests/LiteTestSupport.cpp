@@ -4,6 +4,8 @@
 #include "lite/data/core/Debug.h"
 #include "lite/data/core/Global.h"
 #include "lite/data/core/StandIns.h"
+#include "lite/ui/user/History.h"
+#include "lite/ui/user/User.h"
 
 #include <QDir>
 #include <QFile>
@@ -75,11 +77,18 @@ void ReaderTest::SetUp()
     Debug::Finalize();
     Debug::Initialize();
     dialogs_ = std::make_unique<Platform::TScopedScriptedDialogs>();
+    // Each test starts from a new user's settings and an empty history.
+    History::HistoryEnabled = false;
+    History::ResetToInitialValues();
+    User::Free();
+    User::Create();
     Global::ResetTrace();
 }
 
 void ReaderTest::TearDown()
 {
+    User::Free();
+    History::HistoryEnabled = false;
     Debug::Finalize();
     dialogs_.reset();
     Global::ResetTrace();

@@ -11,6 +11,7 @@
 #include "lite/ui/main/TabControl.h"
 #include "lite/ui/text/Canvas.h"
 #include "lite/ui/text/Paint.h"
+#include "lite/ui/user/User.h"
 #include "lite/ui/text/TextBoxEx.h"
 
 #include <QDir>
@@ -131,7 +132,7 @@ TEST_F(MainWindowTest, TheVersionsWindowReadsOnThroughChapters)
     QTest::qWait(50);
     TPaint *paint = Versions();
     ASSERT_NE(paint, nullptr);
-    EXPECT_EQ(Paint::Current().Passage, 1);
+    EXPECT_EQ(User::Settings().FCurrentPassage, 1);
     EXPECT_EQ(paint->TextBoxEx->FLineCtlIndex, 0);
     EXPECT_EQ(form_->PanelCaption->text(), "Ge 1:1");
 
@@ -141,29 +142,29 @@ TEST_F(MainWindowTest, TheVersionsWindowReadsOnThroughChapters)
     form_->CanvasRefresh();
     EXPECT_EQ(paint->ProducedCount, produced);
 
-    for (int i = 0; i < 40 && Paint::Current().Passage <= V(kjv, 0, 1, 31); ++i)
+    for (int i = 0; i < 40 && User::Settings().FCurrentPassage <= V(kjv, 0, 1, 31); ++i)
         Key(Qt::Key_PageDown);
     int b, c, v;
-    ASSERT_TRUE(kjv->VerseNumberToBookChapterVerse(Paint::Current().Passage, b, c, v));
+    ASSERT_TRUE(kjv->VerseNumberToBookChapterVerse(User::Settings().FCurrentPassage, b, c, v));
     EXPECT_EQ(c, 2);
     EXPECT_EQ(paint->TextBoxEx->VerseLoadLow, V(kjv, 0, 2, 1));
 
     // The wheel forward pages up.
-    const int before = Paint::Current().Passage;
+    const int before = User::Settings().FCurrentPassage;
     QWheelEvent wheel(QPointF(100, 100), form_->Canvas->mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, 120),
                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(form_->Canvas, &wheel);
-    EXPECT_LT(Paint::Current().Passage, before);
+    EXPECT_LT(User::Settings().FCurrentPassage, before);
 
     // Chapter steps stop at the module's ends.
-    Paint::Current().Passage = 1;
+    User::Settings().SetCurrentPassage(1);
     form_->CanvasRefresh();
     Key(Qt::Key_PageUp, Qt::ControlModifier);
-    EXPECT_EQ(Paint::Current().Passage, 1);
-    Paint::Current().Passage = V(kjv, 65, 22, 1);
+    EXPECT_EQ(User::Settings().FCurrentPassage, 1);
+    User::Settings().SetCurrentPassage(V(kjv, 65, 22, 1));
     form_->CanvasRefresh();
     Key(Qt::Key_PageDown, Qt::ControlModifier);
-    EXPECT_EQ(Paint::Current().Passage, V(kjv, 65, 22, 1));
+    EXPECT_EQ(User::Settings().FCurrentPassage, V(kjv, 65, 22, 1));
 }
 
 TEST_F(MainWindowTest, TheFirstRepaintRequestOnlyArmsTheRefresh)
@@ -180,7 +181,7 @@ TEST_F(MainWindowTest, PicturesOfTheWindow)
 {
     TDataBase *kjv = Paint::Database("KJV");
     ASSERT_NE(kjv, nullptr);
-    Paint::Current().Passage = V(kjv, 42, 3, 1);
+    User::Settings().SetCurrentPassage(V(kjv, 42, 3, 1));
     form_->SelectWindowsTabForModule(wiVersions, "KJV");
     form_->CanvasRefresh();
     QTest::qWait(50);
@@ -188,7 +189,7 @@ TEST_F(MainWindowTest, PicturesOfTheWindow)
     const QString john = LiteTest::SavePicture(form_->grab().toImage(), "main-window-john3.png");
     EXPECT_FALSE(john.isEmpty());
 
-    Paint::Current().Passage = 1;
+    User::Settings().SetCurrentPassage(1);
     TPaint *notes = form_->SelectWindowsTabForModule(wiCommentaries, "Com");
     ASSERT_NE(notes, nullptr);
     form_->CanvasRefresh();
@@ -221,7 +222,7 @@ TEST_F(MainWindowTest, TheScrollBarMovesThroughTheChapter)
     EXPECT_NE(dragging, "Ge 1:1");
     form_->SmartScrollBarMouseLeave();
     EXPECT_FALSE(form_->SmartScrollBar->isVisible());
-    EXPECT_GT(Paint::Current().Passage, 1);
+    EXPECT_GT(User::Settings().FCurrentPassage, 1);
 }
 
 } // namespace

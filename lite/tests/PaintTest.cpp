@@ -6,6 +6,7 @@
 #include "lite/tests/TextTestSupport.h"
 #include "lite/ui/text/Canvas.h"
 #include "lite/ui/text/Paint.h"
+#include "lite/ui/user/User.h"
 #include "lite/ui/text/Producers.h"
 #include "lite/ui/text/TextBoxEx.h"
 
@@ -90,7 +91,7 @@ TEST_F(PaintTest, PassageSlices)
         EXPECT_EQ(paint.TextBoxEx->VerseLoadLow, c.first) << c.name;
         EXPECT_EQ(paint.TextBoxEx->VerseLoadHigh, c.last) << c.name;
         EXPECT_EQ(VersesIn(paint.ChapterText), c.end - c.start + 1) << c.name;
-        EXPECT_EQ(Paint::Current().Passage, c.verse) << c.name;
+        EXPECT_EQ(User::Settings().FCurrentPassage, c.verse) << c.name;
         // The first visible line holds the verse asked for.
         EXPECT_EQ(paint.TextBoxEx->FindVerseNumberForLineCtlIndex(paint.TextBoxEx->FLineCtlIndex), c.verse) << c.name;
         EXPECT_FALSE(paint.ChapterText.contains(QChar(Global::FC::NewLine))) << c.name;
@@ -126,24 +127,24 @@ TEST_F(PaintTest, LabelsAndOddVerses)
 
     // A verse outside the module: verse 1 is current, the painter keeps what it was given.
     Producers::ProcessPassage(paint, kjv_, 99999, false);
-    EXPECT_EQ(Paint::Current().Passage, 1);
+    EXPECT_EQ(User::Settings().FCurrentPassage, 1);
     EXPECT_EQ(paint.CurrentNoteNmbr, 99999);
     EXPECT_TRUE(paint.ChapterText.startsWith(QStringLiteral("\uFF57Ge 1:1\uFF57 "))) << "a book label at verse 1";
     Producers::ProcessPassage(paint, kjv_, 0, false);
-    EXPECT_EQ(Paint::Current().Passage, 1);
+    EXPECT_EQ(User::Settings().FCurrentPassage, 1);
 }
 
 TEST_F(PaintTest, PaintingProducesTextOnlyOnAChange)
 {
     TPaint paint(QStringLiteral("KJV"), DBVersionText::ntVSN, wiVersions, &tab_);
-    Paint::Current().Passage = 1;
+    User::Settings().SetCurrentPassage(1);
     EXPECT_TRUE(paint.Canvas_Paint());
     EXPECT_FALSE(paint.Canvas_Paint());
     EXPECT_EQ(paint.ProducedCount, 1);
     EXPECT_EQ(paint.Caption, "Ge 1:1");
 
     // Another verse of the same chapter: produced again, the slice kept.
-    Paint::Current().Passage = V(Genesis, 1, 20);
+    User::Settings().SetCurrentPassage(V(Genesis, 1, 20));
     const QString slice = paint.ChapterText;
     EXPECT_TRUE(paint.Canvas_Paint());
     EXPECT_EQ(paint.ChapterText, slice);
@@ -157,13 +158,13 @@ TEST_F(PaintTest, PaintingProducesTextOnlyOnAChange)
 TEST_F(PaintTest, KeysMoveThroughChapters)
 {
     TPaint paint(QStringLiteral("KJV"), DBVersionText::ntVSN, wiVersions, &tab_);
-    Paint::Current().Passage = 1;
+    User::Settings().SetCurrentPassage(1);
     paint.Canvas_Paint();
     // Page Down until the top verse lies past Genesis 1: a verse of Genesis 2 and a new slice.
-    for (int i = 0; i < 40 && Paint::Current().Passage <= V(Genesis, 1, 31); ++i)
+    for (int i = 0; i < 40 && User::Settings().FCurrentPassage <= V(Genesis, 1, 31); ++i)
         ASSERT_TRUE(paint.Canvas_KeyDown(Canvas::VK::Next, Qt::NoModifier));
     int book, chapter, verse;
-    ASSERT_TRUE(kjv_->VerseNumberToBookChapterVerse(Paint::Current().Passage, book, chapter, verse));
+    ASSERT_TRUE(kjv_->VerseNumberToBookChapterVerse(User::Settings().FCurrentPassage, book, chapter, verse));
     EXPECT_EQ(chapter, 2);
     EXPECT_EQ(paint._VerseLoadLow, V(Genesis, 1, 30));
     EXPECT_EQ(paint.TextBoxEx->VerseLoadLow, V(Genesis, 2, 1));
@@ -181,10 +182,10 @@ TEST_F(PaintTest, KeysMoveThroughChapters)
         {V(Revelation, 22, 21), Canvas::VK::Next, V(Revelation, 22, 21)},
     };
     for (const auto &s : steps) {
-        Paint::Current().Passage = s.from;
+        User::Settings().SetCurrentPassage(s.from);
         paint.Canvas_Paint();
         ASSERT_TRUE(paint.Canvas_KeyDown(s.key, Qt::ControlModifier));
-        EXPECT_EQ(Paint::Current().Passage, s.to) << s.from;
+        EXPECT_EQ(User::Settings().FCurrentPassage, s.to) << s.from;
     }
     EXPECT_FALSE(paint.Canvas_KeyDown(0, Qt::NoModifier));
 }

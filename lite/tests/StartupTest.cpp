@@ -12,6 +12,7 @@
 #include "lite/ui/main/KyvLite.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
@@ -124,7 +125,7 @@ TEST_F(StartupTest, WithoutTheSystemDictionaryTheReaderSaysSoAndCloses)
     EXPECT_TRUE(form.FormShutDown);
     EXPECT_FALSE(form.FormOpen);
     EXPECT_EQ(Initial::SequenceLog(), Initial::InitializeOrder() + Initial::FinalizeOrder());
-    EXPECT_FALSE(StandIns::Calls().contains(QStringLiteral("User.SaveUserSettings")));
+    EXPECT_FALSE(QFile::exists(DataFolder() + "Bookmarks/KYVLite Bookmark.Usr"));
     EXPECT_FALSE(Form_Main::ExceptionEvent());
 }
 
@@ -158,7 +159,7 @@ TEST_F(StartupTest, WithTheSystemDictionaryEveryStepRunsInOrder)
     {
         TFormMain form;
         form.FormCreate();
-        EXPECT_TRUE((**dialogs_).Shown().isEmpty());
+        EXPECT_TRUE((**dialogs_).Shown().isEmpty()) << LiteTest::ShownTexts(**dialogs_).join("\n").toStdString();
         EXPECT_EQ(form.CreationLog(), CreationSteps(Range(1, 24, {5})));
         EXPECT_EQ(form.windowTitle(), Form_Main::Caption());
         EXPECT_TRUE(form.windowTitle().startsWith(QStringLiteral("Valdrune Lite Version 1.01 (")));
@@ -169,7 +170,8 @@ TEST_F(StartupTest, WithTheSystemDictionaryEveryStepRunsInOrder)
         EXPECT_EQ(Initial::SequenceLog(), Initial::InitializeOrder());
         form.close();
         EXPECT_EQ(Initial::SequenceLog(), Initial::InitializeOrder() + Initial::FinalizeOrder());
-        EXPECT_TRUE(StandIns::Calls().contains(QStringLiteral("User.SaveUserSettings")));
+        // The first close writes the first bookmark.
+        EXPECT_TRUE(QFile::exists(DataFolder() + "Bookmarks/KYVLite Bookmark.Usr"));
         EXPECT_FALSE(Global::Tracing());
     }
     Global::SetTracing(true);
@@ -182,7 +184,7 @@ TEST_F(StartupTest, AfterAResetTheCloseSavesNoSettings)
     form.FormCreate();
     Form_Main::ResetRequested = true;
     form.close();
-    EXPECT_FALSE(StandIns::Calls().contains(QStringLiteral("User.SaveUserSettings")));
+    EXPECT_FALSE(QFile::exists(DataFolder() + "Bookmarks/KYVLite Bookmark.Usr"));
     Global::SetTracing(true);
 }
 

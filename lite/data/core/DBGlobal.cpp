@@ -26,6 +26,7 @@ void InitializeGlobal()
     f.userData = IOLib::ApplicationUserDirectory();
     f.temp = IOLib::ApplicationTempDirectory();
     f.resource = IOLib::ApplicationResourcePath();
+    GlobalData() = TDBGlobalData{};
 }
 
 const TFolders &Folders() { return MutableFolders(); }
@@ -54,6 +55,12 @@ QString &MutableDefaultVersion()
 
 const QString &DefaultVersion() { return MutableDefaultVersion(); }
 void SetDefaultVersion(const QString &abbreviation) { MutableDefaultVersion() = abbreviation; }
+
+TDBGlobalData &GlobalData()
+{
+    static TDBGlobalData data;
+    return data;
+}
 
 QString MarkupCodes() { return kMarkupCodes; }
 

@@ -42,6 +42,20 @@ void SetDefaultBaseModules(const QStringList &modules);
 const QString &DefaultVersion();
 void SetDefaultVersion(const QString &abbreviation);
 
+// The rest of the reader-wide defaults the user's settings write and the data
+// layer and the screens read: default modules, fonts and the view options.
+struct TDBGlobalData {
+    QString DefaultCommentary;
+    QString DefaultGreekLexicon;
+    QString DefaultHebrewLexicon;
+    QString FontFamily;
+    QString FixedFontFamily;
+    bool ViewAlternateReadings = false;
+    bool ViewStrongsNumbers = false;
+    bool ViewFootnotes = false;
+};
+TDBGlobalData &GlobalData();
+
 // The fourteen markup characters that follow a backslash, in the order of the
 // format codes they stand for (NewLine to Italic).
 QString MarkupCodes();

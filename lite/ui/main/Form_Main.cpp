@@ -17,6 +17,9 @@
 #include "lite/ui/text/Fonts.h"
 #include "lite/ui/text/Paint.h"
 #include "lite/ui/text/ScreenSettings.h"
+#include "lite/ui/user/Form_BookMark.h"
+#include "lite/ui/user/History.h"
+#include "lite/ui/user/User.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -128,20 +131,28 @@ void TFormMain::FormCreate()
                 DbConfiguration::VerifyModulesInConfiguration(QStringLiteral("FormCreate"),
                                                               DBGlobal::DefaultBaseModules());
             });
-            Step(14, QStringLiteral("User.Create"));
+            Step(14, QStringLiteral("User.Create"), [] { User::Create(); });
             Step(15, QStringLiteral("Form_Main.FormMainInitialize"), [this] { FormMainInitialize(); });
             Step(16, QStringLiteral("FM.SetFormDefaults"));
-            Step(17, QStringLiteral("Form_BookMark.GetCurrentBookmarkPath"));
+            Step(17, QStringLiteral("Form_BookMark.GetCurrentBookmarkPath"),
+                 [] { Form_BookMark::CurrentBookmark = Form_BookMark::GetCurrentBookmarkPath(); });
             Step(18, QStringLiteral("Form_Main.ConfigureContextMenus"));
-            Step(19, QStringLiteral("Form_BookMark.LoadUserSettings"), [this] { LoadUserSettings(); });
-            Step(20, QStringLiteral("User.FormMainLoad"));
+            Step(19, QStringLiteral("Form_BookMark.LoadUserSettings"),
+                 [] { Form_BookMark::LoadUserSettings(Form_BookMark::CurrentBookmark); });
+            Step(20, QStringLiteral("User.FormMainLoad"), [this] {
+                User::Settings().FormMainLoad(MenuViewStrongsNumbers, MenuViewFootNotes, MenuViewAlternateReadings);
+            });
             Step(21, QStringLiteral("Form_Main.SelectWindowsTabForModule"), [this] {
-                if (!DefaultCommentary.isEmpty())
-                    SelectWindowsTabForModule(wiCommentaries, DefaultCommentary, true);
-                SelectWindowsTabForModule(wiVersions, DBGlobal::DefaultVersion(), true);
+                const TUser &user = User::Settings();
+                if (!user.FDefaultCommentary.isEmpty())
+                    SelectWindowsTabForModule(wiCommentaries, user.FDefaultCommentary, true);
+                SelectWindowsTabForModule(wiVersions, user.FDefaultVersion, true);
                 ShowWindowPage(wiVersions);
             });
-            Step(22, QStringLiteral("History.Pop"));
+            Step(22, QStringLiteral("History.Pop"), [] {
+                History::HistoryEnabled = true;
+                History::Pop(7);
+            });
             Step(23, QStringLiteral("Form_Main.FormOpened"), [this] {
                 QApplication::restoreOverrideCursor();
                 ResizeInfo = TResizeInfo{-1.0f, -1.0f};
@@ -192,8 +203,8 @@ void TFormMain::FormClose()
     FormShutDown = true;
     DeleteAllTabs();
     DB::DatabaseCloseAll();
-    if (FormOpen && !Form_Main::ResetRequested)
-        StandIns::Record(QStringLiteral("User.SaveUserSettings"));
+    if (FormOpen && !Form_Main::ResetRequested && User::Exists())
+        User::Settings().SaveUserSettings();
     Global::SetTracing(false);
     FormDestroy();
 }
@@ -203,8 +214,9 @@ void TFormMain::FormDestroy()
     if (destroyed_)
         return;
     destroyed_ = true;
+    User::Free();
+    History::HistoryEnabled = false;
     catalogue_.reset();
-    StandIns::Record(QStringLiteral("User.Free"));
     FreeMemory();
     Initial::FinalizeUnits();
     Form_Main::SetExceptionEvent({});
@@ -397,32 +409,6 @@ void TFormMain::FormMainInitialize()
     Paint::Hooks().SetCaption = [this](const QString &text) { return SetCaption(text); };
     TextBox::Hooks().IsControlPageWindow = [this] { return IsControlPageWindow(); };
     TextBox::Hooks().SetCaption = [this](const QString &text) { return SetCaption(text); };
-}
-
-void TFormMain::LoadUserSettings()
-{
-    Global::TRoutine trace("Form_Main.LoadUserSettings");
-    // Until the user's settings are kept: the base modules, the first Bible as the
-    // default version and the catalogue's first notes module as the default commentary.
-    QStringList modules = DBGlobal::DefaultBaseModules();
-    auto *catalogue = DbConfiguration::Current();
-    if (!catalogue)
-        return;
-    QString version;
-    for (const QString &abr : modules)
-        if (version.isEmpty() && catalogue->FindModuleAbr(abr) && catalogue->GetModuleNoteType() == DBVersionText::ntVSN)
-            version = catalogue->GetModuleAbr();
-    DefaultCommentary.clear();
-    for (int i = 0; i < catalogue->GetModuleCount() && DefaultCommentary.isEmpty(); ++i)
-        if (catalogue->SetBibleIniIndex(i) && catalogue->GetModuleNoteType() == DBVersionText::ntNTS &&
-            catalogue->GetModuleCode() != kMcThemes)
-            DefaultCommentary = catalogue->GetModuleAbr();
-    if (!DefaultCommentary.isEmpty() && !modules.contains(DefaultCommentary, Qt::CaseInsensitive))
-        modules << DefaultCommentary;
-    if (!version.isEmpty())
-        DBGlobal::SetDefaultVersion(version);
-    Paint::Current().Passage = 1;
-    ConfigureTabs(modules);
 }
 
 TWindowId TFormMain::FindCurrentWindow() const
@@ -656,9 +642,9 @@ void TFormMain::WndBaseTabControlChange()
     ShowWindowPage(now);
     if (!paint)
         return;
-    StandIns::Record(QStringLiteral("History.PushState"));
+    History::PushState(CurrentMajorTab, paint, 1);
     if (CurrentMajorTab >= wiVersions && CurrentMajorTab <= wiHypertextXrefs && paint->CurrentNoteNmbr > 0)
-        Paint::Current().Passage = paint->CurrentNoteNmbr;
+        User::Settings().SetCurrentPassage(paint->CurrentNoteNmbr);
     if (now == wiBooks && !FindTabItem(wiBooks))
         StandIns::Record(QStringLiteral("Form_Main.ToolBtnViewLibraryClick"));
     CanvasRefresh();

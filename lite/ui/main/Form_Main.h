@@ -73,7 +73,6 @@ public:
     TWindowId CurrentMajorTab = wiVersions;
     QStringList WindowHints;
     int WindowCounter = 0;
-    QString DefaultCommentary;
 
     TWindowId FindCurrentWindow() const;
     bool IsControlPageWindow() const;
@@ -127,7 +126,6 @@ private:
     void DeleteAllTabs();
     void EnableAllTabs(bool enabled);
     void ShowWindowPage(TWindowId id);
-    void LoadUserSettings();
     std::array<QWidget *, 9> pages_{};
 
     void Step(int number, const QString &routine, const std::function<void()> &work = {});

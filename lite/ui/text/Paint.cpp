@@ -8,6 +8,7 @@
 #include "lite/ui/text/Format.h"
 #include "lite/ui/text/Producers.h"
 #include "lite/ui/text/TextBoxEx.h"
+#include "lite/ui/user/User.h"
 
 #include <algorithm>
 
@@ -30,12 +31,6 @@ int &Counter()
 }
 
 } // namespace
-
-TCurrent &Current()
-{
-    static TCurrent current;
-    return current;
-}
 
 THooks &Hooks()
 {
@@ -60,7 +55,6 @@ void Initialize()
     Global::TRoutine trace("Paint.Initialize");
     Painters().clear();
     Counter() = 0;
-    Current() = TCurrent{};
 }
 
 void Finalize() { Painters().clear(); }
@@ -241,7 +235,7 @@ bool TPaint::IsCanvas_Resized(TWindowId id)
 
 void TPaint::SetMenuAttributes()
 {
-    const Paint::TCurrent &current = Paint::Current();
+    const DBGlobal::TDBGlobalData &current = DBGlobal::GlobalData();
     ViewFootNotes = current.ViewFootnotes;
     ViewStrongsNumbers = current.ViewStrongsNumbers;
     ViewAlternateReadings = current.ViewAlternateReadings;
@@ -251,7 +245,7 @@ bool TPaint::TestAttributes(TDataBase *database) const
 {
     if (NoteType != DBVersionText::ntVSN || !database)
         return false;
-    const Paint::TCurrent &current = Paint::Current();
+    const DBGlobal::TDBGlobalData &current = DBGlobal::GlobalData();
     if (current.ViewFootnotes != ViewFootNotes || current.ViewStrongsNumbers != ViewStrongsNumbers ||
         current.ViewAlternateReadings != ViewAlternateReadings)
         return true;
@@ -300,10 +294,10 @@ bool TPaint::Pop()
     switch (Id) {
     case wiVersions:
     case wiCommentaries:
-    case wiThemes: Paint::Current().Passage = n; break;
-    case wiLexicons: Paint::Current().StrongsNumber = n; break;
+    case wiThemes: User::Settings().SetCurrentPassage(n); break;
+    case wiLexicons: User::Settings().SetCurrentStrongsNumber(n); break;
     case wiBooks:
-    case wiDictionaries: Paint::Current().ModuleNoteNmbr[ModuleAbr.toLower()] = n; break;
+    case wiDictionaries: User::Settings().SetModuleStatus(ModuleIndex, n, QString()); break;
     default: break;
     }
     return false;
@@ -316,17 +310,17 @@ bool TPaint::Canvas_PaintPassage()
     if (!database)
         return false;
     bool produced = false;
-    const int passage = Paint::Current().Passage;
+    const int passage = User::Settings().FCurrentPassage;
     const bool resized = IsCanvas_Resized(Id);
     if ((SyncFlg && passage != CurrentNoteNmbr) || resized || CurrentNoteNmbr == -1 || TestAttributes(database)) {
         Producers::ProcessPassage(*this, database, passage, false);
         SetMenuAttributes();
-        const int current = Paint::Current().Passage;
+        const int current = User::Settings().FCurrentPassage;
         if (TextBoxEx->FindVerseNumberForLineCtlIndex(TextBoxEx->FLineCtlIndex) != current)
             TextBoxEx->SetLineCtlIndex(TextBoxEx->FindLineCtlIndexForVerseNumber(current));
         produced = true;
     }
-    CurrentNoteNmbr = Paint::Current().Passage;
+    CurrentNoteNmbr = User::Settings().FCurrentPassage;
     return produced;
 }
 
@@ -336,10 +330,10 @@ bool TPaint::Canvas_PaintCommentary()
     TDataBase *database = Paint::Database(ModuleAbr);
     if (!database)
         return false;
-    const int verse = DBNote::FindVerseWithNote(*database, Paint::DefaultVersion(), Paint::Current().Passage);
+    const int verse = DBNote::FindVerseWithNote(*database, Paint::DefaultVersion(), User::Settings().FCurrentPassage);
     const bool resized = IsCanvas_Resized(Id);
     if ((SyncFlg && verse != CurrentNoteNmbr) || resized) {
-        CurrentNoteNmbr = Paint::Current().Passage;
+        CurrentNoteNmbr = User::Settings().FCurrentPassage;
         Producers::ProcessCommentary(*this, database, verse);
         return true;
     }
@@ -352,7 +346,7 @@ bool TPaint::Canvas_PaintBook()
     TDataBase *database = Paint::Database(ModuleAbr);
     if (!database)
         return false;
-    const int n = Paint::Current().ModuleNoteNmbr.value(ModuleAbr.toLower(), 0);
+    const int n = std::max(0, User::Settings().ModuleNoteNmbr(ModuleIndex));
     const bool resized = IsCanvas_Resized(Id);
     if ((SyncFlg && n != CurrentNoteNmbr) || resized || ItemIsIndex) {
         ItemIsIndex = !Producers::ProcessBook(*this, database, n);

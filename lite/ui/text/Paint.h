@@ -8,7 +8,6 @@
 #include "lite/data/db/DBVersionText.h"
 #include "lite/ui/text/TextBox.h"
 
-#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -28,19 +27,6 @@ struct TTabItem {
 namespace Paint {
 
 constexpr int NothingShown = -2147483647;
-
-// The reader-wide current items and view options the painters follow. They
-// live here until the user settings keep them.
-struct TCurrent {
-    int Passage = 1;
-    int StrongsNumber = 0;
-    QString SearchText;
-    bool ViewFootnotes = true;
-    bool ViewStrongsNumbers = false;
-    bool ViewAlternateReadings = false;
-    QHash<QString, int> ModuleNoteNmbr; // the stored item of each book module, by lower-case abbreviation
-};
-TCurrent &Current();
 
 // What the painters ask of the main window. Unset hooks do nothing.
 struct THooks {

@@ -1,12 +1,14 @@
 #include "lite/ui/text/Producers.h"
 
 #include "lite/data/core/Common.h"
+#include "lite/data/core/DBGlobal.h"
 #include "lite/data/core/Global.h"
 #include "lite/data/core/StandIns.h"
 #include "lite/data/db/DataBase.h"
 #include "lite/ui/text/Format.h"
 #include "lite/ui/text/Paint.h"
 #include "lite/ui/text/TextBoxEx.h"
+#include "lite/ui/user/User.h"
 
 namespace Producers {
 
@@ -23,7 +25,7 @@ QString Caption(TDataBase *database, int verse)
 
 void SetDBAttributes(TDataBase &database)
 {
-    const Paint::TCurrent &current = Paint::Current();
+    const DBGlobal::TDBGlobalData &current = DBGlobal::GlobalData();
     database.FIncludeFootnotes = current.ViewFootnotes;
     database.FIncludeStrongsNumbers = current.ViewStrongsNumbers;
     database.FIncludeAlternateReadings = current.ViewAlternateReadings;
@@ -67,7 +69,7 @@ bool ProcessPassage(TPaint &paint, TDataBase *database, int verse, bool force)
         return true;
     const int total = database->Version.TotalVerses();
     const int current = verse >= 1 && verse <= total ? verse : 1;
-    Paint::Current().Passage = current;
+    User::Settings().SetCurrentPassage(current);
     paint.CurrentNoteNmbr = verse;
 
     int book = 0, chapter = 1, n = 1;
@@ -119,7 +121,7 @@ bool ProcessPassage(TPaint &paint, TDataBase *database, int verse, bool force)
 void ProcessCommentary(TPaint &paint, TDataBase *database, int noteNumber)
 {
     Global::TRoutine trace("PaintCommentary.ProcessCommentary");
-    Paint::Current().Passage = noteNumber;
+    User::Settings().SetCurrentPassage(noteNumber);
     paint.CurrentNoteNmbr = noteNumber;
     QString text = database ? database->GetTextForNote(noteNumber) : QString();
     paint.Caption = Caption(database, noteNumber);
@@ -131,7 +133,7 @@ void ProcessCommentary(TPaint &paint, TDataBase *database, int noteNumber)
 bool ProcessBook(TPaint &paint, TDataBase *database, int noteNumber)
 {
     Global::TRoutine trace("PaintBook.ProcessBook");
-    Paint::Current().ModuleNoteNmbr[paint.ModuleAbr.toLower()] = noteNumber;
+    User::Settings().SetModuleStatus(paint.ModuleIndex, noteNumber, QString());
     QString text = database ? database->GetTextForNote(noteNumber) : QString();
     if (text.startsWith(QStringLiteral("$Index"))) {
         // The book dialog shows index entries; until it exists the window keeps its text.

@@ -6,6 +6,7 @@
 #include "lite/ui/text/Format.h"
 #include "lite/ui/text/Paint.h"
 #include "lite/ui/text/Producers.h"
+#include "lite/ui/user/User.h"
 
 TTextBoxEx::TTextBoxEx(TPaint *paint) : TTextBox(paint), owner_(paint) {}
 
@@ -55,7 +56,7 @@ bool TTextBoxEx::Canvas_KeyDownEx(int key, Qt::KeyboardModifiers shift)
     if (action == kaNone)
         return false;
     TDataBase *database = Paint::Database(ModuleAbr);
-    int verse = Paint::Current().Passage;
+    int verse = User::Settings().FCurrentPassage;
     if (action == kaPreviousChapter || action == kaNextChapter) {
         if (database)
             verse = action == kaNextChapter ? FindNextChapter(*database, verse) : FindPreviousChapter(*database, verse);
@@ -67,7 +68,7 @@ bool TTextBoxEx::Canvas_KeyDownEx(int key, Qt::KeyboardModifiers shift)
     if (FLineCtlIndex != -1) {
         if ((verse < VerseLoadLow || verse > VerseLoadHigh) && owner_ && database)
             Producers::ProcessPassage(*owner_, database, verse, false);
-        Paint::Current().Passage = verse;
+        User::Settings().SetCurrentPassage(verse);
         if (Paint)
             Paint->Refresh();
     }
@@ -94,7 +95,7 @@ bool TTextBoxEx::ScrollBarFinalPosition(float percent)
     const int line = ScrollBarLineCtlIndex(percent);
     const int index = FindVerseNumberIndexForLineCtlIndex(line);
     if (std::abs(line - FLineCtlIndex) * 100 / LineCtlEnd > 1 && index != FindVerseNumberIndexForLineCtlIndex(FLineCtlIndex)) {
-        Paint::Current().Passage = StartingVerseNumber + index;
+        User::Settings().SetCurrentPassage(StartingVerseNumber + index);
         FLineCtlIndex = FindLineCtlIndexForVerseIndex(index + 1);
         Canvas_KeyDownEx(Canvas::VK::Return, Qt::NoModifier);
         return true;
