@@ -38,8 +38,6 @@ TDeviceQueries DeviceQueries;
 
 namespace {
 
-// Offset x 64 must stay a positive 32-bit value.
-constexpr qint64 kMaxTextUnits = qint64(1) << 25;
 constexpr int kMaxEntryText = 63;
 
 // A registered list that frees itself.
@@ -132,7 +130,7 @@ bool IsFileTypeSupported(const QString &file)
 
 QString HyperIndexName(const QString &fastIndexName) { return QLatin1Char('y') + fastIndexName.mid(1); }
 
-THyperIndex ConvertFastIndex(const QStringList &lines, const QString &sourceName)
+THyperIndex ConvertFastIndex(const QStringList &lines, const QString &sourceName, qint64 maxText)
 {
     THyperIndex index;
     for (int n = 1; n < lines.size(); ++n) {
@@ -154,9 +152,9 @@ THyperIndex ConvertFastIndex(const QStringList &lines, const QString &sourceName
             index.Ok = false;
         }
         const QString text = EntryText(line, tokens.first());
-        if (index.Text.size() + text.size() >= kMaxTextUnits) {
+        if (index.Text.size() + text.size() >= maxText) {
             WinSys::StartupLog(QStringLiteral("Error Copying FastIndex: the entry texts of <") + sourceName +
-                               QStringLiteral("> exceed ") + QString::number(kMaxTextUnits) + QStringLiteral(" characters"));
+                               QStringLiteral("> exceed ") + QString::number(maxText) + QStringLiteral(" characters"));
             index.Ok = false;
             break;
         }

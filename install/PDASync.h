@@ -71,10 +71,12 @@ struct THyperIndex {
     QString Text;
     bool Ok = true;
 };
+// The text area's limit: offset x 64 + 63 stays a positive 32-bit value.
+constexpr qint64 kMaxHyperIndexText = qint64(1) << 25;
 // Converts the lines of a fast index that has "$Index" in its second line.
 // A line whose number is no number is logged and makes Ok false; a text
-// area beyond 2^25 units is refused the same way.
-THyperIndex ConvertFastIndex(const QStringList &lines, const QString &sourceName);
+// area that would reach MaxText units is refused the same way.
+THyperIndex ConvertFastIndex(const QStringList &lines, const QString &sourceName, qint64 maxText = kMaxHyperIndexText);
 QByteArray HyperIndexBytes(const THyperIndex &index);
 // Y's name from a fast index's: the first character becomes "y".
 QString HyperIndexName(const QString &fastIndexName);

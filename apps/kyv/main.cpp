@@ -22,6 +22,7 @@
 #include "engine/DLLCalls.h"
 #include "engine/DLLNotes.h"
 #include "install/AutoLoad.h"
+#include "install/PDASync.h"
 #include "install/InstallServices.h"
 #include "install/ui/RestoreForm.h"
 #include "core/ui/MessageDialog.h"
@@ -81,6 +82,7 @@ int main(int argc, char **argv)
     DLLNotes::InstallServiceHooks();
     Strtstat::InstallServiceHooks();
     AutoLoad::InstallServiceHooks();
+    PDASync::InstallServiceHooks();
     RestoreForm::InstallServiceHooks();
     StartupStatusUi::InstallView();
     TextWin::InstallServices();

@@ -333,6 +333,62 @@ TEST_F(DeviceTest, TopicSetGetsTheTopicVerseCount)
     EXPECT_FALSE(QFileInfo::exists(Root() + "Top00/Index.Dat"));
 }
 
+TEST_F(DeviceTest, TopicSetIndexNoteGetsItsPairAndIsCopiedToo)
+{
+    const QString home = Made("/dict/");
+    TextSet(home, "Dic", TPC, mcDictionary);
+    ASSERT_TRUE(Write(home + "Dic00/t00000", kFastIndex));
+    PDASync::TPDATransfer transfer;
+    EXPECT_TRUE(transfer.CopyDirectory("Dic"));
+    EXPECT_EQ(Names(Root() + "Dic00"), (QStringList{"Version.Dat", "Version.Ext", "t00000", "y00000.Dat", "y00000.Ext"}));
+    EXPECT_EQ(KyvTest::ReadAll(Root() + "Dic00/t00000"), kFastIndex);
+    EXPECT_EQ(KyvTest::ReadAll(Root() + "Dic00/y00000.Ext"), "KJV\r\n");
+}
+
+TEST_F(DeviceTest, DeviceLibraryAndDictionaryAreBuiltMarkedAndCopied)
+{
+    const QString home = Made("/device/");
+    QStringList askedFor;
+    TextSet(home, "Top", TPC, mcDictionary);
+    PDASync::DeviceQueries.ConfiguredTopicModules.Set([] { return QStringList{"Top", "Gone"}; });
+    PDASync::DeviceQueries.LibraryResourceLine.Set([] { return QStringLiteral("Prepared by Valdrune"); });
+    PDASync::DeviceQueries.BuildSystemDictionaryAndLibraryPDA.Set([&](const QStringList &topics) {
+        askedFor = topics;
+        TextSet(home, "KYVDct", TPC, mcDictionary);
+        TextSet(home, "KYVLib", TPC, mcBook);
+        Write(home + "KYVLib00/t00000", "Library\r\n 1 Books\r\n");
+    });
+    PDASync::TPDATransfer transfer;
+    EXPECT_TRUE(transfer.CopyLibraryAndDictionary());
+    EXPECT_EQ(askedFor, QStringList{"Top"});
+    ASSERT_EQ(Shown().size(), 1);
+    EXPECT_TRUE(Shown().first().contains("Invalid Module: Gone"));
+    EXPECT_EQ(KyvTest::ReadAll(Root() + "KYVLib00/t00000"), "Library\r\n 1 Books\r\n Prepared by Valdrune\r\n");
+    EXPECT_TRUE(QFileInfo::exists(Root() + "KYVDct00/Version.Dat"));
+    EXPECT_TRUE(QFileInfo::exists(Root() + "KYVDct01/t00000"));
+}
+
+TEST_F(DeviceTest, MissingDeviceLibraryIsReported)
+{
+    PDASync::TPDATransfer transfer;
+    EXPECT_FALSE(transfer.CopyLibraryAndDictionary());
+    ASSERT_EQ(Shown().size(), 1);
+    EXPECT_TRUE(Shown().first().contains("were not built")) << Shown().first().toStdString();
+}
+
+TEST_F(DeviceTest, TextAreaBeyondWhatAWordCanAddressIsRefused)
+{
+    // The last offset the limit lets through still fits a positive word.
+    EXPECT_LE((PDASync::kMaxHyperIndexText - 1) * 64 + 63, qint64(INT32_MAX));
+    const QStringList lines{"head", " $Index 1 KJV", " 1 abcd", " 2 efgh", " 3 ij"};
+    const PDASync::THyperIndex fits = PDASync::ConvertFastIndex(lines, "x00100", 11);
+    EXPECT_TRUE(fits.Ok);
+    EXPECT_EQ(fits.Text, "abcdefghij");
+    const PDASync::THyperIndex refused = PDASync::ConvertFastIndex(lines, "x00100", 10);
+    EXPECT_FALSE(refused.Ok);
+    EXPECT_EQ(refused.Keys, (QList<qint32>{1, 2}));
+}
+
 // ---- removal
 
 TEST_F(DeviceTest, RemovalTakesExactlyTheModulesOwnNames)
