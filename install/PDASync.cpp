@@ -364,14 +364,23 @@ bool TPDATransfer::CopyFastInd(const QString &source, const QString &target)
         Msgs::ErrMsgRtn(Msgs::ErrorPDACopyError, source);
         return Msgs::QueryMessage(Msgs::QueryPDAInstallError, source);
     }
-    if (lines->Count() < 2 || Tokens(lines->Strings(1)).value(0) != QLatin1String("$Index"))
-        return true;
-
     const QString sourceName = WinSys::ExtractFileName(source);
-    const THyperIndex index = ConvertFastIndex(lines->ToQStringList(), sourceName);
-    if (!index.Ok)
-        return false;
     const QString y = HyperIndexName(sourceName);
+    // A pair left from an earlier transfer would send the reader to the
+    // entries of the old index: without a new pair it goes.
+    const auto removeOldPair = [&] {
+        for (const char *extension : {".Dat", ".Ext"})
+            PocketPC::DeleteFileOnDevice(FolderOf(target) + y + QLatin1String(extension));
+    };
+    if (lines->Count() < 2 || Tokens(lines->Strings(1)).value(0) != QLatin1String("$Index")) {
+        removeOldPair();
+        return true;
+    }
+    const THyperIndex index = ConvertFastIndex(lines->ToQStringList(), sourceName);
+    if (!index.Ok) {
+        removeOldPair();
+        return false;
+    }
     const QString staging = StagingFolder();
     const QString localExt = staging + y + QStringLiteral(".Ext");
     const QString localDat = staging + y + QStringLiteral(".Dat");

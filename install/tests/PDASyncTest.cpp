@@ -253,6 +253,9 @@ TEST_F(DeviceTest, CompiledModuleWithFastIndexesGetsPairsAndLeavesAudioAndForeig
                      {"song.wav", "riff"},
                      {"talk.MP3", "id3"},
                      {"Abc.ttf", "font"}});
+    // x00300 had its "$Index" line once: its old pair goes.
+    ASSERT_TRUE(Write(Root() + "Dct/y00300.Dat", "old"));
+    ASSERT_TRUE(Write(Root() + "Dct/y00300.Ext", "old"));
     TRecordedStatus status;
     PDASync::TPDATransfer transfer(&status);
     EXPECT_TRUE(transfer.CopyDirectory("Dct"));
@@ -271,6 +274,9 @@ TEST_F(DeviceTest, CompiledModuleWithFastIndexesGetsPairsAndLeavesAudioAndForeig
 TEST_F(DeviceTest, FastIndexWithABadEntryIsCopiedButGetsNoPair)
 {
     Compiled("Dct", {{"x00100", "Index\r\n $Index 1 KJV\r\n 1 a\r\n Oops b\r\n"}});
+    // The pair of an earlier transfer no longer matches the index.
+    ASSERT_TRUE(Write(Root() + "Dct/y00100.Dat", "old"));
+    ASSERT_TRUE(Write(Root() + "Dct/y00100.Ext", "old"));
     dialogs_->Queue(Platform::dbYes);
     PDASync::TPDATransfer transfer;
     EXPECT_FALSE(transfer.CopyDirectory("Dct"));
