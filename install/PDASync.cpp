@@ -113,12 +113,7 @@ bool IsFastInd(const QString &file)
     const QString name = WinSys::ExtractFileName(file);
     if (name.compare(QLatin1String("t00000"), Qt::CaseInsensitive) == 0)
         return true;
-    if (name.size() != 6 || name.at(0).toLower() != QLatin1Char('x'))
-        return false;
-    for (int i = 1; i < 6; ++i)
-        if (!name.at(i).isDigit())
-            return false;
-    return true;
+    return PocketPC::IsNumberedStem(name) && name.at(0).toLower() == QLatin1Char('x');
 }
 
 bool IsFileTypeSupported(const QString &file)

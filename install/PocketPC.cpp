@@ -20,16 +20,6 @@ QString FolderName(const QString &folder)
     return bare.mid(bare.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
-bool IsNumberedStem(const QString &stem)
-{
-    if (stem.size() != 6)
-        return false;
-    for (int i = 1; i < 6; ++i)
-        if (!stem.at(i).isDigit())
-            return false;
-    return true;
-}
-
 QString Capitalised(const QString &text)
 {
     return text.isEmpty() ? text : text.left(1).toUpper() + text.mid(1);
@@ -46,6 +36,16 @@ bool IsRootOrTopFolder(const QString &folder, const QString &root)
 }
 
 } // namespace
+
+bool IsNumberedStem(const QString &stem)
+{
+    if (stem.size() != 6)
+        return false;
+    for (int i = 1; i < 6; ++i)
+        if (!stem.at(i).isDigit())
+            return false;
+    return true;
+}
 
 bool IsSandbox() { return !Platform::DeviceTarget::RemoteDeviceConnected(); }
 

@@ -44,6 +44,9 @@ QString GetShortCutNamePath(const QString &name);
 // ("Text.Dat", "XrefNdxs.Dat", ...) in their one spelling. Returns the folder
 // joined with that name.
 QString CanonicalFileName(const QString &path);
+// Six characters, the last five digits (note files "t00001", fast indexes
+// "x00100").
+bool IsNumberedStem(const QString &stem);
 // CanonicalFileName, and an existing file of that name in another letter
 // case renamed to it (so the target never holds the name twice).
 QString CreateCaseSensitiveFileName(const QString &path);
