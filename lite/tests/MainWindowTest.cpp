@@ -5,6 +5,7 @@
 #include "lite/data/core/DBGlobal.h"
 #include "lite/data/db/DataBase.h"
 #include "lite/tests/LiteTestSupport.h"
+#include "lite/tests/MainWindowFixture.h"
 #include "lite/tests/TextTestSupport.h"
 #include "lite/ui/main/FM.h"
 #include "lite/ui/main/Form_Main.h"
@@ -24,49 +25,7 @@
 
 namespace {
 
-class MainWindowTest : public LiteTest::ReaderTest {
-protected:
-    void SetUp() override
-    {
-        ReaderTest::SetUp();
-        ASSERT_TRUE(QDir().mkpath(DataFolder() + "KYVDct00"));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(LITE_MESSAGE_FILE), DataFolder() + "KYVMsgs.Eng"));
-        ASSERT_TRUE(LiteTest::CopyFolder(LiteTest::FixturesDir() + "/KJV", DataFolder() + "KJV"));
-        ASSERT_TRUE(LiteTest::CopyFolder(LiteTest::FixturesDir() + "/Notes", DataFolder()));
-        ASSERT_TRUE(LiteTest::CopyFolder(LiteTest::FixturesDir() + "/Marks", DataFolder() + "Mks"));
-        // A non-standard Bible: a small module whose record says so.
-        ASSERT_TRUE(LiteTest::CopyFolder(LiteTest::FixturesDir() + "/Marks", DataFolder() + "Nsb"));
-        QByteArray record = LiteTest::ReadAll(DataFolder() + "Nsb/Version.Dat");
-        ASSERT_GT(record.size(), 1379);
-        record[1379] = 1;
-        ASSERT_TRUE(LiteTest::WriteAll(DataFolder() + "Nsb/Version.Dat", record));
-        form_ = std::make_unique<TFormMain>();
-        form_->FormCreate();
-        ASSERT_TRUE(form_->FormOpen) << LiteTest::ShownTexts(**dialogs_).join("\n").toStdString();
-        form_->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
-    }
-    void TearDown() override
-    {
-        if (form_)
-            form_->CloseForm();
-        form_.reset();
-        ReaderTest::TearDown();
-    }
-    TTabControl *Control(TWindowId id) { return form_->WindowTabControls[size_t(id)]; }
-    QStringList SubTabs(TWindowId id)
-    {
-        QStringList texts;
-        for (int i = 0; i < FM::FMTabControlTabCount(Control(id)); ++i)
-            texts << Control(id)->Tabs[i]->text();
-        return texts;
-    }
-    TPaint *Versions() { return form_->FindPaintClass(wiVersions); }
-    static int V(TDataBase *db, int b, int c, int v) { return db->BookChapterVerseToVerseNumber(b, c, v, false); }
-    void Key(int qtKey, Qt::KeyboardModifiers mods = Qt::NoModifier) { QTest::keyClick(form_->Canvas, Qt::Key(qtKey), mods); }
-
-    std::unique_ptr<TFormMain> form_;
-};
+using LiteTest::MainWindowTest;
 
 TEST_F(MainWindowTest, TabsFromTheMessagesAndTheModules)
 {

@@ -1,5 +1,7 @@
 #include "lite/ui/main/FM.h"
 
+#include "lite/ui/user/User.h"
+
 #include "lite/data/core/Common.h"
 #include "lite/data/core/Debug.h"
 #include "lite/data/core/Global.h"
@@ -510,6 +512,12 @@ void FMTabWidth(QAbstractButton *tab)
     tab->update();
 }
 
+THintDelays &HintDelays()
+{
+    static THintDelays delays;
+    return delays;
+}
+
 QLabel *HintPanel() { return State().hintPanel; }
 QTimer *HintTimer() { return State().hintTimer; }
 QWidget *HoverTabItem() { return State().hoverTabItem; }
@@ -526,14 +534,24 @@ void FMImageControlMouseEnter(QWidget *control, const QString &text, float yOffs
         state.hintPanel->hide();
         state.hintTimer = new QTimer(main);
         state.hintTimer->setSingleShot(true);
+        // The first tick shows the hint, the second one hides it again.
         QObject::connect(state.hintTimer, &QTimer::timeout, state.hintPanel, [] {
-            if (State().hintPanel) {
-                State().hintPanel->show();
-                State().hintPanel->raise();
+            QLabel *panel = State().hintPanel;
+            if (!panel)
+                return;
+            if (panel->isHidden()) {
+                panel->show();
+                panel->raise();
+                State().hintTimer->start(HintDelays().Hide);
+            } else {
+                panel->hide();
             }
         });
     }
     state.hintText = text;
+    state.hintPanel->setStyleSheet(QStringLiteral("background-color: %1; color: %2")
+                                       .arg(QColor(GetColourValue(QStringLiteral("Cornsilk"))).name(),
+                                            QColor(User::Settings().FNormalTextColour).name()));
     QFont font = state.hintPanel->font();
     font.setPixelSize(15);
     state.hintPanel->setFont(font);
@@ -546,7 +564,7 @@ void FMImageControlMouseEnter(QWidget *control, const QString &text, float yOffs
     if (x + width > main->width() - 15)
         x = main->width() - width - 15;
     state.hintPanel->setGeometry(x, y, width, height);
-    state.hintTimer->start(500);
+    state.hintTimer->start(HintDelays().Show);
 }
 
 void FMImageControlMouseLeave(QWidget *)

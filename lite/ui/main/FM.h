@@ -97,7 +97,13 @@ struct TTabWidth {
 TTabWidth FMTabWidthFor(const QFont &font, const QString &text, float usableWidth);
 void FMTabWidth(QAbstractButton *tab);
 
-// The hover hint: shown half a second after the pointer enters a control.
+// The hover hint: shown half a second after the pointer enters a control,
+// hidden two seconds later or when the pointer leaves (tests may shorten both).
+struct THintDelays {
+    int Show = 500;
+    int Hide = 2000;
+};
+THintDelays &HintDelays();
 void FMImageControlMouseEnter(QWidget *control, const QString &text, float yOffset);
 void FMImageControlMouseLeave(QWidget *control);
 void FMTabItemMouseEnter(QWidget *tab, const QString &hintLine);

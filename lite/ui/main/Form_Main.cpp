@@ -136,7 +136,7 @@ void TFormMain::FormCreate()
             Step(16, QStringLiteral("FM.SetFormDefaults"));
             Step(17, QStringLiteral("Form_BookMark.GetCurrentBookmarkPath"),
                  [] { Form_BookMark::CurrentBookmark = Form_BookMark::GetCurrentBookmarkPath(); });
-            Step(18, QStringLiteral("Form_Main.ConfigureContextMenus"));
+            Step(18, QStringLiteral("Form_Main.ConfigureContextMenus"), [this] { ConfigureContextMenus(); });
             Step(19, QStringLiteral("Form_BookMark.LoadUserSettings"),
                  [] { Form_BookMark::LoadUserSettings(Form_BookMark::CurrentBookmark); });
             Step(20, QStringLiteral("User.FormMainLoad"), [this] {
@@ -360,8 +360,9 @@ void TFormMain::BuildWindow()
         FDoRefresh = true;
     };
     Canvas->OnKeyDown = [this](int key, Qt::KeyboardModifiers shift) {
-        TPaint *paint = FindCurrentPaintClass();
-        return paint && paint->Canvas_KeyDown(key, shift);
+        // Letters and digits come as their upper-case character.
+        const bool character = (key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z');
+        return FormKeyDown(key, character ? QChar(key) : QChar(), shift);
     };
     Canvas->OnMouseDown = [this](Qt::MouseButton b, Qt::KeyboardModifiers s, float x, float y) {
         if (TPaint *paint = FindCurrentPaintClass(); paint && !SmartScrollBar->isVisible())
@@ -381,6 +382,7 @@ void TFormMain::BuildWindow()
         }
         paint->Canvas_MouseMove(s, x, y);
     };
+    BuildCommands();
     resize(450, 675);
     for (const FM::TRescaleEntry &e : DesignTable())
         if (QWidget *w = findChild<QWidget *>(e.Name))
@@ -393,8 +395,6 @@ void TFormMain::FormMainInitialize()
     Global::TRoutine trace("Form_Main.FormMainInitialize");
     const QStringList hints = SysMessages::GetMessage(21);
     ToolHints = hints.mid(0, 11);
-    for (int i = 0; i < ToolButtons.size() && i < hints.size(); ++i)
-        ToolButtons[i]->setToolTip(hints.at(i));
     const QStringList windows = SysMessages::GetMessage(17);
     WindowHints.clear();
     for (int i = 0; i < 9; ++i) {
@@ -409,6 +409,7 @@ void TFormMain::FormMainInitialize()
     Paint::Hooks().SetCaption = [this](const QString &text) { return SetCaption(text); };
     TextBox::Hooks().IsControlPageWindow = [this] { return IsControlPageWindow(); };
     TextBox::Hooks().SetCaption = [this](const QString &text) { return SetCaption(text); };
+    FormMainMenuInitialize();
 }
 
 TWindowId TFormMain::FindCurrentWindow() const
@@ -558,6 +559,7 @@ void TFormMain::SelectMajorTab(TWindowId id)
     ShowWindowPage(id);
     CurrentMajorTab = id;
     WndBaseTabControl->setEnabled(enabled);
+    ToolBarButtonRotate();
 }
 
 QString TFormMain::TabModules(TWindowId id) const
@@ -640,6 +642,7 @@ void TFormMain::WndBaseTabControlChange()
     TPaint *paint = FindPaintClass(CurrentMajorTab);
     const TWindowId now = FindCurrentWindow();
     ShowWindowPage(now);
+    ToolBarButtonRotate();
     if (!paint)
         return;
     History::PushState(CurrentMajorTab, paint, 1);
@@ -710,6 +713,16 @@ void TFormMain::resizeEvent(QResizeEvent *event)
 
 bool TFormMain::eventFilter(QObject *watched, QEvent *event)
 {
+    const auto isButton = [watched](QToolButton *button) { return button == watched; };
+    if (const int i = int(std::find_if(ToolButtons.begin(), ToolButtons.end(), isButton) - ToolButtons.begin());
+        i < ToolButtons.size()) {
+        if (event->type() == QEvent::Enter)
+            FM::FMImageControlMouseEnter(ToolButtons[i], ToolHints.value(i), 0);
+        // The bookmark and forward buttons keep their hints until the timer; customise has no leave.
+        else if (event->type() == QEvent::Leave && i != 5 && i != 7 && i != 9)
+            FM::FMImageControlMouseLeave(ToolButtons[i]);
+        return false;
+    }
     if (watched == SmartScrollBar && event->type() == QEvent::Leave) {
         SmartScrollBarMouseLeave();
         return false;

@@ -13,8 +13,11 @@
 #include <functional>
 #include <memory>
 
+class QAction;
 class QCloseEvent;
 class QLabel;
+class QMenu;
+class QTimer;
 class QScrollBar;
 class QToolButton;
 class TCanvasPanel;
@@ -110,6 +113,38 @@ public:
     void SetScrollBarValue(float value);
     void SubTabChange(TWindowId id);
 
+    // ---- Commands, keys, menus, hints and the dialog timer ----
+    // The numbered toolbar commands (0 back, 1 passage, 2 library, 3 commentary,
+    // 4 bookmark, 6 search, 9 forward, 10 history; other numbers do nothing).
+    void ToolBar_ButtonClick(quint8 buttonNo);
+    // The window's keys: Left and Right step, digits and window letters
+    // are commands, the rest goes to the current painter. True when used.
+    bool FormKeyDown(int key, QChar keyChar, Qt::KeyboardModifiers shift);
+    bool FormMainHotKeys(QChar keyChar);
+    // The previous (-1) or next (+1) item of the current window.
+    void WndAdjustContents(int step);
+    // The back and forward arrows point up and down in the entry-based windows.
+    void ToolBarButtonRotate();
+    void ConfigureContextMenus();
+    void FormMainMenuInitialize();
+    // Shows or hides Strong's numbers, footnotes and alternate readings together.
+    void ToolBtnStrongsClick();
+    // The current verse and its reference as plain text on the clipboard.
+    void CopyVerseToClipBoard(bool append);
+    void ToolBtnBookmarkClick();
+    // Shows the dialog of a TModalForm id without a completion, when it is free.
+    void OpenDialog(int id);
+
+    QTimer *WndProcTimer = nullptr;
+    QMenu *ContextMenu = nullptr;
+    QAction *PopupContextMenuCopyToClipBoard = nullptr;
+    QAction *PopupContextMenuAppendToClipBoard = nullptr;
+    bool ContextMenuFlg = false;
+    bool BackForwardRotated = false;
+    // The menu items by name ("MenuViewPassage", ...), texts from the message file.
+    QList<QAction *> MenuItems;
+    QAction *MenuItem(const QString &name) const;
+
     // The creation steps run, each as "N routine", since the window was made.
     const QStringList &CreationLog() const { return creationLog_; }
     // For tests: runs before each creation step with its number.
@@ -117,11 +152,13 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void BuildWindow();
+    void BuildCommands();
     void CreateSubTab(TTabControl *control, const QString &moduleAbr, TWindowId id, int noteType);
     void DeleteAllTabs();
     void EnableAllTabs(bool enabled);

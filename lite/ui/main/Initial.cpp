@@ -13,6 +13,7 @@
 #include "lite/ui/text/Fonts.h"
 #include "lite/ui/text/Format.h"
 #include "lite/ui/text/Paint.h"
+#include "lite/ui/user/Forms_Modal.h"
 #include "lite/ui/user/History.h"
 
 #include <functional>
@@ -48,7 +49,7 @@ const std::vector<TStep> &StartSteps()
         {"Form_Library.Initialize", {}},
         {"Form_Main.Initialize", &Form_Main::Initialize},
         {"Format.Initialize", &Format::Initialize},
-        {"Forms_Modal.Initialize", {}},
+        {"Forms_Modal.Initialize", &Forms_Modal::Initialize},
         {"History.Initialize", &History::Initialize},
         {"Paint.Initialize", &Paint::Initialize},
         {"PaintDictionary.initialize", {}},
@@ -64,7 +65,7 @@ const std::vector<TStep> &EndSteps()
         {"Form_Library.Finalize", {}},
         {"Form_Main.Finialize", &Form_Main::Finialize},
         {"Format.Finalize", &Format::Finalize},
-        {"Forms_Modal.Finalize", {}},
+        {"Forms_Modal.Finalize", &Forms_Modal::Finalize},
         {"History.HistoryFinalize", &History::HistoryFinalize},
         {"PaintDictionary.Finalize", {}},
         {"SysMessages.SysMessagesFinalize", &SysMessages::SysMessagesFinalize},

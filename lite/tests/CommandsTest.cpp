@@ -1,0 +1,330 @@
+// The main window's commands and the dialog framework, driven through the
+// real window offscreen: keys, window letters, copy and append, stepping in
+// a commentary index, the turned arrows, the hidden menu's short-cuts, and
+// dialogs whose completions run on the timer's tick.
+#include "lite/data/core/DBGlobal.h"
+#include "lite/data/core/Global.h"
+#include "lite/data/core/SysMessages.h"
+#include "lite/data/db/DBNote.h"
+#include "lite/tests/MainWindowFixture.h"
+#include "lite/ui/main/FM.h"
+#include "lite/ui/text/Producers.h"
+#include "lite/ui/user/Forms_Modal.h"
+#include "lite/ui/user/History.h"
+#include "lite/ui/user/User.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+using LiteTest::MainWindowTest;
+
+// A small dialog of the framework: OK ends with 1, Exit with 2.
+class TTestDialog : public TModalDialog {
+public:
+    TTestDialog(TModalForm id, QWidget *owner) : TModalDialog(owner), id_(id)
+    {
+        hide();
+        Ok = new QPushButton(QStringLiteral("OK"), this);
+        Exit = new QPushButton(QStringLiteral("Exit"), this);
+        QObject::connect(Ok, &QPushButton::clicked, this, [this] { Forms_Modal::DestroyModalForm(id_, 1); });
+        QObject::connect(Exit, &QPushButton::clicked, this, [this] { Forms_Modal::DestroyModalForm(id_, 2); });
+    }
+    void FormResize() override { ++Resized; }
+    QPushButton *Ok = nullptr;
+    QPushButton *Exit = nullptr;
+    int Resized = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        const int key = event->key() == Qt::Key_Return ? 13 : event->key() == Qt::Key_Escape ? 27 : 0;
+        if (key && Common::FormKeyDown(Ok, Exit, key, event->modifiers()) == 0)
+            event->accept();
+        else
+            QWidget::keyPressEvent(event);
+    }
+
+private:
+    TModalForm id_;
+};
+
+class CommandsTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        for (TModalForm id : {mfFormSearch, mfFormPassageSearchLower, mfFormCustomize})
+            Forms_Modal::RegisterForm(id, [](TModalForm id, QWidget *owner) { return new TTestDialog(id, owner); });
+    }
+    void TearDown() override
+    {
+        for (TModalForm id : {mfFormSearch, mfFormPassageSearchLower, mfFormCustomize})
+            Forms_Modal::RegisterForm(id, {});
+        MainWindowTest::TearDown();
+    }
+    TTestDialog *Open(TModalForm id, Forms_Modal::TModalCallback callBack)
+    {
+        auto *form = static_cast<TTestDialog *>(Forms_Modal::CreateModalForm(id));
+        if (form && Forms_Modal::IsFormInUse(form))
+            Forms_Modal::ShowModalForm(id, form, std::move(callBack));
+        return form;
+    }
+    TDataBase *Kjv() { return Paint::Database("KJV"); }
+    int Passage() { return User::Settings().FCurrentPassage; }
+    void Goto(int verse)
+    {
+        History::SetValue(wiVersions, verse, 0, "KJV", 0);
+        QTest::qWait(5);
+    }
+};
+
+TEST_F(CommandsTest, OkRunsTheCompletionOnceOnTheTickAfterTheHide)
+{
+    int runs = 0;
+    bool hiddenWhenRun = false;
+    TTestDialog *dialog = Open(mfFormSearch, [&] {
+        ++runs;
+        hiddenWhenRun = !Forms_Modal::CreateModalForm(mfFormSearch)->isVisible();
+    });
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->geometry(), QRect(0, 0, form_->width(), form_->height()));
+    dialog->Ok->click();
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(runs, 0); // not from inside the dialog's handler
+    EXPECT_TRUE(form_->WndProcTimer->isActive());
+    EXPECT_EQ(form_->WndProcTimer->interval(), 10);
+    QTRY_COMPARE(runs, 1);
+    EXPECT_TRUE(hiddenWhenRun);
+    EXPECT_FALSE(form_->WndProcTimer->isActive());
+    QTest::qWait(30);
+    EXPECT_EQ(runs, 1);
+
+    // Reused: the second request lays the dialog out again. Exit runs nothing.
+    EXPECT_EQ(Open(mfFormSearch, [&] { ++runs; }), dialog);
+    EXPECT_EQ(dialog->Resized, 2);
+    dialog->Exit->click();
+    QTest::qWait(30);
+    EXPECT_EQ(runs, 1);
+    // Nor does a later OK of a dialog shown without a completion.
+    Open(mfFormCustomize, {})->Ok->click();
+    QTest::qWait(30);
+    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(Forms_Modal::IsCallBack());
+}
+
+TEST_F(CommandsTest, ADialogInUseIsNotOpenedAgainAndMissingFormsAreNotFree)
+{
+    TTestDialog *dialog = Open(mfFormSearch, {});
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(Forms_Modal::CreateModalForm(mfFormSearch), nullptr);
+    EXPECT_TRUE(Log().contains("Forms_Modal.CreateModalForm Form mfFormSearch in use. Multiple interrupt has occurred"));
+    EXPECT_FALSE(Forms_Modal::IsFormInUse(nullptr));
+    EXPECT_FALSE(Forms_Modal::IsFormInUse(dialog));
+    dialog->Exit->click();
+    EXPECT_TRUE(Forms_Modal::IsFormInUse(dialog));
+    EXPECT_EQ(Forms_Modal::ToStringFormModal(13), "mfFormPassageNoteset");
+    // A dialog this build has not got: the command does nothing.
+    EXPECT_EQ(Forms_Modal::CreateModalForm(mfFormImage), nullptr);
+    EXPECT_THROW(Forms_Modal::CreateModalForm(mfUndefined), SystemError);
+}
+
+TEST_F(CommandsTest, EnterAndEscapeWithoutModifiersOnly)
+{
+    int runs = 0;
+    TTestDialog *dialog = Open(mfFormSearch, [&] { ++runs; });
+    ASSERT_NE(dialog, nullptr);
+    QTest::keyClick(dialog, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_TRUE(dialog->isVisible());
+    dialog->Ok->setEnabled(false);
+    EXPECT_EQ(Common::FormKeyDown(dialog->Ok, dialog->Exit, 13, Qt::NoModifier), 13);
+    dialog->Ok->setEnabled(true);
+    EXPECT_EQ(Common::FormKeyDown(dialog->Ok, dialog->Exit, 65, Qt::NoModifier), 65);
+    QTest::keyClick(dialog, Qt::Key_Return);
+    EXPECT_FALSE(dialog->isVisible());
+    QTRY_COMPARE(runs, 1);
+    Open(mfFormSearch, [&] { ++runs; });
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    EXPECT_FALSE(dialog->isVisible());
+    QTest::qWait(30);
+    EXPECT_EQ(runs, 1);
+}
+
+// The search dialog opens the passage picker for a range bound: the picker's
+// completion runs, and the search dialog's OK still runs its own.
+TEST_F(CommandsTest, ADialogOpenedInsideAnotherKeepsTheOuterCompletion)
+{
+    QStringList ran;
+    TTestDialog *search = Open(mfFormSearch, [&] { ran << "search"; });
+    TTestDialog *picker = Open(mfFormPassageSearchLower, [&] {
+        ran << "bound";
+        Forms_Modal::FormShow(search);
+    });
+    ASSERT_TRUE(search && picker);
+    picker->Ok->click();
+    QTRY_COMPARE(ran, QStringList{"bound"});
+    EXPECT_TRUE(search->isVisible());
+    search->Ok->click();
+    QTRY_COMPARE(ran, (QStringList{"bound", "search"}));
+    // An Exit of the inner dialog drops only its own.
+    search = Open(mfFormSearch, [&] { ran << "search 2"; });
+    Open(mfFormPassageSearchLower, [&] { ran << "bound 2"; })->Exit->click();
+    search->Ok->click();
+    QTRY_COMPARE(ran.last(), "search 2");
+    EXPECT_FALSE(ran.contains("bound 2"));
+}
+
+TEST_F(CommandsTest, DigitAndArrowKeys)
+{
+    TDataBase *kjv = Kjv();
+    ASSERT_NE(kjv, nullptr);
+    History::HistoryEnabled = true;
+    Goto(V(kjv, 42, 3, 16));
+    EXPECT_EQ(Passage(), V(kjv, 42, 3, 16));
+    Key(Qt::Key_6);
+    EXPECT_EQ(Passage(), V(kjv, 42, 3, 15));
+    Key(Qt::Key_Left);
+    EXPECT_EQ(Passage(), V(kjv, 42, 3, 14));
+    Key(Qt::Key_7);
+    EXPECT_EQ(Passage(), V(kjv, 42, 3, 15));
+    Key(Qt::Key_Right);
+    EXPECT_EQ(Passage(), V(kjv, 42, 3, 16));
+
+    // "0": back in the history to the place left before a move.
+    ASSERT_TRUE(History::PushCurrentState(18));
+    Goto(V(kjv, 0, 1, 1));
+    Key(Qt::Key_0);
+    EXPECT_EQ(Passage(), V(kjv, 42, 3, 16));
+    // The same through the hidden menu's short-cut.
+    QAction *back = form_->MenuItem("MenuViewBack");
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->shortcut(), QKeySequence("Ctrl+["));
+    back->trigger();
+    EXPECT_EQ(Passage(), V(kjv, 42, 3, 15));
+    EXPECT_FALSE(form_->menuBar()->isVisible());
+    EXPECT_EQ(form_->MenuItem("MenuViewPassage")->text(), "Passage");
+    EXPECT_EQ(form_->MenuItem("MenuFileNew")->text(), "New (ToDo)");
+    EXPECT_EQ(form_->MenuItem("MenuHelpApp")->shortcut(), QKeySequence("F1"));
+}
+
+TEST_F(CommandsTest, AWindowsFirstLetterSelectsIt)
+{
+    Key(Qt::Key_C);
+    EXPECT_EQ(form_->FindCurrentWindow(), wiCommentaries);
+    QTest::keyClick(form_->Canvas, Qt::Key_V);
+    EXPECT_EQ(form_->FindCurrentWindow(), wiVersions);
+    // A window without a module selects nothing.
+    Key(Qt::Key_B);
+    EXPECT_EQ(form_->FindCurrentWindow(), wiVersions);
+    // With Ctrl held, a letter is no window command.
+    Key(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(form_->FindCurrentWindow(), wiVersions);
+}
+
+TEST_F(CommandsTest, CopyAndAppendPutTheVerseAndItsReference)
+{
+    TDataBase *kjv = Kjv();
+    ASSERT_NE(kjv, nullptr);
+    Goto(V(kjv, 42, 3, 16));
+    ASSERT_TRUE(form_->PopupContextMenuCopyToClipBoard->isVisible());
+    EXPECT_EQ(form_->PopupContextMenuCopyToClipBoard->text(), "Copy to Clipboard");
+    form_->PopupContextMenuCopyToClipBoard->trigger();
+    EXPECT_TRUE(clipboard_.startsWith("For God so loved the world")) << clipboard_.toStdString();
+    EXPECT_TRUE(clipboard_.endsWith(" (Joh 3:16)")) << clipboard_.toStdString();
+    for (QChar c : clipboard_)
+        EXPECT_FALSE(Global::IsFormatCode(c)) << clipboard_.toStdString();
+    const QString first = clipboard_;
+    Goto(V(kjv, 42, 3, 17));
+    form_->PopupContextMenuAppendToClipBoard->trigger();
+    EXPECT_TRUE(clipboard_.startsWith(first + "For God sent not his Son")) << clipboard_.toStdString();
+    EXPECT_TRUE(clipboard_.endsWith(" (Joh 3:17)"));
+}
+
+class NoClipboardTest : public MainWindowTest {
+protected:
+    bool WithClipboard() const override { return false; }
+};
+
+TEST_F(NoClipboardTest, BothItemsAreHidden)
+{
+    for (QAction *item : {form_->PopupContextMenuCopyToClipBoard, form_->PopupContextMenuAppendToClipBoard}) {
+        EXPECT_FALSE(item->isVisible());
+        EXPECT_FALSE(item->isEnabled());
+    }
+}
+
+TEST_F(CommandsTest, TheArrowsTurnOnceEnteringEntryWindows)
+{
+    QToolButton *back = form_->ToolButtons[6];
+    const QString left = back->text();
+    EXPECT_FALSE(form_->BackForwardRotated);
+    form_->SelectWindowsTab(wiCommentaries);
+    EXPECT_TRUE(form_->BackForwardRotated);
+    const QString up = back->text();
+    EXPECT_NE(up, left);
+    form_->SelectMajorTab(wiLexicons);
+    EXPECT_TRUE(form_->BackForwardRotated);
+    EXPECT_EQ(back->text(), up);
+    form_->SelectWindowsTab(wiVersions);
+    EXPECT_FALSE(form_->BackForwardRotated);
+    EXPECT_EQ(back->text(), left);
+}
+
+TEST_F(CommandsTest, ForwardInACommentaryIndexSkipsVersesWithoutNotes)
+{
+    TDataBase *com = Paint::Database("Com");
+    ASSERT_NE(com, nullptr);
+    ASSERT_FALSE(com->IndexMap.isEmpty());
+    History::SetValue(wiCommentaries, 1, 0, "Com", 0);
+    EXPECT_EQ(form_->FindCurrentWindow(), wiCommentaries);
+    // Notes stand at Gen 1:1, Mal 4:6, Matt 1:1, John 3:16, Rev 22:21 (New Testament first in the set).
+    QList<int> seen;
+    for (int i = 0; i < 6; ++i) {
+        Key(Qt::Key_Right);
+        seen << Passage();
+    }
+    for (int verse : seen)
+        EXPECT_TRUE(DBNote::IsNoteForVerseNumber(*com, verse)) << verse;
+    EXPECT_GT(seen.first(), 1);
+    EXPECT_EQ(seen.at(4), seen.at(5)); // it stops at the last note
+}
+
+TEST_F(CommandsTest, TheStrongsSwitchTurnsThreeViewsTogether)
+{
+    form_->ToolButtons[8]->click();
+    EXPECT_TRUE(User::Settings().GetViewStrongsNumbers());
+    EXPECT_TRUE(User::Settings().GetViewFootnotes());
+    EXPECT_TRUE(form_->MenuViewAlternateReadings);
+    EXPECT_TRUE(DBGlobal::GlobalData().ViewStrongsNumbers);
+    form_->MenuItem("MenuViewStrongs")->trigger();
+    EXPECT_FALSE(User::Settings().GetViewStrongsNumbers());
+    EXPECT_FALSE(DBGlobal::GlobalData().ViewFootnotes);
+}
+
+TEST_F(CommandsTest, HintsShowAfterTheFirstTickAndHideAfterTheSecond)
+{
+    FM::HintDelays() = {20, 40};
+    QToolButton *passage = form_->ToolButtons[1];
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(passage, &enter);
+    ASSERT_NE(FM::HintPanel(), nullptr);
+    EXPECT_TRUE(FM::HintPanel()->isHidden());
+    QTRY_VERIFY(FM::HintPanel()->isVisible());
+    EXPECT_EQ(FM::HintPanel()->text(), form_->ToolHints.value(1));
+    QTRY_VERIFY(FM::HintPanel()->isHidden());
+    QApplication::sendEvent(passage, &enter);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(passage, &leave);
+    QTest::qWait(50);
+    EXPECT_TRUE(FM::HintPanel()->isHidden());
+    FM::HintDelays() = {};
+}
+
+} // namespace

@@ -1,0 +1,233 @@
+#include "lite/ui/user/Forms_Modal.h"
+
+#include "lite/data/core/Common.h"
+#include "lite/data/core/Debug.h"
+#include "lite/data/core/Global.h"
+#include "lite/ui/main/FM.h"
+#include "lite/ui/main/Form_Main.h"
+
+#include <QAbstractButton>
+#include <QList>
+#include <QPointer>
+#include <QTimer>
+
+#include <array>
+
+namespace Forms_Modal {
+
+namespace {
+
+struct TPending {
+    TModalForm Id = mfUndefined;
+    TModalCallback CallBack;
+};
+
+std::array<QPointer<TModalDialog>, ModalFormCount> gForms;
+std::array<TFormFactory, ModalFormCount> gFactories;
+// One entry per dialog shown through ShowModalForm and not yet ended.
+QList<TPending> gOpen;
+// Completions of dialogs that ended with OK, waiting for the timer's tick.
+QList<TModalCallback> gPosted;
+TModalForm gActive = mfUndefined;
+int gInterval = 10;
+
+QString Name(TModalForm id) { return ToStringFormModal(int(id)); }
+
+QWidget *MainWindow() { return Form_Main::FormMain; }
+
+} // namespace
+
+void RegisterForm(TModalForm id, TFormFactory factory)
+{
+    if (int(id) > 0 && int(id) < ModalFormCount)
+        gFactories[size_t(id)] = std::move(factory);
+}
+
+TModalDialog *CreateModalForm(TModalForm id)
+{
+    Global::TRoutine trace("Forms_Modal.CreateModalForm");
+    const size_t slot = size_t(id);
+    if (id == mfUndefined || slot >= size_t(ModalFormCount))
+        Debug::ShowRuntimeError(QStringLiteral("Forms_Modal.CreateModalForm Form ") + Name(id) +
+                                QStringLiteral(" Missing in case statement."));
+    if (!gFactories[slot]) {
+        // A dialog this build does not have: the command that asked for it does nothing.
+        Debug::AppendLogLine(QStringLiteral("Forms_Modal.CreateModalForm Form ") + Name(id) +
+                                 QStringLiteral(" not available"),
+                             true);
+        return nullptr;
+    }
+    if (gForms[slot]) {
+        gForms[slot]->FormResize();
+    } else {
+        TModalDialog *form = gFactories[slot](id, MainWindow());
+        gForms[slot] = form;
+        if (form && form->isVisible()) {
+            Debug::ShowSystemError(QStringLiteral("Forms_Modal.CreateModalForm Form ") + Name(id) +
+                                   QStringLiteral(" Visible=True on creation."));
+            form->hide();
+        }
+    }
+    if (!IsFormInUse(gForms[slot])) {
+        Debug::AppendLogLine(QStringLiteral("Forms_Modal.CreateModalForm Form ") + Name(id) +
+                                 QStringLiteral(" in use. Multiple interrupt has occurred"),
+                             true);
+        return nullptr;
+    }
+    return gForms[slot];
+}
+
+bool IsFormInUse(const QWidget *form) { return form && !form->isVisible(); }
+
+void ShowModalForm(TModalForm id, QWidget *form) { ShowModalForm(id, form, {}); }
+
+void ShowModalForm(TModalForm id, QWidget *form, TModalCallback callBack)
+{
+    // A dialog shown again replaces its own entry; the entries of dialogs under it stay.
+    gOpen.removeIf([id](const TPending &p) { return p.Id == id; });
+    gOpen.append({id, std::move(callBack)});
+    gActive = id;
+    FormShow(form);
+}
+
+void DestroyModalForm(TModalForm id) { DestroyModalForm(id, 2); }
+
+void DestroyModalForm(TModalForm id, int result)
+{
+    if (QWidget *form = gForms[size_t(id) % ModalFormCount])
+        form->hide();
+    TModalCallback callBack;
+    for (qsizetype i = gOpen.size() - 1; i >= 0; --i)
+        if (gOpen.at(i).Id == id) {
+            callBack = gOpen.takeAt(i).CallBack;
+            break;
+        }
+    if (result == 1 && callBack) {
+        gPosted.append(std::move(callBack));
+        PostMessage(id);
+    }
+}
+
+void PostMessage(TModalForm id)
+{
+    gActive = id;
+    if (Form_Main::FormMain)
+        SetTimerInterval(Form_Main::FormMain->WndProcTimer, gInterval);
+}
+
+void SetTimerInterval(QTimer *timer, int interval)
+{
+    if (!timer)
+        return;
+    timer->stop();
+    timer->setInterval(interval);
+    timer->start();
+}
+
+void WinProcProcess()
+{
+    if (Form_Main::FormMain && Form_Main::FormMain->WndProcTimer)
+        Form_Main::FormMain->WndProcTimer->stop();
+    const QList<TModalCallback> posted = std::exchange(gPosted, {});
+    for (const TModalCallback &callBack : posted)
+        callBack();
+}
+
+bool IsCallBack()
+{
+    for (const TPending &p : gOpen)
+        if (p.CallBack)
+            return true;
+    return !gPosted.isEmpty();
+}
+
+void FormShow(QWidget *form)
+{
+    if (!form)
+        return;
+    FormCoverMainWindow(form);
+    form->show();
+    form->raise();
+    form->setFocus();
+}
+
+void FormHide(QWidget *form)
+{
+    if (form)
+        form->hide();
+    FM::FMDoEvents();
+}
+
+void FormCoverMainWindow(QWidget *form)
+{
+    const QWidget *main = MainWindow();
+    if (form && main)
+        form->setGeometry(0, 0, main->width(), main->height());
+}
+
+void FreeModalForm(TModalForm id)
+{
+    const size_t slot = size_t(id) % ModalFormCount;
+    QPointer<TModalDialog> form = gForms[slot];
+    gForms[slot] = nullptr;
+    delete form.data();
+}
+
+QString ToStringFormModal(int id)
+{
+    static const QStringList names = {
+        "mfUndefined",          "mfFormBookHistory",        "mfFormBookProcHypertext", "mfFormBookPaintBook",
+        "mfFormBookMark",       "mfFormCustomize",          "mfFormImage",             "mfFormLibrary",
+        "mfFormLibraryHistory", "mfFormLibraryHypertext",   "mfFormSearch",            "mfFormSelectItem",
+        "mfFormPassage",        "mfFormPassageNoteset",     "mfFormPassageSearchLower", "mfFormPassageSearchUpper"};
+    return names.value(id);
+}
+
+bool IsInRectangle(const QWidget *control, float x, float y)
+{
+    if (!control)
+        return false;
+    return x >= float(control->x()) && x <= float(control->x() + control->width()) && y >= float(control->y()) &&
+           y <= float(control->y() + control->height());
+}
+
+TModalForm ActiveModalForm() { return gActive; }
+int &PostInterval() { return gInterval; }
+
+void Initialize()
+{
+    Global::TRoutine trace("Forms_Modal.Initialize");
+    gOpen.clear();
+    gPosted.clear();
+    for (int id = 0; id < ModalFormCount; ++id)
+        FreeModalForm(TModalForm(id));
+    gActive = mfUndefined;
+}
+
+void Finalize()
+{
+    // The main window owns the forms and frees them.
+    for (auto &form : gForms)
+        form = nullptr;
+    gOpen.clear();
+    gPosted.clear();
+}
+
+} // namespace Forms_Modal
+
+namespace Common {
+
+int FormKeyDown(QAbstractButton *okButton, QAbstractButton *exitButton, int key, Qt::KeyboardModifiers shift)
+{
+    const Qt::KeyboardModifiers held = shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier |
+                                                Qt::MetaModifier);
+    if (held != Qt::NoModifier)
+        return key;
+    QAbstractButton *button = key == 13 ? okButton : key == 27 ? exitButton : nullptr;
+    if (!button || !button->isEnabled())
+        return key;
+    button->click();
+    return 0;
+}
+
+} // namespace Common

@@ -1,0 +1,78 @@
+#pragma once
+// The reader's dialogs: one reusable form per dialog id, made on first
+// request, shown without blocking over the main window's whole client area.
+// When a dialog ends with OK, the completion its opener gave runs on the
+// next tick of the main window's WndProcTimer, after the dialog is hidden,
+// so that it may open another dialog or repaint without re-entering the
+// dialog's own handler.
+//
+// Completions are kept on a stack, one per showing dialog: a dialog opened
+// inside another (the search dialog's passage picker) leaves the outer
+// dialog's completion in place, so the outer OK still runs its own.
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QAbstractButton;
+class QTimer;
+
+enum TModalForm : quint8 {
+    mfUndefined, mfFormBookHistory, mfFormBookProcHypertext, mfFormBookPaintBook, mfFormBookMark, mfFormCustomize,
+    mfFormImage, mfFormLibrary, mfFormLibraryHistory, mfFormLibraryHypertext, mfFormSearch, mfFormSelectItem,
+    mfFormPassage, mfFormPassageNoteset, mfFormPassageSearchLower, mfFormPassageSearchUpper
+};
+constexpr int ModalFormCount = 16;
+
+// What every dialog form is: a widget that lays itself out again for the
+// present main-window size.
+class TModalDialog : public QWidget {
+public:
+    explicit TModalDialog(QWidget *parent) : QWidget(parent) {}
+    // The resize handler called without a sender when a reused dialog is asked for.
+    virtual void FormResize() {}
+};
+
+namespace Forms_Modal {
+
+using TModalCallback = std::function<void()>;
+// Makes the dialog of an id; the reader's dialogs register here as they are built.
+using TFormFactory = std::function<TModalDialog *(TModalForm id, QWidget *owner)>;
+void RegisterForm(TModalForm id, TFormFactory factory);
+
+// The dialog of Id, made on first request; none when it is showing (logged "in use").
+TModalDialog *CreateModalForm(TModalForm id);
+// True when Form exists and is hidden, that is, free to be shown.
+bool IsFormInUse(const QWidget *form);
+void ShowModalForm(TModalForm id, QWidget *form);
+void ShowModalForm(TModalForm id, QWidget *form, TModalCallback callBack);
+void DestroyModalForm(TModalForm id);
+// Result 1 (OK) posts the dialog's completion; any other result drops it.
+void DestroyModalForm(TModalForm id, int result);
+void PostMessage(TModalForm id);
+void SetTimerInterval(QTimer *timer, int interval);
+// The WndProcTimer tick: stops the timer and runs the posted completions once.
+void WinProcProcess();
+bool IsCallBack();
+void FormShow(QWidget *form);
+void FormHide(QWidget *form);
+void FormCoverMainWindow(QWidget *form);
+void FreeModalForm(TModalForm id);
+QString ToStringFormModal(int id);
+bool IsInRectangle(const QWidget *control, float x, float y);
+TModalForm ActiveModalForm();
+// The interval the completion waits (10 ms; tests may change it).
+int &PostInterval();
+
+void Initialize();
+void Finalize();
+
+} // namespace Forms_Modal
+
+namespace Common {
+
+// Enter presses OK and Escape presses Exit when no modifier is held and the
+// button exists and is enabled; the key is then used up (0).
+int FormKeyDown(QAbstractButton *okButton, QAbstractButton *exitButton, int key, Qt::KeyboardModifiers shift);
+
+} // namespace Common
