@@ -31,6 +31,7 @@ protected:
     void SetUp() override
     {
         InstallTest::SetUp();
+        hadXdg_ = qEnvironmentVariableIsSet("XDG_DATA_HOME");
         savedXdg_ = qgetenv("XDG_DATA_HOME");
         qputenv("XDG_DATA_HOME", Made(QStringLiteral("/xdg/")).toUtf8());
         BibleFil::InstallNoteSetCatalogue();
@@ -39,7 +40,10 @@ protected:
     void TearDown() override
     {
         Common::ResetNoteSetCatalogue();
-        qputenv("XDG_DATA_HOME", savedXdg_);
+        if (hadXdg_)
+            qputenv("XDG_DATA_HOME", savedXdg_);
+        else
+            qunsetenv("XDG_DATA_HOME");
         InstallTest::TearDown();
     }
 
@@ -103,6 +107,7 @@ protected:
         return QDir().mkpath(QFileInfo(path).absolutePath()) && KyvTest::WriteAll(path, bytes);
     }
 
+    bool hadXdg_ = false;
     QByteArray savedXdg_;
 };
 
