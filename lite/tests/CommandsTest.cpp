@@ -9,6 +9,8 @@
 #include "lite/tests/MainWindowFixture.h"
 #include "lite/ui/main/FM.h"
 #include "lite/ui/text/Producers.h"
+#include "lite/tests/TextTestSupport.h"
+#include "lite/ui/user/Form_BookMark.h"
 #include "lite/ui/user/Forms_Modal.h"
 #include "lite/ui/user/History.h"
 #include "lite/ui/user/User.h"
@@ -16,6 +18,9 @@
 #include <QAction>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTimer>
@@ -325,6 +330,108 @@ TEST_F(CommandsTest, HintsShowAfterTheFirstTickAndHideAfterTheSecond)
     QTest::qWait(50);
     EXPECT_TRUE(FM::HintPanel()->isHidden());
     FM::HintDelays() = {};
+}
+
+} // namespace
+
+namespace {
+
+using LiteTest::MainWindowTest;
+
+class BookmarkDialogTest : public MainWindowTest {
+protected:
+    TFormBookMark *Open()
+    {
+        form_->ToolBar_ButtonClick(4);
+        return static_cast<TFormBookMark *>(Forms_Modal::Form(mfFormBookMark));
+    }
+    static QStringList Rows(QListWidget *list)
+    {
+        QStringList rows;
+        for (int i = 0; i < list->count(); ++i)
+            rows << list->item(i)->text();
+        return rows;
+    }
+    QString BookmarkFile(const QString &name) const { return DataFolder() + "Bookmarks/" + name + ".Usr"; }
+};
+
+TEST_F(BookmarkDialogTest, TheFirstBookmarkIsCreatedFromTheNameField)
+{
+    EXPECT_EQ(Form_BookMark::CurrentBookmark, "KYVLite Bookmark");
+    TFormBookMark *dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(Rows(dialog->SelectBookmark).isEmpty());
+    EXPECT_FALSE(dialog->CmdOK->isEnabled());
+    EXPECT_EQ(Rows(dialog->CreateBookmarkTitles), (QStringList{"Morning reading", "Evening reading", "Study"}));
+    dialog->SetActiveTab(1);
+    dialog->CreateBookmarkTitles->setCurrentRow(2);
+    EXPECT_EQ(dialog->CreateBookmark->currentText(), "Study");
+    QTest::keyClick(dialog->CreateBookmark->lineEdit(), Qt::Key_Return);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(QFile::exists(BookmarkFile("Study")));
+    EXPECT_EQ(Form_BookMark::CurrentBookmark, "Study");
+    // The settings still belong to the bookmark loaded at start.
+    EXPECT_EQ(User::Settings().CurrentBookmarkName, "KYVLite Bookmark");
+    EXPECT_FALSE(LiteTest::SavePicture(dialog->grab().toImage(), "bookmark-dialog.png").isEmpty());
+}
+
+TEST_F(BookmarkDialogTest, ExistingBlankOrStrayNamesCreateNothing)
+{
+    TFormBookMark *dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    dialog->SetActiveTab(1);
+    dialog->CreateBookmark->setEditText("Alpha");
+    dialog->CmdOKClick();
+    ASSERT_TRUE(QFile::exists(BookmarkFile("Alpha")));
+    const QStringList before = QDir(DataFolder() + "Bookmarks").entryList(QDir::Files);
+    const QByteArray alpha = LiteTest::ReadAll(BookmarkFile("Alpha"));
+    for (const char *name : {"Alpha", "   ", "../Outside", ".hidden"}) {
+        dialog = Open();
+        dialog->SetActiveTab(1);
+        dialog->CreateBookmark->setEditText(QString::fromUtf8(name));
+        dialog->CmdOKClick();
+        EXPECT_EQ(QDir(DataFolder() + "Bookmarks").entryList(QDir::Files), before) << name;
+    }
+    EXPECT_EQ(LiteTest::ReadAll(BookmarkFile("Alpha")), alpha);
+    EXPECT_FALSE(QFile::exists(DataFolder() + "Outside.Usr"));
+}
+
+TEST_F(BookmarkDialogTest, TheCurrentBookmarkIsNotDeletable)
+{
+    TUser &user = User::Settings();
+    user.SaveUserSettings("Alpha");
+    TDataBase *kjv = Paint::Database("KJV");
+    ASSERT_NE(kjv, nullptr);
+    History::HistoryEnabled = true;
+    History::SetValue(wiVersions, V(kjv, 42, 3, 16), 0, "KJV", 0);
+    user.SaveUserSettings("Beta");
+    Form_BookMark::CurrentBookmark = "Alpha";
+    TFormBookMark *dialog = Open();
+    dialog->LoadBookmarks(Form_BookMark::CurrentBookmark);
+    EXPECT_EQ(Rows(dialog->SelectBookmark), (QStringList{"Alpha", "Beta"}));
+    EXPECT_EQ(dialog->SelectBookmark->currentItem()->text(), "Alpha");
+    EXPECT_EQ(Rows(dialog->DeleteBookmark), QStringList{"Beta"});
+
+    // Load Beta: its history reopens John 3:16.
+    History::SetValue(wiVersions, 1, 0, "KJV", 0);
+    dialog->SelectBookmark->setCurrentRow(1);
+    dialog->CmdOKClick();
+    EXPECT_EQ(Form_BookMark::CurrentBookmark, "Beta");
+    EXPECT_EQ(user.CurrentBookmarkName, "Beta");
+    EXPECT_EQ(user.FCurrentPassage, V(kjv, 42, 3, 16));
+    EXPECT_EQ(dialog->SelectBookmark->currentItem()->text(), "Beta");
+    // The OK saved the changed settings to the bookmark loaded at start first.
+    EXPECT_EQ(Rows(dialog->DeleteBookmark), (QStringList{"Alpha", "KYVLite Bookmark"}));
+
+    // Delete Alpha.
+    dialog = Open();
+    dialog->SetActiveTab(2);
+    dialog->DeleteBookmark->setCurrentRow(0);
+    dialog->CmdOKClick();
+    EXPECT_FALSE(QFile::exists(BookmarkFile("Alpha")));
+    EXPECT_EQ(Rows(dialog->SelectBookmark), (QStringList{"Beta", "KYVLite Bookmark"}));
+    EXPECT_EQ(Rows(dialog->DeleteBookmark), QStringList{"KYVLite Bookmark"});
 }
 
 } // namespace

@@ -6,7 +6,19 @@
 #include "lite/data/core/Debug.h"
 #include "lite/data/core/Global.h"
 #include "lite/data/core/IOLib.h"
+#include "lite/data/core/IOLib.h"
+#include "lite/data/core/SysMessages.h"
+#include "lite/ui/user/History.h"
 #include "lite/ui/user/User.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabBar>
 
 #include <exception>
 
@@ -81,3 +93,230 @@ bool IsValidBookmarkName(const QString &name)
 }
 
 } // namespace Form_BookMark
+
+// ---- The dialog ----
+
+namespace {
+
+const FM::TRescaleTable &BookmarkTable()
+{
+    // The panels lie under the tab row of BookmarkTabs.
+    static const FM::TRescaleTable table = {
+        {"FormBookMark", 0, 0, 420, 645},        {"BasePanel", 0, 0, 420, 645},
+        {"BookmarkTabs", 0, 0, 420, 595},        {"BookmarkTabBar", 0, 0, 420, 30},
+        {"PanelBookmarkLoad", 0, 30, 420, 565},  {"SelectBookmarkLab", 10, 10, 400, 30},
+        {"SelectBookmark", 10, 50, 400, 500},    {"PanelBookmarkCreate", 0, 30, 420, 565},
+        {"CreateBookmarkLab", 0, 10, 400, 30},   {"CreateBookmark", 10, 50, 400, 30},
+        {"CreateBookmarkTitles", 10, 100, 400, 450}, {"PanelBookmarkDelete", 0, 30, 420, 565},
+        {"DeleteBookmarkLab", 10, 10, 400, 30},  {"DeleteBookmark", 10, 50, 400, 500},
+        {"ActionPanel", 0, 595, 420, 50},        {"CmdOK", 200, 10, 100, 30},
+        {"CmdExit", 310, 10, 100, 30}};
+    return table;
+}
+
+template <typename T>
+T *Make(QWidget *parent, const char *name)
+{
+    auto *widget = new T(parent);
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+} // namespace
+
+TFormBookMark::TFormBookMark(QWidget *owner) : TModalDialog(owner)
+{
+    Global::TRoutine trace("Form_BookMark.FormCreate");
+    hide();
+    setObjectName(QStringLiteral("FormBookMark"));
+    setAutoFillBackground(true);
+    BasePanel = Make<QWidget>(this, "BasePanel");
+    BookmarkTabs = Make<QWidget>(BasePanel, "BookmarkTabs");
+    BookmarkTabBar = Make<QTabBar>(BookmarkTabs, "BookmarkTabBar");
+    const char *panels[3] = {"PanelBookmarkLoad", "PanelBookmarkCreate", "PanelBookmarkDelete"};
+    for (int i = 0; i < 3; ++i) {
+        BookmarkTabBar->addTab(QString());
+        Panels[i] = Make<QWidget>(BookmarkTabs, panels[i]);
+    }
+    SelectBookmarkLab = Make<QLabel>(Panels[0], "SelectBookmarkLab");
+    SelectBookmark = Make<QListWidget>(Panels[0], "SelectBookmark");
+    CreateBookmarkLab = Make<QLabel>(Panels[1], "CreateBookmarkLab");
+    CreateBookmark = Make<QComboBox>(Panels[1], "CreateBookmark");
+    CreateBookmark->setEditable(true);
+    CreateBookmark->setInsertPolicy(QComboBox::NoInsert);
+    CreateBookmarkTitles = Make<QListWidget>(Panels[1], "CreateBookmarkTitles");
+    DeleteBookmarkLab = Make<QLabel>(Panels[2], "DeleteBookmarkLab");
+    DeleteBookmark = Make<QListWidget>(Panels[2], "DeleteBookmark");
+    ActionPanel = Make<QWidget>(BasePanel, "ActionPanel");
+    CmdOK = Make<QPushButton>(ActionPanel, "CmdOK");
+    CmdOK->setText(Forms_Modal::ButtonCaption(0));
+    CmdExit = Make<QPushButton>(ActionPanel, "CmdExit");
+    CmdExit->setText(Forms_Modal::ButtonCaption(2));
+
+    QObject::connect(BookmarkTabBar, &QTabBar::currentChanged, this, [this](int index) { SetActiveTab(index); });
+    QObject::connect(CmdOK, &QPushButton::clicked, this, [this] { CmdOKClick(); });
+    QObject::connect(CmdExit, &QPushButton::clicked, this, [this] { CmdExitClick(); });
+    QObject::connect(CreateBookmarkTitles, &QListWidget::currentTextChanged, this,
+                     [this](const QString &title) { CreateBookmark->setEditText(title); });
+    QObject::connect(SelectBookmark, &QListWidget::itemDoubleClicked, this, [this] {
+        if (SelectBookmark->isEnabled())
+            CmdOKClick();
+    });
+    CreateBookmark->lineEdit()->installEventFilter(this);
+
+    Forms_Modal::FormCoverMainWindow(this);
+    BookmarkRescale();
+    FormInitializeText();
+    LoadBookmarks(Form_BookMark::CurrentBookmark);
+    SetActiveTab(0);
+    FM::SetFormDefaults(this, ResizeInfo);
+}
+
+void TFormBookMark::BookmarkRescale()
+{
+    float scaleWidth = 1, scaleHeight = 1;
+    BasePanel->setGeometry(0, 0, width(), height());
+    Forms_Modal::PlaceControls(this, BookmarkTable(), scaleWidth, scaleHeight);
+}
+
+void TFormBookMark::FormResize()
+{
+    Forms_Modal::FormCoverMainWindow(this);
+    if (FM::FMFormResize(this, ResizeInfo)) {
+        BookmarkRescale();
+        FM::SetFormDefaults(this, ResizeInfo);
+    }
+}
+
+void TFormBookMark::FormInitializeText()
+{
+    const QStringList lines = SysMessages::GetMessage(12);
+    setWindowTitle(lines.value(0));
+    BookmarkTabBar->setTabText(0, lines.value(1));
+    SelectBookmarkLab->setText(lines.value(2));
+    BookmarkTabBar->setTabText(1, lines.value(3));
+    CreateBookmarkLab->setText(lines.value(4));
+    BookmarkTabBar->setTabText(2, lines.value(5));
+    DeleteBookmarkLab->setText(lines.value(6));
+    CreateBookmarkTitles->clear();
+    CreateBookmarkTitles->addItems(lines.mid(7));
+}
+
+int TFormBookMark::ActiveTab() const { return BookmarkTabBar->currentIndex(); }
+
+void TFormBookMark::SetActiveTab(int index)
+{
+    if (BookmarkTabBar->currentIndex() != index)
+        BookmarkTabBar->setCurrentIndex(index);
+    for (int i = 0; i < 3; ++i)
+        Panels[i]->setVisible(i == index);
+}
+
+void TFormBookMark::LoadBookmarks(const QString &current)
+{
+    SelectBookmark->setEnabled(false);
+    SelectBookmark->clear();
+    DeleteBookmark->clear();
+    CreateBookmark->clear();
+    CreateBookmark->setEditText(QString());
+    for (const QString &name : Form_BookMark::GetBookmarks()) {
+        SelectBookmark->addItem(name);
+        CreateBookmark->addItem(name);
+        if (name == current)
+            SelectBookmark->setCurrentRow(SelectBookmark->count() - 1);
+        else
+            DeleteBookmark->addItem(name);
+    }
+    CreateBookmark->setEditText(QString());
+    SelectBookmark->setEnabled(true);
+    UpdateBookmarkOK();
+}
+
+void TFormBookMark::UpdateBookmarkOK() { CmdOK->setEnabled(SelectBookmark->count() > 0); }
+
+void TFormBookMark::CmdOKClick()
+{
+    Global::TRoutine trace("Form_BookMark.CmdOKClick");
+    SelectBookmark->setEnabled(false);
+    Forms_Modal::FormHide(this);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    User::Settings().SaveUserSettings();
+    switch (ActiveTab()) {
+    case 0: ExecLoadSelectedBookmark(); break;
+    case 1: ExecCreateBookmark(); break;
+    case 2: ExecDeleteBookmark(); break;
+    default: break;
+    }
+    LoadBookmarks(Form_BookMark::CurrentBookmark);
+    QApplication::restoreOverrideCursor();
+    Forms_Modal::DestroyModalForm(mfFormBookMark, 1);
+}
+
+void TFormBookMark::CmdExitClick()
+{
+    CreateBookmark->setEditText(QString());
+    Forms_Modal::DestroyModalForm(mfFormBookMark, 2);
+}
+
+void TFormBookMark::ExecLoadSelectedBookmark()
+{
+    QListWidgetItem *item = SelectBookmark->currentItem();
+    if (!item || item->text() == Form_BookMark::CurrentBookmark)
+        return;
+    Form_BookMark::CurrentBookmark = item->text();
+    if (!Form_BookMark::LoadUserSettings(Form_BookMark::CurrentBookmark))
+        return;
+    History::Pop(3);
+    if (TFormMain *main = Form_Main::FormMain) {
+        if (User::Settings().FWindowStateMaximized)
+            main->showMaximized();
+        else if (main->isMaximized())
+            main->showNormal();
+    }
+}
+
+void TFormBookMark::ExecCreateBookmark()
+{
+    const QString name = CreateBookmark->currentText().trimmed();
+    if (name.isEmpty() || Form_BookMark::GetBookmarks().contains(name))
+        return;
+    if (!Form_BookMark::IsValidBookmarkName(name)) {
+        // The name becomes a file in the Bookmarks folder: it may not lead out of it.
+        SysMessages::ShowMessage(QStringLiteral("Not a bookmark name: ") + name, windowTitle());
+        return;
+    }
+    Form_BookMark::CurrentBookmark = name;
+    User::Settings().SaveUserSettings(name);
+}
+
+void TFormBookMark::ExecDeleteBookmark()
+{
+    QListWidgetItem *item = DeleteBookmark->currentItem();
+    if (!item)
+        return;
+    IOLib::FileDelete(Form_BookMark::GetBookmarkPath(item->text()));
+    if (item->text() == Form_BookMark::CurrentBookmark)
+        Form_BookMark::CurrentBookmark = Form_BookMark::GetCurrentBookmarkPath();
+}
+
+void TFormBookMark::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ? 13
+                    : event->key() == Qt::Key_Escape                               ? 27
+                                                                                   : 0;
+    if (key && Common::FormKeyDown(CmdOK, CmdExit, key, event->modifiers()) == 0)
+        event->accept();
+    else
+        QWidget::keyPressEvent(event);
+}
+
+bool TFormBookMark::eventFilter(QObject *watched, QEvent *event)
+{
+    // Enter in the name field creates the bookmark, even while OK is disabled (the first bookmark).
+    if (watched == CreateBookmark->lineEdit() && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            CmdOKClick();
+    }
+    return TModalDialog::eventFilter(watched, event);
+}

@@ -30,3 +30,52 @@ bool LoadUserSettings(const QString &name);
 bool IsValidBookmarkName(const QString &name);
 
 } // namespace Form_BookMark
+
+#include "lite/ui/main/Form_Main.h"
+#include "lite/ui/user/Forms_Modal.h"
+
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QTabBar;
+
+// The bookmark dialog: load one, save the present state as a new one, or
+// delete one that is not current. Every OK first saves the present state to
+// the current bookmark when something changed.
+class TFormBookMark : public TModalDialog {
+public:
+    explicit TFormBookMark(QWidget *owner);
+    void FormResize() override;
+
+    void CmdOKClick();
+    void CmdExitClick();
+    void LoadBookmarks(const QString &current);
+    void UpdateBookmarkOK();
+    int ActiveTab() const;
+    void SetActiveTab(int index);
+
+    QWidget *BasePanel = nullptr;
+    QWidget *BookmarkTabs = nullptr;
+    QTabBar *BookmarkTabBar = nullptr;
+    QWidget *Panels[3] = {};
+    QLabel *SelectBookmarkLab = nullptr, *CreateBookmarkLab = nullptr, *DeleteBookmarkLab = nullptr;
+    QListWidget *SelectBookmark = nullptr;
+    QComboBox *CreateBookmark = nullptr;
+    QListWidget *CreateBookmarkTitles = nullptr;
+    QListWidget *DeleteBookmark = nullptr;
+    QWidget *ActionPanel = nullptr;
+    QPushButton *CmdOK = nullptr, *CmdExit = nullptr;
+    TResizeInfo ResizeInfo;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void FormInitializeText();
+    void BookmarkRescale();
+    void ExecLoadSelectedBookmark();
+    void ExecCreateBookmark();
+    void ExecDeleteBookmark();
+};

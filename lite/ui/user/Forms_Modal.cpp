@@ -3,6 +3,8 @@
 #include "lite/data/core/Common.h"
 #include "lite/data/core/Debug.h"
 #include "lite/data/core/Global.h"
+#include "lite/data/core/SysMessages.h"
+#include "lite/ui/user/Form_BookMark.h"
 #include "lite/ui/main/FM.h"
 #include "lite/ui/main/Form_Main.h"
 
@@ -192,11 +194,34 @@ bool IsInRectangle(const QWidget *control, float x, float y)
 }
 
 TModalForm ActiveModalForm() { return gActive; }
+TModalDialog *Form(TModalForm id) { return gForms[size_t(id) % ModalFormCount]; }
+
+QString ButtonCaption(int line)
+{
+    const QString text = SysMessages::GetMessage(2).value(line);
+    return text.isEmpty() ? QStringList{"OK", "Cancel", "Exit"}.value(line) : text;
+}
+
+void PlaceControls(QWidget *form, const FM::TRescaleTable &table, float &scaleWidth, float &scaleHeight)
+{
+    if (table.isEmpty() || table[0].Width <= 0 || table[0].Height <= 0)
+        return;
+    scaleWidth = float(form->width()) / table[0].Width;
+    scaleHeight = std::min(float(form->height()) / table[0].Height, 999.0f);
+    for (qsizetype i = 1; i < table.size(); ++i) {
+        const FM::TRescaleEntry &e = table[i];
+        if (QWidget *control = form->findChild<QWidget *>(e.Name))
+            control->setGeometry(qRound(e.X * scaleWidth), qRound(e.Y * scaleHeight), qRound(e.Width * scaleWidth),
+                                 qRound(e.Height * scaleHeight));
+    }
+}
 int &PostInterval() { return gInterval; }
 
 void Initialize()
 {
     Global::TRoutine trace("Forms_Modal.Initialize");
+    gFactories = {};
+    RegisterForm(mfFormBookMark, [](TModalForm, QWidget *owner) { return new TFormBookMark(owner); });
     gOpen.clear();
     gPosted.clear();
     for (int id = 0; id < ModalFormCount; ++id)

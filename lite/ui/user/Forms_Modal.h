@@ -9,6 +9,8 @@
 // Completions are kept on a stack, one per showing dialog: a dialog opened
 // inside another (the search dialog's passage picker) leaves the outer
 // dialog's completion in place, so the outer OK still runs its own.
+#include "lite/ui/main/FM.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -61,6 +63,14 @@ void FreeModalForm(TModalForm id);
 QString ToStringFormModal(int id);
 bool IsInRectangle(const QWidget *control, float x, float y);
 TModalForm ActiveModalForm();
+// The form in the slot of Id, made or not, showing or not (none before it is made).
+TModalDialog *Form(TModalForm id);
+// The caption of a dialog button: line 0 (OK), 1 (Cancel) or 2 (Exit) of "_ControlButtons".
+QString ButtonCaption(int line);
+// Places every named control of the table at its design geometry scaled to
+// the form's present size (row 0 is the form at its design size); answers
+// the two scales.
+void PlaceControls(QWidget *form, const FM::TRescaleTable &table, float &scaleWidth, float &scaleHeight);
 // The interval the completion waits (10 ms; tests may change it).
 int &PostInterval();
 
