@@ -38,6 +38,10 @@ struct TServices {
     std::function<void(const QString &text, const QString &caption)> MessageBox;
     std::function<void(const QString &messageName, const QString &arg)> ErrMsgRtn;
     QStringList Reported;
+    // The main window's Edit Copy command and its menu bar focus (the text
+    // box's Ctrl+C and Alt keys); nothing until the main window sets them.
+    std::function<void()> EditCopy;
+    std::function<void()> SetFocusOnMainMenuBar;
     QString DebugFolder;  // where diagnostic dumps go; empty = the program's debug folder
     QString DataFolder;
 

@@ -134,13 +134,13 @@ TEST_F(MwpCntrlTest, DocumentIsHandedToTheBoxAndShown)
         QString text = QString::fromLatin1(verse);
         MWPBox_ParaInsert(cntrl, cntrl.MemoMaxParaNo, text);
     }
-    cntrl.MemoSelStart = 3;
+    cntrl.MemoSelStart = 8;   // inside "café"
     MWPBox_FormEnd(box, cntrl, wcPassageWindow, 1, 1, 31102);
     EXPECT_TRUE(cntrl.MemoUpdtFlg);
     EXPECT_EQ(box->Lines().size(), 4);
     EXPECT_EQ(box->LinesInRichBox(), 2);
     EXPECT_EQ(box->GetColour(), KyvTypes::Opt.BackColor[wcPassageWindow]);
-    EXPECT_EQ(box->GetSelStart(), 3);
+    EXPECT_EQ(box->GetSelStart(), 6) << "the caret stands at the start of the token";
     EXPECT_EQ(box->FontNameTable().value(1), KyvTypes::Opt.FontName);
     // The program's escapes were decoded before the box saw the document.
     EXPECT_TRUE(box->Lines()[1].contains(QString("caf") + QChar(0xE9)));

@@ -180,11 +180,12 @@ TEST_P(PassageWindowTest, ALocatorSelectsItsPlaceInTheText)
 {
     TMdiChild *child = Open(John3v16 - 15); // John 3:1
     ASSERT_NE(child, nullptr);
-    QString locator = QStringLiteral("SelStart=25");
+    QString locator = QStringLiteral("SelStart=26");
     child->PositionToText(locator, 0, child->MWPBox->GetTextSize());
-    EXPECT_EQ(child->MwpCntrl.MemoSelStart, 25);
-    EXPECT_EQ(child->MWPBox->GetSelStart(), 25);
+    EXPECT_EQ(child->MwpCntrl.MemoSelStart, 26);
+    EXPECT_EQ(child->MWPBox->GetSelStart(), 26);
     EXPECT_EQ(child->MWPBox->GetSelLength(), 1) << "one character";
+    EXPECT_EQ(child->MWPBox->GetSelText(), QStringLiteral("P")) << "\"1  There was a man of the Pharisees\"";
     EXPECT_TRUE(locator.isEmpty());
 
     locator = QStringLiteral("Nicodemusxyz");

@@ -112,16 +112,20 @@ TArrangeHooks::TArrangeHooks()
 }
 
 TReadingHooks::TReadingHooks()
-    : FindText("RichBox.FindText", [](TMdiChild *child, const QString &text, int startPos, int length) {
-          if (!child || !child->MWPBox || text.isEmpty())
+    : RestoreCaret("RichBox.RestoreCaret",
+                   [](TMdiChild *child) {
+                       if (child && TRichBox::IsRichBoxExists(child->MWPBox))
+                           child->MWPBox->RestoreCaret();
+                   }),
+      PositionCaretToSelStart("RichBox.PositionCaretToSelStart",
+                              [](TMdiChild *child) {
+                                  if (child && TRichBox::IsRichBoxExists(child->MWPBox))
+                                      child->MWPBox->PositionCaretToSelStart();
+                              }),
+      FindText("RichBox.FindText", [](TMdiChild *child, const QString &text, int startPos, int length) {
+          if (!child || !TRichBox::IsRichBoxExists(child->MWPBox) || text.isEmpty())
               return -1;
-          // Selection positions count the text without the box's in-band markers.
-          QString plain = child->MWPBox->GetTextBoxText(0, child->MWPBox->GetTextSize());
-          plain.removeIf([](QChar c) { return c.unicode() >= 0xFF40 && c.unicode() <= 0xFF44; });
-          const int found = plain.indexOf(text, qMax(0, startPos));
-          if (found < 0 || found + text.size() > startPos + length)
-              return -1;
-          return found;
+          return child->MWPBox->FindText(text, startPos, length);
       })
 {
 }

@@ -102,10 +102,10 @@ struct TReadingHooks {
     BoolHook IsAudioActive{"Audio.IsAudioActive"};
     ChildHook ReadAudioBibleVerse{"MdiCform.CM_ReadAudioBibleVerseRtn"};
     // The caret of the text box (caret code of the box).
-    ChildHook RestoreCaret{"RichBox.RestoreCaret"};
-    ChildHook PositionCaretToSelStart{"RichBox.PositionCaretToSelStart"};
-    // The first position of Text in the box's text from StartPos on, -1 when
-    // not found (the stand-in searches the box's plain text as it stands).
+    ChildHook RestoreCaret;
+    ChildHook PositionCaretToSelStart;
+    // The position of Text in the box's text after StartPos (the box's
+    // FindText); a result below StartPos means not found.
     THook<int(TMdiChild *, const QString &Text, int StartPos, int LengthToSearch)> FindText;
     TReadingHooks();
 };

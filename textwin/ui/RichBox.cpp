@@ -31,9 +31,8 @@ TRichBox::TRichBox(QWidget *owner) : QWidget(owner)
     Debounce = new QTimer(this);
     Debounce->setSingleShot(true);
     connect(Debounce, &QTimer::timeout, this, &TRichBox::DebounceTimer);
-    TextBoxScrollTimer = new QTimer(this);
-    TextBoxScrollTimer->setSingleShot(true);
-    connect(TextBoxScrollTimer, &QTimer::timeout, this, &TRichBox::TextBoxScrollTimerTimer);
+    TextBoxScrollTimer = std::make_unique<TWindowTimer>(100, [this] { TextBoxScrollTimerTimer(); });
+    CaretBlinkTimer = std::make_unique<TWindowTimer>(500, [this] { CaretBlink(); });
     TimerInterval = 100;
 
     FBaseParagraphNo = 1;
@@ -83,8 +82,8 @@ void TRichBox::DestroyControl()
     boxes.removeLast();
     delete Debounce;
     Debounce = nullptr;
-    delete TextBoxScrollTimer;
-    TextBoxScrollTimer = nullptr;
+    TextBoxScrollTimer.reset();
+    CaretBlinkTimer.reset();
     FLines.clear();
     if (FTokenControl.capacity() > 0 && TokenTablePool().size() < 4)
         TokenTablePool().push_back(std::move(FTokenControl));
@@ -92,6 +91,7 @@ void TRichBox::DestroyControl()
     FTokenCapacity = 0;
     High_TokenControl = -1;
     FLineControl.clear();
+    FText.clear();
     ScrollBarFree(ScrollBar);
     ScrollBarFree(ScrollBarExtreme);
     CaretValid = false;
@@ -174,6 +174,10 @@ void TRichBox::focusOutEvent(QFocusEvent *event)
 {
     QWidget::focusOutEvent(event);
     CaretValid = false;
+    LastCaretText.clear();
+    if (CaretBlinkTimer)
+        CaretBlinkTimer->Stop();
+    update(FCaretRect);
 }
 
 // ---- Document ----------------------------------------------------------------

@@ -7,10 +7,15 @@
 // reload messages (RichBoxMessages.h).
 //
 // Files: RichBox.cpp (life cycle, document, text), RichBoxLayout.cpp,
-// RichBoxPaint.cpp, RichBoxScroll.cpp, RichBoxDump.cpp.
+// RichBoxPaint.cpp, RichBoxScroll.cpp, RichBoxDump.cpp; the caret and selection
+// in RichBoxCaret.cpp, keys in RichBoxKeys.cpp, the mouse in RichBoxMouse.cpp,
+// word and hypertext queries in RichBoxWord.cpp.
 #include "textwin/PrntRTF.h"
 #include "textwin/RichBoxTypes.h"
+#include "textwin/WindowTimer.h"
 #include "textwin/WordWidthTable.h"
+#include "core/VirtualKeys.h"
+#include "core/WinSysMessages.h"
 #include "textwin/ui/GlyphAdvanceTable.h"
 #include "textwin/ui/LargeTableAllocator.h"
 
@@ -22,6 +27,7 @@
 #include <QVector>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -191,20 +197,131 @@ public:
     void TextBoxScrollDisableTimer();
     bool IsTextBoxScrollTimerRunning() const;
 
-    // ---- Keyboard scrolling: the part of the key hooks that moves the text.
-    // Caret placement and keyboard selection come with the caret code.
+    // ---- Keys (RichBoxKeys.cpp): the owner passes its key events here; a
+    // key that was used comes back as 0.
     void HookKeyDown(const QString &sender, int &key, Qt::KeyboardModifiers shift);
+    void HookKeyUp(const QString &sender, int &key, Qt::KeyboardModifiers shift);
+    bool SimulateTextSelectionWithKeyboard(const QString &sender, int &key, Qt::KeyboardModifiers shift);
+    void SimulateTextSelectionFromTokenToToken(int firstToken, int lastToken);
+    void SimulateTextSelectionReset(int key, Qt::KeyboardModifiers shift);
+    void PositionKeyLeft(int &key, Qt::KeyboardModifiers shift);
+    void PositionKeyRight(int &key, Qt::KeyboardModifiers shift);
+    void PositionKeyUp(int &key, Qt::KeyboardModifiers shift);
+    void PositionKeyDown(int &key, Qt::KeyboardModifiers shift);
+    void PositionKeyHome(int &key, Qt::KeyboardModifiers shift);
+    void PositionKeyEnd(int &key, Qt::KeyboardModifiers shift);
+    void PositionKeyPgUp(int &key, Qt::KeyboardModifiers shift);
+    void PositionKeyPgDn(int &key, Qt::KeyboardModifiers shift);
+    void PositionKeyReturn(int &key, Qt::KeyboardModifiers shift);
     void PositionTextBoxDown(int lines);
     void PositionTextBoxUp(int lines);
     void PositionToLineNo(int line);
+    void JawsKeyDown(const QString &sender, int &key, Qt::KeyboardModifiers shift);
+    void JawsKeyUp(const QString &sender, int &key, Qt::KeyboardModifiers shift);
+    static bool IsCursorMoveKey(int key, Qt::KeyboardModifiers shift);
+    static bool IsModifierKey(int key);
+    static bool IsCutCopyPaste(int key, Qt::KeyboardModifiers shift);
     int GetTextRow() const { return FTextRow; }
+    int GetTextColumn() const { return FTextColumn; }
+    int GetSimulationSelStart() const { return SimulationSelStart; }
 
-    // Selection as far as the document builder and painting need it; the
-    // caret code marks and moves it.
-    int GetSelStart() const { return FSelStart; }
-    int GetSelLength() const { return FSelLength; }
-    void SetSelStart(int value) { FSelStart = value; }
-    void SetSelLength(int value) { FSelLength = qMax(0, value); }
+    // ---- Caret and selection (RichBoxCaret.cpp). Selection positions count
+    // the box text without its markers; text indexes count them (0-based).
+    int GetSelStart();
+    void SetSelStart(int value);
+    int GetSelLength();
+    void SetSelLength(int value);
+    void SetSelStartVariable(int value) { FSelStart = value; }
+    void SetSelLengthVariable(int value) { FSelLength = value; }
+    int SelLengthVariable() const { return FSelLength; }
+    QString GetSelText();
+    int AdjustSelStartForControlCharacters(int selStart) const;
+    int AdjustSelStartWithoutControlCharacters(int index) const;
+    void AdjustSelStartAndSelLengthWithoutControlCharacters(int &start, int &length);
+    int SelStartToTokenControlPtr(int selStart) const;
+    QPoint SelStartToPoint(int selStart) const;
+    QPoint SelStartToPointAbsolute(int selStart);
+    int SelStartToLineControlPtr(int selStart) const;
+    int SelStartToLineControlPtrAndColumn(int selStart, int &column) const;
+    void SelStartToCaret(int selStart, TCaret &caret);
+    int PointToTokenControlPtr(QPoint point) const;
+    int PointToSelStart(QPoint point) const;
+    TCaret PointToCaret(QPoint point) const;
+    int PointToLineControlPtr(QPoint point) const;
+    int PointToLineControlPtrAndColumn(QPoint point, int &column) const;
+    int PointToLineControlPtrAndColumn(int &column) const;
+    QPoint CaretToPoint(const TCaret &caret) const;
+    int CaretToTokenControlPtr(const TCaret &caret) const;
+    int CaretToLineControlPtr(const TCaret &caret) const;
+    int CaretToSelStart(const TCaret &caret) const;
+    int CaretToSelStartAbsolute(const TCaret &caret);
+    int CaretToTextRow(const TCaret &caret) const;
+    int CaretToTextColumn(const TCaret &caret);
+    TCaret CaretAdjust(const TCaret &caret) const;
+    TCaret CaretSetToClientRect(const TCaret &caret) const;
+    bool IsValidCaret(const TCaret &caret) const;
+    bool IsValidPoint(QPoint &point) const;
+    int TextColumnToCaret_X(int row, int column);
+    int TextRowToCaret_Y(int row) const;
+    int LineNumberToSelStart(int line) const;
+    int GetLastTokenControlPtrForLineNumber(int line) const;
+    bool IsSelStartInVisibleArea(int selStart) const;
+    bool IsTextAtCaretHighlighted(TWindowTypes windowType, const TCaret &caret) const;
+    void PositionCaret(const TCaret &caret);
+    void PositionCaretToSelStart();
+    void PositionCaretAtText(int row, int column);
+    void PositionCaretToFirstLineOnScreen();
+    void RestoreCaret() { PositionCaret(RichBoxCaret); }
+    void CaretReset();
+    void CaretErase();
+    int CaretHeight(const TCaret &caret) const;
+    void SetMousePointerCaretToRichBoxCaret() { MousePointerCaret = RichBoxCaret; }
+    void SetSelLengthBetweenTwoCarets(const TCaret &a, const TCaret &b);
+    void MouseMoveHighLight(const TCaret &a, const TCaret &b, TColor colour);
+    void MouseMoveHighLight(int firstToken, int lastToken, TColor colour);
+    void MouseMoveHighLightClear();
+    QString SelStartAndLengthToString() const;
+    const TCaret &GetRichBoxCaret() const { return RichBoxCaret; }
+    const TCaret &GetMousePointerCaret() const { return MousePointerCaret; }
+    void SetMousePointerCaret(const TCaret &caret) { MousePointerCaret = caret; }
+    bool IsCaretValid() const { return CaretValid; }
+    // Where the drawn caret stands (client pixels); empty while none is shown.
+    QRect CaretRectangle() const { return CaretValid ? FCaretRect : QRect(); }
+    // The caret blinks on the window clock; tests set the interval.
+    static void SetCaretBlinkInterval(int milliseconds);
+    TColor HighlightColour() const;
+    TColor HighlightedTextColour() const;
+    static TCaret EmptyCaret() { return TCaret{0, 0, -1}; }
+    static QString CaretToStr(const TCaret &caret);
+    static QString PointToStr(QPoint point);
+
+    // ---- Mouse (RichBoxMouse.cpp); carets in client pixels.
+    void HookMouseDown(const QString &sender, WinSys::TMouseButton button, TShiftState shift, const TCaret &caret);
+    void HookMouseMove(const QString &sender, TShiftState shift, const TCaret &caret);
+    void HookMouseUp(const QString &sender, WinSys::TMouseButton button, TShiftState shift, TCaret &caret);
+    void HookMouseWheel(const QString &sender, TShiftState shift, int wheelDelta, QPoint mousePos, bool &handled);
+    void MouseMoveHighLightExtend(const TCaret &down, const TCaret &move, const TCaret &previous);
+    void MouseMoveSetSelLength(const TCaret &a, const TCaret &b);
+    bool IsMouseMove(const TCaret &a, const TCaret &b) const;
+    void MouseReset();
+    static bool IsRealWindowsMouseMessage(const QString &sender);
+    static bool IsPointInRectangle(const TCaret &point, const QRect &rect);
+    bool IsMouseDown() const { return MouseDownFlg; }
+    int GetMouseMoveAutoSelectScroll() const { return MouseMoveAutoSelectScroll; }
+    // The owner's part of a double click (its mouse-down with ssDouble).
+    std::function<void(TShiftState shift, QPoint pos)> OnDoubleClick;
+
+    // ---- Word and hypertext at a point, text search (RichBoxWord.cpp).
+    QString GetWordAtPoint(QPoint point, bool includeLeadingControlCode, const QString &extra);
+    QString GetWordAtCaret(const TCaret &caret, bool includeLeadingControlCode);
+    QString GetWordAtCaret(bool includeLeadingControlCode) { return GetWordAtCaret(RichBoxCaret, includeLeadingControlCode); }
+    QString GetWordAtMousePointer(bool includeLeadingControlCode);
+    QString GetHypertextAtPoint(QPoint point, bool includeLeadingControlCode) const;
+    QString GetHypertextAtCaret(const TCaret &caret, bool includeLeadingControlCode) const;
+    QString GetHypertextAtCaret(bool includeLeadingControlCode) const;
+    QString GetHypertextAtMousePointer(bool includeLeadingControlCode) const;
+    int FindText(const QString &searchStr, int selStartPos, int length = 0, int options = 0) const;
+    static bool IsNewItem(const QString &text);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -212,6 +329,13 @@ protected:
     void showEvent(QShowEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
     struct TFontCache {
@@ -268,11 +392,18 @@ private:
     void TextBoxScrollTimerTimer();
     int LineTop(int line) const;
     int LineBottomOnScreen(int line) const;
-    void PositionKeyPgDn();
-    void PositionKeyPgUp();
-    void PositionKeyCtrlHome();
-    void PositionKeyCtrlEnd();
-    void PositionCaretAtText(int row, int column);
+    bool PositionKeyCtrlHome();
+    bool PositionKeyCtrlEnd();
+
+    // caret and selection
+    int TopOfFirstVisibleLine() const;
+    int LineStartSelStart(int line) const;
+    int TokenOfCaret(const TCaret &caret) const;
+    void PaintTokens(int firstToken, int lastToken, TColor background, bool highlighted);
+    void CaretBlink();
+    void WordStep(int direction, int &key);
+    void MoveToEndOfPreviousLine();
+    void MoveToStartOfNextLine();
 
     // document and text
     QStringList FLines;
@@ -346,16 +477,33 @@ private:
     int ReloadLowLineControlPtr = 0;
     int ReloadHighLineControlPtr = 0;
     QTimer *Debounce = nullptr;
-    QTimer *TextBoxScrollTimer = nullptr;
+    std::unique_ptr<TWindowTimer> TextBoxScrollTimer;
     int TimerInterval = 100;
     int MouseMoveAutoSelectScroll = 0;   // 0 none, 1 up, 2 down
 
-    // caret and selection state the painting and scrolling read
+    // caret and selection
     bool CaretValid = false;
     int FSelStart = -1;
     int FSelLength = 0;
     int FTextRow = 0;
     int FTextColumn = 0;
+    TCaret RichBoxCaret{0, 0, -1};
+    TCaret MousePointerCaret{0, 0, -1};
+    TCaret MouseDownCaret{0, 0, -1};
+    TCaret MouseUpCaret{-1, 0, -1};
+    TCaret MouseMoveCaret{0, 0, -1};
+    TCaret MouseMoveWindowsCaret{0, 0, -1};
+    TCaret SimulationMouseDownCaret{0, 0, -1};
+    int SimulationSelStart = -1;
+    int MouseSelStart = 0;
+    bool MouseDownFlg = false;
+    bool AltKeyPressed = false;
+    bool JawsInsertState = false;
+    QString LastCaretText;   // placing the same caret again does nothing
+    QRect FCaretRect;
+    bool FCaretShown = false;
+    std::unique_ptr<TWindowTimer> CaretBlinkTimer;
+    int WheelPixelSum = 0;   // touchpad pixels not yet a notch
 
     // drawing
     QImage FCanvas;

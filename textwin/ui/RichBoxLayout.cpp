@@ -258,6 +258,12 @@ void TRichBox::LineControlInitial(bool noScrollBar)
     FTextRow = 0;
     FTextColumn = 0;
     MouseMoveAutoSelectScroll = 0;
+    MouseReset();
+    SimulationSelStart = -1;
+    SimulationMouseDownCaret = EmptyCaret();
+    RichBoxCaret = EmptyCaret();
+    LastCaretText.clear();
+    CaretValid = false;
     CanvasTextPoint = TCaret();
     FTextBoxDataExtent = QPoint(0, 0);
 

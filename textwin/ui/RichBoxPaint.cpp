@@ -69,6 +69,12 @@ void TRichBox::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     if (FCanvas.size() == size()) {
         painter.drawImage(event->rect(), FCanvas, event->rect());
+        // The caret is drawn over the picture, never into it, so that it
+        // blinks without repainting any text.
+        if (CaretValid && FCaretShown && FCaretRect.intersects(event->rect())) {
+            painter.setCompositionMode(QPainter::CompositionMode_Difference);
+            painter.fillRect(FCaretRect, Qt::white);
+        }
         return;
     }
     painter.fillRect(event->rect(), ToQColor(FColour));
@@ -96,6 +102,9 @@ void TRichBox::ResizeRichBox()
     if (!isEnabled())
         return;
     MouseMoveAutoSelectScroll = 0;
+    MouseReset();
+    SimulationSelStart = -1;
+    LastCaretText.clear();
     CaretValid = false;
     ChangeFlg = true;
     if (IsTextBoxLoaded()) {

@@ -5,7 +5,6 @@
 
 #include "core/WinSysMessages.h"
 
-#include <QCoreApplication>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
@@ -489,17 +488,19 @@ void TRichBox::ScrollBarExtremeScroll(TScrollCode code, int position)
 void TRichBox::TextBoxScrollEnableTimer()
 {
     if (TextBoxScrollTimer)
-        TextBoxScrollTimer->start(100);
+        TextBoxScrollTimer->Restart(100);
 }
 
 void TRichBox::TextBoxScrollDisableTimer()
 {
     if (TextBoxScrollTimer)
-        TextBoxScrollTimer->stop();
+        TextBoxScrollTimer->Stop();
 }
 
-bool TRichBox::IsTextBoxScrollTimerRunning() const { return TextBoxScrollTimer && TextBoxScrollTimer->isActive(); }
+bool TRichBox::IsTextBoxScrollTimerRunning() const { return TextBoxScrollTimer && TextBoxScrollTimer->Enabled(); }
 
+// While a drag holds the pointer on the top or bottom line, each tick moves
+// the text one line and the selection grows with it (Shift+Up / Shift+Down).
 void TRichBox::TextBoxScrollTimerTimer()
 {
     TextBoxScrollDisableTimer();
@@ -510,49 +511,13 @@ void TRichBox::TextBoxScrollTimerTimer()
         key = VK::Up;
     else if (MouseMoveAutoSelectScroll == 2 && line < int(FLineControl.size()) - 1)
         key = VK::Down;
-    if (key == 0)
+    if (key == 0 || !MouseDownFlg)
         return;
-    HookKeyDown("TextBoxScrollTimerTimer", key, Qt::NoModifier);
+    HookKeyDown("TextBoxScrollTimerTimer", key, Qt::ShiftModifier);
     TextBoxScrollEnableTimer();
-    QCoreApplication::processEvents();
 }
 
-// ---- Keys that scroll -------------------------------------------------------------------------------
-
-void TRichBox::HookKeyDown(const QString &, int &key, Qt::KeyboardModifiers shift)
-{
-    if (!IsTextBoxLoaded())
-        return;
-    PaintRichBoxNow();
-    const bool plain = shift == Qt::NoModifier;
-    const bool ctrl = shift == Qt::ControlModifier;
-    if (key == VK::Up && plain) {
-        PositionTextBoxUp(1);
-        key = 0;
-    } else if (key == VK::Down && plain) {
-        PositionTextBoxDown(1);
-        key = 0;
-    } else if (key == VK::Next && plain) {
-        PositionKeyPgDn();
-        key = 0;
-    } else if (key == VK::Prior && plain) {
-        PositionKeyPgUp();
-        key = 0;
-    } else if (key == VK::Home && ctrl) {
-        PositionKeyCtrlHome();
-        key = 0;
-    } else if (key == VK::End && ctrl) {
-        PositionKeyCtrlEnd();
-        key = 0;
-    }
-    PaintRichBoxNow();
-}
-
-void TRichBox::PositionCaretAtText(int row, int column)
-{
-    FTextRow = row;
-    FTextColumn = column;
-}
+// ---- Moving the text by lines (the keys that do it are in RichBoxKeys.cpp) ---------------------
 
 void TRichBox::PositionToLineNo(int line)
 {
@@ -560,53 +525,6 @@ void TRichBox::PositionToLineNo(int line)
         return;
     SetTokenControlDisplayPtr(FLineControl[line].TokenControlPtr);
     DebouncePaintMessages("PositionToLineNo");
-}
-
-void TRichBox::PositionKeyCtrlHome()
-{
-    if (!IsRichBoxFullyLoaded() || !ScrollBar)
-        return;
-    PositionToLineNo(0);
-    PositionCaretAtText(0, 0);
-    ScrollBarUpdatePositionAndTitle(0);
-}
-
-void TRichBox::PositionKeyCtrlEnd()
-{
-    if (!IsRichBoxFullyLoaded() || !ScrollBar)
-        return;
-    const int onLast = LinesOnLastScreen();
-    const int line = qMax(0, int(FLineControl.size()) - onLast);
-    PositionToLineNo(line);
-    PositionCaretAtText(qMax(0, onLast - 1), 0);
-    ScrollBarUpdatePositionAndTitle(line);
-}
-
-void TRichBox::PositionKeyPgDn()
-{
-    if (!ScrollBar)
-        return;
-    const int first = GetFirstVisibleLineNumber();
-    const int n = LinesOnCurrentScreen(first);
-    FTextColumn = 0;
-    const int target = first + n;
-    if (IsPgDnReloadRequired(target) && IsRichBoxFullyLoaded() && LinesOnCurrentScreen(target) < LinesOnLastScreen()) {
-        PositionKeyCtrlEnd();
-        return;
-    }
-    PositionTextBoxDown(n);
-}
-
-void TRichBox::PositionKeyPgUp()
-{
-    if (!ScrollBar)
-        return;
-    const int first = GetFirstVisibleLineNumber();
-    int n = LinesOnPreviousScreen(first);
-    if (IsPgUpReloadRequired(first) && !IsRichBoxFullyLoaded())
-        n = LinesOnCurrentScreen(0);
-    FTextColumn = 0;
-    PositionTextBoxUp(qMax(1, n));
 }
 
 // Moves the text down by Lines lines (the caret keeps its screen row); near the
