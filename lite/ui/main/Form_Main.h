@@ -134,6 +134,8 @@ public:
     void ToolBtnBookmarkClick();
     // Shows the dialog of a TModalForm id without a completion, when it is free.
     void OpenDialog(int id);
+    // The passage picker for the versions window or, with Commentary, the commentaries window.
+    void OpenPassagePicker(bool commentary);
 
     QTimer *WndProcTimer = nullptr;
     QMenu *ContextMenu = nullptr;

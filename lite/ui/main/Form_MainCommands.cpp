@@ -13,6 +13,7 @@
 #include "lite/data/core/SysMessages.h"
 #include "lite/data/db/DBNote.h"
 #include "lite/data/db/DataBase.h"
+#include "lite/ui/dialogs/Form_Passage.h"
 #include "lite/ui/main/FM.h"
 #include "lite/ui/main/TabControl.h"
 #include "lite/ui/text/Canvas.h"
@@ -177,15 +178,42 @@ void TFormMain::ToolBar_ButtonClick(quint8 buttonNo)
     case 4: ToolBtnBookmarkClick(); break;
     case 9: WndAdjustContents(+1); break;
     case 10: History::Pop(6); break;
-    case 1: OpenDialog(mfFormPassage); break;
+    case 1: OpenPassagePicker(false); break;
     case 2: OpenDialog(mfFormLibrary); break;
-    case 3: OpenDialog(mfFormPassageNoteset); break;
+    case 3: OpenPassagePicker(true); break;
     case 6: OpenDialog(mfFormSearch); break;
     default: break;
     }
 }
 
 void TFormMain::ToolBtnBookmarkClick() { OpenDialog(mfFormBookMark); }
+
+void TFormMain::OpenPassagePicker(bool commentary)
+{
+    const TModalForm id = commentary ? mfFormPassageNoteset : mfFormPassage;
+    auto *form = static_cast<TFormPassage *>(Forms_Modal::CreateModalForm(id));
+    if (!Forms_Modal::IsFormInUse(form))
+        return;
+    const int noteType = commentary ? DBVersionText::ntNTS : DBVersionText::ntVSN;
+    Form_Passage::CreateFormInit(form, id, noteType, commentary);
+    const bool ready = Form_Passage::FormPassageExecute(form, commentary ? ftCommentary : ftPassage, QString(), true,
+                                                        commentary ? GetCommentaryModuleAbr() : GetVersionModuleAbr(), -1);
+    if (!ready) {
+        Forms_Modal::FormHide(form);
+        return;
+    }
+    Forms_Modal::ShowModalForm(id, form, [this, commentary] {
+        TPaint *painter = FindPaintClass(FindCurrentWindow());
+        const TPassageResult &result = Form_Passage::PassageResult;
+        if (!painter || !result.Database)
+            return;
+        if (commentary)
+            Producers::ProcessCommentary(*painter, result.Database, result.VerseNumber);
+        else
+            Producers::ProcessPassage(*painter, result.Database, result.VerseNumber, true);
+        CanvasRefresh();
+    });
+}
 
 void TFormMain::OpenDialog(int id)
 {

@@ -4,6 +4,7 @@
 #include "lite/data/core/Debug.h"
 #include "lite/data/core/Global.h"
 #include "lite/data/core/SysMessages.h"
+#include "lite/ui/dialogs/Form_Passage.h"
 #include "lite/ui/user/Form_BookMark.h"
 #include "lite/ui/main/FM.h"
 #include "lite/ui/main/Form_Main.h"
@@ -222,6 +223,8 @@ void Initialize()
     Global::TRoutine trace("Forms_Modal.Initialize");
     gFactories = {};
     RegisterForm(mfFormBookMark, [](TModalForm, QWidget *owner) { return new TFormBookMark(owner); });
+    for (TModalForm id : {mfFormPassage, mfFormPassageNoteset, mfFormPassageSearchLower, mfFormPassageSearchUpper})
+        RegisterForm(id, [](TModalForm, QWidget *owner) { return new TFormPassage(owner); });
     gOpen.clear();
     gPosted.clear();
     for (int id = 0; id < ModalFormCount; ++id)
