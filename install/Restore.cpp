@@ -560,6 +560,23 @@ void TRestore::KeepDebugCopies(const QString &existing, const QString &temp) con
     }
 }
 
+int Restore::DeleteDebugCopies(const QString &archiveName)
+{
+    const QString folder = debug::DebugFolder();
+    if (archiveName.isEmpty() || !KyvTypes::Userlevel(ulDeveloper) || folder.isEmpty())
+        return 0;
+    // The copies are named file + "_" + archive + "-Original-" or "-Restore-"
+    // (KeepDebugCopies), so the file part comes first.
+    int deleted = 0;
+    const QDir dir(folder);
+    for (const char *side : {"-Original-", "-Restore-"}) {
+        const QString pattern = QStringLiteral("*_") + archiveName + QLatin1String(side) + u'*';
+        for (const QString &name : dir.entryList({pattern}, QDir::Files))
+            deleted += QFile::remove(dir.filePath(name)) ? 1 : 0;
+    }
+    return deleted;
+}
+
 void TRestore::ArcUpdate()
 {
     const QString name = Arc_Name;

@@ -61,6 +61,10 @@ QString GetRestoreCompilePath(const QString &caption, const QString &moduleName,
 // (the folder number's last digit 0); one in an older form stays as it is.
 // Returns the control file's path afterwards.
 QString ConvertRestoredControlFile(const QString &path);
+// In developer mode, deletes the debug-folder copies an earlier restore of
+// archive ArchiveName kept of both sides of a replace question; returns how
+// many went. Nothing outside developer mode or without a debug folder.
+int DeleteDebugCopies(const QString &archiveName);
 
 } // namespace Restore
 

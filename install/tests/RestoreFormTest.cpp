@@ -1,6 +1,8 @@
 // The restore form offscreen: it lists archives by title and restores the one chosen.
 #include "InstallFixture.h"
 
+#include "core/KeyRtns.h"
+#include "core/debug.h"
 #include "install/ui/RestoreForm.h"
 
 #include <QApplication>
@@ -40,4 +42,116 @@ TEST_F(InstallTest, RestoreFormListsTitlesAndRestoresTheChosenArchive)
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(&form, &enter);
     EXPECT_EQ(form.result(), QDialog::Accepted);
+}
+
+namespace {
+
+// Developer mode on the developer's own computer, with the input histories
+// and the debug folder (the user data folder) of a running program; all put
+// back when it goes.
+struct DeveloperSession {
+    DeveloperSession(bool developer, bool myComputer)
+        : developer_(KyvTypes::DeveloperMarkerFlg), myComputer_(KyvTypes::MyComputerFlg)
+    {
+        KyvTypes::MyComputerFlg = false;
+        debug::InitializationDebug();
+        KeyRtns::InitialKeyRtns();
+        KeyRtns::KeyClearStack();
+        KyvTypes::DeveloperMarkerFlg = developer;
+        KyvTypes::MyComputerFlg = myComputer;
+    }
+    ~DeveloperSession()
+    {
+        KeyRtns::KeyClearStack();
+        KeyRtns::FinalizeKeyRtns();
+        debug::FinalizationDebug();
+        KyvTypes::DeveloperMarkerFlg = developer_;
+        KyvTypes::MyComputerFlg = myComputer_;
+    }
+    bool developer_, myComputer_;
+};
+
+} // namespace
+
+TEST_F(InstallTest, TheFormLooksThroughTheFolderHistoryOnlyForTheDeveloper)
+{
+    Archive("ABC", {{"Text.Dat", "abc"}});
+    const QString empty = Made("/Empty/");
+    const QString other = Made("/Other/");
+    struct Case {
+        const char *name;
+        bool developer, myComputer, autoSelect;
+        QString listed;
+    } cases[] = {
+        {"developer on his computer", true, true, true, archives_},
+        {"flag cleared", true, true, false, empty},
+        {"another computer", true, false, true, empty},
+        {"not developer", false, true, true, empty},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        DeveloperSession session(c.developer, c.myComputer);
+        KeyRtns::KeyPush(archives_, ksBackupRestore);
+        KeyRtns::KeyPush(other, ksBackupRestore);
+        Restore::SetAutoSelectFlag(c.autoSelect);
+        TRestr form(empty);
+        EXPECT_EQ(form.Folder(), c.listed);
+        EXPECT_EQ(form.TitleBox()->count(), c.listed == archives_ ? 1 : 0);
+    }
+    // A default folder that holds archives itself is kept.
+    DeveloperSession session(true, true);
+    KeyRtns::KeyPush(other, ksBackupRestore);
+    Restore::SetAutoSelectFlag(true);
+    TRestr form(archives_);
+    EXPECT_EQ(form.Folder(), archives_);
+    // The folder restored from heads the history.
+    form.TitleBox()->setCurrentRow(0);
+    form.CmdOK()->click();
+    EXPECT_EQ(KeyRtns::KeyGetTopEntry(ksBackupRestore), archives_);
+}
+
+TEST_F(InstallTest, OpeningTheFormDeletesTheLastRestoresDebugCopies)
+{
+    Archive("ABC", {{"Text.Dat", "abc"}});
+    for (bool developer : {false, true}) {
+        SCOPED_TRACE(developer ? "developer" : "user");
+        DeveloperSession session(developer, false);
+        const QString debugFolder = debug::DebugFolder();
+        const QStringList kept = {"Text.Dat_XYZ-Original-", "Text.Dat_ABCD-Restore-", "Debug.Lst", "ABC.801"};
+        const QStringList copies = {"Text.Dat_ABC-Original-", "Text.Dat_abc-Restore-", "Index.Dat_ABC-Original-"};
+        for (const QString &name : kept + copies)
+            ASSERT_TRUE(KyvTest::WriteAll(debugFolder + name, "copy"));
+        Restore::SetDefaultRestoreModule("ABC", false);
+        TRestr form(archives_);
+        for (const QString &name : kept)
+            EXPECT_TRUE(QFileInfo::exists(debugFolder + name)) << name.toStdString();
+        for (const QString &name : copies)
+            EXPECT_EQ(QFileInfo::exists(debugFolder + name), !developer) << name.toStdString();
+    }
+}
+
+TEST_F(InstallTest, TheWindowsAreNotRefreshedAfterAnAccountRestore)
+{
+    Archive("ABC", {{"Text.Dat", "abc"}});
+    WriteFolder(source_ + "Smith/", {{"Books.Dat", "ledger"}});
+    QString error;
+    ASSERT_TRUE(BackupArchive::ArchiveFolder(source_ + "Smith/", archives_, "Smith", "$Smith - John Smith",
+                                             ArcTypes::bcOn, &error))
+        << error.toStdString();
+    int updates = 0, refreshes = 0;
+    Services::RestoreQueries.MdiUpdateChildren.Set([&] { ++updates; });
+    Services::RestoreQueries.ResourcesRefresh.Set([&] { ++refreshes; });
+    for (const char *chosen : {"ABC.801", "Smith.801"}) {
+        SCOPED_TRACE(chosen);
+        updates = refreshes = 0;
+        TRestr form(archives_);
+        form.TitleBox()->setCurrentRow(int(form.FileNames().indexOf(chosen)));
+        form.CmdOK()->click();
+        ASSERT_FALSE(form.LastRestored().isEmpty());
+        form.CmdExit()->click();
+        const int expected = QString(chosen) == "ABC.801" ? 1 : 0;
+        EXPECT_EQ(updates, expected);
+        EXPECT_EQ(refreshes, expected);
+    }
+    EXPECT_EQ(KyvTest::ReadAll(KyvTypes::UDPath + "Smith.acc/Books.Dat"), "ledger");
 }

@@ -1,6 +1,9 @@
 #include "install/ui/RestoreForm.h"
 
+#include "core/CommonDocuments.h"
 #include "core/IOLibDrives.h"
+#include "core/KeyRtns.h"
+#include "core/ui/KeyRtnsUi.h"
 #include "core/KyvTypes.h"
 #include "core/MsgIds.h"
 #include "core/Msgs.h"
@@ -71,7 +74,16 @@ TRestr::TRestr(const QString &folder, QWidget *parent) : QDialog(parent)
     });
     connect(RS_Directory_, &QComboBox::textActivated, this, &TRestr::RS_DirectoryChange);
 
-    RS_DirectoryChange(folder.isEmpty() ? KyvTypes::UDPath : folder);
+    // Copies of replaced files kept by the last restore of the default
+    // archive would otherwise pile up in the debug folder.
+    Restore::DeleteDebugCopies(Restore::DefaultRestoreModule());
+    KeyRtns::KeyLoadComboBox(RS_Directory_, ksBackupRestore, false);
+    QString start = folder.isEmpty() ? KyvTypes::UDPath : folder;
+    // On the developer's computer the form may look through the folder
+    // history for one that holds archives; for everybody else it stays.
+    if (Restore::AutoSelectFlag())
+        start = Common::AutoSelectPath(QStringLiteral("*.801"), WinSys::MakePath(start), KeyRtns::KeyStack(ksBackupRestore));
+    RS_DirectoryChange(start);
     TitleBoxClick();
 }
 
@@ -135,6 +147,8 @@ void TRestr::CmdOKClick()
     const bool restored = restore.ArcRestore(path);
     if (restored)
         lastRestored_ = QFileInfo(File_name).completeBaseName();
+    KeyRtns::KeyPush(folder_, ksBackupRestore);
+    accountRestored_ = accountRestored_ || restore.AccountingFlg;
     restoredNotes_ = restoredNotes_ || restore.NoteHighLightFlg;
     CancelFlg = restore.CancelFlg || !restored;
     Status_->clear();
@@ -156,8 +170,12 @@ void TRestr::CmdExitClick()
     Restore::SetAutoSelectFlag(true);
     if (restoredNotes_)
         Services::TextWindowQueries.MdiRefresh(0xFF);
-    Services::RestoreQueries.MdiUpdateChildren();
-    Services::RestoreQueries.ResourcesRefresh();
+    // An account archive holds no module: the windows and the main window's
+    // resources have nothing new to show.
+    if (!accountRestored_) {
+        Services::RestoreQueries.MdiUpdateChildren();
+        Services::RestoreQueries.ResourcesRefresh();
+    }
     accept();
 }
 

@@ -29,6 +29,8 @@ public:
     QLabel *Status() const { return Status_; }
     // The module restored last; empty when none.
     const QString &LastRestored() const { return lastRestored_; }
+    // The folder listed.
+    const QString &Folder() const { return folder_; }
 
     void RS_DirectoryChange(const QString &folder);
     void TitleBoxClick();
@@ -56,6 +58,7 @@ private:
     QString File_name;
     QString lastRestored_;
     bool restoredNotes_ = false;
+    bool accountRestored_ = false;
     bool CancelFlg = false;
 };
 
