@@ -48,9 +48,9 @@ void progress(const char *what, int n)
         SysTool::SysStatus(QLatin1String(what) + QString::number(n));
 }
 
-// The New Testament first: note n of the note files becomes n - c + 1 from
-// c on, and n + F - 1 below c.
-bool writeNewTestamentFirst(const QString &path, TStrngLst *out, QStringList &preamble)
+// Notes in Bible order moved New Testament first: with c = T - F + 2, note n
+// of the note files becomes n - c + 1 from c on, and n + F - 1 below c.
+bool writeFromBibleOrder(const QString &path, TStrngLst *out, QStringList &preamble)
 {
     const TRunState &run = Run();
     const int firstNT = run.FirstNTVerseBase, c = run.TotalVerses - firstNT + 2;
@@ -100,7 +100,7 @@ bool writeNewTestamentFirst(const QString &path, TStrngLst *out, QStringList &pr
     return true;
 }
 
-bool writeOldTestamentFirst(const QString &path, TStrngLst *out, QStringList &preamble)
+bool writeKeepingNumbers(const QString &path, TStrngLst *out, QStringList &preamble)
 {
     TStrngLst *in = nullptr;
     if (!openInput(path, in))
@@ -125,6 +125,13 @@ bool writeOldTestamentFirst(const QString &path, TStrngLst *out, QStringList &pr
 
 } // namespace
 
+bool IsInCompiledOrder(int firstNTVerse, int totalVerses)
+{
+    // F - 1 counts the verses before the New Testament, the larger part of
+    // any Bible: the note files are numbered as the engine reads them.
+    return firstNTVerse == 1 || firstNTVerse - 1 > totalVerses - firstNTVerse + 1;
+}
+
 bool FmtNotes(const QString &module)
 {
     TSystemTools &t = Runner();
@@ -135,8 +142,9 @@ bool FmtNotes(const QString &module)
         return false;
     }
     QStringList preamble;
-    const bool read = Run().FirstNTVerseBase == 1 ? writeOldTestamentFirst(path, out, preamble)
-                                                  : writeNewTestamentFirst(path, out, preamble);
+    const bool read = IsInCompiledOrder(Run().FirstNTVerseBase, Run().TotalVerses)
+                          ? writeKeepingNumbers(path, out, preamble)
+                          : writeFromBibleOrder(path, out, preamble);
     if (!read) {
         out->Lines().Clear();
         StrngLst::CloseList(out);

@@ -384,8 +384,7 @@ TEST_F(BuildNotes, ACheckOfTheUserVerseListWritesOnlyTheirNotes)
     EXPECT_EQ(text, QStringList({" Note 5 \x1F"}));
     const int header = working().indexOf(" Note 5 \x1F") - 1;
     ASSERT_GE(header, 0);
-    EXPECT_EQ(working()[header], QStringLiteral("%1").arg(KyvTypes::UserVerseList.value(1), 5, 10, QLatin1Char('0')))
-        << "the note stands under its own header";
+    EXPECT_EQ(working()[header], "00005") << "the note stands under its own header";
     EXPECT_TRUE(logged().filter("Module too Small").isEmpty()) << "a selective check is small by design";
 
     // Answered No, every note is checked.

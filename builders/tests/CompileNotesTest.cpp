@@ -6,6 +6,12 @@
 #include "compiler/BuildServices.h"
 #include "compiler/SysToolActions.h"
 #include "core/CommonNoteSets.h"
+#include "engine/BibleDatServices.h"
+#include "engine/BibleFil.h"
+#include "engine/BibleFilNoteControl.h"
+#include "engine/DLLCalls.h"
+#include "engine/DLLInit.h"
+#include "engine/DLLNotes.h"
 #include "platform/Dialogs.h"
 
 #include <QDir>
@@ -96,6 +102,122 @@ TEST_F(CompileNotes, ACommentaryOfEveryVerseCompiles)
     // The preamble (note 0) survives the compiler's clearing of its target.
     EXPECT_TRUE(KyvTest::ReadAll(root + "dest/Copyrite.Dat").contains("A commentary of the King James text"));
     EXPECT_FALSE(log.contains("File not deleted: Copyrite.Dat"));
+}
+
+// A commentary written through the note buffer (the New Testament first, as
+// the note editor writes every commentary), built and compiled by Compile
+// Notes with the definition's default numbering, then read back through the
+// engine verse by verse: each verse's compiled note is the note written for
+// that verse, and the notes map marks exactly the verses that have one.
+TEST_F(CompileNotes, ACompiledCommentaryReadsBackVerseByVerse)
+{
+    struct TNote {
+        int verse;
+        QStringList lines;
+    };
+    // Both sides of each Testament's ends, and a note of two lines.
+    QList<TNote> written = {
+        {1, {"In the beginning, the first note."}},
+        {2, {"The earth without form.", "A second line of the note."}},
+        {23145, {"The last verse of the Old Testament."}},
+        {23146, {"The first verse of the New Testament."}},
+        {23147, {"Abraham begat Isaac."}},
+        {31102, {"The last verse of all."}},
+    };
+    // The compiler wants a vocabulary of some size: a long note of words of
+    // their own, ten to a line.
+    QStringList vocabulary;
+    for (int line = 0; line < 20; ++line) {
+        QStringList words;
+        for (int i = 0; i < 10; ++i)
+            words << QString("%1%2ro").arg(QChar('a' + line)).arg(QChar('a' + i));
+        vocabulary << words.join(' ') + '.';
+    }
+    written.append({5, vocabulary});
+    const QList<int> without = {3, 7958, 23144, 23148, 31101};
+
+    // The engine's state goes back as it was however the test ends.
+    struct TEngineState {
+        TBibleCtl *saved = BibleFil::BibleCtl;
+        std::unique_ptr<TBibleCtl> text = std::make_unique<TBibleCtl>();
+        std::unique_ptr<TBibleCtl> compiled;
+        ~TEngineState()
+        {
+            DLLCalls::ShutDownAllDatabases();
+            DLLInit::FreeWorkAreas();
+            DLLNotes::NoteTextReset();
+            DLLNotes::FreeNoteMaps();
+            DLLNotes::FreeNoteCache();
+            BibleFil::BibleCtl = saved;
+            BibleDatServices::ResetHooks();
+        }
+    } engine;
+    BibleDatServices::Hooks().IsValidCategory = [](int) { return true; };
+    TBibleCtl *textCatalogue = engine.text.get();
+    BibleFil::BibleCtl = textCatalogue;
+    BibleFil::InstallNoteSetCatalogue();
+    DLLNotes::ResetHooks();
+    DLLNotes::InitializationDLLNotes();
+    TNoteControl control;
+    BibleFil::InitNotesCtl(control);
+    control.ModuleAbr = "TCM";
+    control.Radix = 100;
+    control.ModuleCode = mcNotes;
+    control.NoteType = NTS;
+    const QString set = root + "src/TCM";
+    ASSERT_TRUE(BibleFil::SaveNotesCtl(set + "00/v03000", control));
+    ASSERT_TRUE(textCatalogue->AddModuleFromNoteControlData(control, set));
+    const TNotePtr textSet = textCatalogue->GetModuleNotePtr();
+    textCatalogue->EndAccess();
+    for (const TNote &note : written) {
+        TStringList lines;
+        lines.SetLines(note.lines);
+        ASSERT_TRUE(DLLNotes::NoteTextWrite(NTS, textSet, note.verse, lines, "20240501103000", false, true)) << note.verse;
+    }
+    DLLNotes::NoteTextFlushNoteBufferAndReset();
+    EXPECT_EQ(DLLNotes::NoteMap(NTS, textSet, 23146), 1) << "written New Testament first";
+
+    BuildServices::SaveToFile({"ModuleTitle \"Test Commentary\"", "ModuleShortTitle TCM", "ModuleCode Notes",
+                               "LanguageCode English", "CaseSensitive"},
+                              root + "ctl/TCM.Def");
+    Platform::TScopedScriptedDialogs dialogs;
+    run(TProgram::pgCompileNotes, "TCM");
+    const QStringList log = logged();
+    ASSERT_FALSE(runner().CriticalError) << log.join("\n").toStdString();
+    ASSERT_TRUE(QFile::exists(root + "dest/Version.Dat")) << log.join("\n").toStdString();
+    DLLNotes::FreeNoteMaps();
+    Common::ResetNoteSetCatalogue();
+
+    // The compiled module alone in a catalogue of its own.
+    engine.compiled = std::make_unique<TBibleCtl>();
+    TBibleCtl *catalogue = engine.compiled.get();
+    BibleFil::BibleCtl = catalogue;
+    catalogue->AddModuleWithModuleCode("TCM", mcNotes);
+    catalogue->SetModuleCode(mcNotes);
+    catalogue->SetModuleDBCode(dbBinary);
+    catalogue->SetModulePath(root + "dest/");
+    catalogue->SetModuleTitle("Test Commentary");
+    const TNotePtr compiled = catalogue->GetModuleNotePtr();
+    catalogue->EndAccess();
+    DLLInit::Initial();
+    for (const TNote &note : written) {
+        SCOPED_TRACE(note.verse);
+        TStringList lines;
+        ASSERT_TRUE(DLLNotes::NoteRead(NTS, compiled, note.verse, lines));
+        // The one difference: the verse builder ends every record with the
+        // line break code "\\&", which the display shows as the end of a line.
+        QStringList read;
+        for (const QString &line : lines.ToQStringList())
+            read << line.trimmed();
+        ASSERT_FALSE(read.isEmpty());
+        EXPECT_EQ(read.takeLast(), "\\&");
+        EXPECT_EQ(read, note.lines);
+        EXPECT_TRUE(DLLNotes::NoteMTst(NTS, compiled, DLLNotes::NoteMap(NTS, compiled, note.verse)));
+    }
+    for (int verse : without) {
+        SCOPED_TRACE(verse);
+        EXPECT_FALSE(DLLNotes::NoteMTst(NTS, compiled, DLLNotes::NoteMap(NTS, compiled, verse)));
+    }
 }
 
 } // namespace

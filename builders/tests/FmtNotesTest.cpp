@@ -82,6 +82,36 @@ TEST_F(FmtNotes, TheFullBibleWithTheNewTestamentFirst)
     EXPECT_EQ(notes[31102 - 1], 23145);
 }
 
+TEST_F(FmtNotes, NoteFilesNumberedAsTheEngineReadsKeepTheirNumbers)
+{
+    // The definition's default for a commentary (the first New Testament
+    // verse of Bible order) means note files numbered New Testament first,
+    // as the note buffer writes them and the engine reads the records: a
+    // move would put every note against another verse.
+    BMBldNts::Run().TotalVerses = 31102;
+    BMBldNts::Run().FirstNTVerseBase = 23146;
+    writeWorking(31102);
+    ASSERT_TRUE(BMBldNts::FmtNotes("TCM"));
+    const QList<int> notes = order();
+    ASSERT_EQ(notes.size(), 31102);
+    for (int n : {1, 7957, 7958, 23145, 23146, 31102})
+        EXPECT_EQ(notes[n - 1], n);
+    QStringList copyright;
+    ASSERT_TRUE(BuildServices::LoadFromFile(copyright, runner().Destination + "Copyrite.Dat"));
+    EXPECT_EQ(copyright, QStringList({" note 0"}));
+}
+
+TEST_F(FmtNotes, WhichFirstVersesMeanNotesInCompiledOrder)
+{
+    struct {
+        int first, total;
+        bool kept;
+    } cases[] = {{1, 31102, true}, {23146, 31102, true}, {7958, 31102, false}, {4, 10, false},
+                 {8, 10, true},    {6, 10, false},       {7, 10, true}};
+    for (const auto &c : cases)
+        EXPECT_EQ(BMBldNts::IsInCompiledOrder(c.first, c.total), c.kept) << c.first << " of " << c.total;
+}
+
 TEST_F(FmtNotes, NonStandardBibleTextsWriteNoCopyright)
 {
     BMBldNts::Run().TotalVerses = 3;
