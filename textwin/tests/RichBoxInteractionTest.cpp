@@ -677,3 +677,108 @@ TEST_F(RichBoxInteractionTest, TwoLineSelectionWithTheCaretAsAPicture)
     ASSERT_TRUE(picture.save(path));
     std::cout << "picture: " << path.toStdString() << "\n";
 }
+
+// ---- Slices ---------------------------------------------------------------------------------
+
+// The owner serves Genesis to Deuteronomy in slices of 120 verses around the
+// verse the box asks for, as a passage window does.
+class RichBoxSliceTest : public KjvBoxTest
+{
+protected:
+    static constexpr int FirstVerse = 1;      // Genesis 1:1
+    static constexpr int LastVerse = 5853;    // Deuteronomy 34:12
+    static constexpr int SliceSize = 200;
+    static constexpr int SliceStep = 150;
+
+    void SetUp() override
+    {
+        KjvBoxTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        box->resize(520, 900);
+        // A passage window moves its slice on by part of its length.
+        owner->OnReload = [this](const TOwnerWindow::TMessage &m) {
+            ++reloads;
+            Load(m.WParam == sdScrollDown ? sliceBase + SliceStep : sliceBase - SliceStep);
+        };
+        Load(FirstVerse);
+    }
+
+    void Load(int base)
+    {
+        base = qBound(FirstVerse, base, LastVerse - SliceSize + 1);
+        box->HookRichBoxReload("test");
+        ShowVerses(base, base + SliceSize - 1, FirstVerse, LastVerse);
+        box->SetThreshHold(owner.get(), base, base + SliceSize - 1, 1);
+        sliceBase = base;
+    }
+
+    int FirstVerseShown() const { return box->LineControlToExternalParagraphNo(box->GetFirstVisibleLineNumber()); }
+    int LastVerseShown() const { return box->LineControlToExternalParagraphNo(box->GetLastVisibleLineNumber()); }
+
+    // One key; after a reload the screen must have gone on Lines lines from the
+    // verse and line it left.
+    void Step(int key, int lines)
+    {
+        int external = 0, offset = 0;
+        box->LineControlToExternalParagraphAndLineNumberOffset(box->GetFirstVisibleLineNumber(), external, offset);
+        const int before = reloads;
+        const int firstBefore = FirstVerseShown(), lastBefore = LastVerseShown();
+        int k = key;
+        box->HookKeyDown("test", k, Qt::NoModifier);
+        ASSERT_EQ(k, 0);
+        const int first = FirstVerseShown();
+        if (reloads != before && lines != 0) {
+            const int from = box->ExternalParagraphAndLineNumberOffsetToLineControlPtr(external, offset);
+            ASSERT_EQ(box->GetFirstVisibleLineNumber(), from + lines) << "verse " << external << " line " << offset;
+        }
+        if (key == VK_NEXT || key == VK_DOWN)
+            ASSERT_TRUE(first >= firstBefore && first <= lastBefore + 1) << firstBefore << ".." << lastBefore << " -> " << first;
+        else
+            ASSERT_TRUE(first <= firstBefore && LastVerseShown() + 1 >= firstBefore) << firstBefore << " -> " << first;
+    }
+
+    int reloads = 0;
+    int sliceBase = FirstVerse;
+};
+
+TEST_F(RichBoxSliceTest, PagingThroughTheFiveBooksOfMosesAndBack)
+{
+    int keys = 0;
+    while (LastVerseShown() < LastVerse && keys < 4000) {
+        const int lines = box->LinesOnCurrentScreen(box->GetFirstVisibleLineNumber());
+        ASSERT_NO_FATAL_FAILURE(Step(VK_NEXT, lines));
+        ++keys;
+    }
+    EXPECT_EQ(LastVerseShown(), LastVerse);
+    EXPECT_GT(reloads, 30);
+    const int down = reloads;
+    while (FirstVerseShown() > FirstVerse && keys < 8000) {
+        // Up a page: its line count is not known before a reload.
+        ASSERT_NO_FATAL_FAILURE(Step(VK_PRIOR, 0));
+        ++keys;
+    }
+    EXPECT_EQ(FirstVerseShown(), FirstVerse);
+    EXPECT_GT(reloads - down, 30);
+    std::cout << keys << " pages, " << reloads << " slices\n";
+}
+
+TEST_F(RichBoxSliceTest, LineByLineAcrossSlices)
+{
+    // Pages bring the end of the slice near; lines cross it.
+    const auto screen = [this] { return box->LinesOnCurrentScreen(box->GetFirstVisibleLineNumber()); };
+    while (box->LinesInRichBox() - box->GetFirstVisibleLineNumber() > 3 * screen())
+        ASSERT_NO_FATAL_FAILURE(Step(VK_NEXT, screen()));
+    ASSERT_EQ(reloads, 0);
+    while (reloads < 1)
+        ASSERT_NO_FATAL_FAILURE(Step(VK_DOWN, 1));
+    const int at = FirstVerseShown();
+    EXPECT_GT(at, SliceStep);
+    // Pages up to the top of the new slice, then lines across its start.
+    while (box->GetFirstVisibleLineNumber() > 2 * screen() && reloads < 2)
+        ASSERT_NO_FATAL_FAILURE(Step(VK_PRIOR, 0));
+    ASSERT_EQ(reloads, 1);
+    while (reloads < 2)
+        ASSERT_NO_FATAL_FAILURE(Step(VK_UP, -1));
+    EXPECT_LT(FirstVerseShown(), at);
+}

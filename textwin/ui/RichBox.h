@@ -502,6 +502,7 @@ private:
     QString LastCaretText;   // placing the same caret again does nothing
     QRect FCaretRect;
     bool FCaretShown = false;
+    bool FHighlightPainted = false;   // a highlight is on the canvas
     std::unique_ptr<TWindowTimer> CaretBlinkTimer;
     int WheelPixelSum = 0;   // touchpad pixels not yet a notch
 

@@ -616,6 +616,7 @@ void TRichBox::PaintTokens(int firstToken, int lastToken, TColor background, boo
             painter.setPen(textColour);
         CanvasFillRect("MouseMoveHighLight", rect, background);
         TextOut(t.Location.x(), t.Location.y() + t.YCordAdjust - topY, TokenText(i), t.TextSize.x());
+        FHighlightPainted |= highlighted;
     }
     FPainter = nullptr;
     FSelectedFont = -1;
@@ -638,7 +639,9 @@ void TRichBox::MouseMoveHighLight(const TCaret &a, const TCaret &b, TColor colou
 
 void TRichBox::MouseMoveHighLightClear()
 {
-    if (MouseUpCaret.X != -1 && IsTextBoxLoaded()) {
+    // Only a painted highlight needs painting over; every cursor key comes here.
+    if (MouseUpCaret.X != -1 && IsTextBoxLoaded() && FHighlightPainted) {
+        FHighlightPainted = false;
         const int firstOnScreen = CaretToTokenControlPtr(TCaret{0, 0, -1});
         const int lastOnScreen = CaretToTokenControlPtr(TCaret{CanvasWidth(), height(), -1});
         PaintTokens(firstOnScreen, GetLastTokenControlPtrForLineNumber(FTokenControl[size_t(lastOnScreen)].TextBoxLineControlPtr),
