@@ -55,6 +55,7 @@ struct TRunState {
     TLetters Letters;
     QStringList ImageErrors, ImageHyperText;
     QVector<int> ImageNumbers;
+    QVector<bool> ImageLinked;               // in step with ImageNumbers
 };
 
 TRunState &Run();
@@ -71,6 +72,15 @@ bool CheckSequence(const QString &module);
 void CreateDemoModule(const QString &module);
 void ListMissingVerses(const QString &folder, const QString &module);
 void FmtStats();
+// Marks the images that the image hyperlinks of the run (each a link in
+// double quotes, a blank and the note number) resolve to; a link to an image
+// the set does not hold goes to the image errors. The list is emptied.
+void CheckImages();
+// Every image of the set that no hyperlink reached goes to the image errors.
+void CheckImagesMissingHyperlinks();
+// The image hyperlinks of a paragraph (bold-coded texts with a digit and no
+// "#", then a blank and NoteNumber - 1) in place of the run's list.
+void CollectImageHyperlinks(const QString &paragraph, int noteNumber);
 void InitialSelectNotes();
 bool IsSelectNote(int noteNumber);
 // The builder's log line with the file, line and note the runner is at.

@@ -17,6 +17,7 @@
 #include "core/StrngLstLineFiles.h"
 #include "engine/BibleDat.h"
 #include "engine/BibleFil.h"
+#include "engine/DLLCalls.h"
 #include "engine/DLLNotes.h"
 #include "platform/StringList.h"
 
@@ -93,6 +94,67 @@ void addImage(const QString &fileName)
 }
 
 } // namespace
+
+void CheckImages()
+{
+    TRunState &run = Run();
+    run.ImageLinked.resize(run.ImageNumbers.size());
+    const DLLCalls::TSavedModule selection;
+    for (const QString &entry : std::as_const(run.ImageHyperText)) {
+        // The entry's first token: the link between its double quotes.
+        const qsizetype open = entry.indexOf(u'"'), close = entry.indexOf(u'"', open + 1);
+        const QString link = open < 0 ? entry.section(u' ', 0, 0) : entry.mid(open + 1, close < 0 ? -1 : close - open - 1);
+        THT ht;
+        if (!DLLCalls::HTGet(link, ht, NTS, 0, 1) || ht.NoteType != IMG)
+            continue;
+        bool matched = false;
+        for (qsizetype i = 0; i < run.ImageNumbers.size(); ++i) {
+            if (run.ImageNumbers[i] == ht.NoteNmbr) {
+                run.ImageLinked[i] = true;
+                matched = true;
+            }
+        }
+        if (!matched)
+            run.ImageErrors << "CheckImages Missing Image for hyperlink ->" + entry;
+    }
+    // Checked once: the end of the build checks the list again, which
+    // would report the last paragraph's missing image a second time.
+    run.ImageHyperText.clear();
+}
+
+void CheckImagesMissingHyperlinks()
+{
+    TRunState &run = Run();
+    run.ImageLinked.resize(run.ImageNumbers.size());
+    for (qsizetype i = 0; i < run.ImageNumbers.size(); ++i)
+        if (!run.ImageLinked[i])
+            run.ImageErrors << "CheckImagesMissingHyperlinks Missing Hyperlink for Image->"
+                                   + QString::number(run.ImageNumbers[i]) + "<-";
+}
+
+void CollectImageHyperlinks(const QString &paragraph, int noteNumber)
+{
+    TRunState &run = Run();
+    run.ImageHyperText.clear();
+    QString copy = paragraph;
+    copy.replace("\\@", "\\\\").remove("!!");
+    const QString bold = QStringLiteral("\\\\");
+    for (qsizetype from = copy.indexOf(bold); from >= 0;) {
+        const qsizetype to = copy.indexOf(bold, from + 2);
+        if (to < 0)
+            break;
+        QString s = copy.mid(from, to + 2 - from);
+        const qsizetype at = s.indexOf(" @@ ");
+        if (at >= 0)
+            s = s.left(at).trimmed() + bold;
+        bool digit = false;
+        for (QChar c : s)
+            digit = digit || c.isDigit();
+        if (!s.contains(u'#') && !s.contains(u'"') && digit)
+            run.ImageHyperText << u'"' + s + QStringLiteral("\" ") + QString::number(noteNumber - 1);
+        from = copy.indexOf(bold, to + 2);
+    }
+}
 
 bool ReadFileName(const QString &fileName, int &lastNote, TStrngLst *output, const QString &module, bool analytical,
                   int &previous)
@@ -336,6 +398,8 @@ bool BuildNotes()
             break;
         }
     }
+    CheckImages();
+    CheckImagesMissingHyperlinks();
     for (const QString &entry : run.ImageErrors)
         t.SysLog("~" + entry, miWarning);
     FmtStats();

@@ -27,9 +27,14 @@ TNoteEditorChecks::TNoteEditorChecks()
 TNoteContentChecks::TNoteContentChecks()
     : CheckLineAndXrefs("BMChkNts.CheckLineAndXrefs",
                         [](TStringList &lines, int noteNumber, int &lastNote) {
-                            for (int i = 0; i < lines.Count(); ++i)
+                            for (int i = 0; i < lines.Count(); ++i) {
+                                // The image links at least, so that an image a note links
+                                // to is not reported as unlinked.
+                                BMBldNts::CollectImageHyperlinks(lines[i], noteNumber);
+                                BMBldNts::CheckImages();
                                 if (!BMNoteLine::PutNoteLine(lines[i], noteNumber, lastNote, BMBldNts::Run().Output))
                                     return false;
+                            }
                             return true;
                         })
     , CheckNoteFootnotesAndNumbers("BMChkNts.CheckNoteFootnotesAndNumbers",

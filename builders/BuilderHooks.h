@@ -2,8 +2,8 @@
 // Routines of the note editor and of the note content checks that the
 // note-set builder calls, as named hooks (see core/Services.h). Until their
 // owners install the real routines, each stand-in does what a build with
-// nothing to report would do: the content check writes every line of a note
-// through PutNoteLine, the footnote checks pass, the analytical fix and the
+// nothing to report would do: the content check collects the image links of
+// each line and writes it through PutNoteLine, the footnote checks pass, the analytical fix and the
 // Greek/Hebrew conversions leave the text as it is.
 #include "core/Services.h"
 

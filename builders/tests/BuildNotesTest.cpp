@@ -8,6 +8,7 @@
 #include "compiler/SysToolActions.h"
 #include "core/CommonNoteSets.h"
 #include "core/KyvTypes.h"
+#include "engine/DLLCalls.h"
 #include "engine/DLLNotes.h"
 #include "platform/Dialogs.h"
 
@@ -391,6 +392,42 @@ TEST_F(BuildNotes, ACheckOfTheUserVerseListWritesOnlyTheirNotes)
     Platform::TScopedScriptedDialogs no({Platform::dbNo});
     BMBldNts::BuildNotes();
     EXPECT_EQ(working().filter(QRegularExpression("^ Note")).size(), 9);
+}
+
+
+TEST_F(BuildNotes, ImagesAndTheLinksToThemAreMatched)
+{
+    // Images 3 and 5 in the set; topic 10 links to 3 twice (once through the
+    // other bold code) and to 7, which the set does not hold.
+    makeSet("TBK", kBookDef,
+            tenTopics({"00010", "Look at \\\\See figure 3\\\\ here, at \\@See figure 3\\\\ again",
+                       "and at \\\\See figure 7\\\\ and \\\\Ge 1:1 #Ge1.1\\\\."}),
+            "t");
+    for (const char *image : {"i00003", "i00005"})
+        ASSERT_TRUE(KyvTest::WriteAll(runner().Source + "TBK01/" + image, "GIF89a"));
+    EXPECT_TRUE(BMBldNts::BuildNotes()) << logged().join("\n").toStdString();
+    const QStringList images = logged().filter("CheckImages");
+    EXPECT_EQ(images, QStringList({"CheckImages Missing Image for hyperlink ->\"\\\\See figure 7\\\\\" 10",
+                                   "CheckImagesMissingHyperlinks Missing Hyperlink for Image->5<-"}));
+}
+
+TEST_F(BuildNotes, ImageLinksAreTheBoldTextsWithADigitAndNoCrossReference)
+{
+    struct {
+        const char *paragraph;
+        QStringList links;
+    } cases[] = {
+        {"no codes 12", {}},
+        {"\\\\See figure 12\\\\", {"\"\\\\See figure 12\\\\\" 4"}},
+        {"\\@Map 3\\\\ and !!\\\\Picture 1000004\\\\", {"\"\\\\Map 3\\\\\" 4", "\"\\\\Picture 1000004\\\\\" 4"}},
+        {"\\\\See figure 12 @@ the caption\\\\", {"\"\\\\See figure 12\\\\\" 4"}},
+        {"\\\\Ge 1:1 #Ge1.1\\\\ \\\\no digit\\\\ \\\\\"quoted 3\"\\\\", {}},
+        {"\\\\unclosed 12", {}},
+    };
+    for (const auto &c : cases) {
+        BMBldNts::CollectImageHyperlinks(c.paragraph, 5);
+        EXPECT_EQ(BMBldNts::Run().ImageHyperText, c.links) << c.paragraph;
+    }
 }
 
 } // namespace
