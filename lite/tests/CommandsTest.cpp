@@ -49,10 +49,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override
     {
-        const int key = event->key() == Qt::Key_Return ? 13 : event->key() == Qt::Key_Escape ? 27 : 0;
-        if (key && Common::FormKeyDown(Ok, Exit, key, event->modifiers()) == 0)
-            event->accept();
-        else
+        if (!Forms_Modal::DialogKeyPress(event, Ok, Exit))
             QWidget::keyPressEvent(event);
     }
 

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTabBar>
 
 namespace {
 
@@ -159,6 +160,30 @@ TEST_F(PassagePickerTest, AnInvalidPassageIsRefusedAndTheDialogStays)
     EXPECT_TRUE(shown[0].contains("Hezekiah 4:1"));
     picker_->CmdExit->click();
     EXPECT_FALSE(picker_->isVisible());
+}
+
+TEST_F(PassagePickerTest, TheCommentaryPickerOpensTheNoteOfAVerse)
+{
+    picker_->CmdExit->click();
+    form_->SelectWindowsTab(wiCommentaries);
+    form_->ToolBar_ButtonClick(3);
+    auto *notes = static_cast<TFormPassage *>(Forms_Modal::Form(mfFormPassageNoteset));
+    ASSERT_NE(notes, nullptr);
+    ASSERT_TRUE(notes->isVisible());
+    EXPECT_NE(notes, picker_);
+    EXPECT_EQ(notes->SelectionTabs->tabText(0), "Commentary");
+    EXPECT_EQ(notes->VersionList->currentText(), "Com");
+    // Books, chapters and verses are the default version's.
+    EXPECT_EQ(notes->DefaultDatabase, kjv_);
+    notes->InputPassage->setEditText("Joh 3 16");
+    notes->CmdOK->click();
+    EXPECT_FALSE(notes->isVisible());
+    const int john316 = kjv_->BookChapterVerseToVerseNumber(42, 3, 16, false);
+    EXPECT_EQ(Form_Passage::PassageResult.Database, Paint::Database("Com"));
+    EXPECT_EQ(User::Settings().UserSettings[TUser::uCommentaryModuleAbr], "Com");
+    QTRY_COMPARE(form_->FindCurrentWindow(), wiCommentaries);
+    QTRY_VERIFY(form_->PanelCaption->text().startsWith("Joh 3:16"));
+    EXPECT_EQ(User::Settings().FCurrentPassage, john316);
 }
 
 } // namespace

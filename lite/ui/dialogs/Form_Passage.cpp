@@ -83,14 +83,6 @@ const FM::TRescaleTable &PassageTable()
     return table;
 }
 
-template <typename T>
-T *Make(QWidget *parent, const char *name)
-{
-    auto *widget = new T(parent);
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
 TDataBase *DatabaseOf(const QString &abr) { return abr.isEmpty() ? nullptr : Paint::Database(abr); }
 
 int Clamp(int value, int high)
@@ -107,34 +99,34 @@ TFormPassage::TFormPassage(QWidget *owner) : TModalDialog(owner)
     hide();
     setObjectName(QStringLiteral("FormPassage"));
     setAutoFillBackground(true);
-    PanelBase = Make<QWidget>(this, "PanelBase");
-    SelectionPanel = Make<QWidget>(PanelBase, "SelectionPanel");
-    VersionList = Make<QComboBox>(SelectionPanel, "VersionList");
-    InputPassage = Make<QComboBox>(SelectionPanel, "InputPassage");
+    PanelBase = Forms_Modal::MakeControl<QWidget>(this, "PanelBase");
+    SelectionPanel = Forms_Modal::MakeControl<QWidget>(PanelBase, "SelectionPanel");
+    VersionList = Forms_Modal::MakeControl<QComboBox>(SelectionPanel, "VersionList");
+    InputPassage = Forms_Modal::MakeControl<QComboBox>(SelectionPanel, "InputPassage");
     InputPassage->setEditable(true);
     InputPassage->setInsertPolicy(QComboBox::NoInsert);
-    CmdBookChapterVerse = Make<QPushButton>(SelectionPanel, "CmdBookChapterVerse");
+    CmdBookChapterVerse = Forms_Modal::MakeControl<QPushButton>(SelectionPanel, "CmdBookChapterVerse");
     QFont bold = CmdBookChapterVerse->font();
     bold.setBold(true);
     bold.setPixelSize(30);
     CmdBookChapterVerse->setFont(bold);
     CmdBookChapterVerse->setText(QStringLiteral(">>"));
-    PanelInputArea = Make<QWidget>(PanelBase, "PanelInputArea");
-    SelectionControl = Make<QWidget>(PanelInputArea, "SelectionControl");
-    SelectionTabs = Make<QTabBar>(SelectionControl, "SelectionTabs");
+    PanelInputArea = Forms_Modal::MakeControl<QWidget>(PanelBase, "PanelInputArea");
+    SelectionControl = Forms_Modal::MakeControl<QWidget>(PanelInputArea, "SelectionControl");
+    SelectionTabs = Forms_Modal::MakeControl<QTabBar>(SelectionControl, "SelectionTabs");
     const char *pages[4] = {"SelectVersion", "SelectBook", "SelectChapter", "SelectVerse"};
     for (int i = 0; i < 4; ++i) {
         SelectionTabs->addTab(QString());
-        Pages[i] = Make<QWidget>(SelectionControl, pages[i]);
+        Pages[i] = Forms_Modal::MakeControl<QWidget>(SelectionControl, pages[i]);
     }
-    VersionListTitles = Make<QListWidget>(Pages[0], "VersionListTitles");
-    SelectBookCanvas = Make<TGridCanvas>(Pages[1], "SelectBookCanvas");
-    SelectChapterCanvas = Make<TGridCanvas>(Pages[2], "SelectChapterCanvas");
-    SelectVerseCanvas = Make<TGridCanvas>(Pages[3], "SelectVerseCanvas");
-    ActionPanel = Make<QWidget>(PanelBase, "ActionPanel");
-    CmdOK = Make<QPushButton>(ActionPanel, "CmdOK");
+    VersionListTitles = Forms_Modal::MakeControl<QListWidget>(Pages[0], "VersionListTitles");
+    SelectBookCanvas = Forms_Modal::MakeControl<TGridCanvas>(Pages[1], "SelectBookCanvas");
+    SelectChapterCanvas = Forms_Modal::MakeControl<TGridCanvas>(Pages[2], "SelectChapterCanvas");
+    SelectVerseCanvas = Forms_Modal::MakeControl<TGridCanvas>(Pages[3], "SelectVerseCanvas");
+    ActionPanel = Forms_Modal::MakeControl<QWidget>(PanelBase, "ActionPanel");
+    CmdOK = Forms_Modal::MakeControl<QPushButton>(ActionPanel, "CmdOK");
     CmdOK->setText(Forms_Modal::ButtonCaption(0));
-    CmdExit = Make<QPushButton>(ActionPanel, "CmdExit");
+    CmdExit = Forms_Modal::MakeControl<QPushButton>(ActionPanel, "CmdExit");
     CmdExit->setText(Forms_Modal::ButtonCaption(2));
 
     SelectBookCanvas->OnPaint = [this](QPainter &p) { PaintBooks(p); };
@@ -551,12 +543,7 @@ void TFormPassage::CmdExitClick() { Forms_Modal::DestroyModalForm(ModalForm, 2);
 
 void TFormPassage::keyPressEvent(QKeyEvent *event)
 {
-    const int key = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ? 13
-                    : event->key() == Qt::Key_Escape                               ? 27
-                                                                                   : 0;
-    if (key && Common::FormKeyDown(CmdOK, CmdExit, key, event->modifiers()) == 0)
-        event->accept();
-    else
+    if (!Forms_Modal::DialogKeyPress(event, CmdOK, CmdExit))
         QWidget::keyPressEvent(event);
 }
 

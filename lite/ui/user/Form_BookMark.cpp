@@ -114,14 +114,6 @@ const FM::TRescaleTable &BookmarkTable()
     return table;
 }
 
-template <typename T>
-T *Make(QWidget *parent, const char *name)
-{
-    auto *widget = new T(parent);
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
 } // namespace
 
 TFormBookMark::TFormBookMark(QWidget *owner) : TModalDialog(owner)
@@ -130,27 +122,27 @@ TFormBookMark::TFormBookMark(QWidget *owner) : TModalDialog(owner)
     hide();
     setObjectName(QStringLiteral("FormBookMark"));
     setAutoFillBackground(true);
-    BasePanel = Make<QWidget>(this, "BasePanel");
-    BookmarkTabs = Make<QWidget>(BasePanel, "BookmarkTabs");
-    BookmarkTabBar = Make<QTabBar>(BookmarkTabs, "BookmarkTabBar");
+    BasePanel = Forms_Modal::MakeControl<QWidget>(this, "BasePanel");
+    BookmarkTabs = Forms_Modal::MakeControl<QWidget>(BasePanel, "BookmarkTabs");
+    BookmarkTabBar = Forms_Modal::MakeControl<QTabBar>(BookmarkTabs, "BookmarkTabBar");
     const char *panels[3] = {"PanelBookmarkLoad", "PanelBookmarkCreate", "PanelBookmarkDelete"};
     for (int i = 0; i < 3; ++i) {
         BookmarkTabBar->addTab(QString());
-        Panels[i] = Make<QWidget>(BookmarkTabs, panels[i]);
+        Panels[i] = Forms_Modal::MakeControl<QWidget>(BookmarkTabs, panels[i]);
     }
-    SelectBookmarkLab = Make<QLabel>(Panels[0], "SelectBookmarkLab");
-    SelectBookmark = Make<QListWidget>(Panels[0], "SelectBookmark");
-    CreateBookmarkLab = Make<QLabel>(Panels[1], "CreateBookmarkLab");
-    CreateBookmark = Make<QComboBox>(Panels[1], "CreateBookmark");
+    SelectBookmarkLab = Forms_Modal::MakeControl<QLabel>(Panels[0], "SelectBookmarkLab");
+    SelectBookmark = Forms_Modal::MakeControl<QListWidget>(Panels[0], "SelectBookmark");
+    CreateBookmarkLab = Forms_Modal::MakeControl<QLabel>(Panels[1], "CreateBookmarkLab");
+    CreateBookmark = Forms_Modal::MakeControl<QComboBox>(Panels[1], "CreateBookmark");
     CreateBookmark->setEditable(true);
     CreateBookmark->setInsertPolicy(QComboBox::NoInsert);
-    CreateBookmarkTitles = Make<QListWidget>(Panels[1], "CreateBookmarkTitles");
-    DeleteBookmarkLab = Make<QLabel>(Panels[2], "DeleteBookmarkLab");
-    DeleteBookmark = Make<QListWidget>(Panels[2], "DeleteBookmark");
-    ActionPanel = Make<QWidget>(BasePanel, "ActionPanel");
-    CmdOK = Make<QPushButton>(ActionPanel, "CmdOK");
+    CreateBookmarkTitles = Forms_Modal::MakeControl<QListWidget>(Panels[1], "CreateBookmarkTitles");
+    DeleteBookmarkLab = Forms_Modal::MakeControl<QLabel>(Panels[2], "DeleteBookmarkLab");
+    DeleteBookmark = Forms_Modal::MakeControl<QListWidget>(Panels[2], "DeleteBookmark");
+    ActionPanel = Forms_Modal::MakeControl<QWidget>(BasePanel, "ActionPanel");
+    CmdOK = Forms_Modal::MakeControl<QPushButton>(ActionPanel, "CmdOK");
     CmdOK->setText(Forms_Modal::ButtonCaption(0));
-    CmdExit = Make<QPushButton>(ActionPanel, "CmdExit");
+    CmdExit = Forms_Modal::MakeControl<QPushButton>(ActionPanel, "CmdExit");
     CmdExit->setText(Forms_Modal::ButtonCaption(2));
 
     QObject::connect(BookmarkTabBar, &QTabBar::currentChanged, this, [this](int index) { SetActiveTab(index); });
@@ -301,12 +293,7 @@ void TFormBookMark::ExecDeleteBookmark()
 
 void TFormBookMark::keyPressEvent(QKeyEvent *event)
 {
-    const int key = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ? 13
-                    : event->key() == Qt::Key_Escape                               ? 27
-                                                                                   : 0;
-    if (key && Common::FormKeyDown(CmdOK, CmdExit, key, event->modifiers()) == 0)
-        event->accept();
-    else
+    if (!Forms_Modal::DialogKeyPress(event, CmdOK, CmdExit))
         QWidget::keyPressEvent(event);
 }
 

@@ -10,6 +10,7 @@
 #include "lite/ui/main/Form_Main.h"
 
 #include <QAbstractButton>
+#include <QKeyEvent>
 #include <QList>
 #include <QPointer>
 #include <QTimer>
@@ -196,6 +197,17 @@ bool IsInRectangle(const QWidget *control, float x, float y)
 
 TModalForm ActiveModalForm() { return gActive; }
 TModalDialog *Form(TModalForm id) { return gForms[size_t(id) % ModalFormCount]; }
+
+bool DialogKeyPress(QKeyEvent *event, QAbstractButton *okButton, QAbstractButton *exitButton)
+{
+    const int key = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ? 13
+                    : event->key() == Qt::Key_Escape                               ? 27
+                                                                                   : 0;
+    if (!key || Common::FormKeyDown(okButton, exitButton, key, event->modifiers()) != 0)
+        return false;
+    event->accept();
+    return true;
+}
 
 QString ButtonCaption(int line)
 {

@@ -17,6 +17,7 @@
 #include <functional>
 
 class QAbstractButton;
+class QKeyEvent;
 class QTimer;
 
 enum TModalForm : quint8 {
@@ -65,6 +66,16 @@ bool IsInRectangle(const QWidget *control, float x, float y);
 TModalForm ActiveModalForm();
 // The form in the slot of Id, made or not, showing or not (none before it is made).
 TModalDialog *Form(TModalForm id);
+// A control of a dialog, named as its rescale table names it.
+template <typename T>
+T *MakeControl(QWidget *parent, const char *name)
+{
+    auto *control = new T(parent);
+    control->setObjectName(QLatin1String(name));
+    return control;
+}
+// A dialog's key event: Enter and Escape through Common::FormKeyDown; true when used.
+bool DialogKeyPress(QKeyEvent *event, QAbstractButton *okButton, QAbstractButton *exitButton);
 // The caption of a dialog button: line 0 (OK), 1 (Cancel) or 2 (Exit) of "_ControlButtons".
 QString ButtonCaption(int line);
 // Places every named control of the table at its design geometry scaled to
