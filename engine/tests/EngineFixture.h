@@ -3,6 +3,7 @@
 // through the layout library, a scripted dialog service that keeps every
 // report, file faults that a test may set and retry waits that cost nothing.
 #include "ModuleFixture.h"
+#include "engine/tests/EngineWorld.h"
 
 #include "core/KyvTypes.h"
 #include "engine/BibleFil.h"
@@ -56,30 +57,10 @@ protected:
     {
         root_ = KyvTest::ScratchDir(QStringLiteral("engine"));
         Platform::FileFaults::SetRetrySleep([](int) {});
-        savedBible_ = KyvTypes::CurrentBibleVersion;
-        KyvTypes::CurrentBibleVersion = 0;
-        KyvTypes::HDPath = root_ + QStringLiteral("/Program/");
-        BibleFil::BibleCtl = new TBibleCtl;
-        DLLVrsn::ResetHooks();
-        DLLCalls::ResetHooks();
-        DLLVrsn::ForgetReportedModules();
-        DLLInit::Initial();
+        world_.Open(root_);
     }
 
-    void TearDown() override
-    {
-        DLLCalls::ShutDownAllDatabases();
-        while (DLLCalls::MdsPtrStackDepth() > 0)
-            DLLCalls::MdsPtrPop();
-        DLLInit::FreeWorkAreas();
-        DLLVrsn::ForgetReportedModules();
-        DLLVrsn::ResetHooks();
-        DLLCalls::ResetHooks();
-        delete BibleFil::BibleCtl;
-        BibleFil::BibleCtl = nullptr;
-        KyvTypes::CurrentBibleVersion = savedBible_;
-        KyvTypes::HDPath.clear();
-    }
+    void TearDown() override { world_.Close(); }
 
     // Writes a module folder and catalogues it; returns its handle.
     TModuleHandle AddModule(const ModuleFixture::TSource &source, TDataBaseType storage = dbBinary)
@@ -137,5 +118,5 @@ protected:
     mutable Platform::TScopedScriptedDialogs dialogs_;
     Platform::FileFaults::Scope faults_;
     QHash<QString, ModuleFixture::TWritten> modules_;
-    TNotePtr savedBible_ = 0;
+    TEngineWorld world_;
 };

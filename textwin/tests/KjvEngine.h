@@ -2,12 +2,7 @@
 // An engine world of a test's own: a catalogue holding the King James module
 // that this build tree's compiler made (compiler/KjvModule.h) as Bible 0.
 #include "compiler/KjvModule.h"
-#include "core/KyvTypes.h"
-#include "engine/BibleFil.h"
-#include "engine/DLLCalls.h"
-#include "engine/DLLCallsHT.h"
-#include "engine/DLLInit.h"
-#include "engine/DLLVrsn.h"
+#include "engine/tests/EngineWorld.h"
 #include "testing/TestSupport.h"
 
 #include <QString>
@@ -21,17 +16,8 @@ public:
         folder_ = KjvModule::Folder(&Error);
         if (folder_.isEmpty())
             return false;
-        const QString root = KyvTest::ScratchDir(QStringLiteral("textwin-module"));
-        savedBible_ = KyvTypes::CurrentBibleVersion;
-        KyvTypes::CurrentBibleVersion = 0;
-        KyvTypes::HDPath = root + QStringLiteral("/Program/");
-        BibleFil::BibleCtl = new TBibleCtl;
-        DLLVrsn::ResetHooks();
-        DLLCalls::ResetHooks();
-        DLLVrsn::ForgetReportedModules();
-        DLLInit::Initial();
+        world_.Open(KyvTest::ScratchDir(QStringLiteral("textwin-module")));
         AddBible(QStringLiteral("KJV"), mcBible, folder_);
-        up_ = true;
         return DLLCalls::SetMdsPtr(VSN, 0, {}, 1);
     }
 
@@ -50,29 +36,11 @@ public:
         return notePtr;
     }
 
-    void Stop()
-    {
-        if (!up_)
-            return;
-        up_ = false;
-        DLLCalls::ShutDownAllDatabases();
-        while (DLLCalls::MdsPtrStackDepth() > 0)
-            DLLCalls::MdsPtrPop();
-        DLLInit::FreeWorkAreas();
-        DLLVrsn::ForgetReportedModules();
-        DLLVrsn::ResetHooks();
-        DLLCalls::ResetHooks();
-        DLLCalls::ResetReps();
-        delete BibleFil::BibleCtl;
-        BibleFil::BibleCtl = nullptr;
-        KyvTypes::CurrentBibleVersion = savedBible_;
-        KyvTypes::HDPath.clear();
-    }
+    void Stop() { world_.Close(); }
 
     ~TKjvEngine() { Stop(); }
 
 private:
     QString folder_;
-    bool up_ = false;
-    TNotePtr savedBible_ = 0;
+    TEngineWorld world_;
 };

@@ -250,5 +250,64 @@ TEST_P(PassageWindowTest, PagingDownAndUpReloadsTheSliceWithoutSkippingAVerse)
     EXPECT_EQ(child->GetNoteNmbr(), Genesis1v1);
 }
 
+TEST_P(PassageWindowTest, LineByLineOverGenesisOneToThreeVisitsEveryVerse)
+{
+    constexpr int Genesis3v24 = 80;
+    TMdiChild *child = Open(Genesis1v1);
+    ASSERT_NE(child, nullptr);
+    child->Frame()->resize(600, 400);
+    child->MWPBox->resize(580, 380);
+    int previous = child->GetNoteNmbr();
+    QList<int> seen{previous};
+    for (int step = 0; step < 2000 && child->GetNoteNmbr() < Genesis3v24; ++step) {
+        int key = VK::Down;
+        child->MWPBox->HookKeyDown(QStringLiteral("test"), key, Qt::NoModifier);
+        const int now = child->GetNoteNmbr();
+        ASSERT_GE(now, previous) << "step " << step;
+        ASSERT_LE(now - previous, 1) << "a line skipped a verse at step " << step;
+        if (now != previous)
+            seen.append(now);
+        previous = now;
+    }
+    EXPECT_EQ(seen.size(), Genesis3v24) << "every verse of Genesis 1-3 came to the top";
+    EXPECT_EQ(seen.value(seen.size() - 1), Genesis3v24);
+}
+
+TEST_P(PassageWindowTest, ParagraphModeConvertsEveryVerse)
+{
+    MdiChildHooks::Display.OptionsParagraphMode.Set([] { return true; });
+    TMdiChild *child = Open(John3v16);
+    ASSERT_NE(child, nullptr);
+    ASSERT_TRUE(child->PopMenuParagraphMode->isChecked());
+    for (int slot = 1; slot <= 3; ++slot) {
+        const int verse = John3v16 + slot - 1;
+        EXPECT_EQ(child->MwpCntrl.MemoLines[slot], DLLVTxt::ConvertToParagraphMode(Verse(verse), verse, true))
+            << verse;
+    }
+}
+
+TEST_P(PassageWindowTest, AlternateVersionsFollowEachVerseWithTheirAbbreviations)
+{
+    const TNotePtr second = engine.AddBible(QStringLiteral("ASV"), mcBible);
+    const TNotePtr third = engine.AddBible(QStringLiteral("WEB"), mcBible);
+    TMdiChild *child = MdiCTL::TB_Text(nullptr, John3v16, 0, {second, third}, {});
+    ASSERT_NE(child, nullptr);
+    made.append(child);
+    EXPECT_EQ(child->NumberOfVersions(), 3);
+    const int verses = child->IndexHigh - child->IndexLow + 1;
+    EXPECT_EQ(child->MwpCntrl.MemoMaxParaNo - 1, 3 * verses) << "three paragraphs a verse";
+    EXPECT_TRUE(child->FormCaption.startsWith("(KJV-ASV-WEB)")) << child->FormCaption.toStdString();
+    // The three entries share the King James files, so each paragraph names
+    // the module its files call itself; what matters here is the abbreviated
+    // form that alternates ask for and one paragraph per version.
+    for (int para = 1; para <= 6; ++para) {
+        const QString &line = child->MwpCntrl.MemoLines[para];
+        EXPECT_TRUE(line.contains("(KJV)")) << para << ": " << line.left(80).toStdString();
+        EXPECT_TRUE(line.contains(para <= 3 ? QStringView(u"\uFF4316\uFF43") : QStringView(u"\uFF4317\uFF43")))
+            << para << ": " << line.left(80).toStdString();
+    }
+    EXPECT_FALSE(Verse(John3v16).contains("(KJV)")) << "without alternates the plain form";
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, PassageWindowTest, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool> &info) { return info.param ? "Mdi" : "Plain"; });

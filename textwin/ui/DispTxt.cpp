@@ -6,7 +6,6 @@
 #include "core/NeighbourServices.h"
 #include "core/debug.h"
 #include "engine/BibleFil.h"
-#include "engine/BookTables.h"
 #include "engine/DLLCalls.h"
 #include "engine/DLLCallsHT.h"
 #include "engine/DLLVTxt.h"
@@ -17,8 +16,6 @@
 #include "textwin/ui/MdiChildHooks.h"
 #include "textwin/ui/Mdicform.h"
 #include "textwin/ui/RichBox.h"
-
-#include <algorithm>
 
 namespace DispTxt {
 
@@ -37,40 +34,25 @@ QString Abbreviation(TNoteType noteType, TNotePtr notePtr)
     return abbr;
 }
 
-// The book and chapter tables of the Bible: book b starts at BookIndex[b],
-// chapter c of the whole Bible (from 1) has VersesPerChapter[c - 1] verses.
-const TBuiltInBookSet &Bible() { return BookTables::BibleSet(); }
-
-int BookOf(int verse)
+// Chapter and book of a verse as the module numbers them; 0 when the module
+// cannot be read, so that no target is found in it.
+int VerseInChapter(TNoteType noteType, TNotePtr notePtr, int verse)
 {
-    const QList<int> &index = Bible().BookIndex;
-    const auto it = std::upper_bound(index.begin(), index.end(), verse);
-    return int(it - index.begin()) - 1;
+    try {
+        return DLLCalls::ReferenceToVerseNumber(noteType, notePtr, verse);
+    } catch (const std::exception &) {
+        return 0;
+    }
 }
 
-// The first verse of every chapter of the Bible, in order (chapter c from 1
-// at index c - 1), with one more entry past the last verse.
-const QList<int> &ChapterStarts()
+int BookOf(TNoteType noteType, TNotePtr notePtr, int verse)
 {
-    static const QList<int> starts = [] {
-        QList<int> list{1};
-        for (int length : Bible().VersesPerChapter)
-            list.append(list.last() + length);
-        return list;
-    }();
-    return starts;
+    try {
+        return DLLCalls::ReferenceToBookNumber(noteType, notePtr, verse);
+    } catch (const std::exception &) {
+        return 0;
+    }
 }
-
-// The chapter of the whole Bible (from 1) that holds Verse.
-int GlobalChapterOf(int verse)
-{
-    const QList<int> &starts = ChapterStarts();
-    return int(std::upper_bound(starts.begin(), starts.end(), verse) - starts.begin());
-}
-
-int ChapterStart(int verse) { return ChapterStarts()[GlobalChapterOf(verse) - 1]; }
-
-bool IsChapterStart(int verse) { return verse >= 1 && ChapterStart(verse) == verse; }
 
 } // namespace
 
@@ -179,38 +161,51 @@ void DispTxt_FormTitle(TMdiChild *Child, int VerseNo)
     Child->FormCaptionSet(Child->FormCaption);
 }
 
-int Disptxt_TabChapterUp(TNoteType, TNotePtr, int Current)
+int Disptxt_TabChapterUp(TNoteType NoteType, TNotePtr NotePtr, int Current)
 {
     if (Current < 2)
         return -1;
-    return ChapterStart(Current - 1);
-}
-
-int Disptxt_TabChapterDown(TNoteType, TNotePtr, int Current, int Count)
-{
-    if (Current + 1 >= Count)
-        return -1;
-    for (int verse = Current + 1; verse <= Count; ++verse)
-        if (IsChapterStart(verse))
+    for (int verse = Current - 1; verse >= 1; --verse)
+        if (VerseInChapter(NoteType, NotePtr, verse) == 1)
             return verse;
     return -1;
 }
 
-int Disptxt_TabBookUp(TNoteType, TNotePtr, int Current)
+int Disptxt_TabChapterDown(TNoteType NoteType, TNotePtr NotePtr, int Current, int Count)
 {
-    const int book = BookOf(Current);
-    if (book <= 0)
+    if (Current + 1 >= Count)
         return -1;
-    return Bible().BookIndex[book - 1];
+    for (int verse = Current + 1; verse <= Count; ++verse)
+        if (VerseInChapter(NoteType, NotePtr, verse) == 1)
+            return verse;
+    return -1;
 }
 
-int Disptxt_TabBookDown(TNoteType, TNotePtr, int Current, int Count)
+int Disptxt_TabBookUp(TNoteType NoteType, TNotePtr NotePtr, int Current)
+{
+    const int book = BookOf(NoteType, NotePtr, Current);
+    int verse = Current;
+    while (verse > 1 && BookOf(NoteType, NotePtr, verse - 1) == book)
+        --verse;
+    // Verse is now the first of Current's book; the previous book ends before it.
+    if (verse <= 1)
+        return -1;
+    const int previousBook = BookOf(NoteType, NotePtr, verse - 1);
+    --verse;
+    while (verse > 1 && BookOf(NoteType, NotePtr, verse - 1) == previousBook)
+        --verse;
+    return verse;
+}
+
+int Disptxt_TabBookDown(TNoteType NoteType, TNotePtr NotePtr, int Current, int Count)
 {
     if (Current + 1 > Count)
         return -1;
-    const int book = BookOf(Current);
-    const int next = book + 1 < Bible().BookIndex.size() ? Bible().BookIndex[book + 1] : Count + 1;
-    return next <= Count ? next : -1;
+    const int book = BookOf(NoteType, NotePtr, Current);
+    for (int verse = Current + 1; verse <= Count; ++verse)
+        if (BookOf(NoteType, NotePtr, verse) != book)
+            return verse;
+    return -1;
 }
 
 int DispTxt_NextVerseToDisplay(int Key, bool Ctrl, bool Shift, bool Alt, TNoteType NoteType, TNotePtr NotePtr,

@@ -102,6 +102,15 @@ void TB_Xref(QObject *Sender, const TVerseListArray &VerseList, TNotePtr Version
              TDataBaseOptions Options, const TAltVersion &AltVersions, bool TSKXrefs, bool FromDictionary,
              const QString &Title);
 void TB_Srch(QObject *Sender, TNoteType NoteType, TNotePtr NotePtr, TDataBaseOptions Options, bool WithAltVersions);
+// Null when the item is an index (the dictionary view opens instead) or no window could be made.
+TMdiChild *TB_Note(QObject *Sender, const QString &Lang, TNoteType NoteType, TNotePtr NotePtr, int NoteNmbr,
+                   const QString &Locator, bool FromDictionary);
+TMdiChild *TB_Image(const QString &Lang, TNotePtr NotePtr, int NoteNmbr, TNoteType ImageNoteType,
+                    TNotePtr ImageNotePtr, bool FromDictionary);
+// The notes editor's window; EditType is not the editor's business.
+QObject *TB_Edit(QObject *Sender, TEditType EditType, TNoteType NoteType, TNotePtr NotePtr, int NoteNmbr,
+                 const QString &FileName, const QString &PositionString, int NoteLine, int NoteChar,
+                 TEditorSource EditorSource);
 bool FindChild(TChildType KindA, TChildType KindB, const QList<TNoteType> &NoteTypes, TMdiChild *&Child,
                bool SearchOthers);
 bool IsWindowReusable(TMdiChild *Child);

@@ -6,6 +6,8 @@
 #include "core/MainForm.h"
 #include "core/NeighbourServices.h"
 #include "engine/BibleFil.h"
+#include "engine/DLLCalls.h"
+#include "engine/DLLNotes.h"
 #include "textwin/ui/MdiChildHooks.h"
 #include "textwin/ui/Mdicform.h"
 #include "textwin/ui/RichBox.h"
@@ -47,7 +49,46 @@ bool FindWithNewWindowRule(TChildType kindA, TChildType kindB, const QList<TNote
     return FindChild(kindA, kindB, noteTypes, child, true);
 }
 
-bool ParagraphMode() { return false; }
+bool ParagraphMode() { return MdiChildHooks::Display.OptionsParagraphMode(); }
+
+// Whether item NoteNmbr of a module is an index (a dictionary index or a
+// library), which the dictionary view shows rather than a text window.
+bool IsIndexItem(TNoteType noteType, TNotePtr notePtr, int noteNmbr, bool &library)
+{
+    library = false;
+    if (!BibleFil::BibleCtl)
+        return false;
+    TBibleCtl &catalogue = *BibleFil::BibleCtl;
+    const bool catalogued = catalogue.FindModuleType(noteType, notePtr);
+    const TModuleCode code = catalogued ? catalogue.GetModuleCode() : mcUndefined;
+    const int noteIndex = catalogued ? catalogue.GetModuleNoteIndex() : -1;
+    catalogue.EndAccess();
+    if (!catalogued)
+        return false;
+    if (noteNmbr == noteIndex && (code == mcDictionary || code == mcLibraryIndex)) {
+        library = code == mcLibraryIndex;
+        return true;
+    }
+    bool index = false;
+    try {
+        QString header, firstLine;
+        if (DLLCalls::NoteOpen(noteType, notePtr, noteNmbr, header)) {
+            if (DLLNotes::NoteGet(firstLine, false)) {
+                QStringList tokens = firstLine.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+                if (tokens.value(0) == QLatin1String("\\."))
+                    tokens.removeFirst();
+                const QString token = tokens.value(0);
+                library = token.compare(QLatin1String("$Library"), Qt::CaseInsensitive) == 0;
+                index = library || token.compare(QLatin1String("$Index"), Qt::CaseInsensitive) == 0;
+            }
+            DLLCalls::NoteCls();
+        }
+    } catch (const std::exception &) {
+        // An item that cannot be read goes to a window, which reports it.
+        index = false;
+    }
+    return index;
+}
 
 } // namespace
 
@@ -260,6 +301,76 @@ void TB_Srch(QObject *Sender, TNoteType NoteType, TNotePtr NotePtr, TDataBaseOpt
     child->ChildCallerZOrder = SetChildCallerZOrder(Sender);
     child->FormInit(ctSCH, QString(), NoteType, NotePtr, -1, ntUndefined, -1, version, alternates,
                     KyvTypes::SearchVerseList, 0, 0, false, ParagraphMode(), QString());
+}
+
+TMdiChild *TB_Note(QObject *Sender, const QString &Lang, TNoteType NoteType, TNotePtr NotePtr, int NoteNmbr,
+                   const QString &Locator, bool FromDictionary)
+{
+    MdiPrefixRoutine(QStringLiteral("MdiCtl.TB_Note"));
+    bool library = false;
+    if (IsIndexItem(NoteType, NotePtr, NoteNmbr, library)) {
+        MdiChildHooks::Display.OpenDictionaryIndex(NoteType, NotePtr, NoteNmbr, library);
+        return nullptr;
+    }
+    const QList<TNoteType> families = NoteType == NTS ? QList<TNoteType>{NTS} : QList<TNoteType>{GRK, HEB, TPC};
+    TMdiChild *child = nullptr;
+    if (FindWithNewWindowRule(ctNTS, ctNTS, families, child)) {
+        MdiChildHooks::Display.DispNote_PushItem(child);
+        child->NoteLang = Lang;
+        child->NoteType = NoteType;
+        child->NotePtr = NotePtr;
+        child->SetNoteNmbr(NoteNmbr);
+        child->MwpCntrl.MemoSelStart = 0;
+        child->MwpCntrl.MemoSelLength = 0;
+        child->LocatorString = Locator;
+        SetCreatedFromDictionary(child, FromDictionary);
+        child->FormRefresh(NoteNmbr);
+        child->ChildCallerZOrder = SetChildCallerZOrder(Sender);
+    } else {
+        child = MdiMake(Sender, ctNTS, 0, {}, NoteType, NotePtr);
+        if (!child)
+            return nullptr;
+        child->CallerID = nullptr;
+        child->noteline = 1;
+        child->NoteChar = 1;
+        child->SetChildFontSize(GetChildFontSize(Sender));
+        SetCreatedFromDictionary(child, FromDictionary);
+        child->ChildCallerZOrder = SetChildCallerZOrder(Sender);
+        child->FormInit(ctNTS, Lang, NoteType, NotePtr, NoteNmbr, ntUndefined, -1, KyvTypes::CurrentBibleVersion,
+                        KyvTypes::AlternateVersions, {0}, 0, 0, false, ParagraphMode(), Locator);
+    }
+    if (MdiForm)
+        MdiForm->Child = child;
+    return child;
+}
+
+TMdiChild *TB_Image(const QString &Lang, TNotePtr NotePtr, int NoteNmbr, TNoteType ImageNoteType,
+                    TNotePtr ImageNotePtr, bool FromDictionary)
+{
+    MdiPrefixRoutine(QStringLiteral("MdiCtl.TB_Image"));
+    constexpr int side = 200;
+    const WinSys::TWindow area = Services::TextWindowQueries.GetWindowSize(QStringLiteral("MdiCtl.TB_Image"));
+    WinSys::TWindow rect;
+    rect.L = (area.W - side) / 2;
+    rect.T = (area.H - side) / 2;
+    rect.W = side;
+    rect.H = side;
+    TMdiChild *child = MdiMake(MainWidget(), ctIMG, 0, rect, IMG, NotePtr);
+    if (!child)
+        return nullptr;
+    child->CallerID = nullptr;
+    SetCreatedFromDictionary(child, FromDictionary);
+    child->FormInit(ctIMG, Lang, IMG, NotePtr, NoteNmbr, ImageNoteType, ImageNotePtr, KyvTypes::CurrentBibleVersion,
+                    {}, {0}, 0, 0, false, ParagraphMode(), QString());
+    return child;
+}
+
+QObject *TB_Edit(QObject *Sender, TEditType, TNoteType NoteType, TNotePtr NotePtr, int NoteNmbr,
+                 const QString &FileName, const QString &PositionString, int NoteLine, int NoteChar,
+                 TEditorSource EditorSource)
+{
+    return MdiChildHooks::Display.BasicEditorFormInit(Sender, NoteType, NotePtr, NoteNmbr, FileName, PositionString,
+                                                      NoteLine, NoteChar, EditorSource);
 }
 
 void MdiSync(TMdiChild *Source, int VerseNo, bool SyncFlag, TNoteType NoteType, TNotePtr NotePtr)

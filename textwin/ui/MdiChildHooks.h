@@ -62,6 +62,17 @@ struct TDisplayHooks {
     THook<bool(TMdiChild *, int ParaNo, int VerseIndex, TNotePtr Version, bool More)> DispXref_FormLoadVerse;
     THook<bool(TMdiChild *, int ParaNo, int VerseIndex)> DispSrch_FormLoadVerse;
     THook<void(TMdiChild *, int VerseNo)> DispList_FormTitle;
+    // An index item (a dictionary index, Library false, or a library) goes to
+    // the dictionary view instead of a text window: the view takes the item
+    // and the main window's View Dictionary command runs.
+    THook<void(TNoteType NoteType, TNotePtr NotePtr, int NoteNmbr, bool Library)> OpenDictionaryIndex{
+        "Dctnry.OpenDictionaryIndex"};
+    // The notes editor's own opening (BasicEditorFormInit); null when none opened.
+    THook<QObject *(QObject *Sender, TNoteType NoteType, TNotePtr NotePtr, int NoteNmbr, const QString &FileName,
+                    const QString &PositionString, int NoteLine, int NoteChar, TEditorSource Source)>
+        BasicEditorFormInit{"BasicEd.BasicEditorFormInit"};
+    // The check mark of the main window's Options > Paragraph Mode item.
+    THook<bool()> OptionsParagraphMode{"TMdiForm.OptionsParagraphMode"};
     // Moves every other window of the same kind of module to VerseNo (MdiCTL).
     THook<void(TMdiChild *Caller, int VerseNo, bool Sync, TNoteType NoteType, TNotePtr NotePtr)> MdiSync;
     TDisplayHooks();
