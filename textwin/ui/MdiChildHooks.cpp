@@ -4,7 +4,10 @@
 #include "engine/BibleFil.h"
 #include "engine/DLLCalls.h"
 #include "search/SrchXref.h"
+#include "textwin/ui/DispNote.h"
+#include "textwin/ui/DispSrch.h"
 #include "textwin/ui/DispTxt.h"
+#include "textwin/ui/DispXref.h"
 #include "textwin/ui/MdiCTL.h"
 #include "textwin/ui/Mdicform.h"
 #include "textwin/ui/RichBox.h"
@@ -42,44 +45,25 @@ TPaneHooks::TPaneHooks()
 {
 }
 
-namespace {
-
-bool ListFormInit(TMdiChild *child)
-{
-    if (!child)
-        return false;
-    const int index = SrchXref::VerseNoToVerseIndex(*child, child->GetNoteNmbr());
-    child->IndexPtr = qMax(1, index);
-    SrchXref::SrchXref_VerseLoad(*child, sdReload);
-    return !child->VerseList.isEmpty() && child->VerseList[0] > 0;
-}
-
-} // namespace
-
 TDisplayHooks::TDisplayHooks()
-    : DispXref_FormInit("DispXref.DispXref_FormInit", &ListFormInit),
-      DispSrch_FormInit("DispSrch.DispSrch_FormInit", &ListFormInit),
-      DispXref_FormLoadVerse("DispXref.DispXref_FormLoadVerse",
-                             [](TMdiChild *child, int para, int index, TNotePtr version, bool more) {
-                                 return DispTxt::DispTxt_FormLoadVerse(child, para, index, version, more);
-                             }),
-      DispSrch_FormLoadVerse("DispSrch.DispSrch_FormLoadVerse",
-                             [](TMdiChild *child, int para, int index) {
-                                 return DispTxt::DispTxt_FormLoadVerse(child, para, index, child->NotePtr, true);
-                             }),
-      DispList_FormTitle("DispSrch.DispSrch_FormTitle",
-                         [](TMdiChild *child, int verse) {
-                             const QString caption = child->VerseListTitle + QStringLiteral(" <") +
-                                                     DispTxt::VrsToRef(VSN, child->GetVersionId(), verse) +
-                                                     QLatin1Char('>');
-                             child->FormCaption = DispTxt::AddWindowName(child->FormId, child->NoteType, caption);
-                             child->FormCaptionSet(child->FormCaption);
-                         }),
+    : DispNote_PushItem("DispNote.DispNote_PushItem", &DispNote::DispNote_PushItem),
+      DispNote_PopItem("DispNote.DispNote_PopItem", &DispNote::DispNote_PopItemIntoWindow),
       DispNote_DeleteItem("DispNote.DispNote_DeleteItem",
                           [](TMdiChild *child) {
                               if (child && !child->State.isEmpty())
                                   child->State.removeLast();
                           }),
+      DispXref_FormInit("DispXref.DispXref_FormInit", &DispXref::DispXref_FormInit),
+      DispSrch_FormInit("DispSrch.DispSrch_FormInit", &DispSrch::DispSrch_FormInit),
+      DispXref_FormLoadVerse("DispXref.DispXref_FormLoadVerse", &DispXref::DispXref_FormLoadVerse),
+      DispSrch_FormLoadVerse("DispSrch.DispSrch_FormLoadVerse", &DispSrch::DispSrch_FormLoadVerse),
+      DispList_FormTitle("DispSrch.DispSrch_FormTitle",
+                         [](TMdiChild *child, int verse) {
+                             if (child->FormId == ctSCH)
+                                 DispSrch::DispSrch_FormTitle(child, verse);
+                             else
+                                 DispXref::DispXref_FormTitle(child, verse);
+                         }),
       MdiSync("MdiCTL.MdiSync", [](TMdiChild *caller, int verse, bool sync, TNoteType noteType, TNotePtr notePtr) {
           MdiCTL::MdiSync(caller, verse, sync, noteType, notePtr);
       })

@@ -44,8 +44,10 @@ extern TPaneHooks Pane;
 struct TDisplayHooks {
     THook<void(TMdiChild *, bool NoteFlag)> DispNote_FormInit{"DispNote.DispNote_FormInit"};
     ChildHook DispNote_FormRefresh{"DispNote.DispNote_FormRefresh"};
-    ChildHook DispNote_PushItem{"DispNote.DispNote_PushItem"};
-    ChildHook DispNote_PopItem{"DispNote.DispNote_PopItem"};
+    // The window's history (textwin/ui/DispNote.h): save the current content,
+    // take the newest entry back into the window and its item.
+    ChildHook DispNote_PushItem;
+    ChildHook DispNote_PopItem;
     // Deletes the newest history entry (the stand-in drops it).
     ChildHook DispNote_DeleteItem;
     THook<void(TMdiChild *, int VerseNo)> DispNote_FormSync{"DispNote.DispNote_FormSync"};
@@ -55,8 +57,8 @@ struct TDisplayHooks {
     // Loads the picture; gives the caption it set.
     THook<QString(TMdiChild *)> DispImg_FormInit{"DispImg.DispImg_FormInit"};
     // The list windows' own set-up, verse loaders and captions (cross
-    // references and search hits); the stand-ins show each listed verse as
-    // the passage window does.
+    // references, DispXref, and search hits, DispSrch); tests replace one to
+    // watch a window's calls.
     THook<bool(TMdiChild *)> DispXref_FormInit;
     THook<bool(TMdiChild *)> DispSrch_FormInit;
     THook<bool(TMdiChild *, int ParaNo, int VerseIndex, TNotePtr Version, bool More)> DispXref_FormLoadVerse;
@@ -71,6 +73,9 @@ struct TDisplayHooks {
     THook<QObject *(QObject *Sender, TNoteType NoteType, TNotePtr NotePtr, int NoteNmbr, const QString &FileName,
                     const QString &PositionString, int NoteLine, int NoteChar, TEditorSource Source)>
         BasicEditorFormInit{"BasicEd.BasicEditorFormInit"};
+    // The main window is searching several modules at once (no message for a
+    // module without hits).
+    THook<bool()> MultiDataBaseSearch{"TMdiForm.MultiDataBaseSearch"};
     // The check mark of the main window's Options > Paragraph Mode item.
     THook<bool()> OptionsParagraphMode{"TMdiForm.OptionsParagraphMode"};
     // Moves every other window of the same kind of module to VerseNo (MdiCTL).

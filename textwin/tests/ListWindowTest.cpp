@@ -1,0 +1,216 @@
+// Search-hit and cross-reference windows on the compiled King James module:
+// their lists, version markers, captions and hits that fail their check.
+#include "textwin/tests/KjvEngine.h"
+#include "textwin/tests/MdiTestHost.h"
+
+#include "engine/DLLSrch.h"
+#include "search/SrchXref.h"
+#include "textwin/ui/DispNote.h"
+#include "textwin/ui/DispSrch.h"
+#include "textwin/ui/DispXref.h"
+#include "textwin/ui/RichBox.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QSet>
+
+namespace {
+
+constexpr int Genesis1v1 = 1;
+constexpr int John1v1 = 26046;
+constexpr int John3v16 = 26137;
+constexpr int Psalm23v1 = 14237;
+
+} // namespace
+
+TEST(DispSrchListTest, TakingAHitOffKeepsTheTrailerBehindTheRest)
+{
+    using DispSrch::DispSrch_VLstClr;
+    struct {
+        TVerseListArray list;
+        int index;
+        TVerseListArray after;
+    } const cases[] = {
+        {{3, 10, 20, 30, 2, 7, 8}, 3, {2, 10, 20, 2, 7, 8}}, // the last hit: the trailer moves down whole
+        {{3, 10, 20, 30, 2, 7, 8}, 1, {2, 20, 30, 2, 7, 8}},
+        {{3, 10, 20, 30}, 2, {2, 10, 30}},                    // no trailer
+        {{1, 10}, 1, {0}},
+        {{3, 10, 20, 30, 2, 7, 8}, 0, {3, 10, 20, 30, 2, 7, 8}}, // outside 1..count: unchanged
+        {{3, 10, 20, 30, 2, 7, 8}, 4, {3, 10, 20, 30, 2, 7, 8}},
+        {{0}, 1, {0}},
+    };
+    for (const auto &c : cases) {
+        TVerseListArray list = c.list;
+        DispSrch_VLstClr(list, c.index);
+        EXPECT_EQ(list, c.after) << "index " << c.index << " of a list of " << c.list.size();
+    }
+}
+
+class ListWindowTest : public MdiFixture {
+protected:
+    void SetUp() override
+    {
+        MdiFixture::SetUp();
+        QString error;
+        if (!engine.Start(error)) {
+            if (error.isEmpty())
+                GTEST_SKIP() << "bible-kjv is not installed";
+            FAIL() << error.toStdString();
+        }
+    }
+    void TearDown() override
+    {
+        MdiFixture::TearDown();
+        DLLSrch::ResetHooks();
+        DLLSrch::ClearRange();
+        engine.Stop();
+    }
+
+    TMdiChild *Xref(const TVerseListArray &list, int verse, const QString &title = QString())
+    {
+        MdiCTL::TB_Xref(nullptr, list, 0, verse, {}, {}, false, false, title);
+        auto *child = qobject_cast<TMdiChild *>(host->Child);
+        if (child && !made.contains(child))
+            made.append(child);
+        return child;
+    }
+
+    TMdiChild *Search(const QString &words)
+    {
+        DLLSrch::ResetHooks();
+        DLLSrch::InstallReaderHooks();
+        DLLSrch::ClearRange();
+        TVerseListArray list;
+        EXPECT_EQ(DLLSrch::SearchWd(VSN, 0, {}, words, list), 0);
+        hits = list;
+        KyvTypes::SearchVerseList = list;
+        host->search_text = words;
+        MdiCTL::TB_Srch(nullptr, VSN, 0, {}, false);
+        TMdiChild *child = MdiCTL::GetActiveChild();
+        if (child && !made.contains(child))
+            made.append(child);
+        return child;
+    }
+
+    TKjvEngine engine;
+    TVerseListArray hits;
+};
+
+TEST_P(ListWindowTest, ACrossReferenceListShowsItsVersesWithPositionAndCount)
+{
+    TMdiChild *child = Xref({3, Genesis1v1, John1v1, John3v16}, John1v1);
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->FormId, ctXRF);
+    EXPECT_EQ(child->MwpCntrl.MemoMaxParaNo - 1, 3) << "a short list loads whole";
+    EXPECT_TRUE(child->MwpCntrl.MemoLines[2].contains("In the beginning was the Word"));
+    EXPECT_TRUE(child->FormCaption.contains("<Joh 1:1>")) << child->FormCaption.toStdString();
+    EXPECT_TRUE(child->FormCaption.contains("(2/3)")) << child->FormCaption.toStdString();
+
+    DispXref::DispXref_FormTitle(child, Psalm23v1);
+    EXPECT_TRUE(child->FormCaption.contains("(3/3)")) << "a verse not listed: the last index; "
+                                                      << child->FormCaption.toStdString();
+    Xref({1, John3v16}, John3v16, QStringLiteral("Love"));
+    EXPECT_TRUE(child->FormCaption.contains("<Love> (1/1)")) << "the caller's title; "
+                                                            << child->FormCaption.toStdString();
+}
+
+TEST_P(ListWindowTest, VersionMarkersChooseTheVersionAndAListOfMarkersOnlyCloses)
+{
+    engine.AddBible(QStringLiteral("ASV"), mcBible);
+    engine.AddBible(QStringLiteral("WEB"), mcBible);
+    const TNotePtr third = engine.AddBible(QStringLiteral("YLT"), mcBible);
+    ASSERT_EQ(third, 3);
+    TMdiChild *child = Xref({3, DispXref::FirstVersionMarker + 3, John3v16, Psalm23v1}, John3v16);
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->NotePtr, 3);
+    EXPECT_EQ(child->GetVersionId(), 3);
+    EXPECT_EQ(child->VerseList, TVerseListArray({2, John3v16, Psalm23v1})) << "the marker leaves the list";
+    EXPECT_TRUE(child->FormCaption.startsWith("(YLT")) << child->FormCaption.toStdString();
+    EXPECT_TRUE(child->FormCaption.contains("(1/2)")) << child->FormCaption.toStdString();
+
+    child->VerseList = {2, DispXref::FirstVersionMarker + 1, DispXref::FirstVersionMarker};
+    EXPECT_FALSE(DispXref::DispXref_FormInit(child)) << "nothing left to show";
+    EXPECT_EQ(child->VerseList, TVerseListArray({0}));
+    EXPECT_FALSE(DispXref::DispXref_FormLoadVerse(child, 1, 1, 0, false)) << "no entry to read";
+}
+
+TEST_P(ListWindowTest, ASearchWindowShowsTheEnginesHitsAndKeepsItsTrailer)
+{
+    TMdiChild *child = Search(QStringLiteral("beginning"));
+    ASSERT_NE(child, nullptr);
+    ASSERT_GT(hits.value(0), 1);
+    const int count = hits[0];
+    EXPECT_EQ(child->FormId, ctSCH);
+    EXPECT_EQ(child->VerseList[0], count) << "every hit passes the check";
+    EXPECT_EQ(child->SearchPtr, count + 1) << "a module without footnotes or variants: all verified at once";
+    EXPECT_TRUE(child->FormCaption.contains(QStringLiteral("(1/%1) <beginning>").arg(count)))
+        << child->FormCaption.toStdString();
+    EXPECT_TRUE(child->MwpCntrl.MemoLines[1].contains("beginning")) << child->MwpCntrl.MemoLines[1].toStdString();
+
+    int key = VK::End;
+    SrchXref::SrchXref_FormKeyDown(*child, key, true, false, false);
+    EXPECT_EQ(child->IndexPtr, count) << "Ctrl+End reaches the last hit";
+    EXPECT_EQ(child->GetNoteNmbr(), hits[count]);
+
+    const TVerseListArray trailer = hits.mid(count + 1);
+    ASSERT_FALSE(trailer.isEmpty()) << "the engine's list carries its trailer";
+    key = 46; // Delete
+    SrchXref::SrchXref_FormKeyDown(*child, key, false, false, false);
+    EXPECT_EQ(child->VerseList[0], count - 1);
+    EXPECT_EQ(child->VerseList.mid(count), trailer) << "the trailer follows the remaining hits";
+    EXPECT_EQ(child->GetNoteNmbr(), hits[count - 1]);
+}
+
+TEST_P(ListWindowTest, HitsThatFailTheirCheckLeaveTheListAndAllFailedGoesBack)
+{
+    DispSrch::SearchHitCalls.NeedsElimination.Set([](TNoteType, TNotePtr) { return true; });
+    int checks = 0;
+    DispSrch::SearchHitCalls.VerseHit.Set(
+        [&checks](TNoteType, TNotePtr, int number, TDataBaseOptions, const TVerseListArray &, const TAltVersion &) {
+            ++checks;
+            return number % 2 == 0 ? 0 : 2; // even verses match
+        });
+    TMdiChild *child = Search(QStringLiteral("beginning"));
+    ASSERT_NE(child, nullptr);
+    int even = 0;
+    for (int i = 1; i <= hits[0]; ++i)
+        even += hits[i] % 2 == 0;
+    ASSERT_GT(even, 0);
+    EXPECT_EQ(child->VerseList[0], even);
+    for (int i = 1; i <= child->VerseList[0]; ++i)
+        EXPECT_EQ(child->VerseList[i] % 2, 0) << i;
+    EXPECT_EQ(child->VerseList.mid(even + 1), hits.mid(hits[0] + 1)) << "the trailer stays behind the hits";
+    EXPECT_GT(checks, 0);
+
+    // A second search whose hits all fail: the window takes its previous
+    // list back from its history.
+    TVerseListArray other;
+    ASSERT_EQ(DLLSrch::SearchWd(VSN, 0, {}, QStringLiteral("firmament"), other), 0);
+    const QSet<int> failing(other.begin() + 1, other.begin() + 1 + other[0]);
+    for (int i = 1; i <= child->VerseList[0]; ++i)
+        ASSERT_FALSE(failing.contains(child->VerseList[i])) << "the two searches share no verse";
+    DispSrch::SearchHitCalls.VerseHit.Set([&failing](TNoteType, TNotePtr, int number, TDataBaseOptions,
+                                                     const TVerseListArray &, const TAltVersion &) {
+        return number % 2 == 0 && !failing.contains(number) ? 0 : 2;
+    });
+    ASSERT_EQ(DispNote::HistoryCount(child), 0);
+    EXPECT_EQ(Search(QStringLiteral("firmament")), child) << "the search window is reused";
+    EXPECT_EQ(child->VerseList[0], even) << "no hit survived: the previous list came back";
+    EXPECT_TRUE(child->FormCaption.contains(QStringLiteral("(1/%1) <beginning>").arg(even)))
+        << child->FormCaption.toStdString();
+    EXPECT_EQ(DispNote::HistoryCount(child), 0) << "the entry went back into the window";
+
+    // Without history the window closes instead.
+    QPointer<TMdiChild> window(child);
+    PassCloseDelay();
+    DispSrch::SearchHitCalls.VerseHit.Set(
+        [](TNoteType, TNotePtr, int, TDataBaseOptions, const TVerseListArray &, const TAltVersion &) { return 2; });
+    child->SearchPtr = 1;
+    EXPECT_FALSE(DispSrch::DispSrch_FormInit(child));
+    QCoreApplication::sendPostedEvents(child);
+    FlushDeletes();
+    EXPECT_TRUE(window.isNull());
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ListWindowTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool> &info) { return info.param ? "Mdi" : "Plain"; });
