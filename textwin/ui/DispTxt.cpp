@@ -23,16 +23,6 @@ namespace {
 
 constexpr int VkEscape = 27, VkPrior = 33, VkNext = 34, VkLeft = 37, VkUp = 38, VkRight = 39, VkDown = 40;
 
-QString Abbreviation(TNoteType noteType, TNotePtr notePtr)
-{
-    if (!BibleFil::BibleCtl)
-        return {};
-    QString abbr;
-    if (BibleFil::BibleCtl->FindModuleType(noteType, notePtr))
-        abbr = BibleFil::BibleCtl->GetModuleAbr();
-    BibleFil::BibleCtl->EndAccess();
-    return abbr;
-}
 
 // Chapter and book of a verse as the module numbers them; 0 when the module
 // cannot be read, so that no target is found in it.
@@ -55,6 +45,17 @@ int BookOf(TNoteType noteType, TNotePtr notePtr, int verse)
 }
 
 } // namespace
+
+QString Abbreviation(TNoteType noteType, TNotePtr notePtr)
+{
+    if (!BibleFil::BibleCtl)
+        return {};
+    QString abbr;
+    if (BibleFil::BibleCtl->FindModuleType(noteType, notePtr))
+        abbr = BibleFil::BibleCtl->GetModuleAbr();
+    BibleFil::BibleCtl->EndAccess();
+    return abbr;
+}
 
 QString VrsToRef(TNoteType NoteType, TNotePtr NotePtr, int VerseNo)
 {

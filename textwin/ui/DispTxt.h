@@ -36,6 +36,8 @@ int Disptxt_TabBookDown(TNoteType NoteType, TNotePtr NotePtr, int Current, int C
 // VerseNo unless it is -1, ")"; and Caption + " [" + the window-kind name + "]".
 QString AddVersionNames(TNoteType NoteType, TNotePtr NotePtr, const TAltVersion &AltVersions, int VerseNo);
 QString AddWindowName(TChildType Kind, TNoteType NoteType, const QString &Caption);
+// The module's abbreviation from the catalogue; empty when it is not there.
+QString Abbreviation(TNoteType NoteType, TNotePtr NotePtr);
 // The reference of a verse in the module's own book abbreviations ("Joh 3:16");
 // empty when the module cannot be read.
 QString VrsToRef(TNoteType NoteType, TNotePtr NotePtr, int VerseNo);

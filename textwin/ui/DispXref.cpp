@@ -1,7 +1,6 @@
 #include "textwin/ui/DispXref.h"
 
 #include "core/debug.h"
-#include "engine/BibleFil.h"
 #include "engine/DLLCallsHT.h"
 #include "engine/DLLVTxt.h"
 #include "search/SrchXref.h"
@@ -16,17 +15,6 @@ namespace DispXref {
 namespace {
 
 int ListCount(const TVerseListArray &list) { return list.isEmpty() ? 0 : list[0]; }
-
-QString Abbreviation(TNoteType noteType, TNotePtr notePtr)
-{
-    if (!BibleFil::BibleCtl)
-        return {};
-    QString abbr;
-    if (BibleFil::BibleCtl->FindModuleType(noteType, notePtr))
-        abbr = BibleFil::BibleCtl->GetModuleAbr();
-    BibleFil::BibleCtl->EndAccess();
-    return abbr;
-}
 
 // Takes the first entry off a counted list (later entries move down).
 void RemoveFirst(TVerseListArray &list)
@@ -76,7 +64,7 @@ bool DispXref_FormLoadVerse(TMdiChild *Child, int ParaNo, int VerseIndex, TNoteP
         return false;
     const int verse = list[VerseIndex];
     const TFormatType format = Child->AltVersionID.isEmpty() ? fmXref : fmXrefAbbr;
-    QString text = Abbreviation(Child->NoteType, Version);
+    QString text = DispTxt::Abbreviation(Child->NoteType, Version);
     int result = DLLVTxt::vtNotBuilt;
     const DLLCalls::TStringTypes previous = DLLCalls::HTSelect(DispTxt::WindowVerseKinds());
     try {
