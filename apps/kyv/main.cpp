@@ -17,7 +17,6 @@
 #include "core/multinst.h"
 #include "core/ui/GuiServices.h"
 #include "core/WinSysLog.h"
-#include "core/ui/MdiFormStandIn.h"
 #include "engine/BibleFil.h"
 #include "engine/DLLCalls.h"
 #include "engine/DLLNotes.h"
@@ -30,6 +29,10 @@
 #include "platform/Dialogs.h"
 #include "platform/Termination.h"
 #include "shell/Configur.h"
+#include "shell/Startup.h"
+#include "shell/ui/Quorvel.h"
+#include "shell/ui/StartupUi.h"
+#include "textwin/ui/MdiCTL.h"
 #include "core/WinSysCalls.h"
 #include "textwin/TextWinInstall.h"
 #include "textwin/ui/TextWinUiInstall.h"
@@ -77,6 +80,7 @@ int main(int argc, char **argv)
     // text windows live inside the main window there.
     Configur::SetLegacyMdiProbe([] { return QGuiApplication::platformName().startsWith(QStringLiteral("wayland")); });
     Configur::SetSystemScaleFactorProbe(&WinSys::SysGetScaleFactorForMonitor);
+    Services::Shell.InitialStartUp.Set(&Startup::InitialStartUp);
     BibleFil::InstallServiceHooks();
     DLLCalls::InstallServiceHooks();
     DLLNotes::InstallServiceHooks();
@@ -102,8 +106,11 @@ int main(int argc, char **argv)
 
     const int code = Initial::ProgramEntry([&mainForm] {
         DefaultLibrary::EnsureKingJamesBible();
+        // The window mode the configuration read from the windowing system.
+        MdiCTL::SetMdiApplication(Configur::UserConfiguration.OptLegacyMdiApplication);
+        StartupUi::Install();
         mainForm = std::make_unique<TMdiForm>();
-        mainForm->show();
+        QObject::connect(mainForm.get(), &TMdiForm::Closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
         StartPassage::OpenWhenShown();
     });
 

@@ -55,6 +55,15 @@ void SeedDefaultLibrary(const QString &dataHome)
         ASSERT_TRUE(QFile::copy(module + name, target + name)) << name.toStdString();
 }
 
+// An installation whose user has accepted the first-start notice, so that a
+// copy without scripted answers never waits on it.
+void SeedAcceptedNotice(const QString &dataHome)
+{
+    const QString ini = dataHome + "/Valdrune/User.Ini";
+    if (!QFileInfo::exists(ini))
+        ASSERT_TRUE(KyvTest::WriteAll(ini, "[Configure]\r\nDoNotShowSplashMenu=1\r\n"));
+}
+
 class MultiInstanceProcesses : public ::testing::Test {
 protected:
     void SetUp() override
@@ -75,9 +84,11 @@ protected:
     }
 
     QProcess &Start(const QString &dataHome, const QString &answers = QString(),
-                    const QList<std::pair<QString, QString>> &extra = {})
+                    const QList<std::pair<QString, QString>> &extra = {}, bool noticeAccepted = true)
     {
         SeedDefaultLibrary(dataHome);
+        if (noticeAccepted)
+            SeedAcceptedNotice(dataHome);
         auto process = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_DATA_HOME", dataHome);
@@ -189,4 +200,32 @@ TEST_F(MultiInstanceProcesses, StartUpOpensThePassageOfKyvOpenPassage)
     EXPECT_TRUE(LogOf(other).contains("Kyv: passage window opened: (KJV) <Ge 1:1> [Passage]"))
         << LogOf(other).toStdString();
     Stop(second, other, 0);
+}
+
+// A first start shows the notice: rejected, start-up ends with the return
+// code -1 and asks for a rebuild; the next start shows it again, and once
+// accepted the main window comes up and the notice is not shown any more.
+TEST_F(MultiInstanceProcesses, FirstStartNoticeRejectedThenAccepted)
+{
+    const QString home = KyvTest::ScratchDir("notice");
+    QProcess &rejected = Start(home, "No", {}, false);
+    ASSERT_TRUE(rejected.waitForFinished(StartTimeoutMs));
+    EXPECT_EQ(rejected.exitCode(), 0);
+    const QString log = LogOf(home);
+    EXPECT_TRUE(log.contains("answered No")) << log.toStdString();
+    EXPECT_TRUE(log.contains("System initialization failed with Return Code: -1")) << log.toStdString();
+    EXPECT_FALSE(log.contains("TMdiForm.CM_Initialization"));
+    const QByteArray ini = KyvTest::ReadAll(home + "/Valdrune/User.Ini");
+    // The scan flags read "1" when absent, so writing "1" leaves them absent.
+    for (const char *flag : {"RebuildSystemLibrary=1", "RebuildSystemDictionary=1"})
+        EXPECT_TRUE(ini.contains(flag)) << flag;
+    for (const char *flag : {"ScanForAudioCD=0", "ScanForKyvCD=0"})
+        EXPECT_FALSE(ini.contains(flag)) << flag;
+    EXPECT_FALSE(ini.contains("DoNotShowSplashMenu=1"));
+
+    QProcess &accepted = Start(home, "Yes", {}, false);
+    ASSERT_TRUE(WaitForLog(home, "TMdiForm.CM_Initialization")) << LogOf(home).toStdString();
+    EXPECT_EQ(LogOf(home).count("answered Yes"), 1);
+    EXPECT_TRUE(KyvTest::ReadAll(home + "/Valdrune/User.Ini").contains("DoNotShowSplashMenu=1\r\n"));
+    Stop(accepted, home, 1);
 }

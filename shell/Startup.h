@@ -1,0 +1,79 @@
+#pragma once
+// The main window's start-up sequence (unit Startup): interface language and
+// message file, the first-start notice, the catalogue set-up, and the small
+// helpers other parts call later (OptInit, OptSave, NtsInit, BldNote).
+//
+// What needs a window or a form (the language chooser, the first-start
+// notice, the first-install options form, the frame's menus) is reached
+// through TStartupUi, which the widget layer fills and tests replace.
+#include <QString>
+
+#include <functional>
+
+class TMdiFormState;
+
+namespace Startup {
+
+// The program's identity as start-up writes it.
+inline const QString ProductName = QStringLiteral("Valdrune");
+inline const QString ProgramVersionText = QStringLiteral("6.95.00.03");
+inline const QString RequiredMessageRevision = QStringLiteral("6.90");
+
+struct TStartupUi {
+    // Offers the interface languages: -1 when none is offered, else the
+    // number offered (the chooser shows only for more than one and sets the
+    // language of the options record).
+    std::function<int()> ChooseLanguage;
+    // The first-start notice, modal; sets RejectFlg of the state on reject.
+    std::function<void(TMdiFormState &State)> ShowOpeningNotice;
+    // The first-install options form, modal; sets AbortInstallation on Cancel.
+    std::function<void(TMdiFormState &State)> ShowConfigureUserSystem;
+    // Makes a plain frame visible.
+    std::function<void()> FormShow;
+    // Loads the command captions into the menus; false when the message ran out.
+    std::function<bool()> MenuTitleLoad;
+};
+TStartupUi &Ui();
+void ResetUi();
+
+// The main window's state for the start-up (null outside one).
+void SetState(TMdiFormState *State);
+
+// 0 on success, -1 or the engine's code (301: no Bible) on failure.
+int PStartUp();
+bool WinInit();
+bool Loadmsgs();
+// Setup.Del, the old desktop leftovers, then the captions.
+void BldMsg();
+bool SetupWin();
+void BldDir();
+// 3888 zero bytes then Value as a little-endian int32 in Folder + Abr + ".Map".
+void BldNote(const QString &ModuleAbr, int32_t Value, const QString &Folder);
+
+// Deletes what Setup.Del lists, only inside the user and shared data
+// folders; every other line is logged and dropped.
+void ProcessSetupDel();
+
+// The option defaults (from the program block's initialisation).
+void OptInit();
+void InitialStartUp();
+void OptSave();
+void NtsInit();
+// Reloads User.Ini; true while the first-start notice has not been accepted.
+bool ShowSplashMenu();
+
+// After PStartUp failed with Result: the reports, the catalogue's text log,
+// and the [Registry] flags that make the next start rebuild.
+void ReportStartupFailure(int Result, bool Rejected);
+// The Bible of the interface language when active, else the first Bible
+// version with module code mcBible; -1 for none.
+int ChooseCurrentBible();
+// The start-up desktop; when [Registry] "LoadDefaultDesktop" is exactly "1"
+// the default desktop is restored instead and the flag written back as "0".
+// True when the default desktop was restored.
+bool LoadStartupDesktop();
+// No usable current Bible: message 75, the catalogue control file deleted,
+// the two scan flags set.
+void ReportNoCurrentBible();
+
+} // namespace Startup

@@ -1,0 +1,778 @@
+#include "shell/ui/Quorvel.h"
+
+#include "core/CommonDocuments.h"
+#include "core/CommonScreen.h"
+#include "core/IOLibSignal.h"
+#include "core/KyvTypes.h"
+#include "core/MDialog.h"
+#include "core/Msgs.h"
+#include "core/NeighbourServices.h"
+#include "core/Services.h"
+#include "core/Shutdown.h"
+#include "core/StrngLst.h"
+#include "core/VirtualKeys.h"
+#include "core/WinSysCalls.h"
+#include "core/WinSysLog.h"
+#include "core/WinSysMessages.h"
+#include "engine/BibleFil.h"
+#include "engine/DLLCalls.h"
+#include "shell/Configur.h"
+#include "shell/ShellCommands.h"
+#include "shell/Startup.h"
+#include "textwin/ui/MdiCTL.h"
+#include "textwin/ui/Mdicform.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int Bar = -1;
+
+struct TMenuNode {
+    int Id;                       // TMenuItems value, or Bar
+    std::vector<TMenuNode> Items; // a sub-menu when not empty
+    bool Hidden = false;
+};
+
+// The main menu in menu order.
+const std::vector<TMenuNode> &MenuTable()
+{
+    static const std::vector<TMenuNode> table = {
+        {mimnuFile,
+         {{miFileOpen,
+           {{miViewPassage, {}}, {miViewVerseList, {}}, {miViewNote, {}}, {Bar, {}}, {miViewLibrary, {}},
+            {miViewTopic, {}}, {miViewDevotionals, {}}, {miViewDictionary, {}}, {miViewDefinition, {}}, {Bar, {}},
+            {miViewMaps, {}}, {miToolsCalendar, {}}, {miToolsAstroCalendar, {}}, {miViewBibleStories, {}}}},
+          {miFileOpenUserMaterial, {{miEditNote, {}}, {miEditModule, {}}, {miEditTextFile, {}}, {miEditVerseList, {}}}},
+          {miPrint, {}},
+          {miPrintSetPrinterOptions, {}},
+          {Bar, {}},
+          {miFileExit, {}}}},
+        {mimnuEdit,
+         {{miEditCut, {}},
+          {miEditCopy, {}},
+          {miEditPaste, {}},
+          {Bar, {}},
+          {miEditCurrentNote, {}, true},
+          {miEditAnnotateVerse, {}, true},
+          {mimnuSearch, {{miSearchForPhrase, {}}, {miSearchForWord, {}}, {miSearchBookMark, {}}}},
+          {miExportVerses, {}}}},
+        {mimnuView,
+         {{miDeskTopLoad, {}},
+          {Bar, {}},
+          {miViewNext, {}},
+          {miViewPrevious, {}},
+          {Bar, {}},
+          {miViewCrossReferences, {}},
+          {miOptionsStrongs, {}},
+          {miOptionsFootnotes, {}},
+          {miOptionsVariants, {}},
+          {miOptionsGrammarSymbols, {}},
+          {Bar, {}},
+          {miOptionsFloatingWindowLookup, {}},
+          {miOptionsFloatingWindowWordLookup, {}, true},
+          {miOptionsParagraphMode, {}},
+          {miViewApplyProjectorOptions, {}},
+          {miViewMeditationAid, {}}}},
+        {mimnuLibrary, {{miLibraryIndicies, {}}, {miLibrarySelectionPreferences, {}}}},
+        {mimnuAudio, {{miAudioReadCurrentVerse, {}}, {miAudioStartReadingFromCurrentVerse, {}}}},
+        {mimnuTools,
+         {{miToolsCustomise, {}},
+          {Bar, {}},
+          {miToolsCopyCDFilesToDisk, {}},
+          {miToolsDeleteFilesFromDisk, {}},
+          {miToolsAddSupplementaryMaterial, {}},
+          {miToolsPDASync, {}},
+          {miToolsLanguageTranslation, {}},
+          {Bar, {}},
+          {miToolsUserMaterialTools,
+           {{miToolsCreateUserMaterial, {}},
+            {miEditTools,
+             {{miEditModuleCheck, {}}, {miEditCompileModule, {}}, {miEditConversionTools, {}}}},
+            {miToolsLanguageConversion, {}, true},
+            {miToolsBackupKyv, {}},
+            {miToolsRestoreKyv, {}},
+            {miToolsBackup, {}},
+            {miToolsRestore, {}},
+            {miFileImport, {{miImportModule, {}, true}, {miImportVerseList, {}, true}}},
+            {miFileExport, {{miExportModule, {}, true}, {miExportVerseList, {}, true}}},
+            {miToolsGenerationControlFile, {}},
+            {miToolsDirectoryBackup, {}}}},
+          {miToolsResetProgram, {}},
+          {miToolsDiagnostics,
+           {{miToolsReconfigureSystem, {}},
+            {Bar, {}},
+            {miToolsDiagnosticsTestPrinter, {}},
+            {miToolsDiagnosticsTestMouse, {}},
+            {miToolsDiagnosticsTestAudio, {}},
+            {miToolsDiagnosticsTestVGA, {}},
+            {miToolsDiagnosticsTestCDRom, {}},
+            {Bar, {}},
+            {miToolsDiagnosticsWindowsResources, {}}}}}},
+        {mimnuWindow,
+         {{miWindowOpenNewWindow, {}},
+          {miWindowResourcesMenu, {}, true},
+          {Bar, {}},
+          {miWindowTileDefault, {}},
+          {miWindowTileKyvStyle, {}},
+          {miWindowTileCustomCascade, {}},
+          {miWindowTileSingleWindow, {}},
+          {miWindowTileCascade, {}},
+          {miWindowTileHorizontal, {}},
+          {miWindowTileVertical, {}},
+          {miWindowTileVerticalHorizontal, {}},
+          {Bar, {}},
+          {miWindowSynchroniseScrolling, {}},
+          {miWindowArrangeIcons, {}, true},
+          {miWindowCloseAllWindows, {}}}},
+        {mimnuHelp,
+         {{miHelpGettingStartedTutorial, {}},
+          {miHelpWhatisNew, {}},
+          {miHelpVideos, {}},
+          {miHelpTableOfContents, {}},
+          {Bar, {}},
+          {miHelpTechSupport, {}},
+          {miHelpWebSite, {}},
+          {miHelpOrdering, {}},
+          {miHelpSubmitErrorReport, {}},
+          {miHelpCheckForUpdates, {}},
+          {miToolsModuleStatus, {}},
+          {Bar, {}},
+          {miHelpHallOfShame, {}, true},
+          {miHelpAbout, {}}}},
+    };
+    return table;
+}
+
+QString DesignCaption(int id)
+{
+    QString name = MenuCommands::ItemName(id);
+    if (name.startsWith(QLatin1String("mnu")))
+        name = name.mid(3);
+    return name;
+}
+
+// The handler of a command item: its hook, with the menu item as sender.
+void Connect(QAction *action, int id)
+{
+    QObject::connect(action, &QAction::triggered, action, [action, id] { ShellCommands::Handler(id)(action); });
+    action->setProperty("kyvHandler", true);
+}
+
+void AddItems(QMenu &menu, const std::vector<TMenuNode> &items)
+{
+    for (const TMenuNode &node : items) {
+        if (node.Id == Bar) {
+            menu.addSeparator();
+            continue;
+        }
+        if (!node.Items.empty()) {
+            QMenu *sub = menu.addMenu(DesignCaption(node.Id));
+            sub->menuAction()->setObjectName(MenuCommands::ItemName(node.Id));
+            sub->menuAction()->setVisible(!node.Hidden);
+            // Import and export run a handler of their own besides their sub-menu.
+            if (node.Id == miFileImport || node.Id == miFileExport)
+                sub->menuAction()->setProperty("kyvHandler", true);
+            AddItems(*sub, node.Items);
+            continue;
+        }
+        QAction *action = menu.addAction(DesignCaption(node.Id));
+        action->setObjectName(MenuCommands::ItemName(node.Id));
+        action->setVisible(!node.Hidden);
+        Connect(action, node.Id);
+    }
+}
+
+TShiftState ShiftOf(Qt::KeyboardModifiers modifiers) { return VirtualKeys::ShiftStateFromQt(modifiers); }
+
+} // namespace
+
+TMdiForm::TMdiForm(QWidget *parent, bool PostInitialization) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("MdiForm"));
+    setWindowTitle(Startup::ProductName);
+    MdiForm = this;
+    FormCreate(PostInitialization);
+}
+
+TMdiForm::~TMdiForm()
+{
+    qApp->removeEventFilter(this);
+    Startup::ResetUi();
+    Startup::SetState(nullptr);
+    ShellCommands::ResetAll();
+    if (MdiForm == this)
+        MdiForm = nullptr;
+}
+
+// ------------------------------------------------------------------ creation
+
+void TMdiForm::FormCreate(bool PostInitialization)
+{
+    WinSys::StartupLog(QStringLiteral("TMdiForm.FormCreate"));
+    BuildMenus();
+    BuildToolBarArea();
+
+    auto *central = new QWidget(this);
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(ToolBarArea);
+    if (MdiCTL::IsMdiApplication()) {
+        auto *area = new QMdiArea(central);
+        area->setObjectName(QStringLiteral("MdiClientArea"));
+        ClientArea = area;
+    } else {
+        ClientArea = new QWidget(central);
+        ClientArea->setObjectName(QStringLiteral("ClientArea"));
+    }
+    layout->addWidget(ClientArea, 1);
+    StatusArea = new QWidget(central);
+    StatusArea->setObjectName(QStringLiteral("StatusArea"));
+    auto *status = new QHBoxLayout(StatusArea);
+    status->setContentsMargins(4, 2, 4, 2);
+    StatusLine = new QLabel(StatusArea);
+    StatusLine->setAlignment(Qt::AlignCenter);
+    WebSite = new QLabel(StatusArea);
+    WebSite->setFixedWidth(200);
+    WebSite->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    status->addWidget(StatusLine, 1);
+    status->addWidget(WebSite);
+    StatusArea->setVisible(false);
+    layout->addWidget(StatusArea);
+    setCentralWidget(central);
+
+    // The screen's work area.
+    if (QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect work = screen->availableGeometry();
+        WindowLeft = work.left();
+        WindowTop = work.top();
+        WindowWidth = work.width();
+        WindowHeight = work.height();
+        setGeometry(work);
+    }
+    InstallBuiltHandlers();
+    qApp->installEventFilter(this);
+    Startup::SetState(this);
+    // The rest of the start-up runs once the window exists and the loop runs;
+    // until it has finished the frame stays hidden.
+    if (PostInitialization)
+        WinSys::SysPostMessage(this, WinSys::CM_Initialization, 0, 0);
+}
+
+void TMdiForm::BuildMenus()
+{
+    QMenuBar *bar = menuBar();
+    for (const TMenuNode &top : MenuTable()) {
+        QMenu *menu = bar->addMenu(DesignCaption(top.Id));
+        menu->menuAction()->setObjectName(MenuCommands::ItemName(top.Id));
+        AddItems(*menu, top.Items);
+    }
+    // Shortcuts of extra hypertext buttons, and an item only the menu
+    // painter's font uses; neither is ever shown.
+    QMenu *shortCuts = bar->addMenu(QStringLiteral("FormButtonShortCuts"));
+    shortCuts->menuAction()->setObjectName(QStringLiteral("FormButtonShortCuts"));
+    shortCuts->menuAction()->setVisible(false);
+    QMenu *font = bar->addMenu(QStringLiteral("SetMenuItemFont"));
+    font->menuAction()->setObjectName(QStringLiteral("SetMenuItemFont"));
+    font->menuAction()->setVisible(false);
+}
+
+void TMdiForm::BuildToolBarArea()
+{
+    ToolBarArea = new QWidget(this);
+    ToolBarArea->setObjectName(QStringLiteral("ToolBarArea"));
+    ToolBarArea->setAutoFillBackground(true);
+    QPalette palette = ToolBarArea->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    ToolBarArea->setPalette(palette);
+    ToolBarArea->setMinimumHeight(50);
+    auto *row = new QHBoxLayout(ToolBarArea);
+    row->setContentsMargins(4, 2, 4, 2);
+    CreateFunctionKeyButtons();
+    for (int i = 0; i < 12; ++i) {
+        auto *button = new QToolButton(ToolBarArea);
+        button->setObjectName(QStringLiteral("FX%1").arg(i));
+        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        button->setAutoRaise(true);
+        connect(button, &QToolButton::clicked, this, [this, i] { CommandRouting::FXClick(*this, i); });
+        row->addWidget(button);
+        functionKeys_[i] = button;
+        Buttons[i].Button = button;
+    }
+    row->addStretch(1);
+    for (const char *name :
+         {"CmdFontMinus", "CmdFontPlus", "CmdDefault", "CmdResetProgram", "CmdCustomise", "CmdTabWindow",
+          "CmdSystemFontSize"}) {
+        auto *button = new QToolButton(ToolBarArea);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setAutoRaise(true);
+        row->addWidget(button);
+    }
+    auto *minus = ToolBarArea->findChild<QToolButton *>(QStringLiteral("CmdFontMinus"));
+    auto *plus = ToolBarArea->findChild<QToolButton *>(QStringLiteral("CmdFontPlus"));
+    minus->setText(QStringLiteral("A-"));
+    plus->setText(QStringLiteral("A+"));
+    UpdateFunctionKeyButtons();
+}
+
+void TMdiForm::UpdateFunctionKeyButtons()
+{
+    for (int i = 0; i < 12; ++i) {
+        QToolButton *button = functionKeys_[i];
+        if (!button)
+            continue;
+        const TMenuItems map = Buttons[i].ButtonMap;
+        const int title = map >= 1 && map <= MenuCommands::CommandCount ? MapMenuToDisplayTitles[map] : -1;
+        const QString key = i == 0 ? QStringLiteral("Ctrl+F1") : QStringLiteral("F%1").arg(i + 1);
+        const QString caption = title >= 0 ? DisplayTitles.value(title)
+                                : map >= 1 && map <= MenuCommands::CommandCount ? MenuCaptionTexts[map]
+                                                                                : QString();
+        button->setText(caption.isEmpty() ? key : key + QLatin1Char('\n') + caption);
+        Buttons[i].ButtonShortCut = CommandRouting::FunctionKeyShortCut(i);
+    }
+}
+
+// ------------------------------------------------------------ command table
+
+QAction *TMdiForm::MenuItem(int Id) const
+{
+    return Id >= 1 && Id <= MenuCommands::CommandCount ? MenuItems[Id] : nullptr;
+}
+
+QToolButton *TMdiForm::FunctionKeyButton(int Index) const
+{
+    return Index >= 0 && Index < 12 ? functionKeys_[Index] : nullptr;
+}
+
+void TMdiForm::MenuInit()
+{
+    for (TButtons &button : Buttons)
+        button.ButtonIcon.clear();
+    MenuItems.fill(nullptr);
+    for (int id = 1; id <= MenuCommands::CommandCount; ++id) {
+        const QString name = MenuCommands::ItemName(id);
+        if (!name.isEmpty())
+            MenuItems[id] = findChild<QAction *>(name);
+    }
+    std::array<int, Msgs::HelpIdCount> taken{};
+    for (int id = 1; id <= MenuCommands::CommandCount; ++id) {
+        if (!MenuCommands::IsCheckedCommand(id))
+            continue;
+        QAction *item = MenuItems[id];
+        if (!item)
+            IOLib::Signal(QStringLiteral("Quorvel.MenuInit: Undefined MenuItem ") + QString::number(id));
+        item->setShortcut(QKeySequence());
+        const QString name = item->objectName();
+        if (!item->menu() && !item->property("kyvHandler").toBool())
+            Msgs::MessageBox(QStringLiteral("Quorvel.MenuInit: Missing OnClick Handler for ") + name, MDialog::mtError,
+                             {MDialog::mbOK}, QStringLiteral("Menus"));
+        if (MenuCommands::IsTopMenuName(name))
+            continue;
+        const int topic = MenuCommands::HelpTopic(id);
+        if (topic == 0 && id != miHelpTableOfContents) {
+            Msgs::MessageBox(QStringLiteral("Quorvel.MenuInit: Undefined MenuItem Help ") + name, MDialog::mtError,
+                             {MDialog::mbOK}, QStringLiteral("MdiForm.MenuInit"));
+        } else if (topic != 0 && taken[topic] != 0 && !MenuCommands::MayShareHelp(name)) {
+            Msgs::MessageBox(QStringLiteral("Quorvel.MenuInit: Duplicate MenuItem Help ") + name + QStringLiteral(" With ") +
+                                 MenuCommands::ItemName(taken[topic]),
+                             MDialog::mtError, {MDialog::mbOK}, QStringLiteral("Menus"));
+        }
+        taken[topic] = id;
+    }
+}
+
+bool TMdiForm::MenuTitleLoad()
+{
+    QStringList lines;
+    Msgs::GetMessage(Msgs::FormValdruneParentForm);
+    for (int id = 1; id <= MenuCommands::CommandCount; ++id) {
+        const QString line = Msgs::GetMessage(Msgs::mgNextMessage);
+        if (line.isEmpty())
+            break;
+        lines.append(line);
+    }
+    Msgs::ClearExcessMessageLines();
+    const bool complete = LoadMenuTitles(lines);
+    for (int id = 1; id <= MenuCommands::CommandCount; ++id)
+        if (MenuItems[id] && !MenuCaptionTexts[id].isEmpty())
+            MenuItems[id]->setText(MenuCaptionTexts[id]);
+    if (QAction *sync = MenuItem(miToolsPDASync))
+        ToolsPDASyncCaption = sync->text();
+    if (QAction *four = MenuItem(miWindowTileKyvStyle); four && complete)
+        four->setText(four->text() + QStringLiteral(" (DOS)"));
+    UpdateFunctionKeyButtons();
+    if (!complete)
+        Common::ShutDownProgram();
+    return complete;
+}
+
+void TMdiForm::StandardShortCuts()
+{
+    const std::pair<int, const char *> keys[] = {
+        {miFileExit, "Alt+F4"}, {miEditCut, "Ctrl+X"}, {miEditCopy, "Ctrl+C"}, {miEditPaste, "Ctrl+V"}};
+    for (const auto &[id, key] : keys)
+        if (QAction *item = MenuItem(id))
+            item->setShortcut(QKeySequence(QString::fromLatin1(key)));
+}
+
+void TMdiForm::EnableBuiltCommands()
+{
+    for (int id = 1; id <= MenuCommands::CommandCount; ++id) {
+        QAction *item = MenuItems[id];
+        if (item && !item->menu())
+            item->setEnabled(ShellCommands::IsBuilt(id));
+    }
+}
+
+// Handlers that reach windows and settings that exist; the others stay
+// named hooks until their commands are built.
+void TMdiForm::InstallBuiltHandlers()
+{
+    using ShellCommands::Handler;
+    Handler(miFileExit).Set([this](QObject *) { close(); });
+    Handler(miViewPassage).Set([this](QObject *) {
+        TMdiChild *active = MdiCTL::GetActiveChild();
+        OpenPassage(active && active->NoteType == VSN ? active->GetNoteNmbr() : 1);
+    });
+    Handler(miWindowCloseAllWindows).Set([](QObject *) { MdiCTL::MdiCloseAll(true); });
+    Handler(miWindowSynchroniseScrolling).Set([this](QObject *) {
+        SetSyncScrolling(!GetSyncScrolling());
+        if (QAction *item = MenuItem(miWindowSynchroniseScrolling))
+            item->setChecked(GetSyncScrolling());
+    });
+    Handler(miWindowOpenNewWindow).Set([this](QObject *) {
+        NewWindowFlg = !NewWindowFlg;
+        if (QAction *item = MenuItem(miWindowOpenNewWindow))
+            item->setChecked(NewWindowFlg);
+    });
+    Handler(miOptionsStrongs).Set([this](QObject *) { ToggleDisplayOption(dbStrongs, miOptionsStrongs); });
+    Handler(miOptionsFootnotes).Set([this](QObject *) { ToggleDisplayOption(dbFootNotes, miOptionsFootnotes); });
+    Handler(miOptionsVariants).Set([this](QObject *) { ToggleDisplayOption(dbVariants, miOptionsVariants); });
+    Handler(miOptionsGrammarSymbols).Set(
+        [this](QObject *) { ToggleDisplayOption(dbGrammarSymbols, miOptionsGrammarSymbols); });
+    Handler(miHelpTableOfContents).Set([](QObject *) { Msgs::TB_Help(Msgs::HelpContents); });
+}
+
+void TMdiForm::ToggleDisplayOption(TDataBaseOption Option, int Id)
+{
+    TDataBaseOptions &options = KyvTypes::DataBaseOptions;
+    options.Set(Option, !options.Contains(Option));
+    if (QAction *item = MenuItem(Id)) {
+        item->setCheckable(true);
+        item->setChecked(options.Contains(Option));
+    }
+    MdiCTL::MdiRefresh(0);
+}
+
+// ------------------------------------------------------------------ routing
+
+bool TMdiForm::FileMenuEnabled() const
+{
+    const QAction *file = findChild<QAction *>(QStringLiteral("mnuFile"));
+    return !file || file->isEnabled();
+}
+
+bool TMdiForm::CommandEnabled(TMenuItems Id) const
+{
+    const QAction *item = MenuItem(Id);
+    return item && item->isEnabled();
+}
+
+void TMdiForm::RunCommand(TMenuItems Id) { ShellCommands::Handler(Id)(nullptr); }
+
+void TMdiForm::BringNoteEditorToFront() { Services::NotesQueries.BasicEditorBringToFront(); }
+
+void TMdiForm::OpenButtonEditor(int Button)
+{
+    WinSys::StartupLog(QStringLiteral("TMdiForm.ButtonConfigure: the button editor is not built yet (F") +
+                       QString::number(Button) + QLatin1Char(')'));
+}
+
+void TMdiForm::HideFloatingWindows() { Services::TextWindowQueries.HideAllFloatingWindows(QStringLiteral("FormKeyDown")); }
+
+bool TMdiForm::AudioTakesKey(int VirtualKey, TShiftState Shift)
+{
+    int key = VirtualKey;
+    return MdiCTL::SetAudioInterruptFlg(QStringLiteral("TMdiForm.FormKeyDown"), key, !Shift.IsEmpty()) && key == 0;
+}
+
+bool TMdiForm::ParseHypertext(const QString &Text, THT &Link)
+{
+    if (!BibleFil::BibleCtl)
+        return false;
+    if (!DLLCalls::SetMdsPtr(VSN, KyvTypes::CurrentBibleVersion, KyvTypes::DataBaseOptions, 0))
+        return false;
+    return DLLCalls::HTGet(Text, Link, VSN, KyvTypes::CurrentBibleVersion, 1);
+}
+
+void TMdiForm::OpenImage(const QString &NoteLang, TNotePtr NotePtr, int NoteNmbr)
+{
+    WinSys::StartupLog(QStringLiteral("TMdiForm.ButtonExec: image windows are not built yet <") + NoteLang +
+                       QLatin1Char(' ') + QString::number(NotePtr) + QLatin1Char(' ') + QString::number(NoteNmbr) +
+                       QLatin1Char('>'));
+}
+
+void TMdiForm::OpenPassage(int Verse)
+{
+    MdiCTL::TB_Text(nullptr, Verse < 1 ? 1 : Verse, KyvTypes::CurrentBibleVersion, {}, KyvTypes::DataBaseOptions);
+}
+
+void TMdiForm::OpenCrossReferences(const TVerseListArray &Verses)
+{
+    KyvTypes::SearchVerseList = Verses;
+    MdiCTL::TB_Xref(nullptr, Verses, KyvTypes::CurrentBibleVersion, Verses.value(1), KyvTypes::DataBaseOptions, {},
+                    false, false, QString());
+}
+
+void TMdiForm::PlayMedia(TNoteType Kind, const QString &Item)
+{
+    Q_UNUSED(Kind);
+    Common::LinkToDocument(Item);
+}
+
+void TMdiForm::OpenLink(const QString &Target) { Common::LinkToDocument(Target); }
+
+void TMdiForm::OpenNote(const QString &NoteLang, TNoteType NoteType, TNotePtr NotePtr, int NoteNmbr,
+                        const QString &Modifier)
+{
+    Q_UNUSED(NoteLang);
+    Q_UNUSED(Modifier);
+    WinSys::StartupLog(QStringLiteral("TMdiForm.ButtonExec: note windows are not built yet <") +
+                       QString::number(NoteType) + QLatin1Char(' ') + QString::number(NotePtr) + QLatin1Char(' ') +
+                       QString::number(NoteNmbr) + QLatin1Char('>'));
+}
+
+bool TMdiForm::FormKeyDown(int VirtualKey, TShiftState Shift)
+{
+    return CommandRouting::FormKeyDown(*this, VirtualKey, Shift);
+}
+
+// ------------------------------------------------------------------ start-up
+
+void TMdiForm::FormShowRtn()
+{
+    MdiForm = this;
+    Configur::SandBoxFlgRestore();
+    SearchShowBiblesOnly = true;
+    ShowAlternateVersions = true;
+    RejectFlg = false;
+    AbortInstallation = false;
+    QFile::remove(KyvTypes::UDPath + QStringLiteral("AutoEdit.Lst"));
+    for (TStringList **list : {&BookMarks, &SearchModules, &DictionaryIndices, &CustomCascadeTypes,
+                               &AssociatedBibleVersionErrors})
+        if (!*list)
+            *list = StrngLst::TStringListCreate(QStringLiteral("Quorvel.FormShowRtn:List"));
+    Startup::NtsInit();
+    IconSize = 32;
+    DictionaryNoteType = ntUndefined;
+    EditorTop = EditorLeft = EditorWidth = EditorHeight = 0;
+    CmdOKCaption = QStringLiteral("OK");
+    AutomaticPasteIntoWordProcessor = true;
+    MdiLoaded = false;
+    WordWrap = true;
+    MenuCaptions = fmXref;
+    MenuBookNames = fmXrefLong;
+    AutoSelectModules.clear();
+    ResourcesFormWidth = ClientArea ? ClientArea->width() / -5 : 0;
+    MaxButtonsRows = 2;
+    MaxButtonsPerRow = 6;
+    DebugFlg = false;
+    ShowHintsFlg = true;
+    EnvLoaded = false;
+    ShowToolBarFlg = true;
+    MdiZOrder = 0;
+    CopyRTFMode = true;
+    NewWindowFlg = false;
+    SourcePath.clear();
+    DestinationPath.clear();
+    WorkingPath.clear();
+    ControlPath.clear();
+    ControlParm.clear();
+
+    MenuInit();
+    if (!Startup::Ui().MenuTitleLoad)
+        Startup::Ui().MenuTitleLoad = [this] { return MenuTitleLoad(); };
+    startupResult_ = Startup::PStartUp();
+    if (AbortInstallation) {
+        close();
+        return;
+    }
+    if (startupResult_ != 0) {
+        Startup::ReportStartupFailure(startupResult_, RejectFlg);
+        close();
+        return;
+    }
+    if (QAction *whatsNew = MenuItem(miHelpWhatisNew))
+        whatsNew->setVisible(QFile::exists(KyvTypes::HDPath + QStringLiteral("WhatsNew.") + KyvTypes::Opt.Language));
+    if (!MenuTitleLoad())
+        return;
+    MdiWinState = wsCustomCascade;
+    Startup::NtsInit();
+    MdiLoaded = true;
+    SetSyncScrolling(false);
+
+    const int bible = Startup::ChooseCurrentBible();
+    if (bible < 0 || !DLLCalls::SetMdsPtr(VSN, bible, KyvTypes::DataBaseOptions, 0)) {
+        Startup::ReportNoCurrentBible();
+        startupResult_ = 75;
+        close();
+        return;
+    }
+    KyvTypes::CurrentBibleVersion = bible;
+    PrintDoubleSpaced = false;
+    PrintTwoColumns = false;
+    PrintNumberOfCopies = 1;
+
+    // The start-up desktop; the default one is restored once when asked for.
+    Startup::LoadStartupDesktop();
+    FormTop = y();
+    FormLeft = x();
+    EnvLoaded = true;
+    StandardShortCuts();
+    EnableBuiltCommands();
+    Common::SetMainFormCaption();
+    Configur::SaveUserConfiguration();
+}
+
+void TMdiForm::CM_InitializationMsg()
+{
+    if (initialised_)
+        return;
+    initialised_ = true;
+    ClientOriginYNonMidFormAdjust = 8;
+    hide();
+    FormShowRtn();
+    if (closed_)
+        return;
+    FormShowExitCompleted = true;
+    SetFocusForStartup();
+    const int before = ClientArea ? ClientArea->mapToGlobal(QPoint(0, 0)).y() : 0;
+    show();
+    const int after = ClientArea ? ClientArea->mapToGlobal(QPoint(0, 0)).y() : 0;
+    ClientOriginYNonMidFormAdjust = before - after;
+    SaveDesktopTimer->start();
+    WinSys::StartupLog(QStringLiteral("TMdiForm.CM_Initialization"));
+}
+
+void TMdiForm::SetFocusForStartup()
+{
+    TMdiChild *target = nullptr;
+    for (int i = 0; i < MdiCTL::GetChildCount() && !target; ++i)
+        if (TMdiChild *child = MdiCTL::GetChildren(i); child && child->FormId == ctVSN && child->NoteType == VSN)
+            target = child;
+    for (int i = 0; i < MdiCTL::GetChildCount() && !target; ++i)
+        if (TMdiChild *child = MdiCTL::GetChildren(i); child && child->FormId == ctXRF)
+            target = child;
+    if (!target && MdiCTL::GetChildCount() > 0)
+        target = MdiCTL::GetChildren(0);
+    if (target)
+        WinSys::SysPostMessage(target, WinSys::CM_SetChildFocus, 0, 0);
+}
+
+// ------------------------------------------------------------ TMainForm
+
+void TMdiForm::KillTimers()
+{
+    for (QTimer *timer : {CloseTimer, FloatTimer, FloatTimerDelay, BringToFrontTimer, BringToFrontChildTimer,
+                          DeskTopTimer, SaveDesktopTimer})
+        timer->stop();
+}
+
+void TMdiForm::FreeDictionaryForm()
+{
+    delete DictionaryForm;
+    DictionaryForm = nullptr;
+}
+
+void TMdiForm::MinimizeForErrorBox()
+{
+    stateBeforeErrorBox_ = windowState();
+    setWindowState(windowState() | Qt::WindowMinimized);
+}
+
+void TMdiForm::RestoreAfterErrorBox() { setWindowState(stateBeforeErrorBox_); }
+
+void TMdiForm::BringToFrontForSecondCopy()
+{
+    if (isMinimized())
+        setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    show();
+    raise();
+    activateWindow();
+}
+
+void TMdiForm::SignalMultiInstance()
+{
+    ++secondCopyRequests_;
+    WinSys::StartupLog(QStringLiteral("TMdiForm.SignalMultiInstance: brought to the front by a second copy"));
+    Services::Shell.AutoLoadModules();
+}
+
+void TMdiForm::SetCaption(const QString &Text)
+{
+    TMainForm::SetCaption(Text);
+    setWindowTitle(Text);
+}
+
+// ------------------------------------------------------------------ events
+
+bool TMdiForm::event(QEvent *event)
+{
+    if (event->type() == Platform::TMessageEvent::MessageType()) {
+        auto *message = static_cast<Platform::TMessageEvent *>(event);
+        try {
+            if (message->Msg == WinSys::CM_Initialization)
+                CM_InitializationMsg();
+            else if (message->Msg == WinSys::CM_ShutDown)
+                close();
+        } catch (const SystemError &error) {
+            // A fault in the command table or the start-up ends the program
+            // in order rather than leaving the event loop with an exception.
+            WinSys::StartupLog(error.Message());
+            Msgs::MessageBox(error.Message(), MDialog::mtError, {MDialog::mbOK}, QStringLiteral("System Initialize"));
+            close();
+        }
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+// Key preview: the frame sees the keys of its own widgets first.
+bool TMdiForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || !FormShowExitCompleted)
+        return QMainWindow::eventFilter(watched, event);
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!widget || widget->window() != this)
+        return QMainWindow::eventFilter(watched, event);
+    auto *key = static_cast<QKeyEvent *>(event);
+    const int vk = VirtualKeys::QtKeyToVirtualKey(key->key(), key->modifiers());
+    if (vk != 0 && FormKeyDown(vk, ShiftOf(key->modifiers())))
+        return true;
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TMdiForm::closeEvent(QCloseEvent *event)
+{
+    if (!closed_) {
+        closed_ = true;
+        Shutdown::MainFormClose();
+        WinSys::StartupLog(QStringLiteral("TMdiForm.FormClose"));
+    }
+    event->accept();
+    emit Closed();
+}

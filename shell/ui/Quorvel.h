@@ -1,0 +1,120 @@
+#pragma once
+// The main window TMdiForm (unit Quorvel): the frame with the main menu, the
+// tool-bar area with the function-key buttons, the status area and the client
+// area (a QMdiArea in MDI mode, a plain area under top-level text windows
+// otherwise). It holds the program-wide state (TMainForm for core,
+// TMdiFormState for the rest), routes every command to its handler, and runs
+// the start-up sequence once the posted CM_Initialization arrives; the frame
+// stays hidden until that sequence has finished.
+#include "core/MainForm.h"
+#include "shell/CommandRouting.h"
+#include "shell/MdiFormState.h"
+
+#include <QMainWindow>
+
+#include <array>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QToolButton;
+class QWidget;
+
+class TMdiForm : public QMainWindow, public TMainForm, public TMdiFormState, public CommandRouting::TCommandTarget {
+    Q_OBJECT
+
+public:
+    // PostInitialization false leaves the start-up to the caller (tests that
+    // look at the frame and its tables only).
+    explicit TMdiForm(QWidget *parent = nullptr, bool PostInitialization = true);
+    ~TMdiForm() override;
+
+    // ---- TMainForm
+    QObject *WindowObject() override { return this; }
+    void KillTimers() override;
+    void FreeDictionaryForm() override;
+    void CloseWindow() override { close(); }
+    bool IsMinimized() const override { return isMinimized(); }
+    void MinimizeForErrorBox() override;
+    void RestoreAfterErrorBox() override;
+    void BringToFrontForSecondCopy() override;
+    void SignalMultiInstance() override;
+    QRect FrameGeometry() const override { return frameGeometry(); }
+    void MoveTo(int Left, int Top) override { move(Left, Top); }
+    void SetCaption(const QString &Text) override;
+
+    // ---- commands
+    // Fills MenuItems and checks the command table (a missing item is a
+    // fatal internal error).
+    void MenuInit();
+    // The captions of message 225; false when it ran out (the program is
+    // then told to shut down).
+    bool MenuTitleLoad();
+    void StandardShortCuts();
+    // Commands whose handler is not built yet are disabled.
+    void EnableBuiltCommands();
+    QAction *MenuItem(int Id) const;
+    QToolButton *FunctionKeyButton(int Index) const;
+    // The frame's key handler (key preview); true when consumed.
+    bool FormKeyDown(int VirtualKey, TShiftState Shift);
+
+    // ---- start-up
+    void FormShowRtn();
+    void CM_InitializationMsg();
+    // The start-up's result: 0, or the failure's return code.
+    int StartupResult() const { return startupResult_; }
+    void SetFocusForStartup();
+
+    // How many times a second copy asked this window to come forward.
+    int SecondCopyRequests() const { return secondCopyRequests_; }
+
+    // ---- TCommandTarget
+    TMdiFormState &State() override { return *this; }
+    bool FileMenuEnabled() const override;
+    bool CommandEnabled(TMenuItems Id) const override;
+    void RunCommand(TMenuItems Id) override;
+    void BringNoteEditorToFront() override;
+    void OpenButtonEditor(int Button) override;
+    void HideFloatingWindows() override;
+    bool AudioTakesKey(int VirtualKey, TShiftState Shift) override;
+    bool ParseHypertext(const QString &Text, THT &Link) override;
+    void OpenImage(const QString &NoteLang, TNotePtr NotePtr, int NoteNmbr) override;
+    void OpenPassage(int Verse) override;
+    void OpenCrossReferences(const TVerseListArray &Verses) override;
+    void PlayMedia(TNoteType Kind, const QString &Item) override;
+    void OpenLink(const QString &Target) override;
+    void OpenNote(const QString &NoteLang, TNoteType NoteType, TNotePtr NotePtr, int NoteNmbr,
+                  const QString &Modifier) override;
+
+    QWidget *ToolBarArea = nullptr;
+    QWidget *StatusArea = nullptr;
+    QLabel *StatusLine = nullptr;
+    QLabel *WebSite = nullptr;
+    QWidget *ClientArea = nullptr;
+
+signals:
+    // The frame has closed (also when start-up closed it before it was ever
+    // shown, which ends no event loop by itself).
+    void Closed();
+
+protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void FormCreate(bool PostInitialization);
+    void BuildMenus();
+    void BuildToolBarArea();
+    void InstallBuiltHandlers();
+    void UpdateFunctionKeyButtons();
+    void ToggleDisplayOption(TDataBaseOption Option, int Id);
+
+    std::array<QAction *, MenuCommands::CommandCount + 1> MenuItems{};
+    std::array<QToolButton *, 12> functionKeys_{};
+    Qt::WindowStates stateBeforeErrorBox_;
+    bool closed_ = false;
+    bool initialised_ = false;
+    int startupResult_ = 0;
+    int secondCopyRequests_ = 0;
+};
