@@ -10,7 +10,10 @@
 #include "textwin/ui/Mdicform.h"
 #include "textwin/ui/RichBox.h"
 
+#include <QGuiApplication>
+#include <QPixmap>
 #include <QPointer>
+#include <QScreen>
 #include <QTimer>
 
 namespace StartPassage {
@@ -54,6 +57,21 @@ int StartVerse(TNotePtr version)
     return 1;
 }
 
+// The whole screen: the main window with its menus, tool bar and client
+// area, and the text windows over it.
+void SaveScreenPicture()
+{
+    const QString path = qEnvironmentVariable("KYV_SCREEN_PICTURE");
+    if (path.isEmpty())
+        return;
+    QTimer::singleShot(PictureDelayMs, [path] {
+        QScreen *screen = QGuiApplication::primaryScreen();
+        const bool saved = screen && screen->grabWindow(0).save(path);
+        WinSys::StartupLog(QStringLiteral("Kyv: screen picture ") +
+                           (saved ? QStringLiteral("saved: ") : QStringLiteral("NOT saved: ")) + path);
+    });
+}
+
 void SavePicture(QPointer<TMdiChild> child)
 {
     const QString path = qEnvironmentVariable("KYV_PASSAGE_PICTURE");
@@ -94,6 +112,7 @@ void Open()
     }
     WinSys::StartupLog(QStringLiteral("Kyv: passage window opened: ") + child->FormCaption);
     SavePicture(child);
+    SaveScreenPicture();
 }
 
 } // namespace

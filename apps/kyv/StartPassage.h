@@ -4,7 +4,8 @@
 // the catalogue has it) at Genesis 1:1, or at the reference in the
 // environment variable KYV_OPEN_PASSAGE ("Joh 3:16"); a reference that does
 // not resolve is logged and Genesis 1:1 opens. KYV_PASSAGE_PICTURE, when set,
-// names a PNG file that receives a picture of the window once it is painted.
+// names a PNG file that receives a picture of the window once it is painted;
+// KYV_SCREEN_PICTURE one that receives a picture of the whole screen.
 namespace StartPassage {
 
 // Opens the window once the main window has finished its first showing

@@ -219,8 +219,10 @@ QSet<int> TopicsTheProgramOpens()
     while (it.hasNext()) {
         const QString path = it.next();
         const QString relative = path.mid(root.size());
+        // The main window's command table names a topic per menu item only for
+        // the start-up's check of the table; no command opens it.
         if (relative.startsWith("/build") || relative.contains("/tests/") || relative.endsWith("/HelpIds.h") ||
-            relative.endsWith("/HelpIds.cpp"))
+            relative.endsWith("/HelpIds.cpp") || relative.endsWith("/shell/MenuCommands.cpp"))
             continue;
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
