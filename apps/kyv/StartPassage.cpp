@@ -64,7 +64,8 @@ void SaveScreenPicture()
     const QString path = qEnvironmentVariable("KYV_SCREEN_PICTURE");
     if (path.isEmpty())
         return;
-    QTimer::singleShot(PictureDelayMs, [path] {
+    // Later than the window's own picture: the screen is not painted on demand.
+    QTimer::singleShot(4 * PictureDelayMs, [path] {
         QScreen *screen = QGuiApplication::primaryScreen();
         const bool saved = screen && screen->grabWindow(0).save(path);
         WinSys::StartupLog(QStringLiteral("Kyv: screen picture ") +

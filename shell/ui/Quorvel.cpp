@@ -33,6 +33,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QStatusBar>
+#include <QToolBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -226,21 +228,25 @@ void TMdiForm::FormCreate(bool PostInitialization)
     BuildMenus();
     BuildToolBarArea();
 
-    auto *central = new QWidget(this);
-    auto *layout = new QVBoxLayout(central);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(ToolBarArea);
+    // The tool-bar area above and the status area below the client area, so
+    // that the client area is the central widget whose origin places the
+    // text windows.
+    auto *toolBar = addToolBar(QStringLiteral("ToolBarArea"));
+    toolBar->setObjectName(QStringLiteral("ToolBar"));
+    toolBar->setMovable(false);
+    toolBar->setFloatable(false);
+    toolBar->toggleViewAction()->setVisible(false);
+    toolBar->addWidget(ToolBarArea);
     if (MdiCTL::IsMdiApplication()) {
-        auto *area = new QMdiArea(central);
+        auto *area = new QMdiArea(this);
         area->setObjectName(QStringLiteral("MdiClientArea"));
         ClientArea = area;
     } else {
-        ClientArea = new QWidget(central);
+        ClientArea = new QWidget(this);
         ClientArea->setObjectName(QStringLiteral("ClientArea"));
     }
-    layout->addWidget(ClientArea, 1);
-    StatusArea = new QWidget(central);
+    setCentralWidget(ClientArea);
+    StatusArea = new QWidget(this);
     StatusArea->setObjectName(QStringLiteral("StatusArea"));
     auto *status = new QHBoxLayout(StatusArea);
     status->setContentsMargins(4, 2, 4, 2);
@@ -251,9 +257,10 @@ void TMdiForm::FormCreate(bool PostInitialization)
     WebSite->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     status->addWidget(StatusLine, 1);
     status->addWidget(WebSite);
-    StatusArea->setVisible(false);
-    layout->addWidget(StatusArea);
-    setCentralWidget(central);
+    statusBar()->addWidget(StatusArea, 1);
+    statusBar()->setSizeGripEnabled(false);
+    // Hidden until the status-line preference shows it.
+    statusBar()->setVisible(false);
 
     // The screen's work area.
     if (QScreen *screen = QGuiApplication::primaryScreen()) {

@@ -8,6 +8,7 @@
 #include "core/ui/LanguageForm.h"
 #include "platform/Dialogs.h"
 #include "shell/Configur.h"
+#include "shell/ConfigureUserSystem.h"
 #include "shell/MdiFormState.h"
 
 #include <QCoreApplication>
@@ -63,14 +64,8 @@ void ShowOpeningNotice(TMdiFormState &State)
 
 void ConfigureUserSystemDefaults(TMdiFormState &State)
 {
-    State.AbortInstallation = false;
-    Configur::LoadUserConfiguration();
-    // No program disc exists here: nothing to copy, and no disc to scan for.
-    Configur::UserConfiguration.OptInstallKyvCD2HD = false;
-    Configur::IniRegistryWrite(QStringLiteral("ScanForAudioCD"), QStringLiteral("0"));
-    Configur::IniRegistryWrite(QStringLiteral("ScanForKyvCD"), QStringLiteral("0"));
-    Configur::SaveUserConfiguration();
-    WinSys::StartupLog(QStringLiteral("ConfigureUserSystem: first-install options taken with their defaults"));
+    ConfigureUserSystem::CmdOKClick(State, ConfigureUserSystem::FormCreate());
+    WinSys::StartupLog(QStringLiteral("ConfigureUserSystem: first-install options taken as offered"));
 }
 
 void Install()
