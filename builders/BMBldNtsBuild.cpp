@@ -352,6 +352,9 @@ bool BuildNotes()
     const QString controlFolder = QFileInfo(setControl.chopped(1)).fileName();
     if (controlFolder.size() > 2)
         run.ModuleName = abbreviation = controlFolder.chopped(2);
+    // The set's word-replacement list stands for the current module's: the
+    // compile stages of the same run replace its words.
+    BuildServices::LoadBuildReplaceList(BMBldMod::ModuleControlPath(abbreviation));
     run.ModuleCode = version.ModuleCode();
     run.NoteType = BuildServices::ModuleCodeToNoteType(run.ModuleCode);
     run.CaseSensitive = version.CaseSensitiveSearchesFlg();

@@ -480,16 +480,6 @@ void SetCodePage(TCodePage codePage)
     engine().codePage = codePage;
 }
 
-bool ReplaceListDefined()
-{
-    return DLLVrsn::MdsPtr && DLLVrsn::MdsPtr->Kyv.ReplaceList.Defined;
-}
-
-QString ReplaceWord(const QString &word)
-{
-    return DLLVrsn::ReplaceWord(word);
-}
-
 qint64 FreeHardDriveSpace(const QString &path)
 {
     QStorageInfo info(path);

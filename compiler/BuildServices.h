@@ -122,9 +122,14 @@ void ClearCurrentVerseList();
 // The current module's code page (during a build: the module being built).
 TCodePage CodePage();
 void SetCodePage(TCodePage codePage);
-// The current module's word-replacement list ("Replace.Lst").
+// The current module's word-replacement list ("Replace.Lst"); during a
+// run that loaded one (LoadBuildReplaceList), that list.
 bool ReplaceListDefined();
 QString ReplaceWord(const QString &word);
+// Loads Folder's "Replace.Lst" as the list of the module being built: no
+// module is open while a build runs. It holds until the run's build record
+// ends.
+void LoadBuildReplaceList(const QString &folder);
 // True when a test file can be written to and deleted from Dir.
 bool IsReadWriteAccess(const QString &dir);
 bool IsNonStandardBibleModule(const QString &abbreviation);

@@ -8,6 +8,8 @@
 #include "engine/BibleDatBookAccess.h"
 #include "engine/BibleDatServices.h"
 #include "engine/BibleFil.h"
+#include "engine/DLLVTxt.h"
+#include "engine/DLLVrsn.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -21,6 +23,7 @@ namespace {
 struct BuildSlot {
     std::unique_ptr<TDBControl> record;
     std::function<const TDBControl *()> previousCurrent;
+    TReplaceList replaceList;
 };
 
 BuildSlot &slot()
@@ -39,6 +42,7 @@ void BeginBuildRecord()
         BibleDatServices::Hooks().CurrentVersion = [] { return static_cast<const TDBControl *>(slot().record.get()); };
     }
     s.record = std::make_unique<TDBControl>();
+    s.replaceList = {};
 }
 
 void EndBuildRecord()
@@ -49,6 +53,24 @@ void EndBuildRecord()
     BibleDatServices::Hooks().CurrentVersion = s.previousCurrent;
     s.previousCurrent = nullptr;
     s.record.reset();
+    s.replaceList = {};
+}
+
+void LoadBuildReplaceList(const QString &folder)
+{
+    DLLVrsn::LoadReplaceList(folder, slot().replaceList);
+}
+
+bool ReplaceListDefined()
+{
+    return slot().replaceList.Defined || (DLLVrsn::MdsPtr && DLLVrsn::MdsPtr->Kyv.ReplaceList.Defined);
+}
+
+QString ReplaceWord(const QString &word)
+{
+    if (slot().replaceList.Defined)
+        return DLLVTxt::ReplaceWord(word, false, slot().replaceList);
+    return DLLVrsn::ReplaceWord(word);
 }
 
 TDBControl &BuildRecord()

@@ -121,7 +121,7 @@ TEST_F(CompileNotes, ACompiledCommentaryReadsBackVerseByVerse)
         {2, {"The earth without form.", "A second line of the note."}},
         {23145, {"The last verse of the Old Testament."}},
         {23146, {"The first verse of the New Testament."}},
-        {23147, {"Abraham begat Isaac."}},
+        {23147, {"Abraham fathered Isaac."}},
         {31102, {"The last verse of all."}},
     };
     // The compiler wants a vocabulary of some size: a long note of words of
@@ -169,9 +169,11 @@ TEST_F(CompileNotes, ACompiledCommentaryReadsBackVerseByVerse)
     ASSERT_TRUE(textCatalogue->AddModuleFromNoteControlData(control, set));
     const TNotePtr textSet = textCatalogue->GetModuleNotePtr();
     textCatalogue->EndAccess();
+    // The set's word-replacement list replaces "begat" as the module compiles.
+    ASSERT_TRUE(KyvTest::WriteAll(set + "00/Replace.Lst", "begat fathered\r\n"));
     for (const TNote &note : written) {
         TStringList lines;
-        lines.SetLines(note.lines);
+        lines.SetLines(QStringList(note.lines).replaceInStrings("fathered", "begat"));
         ASSERT_TRUE(DLLNotes::NoteTextWrite(NTS, textSet, note.verse, lines, "20240501103000", false, true)) << note.verse;
     }
     DLLNotes::NoteTextFlushNoteBufferAndReset();
