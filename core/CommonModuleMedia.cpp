@@ -1,6 +1,7 @@
 // Module read-me and multimedia items (unit common).
 #include "core/CommonDocuments.h"
 
+#include "core/BuilderStandIns.h"
 #include "core/MsgIds.h"
 #include "core/Msgs.h"
 #include "core/NeighbourServices.h"
@@ -69,7 +70,9 @@ void ShowModuleReadme(const QString &SelectedLine)
         licence.insert(1, QString());
     const QString rights = readMe.isEmpty() ? QString() : FileText(WinSys::ExtractFilePath(readMe) + QStringLiteral("Copyrite.Dat"));
     const QString tail = rights + QStringLiteral("\r\n") + licence.join(QStringLiteral("\r\n"));
-    const QString body = readMe.isEmpty() ? QString() : FileText(readMe);
+    QString body = readMe.isEmpty() ? QString() : FileText(readMe);
+    if (Services::Common.IsCurrentModuleEnglish())
+        body = BuilderStandIns::ConvertDittoToUnicode(body);
     QString text = body.isEmpty() ? tail : body + QStringLiteral("\r\n") + tail;
     text.remove(QChar(31));
     text.remove(QStringLiteral(" \x1E "));

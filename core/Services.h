@@ -281,6 +281,8 @@ struct TCommon {
     THook<QString(const QString &Abbreviation)> ModuleNoteControlPath{"BibleFil.GetModuleNoteControlPath"};
     // Shows a text read-only in a window with a caption.
     THook<void(const QString &Caption, const QString &Text)> ShowTextData;
+    // The engine's current module is written in the English code page.
+    BoolHook IsCurrentModuleEnglish{"DLLCalls.CodePage"};
     TCommon();
 };
 extern TCommon Common;

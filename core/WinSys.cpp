@@ -11,6 +11,7 @@
 #include "core/WinSysNames.h"
 #include "core/WinSysRegistry.h"
 #include "platform/FileApi.h"
+#include "platform/FindFiles.h"
 #include "platform/Launcher.h"
 #include "platform/SpecialFolders.h"
 #include "platform/StringList.h"
@@ -317,6 +318,23 @@ bool SysSendToRecycleBin(const QString &FileName)
     // info/*.trashinfo), so the desktop's trash can put the file back.
     return QFileInfo::exists(FileName) && IsUsableTrash() && QFile::moveToTrash(FileName);
 }
+
+bool SysFindFirstFile(const QString &FileName, Platform::FoundEntry &Data)
+{
+    Data = Platform::FoundEntry();
+    if (!File_Exists(FileName))
+        return false;
+    const std::vector<Platform::FoundEntry> found = Platform::FindFiles(ResolveFolderOf(FileName));
+    if (found.empty()) {
+        // Gone between the two looks.
+        ProcessWindowsErrorMessage(QStringLiteral("FindFirstFile"), FileName, Platform::WinError::FileNotFound);
+        return false;
+    }
+    Data = found.front();
+    return true;
+}
+
+bool SysIsRemovableDrive(const QString &Path) { return !Path.isEmpty() && IOLib::IsRemovableVolumePath(Path); }
 
 bool SysDirectoryRename(const QString &OldName, const QString &NewName)
 {

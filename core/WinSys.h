@@ -10,6 +10,8 @@
 // for a set-up decision (the program never installs system-wide), so every
 // "machine" choice falls back to the current user. Special folders are the
 // XDG folders; there are no short (8.3) names and no drive letters.
+#include "platform/FindFiles.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -114,6 +116,11 @@ bool ReadWriteAccess(const QString &Dir, bool SuppressErrors);
 // Moves the file to the desktop's trash (never a plain delete); true when it
 // went there.
 bool SysSendToRecycleBin(const QString &FileName);
+// The first entry matching FileName (wildcards allowed) in Data; false, with
+// Data cleared, when nothing matches.
+bool SysFindFirstFile(const QString &FileName, Platform::FoundEntry &Data);
+// Path lies on a removable volume (a mounted stick, card or disc).
+bool SysIsRemovableDrive(const QString &Path);
 // Moves a folder, replacing an empty target; reports a failure.
 bool SysDirectoryRename(const QString &OldName, const QString &NewName);
 bool GetDirectoryTime(const QString &Path, uint16_t &Year, uint16_t &Month, uint16_t &Day, uint16_t &Hour,

@@ -14,6 +14,7 @@
 #include "engine/DLLCalls.h"
 #include "engine/DLLCallsHT.h"
 #include "engine/DLLNotes.h"
+#include "engine/DLLVrsn.h"
 #include "platform/StringList.h"
 
 #include <QDir>
@@ -392,6 +393,18 @@ bool UpDateConfiguration(const QString &module, bool rebuild)
 void InstallModuleQueryHooks()
 {
     Services::Common.FinalizationCommon.Set([] { ForgetWindowKindNames(); });
+    Services::Common.GetMultiMediaPath.Set(&GetMultiMediaPath);
+    Services::Common.ModuleNoteControlPath.Set([](const QString &abbreviation) {
+        if (!BibleFil::BibleCtl)
+            return QString();
+        TBibleCtl &catalogue = *BibleFil::BibleCtl;
+        const QString folder = catalogue.FindActiveModule(abbreviation) ? catalogue.GetModuleNoteControlPath() : QString();
+        catalogue.EndAccess();
+        return folder;
+    });
+    Services::Common.IsCurrentModuleEnglish.Set([] {
+        return DLLVrsn::MdsPtr && DLLVrsn::MdsPtr->Version && DLLVrsn::MdsPtr->Version->CodePage() == CDPG_English;
+    });
     Services::CoreQueries.HTXTBOX.Set([](TNoteType noteType, TNotePtr notePtr, int box, int fontSize, bool flag,
                                          int fixedSize, int) {
         return HTXTBOX(noteType, notePtr, TTextBox(box), fontSize, fixedSize, flag, false);

@@ -1,5 +1,6 @@
 #include "install/InstallServices.h"
 
+#include "core/Fonts.h"
 #include "core/IOLibDrives.h"
 #include "core/KyvTypes.h"
 #include "core/WinSysLog.h"
@@ -48,6 +49,7 @@ TRestoreQueries::TRestoreQueries()
       IsDesktopArchive("Desktop.IsDesktopArchive", [](const QString &) { return false; }),
       DesktopFolder("Desktop.DesktopFolder", [] { return FolderIn(KyvTypes::UDPath, "Desktops"); }),
       UpDateConfiguration("Configur.UpDateConfiguration", &RegisterFromVersionRecord),
+      FontLoad("Install.FontLoad", [](const QString &dir) { Fonts::FontLoad(dir); }),
       FreeSpace("IOLib.FreeHardDriveSpace", [](const QString &folder) { return IOLib::GetDiskFreeSpace(folder); }),
       IsOnDisc("IOLib.IsDVDPath",
                [](const QString &path) {

@@ -56,7 +56,7 @@ struct TRestoreQueries {
     // AutoLoad.Lst; the stand-in adds nothing.
     THook<void(int Mode)> SearchForAutoLoadArchives{"Install.SearchForAutoLoadArchives"};
     // Copies the module's fonts into the user fonts folder.
-    TextHook FontLoad{"Install.FontLoad"};
+    TextHook FontLoad;
     // Free bytes of the drive holding a folder; -1 when unknown.
     THook<qint64(const QString &Folder)> FreeSpace;
     // The folder lies on a disc (a read-only volume).

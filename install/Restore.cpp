@@ -365,6 +365,9 @@ bool TRestore::ArcLoad(bool accounting)
         const QString folder = AudioRestoreFlg ? NotePath
                                                : WithSlash(NotePath + Arc_Name + (accounting ? QStringLiteral(".acc") : QString()));
         restored = ReadAndCommit(reader, TPlacement::Folder, 0, folder);
+        // A module may bring its own fonts.
+        if (restored && !accounting)
+            Services::RestoreQueries.FontLoad(folder);
         break;
     }
     default: ErrorRoutine(Msgs::ErrorDamagedBackupArchive, QStringLiteral("Archive ") + file_path +

@@ -308,6 +308,15 @@ TEST_F(LinkFixture, ReadMePrefersNameTxtThenAbbrDocThenRights)
     const Platform::TDialogRequest shown = retries.dialogs->Shown().last();
     EXPECT_EQ(shown.Caption, folder + "KJV.Txt");
     EXPECT_TRUE(shown.Text.startsWith("Read me first\r\nlinetwo\r\n\r\nRights\r\n")) << shown.Text.toStdString();
+
+    // Spaced dots become the ellipsis only when the current module is English.
+    Make("Notes/KJV.Txt", "Wait . . . then\r\n");
+    Common::ShowModuleReadme("_KJV King James");
+    EXPECT_TRUE(retries.dialogs->Shown().last().Text.startsWith("Wait . . . then\r\n"));
+    Services::Common.IsCurrentModuleEnglish.Set([] { return true; });
+    Common::ShowModuleReadme("_KJV King James");
+    EXPECT_TRUE(retries.dialogs->Shown().last().Text.startsWith(QString::fromUtf8("Wait\u2026then\r\n")))
+        << retries.dialogs->Shown().last().Text.toStdString();
 }
 
 TEST_F(LinkFixture, SoundPlaysAndOtherItemsShowFromTheModuleOrItsAlternative)

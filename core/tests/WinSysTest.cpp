@@ -175,6 +175,34 @@ TEST_F(WinSysFixture, DirectoryRenameReplacesOnlyAnEmptyFolder)
     EXPECT_TRUE(retries.Shown(dir + "/empty"));
 }
 
+TEST_F(WinSysFixture, FindFirstFileGivesTheFirstMatchOrNothing)
+{
+    FileTest::FastRetries retries;
+    const QString dir = KyvTest::ScratchDir("findfirst");
+    FileTest::Make(dir, "b.Txt", "bb");
+    FileTest::Make(dir, "a.txt", "a");
+    Platform::FoundEntry data;
+    ASSERT_TRUE(WinSys::SysFindFirstFile(dir + "/*.TXT", data));
+    EXPECT_EQ(data.name, "a.txt");
+    ASSERT_TRUE(WinSys::SysFindFirstFile(dir + "/B.txt", data));
+    EXPECT_EQ(data.name, "b.Txt");
+    EXPECT_EQ(data.size, 2);
+    EXPECT_FALSE(WinSys::SysFindFirstFile(dir + "/*.doc", data));
+    EXPECT_TRUE(data.name.isEmpty()) << "the record is cleared";
+    EXPECT_EQ(data.size, 0);
+    EXPECT_FALSE(WinSys::SysFindFirstFile("", data));
+}
+
+TEST_F(WinSysFixture, RemovableDrivesAreTheUsersMediaMounts)
+{
+    const ScopedEnv user("USER", "reader");
+    EXPECT_TRUE(WinSys::SysIsRemovableDrive("/media/reader/STICK/Kyv"));
+    EXPECT_TRUE(WinSys::SysIsRemovableDrive("/run/media/reader/CARD/x"));
+    EXPECT_FALSE(WinSys::SysIsRemovableDrive("/media/other/STICK/Kyv"));
+    EXPECT_FALSE(WinSys::SysIsRemovableDrive("/home/reader/Kyv"));
+    EXPECT_FALSE(WinSys::SysIsRemovableDrive(""));
+}
+
 // ---- registry files
 
 class Registry : public WinSysFixture {

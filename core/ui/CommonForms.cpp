@@ -1,4 +1,5 @@
 #include "core/ui/CommonForms.h"
+#include "core/ui/CommonControls.h"
 
 #include "core/FormScaling.h"
 #include "core/KyvTypes.h"
@@ -66,8 +67,6 @@ const QString CrLf = QStringLiteral("\r\n");
 const QColor Cream(255, 251, 240);
 
 int lastOkButtonWidth = 0;
-
-QColor ToQColor(TColor c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
 
 bool IsMainWindow(const QWidget *form) { return MdiForm && form && MdiForm->WindowObject() == form; }
 

@@ -1,4 +1,5 @@
 #include "core/ui/RyMenus.h"
+#include "core/ui/CommonControls.h"
 
 #include "core/Colours.h"
 #include "core/FormScaling.h"
@@ -53,7 +54,7 @@ int LightComponent(int c, int percent)
 
 QColor PaletteColour(QPalette::ColorRole role) { return QApplication::palette().color(role); }
 
-QColor ToQColor(TColor c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
+using Common::ToQColor;
 
 bool IsFavourites(const QWidget *tabBar)
 {

@@ -3,6 +3,7 @@
 #include "InstallFixture.h"
 
 #include "core/CommonNoteSets.h"
+#include "core/Fonts.h"
 
 using namespace ArchiveTest;
 
@@ -58,6 +59,23 @@ TEST_F(RestoreTest, AWholeFolderIsRestoredAndRegisteredOnce)
     TRestore again;
     ASSERT_TRUE(again.ArcRestore(archives_ + "ABC.801"));
     EXPECT_TRUE(again.Restored.isEmpty());
+}
+
+TEST_F(RestoreTest, AModulesFontsJoinTheUserFontsButAClientsDoNot)
+{
+    Archive("ABC", {{"Text.Dat", Text(900)}, {"Greek.ttf", Noise(700, 3)}});
+    TRestore restore;
+    ASSERT_TRUE(restore.ArcRestore(archives_ + "ABC.801")) << restore.LastError.toStdString();
+    EXPECT_EQ(KyvTest::ReadAll(Fonts::FontCollectionFolder() + "Greek.ttf"), KyvTest::ReadAll(source_ + "ABC/Greek.ttf"));
+
+    WriteFolder(source_ + "Smith/", {{"Books.Dat", "ledger"}, {"Ledger.ttf", "font"}});
+    QString error;
+    ASSERT_TRUE(BackupArchive::ArchiveFolder(source_ + "Smith/", archives_, "Smith", "$Smith - John Smith",
+                                             ArcTypes::bcOn, &error))
+        << error.toStdString();
+    TRestore account;
+    ASSERT_TRUE(account.ArcRestore(archives_ + "Smith.801")) << account.LastError.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(Fonts::FontCollectionFolder() + "Ledger.ttf"));
 }
 
 TEST_F(RestoreTest, ANewerTargetIsReplacedOnlyWithConsent)
