@@ -66,7 +66,7 @@ TEST_F(RestoreTest, AModulesFontsJoinTheUserFontsButAClientsDoNot)
     Archive("ABC", {{"Text.Dat", Text(900)}, {"Greek.ttf", Noise(700, 3)}});
     TRestore restore;
     ASSERT_TRUE(restore.ArcRestore(archives_ + "ABC.801")) << restore.LastError.toStdString();
-    EXPECT_EQ(KyvTest::ReadAll(Fonts::FontCollectionFolder() + "Greek.ttf"), KyvTest::ReadAll(source_ + "ABC/Greek.ttf"));
+    EXPECT_EQ(KyvTest::ReadAll(Fonts::FontCollectionFolder() + "/Greek.ttf"), KyvTest::ReadAll(source_ + "ABC/Greek.ttf"));
 
     WriteFolder(source_ + "Smith/", {{"Books.Dat", "ledger"}, {"Ledger.ttf", "font"}});
     QString error;
@@ -75,7 +75,7 @@ TEST_F(RestoreTest, AModulesFontsJoinTheUserFontsButAClientsDoNot)
         << error.toStdString();
     TRestore account;
     ASSERT_TRUE(account.ArcRestore(archives_ + "Smith.801")) << account.LastError.toStdString();
-    EXPECT_FALSE(QFileInfo::exists(Fonts::FontCollectionFolder() + "Ledger.ttf"));
+    EXPECT_FALSE(QFileInfo::exists(Fonts::FontCollectionFolder() + "/Ledger.ttf"));
 }
 
 TEST_F(RestoreTest, ANewerTargetIsReplacedOnlyWithConsent)
