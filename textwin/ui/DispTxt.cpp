@@ -117,21 +117,29 @@ void DispTxt_FormInit(TMdiChild *Child)
     Child->SyncScrollingDebounce(Child->GetNoteNmbr());
 }
 
-bool DispTxt_FormLoadVerse(TMdiChild *Child, int ParaNo, int VerseIndex, TNotePtr Version, bool MoreVersions)
+int WindowVerseTxt(TMdiChild *Child, TNotePtr Version, int VerseNo, TFormatType Format, bool MoreVersions,
+                   QString &Text)
 {
-    const int verse = SrchXref::VerseIndexToVerseNo(*Child, VerseIndex);
-    const TFormatType format = Child->AltVersionID.isEmpty() ? fmText : fmTextAbbr;
-    QString text = Abbreviation(Child->NoteType, Version);
+    Text = Abbreviation(Child->NoteType, Version);
     int result = DLLVTxt::vtNotBuilt;
     const DLLCalls::TStringTypes previous = DLLCalls::HTSelect(WindowVerseKinds());
     try {
-        result = DLLVTxt::VerseTxt(Child->NoteType, Version, verse, Child->Options, text, format, MoreVersions,
+        result = DLLVTxt::VerseTxt(Child->NoteType, Version, VerseNo, Child->Options, Text, Format, MoreVersions,
                                    Child->AltVersionID, false, false);
     } catch (const std::exception &) {
         // A module that cannot be read shows no verse; the report was made where it failed.
         result = DLLVTxt::vtNotBuilt;
     }
     DLLCalls::HTSelect(previous);
+    return result;
+}
+
+bool DispTxt_FormLoadVerse(TMdiChild *Child, int ParaNo, int VerseIndex, TNotePtr Version, bool MoreVersions)
+{
+    const int verse = SrchXref::VerseIndexToVerseNo(*Child, VerseIndex);
+    const TFormatType format = Child->AltVersionID.isEmpty() ? fmText : fmTextAbbr;
+    QString text;
+    const int result = WindowVerseTxt(Child, Version, verse, format, MoreVersions, text);
     if (result == DLLVTxt::vtBuilt) {
         if (Child->PopMenuParagraphMode && Child->PopMenuParagraphMode->isChecked())
             text = DLLVTxt::ConvertToParagraphMode(text, verse, true);

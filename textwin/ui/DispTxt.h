@@ -18,6 +18,10 @@ namespace DispTxt {
 quint16 WindowVerseKinds();
 
 void DispTxt_FormInit(TMdiChild *Child);
+// One verse of one version as a text window shows it (the engine's VerseTxt
+// with the window's options and alternates); the engine's result.
+int WindowVerseTxt(TMdiChild *Child, TNotePtr Version, int VerseNo, TFormatType Format, bool MoreVersions,
+                   QString &Text);
 bool DispTxt_FormLoadVerse(TMdiChild *Child, int ParaNo, int VerseIndex, TNotePtr Version, bool MoreVersions);
 void DispTxt_FormTitle(TMdiChild *Child, int VerseNo);
 // Virtual-key codes; Key is always 0 on return.

@@ -1,7 +1,6 @@
 #include "textwin/ui/DispXref.h"
 
 #include "core/debug.h"
-#include "engine/DLLCallsHT.h"
 #include "engine/DLLVTxt.h"
 #include "search/SrchXref.h"
 #include "textwin/MwpCntrl.h"
@@ -64,17 +63,8 @@ bool DispXref_FormLoadVerse(TMdiChild *Child, int ParaNo, int VerseIndex, TNoteP
         return false;
     const int verse = list[VerseIndex];
     const TFormatType format = Child->AltVersionID.isEmpty() ? fmXref : fmXrefAbbr;
-    QString text = DispTxt::Abbreviation(Child->NoteType, Version);
-    int result = DLLVTxt::vtNotBuilt;
-    const DLLCalls::TStringTypes previous = DLLCalls::HTSelect(DispTxt::WindowVerseKinds());
-    try {
-        result = DLLVTxt::VerseTxt(Child->NoteType, Version, verse, Child->Options, text, format, MoreVersions,
-                                   Child->AltVersionID, false, false);
-    } catch (const std::exception &) {
-        // The module's failure was reported where it happened.
-        result = DLLVTxt::vtNotBuilt;
-    }
-    DLLCalls::HTSelect(previous);
+    QString text;
+    const int result = DispTxt::WindowVerseTxt(Child, Version, verse, format, MoreVersions, text);
     if (result == DLLVTxt::vtBuilt) {
         MwpCntrl::MWPBox_ParaInsert(Child->MwpCntrl, ParaNo, text);
         return true;
