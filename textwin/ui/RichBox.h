@@ -235,6 +235,14 @@ public:
     void SetSelLengthVariable(int value) { FSelLength = value; }
     int SelLengthVariable() const { return FSelLength; }
     QString GetSelText();
+    // ---- The selection as RTF and copying it (RichBoxCopy.cpp).
+    QString GetSelTextRTF();
+    QString GetPlainTextForClipBoard() const;
+    QString FontControlToRTFString(int &previous, int index) const;
+    void CopyToClipboard(bool appendFlg);
+    // FormatRightToLeftTextFlg: the module's text is stored reversed, so its
+    // Hebrew is not reversed again.
+    void CopyToClipboardRTF(bool formatRightToLeftTextFlg, bool appendFlg);
     int AdjustSelStartForControlCharacters(int selStart) const;
     int AdjustSelStartWithoutControlCharacters(int index) const;
     void AdjustSelStartAndSelLengthWithoutControlCharacters(int &start, int &length);

@@ -94,7 +94,9 @@ void TRichBox::AdjustSelStartAndSelLengthWithoutControlCharacters(int &start, in
         SetSelLengthBetweenTwoCarets(MouseDownCaret, MouseUpCaret);
     }
     start = AdjustSelStartForControlCharacters(selStart);
-    length = FSelLength > 1 ? AdjustSelStartForControlCharacters(selStart + FSelLength) - start : FSelLength;
+    // Markers inside the selection count; those after its last character do
+    // not, so that a selection ending a paragraph does not end with its break.
+    length = FSelLength > 1 ? AdjustSelStartForControlCharacters(selStart + FSelLength - 1) + 1 - start : FSelLength;
 }
 
 // ---- Tokens, points and lines ---------------------------------------------------------

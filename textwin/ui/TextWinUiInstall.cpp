@@ -1,6 +1,7 @@
 #include "textwin/ui/TextWinUiInstall.h"
 
 #include "core/Services.h"
+#include "textwin/ui/Clpbrd.h"
 #include "textwin/ui/MdiCTL.h"
 #include "textwin/ui/RichBox.h"
 
@@ -10,6 +11,8 @@ void InstallUiServices()
 {
     Services::TextWindows.InitialRichBox.Set(&TRichBox::InitialRichBox);
     Services::TextWindows.FinalRichBox.Set(&TRichBox::FinalRichBox);
+    Services::TextWindows.InitialClpBrd.Set(&Clpbrd::InitialClpBrd);
+    Services::TextWindows.FinalClpBrd.Set(&Clpbrd::FinalClpBrd);
     MdiCTL::InstallServiceHooks();
 }
 
