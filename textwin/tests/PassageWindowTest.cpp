@@ -233,6 +233,29 @@ TEST_P(PassageWindowTest, PagingDownAndUpReloadsTheSliceWithoutSkippingAVerse)
     EXPECT_EQ(child->GetNoteNmbr(), Genesis1v1);
 }
 
+TEST_P(PassageWindowTest, LineByLineOverGenesisOneToThreeVisitsEveryVerse)
+{
+    constexpr int Genesis3v24 = 80;
+    TMdiChild *child = Open(Genesis1v1);
+    ASSERT_NE(child, nullptr);
+    child->Frame()->resize(600, 400);
+    child->MWPBox->resize(580, 380);
+    int previous = child->GetNoteNmbr();
+    QList<int> seen{previous};
+    for (int step = 0; step < 2000 && child->GetNoteNmbr() < Genesis3v24; ++step) {
+        int key = VK::Down;
+        child->MWPBox->HookKeyDown(QStringLiteral("test"), key, Qt::NoModifier);
+        const int now = child->GetNoteNmbr();
+        ASSERT_GE(now, previous) << "step " << step;
+        ASSERT_LE(now - previous, 1) << "a line skipped a verse at step " << step;
+        if (now != previous)
+            seen.append(now);
+        previous = now;
+    }
+    EXPECT_EQ(seen.size(), Genesis3v24) << "every verse of Genesis 1-3 came to the top";
+    EXPECT_EQ(seen.value(seen.size() - 1), Genesis3v24);
+}
+
 TEST_P(PassageWindowTest, ParagraphModeConvertsEveryVerse)
 {
     MdiChildHooks::Display.OptionsParagraphMode.Set([] { return true; });

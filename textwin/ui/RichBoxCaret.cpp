@@ -506,7 +506,8 @@ void TRichBox::SetSelLengthBetweenTwoCarets(const TCaret &a, const TCaret &b)
 
 void TRichBox::PositionCaret(const TCaret &caret)
 {
-    const QString text = CaretToStr(caret);
+    // The same coordinates over scrolled text are another place.
+    const QString text = CaretToStr(caret) + u'@' + QString::number(TokenControlDisplayPtr);
     if (text == LastCaretText)
         return;
     LastCaretText = text;

@@ -560,15 +560,14 @@ void TRichBox::PositionTextBoxDown(int lines)
             PositionToLineNo(target);
             FTextRow = LinesOnCurrentScreen(target) - 1;
             PositionCaretAtText(FTextRow, FTextColumn);
-            ScrollBarUpdatePositionAndTitle(target);
             return;
         }
         FTextRow = onLast - 1;
         target = int(FLineControl.size()) - 1 - FTextRow;
     }
+    // The caret's placement moves the scroll bar to its line and retitles.
     PositionToLineNo(target);
     PositionCaretAtText(FTextRow, FTextColumn);
-    ScrollBarUpdatePositionAndTitle(GetFirstVisibleLineNumber());
 }
 
 void TRichBox::PositionTextBoxUp(int lines)
@@ -603,7 +602,7 @@ void TRichBox::PositionTextBoxUp(int lines)
             target = 0;
         }
     }
+    // The caret's placement moves the scroll bar to its line and retitles.
     PositionToLineNo(target);
     PositionCaretAtText(FTextRow, FTextColumn);
-    ScrollBarUpdatePositionAndTitle(GetFirstVisibleLineNumber());
 }
