@@ -5,6 +5,9 @@
 #include "engine/DLLVTxt.h"
 #include "engine/MarkupCodes.h"
 
+#include <QStringEncoder>
+
+#include <charconv>
 #include <cstdio>
 
 namespace Bench {
@@ -22,16 +25,39 @@ int Verses(const QStringList &args)
     }
     int result = 0;
     const int total = VerseModule::TotalVerses();
+    // Each verse is converted to UTF-8 once, straight into one buffer, which
+    // goes out in large blocks: the whole Bible is written in a few calls.
+    constexpr qsizetype BlockSize = 1 << 16;
+    QStringEncoder toUtf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QByteArray block;
+    block.reserve(BlockSize * 2);
+    auto flush = [&block] {
+        std::fwrite(block.constData(), 1, size_t(block.size()), stdout);
+        block.truncate(0); // the room stays for the next block
+    };
+    QString text;
     for (int n = 1; n <= total; ++n) {
-        QString text;
         if (DLLVTxt::VerseTxt(VSN, 0, n, {}, text, fmRawNothing) != DLLVTxt::vtBuilt) {
+            flush();
+            std::fflush(stdout);
             std::fprintf(stderr, "verses: verse %d cannot be built\n", n);
             result = 1;
             continue;
         }
-        const QByteArray line = QByteArray::number(n) + '\t' + MarkupCodes::PlainText(text).toUtf8() + '\n';
-        std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
+        const QString plain = MarkupCodes::PlainText(text);
+        char number[16];
+        const auto digits = std::to_chars(number, number + sizeof number, n);
+        block.append(number, digits.ptr - number);
+        block.append('\t');
+        const qsizetype at = block.size();
+        block.resize(at + toUtf8.requiredSpace(plain.size()));
+        char *end = toUtf8.appendToBuffer(block.data() + at, plain);
+        block.truncate(end - block.constData());
+        block.append('\n');
+        if (block.size() >= BlockSize)
+            flush();
     }
+    flush();
     VerseModule::Close();
     return result;
 }

@@ -1,14 +1,16 @@
 // Word look-up for the search: the module's sorted words, its hot tokens and
 // the rules that decide which codes a phrase passes over. The words of the
-// current module are read once into a memory copy (text and occurrence list
-// of each), so that a search needs no decoding of Tokens.Dat on its way.
+// current module are kept in a memory copy (text and occurrence list of
+// each) as they are first read, so that a search needs no decoding of
+// Tokens.Dat on its way; a word is decoded only when a search touches it (a
+// look-up by binary search reads about fourteen of the KJV's 12,800 words).
 #include "engine/DLLSrch.h"
 #include "engine/DLLSrchArea.h"
 
 #include "core/UniCode.h"
 #include "engine/DLLVrsn.h"
 
-#include <QList>
+#include <vector>
 
 namespace DLLSrch {
 
@@ -17,6 +19,7 @@ namespace {
 struct TWordEntry {
     QString text;
     TCurrentWord word;
+    bool loaded = false;
 };
 
 struct TWordCache {
@@ -24,7 +27,7 @@ struct TWordCache {
     qint32 indexsize = -1;
     qint64 tokensSize = -1;
     bool caseSensitive = false;
-    QList<TWordEntry> words;
+    std::vector<TWordEntry> words;
 };
 
 TWordCache Cache;
@@ -36,27 +39,40 @@ bool CacheFits(const TKyv &kyv)
            Cache.caseSensitive == DLLVrsn::MdsPtr->Version->CaseSensitiveSearchesFlg();
 }
 
+// Makes the cache the current module's: every word still to be read.
 void LoadCache()
 {
     const TKyv &kyv = DLLVrsn::MdsPtr->Kyv;
     if (CacheFits(kyv))
         return;
     Cache = {};
-    const TCurrentWord saved = DLLVrsn::CurrentWord;
-    const QString savedToken = kyv.TokenString;
-    QList<TWordEntry> words;
-    words.reserve(kyv.indexsize);
-    for (qint32 i = 0; i < kyv.indexsize; ++i) {
-        DLLVrsn::ReadFil(i);
-        words.append({kyv.TokenString, DLLVrsn::CurrentWord});
-    }
-    DLLVrsn::CurrentWord = saved;
-    DLLVrsn::MdsPtr->Kyv.TokenString = savedToken;
-    Cache.words = std::move(words);
+    Cache.words.resize(size_t(qMax(kyv.indexsize, 0)));
     Cache.folder = kyv.Folder;
     Cache.indexsize = kyv.indexsize;
     Cache.tokensSize = kyv.FileSize[ModuleLayout::ftTokens];
     Cache.caseSensitive = DLLVrsn::MdsPtr->Version->CaseSensitiveSearchesFlg();
+}
+
+// Word Index of the cache, read on first use. Reading it leaves the word
+// last read (ReadFil's state) as it was.
+const TWordEntry &CachedWord(int index)
+{
+    LoadCache();
+    TWordEntry &entry = Cache.words[size_t(index)];
+    if (entry.loaded)
+        return entry;
+    TKyv &kyv = DLLVrsn::MdsPtr->Kyv;
+    const TCurrentWord saved = DLLVrsn::CurrentWord;
+    const QString savedToken = kyv.TokenString;
+    const qint32 savedTokenNo = kyv.token_no;
+    DLLVrsn::ReadFil(index);
+    entry.text = kyv.TokenString;
+    entry.word = DLLVrsn::CurrentWord;
+    entry.loaded = true;
+    DLLVrsn::CurrentWord = saved;
+    kyv.TokenString = savedToken;
+    kyv.token_no = savedTokenNo;
+    return entry;
 }
 
 bool BeginsWithBlank(const QString &text) { return text.startsWith(QLatin1Char(' ')); }
@@ -98,11 +114,7 @@ void FindSignificantCodes()
 
 namespace Area {
 
-const QString &WordText(int index)
-{
-    LoadCache();
-    return Cache.words[index].text;
-}
+const QString &WordText(int index) { return CachedWord(index).text; }
 
 int WordCount()
 {
@@ -113,9 +125,9 @@ int WordCount()
 // Makes word Index the word last read, as ReadFil would.
 void SelectWord(int index)
 {
-    LoadCache();
-    DLLVrsn::CurrentWord = Cache.words[index].word;
-    DLLVrsn::MdsPtr->Kyv.TokenString = Cache.words[index].text;
+    const TWordEntry &entry = CachedWord(index);
+    DLLVrsn::CurrentWord = entry.word;
+    DLLVrsn::MdsPtr->Kyv.TokenString = entry.text;
     DLLVrsn::MdsPtr->Kyv.token_no = index + 257;
 }
 

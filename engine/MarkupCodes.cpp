@@ -54,35 +54,55 @@ int PairedCodeAt(const QString &text, qsizetype index)
 
 QString PlainText(const QString &markup)
 {
-    QString text;
-    text.reserve(markup.size());
-    for (qsizetype i = 0; i < markup.size();) {
-        if (const qsizetype code = CodeLengthAt(markup, i); code > 0) {
-            i += code;
-            continue;
+    // One pass over the characters, straight into the result: a whole Bible
+    // goes through here when it is written out, so no substring is made per
+    // character. Blanks are collapsed as they come, as QString::simplified
+    // would collapse them afterwards (its own idea of a blank included).
+    const char16_t *const in = reinterpret_cast<const char16_t *>(markup.constData());
+    const qsizetype size = markup.size();
+    QString text(size, Qt::Uninitialized);
+    char16_t *const out = reinterpret_cast<char16_t *>(text.data());
+    qsizetype written = 0;
+    bool blankPending = false;
+    auto put = [&](char16_t c) {
+        if (c == u' ' || QChar::isSpace(c)) {
+            blankPending = written > 0;
+            return;
         }
-        const QStringView rest = QStringView(markup).mid(i);
-        if (rest.startsWith(VerseEnd) || rest.startsWith(HangingParagraph)) {
-            text += u' ';
+        if (blankPending) {
+            out[written++] = u' ';
+            blankPending = false;
+        }
+        out[written++] = c;
+    };
+    for (qsizetype i = 0; i < size;) {
+        const char16_t c = in[i];
+        const char16_t next = i + 1 < size ? in[i + 1] : 0;
+        if (c == u'\\') {
+            if (const qsizetype code = CodeLengthAt(markup, i); code > 0) {
+                i += code;
+                continue;
+            }
+        } else if ((c == u'|' && (next == u'|' || next == u'*'))) {
+            put(u' ');
+            i += 2;
+            continue;
+        } else if ((c == u'[' || c == u']') && next == c) {
+            put(c);
+            i += 2;
+            continue;
+        } else if ((c == u'<' || c == u'>') && next == c) {
+            put(c == u'<' ? char16_t(0xAB) : char16_t(0xBB));
             i += 2;
             continue;
         }
-        if (rest.startsWith(LiteralOpenBracket) || rest.startsWith(LiteralCloseBracket)) {
-            text += markup[i];
-            i += 2;
-            continue;
-        }
-        if (rest.startsWith(GuillemetOpen) || rest.startsWith(GuillemetClose)) {
-            text += markup[i] == u'<' ? QChar(0xAB) : QChar(0xBB);
-            i += 2;
-            continue;
-        }
-        const QChar c = markup[i++];
+        ++i;
         if (c == ReferenceMark || c == StrongsMark || c == WordJoiner)
             continue;
-        text += c == RecordEnd ? QChar(u' ') : c;
+        put(c == RecordEnd ? u' ' : c);
     }
-    return text.simplified();
+    text.truncate(written);
+    return text;
 }
 
 } // namespace MarkupCodes

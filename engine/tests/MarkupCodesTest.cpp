@@ -34,6 +34,15 @@ TEST(MarkupCodesTest, PlainTextDropsCodesAndKeepsWords)
         {"a" + QString(RecordEnd) + "b\\page c\\break d", "a b c d"},
         {"\\:12 x \\-y\\+ [[z]] <<q>>", "x y [z] \u00ABq\u00BB"},
         {"\\~logos\\~ \\^x\\^ \\;Deo\\; \\%u\\% \\_v\\_ \\$T\\$", "logos x Deo u v T"},
+        // Blanks of every kind collapse to one and the ends are trimmed.
+        {"  a \t b\u00A0\u00A0c" + QString(RecordEnd) + "\r\n", "a b c"},
+        {"a||b|*c||||", "a b c"},
+        // Single brackets, bars and a backslash that starts no code stay.
+        {"a | b < c ] d > e [ f", "a | b < c ] d > e [ f"},
+        {"x\\y end\\", "x\\y end\\"},
+        // A module-font code without its blank runs to the end.
+        {"word \\:7", "word"},
+        {"", ""},
     };
     for (const TCase &t : cases)
         EXPECT_EQ(PlainText(t.markup), t.plain) << t.markup.toStdString();
