@@ -12,6 +12,8 @@ int Source(const QStringList &args);
 int Compile(const QStringList &args);
 // kyvbench verses MODULEDIR
 int Verses(const QStringList &args);
+// kyvbench open MODULEDIR: open, read Genesis 1:1, exit
+int Open(const QStringList &args);
 // kyvbench search MODULEDIR QUERY
 int Search(const QStringList &args);
 // kyvbench archive MODULEFOLDER ARCHIVE

@@ -5,6 +5,7 @@
 //   kyvbench source TEXTFILE ABBREV OUTDIR
 //   kyvbench compile DEF OUTDIR
 //   kyvbench verses MODULEDIR
+//   kyvbench open MODULEDIR
 //   kyvbench search MODULEDIR QUERY
 //   kyvbench archive MODULEFOLDER ARCHIVE
 //   kyvbench restore ARCHIVE USERDATAFOLDER
@@ -26,6 +27,7 @@ int usage()
                  "       kyvbench source TEXTFILE ABBREV OUTDIR\n"
                  "       kyvbench compile DEF OUTDIR\n"
                  "       kyvbench verses MODULEDIR\n"
+                 "       kyvbench open MODULEDIR\n"
                  "       kyvbench search MODULEDIR QUERY\n"
                  "       kyvbench archive MODULEFOLDER ARCHIVE\n"
                  "       kyvbench restore ARCHIVE USERDATAFOLDER\n"
@@ -42,6 +44,8 @@ int Run(const QString &command, const QStringList &args)
         return Bench::Compile(args);
     if (command == QLatin1String("verses"))
         return Bench::Verses(args);
+    if (command == QLatin1String("open"))
+        return Bench::Open(args);
     if (command == QLatin1String("search"))
         return Bench::Search(args);
     if (command == QLatin1String("archive"))

@@ -12,9 +12,35 @@ const TKyv &Kyv() { return DLLVrsn::MdsPtr->Kyv; }
 
 qint64 SizeOf(int n) { return Kyv().openflg[size_t(n)] ? Kyv().FileSize[size_t(n)] : 0; }
 
+// The sum of the 32 deltas of a packed record that is all there, read
+// straight from its bytes: every record of an index is checked at opening.
+quint64 DeltaSum(const quint8 *deltas, int partLength)
+{
+    quint64 sum = 0;
+    switch (partLength) {
+    case Packed08:
+        for (int p = 0; p < EntriesPerRecord; ++p)
+            sum += deltas[p];
+        return sum;
+    case Packed12:
+        // Two deltas in every three bytes: b0 + (b1 & 15) * 256 and (b1 >> 4) + b2 * 16.
+        for (int at = 0; at < EntriesPerRecord / 2 * 3; at += 3)
+            sum += deltas[at] + (deltas[at + 1] & 0x0F) * 256u + (deltas[at + 1] >> 4) + deltas[at + 2] * 16u;
+        return sum;
+    default:
+        for (int p = 0; p < EntriesPerRecord; ++p)
+            sum += deltas[2 * p] | deltas[2 * p + 1] << 8;
+        return sum;
+    }
+}
+
 // Where the last entry of a packed record ends: its base plus all 32 deltas.
 quint64 RecordEnd(QByteArrayView part, int partLength)
 {
+    if (part.size() >= partLength) {
+        const auto *bytes = reinterpret_cast<const quint8 *>(part.data());
+        return (bytes[0] | bytes[1] << 8 | quint32(bytes[2]) << 16) + DeltaSum(bytes + IndexBaseSize, partLength);
+    }
     quint64 end = GetU24(part, 0);
     for (int p = 0; p < EntriesPerRecord; ++p)
         end += PackedDelta(part, partLength, p);
@@ -73,8 +99,10 @@ bool CheckTokenBlocks(QByteArrayView file, int recordLength, QString &why)
         const QByteArrayView part = view.Part(k);
         const qint64 base = GetU24(part, 0);
         qint64 chars = 0;
+        const bool whole = part.size() >= IndexBaseSize + EntriesPerRecord;
+        const auto *codes = reinterpret_cast<const quint8 *>(part.data()) + IndexBaseSize;
         for (int p = 0; p < EntriesPerRecord; ++p) {
-            const auto entry = quint8(GetU8(part, IndexBaseSize + p));
+            const auto entry = whole ? codes[p] : quint8(GetU8(part, IndexBaseSize + p));
             if (SharedOf(entry) + SuffixOf(entry) > MaxWordLength || (p == 0 && SharedOf(entry) != 0)) {
                 why = QStringLiteral("word %1 of block %2 has the impossible code %3").arg(p).arg(k).arg(entry);
                 return false;

@@ -21,6 +21,31 @@ void TTextOpt::Clear()
     Key.fill(0);
     CaseType.fill(0);
     Words.fill(QString());
+    stored_.reset();
+}
+
+namespace {
+
+// A stored word as the program shows it.
+QString Converted(const QString &stored)
+{
+    return BibleDat::KeepPunctuationMode(stored, UniCode::ConvertCompiledTokenToUnicode(stored));
+}
+
+} // namespace
+
+const QString &TTextOpt::Word(int slot)
+{
+    if (stored_.test(size_t(slot))) {
+        Words[size_t(slot)] = Converted(Words[size_t(slot)]);
+        stored_.reset(size_t(slot));
+    }
+    return Words[size_t(slot)];
+}
+
+QString TTextOpt::WordOf(int slot) const
+{
+    return stored_.test(size_t(slot)) ? Converted(Words[size_t(slot)]) : Words[size_t(slot)];
 }
 
 bool TTextOpt::LoadCache(const QString &folder)
@@ -60,8 +85,8 @@ bool TTextOpt::LoadCache(const QString &folder)
         const size_t i = size_t(slot - TextOptFirstSlot);
         Key[size_t(slot)] = image.Key[i];
         CaseType[size_t(slot)] = image.CaseType[i];
-        Words[size_t(slot)] =
-            BibleDat::KeepPunctuationMode(image.Words[i], UniCode::ConvertCompiledTokenToUnicode(image.Words[i]));
+        Words[size_t(slot)] = image.Words[i];
+        stored_.set(size_t(slot));
     }
     return true;
 }
@@ -86,7 +111,7 @@ bool TTextOpt::SaveCache(const QString &folder) const
         const size_t i = size_t(slot - TextOptFirstSlot);
         image.Key[i] = Key[size_t(slot)];
         image.CaseType[i] = CaseType[size_t(slot)];
-        image.Words[i] = Words[size_t(slot)];
+        image.Words[i] = WordOf(slot);
         unicode = unicode || UniCode::IsUnicode(image.Words[i]);
     }
     const QString path = folder + TextOptFileName;
@@ -97,7 +122,7 @@ bool TTextOpt::SaveCache(const QString &folder) const
     return true;
 }
 
-bool TTextOpt::FindCacheToken(qint32 wordNo, quint8 &caseType, QString &text) const
+bool TTextOpt::FindCacheToken(qint32 wordNo, quint8 &caseType, QString &text)
 {
     int low = TextOptFirstSlot;
     int high = qMin(Count, TextOptLastSlot);
@@ -106,7 +131,7 @@ bool TTextOpt::FindCacheToken(qint32 wordNo, quint8 &caseType, QString &text) co
         const qint32 key = Key[size_t(middle)];
         if (key == wordNo) {
             caseType = CaseType[size_t(middle)];
-            text = BibleDat::TranslateLegacyTokens(Words[size_t(middle)], owner_);
+            text = BibleDat::TranslateLegacyTokens(Word(middle), owner_);
             return true;
         }
         if (key < wordNo)
@@ -124,6 +149,6 @@ bool TTextOpt::ToStrings(const QString &path) const
     for (int slot = TextOptFirstSlot; slot <= qMin(Count, TextOptLastSlot); ++slot)
         lines.Add(QString::number(slot) + QLatin1Char(' ') + QString::number(Key[size_t(slot)]) +
                   (CaseType[size_t(slot)] == 1 ? QStringLiteral(" UpperCase") : QStringLiteral(" LowerCase")) +
-                  QStringLiteral(" <") + Words[size_t(slot)] + QLatin1Char('>'));
+                  QStringLiteral(" <") + WordOf(slot) + QLatin1Char('>'));
     return StrngLst::SaveToFile(lines, path, false);
 }

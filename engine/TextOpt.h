@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <array>
+#include <bitset>
 
 class TDBControl;
 
@@ -22,6 +23,8 @@ public:
     // Indexed by slot; slots below 128 are never used.
     std::array<qint32, ModuleLayout::TextOptLastSlot + 1> Key{};
     std::array<quint8, ModuleLayout::TextOptLastSlot + 1> CaseType{};
+    // The words as the program shows them. After LoadCache a slot holds the
+    // stored text until Word() first reads it: read loaded words through Word().
     std::array<QString, ModuleLayout::TextOptLastSlot + 1> Words;
 
     void Clear();
@@ -36,10 +39,18 @@ public:
     // else the ANSI form; false (reported) when the file cannot be written.
     bool SaveCache(const QString &folder) const;
     // Binary search of Key[128..Count]; on a hit the slot's case byte and text.
-    bool FindCacheToken(qint32 wordNo, quint8 &caseType, QString &text) const;
+    bool FindCacheToken(qint32 wordNo, quint8 &caseType, QString &text);
+    // The word of Slot, converted from its stored form on first use.
+    const QString &Word(int slot);
     // A text dump of the cache into Path.
     bool ToStrings(const QString &path) const;
 
 private:
+    // The word of Slot as Word() gives it, without keeping the conversion.
+    QString WordOf(int slot) const;
+
     const TDBControl *owner_;
+    // Slots whose Words entry still holds the stored text: most of the 896
+    // words are never shown by a request, so opening a module converts none.
+    std::bitset<ModuleLayout::TextOptLastSlot + 1> stored_;
 };
