@@ -253,11 +253,12 @@ bool TDataBase::IsNoteTypeVersion() const
     return code == 0 || code == 1 || code == 11 || code == 14;
 }
 
-QList<qint32> TDataBase::Expand(const QByteArray &bytes, int entry)
+void TDataBase::Expand(const QByteArray &bytes, int entry, QList<qint32> &vector)
 {
     // At most one code per byte: the codes go straight into the vector's
-    // storage, which is cut to the codes found at the end.
-    QList<qint32> vector(bytes.size() + 1, 0);
+    // storage (its room kept from the verse before), which is cut to the
+    // codes found at the end.
+    vector.resize(bytes.size() + 1);
     qint32 *codes = vector.data();
     qsizetype found = 0;
     const auto *b = reinterpret_cast<const quint8 *>(bytes.constData());
@@ -304,7 +305,6 @@ QList<qint32> TDataBase::Expand(const QByteArray &bytes, int entry)
     }
     vector.resize(found + 1);
     vector[0] = qint32(found);
-    return vector;
 }
 
 void TDataBase::PurgeText(QList<qint32> &vector) const
@@ -350,15 +350,22 @@ void TDataBase::PurgeText(QList<qint32> &vector) const
                 mark(i);
     if (!marked)
         return;
-    QList<qint32> kept{0};
+    qsizetype kept = 1;
     for (int i = 1; i <= count; ++i)
         if (vector.at(i) != 3)
-            kept << vector.at(i);
-    kept[0] = qint32(kept.size() - 1);
-    vector = kept;
+            vector[kept++] = vector.at(i);
+    vector.resize(kept);
+    vector[0] = qint32(kept - 1);
 }
 
 QList<qint32> TDataBase::GetBinaryTextVectorForVerse(int n)
+{
+    QList<qint32> vector;
+    ReadVerseCodes(n, vector);
+    return vector;
+}
+
+void TDataBase::ReadVerseCodes(int n, QList<qint32> &vector)
 {
     static const QString routine = QStringLiteral("DBRead.GetBinaryTextVectorForVerse");
     TRoutine trace(routine);
@@ -370,9 +377,8 @@ QList<qint32> TDataBase::GetBinaryTextVectorForVerse(int n)
                                     QStringLiteral(" lies past the end of the file"),
                                 Path + QStringLiteral("Text.Dat"));
     // The run is read where it lies in the loaded file, not copied.
-    QList<qint32> vector = Expand(QByteArray::fromRawData(Text.constData() + offset, length), entry);
+    Expand(QByteArray::fromRawData(Text.constData() + offset, length), entry, vector);
     PurgeText(vector);
-    return vector;
 }
 
 QString TDataBase::ReadWordFromTokensFile(int word)
@@ -490,13 +496,44 @@ namespace {
 
 // A word of letters and digits only (the most common word): the typographic
 // conversion and the markup codes leave it as it is.
-bool IsPlainWord(const QString &word)
+bool IsPlainWord(std::u16string_view word)
 {
-    for (const QChar c : word) {
-        const char16_t u = c.unicode();
+    for (const char16_t u : word) {
         const bool plain = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') ||
                            (u >= 0xC0 && u < 0x2000);
         if (!plain)
+            return false;
+    }
+    return true;
+}
+
+std::u16string_view ViewOf(const QString &text)
+{
+    return {reinterpret_cast<const char16_t *>(text.constData()), size_t(text.size())};
+}
+
+QString ToQString(std::u16string_view text)
+{
+    return QString(reinterpret_cast<const QChar *>(text.data()), qsizetype(text.size()));
+}
+
+bool IsPlainWord(const QString &word) { return IsPlainWord(ViewOf(word)); }
+
+// A word of letters and digits with closing punctuation (",", ".", ";",
+// ":", "?", "!", "(" and ")", but no "..."): the finishing leaves it as it is
+// too. None of these characters starts a typographic replacement except the
+// three full stops, none is changed on its own and none begins a markup
+// code, so the word needs no look-up in the finished words.
+bool FinishingLeavesAsIs(std::u16string_view word)
+{
+    int stops = 0;
+    for (const char16_t u : word) {
+        const bool plain = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') ||
+                           (u >= 0xC0 && u < 0x2000);
+        stops = u == '.' ? stops + 1 : 0;
+        if (stops == 3)
+            return false;
+        if (!plain && u != ',' && u != '.' && u != ';' && u != ':' && u != '?' && u != '!' && u != '(' && u != ')')
             return false;
     }
     return true;
@@ -546,19 +583,19 @@ const TDataBase::TPreparedToken &TDataBase::PrepareNewToken(int token, int n)
     return *entry;
 }
 
-QString TDataBase::FinishWord(const QString &word)
+std::u16string_view TDataBase::FinishWord(std::u16string_view word)
 {
-    if (IsPlainWord(word))
+    if (FinishingLeavesAsIs(word))
         return word;
-    const auto known = finishedWords_.constFind(word);
-    if (known != finishedWords_.constEnd())
-        return *known;
-    const QString finished = DBTextOpt::BTFormatCodes(Unicode::ConvertCompiledTokenToUnicode(word));
-    finishedWords_.insert(word, finished);
-    return finished;
+    const auto known = finishedWords_.find(word);
+    if (known != finishedWords_.end())
+        return known->second;
+    const QString finished = DBTextOpt::BTFormatCodes(Unicode::ConvertCompiledTokenToUnicode(ToQString(word)));
+    // The map's nodes stay where they are: the view stays good while the map grows.
+    return finishedWords_.emplace(std::u16string(word), std::u16string(ViewOf(finished))).first->second;
 }
 
-int TDataBase::BuildToken(const QList<qint32> &vector, int start, QString &word, int n)
+int TDataBase::BuildToken(const QList<qint32> &vector, int start, std::u16string &word, int n)
 {
     word.clear();
     wordPlain_ = true;
@@ -587,7 +624,7 @@ int TDataBase::BuildToken(const QList<qint32> &vector, int start, QString &word,
             wordPlain_ = false;
             const QString &text = token.text;
             if (!IsPlainWord(word))
-                word = Unicode::ConvertCompiledTokenToUnicode(word);
+                word = ViewOf(Unicode::ConvertCompiledTokenToUnicode(ToQString(word)));
             const QChar c2 = text.size() > 1 ? text.at(1) : QChar();
             const QChar c3 = text.size() > 2 ? text.at(2) : QChar();
             const QChar mapped = DBTextOpt::MapAnsiToAsciiForSwitchStatement(c3);
@@ -597,7 +634,7 @@ int TDataBase::BuildToken(const QList<qint32> &vector, int start, QString &word,
             if (notes && c2 == QLatin1Char('+')) {
                 if (c3.unicode() == 0x14)
                     continue;
-                if (!word.isEmpty()) {
+                if (!word.empty()) {
                     if (separatorSeen)
                         breakNext = false;
                     else if (!glue.contains(mapped)) {
@@ -612,12 +649,12 @@ int TDataBase::BuildToken(const QList<qint32> &vector, int start, QString &word,
             if (c3.unicode() == 0x1E) {
                 separatorSeen = true;
             } else {
-                word += token.rest;
+                word += ViewOf(token.rest);
                 if (separatorSeen) {
                     separatorSeen = false;
-                    if (!word.contains(QLatin1String("\\@")))
+                    if (word.find(u"\\@") == std::u16string::npos)
                         blankClass = true;
-                } else if (!word.isEmpty() && word.at(0) == QLatin1Char(' ')) {
+                } else if (!word.empty() && word[0] == u' ') {
                     breakNext = false;
                 }
             }
@@ -640,12 +677,9 @@ int TDataBase::BuildToken(const QList<qint32> &vector, int start, QString &word,
             return i;
         haveWord = true;
         if (!capitalNext && !capitalsNext && !hit && !token.needsWork) {
-            // The common word: its prepared text as it is, shared, not copied.
+            // The common word: its prepared text as it is.
             wordPlain_ = wordPlain_ && token.plain;
-            if (word.isEmpty())
-                word = token.text;
-            else
-                word += token.text;
+            word += ViewOf(token.text);
             continue;
         }
         wordPlain_ = false;
@@ -680,7 +714,7 @@ int TDataBase::BuildToken(const QList<qint32> &vector, int start, QString &word,
         }
         if (hit)
             text = QChar(FC::KyvBoldUnderline) + text + QChar(FC::KyvBoldUnderline);
-        word += text;
+        word += ViewOf(text);
     }
     return next;
 }
@@ -693,57 +727,64 @@ QString TDataBase::GetTextForVerseFromBinaryVector(const QList<qint32> &vector, 
     strongsBase_ = Version.StrongsBase();
     const bool reverse = Version.Flag(DBVersion::Offset::ReverseTextFlg);
     const int codePage = Version.CodePage();
-    // The verse is put together in a plain buffer: far cheaper per word than
-    // growing a QString.
+    const bool converted = reverse || codePage == 4 || codePage == 5;
+    // The verse and each word are put together in plain buffers kept from
+    // one verse to the next: far cheaper per word than growing a QString.
     std::u16string &text = verseBuffer_;
     text.clear();
     text += char16_t(FC::Version);
     QStringList reversed;
-    QString word;
+    std::u16string &word = wordBuffer_;
+    QString convertedWord;
     for (int i = 1; i <= vector.at(0);) {
-        word.clear();
         const int next = BuildToken(vector, i, word, n);
         i = std::max(next, i + 1);
-        if (reverse) {
-            word = Common::ReverseString(word);
-            for (QChar &c : word)
-                c = c == QLatin1Char('{') ? QLatin1Char('}') : c == QLatin1Char('}') ? QLatin1Char('{') : c;
+        std::u16string_view finished;
+        if (converted) {
+            convertedWord = ToQString(word);
+            if (reverse) {
+                convertedWord = Common::ReverseString(convertedWord);
+                for (QChar &c : convertedWord)
+                    c = c == QLatin1Char('{') ? QLatin1Char('}') : c == QLatin1Char('}') ? QLatin1Char('{') : c;
+            }
+            if (codePage == 4 && DBFontsMap::IsGreekWord(convertedWord))
+                convertedWord = DBFontsMap::ConvertKyvGreekToUnicode(convertedWord);
+            else if (codePage == 5 && DBFontsMap::IsHebrewWord(convertedWord))
+                convertedWord = DBFontsMap::ConvertKyvHebrewToUnicode(convertedWord);
+            finished = FinishWord(ViewOf(convertedWord));
+        } else {
+            // Every finished word gets the typographic conversion, not only
+            // one that punctuation follows, so a word reads the same wherever
+            // it stands; a word made of plain words only is known to come out
+            // as it is.
+            finished = wordPlain_ ? std::u16string_view(word) : FinishWord(word);
         }
-        if (codePage == 4 && DBFontsMap::IsGreekWord(word))
-            word = DBFontsMap::ConvertKyvGreekToUnicode(word);
-        else if (codePage == 5 && DBFontsMap::IsHebrewWord(word))
-            word = DBFontsMap::ConvertKyvHebrewToUnicode(word);
-        // Every finished word gets the typographic conversion, not only one
-        // that punctuation follows, so a word reads the same wherever it stands;
-        // a word made of plain words only is known to come out as it is.
-        const bool converted = reverse || codePage == 4 || codePage == 5;
-        const QString finished = wordPlain_ && !converted ? word : FinishWord(word);
-        if (finished.isEmpty() || (finished.at(0) == QLatin1Char('\\') && (finished == QLatin1String("\\page") ||
-                                                                        finished == QLatin1String("\\break"))))
+        if (finished.empty() || (finished[0] == u'\\' && (finished == u"\\page" || finished == u"\\break")))
             continue;
         // Reversed words go in front, but the module-font codes stay at the
         // two ends of the verse, where the painters look for them.
         if (reverse) {
-            reversed.prepend(finished);
+            reversed.prepend(ToQString(finished));
         } else {
             text += u' ';
-            text.append(reinterpret_cast<const char16_t *>(finished.constData()), size_t(finished.size()));
+            text += finished;
         }
     }
     for (const QString &w : std::as_const(reversed)) {
-        text.append(reinterpret_cast<const char16_t *>(w.constData()), size_t(w.size()));
+        text += ViewOf(w);
         text += u' ';
     }
     if (vector.at(0) == 0)
         text += char16_t(0xA0);
     text += char16_t(FC::Version);
     std::replace(text.begin(), text.end(), char16_t(0x1F), u'*');
-    return QString(reinterpret_cast<const QChar *>(text.data()), qsizetype(text.size()));
+    return ToQString(text);
 }
 
 QString TDataBase::GetVerseText(int n)
 {
-    return GetTextForVerseFromBinaryVector(GetBinaryTextVectorForVerse(n), n);
+    ReadVerseCodes(n, verseCodes_);
+    return GetTextForVerseFromBinaryVector(verseCodes_, n);
 }
 
 bool TDataBase::IsValidVerseNumber(int n) const

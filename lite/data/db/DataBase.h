@@ -7,11 +7,12 @@
 #include "lite/data/db/DBVersion.h"
 
 #include <QByteArray>
-#include <QHash>
 #include <QList>
 #include <QString>
 
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 class TDataBase {
 public:
@@ -74,12 +75,14 @@ public:
     int LastNormalToken = 0;
 
 private:
-    QList<qint32> Expand(const QByteArray &bytes, int entry);
+    // The codes of verse N into Vector (element 0 the count), hidden codes removed.
+    void ReadVerseCodes(int n, QList<qint32> &vector);
+    void Expand(const QByteArray &bytes, int entry, QList<qint32> &vector);
     void PurgeText(QList<qint32> &vector) const;
     QString ReadWordFromTokensFile(int word);
     QString FormatStrongsNumber(int s, int n) const;
     QString SetTokenCase(const QString &text) const;
-    int BuildToken(const QList<qint32> &vector, int start, QString &word, int n);
+    int BuildToken(const QList<qint32> &vector, int start, std::u16string &word, int n);
     QString PrepareToken(const QString &text, bool &trailingBlank) const;
     bool IsNoteTypeVersion() const;
 
@@ -98,17 +101,25 @@ private:
     };
     inline const TPreparedToken &PreparedToken(int token, int n);
     const TPreparedToken &PrepareNewToken(int token, int n);
-    // The typographic conversion and markup codes of a finished word.
-    QString FinishWord(const QString &word);
+    // The typographic conversion and markup codes of a finished word: the
+    // word itself, or the text kept for it (good while the database lives).
+    std::u16string_view FinishWord(std::u16string_view word);
 
     QList<TPreparedToken> prepared_;
     TPreparedToken preparedStrongs_;
     std::u16string verseBuffer_;
+    std::u16string wordBuffer_;
+    QList<qint32> verseCodes_;
     // The word BuildToken made joins plain prepared texts only.
     bool wordPlain_ = false;
     bool strongsFlag_ = false;
     qint64 strongsBase_ = 0;
-    QHash<QString, QString> finishedWords_;
+    // Finished words by the word BuildToken made, looked up by view.
+    struct TWordHash {
+        using is_transparent = void;
+        size_t operator()(std::u16string_view word) const noexcept { return std::hash<std::u16string_view>{}(word); }
+    };
+    std::unordered_map<std::u16string, std::u16string, TWordHash, std::equal_to<>> finishedWords_;
 
     int tokenIndex_ = -1;
     QString previousToken_;
