@@ -36,7 +36,8 @@ void AppendNumber(QString &text, int n)
     text.append(reinterpret_cast<const QChar *>(digits.begin()), digits.size());
 }
 
-// The reference itself, by format.
+} // namespace
+
 QString ReferenceOf(int number, TFormatType format)
 {
     switch (format) {
@@ -58,6 +59,8 @@ QString ReferenceOf(int number, TFormatType format)
     }
     return QString();
 }
+
+namespace {
 
 QString PrefixOf(TNoteType noteType, int number, TFormatType format)
 {

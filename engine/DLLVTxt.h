@@ -70,6 +70,9 @@ QString ReplaceWord(const QString &word, bool markReplaced, const TReplaceList &
 // module does not have.
 QString Vrs2Ref(int n, int format);
 void FmtRef(QString &text, int format);
+// The reference of entry N of the current module as a prefix of Format
+// shows it: the verse number alone for the text formats, empty for none.
+QString ReferenceOf(int n, TFormatType format);
 bool IsNewParagraph(TNoteType noteType, int n);
 // True only where the paragraph map records a paragraph start: the verse
 // prefix shows a pilcrow there. Without a map every verse is a new paragraph

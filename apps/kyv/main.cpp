@@ -19,6 +19,7 @@
 #include "core/WinSysLog.h"
 #include "engine/BibleFil.h"
 #include "engine/DLLCalls.h"
+#include "engine/DLLCallsSearch.h"
 #include "engine/DLLNotes.h"
 #include "install/AutoLoad.h"
 #include "install/PDASync.h"
@@ -84,6 +85,7 @@ int main(int argc, char **argv)
     BibleFil::InstallServiceHooks();
     DLLCalls::InstallServiceHooks();
     DLLNotes::InstallServiceHooks();
+    DLLCallsSearch::InstallHooks();
     Strtstat::InstallServiceHooks();
     AutoLoad::InstallServiceHooks();
     PDASync::InstallServiceHooks();
