@@ -6,6 +6,7 @@
 #include "bench/BenchTiming.h"
 #include "bench/SearchModule.h"
 #include "compiler/KjvModule.h"
+#include "engine/DLLCallsSearch.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -57,6 +58,27 @@ double MedianMilliseconds(const TQuery &query, int runs, int &found)
     return BenchTiming::Median(std::move(times));
 }
 
+// The search-results window's work: the hit text of every verse that holds
+// the word, built with the hits marked.
+double HitTextMilliseconds(const char *word, int runs, int &built)
+{
+    TVerseListArray list;
+    DLLSrch::DoSearch(QString::fromUtf8(word), list, false);
+    std::vector<double> times;
+    for (int run = 0; run < runs; ++run) {
+        built = 0;
+        QString text;
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 1; i <= list.value(0); ++i)
+            if (DLLCallsSearch::VerseSch(VSN, 0, list[i], {}, text, list, fmXref, true, true, {}) ==
+                DLLCallsSearch::vsMatch)
+                ++built;
+        times.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    return BenchTiming::Median(std::move(times));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -86,6 +108,11 @@ int main(int argc, char **argv)
                     (QStringLiteral("\"") + query.text + QStringLiteral("\"")).toUtf8().constData(), found, ms,
                     query.targetMs, met ? "" : "  MISSED");
     }
+    const int hitRuns = std::max(1, runs / 4);
+    int built = 0;
+    const double hitMs = HitTextMilliseconds("God", hitRuns, built);
+    std::printf("hit text of every verse with \"God\"   %6d verses  %8.3f ms median (target under 300 ms)%s\n", built,
+                hitMs, hitMs < 300 ? "" : "  MISSED");
     SearchModule::Close();
     return 0;
 }

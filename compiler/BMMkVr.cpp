@@ -6,6 +6,8 @@
 #include "engine/BibleDat.h"
 #include "engine/BibleFil.h"
 #include "engine/ModuleLayout.h"
+#include "engine/Legacy.h"
+#include "engine/NonStdBl.h"
 
 #include <QDate>
 
@@ -767,6 +769,25 @@ bool UpdateBookNames(TDBControl &version, const QString &path)
         version.SetBookAbr(i, abbreviation);
     }
     return true;
+}
+
+void InstallEngineHooks()
+{
+    NonStdBl::Hooks().MakeVersion = [](QStringList &lines, TDBControl &version, QStringList &errors) {
+        TNoteEditFlgs flags;
+        TNotePtr associatedBible = -1;
+        QStringList output;
+        // Batch and automatic: a definition read for the engine asks nothing.
+        const bool ok = MakeVersion(lines, version, flags, associatedBible, true, true, &output);
+        if (!ok)
+            errors << output;
+        return ok;
+    };
+    Legacy::Hooks().OwnerName = [](int ownerIndex) {
+        int count = 0;
+        const TModuleOwner *owners = ModuleOwners(count);
+        return ownerIndex >= 0 && ownerIndex < count ? QString::fromUtf8(owners[ownerIndex].Name) : QString();
+    };
 }
 
 } // namespace BMMkVr

@@ -35,6 +35,10 @@ const TModuleOwner *ModuleOwners(int &count);
 // The language of a three-letter code or an English language name, any case;
 // lcUndefined when neither.
 TLanguageCode GetLanguageCode(const QString &name);
+
+// Gives the engine the definition parser, for the associated non-standard
+// Bibles it builds (the engine links no compiler code).
+void InstallEngineHooks();
 TCodePage DefaultCodePageOfLanguage(TLanguageCode language);
 
 } // namespace BMMkVr

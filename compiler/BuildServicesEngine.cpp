@@ -10,6 +10,7 @@
 #include "engine/BibleFil.h"
 #include "engine/DLLVTxt.h"
 #include "engine/DLLVrsn.h"
+#include "engine/NonStdBl.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -167,15 +168,10 @@ bool IsReadWriteAccess(const QString &dir)
 
 bool IsNonStandardBibleModule(const QString &abbreviation)
 {
-    using BibleFil::BibleCtl;
-    if (!BibleCtl || !BibleCtl->FindActiveModule(abbreviation))
-        return false;
-    const TModuleCode code = BibleCtl->GetModuleCode();
-    BibleCtl->EndAccess();
-    return code == mcNonStdBible || code == mcNonStdBibleText;
+    return BibleFil::BibleCtl && NonStdBl::IsNonStandardBibleModule(abbreviation);
 }
 
-void DeleteAssociatedNonStandardBibleModule() {}
+void DeleteAssociatedNonStandardBibleModule() { NonStdBl::DeleteAssociatedNonStandardBibleModule(); }
 
 void BuildSystemDictionaryAndLibraryForModule(const QString &) {}
 

@@ -2,6 +2,7 @@
 
 #include "compiler/BMCDSum.h"
 #include "compiler/BMCKMsgs.h"
+#include "compiler/BMMkVr.h"
 #include "compiler/InternetTransfer.h"
 #include "compiler/SysToolActions.h"
 
@@ -14,6 +15,7 @@ void InstallBuilders()
     SysTool::RegisterBuilder(TProgram::pgPrepareUnicodeMessageFile,
                              [](TSystemTools &) { BMCKMsgs::PrepareUnicodeMessageFile(); });
     SysTool::RegisterBuilder(TProgram::pgVirusProofFile, [](TSystemTools &) { InternetTransfer::InternetTransferRtn(); });
+    BMMkVr::InstallEngineHooks();
 }
 
 } // namespace CompilerTools

@@ -1,5 +1,8 @@
 #include "engine/BibleDatServices.h"
 
+#include "engine/BibleFil.h"
+#include "engine/Legacy.h"
+
 #include "core/IOLibSignal.h"
 #include "core/KyvTypes.h"
 #include "core/SafeSave.h"
@@ -27,7 +30,9 @@ THooks DefaultHooks()
     hooks.AddUnsupportedModule = [](const QString &text) { KyvTypes::UnsupportedModules += text; };
     hooks.IsValidCategory = [](int category) { return Msgs::IsValidCategory(category) >= 0; };
     hooks.IsPocketPCExist = [] { return false; };
-    hooks.LoadLegacyVersion = [](TDBControl &, const QString &) { return false; };
+    hooks.LoadLegacyVersion = [](TDBControl &control, const QString &folder) {
+        return Legacy::LoadLegacyVersion(control, folder);
+    };
     hooks.SaveDebugList = [](const QString &name, const QStringList &lines) {
         TStringList list;
         list.SetLines(lines);
@@ -54,27 +59,7 @@ void ResetHooks()
 
 QString ModuleDateOfFolder(const QString &path, int errors, bool userCompiled)
 {
-    const QDir folder(path);
-    const QString folderName = QFileInfo(QDir::cleanPath(path)).fileName();
-    QDate newest;
-    for (const QFileInfo &file : folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
-        const QString name = file.fileName();
-        const bool record = UniCode::SysSameText(name, "Version.Dat") || UniCode::SysSameText(name, "Version.Ext") ||
-                            UniCode::SysSameText(name, "TextOpt.Dat");
-        const bool namedLikeFolder =
-            UniCode::SysSameText(name, folderName) || UniCode::SysSameText(file.completeBaseName(), folderName);
-        if (record || namedLikeFolder)
-            continue;
-        const QDate date = file.lastModified().date();
-        if (!newest.isValid() || date > newest)
-            newest = date;
-    }
-    QString text = newest.isValid() ? newest.toString(QStringLiteral("yyyy/MM/dd")) : QString();
-    if (errors > 10)
-        text += ",Errors=" + QString::number(errors);
-    if (userCompiled)
-        text += ",User";
-    return text.trimmed();
+    return BibleFil::GetModuleLastAccessDateForBinaryModulePath(path, errors, userCompiled);
 }
 
 QString ResolveFileName(const QString &folder, const QString &name)

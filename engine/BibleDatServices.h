@@ -49,7 +49,7 @@ void ResetHooks();
 // to case when the exact spelling is absent; Folder + Name when none exists.
 QString ResolveFileName(const QString &folder, const QString &name);
 
-// The stand-in date rule for a compiled module folder (see the hook above).
+// The catalogue's date rule for a compiled module folder (see the hook above).
 QString ModuleDateOfFolder(const QString &path, int errors, bool userCompiled);
 
 // Writes Bytes to a temporary file beside FileName and renames it over FileName.

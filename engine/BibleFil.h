@@ -11,7 +11,7 @@
 // with nothing selected throw ERangeError; setters with nothing selected save
 // the catalogue and raise SystemError through Signal.
 //
-// Unit BibleFil is this header; its routines live in nine files, by group:
+// Unit BibleFil is this header; its routines live in ten files, by group:
 //   BibleCtl.cpp              the cursor: FindModule, FindModuleType,
 //                             GetNextModuleHandle, the GetModule.../SetModule...
 //                             fields, default notes, InitialFastIndexing
@@ -33,6 +33,9 @@
 //                             AddModuleFromNoteControlData, GetModuleNoteControlFile
 //   BibleCtlNoteControl.cpp   a note set's control file (BibleFilNoteControl.h):
 //                             LoadNotesCtl, SaveNotesCtl, InitNotesCtl
+//   BibleCtlQueries.cpp       questions about modules: names and titles, chosen
+//                             themes and cross references, fonts, dates, file
+//                             classes, language, translated titles
 #include "core/KyvTypes.h"
 #include "engine/BibleFilNoteControl.h"
 
@@ -278,6 +281,33 @@ public:
     void SetDefaultLibrary(TNotePtr notePtr);
     TNotePtr DefaultDictionary() const { return FDefaultDictionary; }
     TNotePtr DefaultLibrary() const { return FDefaultLibrary; }
+    // (BibleCtlQueries.cpp) The first default of NoteType, left selected; -1
+    // when there is none or it is not installed.
+    TNotePtr FindDefaultNotePtr(TNoteType noteType);
+    // Makes the installed module default number Index of NoteType (replacing
+    // that default or appended); the module stays selected.
+    void ReplaceDefaultNote(TNoteType noteType, TNotePtr notePtr, int index);
+
+    // ---- questions about modules (BibleCtlQueries.cpp); unless said, each
+    // keeps the entry that was selected before
+    QString Name(TNoteType noteType, TNotePtr notePtr);
+    // "abbreviation - title"; a missing module reads as its note type and number.
+    QString Title(TNoteType noteType, TNotePtr notePtr);
+    QString TitleAndDate(TNoteType noteType, TNotePtr notePtr);
+    TNotePtr GetModuleThemes();
+    TNotePtr GetModuleTSK();
+    TDataBaseType GetModuleTypeDBCode(TNoteType noteType, TNotePtr notePtr);
+    qint32 GetModuleTypeRadix(TNoteType noteType, TNotePtr notePtr);
+    qint32 GetModuleTypeSpan(TNoteType noteType, TNotePtr notePtr);
+    // The selected entry's text font after the program's substitutions.
+    QString GetModuleFontName() const;
+    // The module's number in generated rich-text font tables, from 10; the
+    // module stays selected.
+    QString GetModuleFontId(TNoteType noteType, TNotePtr notePtr);
+    // The date of the module's newest file as "yyyy/mm/dd", empty when none.
+    QString GetModuleLastAccessDate(TNoteType noteType, TNotePtr notePtr);
+    // Translated titles from the program folder's "AltTitle." + language file.
+    void SetAlternateTitles();
 
     // ---- catalogue files
     void FileLoad(const QString &path);
@@ -437,6 +467,16 @@ QString CDTypeName(TCDType type);
 
 // ---- order of the catalogue files
 int SortCompare(const QString &a, const QString &b);
+
+// ---- module folders and files (BibleCtlQueries.cpp)
+// The date of a compiled module folder's newest content file as "yyyy/mm/dd",
+// with ",Errors=" + count above 10 errors and ",User" for a user's module.
+QString GetModuleLastAccessDateForBinaryModulePath(const QString &path, int errors, bool userCompiled);
+// The class of a file in a module folder of NoteType (0 unknown, 1-4 note
+// files of the type's letter, 5 images, ... 13 "NewBkNms.Lst").
+int GetNoteFileType(TNoteType noteType, const QString &fileName);
+// The module's three-letter language abbreviation; the module stays selected.
+QString GetLanguageAbr(TNoteType noteType, TNotePtr notePtr);
 
 // Puts the catalogue's routines into the service hooks that the start-up
 // and shut-down sequences call.

@@ -21,6 +21,7 @@
 #include "engine/DLLCalls.h"
 #include "engine/DLLCallsSearch.h"
 #include "engine/DLLNotes.h"
+#include "engine/NonStdBl.h"
 #include "install/AutoLoad.h"
 #include "install/PDASync.h"
 #include "install/InstallServices.h"
@@ -86,6 +87,7 @@ int main(int argc, char **argv)
     DLLCalls::InstallServiceHooks();
     DLLNotes::InstallServiceHooks();
     DLLCallsSearch::InstallHooks();
+    NonStdBl::InstallServiceHooks();
     Strtstat::InstallServiceHooks();
     AutoLoad::InstallServiceHooks();
     PDASync::InstallServiceHooks();
