@@ -74,14 +74,6 @@ bool AnyLineContains(const TStringList &lines, const QString &text)
     return false;
 }
 
-qsizetype FirstNonBlank(const QString &line)
-{
-    qsizetype p = 0;
-    while (p < line.size() && line[p] == u' ')
-        ++p;
-    return p;
-}
-
 enum class TMode { Lines, Prose, Poetry };
 
 // One conversion's state.
@@ -488,9 +480,9 @@ void FormatCombineCrossReferences(TStringList &lines)
         return;
     for (int a = lines.Count() - 1; a >= 1; --a) {
         const QString &line = lines[a];
-        const qsizetype p = FirstNonBlank(line);
+        const qsizetype p = LeadingSpacesEx(line);
         const QString &before = lines[a - 1];
-        const qsizetype d = FirstNonBlank(before);
+        const qsizetype d = LeadingSpacesEx(before);
         if (p >= line.size() || line[p] != u'#' || d >= before.size() || before[d] != u'#' ||
             before.contains(u'*'))
             continue;
