@@ -130,6 +130,15 @@ protected:
         while (timer.elapsed() < milliseconds)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
+    // Processes events until Done() holds, for at most ten seconds.
+    template <class F>
+    static void WaitFor(F &&Done)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!Done() && timer.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
 
     std::unique_ptr<TOwnerWindow> owner;
     TRichBox *box = nullptr;

@@ -645,7 +645,7 @@ TEST_F(RichBoxInteractionTest, TwoLineSelectionWithTheCaretAsAPicture)
     // Shown first: showing lays the text out anew, which ends any selection.
     owner->show();
     QCoreApplication::processEvents();
-    Wait(150);
+    WaitFor([&] { return !box->IsPaintPending(); });
     Key(VK_HOME, Ctrl);
     const int god = Find("God");
     const int below = box->LineControl()[Token(god).TextBoxLineControlPtr + 1].TokenControlPtr + 4;

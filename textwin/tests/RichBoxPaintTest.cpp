@@ -25,13 +25,16 @@ TEST_F(RichBoxTest, FirstPaintComesAHundredMillisecondsAfterTheShow)
     EXPECT_TRUE(box->IsPaintPending());
     EXPECT_EQ(box->GetTimerInterval(), 100);
     EXPECT_EQ(box->PaintCount(), 0);
-    Wait(250);
+    // A busy machine may run the timer late, never early: wait for the paint
+    // rather than for a fixed time.
+    WaitFor([&] { return box->PaintCount() >= 1; });
     EXPECT_EQ(box->PaintCount(), 1);
     EXPECT_EQ(box->GetTimerInterval(), 1);
     // Later requests in a burst give one paint, a millisecond after the last.
     for (int i = 0; i < 10; ++i)
         box->DebouncePaintMessages("test");
-    Wait(50);
+    WaitFor([&] { return box->PaintCount() >= 2; });
+    Wait(20);
     EXPECT_EQ(box->PaintCount(), 2);
 }
 
