@@ -30,6 +30,7 @@
 #include "core/ui/StartupStatus.h"
 #include "platform/Dialogs.h"
 #include "platform/Termination.h"
+#include "search/SearchInstall.h"
 #include "shell/Configur.h"
 #include "shell/Startup.h"
 #include "shell/ui/Quorvel.h"
@@ -96,6 +97,7 @@ int main(int argc, char **argv)
     TextWin::InstallServices();
     TextWin::InstallUiServices();
     Bookkeeping::InstallServices();
+    Search::InstallServices();
     CompilerTools::InstallBuilders();
     BMBldNts::RegisterNoteBuilder();
     BkPrintFonts::InstallMeasuredFontEntries();
