@@ -1,0 +1,255 @@
+// Loading and saving the current desktop against a main window without
+// widgets: the working state and the windows (made and described through
+// the window hooks, here a list) survive a save and a load, damaged and
+// locked desktops keep their files, and a second load waits while one runs.
+#include "shell/DesktopLoad.h"
+
+#include "core/Initial.h"
+#include "core/KeyRtns.h"
+#include "core/tests/MessageFileFixture.h"
+#include "platform/FileFaults.h"
+#include "shell/Desktop.h"
+#include "shell/DesktopState.h"
+#include "shell/MdiFormState.h"
+#include "shell/tests/ShellTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace DesktopLoad;
+using DesktopFile::TDesktopWindow;
+
+namespace {
+
+class TFakeMdiForm : public MsgsTest::TTestMainForm, public TMdiFormState {};
+
+QByteArray Crlf(const QStringList &lines)
+{
+    QByteArray bytes;
+    for (const QString &line : lines)
+        bytes += line.toUtf8() + "\r\n";
+    return bytes;
+}
+
+class DesktopLoadTest : public ::testing::Test {
+protected:
+    explicit DesktopLoadTest(const QList<Platform::TDialogButton> &answers = {}) : install("DesktopLoad", answers) {}
+
+    ShellTest::TScratchInstall install;
+    TFakeMdiForm form;
+    QList<TDesktopWindow> open;   // the "open windows"
+    QList<TDesktopWindow> made;   // windows the load made
+    QString savedTitle = Initial::ApplicationTitle();
+
+    void SetUp() override
+    {
+        MdiForm = &form;
+        form.MdiLoaded = true;
+        Initial::SetApplicationTitle("Valdrune");
+        KeyRtns::InitialKeyRtns();
+        QDir().mkpath(Desktop::GetDeskTopPath());
+        Hooks().CaptureWindows.Set([this] { return open; });
+        Hooks().MakeWindow.Set([this](const TDesktopWindow &window) {
+            made << window;
+            return true;
+        });
+        Hooks().ScreenWorkArea.Set([] { return DesktopFile::TScreenArea{1000, 0, 0, 1600}; });
+        Services::TextWindows.MdiCloseAll.Set([this](bool) { open.clear(); });
+        ASSERT_TRUE(KyvTest::WriteAll(KyvTypes::HDPath + "Desktop.Idt",
+                                      Crlf({"RunNumber=0", "DeskTop=x", "IconSize=32", "DefaultNotes=-1", "EditorTop=0",
+                                            "EditorHeight=0", "[MdiChild Form]", "FormId=ctVSN", "NotePtr=KJV",
+                                            "NoteNmbr=26137", "[MdiChild End]"})));
+    }
+    void TearDown() override
+    {
+        MdiForm = nullptr;
+        Services::ResetAll();
+        KeyRtns::FinalizeKeyRtns();
+        DesktopState::Current() = DesktopFile::TDesktop();
+        Initial::SetApplicationTitle(savedTitle);
+    }
+
+    static TDesktopWindow Window(TChildType kind, const QString &module, int note)
+    {
+        TDesktopWindow w;
+        w.FormId = kind;
+        w.NoteType = VSN;
+        w.NotePtr = module;
+        w.VersionId = module;
+        w.NoteNmbr = note;
+        w.Width = 500;
+        w.Height = 300;
+        return w;
+    }
+};
+
+TEST_F(DesktopLoadTest, WorkingStateAndWindowsComeBack)
+{
+    form.DeskTopTitle = "Study";
+    form.SyncScrollingFlg = true;
+    form.MdiWinState = wsKyvStyle;
+    form.DefaultHeight = 321;
+    form.WindowTabModules = {"KJV"};
+    form.BookMarks = nullptr;
+    form.IconSize = 48;
+    form.CopyRTFMode = false;
+    form.EditorTop = 40;
+    form.WindowWidth = 1200;
+    form.WindowHeight = 800;
+    KyvTypes::UserVerseList = {2, 10, 20};
+    KeyRtns::KeyPush("love", ksSearch);
+    open = {Window(ctVSN, "KJV", 26137), Window(ctSCH, "KJV", 1)};
+    open[1].VerseList = {2, 100, 200};
+    open[1].Topics = {DesktopFile::TDesktopTopic{}};
+    open[1].Topics[0].Caption = "John 3:16";
+
+    ASSERT_TRUE(SaveCurrentDesktop());
+    EXPECT_EQ(form.RunNumber, 1);
+
+    // Everything changes, then the desktop comes back.
+    form.SyncScrollingFlg = false;
+    form.MdiWinState = wsCascade;
+    form.DefaultHeight = 1;
+    form.WindowTabModules.clear();
+    form.IconSize = 16;
+    form.CopyRTFMode = true;
+    form.EditorTop = 0;
+    KyvTypes::UserVerseList = {0};
+    KeyRtns::KeyClearStack();
+    ASSERT_TRUE(EnvDeskTopLoad(Desktop::GetDeskTopPathAndFileName("Study"), false));
+    EXPECT_TRUE(form.SyncScrollingFlg);
+    EXPECT_EQ(form.MdiWinState, wsKyvStyle);
+    EXPECT_EQ(form.DefaultHeight, 321);
+    EXPECT_EQ(form.WindowTabModules, QStringList{"KJV"});
+    EXPECT_EQ(form.IconSize, 48);
+    EXPECT_FALSE(form.CopyRTFMode);
+    EXPECT_EQ(form.EditorTop, 40);
+    EXPECT_EQ(form.WindowWidth, 1200);
+    EXPECT_EQ(KyvTypes::UserVerseList, (TVerseListArray{2, 10, 20}));
+    EXPECT_EQ(KeyRtns::KeyGetTopEntry(ksSearch), "love");
+    EXPECT_EQ(form.DeskTopTitle, "Study");
+    ASSERT_EQ(made.size(), 2);
+    EXPECT_EQ(made[0].NoteNmbr, 26137);
+    EXPECT_EQ(made[1].VerseList, (TVerseListArray{2, 100, 200}));
+    EXPECT_EQ(made[1].Topics.value(0).Caption, "John 3:16");
+    EXPECT_TRUE(form.PowerUser);
+    EXPECT_FALSE(Desktop::IsDesktopLoading());
+}
+
+TEST_F(DesktopLoadTest, MainWindowIsAtLeast640By480)
+{
+    ASSERT_TRUE(KyvTest::WriteAll(Desktop::GetDeskTopPathAndFileName("Tiny"),
+                                  Crlf({"RunNumber=1", "DeskTop=Tiny", "ScreenHeight=1000", "ScreenLeft=0", "ScreenTop=0",
+                                        "ScreenWidth=1600", "MdiTop=5", "MdiLeft=6", "MdiWidth=300", "MdiHeight=200"})));
+    ASSERT_TRUE(EnvDeskTopLoad(Desktop::GetDeskTopPathAndFileName("Tiny"), false));
+    EXPECT_EQ(form.WindowWidth, 640);
+    EXPECT_EQ(form.WindowHeight, 480);
+    EXPECT_EQ(form.WindowLeft, 6);
+}
+
+TEST_F(DesktopLoadTest, DamagedDesktopIsReportedKeptAndTheDefaultOpens)
+{
+    const QString bad = Desktop::GetDeskTopPathAndFileName("Bad");
+    ASSERT_TRUE(KyvTest::WriteAll(bad, Crlf({"RunNumber=3", "DeskTop=Bad", "[MdiChild Form]", "FormId=8", "[MdiChild End]"})));
+    const QByteArray before = KyvTest::ReadAll(bad);
+    form.DeskTopTitle = "Elsewhere";
+    EXPECT_FALSE(LoadDesktop("Bad", false));
+    EXPECT_TRUE(install.Shown("Error Loading desktop: " + bad + " line 4"));
+    EXPECT_EQ(KyvTest::ReadAll(bad), before);
+    EXPECT_EQ(form.DeskTopTitle, "Valdrune DeskTop");
+    ASSERT_EQ(made.size(), 1);
+    EXPECT_EQ(made[0].NotePtr, "KJV");
+}
+
+TEST_F(DesktopLoadTest, UnknownKeywordsShowOneMessageEach)
+{
+    const QString path = Desktop::GetDeskTopPathAndFileName("Odd");
+    ASSERT_TRUE(KyvTest::WriteAll(path, Crlf({"RunNumber=3", "DeskTop=Odd", "Bogus=1", "Sockets=Y"})));
+    ASSERT_TRUE(EnvDeskTopLoad(path, false));
+    EXPECT_TRUE(install.Shown("Invalid KeyWord=\"Bogus=\"**\"Bogus=1\" (ignored)"));
+    EXPECT_TRUE(install.Shown("Desktop <" + path + ">"));
+    EXPECT_TRUE(DesktopState::Current().Sockets); // kept for the next save
+}
+
+TEST_F(DesktopLoadTest, FailedSaveSaysSoAndKeepsTheFile)
+{
+    form.DeskTopTitle = "Kept";
+    ASSERT_TRUE(SaveCurrentDesktop());
+    const QString path = Desktop::GetDeskTopPathAndFileName("Kept");
+    const QByteArray before = KyvTest::ReadAll(path);
+    Platform::FileFaults::Scope scope;
+    Platform::FileFaults::SetRetrySleep([](int) {});
+    Platform::FileFaults::SetHook([](Platform::FileFaults::Op op, const QString &) {
+        return op == Platform::FileFaults::Op::Write ? 112 : 0;
+    });
+    EXPECT_FALSE(SaveCurrentDesktop());
+    Platform::FileFaults::SetHook({});
+    EXPECT_EQ(KyvTest::ReadAll(path), before);
+    EXPECT_TRUE(install.Shown("Desktop NOT saved"));
+}
+
+TEST_F(DesktopLoadTest, TheLoadingFlagHoldsOffASecondLoad)
+{
+    const QString path = Desktop::GetDeskTopPathAndFileName("Two");
+    ASSERT_TRUE(KyvTest::WriteAll(path, Crlf({"RunNumber=3", "DeskTop=Two", "[MdiChild Form]", "FormId=ctVSN",
+                                              "[MdiChild End]"})));
+    bool loadingSeen = false, secondLoad = true, restore = true;
+    Hooks().MakeWindow.Set([&](const TDesktopWindow &) {
+        loadingSeen = Desktop::IsDesktopLoading();
+        secondLoad = LoadDesktop("Two", false);
+        restore = RestoreDefaultDesktop(false);
+        return true;
+    });
+    ASSERT_TRUE(EnvDeskTopLoad(path, false));
+    EXPECT_TRUE(loadingSeen);
+    EXPECT_FALSE(secondLoad);
+    EXPECT_FALSE(restore);
+    EXPECT_FALSE(Desktop::IsDesktopLoading());
+}
+
+TEST_F(DesktopLoadTest, StartupTakesTheDailyDesktopOncePerDay)
+{
+    for (const QString &title : {QString("Alpha"), QString("Beta")})
+        ASSERT_TRUE(KyvTest::WriteAll(Desktop::GetDeskTopPathAndFileName(title),
+                                      Crlf({"RunNumber=" + QString(title == "Alpha" ? "9" : "4"), "DeskTop=" + title})));
+    ASSERT_TRUE(Desktop::WriteDailyDesktop("Beta", "2026/12/14"));
+    Hooks().Today.Set([] { return QDate(2026, 12, 15); });
+    EnvDeskTopSetUp(true);
+    EXPECT_EQ(form.DeskTopTitle, "Beta");
+    EXPECT_EQ(form.RunNumber, 9);
+    EXPECT_EQ(form.DailyDesktopName, Desktop::GetDeskTopPathAndFileName("Beta"));
+    EnvDeskTopSetUp(true);
+    EXPECT_EQ(form.DeskTopTitle, "Beta"); // the current title stays when listed
+    form.DeskTopTitle.clear();
+    EnvDeskTopSetUp(true);
+    EXPECT_EQ(form.DeskTopTitle, "Alpha");
+}
+
+TEST_F(DesktopLoadTest, EmptyFolderOpensTheDefaultDesktop)
+{
+    EnvDeskTopSetUp(false);
+    EXPECT_EQ(form.DeskTopTitle, "Valdrune DeskTop");
+    EXPECT_TRUE(QFile::exists(Desktop::GetDeskTopPathAndFileName("Valdrune DeskTop")));
+}
+
+class DesktopLockTest : public DesktopLoadTest {
+protected:
+    DesktopLockTest() : DesktopLoadTest({Platform::dbNo, Platform::dbYes}) {}
+};
+
+TEST_F(DesktopLockTest, LockedDesktopAsksAndDecliningKeepsThePreviousTitle)
+{
+    const QString path = Desktop::GetDeskTopPathAndFileName("Locked");
+    ASSERT_TRUE(KyvTest::WriteAll(path, Crlf({"RunNumber=3", "DeskTop=Locked"})));
+    ASSERT_TRUE(Desktop::SetDesktopLocked(path, true));
+    const QByteArray before = KyvTest::ReadAll(path);
+    form.DeskTopTitle = "Previous";
+    EXPECT_FALSE(LoadDesktop("Locked", false)); // answered No
+    EXPECT_EQ(form.DeskTopTitle, "Previous");
+    EXPECT_TRUE(LoadDesktop("Locked", false)); // answered Yes
+    EXPECT_EQ(form.DeskTopTitle, "Locked");
+    EXPECT_FALSE(SaveCurrentDesktop()); // locked: never written, no message
+    EXPECT_EQ(KyvTest::ReadAll(path), before);
+    Desktop::SetDesktopLocked(path, false);
+}
+
+} // namespace
