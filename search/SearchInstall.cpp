@@ -2,6 +2,8 @@
 
 #include "core/NeighbourServices.h"
 #include "core/Services.h"
+#include "search/Analytical.h"
+#include "search/AnalyticalSymbols.h"
 #include "search/GreekParsing.h"
 #include "search/GrkHeb.h"
 
@@ -19,6 +21,16 @@ void InstallServices()
         [](const QString &text, bool &inGreek) { return GrkHeb::ConvertKYVGreekToUnicode(text, inGreek); });
     Services::SearchQueries.ConvertUnicodeToKyvGreek.Set(
         [](const QString &text, const QString &caller) { return GrkHeb::ConvertUnicodeToKyvGreek(text, caller); });
+
+    Services::SearchWindows.InitialAnalyticalSymbols.Set(&AnalyticalSymbols::InitialAnalyticalSymbols);
+    Services::SearchWindows.IsCommentFootnote.Set(
+        [](const QString &footnote) { return AnalyticalSymbols::IsCommentFootnote(footnote); });
+    Services::SearchQueries.IsGrammarSymbol.Set([](QChar c) { return AnalyticalSymbols::IsGrammarSymbol(c); });
+    Services::SearchQueries.GetLiteralWithoutFootnoteComments.Set(&Analytical::GetLiteralWithoutFootnoteComments);
+    Services::SearchQueries.GetLiteralWithoutFootnotes.Set(&Analytical::GetLiteralWithoutFootnotes);
+    Services::SearchQueries.GetLiteralWithoutParsing.Set(&Analytical::GetLiteralWithoutParsing);
+    Services::SearchQueries.IsLiteral.Set(
+        [](TNoteType noteType, TNotePtr notePtr) { return Analytical::IsLiteral(noteType, notePtr); });
 }
 
 } // namespace Search

@@ -8,6 +8,7 @@
 #include "apps/kyv/StartPassage.h"
 #include "bookkeeping/BookkeepingInstall.h"
 #include "builders/BMBldNts.h"
+#include "builders/BuilderHooks.h"
 #include "bookkeeping/ui/BkPrintFonts.h"
 #include "compiler/CompilerTools.h"
 #include "core/Initial.h"
@@ -30,6 +31,9 @@
 #include "core/ui/StartupStatus.h"
 #include "platform/Dialogs.h"
 #include "platform/Termination.h"
+#include "search/Analytical.h"
+#include "search/AnalyticalSymbols.h"
+#include "search/GrkHeb.h"
 #include "search/SearchInstall.h"
 #include "shell/Configur.h"
 #include "shell/Startup.h"
@@ -98,6 +102,11 @@ int main(int argc, char **argv)
     TextWin::InstallUiServices();
     Bookkeeping::InstallServices();
     Search::InstallServices();
+    Services::NoteContentChecks.MoveSymbolsToEndOfWord.Set(&AnalyticalSymbols::MoveSymbolsToEndOfWord);
+    Services::NoteContentChecks.IsAnalytical.Set([](const QString &name) { return Analytical::IsAnalytical(name); });
+    Services::NoteContentChecks.ConvertUnicodeToKyvGreekHebrew.Set([](const QString &line, const QString &location) {
+        return GrkHeb::ConvertUnicodeToKyvGreekHebrew(line, location, true);
+    });
     CompilerTools::InstallBuilders();
     BMBldNts::RegisterNoteBuilder();
     BkPrintFonts::InstallMeasuredFontEntries();
