@@ -6,6 +6,7 @@
 #include "search/AnalyticalSymbols.h"
 #include "search/GreekParsing.h"
 #include "search/GrkHeb.h"
+#include "search/GrkHebText.h"
 
 namespace Search {
 
@@ -29,6 +30,11 @@ void InstallServices()
     Services::SearchQueries.GetLiteralWithoutFootnoteComments.Set(&Analytical::GetLiteralWithoutFootnoteComments);
     Services::SearchQueries.GetLiteralWithoutFootnotes.Set(&Analytical::GetLiteralWithoutFootnotes);
     Services::SearchQueries.GetLiteralWithoutParsing.Set(&Analytical::GetLiteralWithoutParsing);
+    // A dictionary word may hold Greek runs; accents inside them go.
+    Services::SearchQueries.RemoveGreekAccents.Set([](const QString &word) {
+        bool inGreek = false;
+        return GrkHebText::RemoveGreekAccents(word, inGreek);
+    });
     Services::SearchQueries.IsLiteral.Set(
         [](TNoteType noteType, TNotePtr notePtr) { return Analytical::IsLiteral(noteType, notePtr); });
 }

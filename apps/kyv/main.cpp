@@ -34,6 +34,7 @@
 #include "search/Analytical.h"
 #include "search/AnalyticalSymbols.h"
 #include "search/GrkHeb.h"
+#include "search/GrkHebText.h"
 #include "search/SearchInstall.h"
 #include "shell/Configur.h"
 #include "shell/Startup.h"
@@ -107,6 +108,8 @@ int main(int argc, char **argv)
     Services::NoteContentChecks.ConvertUnicodeToKyvGreekHebrew.Set([](const QString &line, const QString &location) {
         return GrkHeb::ConvertUnicodeToKyvGreekHebrew(line, location, true);
     });
+    Services::NoteContentChecks.GreekAccentFormat.Set(&GrkHebText::GreekAccentFormat);
+    Services::NoteContentChecks.GreekAccentUnformat.Set(&GrkHebText::GreekAccentUnformat);
     CompilerTools::InstallBuilders();
     BMBldNts::RegisterNoteBuilder();
     BkPrintFonts::InstallMeasuredFontEntries();

@@ -157,11 +157,13 @@ TEST_F(AnalyticalSymbolsTest, TheServiceHooksReachTheSymbols)
     EXPECT_EQ(Services::SearchQueries.GetLiteralWithoutParsing("goneᵇ {§¹x}"), "gone {§x}");
     EXPECT_EQ(Services::SearchQueries.GetLiteralWithoutFootnotes("gone {N-NSF} away"), "gone away");
     EXPECT_TRUE(Services::SearchWindows.IsCommentFootnote("{§x}"));
+    EXPECT_EQ(Services::SearchQueries.RemoveGreekAccents("\\~lo/gov\\~ a/"), "\\~logov\\~ a/");
     for (Services::THookBase *hook :
          std::initializer_list<Services::THookBase *>{&Services::SearchQueries.IsGrammarSymbol, &Services::SearchQueries.GetLiteralWithoutParsing,
                                                      &Services::SearchQueries.GetLiteralWithoutFootnotes,
                                                      &Services::SearchQueries.GetLiteralWithoutFootnoteComments,
                                                      &Services::SearchQueries.IsLiteral, &Services::SearchQueries.ConvertKYVGreekToUnicode,
+                                                     &Services::SearchQueries.RemoveGreekAccents,
                                                      &Services::SearchQueries.ConvertUnicodeToKyvGreek,
                                                      &Services::SearchWindows.IsCommentFootnote,
                                                      &Services::SearchWindows.InitialGrkHeb,
