@@ -47,6 +47,13 @@ public:
 
     // ---- tool bar and menus
     QList<TButtons> Buttons;
+    // The hidden shortcut item of each extra button: its tag is the button's
+    // index, its shortcut the button's.
+    struct TButtonShortCutItem {
+        int32_t Tag = 0;
+        uint16_t ShortCut = 0;
+    };
+    QList<TButtonShortCutItem> ButtonShortCutItems;
     int32_t MaxButtonsRows = 2;
     int32_t MaxButtonsPerRow = 6;
     int32_t IconSize = 32;

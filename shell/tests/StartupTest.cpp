@@ -348,7 +348,7 @@ TEST_F(StartupTest, CaptionsFromTheShippedMessageFile)
     ASSERT_TRUE(form.MenuTitleLoad());
     EXPECT_EQ(form.MenuItem(miFileExit)->text(), "E&xit");
     EXPECT_EQ(form.MenuItem(miHelpAbout)->text(), "&About Valdrune");
-    EXPECT_TRUE(form.FunctionKeyButton(1)->text().startsWith("F2\n"));
+    EXPECT_TRUE(form.FunctionKeyButton(1)->text().startsWith("F2 - ")) << form.FunctionKeyButton(1)->text().toStdString();
     form.StandardShortCuts();
     EXPECT_EQ(form.MenuItem(miFileExit)->shortcut(), QKeySequence("Alt+F4"));
 

@@ -14,9 +14,11 @@
 #include "core/WinSysCalls.h"
 #include "core/WinSysLog.h"
 #include "core/WinSysMessages.h"
+#include "core/ui/CommonToolBar.h"
 #include "engine/BibleFil.h"
 #include "engine/DLLCalls.h"
 #include "shell/Configur.h"
+#include "shell/FrameTimers.h"
 #include "shell/ShellCommands.h"
 #include "shell/Startup.h"
 #include "textwin/ui/MdiCTL.h"
@@ -213,6 +215,9 @@ TMdiForm::TMdiForm(QWidget *parent, bool PostInitialization) : QMainWindow(paren
 TMdiForm::~TMdiForm()
 {
     qApp->removeEventFilter(this);
+    Common::ToolBarRoutines().SetButtons.Reset();
+    Common::ToolBarRoutines().SetButtonsForFloatingWindowLookups.Reset();
+    Services::ShellQueries.BringFormToFront.Reset();
     Startup::ResetUi();
     Startup::SetState(nullptr);
     ShellCommands::ResetAll();
@@ -272,6 +277,7 @@ void TMdiForm::FormCreate(bool PostInitialization)
         setGeometry(work);
     }
     InstallBuiltHandlers();
+    ConnectFrameEvents();
     qApp->installEventFilter(this);
     Startup::SetState(this);
     // The rest of the start-up runs once the window exists and the loop runs;
@@ -298,71 +304,11 @@ void TMdiForm::BuildMenus()
     font->menuAction()->setVisible(false);
 }
 
-void TMdiForm::BuildToolBarArea()
-{
-    ToolBarArea = new QWidget(this);
-    ToolBarArea->setObjectName(QStringLiteral("ToolBarArea"));
-    ToolBarArea->setAutoFillBackground(true);
-    QPalette palette = ToolBarArea->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    ToolBarArea->setPalette(palette);
-    ToolBarArea->setMinimumHeight(50);
-    auto *row = new QHBoxLayout(ToolBarArea);
-    row->setContentsMargins(4, 2, 4, 2);
-    CreateFunctionKeyButtons();
-    for (int i = 0; i < 12; ++i) {
-        auto *button = new QToolButton(ToolBarArea);
-        button->setObjectName(QStringLiteral("FX%1").arg(i));
-        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        button->setAutoRaise(true);
-        connect(button, &QToolButton::clicked, this, [this, i] { CommandRouting::FXClick(*this, i); });
-        row->addWidget(button);
-        functionKeys_[i] = button;
-        Buttons[i].Button = button;
-    }
-    row->addStretch(1);
-    for (const char *name :
-         {"CmdFontMinus", "CmdFontPlus", "CmdDefault", "CmdResetProgram", "CmdCustomise", "CmdTabWindow",
-          "CmdSystemFontSize"}) {
-        auto *button = new QToolButton(ToolBarArea);
-        button->setObjectName(QString::fromLatin1(name));
-        button->setAutoRaise(true);
-        row->addWidget(button);
-    }
-    auto *minus = ToolBarArea->findChild<QToolButton *>(QStringLiteral("CmdFontMinus"));
-    auto *plus = ToolBarArea->findChild<QToolButton *>(QStringLiteral("CmdFontPlus"));
-    minus->setText(QStringLiteral("A-"));
-    plus->setText(QStringLiteral("A+"));
-    UpdateFunctionKeyButtons();
-}
-
-void TMdiForm::UpdateFunctionKeyButtons()
-{
-    for (int i = 0; i < 12; ++i) {
-        QToolButton *button = functionKeys_[i];
-        if (!button)
-            continue;
-        const TMenuItems map = Buttons[i].ButtonMap;
-        const int title = map >= 1 && map <= MenuCommands::CommandCount ? MapMenuToDisplayTitles[map] : -1;
-        const QString key = i == 0 ? QStringLiteral("Ctrl+F1") : QStringLiteral("F%1").arg(i + 1);
-        const QString caption = title >= 0 ? DisplayTitles.value(title)
-                                : map >= 1 && map <= MenuCommands::CommandCount ? MenuCaptionTexts[map]
-                                                                                : QString();
-        button->setText(caption.isEmpty() ? key : key + QLatin1Char('\n') + caption);
-        Buttons[i].ButtonShortCut = CommandRouting::FunctionKeyShortCut(i);
-    }
-}
-
 // ------------------------------------------------------------ command table
 
 QAction *TMdiForm::MenuItem(int Id) const
 {
     return Id >= 1 && Id <= MenuCommands::CommandCount ? MenuItems[Id] : nullptr;
-}
-
-QToolButton *TMdiForm::FunctionKeyButton(int Index) const
-{
-    return Index >= 0 && Index < 12 ? functionKeys_[Index] : nullptr;
 }
 
 void TMdiForm::MenuInit()
@@ -421,7 +367,7 @@ bool TMdiForm::MenuTitleLoad()
         ToolsPDASyncCaption = sync->text();
     if (QAction *four = MenuItem(miWindowTileKyvStyle); four && complete)
         four->setText(four->text() + QStringLiteral(" (DOS)"));
-    UpdateFunctionKeyButtons();
+    SetButtons();
     if (!complete)
         Common::ShutDownProgram();
     return complete;
@@ -671,7 +617,7 @@ void TMdiForm::CM_InitializationMsg()
     show();
     const int after = ClientArea ? ClientArea->mapToGlobal(QPoint(0, 0)).y() : 0;
     ClientOriginYNonMidFormAdjust = before - after;
-    SaveDesktopTimer->start();
+    FrameTimers::Start(SaveDesktopTimer);
     WinSys::StartupLog(QStringLiteral("TMdiForm.CM_Initialization"));
 }
 
@@ -696,7 +642,7 @@ void TMdiForm::KillTimers()
 {
     for (QTimer *timer : {CloseTimer, FloatTimer, FloatTimerDelay, BringToFrontTimer, BringToFrontChildTimer,
                           DeskTopTimer, SaveDesktopTimer})
-        timer->stop();
+        FrameTimers::Stop(timer);
 }
 
 void TMdiForm::FreeDictionaryForm()
@@ -744,8 +690,8 @@ bool TMdiForm::event(QEvent *event)
         try {
             if (message->Msg == WinSys::CM_Initialization)
                 CM_InitializationMsg();
-            else if (message->Msg == WinSys::CM_ShutDown)
-                close();
+            else
+                FrameMessage(message->Msg);
         } catch (const SystemError &error) {
             // A fault in the command table or the start-up ends the program
             // in order rather than leaving the event loop with an exception.
@@ -771,15 +717,4 @@ bool TMdiForm::eventFilter(QObject *watched, QEvent *event)
     if (vk != 0 && FormKeyDown(vk, ShiftOf(key->modifiers())))
         return true;
     return QMainWindow::eventFilter(watched, event);
-}
-
-void TMdiForm::closeEvent(QCloseEvent *event)
-{
-    if (!closed_) {
-        closed_ = true;
-        Shutdown::MainFormClose();
-        WinSys::StartupLog(QStringLiteral("TMdiForm.FormClose"));
-    }
-    event->accept();
-    emit Closed();
 }

@@ -54,9 +54,65 @@ public:
     // Commands whose handler is not built yet are disabled.
     void EnableBuiltCommands();
     QAction *MenuItem(int Id) const;
-    QToolButton *FunctionKeyButton(int Index) const;
+    QToolButton *FunctionKeyButton(int Index) const { return ToolBarButton(Index < 12 ? Index : -1); }
+    QToolButton *ToolBarButton(int Index) const;
+    QToolButton *FixedButton(const QString &Name) const;
     // The frame's key handler (key preview); true when consumed.
     bool FormKeyDown(int VirtualKey, TShiftState Shift);
+
+    // ---- tool bar (QuorvelToolBar.cpp)
+    // Captions, hints and shortcuts of every button; the command items take
+    // the buttons' keys.
+    void SetButtons();
+    // Buttons 13 and 14 show whether the floating-window look-ups are on.
+    void SetButtonsForFloatingWindowLookups();
+    void FormButtonAdd(int Id);
+    void FormButtonDelete(int Id);
+    void FormButtonResetToolBar();
+    void FormButtonShortCutAdd(int Id);
+    void FormButtonShortCutDelete(int Id);
+    // Lays out the bar, its fixed buttons and the status line.
+    void FormResize();
+    // The status line and the View menu's display-option checks.
+    void StatusUpDt();
+    void SetRng(TNotePtr NotePtr, const QString &RangeText);
+    // The key as the menus show it ("Ctrl+F1", "Shift+K"); empty for 0.
+    static QString ShortCutToText(uint16_t ShortCut);
+    static uint16_t TextToShortCut(const QString &Text);
+
+    // ---- messages, timers, activation and closing (QuorvelEvents.cpp)
+    // A private message posted to the frame (CM_ExecuteDictionary ..
+    // CM_DirectoryBackup); false for others.
+    bool FrameMessage(uint32_t Msg);
+    void CloseTimerTimer();
+    void FloatTimerTimer();
+    void FloatTimerDelayTimer();
+    void BringToFrontTimerTimer();
+    void BringToFrontChildTimerTimer();
+    // Saves the desktop and starts the 300000 ms count again; nothing before
+    // the start-up desktop is applied or once the close has begun (either
+    // would write a desktop without its windows).
+    void SaveDesktopTimerTimer();
+    // Once start-up has finished: the frame, then the note editor (when
+    // EditorFirst and it can) or else the active text window, to the front.
+    void BringFormToFront(int SenderKind, bool EditorFirst);
+    void SetFocusOnMainMenuBar();
+    // Toggles WindowMaximized; becoming true fits the frame to the work
+    // area. Always 0.
+    int WindowMaximizeRestore();
+    void WindowSizeAndPositionSave();
+    void WindowSizeAndPositionRestore();
+    enum TSysCommand { scMinimize, scMaximize, scRestore };
+    // Minimise, maximise and restore as the frame's own notion of them.
+    void SysCommand(TSysCommand Command);
+    // The frame moved: top-level text windows follow by the same distance.
+    void FormMove();
+    // The screens changed: the work area is read again and a maximised
+    // frame fits it.
+    void DisplayChange();
+    void AppOnActivate();
+    void AppOnDeActivate();
+    bool IsShuttingDown() const { return shuttingDown_; }
 
     // ---- start-up
     void FormShowRtn();
@@ -101,19 +157,29 @@ protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void FormCreate(bool PostInitialization);
     void BuildMenus();
     void BuildToolBarArea();
     void InstallBuiltHandlers();
-    void UpdateFunctionKeyButtons();
+    void MakeButtonControl(int Id);
+    void SyncButtonShortCutItems();
+    void SetFixedButtonIcons();
+    void ConnectFrameEvents();
+    // Step 2 of the close: false when this close is refused.
+    bool CloseAllowed();
     void ToggleDisplayOption(TDataBaseOption Option, int Id);
 
     std::array<QAction *, MenuCommands::CommandCount + 1> MenuItems{};
-    std::array<QToolButton *, 12> functionKeys_{};
     Qt::WindowStates stateBeforeErrorBox_;
     bool closed_ = false;
+    bool closeRefusalArmed_ = true;
+    bool shuttingDown_ = false;
+    bool inSysCommand_ = false;
     bool initialised_ = false;
     int startupResult_ = 0;
     int secondCopyRequests_ = 0;

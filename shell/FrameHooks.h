@@ -1,0 +1,40 @@
+#pragma once
+// What the main window's messages, timers, activation and close ask of
+// subsystems that are built elsewhere or not yet: the note editor's unsaved
+// text, the audio Bible, the directory backup, the bookkeeping package and
+// the desktop store. Each stays a named hook until its owner installs it.
+#include "core/Services.h"
+
+namespace FrameHooks {
+
+struct THooks {
+    // The note editor is open with changes not yet saved.
+    Services::BoolHook EditorHasUnsavedText{"BasicEd.HasUnsavedText"};
+    // Saves the editor's text; false when the save failed.
+    Services::BoolHook EditorSave{"BasicEd.Save"};
+    // Drops the editor's unsaved changes.
+    Services::VoidHook EditorDiscard{"BasicEd.Discard"};
+    Services::BoolHook EditorMinimize{"BasicEd.Minimize"};
+    Services::BoolHook EditorRestore{"BasicEd.Restore"};
+    // The audio Bible is reading aloud.
+    Services::BoolHook AudioReading{"Audio.IsReading"};
+    // The bookkeeping package is installed; its Process Books form, modal.
+    Services::BoolHook BookkeepingInstalled{"BkRtns.Installed"};
+    Services::VoidHook ProcessBooks{"BkRtns.ProcessBooks"};
+    // The directory backup: the program became active or inactive, the
+    // editor closed, a pending step from its worker.
+    Services::THook<void(bool Active)> DirectoryBackupActive{"DirBkup.ApplicationActive"};
+    Services::VoidHook DirectoryBackupEditorClosed{"DirBkup.EditorClosed"};
+    Services::VoidHook DirectoryBackupStep{"DirBkup.ProcessPendingStep"};
+    // The floating pop-up windows' timers expired.
+    Services::VoidHook FloatTimerExpired{"MdiCTL.FloatTimerTimer"};
+    Services::VoidHook FloatTimerDelayExpired{"MdiCTL.FloatTimerDelayTimer"};
+    // The modal form due to come forward (the frame's bring-to-front timer).
+    Services::VoidHook BringModalFormToFront{"Common.BringToFront"};
+    // The window colours applied to and read back from the system.
+    Services::VoidHook ApplyWindowColours{"Common.SetWindowColours"};
+    Services::VoidHook ReadWindowColours{"Common.GetWindowColours"};
+};
+THooks &Hooks();
+
+} // namespace FrameHooks

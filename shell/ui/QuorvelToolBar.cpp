@@ -1,0 +1,276 @@
+// The main window's tool bar: its button controls over the records of
+// ToolBarLayout, their texts and keys, the hidden shortcut items of extra
+// buttons, the fixed buttons at the right end, the layout of the bar, and the
+// status line.
+#include "shell/ui/Quorvel.h"
+
+#include "core/KyvTypes.h"
+#include "core/MsgIds.h"
+#include "core/Msgs.h"
+#include "core/CommonScreen.h"
+#include "core/VirtualKeys.h"
+#include "core/ui/CommonForms.h"
+#include "core/ui/CommonToolBar.h"
+#include "shell/CommandRouting.h"
+#include "shell/Icons.h"
+#include "shell/StatusLine.h"
+#include "shell/ToolBarLayout.h"
+#include "textwin/ui/MdiCTL.h"
+#include "textwin/ui/MdiChildHooks.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolButton>
+
+namespace {
+
+constexpr const char *FixedButtonNames[ToolBarLayout::FixedButtonCount] = {
+    "CmdSystemFontSize", "CmdFontMinus", "CmdFontPlus", "CmdCustomise", "CmdTabWindow", "CmdDefault", "CmdResetProgram"};
+constexpr int ToolBarBevel = 1;
+
+int ButtonHeight() { return Icons::PrimaryToolBarIconHeight + 4; }
+
+} // namespace
+
+QString TMdiForm::ShortCutToText(uint16_t ShortCut)
+{
+    const int key = VirtualKeys::VirtualKeyToQtKey(ShortCut & 0xFF);
+    if (ShortCut == 0 || key == 0)
+        return QString();
+    Qt::KeyboardModifiers modifiers;
+    if (ShortCut & 0x2000)
+        modifiers |= Qt::ShiftModifier;
+    if (ShortCut & 0x4000)
+        modifiers |= Qt::ControlModifier;
+    if (ShortCut & 0x8000)
+        modifiers |= Qt::AltModifier;
+    return QKeySequence(QKeyCombination(modifiers, Qt::Key(key))).toString(QKeySequence::PortableText);
+}
+
+uint16_t TMdiForm::TextToShortCut(const QString &Text)
+{
+    const QKeySequence sequence = QKeySequence::fromString(Text, QKeySequence::PortableText);
+    if (sequence.isEmpty())
+        return 0;
+    const QKeyCombination combination = sequence[0];
+    const int vk = VirtualKeys::QtKeyToVirtualKey(combination.key(), combination.keyboardModifiers());
+    return vk == 0 ? 0 : CommandRouting::ShortCut(vk, VirtualKeys::ShiftStateFromQt(combination.keyboardModifiers()));
+}
+
+QToolButton *TMdiForm::ToolBarButton(int Index) const
+{
+    return Index >= 0 && Index < Buttons.size() ? qobject_cast<QToolButton *>(Buttons[Index].Button) : nullptr;
+}
+
+QToolButton *TMdiForm::FixedButton(const QString &Name) const
+{
+    return ToolBarArea ? ToolBarArea->findChild<QToolButton *>(Name, Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+void TMdiForm::BuildToolBarArea()
+{
+    ToolBarArea = new QWidget(this);
+    ToolBarArea->setObjectName(QStringLiteral("ToolBarArea"));
+    ToolBarArea->setAutoFillBackground(true);
+    QPalette palette = ToolBarArea->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    ToolBarArea->setPalette(palette);
+    ToolBarArea->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    ToolBarArea->setFixedHeight(ToolBarLayout::BarHeight(MaxButtonsRows, ButtonHeight(), ToolBarBevel));
+    ToolBarArea->installEventFilter(this);
+    CreateFunctionKeyButtons();
+    for (int i = 0; i < ToolBarLayout::FirstExtraButton; ++i)
+        FormButtonAdd(i);
+    for (const char *name : FixedButtonNames) {
+        auto *button = new QToolButton(ToolBarArea);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setAutoRaise(true);
+    }
+    FixedButton(QStringLiteral("CmdFontMinus"))->setText(QStringLiteral("A-"));
+    FixedButton(QStringLiteral("CmdFontPlus"))->setText(QStringLiteral("A+"));
+    connect(FixedButton(QStringLiteral("CmdCustomise")), &QToolButton::clicked, this,
+            [this] { RunCommand(miToolsCustomise); });
+    connect(FixedButton(QStringLiteral("CmdResetProgram")), &QToolButton::clicked, this,
+            [this] { RunCommand(miToolsResetProgram); });
+    Common::ToolBarRoutines().SetButtons.Set([this] { SetButtons(); });
+    Common::ToolBarRoutines().SetButtonsForFloatingWindowLookups.Set([this] { SetButtonsForFloatingWindowLookups(); });
+}
+
+void TMdiForm::MakeButtonControl(int Id)
+{
+    if (Buttons[Id].Button)
+        return;
+    auto *button = new QToolButton(ToolBarArea);
+    button->setAutoRaise(true);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    button->setVisible(false);
+    // The tag follows the button when later buttons move down.
+    connect(button, &QToolButton::clicked, this,
+            [this, button] { CommandRouting::FXClick(*this, button->property("tag").toInt()); });
+    Buttons[Id].Button = button;
+}
+
+void TMdiForm::FormButtonAdd(int Id)
+{
+    if (Id < 0)
+        return;
+    ToolBarLayout::FormButtonAdd(*this, Id);
+    MakeButtonControl(Id);
+    QToolButton *button = ToolBarButton(Id);
+    button->setProperty("tag", Id);
+    button->setObjectName(QStringLiteral("FX%1").arg(Id));
+}
+
+void TMdiForm::FormButtonDelete(int Id)
+{
+    if (Id < ToolBarLayout::FirstExtraButton || Id >= Buttons.size())
+        return;
+    QList<QPoint> places;
+    for (int i = Id; i < Buttons.size(); ++i)
+        places.append(ToolBarButton(i) ? ToolBarButton(i)->pos() : QPoint());
+    delete ToolBarLayout::FormButtonDelete(*this, Id);
+    for (int i = Id; i < Buttons.size(); ++i) {
+        QToolButton *button = ToolBarButton(i);
+        if (!button)
+            continue;
+        button->setProperty("tag", i);
+        button->setObjectName(QStringLiteral("FX%1").arg(i));
+        button->move(places.value(i - Id));
+    }
+    SyncButtonShortCutItems();
+}
+
+void TMdiForm::FormButtonResetToolBar()
+{
+    for (int i = int(Buttons.size()) - 1; i >= ToolBarLayout::FirstExtraButton; --i)
+        FormButtonDelete(i);
+}
+
+void TMdiForm::FormButtonShortCutAdd(int Id)
+{
+    ToolBarLayout::FormButtonShortCutAdd(*this, Id);
+    SyncButtonShortCutItems();
+}
+
+void TMdiForm::FormButtonShortCutDelete(int Id)
+{
+    ToolBarLayout::FormButtonShortCutDelete(*this, Id);
+    SyncButtonShortCutItems();
+}
+
+// The hidden menu mirrors the items of the records: caption and tag the
+// button's index, its key as shortcut.
+void TMdiForm::SyncButtonShortCutItems()
+{
+    QMenu *menu = nullptr;
+    for (QMenu *candidate : menuBar()->findChildren<QMenu *>())
+        if (candidate->menuAction()->objectName() == QLatin1String("FormButtonShortCuts"))
+            menu = candidate;
+    if (!menu)
+        return;
+    menu->clear();
+    for (const TButtonShortCutItem &entry : ButtonShortCutItems) {
+        QAction *item = menu->addAction(QString::number(entry.Tag));
+        item->setProperty("tag", entry.Tag);
+        item->setShortcut(QKeySequence(ShortCutToText(entry.ShortCut)));
+        connect(item, &QAction::triggered, this,
+                [this, item] { CommandRouting::FormButtonShortCutsClick(*this, item->property("tag").toInt()); });
+    }
+}
+
+void TMdiForm::SetButtons()
+{
+    const QString generic = Common::FmtHint(Msgs::GetMessage(Msgs::HintWindowRightMouseButton));
+    Msgs::ClearExcessMessageLines();
+    for (int i = 0; i < Buttons.size(); ++i) {
+        QToolButton *button = ToolBarButton(i);
+        if (!button)
+            continue;
+        const ToolBarLayout::TButtonTexts texts = ToolBarLayout::ButtonTexts(*this, i, generic, ShortCutToText);
+        button->setText(texts.Caption);
+        button->setToolTip(texts.Configured ? Common::FmtHint(texts.Hint) : texts.Hint);
+        button->setToolTipDuration(ShowHintsFlg ? -1 : 0);
+        const TMenuItems map = Buttons[i].ButtonMap;
+        if (map >= 1 && map <= MenuCommands::CommandCount)
+            if (QAction *item = MenuItem(map))
+                item->setShortcut(QKeySequence(ShortCutToText(Buttons[i].ButtonShortCut)));
+    }
+    Common::SetMainFormCaption();
+    SetButtonsForFloatingWindowLookups();
+    const std::pair<int, const char *> keys[] = {
+        {miFileExit, "Alt+F4"}, {miEditCut, "Ctrl+X"}, {miEditCopy, "Ctrl+C"}, {miEditPaste, "Ctrl+V"}};
+    for (const auto &[id, key] : keys)
+        if (QAction *item = MenuItem(id); item && item->shortcut().isEmpty())
+            item->setShortcut(QKeySequence(QString::fromLatin1(key)));
+    FormResize();
+}
+
+void TMdiForm::SetButtonsForFloatingWindowLookups()
+{
+    // The pictures follow in the icon tool bar; the records keep their names.
+    QAction *lookup = MenuItem(miOptionsFloatingWindowLookup);
+    QAction *wordLookup = MenuItem(miOptionsFloatingWindowWordLookup);
+    if (Buttons.size() > 12 && Buttons[12].ButtonIcon.contains(QLatin1String("F13")) && lookup &&
+        !lookup->isChecked() && wordLookup)
+        wordLookup->setChecked(false);
+    MdiCTL::BringChildrenToFront();
+}
+
+void TMdiForm::FormResize()
+{
+    if (!MdiLoaded || !ToolBarArea)
+        return;
+    Common::UpdateScreenSize();
+    const int height = ButtonHeight();
+    const int rows = MaxButtonsRows < 1 ? 1 : MaxButtonsRows;
+    const int barHeight = ToolBarLayout::BarHeight(rows, height, ToolBarBevel);
+    ToolBarArea->setFixedHeight(barHeight);
+    const int spacing = Icons::ToolBarIconSpacingWidth(Icons::PrimaryToolBarIconHeight);
+    const auto lefts = ToolBarLayout::FixedButtonLefts(ToolBarArea->width(), spacing, barHeight);
+    for (int i = 0; i < ToolBarLayout::FixedButtonCount; ++i)
+        if (QToolButton *fixed = FixedButton(QString::fromLatin1(FixedButtonNames[i])))
+            fixed->setGeometry(lefts[i], 0, barHeight, barHeight);
+    // Caption buttons share the bar left of the fixed buttons, so that none
+    // lies under them.
+    const int width = qMax(lefts[ToolBarLayout::FixedButtonCount - 1], 0);
+    const QList<ToolBarLayout::TButtonPlace> places =
+        ToolBarLayout::PlaceButtons(int(Buttons.size()), rows, MaxButtonsPerRow, width, height, spacing);
+    for (int i = 0; i < places.size(); ++i) {
+        QToolButton *button = ToolBarButton(i);
+        if (!button)
+            continue;
+        const ToolBarLayout::TButtonPlace &place = places[i];
+        button->setToolButtonStyle(rows == 1 ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextOnly);
+        button->setGeometry(place.Left, place.Top, place.Width, place.Height);
+        button->setVisible(place.Visible && (i < ToolBarLayout::FirstExtraButton || rows == 1));
+    }
+    if (EnvLoaded && (this->width() != PreviousWindow.W || this->height() != PreviousWindow.H)) {
+        KyvStyleWidth = ToolBarLayout::FormResizeValue(KyvStyleWidth, PreviousWindow.W);
+        KyvStyleHeight = ToolBarLayout::FormResizeValue(KyvStyleHeight, PreviousWindow.H);
+        KyvStyleNoteWidth = ToolBarLayout::FormResizeValue(KyvStyleNoteWidth, PreviousWindow.W);
+        MdiChildHooks::Arrange.TileWindow();
+    }
+    if (StatusLine)
+        StatusLine->update();
+}
+
+void TMdiForm::StatusUpDt()
+{
+    if (StatusLine) {
+        StatusLine->setText(StatusLine::StatusUpDtText(GetSyncScrolling(), DeskTopTitle));
+        StatusLine->update();
+    }
+    const std::pair<int, TDataBaseOption> checks[] = {
+        {miOptionsStrongs, dbStrongs}, {miOptionsFootnotes, dbFootNotes}, {miOptionsVariants, dbVariants}};
+    for (const auto &[id, option] : checks) {
+        if (QAction *item = MenuItem(id)) {
+            item->setCheckable(true);
+            item->setChecked(KyvTypes::DataBaseOptions.Contains(option));
+        }
+    }
+}
+
+void TMdiForm::SetRng(TNotePtr NotePtr, const QString &RangeText) { StatusLine::SetRng(*this, NotePtr, RangeText); }
