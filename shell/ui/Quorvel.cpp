@@ -21,6 +21,8 @@
 #include "shell/FrameTimers.h"
 #include "shell/ShellCommands.h"
 #include "shell/Startup.h"
+#include "shell/ui/ToolBar.h"
+#include "core/ui/VBUi.h"
 #include "textwin/ui/MdiCTL.h"
 #include "textwin/ui/Mdicform.h"
 
@@ -451,8 +453,9 @@ void TMdiForm::BringNoteEditorToFront() { Services::NotesQueries.BasicEditorBrin
 
 void TMdiForm::OpenButtonEditor(int Button)
 {
-    WinSys::StartupLog(QStringLiteral("TMdiForm.ButtonConfigure: the button editor is not built yet (F") +
-                       QString::number(Button) + QLatin1Char(')'));
+    auto *editor = new TToolBar(*this, this);
+    editor->FormInit(Button, false);
+    VB::ShowForm(editor);
 }
 
 void TMdiForm::HideFloatingWindows() { Services::TextWindowQueries.HideAllFloatingWindows(QStringLiteral("FormKeyDown")); }
@@ -707,6 +710,8 @@ bool TMdiForm::event(QEvent *event)
 // Key preview: the frame sees the keys of its own widgets first.
 bool TMdiForm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (ToolBarEvent(watched, event))
+        return true;
     if (event->type() != QEvent::KeyPress || !FormShowExitCompleted)
         return QMainWindow::eventFilter(watched, event);
     auto *widget = qobject_cast<QWidget *>(watched);

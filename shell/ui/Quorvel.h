@@ -73,6 +73,9 @@ public:
     void FormButtonShortCutDelete(int Id);
     // Lays out the bar, its fixed buttons and the status line.
     void FormResize();
+    // A right press on the bar at X: a new button and its editor (power
+    // users; message 135 for others).
+    void ToolBarAreaMouseDown(int X);
     // The status line and the View menu's display-option checks.
     void StatusUpDt();
     void SetRng(TNotePtr NotePtr, const QString &RangeText);
@@ -170,6 +173,8 @@ private:
     void SyncButtonShortCutItems();
     void SetFixedButtonIcons();
     void ConnectFrameEvents();
+    // Resizes of the bar, right presses on it and on its buttons; true when taken.
+    bool ToolBarEvent(QObject *Watched, QEvent *Event);
     // Step 2 of the close: false when this close is refused.
     bool CloseAllowed();
     void ToggleDisplayOption(TDataBaseOption Option, int Id);

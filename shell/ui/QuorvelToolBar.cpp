@@ -15,6 +15,7 @@
 #include "shell/Icons.h"
 #include "shell/StatusLine.h"
 #include "shell/ToolBarLayout.h"
+#include "shell/ui/IconsUi.h"
 #include "textwin/ui/MdiCTL.h"
 #include "textwin/ui/MdiChildHooks.h"
 
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QToolButton>
 
 namespace {
@@ -107,6 +109,7 @@ void TMdiForm::MakeButtonControl(int Id)
     button->setAutoRaise(true);
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     button->setVisible(false);
+    button->installEventFilter(this);
     // The tag follows the button when later buttons move down.
     connect(button, &QToolButton::clicked, this,
             [this, button] { CommandRouting::FXClick(*this, button->property("tag").toInt()); });
@@ -197,6 +200,10 @@ void TMdiForm::SetButtons()
         if (map >= 1 && map <= MenuCommands::CommandCount)
             if (QAction *item = MenuItem(map))
                 item->setShortcut(QKeySequence(ShortCutToText(Buttons[i].ButtonShortCut)));
+        if (texts.Configured)
+            IconsUi::LoadButtonIcon(Buttons[i], IconSize, MaxButtonsRows);
+        if (MaxButtonsRows != 1)
+            button->setIcon(QIcon());
     }
     Common::SetMainFormCaption();
     SetButtonsForFloatingWindowLookups();
@@ -210,13 +217,60 @@ void TMdiForm::SetButtons()
 
 void TMdiForm::SetButtonsForFloatingWindowLookups()
 {
-    // The pictures follow in the icon tool bar; the records keep their names.
+    // The pictures show the two options; the records keep their own names.
     QAction *lookup = MenuItem(miOptionsFloatingWindowLookup);
     QAction *wordLookup = MenuItem(miOptionsFloatingWindowWordLookup);
-    if (Buttons.size() > 12 && Buttons[12].ButtonIcon.contains(QLatin1String("F13")) && lookup &&
-        !lookup->isChecked() && wordLookup)
-        wordLookup->setChecked(false);
+    const bool lookupOn = lookup && lookup->isChecked();
+    if (Buttons.size() > 12 && Buttons[12].ButtonIcon.contains(QLatin1String("F13"))) {
+        IconsUi::LoadButtonIconAs(Buttons[12], lookupOn ? QStringLiteral("F13") : QStringLiteral("F13Off"),
+                                  MaxButtonsRows);
+        if (!lookupOn && wordLookup)
+            wordLookup->setChecked(false);
+    }
+    if (Buttons.size() > 13 && Buttons[13].ButtonIcon.contains(QLatin1String("F14")))
+        IconsUi::LoadButtonIconAs(Buttons[13],
+                                  wordLookup && wordLookup->isChecked() ? QStringLiteral("F14") : QStringLiteral("F14Off"),
+                                  MaxButtonsRows);
     MdiCTL::BringChildrenToFront();
+}
+
+void TMdiForm::SetFixedButtonIcons()
+{
+    const std::pair<const char *, IconsUi::TLargeIcon> icons[] = {
+        {"CmdDefault", IconsUi::liRestoreDefaultDeskTop}, {"CmdFontPlus", IconsUi::liPlus},
+        {"CmdFontMinus", IconsUi::liMinus},               {"CmdCustomise", IconsUi::liCustomise},
+        {"CmdResetProgram", IconsUi::liResetProgram},     {"CmdTabWindow", IconsUi::liTabWindow}};
+    for (const auto &[name, icon] : icons) {
+        QToolButton *button = FixedButton(QString::fromLatin1(name));
+        QPixmap picture;
+        if (button && IconsUi::LoadLargeIcon(picture, icon)) {
+            button->setIcon(QIcon(picture));
+            button->setIconSize(picture.size());
+            button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        }
+    }
+}
+
+void TMdiForm::ToolBarAreaMouseDown(int X)
+{
+    const int count = int(Buttons.size());
+    if (!PowerUser) {
+        Msgs::ErrMsgRtn(Msgs::ErrorOptionNotAvailableInBasicMode, QStringLiteral("F") + QString::number(count + 1));
+        return;
+    }
+    QToolButton *first = ToolBarButton(0);
+    QToolButton *reset = FixedButton(QStringLiteral("CmdResetProgram"));
+    if (!first || !reset || ToolBarArea->width() < (count + 1) * first->width() ||
+        !ToolBarLayout::IsButtonReconfigurable(X, reset->x()))
+        return;
+    FormButtonAdd(count);
+    OpenButtonEditor(count);
+    if (count < Buttons.size() && Buttons[count].ButtonMap != miUndefined) {
+        ToolBarButton(count)->setVisible(true);
+        FormResize();
+    } else {
+        FormButtonDelete(count);
+    }
 }
 
 void TMdiForm::FormResize()
@@ -233,6 +287,7 @@ void TMdiForm::FormResize()
     for (int i = 0; i < ToolBarLayout::FixedButtonCount; ++i)
         if (QToolButton *fixed = FixedButton(QString::fromLatin1(FixedButtonNames[i])))
             fixed->setGeometry(lefts[i], 0, barHeight, barHeight);
+    SetFixedButtonIcons();
     // Caption buttons share the bar left of the fixed buttons, so that none
     // lies under them.
     const int width = qMax(lefts[ToolBarLayout::FixedButtonCount - 1], 0);
@@ -274,3 +329,32 @@ void TMdiForm::StatusUpDt()
 }
 
 void TMdiForm::SetRng(TNotePtr NotePtr, const QString &RangeText) { StatusLine::SetRng(*this, NotePtr, RangeText); }
+
+bool TMdiForm::ToolBarEvent(QObject *Watched, QEvent *Event)
+{
+    if (Watched == ToolBarArea && Event->type() == QEvent::Resize) {
+        FormResize();
+        return false;
+    }
+    if (Event->type() != QEvent::MouseButtonPress)
+        return false;
+    auto *press = static_cast<QMouseEvent *>(Event);
+    if (press->button() != Qt::RightButton)
+        return false;
+    if (Watched == ToolBarArea) {
+        ToolBarAreaMouseDown(press->position().toPoint().x());
+        return true;
+    }
+    auto *button = qobject_cast<QToolButton *>(Watched);
+    if (!button || button->parentWidget() != ToolBarArea || !button->property("tag").isValid())
+        return false;
+    const QToolButton *reset = FixedButton(QStringLiteral("CmdResetProgram"));
+    if (reset && button->x() > reset->x()) {
+        // Past the configurable part: as a press just right of the last button.
+        const QToolButton *last = ToolBarButton(int(Buttons.size()) - 1);
+        ToolBarAreaMouseDown(last ? last->geometry().right() + 1 : 0);
+    } else {
+        CommandRouting::ButtonConfigure(*this, button->property("tag").toInt());
+    }
+    return true;
+}
