@@ -38,6 +38,7 @@
 #include "search/SearchInstall.h"
 #include "shell/Configur.h"
 #include "shell/Startup.h"
+#include "shell/ui/DesktopWindows.h"
 #include "shell/ui/Quorvel.h"
 #include "shell/ui/StartupUi.h"
 #include "textwin/ui/MdiCTL.h"
@@ -110,6 +111,7 @@ int main(int argc, char **argv)
     });
     Services::NoteContentChecks.GreekAccentFormat.Set(&GrkHebText::GreekAccentFormat);
     Services::NoteContentChecks.GreekAccentUnformat.Set(&GrkHebText::GreekAccentUnformat);
+    DesktopWindows::Install();
     CompilerTools::InstallBuilders();
     BMBldNts::RegisterNoteBuilder();
     BkPrintFonts::InstallMeasuredFontEntries();

@@ -301,6 +301,24 @@ TEST_F(DesktopTest, DefaultDesktopFileKeepsTheOldOneUnderAStamp)
     EXPECT_TRUE(install.Shown("Desktop Install"));
 }
 
+TEST_F(DesktopTest, ShippedTemplateBuildsTheDefaultDesktop)
+{
+    ASSERT_TRUE(QFile::copy(KyvTest::SourceDir() + "/data/Desktop.Idt", KyvTypes::HDPath + "Desktop.Idt"));
+    const QString path = BuildDefaultDesktopFile("Eng", false, 800, [](const QString &m) { return m == "JFB"; }, QString());
+    ASSERT_FALSE(path.isEmpty());
+    QStringList lines;
+    ASSERT_TRUE(DesktopFile::LoadDesktopLines(path, lines));
+    EXPECT_TRUE(lines.contains("NotePtr=JFB")); // the first commentary installed
+    EXPECT_TRUE(lines.contains("EditorTop=400"));
+    const DesktopFile::TReadResult read = DesktopFile::ReadDesktop(lines, {});
+    EXPECT_FALSE(read.Damaged) << read.Error.toStdString();
+    EXPECT_TRUE(read.Invalid.isEmpty()) << read.Invalid.value(0).Text.toStdString();
+    EXPECT_TRUE(read.Desktop.FirstTime);
+    ASSERT_EQ(read.Desktop.Windows.size(), 2);
+    EXPECT_EQ(read.Desktop.Windows[0].NoteNmbr, 26137);
+    EXPECT_TRUE(install.NothingReported());
+}
+
 TEST_F(DesktopTest, MissingTemplateIsReported)
 {
     EXPECT_EQ(BuildDefaultDesktopFile("Eng", false, 600, [](const QString &) { return true; }, QString()), QString());

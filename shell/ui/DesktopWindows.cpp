@@ -1,0 +1,243 @@
+#include "shell/ui/DesktopWindows.h"
+
+#include "core/MainForm.h"
+#include "core/NeighbourServices.h"
+#include "engine/BibleFil.h"
+#include "shell/DesktopLoad.h"
+#include "shell/DesktopState.h"
+#include "shell/ShellCommands.h"
+#include "shell/ui/DesktopManager.h"
+#include "textwin/ui/MdiCTL.h"
+#include "textwin/ui/Mdicform.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <algorithm>
+
+namespace DesktopWindows {
+
+using DesktopFile::TDesktopTopic;
+using DesktopFile::TDesktopWindow;
+using DesktopState::NotePtrToStr;
+using DesktopState::StrToNotePtr;
+
+namespace {
+
+QStringList Names(TNoteType noteType, const TAltVersion &versions)
+{
+    QStringList names;
+    for (TNotePtr version : versions)
+        names << NotePtrToStr(noteType, version);
+    return names;
+}
+
+TAltVersion Versions(const QStringList &names)
+{
+    TAltVersion versions;
+    for (const QString &name : names) {
+        const TNotePtr version = StrToNotePtr(VSN, name);
+        if (version >= 0)
+            versions << version;
+    }
+    return versions;
+}
+
+TDesktopTopic TopicOf(const TState &state)
+{
+    TDesktopTopic topic;
+    topic.Lang = state.TopicLang;
+    topic.Type = state.TopicType;
+    topic.Ptr = NotePtrToStr(state.TopicType, state.TopicPtr);
+    topic.Nmbr = state.TopicNmbr;
+    topic.Line = state.TopicPosn;
+    topic.Caption = state.TopicCaption;
+    topic.FormId = state.TopicFormId;
+    topic.VerseList = state.SrchVerseList.isEmpty() ? TVerseListArray{0} : state.SrchVerseList;
+    topic.SearchText = state.SrchSearchText;
+    topic.IndexLow = state.SrchIndexLow;
+    topic.IndexHigh = state.SrchIndexHigh;
+    topic.IndexPtr = state.SrchIndexPtr;
+    topic.AltVersions = Names(VSN, state.AltVersionID);
+    return topic;
+}
+
+TState StateOf(const TDesktopTopic &topic)
+{
+    TState state;
+    state.TopicLang = topic.Lang;
+    state.TopicType = topic.Type;
+    state.TopicPtr = StrToNotePtr(topic.Type, topic.Ptr);
+    state.TopicNmbr = topic.Nmbr;
+    state.TopicPosn = topic.Line;
+    state.TopicCaption = topic.Caption;
+    state.TopicFormId = topic.FormId;
+    state.SrchVerseList = topic.VerseList;
+    state.SrchSearchText = topic.SearchText;
+    state.SrchIndexLow = topic.IndexLow;
+    state.SrchIndexHigh = topic.IndexHigh;
+    state.SrchIndexPtr = topic.IndexPtr;
+    state.CreatedFromDictionary = false;
+    state.AltVersionID = Versions(topic.AltVersions);
+    return state;
+}
+
+// The version a notes-type window shows when its block names none: its
+// module's associated Bible version.
+TNotePtr AssociatedVersion(TNoteType noteType, TNotePtr notePtr)
+{
+    using BibleFil::BibleCtl;
+    if (!BibleCtl || !BibleCtl->FindModuleType(noteType, notePtr))
+        return -1;
+    return StrToNotePtr(VSN, BibleCtl->GetModuleAssociatedBibleVersion());
+}
+
+} // namespace
+
+TDesktopWindow Describe(TMdiChild *child)
+{
+    TDesktopWindow w;
+    w.FormId = child->FormId;
+    w.NoteLang = child->NoteLang;
+    w.NoteType = child->NoteType;
+    w.NotePtr = NotePtrToStr(child->NoteType, child->NotePtr);
+    w.NoteNmbr = child->GetNoteNmbr();
+    w.NoteLine = child->noteline;
+    w.NoteChar = child->NoteChar;
+    w.VersionId = NotePtrToStr(VSN, child->GetVersionId());
+    w.ChildZOrder = child->ChildZOrder;
+    w.AltVersionIds = Names(VSN, child->AltVersionID);
+    w.NoteTypeImage = child->NoteTypeImage;
+    w.NotePtrImage = NotePtrToStr(child->NoteTypeImage, child->NotePtrImage);
+    w.Options = child->Options;
+    w.WordWrap = child->WordWrapFlg;
+    w.SyncScroll = child->GetSyncScrolling();
+    if (child->FormId == ctNTS)
+        w.VertPosn = child->GetScrollBarPosition();
+    w.Maximized = child->WindowMaximized;
+    const QRect frame = child->Frame()->geometry();
+    w.Top = MdiCTL::ChildFormTopExternal(frame.top());
+    w.Left = frame.left();
+    w.Height = frame.height();
+    w.Width = frame.width();
+    w.NormalTop = child->WindowTop;
+    w.NormalLeft = child->WindowLeft;
+    w.NormalHeight = child->WindowHeight;
+    w.NormalWidth = child->WindowWidth;
+    w.CallerZOrder = child->ChildCallerZOrder;
+    w.FontSize = child->StoredChildFontSize();
+    w.Locked = child->LockedWindowFlg;
+    w.ParagraphMode = child->PopMenuParagraphMode && child->PopMenuParagraphMode->isChecked();
+    w.TSKXrefs = child->TSKXrefs;
+    w.VerseListTitle = child->VerseListTitle;
+    w.SearchPtr = child->SearchPtr;
+    w.SearchText = child->SearchText;
+    w.IndexPtr = child->IndexPtr;
+    w.XrefVerseNo = child->XrefVerseNo;
+    w.VerseList = child->VerseList.isEmpty() ? TVerseListArray{0} : child->VerseList;
+    for (const TState &state : child->State)
+        w.Topics << TopicOf(state);
+    return w;
+}
+
+QList<TDesktopWindow> CaptureWindows()
+{
+    QList<TDesktopWindow> windows;
+    TMdiChild *active = MdiCTL::GetActiveChild();
+    QList<TMdiChild *> images;
+    for (int i = 0; i < MdiCTL::GetChildCount(); ++i) {
+        TMdiChild *child = MdiCTL::GetChildren(i);
+        if (!child || !child->IsLive() || child == active)
+            continue;
+        if (child->FormId == ctIMG)
+            images << child;
+        else
+            windows << Describe(child);
+    }
+    if (active && active->IsLive())
+        windows << Describe(active);
+    for (TMdiChild *image : images)
+        windows << Describe(image);
+    return windows;
+}
+
+bool MakeWindow(const TDesktopWindow &w)
+{
+    const TNotePtr notePtr = StrToNotePtr(w.NoteType, w.NotePtr);
+    TNotePtr version = StrToNotePtr(VSN, w.VersionId);
+    if (w.FormId == ctNTS && version < 0 && notePtr >= 0)
+        version = AssociatedVersion(w.NoteType, notePtr);
+    if (w.FormId != ctIMG && (notePtr < 0 || version < 0))
+        return true; // its module or version is gone: skipped
+    const WinSys::TWindow rect{w.Left, MdiCTL::ChildFormTopInternal(w.Top), w.Width, w.Height};
+    TMdiChild *child = MdiCTL::MdiMake(nullptr, w.FormId, w.Maximized ? 2 : 0, rect, w.NoteType, notePtr);
+    if (!child)
+        return false;
+    child->Options = w.Options;
+    child->XrefVerseNo = w.XrefVerseNo;
+    child->TSKXrefs = w.TSKXrefs;
+    for (const TDesktopTopic &topic : w.Topics)
+        child->State << StateOf(topic);
+    child->WindowMaximized = w.Maximized;
+    // Restored bounds stay inside the child area.
+    const WinSys::TWindow area = Services::TextWindowQueries.GetWindowChildSize(QStringLiteral("Desktop.MakeWindow"));
+    child->WindowTop = w.NormalTop;
+    child->WindowLeft = w.NormalLeft;
+    child->WindowHeight = area.H > 0 && w.NormalTop + w.NormalHeight > area.H ? area.H - w.NormalTop : w.NormalHeight;
+    child->WindowWidth = area.W > 0 && w.NormalLeft + w.NormalWidth > area.W ? area.W - w.NormalLeft : w.NormalWidth;
+    child->WordWrapFlg = w.WordWrap;
+    child->SearchPtr = w.SearchPtr;
+    child->SearchText = w.SearchText;
+    child->IndexPtr = w.IndexPtr;
+    child->LockedWindowFlg = w.Locked;
+    child->DebugFlg = false;
+    if (w.FontSize > 0)
+        child->SetChildFontSize(w.FontSize);
+    child->ChildZOrder = std::max(w.ChildZOrder, 0);
+    child->ChildCallerZOrder = w.CallerZOrder;
+    if (MdiForm) {
+        MdiForm->MdiZOrder = std::max(MdiForm->MdiZOrder, w.ChildZOrder);
+        MdiForm->DebugFlg = false;
+    }
+    child->VerseListTitle = w.VerseListTitle;
+    const TNotePtr imageType = StrToNotePtr(w.NoteTypeImage, w.NotePtrImage);
+    const int note = w.TodaysReading ? 1 : w.NoteNmbr;
+    if (child->FormInit(w.FormId, w.NoteLang, w.NoteType, notePtr, note, w.NoteTypeImage, imageType, version,
+                        Versions(w.AltVersionIds), w.VerseList, w.NoteLine, w.NoteChar, true, w.ParagraphMode, QString())) {
+        child->SetSyncScrolling(w.SyncScroll);
+        if (w.FormId == ctNTS && w.VertPosn)
+            child->SetScrollBarPosition(*w.VertPosn);
+    }
+    return true;
+}
+
+DesktopFile::TScreenArea ScreenWorkArea()
+{
+    QScreen *screen = QGuiApplication::primaryScreen();
+    if (QWidget *main = MdiForm ? qobject_cast<QWidget *>(MdiForm->WindowObject()) : nullptr; main && main->screen())
+        screen = main->screen();
+    if (!screen)
+        return {};
+    const QRect area = screen->availableGeometry();
+    return {area.height(), area.left(), area.top(), area.width()};
+}
+
+void Install()
+{
+    DesktopLoad::InstallServiceHooks();
+    DesktopLoad::THooks &hooks = DesktopLoad::Hooks();
+    hooks.CaptureWindows.Set(CaptureWindows);
+    hooks.MakeWindow.Set(MakeWindow);
+    hooks.ScreenWorkArea.Set(ScreenWorkArea);
+    hooks.ChildAreaHeight.Set([] {
+        const WinSys::TWindow area = Services::TextWindowQueries.GetWindowChildSize(QStringLiteral("Desktop.DefaultEditorSize"));
+        if (area.H > 0)
+            return int(area.H);
+        const DesktopFile::TScreenArea screen = ScreenWorkArea();
+        return screen.Height > 0 ? int(screen.Height) : 600;
+    });
+    ShellCommands::Handler(miDeskTopLoad).Set([](QObject *) { DesktopManager::ShowDeskTops(dtLoad); });
+}
+
+} // namespace DesktopWindows
