@@ -133,7 +133,8 @@ TEST_F(CommandsTest, ADialogInUseIsNotOpenedAgainAndMissingFormsAreNotFree)
     dialog->Exit->click();
     EXPECT_TRUE(Forms_Modal::IsFormInUse(dialog));
     EXPECT_EQ(Forms_Modal::ToStringFormModal(13), "mfFormPassageNoteset");
-    // A dialog this build has not got: the command does nothing.
+    // A dialog without a form (none registered): the command does nothing.
+    Forms_Modal::RegisterForm(mfFormImage, {});
     EXPECT_EQ(Forms_Modal::CreateModalForm(mfFormImage), nullptr);
     EXPECT_THROW(Forms_Modal::CreateModalForm(mfUndefined), SystemError);
 }

@@ -48,6 +48,7 @@ protected:
         ASSERT_GT(record.size(), 1379);
         record[1379] = 1;
         ASSERT_TRUE(LiteTest::WriteAll(DataFolder() + "Nsb/Version.Dat", record));
+        PrepareData();
         form_ = std::make_unique<TFormMain>();
         form_->FormCreate();
         ASSERT_TRUE(form_->FormOpen) << LiteTest::ShownTexts(**dialogs_).join("\n").toStdString();
@@ -75,6 +76,8 @@ protected:
     void Key(int qtKey, Qt::KeyboardModifiers mods = Qt::NoModifier) { QTest::keyClick(form_->Canvas, Qt::Key(qtKey), mods); }
 
     virtual bool WithClipboard() const { return true; }
+    // More files for the data folder, written before the window is made.
+    virtual void PrepareData() {}
 
     std::unique_ptr<TFormMain> form_;
     QString clipboard_;

@@ -1,4 +1,7 @@
 #include "lite/ui/main/Form_Main.h"
+#include "lite/ui/dialogs/Form_Library.h"
+#include "lite/ui/main/ProcHyperText.h"
+#include "lite/ui/text/PaintDictionary.h"
 
 #include "lite/data/core/DBGlobal.h"
 #include "lite/data/core/DbConfiguration.h"
@@ -224,7 +227,8 @@ void TFormMain::FormDestroy()
 
 void TFormMain::FreeMemory()
 {
-    StandIns::Record(QStringLiteral("PaintDictionary.FreeAndNilAllDictionaries"));
+    PaintDictionary::FreeAndNilAllDictionaries();
+    Form_Library::Finalize();
     Fonts::FreeAndNullAllFonts();
     IOLib::CloseAllOpenFiles();
 }
@@ -409,6 +413,9 @@ void TFormMain::FormMainInitialize()
     Paint::Hooks().SetCaption = [this](const QString &text) { return SetCaption(text); };
     TextBox::Hooks().IsControlPageWindow = [this] { return IsControlPageWindow(); };
     TextBox::Hooks().SetCaption = [this](const QString &text) { return SetCaption(text); };
+    TextBox::Hooks().ProcessHypertext = [this](TTextBox &box, const QString &link) {
+        return ProcHyperText::ProcessHypertext(dynamic_cast<TPaint *>(box.Paint), link, this);
+    };
     FormMainMenuInitialize();
 }
 

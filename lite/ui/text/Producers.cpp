@@ -3,8 +3,8 @@
 #include "lite/data/core/Common.h"
 #include "lite/data/core/DBGlobal.h"
 #include "lite/data/core/Global.h"
-#include "lite/data/core/StandIns.h"
 #include "lite/data/db/DataBase.h"
+#include "lite/ui/dialogs/Form_Book.h"
 #include "lite/ui/text/Format.h"
 #include "lite/ui/text/Paint.h"
 #include "lite/ui/text/TextBoxEx.h"
@@ -136,8 +136,8 @@ bool ProcessBook(TPaint &paint, TDataBase *database, int noteNumber)
     User::Settings().SetModuleStatus(paint.ModuleIndex, noteNumber, QString());
     QString text = database ? database->GetTextForNote(noteNumber) : QString();
     if (text.startsWith(QStringLiteral("$Index"))) {
-        // The book dialog shows index entries; until it exists the window keeps its text.
-        StandIns::Record(QStringLiteral("Form_Library.FormBookInitialize"));
+        // An index is shown by the book dialog; the window keeps its text.
+        Form_Book::ShowBook(mfFormBookPaintBook, paint.ModuleAbr, noteNumber);
         return false;
     }
     Format::InsertFormatCodes(text, paint.ChapterText);

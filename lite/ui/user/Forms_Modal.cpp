@@ -4,7 +4,11 @@
 #include "lite/data/core/Debug.h"
 #include "lite/data/core/Global.h"
 #include "lite/data/core/SysMessages.h"
+#include "lite/ui/dialogs/Form_Book.h"
+#include "lite/ui/dialogs/Form_Image.h"
+#include "lite/ui/dialogs/Form_Library.h"
 #include "lite/ui/dialogs/Form_Passage.h"
+#include "lite/ui/dialogs/Form_SelectItem.h"
 #include "lite/ui/user/Form_BookMark.h"
 #include "lite/ui/main/FM.h"
 #include "lite/ui/main/Form_Main.h"
@@ -237,6 +241,12 @@ void Initialize()
     RegisterForm(mfFormBookMark, [](TModalForm, QWidget *owner) { return new TFormBookMark(owner); });
     for (TModalForm id : {mfFormPassage, mfFormPassageNoteset, mfFormPassageSearchLower, mfFormPassageSearchUpper})
         RegisterForm(id, [](TModalForm, QWidget *owner) { return new TFormPassage(owner); });
+    for (TModalForm id : {mfFormBookHistory, mfFormBookProcHypertext, mfFormBookPaintBook})
+        RegisterForm(id, [](TModalForm, QWidget *owner) { return new TFormBook(owner); });
+    for (TModalForm id : {mfFormLibrary, mfFormLibraryHistory, mfFormLibraryHypertext})
+        RegisterForm(id, [](TModalForm, QWidget *owner) { return new TFormLibrary(owner); });
+    RegisterForm(mfFormSelectItem, [](TModalForm, QWidget *owner) { return new TFormSelectItem(owner); });
+    RegisterForm(mfFormImage, [](TModalForm, QWidget *owner) { return new TFormImage(owner); });
     gOpen.clear();
     gPosted.clear();
     for (int id = 0; id < ModalFormCount; ++id)

@@ -3,8 +3,9 @@
 #include "lite/data/core/Common.h"
 #include "lite/data/core/DbConfiguration.h"
 #include "lite/data/core/Global.h"
-#include "lite/data/core/StandIns.h"
 #include "lite/data/db/DataBase.h"
+#include "lite/ui/dialogs/Form_Book.h"
+#include "lite/ui/dialogs/Form_Library.h"
 #include "lite/ui/main/Form_Main.h"
 #include "lite/ui/text/Paint.h"
 #include "lite/ui/user/User.h"
@@ -290,16 +291,19 @@ bool DoHistoryMainWindow(const TTabs &entry)
     return true;
 }
 
-bool DoHistoryBookIndex(const TTabs &)
+bool DoHistoryBookIndex(const TTabs &entry)
 {
-    // The book dialog comes with the book and library dialogs.
-    StandIns::Record(QStringLiteral("Form_Book.FormBookInitialize"));
+    if (!CatalogueHolds(entry.ModuleAbr))
+        return false;
+    Form_Book::ShowBook(mfFormBookHistory, entry.ModuleAbr, entry.NoteNmbr);
     return true;
 }
 
-bool DoHistoryLibraryIndex(const TTabs &)
+bool DoHistoryLibraryIndex(const TTabs &entry)
 {
-    StandIns::Record(QStringLiteral("Form_Library.FormLibraryInitialize"));
+    if (!CatalogueHolds(entry.ModuleAbr))
+        return false;
+    Form_Library::ShowLibrary(mfFormLibraryHistory, entry.ModuleAbr, entry.NoteNmbr);
     return true;
 }
 
