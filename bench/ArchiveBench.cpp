@@ -4,7 +4,7 @@
 //
 //   install_bench [MODULEDIR] [runs]
 #include "bench/BenchTiming.h"
-#include "compiler/KjvModule.h"
+#include "bench/VerseModule.h"
 #include "core/KyvTypes.h"
 #include "engine/BibleFil.h"
 #include "install/BackupArchive.h"
@@ -23,16 +23,10 @@ using BenchTiming::ThreadCpuMilliseconds;
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
-    const int runs = argc > 2 ? std::max(1, atoi(argv[2])) : 5;
-    if (folder.isEmpty()) {
-        QString error;
-        folder = KjvModule::Folder(&error);
-        if (folder.isEmpty()) {
-            std::fprintf(stderr, "no King James module: %s\n", qPrintable(error));
-            return 1;
-        }
-    }
+    int runs = 5;
+    const QString folder = VerseModule::FolderFromCommandLine(argc, argv, runs, 5);
+    if (folder.isEmpty())
+        return 1;
     QTemporaryDir scratch;
     const QString archives = scratch.path() + QStringLiteral("/archives/");
     const QString userData = scratch.path() + QStringLiteral("/user/");

@@ -4,7 +4,8 @@
 // word the module lacks, a query that cannot be read, damage) prints the
 // engine's reason and exits with 1.
 #include "bench/Bench.h"
-#include "bench/SearchModule.h"
+#include "bench/VerseModule.h"
+#include "engine/DLLSrch.h"
 
 #include <cstdio>
 
@@ -17,7 +18,7 @@ int Search(const QStringList &args)
         return 2;
     }
     QString error;
-    if (!SearchModule::Open(args[0], error)) {
+    if (!VerseModule::OpenForSearch(args[0], error)) {
         std::fprintf(stderr, "search: %s\n", qPrintable(error));
         return 1;
     }
@@ -28,7 +29,7 @@ int Search(const QStringList &args)
     TVerseListArray list;
     const int result = DLLSrch::DoSearch(query, list, phrase);
     const QString why = DLLSrch::LastSearchError();
-    SearchModule::Close();
+    VerseModule::Close();
     // A search that did not run to its end says why and is no empty answer.
     if (result != DLLSrch::srFound || !why.isEmpty()) {
         std::fprintf(stderr, "search: %s\n", qPrintable(why.isEmpty() ? QStringLiteral("the search failed") : why));

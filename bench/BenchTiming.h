@@ -22,4 +22,17 @@ inline double ThreadCpuMilliseconds()
     return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
 
+// Measure is run once to warm up (the module's words and blocks in memory),
+// then Runs times; the times it returned.
+template <class TMeasure> std::vector<double> WarmRuns(int runs, TMeasure &&measure)
+{
+    measure();
+    std::vector<double> times;
+    for (int run = 0; run < runs; ++run)
+        times.push_back(measure());
+    return times;
+}
+
+inline double Fastest(const std::vector<double> &values) { return *std::min_element(values.begin(), values.end()); }
+
 } // namespace BenchTiming

@@ -8,7 +8,6 @@
 // compiler is opened (compiled first when it is not there yet).
 #include "bench/BenchTiming.h"
 #include "bench/VerseModule.h"
-#include "compiler/KjvModule.h"
 #include "engine/DLLVTxt.h"
 
 #include <QCoreApplication>
@@ -16,7 +15,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 using BenchTiming::Median;
@@ -50,16 +48,10 @@ bool OpenOnce(const QString &folder, TOpening &time)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
-    const int runs = argc > 2 ? std::max(1, atoi(argv[2])) : 21;
-    if (folder.isEmpty()) {
-        QString error;
-        folder = KjvModule::Folder(&error);
-        if (folder.isEmpty()) {
-            std::fprintf(stderr, "no King James module: %s\n", qPrintable(error));
-            return 1;
-        }
-    }
+    int runs = 21;
+    const QString folder = VerseModule::FolderFromCommandLine(argc, argv, runs, 21);
+    if (folder.isEmpty())
+        return 1;
     TOpening first;
     if (!OpenOnce(folder, first))
         return 1;

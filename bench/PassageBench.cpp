@@ -3,11 +3,11 @@
 // - cold start: a process that catalogues the module, opens a passage window
 //   at Genesis 1:1 and ends at the first paint of the window's text box; the
 //   wall time from process start to its end, several runs, median and worst;
-// - paging: Page Down through the whole Bible from Genesis 1:1 to Revelation
-//   22:21 and Page Up back, each step timed with its layout and paint; the
-//   steps that reload a slice are reported apart (median and worst). The
-//   walk also checks that no verse is skipped and that no slice passes its
-//   load limit or the last paragraph number.
+// - paging: Page Down through the whole Bible from Genesis 1:1 to the last
+//   screen (Revelation 22:21) and Page Up back, each step timed with its
+//   layout and paint; the steps that reload a slice are reported apart
+//   (median and worst). The walk also checks that no verse is skipped and
+//   that no slice passes its load limit or the last paragraph number.
 //
 //   passage_bench [cold-runs]
 //   passage_bench --cold       (one cold start; the parent times it)
@@ -88,46 +88,70 @@ int ColdStart()
 }
 
 struct TSteps {
-    std::vector<double> reloads, others;
+    // Wall and thread CPU time of each step: on a busy machine the worst
+    // wall time is mostly waiting for a core.
+    std::vector<double> reloads, others, reloadsCpu, othersCpu;
     int skipped = 0, overLimit = 0;
 };
 
-void Report(const char *name, const std::vector<double> &values)
+// A walk that stands still this many steps in a row is stuck.
+constexpr int StuckSteps = 20;
+
+void Report(const char *name, const std::vector<double> &values, const std::vector<double> &cpu = {})
 {
     if (values.empty()) {
         std::printf("%-34s none\n", name);
         return;
     }
     const double worst = *std::max_element(values.begin(), values.end());
-    std::printf("%-34s %6zu steps  median %7.2f ms  worst %7.2f ms\n", name, values.size(),
+    std::printf("%-34s %6zu steps  median %7.2f ms  worst %7.2f ms", name, values.size(),
                 BenchTiming::Median(values), worst);
+    if (!cpu.empty())
+        std::printf("  (CPU median %.2f ms, worst %.2f ms)", BenchTiming::Median(cpu),
+                    *std::max_element(cpu.begin(), cpu.end()));
+    std::printf("\n");
 }
 
 // One page at a time until the window reaches Target; every step timed with
-// the layout and paint it causes.
-void Page(TMdiChild *child, int key, int target, TSteps &steps)
+// the layout and paint it causes. Paging down, the end is reached when the
+// window stands still with the Bible's last verse in its slice: the box
+// shows its last screen and cannot bring the last verse to its top.
+bool Page(TMdiChild *child, int key, int target, TSteps &steps)
 {
     int previous = child->GetNoteNmbr();
     int lastLow = child->IndexLow, lastHigh = child->IndexHigh;
+    int still = 0;
     for (int step = 0; step < 40000 && child->GetNoteNmbr() != target; ++step) {
         QElapsedTimer timer;
         timer.start();
+        const double cpuStart = BenchTiming::ThreadCpuMilliseconds();
         int k = key;
         child->MWPBox->HookKeyDown(QStringLiteral("bench"), k, Qt::NoModifier);
         child->MWPBox->repaint();
         const double ms = Milliseconds(timer);
+        const double cpu = BenchTiming::ThreadCpuMilliseconds() - cpuStart;
         const int now = child->GetNoteNmbr();
-        if (std::abs(now - previous) > 60 || now == previous)
-            ++steps.skipped;
+        if (now == previous && key == VK::Next && child->IndexHigh == target)
+            return true;
+        if ((std::abs(now - previous) > 60 || now == previous) && ++steps.skipped <= 3)
+            std::printf("%s from verse %d went to verse %d\n", key == VK::Next ? "Page Down" : "Page Up", previous, now);
         if (child->DocumentMaxParaNo() > SrchXref::MaxParagraphNo ||
             child->DocumentSize() > child->DocumentLoadLimit() + 65536)
             ++steps.overLimit;
         const bool reloaded = child->IndexLow != lastLow || child->IndexHigh != lastHigh;
         (reloaded ? steps.reloads : steps.others).push_back(ms);
+        (reloaded ? steps.reloadsCpu : steps.othersCpu).push_back(cpu);
+        still = now == previous ? still + 1 : 0;
         previous = now;
         lastLow = child->IndexLow;
         lastHigh = child->IndexHigh;
+        if (still == StuckSteps) {
+            std::printf("stuck at verse %d (slice %d..%d, %d characters) after %d steps\n", now, child->IndexLow,
+                        child->IndexHigh, int(child->DocumentSize()), step + 1);
+            return false;
+        }
     }
+    return child->GetNoteNmbr() == target;
 }
 
 int Paging()
@@ -144,16 +168,14 @@ int Paging()
     TSteps down, up;
     QElapsedTimer whole;
     whole.start();
-    Page(child, VK::Next, Revelation22v21, down);
-    const bool reachedEnd = child->GetNoteNmbr() == Revelation22v21;
-    Page(child, VK::Prior, 1, up);
-    const bool reachedStart = child->GetNoteNmbr() == 1;
+    const bool reachedEnd = Page(child, VK::Next, Revelation22v21, down);
+    const bool reachedStart = Page(child, VK::Prior, 1, up);
     std::printf("whole Bible down and up: %.0f ms; reached the end %s, the start %s\n", Milliseconds(whole),
                 reachedEnd ? "yes" : "NO", reachedStart ? "yes" : "NO");
-    Report("page down, step with a reload", down.reloads);
-    Report("page down, step within the slice", down.others);
-    Report("page up, step with a reload", up.reloads);
-    Report("page up, step within the slice", up.others);
+    Report("page down, step with a reload", down.reloads, down.reloadsCpu);
+    Report("page down, step within the slice", down.others, down.othersCpu);
+    Report("page up, step with a reload", up.reloads, up.reloadsCpu);
+    Report("page up, step within the slice", up.others, up.othersCpu);
     std::printf("skipped or stuck steps %d, slices over a limit %d\n", down.skipped + up.skipped,
                 down.overLimit + up.overLimit);
     world.Stop();

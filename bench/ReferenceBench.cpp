@@ -8,7 +8,6 @@
 // compiler is read (compiled first when it is not there yet).
 #include "bench/BenchTiming.h"
 #include "bench/VerseModule.h"
-#include "compiler/KjvModule.h"
 #include "engine/BibleDat.h"
 #include "engine/DLLCalls.h"
 #include "engine/DLLHT.h"
@@ -54,7 +53,7 @@ double RangeAll(const QStringList &chapters, int &failed)
 void Report(const char *what, int count, const std::vector<double> &times, int failed)
 {
     std::printf("%d %s: %.1f ms of CPU time (fastest of %zu runs; median %.1f ms; %d failed)\n", count, what,
-                *std::min_element(times.begin(), times.end()), times.size(), Median(times), failed);
+                BenchTiming::Fastest(times), times.size(), Median(times), failed);
 }
 
 } // namespace
@@ -74,16 +73,10 @@ int main(int argc, char **argv)
                             QString::number(DLLInit::CurrentRef.chapter);
     }
     int failed = 0;
-    std::vector<double> times;
-    ParseAll(references, failed);   // warm-up
-    for (int r = 0; r < runs; ++r)
-        times.push_back(ParseAll(references, failed));
-    Report("one-token references", int(references.size()), times, failed);
-    times.clear();
-    RangeAll(chapters, failed);
-    for (int r = 0; r < runs; ++r)
-        times.push_back(RangeAll(chapters, failed));
-    Report("chapter ranges", int(chapters.size()), times, failed);
+    Report("one-token references", int(references.size()),
+           BenchTiming::WarmRuns(runs, [&] { return ParseAll(references, failed); }), failed);
+    Report("chapter ranges", int(chapters.size()),
+           BenchTiming::WarmRuns(runs, [&] { return RangeAll(chapters, failed); }), failed);
     VerseModule::Close();
     return 0;
 }

@@ -4,9 +4,10 @@
 //
 //   search_bench [runs] [MODULEDIR]
 #include "bench/BenchTiming.h"
-#include "bench/SearchModule.h"
+#include "bench/VerseModule.h"
 #include "compiler/KjvModule.h"
 #include "engine/DLLCallsSearch.h"
+#include "engine/DLLSrch.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -91,7 +92,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "search_bench: no King James module: %s\n", qPrintable(error));
         return 1;
     }
-    if (!SearchModule::Open(folder, error)) {
+    if (!VerseModule::OpenForSearch(folder, error)) {
         std::fprintf(stderr, "search_bench: %s\n", qPrintable(error));
         return 1;
     }
@@ -113,6 +114,6 @@ int main(int argc, char **argv)
     const double hitMs = HitTextMilliseconds("God", hitRuns, built);
     std::printf("hit text of every verse with \"God\"   %6d verses  %8.3f ms median (target under 300 ms)%s\n", built,
                 hitMs, hitMs < 300 ? "" : "  MISSED");
-    SearchModule::Close();
+    VerseModule::Close();
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "engine/BibleFil.h"
 #include "engine/DLLCalls.h"
 #include "engine/DLLInit.h"
+#include "engine/DLLSrch.h"
 #include "engine/DLLVrsn.h"
 
 #include <QDir>
@@ -17,26 +18,35 @@
 
 namespace VerseModule {
 
-bool Open(const QString &folder, QString &why)
+namespace {
+
+bool OpenModule(const QString &folder, bool search, QString &why)
 {
     QString path = QDir(folder).absolutePath();
     if (!path.endsWith(u'/'))
         path += u'/';
     TDBControl version;
     if (!version.VersionLoad(path, path)) {
-        why = path + ": no readable version record (" + version.LastLoadError() + ")";
+        why = path + ": no readable version record";
+        if (!version.LastLoadError().isEmpty())
+            why += " (" + version.LastLoadError() + ")";
         return false;
     }
+    KyvTypes::HDPath = path;
     KyvTypes::CurrentBibleVersion = 0;
     BibleFil::BibleCtl = new TBibleCtl;
     TBibleCtl &catalogue = *BibleFil::BibleCtl;
-    catalogue.AddModuleWithModuleCode(version.ModuleAbr(), mcBible);
-    catalogue.SetModuleCode(mcBible);
+    catalogue.AddModuleWithModuleCode(version.ModuleAbr(), version.ModuleCode());
+    catalogue.SetModuleCode(version.ModuleCode());
     catalogue.SetModuleDBCode(dbBinary);
     catalogue.SetModulePath(path);
     catalogue.SetModuleTitle(version.ModuleTitle());
     catalogue.EndAccess();
     DLLInit::Initial();
+    if (search) {
+        DLLSrch::InstallReaderHooks();
+        DLLSrch::ClearRange();
+    }
     if (!DLLCalls::SetMdsPtr(VSN, 0, {}, 0)) {
         why = path + ": the module cannot be opened " + DLLVrsn::LastDoInitError();
         return false;
@@ -44,18 +54,30 @@ bool Open(const QString &folder, QString &why)
     return true;
 }
 
-bool OpenFromCommandLine(int argc, char **argv, int &runs)
+} // namespace
+
+bool Open(const QString &folder, QString &why) { return OpenModule(folder, false, why); }
+
+bool OpenForSearch(const QString &folder, QString &why) { return OpenModule(folder, true, why); }
+
+QString FolderFromCommandLine(int argc, char **argv, int &runs, int defaultRuns)
 {
     QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
-    runs = argc > 2 ? std::max(1, atoi(argv[2])) : 7;
+    runs = argc > 2 ? std::max(1, atoi(argv[2])) : defaultRuns;
     if (folder.isEmpty()) {
         QString error;
         folder = KjvModule::Folder(&error);
-        if (folder.isEmpty()) {
+        if (folder.isEmpty())
             std::fprintf(stderr, "no King James module: %s\n", qPrintable(error));
-            return false;
-        }
     }
+    return folder;
+}
+
+bool OpenFromCommandLine(int argc, char **argv, int &runs)
+{
+    const QString folder = FolderFromCommandLine(argc, argv, runs, 7);
+    if (folder.isEmpty())
+        return false;
     QString why;
     if (!Open(folder, why)) {
         std::fprintf(stderr, "%s\n", qPrintable(why));

@@ -1,17 +1,24 @@
 #pragma once
-// A compiled Bible module folder opened for the benchmarks: the engine's work
-// areas, a catalogue of one entry and the module selected as VSN 0.
+// A compiled module folder opened for the benchmarks: the engine's work
+// areas, a catalogue of one entry and the module selected as VSN 0, as the
+// program sets them up at start-up.
 #include <QString>
 
 namespace VerseModule {
 
 // False with a reason when the folder holds no readable module.
 bool Open(const QString &folder, QString &why);
+// Open, with the search engine's reader hooks installed and the whole
+// module as the search range, for the search tools.
+bool OpenForSearch(const QString &folder, QString &why);
 // The number of verses of the module opened.
 int TotalVerses();
-// The benchmarks' command line "[MODULEDIR] [runs]": opens the given folder,
-// or the King James module compiled by this build tree's compiler; Runs is
-// the count given or 7. False after printing why on standard error.
+// The benchmarks' command line "[MODULEDIR] [runs]": the folder given, or
+// the King James module compiled by this build tree's compiler (compiled
+// first when it is not there yet); Runs is the count given or DefaultRuns.
+// Empty after printing why on standard error.
+QString FolderFromCommandLine(int argc, char **argv, int &runs, int defaultRuns);
+// FolderFromCommandLine with 7 runs, opened. False after printing why.
 bool OpenFromCommandLine(int argc, char **argv, int &runs);
 void Close();
 

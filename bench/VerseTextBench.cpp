@@ -9,7 +9,6 @@
 #include "bench/VerseModule.h"
 #include "engine/DLLCallsHT.h"
 #include "engine/DLLVTxt.h"
-#include "compiler/KjvModule.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -50,13 +49,10 @@ int main(int argc, char **argv)
     DLLCalls::HTSelect(DLLCalls::Kinds({DLLCalls::stVerseText}));
     for (const auto &[format, name] : {std::pair{fmText, "marked-up text with verse numbers"},
                                        std::pair{fmRawNothing, "raw text"}}) {
-        std::vector<double> times;
         qint64 characters = 0;
-        ReadAll(format, characters);   // warm-up: words and blocks in memory
-        for (int r = 0; r < runs; ++r)
-            times.push_back(ReadAll(format, characters));
+        const std::vector<double> times = BenchTiming::WarmRuns(runs, [&] { return ReadAll(format, characters); });
         std::printf("all %d verses as %s: %.1f ms of CPU time (fastest of %d runs; median %.1f ms; %lld characters)\n",
-                    VerseModule::TotalVerses(), name, *std::min_element(times.begin(), times.end()), runs, Median(times),
+                    VerseModule::TotalVerses(), name, BenchTiming::Fastest(times), runs, Median(times),
                     static_cast<long long>(characters));
     }
     VerseModule::Close();

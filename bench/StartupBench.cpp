@@ -1,0 +1,143 @@
+// kyv start-up (release build, offscreen): from process start to the main
+// window shown, and on to the first passage window opened, with the King
+// James module already compiled and catalogued in the user data folder.
+//
+// Each run is a fresh kyv process on one prepared user data folder (the
+// first, untimed run catalogues the module and writes the configuration).
+// The moments are taken from the lines kyv writes to Startup.Log as it
+// goes ("TMdiForm.CM_Initialization" once the main window is shown, "Kyv:
+// passage window opened"), which the bench watches for; kyv is then asked
+// to close and its own shut-down is not timed. The wall time of each run
+// is printed, median and worst, target under 1 s to the main window.
+//
+//   startup_bench [runs] [kyv-binary]
+#include "bench/BenchTiming.h"
+#include "compiler/KjvModule.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+const QByteArray MainWindowShown = "TMdiForm.CM_Initialization";
+const QByteArray PassageOpened = "Kyv: passage window opened";
+constexpr int TimeoutMs = 120000;
+
+struct TRun {
+    double mainWindow = -1, passage = -1;
+};
+
+// The King James module copied in (as a first run would have compiled it),
+// and the first-start notice accepted, so that no run waits on a question.
+bool Seed(const QString &dataHome)
+{
+    QString error;
+    const QString module = KjvModule::Folder(&error);
+    if (module.isEmpty()) {
+        std::fprintf(stderr, "startup_bench: no King James module: %s\n", qPrintable(error));
+        return false;
+    }
+    const QString user = dataHome + QStringLiteral("/Valdrune/");
+    const QString target = user + QStringLiteral("KJV/");
+    if (!QDir().mkpath(target))
+        return false;
+    for (const QString &name : QDir(module).entryList(QDir::Files))
+        if (!QFile::copy(module + name, target + name))
+            return false;
+    QFile ini(user + QStringLiteral("User.Ini"));
+    return ini.open(QIODevice::WriteOnly) && ini.write("[Configure]\r\nDoNotShowSplashMenu=1\r\n") > 0;
+}
+
+QByteArray ReadLog(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// One kyv process; false when it did not reach its passage window in time.
+bool RunOnce(const QString &kyv, const QString &dataHome, TRun &run)
+{
+    const QString log = dataHome + QStringLiteral("/Valdrune/Startup.Log");
+    QFile::remove(log);
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.remove(QStringLiteral("KYV_DIALOG_ANSWERS"));
+    env.remove(QStringLiteral("KYV_OPEN_PASSAGE"));
+    process.setProcessEnvironment(env);
+    // Its messages are shown only when it fails.
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    QElapsedTimer timer;
+    timer.start();
+    process.start(kyv, {});
+    while (timer.elapsed() < TimeoutMs && process.state() != QProcess::NotRunning) {
+        const QByteArray text = ReadLog(log);
+        if (run.mainWindow < 0 && text.contains(MainWindowShown))
+            run.mainWindow = timer.nsecsElapsed() / 1e6;
+        if (text.contains(PassageOpened)) {
+            run.passage = timer.nsecsElapsed() / 1e6;
+            break;
+        }
+        // Waits a moment and takes in what kyv has written, so its pipe never fills.
+        process.waitForReadyRead(1);
+    }
+    process.terminate();
+    if (!process.waitForFinished(30000)) {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+    if (run.passage < 0) {
+        std::fprintf(stderr, "startup_bench: kyv did not open its passage window; its output:\n%s\nStartup.Log:\n%s\n",
+                     process.readAll().constData(), ReadLog(log).constData());
+        return false;
+    }
+    return true;
+}
+
+void Report(const char *what, std::vector<double> times, const char *target)
+{
+    const double worst = *std::max_element(times.begin(), times.end());
+    std::printf("%-44s median %7.1f ms  worst %7.1f ms  (%zu runs%s)\n", what, BenchTiming::Median(times), worst,
+                times.size(), target);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 11;
+    const QString kyv = argc > 2 ? QString::fromLocal8Bit(argv[2])
+                                 : KjvModule::BuildTree() + QStringLiteral("/apps/kyv/kyv");
+    if (!QFile::exists(kyv)) {
+        std::fprintf(stderr, "startup_bench: %s is not built\n", qPrintable(kyv));
+        return 1;
+    }
+    QTemporaryDir dataHome;
+    if (!dataHome.isValid() || !Seed(dataHome.path()))
+        return 1;
+    TRun first;
+    if (!RunOnce(kyv, dataHome.path(), first))
+        return 1;
+    std::vector<double> mainWindow, passage;
+    for (int i = 0; i < runs; ++i) {
+        TRun run;
+        if (!RunOnce(kyv, dataHome.path(), run))
+            return 1;
+        mainWindow.push_back(run.mainWindow);
+        passage.push_back(run.passage);
+    }
+    Report("process start to the main window shown", mainWindow, "; target under 1000 ms");
+    Report("process start to the passage window opened", passage, "");
+    return 0;
+}
