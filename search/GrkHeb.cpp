@@ -239,6 +239,11 @@ const TLookups &Lookups()
 struct TState {
     bool Ready = false;
     QStringList Decomposed;
+    // One bit for each character that occurs in a decomposed form; the bits
+    // of each row; the bits of the accents.
+    std::array<quint64, 0x2000> ComposeBit{};
+    QList<quint64> RowBits;
+    quint64 AccentBits = 0;
     std::bitset<0x10000> GreekMap;
     std::bitset<0x10000> HebrewMap;
     QSet<char16_t> ReportedUndefined;
@@ -250,8 +255,6 @@ TState &State()
 }
 
 QString Hex4(uint code) { return QStringLiteral("%1").arg(code, 4, 16, QLatin1Char('0')).toUpper(); }
-
-bool IsComposingAccent(QChar c) { return Lookups().AccentBack.contains(c.unicode()); }
 
 // Legacy code by code, no markers and no composition.
 QString GreekCodesToUnicode(const QString &text)
@@ -371,16 +374,23 @@ QString FromKyvHebrewToUnicode(const QString &text)
 QString FromKYVUnicodeToEnhancedUnicodeGreek(const QString &text)
 {
     const TState &state = State();
-    // Every decomposed form holds one of the accents, so a text without one
-    // has nothing to join (most index lines).
-    if (!state.Ready || std::none_of(text.begin(), text.end(), IsComposingAccent))
+    if (!state.Ready)
         return text;
-    const QString protectedMarker(2, QChar(0xFFFF));
+    // Which letters and accents of the decomposed forms the text holds: a row
+    // can join only when all of its characters are there, and joining never
+    // makes a character another row needs. Most lines hold no accent at all.
+    quint64 present = 0;
+    for (QChar c : text)
+        if (c.unicode() < state.ComposeBit.size())
+            present |= state.ComposeBit[c.unicode()];
+    if ((present & state.AccentBits) == 0)
+        return text;
+    // The decomposed forms hold no backslash or "~", so Greek markers need no
+    // protection from the replacements.
     QString s = text;
-    s.replace(GreekMarker, protectedMarker);
-    for (int k = 0; k < state.Decomposed.size(); ++k)
-        s.replace(state.Decomposed[k], QChar(kCompositionRows[k].Unicode));
-    s.replace(protectedMarker, GreekMarker);
+    for (qsizetype k = 0; k < state.Decomposed.size(); ++k)
+        if ((state.RowBits[k] & present) == state.RowBits[k])
+            s.replace(state.Decomposed[k], QChar(kCompositionRows[k].Unicode));
     return s;
 }
 
@@ -403,6 +413,9 @@ QString FromEnhancedUnicodeGreekToKYVUnicode(const QString &text)
 
 QString ConvertKYVGreekToUnicode(const QString &text, bool &greekOn)
 {
+    // Outside Greek and without a marker nothing is converted.
+    if (!greekOn && !text.contains(u'~'))
+        return FromKYVUnicodeToEnhancedUnicodeGreek(text);
     // Backwards, so that a backslash sees the character after it as already
     // converted: a grave written before a grave stays a grave.
     QString s = text;
@@ -454,6 +467,8 @@ void ConvertKYVGreekToUnicode(TStringList &lines)
 
 QString ConvertKYVHebrewToUnicode(const QString &text, bool formatForDisplay, bool &hebrewOn)
 {
+    if (!hebrewOn && !text.contains(u'^'))
+        return text;
     QString s = text;
     bool hadMarker = false;
     for (qsizetype i = s.size() - 1; i >= 0; --i) {
@@ -556,11 +571,22 @@ QString AddGreekMarkersForUnicodeGreek(const QString &text)
         return text;
     QString s;
     s.reserve(text.size() * 2);
-    for (QChar c : text) {
-        if (IsUnicodeGreek(c))
-            s += GreekMarker + MapUnicodeGreekToKyvGreek(c) + GreekMarker;
-        else
+    bool inRun = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\\' && i + 1 < text.size() && text[i + 1] == u'~') {
+            inRun = !inRun;
+            s += GreekMarker;
+            ++i;
+        } else if (!IsUnicodeGreek(c)) {
             s += c;
+        } else if (inRun) {
+            // Already inside a run: markers of its own would close the run
+            // round it once neighbouring markers are joined.
+            s += MapUnicodeGreekToKyvGreek(c);
+        } else {
+            s += GreekMarker + MapUnicodeGreekToKyvGreek(c) + GreekMarker;
+        }
     }
     // Neighbouring Greek characters form one run.
     s.replace(GreekMarker + GreekMarker, QString());
@@ -778,11 +804,30 @@ void InitialGrkHeb()
         if (row.Legacy)
             ValidateGreekLetterWithAccents(QChar(row.Unicode), QString::fromLatin1(row.Legacy), *errors);
     state.Decomposed.clear();
+    state.RowBits.clear();
+    state.ComposeBit.fill(0);
+    int bits = 0;
     for (const TGreekRow &row : kCompositionRows) {
         const QString legacy = QString::fromLatin1(row.Legacy);
         ValidateGreekLetterWithAccents(QChar(row.Unicode), legacy, *errors);
-        state.Decomposed.append(GreekCodesToUnicode(legacy));
+        const QString decomposed = GreekCodesToUnicode(legacy);
+        quint64 rowBits = 0;
+        for (QChar c : decomposed) {
+            Q_ASSERT(c.unicode() < state.ComposeBit.size());
+            quint64 &bit = state.ComposeBit[c.unicode()];
+            if (bit == 0) {
+                Q_ASSERT(bits < 64);
+                bit = quint64(1) << bits++;
+            }
+            rowBits |= bit;
+        }
+        state.Decomposed.append(decomposed);
+        state.RowBits.append(rowBits);
     }
+    state.AccentBits = 0;
+    for (const TCodePair &accent : kGreekAccents)
+        if (accent.Unicode < state.ComposeBit.size())
+            state.AccentBits |= state.ComposeBit[accent.Unicode];
 
     state.Ready = true;
     state.GreekMap.reset();
@@ -821,6 +866,7 @@ void ResetGrkHeb()
     TState &state = State();
     state.Ready = false;
     state.Decomposed.clear();
+    state.RowBits.clear();
     state.GreekMap.reset();
     state.HebrewMap.reset();
     state.ReportedUndefined.clear();

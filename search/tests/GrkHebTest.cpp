@@ -61,6 +61,11 @@ TEST_F(GrkHebTest, EdgeCasesOfTheConversions)
     // An empty Greek pair survives the way back.
     EXPECT_EQ(ConvertUnicodeToKyvGreek("x " + G + G + " y", "t"), "x " + G + G + " y");
     EXPECT_EQ(ConvertUnicodeToKyvGreek(U({0x03BB, 0x03CC, 0x03B3, 0x03BF, 0x03C2}), "t"), G + "lo/gov" + G);
+    // Greek that already stands between markers keeps them: a converted
+    // text goes back to the legacy code it came from.
+    const QString logos = U({0x03BB, 0x03CC, 0x03B3, 0x03BF, 0x03C2});
+    EXPECT_EQ(ConvertUnicodeToKyvGreek(G + logos + G + " 3056 " + logos, "t"), G + "lo/gov" + G + " 3056 " + G + "lo/gov" + G);
+    EXPECT_EQ(ConvertUnicodeToKyvGreek(G + "ab" + G + logos, "t"), G + "ablo/gov" + G);
 }
 
 TEST_F(GrkHebTest, TheGreekStateBelongsToTheCaller)
@@ -161,22 +166,25 @@ TEST_F(GrkHebTest, EveryCodeMapsPerTable)
     for (int c = 0; c < 0x3000; ++c) {
         const QChar ch(c);
         const qsizetype g = greekCodes.indexOf(ch), h = hebrewCodes.indexOf(ch);
-        if (c != 0x2018 && c != 0x2019)
+        if (c != 0x2018 && c != 0x2019) {
             EXPECT_EQ(FromKyvGreekToUnicode(ch), g >= 0 ? greekUnicode[g] : ch) << c;
+        }
         EXPECT_EQ(FromKyvHebrewToUnicode(ch), h >= 0 ? hebrewUnicode[h] : ch) << c;
-        if (c > 127 && h < 0) {
-            EXPECT_EQ(FromUnicodeToKyVHebrew(ch), hebrewUnicode.indexOf(ch) >= 0 ? FromUnicodeToKyVHebrew(ch) : ch) << c;
+        if (c > 127 && !hebrewUnicode.contains(ch)) {
+            EXPECT_EQ(FromUnicodeToKyVHebrew(ch), ch) << c;
         }
     }
     // The typographic quotes read as the two spacing accents.
     EXPECT_EQ(FromKyvGreekToUnicode(QChar(0x2018)), QChar(0x02CB));
     EXPECT_EQ(FromKyvGreekToUnicode(QChar(0x2019)), QChar(0x1FBF));
     for (qsizetype k = 0; k < hebrewUnicode.size(); ++k)
-        if (hebrewUnicode[k].unicode() > 127)
+        if (hebrewUnicode[k].unicode() > 127) {
             EXPECT_EQ(FromUnicodeToKyVHebrew(hebrewUnicode[k]), hebrewCodes[k]);
+        }
     for (qsizetype k = greekCodes.indexOf(u'\''); k < greekCodes.size(); ++k)
-        if (greekUnicode[k] != u' ')
+        if (greekUnicode[k] != u' ') {
             EXPECT_EQ(FromUnicodeGreekAccentsToKYVAccents(greekUnicode[k]), greekCodes[k]);
+        }
 }
 
 // The legacy form the scheme gives a precomposed letter, from Unicode's own
@@ -267,12 +275,14 @@ TEST_F(GrkHebTest, EveryAssignedRowComesBackFromTheLegacyCode)
         const QString legacy = ConvertUnicodeToKyvGreek(original, "t");
         EXPECT_EQ(legacy, G + QString::fromLatin1(row.Legacy) + G) << std::hex << int(row.Unicode);
         bool greekOn = false;
-        QString back = ConvertKYVGreekToUnicode(legacy, greekOn).remove(G);
+        QString back = ConvertKYVGreekToUnicode(legacy, greekOn);
         EXPECT_EQ(ConvertUnicodeToKyvGreek(back, "t"), legacy) << std::hex << int(row.Unicode);
+        back.remove(G);
         QString plain = original.normalized(QString::NormalizationForm_D);
         plain.remove(QChar(0x0304)).remove(QChar(0x0306));
-        if (!plain[0].isUpper() || back.size() == 1)
+        if (!plain[0].isUpper() || back.size() == 1) {
             EXPECT_EQ(back.normalized(QString::NormalizationForm_D), plain) << std::hex << int(row.Unicode);
+        }
         composedBack += back.size() == 1;
     }
     EXPECT_GT(composedBack, 100);
@@ -331,8 +341,9 @@ TEST_F(GrkHebTest, TheHebrewReplacementRowsTakePresentationFormsApart)
         const QString expected = rows[k].Unicode <= 0x05AF ? QString() : QString::fromUtf16(rows[k].Replacement);
         EXPECT_EQ(replaced, expected) << std::hex << int(rows[k].Unicode);
         // A presentation form with dagesh decomposes like Unicode's own rows.
-        if (rows[k].Unicode >= 0xFB2E && rows[k].Unicode != 0xFB2C && rows[k].Unicode != 0xFB2D)
+        if (rows[k].Unicode >= 0xFB2E && rows[k].Unicode != 0xFB2C && rows[k].Unicode != 0xFB2D) {
             EXPECT_EQ(replaced, QString(QChar(rows[k].Unicode)).normalized(QString::NormalizationForm_D));
+        }
         EXPECT_EQ(IsMappedUnicodeHebrew(QChar(rows[k].Unicode)), !expected.contains(u'?'));
     }
     // Cantillation goes, so does the breve.

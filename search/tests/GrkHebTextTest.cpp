@@ -5,7 +5,11 @@
 
 #include "platform/Dialogs.h"
 #include "platform/StringList.h"
+#include "search/Analytical.h"
+#include "search/AnalyticalSymbols.h"
 #include "search/GrkHeb.h"
+
+#include <QRandomGenerator>
 
 #include <gtest/gtest.h>
 
@@ -160,4 +164,46 @@ TEST_F(GrkHebTextTest, InterlinearExportLayout)
     for (const QString &line : lines)
         EXPECT_LE(line.size(), 74) << qPrintable(line);
     EXPECT_EQ(lines.join(u' '), "\\~a\\~\\! " + words.trimmed());
+}
+
+TEST_F(GrkHebTextTest, RandomTextsNeverCrashOrHang)
+{
+    // Pieces that the scans step over: markers and backslashes (often at the
+    // ends), braces, tags, readings, symbols and Hebrew letters.
+    const QStringList pieces = {"\\",  "~",    "^",     "\\~",   "\\^",  "{",    "}",     "{§",   "KTZ-", "GK-84", "[",
+                                "]",   "\\!<", ">\\!",  "\\!(",  ")\\!", "1:2",  "N³",    "¹",    "ᵇ",    "ᴾshall", " have ",
+                                " ",   "a",    "s",     "v",     "/",    "(",    "_",     "-",    ":",    "ing",   "bring",
+                                "’s",  "\\@",  "-impf-", "{v-",  "«",    "»",    "\u05D0", "\u03B1", "\uFF44", "\\\\II\\\\"};
+    QRandomGenerator random(114);
+    for (int round = 0; round < 2000; ++round) {
+        QString text;
+        const int count = int(random.bounded(10));
+        for (int k = 0; k < count; ++k)
+            text += pieces[random.bounded(int(pieces.size()))];
+        const int position = int(random.bounded(text.size() + 3)) - 1;
+        bool state = random.bounded(2) == 1;
+        IsInGreekHebrewText(text, position);
+        ExtractGreekHebrewText(text, position);
+        IsInGreekOrHebrew(text, position, state);
+        IsGreekAccentValid(text);
+        RemoveGreekAccents(text);
+        RemoveGreekAccents(text, state);
+        RemoveAccentsAndVowelPoints(text);
+        GetNthHebrewLetterWithVowels(text, int(random.bounded(4)));
+        PreFormatGreekHebrew(text, true);
+        QStringList lines = {text, "\\~a\\~\\! " + text, text};
+        ExportLegacyVersion(lines);
+        lines = {text, "\\~a\\~ x " + text, text};
+        Analytical::GetVariantReadings(lines, "t", -1);
+        Analytical::RemoveTarvelHebrewParsings(text);
+        Analytical::GetLiteralWithoutFootnotes(text);
+        Analytical::GetLiteralWithoutFootnoteComments(text);
+        Analytical::GetParsingsForLine(text, "t");
+        Analytical::RemoveLiteralStrongsMarkups(lines);
+        Analytical::RemoveMappedVerseIds(lines);
+        AnalyticalSymbols::MoveSymbolsToEndOfWord(text);
+        AnalyticalSymbols::IsVerbGrammarSymbolValid(lines);
+        AnalyticalSymbols::MarkVerbsForSymbols(lines);
+        AnalyticalSymbols::MarkFootnotes(lines);
+    }
 }
