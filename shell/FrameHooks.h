@@ -31,6 +31,14 @@ struct THooks {
     Services::VoidHook FloatTimerDelayExpired{"MdiCTL.FloatTimerDelayTimer"};
     // The modal form due to come forward (the frame's bring-to-front timer).
     Services::VoidHook BringModalFormToFront{"Common.BringToFront"};
+    // The Default button's desktop steps: offer a new desktop (true when
+    // one was made), else restore the default one; then the special
+    // desktops are installed again.
+    Services::BoolHook CreateNewDesktop{"Desktop.CreateNewDesktop"};
+    Services::VoidHook RestoreDefaultDesktop{"Desktop.RestoreDefaultDesktop"};
+    Services::VoidHook InstallSpecialDesktops{"Desktop.InstallSpecialDesktops"};
+    // The text windows forget their remembered positions (Tab Window).
+    Services::VoidHook ClearSavedWindowPositions{"MdiCTL.ClearSavedWindowPositions"};
     // The window colours applied to and read back from the system.
     Services::VoidHook ApplyWindowColours{"Common.SetWindowColours"};
     Services::VoidHook ReadWindowColours{"Common.GetWindowColours"};

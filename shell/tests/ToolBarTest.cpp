@@ -6,9 +6,11 @@
 #include "shell/MdiFormState.h"
 #include "shell/Startup.h"
 #include "shell/ToolBarLayout.h"
+#include "shell/ui/IconsUi.h"
 #include "shell/ui/Quorvel.h"
 #include "shell/tests/MainWindowFixture.h"
 
+#include "core/NeighbourServices.h"
 #include "core/Services.h"
 #include "core/WinSysMessages.h"
 #include "core/tests/MessageFileFixture.h"
@@ -21,9 +23,15 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QPixmap>
 #include <QMenu>
 #include <QMenuBar>
+#include <QLabel>
+#include <QStatusBar>
 #include <QToolButton>
+
+#include <cstdio>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -324,6 +332,156 @@ TEST_F(ToolBarWindowTest, DoClickPostsTheDictionaryCommandWhenEnabled)
     QCoreApplication::processEvents();
     EXPECT_TRUE(Services::Calls().contains("TMdiForm.ViewDictionaryClick")) << Services::Calls().join(",").toStdString();
     Common::DoClick(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// ------------------------------------------------------ pictures from files
+
+class IconFilesTest : public TMainWindowTest {
+protected:
+    void SetUp() override
+    {
+        TMainWindowTest::SetUp();
+        savedHD = KyvTypes::HDPath;
+        KyvTypes::HDPath = root + "/icons-program/";
+        QDir().mkpath(KyvTypes::HDPath + "Icons");
+    }
+    void TearDown() override
+    {
+        KyvTypes::HDPath = savedHD;
+        TMainWindowTest::TearDown();
+    }
+    // A picture of Size in Colour saved as Name in the icon folder.
+    void Write(const QString &name, QSize size, QColor colour, const char *format)
+    {
+        QImage image(size, QImage::Format_ARGB32);
+        image.fill(colour);
+        ASSERT_TRUE(image.save(Icons::GetIconPath() + name, format)) << name.toStdString();
+    }
+    QString savedHD;
+};
+
+TEST_F(IconFilesTest, PngThenIcoThenBmpUnderTheMappedNames)
+{
+    Write("F3.Png", {20, 10}, Qt::red, "png");       // its own size
+    Write("B01_.Ico", {16, 16}, Qt::green, "ico");   // the editor's small button 1
+    Write("ArrowLt_.Bmp", {40, 40}, Qt::blue, "bmp"); // "W01" small: ArrowLt + "_"
+    Write("X3.Bmp", {8, 8}, Qt::yellow, "bmp");
+
+    QPixmap picture;
+    ASSERT_TRUE(IconsUi::LoadGraphicIntoGlyph(picture, "F3_", 16));
+    EXPECT_EQ(picture.size(), QSize(20, 10));
+    EXPECT_EQ(picture.toImage().pixelColor(0, 0), QColor(Qt::red));
+    ASSERT_TRUE(IconsUi::LoadEditorToolBarIcon(picture, 1, 16));
+    EXPECT_EQ(picture.size(), QSize(16, 16));
+    EXPECT_EQ(picture.toImage().pixelColor(5, 5), QColor(Qt::green));
+    ASSERT_TRUE(IconsUi::LoadChildFormToolbarIcon(picture, 1, 16));
+    EXPECT_EQ(picture.size(), QSize(16, 16)) << "a BMP at the size asked for";
+    EXPECT_EQ(picture.toImage().pixelColor(5, 5), QColor(Qt::blue));
+    // Large: "ArrowLt", which is missing, so the file with "_" added serves.
+    EXPECT_TRUE(IconsUi::LoadChildFormToolbarIcon(picture, 1, 32));
+    EXPECT_EQ(picture.size(), QSize(32, 32));
+    EXPECT_FALSE(IconsUi::LoadChildFormIcon(ctVSN, VSN).isNull());
+    EXPECT_TRUE(IconsUi::LoadChildFormIcon(ctXRF, VSN).isNull());
+    EXPECT_TRUE(env->Shown().isEmpty()) << "missing pictures are not reported outside developer mode";
+
+    // A damaged file loads nothing and stops nothing.
+    KyvTest::WriteAll(Icons::GetIconPath() + "F4.Png", "not a picture");
+    EXPECT_FALSE(IconsUi::LoadGraphicIntoGlyph(picture, "F4", 32));
+}
+
+TEST_F(IconFilesTest, ButtonPicturesInTheIconToolBarOnly)
+{
+    Write("F3.Png", {32, 32}, Qt::red, "png");
+    TButtons &f3 = form->Buttons[2];
+    f3.ButtonIcon = "F3";
+    f3.ButtonIconSize = 16;
+    form->MaxButtonsRows = 2;
+    IconsUi::LoadButtonIcon(f3, 32, 2);
+    EXPECT_TRUE(form->ToolBarButton(2)->icon().isNull()) << "caption mode loads nothing";
+    EXPECT_EQ(f3.ButtonIconSize, 16);
+    IconsUi::LoadButtonIcon(f3, 32, 1);
+    EXPECT_FALSE(form->ToolBarButton(2)->icon().isNull());
+    EXPECT_EQ(f3.ButtonIconSize, 32);
+    // Through the hook other subsystems call.
+    form->ToolBarButton(2)->setIcon(QIcon());
+    form->MaxButtonsRows = 1;
+    Services::ShellQueries.LoadButtonIcon(f3);
+    EXPECT_FALSE(form->ToolBarButton(2)->icon().isNull());
+}
+
+TEST_F(IconFilesTest, DeleteToolBarIconsRemovesTheSetOnly)
+{
+    for (const char *name : {"F3.Png", "B01_.Ico", "W02.Png", "X1.Bmp", "Custom.Png", "Help_.Png", "Mine.Png"})
+        KyvTest::WriteAll(Icons::GetIconPath() + name, "x");
+    QFile::link(root + "/elsewhere.Png", Icons::GetIconPath() + "F9.Png");
+    KyvTest::WriteAll(root + "/elsewhere.Png", "keep");
+    IconsUi::DeleteToolBarIcons();
+    // The set's patterns are three-letter "B??" and "W??" names: a small
+    // editor picture such as "B01_" is left for the new set to replace.
+    EXPECT_EQ(QDir(Icons::GetIconPath()).entryList(QDir::Files | QDir::System), QStringList({"B01_.Ico", "Mine.Png"}));
+    EXPECT_TRUE(QFile::exists(root + "/elsewhere.Png")) << "a link goes, never its target";
+}
+
+TEST_F(IconFilesTest, ShippedSetHasEveryNameTheProgramAsksFor)
+{
+    KyvTypes::HDPath = QString::fromLocal8Bit(qgetenv("KYV_SOURCE_DIR")) + "/data/";
+    QPixmap picture;
+    for (int n = 1; n <= 15; ++n)
+        EXPECT_TRUE(IconsUi::LoadGraphicIntoGlyph(picture, QString("F%1").arg(n), 32)) << n;
+    for (const bool large : {false, true})
+        for (int n = 0; n <= 15; ++n) {
+            EXPECT_TRUE(IconsUi::LoadEditorToolBarIcon(picture, n, large ? 32 : 16)) << "B" << n << " " << large;
+            if (n >= 1)
+                EXPECT_TRUE(IconsUi::LoadChildFormToolbarIcon(picture, n, large ? 32 : 16)) << "W" << n << " " << large;
+        }
+    for (int kind : {IconsUi::liCustomise, IconsUi::liMinus, IconsUi::liPlus, IconsUi::liResetProgram,
+                     IconsUi::liRestoreDefaultDeskTop, IconsUi::liTabWindow})
+        EXPECT_TRUE(IconsUi::LoadLargeIcon(picture, IconsUi::TLargeIcon(kind))) << kind;
+    for (const char *name : {"F13", "F13_", "F13Off", "F14Off", "Help_", "CloseFrm_", "Locked_", "Unlocked_", "Quorvel"})
+        EXPECT_TRUE(IconsUi::LoadGraphicIntoGlyph(picture, name, 16)) << name;
+    for (int kind = ctXRF; kind <= ctIMG; ++kind)
+        EXPECT_FALSE(IconsUi::LoadChildFormIcon(kind, kind == ctNTS ? NTS : VSN).isNull()) << kind;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(IconFilesTest, PicturesOfBothToolBarModes)
+{
+    // Pictures to check by eye: the frame with its tool bar in caption and
+    // icon mode and the status line, with the shipped picture set.
+    KyvTypes::HDPath = QString::fromLocal8Bit(qgetenv("KYV_SOURCE_DIR")) + "/data/";
+    for (const int id : {12, 13}) {
+        form->FormButtonAdd(id);
+        form->Buttons[id].ButtonMap = id == 12 ? miViewTopic : miViewDictionary;
+        form->Buttons[id].ButtonIcon = QString("F%1").arg(id + 1);
+    }
+    for (int i = 0; i < 12; ++i)
+        form->Buttons[i].ButtonIcon = QString("F%1").arg(i + 1);
+    form->DeskTopTitle = "Study";
+    form->statusBar()->setVisible(true);
+    form->resize(1100, 360);
+    form->show();
+    const QString folder = KyvTest::BinaryDir() + "/shell/pictures/";
+    QDir().mkpath(folder);
+    for (const int rows : {2, 1}) {
+        form->MaxButtonsRows = rows;
+        form->SetButtons();
+        form->StatusUpDt();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(form->ToolBarButton(12)->isVisible(), rows == 1);
+        EXPECT_EQ(form->ToolBarButton(2)->icon().isNull(), rows != 1);
+        EXPECT_TRUE(form->StatusLine->text().endsWith("[Study]"));
+        const QString file = folder + (rows == 1 ? "main-window-icons.png" : "main-window-captions.png");
+        EXPECT_TRUE(form->grab().save(file));
+        std::printf("picture: %s\n", qPrintable(file));
+    }
+    form->hide();
 }
 
 } // namespace

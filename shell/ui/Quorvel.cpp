@@ -25,6 +25,7 @@
 #include "core/ui/VBUi.h"
 #include "textwin/ui/MdiCTL.h"
 #include "textwin/ui/Mdicform.h"
+#include "textwin/ui/MdiChildHooks.h"
 
 #include <QAction>
 #include <QApplication>
@@ -220,6 +221,9 @@ TMdiForm::~TMdiForm()
     Common::ToolBarRoutines().SetButtons.Reset();
     Common::ToolBarRoutines().SetButtonsForFloatingWindowLookups.Reset();
     Services::ShellQueries.BringFormToFront.Reset();
+    Services::ShellQueries.GetIconPath.Reset();
+    Services::ShellQueries.LoadButtonIcon.Reset();
+    MdiChildHooks::Arrange.LoadChildFormIcon.Reset();
     Startup::ResetUi();
     Startup::SetState(nullptr);
     ShellCommands::ResetAll();
@@ -408,6 +412,7 @@ void TMdiForm::InstallBuiltHandlers()
         SetSyncScrolling(!GetSyncScrolling());
         if (QAction *item = MenuItem(miWindowSynchroniseScrolling))
             item->setChecked(GetSyncScrolling());
+        StatusUpDt();
     });
     Handler(miWindowOpenNewWindow).Set([this](QObject *) {
         NewWindowFlg = !NewWindowFlg;
@@ -431,6 +436,7 @@ void TMdiForm::ToggleDisplayOption(TDataBaseOption Option, int Id)
         item->setChecked(options.Contains(Option));
     }
     MdiCTL::MdiRefresh(0);
+    StatusUpDt();
 }
 
 // ------------------------------------------------------------------ routing
@@ -598,6 +604,8 @@ void TMdiForm::FormShowRtn()
     FormTop = y();
     FormLeft = x();
     EnvLoaded = true;
+    SetRng(KyvTypes::CurrentBibleVersion, search_range);
+    StatusUpDt();
     StandardShortCuts();
     EnableBuiltCommands();
     Common::SetMainFormCaption();

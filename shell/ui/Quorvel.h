@@ -76,6 +76,13 @@ public:
     // A right press on the bar at X: a new button and its editor (power
     // users; message 135 for others).
     void ToolBarAreaMouseDown(int X);
+    // The fixed buttons at the bar's right end.
+    void CmdFontMinusClick();
+    void CmdFontPlusClick();
+    // The new text size to the frame, the settings file and every window.
+    void CmdFontUpdate();
+    void CmdDefaultClick();
+    void CmdTabWindowClick();
     // The status line and the View menu's display-option checks.
     void StatusUpDt();
     void SetRng(TNotePtr NotePtr, const QString &RangeText);

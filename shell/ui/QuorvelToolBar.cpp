@@ -12,14 +12,21 @@
 #include "core/ui/CommonForms.h"
 #include "core/ui/CommonToolBar.h"
 #include "shell/CommandRouting.h"
+#include "shell/FrameHooks.h"
+#include "shell/Startup.h"
+#include "core/ui/CommonControls.h"
 #include "shell/Icons.h"
 #include "shell/StatusLine.h"
 #include "shell/ToolBarLayout.h"
 #include "shell/ui/IconsUi.h"
 #include "textwin/ui/MdiCTL.h"
 #include "textwin/ui/MdiChildHooks.h"
+#include "textwin/ui/Mdicform.h"
+#include "core/NeighbourServices.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
@@ -97,6 +104,17 @@ void TMdiForm::BuildToolBarArea()
             [this] { RunCommand(miToolsCustomise); });
     connect(FixedButton(QStringLiteral("CmdResetProgram")), &QToolButton::clicked, this,
             [this] { RunCommand(miToolsResetProgram); });
+    connect(FixedButton(QStringLiteral("CmdFontMinus")), &QToolButton::clicked, this, &TMdiForm::CmdFontMinusClick);
+    connect(FixedButton(QStringLiteral("CmdFontPlus")), &QToolButton::clicked, this, &TMdiForm::CmdFontPlusClick);
+    connect(FixedButton(QStringLiteral("CmdDefault")), &QToolButton::clicked, this, &TMdiForm::CmdDefaultClick);
+    connect(FixedButton(QStringLiteral("CmdTabWindow")), &QToolButton::clicked, this, &TMdiForm::CmdTabWindowClick);
+    Services::ShellQueries.GetIconPath.Set([] { return Icons::GetIconPath(); });
+    Services::ShellQueries.LoadButtonIcon.Set(
+        [this](TButtons &button) { IconsUi::LoadButtonIcon(button, IconSize, MaxButtonsRows); });
+    MdiChildHooks::Arrange.LoadChildFormIcon.Set([](TMdiChild *child, TChildType kind, TNoteType noteType) {
+        if (child)
+            child->Frame()->setWindowIcon(IconsUi::LoadChildFormIcon(kind, noteType));
+    });
     Common::ToolBarRoutines().SetButtons.Set([this] { SetButtons(); });
     Common::ToolBarRoutines().SetButtonsForFloatingWindowLookups.Set([this] { SetButtonsForFloatingWindowLookups(); });
 }
@@ -288,6 +306,8 @@ void TMdiForm::FormResize()
         if (QToolButton *fixed = FixedButton(QString::fromLatin1(FixedButtonNames[i])))
             fixed->setGeometry(lefts[i], 0, barHeight, barHeight);
     SetFixedButtonIcons();
+    if (KyvTypes::Opt.GetFontSize() > 0)
+        Common::SetFontSizeNumber(FixedButton(QStringLiteral("CmdSystemFontSize")), KyvTypes::Opt.GetFontSize());
     // Caption buttons share the bar left of the fixed buttons, so that none
     // lies under them.
     const int width = qMax(lefts[ToolBarLayout::FixedButtonCount - 1], 0);
@@ -357,4 +377,52 @@ bool TMdiForm::ToolBarEvent(QObject *Watched, QEvent *Event)
         CommandRouting::ButtonConfigure(*this, button->property("tag").toInt());
     }
     return true;
+}
+
+// ------------------------------------------------------------ fixed buttons
+
+void TMdiForm::CmdFontMinusClick()
+{
+    KyvTypes::Opt.AddToFontSize(-2);
+    CmdFontUpdate();
+}
+
+void TMdiForm::CmdFontPlusClick()
+{
+    KyvTypes::Opt.AddToFontSize(2);
+    CmdFontUpdate();
+}
+
+void TMdiForm::CmdFontUpdate()
+{
+    KyvTypes::SetDefaultWindowFontSize();
+    update();
+    Startup::OptSave();
+    MdiCTL::SetChildrenFontSize(KyvTypes::Opt.GetFontSize());
+    MdiCTL::MdiRefresh(0);
+    Common::SetFontSizeNumber(FixedButton(QStringLiteral("CmdSystemFontSize")), KyvTypes::Opt.GetFontSize());
+}
+
+void TMdiForm::CmdDefaultClick()
+{
+    QToolButton *button = FixedButton(QStringLiteral("CmdDefault"));
+    if (button)
+        button->setEnabled(false);
+    FrameHooks::THooks &hooks = FrameHooks::Hooks();
+    if (!hooks.CreateNewDesktop())
+        hooks.RestoreDefaultDesktop();
+    hooks.InstallSpecialDesktops();
+    if (button)
+        button->setEnabled(true);
+}
+
+void TMdiForm::CmdTabWindowClick()
+{
+    FrameHooks::Hooks().ClearSavedWindowPositions();
+    // The active window's own key handler moves on to the next window.
+    if (QWidget *active = MdiCTL::GetActiveForm()) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, Qt::ControlModifier);
+        QCoreApplication::sendEvent(active, &press);
+    }
+    MdiCTL::DumpMdiChildren(QStringLiteral("TMdiForm.CmdTabWindowClick"));
 }
