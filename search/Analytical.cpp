@@ -5,6 +5,9 @@
 #include "core/IOLibSignal.h"
 #include "core/StrPos.h"
 #include "engine/BibleFil.h"
+#include "engine/DLLNotes.h"
+#include "platform/Dialogs.h"
+#include "platform/StringList.h"
 #include "search/AnalyticalSymbols.h"
 #include "search/GreekParsing.h"
 #include "search/GrkHeb.h"
@@ -549,6 +552,22 @@ void SetParsingSources(TParsingNoteReader reader, TParsingLookUp lookUp)
     ResetParsingCaches();
 }
 
+QStringList ReadParsingNote(int noteNmbr)
+{
+    TBibleCtl *catalogue = BibleFil::BibleCtl;
+    if (!catalogue)
+        return {};
+    const bool found = catalogue->FindModule(QStringLiteral("_AnalyticalParsings"));
+    const TNoteType noteType = found ? catalogue->GetModuleNoteType() : ntUndefined;
+    const TNotePtr notePtr = found ? catalogue->GetModuleNotePtr() : TNotePtrNone;
+    catalogue->EndAccess();
+    QString header;
+    TStringList lines;
+    if (!found || !DLLNotes::NoteTextRead(noteType, notePtr, noteNmbr, header, lines))
+        return {};
+    return lines.ToQStringList();
+}
+
 void OTParsingsInitial(QStringList &notes)
 {
     notes.clear();
@@ -610,6 +629,40 @@ void ResetParsingCaches()
     ParsingNotes().clear();
     ParsingNotesRead() = false;
     FootnoteNumber() = 0;
+}
+
+// ---- start-up
+
+namespace {
+QString &UpdateSite()
+{
+    static QString site = QStringLiteral("the program's web site");
+    return site;
+}
+} // namespace
+
+void SetAnalyticalUpdateSite(const QString &site) { UpdateSite() = site; }
+
+void CheckForOldAnaltyical()
+{
+    TBibleCtl *catalogue = BibleFil::BibleCtl;
+    if (!catalogue || !catalogue->FindModule(QStringLiteral("Analytical"))) {
+        if (catalogue)
+            catalogue->EndAccess();
+        return;
+    }
+    const QString date = catalogue->GetModuleDate();
+    catalogue->EndAccess();
+    if (date >= QStringLiteral("2025/01/01"))
+        return;
+    Platform::TDialogRequest request;
+    request.Kind = Platform::TDialogKind::MessageDialog;
+    request.Type = Platform::TDialogType::Information;
+    request.Caption = QStringLiteral("Obsolete Analytical");
+    request.Text = QStringLiteral("The Analytical module installed is obsolete. A free update can be downloaded from ") +
+                   UpdateSite() + u'.';
+    request.Buttons = Platform::dbOK;
+    Platform::Dialogs().Show(request);
 }
 
 // ---- markup removal

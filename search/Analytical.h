@@ -101,6 +101,9 @@ bool OTParsingsRead(const QStringList &notes, QStringList &lines, int noteNmbr);
 using TParsingNoteReader = std::function<QStringList(int noteNmbr)>;
 using TParsingLookUp = std::function<int(const QString &parsing)>;
 void SetParsingSources(TParsingNoteReader reader, TParsingLookUp lookUp);
+// Note NoteNmbr of the catalogued "_AnalyticalParsings" module, read through
+// the engine; empty when the module or the note is missing.
+QStringList ReadParsingNote(int noteNmbr);
 // The most recently used parsings, newest first (at most 40).
 constexpr int ParsingCacheSize = 40;
 struct TParsing {
@@ -109,6 +112,12 @@ struct TParsing {
 };
 const QList<TParsing> &TParsings();
 void ResetParsingCaches();
+
+// ---- start-up
+// Tells the user when the catalogued "Analytical" module is dated before
+// 2025: it is obsolete, and a free update can be downloaded from the site.
+void CheckForOldAnaltyical();
+void SetAnalyticalUpdateSite(const QString &site);
 
 // ---- markup removal
 QString DeleteCommentFootnotes(const QString &text);

@@ -23,6 +23,10 @@ void InstallServices()
     Services::SearchQueries.ConvertUnicodeToKyvGreek.Set(
         [](const QString &text, const QString &caller) { return GrkHeb::ConvertUnicodeToKyvGreek(text, caller); });
 
+    // The Hebrew parsing notes come from the catalogued module; the
+    // dictionary look-up of a parsing code is not installed yet.
+    Analytical::SetParsingSources(&Analytical::ReadParsingNote, {});
+
     Services::SearchWindows.InitialAnalyticalSymbols.Set(&AnalyticalSymbols::InitialAnalyticalSymbols);
     Services::SearchWindows.IsCommentFootnote.Set(
         [](const QString &footnote) { return AnalyticalSymbols::IsCommentFootnote(footnote); });

@@ -170,7 +170,7 @@ TEST_F(AnalyticalTest, HebrewParsingDescriptionsAreCached)
 {
     // Note n of the parsing notes describes parsing "{p<n>}" on its fourth line.
     int lookUps = 0;
-    SetParsingSources([](int n) { return QStringList({"$$$ " + QString::number(n), "", "", " Parsing " + QString::number(n)}); },
+    SetParsingSources([](int n) { return QStringList({"code", "", "", " Parsing " + QString::number(n)}); },
                       [&lookUps](const QString &parsing) {
                           ++lookUps;
                           return parsing.mid(2, parsing.size() - 3).toInt();
@@ -191,7 +191,7 @@ TEST_F(AnalyticalTest, HebrewParsingDescriptionsAreCached)
     EXPECT_EQ(TParsings().first().Code, "{p41}");
     EXPECT_EQ(TParsings().last().Code, "{p3}");
     // A note of fewer than four lines gives nothing.
-    SetParsingSources([](int) { return QStringList({"$$$ 1"}); }, [](const QString &) { return 7; });
+    SetParsingSources([](int) { return QStringList({"code", "", ""}); }, [](const QString &) { return 7; });
     EXPECT_EQ(GetAnalyticalParsingDataOT("{p7}"), "");
     EXPECT_TRUE(TParsings().isEmpty());
 

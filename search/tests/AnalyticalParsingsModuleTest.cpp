@@ -1,0 +1,94 @@
+// The analytical modules in a catalogue: the Hebrew parsing notes read from
+// "_AnalyticalParsings" through the engine's note reader, and the start-up
+// check of the "Analytical" module's date.
+#include "engine/tests/CatalogueFixture.h"
+#include "engine/tests/NoteStateReset.h"
+
+#include "core/CommonNoteSets.h"
+#include "engine/BibleDatServices.h"
+#include "engine/BibleFilNoteControl.h"
+#include "engine/DLLNotes.h"
+#include "platform/StringList.h"
+#include "search/Analytical.h"
+
+namespace {
+
+class AnalyticalParsingsModuleTest : public CatalogueTest {
+protected:
+    void SetUp() override
+    {
+        CatalogueTest::SetUp();
+        BibleDatServices::ResetHooks();
+        BibleDatServices::Hooks().IsValidCategory = [](int) { return true; };
+        BibleFil::FreeBibleCtl();
+        BibleFil::BibleCtl = new TBibleCtl;
+        BibleFil::InstallNoteSetCatalogue();
+        DLLNotes::ResetHooks();
+        DLLNotes::InitializationDLLNotes();
+        Analytical::ResetParsingCaches();
+    }
+    void TearDown() override
+    {
+        Analytical::SetParsingSources({}, {});
+        ResetNoteState();
+        Common::ResetNoteSetCatalogue();
+        BibleDatServices::ResetHooks();
+        CatalogueTest::TearDown();
+    }
+
+    // A dictionary-like note set with notes 1 and 850 written.
+    void CreateParsingNotes()
+    {
+        TNoteControl control;
+        BibleFil::InitNotesCtl(control);
+        control.ModuleAbr = QStringLiteral("_AnalyticalParsings");
+        control.Radix = 100;
+        control.ModuleCode = mcDictionary;
+        control.NoteType = BibleFil::ModuleCodeToNoteType(mcDictionary);
+        const QString path = Folder(QStringLiteral("Data")) + control.ModuleAbr;
+        ASSERT_TRUE(BibleFil::SaveNotesCtl(path + "00/" + BibleFil::GetModuleSuffix(control.NoteType) + "03000", control));
+        ASSERT_TRUE(BibleFil::BibleCtl->AddModuleFromNoteControlData(control, path));
+        const TNotePtr notePtr = BibleFil::BibleCtl->GetModuleNotePtr();
+        BibleFil::BibleCtl->EndAccess();
+        for (int n : {1, 850}) {
+            TStringList lines;
+            lines.SetLines({"qal-impf-3ms", "qal", "impf", " Qal imperfect third masculine singular " + QString::number(n)});
+            ASSERT_TRUE(DLLNotes::NoteTextWrite(control.NoteType, notePtr, n, lines, QString(), false, true));
+        }
+    }
+};
+
+} // namespace
+
+TEST_F(AnalyticalParsingsModuleTest, NotesComeFromTheCataloguedModule)
+{
+    EXPECT_TRUE(Analytical::ReadParsingNote(1).isEmpty()); // no module yet
+    CreateParsingNotes();
+    const QStringList first = Analytical::ReadParsingNote(1);
+    ASSERT_EQ(first.size(), 4) << qPrintable(first.join("#"));
+    EXPECT_EQ(first[0], "qal-impf-3ms");
+    EXPECT_TRUE(Analytical::ReadParsingNote(2).isEmpty());
+
+    Analytical::SetParsingSources(&Analytical::ReadParsingNote,
+                                  [](const QString &parsing) { return parsing == "{qal-impf-3ms}" ? 850 : -1; });
+    EXPECT_EQ(Analytical::GetAnalyticalParsingDataOT("\\^rma\\^ said {qal-impf-3ms}"),
+              "Qal imperfect third masculine singular 850");
+    EXPECT_EQ(Analytical::GetAnalyticalParsingDataOT("\\^rma\\^ said {qal-pf-3ms}"), "");
+}
+
+TEST_F(AnalyticalParsingsModuleTest, AnAnalyticalModuleBefore2025IsReportedObsolete)
+{
+    Analytical::CheckForOldAnaltyical(); // none catalogued
+    EXPECT_TRUE(Shown().isEmpty());
+    TBibleCtl &catalogue = *BibleFil::BibleCtl;
+    AddModule(catalogue, "Analytical", mcNotes, Folder("Data") + "Analytical");
+    for (const char *date : {"2025/01/01", "2026/03/04", "2024/12/31"}) {
+        catalogue.FindModule("Analytical");
+        catalogue.SetModuleDate(QString::fromLatin1(date));
+        catalogue.EndAccess();
+        Analytical::CheckForOldAnaltyical();
+    }
+    ASSERT_EQ(dialogs_->Shown().size(), 1);
+    EXPECT_EQ(dialogs_->Shown()[0].Caption, "Obsolete Analytical");
+    EXPECT_EQ(dialogs_->Shown()[0].Buttons, Platform::dbOK);
+}
