@@ -79,33 +79,24 @@ void UpdateScreenSize() { State().Desktop.W = -1; }
 
 void ScreenWindow(WinSys::TWindow &Window) { GetDesktopWindowSize(Window); }
 
-int32_t ScreenLeft()
+namespace {
+
+WinSys::TWindow DesktopWindow()
 {
     WinSys::TWindow window;
     GetDesktopWindowSize(window);
-    return window.L;
+    return window;
 }
 
-int32_t ScreenTop()
-{
-    WinSys::TWindow window;
-    GetDesktopWindowSize(window);
-    return window.T;
-}
+} // namespace
 
-int32_t ScreenWidth()
-{
-    WinSys::TWindow window;
-    GetDesktopWindowSize(window);
-    return window.W;
-}
+int32_t ScreenLeft() { return DesktopWindow().L; }
 
-int32_t ScreenHeight()
-{
-    WinSys::TWindow window;
-    GetDesktopWindowSize(window);
-    return window.H;
-}
+int32_t ScreenTop() { return DesktopWindow().T; }
+
+int32_t ScreenWidth() { return DesktopWindow().W; }
+
+int32_t ScreenHeight() { return DesktopWindow().H; }
 
 void SetMainFormCaption()
 {

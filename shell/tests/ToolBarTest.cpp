@@ -27,6 +27,7 @@
 #include <QPixmap>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QStatusBar>
 #include <QToolButton>
@@ -482,6 +483,57 @@ TEST_F(IconFilesTest, PicturesOfBothToolBarModes)
         std::printf("picture: %s\n", qPrintable(file));
     }
     form->hide();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ToolBarWindowTest, RightPressOnTheBarAndMovesOverIt)
+{
+    form->show();
+    form->SetButtons();
+    QCoreApplication::processEvents();
+    // Basic mode: message 135 with the next button's name.
+    form->PowerUser = false;
+    const QPoint empty(form->ToolBarButton(11)->geometry().right() + 30, 5);
+    QMouseEvent press(QEvent::MouseButtonPress, empty, form->ToolBarArea->mapToGlobal(empty), Qt::RightButton,
+                      Qt::RightButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(form->ToolBarArea, &press);
+    EXPECT_TRUE(Shown("F13")) << env->Shown().join('\n').toStdString();
+    EXPECT_EQ(form->Buttons.size(), 12);
+
+    Services::ClearCalls();
+    QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), form->ToolBarArea->mapToGlobal(QPointF(5, 5)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(form->ToolBarButton(3), &move);
+    EXPECT_TRUE(Services::Calls().contains("Float.HideAllFloatingWindows"));
+    form->hide();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ToolBarWindowTest, StatusLineAndTheViewMenuChecks)
+{
+    const TDataBaseOptions saved = KyvTypes::DataBaseOptions;
+    KyvTypes::DataBaseOptions = TDataBaseOptions{dbStrongs, dbVariants};
+    form->DeskTopTitle = "Evening";
+    form->SetSyncScrolling(true);
+    form->StatusUpDt();
+    EXPECT_TRUE(form->StatusLine->text().contains("* / ")) << form->StatusLine->text().toStdString();
+    EXPECT_TRUE(form->StatusLine->text().endsWith("    [Evening]"));
+    EXPECT_TRUE(form->MenuItem(miOptionsStrongs)->isChecked());
+    EXPECT_FALSE(form->MenuItem(miOptionsFootnotes)->isChecked());
+    EXPECT_TRUE(form->MenuItem(miOptionsVariants)->isChecked());
+    form->SetSyncScrolling(false);
+    KyvTypes::DataBaseOptions = TDataBaseOptions{dbFootNotes};
+    form->StatusUpDt();
+    EXPECT_FALSE(form->StatusLine->text().contains("*"));
+    EXPECT_FALSE(form->MenuItem(miOptionsStrongs)->isChecked());
+    EXPECT_TRUE(form->MenuItem(miOptionsFootnotes)->isChecked());
+    KyvTypes::DataBaseOptions = saved;
 }
 
 } // namespace

@@ -268,6 +268,8 @@ void TMdiForm::FormCreate(bool PostInitialization)
     WebSite->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     status->addWidget(StatusLine, 1);
     status->addWidget(WebSite);
+    StatusArea->setMouseTracking(true);
+    StatusLine->setMouseTracking(true);
     statusBar()->addWidget(StatusArea, 1);
     statusBar()->setSizeGripEnabled(false);
     // Hidden until the status-line preference shows it.

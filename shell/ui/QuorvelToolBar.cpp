@@ -89,7 +89,7 @@ void TMdiForm::BuildToolBarArea()
     ToolBarArea->setPalette(palette);
     ToolBarArea->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     ToolBarArea->setFixedHeight(ToolBarLayout::BarHeight(MaxButtonsRows, ButtonHeight(), ToolBarBevel));
-    ToolBarArea->installEventFilter(this);
+    ToolBarArea->setMouseTracking(true);
     CreateFunctionKeyButtons();
     for (int i = 0; i < ToolBarLayout::FirstExtraButton; ++i)
         FormButtonAdd(i);
@@ -127,7 +127,7 @@ void TMdiForm::MakeButtonControl(int Id)
     button->setAutoRaise(true);
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     button->setVisible(false);
-    button->installEventFilter(this);
+    button->setMouseTracking(true);
     // The tag follows the button when later buttons move down.
     connect(button, &QToolButton::clicked, this,
             [this, button] { CommandRouting::FXClick(*this, button->property("tag").toInt()); });
@@ -319,6 +319,13 @@ void TMdiForm::FormResize()
             continue;
         const ToolBarLayout::TButtonPlace &place = places[i];
         button->setToolButtonStyle(rows == 1 ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextOnly);
+        // Icon mode: size 13 scaled for the tool bar; captions: the menu font's size.
+        QFont font = button->font();
+        const int size = rows == 1 ? Icons::ScaleForToolBar(13, IconSize) : KyvTypes::Opt.GetStandardMenuFontSize();
+        if (size > 0 && font.pointSize() != size) {
+            font.setPointSize(size);
+            button->setFont(font);
+        }
         button->setGeometry(place.Left, place.Top, place.Width, place.Height);
         button->setVisible(place.Visible && (i < ToolBarLayout::FirstExtraButton || rows == 1));
     }
@@ -354,6 +361,15 @@ bool TMdiForm::ToolBarEvent(QObject *Watched, QEvent *Event)
 {
     if (Watched == ToolBarArea && Event->type() == QEvent::Resize) {
         FormResize();
+        return false;
+    }
+    if (Event->type() == QEvent::MouseMove) {
+        // Over the bar, its buttons or the status line the floating
+        // pop-up windows go.
+        auto *widget = qobject_cast<QWidget *>(Watched);
+        if (widget && (widget == ToolBarArea || widget->parentWidget() == ToolBarArea || widget == StatusArea ||
+                       widget == StatusLine))
+            Services::TextWindowQueries.HideAllFloatingWindows(QStringLiteral("TMdiForm.FormMouseMove"));
         return false;
     }
     if (Event->type() != QEvent::MouseButtonPress)
