@@ -1,5 +1,4 @@
-#include "CatalogueFixture.h"
-#include "NoteStateReset.h"
+#include "NoteSetFixture.h"
 
 #include "core/CommonNoteSets.h"
 #include "core/StrngLst.h"
@@ -22,44 +21,12 @@ QStringList Lines(const TStringList &list) { return list.ToQStringList(); }
 
 void Fill(TStringList &list, const QStringList &lines) { list.SetLines(lines); }
 
-class NoteSetTest : public CatalogueTest {
+class NoteSetTest : public NoteSetCatalogueTest {
 protected:
     void SetUp() override
     {
-        CatalogueTest::SetUp();
-        BibleDatServices::ResetHooks();
-        BibleDatServices::Hooks().IsValidCategory = [](int) { return true; };
-        BibleFil::FreeBibleCtl();
-        BibleFil::BibleCtl = new TBibleCtl;
-        BibleFil::InstallNoteSetCatalogue();
-        DLLNotes::ResetHooks();
+        NoteSetCatalogueTest::SetUp();
         DLLNotes::Hooks().Now = [] { return Stamp; };
-        InitializationDLLNotes();
-        data_ = Folder("Data");
-    }
-    void TearDown() override
-    {
-        ResetNoteState();
-        Common::ResetNoteSetCatalogue();
-        BibleDatServices::ResetHooks();
-        CatalogueTest::TearDown();
-    }
-
-    // A text note set registered in the program's catalogue; its NotePtr.
-    TNotePtr CreateSet(const QString &abbr, int radix, TModuleCode code = mcNotes)
-    {
-        TNoteControl control;
-        BibleFil::InitNotesCtl(control);
-        control.ModuleAbr = abbr;
-        control.Radix = radix;
-        control.ModuleCode = code;
-        control.NoteType = BibleFil::ModuleCodeToNoteType(code);
-        const QString path = data_ + abbr;
-        EXPECT_TRUE(BibleFil::SaveNotesCtl(path + "00/" + BibleFil::GetModuleSuffix(control.NoteType) + "03000", control));
-        EXPECT_TRUE(BibleFil::BibleCtl->AddModuleFromNoteControlData(control, path));
-        const TNotePtr notePtr = BibleFil::BibleCtl->GetModuleNotePtr();
-        BibleFil::BibleCtl->EndAccess();
-        return notePtr;
     }
 
     bool Write(TNotePtr set, int verse, const QStringList &text, bool flush = false, bool append = false)
@@ -84,7 +51,6 @@ protected:
         return QString::fromUtf8(KyvTest::ReadAll(data_ + relative));
     }
 
-    QString data_;
 };
 
 TEST_F(NoteSetTest, CommentaryNumberingPutsTheNewTestamentFirst)

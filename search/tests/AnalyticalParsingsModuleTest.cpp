@@ -1,59 +1,34 @@
 // The analytical modules in a catalogue: the Hebrew parsing notes read from
 // "_AnalyticalParsings" through the engine's note reader, and the start-up
 // check of the "Analytical" module's date.
-#include "engine/tests/CatalogueFixture.h"
-#include "engine/tests/NoteStateReset.h"
+#include "engine/tests/NoteSetFixture.h"
 
-#include "core/CommonNoteSets.h"
-#include "engine/BibleDatServices.h"
-#include "engine/BibleFilNoteControl.h"
-#include "engine/DLLNotes.h"
 #include "platform/StringList.h"
 #include "search/Analytical.h"
 
 namespace {
 
-class AnalyticalParsingsModuleTest : public CatalogueTest {
+class AnalyticalParsingsModuleTest : public NoteSetCatalogueTest {
 protected:
     void SetUp() override
     {
-        CatalogueTest::SetUp();
-        BibleDatServices::ResetHooks();
-        BibleDatServices::Hooks().IsValidCategory = [](int) { return true; };
-        BibleFil::FreeBibleCtl();
-        BibleFil::BibleCtl = new TBibleCtl;
-        BibleFil::InstallNoteSetCatalogue();
-        DLLNotes::ResetHooks();
-        DLLNotes::InitializationDLLNotes();
+        NoteSetCatalogueTest::SetUp();
         Analytical::ResetParsingCaches();
     }
     void TearDown() override
     {
         Analytical::SetParsingSources({}, {});
-        ResetNoteState();
-        Common::ResetNoteSetCatalogue();
-        BibleDatServices::ResetHooks();
-        CatalogueTest::TearDown();
+        NoteSetCatalogueTest::TearDown();
     }
 
     // A dictionary-like note set with notes 1 and 850 written.
     void CreateParsingNotes()
     {
-        TNoteControl control;
-        BibleFil::InitNotesCtl(control);
-        control.ModuleAbr = QStringLiteral("_AnalyticalParsings");
-        control.Radix = 100;
-        control.ModuleCode = mcDictionary;
-        control.NoteType = BibleFil::ModuleCodeToNoteType(mcDictionary);
-        const QString path = Folder(QStringLiteral("Data")) + control.ModuleAbr;
-        ASSERT_TRUE(BibleFil::SaveNotesCtl(path + "00/" + BibleFil::GetModuleSuffix(control.NoteType) + "03000", control));
-        ASSERT_TRUE(BibleFil::BibleCtl->AddModuleFromNoteControlData(control, path));
-        const TNotePtr notePtr = BibleFil::BibleCtl->GetModuleNotePtr();
-        BibleFil::BibleCtl->EndAccess();
+        const TNotePtr notePtr = CreateSet(QStringLiteral("_AnalyticalParsings"), 100, mcDictionary);
         for (int n : {1, 850}) {
             TStringList lines;
             lines.SetLines({"qal-impf-3ms", "qal", "impf", " Qal imperfect third masculine singular " + QString::number(n)});
-            ASSERT_TRUE(DLLNotes::NoteTextWrite(control.NoteType, notePtr, n, lines, QString(), false, true));
+            ASSERT_TRUE(DLLNotes::NoteTextWrite(TPC, notePtr, n, lines, QString(), false, true));
         }
     }
 };
