@@ -29,8 +29,6 @@ struct THooks {
     // The floating pop-up windows' timers expired.
     Services::VoidHook FloatTimerExpired{"MdiCTL.FloatTimerTimer"};
     Services::VoidHook FloatTimerDelayExpired{"MdiCTL.FloatTimerDelayTimer"};
-    // The modal form due to come forward (the frame's bring-to-front timer).
-    Services::VoidHook BringModalFormToFront{"Common.BringToFront"};
     // The Default button's desktop steps: offer a new desktop (true when
     // one was made), else restore the default one; then the special
     // desktops are installed again.

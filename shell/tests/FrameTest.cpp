@@ -252,3 +252,36 @@ TEST_F(FrameTest, DesktopUpdateCount)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FrameTest, BringToFrontTimerSlowsAfterItsFirstTick)
+{
+    EXPECT_TRUE(FrameTimers::IsRunning(form->BringToFrontTimer)) << "running from creation";
+    EXPECT_EQ(form->BringToFrontTimer->interval(), 1000);
+    clock->Advance(1000);
+    EXPECT_TRUE(FrameTimers::IsRunning(form->BringToFrontTimer));
+    EXPECT_EQ(form->BringToFrontTimer->interval(), 2000);
+    // The child timer is one-off: it stops itself once it has run.
+    FrameTimers::Start(form->BringToFrontChildTimer);
+    clock->Advance(100);
+    EXPECT_FALSE(FrameTimers::IsRunning(form->BringToFrontChildTimer));
+}
+
+TEST_F(FrameTest, ActivationTellsTheDirectoryBackup)
+{
+    QList<bool> told;
+    FrameHooks::Hooks().DirectoryBackupActive.Set([&](bool active) { told << active; });
+    form->AppOnActivate();
+    EXPECT_TRUE(form->AppActivationFlg);
+    EXPECT_TRUE(Services::Calls().contains("TMdiForm.AutoLoadModules"));
+    form->SmartMouseMoveFlg = true;
+    form->AppOnDeActivate();
+    EXPECT_FALSE(form->AppActivationFlg);
+    EXPECT_FALSE(form->SmartMouseMoveFlg);
+    EXPECT_TRUE(Services::Calls().contains("Float.HideAllFloatingWindows"));
+    EXPECT_EQ(told, QList<bool>({true, false}));
+    FrameHooks::Hooks().DirectoryBackupActive.Reset();
+}
+
+} // namespace

@@ -11,6 +11,7 @@
 #include "core/Shutdown.h"
 #include "core/WinSysLog.h"
 #include "core/WinSysMessages.h"
+#include "core/ui/VBUi.h"
 #include "shell/FrameHooks.h"
 #include "shell/FrameTimers.h"
 #include "textwin/ui/MdiCTL.h"
@@ -68,6 +69,9 @@ void TMdiForm::ConnectFrameEvents()
     connect(FloatTimerDelay, &QTimer::timeout, this, &TMdiForm::FloatTimerDelayTimer);
     connect(BringToFrontTimer, &QTimer::timeout, this, &TMdiForm::BringToFrontTimerTimer);
     connect(BringToFrontChildTimer, &QTimer::timeout, this, &TMdiForm::BringToFrontChildTimerTimer);
+    // The text-window registry starts this timer; the frame's handler is the
+    // one connected, so that it runs once a tick.
+    BringToFrontChildTimer->setProperty("MdiCTLConnected", true);
     connect(DeskTopTimer, &QTimer::timeout, this, &TMdiForm::SaveDesktopTimerTimer);
     connect(SaveDesktopTimer, &QTimer::timeout, this, &TMdiForm::SaveDesktopTimerTimer);
     FrameTimers::Start(BringToFrontTimer);
@@ -100,8 +104,10 @@ void TMdiForm::FloatTimerDelayTimer() { FrameHooks::Hooks().FloatTimerDelayExpir
 
 void TMdiForm::BringToFrontTimerTimer()
 {
-    FrameHooks::Hooks().BringModalFormToFront();
-    FrameTimers::Restart(BringToFrontTimer, 2000);
+    // The routine brings a modal form forward when one is due; from then on
+    // the timer runs at its longer interval.
+    VB::BringToFrontRtn(this, nullptr);
+    FrameTimers::Restart(BringToFrontTimer, VB::BringToFrontInterval());
 }
 
 void TMdiForm::BringToFrontChildTimerTimer()
@@ -250,7 +256,7 @@ void TMdiForm::AppOnActivate()
         }
         FrameHooks::Hooks().ApplyWindowColours();
         Services::Shell.AutoLoadModules();
-        FrameHooks::Hooks().BringModalFormToFront();
+        VB::BringModalFormToFront();
     }
     FrameHooks::Hooks().DirectoryBackupActive(true);
 }
