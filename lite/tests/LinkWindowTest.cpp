@@ -9,17 +9,20 @@
 #include "lite/tests/LinkFixture.h"
 #include "lite/tests/MainWindowFixture.h"
 #include "lite/tests/TextTestSupport.h"
+#include "platform/Launcher.h"
 #include "lite/ui/dialogs/Form_Book.h"
 #include "lite/ui/dialogs/Form_Image.h"
 #include "lite/ui/dialogs/Form_Library.h"
 #include "lite/ui/dialogs/Form_SelectItem.h"
 #include "lite/ui/main/ProcHyperText.h"
+#include "lite/ui/main/SysHelp.h"
 #include "lite/ui/text/PaintDictionary.h"
 #include "lite/ui/user/Forms_Modal.h"
 #include "lite/ui/user/History.h"
 #include "lite/ui/user/User.h"
 
 #include <QDirIterator>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
@@ -47,7 +50,12 @@ protected:
                                                  "000000  (see also)", "100005  brother of", "100012 moses",
                                                  "000000 zebedee", "000000  nothing here"}}}));
         ASSERT_TRUE(LiteTest::WriteNoteSet(data, "Dict", "Dictionary", "ntTPC", "t",
-                                           {{5, {"Aaron, the brother of Moses."}}, {12, {"Abraham, father of many."}}}));
+                                           {{5, {"Aaron, the brother of Moses."}},
+                                            {7, {"$Index", "00005 aaron"}},
+                                            {12, {"Abraham, father of many."}}}));
+        ASSERT_TRUE(LiteTest::WriteHyperIndex(data + "Dict00", 7, {{5, "aaron"}, {100012, "abraham"}}, {"Dict", "Dict2"}));
+        ASSERT_TRUE(LiteTest::WriteNoteSet(data, "KYVLib", "LibraryIndex", "ntTPC", "t",
+                                           {{0, {"$Library", "Bibles", "  KJV " + FileLinkMark + "#Gen 1:1" + FileLinkMark}}}));
         ASSERT_TRUE(LiteTest::WriteNoteSet(data, "Greek", "Greek", "ntGRK", "g", {{2316, {"theos, God."}}}));
         ASSERT_TRUE(LiteTest::WriteNoteSet(data, "Hebrew", "Hebrew", "ntHEB", "h", {{430, {"elohim, God."}}}));
         ASSERT_TRUE(LiteTest::WriteNoteSet(data, "Bk", "Book", "ntTPC", "t",
@@ -246,6 +254,95 @@ TEST_F(LinkWindowTest, WordsAreLookedUpInTheSystemDictionary)
     QTest::keyClick(picker, Qt::Key_Return);
     EXPECT_FALSE(picker->isVisible()) << "Enter leaves as Exit";
     EXPECT_EQ(picker->FirstEntry, -1);
+}
+
+TEST_F(LinkWindowTest, AHyperIndexPairAnswersForItsIndexNoteUnlessDamaged)
+{
+    std::unique_ptr<TDctCtl> dictionary = PaintDictionary::LoadDictionary("Dict", 7);
+    ASSERT_NE(dictionary, nullptr);
+    ASSERT_NE(dictionary->HyperIndex, nullptr);
+    EXPECT_EQ(dictionary->Modules, (QStringList{"Dict", "Dict2"}));
+    ASSERT_EQ(dictionary->Count(), 2);
+    EXPECT_EQ(dictionary->TextKey(1), QString("abraham  [Dict2]"));
+    EXPECT_EQ(dictionary->BinaryKeys(1), 100012);
+    EXPECT_EQ(PaintDictionary::LocateTextKey(*dictionary, "abraham", true), 1);
+    // A count beyond the file: the pair is refused and the index note read instead.
+    const QString dat = DataFolder() + "Dict00/y00007.Dat";
+    QByteArray bytes = LiteTest::ReadAll(dat);
+    bytes[3] = 0x10;
+    ASSERT_TRUE(LiteTest::WriteAll(dat, bytes));
+    dictionary = PaintDictionary::LoadDictionary("Dict", 7);
+    ASSERT_NE(dictionary, nullptr);
+    EXPECT_EQ(dictionary->HyperIndex, nullptr);
+    EXPECT_EQ(dictionary->Count(), 1);
+    EXPECT_EQ(dictionary->TextKey(0), QString("aaron"));
+    EXPECT_EQ(dictionary->Modules, QStringList{"Dict"});
+}
+
+TEST_F(LinkWindowTest, ThePickerKeepsItsListUntilAChoice)
+{
+    TDctCtl *dictionary = PaintDictionary::Dictionary(PaintDictionary::FindDictionary("KYVDct", 0));
+    ASSERT_NE(dictionary, nullptr);
+    auto *picker = static_cast<TFormSelectItem *>(Forms_Modal::CreateModalForm(mfFormSelectItem));
+    ASSERT_NE(picker, nullptr);
+    picker->FormInitialSelectItem(dictionary, 1, 3);
+    {
+        const QSignalBlocker quiet(picker->SelectItem);
+        picker->SelectItem->setCurrentRow(0);
+    }
+    picker->FormInitialSelectItem(dictionary, 1, 3);
+    EXPECT_EQ(picker->SelectItem->currentRow(), 0) << "the same dictionary and first entry: the list stays";
+    QString module;
+    EXPECT_EQ(picker->GetSelectedItem(module), 12);
+    EXPECT_EQ(module, QString("Dict"));
+    EXPECT_EQ(picker->DctCtl, nullptr) << "a choice forgets the dictionary";
+    picker->FormInitialSelectItem(dictionary, 1, 3);
+    EXPECT_EQ(picker->SelectItem->currentRow(), -1) << "rebuilt after the choice";
+    // Freeing the dictionaries leaves the picker nothing to point at.
+    PaintDictionary::FreeAndNilAllDictionaries();
+    EXPECT_EQ(picker->DctCtl, nullptr);
+    EXPECT_EQ(PaintDictionary::DictionaryCount(), 0);
+    Forms_Modal::DestroyModalForm(mfFormSelectItem);
+}
+
+TEST_F(LinkWindowTest, TheLibraryButtonOpensTheSystemLibrary)
+{
+    form_->ToolBar_ButtonClick(2);
+    auto *library = static_cast<TFormLibrary *>(Forms_Modal::Form(mfFormLibrary));
+    ASSERT_NE(library, nullptr);
+    ASSERT_TRUE(library->isVisible());
+    EXPECT_EQ(library->CallerModuleAbr, QString("KYVLib"));
+    ASSERT_EQ(library->LibraryTree->topLevelItemCount(), 1);
+    EXPECT_EQ(library->LibraryTree->topLevelItem(0)->child(0)->text(0), QString("KJV "));
+    QTest::keyClick(library, Qt::Key_Escape);
+    EXPECT_FALSE(library->isVisible());
+}
+
+// No manual: a message says where it belongs; with one, the desktop's viewer
+// gets its path as its one argument.
+TEST_F(LinkWindowTest, TheHelpButtonOpensTheManualBesideTheProgram)
+{
+    QStringList started;
+    Platform::SetProgramLauncher([&started](const QString &program, const QStringList &arguments) {
+        started << program + " " + arguments.join("|");
+        return true;
+    });
+    const QString manual = SysHelp::ManualPath();
+    QFile::remove(manual);
+    const qsizetype before = LiteTest::ShownTexts(**dialogs_).size();
+    QTest::mouseClick(form_->ToolButtons[10], Qt::LeftButton);
+    const QStringList shown = LiteTest::ShownTexts(**dialogs_).mid(before);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].contains(manual)) << shown[0].toStdString();
+    EXPECT_TRUE(started.isEmpty());
+    ASSERT_TRUE(LiteTest::WriteAll(manual, "%PDF-1.4"));
+    QTest::mouseClick(form_->ToolButtons[10], Qt::LeftButton);
+    QFile::remove(manual);
+    Platform::SetProgramLauncher(nullptr);
+    EXPECT_EQ(started, QStringList{"xdg-open " + manual});
+    EXPECT_EQ(LiteTest::ShownTexts(**dialogs_).size(), before + 1);
+    EXPECT_TRUE(SysHelp::IsHelpModule("kyvlitehelpEng"));
+    EXPECT_FALSE(SysHelp::IsHelpModule("KyvLiteHel"));
 }
 
 TEST_F(LinkWindowTest, TheBookDialogListsATableOfContents)

@@ -1,8 +1,6 @@
 #include "lite/ui/main/Form_Main.h"
-#include "lite/ui/dialogs/Form_Library.h"
-#include "lite/ui/main/ProcHyperText.h"
-#include "lite/ui/text/PaintDictionary.h"
 
+#include "lite/data/core/Common.h"
 #include "lite/data/core/DBGlobal.h"
 #include "lite/data/core/DbConfiguration.h"
 #include "lite/data/core/Debug.h"
@@ -10,15 +8,17 @@
 #include "lite/data/core/IOLib.h"
 #include "lite/data/core/StandIns.h"
 #include "lite/data/core/SysMessages.h"
-#include "lite/data/db/DataBase.h"
-#include "lite/data/core/Common.h"
 #include "lite/data/db/DBVersionText.h"
+#include "lite/data/db/DataBase.h"
+#include "lite/ui/dialogs/Form_Library.h"
 #include "lite/ui/main/FM.h"
 #include "lite/ui/main/Initial.h"
+#include "lite/ui/main/ProcHyperText.h"
 #include "lite/ui/main/TabControl.h"
 #include "lite/ui/text/Canvas.h"
 #include "lite/ui/text/Fonts.h"
 #include "lite/ui/text/Paint.h"
+#include "lite/ui/text/PaintDictionary.h"
 #include "lite/ui/text/ScreenSettings.h"
 #include "lite/ui/user/Form_BookMark.h"
 #include "lite/ui/user/History.h"
@@ -656,7 +656,7 @@ void TFormMain::WndBaseTabControlChange()
     if (CurrentMajorTab >= wiVersions && CurrentMajorTab <= wiHypertextXrefs && paint->CurrentNoteNmbr > 0)
         User::Settings().SetCurrentPassage(paint->CurrentNoteNmbr);
     if (now == wiBooks && !FindTabItem(wiBooks))
-        StandIns::Record(QStringLiteral("Form_Main.ToolBtnViewLibraryClick"));
+        ToolBtnViewLibraryClick();
     CanvasRefresh();
 }
 

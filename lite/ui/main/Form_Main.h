@@ -132,6 +132,8 @@ public:
     // The current verse and its reference as plain text on the clipboard.
     void CopyVerseToClipBoard(bool append);
     void ToolBtnBookmarkClick();
+    // The library dialog over the system library "KYVLib".
+    void ToolBtnViewLibraryClick();
     // Shows the dialog of a TModalForm id without a completion, when it is free.
     void OpenDialog(int id);
     // The passage picker for the versions window or, with Commentary, the commentaries window.

@@ -13,8 +13,11 @@
 #include "lite/data/core/SysMessages.h"
 #include "lite/data/db/DBNote.h"
 #include "lite/data/db/DataBase.h"
+#include "lite/ui/dialogs/Form_Book.h"
+#include "lite/ui/dialogs/Form_Library.h"
 #include "lite/ui/dialogs/Form_Passage.h"
 #include "lite/ui/main/FM.h"
+#include "lite/ui/main/SysHelp.h"
 #include "lite/ui/main/TabControl.h"
 #include "lite/ui/text/Canvas.h"
 #include "lite/ui/text/Paint.h"
@@ -35,7 +38,7 @@ namespace {
 
 // Toolbar buttons in toolbar order and the command each gives (-1: its own handler).
 constexpr int kButtonCommand[11] = {10, 1, 3, 6, 2, 4, 0, 9, -1, -1, -1};
-constexpr int kButtonBack = 6, kButtonForward = 7, kButtonStrongs = 8;
+constexpr int kButtonBack = 6, kButtonForward = 7, kButtonStrongs = 8, kButtonHelp = 10;
 
 struct TMenuLine {
     const char *Name;
@@ -81,6 +84,7 @@ void TFormMain::BuildCommands()
             connect(button, &QToolButton::clicked, this, [this, i] { ToolBar_ButtonClick(quint8(kButtonCommand[i])); });
     }
     connect(ToolButtons[kButtonStrongs], &QToolButton::clicked, this, [this] { ToolBtnStrongsClick(); });
+    connect(ToolButtons[kButtonHelp], &QToolButton::clicked, this, [] { SysHelp::SysHelpMenuHelp(); });
 
     ContextMenu = new QMenu(this);
     ContextMenu->setObjectName(QStringLiteral("ContextMenu"));
@@ -154,6 +158,8 @@ void TFormMain::FormMainMenuInitialize()
             connect(action, &QAction::triggered, this, [this, item] { ToolBar_ButtonClick(quint8(item.Command)); });
         else if (item.Command == -2)
             connect(action, &QAction::triggered, this, [this] { ToolBtnStrongsClick(); });
+        else if (item.Command == -3)
+            connect(action, &QAction::triggered, this, [] { SysHelp::SysHelpMenuHelp(); });
     }
     bar->hide();
 }
@@ -179,7 +185,7 @@ void TFormMain::ToolBar_ButtonClick(quint8 buttonNo)
     case 9: WndAdjustContents(+1); break;
     case 10: History::Pop(6); break;
     case 1: OpenPassagePicker(false); break;
-    case 2: OpenDialog(mfFormLibrary); break;
+    case 2: ToolBtnViewLibraryClick(); break;
     case 3: OpenPassagePicker(true); break;
     case 6: OpenDialog(mfFormSearch); break;
     default: break;
@@ -187,6 +193,12 @@ void TFormMain::ToolBar_ButtonClick(quint8 buttonNo)
 }
 
 void TFormMain::ToolBtnBookmarkClick() { OpenDialog(mfFormBookMark); }
+
+void TFormMain::ToolBtnViewLibraryClick()
+{
+    const QString library = QStringLiteral("KYVLib");
+    Form_Library::ShowLibrary(mfFormLibrary, library, Form_Book::GetPrimaryModuleIndex(library));
+}
 
 void TFormMain::OpenPassagePicker(bool commentary)
 {
