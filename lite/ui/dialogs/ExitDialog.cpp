@@ -5,41 +5,32 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
-TExitDialog::TExitDialog(QWidget *owner, const char *name, const FM::TRescaleTable &table, int captionMessage)
-    : TModalDialog(owner), table_(table)
+TExitDialog::TExitDialog(QWidget *owner, const char *name, const FM::TRescaleTable &rows, int captionMessage)
+    : TModalDialog(owner)
 {
+    table_ = Forms_Modal::DialogTable(name, "BasePanel", rows, false);
     hide();
     setObjectName(QLatin1String(name));
     setAutoFillBackground(true);
     setWindowTitle(SysMessages::GetMessageLine(captionMessage, 0));
     BasePanel = Forms_Modal::MakeControl<QWidget>(this, "BasePanel");
-    ActionPanel = Forms_Modal::MakeControl<QWidget>(BasePanel, "ActionPanel");
-    CmdExit = Forms_Modal::MakeControl<QPushButton>(ActionPanel, "CmdExit");
-    CmdExit->setText(Forms_Modal::ButtonCaption(2));
+    ActionPanel = Forms_Modal::MakeActionPanel(BasePanel, nullptr, CmdExit);
     QObject::connect(CmdExit, &QPushButton::clicked, this, [this] { CmdExitClick(); });
 }
 
 void TExitDialog::FinishCreate()
 {
-    Forms_Modal::FormCoverMainWindow(this);
-    Rescale();
-    FM::SetFormDefaults(this, ResizeInfo);
-}
-
-void TExitDialog::Rescale()
-{
     float scaleWidth = 1, scaleHeight = 1;
-    BasePanel->setGeometry(0, 0, width(), height());
-    Forms_Modal::PlaceControls(this, table_, scaleWidth, scaleHeight);
+    Forms_Modal::FormCoverMainWindow(this);
+    Forms_Modal::RescaleDialog(this, BasePanel, table_, scaleWidth, scaleHeight);
+    FM::SetFormDefaults(this, ResizeInfo);
 }
 
 void TExitDialog::FormResize()
 {
-    Forms_Modal::FormCoverMainWindow(this);
-    if (FM::FMFormResize(this, ResizeInfo)) {
-        Rescale();
+    float scaleWidth = 1, scaleHeight = 1;
+    if (Forms_Modal::ResizeDialog(this, ResizeInfo, BasePanel, table_, scaleWidth, scaleHeight))
         FM::SetFormDefaults(this, ResizeInfo);
-    }
 }
 
 void TExitDialog::keyPressEvent(QKeyEvent *event)

@@ -11,9 +11,10 @@ class QPushButton;
 
 class TExitDialog : public TModalDialog {
 public:
-    // Name is the form's object name (the first row of Table); Caption the
-    // message whose line 0 is the form's title.
-    TExitDialog(QWidget *owner, const char *name, const FM::TRescaleTable &table, int captionMessage);
+    // Name is the form's object name; Rows the design rectangles of the
+    // dialog's own controls (Forms_Modal::DialogTable adds the rest);
+    // Caption the message whose line 0 is the form's title.
+    TExitDialog(QWidget *owner, const char *name, const FM::TRescaleTable &rows, int captionMessage);
     void FormResize() override;
     virtual void CmdExitClick() = 0;
 
@@ -28,6 +29,5 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void Rescale();
-    const FM::TRescaleTable &table_;
+    FM::TRescaleTable table_;
 };

@@ -18,15 +18,9 @@
 
 namespace {
 
-const FM::TRescaleTable &BookTable()
-{
-    static const FM::TRescaleTable table = {
-        {"FormBook", 0, 0, 420, 645},          {"BasePanel", 0, 0, 420, 645},
-        {"SelectionAreaPanel", 0, 0, 420, 595}, {"BookTitleLab", 10, 10, 400, 30},
-        {"BookTableOfContents", 10, 50, 400, 535}, {"ActionPanel", 0, 595, 420, 50},
-        {"CmdExit", 310, 10, 100, 30}};
-    return table;
-}
+// The rows of the book dialog's own controls.
+const FM::TRescaleTable kBookRows = {
+    {"SelectionAreaPanel", 0, 0, 420, 595}, {"BookTitleLab", 10, 10, 400, 30}, {"BookTableOfContents", 10, 50, 400, 535}};
 
 } // namespace
 
@@ -66,7 +60,7 @@ bool ShowBook(TModalForm id, const QString &moduleAbr, int noteNumber)
 
 } // namespace Form_Book
 
-TFormBook::TFormBook(QWidget *owner) : TExitDialog(owner, "FormBook", BookTable(), 11)
+TFormBook::TFormBook(QWidget *owner) : TExitDialog(owner, "FormBook", kBookRows, 11)
 {
     Global::TRoutine trace("Form_Book.FormCreate");
     SelectionAreaPanel = Forms_Modal::MakeControl<QWidget>(BasePanel, "SelectionAreaPanel");

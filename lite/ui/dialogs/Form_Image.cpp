@@ -17,13 +17,8 @@ namespace {
 constexpr int kMessageLegacyImageFormat = 7;
 constexpr int kMessageOutOfMemory = 8;
 
-const FM::TRescaleTable &ImageTable()
-{
-    static const FM::TRescaleTable table = {{"FormImage", 0, 0, 420, 645},   {"BasePanel", 0, 0, 420, 645},
-                                            {"ImageViewer", 0, 0, 420, 593}, {"ActionPanel", 0, 595, 420, 50},
-                                            {"CmdExit", 310, 10, 100, 30}};
-    return table;
-}
+// The row of the viewer's own control.
+const FM::TRescaleTable kImageRows = {{"ImageViewer", 0, 0, 420, 593}};
 
 } // namespace
 
@@ -33,7 +28,7 @@ bool IsImage(const QString &moduleAbr) { return Common::CompareModuleAbr(moduleA
 
 } // namespace Form_Image
 
-TFormImage::TFormImage(QWidget *owner) : TExitDialog(owner, "FormImage", ImageTable(), 14)
+TFormImage::TFormImage(QWidget *owner) : TExitDialog(owner, "FormImage", kImageRows, 14)
 {
     Global::TRoutine trace("Form_Image.FormCreate");
     ImageViewer = Forms_Modal::MakeControl<QScrollArea>(BasePanel, "ImageViewer");

@@ -14,13 +14,8 @@ namespace {
 
 constexpr QChar kLinkMark(0xFF51);
 
-const FM::TRescaleTable &LibraryTable()
-{
-    static const FM::TRescaleTable table = {
-        {"FormLibrary", 0, 0, 420, 645},        {"BasePanel", 0, 0, 420, 645},     {"SelectionAreaPanel", 0, 0, 420, 595},
-        {"LibraryTree", 10, 10, 400, 575},      {"ActionPanel", 0, 595, 420, 50},  {"CmdExit", 310, 10, 100, 30}};
-    return table;
-}
+// The rows of the library dialog's own controls.
+const FM::TRescaleTable kLibraryRows = {{"SelectionAreaPanel", 0, 0, 420, 595}, {"LibraryTree", 10, 10, 400, 575}};
 
 QList<Form_Library::TLibCtl> &Cache()
 {
@@ -30,7 +25,7 @@ QList<Form_Library::TLibCtl> &Cache()
 
 } // namespace
 
-TFormLibrary::TFormLibrary(QWidget *owner) : TExitDialog(owner, "FormLibrary", LibraryTable(), 15)
+TFormLibrary::TFormLibrary(QWidget *owner) : TExitDialog(owner, "FormLibrary", kLibraryRows, 15)
 {
     Global::TRoutine trace("Form_Library.FormCreate");
     QWidget *area = Forms_Modal::MakeControl<QWidget>(BasePanel, "SelectionAreaPanel");

@@ -69,17 +69,17 @@ using Form_Passage::PassageResult;
 const FM::TRescaleTable &PassageTable()
 {
     // The pages lie under the tab row of SelectionControl.
-    static const FM::TRescaleTable table = {
-        {"FormPassage", 0, 0, 420, 645},          {"PanelBase", 0, 0, 420, 645},
-        {"SelectionPanel", 0, 0, 420, 50},        {"VersionList", 10, 10, 150, 30},
-        {"InputPassage", 170, 10, 150, 30},       {"CmdBookChapterVerse", 330, 10, 80, 30},
-        {"PanelInputArea", 0, 50, 420, 545},      {"SelectionControl", 0, 0, 420, 545},
-        {"SelectionTabs", 0, 0, 420, 30},         {"SelectVersion", 0, 30, 420, 515},
-        {"VersionListTitles", 0, 0, 420, 515},    {"SelectBook", 0, 30, 420, 515},
-        {"SelectBookCanvas", 0, 0, 420, 515},     {"SelectChapter", 0, 30, 420, 515},
-        {"SelectChapterCanvas", 0, 0, 420, 515},  {"SelectVerse", 0, 30, 420, 515},
-        {"SelectVerseCanvas", 0, 0, 420, 515},    {"ActionPanel", 0, 595, 420, 50},
-        {"CmdExit", 310, 10, 100, 30},            {"CmdOK", 200, 10, 100, 30}};
+    static const FM::TRescaleTable table = Forms_Modal::DialogTable(
+        "FormPassage", "PanelBase",
+        {{"SelectionPanel", 0, 0, 420, 50},       {"VersionList", 10, 10, 150, 30},
+         {"InputPassage", 170, 10, 150, 30},      {"CmdBookChapterVerse", 330, 10, 80, 30},
+         {"PanelInputArea", 0, 50, 420, 545},     {"SelectionControl", 0, 0, 420, 545},
+         {"SelectionTabs", 0, 0, 420, 30},        {"SelectVersion", 0, 30, 420, 515},
+         {"VersionListTitles", 0, 0, 420, 515},   {"SelectBook", 0, 30, 420, 515},
+         {"SelectBookCanvas", 0, 0, 420, 515},    {"SelectChapter", 0, 30, 420, 515},
+         {"SelectChapterCanvas", 0, 0, 420, 515}, {"SelectVerse", 0, 30, 420, 515},
+         {"SelectVerseCanvas", 0, 0, 420, 515}},
+        true);
     return table;
 }
 
@@ -123,11 +123,7 @@ TFormPassage::TFormPassage(QWidget *owner) : TModalDialog(owner)
     SelectBookCanvas = Forms_Modal::MakeControl<TGridCanvas>(Pages[1], "SelectBookCanvas");
     SelectChapterCanvas = Forms_Modal::MakeControl<TGridCanvas>(Pages[2], "SelectChapterCanvas");
     SelectVerseCanvas = Forms_Modal::MakeControl<TGridCanvas>(Pages[3], "SelectVerseCanvas");
-    ActionPanel = Forms_Modal::MakeControl<QWidget>(PanelBase, "ActionPanel");
-    CmdOK = Forms_Modal::MakeControl<QPushButton>(ActionPanel, "CmdOK");
-    CmdOK->setText(Forms_Modal::ButtonCaption(0));
-    CmdExit = Forms_Modal::MakeControl<QPushButton>(ActionPanel, "CmdExit");
-    CmdExit->setText(Forms_Modal::ButtonCaption(2));
+    ActionPanel = Forms_Modal::MakeActionPanel(PanelBase, &CmdOK, CmdExit);
 
     SelectBookCanvas->OnPaint = [this](QPainter &p) { PaintBooks(p); };
     SelectChapterCanvas->OnPaint = [this](QPainter &p) { PaintNumbers(p, NumberOfChapters); };
@@ -152,17 +148,11 @@ TFormPassage::TFormPassage(QWidget *owner) : TModalDialog(owner)
     FormRescale();
 }
 
-void TFormPassage::FormRescale()
-{
-    PanelBase->setGeometry(0, 0, width(), height());
-    Forms_Modal::PlaceControls(this, PassageTable(), ScaleWidth, ScaleHeight);
-}
+void TFormPassage::FormRescale() { Forms_Modal::RescaleDialog(this, PanelBase, PassageTable(), ScaleWidth, ScaleHeight); }
 
 void TFormPassage::FormResize()
 {
-    Forms_Modal::FormCoverMainWindow(this);
-    if (FM::FMFormResize(this, ResizeInfo)) {
-        FormRescale();
+    if (Forms_Modal::ResizeDialog(this, ResizeInfo, PanelBase, PassageTable(), ScaleWidth, ScaleHeight)) {
         InitializeBooks();
         InitializeChaptersVerses();
         SelectionControlChange();

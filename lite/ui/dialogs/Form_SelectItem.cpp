@@ -10,17 +10,12 @@
 
 namespace {
 
-const FM::TRescaleTable &SelectItemTable()
-{
-    static const FM::TRescaleTable table = {
-        {"FormSelectItem", 0, 0, 420, 645}, {"BasePanel", 0, 0, 420, 645}, {"SelectionAreaPanel", 0, 0, 420, 595},
-        {"SelectItem", 10, 10, 400, 575},   {"ActionPanel", 0, 595, 420, 50}, {"CmdExit", 310, 10, 100, 30}};
-    return table;
-}
+// The rows of the item picker's own controls.
+const FM::TRescaleTable kSelectItemRows = {{"SelectionAreaPanel", 0, 0, 420, 595}, {"SelectItem", 10, 10, 400, 575}};
 
 } // namespace
 
-TFormSelectItem::TFormSelectItem(QWidget *owner) : TExitDialog(owner, "FormSelectItem", SelectItemTable(), 20)
+TFormSelectItem::TFormSelectItem(QWidget *owner) : TExitDialog(owner, "FormSelectItem", kSelectItemRows, 20)
 {
     Global::TRoutine trace("Form_SelectItem.FormCreate");
     SelectionAreaPanel = Forms_Modal::MakeControl<QWidget>(BasePanel, "SelectionAreaPanel");

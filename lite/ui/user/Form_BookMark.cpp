@@ -101,16 +101,15 @@ namespace {
 const FM::TRescaleTable &BookmarkTable()
 {
     // The panels lie under the tab row of BookmarkTabs.
-    static const FM::TRescaleTable table = {
-        {"FormBookMark", 0, 0, 420, 645},        {"BasePanel", 0, 0, 420, 645},
-        {"BookmarkTabs", 0, 0, 420, 595},        {"BookmarkTabBar", 0, 0, 420, 30},
-        {"PanelBookmarkLoad", 0, 30, 420, 565},  {"SelectBookmarkLab", 10, 10, 400, 30},
-        {"SelectBookmark", 10, 50, 400, 500},    {"PanelBookmarkCreate", 0, 30, 420, 565},
-        {"CreateBookmarkLab", 0, 10, 400, 30},   {"CreateBookmark", 10, 50, 400, 30},
-        {"CreateBookmarkTitles", 10, 100, 400, 450}, {"PanelBookmarkDelete", 0, 30, 420, 565},
-        {"DeleteBookmarkLab", 10, 10, 400, 30},  {"DeleteBookmark", 10, 50, 400, 500},
-        {"ActionPanel", 0, 595, 420, 50},        {"CmdOK", 200, 10, 100, 30},
-        {"CmdExit", 310, 10, 100, 30}};
+    static const FM::TRescaleTable table = Forms_Modal::DialogTable(
+        "FormBookMark", "BasePanel",
+        {{"BookmarkTabs", 0, 0, 420, 595},           {"BookmarkTabBar", 0, 0, 420, 30},
+         {"PanelBookmarkLoad", 0, 30, 420, 565},     {"SelectBookmarkLab", 10, 10, 400, 30},
+         {"SelectBookmark", 10, 50, 400, 500},       {"PanelBookmarkCreate", 0, 30, 420, 565},
+         {"CreateBookmarkLab", 0, 10, 400, 30},      {"CreateBookmark", 10, 50, 400, 30},
+         {"CreateBookmarkTitles", 10, 100, 400, 450}, {"PanelBookmarkDelete", 0, 30, 420, 565},
+         {"DeleteBookmarkLab", 10, 10, 400, 30},     {"DeleteBookmark", 10, 50, 400, 500}},
+        true);
     return table;
 }
 
@@ -139,11 +138,7 @@ TFormBookMark::TFormBookMark(QWidget *owner) : TModalDialog(owner)
     CreateBookmarkTitles = Forms_Modal::MakeControl<QListWidget>(Panels[1], "CreateBookmarkTitles");
     DeleteBookmarkLab = Forms_Modal::MakeControl<QLabel>(Panels[2], "DeleteBookmarkLab");
     DeleteBookmark = Forms_Modal::MakeControl<QListWidget>(Panels[2], "DeleteBookmark");
-    ActionPanel = Forms_Modal::MakeControl<QWidget>(BasePanel, "ActionPanel");
-    CmdOK = Forms_Modal::MakeControl<QPushButton>(ActionPanel, "CmdOK");
-    CmdOK->setText(Forms_Modal::ButtonCaption(0));
-    CmdExit = Forms_Modal::MakeControl<QPushButton>(ActionPanel, "CmdExit");
-    CmdExit->setText(Forms_Modal::ButtonCaption(2));
+    ActionPanel = Forms_Modal::MakeActionPanel(BasePanel, &CmdOK, CmdExit);
 
     QObject::connect(BookmarkTabBar, &QTabBar::currentChanged, this, [this](int index) { SetActiveTab(index); });
     QObject::connect(CmdOK, &QPushButton::clicked, this, [this] { CmdOKClick(); });
@@ -167,17 +162,14 @@ TFormBookMark::TFormBookMark(QWidget *owner) : TModalDialog(owner)
 void TFormBookMark::BookmarkRescale()
 {
     float scaleWidth = 1, scaleHeight = 1;
-    BasePanel->setGeometry(0, 0, width(), height());
-    Forms_Modal::PlaceControls(this, BookmarkTable(), scaleWidth, scaleHeight);
+    Forms_Modal::RescaleDialog(this, BasePanel, BookmarkTable(), scaleWidth, scaleHeight);
 }
 
 void TFormBookMark::FormResize()
 {
-    Forms_Modal::FormCoverMainWindow(this);
-    if (FM::FMFormResize(this, ResizeInfo)) {
-        BookmarkRescale();
+    float scaleWidth = 1, scaleHeight = 1;
+    if (Forms_Modal::ResizeDialog(this, ResizeInfo, BasePanel, BookmarkTable(), scaleWidth, scaleHeight))
         FM::SetFormDefaults(this, ResizeInfo);
-    }
 }
 
 void TFormBookMark::FormInitializeText()

@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QList>
 #include <QPointer>
+#include <QPushButton>
 #include <QTimer>
 
 #include <array>
@@ -232,6 +233,47 @@ void PlaceControls(QWidget *form, const FM::TRescaleTable &table, float &scaleWi
                                  qRound(e.Height * scaleHeight));
     }
 }
+
+FM::TRescaleTable DialogTable(const char *formName, const char *basePanelName, const FM::TRescaleTable &rows,
+                              bool withOK)
+{
+    FM::TRescaleTable table = {{QLatin1String(formName), 0, 0, 420, 645}, {QLatin1String(basePanelName), 0, 0, 420, 645}};
+    table += rows;
+    table += {{"ActionPanel", 0, 595, 420, 50}, {"CmdExit", 310, 10, 100, 30}};
+    if (withOK)
+        table += {"CmdOK", 200, 10, 100, 30};
+    return table;
+}
+
+QWidget *MakeActionPanel(QWidget *basePanel, QPushButton **ok, QPushButton *&exit)
+{
+    auto *panel = MakeControl<QWidget>(basePanel, "ActionPanel");
+    if (ok) {
+        *ok = MakeControl<QPushButton>(panel, "CmdOK");
+        (*ok)->setText(ButtonCaption(0));
+    }
+    exit = MakeControl<QPushButton>(panel, "CmdExit");
+    exit->setText(ButtonCaption(2));
+    return panel;
+}
+
+void RescaleDialog(QWidget *form, QWidget *basePanel, const FM::TRescaleTable &table, float &scaleWidth,
+                   float &scaleHeight)
+{
+    basePanel->setGeometry(0, 0, form->width(), form->height());
+    PlaceControls(form, table, scaleWidth, scaleHeight);
+}
+
+bool ResizeDialog(QWidget *form, TResizeInfo &resizeInfo, QWidget *basePanel, const FM::TRescaleTable &table,
+                  float &scaleWidth, float &scaleHeight)
+{
+    FormCoverMainWindow(form);
+    if (!FM::FMFormResize(form, resizeInfo))
+        return false;
+    RescaleDialog(form, basePanel, table, scaleWidth, scaleHeight);
+    return true;
+}
+
 int &PostInterval() { return gInterval; }
 
 void Initialize()

@@ -18,6 +18,7 @@
 
 class QAbstractButton;
 class QKeyEvent;
+class QPushButton;
 class QTimer;
 
 enum TModalForm : quint8 {
@@ -82,6 +83,22 @@ QString ButtonCaption(int line);
 // the form's present size (row 0 is the form at its design size); answers
 // the two scales.
 void PlaceControls(QWidget *form, const FM::TRescaleTable &table, float &scaleWidth, float &scaleHeight);
+// A dialog's design table (420 x 645): the form and its base panel, the
+// dialog's own rows, then the action panel at the bottom with its Exit
+// button and, WithOK, its OK button left of it.
+FM::TRescaleTable DialogTable(const char *formName, const char *basePanelName, const FM::TRescaleTable &rows,
+                              bool withOK);
+// That action panel in BasePanel, its buttons captioned from "_ControlButtons";
+// the OK button is made only when Ok is given.
+QWidget *MakeActionPanel(QWidget *basePanel, QPushButton **ok, QPushButton *&exit);
+// A dialog laid out from its design table: its base panel over the whole
+// form, every other control placed by PlaceControls.
+void RescaleDialog(QWidget *form, QWidget *basePanel, const FM::TRescaleTable &table, float &scaleWidth,
+                   float &scaleHeight);
+// A dialog's resize: it covers the main window again and, when its size
+// changed, is laid out again; true then.
+bool ResizeDialog(QWidget *form, TResizeInfo &resizeInfo, QWidget *basePanel, const FM::TRescaleTable &table,
+                  float &scaleWidth, float &scaleHeight);
 // The interval the completion waits (10 ms; tests may change it).
 int &PostInterval();
 
