@@ -13,6 +13,7 @@
 #include "search/GrkHeb.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace Analytical {
 
@@ -630,6 +631,44 @@ void ResetParsingCaches()
     ParsingNotesRead() = false;
     FootnoteNumber() = 0;
 }
+
+// ---- module compiler
+
+namespace {
+constexpr int kLastVerse = 31102;
+struct TCompileSelection {
+    bool Built = false;
+    TNotePtr Notes = TNotePtrNone;
+    std::vector<bool> Verses;
+};
+TCompileSelection &CompileSelection()
+{
+    static TCompileSelection selection;
+    return selection;
+}
+} // namespace
+
+bool SelectAnalyticalVersesToCompile(int noteNumber)
+{
+    TCompileSelection &selection = CompileSelection();
+    if (!selection.Built) {
+        // The selection is the reference "#Ge 1:1 - Re 22:21": every verse.
+        selection.Verses.assign(kLastVerse + 1, true);
+        selection.Verses[0] = false;
+        selection.Notes = BibleFil::BibleCtl ? BibleFil::BibleCtl->FindDefaultNotePtr(NTS) : TNotePtrNone;
+        if (BibleFil::BibleCtl)
+            BibleFil::BibleCtl->EndAccess();
+        selection.Built = true;
+    }
+    if (selection.Notes == TNotePtrNone)
+        return false;
+    const int verse = DLLNotes::NoteMapHeaderNoToNoteNmbr(NTS, selection.Notes, noteNumber);
+    return verse >= 1 && verse <= kLastVerse && selection.Verses[verse];
+}
+
+void ResetCompileSelection() { CompileSelection() = TCompileSelection(); }
+
+void CompileNotice() {}
 
 // ---- start-up
 

@@ -113,6 +113,15 @@ struct TParsing {
 const QList<TParsing> &TParsings();
 void ResetParsingCaches();
 
+// ---- module compiler
+// Whether the verse of note NoteNumber (through the default notes module's
+// note map) lies in the compile selection, the whole Bible; the selection
+// and the module are fixed on first use.
+bool SelectAnalyticalVersesToCompile(int noteNumber);
+void ResetCompileSelection();
+// Called by the module compiler; nothing to do.
+void CompileNotice();
+
 // ---- start-up
 // Tells the user when the catalogued "Analytical" module is dated before
 // 2025: it is obsolete, and a free update can be downloaded from the site.

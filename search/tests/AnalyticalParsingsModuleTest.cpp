@@ -67,3 +67,16 @@ TEST_F(AnalyticalParsingsModuleTest, AnAnalyticalModuleBefore2025IsReportedObsol
     EXPECT_EQ(dialogs_->Shown()[0].Caption, "Obsolete Analytical");
     EXPECT_EQ(dialogs_->Shown()[0].Buttons, Platform::dbOK);
 }
+
+TEST_F(AnalyticalParsingsModuleTest, TheCompileSelectionFollowsTheDefaultNotesModule)
+{
+    EXPECT_FALSE(Analytical::SelectAnalyticalVersesToCompile(1)); // no default notes module
+    Analytical::ResetCompileSelection();
+    const TNotePtr notes = CreateSet(QStringLiteral("Analytical"), 50);
+    BibleFil::BibleCtl->ReplaceDefaultNote(NTS, notes, 0);
+    BibleFil::BibleCtl->EndAccess();
+    // Commentary numbering puts the New Testament first: note 1 is Matthew 1:1.
+    EXPECT_TRUE(Analytical::SelectAnalyticalVersesToCompile(1));
+    EXPECT_TRUE(Analytical::SelectAnalyticalVersesToCompile(31102));
+    Analytical::ResetCompileSelection();
+}

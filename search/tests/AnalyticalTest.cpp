@@ -5,6 +5,8 @@
 
 #include "platform/Dialogs.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 using namespace Analytical;
@@ -190,6 +192,12 @@ TEST_F(AnalyticalTest, HebrewParsingDescriptionsAreCached)
     EXPECT_EQ(TParsings().size(), ParsingCacheSize);
     EXPECT_EQ(TParsings().first().Code, "{p41}");
     EXPECT_EQ(TParsings().last().Code, "{p3}");
+    // A cached code and a new one in one text: the cached description
+    // answers, and the new code is not paired with it.
+    GetAnalyticalParsingDataOT("\\^a\\^ {p41} {p42}");
+    EXPECT_EQ(TParsings().first().Code, "{p41}");
+    EXPECT_EQ(TParsings().first().Description, "Parsing 41");
+    EXPECT_TRUE(std::none_of(TParsings().begin(), TParsings().end(), [](const TParsing &p) { return p.Code == "{p42}"; }));
     // A note of fewer than four lines gives nothing.
     SetParsingSources([](int) { return QStringList({"code", "", ""}); }, [](const QString &) { return 7; });
     EXPECT_EQ(GetAnalyticalParsingDataOT("{p7}"), "");
