@@ -7,6 +7,8 @@
 #include "core/ui/CommonForms.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -169,6 +171,53 @@ TEST_F(ButtonEditorTest, DeleteAndClear)
     EXPECT_EQ(form->Buttons[5].ButtonIcon, "F6");
     EXPECT_EQ(form->Buttons[5].ButtonShortCut, 0);
     EXPECT_TRUE(form->MenuItem(miDeskTopLoad)->shortcut().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ButtonEditorTest, RightPressOnTheBarAddsAButtonThroughTheEditor)
+{
+    form->PowerUser = true;
+    form->show();
+    form->SetButtons();
+    QCoreApplication::processEvents();
+    auto pressAt = [this](int x) {
+        const QPoint at(x, 5);
+        QMouseEvent press(QEvent::MouseButtonPress, at, form->ToolBarArea->mapToGlobal(at), Qt::RightButton,
+                          Qt::RightButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(form->ToolBarArea, &press);
+    };
+    const int empty = form->ToolBarButton(11)->geometry().right() + 30;
+    int shownFor = -1;
+    const auto saved = TToolBar::ShowModal();
+    // The user leaves the editor without choosing: the new button goes again.
+    TToolBar::ShowModal() = [&](TToolBar *editor) {
+        shownFor = editor->ButtonId;
+        delete editor;
+    };
+    pressAt(empty);
+    EXPECT_EQ(shownFor, 12);
+    EXPECT_EQ(form->Buttons.size(), 12);
+    // The user picks a command: the button stays and shows.
+    TToolBar::ShowModal() = [&](TToolBar *editor) {
+        const QList<QListWidgetItem *> items = editor->MenuList->findItems(Title(miViewTopic), Qt::MatchExactly);
+        if (!items.isEmpty()) {
+            editor->MenuList->setCurrentItem(items.first());
+            editor->UpdateButton(editor->ButtonId, miViewTopic, true);
+        }
+        delete editor;
+    };
+    pressAt(empty);
+    TToolBar::ShowModal() = saved;
+    ASSERT_EQ(form->Buttons.size(), 13);
+    EXPECT_EQ(form->Buttons[12].ButtonMap, miViewTopic);
+    EXPECT_TRUE(form->ToolBarButton(12)->isVisible());
+    // A press right of the fixed Reset button is not on the configurable part.
+    pressAt(form->FixedButton("CmdResetProgram")->x() + 5);
+    EXPECT_EQ(form->Buttons.size(), 13);
+    form->hide();
 }
 
 } // namespace

@@ -463,7 +463,7 @@ void TMdiForm::OpenButtonEditor(int Button)
 {
     auto *editor = new TToolBar(*this, this);
     editor->FormInit(Button, false);
-    VB::ShowForm(editor);
+    TToolBar::ShowModal()(editor);
 }
 
 void TMdiForm::HideFloatingWindows() { Services::TextWindowQueries.HideAllFloatingWindows(QStringLiteral("FormKeyDown")); }

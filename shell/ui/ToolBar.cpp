@@ -6,6 +6,7 @@
 #include "core/MDialog.h"
 #include "core/WinSysLog.h"
 #include "core/ui/CommonForms.h"
+#include "core/ui/VBUi.h"
 #include "platform/FindFiles.h"
 #include "shell/Icons.h"
 #include "shell/ToolBarLayout.h"
@@ -440,6 +441,12 @@ void TToolBar::CmdClearClick()
         DeleteFunctionKeyShortCut(ButtonId);
     UpdateButton(ButtonId, miUndefined, true);
     accept();
+}
+
+std::function<void(TToolBar *Editor)> &TToolBar::ShowModal()
+{
+    static std::function<void(TToolBar *)> show = [](TToolBar *editor) { VB::ShowForm(editor); };
+    return show;
 }
 
 void TToolBar::SetButtonDefaults(TMdiForm &Form)

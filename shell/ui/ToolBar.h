@@ -57,6 +57,9 @@ public:
 
     // How hypertext is checked (the window's parser unless a test says).
     std::function<bool(const QString &)> ParseHyperText;
+    // Shows the prepared editor modally and frees it (VB::ShowForm); tests
+    // answer it themselves.
+    static std::function<void(TToolBar *Editor)> &ShowModal();
 
     int ButtonId = 0;
     QToolButton *ButtonIcon = nullptr;
