@@ -129,8 +129,19 @@ QString BuildRTFHeaderText(bool full, const QString &fontName, const QString &fi
         header += "{\\f3" + fontEntry(greek) + ";}" + CRLF;
         header += "{\\f4" + fontEntry(fixedFontName) + ";}";
         header += CRLF + "{\\f10" + fontEntry(s.ModuleFontName(versionNotePtr)) + ";}";
-        for (int version : altVersions)
-            header += CRLF + "{\\f" + QString::number(s.ModuleFontId(version)) + fontEntry(s.ModuleFontName(version)) + ";}";
+        // Number 10 is the window's own version here; the catalogue numbers
+        // modules in the order they are first asked for, so the window's
+        // version is asked first, and a number already in the table is not
+        // written again (a second entry would change that font).
+        QList<int> numbers{1, 2, 3, 4, 10};
+        s.ModuleFontId(versionNotePtr);
+        for (int version : altVersions) {
+            const int number = s.ModuleFontId(version);
+            if (numbers.contains(number))
+                continue;
+            numbers.append(number);
+            header += CRLF + "{\\f" + QString::number(number) + fontEntry(s.ModuleFontName(version)) + ";}";
+        }
         header.replace(QStringLiteral("Segoe UI"), fontName);
         header.replace(QStringLiteral("Tahoma"), fontName);
         header += "}" + CRLF + "\\pard\\plain\\f1\\fs" + QString::number(2 * fontSize) + "\\cf17 " + CRLF + CRLF;

@@ -3,11 +3,39 @@
 #include "core/IOLibSignal.h"
 #include "core/UniCodeMarkup.h"
 #include "core/debug.h"
+#include "engine/BibleFil.h"
 #include "platform/Dialogs.h"
 
 namespace TextWin {
 
 namespace {
+
+// The text font of a Bible version as the catalogue gives it; the default
+// Bible's when the version is not catalogued, the options' font without a
+// catalogue.
+QString CatalogueFontName(int versionPtr)
+{
+    TBibleCtl *catalogue = BibleFil::BibleCtl;
+    if (!catalogue)
+        return KyvTypes::Opt.FontName;
+    bool found = catalogue->FindModuleType(VSN, versionPtr);
+    if (!found)
+        found = catalogue->FindModuleType(VSN, catalogue->GetModuleDefault(VSN));
+    const QString font = found ? catalogue->GetModuleFontName() : KyvTypes::Opt.FontName;
+    catalogue->EndAccess();
+    return font;
+}
+
+// The font number the catalogue gives a Bible version in generated documents.
+int CatalogueFontId(int versionPtr)
+{
+    TBibleCtl *catalogue = BibleFil::BibleCtl;
+    if (!catalogue)
+        return 10;
+    const int id = catalogue->GetModuleFontId(VSN, versionPtr).toInt();
+    catalogue->EndAccess();
+    return id;
+}
 
 void SetDefaultHooks(TServices &s)
 {
@@ -27,8 +55,8 @@ void SetDefaultHooks(TServices &s)
     s.ModuleSquareBracketsAsBrackets = [](TNoteType, int) { return false; };
     s.ModuleExists = [](TNoteType, int) { return true; };
     s.DisplayFontName = [](TNoteType, int) { return KyvTypes::Opt.FontName; };
-    s.ModuleFontName = [](int) { return KyvTypes::Opt.FontName; };
-    s.ModuleFontId = [](int versionPtr) { return 11 + versionPtr; };
+    s.ModuleFontName = &CatalogueFontName;
+    s.ModuleFontId = &CatalogueFontId;
     s.DefaultFontName = [](TCodePage cp) { return KyvTypes::DefaultFontNames.at(size_t(cp)); };
 }
 

@@ -273,10 +273,26 @@ TEST_P(PassageWindowTest, AlternateVersionsFollowEachVerseWithTheirAbbreviations
 {
     const TNotePtr second = engine.AddBible(QStringLiteral("ASV"), mcBible);
     const TNotePtr third = engine.AddBible(QStringLiteral("WEB"), mcBible);
+    TBibleCtl &catalogue = *BibleFil::BibleCtl;
+    ASSERT_TRUE(catalogue.FindModuleType(VSN, second));
+    catalogue.SetModuleFontName(QStringLiteral("DejaVu Serif"));
+    catalogue.EndAccess();
     TMdiChild *child = MdiCTL::TB_Text(nullptr, John3v16, 0, {second, third}, {});
     ASSERT_NE(child, nullptr);
     made.append(child);
     EXPECT_EQ(child->NumberOfVersions(), 3);
+    // Each alternate's font entry carries the number and font the catalogue gives it.
+    const QString header = child->MwpCntrl.MemoLines[0];
+    EXPECT_EQ(header.count("{\\f10\\f"), 1) << "number 10 stays the window's own version";
+    for (const TNotePtr version : {second, third}) {
+        const QString entry = "{\\f" + catalogue.GetModuleFontId(VSN, version) + "\\f";
+        catalogue.EndAccess();
+        const qsizetype at = header.indexOf(entry);
+        ASSERT_GE(at, 0) << entry.toStdString() << " in " << header.toStdString();
+        const QString font = header.mid(at, header.indexOf(u'}', at) - at);
+        EXPECT_EQ(font.contains("DejaVu Serif"), version == second) << font.toStdString();
+        EXPECT_EQ(header.count(entry), 1) << "one entry per number: " << header.toStdString();
+    }
     const int verses = child->IndexHigh - child->IndexLow + 1;
     EXPECT_EQ(child->MwpCntrl.MemoMaxParaNo - 1, 3 * verses) << "three paragraphs a verse";
     EXPECT_TRUE(child->FormCaption.startsWith("(KJV-ASV-WEB)")) << child->FormCaption.toStdString();

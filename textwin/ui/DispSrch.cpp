@@ -2,10 +2,10 @@
 
 #include "core/MainForm.h"
 #include "core/VB.h"
-#include "core/debug.h"
 #include "engine/BibleFil.h"
 #include "engine/DLLCalls.h"
 #include "engine/DLLCallsHT.h"
+#include "engine/DLLCallsSearch.h"
 #include "engine/DLLVTxt.h"
 #include "search/SrchXref.h"
 #include "textwin/MwpCntrl.h"
@@ -19,8 +19,8 @@ namespace DispSrch {
 
 namespace {
 
-constexpr int NotBuilt = 999;
-constexpr int NoMatch = 2;
+constexpr int NotBuilt = DLLCallsSearch::vsNotBuilt;
+constexpr int NoMatch = DLLCallsSearch::vsNoMatch;
 // How many checks go by between two refreshes of the caption.
 constexpr int ChecksPerCaption = 10;
 
@@ -34,17 +34,6 @@ void SelectModule(TMdiChild *child, TDataBaseOptions options)
     } catch (const std::exception &) {
         // The module's failure was reported; its hits fail to build below.
     }
-}
-
-TModuleCode ModuleCode(TNoteType noteType, TNotePtr notePtr)
-{
-    if (!BibleFil::BibleCtl)
-        return mcUndefined;
-    TModuleCode code = mcUndefined;
-    if (BibleFil::BibleCtl->FindModuleType(noteType, notePtr))
-        code = BibleFil::BibleCtl->GetModuleCode();
-    BibleFil::BibleCtl->EndAccess();
-    return code;
 }
 
 int GuardedHit(TMdiChild *child, int index)
@@ -76,17 +65,8 @@ bool BackOrClose(TMdiChild *child)
 TSearchHitCalls SearchHitCalls;
 
 TSearchHitCalls::TSearchHitCalls()
-    : VerseSch("DLLCalls.VerseSch",
-               [](TNoteType noteType, TNotePtr notePtr, int number, TDataBaseOptions options, QString &text,
-                  const TVerseListArray &, TFormatType format, bool, bool compiledOnly, const TAltVersion &alternates) {
-                   const int result = DLLVTxt::VerseTxt(noteType, notePtr, number, options, text, format, true,
-                                                        alternates, compiledOnly, false);
-                   return result == DLLVTxt::vtBuilt ? 0 : result == DLLVTxt::vtNotBuilt ? NotBuilt : 1;
-               }),
-      VerseHit("DLLCalls.VerseHit",
-               [](TNoteType, TNotePtr, int, TDataBaseOptions, const TVerseListArray &, const TAltVersion &) {
-                   return 0;
-               }),
+    : VerseSch("DLLCalls.VerseSch", &DLLCallsSearch::VerseSch),
+      VerseHit("DLLCalls.VerseHit", &DLLCallsSearch::VerseHit),
       NeedsElimination("DLLCalls.DoElm",
                        [](TNoteType noteType, TNotePtr notePtr) {
                            try {
@@ -199,22 +179,17 @@ void DispSrch_FormTitle(TMdiChild *Child, int Key)
             position = i;
             break;
         }
-    QString caption = DispTxt::AddVersionNames(Child->NoteType, Child->NotePtr, Child->AltVersionID, Key) +
-                      QStringLiteral(" (") + QString::number(position) + QLatin1Char('/') + QString::number(count) +
-                      QStringLiteral(") <") + Child->SearchText + QLatin1Char('>');
-    if (debug::DebugMode())
-        caption += QStringLiteral(" [") + QString::number(Child->IndexLow) + QLatin1Char(',') +
-                   QString::number(Child->IndexHigh) + QLatin1Char(' ') +
-                   QString::number(Child->MwpCntrl.MemoLines.size()) + QLatin1Char(']');
-    Child->FormCaption = DispTxt::AddWindowName(Child->FormId, Child->NoteType, caption);
-    Child->FormCaptionSet(Child->FormCaption);
-    if (Child->MWPBox && Child->MWPBox->IsScrollBarActive())
-        Child->MWPBox->SetScrollBarThumbTabEx(position, count);
+    DispTxt::ShowListCaption(Child,
+                             DispTxt::AddVersionNames(Child->NoteType, Child->NotePtr, Child->AltVersionID, Key) +
+                                 QStringLiteral(" (") + QString::number(position) + QLatin1Char('/') +
+                                 QString::number(count) + QStringLiteral(") <") + Child->SearchText +
+                                 QLatin1Char('>'),
+                             position, count);
 }
 
 bool DispSrch_FormInit(TMdiChild *Child)
 {
-    const TModuleCode code = ModuleCode(Child->NoteType, Child->NotePtr);
+    const TModuleCode code = DispTxt::ModuleCode(Child->NoteType, Child->NotePtr);
     if (code != mcBible && code != mcNotes && code != mcXrefs && code != mcThemes)
         Child->AltVersionID.clear();
     TVerseListArray &list = Child->VerseList;

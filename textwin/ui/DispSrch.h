@@ -19,9 +19,9 @@ namespace DispSrch {
 
 using Services::THook;
 
-// The engine's search-hit text (0 matches, 1 invalid number, 2 no match, 999
-// not built). Until the engine's own routines are installed the stand-ins read
-// the plain verse and let every hit pass.
+// The engine's search-hit text and match test (engine/DLLCallsSearch.h: 0
+// matches, 1 invalid number, 2 no match, 999 not built); tests replace one to
+// watch or fail hits.
 struct TSearchHitCalls {
     THook<int(TNoteType NoteType, TNotePtr NotePtr, int Number, TDataBaseOptions Options, QString &Text,
               const TVerseListArray &SearchList, TFormatType Format, bool BuildText, bool CompiledOnly,

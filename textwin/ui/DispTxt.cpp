@@ -57,6 +57,29 @@ QString Abbreviation(TNoteType noteType, TNotePtr notePtr)
     return abbr;
 }
 
+TModuleCode ModuleCode(TNoteType NoteType, TNotePtr NotePtr)
+{
+    if (!BibleFil::BibleCtl)
+        return mcUndefined;
+    TModuleCode code = mcUndefined;
+    if (BibleFil::BibleCtl->FindModuleType(NoteType, NotePtr))
+        code = BibleFil::BibleCtl->GetModuleCode();
+    BibleFil::BibleCtl->EndAccess();
+    return code;
+}
+
+void ShowListCaption(TMdiChild *Child, QString Caption, int Position, int Count)
+{
+    if (debug::DebugMode())
+        Caption += QStringLiteral(" [") + QString::number(Child->IndexLow) + QLatin1Char(',') +
+                   QString::number(Child->IndexHigh) + QLatin1Char(' ') +
+                   QString::number(Child->MwpCntrl.MemoLines.size()) + QLatin1Char(']');
+    Child->FormCaption = AddWindowName(Child->FormId, Child->NoteType, Caption);
+    Child->FormCaptionSet(Child->FormCaption);
+    if (Child->MWPBox && Child->MWPBox->IsScrollBarActive())
+        Child->MWPBox->SetScrollBarThumbTabEx(Position, Count);
+}
+
 QString VrsToRef(TNoteType NoteType, TNotePtr NotePtr, int VerseNo)
 {
     if (!BibleFil::BibleCtl || VerseNo < 1)
@@ -134,22 +157,30 @@ int WindowVerseTxt(TMdiChild *Child, TNotePtr Version, int VerseNo, TFormatType 
     return result;
 }
 
+bool InsertWindowVerse(TMdiChild *Child, int ParaNo, int Result, const QString &Text, const QString &Title,
+                       const QString &ErrorName, int VerseNo)
+{
+    if (Result == DLLVTxt::vtBuilt) {
+        QString text = Text;
+        MwpCntrl::MWPBox_ParaInsert(Child->MwpCntrl, ParaNo, text);
+        return true;
+    }
+    if (Result == DLLVTxt::vtNotBuilt)
+        TextWin::MessageBox(Title, QStringLiteral("Error"));
+    TextWin::Services().ErrMsgRtn(ErrorName, QString::number(VerseNo));
+    return false;
+}
+
 bool DispTxt_FormLoadVerse(TMdiChild *Child, int ParaNo, int VerseIndex, TNotePtr Version, bool MoreVersions)
 {
     const int verse = SrchXref::VerseIndexToVerseNo(*Child, VerseIndex);
     const TFormatType format = Child->AltVersionID.isEmpty() ? fmText : fmTextAbbr;
     QString text;
     const int result = WindowVerseTxt(Child, Version, verse, format, MoreVersions, text);
-    if (result == DLLVTxt::vtBuilt) {
-        if (Child->PopMenuParagraphMode && Child->PopMenuParagraphMode->isChecked())
-            text = DLLVTxt::ConvertToParagraphMode(text, verse, true);
-        MwpCntrl::MWPBox_ParaInsert(Child->MwpCntrl, ParaNo, text);
-        return true;
-    }
-    if (result == DLLVTxt::vtNotBuilt)
-        TextWin::MessageBox(QStringLiteral("Passage Reference Display"), QStringLiteral("Error"));
-    TextWin::Services().ErrMsgRtn(QStringLiteral("ErrorInvalidVerseReference"), QString::number(verse));
-    return false;
+    if (result == DLLVTxt::vtBuilt && Child->PopMenuParagraphMode && Child->PopMenuParagraphMode->isChecked())
+        text = DLLVTxt::ConvertToParagraphMode(text, verse, true);
+    return InsertWindowVerse(Child, ParaNo, result, text, QStringLiteral("Passage Reference Display"),
+                             QStringLiteral("ErrorInvalidVerseReference"), verse);
 }
 
 void DispTxt_FormTitle(TMdiChild *Child, int VerseNo)

@@ -22,6 +22,11 @@ void DispTxt_FormInit(TMdiChild *Child);
 // with the window's options and alternates); the engine's result.
 int WindowVerseTxt(TMdiChild *Child, TNotePtr Version, int VerseNo, TFormatType Format, bool MoreVersions,
                    QString &Text);
+// Inserts a verse that WindowVerseTxt built (Result) as paragraph ParaNo;
+// otherwise reports it (a box captioned Title when it could not be built,
+// then ErrorName with the verse number) and gives false.
+bool InsertWindowVerse(TMdiChild *Child, int ParaNo, int Result, const QString &Text, const QString &Title,
+                       const QString &ErrorName, int VerseNo);
 bool DispTxt_FormLoadVerse(TMdiChild *Child, int ParaNo, int VerseIndex, TNotePtr Version, bool MoreVersions);
 void DispTxt_FormTitle(TMdiChild *Child, int VerseNo);
 // Virtual-key codes; Key is always 0 on return.
@@ -40,6 +45,11 @@ int Disptxt_TabBookDown(TNoteType NoteType, TNotePtr NotePtr, int Current, int C
 // VerseNo unless it is -1, ")"; and Caption + " [" + the window-kind name + "]".
 QString AddVersionNames(TNoteType NoteType, TNotePtr NotePtr, const TAltVersion &AltVersions, int VerseNo);
 QString AddWindowName(TChildType Kind, TNoteType NoteType, const QString &Caption);
+// A list window's caption: Caption, in debug mode the loaded range and
+// paragraph count, and the scroll bar's thumb at Position of Count.
+void ShowListCaption(TMdiChild *Child, QString Caption, int Position, int Count);
+// The catalogue's module code of a module; mcUndefined when it is not there.
+TModuleCode ModuleCode(TNoteType NoteType, TNotePtr NotePtr);
 // The module's abbreviation from the catalogue; empty when it is not there.
 QString Abbreviation(TNoteType NoteType, TNotePtr NotePtr);
 // The reference of a verse in the module's own book abbreviations ("Joh 3:16");

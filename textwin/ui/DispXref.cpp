@@ -1,6 +1,5 @@
 #include "textwin/ui/DispXref.h"
 
-#include "core/debug.h"
 #include "engine/DLLVTxt.h"
 #include "search/SrchXref.h"
 #include "textwin/MwpCntrl.h"
@@ -65,14 +64,8 @@ bool DispXref_FormLoadVerse(TMdiChild *Child, int ParaNo, int VerseIndex, TNoteP
     const TFormatType format = Child->AltVersionID.isEmpty() ? fmXref : fmXrefAbbr;
     QString text;
     const int result = DispTxt::WindowVerseTxt(Child, Version, verse, format, MoreVersions, text);
-    if (result == DLLVTxt::vtBuilt) {
-        MwpCntrl::MWPBox_ParaInsert(Child->MwpCntrl, ParaNo, text);
-        return true;
-    }
-    if (result == DLLVTxt::vtNotBuilt)
-        TextWin::MessageBox(QStringLiteral("Cross Reference Display"), QStringLiteral("Error"));
-    TextWin::Services().ErrMsgRtn(QStringLiteral("ErrorInvalidVerseCrossReference"), QString::number(verse));
-    return false;
+    return DispTxt::InsertWindowVerse(Child, ParaNo, result, text, QStringLiteral("Cross Reference Display"),
+                                      QStringLiteral("ErrorInvalidVerseCrossReference"), verse);
 }
 
 void DispXref_FormTitle(TMdiChild *Child, int VerseNo)
@@ -95,17 +88,11 @@ void DispXref_FormTitle(TMdiChild *Child, int VerseNo)
         title = DispTxt::VrsToRef(VSN, Child->GetVersionId(), Child->XrefVerseNo);
     if (!title.isEmpty())
         title = QStringLiteral(" <") + title + QLatin1Char('>');
-    QString caption = DispTxt::AddVersionNames(Child->NoteType, Child->NotePtr, Child->AltVersionID, VerseNo) + title +
-                      QStringLiteral(" (") + QString::number(position) + QLatin1Char('/') + QString::number(count) +
-                      QLatin1Char(')');
-    if (debug::DebugMode())
-        caption += QStringLiteral(" [") + QString::number(Child->IndexLow) + QLatin1Char(',') +
-                   QString::number(Child->IndexHigh) + QLatin1Char(' ') +
-                   QString::number(Child->MwpCntrl.MemoLines.size()) + QLatin1Char(']');
-    Child->FormCaption = DispTxt::AddWindowName(Child->FormId, Child->NoteType, caption);
-    Child->FormCaptionSet(Child->FormCaption);
-    if (Child->MWPBox && Child->MWPBox->IsScrollBarActive())
-        Child->MWPBox->SetScrollBarThumbTabEx(position, count);
+    DispTxt::ShowListCaption(Child,
+                             DispTxt::AddVersionNames(Child->NoteType, Child->NotePtr, Child->AltVersionID, VerseNo) +
+                                 title + QStringLiteral(" (") + QString::number(position) + QLatin1Char('/') +
+                                 QString::number(count) + QLatin1Char(')'),
+                             position, count);
 }
 
 } // namespace DispXref

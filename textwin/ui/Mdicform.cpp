@@ -12,6 +12,7 @@
 #include "engine/DLLVrsn.h"
 #include "textwin/TextWinStandIns.h"
 #include "textwin/WindowTimer.h"
+#include "textwin/ui/DispTxt.h"
 #include "textwin/ui/MdiCTL.h"
 #include "textwin/ui/MdiChildHooks.h"
 #include "textwin/ui/MwpCntrlBox.h"
@@ -44,17 +45,6 @@ bool IsBibleVersion(TNotePtr notePtr)
     const bool found = BibleFil::BibleCtl->FindModuleType(VSN, notePtr);
     BibleFil::BibleCtl->EndAccess();
     return found;
-}
-
-TModuleCode ModuleCodeOf(TNoteType noteType, TNotePtr notePtr)
-{
-    if (!BibleFil::BibleCtl)
-        return mcUndefined;
-    TModuleCode code = mcUndefined;
-    if (BibleFil::BibleCtl->FindModuleType(noteType, notePtr))
-        code = BibleFil::BibleCtl->GetModuleCode();
-    BibleFil::BibleCtl->EndAccess();
-    return code;
 }
 
 } // namespace
@@ -213,7 +203,7 @@ bool TMdiChild::FormInit(TChildType FormId_, const QString &NoteLang_, TNoteType
     MouseClick = false;
 
     AssociatedBibleVersion = Pane.GetAssociatedBibleVersion(NoteType, NotePtr);
-    AssociatedBibleVersionModuleCode = ModuleCodeOf(VSN, AssociatedBibleVersion);
+    AssociatedBibleVersionModuleCode = DispTxt::ModuleCode(VSN, AssociatedBibleVersion);
 
     SetVersionId(FormId == ctNTS ? AssociatedBibleVersion : VersionId);
     if (!IsBibleVersion(FVersionId))
@@ -262,7 +252,7 @@ bool TMdiChild::FormInit(TChildType FormId_, const QString &NoteLang_, TNoteType
     case ctNTS: {
         WindowType = wcNoteWindow;
         Display.DispNote_FormInit(this, NoteFlag);
-        const TModuleCode code = ModuleCodeOf(NoteType, NotePtr);
+        const TModuleCode code = DispTxt::ModuleCode(NoteType, NotePtr);
         if (IsDevotional(code))
             DevotionalModuleCode = code;
         break;
