@@ -3,6 +3,7 @@
 // that this build tree's compiler made (compiler/KjvModule.h) as Bible 0.
 #include "compiler/KjvModule.h"
 #include "engine/tests/EngineWorld.h"
+#include "engine/tests/NoteStateReset.h"
 #include "testing/TestSupport.h"
 
 #include <QString>
@@ -36,7 +37,12 @@ public:
         return notePtr;
     }
 
-    void Stop() { world_.Close(); }
+    // Notes windows read note sets and commentaries: their buffers and maps go too.
+    void Stop()
+    {
+        ResetNoteState();
+        world_.Close();
+    }
 
     ~TKjvEngine() { Stop(); }
 

@@ -1,15 +1,90 @@
 #pragma once
-// Each text window's history of earlier contents (unit DispNote): a stack of
-// TState entries behind the Escape key and the history menu. The window's
-// State list keeps an empty entry in front; the history is entries 1..n,
-// oldest first. A notes window keeps 10 entries, a search-hit window 50.
+// A notes-type window (unit DispNote): a lexicon entry, a topic or
+// dictionary entry, or a commentary note read from the engine, shown with
+// its reading position in the caption; stepping to the next or previous
+// item; following a link double-clicked in it; and two memories: each text
+// window's history of earlier contents and the program-wide reading
+// positions, so that an item opens again where the user left it.
+//
+// History: a stack of TState entries behind the Escape key and the history
+// menu. The window's State list keeps an empty entry in front; the history
+// is entries 1..n, oldest first. A notes window keeps 10 entries, a
+// search-hit window 50.
+//
+// Files: DispNote.cpp (history), DispNoteLoad.cpp (loading, caption, keys,
+// reading positions), DispNoteLinks.cpp (double-clicked links).
 #include "core/KyvTypes.h"
+#include "core/Services.h"
 
 #include <QString>
 
 class TMdiChild;
+class TStringList;
 
 namespace DispNote {
+
+using Services::THook;
+
+// At most this many lines of an item are shown.
+constexpr int MaxNoteLines = 8096;
+// How many items a step to the next or previous one looks at (a commentary
+// looks at every verse).
+constexpr int ItemSearchLimit = 250;
+constexpr int CommentarySearchLimit = 31102;
+
+// ---- loading and showing an item (DispNoteLoad.cpp)
+void DispNote_FormInit(TMdiChild *Child, bool NoSmartMove);
+void DispNote_FormLoad(TMdiChild *Child, const QString &Lang, TNoteType NoteType, TNotePtr NotePtr, int NoteNmbr,
+                       bool NoSync);
+void DispNote_FormRefresh(TMdiChild *Child);
+void DispNote_FormSync(TMdiChild *Child, int VerseNo);
+// Caption: the fixed part + " (" + Line + "/" + lines + " " + percent + "%)".
+void DispNote_ShowTitle(TMdiChild *Child, int Line);
+// Escape, Ctrl+Left/Up (previous item), Ctrl+Right/Down (next item); Page
+// Up/Down by chapter or book in a commentary. Virtual-key codes; Key is 0
+// when the key was used.
+void DispNote_FormKeyDown(TMdiChild *Child, int &Key, bool Ctrl, bool Shift, bool Alt);
+void DispNote_TxtBoxClick(TMdiChild *Child);
+// An index item ("$Index", "$Library") goes to the dictionary view; true then.
+bool DispNote_Dictionary(TMdiChild *Child, const QString &FirstLine);
+// The entry from another lexicon module of the type: the first in the
+// interface language that has it, else the first that has it.
+bool DispNote_GetMissingGreekHebrewEntry(TNoteType NoteType, int NoteNmbr, TStringList &Lines);
+
+// ---- reading positions (DispNoteLoad.cpp)
+void WindowPositionSave(TMdiChild *Child);
+// The text position of the remembered first visible line; SelStart the
+// remembered selection start; both 0 without a record.
+int WindowPositionRestore(TMdiChild *Child, int &SelStart);
+// Moves the window's text box to its item's remembered position.
+void WindowPositionApply(TMdiChild *Child);
+void WindowPositionSetToFirstLine(TNoteType NoteType, TNotePtr NotePtr, int NoteNmbr);
+void ClearWindowPositions();
+int WindowPositionCount();
+
+// ---- double-clicked links (DispNoteLinks.cpp)
+// The windows and players a link opens; each runs the real routine, tests
+// replace one to record the calls.
+struct TLinkCalls {
+    THook<void(const QString &Lang, TNotePtr NotePtr, int NoteNmbr, TNoteType ImageNoteType, TNotePtr ImageNotePtr)>
+        OpenImage;
+    THook<void(int VerseNo)> OpenPassage;
+    THook<void(const TVerseListArray &Verses, int XrefVerseNo)> OpenXrefs;
+    THook<void(const QString &Lang, TNoteType NoteType, TNotePtr NotePtr, int NoteNmbr, const QString &Locator)>
+        OpenNote;
+    THook<void(TNoteType NoteType, TNotePtr NotePtr, TNoteType AltNoteType, TNotePtr AltNotePtr, int NoteNmbr,
+               const QString &Caption)>
+        PlaySound;
+    TLinkCalls();
+};
+extern TLinkCalls LinkCalls;
+
+// Follows the link under the mouse pointer; true when the double click was used.
+bool DispNote_TxtBoxDblClick(TMdiChild *Child);
+// Follows a link text as a double click on it does.
+bool DispNote_FollowLink(TMdiChild *Child, const QString &LinkText);
+// Opens a parsed link by its note type (Verses: the list of a cross-reference link).
+void DispNote_OpenLink(TMdiChild *Child, const THT &Link, const TVerseListArray &Verses);
 
 constexpr int HistoryLimit = 10;
 constexpr int SearchHistoryLimit = 50;

@@ -46,13 +46,24 @@ TPaneHooks::TPaneHooks()
 }
 
 TDisplayHooks::TDisplayHooks()
-    : DispNote_PushItem("DispNote.DispNote_PushItem", &DispNote::DispNote_PushItem),
+    : DispNote_FormInit("DispNote.DispNote_FormInit", &DispNote::DispNote_FormInit),
+      DispNote_FormRefresh("DispNote.DispNote_FormRefresh", &DispNote::DispNote_FormRefresh),
+      DispNote_PushItem("DispNote.DispNote_PushItem", &DispNote::DispNote_PushItem),
       DispNote_PopItem("DispNote.DispNote_PopItem", &DispNote::DispNote_PopItemIntoWindow),
       DispNote_DeleteItem("DispNote.DispNote_DeleteItem",
                           [](TMdiChild *child) {
                               if (child && !child->State.isEmpty())
                                   child->State.removeLast();
                           }),
+      DispNote_FormSync("DispNote.DispNote_FormSync", &DispNote::DispNote_FormSync),
+      DispNote_ShowTitle("DispNote.DispNote_ShowTitle",
+                         [](TMdiChild *child, intptr_t line) { DispNote::DispNote_ShowTitle(child, int(line)); }),
+      WindowPositionSetToFirstLine("DispNote.WindowPositionSetToFirstLine",
+                                   [](TMdiChild *child) {
+                                       DispNote::WindowPositionSetToFirstLine(child->NoteType, child->NotePtr,
+                                                                              child->GetNoteNmbr());
+                                   }),
+      WindowPositionRestore("DispNote.WindowPositionRestore", &DispNote::WindowPositionApply),
       DispXref_FormInit("DispXref.DispXref_FormInit", &DispXref::DispXref_FormInit),
       DispSrch_FormInit("DispSrch.DispSrch_FormInit", &DispSrch::DispSrch_FormInit),
       DispXref_FormLoadVerse("DispXref.DispXref_FormLoadVerse", &DispXref::DispXref_FormLoadVerse),

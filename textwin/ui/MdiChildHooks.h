@@ -42,18 +42,21 @@ struct TPaneHooks {
 extern TPaneHooks Pane;
 
 struct TDisplayHooks {
-    THook<void(TMdiChild *, bool NoteFlag)> DispNote_FormInit{"DispNote.DispNote_FormInit"};
-    ChildHook DispNote_FormRefresh{"DispNote.DispNote_FormRefresh"};
+    // A notes-type window's item (textwin/ui/DispNote.h).
+    THook<void(TMdiChild *, bool NoteFlag)> DispNote_FormInit;
+    ChildHook DispNote_FormRefresh;
     // The window's history (textwin/ui/DispNote.h): save the current content,
     // take the newest entry back into the window and its item.
     ChildHook DispNote_PushItem;
     ChildHook DispNote_PopItem;
     // Deletes the newest history entry (the stand-in drops it).
     ChildHook DispNote_DeleteItem;
-    THook<void(TMdiChild *, int VerseNo)> DispNote_FormSync{"DispNote.DispNote_FormSync"};
-    THook<void(TMdiChild *, intptr_t Position)> DispNote_ShowTitle{"DispNote.DispNote_ShowTitle"};
-    ChildHook WindowPositionSetToFirstLine{"DispNote.WindowPositionSetToFirstLine"};
-    ChildHook WindowPositionRestore{"DispNote.WindowPositionRestore"};
+    THook<void(TMdiChild *, int VerseNo)> DispNote_FormSync;
+    THook<void(TMdiChild *, intptr_t Position)> DispNote_ShowTitle;
+    // The window's item opens at its top; the window moves to its item's
+    // remembered reading position.
+    ChildHook WindowPositionSetToFirstLine;
+    ChildHook WindowPositionRestore;
     // Loads the picture; gives the caption it set.
     THook<QString(TMdiChild *)> DispImg_FormInit{"DispImg.DispImg_FormInit"};
     // The list windows' own set-up, verse loaders and captions (cross

@@ -1,0 +1,430 @@
+// Notes-type windows over text note sets written with the engine's own
+// writer, beside the compiled King James module: the item and its caption,
+// next and previous item, truncation, reading positions, the look-up of a
+// lexicon entry in other lexicons, and double-clicked links (unsafe ones
+// included).
+#include "textwin/tests/KjvWindowFixture.h"
+
+#include "core/ModuleBookAccess.h"
+#include "engine/BibleDatServices.h"
+#include "engine/CommonModuleQueries.h"
+#include "engine/BibleFilNoteControl.h"
+#include "engine/DLLHT.h"
+#include "engine/DLLNotes.h"
+#include "engine/tests/NoteStateReset.h"
+#include "platform/Launcher.h"
+#include "textwin/TextWinStandIns.h"
+#include "textwin/ui/DispNote.h"
+#include "textwin/ui/RichBox.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+constexpr int Genesis1v1 = 1;
+constexpr int John3v16 = 26137;
+constexpr int VkEscape = 27, VkLeft = 37, VkRight = 39;
+
+QStringList Numbered(const QString &stem, int count)
+{
+    QStringList lines;
+    for (int i = 1; i <= count; ++i)
+        lines << stem + QString::number(i);
+    return lines;
+}
+
+class NotesWindowTest : public KjvWindowFixture {
+protected:
+    void SetUp() override
+    {
+        KjvWindowFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        BibleDatServices::ResetHooks();
+        BibleDatServices::Hooks().IsValidCategory = [](int) { return true; };
+        DLLNotes::ResetHooks();
+        DLLNotes::InitializationDLLNotes();
+        DispNote::ClearWindowPositions();
+        DLLHT::InstallReferenceHooks();
+        TextWin::RecordReports();
+        data_ = KyvTest::ScratchDir(QStringLiteral("notes-window")) + QLatin1Char('/');
+    }
+    void TearDown() override
+    {
+        Platform::SetProgramLauncher(nullptr);
+        DispNote::ClearWindowPositions();
+        MdiFixture::TearDown();
+        ResetNoteState();
+        BibleDatServices::ResetHooks();
+        ModuleBookAccess::ResetHooks();
+        TextWin::ResetServices();
+        engine.Stop();
+    }
+
+    // A text note set in the catalogue; its pointer.
+    TNotePtr CreateSet(const QString &abbr, TModuleCode code, TLanguageCode language = lcEnglish)
+    {
+        TNoteControl control;
+        BibleFil::InitNotesCtl(control);
+        control.ModuleAbr = abbr;
+        control.ModuleCode = code;
+        control.Language = language;
+        control.NoteType = BibleFil::ModuleCodeToNoteType(code);
+        control.AssociatedBibleVersion = QStringLiteral("KJV");
+        const QString path = data_ + abbr;
+        EXPECT_TRUE(BibleFil::SaveNotesCtl(
+            path + "00/" + BibleFil::GetModuleSuffix(control.NoteType) + "03000", control));
+        EXPECT_TRUE(BibleFil::BibleCtl->AddModuleFromNoteControlData(control, path));
+        BibleFil::BibleCtl->SetModuleTitle(abbr);
+        const TNotePtr notePtr = BibleFil::BibleCtl->GetModuleNotePtr();
+        BibleFil::BibleCtl->EndAccess();
+        return notePtr;
+    }
+
+    void Write(TNoteType noteType, TNotePtr set, int number, const QStringList &text)
+    {
+        TStringList lines;
+        lines.SetLines(text);
+        ASSERT_TRUE(DLLNotes::NoteTextWrite(noteType, set, number, lines, "2024/05/01 10:30", false, true));
+    }
+
+    // The commentary of the note-set tests: Genesis 1:1 and John 3:16.
+    TNotePtr Commentary(const QStringList &genesis = {"In the beginning: a note.", "Second line.", "Third line."})
+    {
+        const TNotePtr set = CreateSet(QStringLiteral("Com"), mcNotes);
+        Write(NTS, set, Genesis1v1, genesis);
+        Write(NTS, set, John3v16, {"God so loved the world: a note."});
+        return set;
+    }
+
+    TMdiChild *Open(TNoteType noteType, TNotePtr notePtr, int number)
+    {
+        TMdiChild *child = MdiCTL::TB_Note(nullptr, QString(), noteType, notePtr, number, QString(), false);
+        if (child && !made.contains(child))
+            made.append(child);
+        return child;
+    }
+
+    static void Key(TMdiChild *child, int key, bool ctrl = true)
+    {
+        DispNote::DispNote_FormKeyDown(child, key, ctrl, false, false);
+    }
+
+    static QString Caption(int line, int lines)
+    {
+        return lines > 0 ? QStringLiteral(" (%1/%2 %3%)").arg(line).arg(lines).arg(line * 100 / lines)
+                         : QStringLiteral(" (%1/0)").arg(line);
+    }
+
+    bool WasReported(const QString &text) const
+    {
+        for (const QString &line : TextWin::Services().Reported)
+            if (line.contains(text))
+                return true;
+        return false;
+    }
+
+    // The document holds Text (the box's own text breaks wrapped lines).
+    static bool DocumentHas(const TMdiChild *child, const QString &text)
+    {
+        const QStringList &memo = child->MwpCntrl.MemoLines;
+        return std::any_of(memo.begin(), memo.end(), [&text](const QString &para) { return para.contains(text); });
+    }
+
+    QString data_;
+};
+
+TEST_P(NotesWindowTest, ANoteShowsItsLinesWithLineCountAndPercent)
+{
+    const TNotePtr com = Commentary();
+    TMdiChild *child = Open(NTS, com, Genesis1v1);
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->WindowType, wcNoteWindow);
+    EXPECT_TRUE(DocumentHas(child, "In the beginning: a note.")) << child->MWPBox->Text().toStdString();
+    EXPECT_TRUE(DocumentHas(child, "Third line."));
+    EXPECT_TRUE(child->FormCaption.startsWith("(Com) ")) << child->FormCaption.toStdString();
+    EXPECT_TRUE(child->FormCaption.contains(" (1/")) << child->FormCaption.toStdString();
+    // The count is the box's lines, which a window laid out anew may change.
+    const int lines = child->MWPBox->LinesInRichBox();
+    ASSERT_GT(lines, 2);
+    DispNote::DispNote_ShowTitle(child, 1);
+    EXPECT_TRUE(child->FormCaption.endsWith(Caption(1, lines))) << child->FormCaption.toStdString();
+    DispNote::DispNote_ShowTitle(child, lines);
+    EXPECT_TRUE(child->FormCaption.endsWith(Caption(lines, lines))) << child->FormCaption.toStdString();
+
+    // An item that no module has: an empty document, its caption closed after the count.
+    TextWin::Services().Reported.clear();
+    child->SetNoteNmbr(2);
+    DispNote::DispNote_FormLoad(child, QString(), NTS, com, 2, true);
+    EXPECT_EQ(child->notelines, 0);
+    EXPECT_TRUE(child->FormCaption.endsWith(Caption(1, child->MWPBox->LinesInRichBox())))
+        << child->FormCaption.toStdString();
+    EXPECT_FALSE(DocumentHas(child, "a note."));
+}
+
+TEST_P(NotesWindowTest, NextAndPreviousItemStopAtTheEndsAndEscapeGoesBack)
+{
+    const TNotePtr com = Commentary();
+    TMdiChild *child = Open(NTS, com, Genesis1v1);
+    ASSERT_NE(child, nullptr);
+    Key(child, VkEscape, false);
+    EXPECT_EQ(child->GetNoteNmbr(), Genesis1v1) << "Escape without history does nothing";
+    Key(child, VkRight);
+    EXPECT_EQ(child->GetNoteNmbr(), John3v16);
+    EXPECT_TRUE(DocumentHas(child, "God so loved the world"));
+    Key(child, VkRight);
+    EXPECT_EQ(child->GetNoteNmbr(), John3v16) << "the last note: no step round to the first";
+    Key(child, VkLeft);
+    EXPECT_EQ(child->GetNoteNmbr(), Genesis1v1);
+    Key(child, VkLeft);
+    EXPECT_EQ(child->GetNoteNmbr(), Genesis1v1) << "the first note";
+    EXPECT_EQ(DispNote::HistoryCount(child), 0) << "a commentary keeps no history of its steps";
+
+    const TNotePtr lexicon = CreateSet(QStringLiteral("Lex"), mcGreek);
+    Write(GRK, lexicon, 5, {"entry five"});
+    Write(GRK, lexicon, 9, {"entry nine"});
+    TMdiChild *lex = Open(GRK, lexicon, 5);
+    ASSERT_NE(lex, nullptr);
+    ASSERT_NE(lex, child) << "a lexicon never reuses a commentary window";
+    EXPECT_EQ(lex->WindowType, wcLexiconWindow);
+    Key(lex, VkRight);
+    EXPECT_EQ(lex->GetNoteNmbr(), 9);
+    EXPECT_EQ(DispNote::HistoryCount(lex), 1);
+    Key(lex, VkRight);
+    EXPECT_EQ(lex->GetNoteNmbr(), 9) << "the last entry";
+    int key = VkEscape;
+    DispNote::DispNote_FormKeyDown(lex, key, false, false, false);
+    EXPECT_EQ(key, 0);
+    EXPECT_EQ(lex->GetNoteNmbr(), 5) << "Escape takes the history back";
+    EXPECT_TRUE(DocumentHas(lex, "entry five"));
+    EXPECT_EQ(DispNote::HistoryCount(lex), 0);
+}
+
+// One case per mode: each loads a note of eight thousand lines.
+TEST_P(NotesWindowTest, ANoteOfEightThousandNinetySixLinesIsShownWhole)
+{
+    const struct {
+        int lines;
+        bool truncated;
+    } cases[] = {{DispNote::MaxNoteLines, false}, {DispNote::MaxNoteLines + 1, true}};
+    const auto &c = cases[GetParam() ? 1 : 0];
+    const TNotePtr com = Commentary(Numbered(QStringLiteral("l"), c.lines));
+    TMdiChild *child = Open(NTS, com, Genesis1v1);
+    ASSERT_NE(child, nullptr);
+    const auto shown = [child](int line) { return DocumentHas(child, QStringLiteral("l%1").arg(line)); };
+    EXPECT_TRUE(shown(DispNote::MaxNoteLines)) << c.lines;
+    EXPECT_EQ(shown(c.lines), !c.truncated) << c.lines;
+    EXPECT_EQ(WasReported(QStringLiteral("Note has too many paragaphs=8096 Truncated.")), c.truncated)
+        << c.lines << ": " << TextWin::Services().Reported.join(" | ").toStdString();
+}
+
+TEST_P(NotesWindowTest, AnItemReopensWhereTheReaderLeftIt)
+{
+    const TNotePtr com = Commentary(Numbered(QStringLiteral("Line number "), 300));
+    TMdiChild *child = Open(NTS, com, Genesis1v1);
+    ASSERT_NE(child, nullptr);
+    TRichBox *box = child->MWPBox;
+    ASSERT_GT(box->LinesInRichBox(), 200);
+    box->ScrollBarPositionCommand(120);
+    ASSERT_EQ(box->GetFirstVisibleLineNumber(), 120);
+    box->SetSelStart(box->LineNumberToSelStart(120) + 5);
+    const int selStart = box->GetSelStart();
+    ASSERT_GE(selStart, box->LineNumberToSelStart(120));
+    ASSERT_GT(selStart, 0);
+    ASSERT_EQ(box->GetFirstVisibleLineNumber(), 120) << "the selection lies on the screen";
+
+    Key(child, VkRight);
+    ASSERT_EQ(child->GetNoteNmbr(), John3v16);
+    EXPECT_EQ(box->GetFirstVisibleLineNumber(), 0);
+    Key(child, VkLeft);
+    ASSERT_EQ(child->GetNoteNmbr(), Genesis1v1);
+    EXPECT_EQ(box->GetFirstVisibleLineNumber(), 120);
+    EXPECT_EQ(box->GetSelStart(), selStart);
+    int remembered = -1;
+    EXPECT_EQ(DispNote::WindowPositionRestore(child, remembered), box->LineNumberToSelStart(120));
+    EXPECT_EQ(remembered, selStart);
+    EXPECT_EQ(DispNote::WindowPositionCount(), 2) << "one record per item";
+
+    Key(child, VkRight);
+    DispNote::WindowPositionSetToFirstLine(NTS, com, Genesis1v1);
+    Key(child, VkLeft);
+    EXPECT_EQ(box->GetFirstVisibleLineNumber(), 0) << "set to open at its top";
+    EXPECT_EQ(box->GetSelStart(), 0);
+}
+
+TEST_P(NotesWindowTest, AMissingHebrewEntryComesFromTheLexiconOfTheInterfaceLanguage)
+{
+    const TNotePtr plain = CreateSet(QStringLiteral("HA"), mcHebrew);
+    const TNotePtr german = CreateSet(QStringLiteral("HB"), mcHebrew, lcGerman);
+    const TNotePtr english = CreateSet(QStringLiteral("HC"), mcHebrew, lcEnglish);
+    Write(HEB, plain, 7, {"seven"});
+    Write(HEB, german, 42, {"from HB"});
+    Write(HEB, english, 42, {"from HC"});
+
+    const struct {
+        const char *language;
+        const char *expected;
+    } cases[] = {{"Eng", "from HC"}, {"eng", "from HC"}, {"Fre", "from HB"}, {"Ger", "from HB"}};
+    for (const auto &c : cases) {
+        KyvTypes::Opt.Language = QString::fromLatin1(c.language);
+        TStringList lines;
+        ASSERT_TRUE(DispNote::DispNote_GetMissingGreekHebrewEntry(HEB, 42, lines)) << c.language;
+        EXPECT_TRUE(lines.Text().contains(QLatin1String(c.expected))) << c.language << ": " << lines.Text().toStdString();
+    }
+    TStringList lines;
+    EXPECT_FALSE(DispNote::DispNote_GetMissingGreekHebrewEntry(HEB, 43, lines)) << "in no module";
+    EXPECT_FALSE(DispNote::DispNote_GetMissingGreekHebrewEntry(NTS, 42, lines)) << "lexicons only";
+
+    KyvTypes::Opt.Language = QStringLiteral("Eng");
+    const int shown = int(dialogs->Shown().size());
+    TMdiChild *child = Open(HEB, plain, 42);
+    ASSERT_NE(child, nullptr);
+    EXPECT_TRUE(DocumentHas(child, "from HC")) << child->MWPBox->Text().toStdString();
+    EXPECT_EQ(int(dialogs->Shown().size()), shown) << "an entry found elsewhere is no error";
+}
+
+TEST_P(NotesWindowTest, DoubleClickedLinksOpenByTheirKind)
+{
+    const TNotePtr com = Commentary();
+    const TNotePtr lexicon = CreateSet(QStringLiteral("Lex"), mcGreek);
+    Write(GRK, lexicon, 5, {"entry five {1} and more", "{1} the footnote"});
+    Write(GRK, lexicon, 9, {"entry nine"});
+    QStringList calls;
+    DispNote::LinkCalls.OpenImage.Set([&](const QString &, TNotePtr notePtr, int n, TNoteType type, TNotePtr ptr) {
+        calls << QStringLiteral("image %1 %2 of %3/%4").arg(notePtr).arg(n).arg(type).arg(ptr);
+    });
+    DispNote::LinkCalls.OpenPassage.Set([&](int verse) { calls << QStringLiteral("passage %1").arg(verse); });
+    DispNote::LinkCalls.OpenXrefs.Set([&](const TVerseListArray &verses, int at) {
+        QStringList list;
+        for (int v : verses)
+            list << QString::number(v);
+        calls << QStringLiteral("xrefs ") + list.join(',') + QStringLiteral(" at %1").arg(at);
+    });
+    DispNote::LinkCalls.OpenNote.Set([&](const QString &, TNoteType type, TNotePtr ptr, int n, const QString &) {
+        calls << QStringLiteral("note %1/%2 %3").arg(type).arg(ptr).arg(n);
+    });
+    TMdiChild *child = Open(GRK, lexicon, 5);
+    ASSERT_NE(child, nullptr);
+
+    const struct {
+        const char *link;
+        bool used;
+        QString call; // empty: no window opened
+        bool invalidReference;
+    } cases[] = {
+        {"see passage Gen.3.5", true, QStringLiteral("passage 61"), false},
+        {"# Ge 1:1; Joh 3:16", true, QStringLiteral("xrefs 2,1,%1 at 0").arg(John3v16), false},
+        {"see Com Gen.3.5", true, QStringLiteral("note %1/%2 61").arg(NTS).arg(com), false},
+        {"# Xyz 99:99", true, QString(), true},
+        {"zzzq", false, QString(), false},
+    };
+    for (const auto &c : cases) {
+        calls.clear();
+        TextWin::Services().Reported.clear();
+        EXPECT_EQ(DispNote::DispNote_FollowLink(child, QString::fromUtf8(c.link)), c.used) << c.link;
+        EXPECT_EQ(calls, c.call.isEmpty() ? QStringList() : QStringList{c.call}) << c.link;
+        EXPECT_EQ(child->GetNoteNmbr(), 5) << c.link;
+        EXPECT_EQ(WasReported("ErrorInvalidVerseReference"), c.invalidReference)
+            << c.link << ": " << TextWin::Services().Reported.join(" | ").toStdString();
+    }
+
+    // An image link: the image's own module when the link names none.
+    calls.clear();
+    THT image;
+    image.NoteType = IMG;
+    image.NotePtr = -1;
+    image.NoteNmbr = 12;
+    DispNote::DispNote_OpenLink(child, image, {0});
+    EXPECT_EQ(calls, QStringList{QStringLiteral("image 0 12 of %1/%2").arg(GRK).arg(lexicon)});
+
+    // A footnote marker is selected in place.
+    calls.clear();
+    EXPECT_TRUE(DispNote::DispNote_FollowLink(child, QStringLiteral("{1}")));
+    EXPECT_TRUE(calls.isEmpty());
+    EXPECT_EQ(child->MWPBox->GetSelText(), QStringLiteral("{1}"));
+    const int first = child->MWPBox->GetSelStart();
+    EXPECT_TRUE(DispNote::DispNote_FollowLink(child, QStringLiteral("{1}")));
+    EXPECT_GT(child->MWPBox->GetSelStart(), first) << "the next one, the footnote itself";
+    EXPECT_EQ(child->MWPBox->GetSelText(), QStringLiteral("{1}"));
+
+    // A link into the same lexicon replaces the window's content and keeps its history.
+    calls.clear();
+    ASSERT_EQ(BibleFil::BibleCtl->GetModuleDefault(GRK), lexicon);
+    EXPECT_TRUE(DispNote::DispNote_FollowLink(child, QStringLiteral("9")));
+    EXPECT_TRUE(calls.isEmpty()) << calls.join(" | ").toStdString();
+    EXPECT_EQ(child->GetNoteNmbr(), 9);
+    EXPECT_TRUE(DocumentHas(child, "entry nine"));
+    EXPECT_EQ(DispNote::HistoryCount(child), 1);
+}
+
+TEST_P(NotesWindowTest, UnsafeLinksAreRefusedAndNothingStarts)
+{
+    const TNotePtr lexicon = CreateSet(QStringLiteral("Lex"), mcGreek);
+    Write(GRK, lexicon, 5, {"entry five"});
+    TMdiChild *child = Open(GRK, lexicon, 5);
+    ASSERT_NE(child, nullptr);
+    const QString folder = data_ + "Lex00/";
+    KyvTest::WriteAll(folder + "readme.txt", "a document");
+    KyvTest::WriteAll(folder + "tool.sh", "#!/bin/sh\necho hi\n");
+    QFile(folder + "tool.sh").setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    KyvTest::WriteAll(folder + "start.desktop", "[Desktop Entry]\nExec=sh\n");
+    KyvTest::WriteAll(folder + "plain", "\x7f" "ELF");
+    QFile(folder + "plain").setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    KyvTest::WriteAll(data_ + "outside.txt", "not the module's");
+    QFile::link(data_ + "outside.txt", folder + "escape.txt");
+    QList<QStringList> launches;
+    Platform::SetProgramLauncher([&](const QString &program, const QStringList &arguments) {
+        launches.append(QStringList{program} + arguments);
+        return true;
+    });
+
+    const struct {
+        TNoteType kind;
+        QString target;
+        bool message; // a target that is not there is only logged
+    } refused[] = {
+        {WE, QStringLiteral("tool.sh"), true},
+        {WE, QStringLiteral("plain"), true},
+        {DOC, QStringLiteral("start.desktop"), true},
+        {DOC, QStringLiteral("../outside.txt"), true},
+        {DOC, QStringLiteral("../../x"), false},
+        {DOC, data_ + "outside.txt", true},
+        {DOC, QStringLiteral("escape.txt"), true},
+        {WE, QStringLiteral("file://") + data_ + "outside.txt", true},
+        {WE, QStringLiteral("javascript:alert(1)"), true},
+    };
+    for (const auto &c : refused) {
+        const int shown = int(dialogs->Shown().size());
+        THT link;
+        link.NoteType = c.kind;
+        link.NoteModifier = c.target;
+        DispNote::DispNote_OpenLink(child, link, {0});
+        EXPECT_TRUE(launches.isEmpty()) << c.target.toStdString();
+        EXPECT_EQ(int(dialogs->Shown().size()) > shown, c.message) << "refused with a message: " << c.target.toStdString();
+        launches.clear();
+    }
+
+    THT document;
+    document.NoteType = DOC;
+    document.NoteModifier = QStringLiteral("readme.txt");
+    DispNote::DispNote_OpenLink(child, document, {0});
+    ASSERT_EQ(launches.size(), 1);
+    EXPECT_EQ(launches[0], QStringList({"xdg-open", QFileInfo(folder + "readme.txt").canonicalFilePath()}));
+    launches.clear();
+
+    THT web;
+    web.NoteType = WE;
+    web.NoteModifier = QStringLiteral("https://example.org/page");
+    dialogs->Queue(Platform::dbNo);
+    DispNote::DispNote_OpenLink(child, web, {0});
+    EXPECT_TRUE(launches.isEmpty()) << "No: nothing opens";
+    dialogs->Queue(Platform::dbYes);
+    DispNote::DispNote_OpenLink(child, web, {0});
+    EXPECT_EQ(launches, QList<QStringList>({{"xdg-open", "https://example.org/page"}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, NotesWindowTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool> &info) { return info.param ? "Mdi" : "Plain"; });
+
+} // namespace

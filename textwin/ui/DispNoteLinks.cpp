@@ -1,0 +1,288 @@
+// Following a link double-clicked in a notes-type window (unit DispNote).
+//
+// Module text is outside input: a link to a file or an address never goes
+// to the shell. Web addresses open in the browser after the user says yes;
+// a file opens only when it lies inside the folder of the module the link
+// came from (after "..", symbolic links and case are resolved) and is no
+// program, script or launcher; sounds and pictures go to the program's own
+// player. Everything else is refused with a message and nothing starts.
+#include "textwin/ui/DispNote.h"
+
+#include "core/CommonDocuments.h"
+#include "core/CommonMarkup.h"
+#include "core/IOLibSignal.h"
+#include "core/MainForm.h"
+#include "core/WinSysNames.h"
+#include "engine/BibleFil.h"
+#include "engine/CommonModuleQueries.h"
+#include "engine/DLLCalls.h"
+#include "engine/DLLHT.h"
+#include "platform/Dialogs.h"
+#include "textwin/TextWinStandIns.h"
+#include "textwin/ui/MdiCTL.h"
+#include "textwin/ui/Mdicform.h"
+#include "textwin/ui/RichBox.h"
+
+#include <QFileInfo>
+
+namespace DispNote {
+
+TLinkCalls LinkCalls;
+
+TLinkCalls::TLinkCalls()
+    : OpenImage("MdiCTL.TB_Image",
+                [](const QString &lang, TNotePtr notePtr, int noteNmbr, TNoteType imageNoteType,
+                   TNotePtr imageNotePtr) { MdiCTL::TB_Image(lang, notePtr, noteNmbr, imageNoteType, imageNotePtr, false); }),
+      OpenPassage("MdiCTL.TB_Text",
+                  [](int verse) {
+                      MdiCTL::TB_Text(nullptr, verse, KyvTypes::CurrentBibleVersion, KyvTypes::AlternateVersions, {});
+                  }),
+      OpenXrefs("MdiCTL.TB_Xref",
+                [](const TVerseListArray &verses, int xrefVerse) {
+                    MdiCTL::TB_Xref(nullptr, verses, KyvTypes::CurrentBibleVersion, xrefVerse, {},
+                                    KyvTypes::AlternateVersions, false, false, QString());
+                }),
+      OpenNote("MdiCTL.TB_Note",
+               [](const QString &lang, TNoteType noteType, TNotePtr notePtr, int noteNmbr, const QString &locator) {
+                   MdiCTL::TB_Note(nullptr, lang, noteType, notePtr, noteNmbr, locator, false);
+               }),
+      PlaySound("Common.SoundPlayer",
+                [](TNoteType noteType, TNotePtr notePtr, TNoteType altNoteType, TNotePtr altNotePtr, int noteNmbr,
+                   const QString &caption) {
+                    Common::SoundPlayer(noteType, notePtr, altNoteType, altNotePtr, noteNmbr, caption);
+                })
+{
+}
+
+namespace {
+
+QString NoteControlFolder(TNoteType noteType, TNotePtr notePtr)
+{
+    TBibleCtl *catalogue = BibleFil::BibleCtl;
+    if (!catalogue)
+        return QString();
+    const QString folder = catalogue->FindModuleType(noteType, notePtr) ? catalogue->GetModuleNoteControlPath()
+                                                                        : QString();
+    catalogue->EndAccess();
+    return folder;
+}
+
+void Refuse(const QString &target, const QString &reason)
+{
+    IOLib::SignalContinueWarning(QStringLiteral("DispNote.DispNote_TxtBoxDblClick Link not opened <") + target +
+                                 QStringLiteral(">: ") + reason);
+}
+
+bool UserAllowsWebAddress(const QString &address)
+{
+    Platform::TDialogRequest request;
+    request.Type = Platform::TDialogType::Confirmation;
+    request.Caption = QStringLiteral("Link");
+    request.Text = QStringLiteral("Open this web address in the browser?\n") + address;
+    request.Buttons = Platform::dbYes | Platform::dbNo;
+    request.DefaultButton = Platform::dbNo;
+    return Platform::Dialogs().Show(request) == Platform::dbYes;
+}
+
+// A file or address a module's link names (WE, DOC, MMP), under the rules
+// at the top of this file.
+void OpenModuleLink(const QString &target, const QString &moduleFolder)
+{
+    const QString link = target.trimmed();
+    if (Common::IsWebAddress(link)) {
+        if (UserAllowsWebAddress(link))
+            Common::LinkToDocument(link);
+        return;
+    }
+    const Common::TLinkTarget resolved = Common::ResolveLink(link, moduleFolder);
+    if (resolved.Kind == Common::TLinkKind::Document || resolved.Kind == Common::TLinkKind::Media) {
+        // The link policy also admits folders the user chose and mounted
+        // volumes; a module's own link stays inside the module.
+        const QString root = QFileInfo(WinSys::UnMakePath(moduleFolder)).canonicalFilePath();
+        const QString path = QFileInfo(resolved.Target).canonicalFilePath();
+        if (root.isEmpty() || (path != root && !path.startsWith(root + QLatin1Char('/')))) {
+            Refuse(link, QStringLiteral("outside the folder of the module the link came from"));
+            return;
+        }
+        // Whatever its name and content, a file that may be run is not opened.
+        const QFileInfo info(path);
+        if (info.isFile() && info.isExecutable()) {
+            Refuse(link, QStringLiteral("programs, scripts and launchers are never started from a link"));
+            return;
+        }
+    }
+    Common::LinkToDocument(link, moduleFolder);
+}
+
+TNotePtr DefaultModule(TNoteType noteType)
+{
+    return BibleFil::BibleCtl ? BibleFil::BibleCtl->GetModuleDefault(noteType) : 0;
+}
+
+bool NewWindowOutsideFourPanes()
+{
+    return MdiForm && MdiForm->NewWindowFlg && MdiForm->MdiWinState != wsKyvStyle;
+}
+
+void OpenNoteLink(TMdiChild *child, THT ht)
+{
+    if (ht.NotePtr == -1)
+        ht.NotePtr = ht.NoteType == child->NoteType ? child->NotePtr : DefaultModule(ht.NoteType);
+    const bool sameModule = ht.NoteType == child->NoteType && ht.NotePtr == child->NotePtr;
+    if (!sameModule || NewWindowOutsideFourPanes() || !MdiCTL::IsWindowReusable(child)) {
+        LinkCalls.OpenNote(ht.NoteLang, ht.NoteType, ht.NotePtr, ht.NoteNmbr, ht.NoteModifier);
+        return;
+    }
+    DispNote_PushItem(child);
+    child->NoteLang = ht.NoteLang;
+    child->NoteType = ht.NoteType;
+    child->NotePtr = ht.NotePtr;
+    child->SetNoteNmbr(ht.NoteNmbr);
+    child->noteline = 0;
+    child->LocatorString = ht.NoteModifier;
+    DispNote_FormLoad(child, child->NoteLang, child->NoteType, child->NotePtr, child->GetNoteNmbr(), false);
+    if (child->MWPBox)
+        child->PositionToText(child->LocatorString, 0, child->MWPBox->GetTextSize());
+}
+
+} // namespace
+
+void DispNote_OpenLink(TMdiChild *child, const THT &link, const TVerseListArray &verses)
+{
+    THT ht = link;
+    switch (ht.NoteType) {
+    case IMG: {
+        const TNotePtr notePtr = qMax<TNotePtr>(0, ht.NotePtr);
+        const bool own = ht.NoteImage == ntUndefined;
+        LinkCalls.OpenImage(ht.NoteLang, notePtr, ht.NoteNmbr, own ? child->NoteType : ht.NoteImage,
+                            own ? child->NotePtr : notePtr);
+        break;
+    }
+    case VSN:
+        if (ht.XrefType == xtXrefs)
+            LinkCalls.OpenXrefs(verses, child->NoteType == NTS ? child->GetNoteNmbr() : 0);
+        else
+            LinkCalls.OpenPassage(ht.NoteNmbr);
+        break;
+    case MMP: {
+        QString file = ht.NoteModifier;
+        if (ht.NoteNmbr != -1) {
+            try {
+                file = Common::GetMultiMediaPath(ht.NoteImage == ntUndefined ? child->NoteType : ht.NoteImage,
+                                                 ht.NotePtr == -1 ? child->NotePtr : ht.NotePtr, ht.NoteNmbr);
+            } catch (const std::exception &) {
+                file.clear();
+            }
+        }
+        OpenModuleLink(file, NoteControlFolder(child->NoteType, child->NotePtr));
+        break;
+    }
+    case SMP:
+        LinkCalls.PlaySound(child->NoteType, child->NotePtr, ht.NoteImage, ht.NotePtr, ht.NoteNmbr,
+                            child->FormCaption);
+        break;
+    case WE:
+    case DOC:
+        OpenModuleLink(ht.NoteModifier, NoteControlFolder(child->NoteType, child->NotePtr));
+        break;
+    case GRK:
+    case HEB:
+    case TPC:
+    case NTS:
+        OpenNoteLink(child, ht);
+        break;
+    default:
+        break;
+    }
+}
+
+namespace {
+
+bool Parse(TMdiChild *child, const QString &text, THT &ht)
+{
+    try {
+        if (Common::HTPARSE(text, ht, child->NoteType, child->NotePtr, child->GetNoteNmbr()))
+            return true;
+        ht = THT();
+        return DLLHT::NoteDictionary(ht, text);
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+// The position of Text in the box from From on, else from the start; -1.
+int FindInBox(TRichBox *box, const QString &text, int from)
+{
+    int found = box->FindText(text, from);
+    if (found < from)
+        found = box->FindText(text, 0);
+    return found;
+}
+
+bool SelectFootnoteMarker(TMdiChild *child, const QString &marker)
+{
+    TRichBox *box = child->MWPBox;
+    if (!box || !TRichBox::IsRichBoxExists(box))
+        return true;
+    // An italic marker is shown with the italics spacer before its brace.
+    QString shown = marker;
+    shown.replace(QStringLiteral("}"), TextWin::Services().SpacerBeforeItalics + QStringLiteral("}"));
+    const int from = box->GetSelStart() + box->GetSelLength();
+    int found = FindInBox(box, shown, from);
+    if (found < 0) {
+        shown = marker;
+        found = FindInBox(box, shown, from);
+    }
+    if (found >= 0) {
+        box->SetSelStart(found);
+        box->SetSelLength(int(shown.size()));
+        child->MwpCntrl.MemoSelLength = int(shown.size());
+    }
+    return true;
+}
+
+} // namespace
+
+bool DispNote_TxtBoxDblClick(TMdiChild *Child)
+{
+    if (!Child->MWPBox || !TRichBox::IsRichBoxExists(Child->MWPBox))
+        return true;
+    return DispNote_FollowLink(Child, Child->MWPBox->GetHypertextAtMousePointer(false));
+}
+
+bool DispNote_FollowLink(TMdiChild *Child, const QString &LinkText)
+{
+    if (LinkText.isEmpty())
+        return true;
+    if (Common::IsFootNoteMarkerInNote(LinkText))
+        return SelectFootnoteMarker(Child, LinkText);
+
+    QString text = LinkText;
+    text.replace(QLatin1Char('{'), QLatin1Char(' ')).replace(QLatin1Char('}'), QLatin1Char(' '));
+    text = text.trimmed();
+    const bool sync = MdiForm ? MdiForm->SyncScrollingDisable() : false;
+    THT ht;
+    const bool parsed = Parse(Child, text, ht);
+    TVerseListArray verses{0};
+    if (parsed && ht.XrefType == xtXrefs)
+        Common::HTCOPY(verses, ht);
+    if (parsed && verses.value(0) > 0) {
+        ht.NoteType = VSN;
+        ht.XrefType = xtXrefs;
+    }
+    bool used = true;
+    if (parsed) {
+        DispNote_OpenLink(Child, ht, verses);
+    } else if (text.contains(QLatin1Char('#'))) {
+        TextWin::Services().ErrMsgRtn(QStringLiteral("ErrorInvalidVerseReference"), DLLCalls::Parserr());
+    } else {
+        used = false;
+        if (Child->MWPBox && TRichBox::IsRichBoxExists(Child->MWPBox))
+            Child->MWPBox->HookRichBoxSetFocus(QStringLiteral("DispNote_TxtBoxDblClick"));
+    }
+    if (MdiForm)
+        MdiForm->SetSyncScrolling(sync);
+    return used;
+}
+
+} // namespace DispNote
