@@ -184,6 +184,9 @@ TEST_P(PassageWindowTest, ANotesWindowTakesTheBibleOfItsModule)
     catalogue.AddModuleWithModuleCode(QStringLiteral("MHC"), mcNotes);
     catalogue.SetModuleCode(mcNotes);
     catalogue.SetModuleAssociatedBibleVersion(QStringLiteral("ASV"));
+    // The window reads its item: the module's files go in a folder of the test's own.
+    catalogue.SetModuleDBCode(dbText);
+    catalogue.SetModulePath(KyvTest::ScratchDir(QStringLiteral("passage-notes")) + QStringLiteral("/MHC"));
     const TNotePtr notes = catalogue.GetModuleNotePtr();
     const TNoteType noteType = catalogue.GetModuleNoteType();
     catalogue.EndAccess();
