@@ -3,6 +3,7 @@
 #include "textwin/ui/DispNote.h"
 
 #include "core/CommonMarkup.h"
+#include "core/CommonScreen.h"
 #include "core/MainForm.h"
 #include "core/NeighbourServices.h"
 #include "core/Strtstat.h"
@@ -469,6 +470,16 @@ void DispNote_FormKeyDown(TMdiChild *Child, int &Key, bool Ctrl, bool Shift, boo
     }
     if (commentary)
         Ctrl = true;
+    WinSys::TShiftState shift;
+    if (Ctrl)
+        shift.Include(WinSys::ssCtrl);
+    if (Shift)
+        shift.Include(WinSys::ssShift);
+    if (Alt)
+        shift.Include(WinSys::ssAlt);
+    uint16_t key = uint16_t(Key);
+    Common::ProjectorModeKeys(key, shift);
+    Key = key;
 
     if (Key == VkEscape || (Ctrl && (Key == VkLeft || Key == VkUp))) {
         WindowPositionSave(Child);
