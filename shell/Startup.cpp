@@ -15,6 +15,7 @@
 #include "engine/DLLCalls.h"
 #include "platform/FileApi.h"
 #include "shell/Configur.h"
+#include "shell/DesktopLoad.h"
 #include "shell/MdiFormState.h"
 
 #include <QDir>
@@ -409,9 +410,11 @@ bool LoadStartupDesktop()
     if (Configur::IniRegistryRead(QStringLiteral("LoadDefaultDesktop")) == QLatin1String("1")) {
         Services::RecordCall("env.DeskTopRestoreDefault");
         Configur::IniRegistryWrite(QStringLiteral("LoadDefaultDesktop"), QStringLiteral("0"));
+        DesktopLoad::RestoreDefaultDesktop(false);
         return true;
     }
     Services::RecordCall("env.DeskTopLoad");
+    DesktopLoad::EnvDeskTopSetUp(true);
     return false;
 }
 
