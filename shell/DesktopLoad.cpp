@@ -89,6 +89,8 @@ bool EnvDeskTopLoad(const QString &path, bool merge)
                         break;
             if (!merge)
                 form->DeskTopTitle = Desktop::TitleOf(path);
+            if (form->MdiLoaded && !result.StoppedAtHighlight)
+                DesktopState::EnvConfigDefaults();
         }
         form->DesktopEndUpdate();
         state->PowerUser = true;
@@ -184,6 +186,9 @@ bool RestoreDefaultDesktop(bool saveCurrentFirst)
     bool loaded = false;
     if (!path.isEmpty()) {
         form->DeskTopTitle = Desktop::EnvDeskTopDefaults();
+        if (BibleFil::BibleCtl)
+            BibleFil::BibleCtl->ClearAllSelectedModules();
+        DesktopState::SelectAllDevotionals();
         const bool wasLoaded = form->EnvLoaded;
         form->EnvLoaded = false;
         loaded = EnvDeskTopLoad(path, false);

@@ -2,7 +2,11 @@
 
 #include "core/KeyRtns.h"
 #include "core/MainForm.h"
+#include "core/MsgIds.h"
+#include "core/Msgs.h"
+#include "core/WinSysLog.h"
 #include "engine/BibleFil.h"
+#include "engine/CommonModuleQueries.h"
 #include "shell/MdiFormState.h"
 #include "shell/MenuCommands.h"
 
@@ -72,6 +76,67 @@ TNotePtr StrToNotePtr(TNoteType noteType, const QString &name)
         }
     }
     return -1;
+}
+
+namespace {
+
+// The first topics module with Code (and selected, when asked); -1 for none.
+TNotePtr FirstTopicsModule(TModuleCode code, bool selectedOnly)
+{
+    for (TNotePtr ptr = 0; ptr < BibleCtl->IndexNoteTypesCount(TPC); ++ptr) {
+        BibleCtl->FindModuleType(TPC, ptr);
+        if (BibleCtl->GetModuleHandle() >= 0 && BibleCtl->GetModuleCode() == code &&
+            (!selectedOnly || BibleCtl->GetModuleSelected()))
+            return ptr;
+    }
+    return -1;
+}
+
+} // namespace
+
+void EnvConfigDefaults()
+{
+    if (!BibleCtl)
+        return;
+    const TNotePtr sysLib = StrToNotePtr(TPC, QStringLiteral("SysLib"));
+    const TNotePtr sysDct = StrToNotePtr(TPC, QStringLiteral("SysDct"));
+    if (sysLib >= 0)
+        BibleCtl->SetDefaultLibrary(sysLib);
+    if (sysDct >= 0)
+        BibleCtl->SetDefaultDictionary(sysDct);
+    if (BibleCtl->DefaultLibrary() < 0) {
+        const TNotePtr library = FirstTopicsModule(mcLibraryIndex, false);
+        if (library >= 0)
+            BibleCtl->SetDefaultLibrary(library);
+    }
+    if (BibleCtl->DefaultDictionary() < 0) {
+        TNotePtr dictionary = FirstTopicsModule(mcDictionary, true);
+        if (dictionary < 0)
+            dictionary = FirstTopicsModule(mcDictionary, false);
+        if (dictionary >= 0)
+            BibleCtl->SetDefaultDictionary(dictionary);
+    }
+    for (TNotePtr chosen : {BibleCtl->DefaultLibrary(), BibleCtl->DefaultDictionary()})
+        if (chosen >= 0 && BibleCtl->FindModuleType(TPC, chosen))
+            BibleCtl->SetModuleSelected(true);
+    if (BibleCtl->GetModuleDefault(TPC) < 0 && BibleCtl->FindActiveModule(QStringLiteral("TOPICS")) &&
+        BibleCtl->GetModuleNoteType() == TPC)
+        BibleCtl->SetModuleDefault(TPC, BibleCtl->GetModuleNotePtr());
+    if (KyvTypes::CurrentBibleVersion >= 0 && BibleCtl->FindModuleType(VSN, KyvTypes::CurrentBibleVersion)) {
+        BibleCtl->SetModuleSelected(true);
+        BibleCtl->SetModuleDefault(VSN, KyvTypes::CurrentBibleVersion);
+    }
+    BibleCtl->EndAccess();
+}
+
+void SelectAllDevotionals()
+{
+    if (!BibleCtl)
+        return;
+    for (TNotePtr ptr = 0; ptr < BibleCtl->IndexNoteTypesCount(TPC) && ptr <= TNotePtrMax; ++ptr)
+        if (Common::IsDevotional(TPC, ptr) && BibleCtl->FindModuleType(TPC, ptr))
+            BibleCtl->SetModuleSelected(true);
+    BibleCtl->EndAccess();
 }
 
 TMenuItems FunctionKeyNumber(const QString &name)
@@ -304,8 +369,14 @@ void ApplyGlobals(const TDesktop &d, TMainForm &form, TMdiFormState &state, bool
         button.ButtonHypertext = written.Hypertext.trimmed();
         button.ButtonHint = written.Hint;
         button.ButtonIcon = written.Icon.isEmpty() ? QStringLiteral("F%1").arg(i + 1) : written.Icon;
-        if (button.ButtonMap == miUnknown && i >= 12)
-            continue;
+        if (button.ButtonMap == miUnknown) {
+            const QString line = QStringLiteral("FunctionKey=") + written.Key;
+            WinSys::StartupLog(QStringLiteral("ENV: Obsolete Tool Bar Item: ") + line);
+            Msgs::ErrMsgRtn(Msgs::ErrorObsoleteToolBar, line, false);
+            if (i >= 12)
+                continue; // an extra button of a command that is gone
+            button.ButtonMap = KyvTypes::DefaultButtonMap(i);
+        }
         buttons << button;
     }
     if (!buttons.isEmpty())

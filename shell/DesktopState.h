@@ -29,6 +29,15 @@ DesktopFile::TDesktop CaptureGlobals(const TMainForm &form, const TMdiFormState 
 // Applies the global settings. Merging keeps the title and tool paths.
 void ApplyGlobals(const DesktopFile::TDesktop &desktop, TMainForm &form, TMdiFormState &state, bool merge);
 
+// The default library ("SysLib", else the first library index of the
+// topics modules), dictionary ("SysDct", else the first selected dictionary,
+// else the first dictionary) and topics module ("TOPICS"), each selected,
+// and the default Bible version made the versions' default.
+void EnvConfigDefaults();
+
+// Every topics module that is a daily devotional is selected.
+void SelectAllDevotionals();
+
 // The command of a "FunctionKey=" name (miUnknown for an obsolete one), and
 // the name a button's command is written under.
 TMenuItems FunctionKeyNumber(const QString &name);

@@ -5,7 +5,7 @@
 #include "shell/DesktopFile.h"
 
 #include "core/StrngLstFiles.h"
-#include "platform/FileFaults.h"
+#include "shell/tests/DesktopTestSupport.h"
 #include "testing/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 #include <QRandomGenerator>
 
 using namespace DesktopFile;
+using DesktopTesting::Crlf;
 
 namespace {
 
@@ -274,14 +275,6 @@ QStringList Golden()
     for (const char *line : GoldenLines)
         lines << QString::fromUtf8(line);
     return lines;
-}
-
-QByteArray Crlf(const QStringList &lines)
-{
-    QByteArray bytes;
-    for (const QString &line : lines)
-        bytes += line.toUtf8() + "\r\n";
-    return bytes;
 }
 
 TReadContext SameScreen()
@@ -614,13 +607,8 @@ TEST_F(DesktopFileTest, FailedSaveLeavesTheOldFileWhole)
     const QString path = Path("Kept.Usr");
     ASSERT_TRUE(KyvTest::WriteAll(path, Crlf(Golden())));
     const QByteArray before = KyvTest::ReadAll(path);
-    Platform::FileFaults::Scope scope;
-    Platform::FileFaults::SetRetrySleep([](int) {});
-    Platform::FileFaults::SetHook([](Platform::FileFaults::Op op, const QString &) {
-        return op == Platform::FileFaults::Op::Write ? 112 /* disk full */ : 0;
-    });
+    DesktopTesting::TFailingWrites failing;
     EXPECT_FALSE(SaveDesktopLines(path, Small({"Sockets=Y"})));
-    Platform::FileFaults::SetHook({});
     EXPECT_EQ(KyvTest::ReadAll(path), before);
     EXPECT_EQ(QDir(dir).entryList({"*.$$$"}, QDir::Files).size(), 0);
 }

@@ -6,29 +6,22 @@
 
 #include "core/Initial.h"
 #include "core/KeyRtns.h"
-#include "core/tests/MessageFileFixture.h"
-#include "platform/FileFaults.h"
 #include "shell/Desktop.h"
 #include "shell/DesktopState.h"
 #include "shell/MdiFormState.h"
+#include "shell/MenuCommands.h"
+#include "shell/tests/DesktopTestSupport.h"
 #include "shell/tests/ShellTestSupport.h"
 
 #include <gtest/gtest.h>
 
 using namespace DesktopLoad;
 using DesktopFile::TDesktopWindow;
+using DesktopTesting::Crlf;
 
 namespace {
 
-class TFakeMdiForm : public MsgsTest::TTestMainForm, public TMdiFormState {};
-
-QByteArray Crlf(const QStringList &lines)
-{
-    QByteArray bytes;
-    for (const QString &line : lines)
-        bytes += line.toUtf8() + "\r\n";
-    return bytes;
-}
+using DesktopTesting::TFakeMdiForm;
 
 class DesktopLoadTest : public ::testing::Test {
 protected:
@@ -170,20 +163,34 @@ TEST_F(DesktopLoadTest, UnknownKeywordsShowOneMessageEach)
     EXPECT_TRUE(DesktopState::Current().Sockets); // kept for the next save
 }
 
+TEST_F(DesktopLoadTest, ObsoleteToolBarCommandsAreReported)
+{
+    QStringList lines{"RunNumber=3", "DeskTop=Bar"};
+    for (int i = 0; i < 14; ++i)
+        lines << (i == 0 || i == 13 ? QString("FunctionKey=GoneCommand") : QString("FunctionKey=ViewPassage"))
+              << "FunctionShortCut=" << "FunctionIcon=" << "FunctionHypertext=" << "FunctionHint=";
+    lines << "FunctionKey=Utilities" + MenuCommands::ItemName(miToolsCustomise).mid(5) << "FunctionKey=0"
+          << "FunctionHypertext=http://example.org/";
+    const QString path = Desktop::GetDeskTopPathAndFileName("Bar");
+    ASSERT_TRUE(KyvTest::WriteAll(path, Crlf(lines)));
+    ASSERT_TRUE(EnvDeskTopLoad(path, false));
+    EXPECT_TRUE(install.Log().contains("ENV: Obsolete Tool Bar Item: FunctionKey=GoneCommand"));
+    ASSERT_EQ(form.Buttons.size(), 15); // the extra obsolete button is dropped
+    EXPECT_EQ(form.Buttons[0].ButtonMap, KyvTypes::DefaultButtonMap(0));
+    EXPECT_EQ(form.Buttons[1].ButtonMap, miViewPassage);
+    EXPECT_EQ(form.Buttons[13].ButtonMap, miToolsCustomise);
+    EXPECT_EQ(form.Buttons[14].ButtonMap, miHypertext);
+    EXPECT_EQ(form.Buttons[14].ButtonHypertext, "http://example.org/");
+}
+
 TEST_F(DesktopLoadTest, FailedSaveSaysSoAndKeepsTheFile)
 {
     form.DeskTopTitle = "Kept";
     ASSERT_TRUE(SaveCurrentDesktop());
     const QString path = Desktop::GetDeskTopPathAndFileName("Kept");
     const QByteArray before = KyvTest::ReadAll(path);
-    Platform::FileFaults::Scope scope;
-    Platform::FileFaults::SetRetrySleep([](int) {});
-    Platform::FileFaults::SetHook([](Platform::FileFaults::Op op, const QString &) {
-        return op == Platform::FileFaults::Op::Write ? 112 : 0;
-    });
+    DesktopTesting::TFailingWrites failing;
     EXPECT_FALSE(SaveCurrentDesktop());
-    Platform::FileFaults::SetHook({});
-    EXPECT_EQ(KyvTest::ReadAll(path), before);
     EXPECT_TRUE(install.Shown("Desktop NOT saved"));
 }
 

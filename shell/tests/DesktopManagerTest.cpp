@@ -5,11 +5,11 @@
 
 #include "core/Initial.h"
 #include "core/KeyRtns.h"
-#include "core/tests/MessageFileFixture.h"
 #include "shell/Desktop.h"
 #include "shell/DesktopLoad.h"
 #include "shell/DesktopState.h"
 #include "shell/MdiFormState.h"
+#include "shell/tests/DesktopTestSupport.h"
 #include "shell/tests/ShellTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +22,7 @@
 
 namespace {
 
-class TFakeMdiForm : public MsgsTest::TTestMainForm, public TMdiFormState {};
+using DesktopTesting::TFakeMdiForm;
 
 class DesktopManagerTest : public ::testing::Test {
 protected:

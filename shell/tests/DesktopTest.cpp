@@ -6,7 +6,7 @@
 
 #include "core/IOLibSignal.h"
 #include "core/Initial.h"
-#include "platform/FileFaults.h"
+#include "shell/tests/DesktopTestSupport.h"
 #include "shell/tests/ShellTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -15,16 +15,9 @@
 #include <QFileInfo>
 
 using namespace Desktop;
+using DesktopTesting::Crlf;
 
 namespace {
-
-QByteArray Crlf(const QStringList &lines)
-{
-    QByteArray bytes;
-    for (const QString &line : lines)
-        bytes += line.toUtf8() + "\r\n";
-    return bytes;
-}
 
 // A template as the program ships it: comments, a devotional window, a
 // commentary window, a topic stack and the keys the default settings need.
@@ -172,11 +165,7 @@ TEST_F(DesktopTest, SavingRaisesTheRunNumberAndNeverHarmsTheOldFile)
     // A write that fails: false, and the file as it was.
     const QByteArray before = KyvTest::ReadAll(path);
     {
-        Platform::FileFaults::Scope scope;
-        Platform::FileFaults::SetRetrySleep([](int) {});
-        Platform::FileFaults::SetHook([](Platform::FileFaults::Op op, const QString &) {
-            return op == Platform::FileFaults::Op::Write ? 112 : 0;
-        });
+        DesktopTesting::TFailingWrites failing;
         EXPECT_FALSE(EnvDeskTopSave(path, desktop));
     }
     EXPECT_EQ(desktop.RunNumber, 5);
