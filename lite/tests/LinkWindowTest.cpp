@@ -26,6 +26,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTreeWidget>
 
 namespace {
@@ -139,6 +140,60 @@ TEST_F(LinkWindowTest, ATappedVerseLinkOfACommentaryShowsItsVersesInTheHypertext
     EXPECT_NE(hypertext->PreviousPaintClass, nullptr) << "opened over the tab's own painter";
     form_->CanvasRefresh();
     LiteTest::SavePicture(form_->grab().toImage(), "link-hypertext-john3-16.png");
+}
+
+TEST_F(LinkWindowTest, TheHypertextWindowLaysItsVersesOutAgainAfterAResize)
+{
+    Show(wiVersions, "KJV");
+    ASSERT_TRUE(Hypertext("#John 3:16-17"));
+    TPaint *hypertext = form_->FindPaintClass(wiHypertextXrefs);
+    form_->CanvasRefresh();
+    EXPECT_EQ(hypertext->Caption, QString("1/2"));
+    const int produced = hypertext->ProducedCount;
+    form_->resize(form_->width() + 60, form_->height() + 40);
+    QCoreApplication::processEvents();
+    form_->CanvasRefresh();
+    EXPECT_GT(hypertext->ProducedCount, produced);
+    EXPECT_TRUE(hypertext->ChapterText.contains("For God so loved"));
+    EXPECT_EQ(hypertext->HyperTextVerses.mid(0, 3), (QList<int>{2, V(42, 3, 16), V(42, 3, 17)}));
+}
+
+// The lexicon window follows the current Strong's number when it is of its language.
+TEST_F(LinkWindowTest, TheLexiconWindowFollowsTheStrongsNumber)
+{
+    User::Settings().SetCurrentStrongsNumber(2316);
+    TPaint *greek = Show(wiLexicons, "Greek");
+    EXPECT_TRUE(greek->ChapterText.contains("theos"));
+    EXPECT_EQ(greek->TextBox->NoteType, ntGRK);
+    User::Settings().SetCurrentStrongsNumber(10430);
+    form_->CanvasRefresh();
+    EXPECT_TRUE(greek->ChapterText.contains("theos")) << "a Hebrew number is not the Greek lexicon's";
+    TPaint *hebrew = Show(wiLexicons, "Hebrew");
+    EXPECT_TRUE(hebrew->ChapterText.contains("elohim"));
+    EXPECT_EQ(hebrew->TextBox->NoteType, ntHEB);
+}
+
+// An index item of a book window opens the book dialog once, not again at
+// every repaint after the user left it.
+TEST_F(LinkWindowTest, ABookWindowOnItsIndexOffersTheBookDialogOnce)
+{
+    ASSERT_TRUE(DbConfiguration::Current()->FindModuleAbr("Bk"));
+    User::Settings().SetModuleStatus(DbConfiguration::Current()->GetModuleIndex("Bk"), 0, QString());
+    TPaint *books = Show(wiBooks, "Bk");
+    auto *book = static_cast<TFormBook *>(Forms_Modal::Form(mfFormBookPaintBook));
+    ASSERT_NE(book, nullptr);
+    ASSERT_TRUE(book->isVisible());
+    EXPECT_TRUE(books->ItemIsIndex);
+    book->CmdExit->click();
+    EXPECT_FALSE(book->isVisible());
+    form_->CanvasRefresh();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(book->isVisible());
+    // Choosing a chapter shows it in the window.
+    User::Settings().SetModuleStatus(DbConfiguration::Current()->GetModuleIndex("Bk"), 5, QString());
+    form_->CanvasRefresh();
+    EXPECT_FALSE(books->ItemIsIndex);
+    EXPECT_TRUE(books->ChapterText.contains("The preface."));
 }
 
 TEST_F(LinkWindowTest, TheFirstCharacterRoutesTheTappedText)

@@ -6,6 +6,8 @@
 #include "lite/data/db/DBNote.h"
 #include "lite/data/db/DataBase.h"
 #include "lite/ui/text/Format.h"
+#include "lite/ui/text/PaintDictionary.h"
+#include "lite/ui/text/PaintXrefs.h"
 #include "lite/ui/text/Producers.h"
 #include "lite/ui/text/TextBoxEx.h"
 #include "lite/ui/user/User.h"
@@ -110,6 +112,8 @@ void TPaint::Construct(const QString &moduleAbr, TNoteType noteType, TWindowId i
     case wiThemes: CanvasPaint = &TPaint::Canvas_PaintCommentary; break;
     case wiBooks:
     case wiDictionaries: CanvasPaint = &TPaint::Canvas_PaintBook; break;
+    case wiLexicons: CanvasPaint = &TPaint::Canvas_PaintLexicon; break;
+    case wiHypertextXrefs: CanvasPaint = &TPaint::Canvas_PaintHypertextXrefs; break;
     case wiUndefined: return;
     default: CanvasPaint = &TPaint::Canvas_PaintNothing; break; // producers of later windows
     }
@@ -348,14 +352,45 @@ bool TPaint::Canvas_PaintBook()
         return false;
     const int n = std::max(0, User::Settings().ModuleNoteNmbr(ModuleIndex));
     const bool resized = IsCanvas_Resized(Id);
-    if ((SyncFlg && n != CurrentNoteNmbr) || resized || ItemIsIndex) {
+    // An index item opens the book dialog once: asked again at every repaint,
+    // the dialog would come back as soon as the user left it, covering the
+    // whole window with no way out.
+    if ((SyncFlg && n != CurrentNoteNmbr) || (resized && !ItemIsIndex)) {
+        CurrentNoteNmbr = n;
         ItemIsIndex = !Producers::ProcessBook(*this, database, n);
-        if (!ItemIsIndex) {
-            CurrentNoteNmbr = n;
-            return true;
-        }
+        return !ItemIsIndex;
     }
     return false;
+}
+
+bool TPaint::Canvas_PaintLexicon()
+{
+    Global::TRoutine trace("Paint.Canvas_PaintLexicon");
+    const int n = User::Settings().FCurrentStrongsNumber;
+    const bool resized = IsCanvas_Resized(Id);
+    if (!(SyncFlg && n != CurrentNoteNmbr) && !resized)
+        return false;
+    // A number of the other language is not this lexicon's: its entry of the
+    // same number would be another word.
+    TDataBase *own = Paint::Database(ModuleAbr);
+    if (n <= 0 || !own || PaintLexicon::GetLexiconForStrongNumber(n, ModuleAbr) != own)
+        return false;
+    CurrentNoteNmbr = n;
+    return PaintLexicon::ProcessLexicon(*this, n);
+}
+
+bool TPaint::Canvas_PaintHypertextXrefs()
+{
+    Global::TRoutine trace("Paint.Canvas_PaintHypertextXrefs");
+    TDataBase *database = Paint::Database(ModuleAbr);
+    bool produced = false;
+    if (TestAttributes(database) || IsCanvas_Resized(Id) || ModuleAbr != HypertextModuleAbr) {
+        SetMenuAttributes();
+        HypertextModuleAbr = ModuleAbr;
+        produced = PaintXrefs::ProcessCrossReferences(*this, database, HyperTextVerses, false, ModuleAbr);
+    }
+    VerseListCaption(HyperTextVerses, false);
+    return produced;
 }
 
 bool TPaint::Canvas_PaintNothing() { return false; }

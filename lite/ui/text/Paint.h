@@ -122,6 +122,8 @@ private:
     bool Canvas_PaintPassage();
     bool Canvas_PaintCommentary();
     bool Canvas_PaintBook();
+    bool Canvas_PaintLexicon();
+    bool Canvas_PaintHypertextXrefs();
     bool Canvas_PaintNothing();
 
     std::unique_ptr<TTextBox> plainBox_;
