@@ -65,6 +65,7 @@ protected:
                                             {5, {"The preface."}}}));
         ASSERT_TRUE(LiteTest::WriteNoteSet(data, "ModB", "Book", "ntTPC", "t", {{12, {"The appendix of ModB."}}}));
         ASSERT_TRUE(LiteTest::WriteNoteSet(data, "LibIx", "LibraryIndex", "ntTPC", "t", {{3, {"Not shown."}}}));
+        ASSERT_TRUE(LiteTest::WriteNoteSet(data, "Web", "Explorer", "ntTPC", "t", {}));
         ASSERT_TRUE(LiteTest::WriteNoteSet(
             data, "Lib", "Book", "ntTPC", "t",
             {{1, {"$Library", "Gospels", "  Matthew " + FileLinkMark + "#Matt 1:1" + FileLinkMark, "  Mark",
@@ -247,6 +248,19 @@ TEST_F(LinkWindowTest, ATopicLinkIntoALibraryIndexOpensNothing)
     EXPECT_TRUE(Hypertext("see LibIx 3"));
     EXPECT_EQ(Paint::PainterCount(), painters);
     EXPECT_EQ(form_->FindCurrentWindow(), wiVersions);
+    // A web link resolves and shows nothing; no program is started and no box shown.
+    QStringList started;
+    Platform::SetProgramLauncher([&started](const QString &program, const QStringList &) {
+        started << program;
+        return true;
+    });
+    const qsizetype boxes = LiteTest::ShownTexts(**dialogs_).size();
+    EXPECT_TRUE(Hypertext("see Web www.example.org"));
+    EXPECT_TRUE(Hypertext(QString(QChar(0xFF57)) + "see Dict 5 @@ hymn.mp3"));
+    Platform::SetProgramLauncher(nullptr);
+    EXPECT_TRUE(started.isEmpty());
+    EXPECT_EQ(LiteTest::ShownTexts(**dialogs_).size(), boxes);
+    EXPECT_EQ(Paint::PainterCount(), painters);
     // An address is no link: it goes to the dictionary, finds nothing, and nothing opens.
     Hypertext("http://example.org/x");
     EXPECT_EQ(Paint::PainterCount(), painters);

@@ -115,6 +115,10 @@ bool ProcessLink(const QString &text, QWidget *caller)
         return false;
     if (caller == form)
         History::PushCurrentState(12);
+    // Web, document and sound or film links show nothing here; nothing of
+    // their text is handed to any program (their modules hold no notes to read).
+    if (noteType == ntWWW || noteType == ntDoc || noteType == ntMMP || noteType == ntSSP)
+        return true;
     TPaint *paint = nullptr;
     if (DBHyperText::VerseCount(verses) >= 1) {
         if ((paint = OpenPainter(wiHypertextXrefs, user.FDefaultVersion)))
