@@ -24,7 +24,7 @@ namespace {
 
 constexpr int Genesis1v1 = 1;
 constexpr int John3v16 = 26137;
-constexpr int VkEscape = 27, VkLeft = 37, VkRight = 39;
+constexpr int VkEscape = 27, VkPrior = 33, VkNext = 34, VkLeft = 37, VkRight = 39;
 
 QStringList Numbered(const QString &stem, int count)
 {
@@ -180,6 +180,19 @@ TEST_P(NotesWindowTest, NextAndPreviousItemStopAtTheEndsAndEscapeGoesBack)
     Key(child, VkLeft);
     EXPECT_EQ(child->GetNoteNmbr(), Genesis1v1) << "the first note";
     EXPECT_EQ(DispNote::HistoryCount(child), 0) << "a commentary keeps no history of its steps";
+
+    // Page keys: Ctrl by chapter (then on to the nearest note), alone by note.
+    const struct {
+        int key;
+        bool ctrl;
+        int from, to;
+    } pages[] = {{VkNext, true, Genesis1v1, John3v16}, {VkPrior, true, John3v16, Genesis1v1},
+                 {VkNext, false, Genesis1v1, John3v16}, {VkPrior, false, John3v16, Genesis1v1}};
+    for (const auto &p : pages) {
+        ASSERT_EQ(child->GetNoteNmbr(), p.from);
+        Key(child, p.key, p.ctrl);
+        EXPECT_EQ(child->GetNoteNmbr(), p.to) << p.key << (p.ctrl ? " with Ctrl" : "");
+    }
 
     const TNotePtr lexicon = CreateSet(QStringLiteral("Lex"), mcGreek);
     Write(GRK, lexicon, 5, {"entry five"});

@@ -18,6 +18,7 @@
 #include "engine/DLLCalls.h"
 #include "engine/DLLHT.h"
 #include "platform/Dialogs.h"
+#include "search/GrkHebText.h"
 #include "textwin/TextWinStandIns.h"
 #include "textwin/ui/MdiCTL.h"
 #include "textwin/ui/Mdicform.h"
@@ -202,6 +203,10 @@ bool Parse(TMdiChild *child, const QString &text, THT &ht)
 {
     try {
         if (Common::HTPARSE(text, ht, child->NoteType, child->NotePtr, child->GetNoteNmbr()))
+            return true;
+        const QString bare = GrkHebText::RemoveAccentsAndVowelPoints(text);
+        ht = THT();
+        if (bare != text && Common::HTPARSE(bare, ht, child->NoteType, child->NotePtr, child->GetNoteNmbr()))
             return true;
         ht = THT();
         return DLLHT::NoteDictionary(ht, text);

@@ -15,6 +15,8 @@
 #include "engine/DLLNotes.h"
 #include "engine/DLLNotesRTF.h"
 #include "platform/StringList.h"
+#include "search/Analytical.h"
+#include "search/GrkHeb.h"
 #include "textwin/MwpCntrl.h"
 #include "textwin/TextWinStandIns.h"
 #include "textwin/ui/DispTxt.h"
@@ -188,9 +190,16 @@ void PrepareLines(TMdiChild *child, TStringList &lines, bool rightToLeft)
         lines.Put(i, line);
     }
     try {
+        // Line by line, so that the verse lists some lines carry stay with them.
+        QStringList plain = lines.ToQStringList();
+        Analytical::MapToExternalUntranslatedPrefix(child->NoteType, child->NotePtr, plain);
+        for (int i = 0; i < lines.Count(); ++i)
+            if (plain[i] != lines[i])
+                lines.Put(i, plain[i]);
+        GrkHeb::ConvertKYVGreekHebrewToUnicode(lines, rightToLeft);
         DLLNotes::NoteConvertToRTF(lines, child->WordWrapFlg, child->NoteType, child->NotePtr, child->GetNoteNmbr());
     } catch (const std::exception &) {
-        // Reported where it failed; the lines are shown as read.
+        // Reported where it failed; the lines are shown as far as they came.
     }
     UniCode::UnicodeInsertPunctuationSpaces(lines);
 }
