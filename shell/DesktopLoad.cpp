@@ -6,13 +6,16 @@
 #include "core/MainForm.h"
 #include "core/MsgIds.h"
 #include "core/Msgs.h"
+#include "core/WinSysCalls.h"
 #include "core/WinSysLog.h"
+#include "core/WinSysMessages.h"
 #include "engine/BibleFil.h"
 #include "shell/Desktop.h"
 #include "shell/DesktopState.h"
 #include "shell/MdiFormState.h"
 
 #include <QDate>
+#include <QTimer>
 
 namespace DesktopLoad {
 
@@ -44,6 +47,29 @@ void FallBackToDefault()
 {
     if (!g_restoring)
         RestoreDefaultDesktop(false);
+}
+
+// The windows a desktop made are shown once the main window has shown
+// itself (at start-up a desktop is read before that): the frame's
+// CM_SetChildrenVisible makes them visible. Asks again for ten seconds at
+// most while the frame is still hidden.
+void PostChildrenVisibleWhenShown(int attempts = 200)
+{
+    if (!MdiForm || attempts <= 0)
+        return;
+    if (!MdiForm->FormShowExitCompleted) {
+        QTimer::singleShot(50, [attempts] { PostChildrenVisibleWhenShown(attempts - 1); });
+        return;
+    }
+    if (QObject *window = MdiForm->WindowObject())
+        WinSys::SysPostMessage(window, WinSys::CM_SetChildrenVisible, 0, 0);
+}
+
+// The end of every load: the loading flag down, the windows shown.
+void LoadDesktopCompletion()
+{
+    Desktop::SetDesktopLoading(false);
+    PostChildrenVisibleWhenShown();
 }
 
 } // namespace
@@ -105,6 +131,7 @@ bool EnvDeskTopLoad(const QString &path, bool merge)
         return false;
     }
     Hooks().LayOut();
+    LoadDesktopCompletion();
     return true;
 }
 
@@ -158,7 +185,6 @@ bool LoadDesktop(const QString &title, bool merge)
     form->EnvLoaded = false;
     const bool loaded = EnvDeskTopLoad(path, merge);
     form->EnvLoaded = wasLoaded || loaded;
-    Desktop::SetDesktopLoading(false);
     return loaded;
 }
 

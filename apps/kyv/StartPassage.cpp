@@ -96,6 +96,16 @@ void Open()
     TOpt &opt = KyvTypes::Opt;
     if (opt.BackColor[wcPassageWindow] == opt.TextColor[wcPassageWindow])
         Colours::SetDefaultColours();
+    // The desktop has restored the last session's windows: they stay where
+    // they were, unless an automatic run names its passage.
+    if (qEnvironmentVariable("KYV_OPEN_PASSAGE").trimmed().isEmpty() && MdiCTL::GetChildCount() > 0) {
+        TMdiChild *shown = MdiCTL::GetActiveChild() ? MdiCTL::GetActiveChild() : MdiCTL::GetChildren(0);
+        WinSys::StartupLog(QStringLiteral("Kyv: passage window opened: ") + (shown ? shown->FormCaption : QString()) +
+                           QStringLiteral(" (the desktop's)"));
+        SavePicture(shown);
+        SaveScreenPicture();
+        return;
+    }
     const TNotePtr version = DefaultBible();
     if (version < 0) {
         WinSys::StartupLog(QStringLiteral("Kyv: no Bible in the catalogue; no passage window opens"));

@@ -1,9 +1,11 @@
 #pragma once
-// Until desktops restore the windows of the last session, start-up ends by
-// opening a passage window of the default Bible (the King James Bible when
-// the catalogue has it) at Genesis 1:1, or at the reference in the
-// environment variable KYV_OPEN_PASSAGE ("Joh 3:16"); a reference that does
-// not resolve is logged and Genesis 1:1 opens. KYV_PASSAGE_PICTURE, when set,
+// Start-up ends with a passage window: the desktop's windows when it
+// restored any; otherwise a passage window of the default Bible (the King
+// James Bible when the catalogue has it) at Genesis 1:1. The environment
+// variable KYV_OPEN_PASSAGE ("Joh 3:16") overrides both for automatic runs:
+// its passage opens after the desktop has loaded (in a passage window of the
+// desktop when there is one); a reference that does not resolve is logged
+// and Genesis 1:1 opens. KYV_PASSAGE_PICTURE, when set,
 // names a PNG file that receives a picture of the window once it is painted;
 // KYV_SCREEN_PICTURE one that receives a picture of the whole screen.
 namespace StartPassage {
