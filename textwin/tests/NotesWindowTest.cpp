@@ -437,6 +437,40 @@ TEST_P(NotesWindowTest, UnsafeLinksAreRefusedAndNothingStarts)
     EXPECT_EQ(launches, QList<QStringList>({{"xdg-open", "https://example.org/page"}}));
 }
 
+TEST_P(NotesWindowTest, AnIndexItemGoesToTheDictionaryView)
+{
+    const TNotePtr topics = CreateSet(QStringLiteral("Top"), mcTopics);
+    Write(TPC, topics, 3, {"a topic"});
+    Write(TPC, topics, 7, {"$Index of words"});
+    Write(TPC, topics, 8, {"\\. $Library shelf"});
+    QStringList views;
+    MdiChildHooks::Display.OpenDictionaryIndex.Set([&](TNoteType type, TNotePtr ptr, int n, bool library) {
+        views << QStringLiteral("%1/%2 %3 %4").arg(type).arg(ptr).arg(n).arg(library ? "library" : "dictionary");
+    });
+    TMdiChild *child = Open(TPC, topics, 3);
+    ASSERT_NE(child, nullptr);
+    ASSERT_TRUE(child->MwpCntrl.MemoLoadedFlg);
+    const struct {
+        int item;
+        QString view;
+    } cases[] = {{7, QStringLiteral("%1/%2 7 dictionary").arg(TPC).arg(topics)},
+                 {8, QStringLiteral("%1/%2 8 library").arg(TPC).arg(topics)}};
+    for (const auto &c : cases) {
+        views.clear();
+        child->SetNoteNmbr(c.item);
+        DispNote::DispNote_FormLoad(child, QString(), TPC, topics, c.item, true);
+        EXPECT_EQ(views, QStringList{c.view}) << c.item;
+        EXPECT_TRUE(DocumentHas(child, "a topic")) << "the window keeps what it showed";
+    }
+    // A window still loading leaves the view to be opened once it is ready.
+    views.clear();
+    child->MwpCntrl.MemoLoadedFlg = false;
+    EXPECT_TRUE(DispNote::DispNote_Dictionary(child, QStringLiteral("$Index")));
+    EXPECT_TRUE(child->ReLoadDictionaryFlg);
+    EXPECT_TRUE(views.isEmpty());
+    EXPECT_FALSE(DispNote::DispNote_Dictionary(child, QStringLiteral("Index of words")));
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, NotesWindowTest, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool> &info) { return info.param ? "Mdi" : "Plain"; });
 
