@@ -100,6 +100,8 @@ void InitialClpBrd()
     s.Blocks.clear();
     Services::TextWindows.ClipAppend.Set(&ClipAppend);
     Services::TextWindowQueries.ClipAppend.Set(&ClipAppend);
+    Services::TextWindowQueries.ClipPasteIntoWordProcessor.Set(&ClipPasteIntoWordProcessor);
+    ResetWordProcessors();
 }
 
 void FinalClpBrd()
@@ -113,6 +115,7 @@ void FinalClpBrd()
     }
     Services::TextWindows.ClipAppend.Reset();
     Services::TextWindowQueries.ClipAppend.Reset();
+    Services::TextWindowQueries.ClipPasteIntoWordProcessor.Reset();
 }
 
 bool IsEnabled() { return State().Enabled; }

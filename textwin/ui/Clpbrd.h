@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace Clpbrd {
 
 // An RTF document for the clipboard and, optionally, its plain text (derived
@@ -45,6 +47,45 @@ QString FormatHebrewForClipBoard(const QString &Text);
 void *AllocateMemory(int Size, const QString &MemId);
 void FreeMemory(void *&P, const QString &Where);
 int MemoryBlockSize(const void *P);
+
+// ---- Pasting into a word processor (ClpbrdWordProcessor.cpp) ----
+
+// One row of the table of word processors the paste recognises: the window
+// class and, where the class is not enough, the title (patterns: "?" any one
+// character, "*" the rest), and whether the program takes RTF.
+struct TWordProcessor {
+    QString Name;
+    QString ClassName;
+    bool RTF = true;
+    QString WindowText;
+};
+constexpr int WordProcessorRows = 21;   // row 0 stands for no word processor
+const TWordProcessor &WordProcessor(int Row);
+// The table as it starts (matched class names and filled names are kept for
+// the rest of a run).
+void ResetWordProcessors();
+
+// The row of the word processor to paste into (0 for none) and its window
+// (0 for none). Asks the user to choose when several are running and the
+// running set changed since the last choice.
+int GetWPIndex(quintptr &Window);
+// The first row whose name matches Name (case ignored, wildcards); its "?"
+// filled from Name. 0 when none matches.
+int GetWpIndexFromName(const QString &Name);
+// Whether the target word processor takes RTF (true when there is none).
+bool ClipWPUsesRTF();
+// Pastes the clipboard into the notes editor when it is the target, else into
+// the chosen word processor: raised, and sent Ctrl+V only while it holds the
+// focus. True when a paste was made.
+bool ClipPasteIntoWordProcessor();
+bool SendPasteKeySequence(quintptr Window);
+
+// The notes editor as the clipboard's target; unset until the editor exists.
+struct TEditorTarget {
+    std::function<bool()> IsBasicEditorClipboardTarget;
+    std::function<void(const QString &Text)> BasicEditorPaste;
+};
+TEditorTarget &EditorTarget();
 
 // Tests: the named primitives ("Open", "Close", "Clear", "AsText.Read",
 // "AsText.Write", "SetAsHandle") fail until cleared.
