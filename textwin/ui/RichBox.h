@@ -234,6 +234,7 @@ public:
     void SetSelStartVariable(int value) { FSelStart = value; }
     void SetSelLengthVariable(int value) { FSelLength = value; }
     int SelLengthVariable() const { return FSelLength; }
+    int SelStartVariable() const { return FSelStart; }
     QString GetSelText();
     // ---- The selection as RTF and copying it (RichBoxCopy.cpp).
     QString GetSelTextRTF();

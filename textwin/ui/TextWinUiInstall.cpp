@@ -2,6 +2,7 @@
 
 #include "core/Services.h"
 #include "textwin/ui/Clpbrd.h"
+#include "textwin/ui/EditProxy.h"
 #include "textwin/ui/MdiCTL.h"
 #include "textwin/ui/RichBox.h"
 
@@ -14,6 +15,7 @@ void InstallUiServices()
     Services::TextWindows.InitialClpBrd.Set(&Clpbrd::InitialClpBrd);
     Services::TextWindows.FinalClpBrd.Set(&Clpbrd::FinalClpBrd);
     MdiCTL::InstallServiceHooks();
+    EditProxy::InstallAccessibleFactory();
 }
 
 } // namespace TextWin
