@@ -286,6 +286,9 @@ bool CalculateFromCalendar(TCalendarFields &f, const TCalculatorTexts &texts, QS
         Msgs::ErrMsgRtn(Msgs::ErrorInvalidDate, QString());
         return false;
     }
+    // A morning belongs to the Julian day that began at the previous noon, but
+    // its weekday is still that of the civil date.
+    const int32_t civilDay = jd;
     if (morning) {
         f.Time = QStringLiteral("AM");
         --jd;
@@ -296,7 +299,7 @@ bool CalculateFromCalendar(TCalendarFields &f, const TCalculatorTexts &texts, QS
     f.JulianDay = QString::number(jd);
     Lines = CalculateYear(p, month, day, texts, f.Year);
     ShowCycles(f, p);
-    ShowDayOfWeek(f, texts, jd);
+    ShowDayOfWeek(f, texts, civilDay);
     return true;
 }
 

@@ -281,3 +281,18 @@ TEST(CalendarCalculator, YearLabels)
     EXPECT_EQ(CalculateDaysToHarvestHome(2451545, 2000, 1, 1), "25568/1/0.0%");
     EXPECT_EQ(CalculateDaysToHarvestHome(2451545, 2010, 1, 1), "29220/+3652/+14.2%");
 }
+
+// A morning shows the Julian day that began at the previous noon, but the
+// weekday stays that of the civil date (Easter Sunday 2024 is a Sunday at any
+// hour).
+TEST(CalendarCalculator, MorningKeepsTheCivilWeekday)
+{
+    CalendarTest::TEnvironment env("CalendarCalculatorMorning", false);
+    for (const char *time : {"PM", "am"}) {
+        TCalendarFields f = Fields("3", "31", "2024", time);
+        QStringList lines;
+        ASSERT_TRUE(CalculateFromCalendar(f, Texts, lines)) << time;
+        EXPECT_EQ(f.DayOfWeek, "Sunday") << time;
+        EXPECT_EQ(f.JulianDay, QString::number(time[0] == 'P' ? 2460401 : 2460400)) << time;
+    }
+}
