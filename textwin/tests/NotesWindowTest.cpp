@@ -18,6 +18,7 @@
 #include "textwin/ui/RichBox.h"
 
 #include <QDir>
+#include <QMouseEvent>
 #include <QFile>
 
 namespace {
@@ -360,6 +361,27 @@ TEST_P(NotesWindowTest, DoubleClickedLinksOpenByTheirKind)
     EXPECT_TRUE(DispNote::DispNote_FollowLink(child, QStringLiteral("{1}")));
     EXPECT_GT(child->MWPBox->GetSelStart(), first) << "the next one, the footnote itself";
     EXPECT_EQ(child->MWPBox->GetSelText(), QStringLiteral("{1}"));
+
+    // A real double click on the first marker: the box hands it to the window.
+    // (The test host's MDI sub-window leaves its box no height to click in.)
+    TRichBox *box = child->MWPBox;
+    if (!GetParam()) {
+        box->SetSelStart(0);
+        box->SetSelLength(0);
+        int marker = -1;
+        for (int t = 0; t <= box->HighTokenControl() && marker < 0; ++t)
+            if (box->TokenText(t) == QLatin1String("{1}"))
+                marker = t;
+        ASSERT_GE(marker, 0);
+        const TTokenControl &token = box->TokenControl(marker);
+        const int top = box->TokenControl(box->GetTokenControlDisplayPtr()).Location.y();
+        const QPoint at(token.Location.x() + token.TextSize.x() / 2, token.Location.y() - top + token.TextSize.y() / 2);
+        QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(at), QPointF(box->mapToGlobal(at)), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(box, &click);
+        EXPECT_EQ(box->GetSelText(), QStringLiteral("{1}"));
+        EXPECT_EQ(box->GetSelStart(), first) << "the first marker";
+    }
 
     // A link into the same lexicon replaces the window's content and keeps its history.
     calls.clear();
