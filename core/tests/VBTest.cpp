@@ -137,6 +137,49 @@ TEST_F(VBModalTest, NestedDialogsStackInOrderAndAreFreed)
     EXPECT_EQ(second.ExitClicks, 1);
 }
 
+// The main window keeps its dictionary form: shown modally (also when it
+// was already open), never on the stack, never freed, and shown again the
+// next time.
+TEST_F(VBModalTest, TheDictionaryFormIsShownModallyButKept)
+{
+    MsgsTest::TTestMainForm mainForm;
+    TSampleDialog dictionary;
+    mainForm.DictionaryForm = dictionary.Form.data();
+    for (const bool openBefore : {false, true, false}) {
+        SCOPED_TRACE(openBefore ? "already open" : "closed");
+        if (openBefore)
+            dictionary.Form->show();
+        QWidget *modalWhileOpen = nullptr;
+        QList<QWidget *> stackWhileOpen{nullptr};
+        // ShowForm lets pending events run before the modal loop starts, so
+        // the key is sent once the form is the modal one.
+        std::function<void()> closeWhenModal = [&] {
+            if (QApplication::activeModalWidget() != dictionary.Form.data()) {
+                QTimer::singleShot(0, closeWhenModal);
+                return;
+            }
+            modalWhileOpen = QApplication::activeModalWidget();
+            stackWhileOpen = VB::ModalForms();
+            KeyClick(dictionary.Edit, Qt::Key_Escape);
+        };
+        QTimer::singleShot(0, closeWhenModal);
+        EXPECT_EQ(VB::ShowForm(dictionary.Form), nullptr);
+        ASSERT_FALSE(dictionary.Form.isNull()) << "the main window's form was freed";
+        EXPECT_EQ(modalWhileOpen, dictionary.Form.data());
+        EXPECT_TRUE(stackWhileOpen.isEmpty());
+        EXPECT_FALSE(dictionary.Form->isVisible());
+    }
+    EXPECT_EQ(dictionary.ExitClicks, 3);
+    EXPECT_FALSE(VB::IsModalForm());
+
+    // Any other dialog is still freed while the main window has one.
+    TSampleDialog other;
+    QTimer::singleShot(0, [&] { KeyClick(other.Edit, Qt::Key_Escape); });
+    VB::ShowForm(other.Form);
+    EXPECT_TRUE(other.Form.isNull());
+    mainForm.DictionaryForm = nullptr;
+}
+
 TEST_F(VBModalTest, AfterAPasteIntoAWordProcessorNothingComesForwardOnce)
 {
     CountShellBringsForward();

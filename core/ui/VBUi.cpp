@@ -89,6 +89,23 @@ void RunModal(QDialog *form)
     delete alive.data();
 }
 
+// The main window's dictionary form belongs to the main window, which frees
+// it: it is shown modally but neither stacked nor freed here.
+bool IsDictionaryForm(const QDialog *form) { return MdiForm && form && MdiForm->DictionaryForm == form; }
+
+void RunDictionaryForm(QDialog *form)
+{
+    form->raise();
+    form->activateWindow();
+    QCoreApplication::processEvents();
+    // Qt makes a window modal only as it is shown: one already open (the
+    // main window may show it on its own) is hidden first, so it still
+    // becomes modal instead of running a loop the user can step out of.
+    if (form->isVisible())
+        form->hide();
+    form->exec();
+}
+
 void BringSomethingForward(bool afterSpellCheck)
 {
     if (WordProcessorPasteFlg) {
@@ -136,7 +153,10 @@ QDialog *ShowForm(QDialog *Form)
         if (hadCursor)
             QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
         SetBorderIcons(Form);
-        RunModal(Form);
+        if (IsDictionaryForm(Form))
+            RunDictionaryForm(Form);
+        else
+            RunModal(Form);
         if (hadCursor)
             QGuiApplication::restoreOverrideCursor();
         Q_UNUSED(cursor);

@@ -21,7 +21,8 @@ namespace VB {
 
 // Shows Form modally, frees it and returns null. A null Form only turns the
 // bring-to-front switch on, closes the floating windows and brings the top
-// modal form forward.
+// modal form forward. The main window's dictionary form is shown modally
+// but kept: it is not stacked and not freed.
 QDialog *ShowForm(QDialog *Form);
 
 // The open modal forms, the top (last shown) last.
