@@ -428,6 +428,9 @@ TEST_F(FormDumps, OnlyTheNamedControlsAreScaledAndInheritedSizesPutBack)
         auto *inner = new QPushButton("OK", panel); // takes the panel's font
         inner->setObjectName("CmdOk");
         inner->setGeometry(5, 5, 75, 25);
+        auto *innerNamed = new QLineEdit(panel); // named, and takes the panel's font
+        innerNamed->setObjectName("edInner");
+        innerNamed->setGeometry(5, 40, 60, 20);
         auto *text = new QLineEdit(&form);
         text->setObjectName("edText");
         text->setGeometry(10, 120, 100, 24);
@@ -439,6 +442,8 @@ TEST_F(FormDumps, OnlyTheNamedControlsAreScaledAndInheritedSizesPutBack)
         EXPECT_EQ(text->font().pointSize(), scaled ? 15 : 10);
         EXPECT_EQ(inner->font().pointSize(), 10) << "a size that came through the panel is put back";
         EXPECT_EQ(inner->geometry(), QRect(5, 5, 75, 25));
+        EXPECT_EQ(innerNamed->font().pointSize(), scaled ? 15 : 10) << "scaled once, not again through the panel";
+        EXPECT_EQ(innerNamed->geometry(), scaled ? QRect(8, 60, 90, 30) : QRect(5, 40, 60, 20));
         const QString dump = QString::fromLatin1(KyvTest::ReadAll(debug::DebugFolder() + "Component.Txt"));
         EXPECT_EQ(dump.contains("*** Size Changed (2) Name CmdOk10 to 15"), scaled) << factor;
     }

@@ -73,6 +73,21 @@ bool ScaleRead(QWidget *Form, const TComponentSize &old)
     return true;
 }
 
+// Every control is read before any is changed: a font set on a panel
+// reaches its children, which would otherwise be scaled a second time.
+QList<TComponentSize> ReadComponents(const QList<QWidget *> &controls, bool reportUnknown)
+{
+    QList<TComponentSize> sizes;
+    for (QWidget *w : controls) {
+        TComponentSize size;
+        if (GetComponentSizeAndFont(w, size))
+            sizes.append(size);
+        else if (reportUnknown && IsReportedWhenUnknown(w))
+            IOLib::SignalContinue(QStringLiteral("Unscaled Componet: ") + w->objectName());
+    }
+    return sizes;
+}
+
 } // namespace
 
 bool GetComponentSizeAndFont(QWidget *Control, TComponentSize &Size)
@@ -178,16 +193,7 @@ void SetFormScaling(QWidget *Form)
     SetFactor(f);
     SetFactor(ScaleFactorForForm(Form, ScaleForMonitor(Form->height()), ScaleForMonitor(Form->width())));
 
-    // Every control is read before any is changed: a font set on a panel
-    // would otherwise reach its children and be scaled a second time there.
-    QList<TComponentSize> sizes;
-    for (QWidget *w : FormControls::Components(Form)) {
-        TComponentSize size;
-        if (GetComponentSizeAndFont(w, size))
-            sizes.append(size);
-        else if (IsReportedWhenUnknown(w))
-            IOLib::SignalContinue(QStringLiteral("Unscaled Componet: ") + w->objectName());
-    }
+    const QList<TComponentSize> sizes = ReadComponents(FormControls::Components(Form), true);
     const QRect g = Form->geometry();
     Form->resize(ScaleForMonitor(g.width()), ScaleForMonitor(g.height()));
     Form->move(ScaleForMonitor(Form->x()), ScaleForMonitor(Form->y()));
@@ -211,15 +217,17 @@ void ScaleComponentsForForm(QWidget *Form, const QString &NamePrefix)
         int FontSize;
     };
     QList<TOldValue> old;
-    const QList<QWidget *> controls = FormControls::Components(Form);
-    for (QWidget *w : controls)
-        old.append({w, false, w->font().pointSize()});
-    for (TOldValue &v : old) {
-        if (v.Control->objectName().startsWith(NamePrefix)) {
-            ScaleComponent(Form, v.Control);
-            v.ScaleFlg = true;
-        }
+    QList<QWidget *> named;
+    for (QWidget *w : FormControls::Components(Form)) {
+        const bool scaled = w->objectName().startsWith(NamePrefix);
+        old.append({w, scaled, w->font().pointSize()});
+        if (scaled)
+            named.append(w);
     }
+    // A named control inside a named panel takes the panel's new font: it is
+    // scaled from the size it had before, never twice.
+    for (const TComponentSize &size : ReadComponents(named, true))
+        ScaleRead(Form, size);
     for (const TOldValue &v : old) {
         const int now = v.Control->font().pointSize();
         if (v.ScaleFlg || now == v.FontSize || v.FontSize <= 0)
@@ -239,14 +247,7 @@ void SetPageControlScaling(QWidget *PageControl)
     if (QWidget *parent = PageControl->parentWidget())
         parent->resize(ScaleForMonitor(parent->width()), parent->height());
     QWidget *mainWindow = MdiForm ? qobject_cast<QWidget *>(MdiForm->WindowObject()) : nullptr;
-    // Read every control first: a font set on a sheet reaches its children.
-    QList<TComponentSize> sizes;
-    for (QWidget *w : FormControls::Components(PageControl)) {
-        TComponentSize size;
-        if (GetComponentSizeAndFont(w, size))
-            sizes.append(size);
-    }
-    for (const TComponentSize &size : sizes)
+    for (const TComponentSize &size : ReadComponents(FormControls::Components(PageControl), false))
         ScaleRead(mainWindow, size);
 }
 
