@@ -15,6 +15,9 @@
 #include "core/UniCodeMarkup.h"
 #include "engine/DLLNotes.h"
 
+#include <utility>
+#include <vector>
+
 namespace BMNoteLine {
 
 namespace {
@@ -451,8 +454,14 @@ void FixOrphanFormatCodes(QString &line)
             line[0] = kProtect;
         line += kBlank;
         const bool greek = line.contains(QStringLiteral("\\~"));
-        for (int k = greek ? 2 : 0; k < int(std::size(kCleanUp)); ++k)
-            line.replace(QString::fromUtf16(kCleanUp[k].find), QString::fromUtf16(kCleanUp[k].replace));
+        static const std::vector<std::pair<QString, QString>> cleanUp = [] {
+            std::vector<std::pair<QString, QString>> compiled;
+            for (const TCleanUp &rule : kCleanUp)
+                compiled.emplace_back(QString::fromUtf16(rule.find), QString::fromUtf16(rule.replace));
+            return compiled;
+        }();
+        for (std::size_t k = greek ? 2 : 0; k < cleanUp.size(); ++k)
+            line.replace(cleanUp[k].first, cleanUp[k].second);
         line = UniCode::StandardEnglishPunctuation(line);
         trimRight(line);
         FixXref(line);

@@ -176,8 +176,48 @@ QChar ExtendedAnsiToUnicode(QChar c)
     }
 }
 
+namespace {
+
+// True when no typographic rule, no superscript digits and no Latin code can
+// touch S: each of them begins with one of these pairs of characters (or is
+// the acute accent), so a line without any of them needs only its characters
+// mapped. A pair of U+0004, the Latin code's stand-in, takes the long way too.
+// Most lines of a text have none, and this one look spares them the searches.
+bool OnlyCharactersToMap(const QString &s)
+{
+    const QChar *p = s.constData();
+    const qsizetype n = s.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = p[i].unicode();
+        if (c == 0x00B4)
+            return false;
+        if (i + 1 == n)
+            break;
+        const char16_t d = p[i + 1].unicode();
+        switch (c) {
+        case u' ': if (d == u'\'' || d == u'>' || d == u'<') return false; break;
+        case u'\'': case u'`': case u'!': case u'-': case u'.': case u'<': case u'>': case 0x0004:
+            if (d == c) return false;
+            break;
+        case u'#': if (d == u' ') return false; break;
+        case u'{': if (d == u'+') return false; break;
+        case u'\\': if (d == u';') return false; break;
+        default: break;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 QString ExtendedAnsiToUnicode(const QString &s)
 {
+    if (OnlyCharactersToMap(s)) {
+        QString text = s;
+        for (QChar &c : text)
+            c = ExtendedAnsiToUnicode(c);
+        return text;
+    }
     QString text;
     BuilderStandIns::FormatSuperScriptDigits(s, text);
     const QString latinCode = QStringLiteral("\\;");

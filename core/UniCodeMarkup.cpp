@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <utility>
+#include <vector>
 
 using namespace StrPos;
 
@@ -350,18 +352,29 @@ QChar SpacerBeforeItalics()
 
 QString StandardEnglishPunctuation(const QString &s)
 {
+    // Every rule moves a quotation mark, and only a stand-in of the Latin
+    // code can change on the way: a line without them stays as it is.
+    const auto touched = [](QChar c) { return c == u'"' || c == QChar(0x2019) || c == QChar(0x201D) || c == QChar(0x0004); };
+    if (std::none_of(s.begin(), s.end(), touched))
+        return s;
     const QString latinCode = QStringLiteral("\\;");
     const QString latinHolder(2, QChar(0x0004));
     QString text = s;
     text.replace(latinCode, latinHolder);
     if (Services::Common.VerseStyle() == vsEnglish) {
-        static const char16_t *const rules[][2] = {
-            {u"\",", u",\""},           {u":\"", u"\":"},           {u";\"", u"\";"},
-            {u":\u2019", u"\u2019:"},   {u":\u201D", u"\u201D:"},   {u";\u2019", u"\u2019;"},
-            {u";\u201D", u"\u201D;"},   {u"\u201D.", u".\u201D"},   {u"\u201D,", u",\u201D"},
-        };
-        for (const auto &rule : rules)
-            text.replace(QString::fromUtf16(rule[0]), QString::fromUtf16(rule[1]));
+        static const std::vector<std::pair<QString, QString>> rules = [] {
+            static const char16_t *const table[][2] = {
+                {u"\",", u",\""},           {u":\"", u"\":"},           {u";\"", u"\";"},
+                {u":\u2019", u"\u2019:"},   {u":\u201D", u"\u201D:"},   {u";\u2019", u"\u2019;"},
+                {u";\u201D", u"\u201D;"},   {u"\u201D.", u".\u201D"},   {u"\u201D,", u",\u201D"},
+            };
+            std::vector<std::pair<QString, QString>> compiled;
+            for (const auto &rule : table)
+                compiled.emplace_back(QString::fromUtf16(rule[0]), QString::fromUtf16(rule[1]));
+            return compiled;
+        }();
+        for (const auto &[from, to] : rules)
+            text.replace(from, to);
     }
     text.replace(latinHolder, latinCode);
     return text;

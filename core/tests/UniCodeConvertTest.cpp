@@ -49,6 +49,10 @@ TEST(ExtendedAnsi, TextTypography)
         {u"tab\there", u"tab here"},
         {u"\\;", u"\\;"},
         {u"note{+12+}", u"note\u00B9\u00B2"},
+        // Single characters of the rules' pairs change nothing but themselves.
+        {u"a-b. c'd `e! f#g<h>i {j \\k", u"a-b. c\u2019d \u2018e! f#g<h>i {j \\k"},
+        {u"\u0004\u0004", u"\\;"},      // the Latin code's stand-in comes out as the code
+        {u"\u0004 \u0004", u"\u0004 \u0004"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(ExtendedAnsiToUnicode(U(c.in)), U(c.out)) << QString::fromUtf16(c.in).toStdString();
