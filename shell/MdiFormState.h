@@ -112,7 +112,8 @@ public:
     bool CopyIncludeVerseNumbers = false;
     bool CopyUserVerseList = false;
     bool CopyAlternateVersion = false;
-    bool AutomaticPasteIntoWordProcessor = true;
+    // Off until the user turns it on: paste keys go to another program.
+    bool AutomaticPasteIntoWordProcessor = false;
     bool PrintDoubleSpaced = false;
     bool PrintTwoColumns = false;
     int32_t PrintNumberOfCopies = 1;

@@ -305,6 +305,8 @@ TEST_F(DesktopTest, ShippedTemplateBuildsTheDefaultDesktop)
     EXPECT_TRUE(read.Desktop.FirstTime);
     ASSERT_EQ(read.Desktop.Windows.size(), 2);
     EXPECT_EQ(read.Desktop.Windows[0].NoteNmbr, 26137);
+    // Paste keys never go to another program until the user asks for it.
+    EXPECT_FALSE(read.Desktop.AutomaticPasteIntoWordProcessor);
     EXPECT_TRUE(install.NothingReported());
 }
 

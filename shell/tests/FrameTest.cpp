@@ -9,6 +9,7 @@
 #include "core/Services.h"
 #include "core/WinSysCalls.h"
 #include "core/WinSysMessages.h"
+#include "textwin/ui/SelWp.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -237,6 +238,18 @@ TEST_F(FrameTest, MovingTheFrameMovesTopLevelTextWindows)
     EXPECT_EQ(text.pos(), QPoint(310, 200));
     MdiCTL::SetMdiApplication(false);
     MdiCTL::DeleteChild(&text);
+}
+
+// The word-processor choice works on the window's own switch, which desktops
+// save; it starts off.
+TEST_F(FrameTest, AutomaticPasteIsTheWindowsSwitch)
+{
+    EXPECT_FALSE(form->AutomaticPasteIntoWordProcessor);
+    form->AutomaticPasteIntoWordProcessor = true;
+    EXPECT_TRUE(SelWp::AutomaticPaste());
+    SelWp::SetAutomaticPaste(false);
+    EXPECT_FALSE(form->AutomaticPasteIntoWordProcessor);
+    EXPECT_FALSE(SelWp::AutomaticPaste());
 }
 
 TEST_F(FrameTest, DesktopUpdateCount)

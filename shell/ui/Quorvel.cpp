@@ -26,6 +26,7 @@
 #include "textwin/ui/MdiCTL.h"
 #include "textwin/ui/Mdicform.h"
 #include "textwin/ui/MdiChildHooks.h"
+#include "textwin/ui/SelWp.h"
 
 #include <QAction>
 #include <QApplication>
@@ -224,6 +225,7 @@ TMdiForm::~TMdiForm()
     Services::ShellQueries.GetIconPath.Reset();
     Services::ShellQueries.LoadButtonIcon.Reset();
     MdiChildHooks::Arrange.LoadChildFormIcon.Reset();
+    SelWp::BindAutomaticPaste(nullptr, nullptr);
     Startup::ResetUi();
     Startup::SetState(nullptr);
     ShellCommands::ResetAll();
@@ -404,6 +406,10 @@ void TMdiForm::EnableBuiltCommands()
 void TMdiForm::InstallBuiltHandlers()
 {
     using ShellCommands::Handler;
+    // The word-processor choice reads and turns off the window's own switch,
+    // which desktops save.
+    SelWp::BindAutomaticPaste([this] { return AutomaticPasteIntoWordProcessor; },
+                              [this](bool value) { AutomaticPasteIntoWordProcessor = value; });
     Handler(miFileExit).Set([this](QObject *) { close(); });
     Handler(miViewPassage).Set([this](QObject *) {
         TMdiChild *active = MdiCTL::GetActiveChild();
@@ -545,7 +551,7 @@ void TMdiForm::FormShowRtn()
     DictionaryNoteType = ntUndefined;
     EditorTop = EditorLeft = EditorWidth = EditorHeight = 0;
     CmdOKCaption = QStringLiteral("OK");
-    AutomaticPasteIntoWordProcessor = true;
+    AutomaticPasteIntoWordProcessor = false;
     MdiLoaded = false;
     WordWrap = true;
     MenuCaptions = fmXref;
