@@ -158,6 +158,21 @@ TEST_F(FormDefaults, StandardFontExceptOnTheAstroCalculator)
     }
 }
 
+TEST_F(FormDefaults, SearchAndWordWheelCombosKeepTheirOwnFont)
+{
+    for (const QString name : {"SampleForm", "Search", "WordWheel"}) {
+        QDialog form;
+        form.setObjectName(name);
+        auto *combo = new QComboBox(&form);
+        combo->setGeometry(10, 10, 200, 30);
+        combo->setFont(QFont("DejaVu Serif", 12));
+        Common::SetFormDefaults(&form);
+        const bool standard = name == "SampleForm";
+        EXPECT_EQ(combo->font().family(), standard ? "DejaVu Sans" : "DejaVu Serif") << name.toStdString();
+        EXPECT_EQ(combo->maxVisibleItems(), 16) << name.toStdString();
+    }
+}
+
 // A dialog of a dozen controls on two tab pages, designed too small for them.
 struct TSampleDialog {
     std::unique_ptr<VB::TVBDialog> Form = std::make_unique<VB::TVBDialog>();

@@ -267,7 +267,11 @@ void DefaultComponent(TFormDefaults &d, QWidget *c)
         auto *combo = static_cast<QComboBox *>(c);
         combo->setMaxVisibleItems(16);
         SetColours(c, wcPassageWindow);
-        Standard(d, c);
+        // The search text and the word wheel show the searched module's own
+        // letters, so those boxes keep the font their form gave them.
+        const QString formName = d.Form->objectName();
+        if (formName != QLatin1String("Search") && formName != QLatin1String("WordWheel"))
+            Standard(d, c);
         const int fontHeight = QFontMetrics(c->font()).height();
         if (fontHeight > c->height())
             c->resize(c->width(), fontHeight + 2);
