@@ -321,6 +321,13 @@ TEST_F(FormDefaults, HintsTurnedOffAreKeptForWhenTheyAreTurnedOn)
         Common::SetFormDefaults(sample.Form.get());
         EXPECT_EQ(sample.Name->toolTip(), on ? shown : QString()) << on;
     }
+    // The main window's dictionary view never shows hints, whatever the setting.
+    main->DictionaryForm = sample.Form.get();
+    Common::SetFormDefaults(sample.Form.get());
+    EXPECT_EQ(sample.Name->toolTip(), QString());
+    main->DictionaryForm = nullptr;
+    Common::SetFormDefaults(sample.Form.get());
+    EXPECT_EQ(sample.Name->toolTip(), shown);
 }
 
 TEST_F(FormDefaults, WithoutTheMainWindowButtonsKeepTheirOwnCaptions)

@@ -345,7 +345,9 @@ void DefaultFormBegin(TFormDefaults &d)
     QFont f = form->font();
     SetStandardFont(d.StandardFont, f, d.MenuFontSize);
     Msgs::CheckExcessMessageLines(QStringLiteral("Common.SetFormDefaults ") + name);
-    d.ShowHints = MdiForm ? MdiForm->ShowHintsFlg : true;
+    // The dictionary view sits beside the text the user reads: hints there
+    // would cover it at every move of the mouse.
+    d.ShowHints = MdiForm ? MdiForm->ShowHintsFlg && MdiForm->DictionaryForm != form : true;
     if (MdiForm && MdiForm->DebugFlg && KyvTypes::Userlevel(ulDeveloper) && !form->windowTitle().contains(name))
         form->setWindowTitle(form->windowTitle() + QStringLiteral(" <") + name + QLatin1Char('>'));
     if (MdiForm && !IsMainWindow(form) && !Services::TextWindowQueries.IsMdiChild(form)
