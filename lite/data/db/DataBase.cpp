@@ -189,7 +189,8 @@ bool TDataBase::Open(const QString &path)
     LoadIndexMap();
     if (!Version.IsModuleBinary())
         return true;
-    if (!ReadWhole(FileIn(Path, "Text.Dat"), Text) || !ReadWhole(FileIn(Path, "Tokens.Dat"), Tokens))
+    if (!ReadWhole(FileIn(Path, "Text.Dat"), Text) || !ReadWhole(FileIn(Path, "Tokens.Dat"), Tokens) ||
+        !ReadWhole(FileIn(Path, "Xref.Dat"), Xref))
         return false;
     if (!TextNdx.Open(FileIn(Path, "TextNdx.Dat")) || !XrefNdx.Open(FileIn(Path, "XrefNdx.Dat")))
         return false;
@@ -198,6 +199,9 @@ bool TDataBase::Open(const QString &path)
     if (IOLib::FileExists(FileIn(Path, "TextOpt.Dat")))
         TextOpt.LoadCache(FileIn(Path, "TextOpt.Dat"));
     tokenIndex_ = -1;
+    searchKeys_.clear();
+    FSelectLowVerseRange = 1;
+    FSelectHighVerseRange = Version.TotalVerses();
     SetLimitsForNormalTokens();
     return true;
 }
@@ -947,3 +951,113 @@ int TDataBase::LastVerseInChapter(int book, int chapter) const
 }
 
 bool TDataBase::IsSingleChapterBook(int book) const { return BookChapterVerseToVerseNumber(book, 2, 1, false) < 0; }
+
+namespace DBRead {
+
+void ExpandList(const QByteArray &bytes, int totalVerses, const QString &file, QList<qint32> &list)
+{
+    list.resize(bytes.size() + 1);
+    list[0] = 0;
+    if (bytes.isEmpty())
+        return;
+    const auto *b = reinterpret_cast<const quint8 *>(bytes.constData());
+    const qsizetype size = bytes.size();
+    if (b[0] < 128)
+        Debug::ShowRuntimeError(QStringLiteral("DB:ExpandList obsolete format:"), file);
+    const int width = totalVerses > 32767 ? 3 : 2;
+    qint64 v = 0;
+    qsizetype found = 0;
+    for (qsizetype i = 0; i < size;) {
+        if (b[i] < 128) {
+            v += b[i++];
+        } else {
+            // An absolute number cut off by the end of the list is damage,
+            // never a read past the bytes of the list.
+            if (i + width > size)
+                Debug::ShowRuntimeError(QStringLiteral("ExpandList: an absolute entry is cut off at byte ") +
+                                            QString::number(i),
+                                        file);
+            v = (b[i] & 127) + b[i + 1] * 128 + (width == 3 ? qint64(b[i + 2]) * 32768 : 0);
+            i += width;
+        }
+        if (v < 1 || v > totalVerses) {
+            list.resize(found + 1);
+            list[0] = qint32(found);
+            Debug::ShowRuntimeError(QStringLiteral("ExpandList: Invalid Verse Number in verse ") + QString::number(v),
+                                    file);
+        }
+        list[++found] = qint32(v);
+    }
+    list.resize(found + 1);
+    list[0] = qint32(found);
+}
+
+void PurgeVerses(QList<qint32> &list, int firstNT, bool hebrew)
+{
+    int k = 0;
+    while (k < list[0] && list[k + 1] < firstNT)
+        ++k;
+    if (hebrew) {
+        list[0] = k;
+    } else if (k >= 1) {
+        list.remove(1, k);
+        list[0] -= k;
+    }
+    list.resize(list[0] + 1);
+}
+
+void PurgeVersesInXrefList(QList<qint32> &list, int low, int high)
+{
+    if (low < 2 && high >= 31102)
+        return;
+    int kept = 0;
+    for (int i = 1; i <= list[0]; ++i)
+        if (list[i] >= low && list[i] <= high)
+            list[++kept] = list[i];
+    list.resize(kept + 1);
+    list[0] = kept;
+}
+
+} // namespace DBRead
+
+QList<qint32> TDataBase::ReadOccurrences(qint64 offset, int length)
+{
+    QList<qint32> list{0};
+    if (length == 0)
+        return list;
+    const QString file = Path + QStringLiteral("Xref.Dat");
+    if (offset < 0 || length < 0 || offset + length > Xref.size())
+        Debug::ShowRuntimeError(QStringLiteral("DBRead: an occurrence list lies past the end of the file"), file);
+    DBRead::ExpandList(QByteArray::fromRawData(Xref.constData() + offset, length), Version.TotalVerses(), file, list);
+    return list;
+}
+
+QList<qint32> TDataBase::GetVersesForWord(int word)
+{
+    TRoutine trace("DBRead.GetVersesForWord");
+    int length = 0;
+    if (word < 257 || word - 256 > XrefNdx.IndexSize)
+        Debug::ShowRuntimeError(QStringLiteral("DBRead: word ") + QString::number(word) +
+                                    QStringLiteral(" lies outside ") + XrefNdx.DatabasePath,
+                                ToString());
+    const qint64 offset = XrefNdx.IndexOffsetSecondary(word - 256, length);
+    QList<qint32> list = ReadOccurrences(offset, length);
+    DBRead::PurgeVersesInXrefList(list, FSelectLowVerseRange, FSelectHighVerseRange);
+    return list;
+}
+
+QList<qint32> TDataBase::GetVersesForStrongsNumber(int number, bool hebrew)
+{
+    TRoutine trace("DBRead.GetVersesForStrongsNumber");
+    if (XrefNdxs.DBIndex.isEmpty())
+        Debug::ShowRuntimeError(QStringLiteral("Strongs database does not exist for this database: "), ToString());
+    // A number past the module's index occurs nowhere in it.
+    if (number < 1 || number > XrefNdxs.IndexSize)
+        return {0};
+    int length = 0;
+    const qint64 offset = XrefNdxs.IndexOffsetPrimary(number, length);
+    QList<qint32> list = ReadOccurrences(offset, length);
+    DBRead::PurgeVerses(list, Version.FirstNTVerseBase(), hebrew);
+    DBRead::PurgeVersesInXrefList(list, FSelectLowVerseRange, FSelectHighVerseRange);
+    return list;
+}

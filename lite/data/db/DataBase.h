@@ -44,6 +44,16 @@ public:
     // codes of Tokens.Dat from FirstNormalToken to LastNormalToken are words.
     void SetLimitsForNormalTokens();
 
+    // Occurrence lists (element 0 the count, numbers ascending) cut to the
+    // selected range. A Strong's number keeps its Old Testament occurrences
+    // for Hebrew, its New Testament ones for Greek. A list that is damaged or
+    // lies outside Xref.Dat is an error naming the file.
+    QList<qint32> GetVersesForWord(int word);
+    QList<qint32> GetVersesForStrongsNumber(int number, bool hebrew);
+    // The search key of a word code (the word as LookupTokenSetup makes it),
+    // kept by code from the first search on.
+    const QString &SearchKey(int code);
+
     // Verse arithmetic: books count from 0, chapters and verses from 1.
     enum TPassageFormat { pfVerse, pfChapterVerse, pfStandardAbbreviation, pfVersionAbbreviation,
                           pfStandardBookname, pfVersionBookname };
@@ -66,7 +76,10 @@ public:
     QByteArray IndexMap;
     TDBIndexRead TextNdx, XrefNdx, XrefNdxs;
     TDBTextOpt TextOpt;
-    QByteArray Text, Tokens;
+    QByteArray Text, Tokens, Xref;
+    // The verses searches and occurrence lists are cut to.
+    int FSelectLowVerseRange = 1;
+    int FSelectHighVerseRange = 31102;
     bool FIncludeStrongsNumbers = true;
     bool FIncludeFootnotes = true;
     bool FIncludeAlternateReadings = true;
@@ -87,6 +100,8 @@ private:
     bool IsNoteTypeVersion() const;
 
     void LoadIndexMap();
+    QList<qint32> ReadOccurrences(qint64 offset, int length);
+    QList<QString> searchKeys_;
     // A word code's display text, decoded (ReadToken) and prepared
     // (PrepareToken) once per module and kept by code; Strong's codes, which
     // depend on the verse, are made afresh each time.
@@ -143,6 +158,20 @@ int DatabaseCount();
 void Finalize();
 
 } // namespace DB
+
+namespace DBRead {
+
+// One stored occurrence list: steps of 1 to 127 from the number before, and
+// absolute numbers whose first byte has bit 7 set (two bytes long, three when
+// the module has more than 32767 verses). Every number must lie in
+// 1..TotalVerses. Errors name File.
+void ExpandList(const QByteArray &bytes, int totalVerses, const QString &file, QList<qint32> &list);
+// Only the entries before FirstNT (Hebrew) or from FirstNT on (Greek).
+void PurgeVerses(QList<qint32> &list, int firstNT, bool hebrew);
+// Only the entries from Low to High, unless the range covers everything.
+void PurgeVersesInXrefList(QList<qint32> &list, int low, int high);
+
+} // namespace DBRead
 
 namespace DBSearch {
 

@@ -1,0 +1,526 @@
+#include "lite/data/db/DBSearch.h"
+
+#include "lite/data/core/DBGlobal.h"
+#include "lite/data/core/Global.h"
+#include "lite/data/db/DBFontsMap.h"
+#include "lite/data/db/DataBase.h"
+
+#include <algorithm>
+#include <climits>
+
+bool TSearchCtl::Holds(qint32 code) const
+{
+    if (!WordIds.isEmpty())
+        return std::binary_search(WordIds.cbegin(), WordIds.cend(), code);
+    return code >= LowWordId && code <= HighWordId;
+}
+
+// A code's search key, read once per module: the engine's binary searches and
+// wildcard scans compare these.
+const QString &TDataBase::SearchKey(int code)
+{
+    if (searchKeys_.size() <= code)
+        searchKeys_.resize(std::max<qsizetype>(code + 1, qsizetype(LastNormalToken) + 1));
+    QString &key = searchKeys_[code];
+    if (key.isNull()) {
+        key = DBSearch::LookupTokenSetup(*this, ReadToken(code, 1));
+        if (key.isNull())
+            key = QStringLiteral("");
+    }
+    return key;
+}
+
+namespace DBSearch {
+
+namespace {
+
+enum TOperator { opWord = 0, opOr = 1, opAnd = 2, opNot = 3, opProximity = 4 };
+
+const QList<qint32> kUndefined;
+
+bool IsUndefined(const QList<qint32> &list) { return list.isEmpty(); }
+
+class TSearch {
+public:
+    TSearch(TDataBase &database, bool phraseMode) : db_(database), phrase_(phraseMode) {}
+
+    QList<qint32> WordList(const QString &token, int p);
+    void Add(int code, int p, bool wildcard);
+    int HotCode(const QString &key);
+
+    TSearchCtls ctls{TSearchCtl()};
+    int count = 0;
+
+private:
+    int Lookup(const QString &key);
+    QList<qint32> Wildcard(const QString &key, int p);
+    bool CaseSensitive() const { return db_.Version.Flag(DBVersion::Offset::CaseSensitiveSearchesFlg); }
+    QString Upper(const QString &text) const { return CaseSensitive() ? text : DBFontsMap::ToLocalUpper(text); }
+
+    TDataBase &db_;
+    bool phrase_;
+};
+
+// A word code that is one of the hot words, by its key; -1 when none.
+int TSearch::HotCode(const QString &key)
+{
+    for (int slot = db_.FirstNormalHotToken; slot <= DBVersion::kLastHotToken; ++slot)
+        if (db_.SearchKey(slot) == key)
+            return slot;
+    return -1;
+}
+
+// The word number of Key, or minus the place a scan for words beginning like
+// it starts.
+int TSearch::Lookup(const QString &key)
+{
+    const int cached = db_.TextOpt.LookupTokenInTextOptCache(key);
+    if (cached > 256 && db_.SearchKey(cached) == key)
+        return cached;
+    int low = db_.FirstNormalToken, high = db_.LastNormalToken;
+    if (low > high)
+        return -1;
+    while (high - low >= 2) {
+        const int mid = (low + high) / 2;
+        if (QString::compare(key, db_.SearchKey(mid), Qt::CaseSensitive) >= 0)
+            low = mid;
+        else
+            high = mid;
+    }
+    for (int code = low; code <= high; ++code)
+        if (db_.SearchKey(code) == key)
+            return code;
+    return -low;
+}
+
+void TSearch::Add(int code, int p, bool wildcard)
+{
+    // A wildcard's matches join the word's one entry as a set of codes, so a
+    // word between two matches in the word list is never a hit.
+    if (wildcard && count >= 1 && ctls[count].OperandNumber == p) {
+        TSearchCtl &last = ctls[count];
+        if (last.WordIds.isEmpty())
+            last.WordIds << last.LowWordId;
+        last.WordIds.insert(std::lower_bound(last.WordIds.begin(), last.WordIds.end(), code), code);
+        last.LowWordId = last.WordIds.first();
+        last.HighWordId = last.WordIds.last();
+        return;
+    }
+    ++count;
+    if (ctls.size() <= count)
+        ctls.resize(std::max<qsizetype>(16, ctls.size() * 2));
+    TSearchCtl &entry = ctls[count];
+    entry = TSearchCtl();
+    entry.OperandNumber = p;
+    entry.LowWordId = code;
+    entry.HighWordId = code == 0 ? INT_MAX : code;
+}
+
+QList<qint32> TSearch::WordList(const QString &token, int p)
+{
+    const DBVersion::TDBVersion &version = db_.Version;
+    bool digits = !token.isEmpty();
+    for (QChar c : token)
+        digits = digits && DBFontsMap::IsLocalDigit(c);
+    if (digits && version.Flag(DBVersion::Offset::StrongsNumbersFlg)) {
+        // A number written with a leading "0", or of 6000 or more, is Hebrew
+        // (Greek numbers stop at 5999).
+        const int number = ToStrongsNumber(token);
+        const bool hebrew = token.startsWith(QLatin1Char('0')) || number >= 6000;
+        if (number < 0 || !ValidateStrongsNumber(number, hebrew))
+            return kUndefined;
+        Add(version.StrongsBase() + number, p, false);
+        db_.FIncludeStrongsNumbers = true;
+        return db_.GetVersesForStrongsNumber(number, hebrew);
+    }
+    if (phrase_ && (token == QLatin1String("*") || token == QLatin1String("..."))) {
+        if (token == QLatin1String("*")) {
+            Add(1, p, false);
+            ctls[count].HighWordId = INT_MAX;
+        } else {
+            Add(0, p, false);
+        }
+        return {0};
+    }
+    QString key = LookupTokenSetup(db_, token);
+    if (key.startsWith(QLatin1Char('?')))
+        key[0] = QLatin1Char('*');
+    if (key.contains(QLatin1Char('*')) || key.indexOf(QLatin1Char('?')) >= 1)
+        return Wildcard(key, p);
+    const int code = Lookup(key);
+    if (code < 1) {
+        // A hot word that the word list does not hold occurs too often to be listed.
+        const int hot = HotCode(key);
+        if (hot < 0)
+            return kUndefined;
+        Add(hot, p, false);
+        return {0};
+    }
+    const int hot = HotCode(key);
+    Add(hot >= 0 ? hot : code, p, false);
+    return db_.GetVersesForWord(code);
+}
+
+QList<qint32> TSearch::Wildcard(const QString &key, int p)
+{
+    QList<qint32> united{0};
+    bool any = false;
+    auto match = [&](int code, bool hotLookup) {
+        const int hot = hotLookup ? HotCode(db_.SearchKey(code)) : -1;
+        Add(hot >= 0 ? hot : code, p, any);
+        any = true;
+        ListOr(united, db_.GetVersesForWord(code));
+    };
+    const qsizetype n = key.size();
+    const bool leading = key.startsWith(QLatin1Char('*')), trailing = key.endsWith(QLatin1Char('*'));
+    if (leading && ((n >= 3 && trailing) || (n >= 2 && !trailing))) {
+        const QString x = Upper(key.mid(1, trailing ? n - 2 : n - 1));
+        for (int code = db_.FirstNormalToken; code <= db_.LastNormalToken; ++code) {
+            const QString word = Upper(db_.SearchKey(code));
+            if (trailing ? word.contains(x) : word.endsWith(x))
+                match(code, false);
+        }
+    } else if (trailing && n >= 2 && !key.contains(QLatin1Char('?'))) {
+        const QString x = key.left(n - 1);
+        for (int code = std::max(db_.FirstNormalToken, std::abs(Lookup(x))); code <= db_.LastNormalToken; ++code) {
+            const QString head = db_.SearchKey(code).left(x.size());
+            if (head == x)
+                match(code, true);
+            else if (QString::compare(head, x, Qt::CaseSensitive) > 0)
+                break;
+        }
+    } else if (const qsizetype k = key.indexOf(QLatin1Char('?')); k >= 1 && !key.contains(QLatin1Char('*'))) {
+        const QString pattern = Upper(key);
+        const QString head = key.left(k);
+        auto same = [&](QChar a, QChar b) { return a == QLatin1Char('?') || a == b; };
+        for (int code = std::max(db_.FirstNormalToken, std::abs(Lookup(key))); code <= db_.LastNormalToken; ++code) {
+            const QString &word = db_.SearchKey(code);
+            if (QString::compare(word.left(k), head, Qt::CaseSensitive) > 0)
+                break;
+            if (word.size() != n)
+                continue;
+            const QString upper = Upper(word);
+            bool ok = true;
+            for (qsizetype i = 0; i < n && ok; ++i) {
+                const bool format = DBFontsMap::IsFormatCode(word[i]) || DBFontsMap::IsFormatCode(key[i]);
+                ok = format ? same(key[i], word[i]) : same(pattern[i], upper[i]);
+            }
+            if (ok)
+                match(code, true);
+        }
+    } else {
+        return kUndefined; // a "*" or "?" the forms above do not cover matches no word
+    }
+    return any ? united : kUndefined;
+}
+
+void SelectVersesInRange(TDataBase &db, QList<qint32> &list, int low, int high, const QList<qint32> *range)
+{
+    if (range && !IsUndefined(*range)) {
+        ListAnd(list, *range);
+        return;
+    }
+    if (low < 2 && high >= db.Version.TotalVerses())
+        return;
+    int kept = 0;
+    for (int i = 1; i <= list[0]; ++i)
+        if (list[i] >= low && list[i] <= high)
+            list[++kept] = list[i];
+    list.resize(kept + 1);
+    list[0] = kept;
+}
+
+bool SkipCode(const TDataBase &db, qint32 code, bool groupStrongs)
+{
+    if (code > 127) {
+        if (db.Version.Flag(DBVersion::Offset::StrongsNumbersFlg) && code >= db.Version.StrongsBase())
+            return !groupStrongs;
+        return code < db.FirstNormalToken || code > db.LastNormalToken;
+    }
+    return code < db.FirstNormalHotToken;
+}
+
+void Apply(TOperator op, int distance, QList<qint32> &result, const QList<qint32> &operand)
+{
+    if (op == opOr) {
+        ListOr(result, operand);
+        return;
+    }
+    if (result[0] == 0)
+        return;
+    if (op == opAnd)
+        ListAnd(result, operand);
+    else if (op == opNot)
+        ListNot(result, operand);
+    else
+        ListProximity(result, operand, distance);
+}
+
+} // namespace
+
+QString LookupTokenSetup(const TDataBase &database, const QString &word)
+{
+    const DBVersion::TDBVersion &version = database.Version;
+    if (!version.Flag(DBVersion::Offset::LordGodFlg) && (word == QLatin1String("LORD") || word == QLatin1String("GOD")))
+        return word;
+    if (version.Flag(DBVersion::Offset::CaseSensitiveSearchesFlg))
+        return word;
+    QString key = DBFontsMap::ToLocalLower(word);
+    if (!key.isEmpty() && !DBFontsMap::IsFormatCode(key[0]))
+        key.replace(0, 1, DBFontsMap::ToLocalUpper(key.left(1)));
+    return key;
+}
+
+void ListOr(QList<qint32> &target, const QList<qint32> &other)
+{
+    if (target[0] == 0) {
+        target = other.mid(0, other[0] + 1);
+        return;
+    }
+    QList<qint32> out{0};
+    out.reserve(target[0] + other[0] + 1);
+    int i = 1, j = 1;
+    while (i <= target[0] || j <= other[0]) {
+        const qint32 a = i <= target[0] ? target[i] : INT_MAX, b = j <= other[0] ? other[j] : INT_MAX;
+        out << std::min(a, b);
+        i += a <= b;
+        j += b <= a;
+    }
+    out[0] = qint32(out.size() - 1);
+    target = std::move(out);
+}
+
+void ListAnd(QList<qint32> &target, const QList<qint32> &other)
+{
+    int kept = 0;
+    for (int i = 1, j = 1; i <= target[0]; ++i) {
+        while (j <= other[0] && other[j] < target[i])
+            ++j;
+        if (j <= other[0] && other[j] == target[i])
+            target[++kept] = target[i];
+    }
+    target.resize(kept + 1);
+    target[0] = kept;
+}
+
+void ListNot(QList<qint32> &target, const QList<qint32> &other)
+{
+    int kept = 0;
+    for (int i = 1, j = 1; i <= target[0]; ++i) {
+        while (j <= other[0] && other[j] < target[i])
+            ++j;
+        if (!(j <= other[0] && other[j] == target[i]))
+            target[++kept] = target[i];
+    }
+    target.resize(kept + 1);
+    target[0] = kept;
+}
+
+namespace {
+
+// The entries of List that have an entry of Partners within Distance.
+QList<qint32> Near(const QList<qint32> &list, const QList<qint32> &partners, int distance)
+{
+    QList<qint32> out{0};
+    const auto begin = partners.cbegin() + 1, end = partners.cbegin() + 1 + partners[0];
+    for (int i = 1; i <= list[0]; ++i) {
+        const auto it = std::lower_bound(begin, end, qint64(list[i]) - distance,
+                                         [](qint32 v, qint64 x) { return qint64(v) < x; });
+        if (it != end && qint64(*it) <= qint64(list[i]) + distance)
+            out << list[i];
+    }
+    out[0] = qint32(out.size() - 1);
+    return out;
+}
+
+} // namespace
+
+void ListProximity(QList<qint32> &target, const QList<qint32> &other, int distance)
+{
+    QList<qint32> kept = Near(target, other, distance);
+    const QList<qint32> partners = Near(other, kept, distance);
+    ListOr(kept, partners);
+    target = std::move(kept);
+}
+
+int CheckVerseTextForWordOrPhrase(TDataBase &database, QList<qint32> &vector, const TSearchCtls &ctls, int first,
+                                  int last, bool phraseMode)
+{
+    const int n = vector.isEmpty() ? 0 : vector[0];
+    for (int i = 1; i <= n; ++i)
+        vector[i] = std::abs(vector[i]);
+    const bool hasStrongs = database.Version.Flag(DBVersion::Offset::StrongsNumbersFlg);
+    const int strongsBase = database.Version.StrongsBase();
+    int hits = 0;
+    for (int g = first; g <= last;) {
+        int end = g;
+        while (end + 1 <= last && ctls[end + 1].OperandNumber - ctls[end].OperandNumber <= 1)
+            ++end;
+        bool groupStrongs = false;
+        for (int k = g; k <= end; ++k)
+            groupStrongs = groupStrongs || (hasStrongs && ctls[k].LowWordId >= strongsBase);
+        auto skip = [&](int i) { return SkipCode(database, std::abs(vector[i]), groupStrongs); };
+        auto holds = [&](int k, int i) { return ctls[k].Holds(std::abs(vector[i])); };
+        if (!phraseMode) {
+            for (int i = 1; i <= n; ++i)
+                for (int k = g; k <= end; ++k)
+                    if (ctls[k].LowWordId != 0 && holds(k, i)) {
+                        vector[i] = -std::abs(vector[i]);
+                        ++hits;
+                        break;
+                    }
+        } else {
+            for (int i = 1; i <= n; ++i) {
+                if (skip(i) || !holds(g, i))
+                    continue;
+                int stop = i;
+                bool ok = true;
+                for (int k = g + 1; k <= end && ok; ++k) {
+                    if (ctls[k].LowWordId == 0) {
+                        ok = false;
+                        if (k == end)
+                            break;
+                        for (int j = stop + 1; j <= n; ++j)
+                            if (!skip(j) && holds(k + 1, j)) {
+                                stop = j - 1;
+                                ok = true;
+                                break;
+                            }
+                        continue;
+                    }
+                    int j = stop + 1;
+                    while (j <= n && skip(j))
+                        ++j;
+                    ok = j <= n && holds(k, j);
+                    stop = j;
+                }
+                if (!ok)
+                    continue;
+                for (int j = i; j <= stop; ++j)
+                    if (!skip(j))
+                        vector[j] = -std::abs(vector[j]);
+                ++hits;
+            }
+        }
+        g = end + 1;
+    }
+    return hits;
+}
+
+bool ExecuteSearch(TDataBase &database, const QString &text, int low, int high, const QList<qint32> *range,
+                   bool &phraseMode, TSearchResult &out)
+{
+    Global::TRoutine trace("DBSearch.ExecuteSearch");
+    if (text.trimmed().isEmpty())
+        phraseMode = false;
+    const bool includeStrongs = database.FIncludeStrongsNumbers;
+    const DBVersion::TDBVersion &version = database.Version;
+    TSearch search(database, phraseMode);
+    QList<qint32> result{0}, operand{0};
+    int p = 0, operandFirst = 0, operandWords = 0, countAtOperator = 0;
+    bool operandHasVerses = false;
+    TOperator previous = opOr;
+    int distance = 0;
+
+    auto verify = [&] {
+        if (operandWords == 0 || operand[0] == 0)
+            return;
+        const bool hidden = (version.Flag(DBVersion::Offset::FootNotesFlg) && !DBGlobal::GlobalData().ViewFootnotes) ||
+                            (version.Flag(DBVersion::Offset::AlternateReadingsFlg) &&
+                             !DBGlobal::GlobalData().ViewAlternateReadings);
+        if (phraseMode && operandWords == 1 && !hidden)
+            return;
+        int kept = 0;
+        for (int i = 1; i <= operand[0]; ++i) {
+            QList<qint32> vector = database.GetBinaryTextVectorForVerse(operand[i]);
+            if (CheckVerseTextForWordOrPhrase(database, vector, search.ctls, operandFirst, search.count, phraseMode) > 0)
+                operand[++kept] = operand[i];
+        }
+        operand.resize(kept + 1);
+        operand[0] = kept;
+    };
+    auto finishOperand = [&] {
+        verify();
+        Apply(previous, distance, result, operand);
+        // The words of a "not" operand are never marked.
+        if (previous == opNot)
+            search.count = countAtOperator;
+    };
+
+    const QStringList tokens = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (const QString &token : tokens) {
+        const QChar c = token.at(0);
+        TOperator op = opWord;
+        int d = 0;
+        if (c == QLatin1Char('&'))
+            op = opAnd;
+        else if (c == QLatin1Char('|'))
+            op = opOr;
+        else if (c == QLatin1Char('~'))
+            op = opNot;
+        else if (c == QLatin1Char('@')) {
+            bool ok = false;
+            d = token.mid(1).toInt(&ok);
+            if (!ok || d < 1)
+                op = opAnd;
+            else if (d >= version.TotalVerses())
+                op = opOr;
+            else
+                op = opProximity;
+        }
+        if (op == opWord) {
+            ++p;
+            const int before = search.count;
+            QList<qint32> list = search.WordList(token, p);
+            if (IsUndefined(list)) {
+                database.FIncludeStrongsNumbers = includeStrongs;
+                out = TSearchResult();
+                return false;
+            }
+            if (operandWords++ == 0)
+                operandFirst = before + 1;
+            const bool had = list[0] > 0;
+            SelectVersesInRange(database, list, low, high, range);
+            // A word without stored occurrences (too frequent to list) is left
+            // to the check of the verses; the first word with occurrences
+            // gives the candidates, each later one narrows them.
+            if (!had)
+                continue;
+            if (!operandHasVerses)
+                operand = list;
+            else
+                ListAnd(operand, list);
+            operandHasVerses = true;
+            continue;
+        }
+        finishOperand();
+        operand = {0};
+        operandWords = 0;
+        operandHasVerses = false;
+        previous = op;
+        distance = d;
+        countAtOperator = search.count;
+        database.FIncludeStrongsNumbers = includeStrongs;
+        if (result[0] == 0) {
+            search.count = 0;
+            countAtOperator = 0;
+            p = 0;
+        } else {
+            p += 256;
+        }
+    }
+    finishOperand();
+    search.ctls[0].OperandNumber = search.count;
+    out.Verses = result;
+    out.CtlCount = search.count;
+    out.Strongs = false;
+    if (version.Flag(DBVersion::Offset::StrongsNumbersFlg))
+        for (int k = 1; k <= search.count; ++k)
+            out.Strongs = out.Strongs || search.ctls[k].LowWordId >= version.StrongsBase();
+    out.Ctls = std::move(search.ctls);
+    database.FIncludeStrongsNumbers = includeStrongs;
+    out.FirstCtl = 1;
+    return result[0] > 0;
+}
+
+} // namespace DBSearch

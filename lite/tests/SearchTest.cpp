@@ -1,0 +1,424 @@
+// Occurrence lists and the search engine: the stored list form on byte
+// fixtures, the list operations, and queries on the King James module whose
+// verse lists are counted again over Kyv's verse dump of the same text.
+#include "lite/data/core/DBGlobal.h"
+#include "lite/data/core/Global.h"
+#include "lite/data/db/DBSearch.h"
+#include "lite/data/db/DataBase.h"
+#include "lite/tests/LiteTestSupport.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+using LiteTest::ReaderTest;
+using List = QList<qint32>;
+
+QByteArray Bytes(std::initializer_list<int> values)
+{
+    QByteArray bytes;
+    for (int v : values)
+        bytes += char(v);
+    return bytes;
+}
+
+class OccurrenceListTest : public ReaderTest {};
+
+TEST_F(OccurrenceListTest, StoredListsDecode)
+{
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        int totalVerses;
+        List expected;
+    };
+    const Case cases[] = {
+        {"absolute then steps", Bytes({0x81, 0x00, 0x05, 0x02}), 31102, {3, 1, 6, 8}},
+        {"two-byte absolute", Bytes({0xFF, 0x7F}), 31102, {1, 127 + 127 * 128}},
+        {"three-byte absolutes over 32767 verses", Bytes({0x81, 0x00, 0x01, 0x03, 0x82, 0x01, 0x02}), 70000,
+         {3, 32769, 32772, 2 + 128 + 65536}},
+        {"a later absolute restarts the steps", Bytes({0x8A, 0x00, 0x01, 0x85, 0x00, 0x01}), 31102, {4, 10, 11, 5, 6}},
+        {"zero length", QByteArray(), 31102, {0}},
+    };
+    for (const Case &c : cases) {
+        List list;
+        DBRead::ExpandList(c.bytes, c.totalVerses, "/m/Xref.Dat", list);
+        EXPECT_EQ(list, c.expected) << c.name;
+    }
+}
+
+// A damaged list is an error naming the file, never a read past its bytes.
+TEST_F(OccurrenceListTest, DamagedListsAreErrorsNamingTheFile)
+{
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        int totalVerses;
+        const char *text;
+    };
+    const Case cases[] = {
+        {"old format", Bytes({0x05, 0x81, 0x00}), 31102, "obsolete format"},
+        {"cut inside a two-byte absolute", Bytes({0x81, 0x00, 0x03, 0x82}), 31102, "cut off"},
+        {"cut inside a three-byte absolute", Bytes({0x81, 0x00, 0x01, 0x82, 0x00}), 40000, "cut off"},
+        {"past the last verse", Bytes({0x81, 0x00, 0x7F}), 100, "Invalid Verse Number in verse 128"},
+        {"verse 0", Bytes({0x80, 0x00}), 31102, "Invalid Verse Number in verse 0"},
+    };
+    for (const Case &c : cases) {
+        List list;
+        EXPECT_THROW(DBRead::ExpandList(c.bytes, c.totalVerses, "/m/Xref.Dat", list), SystemError) << c.name;
+        const QStringList shown = LiteTest::ShownTexts(**dialogs_);
+        ASSERT_FALSE(shown.isEmpty()) << c.name;
+        EXPECT_TRUE(shown.last().contains("/m/Xref.Dat")) << shown.last().toStdString();
+        EXPECT_TRUE(shown.last().contains(QLatin1String(c.text))) << shown.last().toStdString();
+    }
+}
+
+TEST_F(OccurrenceListTest, ListsAreCutToTheRangeAndTheTestament)
+{
+    List range{3, 5, 23146, 31000};
+    DBRead::PurgeVersesInXrefList(range, 23146, 31102);
+    EXPECT_EQ(range, (List{2, 23146, 31000}));
+    List whole{3, 5, 23146, 31000};
+    DBRead::PurgeVersesInXrefList(whole, 1, 31102);
+    EXPECT_EQ(whole, (List{3, 5, 23146, 31000}));
+
+    struct Case {
+        List list;
+        bool hebrew;
+        List expected;
+    };
+    for (const Case &c : {Case{{2, 10, 25000}, true, {1, 10}}, Case{{2, 10, 25000}, false, {1, 25000}},
+                          Case{{2, 24000, 25000}, false, {2, 24000, 25000}}, Case{{2, 24000, 25000}, true, {0}},
+                          Case{{0}, true, {0}}}) {
+        List list = c.list;
+        DBRead::PurgeVerses(list, 23146, c.hebrew);
+        EXPECT_EQ(list, c.expected) << c.hebrew;
+    }
+}
+
+TEST_F(OccurrenceListTest, ListOperations)
+{
+    using Op = std::function<void(List &, const List &)>;
+    struct Case {
+        const char *name;
+        Op op;
+        List target, other, expected;
+    };
+    const Case cases[] = {
+        {"or", DBSearch::ListOr, {3, 1, 5, 9}, {3, 2, 5, 10}, {5, 1, 2, 5, 9, 10}},
+        {"or into empty", DBSearch::ListOr, {0}, {2, 4, 6}, {2, 4, 6}},
+        {"and", DBSearch::ListAnd, {4, 1, 5, 9, 12}, {3, 5, 6, 12}, {2, 5, 12}},
+        {"and with empty", DBSearch::ListAnd, {2, 1, 5}, {0}, {0}},
+        {"not", DBSearch::ListNot, {4, 1, 5, 9, 12}, {3, 5, 6, 12}, {2, 1, 9}},
+        {"near 2", [](List &t, const List &o) { DBSearch::ListProximity(t, o, 2); }, {3, 10, 20, 40},
+         {4, 1, 12, 19, 50}, {4, 10, 12, 19, 20}},
+    };
+    for (const Case &c : cases) {
+        List target = c.target;
+        c.op(target, c.other);
+        EXPECT_EQ(target, c.expected) << c.name;
+    }
+}
+
+// The King James module, opened once for the queries.
+class SearchTest : public ReaderTest {
+protected:
+    static void TearDownTestSuite()
+    {
+        database_.reset();
+        words_.clear();
+    }
+    void SetUp() override
+    {
+        ReaderTest::SetUp();
+        if (!database_) {
+            database_ = std::make_unique<TDataBase>();
+            ASSERT_TRUE(database_->Open(LiteTest::FixturesDir() + "/KJV"));
+            QFile file(LiteTest::FixturesDir() + "/KJV.verses.txt");
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            static const QRegularExpression word("[\\p{L}\\p{N}]+(?:['\u2019][\\p{L}]+)?");
+            words_ = {QStringList()};
+            for (const QByteArray &line : file.readAll().split('\n')) {
+                if (line.isEmpty())
+                    continue;
+                QStringList words;
+                for (auto it = word.globalMatch(QString::fromUtf8(line.mid(line.indexOf('\t') + 1))); it.hasNext();)
+                    words << it.next().captured();
+                words_ << words;
+            }
+        }
+        ASSERT_EQ(words_.size(), 31103);
+        DBGlobal::GlobalData().ViewStrongsNumbers = false;
+    }
+
+    static DBSearch::TSearchResult Search(const QString &text, bool phrase)
+    {
+        DBSearch::TSearchResult result;
+        DBSearch::ExecuteSearch(*database_, text, 1, 31102, nullptr, phrase, result);
+        return result;
+    }
+    // The verses of the dump in which Test holds for the verse's words.
+    static List Count(const std::function<bool(const QStringList &)> &test)
+    {
+        List list{0};
+        for (int n = 1; n < words_.size(); ++n)
+            if (test(words_.at(n)))
+                list << n;
+        list[0] = qint32(list.size() - 1);
+        return list;
+    }
+    static std::function<bool(const QStringList &)> Has(const std::function<bool(const QString &)> &word)
+    {
+        return [word](const QStringList &words) { return std::any_of(words.begin(), words.end(), word); };
+    }
+    static std::function<bool(const QString &)> Is(const QString &w)
+    {
+        return [w](const QString &word) { return word.compare(w, Qt::CaseInsensitive) == 0; };
+    }
+    // The words of a verse in a row, compared without case.
+    static std::function<bool(const QStringList &)> Phrase(const QStringList &phrase)
+    {
+        return [phrase](const QStringList &words) {
+            for (qsizetype i = 0; i + phrase.size() <= words.size(); ++i) {
+                bool all = true;
+                for (qsizetype k = 0; k < phrase.size() && all; ++k)
+                    all = phrase[k] == "*" || words[i + k].compare(phrase[k], Qt::CaseInsensitive) == 0;
+                if (all)
+                    return true;
+            }
+            return false;
+        };
+    }
+    static List Operate(List a, const List &b, void (*op)(List &, const List &))
+    {
+        op(a, b);
+        return a;
+    }
+
+    static std::unique_ptr<TDataBase> database_;
+    static QList<QStringList> words_;
+};
+
+std::unique_ptr<TDataBase> SearchTest::database_;
+QList<QStringList> SearchTest::words_;
+
+TEST_F(SearchTest, WordsAndOperatorsGiveTheVersesOfTheText)
+{
+    // The King James module folds LORD and GOD into Lord and God; a module
+    // without that flag keeps them apart.
+    const bool fold = database_->Version.Flag(DBVersion::Offset::LordGodFlg);
+    const auto as = [fold](const QString &x) {
+        return [fold, x](const QString &w) {
+            const bool same = w.compare(x, Qt::CaseInsensitive) == 0;
+            return fold ? same : (x == x.toUpper() ? w == x : same && w != x.toUpper());
+        };
+    };
+    const auto love = Count(Has(Is("love")));
+    const auto god = Count(Has(as("God")));
+    const auto peace = Count(Has(Is("peace")));
+    const auto hate = Count(Has(Is("hate")));
+    const auto lord = Count(Has(as("LORD")));
+    const auto loveAndGod = Operate(love, god, DBSearch::ListAnd);
+    struct Case {
+        const char *query;
+        List expected;
+    };
+    const Case cases[] = {
+        {"love", love},
+        {"LORD", lord},
+        {"love & God | peace", Operate(loveAndGod, peace, DBSearch::ListOr)},
+        {"love ~ hate", Operate(love, hate, DBSearch::ListNot)},
+        {"love @0 God", loveAndGod},
+        {"love @-3 God", loveAndGod},
+        {"love @x God", loveAndGod},
+        {"love @31102 peace", Operate(love, peace, DBSearch::ListOr)},
+    };
+    EXPECT_EQ(Search("love God", false).Verses, loveAndGod);
+    for (const Case &c : cases) {
+        ASSERT_GT(c.expected[0], 0) << c.query;
+        for (const bool phrase : {false, true}) {
+            const auto result = Search(c.query, phrase);
+            EXPECT_EQ(result.Verses, c.expected) << c.query << (phrase ? " as phrase" : "");
+        }
+    }
+}
+
+TEST_F(SearchTest, NotOperandsAreNeverMarked)
+{
+    const auto result = Search("love ~ hate", false);
+    ASSERT_EQ(result.CtlCount, 1);
+    const QString love = database_->SearchKey(result.Ctls[1].LowWordId);
+    EXPECT_EQ(love, "Love");
+    for (int i = 1; i <= result.Verses[0]; i += 7) {
+        List vector = database_->GetBinaryTextVectorForVerse(result.Verses[i]);
+        EXPECT_GT(DBSearch::CheckVerseTextForWordOrPhrase(*database_, vector, result.Ctls, 1, result.CtlCount, false), 0);
+        for (int k = 1; k <= vector[0]; ++k) {
+            if (vector[k] < 0) {
+                EXPECT_EQ(database_->SearchKey(-vector[k]), "Love");
+            }
+        }
+    }
+}
+
+TEST_F(SearchTest, PhrasesAndGaps)
+{
+    struct Case {
+        const char *query;
+        List expected;
+    };
+    const Case cases[] = {
+        {"in the beginning", Count(Phrase({"in", "the", "beginning"}))},
+        {"the son of man", Count(Phrase({"the", "son", "of", "man"}))},
+        {"the * of man", Count(Phrase({"the", "*", "of", "man"}))},
+        {"in ... beginning", Count([](const QStringList &w) {
+             const auto in = std::find_if(w.begin(), w.end(), Is("in"));
+             return in != w.end() && std::any_of(in + 1, w.end(), Is("beginning"));
+         })},
+    };
+    for (const Case &c : cases) {
+        ASSERT_GT(c.expected[0], 0) << c.query;
+        EXPECT_EQ(Search(c.query, true).Verses, c.expected) << c.query;
+    }
+}
+
+TEST_F(SearchTest, WildcardsMatchTheirWordsOnly)
+{
+    const auto begins = [](const QString &x) {
+        return [x](const QString &w) { return w.startsWith(x, Qt::CaseInsensitive); };
+    };
+    struct Case {
+        const char *query;
+        QRegularExpression pattern;
+        List expected;
+    };
+    const QRegularExpression::PatternOption i = QRegularExpression::CaseInsensitiveOption;
+    const Case cases[] = {
+        {"love*", QRegularExpression("^love", i), Count(Has(begins("love")))},
+        {"*ness", QRegularExpression("ness$", i),
+         Count(Has([](const QString &w) { return w.endsWith("ness", Qt::CaseInsensitive); }))},
+        {"l?ve", QRegularExpression("^l.ve$", i),
+         Count(Has([](const QString &w) { return w.size() == 4 && QRegularExpression("^l.ve$", QRegularExpression::CaseInsensitiveOption).match(w).hasMatch(); }))},
+        {"*ight*", QRegularExpression("ight", i),
+         Count(Has([](const QString &w) { return w.contains("ight", Qt::CaseInsensitive); }))},
+    };
+    for (const Case &c : cases)
+        for (const bool phrase : {false, true}) {
+            SCOPED_TRACE(std::string(c.query) + (phrase ? " as phrase" : ""));
+            const auto result = Search(c.query, phrase);
+            EXPECT_EQ(result.Verses, c.expected);
+            ASSERT_EQ(result.CtlCount, 1) << "a wildcard stays one word";
+            // Every marked word of every found verse matches the pattern.
+            for (int n = 1; n <= result.Verses[0]; ++n) {
+                List vector = database_->GetBinaryTextVectorForVerse(result.Verses[n]);
+                ASSERT_GT(DBSearch::CheckVerseTextForWordOrPhrase(*database_, vector, result.Ctls, 1, 1, phrase), 0);
+                for (int k = 1; k <= vector[0]; ++k) {
+                    if (vector[k] < 0) {
+                        ASSERT_TRUE(c.pattern.match(database_->SearchKey(-vector[k])).hasMatch())
+                            << database_->SearchKey(-vector[k]).toStdString() << " in verse " << result.Verses[n];
+                    }
+                }
+            }
+        }
+    EXPECT_FALSE(database_->SearchKey(database_->FirstNormalToken).isEmpty());
+    // «l?ve» matches words of its own length only (no "Lover").
+    const auto wildcard = Search("l?ve", false);
+    for (int id : wildcard.Ctls[1].WordIds)
+        EXPECT_EQ(database_->SearchKey(id).size(), 4) << database_->SearchKey(id).toStdString();
+}
+
+TEST_F(SearchTest, AMissingWordStopsTheSearch)
+{
+    for (const char *query : {"qqzzx", "love qqzzx", "love | qqzzx", "qqzzx*", "*qqzzx", "q?zzx"}) {
+        bool phrase = false;
+        DBSearch::TSearchResult result;
+        EXPECT_FALSE(DBSearch::ExecuteSearch(*database_, query, 1, 31102, nullptr, phrase, result)) << query;
+        EXPECT_TRUE(result.Verses.isEmpty()) << query;
+        EXPECT_EQ(result.CtlCount, 0) << query;
+    }
+    bool phrase = true;
+    DBSearch::TSearchResult result;
+    EXPECT_FALSE(DBSearch::ExecuteSearch(*database_, "  ", 1, 31102, nullptr, phrase, result));
+    EXPECT_FALSE(phrase) << "an empty search clears phrase mode";
+}
+
+TEST_F(SearchTest, TheRangeBoundsEveryWord)
+{
+    const int firstNT = database_->Version.FirstNTVerseBase();
+    bool phrase = false;
+    DBSearch::TSearchResult result;
+    ASSERT_TRUE(DBSearch::ExecuteSearch(*database_, "love", firstNT, 31102, nullptr, phrase, result));
+    List expected = Count(Has(Is("love")));
+    DBRead::PurgeVersesInXrefList(expected, firstNT, 31102);
+    EXPECT_EQ(result.Verses, expected);
+    const List range{3, 1, 5, expected[1]};
+    ASSERT_TRUE(DBSearch::ExecuteSearch(*database_, "love", 1, 31102, &range, phrase, result));
+    EXPECT_EQ(result.Verses, (List{1, expected[1]}));
+}
+
+class StrongsSearchTest : public ReaderTest {};
+
+// Marks, like the King James module, folds LORD and GOD into Lord and God
+// (Gen 1:5 has all four): each form finds both words of its pair.
+TEST_F(StrongsSearchTest, CapitalsFoldWithTheFoldingFlag)
+{
+    TDataBase db;
+    ASSERT_TRUE(db.Open(LiteTest::FixturesDir() + "/Marks"));
+    ASSERT_TRUE(db.Version.Flag(DBVersion::Offset::LordGodFlg));
+    struct Case {
+        const char *query;
+        List verses;
+    };
+    for (const auto &[query, verses] : {Case{"LORD", {1, 5}}, Case{"Lord", {1, 5}}, Case{"GOD", {2, 1, 5}},
+                                         Case{"god", {2, 1, 5}}}) {
+        bool phrase = false;
+        DBSearch::TSearchResult result;
+        ASSERT_TRUE(DBSearch::ExecuteSearch(db, query, 1, 31102, nullptr, phrase, result)) << query;
+        ASSERT_EQ(result.Verses, verses) << query;
+        List vector = db.GetBinaryTextVectorForVerse(5);
+        EXPECT_EQ(DBSearch::CheckVerseTextForWordOrPhrase(db, vector, result.Ctls, 1, 1, false), 2) << query;
+        for (int k = 1; k <= vector[0]; ++k) {
+            if (vector[k] < 0) {
+                EXPECT_EQ(db.SearchKey(-vector[k]).compare(QLatin1String(query), Qt::CaseInsensitive), 0) << query;
+            }
+        }
+    }
+}
+
+// Marks: Hebrew 430 in Gen 1:1, Greek 26 in Gen 1:5 (its New Testament starts there).
+
+TEST_F(StrongsSearchTest, NumbersSearchTheirTestamentAndLeaveTheViewAlone)
+{
+    TDataBase db;
+    ASSERT_TRUE(db.Open(LiteTest::FixturesDir() + "/Marks"));
+    DBGlobal::GlobalData().ViewStrongsNumbers = false;
+    const bool include = db.FIncludeStrongsNumbers;
+    struct Case {
+        const char *query;
+        bool found;
+        List verses;
+    };
+    for (const Case &c : {Case{"0430", true, {1, 1}}, Case{"430", false, {0}}, Case{"26", true, {1, 5}},
+                          Case{"026", false, {0}}, Case{"2717", false, {}}, Case{"3250", false, {}},
+                          Case{"9000", false, {}}}) {
+        bool phrase = false;
+        DBSearch::TSearchResult result;
+        EXPECT_EQ(DBSearch::ExecuteSearch(db, c.query, 1, 31102, nullptr, phrase, result), c.found) << c.query;
+        EXPECT_EQ(result.Verses, c.verses) << c.query;
+        if (c.found) {
+            EXPECT_TRUE(result.Strongs) << c.query;
+            List vector = db.GetBinaryTextVectorForVerse(result.Verses[1]);
+            db.FIncludeStrongsNumbers = true;
+            vector = db.GetBinaryTextVectorForVerse(result.Verses[1]);
+            db.FIncludeStrongsNumbers = include;
+            EXPECT_EQ(DBSearch::CheckVerseTextForWordOrPhrase(db, vector, result.Ctls, 1, 1, false), 1) << c.query;
+        }
+        EXPECT_FALSE(DBGlobal::GlobalData().ViewStrongsNumbers) << c.query;
+        EXPECT_EQ(db.FIncludeStrongsNumbers, include) << c.query;
+    }
+}
+
+} // namespace
