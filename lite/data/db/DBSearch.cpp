@@ -222,12 +222,7 @@ void SelectVersesInRange(TDataBase &db, QList<qint32> &list, int low, int high, 
     }
     if (low < 2 && high >= db.Version.TotalVerses())
         return;
-    int kept = 0;
-    for (int i = 1; i <= list[0]; ++i)
-        if (list[i] >= low && list[i] <= high)
-            list[++kept] = list[i];
-    list.resize(kept + 1);
-    list[0] = kept;
+    DBRead::KeepVersesBetween(list, low, high);
 }
 
 bool SkipCode(const TDataBase &db, qint32 code, bool groupStrongs)

@@ -1010,6 +1010,11 @@ void PurgeVersesInXrefList(QList<qint32> &list, int low, int high)
 {
     if (low < 2 && high >= 31102)
         return;
+    KeepVersesBetween(list, low, high);
+}
+
+void KeepVersesBetween(QList<qint32> &list, int low, int high)
+{
     int kept = 0;
     for (int i = 1; i <= list[0]; ++i)
         if (list[i] >= low && list[i] <= high)

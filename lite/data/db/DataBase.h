@@ -170,6 +170,8 @@ void ExpandList(const QByteArray &bytes, int totalVerses, const QString &file, Q
 void PurgeVerses(QList<qint32> &list, int firstNT, bool hebrew);
 // Only the entries from Low to High, unless the range covers everything.
 void PurgeVersesInXrefList(QList<qint32> &list, int low, int high);
+// Only the entries from Low to High.
+void KeepVersesBetween(QList<qint32> &list, int low, int high);
 
 } // namespace DBRead
 
