@@ -13,6 +13,9 @@ void InstallServices()
     Services::TextWindows.FinalizationMwpControl.Set(&MwpCntrl::FinalizationMwpControl);
     Services::TextWindows.InitialMwpCntrl.Set(&MwpCntrl::InitialMwpCntrl);
     Services::TextWindowQueries.GetFootNoteFontSize.Set(&TextBox::GetFootNoteFontSize);
+    // The engine builds the markup table through this when it selects a text
+    // box's kind (notes, print, clipboard) and around table sections.
+    Services::TextWindowQueries.HTStrings.Set(&TextBox::HTStrings);
 }
 
 } // namespace TextWin

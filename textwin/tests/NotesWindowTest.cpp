@@ -13,6 +13,8 @@
 #include "engine/DLLNotes.h"
 #include "engine/tests/NoteStateReset.h"
 #include "platform/Launcher.h"
+#include "core/NeighbourServices.h"
+#include "textwin/TextBox.h"
 #include "textwin/TextWinStandIns.h"
 #include "textwin/ui/DispNote.h"
 #include "textwin/ui/RichBox.h"
@@ -48,6 +50,8 @@ protected:
         DLLNotes::InitializationDLLNotes();
         DispNote::ClearWindowPositions();
         DLLHT::InstallReferenceHooks();
+        // The markup table the engine builds as the program does.
+        Services::TextWindowQueries.HTStrings.Set(&TextBox::HTStrings);
         TextWin::RecordReports();
         data_ = KyvTest::ScratchDir(QStringLiteral("notes-window")) + QLatin1Char('/');
     }
@@ -55,6 +59,7 @@ protected:
     {
         Platform::SetProgramLauncher(nullptr);
         DispNote::ClearWindowPositions();
+        Services::TextWindowQueries.HTStrings.Reset();
         MdiFixture::TearDown();
         ResetNoteState();
         BibleDatServices::ResetHooks();
@@ -162,6 +167,35 @@ TEST_P(NotesWindowTest, ANoteShowsItsLinesWithLineCountAndPercent)
     EXPECT_TRUE(child->FormCaption.endsWith(Caption(1, child->MWPBox->LinesInRichBox())))
         << child->FormCaption.toStdString();
     EXPECT_FALSE(DocumentHas(child, "a note."));
+}
+
+// A note with a hanging list, a table, a block quotation and poetry, through
+// the window's own conversion into its box; the picture is for the eye.
+TEST_P(NotesWindowTest, SectionsListsAndQuotesAsAPicture)
+{
+    const QString open(QChar(0x201C)), close(QChar(0x201D));
+    const TNotePtr com = Commentary({" Opening words of the note.", "", " 1. first item of the list",
+                                     " 2. second item, long enough to wrap under its own label and not under the number",
+                                     "", " \\-", " Book | Chapter | Verse", " Genesis | 1 | 1", " \\+",
+                                     " " + open + "Quoted words, set in from both sides." + close, "", " \\=",
+                                     " The heavens declare the glory of God;", "   and the firmament sheweth his handywork."});
+    TMdiChild *child = Open(NTS, com, Genesis1v1);
+    ASSERT_NE(child, nullptr);
+    child->WordWrapFlg = true; // the main window's default
+    DispNote::DispNote_FormLoad(child, QString(), NTS, com, Genesis1v1, true);
+    for (const char *text : {"first item of the list", "Genesis", "Quoted words", "firmament"})
+        EXPECT_TRUE(DocumentHas(child, text)) << text;
+    // The section codes become fonts and paragraphs; none is left to be shown.
+    for (const char *code : {"\\+", "\\-", "\\="})
+        EXPECT_FALSE(DocumentHas(child, code)) << code;
+    if (GetParam())
+        return; // the test host's sub-window gives the box no height to paint in
+    TRichBox *box = child->MWPBox;
+    box->resize(560, 420);
+    box->PaintRichBoxNow();
+    const QString dir = KyvTest::BinaryDir() + "/textwin/pictures";
+    QDir().mkpath(dir);
+    ASSERT_TRUE(box->Canvas().save(dir + "/NoteSections.png"));
 }
 
 TEST_P(NotesWindowTest, NextAndPreviousItemStopAtTheEndsAndEscapeGoesBack)
@@ -352,15 +386,17 @@ TEST_P(NotesWindowTest, DoubleClickedLinksOpenByTheirKind)
     DispNote::DispNote_OpenLink(child, image, {0});
     EXPECT_EQ(calls, QStringList{QStringLiteral("image 0 12 of %1/%2").arg(GRK).arg(lexicon)});
 
-    // A footnote marker is selected in place.
+    // A footnote marker is selected in place, as the box shows it: the
+    // markup table sets a thin spacer before its closing brace.
+    const QString shown = QStringLiteral("{1") + TextWin::Services().SpacerBeforeItalics + QStringLiteral("}");
     calls.clear();
     EXPECT_TRUE(DispNote::DispNote_FollowLink(child, QStringLiteral("{1}")));
     EXPECT_TRUE(calls.isEmpty());
-    EXPECT_EQ(child->MWPBox->GetSelText(), QStringLiteral("{1}"));
+    EXPECT_EQ(child->MWPBox->GetSelText(), shown);
     const int first = child->MWPBox->GetSelStart();
     EXPECT_TRUE(DispNote::DispNote_FollowLink(child, QStringLiteral("{1}")));
     EXPECT_GT(child->MWPBox->GetSelStart(), first) << "the next one, the footnote itself";
-    EXPECT_EQ(child->MWPBox->GetSelText(), QStringLiteral("{1}"));
+    EXPECT_EQ(child->MWPBox->GetSelText(), shown);
 
     // A real double click on the first marker: the box hands it to the window.
     // (The test host's MDI sub-window leaves its box no height to click in.)
@@ -368,9 +404,9 @@ TEST_P(NotesWindowTest, DoubleClickedLinksOpenByTheirKind)
     if (!GetParam()) {
         box->SetSelStart(0);
         box->SetSelLength(0);
-        int marker = -1;
+        int marker = -1; // the marker's first token (the brace and its number)
         for (int t = 0; t <= box->HighTokenControl() && marker < 0; ++t)
-            if (box->TokenText(t) == QLatin1String("{1}"))
+            if (box->TokenText(t).startsWith(QLatin1String("{1")))
                 marker = t;
         ASSERT_GE(marker, 0);
         const TTokenControl &token = box->TokenControl(marker);
@@ -379,7 +415,7 @@ TEST_P(NotesWindowTest, DoubleClickedLinksOpenByTheirKind)
         QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(at), QPointF(box->mapToGlobal(at)), Qt::LeftButton,
                           Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(box, &click);
-        EXPECT_EQ(box->GetSelText(), QStringLiteral("{1}"));
+        EXPECT_EQ(box->GetSelText(), shown);
         EXPECT_EQ(box->GetSelStart(), first) << "the first marker";
     }
 
