@@ -87,16 +87,6 @@ bool IsMedia(const QString &path)
     return !extension.isEmpty() && Services::TextWindowQueries.MultiMediaType(extension) != 0;
 }
 
-bool IsInside(const QString &canonicalPath, const QString &folder)
-{
-    if (folder.isEmpty())
-        return false;
-    const QString root = QFileInfo(WinSys::UnMakePath(folder)).canonicalFilePath();
-    if (root.isEmpty())
-        return false;
-    return canonicalPath == root || canonicalPath.startsWith(root == QLatin1String("/") ? root : root + QLatin1Char('/'));
-}
-
 TLinkTarget Refuse(const QString &target, const QString &reason) { return {TLinkKind::Refused, target, reason}; }
 
 void ReportRefusal(const TLinkTarget &link)
@@ -133,6 +123,16 @@ bool Open(const TLinkTarget &link)
 }
 
 } // namespace
+
+bool IsInsideFolder(const QString &canonicalPath, const QString &folder)
+{
+    if (folder.isEmpty())
+        return false;
+    const QString root = QFileInfo(WinSys::UnMakePath(folder)).canonicalFilePath();
+    if (root.isEmpty())
+        return false;
+    return canonicalPath == root || canonicalPath.startsWith(root == QLatin1String("/") ? root : root + QLatin1Char('/'));
+}
 
 bool IsWebAddress(const QString &Address)
 {
@@ -192,12 +192,12 @@ TLinkTarget ResolveLink(const QString &Link, const QString &SourceFolder)
     if (IsProgramFile(QFileInfo(canonical)))
         return Refuse(path, QStringLiteral("programs, scripts and launchers are never started from a link"));
 
-    bool allowed = IsInside(canonical, SourceFolder);
+    bool allowed = IsInsideFolder(canonical, SourceFolder);
     for (const QString &folder : AllowedFolders())
-        allowed = allowed || IsInside(canonical, folder);
+        allowed = allowed || IsInsideFolder(canonical, folder);
     if (onVolume)
         for (const QString &root : IOLib::MountedVolumeRoots())
-            allowed = allowed || (root != QLatin1String("/") && IsInside(canonical, root));
+            allowed = allowed || (root != QLatin1String("/") && IsInsideFolder(canonical, root));
     if (!allowed)
         return Refuse(path, QStringLiteral("outside the folder of the module or note set the link came from"));
     if (info.isFile() && IsMedia(canonical))

@@ -46,6 +46,9 @@ struct TLinkTarget {
 // folder of the module or note set that holds the link (empty when none);
 // relative paths are taken inside it.
 TLinkTarget ResolveLink(const QString &Link, const QString &SourceFolder);
+// Whether a canonical path is Folder itself or lies below it (Folder is
+// resolved to its canonical form first; an empty or missing folder holds nothing).
+bool IsInsideFolder(const QString &canonicalPath, const QString &folder);
 // Opens a link under the policy above; true when something was opened.
 bool LinkToDocument(const QString &Path, const QString &SourceFolder = QString());
 // Opens a file, folder or address that the program itself chose (a backup

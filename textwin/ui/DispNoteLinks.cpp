@@ -12,7 +12,6 @@
 #include "core/CommonMarkup.h"
 #include "core/IOLibSignal.h"
 #include "core/MainForm.h"
-#include "core/WinSysNames.h"
 #include "engine/BibleFil.h"
 #include "engine/CommonModuleQueries.h"
 #include "engine/DLLCalls.h"
@@ -99,9 +98,8 @@ void OpenModuleLink(const QString &target, const QString &moduleFolder)
     if (resolved.Kind == Common::TLinkKind::Document || resolved.Kind == Common::TLinkKind::Media) {
         // The link policy also admits folders the user chose and mounted
         // volumes; a module's own link stays inside the module.
-        const QString root = QFileInfo(WinSys::UnMakePath(moduleFolder)).canonicalFilePath();
         const QString path = QFileInfo(resolved.Target).canonicalFilePath();
-        if (root.isEmpty() || (path != root && !path.startsWith(root + QLatin1Char('/')))) {
+        if (!Common::IsInsideFolder(path, moduleFolder)) {
             Refuse(link, QStringLiteral("outside the folder of the module the link came from"));
             return;
         }
