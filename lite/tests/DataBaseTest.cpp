@@ -230,7 +230,7 @@ TEST_F(DataBaseTest, StrongsNumbersFootnotesCapitalsAndAnEmptyVerse)
     };
     const Case cases[] = {
         {true, true, 1, v + " In the beginning God " + s + "<0430>" + s + " created the heaven and the earth." + v},
-        {true, false, 2, v + " And the earth " + s + "<0776>" + s + " was without form." + v},
+        {true, false, 2, v + " And the earth " + s + "<0776>" + s + " was without form " + s + "<08414>" + s + " and void." + v},
         {false, true, 1, v + " In the beginning God created the heaven and the earth." + v},
         {true, true, 3, v + " Alpha " + f + "{beta gamma}" + f + " delta." + v},
         {false, true, 3, v + " Alpha " + f + "{beta gamma}" + f + " delta." + v},

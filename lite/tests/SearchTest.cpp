@@ -388,7 +388,9 @@ TEST_F(StrongsSearchTest, CapitalsFoldWithTheFoldingFlag)
     }
 }
 
-// Marks: Hebrew 430 in Gen 1:1, Greek 26 in Gen 1:5 (its New Testament starts there).
+// Marks: Hebrew 430 in Gen 1:1, Hebrew 776 and 8414 in Gen 1:2, Greek 26 in
+// Gen 1:5 (its New Testament starts there). A number of 6000 or more is
+// Hebrew whether or not it is written with its "0".
 
 TEST_F(StrongsSearchTest, NumbersSearchTheirTestamentAndLeaveTheViewAlone)
 {
@@ -402,7 +404,8 @@ TEST_F(StrongsSearchTest, NumbersSearchTheirTestamentAndLeaveTheViewAlone)
         List verses;
     };
     for (const Case &c : {Case{"0430", true, {1, 1}}, Case{"430", false, {0}}, Case{"26", true, {1, 5}},
-                          Case{"026", false, {0}}, Case{"2717", false, {}}, Case{"3250", false, {}},
+                          Case{"026", false, {0}}, Case{"8414", true, {1, 2}}, Case{"08414", true, {1, 2}},
+                          Case{"2717", false, {}}, Case{"3250", false, {}},
                           Case{"9000", false, {}}}) {
         bool phrase = false;
         DBSearch::TSearchResult result;

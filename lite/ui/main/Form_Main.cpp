@@ -411,6 +411,7 @@ void TFormMain::FormMainInitialize()
     Paint::Hooks().WindowInfo = [this](TWindowId id) { return TabControlWindowInfo(id); };
     Paint::Hooks().CanvasRefresh = [this](TPaint &) { CanvasRefresh(); };
     Paint::Hooks().SetCaption = [this](const QString &text) { return SetCaption(text); };
+    Paint::Hooks().IsFormOpen = [this] { return FormOpen; };
     TextBox::Hooks().IsControlPageWindow = [this] { return IsControlPageWindow(); };
     TextBox::Hooks().SetCaption = [this](const QString &text) { return SetCaption(text); };
     TextBox::Hooks().ProcessHypertext = [this](TTextBox &box, const QString &link) {

@@ -7,6 +7,7 @@
 #include "lite/data/db/DataBase.h"
 #include "lite/ui/text/Format.h"
 #include "lite/ui/text/PaintDictionary.h"
+#include "lite/ui/text/PaintSearch.h"
 #include "lite/ui/text/PaintXrefs.h"
 #include "lite/ui/text/Producers.h"
 #include "lite/ui/text/TextBoxEx.h"
@@ -114,6 +115,8 @@ void TPaint::Construct(const QString &moduleAbr, TNoteType noteType, TWindowId i
     case wiDictionaries: CanvasPaint = &TPaint::Canvas_PaintBook; break;
     case wiLexicons: CanvasPaint = &TPaint::Canvas_PaintLexicon; break;
     case wiHypertextXrefs: CanvasPaint = &TPaint::Canvas_PaintHypertextXrefs; break;
+    case wiXrefs: CanvasPaint = &TPaint::Canvas_PaintXrefs; break;
+    case wiSearch: CanvasPaint = &TPaint::Canvas_PaintSearch; break;
     case wiUndefined: return;
     default: CanvasPaint = &TPaint::Canvas_PaintNothing; break; // producers of later windows
     }
@@ -391,6 +394,63 @@ bool TPaint::Canvas_PaintHypertextXrefs()
     }
     VerseListCaption(HyperTextVerses, false);
     return produced;
+}
+
+bool TPaint::Canvas_PaintXrefs()
+{
+    Global::TRoutine trace("Paint.Canvas_PaintXrefs");
+    TDataBase *database = Paint::Database(ModuleAbr);
+    const int passage = User::Settings().FCurrentPassage;
+    const bool resized = IsCanvas_Resized(Id);
+    bool produced = false;
+    if ((SyncFlg && passage != CurrentXrefNoteNmbr) || resized || TestAttributes(database)) {
+        SetMenuAttributes();
+        if (!PaintXrefs::ProcessCrossReferences(*this, database, passage))
+            return false;
+        OriginalCaption = Caption;
+        CurrentXrefNoteNmbr = passage;
+        produced = true;
+    }
+    VerseListCaption(XrefVerses);
+    return produced;
+}
+
+bool TPaint::Canvas_PaintSearch()
+{
+    Global::TRoutine trace("Paint.Canvas_PaintSearch");
+    TDataBase *database = Paint::Database(ModuleAbr);
+    TUser &user = User::Settings();
+    bool produced = false;
+    if (TestAttributes(database) || IsCanvas_Resized(Id) || user.GetCurrentSearchText() != CurrentSearchText) {
+        SetMenuAttributes();
+        if (!Paint::Hooks().IsFormOpen || !Paint::Hooks().IsFormOpen())
+            return false;
+        bool phrase = false;
+        int low = 1, high = 31102;
+        QStringList ranges, texts;
+        QString module;
+        user.FormSearchLoad(phrase, low, high, ranges, texts, module);
+        if (!PaintSearch::ProcessSearch(*this, database, low, high, texts.value(0), phrase)) {
+            SearchVerses = {0};
+            ClearWindow();
+            return false;
+        }
+        CurrentSearchText = user.GetCurrentSearchText();
+        produced = true;
+    }
+    if (SearchVerses.value(0) > 0)
+        VerseListCaption(SearchVerses);
+    else
+        ClearWindow();
+    return produced;
+}
+
+void TPaint::ClearWindow()
+{
+    ChapterText.clear();
+    Caption.clear();
+    if (TextBox)
+        TextBox->TextBoxInitial(Window, ModuleAbr, NoteType, QString());
 }
 
 bool TPaint::Canvas_PaintNothing() { return false; }

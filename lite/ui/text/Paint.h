@@ -35,6 +35,8 @@ struct THooks {
     // Repaint the current painter.
     std::function<void(TPaint &paint)> CanvasRefresh;
     std::function<bool(const QString &caption)> SetCaption;
+    // True once the main window is open (a search waits for it).
+    std::function<bool()> IsFormOpen;
 };
 THooks &Hooks();
 
@@ -124,6 +126,10 @@ private:
     bool Canvas_PaintBook();
     bool Canvas_PaintLexicon();
     bool Canvas_PaintHypertextXrefs();
+    bool Canvas_PaintXrefs();
+    bool Canvas_PaintSearch();
+    // An empty page in the text box.
+    void ClearWindow();
     bool Canvas_PaintNothing();
 
     std::unique_ptr<TTextBox> plainBox_;
