@@ -1,7 +1,8 @@
 // Verse-list files: the input as "Fuzz.Lst" read into the user verse list
 // in the small valid module, as the import of the verse-list dialog reads
 // it, then written and read again. A list of verses in order, each with a
-// reference in the module, must come back from its own file unchanged.
+// reference text that reads back as the verse, must come back from its own
+// file unchanged.
 #include "engine/DLLCalls.h"
 #include "engine/DLLHT.h"
 #include "fuzz/FuzzModule.h"
@@ -18,7 +19,9 @@ bool WritableInOrder(const TVerseListArray &list)
     for (int i = 1; i < list.size(); ++i) {
         if (list[i] < 1 || (i > 1 && list[i] <= list[i - 1]))
             return false;
-        if (DLLCalls::VrsToRef(VSN, 0, list[i], fmXref).isEmpty())
+        // The writer names each verse by its reference text: a module whose
+        // texts do not read back (no book names) cannot keep its list.
+        if (DLLCalls::ReferencePassageToVerseNumber(VSN, 0, DLLCalls::VrsToRef(VSN, 0, list[i], fmXref)) != list[i])
             return false;
     }
     return true;
