@@ -10,6 +10,7 @@
 #include "textwin/ui/DispXref.h"
 #include "textwin/ui/MdiCTL.h"
 #include "textwin/ui/Mdicform.h"
+#include "textwin/ui/MdicformCommands.h"
 #include "textwin/ui/RichBox.h"
 
 namespace MdiChildHooks {
@@ -89,6 +90,8 @@ TArrangeHooks::TArrangeHooks()
                             MdiCTL::SetChildActive(child, trail + QStringLiteral("/Tiling.ChildBringToFront"));
                             child->Frame()->raise();
                         }),
+      PopMenuXrefsClick("MdiCform.PopMenuXrefsClick",
+                        [](TMdiChild *child) { MdicformCommands::PopMenuXrefsClick(child, nullptr); }),
       PopMenuMaximizeRestoreClick("MdiCform.PopMenuMaximizeRestoreClick",
                                   [](TMdiChild *child) {
                                       if (!child)

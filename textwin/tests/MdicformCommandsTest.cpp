@@ -1,0 +1,382 @@
+// The pop-up menu's commands on windows over the compiled King James module
+// and over note sets written with the engine's own writer: display options
+// from the menu and from the main window, the history submenu, the user
+// verse list, cross references with and without a cross-reference module,
+// context, and searching a window twice.
+#include "textwin/tests/KjvWindowFixture.h"
+
+#include "core/KeyRtns.h"
+#include "core/MsgIds.h"
+#include "core/Msgs.h"
+#include "core/ui/DialogBox.h"
+#include "engine/BibleDatServices.h"
+#include "engine/BibleFilNoteControl.h"
+#include "engine/DLLHT.h"
+#include "engine/DLLNotes.h"
+#include "engine/tests/NoteStateReset.h"
+#include "core/NeighbourServices.h"
+#include "textwin/TextBox.h"
+#include "textwin/ui/DispNote.h"
+#include "textwin/ui/MdicformCommands.h"
+#include "textwin/ui/RichBox.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+constexpr int CmdGenesis1v1 = 1;
+constexpr int CmdGenesis3v5 = 61;
+constexpr int CmdJohn3v16 = 26137;
+constexpr int CmdJude1v5 = 30678;
+
+using namespace MdicformCommands;
+
+class MdicformCommandsTest : public KjvWindowFixture {
+protected:
+    void SetUp() override
+    {
+        KjvWindowFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        BibleDatServices::ResetHooks();
+        BibleDatServices::Hooks().IsValidCategory = [](int) { return true; };
+        DLLNotes::ResetHooks();
+        DLLNotes::InitializationDLLNotes();
+        DispNote::ClearWindowPositions();
+        DLLHT::InstallReferenceHooks();
+        Services::TextWindowQueries.HTStrings.Set(&TextBox::HTStrings);
+        data_ = KyvTest::ScratchDir(QStringLiteral("commands-window")) + QLatin1Char('/');
+        savedOptions_ = KyvTypes::DataBaseOptions;
+        savedUserList_ = KyvTypes::UserVerseList;
+        savedSearchList_ = KyvTypes::SearchVerseList;
+        KyvTypes::UserVerseList = {0};
+    }
+    void TearDown() override
+    {
+        KyvTypes::DataBaseOptions = savedOptions_;
+        KyvTypes::UserVerseList = savedUserList_;
+        KyvTypes::SearchVerseList = savedSearchList_;
+        DispNote::ClearWindowPositions();
+        Services::TextWindowQueries.HTStrings.Reset();
+        MdiFixture::TearDown();
+        ResetNoteState();
+        BibleDatServices::ResetHooks();
+        engine.Stop();
+    }
+
+    // A text note set in the catalogue; its pointer.
+    TNotePtr CreateSet(const QString &abbr, TModuleCode code)
+    {
+        TNoteControl control;
+        BibleFil::InitNotesCtl(control);
+        control.ModuleAbr = abbr;
+        control.ModuleCode = code;
+        control.Language = lcEnglish;
+        control.NoteType = BibleFil::ModuleCodeToNoteType(code);
+        control.AssociatedBibleVersion = QStringLiteral("KJV");
+        const QString path = data_ + abbr;
+        EXPECT_TRUE(
+            BibleFil::SaveNotesCtl(path + "00/" + BibleFil::GetModuleSuffix(control.NoteType) + "03000", control));
+        EXPECT_TRUE(BibleFil::BibleCtl->AddModuleFromNoteControlData(control, path));
+        BibleFil::BibleCtl->SetModuleTitle(abbr);
+        const TNotePtr notePtr = BibleFil::BibleCtl->GetModuleNotePtr();
+        BibleFil::BibleCtl->EndAccess();
+        return notePtr;
+    }
+
+    void Write(TNoteType noteType, TNotePtr set, int number, const QStringList &text)
+    {
+        TStringList lines;
+        lines.SetLines(text);
+        ASSERT_TRUE(DLLNotes::NoteTextWrite(noteType, set, number, lines, "2024/05/01 10:30", false, true));
+    }
+
+    // A cross-reference module with the references of John 3:16.
+    TNotePtr CrossReferences()
+    {
+        const TNotePtr set = CreateSet(QStringLiteral("TSK"), mcXrefs);
+        Write(NTS, set, CmdJohn3v16, {QStringLiteral("See \\\\#Gen 3:5\\\\ on the tempter."), QStringLiteral("Also \\\\#Jude 5\\\\")});
+        return set;
+    }
+
+    TMdiChild *Passage(int verse)
+    {
+        TMdiChild *child = MdiCTL::TB_Text(nullptr, verse, 0, {}, {});
+        Keep(child);
+        return child;
+    }
+
+    void Keep(TMdiChild *child)
+    {
+        if (child && !made.contains(child))
+            made.append(child);
+    }
+
+    int Windows(TChildType kind) const
+    {
+        int count = 0;
+        for (int i = 0; i < MdiCTL::GetChildCount(); ++i)
+            if (MdiCTL::GetChildren(i)->FormId == kind)
+                ++count;
+        return count;
+    }
+
+    static bool Reloaded() { return Services::Calls().contains(QStringLiteral("SrchXref.SrchXref_FormRefresh")); }
+
+    // Answers the search dialog with Pattern once it is shown.
+    static void AnswerSearch(const QString &pattern)
+    {
+        QTimer::singleShot(0, [pattern] {
+            auto *form = qobject_cast<TDialogBox *>(QApplication::activeModalWidget());
+            ASSERT_NE(form, nullptr) << "no search dialog";
+            form->DLText->setEditText(pattern);
+            form->CmdOK->click();
+        });
+    }
+
+    QString data_;
+    TDataBaseOptions savedOptions_;
+    TVerseListArray savedUserList_, savedSearchList_;
+};
+
+TEST_P(MdicformCommandsTest, DisplayOptionsReloadOnlyWhenTheyChange)
+{
+    TMdiChild *child = Passage(CmdJohn3v16);
+    ASSERT_NE(child, nullptr);
+    QObject menuItem;
+    struct {
+        const char *name;
+        TDataBaseOptions program; // the main window's options
+        QObject *sender;
+        TDataBaseOptions before, after;
+    } const cases[] = {
+        {"main window, options already match", {}, nullptr, {}, {}},
+        {"main window turns Strong's on", {dbStrongs}, nullptr, {}, {dbStrongs}},
+        {"main window, Strong's already on", {dbStrongs, dbFootNotes}, nullptr, {dbStrongs}, {dbStrongs}},
+        {"menu inverts whatever the main window has", {dbStrongs}, &menuItem, {dbStrongs}, {}},
+        {"menu turns it on", {}, &menuItem, {dbFootNotes}, {dbFootNotes, dbStrongs}},
+    };
+    for (const auto &c : cases) {
+        KyvTypes::DataBaseOptions = c.program;
+        child->Options = c.before;
+        Services::ClearCalls();
+        PopMenuStrongsClick(child, c.sender);
+        EXPECT_EQ(child->Options, c.after) << c.name;
+        EXPECT_EQ(Reloaded(), c.before != c.after) << c.name;
+        EXPECT_EQ(child->GetNoteNmbr(), CmdJohn3v16) << c.name << ": the reload keeps the verse";
+    }
+
+    // A hidden item does nothing, from the main window or the menu.
+    auto *item = child->Popup->addAction(QStringLiteral("Strongs"));
+    item->setObjectName(QStringLiteral("PopMenuStrongs"));
+    item->setVisible(false);
+    child->Options = {};
+    KyvTypes::DataBaseOptions = {dbStrongs};
+    Services::ClearCalls();
+    PopMenuStrongsClick(child, &menuItem);
+    PopMenuStrongsClick(child, nullptr);
+    EXPECT_EQ(child->Options, TDataBaseOptions());
+    EXPECT_FALSE(Reloaded());
+    // A visible item shows the bit as its check mark.
+    item->setVisible(true);
+    PopMenuStrongsClick(child, nullptr);
+    EXPECT_TRUE(item->isChecked());
+    EXPECT_TRUE(Reloaded());
+
+    // Footnotes and variants follow the same rule, each its own bit.
+    child->Options = {};
+    PopMenuFootnotesClick(child, &menuItem);
+    PopMenuVariantsClick(child, &menuItem);
+    EXPECT_EQ(child->Options, (TDataBaseOptions{dbFootNotes, dbVariants}));
+}
+
+TEST_P(MdicformCommandsTest, ParagraphModeAndWordWrapAlwaysReload)
+{
+    TMdiChild *child = Passage(CmdJohn3v16);
+    ASSERT_NE(child, nullptr);
+    ASSERT_NE(child->PopMenuParagraphMode, nullptr);
+    const bool before = child->PopMenuParagraphMode->isChecked();
+    const QString verseText = child->MwpCntrl.MemoLines.value(1);
+    Services::ClearCalls();
+    PopMenuParagraphModeClick(child, nullptr);
+    EXPECT_NE(child->PopMenuParagraphMode->isChecked(), before);
+    EXPECT_TRUE(Reloaded());
+    EXPECT_EQ(child->GetNoteNmbr(), CmdJohn3v16);
+
+    const bool wrap = child->WordWrapFlg;
+    Services::ClearCalls();
+    PopMenuWordWrapClick(child, nullptr);
+    EXPECT_NE(child->WordWrapFlg, wrap);
+    EXPECT_TRUE(Reloaded());
+    PopMenuWordWrapClick(child, nullptr);
+    PopMenuParagraphModeClick(child, nullptr);
+    EXPECT_EQ(child->PopMenuParagraphMode->isChecked(), before);
+    // The reload may start the slice before the verse.
+    EXPECT_TRUE(child->MwpCntrl.MemoLines.contains(verseText)) << "back to the verse as it was";
+}
+
+TEST_P(MdicformCommandsTest, ChoosingTheOldestHistoryEntryKeepsTheCurrentItemOneStepBack)
+{
+    const TNotePtr com = CreateSet(QStringLiteral("Com"), mcNotes);
+    const int items[] = {CmdGenesis1v1, CmdGenesis3v5, CmdJohn3v16, CmdJude1v5};
+    for (int item : items)
+        Write(NTS, com, item, {QStringLiteral("A note on item %1.").arg(item)});
+    TMdiChild *child = MdiCTL::TB_Note(nullptr, QString(), NTS, com, items[0], QString(), false);
+    ASSERT_NE(child, nullptr);
+    Keep(child);
+    for (int i = 1; i < 4; ++i) {
+        MdiChildHooks::Display.DispNote_PushItem(child);
+        child->FormRefresh(items[i]);
+        ASSERT_EQ(child->GetNoteNmbr(), items[i]);
+    }
+    // The history, oldest first: items 0, 1, 2; the window shows item 3.
+    ASSERT_EQ(DispNote::HistoryCount(child), 3);
+    ASSERT_EQ(child->State[1].TopicNmbr, items[0]);
+
+    PopMenuWindowListClick(child, 1);
+    EXPECT_EQ(child->GetNoteNmbr(), items[0]) << "the chosen entry is shown";
+    ASSERT_EQ(DispNote::HistoryCount(child), 3);
+    EXPECT_EQ(child->State[1].TopicNmbr, items[1]);
+    EXPECT_EQ(child->State[2].TopicNmbr, items[2]);
+    EXPECT_EQ(child->State[3].TopicNmbr, items[3]) << "the item that was shown is one step back";
+
+    // Esc goes back to it.
+    int key = VirtualKeys::VK_ESCAPE;
+    Hooks.FormKeyDown(child, nullptr, key, TShiftState());
+    EXPECT_EQ(child->GetNoteNmbr(), items[3]);
+
+    // A tag outside the history changes nothing.
+    for (int tag : {0, -1, 99}) {
+        PopMenuWindowListClick(child, tag);
+        EXPECT_EQ(child->GetNoteNmbr(), items[3]) << tag;
+        EXPECT_EQ(DispNote::HistoryCount(child), 2) << tag;
+    }
+}
+
+TEST_P(MdicformCommandsTest, VerseListAppendsTheSelectedVersesToTheUserList)
+{
+    TMdiChild *child = Passage(CmdJohn3v16);
+    ASSERT_NE(child, nullptr);
+    TRichBox *box = child->MWPBox;
+    // From the start of John 3:16 through the paragraph break after 3:18, as a
+    // drag to the start of the next verse's line selects it.
+    ASSERT_EQ(child->IndexLow, CmdJohn3v16);
+    const int paragraph19 = CmdJohn3v16 + 3 - child->IndexLow + 1;
+    int verse19 = -1;
+    for (int line = 0; line < box->LineControl().size() && verse19 < 0; ++line)
+        if (box->LineControl()[line].LineParagraphNo == paragraph19)
+            verse19 = box->LineNumberToSelStart(line);
+    ASSERT_GT(verse19, 0);
+    box->SetSelStart(0);
+    box->SetSelLength(verse19);
+    ASSERT_GT(box->GetSelLength(), 0);
+    KyvTypes::UserVerseList = {1, CmdGenesis1v1};
+    PopMenuVerseListClick(child, nullptr);
+    const TVerseListArray expected{4, CmdGenesis1v1, CmdJohn3v16, CmdJohn3v16 + 1, CmdJohn3v16 + 2};
+    EXPECT_EQ(KyvTypes::UserVerseList, expected);
+    EXPECT_EQ(KyvTypes::SearchVerseList, expected) << "the current verse list is a copy of the user list";
+    EXPECT_EQ(box->GetSelLength(), 0) << "the selection is cleared";
+
+    // Without a selection only the current verse.
+    KyvTypes::UserVerseList = {0};
+    PopMenuVerseListClick(child, nullptr);
+    EXPECT_EQ(KyvTypes::UserVerseList, (TVerseListArray{1, CmdJohn3v16}));
+}
+
+TEST_P(MdicformCommandsTest, XrefsOpenOrReuseAWindowAndContextOpensThePassage)
+{
+    CrossReferences();
+    TMdiChild *passage = Passage(CmdJohn3v16);
+    ASSERT_NE(passage, nullptr);
+    QObject menuItem;
+
+    // With a sender: a new cross-reference window each time.
+    PopMenuXrefsClick(passage, &menuItem);
+    ASSERT_EQ(Windows(ctXRF), 1);
+    auto *xrefs = qobject_cast<TMdiChild *>(host->Child);
+    ASSERT_NE(xrefs, nullptr);
+    Keep(xrefs);
+    EXPECT_EQ(xrefs->FormId, ctXRF);
+    EXPECT_TRUE(xrefs->TSKXrefs);
+    EXPECT_EQ(xrefs->XrefVerseNo, CmdJohn3v16);
+    const TVerseListArray references{2, CmdGenesis3v5, CmdJude1v5};
+    EXPECT_EQ(xrefs->VerseList, references);
+    EXPECT_EQ(KyvTypes::SearchVerseList, references);
+    EXPECT_FALSE(host->NewWindowFlg) << "the main window's switch is restored";
+    PopMenuXrefsClick(passage, &menuItem);
+    Keep(qobject_cast<TMdiChild *>(host->Child));
+    EXPECT_EQ(Windows(ctXRF), 2);
+    // Without a sender (a window following another): one is reused.
+    PopMenuXrefsClick(passage, nullptr);
+    Keep(qobject_cast<TMdiChild *>(host->Child));
+    EXPECT_EQ(Windows(ctXRF), 2);
+    EXPECT_TRUE(dialogs->Shown().isEmpty());
+
+    // Context in a cross-reference window: the passage at its current verse.
+    ASSERT_EQ(xrefs->CurrentVerse(), CmdGenesis3v5);
+    const int passages = Windows(ctVSN);
+    PopMenuContextClick(xrefs, &menuItem);
+    auto *context = qobject_cast<TMdiChild *>(host->Child);
+    ASSERT_NE(context, nullptr);
+    Keep(context);
+    EXPECT_EQ(context->FormId, ctVSN);
+    EXPECT_EQ(context->GetNoteNmbr(), CmdGenesis3v5);
+    EXPECT_GE(Windows(ctVSN), passages);
+    // Context in a passage window does nothing.
+    host->Child = nullptr;
+    PopMenuContextClick(passage, &menuItem);
+    EXPECT_EQ(host->Child, nullptr);
+}
+
+TEST_P(MdicformCommandsTest, XrefsWithoutACrossReferenceModuleShowMessage62)
+{
+    TMdiChild *passage = Passage(CmdJohn3v16);
+    ASSERT_NE(passage, nullptr);
+    QObject menuItem;
+    PopMenuXrefsClick(passage, &menuItem);
+    EXPECT_EQ(Windows(ctXRF), 0);
+    ASSERT_EQ(dialogs->Shown().size(), 1);
+    EXPECT_EQ(dialogs->Shown()[0].Text, Msgs::ErrMsgRtn(Msgs::ErrorCrossReferences, QString(), false, false));
+}
+
+TEST_P(MdicformCommandsTest, NoteSearchTwiceFindsTheNextOccurrence)
+{
+    TMdiChild *child = Passage(CmdJohn3v16);
+    ASSERT_NE(child, nullptr);
+    TRichBox *box = child->MWPBox;
+    // "world" stands in John 3:16 and three times in 3:17.
+    const int first = box->FindText(QStringLiteral("world"), 0);
+    const int second = box->FindText(QStringLiteral("world"), first + 1);
+    ASSERT_GT(second, first);
+    QObject menuItem;
+    AnswerSearch(QStringLiteral("world"));
+    PopMenuSearchClick(child, &menuItem);
+    EXPECT_EQ(child->PatternString, QStringLiteral("world"));
+    EXPECT_EQ(host->PatternString, QStringLiteral("world"));
+    EXPECT_EQ(box->GetSelStart(), first);
+    EXPECT_EQ(box->GetSelText(), QStringLiteral("world"));
+    AnswerSearch(QStringLiteral("world"));
+    PopMenuSearchClick(child, &menuItem);
+    EXPECT_EQ(box->GetSelStart(), second);
+    EXPECT_EQ(box->GetSelText(), QStringLiteral("world"));
+
+    // Leaving the dialog with Exit searches nothing.
+    QTimer::singleShot(0, [] {
+        auto *form = qobject_cast<TDialogBox *>(QApplication::activeModalWidget());
+        ASSERT_NE(form, nullptr);
+        form->CmdExit->click();
+    });
+    PopMenuSearchClick(child, &menuItem);
+    EXPECT_EQ(box->GetSelStart(), second);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, MdicformCommandsTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool> &info) { return info.param ? "Mdi" : "Plain"; });
+
+} // namespace
