@@ -6,6 +6,7 @@
 #include "textwin/tests/KjvWindowFixture.h"
 
 #include "core/KeyRtns.h"
+#include "core/CommonNoteSets.h"
 #include "core/MsgIds.h"
 #include "core/Msgs.h"
 #include "core/ui/DialogBox.h"
@@ -19,6 +20,8 @@
 #include "textwin/ui/DispNote.h"
 #include "textwin/ui/MdicformCommands.h"
 #include "textwin/ui/RichBox.h"
+#include "textwin/ui/WordCnt.h"
+#include "engine/CommonModuleQueries.h"
 
 #include <QAction>
 #include <QApplication>
@@ -50,6 +53,7 @@ protected:
         DLLNotes::InitializationDLLNotes();
         DispNote::ClearWindowPositions();
         DLLHT::InstallReferenceHooks();
+        BibleFil::InstallNoteSetCatalogue();
         Services::TextWindowQueries.HTStrings.Set(&TextBox::HTStrings);
         data_ = KyvTest::ScratchDir(QStringLiteral("commands-window")) + QLatin1Char('/');
         savedOptions_ = KyvTypes::DataBaseOptions;
@@ -64,6 +68,7 @@ protected:
         KyvTypes::SearchVerseList = savedSearchList_;
         DispNote::ClearWindowPositions();
         Services::TextWindowQueries.HTStrings.Reset();
+        Common::ResetNoteSetCatalogue();
         MdiFixture::TearDown();
         ResetNoteState();
         BibleDatServices::ResetHooks();
@@ -374,6 +379,202 @@ TEST_P(MdicformCommandsTest, NoteSearchTwiceFindsTheNextOccurrence)
     });
     PopMenuSearchClick(child, &menuItem);
     EXPECT_EQ(box->GetSelStart(), second);
+}
+
+TEST_P(MdicformCommandsTest, NextPreviousChapterAndBookMoveThroughTheWindowsKeyHandler)
+{
+    TMdiChild *child = Passage(CmdJohn3v16);
+    ASSERT_NE(child, nullptr);
+    QObject menuItem;
+    constexpr int John4v1 = 26158, Acts1v1 = 26925, John3v1 = 26122, Luke1v1 = 24895;
+    struct {
+        const char *name;
+        void (*command)(TMdiChild *, QObject *);
+        int from, to;
+    } const cases[] = {
+        {"Next", &PopMenuNextClick, CmdJohn3v16, CmdJohn3v16 + 1},
+        {"Previous", &PopMenuPreviousClick, CmdJohn3v16, CmdJohn3v16 - 1},
+        {"Next Chapter", &PopMenuNextChapterClick, CmdJohn3v16, John4v1},
+        {"Next Book", &PopMenuNextBookClick, CmdJohn3v16, Acts1v1},
+        {"Previous Chapter", &PopMenuPreviousChapterClick, CmdJohn3v16, John3v1},
+        {"Previous Book", &PopMenuPreviousBookClick, John3v1, Luke1v1},
+    };
+    for (const auto &c : cases) {
+        child->FormRefresh(c.from);
+        ASSERT_EQ(child->GetNoteNmbr(), c.from) << c.name;
+        c.command(child, &menuItem);
+        EXPECT_EQ(child->GetNoteNmbr(), c.to) << c.name;
+    }
+}
+
+TEST_P(MdicformCommandsTest, ThemesAndUserNoteOpenTheirNoteSetAtTheVerse)
+{
+    QStringList &tabs = Common::ModuleQueryHooks().WindowTabModules();
+    const QStringList savedTabs = tabs;
+    tabs.clear();
+    const TNotePtr themes = CreateSet(QStringLiteral("Themes"), mcThemes);
+    Write(NTS, themes, CmdJohn3v16, {QStringLiteral("Love.")});
+    Write(NTS, themes, CmdGenesis1v1, {QStringLiteral("Creation.")});
+    TMdiChild *passage = Passage(CmdJohn3v16);
+    ASSERT_NE(passage, nullptr);
+    QObject menuItem;
+
+    PopMenuThemesClick(passage, &menuItem);
+    auto *opened = qobject_cast<TMdiChild *>(host->Child);
+    ASSERT_NE(opened, nullptr);
+    Keep(opened);
+    EXPECT_EQ(opened->FormId, ctNTS);
+    EXPECT_EQ(opened->NotePtr, themes);
+    EXPECT_EQ(opened->GetNoteNmbr(), CmdJohn3v16);
+    EXPECT_TRUE(tabs.contains(QStringLiteral("Themes"))) << "offered for the tabs and accepted";
+    ASSERT_EQ(dialogs->Shown().size(), 1) << "the offer is a question";
+
+    // Without a sender the window's own item number counts.
+    passage->SetNoteNmbr(CmdGenesis1v1);
+    PopMenuThemesClick(passage, nullptr);
+    opened = qobject_cast<TMdiChild *>(host->Child);
+    ASSERT_NE(opened, nullptr);
+    Keep(opened);
+    EXPECT_EQ(opened->GetNoteNmbr(), CmdGenesis1v1);
+    tabs = savedTabs;
+
+    // User Note: the user's set at the verse, never the set already shown.
+    const TNotePtr user = CreateSet(QStringLiteral("Notes"), mcNotes);
+    Write(NTS, user, CmdGenesis1v1, {QStringLiteral("My note.")});
+    TMdiChild *notes = opened;
+    notes->UserNotePtr = user;
+    host->Child = nullptr;
+    PopMenuUserClick(notes, &menuItem);
+    opened = qobject_cast<TMdiChild *>(host->Child);
+    ASSERT_NE(opened, nullptr);
+    Keep(opened);
+    EXPECT_EQ(opened->NotePtr, user);
+    EXPECT_EQ(opened->GetNoteNmbr(), CmdGenesis1v1);
+    host->Child = nullptr;
+    opened->UserNotePtr = opened->NotePtr;
+    PopMenuUserClick(opened, &menuItem);
+    EXPECT_EQ(host->Child, nullptr);
+}
+
+TEST_P(MdicformCommandsTest, BookmarkAnnotateLibraryAndEditReachTheirOwners)
+{
+    const TNotePtr com = CreateSet(QStringLiteral("Com"), mcNotes);
+    Write(NTS, com, CmdJohn3v16, {QStringLiteral("God so loved the world: a note.")});
+    TMdiChild *child = MdiCTL::TB_Note(nullptr, QString(), NTS, com, CmdJohn3v16, QString(), false);
+    ASSERT_NE(child, nullptr);
+    Keep(child);
+    QObject menuItem;
+
+    QStringList calls;
+    Hooks.BookMarks.Set([&](const QString &, TNoteType noteType, TNotePtr notePtr, int verse, int selStart) {
+        calls << QStringLiteral("bookmark %1 %2 %3 %4").arg(noteType).arg(notePtr).arg(verse).arg(selStart);
+    });
+    Hooks.Annotate.Set([&](TNoteType noteType, TNotePtr version, int verse, unsigned) {
+        calls << QStringLiteral("annotate %1 %2 %3").arg(noteType).arg(version).arg(verse);
+    });
+    Hooks.LibraryIndicies.Set([&] { calls << QStringLiteral("library"); });
+    MdiChildHooks::Display.BasicEditorFormInit.Set(
+        [&](QObject *, TNoteType noteType, TNotePtr notePtr, int number, const QString &, const QString &word,
+            int line, int character, TEditorSource) -> QObject * {
+            calls << QStringLiteral("edit %1 %2 %3 [%4] %5 %6")
+                         .arg(noteType)
+                         .arg(notePtr)
+                         .arg(number)
+                         .arg(word)
+                         .arg(line)
+                         .arg(character);
+            return nullptr;
+        });
+    child->MwpCntrl.MemoSelStart = 7;
+    PopMenuBookMarkClick(child, &menuItem);
+    PopMenuLibraryClick(child, &menuItem);
+    Services::ClearCalls();
+    PopMenuAnnotateClick(child, &menuItem);
+    EXPECT_TRUE(Services::Calls().contains(QStringLiteral("DispNote.DispNote_FormRefresh"))) << "annotation reloads";
+    // The editor opens the note at the caret's word: select "loved".
+    TRichBox *box = child->MWPBox;
+    const int loved = box->FindText(QStringLiteral("loved"), 0);
+    ASSERT_GT(loved, 0);
+    box->SetSelStart(loved);
+    PopMenuEditClick(child, &menuItem);
+    const QStringList expected{
+        QStringLiteral("bookmark %1 %2 %3 7").arg(NTS).arg(com).arg(CmdJohn3v16),
+        QStringLiteral("library"),
+        QStringLiteral("annotate %1 %2 %3").arg(NTS).arg(com).arg(CmdJohn3v16),
+        QStringLiteral("edit %1 %2 %3 [loved] 0 %4").arg(NTS).arg(com).arg(CmdJohn3v16).arg(-loved),
+    };
+    EXPECT_EQ(calls.join(" | ").toStdString(), expected.join(" | ").toStdString());
+    EXPECT_EQ(child->MwpCntrl.MemoSelStart, loved);
+    Hooks.BookMarks.Reset();
+    Hooks.Annotate.Reset();
+    Hooks.LibraryIndicies.Reset();
+    MdiChildHooks::Display.BasicEditorFormInit.Reset();
+}
+
+TEST_P(MdicformCommandsTest, VerseListInAListWindowTakesItsEntriesFromFirstToLast)
+{
+    const TVerseListArray list{4, CmdJude1v5, CmdGenesis1v1, CmdJohn3v16, CmdGenesis3v5};
+    MdiCTL::TB_Xref(nullptr, list, 0, 0, {}, {}, false, false, QString());
+    auto *xrefs = qobject_cast<TMdiChild *>(host->Child);
+    ASSERT_NE(xrefs, nullptr);
+    Keep(xrefs);
+    ASSERT_EQ(xrefs->CurrentVerse(), CmdJude1v5);
+    // The first two entries: from the start into the second paragraph.
+    TRichBox *box = xrefs->MWPBox;
+    int second = -1;
+    for (int line = 0; line < box->LineControl().size() && second < 0; ++line)
+        if (box->LineControl()[line].LineParagraphNo == 2)
+            second = box->LineNumberToSelStart(line);
+    ASSERT_GT(second, 0);
+    box->SetSelStart(0);
+    box->SetSelLength(second + 4);
+    PopMenuVerseListClick(xrefs, nullptr);
+    EXPECT_EQ(KyvTypes::UserVerseList, (TVerseListArray{2, CmdJude1v5, CmdGenesis1v1}));
+
+    // A lexicon window takes the verses of the link at its caret.
+    Hooks.SelectedFootnoteVerseToList.Set([](TMdiChild *) { return TVerseListArray{1, CmdGenesis3v5}; });
+    xrefs->FormId = ctNTS;
+    xrefs->NoteType = GRK;
+    PopMenuVerseListClick(xrefs, nullptr);
+    xrefs->FormId = ctXRF;
+    xrefs->NoteType = VSN;
+    EXPECT_EQ(KyvTypes::SearchVerseList, (TVerseListArray{1, CmdGenesis3v5}));
+    EXPECT_EQ(KyvTypes::UserVerseList, (TVerseListArray{2, CmdJude1v5, CmdGenesis1v1})) << "the user list stays";
+    Hooks.SelectedFootnoteVerseToList.Reset();
+}
+
+TEST_P(MdicformCommandsTest, WordCountAndHelpTopicPerKind)
+{
+    TMdiChild *child = Passage(CmdJohn3v16);
+    ASSERT_NE(child, nullptr);
+    child->MWPBox->SetSelStart(child->MWPBox->FindText(QStringLiteral("world"), 0));
+    child->MWPBox->SetSelLength(5);
+    QString selected;
+    TNoteType noteType = ntUndefined;
+    QTimer::singleShot(0, [&] {
+        auto *form = qobject_cast<TWordCount *>(QApplication::activeModalWidget());
+        ASSERT_NE(form, nullptr) << "no word count dialog";
+        selected = form->SearchWord->currentText();
+        noteType = form->NoteType;
+        form->CmdExit->click();
+    });
+    PopMenuWordCountClick(child, nullptr);
+    EXPECT_EQ(selected, QStringLiteral("world"));
+    EXPECT_EQ(noteType, VSN);
+
+    const struct {
+        TChildType kind;
+        Msgs::THelpIds help;
+    } topics[] = {{ctXRF, Msgs::HelpChildXref},
+                  {ctSCH, Msgs::HelpChildSearch},
+                  {ctVSN, Msgs::HelpChildPassage},
+                  {ctNTS, Msgs::HelpChildNotes},
+                  {ctIMG, Msgs::HelpChildImage}};
+    for (const auto &t : topics) {
+        child->FormId = t.kind;
+        EXPECT_EQ(PopMenuHelpId(child), t.help) << int(t.kind);
+    }
+    child->FormId = ctVSN;
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, MdicformCommandsTest, ::testing::Values(false, true),
