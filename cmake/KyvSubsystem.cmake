@@ -1,3 +1,15 @@
+# Test sources share the heavy gtest and Qt headers: compiled a few to a unit,
+# a test binary builds in about half the time. A test file's own helpers then
+# share a unit with other test files: give them names of their own.
+function(kyv_unity_tests target)
+  if(KYV_UNITY_TESTS)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KYV_UNITY_BATCH})
+    # Included into a batch, a test file counts as a header, and each fixture
+    # in an anonymous namespace would be reported.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+endfunction()
+
 # One folder = one subsystem. Its top-level sources form the library <name>
 # (QtCore only), ui/ forms <name>_ui (widgets), tests/ forms the single test
 # binary <name>_tests. Sources are picked up by glob so that adding a unit
@@ -28,6 +40,7 @@ function(kyv_subsystem)
   file(GLOB test_sources CONFIGURE_DEPENDS ${dir}/tests/*.cpp ${dir}/tests/*.h)
   if(test_sources)
     add_executable(${S_NAME}_tests ${test_sources})
+    kyv_unity_tests(${S_NAME}_tests)
     set(test_libs ${S_NAME})
     if(ui_sources)
       list(APPEND test_libs ${S_NAME}_ui)

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace CommonListsTestUnit {
+
 using namespace Common;
 
 namespace {
@@ -138,3 +140,5 @@ TEST(CommonLists, Sorting)
               (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
     EXPECT_EQ(StrngLst::RegisteredCount(), 0);
 }
+
+} // namespace CommonListsTestUnit

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace CommonMarkupTestUnit {
+
 using namespace Common;
 
 namespace {
@@ -103,3 +105,5 @@ TEST(CommonMarkup, Footnotes)
     EXPECT_TRUE(GetFootnotes(*twoLines, footnotes, true));
     EXPECT_EQ(footnotes.ToQStringList(), QStringList{QStringLiteral("{\u00A7comment}")});
 }
+
+} // namespace CommonMarkupTestUnit

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+namespace CommonNoteSetsTestUnit {
+
 using namespace Common;
 
 namespace {
@@ -192,3 +194,5 @@ TEST(CommonNoteSets, NextFileNameSkipsOnlyTheFirstFoldersControlFile)
 }
 
 } // namespace
+
+} // namespace CommonNoteSetsTestUnit

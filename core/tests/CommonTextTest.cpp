@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace CommonTextTestUnit {
+
 using namespace Common;
 
 namespace {
@@ -175,3 +177,5 @@ TEST(CommonLines, WrapLines)
     WrapLines(*empty);
     EXPECT_EQ(empty->Count(), 0);
 }
+
+} // namespace CommonTextTestUnit

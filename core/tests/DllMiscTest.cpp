@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace DllMiscTestUnit {
+
 using namespace DllMisc;
 
 namespace {
@@ -171,3 +173,5 @@ TEST(DllMiscStrongs, Check)
     for (const Case &c : cases)
         EXPECT_EQ(ChkStrng(c.n, c.type), c.valid) << c.n << " " << int(c.type);
 }
+
+} // namespace DllMiscTestUnit

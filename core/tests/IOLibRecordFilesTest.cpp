@@ -4,6 +4,8 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+namespace IOLibRecordFilesTestUnit {
+
 using namespace IOLib;
 
 namespace {
@@ -162,3 +164,5 @@ TEST_F(RecordFiles, WriteErrorIsShownAndCounted)
 }
 
 } // namespace
+
+} // namespace IOLibRecordFilesTestUnit

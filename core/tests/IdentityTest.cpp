@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+namespace IdentityTestUnit {
+
 using namespace KyvTypes;
 
 namespace {
@@ -163,3 +165,5 @@ TEST_F(Identity, InstanceNameReplacesEverySeparator)
 }
 
 } // namespace
+
+} // namespace IdentityTestUnit

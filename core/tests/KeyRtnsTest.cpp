@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace KeyRtnsTestUnit {
+
 using namespace KeyRtns;
 
 namespace {
@@ -197,3 +199,5 @@ TEST_F(KeyStacks, KeyMapping)
         EXPECT_EQ(shift, c.after) << int(c.child) << " key " << c.key;
     }
 }
+
+} // namespace KeyRtnsTestUnit

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace KyvTypesTestUnit {
+
 using namespace KyvTypes;
 
 TEST(KyvTypes, OrdinalsAroundReservedValuesStayFixed)
@@ -216,3 +218,5 @@ TEST_F(OptFonts, UnassignedEditorSizeIsSetOnceMoreUnscaled)
     // The table value 12 itself goes through SetEditorFontSize, which stores it unscaled.
     EXPECT_EQ(Opt.FEditorFontSize, 8);
 }
+
+} // namespace KyvTypesTestUnit

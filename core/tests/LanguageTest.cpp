@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+namespace LanguageTestUnit {
+
 using namespace Language;
 
 namespace {
@@ -264,3 +266,5 @@ TEST_F(LanguageFixture, ShippedInstallationTextsHoldThePlaceholdersTheirReadersF
     EXPECT_TRUE(InstallMessage(37).endsWith("?"));
     EXPECT_TRUE(InstallMessage(23).endsWith("?"));
 }
+
+} // namespace LanguageTestUnit

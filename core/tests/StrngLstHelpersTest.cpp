@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace StrngLstHelpersTestUnit {
+
 using namespace StrngLst;
 
 namespace {
@@ -208,3 +210,5 @@ TEST(StrngLstHelpers, DeleteExtraneousLinesInNotes)
     EXPECT_FALSE(QFileInfo::exists(emptyDir));
     EXPECT_TRUE(DeleteExtraneousLinesInNotes(dir + QStringLiteral("/missing")));
 }
+
+} // namespace StrngLstHelpersTestUnit

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace UniCodeMarkupTestUnit {
+
 using namespace UniCode;
 
 namespace {
@@ -230,3 +232,5 @@ TEST(CharacterChecks, MarkAndMap)
     BuildUnicodeCharacterMap(*MakeList({QStringLiteral("ascii")}), map);
     EXPECT_TRUE(map.isEmpty());
 }
+
+} // namespace UniCodeMarkupTestUnit

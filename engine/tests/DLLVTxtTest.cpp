@@ -6,6 +6,8 @@
 #include "core/NeighbourServices.h"
 #include "engine/BookTables.h"
 
+namespace DLLVTxtTestUnit {
+
 namespace {
 
 const QChar C(0xFF43);
@@ -292,3 +294,5 @@ TEST_F(VerseTextTest, ErrorsInOtherModulesAreLocatedByNumber)
     ASSERT_TRUE(DLLCalls::SetMdsPtr(TPC, 0, {}, 0));
     EXPECT_EQ(DLLVTxt::ErrorLocation(TPC, 0, 1), "1COD");
 }
+
+} // namespace DLLVTxtTestUnit

@@ -8,6 +8,8 @@
 #include <QAccessibleTextInterface>
 #include <QKeyEvent>
 
+namespace EditProxyTestUnit {
+
 namespace {
 
 using namespace EditProxy;
@@ -290,3 +292,5 @@ TEST_F(KjvAccessibleTest, OutsideScreenReaderModeTheTextHasLengthOne)
     EXPECT_EQ(text->characterCount(), 1);
     EXPECT_EQ(text->selectionCount(), 0);
 }
+
+} // namespace EditProxyTestUnit

@@ -13,6 +13,8 @@
 #include <QPointer>
 #include <QSet>
 
+namespace ListWindowTestUnit {
+
 namespace {
 
 constexpr int Genesis1v1 = 1;
@@ -201,3 +203,5 @@ TEST_P(ListWindowTest, HitsThatFailTheirCheckLeaveTheListAndAllFailedGoesBack)
 
 INSTANTIATE_TEST_SUITE_P(Modes, ListWindowTest, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool> &info) { return info.param ? "Mdi" : "Plain"; });
+
+} // namespace ListWindowTestUnit

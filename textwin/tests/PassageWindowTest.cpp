@@ -8,6 +8,8 @@
 #include "textwin/ui/DispTxt.h"
 #include "textwin/ui/RichBox.h"
 
+namespace PassageWindowTestUnit {
+
 namespace {
 
 constexpr int Genesis1v1 = 1;
@@ -313,3 +315,5 @@ TEST_P(PassageWindowTest, AlternateVersionsFollowEachVerseWithTheirAbbreviations
 
 INSTANTIATE_TEST_SUITE_P(Modes, PassageWindowTest, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool> &info) { return info.param ? "Mdi" : "Plain"; });
+
+} // namespace PassageWindowTestUnit
