@@ -10,6 +10,8 @@
 
 #include <QFile>
 
+namespace MdiChildTestUnit {
+
 using namespace MdiChildHooks;
 
 namespace {
@@ -354,3 +356,5 @@ TEST_P(MdiChildTest, MaximisingAMinimisedWindowThroughTheSystemDoesNothing)
 
 INSTANTIATE_TEST_SUITE_P(Modes, MdiChildTest, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool> &info) { return info.param ? "Mdi" : "Plain"; });
+
+} // namespace MdiChildTestUnit

@@ -31,6 +31,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+namespace MdicformCommandsTestUnit {
+
 namespace {
 
 constexpr int CmdGenesis1v1 = 1;
@@ -581,3 +583,5 @@ INSTANTIATE_TEST_SUITE_P(Modes, MdicformCommandsTest, ::testing::Values(false, t
                          [](const ::testing::TestParamInfo<bool> &info) { return info.param ? "Mdi" : "Plain"; });
 
 } // namespace
+
+} // namespace MdicformCommandsTestUnit

@@ -6,6 +6,8 @@
 
 #include <QDir>
 
+namespace MwpCntrlTestUnit {
+
 using namespace MwpCntrl;
 
 namespace {
@@ -160,3 +162,5 @@ TEST_F(MwpCntrlTest, RightToLeftDocument)
     EXPECT_TRUE(box->Lines().isEmpty());
     EXPECT_EQ(MWPBox_GetFirstVisibleLine(box), 0);
 }
+
+} // namespace MwpCntrlTestUnit

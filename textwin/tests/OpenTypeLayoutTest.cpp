@@ -7,6 +7,8 @@
 #include <initializer_list>
 #include <vector>
 
+namespace OpenTypeLayoutTestUnit {
+
 using namespace OpenTypeLayout;
 
 namespace {
@@ -173,3 +175,5 @@ TEST(OpenTypeLayout, ClassRulesStartOnlyWhereTheirClassesCanOccur)
     ASSERT_TRUE(AddShapingStartGlyphs(LayoutTable("ccmp", 6, rules), false, {}, glyphs));
     EXPECT_EQ(Marked(glyphs), (std::vector<int>{76, 77})) << "any glyph possible";
 }
+
+} // namespace OpenTypeLayoutTestUnit

@@ -5,6 +5,8 @@
 #include <QScrollBar>
 #include <QStyle>
 
+namespace RichBoxScrollTestUnit {
+
 using namespace WinSys;
 
 namespace {
@@ -255,3 +257,5 @@ TEST_F(RichBoxScrollTest, ThumbIsTheBarsShareOfALineButNeverBelowTheStylesSmalle
     EXPECT_EQ(box->GetScrollBarPageSize(), thumbRule());
     EXPECT_GT(box->GetScrollBarPageSize(), smallest);
 }
+
+} // namespace RichBoxScrollTestUnit

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace TextBoxTableTestUnit {
+
 using namespace DLLCalls;
 
 namespace {
@@ -255,3 +257,5 @@ TEST_F(TextBoxTableTest, MarkedUpVerseBecomesOneRtfParagraph)
                              "\\}\\i0 \\fs24 \\fs24 \\par ";
     EXPECT_EQ(rtf, expected) << rtf.toStdString() << "\n" << expected.toStdString();
 }
+
+} // namespace TextBoxTableTestUnit

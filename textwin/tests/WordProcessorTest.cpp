@@ -17,6 +17,8 @@
 
 #include <functional>
 
+namespace WordProcessorTestUnit {
+
 namespace {
 
 using WordProcessorPort::TWindow;
@@ -271,3 +273,5 @@ TEST_F(WordProcessorTest, TheSelectorListsNoneFirstAndKeepsTheChoice)
     EXPECT_FALSE(SelWp::AutomaticPaste());
     EXPECT_TRUE(SelWp::GetDefaultWordProcessor().isEmpty());
 }
+
+} // namespace WordProcessorTestUnit
