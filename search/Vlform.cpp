@@ -23,8 +23,11 @@ namespace {
 // at a change of book in the module.
 TVerseListArray Compress(const TVerseListArray &list, TNoteType noteType, TNotePtr notePtr, bool ignoreBooks)
 {
-    TVerseListArray copy = list;
-    const int n = int(copy.size()) - 1;
+    // A search's hit list carries the description of its query after the
+    // verses: only the counted elements are verses.
+    const int n = list.isEmpty() ? 0 : qBound(0, int(list[0]), int(list.size()) - 1);
+    TVerseListArray copy = list.mid(0, n + 1);
+    copy[0] = n;
     if (n <= 2)
         return copy;
     const auto continues = [&](int first, int second) {
@@ -35,15 +38,15 @@ TVerseListArray Compress(const TVerseListArray &list, TNoteType noteType, TNoteP
         return ignoreBooks || DLLCalls::ReferenceToBookNumber(noteType, notePtr, first) ==
                                   DLLCalls::ReferenceToBookNumber(noteType, notePtr, second);
     };
-    // Continues is asked of the original verses, so it looks at a copy the
-    // zeroing does not touch.
+    // Runs are zeroed behind the scan: Continues reads only positions the
+    // zeroing has not reached yet.
     int runStart = 1;
     const auto closeRun = [&copy, &runStart](int runEnd) {
         for (int k = runStart + 1; k < runEnd; ++k)
             copy[k] = 0;
     };
     for (int i = 1; i < n; ++i) {
-        if (!continues(list[i], list[i + 1])) {
+        if (!continues(copy[i], copy[i + 1])) {
             closeRun(i);
             runStart = i + 1;
         }

@@ -88,6 +88,10 @@ TEST_F(VlformTest, CompactLinesOfTheWriter)
     };
     for (const auto &c : cases)
         EXPECT_EQ(Build(List(c.references)), c.lines) << c.references.join(u';').toStdString();
+    // A search's hit list carries its query's description after the verses.
+    TVerseListArray hits = List({"Gen 1:1", "Gen 1:2", "Gen 1:3"});
+    hits << 7 << 99999 << -3;
+    EXPECT_EQ(Build(hits), (QStringList{"", "# Ge 1:1-3"}));
     EXPECT_EQ(Vlform::BuildVerseList(QStringLiteral("love"), List({"Gen 1:1"}), 80, VSN, 0, true),
               (QStringList{"love", "", "# Ge 1:1"}));
 }
