@@ -3,30 +3,19 @@
 // from the menu and from the main window, the history submenu, the user
 // verse list, cross references with and without a cross-reference module,
 // context, and searching a window twice.
-#include "textwin/tests/KjvWindowFixture.h"
+#include "textwin/tests/KjvNoteSetFixture.h"
 
-#include "core/KeyRtns.h"
-#include "core/CommonNoteSets.h"
-#include "core/MsgIds.h"
 #include "core/Msgs.h"
 #include "core/ui/DialogBox.h"
-#include "engine/BibleDatServices.h"
-#include "engine/BibleFilNoteControl.h"
-#include "engine/DLLHT.h"
-#include "engine/DLLNotes.h"
-#include "engine/tests/NoteStateReset.h"
-#include "core/NeighbourServices.h"
-#include "textwin/TextBox.h"
-#include "textwin/ui/DispNote.h"
+#include "engine/CommonModuleQueries.h"
+#include "engine/DLLSrch.h"
 #include "textwin/ui/MdicformCommands.h"
 #include "textwin/ui/RichBox.h"
 #include "textwin/ui/WordCnt.h"
-#include "engine/CommonModuleQueries.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTimer>
@@ -40,24 +29,15 @@ constexpr int CmdGenesis3v5 = 61;
 constexpr int CmdJohn3v16 = 26137;
 constexpr int CmdJude1v5 = 30678;
 
-using namespace MdicformCommands;
+namespace Cmd = MdicformCommands;
 
-class MdicformCommandsTest : public KjvWindowFixture {
+class MdicformCommandsTest : public KjvNoteSetFixture {
 protected:
     void SetUp() override
     {
-        KjvWindowFixture::SetUp();
+        KjvNoteSetFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        BibleDatServices::ResetHooks();
-        BibleDatServices::Hooks().IsValidCategory = [](int) { return true; };
-        DLLNotes::ResetHooks();
-        DLLNotes::InitializationDLLNotes();
-        DispNote::ClearWindowPositions();
-        DLLHT::InstallReferenceHooks();
-        BibleFil::InstallNoteSetCatalogue();
-        Services::TextWindowQueries.HTStrings.Set(&TextBox::HTStrings);
-        data_ = KyvTest::ScratchDir(QStringLiteral("commands-window")) + QLatin1Char('/');
         savedOptions_ = KyvTypes::DataBaseOptions;
         savedUserList_ = KyvTypes::UserVerseList;
         savedSearchList_ = KyvTypes::SearchVerseList;
@@ -68,40 +48,7 @@ protected:
         KyvTypes::DataBaseOptions = savedOptions_;
         KyvTypes::UserVerseList = savedUserList_;
         KyvTypes::SearchVerseList = savedSearchList_;
-        DispNote::ClearWindowPositions();
-        Services::TextWindowQueries.HTStrings.Reset();
-        Common::ResetNoteSetCatalogue();
-        MdiFixture::TearDown();
-        ResetNoteState();
-        BibleDatServices::ResetHooks();
-        engine.Stop();
-    }
-
-    // A text note set in the catalogue; its pointer.
-    TNotePtr CreateSet(const QString &abbr, TModuleCode code)
-    {
-        TNoteControl control;
-        BibleFil::InitNotesCtl(control);
-        control.ModuleAbr = abbr;
-        control.ModuleCode = code;
-        control.Language = lcEnglish;
-        control.NoteType = BibleFil::ModuleCodeToNoteType(code);
-        control.AssociatedBibleVersion = QStringLiteral("KJV");
-        const QString path = data_ + abbr;
-        EXPECT_TRUE(
-            BibleFil::SaveNotesCtl(path + "00/" + BibleFil::GetModuleSuffix(control.NoteType) + "03000", control));
-        EXPECT_TRUE(BibleFil::BibleCtl->AddModuleFromNoteControlData(control, path));
-        BibleFil::BibleCtl->SetModuleTitle(abbr);
-        const TNotePtr notePtr = BibleFil::BibleCtl->GetModuleNotePtr();
-        BibleFil::BibleCtl->EndAccess();
-        return notePtr;
-    }
-
-    void Write(TNoteType noteType, TNotePtr set, int number, const QStringList &text)
-    {
-        TStringList lines;
-        lines.SetLines(text);
-        ASSERT_TRUE(DLLNotes::NoteTextWrite(noteType, set, number, lines, "2024/05/01 10:30", false, true));
+        KjvNoteSetFixture::TearDown();
     }
 
     // A cross-reference module with the references of John 3:16.
@@ -147,7 +94,6 @@ protected:
         });
     }
 
-    QString data_;
     TDataBaseOptions savedOptions_;
     TVerseListArray savedUserList_, savedSearchList_;
 };
@@ -173,7 +119,7 @@ TEST_P(MdicformCommandsTest, DisplayOptionsReloadOnlyWhenTheyChange)
         KyvTypes::DataBaseOptions = c.program;
         child->Options = c.before;
         Services::ClearCalls();
-        PopMenuStrongsClick(child, c.sender);
+        Cmd::PopMenuStrongsClick(child, c.sender);
         EXPECT_EQ(child->Options, c.after) << c.name;
         EXPECT_EQ(Reloaded(), c.before != c.after) << c.name;
         EXPECT_EQ(child->GetNoteNmbr(), CmdJohn3v16) << c.name << ": the reload keeps the verse";
@@ -186,20 +132,20 @@ TEST_P(MdicformCommandsTest, DisplayOptionsReloadOnlyWhenTheyChange)
     child->Options = {};
     KyvTypes::DataBaseOptions = {dbStrongs};
     Services::ClearCalls();
-    PopMenuStrongsClick(child, &menuItem);
-    PopMenuStrongsClick(child, nullptr);
+    Cmd::PopMenuStrongsClick(child, &menuItem);
+    Cmd::PopMenuStrongsClick(child, nullptr);
     EXPECT_EQ(child->Options, TDataBaseOptions());
     EXPECT_FALSE(Reloaded());
     // A visible item shows the bit as its check mark.
     item->setVisible(true);
-    PopMenuStrongsClick(child, nullptr);
+    Cmd::PopMenuStrongsClick(child, nullptr);
     EXPECT_TRUE(item->isChecked());
     EXPECT_TRUE(Reloaded());
 
     // Footnotes and variants follow the same rule, each its own bit.
     child->Options = {};
-    PopMenuFootnotesClick(child, &menuItem);
-    PopMenuVariantsClick(child, &menuItem);
+    Cmd::PopMenuFootnotesClick(child, &menuItem);
+    Cmd::PopMenuVariantsClick(child, &menuItem);
     EXPECT_EQ(child->Options, (TDataBaseOptions{dbFootNotes, dbVariants}));
 }
 
@@ -211,18 +157,18 @@ TEST_P(MdicformCommandsTest, ParagraphModeAndWordWrapAlwaysReload)
     const bool before = child->PopMenuParagraphMode->isChecked();
     const QString verseText = child->MwpCntrl.MemoLines.value(1);
     Services::ClearCalls();
-    PopMenuParagraphModeClick(child, nullptr);
+    Cmd::PopMenuParagraphModeClick(child, nullptr);
     EXPECT_NE(child->PopMenuParagraphMode->isChecked(), before);
     EXPECT_TRUE(Reloaded());
     EXPECT_EQ(child->GetNoteNmbr(), CmdJohn3v16);
 
     const bool wrap = child->WordWrapFlg;
     Services::ClearCalls();
-    PopMenuWordWrapClick(child, nullptr);
+    Cmd::PopMenuWordWrapClick(child, nullptr);
     EXPECT_NE(child->WordWrapFlg, wrap);
     EXPECT_TRUE(Reloaded());
-    PopMenuWordWrapClick(child, nullptr);
-    PopMenuParagraphModeClick(child, nullptr);
+    Cmd::PopMenuWordWrapClick(child, nullptr);
+    Cmd::PopMenuParagraphModeClick(child, nullptr);
     EXPECT_EQ(child->PopMenuParagraphMode->isChecked(), before);
     // The reload may start the slice before the verse.
     EXPECT_TRUE(child->MwpCntrl.MemoLines.contains(verseText)) << "back to the verse as it was";
@@ -246,7 +192,7 @@ TEST_P(MdicformCommandsTest, ChoosingTheOldestHistoryEntryKeepsTheCurrentItemOne
     ASSERT_EQ(DispNote::HistoryCount(child), 3);
     ASSERT_EQ(child->State[1].TopicNmbr, items[0]);
 
-    PopMenuWindowListClick(child, 1);
+    Cmd::PopMenuWindowListClick(child, 1);
     EXPECT_EQ(child->GetNoteNmbr(), items[0]) << "the chosen entry is shown";
     ASSERT_EQ(DispNote::HistoryCount(child), 3);
     EXPECT_EQ(child->State[1].TopicNmbr, items[1]);
@@ -255,12 +201,12 @@ TEST_P(MdicformCommandsTest, ChoosingTheOldestHistoryEntryKeepsTheCurrentItemOne
 
     // Esc goes back to it.
     int key = VirtualKeys::VK_ESCAPE;
-    Hooks.FormKeyDown(child, nullptr, key, TShiftState());
+    Cmd::Hooks.FormKeyDown(child, nullptr, key, TShiftState());
     EXPECT_EQ(child->GetNoteNmbr(), items[3]);
 
     // A tag outside the history changes nothing.
     for (int tag : {0, -1, 99}) {
-        PopMenuWindowListClick(child, tag);
+        Cmd::PopMenuWindowListClick(child, tag);
         EXPECT_EQ(child->GetNoteNmbr(), items[3]) << tag;
         EXPECT_EQ(DispNote::HistoryCount(child), 2) << tag;
     }
@@ -284,7 +230,7 @@ TEST_P(MdicformCommandsTest, VerseListAppendsTheSelectedVersesToTheUserList)
     box->SetSelLength(verse19);
     ASSERT_GT(box->GetSelLength(), 0);
     KyvTypes::UserVerseList = {1, CmdGenesis1v1};
-    PopMenuVerseListClick(child, nullptr);
+    Cmd::PopMenuVerseListClick(child, nullptr);
     const TVerseListArray expected{4, CmdGenesis1v1, CmdJohn3v16, CmdJohn3v16 + 1, CmdJohn3v16 + 2};
     EXPECT_EQ(KyvTypes::UserVerseList, expected);
     EXPECT_EQ(KyvTypes::SearchVerseList, expected) << "the current verse list is a copy of the user list";
@@ -292,7 +238,7 @@ TEST_P(MdicformCommandsTest, VerseListAppendsTheSelectedVersesToTheUserList)
 
     // Without a selection only the current verse.
     KyvTypes::UserVerseList = {0};
-    PopMenuVerseListClick(child, nullptr);
+    Cmd::PopMenuVerseListClick(child, nullptr);
     EXPECT_EQ(KyvTypes::UserVerseList, (TVerseListArray{1, CmdJohn3v16}));
 }
 
@@ -304,7 +250,7 @@ TEST_P(MdicformCommandsTest, XrefsOpenOrReuseAWindowAndContextOpensThePassage)
     QObject menuItem;
 
     // With a sender: a new cross-reference window each time.
-    PopMenuXrefsClick(passage, &menuItem);
+    Cmd::PopMenuXrefsClick(passage, &menuItem);
     ASSERT_EQ(Windows(ctXRF), 1);
     auto *xrefs = qobject_cast<TMdiChild *>(host->Child);
     ASSERT_NE(xrefs, nullptr);
@@ -316,11 +262,11 @@ TEST_P(MdicformCommandsTest, XrefsOpenOrReuseAWindowAndContextOpensThePassage)
     EXPECT_EQ(xrefs->VerseList, references);
     EXPECT_EQ(KyvTypes::SearchVerseList, references);
     EXPECT_FALSE(host->NewWindowFlg) << "the main window's switch is restored";
-    PopMenuXrefsClick(passage, &menuItem);
+    Cmd::PopMenuXrefsClick(passage, &menuItem);
     Keep(qobject_cast<TMdiChild *>(host->Child));
     EXPECT_EQ(Windows(ctXRF), 2);
     // Without a sender (a window following another): one is reused.
-    PopMenuXrefsClick(passage, nullptr);
+    Cmd::PopMenuXrefsClick(passage, nullptr);
     Keep(qobject_cast<TMdiChild *>(host->Child));
     EXPECT_EQ(Windows(ctXRF), 2);
     EXPECT_TRUE(dialogs->Shown().isEmpty());
@@ -328,7 +274,7 @@ TEST_P(MdicformCommandsTest, XrefsOpenOrReuseAWindowAndContextOpensThePassage)
     // Context in a cross-reference window: the passage at its current verse.
     ASSERT_EQ(xrefs->CurrentVerse(), CmdGenesis3v5);
     const int passages = Windows(ctVSN);
-    PopMenuContextClick(xrefs, &menuItem);
+    Cmd::PopMenuContextClick(xrefs, &menuItem);
     auto *context = qobject_cast<TMdiChild *>(host->Child);
     ASSERT_NE(context, nullptr);
     Keep(context);
@@ -337,7 +283,7 @@ TEST_P(MdicformCommandsTest, XrefsOpenOrReuseAWindowAndContextOpensThePassage)
     EXPECT_GE(Windows(ctVSN), passages);
     // Context in a passage window does nothing.
     host->Child = nullptr;
-    PopMenuContextClick(passage, &menuItem);
+    Cmd::PopMenuContextClick(passage, &menuItem);
     EXPECT_EQ(host->Child, nullptr);
 }
 
@@ -346,7 +292,7 @@ TEST_P(MdicformCommandsTest, XrefsWithoutACrossReferenceModuleShowMessage62)
     TMdiChild *passage = Passage(CmdJohn3v16);
     ASSERT_NE(passage, nullptr);
     QObject menuItem;
-    PopMenuXrefsClick(passage, &menuItem);
+    Cmd::PopMenuXrefsClick(passage, &menuItem);
     EXPECT_EQ(Windows(ctXRF), 0);
     ASSERT_EQ(dialogs->Shown().size(), 1);
     EXPECT_EQ(dialogs->Shown()[0].Text, Msgs::ErrMsgRtn(Msgs::ErrorCrossReferences, QString(), false, false));
@@ -363,13 +309,13 @@ TEST_P(MdicformCommandsTest, NoteSearchTwiceFindsTheNextOccurrence)
     ASSERT_GT(second, first);
     QObject menuItem;
     AnswerSearch(QStringLiteral("world"));
-    PopMenuSearchClick(child, &menuItem);
+    Cmd::PopMenuSearchClick(child, &menuItem);
     EXPECT_EQ(child->PatternString, QStringLiteral("world"));
     EXPECT_EQ(host->PatternString, QStringLiteral("world"));
     EXPECT_EQ(box->GetSelStart(), first);
     EXPECT_EQ(box->GetSelText(), QStringLiteral("world"));
     AnswerSearch(QStringLiteral("world"));
-    PopMenuSearchClick(child, &menuItem);
+    Cmd::PopMenuSearchClick(child, &menuItem);
     EXPECT_EQ(box->GetSelStart(), second);
     EXPECT_EQ(box->GetSelText(), QStringLiteral("world"));
 
@@ -379,7 +325,7 @@ TEST_P(MdicformCommandsTest, NoteSearchTwiceFindsTheNextOccurrence)
         ASSERT_NE(form, nullptr);
         form->CmdExit->click();
     });
-    PopMenuSearchClick(child, &menuItem);
+    Cmd::PopMenuSearchClick(child, &menuItem);
     EXPECT_EQ(box->GetSelStart(), second);
 }
 
@@ -394,12 +340,12 @@ TEST_P(MdicformCommandsTest, NextPreviousChapterAndBookMoveThroughTheWindowsKeyH
         void (*command)(TMdiChild *, QObject *);
         int from, to;
     } const cases[] = {
-        {"Next", &PopMenuNextClick, CmdJohn3v16, CmdJohn3v16 + 1},
-        {"Previous", &PopMenuPreviousClick, CmdJohn3v16, CmdJohn3v16 - 1},
-        {"Next Chapter", &PopMenuNextChapterClick, CmdJohn3v16, John4v1},
-        {"Next Book", &PopMenuNextBookClick, CmdJohn3v16, Acts1v1},
-        {"Previous Chapter", &PopMenuPreviousChapterClick, CmdJohn3v16, John3v1},
-        {"Previous Book", &PopMenuPreviousBookClick, John3v1, Luke1v1},
+        {"Next", &Cmd::PopMenuNextClick, CmdJohn3v16, CmdJohn3v16 + 1},
+        {"Previous", &Cmd::PopMenuPreviousClick, CmdJohn3v16, CmdJohn3v16 - 1},
+        {"Next Chapter", &Cmd::PopMenuNextChapterClick, CmdJohn3v16, John4v1},
+        {"Next Book", &Cmd::PopMenuNextBookClick, CmdJohn3v16, Acts1v1},
+        {"Previous Chapter", &Cmd::PopMenuPreviousChapterClick, CmdJohn3v16, John3v1},
+        {"Previous Book", &Cmd::PopMenuPreviousBookClick, John3v1, Luke1v1},
     };
     for (const auto &c : cases) {
         child->FormRefresh(c.from);
@@ -421,7 +367,7 @@ TEST_P(MdicformCommandsTest, ThemesAndUserNoteOpenTheirNoteSetAtTheVerse)
     ASSERT_NE(passage, nullptr);
     QObject menuItem;
 
-    PopMenuThemesClick(passage, &menuItem);
+    Cmd::PopMenuThemesClick(passage, &menuItem);
     auto *opened = qobject_cast<TMdiChild *>(host->Child);
     ASSERT_NE(opened, nullptr);
     Keep(opened);
@@ -433,7 +379,7 @@ TEST_P(MdicformCommandsTest, ThemesAndUserNoteOpenTheirNoteSetAtTheVerse)
 
     // Without a sender the window's own item number counts.
     passage->SetNoteNmbr(CmdGenesis1v1);
-    PopMenuThemesClick(passage, nullptr);
+    Cmd::PopMenuThemesClick(passage, nullptr);
     opened = qobject_cast<TMdiChild *>(host->Child);
     ASSERT_NE(opened, nullptr);
     Keep(opened);
@@ -446,7 +392,7 @@ TEST_P(MdicformCommandsTest, ThemesAndUserNoteOpenTheirNoteSetAtTheVerse)
     TMdiChild *notes = opened;
     notes->UserNotePtr = user;
     host->Child = nullptr;
-    PopMenuUserClick(notes, &menuItem);
+    Cmd::PopMenuUserClick(notes, &menuItem);
     opened = qobject_cast<TMdiChild *>(host->Child);
     ASSERT_NE(opened, nullptr);
     Keep(opened);
@@ -454,7 +400,7 @@ TEST_P(MdicformCommandsTest, ThemesAndUserNoteOpenTheirNoteSetAtTheVerse)
     EXPECT_EQ(opened->GetNoteNmbr(), CmdGenesis1v1);
     host->Child = nullptr;
     opened->UserNotePtr = opened->NotePtr;
-    PopMenuUserClick(opened, &menuItem);
+    Cmd::PopMenuUserClick(opened, &menuItem);
     EXPECT_EQ(host->Child, nullptr);
 }
 
@@ -468,13 +414,13 @@ TEST_P(MdicformCommandsTest, BookmarkAnnotateLibraryAndEditReachTheirOwners)
     QObject menuItem;
 
     QStringList calls;
-    Hooks.BookMarks.Set([&](const QString &, TNoteType noteType, TNotePtr notePtr, int verse, int selStart) {
+    Cmd::Hooks.BookMarks.Set([&](const QString &, TNoteType noteType, TNotePtr notePtr, int verse, int selStart) {
         calls << QStringLiteral("bookmark %1 %2 %3 %4").arg(noteType).arg(notePtr).arg(verse).arg(selStart);
     });
-    Hooks.Annotate.Set([&](TNoteType noteType, TNotePtr version, int verse, unsigned) {
+    Cmd::Hooks.Annotate.Set([&](TNoteType noteType, TNotePtr version, int verse, unsigned) {
         calls << QStringLiteral("annotate %1 %2 %3").arg(noteType).arg(version).arg(verse);
     });
-    Hooks.LibraryIndicies.Set([&] { calls << QStringLiteral("library"); });
+    Cmd::Hooks.LibraryIndicies.Set([&] { calls << QStringLiteral("library"); });
     MdiChildHooks::Display.BasicEditorFormInit.Set(
         [&](QObject *, TNoteType noteType, TNotePtr notePtr, int number, const QString &, const QString &word,
             int line, int character, TEditorSource) -> QObject * {
@@ -488,17 +434,17 @@ TEST_P(MdicformCommandsTest, BookmarkAnnotateLibraryAndEditReachTheirOwners)
             return nullptr;
         });
     child->MwpCntrl.MemoSelStart = 7;
-    PopMenuBookMarkClick(child, &menuItem);
-    PopMenuLibraryClick(child, &menuItem);
+    Cmd::PopMenuBookMarkClick(child, &menuItem);
+    Cmd::PopMenuLibraryClick(child, &menuItem);
     Services::ClearCalls();
-    PopMenuAnnotateClick(child, &menuItem);
+    Cmd::PopMenuAnnotateClick(child, &menuItem);
     EXPECT_TRUE(Services::Calls().contains(QStringLiteral("DispNote.DispNote_FormRefresh"))) << "annotation reloads";
     // The editor opens the note at the caret's word: select "loved".
     TRichBox *box = child->MWPBox;
     const int loved = box->FindText(QStringLiteral("loved"), 0);
     ASSERT_GT(loved, 0);
     box->SetSelStart(loved);
-    PopMenuEditClick(child, &menuItem);
+    Cmd::PopMenuEditClick(child, &menuItem);
     const QStringList expected{
         QStringLiteral("bookmark %1 %2 %3 7").arg(NTS).arg(com).arg(CmdJohn3v16),
         QStringLiteral("library"),
@@ -507,9 +453,9 @@ TEST_P(MdicformCommandsTest, BookmarkAnnotateLibraryAndEditReachTheirOwners)
     };
     EXPECT_EQ(calls.join(" | ").toStdString(), expected.join(" | ").toStdString());
     EXPECT_EQ(child->MwpCntrl.MemoSelStart, loved);
-    Hooks.BookMarks.Reset();
-    Hooks.Annotate.Reset();
-    Hooks.LibraryIndicies.Reset();
+    Cmd::Hooks.BookMarks.Reset();
+    Cmd::Hooks.Annotate.Reset();
+    Cmd::Hooks.LibraryIndicies.Reset();
     MdiChildHooks::Display.BasicEditorFormInit.Reset();
 }
 
@@ -530,19 +476,19 @@ TEST_P(MdicformCommandsTest, VerseListInAListWindowTakesItsEntriesFromFirstToLas
     ASSERT_GT(second, 0);
     box->SetSelStart(0);
     box->SetSelLength(second + 4);
-    PopMenuVerseListClick(xrefs, nullptr);
+    Cmd::PopMenuVerseListClick(xrefs, nullptr);
     EXPECT_EQ(KyvTypes::UserVerseList, (TVerseListArray{2, CmdJude1v5, CmdGenesis1v1}));
 
     // A lexicon window takes the verses of the link at its caret.
-    Hooks.SelectedFootnoteVerseToList.Set([](TMdiChild *) { return TVerseListArray{1, CmdGenesis3v5}; });
+    Cmd::Hooks.SelectedFootnoteVerseToList.Set([](TMdiChild *) { return TVerseListArray{1, CmdGenesis3v5}; });
     xrefs->FormId = ctNTS;
     xrefs->NoteType = GRK;
-    PopMenuVerseListClick(xrefs, nullptr);
+    Cmd::PopMenuVerseListClick(xrefs, nullptr);
     xrefs->FormId = ctXRF;
     xrefs->NoteType = VSN;
     EXPECT_EQ(KyvTypes::SearchVerseList, (TVerseListArray{1, CmdGenesis3v5}));
     EXPECT_EQ(KyvTypes::UserVerseList, (TVerseListArray{2, CmdJude1v5, CmdGenesis1v1})) << "the user list stays";
-    Hooks.SelectedFootnoteVerseToList.Reset();
+    Cmd::Hooks.SelectedFootnoteVerseToList.Reset();
 }
 
 TEST_P(MdicformCommandsTest, WordCountAndHelpTopicPerKind)
@@ -560,7 +506,7 @@ TEST_P(MdicformCommandsTest, WordCountAndHelpTopicPerKind)
         noteType = form->NoteType;
         form->CmdExit->click();
     });
-    PopMenuWordCountClick(child, nullptr);
+    Cmd::PopMenuWordCountClick(child, nullptr);
     EXPECT_EQ(selected, QStringLiteral("world"));
     EXPECT_EQ(noteType, VSN);
 
@@ -574,9 +520,63 @@ TEST_P(MdicformCommandsTest, WordCountAndHelpTopicPerKind)
                   {ctIMG, Msgs::HelpChildImage}};
     for (const auto &t : topics) {
         child->FormId = t.kind;
-        EXPECT_EQ(PopMenuHelpId(child), t.help) << int(t.kind);
+        EXPECT_EQ(Cmd::PopMenuHelpId(child), t.help) << int(t.kind);
     }
     child->FormId = ctVSN;
+}
+
+TEST_P(MdicformCommandsTest, AFollowingCrossReferenceWindowShowsTheReferencesOfTheNewVerse)
+{
+    const TNotePtr tsk = CrossReferences();
+    Write(NTS, tsk, CmdGenesis1v1, {QStringLiteral("See \\\\#John 1:1\\\\")});
+    TMdiChild *passage = Passage(CmdJohn3v16);
+    ASSERT_NE(passage, nullptr);
+    QObject menuItem;
+    Cmd::PopMenuXrefsClick(passage, &menuItem);
+    auto *xrefs = qobject_cast<TMdiChild *>(host->Child);
+    ASSERT_NE(xrefs, nullptr);
+    Keep(xrefs);
+    xrefs->SetSyncScrolling(true);
+    ASSERT_TRUE(xrefs->GetSyncScrolling());
+    constexpr int John1v1 = 26046;
+    xrefs->FormSync(CmdGenesis1v1);
+    EXPECT_EQ(Windows(ctXRF), 1) << "the window itself is reused";
+    EXPECT_EQ(xrefs->VerseList, (TVerseListArray{1, John1v1}));
+    EXPECT_EQ(xrefs->XrefVerseNo, CmdGenesis1v1);
+    // A verse without references: logged, no box on each step; the window
+    // keeps what it shows.
+    xrefs->FormSync(CmdGenesis1v1 + 1);
+    EXPECT_TRUE(dialogs->Shown().isEmpty());
+    EXPECT_EQ(xrefs->VerseList, (TVerseListArray{1, John1v1}));
+}
+
+TEST_P(MdicformCommandsTest, ContextInASearchWindowOpensTheHitInItsVersion)
+{
+    DLLSrch::ResetHooks();
+    DLLSrch::InstallReaderHooks();
+    DLLSrch::ClearRange();
+    TVerseListArray list;
+    ASSERT_EQ(DLLSrch::SearchWd(VSN, 0, {}, QStringLiteral("begotten"), list), 0);
+    KyvTypes::SearchVerseList = list;
+    host->search_text = QStringLiteral("begotten");
+    MdiCTL::TB_Srch(nullptr, VSN, 0, {}, false);
+    TMdiChild *hits = MdiCTL::GetActiveChild();
+    ASSERT_NE(hits, nullptr);
+    Keep(hits);
+    ASSERT_EQ(hits->FormId, ctSCH);
+    const int verse = hits->CurrentVerse();
+    ASSERT_GT(verse, 0);
+    host->Child = nullptr;
+    QObject menuItem;
+    Cmd::PopMenuContextClick(hits, &menuItem);
+    auto *opened = qobject_cast<TMdiChild *>(host->Child);
+    ASSERT_NE(opened, nullptr);
+    Keep(opened);
+    EXPECT_EQ(opened->FormId, ctVSN);
+    EXPECT_EQ(opened->NotePtr, 0);
+    EXPECT_EQ(opened->GetNoteNmbr(), verse);
+    DLLSrch::ResetHooks();
+    DLLSrch::ClearRange();
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, MdicformCommandsTest, ::testing::Values(false, true),

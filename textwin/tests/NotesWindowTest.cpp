@@ -3,7 +3,7 @@
 // next and previous item, truncation, reading positions, the look-up of a
 // lexicon entry in other lexicons, and double-clicked links (unsafe ones
 // included).
-#include "textwin/tests/KjvWindowFixture.h"
+#include "textwin/tests/KjvNoteSetFixture.h"
 
 #include "core/ModuleBookAccess.h"
 #include "engine/BibleDatServices.h"
@@ -37,62 +37,21 @@ QStringList Numbered(const QString &stem, int count)
     return lines;
 }
 
-class NotesWindowTest : public KjvWindowFixture {
+class NotesWindowTest : public KjvNoteSetFixture {
 protected:
     void SetUp() override
     {
-        KjvWindowFixture::SetUp();
+        KjvNoteSetFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        BibleDatServices::ResetHooks();
-        BibleDatServices::Hooks().IsValidCategory = [](int) { return true; };
-        DLLNotes::ResetHooks();
-        DLLNotes::InitializationDLLNotes();
-        DispNote::ClearWindowPositions();
-        DLLHT::InstallReferenceHooks();
-        // The markup table the engine builds as the program does.
-        Services::TextWindowQueries.HTStrings.Set(&TextBox::HTStrings);
         TextWin::RecordReports();
-        data_ = KyvTest::ScratchDir(QStringLiteral("notes-window")) + QLatin1Char('/');
     }
     void TearDown() override
     {
         Platform::SetProgramLauncher(nullptr);
-        DispNote::ClearWindowPositions();
-        Services::TextWindowQueries.HTStrings.Reset();
-        MdiFixture::TearDown();
-        ResetNoteState();
-        BibleDatServices::ResetHooks();
+        KjvNoteSetFixture::TearDown();
         ModuleBookAccess::ResetHooks();
         TextWin::ResetServices();
-        engine.Stop();
-    }
-
-    // A text note set in the catalogue; its pointer.
-    TNotePtr CreateSet(const QString &abbr, TModuleCode code, TLanguageCode language = lcEnglish)
-    {
-        TNoteControl control;
-        BibleFil::InitNotesCtl(control);
-        control.ModuleAbr = abbr;
-        control.ModuleCode = code;
-        control.Language = language;
-        control.NoteType = BibleFil::ModuleCodeToNoteType(code);
-        control.AssociatedBibleVersion = QStringLiteral("KJV");
-        const QString path = data_ + abbr;
-        EXPECT_TRUE(BibleFil::SaveNotesCtl(
-            path + "00/" + BibleFil::GetModuleSuffix(control.NoteType) + "03000", control));
-        EXPECT_TRUE(BibleFil::BibleCtl->AddModuleFromNoteControlData(control, path));
-        BibleFil::BibleCtl->SetModuleTitle(abbr);
-        const TNotePtr notePtr = BibleFil::BibleCtl->GetModuleNotePtr();
-        BibleFil::BibleCtl->EndAccess();
-        return notePtr;
-    }
-
-    void Write(TNoteType noteType, TNotePtr set, int number, const QStringList &text)
-    {
-        TStringList lines;
-        lines.SetLines(text);
-        ASSERT_TRUE(DLLNotes::NoteTextWrite(noteType, set, number, lines, "2024/05/01 10:30", false, true));
     }
 
     // The commentary of the note-set tests: Genesis 1:1 and John 3:16.
@@ -138,7 +97,6 @@ protected:
         return std::any_of(memo.begin(), memo.end(), [&text](const QString &para) { return para.contains(text); });
     }
 
-    QString data_;
 };
 
 TEST_P(NotesWindowTest, ANoteShowsItsLinesWithLineCountAndPercent)
@@ -435,15 +393,15 @@ TEST_P(NotesWindowTest, UnsafeLinksAreRefusedAndNothingStarts)
     Write(GRK, lexicon, 5, {"entry five"});
     TMdiChild *child = Open(GRK, lexicon, 5);
     ASSERT_NE(child, nullptr);
-    const QString folder = data_ + "Lex00/";
+    const QString folder = noteSetData_ + "Lex00/";
     KyvTest::WriteAll(folder + "readme.txt", "a document");
     KyvTest::WriteAll(folder + "tool.sh", "#!/bin/sh\necho hi\n");
     QFile(folder + "tool.sh").setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     KyvTest::WriteAll(folder + "start.desktop", "[Desktop Entry]\nExec=sh\n");
     KyvTest::WriteAll(folder + "plain", "\x7f" "ELF");
     QFile(folder + "plain").setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    KyvTest::WriteAll(data_ + "outside.txt", "not the module's");
-    QFile::link(data_ + "outside.txt", folder + "escape.txt");
+    KyvTest::WriteAll(noteSetData_ + "outside.txt", "not the module's");
+    QFile::link(noteSetData_ + "outside.txt", folder + "escape.txt");
     QList<QStringList> launches;
     Platform::SetProgramLauncher([&](const QString &program, const QStringList &arguments) {
         launches.append(QStringList{program} + arguments);
@@ -460,9 +418,9 @@ TEST_P(NotesWindowTest, UnsafeLinksAreRefusedAndNothingStarts)
         {DOC, QStringLiteral("start.desktop"), true},
         {DOC, QStringLiteral("../outside.txt"), true},
         {DOC, QStringLiteral("../../x"), false},
-        {DOC, data_ + "outside.txt", true},
+        {DOC, noteSetData_ + "outside.txt", true},
         {DOC, QStringLiteral("escape.txt"), true},
-        {WE, QStringLiteral("file://") + data_ + "outside.txt", true},
+        {WE, QStringLiteral("file://") + noteSetData_ + "outside.txt", true},
         {WE, QStringLiteral("javascript:alert(1)"), true},
     };
     for (const auto &c : refused) {

@@ -295,7 +295,10 @@ void PopMenuXrefsClick(TMdiChild *Child, QObject *Sender)
     ht.NoteNmbr = Sender ? Child->CurrentVerse() : Child->GetNoteNmbr();
     ht.NotePtr = BibleFil::BibleCtl ? BibleFil::BibleCtl->GetModuleTSK() : -1;
     if (ht.NotePtr < 0 || !DLLCalls::GetCXref(Child->GetVersionId(), Child->Options, ht)) {
-        Msgs::ErrMsgRtn(Msgs::ErrorCrossReferences, QString());
+        // A cross-reference window that follows another window asks at every
+        // verse the other moves to: a verse without references is logged
+        // there, as a box on each step would stop the user's scrolling.
+        Msgs::ErrMsgRtn(Msgs::ErrorCrossReferences, QString(), true, Sender != nullptr);
         return;
     }
     TVerseListArray verses{0};
