@@ -81,6 +81,16 @@ protected:
         return count;
     }
 
+    // The selection position at which paragraph Paragraph of the box starts;
+    // -1 when the box does not hold it.
+    static int ParagraphStart(TRichBox *box, int paragraph)
+    {
+        for (int line = 0; line < box->LineControl().size(); ++line)
+            if (box->LineControl()[line].LineParagraphNo == paragraph)
+                return box->LineNumberToSelStart(line);
+        return -1;
+    }
+
     static bool Reloaded() { return Services::Calls().contains(QStringLiteral("SrchXref.SrchXref_FormRefresh")); }
 
     // Answers the search dialog with Pattern once it is shown.
@@ -221,10 +231,7 @@ TEST_P(MdicformCommandsTest, VerseListAppendsTheSelectedVersesToTheUserList)
     // drag to the start of the next verse's line selects it.
     ASSERT_EQ(child->IndexLow, CmdJohn3v16);
     const int paragraph19 = CmdJohn3v16 + 3 - child->IndexLow + 1;
-    int verse19 = -1;
-    for (int line = 0; line < box->LineControl().size() && verse19 < 0; ++line)
-        if (box->LineControl()[line].LineParagraphNo == paragraph19)
-            verse19 = box->LineNumberToSelStart(line);
+    const int verse19 = ParagraphStart(box, paragraph19);
     ASSERT_GT(verse19, 0);
     box->SetSelStart(0);
     box->SetSelLength(verse19);
@@ -469,10 +476,7 @@ TEST_P(MdicformCommandsTest, VerseListInAListWindowTakesItsEntriesFromFirstToLas
     ASSERT_EQ(xrefs->CurrentVerse(), CmdJude1v5);
     // The first two entries: from the start into the second paragraph.
     TRichBox *box = xrefs->MWPBox;
-    int second = -1;
-    for (int line = 0; line < box->LineControl().size() && second < 0; ++line)
-        if (box->LineControl()[line].LineParagraphNo == 2)
-            second = box->LineNumberToSelStart(line);
+    const int second = ParagraphStart(box, 2);
     ASSERT_GT(second, 0);
     box->SetSelStart(0);
     box->SetSelLength(second + 4);
