@@ -326,6 +326,16 @@ TEST_P(MdicformCommandsTest, NoteSearchTwiceFindsTheNextOccurrence)
     EXPECT_EQ(box->GetSelStart(), second);
     EXPECT_EQ(box->GetSelText(), QStringLiteral("world"));
 
+    // A selection made in the box (not by a search) counts as well.
+    const int third = box->FindText(QStringLiteral("world"), second + 1);
+    const int fourth = box->FindText(QStringLiteral("world"), third + 1);
+    ASSERT_GT(fourth, third);
+    box->SetSelStart(third);
+    box->SetSelLength(5);
+    AnswerSearch(QStringLiteral("world"));
+    Cmd::PopMenuSearchClick(child, &menuItem);
+    EXPECT_EQ(box->GetSelStart(), fourth);
+
     // Leaving the dialog with Exit searches nothing.
     QTimer::singleShot(0, [] {
         auto *form = qobject_cast<TDialogBox *>(QApplication::activeModalWidget());
@@ -333,7 +343,7 @@ TEST_P(MdicformCommandsTest, NoteSearchTwiceFindsTheNextOccurrence)
         form->CmdExit->click();
     });
     Cmd::PopMenuSearchClick(child, &menuItem);
-    EXPECT_EQ(box->GetSelStart(), second);
+    EXPECT_EQ(box->GetSelStart(), fourth);
 }
 
 TEST_P(MdicformCommandsTest, NextPreviousChapterAndBookMoveThroughTheWindowsKeyHandler)
@@ -357,8 +367,12 @@ TEST_P(MdicformCommandsTest, NextPreviousChapterAndBookMoveThroughTheWindowsKeyH
     for (const auto &c : cases) {
         child->FormRefresh(c.from);
         ASSERT_EQ(child->GetNoteNmbr(), c.from) << c.name;
+        Services::ClearCalls();
         c.command(child, &menuItem);
         EXPECT_EQ(child->GetNoteNmbr(), c.to) << c.name;
+        const bool step = c.command == &Cmd::PopMenuNextClick || c.command == &Cmd::PopMenuPreviousClick;
+        EXPECT_EQ(Services::Calls().contains(QStringLiteral("MdiCform.SetupWindowToolBarAudioButton")), step)
+            << c.name << ": the audio button follows a step";
     }
 }
 

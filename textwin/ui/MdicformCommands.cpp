@@ -180,12 +180,14 @@ void PopMenuNextClick(TMdiChild *Child, QObject *Sender)
 {
     PopMenuShortCutExec(Child, Sender, VK_RIGHT, Ctrl());
     Child->FormSetFocus(QStringLiteral("MdiChild.PopMenuNextClick"));
+    Hooks.SetupWindowToolBarAudioButton(Child);
 }
 
 void PopMenuPreviousClick(TMdiChild *Child, QObject *)
 {
     int key = VK_LEFT;
     Hooks.MwpBoxKeyDown(Child, key, Ctrl());
+    Hooks.SetupWindowToolBarAudioButton(Child);
 }
 
 void PopMenuNextBookClick(TMdiChild *Child, QObject *Sender) { PopMenuShortCutExec(Child, Sender, VK_NEXT, Alt()); }
@@ -389,9 +391,11 @@ void PopMenuSearchClick(TMdiChild *Child, QObject *)
     int start = 0;
     TRichBox *box = Child->MWPBox;
     if (box && box->GetSelLength() > 0) {
-        // Past the selected occurrence, so that asking again finds the next one.
+        // Past the selected occurrence, so that asking again finds the next
+        // one. The box's own selection counts: a selection made with the
+        // mouse is not remembered in the document.
         const int step = qMax(int(box->GetWordAtCaret(false).size()), 1);
-        start = Child->MwpCntrl.MemoSelStart + step;
+        start = box->GetSelStart() + step;
     }
     QString locator = Child->PatternString;
     Child->PositionToText(locator, start, qMax(0, Child->DocumentSize() - start));

@@ -44,6 +44,9 @@ struct TCommandHooks {
     // The verses of the hypertext at the caret of a lexicon or topic window
     // (element 0 the count); the stand-in: none.
     THook<TVerseListArray(TMdiChild *Child)> SelectedFootnoteVerseToList;
+    // Brings the window's audio tool button up to date after a move (the
+    // window's audio reading sets it up).
+    THook<void(TMdiChild *Child)> SetupWindowToolBarAudioButton{"MdiCform.SetupWindowToolBarAudioButton"};
     // The bookmark dialog (TBookMarks), shown modally over the window's
     // module, verse and remembered selection start.
     THook<void(const QString &Lang, TNoteType NoteType, TNotePtr NotePtr, int Verse, int SelStart)> BookMarks{
