@@ -222,6 +222,22 @@ TEST_P(MdicformCommandsTest, ChoosingTheOldestHistoryEntryKeepsTheCurrentItemOne
     }
 }
 
+TEST_P(MdicformCommandsTest, APassageWindowStepsToTheChosenHistoryEntry)
+{
+    TMdiChild *child = Passage(CmdGenesis1v1);
+    ASSERT_NE(child, nullptr);
+    for (int verse : {CmdGenesis3v5, CmdJohn3v16}) {
+        MdiChildHooks::Display.DispNote_PushItem(child);
+        child->FormRefresh(verse);
+    }
+    ASSERT_EQ(DispNote::HistoryCount(child), 2);
+    Cmd::PopMenuWindowListClick(child, 1);
+    EXPECT_EQ(child->GetNoteNmbr(), CmdGenesis1v1);
+    EXPECT_TRUE(child->FormCaption.contains("Ge 1:1")) << child->FormCaption.toStdString();
+    ASSERT_EQ(DispNote::HistoryCount(child), 2);
+    EXPECT_EQ(child->State[2].TopicNmbr, CmdJohn3v16) << "the passage that was shown is one step back";
+}
+
 TEST_P(MdicformCommandsTest, VerseListAppendsTheSelectedVersesToTheUserList)
 {
     TMdiChild *child = Passage(CmdJohn3v16);
