@@ -9,6 +9,9 @@
 #include "textwin/ui/DispTxt.h"
 #include "textwin/ui/DispXref.h"
 #include "textwin/ui/MdiCTL.h"
+#include "textwin/ui/MdicformSwitch.h"
+#include "textwin/ui/MdicformTabs.h"
+#include "textwin/ui/MdicformToolBar.h"
 #include "textwin/ui/Mdicform.h"
 #include "textwin/ui/MdicformCommands.h"
 #include "textwin/ui/RichBox.h"
@@ -90,6 +93,10 @@ TArrangeHooks::TArrangeHooks()
                             MdiCTL::SetChildActive(child, trail + QStringLiteral("/Tiling.ChildBringToFront"));
                             child->Frame()->raise();
                         }),
+      SetupWindowToolbarInit("MdiCform.SetupWindowToolbarInit", &MdicformToolBar::SetupWindowToolbarInit),
+      SetupWindowToolbarResize("MdiCform.SetupWindowToolbarResize", &MdicformToolBar::SetupWindowToolbarResize),
+      ShowTabs("MdiCform.ShowTabs", &MdicformTabs::ShowTabs),
+      SetVersionAttributes("MdiCform.SetVersionAttributes", &MdicformSwitch::SetVersionAttributes),
       PopMenuXrefsClick("MdiCform.PopMenuXrefsClick",
                         [](TMdiChild *child) { MdicformCommands::PopMenuXrefsClick(child, nullptr); }),
       PopMenuMaximizeRestoreClick("MdiCform.PopMenuMaximizeRestoreClick",

@@ -4,6 +4,7 @@
 #include "textwin/ui/Clpbrd.h"
 #include "textwin/ui/EditProxy.h"
 #include "textwin/ui/MdiCTL.h"
+#include "textwin/ui/MdicformTabs.h"
 #include "textwin/ui/RichBox.h"
 
 namespace TextWin {
@@ -15,6 +16,7 @@ void InstallUiServices()
     Services::TextWindows.InitialClpBrd.Set(&Clpbrd::InitialClpBrd);
     Services::TextWindows.FinalClpBrd.Set(&Clpbrd::FinalClpBrd);
     MdiCTL::InstallServiceHooks();
+    MdicformTabs::UseMainWindowTabList();
     EditProxy::InstallAccessibleFactory();
 }
 

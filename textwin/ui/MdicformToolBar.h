@@ -1,0 +1,121 @@
+#pragma once
+// The tool bar of a text window (part of unit Mdicform): fifteen small buttons
+// that repeat the most used pop-up commands, the lock and text-size group on
+// the right, and the panel of version or note-set tabs below them (the tabs'
+// routines are in MdicformTabs). Each button follows the visibility and
+// shortcut of its pop-up item and runs that item when clicked.
+//
+// The pop-up menu, its submenus and the main window's picture and icon-size
+// choices are built by other units; this unit reaches them through the named
+// hooks of ToolBarHooks, whose stand-ins do what a window can live with until
+// the owners install their routines.
+#include "core/KyvTypes.h"
+#include "core/Services.h"
+
+#include <QList>
+#include <QtGlobal>
+#include <QString>
+#include <QWidget>
+
+#include <array>
+
+class QAction;
+class QPixmap;
+class QTabBar;
+class QToolButton;
+class TMdiChild;
+
+namespace MdicformToolBar {
+
+constexpr int ToolBarButtonCount = 15;
+// Pop-up item indices (the fixed order of the window's pop-up list).
+constexpr int PopStartReadingFromCurrentVerse = 28;
+constexpr int PopPronounceWord = 29;
+constexpr int PopSyncScroll = 25;
+constexpr int PopVrsn = 8;
+
+struct TToolBarMetrics {
+    bool LargeIcons = false;   // IsLargeToolBarIcons
+    int ButtonHeight = 20;     // SubToolBarCmdButtonHeight
+    int SpacingWidth = 21;     // ToolBarIconSpacingWidth(DefaultSubIconSize)
+    // ScaleForToolBar: a caption size V, doubled for large icons, at most the
+    // button height - 8.
+    int Scaled(int V) const { return qMin(LargeIcons ? V * 2 : V, ButtonHeight - 8); }
+};
+
+struct TToolBarHooks {
+    // Item Index of the window's pop-up list; null while the menu lacks it
+    // (the stand-in knows only the two items the window makes itself).
+    Services::THook<QAction *(TMdiChild *, int Index)> PopMenuItem;
+    // The submenus' items (versions, alternate versions, note sets) as the
+    // pop-up builders made them for the window; the stand-ins have none.
+    Services::THook<QList<QAction *>(TMdiChild *)> PopMenuVrsnList{"poprtns.var_popMenuVrsnList"};
+    Services::THook<QList<QAction *>(TMdiChild *)> PopMenuAltVrsnList{"poprtns.var_popMenuAltVrsnList"};
+    Services::THook<QList<QAction *>(TMdiChild *)> PopMenuNoteList{"poprtns.var_popMenuNoteList"};
+    // The sizes that follow from the main window's icon size (the main
+    // window's icon helpers); the stand-in answers for medium icons.
+    Services::THook<TToolBarMetrics()> Metrics;
+    // The picture of tool-bar button Number (1-based); false when there is
+    // none (the button shows its number instead).
+    Services::THook<bool(QPixmap &, int Number)> LoadChildFormToolbarIcon{"Icons.LoadChildFormToolbarIcon"};
+    // The caption of the main window's "Read Current Verse" menu item.
+    Services::THook<QString()> ReadCurrentVerseCaption;
+    // The notes editor takes the text windows' clipboard output.
+    Services::BoolHook IsBasicEditorClipboardTarget{"BasicEd.IsBasicEditorClipboardTarget"};
+    // Sends a key to the window's key handler (Esc steps back in the history).
+    Services::THook<void(TMdiChild *, int VirtualKey)> FormKeyDown;
+    TToolBarHooks();
+};
+extern TToolBarHooks ToolBarHooks;
+
+// The gap between buttons on a bar ToolBarWidth wide holding Count icons of
+// IconWidth: half an icon when each has an icon's width to spare, a third
+// when half of one, else none; none with large icons.
+int SpaceToolbarIcons(int ToolBarWidth, int IconWidth, int Count, bool LargeIcons);
+
+// The window's tool bar with its buttons and the tab panel.
+class TChildToolBar : public QWidget {
+public:
+    explicit TChildToolBar(TMdiChild *Child);
+
+    std::array<QToolButton *, ToolBarButtonCount> Buttons{};
+    // The hint of each button as set up (shown only with the main window's hints on).
+    std::array<QString, ToolBarButtonCount> Hints;
+    QToolButton *CmdLockWindow = nullptr;
+    QToolButton *CmdFontPlus = nullptr;
+    QToolButton *CmdFontMinus = nullptr;
+    QToolButton *CmdWindowFontSize = nullptr;
+    QWidget *TabControlPanel = nullptr;
+    QTabBar *TabControl = nullptr;
+    int Gap = 0;
+    // The tool bar's own hint (the first line of the hints message).
+    QString ToolBarHint;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+
+private:
+    TMdiChild *child_;
+};
+
+// The window's tool bar; made on first use (the window's layout gets it and
+// the tab panel above the text).
+TChildToolBar *ToolBarOf(TMdiChild *Child);
+
+// The pop-up index of button Position (1-based); 28 becomes 29 in notes windows.
+int SetupWindowToolbarPopTypes(const TMdiChild *Child, int Position);
+void SetupWindowToolbarInit(TMdiChild *Child);
+void SetupWindowToolbarResize(TMdiChild *Child);
+void SetupWindowToolbarButtonCaptions(TMdiChild *Child);
+void SetupWindowToolBarAudioButton(TMdiChild *Child);
+void TBHistoryClick(TMdiChild *Child);
+void CmdFontPlusClick(TMdiChild *Child);
+void CmdFontMinusClick(TMdiChild *Child);
+
+// Sizes the tab panel: Width wide; TabHeight per row of tabs, or nothing when
+// the main window shows no tabs or lists no tab modules. True when anything changed.
+bool FormControls_ResizeTabControl(QTabBar *TabControl, QWidget *Panel, int Width, int TabHeight);
+
+} // namespace MdicformToolBar
