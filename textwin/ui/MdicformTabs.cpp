@@ -63,7 +63,9 @@ void FillBibleTabs(TMdiChild *child, QTabBar *tabs, int &count, const QString &o
     QAction *version = ToolBarHooks.PopMenuItem(child, MdicformToolBar::PopVrsn);
     if (!version || !version->isVisible())
         return;
-    TabControlAdd(child, count, tabs, own, false);
+    // The window's own version is always a tab, listed or not: the tab row
+    // shows what the window shows.
+    TabControlAdd(child, count, tabs, own, true);
     child->TabIndex = count - 1;
     for (QAction *item : ToolBarHooks.PopMenuVrsnList(child)) {
         const QString abbreviation = MdicformSwitch::CaptionAbbreviation(item->text());
@@ -131,6 +133,11 @@ int FillTabs(TMdiChild *Child)
 {
     QTabBar *tabs = ToolBarOf(Child)->TabControl;
     const QSignalBlocker quiet(tabs);
+    // A refill writes modules over tabs in a new order; each module keeps the
+    // position stored when its tab was left, not the one of the tab it lands on.
+    QList<std::pair<QString, QVariant>> stored;
+    for (int i = 0; i < tabs->count(); ++i)
+        stored.append({tabs->tabText(i), tabs->tabData(i)});
     Child->TabIndex = -1;
     int count = 0;
     if (IsBibleKind(Child->FormId)) {
@@ -140,6 +147,13 @@ int FillTabs(TMdiChild *Child)
             FillNoteSetTabs(Child, tabs, count, ModuleName(Child->NoteType, Child->NotePtr));
         else if (Common::IsDevotional(Child->NoteType, Child->NotePtr))
             FillDevotionalTabs(Child, tabs, count);
+    }
+    for (int i = 0; i < count && i < tabs->count(); ++i) {
+        QVariant data;
+        for (const auto &[text, position] : stored)
+            if (SameAbbreviation(text, tabs->tabText(i)))
+                data = position;
+        tabs->setTabData(i, data);
     }
     if (Child->TabIndex >= 0 && Child->TabIndex < tabs->count())
         tabs->setCurrentIndex(Child->TabIndex);

@@ -1,0 +1,290 @@
+// Switching what a text window shows: the version tabs (which modules become
+// tabs, what a change of tab does), the main and alternate versions from the
+// submenus, the rotate command over a catalogue holding the compiled King
+// James module twice and a small New-Testament-only Bible made by our
+// compiler, and the devotional item numbers.
+#include "textwin/tests/ToolBarMenuFixture.h"
+
+#include "compiler/KjvModule.h"
+#include "engine/CommonModuleQueries.h"
+#include "testing/TestSupport.h"
+#include "textwin/ui/MdicformSwitch.h"
+#include "textwin/ui/RichBox.h"
+
+#include <QTabBar>
+
+using MdicformToolBar::ToolBarOf;
+
+namespace {
+
+constexpr int MdicformSwitchJohn3v16 = 26137;
+
+// Matthew 1 and Mark 1, twelve verses each, as a non-standard Bible with
+// only these two books; compiled once for the suite.
+QString &MdicformSwitchNewTestamentFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+QString MdicformSwitchCompileNewTestament()
+{
+    const QStringList &kjv = KyvTest::KjvVerses();
+    QStringList def = {"ModuleTitle \"New Testament test\"", "ModuleShortTitle NTB", "ModuleCode NonStdBible",
+                       "LanguageCode English", "NumberOfBooks 2", "NumberOfChapters 2", "NumberOfVerses 24",
+                       "DefineContents"};
+    const struct {
+        const char *name, *abbreviation;
+        int first;
+    } books[] = {{"Matthew", "Mat", 23146}, {"Mark", "Mar", 24217}};
+    QMap<QString, QString> files;
+    for (const auto &book : books) {
+        def << QStringLiteral("%1 %2 1 12").arg(QLatin1String(book.name), QLatin1String(book.abbreviation))
+            << QStringLiteral("12");
+        QStringList lines;
+        for (int v = 0; v < 12; ++v)
+            lines << QStringLiteral("1:%1 ").arg(v + 1) + kjv[book.first - 1 + v];
+        files[QLatin1String(book.abbreviation)] = lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+    }
+    const QString root = KyvTest::ScratchDir(QStringLiteral("mdicform-switch-nt"));
+    const KjvModule::TCompileResult result = KjvModule::CompileSource(
+        QStringLiteral("NTB"), def.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"), files,
+        root + QStringLiteral("/source/"), root + QStringLiteral("/module/"));
+    if (!result.Ok)
+        ADD_FAILURE() << result.Error.toStdString() << "\n" << result.ErrorLines.join('\n').toStdString();
+    return result.Ok ? result.ModuleFolder : QString();
+}
+
+} // namespace
+
+TEST(MdicformSwitchDevotional, ItemNumbersConvertBetweenOneAndTwoReadingsADay)
+{
+    const struct {
+        int item;
+        TModuleCode to;
+        int converted;
+    } cases[] = {
+        {7, mcDailyDevotional, 4},                // the morning of day 4
+        {8, mcDailyDevotional, 4},                // the evening of day 4
+        {1, mcDailyDevotional, 1},
+        {4, mcDailyDevotionalMorningEvening, 7}, // day 4 opens at its morning
+        {1, mcDailyDevotionalMorningEvening, 1},
+        {5, mcNotes, 5},                          // not a devotional: unchanged
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(MdicformSwitch::DevotionalItemNumber(c.item, c.to), c.converted) << c.item << " to " << int(c.to);
+    EXPECT_EQ(MdicformSwitch::DevotionalItemNumber(
+                  MdicformSwitch::DevotionalItemNumber(7, mcDailyDevotional), mcDailyDevotionalMorningEvening),
+              7);
+}
+
+TEST(MdicformSwitchCaptions, TheFirstWordOfASubmenuCaptionNamesTheModule)
+{
+    EXPECT_EQ(MdicformSwitch::CaptionAbbreviation(QStringLiteral("&KJV - King James Version")), QStringLiteral("KJV"));
+    EXPECT_EQ(MdicformSwitch::CaptionAbbreviation(QStringLiteral("  ASV")), QStringLiteral("ASV"));
+    EXPECT_EQ(MdicformSwitch::CaptionAbbreviation(QString()), QString());
+}
+
+class MdicformSwitchTest : public ToolBarMenuFixture {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (MdicformSwitchNewTestamentFolder().isEmpty() && !KyvTest::KjvVerses().isEmpty())
+            MdicformSwitchNewTestamentFolder() = MdicformSwitchCompileNewTestament();
+    }
+
+    void SetUp() override
+    {
+        ToolBarMenuFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_FALSE(MdicformSwitchNewTestamentFolder().isEmpty());
+        // Catalogue order: KJV 0, the New Testament 1, a second whole Bible 2.
+        nt = engine.AddBible(QStringLiteral("NTB"), mcNonStdBible, MdicformSwitchNewTestamentFolder());
+        asv = engine.AddBible(QStringLiteral("ASV"), mcBible);
+        for (const char *abbreviation : {"KJV", "NTB", "ASV"})
+            Select(QLatin1String(abbreviation), true);
+        items[MdicformToolBar::PopVrsn]->setVisible(true);
+        versionItems = {SubItem("ASV"), SubItem("NTB"), SubItem("KJV")};
+    }
+
+    TMdiChild *OpenPassage(TNotePtr version = 0)
+    {
+        TMdiChild *child = MdiCTL::TB_Text(nullptr, MdicformSwitchJohn3v16, version, {}, {});
+        if (child)
+            made.append(child);
+        return child;
+    }
+
+    static QStringList Tabs(TMdiChild *child)
+    {
+        QStringList texts;
+        QTabBar *tabs = ToolBarOf(child)->TabControl;
+        for (int i = 0; i < tabs->count(); ++i)
+            texts << tabs->tabText(i);
+        return texts;
+    }
+
+    TNotePtr nt = -1, asv = -1;
+};
+
+TEST_P(MdicformSwitchTest, WithoutATabListEveryVersionOfTheSubmenuIsATab)
+{
+    TMdiChild *child = OpenPassage();
+    ASSERT_NE(child, nullptr);
+    host->WindowTabModules.clear();
+    versionItems.append(SubItem("HID"));
+    versionItems.last()->setVisible(false);
+    const int count = MdicformTabs::FillTabs(child);
+    MdicformTabs::TabControlDelete(count, ToolBarOf(child)->TabControl);
+    EXPECT_EQ(Tabs(child), QStringList({"ASV", "KJV", "NTB"})) << "sorted; hidden items left out";
+    EXPECT_EQ(child->TabIndex, 1) << "the window's own version";
+    EXPECT_EQ(ToolBarOf(child)->TabControl->currentIndex(), 1);
+
+    // The main window shows no tab row while its list is empty.
+    MdicformTabs::ShowTabs(child);
+    EXPECT_TRUE(ToolBarOf(child)->TabControlPanel->isHidden());
+    EXPECT_TRUE(Tabs(child).isEmpty());
+    EXPECT_EQ(child->TabIndex, -1);
+
+    // Without the Version item (a window kind that offers no versions) there are none.
+    items[MdicformToolBar::PopVrsn]->setVisible(false);
+    EXPECT_EQ(MdicformTabs::FillTabs(child), 0);
+}
+
+TEST_P(MdicformSwitchTest, WithATabListOnlyListedVersionsAndTheWindowsOwnAreTabs)
+{
+    host->WindowTabModules = {QStringLiteral("NTB")};
+    TMdiChild *child = OpenPassage();
+    ASSERT_NE(child, nullptr);
+    MdicformTabs::ShowTabs(child);
+    EXPECT_FALSE(ToolBarOf(child)->TabControlPanel->isHidden());
+    EXPECT_EQ(ToolBarOf(child)->TabControlPanel->height(), child->DefaultTabHeight);
+    EXPECT_EQ(Tabs(child), QStringList({"KJV", "NTB"}));
+    EXPECT_EQ(child->TabIndex, 0);
+
+    host->WindowTabModules = {QStringLiteral("asv"), QStringLiteral("NTB")};
+    MdicformTabs::ShowTabs(child);
+    EXPECT_EQ(Tabs(child), QStringList({"ASV", "KJV", "NTB"})) << "listed in any case";
+    EXPECT_EQ(child->TabIndex, 1);
+
+    host->ShowWindowTabs = false;
+    MdicformTabs::ShowTabs(child);
+    EXPECT_TRUE(Tabs(child).isEmpty());
+    EXPECT_TRUE(ToolBarOf(child)->TabControlPanel->isHidden());
+}
+
+TEST_P(MdicformSwitchTest, ATabChangeSwitchesVersionAtTheSameVerseAndRemembersWhereTheWindowStood)
+{
+    host->WindowTabModules = {QStringLiteral("ASV"), QStringLiteral("KJV"), QStringLiteral("NTB")};
+    TMdiChild *child = OpenPassage();
+    ASSERT_NE(child, nullptr);
+    MdicformTabs::ShowTabs(child);
+    ASSERT_EQ(Tabs(child), QStringList({"ASV", "KJV", "NTB"}));
+    QTabBar *tabs = ToolBarOf(child)->TabControl;
+    ASSERT_EQ(tabs->currentIndex(), 1);
+    const int history = int(child->State.size());
+
+    // Move into the text, so that the first visible line is not the first.
+    child->MWPBox->ScrollBarPositionCommand(3);
+    ASSERT_EQ(child->MWPBox->GetFirstVisibleLineNumber(), 3);
+    const int kjvTop = child->MWPBox->LineNumberToSelStart(child->MWPBox->GetFirstVisibleLineNumber());
+    ASSERT_GT(kjvTop, 0);
+    const int verse = child->GetNoteNmbr();
+
+    tabs->setCurrentIndex(0);
+    EXPECT_EQ(child->GetVersionId(), asv);
+    EXPECT_EQ(child->NotePtr, asv);
+    EXPECT_EQ(child->GetNoteNmbr(), verse) << "the same verse in the other version";
+    EXPECT_EQ(child->TabIndex, 0);
+    EXPECT_EQ(tabs->tabData(1).toInt(), kjvTop) << "the tab left keeps the first visible line";
+    EXPECT_GT(int(child->State.size()), history) << "the item shown before is in the history";
+    EXPECT_TRUE(child->FormCaption.contains(QStringLiteral("ASV"))) << child->FormCaption.toStdString();
+
+    tabs->setCurrentIndex(1);
+    EXPECT_EQ(child->GetVersionId(), 0);
+    EXPECT_EQ(child->GetNoteNmbr(), verse);
+    EXPECT_EQ(MdicformTabs::StoredTabPosition(child, QStringLiteral("kjv")), kjvTop);
+    EXPECT_EQ(MdicformTabs::StoredTabPosition(child, QStringLiteral("XYZ")), -1);
+    EXPECT_TRUE(dialogs->Shown().isEmpty()) << "listed versions are not offered for the list again";
+}
+
+TEST_P(MdicformSwitchTest, AVersionChosenAsMainVersionLeavesTheAlternateVersions)
+{
+    TMdiChild *child = OpenPassage();
+    ASSERT_NE(child, nullptr);
+    host->WindowTabModules = {QStringLiteral("ASV"), QStringLiteral("KJV")};
+    alternateItems = {SubItem("ASV")};
+    alternateItems[0]->setCheckable(true);
+
+    // The alternate-version item adds the version, and takes it away again.
+    MdicformSwitch::PopMenuAltVrsnClick(child, alternateItems[0]);
+    EXPECT_EQ(child->AltVersionID, TAltVersion({asv}));
+    EXPECT_TRUE(alternateItems[0]->isChecked());
+    EXPECT_TRUE(alternateItems[0]->font().bold()) << "the first alternate version";
+    EXPECT_EQ(child->NumberOfVersions(), 2);
+
+    // Choosing it as the main version drops it from the alternates.
+    QAction *version = SubItem("ASV");
+    MdicformSwitch::PopMenuVrsnClick(child, version);
+    EXPECT_EQ(child->GetVersionId(), asv);
+    EXPECT_TRUE(child->AltVersionID.isEmpty());
+    EXPECT_EQ(child->GetNoteNmbr(), MdicformSwitchJohn3v16);
+
+    child->AltVersionID = {0};
+    MdicformSwitch::PopMenuAltVrsnClick(child, alternateItems[0]);
+    EXPECT_EQ(child->AltVersionID, TAltVersion({0, asv}));
+    alternateItems[0]->setChecked(false); // a checkable item turns over before its handler runs
+    MdicformSwitch::PopMenuAltVrsnClick(child, alternateItems[0]);
+    EXPECT_EQ(child->AltVersionID, TAltVersion({0})) << "the window's list decides";
+    MdicformSwitch::PopMenuShowPrimaryVersionClick(child);
+    EXPECT_TRUE(child->AltVersionID.isEmpty());
+
+    // A name the catalogue does not know changes nothing.
+    MdicformSwitch::PopMenuVrsnClick(child, SubItem("XYZ"));
+    EXPECT_EQ(child->GetVersionId(), asv);
+}
+
+TEST_P(MdicformSwitchTest, AVersionNotInTheTabListIsOfferedForIt)
+{
+    TMdiChild *child = OpenPassage();
+    ASSERT_NE(child, nullptr);
+    host->WindowTabModules = {QStringLiteral("KJV")};
+    dialogs->Queue(Platform::dbYes);
+    MdicformSwitch::PopMenuVrsnClick(child, SubItem("ASV"));
+    EXPECT_EQ(host->WindowTabModules, QStringList({"KJV", "ASV"}));
+    ASSERT_EQ(dialogs->Shown().size(), 1);
+    dialogs->Queue(Platform::dbNo);
+    MdicformSwitch::PopMenuVrsnClick(child, SubItem("NTB"));
+    EXPECT_EQ(host->WindowTabModules, QStringList({"KJV", "ASV"}));
+    EXPECT_EQ(child->GetVersionId(), nt) << "the switch does not wait for the answer";
+}
+
+TEST_P(MdicformSwitchTest, RotationSkipsANewTestamentOnlyBible)
+{
+    TMdiChild *child = OpenPassage();
+    ASSERT_NE(child, nullptr);
+    ASSERT_NE(MdicformSwitch::VersionVerseCount(nt), MdicformSwitch::VersionVerseCount(0));
+    EXPECT_EQ(MdicformSwitch::VersionVerseCount(asv), MdicformSwitch::VersionVerseCount(0));
+    EXPECT_EQ(MdicformSwitch::RotateUpdate(VSN, 0, MdicformSwitchJohn3v16), nt) << "the next selected one";
+
+    child->AltVersionID = {asv};
+    MdicformSwitch::PopMenuRotateCarouselClick(child);
+    EXPECT_EQ(child->GetVersionId(), asv);
+    EXPECT_EQ(child->NotePtr, asv);
+    EXPECT_TRUE(child->AltVersionID.isEmpty()) << "the new main version left the alternates";
+    EXPECT_EQ(child->GetNoteNmbr(), MdicformSwitchJohn3v16);
+    MdicformSwitch::PopMenuRotateCarouselClick(child);
+    EXPECT_EQ(child->GetVersionId(), 0) << "round to the start";
+
+    // A version not selected in the catalogue is passed over; with none
+    // left the window keeps its version.
+    Select(QStringLiteral("ASV"), false);
+    MdicformSwitch::PopMenuRotateCarouselClick(child);
+    EXPECT_EQ(child->GetVersionId(), 0);
+    Select(QStringLiteral("NTB"), false);
+    EXPECT_EQ(MdicformSwitch::RotateUpdate(VSN, 0, MdicformSwitchJohn3v16), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Frame, MdicformSwitchTest, ::testing::Values(false),
+                         [](const ::testing::TestParamInfo<bool> &) { return std::string("Plain"); });
