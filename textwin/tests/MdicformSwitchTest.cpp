@@ -11,7 +11,12 @@
 #include "textwin/ui/MdicformSwitch.h"
 #include "textwin/ui/RichBox.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
+#include <QSet>
 #include <QTabBar>
+#include <QToolButton>
 
 using MdicformToolBar::ToolBarOf;
 
@@ -207,6 +212,11 @@ TEST_P(MdicformSwitchTest, ATabChangeSwitchesVersionAtTheSameVerseAndRemembersWh
     EXPECT_EQ(MdicformTabs::StoredTabPosition(child, QStringLiteral("kjv")), kjvTop);
     EXPECT_EQ(MdicformTabs::StoredTabPosition(child, QStringLiteral("XYZ")), -1);
     EXPECT_TRUE(dialogs->Shown().isEmpty()) << "listed versions are not offered for the list again";
+
+    // The history button steps back to the item shown before the last change.
+    ToolBarOf(child)->Buttons[0]->click();
+    EXPECT_EQ(child->GetVersionId(), asv);
+    EXPECT_EQ(child->GetNoteNmbr(), verse);
 }
 
 TEST_P(MdicformSwitchTest, AVersionChosenAsMainVersionLeavesTheAlternateVersions)
@@ -284,6 +294,55 @@ TEST_P(MdicformSwitchTest, RotationSkipsANewTestamentOnlyBible)
     EXPECT_EQ(child->GetVersionId(), 0);
     Select(QStringLiteral("NTB"), false);
     EXPECT_EQ(MdicformSwitch::RotateUpdate(VSN, 0, MdicformSwitchJohn3v16), 0);
+}
+
+TEST_P(MdicformSwitchTest, WithNewWindowsOnAVersionItemOpensAWindowOfItsOwn)
+{
+    TMdiChild *child = OpenPassage();
+    ASSERT_NE(child, nullptr);
+    host->WindowTabModules = {QStringLiteral("ASV"), QStringLiteral("KJV")};
+    host->NewWindowFlg = true;
+    const int windows = MdiCTL::GetChildCount();
+    MdicformSwitch::PopMenuVrsnClick(child, SubItem("ASV"));
+    ASSERT_EQ(MdiCTL::GetChildCount(), windows + 1);
+    auto *opened = qobject_cast<TMdiChild *>(host->Child);
+    ASSERT_NE(opened, nullptr);
+    made.append(opened);
+    EXPECT_NE(opened, child);
+    EXPECT_EQ(opened->GetVersionId(), asv);
+    EXPECT_EQ(child->GetVersionId(), 0) << "the window itself is unchanged";
+
+    // A tab always switches the window itself.
+    MdicformTabs::ShowTabs(child);
+    ToolBarOf(child)->TabControl->setCurrentIndex(0);
+    EXPECT_EQ(child->GetVersionId(), asv);
+    EXPECT_EQ(MdiCTL::GetChildCount(), windows + 1);
+}
+
+TEST_P(MdicformSwitchTest, PictureOfAPassageWindowWithToolBarAndTabs)
+{
+    host->WindowTabModules = {QStringLiteral("ASV"), QStringLiteral("KJV"), QStringLiteral("NTB")};
+    TMdiChild *child = OpenPassage();
+    ASSERT_NE(child, nullptr);
+    child->Frame()->resize(640, 360);
+    MdicformTabs::ShowTabs(child);
+    QCoreApplication::processEvents();
+    MdicformToolBar::TChildToolBar *bar = ToolBarOf(child);
+    // Tool bar on top, the tabs under it, the text under both.
+    EXPECT_EQ(bar->geometry().top(), 0);
+    EXPECT_EQ(bar->TabControlPanel->geometry().top(), bar->geometry().bottom() + 1);
+    EXPECT_EQ(child->MWPBox->geometry().top(), bar->TabControlPanel->geometry().bottom() + 1);
+    EXPECT_EQ(bar->width(), child->width());
+    const QImage picture = child->grab().toImage();
+    const QString folder = KyvTest::BinaryDir() + QStringLiteral("/textwin/pictures");
+    QDir().mkpath(folder);
+    ASSERT_TRUE(picture.save(folder + QStringLiteral("/PassageWindowToolBarAndTabs.png")));
+    // Something is drawn on the tab row (the tab painter's captions).
+    const QRect row = bar->TabControlPanel->geometry();
+    QSet<QRgb> colours;
+    for (int x = row.left(); x < row.left() + 120 && x < picture.width(); ++x)
+        colours.insert(picture.pixel(x, row.center().y()));
+    EXPECT_GT(colours.size(), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Frame, MdicformSwitchTest, ::testing::Values(false),

@@ -17,9 +17,13 @@
 #include "textwin/TextBox.h"
 #include "textwin/TextWinStandIns.h"
 #include "textwin/ui/DispNote.h"
+#include "textwin/ui/MdicformTabs.h"
+#include "textwin/ui/MdicformToolBar.h"
 #include "textwin/ui/RichBox.h"
 
 #include <QDir>
+#include <QMenu>
+#include <QTabBar>
 #include <QMouseEvent>
 #include <QFile>
 
@@ -485,6 +489,57 @@ TEST_P(NotesWindowTest, AnIndexItemGoesToTheDictionaryView)
     EXPECT_TRUE(child->ReLoadDictionaryFlg);
     EXPECT_TRUE(views.isEmpty());
     EXPECT_FALSE(DispNote::DispNote_Dictionary(child, QStringLiteral("Index of words")));
+}
+
+TEST_P(NotesWindowTest, ANoteSetTabSwitchesInPlaceOrOpensAtTheNearestEarlierNote)
+{
+    const TNotePtr com = Commentary();
+    const TNotePtr second = CreateSet(QStringLiteral("Cm2"), mcNotes);
+    Write(NTS, second, John3v16, {"A second note on John 3:16."});
+    const TNotePtr earlier = CreateSet(QStringLiteral("Cm3"), mcNotes);
+    Write(NTS, earlier, John3v16 - 1, {"A note on John 3:15."});
+    BibleFil::BibleCtl->FindModule(QStringLiteral("Cm3"));
+    BibleFil::BibleCtl->SetModuleSmartScrolling(true);
+    BibleFil::BibleCtl->EndAccess();
+    TMdiChild *child = Open(NTS, com, John3v16);
+    ASSERT_NE(child, nullptr);
+
+    // The window's note-set list as the pop-up builders give it: every set checked.
+    QMenu menu;
+    QList<QAction *> notes;
+    for (const char *set : {"Com", "Cm2", "Cm3"}) {
+        notes << menu.addAction(QLatin1String(set) + QStringLiteral(" - title"));
+        notes.last()->setCheckable(true);
+        notes.last()->setChecked(true);
+    }
+    MdicformToolBar::ToolBarHooks.PopMenuNoteList.Set([&notes](TMdiChild *) { return notes; });
+    MdicformTabs::UseMainWindowTabList();
+    host->WindowTabModules = {QStringLiteral("Com"), QStringLiteral("Cm2"), QStringLiteral("Cm3")};
+    MdicformTabs::ShowTabs(child);
+    QTabBar *tabs = MdicformToolBar::ToolBarOf(child)->TabControl;
+    ASSERT_EQ(tabs->count(), 3);
+    EXPECT_EQ(tabs->tabText(1), QStringLiteral("Cm2")) << "note sets keep the order of their list";
+    EXPECT_EQ(child->TabIndex, 0);
+
+    // A set with a note at the verse: the window switches in place.
+    tabs->setCurrentIndex(1);
+    EXPECT_EQ(child->NotePtr, second);
+    EXPECT_EQ(child->GetNoteNmbr(), John3v16);
+    EXPECT_TRUE(DocumentHas(child, "A second note on John 3:16."));
+    EXPECT_EQ(child->TabIndex, 1);
+
+    // A set whose nearest note is earlier opens there; the verse left is kept
+    // to come back to.
+    tabs->setCurrentIndex(2);
+    auto *shown = qobject_cast<TMdiChild *>(host->Child);
+    ASSERT_NE(shown, nullptr);
+    if (!made.contains(shown))
+        made.append(shown);
+    EXPECT_EQ(shown->NotePtr, earlier);
+    EXPECT_EQ(shown->GetNoteNmbr(), John3v16 - 1);
+    EXPECT_TRUE(DocumentHas(shown, "A note on John 3:15."));
+    EXPECT_EQ(child->SmartNoteNmbr, John3v16);
+    Common::ResetModuleQueryHooks();
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, NotesWindowTest, ::testing::Values(false, true),

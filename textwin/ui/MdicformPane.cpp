@@ -144,6 +144,10 @@ void TMdiChild::PanePositionPassage(int VerseNo, TScrollDirection Direction)
 void TMdiChild::PaneHistoryBack()
 {
     Display.DispNote_PopItem(this);
+    // A passage window's item names its version: stepping back over a change
+    // of version shows the version the item was read in.
+    if (FormId == ctVSN && NoteType == VSN)
+        SetVersionId(NotePtr);
     FormRefresh(FNoteNmbr);
     Arrange.ChildBringToFront(this, QStringLiteral("DispTxt_FormKeyDown"));
     SyncScrollingDebounce(FNoteNmbr);

@@ -9,6 +9,8 @@
 #include "core/ui/CommonForms.h"
 #include "engine/CommonModuleQueries.h"
 #include "textwin/ui/MdicformTabs.h"
+#include "textwin/ui/DispNote.h"
+#include "textwin/ui/DispTxt.h"
 #include "textwin/ui/Mdicform.h"
 #include "textwin/ui/RichBox.h"
 
@@ -109,12 +111,16 @@ TToolBarHooks::TToolBarHooks()
                   }),
       Metrics("Icons.ToolBarMetrics", [] { return TToolBarMetrics(); }),
       ReadCurrentVerseCaption("TMdiForm.MenuReadCurrentVerse", [] { return QStringLiteral("Read Current Verse"); }),
-      FormKeyDown("MdiCform.FormKeyDown", [](TMdiChild *child, int key) {
-          if (key != VkEscape || !child)
-              return;
-          QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-          QCoreApplication::sendEvent(child->MWPBox ? static_cast<QWidget *>(child->MWPBox) : child, &press);
-      })
+      FormKeyDown("MdiCform.FormKeyDown",
+                  [](TMdiChild *child, int key) {
+                      // The kind's own key routine, as the window's key handler passes keys on.
+                      if (!child)
+                          return;
+                      if (child->FormId == ctNTS)
+                          DispNote::DispNote_FormKeyDown(child, key, false, false, false);
+                      else if (child->FormId != ctIMG)
+                          DispTxt::DispTxt_FormKeyDown(child, key, false, false, false);
+                  })
 {
 }
 
@@ -344,7 +350,7 @@ void SetupWindowToolbarResize(TMdiChild *Child)
     const TToolBarMetrics metrics = ToolBarHooks.Metrics();
     QToolButton *history = bar->Buttons[0];
     history->move(0, 0);
-    history->setEnabled(!Child->State.isEmpty());
+    history->setEnabled(Child->PaneHasHistory());
     int x = history->width();
 
     const int w = metrics.SpacingWidth;
@@ -385,7 +391,7 @@ void SetupWindowToolbarResize(TMdiChild *Child)
 
 void TBHistoryClick(TMdiChild *Child)
 {
-    if (!Child || Child->State.isEmpty())
+    if (!Child || !Child->PaneHasHistory())
         return;
     ToolBarHooks.FormKeyDown(Child, VkEscape);
     SetupWindowToolbarResize(Child);
