@@ -18,6 +18,8 @@
 #include <QTabBar>
 #include <QToolButton>
 
+namespace MdicformSwitchTestUnit {
+
 using MdicformToolBar::ToolBarOf;
 
 namespace {
@@ -347,3 +349,5 @@ TEST_P(MdicformSwitchTest, PictureOfAPassageWindowWithToolBarAndTabs)
 
 INSTANTIATE_TEST_SUITE_P(Frame, MdicformSwitchTest, ::testing::Values(false),
                          [](const ::testing::TestParamInfo<bool> &) { return std::string("Plain"); });
+
+} // namespace MdicformSwitchTestUnit

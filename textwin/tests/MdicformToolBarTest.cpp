@@ -9,6 +9,8 @@
 #include <QTabBar>
 #include <QToolButton>
 
+namespace MdicformToolBarTestUnit {
+
 using MdicformToolBar::SpaceToolbarIcons;
 using MdicformToolBar::TChildToolBar;
 using MdicformToolBar::ToolBarOf;
@@ -221,3 +223,5 @@ TEST_P(MdicformToolBarTest, TextSizeButtonsChangeTheSizeAndKeepSynchronisation)
 
 INSTANTIATE_TEST_SUITE_P(Frame, MdicformToolBarTest, ::testing::Values(false),
                          [](const ::testing::TestParamInfo<bool> &) { return std::string("Plain"); });
+
+} // namespace MdicformToolBarTestUnit

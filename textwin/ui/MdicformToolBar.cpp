@@ -9,15 +9,12 @@
 #include "core/ui/CommonForms.h"
 #include "engine/CommonModuleQueries.h"
 #include "textwin/ui/MdicformTabs.h"
-#include "textwin/ui/DispNote.h"
-#include "textwin/ui/DispTxt.h"
+#include "textwin/ui/MdicformCommands.h"
 #include "textwin/ui/Mdicform.h"
 #include "textwin/ui/RichBox.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QFocusEvent>
-#include <QKeyEvent>
 #include <QPixmap>
 #include <QTabBar>
 #include <QToolButton>
@@ -110,17 +107,7 @@ TToolBarHooks::TToolBarHooks()
                       return nullptr;
                   }),
       Metrics("Icons.ToolBarMetrics", [] { return TToolBarMetrics(); }),
-      ReadCurrentVerseCaption("TMdiForm.MenuReadCurrentVerse", [] { return QStringLiteral("Read Current Verse"); }),
-      FormKeyDown("MdiCform.FormKeyDown",
-                  [](TMdiChild *child, int key) {
-                      // The kind's own key routine, as the window's key handler passes keys on.
-                      if (!child)
-                          return;
-                      if (child->FormId == ctNTS)
-                          DispNote::DispNote_FormKeyDown(child, key, false, false, false);
-                      else if (child->FormId != ctIMG)
-                          DispTxt::DispTxt_FormKeyDown(child, key, false, false, false);
-                  })
+      ReadCurrentVerseCaption("TMdiForm.MenuReadCurrentVerse", [] { return QStringLiteral("Read Current Verse"); })
 {
 }
 
@@ -393,7 +380,8 @@ void TBHistoryClick(TMdiChild *Child)
 {
     if (!Child || !Child->PaneHasHistory())
         return;
-    ToolBarHooks.FormKeyDown(Child, VkEscape);
+    int key = VkEscape;
+    MdicformCommands::Hooks.FormKeyDown(Child, nullptr, key, TShiftState{});
     SetupWindowToolbarResize(Child);
 }
 

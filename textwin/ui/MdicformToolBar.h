@@ -62,8 +62,6 @@ struct TToolBarHooks {
     Services::THook<QString()> ReadCurrentVerseCaption;
     // The notes editor takes the text windows' clipboard output.
     Services::BoolHook IsBasicEditorClipboardTarget{"BasicEd.IsBasicEditorClipboardTarget"};
-    // Sends a key to the window's key handler (Esc steps back in the history).
-    Services::THook<void(TMdiChild *, int VirtualKey)> FormKeyDown;
     TToolBarHooks();
 };
 extern TToolBarHooks ToolBarHooks;
