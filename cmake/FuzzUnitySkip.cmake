@@ -1,0 +1,17 @@
+# Sources that the fuzz build compiles alone rather than in a unit: their
+# file-local names meet those of another source of the same library.
+set(kyv_fuzz_unity_skip
+  core/IOLibListings.cpp
+  core/IOLibRecordFiles.cpp
+  core/Initial.cpp
+  core/Shutdown.cpp
+  engine/CrushExpand.cpp
+  engine/DLLVTxtGetext.cpp
+  engine/DLLVTxtRef.cpp
+  engine/DLLVrsnIndex.cpp
+)
+foreach(src ${kyv_fuzz_unity_skip})
+  # The property belongs to the folder that makes the library.
+  string(REGEX REPLACE "/.*" "" dir "${src}")
+  set_source_files_properties(${CMAKE_SOURCE_DIR}/${src} DIRECTORY ${CMAKE_SOURCE_DIR}/${dir} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endforeach()
