@@ -4,6 +4,7 @@
 // James module twice and a small New-Testament-only Bible made by our
 // compiler, and the devotional item numbers.
 #include "textwin/tests/ToolBarMenuFixture.h"
+#include "textwin/tests/KjvNoteSetFixture.h"
 
 #include "compiler/KjvModule.h"
 #include "engine/CommonModuleQueries.h"
@@ -348,6 +349,65 @@ TEST_P(MdicformSwitchTest, PictureOfAPassageWindowWithToolBarAndTabs)
 }
 
 INSTANTIATE_TEST_SUITE_P(Frame, MdicformSwitchTest, ::testing::Values(false),
+                         [](const ::testing::TestParamInfo<bool> &) { return std::string("Plain"); });
+
+// Devotionals: one reading a day against a morning and an evening reading.
+class MdicformDevotionalTest : public KjvNoteSetFixture {
+protected:
+    void TearDown() override
+    {
+        KjvNoteSetFixture::TearDown();
+        Common::ResetModuleQueryHooks();
+    }
+
+    TNotePtr Devotional(const QString &abbreviation, TModuleCode code, int item, const QString &text)
+    {
+        const TNotePtr set = CreateSet(abbreviation, code);
+        Write(TPC, set, item, {text});
+        BibleFil::BibleCtl->FindModule(abbreviation);
+        BibleFil::BibleCtl->SetModuleSelected(true);
+        BibleFil::BibleCtl->EndAccess();
+        return set;
+    }
+
+    static bool Shows(const TMdiChild *child, const QString &text)
+    {
+        for (const QString &paragraph : child->MwpCntrl.MemoLines)
+            if (paragraph.contains(text))
+                return true;
+        return false;
+    }
+};
+
+TEST_P(MdicformDevotionalTest, ATabChangeBetweenDevotionalsConvertsTheItem)
+{
+    const TNotePtr twice = Devotional(QStringLiteral("DME"), mcDailyDevotionalMorningEvening, 7, "Morning of day four.");
+    const TNotePtr once = Devotional(QStringLiteral("DDY"), mcDailyDevotional, 4, "The reading of day four.");
+    MdicformTabs::UseMainWindowTabList();
+    host->WindowTabModules = {QStringLiteral("KJV")};
+    TMdiChild *child = MdiCTL::TB_Note(nullptr, QString(), TPC, twice, 7, QString(), false);
+    ASSERT_NE(child, nullptr);
+    made.append(child);
+    EXPECT_EQ(child->DevotionalModuleCode, mcDailyDevotionalMorningEvening);
+    MdicformTabs::ShowTabs(child);
+    QTabBar *tabs = ToolBarOf(child)->TabControl;
+    ASSERT_EQ(tabs->count(), 2) << "every selected devotional, listed or not";
+    EXPECT_EQ(tabs->tabText(child->TabIndex), QStringLiteral("DME"));
+
+    tabs->setCurrentIndex(tabs->tabText(0) == QStringLiteral("DDY") ? 0 : 1);
+    EXPECT_EQ(child->NotePtr, once);
+    EXPECT_EQ(child->GetNoteNmbr(), 4);
+    EXPECT_EQ(child->DevotionalModuleCode, mcDailyDevotional);
+    EXPECT_TRUE(Shows(child, QStringLiteral("The reading of day four.")));
+
+    tabs->setCurrentIndex(tabs->tabText(0) == QStringLiteral("DME") ? 0 : 1);
+    EXPECT_EQ(child->NotePtr, twice);
+    EXPECT_EQ(child->GetNoteNmbr(), 7);
+    EXPECT_TRUE(Shows(child, QStringLiteral("Morning of day four.")));
+    EXPECT_TRUE(dialogs->Shown().isEmpty()) << "devotionals are not offered for the tab list with a question";
+}
+
+INSTANTIATE_TEST_SUITE_P(Frame, MdicformDevotionalTest, ::testing::Values(false),
                          [](const ::testing::TestParamInfo<bool> &) { return std::string("Plain"); });
 
 } // namespace MdicformSwitchTestUnit
