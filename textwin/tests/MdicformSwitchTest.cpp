@@ -7,7 +7,11 @@
 #include "textwin/tests/KjvNoteSetFixture.h"
 
 #include "compiler/KjvModule.h"
+#include "engine/BibleDat.h"
 #include "engine/CommonModuleQueries.h"
+#include "engine/DLLCalls.h"
+#include "engine/DLLVrsn.h"
+#include "core/Services.h"
 #include "testing/TestSupport.h"
 #include "textwin/ui/MdicformSwitch.h"
 #include "textwin/ui/RichBox.h"
@@ -346,6 +350,48 @@ TEST_P(MdicformSwitchTest, PictureOfAPassageWindowWithToolBarAndTabs)
     for (int x = row.left(); x < row.left() + 120 && x < picture.width(); ++x)
         colours.insert(picture.pixel(x, row.center().y()));
     EXPECT_GT(colours.size(), 2);
+}
+
+TEST_P(MdicformSwitchTest, DisplayItemsShowWhenAnyShownVersionHasTheirFeature)
+{
+    TMdiChild *child = OpenPassage();
+    ASSERT_NE(child, nullptr);
+    // The King James text has none of the three; the second catalogue entry
+    // claims Strong's numbers (its record in memory only).
+    ASSERT_TRUE(DLLCalls::SetMdsPtr(VSN, asv, {}, 0));
+    DLLVrsn::MdsPtr->Version->SetStrongsNumbersFlg(true);
+    const struct {
+        TAltVersion alternates;
+        bool strongs;
+    } cases[] = {{{}, false}, {{asv}, true}, {{nt}, false}};
+    for (const auto &c : cases) {
+        child->AltVersionID = c.alternates;
+        MdicformSwitch::SetVersionAttributes(child);
+        EXPECT_EQ(items[9]->isVisible(), c.strongs) << c.alternates.size();
+        EXPECT_EQ(items[9]->isEnabled(), c.strongs);
+        EXPECT_FALSE(items[12]->isVisible()) << "no footnotes";
+        EXPECT_FALSE(items[13]->isVisible()) << "no variants";
+        EXPECT_EQ(child->TotalVerses, 31102) << "the main version's extent";
+    }
+}
+
+TEST_P(MdicformSwitchTest, ScreenReaderLeavingTheTabsOpensTheNextTab)
+{
+    host->WindowTabModules = {QStringLiteral("ASV"), QStringLiteral("KJV")};
+    TMdiChild *child = OpenPassage();
+    ASSERT_NE(child, nullptr);
+    MdicformTabs::ShowTabs(child);
+    ASSERT_EQ(Tabs(child), QStringList({"ASV", "KJV"}));
+    MdicformTabs::TabControlExit(child);
+    EXPECT_EQ(child->GetVersionId(), 0) << "only in screen-reader mode";
+
+    Services::Shell.ScreenReaderMode.Set([] { return true; });
+    // The window's KJV tab is the last (after ASV): the first comes next.
+    MdicformTabs::TabControlExit(child);
+    EXPECT_EQ(ToolBarOf(child)->TabControl->currentIndex(), 0);
+    EXPECT_EQ(child->GetVersionId(), asv);
+    MdicformTabs::TabControlExit(child);
+    EXPECT_EQ(child->GetVersionId(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Frame, MdicformSwitchTest, ::testing::Values(false),
