@@ -142,7 +142,7 @@ TCompileResult CompileDef(const QString &defPath, const QString &outFolder, cons
         BuildServices::InitialUnicodeTranslationTables();
         RememberedToolPaths() = TToolPathMemory();
         auto runner = std::make_unique<TSystemTools>();
-        runner->FormInit(TProgram::pgBuildModule, -1, false);
+        runner->FormInit(options.CheckOnly ? TProgram::pgCheckModule : TProgram::pgBuildModule, -1, false);
         runner->SourcePathText = control;
         runner->DestinationPathText = out;
         runner->ControlPathText = control;

@@ -29,6 +29,9 @@ struct TCompileOptions {
     bool Register = false;
     // The build's Working folder; empty: the runner's own.
     QString Working;
+    // Check the source only (verse check and tokenizer), as the runner's
+    // check action does: no module is written.
+    bool CheckOnly = false;
 };
 
 // Compiles DefPath (".../NAME.Def", its book files in the same folder) into
