@@ -36,6 +36,7 @@
 #include "search/GrkHeb.h"
 #include "search/GrkHebText.h"
 #include "search/SearchInstall.h"
+#include "search/ui/SearchUiInstall.h"
 #include "shell/Configur.h"
 #include "shell/Startup.h"
 #include "shell/ui/DesktopWindows.h"
@@ -104,6 +105,7 @@ int main(int argc, char **argv)
     TextWin::InstallUiServices();
     Bookkeeping::InstallServices();
     Search::InstallServices();
+    Search::InstallUiServices();
     Services::NoteContentChecks.MoveSymbolsToEndOfWord.Set(&AnalyticalSymbols::MoveSymbolsToEndOfWord);
     Services::NoteContentChecks.IsAnalytical.Set([](const QString &name) { return Analytical::IsAnalytical(name); });
     Services::NoteContentChecks.ConvertUnicodeToKyvGreekHebrew.Set([](const QString &line, const QString &location) {

@@ -7,6 +7,8 @@
 #include "engine/DLLCalls.h"
 #include "engine/DLLHT.h"
 #include "engine/DLLSrch.h"
+#include "search/ui/SearchForm.h"
+#include "shell/MdiFormState.h"
 #include "textwin/tests/KjvWindowFixture.h"
 
 class SearchKjvFixture : public KjvWindowFixture {
@@ -20,12 +22,16 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         DLLHT::InstallReferenceHooks();
+        DLLSrch::ResetHooks();
+        DLLSrch::InstallReaderHooks();
         DLLSrch::ClearRange();
+        SearchForm::MainWindowState() = TMdiFormState();
     }
     void TearDown() override
     {
         // A range parsed by a test is the engine's search range.
         DLLSrch::ClearRange();
+        DLLSrch::ResetHooks();
         ModuleBookAccess::ResetHooks();
         KjvWindowFixture::TearDown();
         KyvTypes::SearchVerseList = savedWorking_;

@@ -1,0 +1,225 @@
+// The search dialog on the King James module and on a second module compiled
+// from part of its text: the hits it puts in the working list and the
+// search-results windows it opens.
+#include "search/tests/SearchKjvFixture.h"
+#include "search/ui/SearchForm.h"
+#include "search/ui/SearchUiInstall.h"
+#include "shell/ShellCommands.h"
+#include "textwin/ui/MdiChildHooks.h"
+
+#include "compiler/KjvModule.h"
+#include "engine/BibleFil.h"
+#include "engine/DLLSrch.h"
+#include "textwin/ui/Mdicform.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+
+namespace {
+
+using SearchForm::TSearch;
+using SearchFormTest = SearchKjvFixture;
+INSTANTIATE_TEST_SUITE_P(Frame, SearchFormTest, ::testing::Values(false));
+
+// The hits the engine gives the query on its own (what "scripts/bench search"
+// prints), with the range of the verses given.
+TVerseListArray SearchFormTestEngineHits(TNotePtr bible, const QString &query, bool phrase, int low = 1,
+                                         int high = 31102)
+{
+    DLLSrch::SetRange(low, high);
+    TVerseListArray hits{0};
+    const int result = phrase ? DLLSrch::SearchPh(VSN, bible, {}, query, hits)
+                              : DLLSrch::SearchWd(VSN, bible, {}, query, hits);
+    DLLSrch::ClearRange();
+    EXPECT_EQ(result, DLLSrch::srFound) << query.toStdString();
+    return hits.mid(0, hits.isEmpty() ? 0 : hits[0] + 1);
+}
+
+// Marks a Bible as chosen in the module preselection, as the search's
+// module list offers only those.
+void SearchFormTestPreselect(TNotePtr bible)
+{
+    TBibleCtl &catalogue = *BibleFil::BibleCtl;
+    ASSERT_TRUE(catalogue.FindModuleType(VSN, bible));
+    catalogue.SetModuleSelected(true);
+    catalogue.EndAccess();
+}
+
+TVerseListArray SearchFormTestWorkingVerses()
+{
+    const TVerseListArray &list = KyvTypes::SearchVerseList;
+    return list.mid(0, list.isEmpty() ? 0 : list[0] + 1);
+}
+
+TEST_P(SearchFormTest, HitsOfTheDialogAreTheEngines)
+{
+    const struct {
+        const char *query;
+        bool phrase;
+        const char *range;
+        int low, high;
+    } cases[] = {
+        {"love", false, "", 1, 31102},
+        {"in the beginning", true, "", 1, 31102},
+        {"God & created", false, "", 1, 31102},
+        {"begat*", false, "", 1, 31102},
+        {"love", false, "Gen 1:1 - Mal 4:6", 1, 23145},
+        {"love", false, "Mat 1:1 - Rev 22:21", 23146, 31102},
+    };
+    int total = 0;
+    for (const auto &c : cases) {
+        const TVerseListArray expected =
+            SearchFormTestEngineHits(0, QString::fromUtf8(c.query), c.phrase, c.low, c.high);
+        SearchFormTestPreselect(0);
+        TSearch dialog;
+        dialog.FormInit(false, !c.phrase);
+        dialog.DLText->setEditText(QString::fromUtf8(c.query));
+        dialog.WordSearch->setChecked(!c.phrase);
+        dialog.PhraseSearch->setChecked(c.phrase);
+        dialog.DLSearchRange->setEditText(QString::fromUtf8(c.range));
+        ASSERT_EQ(dialog.DLSearchDataBase->count(), 1);
+        EXPECT_EQ(dialog.DLSearchDataBase->item(0)->checkState(), Qt::Checked);
+        dialog.CmdOKClick();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted) << c.query;
+        EXPECT_GT(expected[0], 0) << c.query;
+        EXPECT_EQ(SearchFormTestWorkingVerses(), expected) << c.query << " " << c.range;
+        EXPECT_EQ(host->search_text, QString::fromUtf8(c.query));
+        TMdiChild *child = MdiCTL::GetActiveChild();
+        ASSERT_NE(child, nullptr);
+        if (!made.contains(child))
+            made.append(child);
+        EXPECT_EQ(child->FormId, ctSCH);
+        EXPECT_EQ(child->VerseList.mid(0, child->VerseList[0] + 1), expected);
+        if (c.low == 1 && c.high == 23145)
+            total += expected[0];
+        if (c.low == 23146)
+            EXPECT_EQ(total + expected[0], SearchFormTestEngineHits(0, QStringLiteral("love"), false)[0]);
+    }
+}
+
+TEST_P(SearchFormTest, AnUnknownWordOpensTheWheelAndSearchesTheChoice)
+{
+    SearchFormTestPreselect(0);
+    TSearch dialog;
+    dialog.FormInit(false, true);
+    int asked = 0;
+    dialog.RunWordWheel = [&](TNoteType, TNotePtr) {
+        ++asked;
+        EXPECT_EQ(DLLCalls::Parserr().compare(QStringLiteral("lovv"), Qt::CaseInsensitive), 0);
+        host->search_text = QStringLiteral("Love");
+        return true;
+    };
+    dialog.DLText->setEditText(QStringLiteral("lovv"));
+    dialog.CmdOKClick();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(SearchFormTestWorkingVerses(), SearchFormTestEngineHits(0, QStringLiteral("love"), false));
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+
+    // Cancelling the wheel keeps the dialog open with the text selected.
+    TSearch again;
+    again.FormInit(false, true);
+    again.RunWordWheel = [](TNoteType, TNotePtr) { return false; };
+    again.DLText->setEditText(QStringLiteral("lovv"));
+    again.CmdOKClick();
+    EXPECT_NE(again.result(), QDialog::Accepted);
+    EXPECT_EQ(again.DLText->currentText(), QStringLiteral("lovv"));
+}
+
+TEST_P(SearchFormTest, CapitalsSearchFootnotesForThatQueryOnly)
+{
+    const struct {
+        const char *query;
+        bool footnotes;
+    } cases[] = {
+        {"LORD", true}, {"the LORD God", true}, {"Lord", false}, {"A1", false}, {"x|GOD", true}, {"", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(TSearch::OptionsForQuery(QString::fromUtf8(c.query), {}).Contains(dbFootNotes), c.footnotes)
+            << c.query;
+    KyvTypes::DataBaseOptions = {};
+    SearchFormTestPreselect(0);
+    TSearch dialog;
+    dialog.FormInit(false, true);
+    dialog.DLText->setEditText(QStringLiteral("LORD"));
+    dialog.CmdOKClick();
+    EXPECT_FALSE(KyvTypes::DataBaseOptions.Contains(dbFootNotes));
+}
+
+TEST_P(SearchFormTest, EachModuleShowsItsOwnHits)
+{
+    // A second Bible made of the King James verses that speak of love:
+    // three books of twelve verses.
+    QStringList loving;
+    const QRegularExpression word(QStringLiteral("\\blove\\b"));
+    for (const QString &verse : KyvTest::KjvVerses())
+        if (verse.contains(word) && loving.size() < 36)
+            loving << verse;
+    ASSERT_EQ(loving.size(), 36);
+    const QString root = KyvTest::ScratchDir(QStringLiteral("search-second-module"));
+    QStringList def = {"ModuleTitle \"Love test\"", "ModuleShortTitle LUV", "ModuleCode NonStdBible",
+                       "LanguageCode English", "NumberOfBooks 3", "NumberOfChapters 3", "NumberOfVerses 36",
+                       "DefineContents"};
+    QMap<QString, QString> books;
+    const char *const table[][2] = {{"Genesis", "Ge"}, {"Ruth", "Ru"}, {"John", "Joh"}};
+    for (int b = 0; b < 3; ++b) {
+        def << QStringLiteral("%1 %2 1 12").arg(QLatin1String(table[b][0]), QLatin1String(table[b][1])) << "12";
+        QStringList lines;
+        for (int v = 0; v < 12; ++v)
+            lines << QStringLiteral("1:%1 ").arg(v + 1) + loving[b * 12 + v];
+        books[QLatin1String(table[b][1])] = lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+    }
+    const KjvModule::TCompileResult compiled = KjvModule::CompileSource(
+        QStringLiteral("LUV"), def.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"), books, root + "/src/",
+        root + "/luv/");
+    ASSERT_TRUE(compiled.Ok) << compiled.Error.toStdString();
+    const TNotePtr second = engine.AddBible(QStringLiteral("LUV"), mcNonStdBible, compiled.ModuleFolder);
+    SearchFormTestPreselect(0);
+    SearchFormTestPreselect(second);
+
+    TSearch dialog;
+    dialog.FormInit(false, true);
+    ASSERT_EQ(dialog.DLSearchDataBase->count(), 2);
+    dialog.SchWindow->setChecked(true);
+    dialog.CmdSelectAllClick();
+    EXPECT_FALSE(dialog.CmdSetRange->isEnabled()) << "a Bible and a non-standard Bible share no range";
+    dialog.DLText->setEditText(QStringLiteral("love"));
+    dialog.CmdOKClick();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+
+    QList<TMdiChild *> windows;
+    for (int i = 0; i < MdiCTL::GetChildCount(); ++i)
+        if (TMdiChild *child = MdiCTL::GetChildren(i); child && child->FormId == ctSCH)
+            windows << child;
+    ASSERT_EQ(windows.size(), 2);
+    for (TMdiChild *child : windows) {
+        if (!made.contains(child))
+            made.append(child);
+        const TVerseListArray shown = child->VerseList.mid(0, child->VerseList[0] + 1);
+        const TNotePtr bible = child->NotePtr;
+        EXPECT_TRUE(bible == 0 || bible == second);
+        EXPECT_EQ(shown, SearchFormTestEngineHits(bible, QStringLiteral("love"), false, 1, 31102))
+            << "module " << bible;
+        EXPECT_EQ(shown[0], bible == second ? 36 : 280);
+    }
+    EXPECT_NE(windows[0]->NotePtr, windows[1]->NotePtr);
+}
+
+} // namespace
+
+namespace {
+
+TEST(SearchUiInstallTest, TheSearchCommandsAreBuilt)
+{
+    Search::InstallUiServices();
+    EXPECT_TRUE(ShellCommands::IsBuilt(miSearchForWord));
+    EXPECT_TRUE(ShellCommands::IsBuilt(miSearchForPhrase));
+    EXPECT_FALSE(MdiChildHooks::Pane.FormSearchActivate.IsStandIn());
+    ShellCommands::ResetAll();
+    MdiChildHooks::Pane.FormSearchActivate.Reset();
+}
+
+} // namespace
