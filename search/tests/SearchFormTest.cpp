@@ -6,6 +6,7 @@
 #include "search/ui/SearchUiInstall.h"
 #include "shell/ShellCommands.h"
 #include "textwin/ui/MdiChildHooks.h"
+#include "textwin/ui/MdicformCommands.h"
 
 #include "compiler/KjvModule.h"
 #include "engine/BibleFil.h"
@@ -217,9 +218,12 @@ TEST(SearchUiInstallTest, TheSearchCommandsAreBuilt)
     Search::InstallUiServices();
     EXPECT_TRUE(ShellCommands::IsBuilt(miSearchForWord));
     EXPECT_TRUE(ShellCommands::IsBuilt(miSearchForPhrase));
+    EXPECT_TRUE(ShellCommands::IsBuilt(miSearchBookMark));
     EXPECT_FALSE(MdiChildHooks::Pane.FormSearchActivate.IsStandIn());
+    EXPECT_FALSE(MdicformCommands::Hooks.BookMarks.IsStandIn());
     ShellCommands::ResetAll();
     MdiChildHooks::Pane.FormSearchActivate.Reset();
+    MdicformCommands::Hooks.BookMarks.Reset();
 }
 
 } // namespace

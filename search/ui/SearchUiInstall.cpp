@@ -2,10 +2,15 @@
 
 #include "core/MainForm.h"
 #include "core/ui/VBUi.h"
+#include "core/MsgIds.h"
+#include "core/Msgs.h"
+#include "platform/StringList.h"
+#include "search/ui/BookMark.h"
 #include "search/ui/SearchForm.h"
 #include "shell/MdiFormState.h"
 #include "shell/ShellCommands.h"
 #include "textwin/ui/MdiChildHooks.h"
+#include "textwin/ui/MdicformCommands.h"
 
 #include <QWidget>
 
@@ -29,6 +34,13 @@ void ShowSearch(QObject *Sender, bool WordSearch)
     VB::ShowForm(dialog);
 }
 
+// The bookmark dialog over a place (a text window) or without one (the
+// main window's command, which needs bookmarks to show).
+void ShowBookMarks(const QString &Lang, TNoteType NoteType, TNotePtr NotePtr, int Verse, int SelStart)
+{
+    VB::ShowForm(new BookMark::TBookMarks(Lang, NoteType, NotePtr, Verse, SelStart, MainWindowWidget()));
+}
+
 } // namespace
 
 void InstallUiServices()
@@ -36,6 +48,14 @@ void InstallUiServices()
     ShellCommands::Handler(miSearchForPhrase).Set([](QObject *sender) { ShowSearch(sender, false); });
     ShellCommands::Handler(miSearchForWord).Set([](QObject *sender) { ShowSearch(sender, true); });
     MdiChildHooks::Pane.FormSearchActivate.Set(&SearchForm::TSearch::FormSearchActivate);
+    MdicformCommands::Hooks.BookMarks.Set(&ShowBookMarks);
+    ShellCommands::Handler(miSearchBookMark).Set([](QObject *) {
+        if (!MdiForm || !MdiForm->BookMarks || MdiForm->BookMarks->Count() == 0) {
+            Msgs::ErrMsgRtn(Msgs::ErrorBookMarkNoEntries, QString());
+            return;
+        }
+        ShowBookMarks(QString(), ntUndefined, -1, -1, -1);
+    });
 }
 
 } // namespace Search
