@@ -134,6 +134,11 @@ public:
     void ToolBtnBookmarkClick();
     // The library dialog over the system library "KYVLib".
     void ToolBtnViewLibraryClick();
+    // The search dialog over the word under the pointer; its Search runs the
+    // request in the search window of its module (an empty result is reported
+    // and steps back in the history).
+    void ToolBarButtonSearch();
+    void ToolBarButtonSearchCallback();
     // Shows the dialog of a TModalForm id without a completion, when it is free.
     void OpenDialog(int id);
     // The passage picker for the versions window or, with Commentary, the commentaries window.

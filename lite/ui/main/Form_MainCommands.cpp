@@ -7,6 +7,7 @@
 #include "lite/data/core/ClipBoard.h"
 #include "lite/data/core/Common.h"
 #include "lite/data/core/DBGlobal.h"
+#include "lite/data/core/DbConfiguration.h"
 #include "lite/data/core/Debug.h"
 #include "lite/data/core/Global.h"
 #include "lite/data/core/IOLib.h"
@@ -16,11 +17,13 @@
 #include "lite/ui/dialogs/Form_Book.h"
 #include "lite/ui/dialogs/Form_Library.h"
 #include "lite/ui/dialogs/Form_Passage.h"
+#include "lite/ui/dialogs/Form_Search.h"
 #include "lite/ui/main/FM.h"
 #include "lite/ui/main/SysHelp.h"
 #include "lite/ui/main/TabControl.h"
 #include "lite/ui/text/Canvas.h"
 #include "lite/ui/text/Paint.h"
+#include "lite/ui/text/PaintSearch.h"
 #include "lite/ui/text/Producers.h"
 #include "lite/ui/user/Forms_Modal.h"
 #include "lite/ui/user/History.h"
@@ -28,6 +31,7 @@
 
 #include <QAction>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
@@ -187,12 +191,43 @@ void TFormMain::ToolBar_ButtonClick(quint8 buttonNo)
     case 1: OpenPassagePicker(false); break;
     case 2: ToolBtnViewLibraryClick(); break;
     case 3: OpenPassagePicker(true); break;
-    case 6: OpenDialog(mfFormSearch); break;
+    case 6: ToolBarButtonSearch(); break;
     default: break;
     }
 }
 
 void TFormMain::ToolBtnBookmarkClick() { OpenDialog(mfFormBookMark); }
+
+void TFormMain::ToolBarButtonSearch()
+{
+    Global::TRoutine trace("Form_Main.ToolBarButtonSearch");
+    TPaint *painter = FindPaintClass(FindCurrentWindow());
+    if (!painter)
+        return;
+    QString word;
+    painter->HypertextWord(word);
+    Form_Search::ShowSearch(GetVersionModuleAbr(), word, [this] { ToolBarButtonSearchCallback(); });
+}
+
+void TFormMain::ToolBarButtonSearchCallback()
+{
+    Global::TRoutine trace("Form_Main.ToolBarButtonSearchCallback");
+    bool phrase = false;
+    int lower = 1, upper = 31102;
+    QStringList ranges, texts;
+    QString module;
+    User::Settings().FormSearchLoad(phrase, lower, upper, ranges, texts, module);
+    TPaint *painter = SelectWindowsTabForModule(wiSearch, module);
+    if (!painter)
+        return;
+    TDataBase *database = catalogue_ ? catalogue_->GetDatabaseForModule(module) : nullptr;
+    if (database && PaintSearch::ProcessSearch(*painter, database, lower, upper, texts.value(0), phrase)) {
+        CanvasRefresh();
+        return;
+    }
+    SysMessages::ShowErrorMessage(9, texts.value(0), PanelCaption->text());
+    History::Pop(9);
+}
 
 void TFormMain::ToolBtnViewLibraryClick()
 {

@@ -8,6 +8,7 @@
 #include "lite/ui/dialogs/Form_Image.h"
 #include "lite/ui/dialogs/Form_Library.h"
 #include "lite/ui/dialogs/Form_Passage.h"
+#include "lite/ui/dialogs/Form_Search.h"
 #include "lite/ui/dialogs/Form_SelectItem.h"
 #include "lite/ui/user/Form_BookMark.h"
 #include "lite/ui/main/FM.h"
@@ -289,6 +290,7 @@ void Initialize()
         RegisterForm(id, [](TModalForm, QWidget *owner) { return new TFormLibrary(owner); });
     RegisterForm(mfFormSelectItem, [](TModalForm, QWidget *owner) { return new TFormSelectItem(owner); });
     RegisterForm(mfFormImage, [](TModalForm, QWidget *owner) { return new TFormImage(owner); });
+    RegisterForm(mfFormSearch, [](TModalForm, QWidget *owner) { return new TFormSearch(owner); });
     gOpen.clear();
     gPosted.clear();
     for (int id = 0; id < ModalFormCount; ++id)
