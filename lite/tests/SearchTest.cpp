@@ -388,6 +388,43 @@ TEST_F(StrongsSearchTest, CapitalsFoldWithTheFoldingFlag)
     }
 }
 
+// Kyv's answers to the queries of lite/tests/data/Queries.txt, kept by the
+// fixture step beside the King James module: the reader finds the same
+// verses, except where the two programs read a query differently (said per
+// case below).
+TEST_F(SearchTest, TheVersesEqualKyvsStoredAnswers)
+{
+    const QString folder = LiteTest::FixturesDir() + "/KJV.search/";
+    QFile file(folder + "Queries.txt");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << folder.toStdString();
+    const QStringList queries = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_GE(queries.size(), 15);
+    for (int n = 1; n <= queries.size(); ++n) {
+        QString query = queries.at(n - 1).trimmed();
+        const bool phrase = query.size() > 1 && query.startsWith(u'"') && query.endsWith(u'"');
+        if (phrase)
+            query = query.mid(1, query.size() - 2);
+        const DBSearch::TSearchResult result = Search(query, phrase);
+        const QByteArray refused = LiteTest::ReadAll(folder + QString::number(n) + ".err");
+        if (query == "love @-3 God") {
+            // Kyv reads "@-" and a word "3"; here a distance below 1 joins as "&".
+            EXPECT_TRUE(refused.contains("\"3\"")) << refused.toStdString();
+            EXPECT_EQ(result.Verses, Search("love & God", false).Verses);
+            continue;
+        }
+        if (!refused.isEmpty()) {
+            EXPECT_TRUE(result.Verses.isEmpty()) << query.toStdString() << ": Kyv refused it: " << refused.toStdString();
+            continue;
+        }
+        List kyv{0};
+        for (const QByteArray &line : LiteTest::ReadAll(folder + QString::number(n) + ".txt").split('\n'))
+            if (!line.isEmpty())
+                kyv << line.toInt();
+        kyv[0] = qint32(kyv.size() - 1);
+        EXPECT_EQ(result.Verses, kyv) << query.toStdString() << (phrase ? " (phrase)" : "");
+    }
+}
+
 // Marks: Hebrew 430 in Gen 1:1, Hebrew 776 and 8414 in Gen 1:2, Greek 26 in
 // Gen 1:5 (its New Testament starts there). A number of 6000 or more is
 // Hebrew whether or not it is written with its "0".
