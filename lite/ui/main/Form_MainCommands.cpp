@@ -15,6 +15,7 @@
 #include "lite/data/db/DBNote.h"
 #include "lite/data/db/DataBase.h"
 #include "lite/ui/dialogs/Form_Book.h"
+#include "lite/ui/dialogs/Form_Customize.h"
 #include "lite/ui/dialogs/Form_Library.h"
 #include "lite/ui/dialogs/Form_Passage.h"
 #include "lite/ui/dialogs/Form_Search.h"
@@ -42,7 +43,7 @@ namespace {
 
 // Toolbar buttons in toolbar order and the command each gives (-1: its own handler).
 constexpr int kButtonCommand[11] = {10, 1, 3, 6, 2, 4, 0, 9, -1, -1, -1};
-constexpr int kButtonBack = 6, kButtonForward = 7, kButtonStrongs = 8, kButtonHelp = 10;
+constexpr int kButtonBack = 6, kButtonForward = 7, kButtonStrongs = 8, kButtonCustomize = 9, kButtonHelp = 10;
 
 struct TMenuLine {
     const char *Name;
@@ -89,6 +90,7 @@ void TFormMain::BuildCommands()
     }
     connect(ToolButtons[kButtonStrongs], &QToolButton::clicked, this, [this] { ToolBtnStrongsClick(); });
     connect(ToolButtons[kButtonHelp], &QToolButton::clicked, this, [] { SysHelp::SysHelpMenuHelp(); });
+    connect(ToolButtons[kButtonCustomize], &QToolButton::clicked, this, [] { Form_Customize::ShowCustomize(-1); });
 
     ContextMenu = new QMenu(this);
     ContextMenu->setObjectName(QStringLiteral("ContextMenu"));
@@ -134,8 +136,11 @@ void TFormMain::FormMainMenuInitialize()
     // The application menu (message 22).
     const QStringList app = SysMessages::GetMessage(22);
     QMenu *appMenu = bar->addMenu(QStringLiteral("KYVLite"));
-    add(appMenu, QStringLiteral("WinAppMenuAbout"), app.value(0), QString());
-    add(appMenu, QStringLiteral("WinAppMenuPreferences"), app.value(1), modifier + QStringLiteral("+O"));
+    QAction *about = add(appMenu, QStringLiteral("WinAppMenuAbout"), app.value(0), QString());
+    connect(about, &QAction::triggered, this, [] { Form_Customize::ShowCustomize(4); });
+    QAction *preferences =
+        add(appMenu, QStringLiteral("WinAppMenuPreferences"), app.value(1), modifier + QStringLiteral("+O"));
+    connect(preferences, &QAction::triggered, this, [] { Form_Customize::ShowCustomize(3); });
     add(appMenu, QStringLiteral("WinAppMenuServices"), app.value(2), QString());
     add(appMenu, QStringLiteral("WinAppMenuServicesHideKYVLite"), app.value(3) + QStringLiteral(" (ToDo)"),
         modifier + QStringLiteral("+H"));

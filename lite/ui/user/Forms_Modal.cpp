@@ -5,6 +5,7 @@
 #include "lite/data/core/Global.h"
 #include "lite/data/core/SysMessages.h"
 #include "lite/ui/dialogs/Form_Book.h"
+#include "lite/ui/dialogs/Form_Customize.h"
 #include "lite/ui/dialogs/Form_Image.h"
 #include "lite/ui/dialogs/Form_Library.h"
 #include "lite/ui/dialogs/Form_Passage.h"
@@ -290,6 +291,7 @@ void Initialize()
         RegisterForm(id, [](TModalForm, QWidget *owner) { return new TFormLibrary(owner); });
     RegisterForm(mfFormSelectItem, [](TModalForm, QWidget *owner) { return new TFormSelectItem(owner); });
     RegisterForm(mfFormImage, [](TModalForm, QWidget *owner) { return new TFormImage(owner); });
+    RegisterForm(mfFormCustomize, [](TModalForm, QWidget *owner) { return new TFormCustomize(owner); });
     RegisterForm(mfFormSearch, [](TModalForm, QWidget *owner) { return new TFormSearch(owner); });
     gOpen.clear();
     gPosted.clear();

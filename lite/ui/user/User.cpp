@@ -735,8 +735,11 @@ void TUser::DeleteAllBookmarks()
     auto *catalogue = Catalogue();
     if (!catalogue)
         return;
+    // Only the bookmarks: other files the user keeps in the folder stay. (The
+    // folder listing's patterns match anything from a leading "*" on.)
     for (const QString &file : IOLib::DirectoryFilenames(catalogue->BookmarkPath, QStringLiteral("*.*")))
-        IOLib::FileDelete(file);
+        if (file.endsWith(QLatin1String(".Usr"), Qt::CaseInsensitive))
+            IOLib::FileDelete(file);
 }
 
 namespace User {
