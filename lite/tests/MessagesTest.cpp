@@ -53,7 +53,7 @@ TEST_F(MessagesTest, TheShippedFileLoadsWithoutAnyReport)
         int message;
         int lines;
     };
-    const Count counts[] = {{1, 1}, {2, 3}, {12, 10}, {13, 30}, {16, 5}, {17, 9}, {18, 5},
+    const Count counts[] = {{1, 1}, {2, 3}, {12, 10}, {13, 31}, {16, 5}, {17, 9}, {18, 5},
                             {19, 21}, {21, 11}, {22, 7}, {23, 28}, {24, 2}};
     for (const Count &c : counts)
         EXPECT_EQ(SysMessages::GetMessage(c.message).size(), c.lines) << SysMessages::Headers().at(c.message).toStdString();
