@@ -423,7 +423,7 @@ bool ExecuteSearch(TDataBase &database, const QString &text, int low, int high, 
         const bool hidden = (version.Flag(DBVersion::Offset::FootNotesFlg) && !DBGlobal::GlobalData().ViewFootnotes) ||
                             (version.Flag(DBVersion::Offset::AlternateReadingsFlg) &&
                              !DBGlobal::GlobalData().ViewAlternateReadings);
-        if (phraseMode && operandWords == 1 && !hidden)
+        if (operandWords == 1 && !hidden)
             return;
         int kept = 0;
         for (int i = 1; i <= operand[0]; ++i) {
