@@ -14,6 +14,7 @@
 #include "textwin/ui/MdicformToolBar.h"
 #include "textwin/ui/Mdicform.h"
 #include "textwin/ui/MdicformCommands.h"
+#include "textwin/ui/MdicformPopup.h"
 #include "textwin/ui/RichBox.h"
 
 namespace MdiChildHooks {
@@ -93,6 +94,7 @@ TArrangeHooks::TArrangeHooks()
                             MdiCTL::SetChildActive(child, trail + QStringLiteral("/Tiling.ChildBringToFront"));
                             child->Frame()->raise();
                         }),
+      PopMenuSetup("poprtns.PopMenuSetup", &MdicformPopup::PopMenuSetup),
       SetupWindowToolbarInit("MdiCform.SetupWindowToolbarInit", &MdicformToolBar::SetupWindowToolbarInit),
       SetupWindowToolbarResize("MdiCform.SetupWindowToolbarResize", &MdicformToolBar::SetupWindowToolbarResize),
       ShowTabs("MdiCform.ShowTabs", &MdicformTabs::ShowTabs),

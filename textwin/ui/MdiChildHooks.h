@@ -96,7 +96,7 @@ struct TArrangeHooks {
     THook<TCustomCascadeCode(TChildType, TNoteType, TNotePtr)> CustomCascadeType{"Tiling.CustomCascadeType"};
     ChildHook CustomCascadeWriteValue{"Tiling.CustomCascadeWriteValue"};
     THook<void(TMdiChild *, TChildType, TNoteType)> LoadChildFormIcon{"Icons.LoadChildFormIcon"};
-    ChildHook PopMenuSetup{"poprtns.PopMenuSetup"};
+    ChildHook PopMenuSetup;
     ChildHook SetupWindowToolbarInit{"MdiCform.SetupWindowToolbarInit"};
     ChildHook SetupWindowToolbarResize{"MdiCform.SetupWindowToolbarResize"};
     ChildHook ShowTabs{"MdiCform.ShowTabs"};

@@ -14,6 +14,7 @@
 #include "textwin/WindowTimer.h"
 #include "textwin/ui/DispTxt.h"
 #include "textwin/ui/MdiCTL.h"
+#include "textwin/ui/MdicformPopup.h"
 #include "textwin/ui/MdiChildHooks.h"
 #include "textwin/ui/MwpCntrlBox.h"
 #include "textwin/ui/RichBox.h"
@@ -107,13 +108,7 @@ void TMdiChild::FormCreate()
     UpdateBegin();
     Services::TextWindowQueries.HideAllFloatingWindows(QStringLiteral("MdiCForm.FormCreate"));
 
-    // The pop-up items the window reads itself; the menu's other items and
-    // its captions are built with the menu.
-    Popup = new QMenu(this);
-    PopMenuSyncScroll = Popup->addAction(QStringLiteral("Sync Scrolling"));
-    PopMenuSyncScroll->setCheckable(true);
-    PopMenuParagraphMode = Popup->addAction(QStringLiteral("Paragraph Mode"));
-    PopMenuParagraphMode->setCheckable(true);
+    MdicformPopup::PopMenuCreate(this);
 
     MdiFormTitle = ValidTitle;
     ChildZOrder = MdiCTL::FindHighestZOrder(MdiForm ? MdiForm->MdiZOrder : 0) + 1;

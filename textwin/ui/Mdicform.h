@@ -18,6 +18,7 @@
 #include "core/KyvTypes.h"
 #include "search/SrchXref.h"
 #include "textwin/MwpCntrl.h"
+#include "textwin/poprtns.h"
 
 #include <QPointer>
 #include <QString>
@@ -164,8 +165,29 @@ public:
     QString LexiconSelection;
     QString NoteSelection;
 
-    // ---- Pop-up items the window itself reads (the menu is built elsewhere)
+    // ---- Pop-up menu (built by MdicformPopup.h, filled by poprtnsMenus.h)
     QMenu *Popup = nullptr;
+    QMenu *PopImg = nullptr;
+    // The role the menu was last set up for.
+    TControlMessage MsgNo = cmPassageMenu;
+    // The 42 standard items in their fixed order (PopIndex), the image items.
+    QList<QAction *> var_popMenu;
+    QList<QAction *> var_popImgMenu;
+    // Entries of the submenus of note sets, versions, history and alternate
+    // versions (and of bookmarks).
+    QList<QAction *> var_popMenuBookMarkList;
+    QList<QAction *> var_popMenuNoteList;
+    QList<QAction *> var_popMenuVrsnList;
+    QList<QAction *> var_PopMenuWindowList;
+    QList<QAction *> var_popMenuAltVrsnList;
+    // Separators and the one item outside the list.
+    QAction *NotesBar = nullptr;
+    QAction *N1 = nullptr;
+    QAction *N2 = nullptr;
+    QAction *N3 = nullptr;
+    QAction *N4 = nullptr;
+    QAction *PopMenuSaveRTFText = nullptr;
+    // Items the window reads itself (also in var_popMenu).
     QAction *PopMenuSyncScroll = nullptr;
     QAction *PopMenuParagraphMode = nullptr;
 
@@ -209,6 +231,9 @@ public:
     void PositionToText(QString &Locator, int StartPos, int LengthToSearch);
     void SetCaret() {}
     void FormCaptionSet(const QString &Caption);
+    // Runs Handler so that no exception leaves it: a failure is logged and
+    // shown; false then.
+    bool GuardedHandler(const QString &Label, const std::function<void()> &Handler);
     // True while the window is registered and neither closing nor damaged.
     bool IsLive() const { return !QuitFlg && MdiFormTitle == ValidTitle; }
 
@@ -295,7 +320,6 @@ private:
     void SetChildFocusMessage();
     void CaretMessage();
     void FrameStateChanged(Qt::WindowStates Old);
-    bool GuardedHandler(const QString &Label, const std::function<void()> &Handler);
 
     int FNoteNmbr = 0;
     TNotePtr FVersionId = -1;

@@ -1,0 +1,202 @@
+#pragma once
+// The right-click menu of a text window (unit Mdicform): its 42 standard
+// items in their fixed order, their captions and shortcuts from the message
+// file, and its set-up for the window's kind and module before it opens.
+// Which items a role shows and the four submenus are decided by the menu
+// builders (poprtnsMenus.h).
+//
+// Every item performs its command through a named hook of Commands. Until
+// the unit that owns a command installs it with Set(), the hook's stand-in
+// does what the window can already do (move by key, switch synchronisation,
+// maximise) or nothing; each call is recorded under its "MdiCform.…Click" name.
+#include "core/HelpIds.h"
+#include "core/Services.h"
+
+#include <QKeySequence>
+#include <QString>
+
+class QAction;
+class QMenu;
+class TMdiChild;
+
+// Positions of the standard items in a window's var_popMenu; the message
+// lines and the visibility table follow the same order.
+namespace PopIndex {
+enum : int {
+    PopMenuNext = 0,
+    PopMenuPrevious = 1,
+    PopMenuNote = 2,
+    PopMenuContext = 3,
+    PopMenuVerseList = 4,
+    PopMenuXrefs = 5,
+    PopMenuThemes = 6,
+    PopMenuCopy = 7,
+    PopMenuVrsn = 8,
+    PopMenuStrongs = 9,
+    PopMenuCopyAppend = 10,
+    PopMenuHelp = 11,
+    PopMenuFootnotes = 12,
+    PopMenuVariants = 13,
+    PopMenuUser = 14,
+    PopMenuCopyWindow = 15,
+    PopMenuPaste = 16,
+    PopMenuPrintWindow = 17,
+    PopMenuEdit = 18,
+    PopMenuWordWrap = 19,
+    PopMenuCopyRTF = 20,
+    PopMenuRotateCarousel = 21,
+    PopMenuAltVrsn = 22,
+    PopMenuSearch = 23,
+    PopMenuMaximizeRestore = 24,
+    PopMenuSyncScroll = 25,
+    PopMenuCopyAppendRTF = 26,
+    PopMenuReadCurrentVerse = 27,
+    PopMenuStartReadingFromCurrentVerse = 28,
+    PopMenuPronounceWord = 29,
+    PopMenuBookMark = 30,
+    PopMenuWordCount = 31,
+    PopMenuShowPrimaryVersion = 32,
+    PopMenuNextBook = 33,
+    PopMenuNextChapter = 34,
+    PopMenuPreviousBook = 35,
+    PopMenuPreviousChapter = 36,
+    PopMenuParagraphMode = 37,
+    PopMenuReadContinuously = 38,
+    PopMenuWindowList = 39,
+    PopMenuAnnotate = 40,
+    PopMenuLibrary = 41,
+    PopMenuCount = 42,
+};
+// The image menu's items in var_popImgMenu.
+enum : int { PopImgCopy = 0, PopImgPrint = 1, PopImgPrintAsIs = 2, PopImgHelp = 3, PopImgCount = 4 };
+} // namespace PopIndex
+
+namespace MdicformPopup {
+
+using Services::THook;
+// An item's command. Sender is the menu item or tool button that asked; the
+// main window's own menu calls some commands with none (nullptr).
+using TItemClick = THook<void(TMdiChild *Child, QObject *Sender)>;
+// A command of a submenu entry (a note set, version, alternate version or
+// history entry); Item is the entry chosen.
+using TEntryClick = THook<void(TMdiChild *Child, QAction *Item)>;
+
+struct TPopMenuCommands {
+    TItemClick PopMenuNextClick;
+    TItemClick PopMenuPreviousClick;
+    TItemClick PopMenuContextClick{"MdiCform.PopMenuContextClick"};
+    TItemClick PopMenuVerseListClick{"MdiCform.PopMenuVerseListClick"};
+    TItemClick PopMenuXrefsClick;
+    TItemClick PopMenuThemesClick{"MdiCform.PopMenuThemesClick"};
+    TItemClick PopMenuCopyClick{"MdiCform.PopMenuCopyClick"};
+    TItemClick PopMenuStrongsClick{"MdiCform.PopMenuStrongsClick"};
+    TItemClick PopMenuCopyAppendClick{"MdiCform.PopMenuCopyAppendClick"};
+    TItemClick PopMenuHelpClick{"MdiCform.PopMenuHelpClick"};
+    TItemClick PopMenuFootnotesClick{"MdiCform.PopMenuFootnotesClick"};
+    TItemClick PopMenuVariantsClick{"MdiCform.PopMenuVariantsClick"};
+    TItemClick PopMenuUserClick{"MdiCform.PopMenuUserClick"};
+    TItemClick PopMenuCopyWindowClick{"MdiCform.PopMenuCopyWindowClick"};
+    // Paste offers nothing in a read-only window: its command does nothing.
+    TItemClick PopMenuPasteClick{"MdiCform.PopMenuPasteClick"};
+    TItemClick PopMenuPrintWindowClick{"MdiCform.PopMenuPrintWindowClick"};
+    TItemClick PopMenuEditClick{"MdiCform.PopMenuEditClick"};
+    TItemClick PopMenuWordWrapClick{"MdiCform.PopMenuWordWrapClick"};
+    TItemClick PopMenuCopyRTFClick{"MdiCform.PopMenuCopyRTFClick"};
+    TItemClick PopMenuRotateCarouselClick{"MdiCform.PopMenuRotateCarouselClick"};
+    TItemClick PopMenuSearchClick{"MdiCform.PopMenuSearchClick"};
+    TItemClick PopMenuMaximizeRestoreClick;
+    TItemClick PopMenuSyncScrollClick;
+    TItemClick PopMenuCopyAppendRTFClick{"MdiCform.PopMenuCopyAppendRTFClick"};
+    TItemClick PopMenuReadCurrentVerseClick{"MdiCform.PopMenuReadCurrentVerseClick"};
+    TItemClick PopMenuStartReadingFromCurrentVerseClick{"MdiCform.PopMenuStartReadingFromCurrentVerseClick"};
+    TItemClick PopMenuPronounceWordClick{"MdiCform.PopMenuPronounceWordClick"};
+    TItemClick PopMenuBookMarkClick{"MdiCform.PopMenuBookMarkClick"};
+    TItemClick PopMenuWordCountClick{"MdiCform.PopMenuWordCountClick"};
+    TItemClick PopMenuShowPrimaryVersionClick{"MdiCform.PopMenuShowPrimaryVersionClick"};
+    TItemClick PopMenuNextBookClick;
+    TItemClick PopMenuNextChapterClick;
+    TItemClick PopMenuPreviousBookClick;
+    TItemClick PopMenuPreviousChapterClick;
+    TItemClick PopMenuParagraphModeClick{"MdiCform.PopMenuParagraphModeClick"};
+    TItemClick PopMenuReadContinuouslyClick{"MdiCform.PopMenuReadContinuouslyClick"};
+    TItemClick PopMenuAnnotateClick{"MdiCform.PopMenuAnnotateClick"};
+    TItemClick PopMenuLibraryClick{"MdiCform.PopMenuLibraryClick"};
+    // "Save Window RTF Text" (not among the 42).
+    TItemClick PopMenuSaveRTFTextClick{"MdiCform.PopMenuSaveRTFTextClick"};
+    // The image menu.
+    TItemClick PopImgCopyClick{"MdiCform.PopImgCopyClick"};
+    TItemClick PopImgPrintClick{"MdiCform.PopImgPrintClick"};
+    TItemClick PopImgPrintAsIsClick{"MdiCform.PopImgPrintAsIsClick"};
+    TItemClick PopImgHelpClick{"MdiCform.PopImgHelpClick"};
+    // Entries of the four submenus: switch note set, version or alternate
+    // version, or go back to a history entry.
+    TEntryClick PopMenuNoteClick{"MdiCform.PopMenuNoteClick"};
+    TEntryClick PopMenuVrsnClick{"MdiCform.PopMenuVrsnClick"};
+    TEntryClick PopMenuAltVrsnClick{"MdiCform.PopMenuAltVrsnClick"};
+    TEntryClick PopMenuWindowListClick{"MdiCform.PopMenuWindowListClick"};
+
+    // The command of standard item Index (0..41); null for the four items
+    // that open a submenu (their entries carry the commands).
+    TItemClick *Item(int Index);
+    // The command of image item Index (0..3).
+    TItemClick &ImageItem(int Index);
+    TPopMenuCommands();
+};
+extern TPopMenuCommands Commands;
+
+// What the set-up asks of units built elsewhere; the stand-ins answer as a
+// program without audio, notes editor or power-user switch does.
+struct TPopMenuQueries {
+    THook<bool()> IsAudioBibleEnabled{"Audio.IsAudioBibleEnabled"};
+    THook<bool()> IsAudioLexiconEnabled{"Audio.IsAudioLexiconEnabled"};
+    THook<bool()> IsAudioDriversInstalled{"Audio.IsAudioDriversInstalled"};
+    // The window's module has spoken items (topic and note-set modules).
+    THook<bool(TMdiChild *)> IsAudioItem{"Audio.IsAudioItem"};
+    THook<void(TMdiChild *)> SetupWindowToolBarAudioButton{"MdiCform.SetupWindowToolBarAudioButton"};
+    // The audio button's state: visible and enabled (false, false while none).
+    THook<bool(TMdiChild *)> AudioButtonEnabled{"MdiCform.AudioButtonEnabled"};
+    // The text file into which the twin's notes are consolidated, empty when
+    // they are not.
+    THook<QString(const QString &Abbreviation)> IsNoteConsolidated{"NoteSets.IsNoteConsolidated"};
+    // The notes editor receives clipboard output.
+    THook<bool()> IsBasicEditorClipboardTarget{"BasicEd.IsBasicEditorClipboardTarget"};
+    // The main window's power-user switch.
+    THook<bool()> PowerUser{"TMdiForm.PowerUser"};
+    TPopMenuQueries();
+};
+extern TPopMenuQueries Queries;
+
+// Builds the window's Popup and PopImg menus with every item, fills
+// var_popMenu and var_popImgMenu, captions them from messages 315 and 316 and
+// connects each to its command. Called once while the window is created.
+void PopMenuCreate(TMdiChild *Child);
+// Caption and shortcut of Item from one message line: "Copy =&C" gives the
+// caption "Copy" and the shortcut C without modifier; a line without " =&"
+// is the caption.
+void PopMenuSetShortCut(QAction *Item, const QString &Line);
+// The fixed shortcut of standard item Index, empty for most items.
+QKeySequence PopMenuFixedShortCut(int Index);
+// The item's name ("PopMenuNext"), for reports.
+QString PopMenuItemName(int Index);
+Msgs::THelpIds PopMenuHelpId(const TMdiChild *Child);
+
+// Makes the menu fit the window's kind and module.
+void PopMenuSetup(TMdiChild *Child);
+// The menu is about to open.
+void PopupPopup(TMdiChild *Child);
+// The advanced items follow the main window's power-user switch.
+void PopMenuSetPowerUserOptions(TMdiChild *Child);
+void PopMenuSet(QAction *Item);
+// True while no audio is read.
+bool IsPopupAllowed(const TMdiChild *Child);
+// Gives "Clipboard Copy" and "Clipboard Append" the commands of the
+// rich-text items and hides those.
+void InitialClipboardFunctions(TMdiChild *Child);
+
+// Items shown without a command, each named once per run in the start-up
+// log (and, in developer mode, once in a message); the names reported so far.
+QStringList MissingHandlers(TMdiChild *Child);
+const QStringList &ReportedMissingHandlers();
+void ForgetReportedMissingHandlers();
+
+} // namespace MdicformPopup
