@@ -112,6 +112,14 @@ TEST_P(MdicformCommandsTest, DisplayOptionsReloadOnlyWhenTheyChange)
 {
     TMdiChild *child = Passage(CmdJohn3v16);
     ASSERT_NE(child, nullptr);
+    // The compiled King James text has no Strong's numbers, footnotes or
+    // variants, so its menu hides their items (again at each reload); here
+    // they are shown.
+    auto showOptionItems = [child] {
+        for (const char *name : {"PopMenuStrongs", "PopMenuFootnotes", "PopMenuVariants"})
+            if (QAction *shown = Cmd::PopMenuItem(child, QString::fromLatin1(name)))
+                shown->setVisible(true);
+    };
     QObject menuItem;
     struct {
         const char *name;
@@ -128,6 +136,7 @@ TEST_P(MdicformCommandsTest, DisplayOptionsReloadOnlyWhenTheyChange)
     for (const auto &c : cases) {
         KyvTypes::DataBaseOptions = c.program;
         child->Options = c.before;
+        showOptionItems();
         Services::ClearCalls();
         Cmd::PopMenuStrongsClick(child, c.sender);
         EXPECT_EQ(child->Options, c.after) << c.name;
@@ -136,8 +145,8 @@ TEST_P(MdicformCommandsTest, DisplayOptionsReloadOnlyWhenTheyChange)
     }
 
     // A hidden item does nothing, from the main window or the menu.
-    auto *item = child->Popup->addAction(QStringLiteral("Strongs"));
-    item->setObjectName(QStringLiteral("PopMenuStrongs"));
+    QAction *item = Cmd::PopMenuItem(child, QStringLiteral("PopMenuStrongs"));
+    ASSERT_NE(item, nullptr);
     item->setVisible(false);
     child->Options = {};
     KyvTypes::DataBaseOptions = {dbStrongs};
@@ -146,15 +155,23 @@ TEST_P(MdicformCommandsTest, DisplayOptionsReloadOnlyWhenTheyChange)
     Cmd::PopMenuStrongsClick(child, nullptr);
     EXPECT_EQ(child->Options, TDataBaseOptions());
     EXPECT_FALSE(Reloaded());
-    // A visible item shows the bit as its check mark.
+    // A visible item shows the bit as its check mark (until the reload's
+    // menu set-up sets it again from the options).
     item->setVisible(true);
+    bool checkedBeforeReload = false;
+    MdiChildHooks::Arrange.PopMenuSetup.Set([&checkedBeforeReload, item](TMdiChild *) {
+        checkedBeforeReload = item->isChecked();
+    });
     Cmd::PopMenuStrongsClick(child, nullptr);
-    EXPECT_TRUE(item->isChecked());
+    MdiChildHooks::Arrange.PopMenuSetup.Reset();
+    EXPECT_TRUE(checkedBeforeReload);
     EXPECT_TRUE(Reloaded());
 
     // Footnotes and variants follow the same rule, each its own bit.
     child->Options = {};
+    showOptionItems();
     Cmd::PopMenuFootnotesClick(child, &menuItem);
+    showOptionItems();
     Cmd::PopMenuVariantsClick(child, &menuItem);
     EXPECT_EQ(child->Options, (TDataBaseOptions{dbFootNotes, dbVariants}));
 }

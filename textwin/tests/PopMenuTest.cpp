@@ -15,6 +15,8 @@
 #include <QAction>
 #include <QMenu>
 
+namespace PopMenuTestUnit {
+
 using namespace MdiChildHooks;
 using namespace PopIndex;
 
@@ -431,3 +433,5 @@ TEST_P(PopMenuTest, NoVisibleItemLacksACommandAndAMissingOneIsLoggedOnce)
     WinSys::SetStartupLogPath(QString());
     EXPECT_EQ(missingBoxes(), QStringList{QStringLiteral("Missing OnClick Handler for PopMenuHelp")});
 }
+
+} // namespace PopMenuTestUnit

@@ -11,6 +11,7 @@
 #include "textwin/TextWinStandIns.h"
 #include "textwin/ui/MdiChildHooks.h"
 #include "textwin/ui/Mdicform.h"
+#include "textwin/ui/MdicformCommands.h"
 #include "textwin/ui/RichBox.h"
 #include "textwin/ui/poprtnsMenus.h"
 
@@ -170,21 +171,6 @@ void Connect(TMdiChild *child, QAction *item, int code)
     QObject::connect(item, &QAction::triggered, child, [child, item] { Perform(child, item); });
 }
 
-// The stand-in of the moving commands: the item's key goes to the text box,
-// whose key routine moves, as if it had been pressed there.
-TItemClick::Fn MoveByKey(int index)
-{
-    return [index](TMdiChild *child, QObject *) {
-        if (!child || !TRichBox::IsRichBoxExists(child->MWPBox))
-            return;
-        const QKeyCombination key = ItemSpecs[index].FixedShortCut;
-        QKeyEvent press(QEvent::KeyPress, key.key(), key.keyboardModifiers());
-        QCoreApplication::sendEvent(child->MWPBox, &press);
-        QKeyEvent release(QEvent::KeyRelease, key.key(), key.keyboardModifiers());
-        QCoreApplication::sendEvent(child->MWPBox, &release);
-    };
-}
-
 void Show(QAction *item, bool value)
 {
     if (!item)
@@ -211,11 +197,35 @@ QStringList &ReportedList()
 
 // ------------------------------------------------------------------ commands
 
+namespace {
+
+// A command built in MdicformCommands.
+template <void (*Command)(TMdiChild *, QObject *)>
+TItemClick::Fn Run()
+{
+    return [](TMdiChild *child, QObject *sender) {
+        if (child)
+            Command(child, sender);
+    };
+}
+
+} // namespace
+
 TPopMenuCommands::TPopMenuCommands()
-    : PopMenuNextClick("MdiCform.PopMenuNextClick", MoveByKey(PopIndex::PopMenuNext)),
-      PopMenuPreviousClick("MdiCform.PopMenuPreviousClick", MoveByKey(PopIndex::PopMenuPrevious)),
-      PopMenuXrefsClick("MdiCform.PopMenuXrefsClick",
-                        [](TMdiChild *child, QObject *) { MdiChildHooks::Arrange.PopMenuXrefsClick(child); }),
+    : PopMenuNextClick("MdiCform.PopMenuNextClick", Run<&MdicformCommands::PopMenuNextClick>()),
+      PopMenuPreviousClick("MdiCform.PopMenuPreviousClick", Run<&MdicformCommands::PopMenuPreviousClick>()),
+      PopMenuContextClick("MdiCform.PopMenuContextClick", Run<&MdicformCommands::PopMenuContextClick>()),
+      PopMenuVerseListClick("MdiCform.PopMenuVerseListClick", Run<&MdicformCommands::PopMenuVerseListClick>()),
+      PopMenuXrefsClick("MdiCform.PopMenuXrefsClick", Run<&MdicformCommands::PopMenuXrefsClick>()),
+      PopMenuThemesClick("MdiCform.PopMenuThemesClick", Run<&MdicformCommands::PopMenuThemesClick>()),
+      PopMenuStrongsClick("MdiCform.PopMenuStrongsClick", Run<&MdicformCommands::PopMenuStrongsClick>()),
+      PopMenuHelpClick("MdiCform.PopMenuHelpClick", Run<&MdicformCommands::PopMenuHelpClick>()),
+      PopMenuFootnotesClick("MdiCform.PopMenuFootnotesClick", Run<&MdicformCommands::PopMenuFootnotesClick>()),
+      PopMenuVariantsClick("MdiCform.PopMenuVariantsClick", Run<&MdicformCommands::PopMenuVariantsClick>()),
+      PopMenuUserClick("MdiCform.PopMenuUserClick", Run<&MdicformCommands::PopMenuUserClick>()),
+      PopMenuEditClick("MdiCform.PopMenuEditClick", Run<&MdicformCommands::PopMenuEditClick>()),
+      PopMenuWordWrapClick("MdiCform.PopMenuWordWrapClick", Run<&MdicformCommands::PopMenuWordWrapClick>()),
+      PopMenuSearchClick("MdiCform.PopMenuSearchClick", Run<&MdicformCommands::PopMenuSearchClick>()),
       PopMenuMaximizeRestoreClick("MdiCform.PopMenuMaximizeRestoreClick",
                                   [](TMdiChild *child, QObject *) {
                                       MdiChildHooks::Arrange.PopMenuMaximizeRestoreClick(child);
@@ -225,11 +235,21 @@ TPopMenuCommands::TPopMenuCommands()
                                  if (child)
                                      child->PopMenuSyncScrollClick();
                              }),
-      PopMenuNextBookClick("MdiCform.PopMenuNextBookClick", MoveByKey(PopIndex::PopMenuNextBook)),
-      PopMenuNextChapterClick("MdiCform.PopMenuNextChapterClick", MoveByKey(PopIndex::PopMenuNextChapter)),
-      PopMenuPreviousBookClick("MdiCform.PopMenuPreviousBookClick", MoveByKey(PopIndex::PopMenuPreviousBook)),
+      PopMenuBookMarkClick("MdiCform.PopMenuBookMarkClick", Run<&MdicformCommands::PopMenuBookMarkClick>()),
+      PopMenuWordCountClick("MdiCform.PopMenuWordCountClick", Run<&MdicformCommands::PopMenuWordCountClick>()),
+      PopMenuNextBookClick("MdiCform.PopMenuNextBookClick", Run<&MdicformCommands::PopMenuNextBookClick>()),
+      PopMenuNextChapterClick("MdiCform.PopMenuNextChapterClick", Run<&MdicformCommands::PopMenuNextChapterClick>()),
+      PopMenuPreviousBookClick("MdiCform.PopMenuPreviousBookClick", Run<&MdicformCommands::PopMenuPreviousBookClick>()),
       PopMenuPreviousChapterClick("MdiCform.PopMenuPreviousChapterClick",
-                                  MoveByKey(PopIndex::PopMenuPreviousChapter))
+                                  Run<&MdicformCommands::PopMenuPreviousChapterClick>()),
+      PopMenuParagraphModeClick("MdiCform.PopMenuParagraphModeClick",
+                                Run<&MdicformCommands::PopMenuParagraphModeClick>()),
+      PopMenuAnnotateClick("MdiCform.PopMenuAnnotateClick", Run<&MdicformCommands::PopMenuAnnotateClick>()),
+      PopMenuLibraryClick("MdiCform.PopMenuLibraryClick", Run<&MdicformCommands::PopMenuLibraryClick>()),
+      PopMenuWindowListClick("MdiCform.PopMenuWindowListClick", [](TMdiChild *child, QAction *item) {
+          if (child && item)
+              MdicformCommands::PopMenuWindowListClick(child, item->data().toInt());
+      })
 {
 }
 
@@ -334,23 +354,6 @@ void PopMenuSetShortCut(QAction *Item, const QString &Line)
     Item->setShortcut(key.isEmpty() ? QKeySequence() : QKeySequence(key.toUpper()));
 }
 
-Msgs::THelpIds PopMenuHelpId(const TMdiChild *Child)
-{
-    switch (Child ? Child->FormId : ctVSN) {
-    case ctXRF:
-        return Msgs::HelpChildXref;
-    case ctSCH:
-        return Msgs::HelpChildSearch;
-    case ctNTS:
-        return Msgs::HelpChildNotes;
-    case ctIMG:
-        return Msgs::HelpChildImage;
-    case ctVSN:
-    default:
-        return Msgs::HelpChildPassage;
-    }
-}
-
 namespace {
 
 QAction *MakeItem(TMdiChild *child, int index)
@@ -383,7 +386,7 @@ void CaptionStandardItems(TMdiChild *child)
 {
     Msgs::GetMessage(Msgs::PopMenuForChildWindow);
     child->LexiconSelection = Msgs::GetMessage(Msgs::mgNextMessage);
-    const Msgs::THelpIds helpId = PopMenuHelpId(child);
+    const Msgs::THelpIds helpId = MdicformCommands::PopMenuHelpId(child);
     for (int index = 0; index < PopIndex::PopMenuCount; ++index) {
         QAction *item = child->var_popMenu.value(index);
         const QString line = Msgs::GetMessage(Msgs::mgNextMessage);

@@ -5,10 +5,10 @@
 // Which items a role shows and the four submenus are decided by the menu
 // builders (poprtnsMenus.h).
 //
-// Every item performs its command through a named hook of Commands. Until
-// the unit that owns a command installs it with Set(), the hook's stand-in
-// does what the window can already do (move by key, switch synchronisation,
-// maximise) or nothing; each call is recorded under its "MdiCform.…Click" name.
+// Every item performs its command through a named hook of Commands, recorded
+// under its "MdiCform.…Click" name: the commands of MdicformCommands.h and
+// the window's own, or, for a command whose unit is not built yet, nothing
+// until that unit installs it with Set().
 #include "core/HelpIds.h"
 #include "core/Services.h"
 
@@ -84,43 +84,43 @@ using TEntryClick = THook<void(TMdiChild *Child, QAction *Item)>;
 struct TPopMenuCommands {
     TItemClick PopMenuNextClick;
     TItemClick PopMenuPreviousClick;
-    TItemClick PopMenuContextClick{"MdiCform.PopMenuContextClick"};
-    TItemClick PopMenuVerseListClick{"MdiCform.PopMenuVerseListClick"};
+    TItemClick PopMenuContextClick;
+    TItemClick PopMenuVerseListClick;
     TItemClick PopMenuXrefsClick;
-    TItemClick PopMenuThemesClick{"MdiCform.PopMenuThemesClick"};
+    TItemClick PopMenuThemesClick;
     TItemClick PopMenuCopyClick{"MdiCform.PopMenuCopyClick"};
-    TItemClick PopMenuStrongsClick{"MdiCform.PopMenuStrongsClick"};
+    TItemClick PopMenuStrongsClick;
     TItemClick PopMenuCopyAppendClick{"MdiCform.PopMenuCopyAppendClick"};
-    TItemClick PopMenuHelpClick{"MdiCform.PopMenuHelpClick"};
-    TItemClick PopMenuFootnotesClick{"MdiCform.PopMenuFootnotesClick"};
-    TItemClick PopMenuVariantsClick{"MdiCform.PopMenuVariantsClick"};
-    TItemClick PopMenuUserClick{"MdiCform.PopMenuUserClick"};
+    TItemClick PopMenuHelpClick;
+    TItemClick PopMenuFootnotesClick;
+    TItemClick PopMenuVariantsClick;
+    TItemClick PopMenuUserClick;
     TItemClick PopMenuCopyWindowClick{"MdiCform.PopMenuCopyWindowClick"};
     // Paste offers nothing in a read-only window: its command does nothing.
     TItemClick PopMenuPasteClick{"MdiCform.PopMenuPasteClick"};
     TItemClick PopMenuPrintWindowClick{"MdiCform.PopMenuPrintWindowClick"};
-    TItemClick PopMenuEditClick{"MdiCform.PopMenuEditClick"};
-    TItemClick PopMenuWordWrapClick{"MdiCform.PopMenuWordWrapClick"};
+    TItemClick PopMenuEditClick;
+    TItemClick PopMenuWordWrapClick;
     TItemClick PopMenuCopyRTFClick{"MdiCform.PopMenuCopyRTFClick"};
     TItemClick PopMenuRotateCarouselClick{"MdiCform.PopMenuRotateCarouselClick"};
-    TItemClick PopMenuSearchClick{"MdiCform.PopMenuSearchClick"};
+    TItemClick PopMenuSearchClick;
     TItemClick PopMenuMaximizeRestoreClick;
     TItemClick PopMenuSyncScrollClick;
     TItemClick PopMenuCopyAppendRTFClick{"MdiCform.PopMenuCopyAppendRTFClick"};
     TItemClick PopMenuReadCurrentVerseClick{"MdiCform.PopMenuReadCurrentVerseClick"};
     TItemClick PopMenuStartReadingFromCurrentVerseClick{"MdiCform.PopMenuStartReadingFromCurrentVerseClick"};
     TItemClick PopMenuPronounceWordClick{"MdiCform.PopMenuPronounceWordClick"};
-    TItemClick PopMenuBookMarkClick{"MdiCform.PopMenuBookMarkClick"};
-    TItemClick PopMenuWordCountClick{"MdiCform.PopMenuWordCountClick"};
+    TItemClick PopMenuBookMarkClick;
+    TItemClick PopMenuWordCountClick;
     TItemClick PopMenuShowPrimaryVersionClick{"MdiCform.PopMenuShowPrimaryVersionClick"};
     TItemClick PopMenuNextBookClick;
     TItemClick PopMenuNextChapterClick;
     TItemClick PopMenuPreviousBookClick;
     TItemClick PopMenuPreviousChapterClick;
-    TItemClick PopMenuParagraphModeClick{"MdiCform.PopMenuParagraphModeClick"};
+    TItemClick PopMenuParagraphModeClick;
     TItemClick PopMenuReadContinuouslyClick{"MdiCform.PopMenuReadContinuouslyClick"};
-    TItemClick PopMenuAnnotateClick{"MdiCform.PopMenuAnnotateClick"};
-    TItemClick PopMenuLibraryClick{"MdiCform.PopMenuLibraryClick"};
+    TItemClick PopMenuAnnotateClick;
+    TItemClick PopMenuLibraryClick;
     // "Save Window RTF Text" (not among the 42).
     TItemClick PopMenuSaveRTFTextClick{"MdiCform.PopMenuSaveRTFTextClick"};
     // The image menu.
@@ -133,7 +133,7 @@ struct TPopMenuCommands {
     TEntryClick PopMenuNoteClick{"MdiCform.PopMenuNoteClick"};
     TEntryClick PopMenuVrsnClick{"MdiCform.PopMenuVrsnClick"};
     TEntryClick PopMenuAltVrsnClick{"MdiCform.PopMenuAltVrsnClick"};
-    TEntryClick PopMenuWindowListClick{"MdiCform.PopMenuWindowListClick"};
+    TEntryClick PopMenuWindowListClick;
 
     // The command of standard item Index (0..41); null for the four items
     // that open a submenu (their entries carry the commands).
@@ -178,7 +178,6 @@ void PopMenuSetShortCut(QAction *Item, const QString &Line);
 QKeySequence PopMenuFixedShortCut(int Index);
 // The item's name ("PopMenuNext"), for reports.
 QString PopMenuItemName(int Index);
-Msgs::THelpIds PopMenuHelpId(const TMdiChild *Child);
 
 // Makes the menu fit the window's kind and module.
 void PopMenuSetup(TMdiChild *Child);
