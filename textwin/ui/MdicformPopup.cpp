@@ -12,6 +12,7 @@
 #include "textwin/ui/MdiChildHooks.h"
 #include "textwin/ui/Mdicform.h"
 #include "textwin/ui/MdicformCommands.h"
+#include "textwin/ui/MdicformToolBar.h"
 #include "textwin/ui/RichBox.h"
 #include "textwin/ui/poprtnsMenus.h"
 
@@ -19,6 +20,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QSet>
+#include <QToolButton>
 
 #include <array>
 
@@ -320,6 +322,15 @@ TItemClick &TPopMenuCommands::ImageItem(int Index)
 }
 
 TPopMenuQueries::TPopMenuQueries()
+    : SetupWindowToolBarAudioButton("MdiCform.SetupWindowToolBarAudioButton",
+                                    &MdicformToolBar::SetupWindowToolBarAudioButton),
+      AudioButtonEnabled("MdiCform.AudioButtonEnabled",
+                         [](TMdiChild *child) {
+                             const QWidget *audio = MdicformToolBar::ToolBarOf(child)->Buttons[12];
+                             return !audio->isHidden() && audio->isEnabled();
+                         }),
+      IsBasicEditorClipboardTarget("BasicEd.IsBasicEditorClipboardTarget",
+                                   [] { return MdicformToolBar::ToolBarHooks.IsBasicEditorClipboardTarget(); })
 {
 }
 

@@ -152,14 +152,14 @@ struct TPopMenuQueries {
     THook<bool()> IsAudioDriversInstalled{"Audio.IsAudioDriversInstalled"};
     // The window's module has spoken items (topic and note-set modules).
     THook<bool(TMdiChild *)> IsAudioItem{"Audio.IsAudioItem"};
-    THook<void(TMdiChild *)> SetupWindowToolBarAudioButton{"MdiCform.SetupWindowToolBarAudioButton"};
-    // The audio button's state: visible and enabled (false, false while none).
-    THook<bool(TMdiChild *)> AudioButtonEnabled{"MdiCform.AudioButtonEnabled"};
+    THook<void(TMdiChild *)> SetupWindowToolBarAudioButton;
+    // The tool bar's audio button is shown and enabled.
+    THook<bool(TMdiChild *)> AudioButtonEnabled;
     // The text file into which the twin's notes are consolidated, empty when
     // they are not.
     THook<QString(const QString &Abbreviation)> IsNoteConsolidated{"NoteSets.IsNoteConsolidated"};
-    // The notes editor receives clipboard output.
-    THook<bool()> IsBasicEditorClipboardTarget{"BasicEd.IsBasicEditorClipboardTarget"};
+    // The notes editor receives clipboard output (as the tool bar asks it).
+    THook<bool()> IsBasicEditorClipboardTarget;
     // The main window's power-user switch.
     THook<bool()> PowerUser{"TMdiForm.PowerUser"};
     TPopMenuQueries();

@@ -98,14 +98,14 @@ QFont CaptionFont(int pointSize, bool bold)
 TToolBarHooks::TToolBarHooks()
     : PopMenuItem("poprtns.var_popMenu",
                   [](TMdiChild *child, int index) -> QAction * {
-                      if (!child)
-                          return nullptr;
-                      if (index == PopSyncScroll)
-                          return child->PopMenuSyncScroll;
-                      if (index == 37)
-                          return child->PopMenuParagraphMode;
-                      return nullptr;
+                      return child ? child->var_popMenu.value(index) : nullptr;
                   }),
+      PopMenuVrsnList("poprtns.var_popMenuVrsnList",
+                      [](TMdiChild *child) { return child ? child->var_popMenuVrsnList : QList<QAction *>(); }),
+      PopMenuAltVrsnList("poprtns.var_popMenuAltVrsnList",
+                         [](TMdiChild *child) { return child ? child->var_popMenuAltVrsnList : QList<QAction *>(); }),
+      PopMenuNoteList("poprtns.var_popMenuNoteList",
+                      [](TMdiChild *child) { return child ? child->var_popMenuNoteList : QList<QAction *>(); }),
       Metrics("Icons.ToolBarMetrics", [] { return TToolBarMetrics(); }),
       ReadCurrentVerseCaption("TMdiForm.MenuReadCurrentVerse", [] { return QStringLiteral("Read Current Verse"); })
 {
