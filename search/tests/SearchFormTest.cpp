@@ -219,6 +219,8 @@ TEST(SearchUiInstallTest, TheSearchCommandsAreBuilt)
     EXPECT_TRUE(ShellCommands::IsBuilt(miSearchForWord));
     EXPECT_TRUE(ShellCommands::IsBuilt(miSearchForPhrase));
     EXPECT_TRUE(ShellCommands::IsBuilt(miSearchBookMark));
+    EXPECT_TRUE(ShellCommands::IsBuilt(miImportVerseList));
+    EXPECT_TRUE(ShellCommands::IsBuilt(miExportVerseList));
     EXPECT_FALSE(MdiChildHooks::Pane.FormSearchActivate.IsStandIn());
     EXPECT_FALSE(MdicformCommands::Hooks.BookMarks.IsStandIn());
     ShellCommands::ResetAll();

@@ -7,6 +7,7 @@
 #include "platform/StringList.h"
 #include "search/ui/BookMark.h"
 #include "search/ui/SearchForm.h"
+#include "search/ui/VlformUi.h"
 #include "shell/MdiFormState.h"
 #include "shell/ShellCommands.h"
 #include "textwin/ui/MdiChildHooks.h"
@@ -49,6 +50,12 @@ void InstallUiServices()
     ShellCommands::Handler(miSearchForWord).Set([](QObject *sender) { ShowSearch(sender, true); });
     MdiChildHooks::Pane.FormSearchActivate.Set(&SearchForm::TSearch::FormSearchActivate);
     MdicformCommands::Hooks.BookMarks.Set(&ShowBookMarks);
+    ShellCommands::Handler(miImportVerseList).Set([](QObject *sender) {
+        VB::ShowForm(new TVL(sender, TVL::vlImport, MainWindowWidget()));
+    });
+    ShellCommands::Handler(miExportVerseList).Set([](QObject *sender) {
+        VB::ShowForm(new TVL(sender, TVL::vlExport, MainWindowWidget()));
+    });
     ShellCommands::Handler(miSearchBookMark).Set([](QObject *) {
         if (!MdiForm || !MdiForm->BookMarks || MdiForm->BookMarks->Count() == 0) {
             Msgs::ErrMsgRtn(Msgs::ErrorBookMarkNoEntries, QString());
