@@ -230,12 +230,28 @@ TEST_P(PassageWindowTest, PagingDownAndUpReloadsTheSliceWithoutSkippingAVerse)
         int key = VK::Prior;
         child->MWPBox->HookKeyDown(QStringLiteral("test"), key, Qt::NoModifier);
         const int now = child->GetNoteNmbr();
-        ASSERT_LE(now, previous) << "step " << step;
+        ASSERT_LT(now, previous) << "a page that stood still at step " << step;
         ASSERT_LE(previous - now, 40) << "a page skipped verses at step " << step;
         previous = now;
         checkSlice();
     }
     EXPECT_EQ(child->GetNoteNmbr(), Genesis1v1);
+}
+
+// Opened at a verse, the slice starts there: the first Page Up must load the
+// verses above and show them, not stop at the verse the window opened on.
+TEST_P(PassageWindowTest, PageUpFromTheFirstLoadedVerseMovesUp)
+{
+    constexpr int Genesis1v15 = 15;
+    TMdiChild *child = Open(Genesis1v15);
+    ASSERT_NE(child, nullptr);
+    child->Frame()->resize(600, 400);
+    child->MWPBox->resize(580, 380);
+    ASSERT_EQ(child->GetNoteNmbr(), Genesis1v15);
+    int key = VK::Prior;
+    child->MWPBox->HookKeyDown(QStringLiteral("test"), key, Qt::NoModifier);
+    EXPECT_LT(child->GetNoteNmbr(), Genesis1v15);
+    EXPECT_EQ(child->IndexLow, Genesis1v1) << "the verses above came into the slice";
 }
 
 TEST_P(PassageWindowTest, LineByLineOverGenesisOneToThreeVisitsEveryVerse)
