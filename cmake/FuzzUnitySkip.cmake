@@ -5,10 +5,20 @@ set(kyv_fuzz_unity_skip
   core/IOLibRecordFiles.cpp
   core/Initial.cpp
   core/Shutdown.cpp
+  core/ui/MultiSelect.cpp
+  core/ui/MultipleChoice.cpp
   engine/CrushExpand.cpp
   engine/DLLVTxtGetext.cpp
   engine/DLLVTxtRef.cpp
   engine/DLLVrsnIndex.cpp
+  textwin/ui/MdiCTLOpen.cpp
+  textwin/ui/Mdicform.cpp
+  textwin/ui/MdicformMessages.cpp
+  textwin/ui/MdicformPane.cpp
+  textwin/ui/RichBoxMouse.cpp
+  textwin/ui/RichBoxPaint.cpp
+  textwin/ui/Showtxt.cpp
+  textwin/ui/WordCnt.cpp
 )
 foreach(src ${kyv_fuzz_unity_skip})
   # The property belongs to the folder that makes the library.
