@@ -2,9 +2,12 @@
 // shortcuts from the message file, the items each role shows, the features
 // of the window's versions, which versions go together, the submenus with
 // their digit shortcuts, and the report of items without a command.
+#include "textwin/tests/KjvWindowFixture.h"
 #include "textwin/tests/MdiTestHost.h"
 
+#include "compiler/KjvModule.h"
 #include "core/Msgs.h"
+#include "core/VirtualKeys.h"
 #include "core/WinSysLog.h"
 #include "engine/CommonModuleQueries.h"
 #include "engine/tests/EngineWorld.h"
@@ -13,6 +16,10 @@
 #include "textwin/ui/poprtnsMenus.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QDir>
+#include <QPainter>
 #include <QMenu>
 
 namespace PopMenuTestUnit {
@@ -432,6 +439,314 @@ TEST_P(PopMenuTest, NoVisibleItemLacksACommandAndAMissingOneIsLoggedOnce)
     KyvTypes::DeveloperMarkerFlg = developer;
     WinSys::SetStartupLogPath(QString());
     EXPECT_EQ(missingBoxes(), QStringList{QStringLiteral("Missing OnClick Handler for PopMenuHelp")});
+}
+
+TEST_P(PopMenuTest, UserNoteIsHiddenInTheWindowOfTheSetNamedNotes)
+{
+    const TNotePtr other = PopMenuTestAdd(QStringLiteral("NOTEA"), mcNotes);
+    const TNotePtr notes = PopMenuTestAdd(QStringLiteral("Notes"), mcNotes);
+    TMdiChild *own = Make(ctNTS, 1, NTS, notes);
+    EXPECT_FALSE(own->var_popMenu[PopMenuUser]->isVisible());
+    EXPECT_FALSE(own->var_popMenu[PopMenuUser]->isEnabled());
+    TMdiChild *elsewhere = Make(ctNTS, 1, NTS, other);
+    EXPECT_TRUE(elsewhere->var_popMenu[PopMenuUser]->isVisible());
+    EXPECT_EQ(elsewhere->UserNotePtr, notes);
+}
+
+TEST_P(PopMenuTest, PronounceWordOnlyForEntriesThatHaveASpokenWord)
+{
+    MdicformPopup::Queries.IsAudioLexiconEnabled.Set([] { return true; });
+    const TNotePtr greek = PopMenuTestAdd(QStringLiteral("GRKA"), mcGreek);
+    const TNotePtr hebrew = PopMenuTestAdd(QStringLiteral("HEBA"), mcHebrew);
+    struct {
+        TNoteType type;
+        TNotePtr notePtr;
+        int entry;
+        bool shown;
+    } const cases[] = {
+        {GRK, greek, 1, true},    {GRK, greek, 5624, true}, {GRK, greek, 5625, false},
+        {HEB, hebrew, 8674, true}, {HEB, hebrew, 8675, false}, {GRK, greek, 0, false},
+    };
+    for (const auto &c : cases) {
+        TMdiChild *child = Make(ctNTS, c.entry, c.type, c.notePtr);
+        child->SetNoteNmbr(c.entry);
+        MdicformPopup::PopMenuSetup(child);
+        EXPECT_EQ(child->var_popMenu[PopMenuPronounceWord]->isVisible(), c.shown) << c.type << " " << c.entry;
+        EXPECT_TRUE(child->N1->isVisible());
+    }
+    MdicformPopup::Queries.IsAudioLexiconEnabled.Reset();
+    TMdiChild *silent = Make(ctNTS, 1, GRK, greek);
+    EXPECT_FALSE(silent->var_popMenu[PopMenuPronounceWord]->isVisible()) << "no audio lexicon";
+}
+
+TEST_P(PopMenuTest, ShiftF10AndTheMenuKeyOpenTheMenuAtThePointer)
+{
+    TMdiChild *child = Make(ctVSN, 1, VSN, PopMenuTestAdd(QStringLiteral("KJV"), mcBible));
+    struct {
+        int key;
+        TShiftState shift;
+        bool opens;
+    } const cases[] = {
+        {VirtualKeys::VK_F1 + 9, TShiftState{ssShift}, true},
+        {VirtualKeys::VK_F1 + 9, TShiftState{ssShift, ssCtrl}, false},
+        {VirtualKeys::VK_F1 + 9, TShiftState{}, false},
+        {VirtualKeys::VK_APPS, TShiftState{}, true},
+        {VirtualKeys::VK_APPS, TShiftState{ssCtrl, ssAlt}, true},
+        {VirtualKeys::VK_F1, TShiftState{ssShift}, false},
+    };
+    int setups = 0;
+    Arrange.PopMenuSetup.Set([&setups](TMdiChild *) { ++setups; });
+    for (const auto &c : cases) {
+        int key = c.key;
+        EXPECT_EQ(poprtns::PopShiftF10(child->Popup, key, c.shift), c.opens) << c.key;
+        EXPECT_EQ(key, c.opens ? 0 : c.key);
+        EXPECT_EQ(child->Popup->isVisible(), c.opens) << c.key;
+        child->Popup->hide();
+    }
+    EXPECT_EQ(setups, 3) << "the menu is set up each time it opens";
+
+    // A right click on the text box and Shift+F10 pressed there open it too.
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(10, 10), child->MWPBox->mapToGlobal(QPoint(10, 10)));
+    QCoreApplication::sendEvent(child->MWPBox, &click);
+    EXPECT_TRUE(child->Popup->isVisible());
+    child->Popup->hide();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_F10, Qt::ShiftModifier);
+    QCoreApplication::sendEvent(child->MWPBox, &press);
+    EXPECT_TRUE(child->Popup->isVisible());
+    child->Popup->hide();
+    EXPECT_EQ(setups, 5);
+}
+
+TEST_P(PopMenuTest, RefreshRebuildsTheMenusWhoseListsStillHoldTheirModules)
+{
+    const TNotePtr kjv = PopMenuTestAdd(QStringLiteral("KJV"), mcBible);
+    PopMenuTestAdd(QStringLiteral("WEB"), mcBible);
+    const TNotePtr notes = PopMenuTestAdd(QStringLiteral("NOTEA"), mcNotes);
+    TMdiChild *passage = Make(ctVSN, 1, VSN, kjv);
+    passage->SetVersionId(kjv);
+    TMdiChild *note = Make(ctNTS, 1, NTS, notes);
+    TMdiChild *picture = Make(ctIMG, 1, IMG, 0);
+    MdicformPopup::PopMenuSetup(passage);
+    QList<TMdiChild *> rebuilt;
+    Arrange.PopMenuSetup.Set([&rebuilt](TMdiChild *child) { rebuilt.append(child); });
+    poprtns::PopMenuRefresh();
+    EXPECT_TRUE(rebuilt.contains(passage));
+    EXPECT_TRUE(rebuilt.contains(note));
+    EXPECT_TRUE(rebuilt.contains(picture));
+
+    // A note-set window whose module left its list waits.
+    rebuilt.clear();
+    for (QAction *item : note->var_popMenuNoteList)
+        item->setEnabled(false);
+    poprtns::PopMenuRefresh();
+    EXPECT_FALSE(rebuilt.contains(note));
+    EXPECT_TRUE(rebuilt.contains(picture));
+}
+
+// ---------------------------------------------------------------- compiled modules
+
+namespace {
+
+// The King James source with its footnote and variant flags set, Genesis
+// alone compiled; once for the suite.
+QString &PopMenuFeatureModule()
+{
+    static QString folder;
+    return folder;
+}
+
+} // namespace
+
+class PopMenuKjvTest : public KjvWindowFixture {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!PopMenuFeatureModule().isEmpty())
+            return;
+        QString error;
+        const QString kjv = KjvModule::SourceFolder(&error);
+        if (kjv.isEmpty())
+            return;
+        const QString root = KyvTest::ScratchDir(QStringLiteral("popmenu_features"));
+        QMap<QString, QString> books;
+        books.insert(QStringLiteral("Ge"), QString::fromUtf8(KyvTest::ReadAll(kjv + QStringLiteral("Ge"))));
+        books.insert(QStringLiteral("Books.Inp"), root + QStringLiteral("/source/Ge\n"));
+        books.insert(QStringLiteral("Copyrite.Dat"), QStringLiteral("Test text\n"));
+        const QString def = QString::fromUtf8(KyvTest::ReadAll(kjv + QStringLiteral("KJV.Def"))) +
+                            QStringLiteral("FootnotesFlag\r\nAlternateFlag\r\n");
+        const KjvModule::TCompileResult result = KjvModule::CompileSource(
+            QStringLiteral("KJV"), def, books, root + QStringLiteral("/source/"), root + QStringLiteral("/module/"));
+        if (result.Ok)
+            PopMenuFeatureModule() = result.ModuleFolder;
+        else
+            ADD_FAILURE() << result.Error.toStdString() << "\n" << result.ErrorLines.join("\n").toStdString();
+    }
+
+    void SetUp() override
+    {
+        KjvWindowFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        MdicformPopup::ForgetReportedMissingHandlers();
+        // The user has chosen the King James version (versions not chosen
+        // are offered nowhere).
+        BibleFil::BibleCtl->FindModuleType(VSN, 0);
+        BibleFil::BibleCtl->SetModuleSelected(true);
+        BibleFil::BibleCtl->EndAccess();
+    }
+
+    TMdiChild *Open(TNotePtr version, const TAltVersion &alternates = {})
+    {
+        TMdiChild *child = MdiCTL::TB_Text(nullptr, 26137, version, alternates, {});
+        if (child)
+            made.append(child);
+        return child;
+    }
+
+    // A catalogue entry over the King James files with its own traits.
+    TNotePtr AddVersion(const QString &abbr, TModuleCode code, TCodePage codePage = CDPG_English,
+                        bool rightToLeft = false)
+    {
+        const TNotePtr notePtr = engine.AddBible(abbr, code);
+        BibleFil::BibleCtl->FindModuleType(VSN, notePtr);
+        BibleFil::BibleCtl->SetModuleCodePage(codePage);
+        BibleFil::BibleCtl->SetModuleReverseText(rightToLeft);
+        BibleFil::BibleCtl->SetModuleSelected(true);
+        BibleFil::BibleCtl->EndAccess();
+        return notePtr;
+    }
+
+    static bool Shown(TMdiChild *child, int item) { return child->var_popMenu[item]->isVisible(); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Modes, PopMenuKjvTest, ::testing::Values(false, true),
+                         [](const auto &info) { return info.param ? "Mdi" : "Plain"; });
+
+TEST_P(PopMenuKjvTest, TheVersionsFeaturesDecideTheOptionItemsEvenInThePassageRole)
+{
+    ASSERT_FALSE(PopMenuFeatureModule().isEmpty());
+    TMdiChild *plain = Open(0);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->MsgNo, cmPassageMenu);
+    EXPECT_FALSE(Shown(plain, PopMenuFootnotes)) << "the King James text has no footnotes";
+    EXPECT_FALSE(Shown(plain, PopMenuVariants));
+    EXPECT_FALSE(Shown(plain, PopMenuStrongs));
+    EXPECT_FALSE(Shown(plain, PopMenuThemes)) << "no themes module";
+
+    const TNotePtr noted = engine.AddBible(QStringLiteral("KJVF"), mcBible, PopMenuFeatureModule());
+    BibleFil::BibleCtl->FindModuleType(VSN, noted);
+    BibleFil::BibleCtl->SetModuleSelected(true);
+    BibleFil::BibleCtl->EndAccess();
+    TMdiChild *withNotes = Open(noted);
+    ASSERT_NE(withNotes, nullptr);
+    EXPECT_TRUE(Shown(withNotes, PopMenuFootnotes));
+    EXPECT_TRUE(Shown(withNotes, PopMenuVariants));
+    EXPECT_FALSE(Shown(withNotes, PopMenuStrongs));
+    withNotes->Options = {dbFootNotes};
+    MdicformPopup::PopMenuSetup(withNotes);
+    EXPECT_TRUE(withNotes->var_popMenu[PopMenuFootnotes]->isChecked());
+    EXPECT_FALSE(withNotes->var_popMenu[PopMenuVariants]->isChecked());
+
+    // An alternate version brings its features along.
+    plain->AltVersionID = {noted};
+    MdicformPopup::PopMenuSetup(plain);
+    EXPECT_TRUE(Shown(plain, PopMenuFootnotes));
+    EXPECT_TRUE(Shown(plain, PopMenuShowPrimaryVersion) || !MdicformPopup::Queries.PowerUser());
+
+    // A themes module shows Themes.
+    BibleFil::BibleCtl->AddModuleWithModuleCode(QStringLiteral("THEMES"), mcThemes);
+    BibleFil::BibleCtl->SetModuleCode(mcThemes);
+    BibleFil::BibleCtl->SetModuleDBCode(dbBinary);
+    BibleFil::BibleCtl->EndAccess();
+    MdicformPopup::PopMenuSetup(plain);
+    EXPECT_TRUE(Shown(plain, PopMenuThemes));
+}
+
+TEST_P(PopMenuKjvTest, ANonStandardBibleHidesTheItemsOfStandardVerses)
+{
+    const TNotePtr odd = AddVersion(QStringLiteral("ODD"), mcNonStdBible);
+    TMdiChild *child = Open(odd);
+    ASSERT_NE(child, nullptr);
+    for (int item : {int(PopMenuVerseList), int(PopMenuNote), int(PopMenuXrefs), int(PopMenuVrsn),
+                     int(PopMenuAltVrsn), int(PopMenuRotateCarousel)})
+        EXPECT_FALSE(Shown(child, item)) << MdicformPopup::PopMenuItemName(item).toStdString();
+    EXPECT_TRUE(Shown(child, PopMenuNext));
+    EXPECT_TRUE(Shown(child, PopMenuParagraphMode));
+
+    AddVersion(QStringLiteral("KJV2"), mcBible);
+    TMdiChild *standard = Open(0);
+    ASSERT_NE(standard, nullptr);
+    EXPECT_TRUE(Shown(standard, PopMenuVerseList));
+    EXPECT_TRUE(Shown(standard, PopMenuVrsn)) << "another English Bible to switch to";
+    EXPECT_TRUE(Shown(standard, PopMenuAltVrsn));
+    EXPECT_EQ(PopMenuTestCaptions(standard->var_popMenuVrsnList), QStringList{QStringLiteral("KJV2 - KJV2")})
+        << "neither the window's own version nor the non-standard one";
+}
+
+TEST_P(PopMenuKjvTest, RightToLeftTextAndArabicAlternatesHideTheCopyItems)
+{
+    TMdiChild *english = Open(0);
+    ASSERT_NE(english, nullptr);
+    for (int item : {int(PopMenuCopy), int(PopMenuCopyAppend)})
+        EXPECT_TRUE(Shown(english, item)) << MdicformPopup::PopMenuItemName(item).toStdString();
+
+    const TNotePtr arabic = AddVersion(QStringLiteral("ARB"), mcBible, CDPG_Arabic, true);
+    english->AltVersionID = {arabic};
+    MdicformPopup::PopMenuSetup(english);
+    EXPECT_FALSE(Shown(english, PopMenuCopy)) << "an Arabic alternate";
+    EXPECT_FALSE(Shown(english, PopMenuCopyAppend));
+
+    TMdiChild *reversed = Open(arabic);
+    ASSERT_NE(reversed, nullptr);
+    for (int item : {int(PopMenuCopyWindow), int(PopMenuCopyAppend), int(PopMenuCopyAppendRTF)})
+        EXPECT_FALSE(Shown(reversed, item)) << MdicformPopup::PopMenuItemName(item).toStdString();
+}
+
+// The menu as it opens over a passage window, saved as a picture under the
+// build tree for the eye: captions from the message file, the shortcuts,
+// the version submenus and the separators where the items show.
+TEST_P(PopMenuKjvTest, APassageWindowWithItsOpenMenuAsAPicture)
+{
+    AddVersion(QStringLiteral("KJV2"), mcBible);
+    MdicformPopup::Queries.PowerUser.Set([] { return true; });
+    Msgs::InitializationMsgs();
+    ASSERT_EQ(Msgs::LoadMessages(KyvTest::SourceDir() + QStringLiteral("/data/Messages.Eng"), false),
+              Msgs::lmLoaded);
+    TMdiChild *child = Open(0);
+    ASSERT_NE(child, nullptr);
+    child->Frame()->resize(640, 560);
+    child->Frame()->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(child->var_popMenu[PopMenuNext]->text(), QStringLiteral("&Next"));
+    EXPECT_EQ(child->var_popMenu[PopMenuVrsn]->text(), QStringLiteral("&Version"));
+
+    const QPoint at = child->mapToGlobal(QPoint(120, 40));
+    child->Popup->popup(at);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(child->Popup->isVisible());
+    QStringList shown;
+    for (QAction *item : child->Popup->actions())
+        if (item->isVisible() && !item->isSeparator())
+            shown.append(item->text());
+    EXPECT_TRUE(shown.contains(QStringLiteral("Next Chapter")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("&Version")));
+    EXPECT_FALSE(shown.contains(QStringLiteral("Pronounce Word")));
+
+    const QPixmap window = child->grab();
+    const QPixmap menu = child->Popup->grab();
+    QPixmap picture(qMax(window.width(), 120 + menu.width()), qMax(window.height(), 40 + menu.height()));
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.drawPixmap(0, 0, window);
+    painter.drawPixmap(120, 40, menu);
+    painter.end();
+    const QString dir = KyvTest::BinaryDir() + QStringLiteral("/textwin/pictures");
+    QDir().mkpath(dir);
+    const QString file = dir + QStringLiteral("/PassageWindowMenu.png");
+    ASSERT_TRUE(picture.save(file));
+    std::cout << "picture: " << file.toStdString() << std::endl;
+    child->Popup->hide();
+    Msgs::EndMessages();
 }
 
 } // namespace PopMenuTestUnit

@@ -4,6 +4,7 @@
 #include "core/MainForm.h"
 #include "core/Msgs.h"
 #include "core/NeighbourServices.h"
+#include "core/VirtualKeys.h"
 #include "core/WinSysLog.h"
 #include "core/debug.h"
 #include "core/ui/RyMenus.h"
@@ -17,6 +18,7 @@
 #include "textwin/ui/poprtnsMenus.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QSet>
@@ -433,6 +435,35 @@ void MakeImageMenu(TMdiChild *child)
     Msgs::CheckExcessMessageLines(QStringLiteral("TMdiChild.FormCreate-1"));
 }
 
+// Opens the window's menu on a right click, Shift+F10 or the menu key, over
+// the text box or the window itself.
+class TPopMenuOpener : public QObject {
+public:
+    explicit TPopMenuOpener(TMdiChild *child) : QObject(child), child_(child) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // Only these two: the window also passes its last events through here
+        // while it is being destroyed.
+        if (event->type() != QEvent::ContextMenu && event->type() != QEvent::KeyPress)
+            return QObject::eventFilter(watched, event);
+        QMenu *menu = child_->FormId == ctIMG ? child_->PopImg : child_->Popup;
+        if (!menu)
+            return false;
+        if (event->type() == QEvent::ContextMenu) {
+            menu->popup(static_cast<QContextMenuEvent *>(event)->globalPos());
+            return true;
+        }
+        const auto *press = static_cast<QKeyEvent *>(event);
+        int key = VirtualKeys::QtKeyToVirtualKey(press->key(), press->modifiers());
+        return poprtns::PopShiftF10(menu, key, VirtualKeys::ShiftStateFromQt(press->modifiers()));
+    }
+
+private:
+    TMdiChild *child_;
+};
+
 } // namespace
 
 void PopMenuCreate(TMdiChild *Child)
@@ -482,6 +513,15 @@ void PopMenuCreate(TMdiChild *Child)
         painter->Add(Child->Popup);
         painter->Add(Child->PopImg);
     }
+    QObject::connect(Child->Popup, &QMenu::aboutToShow, Child, [Child] {
+        Child->GuardedHandler(QStringLiteral("PopupPopup"), [Child] { PopupPopup(Child); });
+    });
+    // A picture window has no text box: the window itself listens.
+    auto *opener = new TPopMenuOpener(Child);
+    if (Child->MWPBox)
+        Child->MWPBox->installEventFilter(opener);
+    else
+        Child->installEventFilter(opener);
 }
 
 // ------------------------------------------------------------------ set-up
