@@ -13,6 +13,7 @@
 #include "textwin/ui/MdiChildHooks.h"
 #include "textwin/ui/Mdicform.h"
 #include "textwin/ui/MdicformCommands.h"
+#include "textwin/ui/MdicformSwitch.h"
 #include "textwin/ui/MdicformToolBar.h"
 #include "textwin/ui/RichBox.h"
 #include "textwin/ui/poprtnsMenus.h"
@@ -229,6 +230,11 @@ TPopMenuCommands::TPopMenuCommands()
       PopMenuUserClick("MdiCform.PopMenuUserClick", Run<&MdicformCommands::PopMenuUserClick>()),
       PopMenuEditClick("MdiCform.PopMenuEditClick", Run<&MdicformCommands::PopMenuEditClick>()),
       PopMenuWordWrapClick("MdiCform.PopMenuWordWrapClick", Run<&MdicformCommands::PopMenuWordWrapClick>()),
+      PopMenuRotateCarouselClick("MdiCform.PopMenuRotateCarouselClick",
+                                 [](TMdiChild *child, QObject *) {
+                                     if (child)
+                                         MdicformSwitch::PopMenuRotateCarouselClick(child);
+                                 }),
       PopMenuSearchClick("MdiCform.PopMenuSearchClick", Run<&MdicformCommands::PopMenuSearchClick>()),
       PopMenuMaximizeRestoreClick("MdiCform.PopMenuMaximizeRestoreClick",
                                   [](TMdiChild *child, QObject *) {
@@ -241,6 +247,11 @@ TPopMenuCommands::TPopMenuCommands()
                              }),
       PopMenuBookMarkClick("MdiCform.PopMenuBookMarkClick", Run<&MdicformCommands::PopMenuBookMarkClick>()),
       PopMenuWordCountClick("MdiCform.PopMenuWordCountClick", Run<&MdicformCommands::PopMenuWordCountClick>()),
+      PopMenuShowPrimaryVersionClick("MdiCform.PopMenuShowPrimaryVersionClick",
+                                     [](TMdiChild *child, QObject *) {
+                                         if (child)
+                                             MdicformSwitch::PopMenuShowPrimaryVersionClick(child);
+                                     }),
       PopMenuNextBookClick("MdiCform.PopMenuNextBookClick", Run<&MdicformCommands::PopMenuNextBookClick>()),
       PopMenuNextChapterClick("MdiCform.PopMenuNextChapterClick", Run<&MdicformCommands::PopMenuNextChapterClick>()),
       PopMenuPreviousBookClick("MdiCform.PopMenuPreviousBookClick", Run<&MdicformCommands::PopMenuPreviousBookClick>()),
@@ -250,6 +261,21 @@ TPopMenuCommands::TPopMenuCommands()
                                 Run<&MdicformCommands::PopMenuParagraphModeClick>()),
       PopMenuAnnotateClick("MdiCform.PopMenuAnnotateClick", Run<&MdicformCommands::PopMenuAnnotateClick>()),
       PopMenuLibraryClick("MdiCform.PopMenuLibraryClick", Run<&MdicformCommands::PopMenuLibraryClick>()),
+      PopMenuNoteClick("MdiCform.PopMenuNoteClick",
+                       [](TMdiChild *child, QAction *item) {
+                           if (child && item)
+                               MdicformSwitch::PopMenuNoteClick(child, item);
+                       }),
+      PopMenuVrsnClick("MdiCform.PopMenuVrsnClick",
+                       [](TMdiChild *child, QAction *item) {
+                           if (child && item)
+                               MdicformSwitch::PopMenuVrsnClick(child, item);
+                       }),
+      PopMenuAltVrsnClick("MdiCform.PopMenuAltVrsnClick",
+                          [](TMdiChild *child, QAction *item) {
+                              if (child && item)
+                                  MdicformSwitch::PopMenuAltVrsnClick(child, item);
+                          }),
       PopMenuWindowListClick("MdiCform.PopMenuWindowListClick", [](TMdiChild *child, QAction *item) {
           if (child && item)
               MdicformCommands::PopMenuWindowListClick(child, item->data().toInt());
