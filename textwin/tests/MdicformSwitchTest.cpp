@@ -394,6 +394,35 @@ TEST_P(MdicformSwitchTest, ScreenReaderLeavingTheTabsOpensTheNextTab)
     EXPECT_EQ(child->GetVersionId(), 0);
 }
 
+TEST_P(MdicformSwitchTest, TheRealMenusVersionEntriesSwitchAndRotate)
+{
+    // The menu the window builds for itself, not the test's stand-in items.
+    for (Services::THookBase *hook :
+         std::initializer_list<Services::THookBase *>{&MdicformToolBar::ToolBarHooks.PopMenuItem,
+                                                      &MdicformToolBar::ToolBarHooks.PopMenuVrsnList,
+                                                      &MdicformToolBar::ToolBarHooks.PopMenuAltVrsnList,
+                                                      &MdiChildHooks::Arrange.SetVersionAttributes})
+        hook->Reset();
+    host->WindowTabModules = {QStringLiteral("ASV"), QStringLiteral("KJV")};
+    TMdiChild *child = OpenPassage();
+    ASSERT_NE(child, nullptr);
+    QAction *entry = nullptr;
+    for (QAction *item : child->var_popMenuVrsnList)
+        if (item->isEnabled() && MdicformSwitch::CaptionAbbreviation(item->text()) == QStringLiteral("ASV"))
+            entry = item;
+    ASSERT_NE(entry, nullptr) << "the version submenu offers the second whole Bible";
+    entry->trigger();
+    EXPECT_EQ(child->GetVersionId(), asv);
+    EXPECT_EQ(child->GetNoteNmbr(), MdicformSwitchJohn3v16);
+    EXPECT_EQ(Tabs(child), QStringList({"ASV", "KJV"}));
+    EXPECT_EQ(child->TabIndex, 0);
+
+    QAction *rotate = child->var_popMenu.value(21);
+    ASSERT_NE(rotate, nullptr);
+    rotate->trigger();
+    EXPECT_EQ(child->GetVersionId(), 0) << "past the New Testament, round to the King James text";
+}
+
 INSTANTIATE_TEST_SUITE_P(Frame, MdicformSwitchTest, ::testing::Values(false),
                          [](const ::testing::TestParamInfo<bool> &) { return std::string("Plain"); });
 
