@@ -94,6 +94,8 @@ int IsItemInListIndex(const QString &s, const TStringList &list, bool flag);
 
 int LocateItem(const TStringList &lines, int index);
 int LocateString(TNoteType noteType, TNotePtr notePtr, const TStringList &lines, const QString &key);
+// A head line as LocateString compares it (lower case, "," and "?" as blanks).
+QString LocateStringHead(bool systemDictionary, const QString &line);
 bool AddToList(TStringList &lines, const QString &key, const QString &text);
 
 QStringList CopyList(const QStringList &source);

@@ -131,20 +131,21 @@ int LocateItem(const TStringList &lines, int index)
     return index;
 }
 
+QString LocateStringHead(bool systemDictionary, const QString &line)
+{
+    QString head = systemDictionary ? Services::Shell.SystemDictionaryEntry(line) : line;
+    head = UniCode::ToLower(head);
+    head.replace(QLatin1Char(','), QLatin1Char(' '));
+    head.replace(QLatin1Char('?'), QLatin1Char(' '));
+    return head;
+}
+
 int LocateString(TNoteType noteType, TNotePtr notePtr, const TStringList &lines, const QString &key)
 {
     if (lines.Count() == 0 || key.isEmpty())
         return 0;
     const bool systemDictionary = Services::Shell.IsSystemDictionary(noteType, notePtr);
-    auto entryAt = [&](int index) {
-        QString head = lines[LocateItem(lines, index)];
-        if (systemDictionary)
-            head = Services::Shell.SystemDictionaryEntry(head);
-        head = UniCode::ToLower(head);
-        head.replace(QLatin1Char(','), QLatin1Char(' '));
-        head.replace(QLatin1Char('?'), QLatin1Char(' '));
-        return head;
-    };
+    auto entryAt = [&](int index) { return LocateStringHead(systemDictionary, lines[LocateItem(lines, index)]); };
     const QString lowerKey = UniCode::ToLower(key);
 
     int lo = 0;

@@ -4,6 +4,7 @@
 #include "core/Services.h"
 #include "search/Analytical.h"
 #include "search/AnalyticalSymbols.h"
+#include "search/DictCtl.h"
 #include "search/GreekParsing.h"
 #include "search/GrkHeb.h"
 #include "search/GrkHebText.h"
@@ -23,9 +24,17 @@ void InstallServices()
     Services::SearchQueries.ConvertUnicodeToKyvGreek.Set(
         [](const QString &text, const QString &caller) { return GrkHeb::ConvertUnicodeToKyvGreek(text, caller); });
 
-    // The Hebrew parsing notes come from the catalogued module; the
-    // dictionary look-up of a parsing code is not installed yet.
-    Analytical::SetParsingSources(&Analytical::ReadParsingNote, {});
+    // The Hebrew parsing notes come from the catalogued module, and a parsing
+    // code is looked up in that module's own index.
+    Analytical::SetParsingSources(&Analytical::ReadParsingNote, &DictCtl::LookUpParsingNote);
+
+    Services::SearchQueries.LoadDictionary.Set(
+        [](const QString &module, int noteNmbr, const QString &, bool lookupOnly, bool onlyInstalled) {
+            return DictCtl::LoadDictionary(module, noteNmbr, lookupOnly, onlyInstalled);
+        });
+    Services::SearchQueries.GetDictionaryItem.Set(&DictCtl::GetDictionaryItem);
+    Services::SearchQueries.IsIndex.Set(&DictCtl::IsIndex);
+    Services::SearchWindows.UnloadDictionaries.Set(&DictCtl::UnloadDictionaries);
 
     Services::SearchWindows.InitialAnalyticalSymbols.Set(&AnalyticalSymbols::InitialAnalyticalSymbols);
     Services::SearchWindows.IsCommentFootnote.Set(
