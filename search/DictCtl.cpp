@@ -8,6 +8,7 @@
 #include "core/StrPos.h"
 #include "core/Strtstat.h"
 #include "core/UniCode.h"
+#include "core/VirtualKeys.h"
 #include "engine/BibleFil.h"
 #include "engine/DLLCalls.h"
 #include "engine/DLLHT.h"
@@ -543,6 +544,49 @@ bool SortDictionary(TStringList &Lines, const QString &Module, int NoteNmbr, boo
     const bool result = ConvertToExternalDictionary(work, Module);
     Lines.Assign(work);
     return result;
+}
+
+bool DictionaryKeyMove(int Key, int WindowSize, int Count, TDictionaryPage &Page)
+{
+    const int last = qMax(Count - 1, 0);
+    int step = 0;
+    switch (Key) {
+    case VirtualKeys::VK_PRIOR:
+        step = -WindowSize;
+        break;
+    case VirtualKeys::VK_NEXT:
+        step = WindowSize;
+        break;
+    case VirtualKeys::VK_UP:
+        step = -1;
+        break;
+    case VirtualKeys::VK_DOWN:
+        step = 1;
+        break;
+    default:
+        return false;
+    }
+    Page.Top = qBound(0, Page.Top + step, last);
+    Page.Selected = qBound(0, Page.Selected + step, last);
+    return true;
+}
+
+int DictionaryFindText(const TStringList &Items, bool Sorted, const QString &Text, TNoteType NoteType,
+                       TNotePtr NotePtr)
+{
+    if (Items.Count() == 0)
+        return -1;
+    const QString lower = UniCode::ToLower(Text);
+    if (!Sorted) {
+        for (int i = 0; i < Items.Count(); ++i)
+            if (UniCode::ToLower(Items[i]).contains(lower))
+                return i;
+        return -1;
+    }
+    int found = Common::LocateString(NoteType, NotePtr, Items, Text);
+    if (found == -1)
+        found = QString::compare(lower, UniCode::ToLower(Items[0]), Qt::CaseSensitive) > 0 ? 1 : 0;
+    return qAbs(found);
 }
 
 TDictionaryType DictionaryTypeOfKey(const QString &Key)

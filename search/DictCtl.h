@@ -72,6 +72,24 @@ bool ConvertToExternalDictionary(TStringList &Lines, const QString &Module);
 // headers on top; false (lines unchanged) when the internal conversion fails.
 bool SortDictionary(TStringList &Lines, const QString &Module, int NoteNmbr, bool IgnoreLeadingPunctuation);
 
+// ---- a long headword list shown a page at a time
+
+// The first line shown and the chosen line, both absolute.
+struct TDictionaryPage {
+    int Top = 0;
+    int Selected = 0;
+    bool operator==(const TDictionaryPage &) const = default;
+};
+// Page Up, Page Down, Up and Down (virtual-key codes) move the page and the
+// chosen line together, so the chosen line keeps its row; false for any
+// other key (the page is then unchanged).
+bool DictionaryKeyMove(int Key, int WindowSize, int Count, TDictionaryPage &Page);
+// The line for typed text: a sorted list by the sorted search (text before
+// the first headword gives 0, text between the first two gives 1), an
+// unsorted one by the first line that contains it; -1 when none does.
+int DictionaryFindText(const TStringList &Items, bool Sorted, const QString &Text, TNoteType NoteType,
+                       TNotePtr NotePtr);
+
 // The type a cache key names (" \H" Hebrew, else " \G" Greek); dtNormal for
 // index -1.
 TDictionaryType SetDictionaryType(int CacheIndex);

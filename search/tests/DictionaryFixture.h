@@ -136,12 +136,24 @@ protected:
         return lines;
     }
 
+    // Writing a whole word index through the notes engine takes seconds
+    // under the sanitizers, so the first set written is kept and later sets
+    // of the same testament get a copy of its note file.
     TNotePtr CreateWordSet(const QString &abbr, bool newTestament, TLanguageCode language = lcEnglish)
     {
+        static QByteArray written[2];
+        QByteArray &kept = written[newTestament ? 1 : 0];
         const TNotePtr notePtr = CreateTextSet(abbr, mcDictionary, language);
+        const QString noteFile = root_ + QStringLiteral("/Data/") + abbr + QStringLiteral("00/") +
+                                 BibleFil::GetModuleSuffix(TPC) + QStringLiteral("00000");
+        if (!kept.isEmpty()) {
+            EXPECT_TRUE(KyvTest::WriteAll(noteFile, kept));
+            return notePtr;
+        }
         WriteNote(notePtr, 0, WordIndex(newTestament));
         for (int n = 1; n <= 3; ++n)
-            WriteNote(notePtr, n, {QStringLiteral("Entry %1 of %2").arg(n).arg(abbr)});
+            WriteNote(notePtr, n, {QStringLiteral("Entry %1").arg(n)});
+        kept = KyvTest::ReadAll(noteFile);
         return notePtr;
     }
 

@@ -1,0 +1,164 @@
+// The dictionary window offscreen on real word indexes: finding typed text,
+// paging, the one-dictionary layout, stepping into a sub-index and back, and
+// the Edit button of power users.
+#include "search/tests/DictionaryFixture.h"
+
+#include "core/VirtualKeys.h"
+#include "search/ui/Dctnry.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+
+namespace {
+
+class DctnryTest : public DictionaryWorldTest {
+protected:
+    void SetUp() override
+    {
+        DictionaryWorldTest::SetUp();
+        if (IsSkipped())
+            return;
+        Dctnry::Hooks().Request.Set([this] { return request_; });
+        Dctnry::Hooks().StoreRequest.Set([this](const TDictionaryRequest &r) { request_ = r; });
+        Dctnry::Hooks().PowerUser.Set([this] { return powerUser_; });
+    }
+    void TearDown() override
+    {
+        Dctnry::FinalizationDctnry();
+        Services::ResetAll();
+        DictionaryWorldTest::TearDown();
+    }
+
+    TViewDictionary *Open()
+    {
+        TViewDictionary *form = Dctnry::DictionaryForm(true);
+        form->FormInit(ntUndefined, -1, -1, ftDictionary, 0, 0, 0);
+        form->show();
+        return form;
+    }
+
+    static QString Chosen(TViewDictionary *form)
+    {
+        QListWidgetItem *item = form->HeadwordList()->currentItem();
+        return item ? item->text() : QString();
+    }
+
+    TDictionaryRequest request_;
+    bool powerUser_ = false;
+};
+
+} // namespace
+
+TEST(DctnryPaging, FourKeysMoveThePageAndTheChosenLineTogether)
+{
+    using namespace VirtualKeys;
+    struct {
+        int Key, Top, Selected;
+        DictCtl::TDictionaryPage Expected;
+    } cases[] = {
+        {VK_NEXT, 0, 3, {10, 13}},  {VK_NEXT, 95, 97, {99, 99}}, {VK_NEXT, 99, 99, {99, 99}},
+        {VK_PRIOR, 15, 18, {5, 8}}, {VK_PRIOR, 4, 6, {0, 0}},    {VK_DOWN, 0, 0, {1, 1}},
+        {VK_DOWN, 99, 99, {99, 99}}, {VK_UP, 5, 7, {4, 6}},      {VK_UP, 0, 0, {0, 0}},
+    };
+    for (const auto &c : cases) {
+        DictCtl::TDictionaryPage page{c.Top, c.Selected};
+        EXPECT_TRUE(DictCtl::DictionaryKeyMove(c.Key, 10, 100, page)) << c.Key;
+        EXPECT_EQ(page, c.Expected) << c.Key << " from " << c.Top << "," << c.Selected;
+    }
+    DictCtl::TDictionaryPage page{3, 4};
+    EXPECT_FALSE(DictCtl::DictionaryKeyMove(VK_HOME, 10, 100, page));
+    EXPECT_EQ(page, (DictCtl::TDictionaryPage{3, 4}));
+}
+
+TEST_F(DctnryTest, TypedTextFindsItsLine)
+{
+    TStringList items;
+    items.SetLines({"Aaron", "Abel", "Cain", "Zion"});
+    struct {
+        const char *Text;
+        bool Sorted;
+        int Expected;
+    } cases[] = {{"aa", true, 0}, {"Aardvark", true, 0}, {"aaz", true, 1}, {"cain", true, 2},
+                 {"zz", true, 3}, {"bel", false, 1},     {"xyz", false, -1}};
+    for (const auto &c : cases)
+        EXPECT_EQ(DictCtl::DictionaryFindText(items, c.Sorted, c.Text, TPC, 0), c.Expected) << c.Text;
+}
+
+TEST_F(DctnryTest, OneDictionaryFillsTheWindowAndFindsLove)
+{
+    CreateWordSet("OTW", false);
+    TViewDictionary *form = Open();
+    ASSERT_TRUE(form->isVisible());
+    EXPECT_TRUE(form->DictionaryList()->isHidden());
+    EXPECT_EQ(form->windowTitle(), "OTW - OTW words");
+    EXPECT_GT(form->HeadwordList()->height(), 195);
+    EXPECT_EQ(form->ScrollBar()->height(), form->HeadwordList()->height());
+    EXPECT_TRUE(form->Dictionary().DictionarySorted);
+
+    form->EntryBox()->setEditText("love");
+    EXPECT_EQ(Chosen(form), "love");
+    EXPECT_EQ(form->HeadwordList()->currentRow(), 0); // the chosen line heads the page
+    EXPECT_TRUE(form->OKButton()->isEnabled());
+    const int love = form->Dictionary().DictionaryItemIndex;
+    EXPECT_EQ(form->ScrollBar()->value(), love);
+    EXPECT_EQ(form->ScrollBar()->maximum(), form->Dictionary().Items->Count() - 1);
+    const int rows = form->HeadwordList()->count();
+    EXPECT_LE(rows, form->Dictionary().DictionaryItemsWindowSize + 1);
+
+    QDir().mkpath(QString::fromLocal8Bit(qgetenv("KYV_BINARY_DIR")) + "/pictures");
+    form->grab().save(QString::fromLocal8Bit(qgetenv("KYV_BINARY_DIR")) + "/pictures/DictionaryLove.png");
+
+    // Page Down keeps the chosen line on its row; the last page stops at the last line.
+    ASSERT_TRUE(form->ItemsKey(VirtualKeys::VK_NEXT));
+    EXPECT_EQ(form->Dictionary().DictionaryTopIndex, love + form->Dictionary().DictionaryItemsWindowSize);
+    EXPECT_EQ(form->HeadwordList()->currentRow(), 0);
+    form->ScrollBar()->setValue(form->ScrollBar()->maximum());
+    ASSERT_TRUE(form->ItemsKey(VirtualKeys::VK_NEXT));
+    EXPECT_EQ(form->Dictionary().DictionaryTopIndex, form->Dictionary().Items->Count() - 1);
+    form->Wheel(120);
+    EXPECT_EQ(form->Dictionary().DictionaryTopIndex, form->Dictionary().Items->Count() - 2);
+
+    // A basic user sees no Edit button.
+    EXPECT_FALSE(form->EditButton()->isVisible());
+}
+
+TEST_F(DctnryTest, ExitStepsBackFromASubIndexAndThenCloses)
+{
+    const TNotePtr sub = CreateTextSet("SUB");
+    WriteNote(sub, 0, {"$Index", "00001 Aaron", "00005 Greek words for love", "00002 lamb"});
+    WriteNote(sub, 5, {"$Index", "00003 agape", "00004 philia"});
+    WriteNote(CreateTextSet("SND"), 0, {"$Index", "00001 zion"});
+    ASSERT_GE(DictCtl::LoadDictionary("SUB", 5, false, true), 0);
+    powerUser_ = true;
+
+    TViewDictionary *form = Open();
+    EXPECT_FALSE(form->DictionaryList()->isHidden());
+    form->DictionaryList()->setCurrentRow(1); // "SND" sorts first
+    form->DictionariesClick(true);
+    EXPECT_TRUE(form->EditButton()->isVisible());
+    EXPECT_TRUE(form->EditButton()->isEnabled()); // a text note set
+
+    form->EntryBox()->setEditText("greek");
+    ASSERT_EQ(Chosen(form), "Greek words for love");
+    form->CmdOKClick();
+    EXPECT_EQ(form->HistoryDepth(), 2);
+    EXPECT_EQ(form->ShownNoteNmbr(), 5);
+    // The sub-index is positioned on the typed text like any index.
+    ASSERT_EQ(form->Dictionary().Items->Count(), 2);
+    EXPECT_EQ(form->Dictionary().Items->Strings(0), "agape");
+    EXPECT_EQ(Chosen(form), "philia");
+
+    form->CmdExitClick();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->HistoryDepth(), 1);
+    EXPECT_EQ(form->ShownNoteNmbr(), 0);
+    EXPECT_EQ(Chosen(form), "Greek words for love");
+    EXPECT_EQ(form->DictionaryList()->count(), 2); // every dictionary again
+
+    form->CmdExitClick();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(request_.NoteType, ntUndefined);
+}
