@@ -37,6 +37,7 @@
 #include "search/GrkHebText.h"
 #include "search/SearchInstall.h"
 #include "search/ui/SearchUiInstall.h"
+#include "shell/ui/DictionaryWindows.h"
 #include "shell/Configur.h"
 #include "shell/Startup.h"
 #include "shell/ui/DesktopWindows.h"
@@ -114,6 +115,7 @@ int main(int argc, char **argv)
     Services::NoteContentChecks.GreekAccentFormat.Set(&GrkHebText::GreekAccentFormat);
     Services::NoteContentChecks.GreekAccentUnformat.Set(&GrkHebText::GreekAccentUnformat);
     DesktopWindows::Install();
+    DictionaryWindows::Install();
     CompilerTools::InstallBuilders();
     BMBldNts::RegisterNoteBuilder();
     BkPrintFonts::InstallMeasuredFontEntries();

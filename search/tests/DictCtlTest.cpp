@@ -36,7 +36,7 @@ TEST_F(DictCtlTest, TheWordIndexLoadsSortedWithItsSlotModule)
     ASSERT_GE(love, 0);
     EXPECT_EQ(entries->Strings(love), "love");
     EXPECT_EQ(entries->Objects(love), 1);
-    EXPECT_EQ(entries->Strings(love + 1), " love, of God");
+    EXPECT_EQ(entries->Strings(love + 1), "love, of God");
     const int beginning = Common::LocateString(TPC, otw, *entries, "beginning");
     EXPECT_EQ(entries->Objects(beginning), 100001); // Genesis 1:1 in slot 1
 
@@ -208,4 +208,22 @@ TEST_F(DictCtlTest, SortingKeepsSubEntriesUnderTheirHeadword)
     EXPECT_EQ(Lines(lines), (QStringList{"$Index", "\"D-1\" Aaron", "\"D-6\" \"abide\"", "\"D-2\" Babel",
                                          "\"D-3\" love", "\"D-4\"  love, of God", "\"D-5\"  love feast",
                                          "\"KJV-Joh 3:16\" world", "\"D-0\"      ERR==>just a heading"}));
+}
+
+TEST_F(DictCtlTest, AHebrewParsingCodeIsLookedUpInTheParsingModulesIndex)
+{
+    Services::SearchQueries.LoadDictionary.Set([](const QString &module, int note, const QString &, bool lookupOnly,
+                                                  bool onlyInstalled) {
+        return DictCtl::LoadDictionary(module, note, lookupOnly, onlyInstalled);
+    });
+    Services::SearchQueries.GetDictionaryItem.Set(&DictCtl::GetDictionaryItem);
+    const TNotePtr before = BibleFil::BibleCtl->DefaultDictionary();
+    const TNotePtr parsings = CreateTextSet("_AnalyticalParsings");
+    WriteNote(parsings, 0, {"$Index", "00850 qal-impf-3ms", "00851 qal-pf-3ms"});
+    EXPECT_EQ(DictCtl::LookUpParsingNote("{qal-impf-3ms}"), 850);
+    EXPECT_EQ(DictCtl::LookUpParsingNote("{qal-pf-3ms}"), 851);
+    EXPECT_EQ(DictCtl::LookUpParsingNote("{niph-inf}"), -1);
+    EXPECT_EQ(BibleFil::BibleCtl->DefaultDictionary(), before);
+    Services::SearchQueries.LoadDictionary.Reset();
+    Services::SearchQueries.GetDictionaryItem.Reset();
 }

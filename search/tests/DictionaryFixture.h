@@ -10,6 +10,7 @@
 
 #include "core/CommonNoteSets.h"
 #include "core/MainForm.h"
+#include "core/tests/MessageFileFixture.h"
 #include "engine/BibleDatServices.h"
 #include "engine/BibleFilNoteControl.h"
 #include "engine/DLLNotes.h"
@@ -20,26 +21,14 @@
 #include <QMap>
 #include <QRegularExpression>
 
-class TDictionaryTestHost : public TMainForm {
+class TDictionaryTestHost : public MsgsTest::TTestMainForm {
 public:
     TDictionaryTestHost() { DictionaryIndices = new TStringList; }
     ~TDictionaryTestHost() override
     {
-        TMainForm *const before = MdiForm;
-        MdiForm = this;
         DictCtl::UnloadDictionaries();
-        MdiForm = before == this ? nullptr : before;
         delete DictionaryIndices;
     }
-    QObject *WindowObject() override { return nullptr; }
-    void KillTimers() override {}
-    void FreeDictionaryForm() override {}
-    void CloseWindow() override {}
-    bool IsMinimized() const override { return false; }
-    void MinimizeForErrorBox() override {}
-    void RestoreAfterErrorBox() override {}
-    void BringToFrontForSecondCopy() override {}
-    void SignalMultiInstance() override {}
 };
 
 // Every word of the verses First..Last (1-based) in lower case, with the
@@ -78,7 +67,6 @@ protected:
         DLLNotes::ResetHooks();
         DLLNotes::InitializationDLLNotes();
         host_ = std::make_unique<TDictionaryTestHost>();
-        MdiForm = host_.get();
     }
     void TearDown() override
     {
@@ -119,7 +107,8 @@ protected:
     }
 
     // The index note of a word set in its stored (internal) form: "love"
-    // points at entry note 1 with two sub-entries, the rest at KJV verses.
+    // and two headwords that repeat it point at entry notes 1 to 3, the rest
+    // at KJV verses.
     static QStringList WordIndex(bool newTestament)
     {
         QStringList lines{QStringLiteral("$Index"), QStringLiteral("$Index 1 KJV")};
@@ -127,8 +116,8 @@ protected:
         for (auto it = words.begin(); it != words.end(); ++it) {
             if (it.key() == QLatin1String("love")) {
                 lines << QStringLiteral("00001 love");
-                lines << QStringLiteral("00002  love, of God");
-                lines << QStringLiteral("00003  love feast");
+                lines << QStringLiteral("00002 love, of God");
+                lines << QStringLiteral("00003 love feast");
                 continue;
             }
             lines << QString::number(100000 + it.value()) + QLatin1Char(' ') + it.key();

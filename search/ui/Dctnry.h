@@ -64,17 +64,6 @@ THooks &Hooks();
 
 } // namespace Dctnry
 
-// One step of the history.
-struct TState {
-    TNoteType NoteTypes = ntUndefined;
-    TNotePtr NotePtrs = TNotePtrNone;
-    TNotePtr NoteNmbrs = -1;
-    int32_t DictionaryItemIndex = 0;
-    int32_t DictionaryTopIndex = 0;
-    TDictionaryFormType DictionaryFormType = ftDictionary;
-    int32_t LibraryNodeId = 0;
-};
-
 // One shown index (the record of the list logic).
 struct TDictionary {
     TStringList *DictionaryEntries = nullptr; // the cache's list, not owned
@@ -92,6 +81,17 @@ struct TDictionary {
 
 class TViewDictionary : public QDialog {
 public:
+    // One step of the history.
+    struct TState {
+        TNoteType NoteTypes = ntUndefined;
+        TNotePtr NotePtrs = TNotePtrNone;
+        TNotePtr NoteNmbrs = -1;
+        int32_t DictionaryItemIndex = 0;
+        int32_t DictionaryTopIndex = 0;
+        TDictionaryFormType DictionaryFormType = ftDictionary;
+        int32_t LibraryNodeId = 0;
+    };
+
     explicit TViewDictionary(QWidget *Parent = nullptr);
     ~TViewDictionary() override;
 
