@@ -5,6 +5,7 @@
 // things only the window can do. MdiForm is null while there is no window.
 #include "core/KyvTypes.h"
 
+#include <QPointer>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -57,6 +58,12 @@ public:
     TNotePtr ChildNotePtr = -1;
     QObject *Child = nullptr;            // the window a command opened last
     QObject *DictionaryForm = nullptr;   // the dictionary view while it exists
+    // The modal dialog now being set up or shown and the size it keeps: set
+    // by the form conventions, cleared when a modal form closes. A dialog
+    // freed meanwhile clears it by itself.
+    QPointer<QObject> ModalForm;
+    int32_t ModalWidth = 0;
+    int32_t ModalHeight = 0;
     int32_t MdiZOrder = 0;               // the highest z-order number handed out
     TWinState MdiWinState = wsCustomCascade;
     bool NewWindowFlg = false;           // the next item opens in a window of its own

@@ -37,8 +37,6 @@ public:
     int32_t WindowHeight = 0;
     bool EditorWindowMaximized = false;
     WinSys::TWindow PreviousWindow{};
-    int32_t ModalWidth = 0;
-    int32_t ModalHeight = 0;
 
     // ---- window arrangement
     bool SaveWindowFlg = false;

@@ -7,12 +7,15 @@
 #include "core/NeighbourServices.h"
 #include "core/Services.h"
 #include "core/tests/MessageFileFixture.h"
+#include "core/ui/CommonControls.h"
 #include "core/ui/CommonForms.h"
 #include "core/ui/FormScalingUi.h"
 #include "core/ui/VBUi.h"
 #include "testing/TestSupport.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QPointer>
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
@@ -23,6 +26,9 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QThread>
+#include <QTimer>
+#include <QVBoxLayout>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -337,6 +343,127 @@ TEST_F(FormDefaults, WithoutTheMainWindowButtonsKeepTheirOwnCaptions)
     EXPECT_EQ(sample.Ok->text(), "&OK*");
     EXPECT_EQ(sample.Cancel->text(), "&Cancel*");
     EXPECT_EQ(sample.Preview->text(), "&Preview");
+}
+
+// While the main window exists a dialog of fixed design is its modal form
+// and keeps its size: a resize while it shows is put back, a size given
+// before it shows (its own set-up, the fit to the screen) is kept, and the
+// record is cleared when ShowForm has closed it.
+TEST_F(FormDefaults, ModalDialogKeepsItsSizeUntilShowFormClosesIt)
+{
+    auto main = MainWindow();
+    TSampleDialog sample;
+    QPointer<VB::TVBDialog> form = sample.Form.release();
+    Common::SetFormDefaults(form);
+    ASSERT_EQ(main->ModalForm, form.data());
+    QObject *const formAddress = form.data();
+    const QSize designed(main->ModalWidth, main->ModalHeight);
+    EXPECT_EQ(designed, form->size());
+
+    form->resize(designed.width() - 40, designed.height() - 10); // before it shows
+    const QSize given = form->size();
+    QSize whileShown, afterUserResize;
+    QObject *recordWhileShown = nullptr;
+    QTimer::singleShot(0, [&] {
+        whileShown = form->size();
+        recordWhileShown = main->ModalForm;
+        form->resize(designed.width() + 200, designed.height() + 100); // the user drags a corner
+        QCoreApplication::processEvents();
+        afterUserResize = form->size();
+        form->reject();
+    });
+    VB::ShowForm(form);
+    EXPECT_EQ(whileShown, given);
+    EXPECT_EQ(recordWhileShown, formAddress);
+    EXPECT_EQ(afterUserResize, given);
+    EXPECT_TRUE(form.isNull()) << "ShowForm frees the dialog";
+    EXPECT_EQ(main->ModalForm, nullptr);
+    EXPECT_EQ(main->ModalWidth, 0);
+    EXPECT_EQ(main->ModalHeight, 0);
+}
+
+TEST_F(FormDefaults, FormsThatSizeThemselvesAreNotRecorded)
+{
+    {
+        SCOPED_TRACE("no main window");
+        QDialog form;
+        form.resize(300, 200);
+        Common::SetFormDefaults(&form);
+    }
+    auto main = MainWindow();
+    QDialog laidOut;
+    auto *layout = new QVBoxLayout(&laidOut);
+    layout->addWidget(new QLineEdit);
+    laidOut.resize(300, 200);
+    Common::SetFormDefaults(&laidOut);
+    EXPECT_EQ(main->ModalForm, nullptr) << "a layout sizes its controls";
+
+    QDialog video;
+    video.setObjectName("MultiMedia");
+    video.resize(300, 200);
+    Common::SetFormDefaults(&video);
+    EXPECT_EQ(main->ModalForm, nullptr) << "the video form may be resized";
+
+    QDialog neverSized; // and no controls to grow it for
+    Common::SetFormDefaults(&neverSized);
+    EXPECT_EQ(main->ModalForm, nullptr) << "Qt sizes a form nobody sized as it shows";
+}
+
+// In screen-reader mode a list is read down one column, so lists set out in
+// columns get one column; the main window's own lists and every list
+// without a screen reader keep theirs. The texts naming a list or an edit
+// box are read from their left edge.
+TEST_F(FormDefaults, ScreenReadersGetListsOfOneColumn)
+{
+    auto main = MainWindow();
+    for (const bool reader : {false, true}) {
+        SCOPED_TRACE(reader ? "screen reader" : "no screen reader");
+        Services::Shell.ScreenReaderMode.Set([reader] { return reader; });
+        TSampleDialog sample;
+        auto *checks = new QListWidget(sample.General);
+        checks->setGeometry(270, 100, 120, 120);
+        checks->addItem("Genesis");
+        checks->item(0)->setCheckState(Qt::Unchecked);
+        for (QListWidget *list : {sample.Books, checks}) {
+            list->setWrapping(true);
+            list->setFlow(QListView::TopToBottom);
+        }
+        sample.NameLab->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        Common::SetFormDefaults(sample.Form.get());
+        EXPECT_EQ(sample.Books->isWrapping(), !reader);
+        EXPECT_EQ(checks->isWrapping(), !reader);
+        EXPECT_EQ(sample.NameLab->alignment() & Qt::AlignHorizontal_Mask, reader ? Qt::AlignLeft : Qt::AlignRight);
+    }
+}
+
+// A form comes to the front unless the program's message dialog shows or,
+// once the main window has shown itself, bringing to front is switched off.
+TEST_F(FormDefaults, FormBringToFrontFollowsTheSwitch)
+{
+    Common::FormBringToFront(nullptr); // nothing to bring
+    auto main = MainWindow();
+    main->FormShowExitCompleted = true;
+    QWidget first, second;
+    first.setObjectName("FormDefaultsFirst");
+    second.setObjectName("FormDefaultsSecond");
+    first.show();
+    second.show();
+    struct Case {
+        bool Switch;
+        QWidget *Expected;
+    } cases[] = {{false, &first}, {true, &second}};
+    for (const Case &c : cases) {
+        first.activateWindow();
+        for (int i = 0; i < 100 && QApplication::activeWindow() != &first; ++i) {
+            QCoreApplication::processEvents();
+            QThread::msleep(5);
+        }
+        ASSERT_EQ(QApplication::activeWindow(), &first);
+        VB::SetBringToFrontFlg(c.Switch);
+        Common::FormBringToFront(&second);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::activeWindow(), c.Expected) << "switch " << c.Switch;
+    }
 }
 
 } // namespace

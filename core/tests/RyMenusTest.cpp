@@ -176,6 +176,42 @@ TEST_F(RyMenusTest, OpenMenuPicture)
     view->hide();
 }
 
+// Each menu keeps the font the painter had when the menu was added, also
+// after another form gave the painter its own; a sub-menu added to a menu
+// later is drawn by the painter in its parent's font, and its items are
+// measured in it.
+TEST_F(RyMenusTest, MenusKeepTheirOwnFontAndLaterSubMenusTakeIt)
+{
+    RyMenus::TRyMenu painter;
+    const QFont small("DejaVu Sans", 8), large("DejaVu Serif", 14);
+    QMenu first("First"), second("Second");
+    first.addAction("Open");
+    second.addAction("Open");
+    painter.SetFont(small);
+    painter.Add(&first);
+    painter.SetFont(large);
+    painter.Add(&second);
+    EXPECT_EQ(first.font(), small);
+    EXPECT_EQ(second.font(), large);
+
+    QMenu *later = first.addMenu("Later");
+    QAction *item = later->addAction("Open Passage Window");
+    auto *plain = new QMenu("Set afterwards", &second);
+    second.addAction("Holder")->setMenu(plain);
+    EXPECT_EQ(later->style(), &painter);
+    EXPECT_EQ(later->font(), small);
+    EXPECT_EQ(plain->style(), &painter) << "a menu given to an item later";
+    EXPECT_EQ(plain->font(), large);
+
+    later->popup(QPoint(0, 0));
+    QApplication::processEvents();
+    RyMenus::TMenuItemInfo info;
+    info.Caption = item->text();
+    EXPECT_EQ(later->actionGeometry(item).height(), painter.MeasureItem(info, small).height());
+    EXPECT_LT(painter.MeasureItem(info, small).width(), painter.MeasureItem(info, large).width());
+    later->hide();
+}
+
 TEST_F(RyMenusTest, FavouritesTabsPicture)
 {
     for (const QString name : {"Favourites", "Pages"}) {

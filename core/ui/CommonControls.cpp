@@ -2,6 +2,9 @@
 
 #include "core/Colours.h"
 #include "core/IOLibSignal.h"
+#include "core/MDialog.h"
+#include "core/MainForm.h"
+#include "core/VB.h"
 #include "core/ui/CommonForms.h"
 #include "core/ui/MultiSelect.h"
 
@@ -158,6 +161,16 @@ void SetActivePageForPageControl(QTabWidget *PageControl, QWidget *Sheet)
 void DoCheckList(QListWidget *CheckListBox, Msgs::TMessageId SelectType, bool MultiSelect, QWidget *Owner)
 {
     DoMultiSelect(CheckListBox, SelectType, MultiSelect, Owner);
+}
+
+void FormBringToFront(QWidget *Form)
+{
+    if (!Form)
+        return;
+    if (MdiForm && (MDialog::IsMessageDialogActive() || (MdiForm->FormShowExitCompleted && !VB::IsBringToFront())))
+        return;
+    Form->raise();
+    Form->activateWindow();
 }
 
 } // namespace Common

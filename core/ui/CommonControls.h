@@ -49,6 +49,11 @@ void SetActivePageForPageControl(QTabWidget *PageControl, QWidget *Sheet);
 // there are set in CheckListBox.
 void DoCheckList(QListWidget *CheckListBox, Msgs::TMessageId SelectType, bool MultiSelect, QWidget *Owner);
 
+// Raises and activates Form, unless it is null, or the main window exists
+// and the program's message dialog is showing, or the main window has
+// finished its first showing while bringing to front is switched off.
+void FormBringToFront(QWidget *Form);
+
 // The position of SearchStr in Box's text from SelStart, else from the
 // start; -1 when absent or when the match is the one already selected
 // (nearer to SelStart than its own length). Box offers

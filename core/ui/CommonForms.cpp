@@ -15,12 +15,15 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QEvent>
 #include <QFont>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenuBar>
 #include <QPalette>
 #include <QPushButton>
@@ -98,6 +101,9 @@ struct TFormDefaults {
     // The box around every control, in form coordinates.
     int Left = INT_MAX, Right = INT_MIN, Top = INT_MAX, Bottom = INT_MIN;
     QFrame *LargestPanel = nullptr;
+    // The form had a size of its own before the set-up (Qt sizes a form
+    // nobody sized as it shows).
+    bool Sized = false;
 
     bool HasBox() const { return Left <= Right && Top <= Bottom; }
 };
@@ -220,6 +226,28 @@ void DefaultButton(TFormDefaults &d, QPushButton *b)
         FitFont(d, b, b->width() * 9 / 10, b->height());
 }
 
+// A screen reader reads a list one item after the other, down one column;
+// items side by side in columns would be read out of order. Qt's lists
+// scroll sideways as far as their widest item by themselves, so no scroll
+// width is set.
+void DefaultListColumns(TFormDefaults &d, QListView *list, bool checkList)
+{
+    if (IsMainWindow(d.Form) || !Services::Shell.ScreenReaderMode())
+        return;
+    list->setWrapping(false);
+    list->setFlow(QListView::TopToBottom);
+    if (checkList && MdiForm)
+        list->setFrameShape(QFrame::StyledPanel);
+}
+
+// A screen reader reads a text that names a list or an edit box from its
+// left edge.
+bool NamesListOrEdit(const QWidget *buddy)
+{
+    const TControlClass kind = FormControls::ClassOf(buddy);
+    return kind == TControlClass::ListBox || kind == TControlClass::CheckListBox || kind == TControlClass::Edit;
+}
+
 void DefaultStaticText(TFormDefaults &d, QLabel *l)
 {
     const int least = FormScaling::ScaleForMonitor(20);
@@ -230,8 +258,11 @@ void DefaultStaticText(TFormDefaults &d, QLabel *l)
         HotKey(d, l);
     Standard(d, l);
     SetTextColour(l, KyvTypes::Opt.TextColor[wcMarkup]);
-    if (MdiForm && l->buddy())
+    if (MdiForm && l->buddy()) {
         FitFont(d, l, l->width(), l->height());
+        if (Services::Shell.ScreenReaderMode() && NamesListOrEdit(l->buddy()))
+            l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    }
 }
 
 void DefaultComponent(TFormDefaults &d, QWidget *c)
@@ -260,6 +291,8 @@ void DefaultComponent(TFormDefaults &d, QWidget *c)
         }
         if (kind == C::TreeView)
             static_cast<QAbstractItemView *>(c)->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        else
+            DefaultListColumns(d, static_cast<QListView *>(c), kind == C::CheckListBox);
         SetColours(c, wcPassageWindow);
         break;
     }
@@ -329,8 +362,10 @@ void DefaultComponent(TFormDefaults &d, QWidget *c)
     }
     case C::TabSheet: break;
     case C::Other:
-        if (qobject_cast<QMenuBar *>(c) && RyMenus::Painter())
+        if (auto *bar = qobject_cast<QMenuBar *>(c); bar && RyMenus::Painter()) {
             RyMenus::Painter()->SetFont(d.Form->font());
+            RyMenus::Painter()->Add(bar);
+        }
         return;
     }
     DefaultHint(d, c);
@@ -381,6 +416,42 @@ void CentreForm(QWidget *form)
     form->move(area.L + (area.W - form->width()) / 2, area.T + (area.H - form->height()) / 2);
 }
 
+// The main window's resize handler lent to a dialog: every resize of the
+// dialog is passed to OnFormResize. Owned by the dialog.
+class TModalFormResize : public QObject {
+public:
+    static constexpr const char *Name = "ModalFormResize";
+    explicit TModalFormResize(QWidget *form) : QObject(form)
+    {
+        setObjectName(QLatin1String(Name));
+        form->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize)
+            OnFormResize(static_cast<QWidget *>(watched));
+        return false;
+    }
+};
+
+// A dialog of fixed design keeps the size it was set up with: the main
+// window records it as its modal form and lends it its resize handler. A
+// form with a layout sizes its controls itself, and the video form may be
+// resized by the user.
+void RecordModalForm(const TFormDefaults &d)
+{
+    QWidget *form = d.Form;
+    if (!MdiForm || !d.Sized || !form->isWindow() || form->layout() || form->objectName() == QLatin1String("MultiMedia"))
+        return;
+    MdiForm->ModalForm = form;
+    MdiForm->ModalWidth = form->width();
+    MdiForm->ModalHeight = form->height();
+    if (!form->findChild<QObject *>(QLatin1String(TModalFormResize::Name), Qt::FindDirectChildrenOnly))
+        new TModalFormResize(form);
+}
+
 void DefaultFormEnd(TFormDefaults &d)
 {
     QWidget *form = d.Form;
@@ -392,6 +463,7 @@ void DefaultFormEnd(TFormDefaults &d)
         return;
     if (d.HasBox())
         SetFormDomain(d);
+    RecordModalForm(d);
     CentreForm(form);
 }
 
@@ -514,6 +586,7 @@ void SetFormDefaults(QWidget *Form)
         return;
     TFormDefaults d;
     d.Form = Form;
+    d.Sized = Form->testAttribute(Qt::WA_Resized);
     DefaultFormBegin(d);
     const QList<QWidget *> controls = FormControls::Components(Form);
     for (QWidget *c : controls)
@@ -530,5 +603,29 @@ void SetFormDefaults(QWidget *Form)
 }
 
 int LastOkButtonWidth() { return lastOkButtonWidth; }
+
+void OnFormResize(QWidget *Sender)
+{
+    if (!MdiForm || !Sender || MdiForm->ModalForm != Sender)
+        return;
+    // A size given before the dialog shows (its own set-up, the fit to the
+    // screen) is its design; Qt reports it only as the dialog is shown.
+    if (!Sender->isVisible() || MdiForm->ModalWidth <= 0 || MdiForm->ModalHeight <= 0) {
+        MdiForm->ModalWidth = Sender->width();
+        MdiForm->ModalHeight = Sender->height();
+        return;
+    }
+    if (Sender->width() != MdiForm->ModalWidth || Sender->height() != MdiForm->ModalHeight)
+        Sender->resize(MdiForm->ModalWidth, MdiForm->ModalHeight);
+}
+
+void ClearModalForm()
+{
+    if (!MdiForm)
+        return;
+    MdiForm->ModalForm = nullptr;
+    MdiForm->ModalWidth = 0;
+    MdiForm->ModalHeight = 0;
+}
 
 } // namespace Common

@@ -49,4 +49,14 @@ void SetFormDefaults(QWidget *Form);
 // The width of the last OK button styled (read by the system report).
 int LastOkButtonWidth();
 
+// A dialog of fixed design that SetFormDefaults set up while the main window
+// exists becomes the main window's modal form (ModalForm, ModalWidth,
+// ModalHeight) and keeps that size: every resize of it comes here. While it
+// shows, a resize is put back; a size given before it shows (its own set-up,
+// the fit to the screen) becomes the size it keeps. Forms with a layout,
+// never sized, or the video form are not recorded.
+void OnFormResize(QWidget *Sender);
+// The record is cleared when a modal form closes.
+void ClearModalForm();
+
 } // namespace Common

@@ -6,6 +6,7 @@
 #include "core/KyvTypes.h"
 #include "core/Services.h"
 
+#include <QActionEvent>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QIcon>
@@ -104,15 +105,24 @@ TRyMenu::TRyMenu()
 
 TRyMenu::~TRyMenu() = default;
 
-void TRyMenu::Add(QMenu *Menu)
+// The font each added menu keeps (a property, so that it dies with the menu).
+const char *const MenuFontProperty = "RyMenuFont";
+
+void TRyMenu::AddMenu(QWidget *Menu, const QFont &Font)
 {
     if (!Menu)
         return;
     Menu->setStyle(this);
-    Menu->setFont(FFont);
+    Menu->setFont(Font);
+    Menu->setProperty(MenuFontProperty, Font);
+    // Installing twice would run the filter twice per event.
+    Menu->removeEventFilter(this);
+    Menu->installEventFilter(this);
     for (QAction *action : Menu->actions())
-        Add(action->menu());
+        AddMenu(action->menu(), Font);
 }
+
+void TRyMenu::Add(QMenu *Menu) { AddMenu(Menu, FFont); }
 
 void TRyMenu::Add(QMenuBar *Menu)
 {
@@ -120,10 +130,25 @@ void TRyMenu::Add(QMenuBar *Menu)
         return;
     // A global menu bar is drawn by the desktop, never by us.
     Menu->setNativeMenuBar(false);
-    Menu->setStyle(this);
-    Menu->setFont(FFont);
-    for (QAction *action : Menu->actions())
-        Add(action->menu());
+    AddMenu(Menu, FFont);
+}
+
+bool TRyMenu::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::ActionAdded || event->type() == QEvent::ActionChanged) {
+        auto *menu = qobject_cast<QWidget *>(watched);
+        QAction *action = static_cast<QActionEvent *>(event)->action();
+        QMenu *sub = action ? action->menu() : nullptr;
+        if (menu && sub && sub->style() != this)
+            AddMenu(sub, FontOf(menu));
+    }
+    return QProxyStyle::eventFilter(watched, event);
+}
+
+QFont TRyMenu::FontOf(const QWidget *widget) const
+{
+    const QVariant font = widget ? widget->property(MenuFontProperty) : QVariant();
+    return font.isValid() ? font.value<QFont>() : FFont;
 }
 
 void TRyMenu::SetFont(const QFont &Font) { FFont = Font; }
@@ -136,9 +161,9 @@ void TRyMenu::SetSelectedColor(const QColor &Colour)
 
 void TRyMenu::SetMinHeight(int H) { FMinHeight = std::max(FormScaling::ScaleForMonitor(20), H); }
 
-QSize TRyMenu::MeasureItem(const TMenuItemInfo &Item) const
+QSize TRyMenu::MeasureItem(const TMenuItemInfo &Item, const QFont &Font) const
 {
-    const QFontMetrics m(FFont);
+    const QFontMetrics m(Font);
     const int textWidth = m.horizontalAdvance(Item.Shortcut) + m.horizontalAdvance(Item.Caption);
     const int w = m.height(); // the height of "W"
     if (Item.BarItem)
@@ -161,9 +186,9 @@ QSize TRyMenu::MeasureItem(const TMenuItemInfo &Item) const
     return QSize(width, height);
 }
 
-int TRyMenu::GutterWidth(const TMenuItemInfo &Item, int ItemHeight) const
+int TRyMenu::GutterWidth(const TMenuItemInfo &Item, int ItemHeight, const QFont &Font) const
 {
-    const int w = QFontMetrics(FFont).height() + 4;
+    const int w = QFontMetrics(Font).height() + 4;
     int gutter = 0;
     if (Item.ImageWidth > 0 || Item.ImageHeight > 0) {
         gutter = std::max(Item.ImageWidth + 4, ItemHeight);
@@ -201,18 +226,18 @@ QSize TRyMenu::sizeFromContents(ContentsType type, const QStyleOption *option, c
                                 const QWidget *widget) const
 {
     if (type == CT_MenuItem) {
-        const QSize s = MeasureItem(InfoOf(option, false));
+        const QSize s = MeasureItem(InfoOf(option, false), FontOf(widget));
         return QSize(s.width(), s.height());
     }
     if (type == CT_MenuBarItem) {
         const QSize base = QProxyStyle::sizeFromContents(type, option, size, widget);
-        const QSize s = MeasureItem(InfoOf(option, true));
+        const QSize s = MeasureItem(InfoOf(option, true), FontOf(widget));
         return QSize(std::max(base.width(), s.width() + 12), std::max(base.height(), s.height()));
     }
     return QProxyStyle::sizeFromContents(type, option, size, widget);
 }
 
-void TRyMenu::DrawBarItem(const QStyleOption *option, QPainter *painter) const
+void TRyMenu::DrawBarItem(const QStyleOption *option, QPainter *painter, const QFont &font) const
 {
     const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(option);
     const QRect r = option->rect;
@@ -231,19 +256,19 @@ void TRyMenu::DrawBarItem(const QStyleOption *option, QPainter *painter) const
     }
     if (!item)
         return;
-    painter->setFont(FFont);
+    painter->setFont(font);
     painter->setPen(option->state & State_Enabled ? QColor(Qt::black) : PaletteColour(QPalette::Dark));
     painter->drawText(r, Qt::AlignCenter | Qt::TextSingleLine | Qt::TextShowMnemonic, item->text);
 }
 
-void TRyMenu::DrawMenuItem(const QStyleOption *option, QPainter *painter) const
+void TRyMenu::DrawMenuItem(const QStyleOption *option, QPainter *painter, const QFont &menuFont) const
 {
     const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(option);
     if (!item)
         return;
     const TMenuItemInfo info = InfoOf(option, false);
     const QRect r = option->rect;
-    const int gutter = GutterWidth(info, r.height());
+    const int gutter = GutterWidth(info, r.height(), menuFont);
     const bool enabled = option->state & State_Enabled;
     painter->save();
     painter->setPen(GetShadeColor(PaletteColour(QPalette::Highlight), 50));
@@ -274,7 +299,7 @@ void TRyMenu::DrawMenuItem(const QStyleOption *option, QPainter *painter) const
         painter->restore();
         return;
     }
-    QFont font = FFont;
+    QFont font = menuFont;
     font.setBold(item->menuItemType == QStyleOptionMenuItem::DefaultItem);
     painter->setFont(font);
     painter->setPen(enabled ? QColor(Qt::black) : QColor(Qt::gray));
@@ -298,8 +323,8 @@ void TRyMenu::drawControl(ControlElement element, const QStyleOption *option, QP
                           const QWidget *widget) const
 {
     switch (element) {
-    case CE_MenuItem: DrawMenuItem(option, painter); return;
-    case CE_MenuBarItem: DrawBarItem(option, painter); return;
+    case CE_MenuItem: DrawMenuItem(option, painter, FontOf(widget)); return;
+    case CE_MenuBarItem: DrawBarItem(option, painter, FontOf(widget)); return;
     default: QProxyStyle::drawControl(element, option, painter, widget);
     }
 }

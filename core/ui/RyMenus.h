@@ -47,16 +47,22 @@ public:
     TRyMenu();
     ~TRyMenu() override;
 
-    // Makes the menu (and every sub-menu) use the painter.
+    // Makes the menu (and every sub-menu) use the painter in the painter's
+    // font of the moment: each menu keeps that font, also when another form
+    // later gives the painter its own. A sub-menu added to the menu later
+    // takes the painter and its parent menu's font as it arrives.
     void Add(QMenu *Menu);
     void Add(QMenuBar *Menu);
     void SetFont(const QFont &Font);
     void SetSelectedColor(const QColor &Colour);
     void SetMinHeight(int H);
 
-    QSize MeasureItem(const TMenuItemInfo &Item) const;
+    // Measured in the painter's font, or in Font (a menu's own).
+    QSize MeasureItem(const TMenuItemInfo &Item) const { return MeasureItem(Item, FFont); }
+    QSize MeasureItem(const TMenuItemInfo &Item, const QFont &Font) const;
     // The width of the coloured strip at the left of a drop-down item.
-    int GutterWidth(const TMenuItemInfo &Item, int ItemHeight) const;
+    int GutterWidth(const TMenuItemInfo &Item, int ItemHeight) const { return GutterWidth(Item, ItemHeight, FFont); }
+    int GutterWidth(const TMenuItemInfo &Item, int ItemHeight, const QFont &Font) const;
 
     QFont FFont;
     QColor FGutterColor, FMenuColor, FSelectedColor, FSelLightColor;
@@ -68,10 +74,16 @@ public:
     void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
                      const QWidget *widget) const override;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void AddMenu(QWidget *Menu, const QFont &Font);
+    // The font a menu was added with (the painter's for others).
+    QFont FontOf(const QWidget *widget) const;
     TMenuItemInfo InfoOf(const QStyleOption *option, bool barItem) const;
-    void DrawBarItem(const QStyleOption *option, QPainter *painter) const;
-    void DrawMenuItem(const QStyleOption *option, QPainter *painter) const;
+    void DrawBarItem(const QStyleOption *option, QPainter *painter, const QFont &font) const;
+    void DrawMenuItem(const QStyleOption *option, QPainter *painter, const QFont &font) const;
 };
 
 // The program-wide painter (null outside InitializationRYMenus ..

@@ -1,6 +1,7 @@
 #include "core/ui/StartupStatus.h"
 
 #include "core/FormScaling.h"
+#include "core/ui/CommonControls.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -96,7 +97,7 @@ void TStartupStatus::SetVisible(bool Visible)
 void TStartupStatus::BringToFront()
 {
     if (isVisible())
-        raise();
+        Common::FormBringToFront(this);
 }
 
 void TStartupStatus::SetBusyCursor(bool Busy)

@@ -9,6 +9,8 @@
 #include "core/Strtstat.h"
 #include "core/VirtualKeys.h"
 #include "core/WinSysLog.h"
+#include "core/ui/CommonControls.h"
+#include "core/ui/CommonForms.h"
 #include "core/ui/FormScalingUi.h"
 
 #include <QAbstractButton>
@@ -87,6 +89,7 @@ void RunModal(QDialog *form)
         form->exec();
     }
     delete alive.data();
+    Common::ClearModalForm();
 }
 
 // The main window's dictionary form belongs to the main window, which frees
@@ -95,8 +98,7 @@ bool IsDictionaryForm(const QDialog *form) { return MdiForm && form && MdiForm->
 
 void RunDictionaryForm(QDialog *form)
 {
-    form->raise();
-    form->activateWindow();
+    Common::FormBringToFront(form);
     QCoreApplication::processEvents();
     // Qt makes a window modal only as it is shown: one already open (the
     // main window may show it on its own) is hidden first, so it still
