@@ -18,11 +18,14 @@ TUserConfiguration Configur::UserConfiguration;
 
 namespace Configur {
 
-const TRegistryKey LinuxRegistryKeys[4] = {
+const TRegistryKey LinuxRegistryKeys[7] = {
     {"SocketsAllowNetwork", "the request server: listen beyond loopback"},
     {"LatinParserCommand", "the Latin parser's program and arguments"},
     {"DeveloperSourceFolder", "developer tools: the folder of the module sources"},
     {"MessageReferenceFile", "the message-file reference used by the internet transfer"},
+    {"DeveloperOldWorkFolder", "developer mode: the work folder desktops name, replaced as they are read"},
+    {"DeveloperNewWorkFolder", "developer mode: the work folder put in its place"},
+    {"DeveloperUserName", "developer mode: the user name that gets the system-tools notice"},
 };
 
 namespace {

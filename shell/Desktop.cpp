@@ -1,5 +1,6 @@
 #include "shell/Desktop.h"
 
+#include "core/CommonScreen.h"
 #include "core/FormScaling.h"
 #include "core/IOLibSignal.h"
 #include "core/MDialog.h"
@@ -7,7 +8,13 @@
 #include "core/KyvTypes.h"
 #include "core/MsgIds.h"
 #include "core/Msgs.h"
+#include "core/SafeSave.h"
+#include "core/UniCode.h"
 #include "core/WinSysLog.h"
+#include "platform/FileApi.h"
+#include "engine/BibleFil.h"
+#include "engine/DLLNotes.h"
+#include "platform/StringList.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -204,6 +211,56 @@ bool SetDesktopLocked(const QString &path, bool locked)
 
 // ------------------------------------------------------ saving, renaming
 
+namespace {
+
+const QString FirewallNote = QStringLiteral(" likely blocked by your firewall or virus protector program.");
+
+// Writes the steps to a new file beside Path and renames it over Path; the
+// old file stays whole until the rename. 0 when saved, -1 when the new file
+// could not be made, else the step whose write failed (6: the end).
+int WriteInSteps(const QString &path, const QList<DesktopFile::TWriteStep> &steps)
+{
+    QStringList all;
+    for (const DesktopFile::TWriteStep &step : steps)
+        all << step.Lines;
+    // One encoding for the whole file, as a file written at once would have.
+    const bool unicode = UniCode::IsUnicode(all);
+    const QString temp = SafeSave::TempNameBeside(path);
+    const Platform::FileHandle handle = Platform::OpenFile(temp, Platform::FileAccess::Write,
+                                                           Platform::FileShare::Exclusive,
+                                                           Platform::FileDisposition::CreateAlways);
+    if (handle == Platform::kInvalidHandle)
+        return -1;
+    int failed = 0;
+    bool first = true;
+    for (const DesktopFile::TWriteStep &step : steps) {
+        TStringList lines;
+        lines.SetLines(step.Lines);
+        QByteArray bytes = unicode ? lines.Text().toUtf8() : lines.Text().toLatin1();
+        if (unicode && first)
+            bytes.prepend("\xEF\xBB\xBF");
+        first = false;
+        for (qsizetype at = 0; at < bytes.size() && !failed; at += SafeSave::kWriteBlock) {
+            const qint64 count = qMin<qint64>(SafeSave::kWriteBlock, bytes.size() - at);
+            if (Platform::WriteFile(handle, bytes.constData() + at, count) != count)
+                failed = step.Step;
+        }
+        if (failed)
+            break;
+    }
+    if (!failed && !Platform::FlushFile(handle))
+        failed = 6;
+    if (!Platform::CloseFile(handle) && !failed)
+        failed = 6;
+    if (failed) {
+        Platform::DeleteFile(temp);
+        return failed;
+    }
+    return SafeSave::SwapIntoPlace(temp, path) ? 0 : 6;
+}
+
+} // namespace
+
 bool EnvDeskTopSave(const QString &path, DesktopFile::TDesktop &desktop)
 {
     if (IsDesktopLocked(path)) {
@@ -220,14 +277,19 @@ bool EnvDeskTopSave(const QString &path, DesktopFile::TDesktop &desktop)
     }
     const int32_t previous = desktop.RunNumber;
     desktop.RunNumber = previous + 1;
-    if (!SaveDesktopLines(path, DesktopFile::WriteDesktop(desktop))) {
-        desktop.RunNumber = previous;
+    const int status = WriteInSteps(path, DesktopFile::WriteDesktopSteps(desktop));
+    if (status == 0)
+        return true;
+    desktop.RunNumber = previous;
+    if (status < 0) {
+        WinSys::StartupLog(QStringLiteral("Unable to update Desktop (Virus Program) <") + path + QStringLiteral(">"));
+        IOLib::SignalContinue(QStringLiteral("Unable to update <") + path + QStringLiteral("> Update") + FirewallNote);
+    } else {
         WinSys::StartupLog(QStringLiteral("Unable to Save Desktop (Virus Program) <") + path + QStringLiteral(">"));
-        IOLib::SignalContinue(QStringLiteral("Unable to save <") + path +
-                              QStringLiteral("> Save likely blocked by your firewall or virus protector program."));
-        return false;
+        IOLib::SignalContinue(QStringLiteral("Unable to save <") + path + QStringLiteral("> Status(") +
+                              QString::number(status) + QStringLiteral(") Save") + FirewallNote);
     }
-    return true;
+    return false;
 }
 
 bool EnvDeskTopSetTitle(const QString &path, const QString &title)
@@ -556,5 +618,56 @@ QString TimeStampDelete(const QString &text)
 
 bool IsDesktopLoading() { return g_loading; }
 void SetDesktopLoading(bool loading) { g_loading = loading; }
+
+// ------------------------------ devotionals, developer paths, the recorder
+
+bool GetTodaysReadingForDevotional(const QString &module, QString &number, const QDate &today)
+{
+    using BibleFil::BibleCtl;
+    number.clear();
+    if (!BibleCtl || module.isEmpty() || !BibleCtl->FindModule(module))
+        return false;
+    const TNoteType noteType = BibleCtl->GetModuleNoteType();
+    const TNotePtr notePtr = BibleCtl->GetModuleNotePtr();
+    const int indexNote = BibleCtl->GetModuleIndex();
+    BibleCtl->EndAccess();
+    // "/" whatever the locale's date separator.
+    const QString day = QString::asprintf("%02d/%02d", today.month(), today.day());
+    TStringList lines;
+    if (DLLNotes::NoteRead(noteType, notePtr, indexNote, lines))
+        for (int i = 0; i < lines.Count(); ++i)
+            if (lines[i].contains(day)) {
+                number = lines[i].trimmed().section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
+                return true;
+            }
+    IOLib::SignalContinue(QStringLiteral("Default Desktop Module ") + module +
+                          QStringLiteral("Does not have daily index entry for ") + day);
+    number = QStringLiteral("1");
+    return true;
+}
+
+void FixPaths(QStringList &lines, const QString &oldPrefix, const QString &newPrefix)
+{
+    if (oldPrefix.isEmpty() || newPrefix.isEmpty())
+        return;
+    QStringList olds{oldPrefix};
+    if (oldPrefix.size() >= 2 && oldPrefix[1] == u':' && oldPrefix[0].isLetter()) {
+        QString other = oldPrefix;
+        other[0] = oldPrefix[0].isUpper() ? oldPrefix[0].toLower() : oldPrefix[0].toUpper();
+        olds << other;
+    }
+    for (QString &line : lines)
+        for (const QString &old : olds)
+            line.replace(old, newPrefix);
+}
+
+QStringList ExtractDesktopsForScreenRecorder(const QStringList &names)
+{
+    QStringList kept;
+    for (const QString &name : names)
+        if (Common::IsDesktopLoadedForScreenRecorder(name))
+            kept << name;
+    return kept;
+}
 
 } // namespace Desktop

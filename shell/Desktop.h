@@ -134,6 +134,19 @@ QStringList GetRequiredModulesInDeskTop(const QStringList &lines);
 // date.
 void InstallSpecialDesktops(const QString &source, const std::function<bool(const QString &)> &isKnown);
 
+// ---- devotionals, developer paths, the screen recorder
+
+// Today's note of a daily devotional: the first token of the first line of
+// the module's daily index note that holds Today as "mm/dd". False (Number
+// empty) when the catalogue has no such module; an index without today's
+// line is reported and gives "1".
+bool GetTodaysReadingForDevotional(const QString &module, QString &number, const QDate &today);
+// In every line, OldPrefix (a drive letter in either case) becomes
+// NewPrefix; nothing changes when either is empty.
+void FixPaths(QStringList &lines, const QString &oldPrefix, const QString &newPrefix);
+// The names a screen recording may show (all of them outside a recording).
+QStringList ExtractDesktopsForScreenRecorder(const QStringList &names);
+
 // ---- list texts
 
 extern bool TimeStampMarks; // the main window's debug flag puts the marks in lists

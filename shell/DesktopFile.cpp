@@ -1058,10 +1058,24 @@ void WriteWindow(QStringList &out, const TDesktopWindow &w)
 QStringList WriteDesktop(const TDesktop &desktop)
 {
     QStringList out;
-    WriteGlobals(out, desktop);
-    for (const TDesktopWindow &window : desktop.Windows)
-        WriteWindow(out, window);
+    for (const TWriteStep &step : WriteDesktopSteps(desktop))
+        out << step.Lines;
     return out;
+}
+
+QList<TWriteStep> WriteDesktopSteps(const TDesktop &desktop)
+{
+    QList<TWriteStep> steps{{1, {}}};
+    WriteGlobals(steps[0].Lines, desktop);
+    bool afterActive = false;
+    for (const TDesktopWindow &window : desktop.Windows) {
+        const int step = window.Active ? 4 : afterActive ? 5 : 3;
+        afterActive = afterActive || window.Active;
+        if (steps.constLast().Step != step)
+            steps.append(TWriteStep{step, {}});
+        WriteWindow(steps.last().Lines, window);
+    }
+    return steps;
 }
 
 // --------------------------------------------------------------------- files

@@ -120,6 +120,8 @@ struct TDesktopTopic {
 };
 
 struct TDesktopWindow {
+    // The window that had the focus (not written: the writer's order says it).
+    bool Active = false;
     TChildType FormId = ctNTS;
     QString NoteLang;
     TNoteType NoteType = ntUndefined;
@@ -266,6 +268,14 @@ TReadResult ReadDesktop(QStringList lines, const TReadContext &context);
 // The lines of Desktop in the writer's order. An active image window is one
 // of Windows like the others: the caller orders them (DesktopLoad).
 QStringList WriteDesktop(const TDesktop &desktop);
+// The same lines in the steps a failed save names: 1 the global keys and
+// input histories, 3 the windows before the active one, 4 the active window,
+// 5 the windows after it (the image windows). Empty steps are left out.
+struct TWriteStep {
+    int Step = 0;
+    QStringList Lines;
+};
+QList<TWriteStep> WriteDesktopSteps(const TDesktop &desktop);
 
 // The run number of the first line ("RunNumber=" n from its eleventh
 // character), or -1 when the lines are empty or it is no number.

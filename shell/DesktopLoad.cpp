@@ -10,6 +10,7 @@
 #include "core/WinSysLog.h"
 #include "core/WinSysMessages.h"
 #include "engine/BibleFil.h"
+#include "shell/Configur.h"
 #include "shell/Desktop.h"
 #include "shell/DesktopState.h"
 #include "shell/MdiFormState.h"
@@ -92,6 +93,9 @@ bool EnvDeskTopLoad(const QString &path, bool merge)
         FallBackToDefault();
         return false;
     }
+    if (KyvTypes::Userlevel(ulDeveloper))
+        Desktop::FixPaths(lines, Configur::IniRegistryRead(QStringLiteral("DeveloperOldWorkFolder")),
+                          Configur::IniRegistryRead(QStringLiteral("DeveloperNewWorkFolder")));
     DesktopFile::TReadResult result;
     {
         TLoadingScope loading;
@@ -105,8 +109,10 @@ bool EnvDeskTopLoad(const QString &path, bool merge)
         context.MainWindowLoaded = form->MdiLoaded;
         result = DesktopFile::ReadDesktop(lines, context);
         if (!result.Damaged) {
+            // The windows of the desktop before go (unlocked first); only a
+            // merge keeps them.
             if (!merge)
-                Services::TextWindows.MdiCloseAll(false);
+                Services::TextWindows.MdiCloseAll(true);
             ShowInvalidLines(path, result);
             DesktopState::ApplyGlobals(result.Desktop, *form, *state, merge);
             if (!result.StoppedAtHighlight)

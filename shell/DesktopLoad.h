@@ -39,6 +39,12 @@ struct THooks {
     Services::VoidHook LayOut{"Desktop.LayOut"};
     // The height of the main window's child area (the default editor size).
     Services::THook<int()> ChildAreaHeight{"Desktop.ChildAreaHeight", [] { return 600; }};
+    // Shows or hides one of the main window's menu commands.
+    Services::THook<void(TMenuItems Command, bool Visible)> ShowMenuItem{"Desktop.ShowMenuItem"};
+    // A tool-bar button's key as the menus write it ("Ctrl+F1"), and back
+    // (0 for none); the main window's own conversions.
+    Services::THook<QString(uint16_t ShortCut)> ShortCutToText{"Desktop.ShortCutToText"};
+    Services::THook<uint16_t(const QString &Text)> TextToShortCut{"Desktop.TextToShortCut"};
     // Today (the daily desktop); tests set it.
     Services::THook<QDate()> Today{"Desktop.Today", [] { return QDate::currentDate(); }};
 };

@@ -1,4 +1,5 @@
 #include "shell/DesktopState.h"
+#include "shell/DesktopLoad.h"
 
 #include "core/KeyRtns.h"
 #include "core/MainForm.h"
@@ -96,8 +97,11 @@ TNotePtr FirstTopicsModule(TModuleCode code, bool selectedOnly)
 
 void EnvConfigDefaults()
 {
-    if (!BibleCtl)
+    if (!BibleCtl) {
+        DesktopLoad::Hooks().ShowMenuItem(miLibraryIndicies, false);
+        DesktopLoad::Hooks().ShowMenuItem(miViewDictionary, false);
         return;
+    }
     const TNotePtr sysLib = StrToNotePtr(TPC, QStringLiteral("SysLib"));
     const TNotePtr sysDct = StrToNotePtr(TPC, QStringLiteral("SysDct"));
     if (sysLib >= 0)
@@ -127,6 +131,9 @@ void EnvConfigDefaults()
         BibleCtl->SetModuleDefault(VSN, KyvTypes::CurrentBibleVersion);
     }
     BibleCtl->EndAccess();
+    // Commands that would open nothing are not offered.
+    DesktopLoad::Hooks().ShowMenuItem(miLibraryIndicies, BibleCtl->DefaultLibrary() >= 0);
+    DesktopLoad::Hooks().ShowMenuItem(miViewDictionary, BibleCtl->DefaultDictionary() >= 0);
 }
 
 void SelectAllDevotionals()
@@ -231,8 +238,11 @@ TDesktop CaptureGlobals(const TMainForm &form, const TMdiFormState &state)
             continue;
         DesktopFile::TDesktopButton written;
         written.Key = FunctionKeyName(button.ButtonMap);
-        // The shortcut's text is kept as it was read: the widgets own its key.
-        if (i < previous.size() && previous[i].Key == written.Key)
+        // The button's own key; without the main window's conversion the
+        // text read for this button is kept.
+        if (!DesktopLoad::Hooks().ShortCutToText.IsStandIn())
+            written.ShortCut = DesktopLoad::Hooks().ShortCutToText(button.ButtonShortCut);
+        else if (i < previous.size() && previous[i].Key == written.Key)
             written.ShortCut = previous[i].ShortCut;
         written.Icon = button.ButtonIcon;
         written.Hypertext = button.ButtonHypertext;
@@ -368,6 +378,8 @@ void ApplyGlobals(const TDesktop &d, TMainForm &form, TMdiFormState &state, bool
         button.ButtonMap = written.Hypertext.trimmed().isEmpty() ? FunctionKeyNumber(written.Key) : miHypertext;
         button.ButtonHypertext = written.Hypertext.trimmed();
         button.ButtonHint = written.Hint;
+        if (!DesktopLoad::Hooks().TextToShortCut.IsStandIn())
+            button.ButtonShortCut = DesktopLoad::Hooks().TextToShortCut(written.ShortCut);
         button.ButtonIcon = written.Icon.isEmpty() ? QStringLiteral("F%1").arg(i + 1) : written.Icon;
         if (button.ButtonMap == miUnknown) {
             const QString line = QStringLiteral("FunctionKey=") + written.Key;

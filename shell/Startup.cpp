@@ -10,6 +10,7 @@
 #include "core/NeighbourServices.h"
 #include "core/SafeSave.h"
 #include "core/Services.h"
+#include "core/WinSys.h"
 #include "core/WinSysLog.h"
 #include "engine/BibleFil.h"
 #include "engine/DLLCalls.h"
@@ -18,6 +19,8 @@
 #include "shell/DesktopLoad.h"
 #include "shell/MdiFormState.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -423,6 +426,53 @@ void ReportNoCurrentBible()
     Msgs::ErrMsgRtn(Msgs::ErrorInsertCDRestartProgram, QString());
     Configur::IniRegistryWrite(QStringLiteral("ScanForAudioCD"), QStringLiteral("1"));
     Configur::IniRegistryWrite(QStringLiteral("ScanForKyvCD"), QStringLiteral("1"));
+}
+
+QString DeveloperNotice(const QString &UserName, bool DeveloperComputer, const QString &ProgramDate)
+{
+    QString notice;
+    const QString developer = Configur::IniRegistryRead(QStringLiteral("DeveloperUserName"));
+    if (!developer.isEmpty() && UserName == developer)
+        notice = QStringLiteral("System Tools Activated (") + ProgramDate + QLatin1Char(')');
+    if (DeveloperComputer)
+        notice += QStringLiteral("\r\n\r\nWhen updating program use \"?\" in Parm to force access to \"B:\\\" drive for "
+                                 "debugging.");
+    return notice;
+}
+
+void ShowDeveloperNotices(bool InterMachineCommunication)
+{
+    if (!KyvTypes::Userlevel(ulDeveloper))
+        return;
+    const auto inform = [](const QString &text) {
+        Msgs::MessageBox(text, MDialog::mtInformation, MDialog::TMsgDlgButtons{MDialog::mbOK}, QString());
+    };
+    const QFileInfo program(QCoreApplication::applicationFilePath());
+    const QString date = program.lastModified().toString(QStringLiteral("yyyy/MM/dd"));
+    const QString notice = DeveloperNotice(WinSys::SysGetUserName(), KyvTypes::IsMyComputer(), date);
+    if (!notice.isEmpty())
+        inform(notice);
+    if (InterMachineCommunication)
+        inform(QStringLiteral("Intermachine Communication Support Activated. All Windows minimized."));
+    if (Configur::UserConfiguration.OptScreenReaderMode)
+        inform(QStringLiteral("Screen Reader Activated."));
+}
+
+TMessageItemRules MessageItemRules(TMdiFormState &State)
+{
+    TMessageItemRules rules;
+    rules.HallOfShame = Msgs::GetMessage(Msgs::Control).contains(QLatin1Char(':'));
+    Msgs::GetMessage(Msgs::mgNextMessage);
+    const QString maps = Msgs::GetMessage(Msgs::mgNextMessage).trimmed();
+    Msgs::ClearExcessMessageLines();
+    using BibleFil::BibleCtl;
+    if (BibleCtl && !maps.isEmpty() && BibleCtl->FindActiveModule(maps)) {
+        rules.Maps = true;
+        State.MapNotePtr = BibleCtl->GetModuleNotePtr();
+        State.MapNoteNmbr = 0;
+        BibleCtl->EndAccess();
+    }
+    return rules;
 }
 
 } // namespace Startup

@@ -76,4 +76,24 @@ bool LoadStartupDesktop();
 // the two scan flags set.
 void ReportNoCurrentBible();
 
+// The developer's notice at the end of start-up: "System Tools Activated
+// (" + ProgramDate + ")" when UserName is the configured developer user
+// name, and the update advice when this is the developer's computer; empty
+// when neither.
+QString DeveloperNotice(const QString &UserName, bool DeveloperComputer, const QString &ProgramDate);
+// Developer mode only: the notice above, then one line each when
+// intermachine communication and the screen-reader mode are on, each in an
+// information box.
+void ShowDeveloperNotices(bool InterMachineCommunication);
+
+// Items whose use depends on the message file and the catalogue: Hall of
+// Shame only when the first line of message 1 holds ":"; Maps and Charts
+// only when the maps module (its third line) is active, whose pointer the
+// state then keeps. False for an item Maps cannot use.
+struct TMessageItemRules {
+    bool HallOfShame = false;
+    bool Maps = false;
+};
+TMessageItemRules MessageItemRules(TMdiFormState &State);
+
 } // namespace Startup

@@ -183,6 +183,33 @@ TEST_F(DesktopLoadTest, ObsoleteToolBarCommandsAreReported)
     EXPECT_EQ(form.Buttons[14].ButtonHypertext, "http://example.org/");
 }
 
+// A button's key is written from the button itself and read back into it
+// through the main window's conversions; the library and dictionary
+// commands are offered only when their modules exist.
+TEST_F(DesktopLoadTest, ButtonKeysComeFromTheButtonsAndMenuItemsFollowTheModules)
+{
+    Hooks().ShortCutToText.Set([](uint16_t key) { return key ? QString("Key%1").arg(key) : QString(); });
+    Hooks().TextToShortCut.Set([](const QString &text) { return uint16_t(text.mid(3).toUShort()); });
+    QList<QPair<TMenuItems, bool>> shown;
+    Hooks().ShowMenuItem.Set([&](TMenuItems id, bool visible) { shown << qMakePair(id, visible); });
+    form.CreateFunctionKeyButtons();
+    form.Buttons[2].ButtonShortCut = 0x4070; // a key of its own
+    form.DeskTopTitle = "Keys";
+    ASSERT_TRUE(SaveCurrentDesktop());
+    QStringList lines;
+    ASSERT_TRUE(DesktopFile::LoadDesktopLines(Desktop::GetDeskTopPathAndFileName("Keys"), lines));
+    EXPECT_EQ(lines.count("FunctionShortCut=Key16496"), 1);
+    EXPECT_EQ(lines.count("FunctionShortCut="), form.Buttons.size() - 1);
+
+    form.Buttons[2].ButtonShortCut = 0;
+    ASSERT_TRUE(EnvDeskTopLoad(Desktop::GetDeskTopPathAndFileName("Keys"), false));
+    EXPECT_EQ(form.Buttons[2].ButtonShortCut, 0x4070);
+    EXPECT_EQ(form.Buttons[3].ButtonShortCut, 0);
+    // No catalogue here: neither module exists.
+    const QList<QPair<TMenuItems, bool>> expected{{miLibraryIndicies, false}, {miViewDictionary, false}};
+    EXPECT_EQ(shown, expected);
+}
+
 TEST_F(DesktopLoadTest, FailedSaveSaysSoAndKeepsTheFile)
 {
     form.DeskTopTitle = "Kept";

@@ -180,6 +180,93 @@ TEST_F(DesktopTest, SavingRaisesTheRunNumberAndNeverHarmsTheOldFile)
     EXPECT_FALSE(IsDesktopLocked(path));
 }
 
+// A save that fails says where: "Unable to update" when the new file cannot
+// be made, else "Status(step)" with the step whose write failed (1 the
+// global keys, 3 the windows before the active one, 4 the active window,
+// 5 the image windows after it, 6 the end). The old file stays whole.
+TEST_F(DesktopTest, FailedSavesNameTheirStepAndKeepTheOldFile)
+{
+    const QString path = Desk("Steps", 1);
+    DesktopFile::TDesktop desktop;
+    desktop.Title = "Steps";
+    DesktopFile::TDesktopWindow text, active, image;
+    text.FormId = ctVSN;
+    active.FormId = ctXRF;
+    active.Active = true;
+    image.FormId = ctIMG;
+    desktop.Windows = {text, active, image};
+    const QList<DesktopFile::TWriteStep> steps = DesktopFile::WriteDesktopSteps(desktop);
+    ASSERT_EQ(steps.size(), 4);
+    EXPECT_EQ(steps[1].Step, 3);
+    EXPECT_EQ(steps[2].Step, 4);
+    EXPECT_EQ(steps[3].Step, 5);
+    const QByteArray before = KyvTest::ReadAll(path);
+    struct Case {
+        Platform::FileFaults::Op Op;
+        int FailingCall; // 1-based, among the calls of Op on the new file
+        const char *Shown;
+    } cases[] = {
+        {Platform::FileFaults::Op::Open, 1, "Unable to update <"},
+        {Platform::FileFaults::Op::Write, 1, "> Status(1) Save likely blocked by your firewall"},
+        {Platform::FileFaults::Op::Write, 2, "> Status(3) Save likely blocked"},
+        {Platform::FileFaults::Op::Write, 3, "> Status(4) Save likely blocked"},
+        {Platform::FileFaults::Op::Write, 4, "> Status(5) Save likely blocked"},
+        {Platform::FileFaults::Op::Move, 1, "> Status(6) Save likely blocked"},
+    };
+    const auto shownSince = [&](qsizetype from, const QString &text) {
+        const QList<Platform::TDialogRequest> &shown = (*install.dialogs).Shown();
+        for (qsizetype i = from; i < shown.size(); ++i)
+            if (shown[i].Text.contains(text))
+                return true;
+        return false;
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Shown);
+        const qsizetype from = (*install.dialogs).Shown().size();
+        int calls = 0;
+        {
+            Platform::FileFaults::Scope scope;
+            Platform::FileFaults::SetRetrySleep([](int) {});
+            Platform::FileFaults::SetHook([&](Platform::FileFaults::Op op, const QString &file) {
+                if (op != c.Op || !file.contains(".$$$"))
+                    return 0;
+                return ++calls >= c.FailingCall ? 112 : 0;
+            });
+            desktop.RunNumber = 1;
+            EXPECT_FALSE(EnvDeskTopSave(path, desktop));
+        }
+        EXPECT_EQ(desktop.RunNumber, 1);
+        EXPECT_TRUE(shownSince(from, c.Shown));
+        EXPECT_EQ(KyvTest::ReadAll(path), before);
+        EXPECT_EQ(QDir(folder).entryList({"*.$$$"}, QDir::Files), QStringList()) << "no new file is left behind";
+    }
+    ASSERT_TRUE(EnvDeskTopSave(path, desktop));
+    QStringList lines;
+    ASSERT_TRUE(DesktopFile::LoadDesktopLines(path, lines));
+    EXPECT_EQ(lines, DesktopFile::WriteDesktop(desktop)) << "the steps together are the whole desktop";
+}
+
+TEST_F(DesktopTest, DeveloperPathsAndTheScreenRecorder)
+{
+    struct Case {
+        QString Line, Old, New, Expected;
+    } cases[] = {
+        {"SourcePath=C:\\Work\\Src", "C:\\Work", "/home/dev/work", "SourcePath=/home/dev/work\\Src"},
+        {"SourcePath=c:\\Work\\Src", "C:\\Work", "/home/dev/work", "SourcePath=/home/dev/work\\Src"},
+        {"SourcePath=D:\\Work\\Src", "C:\\Work", "/home/dev/work", "SourcePath=D:\\Work\\Src"},
+        {"WorkingPath=/old/work/x", "/old/work", "/new/work", "WorkingPath=/new/work/x"},
+        {"WorkingPath=/old/work/x", "", "/new/work", "WorkingPath=/old/work/x"},
+        {"WorkingPath=/old/work/x", "/old/work", "", "WorkingPath=/old/work/x"},
+    };
+    for (const Case &c : cases) {
+        QStringList lines{c.Line};
+        FixPaths(lines, c.Old, c.New);
+        EXPECT_EQ(lines.value(0), c.Expected) << c.Line.toStdString();
+    }
+    // No screen recorder runs here: every desktop may be listed.
+    EXPECT_EQ(ExtractDesktopsForScreenRecorder({"Study.Usr", "My Desk.Usr"}), QStringList({"Study.Usr", "My Desk.Usr"}));
+}
+
 TEST_F(DesktopTest, RenamesNeverOverwrite)
 {
     Desk("Old", 1);

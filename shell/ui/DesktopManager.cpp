@@ -218,7 +218,8 @@ void TDeskTops::FormInitial()
     const QString legacy = QStringLiteral("KYV-3563 Sermons and 21 Communion Mediations by Spurgeon.Usr");
     if (QFile::exists(Desktop::GetDeskTopPath() + legacy))
         Desktop::RenameDesktop(legacy, legacy, QStringLiteral("KYV-3563 Sermons and 21 Communion Meditations by Spurgeon.Usr"));
-    QStringList names = QDir(Desktop::GetDeskTopPath()).entryList({QStringLiteral("*.Usr")}, QDir::Files, QDir::Name);
+    QStringList names = Desktop::ExtractDesktopsForScreenRecorder(
+        QDir(Desktop::GetDeskTopPath()).entryList({QStringLiteral("*.Usr")}, QDir::Files, QDir::Name));
     std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) { return TStringList::CompareText(a, b) < 0; });
     const QString current = CurrentTitle();
     QString select;

@@ -2,11 +2,15 @@
 
 #include "core/MainForm.h"
 #include "core/NeighbourServices.h"
+#include "core/WinSysCalls.h"
+#include "core/WinSysMessages.h"
 #include "engine/BibleFil.h"
+#include "shell/Desktop.h"
 #include "shell/DesktopLoad.h"
 #include "shell/DesktopState.h"
 #include "shell/ShellCommands.h"
 #include "shell/ui/DesktopManager.h"
+#include "shell/ui/Quorvel.h"
 #include "textwin/ui/MdiCTL.h"
 #include "textwin/ui/Mdicform.h"
 
@@ -155,8 +159,10 @@ QList<TDesktopWindow> CaptureWindows()
         else
             windows << Describe(child);
     }
-    if (active && active->IsLive())
+    if (active && active->IsLive()) {
         windows << Describe(active);
+        windows.last().Active = true;
+    }
     for (TMdiChild *image : images)
         windows << Describe(image);
     return windows;
@@ -202,7 +208,12 @@ bool MakeWindow(const TDesktopWindow &w)
     }
     child->VerseListTitle = w.VerseListTitle;
     const TNotePtr imageType = StrToNotePtr(w.NoteTypeImage, w.NotePtrImage);
-    const int note = w.TodaysReading ? 1 : w.NoteNmbr;
+    int note = w.NoteNmbr;
+    if (w.TodaysReading) {
+        QString today;
+        Desktop::GetTodaysReadingForDevotional(w.NotePtr, today, DesktopLoad::Hooks().Today());
+        note = std::max(today.toInt(), 1);
+    }
     if (child->FormInit(w.FormId, w.NoteLang, w.NoteType, notePtr, note, w.NoteTypeImage, imageType, version,
                         Versions(w.AltVersionIds), w.VerseList, w.NoteLine, w.NoteChar, true, w.ParagraphMode, QString())) {
         child->SetSyncScrolling(w.SyncScroll);
@@ -223,6 +234,35 @@ DesktopFile::TScreenArea ScreenWorkArea()
     return {area.height(), area.left(), area.top(), area.width()};
 }
 
+void SetFocusForDesktop()
+{
+    for (int i = 0; i < MdiCTL::GetChildCount(); ++i)
+        if (TMdiChild *child = MdiCTL::GetChildren(i); child && child->IsLive())
+            child->repaint();
+    TMdiChild *target = MdiCTL::GetActiveChild();
+    const bool activeFits = target && target->IsLive() && target->FormId == ctVSN && target->NoteType == VSN &&
+                            !target->Frame()->isMinimized() && MdiCTL::IsWindowReusable(target);
+    if (!activeFits) {
+        target = nullptr;
+        for (int i = 0; i < MdiCTL::GetChildCount() && !target; ++i)
+            if (TMdiChild *child = MdiCTL::GetChildren(i); child && child->IsLive() && !child->Frame()->isMinimized())
+                target = child;
+    }
+    if (target)
+        WinSys::SysPostMessage(target, WinSys::CM_SetChildFocus, 0, 0);
+}
+
+void LayOut()
+{
+    auto *main = MdiForm ? qobject_cast<TMdiForm *>(MdiForm->WindowObject()) : nullptr;
+    if (!main)
+        return;
+    // SetButtons lays out the bar and the status line and sets the caption.
+    main->ButtonsFromDesktop();
+    main->StatusUpDt();
+    SetFocusForDesktop();
+}
+
 void Install()
 {
     DesktopLoad::InstallServiceHooks();
@@ -230,6 +270,14 @@ void Install()
     hooks.CaptureWindows.Set(CaptureWindows);
     hooks.MakeWindow.Set(MakeWindow);
     hooks.ScreenWorkArea.Set(ScreenWorkArea);
+    hooks.LayOut.Set(LayOut);
+    hooks.ShowMenuItem.Set([](TMenuItems command, bool visible) {
+        auto *main = MdiForm ? qobject_cast<TMdiForm *>(MdiForm->WindowObject()) : nullptr;
+        if (QAction *item = main ? main->MenuItem(command) : nullptr)
+            item->setVisible(visible);
+    });
+    hooks.ShortCutToText.Set(&TMdiForm::ShortCutToText);
+    hooks.TextToShortCut.Set(&TMdiForm::TextToShortCut);
     hooks.ChildAreaHeight.Set([] {
         const WinSys::TWindow area = Services::TextWindowQueries.GetWindowChildSize(QStringLiteral("Desktop.DefaultEditorSize"));
         if (area.H > 0)

@@ -21,6 +21,14 @@ bool MakeWindow(const DesktopFile::TDesktopWindow &window);
 // The work area of the screen the main window is on (QScreen).
 DesktopFile::TScreenArea ScreenWorkArea();
 
+// Every window painted at once; the focus to the active window when it is a
+// reusable passage window of a Bible version that is not minimised, else to
+// the first window that is not minimised.
+void SetFocusForDesktop();
+// After a load: the tool-bar buttons the desktop holds, their keys, the
+// layout of the main window, the status line and the caption.
+void LayOut();
+
 // Installs the hooks above, the core desktop hooks and the desktop command.
 void Install();
 

@@ -45,6 +45,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace {
 
 constexpr int Bar = -1;
@@ -616,8 +618,24 @@ void TMdiForm::FormShowRtn()
     StatusUpDt();
     StandardShortCuts();
     EnableBuiltCommands();
+    ApplyMessageItemRules();
     Common::SetMainFormCaption();
     Configur::SaveUserConfiguration();
+}
+
+void TMdiForm::ApplyMessageItemRules()
+{
+    const Startup::TMessageItemRules rules = Startup::MessageItemRules(*this);
+    if (QAction *shame = MenuItem(miHelpHallOfShame)) {
+        shame->setVisible(rules.HallOfShame);
+        shame->setEnabled(shame->isEnabled() && rules.HallOfShame);
+    }
+    if (QAction *maps = MenuItem(miViewMaps))
+        maps->setEnabled(maps->isEnabled() && rules.Maps);
+    for (const TMenuItems id : {miWindowTileDefault, miWindowTileCascade, miWindowTileHorizontal, miWindowTileVertical,
+                                miWindowTileVerticalHorizontal, miWindowTileKyvStyle})
+        if (QAction *tile = MenuItem(id))
+            tile->setChecked(false);
 }
 
 void TMdiForm::CM_InitializationMsg()
@@ -632,25 +650,47 @@ void TMdiForm::CM_InitializationMsg()
         return;
     FormShowExitCompleted = true;
     SetFocusForStartup();
-    const int before = ClientArea ? ClientArea->mapToGlobal(QPoint(0, 0)).y() : 0;
-    show();
-    const int after = ClientArea ? ClientArea->mapToGlobal(QPoint(0, 0)).y() : 0;
-    ClientOriginYNonMidFormAdjust = before - after;
+    ShowFrameWithChildren();
+    QCoreApplication::processEvents();
+    Startup::ShowDeveloperNotices(InterMachineCommunicationSupport);
     FrameTimers::Start(SaveDesktopTimer);
     WinSys::StartupLog(QStringLiteral("TMdiForm.CM_Initialization"));
 }
 
+void TMdiForm::ShowFrameWithChildren()
+{
+    const QPoint before = ClientArea ? ClientArea->mapToGlobal(QPoint(0, 0)) : QPoint();
+    // The frame's own follow-the-move (FormMove) would measure from the
+    // hidden frame's corner; the windows move once, by the client area's move.
+    const bool following = FormShowExitCompleted;
+    FormShowExitCompleted = false;
+    show();
+    FormShowExitCompleted = following;
+    FormTop = y();
+    FormLeft = x();
+    const QPoint after = ClientArea ? ClientArea->mapToGlobal(QPoint(0, 0)) : QPoint();
+    ClientOriginYNonMidFormAdjust = before.y() - after.y();
+    // Windows made while the frame was hidden were placed against its client
+    // area as it was then; top-level ones follow it where showing put it.
+    if (!MdiCTL::IsMdiApplication() && after != before)
+        MdiCTL::FormMove(after.y() - before.y(), after.x() - before.x());
+}
+
 void TMdiForm::SetFocusForStartup()
 {
-    TMdiChild *target = nullptr;
-    for (int i = 0; i < MdiCTL::GetChildCount() && !target; ++i)
-        if (TMdiChild *child = MdiCTL::GetChildren(i); child && child->FormId == ctVSN && child->NoteType == VSN)
-            target = child;
-    for (int i = 0; i < MdiCTL::GetChildCount() && !target; ++i)
-        if (TMdiChild *child = MdiCTL::GetChildren(i); child && child->FormId == ctXRF)
-            target = child;
-    if (!target && MdiCTL::GetChildCount() > 0)
-        target = MdiCTL::GetChildren(0);
+    // A passage on a Bible version, else cross references on one, else the
+    // first window that is not minimised.
+    const auto first = [](const std::function<bool(TMdiChild *)> &wanted) -> TMdiChild * {
+        for (int i = 0; i < MdiCTL::GetChildCount(); ++i)
+            if (TMdiChild *child = MdiCTL::GetChildren(i); child && child->IsLive() && wanted(child))
+                return child;
+        return nullptr;
+    };
+    TMdiChild *target = first([](TMdiChild *c) { return c->FormId == ctVSN && c->NoteType == VSN; });
+    if (!target)
+        target = first([](TMdiChild *c) { return c->FormId == ctXRF && c->NoteType == VSN; });
+    if (!target)
+        target = first([](TMdiChild *c) { return !c->Frame()->isMinimized(); });
     if (target)
         WinSys::SysPostMessage(target, WinSys::CM_SetChildFocus, 0, 0);
 }

@@ -71,6 +71,10 @@ public:
     void FormButtonResetToolBar();
     void FormButtonShortCutAdd(int Id);
     void FormButtonShortCutDelete(int Id);
+    // After a desktop replaced the button records: a control for every
+    // record, none for records gone, the extra buttons' keys registered,
+    // captions, hints and layout refreshed.
+    void ButtonsFromDesktop();
     // Lays out the bar, its fixed buttons and the status line.
     void FormResize();
     // A right press on the bar at X: a new button and its editor (power
@@ -130,6 +134,12 @@ public:
     // The start-up's result: 0, or the failure's return code.
     int StartupResult() const { return startupResult_; }
     void SetFocusForStartup();
+    // Shows the frame; when showing moved its client area, top-level text
+    // windows move with it (ClientOriginYNonMidFormAdjust: how far it went up).
+    void ShowFrameWithChildren();
+    // Hall of Shame, Maps and Charts and the tile checks as the message
+    // file and the catalogue allow (after the commands are enabled).
+    void ApplyMessageItemRules();
 
     // How many times a second copy asked this window to come forward.
     int SecondCopyRequests() const { return secondCopyRequests_; }

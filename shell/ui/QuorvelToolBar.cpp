@@ -182,6 +182,29 @@ void TMdiForm::FormButtonShortCutDelete(int Id)
     SyncButtonShortCutItems();
 }
 
+void TMdiForm::ButtonsFromDesktop()
+{
+    for (QToolButton *button : ToolBarArea->findChildren<QToolButton *>(Qt::FindDirectChildrenOnly)) {
+        const QVariant tag = button->property("tag");
+        if (!tag.isValid())
+            continue; // a fixed button
+        const int id = tag.toInt();
+        if (id >= Buttons.size() || Buttons[id].Button != button)
+            delete button;
+    }
+    ButtonShortCutItems.clear();
+    for (int i = 0; i < Buttons.size(); ++i) {
+        MakeButtonControl(i);
+        QToolButton *button = ToolBarButton(i);
+        button->setProperty("tag", i);
+        button->setObjectName(QStringLiteral("FX%1").arg(i));
+        if (i >= ToolBarLayout::FirstExtraButton && Buttons[i].ButtonShortCut != 0)
+            ToolBarLayout::FormButtonShortCutAdd(*this, i);
+    }
+    SyncButtonShortCutItems();
+    SetButtons();
+}
+
 // The hidden menu mirrors the items of the records: caption and tag the
 // button's index, its key as shortcut.
 void TMdiForm::SyncButtonShortCutItems()

@@ -439,11 +439,12 @@ int ChildFormTopInternal(int Top)
 {
     if (IsMdiApplication())
         return Top;
-    int top = Top + ChildAreaTop();
-    QWidget *main = MainWidget();
-    if (MdiForm && (!main || !main->isVisible()))
-        top -= MdiForm->ClientOriginYNonMidFormAdjust;
-    return top;
+    // The exact inverse of ChildFormTopExternal, also while the main window
+    // is hidden: when the frame then moves as it shows, its top-level
+    // windows follow it (TMdiForm::ShowFrameWithChildren). A correction by a
+    // client offset measured at another showing moved the windows at every
+    // save and load.
+    return Top + ChildAreaTop();
 }
 
 void FormMove(int DY, int DX)
@@ -452,7 +453,9 @@ void FormMove(int DY, int DX)
         QWidget *frame = form;
         if (auto *child = qobject_cast<TMdiChild *>(form))
             frame = child->Frame();
-        frame->setGeometry(frame->x() + DX, frame->y() + DY, frame->width(), frame->height());
+        // geometry() and setGeometry() both speak of the client area; x() and
+        // y() would be the decorated frame's corner, a frame margin off.
+        frame->setGeometry(frame->geometry().translated(DX, DY));
     }
 }
 
