@@ -71,8 +71,10 @@ bool SetDesktopLocked(const QString &path, bool locked);
 
 // Writes Desktop to Path with its run number raised by one (the record
 // keeps the new number). False, with the old file whole, when the file is
-// locked (message ErrorDesktopLocked), the folder cannot be written or the
-// write fails; each failure is reported and logged.
+// locked (message ErrorDesktopLocked), the folder cannot be written, the new
+// file cannot be made ("Unable to update") or a write fails ("Status(" +
+// the writing step + ")", DesktopFile::WriteDesktopSteps; 6 the end); each
+// failure is reported and logged.
 bool EnvDeskTopSave(const QString &path, DesktopFile::TDesktop &desktop);
 // Rewrites line 2 as "DeskTop=" + Title; false when that failed.
 bool EnvDeskTopSetTitle(const QString &path, const QString &title);

@@ -32,7 +32,8 @@ void ApplyGlobals(const DesktopFile::TDesktop &desktop, TMainForm &form, TMdiFor
 // The default library ("SysLib", else the first library index of the
 // topics modules), dictionary ("SysDct", else the first selected dictionary,
 // else the first dictionary) and topics module ("TOPICS"), each selected,
-// and the default Bible version made the versions' default.
+// and the default Bible version made the versions' default. The library and
+// dictionary commands are shown only when theirs exist.
 void EnvConfigDefaults();
 
 // Every topics module that is a daily devotional is selected.

@@ -8,6 +8,7 @@
 #include "core/Initial.h"
 #include "shell/tests/DesktopTestSupport.h"
 #include "shell/tests/ShellTestSupport.h"
+#include "engine/tests/EngineWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -265,6 +266,26 @@ TEST_F(DesktopTest, DeveloperPathsAndTheScreenRecorder)
     }
     // No screen recorder runs here: every desktop may be listed.
     EXPECT_EQ(ExtractDesktopsForScreenRecorder({"Study.Usr", "My Desk.Usr"}), QStringList({"Study.Usr", "My Desk.Usr"}));
+}
+
+// "NoteNmbr=$": today's reading of a devotional. A module the catalogue
+// lacks gives nothing; one whose daily index has no line for today is
+// reported and opens at note 1.
+TEST_F(DesktopTest, TodaysReadingOfADevotional)
+{
+    TEngineWorld world;
+    world.Open(install.root);
+    QString number = "x";
+    EXPECT_FALSE(GetTodaysReadingForDevotional("Missing", number, QDate(2026, 3, 7)));
+    EXPECT_EQ(number, "");
+    TBibleCtl &catalogue = *BibleFil::BibleCtl;
+    catalogue.AddModuleWithModuleCode("Daily", mcDailyDevotional);
+    catalogue.SetModulePath(install.root + "/nowhere/");
+    catalogue.EndAccess();
+    EXPECT_TRUE(GetTodaysReadingForDevotional("Daily", number, QDate(2026, 3, 7)));
+    EXPECT_EQ(number, "1");
+    EXPECT_TRUE(install.Shown("Default Desktop Module DailyDoes not have daily index entry for 03/07"));
+    world.Close();
 }
 
 TEST_F(DesktopTest, RenamesNeverOverwrite)
