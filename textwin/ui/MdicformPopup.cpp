@@ -10,6 +10,7 @@
 #include "core/ui/RyMenus.h"
 #include "engine/BibleFil.h"
 #include "textwin/TextWinStandIns.h"
+#include "textwin/ui/DispTxt.h"
 #include "textwin/ui/MdiChildHooks.h"
 #include "textwin/ui/Mdicform.h"
 #include "textwin/ui/MdicformCommands.h"
@@ -35,7 +36,7 @@ TPopMenuQueries Queries;
 namespace {
 
 // One standard item as the form declares it.
-struct TItemSpec {
+struct TItemDesign {
     const char *Name;
     const char *FormCaption;
     QKeyCombination FixedShortCut;
@@ -45,7 +46,7 @@ struct TItemSpec {
 constexpr QKeyCombination NoKey{};
 
 // In var_popMenu order (PopIndex).
-const std::array<TItemSpec, PopIndex::PopMenuCount> ItemSpecs{{
+const std::array<TItemDesign, PopIndex::PopMenuCount> ItemDesigns{{
     {"PopMenuNext", "Next*", Qt::CTRL | Qt::Key_Right, false},
     {"PopMenuPrevious", "Previous*", Qt::CTRL | Qt::Key_Left, false},
     {"PopMenuNote", "Select Note*", NoKey, false},
@@ -368,14 +369,14 @@ QString PopMenuItemName(int Index)
 {
     if (Index < 0 || Index >= PopIndex::PopMenuCount)
         return QString();
-    return QString::fromLatin1(ItemSpecs[Index].Name);
+    return QString::fromLatin1(ItemDesigns[Index].Name);
 }
 
 QKeySequence PopMenuFixedShortCut(int Index)
 {
-    if (Index < 0 || Index >= PopIndex::PopMenuCount || ItemSpecs[Index].FixedShortCut == NoKey)
+    if (Index < 0 || Index >= PopIndex::PopMenuCount || ItemDesigns[Index].FixedShortCut == NoKey)
         return QKeySequence();
-    return QKeySequence(ItemSpecs[Index].FixedShortCut);
+    return QKeySequence(ItemDesigns[Index].FixedShortCut);
 }
 
 void PopMenuSetShortCut(QAction *Item, const QString &Line)
@@ -397,20 +398,20 @@ namespace {
 
 QAction *MakeItem(TMdiChild *child, int index)
 {
-    const TItemSpec &spec = ItemSpecs[index];
+    const TItemDesign &design = ItemDesigns[index];
     QAction *item = nullptr;
     if (OpensSubmenu(index)) {
         auto *submenu = new QMenu(child->Popup);
-        submenu->setObjectName(QLatin1String(spec.Name));
+        submenu->setObjectName(QLatin1String(design.Name));
         item = submenu->menuAction();
-        item->setText(QString::fromLatin1(spec.FormCaption));
+        item->setText(QString::fromLatin1(design.FormCaption));
         child->Popup->addMenu(submenu);
     } else {
-        item = child->Popup->addAction(QString::fromLatin1(spec.FormCaption));
-        item->setCheckable(spec.Checkable);
+        item = child->Popup->addAction(QString::fromLatin1(design.FormCaption));
+        item->setCheckable(design.Checkable);
         Connect(child, item, index);
     }
-    item->setObjectName(QLatin1String(spec.Name));
+    item->setObjectName(QLatin1String(design.Name));
     return item;
 }
 
@@ -554,16 +555,6 @@ void PopMenuCreate(TMdiChild *Child)
 
 namespace {
 
-TModuleCode ModuleCode(TNoteType noteType, TNotePtr notePtr)
-{
-    TModuleCode code = mcUndefined;
-    if (BibleFil::BibleCtl && BibleFil::BibleCtl->FindModuleType(noteType, notePtr))
-        code = BibleFil::BibleCtl->GetModuleCode();
-    if (BibleFil::BibleCtl)
-        BibleFil::BibleCtl->EndAccess();
-    return code;
-}
-
 TNotePtr ActiveModulePtr(const QString &name)
 {
     if (!BibleFil::BibleCtl)
@@ -651,7 +642,7 @@ void SetupAudio(TMdiChild *child)
 {
     using namespace PopIndex;
     if (Queries.IsAudioBibleEnabled() && child->NoteType == VSN &&
-        ModuleCode(child->NoteType, child->NotePtr) == mcBible) {
+        DispTxt::ModuleCode(child->NoteType, child->NotePtr) == mcBible) {
         child->N1->setVisible(true);
         const bool drivers = Queries.IsAudioDriversInstalled();
         for (int item : {int(PopMenuReadCurrentVerse), int(PopMenuStartReadingFromCurrentVerse)}) {

@@ -5,6 +5,7 @@
 #include "engine/BibleFil.h"
 #include "engine/CommonModuleQueries.h"
 #include "engine/DLLCalls.h"
+#include "textwin/ui/DispTxt.h"
 #include "textwin/ui/MdiCTL.h"
 #include "textwin/ui/MdiChildHooks.h"
 #include "textwin/ui/MdicformPopup.h"
@@ -187,16 +188,6 @@ bool CopyableCodePages(TMdiChild *child)
     return true;
 }
 
-TModuleCode ModuleCode(TNoteType noteType, TNotePtr notePtr)
-{
-    TModuleCode code = mcUndefined;
-    if (BibleFil::BibleCtl && BibleFil::BibleCtl->FindModuleType(noteType, notePtr))
-        code = BibleFil::BibleCtl->GetModuleCode();
-    if (BibleFil::BibleCtl)
-        BibleFil::BibleCtl->EndAccess();
-    return code;
-}
-
 bool ModuleReverseText(TNoteType noteType, TNotePtr notePtr)
 {
     return Common::ReverseTextFlg(noteType, notePtr);
@@ -276,7 +267,7 @@ void PopView(TMdiChild *Child, TControlMessage Msg)
     QAction *const *items = Child->var_popMenu.constData();
 
     if (Child->NoteType == VSN) {
-        const TModuleCode code = ModuleCode(VSN, Child->NotePtr);
+        const TModuleCode code = DispTxt::ModuleCode(VSN, Child->NotePtr);
         if (code != mcBible) {
             Show(items[PopMenuVerseList], false);
             Show(items[PopMenuNote], false);
@@ -314,7 +305,7 @@ void PopView(TMdiChild *Child, TControlMessage Msg)
     }
 
     if (items[PopMenuAltVrsn]->isVisible()) {
-        const TModuleCode code = ModuleCode(Child->NoteType, Child->NotePtr);
+        const TModuleCode code = DispTxt::ModuleCode(Child->NoteType, Child->NotePtr);
         if (code != mcBible && code != mcNotes && code != mcThemes) {
             Show(items[PopMenuNote], false);
             Show(items[PopMenuXrefs], false);
