@@ -24,7 +24,9 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTimer>
+#include <QImage>
 #include <QToolButton>
+#include <QTransform>
 
 namespace {
 
@@ -266,18 +268,20 @@ TEST_F(NoClipboardTest, BothItemsAreHidden)
 TEST_F(CommandsTest, TheArrowsTurnOnceEnteringEntryWindows)
 {
     QToolButton *back = form_->ToolButtons[6];
-    const QString left = back->text();
+    const auto picture = [back] { return back->icon().pixmap(72, 72).toImage(); };
+    const QImage left = picture();
     EXPECT_FALSE(form_->BackForwardRotated);
     form_->SelectWindowsTab(wiCommentaries);
     EXPECT_TRUE(form_->BackForwardRotated);
-    const QString up = back->text();
-    EXPECT_NE(up, left);
+    // A quarter turn clockwise: the arrow points up.
+    const QImage up = picture();
+    EXPECT_EQ(up, left.transformed(QTransform().rotate(90), Qt::SmoothTransformation));
     form_->SelectMajorTab(wiLexicons);
     EXPECT_TRUE(form_->BackForwardRotated);
-    EXPECT_EQ(back->text(), up);
+    EXPECT_EQ(picture(), up);
     form_->SelectWindowsTab(wiVersions);
     EXPECT_FALSE(form_->BackForwardRotated);
-    EXPECT_EQ(back->text(), left);
+    EXPECT_EQ(picture(), left);
 }
 
 TEST_F(CommandsTest, ForwardInACommentaryIndexSkipsVersesWithoutNotes)

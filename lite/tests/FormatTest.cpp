@@ -141,8 +141,26 @@ TEST(FormatTest, Tables)
         EXPECT_EQ(t, kept) << plain;
     }
 
-    // A table inside a note comes out in box drawing.
-    EXPECT_TRUE(Prepare("Before <n> <n>+==+ <n>|ab| <n>+==+ <n>").contains(QString::fromUtf8("┌──┐ │ab│ └──┘")));
+    text = In("x <n>+==+ <n>|ab| <n>+==+ <n>y <n>");
+    Format::LineIndents(text, lines);
+    ASSERT_TRUE(Format::ConvertTablesToUnicode(text, lines));
+    const bool rows[] = {false, true, true, true, false};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(lines.at(i).TableRow, rows[i]) << i;
+
+    // Inside a note each row is a fixed-format line of its own, also when
+    // ordinary lines of the same indentation stand right before and after it.
+    const TCase notes[] = {
+        {"after an empty line", "Before <n> <n>+==+ <n>|ab| <n>+==+ <n>",
+         "<B>Before<B><n><n><X>┌──┐<X><n><X>│ab│<X><n><X>└──┘<X><n>"},
+        {"between ordinary lines", "Before <n>+==+ <n>|ab| <n>+==+ <n>After <n>more <n>",
+         "<B>Before<B><n><X>┌──┐<X><n><X>│ab│<X><n><X>└──┘<X><n><B>After more<B><n>"},
+        {"indented, in a text note set", "Before<n>  +===+===+<n>  | a | b |<n>  +===+===+<n>",
+         "<B>Before<B><n><X>  ┌───┬───┐<X><n><X>  │ a │ b │<X><n><X>  └───┴───┘<X><n>"},
+        {"two rows stay text", "Before <n>+==+ <n>|ab| <n>", "<B>Before +==+ |ab|<B><n>"},
+    };
+    for (const TCase &c : notes)
+        EXPECT_EQ(Prepare(c.input), c.expected) << c.name;
 }
 
 TEST(FormatTest, RedundantBold)

@@ -17,6 +17,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QScrollBar>
 #include <QToolButton>
@@ -64,6 +65,28 @@ TEST_F(MainWindowTest, TabsFromTheMessagesAndTheModules)
     // A window with no selected sub-tab: nothing to select, nothing read.
     form_->SelectWindowsTab(wiBooks);
     EXPECT_EQ(form_->FindPaintClass(wiBooks), nullptr);
+}
+
+// The toolbar's pictures are the PNG files of the repository, one of its own
+// for each button.
+TEST_F(MainWindowTest, TheToolbarShowsThePicturesOfTheRepository)
+{
+    const QString folder = QStringLiteral(LITE_SOURCE_DIR) + "/lite/ui/main/pictures/";
+    QList<QImage> seen;
+    for (QToolButton *button : form_->ToolButtons) {
+        const QString name = button->objectName();
+        const QImage file(folder + name + ".png");
+        ASSERT_FALSE(file.isNull()) << name.toStdString();
+        EXPECT_EQ(file.size(), QSize(72, 72)) << name.toStdString();
+        const QImage shown = QImage(":/lite/toolbar/" + name + ".png").convertToFormat(file.format());
+        EXPECT_EQ(shown, file) << name.toStdString();
+        EXPECT_FALSE(button->icon().isNull()) << name.toStdString();
+        EXPECT_TRUE(button->text().isEmpty()) << name.toStdString();
+        EXPECT_FALSE(seen.contains(file)) << name.toStdString() << " repeats a picture";
+        seen << file;
+    }
+    EXPECT_EQ(form_->ToolButtons.at(10)->iconSize(), QSize(32, 32));
+
 }
 
 TEST_F(MainWindowTest, ANonStandardBibleHasThreeWindowsAndItsSubTabSnapsBack)

@@ -27,12 +27,25 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QIcon>
+#include <QPixmap>
+#include <QTransform>
 #include <QLabel>
 #include <QScrollBar>
 #include <QToolButton>
 #include <QWheelEvent>
 
+// The pictures are a resource of this static library: naming its loader here
+// links it into every program that uses the window.
+static void LoadToolbarPictures() { Q_INIT_RESOURCE(Pictures); }
+
 namespace Form_Main {
+
+void LoadPictures()
+{
+    static const bool loaded = (LoadToolbarPictures(), true);
+    Q_UNUSED(loaded);
+}
 
 TFormMain *FormMain = nullptr;
 bool ResetRequested = false;
@@ -262,9 +275,6 @@ const char *const kSubTabNames[9] = {"TabVersions", "TabCommentaries", "TabXrefs
 const char *const kToolButtonNames[11] = {"ToolBtnHistory", "ToolBtnViewPassage", "ToolBtnViewCommentary",
                                           "ToolBtnSearch", "ToolBtnViewLibrary", "ToolBtnBookmark", "ToolBtnBack",
                                           "ToolBtnForward", "ToolBtnStrongs", "ToolbtnCustomize", "ToolBtnHelp"};
-// The toolbar's pictures, drawn by the program: one sign each.
-const char16_t kToolButtonSigns[11] = {u'\u21BA', u'\u2630', u'\u270E', u'\u2315', u'\u2302', u'\u2691',
-                                       u'\u25C0', u'\u25B6', u'#',      u'\u2699', u'?'};
 
 constexpr int kMcBible = 0, kMcDictionary = 8, kMcThemes = 21;
 
@@ -291,6 +301,16 @@ FM::TRescaleTable DesignTable()
 
 } // namespace
 
+QIcon TFormMain::ToolButtonPicture(int button, bool turned)
+{
+    Form_Main::LoadPictures();
+    QPixmap picture(QStringLiteral(":/lite/toolbar/") + QLatin1String(kToolButtonNames[button]) +
+                    QStringLiteral(".png"));
+    if (turned)
+        picture = picture.transformed(QTransform().rotate(90), Qt::SmoothTransformation);
+    return QIcon(picture);
+}
+
 QString TFormMain::WindowName(TWindowId id)
 {
     static const QStringList names = {"Versions", "Commentaries", "Xrefs",        "Themes",      "Search",
@@ -308,10 +328,7 @@ void TFormMain::BuildWindow()
     for (int i = 0; i < 11; ++i) {
         auto *button = new QToolButton(ToolBar);
         button->setObjectName(QLatin1String(kToolButtonNames[i]));
-        button->setText(QString(QChar(kToolButtonSigns[i])));
-        QFont f = button->font();
-        f.setPixelSize(20);
-        button->setFont(f);
+        button->setIcon(ToolButtonPicture(i, false));
         button->setAutoRaise(true);
         ToolButtons.append(button);
     }
@@ -703,6 +720,10 @@ void TFormMain::FormRescaleOptimize()
     SmartScrollBar->setGeometry(Canvas->width() - 30, 0, 30, std::max(0, Canvas->height() - 20));
     SmartFunctions->setGeometry(0, Canvas->height() - SmartFunctions->height(), Canvas->width(),
                                 SmartFunctions->height());
+    for (QToolButton *button : ToolButtons) {
+        const int side = std::max(8, std::min(button->width(), button->height()) - 4);
+        button->setIconSize(QSize(side, side));
+    }
     const int tabHeight = WindowTabItems[0] ? WindowTabItems[0]->height() : 30;
     for (int i = 0; i < 9; ++i) {
         pages_[size_t(i)]->setGeometry(0, tabHeight, WndBaseTabControl->width(),

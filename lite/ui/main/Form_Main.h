@@ -14,6 +14,7 @@
 #include <memory>
 
 class QAction;
+class QIcon;
 class QCloseEvent;
 class QLabel;
 class QMenu;
@@ -90,6 +91,8 @@ public:
     TWindow TabControlWindowInfo(TWindowId id);
     TCanvas *PrimaryCanvas() const;
     static QString WindowName(TWindowId id);
+    // A toolbar button's picture (0..10, toolbar order); Turned gives it a quarter turn clockwise.
+    static QIcon ToolButtonPicture(int button, bool turned);
 
     void ConfigureTabs(const QStringList &moduleAbrs);
     void SelectMajorTab(TWindowId id);
@@ -190,6 +193,8 @@ extern bool ResetRequested;
 
 void Initialize();
 void Finialize();
+// Makes the toolbar's pictures available (once; later calls do nothing).
+void LoadPictures();
 
 // The application's exception event: set while the main window's handler is
 // attached, empty afterwards.

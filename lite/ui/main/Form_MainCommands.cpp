@@ -364,9 +364,9 @@ void TFormMain::ToolBarButtonRotate()
     if (entry == BackForwardRotated)
         return;
     BackForwardRotated = entry;
-    // The pictures are signs drawn in the button's font: a turned arrow is the sign of the other direction.
-    ToolButtons[kButtonBack]->setText(QString(QChar(entry ? u'\u25B2' : u'\u25C0')));
-    ToolButtons[kButtonForward]->setText(QString(QChar(entry ? u'\u25BC' : u'\u25B6')));
+    // A quarter turn clockwise: back points up, forward down.
+    ToolButtons[kButtonBack]->setIcon(ToolButtonPicture(kButtonBack, entry));
+    ToolButtons[kButtonForward]->setIcon(ToolButtonPicture(kButtonForward, entry));
 }
 
 void TFormMain::ToolBtnStrongsClick()

@@ -89,7 +89,7 @@ int FindEndOfParagraph(const QList<TLineControl> &lines, int j, int e, QChar typ
     int f = j;
     for (int g = j + 1; g <= e; ++g) {
         const TLineControl &line = lines.at(g);
-        bool stop = IsEmpty(line);
+        bool stop = IsEmpty(line) || line.TableRow;
         if (type == FC::HangingIndentParagraph)
             stop = stop || line.IndentType != idNone;
         else if (type == FC::FootnoteParagraph)
@@ -114,7 +114,17 @@ void FormatVariableState(const QString &text, const QList<TLineControl> &lines, 
             ++j;
             continue;
         }
-        const int nextIndent = j < e ? lines.at(j + 1).Indent : 0;
+        if (line.TableRow) {
+            // Joined to its neighbours a row would run into the next one.
+            out += FC::FixedFormatParagraph;
+            out += CopyLine(text, line);
+            out += FC::FixedFormatParagraph;
+            out += FC::NewLine;
+            ++j;
+            continue;
+        }
+        // A table ends the paragraph before it as the run's end would.
+        const int nextIndent = j < e && !lines.at(j + 1).TableRow ? lines.at(j + 1).Indent : 0;
         const QChar type = GetParagraphType(text, line, nextIndent);
         const int f = FindEndOfParagraph(lines, j, e, type, nextIndent);
         out += type;
@@ -274,7 +284,7 @@ void LineIndents(QString &text, QList<TLineControl> &lines)
     }
 }
 
-bool ConvertTablesToUnicode(QString &text, const QList<TLineControl> &lines)
+bool ConvertTablesToUnicode(QString &text, QList<TLineControl> &lines)
 {
     bool found = false;
     int i = 0;
@@ -307,6 +317,8 @@ bool ConvertTablesToUnicode(QString &text, const QList<TLineControl> &lines)
                 RewriteRow(text, row, column, width, QChar(0x2502), QChar(0x253C), QChar(0x2502));
         }
         RewriteRow(text, lines.at(last), column, width, QChar(0x2514), QChar(0x2534), QChar(0x2518));
+        for (int r = i; r <= last; ++r)
+            lines[r].TableRow = true;
         i = last + 1;
     }
     return found;

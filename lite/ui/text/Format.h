@@ -4,7 +4,8 @@
 // the layout engine wants paragraphs, each opened and closed by a paragraph
 // format character that says how its later lines are indented. Format joins
 // the lines of each paragraph, keeps poetry and fixed-format lines as
-// one-line paragraphs, draws ASCII tables with box-drawing characters, drops
+// one-line paragraphs, draws ASCII tables with box-drawing characters (each
+// row a fixed-format line of its own, so the columns stay aligned), drops
 // redundant bold codes and reverses Hebrew runs.
 //
 // The line list is shared (one user-interface thread; the reformatter is not
@@ -27,6 +28,8 @@ struct TLineControl {
     int Indent = 0; // leading spaces rounded to a multiple of three
     TIndent IndentType = idNone;
     TFormatState State = fsVariable;
+    // A row of a table drawn with box-drawing characters: it stays a line of its own.
+    bool TableRow = false;
 };
 
 void Initialize();
@@ -45,8 +48,9 @@ void LineIndents(QString &text, QList<TLineControl> &lines);
 TIndent IsHangingIndent(const QString &text, int first);
 bool IsOutlineHeader(const QString &word);
 bool IsRomanNumeralHeader(const QString &word);
-// Rewrites every ASCII table of Text with box-drawing characters; true when one was found.
-bool ConvertTablesToUnicode(QString &text, const QList<TLineControl> &lines);
+// Rewrites every ASCII table of Text with box-drawing characters and marks
+// its rows in Lines; true when one was found.
+bool ConvertTablesToUnicode(QString &text, QList<TLineControl> &lines);
 QString CopyAreaDroppingRedundantBoldCodes(const QString &text);
 QString Hebrew(const QString &text);
 
