@@ -3,6 +3,7 @@
 #include "compiler/BMCDSum.h"
 #include "compiler/BMCKMsgs.h"
 #include "compiler/BMMkVr.h"
+#include "compiler/CompileModule.h"
 #include "compiler/InternetTransfer.h"
 #include "compiler/SysToolActions.h"
 
@@ -16,6 +17,7 @@ void InstallBuilders()
                              [](TSystemTools &) { BMCKMsgs::PrepareUnicodeMessageFile(); });
     SysTool::RegisterBuilder(TProgram::pgVirusProofFile, [](TSystemTools &) { InternetTransfer::InternetTransferRtn(); });
     BMMkVr::InstallEngineHooks();
+    CompileModule::InstallHooks();
 }
 
 } // namespace CompilerTools
