@@ -74,6 +74,7 @@ protected:
             // No note builder yet: the build stops here as it does in the program.
             t.CriticalError = true;
         });
+        savedReader = UsrTools::NoteControlReader();
         UsrTools::NoteControlReader() = [](const QString &, UsrTools::TDefNoteControl &control, QStringList &) {
             control.Title = QStringLiteral("Generated");
             return true;
@@ -81,7 +82,7 @@ protected:
     }
     void TearDown() override
     {
-        UsrTools::NoteControlReader() = {};
+        UsrTools::NoteControlReader() = savedReader;
         SysTool::ResetBuilders();
         ResetHooks();
         Remembered() = TRememberedSettings();
@@ -178,6 +179,7 @@ private:
     std::array<QString, 3> savedPaths;
     QString savedLanguage;
     TNotePtr savedBible = -1;
+    UsrTools::TNoteControlReader savedReader;
 };
 
 TEST_F(CompileDialog, SavedOptionsLoadIntoTheBoxesAndUnchangedOptionsLeaveTheControlFileAlone)
