@@ -1,5 +1,9 @@
 #include "search/VrsLst.h"
 
+#include "core/DllMisc.h"
+#include "core/StrngLstFiles.h"
+#include "platform/StringList.h"
+
 namespace VrsLst {
 
 namespace {
@@ -35,5 +39,32 @@ void SSortDelete(TVerseListArray &List)
     List[0] = kept;
     List.resize(kept + 1);
 }
+
+QStringList AutoEditLines(const TVerseListArray &List, const QString &FindPattern)
+{
+    QStringList lines;
+    const int n = Counted(List);
+    for (int i = 1; i <= n; ++i)
+        lines.append(DllMisc::FmtDec(List[i]) + QStringLiteral(" 00000 \"") + FindPattern + QStringLiteral("\" ") +
+                     QChar(0xFFFF));
+    return lines;
+}
+
+bool SaveAutoEdit(const QString &FileName, const TVerseListArray &List, const QString &FindPattern)
+{
+    QStringList lines = AutoEditLines(List, FindPattern);
+    // The first verse is edited at once; the file lists only what follows.
+    if (!lines.isEmpty())
+        lines.removeFirst();
+    if (lines.isEmpty())
+        return true;
+    TStringList file;
+    file.SetLines(lines);
+    return StrngLst::SaveToFile(file, FileName, true);
+}
+
+bool IsEndOfAutoEdit(const QString &Line) { return Line == QLatin1String("End of Auto Edit"); }
+
+bool IsVerseListEdit(int LineNumber) { return LineNumber == 99999; }
 
 } // namespace VrsLst

@@ -8,10 +8,13 @@
 #include "search/ui/BookMark.h"
 #include "search/ui/SearchForm.h"
 #include "search/ui/VlformUi.h"
+#include "search/ui/VrsLstUi.h"
 #include "shell/MdiFormState.h"
 #include "shell/ShellCommands.h"
 #include "textwin/ui/MdiChildHooks.h"
 #include "textwin/ui/MdicformCommands.h"
+#include "textwin/ui/MdiCTL.h"
+#include "textwin/ui/Mdicform.h"
 
 #include <QWidget>
 
@@ -55,6 +58,13 @@ void InstallUiServices()
     });
     ShellCommands::Handler(miExportVerseList).Set([](QObject *sender) {
         VB::ShowForm(new TVL(sender, TVL::vlExport, MainWindowWidget()));
+    });
+    // The editor proposes the verse of the active text window.
+    ShellCommands::Handler(miEditVerseList).Set([](QObject *) {
+        auto *editor = new TVerseLst(MainWindowWidget());
+        if (TMdiChild *child = MdiCTL::GetActiveChild(); child && child->CurrentVerse() > 0)
+            editor->FormInit(child->CurrentVerse());
+        VB::ShowForm(editor);
     });
     ShellCommands::Handler(miSearchBookMark).Set([](QObject *) {
         if (!MdiForm || !MdiForm->BookMarks || MdiForm->BookMarks->Count() == 0) {
