@@ -4,6 +4,7 @@
 #include "search/tests/DictionaryFixture.h"
 
 #include "core/Common.h"
+#include "core/NeighbourServices.h"
 
 namespace {
 

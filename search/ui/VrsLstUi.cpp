@@ -14,6 +14,7 @@
 #include "engine/DLLHT.h"
 #include "engine/DLLVTxt.h"
 #include "engine/MarkupCodes.h"
+#include "search/BMQuiz.h"
 #include "search/Vlform.h"
 #include "search/VrsLst.h"
 #include "shell/ShellCommands.h"
@@ -441,6 +442,7 @@ void TVerseLst::CmdQuizzingClick()
 {
     CmdQuizzing->setEnabled(false);
     KyvTypes::UserVerseList = VerseList;
+    BMQuiz::Quizzing();
     CmdQuizzing->setEnabled(true);
 }
 
