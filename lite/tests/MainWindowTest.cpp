@@ -3,13 +3,18 @@
 // folder and the shipped message file. Pictures of the window go under the
 // build tree.
 #include "lite/data/core/DBGlobal.h"
+#include "lite/data/core/DbConfiguration.h"
+#include "lite/data/core/Global.h"
 #include "lite/data/db/DataBase.h"
+#include "lite/tests/LinkFixture.h"
 #include "lite/tests/LiteTestSupport.h"
 #include "lite/tests/MainWindowFixture.h"
 #include "lite/tests/TextTestSupport.h"
 #include "lite/ui/main/FM.h"
 #include "lite/ui/main/Form_Main.h"
 #include "lite/ui/main/TabControl.h"
+#include "lite/ui/dialogs/Form_Book.h"
+#include "lite/ui/user/Forms_Modal.h"
 #include "lite/ui/text/Canvas.h"
 #include "lite/ui/text/Paint.h"
 #include "lite/ui/user/User.h"
@@ -19,6 +24,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QToolButton>
 #include <QTest>
@@ -228,3 +234,177 @@ TEST_F(MainWindowTest, ResizingRescalesFromTheDesignTable)
 }
 
 } // namespace
+
+namespace {
+
+// Presses and releases on the text reach the painter; in the scroll bar's
+// strip at the right edge (shown or not), or while the bar is shown and in
+// use, they are the bar's. The release after the context menu opened is the
+// menu's. Every key and pointer event is logged.
+TEST_F(MainWindowTest, CanvasPressesOutsideTheScrollBarStripReachThePainter)
+{
+    TPaint *paint = Versions();
+    ASSERT_NE(paint, nullptr);
+    form_->CanvasRefresh();
+    TTextBox *box = paint->TextBox;
+    QWidget *canvas = form_->Canvas;
+    Global::ClearRoutineHistory();
+    QTest::mousePress(canvas, Qt::LeftButton, {}, QPoint(100, 100));
+    EXPECT_EQ(box->MouseDownX, 100.0f);
+    // A swipe upwards: no tap, so nothing is looked up.
+    QTest::mouseRelease(canvas, Qt::LeftButton, {}, QPoint(100, 300));
+    EXPECT_EQ(box->MouseUpY, 300.0f);
+    Key(Qt::Key_Down);
+    const QString history = Global::RoutineHistoryToString();
+    for (const char *logged : {"Debug.LogMouseDown", "Debug.LogMouseUp", "Debug.LogKeyDown"})
+        EXPECT_TRUE(history.contains(logged)) << logged;
+
+    struct TPress {
+        const char *what;
+        QPoint at;
+        bool barShown, barEnabled, afterContextMenu, reaches;
+    };
+    const int right = canvas->width() - 10;
+    const TPress presses[] = {
+        {"the strip of a hidden bar", {right, 120}, false, true, false, false},
+        {"the strip's lowest pixel", {right, form_->SmartScrollBar->height() - 1}, false, true, false, false},
+        {"below the strip", {right, form_->SmartScrollBar->height() + 5}, false, true, false, true},
+        {"the text while the bar is shown", {200, 120}, true, true, false, false},
+        {"the text while the bar is shown but disabled", {200, 120}, true, false, false, true},
+        {"the release after the context menu", {200, 120}, false, true, true, false},
+        {"the text", {200, 120}, false, true, false, true},
+    };
+    for (const TPress &p : presses) {
+        form_->SmartScrollBar->setVisible(p.barShown);
+        form_->SmartScrollBar->setEnabled(p.barEnabled);
+        const float x = float(p.at.x()), y = float(p.at.y());
+        if (!p.afterContextMenu) {
+            box->MouseDownX = -5.0f;
+            form_->CanvasMouseDown(Qt::LeftButton, {}, x, y);
+            EXPECT_EQ(box->MouseDownX == x, p.reaches) << p.what;
+        }
+        // As if pressed far above or below: the release is a swipe, not a tap that looks a word up.
+        box->MouseDownX = x;
+        box->MouseDownY = y < 300 ? y + 200 : y - 200;
+        box->MouseUpX = -5.0f;
+        form_->ContextMenuFlg = p.afterContextMenu;
+        form_->CanvasMouseUp(Qt::LeftButton, {}, x, y);
+        EXPECT_EQ(box->MouseUpX == x, p.reaches) << p.what;
+        EXPECT_FALSE(form_->ContextMenuFlg) << p.what;
+    }
+    form_->SmartScrollBar->setEnabled(true);
+    form_->SmartScrollBar->hide();
+}
+
+// The pointer over the canvas's bottom opens the extra-functions panel, over
+// the right edge the scroll bar; back over the text both close and the
+// painter follows the pointer.
+TEST_F(MainWindowTest, ThePointerOpensTheBottomPanelAndTheScrollBar)
+{
+    TPaint *paint = Versions();
+    ASSERT_NE(paint, nullptr);
+    form_->CanvasRefresh();
+    ASSERT_TRUE(paint->IsScrollBar());
+    QWidget *canvas = form_->Canvas;
+    form_->CanvasMouseMove({}, 100, 100);
+    EXPECT_FALSE(form_->SmartFunctions->isVisible());
+    EXPECT_EQ(paint->TextBox->MouseX, 100.0f);
+
+    form_->CanvasMouseMove({}, 100, float(canvas->height() - 40));
+    EXPECT_TRUE(form_->SmartFunctions->isVisible());
+    EXPECT_EQ(form_->SmartFunctionsLab->font().pixelSize(), 14);
+    EXPECT_EQ(form_->SmartFunctions->width(), canvas->width());
+    EXPECT_EQ(paint->TextBox->MouseX, 100.0f) << "the panel's moves are not the text's";
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(form_->SmartFunctions, &leave);
+    EXPECT_FALSE(form_->SmartFunctions->isVisible());
+
+    form_->CanvasMouseMove({}, float(canvas->width() - 10), 100);
+    EXPECT_TRUE(form_->SmartScrollBar->isVisible());
+    EXPECT_FALSE(form_->SmartFunctions->isVisible());
+    form_->CanvasMouseMove({}, 150, 100);
+    EXPECT_FALSE(form_->SmartScrollBar->isVisible());
+    EXPECT_EQ(paint->TextBox->MouseX, 150.0f);
+
+    // Through the event system: moves without a button pressed reach the canvas.
+    QTest::mouseMove(canvas, QPoint(120, canvas->height() - 30));
+    QTRY_VERIFY(form_->SmartFunctions->isVisible());
+}
+
+} // namespace
+
+namespace MainWindowBookUnit {
+
+// A book module of its own ("Bk"): an index entry 0 and an ordinary entry 5
+// with two paragraphs around a table.
+class BookWindowTest : public LiteTest::MainWindowTest {
+protected:
+    void PrepareData() override
+    {
+        ASSERT_TRUE(LiteTest::WriteNoteSet(DataFolder(), "Bk", "Book", "ntTPC", "t",
+                                           {{0, {"$Index", "00005 Preface"}},
+                                            {5,
+                                             {"The preface opens the book and", "runs on a second line.", "",
+                                              "  +=======+=======+", "  | Day   | Work  |", "  +=======+=======+",
+                                              "  | 1     | light |", "  +=======+=======+", "After the table."}}}));
+    }
+    void SetUp() override
+    {
+        LiteTest::MainWindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        form_->ConfigureTabs({"KJV", "Com", "Bk"});
+        ASSERT_TRUE(DbConfiguration::Current()->FindModuleAbr("Bk"));
+        book_ = DbConfiguration::Current()->GetModuleIndex("Bk");
+    }
+    TPaint *ShowItem(int note)
+    {
+        User::Settings().SetModuleStatus(book_, note, QString());
+        TPaint *paint = form_->SelectWindowsTabForModule(wiBooks, "Bk");
+        form_->CanvasRefresh();
+        QCoreApplication::processEvents();
+        return paint;
+    }
+    int book_ = -1;
+};
+
+// An ordinary entry shows as paragraphs with its table drawn in box
+// characters, row under row, captioned with the module and the entry; an
+// index entry opens the book dialog and the window keeps what it showed.
+TEST_F(BookWindowTest, AnEntryShowsAsParagraphsAndAnIndexOpensTheBookDialog)
+{
+    EXPECT_EQ(SubTabs(wiBooks), QStringList{"Bk"});
+    TPaint *paint = ShowItem(5);
+    ASSERT_NE(paint, nullptr);
+    EXPECT_FALSE(paint->ItemIsIndex);
+    EXPECT_EQ(paint->CurrentNoteNmbr, 5);
+    EXPECT_EQ(paint->TextBox->NoteType, DBVersionText::ntTPC);
+    EXPECT_EQ(form_->PanelCaption->text(), "Bk 5");
+    EXPECT_EQ(User::Settings().ModuleNoteNmbr(book_), 5);
+    const QString x(QChar(Global::FC::FixedFormatParagraph));
+    const QString shown = paint->ChapterText;
+    EXPECT_TRUE(shown.contains("The preface opens the book and runs on a second line.")) << shown.toStdString();
+    for (const char *row : {"┌───────┬───────┐", "│ Day   │ Work  │", "├───────┼───────┤", "│ 1     │ light │",
+                            "└───────┴───────┘"})
+        EXPECT_TRUE(shown.contains(QString::fromUtf8(row) + x)) << row;
+    EXPECT_TRUE(shown.contains("After the table.")) << shown.toStdString();
+    // Each row of the table is drawn on a line of its own, the rows one under the other.
+    QList<float> rowTops;
+    for (const TTextControl &t : paint->TextBox->TextControl)
+        if (t.SelStart >= 0 && t.SelStart < shown.size() && shown.at(t.SelStart).unicode() >= 0x2500 &&
+            shown.at(t.SelStart).unicode() < 0x2580 && !rowTops.contains(t.Y))
+            rowTops << t.Y;
+    EXPECT_EQ(rowTops.size(), 5) << paint->TextBox->ToStringTextControl().join("\n").toStdString();
+    EXPECT_FALSE(LiteTest::SavePicture(form_->grab().toImage(), "main-window-book.png").isEmpty());
+
+    ShowItem(0);
+    EXPECT_TRUE(paint->ItemIsIndex);
+    auto *dialog = static_cast<TFormBook *>(Forms_Modal::Form(mfFormBookPaintBook));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(paint->ChapterText, shown);
+    EXPECT_EQ(form_->PanelCaption->text(), "Bk 5");
+    dialog->CmdExit->click();
+}
+
+} // namespace MainWindowBookUnit

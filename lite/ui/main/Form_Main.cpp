@@ -31,6 +31,7 @@
 #include <QPixmap>
 #include <QTransform>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -360,6 +361,8 @@ void TFormMain::BuildWindow()
     Canvas = new TCanvasPanel(BasePanel);
     Canvas->setObjectName("Canvas");
     Canvas->installEventFilter(this);
+    // Moves without a button pressed open the scroll bar and the bottom panel.
+    Canvas->setMouseTracking(true);
     SmartScrollBar = new QScrollBar(Qt::Vertical, Canvas);
     SmartScrollBar->setObjectName("SmartScrollBar");
     SmartScrollBar->setRange(0, 100);
@@ -380,29 +383,15 @@ void TFormMain::BuildWindow()
             paint->Canvas_Paint();
         FDoRefresh = true;
     };
-    Canvas->OnKeyDown = [this](int key, Qt::KeyboardModifiers shift) {
-        // Letters and digits come as their upper-case character.
-        const bool character = (key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z');
-        return FormKeyDown(key, character ? QChar(key) : QChar(), shift);
-    };
+    Canvas->OnKeyDown = [this](int key, Qt::KeyboardModifiers shift) { return CanvasKeyDown(key, shift); };
     Canvas->OnMouseDown = [this](Qt::MouseButton b, Qt::KeyboardModifiers s, float x, float y) {
-        if (TPaint *paint = FindCurrentPaintClass(); paint && !SmartScrollBar->isVisible())
-            paint->Canvas_MouseDown(b, s, x, y);
+        CanvasMouseDown(b, s, x, y);
     };
     Canvas->OnMouseUp = [this](Qt::MouseButton b, Qt::KeyboardModifiers s, float x, float y) {
-        if (TPaint *paint = FindCurrentPaintClass(); paint && !SmartScrollBar->isVisible())
-            paint->Canvas_MouseUp(b, s, x, y);
+        CanvasMouseUp(b, s, x, y);
     };
-    Canvas->OnMouseMove = [this](Qt::KeyboardModifiers s, float x, float y) {
-        TPaint *paint = FindCurrentPaintClass();
-        if (!paint)
-            return;
-        if (x >= float(Canvas->width() - 30) && y < float(Canvas->height() - 20)) {
-            SmartScrollBarMouseEnter();
-            return;
-        }
-        paint->Canvas_MouseMove(s, x, y);
-    };
+    Canvas->OnMouseMove = [this](Qt::KeyboardModifiers s, float x, float y) { CanvasMouseMove(s, x, y); };
+    SmartFunctions->installEventFilter(this);
     BuildCommands();
     resize(450, 675);
     for (const FM::TRescaleEntry &e : DesignTable())
@@ -752,6 +741,10 @@ bool TFormMain::eventFilter(QObject *watched, QEvent *event)
             FM::FMImageControlMouseLeave(ToolButtons[i]);
         return false;
     }
+    if (watched == SmartFunctions && event->type() == QEvent::Leave) {
+        SmartFunctionsMouseLeave();
+        return false;
+    }
     if (watched == SmartScrollBar && event->type() == QEvent::Leave) {
         SmartScrollBarMouseLeave();
         return false;
@@ -765,6 +758,98 @@ bool TFormMain::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+bool TFormMain::CanvasKeyDown(int key, Qt::KeyboardModifiers shift)
+{
+    Debug::LogKeyDown(QStringLiteral("CanvasKeyDown"), key, int(shift));
+    // Letters and digits come as their upper-case character.
+    const bool character = (key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z');
+    return FormKeyDown(key, character ? QChar(key) : QChar(), shift);
+}
+
+bool TFormMain::IsCanvasPointForPainter(float x, float y) const
+{
+    // The scroll bar's strip belongs to the bar, shown or not; a bar in use takes every press.
+    if (SmartScrollBar->geometry().contains(QPoint(int(x), int(y))))
+        return false;
+    return !SmartScrollBar->isVisible() || !SmartScrollBar->isEnabled();
+}
+
+void TFormMain::CanvasMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, float x, float y)
+{
+    Debug::LogMouseDown(QStringLiteral("CanvasMouseDown"), int(button), int(shift), x, y);
+    if (!IsCanvasPointForPainter(x, y))
+        return;
+    if (TPaint *paint = FindCurrentPaintClass())
+        paint->Canvas_MouseDown(button, shift, x, y);
+}
+
+void TFormMain::CanvasMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, float x, float y)
+{
+    Debug::LogMouseUp(QStringLiteral("CanvasMouseUp"), int(button), int(shift), x, y);
+    // The release that ends the context menu's click is the menu's, not a tap on the text.
+    if (ContextMenuFlg) {
+        ContextMenuFlg = false;
+        return;
+    }
+    if (!IsCanvasPointForPainter(x, y))
+        return;
+    if (TPaint *paint = FindCurrentPaintClass())
+        paint->Canvas_MouseUp(button, shift, x, y);
+}
+
+void TFormMain::CanvasMouseMove(Qt::KeyboardModifiers shift, float x, float y)
+{
+    Debug::LogMouseMove(QStringLiteral("CanvasMouseMove"), int(shift), x, y);
+    TPaint *paint = FindCurrentPaintClass();
+    if (!paint)
+        return;
+    const QPoint at{int(x), int(y)};
+    if (SmartFunctions->geometry().contains(at)) {
+        SmartScrollBarMouseLeave();
+        SmartFunctionsMouseEnter();
+    } else if (SmartScrollBar->geometry().contains(at)) {
+        SmartFunctions->hide();
+        SmartScrollBarMouseEnter();
+    } else {
+        SmartScrollBarMouseLeave();
+        SmartFunctionsMouseLeave();
+        paint->Canvas_MouseMove(shift, x, y);
+    }
+}
+
+void TFormMain::SmartFunctionsMouseEnter()
+{
+    SmartFunctions->show();
+    SmartFunctions->raise();
+    QFont font = SmartFunctionsLab->font();
+    font.setPixelSize(14);
+    SmartFunctionsLab->setFont(font);
+    SmartFunctions->setFocus();
+}
+
+void TFormMain::SmartFunctionsMouseLeave() { SmartFunctions->hide(); }
+
+void TFormMain::mousePressEvent(QMouseEvent *event)
+{
+    Debug::LogMouseDown(QStringLiteral("MouseDown"), int(event->button()), int(event->modifiers()),
+                        event->position().x(), event->position().y());
+    QMainWindow::mousePressEvent(event);
+}
+
+void TFormMain::mouseMoveEvent(QMouseEvent *event)
+{
+    Debug::LogMouseMove(QStringLiteral("MouseMove"), int(event->modifiers()), event->position().x(),
+                        event->position().y());
+    QMainWindow::mouseMoveEvent(event);
+}
+
+void TFormMain::mouseReleaseEvent(QMouseEvent *event)
+{
+    Debug::LogMouseUp(QStringLiteral("MouseUp"), int(event->button()), int(event->modifiers()),
+                      event->position().x(), event->position().y());
+    QMainWindow::mouseReleaseEvent(event);
 }
 
 void TFormMain::SmartScrollBarMouseEnter()

@@ -110,6 +110,16 @@ public:
     // The painter's scroll bar at the canvas's right edge: shown while the
     // pointer is over it and the text needs one; its release moves the text.
     void SmartScrollBarMouseEnter();
+    // Canvas input: logged, then handed to the current painter. Presses and
+    // releases in the scroll bar's strip, or while the bar is in use, are the
+    // bar's; moving over the bottom panel or the strip opens that instead.
+    bool CanvasKeyDown(int key, Qt::KeyboardModifiers shift);
+    void CanvasMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, float x, float y);
+    void CanvasMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, float x, float y);
+    void CanvasMouseMove(Qt::KeyboardModifiers shift, float x, float y);
+    // The bottom panel of extra functions: shown while the pointer is over it.
+    void SmartFunctionsMouseEnter();
+    void SmartFunctionsMouseLeave();
     void SmartScrollBarMouseLeave();
     void SmartScrollBarChange();
     bool SetScrollBarEnable(bool enabled);
@@ -166,10 +176,14 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void BuildWindow();
+    bool IsCanvasPointForPainter(float x, float y) const;
     void BuildCommands();
     void CreateSubTab(TTabControl *control, const QString &moduleAbr, TWindowId id, int noteType);
     void DeleteAllTabs();
