@@ -148,37 +148,42 @@ struct IndentCase {
     int continuation;
 };
 
+// Both lines count from the writing area's left edge, which a window keeps
+// a few pixels off the canvas's edge.
 TEST_F(TextBoxTest, ParagraphsIndentTheirFirstLineBySpacesAndLaterLinesByTheirKind)
 {
     const IndentCase cases[] = {
         {HangingIndentParagraph, 2, 5}, {QuotedParagraph, 2, 3},   {FootnoteParagraph, 7, 3},
         {BlockParagraph, 2, 2},         {IndentedParagraph, 6, 3}, {IndentedParagraph, 2, 0},
-        {FixedFormatParagraph, 4, 4},
+        {BlockParagraph, 0, 0},         {FixedFormatParagraph, 4, 4},
     };
-    for (const IndentCase &c : cases) {
-        const QString text = C(c.paragraph) + QString(c.leading, ' ') +
-                             "word word word word word word word word word word word word word word" + C(NewLine);
-        auto b = Layout(text, 300, 400);
-        TTextBox &box = b->box;
-        ASSERT_GE(box.LineCtlEnd, 1);
-        box.Canvas_Paint(true);
-        const float space = box.SpaceWidth;
-        EXPECT_EQ(space, 8.0f);
-        // The first word stands after the leading spaces, the first of line 2 at the continuation indent.
-        const int firstWord = 1 + c.leading;
-        float firstX = -1, secondX = -1;
-        for (const TTextControl &t : box.TextControl) {
-            if (t.SelStart == firstWord)
-                firstX = t.X;
-            if (t.SelStart == box.LineControl[1].SelStart)
-                secondX = t.X;
+    for (const float left : {0.0f, 5.0f}) {
+        for (const IndentCase &c : cases) {
+            const QString text = C(c.paragraph) + QString(c.leading, ' ') +
+                                 "word word word word word word word word word word word word word word" + C(NewLine);
+            auto b = Layout(text, 300, 400, DBVersionText::ntNTS, QRectF(left, 0, 300 - left, 400));
+            TTextBox &box = b->box;
+            ASSERT_GE(box.LineCtlEnd, 1);
+            box.Canvas_Paint(true);
+            const float space = box.SpaceWidth;
+            EXPECT_EQ(space, 8.0f);
+            // The first word stands after the leading spaces, the first of line 2 at the continuation indent.
+            const int firstWord = 1 + c.leading;
+            float firstX = -1, secondX = -1;
+            for (const TTextControl &t : box.TextControl) {
+                if (t.SelStart == firstWord)
+                    firstX = t.X;
+                if (t.SelStart == box.LineControl[1].SelStart)
+                    secondX = t.X;
+            }
+            const QString name = Global::FormatCodeToString(QChar(c.paragraph)) + " " + QString::number(c.leading) +
+                                 " from " + QString::number(left);
+            // A fixed-format paragraph's spaces are as wide as its own font's.
+            const float step = c.paragraph == FixedFormatParagraph ? box.TextControl[1].X - box.TextControl[0].X : space;
+            EXPECT_NEAR(firstX, left + c.leading * step, c.leading) << name.toStdString();
+            EXPECT_EQ(secondX, left + c.continuation * space) << name.toStdString();
+            EXPECT_EQ(box.LineControl[1].Indent, c.leading) << name.toStdString();
         }
-        const QString name = Global::FormatCodeToString(QChar(c.paragraph)) + " " + QString::number(c.leading);
-        EXPECT_NEAR(firstX, c.leading * (c.paragraph == FixedFormatParagraph ? box.TextControl[1].X : space),
-                    c.leading)
-            << name.toStdString();
-        EXPECT_EQ(secondX, c.continuation * space) << name.toStdString();
-        EXPECT_EQ(box.LineControl[1].Indent, c.leading) << name.toStdString();
     }
 }
 

@@ -92,7 +92,9 @@ public:
                     state_.ParagraphStyle = c;
                     // The one-byte indent holds at most 255 spaces.
                     state_.Indent = quint8(std::min(255, TextBox::GetParagraphIndent(text, i_)));
-                    x_ = 0; // the leading spaces, drawn as tokens, indent the first line
+                    // The leading spaces, drawn as tokens, indent the first line from
+                    // the writing area's edge, where the paragraph's later lines start too.
+                    x_ = float(area.left());
                     if (c == FixedFormatParagraph)
                         ApplyCode(FixedFormat);
                 } else {
