@@ -2,7 +2,8 @@
 // window saved and loaded again, many times over, comes back where it was,
 // also when the desktop is read while the main window is still hidden (as at
 // start-up) and saved once it shows; loading a desktop closes the windows of
-// the one before.
+// the one before; a passage window and a search window come back showing
+// what they showed.
 #include "shell/Desktop.h"
 #include "shell/DesktopLoad.h"
 #include "shell/DesktopState.h"
@@ -11,11 +12,19 @@
 #include "textwin/tests/KjvEngine.h"
 #include "textwin/ui/MdiCTL.h"
 #include "textwin/ui/Mdicform.h"
+#include "textwin/ui/RichBox.h"
 
+#include "core/Colours.h"
 #include "core/Initial.h"
+#include "core/KyvTypes.h"
+#include "engine/DLLSrch.h"
+#include "testing/TestSupport.h"
 #include "core/Services.h"
 
 #include <QApplication>
+#include <algorithm>
+#include <QImage>
+#include <QPixmap>
 
 namespace {
 
@@ -137,6 +146,88 @@ TEST_F(DesktopWindowsTest, WindowsMadeWhileTheFrameIsHiddenFollowItAsItShows)
     form->ShowFrameWithChildren();
     QApplication::processEvents();
     EXPECT_EQ(place(), before);
+}
+
+// What a user sees of a window: its caption, its place and its picture.
+struct TDesktopWindowsTestLook {
+    QString caption;
+    qsizetype history = 0;
+    QRect place;
+    QImage picture;
+};
+
+static QList<TDesktopWindowsTestLook> DesktopWindowsTestLooks(const QString &pictureStem)
+{
+    QList<TDesktopWindowsTestLook> looks;
+    const QString folder = KyvTest::BinaryDir() + "/shell/pictures/";
+    QDir().mkpath(folder);
+    for (int i = 0; i < MdiCTL::GetChildCount(); ++i) {
+        TMdiChild *child = MdiCTL::GetChildren(i);
+        QWidget *frame = child->Frame();
+        if (child->MWPBox)
+            child->MWPBox->PaintRichBoxNow();
+        const QImage picture = frame->grab().toImage();
+        picture.save(folder + pictureStem + (child->FormId == ctSCH ? "Search" : "Passage") + ".png");
+        looks << TDesktopWindowsTestLook{child->FormCaption, child->State.size(), frame->geometry(), picture};
+    }
+    std::sort(looks.begin(), looks.end(),
+              [](const auto &a, const auto &b) { return a.caption < b.caption; });
+    return looks;
+}
+
+// A John 3:16 window and the search window of "love" are saved, closed and
+// read back: each shows the same verses in the same place under the same
+// caption, down to the pixel.
+TEST_F(DesktopWindowsTest, APassageAndASearchWindowComeBackShowingWhatTheyShowed)
+{
+    TOpt &opt = KyvTypes::Opt;
+    opt.FontName = "DejaVu Sans";
+    opt.SetFontSize(12);
+    opt.FixedFontName = "DejaVu Sans Mono";
+    opt.SetFixedFontSize(10);
+    opt.LineSpacing = 100;
+    Colours::SetDefaultColours();
+    form->resize(1000, 700);
+    form->show();
+    ASSERT_TRUE(DesktopWindows::MakeWindow(John316(30, 50)));
+    DLLSrch::ResetHooks();
+    DLLSrch::InstallReaderHooks();
+    DLLSrch::ClearRange();
+    TVerseListArray hits;
+    ASSERT_EQ(DLLSrch::SearchWd(VSN, 0, {}, "love", hits), 0);
+    ASSERT_GT(hits.size(), 1);
+    KyvTypes::SearchVerseList = hits;
+    form->search_text = "love";
+    MdiCTL::TB_Srch(nullptr, VSN, 0, {}, false);
+    ASSERT_EQ(MdiCTL::GetChildCount(), 2);
+    TMdiChild *search = MdiCTL::GetActiveChild();
+    ASSERT_EQ(search->FormId, ctSCH);
+    search->Frame()->setGeometry(470, search->Frame()->y() + 40, 400, 300);
+    QApplication::processEvents();
+    const QList<TDesktopWindowsTestLook> before = DesktopWindowsTestLooks("DesktopBefore");
+    ASSERT_TRUE(before[1].caption.contains("<Joh 3:16>")) << before[1].caption.toStdString();
+    ASSERT_TRUE(before[0].caption.contains("love")) << before[0].caption.toStdString();
+
+    ASSERT_TRUE(DesktopLoad::SaveCurrentDesktop());
+    for (int i = 0; i < MdiCTL::GetChildCount(); ++i)
+        MdiCTL::GetChildren(i)->CloseFlg = true;
+    MdiCTL::MdiCloseAll(true);
+    QApplication::processEvents();
+    ASSERT_EQ(MdiCTL::GetChildCount(), 0);
+    KyvTypes::SearchVerseList = {0};
+    form->search_text.clear();
+
+    ASSERT_TRUE(DesktopLoad::EnvDeskTopLoad(Desktop::GetDeskTopPathAndFileName(form->DeskTopTitle), false));
+    QApplication::processEvents();
+    ASSERT_EQ(MdiCTL::GetChildCount(), 2);
+    const QList<TDesktopWindowsTestLook> after = DesktopWindowsTestLooks("DesktopAfter");
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(before[i].caption.toStdString() + " / " + after[i].caption.toStdString());
+        EXPECT_EQ(after[i].caption, before[i].caption);
+        EXPECT_EQ(after[i].history, before[i].history) << "a load adds nothing to a window's history";
+        EXPECT_EQ(after[i].place, before[i].place);
+        EXPECT_EQ(after[i].picture, before[i].picture);
+    }
 }
 
 } // namespace

@@ -183,8 +183,14 @@ bool MakeWindow(const TDesktopWindow &w)
     child->Options = w.Options;
     child->XrefVerseNo = w.XrefVerseNo;
     child->TSKXrefs = w.TSKXrefs;
-    for (const TDesktopTopic &topic : w.Topics)
-        child->State << StateOf(topic);
+    // The written history is the window's whole list, its first slot
+    // included: it replaces the new window's list rather than following it
+    // (else every load would add an empty entry and a step back to nothing).
+    if (!w.Topics.isEmpty()) {
+        child->State.clear();
+        for (const TDesktopTopic &topic : w.Topics)
+            child->State << StateOf(topic);
+    }
     child->WindowMaximized = w.Maximized;
     // Restored bounds stay inside the child area.
     const WinSys::TWindow area = Services::TextWindowQueries.GetWindowChildSize(QStringLiteral("Desktop.MakeWindow"));
@@ -195,6 +201,11 @@ bool MakeWindow(const TDesktopWindow &w)
     child->WordWrapFlg = w.WordWrap;
     child->SearchPtr = w.SearchPtr;
     child->SearchText = w.SearchText;
+    // A list window's search text is the program's current one again: the
+    // window takes its caption from it, and a search window without one
+    // would read as a list of cross references.
+    if (w.HasVerseList() && MdiForm)
+        MdiForm->search_text = w.SearchText;
     child->IndexPtr = w.IndexPtr;
     child->LockedWindowFlg = w.Locked;
     child->DebugFlg = false;

@@ -326,9 +326,10 @@ TEST_P(MdiChildTest, CloseFormClosesTheWindowFromTheMessageLoop)
     EXPECT_TRUE(child.isNull());
 }
 
+// A query for the verses without a word lists verses, not hits.
 TEST_P(MdiChildTest, ASearchWindowWithoutASearchBecomesACrossReferenceWindow)
 {
-    host->search_text = QStringLiteral("  ");
+    host->search_text = QStringLiteral("~ love");
     TMdiChild *child = Make(ctSCH, 1);
     EXPECT_EQ(child->FormId, ctXRF);
     EXPECT_EQ(child->SearchFormId, ctSCH);

@@ -3,6 +3,7 @@
 #include "core/MainForm.h"
 #include "engine/BibleFil.h"
 #include "engine/DLLCalls.h"
+#include "engine/DLLSrch.h"
 #include "search/SrchXref.h"
 #include "textwin/ui/DispNote.h"
 #include "textwin/ui/DispSrch.h"
@@ -39,7 +40,7 @@ TPaneHooks::TPaneHooks()
                          [](TMdiChild *child, int) { return SrchXref::SrchXref_FormTitle(*child); }),
       VerseIndexToVerseNo("SrchXref.VerseIndexToVerseNo",
                           [](TMdiChild *child, int index) { return SrchXref::VerseIndexToVerseNo(*child, index); }),
-      IsNotSearch("DLLSrch.IsNotSearch", [](const QString &text) { return text.trimmed().isEmpty(); }),
+      IsNotSearch("DLLSrch.IsNotSearch", &DLLSrch::IsNotSearch),
       GetAssociatedBibleVersion("DLLCalls.GetAssociatedBibleVersion",
                                 [](TNoteType noteType, TNotePtr notePtr) {
                                     if (!BibleFil::BibleCtl)
