@@ -13,7 +13,13 @@
 #include "engine/DLLSrch.h"
 #include "textwin/ui/Mdicform.h"
 
+#include "core/ui/CommonControls.h"
+#include "shell/Configur.h"
+
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QComboBox>
 #include <QListWidget>
 #include <QPushButton>
@@ -209,6 +215,119 @@ TEST_P(SearchFormTest, EachModuleShowsItsOwnHits)
     EXPECT_NE(windows[0]->NotePtr, windows[1]->NotePtr);
 }
 
+TEST_P(SearchFormTest, ASecondSearchReusesTheResultsWindowAndKeepsItsHistory)
+{
+    SearchFormTestPreselect(0);
+    const auto search = [this](const char *query, bool newWindow) {
+        TSearch dialog;
+        dialog.FormInit(false, true);
+        dialog.SchWindow->setChecked(newWindow);
+        dialog.DLText->setEditText(QString::fromUtf8(query));
+        dialog.CmdOKClick();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted) << query;
+        TMdiChild *child = MdiCTL::GetActiveChild();
+        if (child && !made.contains(child))
+            made.append(child);
+        return child;
+    };
+    TMdiChild *first = search("love", false);
+    ASSERT_NE(first, nullptr);
+    EXPECT_FALSE(first->PaneHasHistory());
+    const int windows = MdiCTL::GetChildCount();
+    TMdiChild *second = search("God & created", false);
+    EXPECT_EQ(second, first) << "no new window asked for: the results window is reused";
+    EXPECT_EQ(MdiCTL::GetChildCount(), windows);
+    EXPECT_TRUE(first->PaneHasHistory()) << "the earlier hits lie in its history";
+    EXPECT_EQ(first->VerseList.mid(0, first->VerseList[0] + 1),
+              SearchFormTestEngineHits(0, QStringLiteral("God & created"), false));
+    TMdiChild *third = search("begat*", true);
+    EXPECT_NE(third, first) << "a new window asked for";
+    EXPECT_EQ(MdiCTL::GetChildCount(), windows + 1);
+}
+
+TEST_P(SearchFormTest, ModulePickerScreenReaderAndShortScreen)
+{
+    SearchFormTestPreselect(0);
+    const bool savedReader = Configur::UserConfiguration.OptScreenReaderMode;
+    for (const bool reader : {true, false}) {
+        Configur::UserConfiguration.OptScreenReaderMode = reader;
+        TSearch dialog;
+        dialog.FormInit(false, true);
+        EXPECT_EQ(dialog.DLSearchDataBase->focusPolicy(), reader ? Qt::NoFocus : Qt::StrongFocus);
+    }
+    Configur::UserConfiguration.OptScreenReaderMode = savedReader;
+
+    // Select runs the picker (several modules only with the box checked)
+    // and searches the first module it ticked.
+    TSearch dialog;
+    dialog.FormInit(false, true);
+    dialog.DLText->setEditText(QStringLiteral("love"));
+    dialog.CmdClearClick();
+    EXPECT_FALSE(dialog.CmdOK->isEnabled());
+    QList<bool> asked;
+    dialog.RunModulePicker = [&](bool multiSelect) {
+        asked << multiSelect;
+        dialog.DLSearchDataBase->item(0)->setCheckState(Qt::Checked);
+    };
+    dialog.CmdSelectClick();
+    EXPECT_EQ(asked, QList<bool>{false});
+    EXPECT_EQ(dialog.DLSearchDataBase->currentRow(), 0);
+    EXPECT_TRUE(dialog.CmdOK->isEnabled());
+
+    const struct {
+        int screen, height, list;
+    } screens[] = {{2000, 420, 176}, {400, 400, 156}, {100, 304, 60}};
+    for (const auto &c : screens) {
+        TSearch lowered;
+        lowered.FitToScreenHeight(c.screen);
+        EXPECT_EQ(lowered.height(), c.height) << c.screen;
+        EXPECT_EQ(lowered.DLSearchDataBase->height(), c.list) << c.screen;
+        EXPECT_EQ(lowered.CmdOK->y(), 30) << "OK stays at the top";
+    }
+}
+
+TEST_P(SearchFormTest, RightToLeftTypingAndTheSearchTextFont)
+{
+    SearchFormTestPreselect(0);
+    TBibleCtl &catalogue = *BibleFil::BibleCtl;
+    for (const bool reversed : {true, false}) {
+        ASSERT_TRUE(catalogue.FindModuleType(VSN, 0));
+        catalogue.SetModuleReverseText(reversed);
+        catalogue.EndAccess();
+        TSearch dialog;
+        dialog.FormInit(false, true);
+        dialog.show();
+        for (const QString letter : {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, letter);
+            QApplication::sendEvent(dialog.DLText->lineEdit(), &press);
+        }
+        EXPECT_EQ(dialog.DLText->currentText(), reversed ? QStringLiteral("cba") : QStringLiteral("abc"));
+        dialog.hide();
+    }
+
+    // The Greek font follows the case of the last letter typed.
+    TSearch dialog;
+    dialog.FormInit(false, true);
+    dialog.GreekFontSpecified = true;
+    const struct {
+        const char *text;
+        bool greek;
+    } typed[] = {{"agaph", true}, {"agaph G", false}, {"G agaph 12", true}};
+    for (const auto &c : typed) {
+        dialog.DLText->setEditText(QString::fromUtf8(c.text));
+        EXPECT_EQ(dialog.DLText->font().family(), c.greek ? KyvTypes::GreekFont() : KyvTypes::Opt.FontName) << c.text;
+    }
+    // A font taller than the box makes the box taller; the colours are the
+    // search window's.
+    QFont big = dialog.DLText->font();
+    big.setPointSize(40);
+    dialog.DLText->setFont(big);
+    dialog.SetSearchVersion(VSN, 0);
+    EXPECT_EQ(dialog.DLText->height(), QFontMetrics(dialog.DLText->font()).height() + 2);
+    EXPECT_EQ(dialog.DLText->palette().color(QPalette::Base),
+              Common::ToQColor(KyvTypes::Opt.BackColor[wcSearchWindow]));
+}
+
 } // namespace
 
 namespace {
@@ -221,6 +340,7 @@ TEST(SearchUiInstallTest, TheSearchCommandsAreBuilt)
     EXPECT_TRUE(ShellCommands::IsBuilt(miSearchBookMark));
     EXPECT_TRUE(ShellCommands::IsBuilt(miImportVerseList));
     EXPECT_TRUE(ShellCommands::IsBuilt(miExportVerseList));
+    EXPECT_TRUE(ShellCommands::IsBuilt(miEditVerseList));
     EXPECT_FALSE(MdiChildHooks::Pane.FormSearchActivate.IsStandIn());
     EXPECT_FALSE(MdicformCommands::Hooks.BookMarks.IsStandIn());
     ShellCommands::ResetAll();

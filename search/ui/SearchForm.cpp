@@ -6,6 +6,7 @@
 #include "core/MainForm.h"
 #include "core/MsgIds.h"
 #include "core/Msgs.h"
+#include "core/ui/CommonControls.h"
 #include "core/ui/CommonForms.h"
 #include "core/ui/KeyRtnsUi.h"
 #include "core/ui/VCL_FM.h"
@@ -17,15 +18,20 @@
 #include "search/GrkHeb.h"
 #include "search/ui/SetRanges.h"
 #include "search/ui/WordWheel.h"
+#include "shell/Configur.h"
 #include "shell/MdiFormState.h"
 #include "shell/StatusLine.h"
 #include "platform/StringList.h"
+#include "textwin/TextBox.h"
 #include "textwin/ui/MdiCTL.h"
+#include "textwin/ui/MdiChildHooks.h"
 #include "textwin/ui/Mdicform.h"
 #include "textwin/ui/RichBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -99,8 +105,9 @@ TSearch::TSearch(QWidget *parent) : VB::TVBDialog(parent)
     DLSearchDataBase = new QListWidget(this);
     DLSearchDataBase->setObjectName(QStringLiteral("DLSearchDataBase"));
     DLSearchDataBase->setGeometry(12, 232, 390, 176);
-    CmdSelectAll = VB::DialogButton(this, "CmdSelectAll", QStringLiteral("All*"), QRect(414, 232, 94, 25));
-    CmdClear = VB::DialogButton(this, "CmdClear", QStringLiteral("Clear*"), QRect(414, 266, 94, 25));
+    CmdSelect = VB::DialogButton(this, "CmdSelect", QStringLiteral("Select*"), QRect(414, 232, 94, 25));
+    CmdSelectAll = VB::DialogButton(this, "CmdSelectAll", QStringLiteral("All*"), QRect(414, 266, 94, 25));
+    CmdClear = VB::DialogButton(this, "CmdClear", QStringLiteral("Clear*"), QRect(414, 300, 94, 25));
     CmdOK = VB::DialogButton(this, "CmdOK", QStringLiteral("OK*"), QRect(414, 30, 94, 25));
     CmdExit = VB::DialogButton(this, "CmdExit", QStringLiteral("Exit*"), QRect(414, 64, 94, 25));
     CmdHelp = VB::DialogButton(this, "CmdHelp", QStringLiteral("Help*"), QRect(414, 98, 94, 25));
@@ -108,6 +115,7 @@ TSearch::TSearch(QWidget *parent) : VB::TVBDialog(parent)
     connect(CmdOK, &QPushButton::clicked, this, &TSearch::CmdOKClick);
     connect(CmdExit, &QPushButton::clicked, this, &TSearch::CmdExitClick);
     connect(CmdHelp, &QPushButton::clicked, this, &TSearch::CmdHelpClick);
+    connect(CmdSelect, &QPushButton::clicked, this, &TSearch::CmdSelectClick);
     connect(CmdSelectAll, &QPushButton::clicked, this, &TSearch::CmdSelectAllClick);
     connect(CmdClear, &QPushButton::clicked, this, &TSearch::CmdClearClick);
     connect(CmdSetRange, &QPushButton::clicked, this, &TSearch::CmdSetRangeClick);
@@ -134,10 +142,72 @@ TSearch::TSearch(QWidget *parent) : VB::TVBDialog(parent)
         delete wheel;
         return picked;
     };
+    RunModulePicker = [this](bool multiSelect) {
+        Common::DoCheckList(DLSearchDataBase, Msgs::FormSelectSearchItems, multiSelect, this);
+    };
+    FitToScreenHeight(Common::ScreenHeight());
     g_resultsWindowClosed = false;
 }
 
 TSearch::~TSearch() = default;
+
+void TSearch::FitToScreenHeight(int ScreenHeight)
+{
+    // OK, Exit and Help stand at the top of this dialog and stay where they
+    // are; the module list at the bottom gives up the height, keeping a few
+    // rows.
+    constexpr int minimumListHeight = 60;
+    const int lower = qMin(height() - ScreenHeight, DLSearchDataBase->height() - minimumListHeight);
+    if (ScreenHeight <= 0 || lower <= 0)
+        return;
+    resize(width(), height() - lower);
+    DLSearchDataBase->resize(DLSearchDataBase->width(), DLSearchDataBase->height() - lower);
+}
+
+void TSearch::SetSearchVersion(TNoteType WNoteType, TNotePtr WNotePtr)
+{
+    QString name;
+    int size = 0;
+    bool bold = false;
+    TextBox::GetFont(DLLCalls::CodePage(WNoteType, WNotePtr), name, size, bold);
+    QFont font = DLText->font();
+    font.setFamily(name);
+    font.setBold(bold);
+    DLText->setFont(font);
+    SetComboBoxFont(DLText);
+    GreekFontSpecified = name == KyvTypes::GreekFont();
+    if (GreekFontSpecified)
+        DLTextChange();
+}
+
+void TSearch::SetComboBoxFont(QComboBox *Box)
+{
+    QPalette palette = Box->palette();
+    palette.setColor(QPalette::Base, Common::ToQColor(KyvTypes::Opt.BackColor[wcSearchWindow]));
+    palette.setColor(QPalette::Text, Common::ToQColor(KyvTypes::Opt.TextColor[wcSearchWindow]));
+    Box->setPalette(palette);
+    const int fontHeight = QFontMetrics(Box->font()).height();
+    if (fontHeight > Box->height())
+        Box->resize(Box->width(), fontHeight + 2);
+}
+
+bool TSearch::FormKeyPress(const QString &Typed)
+{
+    if (Typed.size() != 1 || !Typed[0].isPrint() || !Common::ReverseTextFlg(NoteType, NotePtr))
+        return false;
+    DLText->setEditText(Typed + DLText->currentText());
+    if (QLineEdit *edit = DLText->lineEdit())
+        edit->setCursorPosition(0);
+    return true;
+}
+
+bool TSearch::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && (watched == DLText || watched == DLText->lineEdit()) &&
+        FormKeyPress(static_cast<QKeyEvent *>(event)->text()))
+        return true;
+    return VB::TVBDialog::eventFilter(watched, event);
+}
 
 TMdiFormState &TSearch::State() { return MainWindowState(); }
 
@@ -228,7 +298,11 @@ void TSearch::FormInit(bool ToolBarSender, bool WordSearchFlg)
             }
     }
     Common::SetFormDefaults(this);
+    SetSearchVersion(NoteType, NotePtr);
     UpdateSearchRange();
+    // A screen reader reads the modules through the Select picker; the list
+    // itself stays out of the tab order.
+    DLSearchDataBase->setFocusPolicy(Configur::UserConfiguration.OptScreenReaderMode ? Qt::NoFocus : Qt::StrongFocus);
     if (proposed.size() >= 2 && proposed.size() <= 39)
         DLText->setEditText(proposed);
     SelectAllText();
@@ -250,7 +324,7 @@ void TSearch::SrchInit()
     VCL_FM::SetCaptionForButton(CmdSetRange, next());
     Titles[1] = next();
     VCL_FM::SetCaptionForCheckBox(MultiDataBaseSearch, next());
-    next(); // the picker button's caption: the list is checked in place here
+    VCL_FM::SetCaptionForButton(CmdSelect, next());
     VCL_FM::SetCaptionForCheckBox(SearchUserVerseList, next());
     VCL_FM::SetCaptionForButton(CmdSelectAll, next());
     VCL_FM::SetCaptionForButton(CmdClear, next());
@@ -338,6 +412,10 @@ void TSearch::SelectModule(int Row)
     for (QWidget *control : {static_cast<QWidget *>(CmdSetRange), static_cast<QWidget *>(DLSearchRange),
                              static_cast<QWidget *>(DLSearchRangeLab)})
         control->setEnabled(ranged);
+    if (ranged)
+        SetSearchVersion(NoteType, NotePtr);
+    else
+        SetSearchVersion(VSN, KyvTypes::CurrentBibleVersion);
     UpdateSearchRange();
 }
 
@@ -396,6 +474,19 @@ void TSearch::SelectAllText()
 
 void TSearch::DLTextChange()
 {
+    if (GreekFontSpecified) {
+        // The case of the last letter typed decides: capitals are typed in
+        // the text font, Greek in lower case.
+        const QString text = DLText->currentText();
+        for (qsizetype i = text.size() - 1; i >= 0; --i) {
+            if (!text[i].isUpper() && !text[i].isLower())
+                continue;
+            QFont font = DLText->font();
+            font.setFamily(text[i].isUpper() ? KyvTypes::Opt.FontName : KyvTypes::GreekFont());
+            DLText->setFont(font);
+            break;
+        }
+    }
     if (DLText->currentText().trimmed().isEmpty())
         CmdOK->setEnabled(false);
     else if (CheckedCount() > 0)
@@ -423,6 +514,20 @@ void TSearch::CmdSelectAllClick()
         DLSearchDataBase->item(row)->setCheckState(Qt::Checked);
     CmdOK->setEnabled(!DLText->currentText().trimmed().isEmpty());
     EnableSearchRange();
+}
+
+void TSearch::CmdSelectClick()
+{
+    if (RunModulePicker)
+        RunModulePicker(MultiDataBaseSearch->isChecked());
+    for (int row = 0; row < DLSearchDataBase->count(); ++row)
+        if (DLSearchDataBase->item(row)->checkState() == Qt::Checked) {
+            DLSearchDataBase->setCurrentRow(row);
+            SelectModule(row);
+            break;
+        }
+    EnableSearchRange();
+    CmdOK->setEnabled(CheckedCount() > 0 && !DLText->currentText().trimmed().isEmpty());
 }
 
 void TSearch::CmdClearClick()
@@ -606,8 +711,7 @@ bool TSearch::DoSearch(bool Phrase, bool Several)
         } else if (!KyvTypes::SearchVerseList.isEmpty() && KyvTypes::SearchVerseList[0] > 0) {
             SearchNoteType = NoteType;
             SearchNotePtr = NotePtr;
-            MdiCTL::TB_Srch(MdiForm ? MdiForm->WindowObject() : nullptr, SearchNoteType, SearchNotePtr, options,
-                            ShowAlternateVersions->isChecked());
+            ExecuteSearch(options);
         } else {
             if (!Several) {
                 QString name;
@@ -622,6 +726,36 @@ bool TSearch::DoSearch(bool Phrase, bool Several)
     CmdOK->setEnabled(true);
     KeyRtns::KeyPush(DLText->currentText(), ksSearch);
     return result;
+}
+
+void TSearch::ExecuteSearch(TDataBaseOptions Options)
+{
+    // Without a new window the hits go into a results window over a Bible
+    // (in the four-pane layout also a cross-reference window); what it
+    // showed stays in its history.
+    TMdiChild *child = nullptr;
+    const bool newWindow = MdiForm && MdiForm->NewWindowFlg;
+    const bool fourPane = MdiForm && MdiForm->MdiWinState == wsKyvStyle;
+    if (newWindow || !MdiCTL::FindChild(ctSCH, fourPane ? ctXRF : ctSCH, {VSN}, child, true)) {
+        MdiCTL::TB_Srch(MdiForm ? MdiForm->WindowObject() : nullptr, SearchNoteType, SearchNotePtr, Options,
+                        ShowAlternateVersions->isChecked());
+        return;
+    }
+    const bool bible = SearchNoteType == VSN;
+    MdiChildHooks::Display.DispNote_PushItem(child);
+    child->FormId = ctSCH;
+    child->Options = Options;
+    child->NoteType = SearchNoteType;
+    child->NotePtr = SearchNotePtr;
+    child->SetVersionId(bible ? SearchNotePtr : KyvTypes::CurrentBibleVersion);
+    child->AltVersionID = bible && ShowAlternateVersions->isChecked() ? KyvTypes::AlternateVersions : TAltVersion();
+    child->VerseList = KyvTypes::SearchVerseList;
+    child->SearchPtr = 1;
+    MdiChildHooks::Display.DispSrch_FormInit(child);
+    if (QWidget *frame = child->Frame()) {
+        frame->raise();
+        frame->activateWindow();
+    }
 }
 
 } // namespace SearchForm

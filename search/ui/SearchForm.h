@@ -44,7 +44,19 @@ public:
     // options for this one search.
     static TDataBaseOptions OptionsForQuery(const QString &Query, TDataBaseOptions Options);
 
+    // A screen lower than the dialog makes the dialog and its module list
+    // lower by the difference.
+    void FitToScreenHeight(int ScreenHeight);
+    // The display font of the module's code page on the search text (the
+    // Greek font switches with the case typed), with the search window's
+    // colours; a box lower than its font grows to it.
+    void SetSearchVersion(TNoteType NoteType, TNotePtr NotePtr);
+    // A character typed into the search text of a right-to-left module goes
+    // in front of the text; true when it was taken.
+    bool FormKeyPress(const QString &Typed);
+
     void CmdOKClick();
+    void CmdSelectClick();
     void CmdExitClick();
     void CmdHelpClick();
     void CmdSelectAllClick();
@@ -60,6 +72,8 @@ public:
     std::function<bool(QString &Range, TNotePtr Version)> RunRangeDialog;
     // The word wheel run for a word the module lacks; tests answer it.
     std::function<bool(TNoteType NoteType, TNotePtr NotePtr)> RunWordWheel;
+    // The keyboard picker over the module list run by Select; tests answer it.
+    std::function<void(bool MultiSelect)> RunModulePicker;
 
     QLabel *DLPrompt = nullptr;
     QComboBox *DLText = nullptr;
@@ -71,12 +85,13 @@ public:
     QPushButton *CmdSetRange = nullptr;
     QLabel *DLSearchDataBaseLab = nullptr;
     QListWidget *DLSearchDataBase = nullptr;
-    QPushButton *CmdSelectAll = nullptr, *CmdClear = nullptr;
+    QPushButton *CmdSelect = nullptr, *CmdSelectAll = nullptr, *CmdClear = nullptr;
     QPushButton *CmdOK = nullptr, *CmdExit = nullptr, *CmdHelp = nullptr;
 
     bool search_type = false;
     std::array<QString, 2> Titles;
     bool SearchForWords = false;
+    bool GreekFontSpecified = false;
     QString ModuleName;
     TNoteType NoteType = VSN;
     TNotePtr NotePtr = 0;
@@ -84,8 +99,12 @@ public:
     TNoteType SearchNoteType = ntUndefined;
     TNotePtr SearchNotePtr = -1;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     TMdiFormState &State();
+    void SetComboBoxFont(QComboBox *Box);
     void SrchInit();
     void SelectModuleInit();
     void SelectModule(int Row);
@@ -94,7 +113,7 @@ private:
     bool SetSearchRange(TNotePtr Bible);
     bool SearchExec(bool Several);
     bool DoSearch(bool Phrase, bool Several);
-    void ExecuteSearch();
+    void ExecuteSearch(TDataBaseOptions Options);
     int CheckedCount() const;
     void SelectAllText();
 };
