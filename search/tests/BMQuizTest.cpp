@@ -21,37 +21,22 @@ protected:
         SearchKjvFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        savedUDPath_ = KyvTypes::UDPath;
-        folder_ = KyvTest::ScratchDir(QStringLiteral("search-quiz")) + u'/';
+        folder_ = UseScratchUserData(QStringLiteral("search-quiz"));
         for (const char *name : QuizFiles)
             QFile::remove(folder_ + QLatin1String(name));
-        KyvTypes::UDPath = folder_;
         debug::InitializationDebug();
     }
     void TearDown() override
     {
         debug::FinalizationDebug();
-        if (!savedUDPath_.isEmpty())
-            KyvTypes::UDPath = savedUDPath_;
         SearchKjvFixture::TearDown();
     }
     static QString Golden(const char *name)
     {
         return KyvTest::SourceDir() + QStringLiteral("/search/tests/golden/") + QLatin1String(name);
     }
-    static TVerseListArray Verses(std::initializer_list<const char *> references)
-    {
-        TVerseListArray list{0};
-        for (const char *reference : references)
-            list.append(Verse(QString::fromUtf8(reference)));
-        list[0] = int(list.size()) - 1;
-        return list;
-    }
 
     QString folder_;
-
-private:
-    QString savedUDPath_;
 };
 INSTANTIATE_TEST_SUITE_P(Frame, BMQuizTest, ::testing::Values(false));
 

@@ -28,8 +28,7 @@ protected:
         SearchKjvFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        savedUDPath_ = KyvTypes::UDPath;
-        KyvTypes::UDPath = KyvTest::ScratchDir(QStringLiteral("search-vrslst-ui")) + u'/';
+        UseScratchUserData(QStringLiteral("search-vrslst-ui"));
         QFile::remove(KyvTypes::UDPath + QStringLiteral("AutoEdit.Lst"));
         KyvTypes::UserVerseList = {0};
         KyvTypes::SearchVerseList = {0};
@@ -40,8 +39,6 @@ protected:
     {
         KeyRtns::FinalizeKeyRtns();
         VrsLstUi::ResetRemembered();
-        if (!savedUDPath_.isEmpty())
-            KyvTypes::UDPath = savedUDPath_;
         SearchKjvFixture::TearDown();
     }
 
@@ -52,22 +49,11 @@ protected:
             items << dialog.VrsLst->item(row)->text();
         return items;
     }
-    static TVerseListArray Verses(std::initializer_list<const char *> references)
-    {
-        TVerseListArray list{0};
-        for (const char *reference : references)
-            list.append(Verse(QString::fromUtf8(reference)));
-        list[0] = int(list.size()) - 1;
-        return list;
-    }
     static void Add(TVerseLst &dialog, const char *entry)
     {
         dialog.TxtBox->setEditText(QString::fromUtf8(entry));
         dialog.CmdAddClick();
     }
-
-private:
-    QString savedUDPath_;
 };
 INSTANTIATE_TEST_SUITE_P(Frame, VrsLstUiTest, ::testing::Values(false));
 
