@@ -6,6 +6,7 @@
 #include "search/ui/VrsLstUi.h"
 
 #include "core/KeyRtns.h"
+#include "core/debug.h"
 #include "platform/Dialogs.h"
 #include "shell/ShellCommands.h"
 #include "textwin/ui/Clpbrd.h"
@@ -235,6 +236,31 @@ TEST_P(VrsLstUiTest, LoadAndSaveGoThroughTheFileCommands)
     EXPECT_EQ(calls, (QList<bool>{false, true})) << "import without a caller, export with the dialog";
     ShellCommands::Handler(miImportVerseList).Set(nullptr);
     ShellCommands::Handler(miExportVerseList).Set(nullptr);
+}
+
+TEST_P(VrsLstUiTest, QuizButtonWritesTheDialogsListAndShowingRestoresThePosition)
+{
+    debug::InitializationDebug();
+    QFile::remove(KyvTypes::UDPath + QStringLiteral("QuizWds.Txt"));
+    TVerseLst dialog;
+    Add(dialog, "Ge 1:1-2");
+    dialog.CmdQuizzingClick();
+    EXPECT_TRUE(dialog.CmdQuizzing->isEnabled());
+    EXPECT_EQ(KyvTypes::UserVerseList, Verses({"Gen 1:1", "Gen 1:2"}));
+    EXPECT_TRUE(KyvTest::ReadAll(KyvTypes::UDPath + QStringLiteral("QuizWds.Txt")).startsWith("Ge 1:1  In the"));
+    debug::FinalizationDebug();
+
+    // After automatic editing the editor opens again at the item it left.
+    KyvTypes::UserVerseList = Verses({"Gen 1:1", "Gen 1:2", "Gen 1:3"});
+    {
+        TVerseLst editing;
+        editing.VrsLst->setCurrentRow(2);
+        editing.CmdEditClick();
+    }
+    TVerseLst again;
+    again.show();
+    EXPECT_EQ(again.VrsLst->currentRow(), 2);
+    again.hide();
 }
 
 TEST_P(VrsLstUiTest, AutomaticEditingListsTheVersesAfterTheFirst)

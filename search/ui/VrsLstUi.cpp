@@ -18,6 +18,7 @@
 #include "search/Vlform.h"
 #include "search/VrsLst.h"
 #include "shell/ShellCommands.h"
+#include "textwin/TextBox.h"
 #include "textwin/ui/Clpbrd.h"
 #include "textwin/ui/MdiCTL.h"
 #include "textwin/ui/Mdicform.h"
@@ -54,6 +55,22 @@ int Counted(const TVerseListArray &list)
 QString Reference(int verse)
 {
     return DLLCalls::VrsToRef(VSN, KyvTypes::CurrentBibleVersion, verse, fmXref);
+}
+
+// The font of the default Bible's code page, bold when that font asks for it.
+QFont BibleFont(const QFont &base, int pointSize)
+{
+    QString name;
+    int size = 0;
+    bool bold = false;
+    TextBox::GetFont(DLLCalls::CodePage(VSN, KyvTypes::CurrentBibleVersion), name, size, bold);
+    QFont font = base;
+    if (!name.isEmpty())
+        font.setFamily(name);
+    font.setBold(bold);
+    if (pointSize > 0)
+        font.setPointSize(pointSize);
+    return font;
 }
 
 } // namespace
@@ -105,6 +122,14 @@ TVerseLst::TVerseLst(QWidget *parent) : VB::TVBDialog(parent)
     VrsTxt->setObjectName(QStringLiteral("VrsTxt"));
     VrsTxt->setReadOnly(true);
     VrsTxt->setGeometry(12, 312, 616, 146);
+    QFont text = VrsTxt->font();
+    if (!KyvTypes::Opt.FontName.isEmpty())
+        text.setFamily(KyvTypes::Opt.FontName);
+    if (KyvTypes::Opt.GetFontSize() > 0)
+        text.setPointSize(KyvTypes::Opt.GetFontSize());
+    text.setBold(KyvTypes::Opt.FontStyle.Contains(fsBold));
+    text.setItalic(KyvTypes::Opt.FontStyle.Contains(fsItalic));
+    VrsTxt->setFont(text);
 
     // Two columns of buttons right of the list; OK, Cancel and Help at the top.
     const auto button = [this](const char *name, const char *caption, int column, int row) {
@@ -172,6 +197,13 @@ TVerseLst::TVerseLst(QWidget *parent) : VB::TVBDialog(parent)
     SetOpts();
     KeyRtns::KeyLoadComboBox(TxtBox, ksVerseReference, true);
     Common::SetFormDefaults(this);
+    // References of a Greek or Hebrew Bible are typed and listed in Latin
+    // letters: only other code pages bring their own font.
+    const TCodePage codePage = DLLCalls::CodePage(VSN, KyvTypes::CurrentBibleVersion);
+    if (codePage != CDPG_Greek && codePage != CDPG_Hebrew) {
+        TxtBox->setFont(BibleFont(TxtBox->font(), 0));
+        VrsLst->setFont(BibleFont(VrsLst->font(), 0));
+    }
     TxtBox->setEditText(QString());
     if (VrsLst->count() > 0)
         VrsLst->setCurrentRow(0);
@@ -222,6 +254,7 @@ void TVerseLst::ShowVrs(int First, int Last, int Caret)
 {
     Common::HTPRT(VSN, KyvTypes::CurrentBibleVersion);
     VrsTxt->hide();
+    VrsTxt->setFont(BibleFont(VrsTxt->font(), KyvTypes::Opt.GetFloatingWindowFontSize()));
     VrsTxt->clear();
     int caretBlock = 0;
     for (int verse = First; verse <= Last; ++verse) {
