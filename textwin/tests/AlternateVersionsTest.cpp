@@ -1,0 +1,144 @@
+// Alternate versions that are Bibles of their own, made by our compiler: a
+// passage window shows each verse once per version with that version's own
+// words, and a list window with two alternates drops all three paragraphs of
+// a hit it deletes.
+#include "textwin/tests/KjvWindowFixture.h"
+
+#include "compiler/KjvModule.h"
+#include "core/KyvTypes.h"
+#include "engine/DLLSrch.h"
+#include "search/SrchXref.h"
+#include "testing/TestSupport.h"
+#include "textwin/ui/MdiCTL.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMap>
+
+namespace AlternateVersionsTestUnit {
+
+constexpr int John3v16 = 26137;
+
+// The King James source with the verses of John in capitals, compiled as
+// "UPJ" once per build of the compiler (beside the King James module, whose
+// folder changes with it). Empty, with a failure recorded, when it cannot be made.
+QString CapitalJohnFolder()
+{
+    QString error;
+    const QString kjv = KjvModule::Folder(&error);
+    const QString source = KjvModule::SourceFolder(&error);
+    if (kjv.isEmpty() || source.isEmpty()) {
+        ADD_FAILURE() << error.toStdString();
+        return {};
+    }
+    const QString final = QDir(kjv + "../").absolutePath() + "/alternate-UPJ/";
+    if (QFile::exists(final + "Text.Dat"))
+        return final;
+    QMap<QString, QString> files;
+    for (const QString &name : QDir(source).entryList(QDir::Files)) {
+        QFile file(source + name);
+        if (name.endsWith(QLatin1String(".Def")) || !file.open(QIODevice::ReadOnly))
+            continue;
+        QString text = QString::fromLatin1(file.readAll());
+        if (name == QLatin1String("Joh")) {
+            QStringList lines;
+            for (const QString &line : text.split(u'\n', Qt::SkipEmptyParts)) {
+                const QString trimmed = line.trimmed();
+                const qsizetype blank = trimmed.indexOf(u' ');
+                lines << trimmed.left(blank + 1) + trimmed.mid(blank + 1).toUpper();
+            }
+            text = lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+        }
+        files[name] = text;
+    }
+    const QString work = KyvTest::ScratchDir(QStringLiteral("alternate-UPJ"));
+    const QString def = QStringLiteral("ModuleTitle \"Capital John\"\r\nModuleShortTitle UPJ\r\nModuleCode Bible\r\n"
+                                       "LanguageCode English\r\n");
+    const KjvModule::TCompileResult compiled = KjvModule::CompileSource(QStringLiteral("UPJ"), def, files,
+                                                                        work + "/src/", work + "/out/");
+    if (!compiled.Ok) {
+        ADD_FAILURE() << compiled.Error.toStdString();
+        return {};
+    }
+    // Moved into place whole, so that a build tree never holds half a module.
+    QDir().rename(QDir(compiled.ModuleFolder).absolutePath(), QDir(final).absolutePath());
+    return QFile::exists(final + "Text.Dat") ? final : QString();
+}
+
+class AlternateVersionsTest : public KjvWindowFixture {
+protected:
+    void SetUp() override
+    {
+        KjvWindowFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        const QString folder = CapitalJohnFolder();
+        ASSERT_FALSE(folder.isEmpty());
+        capitals = engine.AddBible(QStringLiteral("UPJ"), mcBible, folder);
+        // A second alternate over the King James files themselves.
+        same = engine.AddBible(QStringLiteral("ASV"), mcBible);
+    }
+    void TearDown() override
+    {
+        DLLSrch::ResetHooks();
+        DLLSrch::ClearRange();
+        KyvTypes::AlternateVersions.clear();
+        KjvWindowFixture::TearDown();
+    }
+
+    TNotePtr capitals = -1, same = -1;
+};
+
+TEST_P(AlternateVersionsTest, EachVersionShowsItsOwnWords)
+{
+    TMdiChild *child = MdiCTL::TB_Text(nullptr, John3v16, 0, {capitals, same}, {});
+    ASSERT_NE(child, nullptr);
+    made.append(child);
+    EXPECT_TRUE(child->FormCaption.startsWith("(KJV-UPJ-ASV)")) << child->FormCaption.toStdString();
+    const int verses = child->IndexHigh - child->IndexLow + 1;
+    ASSERT_GT(verses, 1);
+    EXPECT_EQ(child->MwpCntrl.MemoMaxParaNo - 1, 3 * verses) << "three paragraphs a verse";
+    // John 3:16 in each version, in the window's order.
+    const QStringList &lines = child->MwpCntrl.MemoLines;
+    EXPECT_TRUE(lines[1].contains("(KJV)") && lines[1].contains("For God so loved the world")) << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].contains("(UPJ)") && lines[2].contains("FOR GOD SO LOVED THE WORLD")) << lines[2].toStdString();
+    EXPECT_FALSE(lines[2].contains("For God so loved")) << "the capitals are the compiled module's own text";
+    EXPECT_TRUE(lines[3].contains("For God so loved the world")) << lines[3].toStdString();
+    // The next verse starts the next group, in the same order.
+    EXPECT_TRUE(lines[5].contains("FOR GOD SENT NOT HIS SON")) << lines[5].toStdString();
+}
+
+TEST_P(AlternateVersionsTest, DeletingAHitWithTwoAlternatesRemovesItsThreeParagraphs)
+{
+    DLLSrch::ResetHooks();
+    DLLSrch::InstallReaderHooks();
+    DLLSrch::ClearRange();
+    TVerseListArray hits;
+    ASSERT_EQ(DLLSrch::SearchWd(VSN, 0, {}, QStringLiteral("begotten"), hits), 0);
+    ASSERT_GT(hits.value(0), 2);
+    const int count = hits[0];
+    KyvTypes::SearchVerseList = hits;
+    KyvTypes::AlternateVersions = {capitals, same};
+    host->search_text = QStringLiteral("begotten");
+    MdiCTL::TB_Srch(nullptr, VSN, 0, {}, true);
+    TMdiChild *child = MdiCTL::GetActiveChild();
+    ASSERT_NE(child, nullptr);
+    made.append(child);
+    ASSERT_EQ(child->FormId, ctSCH);
+    ASSERT_EQ(child->AltVersionID, TAltVersion({capitals, same}));
+    const int paragraphs = child->MwpCntrl.MemoMaxParaNo;
+    const int loaded = child->IndexHigh - child->IndexLow + 1;
+    ASSERT_EQ(paragraphs - 1, 3 * loaded) << "three paragraphs a hit";
+
+    int key = 46; // Delete
+    SrchXref::SrchXref_FormKeyDown(*child, key, false, false, false);
+    EXPECT_EQ(child->VerseList[0], count - 1);
+    EXPECT_EQ(child->MwpCntrl.MemoMaxParaNo, paragraphs - 3);
+    EXPECT_EQ(child->MwpCntrl.MemoMaxParaNo - 1, 3 * (child->IndexHigh - child->IndexLow + 1))
+        << "every hit left keeps its three paragraphs";
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, AlternateVersionsTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool> &info) { return info.param ? "Mdi" : "Plain"; });
+
+} // namespace AlternateVersionsTestUnit
