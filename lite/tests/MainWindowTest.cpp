@@ -347,13 +347,17 @@ protected:
                                              {"The preface opens the book and", "runs on a second line.", "",
                                               "  +=======+=======+", "  | Day   | Work  |", "  +=======+=======+",
                                               "  | 1     | light |", "  +=======+=======+", "After the table."}}}));
+        // The system dictionary and library, and one ordinary dictionary.
+        ASSERT_TRUE(LiteTest::WriteNoteSet(DataFolder(), "KYVDct", "Dictionary", "ntTPC", "t", {{0, {"$Index"}}}));
+        ASSERT_TRUE(LiteTest::WriteNoteSet(DataFolder(), "KYVLib", "Book", "ntTPC", "t", {{1, {"$Library"}}}));
+        ASSERT_TRUE(LiteTest::WriteNoteSet(DataFolder(), "Dict", "Dictionary", "ntTPC", "t", {{5, {"Aaron."}}}));
     }
     void SetUp() override
     {
         LiteTest::MainWindowTest::SetUp();
         if (HasFatalFailure())
             return;
-        form_->ConfigureTabs({"KJV", "Com", "Bk"});
+        form_->ConfigureTabs({"KJV", "KYVDct", "Com", "KYVLib", "Bk", "Dict"});
         ASSERT_TRUE(DbConfiguration::Current()->FindModuleAbr("Bk"));
         book_ = DbConfiguration::Current()->GetModuleIndex("Bk");
     }
@@ -373,7 +377,11 @@ protected:
 // index entry opens the book dialog and the window keeps what it showed.
 TEST_F(BookWindowTest, AnEntryShowsAsParagraphsAndAnIndexOpensTheBookDialog)
 {
+    // The system dictionary and library are in the catalogue but get no sub-tab.
     EXPECT_EQ(SubTabs(wiBooks), QStringList{"Bk"});
+    EXPECT_EQ(SubTabs(wiDictionaries), QStringList{"Dict"});
+    ASSERT_TRUE(DbConfiguration::Current()->FindModuleAbr("KYVLib"));
+    ASSERT_TRUE(DbConfiguration::Current()->FindModuleAbr("KYVDct"));
     TPaint *paint = ShowItem(5);
     ASSERT_NE(paint, nullptr);
     EXPECT_FALSE(paint->ItemIsIndex);

@@ -1,6 +1,7 @@
 // The painters and the passage producer over the King James module of the
 // fixture step: the verse slices, their labels, the key moves between
 // chapters, painting only on a change, and the verse-list captions.
+#include "lite/data/core/DBGlobal.h"
 #include "lite/data/core/Global.h"
 #include "lite/data/db/DataBase.h"
 #include "lite/tests/TextTestSupport.h"
@@ -153,6 +154,44 @@ TEST_F(PaintTest, PaintingProducesTextOnlyOnAChange)
     canvas_.SetSize(QSize(300, 400));
     EXPECT_TRUE(paint.Canvas_Paint());
     EXPECT_FALSE(paint.Canvas_Paint());
+}
+
+// A view option produces the passage again only in a Bible that has what
+// the option shows: the King James module has no footnotes, Strong's numbers
+// or alternate readings, the Marks module all three.
+TEST_F(PaintTest, AViewChangeProducesAgainOnlyWhereTheModuleHasWhatItShows)
+{
+    TDataBase marks;
+    ASSERT_TRUE(marks.Open(LiteTest::FixturesDir() + "/Marks"));
+    TextBox::Hooks().FindDatabase = [&marks](const QString &abr) { return abr == "Mks" ? &marks : kjv_; };
+    DBGlobal::TDBGlobalData &view = DBGlobal::GlobalData();
+    const DBGlobal::TDBGlobalData saved = view;
+    TTabItem marksTab;
+    TPaint king(QStringLiteral("KJV"), DBVersionText::ntVSN, wiVersions, &tab_);
+    TPaint marked(QStringLiteral("Mks"), DBVersionText::ntVSN, wiVersions, &marksTab);
+    User::Settings().SetCurrentPassage(1);
+    king.Canvas_Paint();
+    marked.Canvas_Paint();
+    bool DBGlobal::TDBGlobalData::*const options[] = {&DBGlobal::TDBGlobalData::ViewFootnotes,
+                                                      &DBGlobal::TDBGlobalData::ViewStrongsNumbers,
+                                                      &DBGlobal::TDBGlobalData::ViewAlternateReadings};
+    for (bool DBGlobal::TDBGlobalData::*option : options) {
+        view.*option = !(view.*option);
+        EXPECT_FALSE(king.TestAttributes(kjv_));
+        EXPECT_FALSE(kjv_->TestDBAttributes());
+        EXPECT_TRUE(marked.TestAttributes(&marks));
+        EXPECT_TRUE(marks.TestDBAttributes());
+        EXPECT_FALSE(king.Canvas_Paint());
+        EXPECT_TRUE(marked.Canvas_Paint());
+        EXPECT_FALSE(marked.TestAttributes(&marks)) << "the new text was read with the new view";
+        EXPECT_FALSE(marks.TestDBAttributes());
+        view.*option = !(view.*option);
+        EXPECT_TRUE(marked.Canvas_Paint());
+    }
+    // Another window that read the module with other options: the module's own view decides.
+    marks.FIncludeFootnotes = !view.ViewFootnotes;
+    EXPECT_TRUE(marked.TestAttributes(&marks));
+    view = saved;
 }
 
 TEST_F(PaintTest, KeysMoveThroughChapters)

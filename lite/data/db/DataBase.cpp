@@ -1,6 +1,7 @@
 #include "lite/data/db/DataBase.h"
 
 #include "lite/data/core/Common.h"
+#include "lite/data/core/DBGlobal.h"
 #include "lite/data/core/DbConfiguration.h"
 #include "lite/data/core/Debug.h"
 #include "lite/data/core/Global.h"
@@ -249,6 +250,17 @@ QString TDataBase::GetTextForNote(int n)
     previousNoteNmbr_ = n;
     previousNoteText_ = text;
     return text;
+}
+
+bool TDataBase::TestDBAttributes() const
+{
+    if (!IsNoteTypeVersion())
+        return false;
+    const DBGlobal::TDBGlobalData &view = DBGlobal::GlobalData();
+    using namespace DBVersion::Offset;
+    return (view.ViewAlternateReadings != FIncludeAlternateReadings && Version.Flag(AlternateReadingsFlg)) ||
+           (view.ViewStrongsNumbers != FIncludeStrongsNumbers && Version.Flag(StrongsNumbersFlg)) ||
+           (view.ViewFootnotes != FIncludeFootnotes && Version.Flag(FootNotesFlg));
 }
 
 bool TDataBase::IsNoteTypeVersion() const

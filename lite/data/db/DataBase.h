@@ -83,6 +83,10 @@ public:
     bool FIncludeStrongsNumbers = true;
     bool FIncludeFootnotes = true;
     bool FIncludeAlternateReadings = true;
+    // True when a Bible text's view, as last set, differs from the reader-wide
+    // view in something this module has (footnotes, Strong's numbers,
+    // alternate readings): its text would read differently now.
+    bool TestDBAttributes() const;
     int FirstNormalHotToken = 0;
     int FirstNormalToken = 0;
     int LastNormalToken = 0;

@@ -702,6 +702,8 @@ bool TFormMain::FormRescale()
 
 void TFormMain::FormRescaleOptimize()
 {
+    // The usable height is the client area's: Qt's height already leaves the
+    // window's caption and frame out, so nothing more is taken off for them.
     const int h = height();
     // The base panel is the whole client area, whatever the vertical scale limit left it.
     BasePanel->setGeometry(0, 0, width(), h);

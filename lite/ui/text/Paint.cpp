@@ -252,14 +252,17 @@ bool TPaint::TestAttributes(TDataBase *database) const
 {
     if (NoteType != DBVersionText::ntVSN || !database)
         return false;
+    // Only what the module has can read differently: a Bible without
+    // footnotes shows the same text whatever the footnote view.
     const DBGlobal::TDBGlobalData &current = DBGlobal::GlobalData();
-    if (current.ViewFootnotes != ViewFootNotes || current.ViewStrongsNumbers != ViewStrongsNumbers ||
-        current.ViewAlternateReadings != ViewAlternateReadings)
+    using namespace DBVersion::Offset;
+    const DBVersion::TDBVersion &version = database->Version;
+    if ((version.Flag(FootNotesFlg) && current.ViewFootnotes != ViewFootNotes) ||
+        (version.Flag(StrongsNumbersFlg) && current.ViewStrongsNumbers != ViewStrongsNumbers) ||
+        (version.Flag(AlternateReadingsFlg) && current.ViewAlternateReadings != ViewAlternateReadings))
         return true;
     // The database's own view: another window may have read it with other options.
-    return database->FIncludeFootnotes != current.ViewFootnotes ||
-           database->FIncludeStrongsNumbers != current.ViewStrongsNumbers ||
-           database->FIncludeAlternateReadings != current.ViewAlternateReadings;
+    return database->TestDBAttributes();
 }
 
 int TPaint::SetLineCtlIndexForButtonVerseAdjustment(int index, int count)
