@@ -6,6 +6,7 @@
 #include "lite/data/db/DataBase.h"
 #include "lite/tests/TextTestSupport.h"
 #include "lite/ui/text/Canvas.h"
+#include "lite/ui/text/Format.h"
 #include "lite/ui/text/Paint.h"
 #include "lite/ui/user/User.h"
 #include "lite/ui/text/Producers.h"
@@ -192,6 +193,32 @@ TEST_F(PaintTest, AViewChangeProducesAgainOnlyWhereTheModuleHasWhatItShows)
     marks.FIncludeFootnotes = !view.ViewFootnotes;
     EXPECT_TRUE(marked.TestAttributes(&marks));
     view = saved;
+}
+
+// Dragging the scroll bar names the verse under the slider; releasing it
+// within one percent of where the text stands changes nothing, further off
+// makes the verse there current.
+TEST_F(PaintTest, TheScrollBarMovesTheTextOnlyPastOnePercent)
+{
+    TPaint paint(QStringLiteral("KJV"), DBVersionText::ntVSN, wiVersions, &tab_);
+    User::Settings().SetCurrentPassage(V(Psalms, 119, 1));
+    paint.Canvas_Paint();
+    TTextBoxEx *box = paint.TextBoxEx;
+    ASSERT_GT(box->LineCtlEnd, 200) << "Psalm 119 runs over many lines";
+    const float here = paint.ScrollBarInitialValue();
+    const float step = 100.0f / float(box->LineCtlEnd);
+
+    paint.ScrollBarPosition(50);
+    const int middle = box->StartingVerseNumber + box->FindVerseNumberIndexForLineCtlIndex(box->ScrollBarLineCtlIndex(50));
+    EXPECT_EQ(paint.Caption, Format::FormatCaption(kjv_, middle));
+    EXPECT_EQ(User::Settings().FCurrentPassage, V(Psalms, 119, 1)) << "dragging moves nothing";
+
+    EXPECT_FALSE(paint.ScrollBarFinalPosition(here + step));
+    EXPECT_FALSE(paint.ScrollBarFinalPosition(here + 0.9f));
+    EXPECT_EQ(User::Settings().FCurrentPassage, V(Psalms, 119, 1));
+    EXPECT_TRUE(paint.ScrollBarFinalPosition(50));
+    EXPECT_EQ(User::Settings().FCurrentPassage, middle);
+    EXPECT_EQ(box->FindVerseNumberForLineCtlIndex(box->FLineCtlIndex), middle);
 }
 
 TEST_F(PaintTest, KeysMoveThroughChapters)
