@@ -221,6 +221,30 @@ TEST_F(PaintTest, TheScrollBarMovesTheTextOnlyPastOnePercent)
     EXPECT_EQ(box->FindVerseNumberForLineCtlIndex(box->FLineCtlIndex), middle);
 }
 
+// Going back through a painter's own items: a repeat is pushed once, and
+// what is popped becomes current by window kind; an empty stack changes nothing.
+TEST_F(PaintTest, TheNoteStackGoesBackByWindowKind)
+{
+    TPaint passage(QStringLiteral("KJV"), DBVersionText::ntVSN, wiVersions, &tab_);
+    for (int n : {5, 5, 9})
+        passage.Push(n);
+    EXPECT_EQ(passage.NoteNmbr, (QList<int>{5, 9}));
+    for (int expected : {9, 5}) {
+        EXPECT_FALSE(passage.Pop());
+        EXPECT_EQ(User::Settings().FCurrentPassage, expected);
+    }
+    User::Settings().SetCurrentPassage(7);
+    EXPECT_FALSE(passage.Pop());
+    EXPECT_EQ(User::Settings().FCurrentPassage, 7);
+
+    TTabItem lexiconTab;
+    TPaint lexicon(QStringLiteral("Greek"), DBVersionText::ntGRK, wiLexicons, &lexiconTab);
+    lexicon.Push(2316);
+    EXPECT_FALSE(lexicon.Pop());
+    EXPECT_EQ(User::Settings().FCurrentStrongsNumber, 2316);
+    EXPECT_EQ(User::Settings().FCurrentPassage, 7) << "a lexicon's item is no passage";
+}
+
 TEST_F(PaintTest, KeysMoveThroughChapters)
 {
     TPaint paint(QStringLiteral("KJV"), DBVersionText::ntVSN, wiVersions, &tab_);
