@@ -20,6 +20,7 @@
 #include "lite/ui/user/User.h"
 #include "lite/ui/text/TextBoxEx.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -92,6 +93,12 @@ TEST_F(MainWindowTest, TheToolbarShowsThePicturesOfTheRepository)
         seen << file;
     }
     EXPECT_EQ(form_->ToolButtons.at(10)->iconSize(), QSize(32, 32));
+    // No button takes the keyboard focus, so keys reach the text.
+    form_->activateWindow();
+    QTest::qWait(10);
+    EXPECT_EQ(qobject_cast<QToolButton *>(QApplication::focusWidget()), nullptr);
+    for (QToolButton *button : form_->ToolButtons)
+        EXPECT_EQ(button->focusPolicy(), Qt::NoFocus) << button->objectName().toStdString();
 
 }
 

@@ -331,6 +331,9 @@ void TFormMain::BuildWindow()
         button->setObjectName(QLatin1String(kToolButtonNames[i]));
         button->setIcon(ToolButtonPicture(i, false));
         button->setAutoRaise(true);
+        // A click, not the keyboard focus: keys stay with the text (a focused
+        // button would take the space bar as a click of its own).
+        button->setFocusPolicy(Qt::NoFocus);
         ToolButtons.append(button);
     }
     WndBaseTabControl = new TTabControl(ToolBar);
