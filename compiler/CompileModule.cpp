@@ -81,7 +81,8 @@ QString UserCompiledModuleName(const QString &name)
 
 THooks::THooks()
     : GetRestoreCompilePath("Restore.GetRestoreCompilePath",
-                            [](const QString &, const QString &, const QString &defaultPath) { return defaultPath; }),
+                            [](const QString &, const QString &, const QString &defaultPath, const QStringList &,
+                               const QStringList &) { return defaultPath; }),
       PreferencesEnglishGrammarCheck("TMdiForm.PreferencesEnglishGrammarCheck", [] { return true; })
 {
 }
@@ -103,7 +104,11 @@ void ResetHooks()
         hook->Reset();
 }
 
-void InstallHooks() { Services::CompilerQueries.UserCompiledModuleName.Set(&UserCompiledModuleName); }
+void InstallHooks()
+{
+    Services::CompilerQueries.UserCompiledModuleName.Set(&UserCompiledModuleName);
+    Services::Compile.InitialCompileModule.Set(&InitialCompileModule);
+}
 
 // ---------------------------------------------------------------- runner host
 
@@ -319,7 +324,12 @@ TModuleResult TCompileSeries::ProcessModule(const QString &abbreviation)
         const QString developerTree = DeveloperSourceFolder();
         if (BuildServices::Userlevel(1) && m_settings.Action == acCompile && !developerTree.isEmpty()
             && source.startsWith(developerTree, Qt::CaseInsensitive))
-            base = Hooks().GetRestoreCompilePath(QStringLiteral("Compile"), n, base);
+            base = Hooks().GetRestoreCompilePath(
+                QStringLiteral("Compile"), n, base,
+                {QStringLiteral("KYV Approved Modules"), QStringLiteral("User Supplied Modules"),
+                 QStringLiteral("KYV Greek/Hebrew/Misc. Modules"), QStringLiteral("KYV Tribal and Other Modules")},
+                {KyvTypes::CDPath + "Bible", KyvTypes::CDPath + "BibleUsr", KyvTypes::CDPath + "BibleMsc",
+                 KyvTypes::CDPath + "BibleTbl"});
         destination = folderWithSeparator(base) + n + u'/';
     }
     if (m_settings.Action == acCompile && !IOLib::MakeDir(destination)) {
@@ -330,10 +340,15 @@ TModuleResult TCompileSeries::ProcessModule(const QString &abbreviation)
     TSystemTools &runner = m_host.NewRunner();
     runner.SysLog("Processing Module: " + a, miBoth);
     m_host.FormInit(m_settings.Action == acCheck ? TProgram::pgCheckNotes : TProgram::pgCompileNotes, bible);
+    // Lines between FormInit and the showing go to the files only: the log
+    // view lets events through, and a shown auto-run runner starts at once.
+    const auto fileLog = [&runner](const QString &text, TToolsMessageType kind) {
+        runner.SysLogWrite(SysTool::LogTime() + " " + text, kind);
+    };
     // A control file that is there but does not load is left as it is; the
     // listing of the series says so.
     if (!loaded && QFileInfo::exists(BuildServices::ResolveFileName(controlFile)))
-        runner.SysLog("Note control file not loaded, options not saved: " + controlFile, miError);
+        fileLog("Note control file not loaded, options not saved: " + controlFile, miError);
     runner.SourcePathText = source;
     runner.DestinationPathText = destination;
     runner.ControlParmsText = n;
@@ -343,7 +358,7 @@ TModuleResult TCompileSeries::ProcessModule(const QString &abbreviation)
         m_host.ShowRunner();
     } else {
         runner.ForceCloseFlg = true;
-        runner.SysLog("Module " + a + " not compiled. Already updated.", miBoth);
+        fileLog("Module " + a + " not compiled. Already updated.", miBoth);
     }
     m_host.FreeRunner();
 

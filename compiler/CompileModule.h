@@ -62,9 +62,10 @@ struct THooks {
     Services::THook<void(const QString &FileName, const QString &ModuleAbr)> EditFile{"MdiCTL.TB_Edit"};
     Services::THook<void(const QString &ModuleAbr)> LoadUserIgnoreList{"Editrtns.LoadUserIgnoreList"};
     Services::THook<bool(const QString &Name)> IsInstallModule{"Install.IsInstallModule"};
-    // The base folder a developer picks for a compiled module; DefaultPath
-    // when none is taken.
-    Services::THook<QString(const QString &Caption, const QString &ModuleName, const QString &DefaultPath)>
+    // The base folder a developer picks for a compiled module, offered from
+    // Folders with their Captions; DefaultPath when none is taken.
+    Services::THook<QString(const QString &Caption, const QString &ModuleName, const QString &DefaultPath,
+                            const QStringList &Captions, const QStringList &Folders)>
         GetRestoreCompilePath;
     Services::THook<void(const QString &Key, const QString &Value)> IniRegistryWrite{"Configur.IniRegistryWrite"};
     Services::THook<bool()> IsShutDownPending{"Common.IsShutDownPending"};

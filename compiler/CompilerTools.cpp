@@ -4,6 +4,7 @@
 #include "compiler/BMCKMsgs.h"
 #include "compiler/BMMkVr.h"
 #include "compiler/CompileModule.h"
+#include "compiler/ConversionTools.h"
 #include "compiler/InternetTransfer.h"
 #include "compiler/SysToolActions.h"
 
@@ -18,6 +19,7 @@ void InstallBuilders()
     SysTool::RegisterBuilder(TProgram::pgVirusProofFile, [](TSystemTools &) { InternetTransfer::InternetTransferRtn(); });
     BMMkVr::InstallEngineHooks();
     CompileModule::InstallHooks();
+    ConversionTools::InstallBuilders();
 }
 
 } // namespace CompilerTools

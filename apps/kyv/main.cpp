@@ -11,6 +11,7 @@
 #include "builders/BuilderHooks.h"
 #include "bookkeeping/ui/BkPrintFonts.h"
 #include "compiler/CompilerTools.h"
+#include "compiler/ui/CompilerDialogs.h"
 #include "core/Initial.h"
 #include "core/MainForm.h"
 #include "core/Msgs.h"
@@ -25,6 +26,7 @@
 #include "engine/NonStdBl.h"
 #include "install/AutoLoad.h"
 #include "install/PDASync.h"
+#include "install/Restore.h"
 #include "install/InstallServices.h"
 #include "install/ui/RestoreForm.h"
 #include "core/ui/MessageDialog.h"
@@ -39,6 +41,7 @@
 #include "search/ui/SearchUiInstall.h"
 #include "shell/ui/DictionaryWindows.h"
 #include "shell/Configur.h"
+#include "shell/ShellCommands.h"
 #include "shell/Startup.h"
 #include "shell/ui/DesktopWindows.h"
 #include "shell/ui/Quorvel.h"
@@ -117,6 +120,14 @@ int main(int argc, char **argv)
     DesktopWindows::Install();
     DictionaryWindows::Install();
     CompilerTools::InstallBuilders();
+    CompilerDialogs::InstallUi();
+    CompileModule::Hooks().IniRegistryWrite.Set(&Configur::IniRegistryWrite);
+    CompileModule::Hooks().GetRestoreCompilePath.Set(&Restore::GetRestoreCompilePath);
+    ShellCommands::Handler(miEditModuleCheck).Set(
+        [](QObject *) { CompilerDialogs::ShowCompileModule(CompileModule::acCheck, nullptr); });
+    ShellCommands::Handler(miEditCompileModule).Set(
+        [](QObject *) { CompilerDialogs::ShowCompileModule(CompileModule::acCompile, nullptr); });
+    ShellCommands::Handler(miEditConversionTools).Set([](QObject *) { CompilerDialogs::ShowConversionTools(nullptr); });
     BMBldNts::RegisterNoteBuilder();
     BkPrintFonts::InstallMeasuredFontEntries();
 

@@ -4,26 +4,15 @@
 #include "compiler/CompileModule.h"
 #include "compiler/SysToolActions.h"
 #include "compiler/UsrTools.h"
-#include "compiler/tests/CompilerTestSupport.h"
+#include "compiler/tests/ToolDialogFixture.h"
 #include "compiler/ui/CompileModuleForm.h"
-#include "core/CommonNoteSets.h"
-#include "core/KyvTypes.h"
 #include "core/MsgIds.h"
-#include "core/Msgs.h"
 #include "core/NeighbourServices.h"
-#include "core/WinSysLog.h"
-#include "engine/BibleDatServices.h"
-#include "engine/BibleFil.h"
-#include "engine/BibleFilNoteControl.h"
-#include "platform/Dialogs.h"
 
-#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTest>
-#include <gtest/gtest.h>
 
 namespace CompileModuleFormTestUnit {
 
@@ -35,36 +24,11 @@ struct TRun {
     QString source, destination, parms, control, definition;
 };
 
-class CompileDialog : public ::testing::Test {
+class CompileDialog : public ToolDialogTest {
 protected:
     void SetUp() override
     {
-        scratch = std::make_unique<ScratchRunner>(QStringLiteral("compiledlg"));
-        scratch->runner.reset();
-        SystemTools = nullptr;
-        folder = scratch->folder + u'/';
-        Msgs::InitializationMsgs();
-        Msgs::InstallServiceHooks();
-        savedPaths = {KyvTypes::HDPath, KyvTypes::UDPath, KyvTypes::SDPath};
-        savedLanguage = KyvTypes::Opt.Language;
-        savedBible = KyvTypes::CurrentBibleVersion;
-        KyvTypes::CurrentBibleVersion = 0;
-        KyvTypes::HDPath = KyvTypes::UDPath = folder;
-        KyvTypes::SDPath = folder + "Shared/";
-        KyvTypes::Opt.Language = QStringLiteral("Eng");
-        WinSys::SetStartupLogPath(folder);
-        ASSERT_EQ(Msgs::LoadMessages(KyvTest::SourceDir() + "/data/Messages.Eng", false), Msgs::lmLoaded);
-        savedCatalogue = BibleFil::BibleCtl;
-        BibleFil::BibleCtl = new TBibleCtl;
-        BibleFil::InstallNoteSetCatalogue();
-        BibleDatServices::ResetHooks();
-        BibleDatServices::Hooks().IsValidCategory = [](int) { return true; };
-        Remembered() = TRememberedSettings();
-        ResetHooks();
-        Hooks().EditFile.Set([this](const QString &file, const QString &module) {
-            edited << module;
-            editedText = QString::fromUtf8(KyvTest::ReadAll(file));
-        });
+        ToolDialogTest::SetUp();
         SysTool::RegisterBuilder(TProgram::pgBuildNotes, [this](TSystemTools &t) {
             TRun run{t.functionId, t.Source, t.Destination, t.Parms, t.Control, {}};
             run.definition = QString::fromUtf8(KyvTest::ReadAll(t.Source + t.Parms + ".Def"));
@@ -84,49 +48,8 @@ protected:
     {
         UsrTools::NoteControlReader() = savedReader;
         SysTool::ResetBuilders();
-        ResetHooks();
-        Remembered() = TRememberedSettings();
-        Common::ResetNoteSetCatalogue();
-        BibleDatServices::ResetHooks();
-        delete BibleFil::BibleCtl;
-        BibleFil::BibleCtl = savedCatalogue;
-        Msgs::EndMessages();
-        WinSys::SetStartupLogPath(QString());
-        KyvTypes::HDPath = savedPaths[0];
-        KyvTypes::UDPath = savedPaths[1];
-        KyvTypes::SDPath = savedPaths[2];
-        KyvTypes::Opt.Language = savedLanguage;
-        KyvTypes::CurrentBibleVersion = savedBible;
-        scratch.reset();
+        ToolDialogTest::TearDown();
     }
-
-    // A text note set in "Src", selected in the library; with a definition
-    // beside it unless told otherwise. Its control file's path.
-    QString AddSet(const QString &abbr, TModuleCode code, const QString &options = {}, bool definition = true,
-                   const QString &author = QStringLiteral("A. Writer"), TLanguageCode language = lcEnglish)
-    {
-        TNoteControl control;
-        BibleFil::InitNotesCtl(control);
-        control.ModuleAbr = abbr;
-        control.Title = abbr + " notes";
-        control.ModuleCode = code;
-        control.NoteType = BibleFil::ModuleCodeToNoteType(code);
-        control.Author = author;
-        control.Language = language;
-        control.CompileOptions = options;
-        if (control.NoteType == TPC)
-            control.Categories = {101};
-        const QString path = folder + "Src/" + abbr;
-        const QString file = path + "00/" + BibleFil::GetModuleSuffix(control.NoteType) + "03000";
-        EXPECT_TRUE(BibleFil::SaveNotesCtl(file, control));
-        EXPECT_TRUE(BibleFil::BibleCtl->AddModuleFromNoteControlData(control, path));
-        BibleFil::BibleCtl->SetModuleSelected(true);
-        BibleFil::BibleCtl->EndAccess();
-        if (definition)
-            EXPECT_TRUE(KyvTest::WriteAll(folder + "Src/" + UserCompiledModuleName(abbr) + ".Def", "user's own\r\n"));
-        return file;
-    }
-
     std::unique_ptr<TCompileModule> Open(TAction action)
     {
         auto form = std::make_unique<TCompileModule>();
@@ -148,17 +71,6 @@ protected:
         QTest::mouseClick(form.ModuleName->viewport(), Qt::LeftButton, keys,
                           form.ModuleName->visualItemRect(item).center());
     }
-    // A check box is clicked on its indicator: its middle may lie past its text.
-    static void Tick(QCheckBox *box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2)); }
-    // The first lines of the message boxes shown so far.
-    QStringList Captions()
-    {
-        QStringList out;
-        for (const Platform::TDialogRequest &request : dialogs->Shown())
-            out << request.Caption;
-        return out;
-    }
-    static QString CaptionOf(int id) { return Msgs::GetMessage(id); }
     QStringList Parms() const
     {
         QStringList out;
@@ -167,18 +79,8 @@ protected:
         return out;
     }
 
-    Platform::TScopedScriptedDialogs dialogs;
-    std::unique_ptr<ScratchRunner> scratch;
-    QString folder;
     QList<TRun> runs;
-    QStringList failFor, edited;
-    QString editedText;
-
-private:
-    TBibleCtl *savedCatalogue = nullptr;
-    std::array<QString, 3> savedPaths;
-    QString savedLanguage;
-    TNotePtr savedBible = -1;
+    QStringList failFor;
     UsrTools::TNoteControlReader savedReader;
 };
 

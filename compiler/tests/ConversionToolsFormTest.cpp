@@ -1,0 +1,307 @@
+// The conversion tools dialog driven as a user does, with recording builders
+// in place of the tools, and the developer's custom tool by desktop title.
+#include "compiler/ConversionTools.h"
+#include "compiler/SysToolActions.h"
+#include "compiler/tests/ToolDialogFixture.h"
+#include "compiler/ui/ConversionToolsForm.h"
+#include "core/MainForm.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace ConversionToolsFormTestUnit {
+
+using namespace ConversionTools;
+
+struct TToolRun {
+    TProgram action;
+    QString source, destination, parms;
+};
+
+// A main window without a window: the custom tool reads its desktop title.
+class TTitleWindow : public TMainForm {
+public:
+    explicit TTitleWindow(const QString &title) : m_saved(MdiForm)
+    {
+        DeskTopTitle = title;
+        MdiForm = this;
+    }
+    ~TTitleWindow() override { MdiForm = m_saved; }
+    QObject *WindowObject() override { return nullptr; }
+    void KillTimers() override {}
+    void FreeDictionaryForm() override {}
+    void CloseWindow() override {}
+    bool IsMinimized() const override { return false; }
+    void MinimizeForErrorBox() override {}
+    void RestoreAfterErrorBox() override {}
+    void BringToFrontForSecondCopy() override {}
+    void SignalMultiInstance() override {}
+
+private:
+    TMainForm *m_saved;
+};
+
+class ConversionDialog : public ToolDialogTest {
+protected:
+    void SetUp() override
+    {
+        ToolDialogTest::SetUp();
+        for (int tool = 0; tool < kToolCount; ++tool) {
+            const TProgram action = ToolRow(tool).Action;
+            if (action == TProgram::pgDoNothing)
+                continue;
+            SysTool::RegisterBuilder(action, [this](TSystemTools &t) {
+                runs << TToolRun{t.functionId, t.SourcePathText, t.DestinationPathText, t.Parms};
+                if (!failFor.isEmpty() && t.SourcePathText.endsWith(failFor))
+                    t.SysLog("Error in " + t.SourcePathText.mid(t.SourcePathText.lastIndexOf(u'/') + 1), miError);
+            });
+        }
+    }
+    void TearDown() override
+    {
+        SysTool::ResetBuilders();
+        ResetCustomRoutines();
+        BuildServices::SetDeveloperMode(false);
+        ToolDialogTest::TearDown();
+    }
+    std::unique_ptr<TConversionTools> Open()
+    {
+        auto form = std::make_unique<TConversionTools>();
+        form->show();
+        return form;
+    }
+    static QList<int> ListedNumbers(TConversionTools &form)
+    {
+        QList<int> out;
+        for (int i = 0; i < form.Tools->count(); ++i)
+            out << form.Tools->item(i)->data(Qt::UserRole).toInt();
+        return out;
+    }
+    static void Choose(TConversionTools &form, int tool)
+    {
+        for (int i = 0; i < form.Tools->count(); ++i) {
+            QListWidgetItem *item = form.Tools->item(i);
+            if (item->data(Qt::UserRole).toInt() == tool) {
+                QTest::mouseClick(form.Tools->viewport(), Qt::LeftButton, {}, form.Tools->visualItemRect(item).center());
+                return;
+            }
+        }
+        ADD_FAILURE() << "tool not listed: " << tool;
+    }
+
+    QList<TToolRun> runs;
+    QString failFor;
+};
+
+TEST_F(ConversionDialog, DeveloperToolsAreListedForDevelopersOnlyAndKeepTheirNumbers)
+{
+    const QList<int> everyone = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 19, 20};
+    struct TCase {
+        bool developer;
+        QList<int> numbers;
+    };
+    for (const TCase &c : {TCase{false, everyone}, TCase{true, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15,
+                                                                  16, 18, 19, 20, 21}}}) {
+        SCOPED_TRACE(c.developer);
+        BuildServices::SetDeveloperMode(c.developer);
+        auto form = Open();
+        EXPECT_EQ(ListedNumbers(*form), c.numbers);
+        EXPECT_EQ(form->windowTitle(), "Conversion Tools");
+        EXPECT_EQ(form->Tools->item(0)->text(), "Convert HTML to Valdrune Text");
+        EXPECT_FALSE(form->CmdOK->isEnabled());
+        if (c.developer) {
+            EXPECT_EQ(form->Tools->item(16)->text(), "Prepare Unicode Message File");
+            EXPECT_EQ(form->Tools->item(17)->text(), "Create Mac Noteset");
+            EXPECT_EQ(form->Tools->item(20)->text(), "Virus Proof Program");
+        }
+    }
+}
+
+TEST_F(ConversionDialog, ToolZeroRunsOncePerMatchingFileAndShowsEveryFilesErrorsThenTheLog)
+{
+    const QString source = folder + "Src/", out = folder + "Out/";
+    QDir().mkpath(source);
+    QDir().mkpath(out);
+    for (const char *name : {"b.htm", "a.htm", "c.htm", "d.xml"})
+        ASSERT_TRUE(KyvTest::WriteAll(source + name, "<p>x</p>"));
+    failFor = ".htm";
+    auto form = Open();
+    Choose(*form, tlConvertHtml2Kyv);
+    EXPECT_EQ(form->windowTitle(), "Conversion Tools <Convert HTML to Valdrune Text>");
+    EXPECT_TRUE(form->CmdOK->isEnabled());
+    EXPECT_FALSE(form->OutputFile->isEnabled());
+    form->InputFile->setEditText(source + "*.htm");
+    form->OutputFile->setEditText(out + "Result.txt");
+    QTest::mouseClick(form->CmdOK, Qt::LeftButton);
+    ASSERT_EQ(runs.size(), 3);
+    const QStringList names = {"a", "b", "c"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(runs[i].action, TProgram::pgConvertHtml2Kyv);
+        EXPECT_EQ(runs[i].source, source + names[i] + ".htm");
+        EXPECT_EQ(runs[i].destination, out + names[i] + ".txt");
+    }
+    ASSERT_EQ(edited, QStringList{QString()}) << "one listing, without a module";
+    const QStringList shown = editedText.split("\r\n");
+    for (const QString &name : names) {
+        EXPECT_TRUE(shown.contains("*" + source + name + ".htm"));
+        EXPECT_TRUE(shown.indexOf(QRegularExpression("   .*Error in " + name + "\\.htm")) >= 0);
+    }
+    // The collected errors come first, then the runs' log.
+    EXPECT_EQ(shown.value(0), "*" + source + "a.htm");
+    const int logStart = shown.indexOf(QRegularExpression("[^* ].*"));
+    ASSERT_GT(logStart, 0);
+    EXPECT_GT(logStart, shown.indexOf(QRegularExpression("   .*Error in c\\.htm")));
+    EXPECT_TRUE(shown.mid(logStart).join('\n').contains("Running Program"));
+    EXPECT_FALSE(QFile::exists(folder + "Tools.Err"));
+}
+
+TEST(ConversionToolPairs, ToolZeroPatternsName)
+{
+    const QString src = KyvTest::ScratchDir("pairs") + "/";
+    for (const char *name : {"One.htm", "Two.htm", "Three.html"})
+        ASSERT_TRUE(KyvTest::WriteAll(src + name, "x"));
+    struct TCase {
+        int tool;
+        QString input, output;
+        QList<TIoPair> pairs;
+    };
+    const QList<TCase> cases = {
+        {tlConvertHtml2Kyv, src + "*.htm", "/Out/Result.txt",
+         {{src + "One.htm", "/Out/One.txt"}, {src + "Two.htm", "/Out/Two.txt"}}},
+        {tlConvertHtml2Kyv, src + "Three.html", "/Out/R", {{src + "Three.html", "/Out/Three"}}},
+        {tlConvertHtml2Kyv, src + "*.sgm", "/Out/R.txt", {{src + "*.sgm", "/Out/R.txt"}}},
+        {tlConvertBibleText, src + "*.htm", "/Out/R.txt", {{src + "*.htm", "/Out/R.txt"}}},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.input.toStdString());
+        EXPECT_EQ(FilePairs(c.tool, c.input, c.output), c.pairs);
+    }
+}
+
+TEST_F(ConversionDialog, ResultRulesOfTheTools)
+{
+    AddSet("ABC", mcNotes, {}, false);
+    failFor = "ABC/";
+    struct TCase {
+        int tool;
+        QString input;
+        QStringList edited;
+        bool errFileLeft;
+    };
+    BuildServices::SetDeveloperMode(true);
+    // Tool 3 opens its listing for the module the input names, a trailing
+    // separator dropped; tool 16 keeps its error file; tool 21 shows nothing.
+    const QList<TCase> cases = {
+        {tlConvertAscii2Ansi, "ABC/", {"ABC"}, false},
+        {tlConvertAscii2Ansi, "XYZ/ABC/", {QString()}, false},
+        {tlPrepareUnicodeMessageFile, "ABC/", {QString()}, true},
+        {tlVirusProofFile, "ABC/", {}, true},
+        {tlNumberParagraphs, "ABC/", {QString()}, false},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.tool);
+        edited.clear();
+        runs.clear();
+        QFile::remove(folder + "Tools.Err");
+        CompileModule::THeadlessRunnerHost host;
+        TToolSeries series(host);
+        EXPECT_EQ(series.ExecCommand(c.tool, c.input, QString(), QString()), c.edited.isEmpty());
+        EXPECT_EQ(runs.size(), 1);
+        EXPECT_EQ(edited, c.edited);
+        EXPECT_EQ(QFile::exists(folder + "Tools.Err"), c.errFileLeft);
+    }
+}
+
+TEST_F(ConversionDialog, TheDesktopTitlePicksTheCustomRoutine)
+{
+    ASSERT_EQ(ConvertTextRoutines("Analytical tests"), QStringList{"AnalyticalNTCheck"});
+    CustomRoutines().IsSpanishConversion.Set([](const QString &title) { return title.startsWith("Reina"); });
+    struct TCase {
+        const char *title;
+        QStringList routines;
+    };
+    const QList<TCase> cases = {
+        {"my analytical tests", {"AnalyticalNTCheck"}},
+        {"fix greek", {}},
+        {"Fix Greek lexicon", {"AddAccentsToGreekLexicon"}},
+        {"Analytical Hebrew Lexicon", {"AnalyticalNTCheck"}},
+        {"Check Against GK", {"VerifyAnalyticalProperSubsetOfGK"}},
+        {"Check BDB", {"VerifyBDBStrongsSubsetOfAnalytical"}},
+        {"Commentary (Spanish)", {"ConvertRADUSpanish"}},
+        {"Stack Trace", {"AddStackTraceToSourceProject"}},
+        {"stack trace", {}},
+        {"QUIZ night", {"Quizzing"}},
+        {"Reina Valera", {"ProcessSpanishBible"}},
+        {"Reina Quiz", {"Quizzing"}},
+        {"check tr1995", {"CheckTR1995AndTR"}},
+        {"Audio and Server", {"CreateAudioTextControlFile"}},
+        {"Farsi", {"CreateFarsiExpFile"}},
+        {"Spanish Dictionary", {"CheckSpanishDictionary"}},
+        {"Greek Accents", {"MergeTR1995IGNTLiteralNT"}},
+        {"Thayer", {"FixThayers"}},
+        {"Server", {"CheckServerEx", "CheckServer"}},
+        {"", {}},
+    };
+    for (const TCase &c : cases)
+        EXPECT_EQ(ConvertTextRoutines(c.title), c.routines) << c.title;
+}
+
+TEST_F(ConversionDialog, TheCustomToolRunsForDevelopersOnly)
+{
+    TTitleWindow window("Server check");
+    QStringList ran;
+    CustomRoutines().CheckServerEx.Set([&] { ran << "CheckServerEx"; });
+    CustomRoutines().CheckServer.Set([&] { ran << "CheckServer"; });
+    for (bool developer : {false, true}) {
+        SCOPED_TRACE(developer);
+        ran.clear();
+        BuildServices::SetDeveloperMode(developer);
+        EXPECT_TRUE(ConvertText());
+        EXPECT_EQ(ran, developer ? QStringList({"CheckServerEx", "CheckServer"}) : QStringList());
+    }
+    // A format run that reports work done ends the custom tool first.
+    ran.clear();
+    CustomRoutines().CheckTRParsingsWithTR1995.Set([] { return true; });
+    EXPECT_TRUE(ConvertText());
+    EXPECT_TRUE(ran.isEmpty());
+}
+
+TEST_F(ConversionDialog, TheStackTraceRowAnswersNotAvailable)
+{
+    TTitleWindow window("Stack Trace");
+    BuildServices::SetDeveloperMode(true);
+    SysTool::ResetBuilders();
+    InstallBuilders();
+    {
+        CompileModule::THeadlessRunnerHost host;
+        TSystemTools &runner = host.NewRunner();
+        host.FormInit(TProgram::pgConvertText, 0);
+        host.ShowRunner();
+        QStringList log;
+        for (const QString &line : runner.SystemLog)
+            log << line.mid(9);
+        EXPECT_TRUE(log.contains("Stack Trace: not available")) << log.join('\n').toStdString();
+    }
+    // From the main window's command, without a runner: a box says so.
+    ConvertText();
+    ASSERT_FALSE(dialogs->Shown().isEmpty());
+    EXPECT_EQ(dialogs->Shown().last().Text, "Stack Trace: not available");
+}
+
+TEST_F(ConversionDialog, PictureOfTheToolListAsADeveloperSeesIt)
+{
+    BuildServices::SetDeveloperMode(true);
+    auto form = Open();
+    Choose(*form, tlConvertBibleText);
+    EXPECT_EQ(form->Parms->currentText(), "DOS Ascii->Unicode");
+    EXPECT_TRUE(form->CmdBrowseInput->isEnabled());
+    EXPECT_FALSE(form->CmdBrowseOutput->isEnabled());
+    const QString out = KyvTest::BinaryDir() + "/pictures";
+    QDir().mkpath(out);
+    EXPECT_TRUE(form->grab().save(out + "/ConversionTools.png"));
+}
+
+} // namespace ConversionToolsFormTestUnit
