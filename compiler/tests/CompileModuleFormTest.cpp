@@ -294,6 +294,31 @@ TEST_F(CompileDialog, ARunOfNothingLeavesNoListing)
     EXPECT_TRUE(edited.isEmpty());
 }
 
+TEST_F(CompileDialog, ADeveloperPicksTheBaseFolderForModulesOfTheSourceTree)
+{
+    BuildServices::SetDeveloperMode(true);
+    AddSet("_BOK", mcBook);
+    Services::ShellQueries.IniRegistryRead.Set([this](const QString &key) {
+        return key == "DeveloperSourceFolder" ? folder + "Src" : QString();
+    });
+    QStringList offered, written;
+    Hooks().GetRestoreCompilePath.Set([&](const QString &caption, const QString &, const QString &,
+                                          const QStringList &captions, const QStringList &) {
+        offered = QStringList{caption} + captions;
+        return folder + "Picked/";
+    });
+    Hooks().IniRegistryWrite.Set([&](const QString &key, const QString &value) { written << key + "=" + value; });
+    auto form = Open(acCompile);
+    Click(*form, "_BOK");
+    QTest::mouseClick(form->CmdOK, Qt::LeftButton);
+    Services::ShellQueries.IniRegistryRead.Reset();
+    EXPECT_EQ(offered, QStringList({"Compile", "KYV Approved Modules", "User Supplied Modules",
+                                    "KYV Greek/Hebrew/Misc. Modules", "KYV Tribal and Other Modules"}));
+    ASSERT_EQ(runs.size(), 1);
+    EXPECT_EQ(runs[0].destination, folder + "Picked/BOK/");
+    EXPECT_EQ(written, QStringList{"RebuildSystemLibrary=1"}) << "a compiled topics book rebuilds the library";
+}
+
 TEST_F(CompileDialog, PictureOfTheCompileDialog)
 {
     AddSet("_AAA", mcNotes);
