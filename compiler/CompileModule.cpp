@@ -24,8 +24,6 @@ namespace CompileModule {
 
 namespace {
 
-const QStringList kKinds = {QStringLiteral("GRK"), QStringLiteral("HEB"), QStringLiteral("TPC"),
-                            QStringLiteral("NTS")};
 constexpr TNoteType kKindTypes[] = {GRK, HEB, TPC, NTS};
 
 QString debugFile(const char *name) { return BuildServices::DebugPathAndFileName(QString::fromLatin1(name)); }

@@ -19,7 +19,24 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-using namespace ConversionTools;
+// Named one by one: the compile dialog's unit opens its own namespace, and
+// both have a Hooks().
+using ConversionTools::ListedTools;
+using ConversionTools::LoadMessages;
+using ConversionTools::ModuleList;
+using ConversionTools::TBrowse;
+using ConversionTools::TFolderPreset;
+using ConversionTools::TListedTool;
+using ConversionTools::TModuleList;
+using ConversionTools::TToolRow;
+using ConversionTools::TToolSeries;
+using ConversionTools::ToolRow;
+using ConversionTools::tlConvertBibleText;
+using ConversionTools::tlConvertHtml2Kyv;
+using ConversionTools::tlCreateConfigurationSummary;
+using ConversionTools::tlOrganizePictures;
+using ConversionTools::tlPrepareUnicodeMessageFile;
+using ConversionTools::tlRevertBibleText;
 
 namespace {
 
