@@ -1,8 +1,8 @@
 #include "apps/kyv/KyvApplication.h"
 
+#include "core/AppException.h"
 #include "core/IOLibSignal.h"
 #include "core/WinSysLog.h"
-#include "platform/Dialogs.h"
 
 TKyvApplication::TKyvApplication(int &argc, char **argv) : QApplication(argc, argv) {}
 
@@ -21,11 +21,5 @@ void TKyvApplication::ReportAbandonedHandler(const SystemError &error)
     // Signal logged the error when it raised it; this line says what became of it.
     WinSys::StartupLogWithTime(QStringLiteral("Kyv: the event handler was abandoned after an error; the program goes on: ") +
                                error.Message());
-    Platform::TDialogRequest request;
-    request.Kind = Platform::TDialogKind::MessageDialog;
-    request.Type = Platform::TDialogType::Error;
-    request.Caption = QStringLiteral("Error");
-    request.Text = error.Message();
-    request.Buttons = Platform::dbOK;
-    Platform::Dialogs().Show(request);
+    AppException::Handle(error.Message());
 }

@@ -1,5 +1,6 @@
 #include "shell/ui/Quorvel.h"
 
+#include "core/AppException.h"
 #include "core/CommonDocuments.h"
 #include "core/CommonScreen.h"
 #include "core/IOLibSignal.h"
@@ -10,6 +11,7 @@
 #include "core/Services.h"
 #include "core/Shutdown.h"
 #include "core/StrngLst.h"
+#include "core/VB.h"
 #include "core/VirtualKeys.h"
 #include "core/WinSysCalls.h"
 #include "core/WinSysLog.h"
@@ -221,6 +223,8 @@ TMdiForm::TMdiForm(QWidget *parent, bool PostInitialization) : QMainWindow(paren
 TMdiForm::~TMdiForm()
 {
     qApp->removeEventFilter(this);
+    if (initialised_)
+        AppException::SetHandler({});
     Common::ToolBarRoutines().SetButtons.Reset();
     Common::ToolBarRoutines().SetButtonsForFloatingWindowLookups.Reset();
     Services::ShellQueries.BringFormToFront.Reset();
@@ -653,6 +657,12 @@ void TMdiForm::CM_InitializationMsg()
     ShowFrameWithChildren();
     QCoreApplication::processEvents();
     Startup::ShowDeveloperNotices(InterMachineCommunicationSupport);
+    // From here an error that reaches the event loop first stops the modal
+    // forms being brought to the front (they would cover its box).
+    AppException::SetHandler([](const QString &message) {
+        VB::SetBringToFrontFlg(false);
+        AppException::Show(message);
+    });
     FrameTimers::Start(SaveDesktopTimer);
     WinSys::StartupLog(QStringLiteral("TMdiForm.CM_Initialization"));
 }

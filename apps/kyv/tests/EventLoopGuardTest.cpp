@@ -1,6 +1,8 @@
 // The guard at kyv's event loop: an error raised in a handler is shown and
 // logged, the handler is abandoned, and the program goes on.
 #include "apps/kyv/KyvApplication.h"
+#include "core/AppException.h"
+#include "core/VB.h"
 #include "core/IOLibSignal.h"
 #include "core/KyvTypes.h"
 #include "core/Language.h"
@@ -59,6 +61,33 @@ protected:
     QString folder;
     Platform::TScopedScriptedDialogs dialogs;
 };
+
+// Once the main window has hooked the loop's errors, its handler takes them;
+// an error raised inside that handler goes no further.
+TEST_F(EventLoopGuard, TheMainWindowsHandlerTakesTheErrorAndNothingEscapesIt)
+{
+    QStringList seen;
+    VB::SetBringToFrontFlg(true);
+    AppException::SetHandler([&seen](const QString &message) {
+        seen << message;
+        VB::SetBringToFrontFlg(false);
+        IOLib::Signal(QStringLiteral("Handler: failed too"));
+    });
+    TRaisingObject raising;
+    QEvent sent(QEvent::User);
+    EXPECT_FALSE(QCoreApplication::sendEvent(&raising, &sent));
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_TRUE(seen[0].startsWith("Unit.Routine: damaged")) << seen[0].toStdString();
+    EXPECT_FALSE(VB::IsBringToFront());
+    EXPECT_TRUE(dialogs->Shown().isEmpty()) << "the handler shows what it chooses";
+
+    // Unhooked (the main window gone): the plain error box again.
+    AppException::SetHandler({});
+    EXPECT_FALSE(QCoreApplication::sendEvent(&raising, &sent));
+    EXPECT_EQ(seen.size(), 1);
+    EXPECT_EQ(dialogs->Shown().size(), 1);
+    VB::SetBringToFrontFlg(true);
+}
 
 TEST_F(EventLoopGuard, AnErrorInAHandlerIsShownAndTheLoopGoesOn)
 {
