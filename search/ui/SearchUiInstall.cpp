@@ -7,6 +7,7 @@
 #include "platform/StringList.h"
 #include "search/ui/BookMark.h"
 #include "search/ui/SearchForm.h"
+#include "search/ui/SetRanges.h"
 #include "search/ui/VlformUi.h"
 #include "search/ui/VrsLstUi.h"
 #include "shell/MdiFormState.h"
@@ -15,6 +16,7 @@
 #include "textwin/ui/MdicformCommands.h"
 #include "textwin/ui/MdiCTL.h"
 #include "textwin/ui/Mdicform.h"
+#include "textwin/ui/Vrs2Cpbd.h"
 
 #include <QWidget>
 
@@ -53,6 +55,18 @@ void InstallUiServices()
     ShellCommands::Handler(miSearchForWord).Set([](QObject *sender) { ShowSearch(sender, true); });
     MdiChildHooks::Pane.FormSearchActivate.Set(&SearchForm::TSearch::FormSearchActivate);
     MdicformCommands::Hooks.BookMarks.Set(&ShowBookMarks);
+    Vrs2Cpbd::Hooks.SetRanges.Set([](QString &range, TNotePtr version) {
+        bool ok = false;
+        TSetRanges dialog(MainWindowWidget());
+        dialog.FormInit(range, version, ok);
+        dialog.exec();
+        return ok;
+    });
+    ShellCommands::Handler(miExportVerses).Set([](QObject *) {
+        auto *dialog = new TExport2ClipBoard(MainWindowWidget());
+        dialog->FormInit(KyvTypes::CurrentBibleVersion, 0, false);
+        VB::ShowForm(dialog);
+    });
     ShellCommands::Handler(miImportVerseList).Set([](QObject *sender) {
         VB::ShowForm(new TVL(sender, TVL::vlImport, MainWindowWidget()));
     });

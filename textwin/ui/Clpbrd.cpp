@@ -32,6 +32,9 @@ struct TState {
     bool Enabled = true;
     unsigned Appended = 0;
     QString Accumulated;
+    // The plain companion of the accumulated RTF, so that an append given
+    // its own plain text keeps the earlier pieces' text too.
+    QString AccumulatedPlain;
     QStringList Failing;
     QList<TMemoryBlock> Blocks;
 };
@@ -128,6 +131,7 @@ bool ClipClr()
 {
     TState &s = State();
     s.Accumulated.clear();
+    s.AccumulatedPlain.clear();
     Primitive(QStringLiteral("Clear"), QStringLiteral("ClipClr"), [](QClipboard &board) {
         board.clear();
         return true;
@@ -198,11 +202,17 @@ void ClipAppendRTF(const TDataText &Data, bool ReversedText)
     if (!ReversedText)
         rtf = FormatRightToLeftText(rtf);
     rtf = UniCode::ConvertStringToUniCodeRTF(rtf);
-    if (!s.Accumulated.isEmpty())
+    const bool appended = !s.Accumulated.isEmpty();
+    if (appended)
         s.Accumulated = s.Accumulated.chopped(1) + QStringLiteral("\\par \\par ") + rtf.mid(1);
     else
         s.Accumulated = rtf;
-    const QString plain = !Data.ANSI.isEmpty() ? Data.ANSI : UniCode::ExtractPlainTextFromRTF(s.Accumulated);
+    QString plain = Data.ANSI;
+    if (plain.isEmpty())
+        plain = UniCode::ExtractPlainTextFromRTF(s.Accumulated);
+    else if (appended && !s.AccumulatedPlain.trimmed().isEmpty())
+        plain = s.AccumulatedPlain + QStringLiteral("\r\n\r\n") + Data.ANSI;
+    s.AccumulatedPlain = plain;
     const QByteArray bytes = s.Accumulated.toLatin1();
     Primitive(QStringLiteral("SetAsHandle"), QStringLiteral("ClipAppendRTF"), [&](QClipboard &board) {
         auto *mime = new QMimeData;
