@@ -14,6 +14,7 @@
 #include "textwin/ui/MdiChildHooks.h"
 #include "textwin/ui/Mdicform.h"
 #include "textwin/ui/MdicformCommands.h"
+#include "textwin/ui/MdicformOutput.h"
 #include "textwin/ui/MdicformSwitch.h"
 #include "textwin/ui/MdicformToolBar.h"
 #include "textwin/ui/RichBox.h"
@@ -229,8 +230,10 @@ TPopMenuCommands::TPopMenuCommands()
       PopMenuFootnotesClick("MdiCform.PopMenuFootnotesClick", Run<&MdicformCommands::PopMenuFootnotesClick>()),
       PopMenuVariantsClick("MdiCform.PopMenuVariantsClick", Run<&MdicformCommands::PopMenuVariantsClick>()),
       PopMenuUserClick("MdiCform.PopMenuUserClick", Run<&MdicformCommands::PopMenuUserClick>()),
+      PopMenuPrintWindowClick("MdiCform.PopMenuPrintWindowClick", Run<&MdicformOutput::PopMenuPrintWindowClick>()),
       PopMenuEditClick("MdiCform.PopMenuEditClick", Run<&MdicformCommands::PopMenuEditClick>()),
       PopMenuWordWrapClick("MdiCform.PopMenuWordWrapClick", Run<&MdicformCommands::PopMenuWordWrapClick>()),
+      PopMenuCopyRTFClick("MdiCform.PopMenuCopyRTFClick", Run<&MdicformOutput::PopMenuCopyRTFClick>()),
       PopMenuRotateCarouselClick("MdiCform.PopMenuRotateCarouselClick",
                                  [](TMdiChild *child, QObject *) {
                                      if (child)
@@ -246,6 +249,8 @@ TPopMenuCommands::TPopMenuCommands()
                                  if (child)
                                      child->PopMenuSyncScrollClick();
                              }),
+      PopMenuCopyAppendRTFClick("MdiCform.PopMenuCopyAppendRTFClick",
+                                Run<&MdicformOutput::PopMenuCopyAppendRTFClick>()),
       PopMenuBookMarkClick("MdiCform.PopMenuBookMarkClick", Run<&MdicformCommands::PopMenuBookMarkClick>()),
       PopMenuWordCountClick("MdiCform.PopMenuWordCountClick", Run<&MdicformCommands::PopMenuWordCountClick>()),
       PopMenuShowPrimaryVersionClick("MdiCform.PopMenuShowPrimaryVersionClick",
@@ -262,6 +267,11 @@ TPopMenuCommands::TPopMenuCommands()
                                 Run<&MdicformCommands::PopMenuParagraphModeClick>()),
       PopMenuAnnotateClick("MdiCform.PopMenuAnnotateClick", Run<&MdicformCommands::PopMenuAnnotateClick>()),
       PopMenuLibraryClick("MdiCform.PopMenuLibraryClick", Run<&MdicformCommands::PopMenuLibraryClick>()),
+      PopMenuSaveRTFTextClick("MdiCform.PopMenuSaveRTFTextClick", Run<&MdicformOutput::PopMenuSaveRTFTextClick>()),
+      PopImgCopyClick("MdiCform.PopImgCopyClick", Run<&MdicformOutput::PopImgCopyClick>()),
+      PopImgPrintClick("MdiCform.PopImgPrintClick", Run<&MdicformOutput::PopImgPrintClick>()),
+      PopImgPrintAsIsClick("MdiCform.PopImgPrintAsIsClick", Run<&MdicformOutput::PopImgPrintAsIsClick>()),
+      PopImgHelpClick("MdiCform.PopImgHelpClick", Run<&MdicformOutput::PopImgHelpClick>()),
       PopMenuNoteClick("MdiCform.PopMenuNoteClick",
                        [](TMdiChild *child, QAction *item) {
                            if (child && item)

@@ -1,0 +1,66 @@
+#pragma once
+// The output commands of a text window (unit Mdicform): copying the selection
+// or the current verse to the clipboard as RTF, appending to what is there,
+// handing plain text to the notes editor when it is the clipboard's target,
+// printing the window through the print dialog, saving the window's document
+// as "Window.Rtf" for diagnosis, and the image window's menu.
+//
+// The pop-up menu's command table (MdicformPopup.h) runs these; "Clipboard
+// Copy" and "Clipboard Append" perform the RTF commands.
+#include "core/KyvTypes.h"
+#include "core/Services.h"
+
+#include <QString>
+#include <QStringList>
+
+class QObject;
+class TMdiChild;
+
+// What a print request covers.
+enum TPROpt : uint8_t { prALL = 0, prGRK = 1, prHEB = 2, prTPC = 3, prNTS = 4, prVSN = 5, prXRF = 6 };
+
+namespace MdicformOutput {
+
+// What a text window hands the print dialog.
+struct TPrintRequest {
+    TPROpt FormType = prALL;
+    TNoteType NoteType = ntUndefined;
+    TNotePtr NotePtr = -1;
+    QString Range;
+    QString PageTitle;
+    TVerseListArray VerseList;
+    TDataBaseOptions Options;
+    TAltVersion AltVersions;
+};
+
+// The units these commands hand their work to; each does nothing until its
+// unit installs it.
+struct TOutputHooks {
+    // The print dialog, set up with Request and shown modally over Owner.
+    Services::THook<void(TMdiChild *Owner, const TPrintRequest &Request)> PrintDialog{"Print.TPrinter"};
+    // A window without a text box (a picture) prints itself.
+    Services::THook<void(TMdiChild *Child)> PrintForm{"MdiCform.Print"};
+    // The picture of an image window: copied, printed to the page, printed at its own size.
+    Services::THook<void(TMdiChild *Child)> DispImg_Copy{"DispImg.DispImg_Copy"};
+    Services::THook<void(TMdiChild *Child)> DispImg_Print{"DispImg.DispImg_Print"};
+    Services::THook<void(TMdiChild *Child)> DispImg_PrintAsIS{"DispImg.DispImg_PrintAsIS"};
+};
+extern TOutputHooks Hooks;
+
+void PopMenuCopyRTFClick(TMdiChild *Child, QObject *Sender);
+void PopMenuCopyAppendRTFClick(TMdiChild *Child, QObject *Sender);
+void PopMenuPrintWindowClick(TMdiChild *Child, QObject *Sender);
+void PopMenuSaveRTFTextClick(TMdiChild *Child, QObject *Sender);
+void PopImgCopyClick(TMdiChild *Child, QObject *Sender);
+void PopImgPrintClick(TMdiChild *Child, QObject *Sender);
+void PopImgPrintAsIsClick(TMdiChild *Child, QObject *Sender);
+void PopImgHelpClick(TMdiChild *Child, QObject *Sender);
+
+// The print request of a window (what Print hands the dialog).
+TPrintRequest PrintRequest(TMdiChild *Child);
+// The lines of "Window.Rtf": the document's lines as RTF with Unicode
+// escapes, wrapped into lines of at most Width characters; a line that ends
+// a paragraph ("\par ") carries a line break of its own.
+QStringList WindowRtfLines(const QStringList &MemoLines, int Width = 78);
+
+} // namespace MdicformOutput
