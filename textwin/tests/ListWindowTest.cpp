@@ -1,16 +1,22 @@
 // Search-hit and cross-reference windows on the compiled King James module:
-// their lists, version markers, captions and hits that fail their check.
-#include "textwin/tests/KjvWindowFixture.h"
+// their lists, version markers, captions, hits that fail their check, and
+// the text their paragraphs hold (RTF with the hits marked, never the
+// module's codes); a search window over a commentary.
+#include "textwin/tests/KjvNoteSetFixture.h"
 
+#include "engine/DLLCallsHT.h"
 #include "engine/DLLSrch.h"
 #include "search/SrchXref.h"
 #include "textwin/ui/DispNote.h"
 #include "textwin/ui/DispSrch.h"
+#include "textwin/ui/DispTxt.h"
 #include "textwin/ui/DispXref.h"
 #include "textwin/ui/RichBox.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSet>
 
 namespace ListWindowTestUnit {
@@ -21,6 +27,34 @@ constexpr int Genesis1v1 = 1;
 constexpr int John1v1 = 26046;
 constexpr int John3v16 = 26137;
 constexpr int Psalm23v1 = 14237;
+
+// How the output chosen in the markup table marks a search hit ("\_"):
+// the first applying entry's opening and closing texts.
+QPair<QString, QString> HitMarks()
+{
+    const DLLCalls::TReps &reps = DLLCalls::Reps();
+    for (int i = 0; i <= reps.LastEntry; ++i) {
+        const DLLCalls::TReplacements &entry = reps.Entry[size_t(i)];
+        if (entry.Key != 0 && (entry.Key & reps.Key) == entry.Key && entry.SearchString == QLatin1String("\\_"))
+            return {entry.FirstTime, entry.SecondTime};
+    }
+    return {};
+}
+
+// Every paragraph of the window is one line of RTF, with none of the
+// module's own codes left in it.
+void ExpectRtfParagraphs(const TMdiChild *child, const char *window)
+{
+    const TMwpCntrl &memo = child->MwpCntrl;
+    ASSERT_GT(memo.MemoMaxParaNo, 1) << window;
+    for (int i = 1; i < memo.MemoMaxParaNo; ++i) {
+        const QString &line = memo.MemoLines[i];
+        for (const char *code : {"||", "\\_", "\\!", "\\@", "\\%", "\\$"})
+            EXPECT_FALSE(line.contains(QLatin1String(code)))
+                << window << " paragraph " << i << " keeps " << code << ": " << line.toStdString();
+        EXPECT_TRUE(line.endsWith(QLatin1String("\\par "))) << window << " paragraph " << i << ": " << line.toStdString();
+    }
+}
 
 } // namespace
 
@@ -201,7 +235,101 @@ TEST_P(ListWindowTest, HitsThatFailTheirCheckLeaveTheListAndAllFailedGoesBack)
     EXPECT_TRUE(window.isNull());
 }
 
+TEST_P(ListWindowTest, SearchAndCrossReferenceParagraphsAreRtfWithTheHitsMarked)
+{
+    TMdiChild *child = Search(QStringLiteral("love"));
+    ASSERT_NE(child, nullptr);
+    ASSERT_GT(hits.value(0), 1);
+    ExpectRtfParagraphs(child, "search window");
+    const QPair<QString, QString> marks = HitMarks();
+    ASSERT_FALSE(marks.first.isEmpty()) << "search hits are marked in verse text";
+    const QRegularExpression hit(QRegularExpression::escape(marks.first) + QStringLiteral("love") +
+                                     QRegularExpression::escape(marks.second),
+                                 QRegularExpression::CaseInsensitiveOption);
+    // The reference stands in the small font between its two markers, then
+    // the text goes on in the normal size.
+    const DLLCalls::TReps &reps = DLLCalls::Reps();
+    const QRegularExpression reference(QStringLiteral("^\\\\li360\\\\fi-360 .*") +
+                                       QRegularExpression::escape(reps.SmallFont) +
+                                       QStringLiteral("\uFF43(\\w+ \\d+:\\d+)\uFF43") +
+                                       QRegularExpression::escape(reps.NormalFont));
+    const TMwpCntrl &memo = child->MwpCntrl;
+    for (int i = 1; i < memo.MemoMaxParaNo; ++i) {
+        const QString &line = memo.MemoLines[i];
+        EXPECT_TRUE(line.contains(hit)) << i << ": " << line.toStdString();
+        const QRegularExpressionMatch match = reference.match(line);
+        ASSERT_TRUE(match.hasMatch()) << i << ": " << line.toStdString();
+        EXPECT_EQ(match.captured(1), DispTxt::VrsToRef(VSN, 0, child->VerseList[i])) << i;
+    }
+    EXPECT_TRUE(memo.MemoLines[1].contains(QStringLiteral("\uFF43Ge 27:4\uFF43")))
+        << "the first hit of the module: " << memo.MemoLines[1].toStdString();
+
+    // On screen: the references and the words, none of the codes.
+    child->Frame()->resize(640, 400);
+    QCoreApplication::processEvents();
+    child->MWPBox->PaintRichBoxNow();
+    const QString shown = child->MWPBox->GetPlainTextForClipBoard();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Ge 27:4"))) << shown.left(200).toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("such as I love, and bring it to me"))) << shown.left(200).toStdString();
+    for (const char *code : {"||", "\\_", "\\!", "\\par"})
+        EXPECT_FALSE(shown.contains(QLatin1String(code))) << code << " shown: " << shown.left(200).toStdString();
+    const QString folder = KyvTest::BinaryDir() + QStringLiteral("/textwin/pictures");
+    QDir().mkpath(folder);
+    EXPECT_TRUE(child->Frame()->grab().save(folder + QStringLiteral("/LoveSearchWindow%1.png").arg(GetParam() ? "Mdi" : "")));
+
+    TMdiChild *xref = Xref({3, Genesis1v1, John1v1, John3v16}, John1v1);
+    ASSERT_NE(xref, nullptr);
+    ExpectRtfParagraphs(xref, "cross-reference window");
+    EXPECT_TRUE(xref->MwpCntrl.MemoLines[3].contains(QStringLiteral("\uFF43Joh 3:16\uFF43")))
+        << xref->MwpCntrl.MemoLines[3].toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, ListWindowTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool> &info) { return info.param ? "Mdi" : "Plain"; });
+
+// A search over a commentary: its hits are extracts and take the note-search
+// codes (the prefix's small-font codes dropped, the extract between ellipses).
+class NoteSearchWindowTest : public KjvNoteSetFixture {
+protected:
+    void TearDown() override
+    {
+        DispSrch::SearchHitCalls.VerseSch.Reset();
+        DispSrch::SearchHitCalls.NeedsElimination.Reset();
+        KjvNoteSetFixture::TearDown();
+    }
+};
+
+TEST_P(NoteSearchWindowTest, ACommentarysHitsAreNoteSearchRtf)
+{
+    const TNotePtr set = CreateSet(QStringLiteral("Com"), mcNotes);
+    Write(NTS, set, John3v16, {"God so loved the world: a note."});
+    DispSrch::SearchHitCalls.NeedsElimination.Set([](TNoteType, TNotePtr) { return false; });
+    // The engine's hit as it leaves the search (a text note set has no word
+    // index here), converted through the table the window chose.
+    DispSrch::SearchHitCalls.VerseSch.Set([](TNoteType, TNotePtr, int, TDataBaseOptions, QString &text,
+                                             const TVerseListArray &, TFormatType, bool, bool, const TAltVersion &) {
+        text = DLLCalls::HTStr(QStringLiteral("||\\!\uFF43Joh 3:16\uFF43\\! \x1FGod so \\_loved\\_ the world\x1F||"));
+        return 0;
+    });
+    KyvTypes::SearchVerseList = {1, John3v16};
+    host->search_text = QStringLiteral("loved");
+    MdiCTL::TB_Srch(nullptr, NTS, set, {}, false);
+    TMdiChild *child = MdiCTL::GetActiveChild();
+    ASSERT_NE(child, nullptr);
+    made.append(child);
+    ASSERT_EQ(child->FormId, ctSCH);
+    ExpectRtfParagraphs(child, "commentary search window");
+    const QString &line = child->MwpCntrl.MemoLines[1];
+    const QPair<QString, QString> marks = HitMarks();
+    ASSERT_FALSE(marks.first.isEmpty());
+    EXPECT_TRUE(line.contains(marks.first + "loved" + marks.second)) << line.toStdString();
+    EXPECT_TRUE(line.contains(QStringLiteral("\uFF43Joh 3:16\uFF43 ")))
+        << "the reference in the text's own size: " << line.toStdString();
+    EXPECT_TRUE(line.contains(QStringLiteral("\u2026 God so"))) << line.toStdString();
+    EXPECT_TRUE(line.contains(QStringLiteral("the world \u2026"))) << line.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, NoteSearchWindowTest, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool> &info) { return info.param ? "Mdi" : "Plain"; });
 
 } // namespace ListWindowTestUnit

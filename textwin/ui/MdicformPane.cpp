@@ -7,6 +7,7 @@
 #include "core/WinSysLog.h"
 #include "core/WinSysMessages.h"
 #include "engine/BibleFil.h"
+#include "engine/CommonModuleQueries.h"
 #include "engine/DLLCalls.h"
 #include "platform/Messages.h"
 #include "textwin/TextBox.h"
@@ -110,7 +111,22 @@ void TMdiChild::RemoveSelection()
 
 void TMdiChild::PanePrepareRenderer()
 {
-    TextBox::HTStrings(GetChildFontSize(), KyvTypes::Opt.GetFixedFontSize(), false, NoteType, NotePtr);
+    // The table is built for this window's module and size, and the output
+    // chosen for its kind: the engine converts search hits through whatever
+    // output is chosen, and with none its codes reach the box raw. Hits in
+    // notes and books are extracts with the note-search codes; verses,
+    // cross-references and Bible hits are verse text.
+    const TTextBox box = FormId == ctSCH && NoteType != VSN ? tbNoteSearch : tbVerse;
+    const int size = GetChildFontSize();
+    const int fixedSize = KyvTypes::Opt.GetFixedFontSize();
+    bool chosen = false;
+    try {
+        chosen = BibleFil::BibleCtl && Common::HTXTBOX(NoteType, NotePtr, box, size, fixedSize, false, false);
+    } catch (const std::exception &) {
+        // The module was reported; the table below still serves its text.
+    }
+    if (!chosen)
+        TextBox::HTStrings(size, fixedSize, false, NoteType, NotePtr);
 }
 
 bool TMdiChild::PaneKindFormInit()
