@@ -18,6 +18,7 @@ set(kyv_fuzz_unity_skip
   textwin/ui/RichBoxMouse.cpp
   textwin/ui/RichBoxPaint.cpp
   textwin/ui/Showtxt.cpp
+  textwin/ui/Vrs2Cpbd.cpp
   textwin/ui/WordCnt.cpp
 )
 foreach(src ${kyv_fuzz_unity_skip})
