@@ -287,6 +287,8 @@ TEST_P(MdiChildTest, TenQuickStepsGiveOneSynchronisationAfterTheLast)
 
 TEST_P(MdiChildTest, TheWindowsSwitchFollowsItsMenuItemAndTheCaptionShowsIt)
 {
+    const bool developer = KyvTypes::DeveloperMarkerFlg;
+    KyvTypes::DeveloperMarkerFlg = false;
     TMdiChild *passage = Make(ctVSN, 1);
     passage->FormCaption = QStringLiteral("KJV Genesis 1");
     EXPECT_FALSE(passage->GetSyncScrolling());
@@ -297,7 +299,8 @@ TEST_P(MdiChildTest, TheWindowsSwitchFollowsItsMenuItemAndTheCaptionShowsIt)
     passage->PopMenuSyncScroll->setEnabled(false);
     passage->SetSyncScrolling(true);
     EXPECT_FALSE(passage->GetSyncScrolling()) << "a disabled item cannot be switched on";
-    EXPECT_EQ(passage->windowTitle(), "KJV Genesis 1");
+    EXPECT_EQ(passage->windowTitle(), "KJV Genesis 1~") << "a Bible window out of step says so";
+    KyvTypes::DeveloperMarkerFlg = developer;
 }
 
 TEST_P(MdiChildTest, AnErrorInAHandlerIsReportedAndTheWindowGoesOn)

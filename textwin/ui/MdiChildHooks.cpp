@@ -15,6 +15,7 @@
 #include "textwin/ui/MdicformToolBar.h"
 #include "textwin/ui/Mdicform.h"
 #include "textwin/ui/MdicformCommands.h"
+#include "textwin/ui/MdicformLayout.h"
 #include "textwin/ui/MdicformPopup.h"
 #include "textwin/ui/RichBox.h"
 
@@ -100,6 +101,7 @@ TArrangeHooks::TArrangeHooks()
       SetupWindowToolbarResize("MdiCform.SetupWindowToolbarResize", &MdicformToolBar::SetupWindowToolbarResize),
       ShowTabs("MdiCform.ShowTabs", &MdicformTabs::ShowTabs),
       SetVersionAttributes("MdiCform.SetVersionAttributes", &MdicformSwitch::SetVersionAttributes),
+      FormResize("MdiCform.Form_Resize", &MdicformLayout::Form_Resize),
       PopMenuXrefsClick("MdiCform.PopMenuXrefsClick",
                         [](TMdiChild *child) { MdicformCommands::PopMenuXrefsClick(child, nullptr); }),
       PopMenuMaximizeRestoreClick("MdiCform.PopMenuMaximizeRestoreClick",

@@ -101,7 +101,7 @@ struct TArrangeHooks {
     ChildHook SetupWindowToolbarResize{"MdiCform.SetupWindowToolbarResize"};
     ChildHook ShowTabs{"MdiCform.ShowTabs"};
     ChildHook SetVersionAttributes{"MdiCform.SetVersionAttributes"};
-    ChildHook FormResize{"MdiCform.Form_Resize"};
+    ChildHook FormResize;
     ChildHook PopMenuXrefsClick{"MdiCform.PopMenuXrefsClick"};
     // The window's own maximise and restore (the stand-in switches the frame).
     ChildHook PopMenuMaximizeRestoreClick;

@@ -14,6 +14,8 @@
 #include "textwin/WindowTimer.h"
 #include "textwin/ui/DispTxt.h"
 #include "textwin/ui/MdiCTL.h"
+#include "textwin/ui/MdicformKeys.h"
+#include "textwin/ui/MdicformLayout.h"
 #include "textwin/ui/MdicformPopup.h"
 #include "textwin/ui/MdiChildHooks.h"
 #include "textwin/ui/MwpCntrlBox.h"
@@ -109,6 +111,8 @@ void TMdiChild::FormCreate()
     Services::TextWindowQueries.HideAllFloatingWindows(QStringLiteral("MdiCForm.FormCreate"));
 
     MdicformPopup::PopMenuCreate(this);
+    MdicformKeys::InstallInputFilter(this);
+    MdicformLayout::InstallLayoutFilter(this);
 
     MdiFormTitle = ValidTitle;
     ChildZOrder = MdiCTL::FindHighestZOrder(MdiForm ? MdiForm->MdiZOrder : 0) + 1;
@@ -476,15 +480,7 @@ void TMdiChild::PositionToText(QString &Locator, int StartPos, int LengthToSearc
     Locator.clear();
 }
 
-void TMdiChild::FormCaptionSet(const QString &Caption)
-{
-    QString title = Caption;
-    if (GetSyncScrolling())
-        title += QStringLiteral(" Sync Scroll");
-    setWindowTitle(title);
-    if (Frame() != this)
-        Frame()->setWindowTitle(title);
-}
+void TMdiChild::FormCaptionSet(const QString &Caption) { MdicformLayout::FormCaptionSet(this, Caption); }
 
 // ------------------------------------------------------------------ closing
 

@@ -16,6 +16,7 @@
 #include "textwin/ui/MdiCTL.h"
 #include "textwin/ui/MdiChildHooks.h"
 #include "textwin/ui/Mdicform.h"
+#include "textwin/ui/MdicformKeys.h"
 #include "textwin/ui/RichBox.h"
 #include "textwin/ui/WordCnt.h"
 
@@ -27,27 +28,6 @@ namespace MdicformCommands {
 using namespace VirtualKeys;
 
 namespace {
-
-// The key routine of the window's kind: what the window-level key handler
-// ends in once it has dealt with the keys of the window itself.
-void KindKeyDown(TMdiChild *child, int &key, TShiftState shift)
-{
-    const bool ctrl = shift.Contains(ssCtrl), alt = shift.Contains(ssAlt), withShift = shift.Contains(ssShift);
-    switch (child->FormId) {
-    case ctXRF:
-    case ctSCH:
-        SrchXref::SrchXref_FormKeyDown(*child, key, ctrl, withShift, alt);
-        break;
-    case ctVSN:
-        DispTxt::DispTxt_FormKeyDown(child, key, ctrl, withShift, alt);
-        break;
-    case ctNTS:
-        DispNote::DispNote_FormKeyDown(child, key, ctrl, withShift, alt);
-        break;
-    case ctIMG:
-        break;
-    }
-}
 
 TShiftState Ctrl() { return TShiftState{ssCtrl}; }
 TShiftState Alt() { return TShiftState{ssAlt}; }
@@ -132,13 +112,11 @@ void AppendToUserVerseList(int verse)
 TCommandHooks Hooks;
 
 TCommandHooks::TCommandHooks()
-    : FormKeyDown("MdiCform.FormKeyDown",
-                  [](TMdiChild *child, QObject *, int &key, TShiftState shift) { KindKeyDown(child, key, shift); }),
-      MwpBoxKeyDown("MdiCform.MwpBoxKeyDown",
-                    [](TMdiChild *child, int &key, TShiftState shift) { Hooks.FormKeyDown(child, nullptr, key, shift); }),
-      SetCurrentVerseToFirstVerseInWindow("MdiCform.SetCurrentVerseToFirstVerseInWindow"),
-      SelectedFootnoteVerseToList("MdiCform.SelectedFootnoteVerseToList",
-                                  [](TMdiChild *) { return TVerseListArray{0}; })
+    : FormKeyDown("MdiCform.FormKeyDown", &MdicformKeys::FormKeyDown),
+      MwpBoxKeyDown("MdiCform.MwpBoxKeyDown", &MdicformKeys::MwpBoxKeyDown),
+      SetCurrentVerseToFirstVerseInWindow("MdiCform.SetCurrentVerseToFirstVerseInWindow",
+                                          &MdicformKeys::SetCurrentVerseToFirstVerseInWindow),
+      SelectedFootnoteVerseToList("MdiCform.SelectedFootnoteVerseToList", &MdicformKeys::SelectedFootnoteVerseToList)
 {
 }
 

@@ -32,17 +32,17 @@ namespace MdicformCommands {
 using Services::THook;
 
 struct TCommandHooks {
-    // The window-level key handler (FormKeyDown). The stand-in gives the key
-    // to the key routine of the window's kind, which moves the window.
+    // The window-level key handler (FormKeyDown, MdicformKeys.h): the window's
+    // own keys, then the key routine of the window's kind.
     THook<void(TMdiChild *Child, QObject *Sender, int &Key, TShiftState Shift)> FormKeyDown;
-    // The text box's key handler as the window installs it (MwpBoxKeyDown).
-    // The stand-in hands the key to FormKeyDown with no sender.
+    // The text box's key handler as the window installs it (MwpBoxKeyDown):
+    // the box first, then FormKeyDown with no sender.
     THook<void(TMdiChild *Child, int &Key, TShiftState Shift)> MwpBoxKeyDown;
     // Puts the caret on the first verse shown, so a reload keeps the top
     // verse (a click at the box's top left corner).
     THook<void(TMdiChild *Child)> SetCurrentVerseToFirstVerseInWindow;
     // The verses of the hypertext at the caret of a lexicon or topic window
-    // (element 0 the count); the stand-in: none.
+    // (element 0 the count).
     THook<TVerseListArray(TMdiChild *Child)> SelectedFootnoteVerseToList;
     // Brings the window's audio tool button up to date after a move (the
     // window's audio reading sets it up).

@@ -65,8 +65,6 @@ bool TMdiChild::event(QEvent *event)
         });
         return result;
     }
-    if (event->type() == QEvent::WindowActivate && LoadedFlg && IsLive())
-        MdiCTL::SetChildActive(this, QStringLiteral("MdiChild.FormActivate"));
     bool result = false;
     GuardedHandler(QStringLiteral("WndProc"), [&] { result = QWidget::event(event); });
     return result;

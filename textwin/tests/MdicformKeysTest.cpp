@@ -1,0 +1,294 @@
+// A text window's keys, mouse and caption, with King James passage windows
+// in the test main window: window keys (Ctrl+F4, Enter, Tab), keys with open
+// picture windows, clicks and double clicks, lookup keys of words, and the
+// caption's marks.
+#include "textwin/tests/KjvWindowFixture.h"
+
+#include "core/NeighbourServices.h"
+#include "textwin/ui/MdicformCommands.h"
+#include "textwin/ui/MdicformKeys.h"
+#include "textwin/ui/MdicformLayout.h"
+#include "textwin/ui/RichBox.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+namespace MdicformKeysTestUnit {
+
+namespace {
+
+constexpr int John3v16 = 26137;
+constexpr int Psalm23v1 = 14237;
+
+// The developer's marks in captions, on or off for one test.
+class TDeveloperMode {
+public:
+    explicit TDeveloperMode(bool on) : saved_(KyvTypes::DeveloperMarkerFlg) { KyvTypes::DeveloperMarkerFlg = on; }
+    ~TDeveloperMode() { KyvTypes::DeveloperMarkerFlg = saved_; }
+
+private:
+    bool saved_;
+};
+
+void SendKey(QWidget *target, int qtKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QKeyEvent press(QEvent::KeyPress, qtKey, modifiers);
+    QCoreApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, qtKey, modifiers);
+    QCoreApplication::sendEvent(target, &release);
+}
+
+// The middle of the first token on screen whose text begins with Word; an
+// invalid point when the box shows none.
+QPoint PointOfWord(TRichBox *box, const QString &word)
+{
+    const int top = box->TokenControl(box->GetTokenControlDisplayPtr()).Location.y();
+    for (int t = box->GetTokenControlDisplayPtr(); t <= box->HighTokenControl(); ++t)
+        if (box->TokenText(t).startsWith(word)) {
+            const TTokenControl &token = box->TokenControl(t);
+            const QPoint at(token.Location.x() + token.TextSize.x() / 2,
+                            token.Location.y() - top + token.TextSize.y() / 2);
+            return box->rect().contains(at) ? at : QPoint(-1, -1);
+        }
+    return QPoint(-1, -1);
+}
+
+void Click(TRichBox *box, QPoint at, QEvent::Type type = QEvent::MouseButtonPress)
+{
+    QMouseEvent press(type, QPointF(at), QPointF(box->mapToGlobal(at)), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(box, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), QPointF(box->mapToGlobal(at)), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(box, &release);
+}
+
+} // namespace
+
+class MdicformKeysTest : public KjvWindowFixture {
+protected:
+    void SetUp() override
+    {
+        KjvWindowFixture::SetUp();
+        MdicformKeys::Hooks.LookupWord.Set([this](TMdiChild *, const QString &key) {
+            lookups.append(key);
+            return true;
+        });
+    }
+
+    TMdiChild *Open(int verse)
+    {
+        TMdiChild *child = MdiCTL::TB_Text(nullptr, verse, 0, {}, {});
+        if (!child)
+            return nullptr;
+        made.append(child);
+        // Room for a few verses on screen in either window mode.
+        child->Frame()->resize(640, 480);
+        return child;
+    }
+
+    QStringList lookups;
+};
+
+TEST(MdicformLookupKeys, StrongsNumbersBecomeLookupKeys)
+{
+    const struct {
+        const char *word, *key;
+    } cases[] = {
+        {"g3056", "3056"}, {"G3056", "3056"}, {"h430", "0430"}, {"H0430", "0430"},
+        {"x12", "x12"},    {"G12a", "G12a"},  {"G", "G"},       {"love", "love"},
+        {"H", "H"},        {"", ""},
+    };
+    for (const auto &c : cases) {
+        const QString word = QString::fromLatin1(c.word);
+        EXPECT_EQ(MdicformKeys::ProcessGreekHebrewLookup(word), QString::fromLatin1(c.key)) << c.word;
+        EXPECT_EQ(MdicformKeys::IsGreekHebrewLookup(word), word != QString::fromLatin1(c.key)) << c.word;
+    }
+}
+
+TEST_P(MdicformKeysTest, CtrlF4StepsBackThroughTheHistoryAndClosesAWindowWithoutOne)
+{
+    QPointer<TMdiChild> child = Open(John3v16);
+    ASSERT_NE(child, nullptr);
+    MdiChildHooks::Display.DispNote_PushItem(child);
+    ASSERT_EQ(Open(Psalm23v1), child.data()) << "the passage window is reused";
+    ASSERT_GT(child->State.size(), 1);
+    PassCloseDelay();
+
+    SendKey(child->MWPBox, Qt::Key_F4, Qt::ControlModifier);
+    ASSERT_FALSE(child.isNull());
+    EXPECT_TRUE(MdiCTL::IsMdiChild(child)) << "with history the window stays";
+    EXPECT_EQ(child->GetNoteNmbr(), John3v16);
+
+    child->State = {TState()};
+    SendKey(child->MWPBox, Qt::Key_F4, Qt::ControlModifier);
+    FlushDeletes();
+    EXPECT_TRUE(child.isNull()) << "without history Ctrl+F4 closes the window";
+}
+
+TEST_P(MdicformKeysTest, EnterOnAWordLooksItUpAndOnNoWordDoesNothing)
+{
+    TMdiChild *child = Open(John3v16);
+    ASSERT_NE(child, nullptr);
+    TRichBox *box = child->MWPBox;
+    const QPoint already = PointOfWord(box, QStringLiteral("already"));
+    ASSERT_GE(already.x(), 0);
+    Click(box, already);
+    EXPECT_TRUE(lookups.isEmpty()) << "one click looks nothing up while hypertext needs a double click";
+    SendKey(box, Qt::Key_Return);
+    EXPECT_EQ(lookups, QStringList{QStringLiteral("already")});
+
+    // Past the end of the last line on screen there is no word.
+    lookups.clear();
+    Click(box, QPoint(box->width() - 4, box->height() - 4));
+    ASSERT_TRUE(box->GetWordAtCaret(false).trimmed().isEmpty());
+    SendKey(box, Qt::Key_Return);
+    EXPECT_TRUE(lookups.isEmpty());
+}
+
+TEST_P(MdicformKeysTest, TabFromTheLastWindowActivatesTheFirst)
+{
+    host->NewWindowFlg = true;
+    TMdiChild *a = Open(John3v16);
+    TMdiChild *b = Open(Psalm23v1);
+    TMdiChild *c = Open(John3v16 + 1);
+    ASSERT_TRUE(a && b && c && a != b && b != c);
+    ASSERT_EQ(MdiCTL::GetActiveChild(), c);
+    SendKey(c->MWPBox, Qt::Key_Tab);
+    EXPECT_EQ(MdiCTL::GetActiveChild(), a) << "the least recently active window comes next";
+    int key = VirtualKeys::VK_TAB;
+    MdicformKeys::FormKeyDown(a, nullptr, key, TShiftState{ssShift});
+    EXPECT_EQ(MdiCTL::GetActiveChild(), c) << "Shift+Tab goes back";
+    EXPECT_EQ(key, 0);
+}
+
+// An open picture takes the window's keys; with two pictures open they used
+// to hand a key to each other without end.
+TEST_P(MdicformKeysTest, WithTwoPictureWindowsAKeyChangesHandsAtMostOnce)
+{
+    TMdiChild *passage = Open(John3v16);
+    TMdiChild *first = Make(ctIMG, 1, ntUndefined, -1);
+    TMdiChild *second = Make(ctIMG, 1, ntUndefined, -1);
+    ASSERT_TRUE(passage && first && second);
+    QMap<TMdiChild *, int> received;
+    MdicformCommands::Hooks.FormKeyDown.Set([&](TMdiChild *child, QObject *sender, int &key, TShiftState shift) {
+        if (++received[child] > 3)
+            return; // the fault: the key goes round and round
+        MdicformKeys::FormKeyDown(child, sender, key, shift);
+    });
+    const int verse = passage->GetNoteNmbr();
+    SendKey(passage->MWPBox, Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(received.value(passage), 1);
+    EXPECT_EQ(received.value(first) + received.value(second), 1) << "one picture window takes it";
+    EXPECT_EQ(passage->GetNoteNmbr(), verse) << "the passage window leaves the key to the picture";
+
+    received.clear();
+    int key = VirtualKeys::VK_NEXT;
+    MdicformCommands::Hooks.FormKeyDown(first, nullptr, key, TShiftState{ssCtrl});
+    EXPECT_EQ(received.value(first), 1);
+    EXPECT_EQ(received.value(second), 0) << "a picture window hands no key on";
+
+    received.clear();
+    SendKey(second, Qt::Key_Escape);
+    EXPECT_EQ(received.value(second), 1) << "a picture window takes its own keys";
+    EXPECT_EQ(received.value(first), 0);
+}
+
+TEST_P(MdicformKeysTest, AClickPutsTheVerseInTheCaptionAndWithoutDoubleClicksActsAsOne)
+{
+    TMdiChild *child = Open(John3v16);
+    ASSERT_NE(child, nullptr);
+    TRichBox *box = child->MWPBox;
+    const QPoint already = PointOfWord(box, QStringLiteral("already"));
+    ASSERT_GE(already.x(), 0);
+    Click(box, already);
+    EXPECT_TRUE(child->FormCaption.contains(QStringLiteral("3:18"))) << child->FormCaption.toStdString();
+    EXPECT_EQ(child->GetNoteNmbr(), John3v16 + 2);
+    EXPECT_TRUE(lookups.isEmpty());
+
+    Click(box, already, QEvent::MouseButtonDblClick);
+    EXPECT_EQ(lookups, QStringList{QStringLiteral("already")}) << "a double click looks the word up";
+
+    lookups.clear();
+    MdicformKeys::Hooks.DoubleClickFlg.Set([] { return false; });
+    Click(box, already);
+    EXPECT_EQ(lookups, QStringList{QStringLiteral("already")}) << "one click acts as a double click";
+
+    // A right click opens the menu and looks nothing up.
+    lookups.clear();
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(already), QPointF(box->mapToGlobal(already)),
+                      Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(box, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(already), QPointF(box->mapToGlobal(already)),
+                        Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(box, &release);
+    EXPECT_TRUE(lookups.isEmpty());
+}
+
+TEST_P(MdicformKeysTest, CaptionsShowSynchronisationScreenReaderMarksAndTheZOrder)
+{
+    TMdiChild *child = Open(John3v16);
+    ASSERT_NE(child, nullptr);
+    {
+        TDeveloperMode developer(false);
+        child->SetSyncScrolling(true);
+        child->FormCaptionSet(QStringLiteral("  KJV John 3 "));
+        EXPECT_EQ(child->FormCaption, "KJV John 3") << "kept without its blanks";
+        EXPECT_EQ(child->windowTitle(), "KJV John 3 Sync Scroll");
+        child->SetSyncScrolling(false);
+        child->FormCaptionSet(QStringLiteral("KJV John 3"));
+        EXPECT_EQ(child->windowTitle(), "KJV John 3~");
+
+        Services::ShellQueries.IsScreenReader.Set([] { return true; });
+        const struct {
+            TDataBaseOptions options;
+            const char *title;
+        } cases[] = {
+            {TDataBaseOptions{dbStrongs, dbFootNotes}, "KJV John 3~ \u00AB[#] [{}]\u00BB"},
+            {TDataBaseOptions{dbFootNotes, dbVariants}, "KJV John 3~ \u00AB[{}] [|]\u00BB"},
+            {TDataBaseOptions{dbStrongs, dbFootNotes, dbVariants}, "KJV John 3~ \u00AB[#] [{}] [|]\u00BB"},
+            {TDataBaseOptions{}, "KJV John 3~"},
+        };
+        for (const auto &c : cases) {
+            child->Options = c.options;
+            child->FormCaptionSet(QStringLiteral("KJV John 3"));
+            EXPECT_EQ(child->windowTitle(), QString::fromUtf8(c.title));
+        }
+        QString result;
+        MdicformLayout::FormCaptionSetScreenReader(child, QStringLiteral("KJV John 3 \u00ABold\u00BB"), result);
+        EXPECT_EQ(result, "KJV John 3") << "earlier marks go";
+        Services::ShellQueries.IsScreenReader.Reset();
+    }
+    TDeveloperMode developer(true);
+    child->FormCaptionSet(QStringLiteral("KJV John 3"));
+    EXPECT_EQ(child->windowTitle(), QStringLiteral("KJV John 3~ ZOrder=") + QString::number(child->ChildZOrder));
+    EXPECT_EQ(child->FormCaption, "KJV John 3");
+}
+
+TEST_P(MdicformKeysTest, OnlyBibleAndLexiconModulesOutsideSearchWindowsShowTheMark)
+{
+    TDeveloperMode developer(false);
+    const struct {
+        TChildType kind;
+        TNoteType noteType;
+        bool mark;
+    } cases[] = {
+        {ctVSN, VSN, true}, {ctXRF, VSN, true}, {ctSCH, VSN, false}, {ctNTS, GRK, true},
+        {ctNTS, HEB, true}, {ctNTS, NTS, true}, {ctNTS, TPC, false}, {ctIMG, ntUndefined, false},
+    };
+    TMdiChild *child = Open(John3v16);
+    ASSERT_NE(child, nullptr);
+    for (const auto &c : cases) {
+        child->FormId = c.kind;
+        child->NoteType = c.noteType;
+        MdicformLayout::FormCaptionSet(child, QStringLiteral("T"));
+        EXPECT_EQ(child->windowTitle(), c.mark ? "T~" : "T") << int(c.kind) << ' ' << int(c.noteType);
+    }
+    child->FormId = ctVSN;
+    child->NoteType = VSN;
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, MdicformKeysTest, ::testing::Values(false, true),
+                         [](const auto &info) { return info.param ? "Mdi" : "Plain"; });
+
+} // namespace MdicformKeysTestUnit

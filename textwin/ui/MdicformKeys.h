@@ -1,0 +1,96 @@
+#pragma once
+// A text window's keyboard and mouse (unit Mdicform): keys reach the window
+// before its text box (key preview), which maps them, lets the box move the
+// caret and selection, handles the window's own keys (switching windows,
+// history, help, closing) and hands the rest to the key routine of its kind.
+// A click on the box updates the caption; a double click, Enter, or with the
+// main window's DoubleClickFlg off a single click on plain text, follows the
+// hypertext at the caret, opens a note or looks the word up.
+//
+// The window's events are routed here by an event filter on the window and
+// on its text box (InstallInputFilter), set up when the window is made.
+//
+// Keys are virtual-key codes; a key that was used comes back as 0.
+#include "core/KyvTypes.h"
+#include "core/Services.h"
+#include "core/VirtualKeys.h"
+#include "core/WinSysMessages.h"
+
+#include <QString>
+
+class QObject;
+class TMdiChild;
+
+namespace MdicformKeys {
+
+using Services::THook;
+
+// What the keys and the mouse call of units built elsewhere; each stand-in
+// does what a window can live with until the owner installs its routine.
+struct TInputHooks {
+    // The main window's choice that hypertext needs a double click; the
+    // stand-in: it does.
+    Services::BoolHook DoubleClickFlg{"TMdiForm.DoubleClickFlg", [] { return true; }};
+    // Ctrl+Enter and the like open the floating window for the text at the
+    // caret; true when it took the key. The stand-in takes none.
+    THook<bool(TMdiChild *Child, int &Key, TShiftState Shift)> KeyBoardFloatingWindow{
+        "Float.KeyBoardFloatingWindow"};
+    // The floating window for the text under the pointer, after the hover
+    // delay; false when it has nothing to show. The stand-in shows nothing.
+    THook<bool(TMdiChild *Child, int HoverDelay)> MouseMoveRtn{"Float.MouseMoveRtn"};
+    // Ctrl+F1: the click of the main window's first tool-bar button.
+    Services::VoidHook FirstToolBarButtonClick{"TMdiForm.Buttons[0].Click"};
+    // Ctrl+F6: the quick-study panel takes the focus when the main window
+    // shows it; false when it is not shown.
+    Services::BoolHook FocusQuickStudyPanel{"TMdiForm.Resources.SetFocus"};
+    // Looks the lookup key up as a dictionary entry (then as a "see
+    // definition" link in the window's module) and shows it; false when
+    // nothing was found. The stand-in is the real lookup; tests watch it.
+    THook<bool(TMdiChild *Child, const QString &LookupKey)> LookupWord;
+    TInputHooks();
+};
+extern TInputHooks Hooks;
+
+// ---- Keys
+// The window's key-down (its text box's key preview); image windows use
+// FormKeyDown directly.
+void MwpBoxKeyDown(TMdiChild *Child, int &Key, TShiftState Shift);
+void MwpBoxKeyUp(TMdiChild *Child, int &Key, TShiftState Shift);
+// The window-level key handler; Sender is a tool button or menu item that
+// passes a key, null for the window's own keys.
+void FormKeyDown(TMdiChild *Child, QObject *Sender, int &Key, TShiftState Shift);
+// One step back through the window's history.
+void FormHistory(TMdiChild *Child);
+
+// ---- Mouse on the text box (X, Y in the box's client pixels)
+void MWPBoxEnter(TMdiChild *Child);
+void MWPBoxExit(TMdiChild *Child);
+void MWPBoxMouseDown(TMdiChild *Child, WinSys::TMouseButton Button, TShiftState Shift, int X, int Y);
+void MWPBoxMouseMove(TMdiChild *Child, TShiftState Shift, int X, int Y);
+void MWPBoxMouseUp(TMdiChild *Child, WinSys::TMouseButton Button, TShiftState Shift, int X, int Y);
+// The wheel; true when the box scrolled.
+bool FormMouseWheel(TMdiChild *Child, TShiftState Shift, int WheelDelta, int X, int Y);
+// A left click at the box's top left: the caret goes to the first verse shown.
+void SetCurrentVerseToFirstVerseInWindow(TMdiChild *Child);
+// The caption follows the caret.
+void TxtBoxClick(TMdiChild *Child);
+// True when the double click acted.
+bool TxtBox_DblClick(TMdiChild *Child);
+bool Vrs_DblClick(TMdiChild *Child);
+
+// ---- Lookup keys
+// A footnote marker without its first and last characters; any other text as it is.
+QString StripFootnoteMarkers(const QString &Text);
+// "G" + digits gives the digits (a Greek Strong's number), "H" + digits the
+// digits with a leading "0" (a Hebrew one), in either case; other text comes
+// back unchanged.
+QString ProcessGreekHebrewLookup(const QString &Text);
+bool IsGreekHebrewLookup(const QString &Text);
+// The verses of the hypertext at the caret of the box, resolved against the
+// current Bible version (element 0 the count).
+TVerseListArray SelectedFootnoteVerseToList(TMdiChild *Child);
+
+// Routes the window's and its text box's key, mouse and wheel events here.
+void InstallInputFilter(TMdiChild *Child);
+
+} // namespace MdicformKeys

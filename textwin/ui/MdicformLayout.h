@@ -1,0 +1,54 @@
+#pragma once
+// A text window's caption, activation and layout (unit Mdicform). The
+// caption shows the window's synchronisation (" Sync Scroll", or "~" for the
+// Bible and lexicon kinds of module while it is off), the display options
+// for screen readers (" «[#] [{}] [|]»") and, for the developer, the
+// window's z-order. Resizing keeps the tab row, the tool bar and the text box
+// in place and remembers the window's size for the layout in force (the
+// four-pane sizes, the default layout's height, the custom cascade), then
+// the windows are tiled again.
+#include "core/Services.h"
+
+#include <QString>
+
+class QObject;
+class TMdiChild;
+
+namespace MdicformLayout {
+
+struct TLayoutHooks {
+    // The main window's window list follows the window's caption.
+    Services::THook<void(TMdiChild *Child, const QString &Caption)> WindowListUpdate{"TMdiForm.WindowListUpdate"};
+    // The window's width on an unscaled screen (the stand-in: as it is).
+    Services::THook<int(int Width)> UnScaleFormWidth{"FormScaling.UnScaleFormWidth", [](int width) { return width; }};
+    // The four-pane sizes back to their first values.
+    Services::VoidHook TileKYVStyleInitial{"Tiling.TileKYVStyleInitial"};
+    // Keeps the window inside the child area.
+    Services::THook<void(TMdiChild *Child)> AdjustFormDimensions{"Tiling.AdjustFormDimensions"};
+    TLayoutHooks();
+};
+extern TLayoutHooks Hooks;
+
+// ---- Captions
+void FormCaptionSet(TMdiChild *Child, const QString &Caption);
+// In screen-reader mode: Result without any " «" part, and for a Bible
+// version the display options that are on as " «[#] [{}] [|]»".
+void FormCaptionSetScreenReader(const TMdiChild *Child, const QString &Text, QString &Result);
+
+// ---- Activation
+void FormActivate(TMdiChild *Child);
+void FormDeactivate(TMdiChild *Child);
+
+// ---- Layout
+// The window's OnResize.
+void FormResize(TMdiChild *Child);
+void Form_Resize(TMdiChild *Child);
+// Places the tab panel, the tool bar and the text box; true when anything moved.
+bool FormControls_Resize(TMdiChild *Child);
+// The window's own maximise and restore.
+void PopMenuMaximizeRestoreClick(TMdiChild *Child);
+
+// Routes the window's resize and activation events here.
+void InstallLayoutFilter(TMdiChild *Child);
+
+} // namespace MdicformLayout
