@@ -28,6 +28,7 @@
 #include "textwin/ui/MdiCTL.h"
 #include "textwin/ui/Mdicform.h"
 #include "textwin/ui/MdiChildHooks.h"
+#include "textwin/ui/MdicformKeys.h"
 #include "textwin/ui/SelWp.h"
 
 #include <QAction>
@@ -231,6 +232,7 @@ TMdiForm::~TMdiForm()
     Services::ShellQueries.GetIconPath.Reset();
     Services::ShellQueries.LoadButtonIcon.Reset();
     MdiChildHooks::Arrange.LoadChildFormIcon.Reset();
+    MdicformKeys::Hooks.DoubleClickFlg.Reset();
     SelWp::BindAutomaticPaste(nullptr, nullptr);
     Startup::ResetUi();
     Startup::SetState(nullptr);

@@ -21,6 +21,7 @@
 #include "shell/ui/IconsUi.h"
 #include "textwin/ui/MdiCTL.h"
 #include "textwin/ui/MdiChildHooks.h"
+#include "textwin/ui/MdicformKeys.h"
 #include "textwin/ui/Mdicform.h"
 #include "core/NeighbourServices.h"
 
@@ -115,6 +116,7 @@ void TMdiForm::BuildToolBarArea()
         if (child)
             child->Frame()->setWindowIcon(IconsUi::LoadChildFormIcon(kind, noteType));
     });
+    MdicformKeys::Hooks.DoubleClickFlg.Set([this] { return DoubleClickFlg; });
     Common::ToolBarRoutines().SetButtons.Set([this] { SetButtons(); });
     Common::ToolBarRoutines().SetButtonsForFloatingWindowLookups.Set([this] { SetButtonsForFloatingWindowLookups(); });
 }

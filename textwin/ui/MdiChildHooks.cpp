@@ -106,13 +106,8 @@ TArrangeHooks::TArrangeHooks()
                         [](TMdiChild *child) { MdicformCommands::PopMenuXrefsClick(child, nullptr); }),
       PopMenuMaximizeRestoreClick("MdiCform.PopMenuMaximizeRestoreClick",
                                   [](TMdiChild *child) {
-                                      if (!child)
-                                          return;
-                                      child->WindowMaximized = !child->WindowMaximized;
-                                      QWidget *frame = child->Frame();
-                                      frame->setWindowState(child->WindowMaximized
-                                                                ? frame->windowState() | Qt::WindowMaximized
-                                                                : frame->windowState() & ~Qt::WindowMaximized);
+                                      if (child)
+                                          MdicformLayout::PopMenuMaximizeRestoreClick(child);
                                   }),
       WindowSynchroniseScrollingClick("TMdiForm.WindowSynchroniseScrollingClick", [](TMdiChild *) {
           if (MdiForm)

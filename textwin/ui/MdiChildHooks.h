@@ -103,7 +103,7 @@ struct TArrangeHooks {
     ChildHook SetVersionAttributes{"MdiCform.SetVersionAttributes"};
     ChildHook FormResize;
     ChildHook PopMenuXrefsClick{"MdiCform.PopMenuXrefsClick"};
-    // The window's own maximise and restore (the stand-in switches the frame).
+    // The window's own maximise and restore: it fills the child area and goes back.
     ChildHook PopMenuMaximizeRestoreClick;
     THook<void(TMdiChild *, const QString &Caption)> WindowListAdd{"TMdiForm.WindowListAdd"};
     ChildHook WindowListDelete{"TMdiForm.WindowListDelete"};

@@ -12,6 +12,7 @@
 #include "textwin/ui/RichBox.h"
 
 #include <QApplication>
+#include <QMdiArea>
 #include <QEvent>
 #include <QPointer>
 #include <QTabBar>
@@ -43,6 +44,18 @@ bool KeepsTabs(const TMdiChild *child)
     return child->FormId == ctNTS && (child->NoteType == GRK || child->NoteType == HEB || child->NoteType == NTS);
 }
 
+// The child area the windows are laid out in; while the tiling measures
+// none, the main window's MDI area.
+WinSys::TWindow ChildArea(const char *caller)
+{
+    WinSys::TWindow area = Services::TextWindowQueries.GetWindowChildSize(QString::fromLatin1(caller));
+    if ((area.W <= 0 || area.H <= 0) && MdiCTL::MdiArea()) {
+        const QRect viewport = MdiCTL::MdiArea()->viewport()->rect();
+        area = WinSys::TWindow{0, 0, viewport.width(), viewport.height()};
+    }
+    return area;
+}
+
 // A resize that re-tiles the windows resizes them again; those nested
 // resizes only lay their controls out.
 bool InResize = false;
@@ -51,8 +64,11 @@ bool InResize = false;
 void RememberFourPaneSizes(TMdiChild *child, const WinSys::TWindow &area, int width, int height)
 {
     TMainForm &main = *MdiForm;
-    TMdiChild *notes = nullptr;
-    const bool notesWindow = MdiCTL::FindChild(ctNTS, ctNTS, {}, notes, true) && notes;
+    bool notesWindow = false;
+    int cursor = 0;
+    TMdiChild *other = nullptr;
+    while (MdiCTL::GetChild(cursor, other))
+        notesWindow |= other->FormId == ctNTS && other->IsLive();
     switch (child->FormId) {
     case ctXRF:
     case ctSCH:
@@ -177,8 +193,7 @@ void Form_Resize(TMdiChild *Child)
 {
     if (!Child->MwpCntrl.MemoLoadedFlg || Child->QuitFlg)
         return;
-    const WinSys::TWindow area =
-        Services::TextWindowQueries.GetWindowChildSize(QStringLiteral("MdiChild.Form_Resize"));
+    const WinSys::TWindow area = ChildArea("MdiChild.Form_Resize");
     FormControls_Resize(Child);
     if (Child->width() == Child->CurrentWidth && Child->height() == Child->CurrentHeight)
         return;
@@ -265,12 +280,13 @@ void PopMenuMaximizeRestoreClick(TMdiChild *Child)
     if (Child->WindowMaximized) {
         frame->setGeometry(Child->WindowLeft, Child->WindowTop, Child->WindowWidth, Child->WindowHeight);
     } else {
-        Child->WindowLeft = frame->x();
-        Child->WindowTop = frame->y();
-        Child->WindowWidth = frame->width();
-        Child->WindowHeight = frame->height();
-        const WinSys::TWindow area =
-            Services::TextWindowQueries.GetWindowChildSize(QStringLiteral("MdiChild.PopMenuMaximizeRestoreClick"));
+        // The rectangle the window is placed by (a top-level window's frame lies around it).
+        const QRect placed = frame->geometry();
+        Child->WindowLeft = placed.x();
+        Child->WindowTop = placed.y();
+        Child->WindowWidth = placed.width();
+        Child->WindowHeight = placed.height();
+        const WinSys::TWindow area = ChildArea("MdiChild.PopMenuMaximizeRestoreClick");
         if (area.W > 0 && area.H > 0)
             frame->setGeometry(area.L, area.T, area.W, area.H);
     }
