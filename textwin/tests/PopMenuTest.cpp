@@ -13,6 +13,7 @@
 #include "engine/tests/EngineWorld.h"
 #include "testing/TestSupport.h"
 #include "textwin/ui/MdicformPopup.h"
+#include "textwin/ui/RichBox.h"
 #include "textwin/ui/poprtnsMenus.h"
 
 #include <QAction>
