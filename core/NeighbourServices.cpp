@@ -229,6 +229,7 @@ TTextWindowQueries TextWindowQueries;
 TShellQueries ShellQueries;
 TSearchQueries SearchQueries;
 TNotesQueries NotesQueries;
+TBuilderQueries BuilderQueries;
 TInstallQueries InstallQueries;
 TLanguageDataQueries LanguageDataQueries;
 TTranslationQueries TranslationQueries;

@@ -171,6 +171,16 @@ struct TNotesQueries {
 };
 extern TNotesQueries NotesQueries;
 
+// ---- Note-set builders and source converters
+
+struct TBuilderQueries {
+    // Writes out the Bible book abbreviations inside the note's verse links
+    // ("#" references) as full book names, in place. The stand-in leaves the
+    // lines as they are.
+    THook<void(TStringList &Lines)> ExpandBookAbbreviations{"BMCompare.ExpandBookAbbreviations"};
+};
+extern TBuilderQueries BuilderQueries;
+
 // ---- Installation, backup and device copy
 
 struct TInstallQueries {
