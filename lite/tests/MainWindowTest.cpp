@@ -215,9 +215,12 @@ TEST_F(MainWindowTest, TheScrollBarMovesThroughTheChapter)
     const QString dragging = form_->PanelCaption->text();
     EXPECT_TRUE(dragging.startsWith("Ge ")) << dragging.toStdString();
     EXPECT_NE(dragging, "Ge 1:1");
+    form_->SmartScrollBar->setGeometry(0, 0, 12, form_->SmartScrollBar->height());
     form_->SmartScrollBarMouseLeave();
     EXPECT_FALSE(form_->SmartScrollBar->isVisible());
     EXPECT_GT(User::Settings().FCurrentPassage, 1);
+    EXPECT_EQ(form_->SmartScrollBar->geometry().left(), form_->Canvas->width() - 30) << "leaving sets its width too";
+    EXPECT_EQ(form_->SmartScrollBar->width(), 30);
 }
 
 } // namespace

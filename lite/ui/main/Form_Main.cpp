@@ -862,8 +862,7 @@ void TFormMain::SmartScrollBarMouseEnter()
     TPaint *paint = FindCurrentPaintClass();
     if (!paint)
         return;
-    if (SmartScrollBar->width() != 30)
-        SmartScrollBar->setGeometry(Canvas->width() - 30, 0, 30, SmartScrollBar->height());
+    FitSmartScrollBar();
     if (SmartScrollBar->isVisible() || !paint->IsScrollBar())
         return;
     SmartScrollBar->setPageStep(qRound(paint->ScrollBarSliderSize(float(SmartScrollBar->maximum()))));
@@ -872,10 +871,20 @@ void TFormMain::SmartScrollBarMouseEnter()
     SetScrollBarValue(paint->ScrollBarInitialValue());
 }
 
+// The bar is 30 wide at the canvas's right edge, whatever a rescale made of it.
+void TFormMain::FitSmartScrollBar()
+{
+    if (SmartScrollBar->width() != 30)
+        SmartScrollBar->setGeometry(Canvas->width() - 30, 0, 30, SmartScrollBar->height());
+}
+
 void TFormMain::SmartScrollBarMouseLeave()
 {
     TPaint *paint = FindCurrentPaintClass();
-    if (!paint || !SmartScrollBar->isVisible())
+    if (!paint)
+        return;
+    FitSmartScrollBar();
+    if (!SmartScrollBar->isVisible())
         return;
     SmartScrollBar->hide();
     paint->ScrollBarFinalPosition(float(SmartScrollBar->value()));

@@ -121,6 +121,7 @@ public:
     void SmartFunctionsMouseEnter();
     void SmartFunctionsMouseLeave();
     void SmartScrollBarMouseLeave();
+    void FitSmartScrollBar();
     void SmartScrollBarChange();
     bool SetScrollBarEnable(bool enabled);
     void SetScrollBarValue(float value);
