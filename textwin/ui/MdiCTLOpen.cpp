@@ -11,6 +11,7 @@
 #include "textwin/ui/MdiChildHooks.h"
 #include "textwin/ui/Mdicform.h"
 #include "textwin/ui/RichBox.h"
+#include "textwin/ui/Tiling.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -159,14 +160,16 @@ TMdiChild *MdiMake(QObject *Caller, TChildType Kind, int State, const WinSys::TW
     MdiForm->ChildNoteType = NoteType;
     MdiForm->ChildNotePtr = NotePtr;
     if (GetChildCount() == 0 && Kind != ctIMG && MdiForm->MdiWinState != wsCascade &&
-        MdiForm->MdiWinState != wsKyvStyle && MdiForm->EnvLoaded)
-        rect = area;
-    if (rect.W > 0 && rect.H > 0 && area.W > 0 && area.H > 0) {
-        rect.W = qMin(rect.W, area.W);
-        rect.H = qMin(rect.H, area.H);
-        rect.L = qBound(area.L, rect.L, area.L + area.W - rect.W);
-        rect.T = qBound(area.T, rect.T, area.T + area.H - rect.H);
+        MdiForm->MdiWinState != wsKyvStyle && MdiForm->EnvLoaded) {
+        WinSys::TWindow remembered;
+        if (MdiForm->MdiWinState == wsCustomCascade && Tiling::CustomCascadeGet(Kind, NoteType, NotePtr, remembered))
+            rect = remembered;
+        else
+            rect = area;
     }
+    // A rectangle of zero width and height stays so: the window places itself.
+    if (area.W > 0 && area.H > 0)
+        TileGeometry::AdjustDimensions(rect, area);
     MdiForm->ChildLeft = rect.L;
     MdiForm->ChildTop = rect.T;
     MdiForm->ChildWidth = rect.W;

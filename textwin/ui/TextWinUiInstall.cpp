@@ -6,6 +6,7 @@
 #include "textwin/ui/MdiCTL.h"
 #include "textwin/ui/MdicformTabs.h"
 #include "textwin/ui/RichBox.h"
+#include "textwin/ui/Tiling.h"
 
 namespace TextWin {
 
@@ -16,6 +17,7 @@ void InstallUiServices()
     Services::TextWindows.InitialClpBrd.Set(&Clpbrd::InitialClpBrd);
     Services::TextWindows.FinalClpBrd.Set(&Clpbrd::FinalClpBrd);
     MdiCTL::InstallServiceHooks();
+    Tiling::InstallTiling();
     MdicformTabs::UseMainWindowTabList();
     EditProxy::InstallAccessibleFactory();
 }

@@ -1,0 +1,114 @@
+#pragma once
+// Arranging the text windows (units Tiling and TileDefault) on the widgets:
+// the child area measured on the main window, windows clamped into it, the
+// layouts of the main window's MdiWinState applied to the windows, and the
+// custom cascade that remembers one rectangle per kind of window in the main
+// window's CustomCascadeTypes. The arithmetic is textwin/TileGeometry.h.
+//
+// Window mode: in MDI mode the child area is the QMdiArea's viewport and the
+// cascade is the area's own; in the plain frame the windows are top-level
+// windows placed over the main window's client area (screen coordinates).
+// Rectangles are a window frame's geometry() in those coordinates.
+//
+// The main window's parts that are not text windows (its tab-window
+// button, the quick-study panel, the new-window switch) are reached through
+// TFrameHooks, which the main window installs.
+#include "core/Services.h"
+#include "core/WinSysMessages.h"
+#include "textwin/TileGeometry.h"
+
+#include <QString>
+
+class QWidget;
+class TMdiChild;
+
+namespace Tiling {
+
+using WinSys::TWindow;
+
+// ---- measuring and clamping
+TWindow GetWindowSize(const QString &Trail);
+TWindow GetWindowChildSize(const QString &Trail);
+// Rect clamped into the child area; true when it changed.
+bool AdjustDimensions(TWindow &Rect);
+// The window's own rectangle clamped and applied; true when it changed.
+bool AdjustFormDimensions(TMdiChild *Form);
+// The one geometry setter of a text window: nothing when the bounds are
+// already these; otherwise sets them and starts the window's repaint delay
+// (200 ms). True when they differed.
+bool ChildSetBounds(TMdiChild *Form, const TWindow &Rect);
+// The window's bounds as the layouts read them.
+TWindow ChildBounds(TMdiChild *Form);
+
+// ---- the quick-study panel (ResourcesFormWidth > 0: shown that wide)
+bool IsResourceFormVisible();
+TileGeometry::TPanelScale PanelScale();
+int ScaleFormWidth(int W);
+int UnScaleFormWidth(int W);
+// Lefts are the windows' own coordinates (in the plain frame the screen's);
+// they are scaled from the client area's left edge.
+int ScaleFormLeft(int L);
+int UnScaleFormLeft(int L);
+
+// ---- arranging
+// Re-arranges all windows by MdiWinState; calls made while it runs (from
+// the activation and resize events it causes) are ignored.
+void TileWindow();
+bool IsTiling();
+// Places a newly made window; ZOrderLimit: only windows with a lower
+// z-order number count as older.
+void TileWindowNew(TMdiChild *Child, int ZOrderLimit);
+void TileCascade();
+// Only: the one window to place, or null for all.
+void TileHorizontal(TMdiChild *Only);
+void TileVertical(TMdiChild *Only);
+void TileVerticalHorizontal(TMdiChild *Only);
+void TileKYVStyle(TMdiChild *Only);
+void TileSingleWindow();
+void TileDefaultWindow();
+void TileMaximized();
+void TileMinimized();
+void TileRestoreMaximizedWindows();
+void TileKYVStyleInitial();
+// The main window's four-pane sizes kept inside its usable area; true when
+// any changed.
+bool TileCheckKyvStyleParms();
+void TileKYVCloseExcessWindows();
+// Raises the windows so that full-area windows stay behind and image and
+// minimised windows end on top.
+void SetWindowPosition();
+
+// ---- custom cascade
+TCustomCascadeCode CustomCascadeType(TChildType Kind, TNoteType NoteType, TNotePtr NotePtr);
+QString CustomCascadeID(TChildType Kind, TNoteType NoteType, TNotePtr NotePtr);
+// A line with the top converted from the window's coordinate (written)
+// and back to it (read).
+QString CustomCascadeWriteValue(TCustomCascadeCode Code, const TWindow &Rect);
+void CustomCascadeReadValue(const QString &Line, TCustomCascadeCode &Code, TWindow &Rect);
+// The remembered rectangle of the kind, clamped into the child area.
+bool CustomCascadeGet(TChildType Kind, TNoteType NoteType, TNotePtr NotePtr, TWindow &Rect);
+void CustomCascadeUpdate(TMdiChild *Child, const QString &Line);
+// The window's rectangle (left and width unscaled) becomes its class's
+// remembered one.
+void CustomCascadeRemember(TMdiChild *Child);
+void CustomCascadeSetWindowPosition();
+void TileCustomCascade(const QString &Trail, bool Scaled);
+void TileCustomCascadeChildSetDimensions(TMdiChild *Child, int ZOrderLimit);
+void BringNewCascadeWindowToFront(TMdiChild *Child);
+
+// ---- the main window's parts
+struct TFrameHooks {
+    // The main window's tab-window button enabled or not.
+    Services::THook<void(bool Enabled)> EnableTabWindowButton{"TMdiForm.CmdTabWindow"};
+    // Shows the quick-study panel (the stand-in: there is none).
+    Services::VoidHook ActivateResourcePanel{"TMdiForm.ActivateResourcePanel"};
+    // The main window's new-window switch and its menu check.
+    Services::THook<void(bool Value)> SetNewWindowFlg;
+    TFrameHooks();
+};
+TFrameHooks &MainFrame();
+
+// Installs these routines into the text windows' and the core's hooks.
+void InstallTiling();
+
+} // namespace Tiling
