@@ -6,6 +6,7 @@
 #include "core/Msgs.h"
 #include "core/StrngLstFiles.h"
 #include "platform/StringList.h"
+#include "textwin/TileGeometry.h"
 
 #include <QHash>
 
@@ -25,9 +26,7 @@ namespace {
 const std::array<QString, 5> FormIdNames = {QStringLiteral("ctXRF"), QStringLiteral("ctSCH"), QStringLiteral("ctVSN"),
                                             QStringLiteral("ctNTS"), QStringLiteral("ctIMG")};
 
-const std::array<QString, 9> CascadeNames = {QStringLiteral("ccNone"), QStringLiteral("ccGrk"), QStringLiteral("ccHeb"),
-                                             QStringLiteral("ccTpc"),  QStringLiteral("ccNts"), QStringLiteral("ccVsn"),
-                                             QStringLiteral("ccSch"),  QStringLiteral("ccXrf"), QStringLiteral("ccDct")};
+const std::array<QString, 9> &CascadeNames = TileGeometry::CustomCascadeNames();
 
 const std::array<QString, kDefaultDirectoryCount> DirectoryNames = {
     QStringLiteral("UDPath"), QStringLiteral("BackupRestore"), QStringLiteral("NoteImportExport"),

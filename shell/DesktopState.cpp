@@ -10,6 +10,7 @@
 #include "engine/CommonModuleQueries.h"
 #include "shell/MdiFormState.h"
 #include "shell/MenuCommands.h"
+#include "textwin/TileGeometry.h"
 
 #include <QFileInfo>
 
@@ -43,6 +44,36 @@ void FromList(TStringList *list, const QStringList &lines)
         return;
     list->Clear();
     list->AddStrings(lines);
+}
+
+// The remembered rectangles of the custom cascade: the main window keeps one
+// line per kind of window, the desktop record one value each.
+QStringList CascadeLines(const QList<DesktopFile::TDesktopCascade> &cascades)
+{
+    QStringList lines;
+    for (const DesktopFile::TDesktopCascade &c : cascades)
+        TileGeometry::CustomCascadeUpdate(lines, c.Code,
+                                          TileGeometry::CustomCascadeWriteValue(c.Code, {c.Left, c.Top, c.Width, c.Height}),
+                                          false);
+    return lines;
+}
+
+QList<DesktopFile::TDesktopCascade> Cascades(const QStringList &lines)
+{
+    QList<DesktopFile::TDesktopCascade> cascades;
+    for (const QString &line : lines) {
+        DesktopFile::TDesktopCascade c;
+        WinSys::TWindow rect;
+        TileGeometry::CustomCascadeReadValue(line, c.Code, rect);
+        if (c.Code == ccNone)
+            continue;
+        c.Top = rect.T;
+        c.Left = rect.L;
+        c.Height = rect.H;
+        c.Width = rect.W;
+        cascades.append(c);
+    }
+    return cascades;
 }
 
 } // namespace
@@ -228,6 +259,8 @@ TDesktop CaptureGlobals(const TMainForm &form, const TMdiFormState &state)
     d.SearchShowBiblesOnly = state.SearchShowBiblesOnly;
     if (form.SearchModules)
         d.SearchModules = ToList(form.SearchModules);
+    if (form.CustomCascadeTypes)
+        d.CustomCascades = Cascades(ToList(form.CustomCascadeTypes));
     d.ShowAlternateVersions = state.ShowAlternateVersions;
     d.UserVerseList = KyvTypes::UserVerseList.isEmpty() ? TVerseListArray{0} : KyvTypes::UserVerseList;
     const QList<DesktopFile::TDesktopButton> previous = d.Buttons;
@@ -365,6 +398,7 @@ void ApplyGlobals(const TDesktop &d, TMainForm &form, TMdiFormState &state, bool
     state.SearchForWords = d.SearchForWords;
     state.SearchShowBiblesOnly = d.SearchShowBiblesOnly;
     FromList(form.SearchModules, d.SearchModules);
+    FromList(form.CustomCascadeTypes, CascadeLines(d.CustomCascades));
     state.ShowAlternateVersions = d.ShowAlternateVersions;
     KyvTypes::UserVerseList = d.UserVerseList;
     if (KyvTypes::SearchVerseList.isEmpty() || KyvTypes::SearchVerseList.value(0) <= 0)

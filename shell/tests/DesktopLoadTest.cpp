@@ -12,6 +12,7 @@
 #include "shell/MenuCommands.h"
 #include "shell/tests/DesktopTestSupport.h"
 #include "shell/tests/ShellTestSupport.h"
+#include "platform/StringList.h"
 
 #include <gtest/gtest.h>
 
@@ -126,6 +127,26 @@ TEST_F(DesktopLoadTest, WorkingStateAndWindowsComeBack)
     EXPECT_EQ(made[1].Topics.value(0).Caption, "John 3:16");
     EXPECT_TRUE(form.PowerUser);
     EXPECT_FALSE(Desktop::IsDesktopLoading());
+}
+
+TEST_F(DesktopLoadTest, CustomCascadeRectanglesTravelWithTheDesktop)
+{
+    TStringList cascades;
+    form.DeskTopTitle = "Cascades";
+    form.CustomCascadeTypes = &cascades;
+    cascades.AddStrings(QStringList{"ccVsn 0 250 400 600", "ccXrf 10 20 300 400"});
+    ASSERT_TRUE(SaveCurrentDesktop());
+    const QString file = Desktop::GetDeskTopPathAndFileName(form.DeskTopTitle);
+    const QString text = QString::fromLatin1(KyvTest::ReadAll(file));
+    EXPECT_TRUE(text.contains("CustomCascadeDefault=ccVsn 0 250 400 600\r\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("CustomCascadeDefault=ccXrf 10 20 300 400\r\n"));
+
+    cascades.Clear();
+    cascades.Add("ccGrk 1 2 3 4");
+    ASSERT_TRUE(EnvDeskTopLoad(file, false));
+    EXPECT_EQ(cascades.ToQStringList(), QStringList({"ccVsn 0 250 400 600", "ccXrf 10 20 300 400"}))
+        << "the desktop's lines replace the window's";
+    form.CustomCascadeTypes = nullptr;
 }
 
 TEST_F(DesktopLoadTest, MainWindowIsAtLeast640By480)

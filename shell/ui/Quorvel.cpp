@@ -435,6 +435,7 @@ void TMdiForm::InstallBuiltHandlers()
         if (QAction *item = MenuItem(miWindowOpenNewWindow))
             item->setChecked(NewWindowFlg);
     });
+    InstallTileHandlers();
     Handler(miOptionsStrongs).Set([this](QObject *) { ToggleDisplayOption(dbStrongs, miOptionsStrongs); });
     Handler(miOptionsFootnotes).Set([this](QObject *) { ToggleDisplayOption(dbFootNotes, miOptionsFootnotes); });
     Handler(miOptionsVariants).Set([this](QObject *) { ToggleDisplayOption(dbVariants, miOptionsVariants); });

@@ -186,6 +186,8 @@ private:
     void BuildMenus();
     void BuildToolBarArea();
     void InstallBuiltHandlers();
+    // The Window menu's arrangements and what the tiling asks of the frame.
+    void InstallTileHandlers();
     void MakeButtonControl(int Id);
     void SyncButtonShortCutItems();
     void SetFixedButtonIcons();

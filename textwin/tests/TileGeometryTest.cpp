@@ -6,9 +6,9 @@
 
 #include <climits>
 
-using namespace TileGeometry;
-
 namespace TileGeometryTestUnit {
+
+using namespace TileGeometry;
 
 std::string Show(const TWindow &r)
 {
@@ -30,9 +30,6 @@ TTile Tile(TChildType kind, TNoteType noteType = VSN, bool normal = true)
 TTile Passage() { return Tile(ctVSN); }
 TTile Notes(TNoteType noteType = NTS) { return Tile(ctNTS, noteType); }
 
-} // namespace TileGeometryTestUnit
-
-using namespace TileGeometryTestUnit;
 
 TEST(TileGeometry, AdjustDimensionsClampsIntoTheChildArea)
 {
@@ -335,3 +332,5 @@ TEST(TileGeometry, CascadingAndRaisingOrder)
     EXPECT_EQ(RaiseOrder({{50, 50, 300, 300}, {0, 0, 300, 300}, {0, 0, 600, 600}}), QList<int>({2, 1, 0}));
     EXPECT_EQ(RaiseOrder({}), QList<int>());
 }
+
+} // namespace TileGeometryTestUnit

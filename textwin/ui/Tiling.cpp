@@ -367,10 +367,12 @@ void TileMaximized()
             r.W = a.W;
             ChildSetBounds(child, r);
         }
-        if (auto *bar = child->findChild<MdicformToolBar::TChildToolBar *>(); bar && bar->CmdLockWindow) {
-            bar->CmdLockWindow->setEnabled(!fourPanes);
-            bar->CmdLockWindow->setVisible(!fourPanes);
-        }
+        // The bar is no QObject class of its own: found by its C++ type.
+        for (QWidget *widget : child->findChildren<QWidget *>())
+            if (auto *bar = dynamic_cast<MdicformToolBar::TChildToolBar *>(widget); bar && bar->CmdLockWindow) {
+                bar->CmdLockWindow->setEnabled(!fourPanes);
+                bar->CmdLockWindow->setVisible(!fourPanes);
+            }
         if (fourPanes)
             child->LockedWindowFlg = false;
     }
@@ -613,6 +615,26 @@ void TileCustomCascade(const QString &Trail, bool Scaled)
             r.W = UnScaleFormWidth(r.W);
         }
         ChildSetBounds(child, r);
+    }
+}
+
+void SetWindowMode(TWinState NewState)
+{
+    if (!MdiForm)
+        return;
+    if (MdiForm->MdiWinState == wsCustomCascade && NewState != wsCustomCascade) {
+        for (TMdiChild *child : Windows())
+            if (!child->WindowMaximized)
+                CustomCascadeRemember(child);
+    } else if (NewState == wsCustomCascade) {
+        MdiForm->MdiWinState = wsCustomCascade;
+        for (TMdiChild *child : Windows())
+            if (IsNormal(child))
+                TileCustomCascadeChildSetDimensions(child, child->ChildZOrder);
+    }
+    if (MdiForm->MdiWinState != NewState) {
+        MdiForm->MdiWinState = NewState;
+        TileRestoreMaximizedWindows();
     }
 }
 

@@ -96,6 +96,13 @@ void TileCustomCascade(const QString &Trail, bool Scaled);
 void TileCustomCascadeChildSetDimensions(TMdiChild *Child, int ZOrderLimit);
 void BringNewCascadeWindowToFront(TMdiChild *Child);
 
+// The windows' part of the Window menu's change of arrangement: leaving the
+// custom cascade remembers every window's rectangle; entering it (or picking
+// it again) places every window as a new one, in list order; maximised
+// windows are restored when the arrangement changes. The caller arranges
+// the windows afterwards.
+void SetWindowMode(TWinState NewState);
+
 // ---- the main window's parts
 struct TFrameHooks {
     // The main window's tab-window button enabled or not.
