@@ -8,6 +8,7 @@
 #include "textwin/ui/MdiCTL.h"
 #include "textwin/ui/MdiChildHooks.h"
 #include "textwin/ui/Mdicform.h"
+#include "textwin/ui/MdicformLayout.h"
 #include "textwin/ui/MdicformToolBar.h"
 
 #include <QMainWindow>
@@ -663,6 +664,8 @@ void InstallTiling()
     Arrange.CustomCascadeWriteValue.Set(&CustomCascadeRemember);
     Services::TextWindowQueries.GetWindowChildSize.Set(&GetWindowChildSize);
     Services::TextWindowQueries.GetWindowSize.Set(&GetWindowSize);
+    MdicformLayout::Hooks.UnScaleFormWidth.Set(&UnScaleFormWidth);
+    MdicformLayout::Hooks.AdjustFormDimensions.Set([](TMdiChild *child) { AdjustFormDimensions(child); });
 }
 
 } // namespace Tiling
