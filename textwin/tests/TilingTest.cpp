@@ -7,6 +7,7 @@
 
 #include "platform/StringList.h"
 #include "testing/TestSupport.h"
+#include "textwin/ui/RichBox.h"
 #include "textwin/ui/Tiling.h"
 
 #include <QDir>
@@ -280,6 +281,10 @@ TEST_P(TilingPictureTest, FourPanesWithAPassageCrossReferencesAndANote)
     MdiCTL::SetChildrenVisible(true);
     WindowClock::Advance(1000);
     QCoreApplication::processEvents();
+    // A box paints from its own timer; the picture wants what it shows now.
+    for (TMdiChild *child : {xref, passage, note})
+        if (child->MWPBox)
+            child->MWPBox->PaintRichBoxNow();
     QImage picture = host->grab().toImage();
     if (!GetParam()) {
         QPainter painter(&picture);
