@@ -171,7 +171,12 @@ void TileAssign(TTiles &Tiles, int I, const TWindow &A, int Top, int Left, int H
     t.Placed = true;
 }
 
-void TileHorizontal(TTiles &Tiles, const TWindow &A, int Only)
+namespace {
+
+// Every counted window gets the next of n equal slots (Only: that window
+// alone, in the first slot); Place(tiles, index, slot, n) sets its rectangle.
+template <typename TPlace>
+void TileInSlots(TTiles &Tiles, int Only, TPlace Place)
 {
     int n = 0;
     TileCount(Tiles, n, n);
@@ -181,30 +186,26 @@ void TileHorizontal(TTiles &Tiles, const TWindow &A, int Only)
     for (int i = 0; i < Tiles.size(); ++i) {
         if (!Counted(Tiles[i]))
             continue;
-        if (Only < 0 || i == Only) {
-            const int s = Only < 0 ? slot : 0;
-            TileAssign(Tiles, i, A, int(qint64(s) * A.H / n), 0, A.H / n, A.W);
-        }
+        if (Only < 0 || i == Only)
+            Place(i, Only < 0 ? slot : 0, n);
         ++slot;
     }
 }
 
+} // namespace
+
+void TileHorizontal(TTiles &Tiles, const TWindow &A, int Only)
+{
+    TileInSlots(Tiles, Only, [&](int i, int s, int n) {
+        TileAssign(Tiles, i, A, int(qint64(s) * A.H / n), 0, A.H / n, A.W);
+    });
+}
+
 void TileVertical(TTiles &Tiles, const TWindow &A, int Only)
 {
-    int n = 0;
-    TileCount(Tiles, n, n);
-    if (n == 0)
-        return;
-    int slot = 0;
-    for (int i = 0; i < Tiles.size(); ++i) {
-        if (!Counted(Tiles[i]))
-            continue;
-        if (Only < 0 || i == Only) {
-            const int s = Only < 0 ? slot : 0;
-            TileAssign(Tiles, i, A, 0, int(qint64(s) * A.W / n), A.H, A.W / n);
-        }
-        ++slot;
-    }
+    TileInSlots(Tiles, Only, [&](int i, int s, int n) {
+        TileAssign(Tiles, i, A, 0, int(qint64(s) * A.W / n), A.H, A.W / n);
+    });
 }
 
 void TileVerticalHorizontal(TTiles &Tiles, const TWindow &A, int Only)
