@@ -461,8 +461,7 @@ void TVerseLst::CmdSaveClick()
 
 void TVerseLst::CmdSaveClipboardClick()
 {
-    const Clpbrd::TEditorTarget &editor = Clpbrd::EditorTarget();
-    const bool toEditor = editor.IsBasicEditorClipboardTarget && editor.IsBasicEditorClipboardTarget();
+    const bool toEditor = Clpbrd::IsEditorTarget();
     const int width = toEditor ? KyvTypes::Opt.LineSize : std::numeric_limits<int>::max();
     const QStringList lines =
         Vlform::BuildVerseList(QString(), VerseList, width, VSN, KyvTypes::CurrentBibleVersion, false);

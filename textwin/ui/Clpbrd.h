@@ -86,6 +86,8 @@ struct TEditorTarget {
     std::function<void(const QString &Text)> BasicEditorPaste;
 };
 TEditorTarget &EditorTarget();
+// True while the notes editor takes what the text windows copy.
+bool IsEditorTarget();
 
 // Tests: the named primitives ("Open", "Close", "Clear", "AsText.Read",
 // "AsText.Write", "SetAsHandle") fail until cleared.

@@ -94,6 +94,12 @@ TEditorTarget &EditorTarget()
     return target;
 }
 
+bool IsEditorTarget()
+{
+    const TEditorTarget &editor = EditorTarget();
+    return editor.IsBasicEditorClipboardTarget && editor.IsBasicEditorClipboardTarget();
+}
+
 int GetWpIndexFromName(const QString &Name)
 {
     TTable &table = Table();
@@ -175,8 +181,8 @@ bool ClipPasteIntoWordProcessor()
     VB::WordProcessorPasteFlg = false;
     if (!IsEnabled() || !SelWp::AutomaticPaste())
         return false;
-    const TEditorTarget &editor = EditorTarget();
-    if (editor.IsBasicEditorClipboardTarget && editor.IsBasicEditorClipboardTarget()) {
+    if (IsEditorTarget()) {
+        const TEditorTarget &editor = EditorTarget();
         Services::NotesQueries.BasicEditorBringToFront();
         if (editor.BasicEditorPaste)
             editor.BasicEditorPaste(ClipGetText());

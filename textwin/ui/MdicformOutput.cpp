@@ -28,12 +28,6 @@ namespace {
 const QString CRLF = QStringLiteral("\r\n");
 const QString ParagraphEnd = QStringLiteral("\\par ");
 
-bool EditorIsTarget()
-{
-    const Clpbrd::TEditorTarget &editor = Clpbrd::EditorTarget();
-    return editor.IsBasicEditorClipboardTarget && editor.IsBasicEditorClipboardTarget();
-}
-
 bool HasSelection(TMdiChild *child) { return child->MWPBox && child->MWPBox->GetSelLength() > 0; }
 
 bool ReversedText(const TMdiChild *child) { return Common::ReverseTextFlg(child->NoteType, child->NotePtr); }
@@ -110,7 +104,7 @@ QString CurrentVerseText(TMdiChild *child, bool rtf)
 
 void AppendBibleVerse(TMdiChild *child)
 {
-    const bool editor = EditorIsTarget();
+    const bool editor = Clpbrd::IsEditorTarget();
     const DLLCalls::TStringTypes previous = DLLCalls::HTSelect(0);
     DLLCalls::HTSelect(previous);
     TTextBox box = tbClipBoard;
@@ -132,7 +126,7 @@ void AppendBibleVerse(TMdiChild *child)
 
 void AppendNote(TMdiChild *child)
 {
-    const bool editor = EditorIsTarget();
+    const bool editor = Clpbrd::IsEditorTarget();
     if (HasSelection(child)) {
         Clpbrd::ClipAppend(child->MWPBox->GetSelText(), true);
         if (editor)
@@ -209,7 +203,7 @@ void PopMenuCopyRTFClick(TMdiChild *Child, QObject *Sender)
         Child->MWPBox->CopyToClipboardRTF(ReversedText(Child), false);
     else
         PopMenuCopyAppendRTFClick(Child, Sender);
-    if (!EditorIsTarget())
+    if (!Clpbrd::IsEditorTarget())
         Clpbrd::ClipPasteIntoWordProcessor();
 }
 
@@ -217,7 +211,7 @@ void PopMenuCopyAppendRTFClick(TMdiChild *Child, QObject *)
 {
     if (Child->FormId != ctNTS && HasSelection(Child)) {
         Child->MWPBox->CopyToClipboardRTF(ReversedText(Child), true);
-        if (!EditorIsTarget())
+        if (!Clpbrd::IsEditorTarget())
             Clpbrd::ClipPasteIntoWordProcessor();
         return;
     }

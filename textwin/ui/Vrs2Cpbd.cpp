@@ -224,7 +224,7 @@ void TExport2ClipBoard::FormCreate()
     KeyRtns::KeyLoadComboBox(VerseReference, ksVerseReference, false);
     VerseReference->setEditText(QString());
     const TMainWindowChoices &choices = MainWindowChoices();
-    SetTextMode(EditorIsTarget() ? false : choices.CopyRTFMode);
+    SetTextMode(Clpbrd::IsEditorTarget() ? false : choices.CopyRTFMode);
     CopyUserVerseList->setChecked(choices.CopyUserVerseList && CopyUserVerseList->isEnabled());
     CopyAlternateVersion->setChecked(choices.CopyAlternateVersion && CopyAlternateVersion->isEnabled());
     CopyIncludeVerseNumbers->setChecked(choices.CopyIncludeVerseNumbers);
@@ -234,12 +234,6 @@ void TExport2ClipBoard::FormCreate()
     else
         CopyTextMode->setChecked(true);
     Common::SetFormDefaults(this);
-}
-
-bool TExport2ClipBoard::EditorIsTarget() const
-{
-    const Clpbrd::TEditorTarget &editor = Clpbrd::EditorTarget();
-    return editor.IsBasicEditorClipboardTarget && editor.IsBasicEditorClipboardTarget();
 }
 
 void TExport2ClipBoard::SetTextMode(bool Formatted)
@@ -313,7 +307,7 @@ void TExport2ClipBoard::CmdCopyClick()
     choices.CopyUserVerseList = CopyUserVerseList->isChecked();
     choices.CopyAlternateVersion = CopyAlternateVersion->isChecked();
     choices.CopyIncludeVerseNumbers = CopyIncludeVerseNumbers->isChecked();
-    if (!EditorIsTarget())
+    if (!Clpbrd::IsEditorTarget())
         choices.CopyRTFMode = CopyRTFMode->isChecked();
     VerseCount = 0;
     SelectVersion();
@@ -366,7 +360,7 @@ void TExport2ClipBoard::CmdCopyClick()
     CopyRTFMode->setChecked(!CopyTextMode->isChecked());
     Clpbrd::ClipPasteIntoWordProcessor();
     QApplication::restoreOverrideCursor();
-    if (EditorIsTarget() || AutoCloseFlg) {
+    if (Clpbrd::IsEditorTarget() || AutoCloseFlg) {
         CmdExitClick();
     } else {
         VerseReference->setEditText(QString());
@@ -545,7 +539,7 @@ void TExport2ClipBoard::CmdSetRangeClick()
 
 void TExport2ClipBoard::CmdExitClick()
 {
-    if (!EditorIsTarget())
+    if (!Clpbrd::IsEditorTarget())
         MainWindowChoices().CopyRTFMode = CopyRTFMode->isChecked();
     BringToFrontTimer->stop();
     SaveSettings();

@@ -110,7 +110,6 @@ private:
     void RestoreSettings();
     void SelectVersion();
     void SetTextMode(bool Formatted);
-    bool EditorIsTarget() const;
     void PutVerses(int First, int Last, const QString &Names);
     bool PutVerse(TNotePtr Version, int Verse, TFormatType Format, bool &FirstVerse);
     QString RunReference(int First, int Last) const;
