@@ -7,6 +7,7 @@
 #include "core/WinSysNames.h"
 #include "engine/BibleDat.h"
 #include "engine/BibleFil.h"
+#include "engine/TextOpt.h"
 #include "platform/FileApi.h"
 #include "platform/StringList.h"
 
@@ -251,6 +252,10 @@ bool TSummary::ShowDetails(const QString &path)
         SysTool::SysLog("Unable to Open - " + path + "Version.Dat", miError);
         return false;
     }
+    // Reading the frequent-word cache brings a missing or damaged one to
+    // light (the cache reports it itself); the report goes on either way.
+    TTextOpt cache(&dbc);
+    cache.LoadCache(path);
     const QString title = dbc.FVersionExt.ModuleTitle;
     const QString abbreviation = dbc.FVersionExt.ModuleAbr;
     const QString language = BibleFil::LanguageName(dbc.LanguageCode());

@@ -8,6 +8,7 @@
 #include "core/Msgs.h"
 #include "core/SafeSave.h"
 #include "core/StrngLstFiles.h"
+#include "platform/Dialogs.h"
 #include "platform/StringList.h"
 
 #include <QHash>
@@ -234,18 +235,6 @@ int compareMessages(const QStringList &englishLines, const THeaders &english, co
     return errors;
 }
 
-// Reads the file back as the loader does and verifies its check line.
-void verifyCheckLine(const QString &path)
-{
-    TStringList raw;
-    StrngLst::LoadFromFileRaw(raw, path);
-    if (!Msgs::MsgVerifyCrc(raw)) {
-        BuildServices::MessageBox("Message file CRC corrupt: " + path, path, false);
-        StrngLst::SaveToFile(raw, path + ".CRC", false);
-    }
-    log(QStringLiteral("Message CRC updated."), miBoth);
-}
-
 } // namespace
 
 int GetMessageClassForHeader(const QString &header)
@@ -461,11 +450,34 @@ bool PrepareUnicodeMessageFile()
              + targetPath);
         return false;
     }
-    if (errors == 0)
-        verifyCheckLine(targetPath);
+    // A check line that does not survive the trip through the disc would make
+    // the program refuse the file: that run is a failure, not "updated".
+    const bool verified = errors == 0 && VerifySavedCheckLine(targetPath);
     log(QString(), miBoth);
     log(QStringLiteral("Check KYV Messages Finished"), miBoth);
-    return errors == 0;
+    return verified;
+}
+
+bool VerifySavedCheckLine(const QString &path)
+{
+    TStringList raw;
+    StrngLst::LoadFromFileRaw(raw, path);
+    if (!Msgs::MsgVerifyCrc(raw)) {
+        Platform::TDialogRequest box;
+        box.Kind = Platform::TDialogKind::MessageBox;
+        box.Type = Platform::TDialogType::Error;
+        box.Caption = path;
+        box.Text = "Message file CRC corrupt: " + path;
+        box.Buttons = Platform::dbOK;
+        Platform::Dialogs().Show(box);
+        // The copy as read back, with the check line it should have had, for
+        // comparing with the file.
+        StrngLst::SaveToFile(raw, path + ".CRC", false);
+        log("Message file CRC corrupt: " + path, miError);
+        return false;
+    }
+    log(QStringLiteral("Message CRC updated."), miBoth);
+    return true;
 }
 
 } // namespace BMCKMsgs

@@ -40,6 +40,13 @@ int GetMessageClassForHeader(const QString &header);
 // was counted.
 bool PrepareUnicodeMessageFile();
 
+// Reads a file just given its check line back byte for byte, as the program
+// will, and verifies the check line. A mismatch shows "Message file CRC
+// corrupt", keeps the copy read back (with the check line it should have) as
+// "<file>.CRC", logs the error and gives false; a match logs "Message CRC
+// updated.".
+bool VerifySavedCheckLine(const QString &path);
+
 // Loads FileName sorted and normalised, with its header list; false (logged)
 // when it cannot be read.
 bool LoadMessages(QStringList &lines, THeaders &headers, const QString &fileName);

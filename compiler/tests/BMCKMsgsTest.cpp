@@ -276,3 +276,48 @@ TEST(BMCKMsgs, RunnerActionChecksTheSourceFile)
     EXPECT_TRUE(Msgs::MsgVerifyCrc(lines));
     SysTool::ResetBuilders();
 }
+
+TEST(BMCKMsgs, ACheckLineReadBackWrongShowsTheBoxAndKeepsTheCopyRead)
+{
+    struct Case {
+        const char *what;
+        std::function<void(QStringList &)> change;
+        bool verified;
+    };
+    const Case cases[] = {
+        {"the shipped file as it stands", [](QStringList &) {}, true},
+        {"a text changed after the check line was made",
+         [](QStringList &lines) { replaceLine(lines, "&Open", "&Openen"); }, false},
+        {"the check line damaged", [](QStringList &lines) { lines.last() = "_ZEnd 1234567"; }, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        MessageFolder folder("msgcrc");
+        const QByteArray written = folder.writeTarget(c.change);
+        QFile::remove(folder.target + ".CRC");
+        Platform::TScopedScriptedDialogs dialogs;
+        folder.scratch.runner->SystemLog.clear();
+        EXPECT_EQ(VerifySavedCheckLine(folder.target), c.verified);
+        EXPECT_EQ(KyvTest::ReadAll(folder.target), written) << "the file itself is never touched";
+        const QStringList log = folder.scratch.logLines();
+        if (c.verified) {
+            EXPECT_TRUE(dialogs->Shown().isEmpty());
+            EXPECT_FALSE(QFile::exists(folder.target + ".CRC"));
+            EXPECT_EQ(log, QStringList{"Message CRC updated."});
+            continue;
+        }
+        ASSERT_EQ(dialogs->Shown().size(), 1);
+        const Platform::TDialogRequest &box = dialogs->Shown().first();
+        EXPECT_EQ(box.Text, "Message file CRC corrupt: " + folder.target);
+        EXPECT_EQ(box.Caption, folder.target);
+        EXPECT_EQ(box.Type, Platform::TDialogType::Error);
+        // The copy holds the lines as read back, with the check line they need.
+        QStringList copy = splitLines(KyvTest::ReadAll(folder.target + ".CRC"));
+        QStringList read = splitLines(written);
+        ASSERT_EQ(copy.size(), read.size());
+        EXPECT_EQ(copy.mid(0, copy.size() - 1), read.mid(0, read.size() - 1));
+        EXPECT_TRUE(Msgs::MsgVerifyCrc(copy));
+        EXPECT_TRUE(log.contains("Message file CRC corrupt: " + folder.target));
+        EXPECT_FALSE(log.contains("Message CRC updated."));
+    }
+}
