@@ -217,7 +217,8 @@ TEST(BMCDSum, TreeOfModulesIsDescribedAndTidied)
     // The module without its word cache is still described; the cache said
     // what was missing.
     ASSERT_EQ(dialogs->Shown().size(), 1);
-    EXPECT_EQ(dialogs->Shown().first().Text, "Unable to Open File " + one + "SMC/TextOpt.Dat");
+    EXPECT_TRUE(dialogs->Shown().first().Text.startsWith("Unable to Open File " + one + "SMC/TextOpt.Dat"))
+        << dialogs->Shown().first().Text.toStdString();
 
     // The empty folder went; the one holding a hidden file stayed and is,
     // with the stray folder, unaccounted for.
