@@ -1,0 +1,589 @@
+#include "shell/FServer.h"
+
+#include "core/Common.h"
+#include "core/DllMisc.h"
+#include "core/IOLibSignal.h"
+#include "core/MainForm.h"
+#include "core/MsgIds.h"
+#include "core/Msgs.h"
+#include "core/NeighbourServices.h"
+#include "core/StrngLstFiles.h"
+#include "core/UniCode.h"
+#include "core/UniCodeMarkup.h"
+#include "core/WinSysLog.h"
+#include "core/debug.h"
+#include "engine/BibleDat.h"
+#include "engine/BibleFil.h"
+#include "engine/CommonModuleQueries.h"
+#include "engine/DLLCalls.h"
+#include "engine/DLLCallsSearch.h"
+#include "engine/DLLSrch.h"
+#include "engine/DLLVTxt.h"
+#include "engine/DLLVrsn.h"
+#include "platform/Dialogs.h"
+#include "shell/FServerEx.h"
+#include "shell/MdiFormState.h"
+
+#include <QStringList>
+
+namespace FServer {
+
+namespace FServerUnit {
+
+const QString CrLf = QStringLiteral("\r\n");
+
+struct TServerState {
+    bool Open = false;
+    bool Local = false;
+    int OpenCount = 0;
+    QString Separator = CrLf;
+};
+
+TServerState &Server()
+{
+    static TServerState state;
+    return state;
+}
+
+// The error a failure raised inside a command turns into: error 1 while the
+// module is being opened, error 2 once a value of the request is being read.
+struct TFailurePoint {
+    int Number = 0;
+    QString Argument;
+};
+
+TFailurePoint &FailurePoint()
+{
+    static TFailurePoint point;
+    return point;
+}
+
+void ExpectFailure(int number, const QString &argument)
+{
+    FailurePoint() = {number, argument};
+}
+
+// While a request runs, a box that a routine would show is logged and
+// answered with its default button: a remote client cannot answer it, and a
+// box waiting on the screen would hold up every further request.
+class TLoggedRequestDialogs : public Platform::TDialogService {
+public:
+    TLoggedRequestDialogs() : previous_(Platform::InstalledDialogService()) { Platform::SetDialogService(this); }
+    ~TLoggedRequestDialogs() override { Platform::SetDialogService(previous_); }
+    TLoggedRequestDialogs(const TLoggedRequestDialogs &) = delete;
+    TLoggedRequestDialogs &operator=(const TLoggedRequestDialogs &) = delete;
+
+    Platform::TDialogButton Show(const Platform::TDialogRequest &request) override
+    {
+        const Platform::TDialogButton answer = Platform::DefaultAnswer(request);
+        WinSys::StartupLogWithTime(QStringLiteral("FServer: not shown during a request (") + Platform::ButtonName(answer) +
+                                   QStringLiteral("): ") + request.Text);
+        return answer;
+    }
+
+private:
+    Platform::TDialogService *previous_;
+};
+
+// The Bible version named by the first word of Version, made the current
+// module; false when it is not an active catalogue entry or cannot be opened.
+bool SelectVersion(const QString &version, TNotePtr &notePtr)
+{
+    ExpectFailure(1, version);
+    TBibleCtl *catalogue = BibleFil::BibleCtl;
+    if (!catalogue || !catalogue->FindActiveModule(DllMisc::Token(version, 1)))
+        return false;
+    notePtr = catalogue->GetModuleNotePtr();
+    catalogue->EndAccess();
+    return DLLCalls::SetMdsPtr(VSN, notePtr, {}, 0) && DLLVrsn::MdsPtr && DLLVrsn::MdsPtr->Version;
+}
+
+const TDBControl &Version() { return *DLLVrsn::MdsPtr->Version; }
+
+// The absolute verse of Reference in the version; below 1 when it does not resolve.
+int ResolveReference(TNotePtr notePtr, const QString &reference)
+{
+    ExpectFailure(2, reference);
+    return DLLCalls::ReferencePassageToVerseNumber(VSN, notePtr, reference);
+}
+
+QString BookList(const QString &version, bool ownNames)
+{
+    TNotePtr notePtr = 0;
+    if (!SelectVersion(version, notePtr))
+        return ErrorMessage(1, version);
+    QStringList items;
+    for (int book = 0; book < Version().TotalBooks(); ++book)
+        items << (ownNames ? Version().GetBooks(book) : BibleDat::DefaultBookAbbreviation(book));
+    return Detail::JoinItems(items);
+}
+
+QString GetChapterCountForBook(const QString &version, const QString &book)
+{
+    TNotePtr notePtr = 0;
+    if (!SelectVersion(version, notePtr))
+        return ErrorMessage(1, version);
+    const QString reference = book + QStringLiteral(" 1:1");
+    const int verse = ResolveReference(notePtr, reference);
+    if (verse < 1)
+        return ErrorMessage(2, reference);
+    const int b = DLLCalls::ReferenceToBookNumber(VSN, notePtr, verse);
+    DLLCalls::SetMdsPtr(VSN, notePtr, {}, 1);
+    return QString::number(Version().GetBookChapterIndex(b) - Version().GetBookChapterIndex(b - 1));
+}
+
+QString GetVerseCountForChapter(const QString &version, const QString &book, const QString &chapter)
+{
+    TNotePtr notePtr = 0;
+    if (!SelectVersion(version, notePtr))
+        return ErrorMessage(1, version);
+    const QString reference = book + u' ' + chapter + QStringLiteral(":1");
+    const int verse = ResolveReference(notePtr, reference);
+    bool number = false;
+    const int chapterNo = chapter.trimmed().toInt(&number);
+    if (verse < 1 || !number)
+        return ErrorMessage(2, reference);
+    const int b = DLLCalls::ReferenceToBookNumber(VSN, notePtr, verse);
+    DLLCalls::SetMdsPtr(VSN, notePtr, {}, 1);
+    return QString::number(Version().GetVersesPerChapter(Version().GetBookChapterIndex(b - 1) + chapterNo - 1));
+}
+
+QString GetVerseText(const QString &version, const QString &reference)
+{
+    TNotePtr notePtr = 0;
+    if (!SelectVersion(version, notePtr))
+        return ErrorMessage(1, version);
+    const int verse = ResolveReference(notePtr, reference);
+    if (verse < 1)
+        return ErrorMessage(2, reference);
+    Common::HTPRT(VSN, notePtr);
+    QString text;
+    const int read = DLLVTxt::VerseTxt(VSN, notePtr, verse, {}, text, fmRawNothing, false, {}, false, true);
+    if (read == DLLVTxt::vtBuilt && !Server().Local)
+        text = UniCode::UnicodeToExtentedAnsi(text);
+    return text;
+}
+
+// The selected catalogue entries of NoteType in catalogue order: their
+// abbreviations, or their titles.
+QStringList SelectedModules(TNoteType noteType, bool titles)
+{
+    QStringList items;
+    TBibleCtl *catalogue = BibleFil::BibleCtl;
+    if (!catalogue)
+        return items;
+    for (TNotePtr p = 0; catalogue->FindModuleType(noteType, p); ++p) {
+        if (!catalogue->GetModuleSelected())
+            continue;
+        items << (titles ? catalogue->Title(noteType, p) : catalogue->GetModuleAbr());
+    }
+    catalogue->EndAccess();
+    return items;
+}
+
+// "1", "T", "t": a phrase; "0", "F", "f", a blank or nothing: words; any
+// other flag is logged and read as words.
+bool ReadPhraseFlag(const QString &flag)
+{
+    const QChar first = flag.isEmpty() ? QChar(u' ') : flag[0];
+    if (first == u'1' || first == u'T' || first == u't')
+        return true;
+    if (first != u'0' && first != u'F' && first != u'f' && first != u' ')
+        IOLib::SignalContinueWarning(QStringLiteral("StrToBool Conversion Error <") + flag + u'>');
+    return false;
+}
+
+QString GetSearchList(const QString &version, const QString &text, const QString &phraseFlag, const QString &range)
+{
+    const bool phrase = ReadPhraseFlag(phraseFlag);
+    TNotePtr notePtr = 0;
+    if (!SelectVersion(version, notePtr))
+        return ErrorMessage(1, version);
+    ExpectFailure(5, range);
+    int first = 0, last = 0;
+    if (!DLLCalls::SearchRg(VSN, notePtr, range, Msgs::GetMessage(Msgs::ControlDefaultBibleRanges), first, last))
+        return ErrorMessage(5, range);
+    TMdiFormState &state = Detail::State();
+    state.SearchLow = first;
+    state.SearchHigh = last;
+    DLLSrch::SetRange(first, last);
+
+    ExpectFailure(4, text);
+    const TDataBaseOptions options = KyvTypes::DataBaseOptions;
+    TVerseListArray &hits = KyvTypes::SearchVerseList;
+    hits = {0};
+    const int result = phrase ? DLLSrch::SearchPh(VSN, notePtr, options, text, hits)
+                              : DLLSrch::SearchWd(VSN, notePtr, options, text, hits);
+    if (result != 0)
+        return ErrorMessage(4, text);
+    if (DLLCalls::DoElm(VSN, notePtr, 3)) {
+        DLLCalls::SetMdsPtr(VSN, notePtr, options, 0);
+        for (int i = 1; i <= hits.value(0);) {
+            if (DLLCallsSearch::VerseHit(VSN, notePtr, hits[i], options, hits, {}) != 0) {
+                hits.removeAt(i);
+                --hits[0];
+            } else {
+                ++i;
+            }
+        }
+    }
+    if (hits.value(0) < 1)
+        return ErrorMessage(3, text);
+    QStringList references;
+    for (int i = 1; i <= hits[0]; ++i)
+        references << DLLCalls::VrsToRef(VSN, notePtr, hits[i], state.MenuBookNames);
+    return Detail::JoinItems(references);
+}
+
+QString ShowPassage(const QString &version, const QString &reference)
+{
+    TNotePtr notePtr = 0;
+    if (!SelectVersion(version, notePtr))
+        return ErrorMessage(1, version);
+    const int verse = ResolveReference(notePtr, reference);
+    if (verse < 1)
+        return ErrorMessage(2, reference);
+    if (WindowHooks().SyncToVerseNumber)
+        WindowHooks().SyncToVerseNumber(notePtr, verse);
+    return QString();
+}
+
+QString OpenServer()
+{
+    TServerState &server = Server();
+    server.Open = true;
+    if (WindowHooks().ServeMinimised)
+        WindowHooks().ServeMinimised();
+    ++server.OpenCount;
+    server.Separator = CrLf;
+    return QStringLiteral("4.00");
+}
+
+QString CloseServer()
+{
+    TServerState &server = Server();
+    if (--server.OpenCount < 1) {
+        server.OpenCount = 0;
+        if (WindowHooks().CloseProgram)
+            WindowHooks().CloseProgram();
+    }
+    return QStringLiteral("CloseServer");
+}
+
+QString RunCommand(int command, const TRemoteRequest &r)
+{
+    const auto &t = r.Tokens;
+    switch (command) {
+    case rcGetBookAbbreviationsForVersion: return BookList(t[1], false);
+    case rcGetBookNamesForVersion: return BookList(t[1], true);
+    case rcGetChapterCountForBook: return GetChapterCountForBook(t[1], t[2]);
+    case rcGetPassage: {
+        const QString passage = WindowHooks().CurrentPassage ? WindowHooks().CurrentPassage() : QString();
+        return passage.isEmpty() ? QStringLiteral("Ge 1:1") : passage;
+    }
+    case rcGetSearchList: return GetSearchList(t[1], t[2], t[3], t[4]);
+    case rcGetVerseCountForChapter: return GetVerseCountForChapter(t[1], t[2], t[3]);
+    case rcGetVerseText: return GetVerseText(t[1], t[2]);
+    case rcGetVersionList: return Detail::JoinItems(SelectedModules(VSN, false));
+    case rcGetVersionTitleList: return Detail::JoinItems(SelectedModules(VSN, true));
+    case rcShowPassage: return ShowPassage(t[1], t[2]);
+    case rcOpenServer: return OpenServer();
+    case rcOptions: Server().Separator = t[1]; return QString();
+    case rcCloseServer: return CloseServer();
+    case rcGetModuleList: return FServerEx::GetModuleList(t[1]);
+    case rcGetModuleLastNote: return FServerEx::GetModuleLastNote(t[1]);
+    case rcGetModuleTitle: return FServerEx::GetModuleTitle(t[1]);
+    case rcGetModuleText: return FServerEx::GetModuleText(t[1], t[2]);
+    case rcGetHyperText: return FServerEx::GetHyperText(r.Rest);
+    case rcSetModuleOptions: return FServerEx::SetModuleOptions(r.Rest);
+    default: return ErrorMessage(0, QString());
+    }
+}
+
+// A failure inside a command: the module could not be opened (1) or a
+// value of the request did not resolve (2).
+QString FailureReply()
+{
+    const TFailurePoint &point = FailurePoint();
+    const int number = point.Number == 1 ? 1 : 2;
+    return ErrorMessage(number, point.Argument);
+}
+
+} // namespace FServerUnit
+
+using namespace FServerUnit;
+
+const QString &CommandWord(int Command)
+{
+    static const std::array<QString, rcCommandCount> words = {
+        QStringLiteral("GetBookAbbreviationsForVersion"),
+        QStringLiteral("GetBookNamesForVersion"),
+        QStringLiteral("GetChapterCountForBook"),
+        QStringLiteral("GetPassage"),
+        QStringLiteral("GetSearchList"),
+        QStringLiteral("GetVerseCountForChapter"),
+        QStringLiteral("GetVerseText"),
+        QStringLiteral("GetVersionList"),
+        QStringLiteral("GetVersionTitleList"),
+        QStringLiteral("ShowPassage"),
+        QStringLiteral("OpenServer"),
+        QStringLiteral("Options"),
+        QStringLiteral("CloseServer"),
+        QStringLiteral("GetModuleList"),
+        QStringLiteral("GetModuleLastNote"),
+        QStringLiteral("GetModuleTitle"),
+        QStringLiteral("GetModuleText"),
+        QStringLiteral("GetHyperText"),
+        QStringLiteral("SetModuleOptions"),
+    };
+    static const QString none;
+    return Command >= 0 && Command < rcCommandCount ? words[size_t(Command)] : none;
+}
+
+int FindCommand(const QString &Word)
+{
+    for (int command = 0; command < rcCommandCount; ++command)
+        if (UniCode::SysSameText(Word, CommandWord(command)))
+            return command;
+    return -1;
+}
+
+TRemoteRequest ParseRequest(const QString &Request)
+{
+    TRemoteRequest request;
+    QString word;
+    for (int i = 0; i < 5; ++i) {
+        const QString raw = DllMisc::Token(Request, i + 1);
+        if (i == 0)
+            word = raw;
+        QString token = UniCode::ConvertUniCodeRTFToString(raw);
+        if (token == QLatin1String("*"))
+            token.clear();
+        request.Tokens[size_t(i)] = token;
+    }
+    request.Rest = Request.mid(word.size()).trimmed();
+    return request;
+}
+
+QString ExecuteRemoteRequest(const QString &Request)
+{
+    const TLoggedRequestDialogs logged;
+    QString reply = ErrorMessage(0, Request);
+    const TRemoteRequest request = ParseRequest(Request);
+    WinSys::StartupLog(QStringLiteral("Command <") + request.Tokens[0] + QStringLiteral("> + <") + Request + u'>');
+    const int command = FindCommand(request.Tokens[0]);
+    if (command >= 0) {
+        if (!Server().Open && command != rcOpenServer) {
+            reply = ErrorMessage(6, Request);
+        } else {
+            FailurePoint() = {};
+            try {
+                reply = RunCommand(command, request);
+            } catch (const SystemError &error) {
+                WinSys::StartupLogWithTime(QStringLiteral("FServer: the request failed: ") + error.Message());
+                reply = FailureReply();
+            } catch (const std::exception &error) {
+                WinSys::StartupLogWithTime(QStringLiteral("FServer: the request failed: ") +
+                                           QString::fromLocal8Bit(error.what()));
+                reply = FailureReply();
+            }
+        }
+    }
+    if (BibleFil::BibleCtl)
+        BibleFil::BibleCtl->EndAccess();
+    if (!IsError(reply))
+        reply.prepend(QStringLiteral("Reply: "));
+    reply = EncodeReply(reply);
+    WinSys::StartupLogWithTime(QStringLiteral("FServer.ExecuteRemoteRequest <") + Request + QStringLiteral("> Result <") +
+                               reply + u'>');
+    return reply;
+}
+
+bool IsError(const QString &Reply) { return Reply.startsWith(QLatin1String("Error: ")); }
+
+QString DeleteStatusIndicator(const QString &Reply) { return Reply.mid(6); }
+
+QString OpenServerLocal()
+{
+    TServerState &server = Server();
+    server.Open = true;
+    server.Local = true;
+    server.Separator = CrLf;
+    return QStringLiteral("4.00");
+}
+
+bool IsServerOpen() { return Server().Open; }
+
+QString ErrorMessage(int Number, const QString &Argument)
+{
+    Msgs::GetMessage(Msgs::ControlProtocolErrorMessages);
+    QString line;
+    for (int i = 0; i <= Number; ++i)
+        line = Msgs::GetMessage(Msgs::mgNextMessage);
+    QString reply = QStringLiteral("Error: (") + QString::number(Number) + QStringLiteral(") ") + line;
+    if (!Argument.isEmpty())
+        reply += QStringLiteral(" <") + Argument + u'>';
+    return reply;
+}
+
+QString EncodeReply(const QString &Reply)
+{
+    QString encoded;
+    encoded.reserve(Reply.size());
+    for (const QChar c : Reply) {
+        if (c.unicode() < 32 || c.unicode() > 127)
+            encoded += QStringLiteral("&#") + QString::number(c.unicode()) + u';';
+        else
+            encoded += c;
+    }
+    return encoded;
+}
+
+QString RemoveFormattingCodes(const QString &Text, TFormatType FormatType)
+{
+    switch (FormatType) {
+    case fmText:
+    case fmXref:
+    case fmXrefStandard:
+    case fmXrefLong:
+    case fmTextAbbr:
+    case fmXrefAbbr:
+        return Text;
+    default:
+        break;
+    }
+    static const char *const codes[] = {"\\-", "\\+", "\\=", "\\\\", "\\$", "\\&", "\\_",
+                                        "\\%", "[",   "]",   "\\@", "\\;", "\\!"};
+    const int count = FormatType == fmRawNothing ? 13 : 6;
+    QString text = Text;
+    for (int i = 0; i < count; ++i)
+        text.remove(QLatin1String(codes[i]));
+    // The blank that ends a colour code belongs to the code: it must survive
+    // the folding of blank runs below.
+    const QChar keptBlank(0xFF20);
+    for (qsizetype p = 0; p + 2 < text.size(); ++p) {
+        const bool colour = (text[p] == u'\\' || text[p] == QChar(0xFFFF)) && text[p + 1] == u'c' && text[p + 2] == u'f';
+        if (!colour)
+            continue;
+        const qsizetype blank = text.indexOf(u' ', p + 1);
+        if (blank >= 0)
+            text[blank] = keptBlank;
+    }
+    text = Common::DeleteSpaces(text).trimmed();
+    text.replace(keptBlank, QChar(u' '));
+    return text;
+}
+
+QString LocalVerseText(const QString &Abbreviation, const QString &Reference)
+{
+    OpenServerLocal();
+    QString reference = Reference;
+    reference.remove(u'"');
+    const QString reply = ExecuteRemoteRequest(QStringLiteral("GetVerseText ") + Abbreviation + QStringLiteral(" \"") +
+                                               reference.trimmed() + u'"');
+    return IsError(reply) ? QString() : DeleteStatusIndicator(reply).trimmed();
+}
+
+TWindowHooks &WindowHooks()
+{
+    static TWindowHooks hooks;
+    return hooks;
+}
+
+void ResetServerState() { Server() = TServerState(); }
+
+int OpenCount() { return Server().OpenCount; }
+
+QString ReplySeparator() { return Server().Separator; }
+
+void InstallServiceHooks() { Services::ShellQueries.RemoveFormattingCodes.Set(&RemoveFormattingCodes); }
+
+namespace Detail {
+
+QString JoinItems(const QStringList &Items) { return Items.join(Server().Separator); }
+
+TMdiFormState &State()
+{
+    if (WindowHooks().State)
+        return WindowHooks().State();
+    if (auto *state = dynamic_cast<TMdiFormState *>(MdiForm))
+        return *state;
+    static TMdiFormState own;
+    return own;
+}
+
+} // namespace Detail
+
+// ---- self tests
+
+namespace FServerUnit {
+
+struct TCheck {
+    const char *Label;
+    const char *Request;
+};
+
+void RunChecks(std::initializer_list<TCheck> checks, TStringList &out)
+{
+    Server().Open = true;
+    for (const TCheck &check : checks) {
+        out.Add(QStringLiteral("***Command: ") + QString::fromLatin1(check.Label));
+        out.Add(ExecuteRemoteRequest(QString::fromLatin1(check.Request)));
+    }
+}
+
+void WriteChecks(const QString &fileName, const TStringList &out)
+{
+    StrngLst::SaveToFile(out, debug::DebugPathAndFileName(fileName), false);
+}
+
+} // namespace FServerUnit
+
+void CheckServer()
+{
+    TStringList out;
+    RunChecks({{"GetVerseCountForChapter AV Ex 3", "GetVerseCountForChapter AV Ex 3"},
+               {"GetBookAbbreviationsForVersion AV", "GetBookAbbreviationsForVersion AV"},
+               {"GetBookNamesForVersion AV", "GetBookNamesForVersion AV"},
+               {"GetChapterCountForBook AV Ge", "GetChapterCountForBook AV Ge"},
+               {"GetGetSearchList AV Noah F", "GetSearchList AV Noah F"},
+               {"GetVerseCountForChapter AV Ge 1", "GetVerseCountForChapter AV Ge 1"},
+               {"GetVerseText AV \"Ge 1:1\"", "GetVerseText AV \"Ge 1:1\""},
+               {"GetVersionList", "GetVersionList"},
+               {"GetVersionTitleList", "GetVersionTitleList"}},
+              out);
+    WriteChecks(QStringLiteral("FServer.Txt"), out);
+}
+
+void CheckServerEx()
+{
+    TStringList out;
+    RunChecks({{"GetModuleList GRK", "GetModuleList NTS"},
+               {"GetModuleLastNote Analytical", "GetModuleLastNote Analytical"},
+               {"GetModuleTitle Analytical", "GetModuleTitle Analytical"},
+               {"GetModuleText Analytical \"Ge 1:5\"", "GetModuleText Analytical \"Ge 1:5\""},
+               {"SetModuleOptions Strongs Footnotes Variants GrammarSymbols",
+                "SetModuleOptions Strongs Footnotes Variants GrammarSymbols"},
+               {"GetHyperText #Ge 1:1-1:5", "GetHyperText #Ge 1:1-1:5"},
+               {"See Analytical \"Ge 2:3\"", "GetHyperText See Analytical \"Ge 2:3\""}},
+              out);
+    // The last reply is run as a request of its own; then the module text it
+    // names is read by number and by the quoted reference.
+    const QString reply = out[out.Count() - 1];
+    out.Add(ExecuteRemoteRequest(reply));
+    out.Add(QStringLiteral("***Answer <") + reply + u'>');
+    const int second = DllMisc::TokenPos(reply, 2);
+    const QString rest = second > 0 ? reply.mid(second - 1) : QString();
+    out.Add(QStringLiteral("***Hypertext <") + rest + u'>');
+    const QString byNumber =
+        QStringLiteral("GetModuleText ") + DllMisc::Token(rest, 1) + u' ' + DllMisc::Token(rest, 2);
+    out.Add(QStringLiteral("***Command: ") + byNumber);
+    out.Add(ExecuteRemoteRequest(byNumber));
+    const QString byReference =
+        QStringLiteral("GetModuleText ") + DllMisc::Token(rest, 1) + QStringLiteral(" \"") + DllMisc::Token(rest, 3);
+    out.Add(QStringLiteral("***Command: ") + byReference);
+    out.Add(ExecuteRemoteRequest(byReference) + u'"');
+    WriteChecks(QStringLiteral("FServerEx.Txt"), out);
+}
+
+} // namespace FServer

@@ -1,0 +1,128 @@
+#pragma once
+// The request interpreter (unit FServer): one request text from another
+// program, or from a tool inside this one, becomes one reply text. Replies
+// begin "Reply: " or "Error: (n) ..." and are plain 7-bit text: every
+// character outside 32..127 travels as "&#" + decimal code + ";".
+//
+// The interpreter is closed until "OpenServer" (or OpenServerLocal) opens it;
+// nothing closes it again. All requests run on the user-interface thread and
+// share the program's state: the display options, the search hits and the
+// reply separator are program-wide.
+//
+// A request never leaves a modal box behind: whatever the routines it calls
+// would show goes to the start-up log instead and the reply says what went
+// wrong. An engine failure ends in error 1 (the module cannot be opened) or
+// error 2 (a value does not resolve), never in a missing reply.
+//
+// The Bible-version commands live here; the module and hypertext commands in
+// FServerEx.
+#include "core/KyvTypes.h"
+
+#include <QString>
+
+#include <array>
+#include <functional>
+
+class TMdiFormState;
+
+namespace FServer {
+
+// The command words in their fixed order; the index is the command number.
+enum TRemoteCommand : int {
+    rcGetBookAbbreviationsForVersion = 0,
+    rcGetBookNamesForVersion,
+    rcGetChapterCountForBook,
+    rcGetPassage,
+    rcGetSearchList,
+    rcGetVerseCountForChapter,
+    rcGetVerseText,
+    rcGetVersionList,
+    rcGetVersionTitleList,
+    rcShowPassage,
+    rcOpenServer,
+    rcOptions,
+    rcCloseServer,
+    rcGetModuleList,
+    rcGetModuleLastNote,
+    rcGetModuleTitle,
+    rcGetModuleText,
+    rcGetHyperText,
+    rcSetModuleOptions,
+    rcCommandCount,
+};
+const QString &CommandWord(int Command);
+// The command number of Word (any letter case); -1 when it is none.
+int FindCommand(const QString &Word);
+
+// A request split into its first five tokens (decoded; "*" read as empty)
+// and the rest of the line after the command word, trimmed.
+struct TRemoteRequest {
+    std::array<QString, 5> Tokens;
+    QString Rest;
+};
+TRemoteRequest ParseRequest(const QString &Request);
+
+// The whole interpreter: never raises, always answers.
+QString ExecuteRemoteRequest(const QString &Request);
+// True when Reply begins "Error: ".
+bool IsError(const QString &Reply);
+// Reply from its seventh character on (the caller trims the blank).
+QString DeleteStatusIndicator(const QString &Reply);
+// Opens the interpreter for callers inside the program: verse texts keep
+// their typographic characters. Returns "4.00".
+QString OpenServerLocal();
+bool IsServerOpen();
+// "Error: (" + n + ") " + error line n of the message file, then " <" +
+// Argument + ">" unless Argument is empty.
+QString ErrorMessage(int Number, const QString &Argument);
+// Every character outside 32..127 as "&#" + decimal code + ";".
+QString EncodeReply(const QString &Reply);
+// Text without the formatting codes that output kind FormatType drops.
+QString RemoveFormattingCodes(const QString &Text, TFormatType FormatType);
+
+// The verse text of Reference in the Bible version Abbreviation through the
+// interpreter, as the program's own tools ask for it; empty when it has none.
+QString LocalVerseText(const QString &Abbreviation, const QString &Reference);
+
+// Self tests: run fixed requests and write "FServer.Txt" / "FServerEx.Txt"
+// to the debug folder.
+void CheckServer();
+void CheckServerEx();
+
+// What the interpreter needs of the windows; the main window installs them.
+// Without them no window moves and "GetPassage" answers "Ge 1:1".
+struct TWindowHooks {
+    // The reference (fmXrefStandard) of the current verse of the first
+    // passage window in window order; empty when there is none.
+    std::function<QString()> CurrentPassage;
+    // Moves a passage window of a Bible version to Verse of Bible NotePtr.
+    std::function<void(TNotePtr NotePtr, int Verse)> SyncToVerseNumber;
+    // "OpenServer": close every child window, switch the quick-study panel
+    // off and minimise the program.
+    std::function<void()> ServeMinimised;
+    // The last client said goodbye: restore and close the main window.
+    std::function<void()> CloseProgram;
+    // The main window's state (search range, book-name format); a private
+    // state when there is no main window.
+    std::function<TMdiFormState &()> State;
+};
+TWindowHooks &WindowHooks();
+
+// The interpreter's state back to start-up (tests): closed, not local, open
+// count 0, separator CR LF.
+void ResetServerState();
+int OpenCount();
+QString ReplySeparator();
+
+// Installs RemoveFormattingCodes into the engine's service hook.
+void InstallServiceHooks();
+
+// ---- shared with FServerEx
+namespace Detail {
+// Lists join with the reply separator.
+QString JoinItems(const QStringList &Items);
+// The main window's state (or a private one).
+TMdiFormState &State();
+} // namespace Detail
+
+} // namespace FServer
