@@ -24,6 +24,7 @@
 #include "shell/ShellCommands.h"
 #include "shell/Startup.h"
 #include "shell/ui/ToolBar.h"
+#include "shell/ui/ToolsCommands.h"
 #include "core/ui/VBUi.h"
 #include "textwin/ui/MdiCTL.h"
 #include "textwin/ui/Mdicform.h"
@@ -436,6 +437,7 @@ void TMdiForm::InstallBuiltHandlers()
             item->setChecked(NewWindowFlg);
     });
     InstallTileHandlers();
+    ToolsCommands::Install(*this);
     Handler(miOptionsStrongs).Set([this](QObject *) { ToggleDisplayOption(dbStrongs, miOptionsStrongs); });
     Handler(miOptionsFootnotes).Set([this](QObject *) { ToggleDisplayOption(dbFootNotes, miOptionsFootnotes); });
     Handler(miOptionsVariants).Set([this](QObject *) { ToggleDisplayOption(dbVariants, miOptionsVariants); });

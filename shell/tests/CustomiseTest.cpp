@@ -1,0 +1,295 @@
+// The customisation dialog on the real main window, offscreen: pages applied
+// when they are left, the printer list from a fake set of printers, the
+// scale-factor limit, the touch-screen icon size, the font that closes the
+// dialog, screen-reader mode and the request server; a picture of each page.
+#include "shell/ui/Customise.h"
+
+#include "core/ui/CommonDialogs.h"
+#include "shell/Configur.h"
+#include "shell/tests/MainWindowFixture.h"
+#include "shell/ui/Quorvel.h"
+#include "textwin/ui/Tiling.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+
+namespace CustomiseTestUnit {
+
+class CustomiseTest : public TMainWindowTest {
+protected:
+    void SetUp() override
+    {
+        TMainWindowTest::SetUp();
+        Configur::LoadUserConfiguration();
+        Customise::Hooks().Printers.Set([this] { return printers; });
+        Customise::Hooks().DefaultPrinter.Set([this] { return defaultPrinter; });
+        Customise::Hooks().OpenRequestServer.Set([this](bool network) { serverCalls << (network ? "open network" : "open local"); });
+        Customise::Hooks().CloseRequestServer.Set([this] { serverCalls << "close"; });
+        KyvTypes::Opt.PrinterIndex = -1;
+        KyvTypes::Opt.FScalingFactor = 100;
+    }
+    void TearDown() override
+    {
+        dialog.reset();
+        Customise::Hooks().Reset();
+        TMainWindowTest::TearDown();
+    }
+    TCustomise &Open(TCustomTabId page = ctPreferences)
+    {
+        dialog = std::make_unique<TCustomise>(*form);
+        dialog->FormInit(page);
+        return *dialog;
+    }
+
+    QStringList printers{"Office", "Draft"};
+    QString defaultPrinter = "Draft";
+    QStringList serverCalls;
+    std::unique_ptr<TCustomise> dialog;
+};
+
+TEST(CustomiseScale, MaximumScaleFactorOfAWorkArea)
+{
+    const struct {
+        int width, height, expected;
+    } cases[] = {{1920, 1080, 280}, {1920, 1040, 270}, {1024, 768, 200}, {800, 600, 150}, {640, 480, 120}, {320, 240, 100}};
+    for (const auto &c : cases)
+        EXPECT_EQ(Customise::MaximumScaleFactor(c.width, c.height), c.expected) << c.width << " x " << c.height;
+}
+
+TEST_F(CustomiseTest, OpeningMakesThePowerUserAndPicksTheDefaultPrinter)
+{
+    form->PowerUser = false;
+    TCustomise &d = Open();
+    EXPECT_TRUE(form->PowerUser);
+    EXPECT_EQ(d.WindowsPrinter->currentText(), "Draft");
+    EXPECT_TRUE(d.WindowsPrinter->isEnabled());
+    EXPECT_EQ(d.CustomTabId, ctPreferences);
+    EXPECT_FALSE(d.ChangeFlg);
+}
+
+TEST_F(CustomiseTest, OnePrinterDisablesTheListAndTakesIndexZero)
+{
+    printers = {"Only"};
+    defaultPrinter.clear();
+    TCustomise &d = Open(ctPrinter);
+    EXPECT_FALSE(d.WindowsPrinter->isEnabled());
+    EXPECT_EQ(d.WindowsPrinter->currentIndex(), 0);
+    d.POLineSizeValue->setValue(70);
+    d.CmdOKClick();
+    EXPECT_EQ(KyvTypes::Opt.PrinterIndex, 0);
+    EXPECT_EQ(KyvTypes::Opt.LineSize, 70);
+}
+
+TEST_F(CustomiseTest, PrinterPageIsAppliedWhenLeftAndKeptAfterExit)
+{
+    KyvTypes::Opt.LineSize = 60;
+    KyvTypes::Opt.PageSize = 50;
+    TCustomise &d = Open(ctPrinter);
+    d.CmdPOMetricDefault->click();
+    d.WindowsPrinter->setCurrentIndex(0);
+    d.PageControl->setCurrentIndex(ctFonts);
+    EXPECT_EQ(d.CustomTabId, ctFonts);
+    EXPECT_EQ(KyvTypes::Opt.LineSize, 65);
+    EXPECT_EQ(KyvTypes::Opt.PageSize, 66);
+    EXPECT_EQ(KyvTypes::Opt.TopMargin, 6);
+    EXPECT_EQ(KyvTypes::Opt.PrinterIndex, 0);
+    EXPECT_FALSE(d.CmdFontsSelect->isEnabled()) << "entering Fonts clears the kind";
+    d.CmdExit->click();
+    EXPECT_EQ(KyvTypes::Opt.PageSize, 66);
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+}
+
+TEST_F(CustomiseTest, TouchScreenDecidesTheIconSize)
+{
+    const struct {
+        int stored;
+        bool touch;
+        int expected;
+    } cases[] = {{16, false, 24}, {24, false, 24}, {32, false, 24}, {16, true, 32}, {32, true, 32}};
+    for (const auto &c : cases) {
+        form->IconSize = c.stored;
+        TCustomise &d = Open(ctToolBar);
+        EXPECT_EQ(d.PreferencesToolBarTouchScreen->isChecked(), c.stored == 32);
+        d.PreferencesToolBarTouchScreen->setChecked(!c.touch);
+        d.PreferencesToolBarTouchScreen->setChecked(c.touch);
+        d.PageControl->setCurrentIndex(ctPrinter);
+        EXPECT_EQ(form->IconSize, c.expected) << "stored " << c.stored << " touch " << c.touch;
+    }
+}
+
+TEST_F(CustomiseTest, AScaleFactorAboveTheMaximumIsShownAndStoredAtTheMaximum)
+{
+    const int maximum = Customise::MaximumScaleFactor();
+    KyvTypes::Opt.FScalingFactor = maximum + 100;
+    TCustomise &d = Open(ctToolBar);
+    EXPECT_EQ(d.PreferencesScaleFactorSpin->maximum(), maximum);
+    EXPECT_EQ(d.PreferencesScaleFactorSpin->value(), maximum);
+    EXPECT_TRUE(d.PreferencesScaleFactor->text().contains("(System: "));
+    d.PageControl->setCurrentIndex(ctColours);
+    EXPECT_EQ(KyvTypes::Opt.FScalingFactor, maximum);
+}
+
+TEST_F(CustomiseTest, ANewTextFontClosesTheDialog)
+{
+    CommonDialogs::TScopedScriptedDialogs fonts;
+    CommonDialogs::TDialogAnswer answer;
+    answer.Accepted = true;
+    answer.FontName = "DejaVu Serif";
+    answer.FontSize = 14;
+    fonts->Queue(answer);
+    TCustomise &d = Open(ctFonts);
+    d.show();
+    d.FontObject->setCurrentRow(0);
+    ASSERT_TRUE(d.CmdFontsSelect->isEnabled());
+    d.CmdFontsSelect->click();
+    EXPECT_EQ(KyvTypes::Opt.FontName, "DejaVu Serif");
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    ASSERT_EQ(fonts->Shown().size(), 1);
+    EXPECT_FALSE(fonts->Shown()[0].FixedPitchOnly);
+}
+
+TEST_F(CustomiseTest, ACancelledFontLeavesTheDialogOpen)
+{
+    CommonDialogs::TScopedScriptedDialogs fonts;
+    const QString before = KyvTypes::Opt.EditorFontName;
+    TCustomise &d = Open(ctFonts);
+    d.show();
+    d.FontObject->setCurrentRow(5);
+    d.CmdFontsSelect->click();
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(KyvTypes::Opt.EditorFontName, before);
+    ASSERT_EQ(fonts->Shown().size(), 1);
+    EXPECT_TRUE(fonts->Shown()[0].FixedPitchOnly) << "the editor takes fixed-pitch fonts only";
+}
+
+TEST_F(CustomiseTest, ScreenReaderHidesTheToolBarsAndUsesOneWindowAndOffRestoresThem)
+{
+    Configur::UserConfiguration.OptScreenReaderMode = false;
+    form->ShowToolBarFlg = form->ShowWindowToolBarFlg = true;
+    form->MdiWinState = wsDefault;
+    {
+        TCustomise &d = Open();
+        d.PreferencesScreenReader->setChecked(true);
+        d.CmdOKClick();
+    }
+    EXPECT_TRUE(Configur::UserConfiguration.OptScreenReaderMode);
+    EXPECT_FALSE(form->ShowToolBarFlg);
+    EXPECT_FALSE(form->ShowWindowToolBarFlg);
+    EXPECT_TRUE(form->ToolBarArea->isHidden());
+    EXPECT_EQ(form->MdiWinState, wsSingleWindow);
+    EXPECT_EQ(form->MenuBookNames, fmXrefLong);
+    EXPECT_FALSE(form->NewWindowFlg);
+    {
+        TCustomise &d = Open();
+        EXPECT_TRUE(d.PreferencesScreenReader->isChecked());
+        d.PreferencesScreenReader->setChecked(false);
+        d.CmdOKClick();
+    }
+    EXPECT_FALSE(Configur::UserConfiguration.OptScreenReaderMode);
+    EXPECT_TRUE(form->ShowToolBarFlg);
+    EXPECT_TRUE(form->ShowWindowToolBarFlg);
+    EXPECT_FALSE(form->ToolBarArea->isHidden());
+    EXPECT_EQ(form->MdiWinState, wsDefault);
+    EXPECT_EQ(form->MenuCaptions, fmXrefStandard);
+    EXPECT_TRUE(form->NewWindowFlg);
+}
+
+// Unticking the box closes the server it opened; the network box is stored
+// beside it and only counts while requests are allowed at all.
+TEST_F(CustomiseTest, TheSocketsBoxOpensAndClosesTheRequestServer)
+{
+    form->InterMachineCommunicationSupport = false;
+    {
+        TCustomise &d = Open();
+        EXPECT_FALSE(d.PreferencesSocketsAllowNetwork->isEnabled());
+        d.PreferencesSockets->setChecked(true);
+        EXPECT_TRUE(d.PreferencesSocketsAllowNetwork->isEnabled());
+        d.PreferencesSocketsAllowNetwork->setChecked(true);
+        d.CmdOKClick();
+    }
+    EXPECT_TRUE(form->InterMachineCommunicationSupport);
+    EXPECT_EQ(Configur::IniRegistryRead("SocketsAllowNetwork"), "1");
+    {
+        TCustomise &d = Open();
+        EXPECT_TRUE(d.PreferencesSocketsAllowNetwork->isChecked());
+        d.PreferencesSockets->setChecked(false);
+        d.CmdOKClick();
+    }
+    EXPECT_FALSE(form->InterMachineCommunicationSupport);
+    EXPECT_EQ(Configur::IniRegistryRead("SocketsAllowNetwork"), "0");
+    EXPECT_EQ(serverCalls, QStringList({"open network", "close"}));
+}
+
+TEST_F(CustomiseTest, MenuFormatBoxesClearEachOther)
+{
+    TCustomise &d = Open();
+    d.PreferencesMenuCaptions->setChecked(true);
+    EXPECT_FALSE(d.PreferencesMenuBookNames->isChecked());
+    d.PreferencesMenuBookNames->setChecked(true);
+    EXPECT_FALSE(d.PreferencesMenuCaptions->isChecked());
+    d.CmdOKClick();
+    EXPECT_EQ(form->MenuBookNames, fmXrefLong);
+    EXPECT_EQ(form->MenuCaptions, fmXrefLong);
+}
+
+TEST_F(CustomiseTest, EditorPageListsTheSystemDictionariesWithoutTheLanguageOnes)
+{
+    const QString system = KyvTypes::SDPath + "SpellSys/";
+    QDir().mkpath(system);
+    for (const char *name : {"English.Dct", "Greek.Dct", "Hebrew.Dct", "Latin.Dct", "French.Dct", "Read.Me"})
+        KyvTest::WriteAll(system + name, "x");
+    int cleared = 0;
+    Customise::Hooks().ClearSystemDictionary.Set([&] { ++cleared; });
+    TCustomise &d = Open(ctEditor);
+    QStringList listed;
+    for (int i = 0; i < d.EditorSystemSpellingDictionary->count(); ++i)
+        listed << d.EditorSystemSpellingDictionary->item(i)->text();
+    EXPECT_EQ(listed, QStringList({"English.Dct", "French.Dct"}));
+    EXPECT_EQ(d.EditorUserSpellingDictionary->currentText(), "User.Dct");
+    EXPECT_TRUE(d.ChangeFlg) << "a dictionary was chosen for the user";
+    d.EditorSystemSpellingDictionary->setCurrentRow(1);
+    d.CmdOKClick();
+    EXPECT_EQ(Configur::IniRegistryRead("SystemSpellingDictionaryFileName"), "French.Dct");
+    EXPECT_EQ(Configur::IniRegistryRead("UserSpellingDictionaryFileName"), "User.Dct");
+    EXPECT_EQ(cleared, 1);
+    QDir(system).removeRecursively();
+}
+
+TEST_F(CustomiseTest, ColoursApplyToAllWindowsOnLeavingThePage)
+{
+    TCustomise &d = Open(ctColours);
+    CommonDialogs::TScopedScriptedDialogs colours;
+    CommonDialogs::TDialogAnswer answer;
+    answer.Accepted = true;
+    answer.Colour = 0x00112233;
+    colours->Queue(answer);
+    d.CmdBackground->click();
+    d.CmdApplyToAll->click();
+    d.PageControl->setCurrentIndex(ctEditor);
+    for (int kind = wcPassageWindow; kind <= wcTab; ++kind)
+        EXPECT_EQ(KyvTypes::Opt.BackColor[kind], 0x00112233u) << kind;
+}
+
+TEST_F(CustomiseTest, PictureOfEachPage)
+{
+    const QString folder = KyvTest::BinaryDir() + "/shell/pictures/";
+    QDir().mkpath(folder);
+    TCustomise &d = Open();
+    d.resize(560, 520);
+    d.show();
+    const char *const names[] = {"Preferences", "ToolBar", "Printer", "Fonts", "Colours", "Editor"};
+    for (int page = ctPreferences; page <= ctEditor; ++page) {
+        d.PageControl->setCurrentIndex(page);
+        const QImage picture = d.grab().toImage();
+        EXPECT_FALSE(picture.isNull());
+        EXPECT_TRUE(picture.save(folder + "Customise" + names[page] + ".png")) << names[page];
+    }
+}
+
+} // namespace CustomiseTestUnit
