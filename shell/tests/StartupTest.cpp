@@ -307,7 +307,8 @@ TEST_F(StartupTest, WindowInBothModes)
         EXPECT_EQ(form.findChild<QMdiArea *>() != nullptr, mdi);
         EXPECT_EQ(MdiCTL::MdiArea() != nullptr, mdi);
         EXPECT_EQ(form.findChildren<QToolButton *>(QRegularExpression("^FX\\d+$")).size(), 12);
-        EXPECT_EQ(form.menuBar()->actions().size(), 10);
+        // Eight menus, the hidden Customer File menu and two hidden holders.
+        EXPECT_EQ(form.menuBar()->actions().size(), 11);
         EXPECT_FALSE(form.isVisible()) << "hidden until start-up has finished";
         EXPECT_EQ(MdiForm, &form);
     }

@@ -1,19 +1,306 @@
 #include "shell/ui/ToolsCommands.h"
 
+#include "core/CommonDocuments.h"
+#include "core/HelpIds.h"
 #include "core/KyvTypes.h"
+#include "core/MsgIds.h"
+#include "core/NeighbourServices.h"
+#include "core/Msgs.h"
+#include "core/Shutdown.h"
+#include "core/WinSysFiles.h"
+#include "core/WinSysLog.h"
+#include "platform/SpecialFolders.h"
+#include "shell/Configur.h"
+#include "shell/FrameHooks.h"
+#include "shell/MenuCommands.h"
 #include "shell/ShellCommands.h"
 #include "shell/ui/Customise.h"
 #include "shell/ui/Quorvel.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+
 namespace ToolsCommands {
+
+QString HelpVideosAddress;
+QString QuestionsAddress;
+
+THooks::THooks()
+    : OpenForm("ToolsCommands.OpenForm",
+               [](const QString &form) {
+                   WinSys::StartupLog(QStringLiteral("ToolsCommands.OpenForm not available <") + form +
+                                      QLatin1Char('>'));
+                   Msgs::MessageBox(QStringLiteral("This tool is not available in this version of the program."));
+               }),
+      OpenAddress("Common.LinkToWindowsExplorer", [](const QString &address) { return Common::LinkToWindowsExplorer(address); }),
+      SetClipboardText("Clipbrd.SetText", [](const QString &text) { QApplication::clipboard()->setText(text); })
+{
+}
+
+void THooks::Reset()
+{
+    for (Services::THookBase *hook : std::initializer_list<Services::THookBase *>{
+             &OpenForm, &ResetDirectoryBackup, &DeleteRequestQueueFiles, &OpenAddress, &SetClipboardText})
+        hook->Reset();
+}
+
+THooks &Hooks()
+{
+    static THooks hooks;
+    return hooks;
+}
+
+namespace {
+
+QString FirstLine(int Id)
+{
+    QStringList lines;
+    if (Msgs::MessagesLoaded())
+        Msgs::GetMessageList(Id, lines);
+    return lines.value(0).trimmed();
+}
+
+void OpenWebAddress(const QString &Address, const char *What)
+{
+    if (Address.isEmpty()) {
+        WinSys::StartupLog(QStringLiteral("ToolsCommands: no web address is configured for ") + QLatin1String(What));
+        return;
+    }
+    Hooks().OpenAddress(Address);
+}
+
+// Installs Handler for Id unless another unit has built that command.
+void Offer(int Id, std::function<void(QObject *)> Handler)
+{
+    if (!ShellCommands::IsBuilt(Id))
+        ShellCommands::Handler(Id).Set(std::move(Handler));
+}
+
+void OfferForm(int Id, const char *Form)
+{
+    const QString name = QString::fromLatin1(Form);
+    Offer(Id, [name](QObject *) { Hooks().OpenForm(name); });
+}
+
+void SubmitErrorReport()
+{
+    const QString log = WinSys::GetStartupLogPath();
+    const QString desktop = Platform::SpecialFolders::DesktopFolder();
+    if (!log.isEmpty() && !desktop.isEmpty() && QFileInfo::exists(log)) {
+        const QString copy = desktop + QLatin1Char('/') + QFileInfo(log).fileName();
+        QFile::remove(copy);
+        QFile::copy(log, copy);
+    }
+    Hooks().SetClipboardText(KyvTypes::ProgramVersion + QStringLiteral(", ") + KyvTypes::ProgramFileDate);
+    OpenWebAddress(FirstLine(Msgs::ControlErrorReportWebsite), "the error report");
+}
+
+void CheckForProgramUpdates()
+{
+    QString revision;
+    KyvTypes::ProgramRevisionCode(revision);
+    const QString address = UpdateAddress(FirstLine(Msgs::ControlCheckForProgramUpdates), revision);
+    WinSys::StartupLog(QStringLiteral("TMdiForm.HelpCheckForProgramUpdatesClick <") + address + QLatin1Char('>'));
+    OpenWebAddress(address, "program updates");
+}
+
+} // namespace
+
+QString UpdateAddress(const QString &Template, const QString &Revision)
+{
+    QString address = Template;
+    address.replace(QStringLiteral("99999"), Revision);
+    return address;
+}
+
+QString TutorialFile(const QString &Folder, const QString &Language)
+{
+    for (const QString &code : {Language, QStringLiteral("Eng")}) {
+        const QString file = Folder + QStringLiteral("Tutor") + code + QStringLiteral(".htm");
+        if (!code.isEmpty() && QFileInfo(file).isFile())
+            return file;
+    }
+    return Msgs::SystemHelpFile();
+}
+
+bool ResetProgram(bool AskFirst)
+{
+    if (AskFirst && !Msgs::QueryMessage(Msgs::QueryResetProgram))
+        return false;
+    Configur::LoadUserConfiguration();
+    Configur::UserConfiguration.OptOpeningScreenOption = false;
+    Configur::SaveUserConfiguration();
+    WinSys::FileDelete(KyvTypes::UDPath + QStringLiteral("PPCError.Log"), true);
+    Hooks().ResetDirectoryBackup();
+    WinSys::FileDelete(KyvTypes::UDPath + QStringLiteral("Desktop.Idt"), true);
+    Hooks().DeleteRequestQueueFiles();
+    Configur::ResetConfiguration();
+    Shutdown::ForceReconfigureAndShutDown();
+    return true;
+}
+
+QAction *ExtraItem(TMdiForm &Frame, const QString &Name) { return Frame.findChild<QAction *>(Name); }
+
+namespace {
+
+// The menus exist before the command table is read at start-up: items are
+// found by name.
+QAction *Item(TMdiForm &Frame, int Id) { return ExtraItem(Frame, MenuCommands::ItemName(Id)); }
+
+QAction *AddItem(QMenu *Menu, const char *Name, const QString &Text)
+{
+    auto *item = Menu->addAction(Text);
+    item->setObjectName(QLatin1String(Name));
+    return item;
+}
+
+// The items the main menu table does not hold: the help-topic tester and the
+// developer items under Diagnostics, and the Customer File menu.
+void AddExtraItems(TMdiForm &Frame)
+{
+    if (ExtraItem(Frame, QStringLiteral("ToolsDiagnosticsHelpTest")))
+        return;
+    QAction *diagnostics = Item(Frame, miToolsDiagnostics);
+    if (QMenu *menu = diagnostics ? diagnostics->menu() : nullptr) {
+        menu->addSeparator();
+        AddItem(menu, "ToolsDiagnosticsHelpTest", QStringLiteral("Test Help Messages"))->setVisible(false);
+        QAction *debug = AddItem(menu, "DebugState", QStringLiteral("Debug Flag"));
+        debug->setCheckable(true);
+        debug->setVisible(false);
+        QAction *custom = AddItem(menu, "ToolsCustom", QStringLiteral("Custom Tool"));
+        custom->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_Insert));
+        custom->setVisible(false);
+        QObject::connect(debug, &QAction::triggered, &Frame, [&Frame, debug] {
+            Frame.DebugFlg = !Frame.DebugFlg;
+            debug->setChecked(Frame.DebugFlg);
+        });
+    }
+    auto *mailing = new QMenu(QStringLiteral("Customer File"), &Frame);
+    mailing->setObjectName(QStringLiteral("mnuMailingMenu"));
+    mailing->menuAction()->setObjectName(QStringLiteral("mnuMailing"));
+    for (const char *name : {"MailOrders", "MailInventory", "MailIndex", "MailPrinter", "MailConfigure"})
+        AddItem(mailing, name, QString::fromLatin1(name));
+    QAction *books = AddItem(mailing, "ProcessBooks", QStringLiteral("Process Books"));
+    QObject::connect(books, &QAction::triggered, &Frame, [] {
+        FrameHooks::THooks &hooks = FrameHooks::Hooks();
+        if (hooks.BookkeepingInstalled())
+            hooks.ProcessBooks();
+    });
+    QAction *help = Item(Frame, mimnuHelp);
+    Frame.menuBar()->insertMenu(help, mailing);
+    mailing->menuAction()->setVisible(false);
+}
+
+} // namespace
+
+void SetPowerUserOptions(TMdiForm &Frame)
+{
+    static const int powerUserItems[] = {
+        miImportModule,        miImportVerseList,         miExportModule,       miExportVerseList,
+        miEditModule,          miEditTextFile,            miEditVerseList,      miEditModuleCheck,
+        miEditCompileModule,   miViewDefinition,          miToolsUserMaterialTools, miToolsCreateUserMaterial,
+        miToolsReconfigureSystem, miToolsCalendar,        miToolsAstroCalendar, miToolsDirectoryBackup,
+        miWindowTileSingleWindow, miWindowTileCustomCascade};
+    for (int id : powerUserItems)
+        if (QAction *item = Item(Frame, id))
+            item->setVisible(Frame.PowerUser);
+    if (QAction *remove = Item(Frame, miToolsDeleteFilesFromDisk))
+        remove->setVisible(!QFileInfo::exists(KyvTypes::UDPath + QStringLiteral("GrkHeb.Txt")));
+    if (QAction *test = ExtraItem(Frame, QStringLiteral("ToolsDiagnosticsHelpTest")))
+        test->setVisible(KyvTypes::Userlevel(ulDeveloper));
+    if (QAction *debug = ExtraItem(Frame, QStringLiteral("DebugState")))
+        debug->setVisible(KyvTypes::Userlevel(ulDeveloper));
+    if (QAction *custom = ExtraItem(Frame, QStringLiteral("ToolsCustom")))
+        custom->setVisible(KyvTypes::IsMyComputer());
+}
+
+void CustomInit(TMdiForm &Frame)
+{
+    for (const char *name : {"MailOrders", "MailInventory", "MailIndex", "MailPrinter", "MailConfigure"})
+        if (QAction *item = ExtraItem(Frame, QString::fromLatin1(name)))
+            item->setVisible(false);
+    QAction *books = ExtraItem(Frame, QStringLiteral("ProcessBooks"));
+    QAction *menu = ExtraItem(Frame, QStringLiteral("mnuMailing"));
+    if (!books || !menu)
+        return;
+    bool visible = false;
+    if (FrameHooks::Hooks().BookkeepingInstalled()) {
+        QStringList lines;
+        if (Msgs::MessagesLoaded())
+            Msgs::GetMessageList(Msgs::FormMailOrderSystem, lines);
+        if (!lines.value(0).isEmpty())
+            menu->setText(lines.value(0));
+        const char *const names[] = {"MailOrders", "MailInventory", "MailIndex", "MailPrinter", "MailConfigure"};
+        for (int i = 0; i < 5; ++i)
+            if (QAction *item = ExtraItem(Frame, QString::fromLatin1(names[i])); item && !lines.value(i + 1).isEmpty())
+                item->setText(lines.value(i + 1));
+        if (!lines.value(6).isEmpty())
+            books->setText(lines.value(6));
+        visible = !Frame.AccountPath.isEmpty();
+    }
+    books->setVisible(visible);
+    books->setEnabled(visible);
+    menu->setVisible(visible);
+    menu->setEnabled(visible);
+}
 
 void Install(TMdiForm &Frame)
 {
     using ShellCommands::Handler;
+    AddExtraItems(Frame);
     Handler(miToolsCustomise).Set([&Frame](QObject *) {
         auto *dialog = new TCustomise(Frame, &Frame);
         TCustomise::ShowModal()(dialog);
+        SetPowerUserOptions(Frame);
     });
+    // Every way the user reaches it asks first (the tool bar and the keys
+    // pass no sender); only the program's own callers skip the question.
+    Handler(miToolsResetProgram).Set([](QObject *) { ResetProgram(true); });
+    Services::ShellQueries.ToolsResetProgramClick.Set([](bool askFirst) { return ResetProgram(askFirst); });
+
+    OfferForm(miToolsCopyCDFilesToDisk, "TCopyCD");
+    OfferForm(miToolsDeleteFilesFromDisk, "TDeleteHDFiles");
+    OfferForm(miToolsAddSupplementaryMaterial, "AddSupplementaryMaterial");
+    Offer(miToolsPDASync, [](QObject *) {
+        if (Msgs::QueryMessage(Msgs::QueryPDARemoteLink))
+            Hooks().OpenForm(QStringLiteral("TPDAHotsync"));
+    });
+    OfferForm(miToolsLanguageTranslation, "TLanguageTranslationToolForm");
+    OfferForm(miToolsCreateUserMaterial, "TCreateNotes");
+    OfferForm(miToolsLanguageConversion, "TLanguageConversionForm");
+    OfferForm(miToolsBackupKyv, "BackupKyvOnComputer");
+    OfferForm(miToolsRestoreKyv, "RestoreKYVOnComputer");
+    OfferForm(miToolsBackup, "TBackup");
+    OfferForm(miToolsRestore, "TRestr");
+    OfferForm(miImportModule, "TImportNotes");
+    OfferForm(miExportModule, "TImportNotes");
+    OfferForm(miToolsGenerationControlFile, "TManageGenerationControlFile");
+    OfferForm(miToolsDirectoryBackup, "DirectoryBackup");
+    OfferForm(miToolsReconfigureSystem, "TReconfigure");
+    OfferForm(miToolsDiagnosticsTestPrinter, "TTstPrinter");
+    OfferForm(miToolsDiagnosticsTestMouse, "TTestMouse");
+    OfferForm(miToolsDiagnosticsTestAudio, "TTstAudio");
+    OfferForm(miToolsDiagnosticsTestVGA, "TTstVideo");
+    OfferForm(miToolsDiagnosticsTestCDRom, "TVerifyCD");
+    OfferForm(miHelpWhatisNew, "TSetupReadMe");
+    OfferForm(miToolsModuleStatus, "TModuleStatus");
+
+    Offer(miHelpVideos, [](QObject *) { OpenWebAddress(HelpVideosAddress, "the help videos"); });
+    Offer(miHelpTechSupport, [](QObject *) { Msgs::TB_Help(Msgs::HelpTechnicalSupport); });
+    Offer(miHelpWebSite, [](QObject *) { Msgs::TB_Help(Msgs::HelpValdruneWebSite); });
+    Offer(miHelpOrdering, [](QObject *) { Msgs::TB_Help(Msgs::HelpOrderingInformationHelp); });
+    Offer(miHelpHallOfShame, [](QObject *) { Msgs::TB_Help(Msgs::HelpHallOfShameHelp); });
+    Offer(miHelpSubmitErrorReport, [](QObject *) { SubmitErrorReport(); });
+    Offer(miHelpCheckForUpdates, [](QObject *) { CheckForProgramUpdates(); });
+    Offer(mimnuTools, [](QObject *) {});
+
+    SetPowerUserOptions(Frame);
+    CustomInit(Frame);
 }
 
 } // namespace ToolsCommands

@@ -1,12 +1,60 @@
 #pragma once
-// The handlers of the Tools and Help menus that open the shell's own forms
-// (customisation, reset, system information, about, tutorial, help topics
-// and web pages) and the power-user and developer items. The main window
-// installs them once its menus exist.
+// The handlers of the Tools and Help menus (customisation, reset, system
+// information, about, tutorial, help topics and web pages, the diagnostics)
+// and the power-user, developer and Customer File items. The main window
+// installs them once its menus exist. Forms of subsystems that are not in
+// this program yet open through one hook that says so.
+#include "core/Services.h"
+
+#include <QString>
+
+class QAction;
 class TMdiForm;
 
 namespace ToolsCommands {
 
+struct THooks {
+    // A form of another subsystem, by its class name ("TCopyCD"); the
+    // stand-in tells the user it is not available.
+    Services::THook<void(const QString &Form)> OpenForm;
+    // The directory backup starts again from nothing (reset).
+    Services::VoidHook ResetDirectoryBackup{"DirBkup.Reset"};
+    // The request queue's control files are removed (reset).
+    Services::VoidHook DeleteRequestQueueFiles{"Common.DeleteRequestQueueFiles"};
+    // A web address or document the program chose, in the desktop's opener.
+    Services::THook<bool(const QString &Address)> OpenAddress;
+    Services::THook<void(const QString &Text)> SetClipboardText;
+    THooks();
+    void Reset();
+};
+THooks &Hooks();
+
+// The configured web addresses: help videos and the questions page.
+extern QString HelpVideosAddress;
+extern QString QuestionsAddress;
+
 void Install(TMdiForm &Frame);
+
+// Reset Program: with AskFirst the user must confirm QueryResetProgram.
+// Then the opening-screen form is offered again, the error log and the
+// desktop index are deleted, User.Ini is reset and the program ends, to
+// rebuild its catalogue at the next start. False when the user declined.
+bool ResetProgram(bool AskFirst);
+
+// The items that only power users, developers, or users without the
+// original-language data see.
+void SetPowerUserOptions(TMdiForm &Frame);
+// The Customer File menu: visible only with the bookkeeping package and a
+// client folder.
+void CustomInit(TMdiForm &Frame);
+// The developer items and the Customer File menu the main menu does not
+// build itself.
+QAction *ExtraItem(TMdiForm &Frame, const QString &Name);
+
+// The tutorial's help file for Language in Folder: "Tutor" + language +
+// ".htm", else the English one, else the help contents.
+QString TutorialFile(const QString &Folder, const QString &Language);
+// The update address: "99999" in the template replaced by the revision code.
+QString UpdateAddress(const QString &Template, const QString &Revision);
 
 } // namespace ToolsCommands
