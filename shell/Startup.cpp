@@ -18,6 +18,7 @@
 #include "shell/Configur.h"
 #include "shell/DesktopLoad.h"
 #include "shell/MdiFormState.h"
+#include "shell/ModuleDiscovery.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -285,6 +286,16 @@ void BldNote(const QString &ModuleAbr, int32_t Value, const QString &Folder)
 void BldDir()
 {
     BldNote(QStringLiteral("Notes"), 80, KyvTypes::UDPath);
+    // The personal notes module: without its control file discovery would
+    // report the map as no valid notes module.
+    const QString notesControl = KyvTypes::UDPath + QStringLiteral("Notes00/v03000");
+    if (!QFileInfo::exists(notesControl)) {
+        TNoteControl control;
+        BibleFil::InitNotesCtl(control);
+        control.ModuleAbr = QStringLiteral("Notes");
+        control.Title = QStringLiteral("Notes");
+        BibleFil::SaveNotesCtl(notesControl, control);
+    }
     const QString program = KyvTypes::HDPath;
     for (int n = 0; n <= 30; n += 3)
         RemoveEmptyFolder(program + QStringLiteral("2topic%1").arg(n, 2, 10, QLatin1Char('0')));
@@ -317,6 +328,17 @@ bool SetupWin()
             Configur::IniRegistryWrite(QStringLiteral("RebuildSystemDictionary"), QStringLiteral("1"));
         }
         BldDir();
+        ModuleDiscovery::GetModuleInfo();
+        ModuleDiscovery::InstallLatinParser();
+        ModuleDiscovery::InstallPocketPC();
+        if (catalogue) {
+            // This program's name replaces the reset mark, so the next start
+            // is an ordinary one; the reload files the entries in order.
+            catalogue->SetPgm(ProductName + QLatin1Char(' ') + ProgramVersionText);
+            DLLCalls::ShutDownAllDatabases();
+            if (catalogue->FileSave(KyvTypes::UDPath))
+                catalogue->FileLoad(KyvTypes::UDPath);
+        }
         Configur::UserIniLog(QStringLiteral("IniFile"));
     }
     DLLCalls::ShutDownAllDatabases();
