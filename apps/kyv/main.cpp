@@ -45,6 +45,7 @@
 #include "shell/Startup.h"
 #include "shell/ui/DesktopWindows.h"
 #include "shell/ui/Quorvel.h"
+#include "shell/ui/ReconfigureUi.h"
 #include "shell/ui/StartupUi.h"
 #include "textwin/ui/MdiCTL.h"
 #include "core/WinSysCalls.h"
@@ -118,6 +119,7 @@ int main(int argc, char **argv)
     Services::NoteContentChecks.GreekAccentFormat.Set(&GrkHebText::GreekAccentFormat);
     Services::NoteContentChecks.GreekAccentUnformat.Set(&GrkHebText::GreekAccentUnformat);
     DesktopWindows::Install();
+    ReconfigureUi::Install();
     DictionaryWindows::Install();
     CompilerTools::InstallBuilders();
     CompilerDialogs::InstallUi();

@@ -1,0 +1,38 @@
+#pragma once
+// TSelectTool: a developer picks one of the tool runner's tools by number and
+// starts it. Outside the developer level the list stays empty, and OK with no
+// entry chosen only closes the dialog.
+#include "core/Services.h"
+#include "core/ui/VBUi.h"
+
+class QListWidget;
+class QPushButton;
+
+class TSelectTool : public VB::TVBDialog {
+    Q_OBJECT
+
+public:
+    explicit TSelectTool(QWidget *parent = nullptr);
+
+    QListWidget *ToolList = nullptr;
+    QPushButton *CmdOK = nullptr, *CmdExit = nullptr, *CmdHelp = nullptr;
+
+    // The tool number in front of the chosen entry; 0 when none is chosen.
+    int SelectedTool() const;
+    void CmdOKClick();
+};
+
+namespace SelectTool {
+
+struct THooks {
+    // The tool runner's window, prepared for Tool with the default Bible and
+    // without starting on its own, shown modally.
+    Services::THook<void(int Tool)> RunTool{"TSystemTools.FormInit"};
+};
+THooks &Hooks();
+void ResetHooks();
+
+// Tools > System Tools: the dialog, modally.
+void ShowSelectTool();
+
+} // namespace SelectTool
