@@ -63,12 +63,4 @@ bool SaveAdditionalKYVDirectories(const QStringList &Lines)
     return false;
 }
 
-THooks &Hooks()
-{
-    static THooks hooks;
-    return hooks;
-}
-
-void ResetHooks() { Hooks().ResetProgram.Reset(); }
-
 } // namespace Reconfigure

@@ -6,8 +6,6 @@
 // folder, which the first read moves into User.Ini.
 //
 // The dialog that edits the list is TReconfigure (shell/ui/ReconfigureUi.h).
-#include "core/Services.h"
-
 #include <QString>
 #include <QStringList>
 
@@ -22,12 +20,5 @@ void LoadAdditionalKYVDirectories(QStringList &Lines);
 // Erases the section and writes Lines under keys 0, 1, ...; false (reported,
 // User.Ini as it was) when the file could not be written.
 bool SaveAdditionalKYVDirectories(const QStringList &Lines);
-
-struct THooks {
-    // The main window's Reset Program; Ask false leaves out its question.
-    Services::THook<void(bool Ask)> ResetProgram{"TMdiForm.ToolsResetProgramClick"};
-};
-THooks &Hooks();
-void ResetHooks();
 
 } // namespace Reconfigure

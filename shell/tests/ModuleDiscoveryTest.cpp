@@ -95,7 +95,6 @@ protected:
     void TearDown() override
     {
         ModuleDiscovery::ResetHooks();
-        Reconfigure::ResetHooks();
         KyvTypes::CDPath = savedCD;
         install.reset();
         world.Close();

@@ -1,6 +1,7 @@
 // The extra module folders in User.Ini, the dialog that edits them and the
 // developer's tool choice.
 #include "core/MsgIds.h"
+#include "core/NeighbourServices.h"
 #include "core/tests/MessageFileFixture.h"
 #include "shell/Configur.h"
 #include "shell/Reconfigure.h"
@@ -34,11 +35,14 @@ protected:
         QFile::copy(MsgsTest::ShippedMessageFile(), root + "/Messages.Eng");
         ASSERT_TRUE(Startup::Loadmsgs());
         Configur::InitializationConfigur();
-        Reconfigure::Hooks().ResetProgram.Set([this](bool ask) { resets << ask; });
+        Services::ShellQueries.ToolsResetProgramClick.Set([this](bool ask) {
+            resets << ask;
+            return true;
+        });
     }
     void TearDown() override
     {
-        Reconfigure::ResetHooks();
+        Services::ShellQueries.ToolsResetProgramClick.Reset();
         SelectTool::ResetHooks();
         Configur::FinalizationConfigur();
         env.reset();

@@ -5,6 +5,7 @@
 // in this program yet.
 #include "shell/ui/ToolsCommands.h"
 
+#include "core/Msgs.h"
 #include "core/NeighbourServices.h"
 #include "core/VirtualKeys.h"
 #include "shell/CommandRouting.h"

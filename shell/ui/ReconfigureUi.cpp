@@ -4,6 +4,7 @@
 #include "core/IOLibFolders.h"
 #include "core/KeyRtns.h"
 #include "core/MsgIds.h"
+#include "core/NeighbourServices.h"
 #include "core/Msgs.h"
 #include "core/ui/CommonForms.h"
 #include "core/ui/KeyRtnsUi.h"
@@ -168,7 +169,7 @@ void TReconfigure::CmdOKClick()
         return;
     accept();
     // The program starts over, so discovery sees the new folders.
-    Reconfigure::Hooks().ResetProgram(false);
+    Services::ShellQueries.ToolsResetProgramClick(false);
 }
 
 void TReconfigure::CmdHelpClick() { Msgs::TB_Help(Msgs::HelpReconfigureSystem); }
