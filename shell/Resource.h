@@ -1,0 +1,108 @@
+#pragma once
+// The quick-study panel's own state (unit Resource): its width and whether
+// it shows, both carried by the main window's ResourcesFormWidth (above 0:
+// shown that wide; 0 or below: hidden, the magnitude the width to use when
+// it shows again), the expanded factor, and the favourites pages, on which
+// the user checks the modules offered throughout the program and chooses
+// one default module. The panel's widgets are shell/ui/ResourceUi.h; this
+// part needs no window, so every rule here is tested on its own.
+#include "core/KyvTypes.h"
+#include "core/Services.h"
+
+#include <QList>
+#include <QSet>
+#include <QString>
+
+namespace Resource {
+
+// ---- width
+
+// The width the panel takes when switched on: the larger of a fifth of the
+// client width and the remembered width (-Stored).
+int TurnOnWidth(int ClientWidth, int Stored);
+// 1 normal, 2 expanded.
+int WidthFactor();
+bool IsResourceFormExpanded();
+// W times the factor.
+int SetWidth(int W);
+// Toggles the factor; the stored width (when shown) doubles or halves with it.
+void ToggleExpanded(int32_t &ResourcesFormWidth);
+void ResetWidthFactor();
+// The layout pass: a fifth of the client width (at least what the help
+// button needs), times the factor.
+int LayoutWidth(int ClientWidth, int FrameAllowance, int HelpWidth);
+
+// ---- favourites
+
+enum TFavouriteTab {
+    ftBibles,
+    ftCommentaries,
+    ftBooks,
+    ftDictionaries,
+    ftGreek,
+    ftHebrew,
+    ftParallel,
+    ftDevotionals,
+};
+constexpr int FavouriteTabCount = 8;
+
+struct TFavouriteRow {
+    TNotePtr NotePtr = -1;
+    QString Text;
+    bool Checked = false;
+};
+
+// One favourites tab: its rows, its default module and its Update switch
+// (on while the tab has changes not yet saved).
+class TFavouritesPage {
+public:
+    // Fills the page for Tab from the catalogue (the tab's note kind, default
+    // module and module-code filter).
+    void Show(TFavouriteTab Tab);
+
+    TFavouriteTab Tab = ftBibles;
+    TNoteType NoteKind = VSN;
+    QSet<TModuleCode> Filter;   // empty: every module of the kind
+    TNotePtr DefaultPtr = -1;   // -1: none (Parallel Bibles)
+    int DefaultRow = -1;
+    int SelectedRow = -1;
+    QList<TFavouriteRow> Rows;
+    bool UpdateEnabled = false;
+
+    // The row of NotePtr; -1 when not listed.
+    int RowOf(TNotePtr NotePtr) const;
+
+    // The selection moved to Row: it becomes the default (checked), except
+    // that on the Bibles tab a version that is not a standard Bible cannot;
+    // the selection then returns to the default row. False when refused.
+    bool SelectFavouriteDefault(int Row);
+    // Row's check box was clicked (its new state already in the row).
+    void SelectFavouriteClick(int Row);
+    // Parallel Bibles: the main version cannot be its own parallel.
+    void SelectFavouriteParallelClick(int Row);
+    void SelectAll();
+    // Every row unchecked except the default module's.
+    void ClearAll();
+
+    // The saving routine of the tab; nothing unless Update is enabled.
+    // True when the catalogue changed.
+    bool Save();
+    bool SaveFavourites();
+    void SaveFavouritesBooks();
+    void SaveFavouritesDictionaries();
+    void SaveFavouritesParallel();
+};
+
+struct THooks {
+    // The device copy's system dictionary, never listed.
+    Services::THook<QString()> PPCDictionary{"PDASync.PPCDictionary", [] { return QStringLiteral("KYVDct"); }};
+    // Text windows brought up to date with the selection, and refreshed.
+    Services::VoidHook MdiUpdateChildren{"MdiCTL.MdiUpdateChildren"};
+    Services::VoidHook MdiRefresh{"MdiCTL.MdiRefresh"};
+    Services::VoidHook StatusLineUpdate{"StatusLine.Update"};
+    Services::VoidHook OptSave{"Startup.OptSave"};
+};
+THooks &Hooks();
+void ResetHooks();
+
+} // namespace Resource
