@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QToolButton>
 
 namespace ToolsCommandsTestUnit {
 

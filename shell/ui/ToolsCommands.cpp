@@ -14,7 +14,12 @@
 #include "shell/FrameHooks.h"
 #include "shell/MenuCommands.h"
 #include "shell/ShellCommands.h"
+#include "shell/ui/About.h"
 #include "shell/ui/Customise.h"
+#include "shell/ui/Devotionals.h"
+#include "shell/ui/SysInfo.h"
+#include "shell/ui/Tutorial.h"
+#include "core/ui/VBUi.h"
 #include "shell/ui/Quorvel.h"
 
 #include <QAction>
@@ -22,6 +27,8 @@
 #include <QClipboard>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -290,6 +297,19 @@ void Install(TMdiForm &Frame)
     OfferForm(miHelpWhatisNew, "TSetupReadMe");
     OfferForm(miToolsModuleStatus, "TModuleStatus");
 
+    Offer(miToolsDiagnosticsWindowsResources, [&Frame](QObject *) { VB::ShowForm(new TResources(&Frame)); });
+    Offer(miHelpAbout, [&Frame](QObject *) {
+        auto *about = new TAboutBox(&Frame);
+        about->adjustSize();
+        if (const QScreen *screen = QGuiApplication::primaryScreen())
+            about->move(screen->availableGeometry().center() - about->rect().center());
+        VB::ShowForm(about);
+    });
+    Offer(miHelpGettingStartedTutorial, [&Frame](QObject *) {
+        if (!Services::Install.IsWine())
+            VB::ShowForm(new TKyvTutorial(&Frame, &Frame));
+    });
+    Offer(miViewDevotionals, [&Frame](QObject *) { VB::ShowForm(new TShowDevotionals(&Frame)); });
     Offer(miHelpVideos, [](QObject *) { OpenWebAddress(HelpVideosAddress, "the help videos"); });
     Offer(miHelpTechSupport, [](QObject *) { Msgs::TB_Help(Msgs::HelpTechnicalSupport); });
     Offer(miHelpWebSite, [](QObject *) { Msgs::TB_Help(Msgs::HelpValdruneWebSite); });
