@@ -23,6 +23,7 @@
 #include "shell/FrameTimers.h"
 #include "shell/ShellCommands.h"
 #include "shell/Startup.h"
+#include "shell/ui/ResourceUi.h"
 #include "shell/ui/ToolBar.h"
 #include "shell/ui/ToolsCommands.h"
 #include "core/ui/VBUi.h"
@@ -438,6 +439,7 @@ void TMdiForm::InstallBuiltHandlers()
     });
     InstallTileHandlers();
     ToolsCommands::Install(*this);
+    ResourceUi::ResourceFormCreate(*this);
     Handler(miOptionsStrongs).Set([this](QObject *) { ToggleDisplayOption(dbStrongs, miOptionsStrongs); });
     Handler(miOptionsFootnotes).Set([this](QObject *) { ToggleDisplayOption(dbFootNotes, miOptionsFootnotes); });
     Handler(miOptionsVariants).Set([this](QObject *) { ToggleDisplayOption(dbVariants, miOptionsVariants); });
