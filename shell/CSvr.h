@@ -1,0 +1,55 @@
+#pragma once
+// The transports of the request interpreter (unit CSvr): a TCP server on
+// port 37000 that other programs send requests to, and the automation
+// object on the session bus (CSvrBus). Both hand the request text to
+// FServer::ExecuteRemoteRequest and send its reply back unchanged.
+//
+// The socket server opens only when the user switches socket support on in
+// the preferences, and closes when it is switched off. It listens on the
+// loopback address; other machines reach it only when the [Registry] key
+// "SocketsAllowNetwork" of User.Ini is "1". While it is open the empty marker
+// file "Server.Kyv" lies in the user data folder.
+//
+// There is no framing: whatever text waits on a connection at a read event
+// is one request (at most 64 KiB; a connection that sends more is closed).
+// Connections stay open after the reply; the client closes them. Socket
+// errors are logged; nothing is shown on the screen.
+#include <QString>
+
+#include <cstdint>
+
+namespace CSvr {
+
+constexpr uint16_t DefaultServerPort = 37000;
+// The most a connection may send at one read event.
+constexpr qint64 MaxRequestBytes = 64 * 1024;
+
+// Start-up, before the main window exists: prepares the socket server (not
+// listening) and offers the automation object on the session bus.
+void InitializationCSvr();
+// Program end: closes everything and frees it.
+void FinalizationCSvr();
+
+// Opens the socket server (the preferences were applied with socket
+// support on): true when it listens, and "Server.Kyv" is written. Opening
+// an open server keeps it (a changed network choice re-opens it) and writes
+// the marker again. False when the port is taken: the marker is removed.
+bool OpenServerTransportLayer();
+// The preferences were applied with socket support off: the server stops
+// listening, its connections close and "Server.Kyv" is removed.
+void CloseSocketServer();
+// Shut-down: the same as CloseSocketServer.
+void CloseServerTransportLayer();
+bool IsSocketServerActive();
+
+// The marker file's full name.
+QString ServerMarkerFile();
+
+// The port the server listens on: DefaultServerPort unless a test chose
+// another (0: any free port; ListeningPort then tells which).
+void SetServerPort(uint16_t Port);
+uint16_t ListeningPort();
+// The connections the server holds now.
+int ConnectionCount();
+
+} // namespace CSvr
