@@ -4,6 +4,7 @@
 #include "core/KyvTypes.h"
 #include "core/NeighbourServices.h"
 #include "core/SafeSave.h"
+#include "core/Services.h"
 #include "core/WinSysLog.h"
 #include "shell/CSvrBus.h"
 #include "shell/FServer.h"
@@ -235,6 +236,13 @@ int ConnectionCount()
     for (const QPointer<QTcpSocket> &connection : Sockets()->Connections)
         count += connection ? 1 : 0;
     return count;
+}
+
+void InstallServiceHooks()
+{
+    Services::Shell.InitializationCSvr.Set(&InitializationCSvr);
+    Services::Shell.FinalizationCSvr.Set(&FinalizationCSvr);
+    Services::Shell.CloseServerTransportLayer.Set(&CloseServerTransportLayer);
 }
 
 } // namespace CSvr

@@ -52,4 +52,7 @@ uint16_t ListeningPort();
 // The connections the server holds now.
 int ConnectionCount();
 
+// Installs the start-up, shut-down and program-end steps into the services.
+void InstallServiceHooks();
+
 } // namespace CSvr

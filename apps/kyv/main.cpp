@@ -40,18 +40,23 @@
 #include "search/SearchInstall.h"
 #include "search/ui/SearchUiInstall.h"
 #include "shell/ui/DictionaryWindows.h"
+#include "shell/CSvr.h"
 #include "shell/Configur.h"
+#include "shell/FServer.h"
+#include "shell/Jaws.h"
 #include "shell/ShellCommands.h"
 #include "shell/Startup.h"
 #include "shell/ui/DesktopWindows.h"
 #include "shell/ui/Quorvel.h"
 #include "shell/ui/ReconfigureUi.h"
+#include "shell/ui/RemoteWindows.h"
 #include "shell/ui/StartupUi.h"
 #include "textwin/ui/MdiCTL.h"
 #include "core/WinSysCalls.h"
 #include "textwin/TextWinInstall.h"
 #include "textwin/ui/TextWinUiInstall.h"
 
+#include <QAccessible>
 #include <QGuiApplication>
 
 #include <memory>
@@ -75,10 +80,26 @@ private:
     std::unique_ptr<Platform::TScriptedDialogs> answers_;
 };
 
+// "/regserver" and "/unregserver" registered the automation server with the
+// system elsewhere; here the object is offered on the session bus while the
+// program runs, so an installer that still passes them is done at once.
+bool IsRegistrationSwitch(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const QString argument = QString::fromLocal8Bit(argv[i]);
+        if (argument.compare(QLatin1String("/regserver"), Qt::CaseInsensitive) == 0 ||
+            argument.compare(QLatin1String("/unregserver"), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    if (IsRegistrationSwitch(argc, argv))
+        return 0;
     TKyvApplication app(argc, argv);
 
     std::unique_ptr<Platform::TDialogService> dialogs;
@@ -131,6 +152,10 @@ int main(int argc, char **argv)
         [](QObject *) { CompilerDialogs::ShowCompileModule(CompileModule::acCompile, nullptr); });
     ShellCommands::Handler(miEditConversionTools).Set([](QObject *) { CompilerDialogs::ShowConversionTools(nullptr); });
     BMBldNts::RegisterNoteBuilder();
+    FServer::InstallServiceHooks();
+    CSvr::InstallServiceHooks();
+    Jaws::InstallServiceHooks();
+    Jaws::Probes().SystemScreenReader = [] { return QAccessible::isActive(); };
     BkPrintFonts::InstallMeasuredFontEntries();
 
     std::unique_ptr<TMdiForm> mainForm;
@@ -147,10 +172,12 @@ int main(int argc, char **argv)
         MdiCTL::SetMdiApplication(Configur::UserConfiguration.OptLegacyMdiApplication);
         StartupUi::Install();
         mainForm = std::make_unique<TMdiForm>();
+        RemoteWindows::Install(*mainForm);
         QObject::connect(mainForm.get(), &TMdiForm::Closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
         StartPassage::OpenWhenShown();
     });
 
+    RemoteWindows::Uninstall();
     mainForm.reset();
     multinst::ReleaseInstance();
     Platform::SetDialogService(nullptr);
