@@ -6,6 +6,7 @@
 #include "core/Common.h"
 #include "core/Msgs.h"
 #include "core/MsgIds.h"
+#include "core/Services.h"
 #include "core/tests/MessageFileFixture.h"
 #include "notes/Editrtns.h"
 #include "shell/Configur.h"
