@@ -9,15 +9,13 @@
 // Copy" and "Clipboard Append" perform the RTF commands.
 #include "core/KyvTypes.h"
 #include "core/Services.h"
+#include "textwin/ui/PrintJobs.h"
 
 #include <QString>
 #include <QStringList>
 
 class QObject;
 class TMdiChild;
-
-// What a print request covers.
-enum TPROpt : uint8_t { prALL = 0, prGRK = 1, prHEB = 2, prTPC = 3, prNTS = 4, prVSN = 5, prXRF = 6 };
 
 namespace MdicformOutput {
 

@@ -3,6 +3,7 @@
 #include "core/Services.h"
 #include "textwin/ui/Clpbrd.h"
 #include "textwin/ui/EditProxy.h"
+#include "textwin/ui/FormPrint.h"
 #include "textwin/ui/MdiCTL.h"
 #include "textwin/ui/MdicformTabs.h"
 #include "textwin/ui/RichBox.h"
@@ -20,6 +21,7 @@ void InstallUiServices()
     Tiling::InstallTiling();
     MdicformTabs::UseMainWindowTabList();
     EditProxy::InstallAccessibleFactory();
+    FormPrint::InstallPrintDialog();
 }
 
 } // namespace TextWin

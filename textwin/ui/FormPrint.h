@@ -1,0 +1,122 @@
+#pragma once
+// The "Printer Options" dialog (unit Print, class TPrinter): what to print,
+// from which modules and range, the page title and the destination (the
+// printer, the clipboard, an RTF or HTML file). OK runs the print jobs of
+// PrintJobs.h once per copy on the printer, once for a file or the
+// clipboard; the dialog closes unless a job reported a failure.
+#include "core/KyvTypes.h"
+#include "core/Services.h"
+#include "core/ui/VBUi.h"
+#include "textwin/ui/PrintJobs.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QTabWidget;
+class QWidget;
+class TPrintCanvas;
+
+namespace FormPrint {
+
+// The main window's print settings, kept between uses of the dialog.
+struct TMainWindowPrintSettings {
+    bool PrintDoubleSpaced = false;
+    bool PrintTwoColumns = false;
+    int PrintNumberOfCopies = 1;
+    bool ParagraphMode = false;
+};
+TMainWindowPrintSettings &MainWindowPrintSettings();
+
+// The services this dialog hands work to; each has a stand-in until its
+// owner installs it.
+struct TPrintHooks {
+    // The canvas of a printer run: the program's printer unless a test
+    // installs a recording one.
+    Services::THook<std::unique_ptr<TPrintCanvas>()> MakeCanvas{"Print.MakeCanvas"};
+    // The range dialog over Range for Bible Version: the new range, or an
+    // empty text when it was cancelled. The stand-in cancels.
+    Services::THook<QString(const QString &Range, TNotePtr Version)> SetRanges{"SetRanges.TSetRanges"};
+    // The main window's printer options command.
+    Services::VoidHook SetPrinterOptions{"MdiForm.PrintSetPrinterOptionsClick"};
+    // The save-file dialog: the chosen name, empty when cancelled.
+    Services::THook<QString(QWidget *Owner, const QString &Title, const QString &FileName)> DialogueSave{
+        "VCL_FM.DialogueSave"};
+    // Saves the options and the desktop.
+    Services::VoidHook OptSave{"MdiForm.OptSave"};
+    // Pastes the clipboard into a running word processor.
+    Services::VoidHook PasteIntoWordProcessor{"Clpbrd.ClipPasteIntoWordProcessor"};
+};
+extern TPrintHooks Hooks;
+
+// Makes the dialog the text windows' print command opens.
+void InstallPrintDialog();
+
+} // namespace FormPrint
+
+class TPrinter : public VB::TVBDialog {
+public:
+    explicit TPrinter(QWidget *parent = nullptr);
+    ~TPrinter() override;
+
+    void FormInit(TPROpt FormType, TNoteType NoteType, TNotePtr NotePtr, const QString &Range,
+                  const QString &PageTitle, const TVerseListArray &VerseList, TDataBaseOptions Options,
+                  const TAltVersion &AltVersions);
+
+    // The run and the handlers (public so the form's tests drive them).
+    void CmdOkClick();
+    void CmdExitClick();
+    void CmdBrowseClick();
+    void CmdSetRangeClick();
+    void CmdHelpClick();
+    void P_FileOutputClick();
+    void P_WindowsPrinterClick();
+    void P_HTMLFormatClick();
+    void P_VerseListClick();
+    void P_IncludeVerseTextWithVerseNotesClick();
+    void SetParagraphMode();
+    void PageControlChange();
+
+    PrintJobs::TPrintJobs Jobs;
+    // Renderers made in the last run (one per printed copy).
+    int RenderersMade = 0;
+    bool Closed = false;
+
+    QTabWidget *PageControl;
+    QWidget *PrintOutPutOptionsTab, *PrinterOptionsTab, *PrintVersionsTab, *PrintNotesTab, *PrintGreekTab,
+        *PrintHebrewTab;
+    QCheckBox *P_IncludeVerseText, *P_IncludeVerseNotes, *P_IncludeVerseTextWithVerseNotes, *P_Exegesis,
+        *P_IncludeAlternateVersions, *P_IncludeNoteXrefVerses, *P_VerseList, *P_ParagraphMode;
+    QLabel *P_PageTitleLab, *P_Range, *P_CopiesLab, *P_FileLab, *FontSizeLab;
+    QComboBox *P_PageTitle, *P_RangeTxt, *P_Copies, *P_File;
+    QPushButton *CmdSetRange, *CmdBrowse, *CmdVersions, *CmdNotes, *CmdGreek, *CmdHebrew, *CmdSetupPrinter, *CmdOk,
+        *CmdExit, *CmdHelp;
+    QSpinBox *P_CopiesSpin;
+    QGroupBox *P_Destination;
+    QRadioButton *P_WindowsPrinter, *P_Clipboard, *P_FileOutput;
+    QCheckBox *P_TwoColumnsUp, *P_Double, *P_HTMLFormat, *P_SplitFile;
+    QLabel *PrinterVersionsLab, *PrinterNotesLab, *PrinterGreekLab, *PrinterHebrewLab;
+    QListWidget *PrinterVersions, *PrinterNotes, *PrinterGreek, *PrinterHebrew;
+
+private:
+    void BuildControls();
+    void FormShowRtn();
+    void FormShowLoadCaptions();
+    void FormShowLoadDefaultModules();
+    void SaveDefaultModules();
+    void ReadChoices();
+    bool RunOneCopy(TNotePtr Version, bool &StopCopies);
+    QString PageTitleFor(TPrinterOutput Output) const;
+
+    TPROpt FormType = prALL;
+    std::unique_ptr<TPrintCanvas> canvas_;
+};
