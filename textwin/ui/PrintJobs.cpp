@@ -3,6 +3,7 @@
 #include "core/Common.h"
 #include "core/CommonMarkup.h"
 #include "core/Msgs.h"
+#include "core/NeighbourServices.h"
 #include "core/SafeSave.h"
 #include "core/Strtstat.h"
 #include "core/UniCodeMarkup.h"
@@ -602,7 +603,8 @@ void TPrintJobs::PrintNote(TNoteType NoteType, TNotePtr NotePtr, int NoteNmbr, b
             bool isDefault = false;
             const TNotePtr bible = DLLCalls::GetAssociatedBibleVersion(NoteType, NotePtr, isDefault);
             THT ht;
-            if (Common::HTPARSE(paragraph, ht, NoteType, bible, NotePtr) && !ht.xrefs.isEmpty() && ht.xrefs[0] > 0)
+            const bool ok = Common::HTPARSE(paragraph.trimmed(), ht, NoteType, bible, NotePtr);
+            if (ok && !ht.xrefs.isEmpty() && ht.xrefs[0] > 0)
                 Common::HTCOPY(sections[k], ht);
         }
         paragraph.clear();
@@ -630,6 +632,9 @@ void TPrintJobs::PrintNote(TNoteType NoteType, TNotePtr NotePtr, int NoteNmbr, b
     }
     collect(int(sections.size()) - 1);
 
+    const auto &menuBookNames = Common::ModuleQueryHooks().MenuBookNames;
+    if (menuBookNames && menuBookNames() == fmXrefLong)
+        Services::BuilderQueries.ExpandBookAbbreviations(note);
     QStringList lines;
     for (int i = 0; i < note.Count(); ++i)
         lines.append(note[i]);
