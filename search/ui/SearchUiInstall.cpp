@@ -16,6 +16,7 @@
 #include "textwin/ui/MdicformCommands.h"
 #include "textwin/ui/MdiCTL.h"
 #include "textwin/ui/Mdicform.h"
+#include "textwin/ui/FormPrint.h"
 #include "textwin/ui/Vrs2Cpbd.h"
 
 #include <QWidget>
@@ -61,6 +62,14 @@ void InstallUiServices()
         dialog.FormInit(range, version, ok);
         dialog.exec();
         return ok;
+    });
+    // Printing everything: the verses of the last search or link, the main
+    // window's display options.
+    ShellCommands::Handler(miPrint).Set([](QObject *) {
+        auto *dialog = new TPrinter(MainWindowWidget());
+        dialog->FormInit(prALL, ntUndefined, -1, QString(), QString(), KyvTypes::SearchVerseList,
+                         KyvTypes::DataBaseOptions, {});
+        VB::ShowForm(dialog);
     });
     ShellCommands::Handler(miExportVerses).Set([](QObject *) {
         auto *dialog = new TExport2ClipBoard(MainWindowWidget());
