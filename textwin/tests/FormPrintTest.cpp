@@ -182,6 +182,7 @@ TEST_F(FormPrintTest, PassageToTheClipboard)
 // order, as many pages as the renderer counted.
 TEST_F(FormPrintTest, PassageToPdfThroughThePrinter)
 {
+    KyvTypes::Opt.PageSize = 18;  // two inches of text a page: more than one page
     FormPrint::Hooks.MakeCanvas.Reset();
     FormPrint::InstallPrintDialog();
     const QString pdf = folder + "/Passage.pdf";
@@ -204,7 +205,7 @@ TEST_F(FormPrintTest, PassageToPdfThroughThePrinter)
     EXPECT_LT(chapter1, verse31);
     EXPECT_LT(verse31, chapter2);
     EXPECT_FALSE(text.contains("ltrpar")) << text.toStdString();
-    EXPECT_GE(PdfTextUnit::PdfPages(text), 1);
+    EXPECT_EQ(PdfTextUnit::PdfPages(text), dialog->PagesPrinted);
 }
 
 // Two Bibles: each verse once per version, tagged with its abbreviation;

@@ -128,4 +128,26 @@ TEST_P(PrintJobsTest, HtmlFilesJoinedOrSplit)
     EXPECT_EQ(split.FilesWritten.size(), 2);
 }
 
+// Verse text with verse notes: only the verses that have a note are
+// printed, each followed by its notes; the note titles carry no reference.
+TEST_P(PrintJobsTest, VerseTextOnlyWhereANoteIs)
+{
+    const TNotePtr set = CreateSet("Com", mcNotes);
+    Write(NTS, set, 2, {"A note on the second verse."});
+    jobs.NTS_NotePtrs = {set};
+    jobs.Choices.IncludeVerseText = false;
+    jobs.Choices.IncludeVerseTextWithVerseNotes = true;
+    jobs.OpenClipboard();
+    jobs.PrintAll(1, 3, false, false, true, {});
+    const QString text = jobs.ClipBoardText;
+    EXPECT_FALSE(text.contains(Verse1v1)) << text.toStdString();
+    EXPECT_FALSE(text.contains(Verse1v3));
+    const qsizetype verse = text.indexOf("without form, and void");
+    const qsizetype note = text.indexOf("A note on the second verse.");
+    ASSERT_GE(verse, 0) << text.toStdString();
+    EXPECT_LT(verse, note);
+    EXPECT_TRUE(text.contains(" (Com)"));
+    EXPECT_FALSE(text.contains("Genesis 1:2 (Com)")) << "the verse printed above names it";
+}
+
 } // namespace PrintJobsTestUnit

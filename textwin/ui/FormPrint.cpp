@@ -4,6 +4,7 @@
 #include "core/KeyRtns.h"
 #include "core/Msgs.h"
 #include "core/NeighbourServices.h"
+#include "core/Strtstat.h"
 #include "core/ui/KeyRtnsUi.h"
 #include "core/UniCode.h"
 #include "engine/BibleFil.h"
@@ -739,6 +740,7 @@ bool TPrinter::RunOneCopy(TNotePtr Version, bool &StopCopies)
                                       P_TwoColumnsUp->isChecked(), Jobs.prt_pagetitle));
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    Strtstat::ProgressFormBegin(cpProgramWorking, QStringLiteral("Printing"));
     const bool include = P_IncludeNoteXrefVerses->isChecked();
     switch (FormType) {
     case prALL:
@@ -763,11 +765,13 @@ bool TPrinter::RunOneCopy(TNotePtr Version, bool &StopCopies)
         break;
     case prXRF: Jobs.PrintXrefs(Jobs.VSN_NotePtrs, Jobs.prt_VerseList, true, Jobs.VersionOptions, false, false); break;
     }
+    Strtstat::ProgressFormEnd(cpProgramWorking);
     QApplication::restoreOverrideCursor();
     if (!html)
         Jobs.PrtLine(QStringLiteral("}"));
 
     if (output == poWindowsPrinter) {
+        PagesPrinted = Jobs.Renderer()->Pages();
         Jobs.ClosePrinter();
         canvas_.reset();
     } else if (output == poFile) {

@@ -89,6 +89,8 @@ public:
     PrintJobs::TPrintJobs Jobs;
     // Renderers made in the last run (one per printed copy).
     int RenderersMade = 0;
+    // Pages the last printed copy's renderer began.
+    int PagesPrinted = 0;
     bool Closed = false;
 
     QTabWidget *PageControl;
