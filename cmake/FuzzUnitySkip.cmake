@@ -1,6 +1,8 @@
-# Sources that the fuzz build compiles alone rather than in a unit: their
-# file-local names meet those of another source of the same library.
+# Sources that unity builds (the fuzz build, scripts/build) compile alone
+# rather than in a unit: their file-local names meet those of another source
+# of the same library.
 set(kyv_fuzz_unity_skip
+  builders/BMFmtNotes.cpp
   core/IOLibListings.cpp
   core/IOLibRecordFiles.cpp
   core/Initial.cpp
