@@ -17,6 +17,7 @@
 #include "shell/ui/About.h"
 #include "shell/ui/Customise.h"
 #include "shell/ui/Devotionals.h"
+#include "shell/ui/HelpTopicTester.h"
 #include "shell/ui/SysInfo.h"
 #include "shell/ui/Tutorial.h"
 #include "core/ui/VBUi.h"
@@ -182,6 +183,13 @@ void AddExtraItems(TMdiForm &Frame)
         QAction *custom = AddItem(menu, "ToolsCustom", QStringLiteral("Custom Tool"));
         custom->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_Insert));
         custom->setVisible(false);
+        QObject::connect(ExtraItem(Frame, QStringLiteral("ToolsDiagnosticsHelpTest")), &QAction::triggered, &Frame,
+                         [&Frame] { VB::ShowForm(new TTestOnlineHelps(&Frame)); });
+        QObject::connect(custom, &QAction::triggered, &Frame, [] {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            Hooks().OpenForm(QStringLiteral("DeveloperTextTool"));
+            QApplication::restoreOverrideCursor();
+        });
         QObject::connect(debug, &QAction::triggered, &Frame, [&Frame, debug] {
             Frame.DebugFlg = !Frame.DebugFlg;
             debug->setChecked(Frame.DebugFlg);
