@@ -18,6 +18,7 @@
 #include <QImage>
 #include <QCoreApplication>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTabWidget>
 
 namespace ResourcePanelTestUnit {
