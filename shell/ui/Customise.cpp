@@ -148,10 +148,9 @@ const char *const PageNames[] = {"Preferences", "ToolBar", "Printer", "Fonts", "
 
 } // namespace CustomiseUnit
 
-using namespace CustomiseUnit;
-
 TCustomise::TCustomise(TMdiForm &Frame, QWidget *parent) : TPageControlForm(parent), frame_(Frame)
 {
+    using namespace CustomiseUnit;
     setObjectName(QStringLiteral("Customise"));
     PageControl = new QTabWidget(this);
     PageControl->setObjectName(QStringLiteral("PageControl"));
@@ -221,6 +220,7 @@ std::function<void(TCustomise *)> &TCustomise::ShowModal()
 // connected where the control is made.
 void TCustomise::WatchChanges(QWidget *Page)
 {
+    using namespace CustomiseUnit;
     for (QCheckBox *box : Page->findChildren<QCheckBox *>())
         connect(box, &QCheckBox::toggled, this, &TCustomise::Changed);
     for (QRadioButton *button : Page->findChildren<QRadioButton *>())
@@ -237,6 +237,7 @@ void TCustomise::WatchChanges(QWidget *Page)
 
 void TCustomise::FormInit(TCustomTabId TabId)
 {
+    using namespace CustomiseUnit;
     if (TabId == ctUndefined)
         TabId = ctPreferences;
     const QSignalBlocker block(PageControl);
@@ -249,6 +250,7 @@ void TCustomise::FormInit(TCustomTabId TabId)
 
 void TCustomise::BuildPreferencesPage(QWidget *Page)
 {
+    using namespace CustomiseUnit;
     Page->setLayout(new QVBoxLayout);
     PreferencesMenuCaptions = Box(Page, "PreferencesMenuCaptions");
     PreferencesMenuBookNames = Box(Page, "PreferencesMenuBookNames");
@@ -311,6 +313,7 @@ void TCustomise::BuildPreferencesPage(QWidget *Page)
 
 void TCustomise::BuildToolBarPage(QWidget *Page)
 {
+    using namespace CustomiseUnit;
     Page->setLayout(new QVBoxLayout);
     PreferencesToolBar = Box(Page, "PreferencesToolBar");
     PreferencesWindowToolBar = Box(Page, "PreferencesWindowToolBar");
@@ -362,6 +365,7 @@ void TCustomise::BuildToolBarPage(QWidget *Page)
 
 void TCustomise::BuildPrinterPage(QWidget *Page)
 {
+    using namespace CustomiseUnit;
     auto *form = new QFormLayout(Page);
     QLabel *labels[5] = {};
     POLineSizeValue = Spin(Page, form, "POLineSizeValue", 0, 100, &labels[0]);
@@ -397,6 +401,7 @@ void TCustomise::BuildPrinterPage(QWidget *Page)
 
 void TCustomise::BuildFontsPage(QWidget *Page)
 {
+    using namespace CustomiseUnit;
     auto *layout = new QVBoxLayout(Page);
     const QStringList lines = Lines(Msgs::FormCustomFonts);
     auto *label = new QLabel(Line(lines, 2, "Apply to"), Page);
@@ -426,6 +431,7 @@ void TCustomise::BuildFontsPage(QWidget *Page)
 
 void TCustomise::BuildColoursPage(QWidget *Page)
 {
+    using namespace CustomiseUnit;
     auto *layout = new QGridLayout(Page);
     const QStringList lines = Lines(Msgs::FormCustomSetColours);
     ColourObject = new QListWidget(Page);
@@ -487,6 +493,7 @@ void TCustomise::BuildColoursPage(QWidget *Page)
 
 void TCustomise::BuildEditorPage(QWidget *Page)
 {
+    using namespace CustomiseUnit;
     auto *layout = new QVBoxLayout(Page);
     const QStringList lines = Lines(Msgs::FormCustomEditor);
     PreferencesSmartMouseMove = Box(Page, "PreferencesSmartMouseMove");
@@ -533,6 +540,7 @@ void TCustomise::BuildEditorPage(QWidget *Page)
 
 void TCustomise::FillPreferences()
 {
+    using namespace CustomiseUnit;
     const TUserConfiguration &config = Configur::UserConfiguration;
     PreferencesMenuCaptions->setChecked(frame_.MenuCaptions == fmXrefStandard);
     PreferencesMenuBookNames->setChecked(frame_.MenuBookNames == fmXrefLong);
@@ -571,6 +579,7 @@ void TCustomise::FillPreferences()
 
 void TCustomise::FillToolBar()
 {
+    using namespace CustomiseUnit;
     for (QWidget *hidden : {static_cast<QWidget *>(ToolBarIcons), static_cast<QWidget *>(PreferencesDefaultToolBar),
                             static_cast<QWidget *>(PreferencesIconToolBar)})
         hidden->setVisible(false);
@@ -593,6 +602,7 @@ void TCustomise::FillToolBar()
 
 void TCustomise::FillPrinter()
 {
+    using namespace CustomiseUnit;
     TOpt &opt = KyvTypes::Opt;
     POLineSizeValue->setValue(opt.LineSize);
     POPageSizeValue->setValue(opt.PageSize);
@@ -622,6 +632,7 @@ void TCustomise::FillPrinter()
 
 void TCustomise::FillFonts()
 {
+    using namespace CustomiseUnit;
     FontObject->setCurrentRow(-1);
     FontObject->clearSelection();
     CmdFontsSelect->setEnabled(false);
@@ -629,6 +640,7 @@ void TCustomise::FillFonts()
 
 void TCustomise::FillColours()
 {
+    using namespace CustomiseUnit;
     SetupFlg = true;
     const TOpt &opt = KyvTypes::Opt;
     for (int kind = wcPassageWindow; kind <= wcTab; ++kind) {
@@ -644,6 +656,7 @@ void TCustomise::FillColours()
 
 void TCustomise::FillEditor()
 {
+    using namespace CustomiseUnit;
     PreferencesSmartMouseMove->setChecked(frame_.SmartMouseMoveFlg);
     switch (frame_.AutoFormatVerseStyleToEnglish) {
     case 1: PreferencesFrenchVerseStyle->setChecked(true); break;
@@ -695,6 +708,7 @@ void TCustomise::FillEditor()
 
 void TCustomise::ApplyPreferences()
 {
+    using namespace CustomiseUnit;
     TUserConfiguration &config = Configur::UserConfiguration;
     uint8_t refreshSet = uint8_t(1u << ctNTS);
     bool refresh = false;
@@ -807,6 +821,7 @@ void TCustomise::ApplyPreferences()
 
 void TCustomise::SetDefaultsForScreenReader(bool On)
 {
+    using namespace CustomiseUnit;
     frame_.AutomaticPasteIntoWordProcessor = !On;
     for (int id : {int(miOptionsFloatingWindowLookup), int(miOptionsFloatingWindowWordLookup)})
         if (QAction *item = frame_.MenuItem(id)) {
@@ -820,6 +835,7 @@ void TCustomise::SetDefaultsForScreenReader(bool On)
 
 void TCustomise::ApplyToolBar()
 {
+    using namespace CustomiseUnit;
     frame_.DesktopBeginUpdate();
     bool windowChange = false;
     bool frameChange = false;
@@ -892,6 +908,7 @@ void TCustomise::ApplyToolBar()
 
 void TCustomise::CmdPOEnglishDefaultClick()
 {
+    using namespace CustomiseUnit;
     POLineSizeValue->setValue(65);
     POPageSizeValue->setValue(59);
     POTopMarginValue->setValue(6);
@@ -901,6 +918,7 @@ void TCustomise::CmdPOEnglishDefaultClick()
 
 void TCustomise::CmdPOMetricDefaultClick()
 {
+    using namespace CustomiseUnit;
     POLineSizeValue->setValue(65);
     POPageSizeValue->setValue(66);
     POTopMarginValue->setValue(6);
@@ -910,6 +928,7 @@ void TCustomise::CmdPOMetricDefaultClick()
 
 void TCustomise::ApplyPrinter()
 {
+    using namespace CustomiseUnit;
     TOpt &opt = KyvTypes::Opt;
     opt.LineSize = POLineSizeValue->value();
     opt.PageSize = POPageSizeValue->value();
@@ -925,6 +944,7 @@ QString TCustomise::GetDefaultPrinter() { return Customise::Hooks().DefaultPrint
 
 bool TCustomise::ApplyFonts()
 {
+    using namespace CustomiseUnit;
     const int kind = FontObject->currentRow();
     if (kind < 0)
         return false;
@@ -1013,6 +1033,7 @@ bool TCustomise::ApplyFonts()
 
 void TCustomise::CmdFontsSelectClick()
 {
+    using namespace CustomiseUnit;
     if (ApplyFonts()) {
         // A new font shows in every form: the dialog closes on it.
         ChangeFlg = false;
@@ -1022,6 +1043,7 @@ void TCustomise::CmdFontsSelectClick()
 
 void TCustomise::CmdDefaultFontsClick()
 {
+    using namespace CustomiseUnit;
     KyvTypes::SetDefaultFonts(0);
     Startup::OptSave();
     Common::SetFormDefaults(&frame_);
@@ -1032,6 +1054,7 @@ void TCustomise::CmdDefaultFontsClick()
 
 void TCustomise::DrawSamples()
 {
+    using namespace CustomiseUnit;
     const int kind = WindowType;
     const auto paint = [](QLabel *sample, TColor background, TColor text) {
         sample->setStyleSheet(QStringLiteral("background-color: %1; color: %2;")
@@ -1047,6 +1070,7 @@ void TCustomise::DrawSamples()
 
 void TCustomise::CmdColourClick(int Which)
 {
+    using namespace CustomiseUnit;
     TColourTypes &colours = Which == 0 ? TextColour : Which == 1 ? HighLightColour : BackgroundColour;
     TColor colour = colours[WindowType];
     if (!VCL_FM::DialogueColour(this, colour))
@@ -1058,6 +1082,7 @@ void TCustomise::CmdColourClick(int Which)
 
 void TCustomise::CmdColourDefaultsClick()
 {
+    using namespace CustomiseUnit;
     Colours::GetDefaultColours(TextColour[WindowType], HighLightColour[WindowType], BackgroundColour[WindowType],
                                WindowType);
     ChangeFlg = true;
@@ -1066,6 +1091,7 @@ void TCustomise::CmdColourDefaultsClick()
 
 void TCustomise::CmdApplyToAllClick()
 {
+    using namespace CustomiseUnit;
     for (int kind = wcPassageWindow; kind <= wcTab; ++kind) {
         TextColour[kind] = TextColour[WindowType];
         HighLightColour[kind] = HighLightColour[WindowType];
@@ -1080,6 +1106,7 @@ void TCustomise::CmdApplyToAllClick()
 
 void TCustomise::CmdSetDefaultsForAllWindowsClick()
 {
+    using namespace CustomiseUnit;
     for (int kind = 0; kind < TWindowTypesCount; ++kind)
         Colours::GetDefaultColours(TextColour[kind], HighLightColour[kind], BackgroundColour[kind], TWindowTypes(kind));
     TextColour[wcMarkup] = TextColour[wcPassageWindow];
@@ -1091,6 +1118,7 @@ void TCustomise::CmdSetDefaultsForAllWindowsClick()
 
 void TCustomise::ApplyColours()
 {
+    using namespace CustomiseUnit;
     if (!ChangeFlg)
         return;
     TOpt &opt = KyvTypes::Opt;
@@ -1107,6 +1135,7 @@ void TCustomise::ApplyColours()
 
 void TCustomise::ApplyEditor()
 {
+    using namespace CustomiseUnit;
     frame_.SmartMouseMoveFlg = PreferencesSmartMouseMove->isChecked();
     frame_.AutoFormatVerseStyleToEnglish =
         PreferencesFrenchVerseStyle->isChecked() ? 1 : PreferencesGermanVerseStyle->isChecked() ? 2 : 0;
@@ -1139,6 +1168,7 @@ void TCustomise::ApplyEditor()
 
 void TCustomise::ApplyPage(TCustomTabId Page)
 {
+    using namespace CustomiseUnit;
     switch (Page) {
     case ctPreferences: ApplyPreferences(); break;
     case ctToolBar: ApplyToolBar(); break;
@@ -1158,12 +1188,14 @@ void TCustomise::ApplyPage(TCustomTabId Page)
 // maximum; leaving the page stores what is shown.
 void TCustomise::NoteShownValues()
 {
+    using namespace CustomiseUnit;
     if (CustomTabId == ctToolBar && PreferencesScaleFactorSpin->value() != KyvTypes::Opt.FScalingFactor)
         ChangeFlg = true;
 }
 
 void TCustomise::PageControlChange(int Index)
 {
+    using namespace CustomiseUnit;
     NoteShownValues();
     if (ChangeFlg)
         ApplyPage(CustomTabId);
@@ -1184,6 +1216,7 @@ void TCustomise::PageControlChange(int Index)
 
 void TCustomise::CmdOKClick()
 {
+    using namespace CustomiseUnit;
     NoteShownValues();
     if (ChangeFlg)
         ApplyPage(CustomTabId);
@@ -1197,6 +1230,7 @@ void TCustomise::CmdOKClick()
 
 void TCustomise::CmdExitClick()
 {
+    using namespace CustomiseUnit;
     if (ShutDownProgramFlg) {
         Msgs::ErrMsgRtn(Msgs::WarningDeleteItemsFromHardDrive, QString());
         Common::ShutDownProgram();
@@ -1206,6 +1240,7 @@ void TCustomise::CmdExitClick()
 
 void TCustomise::CmdHelpClick()
 {
+    using namespace CustomiseUnit;
     static const Msgs::THelpIds topics[] = {Msgs::HelpSetPreferences, Msgs::HelpSetupToolBar, Msgs::HelpSetupPrinter,
                                             Msgs::HelpSelectFont,     Msgs::HelpSelectColours, Msgs::HelpSetupEditor};
     Msgs::TB_Help(topics[CustomTabId < 0 ? 0 : CustomTabId]);

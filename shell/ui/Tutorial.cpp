@@ -62,15 +62,13 @@ QString Line(const QStringList &Lines, int N, const char *Fallback)
 
 } // namespace TutorialUnit
 
-using namespace TutorialUnit;
-
 TKyvTutorial::TKyvTutorial(TMdiForm *Frame, QWidget *parent) : VB::TVBDialog(parent)
 {
     setObjectName(QStringLiteral("KyvTutorial"));
     if (Frame && !Frame->MdiLoaded)
         setWindowFlag(Qt::WindowStaysOnTopHint);
-    const QStringList lines = Lines(Msgs::FormTutorial);
-    setWindowTitle(Line(lines, 1, "Getting Started"));
+    const QStringList lines = TutorialUnit::Lines(Msgs::FormTutorial);
+    setWindowTitle(TutorialUnit::Line(lines, 1, "Getting Started"));
     auto *layout = new QVBoxLayout(this);
 
     Menu = new QMenuBar(this);
@@ -88,7 +86,7 @@ TKyvTutorial::TKyvTutorial(TMdiForm *Frame, QWidget *parent) : VB::TVBDialog(par
     }
     layout->setMenuBar(Menu);
 
-    HelpLine = new QLabel(Line(lines, 2, "Choose a topic to learn about."), this);
+    HelpLine = new QLabel(TutorialUnit::Line(lines, 2, "Choose a topic to learn about."), this);
     layout->addWidget(HelpLine);
     auto *keys = new QHBoxLayout;
     keys->setSpacing(0);
@@ -110,7 +108,7 @@ TKyvTutorial::TKyvTutorial(TMdiForm *Frame, QWidget *parent) : VB::TVBDialog(par
     auto *topics = new QHBoxLayout;
     const char *const names[] = {"Setup", "Tutorial", "Questions", "How To", "Tips", "Toolbar"};
     for (int i = 0; i < 6; ++i) {
-        auto *button = new QPushButton(Line(lines, i + 3, names[i]), this);
+        auto *button = new QPushButton(TutorialUnit::Line(lines, i + 3, names[i]), this);
         button->setObjectName(QStringLiteral("Cmd") + QString::fromLatin1(names[i]).remove(QLatin1Char(' ')));
         const int context = 20 + i;
         connect(button, &QPushButton::clicked, this, [this, context] { OpenContext(context); });
@@ -119,7 +117,7 @@ TKyvTutorial::TKyvTutorial(TMdiForm *Frame, QWidget *parent) : VB::TVBDialog(par
     }
     layout->addLayout(topics);
     auto *bottom = new QHBoxLayout;
-    DoNotShow = new QCheckBox(Line(lines, 9, "Do not show this menu at start-up"), this);
+    DoNotShow = new QCheckBox(TutorialUnit::Line(lines, 9, "Do not show this menu at start-up"), this);
     DoNotShow->setObjectName(QStringLiteral("DoNotShowTutorialMenu"));
     DoNotShow->setChecked(Configur::UserConfiguration.OptDoNotShowTutorialMenu);
     CmdExit = new QPushButton(MdiForm && !MdiForm->CmdExitCaption.isEmpty() ? MdiForm->CmdExitCaption
