@@ -120,6 +120,10 @@ TEST_F(ToolsCommandsTest, PowerUserItemsFollowThePowerUserAndTheGreekHebrewData)
         EXPECT_EQ(form->MenuItem(miToolsDeleteFilesFromDisk)->isVisible(), c.deleteFiles);
         EXPECT_TRUE(form->MenuItem(miToolsCustomise)->isVisible());
     }
+    form->PowerUser = true;
+    ASSERT_NE(form->MenuItem(miToolsUserMaterialTools)->menu(), nullptr);
+    emit form->MenuItem(miToolsUserMaterialTools)->menu()->aboutToShow();
+    EXPECT_TRUE(form->MenuItem(miEditCompileModule)->isVisible()) << "opening a menu applies the setting";
     KyvTypes::DeveloperMarkerFlg = false;
     ToolsCommands::SetPowerUserOptions(*form);
     EXPECT_FALSE(ToolsCommands::ExtraItem(*form, "ToolsDiagnosticsHelpTest")->isVisible());

@@ -327,7 +327,10 @@ void Install(TMdiForm &Frame)
     Offer(miHelpCheckForUpdates, [](QObject *) { CheckForProgramUpdates(); });
     Offer(mimnuTools, [](QObject *) {});
 
-    SetPowerUserOptions(Frame);
+    // The desktop decides PowerUser after the menus exist: each menu shows
+    // the items the current setting allows when it opens.
+    for (QMenu *menu : Frame.menuBar()->findChildren<QMenu *>())
+        QObject::connect(menu, &QMenu::aboutToShow, &Frame, [&Frame] { SetPowerUserOptions(Frame); });
     CustomInit(Frame);
 }
 
