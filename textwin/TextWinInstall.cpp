@@ -2,6 +2,8 @@
 
 #include "core/NeighbourServices.h"
 #include "core/Services.h"
+#include "textwin/Audio.h"
+#include "textwin/BmAudio.h"
 #include "textwin/TextBox.h"
 #include "textwin/MwpCntrl.h"
 
@@ -16,6 +18,8 @@ void InstallServices()
     // The engine builds the markup table through this when it selects a text
     // box's kind (notes, print, clipboard) and around table sections.
     Services::TextWindowQueries.HTStrings.Set(&TextBox::HTStrings);
+    BmAudio::InstallBuilder();
+    Audio::InstallServices();
 }
 
 } // namespace TextWin
