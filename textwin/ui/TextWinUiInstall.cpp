@@ -6,6 +6,8 @@
 #include "textwin/ui/FormPrint.h"
 #include "textwin/ui/MdiCTL.h"
 #include "textwin/ui/MdicformTabs.h"
+#include "textwin/ui/MediaAudioPlayer.h"
+#include "textwin/ui/MultiMedWindow.h"
 #include "textwin/ui/RichBox.h"
 #include "textwin/ui/Tiling.h"
 
@@ -22,6 +24,8 @@ void InstallUiServices()
     MdicformTabs::UseMainWindowTabList();
     EditProxy::InstallAccessibleFactory();
     FormPrint::InstallPrintDialog();
+    MediaAudioPlayer::Install();
+    MultiMedWindow::InstallServices();
 }
 
 } // namespace TextWin
