@@ -146,14 +146,29 @@ QString GetVerseCountForChapter(const QString &version, const QString &book, con
     return QString::number(Version().GetVersesPerChapter(Version().GetBookChapterIndex(b - 1) + chapterNo - 1));
 }
 
+// The version made current and the verse of Reference in it; false with the
+// error reply (1 or 2) in Error.
+bool SelectVerse(const QString &version, const QString &reference, TNotePtr &notePtr, int &verse, QString &error)
+{
+    if (!SelectVersion(version, notePtr)) {
+        error = ErrorMessage(1, version);
+        return false;
+    }
+    verse = ResolveReference(notePtr, reference);
+    if (verse < 1) {
+        error = ErrorMessage(2, reference);
+        return false;
+    }
+    return true;
+}
+
 QString GetVerseText(const QString &version, const QString &reference)
 {
     TNotePtr notePtr = 0;
-    if (!SelectVersion(version, notePtr))
-        return ErrorMessage(1, version);
-    const int verse = ResolveReference(notePtr, reference);
-    if (verse < 1)
-        return ErrorMessage(2, reference);
+    int verse = 0;
+    QString error;
+    if (!SelectVerse(version, reference, notePtr, verse, error))
+        return error;
     Common::HTPRT(VSN, notePtr);
     QString text;
     const int read = DLLVTxt::VerseTxt(VSN, notePtr, verse, {}, text, fmRawNothing, false, {}, false, true);
@@ -236,11 +251,10 @@ QString GetSearchList(const QString &version, const QString &text, const QString
 QString ShowPassage(const QString &version, const QString &reference)
 {
     TNotePtr notePtr = 0;
-    if (!SelectVersion(version, notePtr))
-        return ErrorMessage(1, version);
-    const int verse = ResolveReference(notePtr, reference);
-    if (verse < 1)
-        return ErrorMessage(2, reference);
+    int verse = 0;
+    QString error;
+    if (!SelectVerse(version, reference, notePtr, verse, error))
+        return error;
     if (WindowHooks().SyncToVerseNumber)
         WindowHooks().SyncToVerseNumber(notePtr, verse);
     return QString();
