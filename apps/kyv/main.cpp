@@ -47,6 +47,7 @@
 #include "shell/ShellCommands.h"
 #include "shell/Startup.h"
 #include "shell/ui/DesktopWindows.h"
+#include "shell/ui/Customise.h"
 #include "shell/ui/Quorvel.h"
 #include "shell/ui/ReconfigureUi.h"
 #include "shell/ui/RemoteWindows.h"
@@ -154,6 +155,10 @@ int main(int argc, char **argv)
     BMBldNts::RegisterNoteBuilder();
     FServer::InstallServiceHooks();
     CSvr::InstallServiceHooks();
+    // The preferences write the network choice before they open the server,
+    // which reads it from there.
+    Customise::Hooks().OpenRequestServer.Set([](bool) { CSvr::OpenServerTransportLayer(); });
+    Customise::Hooks().CloseRequestServer.Set(&CSvr::CloseSocketServer);
     Jaws::InstallServiceHooks();
     Jaws::Probes().SystemScreenReader = [] { return QAccessible::isActive(); };
     BkPrintFonts::InstallMeasuredFontEntries();
