@@ -24,6 +24,7 @@
 #include "shell/ShellCommands.h"
 #include "shell/Startup.h"
 #include "shell/ui/ResourceUi.h"
+#include "shell/ui/StudyCommands.h"
 #include "shell/ui/ToolBar.h"
 #include "shell/ui/ToolsCommands.h"
 #include "core/ui/VBUi.h"
@@ -421,10 +422,7 @@ void TMdiForm::InstallBuiltHandlers()
     SelWp::BindAutomaticPaste([this] { return AutomaticPasteIntoWordProcessor; },
                               [this](bool value) { AutomaticPasteIntoWordProcessor = value; });
     Handler(miFileExit).Set([this](QObject *) { close(); });
-    Handler(miViewPassage).Set([this](QObject *) {
-        TMdiChild *active = MdiCTL::GetActiveChild();
-        OpenPassage(active && active->NoteType == VSN ? active->GetNoteNmbr() : 1);
-    });
+    StudyCommands::Install(*this);
     Handler(miWindowCloseAllWindows).Set([](QObject *) { MdiCTL::MdiCloseAll(true); });
     Handler(miWindowSynchroniseScrolling).Set([this](QObject *) {
         SetSyncScrolling(!GetSyncScrolling());
