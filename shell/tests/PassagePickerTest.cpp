@@ -2,143 +2,18 @@
 // lists follow the Bible's books, chapters and verses, a typed reference
 // moves them, OK opens or reuses a passage window at the verse, and a bad
 // reference is put back exactly as typed.
-#include "shell/tests/MainWindowFixture.h"
-#include "shell/ui/PassagePicker.h"
+#include "shell/tests/PickerFixture.h"
 #include "shell/ui/StudyCommands.h"
-#include "shell/ShellCommands.h"
-#include "textwin/tests/KjvEngine.h"
-#include "textwin/ui/MdiCTL.h"
-#include "textwin/ui/Mdicform.h"
 
-#include "core/CommonNoteSets.h"
-#include "core/KeyRtns.h"
-#include "core/ModuleBookAccess.h"
-#include "core/Services.h"
-#include "engine/BibleDatServices.h"
-#include "engine/BibleFil.h"
-#include "engine/BibleFilNoteControl.h"
-#include "engine/DLLHT.h"
-#include "engine/DLLNotes.h"
-#include "shell/Configur.h"
-#include "textwin/ui/DispNote.h"
-
-#include <QApplication>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QListWidget>
 #include <QPushButton>
 
 namespace PassagePickerTestUnit {
 
-constexpr int Genesis1v1 = 1;
-constexpr int John3v16 = 26137;
-constexpr int John = 42;
+using namespace PickerFixture;
+class PassagePickerTest : public TPickerTest {};
 
-class PassagePickerTest : public TMainWindowTest {
-protected:
-    void SetUp() override
-    {
-        TMainWindowTest::SetUp();
-        QString error;
-        if (!engine.Start(error)) {
-            if (error.isEmpty())
-                GTEST_SKIP() << "bible-kjv is not installed";
-            FAIL() << error.toStdString();
-        }
-        MdiCTL::InstallServiceHooks();
-        DLLHT::InstallReferenceHooks();
-        KyvTypes::CurrentBibleVersion = 0;
-        BibleFil::BibleCtl->SetModuleDefault(VSN, 0);
-        KeyRtns::InitialKeyRtns();
-        savedScreenReader = Configur::UserConfiguration.OptScreenReaderMode;
-        Configur::UserConfiguration.OptScreenReaderMode = false;
-        TShowPass::RememberedPosition() = QPoint(-1, -1);
-    }
-    void TearDown() override
-    {
-        if (form) {
-            MdiCTL::MdiCloseAll(true);
-            QApplication::processEvents();
-        }
-        Configur::UserConfiguration.OptScreenReaderMode = savedScreenReader;
-        KeyRtns::FinalizeKeyRtns();
-        if (noteSets) {
-            DispNote::ClearWindowPositions();
-            Common::ResetNoteSetCatalogue();
-            BibleDatServices::ResetHooks();
-        }
-        TMainWindowTest::TearDown();
-        Services::ResetAll();
-        ModuleBookAccess::ResetHooks();
-        engine.Stop();
-    }
-
-    std::unique_ptr<TShowPass> Picker(Msgs::TMessageId use = Msgs::FormViewPassage)
-    {
-        auto picker = std::make_unique<TShowPass>(form.get());
-        picker->FormInit(nullptr, use);
-        return picker;
-    }
-    static void Type(TShowPass &picker, const QString &text)
-    {
-        picker.DLText->setEditText(text);
-        QApplication::processEvents();
-    }
-    TMdiChild *Passage(int verse)
-    {
-        TMdiChild *child = MdiCTL::TB_Text(nullptr, verse, 0, {}, KyvTypes::DataBaseOptions);
-        QApplication::processEvents();
-        return child;
-    }
-    // A commentary written with the engine's own writer, with a note on John 3:16.
-    TNotePtr Commentary()
-    {
-        noteSets = true;
-        BibleDatServices::ResetHooks();
-        BibleDatServices::Hooks().IsValidCategory = [](int) { return true; };
-        DLLNotes::ResetHooks();
-        DLLNotes::InitializationDLLNotes();
-        BibleFil::InstallNoteSetCatalogue();
-        TNoteControl control;
-        BibleFil::InitNotesCtl(control);
-        control.ModuleAbr = QStringLiteral("Com");
-        control.ModuleCode = mcNotes;
-        control.Language = lcEnglish;
-        control.NoteType = NTS;
-        control.AssociatedBibleVersion = QStringLiteral("KJV");
-        const QString path = KyvTest::ScratchDir(QStringLiteral("picker-notes")) + QStringLiteral("/Com");
-        EXPECT_TRUE(BibleFil::SaveNotesCtl(path + "00/" + BibleFil::GetModuleSuffix(NTS) + "03000", control));
-        EXPECT_TRUE(BibleFil::BibleCtl->AddModuleFromNoteControlData(control, path));
-        BibleFil::BibleCtl->SetModuleTitle(QStringLiteral("Commentary"));
-        const TNotePtr set = BibleFil::BibleCtl->GetModuleNotePtr();
-        BibleFil::BibleCtl->EndAccess();
-        Selected(NTS, set);
-        TStringList lines;
-        lines.SetLines({QStringLiteral("God so loved the world: a note.")});
-        EXPECT_TRUE(DLLNotes::NoteTextWrite(NTS, set, John3v16, lines, "2024/05/01 10:30", false, true));
-        return set;
-    }
-    // A module the user chose to see in the pickers.
-    TNotePtr Selected(TNoteType noteType, TNotePtr notePtr)
-    {
-        if (BibleFil::BibleCtl->FindModuleType(noteType, notePtr))
-            BibleFil::BibleCtl->SetModuleSelected(true);
-        BibleFil::BibleCtl->EndAccess();
-        return notePtr;
-    }
-    static int Count(TChildType kind)
-    {
-        int n = 0;
-        for (int i = 0; i < MdiCTL::GetChildCount(); ++i)
-            if (TMdiChild *c = MdiCTL::GetChildren(i); c && c->IsLive() && c->FormId == kind)
-                ++n;
-        return n;
-    }
-
-    TKjvEngine engine;
-    bool savedScreenReader = false;
-    bool noteSets = false;
-};
 
 TEST_F(PassagePickerTest, ListsFollowTheBooksChaptersAndVersesOfTheBible)
 {

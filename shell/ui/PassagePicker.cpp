@@ -17,6 +17,7 @@
 #include "engine/DLLVrsn.h"
 #include "shell/Configur.h"
 #include "shell/MdiFormState.h"
+#include "shell/ui/PickerSupport.h"
 #include "textwin/ui/DispNote.h"
 #include "textwin/ui/MdiCTL.h"
 #include "textwin/ui/RichBox.h"
@@ -39,22 +40,6 @@ constexpr int FirstNewTestamentVerse = 23146;
 // The first book of the New Testament: where an empty book list starts.
 constexpr int FirstNewTestamentBook = 39;
 
-QListWidget *MakeList(QWidget *parent, const char *name, const QRect &geometry)
-{
-    auto *list = new QListWidget(parent);
-    list->setObjectName(QLatin1String(name));
-    list->setGeometry(geometry);
-    return list;
-}
-
-QLabel *MakeLabel(QWidget *parent, const char *name, const QRect &geometry)
-{
-    auto *label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
-    label->setGeometry(geometry);
-    return label;
-}
-
 // Lists of several columns flow top to bottom and wrap into the next column.
 void SetColumns(QListWidget *list, int columns)
 {
@@ -71,21 +56,6 @@ void SetColumns(QListWidget *list, int columns)
 QString PadNumber(int n) { return QString::number(n).rightJustified(4, QLatin1Char(' ')); }
 
 TMdiFormState *ShellState() { return dynamic_cast<TMdiFormState *>(MdiForm); }
-
-TModuleCode CodeOf(TNoteType noteType, TNotePtr notePtr)
-{
-    TBibleCtl *catalogue = BibleFil::BibleCtl;
-    if (!catalogue || notePtr < 0)
-        return mcUndefined;
-    const TModuleCode code = catalogue->FindModuleType(noteType, notePtr) ? catalogue->GetModuleCode() : mcUndefined;
-    catalogue->EndAccess();
-    return code;
-}
-
-QString AbbreviationOf(TNoteType noteType, TNotePtr notePtr)
-{
-    return BibleFil::BibleCtl ? BibleFil::BibleCtl->Name(noteType, notePtr) : QString();
-}
 
 // The version record of a Bible, selected in the engine; null when it cannot be read.
 const TDBControl *BooksOf(TNotePtr version)
@@ -127,6 +97,7 @@ void AddTabModule(const QString &abbreviation)
 } // namespace PassagePickerUnit
 
 using namespace PassagePickerUnit;
+using namespace PickerSupport;
 
 QPoint &TShowPass::RememberedPosition()
 {
@@ -445,17 +416,11 @@ void TShowPass::SelectModuleInit()
 void TShowPass::SelectModule()
 {
     QListWidgetItem *item = ModuleList->currentItem();
-    TBibleCtl *catalogue = BibleFil::BibleCtl;
-    if (!item || !catalogue)
+    TNoteType noteType = ntUndefined;
+    TNotePtr notePtr = -1;
+    if (!item || !ModuleOfLine(item->text(), noteType, notePtr))
         return;
-    const QString abbreviation = item->text().section(QStringLiteral(" - "), 0, 0);
-    if (!catalogue->FindActiveModule(abbreviation)) {
-        catalogue->EndAccess();
-        return;
-    }
-    const TNotePtr notePtr = catalogue->GetModuleNotePtr();
-    const TModuleCode code = catalogue->GetModuleCode();
-    catalogue->EndAccess();
+    const TModuleCode code = CodeOf(noteType, notePtr);
     if (IsNoteUse()) {
         DefaultNotes = notePtr;
         bool isDefault = false;
