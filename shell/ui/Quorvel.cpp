@@ -26,6 +26,7 @@
 #include "shell/ui/ResourceUi.h"
 #include "shell/ui/StudyCommands.h"
 #include "shell/ui/ToolBar.h"
+#include "shell/ui/WindowMenu.h"
 #include "shell/ui/ToolsCommands.h"
 #include "core/ui/VBUi.h"
 #include "textwin/ui/MdiCTL.h"
@@ -423,7 +424,6 @@ void TMdiForm::InstallBuiltHandlers()
                               [this](bool value) { AutomaticPasteIntoWordProcessor = value; });
     Handler(miFileExit).Set([this](QObject *) { close(); });
     StudyCommands::Install(*this);
-    Handler(miWindowCloseAllWindows).Set([](QObject *) { MdiCTL::MdiCloseAll(true); });
     Handler(miWindowSynchroniseScrolling).Set([this](QObject *) {
         SetSyncScrolling(!GetSyncScrolling());
         if (QAction *item = MenuItem(miWindowSynchroniseScrolling))
@@ -432,10 +432,13 @@ void TMdiForm::InstallBuiltHandlers()
     });
     Handler(miWindowOpenNewWindow).Set([this](QObject *) {
         NewWindowFlg = !NewWindowFlg;
-        if (QAction *item = MenuItem(miWindowOpenNewWindow))
+        if (QAction *item = MenuItem(miWindowOpenNewWindow)) {
+            item->setCheckable(true);
             item->setChecked(NewWindowFlg);
+        }
     });
     InstallTileHandlers();
+    WindowMenu::Install(*this);
     ToolsCommands::Install(*this);
     ResourceUi::ResourceFormCreate(*this);
     Handler(miOptionsStrongs).Set([this](QObject *) { ToggleDisplayOption(dbStrongs, miOptionsStrongs); });

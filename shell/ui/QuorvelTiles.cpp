@@ -30,8 +30,10 @@ void TMdiForm::InstallTileHandlers()
     });
     Tiling::MainFrame().SetNewWindowFlg.Set([this](bool value) {
         NewWindowFlg = value;
-        if (QAction *item = MenuItem(miWindowOpenNewWindow))
+        if (QAction *item = MenuItem(miWindowOpenNewWindow)) {
+            item->setCheckable(true);
             item->setChecked(value);
+        }
     });
     for (const auto &[id, state] : TileItems) {
         ShellCommands::Handler(id).Set([this, id = id, state = state](QObject *) {
@@ -42,10 +44,14 @@ void TMdiForm::InstallTileHandlers()
                 SaveWindowFlg = NewWindowFlg;
             Tiling::SetWindowMode(state);
             for (const auto &[other, otherState] : TileItems)
-                if (QAction *item = MenuItem(other))
+                if (QAction *item = MenuItem(other)) {
+                    item->setCheckable(true);
                     item->setChecked(other == id);
-            if (QAction *item = MenuItem(miWindowOpenNewWindow))
+                }
+            if (QAction *item = MenuItem(miWindowOpenNewWindow)) {
+                item->setCheckable(true);
                 item->setChecked(NewWindowFlg);
+            }
             if (state == wsCustomCascade)
                 return;
             if (state == wsKyvStyle)

@@ -1,0 +1,222 @@
+// The Window menu with real text windows over the King James module: the
+// window list and its separator, Close All saving the desktop, the four-pane
+// layout putting the new-window switch aside and back, and projector mode
+// turning the desktop into one large-print window and back, the user's
+// screen-reader mode with it.
+#include "shell/tests/PickerFixture.h"
+#include "shell/Desktop.h"
+#include "shell/DesktopFile.h"
+#include "shell/DesktopLoad.h"
+#include "shell/DesktopState.h"
+#include "shell/ui/DesktopWindows.h"
+#include "shell/ui/WindowMenu.h"
+
+#include "core/Initial.h"
+
+#include <QAction>
+#include <QDir>
+#include <QImage>
+#include <QMenu>
+
+namespace WindowMenuTestUnit {
+
+using namespace PickerFixture;
+
+class WindowMenuTest : public TPickerTest {
+protected:
+    void SetUp() override
+    {
+        TPickerTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        savedTitle = Initial::ApplicationTitle();
+        Initial::SetApplicationTitle("Valdrune");
+        DesktopWindows::Install();
+        QDir().mkpath(Desktop::GetDeskTopPath());
+        form->DeskTopTitle = "Study";
+        form->FormShowExitCompleted = true;
+        WindowMenu::ScreenCount().Set([] { return 1; });
+    }
+    void TearDown() override
+    {
+        TPickerTest::TearDown();
+        DesktopState::Current() = DesktopFile::TDesktop();
+        Initial::SetApplicationTitle(savedTitle);
+    }
+    QAction *Bar() const
+    {
+        for (QAction *top : form->menuBar()->actions())
+            if (top->objectName() == "mnuWindow")
+                for (QAction *item : top->menu()->actions())
+                    if (item->objectName() == "WindowBar2")
+                        return item;
+        return nullptr;
+    }
+    TMdiChild *NewPassage(int verse)
+    {
+        const bool saved = form->NewWindowFlg;
+        form->NewWindowFlg = true;
+        TMdiChild *child = Passage(verse);
+        form->NewWindowFlg = saved;
+        // A new window refuses a close for a moment; the test comes later than that.
+        if (child)
+            child->CloseFlg = true;
+        return child;
+    }
+    int SavedWindows(const QString &title) const
+    {
+        QStringList lines;
+        DesktopFile::LoadDesktopLines(Desktop::GetDeskTopPathAndFileName(title), lines);
+        return int(lines.filter(QRegularExpression("^FormId=")).size());
+    }
+
+    QString savedTitle;
+};
+
+TEST_F(WindowMenuTest, TheWindowListFollowsTheOpenWindows)
+{
+    ASSERT_NE(Bar(), nullptr);
+    EXPECT_FALSE(Bar()->isVisible());
+    TMdiChild *child = NewPassage(John3v16);
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(form->WindowCount, 1);
+    EXPECT_TRUE(Bar()->isVisible());
+    QAction *item = WindowMenu::WindowListItem(*form, child);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(), child->FormCaption);
+    EXPECT_FALSE(item->text().isEmpty());
+
+    child->Frame()->showMinimized();
+    item->trigger();
+    EXPECT_FALSE(child->Frame()->isMinimized());
+
+    MdiCTL::MdiCloseAll(true);
+    QApplication::processEvents();
+    EXPECT_EQ(form->WindowCount, 0);
+    EXPECT_FALSE(Bar()->isVisible()) << "no window left: the separator goes";
+    EXPECT_EQ(WindowMenu::WindowListItem(*form, child), nullptr);
+}
+
+TEST_F(WindowMenuTest, CloseAllSavesTheDesktopAndEmptiesTheList)
+{
+    NewPassage(Genesis1v1);
+    NewPassage(John3v16);
+    ASSERT_EQ(form->WindowCount, 2);
+    form->RunCommand(miWindowCloseAllWindows);
+    QApplication::processEvents();
+    EXPECT_EQ(SavedWindows("Study"), 2);
+    EXPECT_EQ(form->DeskTopTitle, Desktop::EnvDeskTopDefaults());
+    EXPECT_EQ(MdiCTL::GetChildCount(), 0);
+    EXPECT_EQ(form->WindowCount, 0);
+    EXPECT_FALSE(Bar()->isVisible());
+    EXPECT_TRUE(QFile::exists(Desktop::GetDeskTopPathAndFileName(Desktop::EnvDeskTopDefaults())));
+}
+
+TEST_F(WindowMenuTest, ALockedDesktopIsNotOverwrittenByCloseAll)
+{
+    NewPassage(Genesis1v1);
+    ASSERT_TRUE(DesktopLoad::SaveCurrentDesktop());
+    NewPassage(John3v16);
+    const QString path = Desktop::GetDeskTopPathAndFileName("Study");
+    ASSERT_TRUE(Desktop::SetDesktopLocked(path, true));
+    form->RunCommand(miWindowCloseAllWindows);
+    EXPECT_TRUE(Shown("Desktop marked ReadOnly, not saved: " + path));
+    Desktop::SetDesktopLocked(path, false);
+    EXPECT_EQ(SavedWindows("Study"), 1);
+}
+
+// Entering the four panes puts the new-window switch aside; leaving them
+// brings it back, whichever way it was set.
+TEST_F(WindowMenuTest, TheFourPanesGiveTheNewWindowSwitchBack)
+{
+    for (const bool before : {true, false}) {
+        SCOPED_TRACE(before);
+        form->NewWindowFlg = before;
+        form->RunCommand(miWindowTileKyvStyle);
+        EXPECT_EQ(form->MdiWinState, wsKyvStyle);
+        form->NewWindowFlg = !before;
+        form->RunCommand(miWindowTileDefault);
+        EXPECT_EQ(form->MdiWinState, wsDefault);
+        EXPECT_EQ(form->NewWindowFlg, before);
+        EXPECT_EQ(form->MenuItem(miWindowOpenNewWindow)->isChecked(), before);
+        EXPECT_TRUE(form->MenuItem(miWindowTileDefault)->isChecked());
+        EXPECT_FALSE(form->MenuItem(miWindowTileKyvStyle)->isChecked());
+    }
+}
+
+TEST_F(WindowMenuTest, ProjectorModeShowsLargeTextAndGivesTheDesktopAndScreenReaderBack)
+{
+    form->resize(900, 600);
+    form->show();
+    NewPassage(John3v16);
+    NewPassage(Genesis1v1);
+    ASSERT_TRUE(DesktopLoad::SaveCurrentDesktop());
+    Configur::UserConfiguration.OptScreenReaderMode = true;
+    const int size = KyvTypes::Opt.GetFontSize();
+    const QString font = KyvTypes::Opt.FontName;
+
+    form->RunCommand(miViewApplyProjectorOptions);
+    EXPECT_TRUE(form->ProjectorModeFlg);
+    EXPECT_TRUE(form->MenuItem(miViewApplyProjectorOptions)->isChecked());
+    EXPECT_EQ(form->DeskTopTitle, "Study (Projector Mode)");
+    EXPECT_EQ(KyvTypes::Opt.FontName, "Tahoma");
+    EXPECT_EQ(KyvTypes::Opt.GetFontSize(), 4 * size);
+    EXPECT_EQ(form->MdiWinState, wsSingleWindow);
+    EXPECT_FALSE(Configur::UserConfiguration.OptScreenReaderMode);
+    // The windows draw their text in the options record's font.
+    for (int i = 0; i < MdiCTL::GetChildCount(); ++i)
+        EXPECT_EQ(MdiCTL::GetChildren(i)->StoredChildFontSize(), 4 * size);
+    QApplication::processEvents();
+    const QString picture = KyvTest::ScratchDir("projector") + "/projector.png";
+    form->grab().save(picture);
+    std::cout << "projector picture: " << picture.toStdString() << std::endl;
+
+    form->RunCommand(miViewApplyProjectorOptions);
+    QApplication::processEvents();
+    EXPECT_FALSE(form->ProjectorModeFlg);
+    EXPECT_FALSE(form->MenuItem(miViewApplyProjectorOptions)->isChecked());
+    EXPECT_EQ(form->DeskTopTitle, "Study");
+    EXPECT_EQ(KyvTypes::Opt.FontName, font);
+    EXPECT_EQ(KyvTypes::Opt.GetFontSize(), size);
+    EXPECT_TRUE(Configur::UserConfiguration.OptScreenReaderMode) << "the user's screen-reader mode comes back";
+    Configur::LoadUserConfiguration();
+    EXPECT_TRUE(Configur::UserConfiguration.OptScreenReaderMode) << "and is saved";
+    EXPECT_EQ(MdiCTL::GetChildCount(), 2) << "the earlier desktop is loaded again";
+    EXPECT_TRUE(QFile::exists(Desktop::GetDeskTopPathAndFileName("Study (Projector Mode)")));
+}
+
+// Declining to open a locked desktop in projector mode changes nothing,
+// the screen-reader mode included.
+TEST_F(WindowMenuTest, ALockedDesktopDeclinedLeavesProjectorModeOff)
+{
+    NewPassage(John3v16);
+    ASSERT_TRUE(DesktopLoad::SaveCurrentDesktop());
+    const QString path = Desktop::GetDeskTopPathAndFileName("Study");
+    ASSERT_TRUE(Desktop::SetDesktopLocked(path, true));
+    Configur::UserConfiguration.OptScreenReaderMode = true;
+    env->Dialogs().Queue(Platform::dbNo);
+    form->RunCommand(miViewApplyProjectorOptions);
+    Desktop::SetDesktopLocked(path, false);
+    EXPECT_FALSE(form->ProjectorModeFlg);
+    EXPECT_EQ(form->DeskTopTitle, "Study");
+    EXPECT_TRUE(Configur::UserConfiguration.OptScreenReaderMode);
+}
+
+TEST_F(WindowMenuTest, TheSecondMonitorIsOfferedOnlyWithExactlyTwoScreens)
+{
+    for (const int screens : {1, 2, 3}) {
+        SCOPED_TRACE(screens);
+        WindowMenu::ScreenCount().Set([screens] { return screens; });
+        const int asked = int(env->Shown().size());
+        if (screens == 2)
+            env->Dialogs().Queue(Platform::dbNo);
+        form->RunCommand(miViewApplyProjectorOptions);
+        EXPECT_EQ(Shown("second monitor"), screens == 2);
+        EXPECT_EQ(env->Shown().size() > asked, screens == 2);
+        EXPECT_EQ(env->Dialogs().Pending(), 0);
+        form->RunCommand(miViewApplyProjectorOptions);
+        env->ClearShown();
+    }
+}
+
+} // namespace WindowMenuTestUnit

@@ -1,0 +1,51 @@
+#pragma once
+// The Window menu beyond the arrangements: the list of open windows after
+// its separator, Close All (which saves the desktop first), the quick-study
+// panel's item, and the View menu's projector mode, which turns the current
+// desktop into one large-print window for presenting and back.
+#include "core/Services.h"
+
+#include <QString>
+
+class QAction;
+class QObject;
+class TMdiForm;
+
+namespace WindowMenu {
+
+// What the menus ask of the quick-study panel; the stand-ins are the
+// panel's own routines (tests record them instead).
+struct TPanelHooks {
+    // Switches the panel on when it is off.
+    Services::VoidHook SwitchOn;
+    Services::VoidHook Hide;
+    // Shows the library page; focuses it when the panel is visible.
+    Services::VoidHook ShowLibraryPage;
+    TPanelHooks();
+};
+TPanelHooks &Panel();
+
+// The text windows' list items, after the separator "WindowBar2".
+void WindowListAdd(TMdiForm &Form, QObject *Child, const QString &Caption);
+void WindowListDelete(TMdiForm &Form, QObject *Child);
+void WindowListUpdate(TMdiForm &Form, QObject *Child, const QString &Caption);
+// The list item of Child; null when it has none.
+QAction *WindowListItem(TMdiForm &Form, QObject *Child);
+// Brings the window of a list item forward.
+void WindowListClick(QObject *Child);
+
+void WindowCloseAllWindowsClick(TMdiForm &Form);
+void WindowResourcesMenuClick(TMdiForm &Form);
+
+// Turns projector mode on or off (the item's check mark says which).
+void ViewProjectorModeClick(TMdiForm &Form);
+// The projector's text: the family asked for and how many times larger.
+constexpr const char *ProjectorFontName = "Tahoma";
+constexpr int ProjectorFontScale = 4;
+// The screens offered: true when the frame may move to the second monitor.
+Services::THook<int()> &ScreenCount();
+
+// Installs the handlers and the text windows' list hooks.
+void Install(TMdiForm &Form);
+
+} // namespace WindowMenu
