@@ -111,7 +111,7 @@ const int HelpTopics[] = {Msgs::HelpPrintAll,   Msgs::HelpPrintGreek,   Msgs::He
 
 } // namespace FormPrintUnit
 
-namespace FP = FormPrintUnit;
+namespace FormPrintU = FormPrintUnit;
 
 TPrinter::TPrinter(QWidget *parent) : VB::TVBDialog(parent)
 {
@@ -133,26 +133,26 @@ void TPrinter::BuildControls()
     // Format options.
     PrintOutPutOptionsTab = new QWidget;
     auto *format = new QGridLayout(PrintOutPutOptionsTab);
-    P_IncludeVerseText = FP::Check(PrintOutPutOptionsTab, "P_IncludeVerseText");
+    P_IncludeVerseText = FormPrintU::Check(PrintOutPutOptionsTab, "P_IncludeVerseText");
     P_IncludeVerseText->setChecked(true);
-    P_IncludeVerseNotes = FP::Check(PrintOutPutOptionsTab, "P_IncludeVerseNotes");
-    P_IncludeVerseTextWithVerseNotes = FP::Check(PrintOutPutOptionsTab, "P_IncludeVerseTextWithVerseNotes");
-    P_Exegesis = FP::Check(PrintOutPutOptionsTab, "P_Exegesis");
-    P_IncludeAlternateVersions = FP::Check(PrintOutPutOptionsTab, "P_IncludeAlternateVersions");
-    P_IncludeNoteXrefVerses = FP::Check(PrintOutPutOptionsTab, "P_IncludeNoteXrefVerses");
-    P_VerseList = FP::Check(PrintOutPutOptionsTab, "P_VerseList");
-    P_ParagraphMode = FP::Check(PrintOutPutOptionsTab, "P_ParagraphMode");
+    P_IncludeVerseNotes = FormPrintU::Check(PrintOutPutOptionsTab, "P_IncludeVerseNotes");
+    P_IncludeVerseTextWithVerseNotes = FormPrintU::Check(PrintOutPutOptionsTab, "P_IncludeVerseTextWithVerseNotes");
+    P_Exegesis = FormPrintU::Check(PrintOutPutOptionsTab, "P_Exegesis");
+    P_IncludeAlternateVersions = FormPrintU::Check(PrintOutPutOptionsTab, "P_IncludeAlternateVersions");
+    P_IncludeNoteXrefVerses = FormPrintU::Check(PrintOutPutOptionsTab, "P_IncludeNoteXrefVerses");
+    P_VerseList = FormPrintU::Check(PrintOutPutOptionsTab, "P_VerseList");
+    P_ParagraphMode = FormPrintU::Check(PrintOutPutOptionsTab, "P_ParagraphMode");
     int row = 0;
     for (QCheckBox *box : {P_IncludeVerseText, P_IncludeVerseNotes, P_IncludeVerseTextWithVerseNotes, P_Exegesis,
                            P_IncludeAlternateVersions, P_IncludeNoteXrefVerses, P_VerseList, P_ParagraphMode})
         format->addWidget(box, row++, 0, 1, 3);
-    P_PageTitle = FP::Combo(PrintOutPutOptionsTab, "P_PageTitle");
-    P_PageTitleLab = FP::Label(PrintOutPutOptionsTab, "P_PageTitleLab", P_PageTitle);
+    P_PageTitle = FormPrintU::Combo(PrintOutPutOptionsTab, "P_PageTitle");
+    P_PageTitleLab = FormPrintU::Label(PrintOutPutOptionsTab, "P_PageTitleLab", P_PageTitle);
     format->addWidget(P_PageTitleLab, row, 0);
     format->addWidget(P_PageTitle, row++, 1, 1, 2);
-    P_RangeTxt = FP::Combo(PrintOutPutOptionsTab, "P_RangeTxt");
-    P_Range = FP::Label(PrintOutPutOptionsTab, "P_Range", P_RangeTxt);
-    CmdSetRange = FP::Button(PrintOutPutOptionsTab, "CmdSetRange");
+    P_RangeTxt = FormPrintU::Combo(PrintOutPutOptionsTab, "P_RangeTxt");
+    P_Range = FormPrintU::Label(PrintOutPutOptionsTab, "P_Range", P_RangeTxt);
+    CmdSetRange = FormPrintU::Button(PrintOutPutOptionsTab, "CmdSetRange");
     format->addWidget(P_Range, row, 0);
     format->addWidget(P_RangeTxt, row, 1);
     format->addWidget(CmdSetRange, row++, 2);
@@ -161,13 +161,13 @@ void TPrinter::BuildControls()
     // Output options.
     PrinterOptionsTab = new QWidget;
     auto *output = new QGridLayout(PrinterOptionsTab);
-    P_Copies = FP::Combo(PrinterOptionsTab, "P_Copies");
+    P_Copies = FormPrintU::Combo(PrinterOptionsTab, "P_Copies");
     P_Copies->setEditText(QStringLiteral("1"));
     P_CopiesSpin = new QSpinBox(PrinterOptionsTab);
     P_CopiesSpin->setObjectName(QStringLiteral("P_CopiesSpin"));
     P_CopiesSpin->setMinimum(1);
     P_CopiesSpin->setMaximum(999);
-    P_CopiesLab = FP::Label(PrinterOptionsTab, "P_CopiesLab", P_Copies);
+    P_CopiesLab = FormPrintU::Label(PrinterOptionsTab, "P_CopiesLab", P_Copies);
     output->addWidget(P_CopiesLab, 0, 0);
     output->addWidget(P_Copies, 0, 1);
     output->addWidget(P_CopiesSpin, 0, 2);
@@ -181,9 +181,9 @@ void TPrinter::BuildControls()
     P_Clipboard->setChecked(true);
     P_FileOutput = new QRadioButton(P_Destination);
     P_FileOutput->setObjectName(QStringLiteral("P_FileOutput"));
-    P_File = FP::Combo(P_Destination, "P_File");
-    P_FileLab = FP::Label(P_Destination, "P_FileLab", P_File);
-    CmdBrowse = FP::Button(P_Destination, "CmdBrowse");
+    P_File = FormPrintU::Combo(P_Destination, "P_File");
+    P_FileLab = FormPrintU::Label(P_Destination, "P_FileLab", P_File);
+    CmdBrowse = FormPrintU::Button(P_Destination, "CmdBrowse");
     CmdBrowse->setText(QStringLiteral("..."));
     destination->addWidget(P_WindowsPrinter, 0, 0);
     destination->addWidget(P_Clipboard, 1, 0);
@@ -192,37 +192,37 @@ void TPrinter::BuildControls()
     destination->addWidget(P_File, 3, 1);
     destination->addWidget(CmdBrowse, 3, 2);
     output->addWidget(P_Destination, 1, 0, 1, 3);
-    P_TwoColumnsUp = FP::Check(PrinterOptionsTab, "P_TwoColumnsUp");
-    P_Double = FP::Check(PrinterOptionsTab, "P_Double");
-    P_HTMLFormat = FP::Check(PrinterOptionsTab, "P_HTMLFormat");
-    P_SplitFile = FP::Check(PrinterOptionsTab, "P_SplitFile");
+    P_TwoColumnsUp = FormPrintU::Check(PrinterOptionsTab, "P_TwoColumnsUp");
+    P_Double = FormPrintU::Check(PrinterOptionsTab, "P_Double");
+    P_HTMLFormat = FormPrintU::Check(PrinterOptionsTab, "P_HTMLFormat");
+    P_SplitFile = FormPrintU::Check(PrinterOptionsTab, "P_SplitFile");
     row = 2;
     for (QCheckBox *box : {P_TwoColumnsUp, P_Double, P_HTMLFormat, P_SplitFile})
         output->addWidget(box, row++, 0, 1, 3);
     PageControl->addTab(PrinterOptionsTab, QStringLiteral("Output  Options*"));
 
-    PrintVersionsTab = FP::ModuleTab(PrinterVersionsLab, PrinterVersions, CmdVersions, "PrinterVersionsLab",
+    PrintVersionsTab = FormPrintU::ModuleTab(PrinterVersionsLab, PrinterVersions, CmdVersions, "PrinterVersionsLab",
                                      "PrinterVersions", "CmdVersions");
     PageControl->addTab(PrintVersionsTab, QStringLiteral("Versions*"));
     PrintNotesTab =
-        FP::ModuleTab(PrinterNotesLab, PrinterNotes, CmdNotes, "PrinterNotesLab", "PrinterNotes", "CmdNotes");
+        FormPrintU::ModuleTab(PrinterNotesLab, PrinterNotes, CmdNotes, "PrinterNotesLab", "PrinterNotes", "CmdNotes");
     PageControl->addTab(PrintNotesTab, QStringLiteral("Notes*"));
     PrintGreekTab =
-        FP::ModuleTab(PrinterGreekLab, PrinterGreek, CmdGreek, "PrinterGreekLab", "PrinterGreek", "CmdGreek");
+        FormPrintU::ModuleTab(PrinterGreekLab, PrinterGreek, CmdGreek, "PrinterGreekLab", "PrinterGreek", "CmdGreek");
     PageControl->addTab(PrintGreekTab, QStringLiteral("Greek*"));
-    PrintHebrewTab = FP::ModuleTab(PrinterHebrewLab, PrinterHebrew, CmdHebrew, "PrinterHebrewLab", "PrinterHebrew",
+    PrintHebrewTab = FormPrintU::ModuleTab(PrinterHebrewLab, PrinterHebrew, CmdHebrew, "PrinterHebrewLab", "PrinterHebrew",
                                    "CmdHebrew");
     PageControl->addTab(PrintHebrewTab, QStringLiteral("Print Hebrew*"));
 
     // The buttons below the pages.
     auto *buttons = new QHBoxLayout;
-    CmdSetupPrinter = FP::Button(this, "CmdSetupPrinter");
-    FontSizeLab = FP::Label(this, "FontSizeLab");
-    CmdOk = FP::Button(this, "CmdOk");
+    CmdSetupPrinter = FormPrintU::Button(this, "CmdSetupPrinter");
+    FontSizeLab = FormPrintU::Label(this, "FontSizeLab");
+    CmdOk = FormPrintU::Button(this, "CmdOk");
     CmdOk->setText(QStringLiteral("OK"));
-    CmdExit = FP::Button(this, "CmdExit");
+    CmdExit = FormPrintU::Button(this, "CmdExit");
     CmdExit->setText(QStringLiteral("Cancel"));
-    CmdHelp = FP::Button(this, "CmdHelp");
+    CmdHelp = FormPrintU::Button(this, "CmdHelp");
     CmdHelp->setText(QStringLiteral("Help"));
     buttons->addWidget(CmdSetupPrinter);
     buttons->addWidget(FontSizeLab);
@@ -559,7 +559,7 @@ void TPrinter::CmdExitClick()
     reject();
 }
 
-void TPrinter::CmdHelpClick() { Msgs::TB_Help(FP::HelpTopics[FormType]); }
+void TPrinter::CmdHelpClick() { Msgs::TB_Help(FormPrintU::HelpTopics[FormType]); }
 
 void TPrinter::CmdBrowseClick()
 {
