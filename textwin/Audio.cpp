@@ -1,11 +1,13 @@
 #include "textwin/Audio.h"
 
+#include "compiler/ConversionTools.h"
 #include "core/IOLibDrives.h"
 #include "core/IOLibFolders.h"
 #include "core/IOLibSignal.h"
 #include "core/ModuleBookAccess.h"
 #include "core/NeighbourServices.h"
 #include "core/SafeSave.h"
+#include "core/Services.h"
 #include "core/WinSys.h"
 #include "core/WinSysLog.h"
 #include "core/WinSysNames.h"
@@ -707,6 +709,10 @@ void InstallServices()
 {
     ResetHooks();
     Services::TextWindowQueries.AsyncSoundPlayer.Set([](const QString &file) { return SyncSoundPlayer(file); });
+    Services::TextWindows.InitialAudio.Set(&InitialAudio);
+    Services::TextWindows.FinalizationAudio.Set(&FinalizationAudio);
+    // A new control file built by the conversion tools is read again on the next verse.
+    ConversionTools::Hooks().AudioBibleForceReloadOfControlFile.Set(&AudioBibleForceReloadOfControlFile);
 }
 
 } // namespace Audio

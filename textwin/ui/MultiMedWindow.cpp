@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <QVideoWidget>
 
+namespace MultiMedWindow {
 namespace {
 
 QPointer<TMultiMedia> &instance()
@@ -28,6 +29,8 @@ constexpr int kScreenHeight = 320;
 constexpr qint64 kStepMs = 5000;
 
 } // namespace
+} // namespace MultiMedWindow
+
 
 TMultiMedia::TMultiMedia(const QString &fileName, bool videoMode, QWidget *owner)
     : QDialog(owner), fileName_(fileName), videoMode_(videoMode), player_(AudioPlayer::CreatePlayer())
@@ -38,7 +41,7 @@ TMultiMedia::TMultiMedia(const QString &fileName, bool videoMode, QWidget *owner
     layout->setContentsMargins(3, 3, 3, 3);
     if (videoMode_) {
         auto *video = new QVideoWidget(this);
-        video->setFixedSize(kScreenWidth, kScreenHeight);
+        video->setFixedSize(MultiMedWindow::kScreenWidth, MultiMedWindow::kScreenHeight);
         VideoScreen = video;
         layout->addWidget(video);
         player_->SetVideoOutput(video);
@@ -56,15 +59,15 @@ TMultiMedia::TMultiMedia(const QString &fileName, bool videoMode, QWidget *owner
     }
     layout->addLayout(row);
     player_->Ended = [this] { mediaPlayerNotify(); };
-    instance() = this;
+    MultiMedWindow::instance() = this;
 }
 
 TMultiMedia::~TMultiMedia()
 {
     player_->Ended = nullptr;
     player_->Close();
-    if (instance() == this)
-        instance() = nullptr;
+    if (MultiMedWindow::instance() == this)
+        MultiMedWindow::instance() = nullptr;
 }
 
 bool TMultiMedia::FormShowRtn()
@@ -102,10 +105,10 @@ void TMultiMedia::MediaPlayerClick(TButton button)
         player_->SetPosition(0);
         break;
     case btStep:
-        player_->SetPosition(qMin(player_->Position() + kStepMs, player_->Length()));
+        player_->SetPosition(qMin(player_->Position() + MultiMedWindow::kStepMs, player_->Length()));
         break;
     case btBack:
-        player_->SetPosition(qMax<qint64>(player_->Position() - kStepMs, 0));
+        player_->SetPosition(qMax<qint64>(player_->Position() - MultiMedWindow::kStepMs, 0));
         break;
     case btCount:
         break;
@@ -131,8 +134,8 @@ void TMultiMedia::closeEvent(QCloseEvent *event)
 {
     player_->Stop();
     player_->Close();
-    if (instance() == this)
-        instance() = nullptr;
+    if (MultiMedWindow::instance() == this)
+        MultiMedWindow::instance() = nullptr;
     QDialog::closeEvent(event);
 }
 

@@ -1,6 +1,8 @@
 #include "textwin/ui/TextWinUiInstall.h"
 
 #include "core/Services.h"
+#include "textwin/ui/AudioReading.h"
+#include "textwin/ui/DispImg.h"
 #include "textwin/ui/Clpbrd.h"
 #include "textwin/ui/EditProxy.h"
 #include "textwin/ui/FormPrint.h"
@@ -26,6 +28,8 @@ void InstallUiServices()
     FormPrint::InstallPrintDialog();
     MediaAudioPlayer::Install();
     MultiMedWindow::InstallServices();
+    AudioReading::InstallServices();
+    DispImg::InstallServices();
 }
 
 } // namespace TextWin
