@@ -32,7 +32,7 @@ QStringList ReconfigureLines()
     return lines;
 }
 
-QString WithDelimiter(const QString &folder) { return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'); }
+QString ReconfigureFolderWithSlash(const QString &folder) { return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'); }
 
 } // namespace
 
@@ -130,7 +130,7 @@ void TReconfigure::CmdAdvancedClick() { SetAdvanced(true); }
 void TReconfigure::CmdAddClick()
 {
     const QString typed = Directory->currentText().trimmed();
-    const QString folder = WithDelimiter(typed);
+    const QString folder = ReconfigureFolderWithSlash(typed);
     if (!typed.isEmpty() && IOLib::Directory_Exists(folder)) {
         DirectoryList->addItem(folder);
         KeyRtns::KeyPush(folder, ksReconfigure);

@@ -25,9 +25,9 @@ using Resource::TFavouriteTab;
 namespace {
 
 // The panel is a child of the frame and goes with it.
-QPointer<TMdiForm> frame;
-QPointer<TResourcePanel> panel;
-bool resizing = false;
+QPointer<TMdiForm> resourceFrame;
+QPointer<TResourcePanel> resourcePanel;
+bool resourceResizing = false;
 
 QStringList ResourceLines()
 {
@@ -38,29 +38,29 @@ QStringList ResourceLines()
 }
 
 // Line of the message for each favourites tab (TFavouriteTab order).
-constexpr int TabCaptionLine[Resource::FavouriteTabCount] = {3, 4, 5, 9, 6, 7, 8, -1};
-const char *const TabFallback[Resource::FavouriteTabCount] = {"Bibles",          "Commentaries",    "Books",
+constexpr int ResourceTabCaptionLine[Resource::FavouriteTabCount] = {3, 4, 5, 9, 6, 7, 8, -1};
+const char *const ResourceTabFallback[Resource::FavouriteTabCount] = {"Bibles",          "Commentaries",    "Books",
                                                               "Dictionaries",    "Greek Lexicons",  "Hebrew Lexicons",
                                                               "Parallel Bibles", "Devotionals"};
 
 // The area the panel docks in: the MDI area's viewport, else the client area.
-QWidget *DockArea(TMdiForm &form)
+QWidget *ResourceDockArea(TMdiForm &form)
 {
     if (auto *area = qobject_cast<QMdiArea *>(form.ClientArea))
         return area->viewport();
     return form.ClientArea ? form.ClientArea : &form;
 }
 
-void Retile(const char *trail, bool visible)
+void ResourceRetile(const char *trail, bool visible)
 {
-    if (frame && frame->MdiWinState == wsCustomCascade)
+    if (resourceFrame && resourceFrame->MdiWinState == wsCustomCascade)
         Tiling::TileCustomCascade(QString::fromLatin1(trail), visible);
     else
         Tiling::TileWindow();
 }
 
 // Keeps the panel beside the client area whenever the frame changes.
-class TFrameTracker : public QObject {
+class TResourceFrameTracker : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject *, QEvent *event) override
@@ -103,9 +103,9 @@ TResourcePanel::TResourcePanel(QWidget *parent) : QWidget(parent)
         column->addWidget(button, 0, Qt::AlignRight);
         SelectLists[tab] = list;
         UpdateButtons[tab] = button;
-        const int line = TabCaptionLine[tab];
-        ResourceFavouritesPage->addTab(sheet, line < 0 ? QString::fromLatin1(TabFallback[tab])
-                                                       : lines.value(line, QString::fromLatin1(TabFallback[tab])));
+        const int line = ResourceTabCaptionLine[tab];
+        ResourceFavouritesPage->addTab(sheet, line < 0 ? QString::fromLatin1(ResourceTabFallback[tab])
+                                                       : lines.value(line, QString::fromLatin1(ResourceTabFallback[tab])));
         connect(list, &QListWidget::currentRowChanged, this, &TResourcePanel::RowCurrentChanged);
         connect(list, &QListWidget::itemChanged, this,
                 [this, list](QListWidgetItem *item) { RowCheckChanged(list->row(item)); });
@@ -244,15 +244,15 @@ void TResourcePanel::FavouriteTabChanged(int Index)
 
 namespace ResourceUi {
 
-TResourcePanel *Panel() { return panel; }
+TResourcePanel *Panel() { return resourcePanel; }
 
 void ResourceFormCreate(TMdiForm &Form)
 {
-    frame = &Form;
+    resourceFrame = &Form;
     Resource::ResetWidthFactor();
-    panel = new TResourcePanel(DockArea(Form));
-    panel->hide();
-    Form.installEventFilter(new TFrameTracker(panel));
+    resourcePanel = new TResourcePanel(ResourceDockArea(Form));
+    resourcePanel->hide();
+    Form.installEventFilter(new TResourceFrameTracker(resourcePanel));
     if (!ShellCommands::IsBuilt(miWindowResourcesMenu))
         ShellCommands::Handler(miWindowResourcesMenu).Set([](QObject *) { ResourcesTurnOnOff(); });
     Tiling::MainFrame().ActivateResourcePanel.Set([] {
@@ -260,7 +260,7 @@ void ResourceFormCreate(TMdiForm &Form)
             ResourcesTurnOnOff();
     });
     if (Form.ResourcesFormWidth > 0) {
-        panel->LibraryPageShow();
+        resourcePanel->LibraryPageShow();
         ResourceResize();
     }
 }
@@ -268,15 +268,15 @@ void ResourceFormCreate(TMdiForm &Form)
 void ResourceFormDestroy()
 {
     Tiling::MainFrame().ActivateResourcePanel.Reset();
-    delete panel.data();
-    frame = nullptr;
+    delete resourcePanel.data();
+    resourceFrame = nullptr;
 }
 
 void ResourcesTurnOnOff()
 {
-    if (!frame || !panel)
+    if (!resourceFrame || !resourcePanel)
         return;
-    QAction *item = frame->MenuItem(miWindowResourcesMenu);
+    QAction *item = resourceFrame->MenuItem(miWindowResourcesMenu);
     const bool on = item ? !item->isChecked() : !Tiling::IsResourceFormVisible();
     if (item) {
         item->setCheckable(true);
@@ -285,24 +285,24 @@ void ResourcesTurnOnOff()
     if (on) {
         if (Tiling::IsResourceFormVisible())
             return;
-        frame->ResourcesFormWidth = Resource::TurnOnWidth(DockArea(*frame)->width(), frame->ResourcesFormWidth);
-        panel->LibraryPageShow();
-        if (frame->EnvLoaded)
-            panel->show();
+        resourceFrame->ResourcesFormWidth = Resource::TurnOnWidth(ResourceDockArea(*resourceFrame)->width(), resourceFrame->ResourcesFormWidth);
+        resourcePanel->LibraryPageShow();
+        if (resourceFrame->EnvLoaded)
+            resourcePanel->show();
         TrackParentForm();
-        Retile("Resources.ResourcesTurnOnOff-2", true);
+        ResourceRetile("Resources.ResourcesTurnOnOff-2", true);
         return;
     }
     if (!Tiling::IsResourceFormVisible())
         return;
-    panel->hide();
-    frame->ResourcesFormWidth = -frame->ResourcesFormWidth;
-    Retile("Resources.ResourcesTurnOnOff-1", false);
+    resourcePanel->hide();
+    resourceFrame->ResourcesFormWidth = -resourceFrame->ResourcesFormWidth;
+    ResourceRetile("Resources.ResourcesTurnOnOff-1", false);
 }
 
 bool ResourcesHide()
 {
-    QAction *item = frame ? frame->MenuItem(miWindowResourcesMenu) : nullptr;
+    QAction *item = resourceFrame ? resourceFrame->MenuItem(miWindowResourcesMenu) : nullptr;
     if (!item || !item->isChecked())
         return false;
     ResourcesTurnOnOff();
@@ -311,39 +311,39 @@ bool ResourcesHide()
 
 void ResourceExpandContract()
 {
-    if (!frame || !panel)
+    if (!resourceFrame || !resourcePanel)
         return;
-    Resource::ToggleExpanded(frame->ResourcesFormWidth);
+    Resource::ToggleExpanded(resourceFrame->ResourcesFormWidth);
     const QString sign = Resource::IsResourceFormExpanded() ? QStringLiteral("-") : QStringLiteral("+");
-    panel->ResourceCmdExpandContract->setText(sign);
+    resourcePanel->ResourceCmdExpandContract->setText(sign);
     TrackParentForm();
-    if (frame->FormShowExitCompleted)
-        Retile("Resources.ResourceExpandContract", Tiling::IsResourceFormVisible());
+    if (resourceFrame->FormShowExitCompleted)
+        ResourceRetile("Resources.ResourceExpandContract", Tiling::IsResourceFormVisible());
 }
 
 void ResourceResize()
 {
-    if (resizing || !frame || !panel || !Tiling::IsResourceFormVisible() || !frame->EnvLoaded)
+    if (resourceResizing || !resourceFrame || !resourcePanel || !Tiling::IsResourceFormVisible() || !resourceFrame->EnvLoaded)
         return;
-    resizing = true;
-    const int help = panel->ResourceCmdHelp->sizeHint().width();
-    frame->ResourcesFormWidth = Resource::LayoutWidth(DockArea(*frame)->width(), 0, help);
+    resourceResizing = true;
+    const int help = resourcePanel->ResourceCmdHelp->sizeHint().width();
+    resourceFrame->ResourcesFormWidth = Resource::LayoutWidth(ResourceDockArea(*resourceFrame)->width(), 0, help);
     TrackParentForm();
-    resizing = false;
+    resourceResizing = false;
 }
 
 void TrackParentForm()
 {
-    if (!frame || !panel)
+    if (!resourceFrame || !resourcePanel)
         return;
     const bool visible = Tiling::IsResourceFormVisible();
     if (visible) {
-        const QRect bounds(0, 0, frame->ResourcesFormWidth, DockArea(*frame)->height());
-        if (panel->geometry() != bounds)
-            panel->setGeometry(bounds);
-        panel->raise();
+        const QRect bounds(0, 0, resourceFrame->ResourcesFormWidth, ResourceDockArea(*resourceFrame)->height());
+        if (resourcePanel->geometry() != bounds)
+            resourcePanel->setGeometry(bounds);
+        resourcePanel->raise();
     }
-    panel->setVisible(visible && frame->EnvLoaded);
+    resourcePanel->setVisible(visible && resourceFrame->EnvLoaded);
 }
 
 } // namespace ResourceUi

@@ -19,12 +19,12 @@
 
 namespace {
 
-struct TTabKind {
+struct TSelectNotesTabKind {
     TNoteType NoteType;
     QSet<TModuleCode> Codes;
 };
 
-const TTabKind TabKinds[TSelectNotes::TabCount] = {
+const TSelectNotesTabKind SelectNotesTabKinds[TSelectNotes::TabCount] = {
     {VSN, {mcBible, mcNonStdBible, mcApocrypha, mcKoran}},
     {VSN, {mcBible}},
     {NTS, {mcNotes, mcXrefs, mcThemes, mcQuietTimeDiary}},
@@ -36,35 +36,35 @@ const TTabKind TabKinds[TSelectNotes::TabCount] = {
     {VSN, {mcBible, mcGreek, mcHebrew, mcNotes, mcXrefs, mcApocrypha, mcKoran, mcBibleText, mcThemes,
            mcNonStdBibleText, mcApocryphaText, mcKoranText}},
 };
-const char *const TabFallback[TSelectNotes::TabCount] = {"Bibles",       "Parallel Bibles", "Commentaries",
+const char *const SelectNotesTabFallback[TSelectNotes::TabCount] = {"Bibles",       "Parallel Bibles", "Commentaries",
                                                          "Notes",        "Library",         "Dictionaries",
                                                          "Greek Lexicons", "Hebrew Lexicons", "Window Tabs"};
 
-TBibleCtl &Catalogue() { return *BibleFil::BibleCtl; }
+TBibleCtl &SelectNotesCatalogue() { return *BibleFil::BibleCtl; }
 
-bool HasModule(TNoteType type, TNotePtr ptr)
+bool SelectNotesHasModule(TNoteType type, TNotePtr ptr)
 {
-    const bool found = Catalogue().FindModuleType(type, ptr);
-    Catalogue().EndAccess();
+    const bool found = SelectNotesCatalogue().FindModuleType(type, ptr);
+    SelectNotesCatalogue().EndAccess();
     return found;
 }
 
-bool HasTopicWithCode(const QSet<TModuleCode> &codes)
+bool SelectNotesHasTopic(const QSet<TModuleCode> &codes)
 {
     bool found = false;
-    for (TNotePtr ptr = 0; !found && Catalogue().FindModuleType(TPC, ptr); ++ptr)
-        found = codes.contains(Catalogue().GetModuleCode());
-    Catalogue().EndAccess();
+    for (TNotePtr ptr = 0; !found && SelectNotesCatalogue().FindModuleType(TPC, ptr); ++ptr)
+        found = codes.contains(SelectNotesCatalogue().GetModuleCode());
+    SelectNotesCatalogue().EndAccess();
     return found;
 }
 
 // The catalogue's default module of logical tab Tab.
-TNotePtr DefaultOf(int tab)
+TNotePtr SelectNotesDefaultOf(int tab)
 {
     switch (tab) {
-    case 4: return Catalogue().DefaultLibrary();
-    case 5: return Catalogue().DefaultDictionary();
-    default: return Catalogue().GetModuleDefault(TabKinds[tab].NoteType);
+    case 4: return SelectNotesCatalogue().DefaultLibrary();
+    case 5: return SelectNotesCatalogue().DefaultDictionary();
+    default: return SelectNotesCatalogue().GetModuleDefault(SelectNotesTabKinds[tab].NoteType);
     }
 }
 
@@ -79,20 +79,20 @@ TSelectNotes::TSelectNotes(QWidget *parent) : VB::TVBDialog(parent)
     setWindowTitle(lines.value(0, QStringLiteral("Preselect Items")));
 
     TabIndexMap[0] = true;
-    TabIndexMap[1] = HasModule(VSN, 1);
-    TabIndexMap[2] = HasModule(NTS, 0);
-    TabIndexMap[3] = HasTopicWithCode(TabKinds[3].Codes);
-    TabIndexMap[4] = HasTopicWithCode(TabKinds[4].Codes);
-    TabIndexMap[5] = HasTopicWithCode(TabKinds[5].Codes);
-    TabIndexMap[6] = HasModule(GRK, 0);
-    TabIndexMap[7] = HasModule(HEB, 0);
+    TabIndexMap[1] = SelectNotesHasModule(VSN, 1);
+    TabIndexMap[2] = SelectNotesHasModule(NTS, 0);
+    TabIndexMap[3] = SelectNotesHasTopic(SelectNotesTabKinds[3].Codes);
+    TabIndexMap[4] = SelectNotesHasTopic(SelectNotesTabKinds[4].Codes);
+    TabIndexMap[5] = SelectNotesHasTopic(SelectNotesTabKinds[5].Codes);
+    TabIndexMap[6] = SelectNotesHasModule(GRK, 0);
+    TabIndexMap[7] = SelectNotesHasModule(HEB, 0);
     TabIndexMap[8] = MdiForm && MdiForm->ShowWindowTabs;
 
     PageControl = new QTabWidget(this);
     // A hidden tab still takes its line of the message.
     for (int tab = 0; tab < TabCount; ++tab)
         if (TabIndexMap[tab])
-            PageControl->addTab(new QWidget, lines.value(1 + tab, QString::fromLatin1(TabFallback[tab])));
+            PageControl->addTab(new QWidget, lines.value(1 + tab, QString::fromLatin1(SelectNotesTabFallback[tab])));
     NtsPrompt = new QLabel(this);
     NtsList = new QListWidget(this);
     DefaultNoteSetLab = new QLabel(this);
@@ -169,13 +169,13 @@ void TSelectNotes::LoadTab(int Tab)
     defaultPtrs_.clear();
     if (Tab < 0)
         return;
-    const TTabKind &kind = TabKinds[Tab];
+    const TSelectNotesTabKind &kind = SelectNotesTabKinds[Tab];
     const bool withDefault = Tab != 1 && Tab != 8;
     DefaultNoteSet->setVisible(withDefault);
     DefaultNoteSetLab->setVisible(withDefault);
-    const TNotePtr defaultPtr = DefaultOf(Tab);
+    const TNotePtr defaultPtr = SelectNotesDefaultOf(Tab);
     auto add = [this](TNoteType type, TNotePtr ptr, bool ticked) {
-        auto *item = new QListWidgetItem(Catalogue().TitleAndDate(type, ptr), NtsList);
+        auto *item = new QListWidgetItem(SelectNotesCatalogue().TitleAndDate(type, ptr), NtsList);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
         listPtrs_ << ptr;
@@ -183,11 +183,11 @@ void TSelectNotes::LoadTab(int Tab)
     };
     const QList<TNoteType> types = Tab == 8 ? QList<TNoteType>{VSN, NTS} : QList<TNoteType>{kind.NoteType};
     for (TNoteType type : types) {
-        for (TNotePtr ptr = 0; Catalogue().FindModuleType(type, ptr); ++ptr) {
-            const TModuleCode code = Catalogue().GetModuleCode();
-            const bool selected = Catalogue().GetModuleSelected();
-            const QString abbr = Catalogue().GetModuleAbr();
-            Catalogue().EndAccess();
+        for (TNotePtr ptr = 0; SelectNotesCatalogue().FindModuleType(type, ptr); ++ptr) {
+            const TModuleCode code = SelectNotesCatalogue().GetModuleCode();
+            const bool selected = SelectNotesCatalogue().GetModuleSelected();
+            const QString abbr = SelectNotesCatalogue().GetModuleAbr();
+            SelectNotesCatalogue().EndAccess();
             if (!kind.Codes.contains(code) || ((Tab == 1 || Tab == 8) && !selected))
                 continue;
             if (Tab == 8) {
@@ -197,13 +197,13 @@ void TSelectNotes::LoadTab(int Tab)
             }
             add(type, ptr, Tab == 1 ? KyvTypes::AlternateVersions.contains(ptr) : selected);
             if (withDefault && (Tab != 0 || code == mcBible)) {
-                DefaultNoteSet->addItem(Catalogue().Title(type, ptr));
+                DefaultNoteSet->addItem(SelectNotesCatalogue().Title(type, ptr));
                 defaultPtrs_ << ptr;
                 if (ptr == defaultPtr)
                     DefaultNoteSet->setCurrentRow(DefaultNoteSet->count() - 1);
             }
         }
-        Catalogue().EndAccess();
+        SelectNotesCatalogue().EndAccess();
     }
     NtsList->setCurrentRow(NtsList->count() > 0 ? 0 : -1);
     CmdExit->setEnabled(NtsList->count() > 0 || DefaultNoteSet->count() > 0);
@@ -213,8 +213,8 @@ void TSelectNotes::SetDefaults(int Tab)
 {
     if (Tab < 0 || !BibleFil::BibleCtl)
         return;
-    TBibleCtl &catalogue = Catalogue();
-    const TTabKind &kind = TabKinds[Tab];
+    TBibleCtl &catalogue = SelectNotesCatalogue();
+    const TSelectNotesTabKind &kind = SelectNotesTabKinds[Tab];
     if (Tab != 1 && Tab != 8) {
         for (TNotePtr ptr = 0; catalogue.FindModuleType(kind.NoteType, ptr); ++ptr)
             if (kind.Codes.contains(catalogue.GetModuleCode()))

@@ -11,9 +11,9 @@
 
 namespace {
 
-constexpr int LastTool = 32;
+constexpr int SelectToolLast = 32;
 // The entry chosen when the dialog opens: the last one up to this tool.
-constexpr int PreselectedTool = 4;
+constexpr int SelectToolPreselected = 4;
 
 } // namespace
 
@@ -39,12 +39,12 @@ TSelectTool::TSelectTool(QWidget *parent) : VB::TVBDialog(parent)
     // Help has no page for a developer's tool list.
     connect(CmdHelp, &QPushButton::clicked, this, [] {});
 
-    for (int tool = 1; tool <= LastTool && KyvTypes::Userlevel(ulDeveloper); ++tool) {
+    for (int tool = 1; tool <= SelectToolLast && KyvTypes::Userlevel(ulDeveloper); ++tool) {
         QString title = SysTool::ProgramTitle(TProgram(tool));
         if (title.startsWith(QLatin1Char('*')))
             title.remove(0, 1);
         ToolList->addItem(QString::number(tool) + QLatin1Char(' ') + title);
-        if (tool == PreselectedTool)
+        if (tool == SelectToolPreselected)
             ToolList->setCurrentRow(ToolList->count() - 1);
     }
     Common::SetFormDefaults(this);
