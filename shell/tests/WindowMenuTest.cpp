@@ -13,6 +13,7 @@
 
 #include "core/Initial.h"
 
+#include <QMenuBar>
 #include <QAction>
 #include <QDir>
 #include <QImage>
