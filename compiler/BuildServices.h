@@ -8,6 +8,7 @@
 #include "compiler/ToolTypes.h"
 #include "core/KyvTypes.h"
 #include "core/ModuleCodes.h"
+#include "core/Services.h"
 
 class TDBControl;
 
@@ -134,8 +135,9 @@ void LoadBuildReplaceList(const QString &folder);
 bool IsReadWriteAccess(const QString &dir);
 bool IsNonStandardBibleModule(const QString &abbreviation);
 void DeleteAssociatedNonStandardBibleModule();
-// After a build: dictionary and library modules rebuild the system dictionary.
-void BuildSystemDictionaryAndLibraryForModule(const QString &abbreviation);
+// After a build: dictionary and library modules rebuild the system
+// dictionary and library (the shell installs the routine; nothing without it).
+extern Services::TextHook BuildSystemDictionaryAndLibraryForModule;
 // The catalogue adds or updates the compiled module in Folder from the
 // build record; false for an undefined module code.
 bool AddModuleFromVersionData(const QString &folder);

@@ -173,7 +173,7 @@ bool IsNonStandardBibleModule(const QString &abbreviation)
 
 void DeleteAssociatedNonStandardBibleModule() { NonStdBl::DeleteAssociatedNonStandardBibleModule(); }
 
-void BuildSystemDictionaryAndLibraryForModule(const QString &) {}
+Services::TextHook BuildSystemDictionaryAndLibraryForModule{"DictLib.BuildSystemDictionaryAndLibraryForModule"};
 
 bool AddModuleFromVersionData(const QString &folder)
 {

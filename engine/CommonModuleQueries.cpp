@@ -383,8 +383,12 @@ bool UpDateConfiguration(const QString &module, bool rebuild)
     current = previous;
     if (added && catalogue.GetModuleHandle() >= 0)
         catalogue.SetModuleAbr(module);
+    // The flags follow the code of the entry just registered, so it is asked
+    // while the entry is still the current one.
+    const bool flagged =
+        rebuild && catalogue.GetModuleHandle() >= 0 && Services::ShellQueries.UpdateDictionaryAndLibrary();
     catalogue.EndAccess();
-    if (rebuild && Services::ShellQueries.UpdateDictionaryAndLibrary())
+    if (flagged)
         Services::ShellQueries.BuildSystemDictionaryAndLibrary();
     WinSys::StartupLog(QStringLiteral("UPDT: LoadVersion OK for module: ") + module);
     return true;

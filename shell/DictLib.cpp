@@ -16,6 +16,7 @@
 #include "core/Strtstat.h"
 #include "core/UniCode.h"
 #include "engine/BibleDat.h"
+#include "compiler/BuildServices.h"
 #include "engine/BibleFil.h"
 #include "engine/BibleFilNoteControl.h"
 #include "engine/DLLNotes.h"
@@ -173,6 +174,17 @@ void BuildSystemDictionaryAndLibraryForModule(const QString &ModuleAbr)
         return;
     UpdateDictionaryAndLibrary(code);
     BuildSystemDictionaryAndLibrary();
+}
+
+void BuildSystemDictionaryAndLibraryPDA(const QStringList &ChosenModules, const QString &DictionaryName,
+                                        const QString &LibraryName)
+{
+    TItems items;
+    for (const TItem &item : GetTopicModules())
+        if (ChosenModules.contains(item.ModuleAbr, Qt::CaseInsensitive))
+            items << item;
+    BuildSystemDictionary(items, DictionaryName);
+    BuildSystemLibrary(items, LibraryName, ChosenModules);
 }
 
 TItems GetTopicModules()
@@ -703,6 +715,23 @@ void DeleteModuleFromSystem(const QString &ModuleAbr)
         Common::SendToRecycleBin(folder);
 }
 
+Services::BoolHook FloatingWindowWordLookup{"TMdiForm.OptionsFloatingWindowWordLookup"};
+
+bool LoadDefaultDictionary()
+{
+    TBibleCtl *catalogue = BibleFil::BibleCtl;
+    if (!FloatingWindowWordLookup() || !catalogue || catalogue->DefaultDictionary() < 0)
+        return false;
+    if (!catalogue->FindModuleType(TPC, catalogue->DefaultDictionary())) {
+        catalogue->EndAccess();
+        return false;
+    }
+    const QString abbreviation = catalogue->GetModuleAbr();
+    const int noteIndex = catalogue->GetModuleNoteIndex();
+    catalogue->EndAccess();
+    return DictCtl::LoadDictionary(abbreviation, noteIndex, false, true) >= 0;
+}
+
 void InitialDictLib()
 {
     TStringList &composite = CompositeDictionaryEntry();
@@ -727,6 +756,11 @@ void InstallServiceHooks()
 {
     Services::ShellQueries.BuildCompositeDictionaryEntry.Set(&BuildCompositeDictionaryEntry);
     Services::ShellQueries.BuildSystemDictionaryAndLibrary.Set(&BuildSystemDictionaryAndLibrary);
+    BuildServices::BuildSystemDictionaryAndLibraryForModule.Set(&BuildSystemDictionaryAndLibraryForModule);
+    Services::ShellQueries.UpdateDictionaryAndLibrary.Set([] {
+        TBibleCtl *catalogue = BibleFil::BibleCtl;
+        return catalogue && catalogue->GetModuleHandle() >= 0 && UpdateDictionaryAndLibrary(catalogue->GetModuleCode());
+    });
     Services::ShellQueries.DeleteModuleFromSystem.Set(&DeleteModuleFromSystem);
     Services::ShellQueries.GetCompositeDictionaryEntry.Set(
         [](TNoteType noteType, TNotePtr notePtr, int entry) { return GetCompositeDictionaryEntry(noteType, notePtr, entry); });

@@ -6,6 +6,7 @@
 // rebuilt when the [Registry] flags "RebuildSystemDictionary" and
 // "RebuildSystemLibrary" of User.Ini ask for it.
 #include "core/KyvTypes.h"
+#include "core/Services.h"
 #include "engine/VersionExt.h"
 
 #include <QList>
@@ -40,6 +41,10 @@ bool UpdateDictionaryAndLibrary(TModuleCode Code);
 // (a system dictionary whose sort failed keeps its flag, reported).
 void BuildSystemDictionaryAndLibrary();
 void BuildSystemDictionaryAndLibraryForModule(const QString &ModuleAbr);
+// The device copy's sets, named DictionaryName and LibraryName, from the
+// topic modules of ChosenModules only; the [Registry] flags are left alone.
+void BuildSystemDictionaryAndLibraryPDA(const QStringList &ChosenModules, const QString &DictionaryName,
+                                        const QString &LibraryName);
 
 // The topic modules of the catalogue, compiled ones first by title, author
 // and abbreviation; text forms of compiled modules and the system sets left out.
@@ -73,6 +78,15 @@ TNotePtr RegisterSystemSet(const QString &Name, TModuleCode Code, const QString 
 // A module the user chose to delete: its catalogue entry goes and its note
 // folder is sent to the trash. Never called because a module failed to open.
 void DeleteModuleFromSystem(const QString &ModuleAbr);
+
+// The main window's option to look words up in the floating window (off
+// until the main window installs it).
+extern Services::BoolHook FloatingWindowWordLookup;
+// With that option on, the index of the catalogue's default dictionary is
+// loaded into the index cache, so that the first look-up finds it ready;
+// true when it was loaded. At start-up, from the module picker and when the
+// option is switched.
+bool LoadDefaultDictionary();
 
 // Start-up and shut-down: the composite entry read from (and deleted) and
 // written to "SysLib$$".

@@ -42,6 +42,7 @@
 #include "shell/ui/DictionaryWindows.h"
 #include "shell/CSvr.h"
 #include "shell/Configur.h"
+#include "shell/DictLib.h"
 #include "shell/FServer.h"
 #include "shell/Jaws.h"
 #include "shell/ShellCommands.h"
@@ -113,6 +114,11 @@ int main(int argc, char **argv)
     Msgs::InstallServiceHooks();
     Configur::InstallServiceHooks();
     Services::RestoreQueries.IniRegistryWrite.Set(&Configur::IniRegistryWrite);
+    Services::RestoreQueries.BuildSystemDictionaryAndLibraryForModule.Set(&DictLib::BuildSystemDictionaryAndLibraryForModule);
+    PDASync::DeviceQueries.BuildSystemDictionaryAndLibraryPDA.Set([](const QStringList &topics) {
+        DictLib::BuildSystemDictionaryAndLibraryPDA(topics, PDASync::DeviceQueries.PPCDictionary(),
+                                                    PDASync::DeviceQueries.PPCLibrary());
+    });
     // A Wayland session does not let a program place its top-level windows:
     // text windows live inside the main window there.
     Configur::SetLegacyMdiProbe([] { return QGuiApplication::platformName().startsWith(QStringLiteral("wayland")); });

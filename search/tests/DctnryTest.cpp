@@ -3,14 +3,21 @@
 // the Edit button of power users.
 #include "search/tests/DictionaryFixture.h"
 
+#include "core/HelpIds.h"
 #include "core/VirtualKeys.h"
+#include "platform/Dialogs.h"
 #include "search/ui/Dctnry.h"
+#include "textwin/ui/MdiCTL.h"
+#include "textwin/ui/Mdicform.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
+
+#include <tuple>
 
 namespace {
 
@@ -161,4 +168,76 @@ TEST_F(DctnryTest, ExitStepsBackFromASubIndexAndThenCloses)
     form->CmdExitClick();
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(request_.NoteType, ntUndefined);
+}
+
+TEST_F(DctnryTest, HelpNamesTheMapsTopicForTheMainWindowsMapsIndex)
+{
+    const TNotePtr otw = CreateWordSet("OTW", false);
+    TNotePtr maps = -1;
+    Dctnry::Hooks().IsMapsIndex.Set(
+        [&](TNoteType type, TNotePtr ptr, int nmbr) { return type == TPC && ptr == maps && nmbr == 0; });
+    TViewDictionary *form = Open();
+    EXPECT_EQ(form->HelpTopic(), Msgs::HelpViewDictionary);
+    maps = otw;
+    EXPECT_EQ(form->HelpTopic(), Msgs::HelpViewMapsCharts);
+    form->FormInit(ntUndefined, -1, -1, ftLibrary, 0, 0, 0);
+    EXPECT_EQ(form->HelpTopic(), Msgs::HelpLibrary);
+}
+
+namespace DctnryTestUnit {
+
+// The windows the text-window layer made, as (kind, note pointer, note).
+QList<std::tuple<int, TNotePtr, int>> OpenedWindows()
+{
+    QList<std::tuple<int, TNotePtr, int>> out;
+    for (int i = 0; i < MdiCTL::GetChildCount(); ++i)
+        if (TMdiChild *child = MdiCTL::GetChildren(i))
+            out.append({int(child->FormId), child->NotePtr, child->GetNoteNmbr()});
+    return out;
+}
+
+void CloseOpenedWindows()
+{
+    while (MdiCTL::GetChildCount() > 0) {
+        TMdiChild *child = MdiCTL::GetChildren(0);
+        MdiCTL::DeleteChild(child->Frame());
+        delete child->Frame();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace DctnryTestUnit
+
+TEST_F(DctnryTest, OKOpensTheEntryInANoteOrAVerseWindow)
+{
+    using namespace DctnryTestUnit;
+    const TNotePtr otw = CreateWordSet("OTW", false);
+    Platform::TScopedScriptedDialogs dialogs;
+    MdiCTL::ClearMdiCTL();
+    MdiCTL::SetMdiApplication(false);
+    TViewDictionary *form = Open();
+
+    // "love" is entry note 1 of the dictionary itself: a note window.
+    form->EntryBox()->setEditText("love");
+    ASSERT_EQ(Chosen(form), "love");
+    form->CmdOKClick();
+    EXPECT_FALSE(form->isVisible()) << "the window gives way to the entry";
+    EXPECT_EQ(OpenedWindows(), (QList<std::tuple<int, TNotePtr, int>>{{int(ctNTS), otw, 1}}));
+    CloseOpenedWindows();
+
+    // "beginning" points at a King James verse (slot 1): a verse list window
+    // of that verse.
+    form->show();
+    form->EntryBox()->setEditText("beginning");
+    ASSERT_EQ(Chosen(form), "beginning");
+    form->CmdOKClick();
+    const auto opened = OpenedWindows();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(std::get<0>(opened[0]), int(ctXRF));
+    EXPECT_EQ(std::get<1>(opened[0]), 0) << "the King James module";
+    TMdiChild *verses = MdiCTL::GetChildren(0);
+    ASSERT_GE(verses->VerseList.size(), 2);
+    EXPECT_EQ(verses->VerseList[1], DictionaryFixtureWords(false).value("beginning"));
+    CloseOpenedWindows();
+    MdiCTL::ResetMdiApplication();
 }

@@ -168,11 +168,7 @@ void TViewDictionary::BuildControls()
     connect(CmdOK, &QPushButton::clicked, this, [this] { CmdOKClick(); });
     connect(CmdExit, &QPushButton::clicked, this, [this] { CmdExitClick(); });
     connect(CmdEdit, &QPushButton::clicked, this, [this] { CmdEditClick(); });
-    connect(CmdHelp, &QPushButton::clicked, this, [this] {
-        const bool maps = MdiForm && false;
-        Q_UNUSED(maps);
-        Msgs::TB_Help(DictionaryFormType == ftLibrary ? Msgs::HelpLibrary : Msgs::HelpViewDictionary);
-    });
+    connect(CmdHelp, &QPushButton::clicked, this, [this] { Msgs::TB_Help(HelpTopic()); });
     connect(Dictionaries, &QListWidget::itemClicked, this, [this] { DictionariesClick(true); });
     connect(DictionaryItems, &QListWidget::itemDoubleClicked, this, [this] { CmdOKClick(); });
     connect(LibraryItems, &QTreeWidget::itemDoubleClicked, this, [this] { CmdOKClick(); });
@@ -509,6 +505,14 @@ void TViewDictionary::keyPressEvent(QKeyEvent *Event)
     default:
         QDialog::keyPressEvent(Event);
     }
+}
+
+int TViewDictionary::HelpTopic() const
+{
+    if (DictionaryFormType == ftLibrary)
+        return Msgs::HelpLibrary;
+    return Dctnry::Hooks().IsMapsIndex(NoteType, NotePtr, NoteNmbr) ? Msgs::HelpViewMapsCharts
+                                                                     : Msgs::HelpViewDictionary;
 }
 
 void TViewDictionary::CmdOKClick()

@@ -57,6 +57,8 @@ struct THooks {
         "LibCtl.ShowLibraryForModule"};
     Services::THook<bool(TNoteType &NoteType, TNotePtr &NotePtr, int NoteNmbr, TLibrary &Lib)> LibraryExec{
         "LibCtl.LibraryExec"};
+    // The index shown is the main window's maps index (its help is the maps').
+    Services::THook<bool(TNoteType NoteType, TNotePtr NotePtr, int NoteNmbr)> IsMapsIndex{"TMdiForm.MapNotePtr"};
     // The system sets brought up to date before the window shows.
     Services::VoidHook BuildSystemDictionaryAndLibrary{"DictLib.BuildSystemDictionaryAndLibrary"};
 };
@@ -113,6 +115,9 @@ public:
     bool ItemsKey(int VirtualKey);
     void Wheel(int Delta);
     void ScrollBarChanged();
+    // The help topic of the Help button: the library's, the maps' for the
+    // main window's maps index, else the dictionary's.
+    int HelpTopic() const;
 
     // ---- state for tests and the main window
     TDictionaryFormType FormType() const { return DictionaryFormType; }

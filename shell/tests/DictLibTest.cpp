@@ -3,7 +3,9 @@
 // between runs.
 #include "search/tests/DictionaryFixture.h"
 
+#include "compiler/BuildServices.h"
 #include "core/Common.h"
+#include "core/NeighbourServices.h"
 #include "core/Msgs.h"
 #include "core/MsgIds.h"
 #include "core/Services.h"
@@ -175,6 +177,103 @@ TEST_F(DictLibTest, FlagsFollowTheModuleCode)
         EXPECT_EQ(DictLib::UpdateDictionaryAndLibrary(c.Code), c.Result);
         EXPECT_EQ(Configur::IniRegistryRead("RebuildSystemLibrary"), c.Library);
         EXPECT_EQ(Configur::IniRegistryRead("RebuildSystemDictionary"), c.Dictionary);
+    }
+}
+
+TEST_F(DictLibTest, AModuleBuiltOrAddedRebuildsTheSystemSetsItBelongsTo)
+{
+    CreateWordSet("OTW", false);
+    CreateTextSet("BKS", mcBook);
+    CreateTextSet("LIX", mcLibraryIndex);
+    const auto flags = [] {
+        return Configur::IniRegistryRead("RebuildSystemDictionary") + Configur::IniRegistryRead("RebuildSystemLibrary");
+    };
+    const auto setFlags = [](const char *dictionary, const char *library) {
+        Configur::IniRegistryWrite("RebuildSystemDictionary", dictionary);
+        Configur::IniRegistryWrite("RebuildSystemLibrary", library);
+    };
+    const auto built = [](const QString &abbr) {
+        const bool found = BibleFil::BibleCtl->FindModule(abbr);
+        BibleFil::BibleCtl->EndAccess();
+        return found;
+    };
+    // As a module build ends.
+    auto &forModule = BuildServices::BuildSystemDictionaryAndLibraryForModule;
+
+    // Until the main window has shown itself nothing is rebuilt.
+    setFlags("0", "0");
+    forModule("OTW");
+    EXPECT_EQ(flags(), "00");
+    EXPECT_FALSE(built("SysDct"));
+
+    MdiForm->FormShowExitCompleted = true;
+    // A book asks for nothing and rebuilds nothing, even what is pending.
+    setFlags("0", "1");
+    forModule("BKS");
+    EXPECT_EQ(flags(), "01");
+    EXPECT_FALSE(built("SysLib"));
+    // A library index sets no flag but rebuilds what was pending.
+    forModule("LIX");
+    EXPECT_EQ(flags(), "00");
+    EXPECT_TRUE(built("SysLib"));
+    EXPECT_FALSE(built("SysDct"));
+    // A new dictionary asks for both and both are built.
+    forModule("OTW");
+    EXPECT_EQ(flags(), "00");
+    EXPECT_TRUE(built("SysDct"));
+    forModule("NOSUCH");
+    EXPECT_EQ(flags(), "00");
+
+    // The catalogue's current entry decides what is flagged.
+    auto &update = Services::ShellQueries.UpdateDictionaryAndLibrary;
+    EXPECT_FALSE(update()) << "no current entry";
+    ASSERT_TRUE(BibleFil::BibleCtl->FindModule("OTW"));
+    EXPECT_TRUE(update());
+    BibleFil::BibleCtl->EndAccess();
+    EXPECT_EQ(flags(), "11");
+    setFlags("0", "0");
+    ASSERT_TRUE(BibleFil::BibleCtl->FindModule("LIX"));
+    EXPECT_FALSE(update());
+    BibleFil::BibleCtl->EndAccess();
+    EXPECT_EQ(flags(), "00");
+}
+
+TEST_F(DictLibTest, TheDeviceSetsTakeOnlyTheChosenModulesAndLeaveTheFlags)
+{
+    CreateWordSet("OTW", false);
+    CreateWordSet("NTW", true);
+    Configur::IniRegistryWrite("RebuildSystemDictionary", "1");
+    Configur::IniRegistryWrite("RebuildSystemLibrary", "1");
+    DictLib::BuildSystemDictionaryAndLibraryPDA({"otw"}, "KYVDct", "KYVLib");
+    ASSERT_TRUE(BibleFil::BibleCtl->FindModule("KYVDct"));
+    EXPECT_EQ(BibleFil::BibleCtl->GetModuleTitle(), "System dictionary (OTW)");
+    BibleFil::BibleCtl->EndAccess();
+    EXPECT_TRUE(BibleFil::BibleCtl->FindModule("KYVLib"));
+    BibleFil::BibleCtl->EndAccess();
+    EXPECT_FALSE(BibleFil::BibleCtl->FindModule("SysDct"));
+    BibleFil::BibleCtl->EndAccess();
+    EXPECT_EQ(Configur::IniRegistryRead("RebuildSystemDictionary"), "1");
+    EXPECT_EQ(Configur::IniRegistryRead("RebuildSystemLibrary"), "1");
+}
+
+TEST_F(DictLibTest, TheDefaultDictionaryIsLoadedOnlyWithWordLookupOn)
+{
+    const TNotePtr otw = CreateWordSet("OTW", false);
+    const QString key = DictCtl::BuildKey("OTW", 0);
+    bool wordLookup = false;
+    DictLib::FloatingWindowWordLookup.Set([&] { return wordLookup; });
+    struct {
+        bool WordLookup;
+        TNotePtr Default;
+        bool Loaded;
+    } cases[] = {{false, otw, false}, {true, -1, false}, {true, otw + 100, false}, {true, otw, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.WordLookup << " " << c.Default);
+        DictCtl::UnloadDictionaries();
+        wordLookup = c.WordLookup;
+        BibleFil::BibleCtl->SetDefaultDictionary(c.Default);
+        EXPECT_EQ(DictLib::LoadDefaultDictionary(), c.Loaded);
+        EXPECT_EQ(DictCtl::FindCached(key) >= 0, c.Loaded);
     }
 }
 

@@ -1,10 +1,16 @@
 // Library index notes: the line format, the outline parsed from a note of a
-// real note set, pruning, and the tree that shows it.
+// real note set, pruning, and the tree that shows it; the main window's
+// View Dictionary command.
 #include "search/tests/DictionaryFixture.h"
 
+#include "core/HelpIds.h"
 #include "shell/DictLib.h"
 #include "shell/LibCtl.h"
+#include "shell/MdiFormState.h"
+#include "shell/ShellCommands.h"
+#include "shell/ui/DictionaryWindows.h"
 #include "shell/ui/LibraryTree.h"
+#include "textwin/ui/MdiChildHooks.h"
 
 #include <QListWidget>
 #include <QTreeWidget>
@@ -123,4 +129,95 @@ TEST_F(LibCtlTest, AHeadingTogglesAndALinkOpens)
     EXPECT_EQ(followed, QStringList{"==> KJV 0"});
     EXPECT_EQ(outType, TPC);
     EXPECT_EQ(outPtr, lib);
+}
+
+// The main window's dictionary commands as the program wires them.
+namespace LibCtlTestUnit {
+
+// A main window with the shell's state, for the commands that read it.
+class TStateHost : public TDictionaryTestHost, public TMdiFormState {
+public:
+    QObject *WindowObject() override { return &Sink; }
+    void KillTimers() override {}
+    void FreeDictionaryForm() override {}
+    void CloseWindow() override {}
+    bool IsMinimized() const override { return false; }
+    void MinimizeForErrorBox() override {}
+    void RestoreAfterErrorBox() override {}
+    void BringToFrontForSecondCopy() override {}
+    void SignalMultiInstance() override {}
+    QObject Sink;
+};
+
+class ViewDictionaryTest : public DictionaryWorldTest {
+protected:
+    void SetUp() override
+    {
+        DictionaryWorldTest::SetUp();
+        if (IsSkipped())
+            return;
+        host_.reset();
+        state_ = new TStateHost;
+        host_.reset(state_);
+        MdiForm = state_;
+        KyvTypes::UDPath = root_ + "/Data/";
+        DictionaryWindows::Install();
+    }
+    void TearDown() override
+    {
+        Dctnry::FinalizationDctnry();
+        ShellCommands::ResetAll();
+        Services::ResetAll();
+        DictionaryWorldTest::TearDown();
+    }
+    static void ViewDictionary() { ShellCommands::Handler(miViewDictionary)(nullptr); }
+
+    TStateHost *state_ = nullptr;
+};
+
+} // namespace LibCtlTestUnit
+
+using LibCtlTestUnit::ViewDictionaryTest;
+
+TEST_F(ViewDictionaryTest, ShowsThePendingIndexOrElseTheDefaultDictionary)
+{
+    const TNotePtr otw = CreateWordSet("OTW", false);
+    const TNotePtr sub = CreateTextSet("SUB");
+    WriteNote(sub, 0, {"$Index", "00005 Greek words for love"});
+    WriteNote(sub, 5, {"$Index", "00003 agape", "00004 philia"});
+    ASSERT_TRUE(ShellCommands::IsBuilt(miViewDictionary));
+
+    // Without a default dictionary and nothing pending, nothing shows.
+    BibleFil::BibleCtl->SetDefaultDictionary(-1);
+    ViewDictionary();
+    TViewDictionary *form = Dctnry::DictionaryForm(false);
+    ASSERT_NE(form, nullptr);
+    EXPECT_FALSE(form->isVisible());
+
+    // Nothing pending: the default dictionary.
+    BibleFil::BibleCtl->SetDefaultDictionary(otw);
+    ViewDictionary();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->ShownNotePtr(), otw);
+    form->hide();
+
+    // An index note opened elsewhere is handed over to the window and shown
+    // once; the request is then spent.
+    MdiChildHooks::Display.OpenDictionaryIndex(TPC, sub, 5, false);
+    EXPECT_EQ(state_->DictionaryNoteType, TPC);
+    EXPECT_EQ(state_->DictionaryNoteNmbr, 5);
+    ViewDictionary();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->ShownNotePtr(), sub);
+    EXPECT_EQ(form->ShownNoteNmbr(), 5);
+    ASSERT_EQ(form->Dictionary().Items->Count(), 2);
+    EXPECT_EQ(form->Dictionary().Items->Strings(0), "agape");
+    EXPECT_EQ(state_->DictionaryNoteType, ntUndefined);
+
+    // The maps index of the main window has the maps' help.
+    state_->MapNotePtr = sub;
+    state_->MapNoteNmbr = 5;
+    EXPECT_EQ(form->HelpTopic(), Msgs::HelpViewMapsCharts);
+    state_->MapNoteNmbr = 0;
+    EXPECT_EQ(form->HelpTopic(), Msgs::HelpViewDictionary);
 }

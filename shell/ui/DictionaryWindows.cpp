@@ -9,8 +9,10 @@
 #include "shell/MdiFormState.h"
 #include "shell/ShellCommands.h"
 #include "shell/ui/LibraryTree.h"
+#include "shell/ui/Quorvel.h"
 #include "textwin/ui/MdiChildHooks.h"
 
+#include <QAction>
 #include <QListWidget>
 
 namespace DictionaryWindows {
@@ -89,7 +91,16 @@ void Install()
     hooks.Request.Set(&ReadRequest);
     hooks.StoreRequest.Set(&StoreRequest);
     hooks.PowerUser.Set([] { return State() && State()->PowerUser; });
+    hooks.IsMapsIndex.Set([](TNoteType noteType, TNotePtr notePtr, int noteNmbr) {
+        return State() && noteType == TPC && notePtr >= 0 && notePtr == State()->MapNotePtr &&
+               noteNmbr == State()->MapNoteNmbr;
+    });
     hooks.BuildSystemDictionaryAndLibrary.Set(&DictLib::BuildSystemDictionaryAndLibrary);
+    DictLib::FloatingWindowWordLookup.Set([] {
+        const auto *form = dynamic_cast<TMdiForm *>(MdiForm);
+        const QAction *item = form ? form->MenuItem(miOptionsFloatingWindowWordLookup) : nullptr;
+        return item && item->isChecked();
+    });
     LibraryTree::Install();
     ShellCommands::Handler(miViewDictionary).Set([](QObject *) { ViewDictionaryClick(); });
     ShellCommands::Handler(miViewLibrary).Set([](QObject *) {
