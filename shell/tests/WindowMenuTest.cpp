@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QImage>
 #include <QMenu>
+#include <QMenuBar>
 
 namespace WindowMenuTestUnit {
 
@@ -169,7 +170,8 @@ TEST_F(WindowMenuTest, ProjectorModeShowsLargeTextAndGivesTheDesktopAndScreenRea
         EXPECT_EQ(MdiCTL::GetChildren(i)->StoredChildFontSize(), 4 * size);
     QApplication::processEvents();
     const QString picture = KyvTest::ScratchDir("projector") + "/projector.png";
-    form->grab().save(picture);
+    // The text windows are windows of their own beside the frame here.
+    MdiCTL::GetActiveChild()->Frame()->grab().save(picture);
     std::cout << "projector picture: " << picture.toStdString() << std::endl;
 
     form->RunCommand(miViewApplyProjectorOptions);

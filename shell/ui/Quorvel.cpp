@@ -441,24 +441,7 @@ void TMdiForm::InstallBuiltHandlers()
     WindowMenu::Install(*this);
     ToolsCommands::Install(*this);
     ResourceUi::ResourceFormCreate(*this);
-    Handler(miOptionsStrongs).Set([this](QObject *) { ToggleDisplayOption(dbStrongs, miOptionsStrongs); });
-    Handler(miOptionsFootnotes).Set([this](QObject *) { ToggleDisplayOption(dbFootNotes, miOptionsFootnotes); });
-    Handler(miOptionsVariants).Set([this](QObject *) { ToggleDisplayOption(dbVariants, miOptionsVariants); });
-    Handler(miOptionsGrammarSymbols).Set(
-        [this](QObject *) { ToggleDisplayOption(dbGrammarSymbols, miOptionsGrammarSymbols); });
     Handler(miHelpTableOfContents).Set([](QObject *) { Msgs::TB_Help(Msgs::HelpContents); });
-}
-
-void TMdiForm::ToggleDisplayOption(TDataBaseOption Option, int Id)
-{
-    TDataBaseOptions &options = KyvTypes::DataBaseOptions;
-    options.Set(Option, !options.Contains(Option));
-    if (QAction *item = MenuItem(Id)) {
-        item->setCheckable(true);
-        item->setChecked(options.Contains(Option));
-    }
-    MdiCTL::MdiRefresh(0);
-    StatusUpDt();
 }
 
 // ------------------------------------------------------------------ routing

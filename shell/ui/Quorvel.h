@@ -196,7 +196,6 @@ private:
     bool ToolBarEvent(QObject *Watched, QEvent *Event);
     // Step 2 of the close: false when this close is refused.
     bool CloseAllowed();
-    void ToggleDisplayOption(TDataBaseOption Option, int Id);
 
     std::array<QAction *, MenuCommands::CommandCount + 1> MenuItems{};
     Qt::WindowStates stateBeforeErrorBox_;

@@ -185,6 +185,13 @@ TPanelHooks::TPanelHooks()
               if (panel->isVisible())
                   panel->setFocus();
           }
+      }),
+      ShowFavouritesPage("ResourcesForm.ShowFavouritesPage", [] {
+          if (TResourcePanel *panel = ResourceUi::Panel()) {
+              panel->ResourcePageControl->setCurrentWidget(panel->ResourceFavouritesPage);
+              if (panel->isVisible())
+                  panel->ResourceFavouritesPage->setFocus();
+          }
       })
 {
 }

@@ -21,6 +21,8 @@ struct TPanelHooks {
     Services::VoidHook Hide;
     // Shows the library page; focuses it when the panel is visible.
     Services::VoidHook ShowLibraryPage;
+    // Shows the favourites page; focuses it when the panel is visible.
+    Services::VoidHook ShowFavouritesPage;
     TPanelHooks();
 };
 TPanelHooks &Panel();

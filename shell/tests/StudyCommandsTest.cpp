@@ -1,0 +1,179 @@
+// The study commands with a recording form factory: each handler asks for
+// its form in its mode, from a menu item and from a tool-bar button alike;
+// the verse-list, display-flag, paragraph, audio and library commands over
+// real text windows on the King James module.
+#include "shell/tests/PickerFixture.h"
+#include "shell/ShellCommands.h"
+#include "shell/ui/StudyCommands.h"
+#include "shell/ui/WindowMenu.h"
+#include "textwin/ui/MdicformCommands.h"
+
+#include <QAction>
+
+namespace StudyCommandsTestUnit {
+
+using namespace PickerFixture;
+
+class StudyCommandsTest : public TPickerTest {
+protected:
+    void SetUp() override
+    {
+        TPickerTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        StudyCommands::FormFactory().Set([this](const StudyCommands::TFormRequest &r) { requests << r; });
+        savedUser = KyvTypes::UserVerseList;
+        savedSearch = KyvTypes::SearchVerseList;
+        savedOptions = KyvTypes::DataBaseOptions;
+    }
+    void TearDown() override
+    {
+        KyvTypes::UserVerseList = savedUser;
+        KyvTypes::SearchVerseList = savedSearch;
+        KyvTypes::DataBaseOptions = savedOptions;
+        TPickerTest::TearDown();
+    }
+    TMdiChild *NewPassage(int verse)
+    {
+        const bool saved = form->NewWindowFlg;
+        form->NewWindowFlg = true;
+        TMdiChild *child = Passage(verse);
+        form->NewWindowFlg = saved;
+        return child;
+    }
+
+    QList<StudyCommands::TFormRequest> requests;
+    TVerseListArray savedUser, savedSearch;
+    TDataBaseOptions savedOptions;
+};
+
+TEST_F(StudyCommandsTest, EachDialogCommandAsksForItsFormInItsMode)
+{
+    struct Case {
+        TMenuItems id;
+        const char *form;
+        int mode;
+    };
+    const Case cases[] = {
+        {miViewPassage, "TShowPass", Msgs::FormViewPassage},
+        {miViewNote, "TShowPass", Msgs::FormViewNotes},
+        {miEditNote, "TShowPass", Msgs::FormEditNotes},
+        {miViewTopic, "TShowTopics", Msgs::FormViewTopicsBook},
+        {miViewDefinition, "TShowTopics", Msgs::FormViewDefinitions},
+        {miEditModule, "TShowTopics", Msgs::FormEditTopicBookLexicon},
+        {miViewDevotionals, "TShowDevotionals", 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(MenuCommands::ItemName(c.id).toStdString());
+        for (const bool fromMenu : {true, false}) {
+            requests.clear();
+            if (fromMenu)
+                form->MenuItem(c.id)->trigger();
+            else
+                form->RunCommand(c.id); // a tool-bar button: no sender
+            ASSERT_EQ(requests.size(), 1);
+            EXPECT_EQ(requests[0].Form, c.form);
+            EXPECT_EQ(requests[0].Mode, c.mode);
+            EXPECT_EQ(requests[0].Sender, fromMenu ? form->MenuItem(c.id) : nullptr);
+        }
+    }
+}
+
+TEST_F(StudyCommandsTest, ViewVerseListTakesTheUserListThenTheWorkingList)
+{
+    KyvTypes::UserVerseList = {0};
+    KyvTypes::SearchVerseList = {0};
+    form->RunCommand(miViewVerseList);
+    EXPECT_TRUE(Shown("The verse list is empty"));
+    EXPECT_EQ(MdiCTL::GetChildCount(), 0);
+
+    KyvTypes::SearchVerseList = {2, Genesis1v1, John3v16};
+    form->RunCommand(miViewVerseList);
+    ASSERT_EQ(MdiCTL::GetChildCount(), 1);
+    EXPECT_EQ(MdiCTL::GetActiveChild()->FormId, ctXRF);
+    EXPECT_EQ(MdiCTL::GetActiveChild()->VerseList, KyvTypes::SearchVerseList);
+
+    KyvTypes::UserVerseList = {1, John3v16};
+    form->NewWindowFlg = true;
+    form->RunCommand(miViewVerseList);
+    ASSERT_EQ(MdiCTL::GetChildCount(), 2);
+    EXPECT_EQ(MdiCTL::GetActiveChild()->VerseList, KyvTypes::UserVerseList);
+}
+
+// Strong's numbers flip bit 1 and every passage window whose menu offers
+// them follows; footnotes and variants likewise.
+TEST_F(StudyCommandsTest, ADisplayFlagTogglesEveryPassageWindow)
+{
+    struct Case {
+        TMenuItems id;
+        TDataBaseOption option;
+        const char *item;
+    };
+    const Case cases[] = {{miOptionsStrongs, dbStrongs, "PopMenuStrongs"},
+                          {miOptionsFootnotes, dbFootNotes, "PopMenuFootnotes"},
+                          {miOptionsVariants, dbVariants, "PopMenuVariants"}};
+    QList<TMdiChild *> windows{NewPassage(Genesis1v1), NewPassage(John3v16)};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.item);
+        const auto offer = [&] {
+            // The KJV has none of these marks: the windows' menus are made to offer them.
+            for (TMdiChild *w : windows)
+                if (QAction *item = MdicformCommands::PopMenuItem(w, c.item))
+                    item->setVisible(true);
+        };
+        offer();
+        const bool before = KyvTypes::DataBaseOptions.Contains(c.option);
+        form->RunCommand(c.id);
+        EXPECT_NE(KyvTypes::DataBaseOptions.Contains(c.option), before);
+        EXPECT_EQ(form->MenuItem(c.id)->isChecked(), !before);
+        for (TMdiChild *w : windows)
+            EXPECT_EQ(w->Options.Contains(c.option), !before);
+        offer();
+        form->RunCommand(c.id);
+        EXPECT_EQ(KyvTypes::DataBaseOptions.Contains(c.option), before);
+        for (TMdiChild *w : windows)
+            EXPECT_EQ(w->Options.Contains(c.option), before);
+    }
+}
+
+TEST_F(StudyCommandsTest, ParagraphModeReachesEveryPassageWindow)
+{
+    QList<TMdiChild *> windows{NewPassage(Genesis1v1), NewPassage(John3v16)};
+    for (const bool on : {true, false}) {
+        form->RunCommand(miOptionsParagraphMode);
+        EXPECT_EQ(form->MenuItem(miOptionsParagraphMode)->isChecked(), on);
+        for (TMdiChild *w : windows)
+            if (QAction *own = MdicformCommands::PopMenuItem(w, "PopMenuParagraphMode"))
+                EXPECT_EQ(own->isChecked(), on);
+    }
+}
+
+TEST_F(StudyCommandsTest, AudioWithoutAnAudioBibleSaysSo)
+{
+    NewPassage(John3v16);
+    for (const TMenuItems id : {miAudioReadCurrentVerse, miAudioStartReadingFromCurrentVerse}) {
+        env->ClearShown();
+        form->RunCommand(id);
+        EXPECT_EQ(env->Shown().size(), 1);
+    }
+}
+
+TEST_F(StudyCommandsTest, LibraryAndFavouritesUseThePanelOrTheirDialogs)
+{
+    QStringList panel;
+    WindowMenu::Panel().SwitchOn.Set([&] { panel << "on"; });
+    WindowMenu::Panel().ShowLibraryPage.Set([&] { panel << "library"; });
+    WindowMenu::Panel().ShowFavouritesPage.Set([&] { panel << "favourites"; });
+    form->RunCommand(miLibrarySelectionPreferences);
+    form->RunCommand(miLibraryIndicies);
+    EXPECT_EQ(panel, QStringList({"on", "favourites", "library"})) << "switched on once";
+    EXPECT_TRUE(requests.isEmpty());
+
+    // For a screen reader the favourites are a dialog.
+    Configur::UserConfiguration.OptScreenReaderMode = true;
+    form->RunCommand(miLibrarySelectionPreferences);
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests[0].Form, "TSelectNotes");
+}
+
+} // namespace StudyCommandsTestUnit
