@@ -534,6 +534,9 @@ int FloatFontMultiplier() { return FontMultiplier(); }
 int GetFloatingWindowFontSize(int Multiplier)
 {
     int base = KyvTypes::Opt.GetFloatingWindowFontSize();
+    // Options that never set a pop-up size show pop-ups at the text size.
+    if (base <= 0)
+        base = KyvTypes::Opt.GetFontSize();
     if (MdiForm && MdiForm->ProjectorModeFlg)
         base *= 2;
     return FormScaling::ScaleForMonitor(base * Multiplier);
@@ -560,8 +563,7 @@ TFormatType MenuBookNames()
     return hook ? hook() : fmXref;
 }
 
-// The verse as a pop-up line: what follows the reference that VerseTxt
-// puts first; false when the verse could not be built.
+// The verse as a pop-up line; false when it could not be built.
 bool VerseLine(TNotePtr version, int verse, TFormatType format, bool moreVersions, const TAltVersion &alt,
                QStringList &lines)
 {
@@ -575,8 +577,9 @@ bool VerseLine(TNotePtr version, int verse, TFormatType format, bool moreVersion
     }
     if (result != DLLVTxt::vtBuilt)
         return false;
-    const int blank = text.indexOf(QLatin1Char(' '));
-    lines.append((blank < 0 ? QString() : text.mid(blank + 1)) + QStringLiteral("\r\n"));
+    // The built verse is a whole paragraph of the document: its reference
+    // leads and its paragraph end closes it.
+    lines.append(text);
     return true;
 }
 
@@ -653,8 +656,9 @@ void FormatFootNoteMarker(const THT &HT, QStringList &Lines)
     if (at < 0)
         return;
     Lines.erase(Lines.begin(), Lines.begin() + at);
-    // The next footnote of the note ends this one.
-    for (int i = 2; i < Lines.size(); ++i)
+    // The next footnote of the note ends this one, also when it is on the
+    // very next line.
+    for (int i = 1; i < Lines.size(); ++i)
         if (Common::IsFootNoteMarkerInNote(DllMisc::Token(Lines[i], 1))) {
             Lines.erase(Lines.begin() + i, Lines.end());
             break;

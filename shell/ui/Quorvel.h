@@ -100,6 +100,7 @@ public:
     bool FrameMessage(uint32_t Msg);
     void CloseTimerTimer();
     void FloatTimerTimer();
+    void ConnectFloatingWindows();
     void FloatTimerDelayTimer();
     void BringToFrontTimerTimer();
     void BringToFrontChildTimerTimer();

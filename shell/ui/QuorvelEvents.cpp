@@ -14,6 +14,7 @@
 #include "core/ui/VBUi.h"
 #include "shell/FrameHooks.h"
 #include "shell/FrameTimers.h"
+#include "textwin/FloatHover.h"
 #include "textwin/ui/MdiCTL.h"
 #include "textwin/ui/MdiChildHooks.h"
 #include "textwin/ui/Mdicform.h"
@@ -76,6 +77,7 @@ void TMdiForm::ConnectFrameEvents()
     connect(SaveDesktopTimer, &QTimer::timeout, this, &TMdiForm::SaveDesktopTimerTimer);
     FrameTimers::Start(BringToFrontTimer);
     FrameTimers::Start(DeskTopTimer);
+    ConnectFloatingWindows();
 
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive)
@@ -94,6 +96,38 @@ void TMdiForm::ConnectFrameEvents()
     });
     connect(qApp, &QGuiApplication::screenRemoved, this, [this] { DisplayChange(); });
     Services::ShellQueries.BringFormToFront.Set([this](int kind, bool editorFirst) { BringFormToFront(kind, editorFirst); });
+}
+
+// The pop-ups' hover runs on the window's two timers and reads its two
+// lookup options.
+void TMdiForm::ConnectFloatingWindows()
+{
+    auto &hover = FloatHover::Hooks;
+    // The hooks outlive a window that tests make and free: a gone window has
+    // no timers and no options.
+    const QPointer<TMdiForm> self(this);
+    auto timer = [self](int which) -> QTimer * {
+        if (!self)
+            return nullptr;
+        return which == FloatHover::ftHover ? self->FloatTimer : self->FloatTimerDelay;
+    };
+    hover.TimerRunning.Set([timer](int which) { return FrameTimers::IsRunning(timer(which)); });
+    hover.TimerRestart.Set([timer](int which, int ms) { FrameTimers::Restart(timer(which), ms); });
+    hover.TimerStop.Set([timer](int which) { FrameTimers::Stop(timer(which)); });
+    auto checked = [self](int id) {
+        QAction *item = self ? self->MenuItem(id) : nullptr;
+        return item && item->isChecked();
+    };
+    auto check = [self](int id, bool on) {
+        if (QAction *item = self ? self->MenuItem(id) : nullptr)
+            item->setChecked(on);
+    };
+    hover.LookupChecked.Set([checked] { return checked(miOptionsFloatingWindowLookup); });
+    hover.WordLookupChecked.Set([checked] { return checked(miOptionsFloatingWindowWordLookup); });
+    hover.SetLookupChecked.Set([check](bool on) { check(miOptionsFloatingWindowLookup, on); });
+    hover.SetWordLookupChecked.Set([check](bool on) { check(miOptionsFloatingWindowWordLookup, on); });
+    FrameHooks::Hooks().FloatTimerExpired.Set(&FloatHover::FloatTimerExpired);
+    FrameHooks::Hooks().FloatTimerDelayExpired.Set(&FloatHover::FloatTimerKeyboardExpired);
 }
 
 void TMdiForm::CloseTimerTimer() { close(); }

@@ -331,7 +331,7 @@ void MWPBoxMouseMove(TMdiChild *Child, TShiftState Shift, int X, int Y)
     if (!Child->MwpCntrl.MemoLoadedFlg || !HasBox(Child))
         return;
     Child->MWPBox->HookMouseMove(QStringLiteral("MdiChild.MWPBoxMouseMove"), Shift, TCaret{X, Y, -1});
-    if (MdiChildHooks::Reading.IsAudioActive() || !Hooks.MouseMoveRtn(Child, 2000))
+    if (MdiChildHooks::Reading.IsAudioActive() || !Hooks.MouseMoveRtn(Child, Shift, X, Y, 2000))
         HideFloating("MdiChild.MWPBoxMouseMove");
 }
 

@@ -36,8 +36,9 @@ struct TInputHooks {
     THook<bool(TMdiChild *Child, int &Key, TShiftState Shift)> KeyBoardFloatingWindow{
         "Float.KeyBoardFloatingWindow"};
     // The floating window for the text under the pointer, after the hover
-    // delay; false when it has nothing to show. The stand-in shows nothing.
-    THook<bool(TMdiChild *Child, int HoverDelay)> MouseMoveRtn{"Float.MouseMoveRtn"};
+    // delay; false when it has nothing to show. Shift, X and Y are the
+    // move's (the box's client pixels). The stand-in shows nothing.
+    THook<bool(TMdiChild *Child, TShiftState Shift, int X, int Y, int HoverDelay)> MouseMoveRtn{"Float.MouseMoveRtn"};
     // Ctrl+F1: the click of the main window's first tool-bar button.
     Services::VoidHook FirstToolBarButtonClick{"TMdiForm.Buttons[0].Click"};
     // Ctrl+F6: the quick-study panel takes the focus when the main window

@@ -6,6 +6,7 @@
 #include "textwin/ui/Clpbrd.h"
 #include "textwin/ui/EditProxy.h"
 #include "textwin/ui/FormPrint.h"
+#include "textwin/ui/Float.h"
 #include "textwin/ui/MdiCTL.h"
 #include "textwin/ui/MdicformTabs.h"
 #include "textwin/ui/MediaAudioPlayer.h"
@@ -30,6 +31,7 @@ void InstallUiServices()
     MultiMedWindow::InstallServices();
     AudioReading::InstallServices();
     DispImg::InstallServices();
+    Float::InstallFloat();
 }
 
 } // namespace TextWin
