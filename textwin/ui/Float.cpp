@@ -297,10 +297,6 @@ void InstallFloat()
 
 // ------------------------------------------------------------------ the window
 
-using VirtualKeys::QtKeyToVirtualKey;
-using VirtualKeys::QtModifiersFromShiftState;
-using VirtualKeys::ShiftStateFromQt;
-
 TFloatingWindow::TFloatingWindow(QWidget *Owner) : QWidget(Owner, Qt::ToolTip | Qt::FramelessWindowHint)
 {
     setAttribute(Qt::WA_ShowWithoutActivating, false);
@@ -504,10 +500,10 @@ void TFloatingWindow::MwpBoxKeyDown(int &Key, TShiftState Shift)
             Key = VK_DOWN;
     }
     if (Key != VK_RETURN && Key != VK_ESCAPE) {
-        MwpBox->HookKeyDown(QStringLiteral("Float.MwpBoxKeyDown"), Key, QtModifiersFromShiftState(Shift));
+        MwpBox->HookKeyDown(QStringLiteral("Float.MwpBoxKeyDown"), Key, VirtualKeys::QtModifiersFromShiftState(Shift));
         if (Key != 0)
             MwpBox->SimulateTextSelectionWithKeyboard(QStringLiteral("Float.MwpBoxKeyDown"), Key,
-                                                      QtModifiersFromShiftState(Shift));
+                                                      VirtualKeys::QtModifiersFromShiftState(Shift));
     }
     switch (Key) {
     case VK_RETURN:
@@ -597,7 +593,7 @@ bool TFloatingWindow::eventFilter(QObject *Watched, QEvent *Event)
     if (!mouse)
         return QWidget::eventFilter(Watched, Event);
     const QPoint at = mouse->position().toPoint();
-    const TShiftState shift = ShiftStateFromQt(mouse->modifiers(), mouse->buttons());
+    const TShiftState shift = VirtualKeys::ShiftStateFromQt(mouse->modifiers(), mouse->buttons());
     const auto button = mouse->button() == Qt::RightButton ? WinSys::mbRight
                         : mouse->button() == Qt::MiddleButton ? WinSys::mbMiddle
                                                                : WinSys::mbLeft;
@@ -614,7 +610,7 @@ bool TFloatingWindow::eventFilter(QObject *Watched, QEvent *Event)
             MwpBoxMouseMove(shift, at.x(), at.y());
             return true;
         case QEvent::MouseButtonRelease:
-            MwpBoxMouseUp(button, ShiftStateFromQt(mouse->modifiers(), mouse->button()), at.x(), at.y());
+            MwpBoxMouseUp(button, VirtualKeys::ShiftStateFromQt(mouse->modifiers(), mouse->button()), at.x(), at.y());
             return true;
         default:
             return false;
@@ -627,13 +623,13 @@ bool TFloatingWindow::eventFilter(QObject *Watched, QEvent *Event)
 
 void TFloatingWindow::keyPressEvent(QKeyEvent *Event)
 {
-    int key = QtKeyToVirtualKey(Event->key(), Event->modifiers());
+    int key = VirtualKeys::QtKeyToVirtualKey(Event->key(), Event->modifiers());
     if (key == 0) {
         QWidget::keyPressEvent(Event);
         return;
     }
     try {
-        MwpBoxKeyDown(key, ShiftStateFromQt(Event->modifiers()));
+        MwpBoxKeyDown(key, VirtualKeys::ShiftStateFromQt(Event->modifiers()));
     } catch (const std::exception &) {
         // The key is dropped; the pop-up stays.
     }
