@@ -39,7 +39,7 @@ constexpr int kHighestStrongsNumber = 8853;
 const TModuleOwner kOwners[] = {
     {"PD", "Public Domain"},
     {"VAL", "Valdrune"},
-    {"USR", "User compiled"},
+    {"USR", "User Generated Module"},
     {"ORG", "Original language text"},
     {"TRN", "Translation committee"},
     {"SOC", "Bible society"},

@@ -158,6 +158,11 @@ TEST_F(MakeVersionTest, NoteModulesAndOwners)
     EXPECT_TRUE(p.flags.Has(nfOrphanCheck) == false) << "auto mode outside a batch adds no orphan check";
     Parsed q = parse(kMinimal, false, false);
     EXPECT_TRUE(q.flags.Has(nfOrphanCheck));
+    // The catalogue and the configuration summary know a module a user
+    // compiled by this author name alone.
+    Parsed u = parse(with({"ModuleOwner usr"}));
+    ASSERT_TRUE(u.ok);
+    EXPECT_EQ(u.version.Author(), "User Generated Module");
 }
 
 TEST_F(MakeVersionTest, EditFlags)
