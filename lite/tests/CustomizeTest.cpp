@@ -11,6 +11,7 @@
 #include "lite/ui/user/User.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSlider>
