@@ -4,6 +4,7 @@
 #include "core/IOLibDrives.h"
 #include "core/IOLibFileDates.h"
 #include "core/IOLibFolders.h"
+#include "core/IOLibListings.h"
 #include "core/IOLibSignal.h"
 #include "core/MDialog.h"
 #include "core/Msgs.h"
@@ -119,6 +120,17 @@ public:
 private:
     TDBControl record_;
 };
+
+// Loading the fonts of a module that ships none would only leave an empty
+// collection folder behind, which the scan of the user data folder then
+// removes as an empty folder: only a module with font files loads them.
+bool HasFontFiles(const QString &folder)
+{
+    QStringList names;
+    IOLib::GetFileNames(WithSeparator(folder) + QStringLiteral("*.tt?"), names);
+    IOLib::GetFileNames(WithSeparator(folder) + QStringLiteral("*.ot?"), names);
+    return !names.isEmpty();
+}
 
 void SortEntries(QStringList &entries)
 {
@@ -265,7 +277,8 @@ bool ProcessCompiledModule(TFolderVersion &version, const QString &path, const Q
         Catalogue().SetModuleCDPath(path);
         Catalogue().EndAccess();
     }
-    Fonts::FontLoad(WithSeparator(updatePath));
+    if (HasFontFiles(updatePath))
+        Fonts::FontLoad(WithSeparator(updatePath));
     return true;
 }
 

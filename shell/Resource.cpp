@@ -78,6 +78,37 @@ int LayoutWidth(int ClientWidth, int FrameAllowance, int HelpWidth)
     return SetWidth(base);
 }
 
+int FrameAllowance(int BorderWidth, int BevelWidth) { return 2 * (BorderWidth + BevelWidth) + 4; }
+
+TLibraryPageLayout LibraryPageLayout(int PageWidth, int PageHeight, int TabRows, QSize Close, QSize Help)
+{
+    const int tabs = TabRows * TabHeight;
+    const int w = PageWidth - TabHeight;
+    TLibraryPageLayout layout;
+    layout.Close = QRect(w - Close.width() - 10, 10, Close.width(), Close.height());
+    layout.Expand = QRect(layout.Close.left() - Close.width() * 3 / 2, 10, Close.width(), Close.height());
+    layout.Tree = QRect(10, Close.height() + 20, w - 20,
+                        PageHeight - Help.height() - Close.height() - 20 - tabs - 20 - 30);
+    layout.Help = QRect(w - Help.width() - 10, PageHeight - Help.height() - tabs - 20, Help.width(), Help.height());
+    return layout;
+}
+
+TFavouritesTabLayout FavouritesTabLayout(int SheetWidth, int SheetHeight, QRect PanelClose, int ButtonWidth,
+                                         int ButtonHeight)
+{
+    TFavouritesTabLayout layout;
+    const int listTop = PanelClose.height() + 20;
+    layout.List = QRect(0, listTop, SheetWidth - 5, SheetHeight - ButtonHeight - 20 - listTop);
+    const int bottom = SheetHeight - ButtonHeight - 10;
+    layout.Help = QRect(SheetWidth - ButtonWidth - 5, bottom, ButtonWidth, ButtonHeight);
+    layout.Update = QRect(layout.Help.left() - ButtonWidth - 5, bottom, ButtonWidth, ButtonHeight);
+    layout.Close = QRect(layout.List.left() + layout.List.width() - PanelClose.width(), PanelClose.top(),
+                         PanelClose.width(), PanelClose.height());
+    layout.Expand = QRect(layout.Close.left() - PanelClose.width() * 3 / 2, PanelClose.top(), PanelClose.width(),
+                          PanelClose.height());
+    return layout;
+}
+
 // ---------------------------------------------------------- favourites
 
 void TFavouritesPage::Show(TFavouriteTab Tab_)

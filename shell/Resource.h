@@ -10,6 +10,8 @@
 #include "core/Services.h"
 
 #include <QList>
+#include <QRect>
+#include <QSize>
 #include <QSet>
 #include <QString>
 
@@ -31,6 +33,33 @@ void ResetWidthFactor();
 // The layout pass: a fifth of the client width (at least what the help
 // button needs), times the factor.
 int LayoutWidth(int ClientWidth, int FrameAllowance, int HelpWidth);
+
+// ---- layout inside the panel
+
+// What the panel's border and bevel take on both sides, plus 4.
+int FrameAllowance(int BorderWidth, int BevelWidth);
+// The page control's tabs are 25 pixels high.
+constexpr int TabHeight = 25;
+
+// The library page: its close and expand buttons at the top right, the
+// library tree below them and the help button at the bottom right.
+// PageWidth and PageHeight are the page control's client size (tabs
+// included, TabRows rows of them); Close and Help are the buttons' sizes.
+struct TLibraryPageLayout {
+    QRect Close, Expand, Tree, Help;
+};
+TLibraryPageLayout LibraryPageLayout(int PageWidth, int PageHeight, int TabRows, QSize Close, QSize Help);
+
+// One favourites tab: the check list under the close and expand buttons,
+// Update and Help side by side at the bottom right. SheetWidth and
+// SheetHeight are the tab's client size, PanelClose the library page's
+// close button (its top and size), ButtonWidth the width of Update and
+// Help and ButtonHeight their height.
+struct TFavouritesTabLayout {
+    QRect List, Update, Help, Close, Expand;
+};
+TFavouritesTabLayout FavouritesTabLayout(int SheetWidth, int SheetHeight, QRect PanelClose, int ButtonWidth,
+                                         int ButtonHeight);
 
 // ---- favourites
 

@@ -157,6 +157,7 @@ TEST_F(DiscoveryTest, FixtureTreeGivesTheLogAndTheCatalogue)
     const QString extra = root + "/extra/";
     // The user data folder: the default library and a topical note set.
     ASSERT_TRUE(CopyFolder(kjv, user + "KJV"));
+    Write(user + "KJV/Script.ttf", "a font of the module");
     Write(user + "Topics.Map", QByteArray(3892, '\0'));
     WriteControl(user + "Topics00/T03000", "Topics", TPC, mcBook, "Topical Studies");
     // The program folder: an old-style commentary with its note folders.
@@ -254,6 +255,9 @@ TEST_F(DiscoveryTest, FixtureTreeGivesTheLogAndTheCatalogue)
          })
         EXPECT_TRUE(all.contains(line)) << line;
     EXPECT_FALSE(all.contains("Map: Module is *Not* a valid Note: <root>/program/Comm"));
+    // Modules without fonts leave no empty font folder for the next scan to drop.
+    EXPECT_FALSE(all.contains("Dir Dropped: <root>/user/Fonts"));
+    EXPECT_TRUE(all.contains("   CopyTTFonts Installing: <<root>/user/KJV/Script.ttf>"));
 
     // The catalogue.
     struct TExpected {
@@ -302,6 +306,7 @@ TEST_F(DiscoveryTest, FixtureTreeGivesTheLogAndTheCatalogue)
     EXPECT_TRUE(QFileInfo::exists(extra + "Nothing")) << "a folder the user named is never tidied";
     EXPECT_TRUE(QFileInfo::exists(shared + "Old00/v00001"));
     EXPECT_TRUE(QFileInfo::exists(shared + "Photos/a.jpg"));
+    EXPECT_TRUE(QFileInfo::exists(user + "Fonts/Script.ttf")) << "the module's font is collected for the user";
 }
 
 TEST_F(DiscoveryTest, ExtraFoldersAndVolumes)

@@ -2,9 +2,12 @@
 // Window menu, expanded, and kept beside the client area.
 #include "shell/tests/MainWindowFixture.h"
 
+#include "core/FormScaling.h"
+#include "shell/Icons.h"
 #include "shell/Resource.h"
 #include "shell/ShellCommands.h"
 #include "shell/ui/DesktopWindows.h"
+#include "shell/ui/IconsUi.h"
 #include "shell/ui/ResourceUi.h"
 #include "textwin/tests/KjvEngine.h"
 #include "textwin/ui/MdiCTL.h"
@@ -20,6 +23,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QToolButton>
+#include <QTreeWidget>
 
 namespace ResourcePanelTestUnit {
 
@@ -73,18 +78,83 @@ TEST_F(ResourcePanelTest, ExpandingTwiceRestoresTheWidth)
     TResourcePanel *panel = ResourceUi::Panel();
     form->ResourcesFormWidth = -300;
     SwitchAt(1000);
+    // The layout pass takes a fifth of the client width; expanding doubles it.
+    ResourceUi::ResourceResize();
+    EXPECT_EQ(form->ResourcesFormWidth, 200);
     ResourceUi::ResourceExpandContract();
-    EXPECT_EQ(form->ResourcesFormWidth, 600);
-    EXPECT_EQ(panel->width(), 600);
-    EXPECT_EQ(panel->ResourceCmdExpandContract->text(), "-");
+    EXPECT_EQ(form->ResourcesFormWidth, 400);
+    EXPECT_EQ(panel->width(), 400);
+    EXPECT_EQ(panel->ResourceCmdExpandContract->text(), "-") << "no icon folder: the sign as caption";
     ResourceUi::ResourceExpandContract();
-    EXPECT_EQ(form->ResourcesFormWidth, 300);
-    EXPECT_EQ(panel->width(), 300);
+    EXPECT_EQ(form->ResourcesFormWidth, 200);
+    EXPECT_EQ(panel->width(), 200);
     EXPECT_EQ(panel->ResourceCmdExpandContract->text(), "+");
     // The layout pass applies the one-fifth rule once the frame changes.
     form->resize(form->width() + 500, 400);
     QCoreApplication::processEvents();
     EXPECT_EQ(form->ResourcesFormWidth, ClientWidth() / 5);
+}
+
+TEST_F(ResourcePanelTest, ButtonsTakeTheSmallIconsAndThePanelsPixelRules)
+{
+    const QString source = KyvTest::SourceDir() + "/data/Icons/";
+    QDir().mkpath(program + "Icons");
+    for (const char *name : {"CloseFrm.Png", "CloseFrm_.Png", "Large+.Png", "Large-.Png"})
+        ASSERT_TRUE(QFile::copy(source + name, program + "Icons/" + name)) << name;
+    TResourcePanel *panel = ResourceUi::Panel();
+    panel->LoadButtonIcons(form->IconSize);
+    form->ResourcesFormWidth = -300;
+    SwitchAt(1000);
+    const int picture = Icons::DefaultSubIconSize(form->IconSize);
+    QPixmap plus, minus;
+    ASSERT_TRUE(IconsUi::LoadGraphicIntoGlyph(plus, "Large+", picture));
+    ASSERT_TRUE(IconsUi::LoadGraphicIntoGlyph(minus, "Large-", picture));
+    const auto shows = [](const QToolButton *button, const QPixmap &expected) {
+        return button->icon().pixmap(expected.size()).toImage().convertToFormat(QImage::Format_ARGB32) ==
+               expected.toImage().convertToFormat(QImage::Format_ARGB32);
+    };
+    const int side = Icons::SubToolBarCmdButtonHeight(form->IconSize);
+    QList<QToolButton *> closes{panel->ResourceCmdClose}, expands{panel->ResourceCmdExpandContract};
+    for (int tab = 0; tab < Resource::FavouriteTabCount; ++tab) {
+        closes << panel->CloseButtons[tab];
+        expands << panel->ExpandButtons[tab];
+    }
+    for (QToolButton *button : closes + expands) {
+        EXPECT_EQ(button->size(), QSize(side, side));
+        EXPECT_FALSE(button->icon().isNull());
+        EXPECT_TRUE(button->text().isEmpty());
+    }
+    for (QToolButton *button : expands)
+        EXPECT_TRUE(shows(button, plus));
+    ResourceUi::ResourceExpandContract();
+    for (QToolButton *button : expands)
+        EXPECT_TRUE(shows(button, minus)) << "expanded: the minus picture";
+    ResourceUi::ResourceExpandContract();
+    EXPECT_TRUE(shows(panel->ExpandButtons[0], plus));
+
+    // The help button is 65 pixels scaled for the monitor; the buttons stand
+    // where the panel's rules put them.
+    EXPECT_EQ(panel->HelpWidth, FormScaling::ScaleForMonitor(65));
+    EXPECT_EQ(panel->ResourceCmdHelp->width(), panel->HelpWidth);
+    EXPECT_EQ(panel->geometry().top(), 2);
+    const QTabWidget *pages = panel->ResourcePageControl;
+    const Resource::TLibraryPageLayout library = Resource::LibraryPageLayout(
+        pages->width(), pages->height(), 1, panel->ResourceCmdClose->size(),
+        QSize(panel->HelpWidth, panel->ResourceCmdHelp->sizeHint().height()));
+    EXPECT_EQ(panel->ResourceCmdClose->geometry(), library.Close);
+    EXPECT_EQ(panel->ResourceCmdExpandContract->geometry(), library.Expand);
+    EXPECT_EQ(panel->ResourceLibraryItems->geometry(), library.Tree);
+    EXPECT_FALSE(panel->ResourceLibraries->isVisibleTo(panel)) << "the library list only feeds the tree";
+    panel->ShowFavourites(Resource::ftBooks);
+    QCoreApplication::processEvents();
+    const QWidget *sheet = panel->SelectLists[Resource::ftBooks]->parentWidget();
+    const Resource::TFavouritesTabLayout tab = Resource::FavouritesTabLayout(
+        sheet->width(), sheet->height(), library.Close, FormScaling::ScaleForMonitor(65),
+        panel->UpdateButtons[Resource::ftBooks]->sizeHint().height());
+    EXPECT_EQ(panel->SelectLists[Resource::ftBooks]->geometry(), tab.List);
+    EXPECT_EQ(panel->UpdateButtons[Resource::ftBooks]->geometry(), tab.Update);
+    EXPECT_EQ(panel->HelpButtons[Resource::ftBooks]->geometry(), tab.Help);
+    EXPECT_EQ(panel->CloseButtons[Resource::ftBooks]->geometry(), tab.Close);
 }
 
 TEST_F(ResourcePanelTest, ResourcesHideOnlyWhenOn)

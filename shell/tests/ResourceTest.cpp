@@ -42,6 +42,33 @@ TEST(ResourceWidth, ExpandingTwiceRestoresTheWidth)
     EXPECT_EQ(LayoutWidth(100, 10, 65), 10 + 130 + 30) << "narrow frames still fit the help button twice";
 }
 
+TEST(ResourceLayout, ThePanelsPixelRules)
+{
+    EXPECT_EQ(FrameAllowance(0, 1), 6);
+    EXPECT_EQ(FrameAllowance(2, 1), 10);
+
+    // A 300 x 500 page control with one row of tabs, 20-pixel close and
+    // expand buttons and a 65 x 24 help button.
+    const TLibraryPageLayout library = LibraryPageLayout(300, 500, 1, QSize(20, 20), QSize(65, 24));
+    const int w = 300 - TabHeight;
+    EXPECT_EQ(library.Close, QRect(w - 20 - 10, 10, 20, 20));
+    EXPECT_EQ(library.Expand, QRect(w - 30 - 30, 10, 20, 20)) << "one and a half buttons left of the close button";
+    EXPECT_EQ(library.Tree, QRect(10, 40, w - 20, 500 - 24 - 20 - 20 - 25 - 20 - 30));
+    EXPECT_EQ(library.Help, QRect(w - 65 - 10, 500 - 24 - 25 - 20, 65, 24));
+    // Two rows of tabs take another 25 pixels from the tree and lift the help button.
+    const TLibraryPageLayout twoRows = LibraryPageLayout(300, 500, 2, QSize(20, 20), QSize(65, 24));
+    EXPECT_EQ(twoRows.Tree.height(), library.Tree.height() - TabHeight);
+    EXPECT_EQ(twoRows.Help.top(), library.Help.top() - TabHeight);
+
+    // One favourites tab of 280 x 400 under that close button, with 65 x 24 buttons.
+    const TFavouritesTabLayout tab = FavouritesTabLayout(280, 400, library.Close, 65, 24);
+    EXPECT_EQ(tab.List, QRect(0, 40, 275, 400 - 24 - 20 - 40));
+    EXPECT_EQ(tab.Help, QRect(280 - 65 - 5, 400 - 24 - 10, 65, 24));
+    EXPECT_EQ(tab.Update, QRect(280 - 65 - 5 - 65 - 5, 400 - 24 - 10, 65, 24));
+    EXPECT_EQ(tab.Close, QRect(275 - 20, 10, 20, 20)) << "at the list's right edge";
+    EXPECT_EQ(tab.Expand, QRect(275 - 20 - 30, 10, 20, 20));
+}
+
 class FavouritesTest : public ::testing::Test {
 protected:
     void SetUp() override

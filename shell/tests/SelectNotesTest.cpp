@@ -6,14 +6,28 @@
 #include "engine/BibleFil.h"
 #include "engine/CommonModuleQueries.h"
 #include "engine/tests/EngineWorld.h"
+#include "core/ui/MultiSelect.h"
 #include "shell/Desktop.h"
+#include "shell/ui/ResourceUi.h"
 #include "shell/ui/SelectNotes.h"
+#include "shell/ui/StudyCommands.h"
 
+#include <QApplication>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QKeyEvent>
+#include <QTimer>
 
 namespace SelectNotesTestUnit {
+
+void PressKey(QWidget *widget, int key)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, key == Qt::Key_Space ? QStringLiteral(" ") : QString());
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+}
 
 class SelectNotesTest : public TMainWindowTest {
 protected:
@@ -23,6 +37,7 @@ protected:
         world.Open(root);
         savedAlternates = KyvTypes::AlternateVersions;
         KyvTypes::AlternateVersions.clear();
+        form->WindowTabModules.clear();
         form->DeskTopTitle = "Study";
     }
     void TearDown() override
@@ -47,6 +62,13 @@ protected:
         const bool selected = catalogue.FindModule(abbr) && catalogue.GetModuleSelected();
         catalogue.EndAccess();
         return selected;
+    }
+    static QStringList Texts(const QListWidget *list)
+    {
+        QStringList texts;
+        for (int row = 0; row < list->count(); ++row)
+            texts << list->item(row)->text();
+        return texts;
     }
     static QStringList Captions(const TSelectNotes &dialog)
     {
@@ -87,7 +109,9 @@ TEST_F(SelectNotesTest, ClearingATabKeepsItsDefaultSelected)
     ASSERT_EQ(dialog.ActiveTab(), 0);
     ASSERT_EQ(dialog.NtsList->count(), 3);
     EXPECT_EQ(dialog.DefaultNoteSet->count(), 2) << "only standard Bibles may be the default";
-    dialog.DefaultNoteSet->setCurrentRow(1);
+    const QList<QListWidgetItem *> asv = dialog.DefaultNoteSet->findItems("ASV - ASV title", Qt::MatchExactly);
+    ASSERT_EQ(asv.size(), 1);
+    dialog.DefaultNoteSet->setCurrentItem(asv[0]);
     dialog.CmdClearAll->click();
     dialog.SetDefaults(0);
     EXPECT_FALSE(Selected("KJV"));
@@ -118,6 +142,122 @@ TEST_F(SelectNotesTest, ExitWritesTheActiveTabAndOnlyTheDefaultDesktopAsks)
     TSelectNotes dialog;
     dialog.CmdOK->click();
     ASSERT_EQ(env->Shown().size(), 1);
+}
+
+TEST_F(SelectNotesTest, TheAnnotationSetIsNeverOfferedAndTheListsAreSorted)
+{
+    Add("KJV", mcBible, true);
+    Add("Zeta", mcNotes, true);
+    Add("SysMrk", mcNotes, true);
+    Add("Alpha", mcNotes);
+    TSelectNotes dialog;
+    ASSERT_TRUE(dialog.SelectTab(2));
+    ASSERT_EQ(dialog.NtsList->count(), 2);
+    EXPECT_TRUE(dialog.NtsList->item(0)->text().startsWith("Alpha - Alpha title"));
+    EXPECT_TRUE(dialog.NtsList->item(1)->text().startsWith("Zeta - Zeta title"));
+    EXPECT_EQ(Texts(dialog.DefaultNoteSet), QStringList({"Alpha - Alpha title", "Zeta - Zeta title"}));
+    EXPECT_EQ(dialog.NtsList->currentRow(), 1) << "the first module in catalogue order stays selected";
+    EXPECT_EQ(dialog.RowModule(1), "Zeta");
+    EXPECT_EQ(dialog.NtsList->item(1)->checkState(), Qt::Checked);
+    EXPECT_EQ(dialog.NtsList->item(0)->checkState(), Qt::Unchecked);
+    // The tab's own texts.
+    QStringList caption;
+    Msgs::GetMessageList(Msgs::FormSelectNotesSubMenu, caption);
+    EXPECT_EQ(dialog.windowTitle(), caption.value(0));
+    EXPECT_EQ(dialog.CaptionMessage, Msgs::FormSelectNotesSubMenu);
+    EXPECT_EQ(dialog.SelectedItemsMessage, Msgs::FormSelectNotes);
+}
+
+TEST_F(SelectNotesTest, SelectItemsOpensTheMultipleSelectionOverTheList)
+{
+    Add("KJV", mcBible, true);
+    Add("ASV", mcBible);
+    TSelectNotes dialog;
+    EXPECT_TRUE(dialog.CmdSelectItems->text().endsWith(" &1"));
+    EXPECT_FALSE(dialog.CmdSelectItems->text().contains(':'));
+    EXPECT_TRUE(dialog.CmdSelectAll->text().endsWith(" &2"));
+    EXPECT_TRUE(dialog.CmdClearAll->text().endsWith(" &3"));
+    EXPECT_TRUE(dialog.CmdSelectItems->isEnabled());
+    QListWidget *offered = nullptr;
+    QTimer::singleShot(0, [&] {
+        auto *selector = qobject_cast<TMultiSelect *>(VB::ModalForms().value(VB::ModalForms().size() - 1));
+        if (!selector)
+            return;
+        offered = selector->CheckList;
+        selector->CmdExit->click();
+    });
+    dialog.CmdSelectItems->click();
+    EXPECT_EQ(offered, dialog.NtsList);
+}
+
+TEST_F(SelectNotesTest, KeysMoveThroughTheListsAndTheTabs)
+{
+    Add("KJV", mcBible, true);
+    Add("ASV", mcBible, true);
+    Add("MHC", mcNotes, true);
+    form->ShowWindowTabs = false;
+    TSelectNotes dialog;
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(dialog.ActiveTab(), 0);
+    // Up and Down move the selection; Space ticks, and a ticked module gets its window tab.
+    dialog.NtsList->setCurrentRow(0);
+    PressKey(dialog.NtsList, Qt::Key_Down);
+    EXPECT_EQ(dialog.NtsList->currentRow(), 1);
+    PressKey(dialog.NtsList, Qt::Key_Up);
+    EXPECT_EQ(dialog.NtsList->currentRow(), 0);
+    const Qt::CheckState before = dialog.NtsList->item(0)->checkState();
+    PressKey(dialog.NtsList, Qt::Key_Space);
+    PressKey(dialog.NtsList, Qt::Key_Space);
+    EXPECT_EQ(dialog.NtsList->item(0)->checkState(), before);
+    EXPECT_GE(Common::IsWindowTabModule(dialog.RowModule(0)), 0);
+    // Tab goes from the list to the default list, from there to the next tab.
+    PressKey(dialog.NtsList, Qt::Key_Tab);
+    EXPECT_TRUE(dialog.DefaultNoteSet->hasFocus());
+    PressKey(dialog.DefaultNoteSet, Qt::Key_Tab);
+    EXPECT_EQ(dialog.ActiveTab(), 1);
+    // Without a default list, Tab in the list goes to the next tab, after
+    // the last one to Select Items.
+    PressKey(dialog.NtsList, Qt::Key_Tab);
+    EXPECT_EQ(dialog.ActiveTab(), 2);
+    PressKey(dialog.DefaultNoteSet, Qt::Key_Tab);
+    EXPECT_EQ(dialog.ActiveTab(), 2);
+    EXPECT_TRUE(dialog.CmdSelectItems->hasFocus());
+    dialog.hide();
+}
+
+TEST_F(SelectNotesTest, WritingATabBackRefreshesThePanel)
+{
+    Add("KJV", mcBible, true);
+    Add("ASV", mcBible, true);
+    TResourcePanel *panel = ResourceUi::Panel();
+    ASSERT_NE(panel, nullptr);
+    ResourceUi::ResourcesRefresh();
+    QListWidget *bibles = panel->SelectLists[Resource::ftBibles];
+    ASSERT_EQ(bibles->count(), 2);
+    TSelectNotes dialog;
+    dialog.CmdClearAll->click();
+    dialog.SetDefaults(0);
+    int checked = 0;
+    for (int row = 0; row < bibles->count(); ++row)
+        checked += bibles->item(row)->checkState() == Qt::Checked;
+    EXPECT_EQ(checked, 1) << "only the default Bible stays selected, and the panel shows it";
+}
+
+TEST_F(SelectNotesTest, SelectionPreferencesOpensTheDialog)
+{
+    Add("KJV", mcBible, true);
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<TSelectNotes *>(VB::ModalForms().value(VB::ModalForms().size() - 1));
+        if (!dialog)
+            return;
+        shown = dialog->metaObject()->className();
+        dialog->CmdExit->click();
+    });
+    StudyCommands::FormFactory()({QStringLiteral("TSelectNotes"), 0, false, nullptr});
+    EXPECT_EQ(shown, "TSelectNotes");
 }
 
 } // namespace SelectNotesTestUnit

@@ -1,24 +1,32 @@
 #include "shell/ui/ResourceUi.h"
 
+#include "core/FormScaling.h"
 #include "core/HelpIds.h"
 #include "core/MsgIds.h"
 #include "core/Msgs.h"
+#include "core/Services.h"
 #include "engine/BibleFil.h"
+#include "shell/Icons.h"
 #include "shell/ShellCommands.h"
+#include "shell/Startup.h"
+#include "shell/ui/DesktopManager.h"
+#include "shell/ui/IconsUi.h"
 #include "shell/ui/LibraryTree.h"
 #include "shell/ui/Quorvel.h"
+#include "textwin/ui/MdiCTL.h"
+#include "textwin/ui/Mdicform.h"
 #include "textwin/ui/Tiling.h"
 
 #include <QAction>
 #include <QEvent>
-#include <QHBoxLayout>
+#include <QLabel>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 using Resource::TFavouriteTab;
 
@@ -28,6 +36,8 @@ namespace {
 QPointer<TMdiForm> resourceFrame;
 QPointer<TResourcePanel> resourcePanel;
 bool resourceResizing = false;
+// The panel has been set up once (library shown, laid out).
+bool resourceCreated = false;
 
 QStringList ResourceLines()
 {
@@ -42,6 +52,10 @@ constexpr int ResourceTabCaptionLine[Resource::FavouriteTabCount] = {3, 4, 5, 9,
 const char *const ResourceTabFallback[Resource::FavouriteTabCount] = {"Bibles",          "Commentaries",    "Books",
                                                               "Dictionaries",    "Greek Lexicons",  "Hebrew Lexicons",
                                                               "Parallel Bibles", "Devotionals"};
+// The tabs a refresh shows again, in its order (the devotionals are not).
+constexpr TFavouriteTab ResourceRefreshOrder[] = {Resource::ftBibles, Resource::ftCommentaries, Resource::ftBooks,
+                                                  Resource::ftHebrew, Resource::ftGreek,        Resource::ftParallel,
+                                                  Resource::ftDictionaries};
 
 // The area the panel docks in: the MDI area's viewport, else the client area.
 QWidget *ResourceDockArea(TMdiForm &form)
@@ -51,12 +65,53 @@ QWidget *ResourceDockArea(TMdiForm &form)
     return form.ClientArea ? form.ClientArea : &form;
 }
 
+int ResourceIconSize() { return resourceFrame ? resourceFrame->IconSize : 16; }
+
 void ResourceRetile(const char *trail, bool visible)
 {
     if (resourceFrame && resourceFrame->MdiWinState == wsCustomCascade)
         Tiling::TileCustomCascade(QString::fromLatin1(trail), visible);
     else
         Tiling::TileWindow();
+}
+
+QString ResourceHelpCaption()
+{
+    return MdiForm && !MdiForm->CmdHelpCaption.isEmpty() ? MdiForm->CmdHelpCaption : QStringLiteral("Help");
+}
+
+QToolButton *ResourceSquareButton(QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+// The rows of a favourites page into its check list.
+void ResourceWriteList(QListWidget *list, const Resource::TFavouritesPage &page)
+{
+    list->setEnabled(false);
+    list->clear();
+    for (const Resource::TFavouriteRow &row : page.Rows) {
+        auto *item = new QListWidgetItem(row.Text, list);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(row.Checked ? Qt::Checked : Qt::Unchecked);
+    }
+    list->setCurrentRow(page.SelectedRow);
+    list->setEnabled(true);
+}
+
+// Fills Page for Tab from the catalogue; on Parallel Bibles the main
+// version is never its own parallel.
+void ResourceShowPage(Resource::TFavouritesPage &page, TFavouriteTab tab)
+{
+    page.Show(tab);
+    if (tab == Resource::ftParallel) {
+        const int main = page.RowOf(KyvTypes::CurrentBibleVersion);
+        if (main >= 0)
+            page.Rows[main].Checked = false;
+    }
 }
 
 // Keeps the panel beside the client area whenever the frame changes.
@@ -71,6 +126,21 @@ public:
     }
 };
 
+// Lays a page out again whenever its size changes.
+class TResourcePageTracker : public QObject {
+public:
+    explicit TResourcePageTracker(TResourcePanel *panel) : QObject(panel), panel_(panel) {}
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize)
+            panel_->LayoutPages();
+        return false;
+    }
+
+private:
+    TResourcePanel *panel_;
+};
+
 } // namespace
 
 TResourcePanel::TResourcePanel(QWidget *parent) : QWidget(parent)
@@ -78,70 +148,166 @@ TResourcePanel::TResourcePanel(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("Resources"));
     setAutoFillBackground(true);
     const QStringList lines = ResourceLines();
+    auto *tracker = new TResourcePageTracker(this);
+    installEventFilter(tracker);
     ResourcePageControl = new QTabWidget(this);
+    ResourcePageControl->installEventFilter(tracker);
+
     ResourceLibraryPage = new QWidget;
     ResourceLibraries = new QListWidget(ResourceLibraryPage);
+    ResourceLibraries->hide();
     ResourceLibraryItems = new QTreeWidget(ResourceLibraryPage);
     ResourceLibraryItems->setHeaderHidden(true);
     ResourceLibraryItems->setToolTip(lines.value(11));
-    auto *library = new QVBoxLayout(ResourceLibraryPage);
-    library->addWidget(ResourceLibraries, 1);
-    library->addWidget(ResourceLibraryItems, 4);
     Library.Libraries = ResourceLibraries;
     Library.LibraryItems = ResourceLibraryItems;
+    ResourceCmdClose = ResourceSquareButton(ResourceLibraryPage);
+    ResourceCmdClose->setObjectName(QStringLiteral("ResourceCmdClose"));
+    ResourceCmdExpandContract = ResourceSquareButton(ResourceLibraryPage);
+    ResourceCmdExpandContract->setObjectName(QStringLiteral("ResourceCmdExpandContract"));
+    ResourceCmdHelp = new QPushButton(ResourceHelpCaption(), ResourceLibraryPage);
+    ResourceLibraryPage->installEventFilter(tracker);
 
     ResourceFavouritesPage = new QTabWidget;
+    ResourceFavouritesPage->setObjectName(QStringLiteral("Favourites"));
     const QString update = lines.value(10, QStringLiteral("Update"));
+    const QString selectAll = lines.value(13, QStringLiteral("Select All"));
+    const QString clearAll = lines.value(14, QStringLiteral("Clear All"));
     for (int tab = 0; tab < Resource::FavouriteTabCount; ++tab) {
         auto *sheet = new QWidget;
         auto *list = new QListWidget(sheet);
         list->setToolTip(lines.value(12));
+        // The list's pop-up menu: Select All and Clear All.
+        list->setContextMenuPolicy(Qt::ActionsContextMenu);
+        auto *all = new QAction(selectAll, list);
+        auto *none = new QAction(clearAll, list);
+        list->addAction(all);
+        list->addAction(none);
         auto *button = new QPushButton(update, sheet);
         button->setEnabled(false);
-        auto *column = new QVBoxLayout(sheet);
-        column->addWidget(list, 1);
-        column->addWidget(button, 0, Qt::AlignRight);
+        auto *help = new QPushButton(ResourceHelpCaption(), sheet);
         SelectLists[tab] = list;
         UpdateButtons[tab] = button;
+        HelpButtons[tab] = help;
+        CloseButtons[tab] = ResourceSquareButton(sheet);
+        ExpandButtons[tab] = ResourceSquareButton(sheet);
+        sheet->installEventFilter(tracker);
         const int line = ResourceTabCaptionLine[tab];
         ResourceFavouritesPage->addTab(sheet, line < 0 ? QString::fromLatin1(ResourceTabFallback[tab])
                                                        : lines.value(line, QString::fromLatin1(ResourceTabFallback[tab])));
         connect(list, &QListWidget::currentRowChanged, this, &TResourcePanel::RowCurrentChanged);
         connect(list, &QListWidget::itemChanged, this,
                 [this, list](QListWidgetItem *item) { RowCheckChanged(list->row(item)); });
+        connect(all, &QAction::triggered, this, [this] {
+            Page.SelectAll();
+            SyncList();
+        });
+        connect(none, &QAction::triggered, this, [this] {
+            Page.ClearAll();
+            SyncList();
+        });
         connect(button, &QPushButton::clicked, this, &TResourcePanel::UpdateClick);
+        connect(help, &QPushButton::clicked, this, [] { Msgs::TB_Help(Msgs::HelpPreSelectItems); });
+        connect(CloseButtons[tab], &QToolButton::clicked, ResourceCmdClose, &QToolButton::click);
+        connect(ExpandButtons[tab], &QToolButton::clicked, this, [] { ResourceUi::ResourceExpandContract(); });
     }
     ResourcePageControl->addTab(ResourceLibraryPage, lines.value(1, QStringLiteral("Library")));
     ResourcePageControl->addTab(ResourceFavouritesPage, lines.value(2, QStringLiteral("Favourites")));
 
-    ResourceCmdClose = new QPushButton(QStringLiteral("X"), this);
-    ResourceCmdExpandContract = new QPushButton(QStringLiteral("+"), this);
-    ResourceCmdHelp = new QPushButton(QStringLiteral("Help"), this);
-    for (QPushButton *button : {ResourceCmdClose, ResourceCmdExpandContract})
-        button->setFixedSize(22, 22);
-    auto *top = new QHBoxLayout;
-    top->addStretch();
-    top->addWidget(ResourceCmdExpandContract);
-    top->addWidget(ResourceCmdClose);
-    auto *bottom = new QHBoxLayout;
-    bottom->addStretch();
-    bottom->addWidget(ResourceCmdHelp);
-    auto *form = new QVBoxLayout(this);
-    form->setContentsMargins(2, 2, 2, 2);
-    form->addLayout(top);
-    form->addWidget(ResourcePageControl, 1);
-    form->addLayout(bottom);
-
-    connect(ResourceCmdClose, &QPushButton::clicked, this, [] { ResourceUi::ResourcesTurnOnOff(); });
-    connect(ResourceCmdExpandContract, &QPushButton::clicked, this, [] { ResourceUi::ResourceExpandContract(); });
-    connect(ResourceCmdHelp, &QPushButton::clicked, this, [] { Msgs::TB_Help(Msgs::HelpLibrary); });
+    connect(ResourceCmdClose, &QToolButton::clicked, this, [] {
+        ResourceUi::ResourcesTurnOnOff();
+        if (MdiForm && !MdiForm->DeskTopTitle.isEmpty())
+            Services::Shell.EnvDeskTopSave(Services::Shell.GetDeskTopPathAndFileName(MdiForm->DeskTopTitle),
+                                           QStringLiteral("TMdiForm.ResourceCmdCloseClick"));
+    });
+    connect(ResourceCmdExpandContract, &QToolButton::clicked, this, [] { ResourceUi::ResourceExpandContract(); });
+    connect(ResourceCmdHelp, &QPushButton::clicked, this, [] { Msgs::TB_Help(Msgs::HelpSelectResourcesMenu); });
     connect(ResourcePageControl, &QTabWidget::currentChanged, this, &TResourcePanel::PageChanged);
     connect(ResourceFavouritesPage, &QTabWidget::currentChanged, this, &TResourcePanel::FavouriteTabChanged);
+    LoadButtonIcons(16);
+}
+
+void TResourcePanel::LoadButtonIcons(int IconSize)
+{
+    const int side = Icons::SubToolBarCmdButtonHeight(IconSize);
+    const int picture = Icons::DefaultSubIconSize(IconSize);
+    QPixmap sign;
+    const bool expanded = Resource::IsResourceFormExpanded();
+    const bool signLoaded = IconsUi::LoadGraphicIntoGlyph(sign, expanded ? QStringLiteral("Large-") : QStringLiteral("Large+"), picture);
+    std::array<QToolButton *, Resource::FavouriteTabCount + 1> closes{}, expands{};
+    closes[0] = ResourceCmdClose;
+    expands[0] = ResourceCmdExpandContract;
+    for (int tab = 0; tab < Resource::FavouriteTabCount; ++tab) {
+        closes[tab + 1] = CloseButtons[tab];
+        expands[tab + 1] = ExpandButtons[tab];
+    }
+    for (QToolButton *close : closes) {
+        IconsUi::LoadSmallCloseIcon(close, IconSize);
+        close->setIconSize(QSize(picture, picture));
+        close->setFixedSize(side, side);
+    }
+    for (QToolButton *expand : expands) {
+        expand->setIcon(signLoaded ? QIcon(sign) : QIcon());
+        expand->setText(signLoaded ? QString() : expanded ? QStringLiteral("-") : QStringLiteral("+"));
+        expand->setIconSize(QSize(picture, picture));
+        expand->setFixedSize(side, side);
+    }
+    LayoutPages();
+}
+
+void TResourcePanel::LayoutPages()
+{
+    const int factor = Resource::WidthFactor();
+    // The panel's frame: the page control fills what it leaves.
+    const QRect inner(factor * FrameAllowance / 2, FrameAllowance / 2, width() - factor * FrameAllowance,
+                      height() - FrameAllowance);
+    if (ResourcePageControl->geometry() != inner)
+        ResourcePageControl->setGeometry(inner);
+    const QSize help(HelpWidth, ResourceCmdHelp->sizeHint().height());
+    const Resource::TLibraryPageLayout library = Resource::LibraryPageLayout(
+        ResourcePageControl->width(), ResourcePageControl->height(), 1, ResourceCmdClose->size(), help);
+    ResourceCmdClose->setGeometry(library.Close);
+    ResourceCmdExpandContract->setGeometry(library.Expand);
+    ResourceLibraryItems->setGeometry(library.Tree);
+    ResourceCmdHelp->setGeometry(library.Help);
+    const int buttonWidth = FormScaling::ScaleForMonitor(65);
+    for (int tab = 0; tab < Resource::FavouriteTabCount; ++tab) {
+        const QWidget *sheet = SelectLists[tab]->parentWidget();
+        const Resource::TFavouritesTabLayout favourites =
+            Resource::FavouritesTabLayout(sheet->width(), sheet->height(), library.Close, buttonWidth,
+                                          UpdateButtons[tab]->sizeHint().height());
+        SelectLists[tab]->setGeometry(favourites.List);
+        UpdateButtons[tab]->setGeometry(favourites.Update);
+        HelpButtons[tab]->setGeometry(favourites.Help);
+        CloseButtons[tab]->setGeometry(favourites.Close);
+        ExpandButtons[tab]->setGeometry(favourites.Expand);
+    }
+}
+
+void TResourcePanel::RefreshPages()
+{
+    const bool favourites = ResourcePageControl->currentWidget() == ResourceFavouritesPage;
+    const TFavouriteTab shown = Page.Tab;
+    ResourcesUpdateLibraries();
+    syncing_ = true;
+    for (TFavouriteTab tab : ResourceRefreshOrder) {
+        Resource::TFavouritesPage page;
+        ResourceShowPage(page, tab);
+        ResourceWriteList(SelectLists[tab], page);
+        UpdateButtons[tab]->setEnabled(false);
+    }
+    // The tab on show is the catalogue's now; its unsaved ticks are gone.
+    ResourceShowPage(Page, shown);
+    if (favourites)
+        ResourceWriteList(SelectLists[shown], Page);
+    syncing_ = false;
 }
 
 void TResourcePanel::LibraryPageShow()
 {
     QuerySaveChanges();
+    FrameAllowance = Resource::FrameAllowance(0, 1);
+    HelpWidth = FormScaling::ScaleForMonitor(65);
     ResourcesUpdateLibraries();
     ResourceUi::TrackParentForm();
 }
@@ -163,33 +329,18 @@ void TResourcePanel::ResourcesUpdateLibraries()
 void TResourcePanel::ShowFavourites(TFavouriteTab Tab)
 {
     QuerySaveChanges();
-    Page.Show(Tab);
+    ResourceShowPage(Page, Tab);
     syncing_ = true;
     ResourcePageControl->setCurrentWidget(ResourceFavouritesPage);
     ResourceFavouritesPage->setCurrentIndex(Tab);
     syncing_ = false;
-    // The main version is never its own parallel.
-    if (Tab == Resource::ftParallel) {
-        const int main = Page.RowOf(KyvTypes::CurrentBibleVersion);
-        if (main >= 0)
-            Page.Rows[main].Checked = false;
-    }
     SyncList();
 }
 
 void TResourcePanel::SyncList()
 {
     syncing_ = true;
-    QListWidget *list = CurrentList();
-    list->setEnabled(false);
-    list->clear();
-    for (const Resource::TFavouriteRow &row : Page.Rows) {
-        auto *item = new QListWidgetItem(row.Text, list);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(row.Checked ? Qt::Checked : Qt::Unchecked);
-    }
-    list->setCurrentRow(Page.SelectedRow);
-    list->setEnabled(true);
+    ResourceWriteList(CurrentList(), Page);
     UpdateButtons[Page.Tab]->setEnabled(Page.UpdateEnabled);
     syncing_ = false;
 }
@@ -222,8 +373,15 @@ void TResourcePanel::QuerySaveChanges()
 
 void TResourcePanel::UpdateClick()
 {
-    Page.Save();
-    UpdateButtons[Page.Tab]->setEnabled(false);
+    const TFavouriteTab tab = Page.Tab;
+    const bool saved = Page.Save();
+    UpdateButtons[tab]->setEnabled(false);
+    // The new choice is offered as a desktop of its own; the plain lists
+    // only when they changed the catalogue.
+    const bool plain = tab == Resource::ftBibles || tab == Resource::ftCommentaries || tab == Resource::ftGreek ||
+                       tab == Resource::ftHebrew;
+    if (saved || !plain)
+        DesktopManager::CreateNewDesktop();
 }
 
 void TResourcePanel::PageChanged(int Index)
@@ -249,9 +407,11 @@ TResourcePanel *Panel() { return resourcePanel; }
 void ResourceFormCreate(TMdiForm &Form)
 {
     resourceFrame = &Form;
+    resourceCreated = false;
     Resource::ResetWidthFactor();
     resourcePanel = new TResourcePanel(ResourceDockArea(Form));
     resourcePanel->hide();
+    resourcePanel->LoadButtonIcons(Form.IconSize);
     Form.installEventFilter(new TResourceFrameTracker(resourcePanel));
     if (!ShellCommands::IsBuilt(miWindowResourcesMenu))
         ShellCommands::Handler(miWindowResourcesMenu).Set([](QObject *) { ResourcesTurnOnOff(); });
@@ -259,8 +419,18 @@ void ResourceFormCreate(TMdiForm &Form)
         if (!Tiling::IsResourceFormVisible())
             ResourcesTurnOnOff();
     });
+    // What the favourites and the preselection dialog bring up to date.
+    Resource::THooks &hooks = Resource::Hooks();
+    hooks.MdiUpdateChildren.Set(&MdiCTL::MdiUpdateChildren);
+    hooks.MdiRefresh.Set([] { MdiCTL::MdiRefresh(0); });
+    hooks.StatusLineUpdate.Set([] {
+        if (resourceFrame)
+            resourceFrame->StatusUpDt();
+    });
+    hooks.OptSave.Set(&Startup::OptSave);
     if (Form.ResourcesFormWidth > 0) {
         resourcePanel->LibraryPageShow();
+        resourceCreated = true;
         ResourceResize();
     }
 }
@@ -268,8 +438,10 @@ void ResourceFormCreate(TMdiForm &Form)
 void ResourceFormDestroy()
 {
     Tiling::MainFrame().ActivateResourcePanel.Reset();
+    Resource::ResetHooks();
     delete resourcePanel.data();
     resourceFrame = nullptr;
+    resourceCreated = false;
 }
 
 void ResourcesTurnOnOff()
@@ -285,8 +457,17 @@ void ResourcesTurnOnOff()
     if (on) {
         if (Tiling::IsResourceFormVisible())
             return;
-        resourceFrame->ResourcesFormWidth = Resource::TurnOnWidth(ResourceDockArea(*resourceFrame)->width(), resourceFrame->ResourcesFormWidth);
-        resourcePanel->LibraryPageShow();
+        if (resourcePanel->ResourcePageControl->currentWidget() == resourcePanel->ResourceFavouritesPage) {
+            resourcePanel->UpdateButtons[resourcePanel->Page.Tab]->setEnabled(false);
+            resourcePanel->Page.UpdateEnabled = false;
+            ResourcesRefresh();
+        }
+        resourceFrame->ResourcesFormWidth =
+            Resource::TurnOnWidth(ResourceDockArea(*resourceFrame)->width(), resourceFrame->ResourcesFormWidth);
+        if (!resourceCreated) {
+            resourcePanel->LibraryPageShow();
+            resourceCreated = true;
+        }
         if (resourceFrame->EnvLoaded)
             resourcePanel->show();
         TrackParentForm();
@@ -314,8 +495,8 @@ void ResourceExpandContract()
     if (!resourceFrame || !resourcePanel)
         return;
     Resource::ToggleExpanded(resourceFrame->ResourcesFormWidth);
-    const QString sign = Resource::IsResourceFormExpanded() ? QStringLiteral("-") : QStringLiteral("+");
-    resourcePanel->ResourceCmdExpandContract->setText(sign);
+    resourcePanel->LoadButtonIcons(resourceFrame->IconSize);
+    ResourceResize();
     TrackParentForm();
     if (resourceFrame->FormShowExitCompleted)
         ResourceRetile("Resources.ResourceExpandContract", Tiling::IsResourceFormVisible());
@@ -323,13 +504,29 @@ void ResourceExpandContract()
 
 void ResourceResize()
 {
-    if (resourceResizing || !resourceFrame || !resourcePanel || !Tiling::IsResourceFormVisible() || !resourceFrame->EnvLoaded)
+    if (resourceResizing || !resourceFrame || !resourcePanel || !Tiling::IsResourceFormVisible() ||
+        !resourceFrame->EnvLoaded)
         return;
     resourceResizing = true;
-    const int help = resourcePanel->ResourceCmdHelp->sizeHint().width();
-    resourceFrame->ResourcesFormWidth = Resource::LayoutWidth(ResourceDockArea(*resourceFrame)->width(), 0, help);
+    resourceFrame->ResourcesFormWidth = Resource::LayoutWidth(
+        ResourceDockArea(*resourceFrame)->width(), resourcePanel->FrameAllowance, resourcePanel->HelpWidth);
     TrackParentForm();
     resourceResizing = false;
+}
+
+int ResourcesHeight()
+{
+    if (!resourceFrame)
+        return 0;
+    int height = ResourceDockArea(*resourceFrame)->height();
+    for (int i = 0; i < MdiCTL::GetChildCount(); ++i) {
+        TMdiChild *child = MdiCTL::GetChildren(i);
+        if (child && child->Frame() && (child->Frame()->windowState() & Qt::WindowMinimized)) {
+            height -= resourceFrame->StatusLine ? resourceFrame->StatusLine->height() : 0;
+            break;
+        }
+    }
+    return height;
 }
 
 void TrackParentForm()
@@ -338,12 +535,21 @@ void TrackParentForm()
         return;
     const bool visible = Tiling::IsResourceFormVisible();
     if (visible) {
-        const QRect bounds(0, 0, resourceFrame->ResourcesFormWidth, ResourceDockArea(*resourceFrame)->height());
+        // Two pixels below the client area's top, as wide as the panel's
+        // share of the client area.
+        const QRect bounds(0, 2, resourceFrame->ResourcesFormWidth, ResourcesHeight() - 2);
         if (resourcePanel->geometry() != bounds)
             resourcePanel->setGeometry(bounds);
         resourcePanel->raise();
     }
     resourcePanel->setVisible(visible && resourceFrame->EnvLoaded);
+}
+
+void ResourcesRefresh()
+{
+    if (resourcePanel && BibleFil::BibleCtl)
+        resourcePanel->RefreshPages();
+    MdiCTL::MdiRefresh(0);
 }
 
 } // namespace ResourceUi

@@ -3,8 +3,8 @@
 // panel docked at the left of the main window's client area with a library
 // page (the library tree) and a favourites page of eight check lists. Its
 // width and visibility are the main window's ResourcesFormWidth; the rules
-// are in shell/Resource.h. Switching, expanding and resizing re-tile the
-// text windows around it.
+// and the pixel layout are in shell/Resource.h. Switching, expanding and
+// resizing re-tile the text windows around it.
 #include "shell/Resource.h"
 #include "search/ui/Dctnry.h"
 
@@ -15,6 +15,7 @@
 class QListWidget;
 class QPushButton;
 class QTabWidget;
+class QToolButton;
 class QTreeWidget;
 class TMdiForm;
 
@@ -25,16 +26,25 @@ public:
     QTabWidget *ResourcePageControl = nullptr;
     QWidget *ResourceLibraryPage = nullptr;
     QTabWidget *ResourceFavouritesPage = nullptr;
+    // The library modules on offer: a hidden list the tree is filled from.
     QListWidget *ResourceLibraries = nullptr;
     QTreeWidget *ResourceLibraryItems = nullptr;
-    QPushButton *ResourceCmdClose = nullptr, *ResourceCmdExpandContract = nullptr, *ResourceCmdHelp = nullptr;
-    // One check list and Update button per favourites tab (Resource::TFavouriteTab order).
+    QToolButton *ResourceCmdClose = nullptr, *ResourceCmdExpandContract = nullptr;
+    QPushButton *ResourceCmdHelp = nullptr;
+    // The controls of each favourites tab (Resource::TFavouriteTab order).
     std::array<QListWidget *, Resource::FavouriteTabCount> SelectLists{};
     std::array<QPushButton *, Resource::FavouriteTabCount> UpdateButtons{};
+    std::array<QPushButton *, Resource::FavouriteTabCount> HelpButtons{};
+    std::array<QToolButton *, Resource::FavouriteTabCount> CloseButtons{};
+    std::array<QToolButton *, Resource::FavouriteTabCount> ExpandButtons{};
 
     // The favourites tab on show and its rows.
     Resource::TFavouritesPage Page;
     TLibrary Library;
+    // Remembered when the library page is shown: the help button's width
+    // and what the panel's frame takes.
+    int HelpWidth = 65;
+    int FrameAllowance = Resource::FrameAllowance(0, 1);
 
     void LibraryPageShow();
     void ResourcesUpdateLibraries();
@@ -43,11 +53,18 @@ public:
     // Runs the Update button of the page when it has changes and the user agrees.
     void QuerySaveChanges();
     void UpdateClick();
+    // The buttons' pictures for the panel's icon size: the small close
+    // picture ("X" without one) and plus or minus on the expand buttons.
+    void LoadButtonIcons(int IconSize);
+    // Places the pages' controls by the panel's pixel rules.
+    void LayoutPages();
+    // The library and every favourites list but Devotionals filled again
+    // from the catalogue; the tab on show stays, without unsaved ticks.
+    void RefreshPages();
 
 private:
     void PageChanged(int Index);
     void FavouriteTabChanged(int Index);
-    void ListChanged(Resource::TFavouriteTab Tab);
     void RowCurrentChanged(int Row);
     void RowCheckChanged(int Row);
     // The list shows the page's rows and checks.
@@ -72,5 +89,12 @@ void ResourceExpandContract();
 // The layout pass and the panel's place beside the client area.
 void ResourceResize();
 void TrackParentForm();
+// The height the panel takes: the client area's, less the status line's
+// while a text window is minimised.
+int ResourcesHeight();
+// After module changes: the library page and every favourites tab but
+// Devotionals shown again from the catalogue, the tab on show kept, and
+// the passage, search, cross-reference and note windows refreshed.
+void ResourcesRefresh();
 
 } // namespace ResourceUi

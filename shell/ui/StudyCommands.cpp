@@ -13,6 +13,7 @@
 #include "shell/ui/ItemPicker.h"
 #include "shell/ui/PassagePicker.h"
 #include "shell/ui/Quorvel.h"
+#include "shell/ui/SelectNotes.h"
 #include "shell/ui/ToolsCommands.h"
 #include "shell/ui/WindowMenu.h"
 #include "textwin/ui/MdiCTL.h"
@@ -43,6 +44,8 @@ void ShowRequestedForm(const StudyCommands::TFormRequest &Request)
         ShowPicker(new TShowPass(owner), Request);
     else if (Request.Form == QLatin1String("TShowTopics"))
         ShowPicker(new TShowTopics(owner), Request);
+    else if (Request.Form == QLatin1String("TSelectNotes"))
+        SelectNotes::ShowSelectNotes();
     else
         // Forms of parts that are not in this program yet say so.
         ToolsCommands::Hooks().OpenForm(Request.Form);
