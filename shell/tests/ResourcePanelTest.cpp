@@ -2,6 +2,7 @@
 // Window menu, expanded, and kept beside the client area.
 #include "shell/tests/MainWindowFixture.h"
 
+#include "core/Colours.h"
 #include "core/FormScaling.h"
 #include "shell/Icons.h"
 #include "shell/Resource.h"
@@ -9,6 +10,8 @@
 #include "shell/ui/DesktopWindows.h"
 #include "shell/ui/IconsUi.h"
 #include "shell/ui/ResourceUi.h"
+#include "core/NeighbourServices.h"
+#include "textwin/TextBox.h"
 #include "textwin/tests/KjvEngine.h"
 #include "textwin/ui/MdiCTL.h"
 #include "textwin/ui/Mdicform.h"
@@ -170,6 +173,8 @@ TEST_F(ResourcePanelTest, ResourcesHideOnlyWhenOn)
 // James passage window at John 3:16, inside the main window.
 TEST_F(ResourcePanelTest, PictureBesideAPassageWindow)
 {
+    // The engine builds the display's markup table through the text windows.
+    Services::TextWindowQueries.HTStrings.Set(&TextBox::HTStrings);
     TKjvEngine engine;
     QString error;
     if (!engine.Start(error)) {
@@ -178,6 +183,15 @@ TEST_F(ResourcePanelTest, PictureBesideAPassageWindow)
         FAIL() << error.toStdString();
     }
     form.reset();
+    // What start-up gives every window: the colours of their kinds and a
+    // text font; the panel's buttons take the shipped pictures.
+    Colours::SetDefaultColours();
+    KyvTypes::Opt.FontName = "DejaVu Sans";
+    KyvTypes::Opt.SetFontSize(12);
+    const QString icons = KyvTypes::HDPath + "Icons/";
+    QDir().mkpath(icons);
+    for (const QFileInfo &icon : QDir(KyvTest::SourceDir() + "/data/Icons").entryInfoList(QDir::Files))
+        QFile::copy(icon.filePath(), icons + icon.fileName());
     MdiCTL::SetMdiApplication(true);
     MakeForm();
     MdiCTL::InstallServiceHooks();
