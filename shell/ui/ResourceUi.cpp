@@ -65,8 +65,6 @@ QWidget *ResourceDockArea(TMdiForm &form)
     return form.ClientArea ? form.ClientArea : &form;
 }
 
-int ResourceIconSize() { return resourceFrame ? resourceFrame->IconSize : 16; }
-
 void ResourceRetile(const char *trail, bool visible)
 {
     if (resourceFrame && resourceFrame->MdiWinState == wsCustomCascade)
