@@ -52,6 +52,7 @@
 #include "shell/ui/Quorvel.h"
 #include "shell/ui/ReconfigureUi.h"
 #include "shell/ui/RemoteWindows.h"
+#include "shell/ui/ResourceUi.h"
 #include "shell/ui/StartupUi.h"
 #include "textwin/ui/MdiCTL.h"
 #include "core/WinSysCalls.h"
@@ -115,6 +116,7 @@ int main(int argc, char **argv)
     Configur::InstallServiceHooks();
     Services::RestoreQueries.IniRegistryWrite.Set(&Configur::IniRegistryWrite);
     Services::RestoreQueries.BuildSystemDictionaryAndLibraryForModule.Set(&DictLib::BuildSystemDictionaryAndLibraryForModule);
+    Services::RestoreQueries.ResourcesRefresh.Set(&ResourceUi::ResourcesRefresh);
     PDASync::DeviceQueries.BuildSystemDictionaryAndLibraryPDA.Set([](const QStringList &topics) {
         DictLib::BuildSystemDictionaryAndLibraryPDA(topics, PDASync::DeviceQueries.PPCDictionary(),
                                                     PDASync::DeviceQueries.PPCLibrary());
