@@ -104,8 +104,8 @@ TEST_F(ResourcePanelTest, ButtonsTakeTheSmallIconsAndThePanelsPixelRules)
     QDir().mkpath(program + "Icons");
     for (const char *name : {"CloseFrm.Png", "CloseFrm_.Png", "Large+.Png", "Large-.Png"})
         ASSERT_TRUE(QFile::copy(source + name, program + "Icons/" + name)) << name;
+    // Switching on loads the pictures for the frame's icon size.
     TResourcePanel *panel = ResourceUi::Panel();
-    panel->LoadButtonIcons(form->IconSize);
     form->ResourcesFormWidth = -300;
     SwitchAt(1000);
     const int picture = Icons::DefaultSubIconSize(form->IconSize);

@@ -462,6 +462,8 @@ void ResourcesTurnOnOff()
         }
         resourceFrame->ResourcesFormWidth =
             Resource::TurnOnWidth(ResourceDockArea(*resourceFrame)->width(), resourceFrame->ResourcesFormWidth);
+        // The icon size may have changed while the panel was hidden.
+        resourcePanel->LoadButtonIcons(resourceFrame->IconSize);
         if (!resourceCreated) {
             resourcePanel->LibraryPageShow();
             resourceCreated = true;
