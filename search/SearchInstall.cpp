@@ -2,6 +2,8 @@
 
 #include "core/NeighbourServices.h"
 #include "core/Services.h"
+#include "compiler/ConversionTools.h"
+#include "search/BMQuiz.h"
 #include "search/Analytical.h"
 #include "search/AnalyticalSymbols.h"
 #include "search/DictCtl.h"
@@ -50,6 +52,10 @@ void InstallServices()
     });
     Services::SearchQueries.IsLiteral.Set(
         [](TNoteType noteType, TNotePtr notePtr) { return Analytical::IsLiteral(noteType, notePtr); });
+
+    // The developer's custom tool makes quiz material when the desktop's
+    // title asks for it.
+    ConversionTools::CustomRoutines().Quizzing.Set(&BMQuiz::Quizzing);
 }
 
 } // namespace Search

@@ -4,7 +4,11 @@
 #include "search/tests/SearchKjvFixture.h"
 #include "search/BMQuiz.h"
 
+#include "compiler/BuildServices.h"
+#include "compiler/ConversionTools.h"
 #include "core/debug.h"
+#include "core/tests/MessageFileFixture.h"
+#include "search/SearchInstall.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -104,6 +108,29 @@ TEST_P(BMQuizTest, WordsAreCleanedAndContextTrimmed)
               QStringLiteral("Ge 1:1  In the beginning God created the heaven and the earth."))
         << "the reference mark after the reference is a blank";
     EXPECT_EQ(BMQuiz::GetVerseReference(Verse(QStringLiteral("Joh 3:16"))), QStringLiteral("\"Joh 3:16\""));
+}
+
+// The developer's custom tool makes the quiz material when the desktop's
+// title names it, the same files as the verse-list editor's button.
+TEST_P(BMQuizTest, TheToolRunnerMakesTheQuizWhenTheDesktopAsksForIt)
+{
+    Search::InstallServices();
+    MsgsTest::TTestMainForm main;
+    const bool developer = KyvTypes::DeveloperMarkerFlg;
+    BuildServices::SetDeveloperMode(true);
+    KyvTypes::UserVerseList = Verses({"Gen 1:1", "Gen 1:3", "Joh 1:1", "Gen 1:3", "1Jo 4:8"});
+    for (const char *title : {"Sunday school", "Quiz night"}) {
+        SCOPED_TRACE(title);
+        main.DeskTopTitle = QString::fromLatin1(title);
+        EXPECT_TRUE(ConversionTools::ConvertText());
+        const bool asked = main.DeskTopTitle.startsWith(QLatin1String("Quiz"));
+        for (const char *name : QuizFiles)
+            EXPECT_EQ(QFileInfo::exists(folder_ + QLatin1String(name)), asked) << name;
+    }
+    for (const char *name : QuizFiles)
+        EXPECT_EQ(KyvTest::ReadAll(folder_ + QLatin1String(name)), KyvTest::ReadAll(Golden(name))) << name;
+    BuildServices::SetDeveloperMode(developer);
+    ConversionTools::ResetCustomRoutines();
 }
 
 } // namespace BMQuizTestUnit

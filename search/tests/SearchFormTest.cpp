@@ -2,6 +2,8 @@
 // from part of its text: the hits it puts in the working list and the
 // search-results windows it opens.
 #include "search/tests/SearchKjvFixture.h"
+#include "core/NeighbourServices.h"
+#include "textwin/ui/MdiCTL.h"
 #include "search/ui/SearchForm.h"
 #include "search/ui/SearchUiInstall.h"
 #include "shell/ShellCommands.h"
@@ -156,16 +158,16 @@ TEST_P(SearchFormTest, CapitalsSearchFootnotesForThatQueryOnly)
     EXPECT_FALSE(KyvTypes::DataBaseOptions.Contains(dbFootNotes));
 }
 
-TEST_P(SearchFormTest, EachModuleShowsItsOwnHits)
+// A second Bible made of the King James verses that speak of love: three
+// books of twelve verses.
+template <class Engine> TNotePtr SearchFormTestAddLoveBible(Engine &engine)
 {
-    // A second Bible made of the King James verses that speak of love:
-    // three books of twelve verses.
     QStringList loving;
     const QRegularExpression word(QStringLiteral("\\blove\\b"));
     for (const QString &verse : KyvTest::KjvVerses())
         if (verse.contains(word) && loving.size() < 36)
             loving << verse;
-    ASSERT_EQ(loving.size(), 36);
+    EXPECT_EQ(loving.size(), 36);
     const QString root = KyvTest::ScratchDir(QStringLiteral("search-second-module"));
     QStringList def = {"ModuleTitle \"Love test\"", "ModuleShortTitle LUV", "ModuleCode NonStdBible",
                        "LanguageCode English", "NumberOfBooks 3", "NumberOfChapters 3", "NumberOfVerses 36",
@@ -182,8 +184,14 @@ TEST_P(SearchFormTest, EachModuleShowsItsOwnHits)
     const KjvModule::TCompileResult compiled = KjvModule::CompileSource(
         QStringLiteral("LUV"), def.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"), books, root + "/src/",
         root + "/luv/");
-    ASSERT_TRUE(compiled.Ok) << compiled.Error.toStdString();
-    const TNotePtr second = engine.AddBible(QStringLiteral("LUV"), mcNonStdBible, compiled.ModuleFolder);
+    EXPECT_TRUE(compiled.Ok) << compiled.Error.toStdString();
+    return compiled.Ok ? engine.AddBible(QStringLiteral("LUV"), mcNonStdBible, compiled.ModuleFolder) : -1;
+}
+
+TEST_P(SearchFormTest, EachModuleShowsItsOwnHits)
+{
+    const TNotePtr second = SearchFormTestAddLoveBible(engine);
+    ASSERT_GE(second, 0);
     SearchFormTestPreselect(0);
     SearchFormTestPreselect(second);
 
@@ -213,6 +221,94 @@ TEST_P(SearchFormTest, EachModuleShowsItsOwnHits)
         EXPECT_EQ(shown[0], bible == second ? 36 : 280);
     }
     EXPECT_NE(windows[0]->NotePtr, windows[1]->NotePtr);
+}
+
+// Up and Down step through the module list within its ends, and Space ticks
+// the current module as a click does (one module unless several are asked for).
+TEST_P(SearchFormTest, TheModuleListStepsWithUpAndDownAndTicksWithSpace)
+{
+    const TNotePtr second = SearchFormTestAddLoveBible(engine);
+    ASSERT_GE(second, 0);
+    SearchFormTestPreselect(0);
+    SearchFormTestPreselect(second);
+    TSearch dialog;
+    dialog.FormInit(false, true);
+    QListWidget *list = dialog.DLSearchDataBase;
+    ASSERT_EQ(list->count(), 2);
+    const auto press = [list](Qt::Key key) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, key == Qt::Key_Space ? QStringLiteral(" ") : QString());
+        QCoreApplication::sendEvent(list, &event);
+        return event.isAccepted();
+    };
+    const auto checked = [list] {
+        QList<int> rows;
+        for (int row = 0; row < list->count(); ++row)
+            if (list->item(row)->checkState() == Qt::Checked)
+                rows << row;
+        return rows;
+    };
+    list->setCurrentRow(0);
+    const struct {
+        Qt::Key key;
+        int row;
+    } steps[] = {{Qt::Key_Up, 0}, {Qt::Key_Down, 1}, {Qt::Key_Down, 1}, {Qt::Key_Up, 0}};
+    for (const auto &step : steps) {
+        press(step.key);
+        EXPECT_EQ(list->currentRow(), step.row);
+    }
+    const QList<int> before = checked();
+    ASSERT_EQ(before.size(), 1);
+    press(Qt::Key_Down);
+    press(Qt::Key_Space);
+    EXPECT_EQ(checked(), QList<int>{1}) << "one module: the other is unticked";
+    dialog.MultiDataBaseSearch->setChecked(true);
+    press(Qt::Key_Up);
+    press(Qt::Key_Space);
+    EXPECT_EQ(checked(), QList<int>({0, 1})) << "several modules";
+    press(Qt::Key_Space);
+    EXPECT_EQ(checked(), QList<int>{1}) << "Space unticks again";
+}
+
+// Opened over the note editor the dialog proposes the editor's word and,
+// for a notes or topic module, searches that module.
+TEST_P(SearchFormTest, TheNoteEditorProposesItsWordAndItsModule)
+{
+    SearchFormTestPreselect(0);
+    QWidget editor;
+    MdiCTL::AddChild(&editor);
+    MdiCTL::SetChildActive(&editor, QStringLiteral("test"));
+    Services::NotesQueries.IsBasicEditorForm.Set([&editor](QObject *form) { return form == &editor; });
+    int cleared = 0;
+    SearchForm::Hooks().SmartMouseClear.Set([&cleared] { ++cleared; });
+    const struct {
+        const char *text;
+        TNoteType noteType;
+        const char *proposed;
+        TNoteType searched;
+    } cases[] = {
+        {"  grace ", NTS, "grace", NTS},
+        {"mercy", IMG, "mercy", ntUndefined},
+        {"x", TPC, "", TPC},
+        {"", NTS, "", ntUndefined},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        SearchForm::Hooks().EditorProposal.Set([&c](SearchForm::TEditorProposal &proposal) {
+            proposal.Text = QString::fromLatin1(c.text);
+            proposal.NoteType = c.noteType;
+            proposal.NotePtr = 0;
+            return true;
+        });
+        TSearch dialog;
+        dialog.FormInit(false, true);
+        EXPECT_EQ(dialog.DLText->currentText(), QString::fromLatin1(c.proposed));
+        EXPECT_EQ(dialog.SearchNoteType, c.searched);
+    }
+    EXPECT_EQ(cleared, 4) << "a pending smart mouse move is dropped";
+    SearchForm::Hooks().EditorProposal.Reset();
+    SearchForm::Hooks().SmartMouseClear.Reset();
+    Services::NotesQueries.IsBasicEditorForm.Reset();
+    MdiCTL::DeleteChild(&editor);
 }
 
 TEST_P(SearchFormTest, ASecondSearchReusesTheResultsWindowAndKeepsItsHistory)

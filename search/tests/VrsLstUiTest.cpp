@@ -18,6 +18,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include "textwin/ui/MdiChildHooks.h"
 #include <QTextBlock>
 
 namespace VrsLstUiTestUnit {
@@ -275,9 +276,25 @@ TEST_P(VrsLstUiTest, AutomaticEditingListsTheVersesAfterTheFirst)
     }
     EXPECT_FALSE(QFileInfo::exists(file)) << "a one-verse list writes no file";
 
+    // The main window's status line is written again with scrolling in step,
+    // and the editor opens on the first verse's note.
     KyvTypes::UserVerseList = Verses({"Gen 1:1", "Joh 3:16", "Rev 22:21"});
+    QList<bool> statusInStep;
+    VrsLstUi::Hooks().StatusUpDt.Set([&statusInStep] { statusInStep << (MdiForm && MdiForm->GetSyncScrolling()); });
+    QList<int> edited;
+    MdiChildHooks::Display.BasicEditorFormInit.Set(
+        [&edited](QObject *, TNoteType noteType, TNotePtr, int noteNmbr, const QString &, const QString &, int, int,
+                  TEditorSource source) -> QObject * {
+            if (noteType == NTS && source == esVerseList)
+                edited << noteNmbr;
+            return nullptr;
+        });
     TVerseLst dialog;
     dialog.CmdEditClick();
+    VrsLstUi::Hooks().StatusUpDt.Reset();
+    MdiChildHooks::Display.BasicEditorFormInit.Reset();
+    EXPECT_EQ(statusInStep, QList<bool>{MdiForm != nullptr});
+    EXPECT_EQ(edited, QList<int>{1});
     // UTF-8 with its byte-order mark, since the line ends in U+FFFF.
     EXPECT_EQ(KyvTest::ReadAll(file), QByteArray("\xEF\xBB\xBF"
                                                  "26137 00000 \"grace\" \xEF\xBF\xBF\r\n"

@@ -65,6 +65,12 @@ QString Abbreviation(const QListWidgetItem *item)
 
 namespace SearchForm {
 
+THooks &Hooks()
+{
+    static THooks hooks;
+    return hooks;
+}
+
 TMdiFormState &MainWindowState()
 {
     static TMdiFormState own;
@@ -120,6 +126,7 @@ TSearch::TSearch(QWidget *parent) : VB::TVBDialog(parent)
     connect(CmdClear, &QPushButton::clicked, this, &TSearch::CmdClearClick);
     connect(CmdSetRange, &QPushButton::clicked, this, &TSearch::CmdSetRangeClick);
     connect(DLSearchDataBase, &QListWidget::itemClicked, this, &TSearch::DLSearchdataBaseClickCheck);
+    DLSearchDataBase->installEventFilter(this);
     connect(DLText, &QComboBox::editTextChanged, this, &TSearch::DLTextChange);
     connect(WordSearch, &QRadioButton::clicked, this, &TSearch::WordSearchClick);
     connect(PhraseSearch, &QRadioButton::clicked, this, &TSearch::WordSearchClick);
@@ -206,6 +213,11 @@ bool TSearch::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress && (watched == DLText || watched == DLText->lineEdit()) &&
         FormKeyPress(static_cast<QKeyEvent *>(event)->text()))
         return true;
+    if (event->type() == QEvent::KeyPress && watched == DLSearchDataBase) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->modifiers() == Qt::NoModifier && DLSearchdataBaseKeyDown(key->key()))
+            return true;
+    }
     return VB::TVBDialog::eventFilter(watched, event);
 }
 
@@ -257,9 +269,22 @@ void TSearch::FormInit(bool ToolBarSender, bool WordSearchFlg)
     NoteType = VSN;
     NotePtr = KyvTypes::CurrentBibleVersion;
 
-    // The proposed text: the selection of the active text window.
+    // The proposed text: what the note editor offers when it is the active
+    // form, else the selection of the active text window.
     QString proposed;
-    if (TMdiChild *child = MdiCTL::GetActiveChild(); child && child->MWPBox) {
+    QWidget *active = MdiCTL::GetActiveForm();
+    if (active && MdiCTL::FormType(active) == 1) {
+        TEditorProposal editor;
+        if (Hooks().EditorProposal(editor)) {
+            proposed = editor.Text.trimmed();
+            const bool ownModule = editor.NoteType == GRK || editor.NoteType == HEB || editor.NoteType == TPC ||
+                                   editor.NoteType == NTS;
+            if (!proposed.isEmpty() && ownModule) {
+                NoteType = SearchNoteType = editor.NoteType;
+                NotePtr = SearchNotePtr = editor.NotePtr;
+            }
+        }
+    } else if (TMdiChild *child = MdiCTL::GetActiveChild(); child && child->MWPBox) {
         proposed = child->MWPBox->GetSelText().trimmed();
         if (!proposed.isEmpty() && child->FormId != ctIMG) {
             NoteType = SearchNoteType = child->NoteType;
@@ -308,6 +333,7 @@ void TSearch::FormInit(bool ToolBarSender, bool WordSearchFlg)
     SelectAllText();
     EnableSearchRange();
     CmdOK->setEnabled(!DLText->currentText().trimmed().isEmpty());
+    Hooks().SmartMouseClear();
 }
 
 void TSearch::SrchInit()
@@ -505,6 +531,29 @@ void TSearch::DLSearchdataBaseClickCheck(QListWidgetItem *Item)
     CmdOK->setEnabled(CheckedCount() > 0 && !DLText->currentText().trimmed().isEmpty());
     SelectModule(DLSearchDataBase->row(Item));
     EnableSearchRange();
+}
+
+bool TSearch::DLSearchdataBaseKeyDown(int Key)
+{
+    const int row = DLSearchDataBase->currentRow();
+    switch (Key) {
+    case Qt::Key_Space:
+        if (QListWidgetItem *item = DLSearchDataBase->currentItem()) {
+            item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+            DLSearchdataBaseClickCheck(item);
+        }
+        return true;
+    case Qt::Key_Up:
+        if (row > 0)
+            DLSearchDataBase->setCurrentRow(row - 1);
+        return true;
+    case Qt::Key_Down:
+        if (row + 1 < DLSearchDataBase->count())
+            DLSearchDataBase->setCurrentRow(row + 1);
+        return true;
+    default:
+        return false;
+    }
 }
 
 void TSearch::CmdSelectAllClick()

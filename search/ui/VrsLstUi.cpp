@@ -9,6 +9,7 @@
 #include "core/ui/CommonForms.h"
 #include "core/ui/KeyRtnsUi.h"
 #include "core/ui/VCL_FM.h"
+#include "engine/BibleFil.h"
 #include "engine/CommonModuleQueries.h"
 #include "engine/DLLCalls.h"
 #include "engine/DLLHT.h"
@@ -73,6 +74,13 @@ QFont BibleFont(const QFont &base, int pointSize)
     return font;
 }
 
+// The catalogue's default notes module, which automatic editing walks.
+TNotePtr VrsLstUiDefaultNotes()
+{
+    const TNotePtr notes = BibleFil::BibleCtl ? BibleFil::BibleCtl->GetModuleDefault(NTS) : -1;
+    return notes < 0 ? 0 : notes;
+}
+
 } // namespace
 
 namespace VrsLstUi {
@@ -92,6 +100,12 @@ bool ParseEntry(const QString &Entry, THT &HT)
     HT.NoteType = VSN;
     HT.NotePtr = KyvTypes::CurrentBibleVersion;
     return DLLHT::SetBookRange(entry, HT);
+}
+
+THooks &Hooks()
+{
+    static THooks hooks;
+    return hooks;
 }
 
 void ResetRemembered()
@@ -482,10 +496,16 @@ void TVerseLst::CmdEditClick()
 {
     if (Counted(VerseList) == 0)
         return;
+    // The text windows stay, and so does the desktop they belong to.
+    const QString title = MdiForm ? MdiForm->DeskTopTitle : QString();
     MdiCTL::MdiCloseAll(false);
-    if (MdiForm)
+    if (MdiForm) {
+        MdiForm->DeskTopTitle = title;
         MdiForm->SetSyncScrolling(true);
+    }
+    VrsLstUi::Hooks().StatusUpDt();
     const int first = VerseList[1];
+    const TNotePtr notes = VrsLstUiDefaultNotes();
     MdiCTL::TB_Text(nullptr, first, KyvTypes::CurrentBibleVersion, KyvTypes::AlternateVersions,
                     KyvTypes::DataBaseOptions);
     g_syncVerse = GetVerseToSyncTo();
@@ -496,8 +516,8 @@ void TVerseLst::CmdEditClick()
     const int position = VrsLst->currentRow();
     CmdOKClick();
     g_rememberedPosition = position;
-    MdiCTL::MdiSync(nullptr, first, true, NTS, 0);
-    MdiCTL::TB_Edit(nullptr, etNoteSet, NTS, 0, first, QString(), pattern, 1, 1, esVerseList);
+    MdiCTL::MdiSync(nullptr, first, true, NTS, notes);
+    MdiCTL::TB_Edit(nullptr, etNoteSet, NTS, notes, first, QString(), pattern, 1, 1, esVerseList);
 }
 
 void TVerseLst::CmdOKClick()
@@ -547,7 +567,7 @@ void TVerseLst::done(int result)
     if (g_syncVerse >= 0) {
         --g_syncCountdown;
         if (g_syncCountdown == 0) {
-            MdiCTL::MdiSync(nullptr, g_syncVerse, true, NTS, 0);
+            MdiCTL::MdiSync(nullptr, g_syncVerse, true, NTS, VrsLstUiDefaultNotes());
             g_syncVerse = -1;
         }
     }

@@ -7,6 +7,7 @@
 // copy: OK (or automatic editing) makes it the user verse list, Cancel drops
 // the changes since the last copy.
 #include "core/KyvTypes.h"
+#include "core/Services.h"
 #include "core/ui/VBUi.h"
 
 #include <functional>
@@ -87,4 +88,12 @@ namespace VrsLstUi {
 bool ParseEntry(const QString &Entry, THT &HT);
 // Program-lifetime state of the editor (tests put it back).
 void ResetRemembered();
+
+// What automatic editing asks of the main window.
+struct THooks {
+    // The status line written again (default modules, synchronisation,
+    // desktop title).
+    Services::VoidHook StatusUpDt{"TMdiForm.StatusUpDt"};
+};
+THooks &Hooks();
 } // namespace VrsLstUi

@@ -46,6 +46,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QTimer>
@@ -183,9 +184,18 @@ QString DesignCaption(int id)
 }
 
 // The handler of a command item: its hook, with the menu item as sender.
+// Handlers set their items' check marks themselves, from the state before the
+// click, as they do when a tool-bar button runs them: the toggle a checkable
+// item makes on its own is undone first.
 void Connect(QAction *action, int id)
 {
-    QObject::connect(action, &QAction::triggered, action, [action, id] { ShellCommands::Handler(id)(action); });
+    QObject::connect(action, &QAction::triggered, action, [action, id](bool checked) {
+        if (action->isCheckable()) {
+            const QSignalBlocker quiet(action);
+            action->setChecked(!checked);
+        }
+        ShellCommands::Handler(id)(action);
+    });
     action->setProperty("kyvHandler", true);
 }
 
@@ -238,6 +248,7 @@ TMdiForm::~TMdiForm()
     MdiChildHooks::Arrange.LoadChildFormIcon.Reset();
     MdicformKeys::Hooks.DoubleClickFlg.Reset();
     SelWp::BindAutomaticPaste(nullptr, nullptr);
+    UninstallWindowCommands();
     Startup::ResetUi();
     Startup::SetState(nullptr);
     ShellCommands::ResetAll();
@@ -438,6 +449,7 @@ void TMdiForm::InstallBuiltHandlers()
         }
     });
     InstallTileHandlers();
+    InstallWindowCommands();
     WindowMenu::Install(*this);
     ToolsCommands::Install(*this);
     ResourceUi::ResourceFormCreate(*this);
@@ -486,13 +498,6 @@ bool TMdiForm::ParseHypertext(const QString &Text, THT &Link)
     return DLLCalls::HTGet(Text, Link, VSN, KyvTypes::CurrentBibleVersion, 1);
 }
 
-void TMdiForm::OpenImage(const QString &NoteLang, TNotePtr NotePtr, int NoteNmbr)
-{
-    WinSys::StartupLog(QStringLiteral("TMdiForm.ButtonExec: image windows are not built yet <") + NoteLang +
-                       QLatin1Char(' ') + QString::number(NotePtr) + QLatin1Char(' ') + QString::number(NoteNmbr) +
-                       QLatin1Char('>'));
-}
-
 void TMdiForm::OpenPassage(int Verse)
 {
     MdiCTL::TB_Text(nullptr, Verse < 1 ? 1 : Verse, KyvTypes::CurrentBibleVersion, {}, KyvTypes::DataBaseOptions);
@@ -512,16 +517,6 @@ void TMdiForm::PlayMedia(TNoteType Kind, const QString &Item)
 }
 
 void TMdiForm::OpenLink(const QString &Target) { Common::LinkToDocument(Target); }
-
-void TMdiForm::OpenNote(const QString &NoteLang, TNoteType NoteType, TNotePtr NotePtr, int NoteNmbr,
-                        const QString &Modifier)
-{
-    Q_UNUSED(NoteLang);
-    Q_UNUSED(Modifier);
-    WinSys::StartupLog(QStringLiteral("TMdiForm.ButtonExec: note windows are not built yet <") +
-                       QString::number(NoteType) + QLatin1Char(' ') + QString::number(NotePtr) + QLatin1Char(' ') +
-                       QString::number(NoteNmbr) + QLatin1Char('>'));
-}
 
 bool TMdiForm::FormKeyDown(int VirtualKey, TShiftState Shift)
 {

@@ -189,6 +189,10 @@ private:
     void InstallBuiltHandlers();
     // The Window menu's arrangements and what the tiling asks of the frame.
     void InstallTileHandlers();
+    // Clipboard, printer page, calendars and look-up switches
+    // (QuorvelCommands.cpp); and the text box's links back to them.
+    void InstallWindowCommands();
+    void UninstallWindowCommands();
     void MakeButtonControl(int Id);
     void SyncButtonShortCutItems();
     void SetFixedButtonIcons();

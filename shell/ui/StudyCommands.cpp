@@ -10,6 +10,7 @@
 #include "search/Analytical.h"
 #include "shell/Configur.h"
 #include "shell/ShellCommands.h"
+#include "shell/ui/Devotionals.h"
 #include "shell/ui/ItemPicker.h"
 #include "shell/ui/PassagePicker.h"
 #include "shell/ui/Quorvel.h"
@@ -44,6 +45,8 @@ void ShowRequestedForm(const StudyCommands::TFormRequest &Request)
         ShowPicker(new TShowPass(owner), Request);
     else if (Request.Form == QLatin1String("TShowTopics"))
         ShowPicker(new TShowTopics(owner), Request);
+    else if (Request.Form == QLatin1String("TShowDevotionals"))
+        VB::ShowForm(new TShowDevotionals(owner));
     else if (Request.Form == QLatin1String("TSelectNotes"))
         SelectNotes::ShowSelectNotes();
     else

@@ -1,0 +1,281 @@
+// The main window's commands reach the windows and dialogs that serve them:
+// a table of commands and the dialog each one shows (run from its menu item
+// and from a tool-bar button), the Edit menu's clipboard commands over a
+// passage window, the floating-window look-up switches, the notes a
+// hypertext button opens, and the modal record the frame keeps of a dialog.
+#include "shell/tests/PickerFixture.h"
+
+#include "accessories/ui/AstroCalculator.h"
+#include "core/NeighbourServices.h"
+#include "core/ui/VBUi.h"
+#include "search/ui/SearchUiInstall.h"
+#include "shell/CommandRouting.h"
+#include "shell/MenuCommands.h"
+#include "shell/ShellCommands.h"
+#include "shell/ui/Customise.h"
+#include "shell/ui/DesktopWindows.h"
+#include "shell/ui/DictionaryWindows.h"
+#include "textwin/TextWinStandIns.h"
+#include "textwin/ui/Clpbrd.h"
+#include "textwin/ui/RichBox.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QMimeData>
+#include <QTimer>
+
+#include <cstdlib>
+#include <cxxabi.h>
+#include <typeinfo>
+
+namespace QuorvelCommandsTestUnit {
+
+using namespace PickerFixture;
+
+class QuorvelCommandsTest : public TPickerTest {
+protected:
+    void SetUp() override
+    {
+        TPickerTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        // The owners the program installs beside the frame's own handlers.
+        Search::InstallUiServices();
+        DesktopWindows::Install();
+        DictionaryWindows::Install();
+        savedOptions = KyvTypes::DataBaseOptions;
+    }
+    void TearDown() override
+    {
+        KyvTypes::DataBaseOptions = savedOptions;
+        TPickerTest::TearDown();
+    }
+
+    // The class of the first modal dialog that Run shows, which is then
+    // closed; empty when none showed. Look, when given, sees it first.
+    static QString DialogOf(const std::function<void()> &Run,
+                            const std::function<void(QDialog *)> &Look = {})
+    {
+        QString shown;
+        QTimer probe;
+        probe.setInterval(5);
+        QObject::connect(&probe, &QTimer::timeout, [&] {
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            if (shown.isEmpty()) {
+                // The dialog's own class, also for one without a meta-object of its own.
+                int status = 0;
+                char *name = abi::__cxa_demangle(typeid(*dialog).name(), nullptr, nullptr, &status);
+                shown = QString::fromLatin1(status == 0 && name ? name : typeid(*dialog).name());
+                std::free(name);
+                if (Look)
+                    Look(dialog);
+            }
+            dialog->done(QDialog::Rejected);
+        });
+        probe.start();
+        Run();
+        probe.stop();
+        return shown;
+    }
+    // A tool-bar button mapped to Id, clicked: the command runs without a sender.
+    void ClickButtonFor(TMenuItems Id)
+    {
+        form->Buttons[2].ButtonMap = Id;
+        CommandRouting::FXClick(*form, 2);
+    }
+
+    TDataBaseOptions savedOptions;
+};
+
+TEST_F(QuorvelCommandsTest, EachCommandShowsItsDialogFromTheMenuAndTheToolBar)
+{
+    form->EnableBuiltCommands();
+    struct Case {
+        TMenuItems id;
+        const char *dialog;
+    };
+    const Case cases[] = {
+        {miViewPassage, "TShowPass"},
+        {miViewDevotionals, "TShowDevotionals"},
+        {miToolsCalendar, "TCalendarCalculator"},
+        {miToolsAstroCalendar, "TAstroCalculator"},
+        {miEditVerseList, "TVerseLst"},
+        {miPrint, "TPrinter"},
+        {miPrintSetPrinterOptions, "TCustomise"},
+        {miExportVerses, "TExport2ClipBoard"},
+        {miSearchForPhrase, "SearchForm::TSearch"},
+        {miSearchForWord, "SearchForm::TSearch"},
+        {miDeskTopLoad, "TDeskTops"},
+        {miToolsCustomise, "TCustomise"},
+        {miToolsDiagnosticsWindowsResources, "TResources"},
+        {miHelpAbout, "TAboutBox"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(MenuCommands::ItemName(c.id).toStdString());
+        QAction *item = form->MenuItem(c.id);
+        ASSERT_NE(item, nullptr);
+        EXPECT_TRUE(item->isEnabled()) << "a built command is offered";
+        EXPECT_EQ(DialogOf([&] { item->trigger(); }).toStdString(), c.dialog) << "from the menu";
+        EXPECT_EQ(DialogOf([&] { ClickButtonFor(c.id); }).toStdString(), c.dialog) << "from a tool-bar button";
+    }
+    EXPECT_TRUE(VB::ModalForms().isEmpty()) << "every dialog was freed";
+
+    // For a screen reader the favourites are chosen in their dialog.
+    Configur::UserConfiguration.OptScreenReaderMode = true;
+    EXPECT_EQ(DialogOf([&] { form->RunCommand(miLibrarySelectionPreferences); }).toStdString(), "TSelectNotes");
+}
+
+TEST_F(QuorvelCommandsTest, PrinterOptionsOpenThePreferencesOnTheirPrinterPage)
+{
+    TCustomTabId page = ctUndefined;
+    DialogOf([&] { form->RunCommand(miPrintSetPrinterOptions); },
+             [&](QDialog *dialog) { page = qobject_cast<TCustomise *>(dialog)->CustomTabId; });
+    EXPECT_EQ(page, ctPrinter);
+    DialogOf([&] { form->RunCommand(miToolsCustomise); },
+             [&](QDialog *dialog) { page = qobject_cast<TCustomise *>(dialog)->CustomTabId; });
+    EXPECT_NE(page, ctPrinter) << "Customise opens where the preferences begin";
+}
+
+// The astronomical calendar starts from the frame's settings line and gives
+// back the line it saved on closing.
+TEST_F(QuorvelCommandsTest, TheAstronomicalCalendarKeepsItsSettingsInTheFrame)
+{
+    form->AstroCalendarSettings.clear();
+    QString saved;
+    DialogOf([&] { form->RunCommand(miToolsAstroCalendar); },
+             [&](QDialog *dialog) { saved = qobject_cast<TAstroCalculator *>(dialog)->SaveSettings(); });
+    ASSERT_FALSE(saved.isEmpty());
+    EXPECT_EQ(form->AstroCalendarSettings, saved);
+}
+
+// A dialog of fixed design is the frame's modal form while it shows, keeps
+// its size against a resize, and the record goes when it closes.
+TEST_F(QuorvelCommandsTest, TheFrameRecordsTheDialogItShowsUntilItCloses)
+{
+    QObject *recorded = nullptr;
+    QString recordedClass;
+    QSize kept, afterResize;
+    DialogOf([&] { form->RunCommand(miSearchForWord); },
+             [&](QDialog *dialog) {
+                 recorded = form->ModalForm;
+                 recordedClass = recorded == dialog ? QString::fromLatin1(dialog->metaObject()->className()) : QString();
+                 kept = QSize(form->ModalWidth, form->ModalHeight);
+                 dialog->resize(kept + QSize(150, 80));
+                 QApplication::processEvents();
+                 afterResize = dialog->size();
+             });
+    ASSERT_NE(recorded, nullptr);
+    EXPECT_EQ(recordedClass.toStdString(), "SearchForm::TSearch") << "the dialog shown is the one recorded";
+    EXPECT_FALSE(kept.isEmpty());
+    EXPECT_EQ(afterResize, kept) << "a modal dialog keeps its size";
+    EXPECT_EQ(form->ModalForm, nullptr);
+    EXPECT_EQ(form->ModalWidth, 0);
+    EXPECT_EQ(form->ModalHeight, 0);
+}
+
+TEST_F(QuorvelCommandsTest, CopyAndCutTakeTheSelectionOfTheActivePassageWindow)
+{
+    form->EnableBuiltCommands();
+    for (TMenuItems id : {miEditCut, miEditCopy})
+        EXPECT_TRUE(form->MenuItem(id)->isEnabled()) << MenuCommands::ItemName(id).toStdString();
+    EXPECT_FALSE(form->MenuItem(miEditPaste)->isEnabled()) << "paste serves only the note editor";
+
+    TMdiChild *child = Passage(John3v16);
+    ASSERT_NE(child, nullptr);
+    TRichBox *box = child->MWPBox;
+    const auto select = [&] {
+        box->SetSelStart(box->FindText(QStringLiteral("world"), 0));
+        box->SetSelLength(5);
+    };
+    select();
+    QGuiApplication::clipboard()->clear();
+    form->MenuItem(miEditCopy)->trigger();
+    const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(mime, nullptr);
+    EXPECT_TRUE(mime->hasFormat("text/rtf")) << "copied as RTF";
+    EXPECT_TRUE(mime->text().contains("world")) << mime->text().toStdString();
+    EXPECT_EQ(box->GetSelLength(), 0) << "the selection is cleared";
+
+    select();
+    const QString selected = box->GetSelText();
+    ASSERT_FALSE(selected.isEmpty());
+    QGuiApplication::clipboard()->clear();
+    form->MenuItem(miEditCut)->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text().trimmed().toStdString(), selected.trimmed().toStdString());
+    EXPECT_EQ(box->GetSelLength(), 5) << "text windows are read-only: nothing is cut";
+
+    // The text box's Ctrl+C is the Edit menu's Copy.
+    ASSERT_TRUE(TextWin::Services().EditCopy);
+    QGuiApplication::clipboard()->clear();
+    TextWin::Services().EditCopy();
+    EXPECT_TRUE(QGuiApplication::clipboard()->mimeData()->hasFormat("text/rtf"));
+
+    // Without a selection nothing reaches the clipboard.
+    QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
+    form->MenuItem(miEditCopy)->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "kept");
+}
+
+TEST_F(QuorvelCommandsTest, TheLookUpSwitchesCheckEachOtherAndTheirButtons)
+{
+    form->EnableBuiltCommands();
+    QAction *lookup = form->MenuItem(miOptionsFloatingWindowLookup);
+    QAction *word = form->MenuItem(miOptionsFloatingWindowWordLookup);
+    lookup->setCheckable(true);
+    word->setCheckable(true);
+    lookup->setChecked(false);
+    word->setChecked(false);
+
+    lookup->trigger();
+    EXPECT_TRUE(lookup->isChecked());
+    EXPECT_TRUE(word->isChecked()) << "switching look-up on switches word look-up on";
+    form->RunCommand(miOptionsFloatingWindowWordLookup);
+    EXPECT_FALSE(word->isChecked());
+    EXPECT_TRUE(lookup->isChecked());
+    form->RunCommand(miOptionsFloatingWindowWordLookup);
+    EXPECT_TRUE(word->isChecked());
+    lookup->trigger();
+    EXPECT_FALSE(lookup->isChecked());
+    EXPECT_FALSE(word->isChecked()) << "and off again";
+
+    // Every switch of the menus turns on and off again from its item, as
+    // from a tool-bar button.
+    for (TMenuItems id : {miOptionsGrammarSymbols, miOptionsParagraphMode, miOptionsFloatingWindowLookup}) {
+        SCOPED_TRACE(MenuCommands::ItemName(id).toStdString());
+        QAction *item = form->MenuItem(id);
+        const bool before = item->isCheckable() && item->isChecked();
+        item->trigger();
+        EXPECT_NE(item->isChecked(), before);
+        item->trigger();
+        EXPECT_EQ(item->isChecked(), before);
+        ClickButtonFor(id);
+        EXPECT_NE(item->isChecked(), before);
+        item->trigger();
+        EXPECT_EQ(item->isChecked(), before);
+    }
+}
+
+// A hypertext button on a commentary note opens that note in a note window.
+TEST_F(QuorvelCommandsTest, AButtonsNoteLinkOpensTheNoteWindow)
+{
+    const TNotePtr commentary = Commentary();
+    ASSERT_EQ(Count(ctNTS), 0);
+    form->OpenNote(QString(), NTS, commentary, John3v16, QString());
+    QApplication::processEvents();
+    ASSERT_EQ(Count(ctNTS), 1);
+    TMdiChild *note = nullptr;
+    for (int i = 0; i < MdiCTL::GetChildCount(); ++i)
+        if (TMdiChild *c = MdiCTL::GetChildren(i); c && c->IsLive() && c->FormId == ctNTS)
+            note = c;
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->NotePtr, commentary);
+    EXPECT_EQ(note->GetNoteNmbr(), John3v16);
+    ASSERT_NE(note->MWPBox, nullptr);
+    EXPECT_GE(note->MWPBox->FindText(QStringLiteral("a note"), 0), 0);
+}
+
+} // namespace QuorvelCommandsTestUnit
