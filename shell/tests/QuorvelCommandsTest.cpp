@@ -10,6 +10,7 @@
 #include "core/ui/VBUi.h"
 #include "search/ui/SearchUiInstall.h"
 #include "shell/CommandRouting.h"
+#include "shell/Desktop.h"
 #include "shell/MenuCommands.h"
 #include "shell/ShellCommands.h"
 #include "shell/ui/Customise.h"
@@ -17,6 +18,7 @@
 #include "shell/ui/DictionaryWindows.h"
 #include "textwin/TextWinStandIns.h"
 #include "textwin/ui/Clpbrd.h"
+#include "textwin/ui/DispNote.h"
 #include "textwin/ui/RichBox.h"
 
 #include <QAction>
@@ -25,6 +27,7 @@
 #include <QDialog>
 #include <QMimeData>
 #include <QTimer>
+#include <QToolButton>
 
 #include <cstdlib>
 #include <cxxabi.h>
@@ -86,6 +89,16 @@ protected:
     {
         form->Buttons[2].ButtonMap = Id;
         CommandRouting::FXClick(*form, 2);
+    }
+
+    // The live note window, when one is open.
+    static TMdiChild *NoteWindow()
+    {
+        TMdiChild *note = nullptr;
+        for (int i = 0; i < MdiCTL::GetChildCount(); ++i)
+            if (TMdiChild *c = MdiCTL::GetChildren(i); c && c->IsLive() && c->FormId == ctNTS)
+                note = c;
+        return note;
     }
 
     TDataBaseOptions savedOptions;
@@ -267,15 +280,54 @@ TEST_F(QuorvelCommandsTest, AButtonsNoteLinkOpensTheNoteWindow)
     form->OpenNote(QString(), NTS, commentary, John3v16, QString());
     QApplication::processEvents();
     ASSERT_EQ(Count(ctNTS), 1);
-    TMdiChild *note = nullptr;
-    for (int i = 0; i < MdiCTL::GetChildCount(); ++i)
-        if (TMdiChild *c = MdiCTL::GetChildren(i); c && c->IsLive() && c->FormId == ctNTS)
-            note = c;
+    TMdiChild *note = NoteWindow();
     ASSERT_NE(note, nullptr);
     EXPECT_EQ(note->NotePtr, commentary);
     EXPECT_EQ(note->GetNoteNmbr(), John3v16);
     ASSERT_NE(note->MWPBox, nullptr);
     EXPECT_GE(note->MWPBox->FindText(QStringLiteral("a note"), 0), 0);
+}
+
+// Tab Window forgets the reading positions the note windows remembered.
+TEST_F(QuorvelCommandsTest, TabWindowForgetsTheRememberedReadingPositions)
+{
+    form->OpenNote(QString(), NTS, Commentary(), John3v16, QString());
+    QApplication::processEvents();
+    TMdiChild *note = NoteWindow();
+    ASSERT_NE(note, nullptr);
+    note->MWPBox->SetSelStart(5);
+    DispNote::WindowPositionSave(note);
+    int selStart = -1;
+    DispNote::WindowPositionRestore(note, selStart);
+    ASSERT_EQ(selStart, 5);
+    form->CmdTabWindowClick();
+    DispNote::WindowPositionRestore(note, selStart);
+    EXPECT_EQ(selStart, 0);
+}
+
+// The Default button, on a desktop of the user's own: no new desktop is
+// offered, the current one is saved and the default desktop comes back from
+// the template.
+TEST_F(QuorvelCommandsTest, TheDefaultButtonSavesTheCurrentDesktopAndRestoresTheDefault)
+{
+    // The template in the program folder.
+    const QString savedProgram = KyvTypes::HDPath;
+    KyvTypes::HDPath = program;
+    ASSERT_TRUE(KyvTest::WriteAll(program + "Desktop.Idt",
+                                  "RunNumber=0\r\nDeskTop=x\r\nIconSize=32\r\nDefaultNotes=-1\r\nEditorTop=0\r\n"
+                                  "EditorHeight=0\r\n[MdiChild Form]\r\nFormId=ctVSN\r\nNotePtr=KJV\r\n"
+                                  "NoteNmbr=26137\r\n[MdiChild End]\r\n"));
+    QDir().mkpath(Desktop::GetDeskTopPath());
+    form->DeskTopTitle = QStringLiteral("Study");
+    form->EnvLoaded = true;
+    form->CmdDefaultClick();
+    QApplication::processEvents();
+    EXPECT_EQ(form->DeskTopTitle, Desktop::EnvDeskTopDefaults());
+    EXPECT_TRUE(QFile::exists(Desktop::GetDeskTopPathAndFileName(QStringLiteral("Study")))) << "the current one saved";
+    for (const Platform::TDialogRequest &request : env->Dialogs().Shown())
+        EXPECT_FALSE(request.Buttons & Platform::dbNo) << "no question on a desktop of the user's own";
+    EXPECT_TRUE(form->FixedButton(QStringLiteral("CmdDefault"))->isEnabled());
+    KyvTypes::HDPath = savedProgram;
 }
 
 } // namespace QuorvelCommandsTestUnit

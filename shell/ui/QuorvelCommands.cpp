@@ -18,6 +18,7 @@
 #include "shell/ui/DesktopManager.h"
 #include "textwin/TextWinStandIns.h"
 #include "textwin/ui/Clpbrd.h"
+#include "textwin/ui/DispNote.h"
 #include "textwin/ui/MdiCTL.h"
 #include "textwin/ui/Mdicform.h"
 #include "textwin/ui/RichBox.h"
@@ -82,6 +83,8 @@ void TMdiForm::InstallWindowCommands()
     // default desktop again, the current one saved first.
     FrameHooks::Hooks().CreateNewDesktop.Set(&DesktopManager::CreateNewDesktop);
     FrameHooks::Hooks().RestoreDefaultDesktop.Set([] { DesktopLoad::RestoreDefaultDesktop(true); });
+    // Tab Window forgets the remembered reading positions first.
+    FrameHooks::Hooks().ClearSavedWindowPositions.Set(&DispNote::ClearWindowPositions);
     // Automatic verse-list editing rewrites the status line.
     VrsLstUi::Hooks().StatusUpDt.Set([self] {
         if (self)
@@ -132,6 +135,7 @@ void TMdiForm::UninstallWindowCommands()
     VrsLstUi::Hooks().StatusUpDt.Reset();
     FrameHooks::Hooks().CreateNewDesktop.Reset();
     FrameHooks::Hooks().RestoreDefaultDesktop.Reset();
+    FrameHooks::Hooks().ClearSavedWindowPositions.Reset();
 }
 
 void TMdiForm::OpenImage(const QString &NoteLang, TNotePtr NotePtr, int NoteNmbr)
