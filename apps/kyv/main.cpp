@@ -48,6 +48,7 @@
 #include "shell/ShellCommands.h"
 #include "shell/Startup.h"
 #include "shell/ui/DesktopWindows.h"
+#include "shell/ui/PrinterSettings.h"
 #include "shell/ui/Customise.h"
 #include "shell/ui/Quorvel.h"
 #include "shell/ui/ReconfigureUi.h"
@@ -149,6 +150,7 @@ int main(int argc, char **argv)
     Services::NoteContentChecks.GreekAccentFormat.Set(&GrkHebText::GreekAccentFormat);
     Services::NoteContentChecks.GreekAccentUnformat.Set(&GrkHebText::GreekAccentUnformat);
     DesktopWindows::Install();
+    PrinterSettings::Install();
     ReconfigureUi::Install();
     DictionaryWindows::Install();
     CompilerTools::InstallBuilders();

@@ -7,6 +7,7 @@
 #include "textwin/tests/TestOptions.h"
 
 #include "core/KeyRtns.h"
+#include "core/ui/CommonDialogs.h"
 #include "core/NeighbourServices.h"
 #include "core/Services.h"
 #include "engine/DLLHT.h"
@@ -18,16 +19,20 @@
 #include "textwin/ui/FormPrint.h"
 #include "textwin/ui/PrintFraming.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTabWidget>
+#include <QKeyEvent>
 
 #include <gtest/gtest.h>
 
@@ -293,6 +298,163 @@ TEST_F(FormPrintTest, CopiesMakeOneRendererEach)
     toFile->CmdOkClick();
     EXPECT_EQ(toFile->RenderersMade, 0);
     EXPECT_TRUE(QFile::exists(folder + "/Copies.Rtf"));
+}
+
+// Browse: the save-file dialog over the file box, in the program folder with
+// the form's caption; the name chosen replaces the box's text and is the file
+// the run writes. A cancelled dialog leaves the box as it was.
+TEST_F(FormPrintTest, BrowseChoosesTheOutputFile)
+{
+    CommonDialogs::TScopedScriptedDialogs files;
+    CommonDialogs::TDialogAnswer chosen;
+    chosen.Accepted = true;
+    chosen.FileName = folder + "/Chosen.Rtf";
+    files->Queue(chosen);
+    auto dialog = Dialog(prVSN, "Ge 1:1");
+    dialog->P_FileOutput->click();
+    dialog->P_File->setEditText(folder + "/Typed");
+    dialog->CmdBrowse->click();
+    ASSERT_EQ(files->Shown().size(), 1);
+    const CommonDialogs::TDialogRequest &request = files->Shown()[0];
+    EXPECT_EQ(request.Kind, CommonDialogs::TDialogKind::Save);
+    EXPECT_EQ(request.FileName, folder + "/Typed");
+    EXPECT_EQ(request.InitialFolder, KyvTypes::HDPath);
+    EXPECT_EQ(request.Title, dialog->windowTitle());
+    ASSERT_EQ(request.NameFilters.size(), 1);
+    EXPECT_TRUE(request.NameFilters[0].contains("*.Rtf")) << request.NameFilters[0].toStdString();
+    EXPECT_EQ(dialog->P_File->currentText(), folder + "/Chosen.Rtf");
+
+    dialog->CmdBrowse->click();
+    EXPECT_EQ(files->Shown().size(), 2);
+    EXPECT_EQ(dialog->P_File->currentText(), folder + "/Chosen.Rtf") << "a cancel keeps the name";
+
+    int saves = 0;
+    FormPrint::Hooks.OptSave.Set([&saves] { ++saves; });
+    dialog->CmdOkClick();
+    EXPECT_TRUE(QFile::exists(folder + "/Chosen.Rtf"));
+    EXPECT_EQ(saves, 2) << "OK saves the options, and again once the file's name is settled";
+}
+
+// The printer options command of the main window, then the font size it set.
+TEST_F(FormPrintTest, SetupPrinterShowsTheNewFontSize)
+{
+    int runs = 0;
+    FormPrint::Hooks.SetPrinterOptions.Set([&runs] {
+        ++runs;
+        KyvTypes::Opt.SetPrinterFontSize(14);
+    });
+    FormPrint::Hooks.SetPrinterOptionsCaption.Set([] { return QString("Printer Options"); });
+    auto dialog = Dialog(prVSN, "Ge 1:1");
+    EXPECT_EQ(dialog->CmdSetupPrinter->text(), "Printer Options");
+    EXPECT_TRUE(dialog->FontSizeLab->text().endsWith(": 11")) << dialog->FontSizeLab->text().toStdString();
+    dialog->CmdSetupPrinter->click();
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(dialog->FontSizeLab->text().endsWith(": 14")) << dialog->FontSizeLab->text().toStdString();
+}
+
+// The main window's print settings fill the dialog, and OK hands the new ones
+// back to it.
+TEST_F(FormPrintTest, MainWindowSettingsInAndOut)
+{
+    FormPrint::TMainWindowPrintSettings window{false, true, 4};
+    FormPrint::Hooks.GetMainWindowSettings.Set([&window] { return window; });
+    FormPrint::Hooks.SetMainWindowSettings.Set(
+        [&window](const FormPrint::TMainWindowPrintSettings &settings) { window = settings; });
+    auto dialog = Dialog(prVSN, "Ge 1:1");
+    EXPECT_FALSE(dialog->P_Double->isChecked());
+    EXPECT_TRUE(dialog->P_TwoColumnsUp->isChecked());
+    EXPECT_EQ(dialog->P_CopiesSpin->value(), 4);
+    EXPECT_EQ(dialog->P_Copies->currentText(), "4");
+    dialog->P_Clipboard->click();
+    dialog->P_Double->setChecked(true);
+    dialog->P_TwoColumnsUp->setChecked(false);
+    dialog->P_CopiesSpin->setValue(2);
+    dialog->CmdOkClick();
+    EXPECT_TRUE(window.PrintDoubleSpaced);
+    EXPECT_FALSE(window.PrintTwoColumns);
+    EXPECT_EQ(window.PrintNumberOfCopies, 2);
+    EXPECT_EQ(FormPrint::MainWindowPrintSettings().PrintNumberOfCopies, 1) << "the stand-ins' record is not used";
+}
+
+// The page keys: Ctrl+Tab and Ctrl+Shift+Tab step through the pages and
+// wrap; Tab on the last control of a page shows the next page with its first
+// control focused; Tab walks the format page in the order of its controls.
+TEST_F(FormPrintTest, PageKeysAndTabOrder)
+{
+    const auto key = [](QWidget *widget, int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QKeyEvent press(QEvent::KeyPress, k, modifiers);
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, k, modifiers);
+        QApplication::sendEvent(widget, &release);
+    };
+    auto dialog = Dialog(prALL, "Ge 1:1");
+    dialog->P_Clipboard->click();
+    dialog->show();
+    QTabWidget *pages = dialog->PageControl;
+    ASSERT_EQ(pages->count(), 6);
+    ASSERT_EQ(pages->currentIndex(), 0);
+    ASSERT_EQ(dialog->focusWidget(), dialog->P_IncludeVerseText);
+
+    // Tab through the format page: every enabled control in order, then the
+    // range button, where Tab shows the next page.
+    QList<QWidget *> expected;
+    for (QWidget *w : QList<QWidget *>{dialog->P_IncludeVerseText, dialog->P_IncludeVerseNotes,
+                                       dialog->P_IncludeVerseTextWithVerseNotes, dialog->P_Exegesis,
+                                       dialog->P_IncludeAlternateVersions, dialog->P_IncludeNoteXrefVerses,
+                                       dialog->P_VerseList, dialog->P_ParagraphMode, dialog->P_PageTitle,
+                                       dialog->P_RangeTxt, dialog->CmdSetRange})
+        if (w->isEnabled() && w->isVisible())
+            expected << w;
+    // An editable combo box's focus sits in its line edit.
+    const auto control = [](QWidget *w) -> QWidget * {
+        return w && qobject_cast<QComboBox *>(w->parentWidget()) ? w->parentWidget() : w;
+    };
+    QList<QWidget *> walked{control(dialog->focusWidget())};
+    while (walked.size() < expected.size()) {
+        key(dialog->focusWidget(), Qt::Key_Tab);
+        walked << control(dialog->focusWidget());
+    }
+    EXPECT_EQ(walked, expected);
+    key(dialog->CmdSetRange, Qt::Key_Tab);
+    EXPECT_EQ(pages->currentWidget(), dialog->PrinterOptionsTab);
+    EXPECT_EQ(dialog->focusWidget(), dialog->P_Clipboard) << "no copies for the clipboard: its destination";
+    dialog->P_Double->setFocus();
+    key(dialog->P_Double, Qt::Key_Tab);
+    EXPECT_EQ(pages->currentWidget(), dialog->PrintVersionsTab);
+    EXPECT_EQ(dialog->focusWidget(), static_cast<QWidget *>(dialog->PrinterVersions));
+
+    // Ctrl+Tab from wherever the focus is.
+    key(dialog->focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(pages->currentWidget(), dialog->PrintNotesTab);
+    key(dialog->focusWidget(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(pages->currentWidget(), dialog->PrintVersionsTab);
+    pages->setCurrentIndex(0);
+    key(dialog->focusWidget(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(pages->currentWidget(), dialog->PrintHebrewTab) << "before the first page, the last";
+    key(dialog->focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(pages->currentIndex(), 0);
+
+    // A passage has two pages; with a file as destination the page changes on
+    // the split-files box (when it can take the focus), not on double spacing.
+    auto lexicon = Dialog(prGRK, "1");
+    lexicon->P_FileOutput->click();
+    lexicon->P_HTMLFormat->setChecked(true);
+    lexicon->P_HTMLFormatClick();
+    lexicon->show();
+    ASSERT_EQ(lexicon->PageControl->count(), 2);
+    lexicon->PageControl->setCurrentIndex(1);
+    lexicon->P_Double->setFocus();
+    key(lexicon->P_Double, Qt::Key_Tab);
+    EXPECT_EQ(lexicon->PageControl->currentIndex(), 1);
+    EXPECT_EQ(lexicon->focusWidget(), lexicon->P_HTMLFormat);
+    key(lexicon->P_HTMLFormat, Qt::Key_Tab);
+    EXPECT_EQ(lexicon->focusWidget(), lexicon->P_SplitFile);
+    key(lexicon->P_SplitFile, Qt::Key_Tab);
+    EXPECT_EQ(lexicon->PageControl->currentIndex(), 0) << "after the last page, the first";
+    key(lexicon->focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(lexicon->PageControl->currentIndex(), 1);
+    key(lexicon->focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(lexicon->PageControl->currentIndex(), 0) << "the hidden pages are never shown";
 }
 
 TEST_F(FormPrintTest, OutputFileNames)

@@ -1,13 +1,32 @@
 // The print jobs over note sets the engine writes: a note's "\break sort"
 // sections and the verses they cite, the separators of a range of lexicon
-// entries, HTML files joined or split per note.
+// entries, HTML files joined or split per note, notebook verses in HTML,
+// topics, the lexicon entries of the Strong's numbers of the verses printed
+// (on a King James text with Strong's numbers that our compiler makes), the
+// default modules of the main window's print command, analytical prefixes
+// and sermon collections; the page title taken from a text window.
 #include "textwin/tests/KjvNoteSetFixture.h"
 
+#include "compiler/KjvModule.h"
+#include "core/KeyRtns.h"
+#include "engine/DLLCalls.h"
+#include "engine/DLLVTxt.h"
 #include "testing/TestSupport.h"
+#include "textwin/ui/FormPrint.h"
+#include "textwin/ui/MdiCTL.h"
+#include "textwin/ui/Mdicform.h"
 #include "textwin/ui/PrintJobs.h"
+#include "textwin/ui/RichBox.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QListWidget>
+#include <QMap>
+#include <QRadioButton>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +36,56 @@ const QString Verse1v1 = "In the beginning God created";
 const QString Verse1v3 = "Let there be light";
 const QString Verse1v4 = "And God saw the light";
 const QString Verse1v5 = "And God called the light Day";
+
+constexpr int John1v1 = 26046;
+
+// The King James source with Strong's numbers in Genesis 1:3 (Hebrew) and
+// John 1:1 (Greek), compiled as "KJS" once per build of the compiler, beside
+// the King James module. Empty, with a failure recorded, when it cannot be made.
+QString StrongsKjvFolder()
+{
+    QString error;
+    const QString kjv = KjvModule::Folder(&error);
+    const QString source = KjvModule::SourceFolder(&error);
+    if (kjv.isEmpty() || source.isEmpty()) {
+        ADD_FAILURE() << error.toStdString();
+        return {};
+    }
+    const QString final = QDir(kjv + "../").absolutePath() + "/strongs-KJS/";
+    if (QFile::exists(final + "Text.Dat"))
+        return final;
+    const QMap<QString, QPair<QString, QString>> numbered = {
+        {"Ge", {"1:3 ", "1:3 And God 430 said, Let there be light 216: and there was light."}},
+        {"Joh", {"1:1 ", "1:1 In the beginning 746 was the Word 3056, and the Word was with God 2316, and the Word "
+                         "was God."}}};
+    QMap<QString, QString> files;
+    for (const QString &name : QDir(source).entryList(QDir::Files)) {
+        QFile file(source + name);
+        if (name.endsWith(QLatin1String(".Def")) || !file.open(QIODevice::ReadOnly))
+            continue;
+        QString text = QString::fromLatin1(file.readAll());
+        if (numbered.contains(name)) {
+            QStringList lines = text.split(u'\n');
+            for (QString &line : lines)
+                if (line.startsWith(numbered[name].first))
+                    line = numbered[name].second + (line.endsWith(u'\r') ? "\r" : "");
+            text = lines.join(u'\n');
+        }
+        files[name] = text;
+    }
+    const QString work = KyvTest::ScratchDir(QStringLiteral("strongs-KJS"));
+    const QString def = QStringLiteral("ModuleTitle \"Strong's King James\"\r\nModuleShortTitle KJS\r\n"
+                                       "ModuleCode Bible\r\nLanguageCode English\r\nStrongsBase 0\r\n");
+    const KjvModule::TCompileResult compiled =
+        KjvModule::CompileSource(QStringLiteral("KJS"), def, files, work + "/src/", work + "/out/");
+    if (!compiled.Ok) {
+        ADD_FAILURE() << compiled.Error.toStdString() << "\n" << compiled.ErrorLines.join("\n").toStdString();
+        return {};
+    }
+    // Moved into place whole, so that a build tree never holds half a module.
+    QDir().rename(QDir(compiled.ModuleFolder).absolutePath(), QDir(final).absolutePath());
+    return QFile::exists(final + "Text.Dat") ? final : QString();
+}
 
 class PrintJobsTest : public KjvNoteSetFixture {
 protected:
@@ -39,6 +108,23 @@ protected:
         for (const QString &part : parts)
             at.append(text.indexOf(part));
         return at;
+    }
+
+    // Marks a catalogue entry selected, as the user's module choice does.
+    static void Select(const QString &abbr)
+    {
+        ASSERT_TRUE(BibleFil::BibleCtl->FindModule(abbr));
+        BibleFil::BibleCtl->SetModuleSelected(true);
+        BibleFil::BibleCtl->EndAccess();
+    }
+
+    // The items of a check list: text, and "+" when checked.
+    static QStringList Items(const QListWidget *list)
+    {
+        QStringList items;
+        for (int i = 0; i < list->count(); ++i)
+            items << list->item(i)->text() + (list->item(i)->checkState() == Qt::Checked ? "+" : "");
+        return items;
     }
 
     PrintJobs::TPrintJobs jobs;
@@ -148,6 +234,237 @@ TEST_P(PrintJobsTest, VerseTextOnlyWhereANoteIs)
     EXPECT_LT(verse, note);
     EXPECT_TRUE(text.contains(" (Com)"));
     EXPECT_FALSE(text.contains("Genesis 1:2 (Com)")) << "the verse printed above names it";
+}
+
+// The verses a note cites, in HTML: one document for the note and its verses,
+// the verses in a footer, each a paragraph of plain text, in the order cited.
+TEST_P(PrintJobsTest, NotebookVersesInHtml)
+{
+    const TNotePtr set = CreateSet("Com", mcNotes);
+    Write(NTS, set, 1, {"The verses cited:", "", "#Ge 1:3; Ge 1:1"});
+    jobs.Choices.HTMLFormat = true;
+    jobs.Choices.File = folder + "/Notebook.html";
+    jobs.OpenFile(jobs.Choices.File);
+    PrintJobs::TPrintJobs::SetupPrinter(prNTS, 0);
+    jobs.PrintNotes({set}, 1, 1, true, true);
+    QString error;
+    ASSERT_TRUE(jobs.CloseFile(error)) << error.toStdString();
+    const QString html = QString::fromUtf8(KyvTest::ReadAll(folder + "/Notebook.html"));
+    EXPECT_EQ(html.count("<html", Qt::CaseInsensitive), 1) << html.toStdString();
+    EXPECT_EQ(html.count("</html>", Qt::CaseInsensitive), 1);
+    const QString paragraph = "<P STYLE=\"margin-top: 0cm;\">";
+    const QList<qsizetype> at = Positions(html, {"The verses cited:", "<FOOTER STYLE=\"margin-top: 0.5cm;\"><HR>",
+                                                 paragraph + "<small>Ge 1:3</small> And God said, Let there be light",
+                                                 paragraph + "<small>Ge 1:1</small> " + Verse1v1,
+                                                 "</FOOTER>"});
+    for (qsizetype i = 0; i < at.size(); ++i)
+        ASSERT_GE(at[i], 0) << i << " in " << html.toStdString();
+    for (qsizetype i = 1; i < at.size(); ++i)
+        EXPECT_LT(at[i - 1], at[i]) << "part " << i << " in " << html.toStdString();
+    EXPECT_FALSE(html.contains("\\par")) << "no RTF in an HTML file";
+    EXPECT_FALSE(html.contains("\\cf")) << html.toStdString();
+}
+
+// Topics: each topic the module has, once, in order, each after the
+// separator of a range and, from the second on, after a paragraph break.
+TEST_P(PrintJobsTest, TopicsPrintEachTopicOnceInOrder)
+{
+    const TNotePtr set = CreateSet("Top", mcTopics);
+    for (int n : {1, 2, 5})
+        Write(TPC, set, n, {"Topic number " + QString::number(n) + "."});
+    jobs.OpenClipboard();
+    jobs.PrintFromRange = 1;
+    jobs.PrintToRange = 6;
+    jobs.PrintTopics(set, 1, 6, false);
+    const QString text = jobs.ClipBoardText;
+    const QList<qsizetype> at = Positions(text, {"Topic number 1.", "Topic number 2.", "Topic number 5."});
+    for (qsizetype i = 0; i < at.size(); ++i)
+        ASSERT_GE(at[i], 0) << i << " in " << text.toStdString();
+    EXPECT_LT(at[0], at[1]);
+    EXPECT_LT(at[1], at[2]);
+    for (int n : {1, 2, 5})
+        EXPECT_EQ(text.count("Topic number " + QString::number(n) + "."), 1) << n;
+    EXPECT_EQ(text.count(QString(15, QChar(0x2014))), 3) << text.toStdString();
+    EXPECT_FALSE(text.contains("Topic number 3"));
+}
+
+// Verses with their lexicon entries: reading a verse marks the Strong's
+// numbers it shows; the Hebrew entries of an Old Testament verse and the
+// Greek ones of a New Testament verse follow it, in number order, each once.
+TEST_P(PrintJobsTest, ExegesisFollowsEachVerseWithItsLexiconEntries)
+{
+    const QString strongs = StrongsKjvFolder();
+    ASSERT_FALSE(strongs.isEmpty());
+    const TNotePtr kjs = engine.AddBible("KJS", mcBible, strongs);
+    DLLCalls::InstallServiceHooks();
+    const TNotePtr greek = CreateSet("GLex", mcGreek);
+    const TNotePtr hebrew = CreateSet("HLex", mcHebrew);
+    Write(GRK, greek, 746, {"Greek arche, beginning."});
+    Write(GRK, greek, 2316, {"Greek theos, God."});
+    Write(GRK, greek, 3056, {"Greek logos, word."});
+    Write(HEB, hebrew, 216, {"Hebrew or, light."});
+    Write(HEB, hebrew, 430, {"Hebrew elohim, God."});
+    jobs.VSN_NotePtrs = {kjs};
+    jobs.prt_version = kjs;
+    jobs.GRK_NotePtrs = {greek};
+    jobs.HEB_NotePtrs = {hebrew};
+    jobs.Choices.VerseList = true;
+    jobs.prt_VerseList = {2, 3, John1v1};
+    jobs.OpenClipboard();
+    jobs.PrintAll(0, 0, true, false, false, {});
+    DLLVTxt::Hooks().Exegesis = nullptr;
+    const QString text = jobs.ClipBoardText;
+    const QStringList parts = {"Let there be light", "Hebrew or, light.", "Hebrew elohim, God.", "was the Word",
+                               "Greek arche, beginning.", "Greek theos, God.", "Greek logos, word."};
+    const QList<qsizetype> at = Positions(text, parts);
+    for (qsizetype i = 0; i < at.size(); ++i)
+        ASSERT_GE(at[i], 0) << parts[i].toStdString() << " in " << text.toStdString();
+    for (qsizetype i = 1; i < at.size(); ++i)
+        EXPECT_LT(at[i - 1], at[i]) << parts[i].toStdString() << " in " << text.toStdString();
+    for (const QString &entry : parts.mid(1))
+        if (entry.startsWith("Greek") || entry.startsWith("Hebrew"))
+            EXPECT_EQ(text.count(entry), 1) << entry.toStdString();
+}
+
+// The main window's print command (everything, by verse): the default modules
+// come checked in their lists, the other chosen modules unchecked; OK keeps
+// the modules then checked as the new defaults and prints with them.
+TEST_P(PrintJobsTest, DefaultModulesOfTheMainWindowsPrint)
+{
+    const TNotePtr com = CreateSet("Com", mcNotes);
+    CreateSet("Aaa", mcNotes);
+    CreateSet("GLex", mcGreek);
+    Write(NTS, com, 1, {"A note on the first verse."});
+    for (const QString abbr : {"Com", "Aaa", "GLex"})
+        Select(abbr);
+    QStringList defaults{"Com", "GLex"};
+    QStringList *const savedDefaults = KyvTypes::Opt.PrinterModules;
+    KyvTypes::Opt.PrinterModules = &defaults;
+    KeyRtns::KeyClearStack();
+
+    TPrinter dialog;
+    dialog.FormInit(prALL, ntUndefined, -1, QString(), QString(), {0}, {}, {});
+    EXPECT_EQ(Items(dialog.PrinterNotes), QStringList({"Aaa - Aaa", "Com - Com+"}));
+    EXPECT_EQ(Items(dialog.PrinterGreek), QStringList({"GLex - GLex+"}));
+    EXPECT_FALSE(dialog.P_IncludeVerseNotes->isChecked()) << "filling the lists is not the user's choice";
+    dialog.PrinterGreek->item(0)->setCheckState(Qt::Unchecked);
+    dialog.P_IncludeVerseNotes->setChecked(true);
+    dialog.P_RangeTxt->setEditText("Ge 1:1");
+    dialog.P_FileOutput->click();
+    dialog.P_File->setEditText(folder + "/All.Rtf");
+    dialog.CmdOkClick();
+    KyvTypes::Opt.PrinterModules = savedDefaults;
+
+    EXPECT_TRUE(dialog.Closed);
+    EXPECT_EQ(defaults, QStringList({"Com"}));
+    const QString rtf = QString::fromLatin1(KyvTest::ReadAll(folder + "/All.Rtf"));
+    const qsizetype verse = rtf.indexOf(Verse1v1);
+    const qsizetype title = rtf.indexOf("Genesis 1:1 (Com)");
+    const qsizetype note = rtf.indexOf("A note on the first verse.");
+    ASSERT_GE(verse, 0) << rtf.toStdString();
+    EXPECT_LT(verse, title);
+    EXPECT_LT(title, note);
+}
+
+// Analytical modules print their untranslated prefixes in the external form:
+// the note prints as the same note written that way in another module.
+TEST_P(PrintJobsTest, AnalyticalPrefixesPrintInTheirExternalForm)
+{
+    const QString untranslated = "Root w-\\^rma\\^ here.";
+    const QString external = "Root w\\^-rma\\^ here.";
+    const TNotePtr analytical = CreateSet("Analytical", mcNotes);
+    const TNotePtr other = CreateSet("Other", mcNotes);
+    Write(NTS, analytical, 1, {untranslated});
+    Write(NTS, other, 1, {external});
+    Write(NTS, other, 2, {untranslated});
+    const auto print = [](TNotePtr set, int n) {
+        PrintJobs::TPrintJobs print;
+        print.VSN_NotePtrs = {0};
+        print.OpenClipboard();
+        print.PrintNotes({set}, n, n, false, false);
+        return print.ClipBoardText;
+    };
+    const QString mapped = print(analytical, 1);
+    ASSERT_TRUE(mapped.contains("Root")) << mapped.toStdString();
+    EXPECT_EQ(QString(mapped).replace("(Analytical)", "(Other)"), print(other, 1)) << mapped.toStdString();
+    EXPECT_NE(print(other, 2), print(other, 1)) << "the two forms print differently";
+}
+
+// A sermon collection: the other sermons on its text and its hymns are added
+// before it prints, and a split HTML file takes the sermon's file name.
+TEST_P(PrintJobsTest, SermonCollectionsGetTheirAdditionsAndFileNames)
+{
+    const TNotePtr sermons = CreateSet("Sermons", mcTopics);
+    const TNotePtr topics = CreateSet("Top", mcTopics);
+    Write(TPC, sermons, 7, {"The sermon."});
+    Write(TPC, topics, 7, {"A topic."});
+    PrintJobs::TSermonHooks &hooks = PrintJobs::SermonHooks;
+    QStringList calls;
+    hooks.IsSpurgeonSermon.Set([sermons](TNoteType type, TNotePtr module) { return type == TPC && module == sermons; });
+    hooks.InsertOtherSermonInformationIntoSermon.Set([&calls](TStringList &lines) {
+        calls << "other sermons";
+        lines.Add("Other sermons on this text.");
+    });
+    hooks.AppendHymnsToSermon.Set([&calls](TStringList &lines) {
+        calls << "hymns";
+        lines.Add("A hymn.");
+    });
+    hooks.GetSermonFileNameForTopicNumber.Set([](int n) { return QString("SP%1").arg(n * 100, 5, 10, QChar('0')); });
+    jobs.Choices.HTMLFormat = true;
+    jobs.Choices.SplitFile = true;
+    jobs.Choices.File = folder + "/Sermons.html";
+    jobs.OpenFile(jobs.Choices.File);
+    jobs.PrintTopics(sermons, 7, 7, false);
+    jobs.PrintTopics(topics, 7, 7, false);
+    QString error;
+    ASSERT_TRUE(jobs.CloseFile(error)) << error.toStdString();
+    for (Services::THookBase *hook : std::initializer_list<Services::THookBase *>{
+             &hooks.IsSpurgeonSermon, &hooks.InsertOtherSermonInformationIntoSermon, &hooks.AppendHymnsToSermon,
+             &hooks.GetSermonFileNameForTopicNumber})
+        hook->Reset();
+
+    EXPECT_EQ(calls, QStringList({"other sermons", "hymns"})) << "the plain topic gets no additions";
+    const QString sermon = QString::fromUtf8(KyvTest::ReadAll(folder + "/SP00700.htm"));
+    const QList<qsizetype> at = Positions(sermon, {"The sermon.", "Other sermons on this text.", "A hymn."});
+    ASSERT_GE(at[0], 0) << sermon.toStdString();
+    EXPECT_LT(at[0], at[1]);
+    EXPECT_LT(at[1], at[2]);
+    EXPECT_TRUE(QString::fromUtf8(KyvTest::ReadAll(folder + "/Sermons00007.htm")).contains("A topic."));
+}
+
+// The page title is the text selected in the active text window when there
+// is one shorter than 60 characters, else the title the window passes.
+TEST_P(PrintJobsTest, PageTitleIsTheActiveWindowsShortSelection)
+{
+    TMdiChild *child = MdiCTL::TB_Text(nullptr, 1, 0, {}, {});
+    ASSERT_NE(child, nullptr);
+    ASSERT_EQ(MdiCTL::ActiveMdiChildForm(), child);
+    KeyRtns::KeyClearStack();
+    const auto title = [] {
+        TPrinter dialog;
+        dialog.FormInit(prVSN, VSN, 0, "Ge 1:1", "Genesis 1:1", {}, {}, {});
+        return dialog.P_PageTitle->currentText();
+    };
+    EXPECT_EQ(title(), "Genesis 1:1") << "nothing selected";
+    TRichBox *box = child->MWPBox;
+    QList<qsizetype> taken, passed;
+    for (int length : {16, 55, 56, 57, 58, 59, 60, 61, 62, 63, 64, 100}) {
+        box->SetSelStart(0);
+        box->SetSelLength(length);
+        const QString selection = box->GetSelText();
+        ASSERT_FALSE(selection.isEmpty());
+        const QString shown = title();
+        if (shown == selection)
+            taken << selection.size();
+        else if (shown == "Genesis 1:1")
+            passed << selection.size();
+        else
+            ADD_FAILURE() << shown.toStdString();
+    }
+    ASSERT_FALSE(taken.isEmpty());
+    ASSERT_FALSE(passed.isEmpty());
+    EXPECT_LT(*std::max_element(taken.begin(), taken.end()), 60) << "only a selection under 60 characters is taken";
+    EXPECT_GE(*std::min_element(passed.begin(), passed.end()), 60) << "every selection under 60 characters is taken";
 }
 
 } // namespace PrintJobsTestUnit

@@ -5,17 +5,22 @@
 #include "core/Msgs.h"
 #include "core/NeighbourServices.h"
 #include "core/Strtstat.h"
+#include "core/ui/CommonControls.h"
 #include "core/ui/KeyRtnsUi.h"
+#include "core/ui/VCL_FM.h"
 #include "core/UniCode.h"
 #include "engine/BibleFil.h"
 #include "engine/DLLCalls.h"
 #include "textwin/MwpCntrl.h"
 #include "textwin/PrintRTF.h"
 #include "textwin/ui/Clpbrd.h"
+#include "textwin/ui/MdiCTL.h"
+#include "textwin/ui/MdiChildHooks.h"
 #include "textwin/ui/Mdicform.h"
 #include "textwin/ui/MdicformOutput.h"
 #include "textwin/ui/MwpCntrlBox.h"
 #include "textwin/ui/PrintFraming.h"
+#include "textwin/ui/RichBox.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -23,10 +28,12 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -113,7 +120,7 @@ const int HelpTopics[] = {Msgs::HelpPrintAll,   Msgs::HelpPrintGreek,   Msgs::He
 
 namespace FormPrintU = FormPrintUnit;
 
-TPrinter::TPrinter(QWidget *parent) : VB::TVBDialog(parent)
+TPrinter::TPrinter(QWidget *parent) : TPageControlForm(parent)
 {
     setObjectName(QStringLiteral("Printer"));
     setWindowTitle(QStringLiteral("Printer Options*"));
@@ -237,10 +244,7 @@ void TPrinter::BuildControls()
     connect(CmdHelp, &QPushButton::clicked, this, [this] { CmdHelpClick(); });
     connect(CmdBrowse, &QPushButton::clicked, this, [this] { CmdBrowseClick(); });
     connect(CmdSetRange, &QPushButton::clicked, this, [this] { CmdSetRangeClick(); });
-    connect(CmdSetupPrinter, &QPushButton::clicked, this, [this] {
-        FormPrint::Hooks.SetPrinterOptions();
-        FontSizeLab->setText(QString::number(KyvTypes::Opt.GetPrinterFontSize()));
-    });
+    connect(CmdSetupPrinter, &QPushButton::clicked, this, [this] { CmdSetupPrinterClick(); });
     connect(P_WindowsPrinter, &QRadioButton::clicked, this, [this] { P_WindowsPrinterClick(); });
     connect(P_Clipboard, &QRadioButton::clicked, this, [this] { P_FileOutputClick(); });
     connect(P_FileOutput, &QRadioButton::clicked, this, [this] { P_FileOutputClick(); });
@@ -292,12 +296,38 @@ void TPrinter::FormInit(TPROpt FormType, TNoteType /*NoteType*/, TNotePtr NotePt
         break;
     default: break;
     }
-    P_PageTitle->setEditText(PageTitle);
+    const QString selection = ActiveWindowSelection();
+    P_PageTitle->setEditText(!selection.isEmpty() && selection.size() < 60 ? selection : PageTitle);
     Jobs.prt_VerseList = VerseList;
     Jobs.VersionOptions = Options;
     FormShowRtn();
     P_HTMLFormatClick();
+    FormInitPageControlTabbing();
     P_RangeTxt->setEditText(Range);
+}
+
+QString TPrinter::ActiveWindowSelection() const
+{
+    TMdiChild *child = MdiCTL::ActiveMdiChildForm();
+    return child && child->MWPBox ? child->MWPBox->GetSelText() : QString();
+}
+
+void TPrinter::FormInitPageControlTabbing()
+{
+    QWidget *output = P_FileOutput->isChecked() ? static_cast<QWidget *>(P_SplitFile) : P_Double;
+    ProcessTabByUser = {CmdSetRange, output, CmdVersions, CmdNotes, CmdGreek, CmdHelp};
+    PageControlFormInitial(PageControl);
+}
+
+bool TPrinter::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
+        static_cast<QWidget *>(watched)->window() == this) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (Common::NextTabPage(PageControl, key->key(), key->modifiers()))
+            return true;
+    }
+    return TPageControlForm::eventFilter(watched, event);
 }
 
 void TPrinter::FormShowLoadCaptions()
@@ -335,11 +365,25 @@ void TPrinter::FormShowLoadCaptions()
     CmdHebrew->setText(line(34));
     P_HTMLFormat->setText(line(35));
     P_SplitFile->setText(line(36));
+    const QString setupCaption = FormPrint::Hooks.SetPrinterOptionsCaption();
+    if (!setupCaption.isEmpty())
+        CmdSetupPrinter->setText(setupCaption);
+    ShowPrinterFontSize();
+}
+
+void TPrinter::ShowPrinterFontSize()
+{
     Msgs::GetMessage(Msgs::ControlFontObjects);
     QString fontLine;
     for (int i = 2; i <= 4; ++i)
         fontLine = Msgs::GetMessage(Msgs::mgNextMessage);
     FontSizeLab->setText(fontLine + ": " + QString::number(KyvTypes::Opt.GetPrinterFontSize()));
+}
+
+void TPrinter::CmdSetupPrinterClick()
+{
+    FormPrint::Hooks.SetPrinterOptions();
+    ShowPrinterFontSize();
 }
 
 void TPrinter::FormShowRtn()
@@ -361,8 +405,10 @@ void TPrinter::FormShowRtn()
                                              Msgs::FormPrint,      Msgs::FormPrintNotes, Msgs::FormPrintPassage,
                                              Msgs::FormPrintVerseList};
         setWindowTitle(Msgs::GetMessage(captions[FormType]));
+        // Taken out of the page control rather than only hidden, so that the
+        // page keys never show a page without a tab.
         for (QWidget *tab : {PrintVersionsTab, PrintNotesTab, PrintGreekTab, PrintHebrewTab})
-            PageControl->setTabVisible(PageControl->indexOf(tab), false);
+            PageControl->removeTab(PageControl->indexOf(tab));
         P_VerseList->setEnabled(false);
         P_VerseList->setChecked(FormType == prXRF);
         P_IncludeNoteXrefVerses->setEnabled(FormType == prGRK || FormType == prHEB || FormType == prTPC ||
@@ -372,7 +418,7 @@ void TPrinter::FormShowRtn()
         P_IncludeVerseText->setEnabled(false);
         P_Exegesis->setEnabled(false);
     }
-    const FormPrint::TMainWindowPrintSettings &settings = FormPrint::MainWindowPrintSettings();
+    const FormPrint::TMainWindowPrintSettings settings = FormPrint::Hooks.GetMainWindowSettings();
     P_TwoColumnsUp->setChecked(settings.PrintTwoColumns);
     P_Double->setChecked(settings.PrintDoubleSpaced);
     P_IncludeAlternateVersions->setEnabled(!KyvTypes::AlternateVersions.isEmpty());
@@ -384,7 +430,7 @@ void TPrinter::FormShowRtn()
     P_File->setEditText(KyvTypes::Opt.PrinterOutputFile);
     SetParagraphMode();
     P_VerseListClick();
-    P_ParagraphMode->setChecked(settings.ParagraphMode);
+    P_ParagraphMode->setChecked(MdiChildHooks::Display.OptionsParagraphMode());
     SetParagraphMode();
 
     KeyRtns::KeyLoadComboBox(P_PageTitle, ksPageTitle, false);
@@ -428,6 +474,9 @@ void TPrinter::FormShowLoadDefaultModules()
     const QStringList defaults = KyvTypes::Opt.PrinterModules ? *KyvTypes::Opt.PrinterModules : QStringList();
     for (TNoteType type : {GRK, HEB, NTS, VSN}) {
         QListWidget *list = listOf(type);
+        // Filling the list is not the user ticking a module (which would
+        // check "include verse notes" for the notes list).
+        const QSignalBlocker quiet(list);
         for (TNotePtr ptr = 0; ptr < 65536; ++ptr) {
             if (!catalogue->FindModuleType(type, ptr))
                 break;
@@ -492,6 +541,7 @@ void TPrinter::P_FileOutputClick()
         P_HTMLFormat->setChecked(false);
         P_SplitFile->setChecked(false);
     }
+    FormInitPageControlTabbing();
 }
 
 void TPrinter::P_WindowsPrinterClick() { P_FileOutputClick(); }
@@ -545,9 +595,22 @@ void TPrinter::PageControlChange()
                                              : static_cast<QWidget *>(P_IncludeNoteXrefVerses);
         focus->setFocus();
     } else if (page == PrinterOptionsTab) {
-        (P_Copies->isEnabled() ? static_cast<QWidget *>(P_Copies) : static_cast<QWidget *>(P_Destination))
-            ->setFocus();
+        QWidget *destination = P_WindowsPrinter->isChecked() ? static_cast<QWidget *>(P_WindowsPrinter)
+                               : P_FileOutput->isChecked()   ? static_cast<QWidget *>(P_FileOutput)
+                                                             : static_cast<QWidget *>(P_Clipboard);
+        (P_Copies->isEnabled() ? static_cast<QWidget *>(P_Copies) : destination)->setFocus();
+    } else {
+        // A module page: its list, which its label names.
+        for (QLabel *label : {PrinterVersionsLab, PrinterNotesLab, PrinterGreekLab, PrinterHebrewLab})
+            if (label->parentWidget() == page && label->buddy())
+                label->buddy()->setFocus();
     }
+}
+
+void TPrinter::showEvent(QShowEvent *event)
+{
+    TPageControlForm::showEvent(event);
+    PageControlChange();
 }
 
 // ---- buttons ---------------------------------------------------------------------
@@ -563,8 +626,9 @@ void TPrinter::CmdHelpClick() { Msgs::TB_Help(FormPrintU::HelpTopics[FormType]);
 
 void TPrinter::CmdBrowseClick()
 {
-    const QString chosen = FormPrint::Hooks.DialogueSave(this, windowTitle(), P_File->currentText());
-    if (!chosen.isEmpty())
+    QString chosen = P_File->currentText();
+    if (VCL_FM::DialogueSave(this, QString(), QStringLiteral("(*.Rtf) |*.Rtf"), KyvTypes::HDPath, windowTitle(),
+                             chosen))
         P_File->setEditText(chosen);
 }
 
@@ -625,12 +689,13 @@ void TPrinter::CmdOkClick()
     Jobs.prt_pagetitle = UniCode::ExtendedAnsiToUnicode(P_PageTitle->currentText());
     const QString range = P_RangeTxt->currentText().trimmed();
 
-    FormPrint::TMainWindowPrintSettings &settings = FormPrint::MainWindowPrintSettings();
+    FormPrint::TMainWindowPrintSettings settings;
     settings.PrintDoubleSpaced = P_Double->isChecked();
     settings.PrintTwoColumns = P_TwoColumnsUp->isChecked();
     bool number = false;
     const int copies = P_Copies->currentText().trimmed().toInt(&number);
     settings.PrintNumberOfCopies = number && copies > 0 ? copies : 1;
+    FormPrint::Hooks.SetMainWindowSettings(settings);
     opt.PrinterOutputFile = P_File->currentText().trimmed();
     if (opt.PrinterOutputFile.compare(QStringLiteral("PRN"), Qt::CaseInsensitive) == 0)
         opt.PrinterOutputFile.clear();

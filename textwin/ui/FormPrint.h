@@ -6,7 +6,7 @@
 // clipboard; the dialog closes unless a job reported a failure.
 #include "core/KyvTypes.h"
 #include "core/Services.h"
-#include "core/ui/VBUi.h"
+#include "core/ui/PageControlForm.h"
 #include "textwin/ui/PrintJobs.h"
 
 #include <QString>
@@ -28,13 +28,15 @@ class TPrintCanvas;
 
 namespace FormPrint {
 
-// The main window's print settings, kept between uses of the dialog.
+// The main window's print settings (its fields PrintDoubleSpaced,
+// PrintTwoColumns and PrintNumberOfCopies), kept between uses of the dialog.
 struct TMainWindowPrintSettings {
     bool PrintDoubleSpaced = false;
     bool PrintTwoColumns = false;
     int PrintNumberOfCopies = 1;
-    bool ParagraphMode = false;
 };
+// The record the stand-ins of the two settings hooks below keep while no main
+// window has connected its own fields.
 TMainWindowPrintSettings &MainWindowPrintSettings();
 
 // The services this dialog hands work to; each has a stand-in until its
@@ -48,11 +50,16 @@ struct TPrintHooks {
     Services::THook<QString(const QString &Range, TNotePtr Version)> SetRanges{"SetRanges.TSetRanges"};
     // The main window's printer options command.
     Services::VoidHook SetPrinterOptions{"MdiForm.PrintSetPrinterOptionsClick"};
-    // The save-file dialog: the chosen name, empty when cancelled.
-    Services::THook<QString(QWidget *Owner, const QString &Title, const QString &FileName)> DialogueSave{
-        "VCL_FM.DialogueSave"};
-    // Saves the options and the desktop.
+    // The caption of that command's menu item.
+    Services::THook<QString()> SetPrinterOptionsCaption{"MdiForm.PrintSetPrinterOptions.Caption"};
+    // Saves the options (User.Ini) and the current desktop.
     Services::VoidHook OptSave{"MdiForm.OptSave"};
+    // The main window's print settings: read when the dialog is prepared,
+    // written by OK.
+    Services::THook<TMainWindowPrintSettings()> GetMainWindowSettings{
+        "MdiForm.PrintSettings", [] { return MainWindowPrintSettings(); }};
+    Services::THook<void(const TMainWindowPrintSettings &Settings)> SetMainWindowSettings{
+        "MdiForm.PrintSettings", [](const TMainWindowPrintSettings &Settings) { MainWindowPrintSettings() = Settings; }};
     // Pastes the clipboard into a running word processor.
     Services::VoidHook PasteIntoWordProcessor{"Clpbrd.ClipPasteIntoWordProcessor"};
 };
@@ -63,7 +70,9 @@ void InstallPrintDialog();
 
 } // namespace FormPrint
 
-class TPrinter : public VB::TVBDialog {
+// Tab on the last control of a page shows the next page (the page-control
+// form), Ctrl+Tab and Ctrl+Shift+Tab step through the pages.
+class TPrinter : public TPageControlForm {
 public:
     explicit TPrinter(QWidget *parent = nullptr);
     ~TPrinter() override;
@@ -85,6 +94,7 @@ public:
     void P_IncludeVerseTextWithVerseNotesClick();
     void SetParagraphMode();
     void PageControlChange();
+    void CmdSetupPrinterClick();
 
     PrintJobs::TPrintJobs Jobs;
     // Renderers made in the last run (one per printed copy).
@@ -109,8 +119,15 @@ public:
     QLabel *PrinterVersionsLab, *PrinterNotesLab, *PrinterGreekLab, *PrinterHebrewLab;
     QListWidget *PrinterVersions, *PrinterNotes, *PrinterGreek, *PrinterHebrew;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
 private:
     void BuildControls();
+    void FormInitPageControlTabbing();
+    void ShowPrinterFontSize();
+    QString ActiveWindowSelection() const;
     void FormShowRtn();
     void FormShowLoadCaptions();
     void FormShowLoadDefaultModules();

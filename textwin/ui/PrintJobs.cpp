@@ -15,6 +15,7 @@
 #include "engine/DLLVTxt.h"
 #include "engine/NoteParagraph.h"
 #include "platform/StringList.h"
+#include "search/Analytical.h"
 #include "search/GrkHeb.h"
 #include "textwin/Cnvt2HTM.h"
 #include "textwin/PrintRTF.h"
@@ -68,6 +69,8 @@ TVerseListArray ListOf(const QList<int> &verses)
 } // namespace PrintJobsUnit
 
 namespace U = PrintJobsUnit;
+
+TSermonHooks SermonHooks;
 
 // ---- small rules -------------------------------------------------------------
 
@@ -567,6 +570,17 @@ void TPrintJobs::PrintNote(TNoteType NoteType, TNotePtr NotePtr, int NoteNmbr, b
     if (!DLLNotes::NoteRead(NoteType, NotePtr, NoteNmbr, note))
         return;
     Common::DeleteInvalidTokenMarkers(note, false);
+    if (SermonHooks.IsSpurgeonSermon(NoteType, NotePtr)) {
+        SermonHooks.InsertOtherSermonInformationIntoSermon(note);
+        SermonHooks.AppendHymnsToSermon(note);
+    }
+    {
+        const QStringList read = note.ToQStringList();
+        QStringList mapped = read;
+        Analytical::MapToExternalUntranslatedPrefix(NoteType, NotePtr, mapped);
+        if (mapped != read)
+            note.SetLines(mapped);
+    }
     GrkHeb::ConvertKYVGreekHebrewToUnicode(note, true);
     UniCode::UnicodeInsertPunctuationSpaces(note);
 
@@ -719,9 +733,11 @@ void TPrintJobs::PrintNoteHTML(TNoteType NoteType, TNotePtr NotePtr, int NoteNmb
         for (const QString ending : {QStringLiteral(".Rtf"), QStringLiteral(".html")})
             if (base.endsWith(ending, Qt::CaseInsensitive))
                 base.chop(ending.size());
-        Q_UNUSED(NoteType);
-        Q_UNUSED(NotePtr);
-        OpenFile(base + QStringLiteral("%1").arg(NoteNmbr, 5, 10, QChar(u'0')) + ".htm");
+        const QString name = SermonHooks.IsSpurgeonSermon(NoteType, NotePtr)
+                                 ? base.left(base.lastIndexOf(u'/') + 1) +
+                                       SermonHooks.GetSermonFileNameForTopicNumber(NoteNmbr)
+                                 : base + QStringLiteral("%1").arg(NoteNmbr, 5, 10, QChar(u'0'));
+        OpenFile(name + ".htm");
     }
     TStringList html;
     html.AddStrings(Lines);

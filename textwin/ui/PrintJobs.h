@@ -5,6 +5,7 @@
 // clipboard. The print dialog (FormPrint.h) fills in the choices and the
 // module lists and runs one job per copy.
 #include "core/KyvTypes.h"
+#include "core/Services.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,6 +15,7 @@
 
 class TPrintCanvas;
 class TPrintRTF;
+class TStringList;
 
 // What a print request covers.
 enum TPROpt : uint8_t { prALL = 0, prGRK = 1, prHEB = 2, prTPC = 3, prNTS = 4, prVSN = 5, prXRF = 6 };
@@ -37,6 +39,22 @@ QString OutputFileName(const QString &FileName, bool Html);
 // following "/" goes. A "\\#" without a closing code is left as it is.
 void PurgeFootNoteCrossReferenceBolding(QStringList &Lines);
 void PurgeTextCrossReferenceBolding(QStringList &Lines);
+
+// What printing a note asks of the sermon collection's own formatting (a
+// unit of the notes subsystem). Until that unit installs them no module is a
+// sermon collection and the other three are never called.
+struct TSermonHooks {
+    Services::THook<bool(TNoteType NoteType, TNotePtr NotePtr)> IsSpurgeonSermon{"SermonFormat.IsSpurgeonSermon"};
+    // The references of the other sermons on the sermon's text, inserted.
+    Services::THook<void(TStringList &Lines)> InsertOtherSermonInformationIntoSermon{
+        "SermonFormat.InsertOtherSermonInformationIntoSermon"};
+    // The texts of the hymns the sermon cites, appended.
+    Services::THook<void(TStringList &Lines)> AppendHymnsToSermon{"SermonFormat.AppendHymnsToSermon"};
+    // The file name ("SP" + the sermon number) of the sermon of a topic.
+    Services::THook<QString(int TopicNumber)> GetSermonFileNameForTopicNumber{
+        "SermonFormat.GetSermonFileNameForTopicNumber"};
+};
+extern TSermonHooks SermonHooks;
 
 // Verse numbers above the last verse are not verses: entry 31103 + N of a
 // verse list switches the following entries to Bible N.
