@@ -84,6 +84,12 @@ QString GetMessageText();
 // clears Lines first and adds each title with its category number as object.
 void GetMessageList(int Id, TStringList &Lines, const QString &Arg = QString());
 void GetMessageList(int Id, QStringList &Lines, const QString &Arg = QString());
+// The lines of message Id for a form's captions: none before the message
+// file is loaded, so that the form falls back to its own texts.
+QStringList FormMessageLines(int Id);
+// Line N (1-based) of Lines, or Fallback when the message has no such line
+// or leaves it empty.
+QString FormMessageLine(const QStringList &Lines, int N, const QString &Fallback);
 // Class of message Id as the loaded file has it (by its name before loading).
 TMessageClass GetMessageClass(int Id);
 // Text + " [" + header name of Id + "]".

@@ -154,6 +154,20 @@ void GetMessageList(int Id, QStringList &Lines, const QString &Arg)
     Lines += list.ToQStringList();
 }
 
+QStringList FormMessageLines(int Id)
+{
+    QStringList lines;
+    if (MessagesLoaded())
+        GetMessageList(Id, lines);
+    return lines;
+}
+
+QString FormMessageLine(const QStringList &Lines, int N, const QString &Fallback)
+{
+    const QString text = Lines.value(N - 1);
+    return text.isEmpty() ? Fallback : text;
+}
+
 TMessageClass GetMessageClass(int Id)
 {
     if (!InRange(Id))

@@ -26,6 +26,7 @@
 #include "engine/NonStdBl.h"
 #include "install/AutoLoad.h"
 #include "install/PDASync.h"
+#include "install/PocketPC.h"
 #include "install/Restore.h"
 #include "install/InstallServices.h"
 #include "install/ui/RestoreForm.h"
@@ -45,7 +46,6 @@
 #include "shell/DictLib.h"
 #include "shell/FServer.h"
 #include "shell/Jaws.h"
-#include "shell/ShellCommands.h"
 #include "shell/Startup.h"
 #include "shell/ui/DesktopWindows.h"
 #include "shell/ui/PrinterSettings.h"
@@ -157,11 +157,6 @@ int main(int argc, char **argv)
     CompilerDialogs::InstallUi();
     CompileModule::Hooks().IniRegistryWrite.Set(&Configur::IniRegistryWrite);
     CompileModule::Hooks().GetRestoreCompilePath.Set(&Restore::GetRestoreCompilePath);
-    ShellCommands::Handler(miEditModuleCheck).Set(
-        [](QObject *) { CompilerDialogs::ShowCompileModule(CompileModule::acCheck, nullptr); });
-    ShellCommands::Handler(miEditCompileModule).Set(
-        [](QObject *) { CompilerDialogs::ShowCompileModule(CompileModule::acCompile, nullptr); });
-    ShellCommands::Handler(miEditConversionTools).Set([](QObject *) { CompilerDialogs::ShowConversionTools(nullptr); });
     BMBldNts::RegisterNoteBuilder();
     FServer::InstallServiceHooks();
     CSvr::InstallServiceHooks();
@@ -169,6 +164,7 @@ int main(int argc, char **argv)
     // which reads it from there.
     Customise::Hooks().OpenRequestServer.Set([](bool) { CSvr::OpenServerTransportLayer(); });
     Customise::Hooks().CloseRequestServer.Set(&CSvr::CloseSocketServer);
+    Customise::Hooks().DeviceMenuCaption.Set(&PocketPC::GetMenuItemCaption);
     Jaws::InstallServiceHooks();
     Jaws::Probes().SystemScreenReader = [] { return QAccessible::isActive(); };
     BkPrintFonts::InstallMeasuredFontEntries();

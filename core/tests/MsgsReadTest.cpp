@@ -208,3 +208,17 @@ TEST(HelpIds, NamesAndTopics)
     EXPECT_EQ(int(HelpWordWheel), 154);
     EXPECT_EQ(HelpTopicNumber(155), -1);
 }
+
+// A form takes its captions from its message and keeps its own texts for
+// lines the message lacks, also before any message file is loaded.
+TEST_F(MsgsRead, FormCaptionsFallBackWhereTheMessageHasNoLine)
+{
+    EXPECT_TRUE(FormMessageLines(FormCustom).isEmpty());
+    EXPECT_EQ(FormMessageLine(FormMessageLines(FormCustom), 1, "Customise"), "Customise");
+    Load({{FormCustom, {"Options", "Preferences", "ToolBar", "/*"}}});
+    const QStringList lines = FormMessageLines(FormCustom);
+    EXPECT_EQ(FormMessageLine(lines, 1, "Customise"), "Options");
+    EXPECT_EQ(FormMessageLine(lines, 3, "Tools"), "ToolBar");
+    EXPECT_EQ(FormMessageLine(lines, 4, "Printer"), "Printer");
+    EXPECT_EQ(FormMessageLine(lines, 0, "None"), "None");
+}

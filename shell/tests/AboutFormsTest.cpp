@@ -11,6 +11,7 @@
 #include "engine/tests/EngineWorld.h"
 #include "shell/Configur.h"
 #include "shell/tests/MainWindowFixture.h"
+#include "shell/tests/PickerFixture.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -154,7 +155,7 @@ TEST_F(AboutFormsTest, OpeningScreenStoresItsSwitchHoweverItCloses)
     {
         TOpeningScreenMenu menu(form.get());
         menu.DoNotShowAgain->setChecked(false);
-        menu.CmdQuestions->click();
+        menu.CmdExit->click();
     }
     Configur::LoadUserConfiguration();
     EXPECT_FALSE(Configur::UserConfiguration.OptOpeningScreenOption);
@@ -186,6 +187,49 @@ TEST_F(AboutFormsTest, DevotionalPickerListsTheDevotionalsOnly)
         EXPECT_FALSE(picker.CmdOkClick()) << "nothing chosen";
     }
     world.Close();
+}
+
+class DevotionalPickerTest : public PickerFixture::TPickerTest {
+protected:
+    void TearDown() override
+    {
+        Devotionals::Hooks().Today.Reset();
+        PickerFixture::TPickerTest::TearDown();
+    }
+};
+
+// OK opens the chosen devotional in a notes window at today's entry (two a
+// day for a morning-and-evening one), or at its index when asked, and closes
+// the picker.
+TEST_F(DevotionalPickerTest, OkOpensTodaysEntryOrTheIndex)
+{
+    const TNotePtr daily = NoteSet("Daily", mcDailyDevotional, "Daily Light",
+                                   {{0, "The readings of the year"}, {61, "First of March"}});
+    const TNotePtr twice = NoteSet("Twice", mcDailyDevotionalMorningEvening, "Morning and Evening",
+                                   {{0, "The readings of the year"}, {121, "First of March, morning"}});
+    Devotionals::Hooks().Today.Set([] { return QDate(2023, 3, 1); });
+    const struct {
+        int row;
+        bool index;
+        TNotePtr module;
+        int entry;
+    } cases[] = {{0, false, daily, 61}, {1, false, twice, 121}, {0, true, daily, 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "row " << c.row << " index " << c.index);
+        TShowDevotionals picker(form.get());
+        ASSERT_EQ(picker.DevotionalList->count(), 2);
+        picker.DevotionalList->setCurrentRow(c.row);
+        picker.ShowDevotionalIndex->setChecked(c.index);
+        EXPECT_TRUE(picker.CmdOkClick());
+        EXPECT_EQ(picker.result(), QDialog::Accepted);
+        QApplication::processEvents();
+        TMdiChild *window = MdiCTL::GetActiveChild();
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->FormId, ctNTS);
+        EXPECT_EQ(window->NoteType, TPC);
+        EXPECT_EQ(window->NotePtr, c.module);
+        EXPECT_EQ(window->GetNoteNmbr(), c.entry);
+    }
 }
 
 } // namespace AboutFormsTestUnit

@@ -7,6 +7,8 @@
 #include "core/ui/CommonDialogs.h"
 #include "shell/Configur.h"
 #include "shell/tests/MainWindowFixture.h"
+#include "shell/tests/PickerFixture.h"
+#include "textwin/ui/MdicformToolBar.h"
 #include "shell/ui/Quorvel.h"
 #include "textwin/ui/Tiling.h"
 
@@ -290,6 +292,48 @@ TEST_F(CustomiseTest, PictureOfEachPage)
         EXPECT_FALSE(picture.isNull());
         EXPECT_TRUE(picture.save(folder + "Customise" + names[page] + ".png")) << names[page];
     }
+}
+
+class CustomiseWindowsTest : public PickerFixture::TPickerTest {
+protected:
+    void SetUp() override
+    {
+        PickerFixture::TPickerTest::SetUp();
+        Customise::Hooks().Printers.Set([] { return QStringList(); });
+        Customise::Hooks().DefaultPrinter.Set([] { return QString(); });
+    }
+    void TearDown() override
+    {
+        Customise::Hooks().Reset();
+        PickerFixture::TPickerTest::TearDown();
+    }
+};
+
+// The open text windows follow the pages as they are applied: word wrap from
+// the preferences, and the window tool bars hidden and shown again.
+TEST_F(CustomiseWindowsTest, OpenTextWindowsFollowTheWordWrapAndTheWindowToolBars)
+{
+    form->WordWrap = true;
+    form->ShowWindowToolBarFlg = true;
+    TMdiChild *passage = Passage(PickerFixture::John3v16);
+    ASSERT_NE(passage, nullptr);
+    EXPECT_TRUE(passage->WordWrapFlg);
+    const QWidget *bar = MdicformToolBar::ToolBarOf(passage);
+    EXPECT_TRUE(bar->isVisibleTo(passage));
+
+    TCustomise d(*form);
+    d.PreferencesWordWrap->setChecked(false);
+    d.PageControl->setCurrentIndex(ctToolBar);
+    EXPECT_FALSE(passage->WordWrapFlg);
+    d.PreferencesWindowToolBar->setChecked(false);
+    d.PageControl->setCurrentIndex(ctPrinter);
+    EXPECT_FALSE(form->ShowWindowToolBarFlg);
+    EXPECT_FALSE(bar->isVisibleTo(passage));
+    EXPECT_EQ(passage->GetNoteNmbr(), PickerFixture::John3v16) << "reloaded where it stood";
+    d.PageControl->setCurrentIndex(ctToolBar);
+    d.PreferencesWindowToolBar->setChecked(true);
+    d.CmdOKClick();
+    EXPECT_TRUE(bar->isVisibleTo(passage));
 }
 
 } // namespace CustomiseTestUnit

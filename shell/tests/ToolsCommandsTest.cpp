@@ -5,6 +5,11 @@
 // in this program yet.
 #include "shell/ui/ToolsCommands.h"
 
+#include "compiler/ui/CompileModuleForm.h"
+#include "compiler/ui/ConversionToolsForm.h"
+#include "search/ui/SearchUiInstall.h"
+#include "search/ui/VlformUi.h"
+#include "shell/ui/Tutorial.h"
 #include "core/Msgs.h"
 #include "core/NeighbourServices.h"
 #include "core/VirtualKeys.h"
@@ -16,6 +21,10 @@
 #include "shell/ui/Quorvel.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QMenu>
 #include <QToolButton>
 
@@ -189,6 +198,137 @@ TEST_F(ToolsCommandsTest, ErrorReportPutsTheVersionOnTheClipboard)
     form->MenuItem(miHelpSubmitErrorReport)->trigger();
     EXPECT_EQ(clipboard, KyvTypes::ProgramVersion + ", " + KyvTypes::ProgramFileDate);
     EXPECT_TRUE(opened.isEmpty()) << "the shipped message file has no error-report address";
+}
+
+// The compile, check and conversion items open the compiler's own forms, in
+// the mode each item asks for, and the verse-list items the verse-list file
+// dialog; compiling reminds a user outside developer mode of copyright first.
+TEST_F(ToolsCommandsTest, ToolsItemsOpenTheirForms)
+{
+    Search::InstallUiServices();
+    KyvTypes::DeveloperMarkerFlg = false;
+    const struct {
+        int id;
+        const char *form;
+        int mode;
+    } cases[] = {{miEditModuleCheck, "TCompileModule", CompileModule::acCheck},
+                 {miEditCompileModule, "TCompileModule", CompileModule::acCompile},
+                 {miEditConversionTools, "TConversionTools", -1},
+                 {miImportVerseList, "TVL", TVL::vlImport},
+                 {miExportVerseList, "TVL", TVL::vlExport}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.form);
+        if (c.id == miEditCompileModule)
+            env->Dialogs().Queue(Platform::dbOK);
+        int mode = -1;
+        QString name;
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr) << "no form opened";
+            name = dialog->metaObject()->className();
+            if (auto *compile = qobject_cast<TCompileModule *>(dialog))
+                mode = compile->Action;
+            if (auto *list = qobject_cast<TVL *>(dialog))
+                mode = list->Action;
+            dialog->reject();
+        });
+        const int before = env->Dialogs().Shown().size();
+        form->RunCommand(TMenuItems(c.id));
+        EXPECT_EQ(name, c.form);
+        EXPECT_EQ(mode, c.mode);
+        const bool warned = env->Dialogs().Shown().size() > before &&
+                            env->Dialogs().Shown().constLast().Text.contains("copyright");
+        EXPECT_EQ(warned, c.id == miEditCompileModule);
+    }
+    ShellCommands::ResetAll();
+    Services::ResetAll();
+}
+
+// The web addresses are the user's settings: without one the help-videos
+// item and the opening screen's buttons stay disabled; with one they open it.
+TEST_F(ToolsCommandsTest, HelpVideosAndQuestionsOpenTheConfiguredAddresses)
+{
+    QStringList opened;
+    ToolsCommands::Hooks().OpenAddress.Set([&](const QString &address) {
+        opened << address;
+        return true;
+    });
+    ToolsCommands::SetWebAddressItems(*form);
+    EXPECT_FALSE(form->MenuItem(miHelpVideos)->isEnabled());
+    {
+        TOpeningScreenMenu menu(form.get());
+        EXPECT_FALSE(menu.CmdVideos->isEnabled());
+        EXPECT_FALSE(menu.CmdQuestions->isEnabled());
+    }
+    form->RunCommand(miHelpVideos);
+    EXPECT_TRUE(opened.isEmpty());
+
+    Configur::IniRegistryWrite(ToolsCommands::HelpVideosAddressKey, "https://example.org/videos");
+    Configur::IniRegistryWrite(ToolsCommands::QuestionsAddressKey, " https://example.org/faq ");
+    ToolsCommands::SetWebAddressItems(*form);
+    EXPECT_TRUE(form->MenuItem(miHelpVideos)->isEnabled());
+    form->MenuItem(miHelpVideos)->trigger();
+    {
+        TOpeningScreenMenu menu(form.get());
+        ASSERT_TRUE(menu.CmdQuestions->isEnabled());
+        menu.CmdQuestions->click();
+    }
+    {
+        TOpeningScreenMenu menu(form.get());
+        ASSERT_TRUE(menu.CmdVideos->isEnabled());
+        menu.CmdVideos->click();
+    }
+    EXPECT_EQ(opened, QStringList({"https://example.org/videos", "https://example.org/faq",
+                                   "https://example.org/videos"}));
+}
+
+// At start-up the opening screen is offered in English once the user has not
+// ticked it off (a reset offers it again), and the tutorial menu while its
+// switch is off; the tutorial stays open beside the program.
+TEST_F(ToolsCommandsTest, StartUpShowsTheOpeningScreenAndTheTutorialWhenDue)
+{
+    const struct {
+        const char *language;
+        bool doNotShow, due;
+    } cases[] = {{"Eng", true, false}, {"Eng", false, true}, {"Dut", false, false}};
+    for (const auto &c : cases) {
+        KyvTypes::Opt.Language = c.language;
+        Configur::UserConfiguration.OptOpeningScreenOption = c.doNotShow;
+        Configur::SaveUserConfiguration();
+        EXPECT_EQ(Tutorial::OpeningScreenDue(), c.due) << c.language << " " << c.doNotShow;
+    }
+    KyvTypes::Opt.Language = "Eng";
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        auto *menu = qobject_cast<TOpeningScreenMenu *>(QApplication::activeModalWidget());
+        ASSERT_NE(menu, nullptr) << "no opening screen";
+        shown = true;
+        menu->DoNotShowAgain->setChecked(true);
+        menu->CmdExit->click();
+    });
+    Tutorial::ShowOpeningScreenAtStartUp(*form);
+    EXPECT_TRUE(shown);
+    Configur::LoadUserConfiguration();
+    EXPECT_TRUE(Configur::UserConfiguration.OptOpeningScreenOption) << "ticked off for the next start";
+    EXPECT_FALSE(Tutorial::OpeningScreenDue());
+
+    Configur::UserConfiguration.OptDoNotShowTutorialMenu = true;
+    Configur::SaveUserConfiguration();
+    Tutorial::ShowTutorialAtStartUp();
+    EXPECT_EQ(form->findChild<TKyvTutorial *>(), nullptr) << "switched off by default";
+    Configur::UserConfiguration.OptDoNotShowTutorialMenu = false;
+    Configur::SaveUserConfiguration();
+    Tutorial::ShowTutorialAtStartUp();
+    auto *tutorial = form->findChild<TKyvTutorial *>();
+    ASSERT_NE(tutorial, nullptr);
+    EXPECT_TRUE(tutorial->isVisible());
+    EXPECT_FALSE(tutorial->isModal()) << "the user works beside it";
+    form->RunCommand(miHelpGettingStartedTutorial);
+    EXPECT_EQ(form->findChildren<TKyvTutorial *>().size(), 1) << "the open tutorial comes forward";
+    tutorial->DoNotShow->click();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(form->findChild<TKyvTutorial *>(), nullptr);
+    EXPECT_FALSE(Tutorial::ShowTutorialMenu());
 }
 
 } // namespace ToolsCommandsTestUnit

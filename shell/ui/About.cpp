@@ -94,9 +94,7 @@ TAboutBox::TAboutBox(QWidget *parent) : VB::TVBDialog(parent)
 {
     using namespace AboutUnit;
     setObjectName(QStringLiteral("AboutBox"));
-    QStringList lines;
-    if (Msgs::MessagesLoaded())
-        Msgs::GetMessageList(Msgs::FormAboutBox, lines);
+    const QStringList lines = Msgs::FormMessageLines(Msgs::FormAboutBox);
     const QString caption = lines.value(0).simplified().section(QLatin1Char(' '), 0, 0);
     setWindowTitle(caption.isEmpty() ? QStringLiteral("About") : caption);
     auto *layout = new QVBoxLayout(this);

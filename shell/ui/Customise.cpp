@@ -12,12 +12,18 @@
 #include "core/ui/CommonForms.h"
 #include "core/ui/VBUi.h"
 #include "core/ui/VCL_FM.h"
+#include "engine/DLLVTxt.h"
 #include "shell/Configur.h"
 #include "shell/Startup.h"
 #include "shell/ui/DesktopManager.h"
 #include "shell/ui/Quorvel.h"
+#include "shell/ui/ResourceUi.h"
 #include "shell/ui/ToolBar.h"
 #include "textwin/ui/MdiCTL.h"
+#include "textwin/ui/Mdicform.h"
+#include "textwin/ui/MdicformPopup.h"
+#include "textwin/ui/MdicformTabs.h"
+#include "textwin/ui/MdicformToolBar.h"
 #include "textwin/ui/Tiling.h"
 
 #include <QAction>
@@ -43,7 +49,9 @@ namespace Customise {
 
 THooks::THooks()
     : Printers("Customise.Printers", [] { return QPrinterInfo::availablePrinterNames(); }),
-      DefaultPrinter("Customise.GetDefaultPrinter", [] { return QPrinterInfo::defaultPrinterName(); })
+      DefaultPrinter("Customise.GetDefaultPrinter", [] { return QPrinterInfo::defaultPrinterName(); }),
+      IsUSSpellingListLoaded("TMdiForm.ReplaceListUS", [] { return bool(DLLVTxt::Hooks().ReplaceWordUS); }),
+      HideQuickStudyPanel("TMdiForm.HideResourcePanel", [] { ResourceUi::ResourcesHide(); })
 {
 }
 
@@ -53,7 +61,7 @@ void THooks::Reset()
          std::initializer_list<Services::THookBase *>{&Printers, &DefaultPrinter, &OpenRequestServer, &CloseRequestServer,
                                                       &ClearSystemDictionary, &ClearUserDictionary, &IsAudioBiblePresent,
                                                       &IsUSSpellingListLoaded, &SetEditorFont, &SetEditorColour,
-                                                      &HideQuickStudyPanel})
+                                                      &HideQuickStudyPanel, &DeviceMenuCaption})
         hook->Reset();
 }
 
@@ -74,21 +82,6 @@ int MaximumScaleFactor() { return MaximumScaleFactor(Common::ScreenWidth(), Comm
 } // namespace Customise
 
 namespace CustomiseUnit {
-
-QStringList Lines(int Id)
-{
-    QStringList lines;
-    if (Msgs::MessagesLoaded())
-        Msgs::GetMessageList(Id, lines);
-    return lines;
-}
-
-// Line N (1-based) of a message, or the fallback when the file has none.
-QString Line(const QStringList &Lines, int N, const char *Fallback)
-{
-    const QString text = Lines.value(N - 1);
-    return text.isEmpty() ? QString::fromLatin1(Fallback) : text;
-}
 
 QCheckBox *Box(QWidget *Page, const char *Name)
 {
@@ -144,6 +137,41 @@ QStringList Dictionaries(const QString &Folder)
 QString SystemSpellingFolder() { return KyvTypes::SDPath + QStringLiteral("SpellSys"); }
 QString UserSpellingFolder() { return KyvTypes::UDPath + QStringLiteral("SpellUsr"); }
 
+// Every open text window.
+void ForEachTextWindow(const std::function<void(TMdiChild *)> &Apply)
+{
+    int cursor = 0;
+    TMdiChild *child = nullptr;
+    while (MdiCTL::GetChild(cursor, child))
+        if (child && child->IsLive())
+            Apply(child);
+}
+
+// The preferences each text window keeps a copy of: the advanced items of
+// its pop-up menu and its word wrap. (A window's tabs stay on one row, so
+// the multi-line setting has nothing to change there.)
+void ApplyPreferencesToWindows(const TMdiForm &Frame)
+{
+    ForEachTextWindow([&Frame](TMdiChild *child) {
+        MdicformPopup::PopMenuSetPowerUserOptions(child);
+        child->WordWrapFlg = Frame.WordWrap;
+    });
+}
+
+// Tabs, icon size or the window tool bars changed: each window is laid out
+// again with its tool bar rebuilt, reloaded where it stands, and its tab row
+// shown or hidden.
+void RebuildWindowsForToolBar()
+{
+    ForEachTextWindow([](TMdiChild *child) {
+        child->FormForceResize();
+        MdicformToolBar::SetupWindowToolbarInit(child);
+        MdicformToolBar::SetupWindowToolbarResize(child);
+        child->FormRefresh(child->GetNoteNmbr());
+        MdicformTabs::ShowTabs(child);
+    });
+}
+
 const char *const PageNames[] = {"Preferences", "ToolBar", "Printer", "Fonts", "Colours", "Editor"};
 
 } // namespace CustomiseUnit
@@ -154,12 +182,12 @@ TCustomise::TCustomise(TMdiForm &Frame, QWidget *parent) : TPageControlForm(pare
     setObjectName(QStringLiteral("Customise"));
     PageControl = new QTabWidget(this);
     PageControl->setObjectName(QStringLiteral("PageControl"));
-    const QStringList captions = Lines(Msgs::FormCustom);
-    setWindowTitle(Line(captions, 1, "Customise"));
+    const QStringList captions = Msgs::FormMessageLines(Msgs::FormCustom);
+    setWindowTitle(Msgs::FormMessageLine(captions, 1, "Customise"));
     for (int i = 0; i < 6; ++i) {
         auto *page = new QWidget(PageControl);
         page->setObjectName(QStringLiteral("Tab") + QLatin1String(PageNames[i]));
-        PageControl->addTab(page, Line(captions, i + 2, PageNames[i]));
+        PageControl->addTab(page, Msgs::FormMessageLine(captions, i + 2, PageNames[i]));
     }
     BuildPreferencesPage(PageControl->widget(ctPreferences));
     BuildToolBarPage(PageControl->widget(ctToolBar));
@@ -269,7 +297,7 @@ void TCustomise::BuildPreferencesPage(QWidget *Page)
     PreferencesUseUSSpellings = Box(Page, "PreferencesUseUSSpellings");
     PreferencesLegacyWindowsMdiApplicationModel = Box(Page, "PreferencesLegacyWindowsMdiApplicationModel");
     static_cast<QVBoxLayout *>(Page->layout())->addStretch();
-    const QStringList lines = Lines(Msgs::FormCustomUserPreferences);
+    const QStringList lines = Msgs::FormMessageLines(Msgs::FormCustomUserPreferences);
     const std::pair<QCheckBox *, const char *> texts[] = {
         {PreferencesMenuCaptions, "Standard menu captions"},
         {PreferencesMenuBookNames, "Long book names in menus"},
@@ -288,7 +316,7 @@ void TCustomise::BuildPreferencesPage(QWidget *Page)
         {PreferencesLegacyWindowsMdiApplicationModel, "Text windows inside the main window"}};
     int n = 2;
     for (const auto &[box, fallback] : texts)
-        box->setText(Line(lines, n++, fallback));
+        box->setText(Msgs::FormMessageLine(lines, n++, fallback));
     // This system's own box: the message file has no line for it.
     PreferencesSocketsAllowNetwork->setText(QStringLiteral("Also from other computers"));
     PreferencesSocketsAllowNetwork->setEnabled(false);
@@ -346,7 +374,7 @@ void TCustomise::BuildToolBarPage(QWidget *Page)
     scale->addStretch();
     static_cast<QVBoxLayout *>(Page->layout())->addLayout(scale);
     static_cast<QVBoxLayout *>(Page->layout())->addStretch();
-    const QStringList lines = Lines(Msgs::FormCustomToolBar);
+    const QStringList lines = Msgs::FormMessageLines(Msgs::FormCustomToolBar);
     const std::pair<QAbstractButton *, const char *> texts[] = {
         {PreferencesToolBar, "Show the tool bar"},       {PreferencesWindowToolBar, "Show the window tool bars"},
         {PreferencesIconToolBar, "Tool bar of icons"},   {PreferencesDefaultToolBar, "Default tool bar"},
@@ -356,11 +384,11 @@ void TCustomise::BuildToolBarPage(QWidget *Page)
         {PreferencesToolBarTouchScreen, "Touch screen"}};
     int n = 2;
     for (const auto &[control, fallback] : texts) {
-        const QString text = Line(lines, n++, fallback);
+        const QString text = Msgs::FormMessageLine(lines, n++, fallback);
         if (control)
             control->setText(text);
     }
-    PreferencesScaleFactor->setText(Line(lines, n, "Scale factor"));
+    PreferencesScaleFactor->setText(Msgs::FormMessageLine(lines, n, "Scale factor"));
 }
 
 void TCustomise::BuildPrinterPage(QWidget *Page)
@@ -387,14 +415,14 @@ void TCustomise::BuildPrinterPage(QWidget *Page)
     PrintInColour = new QCheckBox(Page);
     PrintInColour->setObjectName(QStringLiteral("PrintInColour"));
     form->addRow(PrintInColour);
-    const QStringList lines = Lines(Msgs::FormCustomPrinterOptions);
+    const QStringList lines = Msgs::FormMessageLines(Msgs::FormCustomPrinterOptions);
     const char *const fallbacks[] = {"Line size", "Page size", "Left margin", "Top margin", "Line spacing (%)"};
     for (int i = 0; i < 5; ++i)
-        labels[i]->setText(Line(lines, i + 2, fallbacks[i]));
-    WindowsPrinterLabel->setText(Line(lines, 7, "Printer"));
-    CmdPOEnglishDefault->setText(Line(lines, 8, "English"));
-    CmdPOMetricDefault->setText(Line(lines, 9, "Metric"));
-    PrintInColour->setText(Line(lines, 11, "Print in colour"));
+        labels[i]->setText(Msgs::FormMessageLine(lines, i + 2, fallbacks[i]));
+    WindowsPrinterLabel->setText(Msgs::FormMessageLine(lines, 7, "Printer"));
+    CmdPOEnglishDefault->setText(Msgs::FormMessageLine(lines, 8, "English"));
+    CmdPOMetricDefault->setText(Msgs::FormMessageLine(lines, 9, "Metric"));
+    PrintInColour->setText(Msgs::FormMessageLine(lines, 11, "Print in colour"));
     connect(CmdPOEnglishDefault, &QPushButton::clicked, this, &TCustomise::CmdPOEnglishDefaultClick);
     connect(CmdPOMetricDefault, &QPushButton::clicked, this, &TCustomise::CmdPOMetricDefaultClick);
 }
@@ -403,20 +431,20 @@ void TCustomise::BuildFontsPage(QWidget *Page)
 {
     using namespace CustomiseUnit;
     auto *layout = new QVBoxLayout(Page);
-    const QStringList lines = Lines(Msgs::FormCustomFonts);
-    auto *label = new QLabel(Line(lines, 2, "Apply to"), Page);
+    const QStringList lines = Msgs::FormMessageLines(Msgs::FormCustomFonts);
+    auto *label = new QLabel(Msgs::FormMessageLine(lines, 2, "Apply to"), Page);
     FontObject = new QListWidget(Page);
     FontObject->setObjectName(QStringLiteral("FontObject"));
     label->setBuddy(FontObject);
-    const QStringList kinds = Lines(Msgs::ControlFontObjects);
+    const QStringList kinds = Msgs::FormMessageLines(Msgs::ControlFontObjects);
     const char *const fallbacks[] = {"Text",   "Fixed text", "Printer",         "Fixed printer",
                                      "Notes",  "Editor",     "Menus",           "Floating window"};
     for (int i = 0; i < 8; ++i)
-        FontObject->addItem(Line(kinds, i + 2, fallbacks[i]));
+        FontObject->addItem(Msgs::FormMessageLine(kinds, i + 2, fallbacks[i]));
     CmdFontsSelect = NewButton(Page, "CmdFontsSelect");
     CmdDefaultFonts = NewButton(Page, "CmdDefaultFonts");
-    CmdFontsSelect->setText(Line(lines, 5, "Select font"));
-    CmdDefaultFonts->setText(Line(lines, 6, "Set defaults"));
+    CmdFontsSelect->setText(Msgs::FormMessageLine(lines, 5, "Select font"));
+    CmdDefaultFonts->setText(Msgs::FormMessageLine(lines, 6, "Set defaults"));
     layout->addWidget(label);
     layout->addWidget(FontObject);
     auto *row = new QHBoxLayout;
@@ -433,13 +461,13 @@ void TCustomise::BuildColoursPage(QWidget *Page)
 {
     using namespace CustomiseUnit;
     auto *layout = new QGridLayout(Page);
-    const QStringList lines = Lines(Msgs::FormCustomSetColours);
+    const QStringList lines = Msgs::FormMessageLines(Msgs::FormCustomSetColours);
     ColourObject = new QListWidget(Page);
     ColourObject->setObjectName(QStringLiteral("ColourObject"));
     const char *const kinds[] = {"Passage", "Cross-references", "Search", "Verse list", "Notes",
                                  "Dictionary", "Editor", "Floating window", "Tabs"};
     for (int i = 0; i < 9; ++i)
-        ColourObject->addItem(Line(lines, i + 9, kinds[i]));
+        ColourObject->addItem(Msgs::FormMessageLine(lines, i + 9, kinds[i]));
     SampleNormalText = new QLabel(Page);
     SampleHighLightText = new QLabel(Page);
     SampleNormalText->setObjectName(QStringLiteral("SampleNormalText"));
@@ -465,7 +493,7 @@ void TCustomise::BuildColoursPage(QWidget *Page)
         {CmdSetDefaultsForAllWindows, "Defaults for all windows"}};
     int n = 2;
     for (const auto &[button, fallback] : texts) {
-        const QString text = Line(lines, n++, fallback);
+        const QString text = Msgs::FormMessageLine(lines, n++, fallback);
         if (button)
             button->setText(text);
     }
@@ -495,16 +523,16 @@ void TCustomise::BuildEditorPage(QWidget *Page)
 {
     using namespace CustomiseUnit;
     auto *layout = new QVBoxLayout(Page);
-    const QStringList lines = Lines(Msgs::FormCustomEditor);
+    const QStringList lines = Msgs::FormMessageLines(Msgs::FormCustomEditor);
     PreferencesSmartMouseMove = Box(Page, "PreferencesSmartMouseMove");
-    PreferencesSmartMouseMove->setText(Line(lines, 2, "Smart mouse move"));
+    PreferencesSmartMouseMove->setText(Msgs::FormMessageLine(lines, 2, "Smart mouse move"));
     auto *group = new QWidget(Page);
     group->setObjectName(QStringLiteral("AutoFormatOptions"));
     auto *styles = new QHBoxLayout(group);
-    styles->addWidget(new QLabel(Line(lines, 3, "Verse style"), group));
-    PreferencesEnglishVerseStyle = new QRadioButton(Line(lines, 4, "English"), group);
-    PreferencesFrenchVerseStyle = new QRadioButton(Line(lines, 5, "French"), group);
-    PreferencesGermanVerseStyle = new QRadioButton(Line(lines, 6, "German"), group);
+    styles->addWidget(new QLabel(Msgs::FormMessageLine(lines, 3, "Verse style"), group));
+    PreferencesEnglishVerseStyle = new QRadioButton(Msgs::FormMessageLine(lines, 4, "English"), group);
+    PreferencesFrenchVerseStyle = new QRadioButton(Msgs::FormMessageLine(lines, 5, "French"), group);
+    PreferencesGermanVerseStyle = new QRadioButton(Msgs::FormMessageLine(lines, 6, "German"), group);
     PreferencesEnglishVerseStyle->setObjectName(QStringLiteral("PreferencesEnglishVerseStyle"));
     PreferencesFrenchVerseStyle->setObjectName(QStringLiteral("PreferencesFrenchVerseStyle"));
     PreferencesGermanVerseStyle->setObjectName(QStringLiteral("PreferencesGermanVerseStyle"));
@@ -512,19 +540,19 @@ void TCustomise::BuildEditorPage(QWidget *Page)
         styles->addWidget(style);
     layout->addWidget(group);
     PreferencesWrapEditorText = Box(Page, "PreferencesWrapEditorText");
-    PreferencesWrapEditorText->setText(Line(lines, 7, "Wrap text"));
+    PreferencesWrapEditorText->setText(Msgs::FormMessageLine(lines, 7, "Wrap text"));
     PreferencesEnglishGrammarCheck = Box(Page, "PreferencesEnglishGrammarCheck");
-    PreferencesEnglishGrammarCheck->setText(Line(lines, 8, "Check English grammar"));
+    PreferencesEnglishGrammarCheck->setText(Msgs::FormMessageLine(lines, 8, "Check English grammar"));
     auto *form = new QFormLayout;
     QLabel *tabLabel = nullptr;
     EditorTabSizeValue = Spin(Page, form, "EditorTabSizeValue", 1, 100, &tabLabel);
-    tabLabel->setText(Line(lines, 9, "Tab size"));
-    EditorSystemSpellingDictionaryLabel = new QLabel(Line(lines, 11, "System dictionary"), Page);
+    tabLabel->setText(Msgs::FormMessageLine(lines, 9, "Tab size"));
+    EditorSystemSpellingDictionaryLabel = new QLabel(Msgs::FormMessageLine(lines, 11, "System dictionary"), Page);
     EditorSystemSpellingDictionary = new QListWidget(Page);
     EditorSystemSpellingDictionary->setObjectName(QStringLiteral("EditorSystemSpellingDictionary"));
     EditorSystemSpellingDictionaryLabel->setBuddy(EditorSystemSpellingDictionary);
     form->addRow(EditorSystemSpellingDictionaryLabel, EditorSystemSpellingDictionary);
-    EditorUserSpellingDictionaryLabel = new QLabel(Line(lines, 12, "User dictionary"), Page);
+    EditorUserSpellingDictionaryLabel = new QLabel(Msgs::FormMessageLine(lines, 12, "User dictionary"), Page);
     EditorUserSpellingDictionary = new QComboBox(Page);
     EditorUserSpellingDictionary->setObjectName(QStringLiteral("EditorUserSpellingDictionary"));
     EditorUserSpellingDictionary->setEditable(true);
@@ -532,7 +560,7 @@ void TCustomise::BuildEditorPage(QWidget *Page)
     form->addRow(EditorUserSpellingDictionaryLabel, EditorUserSpellingDictionary);
     layout->addLayout(form);
     PreferencesAutoMemoryStickSave = Box(Page, "PreferencesAutoMemoryStickSave");
-    PreferencesAutoMemoryStickSave->setText(Line(lines, 13, "Save to the memory stick"));
+    PreferencesAutoMemoryStickSave->setText(Msgs::FormMessageLine(lines, 13, "Save to the memory stick"));
     layout->addStretch();
 }
 
@@ -807,11 +835,16 @@ void TCustomise::ApplyPreferences()
 
     // 9.
     config.OptSandboxSupport = PreferencesSandBoxSupport->isChecked();
+    if (QAction *device = frame_.MenuItem(miToolsPDASync)) {
+        device->setText(frame_.ToolsPDASyncCaption + Customise::Hooks().DeviceMenuCaption());
+        device->setEnabled(true);
+    }
     Configur::SaveUserConfiguration();
 
     // 10.
     frame_.DoubleClickFlg = PreferencesDoubleClick->isChecked();
     MdiCTL::SetShowHints(frame_.ShowHintsFlg);
+    ApplyPreferencesToWindows(frame_);
 
     // 11.
     if (refresh)
@@ -895,7 +928,7 @@ void TCustomise::ApplyToolBar()
         frameChange = true;
     }
     if (windowChange)
-        MdiCTL::MdiRefresh(0);
+        RebuildWindowsForToolBar();
     if (frameChange) {
         Configur::SaveUserConfiguration();
         frame_.ToolBarArea->setVisible(frame_.ShowToolBarFlg);

@@ -44,13 +44,17 @@ struct THooks {
     Services::VoidHook ClearSystemDictionary{"Spell.ClearSystemDictionary"};
     Services::VoidHook ClearUserDictionary{"Spell.ClearUserDictionary"};
     Services::BoolHook IsAudioBiblePresent{"Audio.IsAudioBiblePresent"};
-    // The US spelling replacement list is loaded (US spellings can be chosen).
-    Services::BoolHook IsUSSpellingListLoaded{"TMdiForm.ReplaceListUS"};
+    // The US spelling replacement list is loaded (US spellings can be
+    // chosen): the engine has American spellings to put in.
+    Services::BoolHook IsUSSpellingListLoaded;
     // The notes editor takes the editor font and colours of the options.
     Services::VoidHook SetEditorFont{"NotesEditor.SetEditorFont"};
     Services::VoidHook SetEditorColour{"NotesEditor.SetEditorColour"};
     // The quick-study panel is switched off for screen-reader mode.
-    Services::VoidHook HideQuickStudyPanel{"TMdiForm.HideResourcePanel"};
+    Services::VoidHook HideQuickStudyPanel;
+    // The device layer's word for the device copy's target, appended to the
+    // device-copy item's caption (empty when the target is a local folder).
+    Services::THook<QString()> DeviceMenuCaption{"PocketPC.GetMenuItemCaption"};
     THooks();
     // Every hook back to its stand-in.
     void Reset();

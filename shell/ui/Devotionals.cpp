@@ -54,9 +54,7 @@ TShowDevotionals::TShowDevotionals(QWidget *parent) : VB::TVBDialog(parent)
 {
     using namespace DevotionalsUnit;
     setObjectName(QStringLiteral("ShowDevotionals"));
-    QStringList lines;
-    if (Msgs::MessagesLoaded())
-        Msgs::GetMessageList(Msgs::FormSelectDevotionals, lines);
+    const QStringList lines = Msgs::FormMessageLines(Msgs::FormSelectDevotionals);
     setWindowTitle(lines.value(0, QStringLiteral("Devotionals")));
     auto *layout = new QVBoxLayout(this);
     DevotionalListLabel = new QLabel(lines.value(1, QStringLiteral("Devotionals")), this);

@@ -101,12 +101,9 @@ QStringList UnusedNames(const QString &LowerText)
 TTestOnlineHelps::TTestOnlineHelps(QWidget *parent) : VB::TVBDialog(parent)
 {
     setObjectName(QStringLiteral("TestOnlineHelps"));
-    QStringList lines;
-    if (Msgs::MessagesLoaded())
-        Msgs::GetMessageList(Msgs::FormHelpTest, lines);
+    const QStringList lines = Msgs::FormMessageLines(Msgs::FormHelpTest);
     const auto line = [&lines](int n, const char *fallback) {
-        const QString text = lines.value(n - 1);
-        return text.isEmpty() ? QString::fromLatin1(fallback) : text;
+        return Msgs::FormMessageLine(lines, n, QString::fromLatin1(fallback));
     };
     setWindowTitle(line(1, "Test Help Messages"));
     HelpListLabel = new QLabel(line(2, "Help topics"), this);

@@ -28,6 +28,7 @@
 #include "shell/ui/ToolBar.h"
 #include "shell/ui/WindowMenu.h"
 #include "shell/ui/ToolsCommands.h"
+#include "shell/ui/Tutorial.h"
 #include "core/ui/VBUi.h"
 #include "textwin/ui/MdiCTL.h"
 #include "textwin/ui/Mdicform.h"
@@ -610,6 +611,7 @@ void TMdiForm::FormShowRtn()
     EnableBuiltCommands();
     ApplyMessageItemRules();
     Common::SetMainFormCaption();
+    Tutorial::ShowTutorialAtStartUp();
     Configur::SaveUserConfiguration();
 }
 
@@ -639,6 +641,7 @@ void TMdiForm::CM_InitializationMsg()
     if (closed_)
         return;
     FormShowExitCompleted = true;
+    Tutorial::ShowOpeningScreenAtStartUp(*this);
     SetFocusForStartup();
     ShowFrameWithChildren();
     QCoreApplication::processEvents();

@@ -90,12 +90,9 @@ TResources::TResources(QWidget *parent) : VB::TVBDialog(parent)
 {
     using namespace SysInfo;
     setObjectName(QStringLiteral("Resources"));
-    QStringList lines;
-    if (Msgs::MessagesLoaded())
-        Msgs::GetMessageList(Msgs::FormWindowsResources, lines);
+    const QStringList lines = Msgs::FormMessageLines(Msgs::FormWindowsResources);
     const auto line = [&lines](int n) {
-        const QString text = lines.value(n - 1);
-        return text.isEmpty() ? QString::fromLatin1(SysInfoUnit::Fallbacks[n - 1]) : text;
+        return Msgs::FormMessageLine(lines, n, QString::fromLatin1(SysInfoUnit::Fallbacks[n - 1]));
     };
     QString caption = line(1) + QStringLiteral(" For Username <") + WinSys::SysGetUserName() +
                       QStringLiteral("> Version: ") + QStringLiteral("6.95.00.03");

@@ -1,5 +1,7 @@
 #include "shell/ui/ToolsCommands.h"
 
+#include "compiler/ui/CompileModuleForm.h"
+#include "compiler/ui/ConversionToolsForm.h"
 #include "core/CommonDocuments.h"
 #include "core/HelpIds.h"
 #include "core/KyvTypes.h"
@@ -35,8 +37,8 @@
 
 namespace ToolsCommands {
 
-QString HelpVideosAddress;
-QString QuestionsAddress;
+QString HelpVideosAddress() { return Configur::IniRegistryRead(HelpVideosAddressKey).trimmed(); }
+QString QuestionsAddress() { return Configur::IniRegistryRead(QuestionsAddressKey).trimmed(); }
 
 THooks::THooks()
     : OpenForm("ToolsCommands.OpenForm",
@@ -65,13 +67,7 @@ THooks &Hooks()
 
 namespace {
 
-QString FirstLine(int Id)
-{
-    QStringList lines;
-    if (Msgs::MessagesLoaded())
-        Msgs::GetMessageList(Id, lines);
-    return lines.value(0).trimmed();
-}
+QString FirstLine(int Id) { return Msgs::FormMessageLines(Id).value(0).trimmed(); }
 
 void OpenWebAddress(const QString &Address, const char *What)
 {
@@ -93,6 +89,33 @@ void OfferForm(int Id, const char *Form)
 {
     const QString name = QString::fromLatin1(Form);
     Offer(Id, [name](QObject *) { Hooks().OpenForm(name); });
+}
+
+// The compile and check dialog; compiling reminds users outside developer
+// mode of the texts' copyright first.
+void OpenCompileModule(TMdiForm &Frame, CompileModule::TAction Action)
+{
+    if (Action == CompileModule::acCompile && !KyvTypes::Userlevel(ulDeveloper))
+        Msgs::ErrMsgRtn(Msgs::WarningCopyright, QString());
+    auto *form = new TCompileModule(&Frame);
+    form->FormInit(Action);
+    VB::ShowForm(form);
+}
+
+// The tutorial stays open beside the program's windows while the user works
+// through it; a second request brings the open one forward.
+void OpenTutorial(TMdiForm &Frame)
+{
+    if (Services::Install.IsWine())
+        return;
+    auto *tutorial = Frame.findChild<TKyvTutorial *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!tutorial) {
+        tutorial = new TKyvTutorial(&Frame, &Frame);
+        QObject::connect(tutorial, &QDialog::finished, tutorial, &QObject::deleteLater);
+    }
+    tutorial->show();
+    tutorial->raise();
+    tutorial->activateWindow();
 }
 
 void SubmitErrorReport()
@@ -234,6 +257,12 @@ void SetPowerUserOptions(TMdiForm &Frame)
         custom->setVisible(KyvTypes::IsMyComputer());
 }
 
+void SetWebAddressItems(TMdiForm &Frame)
+{
+    if (QAction *videos = Item(Frame, miHelpVideos))
+        videos->setEnabled(ShellCommands::IsBuilt(miHelpVideos) && !HelpVideosAddress().isEmpty());
+}
+
 void CustomInit(TMdiForm &Frame)
 {
     for (const char *name : {"MailOrders", "MailInventory", "MailIndex", "MailPrinter", "MailConfigure"})
@@ -245,9 +274,7 @@ void CustomInit(TMdiForm &Frame)
         return;
     bool visible = false;
     if (FrameHooks::Hooks().BookkeepingInstalled()) {
-        QStringList lines;
-        if (Msgs::MessagesLoaded())
-            Msgs::GetMessageList(Msgs::FormMailOrderSystem, lines);
+        const QStringList lines = Msgs::FormMessageLines(Msgs::FormMailOrderSystem);
         if (!lines.value(0).isEmpty())
             menu->setText(lines.value(0));
         const char *const names[] = {"MailOrders", "MailInventory", "MailIndex", "MailPrinter", "MailConfigure"};
@@ -277,6 +304,10 @@ void Install(TMdiForm &Frame)
     // pass no sender); only the program's own callers skip the question.
     Handler(miToolsResetProgram).Set([](QObject *) { ResetProgram(true); });
     Services::ShellQueries.ToolsResetProgramClick.Set([](bool askFirst) { return ResetProgram(askFirst); });
+
+    Handler(miEditModuleCheck).Set([&Frame](QObject *) { OpenCompileModule(Frame, CompileModule::acCheck); });
+    Handler(miEditCompileModule).Set([&Frame](QObject *) { OpenCompileModule(Frame, CompileModule::acCompile); });
+    Handler(miEditConversionTools).Set([&Frame](QObject *) { VB::ShowForm(new TConversionTools(&Frame)); });
 
     OfferForm(miToolsCopyCDFilesToDisk, "TCopyCD");
     OfferForm(miToolsDeleteFilesFromDisk, "TDeleteHDFiles");
@@ -313,12 +344,9 @@ void Install(TMdiForm &Frame)
             about->move(screen->availableGeometry().center() - about->rect().center());
         VB::ShowForm(about);
     });
-    Offer(miHelpGettingStartedTutorial, [&Frame](QObject *) {
-        if (!Services::Install.IsWine())
-            VB::ShowForm(new TKyvTutorial(&Frame, &Frame));
-    });
+    Offer(miHelpGettingStartedTutorial, [&Frame](QObject *) { OpenTutorial(Frame); });
     Offer(miViewDevotionals, [&Frame](QObject *) { VB::ShowForm(new TShowDevotionals(&Frame)); });
-    Offer(miHelpVideos, [](QObject *) { OpenWebAddress(HelpVideosAddress, "the help videos"); });
+    Offer(miHelpVideos, [](QObject *) { OpenWebAddress(HelpVideosAddress(), "the help videos"); });
     Offer(miHelpTechSupport, [](QObject *) { Msgs::TB_Help(Msgs::HelpTechnicalSupport); });
     Offer(miHelpWebSite, [](QObject *) { Msgs::TB_Help(Msgs::HelpValdruneWebSite); });
     Offer(miHelpOrdering, [](QObject *) { Msgs::TB_Help(Msgs::HelpOrderingInformationHelp); });
@@ -330,7 +358,10 @@ void Install(TMdiForm &Frame)
     // The desktop decides PowerUser after the menus exist: each menu shows
     // the items the current setting allows when it opens.
     for (QMenu *menu : Frame.menuBar()->findChildren<QMenu *>())
-        QObject::connect(menu, &QMenu::aboutToShow, &Frame, [&Frame] { SetPowerUserOptions(Frame); });
+        QObject::connect(menu, &QMenu::aboutToShow, &Frame, [&Frame] {
+            SetPowerUserOptions(Frame);
+            SetWebAddressItems(Frame);
+        });
     CustomInit(Frame);
 }
 

@@ -29,9 +29,15 @@ struct THooks {
 };
 THooks &Hooks();
 
-// The configured web addresses: help videos and the questions page.
-extern QString HelpVideosAddress;
-extern QString QuestionsAddress;
+// The web addresses of the help videos and of the frequently asked
+// questions, as the user configured them in User.Ini [Registry]; empty (the
+// default) leaves the commands that open them disabled.
+inline const QString HelpVideosAddressKey = QStringLiteral("HelpVideosAddress");
+inline const QString QuestionsAddressKey = QStringLiteral("QuestionsAddress");
+QString HelpVideosAddress();
+QString QuestionsAddress();
+// The help-videos item is enabled only with an address to open.
+void SetWebAddressItems(TMdiForm &Frame);
 
 void Install(TMdiForm &Frame);
 

@@ -30,6 +30,25 @@ bool ShowTutorialMenu()
     return !Configur::UserConfiguration.OptDoNotShowTutorialMenu;
 }
 
+bool OpeningScreenDue()
+{
+    return KyvTypes::Opt.Language == QLatin1String("Eng") && !Configur::UserConfiguration.OptOpeningScreenOption;
+}
+
+void ShowOpeningScreenAtStartUp(TMdiForm &Frame)
+{
+    if (OpeningScreenDue())
+        VB::ShowForm(new TOpeningScreenMenu(&Frame, &Frame));
+}
+
+// The configuration was read moments ago: reading it again here would put
+// back what start-up has changed and not yet saved.
+void ShowTutorialAtStartUp()
+{
+    if (!Configur::UserConfiguration.OptDoNotShowTutorialMenu)
+        ShellCommands::Handler(miHelpGettingStartedTutorial)(nullptr);
+}
+
 THooks::THooks() : OpenHelp("Tutorial.OpenHelp", [](const QString &file, int context) {
       return Platform::OpenHelpFile(file, context);
   })
@@ -44,31 +63,13 @@ THooks &Hooks()
 
 } // namespace Tutorial
 
-namespace TutorialUnit {
-
-QStringList Lines(int Id)
-{
-    QStringList lines;
-    if (Msgs::MessagesLoaded())
-        Msgs::GetMessageList(Id, lines);
-    return lines;
-}
-
-QString Line(const QStringList &Lines, int N, const char *Fallback)
-{
-    const QString text = Lines.value(N - 1);
-    return text.isEmpty() ? QString::fromLatin1(Fallback) : text;
-}
-
-} // namespace TutorialUnit
-
 TKyvTutorial::TKyvTutorial(TMdiForm *Frame, QWidget *parent) : VB::TVBDialog(parent)
 {
     setObjectName(QStringLiteral("KyvTutorial"));
     if (Frame && !Frame->MdiLoaded)
         setWindowFlag(Qt::WindowStaysOnTopHint);
-    const QStringList lines = TutorialUnit::Lines(Msgs::FormTutorial);
-    setWindowTitle(TutorialUnit::Line(lines, 1, "Getting Started"));
+    const QStringList lines = Msgs::FormMessageLines(Msgs::FormTutorial);
+    setWindowTitle(Msgs::FormMessageLine(lines, 1, "Getting Started"));
     auto *layout = new QVBoxLayout(this);
 
     Menu = new QMenuBar(this);
@@ -86,7 +87,7 @@ TKyvTutorial::TKyvTutorial(TMdiForm *Frame, QWidget *parent) : VB::TVBDialog(par
     }
     layout->setMenuBar(Menu);
 
-    HelpLine = new QLabel(TutorialUnit::Line(lines, 2, "Choose a topic to learn about."), this);
+    HelpLine = new QLabel(Msgs::FormMessageLine(lines, 2, "Choose a topic to learn about."), this);
     layout->addWidget(HelpLine);
     auto *keys = new QHBoxLayout;
     keys->setSpacing(0);
@@ -108,7 +109,7 @@ TKyvTutorial::TKyvTutorial(TMdiForm *Frame, QWidget *parent) : VB::TVBDialog(par
     auto *topics = new QHBoxLayout;
     const char *const names[] = {"Setup", "Tutorial", "Questions", "How To", "Tips", "Toolbar"};
     for (int i = 0; i < 6; ++i) {
-        auto *button = new QPushButton(TutorialUnit::Line(lines, i + 3, names[i]), this);
+        auto *button = new QPushButton(Msgs::FormMessageLine(lines, i + 3, names[i]), this);
         button->setObjectName(QStringLiteral("Cmd") + QString::fromLatin1(names[i]).remove(QLatin1Char(' ')));
         const int context = 20 + i;
         connect(button, &QPushButton::clicked, this, [this, context] { OpenContext(context); });
@@ -117,7 +118,7 @@ TKyvTutorial::TKyvTutorial(TMdiForm *Frame, QWidget *parent) : VB::TVBDialog(par
     }
     layout->addLayout(topics);
     auto *bottom = new QHBoxLayout;
-    DoNotShow = new QCheckBox(TutorialUnit::Line(lines, 9, "Do not show this menu at start-up"), this);
+    DoNotShow = new QCheckBox(Msgs::FormMessageLine(lines, 9, "Do not show this menu at start-up"), this);
     DoNotShow->setObjectName(QStringLiteral("DoNotShowTutorialMenu"));
     DoNotShow->setChecked(Configur::UserConfiguration.OptDoNotShowTutorialMenu);
     CmdExit = new QPushButton(MdiForm && !MdiForm->CmdExitCaption.isEmpty() ? MdiForm->CmdExitCaption
@@ -173,6 +174,9 @@ TOpeningScreenMenu::TOpeningScreenMenu(TMdiForm *Frame, QWidget *parent) : VB::T
                              static_cast<QWidget *>(DoNotShowAgain), static_cast<QWidget *>(Note),
                              static_cast<QWidget *>(CmdExit)})
         layout->addWidget(control);
+    // Without a configured address a button has nothing to open.
+    CmdVideos->setEnabled(!ToolsCommands::HelpVideosAddress().isEmpty());
+    CmdQuestions->setEnabled(!ToolsCommands::QuestionsAddress().isEmpty());
     connect(CmdVideos, &QPushButton::clicked, this, &TOpeningScreenMenu::CmdVideosClick);
     connect(CmdQuestions, &QPushButton::clicked, this, &TOpeningScreenMenu::CmdQuestionsClick);
     connect(CmdExit, &QPushButton::clicked, this, &TOpeningScreenMenu::CmdExitClick);
@@ -187,8 +191,9 @@ void TOpeningScreenMenu::CmdVideosClick()
 
 void TOpeningScreenMenu::CmdQuestionsClick()
 {
-    if (!ToolsCommands::QuestionsAddress.isEmpty())
-        ToolsCommands::Hooks().OpenAddress(ToolsCommands::QuestionsAddress);
+    const QString address = ToolsCommands::QuestionsAddress();
+    if (!address.isEmpty())
+        ToolsCommands::Hooks().OpenAddress(address);
     CmdExitClick();
 }
 

@@ -20,6 +20,15 @@ namespace Tutorial {
 // Reloads the user configuration: true unless the user switched it off.
 bool ShowTutorialMenu();
 
+// The opening-screen help is offered at the end of start-up in English while
+// the user has not ticked it off (a reset of the program offers it again).
+bool OpeningScreenDue();
+// Shows it modally when due.
+void ShowOpeningScreenAtStartUp(TMdiForm &Frame);
+// Runs the Getting Started Tutorial command when the user configuration
+// read at start-up has the tutorial menu switched on.
+void ShowTutorialAtStartUp();
+
 struct THooks {
     // Opens the tutorial's help file at a context number.
     Services::THook<bool(const QString &File, int Context)> OpenHelp;
