@@ -5,6 +5,7 @@
 #include "shell/ui/Customise.h"
 
 #include "core/ui/CommonDialogs.h"
+#include "engine/DLLVTxt.h"
 #include "shell/Configur.h"
 #include "shell/tests/MainWindowFixture.h"
 #include "shell/tests/PickerFixture.h"
@@ -226,6 +227,27 @@ TEST_F(CustomiseTest, TheSocketsBoxOpensAndClosesTheRequestServer)
     EXPECT_FALSE(form->InterMachineCommunicationSupport);
     EXPECT_EQ(Configur::IniRegistryRead("SocketsAllowNetwork"), "0");
     EXPECT_EQ(serverCalls, QStringList({"open network", "close"}));
+}
+
+// US spellings can be chosen only while the engine has American spellings to
+// put in; the device-copy item shows the device layer's word after its
+// caption once the preferences are applied.
+TEST_F(CustomiseTest, USSpellingsNeedTheListAndTheDeviceItemNamesTheDevice)
+{
+    DLLVTxt::Hooks().ReplaceWordUS = nullptr;
+    EXPECT_FALSE(Open().PreferencesUseUSSpellings->isEnabled());
+    DLLVTxt::Hooks().ReplaceWordUS = [](const QString &word) { return word == "colour" ? "color" : word; };
+    EXPECT_TRUE(Open().PreferencesUseUSSpellings->isEnabled());
+    DLLVTxt::Hooks().ReplaceWordUS = nullptr;
+
+    form->ToolsPDASyncCaption = "Copy to Device";
+    Customise::Hooks().DeviceMenuCaption.Set([] { return QString(" (Pocket PC)"); });
+    form->MenuItem(miToolsPDASync)->setEnabled(false);
+    TCustomise &d = Open();
+    d.PreferencesShowHints->toggle();
+    d.CmdOKClick();
+    EXPECT_EQ(form->MenuItem(miToolsPDASync)->text(), "Copy to Device (Pocket PC)");
+    EXPECT_TRUE(form->MenuItem(miToolsPDASync)->isEnabled());
 }
 
 TEST_F(CustomiseTest, MenuFormatBoxesClearEachOther)
