@@ -110,6 +110,8 @@ struct TShellQueries {
     // A key of section [Registry] of User.Ini; "1" for "ScanForKyvCD" and
     // "ScanForAudioCD" when missing, else empty.
     THook<QString(const QString &Key)> IniRegistryRead;
+    // Writes a key of section [Registry] of User.Ini.
+    THook<void(const QString &Key, const QString &Value)> IniRegistryWrite{"Configur.IniRegistryWrite"};
     BoolHook IsJawsScreenReader{"Jaws.IsJawsScreenReader"};
     BoolHook IsWindowEyesScreenReader{"Jaws.IsWindowEyesScreenReader"};
     BoolHook IsScreenReader{"Jaws.IsScreenReader"};

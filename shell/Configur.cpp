@@ -534,6 +534,7 @@ void InstallServiceHooks()
     Shell.SetOptLanguage.Set([](const QString &language) { UserConfiguration.OptLanguage = language; });
     Shell.ScreenReaderMode.Set([] { return UserConfiguration.OptScreenReaderMode; });
     ShellQueries.IniRegistryRead.Set(&IniRegistryRead);
+    ShellQueries.IniRegistryWrite.Set(&IniRegistryWrite);
 }
 
 } // namespace Configur

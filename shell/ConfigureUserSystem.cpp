@@ -5,6 +5,7 @@
 #include "engine/BibleFil.h"
 #include "shell/Configur.h"
 #include "shell/MdiFormState.h"
+#include "textwin/Audio.h"
 
 #include <QStorageInfo>
 
@@ -30,7 +31,7 @@ bool SharedDriveHasRoom()
 
 TAudioProbe &Audio()
 {
-    static TAudioProbe probe;
+    static TAudioProbe probe{&::Audio::IsAudioBiblePresent, &::Audio::IsAudioBibleOnSharedHardDrive};
     return probe;
 }
 

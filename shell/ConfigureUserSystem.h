@@ -18,7 +18,7 @@ struct TChoices {
 };
 
 // What the audio layer knows: an audio Bible exists, and it already lies on
-// a shared hard disk. Until the audio layer installs them, there is none.
+// a shared hard disk (the audio layer's own answers; tests replace them).
 struct TAudioProbe {
     std::function<bool()> AudioBibleExists;
     std::function<bool()> AudioBibleOnSharedHardDisk;

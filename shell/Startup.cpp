@@ -19,6 +19,8 @@
 #include "shell/DesktopLoad.h"
 #include "shell/MdiFormState.h"
 #include "shell/ModuleDiscovery.h"
+#include "textwin/Audio.h"
+#include "textwin/TstSound.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -324,6 +326,7 @@ bool SetupWin()
             if (state->AbortInstallation)
                 return false;
         } else {
+            Services::TextWindows.InitialAudio(false, QStringLiteral("Startup.SetupWin"));
             Configur::IniRegistryWrite(QStringLiteral("RebuildSystemLibrary"), QStringLiteral("1"));
             Configur::IniRegistryWrite(QStringLiteral("RebuildSystemDictionary"), QStringLiteral("1"));
         }
@@ -331,6 +334,8 @@ bool SetupWin()
         ModuleDiscovery::GetModuleInfo();
         ModuleDiscovery::InstallLatinParser();
         ModuleDiscovery::InstallPocketPC();
+        Audio::InstallAudioBible();
+        Audio::AudioBibleStartupLog();
         if (catalogue) {
             // This program's name replaces the reset mark, so the next start
             // is an ordinary one; the reload files the entries in order.
@@ -340,6 +345,7 @@ bool SetupWin()
                 catalogue->FileLoad(KyvTypes::UDPath);
         }
         Configur::UserIniLog(QStringLiteral("IniFile"));
+        WinSys::StartupLog(QStringLiteral("Audio Status\r\n") + TstSound::AudioStatus());
     }
     DLLCalls::ShutDownAllDatabases();
     return true;

@@ -16,6 +16,7 @@
 #include "platform/FileNameResolver.h"
 #include "textwin/AudioPlayer.h"
 #include "textwin/BmAudio.h"
+#include "textwin/TstSound.h"
 
 #include <QDir>
 #include <QFile>
@@ -59,6 +60,8 @@ QString firstAdbPath()
     ctl->EndAccess();
     return path;
 }
+
+bool underWine() { return Hooks().IsWine && Hooks().IsWine(); }
 
 void hideFloating()
 {
@@ -111,6 +114,10 @@ THooks defaultHooks()
     THooks h;
     h.HideAllFloatingWindows = [] { Services::TextWindowQueries.HideAllFloatingWindows(QStringLiteral("Audio")); };
     h.RegistryRead = [](const QString &key) { return Services::ShellQueries.IniRegistryRead(key); };
+    h.RegistryWrite = [](const QString &key, const QString &value) {
+        Services::ShellQueries.IniRegistryWrite(key, value);
+    };
+    h.IsWine = [] { return Services::Install.IsWine(); };
     h.VolumeRoots = &IOLib::MountedVolumeRoots;
     h.MoveToTrash = &WinSys::SysSendToRecycleBin;
     h.CopyTree = [](const QString &source, const QString &target) {
@@ -151,6 +158,13 @@ QString FindAudioPath(bool forceScan)
     s.HebrewWordTable.clear();
     s.AudioCurrentFile.clear();
     QString result;
+    if (underWine()) {
+        // Nothing is searched under the compatibility layer.
+        if (Hooks().RegistryWrite)
+            Hooks().RegistryWrite(kScanForAudioCD, QStringLiteral("0"));
+        s.AudioFolder.clear();
+        return result;
+    }
     QString candidate = firstAdbPath();
     if (candidate.isEmpty())
         candidate = KyvTypes::SDPath + kAudio;
@@ -190,7 +204,8 @@ QString FindAudioPath(bool forceScan)
 void InitialAudio(bool forceScan, const QString &)
 {
     TAudioState &s = State();
-    s.AudioFolder = FindAudioPath(forceScan);
+    if (!underWine())
+        s.AudioFolder = FindAudioPath(forceScan);
     s.AudioAdjustTimes = fileIn(s.AudioFolder, QStringLiteral("Adjust.Txt"));
     s.AudioControlVersion = -1;
     s.AudioCurrentFile.clear();
@@ -234,6 +249,12 @@ void AudioBibleDisable()
 }
 
 void AudioBibleForceReloadOfControlFile() { State().AudioControlVersion = -1; }
+
+void AudioBibleStartupLog()
+{
+    for (const QString &line : TstSound::AudioStatus().split(QStringLiteral("\r\n")))
+        WinSys::StartupLog(QStringLiteral("Audio: ") + line.trimmed());
+}
 
 void FinalizationAudio()
 {
@@ -613,16 +634,33 @@ namespace {
 
 QString sharedAudioFolder() { return KyvTypes::SDPath + kAudio; }
 
-void deleteAvRavlenWavFiles()
+} // namespace
+
+void DeleteAV_Ravlen_WavFiles()
 {
-    const TAudioState &s = State();
+    TAudioState &s = State();
     const QString p = WinSys::ExtractFilePrefix(s.AudioControlFileName);
     WinSys::StartupLog(QStringLiteral("Audio: Deleting ") + p + QStringLiteral(" AudioPath: ") + s.AudioFolder);
     WinSys::StartupLog(QStringLiteral("Audio: Deleting ") + p + QStringLiteral(" AudioContolFile: ")
                        + s.AudioControlFileName);
+    if (p.compare(QLatin1String("AV_Ravlen"), Qt::CaseInsensitive) != 0 || KyvTypes::SDPath.isEmpty())
+        return;
+    // The old narrated copy lies inside the program's own "Audio" folder:
+    // its folder and control file go, nothing outside that folder.
+    const QString audio = WinSys::MakePath(sharedAudioFolder());
+    const QString folder = audio + p;
+    WinSys::StartupLog(QStringLiteral("Audio: Deleting ") + p + QStringLiteral(" Directory: ") + folder);
+    const QString resolvedFolder = inFolder(audio, p);
+    if (QFileInfo(resolvedFolder).isDir() && !QDir(resolvedFolder).removeRecursively())
+        WinSys::StartupLog(QStringLiteral("Audio: Unable to delete ") + resolvedFolder);
+    const QString control = audio + p + QStringLiteral(".Ctl");
+    WinSys::StartupLog(QStringLiteral("Audio: Deleting ") + p + QStringLiteral(" Control Module: ") + control);
+    const QString resolvedControl = inFolder(audio, p + QStringLiteral(".Ctl"));
+    if (QFileInfo(resolvedControl).isFile() && !QFile::remove(resolvedControl))
+        WinSys::StartupLog(QStringLiteral("Audio: Unable to delete ") + resolvedControl);
+    s.AudioFolder = FindAudioPath(true);
+    WinSys::StartupLog(QStringLiteral("Audio: New AudioPath for ") + p + QStringLiteral(": ") + s.AudioFolder);
 }
-
-} // namespace
 
 bool CopyAudioBibleToHardDrive(const std::function<void(const QString &)> &status)
 {
@@ -632,7 +670,7 @@ bool CopyAudioBibleToHardDrive(const std::function<void(const QString &)> &statu
         WinSys::StartupLog(QStringLiteral("Audio: Path ") + s.AudioFolder + QStringLiteral(" Invalid Format"));
         return false;
     }
-    deleteAvRavlenWavFiles();
+    DeleteAV_Ravlen_WavFiles();
     const QString target = sharedAudioFolder();
     WinSys::StartupLog(QStringLiteral("Audio: Copying Audio Files from ") + s.AudioFolder + QStringLiteral(" to ")
                        + target);
@@ -698,6 +736,9 @@ bool DeleteAudioBibleFromHardDrive()
             ctl->SetModuleHeader(mhInactiveHeader);
             ctl->EndAccess();
         }
+        // The catalogue is built again at the next start, without the
+        // recording's entries.
+        KyvTypes::ReconfigureOnShutDown = true;
     }
     InitialAudio(false, QStringLiteral("DeleteAudioBibleFromHardDrive"));
     return ok;

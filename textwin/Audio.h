@@ -60,6 +60,8 @@ struct THooks {
     std::function<bool(const QString &source, const QString &target)> CopyTree;
     // The main window's Exit item and the hourglass while sound plays.
     std::function<void(bool busy)> SetBusy;
+    // The program runs under the compatibility layer: nothing is searched.
+    std::function<bool()> IsWine;
     // The window that shows an audio note (the media player window).
     std::function<void(const QString &file, const QString &caption)> ShowMultiMedia;
 };
@@ -75,6 +77,8 @@ QStringList AudioBibleFiles();
 void InstallAudioBible();
 void AudioBibleDisable();
 void AudioBibleForceReloadOfControlFile();
+// Each line of the audio status report, prefixed "Audio: ", to the start-up log.
+void AudioBibleStartupLog();
 void FinalizationAudio();
 QString GetAudioPath();
 
@@ -115,6 +119,10 @@ bool SyncSoundPlayer(const QString &fileName);
 // the only folder of a recording the program ever removes
 bool CopyAudioBibleToHardDrive(const std::function<void(const QString &)> &status);
 bool DeleteAudioBibleFromHardDrive();
+// Logs what it would replace; a copy of the old narrated recording
+// "AV_Ravlen" in the program's "Audio" folder is deleted (folder and
+// control file) and the audio Bible looked for again.
+void DeleteAV_Ravlen_WavFiles();
 
 // ---- the text windows' hooks (TextWin::InstallServices)
 void InstallServices();

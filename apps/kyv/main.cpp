@@ -57,6 +57,7 @@
 #include "shell/ui/StartupUi.h"
 #include "textwin/ui/MdiCTL.h"
 #include "core/WinSysCalls.h"
+#include "textwin/Audio.h"
 #include "textwin/TextWinInstall.h"
 #include "textwin/ui/TextWinUiInstall.h"
 
@@ -116,6 +117,7 @@ int main(int argc, char **argv)
     Msgs::InstallServiceHooks();
     Configur::InstallServiceHooks();
     Services::RestoreQueries.IniRegistryWrite.Set(&Configur::IniRegistryWrite);
+    Services::RestoreQueries.IsAudioBiblePresent.Set(&Audio::IsAudioBiblePresent);
     Services::RestoreQueries.BuildSystemDictionaryAndLibraryForModule.Set(&DictLib::BuildSystemDictionaryAndLibraryForModule);
     Services::RestoreQueries.ResourcesRefresh.Set(&ResourceUi::ResourcesRefresh);
     PDASync::DeviceQueries.BuildSystemDictionaryAndLibraryPDA.Set([](const QStringList &topics) {

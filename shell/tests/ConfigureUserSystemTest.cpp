@@ -15,10 +15,11 @@ protected:
         savedCD = KyvTypes::CDPath;
         savedDeveloper = KyvTypes::DeveloperMarkerFlg;
         KyvTypes::DeveloperMarkerFlg = false;
+        savedProbe = ConfigureUserSystem::Audio();
     }
     void TearDown() override
     {
-        ConfigureUserSystem::Audio() = {};
+        ConfigureUserSystem::Audio() = savedProbe;
         KyvTypes::CDPath = savedCD;
         KyvTypes::DeveloperMarkerFlg = savedDeveloper;
         install.reset();
@@ -26,6 +27,7 @@ protected:
     std::unique_ptr<ShellTest::TScratchInstall> install;
     QString savedCD;
     bool savedDeveloper = false;
+    ConfigureUserSystem::TAudioProbe savedProbe;
     TMdiFormState state;
 };
 

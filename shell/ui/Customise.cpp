@@ -19,6 +19,7 @@
 #include "shell/ui/Quorvel.h"
 #include "shell/ui/ResourceUi.h"
 #include "shell/ui/ToolBar.h"
+#include "textwin/Audio.h"
 #include "textwin/ui/MdiCTL.h"
 #include "textwin/ui/Mdicform.h"
 #include "textwin/ui/MdicformPopup.h"
@@ -830,6 +831,8 @@ void TCustomise::ApplyPreferences()
         RegistryWrite("ScanForAudioCD", PreferencesScanForAudioCD->isChecked());
         Services::TextWindows.InitialAudio(false, QStringLiteral("Custom.ApplyPreferenc"));
     }
+    if (const QAction *audio = frame_.MenuItem(mimnuAudio); audio && !audio->isEnabled())
+        Audio::AudioBibleDisable();
     if (PreferencesScanForKyvCD->isEnabled())
         RegistryWrite("ScanForKyvCD", PreferencesScanForKyvCD->isChecked());
 

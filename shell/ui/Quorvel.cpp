@@ -23,6 +23,7 @@
 #include "shell/FrameTimers.h"
 #include "shell/ShellCommands.h"
 #include "shell/Startup.h"
+#include "shell/ui/AudioMenu.h"
 #include "shell/ui/ResourceUi.h"
 #include "shell/ui/StudyCommands.h"
 #include "shell/ui/ToolBar.h"
@@ -436,6 +437,7 @@ void TMdiForm::InstallBuiltHandlers()
                               [this](bool value) { AutomaticPasteIntoWordProcessor = value; });
     Handler(miFileExit).Set([this](QObject *) { close(); });
     StudyCommands::Install(*this);
+    AudioMenu::Install(*this);
     Handler(miWindowSynchroniseScrolling).Set([this](QObject *) {
         SetSyncScrolling(!GetSyncScrolling());
         if (QAction *item = MenuItem(miWindowSynchroniseScrolling))
@@ -609,6 +611,7 @@ void TMdiForm::FormShowRtn()
     StatusUpDt();
     StandardShortCuts();
     EnableBuiltCommands();
+    AudioMenu::FormShowSteps(*this);
     ApplyMessageItemRules();
     Common::SetMainFormCaption();
     Tutorial::ShowTutorialAtStartUp();

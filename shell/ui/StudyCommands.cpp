@@ -163,16 +163,6 @@ void ShowPanelPage(TMdiForm &Form, bool Library)
         WindowMenu::Panel().ShowFavouritesPage();
 }
 
-void Audio(const char *PopUp)
-{
-    TMdiChild *child = MdiCTL::GetActiveChild();
-    if (!child || !child->TBAudioEnabledFlg) {
-        Msgs::ErrMsgRtn(Msgs::WarningNoAudioFilesFound, QString());
-        return;
-    }
-    ClickPopUp(PopUp);
-}
-
 } // namespace StudyCommandsUnit
 
 namespace StudyCommands {
@@ -247,8 +237,6 @@ void Install(TMdiForm &Form)
         else
             ShowPanelPage(*form, false);
     });
-    Handler(miAudioReadCurrentVerse).Set([](QObject *) { Audio("PopMenuReadCurrentVerse"); });
-    Handler(miAudioStartReadingFromCurrentVerse).Set([](QObject *) { Audio("PopMenuStartReadingFromCurrentVerse"); });
 }
 
 } // namespace StudyCommands

@@ -1,9 +1,9 @@
 #pragma once
-// The study commands of the File, Edit, Search, View, Library and Audio
-// menus: each opens a dialog or window, or forwards the command to the
-// active text window or the note editor. A command run from a tool-bar
-// button has no sender; the handlers that choose a dialog's mode by it tell
-// the two apart.
+// The study commands of the File, Edit, Search, View and Library menus
+// (the Audio menu has a unit of its own): each opens a dialog or window, or
+// forwards the command to the active text window or the note editor. A
+// command run from a tool-bar button has no sender; the handlers that choose
+// a dialog's mode by it tell the two apart.
 #include "core/Services.h"
 
 #include <QString>

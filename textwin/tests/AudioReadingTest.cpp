@@ -5,10 +5,12 @@
 
 #include "textwin/Audio.h"
 #include "textwin/ui/AudioReading.h"
+#include "textwin/ui/Mdicform.h"
 #include "textwin/ui/RichBox.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QScrollBar>
 
 namespace AudioReadingTestUnit {
@@ -139,6 +141,34 @@ TEST_P(AudioReadingTest, OneVerseAndWindowsWithoutABible)
     AudioReading::PopMenuStartReadingFromCurrentVerseClick(child, child);
     EXPECT_EQ(read.size(), 1) << "a window that reads starts nothing new";
     EXPECT_TRUE(AudioReading::Queue().Verses.isEmpty());
+}
+
+TEST_P(AudioReadingTest, ThePopUpMenuIsNotSetUpWhileReading)
+{
+    TMdiChild *child = Passage(Re22v19);
+    ASSERT_NE(child, nullptr);
+    ASSERT_NE(child->Popup, nullptr);
+    QStringList setUps;
+    Services::TextWindowQueries.HideAllFloatingWindows.Set([&setUps](const QString &caller) {
+        if (caller == QLatin1String("MdiChild.PopupPopup"))
+            setUps << caller;
+    });
+    const auto openMenu = [child] { emit child->Popup->aboutToShow(); };
+    QList<int> duringReading;
+    onRead = [&] {
+        openMenu();
+        duringReading << setUps.size();
+    };
+    AudioReading::PopMenuStartReadingFromCurrentVerseClick(child, child);
+    openMenu();
+    ReadToTheEnd(child);
+    EXPECT_EQ(duringReading, QList<int>({0, 0, 0})) << "opened while reading, the menu keeps what it had";
+    EXPECT_TRUE(setUps.isEmpty());
+    openMenu();
+    EXPECT_EQ(setUps.size(), 1) << "after the reading the menu is set up for the caret again";
+    openMenu();
+    EXPECT_EQ(setUps.size(), 2) << "attached once, not twice";
+    Services::TextWindowQueries.HideAllFloatingWindows.Reset();
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, AudioReadingTest, ::testing::Values(false, true),

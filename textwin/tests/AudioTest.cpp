@@ -4,11 +4,13 @@
 #include "textwin/Audio.h"
 #include "textwin/AudioPlayer.h"
 #include "textwin/BmAudio.h"
+#include "textwin/TstSound.h"
 #include "textwin/tests/FakeAudioPlayer.h"
 #include "textwin/tests/KjvEngine.h"
 #include "textwin/tests/TestOptions.h"
 
 #include "core/Services.h"
+#include "core/WinSysLog.h"
 #include "engine/BibleFil.h"
 #include "engine/DLLHT.h"
 #include "platform/Dialogs.h"
@@ -304,6 +306,61 @@ TEST_F(NarratedBibleKjv, RemovalGoesOnlyThroughTheTrash)
     EXPECT_FALSE(DeleteAudioBibleFromHardDrive());
     EXPECT_TRUE(trashed.isEmpty());
     EXPECT_TRUE(QFile::exists(root + "/vol/Audio/Av.Ctl"));
+}
+
+TEST_F(NarratedBibleKjv, StatusReportAndItsStartupLog)
+{
+    const auto status = [] { return TstSound::AudioStatus().split("\r\n"); };
+    EXPECT_EQ(status(), QStringList({"1) DSP Drivers NOT Required", "2) Audio Bible files not on computer",
+                                     "3) Audio Path: <>", "4) Audio Bible not in Configuration)"}));
+    const QString volume = MakeVolume();
+    InitialAudio(true, "test");
+    EXPECT_EQ(status(), QStringList({"1) DSP Drivers NOT Required", "2) Audio Bible files on CD/DVD",
+                                     "3) Audio Path: <" + volume + "/Audio/>", "4) Audio Bible Enabled"}));
+    ASSERT_TRUE(CopyAudioBibleToHardDrive({}));
+    EXPECT_EQ(status()[1], "2) Audio Bible files on Shared Hard Drive");
+    Touch(KyvTypes::SDPath + "Audio/AV_Ravlen/Ge1.wav");
+    EXPECT_EQ(status()[0], "1) DSP Drivers Installed") << "old recordings' drivers count as present";
+
+    const QString log = root + "/log/";
+    QDir().mkpath(log);
+    WinSys::SetStartupLogPath(log);
+    AudioBibleStartupLog();
+    WinSys::SetStartupLogPath(QString());
+    const QString written = QString::fromLatin1(KyvTest::ReadAll(log + "Startup.Log"));
+    for (const QString &line : status())
+        EXPECT_TRUE(written.contains("Audio: " + line)) << line.toStdString();
+}
+
+TEST_F(NarratedBibleKjv, UnderTheCompatibilityLayerNothingIsSearched)
+{
+    MakeVolume();
+    Hooks().IsWine = [] { return true; };
+    InitialAudio(true, "test");
+    EXPECT_EQ(GetAudioPath(), "");
+    EXPECT_EQ(FindAudioPath(true), "");
+    EXPECT_EQ(registry["ScanForAudioCD"], "0");
+    EXPECT_FALSE(IsAudioBibleEnabled());
+}
+
+TEST_F(NarratedBibleKjv, TheOldNarratedCopyGoesOnlyWhenItIsAvRavlen)
+{
+    const QString audio = KyvTypes::SDPath + "Audio/";
+    for (const char *control : {"Av.Ctl", "AV_Ravlen.Ctl"}) {
+        Touch(audio + "AV_Ravlen/Ge1.wav");
+        Touch(audio + "AV_Ravlen.Ctl", QByteArray(BmAudio::kAudioControlBytes, '\0'));
+        Touch(audio + "Keep.txt", "mine");
+        const QString volume = MakeVolume();
+        State().AudioFolder = audio;
+        State().AudioControlFileName = control;
+        DeleteAV_Ravlen_WavFiles();
+        const bool old = QString(control).startsWith("AV_");
+        EXPECT_EQ(QFileInfo::exists(audio + "AV_Ravlen"), !old) << control;
+        EXPECT_EQ(QFileInfo::exists(audio + "AV_Ravlen.Ctl"), !old) << control;
+        EXPECT_EQ(KyvTest::ReadAll(audio + "Keep.txt"), "mine") << control << ": nothing else in the folder";
+        EXPECT_TRUE(QFile::exists(volume + "/Audio/Av.Ctl")) << control;
+        EXPECT_EQ(GetAudioPath(), old ? volume + "/Audio/" : audio) << control << ": looked for again";
+    }
 }
 
 namespace {

@@ -117,4 +117,21 @@ TEST_F(MultiMedWindowTest, AFileThatCannotOpenIsReportedAndTheWindowCloses)
     EXPECT_EQ(dialogs->Shown()[0].Text, "cannot open /n/bad.mp3");
 }
 
+TEST_F(MultiMedWindowTest, RestoredFromMinimisedTheWindowIsLaidOutAgainAndNormal)
+{
+    for (const char *file : {"/n/a.avi", "/n/b.mp3"}) {
+        MultiMedWindow::MultiMediaFormInit(file, "");
+        TMultiMedia *window = MultiMedWindow::MultiMediaInstance();
+        ASSERT_NE(window, nullptr) << file;
+        const QSize laidOut = window->size();
+        window->resize(700, 500);
+        window->setWindowState(Qt::WindowMinimized);
+        window->setWindowState(Qt::WindowMaximized);
+        EXPECT_EQ(window->windowState(), Qt::WindowNoState) << file << ": normal, not maximised";
+        EXPECT_EQ(window->size(), laidOut) << file;
+        window->setWindowState(Qt::WindowMaximized);
+        EXPECT_EQ(window->windowState(), Qt::WindowMaximized) << file << ": only a restore is changed";
+    }
+}
+
 } // namespace MultiMedWindowTestUnit

@@ -110,6 +110,7 @@ void PopMenuStartReadingFromCurrentVerseClick(TMdiChild *Child, QObject *Sender)
     }
     if (!Queue().Verses.isEmpty()) {
         Child->AudioProcessing = true;
+        MdicformPopup::PopupEnableDisable(Child, false);
         AudioTimerSet(Child);
     }
 }
@@ -155,6 +156,8 @@ void CM_ReadAudioBibleVerseRtn(TMdiChild *Child)
             ClearQueue();
     }
     Child->AudioProcessing = !Queue().Verses.isEmpty();
+    if (!Child->AudioProcessing)
+        MdicformPopup::PopupEnableDisable(Child, true);
 }
 
 void InstallServices()

@@ -19,8 +19,10 @@
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScrollBar>
@@ -84,11 +86,21 @@ QString moduleAbbreviation(TNoteType type, TNotePtr ptr)
     return abbr;
 }
 
+// The frame the form is sized by: its sub-window inside the main window's
+// area, else its own top-level window.
+QWidget *outerFrameOf(QWidget *form)
+{
+    for (QWidget *w = form; w; w = w->parentWidget())
+        if (w->isWindow() || qobject_cast<QMdiSubWindow *>(w))
+            return w;
+    return form;
+}
+
 void reportLoadError(const QString &code, TMdiChild *child, const QString &tried, const QString &named)
 {
     const int nmbr = child->GetNoteNmbr();
     IOLib::SignalContinue(QStringLiteral("Error(") + code + QStringLiteral(") Loading Image.")
-                          + QStringLiteral(" ImagePtr=") + Services::ShellQueries.NotePtrToStr(IMG, child->NotePtr)
+                          + QStringLiteral(" ImageNotePtr=") + Services::ShellQueries.NotePtrToStr(IMG, child->NotePtr)
                           + QStringLiteral(" ImageNoteNmbr=") + QString::number(nmbr)
                           + QStringLiteral(" NoteTypeImage=") + Services::ShellQueries.NoteTypeToStr(child->NoteTypeImage)
                           + QStringLiteral(" NotePtrImage=")
@@ -142,7 +154,7 @@ bool ShowPicture(QWidget *form, const QString &path, const QRect &area, QString 
 void DispImg_Resize(TImageView *view, QWidget *form, const QRect &area)
 {
     const QSize picture = view->Image().size();
-    QWidget *outer = form->window();
+    QWidget *outer = outerFrameOf(form);
     // The view's size counts only once the form's layout has placed it.
     if (outer->layout())
         outer->layout()->activate();
@@ -241,9 +253,23 @@ bool PrintImage(const QImage &image, QPrinter &printer, bool asIs)
 
 TChoosePrinter &ChoosePrinter()
 {
+    // The system's print dialog over the program's printer, shown modally
+    // by the program's form convention (which frees it).
     static TChoosePrinter choose = [](QPrinter &printer, QWidget *owner) {
-        QPrintDialog dialog(&printer, owner);
-        return dialog.exec() == QDialog::Accepted;
+        auto *dialog = new QPrintDialog(&printer, owner);
+        dialog->setObjectName(QStringLiteral("DispImgPrintDialog"));
+        bool confirmed = false;
+        QObject::connect(dialog, &QDialog::accepted, dialog, [&confirmed] { confirmed = true; });
+        const QPointer<QPrintDialog> alive(dialog);
+        const QString pdfFile = printer.outputFileName();
+        Services::CoreQueries.ShowForm(dialog);
+        delete alive.data();
+        // Where no printer exists the dialog offers only a file, and leaves
+        // its name empty when the user did not type one: the program's own
+        // PDF file is kept then, so a confirmed print is never lost.
+        if (confirmed && printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty())
+            printer.setOutputFileName(pdfFile.isEmpty() ? PrintFraming::DefaultPdfOutputFile() : pdfFile);
+        return confirmed;
     };
     return choose;
 }

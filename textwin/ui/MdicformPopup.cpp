@@ -550,9 +550,7 @@ void PopMenuCreate(TMdiChild *Child)
         painter->Add(Child->Popup);
         painter->Add(Child->PopImg);
     }
-    QObject::connect(Child->Popup, &QMenu::aboutToShow, Child, [Child] {
-        Child->GuardedHandler(QStringLiteral("PopupPopup"), [Child] { PopupPopup(Child); });
-    });
+    PopupEnableDisable(Child, true);
     // A picture window has no text box: the window itself listens.
     auto *opener = new TPopMenuOpener(Child);
     if (Child->MWPBox)
@@ -763,6 +761,18 @@ void PopMenuSetPowerUserOptions(TMdiChild *Child)
 }
 
 bool IsPopupAllowed(const TMdiChild *Child) { return Child && !Child->AudioProcessing; }
+
+void PopupEnableDisable(TMdiChild *Child, bool EnableFlg)
+{
+    if (!Child || !Child->Popup)
+        return;
+    // The window is the context of exactly this one connection of the menu.
+    QObject::disconnect(Child->Popup, &QMenu::aboutToShow, Child, nullptr);
+    if (EnableFlg)
+        QObject::connect(Child->Popup, &QMenu::aboutToShow, Child, [Child] {
+            Child->GuardedHandler(QStringLiteral("PopupPopup"), [Child] { PopupPopup(Child); });
+        });
+}
 
 void InitialClipboardFunctions(TMdiChild *Child)
 {

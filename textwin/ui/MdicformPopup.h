@@ -188,6 +188,9 @@ void PopMenuSetPowerUserOptions(TMdiChild *Child);
 void PopMenuSet(QAction *Item);
 // True while no audio is read.
 bool IsPopupAllowed(const TMdiChild *Child);
+// Attaches (true) or detaches (false) the menu's set-up as it opens; a
+// reading detaches it, so the menu keeps the items it had.
+void PopupEnableDisable(TMdiChild *Child, bool EnableFlg);
 // Gives "Clipboard Copy" and "Clipboard Append" the commands of the
 // rich-text items and hides those.
 void InitialClipboardFunctions(TMdiChild *Child);

@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QVideoWidget>
@@ -23,6 +24,7 @@ QPointer<TMultiMedia> &instance()
     return window;
 }
 
+constexpr int kFormWidth = 328;
 constexpr int kScreenWidth = 320;
 constexpr int kScreenHeight = 320;
 // Step and Back move this far.
@@ -60,6 +62,28 @@ TMultiMedia::TMultiMedia(const QString &fileName, bool videoMode, QWidget *owner
     layout->addLayout(row);
     player_->Ended = [this] { mediaPlayerNotify(); };
     MultiMedWindow::instance() = this;
+    FormLayout();
+}
+
+void TMultiMedia::FormLayout()
+{
+    if (layout())
+        layout()->activate();
+    const int height = layout() ? layout()->sizeHint().height() : 0;
+    resize(MultiMedWindow::kFormWidth, height);
+}
+
+void TMultiMedia::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    const auto *change = static_cast<QWindowStateChangeEvent *>(event);
+    if ((change->oldState() & Qt::WindowMinimized) && !(windowState() & Qt::WindowMinimized)) {
+        FormLayout();
+        if (windowState() != Qt::WindowNoState)
+            setWindowState(Qt::WindowNoState);
+    }
 }
 
 TMultiMedia::~TMultiMedia()

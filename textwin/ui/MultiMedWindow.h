@@ -28,11 +28,17 @@ public:
 
     // Opens the file and plays it; false (after the box) when that fails.
     bool FormShowRtn();
+    // The window's own size: the player's row under the video screen, or
+    // the row alone for a sound.
+    void FormLayout();
     void MediaPlayerClick(TButton button);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    // Restored from the minimised state, the window comes back laid out
+    // afresh and in its normal state, never maximised.
+    void changeEvent(QEvent *event) override;
 
 private:
     void mediaPlayerNotify();
