@@ -45,6 +45,9 @@ struct THooks {
     // (0 for none); the main window's own conversions.
     Services::THook<QString(uint16_t ShortCut)> ShortCutToText{"Desktop.ShortCutToText"};
     Services::THook<uint16_t(const QString &Text)> TextToShortCut{"Desktop.TextToShortCut"};
+    // Projector mode ends when a desktop is read (the main window's View
+    // menu gives back what it changed); the flag itself is cleared by the load.
+    Services::VoidHook EndProjectorMode{"Desktop.EndProjectorMode"};
     // Today (the daily desktop); tests set it.
     Services::THook<QDate()> Today{"Desktop.Today", [] { return QDate::currentDate(); }};
 };

@@ -356,6 +356,10 @@ void ApplyGlobals(const TDesktop &d, TMainForm &form, TMdiFormState &state, bool
         state.ControlParm = d.ControlParm;
     }
     state.RunNumber = std::max(state.RunNumber, d.RunNumber);
+    // Reading any desktop ends projector mode.
+    if (form.ProjectorModeFlg)
+        DesktopLoad::Hooks().EndProjectorMode();
+    form.ProjectorModeFlg = false;
     form.ClientOriginYNonMidFormAdjust = d.ClientOriginYNonMidFormAdjust;
     form.SyncScrollingFlg = d.MdiSyncFlg;
     state.PowerUser = d.PowerUser;

@@ -6,6 +6,8 @@
 #include "shell/ui/ItemPicker.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -139,6 +141,38 @@ TEST_F(ItemPickerTest, NoModuleClosesTheDialogAndTheFourPanesHideNewWindow)
     auto edit = Topics(Msgs::FormEditTopicBookLexicon);
     EXPECT_FALSE(edit->NewWindow->isVisibleTo(edit.get()));
     EXPECT_FALSE(edit->CmdReadMe->isVisibleTo(edit.get()));
+}
+
+// Each use's message gives the captions in the dialog's order: caption,
+// module-list label, item label, "Open New Window" and (not for editing)
+// "Read Me".
+TEST_F(ItemPickerTest, EachUseTakesItsCaptionsInTheDialogsOrder)
+{
+    Book("Aaa");
+    Book("Bbb");
+    NoteSet("Grk", mcGreek, "Greek", {{5, "logos"}});
+    struct Case {
+        Msgs::TMessageId use;
+        const char *title;
+        const char *item;
+        bool readMe;
+    };
+    const Case cases[] = {
+        {Msgs::FormViewTopicsBook, "View Topics and Books", "Enter a topic number:", true},
+        {Msgs::FormViewDefinitions, "View Definition", "Enter a definition number:", true},
+        {Msgs::FormEditTopicBookLexicon, "Edit Topic, Book or Lexicon", "Enter a topic number or range:", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.title);
+        auto picker = Topics(c.use);
+        EXPECT_EQ(picker->windowTitle(), c.title);
+        EXPECT_EQ(picker->TopicsLab->text().remove('&'), "Item to Display:");
+        EXPECT_EQ(picker->TopicItemLab->text().remove('&'), c.item);
+        EXPECT_EQ(picker->NewWindow->text().remove('&'), "Open New Window");
+        if (c.readMe) {
+            EXPECT_EQ(picker->CmdReadMe->text().remove('&'), "Read Me");
+        }
+    }
 }
 
 } // namespace ItemPickerTestUnit

@@ -220,4 +220,10 @@ TEST_F(ViewDictionaryTest, ShowsThePendingIndexOrElseTheDefaultDictionary)
     EXPECT_EQ(form->HelpTopic(), Msgs::HelpViewMapsCharts);
     state_->MapNoteNmbr = 0;
     EXPECT_EQ(form->HelpTopic(), Msgs::HelpViewDictionary);
+
+    // The spent request is not used again: the default dictionary shows.
+    form->hide();
+    ViewDictionary();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->ShownNotePtr(), otw);
 }

@@ -6,9 +6,13 @@
 #include "shell/ShellCommands.h"
 #include "shell/ui/StudyCommands.h"
 #include "shell/ui/WindowMenu.h"
+#include "search/ui/SearchForm.h"
+#include "search/ui/SearchUiInstall.h"
 #include "textwin/ui/MdicformCommands.h"
 
 #include <QAction>
+#include <QRadioButton>
+#include <QTimer>
 
 namespace StudyCommandsTestUnit {
 
@@ -76,6 +80,48 @@ TEST_F(StudyCommandsTest, EachDialogCommandAsksForItsFormInItsMode)
             EXPECT_EQ(requests[0].Mode, c.mode);
             EXPECT_EQ(requests[0].Sender, fromMenu ? form->MenuItem(c.id) : nullptr);
         }
+    }
+}
+
+// The search commands: from the menu, word or phrase search as the item
+// says; from a tool-bar button (no sender), the choice the main window
+// remembers, which the dialog will write back.
+TEST_F(StudyCommandsTest, SearchFromAToolBarButtonProposesTheRememberedChoice)
+{
+    Search::InstallUiServices();
+    struct Case {
+        TMenuItems id;
+        bool fromMenu;
+        bool remembered;
+        bool wordSearch;
+    };
+    const Case cases[] = {
+        {miSearchForWord, true, false, true},    {miSearchForPhrase, true, true, false},
+        {miSearchForWord, false, false, false},  {miSearchForWord, false, true, true},
+        {miSearchForPhrase, false, true, true},  {miSearchForPhrase, false, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(MenuCommands::ItemName(c.id).toStdString() + (c.fromMenu ? " menu" : " button"));
+        form->SearchForWords = c.remembered;
+        form->MenuItem(c.id)->setEnabled(true);
+        bool shown = false, word = false, toolBar = false;
+        QTimer::singleShot(0, [&] {
+            for (QWidget *widget : QApplication::topLevelWidgets())
+                if (auto *dialog = qobject_cast<SearchForm::TSearch *>(widget); dialog && dialog->isVisible()) {
+                    shown = true;
+                    word = dialog->WordSearch->isChecked();
+                    toolBar = dialog->SaveToolBarSearchForWords;
+                    dialog->reject();
+                }
+        });
+        if (c.fromMenu)
+            form->MenuItem(c.id)->trigger();
+        else
+            form->RunCommand(c.id);
+        QApplication::processEvents();
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(word, c.wordSearch);
+        EXPECT_EQ(toolBar, !c.fromMenu);
     }
 }
 

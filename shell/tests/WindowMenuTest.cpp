@@ -2,23 +2,33 @@
 // window list and its separator, Close All saving the desktop, the four-pane
 // layout putting the new-window switch aside and back, and projector mode
 // turning the desktop into one large-print window and back, the user's
-// screen-reader mode with it.
+// screen-reader mode with it; what the text windows' keys ask of the main
+// window (Ctrl+F1, Ctrl+F6), and its tool bar.
 #include "shell/tests/PickerFixture.h"
 #include "shell/Desktop.h"
 #include "shell/DesktopFile.h"
 #include "shell/DesktopLoad.h"
 #include "shell/DesktopState.h"
+#include "shell/ShellCommands.h"
 #include "shell/ui/DesktopWindows.h"
+#include "shell/ui/ResourceUi.h"
 #include "shell/ui/WindowMenu.h"
+#include "textwin/ui/MdicformKeys.h"
+#include "textwin/ui/RichBox.h"
+#include "textwin/ui/Tiling.h"
 
+#include "core/Colours.h"
 #include "core/Initial.h"
 
-#include <QMenuBar>
 #include <QAction>
 #include <QDir>
+#include <QEventLoop>
+#include <QTimer>
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
+#include <QToolButton>
 
 namespace WindowMenuTestUnit {
 
@@ -150,6 +160,7 @@ TEST_F(WindowMenuTest, ProjectorModeShowsLargeTextAndGivesTheDesktopAndScreenRea
 {
     form->resize(900, 600);
     form->show();
+    Colours::SetDefaultColours();
     NewPassage(John3v16);
     NewPassage(Genesis1v1);
     ASSERT_TRUE(DesktopLoad::SaveCurrentDesktop());
@@ -169,10 +180,28 @@ TEST_F(WindowMenuTest, ProjectorModeShowsLargeTextAndGivesTheDesktopAndScreenRea
     for (int i = 0; i < MdiCTL::GetChildCount(); ++i)
         EXPECT_EQ(MdiCTL::GetChildren(i)->StoredChildFontSize(), 4 * size);
     QApplication::processEvents();
-    const QString picture = KyvTest::ScratchDir("projector") + "/projector.png";
-    // The text windows are windows of their own beside the frame here.
-    MdiCTL::GetActiveChild()->Frame()->grab().save(picture);
-    std::cout << "projector picture: " << picture.toStdString() << std::endl;
+    // The text windows are windows of their own over the frame here: each is
+    // drawn where it stands.
+    TMdiChild *shown = MdiCTL::GetActiveChild();
+    ASSERT_NE(shown, nullptr);
+    ASSERT_NE(shown->MWPBox, nullptr);
+    // The window repaints 200 ms after its last resize.
+    QEventLoop settle;
+    QTimer::singleShot(500, &settle, &QEventLoop::quit);
+    settle.exec();
+    EXPECT_EQ(shown->FormId, ctVSN) << "a passage window comes first";
+    EXPECT_TRUE(shown->MwpCntrl.MemoLines.join(' ').contains("God")) << "it shows its verses";
+    shown->MWPBox->PaintRichBoxNow();
+    QImage picture = form->grab().toImage();
+    {
+        QPainter painter(&picture);
+        const QPoint origin = form->geometry().topLeft();
+        painter.drawPixmap(shown->Frame()->geometry().topLeft() - origin, shown->Frame()->grab());
+    }
+    const QString folder = KyvTest::BinaryDir() + "/shell/pictures/";
+    QDir().mkpath(folder);
+    EXPECT_TRUE(picture.save(folder + "ProjectorMode.png"));
+    std::cout << "picture: " << (folder + "ProjectorMode.png").toStdString() << std::endl;
 
     form->RunCommand(miViewApplyProjectorOptions);
     QApplication::processEvents();
@@ -220,6 +249,131 @@ TEST_F(WindowMenuTest, TheSecondMonitorIsOfferedOnlyWithExactlyTwoScreens)
         form->RunCommand(miViewApplyProjectorOptions);
         env->ClearShown();
     }
+}
+
+// Reading a desktop ends projector mode without going back to the desktop
+// of before: the check mark goes, and the text font and the user's
+// screen-reader mode come back.
+TEST_F(WindowMenuTest, LoadingADesktopEndsProjectorMode)
+{
+    NewPassage(John3v16);
+    ASSERT_TRUE(DesktopLoad::SaveCurrentDesktop());
+    form->DeskTopTitle = "Other";
+    ASSERT_TRUE(DesktopLoad::SaveCurrentDesktop());
+    Configur::UserConfiguration.OptScreenReaderMode = true;
+    const int size = KyvTypes::Opt.GetFontSize();
+    const QString font = KyvTypes::Opt.FontName;
+    form->RunCommand(miViewApplyProjectorOptions);
+    ASSERT_TRUE(form->ProjectorModeFlg);
+    ASSERT_EQ(form->DeskTopTitle, "Other (Projector Mode)");
+
+    ASSERT_TRUE(DesktopLoad::LoadDesktop("Study", false));
+    QApplication::processEvents();
+    EXPECT_FALSE(form->ProjectorModeFlg);
+    EXPECT_FALSE(form->MenuItem(miViewApplyProjectorOptions)->isChecked());
+    EXPECT_EQ(form->DeskTopTitle, "Study");
+    EXPECT_EQ(KyvTypes::Opt.FontName, font);
+    EXPECT_EQ(KyvTypes::Opt.GetFontSize(), size);
+    EXPECT_TRUE(Configur::UserConfiguration.OptScreenReaderMode);
+
+    // Projector mode starts again from here as usual.
+    form->RunCommand(miViewApplyProjectorOptions);
+    EXPECT_TRUE(form->ProjectorModeFlg);
+    EXPECT_EQ(form->DeskTopTitle, "Study (Projector Mode)");
+}
+
+TEST_F(WindowMenuTest, ACaptionChangeReachesTheWindowList)
+{
+    TMdiChild *child = NewPassage(John3v16);
+    ASSERT_NE(child, nullptr);
+    child->FormCaptionSet("  Renamed  ");
+    QAction *item = WindowMenu::WindowListItem(*form, child);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(), "Renamed");
+}
+
+// Ctrl+F6 in a text window gives the quick-study panel the focus, only
+// while the panel is switched on.
+TEST_F(WindowMenuTest, CtrlF6FocusesTheQuickStudyPanelWhileItIsOn)
+{
+    form->EnvLoaded = true;
+    form->show();
+    TMdiChild *child = NewPassage(John3v16);
+    ASSERT_NE(child, nullptr);
+    TResourcePanel *panel = ResourceUi::Panel();
+    ASSERT_NE(panel, nullptr);
+    const auto focused = [&] { return QApplication::focusWidget() == panel || panel->window()->focusWidget() == panel; };
+    const int ctrlF6 = VirtualKeys::VK_F1 + 5;
+    int key = ctrlF6;
+    MdicformKeys::FormKeyDown(child, nullptr, key, TShiftState{ssCtrl});
+    EXPECT_FALSE(focused()) << "the panel is off";
+
+    ShellCommands::Handler(miWindowResourcesMenu)(nullptr);
+    QApplication::processEvents();
+    ASSERT_TRUE(form->MenuItem(miWindowResourcesMenu)->isChecked());
+    key = ctrlF6;
+    MdicformKeys::FormKeyDown(child, nullptr, key, TShiftState{ssCtrl});
+    EXPECT_EQ(key, 0);
+    EXPECT_TRUE(focused());
+    ShellCommands::Handler(miWindowResourcesMenu)(nullptr);
+}
+
+// Ctrl+F1 in a text window clicks the main window's first tool-bar button.
+TEST_F(WindowMenuTest, CtrlF1ClicksTheFirstToolBarButton)
+{
+    TMdiChild *child = NewPassage(John3v16);
+    ASSERT_NE(child, nullptr);
+    ASSERT_FALSE(form->Buttons.isEmpty());
+    form->Buttons[0].ButtonMap = miViewMeditationAid;
+    form->MenuItem(miViewMeditationAid)->setEnabled(true);
+    int runs = 0;
+    ShellCommands::Handler(miViewMeditationAid).Set([&](QObject *) { ++runs; });
+    int key = VirtualKeys::VK_F1;
+    MdicformKeys::FormKeyDown(child, nullptr, key, TShiftState{ssCtrl});
+    EXPECT_EQ(key, 0);
+    EXPECT_EQ(runs, 1);
+}
+
+// The four panes have no room for the quick-study panel, and their links
+// follow on a double click.
+TEST_F(WindowMenuTest, TheFourPanesHideTheQuickStudyPanelAndWantDoubleClicks)
+{
+    form->EnvLoaded = true;
+    form->show();
+    ShellCommands::Handler(miWindowResourcesMenu)(nullptr);
+    QApplication::processEvents();
+    TResourcePanel *panel = ResourceUi::Panel();
+    ASSERT_TRUE(panel && panel->isVisible());
+    form->DoubleClickFlg = false;
+    form->RunCommand(miWindowTileKyvStyle);
+    EXPECT_EQ(form->MdiWinState, wsKyvStyle);
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_FALSE(form->MenuItem(miWindowResourcesMenu)->isChecked());
+    EXPECT_TRUE(form->DoubleClickFlg);
+    EXPECT_FALSE(MdicformKeys::Hooks.DoubleClickFlg.IsStandIn());
+    EXPECT_TRUE(MdicformKeys::Hooks.DoubleClickFlg());
+}
+
+// The tool bar is shown and enabled exactly when the main window's switch
+// says so, and the client area takes the room.
+TEST_F(WindowMenuTest, TheToolBarFollowsTheSwitch)
+{
+    form->EnvLoaded = true;
+    form->show();
+    QApplication::processEvents();
+    const int withBar = form->ClientArea->height();
+    form->ShowToolBarFlg = false;
+    Tiling::TileToolBar();
+    QApplication::processEvents();
+    EXPECT_FALSE(form->ToolBarArea->isVisible());
+    EXPECT_GT(form->ClientArea->height(), withBar);
+    form->ShowToolBarFlg = true;
+    Tiling::TileToolBar();
+    QApplication::processEvents();
+    EXPECT_TRUE(form->ToolBarArea->isVisible());
+    EXPECT_TRUE(form->ToolBarArea->isEnabled());
+    EXPECT_EQ(form->ClientArea->height(), withBar);
+    EXPECT_TRUE(ShellCommands::IsBuilt(miWindowArrangeIcons));
 }
 
 } // namespace WindowMenuTestUnit

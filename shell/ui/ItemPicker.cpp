@@ -258,7 +258,7 @@ void TShowTopics::CmdOKClick()
     const QString typed = TopicItem->currentText();
     DialogText = typed.trimmed();
     if (DialogText.isEmpty()) {
-        CloseTopics();
+        PickerSupport::ClosePicker(this);
         return;
     }
     bool ok = false;
@@ -275,22 +275,10 @@ void TShowTopics::CmdOKClick()
     }
     KeyRtns::KeyPush(DialogText, KeyStack);
     Done = true;
-    CloseTopics();
+    PickerSupport::ClosePicker(this);
 }
 
-void TShowTopics::CloseTopics()
-{
-    if (isVisible())
-        accept();
-    else
-        setResult(QDialog::Accepted);
-}
-
-void TShowTopics::CmdExitClick()
-{
-    if (isVisible())
-        reject();
-}
+void TShowTopics::CmdExitClick() { PickerSupport::ExitPicker(this); }
 
 void TShowTopics::CmdHelpClick() { Msgs::TB_Help(HelpNo); }
 

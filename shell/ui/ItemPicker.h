@@ -72,7 +72,6 @@ private:
     bool CmdViewTopic();
     bool ViewItem(const QString &Text, int ErrorId);
     int UseIndex() const;
-    void CloseTopics();
 
     bool fromChild_ = false;
 };

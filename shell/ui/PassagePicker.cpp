@@ -469,7 +469,7 @@ void TShowPass::CmdOKClick()
     DLLCalls::SetMdsPtr(VSN, LoadVersion, KyvTypes::DataBaseOptions, 0);
     RememberedPosition() = pos();
     if (DialogText.isEmpty()) {
-        ClosePicker();
+        PickerSupport::ClosePicker(this);
         return;
     }
     bool ok = false;
@@ -488,22 +488,13 @@ void TShowPass::CmdOKClick()
     }
     KeyRtns::KeyPush(typed.trimmed(), ksVerseReference);
     Done = true;
-    ClosePicker();
-}
-
-void TShowPass::ClosePicker()
-{
-    if (isVisible())
-        accept();
-    else
-        setResult(QDialog::Accepted);
+    PickerSupport::ClosePicker(this);
 }
 
 void TShowPass::CmdExitClick()
 {
     RememberedPosition() = pos();
-    if (isVisible())
-        reject();
+    PickerSupport::ExitPicker(this);
 }
 
 void TShowPass::CmdHelpClick() { Msgs::TB_Help(HelpNo); }

@@ -81,7 +81,6 @@ private:
     bool CmdViewNote(bool FollowOther);
     bool CmdEditNote();
     bool IsNoteUse() const { return FormNo != Msgs::FormViewPassage; }
-    void ClosePicker();
 
     bool fromChild_ = false;
     bool typing_ = false;

@@ -1,10 +1,10 @@
 #pragma once
 // What the passage picker and the item picker share: their controls, the
-// module code and abbreviation of a catalogue entry, and the window they
-// bring forward in place of opening a new one.
+// module code and abbreviation of a catalogue entry, and how they close.
 #include "core/KyvTypes.h"
 #include "engine/BibleFil.h"
 
+#include <QDialog>
 #include <QLabel>
 #include <QListWidget>
 
@@ -56,6 +56,24 @@ inline bool ModuleOfLine(const QString &line, TNoteType &noteType, TNotePtr &not
     }
     catalogue->EndAccess();
     return found;
+}
+
+// Closes a picker whose work is done. A picker that finished while it was
+// prepared (one module listed presses OK at once) was never shown: it only
+// records the result, and its caller does not show it.
+inline void ClosePicker(QDialog *dialog)
+{
+    if (dialog->isVisible())
+        dialog->accept();
+    else
+        dialog->setResult(QDialog::Accepted);
+}
+
+// Exit: a shown picker closes without acting.
+inline void ExitPicker(QDialog *dialog)
+{
+    if (dialog->isVisible())
+        dialog->reject();
 }
 
 } // namespace PickerSupport

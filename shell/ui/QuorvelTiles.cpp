@@ -1,12 +1,15 @@
-// The Window menu's arrangements (SetWindowMode and the tile commands) and
-// the frame's share of the tiling: its tab-window button and its new-window
-// switch.
+// The Window menu's arrangements (SetWindowMode, the tile commands and
+// Arrange Icons) and the frame's share of the tiling: its tab-window button,
+// its new-window switch, its tool bar, and the text windows' Ctrl+F1.
 #include "shell/ui/Quorvel.h"
 
 #include "shell/ShellCommands.h"
+#include "shell/ui/WindowMenu.h"
+#include "textwin/ui/MdicformKeys.h"
 #include "textwin/ui/Tiling.h"
 
 #include <QAction>
+#include <QToolBar>
 #include <QToolButton>
 
 #include <utility>
@@ -20,10 +23,38 @@ constexpr std::pair<TMenuItems, TWinState> TileItems[] = {
     {miWindowTileVertical, wsVertical},     {miWindowTileVerticalHorizontal, wsVerticalHorizontal},
 };
 
+// The main window while it exists; the hooks outlive a window in tests.
+TMdiForm *QuorvelTilesFrame() { return MdiForm ? dynamic_cast<TMdiForm *>(MdiForm) : nullptr; }
+
 } // namespace
 
 void TMdiForm::InstallTileHandlers()
 {
+    Tiling::MainFrame().ToolBarSwitch.Set([] {
+        TMdiForm *frame = QuorvelTilesFrame();
+        return !frame || frame->ShowToolBarFlg;
+    });
+    Tiling::MainFrame().ShowToolBar.Set([](bool shown) {
+        TMdiForm *frame = QuorvelTilesFrame();
+        if (!frame || !frame->ToolBarArea)
+            return;
+        if (auto *bar = frame->findChild<QToolBar *>(QStringLiteral("ToolBar"))) {
+            bar->setVisible(shown);
+            bar->setEnabled(shown);
+        }
+        frame->ToolBarArea->setVisible(shown);
+        frame->ToolBarArea->setEnabled(shown);
+    });
+    Tiling::MainFrame().FormResize.Set([] {
+        if (TMdiForm *frame = QuorvelTilesFrame())
+            frame->FormResize();
+    });
+    // Ctrl+F1 in a text window: the first tool-bar button's click.
+    MdicformKeys::Hooks.FirstToolBarButtonClick.Set([] {
+        if (TMdiForm *frame = QuorvelTilesFrame(); frame && !frame->Buttons.isEmpty())
+            CommandRouting::FXClick(*frame, 0);
+    });
+    ShellCommands::Handler(miWindowArrangeIcons).Set([](QObject *) { Tiling::TileMinimized(); });
     Tiling::MainFrame().EnableTabWindowButton.Set([this](bool enabled) {
         if (QToolButton *button = FixedButton(QStringLiteral("CmdTabWindow")))
             button->setEnabled(enabled);
@@ -37,6 +68,12 @@ void TMdiForm::InstallTileHandlers()
     });
     for (const auto &[id, state] : TileItems) {
         ShellCommands::Handler(id).Set([this, id = id, state = state](QObject *) {
+            // The four panes have no room for the quick-study panel, and their
+            // links follow on a double click.
+            if (state == wsKyvStyle) {
+                WindowMenu::Panel().Hide();
+                DoubleClickFlg = true;
+            }
             // The four panes reuse windows: the new-window switch waits aside.
             if (state != MdiWinState && MdiWinState == wsKyvStyle)
                 NewWindowFlg = SaveWindowFlg;

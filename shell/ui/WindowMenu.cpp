@@ -14,6 +14,7 @@
 #include "textwin/ui/MdiCTL.h"
 #include "textwin/ui/MdiChildHooks.h"
 #include "textwin/ui/Mdicform.h"
+#include "textwin/ui/MdicformKeys.h"
 #include "textwin/ui/MdicformLayout.h"
 #include "textwin/ui/RichBox.h"
 
@@ -139,13 +140,13 @@ void ProjectorOn(TMdiForm &form, QAction *item, const QString &suffix)
     form.DesktopEndUpdate();
 }
 
-void ProjectorOff(TMdiForm &form, QAction *item, const QString &suffix)
+// The text font and the user's screen-reader mode as they were before
+// projector mode; the check mark off.
+void ProjectorGiveBack(TMdiForm &form, QAction *item)
 {
     if (item)
         item->setChecked(false);
     form.ProjectorModeFlg = false;
-    const qsizetype at = form.DeskTopTitle.indexOf(suffix);
-    const QString title = at >= 0 ? form.DeskTopTitle.left(at) : form.DeskTopTitle;
     TProjectorSaved &saved = ProjectorSaved();
     if (saved.Fonts) {
         KyvTypes::Opt.FontName = saved.FontName;
@@ -158,6 +159,13 @@ void ProjectorOff(TMdiForm &form, QAction *item, const QString &suffix)
         Configur::SaveUserConfiguration();
         saved.ScreenReaderMode = false;
     }
+}
+
+void ProjectorOff(TMdiForm &form, QAction *item, const QString &suffix)
+{
+    ProjectorGiveBack(form, item);
+    const qsizetype at = form.DeskTopTitle.indexOf(suffix);
+    const QString title = at >= 0 ? form.DeskTopTitle.left(at) : form.DeskTopTitle;
     if (QFile::exists(Desktop::GetDeskTopPathAndFileName(title)))
         DesktopLoad::LoadDesktop(title, false);
     else
@@ -332,6 +340,23 @@ void Install(TMdiForm &Form)
     MdiChildHooks::Arrange.WindowListDelete.Set([form](TMdiChild *child) { WindowListDelete(*form, child); });
     MdicformLayout::Hooks.WindowListUpdate.Set(
         [form](TMdiChild *child, const QString &caption) { WindowListUpdate(*form, child, caption); });
+    // Ctrl+F6 in a text window: the quick-study panel takes the focus when
+    // the menu shows it switched on.
+    MdicformKeys::Hooks.FocusQuickStudyPanel.Set([] {
+        auto *frame = MdiForm ? dynamic_cast<TMdiForm *>(MdiForm) : nullptr;
+        QAction *item = frame ? frame->MenuItem(miWindowResourcesMenu) : nullptr;
+        TResourcePanel *panel = ResourceUi::Panel();
+        if (!item || !item->isChecked() || !panel)
+            return false;
+        panel->setFocus();
+        return true;
+    });
+    // Reading a desktop ends projector mode without loading the desktop of
+    // before: the check mark goes, the font and screen-reader mode come back.
+    DesktopLoad::Hooks().EndProjectorMode.Set([] {
+        if (auto *frame = MdiForm ? dynamic_cast<TMdiForm *>(MdiForm) : nullptr)
+            ProjectorGiveBack(*frame, frame->MenuItem(miViewApplyProjectorOptions));
+    });
     Handler(miWindowCloseAllWindows).Set([form](QObject *) { WindowCloseAllWindowsClick(*form); });
     Handler(miViewApplyProjectorOptions).Set([form](QObject *) { ViewProjectorModeClick(*form); });
     Services::ShellQueries.ProjectorMode.Set([] { return MdiForm && MdiForm->ProjectorModeFlg; });

@@ -16,6 +16,8 @@
 #include "textwin/ui/RichBox.h"
 
 #include <QDir>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QTabBar>
 
@@ -342,6 +344,80 @@ TEST_P(FloatWindowTest, TheVerticalTestUsesThePointerOnTheScreen)
     };
     for (const TCase &c : cases)
         EXPECT_EQ(Float::KeepInsideMainWindow(c.popup, main, c.bars).topLeft(), c.topLeft) << c.popup.x();
+}
+
+// A text window hands Ctrl+Enter and its pointer's moves to the pop-ups: the
+// text at the caret is asked for with the keyboard's short delay, the text
+// under the pointer with the text windows' 2000 ms; nothing there hides the
+// pop-ups.
+TEST_P(FloatWindowTest, ATextWindowsCtrlEnterAndPointerMovesArmThePopUps)
+{
+    TMdiChild *child = OpenPassage(John3v16);
+    ASSERT_NE(child, nullptr);
+    child->Frame()->resize(640, 480);
+    TRichBox *box = child->MWPBox;
+    ASSERT_NE(box, nullptr);
+    bool lookup = false, wordLookup = false;
+    auto &hover = FloatHover::Hooks;
+    hover.LookupChecked.Set([&] { return lookup; });
+    hover.SetLookupChecked.Set([&](bool on) { lookup = on; });
+    hover.WordLookupChecked.Set([&] { return wordLookup; });
+    hover.SetWordLookupChecked.Set([&](bool on) { wordLookup = on; });
+    hover.TimerRunning.Set([](int) { return false; });
+    QList<QPair<int, int>> restarts;
+    hover.TimerRestart.Set([&](int timer, int ms) { restarts << qMakePair(timer, ms); });
+    hover.TimerStop.Set([](int) {});
+    hover.IsProgressForm.Set([] { return false; });
+    int answer = 2;
+    QList<QObject *> asked;
+    hover.Classify.Set([&](QObject *sender, THT &ht, TNoteType noteType, TNotePtr notePtr, int) {
+        asked << sender;
+        EXPECT_EQ(noteType, VSN);
+        EXPECT_EQ(notePtr, child->NotePtr);
+        if (answer != 0)
+            EXPECT_TRUE(Common::HTPARSE(QStringLiteral("# Joh 3:16"), ht, NTS, 0, John3v16));
+        return answer;
+    });
+
+    const int verse = child->GetNoteNmbr();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::ControlModifier);
+    QCoreApplication::sendEvent(box, &press);
+    ASSERT_EQ(asked, QList<QObject *>{box});
+    ASSERT_EQ(restarts.size(), 1);
+    EXPECT_EQ(restarts[0], qMakePair(int(FloatHover::ftHover), FloatHover::KeyboardHoverDelay));
+    EXPECT_TRUE(FloatHover::State().FloatFromKeyboard);
+    EXPECT_EQ(FloatHover::State().FloatControl.data(), box->parent()) << "the window owns the pop-up";
+    EXPECT_FALSE(lookup) << "the options are the user's again afterwards";
+    EXPECT_EQ(child->GetNoteNmbr(), verse) << "the key went no further";
+
+    asked.clear();
+    restarts.clear();
+    lookup = true;
+    const QPoint at(40, 20);
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(box->mapToGlobal(at)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    ASSERT_TRUE(box->hasMouseTracking()) << "moves without a button reach the window";
+    QCoreApplication::sendEvent(box, &move);
+    ASSERT_EQ(asked, QList<QObject *>{box});
+    ASSERT_EQ(restarts.size(), 1);
+    EXPECT_EQ(restarts[0], qMakePair(int(FloatHover::ftHover), FloatHover::TextWindowHoverDelay));
+
+    // Nothing under the pointer: the pop-ups go.
+    THT ht;
+    ASSERT_TRUE(Common::HTPARSE(QStringLiteral("# Joh 3:16"), ht, NTS, 0, John3v16));
+    ht.NotePtr = 0;
+    QPointer<TFloatingWindow> popup = PopUp(child, ht);
+    ASSERT_FALSE(popup.isNull());
+    ASSERT_TRUE(popup->isVisible());
+    answer = 0;
+    QCoreApplication::sendEvent(box, &move);
+    EXPECT_TRUE(popup.isNull() || !popup->isVisible());
+    for (auto *h : std::initializer_list<Services::THookBase *>{&hover.LookupChecked, &hover.SetLookupChecked,
+                                                                 &hover.WordLookupChecked, &hover.SetWordLookupChecked,
+                                                                 &hover.TimerRunning, &hover.TimerRestart,
+                                                                 &hover.TimerStop, &hover.IsProgressForm})
+        h->Reset();
+    Float::InstallFloat();
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, FloatWindowTest, ::testing::Values(false, true),

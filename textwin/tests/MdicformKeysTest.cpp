@@ -1,8 +1,9 @@
 // A text window's keys, mouse and caption, with King James passage windows
 // in the test main window: window keys (Ctrl+F4, Enter, Tab), keys with open
 // picture windows, clicks and double clicks, lookup keys of words, and the
-// caption's marks.
-#include "textwin/tests/KjvWindowFixture.h"
+// caption's marks; the double click's own lookup through a topic module's
+// word index and its verse-number path into the default note set.
+#include "textwin/tests/KjvNoteSetFixture.h"
 
 #include "core/NeighbourServices.h"
 #include "textwin/ui/MdicformCommands.h"
@@ -287,6 +288,109 @@ TEST_P(MdicformKeysTest, OnlyBibleAndLexiconModulesOutsideSearchWindowsShowTheMa
     child->FormId = ctVSN;
     child->NoteType = VSN;
 }
+
+// The double click's own routines over note sets the engine writes.
+class MdicformLookupTest : public KjvNoteSetFixture {
+protected:
+    TMdiChild *Open(int verse)
+    {
+        TMdiChild *child = MdiCTL::TB_Text(nullptr, verse, 0, {}, {});
+        if (!child)
+            return nullptr;
+        made.append(child);
+        child->Frame()->resize(640, 480);
+        return child;
+    }
+    static QList<TMdiChild *> NotesWindows()
+    {
+        QList<TMdiChild *> list;
+        for (int i = 0; i < MdiCTL::GetChildCount(); ++i)
+            if (TMdiChild *child = MdiCTL::GetChildren(i); child && child->IsLive() && child->FormId == ctNTS)
+                list << child;
+        return list;
+    }
+};
+
+// Without a default dictionary a word is found through the word index of
+// topic module 0; the entry opens in a notes window, which the next lookup
+// reuses while new windows are off. A word without an entry opens nothing.
+TEST_P(MdicformLookupTest, ADoubleClickedWordOpensItsEntryThroughTheWordIndex)
+{
+    ASSERT_LT(BibleFil::BibleCtl->DefaultDictionary(), 0);
+    const TNotePtr topics = CreateSet(QStringLiteral("Topics"), mcTopics);
+    ASSERT_EQ(topics, 0) << "the word index is topic module 0's";
+    Write(TPC, topics, 23000,
+          {QStringLiteral("Word index"), QStringLiteral("a \\\\100500\\\\"), QStringLiteral("b \\\\100501\\\\")});
+    Write(TPC, topics, 500, {QStringLiteral("already \\\\17\\\\")});
+    Write(TPC, topics, 501, {QStringLiteral("believeth \\\\18\\\\")});
+    Write(TPC, topics, 17, {QStringLiteral("Already: before this time.")});
+    Write(TPC, topics, 18, {QStringLiteral("Believe: to trust.")});
+    host->NewWindowFlg = false;
+    TMdiChild *passage = Open(John3v16);
+    ASSERT_NE(passage, nullptr);
+
+    const QPoint already = PointOfWord(passage->MWPBox, QStringLiteral("already"));
+    ASSERT_GE(already.x(), 0);
+    Click(passage->MWPBox, already, QEvent::MouseButtonDblClick);
+    QList<TMdiChild *> notes = NotesWindows();
+    ASSERT_EQ(notes.size(), 1);
+    EXPECT_EQ(notes[0]->NoteType, TPC);
+    EXPECT_EQ(notes[0]->NotePtr, topics);
+    EXPECT_EQ(notes[0]->GetNoteNmbr(), 17);
+
+    const QPoint believeth = PointOfWord(passage->MWPBox, QStringLiteral("believeth"));
+    ASSERT_GE(believeth.x(), 0);
+    Click(passage->MWPBox, believeth, QEvent::MouseButtonDblClick);
+    ASSERT_EQ(NotesWindows(), notes) << "the notes window is reused";
+    EXPECT_EQ(notes[0]->GetNoteNmbr(), 18);
+    EXPECT_GE(notes[0]->State.size(), 2) << "the entry before stays in its history";
+
+    const QPoint world = PointOfWord(passage->MWPBox, QStringLiteral("world"));
+    ASSERT_GE(world.x(), 0);
+    Click(passage->MWPBox, world, QEvent::MouseButtonDblClick);
+    EXPECT_EQ(NotesWindows(), notes);
+    EXPECT_EQ(notes[0]->GetNoteNmbr(), 18) << "no entry: nothing changes";
+}
+
+// A double click on a verse number opens the default note set at that
+// verse: its note when there is one, else the editor on the set's text.
+TEST_P(MdicformLookupTest, ADoubleClickOnAVerseNumberOpensTheDefaultNoteSetThere)
+{
+    const TNotePtr set = CreateSet(QStringLiteral("Com"), mcNotes);
+    BibleFil::BibleCtl->ReplaceDefaultNote(NTS, set, 0);
+    BibleFil::BibleCtl->EndAccess();
+    ASSERT_EQ(BibleFil::BibleCtl->GetModuleDefault(NTS), set);
+    QList<QPair<TNotePtr, int>> edited;
+    MdiChildHooks::Display.BasicEditorFormInit.Set(
+        [&](QObject *, TNoteType noteType, TNotePtr notePtr, int noteNmbr, const QString &, const QString &, int, int,
+            TEditorSource) -> QObject * {
+            EXPECT_EQ(noteType, NTS);
+            edited << qMakePair(notePtr, noteNmbr);
+            return nullptr;
+        });
+    TMdiChild *passage = Open(John3v16);
+    ASSERT_NE(passage, nullptr);
+    const QPoint eighteen = PointOfWord(passage->MWPBox, QStringLiteral("18"));
+    ASSERT_GE(eighteen.x(), 0);
+
+    Click(passage->MWPBox, eighteen, QEvent::MouseButtonDblClick);
+    EXPECT_EQ(edited, (QList<QPair<TNotePtr, int>>{{set, John3v16 + 2}})) << "no note yet: the editor opens";
+    EXPECT_TRUE(NotesWindows().isEmpty());
+
+    Write(NTS, set, John3v16 + 2, {QStringLiteral("A note on John 3:18.")});
+    edited.clear();
+    Click(passage->MWPBox, eighteen, QEvent::MouseButtonDblClick);
+    EXPECT_TRUE(edited.isEmpty());
+    const QList<TMdiChild *> notes = NotesWindows();
+    ASSERT_EQ(notes.size(), 1);
+    EXPECT_EQ(notes[0]->NoteType, NTS);
+    EXPECT_EQ(notes[0]->NotePtr, set);
+    EXPECT_EQ(notes[0]->GetNoteNmbr(), John3v16 + 2);
+    MdiChildHooks::Display.BasicEditorFormInit.Reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, MdicformLookupTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool> &info) { return info.param ? "Mdi" : "Frame"; });
 
 INSTANTIATE_TEST_SUITE_P(Modes, MdicformKeysTest, ::testing::Values(false, true),
                          [](const auto &info) { return info.param ? "Mdi" : "Plain"; });

@@ -237,6 +237,105 @@ TEST_P(TilingTest, OfTwoEqualWindowsTheFartherEndsOnTop)
     EXPECT_EQ(raised, QList<TMdiChild *>({near, far}));
 }
 
+// Leaving the custom cascade remembers a rectangle for every kind of window
+// shown at its own size; a window maximised by its own command leaves its
+// kind's line alone.
+TEST_P(TilingTest, LeavingTheCustomCascadeStoresOnlyWindowsThatAreNotMaximised)
+{
+    host->MdiWinState = wsCustomCascade;
+    const WinSys::TWindow a = Area();
+    TMdiChild *passage = Make();
+    TMdiChild *search = Make(ctSCH, 1, VSN, 0);
+    TMdiChild *xref = Make(ctXRF, 1, VSN, 0);
+    Tiling::ChildSetBounds(passage, {a.L + 10, a.T + 20, 300, 200});
+    Tiling::ChildSetBounds(search, {a.L + 50, a.T + 60, 320, 210});
+    Tiling::ChildSetBounds(xref, {a.L + 90, a.T + 100, 340, 220});
+    search->WindowMaximized = true;
+    QCoreApplication::processEvents();
+    cascades.Clear();
+    ASSERT_EQ(Tiling::ChildBounds(passage).W, 300);
+
+    Tiling::SetWindowMode(wsHorizontal);
+    EXPECT_EQ(host->MdiWinState, wsHorizontal);
+    // Each line is the window's rectangle as it stands (a window may have
+    // kept a size of its own).
+    EXPECT_EQ(cascades.ToQStringList(), QStringList({Tiling::CustomCascadeWriteValue(ccVsn, Tiling::ChildBounds(passage)),
+                                                     Tiling::CustomCascadeWriteValue(ccXrf, Tiling::ChildBounds(xref))}))
+        << cascades.ToQStringList().join(" | ").toStdString();
+}
+
+// Picking the custom cascade while it is on applies its positions to the
+// windows where they stand: nothing is cascaded anew, and the larger windows
+// are raised first.
+TEST_P(TilingTest, PickingTheCustomCascadeAgainKeepsTheWindowsWhereTheyStand)
+{
+    host->MdiWinState = wsCustomCascade;
+    const WinSys::TWindow a = Area();
+    TMdiChild *small = Make();
+    TMdiChild *large = Make();
+    TMdiChild *medium = Make();
+    const WinSys::TWindow smallRect{a.L + 200, a.T + 100, 300, 200}, largeRect{a.L + 10, a.T + 10, 400, 300},
+        mediumRect{a.L + 40, a.T + 40, 350, 250};
+    Tiling::ChildSetBounds(small, smallRect);
+    Tiling::ChildSetBounds(large, largeRect);
+    Tiling::ChildSetBounds(medium, mediumRect);
+    QCoreApplication::processEvents();
+    QList<TMdiChild *> raised;
+    MdiChildHooks::Arrange.ChildBringToFront.Set([&](TMdiChild *child, const QString &trail) {
+        if (trail == QStringLiteral("Tiling.CustomCascadeSetWindowPosition"))
+            raised << child;
+    });
+    Tiling::SetWindowMode(wsCustomCascade);
+    EXPECT_EQ(host->MdiWinState, wsCustomCascade);
+    EXPECT_TRUE(Same(Tiling::ChildBounds(small), smallRect)) << Show(Tiling::ChildBounds(small));
+    EXPECT_TRUE(Same(Tiling::ChildBounds(large), largeRect)) << Show(Tiling::ChildBounds(large));
+    EXPECT_TRUE(Same(Tiling::ChildBounds(medium), mediumRect)) << Show(Tiling::ChildBounds(medium));
+    EXPECT_EQ(raised, QList<TMdiChild *>({large, medium, small}));
+}
+
+// The tool bar follows the main window's switch, and the main window lays
+// itself out afterwards.
+TEST_P(TilingTest, TheToolBarFollowsTheMainWindowsSwitch)
+{
+    bool on = false;
+    QList<bool> shown;
+    QStringList order;
+    Tiling::MainFrame().ToolBarSwitch.Set([&] { return on; });
+    Tiling::MainFrame().ShowToolBar.Set([&](bool visible) {
+        shown << visible;
+        order << QStringLiteral("show");
+    });
+    Tiling::MainFrame().FormResize.Set([&] { order << QStringLiteral("resize"); });
+    Tiling::TileToolBar();
+    on = true;
+    Tiling::TileToolBar();
+    EXPECT_EQ(shown, QList<bool>({false, true}));
+    EXPECT_EQ(order, QStringList({"show", "resize", "show", "resize"}));
+    Tiling::MainFrame().ToolBarSwitch.Reset();
+    Tiling::MainFrame().ShowToolBar.Reset();
+    Tiling::MainFrame().FormResize.Reset();
+}
+
+// Arranging the icons raises the minimised windows and gives the window
+// that was active the focus back.
+TEST_P(TilingTest, TileMinimizedRaisesTheMinimisedWindows)
+{
+    TMdiChild *minimised = Make();
+    TMdiChild *active = Make();
+    minimised->Frame()->showMinimized();
+    QCoreApplication::processEvents();
+    MdiCTL::SetChildActive(active, QStringLiteral("test"));
+    QList<TMdiChild *> raised;
+    MdiChildHooks::Arrange.ChildBringToFront.Set([&](TMdiChild *child, const QString &trail) {
+        if (trail == QStringLiteral("Tiling.TileMinimized"))
+            raised << child;
+    });
+    Tiling::TileMinimized();
+    EXPECT_EQ(raised, QList<TMdiChild *>{minimised});
+    EXPECT_EQ(MdiCTL::ActiveMdiChildForm(), active);
+    minimised->Frame()->showNormal();
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, TilingTest, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool> &info) { return info.param ? "Mdi" : "Frame"; });
 

@@ -13,7 +13,6 @@
 #include "engine/CommonModuleQueries.h"
 #include "engine/DLLCalls.h"
 #include "engine/DLLHT.h"
-#include "engine/DLLNotes.h"
 #include "search/GrkHebText.h"
 #include "search/SrchXref.h"
 #include "textwin/ui/DispNote.h"
@@ -447,7 +446,9 @@ bool Vrs_DblClick(TMdiChild *Child)
         const int verse = Child->CurrentVerse();
         TNoteType twinType = ntUndefined;
         TNotePtr twin = -1;
-        if (DLLNotes::NoteChk(NTS, notes, verse) || !Common::FindTextModuleForBinaryModule(NTS, notes, twinType, twin))
+        // A note there opens; without one the notes editor opens on the set's
+        // text form to write it (a set without one can only show).
+        if (DLLCalls::NoteMTst(NTS, notes, verse) || !Common::FindTextModuleForBinaryModule(NTS, notes, twinType, twin))
             MdiCTL::TB_Note(Child, QString(), NTS, notes, verse, QString(), false);
         else
             MdiCTL::TB_Edit(Child, etNoteSet, twinType, twin, verse, QString(), QString(), 0, 0, esForm);
@@ -637,8 +638,12 @@ void InstallInputFilter(TMdiChild *Child)
 {
     auto *filter = new TInputFilter(Child);
     Child->installEventFilter(filter);
-    if (Child->MWPBox)
+    if (Child->MWPBox) {
         Child->MWPBox->installEventFilter(filter);
+        // The pop-ups follow the pointer resting over the text: the box sees
+        // moves without a button held.
+        Child->MWPBox->setMouseTracking(true);
+    }
 }
 
 } // namespace MdicformKeys

@@ -10,6 +10,7 @@
 #include "textwin/ui/Mdicform.h"
 #include "textwin/ui/MdicformLayout.h"
 #include "textwin/ui/MdicformToolBar.h"
+#include "textwin/ui/MultiMedWindow.h"
 
 #include <QMainWindow>
 #include <QMdiArea>
@@ -396,6 +397,12 @@ void TileRestoreMaximizedWindows()
             Arrange.PopMenuMaximizeRestoreClick(child);
 }
 
+void TileToolBar()
+{
+    MainFrame().ShowToolBar(MainFrame().ToolBarSwitch());
+    MainFrame().FormResize();
+}
+
 bool IsTiling() { return tilingNow; }
 
 void TileWindow()
@@ -420,6 +427,9 @@ void TileWindow()
     case wsUndefined: break;
     }
     TileMaximized();
+    // The media player plays over the text windows.
+    if (TMultiMedia *player = MultiMedWindow::MultiMediaInstance())
+        player->raise();
     if (auto *child = qobject_cast<TMdiChild *>(active); child && child->IsLive())
         Raise(child, QStringLiteral("***Tiling.TileWindow"));
     tilingNow = false;
@@ -623,9 +633,13 @@ void SetWindowMode(TWinState NewState)
 {
     if (!MdiForm)
         return;
-    if (MdiForm->MdiWinState == wsCustomCascade && NewState != wsCustomCascade) {
+    if (MdiForm->MdiWinState == wsCustomCascade && NewState == wsCustomCascade) {
+        CustomCascadeSetWindowPosition();
+    } else if (MdiForm->MdiWinState == wsCustomCascade) {
+        // A maximised window (by its own command or the system's) keeps no
+        // rectangle of its kind.
         for (TMdiChild *child : Windows())
-            if (!child->WindowMaximized)
+            if (!child->WindowMaximized && !(child->Frame()->windowState() & Qt::WindowMaximized))
                 CustomCascadeRemember(child);
     } else if (NewState == wsCustomCascade) {
         MdiForm->MdiWinState = wsCustomCascade;

@@ -67,6 +67,8 @@ void TileKYVStyle(TMdiChild *Only);
 void TileSingleWindow();
 void TileDefaultWindow();
 void TileMaximized();
+// Raises every minimised window and gives the window that was active the
+// focus back.
 void TileMinimized();
 void TileRestoreMaximizedWindows();
 void TileKYVStyleInitial();
@@ -77,6 +79,9 @@ void TileKYVCloseExcessWindows();
 // Raises the windows so that full-area windows stay behind and image and
 // minimised windows end on top.
 void SetWindowPosition();
+// The main window's tool bar shown and enabled exactly when its tool-bar
+// switch is on; then the main window lays itself out again.
+void TileToolBar();
 
 // ---- custom cascade
 TCustomCascadeCode CustomCascadeType(TChildType Kind, TNoteType NoteType, TNotePtr NotePtr);
@@ -97,10 +102,11 @@ void TileCustomCascadeChildSetDimensions(TMdiChild *Child, int ZOrderLimit);
 void BringNewCascadeWindowToFront(TMdiChild *Child);
 
 // The windows' part of the Window menu's change of arrangement: leaving the
-// custom cascade remembers every window's rectangle; entering it (or picking
-// it again) places every window as a new one, in list order; maximised
-// windows are restored when the arrangement changes. The caller arranges
-// the windows afterwards.
+// custom cascade remembers the rectangle of every window that is not
+// maximised; entering it places every window as a new one, in list order;
+// picking it again applies the custom positions (clamped and raised) to the
+// windows where they stand. Maximised windows are restored when the
+// arrangement changes. The caller arranges the windows afterwards.
 void SetWindowMode(TWinState NewState);
 
 // ---- the main window's parts
@@ -111,6 +117,11 @@ struct TFrameHooks {
     Services::VoidHook ActivateResourcePanel{"TMdiForm.ActivateResourcePanel"};
     // The main window's new-window switch and its menu check.
     Services::THook<void(bool Value)> SetNewWindowFlg;
+    // The main window's tool-bar switch (the stand-in: on), its tool bar
+    // shown and enabled or not, and its own layout.
+    Services::BoolHook ToolBarSwitch{"TMdiForm.ShowToolBarFlg", [] { return true; }};
+    Services::THook<void(bool Shown)> ShowToolBar{"TMdiForm.ToolBarArea"};
+    Services::VoidHook FormResize{"TMdiForm.FormResize"};
     TFrameHooks();
 };
 TFrameHooks &MainFrame();
