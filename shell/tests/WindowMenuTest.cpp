@@ -19,6 +19,8 @@
 
 #include "core/Colours.h"
 #include "core/Initial.h"
+#include "core/NeighbourServices.h"
+#include "textwin/TextBox.h"
 
 #include <QAction>
 #include <QDir>
@@ -161,6 +163,10 @@ TEST_F(WindowMenuTest, ProjectorModeShowsLargeTextAndGivesTheDesktopAndScreenRea
     form->resize(900, 600);
     form->show();
     Colours::SetDefaultColours();
+    // The markup table the engine builds through the text windows.
+    Services::TextWindowQueries.HTStrings.Set(&TextBox::HTStrings);
+    KyvTypes::Opt.FontName = "DejaVu Serif";
+    KyvTypes::Opt.SetFontSize(12);
     NewPassage(John3v16);
     NewPassage(Genesis1v1);
     ASSERT_TRUE(DesktopLoad::SaveCurrentDesktop());

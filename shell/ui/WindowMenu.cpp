@@ -23,6 +23,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QScreen>
 
 namespace WindowMenuUnit {
@@ -118,8 +119,12 @@ void ProjectorOn(TMdiForm &form, QAction *item, const QString &suffix)
     KyvTypes::Opt.SetFontSize(saved.FontSize * WindowMenu::ProjectorFontScale);
     KyvTypes::SetDefaultWindowFontSize();
     const int size = KyvTypes::Opt.GetFontSize();
-    for (int i = 0; i < MdiCTL::GetChildCount(); ++i) {
-        TMdiChild *child = MdiCTL::GetChildren(i);
+    // Refreshing a window may change the windows' order: every window is
+    // taken from a list made first, so that none is missed.
+    QList<QPointer<TMdiChild>> children;
+    for (int i = 0; i < MdiCTL::GetChildCount(); ++i)
+        children << MdiCTL::GetChildren(i);
+    for (const QPointer<TMdiChild> &child : children) {
         if (!child || !child->IsLive())
             continue;
         QFont font = child->font();
