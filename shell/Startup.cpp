@@ -348,6 +348,9 @@ bool SetupWin()
         WinSys::StartupLog(QStringLiteral("Audio Status\r\n") + TstSound::AudioStatus());
     }
     DLLCalls::ShutDownAllDatabases();
+    // The system dictionary and library, when the [Registry] flags ask for them.
+    Services::ShellQueries.BuildSystemDictionaryAndLibrary();
+    DLLCalls::ShutDownAllDatabases();
     return true;
 }
 

@@ -6,13 +6,17 @@
 #include "core/HelpIds.h"
 #include "core/VirtualKeys.h"
 #include "platform/Dialogs.h"
+#include "engine/DLLCalls.h"
 #include "search/ui/Dctnry.h"
+#include "textwin/ui/DispImg.h"
 #include "textwin/ui/MdiCTL.h"
 #include "textwin/ui/Mdicform.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QImage>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
@@ -132,6 +136,50 @@ TEST_F(DctnryTest, OneDictionaryFillsTheWindowAndFindsLove)
     EXPECT_FALSE(form->EditButton()->isVisible());
 }
 
+TEST_F(DctnryTest, TheScrollBarsPageCodesPageLikeTheKeysAndItsThumbMovesTheList)
+{
+    CreateWordSet("OTW", false);
+    TViewDictionary *form = Open();
+    form->EntryBox()->setEditText("love");
+    ASSERT_EQ(Chosen(form), "love");
+    const int love = form->Dictionary().DictionaryTopIndex;
+    const int page = form->Dictionary().DictionaryItemsWindowSize;
+    ASSERT_GT(page, 3) << "a page is measured on the window's first showing";
+    form->HeadwordList()->setCurrentRow(3);
+    const QString third = Chosen(form);
+    QScrollBar *bar = form->ScrollBar();
+
+    // A page down on the bar: the window and the chosen line move a page
+    // together, the line keeping its row.
+    bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->Dictionary().DictionaryTopIndex, love + page);
+    EXPECT_EQ(form->HeadwordList()->currentRow(), 3);
+    EXPECT_EQ(form->Dictionary().DictionaryItemIndex, love + 3 + page);
+    EXPECT_EQ(bar->value(), love + 3 + page);
+    bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->Dictionary().DictionaryTopIndex, love);
+    EXPECT_EQ(Chosen(form), third);
+
+    // The thumb dragged to a position: that line heads the page, chosen.
+    bar->setSliderDown(true);
+    bar->setSliderPosition(100);
+    bar->setSliderDown(false);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->Dictionary().DictionaryTopIndex, 100);
+    EXPECT_EQ(form->HeadwordList()->currentRow(), 0);
+    EXPECT_EQ(form->Dictionary().DictionaryItemIndex, 100);
+    EXPECT_EQ(Chosen(form), form->Dictionary().Items->Strings(100));
+
+    // A page down on the last page stops at the last line.
+    bar->setValue(bar->maximum());
+    bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->Dictionary().DictionaryTopIndex, form->Dictionary().Items->Count() - 1);
+    EXPECT_FALSE(form->Dictionary().DictionaryScrollBarIgnoreInterrupt);
+}
+
 TEST_F(DctnryTest, ExitStepsBackFromASubIndexAndThenCloses)
 {
     const TNotePtr sub = CreateTextSet("SUB");
@@ -238,6 +286,40 @@ TEST_F(DctnryTest, OKOpensTheEntryInANoteOrAVerseWindow)
     TMdiChild *verses = MdiCTL::GetChildren(0);
     ASSERT_GE(verses->VerseList.size(), 2);
     EXPECT_EQ(verses->VerseList[1], DictionaryFixtureWords(false).value("beginning"));
+    CloseOpenedWindows();
+    MdiCTL::ResetMdiApplication();
+}
+
+TEST_F(DctnryTest, OKOpensAPictureOfAnImageModuleInAnImageWindow)
+{
+    using namespace DctnryTestUnit;
+    const TNotePtr pictures = CreateTextSet("PIC", mcImages);
+    const TNotePtr maps = CreateTextSet("MAPS");
+    WriteNote(maps, 0, {"$Index", "$Index 1 PIC", "100007 Jerusalem", "100009 Nineveh"});
+    QString picture;
+    ASSERT_TRUE(DLLCalls::NotePath(IMG, pictures, 7, picture));
+    QDir().mkpath(QFileInfo(picture).path());
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    ASSERT_TRUE(image.save(picture, "PNG")) << picture.toStdString();
+    DispImg::InstallServices();
+    Platform::TScopedScriptedDialogs dialogs;
+    MdiCTL::ClearMdiCTL();
+    MdiCTL::SetMdiApplication(false);
+    TViewDictionary *form = Open();
+
+    form->EntryBox()->setEditText("jerusalem");
+    ASSERT_EQ(Chosen(form), "Jerusalem");
+    form->CmdOKClick();
+    EXPECT_FALSE(form->isVisible()) << "the window gives way to the picture";
+    EXPECT_EQ(OpenedWindows(), (QList<std::tuple<int, TNotePtr, int>>{{int(ctIMG), pictures, 7}}));
+    ASSERT_EQ(MdiCTL::GetChildCount(), 1);
+    TMdiChild *shown = MdiCTL::GetChildren(0);
+    EXPECT_TRUE(shown->CreatedFromDictionary);
+    TImageView *view = DispImg::ImageViewOf(shown);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->Image().size(), QSize(40, 30));
+    EXPECT_TRUE((*dialogs).Shown().isEmpty());
     CloseOpenedWindows();
     MdiCTL::ResetMdiApplication();
 }

@@ -172,6 +172,7 @@ void TViewDictionary::BuildControls()
     connect(Dictionaries, &QListWidget::itemClicked, this, [this] { DictionariesClick(true); });
     connect(DictionaryItems, &QListWidget::itemDoubleClicked, this, [this] { CmdOKClick(); });
     connect(LibraryItems, &QTreeWidget::itemDoubleClicked, this, [this] { CmdOKClick(); });
+    connect(DictionaryScrollBar, &QScrollBar::actionTriggered, this, [this](int action) { ScrollBarScroll(action); });
     connect(DictionaryScrollBar, &QScrollBar::valueChanged, this, [this] { ScrollBarChanged(); });
     connect(KeepFormOnTop, &QTimer::timeout, this, [this] {
         if (isVisible())
@@ -287,8 +288,10 @@ void TViewDictionary::FormAdjustDisplay()
 
 int TViewDictionary::MeasureWindowSize() const
 {
+    // The list's own frame, not its viewport: before the window first shows,
+    // the viewport has not yet been laid out to the list's height.
     const int row = qMax(1, DictionaryItems->fontMetrics().height() + 2);
-    return qMax(1, DictionaryItems->viewport()->height() / row);
+    return qMax(1, DictionaryItems->contentsRect().height() / row);
 }
 
 void TViewDictionary::ShowDictionary()
@@ -457,6 +460,19 @@ void TViewDictionary::ScrollBarChanged()
         DictionaryLoad(position, position);
     }
     D.DictionaryScrollBarLock = false;
+}
+
+void TViewDictionary::ScrollBarScroll(int Action)
+{
+    if (D.DictionaryScrollBarLock)
+        return;
+    if (Action != QAbstractSlider::SliderPageStepAdd && Action != QAbstractSlider::SliderPageStepSub)
+        return;
+    // The bar moves by a page before the key arrives; that change is not a
+    // position of its own, and the key redraws the page and the bar.
+    D.DictionaryScrollBarIgnoreInterrupt = true;
+    const int key = Action == QAbstractSlider::SliderPageStepAdd ? Qt::Key_PageDown : Qt::Key_PageUp;
+    QCoreApplication::postEvent(DictionaryItems, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
 }
 
 bool TViewDictionary::eventFilter(QObject *Watched, QEvent *Event)

@@ -115,6 +115,10 @@ public:
     bool ItemsKey(int VirtualKey);
     void Wheel(int Delta);
     void ScrollBarChanged();
+    // The scroll bar's own codes (QAbstractSlider::SliderAction): a page up
+    // or down pages the list as its keys do, so that the chosen line keeps
+    // its row; other codes act through the change of position.
+    void ScrollBarScroll(int Action);
     // The help topic of the Help button: the library's, the maps' for the
     // main window's maps index, else the dictionary's.
     int HelpTopic() const;

@@ -219,6 +219,10 @@ TEST_F(StartupTest, CatalogueWithoutBibleGives301)
     EXPECT_TRUE(Log().contains("Startup.SetupWin: Language Selection: Eng"));
     EXPECT_TRUE(QFile::exists(KyvTypes::UDPath + "Notes.Map")) << "the personal notes module is prepared";
     EXPECT_TRUE(Configur::UserConfiguration.OptRegisterValdrune == "Valdrune 6.95.00.03");
+    // A rebuilt catalogue asks for the system dictionary and library, and
+    // set-up brings them up to date before the engine starts.
+    EXPECT_EQ(Configur::IniRegistryRead("RebuildSystemDictionary"), "1");
+    EXPECT_EQ(Services::Calls().count("DictLib.BuildSystemDictionaryAndLibrary"), 1);
     Startup::ReportStartupFailure(301, false);
     EXPECT_TRUE(Shown("FormShow: Initialisation failed; Restart Program <"));
     EXPECT_TRUE(Shown("System initialization failed with Return Code: 301"));

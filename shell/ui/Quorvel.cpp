@@ -20,6 +20,8 @@
 #include "engine/BibleFil.h"
 #include "engine/DLLCalls.h"
 #include "shell/Configur.h"
+#include "shell/DictLib.h"
+#include "shell/FServer.h"
 #include "shell/FrameTimers.h"
 #include "shell/ShellCommands.h"
 #include "shell/Startup.h"
@@ -569,6 +571,11 @@ void TMdiForm::FormShowRtn()
     ControlParm.clear();
 
     MenuInit();
+    // Word look-up in the floating window starts on.
+    if (QAction *wordLookup = MenuItem(miOptionsFloatingWindowWordLookup)) {
+        wordLookup->setCheckable(true);
+        wordLookup->setChecked(true);
+    }
     if (!Startup::Ui().MenuTitleLoad)
         Startup::Ui().MenuTitleLoad = [this] { return MenuTitleLoad(); };
     startupResult_ = Startup::PStartUp();
@@ -616,6 +623,7 @@ void TMdiForm::FormShowRtn()
     Common::SetMainFormCaption();
     Tutorial::ShowTutorialAtStartUp();
     Configur::SaveUserConfiguration();
+    DictLib::LoadDefaultDictionary();
 }
 
 void TMdiForm::ApplyMessageItemRules()
@@ -645,7 +653,7 @@ void TMdiForm::CM_InitializationMsg()
         return;
     FormShowExitCompleted = true;
     Tutorial::ShowOpeningScreenAtStartUp(*this);
-    SetFocusForStartup();
+    MinimiseForServerOrFocus();
     ShowFrameWithChildren();
     QCoreApplication::processEvents();
     Startup::ShowDeveloperNotices(InterMachineCommunicationSupport);
@@ -676,6 +684,16 @@ void TMdiForm::ShowFrameWithChildren()
     // area as it was then; top-level ones follow it where showing put it.
     if (!MdiCTL::IsMdiApplication() && after != before)
         MdiCTL::FormMove(after.y() - before.y(), after.x() - before.x());
+}
+
+bool TMdiForm::MinimiseForServerOrFocus()
+{
+    if (!FServer::IsServerOpen()) {
+        SetFocusForStartup();
+        return false;
+    }
+    setWindowState(windowState() | Qt::WindowMinimized);
+    return true;
 }
 
 void TMdiForm::SetFocusForStartup()

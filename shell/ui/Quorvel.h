@@ -135,6 +135,11 @@ public:
     // The start-up's result: 0, or the failure's return code.
     int StartupResult() const { return startupResult_; }
     void SetFocusForStartup();
+    // The step after the start-up routine: when another program already
+    // serves itself from the request interpreter, the frame goes minimised
+    // and no text window takes the focus; otherwise a text window gets it.
+    // True when the frame was minimised.
+    bool MinimiseForServerOrFocus();
     // Shows the frame; when showing moved its client area, top-level text
     // windows move with it (ClientOriginYNonMidFormAdjust: how far it went up).
     void ShowFrameWithChildren();
