@@ -12,7 +12,9 @@
 //   passage_bench [cold-runs]
 //   passage_bench --cold       (one cold start; the parent times it)
 #include "bench/BenchTiming.h"
+#include "core/NeighbourServices.h"
 #include "search/SrchXref.h"
+#include "textwin/TextBox.h"
 #include "textwin/tests/KjvEngine.h"
 #include "textwin/tests/MdiTestHost.h"
 #include "textwin/ui/RichBox.h"
@@ -37,6 +39,9 @@ public:
     bool Start()
     {
         StartHost(false);
+        // The engine builds the verses' markup through the text windows, as
+        // the program has it.
+        Services::TextWindowQueries.HTStrings.Set(&TextBox::HTStrings);
         QString error;
         if (!engine.Start(error)) {
             std::fprintf(stderr, "passage_bench: the King James module: %s\n",

@@ -254,6 +254,80 @@ TEST_P(PassageWindowTest, PageUpFromTheFirstLoadedVerseMovesUp)
     EXPECT_EQ(child->IndexLow, Genesis1v1) << "the verses above came into the slice";
 }
 
+// The window as the whole-Bible walk has it: 800 x 600, shown.
+class PassagePagingTest : public PassageWindowTest {
+protected:
+    TMdiChild *OpenShown(int verse)
+    {
+        TMdiChild *child = Open(verse);
+        if (!child)
+            return nullptr;
+        child->Frame()->resize(800, 600);
+        child->Frame()->show();
+        QCoreApplication::processEvents();
+        return child;
+    }
+
+    // Opened afresh, a window loads forward from its verse only.
+    void Close(TMdiChild *child)
+    {
+        delete child->Frame();
+        FlushDeletes();
+    }
+
+    static void PageUp(TMdiChild *child)
+    {
+        int key = VK::Prior;
+        child->MWPBox->HookKeyDown(QStringLiteral("test"), key, Qt::NoModifier);
+    }
+};
+
+// Page Up near Genesis 1:1: the reload brings fewer lines than a page, and
+// the page goes up as far as there is text. The window opens at the first
+// verse of each case, so its slice starts there, and shows the second on top.
+TEST_P(PassagePagingTest, PageUpNearTheFirstVerseGoesToTheTop)
+{
+    struct {
+        int sliceStart, top;
+    } const cases[] = {{2, 5}, {3, 7}};
+    for (const auto &c : cases) {
+        TMdiChild *child = OpenShown(c.sliceStart);
+        ASSERT_NE(child, nullptr);
+        DispTxt::DispTxt_PositionToVerseNo(child, c.top, sdScrollDown);
+        ASSERT_EQ(child->GetNoteNmbr(), c.top);
+        ASSERT_EQ(child->IndexLow, c.sliceStart) << "the slice is the walk's";
+        PageUp(child);
+        const int now = child->GetNoteNmbr();
+        EXPECT_EQ(now, Genesis1v1) << "a page up from " << c.top;
+        EXPECT_EQ(child->MWPBox->LineControlToExternalParagraphNo(child->MWPBox->GetFirstVisibleLineNumber()), now)
+            << "the caption follows the text";
+        Close(child);
+    }
+}
+
+// Page Up over stretches of the whole-Bible walk: every step goes up, by no
+// more verses than a screen holds.
+TEST_P(PassagePagingTest, PageUpWalksReachTheirTargetsStepByStep)
+{
+    struct {
+        int from, to;
+    } const walks[] = {{26500, 26000}, {13200, 12800}, {30, Genesis1v1}};
+    for (const auto &w : walks) {
+        TMdiChild *child = OpenShown(w.from);
+        ASSERT_NE(child, nullptr);
+        int previous = child->GetNoteNmbr();
+        for (int step = 0; step < 200 && previous > w.to; ++step) {
+            PageUp(child);
+            const int now = child->GetNoteNmbr();
+            ASSERT_LT(now, previous) << "a page that stood still at " << previous;
+            ASSERT_LE(previous - now, 40) << "a page from " << previous << " skipped verses to " << now;
+            previous = now;
+        }
+        EXPECT_LE(previous, w.to) << "the walk from " << w.from;
+        Close(child);
+    }
+}
+
 TEST_P(PassageWindowTest, LineByLineOverGenesisOneToThreeVisitsEveryVerse)
 {
     constexpr int Genesis3v24 = 80;
@@ -330,6 +404,8 @@ TEST_P(PassageWindowTest, AlternateVersionsFollowEachVerseWithTheirAbbreviations
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, PassageWindowTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool> &info) { return info.param ? "Mdi" : "Plain"; });
+INSTANTIATE_TEST_SUITE_P(Modes, PassagePagingTest, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool> &info) { return info.param ? "Mdi" : "Plain"; });
 
 } // namespace PassageWindowTestUnit

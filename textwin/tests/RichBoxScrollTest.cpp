@@ -125,6 +125,51 @@ TEST_F(RichBoxScrollTest, ScrollingUpReloadsAboveTheFirstLine)
     EXPECT_EQ(owner->Count(CM_RichBoxReloadThreshhold), 0);
 }
 
+// Verses without a break of their own run on in one line after another.
+TEST_F(RichBoxScrollTest, PageUpFindsItsVerseWhereItBeginsInsideALine)
+{
+    LoadSlice(1000, 120);
+    owner->OnReload = [this](const TOwnerWindow::TMessage &m) {
+        ASSERT_EQ(m.WParam, sdScrollUp);
+        // Verse 999 starts a line and has no break: verse 1000 follows on it.
+        QStringList slice = Slice(940, 59);
+        for (int v = 999; v < 1060; ++v)
+            slice << QStringLiteral("Verse %1 runs on. ").arg(v);
+        box->HookRichBoxReload("test");
+        Show(slice);
+        box->SetThreshHold(owner.get(), 940, 1059, 1);
+    };
+    ASSERT_EQ(box->LineControlToExternalParagraphNo(box->GetFirstVisibleLineNumber()), 1000);
+    int key = VK::Prior;
+    box->HookKeyDown("test", key, Qt::NoModifier);
+    ASSERT_EQ(box->GetBaseParagraphNo(), 940) << "the slice was reloaded";
+    ASSERT_EQ(box->IsValidParagraphNo(1000), -1) << "verse 1000 no longer starts a line";
+    const int begins = box->ExternalParagraphNoToLineControlPtr(1000);
+    EXPECT_GT(begins, 0) << "the line in which verse 1000 begins";
+    EXPECT_EQ(box->GetLastVisibleLineNumber() + 1, begins) << "one page above the verse that was on top";
+    EXPECT_EQ(box->ExternalParagraphNoToLineControlPtr(1060), 0) << "a verse past the slice has no line";
+}
+
+// The window puts its current verse back on the scroll bar after a reload,
+// as the passage window does, and the verses above are fewer than a page.
+TEST_F(RichBoxScrollTest, PageUpNearTheFirstVerseShowsTheFirstLine)
+{
+    LoadSlice(2, 120);
+    box->SetScrollBarPosition(3);
+    ASSERT_EQ(box->GetFirstVisibleLineNumber(), 2);
+    owner->OnReload = [this](const TOwnerWindow::TMessage &) {
+        const int current = box->GetScrollBarPosition();
+        LoadSlice(1, 121);
+        box->SetScrollBarPosition(current);
+    };
+    owner->Messages.clear();
+    int key = VK::Prior;
+    box->HookKeyDown("test", key, Qt::NoModifier);
+    ASSERT_EQ(owner->Count(CM_RichBoxReloadThreshhold), 1);
+    EXPECT_EQ(box->GetFirstVisibleLineNumber(), 0);
+    EXPECT_EQ(box->LineControlToExternalParagraphNo(0), 1);
+}
+
 TEST_F(RichBoxScrollTest, ShortSliceAsksForMore)
 {
     owner->Messages.clear();

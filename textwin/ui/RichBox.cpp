@@ -346,9 +346,38 @@ int TRichBox::IsValidParagraphNo(int external) const
     return found;
 }
 
+int TRichBox::LineParagraphBeginsWithin(int external) const
+{
+    if (FLineControl.isEmpty() || High_TokenControl < 0)
+        return -1;
+    const int paragraph = ExternalParagraphNoToParagraphNo(external);
+    const int lastParagraph = ExternalTextRowToLineParagraphNo(FTokenControl[size_t(High_TokenControl)].Row);
+    if (paragraph <= FLineControl[0].LineParagraphNo || paragraph > lastParagraph)
+        return -1;
+    // The last line that an earlier paragraph starts; the paragraph begins
+    // inside it unless it starts the next line itself.
+    int low = 0, high = int(FLineControl.size()) - 1, found = 0;
+    while (low <= high) {
+        const int mid = (low + high) / 2;
+        if (FLineControl[mid].LineParagraphNo < paragraph) {
+            found = mid;
+            low = mid + 1;
+        } else {
+            high = mid - 1;
+        }
+    }
+    const bool startsNext = found + 1 < FLineControl.size() && FLineControl[found + 1].LineParagraphNo == paragraph;
+    return startsNext ? -1 : found;
+}
+
+// A verse without a break of its own runs on into the next, which then begins
+// inside a line: its place is that line. A reload lays the text out anew from
+// another first verse, and the reader's verse must be found again in it.
 int TRichBox::ExternalParagraphNoToLineControlPtr(int external) const
 {
-    const int line = IsValidParagraphNo(external);
+    int line = IsValidParagraphNo(external);
+    if (line < 0)
+        line = LineParagraphBeginsWithin(external);
     return line < 0 ? 0 : line;
 }
 

@@ -109,6 +109,10 @@ public:
     int ParagraphNoToExternalParagraphNo(int paragraphNo) const;
     int ExternalParagraphNoToParagraphNo(int external) const;
     int IsValidParagraphNo(int external) const;
+    // The line in which a paragraph of the laid-out text begins when it begins
+    // after the start of a line (paragraphs without a break of their own run
+    // on in the line before); -1 when it starts a line or is not laid out.
+    int LineParagraphBeginsWithin(int external) const;
     int ExternalParagraphNoToLineControlPtr(int external) const;
     int ExternalParagraphAndLineNumberOffsetToLineControlPtr(int external, int offset) const;
     int LineControlToExternalParagraphNo(int line) const;

@@ -594,7 +594,9 @@ void TRichBox::PositionTextBoxUp(int lines)
         int external = 0, offset = 0;
         LineControlToExternalParagraphAndLineNumberOffset(first, external, offset);
         if (CheckThreshHold("PositionKeyUp", target, sdScrollUp)) {
-            target = ExternalParagraphAndLineNumberOffsetToLineControlPtr(external, offset) - lines;
+            // Near the first verse the reload brings fewer lines than asked:
+            // the text then goes as far up as it can.
+            target = qMax(0, ExternalParagraphAndLineNumberOffsetToLineControlPtr(external, offset) - lines);
             if (!IsValidLineControlPtr(target))
                 return;
         } else {
