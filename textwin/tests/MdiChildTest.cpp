@@ -176,10 +176,10 @@ TEST_P(MdiChildTest, AJumpOnTheExtremeScrollBarKeepsHistoryReloadsAndSynchronise
     int refreshes = 0;
     QList<int> followed;
     QList<int> synced;
-    Display.DispNote_PushItem.Set([&pushes](TMdiChild *) { ++pushes; });
+    MdiChildHooks::Display.DispNote_PushItem.Set([&pushes](TMdiChild *) { ++pushes; });
     Pane.SrchXref_FormRefresh.Set([&refreshes](TMdiChild *) { ++refreshes; });
     Pane.SrchXref_FormSyncToVerseNo.Set([&followed](TMdiChild *, int verse) { followed.append(verse); });
-    Display.MdiSync.Set([&synced](TMdiChild *, int verse, bool, TNoteType, TNotePtr) { synced.append(verse); });
+    MdiChildHooks::Display.MdiSync.Set([&synced](TMdiChild *, int verse, bool, TNoteType, TNotePtr) { synced.append(verse); });
     TMdiChild *passage = Make(ctVSN, 1);
     passage->SetSyncScrolling(true);
     host->SetSyncScrolling(true);
@@ -199,7 +199,7 @@ TEST_P(MdiChildTest, AJumpOnTheExtremeScrollBarKeepsHistoryReloadsAndSynchronise
 TEST_P(MdiChildTest, SyncRequestsNeedTheMainSwitch)
 {
     QList<int> synced;
-    Display.MdiSync.Set([&synced](TMdiChild *, int verse, bool, TNoteType, TNotePtr) { synced.append(verse); });
+    MdiChildHooks::Display.MdiSync.Set([&synced](TMdiChild *, int verse, bool, TNoteType, TNotePtr) { synced.append(verse); });
     TMdiChild *passage = Make(ctVSN, 1);
     passage->SetSyncScrolling(true);
     synced.clear();
@@ -245,7 +245,7 @@ TEST_P(MdiChildTest, AShortTextRaisesTheReloadSizesInProportion)
 TEST_P(MdiChildTest, TenQuickStepsGiveOneSynchronisationAfterTheLast)
 {
     QList<std::pair<qint64, int>> synced;
-    Display.MdiSync.Set([&synced](TMdiChild *, int verse, bool, TNoteType, TNotePtr) {
+    MdiChildHooks::Display.MdiSync.Set([&synced](TMdiChild *, int verse, bool, TNoteType, TNotePtr) {
         synced.append({WindowClock::Now(), verse});
     });
     TMdiChild *passage = Make(ctVSN, 1);
