@@ -7,6 +7,7 @@
 #include "engine/CommonModuleQueries.h"
 #include "engine/tests/EngineWorld.h"
 #include "core/ui/MultiSelect.h"
+#include "shell/Configur.h"
 #include "shell/Desktop.h"
 #include "shell/ui/ResourceUi.h"
 #include "shell/ui/SelectNotes.h"
@@ -225,6 +226,28 @@ TEST_F(SelectNotesTest, KeysMoveThroughTheListsAndTheTabs)
     EXPECT_EQ(dialog.ActiveTab(), 2);
     EXPECT_TRUE(dialog.CmdSelectItems->hasFocus());
     dialog.hide();
+}
+
+// In screen-reader mode the module list leaves the tab order; outside it
+// the list takes the focus from Tab again.
+TEST_F(SelectNotesTest, TheModuleListLeavesTheTabOrderInScreenReaderMode)
+{
+    Add("KJV", mcBible, true);
+    Add("MHC", mcNotes, true);
+    const bool saved = Configur::UserConfiguration.OptScreenReaderMode;
+    for (bool reader : {true, false}) {
+        SCOPED_TRACE(reader);
+        Configur::UserConfiguration.OptScreenReaderMode = reader;
+        TSelectNotes dialog;
+        dialog.show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dialog.NtsList->focusPolicy(), reader ? Qt::NoFocus : Qt::StrongFocus);
+        dialog.PageControl->setCurrentIndex(dialog.PageControl->indexOf(dialog.PageControl->widget(1)));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dialog.NtsList->focusPolicy(), reader ? Qt::NoFocus : Qt::StrongFocus);
+        dialog.hide();
+    }
+    Configur::UserConfiguration.OptScreenReaderMode = saved;
 }
 
 TEST_F(SelectNotesTest, WritingATabBackRefreshesThePanel)

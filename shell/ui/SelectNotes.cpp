@@ -8,6 +8,7 @@
 #include "core/ui/CommonForms.h"
 #include "engine/BibleFil.h"
 #include "engine/CommonModuleQueries.h"
+#include "shell/Configur.h"
 #include "shell/DictLib.h"
 #include "shell/Resource.h"
 #include "shell/ui/DesktopManager.h"
@@ -242,6 +243,9 @@ void TSelectNotes::SelectItemChange()
     previousTab_ = tab;
     if (tab < 0)
         return;
+    // A screen reader reads the module list through the dialog's own keys;
+    // outside that mode the list is in the tab order.
+    NtsList->setFocusPolicy(Configur::UserConfiguration.OptScreenReaderMode ? Qt::NoFocus : Qt::StrongFocus);
     const bool withDefault = tab != 1 && tab != 8;
     // Without the default list, NtsList takes its room.
     DefaultNoteSet->setVisible(withDefault);
