@@ -179,11 +179,23 @@ void DispImg_Resize(TImageView *view, QWidget *form, const QRect &area)
     }
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     view->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    const QSize grow = QSize(clientW, clientH) - view->size();
-    view->resize(clientW, clientH);
+    const QSize client(clientW, clientH);
+    const QSize grow = client - view->size();
+    view->resize(client);
     outer->resize(outer->size() + grow);
     if (form->layout())
         form->layout()->activate();
+    // A narrower window can lay out its tool bar in more rows, which takes
+    // the room from the picture: grow the window again by what the view
+    // lacks, within the child area.
+    for (int pass = 0; pass < 2 && view->size() != client; ++pass) {
+        const QSize more = client - view->size();
+        outer->resize((outer->size() + more).boundedTo(area.size()));
+        if (outer->layout())
+            outer->layout()->activate();
+        if (form->layout())
+            form->layout()->activate();
+    }
 }
 
 void DispImg_FormMouseDown(TImageView *view, Qt::MouseButton button, const QPoint &pos)
