@@ -11,6 +11,7 @@
 #include "core/StrngLstLineFiles.h"
 #include "core/WinSysLog.h"
 #include "engine/BibleDat.h"
+#include "engine/BibleDatServices.h"
 #include "engine/BibleFil.h"
 
 #include <array>
@@ -52,18 +53,28 @@ qint32 DecimalOr(const QString &text, qint32 fallback)
     return ok ? value : fallback;
 }
 
-TCategories ParseCategories(const QString &text)
+// Category numbers the program does not know are dropped and reported, as
+// the module reader drops them: saving writes only known categories, so a
+// record kept with them would not be the one its file gives back.
+TCategories ParseCategories(const QString &text, const QString &moduleAbr)
 {
     TCategories categories;
+    bool dropped = false;
     for (int n = 1;; ++n) {
         const QString token = DllMisc::Token(text, n);
         if (token.isEmpty())
             break;
         bool ok = false;
         const int value = token.toInt(&ok);
-        if (ok)
+        if (!ok)
+            continue;
+        if (BibleDatServices::Hooks().IsValidCategory(value))
             categories.append(value);
+        else
+            dropped = true;
     }
+    if (dropped)
+        BibleDatServices::Hooks().SignalContinue("Redefine Categories for Module: " + moduleAbr + " <" + text + ">");
     return categories;
 }
 
@@ -122,7 +133,7 @@ bool ApplyValues(const std::array<QString, kKeyCount> &v, TNoteControl &c)
     c.CopyrightHolder = v[kCopyRightHolder];
     c.Creator = v[kCreator];
     c.CreationDatePlace = v[kCreationDatePlace];
-    c.Categories = ParseCategories(v[kCategories]);
+    c.Categories = ParseCategories(v[kCategories], c.ModuleAbr);
     c.Language = LanguageFromText(v[kLanguage]);
     c.SmartScrolling = StrToBool(v[kSmartScrolling]);
     c.UseModuleFont = StrToBool(v[kUseModuleFont]);

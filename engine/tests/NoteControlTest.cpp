@@ -176,6 +176,26 @@ TEST_F(NoteControlTest, CategoriesKeepTheDecimalTokens)
     EXPECT_EQ(loaded.Categories, TCategories({3, 7}));
 }
 
+// A category the program does not know is dropped when the file is read,
+// with the module named, so the record is the one its saved file gives back.
+TEST_F(NoteControlTest, UnknownCategoriesAreDroppedOnReadingAndTheRecordRoundTrips)
+{
+    QStringList reported;
+    BibleDatServices::Hooks().SignalContinue = [&reported](const QString &text) { reported << text; };
+    BibleDatServices::Hooks().IsValidCategory = [](int category) { return category == 3 || category == 7; };
+    TNoteControl loaded;
+    ASSERT_TRUE(BibleFil::LoadNotesCtl(WriteControl({"ModuleAbr=Com", "Categories=1 003 7"}), loaded));
+    EXPECT_EQ(loaded.Categories, TCategories({3, 7}));
+    EXPECT_EQ(reported, QStringList{"Redefine Categories for Module: Com <1 003 7>"});
+
+    const QString again = Folder("Set01") + "v03000";
+    ASSERT_TRUE(BibleFil::SaveNotesCtl(again, loaded));
+    TNoteControl reloaded;
+    ASSERT_TRUE(BibleFil::LoadNotesCtl(again, reloaded));
+    EXPECT_TRUE(reloaded == loaded);
+    EXPECT_EQ(reported.size(), 1) << "the saved file holds only known categories";
+}
+
 TEST_F(NoteControlTest, AbsentFontKeysGiveEmptyFontNames)
 {
     KyvTypes::Opt.PersonalNotesFontName = "Personal";
