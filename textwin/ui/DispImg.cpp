@@ -179,23 +179,11 @@ void DispImg_Resize(TImageView *view, QWidget *form, const QRect &area)
     }
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     view->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    const QSize client(clientW, clientH);
-    const QSize grow = client - view->size();
-    view->resize(client);
+    const QSize grow = QSize(clientW, clientH) - view->size();
+    view->resize(clientW, clientH);
     outer->resize(outer->size() + grow);
     if (form->layout())
         form->layout()->activate();
-    // A narrower window can lay out its tool bar in more rows, which takes
-    // the room from the picture: grow the window again by what the view
-    // lacks, within the child area.
-    for (int pass = 0; pass < 2 && view->size() != client; ++pass) {
-        const QSize more = client - view->size();
-        outer->resize((outer->size() + more).boundedTo(area.size()));
-        if (outer->layout())
-            outer->layout()->activate();
-        if (form->layout())
-            form->layout()->activate();
-    }
 }
 
 void DispImg_FormMouseDown(TImageView *view, Qt::MouseButton button, const QPoint &pos)
@@ -337,9 +325,22 @@ QString DispImg_FormInit(TMdiChild *child)
     return caption;
 }
 
+// The tab row and tool bar a window shows after its picture was loaded take
+// room from the picture: the window is fitted again around it.
+void DispImg_FitToPicture(TMdiChild *child)
+{
+    TImageView *view = ImageViewOf(child);
+    if (!view || view->Image().isNull())
+        return;
+    const QRect area = childArea();
+    DispImg_Resize(view, child, area);
+    TextBox::CentreChild(child->Frame(), area);
+}
+
 void InstallServices()
 {
     MdiChildHooks::Display.DispImg_FormInit.Set(&DispImg_FormInit);
+    MdiChildHooks::Display.DispImg_FitToPicture.Set(&DispImg_FitToPicture);
     MdicformOutput::Hooks.DispImg_Copy.Set([](TMdiChild *child) { DispImg_Copy(child); });
     MdicformOutput::Hooks.DispImg_Print.Set([](TMdiChild *child) { DispImg_Print(child); });
     MdicformOutput::Hooks.DispImg_PrintAsIS.Set([](TMdiChild *child) { DispImg_PrintAsIS(child); });

@@ -59,6 +59,8 @@ struct TDisplayHooks {
     ChildHook WindowPositionRestore;
     // Loads the picture; gives the caption it set.
     THook<QString(TMdiChild *)> DispImg_FormInit{"DispImg.DispImg_FormInit"};
+    // Fits the window to its picture again once its tool bar and tabs show.
+    ChildHook DispImg_FitToPicture{"DispImg.DispImg_FitToPicture"};
     // The list windows' own set-up, verse loaders and captions (cross
     // references, DispXref, and search hits, DispSrch); tests replace one to
     // watch a window's calls.

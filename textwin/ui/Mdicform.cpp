@@ -271,6 +271,8 @@ bool TMdiChild::FormInit(TChildType FormId_, const QString &NoteLang_, TNoteType
     MwpCntrl.MemoLoadedFlg = true;
     Arrange.SetupWindowToolbarResize(this);
     Arrange.ShowTabs(this);
+    if (FormId == ctIMG)
+        Display.DispImg_FitToPicture(this);
     Arrange.FormResize(this);
     Arrange.ChildBringToFront(this, QStringLiteral("MdiChild.FormInit"));
     CurrentHeight = height();
