@@ -116,13 +116,15 @@ QStringView GetTokenView(const QString &text, int &position)
 
 void LoadColourTable(const QString &text, int tokenStart, int &position, QVector<TColor> &colourTable)
 {
-    const int fontTableAt = int(text.indexOf(QStringLiteral("\\fonttbl"))) + 1;  // 0 = absent
+    // The font table that follows this colour table; one before it would
+    // send the reader back over the colour table for ever.
+    const int fontTableAt = int(text.indexOf(QStringLiteral("\\fonttbl"), qMax(0, tokenStart - 1))) + 1;  // 0 = absent
     QString work;
     if (fontTableAt > 0) {
         position = fontTableAt;
         work = text.mid(tokenStart - 1, qMax(0, fontTableAt - tokenStart));
     } else {
-        work = text;
+        work = text.mid(qMax(0, tokenStart - 1));
         position = int(text.size()) + 1;
     }
     for (QChar &c : work)

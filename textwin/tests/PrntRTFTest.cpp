@@ -110,6 +110,25 @@ TEST(PrntRTF, LoadColourTableStopsAtFontTableAndAtDamage)
     EXPECT_EQ(damaged.size(), 2);
 }
 
+// A colour table after a font table reads on to the end (or to a later font
+// table) and never sends the reader back to the earlier one.
+TEST(PrntRTF, AColourTableAfterAFontTableMovesOn)
+{
+    const QString text = "{\\fonttbl{\\f1 X;}}{\\colortbl;\\red9\\green8\\blue7;}";
+    const int tokenStart = int(text.indexOf("\\colortbl")) + 1;
+    int position = tokenStart;
+    QVector<TColor> table;
+    LoadColourTable(text, tokenStart, position, table);
+    ASSERT_EQ(table.size(), 2);
+    EXPECT_EQ(table[1], RGBColour(9, 8, 7));
+    EXPECT_EQ(position, text.size() + 1);
+
+    const QString twice = text + "{\\fonttbl{\\f2 Y;}}";
+    position = tokenStart;
+    LoadColourTable(twice, tokenStart, position, table);
+    EXPECT_EQ(position, twice.lastIndexOf("\\fonttbl") + 1);
+}
+
 TEST(PrntRTF, LoadFontTableReadsOnePiece)
 {
     QStringList names;
