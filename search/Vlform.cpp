@@ -11,7 +11,10 @@
 #include "engine/DLLHT.h"
 #include "engine/BibleFil.h"
 
+#include <QScopeGuard>
+
 #include <limits>
+
 
 namespace Vlform {
 
@@ -135,6 +138,11 @@ bool VLGet(const QString &FileName, bool Append)
         IOLib::SignalContinue(QStringLiteral("Unable to Open File ") + FileName);
         return false;
     }
+    // Closed on every way out, an error raised by a damaged line included.
+    const auto closeFile = qScopeGuard([&file] {
+        if (file)
+            StrngLst::CloseList(file);
+    });
     TVerseListArray working = Append && !KyvTypes::UserVerseList.isEmpty() ? KyvTypes::UserVerseList
                                                                           : TVerseListArray{0};
     DLLCalls::TSavedModule saved;
@@ -155,7 +163,6 @@ bool VLGet(const QString &FileName, bool Append)
         else if (!parsed && line.trimmed().startsWith(u'#'))
             Msgs::ErrMsgRtn(Msgs::ErrorInvalidVerseReference, line);
     }
-    StrngLst::CloseList(file);
     KyvTypes::SearchVerseList = working;
     KyvTypes::UserVerseList = working;
     return true;
