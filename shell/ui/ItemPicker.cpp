@@ -355,15 +355,7 @@ TMdiChild *TShowTopics::RefreshBox(bool NewWindowFlag, TChildType Kind, TNoteTyp
         return c && c->IsLive() && !c->Frame()->isMinimized() && !c->IsWindowLocked() && c->FormId == Kind &&
                c->NoteType == Type;
     };
-    TMdiChild *target = nullptr;
-    TMdiChild *active = MdiCTL::GetActiveChild();
-    if (fits(active)) {
-        target = active;
-    } else {
-        for (int i = 0; i < MdiCTL::GetChildCount() && !target; ++i)
-            if (TMdiChild *c = MdiCTL::GetChildren(i); c != active && fits(c))
-                target = c;
-    }
+    TMdiChild *target = PickerSupport::ReusableWindow(fits);
     if (!target)
         return nullptr;
     target->NotePtr = Module;

@@ -575,15 +575,7 @@ TMdiChild *TShowPass::RefreshBox(bool NewWindow, TChildType Kind, TNoteType Note
         return c && c->IsLive() && !c->Frame()->isMinimized() && !c->IsWindowLocked() && c->FormId == Kind &&
                c->NoteType == NoteType && (Kind != ctVSN || CodeOf(NoteType, c->NotePtr) == code);
     };
-    TMdiChild *target = nullptr;
-    TMdiChild *active = MdiCTL::GetActiveChild();
-    if (fits(active)) {
-        target = active;
-    } else {
-        for (int i = 0; i < MdiCTL::GetChildCount() && !target; ++i)
-            if (TMdiChild *c = MdiCTL::GetChildren(i); c != active && fits(c))
-                target = c;
-    }
+    TMdiChild *target = PickerSupport::ReusableWindow(fits);
     if (!target)
         return nullptr;
     MdiChildHooks::Display.DispNote_PushItem(target);

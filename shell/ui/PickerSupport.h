@@ -3,6 +3,8 @@
 // module code and abbreviation of a catalogue entry, and how they close.
 #include "core/KyvTypes.h"
 #include "engine/BibleFil.h"
+#include "textwin/ui/MdiCTL.h"
+#include "textwin/ui/Mdicform.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -67,6 +69,21 @@ inline void ClosePicker(QDialog *dialog)
         dialog->accept();
     else
         dialog->setResult(QDialog::Accepted);
+}
+
+// The window a picker's choice goes to instead of a new one: the active
+// window when it fits, else the first other window that does; none when no
+// window fits.
+template <typename Fits>
+TMdiChild *ReusableWindow(Fits fits)
+{
+    TMdiChild *active = MdiCTL::GetActiveChild();
+    if (fits(active))
+        return active;
+    for (int i = 0; i < MdiCTL::GetChildCount(); ++i)
+        if (TMdiChild *c = MdiCTL::GetChildren(i); c != active && fits(c))
+            return c;
+    return nullptr;
 }
 
 // Exit: a shown picker closes without acting.
