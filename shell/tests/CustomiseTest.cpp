@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QToolBar>
 
 namespace CustomiseTestUnit {
 
@@ -201,6 +202,27 @@ TEST_F(CustomiseTest, ScreenReaderHidesTheToolBarsAndUsesOneWindowAndOffRestores
     EXPECT_EQ(form->MdiWinState, wsDefault);
     EXPECT_EQ(form->MenuCaptions, fmXrefStandard);
     EXPECT_TRUE(form->NewWindowFlg);
+}
+
+// The tool-bar box shows and hides the main tool bar through the tiling's
+// routine: the buttons go with the area (hidden and disabled, so their
+// shortcuts stop too) and the main window is laid out again.
+TEST_F(CustomiseTest, TheToolBarBoxShowsAndHidesTheButtonsWithTheirArea)
+{
+    form->ShowToolBarFlg = true;
+    form->show();
+    QToolBar *bar = form->findChild<QToolBar *>(QStringLiteral("ToolBar"));
+    ASSERT_NE(bar, nullptr);
+    for (const bool shown : {false, true}) {
+        SCOPED_TRACE(shown ? "ticked again" : "unticked");
+        TCustomise &d = Open(ctToolBar);
+        d.PreferencesToolBar->setChecked(shown);
+        d.CmdOKClick();
+        EXPECT_EQ(form->ShowToolBarFlg, shown);
+        EXPECT_EQ(form->ToolBarArea->isVisible(), shown);
+        EXPECT_EQ(bar->isVisible(), shown);
+        EXPECT_EQ(bar->isEnabled(), shown);
+    }
 }
 
 // Unticking the box closes the server it opened; the network box is stored

@@ -11,8 +11,10 @@
 #include "shell/ui/DesktopWindows.h"
 #include "textwin/tests/KjvEngine.h"
 #include "textwin/ui/MdiCTL.h"
+#include "textwin/ui/MdiChildHooks.h"
 #include "textwin/ui/Mdicform.h"
 #include "textwin/ui/RichBox.h"
+#include "textwin/ui/Tiling.h"
 
 #include "core/Colours.h"
 #include "core/Initial.h"
@@ -42,6 +44,7 @@ protected:
         savedTitle = Initial::ApplicationTitle();
         Initial::SetApplicationTitle("Valdrune");
         MdiCTL::InstallServiceHooks();
+        Tiling::InstallTiling();
         DesktopWindows::Install();
         QDir().mkpath(Desktop::GetDeskTopPath());
         form->DeskTopTitle = "Windows";
@@ -62,6 +65,8 @@ protected:
         Initial::SetApplicationTitle(savedTitle);
     }
 
+    // The area the text windows take (screen coordinates in the plain frame).
+    static WinSys::TWindow ChildArea() { return Tiling::GetWindowChildSize(QStringLiteral("test")); }
     // John 3:16 at Left, Top (desktop coordinates).
     static DesktopFile::TDesktopWindow John316(int left, int top)
     {
@@ -103,12 +108,12 @@ protected:
 TEST_F(DesktopWindowsTest, WindowsStayInPlaceOverManySaveAndLoadCycles)
 {
     form->show();
-    ASSERT_TRUE(DesktopWindows::MakeWindow(John316(30, 50)));
+    ASSERT_TRUE(DesktopWindows::MakeWindow(John316(ChildArea().L + 30, 20)));
     ASSERT_EQ(MdiCTL::GetChildCount(), 1);
     QApplication::processEvents();
     ASSERT_TRUE(DesktopLoad::SaveCurrentDesktop());
     const QList<QPoint> first = SavedPlaces();
-    ASSERT_EQ(first, QList<QPoint>{QPoint(30, 50)});
+    ASSERT_EQ(first, QList<QPoint>{QPoint(ChildArea().L + 30, 20)});
     const QString path = Desktop::GetDeskTopPathAndFileName(form->DeskTopTitle);
     for (const bool hiddenWhileRead : {false, true, true, false, true, true}) {
         SCOPED_TRACE(hiddenWhileRead ? "read while the main window is hidden" : "read while it shows");
@@ -146,6 +151,46 @@ TEST_F(DesktopWindowsTest, WindowsMadeWhileTheFrameIsHiddenFollowItAsItShows)
     form->ShowFrameWithChildren();
     QApplication::processEvents();
     EXPECT_EQ(place(), before);
+}
+
+// Under the custom cascade a desktop's windows take its positions once read:
+// a window reaching past the bottom of the child area comes back inside it,
+// one that fits stays where it was, and the larger is raised first so that
+// the smaller ends on top.
+TEST_F(DesktopWindowsTest, UnderTheCustomCascadeReadWindowsAreKeptInsideTheAreaAndRaisedBySize)
+{
+    form->resize(1000, 700);
+    form->show();
+    form->MdiWinState = wsCustomCascade;
+    const WinSys::TWindow a = ChildArea();
+    DesktopFile::TDesktopWindow low = John316(a.L + 300, a.H - 100);
+    low.Height = 260;
+    DesktopFile::TDesktopWindow high = John316(a.L + 10, 10);
+    high.Width = 500;
+    high.Height = 300;
+    ASSERT_TRUE(DesktopWindows::MakeWindow(low));
+    ASSERT_TRUE(DesktopWindows::MakeWindow(high));
+    QApplication::processEvents();
+    ASSERT_TRUE(DesktopLoad::SaveCurrentDesktop());
+    for (int i = 0; i < MdiCTL::GetChildCount(); ++i)
+        MdiCTL::GetChildren(i)->CloseFlg = true;
+
+    QList<QSize> raised;
+    MdiChildHooks::Arrange.ChildBringToFront.Set([&](TMdiChild *child, const QString &trail) {
+        if (trail == QStringLiteral("Tiling.CustomCascadeSetWindowPosition"))
+            raised << child->Frame()->size();
+    });
+    ASSERT_TRUE(DesktopLoad::EnvDeskTopLoad(Desktop::GetDeskTopPathAndFileName(form->DeskTopTitle), false));
+    QApplication::processEvents();
+    MdiChildHooks::Arrange.ChildBringToFront.Reset();
+    ASSERT_EQ(MdiCTL::GetChildCount(), 2);
+    QList<QRect> places;
+    for (int i = 0; i < MdiCTL::GetChildCount(); ++i)
+        places << MdiCTL::GetChildren(i)->Frame()->geometry();
+    std::sort(places.begin(), places.end(), [](const QRect &x, const QRect &y) { return x.left() < y.left(); });
+    EXPECT_EQ(places[0], QRect(a.L + 10, a.T + 10, 500, 300)) << "a window that fits stays";
+    EXPECT_EQ(places[1], QRect(a.L + 300, a.T + a.H - 260, 420, 260)) << "moved up to the area's bottom";
+    EXPECT_EQ(raised, QList<QSize>({QSize(500, 300), QSize(420, 260)}));
 }
 
 // What a user sees of a window: its caption, its place and its picture.
@@ -189,7 +234,7 @@ TEST_F(DesktopWindowsTest, APassageAndASearchWindowComeBackShowingWhatTheyShowed
     Colours::SetDefaultColours();
     form->resize(1000, 700);
     form->show();
-    ASSERT_TRUE(DesktopWindows::MakeWindow(John316(30, 50)));
+    ASSERT_TRUE(DesktopWindows::MakeWindow(John316(ChildArea().L + 30, 20)));
     DLLSrch::ResetHooks();
     DLLSrch::InstallReaderHooks();
     DLLSrch::ClearRange();

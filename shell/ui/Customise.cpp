@@ -934,7 +934,7 @@ void TCustomise::ApplyToolBar()
         RebuildWindowsForToolBar();
     if (frameChange) {
         Configur::SaveUserConfiguration();
-        frame_.ToolBarArea->setVisible(frame_.ShowToolBarFlg);
+        Tiling::TileToolBar();
         frame_.SetButtons();
         frame_.FormResize();
         Tiling::TileWindow();

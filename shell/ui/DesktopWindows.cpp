@@ -13,6 +13,7 @@
 #include "shell/ui/Quorvel.h"
 #include "textwin/ui/MdiCTL.h"
 #include "textwin/ui/Mdicform.h"
+#include "textwin/ui/Tiling.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -271,6 +272,9 @@ void LayOut()
     // SetButtons lays out the bar and the status line and sets the caption.
     main->ButtonsFromDesktop();
     main->StatusUpDt();
+    // The custom cascade's positions hold for the windows just read.
+    if (main->MdiWinState == wsCustomCascade)
+        Tiling::CustomCascadeSetWindowPosition();
     SetFocusForDesktop();
 }
 

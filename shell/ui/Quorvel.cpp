@@ -654,6 +654,11 @@ void TMdiForm::CM_InitializationMsg()
     FormShowExitCompleted = true;
     Tutorial::ShowOpeningScreenAtStartUp(*this);
     MinimiseForServerOrFocus();
+    // The custom cascade's positions hold for the windows the desktop made.
+    if (MdiWinState == wsCustomCascade) {
+        QCoreApplication::processEvents();
+        ShellCommands::Handler(miWindowTileCustomCascade)(this);
+    }
     ShowFrameWithChildren();
     QCoreApplication::processEvents();
     Startup::ShowDeveloperNotices(InterMachineCommunicationSupport);

@@ -96,8 +96,9 @@ TEST_P(AudioReadingTest, VerseAfterVerseWithTheWindowFollowing)
     EXPECT_TRUE(child->ReadContinuouslyFlg);
     ReadToTheEnd(child);
     EXPECT_EQ(read, QList<int>({Re22v19, Re22v19 + 1, Re22v21}));
-    if (child->MWPBox->LineScrollBar() && child->MWPBox->LineScrollBar()->isVisible())
+    if (child->MWPBox->LineScrollBar() && child->MWPBox->LineScrollBar()->isVisible()) {
         EXPECT_EQ(followed, read) << "the window moves to each verse before it is read";
+    }
 }
 
 TEST_P(AudioReadingTest, AListReadsFromTheCaretToItsEnd)

@@ -313,8 +313,13 @@ TEST_P(FloatWindowTest, EscapeInTheSecondPopupHidesItAndKeepsTheFirst)
     EXPECT_EQ(key, 0);
     EXPECT_FALSE(second->isVisible());
     EXPECT_TRUE(first->isVisible());
-    // A move in the first closes the ones above it.
-    FloatHover::DeleteFloatingWindows(QStringLiteral("test"), first);
+    // The pointer moving back into the first closes the ones above it: its
+    // box sees moves without a button held.
+    ASSERT_TRUE(first->MwpBox->hasMouseTracking());
+    const QPoint at(10, 10);
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(first->MwpBox->mapToGlobal(at)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(first->MwpBox, &move);
     EXPECT_EQ(FloatHover::TopFloatingWindow(), first);
 }
 

@@ -9,6 +9,8 @@
 #include "testing/TestSupport.h"
 #include "textwin/ui/RichBox.h"
 #include "textwin/ui/Tiling.h"
+#include "textwin/tests/FakeAudioPlayer.h"
+#include "textwin/ui/MultiMedWindow.h"
 
 #include <QDir>
 #include <QMdiArea>
@@ -25,6 +27,21 @@ bool Same(const WinSys::TWindow &a, const WinSys::TWindow &b)
 {
     return a.L == b.L && a.T == b.T && a.W == b.W && a.H == b.H;
 }
+
+// Records each raise of the widget it watches.
+class TZOrderWatch : public QObject {
+public:
+    explicit TZOrderWatch(QStringList &Order) : order_(Order) {}
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ZOrderChange)
+            order_ << QStringLiteral("player");
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QStringList &order_;
+};
 
 class TilingTest : public MdiFixture {
 protected:
@@ -334,6 +351,33 @@ TEST_P(TilingTest, TileMinimizedRaisesTheMinimisedWindows)
     EXPECT_EQ(raised, QList<TMdiChild *>{minimised});
     EXPECT_EQ(MdiCTL::ActiveMdiChildForm(), active);
     minimised->Frame()->showNormal();
+}
+
+// The media player plays over the text windows: arranging them brings it to
+// the front after the layout, and then the window that was active comes
+// back on top of the others.
+TEST_P(TilingTest, ArrangingBringsTheMediaPlayerToTheFront)
+{
+    AudioPlayer::SetPlayerFactory([] { return std::make_unique<TFakeAudioPlayer>(); });
+    host->MdiWinState = wsHorizontal;
+    Make();
+    TMdiChild *active = Make();
+    MdiCTL::SetChildActive(active, QStringLiteral("test"));
+    MultiMedWindow::MultiMediaFormInit("/n/m00001.mp3", "");
+    TMultiMedia *player = MultiMedWindow::MultiMediaInstance();
+    ASSERT_NE(player, nullptr);
+    QStringList order;
+    TZOrderWatch watch(order);
+    player->installEventFilter(&watch);
+    MdiChildHooks::Arrange.ChildBringToFront.Set([&](TMdiChild *child, const QString &trail) {
+        if (trail == QStringLiteral("***Tiling.TileWindow"))
+            order << (child == active ? QStringLiteral("active window") : QStringLiteral("other window"));
+    });
+    Tiling::TileWindow();
+    EXPECT_EQ(order, QStringList({"player", "active window"}));
+    player->removeEventFilter(&watch);
+    MultiMedWindow::MultiMediaClose();
+    AudioPlayer::ResetPlayer();
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, TilingTest, ::testing::Values(false, true),

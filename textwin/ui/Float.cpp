@@ -349,6 +349,9 @@ void TFloatingWindow::CreateMWPBox()
     setAutoFillBackground(true);
     LayOutBox();
     MwpBox->installEventFilter(this);
+    // Moving back into a lower pop-up closes those above it: the box sees
+    // moves without a button held.
+    MwpBox->setMouseTracking(true);
 }
 
 void TFloatingWindow::FormInit()
