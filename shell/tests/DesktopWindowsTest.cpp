@@ -193,6 +193,32 @@ TEST_F(DesktopWindowsTest, UnderTheCustomCascadeReadWindowsAreKeptInsideTheAreaA
     EXPECT_EQ(raised, QList<QSize>({QSize(500, 300), QSize(420, 260)}));
 }
 
+// At start-up the desktop is read before the main window has ever shown, so
+// before it has laid out its areas: the child area is measured for the
+// window's real size all the same, and the custom cascade keeps a window
+// that fits as it was.
+TEST_F(DesktopWindowsTest, ADesktopReadBeforeTheFrameFirstShowsKeepsItsWindowsSizes)
+{
+    ASSERT_FALSE(form->isVisible());
+    form->setGeometry(100, 100, 1000, 700);
+    form->MdiWinState = wsCustomCascade;
+    const WinSys::TWindow a = ChildArea();
+    EXPECT_GT(a.H, 500) << "measured for the main window's size";
+    ASSERT_TRUE(DesktopWindows::MakeWindow(John316(a.L + 30, 20)));
+    ASSERT_TRUE(DesktopLoad::SaveCurrentDesktop());
+    MdiCTL::GetChildren(0)->CloseFlg = true;
+    ASSERT_TRUE(DesktopLoad::EnvDeskTopLoad(Desktop::GetDeskTopPathAndFileName(form->DeskTopTitle), false));
+    ASSERT_EQ(MdiCTL::GetChildCount(), 1);
+    QWidget *frame = MdiCTL::GetChildren(0)->Frame();
+    EXPECT_EQ(frame->size(), QSize(420, 260));
+    const auto place = [&] { return frame->geometry().topLeft() - form->ClientArea->mapToGlobal(QPoint(0, 0)); };
+    const QPoint before = place();
+    form->ShowFrameWithChildren();
+    QApplication::processEvents();
+    EXPECT_EQ(frame->size(), QSize(420, 260));
+    EXPECT_EQ(place(), before);
+}
+
 // What a user sees of a window: its caption, its place and its picture.
 struct TDesktopWindowsTestLook {
     QString caption;

@@ -13,6 +13,7 @@
 #include "textwin/ui/MultiMedWindow.h"
 
 #include <QMainWindow>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QStyle>
@@ -51,6 +52,13 @@ TileGeometry::TFrameMetrics Metrics()
     QWidget *client = ClientWidget();
     if (!client)
         return m;
+    // A main window not shown yet (the desktop is read before it shows) has
+    // not laid out its areas for its size: do it now, or the child area
+    // would be the central widget's first, tiny size.
+    if (QWidget *main = MainWidget(); main && !main->isVisible() && main->layout()) {
+        main->layout()->invalidate();
+        main->layout()->activate();
+    }
     // The frame's central widget already lies between its tool-bar and
     // status areas, so their heights are not taken off again.
     m.ClientWidth = client->width();
