@@ -219,6 +219,40 @@ TEST_F(DesktopWindowsTest, ADesktopReadBeforeTheFrameFirstShowsKeepsItsWindowsSi
     EXPECT_EQ(place(), before);
 }
 
+// Each start makes a new main window and reads the desktop before it has
+// ever shown; showing it then adds the window system's border around it.
+// The windows keep the places they were saved at, start after start.
+TEST_F(DesktopWindowsTest, WindowsKeepTheirPlacesStartAfterStart)
+{
+    const QString path = Desktop::GetDeskTopPathAndFileName(form->DeskTopTitle);
+    QList<QPoint> first;
+    for (int start = 0; start < 4; ++start) {
+        SCOPED_TRACE(start);
+        if (start > 0) {
+            MdiCTL::MdiCloseAll(true);
+            QApplication::processEvents();
+            MakeForm();
+            form->DeskTopTitle = "Windows";
+        }
+        // As at start-up: the frame is given the screen's work area.
+        form->setGeometry(0, 0, 1000, 700);
+        form->FormShowExitCompleted = true;
+        if (start == 0)
+            ASSERT_TRUE(DesktopWindows::MakeWindow(John316(ChildArea().L + 30, 20)));
+        else
+            ASSERT_TRUE(DesktopLoad::EnvDeskTopLoad(path, false));
+        ASSERT_EQ(MdiCTL::GetChildCount(), 1);
+        form->ShowFrameWithChildren();
+        QApplication::processEvents();
+        ASSERT_TRUE(DesktopLoad::SaveCurrentDesktop());
+        if (start == 0)
+            first = SavedPlaces();
+        else
+            EXPECT_EQ(SavedPlaces(), first);
+        MdiCTL::GetChildren(0)->CloseFlg = true;
+    }
+}
+
 // What a user sees of a window: its caption, its place and its picture.
 struct TDesktopWindowsTestLook {
     QString caption;

@@ -675,8 +675,9 @@ void TMdiForm::CM_InitializationMsg()
 void TMdiForm::ShowFrameWithChildren()
 {
     const QPoint before = ClientArea ? ClientArea->mapToGlobal(QPoint(0, 0)) : QPoint();
+    const QPoint frameBefore = frameGeometry().topLeft();
     // The frame's own follow-the-move (FormMove) would measure from the
-    // hidden frame's corner; the windows move once, by the client area's move.
+    // hidden frame's corner; the windows move once, here.
     const bool following = FormShowExitCompleted;
     FormShowExitCompleted = false;
     show();
@@ -685,10 +686,15 @@ void TMdiForm::ShowFrameWithChildren()
     FormLeft = x();
     const QPoint after = ClientArea ? ClientArea->mapToGlobal(QPoint(0, 0)) : QPoint();
     ClientOriginYNonMidFormAdjust = before.y() - after.y();
-    // Windows made while the frame was hidden were placed against its client
-    // area as it was then; top-level ones follow it where showing put it.
-    if (!MdiCTL::IsMdiApplication() && after != before)
-        MdiCTL::FormMove(after.y() - before.y(), after.x() - before.x());
+    // Windows made while the frame was hidden follow it where showing put it.
+    // Their tops are kept against the child area, so they follow its move;
+    // their lefts are screen places, so they follow only the frame's own
+    // move, not the border the window system adds around a frame it shows
+    // for the first time (else every start would move them right by it).
+    const int dx = frameGeometry().x() - frameBefore.x();
+    const int dy = after.y() - before.y();
+    if (!MdiCTL::IsMdiApplication() && (dx != 0 || dy != 0))
+        MdiCTL::FormMove(dy, dx);
 }
 
 bool TMdiForm::MinimiseForServerOrFocus()
