@@ -6,11 +6,13 @@
 // default modules of the main window's print command, analytical prefixes
 // and sermon collections; the page title taken from a text window.
 #include "textwin/tests/KjvNoteSetFixture.h"
+#include "textwin/tests/TopicBookSupport.h"
 
 #include "compiler/KjvModule.h"
 #include "core/KeyRtns.h"
 #include "engine/DLLCalls.h"
 #include "engine/DLLVTxt.h"
+#include "engine/DLLVrsn.h"
 #include "testing/TestSupport.h"
 #include "textwin/ui/FormPrint.h"
 #include "textwin/ui/MdiCTL.h"
@@ -465,6 +467,72 @@ TEST_P(PrintJobsTest, PageTitleIsTheActiveWindowsShortSelection)
     ASSERT_FALSE(passed.isEmpty());
     EXPECT_LT(*std::max_element(taken.begin(), taken.end()), 60) << "only a selection under 60 characters is taken";
     EXPECT_GE(*std::min_element(passed.begin(), passed.end()), 60) << "every selection under 60 characters is taken";
+}
+
+
+// A topical book compiled by our own tool chain: a title page (topic 0) and
+// five topics. A range of topics stops at the book's last topic, whatever
+// upper bound it asks for; a range starting past it prints nothing; the book
+// is the current module afterwards.
+TEST_P(PrintJobsTest, CompiledTopicsStopAtTheBooksLastTopic)
+{
+    const auto words = [](int topic, int line) {
+        QStringList out;
+        for (int i = 0; i < 20; ++i)
+            out << QString("%1%2%3word").arg(QChar('a' + topic)).arg(QChar('a' + line)).arg(QChar('a' + i));
+        return out.join(' ');
+    };
+    QList<QStringList> topics{{"The title page of the book."}};
+    for (int n = 1; n <= 5; ++n)
+        topics.append({"Topic number " + QString::number(n) + ".", words(n, 0), words(n, 1), words(n, 2), words(n, 3)});
+    const TopicBookSupport::TTopicBook book =
+        TopicBookSupport::CompileTopicBook("TTB", topics, KyvTest::ScratchDir("topic-book"));
+    ASSERT_TRUE(book.Ok) << book.Error.toStdString();
+    const TNotePtr module = engine.AddBible("TTB", mcBook, book.Folder);
+    ASSERT_TRUE(DLLCalls::SetMdsPtr(TPC, module, {}, 0));
+    EXPECT_EQ(DLLVrsn::MdsPtr->Version->TotalVerses(), 6) << "the title page counts as a topic";
+
+    struct TCase {
+        int from, to;
+        QList<int> printed;
+    };
+    const TCase cases[] = {
+        {1, 1000, {1, 2, 3, 4, 5}}, {1, 2, {1, 2}}, {2, 4, {2, 3, 4}}, {5, 1000, {5}}, {6, 60, {}},
+    };
+    const QString dashes(15, QChar(0x2014));
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(QString("%1..%2").arg(c.from).arg(c.to).toStdString());
+        ASSERT_TRUE(DLLCalls::SetMdsPtr(VSN, 0, {}, 0));
+        PrintJobs::TPrintJobs print;
+        print.VSN_NotePtrs = {0};
+        print.OpenClipboard();
+        print.PrintFromRange = c.from;
+        print.PrintToRange = c.to;
+        print.PrintTopics(module, c.from, c.to, false);
+        const QString text = print.ClipBoardText;
+        qsizetype last = -1;
+        for (int n = 1; n <= 5; ++n) {
+            const QString topic = "Topic number " + QString::number(n) + ".";
+            if (!c.printed.contains(n)) {
+                EXPECT_FALSE(text.contains(topic)) << n << " in " << text.toStdString();
+                continue;
+            }
+            const qsizetype at = text.indexOf(topic);
+            EXPECT_GT(at, last) << n << " in " << text.toStdString();
+            EXPECT_EQ(text.count(topic), 1) << n;
+            EXPECT_TRUE(text.contains(words(n, 0) + " " + words(n, 1) + " " + words(n, 2) + " " + words(n, 3)))
+                << "the lines of a topic make one paragraph: " << text.toStdString();
+            last = at;
+        }
+        EXPECT_FALSE(text.contains("title page")) << "topic 0 is the book's title page";
+        const qsizetype separators = c.from < c.to ? c.printed.size() : 0;
+        EXPECT_EQ(text.count(dashes), separators) << text.toStdString();
+        if (c.printed.isEmpty())
+            EXPECT_TRUE(text.isEmpty()) << "no paragraph breaks for topics the book does not have: " << text.toStdString();
+        ASSERT_NE(DLLVrsn::MdsPtr, nullptr);
+        EXPECT_EQ(DLLVrsn::MdsPtr->Kyv.NoteType, TPC);
+        EXPECT_EQ(DLLVrsn::MdsPtr->Kyv.NotePtr, module);
+    }
 }
 
 } // namespace PrintJobsTestUnit

@@ -13,6 +13,7 @@
 #include "engine/DLLNotes.h"
 #include "engine/DLLNotesRTF.h"
 #include "engine/DLLVTxt.h"
+#include "engine/DLLVrsn.h"
 #include "engine/NoteParagraph.h"
 #include "platform/StringList.h"
 #include "search/Analytical.h"
@@ -533,6 +534,13 @@ void TPrintJobs::PrintNotes(const TNotePtrs &NotePtrs, int From, int To, bool Xr
 
 void TPrintJobs::PrintTopics(TNotePtr NotePtr, int From, int To, bool XrefVerses)
 {
+    // A compiled book knows its last topic (topic 0 is its title page, so it
+    // has TotalVerses - 1 topics after it); a range never runs past it. Past
+    // that topic there are no notes to read, and the loop below would step
+    // through every number up to To.
+    if (BibleFil::BibleCtl && BibleFil::BibleCtl->GetModuleTypeDBCode(TPC, NotePtr) == dbBinary &&
+        DLLCalls::SetMdsPtr(TPC, NotePtr, {}, 0) && DLLVrsn::MdsPtr && DLLVrsn::MdsPtr->Version)
+        To = std::min(To, DLLVrsn::MdsPtr->Version->TotalVerses() - 1);
     int n = From;
     int done = 0;
     while (n <= To) {
