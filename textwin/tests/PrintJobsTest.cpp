@@ -1,7 +1,8 @@
 // The print jobs over note sets the engine writes: a note's "\break sort"
 // sections and the verses they cite, the separators of a range of lexicon
 // entries, HTML files joined or split per note, notebook verses in HTML,
-// topics, the lexicon entries of the Strong's numbers of the verses printed
+// topics (also of a topical book our tool chain compiles), the lexicon
+// entries of the Strong's numbers of the verses printed
 // (on a King James text with Strong's numbers that our compiler makes), the
 // default modules of the main window's print command, analytical prefixes
 // and sermon collections; the page title taken from a text window.
@@ -469,7 +470,6 @@ TEST_P(PrintJobsTest, PageTitleIsTheActiveWindowsShortSelection)
     EXPECT_GE(*std::min_element(passed.begin(), passed.end()), 60) << "every selection under 60 characters is taken";
 }
 
-
 // A topical book compiled by our own tool chain: a title page (topic 0) and
 // five topics. A range of topics stops at the book's last topic, whatever
 // upper bound it asks for; a range starting past it prints nothing; the book
@@ -525,10 +525,10 @@ TEST_P(PrintJobsTest, CompiledTopicsStopAtTheBooksLastTopic)
             last = at;
         }
         EXPECT_FALSE(text.contains("title page")) << "topic 0 is the book's title page";
-        const qsizetype separators = c.from < c.to ? c.printed.size() : 0;
-        EXPECT_EQ(text.count(dashes), separators) << text.toStdString();
+        EXPECT_EQ(text.count(dashes), c.printed.size()) << "one separator a topic: " << text.toStdString();
         if (c.printed.isEmpty())
-            EXPECT_TRUE(text.isEmpty()) << "no paragraph breaks for topics the book does not have: " << text.toStdString();
+            EXPECT_TRUE(text.isEmpty()) << "no paragraph breaks for topics the book does not have: "
+                                        << text.toStdString();
         ASSERT_NE(DLLVrsn::MdsPtr, nullptr);
         EXPECT_EQ(DLLVrsn::MdsPtr->Kyv.NoteType, TPC);
         EXPECT_EQ(DLLVrsn::MdsPtr->Kyv.NotePtr, module);
