@@ -2,67 +2,37 @@
 // passage window shows each verse once per version with that version's own
 // words, and a list window with two alternates drops all three paragraphs of
 // a hit it deletes.
+#include "textwin/tests/KjvVariant.h"
 #include "textwin/tests/KjvWindowFixture.h"
 
-#include "compiler/KjvModule.h"
 #include "core/KyvTypes.h"
 #include "engine/DLLSrch.h"
 #include "search/SrchXref.h"
 #include "testing/TestSupport.h"
 #include "textwin/ui/MdiCTL.h"
 
-#include <QDir>
-#include <QFile>
-#include <QMap>
-
 namespace AlternateVersionsTestUnit {
 
 constexpr int John3v16 = 26137;
 
 // The King James source with the verses of John in capitals, compiled as
-// "UPJ" once per build of the compiler (beside the King James module, whose
-// folder changes with it). Empty, with a failure recorded, when it cannot be made.
+// "UPJ" once per build of the compiler.
 QString CapitalJohnFolder()
 {
-    QString error;
-    const QString kjv = KjvModule::Folder(&error);
-    const QString source = KjvModule::SourceFolder(&error);
-    if (kjv.isEmpty() || source.isEmpty()) {
-        ADD_FAILURE() << error.toStdString();
-        return {};
-    }
-    const QString final = QDir(kjv + "../").absolutePath() + "/alternate-UPJ/";
-    if (QFile::exists(final + "Text.Dat"))
-        return final;
-    QMap<QString, QString> files;
-    for (const QString &name : QDir(source).entryList(QDir::Files)) {
-        QFile file(source + name);
-        if (name.endsWith(QLatin1String(".Def")) || !file.open(QIODevice::ReadOnly))
-            continue;
-        QString text = QString::fromLatin1(file.readAll());
-        if (name == QLatin1String("Joh")) {
-            QStringList lines;
-            for (const QString &line : text.split(u'\n', Qt::SkipEmptyParts)) {
-                const QString trimmed = line.trimmed();
-                const qsizetype blank = trimmed.indexOf(u' ');
-                lines << trimmed.left(blank + 1) + trimmed.mid(blank + 1).toUpper();
-            }
-            text = lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
-        }
-        files[name] = text;
-    }
-    const QString work = KyvTest::ScratchDir(QStringLiteral("alternate-UPJ"));
-    const QString def = QStringLiteral("ModuleTitle \"Capital John\"\r\nModuleShortTitle UPJ\r\nModuleCode Bible\r\n"
-                                       "LanguageCode English\r\n");
-    const KjvModule::TCompileResult compiled = KjvModule::CompileSource(QStringLiteral("UPJ"), def, files,
-                                                                        work + "/src/", work + "/out/");
-    if (!compiled.Ok) {
-        ADD_FAILURE() << compiled.Error.toStdString();
-        return {};
-    }
-    // Moved into place whole, so that a build tree never holds half a module.
-    QDir().rename(QDir(compiled.ModuleFolder).absolutePath(), QDir(final).absolutePath());
-    return QFile::exists(final + "Text.Dat") ? final : QString();
+    return KjvVariant::Folder(QStringLiteral("UPJ"), QStringLiteral("alternate-UPJ"),
+                              QStringLiteral("ModuleTitle \"Capital John\"\r\nModuleShortTitle UPJ\r\n"
+                                             "ModuleCode Bible\r\nLanguageCode English\r\n"),
+                              [](const QString &name, const QString &text) {
+                                  if (name != QLatin1String("Joh"))
+                                      return text;
+                                  QStringList lines;
+                                  for (const QString &line : text.split(u'\n', Qt::SkipEmptyParts)) {
+                                      const QString trimmed = line.trimmed();
+                                      const qsizetype blank = trimmed.indexOf(u' ');
+                                      lines << trimmed.left(blank + 1) + trimmed.mid(blank + 1).toUpper();
+                                  }
+                                  return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+                              });
 }
 
 class AlternateVersionsTest : public KjvWindowFixture {

@@ -4,6 +4,7 @@
 // and module, a topic item shows the picture it names, a missing or damaged
 // picture is reported with its code and closes the window, and the print
 // command prints through the system's print dialog only when confirmed.
+#include "textwin/tests/TestPictures.h"
 #include "textwin/tests/KjvNoteSetFixture.h"
 
 #include "core/WinSysNames.h"
@@ -21,17 +22,8 @@
 
 namespace DispImgModuleTestUnit {
 
-// A 1 x 1 GIF: Qt reads GIF but does not write it.
-const QByteArray kGif = QByteArray::fromBase64("R0lGODlhAQABAIAAAAAAAP///yH5BAEAAAAALAAAAAABAAEAAAIBRAA7");
-
-QImage Picture(int w, int h)
-{
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
-    QPainter p(&image);
-    p.fillRect(0, 0, w / 2, h / 2, Qt::yellow);
-    return image;
-}
+using TestPictures::kGif;
+using TestPictures::Picture;
 
 class DispImgModuleTest : public KjvNoteSetFixture {
 protected:

@@ -1,6 +1,7 @@
 // The image window's picture: read by content in the four formats and
 // without an extension, the window fitted to it, panning by a click, and the
 // page rectangle it prints in.
+#include "textwin/tests/TestPictures.h"
 #include "textwin/ui/DispImg.h"
 #include "textwin/ui/PrintFraming.h"
 
@@ -20,17 +21,8 @@
 
 namespace DispImgTestUnit {
 
-// A 1 x 1 GIF: Qt reads GIF but does not write it.
-const QByteArray kGif = QByteArray::fromBase64("R0lGODlhAQABAIAAAAAAAP///yH5BAEAAAAALAAAAAABAAEAAAIBRAA7");
-
-QImage Picture(int w, int h)
-{
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
-    QPainter p(&image);
-    p.fillRect(0, 0, w / 2, h / 2, Qt::yellow);
-    return image;
-}
+using TestPictures::kGif;
+using TestPictures::Picture;
 
 class DispImgTest : public ::testing::Test {
 protected:

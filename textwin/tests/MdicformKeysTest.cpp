@@ -64,6 +64,18 @@ void Click(TRichBox *box, QPoint at, QEvent::Type type = QEvent::MouseButtonPres
     QCoreApplication::sendEvent(box, &release);
 }
 
+// A passage window on Verse, kept in Made for the fixture to close, with
+// room for a few verses on screen in either window mode.
+TMdiChild *OpenKjvPassage(int Verse, QList<QPointer<TMdiChild>> &Made)
+{
+    TMdiChild *child = MdiCTL::TB_Text(nullptr, Verse, 0, {}, {});
+    if (!child)
+        return nullptr;
+    Made.append(child);
+    child->Frame()->resize(640, 480);
+    return child;
+}
+
 } // namespace
 
 class MdicformKeysTest : public KjvWindowFixture {
@@ -77,16 +89,7 @@ protected:
         });
     }
 
-    TMdiChild *Open(int verse)
-    {
-        TMdiChild *child = MdiCTL::TB_Text(nullptr, verse, 0, {}, {});
-        if (!child)
-            return nullptr;
-        made.append(child);
-        // Room for a few verses on screen in either window mode.
-        child->Frame()->resize(640, 480);
-        return child;
-    }
+    TMdiChild *Open(int verse) { return OpenKjvPassage(verse, made); }
 
     QStringList lookups;
 };
@@ -292,15 +295,7 @@ TEST_P(MdicformKeysTest, OnlyBibleAndLexiconModulesOutsideSearchWindowsShowTheMa
 // The double click's own routines over note sets the engine writes.
 class MdicformLookupTest : public KjvNoteSetFixture {
 protected:
-    TMdiChild *Open(int verse)
-    {
-        TMdiChild *child = MdiCTL::TB_Text(nullptr, verse, 0, {}, {});
-        if (!child)
-            return nullptr;
-        made.append(child);
-        child->Frame()->resize(640, 480);
-        return child;
-    }
+    TMdiChild *Open(int verse) { return OpenKjvPassage(verse, made); }
     static QList<TMdiChild *> NotesWindows()
     {
         QList<TMdiChild *> list;

@@ -7,9 +7,9 @@
 // default modules of the main window's print command, analytical prefixes
 // and sermon collections; the page title taken from a text window.
 #include "textwin/tests/KjvNoteSetFixture.h"
+#include "textwin/tests/KjvVariant.h"
 #include "textwin/tests/TopicBookSupport.h"
 
-#include "compiler/KjvModule.h"
 #include "core/KeyRtns.h"
 #include "engine/DLLCalls.h"
 #include "engine/DLLVTxt.h"
@@ -23,7 +23,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QFile>
 #include <QListWidget>
 #include <QMap>
@@ -43,51 +42,25 @@ const QString Verse1v5 = "And God called the light Day";
 constexpr int John1v1 = 26046;
 
 // The King James source with Strong's numbers in Genesis 1:3 (Hebrew) and
-// John 1:1 (Greek), compiled as "KJS" once per build of the compiler, beside
-// the King James module. Empty, with a failure recorded, when it cannot be made.
+// John 1:1 (Greek), compiled as "KJS" once per build of the compiler.
 QString StrongsKjvFolder()
 {
-    QString error;
-    const QString kjv = KjvModule::Folder(&error);
-    const QString source = KjvModule::SourceFolder(&error);
-    if (kjv.isEmpty() || source.isEmpty()) {
-        ADD_FAILURE() << error.toStdString();
-        return {};
-    }
-    const QString final = QDir(kjv + "../").absolutePath() + "/strongs-KJS/";
-    if (QFile::exists(final + "Text.Dat"))
-        return final;
     const QMap<QString, QPair<QString, QString>> numbered = {
         {"Ge", {"1:3 ", "1:3 And God 430 said, Let there be light 216: and there was light."}},
         {"Joh", {"1:1 ", "1:1 In the beginning 746 was the Word 3056, and the Word was with God 2316, and the Word "
                          "was God."}}};
-    QMap<QString, QString> files;
-    for (const QString &name : QDir(source).entryList(QDir::Files)) {
-        QFile file(source + name);
-        if (name.endsWith(QLatin1String(".Def")) || !file.open(QIODevice::ReadOnly))
-            continue;
-        QString text = QString::fromLatin1(file.readAll());
-        if (numbered.contains(name)) {
-            QStringList lines = text.split(u'\n');
-            for (QString &line : lines)
-                if (line.startsWith(numbered[name].first))
-                    line = numbered[name].second + (line.endsWith(u'\r') ? "\r" : "");
-            text = lines.join(u'\n');
-        }
-        files[name] = text;
-    }
-    const QString work = KyvTest::ScratchDir(QStringLiteral("strongs-KJS"));
-    const QString def = QStringLiteral("ModuleTitle \"Strong's King James\"\r\nModuleShortTitle KJS\r\n"
-                                       "ModuleCode Bible\r\nLanguageCode English\r\nStrongsBase 0\r\n");
-    const KjvModule::TCompileResult compiled =
-        KjvModule::CompileSource(QStringLiteral("KJS"), def, files, work + "/src/", work + "/out/");
-    if (!compiled.Ok) {
-        ADD_FAILURE() << compiled.Error.toStdString() << "\n" << compiled.ErrorLines.join("\n").toStdString();
-        return {};
-    }
-    // Moved into place whole, so that a build tree never holds half a module.
-    QDir().rename(QDir(compiled.ModuleFolder).absolutePath(), QDir(final).absolutePath());
-    return QFile::exists(final + "Text.Dat") ? final : QString();
+    return KjvVariant::Folder(QStringLiteral("KJS"), QStringLiteral("strongs-KJS"),
+                              QStringLiteral("ModuleTitle \"Strong's King James\"\r\nModuleShortTitle KJS\r\n"
+                                             "ModuleCode Bible\r\nLanguageCode English\r\nStrongsBase 0\r\n"),
+                              [&](const QString &name, const QString &text) {
+                                  if (!numbered.contains(name))
+                                      return text;
+                                  QStringList lines = text.split(u'\n');
+                                  for (QString &line : lines)
+                                      if (line.startsWith(numbered[name].first))
+                                          line = numbered[name].second + (line.endsWith(u'\r') ? "\r" : "");
+                                  return lines.join(u'\n');
+                              });
 }
 
 class PrintJobsTest : public KjvNoteSetFixture {

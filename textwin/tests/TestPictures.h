@@ -1,0 +1,23 @@
+#pragma once
+// Pictures for the image-window tests.
+#include <QByteArray>
+#include <QImage>
+#include <QPainter>
+
+namespace TestPictures {
+
+// A 1 x 1 GIF: Qt reads GIF but does not write it.
+inline const QByteArray kGif = QByteArray::fromBase64("R0lGODlhAQABAIAAAAAAAP///yH5BAEAAAAALAAAAAABAAEAAAIBRAA7");
+
+// A W x H picture: cyan with a yellow top-left quarter, so that its
+// orientation and scale show.
+inline QImage Picture(int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QPainter p(&image);
+    p.fillRect(0, 0, w / 2, h / 2, Qt::yellow);
+    return image;
+}
+
+} // namespace TestPictures
