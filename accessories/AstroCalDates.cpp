@@ -57,9 +57,13 @@ TExt JulianDay(TExt Year, TExt Month, TExt Day, TExt Hour, TExt Minute, TExt Swi
     const TExt years = y <= 0 ? Int(TExt(365.25) * y - TExt(0.75)) : Int(TExt(365.25) * y);
     TExt jd = years + Int(TExt(30.6001) * (m + 1)) + Day + (Hour - zh) / 24 + (Minute - zm) / 1440 +
               TExt(1720994.5);
-    const TExt a = Int(y / 100);
-    const TExt b = 2 - a + Int(a / 4);
-    if (jd > SwitchDay) {
+    // Floor division: the century count of a year before AD 1 is the one
+    // below it (truncation would move BC leap centuries by one).
+    const TExt a = std::floor(y / 100);
+    const TExt b = 2 - a + std::floor(a / 4);
+    // A country without a switch day counts in the Gregorian calendar
+    // throughout, also before the first Julian date.
+    if (SwitchDay == 0 || jd > SwitchDay) {
         jd += b;
         Gregorian = true;
     }
@@ -80,8 +84,14 @@ TMoment JDtoYMDHM(TExt JD, bool Gregorian, int32_t ZoneSeconds)
     const TExt f = Frac(JD);
     if (Gregorian && e > 0)
         z -= 21 * e;
-    const TExt alpha = Gregorian ? Int((z - TExt(1867216.25)) / TExt(36524.25)) : -1;
-    const TExt a = z + 1 + alpha - Int(alpha / 4);
+    // Floor division, as in JulianDay: before AD 400 the century count is
+    // negative, and truncation would give Gregorian leap days to BC
+    // centuries that have none.
+    TExt a = z;
+    if (Gregorian) {
+        const TExt alpha = std::floor((z - TExt(1867216.25)) / TExt(36524.25));
+        a = z + 1 + alpha - std::floor(alpha / 4);
+    }
     const double b = double(a + 1524);
     const double c = std::trunc((b - 122.1) / 365.25);
     const double d = std::trunc(365.25 * c);
@@ -98,6 +108,8 @@ TMoment JDtoYMDHM(TExt JD, bool Gregorian, int32_t ZoneSeconds)
     moment.Hour = int32_t(Int(hour));
     return moment;
 }
+
+bool IsGregorianDate(TExt JD, TExt SwitchDay) { return SwitchDay == 0 || JD >= SwitchDay - TExt(0.5); }
 
 int32_t DayOfWeek(TExt JD)
 {

@@ -27,10 +27,16 @@ struct TMoment {
 };
 
 // The Julian date of a date and time written in the zone ZoneSeconds east of
-// Greenwich. Dates after SwitchDay are read as Gregorian and set Gregorian
-// (otherwise it is left as it was); B receives the Gregorian correction term.
+// Greenwich. Dates after SwitchDay, or every date when SwitchDay is 0, are
+// read as Gregorian and set Gregorian (otherwise it is left as it was); B
+// receives the Gregorian correction term.
 TExt JulianDay(TExt Year, TExt Month, TExt Day, TExt Hour, TExt Minute, TExt SwitchDay, int32_t ZoneSeconds,
                bool &Gregorian, TExt *B = nullptr);
+// Whether a Julian date falls in the Gregorian calendar of a country whose
+// first Gregorian day has the Julian date SwitchDay (that day's noon): from
+// the midnight that begins it. A switch day of 0 (none known) is Gregorian
+// throughout.
+bool IsGregorianDate(TExt JD, TExt SwitchDay);
 // The date and time of a Julian date in the zone, to the nearest minute.
 TMoment JDtoYMDHM(TExt JD, bool Gregorian, int32_t ZoneSeconds);
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace AstroCal;
 
 namespace {
@@ -187,4 +189,66 @@ TEST(AstroCalDates, JulianDatesAreWrittenWithAPointAndReadWithEither)
     EXPECT_EQ(ReadInteger("12"), 12);
     EXPECT_FALSE(ReadInteger("1 2").has_value());
     EXPECT_FALSE(ReadInteger("x").has_value());
+}
+
+namespace {
+
+using CalendarTest::DayNumber;
+
+TEST(AstroCalDates, TheIndependentCountAgreesWithPublishedDays)
+{
+    EXPECT_EQ(DayNumber(2000, 1, 1, true), 2451545);
+    EXPECT_EQ(DayNumber(1582, 10, 15, true), 2299161);
+    EXPECT_EQ(DayNumber(1582, 10, 4, false), 2299160);
+    EXPECT_EQ(DayNumber(-4712, 1, 1, false), 0);
+    EXPECT_EQ(DayNumber(-4713, 11, 24, true), 0);
+}
+
+} // namespace
+
+TEST(AstroCalDates, WithoutASwitchDayEveryDateIsGregorianAlsoBeforeTheFirstJulianDate)
+{
+    // Every 1000th day from 10000 BC to AD 10, and the days around the
+    // centuries and quadricentennials where a truncated count goes wrong.
+    std::vector<int64_t> days;
+    for (int64_t n = DayNumber(-9999, 1, 1, true); n <= DayNumber(10, 12, 31, true); n += 997)
+        days.push_back(n);
+    for (int64_t year : {-9600, -8000, -4800, -4713, -4700, -4400, -4000, -400, -300, -200, -100, 0, 100}) {
+        for (int64_t month : {1, 2, 3}) {
+            for (int64_t day : {1, 28}) {
+                const int64_t n = DayNumber(year, month, day, true);
+                days.push_back(n);
+                days.push_back(n + 1);
+            }
+        }
+    }
+    for (const int64_t n : days) {
+        const auto [year, month, day] = CalendarTest::DateOfDay(n, true);
+        SCOPED_TRACE(QStringLiteral("%1-%2-%3 (day %4)").arg(year).arg(month).arg(day).arg(n).toStdString());
+
+        bool gregorian = false;
+        TExt b = 0;
+        const TExt jd = JulianDay(TExt(year), TExt(month), TExt(day), 12, 0, 0, 0, gregorian, &b);
+        EXPECT_TRUE(gregorian);
+        EXPECT_NEAR(double(jd), double(n), 1e-6);
+        const TMoment m = JDtoYMDHM(TExt(n), true, 0);
+        EXPECT_EQ(m.Year, year);
+        EXPECT_EQ(m.Month, month);
+        EXPECT_EQ(m.Day, day);
+        EXPECT_TRUE(IsGregorianDate(TExt(n), 0));
+    }
+}
+
+TEST(AstroCalDates, TheFirstGregorianDayBeginsAtItsMidnight)
+{
+    const struct {
+        TExt jd;
+        bool gregorian;
+    } cases[] = {
+        {Italy - 1, false},           {Italy - 0.5L - 1.0L / 86400, false}, {Italy - 0.5L, true},
+        {Italy - 0.5L + 9.0L / 24, true}, {Italy, true},                    {Italy + 10000, true},
+        {-5000000, false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(IsGregorianDate(c.jd, Italy), c.gregorian) << double(c.jd);
 }

@@ -392,3 +392,46 @@ TEST(AstroCalendarForm, AChosenFullMoonStaysListed)
     Enter(form.cbNewMoon);
     EXPECT_EQ(form.cbNewMoon->item(0)->text(), newMoon);
 }
+
+// Every country's last Julian day and first Gregorian day, at midnight, in
+// the morning, at noon and late in the evening (Greenwich): each shows its
+// own calendar's date, by an independent count of days. Both pages use the
+// country; the second page has no hours to show.
+TEST(AstroCalendarForm, EachCountrysSwitchAtEveryHourOfItsDays)
+{
+    CalendarTest::TEnvironment env("AstroCalendarSwitch");
+    const struct {
+        const char *country;
+        int64_t switchDay;
+    } countries[] = {
+        {"Israel", 2299161}, {"Greece", 2423480},         {"Italy", 2299161},   {"Egypt", 2299161},
+        {"Iraq", 2299161},   {"United Kingdom", 2361222}, {"France", 2299227},  {"Germany", 2342032},
+        {"United States", 2361222}, {"Australia", 2361222},
+    };
+    const QStringList months = {"January", "February", "March",     "April",   "May",      "June",
+                                "July",    "August",   "September", "October", "November", "December"};
+    for (int index = 0; index < int(std::size(countries)); ++index) {
+        const auto &c = countries[index];
+        TAstroCalculator form(nullptr, QStringLiteral("Version_1 2451180 %1 %1 3 3 0 0 0 1 1 1 0 0 ").arg(index));
+        ASSERT_EQ(form.cbCountry->currentText(), c.country);
+        for (const int64_t day : {c.switchDay - 1, c.switchDay}) {
+            const bool gregorian = day >= c.switchDay;
+            const CalendarTest::TDate date = CalendarTest::DateOfDay(day, gregorian);
+            for (const int hour : {0, 9, 12, 23}) {
+                SCOPED_TRACE(QStringLiteral("%1, day %2, %3h").arg(c.country).arg(day).arg(hour).toStdString());
+                form.edJulianDay->setText(JulianDateText(TExt(day) - 0.5L + TExt(hour) / 24));
+                ASSERT_TRUE(form.CalcFromJD());
+                EXPECT_EQ(form.edYear->text(), QString::number(date.Year));
+                EXPECT_EQ(form.cbMonth->currentText(), months.at(int(date.Month - 1)));
+                EXPECT_EQ(form.edDay->text(), QString::number(date.Day));
+                EXPECT_EQ(form.edHour->text(), QString::number(hour));
+                EXPECT_EQ(form.edMinute->text(), "0");
+                EXPECT_EQ(form.lblTypeOfCal->text(), gregorian ? "Gregorian" : "Julian");
+                EXPECT_EQ(form.edMonth2->text(), months.at(int(date.Month - 1)));
+                EXPECT_EQ(form.edDay2->text(), QString::number(date.Day));
+                EXPECT_EQ(form.lblTypeOfCal2->text(), gregorian ? "Gregorian" : "Julian");
+            }
+        }
+    }
+    EXPECT_TRUE(env.Shown().isEmpty()) << env.Shown().join('\n').toStdString();
+}

@@ -777,7 +777,7 @@ bool TAstroCalculator::CalcJulGreg()
 
 QString TAstroCalculator::Moment(TExt JD, bool ShortMonth) const
 {
-    return StringYMDHM(JD, JD >= switchDay_, zoneSeconds_, ShortMonth, texts_->Months, style_);
+    return StringYMDHM(JD, IsGregorianDate(JD, switchDay_), zoneSeconds_, ShortMonth, texts_->Months, style_);
 }
 
 bool TAstroCalculator::CalcFromJD()
@@ -788,7 +788,7 @@ bool TAstroCalculator::CalcFromJD()
         return false;
     }
     CalcAstro(*jd);
-    const bool gregorian = *jd >= switchDay_;
+    const bool gregorian = IsGregorianDate(*jd, switchDay_);
     const TMoment m = JDtoYMDHM(*jd, gregorian, zoneSeconds_);
     updating_ = true;
     cbMonth->setCurrentIndex(m.Month - 1);
@@ -803,7 +803,7 @@ bool TAstroCalculator::CalcFromJD()
     JulianDay(m.Year, m.Month, m.Day, m.Hour, m.Minute, 1e12L, 0, flag, &b);
     ShowCalendarType(lblTypeOfCal, edLeap, gregorian, b);
 
-    const bool gregorian2 = *jd >= switchDay2_;
+    const bool gregorian2 = IsGregorianDate(*jd, switchDay2_);
     const TMoment m2 = JDtoYMDHM(*jd, gregorian2, zoneSeconds_);
     edMonth2->setText(texts_->Months.value(m2.Month - 1));
     edDay2->setText(QString::number(m2.Day));
