@@ -13,6 +13,7 @@
 #include "install/InstallServices.h"
 #include "install/Restore.h"
 #include "install/RestoreArchive.h"
+#include "install/StagedSwap.h"
 
 #include <QDir>
 #include <QFile>
@@ -72,49 +73,6 @@ void DeleteArchiveVolumes(const QString &folder, const QString &abbr)
     }
 }
 
-// Puts every entry of Staging in place of the entry of that name in Parent.
-// The old entries are kept aside until all are in; a failure puts them back.
-bool SwapFolderContents(const QString &staging, const QString &parent)
-{
-    struct TMove {
-        QString Old, Aside, New;
-    };
-    QList<TMove> moves;
-    bool ok = true;
-    for (const QString &name : QDir(staging).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
-        TMove move{WinSys::ResolveFileName(parent + name), {}, parent + name};
-        if (QFileInfo::exists(move.Old)) {
-            move.Aside = move.Old + QStringLiteral(".old");
-            QDir(move.Aside).removeRecursively();
-            QFile::remove(move.Aside);
-            if (!QDir().rename(move.Old, move.Aside)) {
-                ok = false;
-                break;
-            }
-        }
-        moves.append(move);
-        if (!QDir().rename(staging + name, move.New)) {
-            ok = false;
-            break;
-        }
-    }
-    for (auto it = moves.rbegin(); it != moves.rend(); ++it) {
-        if (it->Aside.isEmpty())
-            continue;
-        if (ok) {
-            if (QFileInfo(it->Aside).isDir())
-                QDir(it->Aside).removeRecursively();
-            else
-                QFile::remove(it->Aside);
-        } else {
-            if (QFileInfo::exists(it->New) && !QFileInfo::exists(staging + QFileInfo(it->New).fileName()))
-                QDir().rename(it->New, staging + QFileInfo(it->New).fileName());
-            QDir().rename(it->Aside, it->Old);
-        }
-    }
-    return ok;
-}
-
 // Installs archive Abbr of SourceFolder into a new folder, swapped in for
 // Target (a module folder) when complete, and registers it.
 bool InstallIntoNewFolder(const QString &sourceFolder, const QString &abbr, const QString &target, QString &error)
@@ -135,12 +93,25 @@ bool InstallIntoNewFolder(const QString &sourceFolder, const QString &abbr, cons
         error = restore.LastError;
         return false;
     }
-    if (!SwapFolderContents(stagingPath, parent)) {
+    // The new folder takes the old one's place in one rename; the old one
+    // stays aside until the module has registered.
+    StagedSwap::TSwap swap;
+    if (QFileInfo::exists(stagingPath + leaf))
+        swap.Add(stagingPath + leaf, WinSys::ResolveFileName(parent + leaf));
+    if (!swap.Swap()) {
         error = QStringLiteral("cannot put the new module in place in ") + parent;
         return false;
     }
     restore.NotePath = parent;
-    restore.ArcUpdate();
+    if (!restore.ArcUpdate()) {
+        const bool replaced = swap.ReplacedAny();
+        swap.Undo();
+        if (!replaced)
+            restore.ForgetFailedModule();
+        error = restore.LastError;
+        return false;
+    }
+    swap.Finish();
     return true;
 }
 

@@ -19,6 +19,7 @@
 #include "engine/BibleFil.h"
 #include "engine/BibleFilNoteControl.h"
 #include "install/PocketPC.h"
+#include "install/StagedSwap.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -190,8 +191,11 @@ QString TPDATransfer::FontsFolder()
 
 void TPDATransfer::Status(const QString &prefix, const QString &path)
 {
+    // The user sees where the file will be, not the staging folder.
     if (status_)
-        status_->UpdateStatus(prefix + u' ' + path);
+        status_->UpdateStatus(prefix + u' ' +
+                              (!moduleRoot_.isEmpty() && path.startsWith(moduleRoot_) ? DataRoot() + path.mid(moduleRoot_.size())
+                                                                                      : path));
 }
 
 QString TPDATransfer::StagingFolder()
@@ -237,18 +241,81 @@ bool TPDATransfer::CopyDirectory(const QString &abr)
     const QString moduleAbr = catalogue->GetModuleAbr();
     const bool unicode = catalogue->GetModuleUnicode();
     catalogue->EndAccess();
-    if (kind == dbBinary)
-        return CopyCompiledModule(WinSys::MakePath(path), moduleAbr, unicode);
-    return CopyTextModule(path, moduleAbr, unicode, noteType == NTS);
+    // The module is copied whole into a hidden folder beside its place: the
+    // reader never lists a module that has only some of its files.
+    const QString root = DataRoot();
+    if (!PocketPC::CreateDirectory(root)) {
+        Msgs::ErrMsgRtn(Msgs::ErrorPDADirectoryError, root);
+        return false;
+    }
+    moduleRoot_ = StagedSwap::MakeStagingFolder(root, moduleAbr, QStringLiteral("transfer"));
+    if (moduleRoot_.isEmpty()) {
+        Msgs::ErrMsgRtn(Msgs::ErrorPDADirectoryError, root);
+        return false;
+    }
+    const QString staging = moduleRoot_;
+    bool copied = kind == dbBinary ? CopyCompiledModule(WinSys::MakePath(path), moduleAbr, unicode)
+                                   : CopyTextModule(path, moduleAbr, unicode, noteType == NTS);
+    copied = copied && SwapInModule(moduleAbr, kind != dbBinary);
+    moduleRoot_.clear();
+    if (!copied)
+        WinSys::StartupLog(QStringLiteral("PDAHotsync.CopyDirectory: <") + moduleAbr +
+                           QStringLiteral("> not transferred; the reader keeps what it had"));
+    StagedSwap::RemoveEntry(staging);
+    return copied;
+}
+
+bool TPDATransfer::CreateModuleFolder(const QString &folder)
+{
+    // A folder the reader has already starts as a copy of it (second names
+    // of its files), so that what did not change is not copied again.
+    if (!moduleRoot_.isEmpty() && folder.startsWith(moduleRoot_) && !PocketPC::DirectoryExists(folder)) {
+        const QString name = folder.mid(moduleRoot_.size()).section(u'/', 0, 0);
+        const QString live = WinSys::ResolveFileName(DataRoot() + name);
+        if (!name.isEmpty() && QFileInfo(live).isDir() && !QFileInfo(live).isSymLink() &&
+            !StagedSwap::CloneTree(live, moduleRoot_ + name))
+            return false;
+    }
+    return PocketPC::CreateDirectory(folder);
+}
+
+QString TPDATransfer::ModuleRoot() const { return moduleRoot_.isEmpty() ? DataRoot() : moduleRoot_; }
+
+bool TPDATransfer::SwapInModule(const QString &abr, bool textModule)
+{
+    const QString root = DataRoot();
+    StagedSwap::TSwap swap;
+    QStringList names = QDir(moduleRoot_).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    for (const QString &name : std::as_const(names))
+        swap.Add(moduleRoot_ + name, WinSys::ResolveFileName(root + name));
+    if (textModule) {
+        // Note folders of the old set that the new one does not have would
+        // make a set of both.
+        QStringList folders;
+        IOLib::GetDirectoryNames(root + u'*', folders);
+        for (const QString &folder : std::as_const(folders)) {
+            bool staged = false;
+            for (const QString &name : std::as_const(names))
+                staged = staged || name.compare(folder, Qt::CaseInsensitive) == 0;
+            if (!staged && (IsTwoDigitSuffixOf(folder, abr) || folder.compare(abr, Qt::CaseInsensitive) == 0))
+                swap.Add({}, root + folder);
+        }
+    }
+    if (!swap.Swap()) {
+        Msgs::ErrMsgRtn(Msgs::ErrorPDACopyError, root + abr);
+        return false;
+    }
+    swap.Finish();
+    return true;
 }
 
 bool TPDATransfer::CopyCompiledModule(const QString &folder, const QString &abr, bool unicode)
 {
     QStringList names;
     IOLib::GetFileNames(folder + u'*', names);
-    const QString target = DataRoot() + abr + u'/';
+    const QString target = ModuleRoot() + abr + u'/';
     Status(texts_.CopyStatus, target);
-    if (!PocketPC::CreateDirectory(target)) {
+    if (!CreateModuleFolder(target)) {
         Msgs::ErrMsgRtn(Msgs::ErrorPDADirectoryError, target);
         return false;
     }
@@ -296,19 +363,21 @@ bool TPDATransfer::CopyTextModule(const QString &path, const QString &abr, bool 
         const QString &source = files.at(i);
         if (!IsFileTypeSupported(source) || !source.startsWith(home))
             continue;
-        const QString target = DataRoot() + source.mid(home.size());
+        const QString target = ModuleRoot() + source.mid(home.size());
         const QString targetFolder = FolderOf(target);
         if (targetFolder.compare(previousFolder, Qt::CaseInsensitive) != 0) {
             previousFolder = targetFolder;
-            if (!PocketPC::CreateDirectory(targetFolder)) {
+            if (!CreateModuleFolder(targetFolder)) {
                 Msgs::ErrMsgRtn(Msgs::ErrorPDADirectoryError, targetFolder);
                 return false;
             }
         }
         const QString name = WinSys::ExtractFileName(source);
         if (Fonts::IsTTFont(name)) {
-            if (unicode && !CreateFontMapForPDAModule(FolderOf(source), targetFolder, name))
+            if (unicode && !CreateFontMapForPDAModule(FolderOf(source), targetFolder, name)) {
+                result = false;
                 break;
+            }
             continue;
         }
         if (IsFastInd(name)) {
@@ -327,11 +396,13 @@ bool TPDATransfer::CopyTextModule(const QString &path, const QString &abr, bool 
                 break;
         }
     }
-    CopyControlFile(files.first(), abr);
-    if (commentary) {
+    // Without its version record the reader cannot open the set.
+    if (result && !CopyControlFile(files.first(), abr))
+        result = false;
+    if (result && commentary) {
         // The note map lies beside the numbered folders.
         const QString map = FolderOf(FolderOf(files.first()).chopped(1)) + abr + QStringLiteral(".Map");
-        const QString target = DataRoot() + abr + QStringLiteral("00/Index.Dat");
+        const QString target = ModuleRoot() + abr + QStringLiteral("00/Index.Dat");
         Status(texts_.CopyStatus, target);
         if (!PocketPC::CopyFileToDevice(map, target)) {
             Msgs::ErrMsgRtn(Msgs::ErrorPDACopyError, target);
@@ -496,8 +567,8 @@ bool TPDATransfer::CopyControlFile(const QString &controlFile, const QString &ab
     version.FVersionExt.Categories = control.Categories;
 
     const QString staging = StagingFolder();
-    const QString target = DataRoot() + abr + QStringLiteral("00/");
-    bool result = version.VersionSave(staging) && PocketPC::CreateDirectory(target);
+    const QString target = ModuleRoot() + abr + QStringLiteral("00/");
+    bool result = version.VersionSave(staging) && CreateModuleFolder(target);
     result = result && CopyLocalFile(staging + QStringLiteral("Version.Dat"), target + QStringLiteral("Version.Dat"));
     result = result && CopyLocalFile(staging + QStringLiteral("Version.Ext"), target + QStringLiteral("Version.Ext"));
     WinSys::FileDelete(staging + QStringLiteral("Version.Dat"), false);

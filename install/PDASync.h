@@ -6,7 +6,10 @@
 // the hyper-index pairs the reader looks headwords up in; a text note set gets
 // its note files, its note map as "Index.Dat" and a version record made from
 // its control file; a Unicode module's font goes to the fonts folder with a
-// one-line "Fonts.Map". Files arrive whole (temporary file, then rename).
+// one-line "Fonts.Map". Files arrive whole (temporary file, then rename),
+// and so does the module: it is copied into a hidden folder of the target
+// (which the reader does not list) and swapped in for the old one only when
+// every file arrived; a module that fails leaves the old one (or none).
 //
 // Hyper-index pair y + five digits (from the fast index x + five digits, or
 // y00000 from "t00000"):
@@ -116,10 +119,18 @@ private:
     bool CopyCompiledModule(const QString &path, const QString &abr, bool unicode);
     bool CopyTextModule(const QString &path, const QString &abr, bool unicode, bool commentary);
     QString StagingFolder();
+    // Where the module's folders are written: the hidden staging folder
+    // while a module is copied, else the data root.
+    QString ModuleRoot() const;
+    bool CreateModuleFolder(const QString &folder);
+    // Puts the staged module's folders in place of the old ones (and takes
+    // away the old set's other note folders); all or nothing.
+    bool SwapInModule(const QString &abr, bool textModule);
     bool CopyPairFile(const QString &local, const QString &target);
 
     TPDAStatus *status_;
     TStatusTexts texts_;
+    QString moduleRoot_;
 };
 
 // The device file layer's answers for the services of other subsystems.

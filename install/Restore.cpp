@@ -13,10 +13,12 @@
 #include "core/WinSysFiles.h"
 #include "core/WinSysLog.h"
 #include "core/WinSysNames.h"
+#include "engine/BibleDat.h"
 #include "engine/BibleFil.h"
 #include "core/NeighbourServices.h"
 #include "install/InstallServices.h"
 #include "install/RestoreArchive.h"
+#include "install/StagedSwap.h"
 #include "platform/FileNameResolver.h"
 #include "platform/StringList.h"
 
@@ -65,6 +67,15 @@ QStringList OtherIconForms(const QString &target)
             others << other;
     }
     return others;
+}
+
+// Path with its folders found whatever their case on disk, trailing "/".
+QString ResolveFolder(const QString &path) { return Restore::ResolveTarget(WithSlash(path) + u'x').chopped(1); }
+
+// The program's own archives (icons and texts) are no module of the catalogue.
+bool IsProgramArchive(const QString &arcName)
+{
+    return SameText(arcName, QLatin1String("common")) || SameText(arcName, QLatin1String("betaeng"));
 }
 
 struct TDefaultRestore {
@@ -242,6 +253,9 @@ QString SharedTargetFolder()
 struct TRestore::TPending {
     QString Temp;
     QString Target;
+    // Target's place in the staged copy of its folder; empty for a file
+    // swapped in alone.
+    QString Staged;
     bool ControlFile = false;
     // Files the target replaces besides its own (an icon's other forms).
     QStringList Replaces;
@@ -249,7 +263,7 @@ struct TRestore::TPending {
 
 TRestore::TRestore() : NotePath(KyvTypes::SDPath) {}
 
-TRestore::~TRestore() = default;
+TRestore::~TRestore() { EndStaging(true); }
 
 void TRestore::ErrorRoutine(int id, const QString &text)
 {
@@ -355,6 +369,8 @@ bool TRestore::ArcLoad(bool accounting)
         WinSys::StartupLog(QStringLiteral("TRestr.ArcLoad: NotePath: <") + NotePath + QStringLiteral("> Changed"));
     }
     bool restored = false;
+    QString folder;
+    moduleFolder_.clear();
     switch (NoteType) {
     case GRK:
     case HEB:
@@ -362,23 +378,34 @@ bool TRestore::ArcLoad(bool accounting)
     case IMG:
     case NTS: restored = ReadAndCommit(reader, TPlacement::NoteSet, Restore::NoteSpan(NoteType, File_name), {}); break;
     case VSN: {
-        const QString folder = AudioRestoreFlg ? NotePath
-                                               : WithSlash(NotePath + Arc_Name + (accounting ? QStringLiteral(".acc") : QString()));
+        folder = AudioRestoreFlg ? NotePath : WithSlash(NotePath + Arc_Name + (accounting ? QStringLiteral(".acc") : QString()));
+        if (!accounting && !AudioRestoreFlg && IsRegisteredArchive())
+            moduleFolder_ = ResolveFolder(folder);
         restored = ReadAndCommit(reader, TPlacement::Folder, 0, folder);
-        // A module may bring its own fonts.
-        if (restored && !accounting)
-            Services::RestoreQueries.FontLoad(folder);
         break;
     }
     default: ErrorRoutine(Msgs::ErrorDamagedBackupArchive, QStringLiteral("Archive ") + file_path +
                                                                QStringLiteral(": unknown archive type"));
     }
     reader.ArcEnd();
-    if (!restored)
+    if (!restored) {
+        EndStaging(false);
         return false;
-    // A client folder or the audio material is no module of the catalogue.
-    if (!accounting && !AudioRestoreFlg)
-        ArcUpdate();
+    }
+    // A client folder or the audio material is no module of the catalogue;
+    // a module that does not register is taken out again.
+    if (!accounting && !AudioRestoreFlg && !ArcUpdate()) {
+        const bool replaced = swap_ && swap_->ReplacedAny();
+        EndStaging(false);
+        if (!replaced)
+            ForgetFailedModule();
+        ErrorRoutine(Msgs::ErrorUnableToRestoreBackup, LastError);
+        return false;
+    }
+    EndStaging(true);
+    // A module may bring its own fonts.
+    if (NoteType == VSN && !accounting)
+        Services::RestoreQueries.FontLoad(folder);
     const bool spelling = Services::RestoreQueries.IsSpellingArchive(Arc_Name);
     if (!accounting && !spelling && !Services::RestoreQueries.IsDesktopArchive(Arc_Name))
         Services::RestoreQueries.DeleteExtraneousNotesetFiles(Arc_Name);
@@ -423,16 +450,106 @@ void TRestore::Discard(QList<TPending> &pending, const QStringList &madeFolders)
     for (const TPending &file : std::as_const(pending))
         QFile::remove(file.Temp);
     pending.clear();
+    EndStaging(false);
     for (auto it = madeFolders.rbegin(); it != madeFolders.rend(); ++it)
         QDir().rmdir(*it);
+}
+
+QString TRestore::UnitFolderOf(const QString &target, TPlacement placement, const QString &folder) const
+{
+    switch (placement) {
+    case TPlacement::Folder: return ResolveFolder(folder);
+    case TPlacement::NoteSet: {
+        // Each note folder of the set is a folder of its own.
+        const QString root = ResolveFolder(NotePath);
+        if (!target.startsWith(root))
+            return {};
+        const QString first = target.mid(root.size()).section(u'/', 0, 0);
+        return first.isEmpty() || !target.mid(root.size()).contains(u'/') ? QString() : root + first + u'/';
+    }
+    case TPlacement::Install: {
+        const QString root = ResolveFolder(NotePath);
+        return target.startsWith(root) ? root : QString();
+    }
+    }
+    return {};
+}
+
+QString TRestore::StagedOf(const QString &live) const
+{
+    for (const TUnit &unit : units_) {
+        if (live.startsWith(unit.Live))
+            return unit.Staged + live.mid(unit.Live.size());
+    }
+    return {};
+}
+
+QString TRestore::StagedPath(const QString &target, const QString &unit, QStringList &made)
+{
+    for (const TUnit &known : std::as_const(units_)) {
+        if (known.Live == unit)
+            return known.Staged + target.mid(unit.size());
+    }
+    // One staging folder for the units of one parent folder, beside them so
+    // that the swap is a rename.
+    const QString parent = ParentFolder(unit);
+    QString staging;
+    for (const QString &folder : std::as_const(stagingFolders_)) {
+        if (ParentFolder(folder) == parent)
+            staging = folder;
+    }
+    if (staging.isEmpty()) {
+        if (!MakeFoldersFor(parent + u'x', made))
+            return {};
+        staging = StagedSwap::MakeStagingFolder(parent, Arc_Name, QStringLiteral("restore"));
+        if (staging.isEmpty())
+            return {};
+        stagingFolders_.append(staging);
+    }
+    const QString staged = staging + QFileInfo(WinSys::UnMakePath(unit)).fileName() + u'/';
+    // A compiled module's folder holds what its archive holds, as after an
+    // installation; other folders (note folders, the audio material, a
+    // client's folder, the program's icons) keep their other files.
+    const bool clone = unit != moduleFolder_ && QFileInfo(unit).isDir();
+    const bool copied = clone ? StagedSwap::CloneTree(unit, staged) : QDir().mkpath(staged);
+    if (!copied)
+        return {};
+    units_.append({unit, staged});
+    return staged + target.mid(unit.size());
+}
+
+void TRestore::EndStaging(bool keep)
+{
+    if (swap_) {
+        if (keep)
+            swap_->Finish();
+        else
+            swap_->Undo();
+        swap_.reset();
+    }
+    for (const QString &folder : std::as_const(stagingFolders_))
+        StagedSwap::RemoveEntry(folder);
+    stagingFolders_.clear();
+    units_.clear();
+}
+
+bool TRestore::IsRegisteredArchive() const
+{
+    const auto &queries = Services::RestoreQueries;
+    return !BibleFil::IsInstallationModule(Arc_Name) && !queries.IsDesktopArchive(Arc_Name) &&
+           !queries.IsSpellingArchive(Arc_Name) && !IsProgramArchive(Arc_Name);
 }
 
 bool TRestore::ReadAndCommit(TRestoreArchive &reader, TPlacement placement, int span, const QString &folder)
 {
     QList<TPending> pending;
     QStringList made;
+    // Files in place that equal the archive's: a module folder built anew
+    // takes them over as they are.
+    QStringList unchanged;
     bool controlMet = false;
     controlFolder_.clear();
+    EndStaging(true);
     const auto fail = [&](int id, const QString &text) {
         Discard(pending, made);
         ErrorRoutine(id, text);
@@ -467,11 +584,22 @@ bool TRestore::ReadAndCommit(TRestoreArchive &reader, TPlacement placement, int 
             file.Replaces = OtherIconForms(file.Target);
         const bool discard = SameText(WinSys::ExtractFileName(file.Target), QLatin1String("Nul"));
         const bool required = !discard && Restore::IsRestoreRequired(file.Target, entry.ASize, quint32(entry.ADateTime));
+        if (!required && !discard)
+            unchanged.append(file.Target);
         QFile out;
         if (required) {
-            file.Temp = SafeSave::TempNameBeside(file.Target);
+            const QString unit = UnitFolderOf(file.Target, placement, folder);
+            if (!unit.isEmpty()) {
+                file.Staged = StagedPath(file.Target, unit, made);
+                if (file.Staged.isEmpty())
+                    return fail(Msgs::ErrorUnableToRestoreBackup,
+                                QStringLiteral("Archive ") + file_path + QStringLiteral(": cannot make a folder beside ") + unit);
+            }
+            QStringList stagedFolders;
+            file.Temp = SafeSave::TempNameBeside(file.Staged.isEmpty() ? file.Target : file.Staged);
             out.setFileName(file.Temp);
-            if (!MakeFoldersFor(file.Target, made) || !out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            if (!MakeFoldersFor(file.Temp, file.Staged.isEmpty() ? made : stagedFolders) ||
+                !out.open(QIODevice::WriteOnly | QIODevice::Truncate))
                 return fail(Msgs::ErrorUnableToRestoreBackup, file.Target);
             pending.append(file);
         }
@@ -497,7 +625,20 @@ bool TRestore::ReadAndCommit(TRestoreArchive &reader, TPlacement placement, int 
         if (!reader.ArcHeader())
             return fail(Msgs::ErrorDamagedBackupArchive, reader.ErrorText());
     }
-    Commit(pending);
+    for (const QString &target : std::as_const(unchanged)) {
+        const QString staged = StagedOf(target);
+        if (staged.isEmpty() || QFileInfo::exists(staged))
+            continue;
+        QStringList stagedFolders;
+        if (!MakeFoldersFor(staged, stagedFolders) || !StagedSwap::LinkFile(WinSys::ResolveFileName(target), staged))
+            return fail(Msgs::ErrorUnableToRestoreBackup, QStringLiteral("Archive ") + file_path +
+                                                              QStringLiteral(": cannot keep ") + target);
+    }
+    if (!Commit(pending)) {
+        // Commit has reported why.
+        Discard(pending, made);
+        return false;
+    }
     if (placement == TPlacement::NoteSet && controlMet) {
         for (QString &restored : Restored)
             if (Restore::IsControlFileName(WinSys::ExtractFileName(restored)))
@@ -511,42 +652,131 @@ bool TRestore::ReadAndCommit(TRestoreArchive &reader, TPlacement placement, int 
     return true;
 }
 
+// One question for the archive: the first newer file with both dates and
+// sizes, and how many more there are.
+bool TRestore::AskReplaceNewer(const QList<TPending> &pending, const QList<int> &newer)
+{
+    const TPending &first = pending.at(newer.first());
+    const QString existing = WinSys::ResolveFileName(first.Target);
+    if (newer.size() == 1)
+        return IOLib::IsFileReplace(QStringLiteral("Restore"), first.Temp, existing);
+    const QString text = StandIn::InstallText(36) + QStringLiteral(" <") + existing + QStringLiteral(" (") +
+                         IOLib::FileCreationDateString(existing) + QStringLiteral(" Size: ") +
+                         QString::number(WinSys::FileLength(existing)) + u'/' +
+                         IOLib::FileCreationDateString(first.Temp) + QStringLiteral(" Size: ") +
+                         QString::number(WinSys::FileLength(first.Temp)) + QStringLiteral(" )> and ") +
+                         QString::number(newer.size() - 1) + QStringLiteral(" more newer files of archive ") + File_name;
+    return StandIn::MessageBoxOkCancel(QStringLiteral("Restore"), text);
+}
+
 bool TRestore::Commit(QList<TPending> &pending)
 {
     const bool userDictionary = Services::RestoreQueries.IsUserSpellingArchive(Arc_Name);
-    for (const TPending &file : std::as_const(pending)) {
+    QList<std::pair<QString, QString>> singles; // new file (or none) -> live file
+    const auto fail = [&](const QString &text) {
+        for (const auto &single : std::as_const(singles))
+            QFile::remove(single.first);
+        CloseError = true;
+        ErrorRoutine(Msgs::ErrorUnableToRestoreBackup, QStringLiteral("Archive ") + file_path + QStringLiteral(": ") + text);
+        return false;
+    };
+    // A newer file that the archive would change is never replaced without
+    // consent, except the module's own control file; an identical one stays.
+    QList<bool> keepOld(pending.size(), false);
+    QList<int> newer;
+    for (int i = 0; i < pending.size(); ++i) {
+        const TPending &file = pending.at(i);
         const QString existing = WinSys::ResolveFileName(file.Target);
-        if (QFileInfo(existing).isFile() && IOLib::CompareFileAge(existing, file.Temp, true) > 0) {
-            // A newer file is never replaced without consent, except the
-            // module's own control file; an identical one is left alone.
-            if (WinSys::FileCompare(file.Temp, existing, false)) {
-                QFile::remove(file.Temp);
-                continue;
-            }
-            const bool ask = !file.ControlFile && !existing.contains(QLatin1String("SpellUsr"), Qt::CaseInsensitive);
-            if (ask)
-                KeepDebugCopies(existing, file.Temp);
-            if (ask && !IOLib::IsFileReplace(QStringLiteral("Restore"), file.Temp, existing)) {
-                QFile::remove(file.Temp);
-                CloseError = true;
-                continue;
-            }
-        }
-        if (userDictionary && QFileInfo(existing).isFile()) {
-            Services::NotesQueries.MergeSpellingDictionary(file.Temp, existing);
+        if (!QFileInfo(existing).isFile() || IOLib::CompareFileAge(existing, file.Temp, true) <= 0)
+            continue;
+        if (WinSys::FileCompare(file.Temp, existing, false))
+            keepOld[i] = true;
+        else if (!file.ControlFile && !existing.contains(QLatin1String("SpellUsr"), Qt::CaseInsensitive))
+            newer.append(i);
+    }
+    if (!newer.isEmpty()) {
+        for (const int i : std::as_const(newer))
+            KeepDebugCopies(WinSys::ResolveFileName(pending.at(i).Target), pending.at(i).Temp);
+        if (!AskReplaceNewer(pending, newer))
+            return fail(QStringLiteral("nothing restored: ") + QString::number(newer.size()) +
+                        QStringLiteral(" files in place are newer than the archive's (") +
+                        WinSys::ResolveFileName(pending.at(newer.first()).Target) + u')');
+    }
+
+    // The staged folders take the new files; files outside them wait beside
+    // their targets.
+    QStringList restored;
+    for (int i = 0; i < pending.size(); ++i) {
+        const TPending &file = pending.at(i);
+        const QString existing = WinSys::ResolveFileName(file.Target);
+        const bool exists = QFileInfo(existing).isFile();
+        if (keepOld[i]) {
             QFile::remove(file.Temp);
-        } else if (!SafeSave::SwapIntoPlace(file.Temp, file.Target)) {
-            CloseError = true;
-            Msgs::MessageBox(QStringLiteral("Unable to restore file ") + file.Target + QStringLiteral(" File in use."),
-                             MDialog::mtError, {MDialog::mbOK}, QStringLiteral("Restore"));
+            if (!file.Staged.isEmpty() && !QFileInfo::exists(file.Staged) && !StagedSwap::LinkFile(existing, file.Staged))
+                return fail(QStringLiteral("cannot keep ") + existing);
             continue;
         }
-        for (const QString &other : file.Replaces)
-            QFile::remove(other);
-        Restored.append(file.Target);
+        QString source = file.Temp;
+        if (userDictionary && exists) {
+            // The user's words are merged into a copy: the old file stays
+            // as it is until the swap.
+            const QString merged = file.Staged.isEmpty() ? SafeSave::TempNameBeside(file.Target) : file.Staged;
+            QFile::remove(merged);
+            if (!QFile::copy(existing, merged))
+                return fail(QStringLiteral("cannot copy ") + existing);
+            Services::NotesQueries.MergeSpellingDictionary(file.Temp, merged);
+            QFile::remove(file.Temp);
+            source = merged;
+        }
+        if (!file.Staged.isEmpty()) {
+            // The old file under another spelling of its name goes.
+            if (exists && existing != file.Target)
+                QFile::remove(StagedOf(existing));
+            if (source != file.Staged && !SafeSave::SwapIntoPlace(source, file.Staged))
+                return fail(QStringLiteral("cannot write ") + file.Staged);
+            for (const QString &other : file.Replaces)
+                QFile::remove(StagedOf(other));
+        } else {
+            singles.append({source, file.Target});
+            if (exists && existing != file.Target)
+                singles.append({QString(), existing});
+            for (const QString &other : file.Replaces)
+                singles.append({QString(), other});
+        }
+        restored.append(file.Target);
     }
+
+    // A compiled module is accepted only with a version record that loads.
+    if (!moduleFolder_.isEmpty()) {
+        const QString staged = StagedOf(moduleFolder_);
+        const QString module = staged.isEmpty() ? moduleFolder_ : staged;
+        TDBControl version;
+        if (!version.VersionLoad(module, module))
+            return fail(QStringLiteral("the module's version record does not load (") + version.LastLoadError() +
+                        QStringLiteral("); the module in place is kept"));
+    }
+
+    // The folders go in first, then the single files; all or none. The old
+    // ones stay aside until the restore is accepted (EndStaging).
+    swap_ = std::make_unique<StagedSwap::TSwap>();
+    for (const TUnit &unit : std::as_const(units_))
+        swap_->Add(unit.Staged, unit.Live);
+    for (const auto &[source, target] : std::as_const(singles))
+        swap_->Add(source, target);
+    if (!swap_->Swap()) {
+        swap_.reset();
+        for (const auto &single : std::as_const(singles))
+            QFile::remove(single.first);
+        CloseError = true;
+        Msgs::MessageBox(QStringLiteral("Unable to restore file ") + restored.value(0) + QStringLiteral(" File in use."),
+                         MDialog::mtError, {MDialog::mbOK}, QStringLiteral("Restore"));
+        LastError = QStringLiteral("Archive ") + file_path + QStringLiteral(": the module could not be put in place; ") +
+                    QStringLiteral("the module in place is kept");
+        return false;
+    }
+    Restored += restored;
     pending.clear();
-    return !CloseError;
+    return true;
 }
 
 // In developer mode both sides of a replace question are kept in the debug
@@ -580,19 +810,22 @@ int Restore::DeleteDebugCopies(const QString &archiveName)
     return deleted;
 }
 
-void TRestore::ArcUpdate()
+bool TRestore::ArcUpdate()
 {
     const QString name = Arc_Name;
     const auto &queries = Services::RestoreQueries;
     TBibleCtl *catalogue = BibleFil::BibleCtl;
-    if (!catalogue || BibleFil::IsInstallationModule(name) || queries.IsDesktopArchive(name) ||
-        queries.IsSpellingArchive(name))
-        return;
+    if (!catalogue || !IsRegisteredArchive())
+        return true;
     const QString modulePath = NotePath + name;
     if (NoteType == VSN) {
-        if (!queries.UpDateConfiguration(name, WithSlash(modulePath), !DoNotBuildDictionaryAndLibrary) &&
-            catalogue->GetModuleHandle() < 0 && catalogue->FindModule(name))
-            catalogue->DeleteEntry(catalogue->GetModuleHandle());
+        if (!queries.UpDateConfiguration(name, WithSlash(modulePath), !DoNotBuildDictionaryAndLibrary)) {
+            catalogue->EndAccess();
+            LastError = QStringLiteral("Archive ") + (file_path.isEmpty() ? name : file_path) +
+                        QStringLiteral(": the module <") + modulePath +
+                        QStringLiteral("> does not register (its version record does not load); the module in place is kept");
+            return false;
+        }
     } else if (IsNoteSetType(NoteType) || NoteType == IMG) {
         catalogue->AddModuleWithNoteType(name, NoteType);
         catalogue->SetModulePath(modulePath);
@@ -617,6 +850,17 @@ void TRestore::ArcUpdate()
         catalogue->SetSelected(true);
         queries.AddWindowTabModule(name);
     }
+    catalogue->EndAccess();
+    catalogue->FileSave(KyvTypes::UDPath);
+    return true;
+}
+
+void TRestore::ForgetFailedModule()
+{
+    TBibleCtl *catalogue = BibleFil::BibleCtl;
+    if (!catalogue || catalogue->GetModuleHandle() >= 0 || !catalogue->FindModule(Arc_Name))
+        return;
+    catalogue->DeleteEntry(catalogue->GetModuleHandle());
     catalogue->EndAccess();
     catalogue->FileSave(KyvTypes::UDPath);
 }
@@ -652,18 +896,31 @@ bool TRestore::FormInstall(const QString &sourceFolder, const QString &archiveNa
         NotePath = ParentFolder(restorePath);
     WinSys::StartupLog(QStringLiteral("AutoLoad Restore: ") + source + archiveName + QStringLiteral(" To ") + NotePath);
     bool installed = false;
-    if (IsNoteSetType(NoteType) || NoteType == IMG)
+    moduleFolder_.clear();
+    if (IsNoteSetType(NoteType) || NoteType == IMG) {
         installed = ReadAndCommit(reader, TPlacement::NoteSet, Restore::NoteSpan(NoteType, File_name), {});
-    else if (NoteType == VSN)
+    } else if (NoteType == VSN) {
+        if (IsRegisteredArchive())
+            moduleFolder_ = ResolveFolder(NotePath);
         installed = ReadAndCommit(reader, TPlacement::Install, 0, {});
-    else
+    } else {
         ErrorRoutine(Msgs::ErrorDamagedBackupArchive, QStringLiteral("Archive ") + file_path +
                                                           QStringLiteral(": unknown archive type"));
+    }
     reader.ArcEnd();
     NotePath = WithSlash(restorePath);
-    if (installed && !CancelFlg && !inProgramSetup) {
+    installed = installed && !CloseError && !CancelFlg;
+    if (installed && !inProgramSetup) {
         NotePath = ParentFolder(restorePath);
-        ArcUpdate();
+        if (!ArcUpdate()) {
+            const bool replaced = swap_ && swap_->ReplacedAny();
+            EndStaging(false);
+            if (!replaced)
+                ForgetFailedModule();
+            ErrorRoutine(Msgs::ErrorUnableToRestoreBackup, LastError);
+            return false;
+        }
     }
-    return installed && !CloseError && !CancelFlg;
+    EndStaging(installed);
+    return installed;
 }

@@ -4,18 +4,29 @@
 // registered afterwards. The form TRestr (install/ui/RestoreForm.h) and the
 // automatic installation (install/AutoLoad.h) drive this class.
 //
-// A restore is all or nothing. Every file that needs writing is expanded
-// into a temporary file beside its target; only when the whole set has been
-// read with good CRCs are the temporaries put in place (SafeSave), asking
-// before a newer, different file is replaced. A damaged or refused archive
-// is reported with its name and volume, its temporaries and the folders made
-// for them are removed, and the catalogue is not touched.
+// A restore is all or nothing. The module is built beside its place: its
+// folder (each note folder of a note set) is copied into a hidden staging
+// folder as second names of its files, and every archived file that needs
+// writing is expanded into that copy. Only when the whole set has been read
+// with good CRCs, the user has agreed (once for the archive) to replace the
+// files that are newer than the archive's, and a module's version record
+// loads from the copy, are the folders swapped in, each in one rename; a
+// module that then does not register is swapped out again. A damaged or
+// refused archive is reported with its name and volume, the staging folder
+// is removed, and the old module and the catalogue are as they were. Files
+// outside a module's folder (the shared module list, desktops, the user's
+// dictionaries) are swapped in with the module, file by file.
 #include "core/KyvTypes.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class TRestoreArchive;
+namespace StagedSwap {
+class TSwap;
+}
 
 namespace Restore {
 
@@ -83,8 +94,12 @@ public:
     // InProgramSetup. Refuses "Latin", companion-reader and handheld archives.
     bool FormInstall(const QString &sourceFolder, const QString &archiveName, const QString &restorePath,
                      bool inProgramSetup);
-    // Registers the restored module (NotePath + the archive's name).
-    void ArcUpdate();
+    // Registers the restored module (NotePath + the archive's name); false
+    // (LastError set) when a compiled module does not register.
+    bool ArcUpdate();
+    // After a module that did not register was taken out again and no old
+    // module was there: a catalogue entry of its name that is not in use goes.
+    void ForgetFailedModule();
 
     QString NotePath;
     bool CancelFlg = false;
@@ -104,12 +119,26 @@ public:
 
 private:
     struct TPending;
+    struct TUnit {
+        QString Live;   // the module's folder (or note folder), trailing "/"
+        QString Staged; // its copy in the staging folder
+    };
     enum class TPlacement { NoteSet, Folder, Install };
     bool ArcLoad(bool accounting);
     bool ReadAndCommit(TRestoreArchive &reader, TPlacement placement, int span, const QString &folder);
     QString InstallTarget(const QString &name) const;
     bool Commit(QList<TPending> &pending);
     void Discard(QList<TPending> &pending, const QStringList &madeFolders);
+    // The folder swapped in whole that holds Target (trailing "/"); empty for
+    // a file swapped in alone.
+    QString UnitFolderOf(const QString &target, TPlacement placement, const QString &folder) const;
+    // Target's place in the staged copy of Unit (made on first use).
+    QString StagedPath(const QString &target, const QString &unit, QStringList &made);
+    QString StagedOf(const QString &live) const;
+    bool AskReplaceNewer(const QList<TPending> &pending, const QList<int> &newer);
+    bool IsRegisteredArchive() const;
+    // Ends the staging: the swapped module stays (Keep) or is swapped out again.
+    void EndStaging(bool keep);
     bool MakeFoldersFor(const QString &target, QStringList &made);
     void ErrorRoutine(int id, const QString &text);
     bool IsRefusedArchive(const QString &name) const;
@@ -121,4 +150,10 @@ private:
     QString File_name;
     QString file_path;
     QString controlFolder_;
+    // The module folder whose version record has to load; empty for
+    // archives that are no compiled module.
+    QString moduleFolder_;
+    QList<TUnit> units_;
+    QStringList stagingFolders_;
+    std::unique_ptr<StagedSwap::TSwap> swap_;
 };

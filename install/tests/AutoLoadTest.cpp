@@ -42,7 +42,7 @@ TEST_F(AutoLoadTest, AFailedArchiveIsKeptAndReportedAndTheNextIsInstalled)
     const QString inbox = Made("/User/Inbox/");
     archives_ = inbox;
     Archive("BAD", {{"Text.Dat", Noise(9000, 1)}});
-    Archive("GOOD", {{"Text.Dat", "good"}});
+    Archive("GOOD", Module("GOOD", "Good News Bible", {{"Text.Dat", "good"}}));
     QByteArray bad = KyvTest::ReadAll(inbox + "BAD.801");
     bad[bad.size() - 30] = char(bad[bad.size() - 30] ^ 0x40);
     ASSERT_TRUE(KyvTest::WriteAll(inbox + "BAD.801", bad));
@@ -68,7 +68,7 @@ TEST_F(AutoLoadTest, AFailedArchiveIsKeptAndReportedAndTheNextIsInstalled)
 
 TEST_F(AutoLoadTest, VolumesOutsideTheDataFoldersAreNotDeleted)
 {
-    Archive("GOOD", {{"Text.Dat", Noise(3000, 8)}}, ArcTypes::bcOff);
+    Archive("GOOD", Module("GOOD", "Good News Bible", {{"Text.Dat", Noise(3000, 8)}}), ArcTypes::bcOff);
     List({archives_ + "GOOD.801"});
     EXPECT_EQ(AutoLoad::AutoLoadModule(0), 1);
     EXPECT_TRUE(QFileInfo::exists(archives_ + "GOOD.801"));
@@ -80,10 +80,10 @@ TEST_F(AutoLoadTest, AnInstallReplacesTheOldModuleOnlyWhenComplete)
     const QString inbox = Made("/User/Inbox/");
     archives_ = inbox;
     WriteFolder(KyvTypes::SDPath + "KJV/", {{"Old.Dat", "old"}});
-    Archive("KJV", {{"Text.Dat", "new"}});
+    Archive("KJV", Module("KJV", "King James Version", {{"Text.Dat", "new"}}));
     List({inbox + "KJV.801"});
     EXPECT_EQ(AutoLoad::AutoLoadModule(0), 1);
-    EXPECT_EQ(FilesIn(KyvTypes::SDPath + "KJV"), QStringList{"Text.Dat"});
+    EXPECT_EQ(FilesIn(KyvTypes::SDPath + "KJV"), (QStringList{"Text.Dat", "Version.Dat", "Version.Ext"}));
     EXPECT_FALSE(QFileInfo::exists(inbox + "KJV.801"));
 }
 

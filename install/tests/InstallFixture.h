@@ -6,6 +6,7 @@
 #include "core/KyvTypes.h"
 #include "core/Services.h"
 #include "core/WinSysFiles.h"
+#include "engine/BibleDat.h"
 #include "engine/BibleFil.h"
 #include "install/BackupArchive.h"
 #include "install/InstallServices.h"
@@ -55,6 +56,21 @@ protected:
         QString error;
         ASSERT_TRUE(BackupArchive::ArchiveFolder(folder, archives_, name, name + " title", compression, &error))
             << error.toStdString();
+    }
+
+    // Files (name -> bytes) of a compiled module Abbr: with its version
+    // record ("Version.Dat" and "Version.Ext") as the compiler writes it.
+    static QMap<QString, QByteArray> Module(const QString &abbr, const QString &title,
+                                            QMap<QString, QByteArray> files)
+    {
+        TDBControl version;
+        version.VersionInit();
+        version.SetModuleAbr(abbr);
+        version.SetModuleCode(mcBible);
+        version.SetModuleTitle(title);
+        files.insert("Version.Dat", version.VersionStdBytes());
+        files.insert("Version.Ext", version.VersionExtBytes());
+        return files;
     }
 
     QStringList Shown() const

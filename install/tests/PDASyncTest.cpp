@@ -276,18 +276,23 @@ TEST_F(DeviceTest, CompiledModuleWithFastIndexesGetsPairsAndLeavesAudioAndForeig
     EXPECT_FALSE(QFileInfo::exists(KyvTypes::UDPath + "PDASync.$$$"));
 }
 
-TEST_F(DeviceTest, FastIndexWithABadEntryIsCopiedButGetsNoPair)
+TEST_F(DeviceTest, AFastIndexWithABadEntryFailsTheModuleAndTheOldOneStays)
 {
-    Compiled("Dct", {{"x00100", "Index\r\n $Index 1 KJV\r\n 1 a\r\n Oops b\r\n"}});
-    // The pair of an earlier transfer no longer matches the index.
+    Compiled("Dct", {{"x00100", "Index\r\n $Index 1 KJV\r\n 1 a\r\n Oops b\r\n"}, {"Text.Dat", "new text"}});
+    // What an earlier transfer left.
+    ASSERT_TRUE(Write(Root() + "Dct/x00100", "Index\r\n $Index 1 KJV\r\n 1 a\r\n"));
     ASSERT_TRUE(Write(Root() + "Dct/y00100.Dat", "old"));
     ASSERT_TRUE(Write(Root() + "Dct/y00100.Ext", "old"));
+    ASSERT_TRUE(Write(Root() + "Dct/Text.Dat", "old text"));
+    const auto before = Tree(Root());
     dialogs_->Queue(Platform::dbYes);
     PDASync::TPDATransfer transfer;
     EXPECT_FALSE(transfer.CopyDirectory("Dct"));
-    EXPECT_EQ(Names(Root() + "Dct"), QStringList{"x00100"});
+    EXPECT_EQ(Tree(Root()), before);
     // The copy error, then the question whether to go on (answered Yes).
     EXPECT_EQ(Shown().size(), 2);
+    // Nothing of the transfer is left in the reader's folder.
+    EXPECT_EQ(QDir(Root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{"Dct"});
 }
 
 TEST_F(DeviceTest, UnicodeModuleFontGoesToTheFontsFolderWithAMap)

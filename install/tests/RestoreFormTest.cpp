@@ -14,8 +14,8 @@ using namespace ArchiveTest;
 
 TEST_F(InstallTest, RestoreFormListsTitlesAndRestoresTheChosenArchive)
 {
-    Archive("ABC", {{"Text.Dat", "abc"}});
-    Archive("XYZ", {{"Text.Dat", "xyz"}});
+    Archive("ABC", Module("ABC", "Authorised Bible Commentary", {{"Text.Dat", "abc"}}));
+    Archive("XYZ", Module("XYZ", "Xhosa Version", {{"Text.Dat", "xyz"}}));
     Archive("Common", {{"Text.Dat", "program"}});
     ASSERT_TRUE(KyvTest::WriteAll(archives_ + "ABC.zip", "zip"));
 
@@ -75,7 +75,7 @@ struct DeveloperSession {
 
 TEST_F(InstallTest, TheFormLooksThroughTheFolderHistoryOnlyForTheDeveloper)
 {
-    Archive("ABC", {{"Text.Dat", "abc"}});
+    Archive("ABC", Module("ABC", "Authorised Bible Commentary", {{"Text.Dat", "abc"}}));
     const QString empty = Made("/Empty/");
     const QString other = Made("/Other/");
     struct Case {
@@ -112,7 +112,7 @@ TEST_F(InstallTest, TheFormLooksThroughTheFolderHistoryOnlyForTheDeveloper)
 
 TEST_F(InstallTest, OpeningTheFormDeletesTheLastRestoresDebugCopies)
 {
-    Archive("ABC", {{"Text.Dat", "abc"}});
+    Archive("ABC", Module("ABC", "Authorised Bible Commentary", {{"Text.Dat", "abc"}}));
     for (bool developer : {false, true}) {
         SCOPED_TRACE(developer ? "developer" : "user");
         DeveloperSession session(developer, false);
@@ -132,7 +132,7 @@ TEST_F(InstallTest, OpeningTheFormDeletesTheLastRestoresDebugCopies)
 
 TEST_F(InstallTest, TheWindowsAreNotRefreshedAfterAnAccountRestore)
 {
-    Archive("ABC", {{"Text.Dat", "abc"}});
+    Archive("ABC", Module("ABC", "Authorised Bible Commentary", {{"Text.Dat", "abc"}}));
     WriteFolder(source_ + "Smith/", {{"Books.Dat", "ledger"}});
     QString error;
     ASSERT_TRUE(BackupArchive::ArchiveFolder(source_ + "Smith/", archives_, "Smith", "$Smith - John Smith",

@@ -4,6 +4,9 @@
 
 #include "core/CommonNoteSets.h"
 #include "core/Fonts.h"
+#include "platform/FileFaults.h"
+
+#include <functional>
 
 using namespace ArchiveTest;
 
@@ -47,12 +50,17 @@ TEST(RestoreRules, ListingKeepsFirstVolumesOfModuleArchives)
 
 TEST_F(RestoreTest, AWholeFolderIsRestoredAndRegisteredOnce)
 {
-    Archive("ABC", {{"Text.Dat", Text(9000)}, {"Sub/Index.Dat", Noise(5000, 2)}});
+    Archive("ABC", Module("ABC", "Authorised Bible Commentary", {{"Text.Dat", Text(9000)}, {"Sub/Index.Dat", Noise(5000, 2)}}));
     TRestore restore;
     ASSERT_TRUE(restore.ArcRestore(archives_ + "ABC.801")) << restore.LastError.toStdString();
     const QString module = KyvTypes::SDPath + "ABC/";
     EXPECT_EQ(Tree(module), Tree(source_ + "ABC/"));
-    EXPECT_EQ(restore.Restored.size(), 2);
+    EXPECT_EQ(restore.Restored.size(), 4);
+    TBibleCtl &catalogue = *BibleFil::BibleCtl;
+    ASSERT_TRUE(catalogue.FindModule("ABC"));
+    EXPECT_EQ(catalogue.GetModuleTitle(), "Authorised Bible Commentary");
+    EXPECT_EQ(catalogue.GetModulePath(), KyvTypes::SDPath + "ABC");
+    catalogue.EndAccess();
     EXPECT_EQ(WinSys::FileLastWriteTime(module + "Text.Dat"), kArchived);
 
     // The same files again (size and date equal) are read and checked, not written.
@@ -63,7 +71,7 @@ TEST_F(RestoreTest, AWholeFolderIsRestoredAndRegisteredOnce)
 
 TEST_F(RestoreTest, AModulesFontsJoinTheUserFontsButAClientsDoNot)
 {
-    Archive("ABC", {{"Text.Dat", Text(900)}, {"Greek.ttf", Noise(700, 3)}});
+    Archive("ABC", Module("ABC", "Authorised Bible Commentary", {{"Text.Dat", Text(900)}, {"Greek.ttf", Noise(700, 3)}}));
     TRestore restore;
     ASSERT_TRUE(restore.ArcRestore(archives_ + "ABC.801")) << restore.LastError.toStdString();
     EXPECT_EQ(KyvTest::ReadAll(Fonts::FontCollectionFolder() + "/Greek.ttf"), KyvTest::ReadAll(source_ + "ABC/Greek.ttf"));
@@ -78,40 +86,129 @@ TEST_F(RestoreTest, AModulesFontsJoinTheUserFontsButAClientsDoNot)
     EXPECT_FALSE(QFileInfo::exists(Fonts::FontCollectionFolder() + "/Ledger.ttf"));
 }
 
-TEST_F(RestoreTest, ANewerTargetIsReplacedOnlyWithConsent)
+TEST_F(RestoreTest, NewerTargetsAreReplacedOnlyWithConsentAskedOnceForTheArchive)
 {
-    Archive("ABC", {{"Text.Dat", "archived"}});
+    const auto files = Module("ABC", "Authorised Bible Commentary", {{"Text.Dat", "archived"}, {"Index.Dat", "archived index"}});
+    Archive("ABC", files);
     const QString module = KyvTypes::SDPath + "ABC/";
-    QDir().mkpath(module);
     const QDateTime newer = kArchived.addDays(3);
     struct Case {
-        const char *existing;
+        const char *what;
+        QByteArray text, index;
         QList<Platform::TDialogButton> answers;
-        const char *after;
         int questions;
+        bool restored;
     } cases[] = {
-        {"changed by the user", {Platform::dbCancel}, "changed by the user", 1},
-        {"changed by the user", {Platform::dbOK}, "archived", 1},
-        {"archived", {}, "archived", 0},
+        {"one newer file, refused", "changed by the user", "archived index", {Platform::dbCancel}, 1, false},
+        {"two newer files, refused", "changed by the user", "changed index", {Platform::dbCancel}, 1, false},
+        {"two newer files, allowed", "changed by the user", "changed index", {Platform::dbOK}, 1, true},
+        {"newer but the same", "archived", "archived index", {}, 0, true},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.existing);
-        ASSERT_TRUE(KyvTest::WriteAll(module + "Text.Dat", c.existing));
+        SCOPED_TRACE(c.what);
+        QDir(module).removeRecursively();
+        WriteFolder(module, files);
+        ASSERT_TRUE(KyvTest::WriteAll(module + "Text.Dat", c.text));
+        ASSERT_TRUE(KyvTest::WriteAll(module + "Index.Dat", c.index));
         SetTime(module + "Text.Dat", newer);
-        const int before = int(dialogs_->Shown().size());
+        SetTime(module + "Index.Dat", newer);
+        // The version record in place is another; a refused restore keeps it too.
+        ASSERT_TRUE(KyvTest::WriteAll(module + "Version.Ext", "the version in place"));
+        SetTime(module + "Version.Ext", kArchived.addDays(-3));
+        const auto before = Tree(KyvTypes::SDPath);
+        const int shown = int(dialogs_->Shown().size());
         for (Platform::TDialogButton answer : c.answers)
             dialogs_->Queue(answer);
         TRestore restore;
-        restore.ArcRestore(archives_ + "ABC.801");
-        EXPECT_EQ(KyvTest::ReadAll(module + "Text.Dat"), c.after);
-        EXPECT_EQ(int(dialogs_->Shown().size()) - before, c.questions);
-        EXPECT_EQ(FilesIn(module), QStringList{"Text.Dat"});
+        EXPECT_EQ(restore.ArcRestore(archives_ + "ABC.801"), c.restored) << restore.LastError.toStdString();
+        if (c.restored) {
+            EXPECT_EQ(Tree(module), Tree(source_ + "ABC/"));
+        } else {
+            EXPECT_EQ(Tree(KyvTypes::SDPath), before);
+            EXPECT_TRUE(restore.LastError.contains("newer")) << restore.LastError.toStdString();
+        }
+        int questions = 0;
+        for (qsizetype i = shown; i < dialogs_->Shown().size(); ++i)
+            questions += dialogs_->Shown()[i].Caption == "Restore";
+        EXPECT_EQ(questions, c.questions);
+        EXPECT_EQ(QDir(KyvTypes::SDPath).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                  QStringList{"ABC"});
     }
+}
+
+TEST_F(RestoreTest, AFailedRestoreLeavesTheOldModuleAsItWasAndAGoodOneRestoresWhole)
+{
+    const QString module = KyvTypes::SDPath + "ABC/";
+    const QString title = "Authorised Bible Commentary";
+    struct Case {
+        const char *what;
+        std::function<void()> damage;
+        const char *reported;
+    } cases[] = {
+        {"a stored name flipped (Version.Dat read as Version.Eat)",
+         [&] {
+             QByteArray volume = KyvTest::ReadAll(archives_ + "ABC.801");
+             const qsizetype at = volume.indexOf("Version.Dat");
+             ASSERT_GE(at, 0);
+             volume[at + 8] = 'E';
+             ASSERT_TRUE(KyvTest::WriteAll(archives_ + "ABC.801", volume));
+         },
+         "version record"},
+        {"the module folder cannot be put in place",
+         [&] {
+             Platform::FileFaults::SetHook([](Platform::FileFaults::Op op, const QString &path) {
+                 // The move of the new module folder into its place.
+                 return op == Platform::FileFaults::Op::Move && path.contains("-restore-") && path.endsWith("/ABC") ? 5 : 0;
+             });
+         },
+         "could not be put in place"},
+        {"the module does not register",
+         [&] {
+             Services::RestoreQueries.UpDateConfiguration.Set([](const QString &, const QString &, bool) { return false; });
+         },
+         "does not register"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Platform::FileFaults::Scope faults;
+        Services::RestoreQueries.UpDateConfiguration.Reset();
+        QDir(module).removeRecursively();
+        Archive("ABC", Module("ABC", title, {{"Text.Dat", "the text in place"}, {"Old.Dat", "only in the old module"}}));
+        TRestore first;
+        ASSERT_TRUE(first.ArcRestore(archives_ + "ABC.801")) << first.LastError.toStdString();
+        const auto before = Tree(KyvTypes::SDPath);
+
+        Archive("ABC", Module("ABC", title, {{"Text.Dat", Text(30'000)}, {"Index.Dat", Noise(20'000, 5)}}));
+        c.damage();
+        const qsizetype shown = dialogs_->Shown().size();
+        TRestore restore;
+        EXPECT_FALSE(restore.ArcRestore(archives_ + "ABC.801"));
+        EXPECT_TRUE(restore.LastError.contains(c.reported)) << restore.LastError.toStdString();
+        EXPECT_TRUE(restore.LastError.contains("ABC.801")) << restore.LastError.toStdString();
+        EXPECT_GT(dialogs_->Shown().size(), shown) << "the failure is reported";
+        EXPECT_TRUE(Tree(KyvTypes::SDPath) == before);
+        EXPECT_EQ(QDir(KyvTypes::SDPath).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                  QStringList{"ABC"});
+        TBibleCtl &catalogue = *BibleFil::BibleCtl;
+        ASSERT_TRUE(catalogue.FindModule("ABC"));
+        EXPECT_EQ(catalogue.GetModulePath(), KyvTypes::SDPath + "ABC");
+        catalogue.EndAccess();
+    }
+
+    // A sound archive puts the module in place as archived: the old
+    // module's other files go with it.
+    Services::RestoreQueries.UpDateConfiguration.Reset();
+    Archive("ABC", Module("ABC", title, {{"Text.Dat", Text(30'000)}, {"Index.Dat", Noise(20'000, 5)}}));
+    TRestore good;
+    ASSERT_TRUE(good.ArcRestore(archives_ + "ABC.801")) << good.LastError.toStdString();
+    EXPECT_TRUE(Tree(module) == Tree(source_ + "ABC/"));
+    EXPECT_EQ(QDir(KyvTypes::SDPath).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{"ABC"});
 }
 
 TEST_F(RestoreTest, TargetsAreFoundWhateverTheirCase)
 {
-    Archive("ABC", {{"TEXT.DAT", "new text"}, {"SUB/A.Dat", "a"}});
+    Archive("ABC", Module("ABC", "Authorised Bible Commentary", {{"TEXT.DAT", "new text"}, {"SUB/A.Dat", "a"}}));
     const QString module = KyvTypes::SDPath + "abc/";
     WriteFolder(module, {{"Text.Dat", "old"}, {"sub/a.dat", "old a"}});
     TBibleCtl &catalogue = *BibleFil::BibleCtl;
@@ -123,8 +220,8 @@ TEST_F(RestoreTest, TargetsAreFoundWhateverTheirCase)
     EXPECT_EQ(FilesIn(KyvTypes::SDPath), QStringList{});
     EXPECT_EQ(QDir(KyvTypes::SDPath).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"abc"});
     // One file, whichever spelling the name on disk keeps.
-    ASSERT_EQ(FilesIn(module).size(), 1);
-    EXPECT_EQ(FilesIn(module)[0].compare("TEXT.DAT", Qt::CaseInsensitive), 0);
+    ASSERT_EQ(FilesIn(module).size(), 3);
+    EXPECT_EQ(FilesIn(module).filter("TEXT.DAT", Qt::CaseInsensitive).size(), 1);
     EXPECT_EQ(KyvTest::ReadAll(WinSys::ResolveFileName(module + "TEXT.DAT")), "new text");
     ASSERT_EQ(FilesIn(module + "sub").size(), 1);
     EXPECT_EQ(KyvTest::ReadAll(WinSys::ResolveFileName(module + "sub/A.Dat")), "a");
@@ -211,7 +308,7 @@ TEST_F(RestoreTest, ADuplicateDownloadIsAskedAbout)
 
 TEST_F(RestoreTest, InstallingRefusesProgramsAndRegisters)
 {
-    Archive("ABC", {{"Text.Dat", "t"}, {"Internet.Lst", "list"}});
+    Archive("ABC", Module("ABC", "Authorised Bible Commentary", {{"Text.Dat", "t"}, {"Internet.Lst", "list"}}));
     TRestore restore;
     ASSERT_TRUE(restore.FormInstall(archives_, "ABC", KyvTypes::UDPath + "ABC/", true)) << restore.LastError.toStdString();
     EXPECT_EQ(KyvTest::ReadAll(KyvTypes::UDPath + "ABC/Text.Dat"), "t");
@@ -240,11 +337,11 @@ TEST_F(RestoreTest, AProgramIconReplacesItsOtherForms)
     EXPECT_EQ(KyvTest::ReadAll(KyvTypes::UDPath + "common/Readme.Txt"), "text");
 
     // Another archive's pictures are files like any other.
-    Archive("ABC", {{"book.Ico", "module icon"}});
-    WriteFolder(KyvTypes::UDPath + "ABC/", {{"book.Bmp", "module bitmap"}});
+    Archive("ABC", Module("ABC", "Authorised Bible Commentary", {{"book.Ico", "module icon"}, {"book.Bmp", "module bitmap"}}));
     TRestore module;
     ASSERT_TRUE(module.FormInstall(archives_, "ABC", KyvTypes::UDPath + "ABC/", true));
     EXPECT_EQ(KyvTest::ReadAll(KyvTypes::UDPath + "ABC/book.Bmp"), "module bitmap");
+    EXPECT_EQ(KyvTest::ReadAll(KyvTypes::UDPath + "ABC/book.Ico"), "module icon");
 }
 
 TEST_F(RestoreTest, ARestoredControlFileIsWrittenInTheProgramsTextForm)

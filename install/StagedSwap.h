@@ -1,0 +1,60 @@
+#pragma once
+// Replacing a module, or a set of folders and files, in one step: the new
+// set is built in a hidden folder beside its place (same file system, so a
+// rename moves it), then every old entry is moved aside and every new one
+// moved in. A failed move puts everything back; until Finish the old entries
+// stay aside, so that a module that does not load after the swap can be
+// taken out again (Undo) and the old one is whole as before.
+#include <QList>
+#include <QString>
+
+namespace StagedSwap {
+
+// A new hidden folder in Parent ("." + Name + "-" + Purpose + a random
+// part), with a trailing "/"; empty when it cannot be made.
+QString MakeStagingFolder(const QString &parent, const QString &name, const QString &purpose);
+// Copies the tree of Folder into Copy (made): folders are made, files become
+// second names of the same files (hard links), or copies with their times
+// where the file system has no links. A staged file is therefore never
+// written in place: it is removed first and written anew.
+bool CloneTree(const QString &folder, const QString &copy);
+// Copy becomes a second name of File, or a copy with its time.
+bool LinkFile(const QString &file, const QString &copy);
+// Removes File or Folder (with everything in it).
+bool RemoveEntry(const QString &path);
+
+class TSwap {
+public:
+    TSwap() = default;
+    TSwap(const TSwap &) = delete;
+    TSwap &operator=(const TSwap &) = delete;
+    // Without Undo, a swap that was made is kept (Finish).
+    ~TSwap();
+
+    // New (a file or folder; empty: Live only goes) takes the place of Live
+    // (which may be missing).
+    void Add(const QString &newEntry, const QString &live);
+    bool IsEmpty() const { return entries_.isEmpty(); }
+    // Moves the entries in, in order; on a failure everything is as before
+    // (the new entries back where they were) and the result is false.
+    bool Swap();
+    // After Swap: whether any old entry was there (and is kept aside).
+    bool ReplacedAny() const;
+    // After Swap: the new entries go back where they came from and the old
+    // ones return. False when something could not be put back (it stays
+    // aside, named in the log).
+    bool Undo();
+    // After Swap: the old entries are deleted.
+    void Finish();
+
+private:
+    struct TEntry {
+        QString New, Live, Aside;
+        bool MovedIn = false;
+    };
+    bool PutBack(TEntry &entry);
+    QList<TEntry> entries_;
+    bool swapped_ = false;
+};
+
+} // namespace StagedSwap
