@@ -87,6 +87,40 @@ TEST_F(AutoLoadTest, AnInstallReplacesTheOldModuleOnlyWhenComplete)
     EXPECT_FALSE(QFileInfo::exists(inbox + "KJV.801"));
 }
 
+TEST_F(AutoLoadTest, AModuleThatDoesNotLoadOrRegisterLeavesTheOldOne)
+{
+    const QString inbox = Made("/User/Inbox/");
+    archives_ = inbox;
+    struct Case {
+        const char *what;
+        QMap<QString, QByteArray> files;
+        bool registers;
+    } cases[] = {
+        {"no version record", {{"Text.Dat", "new"}}, true},
+        {"the registration fails", Module("KJV", "King James Version", {{"Text.Dat", "new"}}), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(KyvTypes::SDPath + "KJV").removeRecursively();
+        WriteFolder(KyvTypes::SDPath + "KJV/", {{"Old.Dat", "old"}, {"Text.Dat", "old text"}});
+        const auto before = Tree(KyvTypes::SDPath);
+        if (!c.registers)
+            Services::RestoreQueries.UpDateConfiguration.Set([](const QString &, const QString &, bool) { return false; });
+        Archive("KJV", c.files);
+        List({inbox + "KJV.801"});
+        const qsizetype shown = dialogs_->Shown().size();
+        EXPECT_EQ(AutoLoad::AutoLoadModule(0), 0);
+        Services::RestoreQueries.UpDateConfiguration.Reset();
+        EXPECT_TRUE(Tree(KyvTypes::SDPath) == before);
+        EXPECT_EQ(QDir(KyvTypes::SDPath).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                  QStringList{"KJV"});
+        // The archive stays for another attempt, and the failure is reported.
+        EXPECT_TRUE(QFileInfo::exists(inbox + "KJV.801"));
+        ASSERT_GT(dialogs_->Shown().size(), shown);
+        EXPECT_TRUE(dialogs_->Shown().last().Text.contains("AutoLoad Failed for: ")) << dialogs_->Shown().last().Text.toStdString();
+    }
+}
+
 TEST_F(AutoLoadTest, UntitledInvalidAndProgramArchivesAreSkipped)
 {
     ASSERT_TRUE(KyvTest::WriteAll(archives_ + "EMPTY.801", ""));

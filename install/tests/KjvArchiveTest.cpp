@@ -156,6 +156,16 @@ TEST_F(KjvArchiveTest, DamagedArchivesLeaveTheInstalledModuleReading)
         bytes[at] = char(bytes[at] ^ 0x5A);
         return bytes;
     };
+    // The check values cover the data, not the stored names: one flipped
+    // byte names the version record "Version.Eat".
+    const auto rename = [](QByteArray bytes) {
+        const qsizetype at = bytes.indexOf("Version.Dat");
+        if (at >= 0)
+            bytes[at + 8] = 'E';
+        return bytes;
+    };
+    const bool nameInFirst = v1.contains("Version.Dat");
+    ASSERT_TRUE(nameInFirst || v2.contains("Version.Dat"));
     struct Case {
         const char *what;
         QByteArray first;
@@ -163,6 +173,7 @@ TEST_F(KjvArchiveTest, DamagedArchivesLeaveTheInstalledModuleReading)
         const char *secondName;
         const char *named;
     } cases[] = {
+        {"stored name", nameInFirst ? rename(v1) : v1, nameInFirst ? v2 : rename(v2), "KJV.802", "KJV."},
         {"data byte", flip(v1, 700'000), v2, "KJV.802", "KJV."},
         {"header", flip(v1, firstHeader + 13), v2, "KJV.802", "KJV."},
         {"block length", flip(v1, firstHeader + ArcTypes::kHeaderSize + -ArcTypes::DecodeHeader(v1.mid(firstHeader, ArcTypes::kHeaderSize)).CName + 1), v2, "KJV.802",

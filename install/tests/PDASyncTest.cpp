@@ -13,7 +13,13 @@
 #include "install/PDASync.h"
 #include "install/PocketPC.h"
 
+#include <csignal>
+#include <functional>
+
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace ArchiveTest;
 
@@ -433,6 +439,87 @@ TEST_F(DeviceTest, RemovalRefusesNamesThatAreNoModule)
     }
     EXPECT_TRUE(QFileInfo::exists(Root() + "Bookmarks/Default.Usr"));
     EXPECT_TRUE(QFileInfo::exists(Root() + "Fonts/Abc.ttf"));
+}
+
+// ---- a disk that runs full
+
+namespace {
+
+// Runs Transfer in a child process whose files cannot grow past Limit bytes,
+// as on a small file system that runs full; its exit code (0 for true).
+int WithFileSizeLimit(rlim_t limit, const std::function<bool()> &transfer)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // A write past the limit fails (EFBIG) instead of ending the process.
+        ::signal(SIGXFSZ, SIG_IGN);
+        const struct rlimit rl {limit, limit};
+        ::setrlimit(RLIMIT_FSIZE, &rl);
+        ::_exit(transfer() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
+}
+
+} // namespace
+
+TEST_F(DeviceTest, ATransferOntoAFullDiskLeavesTheWholeModuleOrNone)
+{
+    // A compiled module whose cross references do not fit, and a note set
+    // with one note that does not.
+    Compiled("KJV", {{"Text.Dat", Text(6000)}, {"Version.Dat", Noise(300, 1)}, {"Xref.Dat", Noise(200'000, 2)}}, false);
+    const QString home = Made("/notes/");
+    TextSet(home, "ABC", NTS, mcNotes);
+    ASSERT_TRUE(Write(home + "ABC01/v26200", Noise(200'000, 3)));
+    struct Case {
+        const char *what;
+        const char *module;
+        bool earlierTransfer;
+        Platform::TDialogButton goOn;
+    } cases[] = {
+        {"a new module, stopped at the error", "KJV", false, Platform::dbNo},
+        {"a new module, going on after the error", "KJV", false, Platform::dbYes},
+        {"over an earlier transfer, stopped", "KJV", true, Platform::dbNo},
+        {"over an earlier transfer, going on", "KJV", true, Platform::dbYes},
+        {"a new note set", "ABC", false, Platform::dbYes},
+        {"over an earlier note set", "ABC", true, Platform::dbYes},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(Root()).removeRecursively();
+        if (c.earlierTransfer) {
+            // What the reader has: the module as an earlier transfer left it.
+            PDASync::TPDATransfer earlier;
+            ASSERT_TRUE(WithFileSizeLimit(RLIM_INFINITY, [&] { return earlier.CopyDirectory(c.module); }) == 0);
+            for (const QString &name : Names(Root()))
+                if (QFileInfo(Root() + name).isDir())
+                    for (const QString &file : Names(Root() + name))
+                        ASSERT_TRUE(Write(Root() + name + "/" + file, "from the earlier transfer: " + file.toUtf8()));
+        }
+        const auto before = Tree(Root());
+        const QStringList listed = Names(Root());
+        const int result = WithFileSizeLimit(64 * 1024, [&] {
+            dialogs_->Queue(c.goOn);
+            PDASync::TPDATransfer transfer;
+            return transfer.CopyDirectory(c.module);
+        });
+        EXPECT_EQ(result, 1);
+        EXPECT_TRUE(Tree(Root()) == before);
+        // The reader lists the folders of its data folder but hidden ones:
+        // it finds only what was there, and nothing of the transfer is left.
+        EXPECT_EQ(Names(Root()), listed);
+        if (QFileInfo::exists(Root())) {
+            EXPECT_EQ(QDir(Root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name), listed);
+        }
+    }
+
+    // With room the same transfer lands whole.
+    QDir(Root()).removeRecursively();
+    PDASync::TPDATransfer transfer;
+    ASSERT_TRUE(transfer.CopyDirectory("KJV"));
+    EXPECT_EQ(KyvTest::ReadAll(Root() + "KJV/Xref.Dat"), Noise(200'000, 2));
+    EXPECT_EQ(Names(Root() + "KJV"), (QStringList{"Text.Dat", "Version.Dat", "Xref.Dat"}));
 }
 
 // ---- the compiled King James module
