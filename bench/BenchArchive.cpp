@@ -10,6 +10,7 @@
 #include "engine/BibleFil.h"
 #include "install/BackupArchive.h"
 #include "install/Restore.h"
+#include "shell/Startup.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -66,6 +67,11 @@ int Restore(const QStringList &args)
     KyvTypes::SDPath = userData;
     BibleFil::BibleCtl = new TBibleCtl;
     BibleFil::BibleCtl->FileLoad(userData);
+    // The catalogue is written as the program writes it after its start-up:
+    // under the program's name, not the reset mark a folder without a
+    // catalogue gets (which would make the next load delete the catalogue).
+    // It is written only when the module registered.
+    BibleFil::BibleCtl->SetPgm(Startup::ProductName + u' ' + Startup::ProgramVersionText);
     TRestore restore;
     restore.SetupInstallFlg = true;
     const bool installed = restore.FormInstall(Folder(archive.absolutePath()), name, userData + name + u'/', false);
