@@ -93,11 +93,12 @@ bool InstallIntoNewFolder(const QString &sourceFolder, const QString &abbr, cons
         error = restore.LastError;
         return false;
     }
-    // The new folder takes the old one's place in one rename; the old one
-    // stays aside until the module has registered.
+    // The new folders (a module's, or a note set's note folders) take the
+    // old ones' places, each in one rename; the old ones stay aside until
+    // the module has registered.
     StagedSwap::TSwap swap;
-    if (QFileInfo::exists(stagingPath + leaf))
-        swap.Add(stagingPath + leaf, WinSys::ResolveFileName(parent + leaf));
+    for (const QString &name : QDir(stagingPath).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+        swap.Add(stagingPath + name, WinSys::ResolveFileName(parent + name));
     if (!swap.Swap()) {
         error = QStringLiteral("cannot put the new module in place in ") + parent;
         return false;

@@ -121,6 +121,31 @@ TEST_F(AutoLoadTest, AModuleThatDoesNotLoadOrRegisterLeavesTheOldOne)
     }
 }
 
+TEST_F(AutoLoadTest, ANoteSetIsInstalledIntoItsNoteFolders)
+{
+    const QString folder = source_ + "4tpX/";
+    WriteFolder(folder, {{"t03000", "Title=A topical book\r\n"}, {"t00001", "one"}, {"t02500", "two thousand five hundred"}});
+    TBackupArchive writer(archives_, "4tpX", ArcTypes::bcOn, "A topical book");
+    writer.ArcInit();
+    for (const char *name : {"t03000", "t00001", "t02500"})
+        ASSERT_TRUE(writer.ArcHeader(folder, name, TPC, 50) && writer.ArcCopy(folder + name));
+    ASSERT_TRUE(writer.ArcEnd());
+    // An older set of that name.
+    WriteFolder(KyvTypes::SDPath, {{"4tpX00/t00001", "old one"}});
+    List({archives_ + "4tpX.801"});
+
+    EXPECT_EQ(AutoLoad::AutoLoadModule(0), 1);
+    EXPECT_EQ(KyvTest::ReadAll(KyvTypes::SDPath + "4tpX00/t00001"), "one");
+    EXPECT_EQ(KyvTest::ReadAll(KyvTypes::SDPath + "4tpX02/t02500"), "two thousand five hundred");
+    EXPECT_EQ(QDir(KyvTypes::SDPath).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name),
+              (QStringList{"4tpX00", "4tpX02"}));
+    TBibleCtl &catalogue = *BibleFil::BibleCtl;
+    ASSERT_TRUE(catalogue.FindModule("4tpX"));
+    EXPECT_EQ(catalogue.GetModuleNoteType(), TPC);
+    EXPECT_EQ(catalogue.GetModulePath(), KyvTypes::SDPath + "4tpX");
+    catalogue.EndAccess();
+}
+
 TEST_F(AutoLoadTest, UntitledInvalidAndProgramArchivesAreSkipped)
 {
     ASSERT_TRUE(KyvTest::WriteAll(archives_ + "EMPTY.801", ""));
