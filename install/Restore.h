@@ -4,10 +4,12 @@
 // registered afterwards. The form TRestr (install/ui/RestoreForm.h) and the
 // automatic installation (install/AutoLoad.h) drive this class.
 //
-// A restore is all or nothing. The module is built beside its place: its
-// folder (each note folder of a note set) is copied into a hidden staging
-// folder as second names of its files, and every archived file that needs
-// writing is expanded into that copy. Only when the whole set has been read
+// A restore is all or nothing. The module is built beside its place, in a
+// hidden staging folder: a compiled module's folder from the archive alone
+// (files equal to the ones in place are taken over as second names of them),
+// other folders (note folders, the audio material, a client's folder) as a
+// copy of the folder in place with every archived file that needs writing
+// expanded into it. Only when the whole set has been read
 // with good CRCs, the user has agreed (once for the archive) to replace the
 // files that are newer than the archive's, and a module's version record
 // loads from the copy, are the folders swapped in, each in one rename; a
