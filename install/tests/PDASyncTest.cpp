@@ -491,11 +491,14 @@ TEST_F(DeviceTest, ATransferOntoAFullDiskLeavesTheWholeModuleOrNone)
         if (c.earlierTransfer) {
             // What the reader has: the module as an earlier transfer left it.
             PDASync::TPDATransfer earlier;
-            ASSERT_TRUE(WithFileSizeLimit(RLIM_INFINITY, [&] { return earlier.CopyDirectory(c.module); }) == 0);
-            for (const QString &name : Names(Root()))
-                if (QFileInfo(Root() + name).isDir())
-                    for (const QString &file : Names(Root() + name))
-                        ASSERT_TRUE(Write(Root() + name + "/" + file, "from the earlier transfer: " + file.toUtf8()));
+            ASSERT_TRUE(earlier.CopyDirectory(c.module));
+            for (const QString &name : Names(Root())) {
+                if (!QFileInfo(Root() + name).isDir())
+                    continue;
+                for (const QString &file : Names(Root() + name)) {
+                    ASSERT_TRUE(Write(Root() + name + "/" + file, "from the earlier transfer: " + file.toUtf8()));
+                }
+            }
         }
         const auto before = Tree(Root());
         const QStringList listed = Names(Root());
