@@ -4,7 +4,7 @@
 // input's first byte chooses the file the rest replaces (its value modulo
 // four, in that order: control, note file, map, fast index); the set is
 // opened as the reader opens it (its version record made from the control
-// file afresh each time) and every note of the file read and tested.
+// file afresh each time) and the notes of the file read and tested.
 #include "fuzz/lite/FuzzLite.h"
 
 #include "lite/data/db/DBNote.h"
@@ -52,7 +52,9 @@ void ReadEveryNote()
     TDataBase database;
     if (!database.Open(Root() + QStringLiteral("Com")))
         return;
-    for (int n = 0; n <= 50; ++n) {
+    // The notes of the file and a few beside them: each read looks for a
+    // fast-index file first, which costs a folder listing when there is none.
+    for (int n : {0, 1, 2, 3, 7, 8, 39, 40, 41, 49, 50}) {
         database.GetTextForNote(n);
         DBNote::IsNoteForVerseNumber(database, n);
         DBNote::MapVerseNumberForNotes(database, n);

@@ -7,12 +7,14 @@
 //              anew after each input), then read;
 //   "control"  a note set's control file: loaded, and saved and loaded
 //              again, which must give the same record;
-//   "exp"      the set's export text "Com.Exp", newer than its notes: taken
-//              as the export as it stands, and every note of it looked up by
-//              the reference of its separator line and by fixed ones.
+//   "exp"      the set's export text "Com.Exp" (made by the export): loaded
+//              as the export loads a current one, and every note of it
+//              looked up by the reference of its separator line and by
+//              fixed ones.
 #include "core/DllMisc.h"
 #include "core/KyvTypes.h"
 #include "core/StrngLst.h"
+#include "core/StrngLstFiles.h"
 #include "engine/BibleDatServices.h"
 #include "engine/BibleFil.h"
 #include "engine/BibleFilNoteControl.h"
@@ -21,7 +23,6 @@
 #include "fuzz/FuzzCatalogue.h"
 #include "fuzz/FuzzSupport.h"
 
-#include <QDateTime>
 #include <QFile>
 
 #include <cstdio>
@@ -128,13 +129,14 @@ void TestEveryNote()
         DLLCalls::NoteMTst(NTS, set.NotePtr, verse);
 }
 
-// The export text as the export takes it, then every note of it read back
+// The export text loaded as the export loads a current one (the export's
+// own check whether it is current walks the set's hundred note folders,
+// which would cost more than the reading), then every note of it read back
 // by its reference and by references it does not hold.
 void ReadExport()
 {
-    TStringList *lines = DLLNotes::NoteSetToExpFile(QStringLiteral("Com"), 1, LastVerse);
-    if (!lines)
-        return;
+    TStringList *lines = StrngLst::TStringListCreate(QStringLiteral("fuzz.NoteFiles:Export"));
+    StrngLst::LoadFromFile(*lines, Set().Folder + Set().Name);
     QStringList keys = {QStringLiteral("Ge 1:1"), QStringLiteral("Ge 2:10"), QStringLiteral(""), QStringLiteral(" ")};
     for (int i = 0; i < lines->Count() && keys.size() < 200; ++i)
         if (lines->Strings(i).startsWith(QLatin1String("$$$")))
@@ -193,12 +195,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FuzzGuard([&] { ControlRoundTrip(path); });
     } else {
         const TSet &set = Set();
-        const QString path = Fuzz::Put(set.Folder, set.Name, data, size);
+        Fuzz::Put(set.Folder, set.Name, data, size);
         if (Kind == QLatin1String("exp")) {
-            // Newer than every note file: the export takes it as it stands.
-            QFile file(path);
-            if (file.open(QIODevice::ReadWrite))
-                file.setFileTime(QDateTime::currentDateTime().addYears(1), QFileDevice::FileModificationTime);
             FuzzGuard(ReadExport);
         } else {
             if (Kind == QLatin1String("map"))

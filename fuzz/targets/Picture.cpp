@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <QWidget>
 
@@ -47,6 +48,10 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     new QApplication(Argc, Argv);
+    // A few bytes may declare a picture of tens of megabytes; filled under
+    // the sanitizers that takes seconds. The reader's limit is lowered here
+    // so that an input is a decoding, not a fill.
+    QImageReader::setAllocationLimit(16);
     Fuzz::Start();
     const QString seeds = qEnvironmentVariable("KYV_FUZZ_SEED");
     if (!seeds.isEmpty())
