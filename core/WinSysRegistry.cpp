@@ -49,19 +49,23 @@ QString NormalKey(const QString &key)
     return normal;
 }
 
-// Line breaks, "%", "=", "[" and "]" would change the line structure.
+// Line breaks, "%", "=", "[" and "]" would change the line structure; the
+// other control characters are escaped too, since a NUL written as it is
+// would make the whole file read as damaged.
 QString Escape(const QString &text)
 {
     QString out;
     for (QChar c : text) {
         switch (c.unicode()) {
         case '%': out += QLatin1String("%25"); break;
-        case '\r': out += QLatin1String("%0D"); break;
-        case '\n': out += QLatin1String("%0A"); break;
         case '=': out += QLatin1String("%3D"); break;
         case '[': out += QLatin1String("%5B"); break;
         case ']': out += QLatin1String("%5D"); break;
-        default: out += c;
+        default:
+            if (c.unicode() < 0x20)
+                out += QLatin1Char('%') + QString::number(c.unicode(), 16).rightJustified(2, QLatin1Char('0')).toUpper();
+            else
+                out += c;
         }
     }
     return out;

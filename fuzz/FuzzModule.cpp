@@ -27,12 +27,13 @@ QHash<QString, QByteArray> &Originals()
 }
 
 // Decodes the occurrence list of Length bytes at Offset of Xref.Dat as the
-// search does; a list the search would refuse is left undecoded.
+// search does, into the list area's first list (ReadAll clears the area
+// once: clearing its 62,205 entries for every word would cost more than the
+// decoding); a list the search would refuse is left undecoded.
 void DecodeList(qint32 offset, int length)
 {
     if (length < 0 || !DLLVrsn::FileFits(ModuleLayout::ftXref, quint32(offset), length))
         return;
-    DLLInit::ListInit();
     const QByteArray bytes = DLLVrsn::DRead(ModuleLayout::ftXref, length, offset);
     DLLSrch::Area::ListXref(0, reinterpret_cast<const quint8 *>(bytes.constData()), length);
 }
@@ -107,6 +108,7 @@ void ReadAll()
         QString text;
         DLLVTxt::VerseTxt(VSN, 0, n, {}, text, fmRawNothing);
     }
+    DLLInit::ListInit();
     const qint32 words = DLLVrsn::MdsPtr->Kyv.indexsize;
     for (qint32 i = 0; i < words; ++i) {
         DLLVrsn::ReadFil(i);

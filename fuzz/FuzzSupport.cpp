@@ -109,6 +109,24 @@ QString Put(const QString &folder, const QString &name, const QByteArray &bytes)
     return path;
 }
 
+QList<QByteArray> Parts(const uint8_t *data, size_t size, int count)
+{
+    const QByteArray input(reinterpret_cast<const char *>(data), qsizetype(size));
+    QList<QByteArray> parts;
+    qsizetype from = 0;
+    while (parts.size() < count - 1) {
+        const qsizetype at = input.indexOf("\n=====\n", from);
+        if (at < 0)
+            break;
+        parts << input.mid(from, at - from);
+        from = at + 7;
+    }
+    parts << input.mid(from);
+    while (parts.size() < count)
+        parts << QByteArray();
+    return parts;
+}
+
 QString SourcePath(const QString &relative) { return QStringLiteral(KYV_FUZZ_SOURCE_DIR "/") + relative; }
 
 int TakeShownCount()

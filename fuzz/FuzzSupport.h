@@ -8,6 +8,7 @@
 // its own result code; both end an input quietly. Anything else that escapes
 // a reader, and every sanitizer report, is a finding.
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <cstddef>
@@ -28,6 +29,10 @@ QString Scratch();
 // returns its path.
 QString Put(const QString &folder, const QString &name, const uint8_t *data, size_t size);
 QString Put(const QString &folder, const QString &name, const QByteArray &bytes);
+
+// The parts of an input that holds several files: cut at each line "=====",
+// missing parts empty.
+QList<QByteArray> Parts(const uint8_t *data, size_t size, int count);
 
 // A file or folder of fuzz/ in the source tree ("corpus/..." ...).
 QString SourcePath(const QString &relative);

@@ -253,6 +253,21 @@ TEST_F(Registry, RoundTripInBothScopes)
     EXPECT_EQ(WinSys::RegistryRead("UninstallString"), "/opt/kyv/KyvDel.Exe");
 }
 
+TEST_F(Registry, ControlCharactersInAValueLeaveTheFileReadable)
+{
+    // A NUL written as it is would make the whole file read as damaged (and as empty).
+    const QString key = WinSys::RegistryKYVPath();
+    ASSERT_TRUE(WinSys::RegistryWriteEx("InstallPath", "/opt/kyv/", key, WinSys::HKEY_CURRENT_USER));
+    const QString odd = QStringLiteral("a") + QChar(0) + QStringLiteral("b\tc") + QChar(0x1F) + QStringLiteral("d");
+    ASSERT_TRUE(WinSys::RegistryWriteEx("Odd", odd, key, WinSys::HKEY_CURRENT_USER));
+    EXPECT_EQ(WinSys::RegistryReadEx("Odd", key, WinSys::HKEY_CURRENT_USER), odd);
+    EXPECT_EQ(WinSys::RegistryReadEx("InstallPath", key, WinSys::HKEY_CURRENT_USER), "/opt/kyv/");
+    QFile file(UserFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("Odd=a%00b%09c%1Fd\r\n"));
+    EXPECT_TRUE(retries.NothingShown());
+}
+
 TEST_F(Registry, DeleteTakesSubKeysAndLeavesOthers)
 {
     ASSERT_TRUE(WinSys::RegistryWriteEx("A", "1", "Software\\X", WinSys::HKEY_CURRENT_USER));

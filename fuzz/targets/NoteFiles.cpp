@@ -2,13 +2,23 @@
 //   "note"     the note file holding the notes on Genesis 1:1 to 2:18 of a
 //              commentary with notes on verses 1, 2, 7 and 40: every note of
 //              the file read as the note window reads it, and as whole lines;
-//   "map"      the set's note map: every note tested and read;
+//   "map"      the set's note map: every note tested as the note window
+//              tests it (through the engine's calls, which load the map
+//              anew after each input), then read;
 //   "control"  a note set's control file: loaded, and saved and loaded
-//              again, which must give the same record.
+//              again, which must give the same record;
+//   "exp"      the set's export text "Com.Exp" (made by the export): loaded
+//              as the export loads a current one, and every note of it
+//              looked up by the reference of its separator line and by
+//              fixed ones.
+#include "core/DllMisc.h"
 #include "core/KyvTypes.h"
+#include "core/StrngLst.h"
+#include "core/StrngLstFiles.h"
 #include "engine/BibleDatServices.h"
 #include "engine/BibleFil.h"
 #include "engine/BibleFilNoteControl.h"
+#include "engine/DLLCalls.h"
 #include "engine/DLLNotes.h"
 #include "fuzz/FuzzCatalogue.h"
 #include "fuzz/FuzzSupport.h"
@@ -74,6 +84,8 @@ void MakeSet()
     }
     ResetNotes();
     QString file = DLLNotes::NotePth(NTS, set.NotePtr, DLLNotes::NoteMap(NTS, set.NotePtr, 1));
+    if (Kind == QLatin1String("exp"))
+        file = path + QStringLiteral("00/Com.Exp");
     if (Kind == QLatin1String("map")) {
         BibleFil::BibleCtl->FindModuleType(NTS, set.NotePtr);
         file = BibleFil::BibleCtl->GetModuleIndexPath();
@@ -82,6 +94,10 @@ void MakeSet()
     const qsizetype slash = file.lastIndexOf(QLatin1Char('/')) + 1;
     set.Folder = file.left(slash);
     set.Name = file.mid(slash);
+    if (Kind == QLatin1String("exp")) {
+        TStringList *made = DLLNotes::NoteSetToExpFile(QStringLiteral("Com"), 1, LastVerse);
+        StrngLst::TStringListFreeAndNil(made);
+    }
     QFile original(file);
     if (!original.open(QIODevice::ReadOnly)) {
         std::fprintf(stderr, "fuzz: no file %s\n", qPrintable(file));
@@ -100,6 +116,38 @@ void ReadEveryNote()
         TStringList whole;
         DLLNotes::NoteRead(NTS, set.NotePtr, verse, whole);
     }
+}
+
+// Tests the notes of the first verses and of verses spread over the Bible,
+// as the note window and the printing do before they read a note.
+void TestEveryNote()
+{
+    const TSet &set = Set();
+    for (int verse = 1; verse <= LastVerse; ++verse)
+        DLLCalls::NoteMTst(NTS, set.NotePtr, verse);
+    for (int verse = LastVerse + 1; verse <= 31102; verse += 211)
+        DLLCalls::NoteMTst(NTS, set.NotePtr, verse);
+}
+
+// The export text loaded as the export loads a current one (the export's
+// own check whether it is current walks the set's hundred note folders,
+// which would cost more than the reading), then every note of it read back
+// by its reference and by references it does not hold.
+void ReadExport()
+{
+    TStringList *lines = StrngLst::TStringListCreate(QStringLiteral("fuzz.NoteFiles:Export"));
+    StrngLst::LoadFromFile(*lines, Set().Folder + Set().Name);
+    QStringList keys = {QStringLiteral("Ge 1:1"), QStringLiteral("Ge 2:10"), QStringLiteral(""), QStringLiteral(" ")};
+    for (int i = 0; i < lines->Count() && keys.size() < 200; ++i)
+        if (lines->Strings(i).startsWith(QLatin1String("$$$")))
+            keys << DllMisc::Token(lines->Strings(i), 2) + QLatin1Char(' ') + DllMisc::Token(lines->Strings(i), 3);
+    for (const QString &key : keys) {
+        TStringList note;
+        int position = 0;
+        while (DLLNotes::NoteTextReadFromEXP(*lines, note, key, position) && position < lines->Count()) {
+        }
+    }
+    StrngLst::TStringListFreeAndNil(lines);
 }
 
 void ControlRoundTrip(const QString &path)
@@ -148,7 +196,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     } else {
         const TSet &set = Set();
         Fuzz::Put(set.Folder, set.Name, data, size);
-        FuzzGuard(ReadEveryNote);
+        if (Kind == QLatin1String("exp")) {
+            FuzzGuard(ReadExport);
+        } else {
+            if (Kind == QLatin1String("map"))
+                FuzzGuard(TestEveryNote);
+            FuzzGuard(ReadEveryNote);
+        }
         ResetNotes();
         Fuzz::Put(set.Folder, set.Name, set.Original);
     }

@@ -143,11 +143,11 @@ QString ConvertToWindowsToken(const QString &token, bool noteTypeIsVersion)
     }
     t.replace(QStringLiteral("..."), QStringLiteral("\u2026"));
     t.replace(QLatin1Char('-'), QChar(0x2013));
-    const QString indicator(QChar(Global::FC::FootnoteIndicator));
+    const QString indicator{QChar(Global::FC::FootnoteIndicator)};
     t.replace(QLatin1String("{"), indicator + QLatin1Char('{'));
     t.replace(QLatin1String("}"), QLatin1Char('}') + indicator);
     t.replace(QChar(0x1F), QChar(Global::FC::NewLine));
-    const QString bold(QChar(Global::FC::KyvBold));
+    const QString bold{QChar(Global::FC::KyvBold)};
     t.replace(QLatin1Char('{') + bold, bold + QLatin1Char('{'));
     t.replace(bold + QLatin1Char('}'), QLatin1Char('}') + bold);
     if (hasClass)

@@ -438,7 +438,7 @@ QString TDataBase::ReadWordFromTokensFile(int word)
 
 QString TDataBase::FormatStrongsNumber(int s, int n) const
 {
-    const QString mark(QChar(FC::StrongsNumbers));
+    const QString mark{QChar(FC::StrongsNumbers)};
     if (n >= Version.FirstNTVerseBase() && s < 5625)
         return mark + QStringLiteral("<") + QString::number(s) + QStringLiteral(">") + mark;
     if (n < Version.FirstNTVerseBase() && s < 8675)
