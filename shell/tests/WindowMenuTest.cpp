@@ -181,6 +181,11 @@ TEST_F(WindowMenuTest, TextWindowsStayAboveTheMainWindow)
         ASSERT_TRUE(child->isWindow());
         ASSERT_NE(child->windowHandle(), nullptr);
         EXPECT_EQ(child->windowHandle()->transientParent(), form->windowHandle());
+        // X11 writes the transient parent only for a window of dialog type;
+        // the window keeps the buttons of a normal one.
+        EXPECT_EQ(child->windowType(), Qt::Dialog);
+        EXPECT_TRUE(child->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+        EXPECT_TRUE(child->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     }
 }
 
@@ -333,6 +338,37 @@ TEST_F(WindowMenuTest, TheSecondMonitorIsOfferedOnlyWithExactlyTwoScreens)
 // Reading a desktop ends projector mode without going back to the desktop
 // of before: the check mark goes, and the text font and the user's
 // screen-reader mode come back.
+// A desktop read and saved start after start keeps its windows' histories
+// as they were: a restored window gets its history back, and restoring (or
+// the passage window syncing it) never pushes its note again.
+TEST_F(WindowMenuTest, RestoredHistoriesStayAsTheyWereStartAfterStart)
+{
+    const TNotePtr set = Commentary();
+    form->SetSyncScrolling(true);
+    ASSERT_NE(NewPassage(John3v16), nullptr);
+    TMdiChild *notes = MdiCTL::TB_Note(nullptr, "ENG", BibleFil::ModuleCodeToNoteType(mcNotes), set, John3v16,
+                                       QString(), false);
+    ASSERT_NE(notes, nullptr);
+    QApplication::processEvents();
+    const auto stacks = [&] {
+        QStringList lines;
+        DesktopFile::LoadDesktopLines(Desktop::GetDeskTopPathAndFileName(form->DeskTopTitle), lines);
+        return lines.filter(QRegularExpression("^NoteStack="));
+    };
+    ASSERT_TRUE(DesktopLoad::SaveCurrentDesktop());
+    const QStringList first = stacks();
+    ASSERT_EQ(first.size(), 2) << "a passage and a notes window";
+    for (int start = 1; start <= 3; ++start) {
+        SCOPED_TRACE(start);
+        for (int i = 0; i < MdiCTL::GetChildCount(); ++i)
+            MdiCTL::GetChildren(i)->CloseFlg = true;
+        ASSERT_TRUE(DesktopLoad::LoadDesktop("Study", false));
+        QApplication::processEvents();
+        ASSERT_TRUE(DesktopLoad::SaveCurrentDesktop());
+        EXPECT_EQ(stacks(), first);
+    }
+}
+
 TEST_F(WindowMenuTest, LoadingADesktopEndsProjectorMode)
 {
     NewPassage(John3v16);

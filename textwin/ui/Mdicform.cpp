@@ -70,8 +70,12 @@ TMdiChild::TMdiChild(QWidget *owner) : QWidget(nullptr)
         frame->setAttribute(Qt::WA_DeleteOnClose);
         frame->installEventFilter(this);
     } else if (owner) {
-        // A top-level window of its own that stays with the main window.
-        setParent(owner, Qt::Window);
+        // A top-level window of its own that stays with the main window. On
+        // X11 only a dialog-type window carries its transient parent to the
+        // window manager (a plain window's is not written), so the window
+        // is of that type, with the buttons of a normal window.
+        setParent(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                             Qt::WindowCloseButtonHint);
     }
     setWindowFlag(Qt::WindowContextHelpButtonHint, true);
     resize(695, 478);
