@@ -25,6 +25,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QSet>
+#include <QFontInfo>
+#include <QCheckBox>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -32,6 +35,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cxxabi.h>
 #include <typeinfo>
@@ -216,6 +220,14 @@ TEST_F(QuorvelCommandsTest, EveryFormFitsTheScreen)
                                       [&](QDialog *dialog) {
                                           least = dialog->minimumSizeHint();
                                           shown = dialog->size();
+                                          if (c.id != miToolsCustomise)
+                                              return;
+                                          // Laid out, its captions keep one readable font.
+                                          QSet<int> sizes;
+                                          for (QCheckBox *box : dialog->findChildren<QCheckBox *>())
+                                              sizes << QFontInfo(box->font()).pixelSize();
+                                          EXPECT_EQ(sizes.size(), 1);
+                                          EXPECT_GE(*std::min_element(sizes.begin(), sizes.end()), 10);
                                       });
         ASSERT_EQ(name.toStdString(), c.dialog);
         EXPECT_LE(least.width(), 1280) << least.width() << " x " << least.height();

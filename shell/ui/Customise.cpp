@@ -278,6 +278,11 @@ TCustomise::TCustomise(TMdiForm &Frame, QWidget *parent) : TPageControlForm(pare
     // first size for a widget.
     adjustSize();
     Common::SetFormDefaults(this);
+    // The layouts give every caption its room: the captions keep the
+    // form's font rather than one shrunk to a size they had before layout.
+    for (QAbstractButton *button : PageControl->findChildren<QAbstractButton *>())
+        if (qobject_cast<QCheckBox *>(button) || qobject_cast<QRadioButton *>(button))
+            button->setFont(QFont());
     FitToWorkArea(this);
     DrawSamples();
 }
