@@ -5,7 +5,9 @@
 #include "shell/tests/PickerFixture.h"
 #include "shell/ui/StudyCommands.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
+#include <QSet>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -102,6 +104,12 @@ TEST_F(PassagePickerTest, TheNumberListsShowEveryNumberWhole)
             EXPECT_GE(list->gridSize().width(), (list->width() - 2 * list->frameWidth()) / 4 - 4)
                 << "four columns share the list's width";
         }
+        // No two controls share a hot key (OK takes its own with its caption).
+        QStringList keys;
+        for (const QAbstractButton *button : picker->findChildren<QAbstractButton *>())
+            if (button->isVisibleTo(picker.get()) && button->text().contains('&'))
+                keys << button->text().mid(button->text().indexOf('&') + 1, 1).toUpper();
+        EXPECT_EQ(keys.size(), QSet<QString>(keys.begin(), keys.end()).size()) << keys.join(' ').toStdString();
         QWidget *focused = picker->focusWidget();
         EXPECT_TRUE(focused == picker->DLText || picker->DLText->isAncestorOf(focused))
             << (focused ? focused->objectName().toStdString() : "nothing");

@@ -24,6 +24,7 @@
 #include "textwin/ui/MdiChildHooks.h"
 #include "textwin/ui/Mdicform.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <algorithm>
 #include <QComboBox>
@@ -34,6 +35,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QPointer>
+#include <QSet>
 #include <QStyle>
 
 namespace PassagePickerUnit {
@@ -63,6 +65,44 @@ void FitGrid(QListWidget *list)
     const int margins = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1) + 4;
     const int share = (list->width() - 2 * list->frameWidth()) / columns - 4;
     list->setGridSize(QSize(std::max({24, share, widest + margins}), metrics.height() + 2));
+}
+
+// The letter after a caption's single "&" (upper case); none without one.
+QChar HotKeyOf(const QString &caption)
+{
+    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != QLatin1Char('&'))
+            continue;
+        if (caption[i + 1] == QLatin1Char('&')) {
+            ++i;
+            continue;
+        }
+        return caption[i + 1].toUpper();
+    }
+    return QChar();
+}
+
+// OK takes its hot key with its caption, after the controls made before it
+// chose theirs: a control that chose the same letter moves to a free one.
+void MoveClashingHotKey(QWidget *form, QAbstractButton *control, const QAbstractButton *ok)
+{
+    const QChar okKey = HotKeyOf(ok->text());
+    if (okKey.isNull() || HotKeyOf(control->text()) != okKey)
+        return;
+    QSet<QChar> taken;
+    for (const QAbstractButton *button : form->findChildren<QAbstractButton *>())
+        if (button != control)
+            taken << HotKeyOf(button->text());
+    for (const QLabel *label : form->findChildren<QLabel *>())
+        taken << HotKeyOf(label->text());
+    QString plain = control->text();
+    plain.remove(plain.indexOf(QLatin1Char('&')), 1);
+    for (qsizetype i = 0; i < plain.size(); ++i)
+        if (plain[i].isLetterOrNumber() && !taken.contains(plain[i].toUpper())) {
+            control->setText(plain.left(i) + QLatin1Char('&') + plain.mid(i));
+            return;
+        }
+    control->setText(plain);
 }
 
 // Lists of several columns flow top to bottom and wrap into the next column.
@@ -271,6 +311,8 @@ void TShowPass::FormInit(QObject *Sender, Msgs::TMessageId FormId, const QString
         DLText->setEditText(typed);
     typing_ = false;
     Common::SetFormDefaults(this);
+    MoveClashingHotKey(this, DLWindow, CmdOK);
+    MoveClashingHotKey(this, OpenAssociatedResources, CmdOK);
     BookList->setGeometry(BookList->x(), BookList->y(), BookList->width(),
                           qMax(BookList->height(), CmdReadMe->geometry().bottom() - BookList->y()));
     DLLCalls::SetMdsPtr(VSN, DefaultVersion, KyvTypes::DataBaseOptions, 0);
