@@ -63,7 +63,8 @@ QByteArray ReadLog(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// One kyv process; false when it did not reach its passage window in time.
+// One kyv process; false when a moment was not seen in time (a figure that
+// was not measured fails the bench).
 bool RunOnce(const QString &kyv, const QString &dataHome, TRun &run)
 {
     const QString log = dataHome + QStringLiteral("/Valdrune/Startup.Log");
@@ -80,14 +81,23 @@ bool RunOnce(const QString &kyv, const QString &dataHome, TRun &run)
     QElapsedTimer timer;
     timer.start();
     process.start(kyv, {});
+    // Both moments are waited for, in whichever order the log shows them; a
+    // moment still missing a while after the other is reported, never
+    // printed as a figure.
+    constexpr qint64 GraceMs = 5000;
+    qint64 firstSeen = -1;
     while (timer.elapsed() < TimeoutMs && process.state() != QProcess::NotRunning) {
         const QByteArray text = ReadLog(log);
         if (run.mainWindow < 0 && text.contains(MainWindowShown))
             run.mainWindow = timer.nsecsElapsed() / 1e6;
-        if (text.contains(PassageOpened)) {
+        if (run.passage < 0 && text.contains(PassageOpened))
             run.passage = timer.nsecsElapsed() / 1e6;
+        if (run.mainWindow >= 0 && run.passage >= 0)
             break;
-        }
+        if ((run.mainWindow >= 0 || run.passage >= 0) && firstSeen < 0)
+            firstSeen = timer.elapsed();
+        if (firstSeen >= 0 && timer.elapsed() - firstSeen > GraceMs)
+            break;
         // Waits a moment and takes in what kyv has written, so its pipe never fills.
         process.waitForReadyRead(1);
     }
@@ -96,8 +106,9 @@ bool RunOnce(const QString &kyv, const QString &dataHome, TRun &run)
         process.kill();
         process.waitForFinished(5000);
     }
-    if (run.passage < 0) {
-        std::fprintf(stderr, "startup_bench: kyv did not open its passage window; its output:\n%s\nStartup.Log:\n%s\n",
+    if (run.passage < 0 || run.mainWindow < 0) {
+        std::fprintf(stderr, "startup_bench: Startup.Log has no line \"%s\"; kyv's output:\n%s\nStartup.Log:\n%s\n",
+                     run.passage < 0 ? PassageOpened.constData() : MainWindowShown.constData(),
                      process.readAll().constData(), ReadLog(log).constData());
         return false;
     }

@@ -11,6 +11,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace DefaultLibrary {
 
 namespace {
@@ -46,6 +50,15 @@ void chooseAsDefaultWhenNone()
         if (kingJames >= 0)
             BuildServices::SetCurrentBibleVersion(kingJames);
     }
+}
+
+// The compile's buffers are freed when it ends, but the allocator keeps the
+// pages for itself; handed back, the first session runs as lean as later ones.
+void releaseFreedMemory()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 
 } // namespace
@@ -84,6 +97,7 @@ void EnsureKingJamesBible()
     // The build closed every module, the start-up's record included.
     if (!BuildServices::ReopenDefaultBible())
         WinSys::StartupLog("Default library: no Bible could be opened after the compile");
+    releaseFreedMemory();
 }
 
 } // namespace DefaultLibrary

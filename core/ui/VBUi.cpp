@@ -220,6 +220,12 @@ void SetMainWindowKeyHandler(std::function<void(int &Key, Qt::KeyboardModifiers 
 int BringToFrontInterval() { return bringToFrontInterval; }
 void SetBringToFrontInterval(int Milliseconds) { bringToFrontInterval = Milliseconds; }
 
+void ForwardKeyToMainWindow(int &Key, Qt::KeyboardModifiers Shift)
+{
+    if (Key != 0 && MdiForm && MdiForm->FormShowExitCompleted && MainWindowKeyHandler())
+        MainWindowKeyHandler()(Key, Shift);
+}
+
 void VBFormKeyDown(QAbstractButton *OkBtn, QAbstractButton *ExitBtn, QAbstractButton *HelpBtn, int &Key,
                    Qt::KeyboardModifiers Shift)
 {

@@ -40,6 +40,9 @@ void SetBringToFrontInterval(int Milliseconds);
 // The main window registers its key handler for dialog keys pressed with
 // Shift, Ctrl or Alt (Key a virtual-key code); none until it does.
 void SetMainWindowKeyHandler(std::function<void(int &Key, Qt::KeyboardModifiers Shift)> Handler);
+// Hands a key another window did not use to the main window's handler (a
+// text window's function keys are menu keys); Key becomes 0 when used.
+void ForwardKeyToMainWindow(int &Key, Qt::KeyboardModifiers Shift);
 
 // Key is a virtual-key code; it becomes 0 when a button took it. Any button
 // may be null; a disabled button, or one whose click nobody handles, is

@@ -18,6 +18,7 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QAction>
+#include <QFontMetrics>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -128,6 +129,10 @@ TEST_F(AboutFormsTest, TutorialOpensItsContextsAndKeepsItsSwitch)
     EXPECT_FALSE(Tutorial::ShowTutorialMenu()) << "off by default";
     TKyvTutorial tutorial(form.get());
     EXPECT_TRUE(tutorial.DoNotShow->isChecked());
+    // The switch's caption is readable: its font was fitted to its laid-out size.
+    EXPECT_GE(QFontMetrics(tutorial.DoNotShow->font()).height(), 12);
+    EXPECT_GE(tutorial.DoNotShow->sizeHint().width(),
+              QFontMetrics(tutorial.DoNotShow->font()).horizontalAdvance(tutorial.DoNotShow->text()));
     tutorial.FunctionKeys[0]->click();
     tutorial.FunctionKeys[11]->click();
     tutorial.Menu->actions()[6]->trigger();

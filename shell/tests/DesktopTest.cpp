@@ -415,6 +415,8 @@ TEST_F(DesktopTest, ShippedTemplateBuildsTheDefaultDesktop)
     EXPECT_EQ(read.Desktop.Windows[0].NoteNmbr, 26137);
     // Paste keys never go to another program until the user asks for it.
     EXPECT_FALSE(read.Desktop.AutomaticPasteIntoWordProcessor);
+    // The passage and its commentary scroll together from the first start.
+    EXPECT_TRUE(read.Desktop.MdiSyncFlg);
     EXPECT_TRUE(install.NothingReported());
 }
 

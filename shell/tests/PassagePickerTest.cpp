@@ -5,7 +5,9 @@
 #include "shell/tests/PickerFixture.h"
 #include "shell/ui/StudyCommands.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
+#include <QSet>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -22,7 +24,7 @@ TEST_F(PassagePickerTest, ListsFollowTheBooksChaptersAndVersesOfTheBible)
     ASSERT_EQ(picker->BookList->count(), 66);
     EXPECT_EQ(picker->BookList->currentRow(), 39) << "an empty list starts at Matthew";
     EXPECT_EQ(picker->ModuleList->count(), 1);
-    EXPECT_EQ(picker->ModuleList->item(0)->text(), "KJV - KJV");
+    EXPECT_EQ(picker->ModuleList->item(0)->text(), "KJV - King James Version");
 
     picker->BookList->setCurrentRow(John);
     picker->BookListClick();
@@ -59,6 +61,58 @@ TEST_F(PassagePickerTest, BookListShowsAbbreviationsInThreeColumnsOrFullNamesInO
         EXPECT_EQ(picker->ChapterList->property("Columns").toInt(), 4);
         ASSERT_GT(picker->BookList->count(), John);
         EXPECT_EQ(picker->BookList->item(John)->text(), c.john);
+    }
+}
+
+// Every chapter and verse number shows whole: the cells of the number
+// lists are computed from the lists as the scaled form has them, never
+// narrower than the widest number (a long book, a long chapter). The
+// picker opens with the reference box focused.
+TEST_F(PassagePickerTest, TheNumberListsShowEveryNumberWhole)
+{
+    const struct {
+        int book;
+        int chapters;
+        int chapter;
+        int verses;
+        int fontSize;
+    } cases[] = {
+        {John, 21, 2, 36, 0},
+        {18, 150, 118, 176, 0}, // Psalms; Psalm 119
+        {18, 150, 118, 176, 17}, // the same with a font that a scaled form has
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.book);
+        auto picker = Picker();
+        if (c.fontSize > 0)
+            for (QListWidget *list : {picker->ChapterList, picker->VerseList}) {
+                QFont font = list->font();
+                font.setPointSize(c.fontSize);
+                list->setFont(font);
+            }
+        picker->BookList->setCurrentRow(c.book);
+        picker->BookListClick();
+        ASSERT_EQ(picker->ChapterList->count(), c.chapters);
+        picker->ChapterList->setCurrentRow(c.chapter);
+        picker->ChapterListClick();
+        ASSERT_EQ(picker->VerseList->count(), c.verses);
+        for (QListWidget *list : {picker->ChapterList, picker->VerseList}) {
+            const QFontMetrics metrics(list->font());
+            const QString last = list->item(list->count() - 1)->text();
+            EXPECT_GE(list->gridSize().width(), metrics.horizontalAdvance(last)) << list->objectName().toStdString()
+                                                                                << " " << last.toStdString();
+            EXPECT_GE(list->gridSize().width(), (list->width() - 2 * list->frameWidth()) / 4 - 4)
+                << "four columns share the list's width";
+        }
+        // No two controls share a hot key (OK takes its own with its caption).
+        QStringList keys;
+        for (const QAbstractButton *button : picker->findChildren<QAbstractButton *>())
+            if (button->isVisibleTo(picker.get()) && button->text().contains('&'))
+                keys << button->text().mid(button->text().indexOf('&') + 1, 1).toUpper();
+        EXPECT_EQ(keys.size(), QSet<QString>(keys.begin(), keys.end()).size()) << keys.join(' ').toStdString();
+        QWidget *focused = picker->focusWidget();
+        EXPECT_TRUE(focused == picker->DLText || picker->DLText->isAncestorOf(focused))
+            << (focused ? focused->objectName().toStdString() : "nothing");
     }
 }
 
@@ -150,7 +204,7 @@ TEST_F(PassagePickerTest, ANonStandardBibleInTheActiveWindowShowsItsOwnBooks)
     EXPECT_EQ(picker->DefaultVersion, other);
     EXPECT_EQ(picker->LoadVersion, other);
     ASSERT_NE(picker->ModuleList->currentItem(), nullptr);
-    EXPECT_EQ(picker->ModuleList->currentItem()->text(), "Oth - Oth");
+    EXPECT_EQ(picker->ModuleList->currentItem()->text(), "Oth - Oth Version");
     EXPECT_EQ(picker->BookList->currentRow(), John);
 }
 

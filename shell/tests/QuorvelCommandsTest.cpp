@@ -7,6 +7,7 @@
 
 #include "accessories/ui/AstroCalculator.h"
 #include "core/NeighbourServices.h"
+#include "core/VirtualKeys.h"
 #include "core/ui/VBUi.h"
 #include "search/ui/SearchUiInstall.h"
 #include "shell/CommandRouting.h"
@@ -24,11 +25,17 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QSet>
+#include <QFontInfo>
+#include <QCheckBox>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QMimeData>
+#include <QScreen>
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cxxabi.h>
 #include <typeinfo>
@@ -140,6 +147,94 @@ TEST_F(QuorvelCommandsTest, EachCommandShowsItsDialogFromTheMenuAndTheToolBar)
     // For a screen reader the favourites are chosen in their dialog.
     Configur::UserConfiguration.OptScreenReaderMode = true;
     EXPECT_EQ(DialogOf([&] { form->RunCommand(miLibrarySelectionPreferences); }).toStdString(), "TSelectNotes");
+}
+
+// Every menu key works from every window: a function key pressed in a
+// focused passage window, which the window does not use itself, runs the
+// main window's menu item of that key.
+TEST_F(QuorvelCommandsTest, FunctionKeysPressedInAPassageWindowOpenTheirForms)
+{
+    form->EnableBuiltCommands();
+    form->FormShowExitCompleted = true;
+    TMdiChild *child = Passage(John3v16);
+    ASSERT_NE(child, nullptr);
+    ASSERT_NE(child->MWPBox, nullptr);
+    child->activateWindow();
+    child->MWPBox->setFocus();
+    struct Case {
+        int button; // its key is F(button + 1)
+        TMenuItems id;
+        const char *dialog;
+    };
+    const Case cases[] = {
+        {2, miViewPassage, "TShowPass"},
+        {6, miSearchForWord, "SearchForm::TSearch"},
+        {7, miExportVerses, "TExport2ClipBoard"},
+        {11, miToolsCustomise, "TCustomise"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(MenuCommands::ItemName(c.id).toStdString());
+        const int qtKey = Qt::Key_F1 + c.button;
+        for (QAction *item : form->findChildren<QAction *>())
+            if (item->shortcut() == QKeySequence(qtKey))
+                item->setShortcut(QKeySequence());
+        form->Buttons[c.button].ButtonMap = c.id;
+        form->SetButtons();
+        ASSERT_EQ(form->MenuItem(c.id)->shortcut(), QKeySequence(qtKey));
+        const auto press = [&] {
+            QKeyEvent down(QEvent::KeyPress, qtKey, Qt::NoModifier);
+            QApplication::sendEvent(child->MWPBox, &down);
+            QKeyEvent up(QEvent::KeyRelease, qtKey, Qt::NoModifier);
+            QApplication::sendEvent(child->MWPBox, &up);
+        };
+        EXPECT_EQ(DialogOf(press).toStdString(), c.dialog) << "F" << c.button + 1;
+    }
+    // A key no menu item has is left to the window.
+    int unused = VirtualKeys::VK_F1 + 20;
+    VB::ForwardKeyToMainWindow(unused, Qt::NoModifier);
+    EXPECT_EQ(unused, VirtualKeys::VK_F1 + 20);
+}
+
+// Every form fits the screen as scaled: all of its controls, its buttons
+// among them, can be reached on a 1280 x 800 screen (and the form itself
+// stays within the screen it opens on).
+TEST_F(QuorvelCommandsTest, EveryFormFitsTheScreen)
+{
+    form->EnableBuiltCommands();
+    form->FormShowExitCompleted = true;
+    Passage(John3v16);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const struct {
+        TMenuItems id;
+        const char *dialog;
+    } cases[] = {
+        {miViewPassage, "TShowPass"},       {miExportVerses, "TExport2ClipBoard"},
+        {miSearchForWord, "SearchForm::TSearch"}, {miToolsCustomise, "TCustomise"},
+        {miPrint, "TPrinter"},              {miDeskTopLoad, "TDeskTops"},
+        {miEditVerseList, "TVerseLst"},     {miViewDevotionals, "TShowDevotionals"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.dialog);
+        QSize least, shown;
+        const QString name = DialogOf([&] { form->MenuItem(c.id)->trigger(); },
+                                      [&](QDialog *dialog) {
+                                          least = dialog->minimumSizeHint();
+                                          shown = dialog->size();
+                                          if (c.id != miToolsCustomise)
+                                              return;
+                                          // Laid out, its captions keep one readable font.
+                                          QSet<int> sizes;
+                                          for (QCheckBox *box : dialog->findChildren<QCheckBox *>())
+                                              sizes << QFontInfo(box->font()).pixelSize();
+                                          EXPECT_EQ(sizes.size(), 1);
+                                          EXPECT_GE(*std::min_element(sizes.begin(), sizes.end()), 10);
+                                      });
+        ASSERT_EQ(name.toStdString(), c.dialog);
+        EXPECT_LE(least.width(), 1280) << least.width() << " x " << least.height();
+        EXPECT_LE(least.height(), 800) << least.width() << " x " << least.height();
+        EXPECT_LE(shown.width(), screen.width()) << shown.width() << " x " << shown.height();
+        EXPECT_LE(shown.height(), screen.height()) << shown.width() << " x " << shown.height();
+    }
 }
 
 TEST_F(QuorvelCommandsTest, PrinterOptionsOpenThePreferencesOnTheirPrinterPage)

@@ -198,6 +198,13 @@ TEST_F(ToolsCommandsTest, ErrorReportPutsTheVersionOnTheClipboard)
     form->MenuItem(miHelpSubmitErrorReport)->trigger();
     EXPECT_EQ(clipboard, KyvTypes::ProgramVersion + ", " + KyvTypes::ProgramFileDate);
     EXPECT_TRUE(opened.isEmpty()) << "the shipped message file has no error-report address";
+    EXPECT_TRUE(Shown("No web address is set for the error report")) << "the user is told";
+    EXPECT_TRUE(Shown("program version is on the clipboard"));
+
+    form->MenuItem(miHelpCheckForUpdates)->trigger();
+    EXPECT_TRUE(opened.isEmpty()) << "nor an update address";
+    EXPECT_TRUE(Shown("No web address is set for program updates"));
+    EXPECT_TRUE(Shown("This is version " + KyvTypes::ProgramVersion));
 }
 
 // The compile, check and conversion items open the compiler's own forms, in

@@ -23,6 +23,8 @@
 #include "textwin/TextBox.h"
 
 #include <QAction>
+#include <QActionGroup>
+#include <QWindow>
 #include <QDir>
 #include <QEventLoop>
 #include <QTimer>
@@ -109,6 +111,82 @@ TEST_F(WindowMenuTest, TheWindowListFollowsTheOpenWindows)
     EXPECT_EQ(form->WindowCount, 0);
     EXPECT_FALSE(Bar()->isVisible()) << "no window left: the separator goes";
     EXPECT_EQ(WindowMenu::WindowListItem(*form, child), nullptr);
+}
+
+// The Window menu shows the synchronised scrolling's check mark and the
+// radio mark of the tile in use as it opens, however the state was set (a
+// desktop, the start-up); the menu item turns the scrolling on and off.
+TEST_F(WindowMenuTest, TheWindowMenuMarksFollowSyncScrollingAndTheTile)
+{
+    QMenu *menu = nullptr;
+    for (QAction *top : form->menuBar()->actions())
+        if (top->objectName() == "mnuWindow")
+            menu = top->menu();
+    ASSERT_NE(menu, nullptr);
+    QAction *sync = form->MenuItem(miWindowSynchroniseScrolling);
+    ASSERT_NE(sync, nullptr);
+    const struct {
+        bool sync;
+        TWinState tile;
+        TMenuItems tileItem;
+    } cases[] = {
+        {true, wsCustomCascade, miWindowTileCustomCascade},
+        {false, wsCascade, miWindowTileCascade},
+        {true, wsKyvStyle, miWindowTileKyvStyle},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.tile));
+        form->SetSyncScrolling(c.sync);
+        form->MdiWinState = c.tile;
+        emit menu->aboutToShow();
+        EXPECT_TRUE(sync->isCheckable());
+        EXPECT_EQ(sync->isChecked(), c.sync);
+        QAction *tile = form->MenuItem(c.tileItem);
+        ASSERT_NE(tile, nullptr);
+        EXPECT_TRUE(tile->isChecked());
+        ASSERT_NE(tile->actionGroup(), nullptr);
+        EXPECT_TRUE(tile->actionGroup()->isExclusive()) << "drawn with a radio mark";
+        for (QAction *other : tile->actionGroup()->actions())
+            if (other != tile)
+                EXPECT_FALSE(other->isChecked()) << other->objectName().toStdString();
+    }
+    form->SetSyncScrolling(false);
+    emit menu->aboutToShow();
+    sync->trigger();
+    EXPECT_TRUE(form->GetSyncScrolling());
+    EXPECT_TRUE(sync->isChecked()) << "the click sets the mark";
+    sync->trigger();
+    EXPECT_FALSE(form->GetSyncScrolling());
+    EXPECT_FALSE(sync->isChecked());
+}
+
+// In the plain frame every text window is transient for the main window, so
+// that a window manager keeps it above the main window when that is clicked
+// or a menu or dialog opens over it.
+TEST_F(WindowMenuTest, TextWindowsStayAboveTheMainWindow)
+{
+    // The first window is made while the main window is still hidden, as at
+    // start-up; the second once it shows.
+    QList<TMdiChild *> children;
+    for (int verse : {John3v16, Genesis1v1}) {
+        if (TMdiChild *child = NewPassage(verse)) {
+            child->show();
+            children << child;
+        }
+        form->show();
+    }
+    ASSERT_EQ(children.size(), 2);
+    ASSERT_NE(form->windowHandle(), nullptr);
+    for (TMdiChild *child : children) {
+        ASSERT_TRUE(child->isWindow());
+        ASSERT_NE(child->windowHandle(), nullptr);
+        EXPECT_EQ(child->windowHandle()->transientParent(), form->windowHandle());
+        // X11 writes the transient parent only for a window of dialog type;
+        // the window keeps the buttons of a normal one.
+        EXPECT_EQ(child->windowType(), Qt::Dialog);
+        EXPECT_TRUE(child->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+        EXPECT_TRUE(child->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    }
 }
 
 TEST_F(WindowMenuTest, CloseAllSavesTheDesktopAndEmptiesTheList)
@@ -260,6 +338,37 @@ TEST_F(WindowMenuTest, TheSecondMonitorIsOfferedOnlyWithExactlyTwoScreens)
 // Reading a desktop ends projector mode without going back to the desktop
 // of before: the check mark goes, and the text font and the user's
 // screen-reader mode come back.
+// A desktop read and saved start after start keeps its windows' histories
+// as they were: a restored window gets its history back, and restoring (or
+// the passage window syncing it) never pushes its note again.
+TEST_F(WindowMenuTest, RestoredHistoriesStayAsTheyWereStartAfterStart)
+{
+    const TNotePtr set = Commentary();
+    form->SetSyncScrolling(true);
+    ASSERT_NE(NewPassage(John3v16), nullptr);
+    TMdiChild *notes = MdiCTL::TB_Note(nullptr, "ENG", BibleFil::ModuleCodeToNoteType(mcNotes), set, John3v16,
+                                       QString(), false);
+    ASSERT_NE(notes, nullptr);
+    QApplication::processEvents();
+    const auto stacks = [&] {
+        QStringList lines;
+        DesktopFile::LoadDesktopLines(Desktop::GetDeskTopPathAndFileName(form->DeskTopTitle), lines);
+        return lines.filter(QRegularExpression("^NoteStack="));
+    };
+    ASSERT_TRUE(DesktopLoad::SaveCurrentDesktop());
+    const QStringList first = stacks();
+    ASSERT_EQ(first.size(), 2) << "a passage and a notes window";
+    for (int start = 1; start <= 3; ++start) {
+        SCOPED_TRACE(start);
+        for (int i = 0; i < MdiCTL::GetChildCount(); ++i)
+            MdiCTL::GetChildren(i)->CloseFlg = true;
+        ASSERT_TRUE(DesktopLoad::LoadDesktop("Study", false));
+        QApplication::processEvents();
+        ASSERT_TRUE(DesktopLoad::SaveCurrentDesktop());
+        EXPECT_EQ(stacks(), first);
+    }
+}
+
 TEST_F(WindowMenuTest, LoadingADesktopEndsProjectorMode)
 {
     NewPassage(John3v16);

@@ -10,6 +10,7 @@
 #include "core/WinSysCalls.h"
 #include "core/WinSysLog.h"
 #include "core/ui/CommonForms.h"
+#include "core/ui/FormScalingUi.h"
 #include "core/ui/VBUi.h"
 #include "core/ui/VCL_FM.h"
 #include "engine/DLLVTxt.h"
@@ -45,6 +46,8 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace Customise {
 
@@ -175,6 +178,44 @@ void RebuildWindowsForToolBar()
 
 const char *const PageNames[] = {"Preferences", "ToolBar", "Printer", "Fonts", "Colours", "Editor"};
 
+// The form is laid out by its layouts, so its least size grows with the
+// fonts that scaling gave its controls: for a large area it may ask for
+// more than the screen has, leaving its buttons out of reach. Its fonts
+// then shrink step by step until the whole form fits the work area.
+void FitToWorkArea(QWidget *Form)
+{
+    const WinSys::TWindow area = FormScaling::ScreenWorkArea();
+    if (area.W <= 0 || area.H <= 0)
+        return;
+    const auto fits = [&] {
+        if (Form->layout())
+            Form->layout()->activate();
+        const QSize least = Form->minimumSizeHint();
+        return least.width() <= area.W && least.height() <= area.H;
+    };
+    constexpr int SmallestPointSize = 6;
+    for (int step = 0; step < 40 && !fits(); ++step) {
+        bool shrunk = false;
+        QList<QWidget *> widgets = Form->findChildren<QWidget *>();
+        widgets.prepend(Form);
+        for (QWidget *widget : widgets) {
+            if (widget != Form && !widget->testAttribute(Qt::WA_SetFont))
+                continue; // follows its parent's font
+            QFont font = widget->font();
+            if (font.pointSize() <= SmallestPointSize)
+                continue;
+            font.setPointSize(std::max(SmallestPointSize, font.pointSize() * 9 / 10));
+            widget->setFont(font);
+            shrunk = true;
+        }
+        if (!shrunk)
+            break;
+    }
+    const QSize least = Form->minimumSizeHint();
+    Form->resize(std::clamp(Form->width(), least.width(), std::max(least.width(), area.W)),
+                 std::clamp(Form->height(), least.height(), std::max(least.height(), area.H)));
+}
+
 } // namespace CustomiseUnit
 
 TCustomise::TCustomise(TMdiForm &Frame, QWidget *parent) : TPageControlForm(parent), frame_(Frame)
@@ -233,7 +274,16 @@ TCustomise::TCustomise(TMdiForm &Frame, QWidget *parent) : TPageControlForm(pare
                           PageControl->widget(3), PageControl->widget(4), PageControl->widget(5)})
         WatchChanges(page);
     connect(PageControl, &QTabWidget::currentChanged, this, &TCustomise::PageControlChange);
+    // Scaling starts from the size the layouts give the form, not from Qt's
+    // first size for a widget.
+    adjustSize();
     Common::SetFormDefaults(this);
+    // The layouts give every caption its room: the captions keep the
+    // form's font rather than one shrunk to a size they had before layout.
+    for (QAbstractButton *button : PageControl->findChildren<QAbstractButton *>())
+        if (qobject_cast<QCheckBox *>(button) || qobject_cast<QRadioButton *>(button))
+            button->setFont(QFont());
+    FitToWorkArea(this);
     DrawSamples();
 }
 

@@ -24,13 +24,19 @@
 #include "textwin/ui/MdiChildHooks.h"
 #include "textwin/ui/Mdicform.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
+#include <algorithm>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
+#include <QPointer>
+#include <QSet>
+#include <QStyle>
 
 namespace PassagePickerUnit {
 
@@ -40,17 +46,73 @@ constexpr int FirstNewTestamentVerse = 23146;
 // The first book of the New Testament: where an empty book list starts.
 constexpr int FirstNewTestamentBook = 39;
 
+// The cells of a list of several columns, from the list's present width
+// and font: computed again whenever the list is filled, so that a form
+// scaled after it was made gets cells of its own size, and never narrower
+// than the widest item's text (a cell too narrow shows only "...").
+void FitGrid(QListWidget *list)
+{
+    const int columns = list->property("Columns").toInt();
+    if (columns <= 1) {
+        list->setGridSize(QSize());
+        return;
+    }
+    const QFontMetrics metrics(list->font());
+    int widest = 0;
+    for (int i = 0; i < list->count(); ++i)
+        widest = qMax(widest, metrics.horizontalAdvance(list->item(i)->text()));
+    // The text margins the item view keeps on either side of a text.
+    const int margins = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1) + 4;
+    const int share = (list->width() - 2 * list->frameWidth()) / columns - 4;
+    list->setGridSize(QSize(std::max({24, share, widest + margins}), metrics.height() + 2));
+}
+
+// The letter after a caption's single "&" (upper case); none without one.
+QChar HotKeyOf(const QString &caption)
+{
+    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != QLatin1Char('&'))
+            continue;
+        if (caption[i + 1] == QLatin1Char('&')) {
+            ++i;
+            continue;
+        }
+        return caption[i + 1].toUpper();
+    }
+    return QChar();
+}
+
+// OK takes its hot key with its caption, after the controls made before it
+// chose theirs: a control that chose the same letter moves to a free one.
+void MoveClashingHotKey(QWidget *form, QAbstractButton *control, const QAbstractButton *ok)
+{
+    const QChar okKey = HotKeyOf(ok->text());
+    if (okKey.isNull() || HotKeyOf(control->text()) != okKey)
+        return;
+    QSet<QChar> taken;
+    for (const QAbstractButton *button : form->findChildren<QAbstractButton *>())
+        if (button != control)
+            taken << HotKeyOf(button->text());
+    for (const QLabel *label : form->findChildren<QLabel *>())
+        taken << HotKeyOf(label->text());
+    QString plain = control->text();
+    plain.remove(plain.indexOf(QLatin1Char('&')), 1);
+    for (qsizetype i = 0; i < plain.size(); ++i)
+        if (plain[i].isLetterOrNumber() && !taken.contains(plain[i].toUpper())) {
+            control->setText(plain.left(i) + QLatin1Char('&') + plain.mid(i));
+            return;
+        }
+    control->setText(plain);
+}
+
 // Lists of several columns flow top to bottom and wrap into the next column.
 void SetColumns(QListWidget *list, int columns)
 {
     list->setProperty("Columns", columns);
-    list->setFlow(columns > 1 ? QListView::TopToBottom : QListView::TopToBottom);
+    list->setFlow(QListView::TopToBottom);
     list->setWrapping(columns > 1);
     list->setResizeMode(QListView::Adjust);
-    if (columns > 1)
-        list->setGridSize(QSize(qMax(24, list->width() / columns - 4), list->fontMetrics().height() + 2));
-    else
-        list->setGridSize(QSize());
+    FitGrid(list);
 }
 
 QString PadNumber(int n) { return QString::number(n).rightJustified(4, QLatin1Char(' ')); }
@@ -76,6 +138,7 @@ void FillNumbers(QListWidget *list, int count)
         delete list->takeItem(list->count() - 1);
     while (list->count() < count)
         list->addItem(PadNumber(list->count() + 1));
+    FitGrid(list);
     if (count > 0)
         list->setCurrentRow(qBound(0, row, count - 1));
 }
@@ -248,6 +311,8 @@ void TShowPass::FormInit(QObject *Sender, Msgs::TMessageId FormId, const QString
         DLText->setEditText(typed);
     typing_ = false;
     Common::SetFormDefaults(this);
+    MoveClashingHotKey(this, DLWindow, CmdOK);
+    MoveClashingHotKey(this, OpenAssociatedResources, CmdOK);
     BookList->setGeometry(BookList->x(), BookList->y(), BookList->width(),
                           qMax(BookList->height(), CmdReadMe->geometry().bottom() - BookList->y()));
     DLLCalls::SetMdsPtr(VSN, DefaultVersion, KyvTypes::DataBaseOptions, 0);
@@ -272,6 +337,8 @@ void TShowPass::FormInit(QObject *Sender, Msgs::TMessageId FormId, const QString
     setWindowTitle(Title);
     if (RememberedPosition() != QPoint(-1, -1))
         move(RememberedPosition());
+    // A reference typed at once goes to the reference box.
+    DLText->setFocus();
 }
 
 // ------------------------------------------------------------------ lists
@@ -293,6 +360,7 @@ void TShowPass::LoadBooks()
         const QString name = longNames ? books->GetBooks(book) : books->GetBookAbr(book);
         BookList->addItem(name.leftJustified(4, QLatin1Char(' ')));
     }
+    FitGrid(BookList);
     SelectRow(BookList, row);
     LoadChapters();
 }
@@ -488,7 +556,14 @@ void TShowPass::CmdOKClick()
     }
     KeyRtns::KeyPush(typed.trimmed(), ksVerseReference);
     Done = true;
+    // The window opened or reused takes the keyboard once the picker has
+    // gone (closing it gives the main window the focus back first).
+    QPointer<TMdiChild> shown = MdiCTL::GetActiveChild();
     PickerSupport::ClosePicker(this);
+    QTimer::singleShot(0, [shown] {
+        if (shown && shown->IsLive())
+            MdiCTL::FocusChild(shown, QStringLiteral("TShowPass.CmdOKClick"));
+    });
 }
 
 void TShowPass::CmdExitClick()

@@ -237,11 +237,13 @@ TMdiForm::TMdiForm(QWidget *parent, bool PostInitialization) : QMainWindow(paren
     setWindowTitle(Startup::ProductName);
     MdiForm = this;
     FormCreate(PostInitialization);
+    VB::SetMainWindowKeyHandler([this](int &Key, Qt::KeyboardModifiers Modifiers) { ForwardedKey(Key, Modifiers); });
 }
 
 TMdiForm::~TMdiForm()
 {
     qApp->removeEventFilter(this);
+    VB::SetMainWindowKeyHandler(nullptr);
     if (initialised_)
         AppException::SetHandler({});
     Common::ToolBarRoutines().SetButtons.Reset();
@@ -794,6 +796,31 @@ bool TMdiForm::event(QEvent *event)
     return QMainWindow::event(event);
 }
 
+// A key that another window of the program did not use: the frame's own
+// keys, then the menu item that has it as its shortcut, so that every menu
+// key works from every window. Key becomes 0 when used.
+void TMdiForm::ForwardedKey(int &Key, Qt::KeyboardModifiers Modifiers)
+{
+    if (Key == 0 || !FormShowExitCompleted)
+        return;
+    const Qt::KeyboardModifiers modifiers = Modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    if (const int qtKey = VirtualKeys::VirtualKeyToQtKey(Key)) {
+        const QKeySequence pressed(QKeyCombination(modifiers, Qt::Key(qtKey)));
+        for (QAction *item : findChildren<QAction *>()) {
+            if (item->shortcut() != pressed || !item->isEnabled())
+                continue;
+            Key = 0;
+            item->trigger();
+            return;
+        }
+    }
+    // The frame's own keys (Ctrl+F1, the extra buttons' keys). A plain key
+    // would only stop the audio reading, which the window it was pressed in
+    // has already done.
+    if (modifiers != Qt::NoModifier && FormKeyDown(Key, ShiftOf(modifiers)))
+        Key = 0;
+}
+
 // Key preview: the frame sees the keys of its own widgets first.
 bool TMdiForm::eventFilter(QObject *watched, QEvent *event)
 {
@@ -805,6 +832,17 @@ bool TMdiForm::eventFilter(QObject *watched, QEvent *event)
     if (!widget || widget->window() != this)
         return QMainWindow::eventFilter(watched, event);
     auto *key = static_cast<QKeyEvent *>(event);
+    // Ctrl+Tab takes the keyboard from the main window into the text window
+    // in front (a text window's own Ctrl+Tab goes on to the next one).
+    if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && (key->modifiers() & Qt::ControlModifier)) {
+        TMdiChild *child = MdiCTL::GetActiveChild();
+        for (int i = 0; (!child || !child->IsLive()) && i < MdiCTL::GetChildCount(); ++i)
+            child = MdiCTL::GetChildren(i);
+        if (child && child->IsLive()) {
+            MdiCTL::FocusChild(child, QStringLiteral("TMdiForm.FormKeyDown"));
+            return true;
+        }
+    }
     const int vk = VirtualKeys::QtKeyToVirtualKey(key->key(), key->modifiers());
     if (vk != 0 && FormKeyDown(vk, ShiftOf(key->modifiers())))
         return true;

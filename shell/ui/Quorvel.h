@@ -59,6 +59,7 @@ public:
     QToolButton *FixedButton(const QString &Name) const;
     // The frame's key handler (key preview); true when consumed.
     bool FormKeyDown(int VirtualKey, TShiftState Shift);
+    void ForwardedKey(int &Key, Qt::KeyboardModifiers Modifiers);
 
     // ---- tool bar (QuorvelToolBar.cpp)
     // Captions, hints and shortcuts of every button; the command items take
@@ -89,6 +90,7 @@ public:
     void CmdTabWindowClick();
     // The status line and the View menu's display-option checks.
     void StatusUpDt();
+    void ShowWindowMenuMarks();
     void SetRng(TNotePtr NotePtr, const QString &RangeText);
     // The key as the menus show it ("Ctrl+F1", "Shift+K"); empty for 0.
     static QString ShortCutToText(uint16_t ShortCut);

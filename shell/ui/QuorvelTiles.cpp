@@ -9,6 +9,9 @@
 #include "textwin/ui/Tiling.h"
 
 #include <QAction>
+#include <QActionGroup>
+#include <QMenu>
+#include <QMenuBar>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -28,8 +31,36 @@ TMdiForm *QuorvelTilesFrame() { return MdiForm ? dynamic_cast<TMdiForm *>(MdiFor
 
 } // namespace
 
+// The Window menu's marks show the state they stand for whenever the menu
+// opens: the synchronised scrolling (also as a desktop or the start-up set
+// it) and the radio mark of the tile in use. The tile items are one
+// exclusive group, drawn with radio marks.
+void TMdiForm::ShowWindowMenuMarks()
+{
+    if (QAction *sync = MenuItem(miWindowSynchroniseScrolling)) {
+        sync->setCheckable(true);
+        sync->setChecked(GetSyncScrolling());
+    }
+    QActionGroup *group = findChild<QActionGroup *>(QStringLiteral("WindowTileGroup"));
+    if (!group) {
+        group = new QActionGroup(this);
+        group->setObjectName(QStringLiteral("WindowTileGroup"));
+        group->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    }
+    for (const auto &[id, state] : TileItems)
+        if (QAction *item = MenuItem(id)) {
+            item->setCheckable(true);
+            if (item->actionGroup() != group)
+                group->addAction(item);
+            item->setChecked(MdiWinState == state);
+        }
+}
+
 void TMdiForm::InstallTileHandlers()
 {
+    for (QMenu *menu : menuBar()->findChildren<QMenu *>())
+        if (menu->menuAction()->objectName() == QLatin1String("mnuWindow"))
+            connect(menu, &QMenu::aboutToShow, this, [this] { ShowWindowMenuMarks(); });
     Tiling::MainFrame().ToolBarSwitch.Set([] {
         TMdiForm *frame = QuorvelTilesFrame();
         return !frame || frame->ShowToolBarFlg;

@@ -4,6 +4,7 @@
 #include "compiler/ui/ConversionToolsForm.h"
 #include "core/CommonDocuments.h"
 #include "core/HelpIds.h"
+#include "core/IOLibSignal.h"
 #include "core/KyvTypes.h"
 #include "core/MsgIds.h"
 #include "core/NeighbourServices.h"
@@ -69,10 +70,14 @@ namespace {
 
 QString FirstLine(int Id) { return Msgs::FormMessageLines(Id).value(0).trimmed(); }
 
-void OpenWebAddress(const QString &Address, const char *What)
+// A command without its address says so (Done tells what it did all the
+// same), rather than doing nothing visible.
+void OpenWebAddress(const QString &Address, const char *What, const QString &Done = QString())
 {
     if (Address.isEmpty()) {
         WinSys::StartupLog(QStringLiteral("ToolsCommands: no web address is configured for ") + QLatin1String(What));
+        IOLib::SignalContinueInfo(QStringLiteral("No web address is set for ") + QLatin1String(What) +
+                                  QStringLiteral(" in this installation.") + Done);
         return;
     }
     Hooks().OpenAddress(Address);
@@ -127,8 +132,15 @@ void SubmitErrorReport()
         QFile::remove(copy);
         QFile::copy(log, copy);
     }
+    QString done;
+    if (!log.isEmpty() && !desktop.isEmpty() && QFileInfo::exists(log))
+        done = QStringLiteral("\n\nThe start-up log was copied to ") + desktop + QStringLiteral(",");
+    else
+        done = QStringLiteral("\n\n");
+    done += (done.endsWith(u',') ? QStringLiteral(" and") : QStringLiteral("The")) +
+            QStringLiteral(" program version is on the clipboard: attach both to a report to your support contact.");
     Hooks().SetClipboardText(KyvTypes::ProgramVersion + QStringLiteral(", ") + KyvTypes::ProgramFileDate);
-    OpenWebAddress(FirstLine(Msgs::ControlErrorReportWebsite), "the error report");
+    OpenWebAddress(FirstLine(Msgs::ControlErrorReportWebsite), "the error report", done);
 }
 
 void CheckForProgramUpdates()
@@ -137,7 +149,8 @@ void CheckForProgramUpdates()
     KyvTypes::ProgramRevisionCode(revision);
     const QString address = UpdateAddress(FirstLine(Msgs::ControlCheckForProgramUpdates), revision);
     WinSys::StartupLog(QStringLiteral("TMdiForm.HelpCheckForProgramUpdatesClick <") + address + QLatin1Char('>'));
-    OpenWebAddress(address, "program updates");
+    OpenWebAddress(FirstLine(Msgs::ControlCheckForProgramUpdates).isEmpty() ? QString() : address, "program updates",
+                   QStringLiteral("\n\nThis is version ") + KyvTypes::ProgramVersion + QLatin1Char('.'));
 }
 
 } // namespace

@@ -134,6 +134,10 @@ TKyvTutorial::TKyvTutorial(TMdiForm *Frame, QWidget *parent) : VB::TVBDialog(par
             CmdExitClick();
     });
     connect(CmdExit, &QPushButton::clicked, this, &TKyvTutorial::CmdExitClick);
+    // The controls have their laid-out sizes before the defaults fit each
+    // caption's font into its control (else a check box still of Qt's first
+    // size gets a font a few pixels high).
+    adjustSize();
     Common::SetFormDefaults(this);
 }
 
@@ -180,6 +184,7 @@ TOpeningScreenMenu::TOpeningScreenMenu(TMdiForm *Frame, QWidget *parent) : VB::T
     connect(CmdVideos, &QPushButton::clicked, this, &TOpeningScreenMenu::CmdVideosClick);
     connect(CmdQuestions, &QPushButton::clicked, this, &TOpeningScreenMenu::CmdQuestionsClick);
     connect(CmdExit, &QPushButton::clicked, this, &TOpeningScreenMenu::CmdExitClick);
+    adjustSize();
     Common::SetFormDefaults(this);
 }
 

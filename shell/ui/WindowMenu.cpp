@@ -275,9 +275,7 @@ void WindowListClick(QObject *Child)
         QWidget *frame = child->Frame();
         if (frame->isMinimized() || frame->isMaximized())
             frame->showNormal();
-        if (child->MWPBox)
-            child->MWPBox->setFocus();
-        MdiChildHooks::Arrange.ChildBringToFront(child, QStringLiteral("TMdiForm.WindowListClick"));
+        MdiCTL::FocusChild(child, QStringLiteral("TMdiForm.WindowListClick"));
         return;
     }
     // The note editor: forward, and kept inside the frame.

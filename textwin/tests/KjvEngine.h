@@ -18,20 +18,21 @@ public:
         if (folder_.isEmpty())
             return false;
         world_.Open(KyvTest::ScratchDir(QStringLiteral("textwin-module")));
-        AddBible(QStringLiteral("KJV"), mcBible, folder_);
+        AddBible(QStringLiteral("KJV"), mcBible, folder_, QStringLiteral("King James Version"));
         return DLLCalls::SetMdsPtr(VSN, 0, {}, 1);
     }
 
     // Another catalogue entry over the same files (a second version, or a
     // Bible of another kind); its pointer among the Bibles.
-    TNotePtr AddBible(const QString &Abbr, TModuleCode Code, const QString &Folder = QString())
+    TNotePtr AddBible(const QString &Abbr, TModuleCode Code, const QString &Folder = QString(),
+                      const QString &Title = QString())
     {
         TBibleCtl &catalogue = *BibleFil::BibleCtl;
         catalogue.AddModuleWithModuleCode(Abbr, Code);
         catalogue.SetModuleCode(Code);
         catalogue.SetModuleDBCode(dbBinary);
         catalogue.SetModulePath(Folder.isEmpty() ? folder_ : Folder);
-        catalogue.SetModuleTitle(Abbr);
+        catalogue.SetModuleTitle(Title.isEmpty() ? Abbr + QStringLiteral(" Version") : Title);
         const TNotePtr notePtr = catalogue.GetModuleNotePtr();
         catalogue.EndAccess();
         return notePtr;

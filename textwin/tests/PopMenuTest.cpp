@@ -680,7 +680,7 @@ TEST_P(PopMenuKjvTest, ANonStandardBibleHidesTheItemsOfStandardVerses)
     EXPECT_TRUE(Shown(standard, PopMenuVerseList));
     EXPECT_TRUE(Shown(standard, PopMenuVrsn)) << "another English Bible to switch to";
     EXPECT_TRUE(Shown(standard, PopMenuAltVrsn));
-    EXPECT_EQ(PopMenuTestCaptions(standard->var_popMenuVrsnList), QStringList{QStringLiteral("KJV2 - KJV2")})
+    EXPECT_EQ(PopMenuTestCaptions(standard->var_popMenuVrsnList), QStringList{QStringLiteral("KJV2 - KJV2 Version")})
         << "neither the window's own version nor the non-standard one";
 }
 

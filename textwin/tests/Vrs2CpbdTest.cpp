@@ -24,7 +24,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QGuiApplication>
+#include <QListWidget>
 #include <QMimeData>
+#include <QPushButton>
 #include <QRadioButton>
 
 #include <gtest/gtest.h>
@@ -116,6 +118,50 @@ TEST_F(Vrs2CpbdTest, OneVerseAsPlainTextAndRtfInOneEntry)
     dialog->CopyTextMode->setChecked(true);
     EXPECT_EQ(Copy(*dialog, "Ge 1:1"), " \u201C" + Genesis1v1 + "\u201D (Ge 1:1 KJV)\r\n\r\n");
     EXPECT_TRUE(Rtf().isEmpty());
+}
+
+// The version list names each version by abbreviation and title, and the
+// chosen item is read back as its version: a title that is not the
+// abbreviation never ends in an error message on the clipboard.
+TEST_F(Vrs2CpbdTest, TheVersionListIsReadBackAsTheChosenVersion)
+{
+    const TNotePtr other = engine.AddBible("WEBS", mcBible, QString(), "World English Bible Study");
+    // Both chosen for the lists, as the user's library selection does.
+    for (TNotePtr version : {TNotePtr(0), other}) {
+        ASSERT_TRUE(BibleFil::BibleCtl->FindModuleType(VSN, version));
+        BibleFil::BibleCtl->SetModuleSelected(true);
+        BibleFil::BibleCtl->EndAccess();
+    }
+    auto dialog = Dialog();
+    QStringList captions;
+    for (int i = 0; i < dialog->SelVersion->count(); ++i)
+        captions << dialog->SelVersion->item(i)->text();
+    EXPECT_EQ(captions, QStringList({"KJV - King James Version", "WEBS - World English Bible Study"}));
+    EXPECT_FALSE(dialog->CmdCopyExit->text().contains('*')) << dialog->CmdCopyExit->text().toStdString();
+    EXPECT_TRUE(dialog->CmdCopyExit->text().contains(" && ")) << dialog->CmdCopyExit->text().toStdString();
+    ASSERT_NE(dialog->SelVersion->currentItem(), nullptr);
+    EXPECT_EQ(dialog->SelVersion->currentItem()->text(), "KJV - King James Version") << "the window's version";
+
+    const struct {
+        const char *item;
+        TNotePtr version;
+        const char *ends;
+    } cases[] = {
+        {"KJV - King James Version", 0, "(Joh 3:16-18 KJV)\r\n\r\n"},
+        {"WEBS - World English Bible Study", other, "(Joh 3:16-18 WEBS)\r\n\r\n"},
+    };
+    for (const auto &c : cases) {
+        const auto found = dialog->SelVersion->findItems(c.item, Qt::MatchExactly);
+        ASSERT_FALSE(found.isEmpty()) << c.item;
+        dialog->SelVersion->setCurrentItem(found.first());
+        const qsizetype shown = dialogs->Shown().size();
+        dialog->CopyInParagraphMode->setChecked(true);
+        const QString text = Copy(*dialog, "Joh 3:16-18");
+        EXPECT_EQ(dialogs->Shown().size(), shown) << c.item << ": no message";
+        EXPECT_EQ(dialog->VersionId, c.version) << c.item;
+        EXPECT_TRUE(text.startsWith(" \u201CFor God so loved the world")) << c.item << ": " << text.toStdString();
+        EXPECT_TRUE(text.endsWith(c.ends)) << c.item << ": " << text.toStdString();
+    }
 }
 
 // The reference of a run; without paragraph mode every verse of a range is a

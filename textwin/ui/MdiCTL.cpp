@@ -5,6 +5,7 @@
 #include "core/NeighbourServices.h"
 #include "core/WinSysLog.h"
 #include "textwin/TextWinStandIns.h"
+#include "textwin/ui/MdiChildHooks.h"
 #include "textwin/ui/Mdicform.h"
 #include "textwin/ui/RichBox.h"
 
@@ -12,6 +13,7 @@
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QTimer>
 
@@ -153,6 +155,24 @@ void SetChildActive(QWidget *Form, const QString &Trail)
             child->ChildZOrder = highest + 1;
     }
     SetZOrderForChildren();
+}
+
+void FocusChild(TMdiChild *Child, const QString &Trail)
+{
+    if (!Child || !Child->IsLive())
+        return;
+    MdiChildHooks::Arrange.ChildBringToFront(Child, Trail);
+    QWidget *frame = Child->Frame();
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(frame)) {
+        if (QMdiArea *area = sub->mdiArea())
+            area->setActiveSubWindow(sub);
+    } else {
+        frame->activateWindow();
+    }
+    if (Child->MWPBox)
+        Child->MWPBox->setFocus(Qt::OtherFocusReason);
+    else
+        Child->setFocus(Qt::OtherFocusReason);
 }
 
 void SetZOrderForChildren()

@@ -31,6 +31,10 @@ namespace MdiCTL {
 void AddChild(QWidget *Form);
 void DeleteChild(QWidget *Form);
 void SetChildActive(QWidget *Form, const QString &Trail);
+// Brings the window to the front with the keyboard focus in its text: how
+// the keyboard moves into a text window (Ctrl+Tab, the Window menu, a
+// picker's OK).
+void FocusChild(TMdiChild *Child, const QString &Trail);
 void SetZOrderForChildren();
 void SetActivateLock(bool Flag);
 bool IsActivateLocked();

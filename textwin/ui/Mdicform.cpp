@@ -27,6 +27,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <climits>
 
@@ -69,12 +70,35 @@ TMdiChild::TMdiChild(QWidget *owner) : QWidget(nullptr)
         frame->setAttribute(Qt::WA_DeleteOnClose);
         frame->installEventFilter(this);
     } else if (owner) {
-        // A top-level window of its own that stays with the main window.
-        setParent(owner, Qt::Window);
+        // A top-level window of its own that stays with the main window. On
+        // X11 only a dialog-type window carries its transient parent to the
+        // window manager (a plain window's is not written), so the window
+        // is of that type, with the buttons of a normal window.
+        setParent(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                             Qt::WindowCloseButtonHint);
     }
     setWindowFlag(Qt::WindowContextHelpButtonHint, true);
     resize(695, 478);
     FormCreate();
+}
+
+// A top-level text window is transient for the main window, so that the
+// window manager keeps it above its owner: without that, a click on the
+// main window, or a menu or dialog over it, buries every text window. The
+// window system handle exists by the show event, still before the window
+// is mapped, which is when the window manager reads the hint. A main
+// window not shown yet gets its handle now.
+void TMdiChild::KeepAboveOwner()
+{
+    if (Frame() != this || !isWindow() || !parentWidget())
+        return;
+    QWidget *owner = parentWidget()->window();
+    if (!owner->windowHandle())
+        owner->winId();
+    QWindow *own = windowHandle();
+    QWindow *ownerWindow = owner->windowHandle();
+    if (own && ownerWindow && own->transientParent() != ownerWindow)
+        own->setTransientParent(ownerWindow);
 }
 
 TMdiChild::~TMdiChild()

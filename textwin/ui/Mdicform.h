@@ -320,6 +320,7 @@ private:
     void SetChildFocusMessage();
     void CaretMessage();
     void FrameStateChanged(Qt::WindowStates Old);
+    void KeepAboveOwner();
 
     int FNoteNmbr = 0;
     TNotePtr FVersionId = -1;

@@ -101,7 +101,7 @@ void BringToFront(QWidget *form, const QString &trail)
     if (!form)
         return;
     if (auto *child = qobject_cast<TMdiChild *>(form)) {
-        MdiChildHooks::Arrange.ChildBringToFront(child, trail);
+        MdiCTL::FocusChild(child, trail);
         return;
     }
     MdiCTL::SetChildActive(form, trail);
@@ -273,6 +273,14 @@ void FormKeyDown(TMdiChild *Child, QObject *Sender, int &Key, TShiftState Shift)
         poprtns::PopShiftF10(Child->PopImg, Key, Shift);
     else
         poprtns::PopShiftF10(Child->Popup, Key, Shift);
+    // The menu's function keys work from a text window as from the main
+    // window: a function key the window did not use above goes to the main
+    // window before the window's kind, which takes every key it is given.
+    if (Key > VK_F1 && Key <= VK_F1 + 23) {
+        VB::ForwardKeyToMainWindow(Key, QtModifiersFromShiftState(Shift));
+        if (Key == 0)
+            return;
+    }
     KindKeyDown(Child, Key, Shift);
     if (!window)
         return;

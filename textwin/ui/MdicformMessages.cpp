@@ -56,6 +56,8 @@ bool TMdiChild::event(QEvent *event)
         if (handled)
             return true;
     }
+    if (event->type() == QEvent::Show)
+        KeepAboveOwner();
     if (event->type() == QEvent::FocusIn) {
         bool result = false;
         GuardedHandler(QStringLiteral("WndProc.WM_SETFOCUS"), [&] {

@@ -217,7 +217,6 @@ void TExport2ClipBoard::FormCreate()
     VCL_FM::SetCaptionForButton(CmdCopy, next());
     VCL_FM::SetCaptionForCheckBox(CopyInParagraphMode, next());
     Msgs::ClearExcessMessageLines();
-    CmdCopyExit->setText(CmdCopy->text() + QStringLiteral(" && ") + CmdExit->text());
 
     CopyUserVerseList->setEnabled(!KyvTypes::UserVerseList.isEmpty() && KyvTypes::UserVerseList[0] > 0);
     CopyAlternateVersion->setEnabled(!KyvTypes::AlternateVersions.isEmpty());
@@ -234,6 +233,15 @@ void TExport2ClipBoard::FormCreate()
     else
         CopyTextMode->setChecked(true);
     Common::SetFormDefaults(this);
+    // Made from the two captions as the form shows them, once the form's
+    // defaults have replaced the design captions ("Exit*").
+    const auto plain = [](QString caption) {
+        caption.remove(QLatin1Char('&'));
+        if (caption.endsWith(QLatin1Char('*')))
+            caption.chop(1);
+        return caption;
+    };
+    CmdCopyExit->setText(plain(CmdCopy->text()) + QStringLiteral(" && ") + plain(CmdExit->text()));
 }
 
 void TExport2ClipBoard::SetTextMode(bool Formatted)
@@ -255,15 +263,18 @@ void TExport2ClipBoard::FormInit(TNotePtr Version, int Verse, bool AppendToClipb
     QListWidgetItem *chosen = nullptr;
     for (TNotePtr version = 0;; ++version) {
         bool found = false;
-        const QString title = WithBible(version, [&found](TBibleCtl &c) {
+        // The item opens with the abbreviation: SelectVersion reads the
+        // version back from the caption's first word.
+        const QString caption = WithBible(version, [&found](TBibleCtl &c) {
             found = true;
-            return c.GetModuleSelected() ? c.GetModuleTitle() : QString();
+            return c.GetModuleSelected() ? c.GetModuleAbr() + QStringLiteral(" - ") + c.GetModuleTitle()
+                                         : QString();
         });
         if (!found)
             break;
-        if (title.isEmpty())
+        if (caption.isEmpty())
             continue;
-        auto *item = new QListWidgetItem(title, SelVersion);
+        auto *item = new QListWidgetItem(caption, SelVersion);
         if (version == VersionId)
             chosen = item;
     }
