@@ -18,8 +18,9 @@
 
 class TEngineReadBack {
 public:
-    // Opens the module in Folder as the only Bible of a catalogue of its own.
-    bool Open(const QString &folder, QString &why)
+    // Opens the module in Folder as the only module of a catalogue of its
+    // own: a Bible, or (Code mcBook) a topical book, whose entries are its topics.
+    bool Open(const QString &folder, QString &why, TModuleCode code = mcBible)
     {
         QString path = QDir(folder).absolutePath();
         if (!path.endsWith(u'/'))
@@ -34,11 +35,13 @@ public:
         KyvTypes::CurrentBibleVersion = 0;
         BibleFil::BibleCtl = new TBibleCtl;
         TBibleCtl &catalogue = *BibleFil::BibleCtl;
-        catalogue.AddModuleWithModuleCode(version.ModuleAbr(), mcBible);
-        catalogue.SetModuleCode(mcBible);
+        catalogue.AddModuleWithModuleCode(version.ModuleAbr(), code);
+        catalogue.SetModuleCode(code);
         catalogue.SetModuleDBCode(dbBinary);
         catalogue.SetModulePath(path);
         catalogue.SetModuleTitle(version.ModuleTitle());
+        m_type = code == mcBible ? VSN : TPC;
+        m_pointer = catalogue.GetModuleNotePtr();
         catalogue.EndAccess();
         DLLInit::Initial();
         DLLSrch::InstallReaderHooks();
@@ -50,7 +53,7 @@ public:
             Services::Shell.OptLanguage.Set([] { return QStringLiteral("Eng"); });
             m_language = true;
         }
-        if (!DLLCalls::SetMdsPtr(VSN, 0, {}, 0)) {
+        if (!DLLCalls::SetMdsPtr(m_type, m_pointer, {}, 0)) {
             why = path + ": the module cannot be opened " + DLLVrsn::LastDoInitError();
             return false;
         }
@@ -76,7 +79,7 @@ public:
     QString Verse(int n, TDataBaseOptions options = {}) const
     {
         QString text;
-        if (DLLVTxt::VerseTxt(VSN, 0, n, options, text, fmRawNothing) != DLLVTxt::vtBuilt)
+        if (DLLVTxt::VerseTxt(m_type, m_pointer, n, options, text, fmRawNothing) != DLLVTxt::vtBuilt)
             return QString();
         return MarkupCodes::PlainText(text);
     }
@@ -98,6 +101,8 @@ public:
 
 private:
     bool m_open = false;
+    TNoteType m_type = VSN;
+    TNotePtr m_pointer = 0;
     bool m_language = false;   // the reader's language was set for the read
     TNotePtr m_savedBible = 0;
     TBibleCtl *m_savedCatalogue = nullptr;

@@ -5,6 +5,7 @@
 #include "compiler/tests/CompilerTestSupport.h"
 #include "compiler/tests/EngineReadBack.h"
 #include "compiler/tests/KjvSourceFixture.h"
+#include "textwin/tests/TopicBookSupport.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -119,5 +120,24 @@ TEST_F(ReadBack, StandingMarksAndLeadingHyphensKeepTheirPlaces)
     for (const QString &word : SearchWords(kMarksLine)) {
         QString why;
         EXPECT_TRUE(engine.Found(word, why).contains(1)) << word.toStdString() << ": " << why.toStdString();
+    }
+}
+
+TEST_F(ReadBack, ANoteComesBackAsWritten)
+{
+    // The same line as the one topic of a topical book: a note set has no
+    // footnote braces, and its text goes through the note-set builder.
+    QList<QStringList> topics = {{"The title page."}, {kMarksLine}};
+    for (int n = 0; n < 48; ++n)
+        topics.append({FillerVerse(n % 16)});   // a book of less than 2 KB is not compiled
+    const auto book = TopicBookSupport::CompileTopicBook("MRK", topics, scratch->folder + "/topics");
+    ASSERT_TRUE(book.Ok) << book.Error.toStdString();
+    TEngineReadBack engine;
+    QString why;
+    ASSERT_TRUE(engine.Open(book.Folder, why, mcBook)) << why.toStdString();
+    EXPECT_EQ(engine.Verse(2), ExpectedReadBack(kMarksLine));
+    for (const QString &word : SearchWords(kMarksLine)) {
+        QString why;
+        EXPECT_TRUE(engine.Found(word, why).contains(2)) << word.toStdString() << ": " << why.toStdString();
     }
 }
