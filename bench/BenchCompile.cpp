@@ -37,12 +37,17 @@ int Compile(const QStringList &args)
     timer.start();
     const KjvModule::TCompileResult result = KjvModule::CompileDef(args[0], args[1]);
     const double seconds = timer.nsecsElapsed() / 1e9;
+    const QString logged = QStringLiteral("compile: %1 errors logged in %2\n")
+                               .arg(result.ErrorLines.size())
+                               .arg(result.ErrorLog);
     if (!result.Ok) {
         for (const QString &line : result.ErrorLines)
             std::fprintf(stderr, "%s\n", qPrintable(line));
+        std::fprintf(stderr, "%s", qPrintable(logged));
         std::fprintf(stderr, "compile: failed: %s\n", qPrintable(result.Error));
         return 1;
     }
+    std::printf("%s", qPrintable(logged));
     std::printf("compile: %.3f s\n", seconds);
     std::printf("compile peak memory: %.1f MB\n", PeakMemoryMegabytes());
     return 0;

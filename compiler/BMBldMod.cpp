@@ -18,8 +18,11 @@
 
 #include <QDate>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 
 using namespace BuildServices;
 
@@ -57,18 +60,98 @@ bool keptInTarget(const QString &name)
     return name.compare("Index.Dat", Qt::CaseInsensitive) == 0 || name.startsWith(u'x', Qt::CaseInsensitive);
 }
 
-void clearTarget(const QString &name)
+// The module's own files in Destination: the build replaces them, and the
+// ones it does not write again are removed when the new module goes in.
+QStringList moduleFileNames(const QString &name)
+{
+    QStringList names;
+    for (const char *file : kTargetFiles)
+        names << QLatin1String(file);
+    names << name << name + ".Doc";
+    return names;
+}
+
+// Files of Destination that are neither the module's own nor kept
+// silently: they stay where they are, and the log says so.
+void reportForeignFiles(const QString &destination, const QString &name)
 {
     TSystemTools &t = runner();
-    for (const char *file : kTargetFiles)
-        if (!t.TargetFilesWrittenThisRun.contains(QLatin1String(file), Qt::CaseInsensitive))
-            FileDelete(t.Destination + QLatin1String(file));
-    FileDelete(t.Destination + name);
-    FileDelete(t.Destination + name + ".Doc");
-    const QStringList remaining = QDir(t.Destination).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-    for (const QString &file : remaining)
-        if (!keptInTarget(file) && !t.TargetFilesWrittenThisRun.contains(file, Qt::CaseInsensitive))
+    const QStringList own = moduleFileNames(name);
+    const QStringList present = QDir(destination).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString &file : present)
+        if (!keptInTarget(file) && !own.contains(file, Qt::CaseInsensitive)
+            && !t.TargetFilesWrittenThisRun.contains(file, Qt::CaseInsensitive))
             t.SysLog("File not deleted: " + file, miWarning);
+}
+
+struct TFileMove {
+    QString From, To;
+};
+
+// Moves each file in turn; stops at the first that does not move, named in Failed.
+bool moveFiles(const QList<TFileMove> &moves, QList<TFileMove> &done, QString &failed)
+{
+    for (const TFileMove &move : moves) {
+        QDir().mkpath(QFileInfo(move.To).absolutePath());
+        if (!QFile::rename(move.From, move.To)) {
+            failed = move.To;
+            return false;
+        }
+        done.append(move);
+    }
+    return true;
+}
+
+void moveBack(const QList<TFileMove> &done)
+{
+    for (auto it = done.crbegin(); it != done.crend(); ++it)
+        QFile::rename(it->To, it->From);
+}
+
+// Puts every file of Built (subfolders merged) into Target and takes the
+// files named in Dropped out of it. The old files wait in Aside until every
+// new one is in: when a move fails, the new ones go back to Built and the
+// old ones to their places, so Target is as before.
+bool swapIntoTarget(const QString &built, const QString &target, const QStringList &dropped, const QString &aside,
+                    QString &failed)
+{
+    QList<TFileMove> outgoing, incoming;
+    QStringList seen;
+    const QDir targetDir(target);
+    auto moveAside = [&](const QString &relative) {
+        const QString old = ResolveFileName(target + relative);
+        if (!QFileInfo(old).isFile() || seen.contains(old))
+            return;
+        seen << old;
+        outgoing.append({old, aside + targetDir.relativeFilePath(old)});
+    };
+    const QDir builtDir(built);
+    QDirIterator files(built, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString from = files.next();
+        const QString relative = builtDir.relativeFilePath(from);
+        moveAside(relative);
+        incoming.append({from, target + relative});
+    }
+    for (const QString &name : dropped)
+        moveAside(name);
+    QList<TFileMove> movedOut, movedIn;
+    if (moveFiles(outgoing, movedOut, failed) && moveFiles(incoming, movedIn, failed))
+        return true;
+    moveBack(movedIn);
+    moveBack(movedOut);
+    return false;
+}
+
+QString withSlash(const QString &folder)
+{
+    return folder.endsWith(u'/') ? folder : folder + u'/';
+}
+
+// The folder holding Destination, where the build's own folders go.
+QString parentFolder(const QString &destination)
+{
+    return withSlash(QFileInfo(QDir::cleanPath(QFileInfo(destination).absoluteFilePath())).absolutePath());
 }
 
 // A folder as one text, links resolved where it exists, so that two spellings
@@ -190,9 +273,9 @@ bool runLaterStages()
     return true;
 }
 
-// False, with nothing entered in the catalogue, when the version record
-// cannot be saved: a module without it cannot be opened.
-bool saveModule()
+// False when the version record cannot be saved: a module without it
+// cannot be opened. The record goes into the folder the build writes.
+bool saveVersion(bool &dropsIndex)
 {
     TDBControl &v = record();
     v.SetModuleCode(BibleFil::ConvertTextModuleCodeToModuleCode(v.ModuleCode()));
@@ -207,20 +290,25 @@ bool saveModule()
         return false;
     }
     const TNoteType type = ModuleCodeToNoteType(code);
-    if (type == GRK || type == HEB || type == VSN)
-        FileDelete(destination + "Index.Dat");
+    dropsIndex = type == GRK || type == HEB || type == VSN;
+    return true;
+}
+
+// The finished module in Destination enters the catalogue.
+void enterModule(const QString &destination)
+{
     // The folder's date tells when the module was made; it is set after the
-    // last file of the build is written, as each write would move it again.
+    // last file of the build is in place, as each move would change it again.
     if (!BuildFileIO::SetFolderDate(destination, QDate::currentDate()))
         runner().SysLog("Unable to date the folder " + destination, miWarning);
     AddModuleFromVersionData(destination);
-    return true;
 }
 
 struct TBuildRun {
     QString name;
     TNotePtr savedBible = -1;
     QStringList preexistingControlFiles;
+    bool dropsIndex = false;   // the finished module takes the old Index.Dat away
     bool result = false;
 };
 
@@ -246,8 +334,6 @@ void cleanUp(const TBuildRun &run)
 bool buildStages(TBuildRun &run)
 {
     TSystemTools &t = runner();
-    if (!t.CheckFlg)
-        clearTarget(run.name);
     const QString controlPath = ModuleControlPath(run.name);
     if (!CreateVersionFile())
         return false;
@@ -292,7 +378,45 @@ bool buildStages(TBuildRun &run)
         return false;
     if (SysBreak() || !runLaterStages())
         return false;
-    return saveModule();
+    return saveVersion(run.dropsIndex);
+}
+
+// A build writes into a hidden folder beside Destination, and only a
+// finished module replaces the files of the one there: a failed build (a
+// typo in the .Def, a missing verse, a cancel) leaves the old module whole.
+bool buildBesideTarget(TBuildRun &run)
+{
+    TSystemTools &t = runner();
+    const QString destination = t.Destination, parent = parentFolder(destination);
+    QTemporaryDir building(parent + u'.' + run.name + QStringLiteral("-build-XXXXXX"));
+    QTemporaryDir aside(parent + u'.' + run.name + QStringLiteral("-old-XXXXXX"));
+    if (!building.isValid() || !aside.isValid()) {
+        t.SysLog("Unable to make a folder for the build beside " + destination + " (in " + parent
+                     + "); the module there is left as it was",
+                 miError);
+        return false;
+    }
+    reportForeignFiles(destination, run.name);
+    const QString scratch = withSlash(building.path());
+    // A note builder may have written a file of the module already (a
+    // commentary's notice): the build starts from it.
+    for (const QString &file : t.TargetFilesWrittenThisRun)
+        QFile::copy(ResolveFileName(destination + file), scratch + file);
+    t.Destination = scratch;
+    const auto restore = qScopeGuard([&t, destination] { t.Destination = destination; });
+    if (!buildStages(run))
+        return false;
+    t.Destination = destination;
+    QStringList dropped = moduleFileNames(run.name);
+    if (run.dropsIndex)
+        dropped << QStringLiteral("Index.Dat");
+    QString failed;
+    if (!swapIntoTarget(scratch, destination, dropped, withSlash(aside.path()), failed)) {
+        t.SysLog("Unable to save " + failed + ": the module in " + destination + " is left as it was", miError);
+        return false;
+    }
+    enterModule(destination);
+    return true;
 }
 
 } // namespace
@@ -441,7 +565,7 @@ bool BuildModule()
     }
     run.preexistingControlFiles = t.ControlFilesBeforeRun;
     try {
-        run.result = buildStages(run);
+        run.result = t.CheckFlg ? buildStages(run) : buildBesideTarget(run);
     } catch (...) {
         cleanUp(run);
         throw;

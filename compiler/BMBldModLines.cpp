@@ -96,13 +96,15 @@ void applyReplaceList(QString &token)
     }
 }
 
-bool attachedOnSide(const QString &line, int from, int step)
+// Whether a letter (or, unless LettersOnly, a digit) follows position From
+// in the direction Step with nothing but punctuation between.
+bool attachedOnSide(const QString &line, int from, int step, bool lettersOnly = false)
 {
     for (int i = from; i >= 0 && i < line.size(); i += step) {
         const QChar c = line[i];
         if (c == u' ')
             return false;
-        if (isLetterOrDigit(c))
+        if (lettersOnly ? (IsCharacterType(c) & (ctUpper | ctLower)) != 0 : isLetterOrDigit(c))
             return true;
         if (!isOtherOnly(c))
             return false;
@@ -208,14 +210,17 @@ bool Stripper(QString &token, QString &first, QString &last, QChar open, QChar c
     return result;
 }
 
-QString FormatLineData(const QString &line, const QString &search, const QString &replacement)
+namespace {
+
+// FormatLineData, cutting only where letters lie on both sides when LettersOnly.
+QString cutAtAttached(const QString &line, const QString &search, const QString &replacement, bool lettersOnly)
 {
     Q_ASSERT(!search.isEmpty() && !replacement.contains(search));
     QString out = line;
     int at = out.indexOf(search);
     while (at >= 0) {
-        const bool left = attachedOnSide(out, at - 1, -1);
-        const bool right = attachedOnSide(out, at + search.size(), +1);
+        const bool left = attachedOnSide(out, at - 1, -1, lettersOnly);
+        const bool right = attachedOnSide(out, at + search.size(), +1, lettersOnly);
         const QString with = left && right ? JoinMarkSpaced() + replacement + JoinMarkSpaced() : replacement;
         out.replace(at, search.size(), with);
         // Everything before this occurrence was free of the search text, so
@@ -223,6 +228,13 @@ QString FormatLineData(const QString &line, const QString &search, const QString
         at = out.indexOf(search, std::max<qsizetype>(0, at - search.size() + 1));
     }
     return out;
+}
+
+} // namespace
+
+QString FormatLineData(const QString &line, const QString &search, const QString &replacement)
+{
+    return cutAtAttached(line, search, replacement, false);
 }
 
 QString FormatLine(const QString &line, TModuleCode moduleCode)
@@ -244,6 +256,18 @@ QString FormatLine(const QString &line, TModuleCode moduleCode)
     for (const QString &separator : separators) {
         out = FormatLineData(out, separator, mark);
         out.replace(kMarkCharacter, separator.front());
+    }
+    // Punctuation that ends a clause, or a closing quotation mark, between two
+    // words without a blank ("sins,”he", "Omega,”says", "me?”He"): each word
+    // is a word of its own, joined to the punctuation as at a point. Between
+    // digits ("1,000") nothing is cut.
+    static const QString clauseEnds[] = {QStringLiteral(","), QStringLiteral(";"), QStringLiteral("!"),
+                                         QStringLiteral("?"), QStringLiteral("\u201D")};
+    for (const QString &end : clauseEnds) {
+        if (!out.contains(end))
+            continue;
+        out = cutAtAttached(out, end, mark, true);
+        out.replace(kMarkCharacter, end.front());
     }
     out.replace(QLatin1String("}]"), QLatin1String("} ]"));
     return out;

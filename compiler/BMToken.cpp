@@ -131,7 +131,7 @@ private:
     void TokenizeLine(const QString &line, int firstToken, const QString &rawLine);
     void TokenizeOne(const QStringList &tokens, int n, const QString &line, const QString &rawLine);
     void WriteWord(QString token, const QString &first, const QString &last, const QString &line, int n);
-    void HandleLast(const QString &last, const QString &rawLine);
+    void HandleLast(const TCutToken &cut, const QString &rawLine);
 
     QString m_file;
     int m_book;
@@ -312,7 +312,7 @@ void TBookTokenizer::TokenizeOne(const QStringList &tokens, int n, const QString
         if (!token.isEmpty())
             WriteWord(token, first, last, line, n);
     }
-    HandleLast(last, rawLine);
+    HandleLast(cut, rawLine);
 }
 
 void TBookTokenizer::WriteWord(QString token, const QString &first, const QString &last, const QString &line, int n)
@@ -356,8 +356,9 @@ void TBookTokenizer::WriteWord(QString token, const QString &first, const QStrin
     WriteToken(tkToken, m_modifiers, word, m_verseId);
 }
 
-void TBookTokenizer::HandleLast(const QString &last, const QString &rawLine)
+void TBookTokenizer::HandleLast(const TCutToken &cut, const QString &rawLine)
 {
+    const QString &last = cut.Last;
     if (last.isEmpty())
         return;
     if (last.contains(m_markup.Bar)) {
@@ -370,9 +371,12 @@ void TBookTokenizer::HandleLast(const QString &last, const QString &rawLine)
         return;
     }
     const TCodePage cp = module().CodePage();
+    // A piece cut from between two words is none; one that stood alone is
+    // checked as the source had it, before its "!!" was added.
+    const QString checked = cut.MarkedStanding ? QString(last).remove(2, 2) : last;
     if (last.startsWith(QLatin1String(" +")) && m_orphanCheck && !m_notes && cp != CDPG_Greek && cp != CDPG_Hebrew
-        && !isOrphanExempt(last)) {
-        ErrorLog("~BMToken:TokenizeBook Orphan Token Characters <<" + last + ">>", miError);
+        && !cut.Joined && !isOrphanExempt(checked)) {
+        ErrorLog("~BMToken:TokenizeBook Orphan Token Characters <<" + checked + ">>", miError);
         runner().FormattingErrors += 1;
         SysTool::SysLog("~<<" + rawLine + ">>", miError);
     }
@@ -452,9 +456,13 @@ bool TTokenCutter::Cut(const QStringList &tokens, int n, TCutToken &out)
     out.Stripped = true;
     out.Truncated.clear();
     out.StrongsNumber = false;
+    out.Joined = false;
+    out.MarkedStanding = false;
     out.VerseNumberMismatch.clear();
-    if (!m_chinese)
+    if (!m_chinese) {
         out.Stripped = BMBldMod::Stripper(out.Word, out.First, out.Last, m_markup.Open, m_markup.Close);
+        MarkStandingPiece(tokens, n, out);
+    }
     for (QString *piece : {&out.Word, &out.First, &out.Last}) {
         if (piece->size() <= kMaxTokenLength)
             continue;
@@ -474,6 +482,28 @@ bool TTokenCutter::Cut(const QStringList &tokens, int n, TCutToken &out)
             m_verseNumberState = 0;
     }
     return true;
+}
+
+// Punctuation standing between blanks in the source ("stone: - father",
+// "word → (A city)") is stored with the marker "!!", which the verse builder
+// shows as a piece of its own, its blanks kept; without it a stand-alone
+// piece joins the words on both sides. Pieces the line preparation cut from a
+// word ("Beth-el", "sins,”he") stand between join marks and stay joined, and
+// the variant bar and control pieces keep their meaning.
+void TTokenCutter::MarkStandingPiece(const QStringList &tokens, int n, TCutToken &out) const
+{
+    if (!out.Word.isEmpty() || !out.First.isEmpty() || out.Last.size() < 3 || !out.Last.startsWith(QLatin1String(" +")))
+        return;
+    const QChar first = out.Last[2];
+    if (first.unicode() < 0x20 || first == u'\\' || first == m_markup.Bar || first == m_markup.Open
+        || first == m_markup.Close || BMBldMod::IsInvalidTokenMarkerInToken(out.Last.mid(2)))
+        return;
+    const QString joinMark(kJoinMark);
+    out.Joined = (n >= 2 && tokens[n - 2] == joinMark) || (n < tokens.size() && tokens[n] == joinMark);
+    if (out.Joined)
+        return;
+    out.Last.insert(2, QLatin1String("!!"));
+    out.MarkedStanding = true;
 }
 
 // The parts of a number such as (1-1), checked as the state counts down; the

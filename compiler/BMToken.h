@@ -47,6 +47,8 @@ struct TCutToken {
     bool Stripped = true;          // Stripper's result: false only for a join mark
     QStringList Truncated;         // the pieces that were longer, as they stood
     bool StrongsNumber = false;
+    bool Joined = false;           // a piece standing between a join mark and its word ("sins,”he")
+    bool MarkedStanding = false;   // "!!" was put before a piece that stood between blanks
     QString VerseNumberMismatch;   // "(1)".."(5)": the part of an internal verse number that is wrong
 };
 
@@ -63,6 +65,7 @@ public:
 
 private:
     QString CheckVerseNumberPart(const TCutToken &token);
+    void MarkStandingPiece(const QStringList &tokens, int n, TCutToken &out) const;
 
     TMarkupCharacters m_markup;
     bool m_chinese;

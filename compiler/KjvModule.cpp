@@ -156,6 +156,7 @@ TCompileResult CompileDef(const QString &defPath, const QString &outFolder, cons
     }
     result.ModuleFolder = out;
     result.ErrorLines = errorLines(work);
+    result.ErrorLog = work + "Tools.Err";
     if (!result.Ok)
         result.Error = result.ErrorLines.isEmpty() ? QStringLiteral("The build of ") + name + " failed"
                                                    : result.ErrorLines.first();

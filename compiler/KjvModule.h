@@ -19,6 +19,7 @@ struct TCompileResult {
     QString Error;          // why it failed: the first error line of the log, or the step that failed
     QString ModuleFolder;   // the compiled module (ends in "/")
     QStringList ErrorLines; // every error line the build logged ("Tools.Err")
+    QString ErrorLog;       // the path of that log
 };
 
 struct TCompileOptions {

@@ -337,6 +337,7 @@ QString ConvertCompiledTokenToUnicode(const QString &token)
 {
     QString text = token;
     if (text.size() > 2 && text[0] == u' ') {
+        const QString mode = text.left(2);
         if (text[1] == u' ') {
             text.replace(QStringLiteral("''"), QString(QChar(0x201D)));
             text.replace(QLatin1Char('\''), QChar(0x2019));
@@ -349,6 +350,10 @@ QString ConvertCompiledTokenToUnicode(const QString &token)
                 text.remove(2, 2);
             text = UnicodeInsertPunctuationSpaces(text);
         }
+        // The mode (a blank and the mode character) is no part of the piece's
+        // text: " --" is a hyphen before a word, not a dash.
+        if (text.size() > 2 && text.startsWith(mode))
+            return mode + ExtendedAnsiToUnicode(text.mid(2));
     }
     return ExtendedAnsiToUnicode(text);
 }

@@ -560,6 +560,11 @@ QString KeepPunctuationMode(const QString &token, QString text)
     return text;
 }
 
+QString ShownToken(const QString &stored)
+{
+    return KeepPunctuationMode(stored, UniCode::ConvertCompiledTokenToUnicode(stored));
+}
+
 QString TranslateLegacyTokens(const QString &token, const TDBControl *owner)
 {
     if (!owner)

@@ -183,6 +183,11 @@ QString TranslateLegacyTokens(const QString &token, const TDBControl *owner = nu
 // which would fold the blank and the mode blank a punctuation token begins
 // with and make its first mark ("  ,”—") the mode character, losing it.
 QString KeepPunctuationMode(const QString &token, QString text);
+// A stored word or piece as a verse shows it (typographic quotes and
+// apostrophes, the blanks of its mode): one rule whether the word comes from
+// the hot-token table, the frequent-word cache or Tokens.Dat, so that a
+// word's apostrophe does not depend on how often the word occurs.
+QString ShownToken(const QString &stored);
 TModuleCode GetModuleCodeForDevotionals(const QString &moduleAbr, TModuleCode moduleCode);
 
 QString DefaultBookAbbreviation(int id);

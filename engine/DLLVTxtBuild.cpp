@@ -366,6 +366,11 @@ QString HotToken(qint32 wordCode)
         return QString();
     const TDBControl &v = Version();
     QString text = v.GetHotTokens(wordCode);
+    // The record converts the hot tokens of older modules as it loads them;
+    // those of a module compiled for Unicode keep the stored form there, as
+    // the word search looks them up in it.
+    if (v.IsUnicodeCompiledModule())
+        text = BibleDat::ShownToken(text);
     if (!v.CaseSensitiveSearchesFlg() && !v.GetHotTokensCase(wordCode))
         text = LowerFirst(text);
     return text;
@@ -388,9 +393,7 @@ QString FindTok(qint32 wordCode, bool useCache)
             text = LowerFirst(text);
     } else {
         DLLVrsn::ReadFil(wordCode - 257);
-        text = BibleDat::TranslateLegacyTokens(kyv.TokenString, &v);
-        if (text.isEmpty() || text[0] == u' ')
-            text = BibleDat::KeepPunctuationMode(text, UniCode::ConvertCompiledTokenToUnicode(text));
+        text = BibleDat::ShownToken(BibleDat::TranslateLegacyTokens(kyv.TokenString, &v));
         const bool lordGod = text == QLatin1String("LORD") || text == QLatin1String("GOD");
         if (!v.CaseSensitiveSearchesFlg() && DLLVrsn::CurrentWord.TokenLength < 0 && !(lordGod && !v.LordGodFlg()))
             text = LowerFirst(text);
@@ -504,7 +507,10 @@ void BuildGroup(const TBuildContext &cx, int &i, TTextPiece &group)
                 group.Append(text.mid(2));
                 std::replace(group.Begin() + from, group.End(), Escape.unicode(), u' ');
                 if (state.pendingJoin) {
-                    if (!group.View().contains(QStringView(u"\\@")))
+                    // A piece joined on counts as one that ends the group,
+                    // but for the piece before a word ("house.”Then"),
+                    // which the word follows without a blank.
+                    if (!group.View().contains(QStringView(u"\\@")) && s2 != u'-')
                         s2 = u' ';
                     state.pendingJoin = false;
                 } else if (!group.IsEmpty() && group.At(0) == u' ') {
@@ -619,7 +625,10 @@ int BldVerseBinary(QString &text, const QString &prefix, bool continued, const Q
         bool inGreek = false;
         text = Services::SearchQueries.ConvertKYVGreekToUnicode(text, inGreek);
     }
-    if (text.contains(u'-') && text.contains(QLatin1String(" -")))
+    // Older compilers left a blank before a hyphen that belongs to the word
+    // before it; a module compiled for Unicode keeps the source's blanks, and
+    // its " -" is a hyphen before a word ("x -lead", "stone: - father").
+    if (!v.IsUnicodeCompiledModule() && text.contains(u'-') && text.contains(QLatin1String(" -")))
         text.replace(QLatin1String(" -"), QLatin1String("-"));
     return vtBuilt;
 }

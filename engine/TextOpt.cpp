@@ -24,20 +24,10 @@ void TTextOpt::Clear()
     stored_.reset();
 }
 
-namespace {
-
-// A stored word as the program shows it.
-QString Converted(const QString &stored)
-{
-    return BibleDat::KeepPunctuationMode(stored, UniCode::ConvertCompiledTokenToUnicode(stored));
-}
-
-} // namespace
-
 const QString &TTextOpt::Word(int slot)
 {
     if (stored_.test(size_t(slot))) {
-        Words[size_t(slot)] = Converted(Words[size_t(slot)]);
+        Words[size_t(slot)] = BibleDat::ShownToken(Words[size_t(slot)]);
         stored_.reset(size_t(slot));
     }
     return Words[size_t(slot)];
@@ -45,7 +35,7 @@ const QString &TTextOpt::Word(int slot)
 
 QString TTextOpt::WordOf(int slot) const
 {
-    return stored_.test(size_t(slot)) ? Converted(Words[size_t(slot)]) : Words[size_t(slot)];
+    return stored_.test(size_t(slot)) ? BibleDat::ShownToken(Words[size_t(slot)]) : Words[size_t(slot)];
 }
 
 bool TTextOpt::LoadCache(const QString &folder)

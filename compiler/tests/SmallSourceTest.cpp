@@ -239,7 +239,7 @@ TEST_F(SmallSource, EveryWordComesBackWithItsOwnCapitals)
     QString why;
     ASSERT_TRUE(engine.Open(result.ModuleFolder, why)) << why.toStdString();
     for (int n : {1, 2, 17})
-        EXPECT_EQ(WithAllowedDifferences(engine.Verse(n)), WithAllowedDifferences(sourceVerse(genesis, n))) << n;
+        EXPECT_EQ(engine.Verse(n), ExpectedReadBack(sourceVerse(genesis, n))) << n;
 }
 
 TEST_F(SmallSource, StrongsBaseInsideTheWordCodesFailsBeforeTheText)
@@ -262,8 +262,11 @@ TEST_F(SmallSource, AFailedVersionSaveFailsTheBuild)
     ASSERT_TRUE(QDir().mkpath(module + "Version.Dat"));
     const auto result = compile("nosave", genesisText(syntheticWords(160), 16, 10));
     EXPECT_FALSE(result.Ok);
-    EXPECT_TRUE(result.ErrorLines.contains("Unable to save " + module + "Version.Dat"))
+    EXPECT_TRUE(result.ErrorLines.contains("Unable to save " + module + "Version.Dat: the module in " + module
+                                           + " is left as it was"))
         << result.ErrorLines.join('\n').toStdString();
+    EXPECT_TRUE(QFileInfo(module + "Version.Dat").isDir());
+    EXPECT_FALSE(QFileInfo::exists(module + "Text.Dat")) << "no half module is left";
     EXPECT_FALSE(BMBldMod::LastBuildResult());
 }
 
@@ -350,9 +353,9 @@ TEST_F(SmallSource, BooksInpLinesAreTheBooksInOrder)
     QString why;
     ASSERT_TRUE(engine.Open(result.ModuleFolder, why)) << why.toStdString();
     constexpr int kExodusFirstVerse = 1534;
-    EXPECT_EQ(WithAllowedDifferences(engine.Verse(kExodusFirstVerse)),
-              WithAllowedDifferences(exodusLines.first().section(u' ', 1)));
-    EXPECT_EQ(WithAllowedDifferences(engine.Verse(1)), WithAllowedDifferences(sourceVerse(genesis, 1)));
+    EXPECT_EQ(engine.Verse(kExodusFirstVerse),
+              ExpectedReadBack(exodusLines.first().section(u' ', 1)));
+    EXPECT_EQ(engine.Verse(1), ExpectedReadBack(sourceVerse(genesis, 1)));
 
     // More files than the module has books: said at once, naming the list.
     QMap<QString, QString> tooMany = books;
@@ -437,7 +440,7 @@ TEST_F(SmallSource, TheOpenModulesReplacementListRewritesTheWords)
     ASSERT_TRUE(engine.Open(built, why)) << why.toStdString();
     QString expected = sourceVerse(genesis, 1);
     expected.replace("zqab", "zqzz").replace("Zqab", "Zqzz");
-    EXPECT_EQ(WithAllowedDifferences(engine.Verse(1)), WithAllowedDifferences(expected));
+    EXPECT_EQ(engine.Verse(1), ExpectedReadBack(expected));
 }
 
 TEST_F(SmallSource, ABuildIntoTheCatalogueClosesItsModulesAndTheDefaultBibleReopens)

@@ -156,6 +156,9 @@ TEST(ExtendedAnsi, CompiledTokens)
     EXPECT_EQ(ConvertCompiledTokenToUnicode(QStringLiteral(" -``")), U(u" -\u201C"));
     EXPECT_EQ(ConvertCompiledTokenToUnicode(QStringLiteral(" -!!x")), U(u" -x"));
     EXPECT_EQ(ConvertCompiledTokenToUnicode(QStringLiteral("word's")), U(u"word\u2019s"));
+    // The mode is no part of the text: a hyphen before a word is no dash.
+    EXPECT_EQ(ConvertCompiledTokenToUnicode(QStringLiteral(" --")), QStringLiteral(" --"));
+    EXPECT_EQ(ConvertCompiledTokenToUnicode(QStringLiteral("  --")), U(u"  \u2014"));
 }
 
 TEST(ByteOrderMarks, FileTypes)
