@@ -203,7 +203,7 @@ void FixWord(QString &word)
         return;
     if (version.CaseSensitiveSearchesFlg() || word.isEmpty())
         return;
-    word = UniCode::ToLower(word);
+    word = UniCode::ToLowerWord(word);
     word[0] = UniCode::ToUpper(word[0]);
 }
 

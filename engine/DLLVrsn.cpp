@@ -326,6 +326,8 @@ int DoInit(TNoteType noteType, TNotePtr notePtr, const QString &folder)
             if (const int r = ReadWordIndexHeader(); r != diOpened)
                 return r;
             QString why;
+            if (!DLLVrsnCheck::CheckWordOrder(why))
+                return Fail(diDamaged, ftTokens, why);
             if (!MdsPtr->TextOpt->KeysBelow(256 + kyv.indexsize, why)) {
                 IOLib::SignalContinue(QStringLiteral("TextOpt:LoadCache - Damaged file ") + folder + TextOptFileName +
                                       QStringLiteral(": ") + why);

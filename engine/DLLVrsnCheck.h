@@ -14,5 +14,11 @@ bool CheckTextIndex(QString &why);
 bool CheckWordIndex(QString &why);
 // XrefNdxs.Dat against Xref.Dat.
 bool CheckStrongsIndex(QString &why);
+// The words of Tokens.Dat in ascending order of their search forms (as
+// ReadFil gives them), which the search's binary search relies on: a word
+// out of place would make the words between its place and the right one
+// unfindable. A module whose files were checked before in this process (the
+// same folder, sizes and times) is not read again.
+bool CheckWordOrder(QString &why);
 
 } // namespace DLLVrsnCheck

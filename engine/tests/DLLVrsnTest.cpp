@@ -206,6 +206,38 @@ TEST_F(DLLVrsnTest, CaseInsensitiveModuleGivesWordsACapital)
     EXPECT_EQ(DLLVrsn::CurrentWord.TokenLength, -5);
 }
 
+// The search finds words by binary search: a word list out of the order of
+// the words' search forms would hide words, so it is refused at opening.
+TEST_F(DLLVrsnTest, WordsOutOfOrderAreRefusedWhenOpening)
+{
+    // Stored as written, "and" sorts after "Spirit"; a module searched
+    // without case compares it as "And", before it.
+    AddModule(Source("ORD", SampleVerses()));
+    const QString path = Folder("ORD") + "Version.Dat";
+    QByteArray bytes = KyvTest::ReadAll(path);
+    bytes[2] = 0;   // CaseSensitiveSearchesFlg
+    ASSERT_TRUE(KyvTest::WriteAll(path, bytes));
+    EXPECT_FALSE(DLLCalls::SetMdsPtr(VSN, 0, {}, 0));
+    const QString error = DLLVrsn::LastDoInitError();
+    EXPECT_TRUE(error.contains(Folder("ORD") + "Tokens.Dat")) << error.toStdString();
+    EXPECT_TRUE(error.contains("out of the order")) << error.toStdString();
+    EXPECT_TRUE(error.contains("\"And\" stands after \"Spirit\"")) << error.toStdString();
+}
+
+TEST_F(DLLVrsnTest, TheSearchFormRaisesTheFirstLetterOfAWordWithoutMixedCase)
+{
+    const struct {
+        QString Stored;
+        QString Search;
+    } cases[] = {
+        {"light", "Light"},     {"Light", "Light"},   {"LORD", "LORD"},   {u"me?”He"_qs, u"me?”He"_qs},
+        {"mcDonald", "mcDonald"}, {u"λόγος"_qs, u"Λόγος"_qs},
+        {" ,", " ,"},           {"", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(DLLVrsn::SearchForm(c.Stored), c.Search) << c.Stored.toStdString();
+}
+
 TEST_F(DLLVrsnTest, ReadsOutsideTheModuleRaiseNamingTheFile)
 {
     AddModule(Source("KJV", SampleVerses()));
