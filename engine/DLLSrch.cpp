@@ -251,6 +251,11 @@ int ListGetE(QString term, bool prefix, int key)
         bool exact = false;
         first = Find(pattern.text, exact) - 257;
         limit = pattern.wild ? words : prefix ? 32767 : 1;
+        if (Kyv().WordsUnordered) {
+            // Words out of order (reported when the module opened): every word is a candidate.
+            first = 0;
+            limit = words;
+        }
     }
     Search().search_word = term;
 
@@ -261,7 +266,7 @@ int ListGetE(QString term, bool prefix, int key)
         for (int i = first, seen = 0; i < words && seen < limit; ++i, ++seen) {
             const QString &word = WordText(i);
             if (!WordMatches(pattern, word)) {
-                if (PastPattern(pattern, word))
+                if (PastPattern(pattern, word) && !Kyv().WordsUnordered)
                     break;
                 continue;
             }
@@ -289,7 +294,8 @@ int ListGetE(QString term, bool prefix, int key)
             FixWord(upper.text);
             upper.beforeWild = capitals.left(capitals.indexOf(QLatin1Char('!')));
             bool exact = false;
-            if (const int error = scan(upper, Find(capitals, exact) - 257, limit))
+            const int from = Kyv().WordsUnordered ? 0 : Find(capitals, exact) - 257;
+            if (const int error = scan(upper, from, limit))
                 return error;
         }
     }

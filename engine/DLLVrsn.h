@@ -54,6 +54,9 @@ struct TKyv {
     qint32 token_no = 0;
     QString TokenString;
     qint32 EndOfRecordMark = -1;
+    // The words of Tokens.Dat are not in the order of their search forms
+    // (reported when the module opened): look-ups read every word.
+    bool WordsUnordered = false;
     // Per file number.
     std::array<qint32, ModuleLayout::FileCount> lrecl{};
     std::array<bool, ModuleLayout::FileCount> openflg{};

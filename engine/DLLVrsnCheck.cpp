@@ -6,7 +6,7 @@
 
 #include <QDateTime>
 #include <QFileInfo>
-#include <QSet>
+#include <QHash>
 
 using namespace ModuleLayout;
 
@@ -203,32 +203,35 @@ QString WordFilesStamp()
     return stamp;
 }
 
-QSet<QString> &OrderedModules()
+QHash<QString, bool> &CheckedModules()
 {
-    static QSet<QString> modules;
+    static QHash<QString, bool> modules;
     return modules;
 }
 
 } // namespace
 
-bool CheckWordOrder(QString &why)
+bool CheckWordOrder(bool &ordered, bool &first, QString &why)
 {
     TKyv &kyv = DLLVrsn::MdsPtr->Kyv;
     const QString stamp = WordFilesStamp();
-    if (OrderedModules().contains(stamp))
+    const auto known = CheckedModules().constFind(stamp);
+    first = known == CheckedModules().constEnd();
+    ordered = first || known.value();
+    if (!first && ordered)
         return true;
     // ReadFil's state is the word last read: a check leaves it as it was.
     const TCurrentWord savedWord = DLLVrsn::CurrentWord;
     const QString savedText = kyv.TokenString;
     const qint32 savedNumber = kyv.token_no;
-    bool ordered = true;
+    bool readable = true;
+    ordered = true;
     try {
         QString previous;
         for (qint32 i = 0; i < kyv.indexsize && ordered; ++i) {
             DLLVrsn::ReadFil(i);
             if (i > 0 && QString::compare(previous, kyv.TokenString) > 0) {
-                why = QStringLiteral("word %1 \"%2\" stands after \"%3\", out of the order of its words, so a search "
-                                     "would miss words")
+                why = QStringLiteral("word %1 \"%2\" stands after \"%3\", out of the order of its words")
                           .arg(i + 1).arg(kyv.TokenString, previous);
                 ordered = false;
             }
@@ -236,14 +239,14 @@ bool CheckWordOrder(QString &why)
         }
     } catch (const SystemError &error) {
         why = error.Message();
-        ordered = false;
+        readable = false;
     }
     DLLVrsn::CurrentWord = savedWord;
     kyv.TokenString = savedText;
     kyv.token_no = savedNumber;
-    if (ordered)
-        OrderedModules().insert(stamp);
-    return ordered;
+    if (readable)
+        CheckedModules().insert(stamp, ordered);
+    return readable;
 }
 
 } // namespace DLLVrsnCheck

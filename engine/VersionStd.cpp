@@ -198,7 +198,8 @@ bool CheckRecord(const TVersionStd &r, QString &why)
             return false;
         }
     }
-    if (r.HotTokensBase < HotTokenFirst || r.HotTokensBase > HotTokenLast + 1) {
+    // 0 is a record that never had hot tokens set; the reader takes it as the first code.
+    if (r.HotTokensBase != 0 && (r.HotTokensBase < HotTokenFirst || r.HotTokensBase > HotTokenLast + 1)) {
         why = QStringLiteral("byte %1 (HotTokensBase) holds %2; hot-token codes run from %3 to %4")
                   .arg(HotTokensBaseOffset).arg(r.HotTokensBase).arg(HotTokenFirst).arg(HotTokenLast);
         return false;

@@ -3,9 +3,12 @@
 
 #include "core/IOLibSignal.h"
 #include "core/UniCode.h"
+#include "engine/DLLSrch.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <algorithm>
 
 using namespace ModuleLayout;
 
@@ -207,8 +210,10 @@ TEST_F(DLLVrsnTest, CaseInsensitiveModuleGivesWordsACapital)
 }
 
 // The search finds words by binary search: a word list out of the order of
-// the words' search forms would hide words, so it is refused at opening.
-TEST_F(DLLVrsnTest, WordsOutOfOrderAreRefusedWhenOpening)
+// the words' search forms would hide words. It is found when the module
+// opens and reported once; the module stays usable, its look-ups reading
+// every word.
+TEST_F(DLLVrsnTest, WordsOutOfOrderAreReportedAndStillFound)
 {
     // Stored as written, "and" sorts after "Spirit"; a module searched
     // without case compares it as "And", before it.
@@ -217,11 +222,32 @@ TEST_F(DLLVrsnTest, WordsOutOfOrderAreRefusedWhenOpening)
     QByteArray bytes = KyvTest::ReadAll(path);
     bytes[2] = 0;   // CaseSensitiveSearchesFlg
     ASSERT_TRUE(KyvTest::WriteAll(path, bytes));
-    EXPECT_FALSE(DLLCalls::SetMdsPtr(VSN, 0, {}, 0));
-    const QString error = DLLVrsn::LastDoInitError();
-    EXPECT_TRUE(error.contains(Folder("ORD") + "Tokens.Dat")) << error.toStdString();
-    EXPECT_TRUE(error.contains("out of the order")) << error.toStdString();
-    EXPECT_TRUE(error.contains("\"And\" stands after \"Spirit\"")) << error.toStdString();
+    const qsizetype before = Reported().size();
+    Select(0);
+    EXPECT_TRUE(DLLVrsn::MdsPtr->Kyv.WordsUnordered);
+    const QString said = Reported().mid(before).join('\n');
+    EXPECT_TRUE(said.contains(Folder("ORD") + "Tokens.Dat")) << said.toStdString();
+    EXPECT_TRUE(said.contains("\"And\" stands after \"Spirit\"")) << said.toStdString();
+
+    DLLSrch::ClearRange();
+    int searched = 0;
+    for (const QString &word : Written("ORD").Words) {
+        if (!std::all_of(word.begin(), word.end(), [](QChar c) { return c.isLetter(); }))
+            continue;
+        TVerseListArray list;
+        EXPECT_EQ(DLLSrch::DoSearch(word, list, false), DLLSrch::srFound) << word.toStdString();
+        EXPECT_GT(list.value(0), 0) << word.toStdString();
+        ++searched;
+    }
+    EXPECT_GT(searched, 20);
+    TVerseListArray list;
+    ASSERT_EQ(DLLSrch::DoSearch("light*", list, false), DLLSrch::srFound);
+    EXPECT_EQ(list.mid(1, list.value(0)), (QList<qint32>{4, 5}));
+
+    // Opened again, it is not reported again.
+    DLLCalls::ShutDownAllDatabases();
+    Select(0);
+    EXPECT_EQ(Reported().size(), before + 1);
 }
 
 TEST_F(DLLVrsnTest, TheSearchFormRaisesTheFirstLetterOfAWordWithoutMixedCase)
