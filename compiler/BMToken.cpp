@@ -531,7 +531,7 @@ bool StoredWordForm(const QString &token, QString &stored)
     stored.resize(token.size());
     QChar *out = stored.data();
     for (qsizetype i = 0; i < token.size(); ++i)
-        out[i] = UniCode::ToLower(token[i]);
+        out[i] = UniCode::ToLowerInWord(token, i);
     if (stored.isEmpty())
         return false;
     const QChar lowerFirst = out[0];

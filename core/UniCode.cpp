@@ -6,6 +6,7 @@
 #include <array>
 #include <limits>
 #include <memory>
+#include <utility>
 
 namespace UniCode {
 
@@ -79,6 +80,12 @@ std::unique_ptr<Tables> BuildTables()
     // capitals so that "#1" and "&&&" stay one token.
     t->classes[u'#'] = ctUpper;
     t->classes[u'&'] = ctUpper;
+    // Hebrew letters have no case: as capitals they would make every pointed
+    // word (capital letters, small points) a word of mixed case.
+    for (const auto &[first, last] : {std::pair<int, int>{0x0590, 0x05FF}, {0xFB1D, 0xFB4F}})
+        for (int code = first; code <= last; ++code)
+            if (QChar(char16_t(code)).category() == QChar::Letter_Other)
+                t->classes[code] = ctLower;
     t->classes[0xA78C] = ctLower;
     t->classes[0x00A9] = ctLower;
     t->classes[0x00AE] = ctLower;
@@ -353,6 +360,24 @@ QString ToLower(const QString &s)
     QString result(s.size(), Qt::Uninitialized);
     for (qsizetype i = 0; i < s.size(); ++i)
         result[i] = QChar(t.lower[s[i].unicode()]);
+    return result;
+}
+
+// Greek writes a small sigma at the end of a word as the final form, so a
+// capital Sigma there lowers to it: "ΛΟΓΟΣ" is the word "λογος".
+QChar ToLowerInWord(const QString &word, qsizetype i)
+{
+    const QChar c = word[i];
+    if (c.unicode() == 0x03A3 && i > 0 && IsAlpha(word[i - 1]) && (i + 1 == word.size() || !IsAlpha(word[i + 1])))
+        return QChar(0x03C2);
+    return ToLower(c);
+}
+
+QString ToLowerWord(const QString &word)
+{
+    QString result(word.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < word.size(); ++i)
+        result[i] = ToLowerInWord(word, i);
     return result;
 }
 

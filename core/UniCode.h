@@ -85,6 +85,11 @@ QChar ToLower(QChar c);
 QChar ToUpper(QChar c);
 QString ToLower(const QString &s);
 QString ToUpper(const QString &s);
+// The small letter of Word[I] as it stands in the word: a capital Sigma that
+// ends a word of more than one letter becomes the final sigma.
+QChar ToLowerInWord(const QString &word, qsizetype i);
+// Word in small letters, each by ToLowerInWord.
+QString ToLowerWord(const QString &word);
 void ToUpperStringArray(QStringList &items);
 
 // Comparison -------------------------------------------------------------

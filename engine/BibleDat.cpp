@@ -199,7 +199,7 @@ bool TDBControl::LoadStdFile(const QString &path, QString &reason)
         return false;
     }
     FVersionStd = VersionStd::FromBytes(bytes);
-    return true;
+    return VersionStd::CheckRecord(FVersionStd, reason);
 }
 
 bool TDBControl::VersionStdLoad(const QString &path)

@@ -4,6 +4,7 @@
 #include "core/asmrtns.h"
 #include "engine/DLLInit.h"
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
@@ -241,7 +242,7 @@ uint16_t crc(const uint8_t *Data, uint32_t Len, uint16_t Crc) { return asmrtns::
 static void WipeListArea()
 {
     if (DLLInit::ListArea)
-        DLLInit::ListArea->fill(0x7F7F);
+        std::fill(DLLInit::ListArea->begin(), DLLInit::ListArea->end(), 0x7F7F);
 }
 
 void Crush_I()

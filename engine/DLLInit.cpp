@@ -15,7 +15,7 @@ TSearch Search;
 TWordWheel WordWheel;
 TTextArea TextArea;
 QString SearchHitText;
-std::unique_ptr<TVerseList> ListArea;
+std::unique_ptr<std::vector<qint32>> ListArea;
 QByteArray WorkBuffer;
 QByteArray ParagraphMap;
 QByteArray StrongsFlags;
@@ -34,7 +34,7 @@ void Initial()
     SearchHitText.clear();
     TextArea.verse_data = QList<qint32>(VerseArraySize, 0);
     TextArea.Markers = QByteArray(VerseArraySize, '\0');
-    ListArea = std::make_unique<TVerseList>();
+    ListArea = std::make_unique<std::vector<qint32>>(TVerseListSize);
     StrongsFlags = QByteArray(StrongsFlagTableSize, '\0');
     WorkBuffer = QByteArray(WorkBufferSize, '\0');
     ParagraphMap.clear();
@@ -54,13 +54,17 @@ void FreeWorkAreas()
     TextArea.Markers = QByteArray();
 }
 
-void ListInit()
+void ListInit(int minimumSize)
 {
     if (!ListArea)
-        ListArea = std::make_unique<TVerseList>();
+        ListArea = std::make_unique<std::vector<qint32>>(TVerseListSize);
+    // The area grows for a module with more words and stays grown: a search
+    // of a smaller module then simply has more room.
+    if (ListArea->size() < size_t(qMax(minimumSize, TVerseListSize)))
+        ListArea->resize(size_t(qMax(minimumSize, TVerseListSize)));
     Search.listptr = ListArea.get();
-    Search.maxlist = TVerseListSize - 1;
-    TVerseList &list = *ListArea;
+    Search.maxlist = int(ListArea->size()) - 1;
+    std::vector<qint32> &list = *ListArea;
     list[0] = -1;
     Search.operator_ = SearchNil;
     Search.head = nullptr;

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 // The engine's one decoded reference.
 struct TRef {
@@ -54,7 +55,7 @@ struct TSearch {
     qint32 srchposn = 0;
     TWordsPtr head = nullptr;
     TWordsPtr q = nullptr;
-    TVerseListPtr listptr = nullptr;
+    std::vector<qint32> *listptr = nullptr;
     bool markflg = false;              // some verse mark is set
     qint32 listcnt = 0;
     TSearchStrong searchstrongs = sxNo;
@@ -90,8 +91,9 @@ extern TSearch Search;
 extern TWordWheel WordWheel;
 extern TTextArea TextArea;
 extern QString SearchHitText;
-// The list area: 62205 32-bit values; null before start-up and after the end.
-extern std::unique_ptr<TVerseList> ListArea;
+// The list area: 32-bit values, at least 62205 of them (ListInit makes room
+// for the current module's words); null before start-up and after the end.
+extern std::unique_ptr<std::vector<qint32>> ListArea;
 extern QByteArray WorkBuffer;       // 44001 bytes
 extern QByteArray ParagraphMap;     // 3888 bytes, or empty when none was loaded
 extern QByteArray StrongsFlags;     // 15010 bytes
@@ -104,8 +106,9 @@ void Initial();
 // paragraph map, the Strong's flag table and the verse arrays.
 void FreeWorkAreas();
 
-// Resets the list area and the search state.
-void ListInit();
+// Resets the list area and the search state; the area holds at least
+// MinimumSize values (never fewer than TVerseListSize).
+void ListInit(int minimumSize = TVerseListSize);
 
 void MarkSet(int position);
 // A position outside the array raises SystemError (range error).

@@ -47,7 +47,9 @@ bool NeedsTextCheck(int groupWords)
 
 void ListInit()
 {
-    DLLInit::ListInit();
+    DLLInit::ListInit(DLLVrsn::MdsPtr && DLLVrsn::MdsPtr->Version
+                          ? SearchAreaSize(Kyv().indexsize, Version().TotalVerses())
+                          : TVerseListSize);
     Walk = {};
     UpdateMaxList();
 }
@@ -130,13 +132,19 @@ struct TWordPattern {
     bool suffix = false;      // a leading "*"
     bool wild = false;        // holds "?"
     QString beforeWild;       // the characters before the first "?"
+    bool apostrophe = false;  // a suffix term with an apostrophe, held as "'"
 };
+
+const QChar TypographicApostrophe(0x2019);
 
 bool WordMatches(const TWordPattern &pattern, QString word)
 {
     if (pattern.suffix) {
         if (!Version().CaseSensitiveSearchesFlg())
             word = UniCode::ToUpper(word);
+        // Either apostrophe of the query finds either one of the module.
+        if (pattern.apostrophe)
+            word.replace(TypographicApostrophe, QLatin1Char('\''));
         return pattern.prefix ? word.contains(pattern.text) : word.endsWith(pattern.text);
     }
     FixWord(word);
@@ -228,6 +236,8 @@ int ListGetE(QString term, bool prefix, int key)
         pattern.text = term.mid(1);
         if (!Version().CaseSensitiveSearchesFlg())
             pattern.text = UniCode::ToUpper(pattern.text);
+        pattern.text.replace(TypographicApostrophe, QLatin1Char('\''));
+        pattern.apostrophe = pattern.text.contains(QLatin1Char('\''));
         first = 0;
         while (first < words && SkipNo(first + 257, false))
             ++first;
@@ -241,6 +251,11 @@ int ListGetE(QString term, bool prefix, int key)
         bool exact = false;
         first = Find(pattern.text, exact) - 257;
         limit = pattern.wild ? words : prefix ? 32767 : 1;
+        if (Kyv().WordsUnordered) {
+            // Words out of order (reported when the module opened): every word is a candidate.
+            first = 0;
+            limit = words;
+        }
     }
     Search().search_word = term;
 
@@ -251,7 +266,7 @@ int ListGetE(QString term, bool prefix, int key)
         for (int i = first, seen = 0; i < words && seen < limit; ++i, ++seen) {
             const QString &word = WordText(i);
             if (!WordMatches(pattern, word)) {
-                if (PastPattern(pattern, word))
+                if (PastPattern(pattern, word) && !Kyv().WordsUnordered)
                     break;
                 continue;
             }
@@ -279,7 +294,8 @@ int ListGetE(QString term, bool prefix, int key)
             FixWord(upper.text);
             upper.beforeWild = capitals.left(capitals.indexOf(QLatin1Char('!')));
             bool exact = false;
-            if (const int error = scan(upper, Find(capitals, exact) - 257, limit))
+            const int from = Kyv().WordsUnordered ? 0 : Find(capitals, exact) - 257;
+            if (const int error = scan(upper, from, limit))
                 return error;
         }
     }
@@ -363,10 +379,27 @@ int SpanOf(const QString &token)
     return ok ? span : 1;
 }
 
+// A group with a hyphenated word is always checked: its parts must stand
+// side by side, which the occurrence lists cannot tell.
 void CheckGroup()
 {
-    if (Walk.groupHead > 0 && Count(Walk.list) > 0 && TheHooks.DoElm(Walk.groupWords))
+    if (Walk.groupHead > 0 && Count(Walk.list) > 0 && (Walk.groupJoined || TheHooks.DoElm(Walk.groupWords)))
         DoPhrase(Walk.groupHead);
+}
+
+// The word the user typed that Token (at I) is part of: a hyphenated word
+// whole, so that a message speaks of the query's own words.
+QString TypedWord(const QStringList &tokens, qsizetype i)
+{
+    qsizetype first = i, last = i;
+    while (first >= 2 && tokens[first - 1] == JoinToken())
+        first -= 2;
+    while (last + 2 < tokens.size() && tokens[last + 1] == JoinToken())
+        last += 2;
+    QString word;
+    for (qsizetype k = first; k <= last; ++k)
+        word += tokens[k];
+    return word;
 }
 
 QString TermFailure(int error, const QString &term)
@@ -411,8 +444,14 @@ int ListSrch()
     QString skipped;   // why the terms passed over beside "|" failed
     TOperator waiting = SearchNil;
     int span = 1;
+    bool joined = false;
     for (qsizetype i = 0; i < tokens.size(); ++i) {
         const QString &token = tokens[i];
+        if (token == JoinToken()) {
+            joined = true;
+            Walk.groupJoined = true;
+            continue;
+        }
         if (OperatorCharacters().contains(token[0])) {
             const TOperator op = OperatorOf(token[0]);
             if (!(i == 0 && token == QStringLiteral("~")))
@@ -444,20 +483,24 @@ int ListSrch()
             }
             Walk.groupHead = 0;
             Walk.groupWords = 0;
+            Walk.groupJoined = false;
             UpdateMaxList();
             continue;
         }
         ++counter;
         const bool prefix = token.size() > 1 && token.endsWith(QLatin1Char('*'));
-        const int result = ListGet(prefix ? token.chopped(1) : token, prefix, counter);
+        const int key = joined ? counter | JoinedKey : counter;
+        joined = false;
+        const int result = ListGet(prefix ? token.chopped(1) : token, prefix, key);
         ++Walk.groupWords;
         if (result == leNone) {
             anyTerm = true;
             continue;
         }
+        const QString typed = TypedWord(tokens, i);
         if (!hasOr || !LastError.isEmpty())
-            return Failed(TermFailure(result, token));
-        skipped += (skipped.isEmpty() ? QString() : QStringLiteral("; ")) + TermFailure(result, token);
+            return Failed(TermFailure(result, typed));
+        skipped += (skipped.isEmpty() ? QString() : QStringLiteral("; ")) + TermFailure(result, typed);
     }
     if (tokens.size() == 1)
         search.SearchForPhrase = false;
@@ -603,7 +646,7 @@ void SrchUnld(TVerseListArray &list)
     const int k = Search().listcnt;
     list.append(NodeSize * k + 1);
     list.append((Search().SearchForPhrase ? 1 : 0) | (Search().searchstrongs != sxNo ? 2 : 0));
-    for (int i = Top - NodeSize * k; i < Top; ++i)
+    for (int i = Top() - NodeSize * k; i < Top(); ++i)
         list.append(At(i));
 }
 
@@ -617,8 +660,12 @@ void SrchLoad(const QString &caller, const TVerseListArray &list, bool strongsOn
         IOLib::Signal(QStringLiteral("DllSrch:SrchLoad - Relocation error") +
                       (caller.isEmpty() ? QString() : QStringLiteral(" (") + caller + QStringLiteral(")")));
     };
-    if (k < 0 || k > Top / NodeSize || list.size() < n + 3 + NodeSize * k)
+    if (k < 0 || list.size() < n + 3 + NodeSize * k)
         relocationError();
+    // A description saved from a larger area (a module of more words) needs
+    // its room; the area never shrinks.
+    if (NodeSize * k >= Top())
+        DLLInit::ListArea->resize(size_t(NodeSize * k + TVerseListSize));
     TSearch &search = Search();
     search.listcnt = k;
     const int flags = list[n + 2];
@@ -628,9 +675,13 @@ void SrchLoad(const QString &caller, const TVerseListArray &list, bool strongsOn
     if ((strongsOnly && search.searchstrongs == sxYes) || (!strongsOnly && search.searchstrongs != sxNo))
         Kyv().Options.Include(dbStrongs);
     for (int i = 0; i < NodeSize * k; ++i)
-        At(Top - NodeSize * k + i) = list[n + 3 + i];
+        At(Top() - NodeSize * k + i) = list[n + 3 + i];
     const int lowest = NodeIndex(k);
     int visited = 0;
+    // Links are indexes of the area the description was saved from; node n
+    // links to node n + 1, so the first link tells how far that area's top
+    // lay from this one's.
+    qint32 shift = 0;
     for (int node = k > 0 ? NodeIndex(1) : 0; node > 0;) {
         if (++visited > k || node < lowest || node > NodeIndex(1) || (NodeIndex(1) - node) % NodeSize != 0)
             relocationError();
@@ -645,6 +696,12 @@ void SrchLoad(const QString &caller, const TVerseListArray &list, bool strongsOn
         qint32 link = Field(node, wlink);
         if (link >= 1 && link <= BibleVerses - 1)
             link += BibleVerses;
+        // An area is never smaller than the first one; a link that would
+        // put the saved area's top below it is damage, not a smaller area.
+        if (visited == 1 && link > 0 && qint64(link) + 2 * NodeSize >= TVerseListSize - 1)
+            shift = NodeIndex(2) - link;
+        if (link > 0)
+            link += shift;
         Field(node, wlink) = link;
         node = link;
     }

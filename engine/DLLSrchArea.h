@@ -9,7 +9,8 @@
 
 namespace DLLSrch::Area {
 
-constexpr int Top = TVerseListSize - 1;   // 62204: the highest index
+// The most entries one verse list may hold (ListXref refuses more).
+constexpr int ListLimit = TVerseListSize - 1;   // 62204
 constexpr int NodeSize = 8;
 constexpr qint32 NodeMarker = 123456789;
 constexpr qint32 Unloaded = -1;
@@ -33,8 +34,16 @@ enum TListError : int {
 inline qint32 *Data() { return DLLInit::ListArea->data(); }
 inline qint32 &At(int i) { return (*DLLInit::ListArea)[size_t(i)]; }
 
+// The highest index of the area (62204 at least; more for a module of many
+// words, see SearchAreaSize).
+inline int Top() { return int(DLLInit::ListArea->size()) - 1; }
+// The area a search of a module of Words words and Verses verses needs so
+// that any term fits: the left operand and the current list (at most every
+// verse each) and a node for every word a wildcard can match.
+int SearchAreaSize(qint64 words, qint64 verses);
+
 // The n-th node (from 1) lies at Top - 8n.
-inline int NodeIndex(int n) { return Top - NodeSize * n; }
+inline int NodeIndex(int n) { return Top() - NodeSize * n; }
 inline qint32 &Field(int node, TNodeField field) { return At(node + field); }
 
 // The walk's positions in the area (indexes; 0 or -1 for none).
@@ -45,11 +54,12 @@ struct TWalk {
     int q = 0;             // the node being filled, 0 when none
     int groupHead = 0;     // the first node of the group being read
     int groupWords = 0;    // terms of the group being read
+    bool groupJoined = false;   // the group holds a hyphenated word
 };
 extern TWalk Walk;
 
 // Where the nodes begin: lists must end below it.
-inline int NodeFloor() { return Top - NodeSize * DLLInit::Search.listcnt; }
+inline int NodeFloor() { return Top() - NodeSize * DLLInit::Search.listcnt; }
 inline int Count(int list) { return At(list); }
 // One past the list's last entry.
 inline int End(int list) { return list + 1 + qMax(Count(list), 0); }
@@ -90,6 +100,14 @@ int WordCount();
 // ---- the query (DLLSrchQuery.cpp)
 // "&|~@": a token that begins with one of them is an operator.
 const QString &OperatorCharacters();
+// The token that stands between the parts of a hyphenated word: the term
+// after it must follow the term before it in the text.
+const QString &JoinToken();
+// True when Token holds a letter, a digit or "?" (one letter of a word):
+// not only "*" and gaps, which stand for words beside a word.
+bool HoldsWord(const QString &token);
+// Set on a term's key (wkey) when the term is joined to the one before it.
+constexpr qint32 JoinedKey = qint32(1) << 30;
 // The query's terms and operators ("@" with its span, "…" for a gap); empty
 // with Error set when the query cannot be read as a user plainly means it.
 QStringList SplitQuery(const QString &text, QString &error);

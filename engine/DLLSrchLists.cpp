@@ -42,8 +42,8 @@ void Compact(int list, Keep keep, Value value)
 qint32 *Scratch(int which)
 {
     static std::vector<qint32> room[2];
-    if (room[which].size() < size_t(Top + 1))
-        room[which].resize(size_t(Top + 1));
+    if (room[which].size() < size_t(ListLimit + 1))
+        room[which].resize(size_t(ListLimit + 1));
     return room[which].data();
 }
 
@@ -213,7 +213,7 @@ int DecodeList(const quint8 *bytes, int length, qint32 *out, int room, int &n)
     qint64 decoded = 0;
     QString why;
     const ModuleLayout::TListDecode result = ModuleLayout::DecodeOccurrences(
-        QByteArrayView(reinterpret_cast<const char *>(bytes), length), totalVerses, out, qMin(room, Top), decoded, why);
+        QByteArrayView(reinterpret_cast<const char *>(bytes), length), totalVerses, out, qMin(room, ListLimit), decoded, why);
     n = int(decoded);
     if (result == ModuleLayout::ldDamaged)
         return leBadVerse;
@@ -221,7 +221,7 @@ int DecodeList(const quint8 *bytes, int length, qint32 *out, int room, int &n)
         if (!IsVerseOfModule(out[i]))
             return leBadVerse;
     if (result == ModuleLayout::ldFull)
-        return room >= Top ? leTooMany : leNoListRoom;
+        return room >= ListLimit ? leTooMany : leNoListRoom;
     return leNone;
 }
 
@@ -282,7 +282,7 @@ int ListJoinLoaded(qint32 offset, int length, bool unite)
         return error;
     qint32 *entries = Scratch(0);
     int n = 0;
-    error = DecodeList(bytes, length, entries, Top, n);
+    error = DecodeList(bytes, length, entries, ListLimit, n);
     if (error != leNone)
         return error;
     n = KeepInRange(entries, n, DLLInit::Search.range[0], DLLInit::Search.range[1]);
@@ -341,5 +341,16 @@ int ListOpr(TOperator op, int span)
 }
 
 void UpdateMaxList() { DLLInit::Search.maxlist = NodeFloor() - Walk.list; }
+
+int SearchAreaSize(qint64 words, qint64 verses)
+{
+    // A list never holds more than ListLimit entries, and the words are
+    // bounded so that a damaged count cannot ask for more than about 32 MB.
+    constexpr qint64 MostWords = qint64(1) << 20;
+    constexpr qint64 HotAndStrongsNodes = 128 + 64;
+    const qint64 lists = 2 * (qBound(qint64(0), verses, qint64(ListLimit)) + 1);
+    const qint64 nodes = NodeSize * (qBound(qint64(0), words, MostWords) + HotAndStrongsNodes);
+    return int(qMax<qint64>(TVerseListSize, lists + nodes + 64));
+}
 
 } // namespace DLLSrch::Area

@@ -1,11 +1,15 @@
 // The text check and hit marking: a verse's word codes (decoded by Getext)
 // against the query's word nodes. Nodes of one group have keys rising by at
-// most one; nodes sharing a key are alternatives of one term.
+// most one; nodes sharing a key are alternatives of one term. A key with
+// JoinedKey set is a term joined to the one before it (the parts of a
+// hyphenated word), which must follow it in the text even outside a phrase
+// search.
 #include "engine/DLLSrch.h"
 #include "engine/DLLSrchArea.h"
 
 #include "engine/DLLVrsn.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace DLLSrch {
@@ -17,6 +21,7 @@ using namespace Area;
 struct TTerm {
     int first = 0;   // index in the group's node list
     int last = 0;    // one past
+    bool joined = false;   // follows the term before it
 };
 
 struct TGroup {
@@ -42,21 +47,22 @@ int ReadGroup(int node, TGroup &group)
     group.strongs = false;
     int previousKey = 0;
     while (node > 0) {
-        const int key = Field(node, wkey);
+        const bool joined = (Field(node, wkey) & JoinedKey) != 0;
+        const int key = Field(node, wkey) & ~JoinedKey;
         if (!group.nodes.empty()) {
             const int rise = key - previousKey;
             if (rise < 0 || rise > 1)
                 break;
         }
         if (group.terms.empty() || key != previousKey)
-            group.terms.push_back({int(group.nodes.size()), int(group.nodes.size())});
+            group.terms.push_back({int(group.nodes.size()), int(group.nodes.size()), joined && !group.terms.empty()});
         group.nodes.push_back(node);
         group.terms.back().last = int(group.nodes.size());
         if (strongsBase > 0 && Field(node, wcodeHigh) >= strongsBase)
             group.strongs = true;
         previousKey = key;
         node = Field(node, wlink);
-        if (int(group.nodes.size()) > Top)   // a looped chain from a damaged description
+        if (int(group.nodes.size()) > Top())   // a looped chain from a damaged description
             break;
     }
     return node;
@@ -226,7 +232,8 @@ private:
     std::vector<std::vector<int>> earliest_;
 };
 
-int MarkPhrs(const TGroup &group)
+// Without Mark: the number of places where the phrase matches.
+int MarkPhrs(const TGroup &group, bool mark = true)
 {
     if (group.terms.empty())
         return 0;
@@ -239,6 +246,10 @@ int MarkPhrs(const TGroup &group)
         const int last = matcher.Match(start);
         if (last < start)
             continue;
+        if (!mark) {
+            ++hits;
+            continue;
+        }
         bool markedBefore = false;
         for (int p = start; p <= last; ++p)
             if (matcher.Significant(p) && DLLInit::MarkTst(p))
@@ -249,6 +260,47 @@ int MarkPhrs(const TGroup &group)
         if (!markedBefore)
             ++hits;
     }
+    return hits;
+}
+
+bool HasJoinedTerms(const TGroup &group)
+{
+    return std::any_of(group.terms.begin(), group.terms.end(), [](const TTerm &term) { return term.joined; });
+}
+
+// The group cut into its units: each hyphenated word (its joined terms) and
+// each other term on its own.
+std::vector<TGroup> Units(const TGroup &group)
+{
+    std::vector<TGroup> units;
+    for (const TTerm &term : group.terms) {
+        if (units.empty() || !term.joined)
+            units.push_back({{}, {}, group.strongs});
+        TGroup &unit = units.back();
+        const int first = int(unit.nodes.size());
+        for (int i = term.first; i < term.last; ++i)
+            unit.nodes.push_back(group.nodes[size_t(i)]);
+        unit.terms.push_back({first, int(unit.nodes.size()), false});
+    }
+    return units;
+}
+
+int MarkUnit(const TGroup &unit, bool mark)
+{
+    return unit.terms.size() > 1 ? MarkPhrs(unit, mark) : MarkWrds(unit, mark);
+}
+
+// A word search whose group holds hyphenated words: every unit must be in the
+// verse, the parts of each hyphenated word side by side.
+int MarkUnits(const TGroup &group)
+{
+    const std::vector<TGroup> units = Units(group);
+    int hits = 0;
+    for (const TGroup &unit : units)
+        if ((hits = MarkUnit(unit, false)) == 0)
+            return 0;
+    for (const TGroup &unit : units)
+        MarkUnit(unit, true);
     return hits;
 }
 
@@ -264,6 +316,8 @@ int CheckTxt()
         node = ReadGroup(node, group);
         if (DLLInit::Search.SearchForPhrase)
             hits += MarkPhrs(group);
+        else if (HasJoinedTerms(group))
+            hits += MarkUnits(group);
         else if (MarkWrds(group, false) > 0)
             hits += MarkWrds(group, true);
     }

@@ -4,13 +4,18 @@
 // is "God | Lord", "~God" is "~ God", "faith @3works" is "faith @3 works"),
 // and "..." or "…" is a gap of its own between two words ("god...earth").
 // An apostrophe between two letters belongs to the word ("Lord's"), since
-// the compiler keeps such words whole. A query whose operators cannot be
-// read as a user plainly means them is refused with a message that names
-// what is wrong, rather than answered as some other question.
+// the compiler keeps such words whole; so does one after a leading "*"
+// ("*'s"). A hyphen between two words joins them: the module holds the
+// parts as words of their own, and "Beth-el" asks for them side by side, not
+// for any verse that has both. A query whose operators cannot be read as a
+// user plainly means them, or that holds no word at all, is refused with a
+// message that names what is wrong, rather than answered as some other
+// question.
 #include "engine/DLLSrchArea.h"
 
 #include "core/UniCode.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace DLLSrch::Area {
@@ -20,6 +25,7 @@ namespace {
 const QChar Ellipsis(0x2026);
 
 bool IsApostrophe(QChar c) { return c == QLatin1Char('\'') || c == QChar(0x2019); }
+bool IsHyphen(QChar c) { return c == QLatin1Char('-') || c == QChar(0x2010) || c == QChar(0x2011); }
 bool IsWordCharacter(QChar c)
 {
     return UniCode::IsTokenCharacter(c) || c == QLatin1Char('*') || c == QLatin1Char('?');
@@ -27,9 +33,19 @@ bool IsWordCharacter(QChar c)
 bool IsOperator(const QString &token) { return !token.isEmpty() && OperatorCharacters().contains(token[0]); }
 
 // "@" and the digits after it; a span too large for a number is every verse.
-QString ProximityToken(const QString &text, qsizetype &i)
+// A minus sign makes no span: Error names what was typed.
+QString ProximityToken(const QString &text, qsizetype &i, QString &error)
 {
     const qsizetype start = i++;
+    if (i < text.size() && IsHyphen(text[i])) {
+        qsizetype end = i + 1;
+        while (end < text.size() && UniCode::IsTokenCharacter(text[end]))
+            ++end;
+        error = QStringLiteral("\"%1\" is not a span: after \"@\" write the number of verses, as in \"@3\"")
+                    .arg(text.mid(start, end - start));
+        i = end;
+        return {};
+    }
     while (i < text.size() && text[i] >= QLatin1Char('0') && text[i] <= QLatin1Char('9'))
         ++i;
     const QString digits = text.mid(start + 1, i - start - 1);
@@ -52,6 +68,20 @@ const QString &OperatorCharacters()
     return chars;
 }
 
+const QString &JoinToken()
+{
+    static const QString join = QStringLiteral("-");
+    return join;
+}
+
+bool HoldsWord(const QString &token)
+{
+    for (QChar c : token)
+        if (UniCode::IsTokenCharacter(c) || c == QLatin1Char('?'))
+            return true;
+    return false;
+}
+
 QStringList SplitQuery(const QString &text, QString &error)
 {
     error.clear();
@@ -68,7 +98,9 @@ QStringList SplitQuery(const QString &text, QString &error)
         // Operators first: the character tables may count "&" as a letter.
         if (c == QLatin1Char('@')) {
             flush();
-            tokens.append(ProximityToken(text, i));
+            tokens.append(ProximityToken(text, i, error));
+            if (!error.isEmpty())
+                return {};
         } else if (OperatorCharacters().contains(c)) {
             flush();
             tokens.append(QString(c));
@@ -84,9 +116,15 @@ QStringList SplitQuery(const QString &text, QString &error)
         } else if (IsWordCharacter(c)) {
             word.append(c);
             ++i;
-        } else if (IsApostrophe(c) && !word.isEmpty() && UniCode::IsTokenCharacter(word.back()) && i + 1 < n &&
+        } else if (IsApostrophe(c) && !word.isEmpty() &&
+                   (UniCode::IsTokenCharacter(word.back()) || word == QStringLiteral("*")) && i + 1 < n &&
                    UniCode::IsTokenCharacter(text[i + 1])) {
             word.append(c);
+            ++i;
+        } else if (IsHyphen(c) && !word.isEmpty() && UniCode::IsTokenCharacter(word.back()) && i + 1 < n &&
+                   IsWordCharacter(text[i + 1]) && !OperatorCharacters().contains(text[i + 1])) {
+            flush();
+            tokens.append(JoinToken());
             ++i;
         } else {
             flush();
@@ -115,6 +153,11 @@ QStringList SplitQuery(const QString &text, QString &error)
                         .arg(Quoted(tokens[i]), Quoted(tokens[i + 1]));
         if (!error.isEmpty())
             return {};
+    }
+    if (!tokens.isEmpty() && std::none_of(tokens.cbegin(), tokens.cend(), HoldsWord)) {
+        error = QStringLiteral("The query holds no word to search for: a wildcard or a gap stands for words beside "
+                               "a word of the query");
+        return {};
     }
     return tokens;
 }

@@ -157,6 +157,16 @@ int FirstNotBelow(int count, const QString &word, TextOf textOf)
 qint32 Find(const QString &word, bool &exact)
 {
     const int n = Area::WordCount();
+    if (DLLVrsn::MdsPtr->Kyv.WordsUnordered) {
+        // No order to search by: the word itself, or past the last word.
+        for (int i = 0; i < n; ++i)
+            if (Area::WordText(i) == word) {
+                exact = true;
+                return i + 257;
+            }
+        exact = false;
+        return n + 257;
+    }
     const int low = FirstNotBelow(n, word, Area::WordText);
     exact = low < n && Area::WordText(low) == word;
     return low + 257;
@@ -169,6 +179,12 @@ qint32 FindStoredWord(const QString &word)
         DLLVrsn::ReadFil(index);
         return kyv.TokenString;
     };
+    if (kyv.WordsUnordered) {
+        for (int i = 0; i < kyv.indexsize; ++i)
+            if (textOf(i) == word)
+                return i + 257;
+        return -1;
+    }
     const int low = FirstNotBelow(kyv.indexsize, word, textOf);
     return low < kyv.indexsize && textOf(low) == word ? low + 257 : -1;
 }
@@ -203,7 +219,7 @@ void FixWord(QString &word)
         return;
     if (version.CaseSensitiveSearchesFlg() || word.isEmpty())
         return;
-    word = UniCode::ToLower(word);
+    word = UniCode::ToLowerWord(word);
     word[0] = UniCode::ToUpper(word[0]);
 }
 

@@ -326,6 +326,15 @@ int DoInit(TNoteType noteType, TNotePtr notePtr, const QString &folder)
             if (const int r = ReadWordIndexHeader(); r != diOpened)
                 return r;
             QString why;
+            bool ordered = true, firstCheck = false;
+            if (!DLLVrsnCheck::CheckWordOrder(ordered, firstCheck, why))
+                return Fail(diDamaged, ftTokens, why);
+            // A module whose words are out of order stays usable, only slower
+            // to search; it is reported once.
+            kyv.WordsUnordered = !ordered;
+            if (!ordered && firstCheck)
+                IOLib::SignalContinue(QStringLiteral("DLLVrsn.DoInit - Damaged file ") + kyv.FilePath[ftTokens] +
+                                      QStringLiteral(": ") + why + QStringLiteral("; searches read every word"));
             if (!MdsPtr->TextOpt->KeysBelow(256 + kyv.indexsize, why)) {
                 IOLib::SignalContinue(QStringLiteral("TextOpt:LoadCache - Damaged file ") + folder + TextOptFileName +
                                       QStringLiteral(": ") + why);

@@ -54,6 +54,9 @@ struct TKyv {
     qint32 token_no = 0;
     QString TokenString;
     qint32 EndOfRecordMark = -1;
+    // The words of Tokens.Dat are not in the order of their search forms
+    // (reported when the module opened): look-ups read every word.
+    bool WordsUnordered = false;
     // Per file number.
     std::array<qint32, ModuleLayout::FileCount> lrecl{};
     std::array<bool, ModuleLayout::FileCount> openflg{};
@@ -148,8 +151,14 @@ QString LastDoInitError();
 qint32 ReadNdx(quint32 n, int f, qint32 &offset);
 quint32 LongType(quint32 x);
 // Looks up the word with index WordIndex (word code - 257): fills
-// CurrentWord and sets the current module's TokenString.
+// CurrentWord and sets the current module's TokenString, in its search form
+// in a module that searches without case.
 void ReadFil(qint32 wordIndex);
+// The form a search compares a stored word in, which is the form the
+// compiler sorts the words by: its first letter raised, except in a word of
+// mixed case (a capital after its first letter), which the compiler keeps as
+// it was written.
+QString SearchForm(QString stored);
 
 // ---- Replace.Lst
 void LoadReplaceList(const QString &folder, TReplaceList &list);

@@ -2,6 +2,12 @@
 
 #include "engine/DLLVrsn.h"
 
+#include "core/IOLibSignal.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QHash>
+
 using namespace ModuleLayout;
 
 namespace DLLVrsnCheck {
@@ -180,6 +186,67 @@ bool CheckStrongsIndex(QString &why)
     if (length == 3)
         return CheckUnpacked(file, length, SizeOf(ftXref), FileName(ftXref), why);
     return CheckPacked(file, length, 0, length, 1, SizeOf(ftXref), FileName(ftXref), why);
+}
+
+namespace {
+
+// What identifies the word files of a module already found in order, and
+// the one flag that changes the form its words are compared in.
+QString WordFilesStamp()
+{
+    QString stamp = Kyv().Folder + (DLLVrsn::MdsPtr->Version->CaseSensitiveSearchesFlg() ? u'C' : u'c');
+    for (const int n : {int(ftXrefNdx), int(ftTokens)}) {
+        const QFileInfo info(Kyv().FilePath[size_t(n)]);
+        stamp += QLatin1Char('|') + QString::number(info.size()) + QLatin1Char(':') +
+                 QString::number(info.lastModified().toMSecsSinceEpoch());
+    }
+    return stamp;
+}
+
+QHash<QString, bool> &CheckedModules()
+{
+    static QHash<QString, bool> modules;
+    return modules;
+}
+
+} // namespace
+
+bool CheckWordOrder(bool &ordered, bool &first, QString &why)
+{
+    TKyv &kyv = DLLVrsn::MdsPtr->Kyv;
+    const QString stamp = WordFilesStamp();
+    const auto known = CheckedModules().constFind(stamp);
+    first = known == CheckedModules().constEnd();
+    ordered = first || known.value();
+    if (!first && ordered)
+        return true;
+    // ReadFil's state is the word last read: a check leaves it as it was.
+    const TCurrentWord savedWord = DLLVrsn::CurrentWord;
+    const QString savedText = kyv.TokenString;
+    const qint32 savedNumber = kyv.token_no;
+    bool readable = true;
+    ordered = true;
+    try {
+        QString previous;
+        for (qint32 i = 0; i < kyv.indexsize && ordered; ++i) {
+            DLLVrsn::ReadFil(i);
+            if (i > 0 && QString::compare(previous, kyv.TokenString) > 0) {
+                why = QStringLiteral("word %1 \"%2\" stands after \"%3\", out of the order of its words")
+                          .arg(i + 1).arg(kyv.TokenString, previous);
+                ordered = false;
+            }
+            previous = kyv.TokenString;
+        }
+    } catch (const SystemError &error) {
+        why = error.Message();
+        readable = false;
+    }
+    DLLVrsn::CurrentWord = savedWord;
+    kyv.TokenString = savedText;
+    kyv.token_no = savedNumber;
+    if (readable)
+        CheckedModules().insert(stamp, ordered);
+    return readable;
 }
 
 } // namespace DLLVrsnCheck

@@ -14,5 +14,14 @@ bool CheckTextIndex(QString &why);
 bool CheckWordIndex(QString &why);
 // XrefNdxs.Dat against Xref.Dat.
 bool CheckStrongsIndex(QString &why);
+// Whether the words of Tokens.Dat stand in ascending order of their search
+// forms (as ReadFil gives them), which the search's binary search relies on:
+// a word out of place would make the words between its place and the right
+// one unfindable. Ordered is false with Why naming the first word out of
+// place; the result is false only when a word cannot be read (Why says why).
+// A module whose files were checked before in this process (the same
+// folder, sizes and times) is not read again; First is true the first time
+// a module's files are checked.
+bool CheckWordOrder(bool &ordered, bool &first, QString &why);
 
 } // namespace DLLVrsnCheck

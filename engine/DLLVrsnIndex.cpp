@@ -126,6 +126,16 @@ qint32 ReadNdx(quint32 n, int f, qint32 &offset)
     return qint32(entry.Length);
 }
 
+QString SearchForm(QString stored)
+{
+    for (qsizetype i = 1; i < stored.size(); ++i)
+        if (UniCode::ToLower(stored[i]) != stored[i])
+            return stored;
+    if (!stored.isEmpty())
+        stored[0] = UniCode::ToUpper(stored[0]);
+    return stored;
+}
+
 void ReadFil(qint32 wordIndex)
 {
     TKyv &kyv = Kyv();
@@ -135,8 +145,8 @@ void ReadFil(qint32 wordIndex)
     QString text = kyv.lrecl[ftXrefNdx] == XrefIndexRecordSize ? ReadLegacyWord(wordIndex) : ReadPackedWord(wordIndex);
     const bool lower = !text.isEmpty() && UniCode::IsLower(text[0]);
     CurrentWord.TokenLength = qint8(lower ? -text.size() : text.size());
-    if (!text.isEmpty() && !MdsPtr->Version->CaseSensitiveSearchesFlg())
-        text[0] = UniCode::ToUpper(text[0]);
+    if (!MdsPtr->Version->CaseSensitiveSearchesFlg())
+        text = SearchForm(text);
     kyv.token_no = wordIndex + 257;
     kyv.TokenString = text;
 }

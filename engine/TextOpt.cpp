@@ -52,11 +52,20 @@ bool TTextOpt::LoadCache(const QString &folder)
     TTextOptImage image;
     bool unicode = false;
     QString why;
-    if (file.error() != QFileDevice::NoError || !DecodeTextOpt(bytes, image, unicode, why)) {
+    if (bytes.isEmpty() && file.error() == QFileDevice::NoError)
+        why = QStringLiteral("the file is empty");
+    if (!why.isEmpty() || file.error() != QFileDevice::NoError || !DecodeTextOpt(bytes, image, unicode, why)) {
         IOLib::SignalContinue(QStringLiteral("TextOpt:LoadCache - Damaged file ") + path + QStringLiteral(": ") + why);
         return false;
     }
-    if (image.Count < TextOptFirstSlot || image.Count > TextOptLastSlot)
+    // A small module has fewer frequent words than the cache's first slot:
+    // its count below the first slot means an empty cache, not damage.
+    if (image.Count < 0 || image.Count > TextOptLastSlot) {
+        IOLib::SignalContinue(QStringLiteral("TextOpt:LoadCache - Damaged file ") + path +
+                              QStringLiteral(": it counts %1 words; its slots end at %2").arg(image.Count).arg(TextOptLastSlot));
+        return false;
+    }
+    if (image.Count < TextOptFirstSlot)
         return false;
     // The look-up is a binary search: keys out of order, or no word codes,
     // would give other words' text without any sign of damage.

@@ -1,5 +1,6 @@
 #include "engine/VersionStd.h"
 
+#include <QString>
 #include <QtEndian>
 
 namespace {
@@ -159,6 +160,72 @@ TVersionStd FromBytes(const QByteArray &bytes)
         in.Bytes(cell.Bytes);
     Q_ASSERT(in.Pos() == FullSize);
     return r;
+}
+
+namespace {
+
+struct TBooleanField {
+    int offset;
+    const char *name;
+    quint8 TVersionStd::*field;
+};
+
+constexpr TBooleanField BooleanFields[] = {
+    {1, "AlternateReadingsFlg", &TVersionStd::AlternateReadingsFlg},
+    {2, "CaseSensitiveSearchesFlg", &TVersionStd::CaseSensitiveSearchesFlg},
+    {12, "FootNotesFlg", &TVersionStd::FootNotesFlg},
+    {1376, "LargeDatabaseFlg", &TVersionStd::LargeDatabaseFlg},
+    {1377, "LordGodFlg", &TVersionStd::LordGodFlg},
+    {1378, "MediumDataBaseFlg", &TVersionStd::MediumDataBaseFlg},
+    {1398, "NotesDataBaseFlg", &TVersionStd::NotesDataBaseFlg},
+    {1399, "ReverseTextFlg", &TVersionStd::ReverseTextFlg},
+    {1400, "SmartScrollingFlg", &TVersionStd::SmartScrollingFlg},
+    {1405, "StrongsNumbersFlg", &TVersionStd::StrongsNumbersFlg},
+};
+
+constexpr int HotTokensAnsiOffset = 13;
+constexpr int HotTokensBaseOffset = 1243;
+
+} // namespace
+
+bool CheckRecord(const TVersionStd &r, QString &why)
+{
+    for (const TBooleanField &f : BooleanFields) {
+        const quint8 value = r.*(f.field);
+        if (value > 1) {
+            why = QStringLiteral("byte %1 (%2) holds %3; a yes/no field holds 0 or 1")
+                      .arg(f.offset).arg(QLatin1String(f.name)).arg(value);
+            return false;
+        }
+    }
+    // 0 is a record that never had hot tokens set; the reader takes it as the first code.
+    if (r.HotTokensBase != 0 && (r.HotTokensBase < HotTokenFirst || r.HotTokensBase > HotTokenLast + 1)) {
+        why = QStringLiteral("byte %1 (HotTokensBase) holds %2; hot-token codes run from %3 to %4")
+                  .arg(HotTokensBaseOffset).arg(r.HotTokensBase).arg(HotTokenFirst).arg(HotTokenLast);
+        return false;
+    }
+    for (int code = HotTokenFirst; code <= HotTokenLast; ++code) {
+        const int length = r.AnsiSlot(code).Bytes[0];
+        if (length >= THotTokenAnsiCell::Size) {
+            why = QStringLiteral("byte %1 (length of hot token %2) holds %3; the token has room for %4 bytes")
+                      .arg(HotTokensAnsiOffset + (code - HotTokenFirst) * THotTokenAnsiCell::Size)
+                      .arg(code).arg(length).arg(THotTokenAnsiCell::Size - 1);
+            return false;
+        }
+    }
+    if (!r.HasAttribute(UnicodeExtension))
+        return true;
+    for (int code = HotTokenFirst; code <= HotTokenLast; ++code) {
+        const int length = r.UnicodeSlot(code).Bytes[0];
+        if (length >= THotTokenUnicodeCell::Size || length % 2 != 0) {
+            why = QStringLiteral("byte %1 (length of Unicode hot token %2) holds %3; the token holds up to %4 "
+                                 "bytes, two for each character")
+                      .arg(HotTokensUnicodeOffset + (code - HotTokenFirst) * THotTokenUnicodeCell::Size)
+                      .arg(code).arg(length).arg(THotTokenUnicodeCell::Size - 1);
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace VersionStd

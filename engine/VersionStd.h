@@ -130,4 +130,12 @@ QByteArray ToBytes(const TVersionStd &record);
 // Reads at most FullSize bytes; a shorter image leaves the missing tail zero.
 TVersionStd FromBytes(const QByteArray &bytes);
 
+// True when every field holds a value its type allows: each Boolean 0 or 1,
+// the hot-token base a hot-token code (or one past the last: none in use;
+// or 0, never set),
+// and each hot token's length byte within its cell (and whole UTF-16 units
+// in the Unicode cells). Otherwise Why names the first offending byte.
+// FromBytes reads any bytes; a reader calls this before trusting them.
+bool CheckRecord(const TVersionStd &record, QString &why);
+
 } // namespace VersionStd

@@ -25,15 +25,17 @@ namespace {
 // accent, iota subscript); capitals carry breathing and acute or grave
 // before them and circumflex and iota subscript behind; short and long marks
 // are dropped. A null form is a code point Unicode leaves unassigned.
+// U+0390 and U+03B0 are the same letters as U+1FD3 and U+1FE3 (text keyed in
+// with the tonos keyboard gives the former), so they share their forms.
 const TGreekRow kPrecomposedRows[] = {
-    {0x0391, "A"}, {0x0392, "B"}, {0x0393, "G"}, {0x0394, "D"},
+    {0x0390, "i^/"}, {0x0391, "A"}, {0x0392, "B"}, {0x0393, "G"}, {0x0394, "D"},
     {0x0395, "E"}, {0x0396, "Z"}, {0x0397, "H"}, {0x0398, "Y"},
     {0x0399, "I"}, {0x039A, "K"}, {0x039B, "L"}, {0x039C, "M"},
     {0x039D, "N"}, {0x039E, "X"}, {0x039F, "O"}, {0x03A0, "P"},
     {0x03A1, "R"}, {0x03A3, "S"}, {0x03A4, "T"}, {0x03A5, "U"},
     {0x03A6, "F"}, {0x03A7, "C"}, {0x03A8, "Q"}, {0x03A9, "W"},
     {0x03AC, "a/"}, {0x03AD, "e/"}, {0x03AE, "h/"}, {0x03AF, "i/"},
-    {0x03B1, "a"}, {0x03B2, "b"}, {0x03B3, "g"}, {0x03B4, "d"},
+    {0x03B0, "u^/"}, {0x03B1, "a"}, {0x03B2, "b"}, {0x03B3, "g"}, {0x03B4, "d"},
     {0x03B5, "e"}, {0x03B6, "z"}, {0x03B7, "h"}, {0x03B8, "y"},
     {0x03B9, "i"}, {0x03BA, "k"}, {0x03BB, "l"}, {0x03BC, "m"},
     {0x03BD, "n"}, {0x03BE, "x"}, {0x03BF, "o"}, {0x03C0, "p"},

@@ -45,6 +45,15 @@ std::map<char16_t, uint8_t> Departures()
     d[0x00AE] = ctLower; // registered sign
     d[0x00A7] = ctOther; // section sign (already other by category)
     d[0xA78C] = ctLower; // saltillo (already lower by category)
+    for (int code : {0x05D0, 0x05EA, 0x05F0, 0x05F2, 0xFB1D, 0xFB2A, 0xFB4F}) {
+        EXPECT_EQ(QChar(char16_t(code)).category(), QChar::Letter_Other) << std::hex << code;
+    }
+    for (int code = 0x0590; code <= 0x05FF; ++code)   // Hebrew letters have no case
+        if (QChar(char16_t(code)).category() == QChar::Letter_Other)
+            d[char16_t(code)] = ctLower;
+    for (int code = 0xFB1D; code <= 0xFB4F; ++code)
+        if (QChar(char16_t(code)).category() == QChar::Letter_Other)
+            d[char16_t(code)] = ctLower;
     d[0x00BC] = ctOther; // vulgar fractions
     d[0x00BD] = ctOther;
     d[0x00BE] = ctOther;
@@ -222,4 +231,38 @@ TEST(UniCodeClasses, HexHelpers)
     EXPECT_EQ(ConvertStringToHex(QStringLiteral("A\u2019")), QStringLiteral(" 0041 2019"));
     EXPECT_EQ(CharToInt(QChar(0x2019)), 0x2019);
     EXPECT_EQ(WordToChar(65), QChar(u'A'));
+}
+
+TEST(UniCodeClasses, PointedHebrewHasOneCaseThroughout)
+{
+    InitialUnicodeTranslationTables();
+    // Letters and points alike count as small letters: no word of mixed case.
+    const QString word = u"בְּרֵאשִׁית"_qs;
+    for (QChar c : word) {
+        EXPECT_TRUE(IsLower(c)) << std::hex << int(c.unicode());
+        EXPECT_FALSE(IsUpper(c)) << std::hex << int(c.unicode());
+        EXPECT_EQ(ToUpper(c), c);
+    }
+    EXPECT_TRUE(IsLower(QChar(0xFB2A)));   // shin with shin dot, a presentation form
+}
+
+TEST(UniCodeCase, ACapitalSigmaThatEndsAWordLowersToTheFinalSigma)
+{
+    InitialUnicodeTranslationTables();
+    const struct {
+        QString Word;
+        QString Lower;
+    } cases[] = {
+        {u"ΛΟΓΟΣ"_qs, u"λογος"_qs},
+        {u"ΙΗΣΟΥΣ"_qs, u"ιησους"_qs},       // only the last sigma is final
+        {u"ΘΕΟΣ,"_qs, u"θεος,"_qs},         // before punctuation
+        {u"ΟΣ ΣΟΦΟΣ"_qs, u"ος σοφος"_qs},   // each word of a text
+        {u"Σ"_qs, u"σ"_qs},                  // a letter alone is no word end
+        {u"λογοσ"_qs, u"λογοσ"_qs},          // a small sigma stays as written
+        {u"LORD"_qs, u"lord"_qs},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ToLowerWord(c.Word), c.Lower) << c.Word.toStdString();
+    // Letter by letter the capital is the ordinary small sigma.
+    EXPECT_EQ(ToLower(u"ΛΟΓΟΣ"_qs), u"λογοσ"_qs);
 }

@@ -3,6 +3,7 @@
 #include "ModuleFixture.h"
 
 #include "engine/BibleDat.h"
+#include "engine/DLLVrsn.h"
 
 #include <QDir>
 #include <QMap>
@@ -26,6 +27,11 @@ QStringList WordsOf(const TSource &source)
                 words.append(item);
     std::sort(words.begin(), words.end());
     words.erase(std::unique(words.begin(), words.end()), words.end());
+    // As the compiler orders them: by the form a search compares them in.
+    if (!source.CaseSensitive)
+        std::stable_sort(words.begin(), words.end(), [](const QString &a, const QString &b) {
+            return QString::compare(DLLVrsn::SearchForm(a), DLLVrsn::SearchForm(b)) < 0;
+        });
     return words;
 }
 

@@ -6,12 +6,15 @@
 
 #include "compiler/KjvModule.h"
 #include "core/NeighbourServices.h"
+#include "core/UniCode.h"
 #include "engine/DLLSrch.h"
+#include "engine/DLLSrchArea.h"
 
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -178,6 +181,49 @@ TEST_F(CompiledKjvSearchTest, EveryWordFindsTheVersesThatHoldIt)
     Compare(u"Lord\u2019s"_qs, verses.value("lord's"));
 }
 
+// The module's own word list walked: every word it holds, typed as a query
+// of one word, finds at least the verses of its own occurrence list. A word
+// that sorted out of its place would be missed by the binary search.
+TEST_F(CompiledKjvSearchTest, EveryWordOfTheModuleIsFoundByItself)
+{
+    const int words = DLLSrch::Area::WordCount();
+    ASSERT_GT(words, 12000);
+    int searched = 0;
+    QStringList missed;
+    for (int i = 0; i < words && missed.size() < 10; ++i) {
+        const QString word = DLLSrch::Area::WordText(i);
+        if (std::none_of(word.begin(), word.end(), [](QChar c) { return UniCode::IsTokenCharacter(c); }))
+            continue;   // punctuation and markup
+        DLLVrsn::ReadFil(i);
+        int error = 0;
+        const QList<qint32> own =
+            OccurrenceList(DLLVrsn::CurrentWord.XrefOffset, quint16(DLLVrsn::CurrentWord.XrefLength), error);
+        ASSERT_EQ(error, 0) << word.toStdString();
+        TVerseListArray list;
+        const int result = DLLSrch::DoSearch(word, list, false);
+        const QList<qint32> found = result == DLLSrch::srFound ? list.mid(1, list[0]) : QList<qint32>{};
+        ++searched;
+        if (result != DLLSrch::srFound || !std::includes(found.begin(), found.end(), own.begin(), own.end()))
+            missed << word + QStringLiteral(": ") + QString::number(found.size()) + QStringLiteral(" of ") +
+                          QString::number(own.size()) + QStringLiteral(" verses ") + DLLSrch::LastSearchError();
+    }
+    EXPECT_TRUE(missed.isEmpty()) << missed.join(QLatin1Char('\n')).toStdString();
+    EXPECT_GT(searched, 12000);
+}
+
+// A hyphenated word asks for its parts side by side: "God-ward" is not every
+// verse that has "God" and "ward" somewhere.
+TEST_F(CompiledKjvSearchTest, HyphenatedWordsArePhrasesOfTheirParts)
+{
+    const auto lovingKindness = Scan([](const QStringList &w) { return HasPhrase(w, {"loving", "kindness"}); });
+    ASSERT_GE(lovingKindness.size(), 20);
+    Compare("loving-kindness", lovingKindness);
+    const auto godWard = Scan([](const QStringList &w) { return HasPhrase(w, {"god", "ward"}); });
+    Compare("God-ward", godWard);
+    EXPECT_LT(godWard.size(), Scan([](const QStringList &w) { return Has(w, "god") && Has(w, "ward"); }).size());
+    Compare("Ben-hadad king", Scan([](const QStringList &w) { return Has(w, "king") && HasPhrase(w, {"ben", "hadad"}); }));
+}
+
 TEST_F(CompiledKjvSearchTest, BooleanQueries)
 {
     const auto godAndCreated = Scan([](const QStringList &w) { return Has(w, "god") && Has(w, "created"); });
@@ -288,6 +334,11 @@ TEST_F(CompiledKjvSearchTest, QueriesAsTyped)
         {"@3 God", "begins with the operator \"@3\""},
         {"(God | Lord) & created", "Parentheses"},
         {"~", "\"~\" needs a word"},
+        {"*", "holds no word"},
+        {"\"* *\"", "holds no word"},
+        {"...", "holds no word"},
+        {"faith @-3 works", "\"@-3\""},
+        {"*'zzz", "\"*'zzz\""},
     };
     for (const auto &c : refused) {
         TVerseListArray list;

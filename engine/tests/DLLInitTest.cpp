@@ -27,7 +27,7 @@ TEST_F(DLLInitTest, StartUpSetsEveryArea)
 
 TEST_F(DLLInitTest, ListResetFillsTheArea)
 {
-    TVerseList &list = *DLLInit::ListArea;
+    std::vector<qint32> &list = *DLLInit::ListArea;
     list[0] = 5;
     list[100] = 1;
     DLLInit::Search.listcnt = 3;

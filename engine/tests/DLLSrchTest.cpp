@@ -291,4 +291,128 @@ TEST_F(SearchTest, WildcardPhraseMarksEachMatchingWordByItsOwnCode)
     EXPECT_EQ(Found("th?? dog", true), (QList<qint32>{4}));
 }
 
+// ---------------------------------------------------------------- the query as typed
+
+TEST_F(SearchTest, AQueryWithoutAWordIsRefused)
+{
+    UseModule("NOW", {"the big dog", "a small cat"});
+    for (const char *query : {"*", "**", "...", "\"* *\"", "\u2026", "* \u2026 *", "~ *"}) {
+        TVerseListArray list;
+        EXPECT_EQ(Search(QString::fromUtf8(query), list), DLLSrch::srFailed) << query;
+        EXPECT_TRUE(DLLSrch::LastSearchError().contains("holds no word")) << query << ": "
+                                                                           << DLLSrch::LastSearchError().toStdString();
+    }
+    // A gap beside a word is still a gap, and "?" is a letter of a word.
+    EXPECT_EQ(Found("big * dog"), (QList<qint32>{1}));
+    EXPECT_EQ(Found("???"), (QList<qint32>{1, 2}));
+    EXPECT_EQ(Found("a ... cat", true), (QList<qint32>{2}));
+}
+
+TEST_F(SearchTest, ErrorsNameTheWordAsTyped)
+{
+    UseModule("NAM", {"the horse", "faith without works"});   // no word with "'s"
+    const struct {
+        const char *Query;
+        const char *Named;
+    } cases[] = {
+        {"*'s", "\"*'s\""},              // the apostrophe stays with its word
+        {"faith @-3 works", "\"@-3\""},  // a minus sign makes no span
+        {"faith @-x works", "\"@-x\""},
+        {"big-zzz", "\"big-zzz\""},      // a hyphenated word is named whole
+        {"horse & Beth-el-zzz", "\"Beth-el-zzz\""},
+    };
+    for (const auto &c : cases) {
+        TVerseListArray list;
+        EXPECT_EQ(Search(QString::fromUtf8(c.Query), list), DLLSrch::srFailed) << c.Query;
+        EXPECT_TRUE(DLLSrch::LastSearchError().contains(QString::fromUtf8(c.Named)))
+            << c.Query << ": " << DLLSrch::LastSearchError().toStdString();
+    }
+}
+
+TEST_F(SearchTest, ASuffixWithAnApostropheFindsEitherApostrophe)
+{
+    // The test modules keep letters only, so the apostrophes are written here.
+    UseModule("APO", {"the horse"});
+    QString error;
+    EXPECT_EQ(DLLSrch::Area::SplitQuery("*'s", error), QStringList{"*'s"});
+    EXPECT_EQ(DLLSrch::Area::SplitQuery(u"*\u2019s"_qs, error), QStringList{u"*\u2019s"_qs});
+    EXPECT_EQ(DLLSrch::Area::SplitQuery("* 's", error), (QStringList{"*", "s"}));
+}
+
+TEST_F(SearchTest, AHyphenatedWordIsAPhraseOfItsParts)
+{
+    UseModule("HYP", {"Jacob went up to Beth-el and built an altar",
+                      "Beth-lehem in Judah, where El dwelt",
+                      "el and beth and altar",
+                      "his father-in-law came to him",
+                      "his son-in-law and his father",
+                      "in the law of his father",
+                      "the altar at Beth el"});
+    QString error;
+    EXPECT_EQ(DLLSrch::Area::SplitQuery("Beth-el", error), (QStringList{"Beth", "-", "el"}));
+    EXPECT_EQ(DLLSrch::Area::SplitQuery("big -dog - cat-", error), (QStringList{"big", "dog", "cat"}));
+    EXPECT_EQ(Found("Beth-el"), (QList<qint32>{1, 7}));
+    EXPECT_EQ(Found("Beth el"), (QList<qint32>{1, 2, 3, 7}));   // two words anywhere
+    EXPECT_EQ(Found("father-in-law"), (QList<qint32>{4}));
+    EXPECT_EQ(Found("father in law"), (QList<qint32>{4, 5, 6}));
+    // The other words of its group stand anywhere; operators keep their sense.
+    EXPECT_EQ(Found("altar Beth-el"), (QList<qint32>{1, 7}));
+    EXPECT_EQ(Found("Jacob Beth-el"), (QList<qint32>{1}));
+    EXPECT_EQ(Found("Beth-el | Judah"), (QList<qint32>{1, 2, 7}));
+    EXPECT_EQ(Found("Judah | Beth-el"), (QList<qint32>{1, 2, 7}));
+    // In a phrase the parts are words of the phrase.
+    EXPECT_EQ(Found("up to Beth-el", true), (QList<qint32>{1}));
+    EXPECT_EQ(Found("son-in-law and", true), (QList<qint32>{5}));
+
+    // The saved description marks the parts side by side, not every "el".
+    TVerseListArray list;
+    ASSERT_EQ(Search("Beth-el", list), DLLSrch::srFound);
+    DLLSrch::SrchLoad("test", list, false);
+    DLLSrch::Hooks().Getext(VSN, 0, 1);
+    EXPECT_GT(DLLSrch::CheckTxt(), 0);
+    DLLSrch::Hooks().Getext(VSN, 0, 3);
+    EXPECT_EQ(DLLSrch::CheckTxt(), 0);
+}
+
+// ---------------------------------------------------------------- the work area
+
+TEST_F(SearchTest, AWildcardMatchingEveryWordOfALargeVocabularyFits)
+{
+    // 9000 words ending in "s" between 9000 ending in "t", one a verse: a
+    // node for each match (they are never neighbours) is more than the
+    // smallest area holds beside its lists.
+    QStringList verses;
+    for (int i = 0; i < 9000; ++i) {
+        const QString stem = QStringLiteral("q") + QChar(u'a' + i / 676) + QChar(u'a' + i / 26 % 26) + QChar(u'a' + i % 26);
+        verses << stem + QStringLiteral("s") << stem + QStringLiteral("t");
+    }
+    UseModule("BIG", verses);
+    EXPECT_EQ(Found("*s").size(), 9000);
+    EXPECT_EQ(Found("q???s").size(), 9000);
+    EXPECT_EQ(Found("q*").size(), 18000);
+    EXPECT_GE(int(DLLInit::ListArea->size()), DLLSrch::Area::SearchAreaSize(18000, 18000));
+}
+
+TEST_F(SearchTest, TheAreaSizeFollowsTheModule)
+{
+    using DLLSrch::Area::SearchAreaSize;
+    EXPECT_EQ(SearchAreaSize(0, 0), TVerseListSize);
+    EXPECT_GE(SearchAreaSize(28000, 31102), 2 * 31103 + 8 * 28000);
+    // A damaged count asks for no more than a bounded area.
+    EXPECT_EQ(SearchAreaSize(qint64(1) << 40, qint64(1) << 40), SearchAreaSize(qint64(1) << 20, 62204));
+}
+
+TEST_F(SearchTest, ADescriptionFromASmallerAreaIsMovedToThisOne)
+{
+    UseModule("MOV", {"one two", "two three"});
+    TVerseListArray list;
+    ASSERT_EQ(Search("one two", list), DLLSrch::srFound);
+    DLLInit::ListInit(200000);   // as after a search of a module of many words
+    ASSERT_EQ(DLLSrch::Area::Top(), 199999);
+    DLLSrch::SrchLoad("test", list, false);
+    EXPECT_EQ(DLLSrch::Area::Field(DLLSrch::Area::NodeIndex(1), DLLSrch::Area::wlink), DLLSrch::Area::NodeIndex(2));
+    DLLSrch::Hooks().Getext(VSN, 0, 1);
+    EXPECT_EQ(DLLSrch::CheckTxt(), 1);
+}
+
 } // namespace

@@ -3,9 +3,12 @@
 
 #include "core/IOLibSignal.h"
 #include "core/UniCode.h"
+#include "engine/DLLSrch.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <algorithm>
 
 using namespace ModuleLayout;
 
@@ -204,6 +207,61 @@ TEST_F(DLLVrsnTest, CaseInsensitiveModuleGivesWordsACapital)
     DLLVrsn::ReadFil(int(Written("KJV").Words.indexOf("light")));
     EXPECT_EQ(DLLVrsn::MdsPtr->Kyv.TokenString, "Light");
     EXPECT_EQ(DLLVrsn::CurrentWord.TokenLength, -5);
+}
+
+// The search finds words by binary search: a word list out of the order of
+// the words' search forms would hide words. It is found when the module
+// opens and reported once; the module stays usable, its look-ups reading
+// every word.
+TEST_F(DLLVrsnTest, WordsOutOfOrderAreReportedAndStillFound)
+{
+    // Stored as written, "and" sorts after "Spirit"; a module searched
+    // without case compares it as "And", before it.
+    AddModule(Source("ORD", SampleVerses()));
+    const QString path = Folder("ORD") + "Version.Dat";
+    QByteArray bytes = KyvTest::ReadAll(path);
+    bytes[2] = 0;   // CaseSensitiveSearchesFlg
+    ASSERT_TRUE(KyvTest::WriteAll(path, bytes));
+    const qsizetype before = Reported().size();
+    Select(0);
+    EXPECT_TRUE(DLLVrsn::MdsPtr->Kyv.WordsUnordered);
+    const QString said = Reported().mid(before).join('\n');
+    EXPECT_TRUE(said.contains(Folder("ORD") + "Tokens.Dat")) << said.toStdString();
+    EXPECT_TRUE(said.contains("\"And\" stands after \"Spirit\"")) << said.toStdString();
+
+    DLLSrch::ClearRange();
+    int searched = 0;
+    for (const QString &word : Written("ORD").Words) {
+        if (!std::all_of(word.begin(), word.end(), [](QChar c) { return c.isLetter(); }))
+            continue;
+        TVerseListArray list;
+        EXPECT_EQ(DLLSrch::DoSearch(word, list, false), DLLSrch::srFound) << word.toStdString();
+        EXPECT_GT(list.value(0), 0) << word.toStdString();
+        ++searched;
+    }
+    EXPECT_GT(searched, 20);
+    TVerseListArray list;
+    ASSERT_EQ(DLLSrch::DoSearch("light*", list, false), DLLSrch::srFound);
+    EXPECT_EQ(list.mid(1, list.value(0)), (QList<qint32>{4, 5}));
+
+    // Opened again, it is not reported again.
+    DLLCalls::ShutDownAllDatabases();
+    Select(0);
+    EXPECT_EQ(Reported().size(), before + 1);
+}
+
+TEST_F(DLLVrsnTest, TheSearchFormRaisesTheFirstLetterOfAWordWithoutMixedCase)
+{
+    const struct {
+        QString Stored;
+        QString Search;
+    } cases[] = {
+        {"light", "Light"},     {"Light", "Light"},   {"LORD", "LORD"},   {u"me?”He"_qs, u"me?”He"_qs},
+        {"mcDonald", "mcDonald"}, {u"λόγος"_qs, u"Λόγος"_qs},
+        {" ,", " ,"},           {"", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(DLLVrsn::SearchForm(c.Stored), c.Search) << c.Stored.toStdString();
 }
 
 TEST_F(DLLVrsnTest, ReadsOutsideTheModuleRaiseNamingTheFile)

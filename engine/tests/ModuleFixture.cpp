@@ -1,5 +1,6 @@
 #include "ModuleFixture.h"
 
+#include "core/UniCode.h"
 #include "engine/BibleDat.h"
 #include "engine/TextOpt.h"
 #include "testing/TestSupport.h"
@@ -120,6 +121,11 @@ bool Write(const TSource &source, const QString &folder, TWritten &written, QStr
             ++counts[word];
     QStringList words = counts.keys();
     std::sort(words.begin(), words.end());
+    // As the compiler orders them: by the text the reader gives back.
+    if (!source.UnicodeWords)
+        std::stable_sort(words.begin(), words.end(), [](const QString &a, const QString &b) {
+            return QString::compare(UniCode::ExtendedAnsiToUnicode(a), UniCode::ExtendedAnsiToUnicode(b)) < 0;
+        });
     written.Words = words;
     QHash<QString, int> index;
     for (int i = 0; i < words.size(); ++i)

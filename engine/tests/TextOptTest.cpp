@@ -89,7 +89,11 @@ TEST_F(TextOptTest, CountOutsideTheSlotsMakesTheCacheUnusable)
         EXPECT_FALSE(loaded.LoadCache(folder)) << count;
         EXPECT_EQ(loaded.Count, 0);
     }
-    EXPECT_TRUE(Reported().isEmpty());
+    // Below the first slot is a small module's empty cache; past the last
+    // slot no compiler writes, so it is damage the user hears of.
+    ASSERT_EQ(Reported().size(), 1);
+    EXPECT_TRUE(Reported()[0].contains("textopt-count-1024/TextOpt.Dat")) << Reported()[0].toStdString();
+    EXPECT_TRUE(Reported()[0].contains("it counts 1024 words")) << Reported()[0].toStdString();
 }
 
 TEST_F(TextOptTest, MissingFileIsReportedUnlessTheModuleIsLegacy)

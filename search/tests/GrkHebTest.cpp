@@ -233,7 +233,7 @@ TEST_F(GrkHebTest, ThePrecomposedRowsFollowTheirScheme)
 {
     int count = 0;
     const TGreekRow *rows = PrecomposedRows(count);
-    ASSERT_EQ(count, 314);
+    ASSERT_EQ(count, 316);
     QList<char16_t> unassigned;
     for (int k = 0; k < count; ++k) {
         const TGreekRow &row = rows[k];
@@ -427,4 +427,23 @@ TEST_F(GrkHebTest, TheServiceHooksReachTheConversions)
     Services::SearchQueries.ConvertKYVGreekToUnicode.Reset();
     Services::SearchQueries.ConvertUnicodeToKyvGreek.Reset();
     Services::SearchWindows.InitialGrkHeb.Reset();
+}
+
+TEST_F(GrkHebTest, TheTonosFormsOfIotaAndUpsilonWithDiaeresisAreTheirTwins)
+{
+    // U+0390 and U+03B0 are what a keyboard with the tonos gives; they are
+    // canonically the same letters as U+1FD3 and U+1FE3.
+    const struct {
+        char16_t Tonos;
+        char16_t Oxia;
+        const char *Legacy;
+    } pairs[] = {{0x0390, 0x1FD3, "i^/"}, {0x03B0, 0x1FE3, "u^/"}};
+    for (const auto &p : pairs) {
+        EXPECT_EQ(QString(QChar(p.Tonos)).normalized(QString::NormalizationForm_D),
+                  QString(QChar(p.Oxia)).normalized(QString::NormalizationForm_D));
+        EXPECT_EQ(MapUnicodeGreekToKyvGreek(QChar(p.Tonos)), QString::fromLatin1(p.Legacy)) << std::hex << int(p.Tonos);
+        EXPECT_EQ(MapUnicodeGreekToKyvGreek(QChar(p.Tonos)), MapUnicodeGreekToKyvGreek(QChar(p.Oxia)));
+        const auto word = [](char16_t middle) { return QString(QChar(0x03B4)) + QChar(middle) + QChar(0x03B1); };
+        EXPECT_EQ(ConvertUnicodeToKyvGreek(word(p.Tonos), "t"), ConvertUnicodeToKyvGreek(word(p.Oxia), "t"));
+    }
 }
