@@ -13,6 +13,7 @@
 #include "lite/ui/dialogs/Form_Library.h"
 #include "lite/ui/main/FM.h"
 #include "lite/ui/main/Initial.h"
+#include "lite/ui/main/KyvLite.h"
 #include "lite/ui/main/ProcHyperText.h"
 #include "lite/ui/main/TabControl.h"
 #include "lite/ui/text/Canvas.h"
@@ -159,16 +160,21 @@ void TFormMain::FormCreate()
             Step(20, QStringLiteral("User.FormMainLoad"), [this] {
                 User::Settings().FormMainLoad(MenuViewStrongsNumbers, MenuViewFootNotes, MenuViewAlternateReadings);
             });
+            // The first paint reads the module the reader last showed: a damaged
+            // file there ends that paint only, as it would once the reader runs,
+            // so that the user can still pick another module.
             Step(21, QStringLiteral("Form_Main.SelectWindowsTabForModule"), [this] {
-                const TUser &user = User::Settings();
-                if (!user.FDefaultCommentary.isEmpty())
-                    SelectWindowsTabForModule(wiCommentaries, user.FDefaultCommentary, true);
-                SelectWindowsTabForModule(wiVersions, user.FDefaultVersion, true);
-                ShowWindowPage(wiVersions);
+                RunUnderHandler([this] {
+                    const TUser &user = User::Settings();
+                    if (!user.FDefaultCommentary.isEmpty())
+                        SelectWindowsTabForModule(wiCommentaries, user.FDefaultCommentary, true);
+                    SelectWindowsTabForModule(wiVersions, user.FDefaultVersion, true);
+                    ShowWindowPage(wiVersions);
+                });
             });
-            Step(22, QStringLiteral("History.Pop"), [] {
+            Step(22, QStringLiteral("History.Pop"), [this] {
                 History::HistoryEnabled = true;
-                History::Pop(7);
+                RunUnderHandler([] { History::Pop(7); });
             });
             Step(23, QStringLiteral("Form_Main.FormOpened"), [this] {
                 QApplication::restoreOverrideCursor();
@@ -196,6 +202,17 @@ bool TFormMain::CheckForValidConfiguration()
     return false;
 }
 
+void TFormMain::RunUnderHandler(const std::function<void()> &work)
+{
+    try {
+        work();
+    } catch (const std::exception &e) {
+        TLiteApplication::HandleException(KyvLite::ExceptionMessage(e));
+    } catch (...) {
+        TLiteApplication::HandleException(QStringLiteral("Unknown exception"));
+    }
+}
+
 void TFormMain::ExceptionHandler(const QString &message)
 {
     Global::SetTracing(false);
@@ -218,10 +235,12 @@ void TFormMain::FormClose()
 {
     Global::TRoutine trace("Form_Main.FormClose");
     FormShutDown = true;
-    DeleteAllTabs();
-    DB::DatabaseCloseAll();
+    // The save asks the painters for the reading place and the tab row for the
+    // sub-tabs: both must still be there, and so must the databases they read.
     if (FormOpen && !Form_Main::ResetRequested && User::Exists())
         User::Settings().SaveUserSettings();
+    DeleteAllTabs();
+    DB::DatabaseCloseAll();
     Global::SetTracing(false);
     FormDestroy();
 }
