@@ -315,7 +315,7 @@ void TDataBase::Expand(const QByteArray &bytes, int entry, QList<qint32> &vector
             codes[0] = qint32(found);
             Debug::ShowRuntimeError(QStringLiteral("Expand Text List: Invalid Token Entry for verse: ") +
                                         QString::number(entry) + QStringLiteral(" TokenId:") + QString::number(token),
-                                    Path);
+                                    Path + QStringLiteral("Text.Dat"));
         }
         codes[++found] = qint32(token);
     }
