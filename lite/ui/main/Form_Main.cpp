@@ -403,6 +403,8 @@ void TFormMain::BuildWindow()
             return;
         if (TPaint *paint = FindCurrentPaintClass())
             paint->Canvas_Paint();
+        else if (IsEmptyWindow(FindCurrentWindow()))
+            PaintEmptyWindow();
         FDoRefresh = true;
     };
     Canvas->OnKeyDown = [this](int key, Qt::KeyboardModifiers shift) { return CanvasKeyDown(key, shift); };
@@ -467,11 +469,29 @@ TPaint *TFormMain::FindPaintClass(TWindowId id) const
     return tab ? tab->Tag : nullptr;
 }
 
+// A window without a single sub-tab (no dictionary or book is installed):
+// nothing to show, which is no fault.
+bool TFormMain::IsEmptyWindow(TWindowId id) const
+{
+    return id >= 0 && id < 9 && FM::FMTabControlTabCount(WindowTabControls[size_t(id)]) == 0;
+}
+
+// An empty window shows an empty page under an empty caption, not what the
+// window shown before it left on the canvas.
+void TFormMain::PaintEmptyWindow()
+{
+    TCanvas &canvas = Canvas->Canvas();
+    canvas.BeginScene();
+    canvas.Clear(ScreenSettings::Get().BackgroundColour);
+    canvas.EndScene();
+    SetCaption(QString());
+}
+
 TPaint *TFormMain::FindCurrentPaintClass() const
 {
     const TWindowId id = FindCurrentWindow();
     TPaint *paint = FindPaintClass(id);
-    if (!paint && id != wiHypertextXrefs && id != wiBooks && FormOpen)
+    if (!paint && id != wiHypertextXrefs && id != wiBooks && !IsEmptyWindow(id) && FormOpen)
         Debug::ShowSystemError(QStringLiteral("Nil Paint Class for Window ") + WindowName(id));
     return paint;
 }
@@ -665,6 +685,8 @@ void TFormMain::CanvasRefresh()
     }
     if (TPaint *paint = FindCurrentPaintClass())
         paint->Canvas_Paint();
+    else if (IsEmptyWindow(FindCurrentWindow()))
+        PaintEmptyWindow();
 }
 
 void TFormMain::SetCanvasDoRefresh(bool value)

@@ -48,6 +48,8 @@ public:
     // Runs a step of the creation as an event handler runs: an exception ends
     // the step and goes to the exception handler, not to the program block.
     void RunUnderHandler(const std::function<void()> &work);
+    bool IsEmptyWindow(TWindowId id) const;
+    void PaintEmptyWindow();
     bool FormCloseQuery();
     void FormClose();
     void FormDestroy();
