@@ -334,6 +334,21 @@ TEST_F(CommandsTest, HintsShowAfterTheFirstTickAndHideAfterTheSecond)
     FM::HintDelays() = {};
 }
 
+// The button's hint goes when its dialog opens, shown or still waiting to show.
+TEST_F(CommandsTest, TheHintGoesWhenTheButtonsDialogOpens)
+{
+    FM::HintDelays() = {20, 5000};
+    QToolButton *passage = form_->ToolButtons[1];
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(passage, &enter);
+    QTRY_VERIFY(FM::HintPanel()->isVisible());
+    form_->ToolBar_ButtonClick(1);
+    EXPECT_TRUE(FM::HintPanel()->isHidden());
+    QTest::qWait(60);
+    EXPECT_TRUE(FM::HintPanel()->isHidden());
+    FM::HintDelays() = {};
+}
+
 } // namespace
 
 namespace {
