@@ -48,7 +48,15 @@ int main(int argc, char **argv)
     quint64 digest = 14695981039346656037ull;
     const int verses = db.Version.TotalVerses();
     for (int n = 1; n <= verses; ++n) {
-        const QString text = db.GetVerseText(n);
+        QString text;
+        try {
+            text = db.GetVerseText(n);
+        } catch (const SystemError &e) {
+            // A module that holds only part of the Bible, or a damaged one: say where.
+            std::fprintf(stderr, "lite_verse_bench: verse %d of %s (%d verses): %s\n", n, qPrintable(module), verses,
+                         qPrintable(e.Cause().isEmpty() ? e.Message() : e.Cause()));
+            return 1;
+        }
         characters += text.size();
         for (const QChar c : text)
             digest = (digest ^ c.unicode()) * 1099511628211ull;
