@@ -7,6 +7,7 @@
 #include "lite/data/db/DBSearch.h"
 #include "lite/data/db/DBVersionStaticData.h"
 #include "lite/data/db/DataBase.h"
+#include "lite/bench/LiteBenchFixture.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -18,14 +19,14 @@
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const QString module = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(LITE_FIXTURES_DIR "/KJV");
+    const QString module = argc > 1 ? QString::fromLocal8Bit(argv[1]) : LiteBench::FixtureModule();
     // Boxes would wait for an answer; the bench reports on its own.
     Global::SetTracing(true);
     DBGlobal::InitializeGlobal();
     DBVersionStaticData::Initialize();
     TDataBase db;
     if (!db.Open(module)) {
-        std::fprintf(stderr, "lite_search_bench: cannot open %s (run lite_verse_bench once to make it)\n",
+        std::fprintf(stderr, "lite_search_bench: cannot open %s\n",
                      qPrintable(module));
         return 1;
     }

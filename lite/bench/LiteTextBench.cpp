@@ -6,6 +6,7 @@
 #include "lite/data/core/Global.h"
 #include "lite/data/db/DBVersionStaticData.h"
 #include "lite/data/db/DataBase.h"
+#include "lite/bench/LiteBenchFixture.h"
 #include "lite/ui/text/Canvas.h"
 #include "lite/ui/text/Fonts.h"
 #include "lite/ui/text/TextBox.h"
@@ -22,13 +23,13 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const QString module = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(LITE_FIXTURES_DIR "/KJV");
+    const QString module = argc > 1 ? QString::fromLocal8Bit(argv[1]) : LiteBench::FixtureModule();
     Global::SetTracing(true);
     DBGlobal::InitializeGlobal();
     DBVersionStaticData::Initialize();
     TDataBase db;
     if (!QFileInfo::exists(module + "/Text.Dat") || !db.Open(module)) {
-        std::fprintf(stderr, "lite_text_bench: cannot open %s (run the lite tests once to make it)\n",
+        std::fprintf(stderr, "lite_text_bench: cannot open %s\n",
                      qPrintable(module));
         return 1;
     }

@@ -107,6 +107,41 @@ TEST_F(CatalogueTest, AnOlderCatalogueThanTheProgramIsRebuilt)
     EXPECT_EQ(catalogue.GetModuleTitle(), QStringLiteral("Marks"));
 }
 
+// A data folder moved or copied elsewhere: each line takes the folder the scan
+// found its module in, so the reader never reads the old copy (or nothing);
+// a line that lacks fields is read again from the module; a folder whose
+// version record is gone is reported.
+TEST_F(CatalogueTest, EachLineTakesTheFolderTheScanFoundItsModuleIn)
+{
+    AddCompiled("abc");
+    AddCompiled("bcd");
+    AddCompiled("cde");
+    AddTextSet("def", "Notes on the Bible");
+    // The old copy of the data folder, still there.
+    const QString old = LiteTest::ScratchDir(QStringLiteral("old"));
+    ASSERT_TRUE(LiteTest::CopyFolder(LiteTest::FixturesDir() + "/Marks", old + "/abc"));
+    const QString ini = DataFolder() + "KYVLite.Ini";
+    ASSERT_TRUE(LiteTest::WriteAll(ini, ("1 abc Bible Marks " + old + "/abc Binary\r\n"
+                                         "1 bcd * * " + old + "/bcd *\r\n"
+                                         "1 def Notes \"Notes on the Bible\" " + old + "/def Text\r\n")
+                                            .toLatin1()));
+    ASSERT_TRUE(QFile::remove(DataFolder() + "cde/Version.Dat"));
+    {
+        TDBConfiguration catalogue;
+        EXPECT_EQ(catalogue.ModulesExternal, (QStringList{"abc", "bcd", "def"}));
+        EXPECT_EQ(IniLines(), (QStringList{"1 abc Bible Marks " + Bare("abc") + " Binary",
+                                           "1 bcd Bible Marks " + Bare("bcd") + " Binary",
+                                           "1 def Notes \"Notes on the Bible\" " + Bare("def") + " Text"}));
+        ASSERT_NE(catalogue.GetDatabaseForModule("abc"), nullptr);
+        EXPECT_EQ(catalogue.GetDatabaseForModule("abc")->Path, Bare("abc") + "/");
+    }
+    const QStringList shown = LiteTest::ShownTexts(**dialogs_);
+    ASSERT_EQ(shown.size(), 1) << shown.join("\n").toStdString();
+    EXPECT_TRUE(shown[0].startsWith("DbConfiguration.AddModuleDirectory: the module's files are missing or damaged "
+                                    "(Version.Dat): <" + Bare("cde") + ">"))
+        << shown[0].toStdString();
+}
+
 TEST_F(CatalogueTest, LookupsHandlesAndDatabases)
 {
     AddCompiled("abc");

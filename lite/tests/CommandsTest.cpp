@@ -7,6 +7,7 @@
 #include "lite/data/core/SysMessages.h"
 #include "lite/data/db/DBNote.h"
 #include "lite/tests/MainWindowFixture.h"
+#include "lite/ui/dialogs/Form_Customize.h"
 #include "lite/ui/main/FM.h"
 #include "lite/ui/text/Producers.h"
 #include "lite/tests/TextTestSupport.h"
@@ -334,6 +335,21 @@ TEST_F(CommandsTest, HintsShowAfterTheFirstTickAndHideAfterTheSecond)
     FM::HintDelays() = {};
 }
 
+// The button's hint goes when its dialog opens, shown or still waiting to show.
+TEST_F(CommandsTest, TheHintGoesWhenTheButtonsDialogOpens)
+{
+    FM::HintDelays() = {20, 5000};
+    QToolButton *passage = form_->ToolButtons[1];
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(passage, &enter);
+    QTRY_VERIFY(FM::HintPanel()->isVisible());
+    form_->ToolBar_ButtonClick(1);
+    EXPECT_TRUE(FM::HintPanel()->isHidden());
+    QTest::qWait(60);
+    EXPECT_TRUE(FM::HintPanel()->isHidden());
+    FM::HintDelays() = {};
+}
+
 } // namespace
 
 namespace {
@@ -434,6 +450,46 @@ TEST_F(BookmarkDialogTest, TheCurrentBookmarkIsNotDeletable)
     EXPECT_FALSE(QFile::exists(BookmarkFile("Alpha")));
     EXPECT_EQ(Rows(dialog->SelectBookmark), (QStringList{"Beta", "KYVLite Bookmark"}));
     EXPECT_EQ(Rows(dialog->DeleteBookmark), QStringList{"KYVLite Bookmark"});
+}
+
+} // namespace
+
+namespace {
+
+// The list items of the bookmark and customize dialogs are sized for the width
+// their list has, also on a page of a tab row not shown yet (whose viewport
+// still has Qt's first size): the bookmark titles and the font names were
+// drawn at about 8 px.
+class DialogListTest : public LiteTest::MainWindowTest {};
+
+TEST_F(DialogListTest, ListItemsAreSizedForTheirListsWidth)
+{
+    for (const TModalForm form : {mfFormBookMark, mfFormCustomize}) {
+        if (form == mfFormBookMark)
+            form_->ToolBar_ButtonClick(4);
+        else
+            ASSERT_TRUE(Form_Customize::ShowCustomize(3)); // its fonts page
+        QWidget *dialog = Forms_Modal::Form(form);
+        ASSERT_NE(dialog, nullptr);
+        int checked = 0;
+        for (QListWidget *list : dialog->findChildren<QListWidget *>()) {
+            static const QStringList named = {"SelectBookmark", "CreateBookmarkTitles", "DeleteBookmark", "Fontnames"};
+            if (list->count() == 0 || !named.contains(list->objectName()))
+                continue;
+            SCOPED_TRACE(list->objectName().toStdString());
+            ++checked;
+            for (int i = 0; i < list->count(); ++i) {
+                const QFont font = list->item(i)->font();
+                const int width = QFontMetrics(font).horizontalAdvance(list->item(i)->text());
+                // Shrunk only as far as the widest item needs, never to a few pixels.
+                EXPECT_GE(font.pixelSize(), 14) << list->item(i)->text().toStdString() << " in a list "
+                                                << list->width() << " wide";
+                EXPECT_LE(width, list->width()) << list->item(i)->text().toStdString();
+            }
+        }
+        EXPECT_GT(checked, 0);
+        dialog->close();
+    }
 }
 
 } // namespace

@@ -3,8 +3,9 @@
 #   cmake -DKYVBENCH=<kyvbench> -DDATA_DIR=<lite/tests/data> -DOUT_DIR=<build/tree/fixtures/lite> -P Fixtures.cmake
 # OUT_DIR/kjv.txt            the King James text as "bible -l0" prints it
 # OUT_DIR/KJV/               that text compiled; OUT_DIR/KJV.verses.txt its verse dump
-# OUT_DIR/KJV.search/        Kyv's answers to DATA_DIR/Queries.txt on that module: for query N (from 1)
-#                            N.txt, its verses one a line, or N.err, the reason it refused the query
+# OUT_DIR/KJV.search/        Kyv's answers to DATA_DIR/Queries.txt on that module (a line "[Mev] query" asks
+#                            the compiled Mev instead): for query N (from 1) N.txt, its verses one a line,
+#                            or N.err, the reason it refused the query
 # OUT_DIR/<name>/            each DATA_DIR/**/<name>.Def compiled (from a copy of its folder)
 # OUT_DIR/Notes/             a commentary note set "Com" written by kyv's note-set code (Com00/v03000 its control file)
 # OUT_DIR/Staged/ValdruneLite/  KJV and Com transferred by kyv's device copy ("kyvbench stage", XDG_DATA_HOME=OUT_DIR/Staged)
@@ -59,30 +60,6 @@ if(stale)
   file(TOUCH "${OUT_DIR}/KJV.stamp")
 endif()
 
-set(queries "${DATA_DIR}/Queries.txt")
-is_stale("${OUT_DIR}/KJV.search.stamp" stale "${KYVBENCH}" "${OUT_DIR}/KJV.stamp" "${queries}")
-if(stale)
-  set(answers "${OUT_DIR}/KJV.search")
-  file(REMOVE_RECURSE "${answers}")
-  file(MAKE_DIRECTORY "${answers}")
-  file(COPY "${queries}" DESTINATION "${answers}")
-  # One query a line; a line is never split at ";" (the queries hold none).
-  file(STRINGS "${queries}" lines)
-  set(n 0)
-  foreach(query IN LISTS lines)
-    math(EXPR n "${n} + 1")
-    execute_process(COMMAND "${KYVBENCH}" search "${OUT_DIR}/KJV" "${query}" OUTPUT_FILE "${answers}/${n}.txt"
-                    ERROR_VARIABLE err RESULT_VARIABLE rc)
-    if(rc EQUAL 1)
-      file(REMOVE "${answers}/${n}.txt")
-      file(WRITE "${answers}/${n}.err" "${err}")
-    elseif(NOT rc EQUAL 0)
-      message(FATAL_ERROR "lite fixtures: search ${query} failed (${rc}):\n${err}")
-    endif()
-  endforeach()
-  file(TOUCH "${OUT_DIR}/KJV.search.stamp")
-endif()
-
 file(GLOB_RECURSE defs "${DATA_DIR}/*.Def")
 foreach(def ${defs})
   get_filename_component(name "${def}" NAME_WE)
@@ -104,6 +81,42 @@ foreach(def ${defs})
     file(TOUCH "${OUT_DIR}/${name}.stamp")
   endif()
 endforeach()
+
+set(def_stamps)
+foreach(def ${defs})
+  get_filename_component(name "${def}" NAME_WE)
+  list(APPEND def_stamps "${OUT_DIR}/${name}.stamp")
+endforeach()
+
+set(queries "${DATA_DIR}/Queries.txt")
+is_stale("${OUT_DIR}/KJV.search.stamp" stale "${KYVBENCH}" "${OUT_DIR}/KJV.stamp" "${queries}" ${def_stamps})
+if(stale)
+  set(answers "${OUT_DIR}/KJV.search")
+  file(REMOVE_RECURSE "${answers}")
+  file(MAKE_DIRECTORY "${answers}")
+  file(COPY "${queries}" DESTINATION "${answers}")
+  # One query a line; a line is never split at ";" (the queries hold none).
+  file(STRINGS "${queries}" lines ENCODING UTF-8)
+  set(n 0)
+  foreach(query IN LISTS lines)
+    math(EXPR n "${n} + 1")
+    # "[Mev] don't" asks the module compiled from DATA_DIR/**/Mev.Def; a plain line asks the KJV.
+    set(module KJV)
+    if(query MATCHES "^\\[([A-Za-z0-9]+)\\] (.*)$")
+      set(module "${CMAKE_MATCH_1}")
+      set(query "${CMAKE_MATCH_2}")
+    endif()
+    execute_process(COMMAND "${KYVBENCH}" search "${OUT_DIR}/${module}" "${query}" OUTPUT_FILE "${answers}/${n}.txt"
+                    ERROR_VARIABLE err RESULT_VARIABLE rc)
+    if(rc EQUAL 1)
+      file(REMOVE "${answers}/${n}.txt")
+      file(WRITE "${answers}/${n}.err" "${err}")
+    elseif(NOT rc EQUAL 0)
+      message(FATAL_ERROR "lite fixtures: search ${query} failed (${rc}):\n${err}")
+    endif()
+  endforeach()
+  file(TOUCH "${OUT_DIR}/KJV.search.stamp")
+endif()
 
 is_stale("${OUT_DIR}/Notes.stamp" stale "${KYVBENCH}")
 if(stale)

@@ -218,6 +218,14 @@ TEST(TokenConversionTest, PunctuationAndFormatTokens)
         {QStringLiteral(" +{\\\\"), false, QStringLiteral(" +\uFF56\uFF51{")},
         {QStringLiteral(" +a\x1F"), false, QStringLiteral(" +a\uFF47")},
         {QStringLiteral(" +-"), false, QStringLiteral(" +\u2013")},
+        // A possessive apostrophe stays one; the quotes keep their marks.
+        {QStringLiteral("  '"), true, QStringLiteral("  \u2019")},
+        {QStringLiteral("  ''"), true, QStringLiteral("  \u201D")},
+        {QStringLiteral(" -``"), true, QStringLiteral(" -\u201C")},
+        {QStringLiteral(" -`"), true, QStringLiteral(" -\u2018")},
+        {QStringLiteral("  \u0094"), true, QStringLiteral("  \u201D")},
+        {QStringLiteral(" -\u0093"), true, QStringLiteral(" -\u201C")},
+        {QStringLiteral(" -\u0092"), true, QStringLiteral(" -\u2018")},
     };
     for (const Case &c : cases)
         EXPECT_EQ(DBTextOpt::ConvertToWindowsToken(c.token, c.version), c.result) << c.token.toStdString();

@@ -426,3 +426,32 @@ TEST_F(BookWindowTest, AnEntryShowsAsParagraphsAndAnIndexOpensTheBookDialog)
 }
 
 } // namespace MainWindowBookUnit
+
+namespace {
+
+// A window without a sub-tab (no dictionary is installed here): clicking it,
+// and clicking on it, reports nothing, and it shows an empty page under an
+// empty caption rather than what the Bible's window left on the canvas.
+TEST_F(MainWindowTest, AnEmptyWindowShowsAnEmptyPageWithoutAReport)
+{
+    ASSERT_TRUE(SubTabs(wiDictionaries).isEmpty());
+    QTRY_VERIFY(form_->PanelCaption->text().startsWith("Ge 1:1"));
+    const int before = int((**dialogs_).Shown().size());
+    QTest::mouseClick(form_->WndBaseTabControl->Tabs[wiDictionaries], Qt::LeftButton);
+    EXPECT_EQ(form_->FindCurrentWindow(), wiDictionaries);
+    form_->Canvas->repaint();
+    QTest::mouseClick(form_->Canvas, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+    form_->CanvasRefresh();
+    EXPECT_EQ(int((**dialogs_).Shown().size()), before) << LiteTest::ShownTexts(**dialogs_).join("\n").toStdString();
+    EXPECT_EQ(form_->PanelCaption->text(), QString());
+    const QImage page = form_->Canvas->Canvas().Image();
+    ASSERT_FALSE(page.isNull());
+    const QRgb background = page.pixel(0, 0);
+    bool plain = true;
+    for (int y = 0; y < page.height() && plain; y += 7)
+        for (int x = 0; x < page.width() && plain; x += 7)
+            plain = page.pixel(x, y) == background;
+    EXPECT_TRUE(plain) << "the Bible's text is still on the canvas";
+}
+
+} // namespace

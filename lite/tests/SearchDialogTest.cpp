@@ -183,6 +183,31 @@ TEST_F(SearchDialogTest, APickedBoundThenSearchRunsTheSearch)
     EXPECT_FALSE(LiteTest::SavePicture(form_->grab().toImage(), "search-results.png").isEmpty());
 }
 
+// A Bible the dialog offers that has no sub-tab (not among the favourites)
+// gets one, and its results show there.
+TEST_F(SearchDialogTest, ABibleWithoutASubTabGetsOne)
+{
+    search_->close();
+    form_->ConfigureTabs({"KJV", "Com"});
+    ASSERT_EQ(SubTabs(wiSearch), QStringList{"KJV"});
+    form_->ToolBar_ButtonClick(6);
+    ASSERT_TRUE(search_->isVisible());
+    const int mks = search_->SearchModule->findText("Mks", Qt::MatchStartsWith);
+    ASSERT_GE(mks, 0) << "the dialog offers every Bible of the catalogue";
+    search_->SearchModule->setCurrentIndex(mks);
+    Type("beginning");
+    if (search_->PhraseMode())
+        search_->CmdSearchWordPhrase->click();
+    const int shown = int(LiteTest::ShownTexts(**dialogs_).size());
+    search_->CmdSearch->click();
+    TPaint *results = nullptr;
+    QTRY_VERIFY((results = form_->FindPaintClass(wiSearch)) && results->SearchVerses.value(0) > 0);
+    EXPECT_EQ(form_->FindModuleAbr(wiSearch), "Mks");
+    EXPECT_EQ(SubTabs(wiSearch), (QStringList{"KJV", "Mks"}));
+    EXPECT_EQ(results->SearchVerses.value(0), 1);
+    EXPECT_EQ(int(LiteTest::ShownTexts(**dialogs_).size()), shown) << LiteTest::ShownTexts(**dialogs_).join("\n").toStdString();
+}
+
 TEST_F(SearchDialogTest, AnEmptyResultIsReported)
 {
     const int shown = int(LiteTest::ShownTexts(**dialogs_).size());

@@ -401,10 +401,24 @@ TEST_F(SearchTest, TheVersesEqualKyvsStoredAnswers)
     ASSERT_GE(queries.size(), 15);
     for (int n = 1; n <= queries.size(); ++n) {
         QString query = queries.at(n - 1).trimmed();
+        // "[Mev] query" asks the modern translation compiled from lite/tests/data/Mev.
+        std::unique_ptr<TDataBase> other;
+        static const QRegularExpression onModule(QStringLiteral("^\\[([A-Za-z0-9]+)\\] (.*)$"));
+        if (const auto m = onModule.match(query); m.hasMatch()) {
+            other = std::make_unique<TDataBase>();
+            ASSERT_TRUE(other->Open(LiteTest::FixturesDir() + "/" + m.captured(1))) << query.toStdString();
+            query = m.captured(2);
+        }
         const bool phrase = query.size() > 1 && query.startsWith(u'"') && query.endsWith(u'"');
         if (phrase)
             query = query.mid(1, query.size() - 2);
-        const DBSearch::TSearchResult result = Search(query, phrase);
+        DBSearch::TSearchResult result;
+        if (other) {
+            bool phraseMode = phrase;
+            DBSearch::ExecuteSearch(*other, query, 1, other->Version.TotalVerses(), nullptr, phraseMode, result);
+        }
+        else
+            result = Search(query, phrase);
         const QByteArray refused = LiteTest::ReadAll(folder + QString::number(n) + ".err");
         if (query == "love @-3 God") {
             // Kyv reads "@-" and a word "3"; here a distance below 1 joins as "&".
@@ -422,6 +436,63 @@ TEST_F(SearchTest, TheVersesEqualKyvsStoredAnswers)
                 kyv << line.toInt();
         kyv[0] = qint32(kyv.size() - 1);
         EXPECT_EQ(result.Verses, kyv) << query.toStdString() << (phrase ? " (phrase)" : "");
+    }
+}
+
+// A word with an apostrophe finds the verses whose source text holds it,
+// counted here from the source files with either apostrophe and in any case,
+// as Kyv's search does: the query may type "'" where the text has "’" and
+// the other way round.
+TEST_F(SearchTest, WordsWithApostrophesFindEveryVerseOfTheirSource)
+{
+    struct Case {
+        const char *module;
+        QString query;
+        const char *sourceWord;
+        int verses;
+    };
+    const Case cases[] = {
+        {"KJV", QStringLiteral("LORD's"), "LORD.s", 131},
+        {"KJV", QStringLiteral("lord\u2019s"), "LORD.s", 131},
+        {"KJV", QStringLiteral("brother\u2019s"), "brother.s", 31},
+        {"KJV", QStringLiteral("brother's"), "brother.s", 31},
+        {"Mev", QStringLiteral("don't"), "don.t", 4},
+        {"Mev", QStringLiteral("Don\u2019t"), "don.t", 4},
+        {"Mev", QStringLiteral("brother's"), "brother.s", 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.query.toStdString());
+        // The source's verses, one a line, in verse order.
+        QStringList source;
+        if (QLatin1String(c.module) == QLatin1String("KJV")) {
+            static const QRegularExpression verseLine("^\\s+\\d+ (.*)$");
+            for (const QByteArray &line : LiteTest::ReadAll(LiteTest::FixturesDir() + "/kjv.txt").split('\n'))
+                if (const auto m = verseLine.match(QString::fromLatin1(line)); m.hasMatch())
+                    source << m.captured(1);
+        } else {
+            for (const QString &line :
+                 QString::fromUtf8(LiteTest::ReadAll(QStringLiteral(LITE_SOURCE_DIR "/lite/tests/data/") + c.module +
+                                                     "/Ge"))
+                     .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+                source << line.mid(line.indexOf(u' ') + 1);
+        }
+        const QRegularExpression word(QStringLiteral("(?<!\\p{L})") +
+                                          QString::fromLatin1(c.sourceWord).replace(u'.', QStringLiteral("['\u2019]")) +
+                                          QStringLiteral("(?!\\p{L})"),
+                                      QRegularExpression::CaseInsensitiveOption);
+        List expected{0};
+        for (int n = 1; n <= source.size(); ++n)
+            if (source.at(n - 1).contains(word))
+                expected << n;
+        expected[0] = qint32(expected.size() - 1);
+        ASSERT_EQ(expected[0], c.verses);
+
+        TDataBase db;
+        ASSERT_TRUE(db.Open(LiteTest::FixturesDir() + "/" + c.module));
+        DBSearch::TSearchResult result;
+        bool phrase = false;
+        DBSearch::ExecuteSearch(db, c.query, 1, db.Version.TotalVerses(), nullptr, phrase, result);
+        EXPECT_EQ(result.Verses, expected);
     }
 }
 

@@ -242,15 +242,16 @@ TEST_F(StartupTest, AnExceptionInStartUpWritesTheErrorReport)
     const int code = KyvLite::ProgramBlock([] { return std::make_unique<TFormMain>(); });
     EXPECT_EQ(code, 1);
     const QString report = QString::fromUtf8(LiteTest::ReadAll(DataFolder() + "KYVLite.Err"));
-    EXPECT_TRUE(report.startsWith(QStringLiteral("*KyvLite*: KyvLite Runtime Error\r\n\r\nStack Trace")))
-        << report.toStdString();
+    // The report names the cause, not only the kind of error.
+    const QString first = QStringLiteral("*KyvLite*: KyvLite Runtime Error: Unable to open message file:  <KYVMsgs.Eng>");
+    EXPECT_TRUE(report.startsWith(first + QStringLiteral("\r\n\r\nStack Trace"))) << report.toStdString();
     EXPECT_TRUE(report.contains(QStringLiteral("Routine History\r\n1   ")));
     EXPECT_TRUE(report.contains(QStringLiteral("SysMessages.SysMessagesInitialize")));
     EXPECT_TRUE(report.contains(QStringLiteral("Debug.Initialize")));
     const QStringList shown = LiteTest::ShownTexts(**dialogs_);
     ASSERT_EQ(shown.size(), 2);
     EXPECT_TRUE(shown[0].startsWith(QStringLiteral("Unable to open message file:  <KYVMsgs.Eng>")));
-    EXPECT_TRUE(shown[1].startsWith(QStringLiteral("*KyvLite*: KyvLite Runtime Error\r\n\r\nStack Trace")));
+    EXPECT_TRUE(shown[1].startsWith(first + QStringLiteral("\r\n\r\nStack Trace")));
 }
 
 // The program as a process, in a scratch data folder.

@@ -22,7 +22,7 @@ const QChar NB(0xA0);
 
 TEST(UnicodeTest, ExtendedAnsiText)
 {
-    Check("ExtendedAnsiToUnicode", &Unicode::ExtendedAnsiToUnicode,
+    Check("ExtendedAnsiToUnicode", [](const QString &t) { return Unicode::ExtendedAnsiToUnicode(t); },
           {{QStringLiteral("don't"), QStringLiteral("don\u2019t")},
            {QStringLiteral("``word''"), QStringLiteral("\u201Cword\u201D")},
            {QStringLiteral("a--b"), QStringLiteral("a\u2014b")},
@@ -40,6 +40,32 @@ TEST(UnicodeTest, ExtendedAnsiText)
     EXPECT_EQ(Unicode::ExtendedAnsiToUnicode(QChar(0xE9)), QChar(0xE9));
 }
 
+// A Unicode text keeps its punctuation where it stands: only the rows that
+// read extended-ANSI quoting still apply.
+TEST(UnicodeTest, UnicodeTextKeepsItsPunctuationOrder)
+{
+    using Unicode::TSequenceRows;
+    const struct {
+        QString from, ansi, unicode;
+    } cases[] = {
+        {QStringLiteral("\u201Cday\u201D,"), QStringLiteral("\u201Cday,\u201D"), QStringLiteral("\u201Cday\u201D,")},
+        {QStringLiteral("\u201Cnight\u201D."), QStringLiteral("\u201Cnight.\u201D"), QStringLiteral("\u201Cnight\u201D.")},
+        {QStringLiteral("blood\u201D;"), QStringLiteral("blood\u201D;"), QStringLiteral("blood\u201D;")},
+        {QStringLiteral("said:\u201D"), QStringLiteral("said\u201D:"), QStringLiteral("said:\u201D")},
+        {QStringLiteral("sons\u2019."), QStringLiteral("sons\u2019."), QStringLiteral("sons\u2019.")},
+        {QStringLiteral("# 5"), QStringLiteral("#5"), QStringLiteral("# 5")},
+        {QStringLiteral("a--b"), QStringLiteral("a\u2014b"), QStringLiteral("a\u2014b")},
+        {QStringLiteral("don't"), QStringLiteral("don\u2019t"), QStringLiteral("don\u2019t")},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(Unicode::ExtendedAnsiToUnicode(c.from, TSequenceRows::All), c.ansi) << c.from.toStdString();
+        EXPECT_EQ(Unicode::ExtendedAnsiToUnicode(c.from, TSequenceRows::AnsiOnlyLeftOut), c.unicode)
+            << c.from.toStdString();
+    }
+    EXPECT_EQ(Unicode::ConvertCompiledTokenToUnicode(QStringLiteral("day\u201D,"), TSequenceRows::AnsiOnlyLeftOut),
+              QStringLiteral("day\u201D,"));
+}
+
 TEST(UnicodeTest, TokensAndPunctuationSpaces)
 {
     Check("UnicodeInsertPunctuationSpaces", &Unicode::UnicodeInsertPunctuationSpaces,
@@ -49,7 +75,7 @@ TEST(UnicodeTest, TokensAndPunctuationSpaces)
            {QStringLiteral("\u00ABx\u00BB"), QStringLiteral("\u00AB") + NB + "x" + NB + "\u00BB"},
            {QStringLiteral("\u00AB\u00A0x\u00A0\u00BB"), QStringLiteral("\u00AB\u00A0x\u00A0\u00BB")},
            {QStringLiteral("so\u2026"), QStringLiteral("so") + NB + QChar(0x2026) + NB}});
-    Check("ConvertCompiledTokenToUnicode", &Unicode::ConvertCompiledTokenToUnicode,
+    Check("ConvertCompiledTokenToUnicode", [](const QString &t) { return Unicode::ConvertCompiledTokenToUnicode(t); },
           {{QStringLiteral("  ''"), QStringLiteral("  \u201D")},
            {QStringLiteral("  '"), QStringLiteral("  \u2019")},
            {QStringLiteral(" -``"), QStringLiteral(" -\u201C")},

@@ -186,19 +186,39 @@ bool TDBConfiguration::AddModuleDirectory(const QString &folder, const QString &
         name = DeleteControlDirectory(name);
         path = DeleteControlDirectory(path);
     }
+    const QString kind = text ? QStringLiteral("Text") : QStringLiteral("Binary");
     const int line = FindIniLine(name);
     if (line >= 0) {
         QStringList fields = SplitIniLine(BibleIni.at(line));
-        fields[kFieldMark - 1] = QStringLiteral("1");
-        BibleIni[line] = JoinIniLine(fields);
-        return true;
+        // Found already in a folder scanned before this one: that one stays.
+        if (fields[kFieldMark - 1] == QLatin1String("1"))
+            return true;
+        // The folder the scan found it in is where it is now: a data folder
+        // moved or copied elsewhere must not read the old place (or nothing).
+        // A line that lacks a field is read again from the module.
+        const bool whole =
+            !fields[kFieldCode - 1].isEmpty() && !fields[kFieldTitle - 1].isEmpty() && fields[kFieldKind - 1] == kind &&
+            (text || IOLib::FileExists(IOLib::ProcessCaseSensitiveFileNames(Common::PathMake(path, QStringLiteral("Version.Dat")))));
+        if (whole) {
+            fields[kFieldMark - 1] = QStringLiteral("1");
+            fields[kFieldPath - 1] = Common::PathUnMake(path);
+            BibleIni[line] = JoinIniLine(fields);
+            return true;
+        }
+        BibleIni.removeAt(line);
     }
     DBVersion::TDBVersion version;
-    if (!version.Open(path))
+    if (!version.Open(path)) {
+        // A folder with a text file but no readable version record is a
+        // module whose files are missing: say so rather than leave it out unseen.
+        if (!text)
+            Debug::ShowSystemError(QStringLiteral("DbConfiguration.AddModuleDirectory: the module's files are "
+                                                  "missing or damaged (Version.Dat):"),
+                                   Common::PathUnMake(path));
         return false;
+    }
     BibleIni << JoinIniLine({QStringLiteral("1"), name, DBVersion::ModuleCodeToString(version.ModuleCode()),
-                             version.ModuleTitle(), Common::PathUnMake(path),
-                             text ? QStringLiteral("Text") : QStringLiteral("Binary")});
+                             version.ModuleTitle(), Common::PathUnMake(path), kind});
     SortIni();
     return true;
 }
@@ -291,6 +311,10 @@ TDataBase *TDBConfiguration::GetDatabaseForModule(const QString &abbreviation, b
             Configuration[index].Database = database;
         } else {
             DB::DatabaseClose(database);
+            // Without its folder the module would paint blank pages without a word.
+            if (report && !IOLib::DirectoryExists(entry.ModulePath))
+                Debug::ShowSystemError(QStringLiteral("GetDatabaseForModule: the module's folder is missing:"),
+                                       entry.ModulePath);
         }
         BibleIniIndex = index;
     }

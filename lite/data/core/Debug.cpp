@@ -107,7 +107,7 @@ void ShowSystemError(const QString &text, qint64 value) { ShowSystemError(text, 
 void ShowRuntimeError(const QString &text)
 {
     ShowSystemError(text);
-    throw SystemError(QStringLiteral("KyvLite Runtime Error"));
+    throw SystemError(QStringLiteral("KyvLite Runtime Error"), text);
 }
 
 void ShowRuntimeError(const QString &text, const QString &value)

@@ -13,11 +13,17 @@
 // The reader's one exception class of its own: it carries only its message.
 class SystemError : public std::runtime_error {
 public:
-    explicit SystemError(const QString &message) : std::runtime_error(message.toStdString()), message_(message) {}
+    explicit SystemError(const QString &message, const QString &cause = QString())
+        : std::runtime_error(message.toStdString()), message_(message), cause_(cause)
+    {
+    }
     const QString &Message() const { return message_; }
+    // What went wrong, as the box before the error showed it (empty when unknown).
+    const QString &Cause() const { return cause_; }
 
 private:
     QString message_;
+    QString cause_;
 };
 
 namespace Global {

@@ -54,6 +54,8 @@ public:
 private:
     int Lookup(const QString &key);
     QList<qint32> Wildcard(const QString &key, int p);
+    QList<qint32> WithApostrophe(const QString &key, int p);
+    QString Folded(const QString &text) const;
     bool CaseSensitive() const { return db_.Version.Flag(DBVersion::Offset::CaseSensitiveSearchesFlg); }
     QString Upper(const QString &text) const { return CaseSensitive() ? text : DBFontsMap::ToLocalUpper(text); }
 
@@ -147,6 +149,8 @@ QList<qint32> TSearch::WordList(const QString &token, int p)
         key[0] = QLatin1Char('*');
     if (key.contains(QLatin1Char('*')) || key.indexOf(QLatin1Char('?')) >= 1)
         return Wildcard(key, p);
+    if (key.contains(QLatin1Char('\'')) || key.contains(QChar(0x2019)))
+        return WithApostrophe(key, p);
     const int code = Lookup(key);
     if (code < 1) {
         // A hot word that the word list does not hold occurs too often to be listed.
@@ -159,6 +163,44 @@ QList<qint32> TSearch::WordList(const QString &token, int p)
     const int hot = HotCode(key);
     Add(hot >= 0 ? hot : code, p, false);
     return db_.GetVersesForWord(code);
+}
+
+// A word's key as words with apostrophes compare: "'" and "\u2019" are one
+// character, and capitals count only in a case-sensitive module.
+QString TSearch::Folded(const QString &text) const
+{
+    QString folded = Upper(text);
+    folded.replace(QChar(0x2019), QLatin1Char('\''));
+    return folded;
+}
+
+// A word with an apostrophe ("LORD's", "brother\u2019s", "don't"): the query
+// may type the other apostrophe than the module keeps, and a module may keep
+// the word in more than one form ("LORD's" beside "Lord's", whose keys do
+// not sort together), so every word of the module with the same folded key
+// is one of its forms, as a wildcard's matches are.
+QList<qint32> TSearch::WithApostrophe(const QString &key, int p)
+{
+    const QString wanted = Folded(key);
+    QList<qint32> united{0};
+    bool any = false;
+    for (int code = db_.FirstNormalToken; code <= db_.LastNormalToken; ++code) {
+        const QString &word = db_.SearchKey(code);
+        if (word.size() != wanted.size() || Folded(word) != wanted)
+            continue;
+        const int hot = HotCode(word);
+        Add(hot >= 0 ? hot : code, p, any);
+        any = true;
+        ListOr(united, db_.GetVersesForWord(code));
+    }
+    if (!any) {
+        const int hot = HotCode(key);
+        if (hot < 0)
+            return kUndefined;
+        Add(hot, p, false);
+        return {0};
+    }
+    return united;
 }
 
 QList<qint32> TSearch::Wildcard(const QString &key, int p)

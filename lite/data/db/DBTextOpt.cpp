@@ -128,13 +128,18 @@ QString ConvertToWindowsToken(const QString &token, bool noteTypeIsVersion)
     t.replace(QChar(0x96), QLatin1Char('-'));
     t.replace(QStringLiteral("--"), QStringLiteral("\u2014"));
     t = BTFormatCodes(t);
-    t.replace(QChar(0x94), QLatin1Char('\''));
+    // The word-processor quotes become their closing and opening marks; the
+    // text's own "'" is an apostrophe (a possessive "sons'") and stays one, as
+    // the compiled-token conversion keeps it: a closing double quote there
+    // would also be moved past the full stop that follows it.
+    t.replace(QChar(0x94), QChar(0x201D));
     t.replace(QChar(0x93), QStringLiteral("``"));
-    t.replace(QChar(0x91), QLatin1Char('\''));
+    t.replace(QChar(0x91), QChar(0x201D));
     t.replace(QChar(0x92), QLatin1Char('`'));
     t.replace(QStringLiteral("``"), QStringLiteral("\u201C"));
     t.replace(QLatin1Char('`'), QChar(0x2018));
-    t.replace(QLatin1Char('\''), QChar(0x201D));
+    t.replace(QStringLiteral("''"), QStringLiteral("\u201D"));
+    t.replace(QLatin1Char('\''), QChar(0x2019));
     if (noteTypeIsVersion) {
         t.replace(QLatin1Char('['), QChar(Global::FC::Italic));
         t.replace(QLatin1Char(']'), QChar(Global::FC::Italic));

@@ -315,7 +315,7 @@ void TDataBase::Expand(const QByteArray &bytes, int entry, QList<qint32> &vector
             codes[0] = qint32(found);
             Debug::ShowRuntimeError(QStringLiteral("Expand Text List: Invalid Token Entry for verse: ") +
                                         QString::number(entry) + QStringLiteral(" TokenId:") + QString::number(token),
-                                    Path);
+                                    Path + QStringLiteral("Text.Dat"));
         }
         codes[++found] = qint32(token);
     }
@@ -420,11 +420,15 @@ QString TDataBase::ReadWordFromTokensFile(int word)
     for (int j = 0; j <= k; ++j) {
         const quint8 code = quint8(index.at(record + 3 + j));
         const int p = code >> 5, q = code & 31;
+        // Where a word starts and how long it is both come from the index: a
+        // word that does not fit is the index's fault, not the word file's.
         if (p + q > 32)
-            Debug::ShowRuntimeError(overflow, Version.ModuleAbr());
+            Debug::ShowRuntimeError(overflow + QStringLiteral(": damaged ") + XrefNdx.DatabasePath,
+                                    Version.ModuleAbr());
         if (position + qint64(q) * width > Tokens.size())
-            Debug::ShowRuntimeError(QStringLiteral("DBRead: a word runs past the end of ") + Path +
-                                        QStringLiteral("Tokens.Dat"),
+            Debug::ShowRuntimeError(QStringLiteral("DBRead: damaged ") + XrefNdx.DatabasePath +
+                                        QStringLiteral(": word ") + QString::number(word) +
+                                        QStringLiteral(" runs past the end of ") + Path + QStringLiteral("Tokens.Dat"),
                                     Version.ModuleAbr());
         length = std::min(length, p);
         for (int c = 0; c < q; ++c) {
@@ -599,6 +603,14 @@ const TDataBase::TPreparedToken &TDataBase::PrepareNewToken(int token, int n)
     return *entry;
 }
 
+// A module whose words the compiler kept in Unicode has its punctuation where
+// its text put it; only extended-ANSI text needs the sequence table's moves.
+Unicode::TSequenceRows TDataBase::SequenceRows() const
+{
+    return Version.GetUnicodeTokens() || Version.IsUnicodeCompiled() ? Unicode::TSequenceRows::AnsiOnlyLeftOut
+                                                                     : Unicode::TSequenceRows::All;
+}
+
 std::u16string_view TDataBase::FinishWord(std::u16string_view word)
 {
     if (FinishingLeavesAsIs(word))
@@ -606,7 +618,8 @@ std::u16string_view TDataBase::FinishWord(std::u16string_view word)
     const auto known = finishedWords_.find(word);
     if (known != finishedWords_.end())
         return known->second;
-    const QString finished = DBTextOpt::BTFormatCodes(Unicode::ConvertCompiledTokenToUnicode(ToQString(word)));
+    const QString finished =
+        DBTextOpt::BTFormatCodes(Unicode::ConvertCompiledTokenToUnicode(ToQString(word), SequenceRows()));
     // The map's nodes stay where they are: the view stays good while the map grows.
     return finishedWords_.emplace(std::u16string(word), std::u16string(ViewOf(finished))).first->second;
 }
@@ -640,7 +653,7 @@ int TDataBase::BuildToken(const QList<qint32> &vector, int start, std::u16string
             wordPlain_ = false;
             const QString &text = token.text;
             if (!IsPlainWord(word))
-                word = ViewOf(Unicode::ConvertCompiledTokenToUnicode(ToQString(word)));
+                word = ViewOf(Unicode::ConvertCompiledTokenToUnicode(ToQString(word), SequenceRows()));
             const QChar c2 = text.size() > 1 ? text.at(1) : QChar();
             const QChar c3 = text.size() > 2 ? text.at(2) : QChar();
             const QChar mapped = DBTextOpt::MapAnsiToAsciiForSwitchStatement(c3);

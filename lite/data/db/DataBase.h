@@ -2,6 +2,7 @@
 // One open compiled module: its version record, its three block indexes, its
 // word list and word cache, and its verse text, read as the reader's internal
 // text. Opened by path (names found whatever their letter case).
+#include "lite/data/db/Unicode.h"
 #include "lite/data/db/DBIndexRead.h"
 #include "lite/data/db/DBTextOpt.h"
 #include "lite/data/db/DBVersion.h"
@@ -122,6 +123,7 @@ private:
     const TPreparedToken &PrepareNewToken(int token, int n);
     // The typographic conversion and markup codes of a finished word: the
     // word itself, or the text kept for it (good while the database lives).
+    Unicode::TSequenceRows SequenceRows() const;
     std::u16string_view FinishWord(std::u16string_view word);
 
     QList<TPreparedToken> prepared_;

@@ -14,6 +14,8 @@ const char16_t kHigh[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x20
 struct TRow {
     QString from;
     QString to;
+    // Moves punctuation across a quote: extended-ANSI text only.
+    bool ansiOnly = false;
 };
 
 const QList<TRow> &Rows()
@@ -28,16 +30,16 @@ const QList<TRow> &Rows()
         {QStringLiteral(" '"), QStringLiteral(" \u2018")},
         {QStringLiteral("--"), QStringLiteral("\u2014")},
         {QStringLiteral("..."), QStringLiteral("\u2026")},
-        {QStringLiteral("\","), QStringLiteral(",\"")},
-        {QStringLiteral("# "), QStringLiteral("#")},
-        {QStringLiteral(":\""), QStringLiteral("\":")},
-        {QStringLiteral(":\u2019"), QStringLiteral("\u2019:")},
-        {QStringLiteral(":\u201D"), QStringLiteral("\u201D:")},
-        {QStringLiteral(";\""), QStringLiteral("\";")},
-        {QStringLiteral(";\u2019"), QStringLiteral("\u2019;")},
-        {QStringLiteral(";\u201D"), QStringLiteral("\u201D;")},
-        {QStringLiteral("\u201D."), QStringLiteral(".\u201D")},
-        {QStringLiteral("\u201D,"), QStringLiteral(",\u201D")},
+        {QStringLiteral("\","), QStringLiteral(",\""), true},
+        {QStringLiteral("# "), QStringLiteral("#"), true},
+        {QStringLiteral(":\""), QStringLiteral("\":"), true},
+        {QStringLiteral(":\u2019"), QStringLiteral("\u2019:"), true},
+        {QStringLiteral(":\u201D"), QStringLiteral("\u201D:"), true},
+        {QStringLiteral(";\""), QStringLiteral("\";"), true},
+        {QStringLiteral(";\u2019"), QStringLiteral("\u2019;"), true},
+        {QStringLiteral(";\u201D"), QStringLiteral("\u201D;"), true},
+        {QStringLiteral("\u201D."), QStringLiteral(".\u201D"), true},
+        {QStringLiteral("\u201D,"), QStringLiteral(",\u201D"), true},
         {QStringLiteral(" >> "), QStringLiteral(" <> ")},
         {QStringLiteral("<<"), QStringLiteral("\\!\u00AB")},
         {QStringLiteral(">>"), QStringLiteral("\u00BB\\!")},
@@ -79,7 +81,7 @@ static bool MayMatchARow(const QString &text)
     return false;
 }
 
-QString ExtendedAnsiToUnicode(const QString &text)
+QString ExtendedAnsiToUnicode(const QString &text, TSequenceRows rows)
 {
     if (!MayMatchARow(text)) {
         QString out = text;
@@ -111,6 +113,8 @@ QString ExtendedAnsiToUnicode(const QString &text)
     };
     notePresent();
     for (const TRow &row : Rows()) {
+        if (row.ansiOnly && rows == TSequenceRows::AnsiOnlyLeftOut)
+            continue;
         const char16_t first = row.from.at(0).unicode();
         if (first < 128 ? !(present[first >> 6] & (quint64(1) << (first & 63))) : !presentHigh)
             continue;
@@ -138,7 +142,7 @@ void ExtendedAnsiToUnicode(QStringList &lines)
         line = ExtendedAnsiToUnicode(line);
 }
 
-QString ConvertCompiledTokenToUnicode(const QString &text)
+QString ConvertCompiledTokenToUnicode(const QString &text, TSequenceRows rows)
 {
     QString out = text;
     const bool punctuation = out.size() > 2 && out.at(0) == QLatin1Char(' ');
@@ -156,7 +160,7 @@ QString ConvertCompiledTokenToUnicode(const QString &text)
         }
         out = UnicodeInsertPunctuationSpaces(out);
     }
-    return ExtendedAnsiToUnicode(out);
+    return ExtendedAnsiToUnicode(out, rows);
 }
 
 QString UnicodeInsertPunctuationSpaces(const QString &text)

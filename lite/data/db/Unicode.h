@@ -9,9 +9,15 @@
 namespace Unicode {
 
 QChar ExtendedAnsiToUnicode(QChar c);
-QString ExtendedAnsiToUnicode(const QString &text);
+// Which rows of the sequence table a text goes through. The rows that move
+// punctuation past a quote (a comma after a closing quote goes inside it) are
+// for extended-ANSI text only: a Unicode text keeps its punctuation where its
+// translators put it.
+enum class TSequenceRows { All, AnsiOnlyLeftOut };
+
+QString ExtendedAnsiToUnicode(const QString &text, TSequenceRows rows = TSequenceRows::All);
 void ExtendedAnsiToUnicode(QStringList &lines);
-QString ConvertCompiledTokenToUnicode(const QString &text);
+QString ConvertCompiledTokenToUnicode(const QString &text, TSequenceRows rows = TSequenceRows::All);
 QString UnicodeInsertPunctuationSpaces(const QString &text);
 // A 10-byte hot-token entry: a length byte and up to 9 one-byte characters.
 QString ShortStringToUnicode(const QByteArray &entry);

@@ -106,16 +106,27 @@ void ListBoxItemDefaults(QListWidgetItem *item, float size, int width)
     item->setSizeHint(QSize(width, qRound(kLineFactor * size)));
 }
 
+// The width a list's items have: its viewport's, or, while the list has not
+// been laid out yet (on a page of a tab row not shown yet, its viewport still
+// at Qt's first size), the width inside its frame.
+int ListItemWidth(QListWidget *list)
+{
+    const QScrollBar *bar = list->verticalScrollBar();
+    const int inside = list->contentsRect().width() - (bar && bar->isVisible() ? bar->width() : 0);
+    return std::max(list->viewport()->width(), inside);
+}
+
 void ListBoxDefaults(QListWidget *list)
 {
     QStringList items;
     for (int i = 0; i < list->count(); ++i)
         items << list->item(i)->text();
-    const float size = FMAutoFontSize(list->font(), FMGetLongestString(items), true, LargeFontSize(),
-                                      float(list->viewport()->width()), float(list->height()));
+    const int width = ListItemWidth(list);
+    const float size = FMAutoFontSize(list->font(), FMGetLongestString(items), true, LargeFontSize(), float(width),
+                                      float(list->height()));
     SetPixelSize(list, size);
     for (int i = 0; i < list->count(); ++i)
-        ListBoxItemDefaults(list->item(i), size, list->viewport()->width());
+        ListBoxItemDefaults(list->item(i), size, width);
     list->update();
 }
 
@@ -606,7 +617,7 @@ void FMListBoxFitItems(QListWidget *listBox, int n)
     const float firstSize = float(first.pixelSize() > 0 ? first.pixelSize() : first.pointSizeF());
     const float size = std::min(firstSize, height / kLineFactor);
     for (int i = 0; i < listBox->count(); ++i)
-        ListBoxItemDefaults(listBox->item(i), size, listBox->viewport()->width());
+        ListBoxItemDefaults(listBox->item(i), size, ListItemWidth(listBox));
 }
 
 int FMReadAndResetItemIndex(QListWidget *listBox)

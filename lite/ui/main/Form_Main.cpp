@@ -13,6 +13,7 @@
 #include "lite/ui/dialogs/Form_Library.h"
 #include "lite/ui/main/FM.h"
 #include "lite/ui/main/Initial.h"
+#include "lite/ui/main/KyvLite.h"
 #include "lite/ui/main/ProcHyperText.h"
 #include "lite/ui/main/TabControl.h"
 #include "lite/ui/text/Canvas.h"
@@ -159,16 +160,21 @@ void TFormMain::FormCreate()
             Step(20, QStringLiteral("User.FormMainLoad"), [this] {
                 User::Settings().FormMainLoad(MenuViewStrongsNumbers, MenuViewFootNotes, MenuViewAlternateReadings);
             });
+            // The first paint reads the module the reader last showed: a damaged
+            // file there ends that paint only, as it would once the reader runs,
+            // so that the user can still pick another module.
             Step(21, QStringLiteral("Form_Main.SelectWindowsTabForModule"), [this] {
-                const TUser &user = User::Settings();
-                if (!user.FDefaultCommentary.isEmpty())
-                    SelectWindowsTabForModule(wiCommentaries, user.FDefaultCommentary, true);
-                SelectWindowsTabForModule(wiVersions, user.FDefaultVersion, true);
-                ShowWindowPage(wiVersions);
+                RunUnderHandler([this] {
+                    const TUser &user = User::Settings();
+                    if (!user.FDefaultCommentary.isEmpty())
+                        SelectWindowsTabForModule(wiCommentaries, user.FDefaultCommentary, true);
+                    SelectWindowsTabForModule(wiVersions, user.FDefaultVersion, true);
+                    ShowWindowPage(wiVersions);
+                });
             });
-            Step(22, QStringLiteral("History.Pop"), [] {
+            Step(22, QStringLiteral("History.Pop"), [this] {
                 History::HistoryEnabled = true;
-                History::Pop(7);
+                RunUnderHandler([] { History::Pop(7); });
             });
             Step(23, QStringLiteral("Form_Main.FormOpened"), [this] {
                 QApplication::restoreOverrideCursor();
@@ -196,6 +202,17 @@ bool TFormMain::CheckForValidConfiguration()
     return false;
 }
 
+void TFormMain::RunUnderHandler(const std::function<void()> &work)
+{
+    try {
+        work();
+    } catch (const std::exception &e) {
+        TLiteApplication::HandleException(KyvLite::ExceptionMessage(e));
+    } catch (...) {
+        TLiteApplication::HandleException(QStringLiteral("Unknown exception"));
+    }
+}
+
 void TFormMain::ExceptionHandler(const QString &message)
 {
     Global::SetTracing(false);
@@ -218,10 +235,12 @@ void TFormMain::FormClose()
 {
     Global::TRoutine trace("Form_Main.FormClose");
     FormShutDown = true;
-    DeleteAllTabs();
-    DB::DatabaseCloseAll();
+    // The save asks the painters for the reading place and the tab row for the
+    // sub-tabs: both must still be there, and so must the databases they read.
     if (FormOpen && !Form_Main::ResetRequested && User::Exists())
         User::Settings().SaveUserSettings();
+    DeleteAllTabs();
+    DB::DatabaseCloseAll();
     Global::SetTracing(false);
     FormDestroy();
 }
@@ -384,6 +403,8 @@ void TFormMain::BuildWindow()
             return;
         if (TPaint *paint = FindCurrentPaintClass())
             paint->Canvas_Paint();
+        else if (IsEmptyWindow(FindCurrentWindow()))
+            PaintEmptyWindow();
         FDoRefresh = true;
     };
     Canvas->OnKeyDown = [this](int key, Qt::KeyboardModifiers shift) { return CanvasKeyDown(key, shift); };
@@ -448,11 +469,29 @@ TPaint *TFormMain::FindPaintClass(TWindowId id) const
     return tab ? tab->Tag : nullptr;
 }
 
+// A window without a single sub-tab (no dictionary or book is installed):
+// nothing to show, which is no fault.
+bool TFormMain::IsEmptyWindow(TWindowId id) const
+{
+    return id >= 0 && id < 9 && FM::FMTabControlTabCount(WindowTabControls[size_t(id)]) == 0;
+}
+
+// An empty window shows an empty page under an empty caption, not what the
+// window shown before it left on the canvas.
+void TFormMain::PaintEmptyWindow()
+{
+    TCanvas &canvas = Canvas->Canvas();
+    canvas.BeginScene();
+    canvas.Clear(ScreenSettings::Get().BackgroundColour);
+    canvas.EndScene();
+    SetCaption(QString());
+}
+
 TPaint *TFormMain::FindCurrentPaintClass() const
 {
     const TWindowId id = FindCurrentWindow();
     TPaint *paint = FindPaintClass(id);
-    if (!paint && id != wiHypertextXrefs && id != wiBooks && FormOpen)
+    if (!paint && id != wiHypertextXrefs && id != wiBooks && !IsEmptyWindow(id) && FormOpen)
         Debug::ShowSystemError(QStringLiteral("Nil Paint Class for Window ") + WindowName(id));
     return paint;
 }
@@ -646,6 +685,8 @@ void TFormMain::CanvasRefresh()
     }
     if (TPaint *paint = FindCurrentPaintClass())
         paint->Canvas_Paint();
+    else if (IsEmptyWindow(FindCurrentWindow()))
+        PaintEmptyWindow();
 }
 
 void TFormMain::SetCanvasDoRefresh(bool value)

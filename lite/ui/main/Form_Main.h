@@ -45,6 +45,11 @@ public:
     // The first exception that reaches the event loop: logged and shown with
     // the routine stack and history; later ones get the plain report.
     void ExceptionHandler(const QString &message);
+    // Runs a step of the creation as an event handler runs: an exception ends
+    // the step and goes to the exception handler, not to the program block.
+    void RunUnderHandler(const std::function<void()> &work);
+    bool IsEmptyWindow(TWindowId id) const;
+    void PaintEmptyWindow();
     bool FormCloseQuery();
     void FormClose();
     void FormDestroy();

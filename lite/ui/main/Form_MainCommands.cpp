@@ -13,6 +13,7 @@
 #include "lite/data/core/IOLib.h"
 #include "lite/data/core/SysMessages.h"
 #include "lite/data/db/DBNote.h"
+#include "lite/data/db/DBVersionText.h"
 #include "lite/data/db/DataBase.h"
 #include "lite/ui/dialogs/Form_Book.h"
 #include "lite/ui/dialogs/Form_Customize.h"
@@ -222,7 +223,22 @@ void TFormMain::ToolBarButtonSearchCallback()
     QStringList ranges, texts;
     QString module;
     User::Settings().FormSearchLoad(phrase, lower, upper, ranges, texts, module);
-    TPaint *painter = SelectWindowsTabForModule(wiSearch, module);
+    // The dialog offers every Bible of the catalogue, not only those with a
+    // sub-tab: one not in the favourites gets its sub-tab here.
+    TPaint *painter = SelectWindowsTabForModule(wiSearch, module, true);
+    if (!painter && catalogue_ && catalogue_->FindModuleAbr(module) &&
+        DBVersionText::ModuleCodeToNoteType(catalogue_->GetModuleCode()) == DBVersionText::ntVSN) {
+        TTabControl *control = WindowTabControls[size_t(wiSearch)];
+        const bool enabled = control->isEnabled();
+        const int selected = control->TabIndex();
+        // Made with the control disabled: its change event is the user's, not this.
+        control->setEnabled(false);
+        CreateSubTab(control, catalogue_->GetModuleAbr(), wiSearch, DBVersionText::ntVSN);
+        control->SetTabIndex(selected);
+        control->setEnabled(enabled);
+    }
+    if (!painter)
+        painter = SelectWindowsTabForModule(wiSearch, module);
     if (!painter)
         return;
     TDataBase *database = catalogue_ ? catalogue_->GetDatabaseForModule(module) : nullptr;

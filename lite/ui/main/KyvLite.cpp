@@ -49,8 +49,10 @@ namespace KyvLite {
 
 QString ExceptionMessage(const std::exception &e)
 {
+    // The reports name the cause: "KyvLite Runtime Error" alone leaves the
+    // reader of the error file guessing which file or verse failed.
     if (const auto *error = dynamic_cast<const SystemError *>(&e))
-        return error->Message();
+        return error->Cause().isEmpty() ? error->Message() : error->Message() + QStringLiteral(": ") + error->Cause();
     return QString::fromLocal8Bit(e.what());
 }
 

@@ -76,9 +76,13 @@ void TCanvasPanel::paintEvent(QPaintEvent *)
     if (canvas_.Size() != size() && !canvas_.InScene())
         canvas_.SetSize(size());
     if (OnPaint && !inPaint_) {
+        // A paint that fails (a damaged module) must not stop every later one.
+        struct TInPaint {
+            bool &flag;
+            ~TInPaint() { flag = false; }
+        } guard{inPaint_};
         inPaint_ = true;
         OnPaint();
-        inPaint_ = false;
     }
     QPainter painter(this);
     painter.drawImage(rect(), canvas_.Image());

@@ -98,6 +98,8 @@ void ShowModalForm(TModalForm id, QWidget *form, TModalCallback callBack)
     gOpen.removeIf([id](const TPending &p) { return p.Id == id; });
     gOpen.append({id, std::move(callBack)});
     gActive = id;
+    // The tool-bar hint of the button that opened the dialog would stay over it.
+    FM::FMImageControlMouseLeave(nullptr);
     FormShow(form);
 }
 
