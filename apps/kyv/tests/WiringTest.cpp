@@ -7,25 +7,31 @@
 #include "apps/kyv/KyvInstall.h"
 #include "apps/kyv/tests/WiringSupport.h"
 #include "core/KyvTypes.h"
+#include "core/NeighbourServices.h"
 #include "core/Services.h"
+#include "shell/Configur.h"
 #include "shell/MenuCommands.h"
 #include "shell/ShellCommands.h"
 #include "shell/ui/Quorvel.h"
-#include "shell/Configur.h"
 #include "testing/TestSupport.h"
-
-#include <QDeadlineTimer>
-#include <QFileInfo>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QThread>
+#include "textwin/ui/MdiChildHooks.h"
+#include "textwin/ui/MdicformPopup.h"
+#include "textwin/ui/MdicformToolBar.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMenu>
+#include <QPixmap>
 #include <QPointer>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
+#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -121,6 +127,44 @@ TEST_F(WiringTest, ToolsItemsThatOpenAFormOpenIt)
         EXPECT_EQ(KyvWiring::FormOpenedBy(*item), QString::fromLatin1(c.FormClass));
     }
     KyvTypes::DeveloperMarkerFlg = savedDeveloper;
+}
+
+// The other folders read the main window's settings through the hooks.
+TEST_F(WiringTest, TheMainWindowsSettingsReachTheirReaders)
+{
+    form->SearchUserVerseList = true;
+    form->MultiDataBaseSearch = true;
+    form->PowerUser = true;
+    form->AutoFormatVerseStyleToEnglish = vsGerman;
+    EXPECT_TRUE(Services::ShellQueries.SearchUserVerseList());
+    EXPECT_TRUE(MdiChildHooks::Display.MultiDataBaseSearch());
+    EXPECT_TRUE(MdicformPopup::Queries.PowerUser());
+    EXPECT_EQ(Services::ShellQueries.AutoFormatVerseStyleToEnglish(), int(vsGerman));
+    EXPECT_EQ(Services::Common.VerseStyle(), vsGerman);
+    form->SearchUserVerseList = false;
+    form->MultiDataBaseSearch = false;
+    form->PowerUser = false;
+    form->AutoFormatVerseStyleToEnglish = vsEnglish;
+    EXPECT_FALSE(Services::ShellQueries.SearchUserVerseList());
+    EXPECT_FALSE(MdiChildHooks::Display.MultiDataBaseSearch());
+    EXPECT_FALSE(MdicformPopup::Queries.PowerUser());
+    EXPECT_EQ(Services::Common.VerseStyle(), vsEnglish);
+}
+
+// The text windows' tool bars take their pictures from the program's icon
+// folder (the pictures the program ships).
+TEST_F(WiringTest, TextWindowToolBarButtonsHavePictures)
+{
+    const QString icons = KyvTypes::HDPath + "Icons/";
+    ASSERT_TRUE(QDir().mkpath(icons));
+    for (const QFileInfo &file : QDir(KyvTest::SourceDir() + "/data/Icons").entryInfoList(QDir::Files))
+        QFile::copy(file.absoluteFilePath(), icons + file.fileName());
+    for (int number = 1; number <= MdicformToolBar::ToolBarButtonCount; ++number) {
+        QPixmap picture;
+        EXPECT_TRUE(MdicformToolBar::ToolBarHooks.LoadChildFormToolbarIcon(picture, number)) << number;
+        EXPECT_FALSE(picture.isNull()) << number;
+    }
+    EXPECT_GT(MdicformToolBar::ToolBarHooks.Metrics().ButtonHeight, 0);
 }
 
 TEST_F(WiringTest, ACommandNotBuiltIsShownDisabled)
