@@ -64,6 +64,34 @@ void ResetAll()
         hook->Reset();
 }
 
+QList<THookState> HookStates()
+{
+    QList<THookState> states;
+    states.reserve(static_cast<qsizetype>(Registry().size()));
+    for (const THookBase *hook : Registry())
+        states.append({QString::fromLatin1(hook->Name()), hook->IsInstalled()});
+    std::stable_sort(states.begin(), states.end(),
+                     [](const THookState &a, const THookState &b) { return a.Name.compare(b.Name) < 0; });
+    return states;
+}
+
+QStringList HookRegistryLines()
+{
+    QStringList lines;
+    int installed = 0;
+    const QList<THookState> states = HookStates();
+    for (const THookState &state : states) {
+        installed += state.Installed ? 1 : 0;
+        lines << QStringLiteral("Hook ") + state.Name +
+                     (state.Installed ? QStringLiteral(" installed") : QStringLiteral(" stand-in"));
+    }
+    lines << QStringLiteral("Hooks: %1, installed %2, stand-in %3")
+                 .arg(states.size())
+                 .arg(installed)
+                 .arg(states.size() - installed);
+    return lines;
+}
+
 TStrngLst::TStrngLst()
     : InitialStrngLst("StrngLst.InitialStrngLst", [] { ::StrngLst::InitialStrngLst(); }),
       FinalStngLst("StrngLst.FinalStngLst", [] { ::StrngLst::FinalStngLst(); })

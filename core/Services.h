@@ -34,6 +34,8 @@ public:
     THookBase &operator=(const THookBase &) = delete;
     const char *Name() const { return name_; }
     virtual void Reset() = 0;
+    // True once a real routine (or a test double) replaced the stand-in.
+    virtual bool IsInstalled() const = 0;
 
 private:
     const char *name_;
@@ -70,6 +72,7 @@ public:
         installed_ = false;
     }
     bool IsStandIn() const { return !installed_; }
+    bool IsInstalled() const override { return installed_; }
     // The stand-in itself, for a real routine that wraps it.
     const Fn &StandIn() const { return standIn_; }
 
@@ -81,6 +84,19 @@ private:
 
 // Every hook back to its stand-in (for tests).
 void ResetAll();
+
+// One registered hook as the registry sees it now.
+struct THookState {
+    QString Name;
+    bool Installed = false;
+};
+// Every hook that exists now (the program-wide ones and those of objects
+// alive at this moment), ordered by name; a name shared by several hooks
+// appears once for each.
+QList<THookState> HookStates();
+// The registry as log lines, one a hook: "Hook <name> installed" or
+// "Hook <name> stand-in", then a closing line with the three counts.
+QStringList HookRegistryLines();
 
 struct TTopLevelWindow {
     QString ClassName;
@@ -426,6 +442,9 @@ struct TInstall {
     VoidHook ExecModuleBackups{"UserBackup.ExecModuleBackups"};
     // Installs the archives listed in AutoLoad.Lst; the number installed.
     THook<int(int Mode)> AutoLoadModule{"Startup.AutoLoadModule"};
+    // Text modules still in the program or shared data folder move to the
+    // user folder.
+    VoidHook MoveTextFilesToUserDirectory{"Startup.MoveTextFilesToUserDirectory"};
     // Tools > Restore: the restore form.
     VoidHook ToolsRestoreBackups{"TMdiForm.ToolsRestoreBackupsClick"};
     TInstall();

@@ -410,6 +410,9 @@ void InstallServiceHooks()
     DLLCalls::Hooks().CloseNote = [] { NoteCls(); };
     DLLCalls::Hooks().EmptyNoteTextBuffer = [] { ResetBuffer(); };
     Services::DLLNotes.IsHeader.Set([](QString &line) { return IsHeader(line); });
+    DLLVTxt::Hooks().SuppressFirstBlankLineInNote = [](const QString &text) {
+        return SuppressFirstBlankLineInNote(text, QString());
+    };
     // Verse prefixes are bold when the user's commentary has a note there.
     DLLVTxt::Hooks().NoteHighLight = [](const QString &prefix, bool) {
         return NoteHighLight(prefix, DLLInit::CurrentRef.verse_no, false);

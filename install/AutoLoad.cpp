@@ -351,6 +351,7 @@ void RenameBookNameFile(const QString &folder)
 void InstallServiceHooks()
 {
     Services::Install.AutoLoadModule.Set(&AutoLoadModule);
+    Services::Install.MoveTextFilesToUserDirectory.Set(&MoveTextFilesToUserDirectory);
     Services::Shell.AutoLoadModules.Set(&AutoLoadModules);
 }
 

@@ -314,7 +314,14 @@ bool SetupWin()
     TBibleCtl *catalogue = BibleFil::BibleCtl;
     if (catalogue && catalogue->GetControlFileExists()) {
         catalogue->EndAccess();
-        Services::Shell.AutoLoadModules();
+        // Archives handed over since the last run (AutoLoad.Lst) are
+        // installed before the catalogue is used.
+        if (Services::Install.AutoLoadModule(0) > 0) {
+            DLLCalls::ShutDownAllDatabases();
+            if (catalogue->FileSave(KyvTypes::UDPath))
+                catalogue->FileLoad(KyvTypes::UDPath);
+            Services::Install.MoveTextFilesToUserDirectory();
+        }
     } else {
         if (catalogue)
             catalogue->EndAccess();
@@ -332,6 +339,7 @@ bool SetupWin()
         }
         BldDir();
         ModuleDiscovery::GetModuleInfo();
+        Services::Install.AutoLoadModule(0);
         ModuleDiscovery::InstallLatinParser();
         ModuleDiscovery::InstallPocketPC();
         Audio::InstallAudioBible();
@@ -344,6 +352,7 @@ bool SetupWin()
             if (catalogue->FileSave(KyvTypes::UDPath))
                 catalogue->FileLoad(KyvTypes::UDPath);
         }
+        Services::Install.MoveTextFilesToUserDirectory();
         Configur::UserIniLog(QStringLiteral("IniFile"));
         WinSys::StartupLog(QStringLiteral("Audio Status\r\n") + TstSound::AudioStatus());
     }

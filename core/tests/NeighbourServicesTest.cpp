@@ -95,4 +95,62 @@ TEST_F(NeighbourServices, CallsAreRecordedAndRealRoutinesReplaceStandIns)
     EXPECT_EQ(ShellQueries.NotePtrToStr(VSN, 3), "-1");
 }
 
+// ---- the hook registry as the wiring checks and the start-up dump read it:
+// every hook alive, by name, with whether its owner's routine is installed.
+
+int CountInRegistry(const QList<Services::THookState> &states, const QString &name, bool installed)
+{
+    int n = 0;
+    for (const Services::THookState &state : states)
+        n += state.Name == name && state.Installed == installed ? 1 : 0;
+    return n;
+}
+
+TEST(HookRegistry, AHookIsListedOnItsStandInUntilSetAndAgainAfterReset)
+{
+    Services::THook<int()> hook{"RegistryTest.Answer", [] { return 1; }};
+    EXPECT_EQ(CountInRegistry(Services::HookStates(), "RegistryTest.Answer", false), 1);
+    hook.Set([] { return 2; });
+    EXPECT_EQ(CountInRegistry(Services::HookStates(), "RegistryTest.Answer", true), 1);
+    EXPECT_EQ(CountInRegistry(Services::HookStates(), "RegistryTest.Answer", false), 0);
+    hook.Reset();
+    EXPECT_EQ(CountInRegistry(Services::HookStates(), "RegistryTest.Answer", false), 1);
+}
+
+TEST(HookRegistry, AHookThatEndsLeavesTheRegistry)
+{
+    {
+        Services::VoidHook hook{"RegistryTest.ShortLived"};
+        EXPECT_EQ(CountInRegistry(Services::HookStates(), "RegistryTest.ShortLived", false), 1);
+    }
+    EXPECT_EQ(CountInRegistry(Services::HookStates(), "RegistryTest.ShortLived", false), 0);
+}
+
+TEST(HookRegistry, TheStatesAreOrderedByName)
+{
+    const QList<Services::THookState> states = Services::HookStates();
+    ASSERT_FALSE(states.isEmpty());
+    for (qsizetype i = 1; i < states.size(); ++i)
+        EXPECT_LE(states[i - 1].Name.compare(states[i].Name), 0) << states[i].Name.toStdString();
+}
+
+TEST(HookRegistry, TheLogLinesNameEveryHookAndEndWithTheCounts)
+{
+    Services::VoidHook standIn{"RegistryTest.Waiting"};
+    Services::VoidHook installed{"RegistryTest.Running"};
+    installed.Set([] {});
+    const QStringList lines = Services::HookRegistryLines();
+    const QList<Services::THookState> states = Services::HookStates();
+    ASSERT_EQ(lines.size(), states.size() + 1);
+    EXPECT_TRUE(lines.contains("Hook RegistryTest.Waiting stand-in"));
+    EXPECT_TRUE(lines.contains("Hook RegistryTest.Running installed"));
+    int installedCount = 0;
+    for (const Services::THookState &state : states)
+        installedCount += state.Installed ? 1 : 0;
+    EXPECT_EQ(lines.last(), QStringLiteral("Hooks: %1, installed %2, stand-in %3")
+                                .arg(states.size())
+                                .arg(installedCount)
+                                .arg(states.size() - installedCount));
+}
+
 } // namespace

@@ -2,7 +2,7 @@
 // Program asks from every place the user reaches it and only the program's
 // own callers skip the question; the power-user items, the Customer File
 // menu, the tutorial's file, the update address and the tools that are not
-// in this program yet.
+// in this program yet, shown disabled until their forms can open.
 #include "shell/ui/ToolsCommands.h"
 
 #include "compiler/ui/CompileModuleForm.h"
@@ -174,16 +174,39 @@ TEST(ToolsCommandsAddress, TheRevisionReplacesTheMarker)
     EXPECT_EQ(ToolsCommands::UpdateAddress("", "6950003"), "");
 }
 
-TEST_F(ToolsCommandsTest, ToolsOfOtherPartsSayTheyAreNotAvailable)
+TEST_F(ToolsCommandsTest, ToolsOfOtherPartsAreDisabledUntilTheirFormsCanOpen)
 {
+    // No opener installed: the commands are not built and the menu shows
+    // them disabled instead of offering a tool that says it is missing.
+    for (int id : {miToolsBackup, miToolsDiagnosticsTestMouse, miToolsPDASync, miToolsRestore}) {
+        EXPECT_FALSE(ShellCommands::IsBuilt(id)) << id;
+        form->EnableBuiltCommands();
+        EXPECT_FALSE(form->MenuItem(id)->isEnabled()) << id;
+    }
+    EXPECT_FALSE(Shown("not available"));
+
+    // An opener by class name, installed before the window: each form opens through it.
     QStringList opened;
     ToolsCommands::Hooks().OpenForm.Set([&](const QString &name) { opened << name; });
+    MakeForm();
+    form->EnableBuiltCommands();
+    EXPECT_TRUE(form->MenuItem(miToolsBackup)->isEnabled());
     form->MenuItem(miToolsBackup)->trigger();
     form->MenuItem(miToolsDiagnosticsTestMouse)->trigger();
     EXPECT_EQ(opened, QStringList({"TBackup", "TTestMouse"}));
     ToolsCommands::Hooks().OpenForm.Reset();
-    form->MenuItem(miToolsDiagnosticsTestPrinter)->trigger();
-    EXPECT_TRUE(Shown("not available"));
+}
+
+TEST_F(ToolsCommandsTest, AFormWithItsOwnHookOpensThroughIt)
+{
+    int restores = 0;
+    Services::Install.ToolsRestoreBackups.Set([&] { ++restores; });
+    MakeForm();
+    form->EnableBuiltCommands();
+    ASSERT_TRUE(form->MenuItem(miToolsRestore)->isEnabled());
+    form->MenuItem(miToolsRestore)->trigger();
+    EXPECT_EQ(restores, 1);
+    Services::Install.ToolsRestoreBackups.Reset();
 }
 
 TEST_F(ToolsCommandsTest, ErrorReportPutsTheVersionOnTheClipboard)

@@ -19,6 +19,7 @@
 #include "core/ui/CommonToolBar.h"
 #include "engine/BibleFil.h"
 #include "engine/DLLCalls.h"
+#include "search/Analytical.h"
 #include "shell/Configur.h"
 #include "shell/DictLib.h"
 #include "shell/FServer.h"
@@ -624,6 +625,7 @@ void TMdiForm::FormShowRtn()
     ApplyMessageItemRules();
     Common::SetMainFormCaption();
     Tutorial::ShowTutorialAtStartUp();
+    Analytical::CheckForOldAnaltyical();
     Configur::SaveUserConfiguration();
     DictLib::LoadDefaultDictionary();
 }

@@ -1,6 +1,7 @@
 #include "shell/ui/ToolsCommands.h"
 
 #include "compiler/ui/CompileModuleForm.h"
+#include "compiler/ConversionTools.h"
 #include "compiler/ui/ConversionToolsForm.h"
 #include "core/CommonDocuments.h"
 #include "core/HelpIds.h"
@@ -90,8 +91,18 @@ void Offer(int Id, std::function<void(QObject *)> Handler)
         ShellCommands::Handler(Id).Set(std::move(Handler));
 }
 
-void OfferForm(int Id, const char *Form)
+// A form of another subsystem: its own hook when the owner installed it, else
+// the form opener by class name when one is installed. With neither the
+// command stays unbuilt, so the menu shows it disabled instead of offering a
+// tool that only says it is missing.
+void OfferForm(int Id, const char *Form, Services::VoidHook *Opener = nullptr)
 {
+    if (Opener && Opener->IsInstalled()) {
+        Offer(Id, [Opener](QObject *) { (*Opener)(); });
+        return;
+    }
+    if (Hooks().OpenForm.IsStandIn())
+        return;
     const QString name = QString::fromLatin1(Form);
     Offer(Id, [name](QObject *) { Hooks().OpenForm(name); });
 }
@@ -223,7 +234,7 @@ void AddExtraItems(TMdiForm &Frame)
                          [&Frame] { VB::ShowForm(new TTestOnlineHelps(&Frame)); });
         QObject::connect(custom, &QAction::triggered, &Frame, [] {
             QApplication::setOverrideCursor(Qt::WaitCursor);
-            Hooks().OpenForm(QStringLiteral("DeveloperTextTool"));
+            ConversionTools::ConvertText();
             QApplication::restoreOverrideCursor();
         });
         QObject::connect(debug, &QAction::triggered, &Frame, [&Frame, debug] {
@@ -325,17 +336,18 @@ void Install(TMdiForm &Frame)
     OfferForm(miToolsCopyCDFilesToDisk, "TCopyCD");
     OfferForm(miToolsDeleteFilesFromDisk, "TDeleteHDFiles");
     OfferForm(miToolsAddSupplementaryMaterial, "AddSupplementaryMaterial");
-    Offer(miToolsPDASync, [](QObject *) {
-        if (Msgs::QueryMessage(Msgs::QueryPDARemoteLink))
-            Hooks().OpenForm(QStringLiteral("TPDAHotsync"));
-    });
+    if (!Hooks().OpenForm.IsStandIn())
+        Offer(miToolsPDASync, [](QObject *) {
+            if (Msgs::QueryMessage(Msgs::QueryPDARemoteLink))
+                Hooks().OpenForm(QStringLiteral("TPDAHotsync"));
+        });
     OfferForm(miToolsLanguageTranslation, "TLanguageTranslationToolForm");
     OfferForm(miToolsCreateUserMaterial, "TCreateNotes");
     OfferForm(miToolsLanguageConversion, "TLanguageConversionForm");
     OfferForm(miToolsBackupKyv, "BackupKyvOnComputer");
     OfferForm(miToolsRestoreKyv, "RestoreKYVOnComputer");
     OfferForm(miToolsBackup, "TBackup");
-    OfferForm(miToolsRestore, "TRestr");
+    OfferForm(miToolsRestore, "TRestr", &Services::Install.ToolsRestoreBackups);
     OfferForm(miImportModule, "TImportNotes");
     OfferForm(miExportModule, "TImportNotes");
     OfferForm(miToolsGenerationControlFile, "TManageGenerationControlFile");
@@ -366,7 +378,11 @@ void Install(TMdiForm &Frame)
     Offer(miHelpHallOfShame, [](QObject *) { Msgs::TB_Help(Msgs::HelpHallOfShameHelp); });
     Offer(miHelpSubmitErrorReport, [](QObject *) { SubmitErrorReport(); });
     Offer(miHelpCheckForUpdates, [](QObject *) { CheckForProgramUpdates(); });
-    Offer(mimnuTools, [](QObject *) {});
+    // A menu heading opens its items; it has nothing of its own to run.
+    for (int heading : {mimnuFile, miFileOpen, miFileOpenUserMaterial, miFileImport, miFileExport, mimnuEdit, miEditTools,
+                        mimnuSearch, mimnuView, mimnuLibrary, mimnuAudio, mimnuTools, miToolsUserMaterialTools,
+                        miToolsDiagnostics, mimnuWindow, mimnuHelp})
+        Offer(heading, [](QObject *) {});
 
     // The desktop decides PowerUser after the menus exist: each menu shows
     // the items the current setting allows when it opens.

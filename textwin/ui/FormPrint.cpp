@@ -51,6 +51,24 @@ TMainWindowPrintSettings &MainWindowPrintSettings()
 void InstallPrintDialog()
 {
     Hooks.MakeCanvas.Set([]() -> std::unique_ptr<TPrintCanvas> { return std::make_unique<TPrinterCanvas>(); });
+    // Reports of other folders (bookkeeping, lists) print an RTF document
+    // of their own on the options' printer, the title on every page.
+    Services::TextWindowQueries.PrintRTFDocument.Set(
+        [](const QString &header, const QString &title, const QStringList &lines) {
+            const std::unique_ptr<TPrintCanvas> canvas = Hooks.MakeCanvas();
+            if (!canvas)
+                return false;
+            TPrintRTF printer(canvas.get());
+            if (!printer.PrinterOpenFlg)
+                return false;
+            printer.PrintStart();
+            printer.SetPageTitle(title);
+            printer.PrintLongString(header);
+            for (const QString &line : lines)
+                printer.PrintText(line);
+            printer.PrintEnd();
+            return true;
+        });
     Hooks.PasteIntoWordProcessor.Set([] { Clpbrd::ClipPasteIntoWordProcessor(); });
     MdicformOutput::Hooks.PrintDialog.Set([](TMdiChild *Owner, const MdicformOutput::TPrintRequest &Request) {
         auto *dialog = new TPrinter(Owner);

@@ -1,5 +1,6 @@
 #include "textwin/ui/TextWinUiInstall.h"
 
+#include "core/NeighbourServices.h"
 #include "core/Services.h"
 #include "textwin/ui/AudioReading.h"
 #include "textwin/ui/DispImg.h"
@@ -8,19 +9,130 @@
 #include "textwin/ui/FormPrint.h"
 #include "textwin/ui/Float.h"
 #include "textwin/ui/MdiCTL.h"
+#include "textwin/ui/MdiChildHooks.h"
+#include "textwin/ui/MdicformCommands.h"
+#include "textwin/ui/MdicformLayout.h"
+#include "textwin/ui/MdicformPopup.h"
+#include "textwin/ui/MdicformToolBar.h"
 #include "textwin/ui/MdicformTabs.h"
 #include "textwin/ui/MediaAudioPlayer.h"
 #include "textwin/ui/MultiMedWindow.h"
 #include "textwin/ui/RichBox.h"
+#include "textwin/ui/Showtxt.h"
 #include "textwin/ui/Tiling.h"
 
 namespace TextWin {
 
+namespace {
+
+// The text windows' hooks whose defaults are this folder's own routines:
+// the program installs them by name, so that the registry shows them as
+// its own and a test double cannot stand for them unseen.
+template <typename... THooks>
+void InstallOwn(THooks &...hooks)
+{
+    (hooks.Set(hooks.StandIn()), ...);
+}
+
+void InstallOwnRoutines()
+{
+    InstallOwn(MdiChildHooks::Pane.SrchXref_FormInit,
+               MdiChildHooks::Pane.SrchXref_FormRefresh,
+               MdiChildHooks::Pane.SrchXref_FormSyncToVerseNo,
+               MdiChildHooks::Pane.SrchXref_ReLoadTextBox,
+               MdiChildHooks::Pane.SrchXref_FormTitle,
+               MdiChildHooks::Pane.VerseIndexToVerseNo,
+               MdiChildHooks::Pane.IsNotSearch,
+               MdiChildHooks::Pane.GetAssociatedBibleVersion);
+    InstallOwn(MdiChildHooks::Display.DispNote_FormInit,
+               MdiChildHooks::Display.DispNote_FormRefresh,
+               MdiChildHooks::Display.DispNote_PushItem,
+               MdiChildHooks::Display.DispNote_PopItem,
+               MdiChildHooks::Display.DispNote_DeleteItem,
+               MdiChildHooks::Display.DispNote_FormSync,
+               MdiChildHooks::Display.DispNote_ShowTitle,
+               MdiChildHooks::Display.WindowPositionSetToFirstLine,
+               MdiChildHooks::Display.WindowPositionRestore,
+               MdiChildHooks::Display.DispXref_FormInit,
+               MdiChildHooks::Display.DispSrch_FormInit,
+               MdiChildHooks::Display.DispXref_FormLoadVerse,
+               MdiChildHooks::Display.DispSrch_FormLoadVerse,
+               MdiChildHooks::Display.DispList_FormTitle,
+               MdiChildHooks::Display.MdiSync);
+    InstallOwn(MdiChildHooks::Arrange.ChildBringToFront,
+               MdiChildHooks::Arrange.PopMenuSetup,
+               MdiChildHooks::Arrange.SetupWindowToolbarInit,
+               MdiChildHooks::Arrange.SetupWindowToolbarResize,
+               MdiChildHooks::Arrange.ShowTabs,
+               MdiChildHooks::Arrange.SetVersionAttributes,
+               MdiChildHooks::Arrange.FormResize,
+               MdiChildHooks::Arrange.PopMenuXrefsClick,
+               MdiChildHooks::Arrange.PopMenuMaximizeRestoreClick,
+               MdiChildHooks::Arrange.WindowSynchroniseScrollingClick);
+    InstallOwn(MdiChildHooks::Reading.RestoreCaret,
+               MdiChildHooks::Reading.PositionCaretToSelStart,
+               MdiChildHooks::Reading.FindText);
+    InstallOwn(MdicformPopup::Commands.PopMenuNextClick,
+               MdicformPopup::Commands.PopMenuPreviousClick,
+               MdicformPopup::Commands.PopMenuContextClick,
+               MdicformPopup::Commands.PopMenuVerseListClick,
+               MdicformPopup::Commands.PopMenuXrefsClick,
+               MdicformPopup::Commands.PopMenuThemesClick,
+               MdicformPopup::Commands.PopMenuStrongsClick,
+               MdicformPopup::Commands.PopMenuHelpClick,
+               MdicformPopup::Commands.PopMenuFootnotesClick,
+               MdicformPopup::Commands.PopMenuVariantsClick,
+               MdicformPopup::Commands.PopMenuUserClick,
+               MdicformPopup::Commands.PopMenuPrintWindowClick,
+               MdicformPopup::Commands.PopMenuEditClick,
+               MdicformPopup::Commands.PopMenuWordWrapClick,
+               MdicformPopup::Commands.PopMenuCopyRTFClick,
+               MdicformPopup::Commands.PopMenuRotateCarouselClick,
+               MdicformPopup::Commands.PopMenuSearchClick,
+               MdicformPopup::Commands.PopMenuMaximizeRestoreClick,
+               MdicformPopup::Commands.PopMenuSyncScrollClick,
+               MdicformPopup::Commands.PopMenuCopyAppendRTFClick,
+               MdicformPopup::Commands.PopMenuBookMarkClick,
+               MdicformPopup::Commands.PopMenuWordCountClick,
+               MdicformPopup::Commands.PopMenuShowPrimaryVersionClick,
+               MdicformPopup::Commands.PopMenuNextBookClick,
+               MdicformPopup::Commands.PopMenuNextChapterClick,
+               MdicformPopup::Commands.PopMenuPreviousBookClick,
+               MdicformPopup::Commands.PopMenuPreviousChapterClick,
+               MdicformPopup::Commands.PopMenuParagraphModeClick,
+               MdicformPopup::Commands.PopMenuAnnotateClick,
+               MdicformPopup::Commands.PopMenuLibraryClick,
+               MdicformPopup::Commands.PopMenuSaveRTFTextClick,
+               MdicformPopup::Commands.PopImgCopyClick,
+               MdicformPopup::Commands.PopImgPrintClick,
+               MdicformPopup::Commands.PopImgPrintAsIsClick,
+               MdicformPopup::Commands.PopImgHelpClick,
+               MdicformPopup::Commands.PopMenuNoteClick,
+               MdicformPopup::Commands.PopMenuVrsnClick,
+               MdicformPopup::Commands.PopMenuAltVrsnClick,
+               MdicformPopup::Commands.PopMenuWindowListClick);
+    InstallOwn(MdicformPopup::Queries.SetupWindowToolBarAudioButton,
+               MdicformPopup::Queries.AudioButtonEnabled);
+}
+
+} // namespace
+
 void InstallUiServices()
 {
+    InstallOwnRoutines();
+    InstallOwn(MdicformToolBar::ToolBarHooks.PopMenuItem,
+               MdicformToolBar::ToolBarHooks.PopMenuVrsnList,
+               MdicformToolBar::ToolBarHooks.PopMenuAltVrsnList,
+               MdicformToolBar::ToolBarHooks.PopMenuNoteList);
+    MdicformLayout::Hooks.TileKYVStyleInitial.Set(&Tiling::TileKYVStyleInitial);
+    MdicformCommands::Hooks.SetupWindowToolBarAudioButton.Set(&MdicformToolBar::SetupWindowToolBarAudioButton);
     Services::TextWindows.InitialRichBox.Set(&TRichBox::InitialRichBox);
     Services::TextWindows.FinalRichBox.Set(&TRichBox::FinalRichBox);
     Services::TextWindows.InitialClpBrd.Set(&Clpbrd::InitialClpBrd);
+    // The clipboard's start step installs these again when it runs.
+    Services::TextWindows.ClipAppend.Set(&Clpbrd::ClipAppend);
+    Services::TextWindowQueries.ClipAppend.Set(&Clpbrd::ClipAppend);
+    Services::TextWindowQueries.ClipPasteIntoWordProcessor.Set(&Clpbrd::ClipPasteIntoWordProcessor);
     Services::TextWindows.FinalClpBrd.Set(&Clpbrd::FinalClpBrd);
     MdiCTL::InstallServiceHooks();
     Tiling::InstallTiling();
@@ -32,6 +144,12 @@ void InstallUiServices()
     AudioReading::InstallServices();
     DispImg::InstallServices();
     Float::InstallFloat();
+    // Read-me texts and other short texts open in the text viewer.
+    Services::Common.ShowTextData.Set([](const QString &caption, const QString &text) {
+        QString lines = text;
+        lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        Showtxt::ShowTextData(caption, lines.split(u'\n'));
+    });
 }
 
 } // namespace TextWin

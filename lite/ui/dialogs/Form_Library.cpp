@@ -169,6 +169,7 @@ bool ShowLibrary(TModalForm id, const QString &moduleAbr, int noteNumber)
     return true;
 }
 
+void Initialize() { Cache().clear(); }
 void Finalize() { Cache().clear(); }
 
 } // namespace Form_Library

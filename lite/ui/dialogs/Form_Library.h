@@ -47,7 +47,8 @@ bool IsSystemLibrary(const QString &moduleAbr);
 // module or note changed; none when the note cannot be read or the dialog is showing.
 TFormLibrary *FormLibraryInitialize(TModalForm id, const QString &moduleAbr, int noteNumber);
 bool ShowLibrary(TModalForm id, const QString &moduleAbr, int noteNumber);
-// The note cache lives until the end of the run.
+// The note cache lives from the start of the run to its end.
+void Initialize();
 void Finalize();
 
 } // namespace Form_Library

@@ -135,7 +135,16 @@ void TFormMain::FormCreate()
             QApplication::restoreOverrideCursor();
             CloseForm();
         } else {
-            Step(8, QStringLiteral("Form_Main.SetTabFonts"));
+            Step(8, QStringLiteral("Form_Main.SetTabFonts"), [this] {
+                for (TSubTab *tab : WindowTabItems) {
+                    if (!tab)
+                        continue;
+                    QFont font = tab->font();
+                    font.setPixelSize(12);
+                    font.setBold(true);
+                    tab->setFont(font);
+                }
+            });
             Step(9, QStringLiteral("SysMessages.SysMessagesInitialize"),
                  [] { SysMessages::SysMessagesInitialize(); });
             Step(10, QStringLiteral("Form_Main.SetCaption"), [this] { setWindowTitle(Form_Main::Caption()); });
@@ -444,6 +453,16 @@ void TFormMain::FormMainInitialize()
     Paint::Hooks().IsFormOpen = [this] { return FormOpen; };
     TextBox::Hooks().IsControlPageWindow = [this] { return IsControlPageWindow(); };
     TextBox::Hooks().SetCaption = [this](const QString &text) { return SetCaption(text); };
+    // A horizontal swipe runs the search button: the painter's word under the release point.
+    // They reach the window through FormMain, which outlives no window.
+    TextBox::Hooks().SearchButton = [](TTextBox &, const QString &) {
+        if (Form_Main::FormMain)
+            Form_Main::FormMain->ToolBarButtonSearch();
+    };
+    TextBox::Hooks().BringScrollBarToFront = [] {
+        if (Form_Main::FormMain && Form_Main::FormMain->SmartScrollBar)
+            Form_Main::FormMain->SmartScrollBar->raise();
+    };
     TextBox::Hooks().ProcessHypertext = [this](TTextBox &box, const QString &link) {
         return ProcHyperText::ProcessHypertext(dynamic_cast<TPaint *>(box.Paint), link, this);
     };

@@ -9,10 +9,12 @@
 #include "lite/data/core/SysMessages.h"
 #include "lite/data/db/DBVersionStaticData.h"
 #include "lite/data/db/DataBase.h"
+#include "lite/ui/dialogs/Form_Library.h"
 #include "lite/ui/main/Form_Main.h"
 #include "lite/ui/text/Fonts.h"
 #include "lite/ui/text/Format.h"
 #include "lite/ui/text/Paint.h"
+#include "lite/ui/text/PaintDictionary.h"
 #include "lite/ui/user/Forms_Modal.h"
 #include "lite/ui/user/History.h"
 
@@ -46,13 +48,13 @@ const std::vector<TStep> &StartSteps()
              StandIns::Record(QStringLiteral("DB.initialize"));
          }},
         {"Fonts.Initialize", &Fonts::Initialize},
-        {"Form_Library.Initialize", {}},
+        {"Form_Library.Initialize", &Form_Library::Initialize},
         {"Form_Main.Initialize", &Form_Main::Initialize},
         {"Format.Initialize", &Format::Initialize},
         {"Forms_Modal.Initialize", &Forms_Modal::Initialize},
         {"History.Initialize", &History::Initialize},
         {"Paint.Initialize", &Paint::Initialize},
-        {"PaintDictionary.initialize", {}},
+        {"PaintDictionary.initialize", &PaintDictionary::Initialize},
     };
     return steps;
 }
@@ -62,12 +64,12 @@ const std::vector<TStep> &EndSteps()
     static const std::vector<TStep> steps = {
         {"DB.Finalize", &DB::Finalize},
         {"Fonts.Finalize", &Fonts::Finalize},
-        {"Form_Library.Finalize", {}},
+        {"Form_Library.Finalize", &Form_Library::Finalize},
         {"Form_Main.Finialize", &Form_Main::Finialize},
         {"Format.Finalize", &Format::Finalize},
         {"Forms_Modal.Finalize", &Forms_Modal::Finalize},
         {"History.HistoryFinalize", &History::HistoryFinalize},
-        {"PaintDictionary.Finalize", {}},
+        {"PaintDictionary.Finalize", &PaintDictionary::Finalize},
         {"SysMessages.SysMessagesFinalize", &SysMessages::SysMessagesFinalize},
         {"Debug.Finalize", &Debug::Finalize},
     };

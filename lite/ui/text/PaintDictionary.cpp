@@ -248,6 +248,9 @@ bool ProcessDictionary(TPaint *paint, const QString &word)
     return true;
 }
 
+void Initialize() { Dictionaries().clear(); }
+void Finalize() { Dictionaries().clear(); }
+
 } // namespace PaintDictionary
 
 namespace PaintLexicon {

@@ -61,6 +61,10 @@ QString PrepareWordForLookup(const QString &word);
 bool ProcessDictionary(TPaint *paint, const QString &word);
 void ShowDictionaryEntry(const QString &moduleAbr, int noteNumber);
 
+// The list of loaded dictionaries starts empty and is freed at the end.
+void Initialize();
+void Finalize();
+
 } // namespace PaintDictionary
 
 namespace PaintLexicon {

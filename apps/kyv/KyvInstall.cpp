@@ -1,0 +1,237 @@
+#include "apps/kyv/KyvInstall.h"
+
+#include "bookkeeping/BookkeepingInstall.h"
+#include "builders/BMBldNts.h"
+#include "builders/BuilderHooks.h"
+#include "bookkeeping/ui/BkPrintFonts.h"
+#include "compiler/CompilerTools.h"
+#include "compiler/ui/CompilerDialogs.h"
+#include "core/MainForm.h"
+#include "core/Msgs.h"
+#include "core/Strtstat.h"
+#include "core/ui/GuiServices.h"
+#include "core/WinSysLog.h"
+#include "engine/BibleFil.h"
+#include "engine/DLLCalls.h"
+#include "engine/DLLCallsSearch.h"
+#include "engine/DLLNotes.h"
+#include "engine/NonStdBl.h"
+#include "install/AutoLoad.h"
+#include "install/PDASync.h"
+#include "install/PocketPC.h"
+#include "install/Restore.h"
+#include "install/InstallServices.h"
+#include "install/ui/RestoreForm.h"
+#include "core/ui/StartupStatus.h"
+#include "search/Analytical.h"
+#include "search/AnalyticalSymbols.h"
+#include "search/GrkHeb.h"
+#include "search/GrkHebText.h"
+#include "search/SearchInstall.h"
+#include "search/ui/SearchUiInstall.h"
+#include "shell/ui/DictionaryWindows.h"
+#include "shell/CSvr.h"
+#include "shell/Configur.h"
+#include "shell/DictLib.h"
+#include "shell/FServer.h"
+#include "shell/Jaws.h"
+#include "shell/Startup.h"
+#include "shell/ui/DesktopWindows.h"
+#include "shell/ui/PrinterSettings.h"
+#include "shell/ui/Customise.h"
+#include "shell/ui/Quorvel.h"
+#include "shell/ui/ReconfigureUi.h"
+#include "shell/ui/RemoteWindows.h"
+#include "shell/ui/ResourceUi.h"
+#include "shell/ui/StartupUi.h"
+#include "textwin/ui/MdiCTL.h"
+#include "core/WinSysCalls.h"
+#include "textwin/Audio.h"
+#include "textwin/TextWinInstall.h"
+#include "textwin/ui/TextWinUiInstall.h"
+
+#include "core/MainForm.h"
+#include "core/Services.h"
+#include "engine/BibleDat.h"
+#include "engine/CommonModuleQueries.h"
+#include "engine/DLLNotesRTF.h"
+#include "compiler/CompileModule.h"
+#include "core/IOLibFileDates.h"
+#include "core/IOLibRecordFiles.h"
+#include "core/KeyRtns.h"
+#include "core/Paths.h"
+#include "core/StrngLst.h"
+#include "core/Tools.h"
+#include "core/UniCode.h"
+#include "core/WinSys.h"
+#include "core/WinSysFiles.h"
+#include "install/RestoreModuleFiles.h"
+#include "shell/Desktop.h"
+#include "shell/ui/Quorvel.h"
+#include "shell/ui/ShellUiInstall.h"
+
+#include <QAccessible>
+#include <QGuiApplication>
+#include <QTimer>
+
+namespace KyvInstall {
+
+namespace {
+
+// The restore and the automatic installation reach the main window, the
+// desktops and the catalogue; the installer does not link the shell, so the
+// program joins them here.
+void InstallRestoreQueries()
+{
+    auto &restore = Services::RestoreQueries;
+    restore.EnvLoaded.Set([] { return MdiForm && MdiForm->EnvLoaded; });
+    restore.CloseMainFrame.Set([] {
+        if (MdiForm)
+            MdiForm->CloseWindow();
+    });
+    restore.IsDesktopArchive.Set(&Desktop::IsDesktopArchive);
+    restore.DesktopFolder.Set(&Desktop::GetDeskTopPath);
+    restore.AddWindowTabModule.Set([](const QString &name) { Common::AddWindowTabModule(name, false); });
+    restore.AddAutoSelectModule.Set([](const QString &name) {
+        if (MdiForm)
+            MdiForm->AutoSelectModules.append(name);
+    });
+    restore.CopyModuleDeskTopAndNoteMap.Set([](const QString &name, const QString &controlFolder, TNoteType noteType) {
+        Restore::CopyModuleDeskTopAndNoteMap(name, controlFolder, noteType);
+    });
+    restore.MdiUpdateChildren.Set(&MdiCTL::MdiUpdateChildren);
+}
+
+// The note-set builder asks the compile dialog and the notes reader; the
+// builders do not reach the engine's note formatting or the dialog directly.
+void InstallBuilderQueries()
+{
+    Services::CompileDialogQueries.IsDemoModule.Set(&CompileModule::IsDemoModule);
+    Services::NoteContentChecks.FormatDeleteFootNoteIndexEntries.Set(
+        [](TStringList &lines) { DLLNotes::FormatDeleteFootNoteIndexEntries(lines, QString()); });
+}
+
+// Core units whose hooks start out on the core's own routines: the program
+// installs them by name, so the registry shows them as its own.
+void InstallCoreRoutines()
+{
+    Services::StrngLst.InitialStrngLst.Set([] { ::StrngLst::InitialStrngLst(); });
+    Services::StrngLst.FinalStngLst.Set([] { ::StrngLst::FinalStngLst(); });
+    Services::UniCode.InitialUnicodeTranslationTables.Set([] { ::UniCode::InitialUnicodeTranslationTables(); });
+    Services::UniCode.UnicodeToExtentedAnsi.Set([](const QString &text) { return ::UniCode::UnicodeToExtentedAnsi(text); });
+    Services::KeyRtns.InitialKeyRtns.Set([] { ::KeyRtns::InitialKeyRtns(); });
+    Services::KeyRtns.FinalizeKeyRtns.Set([] { ::KeyRtns::FinalizeKeyRtns(); });
+    Services::Tools.InitializationTools.Set([] { ::Tools::InitializationTools(); });
+    Services::Tools.FinalizationTools.Set([] { ::Tools::FinalizationTools(); });
+    Services::WinSysOs.InitialWinSys.Set([] { ::WinSys::InitialWinSys(); });
+    Services::IOLibFiles.InitialIOLib.Set([] { ::IOLib::InitialIOLib(); });
+    Services::IOLibFiles.VBCloseAll.Set([] { ::IOLib::VBCloseAll(); });
+    Services::IOLibFiles.FinalIOLib.Set([] { ::IOLib::FinalIOLib(); });
+    Services::IOLibFiles.IsFileReadOnly.Set([](const QString &name) { return ::WinSys::IsFileReadOnly(name); });
+    Services::IOLibFiles.FileCreationDateString.Set(
+        [](const QString &name) { return ::IOLib::FileCreationDateString(name); });
+    Services::Paths.InitializationPaths.Set([] { ::Paths::InitializationPaths(); });
+    Services::Paths.FinalizationPaths.Set([] { ::Paths::FinalizationPaths(); });
+}
+
+} // namespace
+
+void InstallServices()
+{
+    InstallCoreRoutines();
+    GuiServices::InstallGuiServices();
+    Msgs::InstallServiceHooks();
+    Configur::InstallServiceHooks();
+    Services::RestoreQueries.IniRegistryWrite.Set(&Configur::IniRegistryWrite);
+    Services::RestoreQueries.IsAudioBiblePresent.Set(&Audio::IsAudioBiblePresent);
+    Services::RestoreQueries.BuildSystemDictionaryAndLibraryForModule.Set(&DictLib::BuildSystemDictionaryAndLibraryForModule);
+    Services::RestoreQueries.ResourcesRefresh.Set(&ResourceUi::ResourcesRefresh);
+    PDASync::DeviceQueries.BuildSystemDictionaryAndLibraryPDA.Set([](const QStringList &topics) {
+        DictLib::BuildSystemDictionaryAndLibraryPDA(topics, PDASync::DeviceQueries.PPCDictionary(),
+                                                    PDASync::DeviceQueries.PPCLibrary());
+    });
+    // A Wayland session does not let a program place its top-level windows:
+    // text windows live inside the main window there.
+    Configur::SetLegacyMdiProbe([] { return QGuiApplication::platformName().startsWith(QStringLiteral("wayland")); });
+    Configur::SetSystemScaleFactorProbe(&WinSys::SysGetScaleFactorForMonitor);
+    Services::Shell.InitialStartUp.Set(&Startup::InitialStartUp);
+    BibleFil::InstallServiceHooks();
+    DLLCalls::InstallServiceHooks();
+    DLLNotes::InstallServiceHooks();
+    DLLCallsSearch::InstallHooks();
+    NonStdBl::InstallServiceHooks();
+    Strtstat::InstallServiceHooks();
+    AutoLoad::InstallServiceHooks();
+    PDASync::InstallServiceHooks();
+    RestoreForm::InstallServiceHooks();
+    StartupStatusUi::InstallView();
+    TextWin::InstallServices();
+    TextWin::InstallUiServices();
+    Bookkeeping::InstallServices();
+    Search::InstallServices();
+    Search::InstallUiServices();
+    Services::NoteContentChecks.MoveSymbolsToEndOfWord.Set(&AnalyticalSymbols::MoveSymbolsToEndOfWord);
+    Services::NoteContentChecks.IsAnalytical.Set([](const QString &name) { return Analytical::IsAnalytical(name); });
+    Services::NoteContentChecks.ConvertUnicodeToKyvGreekHebrew.Set([](const QString &line, const QString &location) {
+        return GrkHeb::ConvertUnicodeToKyvGreekHebrew(line, location, true);
+    });
+    Services::NoteContentChecks.GreekAccentFormat.Set(&GrkHebText::GreekAccentFormat);
+    Services::NoteContentChecks.GreekAccentUnformat.Set(&GrkHebText::GreekAccentUnformat);
+    DesktopWindows::Install();
+    PrinterSettings::Install();
+    ReconfigureUi::Install();
+    DictionaryWindows::Install();
+    CompilerTools::InstallBuilders();
+    CompilerDialogs::InstallUi();
+    CompileModule::Hooks().IniRegistryWrite.Set(&Configur::IniRegistryWrite);
+    CompileModule::Hooks().GetRestoreCompilePath.Set(&Restore::GetRestoreCompilePath);
+    BMBldNts::RegisterNoteBuilder();
+    FServer::InstallServiceHooks();
+    CSvr::InstallServiceHooks();
+    // The preferences write the network choice before they open the server,
+    // which reads it from there.
+    Customise::Hooks().OpenRequestServer.Set([](bool) { CSvr::OpenServerTransportLayer(); });
+    Customise::Hooks().CloseRequestServer.Set(&CSvr::CloseSocketServer);
+    Customise::Hooks().DeviceMenuCaption.Set(&PocketPC::GetMenuItemCaption);
+    Jaws::InstallServiceHooks();
+    Jaws::Probes().SystemScreenReader = [] { return QAccessible::isActive(); };
+    BkPrintFonts::InstallMeasuredFontEntries();
+    BibleDat::InstallServiceHooks();
+    Shell::InstallUiServices();
+    InstallRestoreQueries();
+    InstallBuilderQueries();
+}
+
+void InstallBeforeMainWindow()
+{
+    // The window mode the configuration read from the windowing system.
+    MdiCTL::SetMdiApplication(Configur::UserConfiguration.OptLegacyMdiApplication);
+    StartupUi::Install();
+}
+
+void InstallMainWindow(TMdiForm &Form) { RemoteWindows::Install(Form); }
+
+void UninstallMainWindow() { RemoteWindows::Uninstall(); }
+
+bool IsDumpHooksAsked() { return Configur::IniRegistryRead(QString::fromLatin1(DumpHooksKey)).trimmed() == QLatin1String("1"); }
+
+void DumpHookRegistry()
+{
+    for (const QString &line : Services::HookRegistryLines())
+        WinSys::StartupLog(line);
+}
+
+void DumpHookRegistryWhenShown()
+{
+    // The start-up installs hooks of its own while it runs: the registry is
+    // read once the main window has finished its first showing.
+    if (!MdiForm || !IsDumpHooksAsked())
+        return;
+    if (!MdiForm->FormShowExitCompleted) {
+        QTimer::singleShot(100, [] { DumpHookRegistryWhenShown(); });
+        return;
+    }
+    DumpHookRegistry();
+}
+
+} // namespace KyvInstall

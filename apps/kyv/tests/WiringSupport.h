@@ -1,0 +1,58 @@
+#pragma once
+// What the wiring tests share: the list of hooks allowed on their stand-in,
+// a scratch installation for a main window built in the test, and a form
+// seen as a command opens it.
+#include "platform/Dialogs.h"
+
+#include <QList>
+#include <QSet>
+#include <QString>
+
+#include <memory>
+
+class QAction;
+
+namespace KyvWiring {
+
+// One line of AllowedStandIns.txt: "<hook name> <subsystem number>".
+struct TAllowedStandIn {
+    QString Hook;
+    int Subsystem = 0;
+};
+
+QString AllowedStandInsFile();
+// The list's lines; a malformed line is reported in Error with its number.
+QList<TAllowedStandIn> ReadAllowedStandIns(QString *Error);
+QSet<QString> AllowedHookNames(QString *Error);
+// Subsystems 1-7 and 10-15 (8 and 9 are the reader's).
+bool IsKyvSubsystem(int Subsystem);
+
+// Program, user and shared folders under Root, the shipped message files,
+// the interface language English, dialogs answered from an empty queue; all
+// put back at the end.
+class TScratchProgram {
+public:
+    explicit TScratchProgram(const QString &Root);
+    ~TScratchProgram();
+    TScratchProgram(const TScratchProgram &) = delete;
+    TScratchProgram &operator=(const TScratchProgram &) = delete;
+    Platform::TScriptedDialogs &Dialogs() { return *dialogs_; }
+
+private:
+    struct TSaved;
+    std::unique_ptr<TSaved> saved_;
+    Platform::TScopedScriptedDialogs dialogs_;
+};
+
+// A user data folder for a copy of kyv started as a process under
+// XDG_DATA_HOME DataHome: the compiled King James Bible of this build tree
+// as its default library, the first-start notice accepted, and IniRegistry
+// as the [Registry] section's lines of User.Ini. Error says what failed.
+bool PrepareUserFolder(const QString &DataHome, const QByteArray &IniRegistry, QString *Error);
+QString StartupLogOf(const QString &DataHome);
+
+// Triggers Item and returns the class name of the form it opened (modal or
+// not), closing that form again; empty when no form opened.
+QString FormOpenedBy(QAction &Item);
+
+} // namespace KyvWiring

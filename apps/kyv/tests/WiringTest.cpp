@@ -1,0 +1,249 @@
+// The program's wiring: after kyv's own installation (the steps main() runs)
+// and with its main window built, every hook runs its owner's routine except
+// the hooks listed in AllowedStandIns.txt, and no listed hook is installed (the
+// list only shrinks); a command that is not built is disabled; and
+// the Tools menu's items that open a form open it. A routine whose only Set()
+// is in a test fails here.
+#include "apps/kyv/KyvInstall.h"
+#include "apps/kyv/tests/WiringSupport.h"
+#include "core/KyvTypes.h"
+#include "core/NeighbourServices.h"
+#include "core/Services.h"
+#include "shell/Configur.h"
+#include "shell/MenuCommands.h"
+#include "shell/ShellCommands.h"
+#include "shell/ui/Quorvel.h"
+#include "testing/TestSupport.h"
+#include "textwin/ui/MdiChildHooks.h"
+#include "textwin/ui/MdicformPopup.h"
+#include "textwin/ui/MdicformToolBar.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QPixmap>
+#include <QPointer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QThread>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class WiringTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        install = std::make_unique<KyvWiring::TScratchProgram>(KyvTest::ScratchDir("wiring"));
+        KyvInstall::InstallServices();
+        KyvInstall::InstallBeforeMainWindow();
+        form = std::make_unique<TMdiForm>(nullptr, false);
+        KyvInstall::InstallMainWindow(*form);
+        form->MenuInit();
+        form->MenuTitleLoad();
+        form->EnableBuiltCommands();
+        form->resize(1000, 600);
+    }
+    static void TearDownTestSuite()
+    {
+        KyvInstall::UninstallMainWindow();
+        form.reset();
+        Services::ResetAll();
+        install.reset();
+    }
+
+    static std::unique_ptr<KyvWiring::TScratchProgram> install;
+    static std::unique_ptr<TMdiForm> form;
+};
+
+std::unique_ptr<KyvWiring::TScratchProgram> WiringTest::install;
+std::unique_ptr<TMdiForm> WiringTest::form;
+
+TEST(WiringAllowedList, EveryLineNamesAHookOnceWithItsSubsystem)
+{
+    QString error;
+    const QList<KyvWiring::TAllowedStandIn> allowed = KyvWiring::ReadAllowedStandIns(&error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    QSet<QString> seen;
+    for (const KyvWiring::TAllowedStandIn &entry : allowed) {
+        EXPECT_TRUE(KyvWiring::IsKyvSubsystem(entry.Subsystem))
+            << entry.Hook.toStdString() << ": " << entry.Subsystem << " is not one of kyv's subsystems";
+        EXPECT_FALSE(seen.contains(entry.Hook)) << entry.Hook.toStdString() << " is listed twice";
+        seen.insert(entry.Hook);
+    }
+}
+
+TEST_F(WiringTest, NoHookIsOnItsStandInUnlessListed)
+{
+    QString error;
+    const QSet<QString> allowed = KyvWiring::AllowedHookNames(&error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    QStringList unexpected, stale;
+    for (const Services::THookState &hook : Services::HookStates()) {
+        if (!hook.Installed && !allowed.contains(hook.Name) && !unexpected.contains(hook.Name))
+            unexpected << hook.Name;
+        if (hook.Installed && allowed.contains(hook.Name) && !stale.contains(hook.Name))
+            stale << hook.Name;
+    }
+    EXPECT_TRUE(unexpected.isEmpty()) << "on their stand-in after kyv's installation:\n  "
+                                      << unexpected.join(QStringLiteral("\n  ")).toStdString();
+    EXPECT_TRUE(stale.isEmpty()) << "installed, but still listed in " << KyvWiring::AllowedStandInsFile().toStdString()
+                                 << ":\n  " << stale.join(QStringLiteral("\n  ")).toStdString();
+}
+
+// Each command's form, seen as it opens; it is closed again at once.
+struct TFormCase {
+    int Id;
+    const char *FormClass;
+};
+
+TEST_F(WiringTest, ToolsItemsThatOpenAFormOpenIt)
+{
+    const TFormCase cases[] = {
+        {miToolsCustomise, "TCustomise"},
+        {miToolsRestore, "TRestr"},
+        {miEditModuleCheck, "TCompileModule"},
+        {miEditCompileModule, "TCompileModule"},
+        {miEditConversionTools, "TConversionTools"},
+        {miToolsReconfigureSystem, "TReconfigure"},
+        {miToolsDiagnosticsWindowsResources, "TResources"},
+    };
+    // Compiling asks about the copyright first outside developer mode.
+    const bool savedDeveloper = KyvTypes::DeveloperMarkerFlg;
+    KyvTypes::DeveloperMarkerFlg = true;
+    for (const TFormCase &c : cases) {
+        SCOPED_TRACE(c.FormClass);
+        QAction *item = form->MenuItem(c.Id);
+        ASSERT_NE(item, nullptr);
+        EXPECT_TRUE(item->isEnabled());
+        EXPECT_EQ(KyvWiring::FormOpenedBy(*item), QString::fromLatin1(c.FormClass));
+    }
+    KyvTypes::DeveloperMarkerFlg = savedDeveloper;
+}
+
+// The other folders read the main window's settings through the hooks.
+TEST_F(WiringTest, TheMainWindowsSettingsReachTheirReaders)
+{
+    form->SearchUserVerseList = true;
+    form->MultiDataBaseSearch = true;
+    form->PowerUser = true;
+    form->AutoFormatVerseStyleToEnglish = vsGerman;
+    EXPECT_TRUE(Services::ShellQueries.SearchUserVerseList());
+    EXPECT_TRUE(MdiChildHooks::Display.MultiDataBaseSearch());
+    EXPECT_TRUE(MdicformPopup::Queries.PowerUser());
+    EXPECT_EQ(Services::ShellQueries.AutoFormatVerseStyleToEnglish(), int(vsGerman));
+    EXPECT_EQ(Services::Common.VerseStyle(), vsGerman);
+    form->SearchUserVerseList = false;
+    form->MultiDataBaseSearch = false;
+    form->PowerUser = false;
+    form->AutoFormatVerseStyleToEnglish = vsEnglish;
+    EXPECT_FALSE(Services::ShellQueries.SearchUserVerseList());
+    EXPECT_FALSE(MdiChildHooks::Display.MultiDataBaseSearch());
+    EXPECT_FALSE(MdicformPopup::Queries.PowerUser());
+    EXPECT_EQ(Services::Common.VerseStyle(), vsEnglish);
+}
+
+// The text windows' tool bars take their pictures from the program's icon
+// folder (the pictures the program ships).
+TEST_F(WiringTest, TextWindowToolBarButtonsHavePictures)
+{
+    const QString icons = KyvTypes::HDPath + "Icons/";
+    ASSERT_TRUE(QDir().mkpath(icons));
+    for (const QFileInfo &file : QDir(KyvTest::SourceDir() + "/data/Icons").entryInfoList(QDir::Files))
+        QFile::copy(file.absoluteFilePath(), icons + file.fileName());
+    for (int number = 1; number <= MdicformToolBar::ToolBarButtonCount; ++number) {
+        QPixmap picture;
+        EXPECT_TRUE(MdicformToolBar::ToolBarHooks.LoadChildFormToolbarIcon(picture, number)) << number;
+        EXPECT_FALSE(picture.isNull()) << number;
+    }
+    EXPECT_GT(MdicformToolBar::ToolBarHooks.Metrics().ButtonHeight, 0);
+}
+
+TEST_F(WiringTest, ACommandNotBuiltIsShownDisabled)
+{
+    for (int id = 1; id <= MenuCommands::CommandCount; ++id) {
+        QAction *item = form->MenuItem(id);
+        if (!item || item->menu())
+            continue;
+        if (!ShellCommands::IsBuilt(id))
+            EXPECT_FALSE(item->isEnabled()) << item->objectName().toStdString();
+    }
+}
+
+// The program itself, started as a process: with the [Registry] flag its
+// start-up log holds the hook registry, and the hooks it names on their
+// stand-in are all allowed ones.
+TEST(WiringProgram, DumpHooksWritesTheRegistryToTheStartupLog)
+{
+    const QString kyv = KyvTest::BinaryDir() + "/apps/kyv/kyv";
+    if (!QFileInfo::exists(kyv))
+        GTEST_SKIP() << "kyv is not built";
+    const QString dataHome = KyvTest::ScratchDir("wiringprocess");
+    QString error;
+    ASSERT_TRUE(KyvWiring::PrepareUserFolder(dataHome, "DumpHooks=1\r\n", &error)) << error.toStdString();
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_DATA_HOME", dataHome);
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("ASAN_OPTIONS", "detect_leaks=0");
+    env.remove("KYV_DIALOG_ANSWERS");
+    env.remove("KYV_OPEN_PASSAGE");
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(kyv, {});
+    ASSERT_TRUE(process.waitForStarted(30000));
+    QDeadlineTimer deadline(120000);
+    while (!deadline.hasExpired() && !KyvWiring::StartupLogOf(dataHome).contains("Hooks: "))
+        QThread::msleep(100);
+    process.terminate();
+    if (!process.waitForFinished(60000))
+        process.kill();
+
+    const QString log = KyvWiring::StartupLogOf(dataHome);
+    static const QRegularExpression hookLine("Hook (\\S+) (installed|stand-in)\r?$", QRegularExpression::MultilineOption);
+    static const QRegularExpression countsLine("Hooks: (\\d+), installed (\\d+), stand-in (\\d+)");
+    const QRegularExpressionMatch counts = countsLine.match(log);
+    ASSERT_TRUE(counts.hasMatch()) << log.right(4000).toStdString();
+    const QSet<QString> allowed = KyvWiring::AllowedHookNames(&error);
+    int hooks = 0, standIns = 0;
+    QStringList unexpected;
+    for (auto it = hookLine.globalMatch(log); it.hasNext();) {
+        const QRegularExpressionMatch line = it.next();
+        ++hooks;
+        if (line.captured(2) == "stand-in") {
+            ++standIns;
+            if (!allowed.contains(line.captured(1)) && !unexpected.contains(line.captured(1)))
+                unexpected << line.captured(1);
+        }
+    }
+    EXPECT_EQ(hooks, counts.captured(1).toInt());
+    EXPECT_EQ(standIns, counts.captured(3).toInt());
+    EXPECT_GT(counts.captured(2).toInt(), 0);
+    EXPECT_TRUE(unexpected.isEmpty()) << "on their stand-in in kyv:\n  " << unexpected.join("\n  ").toStdString();
+    QStringList stale;
+    for (auto it = hookLine.globalMatch(log); it.hasNext();) {
+        const QRegularExpressionMatch line = it.next();
+        if (line.captured(2) == "installed" && allowed.contains(line.captured(1)) && !stale.contains(line.captured(1)))
+            stale << line.captured(1);
+    }
+    EXPECT_TRUE(stale.isEmpty()) << "installed in kyv, but still listed:\n  " << stale.join("\n  ").toStdString();
+}
+
+TEST_F(WiringTest, TheRegistryDumpFollowsTheRegistryFlag)
+{
+    EXPECT_FALSE(KyvInstall::IsDumpHooksAsked());
+    Configur::IniRegistryWrite(QString::fromLatin1(KyvInstall::DumpHooksKey), "1");
+    EXPECT_TRUE(KyvInstall::IsDumpHooksAsked());
+    Configur::IniRegistryWrite(QString::fromLatin1(KyvInstall::DumpHooksKey), "0");
+    EXPECT_FALSE(KyvInstall::IsDumpHooksAsked());
+}
+
+} // namespace

@@ -1,0 +1,109 @@
+#include "shell/ui/ShellUiInstall.h"
+
+#include "compiler/CompileModule.h"
+#include "compiler/ConversionTools.h"
+#include "core/CommonScreen.h"
+#include "core/MainForm.h"
+#include "core/NeighbourServices.h"
+#include "core/Services.h"
+#include "shell/DesktopFile.h"
+#include "shell/DesktopState.h"
+#include "shell/FServer.h"
+#include "shell/Icons.h"
+#include "shell/MdiFormState.h"
+#include "shell/ShellCommands.h"
+#include "shell/ui/About.h"
+#include "shell/ui/IconsUi.h"
+#include "shell/ui/Quorvel.h"
+#include "textwin/Audio.h"
+#include "textwin/ui/MdiChildHooks.h"
+#include "textwin/ui/Mdicform.h"
+#include "textwin/ui/MdicformCommands.h"
+#include "textwin/ui/MdicformPopup.h"
+#include "textwin/ui/MdicformToolBar.h"
+
+#include <QAction>
+#include <QPixmap>
+
+namespace Shell {
+
+namespace {
+
+TMdiFormState *State() { return dynamic_cast<TMdiFormState *>(MdiForm); }
+
+// The main window's icon size; medium until there is a window.
+int IconSize()
+{
+    const TMdiFormState *state = State();
+    return state ? state->IconSize : 24;
+}
+
+void InstallFrameQueries()
+{
+    auto &shell = Services::ShellQueries;
+    shell.SearchUserVerseList.Set([] { return State() && State()->SearchUserVerseList; });
+    shell.AutoFormatVerseStyleToEnglish.Set([] { return State() ? State()->AutoFormatVerseStyleToEnglish : 0; });
+    Services::Common.VerseStyle.Set([] {
+        const int style = State() ? State()->AutoFormatVerseStyleToEnglish : 0;
+        return style == vsFrench || style == vsGerman ? static_cast<TVerseStyle>(style) : vsEnglish;
+    });
+    shell.NotePtrToStr.Set(&DesktopState::NotePtrToStr);
+    shell.GetScreenCharacteristicsValues.Set([](int width) {
+        QString text;
+        About::GetScreenCharacteristicsValues(width, text);
+        return text;
+    });
+}
+
+// The text windows' tool bars take their pictures and sizes from the main
+// window's icon choice.
+void InstallTextWindowToolBars()
+{
+    MdicformToolBar::TToolBarHooks &bars = MdicformToolBar::ToolBarHooks;
+    bars.Metrics.Set([] {
+        const int size = IconSize();
+        MdicformToolBar::TToolBarMetrics metrics;
+        metrics.LargeIcons = Icons::IsLargeToolBarIcons(size);
+        metrics.ButtonHeight = Icons::SubToolBarCmdButtonHeight(size);
+        metrics.SpacingWidth = Icons::ToolBarIconSpacingWidth(Icons::DefaultSubIconSize(size));
+        return metrics;
+    });
+    bars.LoadChildFormToolbarIcon.Set(
+        [](QPixmap &picture, int number) { return IconsUi::LoadChildFormToolbarIcon(picture, number, IconSize()); });
+    bars.ReadCurrentVerseCaption.Set([]() -> QString {
+        const auto *form = dynamic_cast<TMdiForm *>(MdiForm);
+        const QAction *item = form ? form->MenuItem(miAudioReadCurrentVerse) : nullptr;
+        return item ? item->text() : MdicformToolBar::ToolBarHooks.ReadCurrentVerseCaption.StandIn()();
+    });
+}
+
+// The text windows ask the main window's switches and commands.
+void InstallTextWindowQueries()
+{
+    MdiChildHooks::Display.MultiDataBaseSearch.Set([] { return State() && State()->MultiDataBaseSearch; });
+    MdicformPopup::Queries.PowerUser.Set([] { return State() && State()->PowerUser; });
+    MdicformPopup::Queries.IsAudioItem.Set([](TMdiChild *child) { return child && Audio::IsAudioItem(child->NoteType); });
+    MdicformCommands::Hooks.LibraryIndicies.Set([] { ShellCommands::Handler(miLibraryIndicies)(nullptr); });
+    Services::ShellQueries.NoteTypeToStr.Set(&DesktopFile::NoteTypeToStr);
+    Services::ShellQueries.StrToNoteType.Set(&DesktopFile::StrToNoteType);
+}
+
+void InstallToolRunnerRoutines()
+{
+    ConversionTools::TCustomRoutines &custom = ConversionTools::CustomRoutines();
+    custom.CheckServer.Set(&FServer::CheckServer);
+    custom.CheckServerEx.Set(&FServer::CheckServerEx);
+    CompileModule::Hooks().ShutDownProgram.Set(&Common::ShutDownProgram);
+}
+
+} // namespace
+
+void InstallUiServices()
+{
+    InstallFrameQueries();
+    InstallTextWindowToolBars();
+    InstallToolRunnerRoutines();
+    InstallTextWindowQueries();
+}
+
+} // namespace Shell
