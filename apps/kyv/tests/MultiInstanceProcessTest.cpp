@@ -215,7 +215,7 @@ TEST_F(MultiInstanceProcesses, FirstStartNoticeRejectedThenAccepted)
     EXPECT_EQ(rejected.exitCode(), 0);
     const QString log = LogOf(home);
     EXPECT_TRUE(log.contains("answered No (no screen; KYV_DIALOG_ANSWERS does not accept it")) << log.toStdString();
-    EXPECT_FALSE(log.contains("answered Yes"));
+    EXPECT_EQ(log.count("KYV_DIALOG_ANSWERS does not accept it"), 1) << "the licence only";
     EXPECT_TRUE(log.contains("System initialization failed with Return Code: -1")) << log.toStdString();
     EXPECT_FALSE(log.contains("TMdiForm.CM_Initialization"));
     const QByteArray ini = KyvTest::ReadAll(home + "/Valdrune/User.Ini");
