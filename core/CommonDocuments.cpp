@@ -10,6 +10,7 @@
 #include "core/WinSysFiles.h"
 #include "core/WinSysLog.h"
 #include "core/WinSysNames.h"
+#include "platform/Dialogs.h"
 #include "platform/Launcher.h"
 
 #include <QCoreApplication>
@@ -80,6 +81,8 @@ bool IsProgramFile(const QFileInfo &info)
         return true;
     return info.isExecutable() && type.name() == QLatin1String("application/octet-stream");
 }
+
+bool IsDocumentType(const QString &path) { return DocumentExtensions().contains(QFileInfo(path).suffix().toLower()); }
 
 bool IsMedia(const QString &path)
 {
@@ -202,6 +205,11 @@ TLinkTarget ResolveLink(const QString &Link, const QString &SourceFolder)
         return Refuse(path, QStringLiteral("outside the folder of the module or note set the link came from"));
     if (info.isFile() && IsMedia(canonical))
         return {TLinkKind::Media, canonical, QString()};
+    // What the desktop would do with an unknown type is not known here: a
+    // launcher, archive or package may install or run something.
+    if (info.isFile() && !IsDocumentType(canonical))
+        return Refuse(path, QStringLiteral("only documents (") + DocumentExtensions().join(QStringLiteral(", ")) +
+                                QStringLiteral(") and folders are opened from a link"));
     return {TLinkKind::Document, canonical, QString()};
 }
 
@@ -223,6 +231,60 @@ bool LinkToWindowsExplorer(const QString &Target)
     if (IsProgramFile(QFileInfo(info.canonicalFilePath())))
         return Open(Refuse(path, QStringLiteral("programs, scripts and launchers are never started from a link")));
     return Open({TLinkKind::Document, info.absoluteFilePath(), QString()});
+}
+
+const QStringList &DocumentExtensions()
+{
+    static const QStringList extensions = {
+        "pdf",  "txt", "rtf", "doc", "docx", "odt", "ott",  "ods",  "odp", "odg", "xls", "xlsx", "ppt", "pptx",
+        "htm",  "html", "epub", "csv", "md",   "png", "jpg",  "jpeg", "gif", "bmp", "tif", "tiff", "webp",
+    };
+    return extensions;
+}
+
+namespace {
+
+bool UserAllowsWebAddress(const QString &address)
+{
+    Platform::TDialogRequest request;
+    request.Type = Platform::TDialogType::Confirmation;
+    request.Caption = QStringLiteral("Link");
+    request.Text = QStringLiteral("Open this web address in the browser?\n") + address;
+    request.Buttons = Platform::dbYes | Platform::dbNo;
+    request.DefaultButton = Platform::dbNo;
+    return Platform::Dialogs().Show(request) == Platform::dbYes;
+}
+
+void RefuseModuleLink(const QString &target, const QString &reason)
+{
+    IOLib::SignalContinueWarning(QStringLiteral("Common.OpenModuleLink Link not opened <") + target +
+                                 QStringLiteral(">: ") + reason);
+}
+
+} // namespace
+
+bool OpenModuleLink(const QString &Target, const QString &ModuleFolder)
+{
+    const QString link = Target.trimmed();
+    if (IsWebAddress(link))
+        return UserAllowsWebAddress(link) && LinkToDocument(link);
+    const TLinkTarget resolved = ResolveLink(link, ModuleFolder);
+    if (resolved.Kind == TLinkKind::Document || resolved.Kind == TLinkKind::Media) {
+        // The general policy also admits folders the user chose and mounted
+        // volumes; a module's own link stays inside the module.
+        const QString path = QFileInfo(resolved.Target).canonicalFilePath();
+        if (!IsInsideFolder(path, ModuleFolder)) {
+            RefuseModuleLink(link, QStringLiteral("outside the folder of the module the link came from"));
+            return false;
+        }
+        // Whatever its name and content, a file that may be run is not opened.
+        const QFileInfo info(path);
+        if (info.isFile() && info.isExecutable()) {
+            RefuseModuleLink(link, QStringLiteral("programs, scripts and launchers are never started from a link"));
+            return false;
+        }
+    }
+    return Open(resolved);
 }
 
 void AllowLinkFolder(const QString &Folder)

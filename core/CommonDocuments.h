@@ -11,8 +11,9 @@
 //  - a local document or folder opens in the desktop's default application,
 //    as the opener's one argument, only when it lies inside the folder of the
 //    module or note set the link came from, in a folder the user chose, or on
-//    a mounted volume named by a "?:" link; never an executable, a script or
-//    a launcher, wherever it lies;
+//    a mounted volume named by a "?:" link; only a file of a known document
+//    type (DocumentExtensions) or a folder, and never an executable, a script
+//    or a launcher, whatever its name;
 //  - each refusal is logged and shown once, naming the target.
 #include "core/KyvTypes.h"
 
@@ -51,6 +52,16 @@ TLinkTarget ResolveLink(const QString &Link, const QString &SourceFolder);
 bool IsInsideFolder(const QString &canonicalPath, const QString &folder);
 // Opens a link under the policy above; true when something was opened.
 bool LinkToDocument(const QString &Path, const QString &SourceFolder = QString());
+// A link inside a module (a WE, DOC or MMP link of a note window or a
+// dictionary entry): every caller goes through here. A web address opens
+// after the user says yes; a file or folder only inside ModuleFolder itself
+// (not the user's folders, not a "?:" volume elsewhere) and only when no
+// execute bit is set on it. True when something was opened.
+bool OpenModuleLink(const QString &Target, const QString &ModuleFolder);
+// The file types a link may open in the desktop's own application (lower
+// case, without the dot). Sounds, videos and pictures go to the program's
+// own window instead.
+const QStringList &DocumentExtensions();
 // Opens a file, folder or address that the program itself chose (a backup
 // folder, a log): the scheme and program checks apply, the folder rule not.
 bool LinkToWindowsExplorer(const QString &Target);

@@ -7,8 +7,14 @@
 #include "platform/FileApi.h"
 
 #include <QFile>
+#include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -166,19 +172,76 @@ bool ShareOneStamp(const QStringList &paths)
                        [&](const QString &path) { return Platform::GetLastWriteTime(path) == first; });
 }
 
+// Some targets of a set have their backups and others not: every backup is
+// made before the first move, so the save died before its moves (a backup is
+// still its file's second name) or after all of them while removing the
+// backups (the new files share the set's stamp). Either way the set on disk
+// is whole and the lone backups are stale; any other backup is kept.
+void RemoveLoneBackups(const QStringList &targets, const QStringList &files, const QStringList &backups)
+{
+    QStringList present;
+    for (const QString &target : targets)
+        present << WinSys::ResolveFileName(target);
+    const bool finished =
+        std::all_of(present.begin(), present.end(), [](const QString &f) { return QFileInfo(f).isFile(); }) &&
+        ShareOneStamp(present);
+    for (qsizetype i = 0; i < backups.size(); ++i)
+        if (QFileInfo(files[i]).isFile() && (finished || SameFile(backups[i], files[i])))
+            WinSys::FileDelete(backups[i], false);
+}
+
+// The process id in a temporary name of TempNameBeside ("<name>-<pid>-<n>.$$$");
+// 0 when the name has none.
+qint64 TempOwner(const QString &name)
+{
+    static const QRegularExpression pattern(QStringLiteral("-(\\d+)-\\d+\\.\\$\\$\\$$"));
+    const QRegularExpressionMatch match = pattern.match(name);
+    return match.hasMatch() ? match.captured(1).toLongLong() : 0;
+}
+
+bool ProcessRuns(qint64 pid)
+{
+    if (pid == ::getpid())
+        return true;
+    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+}
+
+// A temporary file of an older release names no process: one that old
+// belongs to no save still running.
+constexpr int kOrphanTempSeconds = 600;
+
+} // namespace
+
+namespace {
+bool WriteFileAs(const QString &path, const QByteArray &bytes, Platform::FileDisposition disposition);
 } // namespace
 
 QString TempNameBeside(const QString &target)
 {
-    const QString name = IOLib::GetTempFileName(target, QStringLiteral("SafeSave.TempNameBeside"));
+    // The process id keeps two copies of the program on one folder apart;
+    // the count keeps this process's own temporary files apart.
+    static std::atomic<quint64> count{0};
+    const QString name = WinSys::ExtractFileName(target) + QLatin1Char('-') + QString::number(::getpid()) +
+                         QLatin1Char('-') + QString::number(++count) + QStringLiteral(".$$$");
     return WinSys::PathCombine(WinSys::ExtractFilePath(target), name);
+}
+
+bool WriteNewFile(const QString &path, const QByteArray &bytes)
+{
+    return WriteFileAs(path, bytes, Platform::FileDisposition::CreateNew);
 }
 
 bool WriteWholeFile(const QString &path, const QByteArray &bytes)
 {
+    return WriteFileAs(path, bytes, Platform::FileDisposition::CreateAlways);
+}
+
+namespace {
+
+bool WriteFileAs(const QString &path, const QByteArray &bytes, Platform::FileDisposition disposition)
+{
     const Platform::FileHandle handle = Platform::OpenFile(path, Platform::FileAccess::Write,
-                                                           Platform::FileShare::Exclusive,
-                                                           Platform::FileDisposition::CreateAlways);
+                                                           Platform::FileShare::Exclusive, disposition);
     if (handle == Platform::kInvalidHandle)
         return false;
     bool written = true;
@@ -187,11 +250,19 @@ bool WriteWholeFile(const QString &path, const QByteArray &bytes)
         written = Platform::WriteFile(handle, bytes.constData() + at, count) == count;
     }
     written = written && Platform::FlushFile(handle);
+    int failure = written ? 0 : Platform::GetLastError();
     written = Platform::CloseFile(handle) && written;
-    if (!written)
+    if (!written) {
+        if (failure == 0)
+            failure = Platform::GetLastError();
         Platform::DeleteFile(path);
+        // The reason the caller reports (a full disk) is the write's, not the clean-up's.
+        Platform::SetLastError(failure);
+    }
     return written;
 }
+
+} // namespace
 
 bool SwapIntoPlace(const QString &temp, const QString &target)
 {
@@ -208,7 +279,7 @@ bool SwapIntoPlaceKeepingBackup(const QString &temp, const QString &target)
 bool ReplaceFile(const QString &target, const QByteArray &bytes)
 {
     const QString temp = TempNameBeside(target);
-    return WriteWholeFile(temp, bytes) && SwapIntoPlace(temp, target);
+    return WriteNewFile(temp, bytes) && SwapIntoPlace(temp, target);
 }
 
 bool ReplaceFiles(const QList<TNewFile> &files)
@@ -216,7 +287,7 @@ bool ReplaceFiles(const QList<TNewFile> &files)
     QList<TSwap> set;
     for (const TNewFile &file : files) {
         set.append(Prepare(TempNameBeside(file.Target), file.Target));
-        if (!WriteWholeFile(set.last().Temp, file.Bytes)) {
+        if (!WriteNewFile(set.last().Temp, file.Bytes)) {
             RemoveTemps(set);
             return false;
         }
@@ -230,12 +301,21 @@ bool RecoverInterruptedSet(const QStringList &targets)
         return false;
     QStringList files;
     QStringList backups;
+    bool everyBackup = true;
     for (const QString &target : targets) {
         const QString backup = WinSys::ResolveFileName(target + kBackupSuffix);
-        if (!QFileInfo(backup).isFile())
-            return false;
+        if (!QFileInfo(backup).isFile()) {
+            everyBackup = false;
+            continue;
+        }
         backups << backup;
         files << backup.chopped(kBackupSuffix.size());
+    }
+    if (backups.isEmpty())
+        return false;
+    if (!everyBackup) {
+        RemoveLoneBackups(targets, files, backups);
+        return false;
     }
     const bool whole = std::all_of(files.begin(), files.end(), [](const QString &f) { return QFileInfo(f).isFile(); }) &&
                        ShareOneStamp(files);
@@ -252,6 +332,24 @@ bool RecoverInterruptedSet(const QStringList &targets)
             WinSys::SysMoveFileEx(backups[i], files[i]);
     }
     return true;
+}
+
+int RemoveLeftoverTemps(const QString &folder)
+{
+    const QDir dir(folder);
+    const QDateTime old = QDateTime::currentDateTimeUtc().addSecs(-kOrphanTempSeconds);
+    int removed = 0;
+    for (const QFileInfo &info : dir.entryInfoList({QStringLiteral("*.$$$")}, QDir::Files | QDir::Hidden)) {
+        const qint64 owner = TempOwner(info.fileName());
+        // Another copy of the program may be writing it right now.
+        const bool orphan = owner > 0 ? !ProcessRuns(owner) : info.lastModified().toUTC() < old;
+        if (orphan && QFile::remove(info.filePath()))
+            ++removed;
+    }
+    if (removed > 0)
+        WinSys::StartupLog(QStringLiteral("SafeSave: removed ") + QString::number(removed) +
+                           QStringLiteral(" temporary files of interrupted saves in <") + folder + QLatin1Char('>'));
+    return removed;
 }
 
 } // namespace SafeSave

@@ -22,12 +22,16 @@
 
 namespace SafeSave {
 
-// A temporary file name in the folder of Target (Target's name, a running
-// number and ".$$$"), different for every call.
+// A temporary file name in the folder of Target (Target's name, the process
+// id, a running number and ".$$$"), different for every call and from every
+// other copy of the program.
 QString TempNameBeside(const QString &target);
 // Writes Bytes to a new file Path (replacing a stale one) in blocks, flushed
 // to the disk; false (and the partial file removed) on any failure.
 bool WriteWholeFile(const QString &path, const QByteArray &bytes);
+// The same for a file that must not exist yet (created with O_EXCL, never
+// through a link): false, touching nothing, when the name is taken.
+bool WriteNewFile(const QString &path, const QByteArray &bytes);
 // Renames Temp over Target. True when Temp became Target; on failure Target
 // is as before and Temp is removed.
 bool SwapIntoPlace(const QString &temp, const QString &target);
@@ -52,6 +56,15 @@ bool ReplaceFiles(const QList<TNewFile> &files);
 // result is true. A whole set keeps its files, and its stale backups are
 // removed.
 bool RecoverInterruptedSet(const QStringList &targets);
+
+// A set with backups beside only some of its files (a save that died before
+// its moves, or after them while removing the backups) is whole: those lone
+// backups are removed as well.
+
+// At start, once the sets in Folder are known whole: removes the temporary
+// files of saves that were interrupted ("*.$$$" whose process no longer runs,
+// or, named by an older release, unchanged for ten minutes). The count removed.
+int RemoveLeftoverTemps(const QString &folder);
 
 // Block size of WriteWholeFile; every block is one write call.
 constexpr int kWriteBlock = 65536;

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace WinSys {
 
@@ -32,6 +33,15 @@ QByteArray ToLogBytes(QString line)
         if (c.unicode() > 127)
             c = QLatin1Char('~');
     return line.toLatin1();
+}
+
+// The log becomes "Startup.Old.Log" (replacing an older one); the next line
+// starts a new log.
+void Rotate(const QString &folder)
+{
+    const QString previous = JoinPath(folder, QStringLiteral("Startup.Old.Log"));
+    QFile::remove(previous);
+    QFile::rename(JoinPath(folder, QStringLiteral("Startup.Log")), previous);
 }
 
 } // namespace
@@ -74,6 +84,16 @@ void StartupLog(const QString &Text)
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
         return;
     file.write(ToLogBytes(FormatLogLine(Text)));
+    const bool full = file.size() > MaxStartupLogBytes;
+    file.close();
+    if (full)
+        Rotate(logFolder);
+}
+
+void KeepPreviousStartupLog()
+{
+    if (!logFolder.isEmpty() && QFileInfo(GetStartupLogPath()).size() > MaxStartupLogBytes / 4)
+        Rotate(logFolder);
 }
 
 void StartupLogWithTime(const QString &Text) { StartupLog(SysTimeStamp() + QLatin1Char(' ') + Text); }

@@ -16,7 +16,16 @@ void SetStartupLogPath(const QString &Folder);
 // The log folder joined with "Startup.Log".
 QString GetStartupLogPath();
 
+// A log that passes MaxStartupLogBytes becomes "Startup.Old.Log" (replacing
+// an older one) and a new log starts: requests from other programs, or a
+// fault that repeats, must not fill the disk. Two files at most.
+constexpr qint64 MaxStartupLogBytes = 4 * 1024 * 1024;
 void StartupLog(const QString &Text);
+// At start-up, once the log folder is known: a log that earlier runs have
+// grown past a quarter of the cap is kept as "Startup.Old.Log" and this run
+// starts a new one. A smaller log goes on (another copy of the program may
+// be writing it).
+void KeepPreviousStartupLog();
 // A line that carries the time stamp twice.
 void StartupLogWithTime(const QString &Text);
 void StartupLogClear();

@@ -247,6 +247,8 @@ void TBibleCtl::RestoreInterruptedSave(const QString &path)
     if (SafeSave::RecoverInterruptedSet({path + CtlName, path + ExtName}))
         WinSys::StartupLog(QStringLiteral("BibleFil.FileLoad: restored the catalogue of an interrupted save in <") + path
                            + QLatin1Char('>'));
+    // The catalogue is whole now: what interrupted saves left beside it goes.
+    SafeSave::RemoveLeftoverTemps(path);
 }
 
 void TBibleCtl::ResetForRebuild(const QString &path, const QString &message)

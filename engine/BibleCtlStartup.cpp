@@ -219,6 +219,7 @@ void TBibleCtl::GetHDPath()
         LogWhenPossible(QStringLiteral("BibleFil.GetHDPath: the user data folder <") + KyvTypes::UDPath
                         + QStringLiteral("> cannot be created"));
     WinSys::SetStartupLogPath(KyvTypes::UDPath);
+    WinSys::KeepPreviousStartupLog();
     FlushPendingLogLines();
     KyvTypes::SDPath = GetSDPath();
     FlushPendingLogLines();

@@ -42,6 +42,9 @@ struct TDialogRequest {
     TDialogButtons Buttons = dbOK;
     TDialogButton DefaultButton = dbNone; // dbNone: the first of Buttons
     int HelpTopic = 0;                    // 0: no help topic
+    // An agreement only a person may give (the licence at first start): a
+    // scripted answer of a batch run does not count for it.
+    bool PersonOnly = false;
 };
 
 // The button that a request's default answer is: DefaultButton when set,

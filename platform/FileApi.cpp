@@ -113,6 +113,8 @@ int OpenFlags(FileAccess access, FileDisposition disposition)
     flags |= access == FileAccess::Read ? O_RDONLY : O_RDWR;
     if (disposition != FileDisposition::OpenExisting)
         flags |= O_CREAT;
+    if (disposition == FileDisposition::CreateNew)
+        flags |= O_EXCL | O_NOFOLLOW;
     return flags;
 }
 

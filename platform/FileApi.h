@@ -51,7 +51,9 @@ QString SystemErrorText(int code);
 enum class FileAccess { Read, Write, ReadWrite };
 // What other handles may do while this one is open.
 enum class FileShare { Exclusive, DenyWrite, DenyNone };
-enum class FileDisposition { OpenExisting, CreateAlways, OpenAlways };
+// CreateNew fails (AlreadyExists) when the name is taken, atomically, as a
+// temporary file must: no two writers, and no link planted under its name.
+enum class FileDisposition { OpenExisting, CreateAlways, OpenAlways, CreateNew };
 
 using FileHandle = int;
 constexpr FileHandle kInvalidHandle = -1;

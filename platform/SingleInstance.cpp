@@ -1,9 +1,13 @@
 #include "platform/SingleInstance.h"
 
 #include <QCryptographicHash>
-#include <QDir>
 #include <QLocalSocket>
+#include <QFile>
 #include <QLockFile>
+#include <QStandardPaths>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <memory>
 
@@ -13,10 +17,30 @@ namespace {
 
 const QByteArray FocusRequest = "BringToFront\n";
 
+// The folder exists, is a real folder (no link), belongs to this user and
+// admits nobody else.
+bool IsPrivateFolder(const QString &folder)
+{
+    struct stat info {};
+    if (::lstat(QFile::encodeName(folder).constData(), &info) != 0)
+        return false;
+    return S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() && (info.st_mode & 077) == 0;
+}
+
 } // namespace
 
+QString RuntimeFolder()
+{
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (base.isEmpty() || !IsPrivateFolder(base))
+        return QString();
+    const QString folder = base + QStringLiteral("/Valdrune");
+    ::mkdir(QFile::encodeName(folder).constData(), 0700);
+    return IsPrivateFolder(folder) ? folder : QString();
+}
+
 TSingleInstance::TSingleInstance(const QString &InstanceName, QObject *parent)
-    : QObject(parent), instanceName_(InstanceName), serverName_(ServerName(InstanceName))
+    : QObject(parent), instanceName_(InstanceName), serverName_(ServerPath(InstanceName))
 {
     server_.setSocketOptions(QLocalServer::UserAccessOption);
     connect(&server_, &QLocalServer::newConnection, this, &TSingleInstance::OnNewConnection);
@@ -30,9 +54,15 @@ QString TSingleInstance::ServerName(const QString &InstanceName)
     return QStringLiteral("Valdrune-") + QString::fromLatin1(hash);
 }
 
+QString TSingleInstance::ServerPath(const QString &InstanceName)
+{
+    const QString folder = RuntimeFolder();
+    return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + ServerName(InstanceName);
+}
+
 bool TSingleInstance::IsHeldByOther() const
 {
-    if (server_.isListening())
+    if (server_.isListening() || serverName_.isEmpty())
         return false;
     QLocalSocket probe;
     probe.connectToServer(serverName_);
@@ -46,7 +76,9 @@ TSingleInstance::TClaim TSingleInstance::Claim()
 {
     if (server_.isListening())
         return TClaim::Claimed;
-    QLockFile lock(QDir::tempPath() + QLatin1Char('/') + serverName_ + QStringLiteral(".lock"));
+    if (serverName_.isEmpty())
+        return TClaim::Failed;
+    QLockFile lock(serverName_ + QStringLiteral(".lock"));
     lock.setStaleLockTime(10000);
     if (!lock.tryLock(10000))
         return TClaim::Failed;
@@ -59,6 +91,8 @@ TSingleInstance::TClaim TSingleInstance::Claim()
 
 bool TSingleInstance::BroadcastFocus(int TimeoutMs)
 {
+    if (serverName_.isEmpty())
+        return false;
     QLocalSocket socket;
     socket.connectToServer(serverName_);
     if (!socket.waitForConnected(TimeoutMs))

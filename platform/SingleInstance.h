@@ -4,12 +4,21 @@
 // brings the first copy to the front.
 //
 // The instance name can be long and hold any character, so the server is
-// named from a hash of it. Only processes of the same user may connect.
+// named from a hash of it. The socket and its lock file live in the user's
+// private runtime folder ($XDG_RUNTIME_DIR/Valdrune, mode 0700), never in a
+// shared folder such as /tmp where another account could take the name first
+// and make every start of the program believe a copy is running.
 #include <QLocalServer>
 #include <QObject>
 #include <QString>
 
 namespace Platform {
+
+// The user's private folder for sockets and locks: "Valdrune" inside
+// $XDG_RUNTIME_DIR (Qt makes a private one when the variable is unset),
+// created with mode 0700. Empty when the folder cannot be made, is not the
+// user's own, or others may enter it.
+QString RuntimeFolder();
 
 class TSingleInstance : public QObject {
     Q_OBJECT
@@ -26,6 +35,8 @@ public:
 
     // The local server name for an instance name.
     static QString ServerName(const QString &InstanceName);
+    // Its full path inside RuntimeFolder(); empty when there is no private folder.
+    static QString ServerPath(const QString &InstanceName);
 
     // Whether a running process holds the instance name.
     bool IsHeldByOther() const;
@@ -46,7 +57,7 @@ private:
     void OnNewConnection();
 
     QString instanceName_;
-    QString serverName_;
+    QString serverName_; // the full path of the socket
     QLocalServer server_;
 };
 

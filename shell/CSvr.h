@@ -1,19 +1,22 @@
 #pragma once
 // The transports of the request interpreter (unit CSvr): a TCP server on
-// port 37000 that other programs send requests to, and the automation
-// object on the session bus (CSvrBus). Both hand the request text to
-// FServer::ExecuteRemoteRequest and send its reply back unchanged.
+// port 37000 and a local socket that other programs send requests to, and
+// the automation object on the session bus (CSvrBus). All hand the request
+// text to FServer::ExecuteRemoteRequest and send its reply back unchanged.
 //
 // The socket server opens only when the user switches socket support on in
 // the preferences, and closes when it is switched off. It listens on the
 // loopback address; other machines reach it only when the [Registry] key
 // "SocketsAllowNetwork" of User.Ini is "1". While it is open the empty marker
-// file "Server.Kyv" lies in the user data folder.
+// file "Server.Kyv" lies in the user data folder. Loopback is no boundary
+// between the accounts of one computer: who is served is in CSvrPeers.h.
 //
-// There is no framing: whatever text waits on a connection at a read event
-// is one request (at most 64 KiB; a connection that sends more is closed).
-// Connections stay open after the reply; the client closes them. Socket
-// errors are logged; nothing is shown on the screen.
+// There is no framing: the text that waits on a connection once it has been
+// quiet for a moment is one request (at most 64 KiB; a connection that sends
+// more is closed and none of it runs). Connections stay open after the
+// reply; the client closes them, or the server after the idle time. Beyond
+// the most connections, a new client is closed at once and the others are
+// served on. Socket errors are logged; nothing is shown on the screen.
 #include <QString>
 
 #include <cstdint>
@@ -51,6 +54,16 @@ void SetServerPort(uint16_t Port);
 uint16_t ListeningPort();
 // The connections the server holds now.
 int ConnectionCount();
+// The local socket's full name while the server is open.
+QString LocalSocketName();
+
+// How many connections at once, and how long one may stay silent.
+struct TLimits {
+    int MaxConnections = 32;
+    int IdleTimeoutMs = 5 * 60 * 1000;
+};
+void SetLimits(const TLimits &Limits);
+TLimits Limits();
 
 // Installs the start-up, shut-down and program-end steps into the services.
 void InstallServiceHooks();

@@ -129,6 +129,14 @@ bool ExecuteRequest(const QString &Command, QString &Reply)
         Reply = NotReadyText;
         return false;
     }
+    // The bus carries messages of many megabytes: the same limits as on the
+    // socket, before anything runs.
+    if (Command.size() > FServer::MaxRequestChars) {
+        Reply = FServer::EncodeReply(FServer::ErrorMessage(FServer::TooLargeError,
+                                                           QStringLiteral("request of ") + QString::number(Command.size()) +
+                                                               QStringLiteral(" characters")));
+        return true;
+    }
     Reply = FServer::ExecuteRemoteRequest(Command);
     return true;
 }

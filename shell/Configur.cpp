@@ -418,7 +418,7 @@ bool SaveUserConfiguration()
     if (ini.UpdateFile())
         return true;
     IOLib::SignalContinue(QStringLiteral("Configur.SaveUserConfiguration. Unable to save configuration file <") +
-                          ini.FileName() + QStringLiteral("> "));
+                          ini.FileName() + QStringLiteral("> ") + SaveFailureReason());
     return false;
 }
 
@@ -451,7 +451,14 @@ void IniRegistryWrite(const QString &Key, const QString &Value)
     ini.WriteString(Registry, Key, Value);
     if (!ini.UpdateFile())
         IOLib::SignalContinue(QStringLiteral("Configur.IniRegistryWrite. Unable to save configuration file <") +
-                              ini.FileName() + QStringLiteral("> ") + Key + QLatin1Char('=') + Value);
+                              ini.FileName() + QStringLiteral("> ") + Key + QLatin1Char('=') + Value + u' ' +
+                              SaveFailureReason());
+}
+
+QString SaveFailureReason()
+{
+    const QString reason = WinSys::ProcessWindowsErrorGetMessage(WinSys::GetLastError());
+    return u'<' + reason + u'>';
 }
 
 bool IniRegistryFlag(const QString &Key) { return BibleFil::StrToBool(IniRegistryRead(Key)); }

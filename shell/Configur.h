@@ -69,6 +69,9 @@ void IniRegistryWrite(const QString &Key, const QString &Value);
 // A [Registry] flag: "1", "T", "t" true; "0", "F", "f", a blank or nothing
 // false; anything else is reported and false.
 bool IniRegistryFlag(const QString &Key);
+// Why the last save of a configuration file failed, as the system says it
+// ("<There is not enough space on the disk.>"), for the error message.
+QString SaveFailureReason();
 
 bool IsIniValueAssigned(const QString &Value);
 bool IsEditorFontAssigned();

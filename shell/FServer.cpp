@@ -282,6 +282,17 @@ QString CloseServer()
     return QStringLiteral("CloseServer");
 }
 
+// A separator is repeated between every item of a list reply: a long one
+// would multiply the reply's size.
+QString SetSeparator(const QString &separator)
+{
+    if (separator.size() > MaxSeparatorChars)
+        return ErrorMessage(TooLargeError, QStringLiteral("separator longer than ") + QString::number(MaxSeparatorChars) +
+                                               QStringLiteral(" characters"));
+    Server().Separator = separator;
+    return QString();
+}
+
 QString RunCommand(int command, const TRemoteRequest &r)
 {
     const auto &t = r.Tokens;
@@ -300,7 +311,7 @@ QString RunCommand(int command, const TRemoteRequest &r)
     case rcGetVersionTitleList: return Detail::JoinItems(SelectedModules(VSN, true));
     case rcShowPassage: return ShowPassage(t[1], t[2]);
     case rcOpenServer: return OpenServer();
-    case rcOptions: Server().Separator = t[1]; return QString();
+    case rcOptions: return SetSeparator(t[1]);
     case rcCloseServer: return CloseServer();
     case rcGetModuleList: return FServerEx::GetModuleList(t[1]);
     case rcGetModuleLastNote: return FServerEx::GetModuleLastNote(t[1]);
@@ -325,37 +336,69 @@ QString FailureReply()
 
 using namespace FServerUnit;
 
+namespace FServerUnit {
+
+QString TooLarge(const QString &what) { return ErrorMessage(TooLargeError, what); }
+
+QString RunRequest(const QString &Request, QString &word)
+{
+    if (Request.size() > MaxRequestChars)
+        return TooLarge(QStringLiteral("request of ") + QString::number(Request.size()) + QStringLiteral(" characters"));
+    QString reply = ErrorMessage(0, Request);
+    const TRemoteRequest request = ParseRequest(Request);
+    word = request.Tokens[0].left(64);
+    WinSys::StartupLog(QStringLiteral("Command <") + word + u'>');
+    const int command = FindCommand(request.Tokens[0]);
+    if (command < 0)
+        return reply;
+    if (!Server().Open && command != rcOpenServer)
+        return ErrorMessage(6, Request);
+    FailurePoint() = {};
+    try {
+        return RunCommand(command, request);
+    } catch (const std::bad_alloc &) {
+        throw;
+    } catch (const SystemError &error) {
+        WinSys::StartupLogWithTime(QStringLiteral("FServer: the request failed: ") + error.Message());
+    } catch (const std::exception &error) {
+        WinSys::StartupLogWithTime(QStringLiteral("FServer: the request failed: ") +
+                                   QString::fromLocal8Bit(error.what()));
+    }
+    return FailureReply();
+}
+
+// The reply framed and encoded, or error 8 when it would pass the limit.
+QString FrameReply(QString reply)
+{
+    if (!IsError(reply))
+        reply.prepend(QStringLiteral("Reply: "));
+    QString encoded;
+    if (EncodeReplyWithin(reply, MaxReplyChars, encoded))
+        return encoded;
+    encoded.clear();
+    return EncodeReply(TooLarge(QStringLiteral("reply longer than ") + QString::number(MaxReplyChars) +
+                                QStringLiteral(" characters")));
+}
+
+} // namespace FServerUnit
+
 QString ExecuteRemoteRequest(const QString &Request)
 {
     const TLoggedRequestDialogs logged;
-    QString reply = ErrorMessage(0, Request);
-    const TRemoteRequest request = ParseRequest(Request);
-    WinSys::StartupLog(QStringLiteral("Command <") + request.Tokens[0] + QStringLiteral("> + <") + Request + u'>');
-    const int command = FindCommand(request.Tokens[0]);
-    if (command >= 0) {
-        if (!Server().Open && command != rcOpenServer) {
-            reply = ErrorMessage(6, Request);
-        } else {
-            FailurePoint() = {};
-            try {
-                reply = RunCommand(command, request);
-            } catch (const SystemError &error) {
-                WinSys::StartupLogWithTime(QStringLiteral("FServer: the request failed: ") + error.Message());
-                reply = FailureReply();
-            } catch (const std::exception &error) {
-                WinSys::StartupLogWithTime(QStringLiteral("FServer: the request failed: ") +
-                                           QString::fromLocal8Bit(error.what()));
-                reply = FailureReply();
-            }
-        }
+    QString word;
+    QString reply;
+    // A request that runs out of memory anywhere (reading a module, joining
+    // a list, encoding the reply) is answered; the program goes on.
+    try {
+        reply = FrameReply(RunRequest(Request, word));
+    } catch (const std::bad_alloc &) {
+        reply.clear();
+        reply = EncodeReply(TooLarge(QStringLiteral("not enough memory")));
     }
     if (BibleFil::BibleCtl)
         BibleFil::BibleCtl->EndAccess();
-    if (!IsError(reply))
-        reply.prepend(QStringLiteral("Reply: "));
-    reply = EncodeReply(reply);
-    WinSys::StartupLogWithTime(QStringLiteral("FServer.ExecuteRemoteRequest <") + Request + QStringLiteral("> Result <") +
-                               reply + u'>');
+    WinSys::StartupLogWithTime(QStringLiteral("FServer.ExecuteRemoteRequest <") + word + QStringLiteral("> reply of ") +
+                               QString::number(reply.size()) + QStringLiteral(" characters"));
     return reply;
 }
 
@@ -376,6 +419,9 @@ QString ErrorMessage(int Number, const QString &Argument)
     QString line;
     for (int i = 0; i <= Number; ++i)
         line = Msgs::GetMessage(Msgs::mgNextMessage);
+    // A message file of an older release has no line for the size error.
+    if (Number == TooLargeError && (line.isEmpty() || line.startsWith(u'_')))
+        line = QStringLiteral("The request or its reply is too large.");
     QString reply = QStringLiteral("Error: (") + QString::number(Number) + QStringLiteral(") ") + line;
     if (!Argument.isEmpty())
         reply += QStringLiteral(" <") + Argument + u'>';

@@ -62,7 +62,20 @@ struct TRemoteRequest {
 };
 TRemoteRequest ParseRequest(const QString &Request);
 
-// The whole interpreter: never raises, always answers.
+// What one request may ask of the program. A client must not be able to
+// hold the user's windows for minutes or exhaust memory: a separator is a
+// few characters, a request at most MaxRequestChars, an encoded reply at
+// most MaxReplyChars. Anything larger is answered with error 8.
+constexpr int MaxSeparatorChars = 16;
+constexpr qsizetype MaxRequestChars = 64 * 1024;
+constexpr qsizetype MaxReplyChars = 4 * 1024 * 1024;
+// The error of a request or reply over its limit, or of a request that ran
+// out of memory.
+constexpr int TooLargeError = 8;
+
+// The whole interpreter: never raises, always answers. The start-up log
+// gets the command word and the reply's length, never the request's
+// arguments or the reply's text (a remote client may read personal notes).
 QString ExecuteRemoteRequest(const QString &Request);
 // True when Reply begins "Error: ".
 bool IsError(const QString &Reply);
@@ -77,6 +90,9 @@ bool IsServerOpen();
 QString ErrorMessage(int Number, const QString &Argument);
 // Every character outside 32..127 as "&#" + decimal code + ";".
 QString EncodeReply(const QString &Reply);
+// The same, but false (Encoded left short) as soon as the encoded text would
+// pass Limit characters.
+bool EncodeReplyWithin(const QString &Reply, qsizetype Limit, QString &Encoded);
 // Text without the formatting codes that output kind FormatType drops.
 QString RemoveFormattingCodes(const QString &Text, TFormatType FormatType);
 

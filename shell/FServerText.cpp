@@ -9,6 +9,8 @@
 #include "core/UniCode.h"
 #include "core/UniCodeMarkup.h"
 
+#include <limits>
+
 namespace FServer {
 
 const QString &CommandWord(int Command)
@@ -67,16 +69,25 @@ bool IsError(const QString &Reply) { return Reply.startsWith(QLatin1String("Erro
 
 QString DeleteStatusIndicator(const QString &Reply) { return Reply.mid(6); }
 
+bool EncodeReplyWithin(const QString &Reply, qsizetype Limit, QString &Encoded)
+{
+    Encoded.clear();
+    Encoded.reserve(qMin(Reply.size(), Limit));
+    for (const QChar c : Reply) {
+        if (c.unicode() < 32 || c.unicode() > 127)
+            Encoded += QStringLiteral("&#") + QString::number(c.unicode()) + u';';
+        else
+            Encoded += c;
+        if (Encoded.size() > Limit)
+            return false;
+    }
+    return true;
+}
+
 QString EncodeReply(const QString &Reply)
 {
     QString encoded;
-    encoded.reserve(Reply.size());
-    for (const QChar c : Reply) {
-        if (c.unicode() < 32 || c.unicode() > 127)
-            encoded += QStringLiteral("&#") + QString::number(c.unicode()) + u';';
-        else
-            encoded += c;
-    }
+    EncodeReplyWithin(Reply, std::numeric_limits<qsizetype>::max(), encoded);
     return encoded;
 }
 

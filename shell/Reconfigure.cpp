@@ -59,7 +59,7 @@ bool SaveAdditionalKYVDirectories(const QStringList &Lines)
     if (ini.UpdateFile())
         return true;
     IOLib::SignalContinue(QStringLiteral("Reconfigure: Unable to save configuration file <") + ini.FileName() +
-                          QLatin1Char('>'));
+                          QStringLiteral("> ") + Configur::SaveFailureReason());
     return false;
 }
 

@@ -6,6 +6,7 @@
 #include "apps/kyv/DefaultLibrary.h"
 #include "apps/kyv/KyvApplication.h"
 #include "apps/kyv/KyvInstall.h"
+#include "apps/kyv/ScriptedAnswers.h"
 #include "apps/kyv/StartPassage.h"
 #include "core/Initial.h"
 #include "core/multinst.h"
@@ -20,23 +21,6 @@
 #include <memory>
 
 namespace {
-
-// Scripted answers leave a trace in the start-up log, so an unattended run
-// shows what it was asked and what it answered.
-class TLoggedScriptedDialogs : public Platform::TDialogService {
-public:
-    explicit TLoggedScriptedDialogs(const QString &script) : answers_(Platform::TScriptedDialogs::FromScript(script)) {}
-    Platform::TDialogButton Show(const Platform::TDialogRequest &request) override
-    {
-        const Platform::TDialogButton answer = answers_->Show(request);
-        WinSys::StartupLog(QStringLiteral("Dialog \"") + request.Caption + QStringLiteral("\" answered ") +
-                           Platform::ButtonName(answer) + QStringLiteral(": ") + request.Text);
-        return answer;
-    }
-
-private:
-    std::unique_ptr<Platform::TScriptedDialogs> answers_;
-};
 
 // "/regserver" and "/unregserver" registered the automation server with the
 // system elsewhere; here the object is offered on the session bus while the

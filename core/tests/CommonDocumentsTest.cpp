@@ -6,6 +6,7 @@
 #include "core/Services.h"
 #include "core/tests/FileTestSupport.h"
 #include "core/tests/WinSysTestSupport.h"
+#include "platform/Dialogs.h"
 #include "platform/Launcher.h"
 #include "testing/TestSupport.h"
 
@@ -153,6 +154,65 @@ TEST_F(LinkFixture, OnlyDocumentsInsideTheModuleFolderOpen)
     EXPECT_EQ(launches, QList<QStringList>({{"xdg-open", outside}}));
     // A relative link needs the folder it came from.
     EXPECT_FALSE(Common::LinkToDocument("a.pdf"));
+}
+
+// Links inside modules (note windows, dictionary entries) share one routine:
+// documents of known types inside the module's own folder, web addresses
+// after a question, nothing else.
+TEST_F(LinkFixture, AModuleLinkStaysInsideItsModuleAndOpensOnlyDocuments)
+{
+    const QString module = dir + "/Module";
+    Make("Module/guide.pdf");
+    Make("Module/app.jnlp", "<jnlp><application-desc/></jnlp>");
+    Make("Module/app.flatpakref", "[Flatpak Ref]\nName=x\n");
+    Make("Module/tool.pyz", "PK");
+    Make("Module/setup.zip", "PK");
+    Make("Module/song.mp3", "ID3");
+    const QString volume = dir + "/vol";
+    Make("vol/Docs/a.pdf");
+    IOLib::SetVolumeProbe([&] { return QStringList{volume + "/"}; });
+
+    enum Outcome { Opened, Played, Refused, Ignored };
+    const struct {
+        QString link;
+        Outcome outcome;
+    } table[] = {
+        {"guide.pdf", Opened},
+        {"song.mp3", Played},
+        {"app.jnlp", Refused},
+        {"app.flatpakref", Refused},
+        {"tool.pyz", Refused},
+        {"setup.zip", Refused},
+        // A volume link reaches a file outside the module: not from a module.
+        {"?:\\Docs\\a.pdf", Refused},
+        {"?:/Docs/missing.pdf", Ignored},
+    };
+    for (const auto &row : table) {
+        launches.clear();
+        media.clear();
+        const int before = Refusals();
+        const bool opened = Common::OpenModuleLink(row.link, module);
+        const std::string where = row.link.toStdString();
+        EXPECT_EQ(opened, row.outcome == Opened || row.outcome == Played) << where;
+        EXPECT_EQ(launches.size(), row.outcome == Opened ? 1 : 0) << where;
+        EXPECT_EQ(media.size(), row.outcome == Played ? 1 : 0) << where;
+        EXPECT_EQ(Refusals() - before, row.outcome == Refused ? 1 : 0) << where;
+    }
+    // The same document types hold for every link, a volume link included.
+    launches.clear();
+    EXPECT_FALSE(Common::LinkToDocument("app.jnlp", module));
+    EXPECT_TRUE(Common::LinkToDocument("?:/Docs/a.pdf", module));
+    EXPECT_EQ(launches.size(), 1);
+
+    // A web address asks first; No opens nothing.
+    launches.clear();
+    retries.dialogs->Queue(Platform::dbNo);
+    EXPECT_FALSE(Common::OpenModuleLink("https://example.org/x", module));
+    EXPECT_TRUE(launches.isEmpty());
+    EXPECT_TRUE(retries.dialogs->Shown().last().Text.contains("https://example.org/x"));
+    retries.dialogs->Queue(Platform::dbYes);
+    EXPECT_TRUE(Common::OpenModuleLink("https://example.org/x", module));
+    EXPECT_EQ(launches, QList<QStringList>({{"xdg-open", "https://example.org/x"}}));
 }
 
 TEST_F(LinkFixture, VolumeLinksSearchTheMountedVolumesInOrder)

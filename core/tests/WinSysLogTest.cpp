@@ -47,6 +47,49 @@ protected:
     QDateTime now;
 };
 
+TEST_F(StartupLogTest, AStartKeepsALargeLogOfEarlierRunsAsThePreviousOne)
+{
+    WinSys::SetStartupLogPath(folder);
+    WinSys::SetElapsedPrefixOff();
+    WinSys::KeepPreviousStartupLog(); // the first run has none
+    WinSys::StartupLog("first run");
+    WinSys::KeepPreviousStartupLog();
+    WinSys::StartupLog("second run");
+    EXPECT_EQ(Lines(), QStringList({"2024/03/09 07:05:01  first run", "2024/03/09 07:05:01  second run"}))
+        << "a small log goes on";
+    EXPECT_FALSE(QFileInfo::exists(folder + "/Startup.Old.Log"));
+
+    const QByteArray large(WinSys::MaxStartupLogBytes / 4 + 1, 'x');
+    ASSERT_TRUE(KyvTest::WriteAll(folder + "/Startup.Log", large));
+    WinSys::KeepPreviousStartupLog();
+    WinSys::StartupLog("third run");
+    EXPECT_EQ(Lines(), QStringList{"2024/03/09 07:05:01  third run"});
+    EXPECT_EQ(KyvTest::ReadAll(folder + "/Startup.Old.Log"), large);
+}
+
+// Lines that keep coming (requests, a repeating fault) never take the log
+// past its cap: the full log becomes the previous one, whole, and the newest
+// lines go on in a new log.
+TEST_F(StartupLogTest, AFullLogBecomesThePreviousOne)
+{
+    WinSys::SetStartupLogPath(folder);
+    WinSys::SetElapsedPrefixOff();
+    const QString filler(32000, 'x');
+    const int lines = int(2.5 * WinSys::MaxStartupLogBytes / 32000);
+    for (int i = 0; i < lines; ++i)
+        WinSys::StartupLog(QString::number(i) + ' ' + filler);
+    const qint64 size = QFileInfo(folder + "/Startup.Log").size();
+    const qint64 previous = QFileInfo(folder + "/Startup.Old.Log").size();
+    EXPECT_LE(size, WinSys::MaxStartupLogBytes);
+    EXPECT_GT(previous, WinSys::MaxStartupLogBytes);
+    EXPECT_LE(previous, WinSys::MaxStartupLogBytes + 32100);
+    const QStringList kept = Lines();
+    EXPECT_TRUE(kept.last().endsWith(QString::number(lines - 1) + ' ' + filler));
+    const QStringList old = QString::fromLatin1(KyvTest::ReadAll(folder + "/Startup.Old.Log")).split("\r\n");
+    EXPECT_EQ(old.value(old.size() - 2).section(' ', 3, 3).toInt() + 1, kept.first().section(' ', 3, 3).toInt())
+        << "no line lost between the two";
+}
+
 TEST_F(StartupLogTest, NothingIsWrittenBeforeTheLogHasAFolder)
 {
     WinSys::StartupLog("early");

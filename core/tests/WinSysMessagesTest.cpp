@@ -56,8 +56,8 @@ TEST(NamingRoutines, KeysButtonsShiftStatesWindows)
     EXPECT_EQ(WindowsKeyCodeToString(93), "Key_Popup");
     EXPECT_EQ(WindowsKeyCodeToString(65), "$0041");
     EXPECT_EQ(WindowsMouseButtonToString(mbMiddle), "mbMiddle");
-    EXPECT_EQ(WindowsShiftStateToString(TShiftState{ssCtrl, ssShift}), "<ssShift ssCtrl>");
-    EXPECT_EQ(WindowsShiftStateToString(TShiftState{}), "<>");
+    EXPECT_EQ(WindowsShiftStateToString(WinSys::TShiftState{WinSys::ssCtrl, WinSys::ssShift}), "<ssShift ssCtrl>");
+    EXPECT_EQ(WindowsShiftStateToString(WinSys::TShiftState{}), "<>");
     EXPECT_EQ(WindowToStr(TWindow{1, 2, 3, 4}), " T: 2 L: 1 W: 3 H: 4");
 }
 

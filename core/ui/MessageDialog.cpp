@@ -1,5 +1,7 @@
 #include "core/ui/MessageDialog.h"
 
+#include "core/ui/ModalForms.h"
+
 #include "core/Language.h"
 #include "core/MDialog.h"
 #include "core/MainForm.h"
@@ -220,14 +222,19 @@ Platform::TDialogButton TMessageDialogService::Show(const Platform::TDialogReque
 {
     if (request.Kind == Platform::TDialogKind::SystemErrorBox)
         return Platform::TWidgetDialogs().Show(request);
-    TMessageDialog dialog(QApplication::activeWindow());
+    // Owned by the main window: a remote request or a desktop load may close
+    // the window that was active while this dialog's loop runs.
+    TMessageDialog dialog(ModalForms::Owner());
     dialog.FormInit(request);
     QApplication::setOverrideCursor(Qt::ArrowCursor);
     MDialog::SetBringToFrontHandler([&dialog] {
         dialog.raise();
         dialog.activateWindow();
     });
-    dialog.exec();
+    {
+        const ModalForms::TRunning loop;
+        dialog.exec();
+    }
     MDialog::SetBringToFrontHandler(nullptr);
     QApplication::restoreOverrideCursor();
     switch (dialog.ModalResultOfButtons()) {

@@ -8,6 +8,9 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -152,6 +155,58 @@ TEST(SingleInstance, AStaleNameIsTakenOver)
     EXPECT_EQ(next.Claim(), TSingleInstance::TClaim::Claimed);
     EXPECT_TRUE(TSingleInstance::ServerName(name).startsWith("Valdrune-"));
     EXPECT_LT(TSingleInstance::ServerName(QString(500, 'x')).size(), 60);
+}
+
+// Another account can write /tmp but not the user's runtime folder: the name
+// and its lock live in the private folder, and a stranger's socket or lock
+// file under the old shared names changes nothing.
+TEST(SingleInstance, TheNameLivesInTheUsersPrivateRuntimeFolder)
+{
+    // A socket's name has room for about a hundred bytes: a short folder, as
+    // the system's own runtime folder is.
+    QTemporaryDir scratch(QDir::tempPath() + "/kyv-rt-XXXXXX");
+    const QString runtime = scratch.path();
+    const auto privateMode = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    ASSERT_TRUE(QFile::setPermissions(runtime, privateMode));
+    const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
+    const QString name = "Valdrune_private_" + QString::number(QCoreApplication::applicationPid());
+    const QString shortName = TSingleInstance::ServerName(name);
+
+    QLocalServer squatter;
+    QLocalServer::removeServer(QDir::tempPath() + '/' + shortName);
+    ASSERT_TRUE(squatter.listen(QDir::tempPath() + '/' + shortName));
+    QFile lock(QDir::tempPath() + '/' + shortName + ".lock");
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    lock.write("99999\nkyv\nelsewhere\n");
+    lock.close();
+
+    EXPECT_EQ(Platform::RuntimeFolder(), runtime + "/Valdrune");
+    EXPECT_EQ(TSingleInstance::ServerPath(name), runtime + "/Valdrune/" + shortName);
+    {
+        TSingleInstance mine(name);
+        EXPECT_FALSE(mine.IsHeldByOther());
+        EXPECT_EQ(mine.Claim(), TSingleInstance::TClaim::Claimed);
+        EXPECT_TRUE(QFileInfo::exists(TSingleInstance::ServerPath(name)));
+        EXPECT_EQ(QFileInfo(runtime + "/Valdrune").permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
+    }
+
+    // Our folder, opened to others, is not used.
+    ASSERT_TRUE(QFile::setPermissions(runtime + "/Valdrune", privateMode | QFile::ExeOther));
+    EXPECT_TRUE(Platform::RuntimeFolder().isEmpty());
+    TSingleInstance exposed(name);
+    EXPECT_EQ(exposed.Claim(), TSingleInstance::TClaim::Failed);
+    ASSERT_TRUE(QFile::setPermissions(runtime + "/Valdrune", privateMode));
+    // Nor is a runtime folder that others may enter.
+    ASSERT_TRUE(QFile::setPermissions(runtime, privateMode | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther));
+    EXPECT_FALSE(Platform::RuntimeFolder().startsWith(runtime));
+
+    squatter.close();
+    lock.remove();
+    if (saved.isEmpty())
+        qunsetenv("XDG_RUNTIME_DIR");
+    else
+        qputenv("XDG_RUNTIME_DIR", saved);
 }
 
 } // namespace

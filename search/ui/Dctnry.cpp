@@ -633,12 +633,11 @@ void TViewDictionary::OpenEntry(const QString &Line, qintptr Number)
     case SMP:
     case WE:
     case DOC:
-        // Link targets are module data: they open only under the link
-        // policy (web addresses, or documents and folders inside the
-        // module's own folder), never as a command.
+        // Link targets are module data: they open as a note window's links
+        // do, through the one module-link routine, never as a command.
         closeForm = false;
         if (!link.isEmpty())
-            Common::LinkToDocument(link, module.Folder);
+            Common::OpenModuleLink(link, module.Folder);
         break;
     case GRK:
     case HEB:

@@ -108,6 +108,22 @@ TEST_F(CSvrBusTest, OtherMethodsAndArgumentsAreRefused)
     EXPECT_FALSE(FServer::IsServerOpen());
 }
 
+// The bus takes messages far larger than the socket's reads: the same caps
+// hold, and a refused request runs no part of itself.
+TEST_F(CSvrBusTest, TheSocketsLimitsHoldOnTheBus)
+{
+    ready = true;
+    ASSERT_TRUE(CSvrBus::RegisterAutomationObject(Connection("kyv-service")));
+    const QDBusMessage huge = Call("OpenServer " + QString(FServer::MaxRequestChars, 'x'));
+    ASSERT_EQ(huge.type(), QDBusMessage::ReplyMessage) << huge.errorMessage().toStdString();
+    EXPECT_TRUE(huge.arguments().value(0).toString().startsWith("Error: (8) ")) << huge.arguments().value(0).toString().toStdString();
+    EXPECT_FALSE(FServer::IsServerOpen());
+    ASSERT_EQ(Call("OpenServer").arguments().value(0).toString(), "Reply: 4.00");
+    const QString separator(FServer::MaxSeparatorChars + 1, '-');
+    EXPECT_TRUE(Call("Options " + separator).arguments().value(0).toString().startsWith("Error: (8) "));
+    EXPECT_EQ(FServer::ReplySeparator(), "\r\n");
+}
+
 TEST_F(CSvrBusTest, ATakenNameIsLogged)
 {
     QDBusConnection rival = Connection("kyv-rival");

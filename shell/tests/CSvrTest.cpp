@@ -2,6 +2,7 @@
 // send requests and read the replies, through the event loop as the program
 // serves them.
 #include "shell/CSvr.h"
+#include "shell/CSvrPeers.h"
 #include "shell/FServer.h"
 
 #include "core/NeighbourServices.h"
@@ -10,13 +11,27 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QLocalSocket>
+#include <QDir>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTcpSocket>
 #include <QThread>
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
 
 namespace CSvrTestUnit {
 
@@ -38,6 +53,13 @@ protected:
     void SetUp() override
     {
         install = std::make_unique<ShellTest::TScratchInstall>("csvr");
+        // A socket's name has room for about a hundred bytes: a short folder,
+        // as the system's own runtime folder is.
+        runtimeDir = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/kyv-rt-XXXXXX");
+        runtime = runtimeDir->path();
+        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
         FServer::ResetServerState();
         FServer::WindowHooks() = {};
         Services::ShellQueries.IniRegistryRead.Set([this](const QString &key) {
@@ -49,6 +71,11 @@ protected:
     {
         CSvr::CloseSocketServer();
         CSvr::SetServerPort(CSvr::DefaultServerPort);
+        CSvr::SetLimits({});
+        if (savedRuntime.isEmpty())
+            qunsetenv("XDG_RUNTIME_DIR");
+        else
+            qputenv("XDG_RUNTIME_DIR", savedRuntime);
         clients.clear();
         Services::ShellQueries.IniRegistryRead.Reset();
         FServer::WindowHooks() = {};
@@ -88,6 +115,9 @@ protected:
     std::unique_ptr<ShellTest::TScratchInstall> install;
     std::vector<std::unique_ptr<QTcpSocket>> clients;
     QString allowNetwork;
+    std::unique_ptr<QTemporaryDir> runtimeDir;
+    QString runtime;
+    QByteArray savedRuntime;
 };
 
 TEST_F(CSvrTest, ARequestIsAnsweredOnTheSameConnection)
@@ -220,6 +250,178 @@ TEST_F(CSvrTest, ARequestLongerThanTheLimitClosesItsConnection)
     EXPECT_TRUE(install->Log().contains("the connection is closed")) << install->Log().toStdString();
     // The others are served on.
     EXPECT_EQ(Ask(polite, "OpenServer"), "Reply: 4.00");
+}
+
+// The reply to the last goodbye is on its way before the connection (and the
+// program) closes, even when the program closes inside the request.
+TEST_F(CSvrTest, TheLastGoodbyeIsAnsweredBeforeTheConnectionCloses)
+{
+    FServer::WindowHooks().CloseProgram = [] { CSvr::FinalizationCSvr(); };
+    ASSERT_TRUE(CSvr::OpenServerTransportLayer());
+    QTcpSocket &client = Connect();
+    EXPECT_EQ(Ask(client, "OpenServer"), "Reply: 4.00");
+    Send(client, "CloseServer");
+    QByteArray received;
+    EXPECT_TRUE(PumpUntil([&] {
+        received += client.readAll();
+        return client.state() == QAbstractSocket::UnconnectedState;
+    }));
+    received += client.readAll();
+    EXPECT_EQ(received, "Reply: CloseServer");
+    EXPECT_FALSE(CSvr::IsSocketServerActive());
+}
+
+TEST_F(CSvrTest, BeyondTheMostConnectionsANewClientIsClosedAndTheOthersAreServed)
+{
+    CSvr::SetLimits({3, 60000});
+    ASSERT_TRUE(CSvr::OpenServerTransportLayer());
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(Connected(Connect()));
+    ASSERT_TRUE(PumpUntil([] { return CSvr::ConnectionCount() == 3; }));
+    QTcpSocket &late = Connect();
+    EXPECT_TRUE(PumpUntil([&] { return !Connected(late); }));
+    EXPECT_EQ(CSvr::ConnectionCount(), 3);
+    EXPECT_TRUE(install->Log().contains("already 3 connections")) << install->Log().toStdString();
+    EXPECT_EQ(Ask(*clients[0], "OpenServer"), "Reply: 4.00");
+    // A client that leaves makes room.
+    clients[1]->disconnectFromHost();
+    ASSERT_TRUE(PumpUntil([] { return CSvr::ConnectionCount() == 2; }));
+    QTcpSocket &next = Connect();
+    EXPECT_EQ(Ask(next, "GetPassage"), "Reply: Ge 1:1");
+}
+
+TEST_F(CSvrTest, AnIdleConnectionIsClosedAfterTheTimeOut)
+{
+    CSvr::SetLimits({32, 300});
+    ASSERT_TRUE(CSvr::OpenServerTransportLayer());
+    QTcpSocket &idle = Connect();
+    QTcpSocket &busy = Connect();
+    ASSERT_TRUE(Connected(idle) && Connected(busy));
+    QDeadlineTimer until(1500);
+    while (!until.hasExpired() && Connected(idle)) {
+        EXPECT_EQ(Ask(busy, "GetPassage"), FServer::EncodeReply(FServer::ErrorMessage(6, "GetPassage")).toLatin1());
+        QThread::msleep(50);
+    }
+    EXPECT_FALSE(Connected(idle));
+    EXPECT_TRUE(Connected(busy)) << "a client that keeps asking stays";
+    EXPECT_TRUE(install->Log().contains("the idle connection from")) << install->Log().toStdString();
+}
+
+// A request that is too long is refused whole: its first piece never runs.
+TEST_F(CSvrTest, ARequestThatArrivesInPiecesIsRefusedWhole)
+{
+    ASSERT_TRUE(CSvr::OpenServerTransportLayer());
+    QTcpSocket &client = Connect();
+    client.write("OpenServer" + QByteArray(CSvr::MaxRequestBytes / 2, ' '));
+    client.flush();
+    client.write(QByteArray(CSvr::MaxRequestBytes / 2 + 10, ' '));
+    while (client.bytesToWrite() > 0 && client.waitForBytesWritten(1000)) {
+    }
+    EXPECT_TRUE(PumpUntil([&] { return !Connected(client); }));
+    EXPECT_FALSE(FServer::IsServerOpen());
+    EXPECT_EQ(client.readAll(), QByteArray());
+}
+
+TEST_F(CSvrTest, TheLocalSocketIsPrivateAndSpeaksTheSameRequests)
+{
+    ASSERT_TRUE(CSvr::OpenServerTransportLayer());
+    const QString name = CSvr::LocalSocketName();
+    ASSERT_EQ(name, runtime + "/Valdrune/Requests");
+    EXPECT_EQ(QFileInfo(runtime + "/Valdrune").permissions() & (QFile::ReadOther | QFile::ExeOther | QFile::ExeGroup), 0);
+    QLocalSocket local;
+    local.connectToServer(name);
+    ASSERT_TRUE(local.waitForConnected(2000));
+    local.write("OpenServer\r\n");
+    local.flush();
+    ASSERT_TRUE(PumpUntil([&] { return local.bytesAvailable() >= 11; }));
+    EXPECT_EQ(local.readAll(), "Reply: 4.00");
+    // The secret for other clients is the user's alone.
+    const QFileInfo secret(CSvrPeers::SecretFile());
+    ASSERT_TRUE(secret.exists());
+    EXPECT_EQ(secret.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther), 0);
+    EXPECT_GE(CSvrPeers::ReadOrMakeSecret().size(), 32);
+    EXPECT_EQ(CSvrPeers::ReadOrMakeSecret(), CSvrPeers::ReadOrMakeSecret()) << "kept from start to start";
+    CSvr::CloseSocketServer();
+    EXPECT_FALSE(QFileInfo::exists(name));
+}
+
+TEST_F(CSvrTest, TheOwnerOfALoopbackConnectionIsReadFromTheSystem)
+{
+    ASSERT_TRUE(CSvr::OpenServerTransportLayer());
+    QTcpSocket &client = Connect();
+    ASSERT_TRUE(Connected(client));
+    const auto owner = CSvrPeers::TcpClientOwner(client.localAddress(), client.localPort(), client.peerAddress(),
+                                                 client.peerPort());
+    ASSERT_TRUE(owner.has_value());
+    EXPECT_EQ(*owner, CSvrPeers::OwnUser());
+    EXPECT_FALSE(CSvrPeers::TcpClientOwner(client.localAddress(), 1, client.peerAddress(), client.peerPort()));
+}
+
+// What a process of another account gets from the server. The child runs
+// only system calls: "refused" when the connection ends without a reply.
+struct TStrangerResult {
+    bool tcpServed = false;
+    bool tcpWithSecretServed = false;
+    bool localReached = false;
+};
+
+int StrangerAsks(uint16_t port, const QByteArray &firstLine, const char *request)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (fd < 0 || ::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0)
+        return 2;
+    if (!firstLine.isEmpty())
+        (void)!::write(fd, firstLine.constData(), size_t(firstLine.size()));
+    (void)!::write(fd, request, std::strlen(request));
+    pollfd wait {fd, POLLIN, 0};
+    char buffer[64] = {};
+    const bool answered = ::poll(&wait, 1, 3000) > 0 && ::read(fd, buffer, sizeof buffer - 1) > 0;
+    ::close(fd);
+    return answered && std::strncmp(buffer, "Reply: 4.00", 11) == 0 ? 0 : 1;
+}
+
+TEST_F(CSvrTest, AnotherAccountIsRefusedUnlessItHasTheSecret)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can start a process of another account here";
+    ASSERT_TRUE(CSvr::OpenServerTransportLayer());
+    const uint16_t port = CSvr::ListeningPort();
+    const QByteArray secretLine = CSvrPeers::SecretWord + CSvrPeers::ReadOrMakeSecret() + "\n";
+    const QByteArray localName = QFile::encodeName(CSvr::LocalSocketName());
+    auto runAsNobody = [&](const std::function<int()> &body) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                ::_exit(3);
+            ::_exit(body());
+        }
+        int status = -1;
+        PumpUntil([&] { return ::waitpid(child, &status, WNOHANG) == child; });
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    // Plain requests, as the user's own programs send them: refused.
+    EXPECT_EQ(runAsNobody([&] { return StrangerAsks(port, {}, "OpenServer"); }), 1);
+    EXPECT_FALSE(FServer::IsServerOpen());
+    EXPECT_TRUE(install->Log().contains("sent no valid secret")) << install->Log().toStdString();
+    // A wrong secret: refused.
+    EXPECT_EQ(runAsNobody([&] { return StrangerAsks(port, "Secret 0123\n", "OpenServer"); }), 1);
+    EXPECT_FALSE(FServer::IsServerOpen());
+    // The local socket cannot even be reached.
+    EXPECT_EQ(runAsNobody([&] {
+                  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+                  sockaddr_un address {};
+                  address.sun_family = AF_UNIX;
+                  std::strncpy(address.sun_path, localName.constData(), sizeof address.sun_path - 1);
+                  return ::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0 ? 0 : 1;
+              }),
+              1);
+    // The secret, which only the user can read and hand on, opens the door.
+    EXPECT_EQ(runAsNobody([&] { return StrangerAsks(port, secretLine, "OpenServer"); }), 0);
+    EXPECT_TRUE(FServer::IsServerOpen());
 }
 
 } // namespace CSvrTestUnit

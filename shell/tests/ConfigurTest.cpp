@@ -5,6 +5,7 @@
 #include "shell/tests/ShellTestSupport.h"
 
 #include "core/FormScaling.h"
+#include "platform/FileApi.h"
 #include "platform/FileFaults.h"
 
 #include <QRandomGenerator>
@@ -304,6 +305,25 @@ TEST(ConfigurTest, FailedSaveLeavesTheOldFileAndIsReported)
     Platform::FileFaults::SetHook({});
     EXPECT_EQ(install.UserIniBytes(), "[Registry]\r\nScanForKyvCD=0\r\n");
     EXPECT_TRUE(install.Shown("Unable to save configuration file <"));
+}
+
+// A full disk says so; the old file stays whole.
+TEST(ConfigurTest, AFullDiskIsNamedAsTheReason)
+{
+    TScratchInstall install("ConfigurFullDisk");
+    install.WriteUserIni("[Registry]\r\nScanForKyvCD=0\r\n");
+    Platform::FileFaults::Scope faults;
+    Platform::FileFaults::SetHook([](Platform::FileFaults::Op op, const QString &) {
+        return op == Platform::FileFaults::Op::Write ? Platform::WinError::DiskFull : 0;
+    });
+    UserConfiguration.OptLanguage = "Eng";
+    EXPECT_FALSE(Configur::SaveUserConfiguration());
+    Configur::IniRegistryWrite("LoadDefaultDesktop", "1");
+    Platform::FileFaults::SetHook({});
+    EXPECT_EQ(install.UserIniBytes(), "[Registry]\r\nScanForKyvCD=0\r\n");
+    EXPECT_TRUE(install.Shown("Configur.SaveUserConfiguration. Unable to save configuration file <" + install.UserIni() +
+                              "> <There is not enough space on the disk.>"));
+    EXPECT_TRUE(install.Shown("LoadDefaultDesktop=1 <There is not enough space on the disk.>"));
 }
 
 TEST(ConfigurTest, HelpersAndSandbox)

@@ -251,6 +251,25 @@ TEST_F(CustomiseTest, TheSocketsBoxOpensAndClosesTheRequestServer)
     EXPECT_EQ(serverCalls, QStringList({"open network", "close"}));
 }
 
+// The user's tick on "Also from other computers" first says what it opens;
+// No leaves the server to this computer.
+TEST_F(CustomiseTest, AllowingOtherComputersWarnsFirst)
+{
+    TCustomise &d = Open();
+    d.PreferencesSockets->setChecked(true);
+    env->Dialogs().Queue(Platform::dbNo);
+    d.PreferencesSocketsAllowNetwork->click();
+    EXPECT_FALSE(d.PreferencesSocketsAllowNetwork->isChecked());
+    ASSERT_FALSE(env->Shown().isEmpty());
+    EXPECT_TRUE(env->Shown().last().contains("can read your notes") && env->Shown().last().contains("Server.Secret"))
+        << env->Shown().last().toStdString();
+    env->Dialogs().Queue(Platform::dbYes);
+    d.PreferencesSocketsAllowNetwork->click();
+    EXPECT_TRUE(d.PreferencesSocketsAllowNetwork->isChecked());
+    d.CmdOKClick();
+    EXPECT_EQ(Configur::IniRegistryRead("SocketsAllowNetwork"), "1");
+}
+
 // US spellings can be chosen only while the engine has American spellings to
 // put in; the device-copy item shows the device layer's word after its
 // caption once the preferences are applied.

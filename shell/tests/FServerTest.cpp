@@ -410,8 +410,66 @@ TEST_F(FServerTest, RequestsAreLoggedAndTheLogIsKept)
     Run("OpenServer");
     const QString log = Log();
     EXPECT_TRUE(log.contains("before"));
-    EXPECT_TRUE(log.contains("Command <OpenServer> + <OpenServer>"));
-    EXPECT_TRUE(log.contains("FServer.ExecuteRemoteRequest <OpenServer> Result <Reply: 4.00>"));
+    EXPECT_TRUE(log.contains("Command <OpenServer>"));
+    EXPECT_TRUE(log.contains("FServer.ExecuteRemoteRequest <OpenServer> reply of 11 characters")) << log.toStdString();
+}
+
+// A remote client may read the user's notes: the log keeps which command ran
+// and how long its reply was, never what was asked or answered.
+TEST_F(FServerTest, TheLogHoldsNeitherArgumentsNorReplies)
+{
+    Run("OpenServer");
+    const QString reply = Run("GetVerseText KJV \"Joh 3:16\"");
+    ASSERT_TRUE(reply.contains("loved")) << reply.toStdString();
+    Run("GetSearchList KJV Lazarus F");
+    const QString log = Log();
+    EXPECT_TRUE(log.contains("Command <GetVerseText>"));
+    EXPECT_TRUE(log.contains("<GetVerseText> reply of " + QString::number(reply.size()) + " characters")) << log.toStdString();
+    for (const char *secret : {"Joh 3:16", "loved", "Lazarus", "Joh 11:1"})
+        EXPECT_FALSE(log.contains(secret)) << secret;
+}
+
+// One request must not hold the program or its memory: the separator, the
+// request and the reply have limits, and running out of memory is an answer.
+TEST_F(FServerTest, OverLongSeparatorsRequestsAndRepliesAreRefused)
+{
+    Run("OpenServer");
+    const QString separator(FServer::MaxSeparatorChars, ';');
+    EXPECT_EQ(Run("Options " + separator), "Reply: ");
+    EXPECT_EQ(FServer::ReplySeparator(), separator);
+    const QString tooLong = Run("Options " + separator + ";");
+    EXPECT_TRUE(tooLong.startsWith("Error: (8) The request or its reply is too large. <separator longer than 16"))
+        << tooLong.toStdString();
+    EXPECT_EQ(FServer::ReplySeparator(), separator);
+
+    // A request over the limit runs no part of itself.
+    EXPECT_TRUE(Run("Options ," + QString(FServer::MaxRequestChars, ' ')).startsWith("Error: (8) "));
+    EXPECT_EQ(FServer::ReplySeparator(), separator);
+
+    FServer::WindowHooks().CurrentPassage = [] { return QString(FServer::MaxReplyChars, 'x'); };
+    EXPECT_TRUE(Run("GetPassage").startsWith("Error: (8) "));
+    // Characters outside 7 bits take six each: the limit is on what is sent.
+    FServer::WindowHooks().CurrentPassage = [] { return QString(FServer::MaxReplyChars / 5, QChar(0x3B1)); };
+    EXPECT_TRUE(Run("GetPassage").startsWith("Error: (8) "));
+    FServer::WindowHooks().CurrentPassage = [] { return QString(1000, QChar(0x3B1)); };
+    EXPECT_TRUE(Run("GetPassage").startsWith("Reply: &#945;"));
+
+    FServer::WindowHooks().CurrentPassage = []() -> QString { throw std::bad_alloc(); };
+    const QString memory = Run("GetPassage");
+    EXPECT_TRUE(memory.startsWith("Error: (8) ") && memory.contains("not enough memory")) << memory.toStdString();
+    // The interpreter serves on.
+    EXPECT_EQ(Run("GetVersionList"), "Reply: KJV");
+}
+
+TEST(FServerTokens, EncodingStopsAtTheLimit)
+{
+    QString encoded;
+    EXPECT_TRUE(FServer::EncodeReplyWithin("abc", 3, encoded));
+    EXPECT_EQ(encoded, "abc");
+    EXPECT_FALSE(FServer::EncodeReplyWithin("abcd", 3, encoded));
+    EXPECT_FALSE(FServer::EncodeReplyWithin(QString(QChar(0xE9)), 5, encoded));
+    EXPECT_TRUE(FServer::EncodeReplyWithin(QString(QChar(0xE9)), 6, encoded));
+    EXPECT_EQ(encoded, "&#233;");
 }
 
 } // namespace FServerTestUnit

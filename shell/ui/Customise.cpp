@@ -14,6 +14,7 @@
 #include "core/ui/VBUi.h"
 #include "core/ui/VCL_FM.h"
 #include "engine/DLLVTxt.h"
+#include "platform/Dialogs.h"
 #include "shell/Configur.h"
 #include "shell/Startup.h"
 #include "shell/ui/DesktopManager.h"
@@ -216,6 +217,25 @@ void FitToWorkArea(QWidget *Form)
                  std::clamp(Form->height(), least.height(), std::max(least.height(), area.H)));
 }
 
+QString NetworkWarning()
+{
+    return QStringLiteral(
+        "Other computers on the network can then reach the request server on port 37000. Whoever has the "
+        "secret in the file \"Server.Secret\" of your user data folder can read your notes, change your "
+        "options and close Valdrune. Requests and replies travel unencrypted.");
+}
+
+bool UserAllowsNetworkRequests()
+{
+    Platform::TDialogRequest request;
+    request.Type = Platform::TDialogType::Warning;
+    request.Caption = QStringLiteral("Also from other computers");
+    request.Text = NetworkWarning() + QStringLiteral("\n\nAllow requests from other computers?");
+    request.Buttons = Platform::dbYes | Platform::dbNo;
+    request.DefaultButton = Platform::dbNo;
+    return Platform::Dialogs().Show(request) == Platform::dbYes;
+}
+
 } // namespace CustomiseUnit
 
 TCustomise::TCustomise(TMdiForm &Frame, QWidget *parent) : TPageControlForm(parent), frame_(Frame)
@@ -371,6 +391,11 @@ void TCustomise::BuildPreferencesPage(QWidget *Page)
     // This system's own box: the message file has no line for it.
     PreferencesSocketsAllowNetwork->setText(QStringLiteral("Also from other computers"));
     PreferencesSocketsAllowNetwork->setEnabled(false);
+    // What the box opens is said before it is ticked; only the user's click asks.
+    connect(PreferencesSocketsAllowNetwork, &QCheckBox::clicked, this, [this](bool on) {
+        if (on && !CustomiseUnit::UserAllowsNetworkRequests())
+            PreferencesSocketsAllowNetwork->setChecked(false);
+    });
     connect(PreferencesSockets, &QCheckBox::toggled, PreferencesSocketsAllowNetwork, &QWidget::setEnabled);
     connect(PreferencesMenuCaptions, &QCheckBox::toggled, this, [this](bool on) {
         if (InEvent)

@@ -7,6 +7,7 @@
 #include "core/Msgs.h"
 #include "core/WinSys.h"
 #include "core/WinSysNames.h"
+#include "core/ui/ModalForms.h"
 #include "platform/StringList.h"
 #include "shell/Desktop.h"
 #include "shell/DesktopLoad.h"
@@ -369,9 +370,7 @@ void TDeskTops::CmdOKClick()
     case dtMerge:
         if (selected.isEmpty())
             return;
-        hide();
-        DesktopLoad::LoadDesktop(selected, DeskTopType == dtMerge);
-        accept();
+        LoadAfterClosing([selected, merge = DeskTopType == dtMerge] { DesktopLoad::LoadDesktop(selected, merge); });
         break;
     case dtCreate:
         if (CmdCreate(name))
@@ -414,8 +413,16 @@ void TDeskTops::Finish()
 
 void TDeskTops::CmdDefaultClick()
 {
+    LoadAfterClosing([] { DesktopLoad::RestoreDefaultDesktop(true); });
+}
+
+// A load closes every text window, among them perhaps the one this form was
+// opened from: it runs once the form's own loop and the code that opened
+// the form have finished.
+void TDeskTops::LoadAfterClosing(std::function<void()> load)
+{
     hide();
-    DesktopLoad::RestoreDefaultDesktop(true);
+    ModalForms::AfterThisEvent(std::move(load));
     accept();
 }
 
@@ -425,8 +432,9 @@ namespace DesktopManager {
 
 void ShowDeskTops(TDeskTopAction mode)
 {
-    TDeskTops form(QApplication::activeWindow());
+    TDeskTops form(ModalForms::Owner());
     form.FormInit(mode);
+    const ModalForms::TRunning loop;
     form.exec();
 }
 

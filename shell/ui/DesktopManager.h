@@ -9,6 +9,8 @@
 #include <QDialog>
 #include <QString>
 
+#include <functional>
+
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -58,6 +60,7 @@ private:
     void CmdDelete(const QString &title);
     void CmdRename(const QString &oldTitle, const QString &newTitle);
     void Finish();
+    void LoadAfterClosing(std::function<void()> load);
 };
 
 namespace DesktopManager {

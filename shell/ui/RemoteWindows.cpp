@@ -1,5 +1,6 @@
 #include "shell/ui/RemoteWindows.h"
 
+#include "core/ui/ModalForms.h"
 #include "engine/DLLCalls.h"
 #include "shell/FServer.h"
 #include "shell/ui/Quorvel.h"
@@ -8,6 +9,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QPointer>
 
 namespace RemoteWindows {
 
@@ -61,8 +63,22 @@ void Install(TMdiForm &Form)
     FServer::TWindowHooks &hooks = FServer::WindowHooks();
     hooks.CurrentPassage = &CurrentPassage;
     hooks.SyncToVerseNumber = [&Form](TNotePtr, int verse) { SyncToVerseNumber(Form, verse); };
-    hooks.ServeMinimised = [&Form] { ServeMinimised(Form); };
-    hooks.CloseProgram = [&Form] { CloseProgram(Form); };
+    // Closing every window under a running modal form would delete the code
+    // that waits on the form: that waits until the form is answered.
+    QPointer<TMdiForm> form(&Form);
+    hooks.ServeMinimised = [form] {
+        ModalForms::OutsideModalLoops([form] {
+            if (form)
+                ServeMinimised(*form);
+        });
+    };
+    // The client's "Reply: CloseServer" goes out before the program ends.
+    hooks.CloseProgram = [form] {
+        ModalForms::AfterThisEvent([form] {
+            if (form)
+                CloseProgram(*form);
+        });
+    };
     hooks.State = [&Form]() -> TMdiFormState & { return Form; };
 }
 

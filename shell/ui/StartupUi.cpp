@@ -45,6 +45,7 @@ void ShowOpeningNotice(TMdiFormState &State)
     request.Text = text.join(QLatin1Char('\n'));
     request.Buttons = Platform::dbYes | Platform::dbNo | Platform::dbHelp;
     request.DefaultButton = Platform::dbYes;
+    request.PersonOnly = true;
     for (;;) {
         const Platform::TDialogButton answer = Platform::Dialogs().Show(request);
         if (answer == Platform::dbHelp) {

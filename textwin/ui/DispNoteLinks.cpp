@@ -1,11 +1,7 @@
 // Following a link double-clicked in a notes-type window (unit DispNote).
 //
-// Module text is outside input: a link to a file or an address never goes
-// to the shell. Web addresses open in the browser after the user says yes;
-// a file opens only when it lies inside the folder of the module the link
-// came from (after "..", symbolic links and case are resolved) and is no
-// program, script or launcher; sounds and pictures go to the program's own
-// player. Everything else is refused with a message and nothing starts.
+// Module text is outside input: a link to a file or an address goes through
+// the one module-link routine (Common::OpenModuleLink), never to the shell.
 #include "textwin/ui/DispNote.h"
 
 #include "core/CommonDocuments.h"
@@ -16,14 +12,12 @@
 #include "engine/CommonModuleQueries.h"
 #include "engine/DLLCalls.h"
 #include "engine/DLLHT.h"
-#include "platform/Dialogs.h"
 #include "search/GrkHebText.h"
 #include "textwin/TextWinStandIns.h"
 #include "textwin/ui/MdiCTL.h"
 #include "textwin/ui/Mdicform.h"
 #include "textwin/ui/RichBox.h"
 
-#include <QFileInfo>
 
 namespace DispNote {
 
@@ -65,52 +59,6 @@ QString NoteControlFolder(TNoteType noteType, TNotePtr notePtr)
                                                                         : QString();
     catalogue->EndAccess();
     return folder;
-}
-
-void Refuse(const QString &target, const QString &reason)
-{
-    IOLib::SignalContinueWarning(QStringLiteral("DispNote.DispNote_TxtBoxDblClick Link not opened <") + target +
-                                 QStringLiteral(">: ") + reason);
-}
-
-bool UserAllowsWebAddress(const QString &address)
-{
-    Platform::TDialogRequest request;
-    request.Type = Platform::TDialogType::Confirmation;
-    request.Caption = QStringLiteral("Link");
-    request.Text = QStringLiteral("Open this web address in the browser?\n") + address;
-    request.Buttons = Platform::dbYes | Platform::dbNo;
-    request.DefaultButton = Platform::dbNo;
-    return Platform::Dialogs().Show(request) == Platform::dbYes;
-}
-
-// A file or address a module's link names (WE, DOC, MMP), under the rules
-// at the top of this file.
-void OpenModuleLink(const QString &target, const QString &moduleFolder)
-{
-    const QString link = target.trimmed();
-    if (Common::IsWebAddress(link)) {
-        if (UserAllowsWebAddress(link))
-            Common::LinkToDocument(link);
-        return;
-    }
-    const Common::TLinkTarget resolved = Common::ResolveLink(link, moduleFolder);
-    if (resolved.Kind == Common::TLinkKind::Document || resolved.Kind == Common::TLinkKind::Media) {
-        // The link policy also admits folders the user chose and mounted
-        // volumes; a module's own link stays inside the module.
-        const QString path = QFileInfo(resolved.Target).canonicalFilePath();
-        if (!Common::IsInsideFolder(path, moduleFolder)) {
-            Refuse(link, QStringLiteral("outside the folder of the module the link came from"));
-            return;
-        }
-        // Whatever its name and content, a file that may be run is not opened.
-        const QFileInfo info(path);
-        if (info.isFile() && info.isExecutable()) {
-            Refuse(link, QStringLiteral("programs, scripts and launchers are never started from a link"));
-            return;
-        }
-    }
-    Common::LinkToDocument(link, moduleFolder);
 }
 
 TNotePtr DefaultModule(TNoteType noteType)
@@ -173,7 +121,7 @@ void DispNote_OpenLink(TMdiChild *child, const THT &link, const TVerseListArray 
                 file.clear();
             }
         }
-        OpenModuleLink(file, NoteControlFolder(child->NoteType, child->NotePtr));
+        Common::OpenModuleLink(file, NoteControlFolder(child->NoteType, child->NotePtr));
         break;
     }
     case SMP:
@@ -182,7 +130,7 @@ void DispNote_OpenLink(TMdiChild *child, const THT &link, const TVerseListArray 
         break;
     case WE:
     case DOC:
-        OpenModuleLink(ht.NoteModifier, NoteControlFolder(child->NoteType, child->NotePtr));
+        Common::OpenModuleLink(ht.NoteModifier, NoteControlFolder(child->NoteType, child->NotePtr));
         break;
     case GRK:
     case HEB:

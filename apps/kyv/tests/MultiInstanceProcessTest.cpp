@@ -134,7 +134,7 @@ TEST_F(MultiInstanceProcesses, SecondCopyOnTheSameFolderAsksAndEndsOnYes)
     QProcess &second = Start(shared, "Yes");
     ASSERT_TRUE(second.waitForFinished(StartTimeoutMs));
     EXPECT_EQ(second.exitCode(), 0);
-    const QString question = "Dialog \"Valdrune\" answered Yes: " + multinst::QuestionText;
+    const QString question = "Dialog \"Valdrune\" answered Yes (from KYV_DIALOG_ANSWERS): " + multinst::QuestionText;
     EXPECT_TRUE(LogOf(shared).contains(question)) << LogOf(shared).toStdString();
     // The first copy came to the front; the second never made a main window.
     EXPECT_TRUE(WaitForLog(shared, "TMdiForm.SignalMultiInstance"));
@@ -161,7 +161,7 @@ TEST_F(MultiInstanceProcesses, SecondCopyAnsweringNoRunsOnAndAThirdStillFindsThe
 
     QProcess &second = Start(shared, "No");
     ASSERT_TRUE(WaitForLog(shared, "TMdiForm.CM_Initialization", 2)) << LogOf(shared).toStdString();
-    EXPECT_TRUE(LogOf(shared).contains("answered No: Two copies of Valdrune are running."));
+    EXPECT_TRUE(LogOf(shared).contains("answered No (from KYV_DIALOG_ANSWERS): Two copies of Valdrune are running."));
     EXPECT_EQ(second.state(), QProcess::Running);
     EXPECT_FALSE(LogOf(shared).contains("TMdiForm.SignalMultiInstance"));
 
@@ -205,14 +205,17 @@ TEST_F(MultiInstanceProcesses, StartUpOpensThePassageOfKyvOpenPassage)
 // A first start shows the notice: rejected, start-up ends with the return
 // code -1 and asks for a rebuild; the next start shows it again, and once
 // accepted the main window comes up and the notice is not shown any more.
+// Scripted answers never accept it: only a person, or the [Registry] key an
+// administrator sets.
 TEST_F(MultiInstanceProcesses, FirstStartNoticeRejectedThenAccepted)
 {
     const QString home = KyvTest::ScratchDir("notice");
-    QProcess &rejected = Start(home, "No", {}, false);
+    QProcess &rejected = Start(home, "Yes", {}, false);
     ASSERT_TRUE(rejected.waitForFinished(StartTimeoutMs));
     EXPECT_EQ(rejected.exitCode(), 0);
     const QString log = LogOf(home);
-    EXPECT_TRUE(log.contains("answered No")) << log.toStdString();
+    EXPECT_TRUE(log.contains("answered No (no screen; KYV_DIALOG_ANSWERS does not accept it")) << log.toStdString();
+    EXPECT_EQ(log.count("KYV_DIALOG_ANSWERS does not accept it"), 1) << "the licence only";
     EXPECT_TRUE(log.contains("System initialization failed with Return Code: -1")) << log.toStdString();
     EXPECT_FALSE(log.contains("TMdiForm.CM_Initialization"));
     const QByteArray ini = KyvTest::ReadAll(home + "/Valdrune/User.Ini");
@@ -223,9 +226,15 @@ TEST_F(MultiInstanceProcesses, FirstStartNoticeRejectedThenAccepted)
         EXPECT_FALSE(ini.contains(flag)) << flag;
     EXPECT_FALSE(ini.contains("DoNotShowSplashMenu=1"));
 
-    QProcess &accepted = Start(home, "Yes", {}, false);
+    // The administrator's key accepts it.
+    QByteArray withKey = ini;
+    const int registry = withKey.indexOf("[Registry]\r\n");
+    ASSERT_GE(registry, 0) << ini.toStdString();
+    withKey.insert(registry + 12, "LicenceAcceptedByAdministrator=1\r\n");
+    ASSERT_TRUE(KyvTest::WriteAll(home + "/Valdrune/User.Ini", withKey));
+    QProcess &accepted = Start(home, "No", {}, false);
     ASSERT_TRUE(WaitForLog(home, "TMdiForm.CM_Initialization")) << LogOf(home).toStdString();
-    EXPECT_EQ(LogOf(home).count("answered Yes"), 1);
+    EXPECT_EQ(LogOf(home).count("answered Yes ([Registry] LicenceAcceptedByAdministrator)"), 1) << LogOf(home).toStdString();
     EXPECT_TRUE(KyvTest::ReadAll(home + "/Valdrune/User.Ini").contains("DoNotShowSplashMenu=1\r\n"));
     Stop(accepted, home, 1);
 }
