@@ -260,7 +260,7 @@ TEST_F(DataBaseTest, StrongsNumbersFootnotesCapitalsAndAnEmptyVerse)
 
 // The codes around the words, as kyv's compiler writes them in Marks: case
 // codes 1 (capital) and 2 (capitals) before lower-case hot tokens, "+" tokens
-// that glue punctuation inside a word ("three-four", "six:seven"), "-" tokens
+// that glue punctuation inside a word ("one,two", "three-four", "six:seven"), "-" tokens
 // that open the next word ("(nine)"); read as kyv's own verse dump reads them.
 TEST_F(DataBaseTest, CaseCodesAndGluedPunctuationOfACompiledModule)
 {
@@ -287,9 +287,10 @@ TEST_F(DataBaseTest, CaseCodesAndGluedPunctuationOfACompiledModule)
 
     // Each glued mark stands between two record separators.
     const QStringList glued = tokens(32, QStringLiteral(" +"));
-    ASSERT_EQ(glued.size(), 6) << "three-four and six:seven";
-    EXPECT_EQ(glued.count(QStringLiteral("\u001E")), 4);
-    EXPECT_EQ(glued[4], QStringLiteral(":"));
+    ASSERT_EQ(glued.size(), 9) << "one,two three-four and six:seven";
+    EXPECT_EQ(glued.count(QStringLiteral("\u001E")), 6);
+    EXPECT_EQ(glued[1], QStringLiteral(","));
+    EXPECT_EQ(glued[7], QStringLiteral(":"));
     EXPECT_EQ(tokens(33, QStringLiteral(" -")).size(), 2) << "(nine) and --twelve";
     EXPECT_EQ(tokens(33, QStringLiteral(" -")).first(), QStringLiteral("("));
     EXPECT_EQ(db.GetVerseText(32), v + " one,two three-four five\u2019s six:seven eight." + v);

@@ -421,8 +421,9 @@ TEST_F(SearchTest, TheVersesEqualKyvsStoredAnswers)
             result = Search(query, phrase);
         const QByteArray refused = LiteTest::ReadAll(folder + QString::number(n) + ".err");
         if (query == "love @-3 God") {
-            // Kyv reads "@-" and a word "3"; here a distance below 1 joins as "&".
-            EXPECT_TRUE(refused.contains("\"3\"")) << refused.toStdString();
+            // Kyv refuses "@-3" as no span, naming it as typed; here a distance
+            // below 1 joins as "&".
+            EXPECT_TRUE(refused.contains("\"@-3\"")) << refused.toStdString();
             EXPECT_EQ(result.Verses, Search("love & God", false).Verses);
             continue;
         }

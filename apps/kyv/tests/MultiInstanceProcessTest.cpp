@@ -60,8 +60,9 @@ void SeedDefaultLibrary(const QString &dataHome)
 void SeedAcceptedNotice(const QString &dataHome)
 {
     const QString ini = dataHome + "/Valdrune/User.Ini";
-    if (!QFileInfo::exists(ini))
+    if (!QFileInfo::exists(ini)) {
         ASSERT_TRUE(KyvTest::WriteAll(ini, "[Configure]\r\nDoNotShowSplashMenu=1\r\n"));
+    }
 }
 
 class MultiInstanceProcesses : public ::testing::Test {
