@@ -105,6 +105,11 @@ QByteArrayView ReadEntryBytes(quint32 n)
     return QByteArrayView(window.Bytes.constData() + (start - window.Start), length);
 }
 
+// The marks grow with zeros: the room they grow into may still hold another
+// entry's marks (a shrunk array keeps its room) or memory never written, and
+// the marks are cleared only after one has been set.
+void SizeMarks(qsizetype size) { DLLInit::TextArea.Markers.resize(size, '\0'); }
+
 // The code arrays hold at least twice the entry's bytes, and go back to their
 // first size after a very long entry.
 void SizeCodeArrays(qint64 length)
@@ -113,14 +118,14 @@ void SizeCodeArrays(qint64 length)
     const qint64 wanted = 2 * length;
     if (area.verse_data.size() - 1 < wanted) {
         area.verse_data.resize(wanted);
-        area.Markers.resize(wanted);
+        SizeMarks(wanted);
     } else if (wanted < VerseArraySize && area.verse_data.size() > VerseArraySize + 1) {
         area.verse_data.resize(VerseArraySize);
-        area.Markers.resize(VerseArraySize);
+        SizeMarks(VerseArraySize);
     }
     if (area.verse_data.size() < 2) {
         area.verse_data.resize(VerseArraySize);
-        area.Markers.resize(VerseArraySize);
+        SizeMarks(VerseArraySize);
     }
 }
 
@@ -155,7 +160,7 @@ public:
             return;
         if (kept_ + 1 >= room_) [[unlikely]] {
             codes_.resize(codes_.size() * 2);
-            DLLInit::TextArea.Markers.resize(codes_.size());
+            SizeMarks(codes_.size());
             data_ = codes_.data();
             room_ = codes_.size();
         }
