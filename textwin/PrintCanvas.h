@@ -32,7 +32,8 @@ public:
     TPrintFont Font;
 
     // Reaches the printer and reads its resolution; false with Error set
-    // when no printer can be had.
+    // when no printer can be had, false with Error empty when the user
+    // cancelled (the name of the file to print to).
     virtual bool Open(QString &Error) = 0;
     virtual int PixelsPerInchX() const = 0;
     virtual int PixelsPerInchY() const = 0;

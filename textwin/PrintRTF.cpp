@@ -39,7 +39,8 @@ TPrintRTF::TPrintRTF(TPrintCanvas *Canvas) : Canvas(Canvas)
         PixelsPerInchX = Canvas->PixelsPerInchX();
         PixelsPerInchY = Canvas->PixelsPerInchY();
         PrinterOpenFlg = true;
-    } else {
+    } else if (!error.isEmpty()) {
+        // An empty error is the user's cancel: nothing printed, nothing to say.
         Msgs::ErrMsgRtn(Msgs::ErrorPrintOpenError, error);
     }
     FTestMode = false;

@@ -21,7 +21,8 @@ class TPrintRTF {
 public:
     // Reaches the printer through Canvas (not owned; it outlives the
     // renderer). When it cannot, ErrorPrintOpenError is shown and logged and
-    // PrinterOpenFlg stays false: the caller then prints nothing.
+    // PrinterOpenFlg stays false: the caller then prints nothing. A canvas
+    // the user cancelled (no error) stays false without a message.
     explicit TPrintRTF(TPrintCanvas *Canvas);
 
     bool PrinterOpenFlg = false;

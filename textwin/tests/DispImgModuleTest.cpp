@@ -6,8 +6,11 @@
 // command prints through the system's print dialog only when confirmed.
 #include "textwin/tests/TestPictures.h"
 #include "textwin/tests/KjvNoteSetFixture.h"
+#include "textwin/tests/ScratchHome.h"
 
 #include "core/WinSysNames.h"
+#include "core/ui/CommonDialogs.h"
+#include "platform/Dialogs.h"
 #include "engine/DLLCalls.h"
 #include "textwin/ui/DispImg.h"
 #include "textwin/ui/PrintFraming.h"
@@ -18,6 +21,7 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QScrollBar>
 
 namespace DispImgModuleTestUnit {
@@ -204,6 +208,50 @@ TEST_P(DispImgModuleTest, PrintingAsksThePrintDialogFirst)
     Services::CoreQueries.ShowForm.Reset();
     PrintFraming::ReleasePrinter();
     PrintFraming::SetPdfOutputFile(QString());
+}
+
+// No printer: the print dialog offers a file in the Documents folder, not
+// one in the program's folders; a dialog confirmed without a name asks for
+// it (the PDF goes there), and a cancel there prints nothing, says nothing.
+TEST_P(DispImgModuleTest, WithoutAPrinterThePdfFileIsAskedFor)
+{
+    if (!QPrinterInfo::availablePrinters().isEmpty())
+        GTEST_SKIP() << "a printer exists here: the dialog offers it";
+    const TScratchHome home("dispimg-home");
+    Item(1, ".png", Picture(200, 100), "PNG");
+    TMdiChild *child = Open(1);
+    ASSERT_NE(child, nullptr);
+    PrintFraming::ReleasePrinter();
+    PrintFraming::SetPdfOutputFile(QString());
+    QStringList proposed;
+    Services::CoreQueries.ShowForm.Set([&proposed](QObject *form) -> QObject * {
+        if (auto *dialog = qobject_cast<QPrintDialog *>(form)) {
+            proposed << dialog->printer()->outputFileName();
+            dialog->printer()->setOutputFileName(QString());
+            dialog->accept();
+        }
+        return nullptr;
+    });
+    CommonDialogs::TScopedScriptedDialogs files;
+    CommonDialogs::TDialogAnswer answer;
+    answer.Accepted = true;
+    answer.FileName = home.Documents() + "/Picture.pdf";
+    files->Queue(answer);
+    Platform::TScopedScriptedDialogs messages;
+    DispImg::DispImg_Print(child);
+    ASSERT_EQ(files->Shown().size(), 1);
+    EXPECT_EQ(files->Shown()[0].InitialFolder, home.Documents());
+    EXPECT_EQ(files->Shown()[0].FileName, home.Documents() + "/Print.pdf");
+    EXPECT_TRUE(KyvTest::ReadAll(home.Documents() + "/Picture.pdf").startsWith("%PDF"));
+
+    PrintFraming::ReleasePrinter();
+    DispImg::DispImg_Print(child);  // the save dialog cancelled (empty queue)
+    Services::CoreQueries.ShowForm.Reset();
+    EXPECT_EQ(files->Shown().size(), 2);
+    EXPECT_EQ(proposed, QStringList(2, home.Documents() + "/Print.pdf"));
+    EXPECT_EQ(QDir(home.Documents()).entryList(QDir::Files), QStringList{"Picture.pdf"});
+    EXPECT_TRUE(messages->Shown().isEmpty());
+    PrintFraming::ReleasePrinter();
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, DispImgModuleTest, ::testing::Values(false, true),

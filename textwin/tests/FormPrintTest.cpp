@@ -4,6 +4,7 @@
 // that does not parse; the bold cross-reference purges.
 #include "textwin/tests/KjvEngine.h"
 #include "textwin/tests/PdfText.h"
+#include "textwin/tests/ScratchHome.h"
 #include "textwin/tests/TestOptions.h"
 
 #include "core/KeyRtns.h"
@@ -28,6 +29,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMimeData>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -211,6 +213,41 @@ TEST_F(FormPrintTest, PassageToPdfThroughThePrinter)
     EXPECT_LT(verse31, chapter2);
     EXPECT_FALSE(text.contains("ltrpar")) << text.toStdString();
     EXPECT_EQ(PdfTextUnit::PdfPages(text), dialog->PagesPrinted);
+}
+
+// No printer: the PDF file's name is asked once however many copies (a file
+// holds one), the passage goes there; a cancel prints nothing, says nothing.
+TEST_F(FormPrintTest, NoPrinterAsksForThePdfFile)
+{
+    if (!QPrinterInfo::availablePrinters().isEmpty())
+        GTEST_SKIP() << "a printer exists here: no PDF file is asked for";
+    const TScratchHome home("form-print-home");
+    FormPrint::Hooks.MakeCanvas.Reset();
+    FormPrint::InstallPrintDialog();
+    CommonDialogs::TScopedScriptedDialogs files;
+    CommonDialogs::TDialogAnswer answer;
+    answer.Accepted = true;
+    answer.FileName = home.Documents() + "/Creation.pdf";
+    files->Queue(answer);
+    auto dialog = Dialog(prVSN, "Ge 1:30-2:2");
+    dialog->P_WindowsPrinter->click();
+    dialog->P_CopiesSpin->setValue(3);
+    dialog->CmdOkClick();
+    ASSERT_EQ(files->Shown().size(), 1);
+    EXPECT_EQ(files->Shown()[0].InitialFolder, home.Documents());
+    EXPECT_EQ(dialog->RenderersMade, 1);
+    EXPECT_TRUE(KyvTest::ReadAll(home.Documents() + "/Creation.pdf").startsWith("%PDF"));
+    EXPECT_GE(dialog->PagesPrinted, 1);
+    EXPECT_TRUE(dialogs->Shown().isEmpty());
+
+    auto cancelled = Dialog(prVSN, "Ge 1:30-2:2");
+    cancelled->P_WindowsPrinter->click();
+    cancelled->CmdOkClick();
+    EXPECT_EQ(files->Shown().size(), 2);
+    EXPECT_EQ(cancelled->RenderersMade, 0);
+    EXPECT_EQ(cancelled->PagesPrinted, 0);
+    EXPECT_TRUE(dialogs->Shown().isEmpty()) << "a cancel is no error";
+    EXPECT_EQ(QDir(home.Documents()).entryList(QDir::Files), QStringList{"Creation.pdf"});
 }
 
 // Two Bibles: each verse once per version, tagged with its abbreviation;

@@ -25,6 +25,7 @@
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QScrollBar>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -256,19 +257,28 @@ TChoosePrinter &ChoosePrinter()
     // The system's print dialog over the program's printer, shown modally
     // by the program's form convention (which frees it).
     static TChoosePrinter choose = [](QPrinter &printer, QWidget *owner) {
+        // Where no printer exists the dialog offers only a file: it proposes
+        // the Documents folder's, not one of the program's folders.
+        if (printer.outputFileName().isEmpty() && QPrinterInfo::availablePrinters().isEmpty()) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(PrintFraming::DefaultPdfOutputFile());
+        }
         auto *dialog = new QPrintDialog(&printer, owner);
         dialog->setObjectName(QStringLiteral("DispImgPrintDialog"));
         bool confirmed = false;
         QObject::connect(dialog, &QDialog::accepted, dialog, [&confirmed] { confirmed = true; });
         const QPointer<QPrintDialog> alive(dialog);
-        const QString pdfFile = printer.outputFileName();
         Services::CoreQueries.ShowForm(dialog);
         delete alive.data();
-        // Where no printer exists the dialog offers only a file, and leaves
-        // its name empty when the user did not type one: the program's own
-        // PDF file is kept then, so a confirmed print is never lost.
-        if (confirmed && printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty())
-            printer.setOutputFileName(pdfFile.isEmpty() ? PrintFraming::DefaultPdfOutputFile() : pdfFile);
+        // The dialog may confirm a file without a name: the file set for
+        // the program's prints is kept then, otherwise the name is asked
+        // for (never made up), and a cancel prints nothing.
+        if (confirmed && printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty()) {
+            QString pdf = PrintFraming::PdfOutputFile();
+            if (pdf.isEmpty() && !PrintFraming::AskPdfOutputFile(owner, pdf))
+                return false;
+            printer.setOutputFileName(pdf);
+        }
         return confirmed;
     };
     return choose;

@@ -856,6 +856,10 @@ bool TPrinter::RunOneCopy(TNotePtr Version, bool &StopCopies)
     if (output == poWindowsPrinter) {
         PagesPrinted = Jobs.Renderer()->Pages();
         Jobs.ClosePrinter();
+        // A PDF file holds one copy: a second run would only ask for a file
+        // again.
+        if (const auto *printer = dynamic_cast<const TPrinterCanvas *>(canvas_.get()); printer && printer->WritesPdf)
+            StopCopies = true;
         canvas_.reset();
     } else if (output == poFile) {
         QString error;

@@ -1,15 +1,17 @@
 #include "textwin/ui/PrintFraming.h"
 
 #include "core/KyvTypes.h"
+#include "core/ui/VCL_FM.h"
 
+#include <QApplication>
 #include <QColor>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QStandardPaths>
 
 #include <memory>
 
@@ -52,9 +54,31 @@ QPainter &PrinterCanvas()
 
 void SetPdfOutputFile(const QString &FileName) { State().pdfFile = FileName; }
 QString PdfOutputFile() { return State().pdfFile; }
-QString DefaultPdfOutputFile() { return KyvTypes::UDPath + QStringLiteral("Print.pdf"); }
+bool PrintsToPdf() { return !PdfOutputFile().isEmpty() || QPrinterInfo::availablePrinters().isEmpty(); }
 
-bool SelectPrinter(int Index, QString &Error)
+QString PdfOutputFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir())
+        return documents;
+    return QDir::homePath();
+}
+
+QString DefaultPdfOutputFile() { return QDir(PdfOutputFolder()).filePath(QStringLiteral("Print.pdf")); }
+
+bool AskPdfOutputFile(QWidget *Owner, QString &FileName)
+{
+    QString chosen = DefaultPdfOutputFile();
+    if (!VCL_FM::DialogueSave(Owner ? Owner : QApplication::activeWindow(), QStringLiteral("pdf"),
+                              QStringLiteral("PDF files|*.pdf"), PdfOutputFolder(), QStringLiteral("Print to File"),
+                              chosen)
+        || chosen.isEmpty())
+        return false;
+    FileName = chosen;
+    return true;
+}
+
+bool SelectPrinter(int Index, QString &Error, QWidget *Owner)
 {
     QPrinter &printer = Printer();
     const QList<QPrinterInfo> printers = QPrinterInfo::availablePrinters();
@@ -68,8 +92,12 @@ bool SelectPrinter(int Index, QString &Error)
         printer.setPrinterName(printers[Index].printerName());
         return true;
     }
-    if (pdf.isEmpty())
-        pdf = DefaultPdfOutputFile();
+    // No printer: the user names the file, so that nothing is written
+    // where nobody looks nor over an earlier print.
+    if (pdf.isEmpty() && !AskPdfOutputFile(Owner, pdf)) {
+        Error.clear();
+        return false;
+    }
     const QFileInfo target(pdf);
     if (!target.absoluteDir().exists()) {
         Error = pdf;
@@ -132,7 +160,14 @@ void DispImg_PrintEnd(QFont &SavedFont)
 
 // ---- the renderer's canvas ---------------------------------------------------
 
-bool TPrinterCanvas::Open(QString &Error) { return PrintFraming::SelectPrinter(KyvTypes::Opt.PrinterIndex, Error); }
+bool TPrinterCanvas::Open(QString &Error)
+{
+    WritesPdf = false;
+    if (!PrintFraming::SelectPrinter(KyvTypes::Opt.PrinterIndex, Error))
+        return false;
+    WritesPdf = PrintFraming::Printer().outputFormat() == QPrinter::PdfFormat;
+    return true;
+}
 
 int TPrinterCanvas::PixelsPerInchX() const { return PrintFraming::Printer().resolution(); }
 int TPrinterCanvas::PixelsPerInchY() const { return PrintFraming::Printer().resolution(); }

@@ -1,6 +1,7 @@
 #pragma once
 // The program's printer: one QPrinter for the whole program (the printer
-// chosen in the options, or a PDF file where no printer exists), its canvas,
+// chosen in the options, or a PDF file the user names where no printer
+// exists), its canvas,
 // and the framing of a print document that the text renderer and the image
 // window share: portrait orientation, a document begun with the canvas font
 // saved and replaced by a proof-quality font, and the document ended with
@@ -12,6 +13,7 @@
 
 class QPainter;
 class QPrinter;
+class QWidget;
 
 namespace PrintFraming {
 
@@ -20,15 +22,25 @@ QPrinter &Printer();
 // Its canvas; active between DispImg_PrintStart and DispImg_PrintEnd.
 QPainter &PrinterCanvas();
 
-// Chooses printer Index among the system's printers. Where there is none,
-// or a PDF file was asked for (SetPdfOutputFile), the output is that PDF
-// file. False with Error when neither can be had.
-bool SelectPrinter(int Index, QString &Error);
-// Print to this PDF file instead of a printer (empty: printers again, with
-// a PDF file in the user data folder where none exists).
+// Chooses printer Index among the system's printers. Where a PDF file was
+// set (SetPdfOutputFile) the output is that file; where no printer exists
+// the user names the PDF file (AskPdfOutputFile, over Owner). False with
+// Error when neither can be had; false with Error empty when the user
+// cancelled the file's name (nothing to print, nothing to report).
+bool SelectPrinter(int Index, QString &Error, QWidget *Owner = nullptr);
+// Print to this PDF file instead of a printer, without asking (empty:
+// printers again, and a question for the file where none exists).
 void SetPdfOutputFile(const QString &FileName);
 QString PdfOutputFile();
-// The file a PDF run writes when no file was asked for.
+// Whether printing writes a PDF file: one was set, or no printer exists.
+bool PrintsToPdf();
+// The save dialog for the PDF file a print writes, through the program's
+// dialog service, in PdfOutputFolder with "Print.pdf" proposed; an existing
+// file is replaced only when the user agrees. False when cancelled.
+bool AskPdfOutputFile(QWidget *Owner, QString &FileName);
+// The user's Documents folder, or the home folder where it does not exist.
+QString PdfOutputFolder();
+// The file the question proposes.
 QString DefaultPdfOutputFile();
 
 // Frees the printer object (the program's end, and between tests).
@@ -61,6 +73,8 @@ public:
     int Pages = 0;
     // A document that could not be begun (its output could not be written).
     bool Failed = false;
+    // Open chose a PDF file, not a printer: one file holds one copy.
+    bool WritesPdf = false;
 
 private:
     QFont QtFont() const;
