@@ -5,6 +5,8 @@
 #include "lite/data/core/Global.h"
 #include "lite/data/core/IOLib.h"
 
+#include <limits>
+
 bool TDBIndexRead::Open(const QString &path)
 {
     Global::TRoutine trace("DBIndexRead.Open");
@@ -74,6 +76,8 @@ qint64 TDBIndexRead::EntryOffset(int n, int partLength, int partPosition, int &l
         const qint64 end = at + 8 <= DBIndex.size() ? quint32(Common::ToInt32(DBIndex, int(at + 4))) : offset;
         if (end < offset)
             Damaged(QStringLiteral("entry ") + QString::number(n) + QStringLiteral(" ends before it starts"));
+        if (end - offset > std::numeric_limits<int>::max())
+            Damaged(QStringLiteral("entry ") + QString::number(n) + QStringLiteral(" is longer than a file can hold"));
         length = int(end - offset);
         return offset;
     }

@@ -388,7 +388,7 @@ void TDataBase::ReadVerseCodes(int n, QList<qint32> &vector)
     const int entry = IsNoteTypeVersion() || Version.ModuleCode() == 6 ? n : n + 1;
     int length = 0;
     const qint64 offset = TextNdx.IndexOffsetPrimary(entry, length);
-    if (offset < 0 || offset + length > Text.size())
+    if (offset < 0 || length < 0 || offset + length > Text.size())
         Debug::ShowRuntimeError(QStringLiteral("DBRead: verse ") + QString::number(n) +
                                     QStringLiteral(" lies past the end of the file"),
                                 Path + QStringLiteral("Text.Dat"));
