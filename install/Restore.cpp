@@ -394,14 +394,8 @@ bool TRestore::ArcLoad(bool accounting)
     }
     // A client folder or the audio material is no module of the catalogue;
     // a module that does not register is taken out again.
-    if (!accounting && !AudioRestoreFlg && !ArcUpdate()) {
-        const bool replaced = swap_ && swap_->ReplacedAny();
-        EndStaging(false);
-        if (!replaced)
-            ForgetFailedModule();
-        ErrorRoutine(Msgs::ErrorUnableToRestoreBackup, LastError);
-        return false;
-    }
+    if (!accounting && !AudioRestoreFlg && !ArcUpdate())
+        return RefuseUnregisteredModule();
     EndStaging(true);
     // A module may bring its own fonts.
     if (NoteType == VSN && !accounting)
@@ -855,6 +849,18 @@ bool TRestore::ArcUpdate()
     return true;
 }
 
+// A module that did not register is taken out again: the old one comes back
+// where there was one, else its unused catalogue entry goes.
+bool TRestore::RefuseUnregisteredModule()
+{
+    const bool replaced = swap_ && swap_->ReplacedAny();
+    EndStaging(false);
+    if (!replaced)
+        ForgetFailedModule();
+    ErrorRoutine(Msgs::ErrorUnableToRestoreBackup, LastError);
+    return false;
+}
+
 void TRestore::ForgetFailedModule()
 {
     TBibleCtl *catalogue = BibleFil::BibleCtl;
@@ -912,14 +918,8 @@ bool TRestore::FormInstall(const QString &sourceFolder, const QString &archiveNa
     installed = installed && !CloseError && !CancelFlg;
     if (installed && !inProgramSetup) {
         NotePath = ParentFolder(restorePath);
-        if (!ArcUpdate()) {
-            const bool replaced = swap_ && swap_->ReplacedAny();
-            EndStaging(false);
-            if (!replaced)
-                ForgetFailedModule();
-            ErrorRoutine(Msgs::ErrorUnableToRestoreBackup, LastError);
-            return false;
-        }
+        if (!ArcUpdate())
+            return RefuseUnregisteredModule();
     }
     EndStaging(installed);
     return installed;

@@ -141,6 +141,8 @@ private:
     bool IsRegisteredArchive() const;
     // Ends the staging: the swapped module stays (Keep) or is swapped out again.
     void EndStaging(bool keep);
+    // Takes out a module that did not register and reports it; false.
+    bool RefuseUnregisteredModule();
     bool MakeFoldersFor(const QString &target, QStringList &made);
     void ErrorRoutine(int id, const QString &text);
     bool IsRefusedArchive(const QString &name) const;

@@ -14,22 +14,6 @@ namespace {
 
 using LiteTest::ReaderTest;
 
-// The verses of the source text, in order, without their numbers.
-QStringList SourceVerses()
-{
-    QStringList verses;
-    QFile file(LiteTest::FixturesDir() + "/kjv.txt");
-    if (!file.open(QIODevice::ReadOnly))
-        return verses;
-    static const QRegularExpression verseLine("^\\s+\\d+ (.*)$");
-    for (const QByteArray &line : file.readAll().split('\n')) {
-        const auto m = verseLine.match(QString::fromLatin1(line));
-        if (m.hasMatch())
-            verses << m.captured(1);
-    }
-    return verses;
-}
-
 // The verse dump of Kyv's own reader: absolute verse number, TAB, plain text.
 QStringList KyvVerses()
 {
@@ -63,7 +47,7 @@ TEST_F(DataBaseTest, EveryVerseOfTheKingJamesModuleHasTheWordsOfItsSource)
 {
     TDataBase db;
     ASSERT_TRUE(db.Open(LiteTest::FixturesDir() + "/KJV"));
-    const QStringList source = SourceVerses();
+    const QStringList source = LiteTest::KingJamesSourceVerses();
     const QStringList kyv = KyvVerses();
     ASSERT_EQ(source.size(), 31102);
     ASSERT_EQ(kyv.size(), 31102);

@@ -43,22 +43,6 @@ QString VerseUnframed(const QString &text)
     return out;
 }
 
-// The verses of the source text, in order, without their numbers.
-QStringList KingJamesSourceVerses()
-{
-    QStringList verses;
-    QFile file(LiteTest::FixturesDir() + "/kjv.txt");
-    if (!file.open(QIODevice::ReadOnly))
-        return verses;
-    static const QRegularExpression verseLine("^\\s+\\d+ (.*)$");
-    for (const QByteArray &line : file.readAll().split('\n')) {
-        const auto m = verseLine.match(QString::fromLatin1(line));
-        if (m.hasMatch())
-            verses << m.captured(1);
-    }
-    return verses;
-}
-
 class ExactTextTest : public LiteTest::ReaderTest {
 protected:
     QString Verse(TDataBase &db, const char *passage)
@@ -119,7 +103,7 @@ TEST_F(ExactTextTest, EveryKingJamesVerseIsItsSourceButForTheListedConversions)
 {
     TDataBase db;
     ASSERT_TRUE(db.Open(LiteTest::FixturesDir() + "/KJV"));
-    const QStringList source = KingJamesSourceVerses();
+    const QStringList source = LiteTest::KingJamesSourceVerses();
     ASSERT_EQ(source.size(), 31102);
     int mismatches = 0;
     for (int n = 1; n <= 31102 && mismatches < 5; ++n) {

@@ -21,6 +21,21 @@ QString FixturesDir()
     return dir.isEmpty() ? QStringLiteral(LITE_FIXTURES_DIR) : dir;
 }
 
+QStringList KingJamesSourceVerses()
+{
+    QStringList verses;
+    QFile file(FixturesDir() + "/kjv.txt");
+    if (!file.open(QIODevice::ReadOnly))
+        return verses;
+    static const QRegularExpression verseLine("^\\s+\\d+ (.*)$");
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        const auto m = verseLine.match(QString::fromLatin1(line));
+        if (m.hasMatch())
+            verses << m.captured(1);
+    }
+    return verses;
+}
+
 QString ScratchDir(const QString &name)
 {
     const ::testing::TestInfo *info = ::testing::UnitTest::GetInstance()->current_test_info();

@@ -16,6 +16,9 @@ namespace LiteTest {
 
 QString SourceDir();
 QString FixturesDir();
+// The verses of the King James source text (fixtures' kjv.txt), in order,
+// without their numbers.
+QStringList KingJamesSourceVerses();
 // A fresh empty folder, unique to the calling test.
 QString ScratchDir(const QString &name = QStringLiteral("data"));
 QByteArray ReadAll(const QString &path);
