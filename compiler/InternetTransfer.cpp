@@ -1,7 +1,7 @@
 #include "compiler/InternetTransfer.h"
 
 #include "compiler/SysTool.h"
-#include "core/FoundationStandIns.h"
+#include "core/Language.h"
 #include "core/NeighbourServices.h"
 #include "core/SafeSave.h"
 #include "core/WinSysFiles.h"
@@ -226,7 +226,7 @@ bool InternetTransferRtn()
         output = folder + DecriptFileName(name.chopped(kEncodedExtension.size()));
         DownloadMsg("Decripting file <" + input + "> to <" + output + ">");
     } else {
-        output = folder + EncriptFileName(name, StandIn::MainWindowRunNumber()) + kEncodedExtension;
+        output = folder + EncriptFileName(name, Services::ShellQueries.MainWindowRunNumber()) + kEncodedExtension;
         DownloadMsg("Encripting file <" + input + "> to <" + output + ">");
     }
 

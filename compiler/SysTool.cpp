@@ -75,12 +75,13 @@ QString LogTime()
 
 using namespace BuildServices;
 
-TSystemTools::TSystemTools()
+void SysTool::InstallServiceHooks()
 {
-    // Error reports of the core services reach the running tool's log.
     Services::Compile.SystemToolsActive.Set([] { return IsSysTools(); });
     Services::Compile.SysLogError.Set([](const QString &text) { SysTool::SysLog(text, miError); });
 }
+
+TSystemTools::TSystemTools() { SysTool::InstallServiceHooks(); }
 
 TSystemTools::~TSystemTools()
 {

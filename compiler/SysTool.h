@@ -138,6 +138,8 @@ extern TSystemTools *SystemTools;
 bool IsSysTools();
 
 namespace SysTool {
+// Error reports of the core services reach the running tool's log.
+void InstallServiceHooks();
 // The runner's logging, safe to call when no runner exists (lines are dropped).
 void SysLog(const QString &text, TToolsMessageType kind);
 void SysStatus(const QString &text);

@@ -128,6 +128,17 @@ void SetMainFormCaption()
     MdiForm->SetCaption(caption);
 }
 
+namespace {
+bool &ShutDownPending()
+{
+    static bool pending = false;
+    return pending;
+}
+} // namespace
+
+void SetShutDownPending(bool Pending) { ShutDownPending() = Pending; }
+bool IsShutDownPending() { return ShutDownPending(); }
+
 void ShutDownProgram()
 {
     if (MdiForm)

@@ -37,6 +37,11 @@ void ScreenWindow(WinSys::TWindow &Window);
 void SetMainFormCaption();
 // Posts CM_ShutDown to the main window, when there is one.
 void ShutDownProgram();
+// A routine whose change takes effect only at the next start asks for the
+// program to end once the work under way is done (the compile dialog ends
+// it after its series).
+void SetShutDownPending(bool Pending);
+bool IsShutDownPending();
 // In projector mode without shift keys, Page Up and Page Down turn pages
 // (become Left and Right).
 void ProjectorModeKeys(uint16_t &Key, WinSys::TShiftState Shift);

@@ -20,10 +20,6 @@ namespace {
 QString g_udPath;
 }
 
-QString InstallText(int) { return QString(); }
-
-int MainWindowRunNumber() { return -1; }
-
 bool IsSpellingDictionaryFileName(const QString &) { return false; }
 
 bool MergeSpellingDictionary(const QString &, const QString &) { return false; }

@@ -1,7 +1,7 @@
 #pragma once
 // Stand-ins for services that the file layer, the string-list registry and
 // the line files call but that other units provide and that are not built
-// yet: the installation texts, the message box, the spelling dictionaries and the
+// yet: the message box, the spelling dictionaries and the
 // message pump.
 //
 // Callers go through namespace StandIn, so that a real unit can land without
@@ -15,11 +15,6 @@ namespace StandIn {
 // Lets pending window messages run (the retries call it while they wait).
 void ProcessMessages();
 
-// Installation text N (counted from 0) of the interface language; empty
-// while the installation messages are not loaded.
-QString InstallText(int index);
-// The desktop's run counter of the main window; -1 while there is none.
-int MainWindowRunNumber();
 // A warning asked with OK and Cancel (the box shows it as a question); true
 // for OK.
 bool MessageBoxOkCancel(const QString &caption, const QString &text);

@@ -1,6 +1,8 @@
 #include "core/IOLibFileDates.h"
 
 #include "core/FoundationStandIns.h"
+#include "core/Language.h"
+#include "core/NeighbourServices.h"
 #include "core/UniCode.h"
 #include "core/WinSysLog.h"
 #include "core/IOLibSignal.h"
@@ -95,7 +97,7 @@ bool IsFileReplace(const QString &caption, const QString &source, const QString 
 {
     if (!WinSys::File_Exists(target) || CompareFileAge(source, target, true) >= 0)
         return true;
-    const QString text = StandIn::InstallText(36) + QStringLiteral(" <") + target + QStringLiteral(" (") +
+    const QString text = Language::InstallMessage(37) + QStringLiteral(" <") + target + QStringLiteral(" (") +
                          FileCreationDateString(target) + QStringLiteral(" Size: ") +
                          QString::number(WinSys::FileLength(target)) + QLatin1Char('/') +
                          FileCreationDateString(source) + QStringLiteral(" Size: ") +
@@ -106,7 +108,7 @@ bool IsFileReplace(const QString &caption, const QString &source, const QString 
 QString GetTempFileName(const QString &name, const QString &caller)
 {
     QString text;
-    const int runNumber = StandIn::MainWindowRunNumber();
+    const int runNumber = Services::ShellQueries.MainWindowRunNumber();
     if (runNumber >= 0)
         text = QString::number(runNumber) + QLatin1Char('_');
     text += QString::number(g_tempFileCounter) + QStringLiteral(".$$$");

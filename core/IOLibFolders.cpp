@@ -1,7 +1,7 @@
 #include "core/WinSys.h"
 #include "core/IOLibFolders.h"
 
-#include "core/FoundationStandIns.h"
+#include "core/Language.h"
 #include "core/WinSysLog.h"
 #include "core/IOLibSignal.h"
 #include "core/IOLibDrives.h"
@@ -115,7 +115,7 @@ bool MakeDir(const QString &dir)
     if (QFileInfo(path).isFile())
         WinSys::FileDelete(path, true);
     const bool created = !IsDrivePath(trimmed) && Platform::CreateFolderPath(path) && QFileInfo(path).isDir();
-    QString message = StandIn::InstallText(12);
+    QString message = Language::InstallMessage(13);
     if (message.isEmpty())
         message = QStringLiteral("IOLib.MakeDir: Unable to build directory.  Verify Network access rights for ");
     bool result = false;

@@ -125,6 +125,8 @@ struct TShellQueries {
     THook<bool(bool AskFirst)> ToolsResetProgramClick{"TMdiForm.ToolsResetProgramClick"};
     BoolHook UpdateDictionaryAndLibrary{"DictLib.UpdateDictionaryAndLibrary"};
     VoidHook WinInit{"Startup.WinInit"};
+    // The desktop's run counter of the main window; -1 while there is none.
+    THook<int()> MainWindowRunNumber{"TMdiForm.RunNumber", [] { return -1; }};
     // The main window's option AutoFormatVerseStyleToEnglish (0, 1 or 2).
     THook<int()> AutoFormatVerseStyleToEnglish{"TMdiForm.AutoFormatVerseStyleToEnglish"};
     BoolHook SearchUserVerseList{"TMdiForm.SearchUserVerseList"};

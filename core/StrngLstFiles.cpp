@@ -1,6 +1,7 @@
 #include "core/StrngLstFiles.h"
 
 #include "core/FoundationStandIns.h"
+#include "core/Language.h"
 #include "core/CodePages.h"
 #include "core/UniCode.h"
 #include "core/UniCodeMarkup.h"
@@ -123,7 +124,7 @@ void SplitBytesThroughMap(TStringList &strings, const QByteArray &bytes, const T
     strings.SetText(text);
 }
 
-QString Advice() { return StandIn::InstallText(30); }
+QString Advice() { return Language::InstallMessage(30); }
 
 // The folder is made before anything is written; false when that fails.
 bool MakeFolderFor(const QString &folder, bool showErrors)

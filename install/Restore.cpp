@@ -7,6 +7,7 @@
 #include "core/MsgIds.h"
 #include "core/Msgs.h"
 #include "core/FoundationStandIns.h"
+#include "core/Language.h"
 #include "core/SafeSave.h"
 #include "core/StrngLstFiles.h"
 #include "core/debug.h"
@@ -654,7 +655,7 @@ bool TRestore::AskReplaceNewer(const QList<TPending> &pending, const QList<int> 
     const QString existing = WinSys::ResolveFileName(first.Target);
     if (newer.size() == 1)
         return IOLib::IsFileReplace(QStringLiteral("Restore"), first.Temp, existing);
-    const QString text = StandIn::InstallText(36) + QStringLiteral(" <") + existing + QStringLiteral(" (") +
+    const QString text = Language::InstallMessage(37) + QStringLiteral(" <") + existing + QStringLiteral(" (") +
                          IOLib::FileCreationDateString(existing) + QStringLiteral(" Size: ") +
                          QString::number(WinSys::FileLength(existing)) + u'/' +
                          IOLib::FileCreationDateString(first.Temp) + QStringLiteral(" Size: ") +

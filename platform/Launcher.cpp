@@ -4,6 +4,9 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <csignal>
+#include <sys/types.h>
+
 namespace Platform {
 
 namespace {
@@ -12,6 +15,13 @@ TProgramLauncher &Launcher()
 {
     static TProgramLauncher launcher;
     return launcher;
+}
+
+// The help viewers this program started, by process id.
+QList<qint64> &HelpViewers()
+{
+    static QList<qint64> viewers;
+    return viewers;
 }
 
 QString ProgramFolder()
@@ -64,9 +74,28 @@ bool OpenHelpFile(const QString &HelpFile, int Topic)
         QStringList arguments = {HelpFile};
         if (Topic > 0)
             arguments.append(QString::number(Topic));
-        return LaunchProgram(viewer, arguments);
+        if (Launcher())
+            return Launcher()(viewer, arguments);
+        qint64 pid = 0;
+        if (!QProcess::startDetached(viewer, arguments, QString(), &pid))
+            return false;
+        HelpViewers().append(pid);
+        return true;
     }
     return OpenWithDesktop(HelpFile);
+}
+
+void CloseHelpViewers()
+{
+    const QString viewer = QFileInfo(ProgramFolder() + QLatin1Char('/') + HelpViewerName).canonicalFilePath();
+    for (const qint64 pid : std::as_const(HelpViewers())) {
+        // A process id is reused once its process ended: only a process that
+        // still runs the viewer's file is told to end.
+        const QString running = QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).canonicalFilePath();
+        if (!viewer.isEmpty() && running == viewer)
+            ::kill(pid_t(pid), SIGTERM);
+    }
+    HelpViewers().clear();
 }
 
 } // namespace Platform

@@ -30,6 +30,9 @@ bool OpenWithDesktop(const QString &Target);
 // opens in the desktop's default application. False when the file is missing
 // or nothing could be started.
 bool OpenHelpFile(const QString &HelpFile, int Topic);
+// Ends the help viewers that OpenHelpFile started and that still run (the
+// program's help closes with it).
+void CloseHelpViewers();
 // Name of the program's own help viewer.
 inline const QString HelpViewerName = QStringLiteral("kyvhelp");
 

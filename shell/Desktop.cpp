@@ -550,6 +550,17 @@ QStringList GetRequiredModulesInDeskTop(const QStringList &lines)
     return modules;
 }
 
+void InstallSpecialDesktops()
+{
+    InstallSpecialDesktops(KyvTypes::HDPath, [](const QString &module) {
+        TBibleCtl *catalogue = BibleFil::BibleCtl;
+        if (!catalogue || !catalogue->FindModule(module))
+            return false;
+        catalogue->EndAccess();
+        return true;
+    });
+}
+
 void InstallSpecialDesktops(const QString &source, const std::function<bool(const QString &)> &isKnown)
 {
     const QString obsolete = QStringLiteral("KYV-Analytical Bible.usr");

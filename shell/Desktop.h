@@ -135,6 +135,9 @@ QStringList GetRequiredModulesInDeskTop(const QStringList &lines);
 // whose modules are all known (IsKnown), with run number 1 and the source's
 // date.
 void InstallSpecialDesktops(const QString &source, const std::function<bool(const QString &)> &isKnown);
+// The desktops that modules bring into the program folder, for the modules
+// the catalogue holds.
+void InstallSpecialDesktops();
 
 // ---- devotionals, developer paths, the screen recorder
 

@@ -45,6 +45,9 @@ struct THooks {
     // (0 for none); the main window's own conversions.
     Services::THook<QString(uint16_t ShortCut)> ShortCutToText{"Desktop.ShortCutToText"};
     Services::THook<uint16_t(const QString &Text)> TextToShortCut{"Desktop.TextToShortCut"};
+    // The copy-verses dialog's settings text, kept in the desktop.
+    Services::THook<QString()> GetVersesToClipboardSettings{"Vrs2Cpbd.GetVersesToClipboardSettings"};
+    Services::THook<void(const QString &Text)> SetVersesToClipboardSettings{"Vrs2Cpbd.SetVersesToClipboardSettings"};
     // Projector mode ends when a desktop is read (the main window's View
     // menu gives back what it changed); the flag itself is cleared by the load.
     Services::VoidHook EndProjectorMode{"Desktop.EndProjectorMode"};

@@ -250,6 +250,9 @@ TDesktop CaptureGlobals(const TMainForm &form, const TMdiFormState &state)
     d.ShowTabs = form.ShowWindowTabs;
     d.CopyIncludeVerseNumbers = state.CopyIncludeVerseNumbers;
     d.CopyRTFMode = state.CopyRTFMode;
+    // Without the dialog's settings the text read from the file is kept.
+    if (DesktopLoad::Hooks().GetVersesToClipboardSettings.IsInstalled())
+        d.VersesToClipboardSettings = DesktopLoad::Hooks().GetVersesToClipboardSettings();
     d.NewWindowFlg = form.NewWindowFlg;
     d.OpenAssociatedResources = state.OpenAssociatedResources;
     d.IconSize = state.IconSize;
@@ -396,6 +399,7 @@ void ApplyGlobals(const TDesktop &d, TMainForm &form, TMdiFormState &state, bool
     form.ShowWindowTabs = d.ShowTabs;
     state.CopyIncludeVerseNumbers = d.CopyIncludeVerseNumbers;
     state.CopyRTFMode = d.CopyRTFMode;
+    DesktopLoad::Hooks().SetVersesToClipboardSettings(d.VersesToClipboardSettings);
     form.NewWindowFlg = d.NewWindowFlg;
     state.OpenAssociatedResources = d.OpenAssociatedResources;
     state.IconSize = d.IconSize;

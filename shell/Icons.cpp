@@ -4,9 +4,30 @@
 #include "core/KyvTypes.h"
 #include "core/WinSysNames.h"
 
+#include <QDir>
+
 namespace Icons {
 
 QString GetIconPath() { return WinSys::MakePath(KyvTypes::HDPath + QStringLiteral("Icons")); }
+
+namespace {
+QStringList &IconFiles()
+{
+    static QStringList files;
+    return files;
+}
+} // namespace
+
+void InitialIcons()
+{
+    QDir folder(GetIconPath());
+    folder.setNameFilters({QStringLiteral("*.Png"), QStringLiteral("*.Bmp"), QStringLiteral("*.Ico")});
+    folder.setFilter(QDir::Files);
+    folder.setSorting(QDir::Name | QDir::IgnoreCase);
+    IconFiles() = folder.entryList();
+}
+
+const QStringList &IconFileNames() { return IconFiles(); }
 
 QString MapToolBarName(const QString &Name)
 {

@@ -4,11 +4,17 @@
 // can be replaced without building the program; a few names borrow another
 // name's file (MapToolBarName). The loaders are in shell/ui/IconsUi.
 #include <QString>
+#include <QStringList>
 
 namespace Icons {
 
 // "Icons" under the program folder, with a trailing separator.
 QString GetIconPath();
+// Start-up: lists the picture files ("*.Png", "*.Bmp", "*.Ico") of the icon
+// folder, so that a missing picture is known without asking the disk again.
+void InitialIcons();
+// The file names InitialIcons found, sorted.
+const QStringList &IconFileNames();
 // The file name a picture name is sought under ("F3_" -> "F3", "W01" ->
 // "ArrowLt", ...); other names pass unchanged (compared case-sensitively).
 QString MapToolBarName(const QString &Name);

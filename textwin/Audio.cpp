@@ -256,6 +256,8 @@ void AudioBibleStartupLog()
         WinSys::StartupLog(QStringLiteral("Audio: ") + line.trimmed());
 }
 
+void InitializationAudio() {}
+
 void FinalizationAudio()
 {
     TAudioState &s = State();
@@ -751,6 +753,7 @@ void InstallServices()
     ResetHooks();
     Services::TextWindowQueries.AsyncSoundPlayer.Set([](const QString &file) { return SyncSoundPlayer(file); });
     Services::TextWindows.InitialAudio.Set(&InitialAudio);
+    Services::TextWindows.InitializationAudio.Set(&InitializationAudio);
     Services::TextWindows.FinalizationAudio.Set(&FinalizationAudio);
     // A new control file built by the conversion tools is read again on the next verse.
     ConversionTools::Hooks().AudioBibleForceReloadOfControlFile.Set(&AudioBibleForceReloadOfControlFile);

@@ -79,6 +79,9 @@ void AudioBibleDisable();
 void AudioBibleForceReloadOfControlFile();
 // Each line of the audio status report, prefixed "Audio: ", to the start-up log.
 void AudioBibleStartupLog();
+// The unit's first start step: the audio state is built by InitialAudio,
+// which the start-up runs later with the catalogue known.
+void InitializationAudio();
 void FinalizationAudio();
 QString GetAudioPath();
 

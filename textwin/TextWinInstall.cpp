@@ -15,6 +15,7 @@ void InstallServices()
     Services::TextWindows.FinalizationMwpControl.Set(&MwpCntrl::FinalizationMwpControl);
     Services::TextWindows.InitialMwpCntrl.Set(&MwpCntrl::InitialMwpCntrl);
     Services::TextWindowQueries.GetFootNoteFontSize.Set(&TextBox::GetFootNoteFontSize);
+    Services::TextWindowQueries.FixHyperlinkPath.Set(Services::TextWindowQueries.FixHyperlinkPath.StandIn());
     // The engine builds the markup table through this when it selects a text
     // box's kind (notes, print, clipboard) and around table sections.
     Services::TextWindowQueries.HTStrings.Set(&TextBox::HTStrings);

@@ -56,6 +56,7 @@
 #include "engine/CommonModuleQueries.h"
 #include "engine/DLLNotesRTF.h"
 #include "compiler/CompileModule.h"
+#include "compiler/SysTool.h"
 #include "core/IOLibFileDates.h"
 #include "core/IOLibRecordFiles.h"
 #include "core/KeyRtns.h"
@@ -185,6 +186,7 @@ void InstallServices()
     CompilerDialogs::InstallUi();
     CompileModule::Hooks().IniRegistryWrite.Set(&Configur::IniRegistryWrite);
     CompileModule::Hooks().GetRestoreCompilePath.Set(&Restore::GetRestoreCompilePath);
+    SysTool::InstallServiceHooks();
     BMBldNts::RegisterNoteBuilder();
     FServer::InstallServiceHooks();
     CSvr::InstallServiceHooks();

@@ -1,5 +1,6 @@
 #include "core/ui/GuiServices.h"
 
+#include "core/CommonScreen.h"
 #include "core/NeighbourServices.h"
 #include "core/Services.h"
 #include "core/ui/MultiSelect.h"
@@ -8,17 +9,55 @@
 #include "core/ui/VBUi.h"
 #include "core/ui/VCL_FM.h"
 #include "core/ui/WinSysUi.h"
+#include "core/WinSys.h"
+#include "platform/Launcher.h"
 
 #include <QApplication>
+#include <QBitmap>
 #include <QCursor>
 #include <QListWidget>
 #include <QScreen>
 #include <QStyle>
 
+#include <memory>
+
 namespace GuiServices {
+
+namespace {
+
+// The one monochrome bitmap the program keeps for its lifetime (a 1-bit
+// pattern for hatched drawing), made at start-up and freed at the end.
+std::unique_ptr<QBitmap> &KeptBitmap()
+{
+    static std::unique_ptr<QBitmap> bitmap;
+    return bitmap;
+}
+
+// The application object's own steps of the start-up and of an early end.
+void InstallApplicationRoutines()
+{
+    // Windows of the program are grouped under its desktop entry.
+    Services::Application.Initialize.Set([] { QGuiApplication::setDesktopFileName(QStringLiteral("kyv")); });
+    // The main window is an ordinary top-level window and has its own task-bar
+    // entry; the text windows stay off it as transient windows of it.
+    Services::Application.MainFormOnTaskBar.Set([] {});
+    // A second copy that handed over to the first ends before its event loop.
+    Services::Application.Terminate.Set([] { QCoreApplication::exit(0); });
+    Services::Shell.HelpQuit.Set(&Platform::CloseHelpViewers);
+    Services::DpiAwaru.InitializationDpiAware.Set(&WinSys::InitializationDpiAware);
+    Services::Utils.InitializationUtils.Set([] { KeptBitmap() = std::make_unique<QBitmap>(8, 8); });
+    Services::Utils.FinalizationUtils.Set([] { KeptBitmap().reset(); });
+    Services::Common.InitializationCommon.Set(&Common::ScreenRecorderActiveInitial);
+    Services::Common.IsScreenRecorderActive.Set(&Common::IsScreenRecorderActive);
+}
+
+} // namespace
+
+QBitmap *MonochromeBitmap() { return KeptBitmap().get(); }
 
 void InstallGuiServices()
 {
+    InstallApplicationRoutines();
     Services::Common.ScreenWidth.Set([] {
         const QScreen *screen = QGuiApplication::primaryScreen();
         return screen ? screen->geometry().width() : 1280;

@@ -3,8 +3,12 @@
 // core's hooks: screen width, pixel density, the cursor, the application title,
 // the common dialogs (colour, font, file, folder), ShowForm and the
 // keyboard selector for check lists.
+class QBitmap;
+
 namespace GuiServices {
 
 void InstallGuiServices();
+// The program's monochrome bitmap; null before the start-up made it.
+QBitmap *MonochromeBitmap();
 
 } // namespace GuiServices

@@ -95,9 +95,14 @@ TEST_F(DesktopLoadTest, WorkingStateAndWindowsComeBack)
     open[1].VerseList = {2, 100, 200};
     open[1].Topics = {DesktopFile::TDesktopTopic{}};
     open[1].Topics[0].Caption = "John 3:16";
+    // The copy-verses dialog's check boxes travel with the desktop.
+    QString copySettings = "1 0 1 0";
+    Hooks().GetVersesToClipboardSettings.Set([&] { return copySettings; });
+    Hooks().SetVersesToClipboardSettings.Set([&](const QString &text) { copySettings = text; });
 
     ASSERT_TRUE(SaveCurrentDesktop());
     EXPECT_EQ(form.RunNumber, 1);
+    copySettings = "0 0 0 0";
 
     // Everything changes, then the desktop comes back.
     form.SyncScrollingFlg = false;
@@ -121,6 +126,7 @@ TEST_F(DesktopLoadTest, WorkingStateAndWindowsComeBack)
     EXPECT_EQ(KyvTypes::UserVerseList, (TVerseListArray{2, 10, 20}));
     EXPECT_EQ(KeyRtns::KeyGetTopEntry(ksSearch), "love");
     EXPECT_EQ(form.DeskTopTitle, "Study");
+    EXPECT_EQ(copySettings, "1 0 1 0");
     ASSERT_EQ(made.size(), 2);
     EXPECT_EQ(made[0].NoteNmbr, 26137);
     EXPECT_EQ(made[1].VerseList, (TVerseListArray{2, 100, 200}));

@@ -14,6 +14,7 @@
 #include "textwin/ui/MdiCTL.h"
 #include "textwin/ui/Mdicform.h"
 #include "textwin/ui/Tiling.h"
+#include "textwin/ui/Vrs2Cpbd.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -293,6 +294,8 @@ void Install()
     });
     hooks.ShortCutToText.Set(&TMdiForm::ShortCutToText);
     hooks.TextToShortCut.Set(&TMdiForm::TextToShortCut);
+    hooks.GetVersesToClipboardSettings.Set(&Vrs2Cpbd::GetVersesToClipboardSettings);
+    hooks.SetVersesToClipboardSettings.Set(&Vrs2Cpbd::SetVersesToClipboardSettings);
     hooks.ChildAreaHeight.Set([] {
         const WinSys::TWindow area = Services::TextWindowQueries.GetWindowChildSize(QStringLiteral("Desktop.DefaultEditorSize"));
         if (area.H > 0)

@@ -402,6 +402,12 @@ namespace ResourceUi {
 
 TResourcePanel *Panel() { return resourcePanel; }
 
+void InitializationResource()
+{
+    if (resourcePanel)
+        resourcePanel->Library = TLibrary();
+}
+
 void ResourceFormCreate(TMdiForm &Form)
 {
     resourceFrame = &Form;

@@ -88,6 +88,8 @@ bool ResourcesHide();
 void ResourceExpandContract();
 // The layout pass and the panel's place beside the client area.
 void ResourceResize();
+// Start-up: the panel's library has no list, no tree and no node.
+void InitializationResource();
 void TrackParentForm();
 // The height the panel takes: the client area's, less the status line's
 // while a text window is minimised.

@@ -6,7 +6,15 @@
 #include "core/MainForm.h"
 #include "core/NeighbourServices.h"
 #include "core/Services.h"
+#include "core/Colours.h"
+#include "core/WinSysLog.h"
+#include "shell/Desktop.h"
 #include "shell/DesktopFile.h"
+#include "shell/FrameHooks.h"
+#include "shell/Startup.h"
+#include "shell/ui/Customise.h"
+#include "shell/ui/ResourceUi.h"
+#include "shell/ui/ToolsCommands.h"
 #include "shell/DesktopState.h"
 #include "shell/FServer.h"
 #include "shell/Icons.h"
@@ -48,6 +56,7 @@ void InstallFrameQueries()
         return style == vsFrench || style == vsGerman ? static_cast<TVerseStyle>(style) : vsEnglish;
     });
     shell.NotePtrToStr.Set(&DesktopState::NotePtrToStr);
+    shell.MainWindowRunNumber.Set([] { return State() ? int(State()->RunNumber) : -1; });
     shell.GetScreenCharacteristicsValues.Set([](int width) {
         QString text;
         About::GetScreenCharacteristicsValues(width, text);
@@ -94,12 +103,45 @@ void InstallToolRunnerRoutines()
     custom.CheckServer.Set(&FServer::CheckServer);
     custom.CheckServerEx.Set(&FServer::CheckServerEx);
     CompileModule::Hooks().ShutDownProgram.Set(&Common::ShutDownProgram);
+    CompileModule::Hooks().IsShutDownPending.Set(&Common::IsShutDownPending);
+}
+
+// The main window's own steps and the defaults the shell's forms start with.
+void InstallFrameRoutines()
+{
+    FrameHooks::THooks &frame = FrameHooks::Hooks();
+    // A true-colour display has no palette to keep while the program is inactive.
+    frame.ApplyWindowColours.Set([] { Colours::SetWinColours(); });
+    frame.ReadWindowColours.Set([] { Colours::GetWinColours(); });
+    frame.InstallSpecialDesktops.Set([] { Desktop::InstallSpecialDesktops(); });
+    frame.AudioReading.Set(&Audio::IsAudioActive);
+    MdiChildHooks::Arrange.ResourcesFormResize.Set([](TMdiChild *) { ResourceUi::ResourceResize(); });
+    Services::Shell.InitializationResource.Set(&ResourceUi::InitializationResource);
+    Services::Shell.InitialIcons.Set(&Icons::InitialIcons);
+    Services::ShellQueries.WinInit.Set([] { Startup::WinInit(); });
+    ShellCommands::Handler(0).Set([](QObject *sender) {
+        WinSys::StartupLog(QStringLiteral("TMdiForm.UndefinedCommandClick <") +
+                           (sender ? sender->objectName() : QString()) + QLatin1Char('>'));
+    });
+
+    Customise::THooks &customise = Customise::Hooks();
+    customise.Printers.Set(customise.Printers.StandIn());
+    customise.DefaultPrinter.Set(customise.DefaultPrinter.StandIn());
+    customise.HideQuickStudyPanel.Set([] { ResourceUi::ResourcesHide(); });
+
+    ToolsCommands::THooks &tools = ToolsCommands::Hooks();
+    tools.OpenAddress.Set(tools.OpenAddress.StandIn());
+    tools.SetClipboardText.Set(tools.SetClipboardText.StandIn());
+    // Reset Program clears the request queue's control files; the request
+    // server here keeps its queue in memory, so there are none on disk.
+    tools.DeleteRequestQueueFiles.Set([] { WinSys::StartupLog(QStringLiteral("DeleteEnqDeqControlFiles")); });
 }
 
 } // namespace
 
 void InstallUiServices()
 {
+    InstallFrameRoutines();
     InstallFrameQueries();
     InstallTextWindowToolBars();
     InstallToolRunnerRoutines();

@@ -113,6 +113,10 @@ TEST_P(NotesWindowTest, ANoteShowsItsLinesWithLineCountAndPercent)
     EXPECT_TRUE(DocumentHas(child, "Third line."));
     EXPECT_TRUE(child->FormCaption.startsWith("(Com) ")) << child->FormCaption.toStdString();
     EXPECT_TRUE(child->FormCaption.contains(" (1/")) << child->FormCaption.toStdString();
+    // A note set kept as text files is the user's to edit: the caption names
+    // the window's Edit item.
+    ASSERT_EQ(BibleFil::BibleCtl->GetModuleTypeDBCode(NTS, com), dbText);
+    EXPECT_TRUE(child->note_title.endsWith(" {Edit}")) << child->note_title.toStdString();
     // The count is the box's lines, which a window laid out anew may change.
     const int lines = child->MWPBox->LinesInRichBox();
     ASSERT_GT(lines, 2);

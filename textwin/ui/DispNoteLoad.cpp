@@ -22,9 +22,11 @@
 #include "textwin/ui/DispTxt.h"
 #include "textwin/ui/MdiChildHooks.h"
 #include "textwin/ui/Mdicform.h"
+#include "textwin/ui/MdicformPopup.h"
 #include "textwin/ui/MwpCntrlBox.h"
 #include "textwin/ui/RichBox.h"
 
+#include <QAction>
 #include <QGuiApplication>
 #include <QPointer>
 
@@ -57,6 +59,16 @@ TWindowPosition *FindPosition(TNoteType noteType, TNotePtr notePtr, int noteNmbr
 }
 
 bool HasBox(const TMdiChild *child) { return child->MWPBox && TRichBox::IsRichBoxExists(child->MWPBox); }
+
+// A note the user may edit says so in the caption: " {" + the first word of
+// the window's Edit item + "}".
+QString EditHint(const TMdiChild *Child)
+{
+    const QAction *edit = Child->var_popMenu.value(PopIndex::PopMenuEdit);
+    const QString word = edit ? edit->text().remove(QLatin1Char('&')).section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty)
+                              : QString();
+    return word.isEmpty() ? QString() : QStringLiteral(" {") + word + QLatin1Char('}');
+}
 
 // The catalogue facts a load needs, read in one visit.
 struct TModuleFacts {
@@ -315,7 +327,8 @@ void DispNote_FormLoad(TMdiChild *Child, const QString &Lang, TNoteType NoteType
     Child->DocumentStart();
 
     Child->note_title = QStringLiteral("(") + facts.Title + QStringLiteral(") ") +
-                        DispTxt::AddWindowName(Child->FormId, Child->NoteType, NoteTitle(Child));
+                        DispTxt::AddWindowName(Child->FormId, Child->NoteType, NoteTitle(Child)) +
+                        (facts.Storage == dbText ? EditHint(Child) : QString());
     if (lines.Count() > 0) {
         try {
             DLLCalls::SetMdsPtr(Child->NoteType, Child->NotePtr, {}, 0);

@@ -221,6 +221,16 @@ void PopMenuCopyAppendRTFClick(TMdiChild *Child, QObject *)
         AppendNote(Child);
 }
 
+void PopMenuCopyWindowClick(TMdiChild *, QObject *) {}
+
+void PopMenuPasteClick(TMdiChild *, QObject *) {}
+
+void PrintForm(TMdiChild *Child)
+{
+    if (Child && Child->FormId == ctIMG)
+        Hooks.DispImg_Print(Child);
+}
+
 TPrintRequest PrintRequest(TMdiChild *Child)
 {
     TPrintRequest request;

@@ -49,6 +49,13 @@ void PopMenuCopyRTFClick(TMdiChild *Child, QObject *Sender);
 void PopMenuCopyAppendRTFClick(TMdiChild *Child, QObject *Sender);
 void PopMenuPrintWindowClick(TMdiChild *Child, QObject *Sender);
 void PopMenuSaveRTFTextClick(TMdiChild *Child, QObject *Sender);
+// "Copy Window to Clipboard" is kept hidden and disabled, and Paste only
+// carries the Ctrl+V shortcut in a window that cannot be edited: neither
+// does anything when it runs.
+void PopMenuCopyWindowClick(TMdiChild *Child, QObject *Sender);
+void PopMenuPasteClick(TMdiChild *Child, QObject *Sender);
+// A window without a text box (a picture) prints itself: its picture on the page.
+void PrintForm(TMdiChild *Child);
 void PopImgCopyClick(TMdiChild *Child, QObject *Sender);
 void PopImgPrintClick(TMdiChild *Child, QObject *Sender);
 void PopImgPrintAsIsClick(TMdiChild *Child, QObject *Sender);

@@ -1,9 +1,13 @@
 #include "textwin/ui/TextWinUiInstall.h"
 
+#include "core/MainForm.h"
 #include "core/NeighbourServices.h"
 #include "core/Services.h"
 #include "textwin/ui/AudioReading.h"
+#include "textwin/FloatHover.h"
 #include "textwin/ui/DispImg.h"
+#include "textwin/ui/DispNote.h"
+#include "textwin/ui/DispSrch.h"
 #include "textwin/ui/Clpbrd.h"
 #include "textwin/ui/EditProxy.h"
 #include "textwin/ui/FormPrint.h"
@@ -11,7 +15,9 @@
 #include "textwin/ui/MdiCTL.h"
 #include "textwin/ui/MdiChildHooks.h"
 #include "textwin/ui/MdicformCommands.h"
+#include "textwin/ui/MdicformKeys.h"
 #include "textwin/ui/MdicformLayout.h"
+#include "textwin/ui/MdicformOutput.h"
 #include "textwin/ui/MdicformPopup.h"
 #include "textwin/ui/MdicformToolBar.h"
 #include "textwin/ui/MdicformTabs.h"
@@ -19,7 +25,11 @@
 #include "textwin/ui/MultiMedWindow.h"
 #include "textwin/ui/RichBox.h"
 #include "textwin/ui/Showtxt.h"
+#include "textwin/ui/TextBoxPlacement.h"
 #include "textwin/ui/Tiling.h"
+#include "textwin/ui/poprtnsMenus.h"
+
+#include <QWidget>
 
 namespace TextWin {
 
@@ -113,6 +123,30 @@ void InstallOwnRoutines()
                MdicformPopup::Commands.PopMenuWindowListClick);
     InstallOwn(MdicformPopup::Queries.SetupWindowToolBarAudioButton,
                MdicformPopup::Queries.AudioButtonEnabled);
+    InstallOwn(DispNote::LinkCalls.OpenImage,
+               DispNote::LinkCalls.OpenPassage,
+               DispNote::LinkCalls.OpenXrefs,
+               DispNote::LinkCalls.OpenNote,
+               DispNote::LinkCalls.PlaySound);
+    InstallOwn(DispSrch::SearchHitCalls.VerseSch,
+               DispSrch::SearchHitCalls.VerseHit,
+               DispSrch::SearchHitCalls.NeedsElimination);
+    InstallOwn(MdicformCommands::Hooks.FormKeyDown,
+               MdicformCommands::Hooks.MwpBoxKeyDown,
+               MdicformCommands::Hooks.SetCurrentVerseToFirstVerseInWindow,
+               MdicformCommands::Hooks.SelectedFootnoteVerseToList);
+    InstallOwn(MdicformKeys::Hooks.LookupWord, FloatHover::Hooks.IsProgressForm);
+    // "Clipboard Copy" and "Clipboard Append" run the rich-text commands.
+    MdicformPopup::Commands.PopMenuCopyClick.Set(&MdicformOutput::PopMenuCopyRTFClick);
+    MdicformPopup::Commands.PopMenuCopyAppendClick.Set(&MdicformOutput::PopMenuCopyAppendRTFClick);
+    MdicformPopup::Commands.PopMenuCopyWindowClick.Set(&MdicformOutput::PopMenuCopyWindowClick);
+    MdicformPopup::Commands.PopMenuPasteClick.Set(&MdicformOutput::PopMenuPasteClick);
+    MdicformOutput::Hooks.PrintForm.Set(&MdicformOutput::PrintForm);
+    Services::TextWindows.InitialPopRtns.Set(&poprtns::InitialPopRtns);
+    Services::TextWindowQueries.CentreForm.Set([](QObject *form) {
+        TextBox::CentreForm(qobject_cast<QWidget *>(form),
+                            MdiForm ? qobject_cast<QWidget *>(MdiForm->WindowObject()) : nullptr);
+    });
 }
 
 } // namespace

@@ -123,6 +123,12 @@ int DatabaseCount()
     return int(Databases().size());
 }
 
+void Initialize()
+{
+    TRoutine trace("DB.initialize");
+    DBVersionStaticData::Initialize();
+}
+
 void Finalize()
 {
     TRoutine trace("DB.Finalize");

@@ -160,6 +160,9 @@ void DatabaseCloseAll();
 bool DBMemoryLeakCheck();
 // The databases in the list now.
 int DatabaseCount();
+// Unit start: the version tables. The list of open databases and the
+// readers' buffers are made when first used.
+void Initialize();
 // Unit end: the leak check, then the file layer's end.
 void Finalize();
 

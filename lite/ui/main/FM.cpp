@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QFontMetricsF>
 #include <QLabel>
+#include <QLayout>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -281,12 +282,12 @@ void SetFormDefaults(QWidget *form, TResizeInfo &resizeInfo)
         } else if (qobject_cast<QMenuBar *>(component) || qobject_cast<QMenu *>(component) ||
                    qobject_cast<QScrollBar *>(component) || qobject_cast<QTimer *>(component) ||
                    qobject_cast<QSlider *>(component) || qobject_cast<QTreeWidget *>(component) ||
-                   qobject_cast<QScrollArea *>(component) ||
+                   qobject_cast<QScrollArea *>(component) || qobject_cast<QLayout *>(component) ||
                    qobject_cast<QTabWidget *>(component) || qobject_cast<QTabBar *>(component) ||
                    QLatin1String(component->metaObject()->className()) == QLatin1String("QWidget") ||
                    QLatin1String(component->metaObject()->className()) == QLatin1String("QFrame") ||
                    dynamic_cast<TCanvasPanel *>(component)) {
-            // panels, menus, scroll bars, timers, track bars, trees, tabs and the picture viewer keep their own look
+            // panels, layouts, menus, scroll bars, timers, track bars, trees, tabs and the picture viewer keep their own look
         } else {
             Debug::ShowSystemError(QStringLiteral("FM.SetFormDefaults: Undefined Compenent: <") +
                                    form->objectName() + QLatin1Char(':') + component->objectName() +

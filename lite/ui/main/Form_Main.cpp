@@ -160,7 +160,7 @@ void TFormMain::FormCreate()
             });
             Step(14, QStringLiteral("User.Create"), [] { User::Create(); });
             Step(15, QStringLiteral("Form_Main.FormMainInitialize"), [this] { FormMainInitialize(); });
-            Step(16, QStringLiteral("FM.SetFormDefaults"));
+            Step(16, QStringLiteral("FM.SetFormDefaults"), [this] { FM::SetFormDefaults(this, ResizeInfo); });
             Step(17, QStringLiteral("Form_BookMark.GetCurrentBookmarkPath"),
                  [] { Form_BookMark::CurrentBookmark = Form_BookMark::GetCurrentBookmarkPath(); });
             Step(18, QStringLiteral("Form_Main.ConfigureContextMenus"), [this] { ConfigureContextMenus(); });

@@ -7,7 +7,6 @@
 #include "lite/data/core/IOLib.h"
 #include "lite/data/core/StandIns.h"
 #include "lite/data/core/SysMessages.h"
-#include "lite/data/db/DBVersionStaticData.h"
 #include "lite/data/db/DataBase.h"
 #include "lite/ui/dialogs/Form_Library.h"
 #include "lite/ui/main/Form_Main.h"
@@ -43,10 +42,7 @@ const std::vector<TStep> &StartSteps()
         {"Global.InitializeGlobal", &Global::InitializeGlobal},
         {"Debug.Initialize", &Debug::Initialize},
         {"ClipBoard.Intialize", &ClipBoard::Intialize},
-        {"DB.initialize", [] {
-             DBVersionStaticData::Initialize();
-             StandIns::Record(QStringLiteral("DB.initialize"));
-         }},
+        {"DB.initialize", &DB::Initialize},
         {"Fonts.Initialize", &Fonts::Initialize},
         {"Form_Library.Initialize", &Form_Library::Initialize},
         {"Form_Main.Initialize", &Form_Main::Initialize},
