@@ -205,11 +205,24 @@ private:
 
     void Complete()
     {
-        if (!b_ || s_ <= 1 || e_ < s_) {
-            if (p_ == 0)
-                DropCandidate();
-            return;
+        // Without a book, or with nothing between start and end, there is no
+        // citation: the scan starts afresh from here.
+        if (b_ && s_ > 1 && e_ >= s_)
+            Link();
+        n_ = b_ = false;
+        ob_ = e_ = -1;
+        const QChar c = At(p_);
+        if (c == u')' || c == u']' || c == u'}') {
+            cb_ = p_;
+            e_ = p_ - 1;
+        } else {
+            cb_ = -1;
         }
+        s_ = -1;
+    }
+
+    void Link()
+    {
         bool skipped = false;
         while (s_ <= e_) {
             const QChar c = At(s_);
@@ -241,16 +254,6 @@ private:
             if (ob_ >= 1 && At(ob_ - 1) != u' ')
                 t_.insert(ob_ - 1, u' ');
         }
-        n_ = b_ = false;
-        ob_ = e_ = -1;
-        const QChar c = At(p_);
-        if (c == u')' || c == u']' || c == u'}') {
-            cb_ = p_;
-            e_ = p_ - 1;
-        } else {
-            cb_ = -1;
-        }
-        s_ = -1;
     }
 
     QString t_;

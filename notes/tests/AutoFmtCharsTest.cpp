@@ -6,11 +6,13 @@
 #include "core/NeighbourServices.h"
 #include "core/Services.h"
 #include "platform/Dialogs.h"
+#include "notes/tests/AutoFmtTestLines.h"
 #include "platform/StringList.h"
 
 #include <gtest/gtest.h>
 
 using namespace AutoFmt;
+using AutoFmtTest::NoteLines;
 
 namespace {
 
@@ -23,13 +25,6 @@ protected:
     }
     void TearDown() override { Services::ShellQueries.AutoFormatVerseStyleToEnglish.Reset(); }
 };
-
-std::unique_ptr<TStringList> LinesOf(const QStringList &lines)
-{
-    auto list = std::make_unique<TStringList>();
-    list->SetLines(lines);
-    return list;
-}
 
 } // namespace
 
@@ -141,7 +136,7 @@ TEST_F(AutoFmtChars, ItalicsMoveInwardKeepingTheLength)
 
 TEST_F(AutoFmtChars, SmallCapsLowerOnlyInsideWords)
 {
-    auto lines = LinesOf({QStringLiteral("\\!LORD\\! and \\!Lord Jesus\\! and \\!JesUs\\!"),
+    auto lines = NoteLines({QStringLiteral("\\!LORD\\! and \\!Lord Jesus\\! and \\!JesUs\\!"),
                           QStringLiteral("\\!CDD V. 3 and "), QStringLiteral("GoD\\! NOT")});
     FormatSmallCaps(*lines);
     EXPECT_EQ((*lines)[0], QStringLiteral("\\!LORD\\! and \\!Lord Jesus\\! and \\!Jesus\\!"));
@@ -152,20 +147,20 @@ TEST_F(AutoFmtChars, SmallCapsLowerOnlyInsideWords)
 
 TEST_F(AutoFmtChars, TypographicQuotes)
 {
-    auto plain = LinesOf({QStringLiteral("no quotes here")});
+    auto plain = NoteLines({QStringLiteral("no quotes here")});
     EXPECT_TRUE(FormatDOSNotePunctation(*plain));
     EXPECT_EQ((*plain)[0], QStringLiteral("no quotes here"));
 
-    auto lines = LinesOf({QStringLiteral("He said \"come\" {a \"note\"} \\\\\"bold\"\\\\ \"end\"")});
+    auto lines = NoteLines({QStringLiteral("He said \"come\" {a \"note\"} \\\\\"bold\"\\\\ \"end\"")});
     EXPECT_TRUE(FormatDOSNotePunctation(*lines));
     EXPECT_EQ((*lines)[0], QStringLiteral("He said \u201Ccome\u201D {a \"note\"} \\\\\"bold\"\\\\ \u201Cend\u201D"));
 
-    auto nested = LinesOf({QStringLiteral("\u2018Tis\u2019 and \"x\" John\u2019s")});
+    auto nested = NoteLines({QStringLiteral("\u2018Tis\u2019 and \"x\" John\u2019s")});
     EXPECT_TRUE(FormatDOSNotePunctation(*nested));
     EXPECT_EQ((*nested)[0], QStringLiteral("\u201CTis\u201D and \u2018x\u2019 John\u2019s"));
 
     Platform::TScopedScriptedDialogs dialogs;
-    auto odd = LinesOf({QStringLiteral("one \" quote")});
+    auto odd = NoteLines({QStringLiteral("one \" quote")});
     EXPECT_FALSE(FormatDOSNotePunctation(*odd));
     ASSERT_EQ(dialogs->Shown().size(), 1);
     EXPECT_EQ(dialogs->Shown()[0].Text, QStringLiteral("***Odd number of \"s in note."));
@@ -181,7 +176,7 @@ TEST_F(AutoFmtChars, PunctuationMovesInFrontOfFootnotes)
 
 TEST_F(AutoFmtChars, LinkAfterPunctuationBecomesFootnote)
 {
-    auto lines = LinesOf({QStringLiteral("word, \\\\#Gen 1:1\\\\."), QStringLiteral("as, see \\\\#Exo 2:3\\\\;")});
+    auto lines = NoteLines({QStringLiteral("word, \\\\#Gen 1:1\\\\."), QStringLiteral("as, see \\\\#Exo 2:3\\\\;")});
     FormatFootNotesInNote(*lines);
     EXPECT_EQ((*lines)[0], QStringLiteral("word. {\\\\#Gen 1:1\\\\}"));
     EXPECT_EQ((*lines)[1], QStringLiteral("as; {\\\\#Exo 2:3\\\\}"));
@@ -190,10 +185,10 @@ TEST_F(AutoFmtChars, LinkAfterPunctuationBecomesFootnote)
 TEST_F(AutoFmtChars, ImbeddedFootnotes)
 {
     int first = 0;
-    auto trailing = LinesOf({QStringLiteral("text"), QString(), QStringLiteral("{1} note"), QStringLiteral(" more")});
+    auto trailing = NoteLines({QStringLiteral("text"), QString(), QStringLiteral("{1} note"), QStringLiteral(" more")});
     EXPECT_FALSE(CheckForImbeddedFootNotes(*trailing, first));
     EXPECT_EQ(first, 2);
-    auto imbedded = LinesOf({QStringLiteral("text"), QString(), QStringLiteral("{1} note"), QStringLiteral("Prose")});
+    auto imbedded = NoteLines({QStringLiteral("text"), QString(), QStringLiteral("{1} note"), QStringLiteral("Prose")});
     EXPECT_TRUE(CheckForImbeddedFootNotes(*imbedded, first));
 }
 
@@ -201,7 +196,7 @@ TEST_F(AutoFmtChars, LexiconNumbersBecomeLinks)
 {
     EXPECT_EQ(FormatGreekHebrewHyperLink(QStringLiteral("G25")), QStringLiteral("{\\\\See Greek 25\\\\}"));
     EXPECT_EQ(FormatGreekHebrewHyperLink(QStringLiteral("H430")), QStringLiteral("{\\\\See Hebrew 0430\\\\}"));
-    auto lines = LinesOf({QStringLiteral("love G25 and God H430 here"), QStringLiteral("(G26), Hebrew")});
+    auto lines = NoteLines({QStringLiteral("love G25 and God H430 here"), QStringLiteral("(G26), Hebrew")});
     FormatGreekHebrewLookups(*lines);
     EXPECT_EQ((*lines)[0],
               QStringLiteral("love {\\\\See Greek 25\\\\} and God {\\\\See Hebrew 0430\\\\} here"));

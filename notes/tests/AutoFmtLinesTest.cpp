@@ -5,30 +5,21 @@
 
 #include "core/KyvTypes.h"
 #include "notes/AutoFmtHooks.h"
+#include "notes/tests/AutoFmtTestLines.h"
 #include "platform/StringList.h"
 
 #include <gtest/gtest.h>
 
 using namespace AutoFmt;
+using AutoFmtTest::NoteLines;
 using namespace NoteParagraph;
-
-namespace {
-
-std::unique_ptr<TStringList> Note(const QStringList &lines)
-{
-    auto list = std::make_unique<TStringList>();
-    list->SetLines(lines);
-    return list;
-}
-
-} // namespace
 
 TEST(AutoFmtLines, StripLines)
 {
-    auto empty = Note({QString(), QStringLiteral("  "), QString()});
+    auto empty = NoteLines({QString(), QStringLiteral("  "), QString()});
     StripLines(*empty);
     EXPECT_EQ(empty->Count(), 0);
-    auto note = Note({QString(), QStringLiteral("a  "), QString(), QStringLiteral(" "), QStringLiteral("b"), QString()});
+    auto note = NoteLines({QString(), QStringLiteral("a  "), QString(), QStringLiteral(" "), QStringLiteral("b"), QString()});
     StripLines(*note);
     EXPECT_EQ(note->ToQStringList(), (QStringList{QStringLiteral("a"), QString(), QStringLiteral("b")}));
 }
@@ -36,7 +27,7 @@ TEST(AutoFmtLines, StripLines)
 TEST(AutoFmtLines, HeaderLinesAreFencedAndKeepTheirBlanksAndLiterals)
 {
     const QString header = QStringLiteral("$$$ Gen 1:1 2024/01/01 \u00FFmark");
-    auto note = Note({QStringLiteral("text before"), header, QStringLiteral("text after")});
+    auto note = NoteLines({QStringLiteral("text before"), header, QStringLiteral("text after")});
     InsertBlankLinesAroundHeader(*note);
     ASSERT_EQ(note->Count(), 5);
     EXPECT_TRUE((*note)[1].isEmpty());
@@ -48,7 +39,7 @@ TEST(AutoFmtLines, HeaderLinesAreFencedAndKeepTheirBlanksAndLiterals)
 
 TEST(AutoFmtLines, BlankLinesAfterParagraphNumbersAndBeforeIndexLines)
 {
-    auto note = Note({QStringLiteral("$$"), QString(), QStringLiteral(" one blank"), QStringLiteral("  two blanks"),
+    auto note = NoteLines({QStringLiteral("$$"), QString(), QStringLiteral(" one blank"), QStringLiteral("  two blanks"),
                       QString(), QStringLiteral("&&& index")});
     DeleteBlankLineAfterParagraphNumber(*note);
     FormatIndex(*note);
@@ -74,7 +65,7 @@ TEST(AutoFmtLines, ParagraphMap)
          {{0, 1, ttFootNote}}},
     };
     for (const auto &c : cases) {
-        auto note = Note(c.lines);
+        auto note = NoteLines(c.lines);
         TParagraphs map;
         BuildParagraphMap(*note, map);
         ASSERT_EQ(map.size(), c.map.size()) << c.name;
@@ -84,7 +75,7 @@ TEST(AutoFmtLines, ParagraphMap)
             EXPECT_EQ(map[i].TextType, c.map[i].TextType) << c.name << " " << i;
         }
     }
-    auto empty = Note({});
+    auto empty = NoteLines({});
     TParagraphs map;
     BuildParagraphMap(*empty, map);
     EXPECT_TRUE(map.isEmpty());
@@ -104,7 +95,7 @@ TEST(AutoFmtLines, FormatParagraphsReflowsLastToFirst)
                                       bool hyperText, bool hebrew) {
         calls.append({row, kind, bible, hyperText, hebrew});
     });
-    auto note = Note({QStringLiteral("First paragraph"), QStringLiteral("goes on."), QString(),
+    auto note = NoteLines({QStringLiteral("First paragraph"), QStringLiteral("goes on."), QString(),
                       QStringLiteral("Second one."), QString(), QStringLiteral("Third.")});
     TWorkSpace workSpace;
     workSpace.AssociatedBibleVersion = 3;
@@ -125,7 +116,7 @@ TEST(AutoFmtLines, FormatParagraphsReflowsLastToFirst)
 TEST(AutoFmtLines, FootnoteParagraphIsSetSmall)
 {
     AutoFmtHooks.Edit_FormFmt.Set([](TWorkSpace &, TStringList &, int, TTextType, TNotePtr, bool, bool) {});
-    auto note = Note({QStringLiteral("Text of the note."), QString(), QStringLiteral("{1} The footnote"),
+    auto note = NoteLines({QStringLiteral("Text of the note."), QString(), QStringLiteral("{1} The footnote"),
                       QStringLiteral("   goes on")});
     TWorkSpace workSpace;
     FormatParagraphs(workSpace, *note);
@@ -136,7 +127,7 @@ TEST(AutoFmtLines, FootnoteParagraphIsSetSmall)
 
 TEST(AutoFmtLines, AnalyticalHeader)
 {
-    auto note = Note({QStringLiteral("header"), QStringLiteral("\\-"), QStringLiteral("body one"),
+    auto note = NoteLines({QStringLiteral("header"), QStringLiteral("\\-"), QStringLiteral("body one"),
                       QStringLiteral("body two")});
     TStringList header;
     HeaderExtract(*note, header);
@@ -147,7 +138,7 @@ TEST(AutoFmtLines, AnalyticalHeader)
     EXPECT_EQ((*note)[1], QStringLiteral("\\-"));
 
     // No flow-control line: the whole note is header and nothing is formatted.
-    auto plain = Note({QStringLiteral("a"), QStringLiteral("b")});
+    auto plain = NoteLines({QStringLiteral("a"), QStringLiteral("b")});
     HeaderExtract(*plain, header);
     EXPECT_EQ(plain->Count(), 0);
     EXPECT_EQ(header.Count(), 2);

@@ -3,22 +3,13 @@
 #include "notes/AutoFmtNotation.h"
 
 #include "core/NeighbourServices.h"
+#include "notes/tests/AutoFmtTestLines.h"
 #include "platform/StringList.h"
 
 #include <gtest/gtest.h>
 
 using namespace AutoFmt;
-
-namespace {
-
-std::unique_ptr<TStringList> NoteLines(const QStringList &lines)
-{
-    auto list = std::make_unique<TStringList>();
-    list->SetLines(lines);
-    return list;
-}
-
-} // namespace
+using AutoFmtTest::NoteLines;
 
 TEST(AutoFmtNotation, VerseStyles)
 {

@@ -1,7 +1,7 @@
 // Verse reference linking against the King James module that this build
 // tree's compiler made: every example of the linking rules, read back
 // through the engine's own resolver, and every verse of the Bible cited in
-// its standard form.
+// its standard form; the theme modules' layout, which reads the catalogue.
 #include "notes/AutoFmtRefs.h"
 
 #include "core/MainForm.h"
@@ -11,6 +11,7 @@
 #include "engine/DLLCalls.h"
 #include "engine/DLLHT.h"
 #include "notes/AutoFmtChars.h"
+#include "notes/AutoFmtLines.h"
 #include "notes/AutoFmtNotation.h"
 #include "platform/Dialogs.h"
 #include "textwin/tests/KjvEngine.h"
@@ -93,6 +94,7 @@ TEST_F(AutoFmtRefsTest, ExamplesOfTheLinkingRules)
         {"see \\\\#Gen 1.1\\\\ again", "see \\\\#Ge 1:1\\\\ again"},
         {"see Gen 51:1 here", "see \\\\#Ge 51:1???\\\\ here"},
         {"a call f() stays, (Gen 1:1) too", "a call f() stays, {\\\\#Ge 1:1\\\\} too"},
+        {"\\\\#Gen 1:1\\\\ \\\\bold\\\\ text", "\\\\#Ge 1:1\\\\ \\\\bold\\\\ text"},
     };
     for (const auto &c : cases) {
         const QString once = Link(QString::fromUtf8(c.text));
@@ -210,4 +212,67 @@ TEST_F(AutoFmtRefsTest, EveryVerseInItsStandardForm)
         ADD_FAILURE() << it.key().toStdString() << ": " << it.value().size() << ", first "
                       << it.value().mid(0, 5).join(QStringLiteral(" | ")).toStdString();
     EXPECT_EQ(linked, 31102);
+}
+
+TEST_F(AutoFmtRefsTest, ThemeModulesLayout)
+{
+    QFile topics(userData_ + QStringLiteral("ThemeIndex.Txt"));
+    ASSERT_TRUE(topics.open(QIODevice::WriteOnly));
+    topics.write("00001 Abraham's faith\r\n00002 The covenant  \r\n00003 Grace\r\n");
+    topics.close();
+
+    QStringList index = {QStringLiteral("\\="),        QStringLiteral("FAITH - HOPE"),
+                         QStringLiteral("ABRAHAM AND DAVID II"), QStringLiteral("SEE ALSO"),
+                         QStringLiteral("\\\\2\\\\"),  QStringLiteral("\\\\7\\\\"),
+                         QString(),                    QStringLiteral("  # Gen 1:1"),
+                         QStringLiteral("cf Heb 11")};
+    TWorkSpace workSpace;
+    workSpace.NoteType = VSN;
+    workSpace.NotePtr = kjv_.AddBible(QStringLiteral("_ThemeIndex"), mcBible);
+    workSpace.Lines = &index;
+    FormatTopicalIndex(workSpace);
+    EXPECT_EQ(index, (QStringList{QStringLiteral("FAITH \u2014 HOPE"), QStringLiteral("Abraham And David II"),
+                                  QStringLiteral("See Also"),
+                                  QStringLiteral("The covenant {\\\\See Themes on 2\\\\}"),
+                                  QStringLiteral("\\\\7\\\\ *** Index Too Large"),
+                                  QStringLiteral("\\!cf.\\! {\\\\# Gen 1:1\\\\}"), QStringLiteral("\\!cf.\\! Heb 11")}));
+
+    QStringList themes = {QStringLiteral("\\\\1\\\\"), QStringLiteral("ABRAHAM")};
+    workSpace.NotePtr = kjv_.AddBible(QStringLiteral("_THEMES"), mcBible);
+    workSpace.Lines = &themes;
+    FormatTopicalIndex(workSpace);
+    EXPECT_EQ(themes, (QStringList{QStringLiteral("\\="), QStringLiteral("Abraham's faith {\\\\See 1\\\\}"),
+                                   QStringLiteral("ABRAHAM")}));
+
+    // Any other module is left as it is.
+    QStringList other = {QStringLiteral("ABRAHAM"), QStringLiteral("\\\\1\\\\")};
+    workSpace.NotePtr = 0;
+    workSpace.Lines = &other;
+    FormatTopicalIndex(workSpace);
+    EXPECT_EQ(other, (QStringList{QStringLiteral("ABRAHAM"), QStringLiteral("\\\\1\\\\")}));
+}
+
+TEST(AutoFmtRefsText, BoldingNextToALinkIsHeldDuringTheScan)
+{
+    EXPECT_EQ(ReplaceBoldingAfterBoldedReference(QStringLiteral("\\\\#Gen 1:1\\\\ \\\\note\\\\ x")),
+              QStringLiteral("\\\\#Gen 1:1\\\\ ()note() x"));
+    EXPECT_EQ(ReplaceBoldingBeforeBoldedReference(QStringLiteral("\\\\a\\\\ \\\\b\\\\ \\\\#Gen 1:1\\\\")),
+              QStringLiteral("\\\\a() ()b\\\\ \\\\#Gen 1:1\\\\"));
+    EXPECT_EQ(FindNextBalancedCode(QStringLiteral("ab  \\\\x"), QStringLiteral("\\\\"), 2, true), 4);
+    EXPECT_EQ(FindNextBalancedCode(QStringLiteral("ab x\\\\"), QStringLiteral("\\\\"), 2, true), -1);
+    EXPECT_EQ(FindNextBalancedCode(QStringLiteral("ab x"), QStringLiteral("\\\\"), 0, false), -1);
+}
+
+TEST(AutoFmtRefsText, PassageCommasAndChapters)
+{
+    EXPECT_EQ(FormatPassageCommas(QStringLiteral("#Gen 1:1,Exo 2:3"), 0), QStringLiteral("#Gen 1:1 Exo 2:3"));
+    EXPECT_EQ(FormatPassageCommas(QStringLiteral("#Gen 1:1,2:3"), 0), QStringLiteral("#Gen 1:1 2:3"));
+    EXPECT_EQ(FormatPassageCommas(QStringLiteral("#Gen 1:1,3"), 0), QStringLiteral("#Gen 1:1,3"));
+    EXPECT_TRUE(IsChapterOnly(QStringLiteral("Acts 2")));
+    EXPECT_FALSE(IsChapterOnly(QStringLiteral("#Ac 2:1")));
+    const QString text = QStringLiteral("see 1 John");
+    int scan = 6, start = 7;
+    AdjustForNumberedBooknames(text, scan, start);
+    EXPECT_EQ(start, 5);
+    EXPECT_EQ(scan, 4);
 }
