@@ -69,6 +69,32 @@ bool IsFootNoteMarkerInNote(const QString &s)
     return inner.size() >= 2 && UniCode::IsLower(inner[0]) && allDigits(QStringView(inner).mid(1));
 }
 
+QString StripFootnoteMarkers(const QString &Text)
+{
+    if (Text.size() >= 2 && IsFootNoteMarkerInNote(Text))
+        return Text.mid(1, Text.size() - 2);
+    return Text;
+}
+
+QString ProcessGreekHebrewLookup(const QString &Text)
+{
+    const QString stripped = StripFootnoteMarkers(Text);
+    if (stripped.size() < 2)
+        return Text;
+    const QString upper = UniCode::ToUpper(stripped);
+    const QString digits = upper.mid(1);
+    for (const QChar c : digits)
+        if (c < u'0' || c > u'9')
+            return Text;
+    if (upper[0] == u'G')
+        return digits;
+    if (upper[0] == u'H')
+        return digits.startsWith(u'0') ? digits : QLatin1Char('0') + digits;
+    return Text;
+}
+
+bool IsGreekHebrewLookup(const QString &Text) { return ProcessGreekHebrewLookup(Text) != Text; }
+
 bool IsFormattingCode(const QString &s, int index)
 {
     auto at = [&](int i) { return i >= 1 && i <= Length(s) ? s[i - 1] : QChar(u' '); };

@@ -20,6 +20,13 @@ bool IsBatchSeparator(const QString &s);
 bool IsGoTo(const QString &s);
 bool IsNoteIndexMarker(const QString &s);
 bool IsFootNoteMarkerInNote(const QString &s);
+// A footnote marker without its first and last characters; any other text as it is.
+QString StripFootnoteMarkers(const QString &Text);
+// "G" + digits gives the digits (a Greek Strong's number), "H" + digits the
+// digits with a leading "0" (a Hebrew one), in either case, also inside a
+// footnote marker; other text comes back unchanged.
+QString ProcessGreekHebrewLookup(const QString &Text);
+bool IsGreekHebrewLookup(const QString &Text);
 // The character at Index (1-based) is part of a two-character escape.
 bool IsFormattingCode(const QString &s, int index);
 // "(" chapter ":" verse ")", possibly inside the small-text code "\!".

@@ -17,6 +17,7 @@
 #include "engine/DLLHT.h"
 #include "engine/DLLNotes.h"
 #include "engine/DLLVTxt.h"
+#include "notes/AutoFmtChars.h"
 #include "platform/StringList.h"
 #include "search/Analytical.h"
 #include "search/AnalyticalSymbols.h"
@@ -212,8 +213,8 @@ int ProcessHyperText(const TPointerText &At, THT &HT, TNoteType NoteType, TNoteP
     const int r = SetTrueReturnValue(h);
     if (w.isEmpty() && h.isEmpty())
         return 0;
-    if (IsGreekHebrewLookupCode(w))
-        h = FormatGreekHebrewHyperLink(w);
+    if (Common::IsGreekHebrewLookup(w))
+        h = AutoFmt::FormatGreekHebrewHyperLink(w);
     QString plain;
     for (const QChar c : std::as_const(w)) {
         if (AnalyticalSymbols::IsGrammarSymbol(c))
@@ -433,24 +434,6 @@ bool IsLatinWord(const QString &Word)
 {
     THT scratch;
     return IsLatinWord(Word, scratch);
-}
-
-bool IsGreekHebrewLookupCode(const QString &Word)
-{
-    if (Word.size() < 2)
-        return false;
-    const QChar kind = Word.front().toUpper();
-    return (kind == QLatin1Char('G') || kind == QLatin1Char('H')) && AllDigits(Word.mid(1));
-}
-
-QString FormatGreekHebrewHyperLink(const QString &Word)
-{
-    if (!IsGreekHebrewLookupCode(Word))
-        return QString();
-    const bool hebrew = Word.front().toUpper() == QLatin1Char('H');
-    const QString key = hebrew ? QStringLiteral("0") + Word.mid(1) : Word.mid(1);
-    return QStringLiteral("{\\See ") + (hebrew ? QStringLiteral("Hebrew ") : QStringLiteral("Greek ")) + key +
-           QStringLiteral("\\}");
 }
 
 // ------------------------------------------------------------------ Latin parser

@@ -79,10 +79,6 @@ bool IsVerseReferencesOrHyperlink(const QString &Text, THT &HT, TNoteType NoteTy
 bool IsDictionaryWord(const QString &Word, THT &HT);
 bool IsLatinWord(const QString &Word, THT &HT);
 bool IsLatinWord(const QString &Word);
-// "G123" and "H123" (either case): a lexicon lookup code, and its link
-// ("{\See Greek 123\}", "{\See Hebrew 0123\}").
-bool IsGreekHebrewLookupCode(const QString &Word);
-QString FormatGreekHebrewHyperLink(const QString &Word);
 
 // ---- the Latin parser
 // The description the last Latin word or Greek parsing code gave.

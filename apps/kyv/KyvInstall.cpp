@@ -22,6 +22,8 @@
 #include "install/Restore.h"
 #include "install/InstallServices.h"
 #include "install/ui/RestoreForm.h"
+#include "notes/AutoFmtNotation.h"
+#include "notes/NotesInstall.h"
 #include "core/ui/StartupStatus.h"
 #include "search/Analytical.h"
 #include "search/AnalyticalSymbols.h"
@@ -108,6 +110,8 @@ void InstallRestoreQueries()
 void InstallBuilderQueries()
 {
     Services::CompileDialogQueries.IsDemoModule.Set(&CompileModule::IsDemoModule);
+    // The builders cannot link the notes library's hooks the other way round.
+    Services::NoteEditorChecks.IsVerseTextMarker.Set(&AutoFmt::IsVerseTextMarker);
     Services::NoteContentChecks.FormatDeleteFootNoteIndexEntries.Set(
         [](TStringList &lines) { DLLNotes::FormatDeleteFootNoteIndexEntries(lines, QString()); });
 }
@@ -171,6 +175,7 @@ void InstallServices()
     Bookkeeping::InstallServices();
     Search::InstallServices();
     Search::InstallUiServices();
+    Notes::InstallServices();
     Services::NoteContentChecks.MoveSymbolsToEndOfWord.Set(&AnalyticalSymbols::MoveSymbolsToEndOfWord);
     Services::NoteContentChecks.IsAnalytical.Set([](const QString &name) { return Analytical::IsAnalytical(name); });
     Services::NoteContentChecks.ConvertUnicodeToKyvGreekHebrew.Set([](const QString &line, const QString &location) {

@@ -1,8 +1,10 @@
 // What a pop-up is about and what it shows: the Latin parser run as the
 // user's command with a time limit, the link kinds that need no module, and
 // the markup clean-up of pop-up text.
+#include "core/CommonMarkup.h"
 #include "core/KyvTypes.h"
 #include "core/WinSysLog.h"
+#include "notes/AutoFmtChars.h"
 #include "testing/TestSupport.h"
 #include "textwin/FloatExt.h"
 
@@ -122,12 +124,15 @@ TEST(FloatExtText, LexiconLookupCodesBecomeLexiconLinks)
         const char *word;
         const char *link;
     };
+    // The pop-up takes the auto formatter's lexicon link for a lookup code.
     const TCase cases[] = {
-        {"G25", "{\\See Greek 25\\}"}, {"h157", "{\\See Hebrew 0157\\}"}, {"G", ""}, {"X25", ""}, {"G2a", ""},
+        {"G25", "{\\\\See Greek 25\\\\}"}, {"h157", "{\\\\See Hebrew 0157\\\\}"}, {"G", ""}, {"X25", ""}, {"G2a", ""},
     };
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.word);
-        EXPECT_EQ(FloatExt::FormatGreekHebrewHyperLink(QString::fromLatin1(c.word)), QString::fromLatin1(c.link));
+        const QString word = QString::fromLatin1(c.word);
+        EXPECT_EQ(Common::IsGreekHebrewLookup(word) ? AutoFmt::FormatGreekHebrewHyperLink(word) : QString(),
+                  QString::fromLatin1(c.link));
     }
 }
 

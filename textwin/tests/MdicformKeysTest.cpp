@@ -3,6 +3,7 @@
 // picture windows, clicks and double clicks, lookup keys of words, and the
 // caption's marks; the double click's own lookup through a topic module's
 // word index and its verse-number path into the default note set.
+#include "core/CommonMarkup.h"
 #include "textwin/tests/KjvNoteSetFixture.h"
 
 #include "core/NeighbourServices.h"
@@ -105,8 +106,8 @@ TEST(MdicformLookupKeys, StrongsNumbersBecomeLookupKeys)
     };
     for (const auto &c : cases) {
         const QString word = QString::fromLatin1(c.word);
-        EXPECT_EQ(MdicformKeys::ProcessGreekHebrewLookup(word), QString::fromLatin1(c.key)) << c.word;
-        EXPECT_EQ(MdicformKeys::IsGreekHebrewLookup(word), word != QString::fromLatin1(c.key)) << c.word;
+        EXPECT_EQ(Common::ProcessGreekHebrewLookup(word), QString::fromLatin1(c.key)) << c.word;
+        EXPECT_EQ(Common::IsGreekHebrewLookup(word), word != QString::fromLatin1(c.key)) << c.word;
     }
 }
 

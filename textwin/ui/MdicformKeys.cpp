@@ -475,39 +475,11 @@ bool Vrs_DblClick(TMdiChild *Child)
         if (Child->FormId != ctNTS && !link.isEmpty() && DispNote::DispNote_FollowLink(Child, link))
             return true;
     }
-    const QString lookupKey = ProcessGreekHebrewLookup(box->GetWordAtCaret(false));
+    const QString lookupKey = Common::ProcessGreekHebrewLookup(box->GetWordAtCaret(false));
     if (lookupKey.trimmed().isEmpty())
         return false;
     return Hooks.LookupWord(Child, lookupKey);
 }
-
-// ------------------------------------------------------------------ lookup keys
-
-QString StripFootnoteMarkers(const QString &Text)
-{
-    if (Text.size() >= 2 && Common::IsFootNoteMarkerInNote(Text))
-        return Text.mid(1, Text.size() - 2);
-    return Text;
-}
-
-QString ProcessGreekHebrewLookup(const QString &Text)
-{
-    const QString stripped = StripFootnoteMarkers(Text);
-    if (stripped.size() < 2)
-        return Text;
-    const QString upper = UniCode::ToUpper(stripped);
-    const QString digits = upper.mid(1);
-    for (const QChar c : digits)
-        if (c < u'0' || c > u'9')
-            return Text;
-    if (upper[0] == u'G')
-        return digits;
-    if (upper[0] == u'H')
-        return digits.startsWith(u'0') ? digits : QLatin1Char('0') + digits;
-    return Text;
-}
-
-bool IsGreekHebrewLookup(const QString &Text) { return ProcessGreekHebrewLookup(Text) != Text; }
 
 TVerseListArray SelectedFootnoteVerseToList(TMdiChild *Child)
 {

@@ -79,14 +79,7 @@ void TxtBoxClick(TMdiChild *Child);
 bool TxtBox_DblClick(TMdiChild *Child);
 bool Vrs_DblClick(TMdiChild *Child);
 
-// ---- Lookup keys
-// A footnote marker without its first and last characters; any other text as it is.
-QString StripFootnoteMarkers(const QString &Text);
-// "G" + digits gives the digits (a Greek Strong's number), "H" + digits the
-// digits with a leading "0" (a Hebrew one), in either case; other text comes
-// back unchanged.
-QString ProcessGreekHebrewLookup(const QString &Text);
-bool IsGreekHebrewLookup(const QString &Text);
+// ---- Lookup keys (the keys themselves: Common::ProcessGreekHebrewLookup)
 // The verses of the hypertext at the caret of the box, resolved against the
 // current Bible version (element 0 the count).
 TVerseListArray SelectedFootnoteVerseToList(TMdiChild *Child);

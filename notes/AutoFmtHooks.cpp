@@ -1,0 +1,7 @@
+#include "notes/AutoFmtHooks.h"
+
+namespace AutoFmt {
+
+TAutoFmtHooks AutoFmtHooks;
+
+} // namespace AutoFmt
