@@ -22,6 +22,7 @@
 #include "install/Restore.h"
 #include "install/InstallServices.h"
 #include "install/ui/RestoreForm.h"
+#include "notes/ui/NotesUiInstall.h"
 #include "core/ui/StartupStatus.h"
 #include "search/Analytical.h"
 #include "search/AnalyticalSymbols.h"
@@ -183,6 +184,8 @@ void InstallServices()
     DictionaryWindows::Install();
     CompilerTools::InstallBuilders();
     CompilerDialogs::InstallUi();
+    // After the compiler's dialogs: listings open in the notes editor.
+    Notes::InstallUiServices();
     CompileModule::Hooks().IniRegistryWrite.Set(&Configur::IniRegistryWrite);
     CompileModule::Hooks().GetRestoreCompilePath.Set(&Restore::GetRestoreCompilePath);
     BMBldNts::RegisterNoteBuilder();
