@@ -5,7 +5,14 @@
 // the main menu while editors are open, and failed saves.
 #include "textwin/tests/KjvNoteSetFixture.h"
 
+#include "compiler/CompileModule.h"
 #include "core/MsgIds.h"
+#include "core/NeighbourServices.h"
+#include "core/Services.h"
+#include "core/ui/CommonDialogs.h"
+#include "shell/FrameHooks.h"
+#include "shell/ShellCommands.h"
+#include "textwin/ui/Clpbrd.h"
 #include "core/WinSysMessages.h"
 #include "engine/DLLNotes.h"
 #include "notes/ui/BasicEd.h"
@@ -19,6 +26,8 @@
 #include "testing/TestSupport.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
@@ -373,6 +382,73 @@ TEST_P(BasicEdTest, CtrlZAsksWithTheCountAndUndoes)
     EXPECT_TRUE(dialogs->Shown().last().Text.endsWith(QStringLiteral(" (2)"))) << dialogs->Shown().last().Text.toStdString();
     EXPECT_EQ(editor->MwpBox->toPlainText(), QStringLiteral("God so loved the world: a note. added"));
     EXPECT_EQ(editor->TBCheckpointNumber->text(), QStringLiteral("1"));
+}
+
+TEST_P(BasicEdTest, TheProgramsHooksReachTheEditor)
+{
+    // The compiler's listing opens for editing.
+    const QString listing = ScratchFile(QStringLiteral("Listing.Lst"), {QStringLiteral("Error in line 4")});
+    CompileModule::Hooks().EditFile(listing, QString());
+    ASSERT_NE(BasicEd::CurrentEditor(), nullptr);
+    EXPECT_EQ(BasicEd::CurrentEditor()->MwpBox->toPlainText(), QStringLiteral("Error in line 4"));
+    EXPECT_TRUE(Services::NotesQueries.IsBasicEditorForm(BasicEd::CurrentEditor()));
+    EXPECT_TRUE(Clpbrd::IsEditorTarget());
+
+    // The main window's close asks about unsaved text, saves or drops it.
+    FrameHooks::THooks &frame = FrameHooks::Hooks();
+    EXPECT_FALSE(frame.EditorHasUnsavedText());
+    Type(BasicEd::CurrentEditor(), QStringLiteral(" fixed"));
+    EXPECT_TRUE(frame.EditorHasUnsavedText());
+    EXPECT_TRUE(frame.EditorSave());
+    EXPECT_FALSE(frame.EditorHasUnsavedText());
+    Type(BasicEd::CurrentEditor(), QStringLiteral(" dropped"));
+    frame.EditorDiscard();
+    EXPECT_FALSE(frame.EditorHasUnsavedText());
+    QFile file(listing);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(file.readAll()), QStringLiteral("Error in line 4 fixed\r\n"));
+
+    // Edit Text File: the chosen file opens; Edit Paste pastes into it.
+    const QString text = ScratchFile(QStringLiteral("Study.Txt"), {QStringLiteral("Study")});
+    CommonDialogs::TScopedScriptedDialogs files;
+    CommonDialogs::TDialogAnswer answer;
+    answer.Accepted = true;
+    answer.FileName = text;
+    files->Queue(answer);
+    ShellCommands::Handler(miEditTextFile)(nullptr);
+    ASSERT_EQ(files->Shown().size(), 1);
+    ASSERT_NE(BasicEd::CurrentEditor(), nullptr);
+    EXPECT_EQ(BasicEd::CurrentEditor()->MwpBox->toPlainText(), QStringLiteral("Study"));
+    QApplication::clipboard()->setText(QStringLiteral(" pasted"));
+    ShellCommands::Handler(miEditPaste)(nullptr);
+    EXPECT_TRUE(BasicEd::CurrentEditor()->MwpBox->toPlainText().contains(QStringLiteral(" pasted")));
+
+    // The last close ends the editor's hold on the clipboard.
+    Services::NotesEditor.CloseAllBasicEditors();
+    FlushDeletes();
+    EXPECT_FALSE(BasicEd::IsBasicEditorActive());
+    EXPECT_FALSE(Clpbrd::IsEditorTarget());
+}
+
+TEST_P(BasicEdTest, TypingStopsAtTheLimitButALongerTextLoadsWhole)
+{
+    const QString path = ScratchFile(QStringLiteral("Long.Txt"),
+                                     {QString(MbCntrl::MaxMemoTextLength + 10, QLatin1Char('a'))});
+    QObject *opened = BasicEd::BasicEditorFormInit(nullptr, ntUndefined, -1, -1, path, QString(), 0, 0, esForm);
+    auto *editor = static_cast<BasicEd::TBasicEditor *>(opened);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->MwpBox->toPlainText().size(), MbCntrl::MaxMemoTextLength + 10) << "nothing is cut";
+    Type(editor, QStringLiteral("b"));
+    EXPECT_FALSE(editor->MwpBox->toPlainText().endsWith(u'b')) << "typing past the limit is refused";
+    BasicEd::ResetEditors();
+    FlushDeletes();
+
+    const QString shortFile = ScratchFile(QStringLiteral("Short.Txt"), {QStringLiteral("abc")});
+    editor = static_cast<BasicEd::TBasicEditor *>(
+        BasicEd::BasicEditorFormInit(nullptr, ntUndefined, -1, -1, shortFile, QString(), 0, 0, esForm));
+    ASSERT_NE(editor, nullptr);
+    Type(editor, QStringLiteral("d"));
+    EXPECT_EQ(editor->MwpBox->toPlainText(), QStringLiteral("abcd"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, BasicEdTest, ::testing::Values(false, true),
