@@ -6,6 +6,7 @@
 #include "core/CommonNoteSets.h"
 #include "core/MainForm.h"
 #include "core/WinSysLog.h"
+#include "core/ui/CommonControls.h"
 #include "core/WinSysMessages.h"
 #include "engine/BibleFil.h"
 #include "notes/ui/MbCntrlMemo.h"
@@ -100,6 +101,7 @@ QObject *BasicEditorFormInit(QObject *Sender, TNoteType NoteType, TNotePtr NoteP
             if (EditorSource == esFormPost)
                 editor->CallerForm = Sender;
             OpenEditors().append(editor);
+            BasicEditorSetColor();
             CmdEditorNextInitial();
             Current() = editor;
             EnableMainMenuItems(false);
@@ -172,19 +174,14 @@ void BasicEditorMinimizeRestore(bool Visible)
 
 void BasicEditorSetColor()
 {
-    // The editor window colour of the options.
-    const QColor back = QColor::fromRgb(KyvTypes::Opt.BackColor[wcEditorWindow] & 0xFF,
-                                        (KyvTypes::Opt.BackColor[wcEditorWindow] >> 8) & 0xFF,
-                                        (KyvTypes::Opt.BackColor[wcEditorWindow] >> 16) & 0xFF);
-    const QColor text = QColor::fromRgb(KyvTypes::Opt.TextColor[wcEditorWindow] & 0xFF,
-                                        (KyvTypes::Opt.TextColor[wcEditorWindow] >> 8) & 0xFF,
-                                        (KyvTypes::Opt.TextColor[wcEditorWindow] >> 16) & 0xFF);
-    if (KyvTypes::Opt.BackColor[wcEditorWindow] == KyvTypes::Opt.TextColor[wcEditorWindow])
-        return; // not configured: keep the system's colours
+    const TColor back = KyvTypes::Opt.BackColor[wcEditorWindow];
+    const TColor text = KyvTypes::Opt.TextColor[wcEditorWindow];
+    if (back == text)
+        return; // not configured: the system's colours stay
     for (TBasicEditor *editor : OpenEditors()) {
         QPalette palette = editor->MwpBox->palette();
-        palette.setColor(QPalette::Base, back);
-        palette.setColor(QPalette::Text, text);
+        palette.setColor(QPalette::Base, Common::ToQColor(back));
+        palette.setColor(QPalette::Text, Common::ToQColor(text));
         editor->MwpBox->setPalette(palette);
     }
 }
