@@ -430,6 +430,23 @@ TEST_P(BasicEdTest, TheProgramsHooksReachTheEditor)
     EXPECT_FALSE(Clpbrd::IsEditorTarget());
 }
 
+TEST_P(BasicEdTest, ANoteNotWrittenYetOpensEmptyWithItsHintAside)
+{
+    QObject *opened =
+        BasicEd::BasicEditorFormInit(nullptr, NTS, commentary, Genesis1v1, QString(), QString(), 0, 0, esForm);
+    auto *editor = static_cast<BasicEd::TBasicEditor *>(opened);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->MwpBox->toPlainText().isEmpty());
+    EXPECT_FALSE(editor->MwpBox->placeholderText().isEmpty());
+    EXPECT_TRUE(editor->windowTitle().contains(QStringLiteral("(Ge 1:1)")) ||
+                editor->windowTitle().contains(QStringLiteral("(Gen 1:1)")))
+        << editor->windowTitle().toStdString();
+    Type(editor, QStringLiteral("In the beginning."));
+    dialogs->Queue(Platform::dbYes);
+    EXPECT_TRUE(Close(editor));
+    EXPECT_EQ(NoteText(Genesis1v1), QStringList{"In the beginning."});
+}
+
 TEST_P(BasicEdTest, TypingStopsAtTheLimitButALongerTextLoadsWhole)
 {
     const QString path = ScratchFile(QStringLiteral("Long.Txt"),

@@ -118,6 +118,7 @@ void TBasicEditor::FormCreate()
         ToolButtons[i]->setToolTip(Msgs::FormMessageLine(hints, i + 2, QString()));
     CmdHelp->setToolTip(Msgs::FormMessageLine(hints, 18, QString()));
     MwpBoxHint = Msgs::FormMessageLine(hints, 19, QStringLiteral("Text of the note"));
+    MwpBox->setPlaceholderText(MwpBoxHint);
     CmdEditorNext->setToolTip(Msgs::FormMessageLine(hints, 20, QString()));
     MbCntrl::MemoInit(MwpBox, QFont(KyvTypes::Opt.EditorFontName.isEmpty() ? QStringLiteral("DejaVu Sans Mono")
                                                                             : KyvTypes::Opt.EditorFontName,
@@ -252,7 +253,9 @@ bool TBasicEditor::FormInit(QObject *SenderObject, TNoteType NoteType, TNotePtr 
     }
     setWindowTitle(FormTitle);
     if (!loaded) {
-        WorkLines = QStringList{MwpBoxHint};
+        // The hint is shown, never held as text: a save must not write it
+        // into the note.
+        WorkLines.clear();
         selStart = 0;
     }
     MwpBox->setPlainText(WorkLines.join(u'\n'));
@@ -298,14 +301,16 @@ bool TBasicEditor::LoadText(QObject *SenderObject)
                 item = reference.trimmed();
         }
         FormTitle = title + QStringLiteral(" (") + item + QLatin1Char(')');
-        if (!Editrtns::Edit_FormLoadTextFile(lines, QString(), etNoteSet, StdWS.NoteType, StdWS.NotePtr,
-                                             StdWS.NoteNmbr))
-            return false;
-        // The header's time stamp is shown in the caption.
+        // A note the set does not hold yet reads as empty: it is written
+        // by the first save.
         QString header;
         TStringList raw;
-        if (DLLNotes::NoteTextRead(StdWS.NoteType, StdWS.NotePtr, StdWS.NoteNmbr, header, raw))
-            TimeStamp = header;
+        if (!DLLNotes::NoteTextRead(StdWS.NoteType, StdWS.NotePtr, StdWS.NoteNmbr, header, raw))
+            return false;
+        TimeStamp = header;
+        if (raw.Count() > 0 && !Editrtns::Edit_FormLoadTextFile(lines, QString(), etNoteSet, StdWS.NoteType,
+                                                                StdWS.NotePtr, StdWS.NoteNmbr))
+            return false;
         StdWS.FileName.clear();
     }
     Q_UNUSED(SenderObject);

@@ -114,6 +114,9 @@ QObject *BasicEditorFormInit(QObject *Sender, TNoteType NoteType, TNotePtr NoteP
         }
         Current()->BringToFront();
         QApplication::processEvents();
+        // Windows the request closed or activated may cover the editor for
+        // a moment: it comes forward again once they have settled.
+        editor->BringToFrontTimer->Restart(1000);
         Platform::PostWindowMessage(editor, WinSys::CM_BasicEditorFocus, 0, 0);
         editor->UpdateFormCaptionTimer();
         return editor;
