@@ -11,6 +11,7 @@
 #include "core/Services.h"
 #include "core/ui/CommonDialogs.h"
 #include "shell/FrameHooks.h"
+#include "shell/MenuCommands.h"
 #include "shell/ShellCommands.h"
 #include "textwin/ui/Clpbrd.h"
 #include "core/WinSysMessages.h"
@@ -266,25 +267,38 @@ TEST(BasicEdHelpers, RemoveSpuriousIndentAndRichTextOffsets)
 
 TEST_P(BasicEdTest, TheLastCloseEnablesTheMainMenuAndExitWaitsForSavedText)
 {
-    QAction *exit = host->findChild<QAction *>(QStringLiteral("FileExit"));
+    // The main window's items, named as the program's menu names them.
+    const int waiting[] = {miToolsAddSupplementaryMaterial, miDeskTopLoad, miEditTools, miFileExit,
+                           miImportModule, miToolsGenerationControlFile, miToolsReconfigureSystem,
+                           miToolsCopyCDFilesToDisk, miToolsDeleteFilesFromDisk, miToolsRestore,
+                           miToolsDirectoryBackup, miWindowResourcesMenu};
+    QList<QAction *> items;
+    for (int id : waiting) {
+        items << new QAction(host.get());
+        items.last()->setObjectName(MenuCommands::ItemName(id));
+    }
+    QAction *exit = host->findChild<QAction *>(MenuCommands::ItemName(miFileExit));
+    ASSERT_NE(exit, nullptr);
     QObject *opened =
         BasicEd::BasicEditorFormInit(nullptr, NTS, commentary, John3v16, QString(), QString(), 0, 0, esForm);
     auto *editor = static_cast<BasicEd::TBasicEditor *>(opened);
     ASSERT_NE(editor, nullptr);
+    for (QAction *item : items)
+        EXPECT_FALSE(item->isEnabled()) << item->objectName().toStdString();
     Type(editor, QStringLiteral("x"));
     editor->UpdateSaveRequiredStatus->Stop();
     editor->UpdateSaveRequiredStatusTimer();
     EXPECT_TRUE(editor->SaveState);
-    if (exit)
-        EXPECT_FALSE(exit->isEnabled());
+    EXPECT_FALSE(exit->isEnabled()) << "Exit waits while the text is changed";
     EXPECT_FALSE(BasicEd::IsBasicEditorDataSaved());
     EXPECT_TRUE(editor->TBSaveClick(editor->ToolButtons[BasicEd::tbSave]));
     EXPECT_TRUE(BasicEd::IsBasicEditorDataSaved());
-    if (exit)
-        EXPECT_TRUE(exit->isEnabled());
+    EXPECT_TRUE(exit->isEnabled());
     EXPECT_TRUE(Close(editor));
     EXPECT_EQ(BasicEd::CurrentEditor(), nullptr);
     EXPECT_FALSE(BasicEd::IsBasicEditorActive());
+    for (QAction *item : items)
+        EXPECT_TRUE(item->isEnabled()) << item->objectName().toStdString();
 }
 
 TEST_P(BasicEdTest, ClosingNotifiesBySource)

@@ -92,11 +92,13 @@ bool TBasicEditor::TBSaveClick(QObject *SaveSender)
         TBSaveState(true);
         return false;
     }
+    // The saved text first: the state change asks every editor whether its
+    // text is saved.
+    WorkLines = EditLines(MwpBox);
+    MemoText = MwpBox->toPlainText();
     const QString stamp = TimeStamp;
     TBSaveState(false);
     TimeStamp = stamp;
-    WorkLines = EditLines(MwpBox);
-    MemoText = MwpBox->toPlainText();
     if (MbCntrl::GetSelStart(MwpBox) != position.SelStart)
         MbCntrl::MemoRestorePosition(QStringLiteral("TBasicEditor.TBSaveClick"), MwpBox, position, false);
     UpdateFormCaptionTimer();
