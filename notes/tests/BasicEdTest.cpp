@@ -73,7 +73,10 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         Notes::InstallUiServices();
-        commentary = CreateSet(QStringLiteral("Commentary on the Gospels"), mcNotes);
+        commentary = CreateSet(QStringLiteral("Gsp"), mcNotes);
+        ASSERT_TRUE(BibleFil::BibleCtl->FindModuleType(NTS, commentary));
+        BibleFil::BibleCtl->SetModuleTitle(QStringLiteral("Commentary on the Gospels"));
+        BibleFil::BibleCtl->EndAccess();
         Write(NTS, commentary, John3v16, {QStringLiteral("God so loved the world: a note.")});
     }
     void TearDown() override
@@ -144,9 +147,12 @@ TEST_P(BasicEdTest, EditNoteTypeCloseYesSavesAndTheWindowShowsIt)
     ASSERT_NE(child, nullptr);
     BasicEd::TBasicEditor *editor = EditFromWindow(child);
     ASSERT_NE(editor, nullptr);
-    EXPECT_TRUE(editor->windowTitle().contains(QStringLiteral("(Joh 3:16)"))) << editor->windowTitle().toStdString();
-    EXPECT_TRUE(editor->windowTitle().contains(QStringLiteral("Row="))) << editor->windowTitle().toStdString();
-    EXPECT_TRUE(editor->windowTitle().contains(QStringLiteral("Col=")));
+    EXPECT_TRUE(editor->windowTitle().startsWith(
+        QStringLiteral("Commentary on the Gospels (Joh 3:16), Row=1/1 (100%) Col=")))
+        << editor->windowTitle().toStdString();
+    EXPECT_TRUE(editor->windowTitle().endsWith(QStringLiteral(" 2024/05/01 10:30")) ||
+                editor->windowTitle().endsWith(QStringLiteral("<2024/05/01 10:30>")))
+        << "the note's time stamp: " << editor->windowTitle().toStdString();
     EXPECT_EQ(editor->MwpBox->toPlainText(), QStringLiteral("God so loved the world: a note."));
 
     QString before;

@@ -293,7 +293,14 @@ bool TBasicEditor::LoadText(QObject *SenderObject)
     } else {
         if (!BibleFil::BibleCtl)
             return false;
-        const QString title = BibleFil::BibleCtl->Title(StdWS.NoteType, StdWS.NotePtr);
+        TBibleCtl *catalogue = BibleFil::BibleCtl;
+        if (!catalogue->FindModuleType(StdWS.NoteType, StdWS.NotePtr)) {
+            catalogue->EndAccess();
+            FormTitle = QString::number(StdWS.NoteNmbr);
+            return false;
+        }
+        const QString title = catalogue->GetModuleTitle();
+        catalogue->EndAccess();
         QString item = QString::number(StdWS.NoteNmbr);
         if (StdWS.NoteType == NTS || StdWS.NoteType == VSN) {
             const QString reference = DLLCalls::VrsToRef(StdWS.NoteType, StdWS.NotePtr, StdWS.NoteNmbr, fmXref);
