@@ -467,6 +467,23 @@ TEST_P(BasicEdTest, ANoteNotWrittenYetOpensEmptyWithItsHintAside)
     EXPECT_EQ(NoteText(Genesis1v1), QStringList{"In the beginning."});
 }
 
+TEST_P(BasicEdTest, ConsolidatedNotesAreFoundInTheControlFolder)
+{
+    EXPECT_EQ(BasicEd::IsNoteConsolidated(QStringLiteral("Gsp")), QString());
+    CreateSet(QStringLiteral("Gsp_Two"), mcNotes);
+    QFile consolidated(noteSetData_ + QStringLiteral("Gsp00/Gsp.dat"));
+    ASSERT_TRUE(consolidated.open(QIODevice::WriteOnly));
+    consolidated.close();
+    EXPECT_EQ(BasicEd::IsNoteConsolidated(QStringLiteral("Gsp")), QStringLiteral("Gsp.dat"));
+    EXPECT_EQ(BasicEd::IsNoteConsolidated(QStringLiteral("Unknown")), QString());
+    // A set without a file of its own falls back on the name before "_",
+    // looked for in its own control folder.
+    QFile shared(noteSetData_ + QStringLiteral("Gsp_Two00/Gsp.dat"));
+    ASSERT_TRUE(shared.open(QIODevice::WriteOnly));
+    shared.close();
+    EXPECT_EQ(BasicEd::IsNoteConsolidated(QStringLiteral("Gsp_Two")), QStringLiteral("Gsp.dat"));
+}
+
 TEST_P(BasicEdTest, TypingStopsAtTheLimitButALongerTextLoadsWhole)
 {
     const QString path = ScratchFile(QStringLiteral("Long.Txt"),
