@@ -24,6 +24,7 @@
 #include "install/ui/RestoreForm.h"
 #include "notes/AutoFmtNotation.h"
 #include "notes/NotesInstall.h"
+#include "notes/ui/NotesUiInstall.h"
 #include "core/ui/StartupStatus.h"
 #include "search/Analytical.h"
 #include "search/AnalyticalSymbols.h"
@@ -189,6 +190,8 @@ void InstallServices()
     DictionaryWindows::Install();
     CompilerTools::InstallBuilders();
     CompilerDialogs::InstallUi();
+    // After the compiler's dialogs: listings open in the notes editor.
+    Notes::InstallUiServices();
     CompileModule::Hooks().IniRegistryWrite.Set(&Configur::IniRegistryWrite);
     CompileModule::Hooks().GetRestoreCompilePath.Set(&Restore::GetRestoreCompilePath);
     SysTool::InstallServiceHooks();

@@ -1,0 +1,644 @@
+#include "notes/ui/BasicEd.h"
+
+#include "core/MainForm.h"
+#include "core/Msgs.h"
+#include "core/WinSysLog.h"
+#include "core/WinSysMessages.h"
+#include "engine/BibleFil.h"
+#include "engine/DLLCalls.h"
+#include "notes/Editrtns.h"
+#include "notes/ui/BasicEdState.h"
+#include "notes/ui/MbCntrlMemo.h"
+#include "engine/DLLNotes.h"
+#include "platform/FileNameResolver.h"
+#include "platform/StringList.h"
+#include "search/ui/Dctnry.h"
+#include "shell/ShellCommands.h"
+#include "textwin/ui/Mdicform.h"
+#include "textwin/ui/RichBox.h"
+#include "platform/Messages.h"
+#include "textwin/WindowTimer.h"
+#include "textwin/ui/MdiCTL.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWindowStateChangeEvent>
+
+namespace BasicEd {
+
+namespace {
+
+const char *const ButtonCaptions[ToolButtonCount] = {"S", "B", " I ", "U", "T", "T", "F", "R", "X", "C", "V",
+                                                     "a", "a", "L", "Z", "U", "K"};
+
+} // namespace
+
+// ---------------------------------------------------------------- the form
+
+TBasicEditor::TBasicEditor(QWidget *Owner) : QWidget(nullptr)
+{
+    if (QMdiArea *area = MdiCTL::MdiArea()) {
+        QMdiSubWindow *frame = area->addSubWindow(this);
+        frame->setAttribute(Qt::WA_DeleteOnClose);
+    } else if (Owner) {
+        // A window of its own over the main window; as for text windows, a
+        // dialog-type window keeps its owner for the window manager.
+        setParent(Owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                             Qt::WindowCloseButtonHint);
+    }
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("BasicEditor"));
+    FormCreate();
+}
+
+TBasicEditor::~TBasicEditor()
+{
+    OpenEditors().removeAll(this);
+    StdWS.Lines = nullptr;
+}
+
+QWidget *TBasicEditor::Frame()
+{
+    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        return frame;
+    return this;
+}
+
+void TBasicEditor::FormCreate()
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    CreateToolBar();
+    layout->addWidget(ToolBar);
+    MwpBox = new QPlainTextEdit(this);
+    MwpBox->setObjectName(QStringLiteral("MwpBox"));
+    MwpBox->setLineWrapMode(QPlainTextEdit::NoWrap);
+    MwpBox->setTabChangesFocus(false);
+    MwpBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    MwpBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    MwpBox->installEventFilter(this);
+    layout->addWidget(MwpBox, 1);
+
+    UpdateFormCaption = std::make_unique<TWindowTimer>(2000, [this] { UpdateFormCaptionTimer(); });
+    UpdateSaveRequiredStatus = std::make_unique<TWindowTimer>(2000, [this] { UpdateSaveRequiredStatusTimer(); });
+    AutoSaveTimer = std::make_unique<TWindowTimer>(60000, [this] { AutoSaveTimerTimer(); });
+    BringToFrontTimer = std::make_unique<TWindowTimer>(1000, [this] {
+        BringToFrontTimer->Stop();
+        if (Current() == this)
+            BringToFront();
+    });
+    UpdateSaveRequiredStatus->Start();
+    AutoSaveTimer->Start();
+
+    StdWS = TWorkSpace();
+    StdWS.Lines = &WorkLines;
+    StdWS.NotePtr = -1;
+    StdWS.NoteNmbr = -1;
+    StdWS.CopySelStart = -1;
+    StdWS.CopySelLength = -1;
+    StdWS.ScrollBarPosition = -1;
+    StdWS.TabIndex = -1;
+    StdWS.AssociatedBibleVersion = KyvTypes::CurrentBibleVersion;
+    StdWS.VersionId = KyvTypes::CurrentBibleVersion;
+
+    const QStringList hints = Msgs::FormMessageLines(Msgs::HintBasicEditor);
+    for (int i = 0; i < ToolButtonCount && i < 16; ++i)
+        ToolButtons[i]->setToolTip(Msgs::FormMessageLine(hints, i + 2, QString()));
+    CmdHelp->setToolTip(Msgs::FormMessageLine(hints, 18, QString()));
+    MwpBoxHint = Msgs::FormMessageLine(hints, 19, QStringLiteral("Text of the note"));
+    MwpBox->setPlaceholderText(MwpBoxHint);
+    CmdEditorNext->setToolTip(Msgs::FormMessageLine(hints, 20, QString()));
+    MbCntrl::MemoInit(MwpBox, QFont(KyvTypes::Opt.EditorFontName.isEmpty() ? QStringLiteral("DejaVu Sans Mono")
+                                                                            : KyvTypes::Opt.EditorFontName,
+                                    std::max(KyvTypes::Opt.GetEditorFontSize(), 8)));
+    CmdEditorFontSize->setText(QString::number(MwpBox->font().pointSize()));
+    resize(760, 520);
+}
+
+void TBasicEditor::CreateToolBar()
+{
+    ToolBar = new QWidget(this);
+    ToolBar->setObjectName(QStringLiteral("ToolBar"));
+    ToolBar->setAutoFillBackground(true);
+    QPalette palette = ToolBar->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    ToolBar->setPalette(palette);
+    auto *row = new QHBoxLayout(ToolBar);
+    row->setContentsMargins(2, 2, 2, 2);
+    row->setSpacing(1);
+    static const char *const names[ToolButtonCount] = {
+        "TBSave", "TBBold", "TBItalics", "TBUnderline", "TBLargeFont", "TBSmallFont", "TBFind", "TBReplace", "TBCut",
+        "TBCopy", "TBPaste", "TBGreek", "TBHebrew", "TBLatin", "TBCheckpointUndo", "TBUnicode", "TBBackup"};
+    for (int i = 0; i < ToolButtonCount; ++i) {
+        auto *button = new QToolButton(ToolBar);
+        button->setObjectName(QLatin1String(names[i]));
+        button->setText(QLatin1String(ButtonCaptions[i]));
+        button->setAutoRaise(true);
+        button->setMinimumWidth(28);
+        ToolButtons[i] = button;
+        row->addWidget(button);
+        if (i == tbCheckpointUndo) {
+            TBCheckpointNumber = new QLabel(QStringLiteral("0"), ToolBar);
+            TBCheckpointNumber->setObjectName(QStringLiteral("TBCheckpointNumber"));
+            QFont bold = TBCheckpointNumber->font();
+            bold.setBold(true);
+            TBCheckpointNumber->setFont(bold);
+            row->addWidget(TBCheckpointNumber);
+        }
+    }
+    QFont font = ToolButtons[tbBold]->font();
+    font.setBold(true);
+    ToolButtons[tbBold]->setFont(font);
+    font = ToolButtons[tbItalics]->font();
+    font.setItalic(true);
+    ToolButtons[tbItalics]->setFont(font);
+    font = ToolButtons[tbUnderline]->font();
+    font.setUnderline(true);
+    ToolButtons[tbUnderline]->setFont(font);
+    // The markup, find and special-character commands come with the editor's
+    // keys and commands; until then their buttons are shown disabled.
+    for (int i = 0; i < ToolButtonCount; ++i)
+        ToolButtons[i]->setEnabled(i == tbSave || i == tbCheckpointUndo || i == tbCut || i == tbCopy || i == tbPaste);
+    connect(ToolButtons[tbSave], &QToolButton::clicked, this, [this] { TBSaveClick(ToolButtons[tbSave]); });
+    connect(ToolButtons[tbCheckpointUndo], &QToolButton::clicked, this,
+            [this] { TBCheckpointUndoClick(ToolButtons[tbCheckpointUndo]); });
+    connect(ToolButtons[tbCut], &QToolButton::clicked, this, [this] { MwpBox->cut(); });
+    connect(ToolButtons[tbCopy], &QToolButton::clicked, this, [this] { MwpBox->copy(); });
+    connect(ToolButtons[tbPaste], &QToolButton::clicked, this, [this] {
+        if (!InsertWouldExceedLimit(int(QApplication::clipboard()->text().size())))
+            MwpBox->paste();
+    });
+    row->addStretch(1);
+    const auto square = [this, row](const char *name, const QString &text) {
+        auto *button = new QToolButton(ToolBar);
+        button->setObjectName(QLatin1String(name));
+        button->setText(text);
+        button->setAutoRaise(true);
+        row->addWidget(button);
+        return button;
+    };
+    CmdEditorNext = square("CmdEditorNext", QStringLiteral(">"));
+    CmdEditorNext->setVisible(false);
+    CmdFontPlus = square("CmdFontPlus", QStringLiteral("+"));
+    CmdFontMinus = square("CmdFontMinus", QStringLiteral("-"));
+    CmdEditorFontSize = square("CmdEditorFontSize", QString());
+    CmdHelp = square("CmdHelp", QStringLiteral("?"));
+    connect(CmdEditorNext, &QToolButton::clicked, this, [this] { CmdEditorNextClick(this); });
+    connect(CmdFontPlus, &QToolButton::clicked, this, [this] { ChangeFontSize(2); });
+    connect(CmdFontMinus, &QToolButton::clicked, this, [this] { ChangeFontSize(-1); });
+    connect(CmdHelp, &QToolButton::clicked, this, [] { Msgs::TB_Help(11); });
+}
+
+void TBasicEditor::ChangeFontSize(int Delta)
+{
+    MbCntrl::TMemoTextPosition position;
+    MbCntrl::MemoSavePosition(QStringLiteral("BasicEd.ChangeFontSize"), MwpBox, position);
+    const int size = std::max(MwpBox->font().pointSize() + Delta, 8);
+    KyvTypes::Opt.SetEditorFontSize(size);
+    for (TBasicEditor *editor : OpenEditors()) {
+        QFont font = editor->MwpBox->font();
+        font.setPointSize(size);
+        editor->MwpBox->setFont(font);
+        editor->CmdEditorFontSize->setText(QString::number(size));
+    }
+    MbCntrl::MemoRestorePosition(QStringLiteral("BasicEd.ChangeFontSize"), MwpBox, position, true);
+    UpdateCaption();
+}
+
+bool TBasicEditor::InsertWouldExceedLimit(int Adding) const
+{
+    return MwpBox->toPlainText().size() - MwpBox->textCursor().selectedText().size() + Adding >
+           MbCntrl::MaxMemoTextLength;
+}
+
+// ---------------------------------------------------------------- loading
+
+bool TBasicEditor::FormInit(QObject *SenderObject, TNoteType NoteType, TNotePtr NotePtr, int NoteNmbr,
+                            const QString &FileName, const QString &PositionString, int NoteLine, int NoteChar,
+                            TEditorSource Source)
+{
+    EditorClosing(false);
+    loading_ = true;
+    MwpBox->clear();
+    StdWS.NoteType = NoteType;
+    StdWS.NotePtr = NotePtr;
+    StdWS.NoteNmbr = NoteNmbr;
+    StdWS.FileName = FileName;
+    StdWS.PositionString = PositionString;
+    StdWS.NoteLine = NoteLine;
+    StdWS.NoteChar = NoteChar;
+    StdWS.VersionId = KyvTypes::CurrentBibleVersion;
+    StdWS.EditType = FileName.isEmpty() ? etNoteSet : etFile;
+    TimeStamp.clear();
+    EditorSource = Source;
+    Child = qobject_cast<TMdiChild *>(SenderObject);
+
+    const bool loaded = LoadText(SenderObject);
+    int selStart = 0, selLength = 0;
+    if (loaded) {
+        RemoveSpuriousIndent(WorkLines);
+        PlaceSelection(selStart, selLength);
+    }
+    setWindowTitle(FormTitle);
+    if (!loaded) {
+        // The hint is shown, never held as text: a save must not write it
+        // into the note.
+        WorkLines.clear();
+        selStart = 0;
+    }
+    MwpBox->setPlainText(WorkLines.join(u'\n'));
+    if (loaded && StdWS.EditType == etNoteSet && selStart == 0)
+        AutoPositionSelStart(selStart, selLength);
+    if (selStart < 0) {
+        selStart = 0;
+        selLength = 0;
+    }
+    MbCntrl::MemoPositionBox(MwpBox, selStart);
+    MbCntrl::SetSelection(MwpBox, selStart, selLength);
+    MwpBox->setFocus();
+    ModuleTextSize = 0;
+    for (const QString &line : WorkLines)
+        ModuleTextSize += int(line.size());
+    MemoText = MwpBox->toPlainText();
+    loading_ = false;
+    UpdateFormCaptionTimer();
+    return loaded;
+}
+
+bool TBasicEditor::LoadText(QObject *SenderObject)
+{
+    WorkLines.clear();
+    TStringList lines;
+    if (StdWS.EditType == etFile) {
+        FormTitle = StdWS.FileName;
+        if (MdiForm)
+            MdiForm->DefaultDirectory[ddEditText] = QFileInfo(StdWS.FileName).absolutePath();
+        if (!QFileInfo::exists(Platform::ResolveFileName(StdWS.FileName)))
+            return false;
+        if (!Editrtns::Edit_FormLoadTextFile(lines, Platform::ResolveFileName(StdWS.FileName), etFile, ntUndefined,
+                                             -1, -1))
+            return false;
+    } else {
+        if (!BibleFil::BibleCtl)
+            return false;
+        TBibleCtl *catalogue = BibleFil::BibleCtl;
+        if (!catalogue->FindModuleType(StdWS.NoteType, StdWS.NotePtr)) {
+            catalogue->EndAccess();
+            FormTitle = QString::number(StdWS.NoteNmbr);
+            return false;
+        }
+        const QString title = catalogue->GetModuleTitle();
+        catalogue->EndAccess();
+        QString item = QString::number(StdWS.NoteNmbr);
+        if (StdWS.NoteType == NTS || StdWS.NoteType == VSN) {
+            const QString reference = DLLCalls::VrsToRef(StdWS.NoteType, StdWS.NotePtr, StdWS.NoteNmbr, fmXref);
+            if (!reference.trimmed().isEmpty())
+                item = reference.trimmed();
+        }
+        FormTitle = title + QStringLiteral(" (") + item + QLatin1Char(')');
+        // A note the set does not hold yet reads as empty: it is written
+        // by the first save.
+        QString header;
+        TStringList raw;
+        if (!DLLNotes::NoteTextRead(StdWS.NoteType, StdWS.NotePtr, StdWS.NoteNmbr, header, raw))
+            return false;
+        TimeStamp = header;
+        if (raw.Count() > 0 && !Editrtns::Edit_FormLoadTextFile(lines, QString(), etNoteSet, StdWS.NoteType,
+                                                                StdWS.NotePtr, StdWS.NoteNmbr))
+            return false;
+        StdWS.FileName.clear();
+    }
+    Q_UNUSED(SenderObject);
+    WorkLines = lines.ToQStringList();
+    return true;
+}
+
+void TBasicEditor::PlaceSelection(int &SelStart, int &SelLength)
+{
+    if (StdWS.PositionString.isEmpty())
+        return;
+    const QString text = WorkLines.join(QStringLiteral("\r\n"));
+    if (StdWS.NoteLine >= 1 && StdWS.NoteLine <= WorkLines.size()) {
+        const int lineStart = MbCntrl::MapColumnRow2SelStart(WorkLines, 1, StdWS.NoteLine - 1);
+        SelStart = lineStart + int(WorkLines[StdWS.NoteLine - 1].indexOf(StdWS.PositionString) + 1) - 1;
+        SelLength = int(StdWS.PositionString.size());
+        StdWS.NoteLine = 0;
+        StdWS.NoteChar = -SelStart;
+        if (SelStart < lineStart) // absent from the line: nothing is selected
+            SelLength = int(StdWS.PositionString.size());
+    } else {
+        SelStart = int(text.indexOf(StdWS.PositionString) + 1) - 1;
+        if (SelStart < 0)
+            SelStart = 0;
+        SelLength = int(StdWS.PositionString.size());
+    }
+}
+
+void TBasicEditor::AutoPositionSelStart(int &SelStart, int &SelLength)
+{
+    const int lineCount = int(WorkLines.size());
+    const QString memoText = WorkLines.join(QStringLiteral("\r\n"));
+    if (StdWS.NoteLine >= lineCount) {
+        SelStart = int(memoText.size()) + 1;
+    } else if (StdWS.NoteChar > 0) {
+        // NoteLine counts from 1 here: the caret goes to row NoteLine - 1, and
+        // the markup codes of that same row do not count as columns.
+        if (StdWS.NoteLine > 0) {
+            const int row = StdWS.NoteLine - 1;
+            const QString &line = WorkLines[row];
+            int column = StdWS.NoteChar;
+            for (int i = 0; i < std::min(column, int(line.size())); ++i)
+                if (line[i] == u'\\') {
+                    column += 2;
+                    ++i;
+                }
+            StdWS.NoteChar = column;
+            SelStart = MbCntrl::MapColumnRow2SelStart(WorkLines, StdWS.NoteChar, row);
+            SelLength = 1;
+        }
+    } else if (StdWS.NoteChar < 0) {
+        SelStart = -StdWS.NoteChar;
+        if (Child) {
+            const QString richText = Child->MWPBox ? Child->MWPBox->Text() : QString();
+            SelStart = RichBoxSelStartToMemoSelStart(richText, SelStart, memoText);
+        }
+        if (!StdWS.PositionString.isEmpty()) {
+            const int found = int(memoText.indexOf(StdWS.PositionString, std::max(SelStart, 0)));
+            if (found >= 0) {
+                SelStart = found;
+                int column = 1, row = 0;
+                MbCntrl::MapSelStart2ColumnRow(WorkLines, SelStart, column, row);
+                StdWS.NoteLine = row;
+                if (row > 0)
+                    SelLength = int(StdWS.PositionString.size());
+            }
+        }
+    }
+    int column = 1, row = 0;
+    MbCntrl::MapSelStart2ColumnRow(WorkLines, SelStart, column, row);
+    StdWS.CaretX = column;
+    StdWS.CaretY = row;
+    StdWS.FirstVisibleLine = row;
+}
+
+// ---------------------------------------------------------------- caption
+
+void TBasicEditor::CaretColumnRow(int &Column, int &Row) const
+{
+    const int end = MbCntrl::GetSelStart(MwpBox) + MbCntrl::GetSelLength(MwpBox);
+    MbCntrl::MapSelStart2ColumnRow(MbCntrl::MemoLines(MwpBox), end, Column, Row);
+}
+
+QString TBasicEditor::CaptionText() const
+{
+    int column = 1, row = 0;
+    CaretColumnRow(column, row);
+    const int lines = std::max(int(MwpBox->document()->blockCount()), 1);
+    const bool empty = MwpBox->toPlainText().isEmpty();
+    const int percent = empty ? 100 : (row + 1) * 100 / lines;
+    const int wrap = KyvTypes::Opt.EditorRightMargin > 0 ? KyvTypes::Opt.EditorRightMargin : 80;
+    QString caption = FormTitle + QStringLiteral(", Row=%1/%2 (%3%) Col=%4/%5")
+                                      .arg(row + 1)
+                                      .arg(lines)
+                                      .arg(percent)
+                                      .arg(column)
+                                      .arg(wrap);
+    if (!TimeStamp.isEmpty())
+        caption += QLatin1Char(' ') + TimeStamp;
+    return caption;
+}
+
+void TBasicEditor::UpdateCaption() { UpdateFormCaption->Restart(1000); }
+
+void TBasicEditor::UpdateFormCaptionTimer()
+{
+    UpdateFormCaption->Stop();
+    setWindowTitle(CaptionText());
+}
+
+void TBasicEditor::StopTimers()
+{
+    UpdateFormCaption->Stop();
+    UpdateSaveRequiredStatus->Stop();
+    AutoSaveTimer->Stop();
+    BringToFrontTimer->Stop();
+}
+
+void TBasicEditor::EditorClosing(bool Closing)
+{
+    closing_ = Closing;
+    setEnabled(!Closing);
+}
+
+bool TBasicEditor::IsEditorClosing() const { return closing_; }
+
+void TBasicEditor::SetCaret() { Platform::PostWindowMessage(this, WinSys::CM_ChildTMemoWideCaret, 0, 0); }
+
+void TBasicEditor::BringToFront()
+{
+    QWidget *frame = Frame();
+    if (frame->isMinimized())
+        frame->showNormal();
+    frame->raise();
+    if (frame->isVisible())
+        frame->activateWindow();
+}
+
+// ---------------------------------------------------------------- messages
+
+bool TBasicEditor::event(QEvent *Event)
+{
+    if (Event->type() == Platform::TMessageEvent::MessageType()) {
+        const auto *message = static_cast<Platform::TMessageEvent *>(Event);
+        HandleMessage(message->Msg, message->WParam);
+        return true;
+    }
+    if (Event->type() == QEvent::WindowActivate) {
+        Current() = this;
+        SetCaret();
+    }
+    return QWidget::event(Event);
+}
+
+void TBasicEditor::HandleMessage(uint32_t Msg, uintptr_t WParam)
+{
+    switch (Msg) {
+    case WinSys::CM_ChildTMemoWideCaret:
+        if (MwpBox->isEnabled() && MwpBox->isVisible()) {
+            const int height = 3 * MwpBox->font().pointSize() / 2;
+            MwpBox->setCursorWidth(std::max(4, height / 6));
+        }
+        break;
+    case WinSys::CM_BasicEditorFocus:
+        if (Current())
+            Current()->BringToFront();
+        if (WParam == '#' || WParam == '$') {
+            MwpBox->setFocus();
+            QTextCursor cursor = MwpBox->textCursor();
+            cursor.movePosition(WParam == '#' ? QTextCursor::End : QTextCursor::Start);
+            MwpBox->setTextCursor(cursor);
+        } else {
+            MwpBox->setFocus();
+        }
+        break;
+    case WinSys::CM_BasicEditorMwpBoxFocus:
+        if (MwpBox->isVisible())
+            MwpBox->setFocus();
+        break;
+    case WinSys::CM_BasicEditorCheck:
+        // The Check command arrives with the editor's commands.
+        break;
+    case WinSys::CM_BasicEditorClearSelLength: {
+        CheckPointMemo.CheckPointsZeroAllSelLengths();
+        StdWS.MemoSelLength = 0;
+        MbCntrl::SetSelStart(MwpBox, MbCntrl::GetSelStart(MwpBox));
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+bool TBasicEditor::eventFilter(QObject *Watched, QEvent *Event)
+{
+    if (Watched == MwpBox) {
+        if (Event->type() == QEvent::KeyPress) {
+            auto *key = static_cast<QKeyEvent *>(Event);
+            if (key->matches(QKeySequence::Undo)) {
+                TBCheckpointUndoClick(nullptr);
+                return true;
+            }
+            if (key->matches(QKeySequence::Paste)) {
+                if (InsertWouldExceedLimit(int(QApplication::clipboard()->text().size())))
+                    return true;
+            } else if (!key->text().isEmpty() && key->text()[0].isPrint() && InsertWouldExceedLimit(int(key->text().size()))) {
+                return true; // the text is full
+            }
+            if (!key->text().isEmpty() && !(key->modifiers() & Qt::ControlModifier))
+                AutoSaveTimer->Restart(15000);
+        } else if (Event->type() == QEvent::KeyRelease) {
+            UpdateCaption();
+            if (!loading_ && !SaveState && IsWorkSpaceChanged())
+                TBSaveState(true);
+        } else if (Event->type() == QEvent::MouseButtonRelease) {
+            CheckPointMemo.SetSelStart(MbCntrl::GetSelStart(MwpBox));
+            CheckPointMemo.SetSelLength(MbCntrl::GetSelLength(MwpBox));
+            UpdateCaption();
+        }
+    }
+    return QWidget::eventFilter(Watched, Event);
+}
+
+void TBasicEditor::changeEvent(QEvent *Event)
+{
+    if (Event->type() == QEvent::WindowStateChange) {
+        const auto *change = static_cast<QWindowStateChangeEvent *>(Event);
+        const bool wasMinimised = change->oldState() & Qt::WindowMinimized;
+        if (!wasMinimised && !(windowState() & Qt::WindowMinimized))
+            WindowMaximized = windowState() & Qt::WindowMaximized;
+        MwpBox->viewport()->update();
+    }
+    QWidget::changeEvent(Event);
+}
+
+// ---------------------------------------------------------------- closing
+
+bool TBasicEditor::FormCloseQuery()
+{
+    if (PreviewFlg)
+        return false;
+    return true;
+}
+
+void TBasicEditor::closeEvent(QCloseEvent *Event)
+{
+    if (!FormCloseQuery() || !PopSaveExit()) {
+        Event->ignore();
+        return;
+    }
+    Event->accept();
+    QWidget::closeEvent(Event);
+}
+
+bool TBasicEditor::PopSaveExit()
+{
+    if (closing_)
+        return true;
+    StopTimers();
+    EditorClosing(true);
+    DLLNotes::NoteTextFlushNoteBuffer();
+    if (IsWorkSpaceChanged()) {
+        if (Msgs::QueryMessage(Msgs::QueryEditDataChanged)) {
+            if (!TBSaveClick(this)) {
+                // The text is not on disk: the editor stays open with it.
+                EditorClosing(false);
+                UpdateSaveRequiredStatus->Start();
+                AutoSaveTimer->Start();
+                return false;
+            }
+        }
+    }
+    FormRefreshCallerForm(CallerForm);
+    if (Child != CallerForm)
+        FormRefreshCallerForm(Child);
+    QList<TBasicEditor *> &editors = OpenEditors();
+    const qsizetype index = editors.indexOf(this);
+    if (index >= 0) {
+        // The last entry takes the closed one's slot.
+        editors[index] = editors.last();
+        editors.removeLast();
+    }
+    Current() = editors.isEmpty() ? nullptr : editors.last();
+    if (Current() && Current()->CallerForm)
+        FormRefreshCallerForm(Current()->CallerForm);
+    CmdEditorNextInitial();
+    if (editors.isEmpty())
+        EnableMainMenuItems(true);
+    EnableMainMenuExit();
+    Notify();
+    if (Frame() != this)
+        Frame()->close();
+    return true;
+}
+
+void TBasicEditor::Notify()
+{
+    QObject *main = MdiForm ? MdiForm->WindowObject() : nullptr;
+    switch (EditorSource) {
+    case esDictionary:
+        if (auto *dictionary = dynamic_cast<TViewDictionary *>(Sender.data()))
+            if (dictionary->FormUnStack(true))
+                ShellCommands::Handler(miViewDictionary)(nullptr);
+        break;
+    case esAccounting:
+        Platform::PostWindowMessage(main, WinSys::CM_ExecuteAccounting, 0, 0);
+        break;
+    case esBackup:
+        Platform::PostWindowMessage(main, WinSys::CM_ExecuteBackup, 0, 0);
+        break;
+    case esVerseList:
+        Platform::PostWindowMessage(main, WinSys::CM_ExecuteVerseList, 0, 0);
+        break;
+    case esFormPost:
+        if (CallerForm)
+            Platform::PostWindowMessage(CallerForm, WinSys::CM_EditorClose, 0, 0);
+        break;
+    case esForm:
+    case esEditor:
+        break;
+    }
+}
+
+} // namespace BasicEd

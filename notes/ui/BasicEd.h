@@ -1,0 +1,188 @@
+#pragma once
+// The notes editor window (unit BasicEd): a free-floating editor of one note
+// of a text note set or of one text file, in the program's markup, in a
+// plain multi-line edit control. Several may be open, one per item; a second
+// request for an open item brings its editor forward. When an editor closes,
+// the source of its request decides whom it notifies.
+#include "core/KyvTypes.h"
+#include "notes/MbCntrl.h"
+#include "notes/MemoChkPt.h"
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <array>
+#include <memory>
+
+class QPlainTextEdit;
+class QToolButton;
+class QLabel;
+class TWindowTimer;
+class TMdiChild;
+
+namespace BasicEd {
+
+// The tool bar's buttons, left to right.
+enum TToolButton {
+    tbSave, tbBold, tbItalics, tbUnderline, tbLargeFont, tbSmallFont, tbFind, tbReplace, tbCut, tbCopy, tbPaste,
+    tbGreek, tbHebrew, tbLatin, tbCheckpointUndo, tbUnicode, tbBackup, ToolButtonCount
+};
+
+class TBasicEditor : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TBasicEditor(QWidget *Owner);
+    ~TBasicEditor() override;
+
+    // ---- controls
+    QWidget *ToolBar = nullptr;
+    QPlainTextEdit *MwpBox = nullptr;
+    std::array<QToolButton *, ToolButtonCount> ToolButtons{};
+    QLabel *TBCheckpointNumber = nullptr;
+    QToolButton *CmdEditorNext = nullptr;
+    QToolButton *CmdFontPlus = nullptr;
+    QToolButton *CmdFontMinus = nullptr;
+    QToolButton *CmdEditorFontSize = nullptr;
+    QToolButton *CmdHelp = nullptr;
+    std::unique_ptr<TWindowTimer> UpdateFormCaption;
+    std::unique_ptr<TWindowTimer> UpdateSaveRequiredStatus;
+    std::unique_ptr<TWindowTimer> AutoSaveTimer;
+    std::unique_ptr<TWindowTimer> BringToFrontTimer;
+
+    // ---- state
+    TCheckPointMemo CheckPointMemo;
+    QPointer<TMdiChild> Child;
+    TEditorSource EditorSource = esForm;
+    QString FormTitle;
+    bool InsertMode = true;
+    QString MemoText;
+    int ModuleTextSize = 0;
+    QString MwpBoxHint;
+    bool PreviewFlg = false;
+    bool SaveExitFlg = false;
+    bool SaveState = false;
+    QPointer<QObject> Sender;
+    QString SenderClassName;
+    QString TimeStamp;
+    bool WindowMaximized = false;
+    int EditorZOrder = 0;
+    TWorkSpace StdWS;
+    QStringList WorkLines; // StdWS.Lines
+    QPointer<QObject> CallerForm;
+
+    // ---- loading (FormInit): the request copied into the work space, the
+    // text read and placed. False when nothing could be loaded (the editor
+    // then shows its hint).
+    bool FormInit(QObject *Sender, TNoteType NoteType, TNotePtr NotePtr, int NoteNmbr, const QString &FileName,
+                  const QString &PositionString, int NoteLine, int NoteChar, TEditorSource Source);
+
+    // ---- saving
+    // Writes the text when it changed; Sender null is an internal save. True
+    // when the text is saved (or was unchanged); a failure is reported and
+    // leaves the text changed.
+    bool TBSaveClick(QObject *Sender);
+    bool IsWorkSpaceChanged() const;
+    void ForceSave();
+    void TBSaveState(bool State);
+    void SetAutoSaveTimer(int Seconds);
+    void AutoSaveTimerTimer();
+    void UpdateSaveRequiredStatusTimer();
+    // Drops the changes: the text as last loaded or saved.
+    void DiscardChanges();
+
+    // ---- checkpoints
+    void CheckpointDo(bool Save);
+    void CheckpointUnDo();
+    // Null sender (Ctrl+Z) asks first.
+    void TBCheckpointUndoClick(QObject *Sender);
+
+    // ---- caption, timers, closing
+    QString CaptionText() const;
+    void UpdateCaption();
+    void UpdateFormCaptionTimer();
+    void StopTimers();
+    void EditorClosing(bool Closing);
+    bool IsEditorClosing() const;
+    void SetCaret();
+    // The window on the screen: the MDI sub-window in MDI mode, else itself.
+    QWidget *Frame();
+    void BringToFront();
+
+    // Column and row (1-based, 0-based) of the caret.
+    void CaretColumnRow(int &Column, int &Row) const;
+
+protected:
+    bool event(QEvent *Event) override;
+    void closeEvent(QCloseEvent *Event) override;
+    void changeEvent(QEvent *Event) override;
+    bool eventFilter(QObject *Watched, QEvent *Event) override;
+
+private:
+    void FormCreate();
+    void CreateToolBar();
+    bool LoadText(QObject *Sender);
+    void PlaceSelection(int &SelStart, int &SelLength);
+    void AutoPositionSelStart(int &SelStart, int &SelLength);
+    void HandleMessage(uint32_t Msg, uintptr_t WParam);
+    // The closing steps once the text is settled: false when the save the
+    // user asked for failed (the editor then stays open).
+    bool FormCloseQuery();
+    bool PopSaveExit();
+    void Notify();
+    void ChangeFontSize(int Delta);
+    bool InsertWouldExceedLimit(int Adding) const;
+    bool closing_ = false;
+    bool loading_ = false;
+};
+
+// ---- opening and the list of open editors
+QObject *BasicEditorFormInit(QObject *Sender, TNoteType NoteType, TNotePtr NotePtr, int NoteNmbr,
+                             const QString &FileName, const QString &PositionString, int NoteLine, int NoteChar,
+                             TEditorSource EditorSource);
+// The open editor of the item. File names are found case-insensitively on
+// disk, so two spellings of one file are one item: the resolved paths are
+// compared.
+TBasicEditor *FindEditorForm(TNoteType NoteType, TNotePtr NotePtr, int NoteNmbr, const QString &FileName);
+const QList<TBasicEditor *> &Editors();
+TBasicEditor *CurrentEditor();
+
+void CloseAllBasicEditors();
+bool IsBasicEditorActive();
+bool IsBasicEditorClipboardTarget();
+// No open editor holds unsaved text.
+bool IsBasicEditorDataSaved();
+bool IsBasicEditorForm(QObject *Form);
+bool BasicEditorBringToFront();
+void BasicEditorMinimizeRestore(bool Visible);
+void BasicEditorSetColor();
+void BasicEditorSetFont();
+void CmdEditorNextInitial();
+void CmdEditorNextClick(TBasicEditor *From);
+// The twelve main-window items that must wait while an editor is open.
+void EnableMainMenuItems(bool Enable);
+// Exit is offered only while every editor's text is saved.
+void EnableMainMenuExit();
+void FormRefreshCallerForm(QObject *Form);
+// Pastes Text at the caret of the current editor.
+void BasicEditorPaste(const QString &Text);
+// Saves every changed editor; false when one failed.
+bool SaveAllBasicEditors();
+// Drops the changes of every editor.
+void DiscardAllBasicEditors();
+
+QString EditFileFilter();
+// The consolidated text file of a module's notes, empty when it has none.
+QString IsNoteConsolidated(const QString &ModuleAbr);
+// Every line begins with a blank: the common indent is removed.
+void RemoveSpuriousIndent(QStringList &Lines);
+// The offset in Memo text of the position in a text window's text: after the
+// same count of letters and digits.
+int RichBoxSelStartToMemoSelStart(const QString &RichText, int RichPosition, const QString &MemoText);
+
+// Tests: forget every editor (the windows are closed without questions).
+void ResetEditors();
+
+} // namespace BasicEd

@@ -1,0 +1,85 @@
+#include "notes/ui/NotesUiInstall.h"
+
+#include "compiler/CompileModule.h"
+#include "core/MainForm.h"
+#include "core/Msgs.h"
+#include "core/NeighbourServices.h"
+#include "core/Services.h"
+#include "core/ui/VCL_FM.h"
+#include "notes/ui/BasicEd.h"
+#include "shell/FrameHooks.h"
+#include "shell/ShellCommands.h"
+#include "shell/ui/Customise.h"
+#include "textwin/ui/Clpbrd.h"
+#include "textwin/ui/MdiChildHooks.h"
+#include "textwin/ui/MdicformPopup.h"
+#include "textwin/ui/MdicformToolBar.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QWidget>
+
+namespace Notes {
+
+namespace {
+
+QObject *EditFile(const QString &FileName)
+{
+    return BasicEd::BasicEditorFormInit(nullptr, ntUndefined, -1, -1, FileName, QString(), 0, 0, esForm);
+}
+
+// File > Open User Material > Edit Text File: any text file in the editor,
+// starting in the folder last edited from.
+void EditTextFileClick()
+{
+    QWidget *owner = MdiForm ? qobject_cast<QWidget *>(MdiForm->WindowObject()) : nullptr;
+    const QString folder = MdiForm ? MdiForm->DefaultDirectory[ddEditText] : QString();
+    QString file;
+    if (VCL_FM::DialogueOpen(owner, QStringLiteral("Txt"), BasicEd::EditFileFilter(), folder,
+                             Msgs::GetMessage(Msgs::FormEditFile), VCL_FM::ofFileMustExist, file))
+        EditFile(file);
+}
+
+} // namespace
+
+void InstallUiServices()
+{
+    using namespace BasicEd;
+    MdiChildHooks::Display.BasicEditorFormInit.Set(&BasicEditorFormInit);
+    Services::NotesEditor.CloseAllBasicEditors.Set(&CloseAllBasicEditors);
+    Services::NotesQueries.IsBasicEditorForm.Set(&IsBasicEditorForm);
+    Services::NotesQueries.BasicEditorBringToFront.Set(&BasicEditorBringToFront);
+
+    // Every window that asks whether copies go to the editor asks the
+    // clipboard's one routine.
+    Clpbrd::EditorTarget() = {&IsBasicEditorClipboardTarget, &BasicEditorPaste};
+    MdicformToolBar::ToolBarHooks.IsBasicEditorClipboardTarget.Set(&Clpbrd::IsEditorTarget);
+    MdicformPopup::Queries.IsBasicEditorClipboardTarget.Set(&Clpbrd::IsEditorTarget);
+    MdicformPopup::Queries.IsNoteConsolidated.Set(&IsNoteConsolidated);
+
+    FrameHooks::THooks &frame = FrameHooks::Hooks();
+    frame.EditorHasUnsavedText.Set([] { return !IsBasicEditorDataSaved(); });
+    frame.EditorSave.Set(&SaveAllBasicEditors);
+    frame.EditorDiscard.Set(&DiscardAllBasicEditors);
+    frame.EditorMinimize.Set([] {
+        BasicEditorMinimizeRestore(false);
+        return IsBasicEditorActive();
+    });
+    frame.EditorRestore.Set([] {
+        BasicEditorMinimizeRestore(true);
+        return IsBasicEditorActive();
+    });
+
+    Customise::Hooks().SetEditorFont.Set(&BasicEditorSetFont);
+    Customise::Hooks().SetEditorColour.Set(&BasicEditorSetColor);
+    // Listings of the compiler and the converters open for editing.
+    CompileModule::Hooks().EditFile.Set([](const QString &FileName, const QString &) { EditFile(FileName); });
+
+    ShellCommands::Handler(miEditTextFile).Set([](QObject *) { EditTextFileClick(); });
+    ShellCommands::Handler(miEditPaste).Set([](QObject *) {
+        if (IsBasicEditorActive())
+            BasicEditorPaste(QApplication::clipboard()->text());
+    });
+}
+
+} // namespace Notes
