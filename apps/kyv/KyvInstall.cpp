@@ -21,6 +21,7 @@
 #include "install/PocketPC.h"
 #include "install/Restore.h"
 #include "install/InstallServices.h"
+#include "install/ui/InstallUiServices.h"
 #include "install/ui/RestoreForm.h"
 #include "core/ui/StartupStatus.h"
 #include "search/Analytical.h"
@@ -161,9 +162,8 @@ void InstallServices()
     DLLCallsSearch::InstallHooks();
     NonStdBl::InstallServiceHooks();
     Strtstat::InstallServiceHooks();
-    AutoLoad::InstallServiceHooks();
-    PDASync::InstallServiceHooks();
-    RestoreForm::InstallServiceHooks();
+    Installer::InstallServices();
+    Installer::InstallUiServices();
     StartupStatusUi::InstallView();
     TextWin::InstallServices();
     TextWin::InstallUiServices();
