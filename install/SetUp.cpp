@@ -4,6 +4,7 @@
 #include "core/IOLibSignal.h"
 #include "core/KyvTypes.h"
 #include "core/Language.h"
+#include "core/Msgs.h"
 #include "core/NeighbourServices.h"
 #include "core/SafeSave.h"
 #include "core/ShellLnk.h"
@@ -15,7 +16,6 @@
 #include "engine/BibleFil.h"
 #include "engine/BibleFilNeighbourStandIns.h"
 #include "install/Wine.h"
-#include "platform/Dialogs.h"
 #include "platform/FindFiles.h"
 #include "platform/Launcher.h"
 
@@ -34,15 +34,11 @@ TSetUpState g_state;
 // Files of the set-up folder that set-up itself makes are newer than this.
 const QDateTime g_processStart = QDateTime::currentDateTime();
 
+// Error boxes of set-up go through the program's message box, which also
+// logs them.
 void ErrorBox(const QString &caption, const QString &text)
 {
-    Platform::TDialogRequest request;
-    request.Kind = Platform::TDialogKind::MessageBox;
-    request.Type = Platform::TDialogType::Error;
-    request.Caption = caption;
-    request.Text = text;
-    request.Buttons = Platform::dbOK;
-    Platform::Dialogs().Show(request);
+    Msgs::MessageBox(text, MDialog::mtError, {MDialog::mbOK}, caption);
 }
 
 void FormNotAvailable(const char *form)

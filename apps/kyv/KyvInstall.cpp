@@ -20,6 +20,7 @@
 #include "install/PDASync.h"
 #include "install/PocketPC.h"
 #include "install/Restore.h"
+#include "install/Setup3.h"
 #include "install/InstallServices.h"
 #include "install/ui/InstallUiServices.h"
 #include "install/ui/RestoreForm.h"
@@ -185,6 +186,7 @@ void InstallServices()
     CompilerDialogs::InstallUi();
     CompileModule::Hooks().IniRegistryWrite.Set(&Configur::IniRegistryWrite);
     CompileModule::Hooks().GetRestoreCompilePath.Set(&Restore::GetRestoreCompilePath);
+    CompileModule::Hooks().IsInstallModule.Set(&Setup3::IsInstallModule);
     BMBldNts::RegisterNoteBuilder();
     FServer::InstallServiceHooks();
     CSvr::InstallServiceHooks();

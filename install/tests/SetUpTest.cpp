@@ -7,6 +7,7 @@
 #include "core/ShellLnk.h"
 #include "core/WinSys.h"
 #include "core/WinSysRegistry.h"
+#include "install/Setup3.h"
 
 #include <QStandardPaths>
 
@@ -63,7 +64,7 @@ TEST_F(SetUpFixture, IncompleteInstallSetIsReportedAndNothingIsWritten)
             expected << "Missing \"" + KyvTypes::SPPath + name + "\" File";
         expected << "Damaged Install Disk, Install Aborted";
         EXPECT_EQ(ShownTexts(*dialogs), expected);
-        EXPECT_EQ(dialogs->Shown().first().Caption, "Setup <>");
+        EXPECT_TRUE(dialogs->Shown().first().Caption.startsWith("Setup <>")) << dialogs->Shown().first().Caption.toStdString();
         EXPECT_TRUE(launches_.isEmpty());
         EXPECT_FALSE(QDir(program_).exists());
         EXPECT_FALSE(QFile::exists(user_ + "Setup.Del"));
@@ -82,7 +83,7 @@ TEST_F(SetUpFixture, FreeSpaceBoundary)
     EXPECT_FALSE(SetUp::State().Success);
     ASSERT_EQ(dialogs->Shown().size(), 1);
     EXPECT_EQ(dialogs->Shown().first().Text, "Drive  /: is too full. It lacks 1 KB.");
-    EXPECT_EQ(dialogs->Shown().first().Caption, "Valdrune");
+    EXPECT_TRUE(dialogs->Shown().first().Caption.startsWith("Valdrune"));
 
     freeBytes_ = 32768 * 1024;
     SetUp::State().Success = true;
@@ -193,7 +194,7 @@ TEST_F(SetUpFixture, AccessRightsMessageFromInstallText)
     EXPECT_EQ(SetUp::IsFileReadWriteAccessRights(blocked + "User.Ini"), writable);
     if (!writable) {
         ASSERT_EQ(dialogs->Shown().size(), 1);
-        EXPECT_EQ(dialogs->Shown().first().Caption, "Folder Rights");
+        EXPECT_TRUE(dialogs->Shown().first().Caption.startsWith("Folder Rights"));
         EXPECT_EQ(dialogs->Shown().first().Text, "You may not write to the folder " + QFileInfo(blocked + "x").absolutePath() + " (User.Ini).");
     }
     EXPECT_FALSE(QFile::exists(blocked + "User.Ini"));
@@ -267,4 +268,14 @@ TEST_F(SetUpFixture, CreateGroupWritesLaunchersAndRegistryValues)
         EXPECT_EQ(WinSys::RegistryRead("ProgramShortCut"), programLauncher);
         EXPECT_EQ(WinSys::RegistryRead("DeskTopShortCut"), desktopLauncher);
     }
+}
+
+TEST(Setup3, InstallArchivesAreTheInstallationsOwn)
+{
+    const std::pair<const char *, bool> table[] = {
+        {"LangEng", true}, {"langfra", true}, {"BetaFra", true}, {"Beta", true}, {"Common", true}, {"COMMON", true},
+        {"LangEngx", false}, {"Lang", false}, {"Extra", false}, {"Commons", false}, {"KJV", false},
+    };
+    for (const auto &[name, install] : table)
+        EXPECT_EQ(Setup3::IsInstallModule(QString::fromLatin1(name)), install) << name;
 }
