@@ -447,6 +447,12 @@ struct TInstall {
     VoidHook MoveTextFilesToUserDirectory{"Startup.MoveTextFilesToUserDirectory"};
     // Tools > Restore: the restore form.
     VoidHook ToolsRestoreBackups{"TMdiForm.ToolsRestoreBackupsClick"};
+    // The companion reader's program, message file and manual, copied at the
+    // first start after set-up; true when all were copied.
+    THook<bool(bool Shortcuts)> KYVLiteInstall{"KYVLite.KYVLiteInstall"};
+    // The Greek and Hebrew fonts, installed at every start under the
+    // compatibility layer.
+    VoidHook WineInstallGreekHebrewFont{"Wine.WineInstallGreekHebrewFont"};
     TInstall();
 };
 extern TInstall Install;

@@ -65,3 +65,29 @@ TRestoreQueries::TRestoreQueries()
 TRestoreQueries RestoreQueries;
 
 } // namespace Services
+
+#include "core/Shutdown.h"
+#include "install/AutoLoad.h"
+#include "install/KYVLite.h"
+#include "install/PDASync.h"
+#include "install/SetUp.h"
+#include "install/Wine.h"
+
+namespace Installer {
+
+void InstallServices()
+{
+    AutoLoad::InstallServiceHooks();
+    PDASync::InstallServiceHooks();
+    Services::Install.DoSetup.Set(&SetUp::DoSetup);
+    Services::Install.SetupInProgress.Set(&SetUp::InProgress);
+    Services::Install.InitialWine.Set(&Wine::InitialWine);
+    Services::Install.IsWine.Set(&Wine::IsWine);
+    Services::Install.KYVLiteInstall.Set(&KYVLite::KYVLiteInstall);
+    Services::Install.WineInstallGreekHebrewFont.Set(&Wine::WineInstallGreekHebrewFont);
+    Services::InstallQueries.GetWineCaption.Set(&Wine::GetWineCaption);
+    Services::InstallQueries.IsFileReadWriteAccessRights.Set(&SetUp::IsFileReadWriteAccessRights);
+    SetUp::Hooks().Shutdown.Set(&Shutdown::PShutdown);
+}
+
+} // namespace Installer

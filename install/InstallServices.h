@@ -71,3 +71,13 @@ struct TRestoreQueries {
 extern TRestoreQueries RestoreQueries;
 
 } // namespace Services
+
+namespace Installer {
+
+// Installs the installer's own routines in the hooks the rest of the
+// program calls (set-up, compatibility layer, companion reader, automatic
+// installation, device copy). The widget forms are installed by
+// Installer::InstallUiServices (install/ui/InstallUiServices.h).
+void InstallServices();
+
+} // namespace Installer

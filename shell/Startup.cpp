@@ -354,11 +354,14 @@ bool SetupWin()
         }
         Services::Install.MoveTextFilesToUserDirectory();
         Configur::UserIniLog(QStringLiteral("IniFile"));
+        Services::Install.KYVLiteInstall(false);
         WinSys::StartupLog(QStringLiteral("Audio Status\r\n") + TstSound::AudioStatus());
     }
     DLLCalls::ShutDownAllDatabases();
     // The system dictionary and library, when the [Registry] flags ask for them.
     Services::ShellQueries.BuildSystemDictionaryAndLibrary();
+    if (Services::Install.IsWine())
+        Services::Install.WineInstallGreekHebrewFont();
     DLLCalls::ShutDownAllDatabases();
     return true;
 }

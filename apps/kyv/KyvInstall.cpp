@@ -20,7 +20,9 @@
 #include "install/PDASync.h"
 #include "install/PocketPC.h"
 #include "install/Restore.h"
+#include "install/Setup3.h"
 #include "install/InstallServices.h"
+#include "install/ui/InstallUiServices.h"
 #include "install/ui/RestoreForm.h"
 #include "notes/AutoFmtNotation.h"
 #include "notes/NotesInstall.h"
@@ -167,9 +169,8 @@ void InstallServices()
     DLLCallsSearch::InstallHooks();
     NonStdBl::InstallServiceHooks();
     Strtstat::InstallServiceHooks();
-    AutoLoad::InstallServiceHooks();
-    PDASync::InstallServiceHooks();
-    RestoreForm::InstallServiceHooks();
+    Installer::InstallServices();
+    Installer::InstallUiServices();
     StartupStatusUi::InstallView();
     TextWin::InstallServices();
     TextWin::InstallUiServices();
@@ -195,6 +196,7 @@ void InstallServices()
     CompileModule::Hooks().IniRegistryWrite.Set(&Configur::IniRegistryWrite);
     CompileModule::Hooks().GetRestoreCompilePath.Set(&Restore::GetRestoreCompilePath);
     SysTool::InstallServiceHooks();
+    CompileModule::Hooks().IsInstallModule.Set(&Setup3::IsInstallModule);
     BMBldNts::RegisterNoteBuilder();
     FServer::InstallServiceHooks();
     CSvr::InstallServiceHooks();

@@ -1,0 +1,30 @@
+// The installer's own installation puts its routines into every hook it owns.
+#include "core/NeighbourServices.h"
+#include "core/Services.h"
+#include "install/InstallServices.h"
+#include "install/SetUp.h"
+#include "install/ui/InstallUiServices.h"
+
+#include <gtest/gtest.h>
+
+TEST(InstallServices, InstallsTheInstallersHooks)
+{
+    Installer::InstallServices();
+    Installer::InstallUiServices();
+    const std::pair<const Services::THookBase *, const char *> hooks[] = {
+        {&Services::Install.DoSetup, "DoSetup"},
+        {&Services::Install.SetupInProgress, "SetupInProgress"},
+        {&Services::Install.InitialWine, "InitialWine"},
+        {&Services::Install.IsWine, "IsWine"},
+        {&Services::Install.KYVLiteInstall, "KYVLiteInstall"},
+        {&Services::Install.WineInstallGreekHebrewFont, "WineInstallGreekHebrewFont"},
+        {&Services::InstallQueries.GetWineCaption, "GetWineCaption"},
+        {&Services::InstallQueries.IsFileReadWriteAccessRights, "IsFileReadWriteAccessRights"},
+        {&SetUp::Hooks().RunHostForm, "RunHostForm"},
+        {&SetUp::Hooks().ChooseLanguage, "ChooseLanguage"},
+        {&SetUp::Hooks().Shutdown, "Shutdown"},
+    };
+    for (const auto &[hook, name] : hooks)
+        EXPECT_TRUE(hook->IsInstalled()) << name;
+    Services::ResetAll();
+}
