@@ -146,6 +146,9 @@ bool IsAccountingSystemOnce()
 {
     if (!Answer())
         Answer() = IsAccountingSystem();
+    // A main window made after the first question still learns the folder.
+    else if (MdiForm && MdiForm->AccountPath.isEmpty())
+        MdiForm->AccountPath = OwnAccountPath();
     return *Answer();
 }
 

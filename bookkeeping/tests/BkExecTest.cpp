@@ -2,13 +2,17 @@
 // that hand client files to the editor, and Check Entries.
 #include "bookkeeping/tests/BooksFixture.h"
 
+#include "bookkeeping/BkSelect.h"
 #include "bookkeeping/Bkxtrct.h"
 #include "bookkeeping/ui/BkExec.h"
 #include "bookkeeping/ui/BkSelectForm.h"
 #include "core/KyvTypes.h"
+#include "core/NeighbourServices.h"
 #include "textwin/ui/MdiChildHooks.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QTimer>
 #include <iostream>
 #include <QGuiApplication>
 #include <QScreen>
@@ -352,6 +356,40 @@ TEST_F(Hub, PrintJournalWithErrorsFallsBackToCheckEntries)
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].file, folder + "Books02.Jan");
     EXPECT_TRUE(KyvTest::ReadAll(folder + "Books02.Jan").contains("*** Error Unknown Account Format  ea3"));
+}
+
+} // namespace
+
+namespace {
+
+// The main window's message after an editor of a client file closed: the
+// hub comes back for the client still open, with the same caption.
+TEST_F(Hub, ReturningFromTheEditorShowsTheHubAgain)
+{
+    const QString savedUserData = KyvTypes::UDPath;
+    KyvTypes::UDPath = QFileInfo(folder + "..").canonicalFilePath() + "/";
+    Services::ShellQueries.IniRegistryRead.Set([](const QString &) { return QString(); });
+    BkSelect::ResetAccountingSystemAnswer();
+    const QString caption = MakeHub()->windowTitle();
+    QStringList shown;
+    QTimer::singleShot(0, [&] {
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (auto *hub = qobject_cast<TBooksProcess *>(widget); hub && hub->isVisible()) {
+                shown << hub->windowTitle();
+                hub->reject();
+            }
+    });
+    BkExec::ShowBooksProcess();
+    EXPECT_EQ(shown, QStringList{caption});
+    EXPECT_TRUE(BkRtns::ClientOpen());
+
+    // With no client open nothing shows.
+    BkRtns::ResetBooks("test");
+    shown.clear();
+    BkExec::ShowBooksProcess();
+    EXPECT_TRUE(shown.isEmpty());
+    BkSelect::ResetAccountingSystemAnswer();
+    KyvTypes::UDPath = savedUserData;
 }
 
 } // namespace
