@@ -231,19 +231,20 @@ bool ExtractOptions(const QString &FileName)
             Msgs::MessageBox(QStringLiteral("Formatting/Reconcilation Errors in file: ") + file, MDialog::mtError,
                              {MDialog::mbOK}, QStringLiteral("Books"));
         for (int i = books->FormattedJournal.Count() - 1; i >= 0; --i) {
-            const QString debit = GetFormattedDebitAccountCode(i);
-            const QString credit = GetFormattedCreditAccountCode(i);
-            const QString date = GetFormattedDate(i);
+            // The first five fields hold no blank: one split gives them all.
+            const QString &line = books->FormattedJournal[i];
+            const QStringList fields = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            const QString date = line.left(6);
+            const QString debit = fields.value(1);
+            const QString credit = fields.value(2);
             const bool chosen =
                 (IsAccountCodeSelect(debit, codesFrom, codesTo) || IsAccountCodeSelect(credit, codesFrom, codesTo)) &&
                 (IsDivisionSelect(debit, divisions) || IsDivisionSelect(credit, divisions)) &&
-                InSubAccount(subAccounts, DllMisc::Token(books->FormattedJournal[i], 6)) &&
-                !IsToDateReferenceCode(GetFormattedReferenceCode(i)) && LessOrEqual(from, date) &&
-                LessOrEqual(date, to);
-            if (chosen) {
+                !IsToDateReferenceCode(fields.value(4)) && LessOrEqual(from, date) && LessOrEqual(date, to) &&
+                (subAccounts.isEmpty() || InSubAccount(subAccounts, DllMisc::Token(line, 6)));
+            // The month's lines are dropped as a whole by the next extraction.
+            if (chosen)
                 collected << books->FormattedJournal[i];
-                books->FormattedJournal.Delete(i);
-            }
         }
     }
     books->FormattedJournal.Clear();

@@ -10,6 +10,7 @@
 #include "core/UniCode.h"
 
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 #include <array>
@@ -471,12 +472,18 @@ void GetUniqueAccountCodes()
         return code.replace(QLatin1Char('z'), QLatin1Char('e')).replace(QLatin1Char('+'), QLatin1Char('c')).replace(
             QLatin1Char('-'), QLatin1Char('d'));
     };
-    QStringList codes{toKey(QStringLiteral("c010")), toKey(QStringLiteral("d010"))};
+    // A month holds thousands of entries over a few dozen accounts: the
+    // codes are made distinct before they are sorted.
+    QSet<QString> distinct{QStringLiteral("c010"), QStringLiteral("d010")};
     for (int i = 0; i < books->FormattedJournal.Count(); ++i) {
-        codes << toKey(GetFormattedCreditAccountCode(i)) << toKey(GetFormattedDebitAccountCode(i));
+        distinct.insert(GetFormattedCreditAccountCode(i));
+        distinct.insert(GetFormattedDebitAccountCode(i));
     }
+    QStringList codes;
+    codes.reserve(distinct.size());
+    for (const QString &code : distinct)
+        codes << toKey(code);
     std::sort(codes.begin(), codes.end(), [](const QString &a, const QString &b) { return QString::compare(a, b) < 0; });
-    codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
     QStringList result;
     for (const QString &code : codes)
         if (!code.isEmpty())

@@ -66,7 +66,7 @@ TEST_F(Hub, CaptionAndTheCommandsNotBuiltYet)
     EXPECT_EQ(hub->windowTitle(), hub->InitialCaption + " <Green Acres Farm Jan 2002 " + folder + ">");
     EXPECT_TRUE(hub->Button("CmdEditBooks")->isEnabled());
     EXPECT_TRUE(hub->Button("CmdProcessCheck")->isEnabled());
-    for (const char *name : {"CmdProcessForward", "CmdPrintStatement", "CmdEditNextStatements",
+    for (const char *name : {"CmdProcessForward", "CmdPrintStatement",
                              "CmdPrintQFX", "CmdProcessImport", "CmdProcessInternet"})
         EXPECT_FALSE(hub->Button(name)->isEnabled()) << name;
     // No tax set-up: both tax commands are off.
@@ -109,6 +109,7 @@ TEST_F(Hub, EditCommandsOpenTheirFiles)
 {
     Write("Stmts02.Jan", "\r\n");
     Write("Stm02A18.Jan", "\r\n");
+    Write("Stmts02.Feb", "\r\n");
     struct Case {
         const char *button;
         QStringList files;
@@ -122,6 +123,7 @@ TEST_F(Hub, EditCommandsOpenTheirFiles)
         {"CmdEditMissingChequeList", {"Mis02.dat"}},
         {"CmdEditAutoCodes", {"AutoCode.Dat"}},
         {"CmdEditVendors", {"Vendor.Ctl"}},
+        {"CmdEditNextStatements", {"Stmts02.Feb"}},
     };
     for (const Case &c : cases) {
         opened.clear();

@@ -1,5 +1,6 @@
 #include "bookkeeping/ui/BkExec.h"
 
+#include "bookkeeping/BKFrwd.h"
 #include "bookkeeping/BKJrnl.h"
 #include "bookkeeping/BKPrint.h"
 #include "bookkeeping/BkExOpt.h"
@@ -78,7 +79,7 @@ constexpr TComponent Components[] = {
 const QStringList &Unbuilt()
 {
     static const QStringList names = {
-        "CmdEditNextStatements", "CmdProcessInternet", "CmdProcessForward", "CmdProcessConsolidate",
+        "CmdProcessInternet", "CmdProcessForward", "CmdProcessConsolidate",
         "CmdProcessImport",      "CmdProcessExport",
         "CmdPrintStatement",     "CmdPrintTravelLog",  "CmdPrintEntries",        "CmdPrintCodes",
         "CmdPrintCheques",       "CmdPrintVendors",    "CmdPrintTaxStatement",   "CmdPrintQFX"};
@@ -498,6 +499,9 @@ void TBooksProcess::Command(const QString &Name)
         const QString fileName = BkRtns::GetOptionsName(this, OptionFileName);
         if (!fileName.isEmpty())
             DeleteClientFile(fileName);
+    } else if (Name == QLatin1String("CmdEditNextStatements")) {
+        const QString next = BKFrwd::GetForwardDate(books->NumericYear + books->NumericMonth + QStringLiteral("01"));
+        EditStatements(BkRtns::GetYear(next), BkRtns::GetMonth(next));
     } else if (Name == QLatin1String("CmdEditTaxStatement")) {
         CmdEdit(BkRtns::GetTaxStatementControlFile());
     } else if (Name == QLatin1String("CmdEditAutoCodes")) {
