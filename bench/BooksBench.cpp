@@ -4,8 +4,8 @@
 // - ExtractOptions over the twelve months of a year of such books
 //   (goal: under 0.5 s).
 //
-// Each is run once to warm up, then several times; median and fastest wall
-// times are printed.
+// Each is run once to warm up, then several times; median and fastest times
+// of this thread's CPU are printed (the machine may be busy with other work).
 //
 //   books_bench [runs]
 #include "bench/BenchTiming.h"
@@ -17,7 +17,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 
 #include <cstdio>
 
@@ -78,18 +77,16 @@ int main(int argc, char **argv)
         KyvTest::WriteAll(folder + "Books02.Jan", january);
         QStringList names;
         bool missing = false;
-        QElapsedTimer timer;
-        timer.start();
+        const double start = BenchTiming::ThreadCpuMilliseconds();
         if (!Bkxtrct::ExtractBooks(names, true, false, missing))
             std::fprintf(stderr, "books_bench: the month did not extract cleanly\n");
-        return timer.nsecsElapsed() / 1e6;
+        return BenchTiming::ThreadCpuMilliseconds() - start;
     });
     Report("ExtractBooks, check mode, 5,000", check, 100);
     const std::vector<double> options = BenchTiming::WarmRuns(runs, [&] {
-        QElapsedTimer timer;
-        timer.start();
+        const double start = BenchTiming::ThreadCpuMilliseconds();
         BkExOpt::ExtractOptions(folder + "Fuel.Opt");
-        return timer.nsecsElapsed() / 1e6;
+        return BenchTiming::ThreadCpuMilliseconds() - start;
     });
     std::printf("  %d entries gathered\n", books->FormattedJournal.Count());
     Report("ExtractOptions, twelve months", options, 500);

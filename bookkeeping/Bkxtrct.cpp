@@ -182,8 +182,6 @@ QString ReplaceReference(const QString &line, const QString &number)
     return Copy(line, 1, at - 1) + number + CopyFrom(line, at + Length(reference));
 }
 
-QString ReferenceOf(const QString &formatted) { return DllMisc::Token(formatted, 5); }
-
 // Cheque numbers run from 1 to 9999 and start again.
 int NextCheque(int number) { return number >= 9999 ? 1 : number + 1; }
 
@@ -540,12 +538,14 @@ bool ExtractBooks(QStringList &FileNames, bool CheckMode, bool FromOptions, bool
                                        FromOptions, vendors);
         const int index = books->FormattedJournal.Add(formatted);
         if (books->ErrorCnt == 0 && !formatted.isEmpty()) {
-            if (IsChequeNumberOnBankAccount(index))
-                books->NextChequeNumberAvailable =
-                    std::max(books->NextChequeNumberAvailable, ReferenceOf(formatted).toInt());
-            const QString reference = ReferenceOf(formatted);
+            // Date, debit, credit, amount and reference hold no blank.
+            const QStringList fields = formatted.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            const QString reference = fields.value(4);
+            const bool onBank = fields.value(2) == QLatin1String("a010");
+            if (onBank && UniCode::IsNumber(At(reference, 1)))
+                books->NextChequeNumberAvailable = std::max(books->NextChequeNumberAvailable, reference.toInt());
             if (reference.contains(QLatin1String("##"))) {
-                if (GetFormattedCreditAccountCode(index) == QLatin1String("a010")) {
+                if (onBank) {
                     books->NextChequeNumberAvailable = NextCheque(books->NextChequeNumberAvailable);
                     books->ChequeControl.Add(FormatChequeNumber(books->NextChequeNumberAvailable));
                 }
