@@ -29,6 +29,9 @@ public:
     bool AppActivationFlg = false;
     bool ShowHintsFlg = false;
     QString DeskTopTitle;
+    // The folder where bookkeeping client folders were found, ending in "/",
+    // or empty; written by the bookkeeping's client search.
+    QString AccountPath;
     QString CmdOKCaption, CmdCancelCaption, CmdHelpCaption, CmdExitCaption, CmdYesCaption, CmdNoCaption,
         CmdBrowseCaption, CmdApplyCaption;
     QString MsgDlgConfirm, MsgDlgError, MsgDlgInformation, MsgDlgWarning;

@@ -18,7 +18,7 @@ TUserConfiguration Configur::UserConfiguration;
 
 namespace Configur {
 
-const TRegistryKey LinuxRegistryKeys[7] = {
+const TRegistryKey LinuxRegistryKeys[8] = {
     {"SocketsAllowNetwork", "the request server: listen beyond loopback"},
     {"LatinParserCommand", "the Latin parser's program and arguments"},
     {"DeveloperSourceFolder", "developer tools: the folder of the module sources"},
@@ -26,6 +26,7 @@ const TRegistryKey LinuxRegistryKeys[7] = {
     {"DeveloperOldWorkFolder", "developer mode: the work folder desktops name, replaced as they are read"},
     {"DeveloperNewWorkFolder", "developer mode: the work folder put in its place"},
     {"DeveloperUserName", "developer mode: the user name that gets the system-tools notice"},
+    {"AccountingSearchFolders", "bookkeeping: the folders (\";\" between them) where the search for clients starts"},
 };
 
 namespace {

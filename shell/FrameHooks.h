@@ -21,6 +21,8 @@ struct THooks {
     // The bookkeeping package is installed; its Process Books form, modal.
     Services::BoolHook BookkeepingInstalled{"BkRtns.Installed"};
     Services::VoidHook ProcessBooks{"BkRtns.ProcessBooks"};
+    // The hub again for the client still open (an editor of a client file closed).
+    Services::VoidHook ReturnToBooks{"BkExec.ShowBooksProcess"};
     // The directory backup: the program became active or inactive, the
     // editor closed, a pending step from its worker.
     Services::THook<void(bool Active)> DirectoryBackupActive{"DirBkup.ApplicationActive"};

@@ -118,7 +118,6 @@ public:
 
     // ---- tools, paths and other subsystems' settings
     QString SourcePath, DestinationPath, WorkingPath, ControlPath, ControlParm;
-    QString AccountPath;
     QString AstroCalendarSettings;
     std::array<QString, 11> select_paths; // 1..10
     QString DailyDesktopName;

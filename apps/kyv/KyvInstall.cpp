@@ -3,7 +3,7 @@
 #include "bookkeeping/BookkeepingInstall.h"
 #include "builders/BMBldNts.h"
 #include "builders/BuilderHooks.h"
-#include "bookkeeping/ui/BkPrintFonts.h"
+#include "bookkeeping/ui/BookkeepingUiInstall.h"
 #include "compiler/CompilerTools.h"
 #include "compiler/ui/CompilerDialogs.h"
 #include "core/MainForm.h"
@@ -207,7 +207,7 @@ void InstallServices()
     Customise::Hooks().DeviceMenuCaption.Set(&PocketPC::GetMenuItemCaption);
     Jaws::InstallServiceHooks();
     Jaws::Probes().SystemScreenReader = [] { return QAccessible::isActive(); };
-    BkPrintFonts::InstallMeasuredFontEntries();
+    Bookkeeping::InstallUiServices();
     BibleDat::InstallServiceHooks();
     Shell::InstallUiServices();
     InstallRestoreQueries();

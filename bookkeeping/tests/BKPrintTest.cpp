@@ -13,10 +13,14 @@
 #include "testing/TestSupport.h"
 #include "textwin/TextWinStandIns.h"
 #include "textwin/RichBoxTypes.h"
+#include "textwin/ui/FormPrint.h"
+#include "textwin/ui/PrintFraming.h"
 #include "textwin/ui/RichBox.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -360,6 +364,32 @@ TEST_F(BKPrintTest, PrintoutGoesThroughThePrintHookWithTheReportsLayout)
     EXPECT_EQ(calls.size(), 2);
     EXPECT_EQ(calls[1].layout, (TLayout{4, 6, 80, 59, 90}));
     EXPECT_EQ(CurrentLayout(), before);
+}
+
+// The program's own print hook: where no printer exists the report becomes
+// a PDF file, one page for each page of the report.
+TEST_F(BKPrintTest, PrinterReportThroughTheProgramsPrintHook)
+{
+    FormPrint::InstallPrintDialog();
+    const QString pdf = dir + "/Journal.pdf";
+    PrintFraming::SetPdfOutputFile(pdf);
+    WriteThreePageReport("PRN", false);
+    PrintFraming::SetPdfOutputFile(QString());
+    ASSERT_TRUE(QFileInfo(pdf).size() > 0);
+    QProcess text;
+    text.start("pdftotext", {"-layout", pdf, "-"});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QString out = QString::fromUtf8(text.readAllStandardOutput());
+    const QStringList pages = out.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    ASSERT_EQ(pages.size(), 3) << out.toStdString();
+    for (int page = 0; page < 3; ++page) {
+        EXPECT_TRUE(pages[page].contains("Journal")) << page;
+        EXPECT_TRUE(pages[page].contains(QStringLiteral("Page %1").arg(page + 1)) ||
+                    pages[page].contains(QString::number(page + 1)))
+            << pages[page].toStdString();
+    }
+    EXPECT_TRUE(pages[2].contains("Total"));
+    EXPECT_FALSE(QFile::exists("PRN"));
 }
 
 TEST_F(BKPrintTest, OptionsComeBackWhenPrintingFails)

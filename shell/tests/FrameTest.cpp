@@ -172,11 +172,11 @@ TEST_F(FrameTest, PostedMessagesReachTheirCommands)
     Services::ClearCalls();
     WinSys::SysPostMessage(form.get(), WinSys::CM_ExecuteAccounting, 0, 0);
     QCoreApplication::processEvents();
-    EXPECT_FALSE(Services::Calls().contains("BkRtns.ProcessBooks"));
+    EXPECT_FALSE(Services::Calls().contains("BkExec.ShowBooksProcess"));
     installed = true;
     WinSys::SysPostMessage(form.get(), WinSys::CM_ExecuteAccounting, 0, 0);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(Services::Calls().contains("BkRtns.ProcessBooks"));
+    EXPECT_TRUE(Services::Calls().contains("BkExec.ShowBooksProcess"));
 
     int closed = 0;
     QObject::connect(form.get(), &TMdiForm::Closed, [&] { ++closed; });

@@ -36,7 +36,7 @@ bool TMdiForm::FrameMessage(uint32_t Msg)
         return true;
     case CM_ExecuteAccounting:
         if (hooks.BookkeepingInstalled())
-            hooks.ProcessBooks();
+            hooks.ReturnToBooks();
         return true;
     case CM_ExecuteBackup:
         RunCommand(miToolsDirectoryBackup);

@@ -3,6 +3,7 @@
 #include "compiler/ui/CompileModuleForm.h"
 #include "compiler/ConversionTools.h"
 #include "compiler/ui/ConversionToolsForm.h"
+#include "core/CommonScreen.h"
 #include "core/CommonDocuments.h"
 #include "core/HelpIds.h"
 #include "core/IOLibSignal.h"
@@ -307,7 +308,8 @@ void CustomInit(TMdiForm &Frame)
                 item->setText(lines.value(i + 1));
         if (!lines.value(6).isEmpty())
             books->setText(lines.value(6));
-        visible = !Frame.AccountPath.isEmpty();
+        // A screen recording shows the command without a client.
+        visible = !Frame.AccountPath.isEmpty() || Common::IsScreenRecorderActive();
     }
     books->setVisible(visible);
     books->setEnabled(visible);
