@@ -57,6 +57,11 @@ QSet<QString> AllowedHookNames(QString *Error)
 
 bool IsKyvSubsystem(int Subsystem) { return (Subsystem >= 1 && Subsystem <= 7) || (Subsystem >= 10 && Subsystem <= 15); }
 
+// The subsystems whose routines are not all built yet: the notes editor's
+// later parts, the builders, installation, the language and translation
+// tools, bookkeeping and the accessories. Subsystems 1-6 are built whole.
+bool IsSubsystemStillToCome(int Subsystem) { return Subsystem == 7 || (Subsystem >= 10 && Subsystem <= 15); }
+
 struct TScratchProgram::TSaved {
     QString HD, UD, SD, SP;
     TOpt Opt;

@@ -26,6 +26,7 @@ QList<TAllowedStandIn> ReadAllowedStandIns(QString *Error);
 QSet<QString> AllowedHookNames(QString *Error);
 // Subsystems 1-7 and 10-15 (8 and 9 are the reader's).
 bool IsKyvSubsystem(int Subsystem);
+bool IsSubsystemStillToCome(int Subsystem);
 
 // Program, user and shared folders under Root, the shipped message files,
 // the interface language English, dialogs answered from an empty queue; all

@@ -76,6 +76,9 @@ TEST(WiringAllowedList, EveryLineNamesAHookOnceWithItsSubsystem)
     for (const KyvWiring::TAllowedStandIn &entry : allowed) {
         EXPECT_TRUE(KyvWiring::IsKyvSubsystem(entry.Subsystem))
             << entry.Hook.toStdString() << ": " << entry.Subsystem << " is not one of kyv's subsystems";
+        EXPECT_TRUE(KyvWiring::IsSubsystemStillToCome(entry.Subsystem))
+            << entry.Hook.toStdString() << ": subsystem " << entry.Subsystem
+            << " is built; its hooks are installed, not listed";
         EXPECT_FALSE(seen.contains(entry.Hook)) << entry.Hook.toStdString() << " is listed twice";
         seen.insert(entry.Hook);
     }
