@@ -60,7 +60,9 @@ int main(int argc, char **argv)
             return 1;
         }
     }
-    std::printf("archive pack KJV compressed: %.1f ms\n", Median(pack));
-    std::printf("archive restore KJV compressed: %.1f ms\n", Median(restore));
+    std::printf("archive pack KJV compressed: %.1f ms %s\n", Median(pack),
+                BenchTiming::Target(Median(pack), 500, "ms").c_str());
+    std::printf("archive restore KJV compressed: %.1f ms %s\n", Median(restore),
+                BenchTiming::Target(Median(restore), 500, "ms").c_str());
     return 0;
 }

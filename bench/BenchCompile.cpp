@@ -4,6 +4,7 @@
 // files to the finished module files, in a child process so that its peak
 // memory is the compile's own.
 #include "bench/Bench.h"
+#include "bench/BenchTiming.h"
 
 #include "compiler/BibleTextSource.h"
 #include "compiler/KjvModule.h"
@@ -83,9 +84,10 @@ int All(const QString &program)
         std::fprintf(stderr, "kyvbench: unexpected output from the compile: %s\n", qPrintable(out));
         return 1;
     }
-    std::printf("King James Bible, source files to module files: %s s (target under 2 s)\n",
-                qPrintable(s.captured(1)));
-    std::printf("King James Bible compile, peak memory: %s MB (target under 300 MB)\n", qPrintable(m.captured(1)));
+    std::printf("King James Bible, source files to module files: %s s %s\n", qPrintable(s.captured(1)),
+                BenchTiming::Target(s.captured(1).toDouble(), 2, "s").c_str());
+    std::printf("King James Bible compile, peak memory: %s MB %s\n", qPrintable(m.captured(1)),
+                BenchTiming::Target(m.captured(1).toDouble(), 300, "MB").c_str());
     return 0;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The measures the benchmark programs share.
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
+#include <string>
 #include <vector>
 
 namespace BenchTiming {
@@ -34,5 +36,14 @@ template <class TMeasure> std::vector<double> WarmRuns(int runs, TMeasure &&meas
 }
 
 inline double Fastest(const std::vector<double> &values) { return *std::min_element(values.begin(), values.end()); }
+
+// "(target under 2 ms: met)", or "... MISSED" when Value is not under Limit:
+// every bench that has a target says in its own line whether it met it.
+inline std::string Target(double value, double limit, const char *unit)
+{
+    char text[96];
+    std::snprintf(text, sizeof text, "(target under %g %s: %s)", limit, unit, value < limit ? "met" : "MISSED");
+    return text;
+}
 
 } // namespace BenchTiming

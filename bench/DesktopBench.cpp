@@ -84,9 +84,9 @@ TEST(DesktopLoadBench, EightKjvWindows)
         return ms;
     };
     const std::vector<double> times = BenchTiming::WarmRuns(benchRuns, load);
-    std::printf("desktop_bench: load of 8 KJV windows, %d runs: median %.1f ms, worst %.1f ms, best %.1f ms\n",
+    std::printf("desktop_bench: load of 8 KJV windows, %d runs: median %.1f ms, worst %.1f ms, best %.1f ms %s\n",
                 benchRuns, BenchTiming::Median(times), *std::max_element(times.begin(), times.end()),
-                BenchTiming::Fastest(times));
+                BenchTiming::Fastest(times), BenchTiming::Target(BenchTiming::Median(times), 500, "ms").c_str());
     MdiCTL::MdiCloseAll(true);
     QApplication::processEvents();
     world.TearDown();

@@ -292,11 +292,12 @@ int main(int argc, char **argv)
         compileCpu.push_back(cpu);
         compileWall.push_back(wall);
     }
-    std::printf("Build Notes:   %.0f ms CPU, %.0f ms wall (median of %d; goal 1500 ms)\n", Median(buildCpu),
-                Median(buildWall), runs);
-    std::printf("Compile Notes: %.0f ms CPU, %.0f ms wall (median of %d; goal 4000 ms)\n", Median(compileCpu),
-                Median(compileWall), runs);
-    std::printf("peak memory:   %lld MB (goal 400 MB)\n", PeakMegabytes());
+    std::printf("Build Notes:   %.0f ms CPU, %.0f ms wall (median of %d) %s\n", Median(buildCpu), Median(buildWall),
+                runs, BenchTiming::Target(Median(buildCpu), 1500, "ms").c_str());
+    std::printf("Compile Notes: %.0f ms CPU, %.0f ms wall (median of %d) %s\n", Median(compileCpu),
+                Median(compileWall), runs, BenchTiming::Target(Median(compileCpu), 4000, "ms").c_str());
+    std::printf("peak memory:   %lld MB %s\n", PeakMegabytes(),
+                BenchTiming::Target(double(PeakMegabytes()), 400, "MB").c_str());
 
     // Every topic read back from the compiled book.
     Common::ResetNoteSetCatalogue();

@@ -66,7 +66,8 @@ int main(int argc, char **argv)
     std::printf("open the module and read Gen 1:1, first in the process: %.2f ms of CPU time (%.2f ms elapsed)\n",
                 first.cpu, first.wall);
     std::printf("open the module and read Gen 1:1 again: %.2f ms of CPU time (median of %d; fastest %.2f ms; "
-                "median elapsed %.2f ms; target under 2 ms)\n",
-                Median(cpu), runs, *std::min_element(cpu.begin(), cpu.end()), Median(wall));
+                "median elapsed %.2f ms) %s\n",
+                Median(cpu), runs, *std::min_element(cpu.begin(), cpu.end()), Median(wall),
+                BenchTiming::Target(Median(cpu), 2, "ms").c_str());
     return 0;
 }

@@ -99,10 +99,16 @@ struct TSteps {
     int skipped = 0, overLimit = 0;
 };
 
+// The targets: a cold start to the painted passage, and a page step.
+constexpr double ColdStartTargetMs = 250;
+constexpr double StepTargetMs = 16;
+
 // A walk that stands still this many steps in a row is stuck.
 constexpr int StuckSteps = 20;
 
-void Report(const char *name, const std::vector<double> &values, const std::vector<double> &cpu = {})
+// Target: the median's limit in ms, 0 for none.
+void Report(const char *name, const std::vector<double> &values, const std::vector<double> &cpu = {},
+            double target = 0)
 {
     if (values.empty()) {
         std::printf("%-34s none\n", name);
@@ -114,6 +120,8 @@ void Report(const char *name, const std::vector<double> &values, const std::vect
     if (!cpu.empty())
         std::printf("  (CPU median %.2f ms, worst %.2f ms)", BenchTiming::Median(cpu),
                     *std::max_element(cpu.begin(), cpu.end()));
+    if (target > 0)
+        std::printf("  %s", BenchTiming::Target(BenchTiming::Median(values), target, "ms").c_str());
     std::printf("\n");
 }
 
@@ -177,10 +185,10 @@ int Paging()
     const bool reachedStart = Page(child, VK::Prior, 1, up);
     std::printf("whole Bible down and up: %.0f ms; reached the end %s, the start %s\n", Milliseconds(whole),
                 reachedEnd ? "yes" : "NO", reachedStart ? "yes" : "NO");
-    Report("page down, step with a reload", down.reloads, down.reloadsCpu);
-    Report("page down, step within the slice", down.others, down.othersCpu);
-    Report("page up, step with a reload", up.reloads, up.reloadsCpu);
-    Report("page up, step within the slice", up.others, up.othersCpu);
+    Report("page down, step with a reload", down.reloads, down.reloadsCpu, StepTargetMs);
+    Report("page down, step within the slice", down.others, down.othersCpu, StepTargetMs);
+    Report("page up, step with a reload", up.reloads, up.reloadsCpu, StepTargetMs);
+    Report("page up, step within the slice", up.others, up.othersCpu, StepTargetMs);
     std::printf("skipped or stuck steps %d, slices over a limit %d\n", down.skipped + up.skipped,
                 down.overLimit + up.overLimit);
     world.Stop();
@@ -203,7 +211,7 @@ int ColdStarts(int runs)
         times.push_back(Milliseconds(timer));
     }
     // The first run also compiles the module when this tree has none yet.
-    Report("cold start to a painted passage", times);
+    Report("cold start to a painted passage", times, {}, ColdStartTargetMs);
     return 0;
 }
 

@@ -167,8 +167,9 @@ void Report(const char *name, const std::vector<double> &times)
     std::vector<double> sorted = times;
     std::sort(sorted.begin(), sorted.end());
     const double p99 = sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
-    std::printf("%-46s %5zu runs  median %6.3f ms  p99 %6.3f ms  worst %7.3f ms  best %6.3f ms\n", name, times.size(),
-                BenchTiming::Median(times), p99, sorted.back(), sorted.front());
+    std::printf("%-46s %5zu runs  median %6.3f ms  p99 %6.3f ms  worst %7.3f ms  best %6.3f ms  %s\n", name,
+                times.size(), BenchTiming::Median(times), p99, sorted.back(), sorted.front(),
+                BenchTiming::Target(BenchTiming::Median(times), 1, "ms").c_str());
 }
 
 } // namespace RemoteBenchUnit

@@ -96,9 +96,9 @@ TMdiChild *SearchOnce(bool newWindow, double &ms, double &cpu, int &hits)
 
 void Report(const char *name, std::vector<double> &wall, std::vector<double> &cpu, int hits)
 {
-    std::printf("%-44s %3zu runs  median %7.2f ms  worst %7.2f ms  (CPU median %.2f ms)  %d hits\n", name,
+    std::printf("%-44s %3zu runs  median %7.2f ms  worst %7.2f ms  (CPU median %.2f ms)  %d hits  %s\n", name,
                 wall.size(), BenchTiming::Median(wall), *std::max_element(wall.begin(), wall.end()),
-                BenchTiming::Median(cpu), hits);
+                BenchTiming::Median(cpu), hits, BenchTiming::Target(BenchTiming::Median(wall), 50, "ms").c_str());
 }
 
 } // namespace

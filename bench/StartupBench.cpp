@@ -115,11 +115,13 @@ bool RunOnce(const QString &kyv, const QString &dataHome, TRun &run)
     return true;
 }
 
-void Report(const char *what, std::vector<double> times, const char *target)
+// Target: the median's limit in ms, 0 for none.
+void Report(const char *what, std::vector<double> times, double target)
 {
     const double worst = *std::max_element(times.begin(), times.end());
-    std::printf("%-44s median %7.1f ms  worst %7.1f ms  (%zu runs%s)\n", what, BenchTiming::Median(times), worst,
-                times.size(), target);
+    const double median = BenchTiming::Median(times);
+    std::printf("%-44s median %7.1f ms  worst %7.1f ms  (%zu runs) %s\n", what, median, worst, times.size(),
+                target > 0 ? BenchTiming::Target(median, target, "ms").c_str() : "");
 }
 
 } // namespace
@@ -148,7 +150,7 @@ int main(int argc, char **argv)
         mainWindow.push_back(run.mainWindow);
         passage.push_back(run.passage);
     }
-    Report("process start to the main window shown", mainWindow, "; target under 1000 ms");
-    Report("process start to the passage window opened", passage, "");
+    Report("process start to the main window shown", mainWindow, 1000);
+    Report("process start to the passage window opened", passage, 0);
     return 0;
 }

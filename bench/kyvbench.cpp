@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -59,21 +60,42 @@ int Run(const QString &command, const QStringList &args)
     return usage();
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+// A damaged module raises the program's internal error: the command reports
+// it and fails, as a program that scripts call must.
+int RunReporting(const QString &command, const QStringList &args)
 {
-    QCoreApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
-    if (args.isEmpty())
-        return Bench::All(app.applicationFilePath());
-    const QString command = args.takeFirst();
-    // A damaged module raises the program's internal error: the command
-    // reports it and fails, as a program that scripts call must.
     try {
         return Run(command, args);
     } catch (const SystemError &error) {
         std::fprintf(stderr, "%s: %s\n", qPrintable(command), qPrintable(error.Message()));
         return 1;
     }
+}
+
+// The commands that only read a module and print: they need no event loop,
+// and a process that scripts start many times does not set up an application.
+bool ReadsOnly(const char *command)
+{
+    for (const char *name : {"verses", "open", "search"})
+        if (std::strcmp(command, name) == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc > 1 && ReadsOnly(argv[1])) {
+        QStringList args;
+        for (int i = 2; i < argc; ++i)
+            args << QString::fromLocal8Bit(argv[i]);
+        return RunReporting(QString::fromLocal8Bit(argv[1]), args);
+    }
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    if (args.isEmpty())
+        return Bench::All(app.applicationFilePath());
+    const QString command = args.takeFirst();
+    return RunReporting(command, args);
 }

@@ -3,9 +3,12 @@
 
 #include "core/StrPos.h"
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <utility>
 
 namespace UniCode {
@@ -13,12 +16,8 @@ namespace UniCode {
 namespace {
 
 constexpr int kCodeUnits = 65536;
-
-struct Tables {
-    std::array<uint8_t, kCodeUnits> classes{};
-    std::array<char16_t, kCodeUnits> lower{};
-    std::array<char16_t, kCodeUnits> upper{};
-};
+constexpr int kPageUnits = 256;
+constexpr int kPages = kCodeUnits / kPageUnits;
 
 // Superscript letters and digits are grammar symbols and marks in the
 // analytical texts, not letters: they must never start or join a word.
@@ -48,68 +47,96 @@ char16_t SimpleMapping(char32_t mapped, char16_t c)
     return mapped <= 0xFFFF ? char16_t(mapped) : c;
 }
 
-void SetClass(Tables &t, const char16_t *chars, uint8_t cls)
-{
-    for (; *chars; ++chars)
-        t.classes[*chars] = cls;
-}
+// The class and case tables, filled a page of 256 characters at a time when
+// a character of the page is first looked up: a process that reads an
+// English text fills two or three pages instead of working out and writing
+// all 65,536 characters (a third of a megabyte) at its start.
+class Tables {
+public:
+    uint8_t Class(char16_t c) { return Page(c).classes[c]; }
+    char16_t Lower(char16_t c) { return Page(c).lower[c]; }
+    char16_t Upper(char16_t c) { return Page(c).upper[c]; }
+    void SetClass(char16_t c, uint8_t cls) { Page(c).classes[c] = cls; }
 
-std::unique_ptr<Tables> BuildTables()
-{
-    auto t = std::make_unique<Tables>();
-    for (int code = 0; code < kCodeUnits; ++code) {
-        const char16_t c = char16_t(code);
-        uint8_t cls = CharacterTypeDefinition(QChar(c));
-        t->lower[code] = c;
-        t->upper[code] = c;
-        if (code >= 128 && code <= 191) {
-            // Latin-1 punctuation and signs: only real letters and numbers
-            // keep a class, and they keep their own case as well.
-            const bool fraction = code >= 188 && code <= 190;
-            if (fraction || !IsLetterOrNumberCategory(QChar(c).category()))
-                cls = ctOther;
-        } else if (code < 32) {
-            cls = ctOther;
-        } else {
-            t->upper[code] = SimpleMapping(QChar::toUpper(char32_t(c)), c);
-            t->lower[code] = SimpleMapping(QChar::toLower(char32_t(c)), c);
-        }
-        t->classes[code] = cls;
+private:
+    Tables &Page(char16_t c)
+    {
+        if (!built_[c / kPageUnits].load(std::memory_order_acquire)) [[unlikely]]
+            Build(c / kPageUnits);
+        return *this;
     }
-    // Reference and note keys begin with these; they sort and tokenise as
-    // capitals so that "#1" and "&&&" stay one token.
-    t->classes[u'#'] = ctUpper;
-    t->classes[u'&'] = ctUpper;
-    // Hebrew letters have no case: as capitals they would make every pointed
-    // word (capital letters, small points) a word of mixed case.
-    for (const auto &[first, last] : {std::pair<int, int>{0x0590, 0x05FF}, {0xFB1D, 0xFB4F}})
-        for (int code = first; code <= last; ++code)
-            if (QChar(char16_t(code)).category() == QChar::Letter_Other)
-                t->classes[code] = ctLower;
-    t->classes[0xA78C] = ctLower;
-    t->classes[0x00A9] = ctLower;
-    t->classes[0x00AE] = ctLower;
-    t->classes[0x00A7] = ctOther;
-    SetClass(*t, kSuperscriptUpper, ctOther);
-    SetClass(*t, kSuperscriptLower, ctOther);
-    SetClass(*t, kSuperscriptDigits, ctOther);
-    return t;
-}
+
+    void Build(int page)
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (built_[page].load(std::memory_order_relaxed))
+            return;
+        const int first = page * kPageUnits, end = first + kPageUnits;
+        for (int code = first; code < end; ++code) {
+            const char16_t c = char16_t(code);
+            uint8_t cls = CharacterTypeDefinition(QChar(c));
+            lower[code] = c;
+            upper[code] = c;
+            if (code >= 128 && code <= 191) {
+                // Latin-1 punctuation and signs: only real letters and numbers
+                // keep a class, and they keep their own case as well.
+                const bool fraction = code >= 188 && code <= 190;
+                if (fraction || !IsLetterOrNumberCategory(QChar(c).category()))
+                    cls = ctOther;
+            } else if (code < 32) {
+                cls = ctOther;
+            } else {
+                upper[code] = SimpleMapping(QChar::toUpper(char32_t(c)), c);
+                lower[code] = SimpleMapping(QChar::toLower(char32_t(c)), c);
+            }
+            classes[code] = cls;
+        }
+        auto set = [&](int code, uint8_t cls) {
+            if (code >= first && code < end)
+                classes[code] = cls;
+        };
+        // Reference and note keys begin with these; they sort and tokenise as
+        // capitals so that "#1" and "&&&" stay one token.
+        set(u'#', ctUpper);
+        set(u'&', ctUpper);
+        // Hebrew letters have no case: as capitals they would make every pointed
+        // word (capital letters, small points) a word of mixed case.
+        for (const auto &[from, last] : {std::pair<int, int>{0x0590, 0x05FF}, {0xFB1D, 0xFB4F}})
+            for (int code = std::max(from, first); code <= std::min(last, end - 1); ++code)
+                if (QChar(char16_t(code)).category() == QChar::Letter_Other)
+                    classes[code] = ctLower;
+        set(0xA78C, ctLower);
+        set(0x00A9, ctLower);
+        set(0x00AE, ctLower);
+        set(0x00A7, ctOther);
+        for (const char16_t *chars : {kSuperscriptUpper, kSuperscriptLower, kSuperscriptDigits})
+            for (; *chars; ++chars)
+                set(*chars, ctOther);
+        built_[page].store(true, std::memory_order_release);
+    }
+
+    // Left unset until a page is built: untouched, they take no memory.
+    std::array<uint8_t, kCodeUnits> classes;
+    std::array<char16_t, kCodeUnits> lower;
+    std::array<char16_t, kCodeUnits> upper;
+    std::array<std::atomic<bool>, kPages> built_{};
+    std::mutex mutex_;
+};
 
 std::unique_ptr<Tables> &TableStore()
 {
-    static std::unique_ptr<Tables> tables = BuildTables();
+    static std::unique_ptr<Tables> tables(new Tables);
     return tables;
 }
 
-const Tables &TheTables()
+Tables &TheTables()
 {
     return *TableStore();
 }
 
 inline uint8_t ClassOf(QChar c)
 {
-    return TheTables().classes[c.unicode()];
+    return TheTables().Class(c.unicode());
 }
 
 const char16_t kPunctuation[] = u"\u2026\u2018\u2019\u201C\u201D\u2022\u002D\u2014";
@@ -118,12 +145,12 @@ const char16_t kPunctuation[] = u"\u2026\u2018\u2019\u201C\u201D\u2022\u002D\u20
 
 void InitialUnicodeTranslationTables()
 {
-    TableStore() = BuildTables();
+    TableStore().reset(new Tables);
 }
 
 void SetCharacterType(QChar c, uint8_t characterClass)
 {
-    TableStore()->classes[c.unicode()] = characterClass;
+    TableStore()->SetClass(c.unicode(), characterClass);
 }
 
 // Classes ----------------------------------------------------------------
@@ -351,15 +378,15 @@ void ValididateUnicodeString(const QString &s, QString &invalid)
 
 // Case -------------------------------------------------------------------
 
-QChar ToLower(QChar c) { return QChar(TheTables().lower[c.unicode()]); }
-QChar ToUpper(QChar c) { return QChar(TheTables().upper[c.unicode()]); }
+QChar ToLower(QChar c) { return QChar(TheTables().Lower(c.unicode())); }
+QChar ToUpper(QChar c) { return QChar(TheTables().Upper(c.unicode())); }
 
 QString ToLower(const QString &s)
 {
-    const Tables &t = TheTables();
+    Tables &t = TheTables();
     QString result(s.size(), Qt::Uninitialized);
     for (qsizetype i = 0; i < s.size(); ++i)
-        result[i] = QChar(t.lower[s[i].unicode()]);
+        result[i] = QChar(t.Lower(s[i].unicode()));
     return result;
 }
 
@@ -383,10 +410,10 @@ QString ToLowerWord(const QString &word)
 
 QString ToUpper(const QString &s)
 {
-    const Tables &t = TheTables();
+    Tables &t = TheTables();
     QString result(s.size(), Qt::Uninitialized);
     for (qsizetype i = 0; i < s.size(); ++i)
-        result[i] = QChar(t.upper[s[i].unicode()]);
+        result[i] = QChar(t.Upper(s[i].unicode()));
     return result;
 }
 
@@ -400,10 +427,10 @@ void ToUpperStringArray(QStringList &items)
 
 int SysCompareText(const QString &a, const QString &b)
 {
-    const Tables &t = TheTables();
+    Tables &t = TheTables();
     const qsizetype n = std::min(a.size(), b.size());
     for (qsizetype i = 0; i < n; ++i) {
-        const int d = int(t.lower[a[i].unicode()]) - int(t.lower[b[i].unicode()]);
+        const int d = int(t.Lower(a[i].unicode())) - int(t.Lower(b[i].unicode()));
         if (d != 0)
             return d;
     }

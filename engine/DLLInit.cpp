@@ -20,6 +20,24 @@ QByteArray WorkBuffer;
 QByteArray ParagraphMap;
 QByteArray StrongsFlags;
 
+namespace {
+
+// One past the highest position marked since the marks were last cleared.
+int MarkedEnd = 0;
+
+// The state of a search that has not begun, apart from its area.
+void ResetSearch()
+{
+    Search.operator_ = SearchNil;
+    Search.head = nullptr;
+    Search.q = nullptr;
+    MarkRst();
+    Search.listcnt = 0;
+    DLLVrsn::CurrentWord = {};
+}
+
+} // namespace
+
 void InitialDLLInit() { Initial(); }
 
 void Initial()
@@ -34,12 +52,15 @@ void Initial()
     SearchHitText.clear();
     TextArea.verse_data = QList<qint32>(VerseArraySize, 0);
     TextArea.Markers = QByteArray(VerseArraySize, '\0');
-    ListArea = std::make_unique<std::vector<qint32>>(TVerseListSize);
+    // The search area (a quarter of a megabyte, more for a large module) is
+    // made by the first search, at the size its module needs: a process that
+    // only reads verses never touches it.
+    ListArea.reset();
     StrongsFlags = QByteArray(StrongsFlagTableSize, '\0');
     WorkBuffer = QByteArray(WorkBufferSize, '\0');
     ParagraphMap.clear();
     Search.markflg = true;
-    ListInit();
+    ResetSearch();
     Search.search_word.clear();
 }
 
@@ -56,8 +77,10 @@ void FreeWorkAreas()
 
 void ListInit(int minimumSize)
 {
-    if (!ListArea)
-        ListArea = std::make_unique<std::vector<qint32>>(TVerseListSize);
+    if (!ListArea) {
+        // Made at its size: every value is set by the fill below.
+        ListArea = std::make_unique<std::vector<qint32>>(size_t(qMax(minimumSize, TVerseListSize)));
+    }
     // The area grows for a module with more words and stays grown: a search
     // of a smaller module then simply has more room.
     if (ListArea->size() < size_t(qMax(minimumSize, TVerseListSize)))
@@ -66,14 +89,9 @@ void ListInit(int minimumSize)
     Search.maxlist = int(ListArea->size()) - 1;
     std::vector<qint32> &list = *ListArea;
     list[0] = -1;
-    Search.operator_ = SearchNil;
-    Search.head = nullptr;
-    Search.q = nullptr;
     // Every search starts here: one fill, not an element-by-element loop.
     std::fill(list.begin() + 1, list.end(), 0x7F7F);
-    MarkRst();
-    Search.listcnt = 0;
-    DLLVrsn::CurrentWord = {};
+    ResetSearch();
 }
 
 void MarkSet(int position)
@@ -81,6 +99,7 @@ void MarkSet(int position)
     if (position < 0 || position >= TextArea.Markers.size())
         IOLib::Signal(QStringLiteral("DLLInit:MarkSet - Range check error ") + QString::number(position));
     TextArea.Markers[position] = 1;
+    MarkedEnd = std::max(MarkedEnd, position + 1);
     Search.markflg = true;
 }
 
@@ -93,8 +112,14 @@ bool MarkTst(int position)
 
 void MarkRst()
 {
-    if (Search.markflg)
-        TextArea.Markers.fill('\0');
+    // Only the part that holds marks is cleared: a search clears them for
+    // every verse it checks, and the area is far longer than a verse.
+    if (Search.markflg) {
+        const qsizetype end = qMin<qsizetype>(MarkedEnd, TextArea.Markers.size());
+        if (end > 0)
+            std::fill(TextArea.Markers.data(), TextArea.Markers.data() + end, '\0');
+    }
+    MarkedEnd = 0;
     Search.markflg = false;
 }
 

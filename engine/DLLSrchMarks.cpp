@@ -113,6 +113,7 @@ public:
         : group_(group), codes_(Codes()), count_(CodeCount()),
           versionMark_(DLLVrsn::MdsPtr->Kyv.version_mark)
     {
+        Classify();
         Segment();
         Prepare();
     }
@@ -145,7 +146,7 @@ public:
         return lastUsed;
     }
 
-    bool Significant(int p) const { return !SkipNo(codes_[p], group_.strongs); }
+    bool Significant(int p) const { return significant_[size_t(p)] != 0; }
     bool IsVersionMark(int p) const { return versionMark_ > 0 && codes_[p] == versionMark_; }
 
 private:
@@ -156,15 +157,19 @@ private:
     };
 
     // The first significant position from P on; -1 at the end or a version mark.
-    int NextSignificant(int p) const
+    int NextSignificant(int p) const { return p <= count_ ? next_[size_t(p)] : -1; }
+
+    // Which positions count and, from each, the next one that does: a phrase
+    // with gaps looks at every position of a verse many times, so the codes
+    // are classed once a verse.
+    void Classify()
     {
-        for (; p <= count_; ++p) {
-            if (IsVersionMark(p))
-                return -1;
-            if (Significant(p))
-                return p;
+        significant_.assign(size_t(count_) + 2, 0);
+        next_.assign(size_t(count_) + 2, -1);
+        for (int p = count_; p >= 1; --p) {
+            significant_[size_t(p)] = SkipNo(codes_[p], group_.strongs) ? 0 : 1;
+            next_[size_t(p)] = IsVersionMark(p) ? -1 : significant_[size_t(p)] ? p : next_[size_t(p) + 1];
         }
-        return -1;
     }
 
     // The last position used when Segment's words stand one after another
@@ -230,6 +235,8 @@ private:
     qint32 versionMark_;
     std::vector<TSegment> segments_;
     std::vector<std::vector<int>> earliest_;
+    std::vector<char> significant_;   // by position: the code counts in a phrase
+    std::vector<int> next_;           // by position: NextSignificant
 };
 
 // Without Mark: the number of places where the phrase matches.
@@ -332,16 +339,20 @@ void DoPhrase(int firstNode)
     Walk.head = firstNode;
     const int list = Walk.list;
     const TKyv &kyv = DLLVrsn::MdsPtr->Kyv;
-    int position = 1;
     DLLInit::Search.srchposn = 1;
-    while (position <= Count(list)) {
-        Hooks().Getext(kyv.NoteType, kyv.NotePtr, At(list + position));
+    // The verses whose text holds the phrase move down in one pass: taking
+    // out each other verse on its own moved the rest of a long list every time.
+    const int count = Count(list);
+    int kept = 0;
+    for (int position = 1; position <= count; ++position) {
+        const qint32 verse = At(list + position);
+        Hooks().Getext(kyv.NoteType, kyv.NotePtr, verse);
         if (CheckTxt() > 0)
-            ++position;
-        else
-            ListDel(list, position);
+            At(list + ++kept) = verse;
     }
-    DLLInit::Search.srchposn = position;
+    if (count > 0)
+        At(list) = kept;
+    DLLInit::Search.srchposn = kept + 1;
     Walk.head = savedHead;
 }
 

@@ -10,6 +10,8 @@
 #include "core/UniCode.h"
 #include "engine/DLLVrsn.h"
 
+#include <array>
+#include <memory>
 #include <vector>
 
 namespace DLLSrch {
@@ -22,12 +24,18 @@ struct TWordEntry {
     bool loaded = false;
 };
 
+// The words are kept in pages made when a word of the page is first read: a
+// search of a few words touches a few pages, not room for every word (12,800
+// entries, 700 KB for the King James Bible).
+constexpr int WordsPerPage = 256;
+using TWordPage = std::array<TWordEntry, WordsPerPage>;
+
 struct TWordCache {
     QString folder;
     qint32 indexsize = -1;
     qint64 tokensSize = -1;
     bool caseSensitive = false;
-    std::vector<TWordEntry> words;
+    std::vector<std::unique_ptr<TWordPage>> pages;
 };
 
 TWordCache Cache;
@@ -46,7 +54,7 @@ void LoadCache()
     if (CacheFits(kyv))
         return;
     Cache = {};
-    Cache.words.resize(size_t(qMax(kyv.indexsize, 0)));
+    Cache.pages.resize(size_t((qMax(kyv.indexsize, 0) + WordsPerPage - 1) / WordsPerPage));
     Cache.folder = kyv.Folder;
     Cache.indexsize = kyv.indexsize;
     Cache.tokensSize = kyv.FileSize[ModuleLayout::ftTokens];
@@ -58,7 +66,10 @@ void LoadCache()
 const TWordEntry &CachedWord(int index)
 {
     LoadCache();
-    TWordEntry &entry = Cache.words[size_t(index)];
+    std::unique_ptr<TWordPage> &page = Cache.pages[size_t(index / WordsPerPage)];
+    if (!page)
+        page = std::make_unique<TWordPage>();
+    TWordEntry &entry = (*page)[size_t(index % WordsPerPage)];
     if (entry.loaded)
         return entry;
     TKyv &kyv = DLLVrsn::MdsPtr->Kyv;
@@ -119,7 +130,7 @@ const QString &WordText(int index) { return CachedWord(index).text; }
 int WordCount()
 {
     LoadCache();
-    return int(Cache.words.size());
+    return qMax(Cache.indexsize, 0);
 }
 
 // Makes word Index the word last read, as ReadFil would.

@@ -99,26 +99,40 @@ QString PrefixOf(TNoteType noteType, int number, TFormatType format)
 
 THooks DefaultHooks() { return THooks(); }
 
-// Removes every verse end mark ("||"), taken from the left, in place: the
-// text between the marks moves down in blocks.
+// Where the next verse end mark ("||") starts at or after From; -1 when none.
+// A whole Bible goes through here when it is read out: the first character is
+// found by Qt's vectorised character search, where a substring search would
+// set itself up again for every mark.
+qsizetype NextVerseEnd(QStringView text, qsizetype from)
+{
+    Q_ASSERT(MarkupCodes::VerseEnd.size() == 2);
+    const QChar first = MarkupCodes::VerseEnd[0], second = MarkupCodes::VerseEnd[1];
+    for (qsizetype at = text.indexOf(first, from); at >= 0; at = text.indexOf(first, at + 1))
+        if (at + 1 < text.size() && text[at + 1] == second)
+            return at;
+    return -1;
+}
+
+// Removes every verse end mark, taken from the left, in place: the text
+// between the marks moves down in blocks.
 void RemoveVerseEnds(QString &text)
 {
-    const QStringView mark(MarkupCodes::VerseEnd);
-    const qsizetype first = text.indexOf(mark);
+    const qsizetype first = NextVerseEnd(text, 0);
     if (first < 0)
         return;
+    constexpr qsizetype markSize = 2;
     char16_t *chars = reinterpret_cast<char16_t *>(text.data());
     const QStringView view(chars, text.size());
     qsizetype out = first;
-    for (qsizetype from = first + mark.size(); from < view.size();) {
+    for (qsizetype from = first + markSize; from < view.size();) {
         // Only characters before From have been written: the search reads
         // the text as it was.
-        qsizetype next = view.indexOf(mark, from);
+        qsizetype next = NextVerseEnd(view, from);
         if (next < 0)
             next = view.size();
         std::memmove(chars + out, chars + from, size_t(next - from) * sizeof(char16_t));
         out += next - from;
-        from = next + mark.size();
+        from = next + markSize;
     }
     text.truncate(out);
 }

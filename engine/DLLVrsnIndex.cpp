@@ -49,6 +49,10 @@ QByteArrayView ReadTokenBlock(qint64 offset, qint64 bytes)
         SignalDamaged(ftTokens, QStringLiteral("DLLVrsn:ReadFil"),
                       QStringLiteral("a block at %1 lies past the end").arg(offset));
     const qint64 count = std::min({bytes, available, qint64(TokenWorkSize)});
+    // A cached file is read where it lies: the view is the same bytes the
+    // work area would hold, without clearing and copying it for every word.
+    if (const QByteArrayView cached = FileBytes(ftTokens); !cached.isEmpty())
+        return Slice(cached, offset, count);
     auto &work = DLLInit::TextArea.TokenWork;
     work.fill('\0');
     DRead(ftTokens, count, work.data(), offset);

@@ -30,6 +30,19 @@ qsizetype CodeLengthAt(const QString &text, qsizetype i)
     return 0;
 }
 
+// A printable ASCII character that stands for itself in plain text: no code,
+// mark or doubled bracket starts with it.
+constexpr std::array<bool, 128> PlainAsciiTable = [] {
+    std::array<bool, 128> table{};
+    for (int c = 0x21; c < 0x7F; ++c)
+        table[size_t(c)] = true;
+    for (const char c : {'\\', '|', '[', ']', '<', '>'})
+        table[size_t(c)] = false;
+    return table;
+}();
+
+inline bool IsPlainAscii(char16_t c) { return c < 128 && PlainAsciiTable[c]; }
+
 } // namespace
 
 const std::array<QString, PairedCodeCount> &PairedCodes()
@@ -77,6 +90,34 @@ QString PlainText(const QString &markup)
     };
     for (qsizetype i = 0; i < size;) {
         const char16_t c = in[i];
+        // Runs of letters, digits and the punctuation that no code begins
+        // with are most of a text: they are copied without further tests.
+        if (IsPlainAscii(c)) {
+            if (blankPending) {
+                out[written++] = u' ';
+                blankPending = false;
+            }
+            // A single blank between two such runs goes with them.
+            for (;;) {
+                out[written++] = in[i++];
+                if (i >= size)
+                    break;
+                if (IsPlainAscii(in[i]))
+                    continue;
+                if (in[i] == u' ' && i + 1 < size && IsPlainAscii(in[i + 1])) {
+                    out[written++] = u' ';
+                    ++i;
+                    continue;
+                }
+                break;
+            }
+            continue;
+        }
+        if (c == u' ') {
+            blankPending = written > 0;
+            ++i;
+            continue;
+        }
         const char16_t next = i + 1 < size ? in[i + 1] : 0;
         if (c == u'\\') {
             if (const qsizetype code = CodeLengthAt(markup, i); code > 0) {

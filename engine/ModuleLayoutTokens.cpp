@@ -4,6 +4,8 @@
 #include "core/CodePages.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 
 namespace ModuleLayout {
 
@@ -127,33 +129,82 @@ bool EncodeTokenBlock(const QStringList &stored, bool unicode, TTokenBlock &bloc
     return true;
 }
 
-bool DecodeToken(QByteArrayView chars, bool unicode, const quint8 *entries, int index, QString &stored,
-                 QString &why)
+namespace {
+
+// Word Index decoded word after word, as the front coding defines it; also
+// what a damaged block reads as, with its reason.
+bool DecodeTokenInOrder(QByteArrayView chars, bool unicode, const quint8 *entries, int index, QString &stored,
+                        QString &why)
 {
-    Q_ASSERT(index >= 0 && index < EntriesPerRecord);
     const int charSize = unicode ? 2 : 1;
-    QString work(MaxWordLength, QLatin1Char('*'));
+    char16_t work[MaxWordLength];
+    std::fill(std::begin(work), std::end(work), u'*');
+    const auto *data = reinterpret_cast<const quint8 *>(chars.data());
     qint64 position = 0;
     int length = 0;
     for (int w = 0; w <= index; ++w) {
         const int shared = SharedOf(entries[w]);
         const int suffix = SuffixOf(entries[w]);
         if (shared + suffix > MaxWordLength) {
-            why = QStringLiteral("Overflow ") + work.left(shared);
+            why = QStringLiteral("Overflow ") + QStringView(work, shared).toString();
             return false;
         }
         if (!Fits(chars, position * charSize, qint64(suffix) * charSize)) {
             why = QStringLiteral("word %1 of its block runs past the end of the file").arg(w);
             return false;
         }
-        for (int c = 0; c < suffix; ++c) {
-            const qint64 at = (position + c) * charSize;
-            work[shared + c] = QChar(char16_t(unicode ? GetU16(chars, at) : GetU8(chars, at)));
-        }
+        const quint8 *from = data + position * charSize;
+        for (int c = 0; c < suffix; ++c)
+            work[shared + c] = unicode ? char16_t(from[2 * c] | (from[2 * c + 1] << 8)) : char16_t(from[c]);
         position += suffix;
         length = shared + suffix;
     }
-    stored = work.left(length);
+    stored = QStringView(work, length).toString();
+    return true;
+}
+
+} // namespace
+
+bool DecodeToken(QByteArrayView chars, bool unicode, const quint8 *entries, int index, QString &stored,
+                 QString &why)
+{
+    Q_ASSERT(index >= 0 && index < EntriesPerRecord);
+    // Every opening and search reads words one at a time through here, so the
+    // block is not decoded word after word: each character of the word is
+    // taken from the last word before it that wrote its place (a word shares
+    // at most 7 characters with the one before). A block with a fault is
+    // decoded in order, which finds the fault and its reason.
+    const int charSize = unicode ? 2 : 1;
+    std::array<qint64, EntriesPerRecord> start{};   // where each word's suffix begins, in characters
+    qint64 position = 0;
+    for (int w = 0; w <= index; ++w) {
+        if (SharedOf(entries[w]) + SuffixOf(entries[w]) > MaxWordLength)
+            return DecodeTokenInOrder(chars, unicode, entries, index, stored, why);
+        start[size_t(w)] = position;
+        position += SuffixOf(entries[w]);
+    }
+    if (!Fits(chars, 0, position * charSize))
+        return DecodeTokenInOrder(chars, unicode, entries, index, stored, why);
+    const auto *data = reinterpret_cast<const quint8 *>(chars.data());
+    auto charAt = [&](qint64 at) {
+        return unicode ? char16_t(data[2 * at] | (data[2 * at + 1] << 8)) : char16_t(data[at]);
+    };
+    const int shared = SharedOf(entries[index]);
+    const int suffix = SuffixOf(entries[index]);
+    char16_t word[MaxWordLength];
+    for (int p = 0; p < shared; ++p) {
+        word[p] = u'*';   // a place no word wrote
+        for (int w = index - 1; w >= 0; --w) {
+            const int from = SharedOf(entries[w]);
+            if (from <= p && p < from + SuffixOf(entries[w])) {
+                word[p] = charAt(start[size_t(w)] + p - from);
+                break;
+            }
+        }
+    }
+    for (int c = 0; c < suffix; ++c)
+        word[shared + c] = charAt(start[size_t(index)] + c);
+    stored = QStringView(word, shared + suffix).toString();
     return true;
 }
 

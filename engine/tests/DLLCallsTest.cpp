@@ -301,9 +301,9 @@ TEST_F(DLLCallsTest, ServiceHooksRunTheEngine)
 {
     DLLCalls::InstallServiceHooks();
     Services::DLLInit.InitialDLLInit();
-    EXPECT_TRUE(DLLInit::ListArea);
+    EXPECT_FALSE(DLLInit::WorkBuffer.isEmpty());
     Services::DLLCalls.KyvEnd();
-    EXPECT_FALSE(DLLInit::ListArea);
+    EXPECT_TRUE(DLLInit::WorkBuffer.isEmpty());
     Services::DLLCalls.KyvEnd.Reset();
     Services::DLLCalls.ElapsedTime.Reset();
     Services::DLLInit.InitialDLLInit.Reset();

@@ -5,6 +5,8 @@
 
 #include <QDir>
 
+#include <algorithm>
+
 namespace {
 
 class DLLInitTest : public EngineTest {};
@@ -17,7 +19,8 @@ TEST_F(DLLInitTest, StartUpSetsEveryArea)
     EXPECT_EQ(DLLVrsn::MDSGetMdsID(), -1);
     EXPECT_EQ(DLLInit::TextArea.verse_data.size(), 32768);
     EXPECT_EQ(DLLInit::TextArea.Markers.size(), 32768);
-    ASSERT_TRUE(DLLInit::ListArea);
+    // The search area is the first search's to make.
+    EXPECT_FALSE(DLLInit::ListArea);
     EXPECT_EQ(DLLInit::WorkBuffer.size(), 44001);
     EXPECT_EQ(DLLInit::StrongsFlags.size(), 15010);
     EXPECT_TRUE(DLLInit::ParagraphMap.isEmpty());
@@ -27,6 +30,8 @@ TEST_F(DLLInitTest, StartUpSetsEveryArea)
 
 TEST_F(DLLInitTest, ListResetFillsTheArea)
 {
+    DLLInit::ListInit();
+    ASSERT_TRUE(DLLInit::ListArea);
     std::vector<qint32> &list = *DLLInit::ListArea;
     list[0] = 5;
     list[100] = 1;
@@ -43,6 +48,33 @@ TEST_F(DLLInitTest, ListResetFillsTheArea)
     EXPECT_EQ(DLLInit::Search.listcnt, 0);
     EXPECT_EQ(DLLInit::Search.operator_, SearchNil);
     EXPECT_EQ(DLLVrsn::CurrentWord.XrefOffset, 0);
+}
+
+TEST_F(DLLInitTest, TheFirstListResetMakesTheAreaAtTheSizeAsked)
+{
+    DLLInit::ListInit(70000);
+    ASSERT_TRUE(DLLInit::ListArea);
+    const std::vector<qint32> &list = *DLLInit::ListArea;
+    ASSERT_EQ(list.size(), 70000u);
+    EXPECT_EQ(list[0], -1);
+    EXPECT_TRUE(std::all_of(list.begin() + 1, list.end(), [](qint32 v) { return v == 0x7F7F; }));
+    EXPECT_EQ(DLLInit::Search.maxlist, 69999);
+}
+
+// Marks far into a long entry are cleared as well as the first ones, also
+// after the marks area has grown.
+TEST_F(DLLInitTest, ClearingTheMarksReachesTheHighestMark)
+{
+    DLLInit::MarkSet(3);
+    DLLInit::MarkSet(32767);
+    DLLInit::TextArea.Markers.resize(40000, '\0');
+    DLLInit::MarkSet(39999);
+    DLLInit::MarkRst();
+    for (const int position : {3, 32767, 39999})
+        EXPECT_FALSE(DLLInit::MarkTst(position)) << position;
+    DLLInit::MarkSet(12);
+    DLLInit::MarkRst();
+    EXPECT_FALSE(DLLInit::MarkTst(12));
 }
 
 TEST_F(DLLInitTest, VerseMarks)

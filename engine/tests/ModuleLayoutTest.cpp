@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <limits>
 
 using namespace ModuleLayout;
@@ -280,6 +282,42 @@ TEST(ModuleLayoutTest, DecodingStopsAtOverflowAndAtTheEndOfTheBlock)
     const quint8 entries[32] = {FrontCodeByte(0, 5), FrontCodeByte(2, 9)};
     EXPECT_FALSE(DecodeToken(QByteArray("abcdefg"), false, entries, 1, word, why));
     EXPECT_FALSE(DecodeToken(QByteArray("abcdefg"), true, entries, 0, word, why));
+}
+
+// A word takes each shared character from the last word before it that wrote
+// that place: also in a block whose words share more than the word before
+// them had (a place nobody wrote reads "*") or share a place that a shorter
+// word in between left alone.
+TEST(ModuleLayoutTest, SharedCharactersComeFromTheLastWordThatWroteThem)
+{
+    struct TCase {
+        std::array<quint8, 4> entries;
+        const char *chars;
+        int index;
+        const char *word;
+    };
+    const TCase cases[] = {
+        {{FrontCodeByte(0, 2), FrontCodeByte(5, 1)}, "abc", 1, "ab***c"},
+        {{FrontCodeByte(0, 4), FrontCodeByte(1, 1), FrontCodeByte(3, 1)}, "abcdxy", 2, "axcy"},
+        {{FrontCodeByte(0, 3), FrontCodeByte(3, 2), FrontCodeByte(2, 1), FrontCodeByte(4, 2)}, "lovedeao", 3,
+         "loeeao"},
+        {{FrontCodeByte(0, 3), FrontCodeByte(0, 2)}, "Godam", 1, "am"},
+    };
+    for (const TCase &c : cases) {
+        quint8 entries[32] = {};
+        std::copy(c.entries.begin(), c.entries.end(), entries);
+        for (const bool unicode : {false, true}) {
+            QByteArray chars;
+            for (const char ch : QByteArray(c.chars)) {
+                chars += ch;
+                if (unicode)
+                    chars += '\0';
+            }
+            QString word, why;
+            ASSERT_TRUE(DecodeToken(chars, unicode, entries, c.index, word, why)) << c.word << why.toStdString();
+            EXPECT_EQ(word, QLatin1String(c.word)) << (unicode ? "unicode" : "ansi");
+        }
+    }
 }
 
 TEST(ModuleLayoutTest, LongWordsAreRefused)
