@@ -105,6 +105,7 @@ bool EnvDeskTopLoad(const QString &path, bool merge)
         state->DailyDesktopName = Desktop::IsDailyDesktop(Desktop::TitleOf(path)) ? path : QString();
         DesktopFile::TReadContext context;
         context.CurrentScreen = Hooks().ScreenWorkArea();
+        context.Screens = Hooks().ScreenWorkAreas();
         context.MainWindowMaximized = form->WindowMaximized;
         context.MainWindowLoaded = form->MdiLoaded;
         result = DesktopFile::ReadDesktop(lines, context);

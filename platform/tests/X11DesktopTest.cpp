@@ -7,8 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
-#include <QDir>
-#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
@@ -76,16 +74,19 @@ protected:
         const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
         if (xvfb.isEmpty() || openbox.isEmpty())
             GTEST_SKIP() << "Xvfb or openbox is missing (scripts/setup installs both)";
-        // A display number no other server holds.
-        for (int n = 90; n < 190 && display.isEmpty(); ++n)
-            if (!QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)) &&
-                !QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
-                display = QStringLiteral(":%1").arg(n);
-        ASSERT_FALSE(display.isEmpty());
-        server.start(xvfb, {display, QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("800x600x24"),
-                            QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-        ASSERT_TRUE(WaitFor([&] { return (desktop = TConnection::OpenDisplay(display.toLatin1())) != nullptr; }))
-            << "the X server did not start on " << display.toStdString();
+        // The server picks a display number no other holds and writes it to
+        // its standard output once it accepts connections.
+        server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                            QStringLiteral("0"), QStringLiteral("800x600x24"), QStringLiteral("-nolisten"),
+                            QStringLiteral("tcp")});
+        ASSERT_TRUE(WaitFor([&] {
+            server.waitForReadyRead(20);
+            number += QString::fromLatin1(server.readAllStandardOutput());
+            return number.endsWith(u'\n');
+        })) << "the X server did not start";
+        display = u':' + number.trimmed();
+        desktop = TConnection::OpenDisplay(display.toLatin1());
+        ASSERT_NE(desktop, nullptr) << display.toStdString();
 
         env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DISPLAY"), display);
@@ -118,7 +119,7 @@ protected:
         return handle;
     }
 
-    QString display;
+    QString number, display;
     QProcess server, manager;
     QProcessEnvironment env;
     std::unique_ptr<TConnection> desktop;

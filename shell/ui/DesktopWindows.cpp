@@ -235,15 +235,34 @@ bool MakeWindow(const TDesktopWindow &w)
     return true;
 }
 
+namespace {
+
+DesktopFile::TScreenArea AreaOf(const QScreen &screen)
+{
+    const QRect area = screen.availableGeometry();
+    return {area.height(), area.left(), area.top(), area.width()};
+}
+
+} // namespace
+
 DesktopFile::TScreenArea ScreenWorkArea()
 {
     QScreen *screen = QGuiApplication::primaryScreen();
     if (QWidget *main = MdiForm ? qobject_cast<QWidget *>(MdiForm->WindowObject()) : nullptr; main && main->screen())
         screen = main->screen();
-    if (!screen)
-        return {};
-    const QRect area = screen->availableGeometry();
-    return {area.height(), area.left(), area.top(), area.width()};
+    return screen ? AreaOf(*screen) : DesktopFile::TScreenArea{};
+}
+
+QList<DesktopFile::TScreenArea> ScreenWorkAreas()
+{
+    QList<DesktopFile::TScreenArea> areas;
+    QScreen *primary = QGuiApplication::primaryScreen();
+    if (primary)
+        areas.append(AreaOf(*primary));
+    for (QScreen *screen : QGuiApplication::screens())
+        if (screen != primary)
+            areas.append(AreaOf(*screen));
+    return areas;
 }
 
 void SetFocusForDesktop()
@@ -264,11 +283,34 @@ void SetFocusForDesktop()
         WinSys::SysPostMessage(target, WinSys::CM_SetChildFocus, 0, 0);
 }
 
+void PlaceMainWindow(TMdiForm &main)
+{
+    const QRect bounds(main.WindowLeft, main.WindowTop, main.WindowWidth, main.WindowHeight);
+    if (bounds.isEmpty())
+        return;
+    // The reader placed the bounds on a monitor there is; one unplugged since
+    // leaves them off every screen, and the primary takes the window.
+    QScreen *screen = QGuiApplication::screenAt(bounds.center());
+    const bool onScreen = screen != nullptr;
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    if (main.WindowMaximized)
+        main.setGeometry(area);
+    else if (onScreen)
+        main.setGeometry(QRect(bounds.topLeft(), bounds.size().boundedTo(area.size())));
+    else
+        main.setGeometry(QRect(area.topLeft(), bounds.size().boundedTo(area.size())));
+}
+
 void LayOut()
 {
     auto *main = MdiForm ? qobject_cast<TMdiForm *>(MdiForm->WindowObject()) : nullptr;
     if (!main)
         return;
+    PlaceMainWindow(*main);
     // SetButtons lays out the bar and the status line and sets the caption.
     main->ButtonsFromDesktop();
     main->StatusUpDt();
@@ -285,6 +327,7 @@ void Install()
     hooks.CaptureWindows.Set(CaptureWindows);
     hooks.MakeWindow.Set(MakeWindow);
     hooks.ScreenWorkArea.Set(ScreenWorkArea);
+    hooks.ScreenWorkAreas.Set(ScreenWorkAreas);
     hooks.LayOut.Set(LayOut);
     hooks.ShowMenuItem.Set([](TMenuItems command, bool visible) {
         auto *main = MdiForm ? qobject_cast<TMdiForm *>(MdiForm->WindowObject()) : nullptr;

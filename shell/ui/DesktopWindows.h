@@ -8,6 +8,7 @@
 #include <QList>
 
 class TMdiChild;
+class TMdiForm;
 
 namespace DesktopWindows {
 
@@ -20,13 +21,19 @@ QList<DesktopFile::TDesktopWindow> CaptureWindows();
 bool MakeWindow(const DesktopFile::TDesktopWindow &window);
 // The work area of the screen the main window is on (QScreen).
 DesktopFile::TScreenArea ScreenWorkArea();
+// Every monitor's work area, the primary's first.
+QList<DesktopFile::TScreenArea> ScreenWorkAreas();
 
 // Every window painted at once; the focus to the active window when it is a
 // reusable passage window of a Bible version that is not minimised, else to
 // the first window that is not minimised.
 void SetFocusForDesktop();
-// After a load: the tool-bar buttons the desktop holds, their keys, the
-// layout of the main window, the status line and the caption.
+// The main window on the bounds the desktop gave (on the monitor holding
+// their centre; maximised: that monitor's work area).
+void PlaceMainWindow(TMdiForm &Main);
+// After a load: the main window's place, the tool-bar buttons the desktop
+// holds, their keys, the layout of the main window, the status line and the
+// caption.
 void LayOut();
 
 // Installs the hooks above, the core desktop hooks and the desktop command.
