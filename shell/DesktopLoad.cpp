@@ -116,6 +116,9 @@ bool EnvDeskTopLoad(const QString &path, bool merge)
                 Services::TextWindows.MdiCloseAll(true);
             ShowInvalidLines(path, result);
             DesktopState::ApplyGlobals(result.Desktop, *form, *state, merge);
+            // Before the windows are made, whose places count from where it stands.
+            if (!merge)
+                Hooks().PlaceMainWindow();
             if (!result.StoppedAtHighlight)
                 for (const DesktopFile::TDesktopWindow &window : result.Desktop.Windows)
                     if (!Hooks().MakeWindow(window))

@@ -289,12 +289,13 @@ void PlaceMainWindow(TMdiForm &main)
     if (bounds.isEmpty())
         return;
     // The reader placed the bounds on a monitor there is; one unplugged since
-    // leaves them off every screen, and the primary takes the window.
+    // leaves them off every screen, and the primary takes the window. On the
+    // monitor it already stands on, the window stays as the user left it.
     QScreen *screen = QGuiApplication::screenAt(bounds.center());
     const bool onScreen = screen != nullptr;
     if (!screen)
         screen = QGuiApplication::primaryScreen();
-    if (!screen)
+    if (!screen || screen == main.screen())
         return;
     const QRect area = screen->availableGeometry();
     if (main.WindowMaximized)
@@ -310,7 +311,6 @@ void LayOut()
     auto *main = MdiForm ? qobject_cast<TMdiForm *>(MdiForm->WindowObject()) : nullptr;
     if (!main)
         return;
-    PlaceMainWindow(*main);
     // SetButtons lays out the bar and the status line and sets the caption.
     main->ButtonsFromDesktop();
     main->StatusUpDt();
@@ -329,6 +329,10 @@ void Install()
     hooks.ScreenWorkArea.Set(ScreenWorkArea);
     hooks.ScreenWorkAreas.Set(ScreenWorkAreas);
     hooks.LayOut.Set(LayOut);
+    hooks.PlaceMainWindow.Set([] {
+        if (auto *main = MdiForm ? qobject_cast<TMdiForm *>(MdiForm->WindowObject()) : nullptr)
+            PlaceMainWindow(*main);
+    });
     hooks.ShowMenuItem.Set([](TMenuItems command, bool visible) {
         auto *main = MdiForm ? qobject_cast<TMdiForm *>(MdiForm->WindowObject()) : nullptr;
         if (QAction *item = main ? main->MenuItem(command) : nullptr)

@@ -28,12 +28,12 @@ QList<DesktopFile::TScreenArea> ScreenWorkAreas();
 // reusable passage window of a Bible version that is not minimised, else to
 // the first window that is not minimised.
 void SetFocusForDesktop();
-// The main window on the bounds the desktop gave (on the monitor holding
-// their centre; maximised: that monitor's work area).
+// The main window onto the monitor of the bounds the desktop gave, when it
+// stands on another: on the bounds (maximised: the monitor's work area), or
+// at the primary's corner when they lie off every monitor.
 void PlaceMainWindow(TMdiForm &Main);
-// After a load: the main window's place, the tool-bar buttons the desktop
-// holds, their keys, the layout of the main window, the status line and the
-// caption.
+// After a load: the tool-bar buttons the desktop holds, their keys, the
+// layout of the main window, the status line and the caption.
 void LayOut();
 
 // Installs the hooks above, the core desktop hooks and the desktop command.

@@ -311,9 +311,10 @@ void TMdiForm::AppOnDeActivate()
 void TMdiForm::moveEvent(QMoveEvent *event)
 {
     QMainWindow::moveEvent(event);
+    // geometry() is what setGeometry() places; x() and y() are the frame's.
     if (!WindowMaximized && windowState() == Qt::WindowNoState) {
-        WindowLeft = x();
-        WindowTop = y();
+        WindowLeft = geometry().x();
+        WindowTop = geometry().y();
     }
     FormMove();
 }

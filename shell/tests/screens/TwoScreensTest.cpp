@@ -108,21 +108,27 @@ TEST_F(TwoScreensTest, TheMainWindowTakesItsBoundsOnTheirMonitorOrThePrimary)
     EXPECT_EQ(form->WindowLeft, area.left() + 200);
     EXPECT_EQ(form->WindowTop, area.top() + 60);
 
-    // Maximised: the whole work area of its monitor.
-    form->WindowMaximized = true;
+    // On the monitor it stands on the window stays where the user put it.
+    form->WindowLeft = area.left() + 10;
     DesktopWindows::PlaceMainWindow(*form);
     QCoreApplication::processEvents();
-    EXPECT_EQ(form->geometry(), area);
-    EXPECT_EQ(form->WindowLeft, area.left() + 200) << "a maximised window keeps the bounds it had";
+    EXPECT_EQ(form->geometry().topLeft(), QPoint(area.left() + 200, area.top() + 60));
 
     // Bounds of a monitor that is gone: the primary's corner, the size kept.
-    form->WindowMaximized = false;
     form->WindowLeft = area.right() + 500;
     DesktopWindows::PlaceMainWindow(*form);
     QCoreApplication::processEvents();
     const QRect primary = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_EQ(form->screen(), QGuiApplication::primaryScreen());
     EXPECT_EQ(form->geometry(), QRect(primary.topLeft(), QSize(600, 450)));
+
+    // Maximised on the second monitor: its whole work area.
+    form->WindowMaximized = true;
+    form->WindowLeft = area.left() + 200;
+    DesktopWindows::PlaceMainWindow(*form);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->geometry(), area);
+    EXPECT_EQ(form->WindowLeft, area.left() + 200) << "a maximised window keeps the bounds it had";
 }
 
 // A desktop written with the main window on the second monitor, read back
