@@ -358,6 +358,7 @@ private:
     using THandler = std::function<void(const QString &value)>;
 
     const TReadContext &context_;
+    TScreenArea now_;   // the monitor the desktop is placed on, once "ScreenWidth=" is read
     TReadResult &result_;
     TDesktop &d_;
     int index_ = 0;
@@ -391,6 +392,20 @@ private:
     }
     int32_t ScaleX(int32_t value) { return Scale(value, result_.ReSizeX); }
     int32_t ScaleY(int32_t value) { return Scale(value, result_.ReSizeY); }
+    // The main window's edge, saved at Value on a monitor whose work area
+    // starts at SavedOrigin, on the monitor now_ (starting at NowOrigin):
+    // kept inside it and scaled from its start, so a window of a monitor
+    // to the right or below lands on the one it goes to.
+    int32_t Place(int32_t value, int32_t savedOrigin, int32_t nowOrigin, int32_t (TReader::*scale)(int32_t))
+    {
+        if (!screenFixed_ || now_.Width <= 0)
+            return (this->*scale)(value);
+        if (d_.Screen.Width <= 0 || d_.Screen.Height <= 0)
+            return (this->*scale)(std::max(value, nowOrigin));
+        const qint64 offset = std::clamp<qint64>(qint64(value) - savedOrigin, 0, std::numeric_limits<int32_t>::max());
+        const qint64 placed = qint64(nowOrigin) + (this->*scale)(int32_t(offset));
+        return int32_t(std::clamp<qint64>(placed, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+    }
 
     void Section(const QStringList &lines)
     {
@@ -459,7 +474,8 @@ private:
     void FixScreen()
     {
         screenFixed_ = true;
-        const TScreenArea &now = context_.CurrentScreen;
+        now_ = PlacementScreen(d_.Screen, context_);
+        const TScreenArea &now = now_;
         if (now.Width <= 0 || now.Height <= 0 || d_.Screen == now)
             return;
         if (d_.Screen.Width <= 0 || d_.Screen.Height <= 0)
@@ -511,18 +527,8 @@ private:
         });
         flag("DeskTopWindowState=Maximized", [&] { d.MainMaximized = true; });
         flag("DeskTopWindowState=Normal", [&] { d.MainMaximized = false; });
-        key("MdiTop=", [&](const QString &v) {
-            d.MdiTop = Number(v);
-            if (screenFixed_ && context_.CurrentScreen.Width > 0)
-                d.MdiTop = std::max(d.MdiTop, context_.CurrentScreen.Top);
-            d.MdiTop = ScaleY(d.MdiTop);
-        });
-        key("MdiLeft=", [&](const QString &v) {
-            d.MdiLeft = Number(v);
-            if (screenFixed_ && context_.CurrentScreen.Width > 0)
-                d.MdiLeft = std::max(d.MdiLeft, context_.CurrentScreen.Left);
-            d.MdiLeft = ScaleX(d.MdiLeft);
-        });
+        key("MdiTop=", [&](const QString &v) { d.MdiTop = Place(Number(v), d.Screen.Top, now_.Top, &TReader::ScaleY); });
+        key("MdiLeft=", [&](const QString &v) { d.MdiLeft = Place(Number(v), d.Screen.Left, now_.Left, &TReader::ScaleX); });
         key("MdiWidth=", [&](const QString &v) {
             d.MdiWidth = ScaleX(Number(v));
             d.HasMdiWidth = true;
@@ -782,6 +788,20 @@ private:
 };
 
 } // namespace
+
+TScreenArea PlacementScreen(const TScreenArea &saved, const TReadContext &context)
+{
+    if (context.Screens.isEmpty())
+        return context.CurrentScreen;
+    for (const TScreenArea &screen : context.Screens)
+        if (screen == saved)
+            return screen;
+    for (const TScreenArea &screen : context.Screens)
+        if (saved.Left >= screen.Left && saved.Left < screen.Left + screen.Width && saved.Top >= screen.Top &&
+            saved.Top < screen.Top + screen.Height)
+            return screen;
+    return context.Screens.first();
+}
 
 TReadResult ReadDesktop(QStringList lines, const TReadContext &context)
 {

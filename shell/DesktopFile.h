@@ -241,9 +241,17 @@ struct TDesktop {
 // What reading needs to know of the running program.
 struct TReadContext {
     TScreenArea CurrentScreen; // the work area now; an empty one never rescales
+    // Every monitor's work area, the primary's first. A desktop goes back to
+    // the monitor it was saved on when that is still there (a monitor whose
+    // area holds the saved area's corner), else to the primary. Empty: to
+    // CurrentScreen.
+    QList<TScreenArea> Screens;
     bool MainWindowMaximized = false;
     bool MainWindowLoaded = true; // false: reading stops at "HighlightColour="
 };
+
+// The work area a desktop saved on Saved is placed on (see TReadContext).
+TScreenArea PlacementScreen(const TScreenArea &Saved, const TReadContext &Context);
 
 struct TReadResult {
     TDesktop Desktop;

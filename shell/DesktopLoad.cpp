@@ -105,6 +105,7 @@ bool EnvDeskTopLoad(const QString &path, bool merge)
         state->DailyDesktopName = Desktop::IsDailyDesktop(Desktop::TitleOf(path)) ? path : QString();
         DesktopFile::TReadContext context;
         context.CurrentScreen = Hooks().ScreenWorkArea();
+        context.Screens = Hooks().ScreenWorkAreas();
         context.MainWindowMaximized = form->WindowMaximized;
         context.MainWindowLoaded = form->MdiLoaded;
         result = DesktopFile::ReadDesktop(lines, context);
@@ -115,6 +116,9 @@ bool EnvDeskTopLoad(const QString &path, bool merge)
                 Services::TextWindows.MdiCloseAll(true);
             ShowInvalidLines(path, result);
             DesktopState::ApplyGlobals(result.Desktop, *form, *state, merge);
+            // Before the windows are made, whose places count from where it stands.
+            if (!merge)
+                Hooks().PlaceMainWindow();
             if (!result.StoppedAtHighlight)
                 for (const DesktopFile::TDesktopWindow &window : result.Desktop.Windows)
                     if (!Hooks().MakeWindow(window))

@@ -35,6 +35,11 @@ struct THooks {
                                                                                [](const DesktopFile::TDesktopWindow &) { return true; }};
     // The work area of the screen the main window is on.
     Services::THook<DesktopFile::TScreenArea()> ScreenWorkArea{"Desktop.ScreenWorkArea"};
+    // Every monitor's work area, the primary's first (a desktop goes back to
+    // the monitor it was saved on); none: the one above.
+    Services::THook<QList<DesktopFile::TScreenArea>()> ScreenWorkAreas{"Desktop.ScreenWorkAreas"};
+    // Puts the main window on the bounds just read, on their monitor.
+    Services::VoidHook PlaceMainWindow{"Desktop.PlaceMainWindow"};
     // Lays out the main window after a load (tool bar, status line, bounds).
     Services::VoidHook LayOut{"Desktop.LayOut"};
     // The height of the main window's child area (the default editor size).

@@ -138,7 +138,13 @@ bool IsScaleForm(QWidget *Form)
 
 WinSys::TWindow ScreenWorkArea()
 {
-    const QScreen *screen = QGuiApplication::primaryScreen();
+    // Forms open over the main window: on the monitor that holds it.
+    const QScreen *screen = nullptr;
+    if (MdiForm)
+        if (const QRect frame = MdiForm->FrameGeometry(); !frame.isEmpty())
+            screen = QGuiApplication::screenAt(frame.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
     if (!screen)
         return {0, 0, 1280, 1024};
     const QRect r = screen->availableGeometry();

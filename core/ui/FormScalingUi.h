@@ -61,7 +61,8 @@ void SetPageControlScaling(QWidget *PageControl);
 // main window).
 void DumpForm(QWidget *Form);
 
-// The screen's work area (primary screen; 1280 x 1024 when there is none).
+// The work area of the monitor that holds the main window's centre (the
+// primary before there is a main window; 1280 x 1024 when there is no screen).
 WinSys::TWindow ScreenWorkArea();
 
 } // namespace FormScaling

@@ -545,6 +545,49 @@ TEST_F(DesktopFileTest, RescalingToAnotherScreen)
     EXPECT_TRUE(Read(Small({"ScreenHeight=1000", "ScreenWidth=1600", "MdiWidth=2000000000"}), wider).Damaged);
 }
 
+TEST_F(DesktopFileTest, ADesktopGoesBackToTheMonitorItWasSavedOn)
+{
+    // A primary of 1600 x 1000 and a second monitor of 1280 x 1024 to its right.
+    const TScreenArea primary{1000, 0, 0, 1600}, second{1024, 1600, 0, 1280};
+    TReadContext context;
+    context.CurrentScreen = primary;
+    context.Screens = {primary, second};
+    const struct {
+        const char *Case;
+        TScreenArea Saved;
+        QList<TScreenArea> Screens;
+        TScreenArea Placed;
+    } cases[] = {
+        {"saved on the second, which is there", second, {primary, second}, second},
+        {"saved on the primary", primary, {primary, second}, primary},
+        {"the second at another size: still the second", {900, 1600, 0, 1440}, {primary, second}, second},
+        {"the second is gone", second, {primary}, primary},
+        {"saved on a monitor off every one there is", {768, -1024, 0, 1024}, {primary, second}, primary},
+        {"no list: the area the caller gave", second, {}, primary},
+    };
+    for (const auto &c : cases) {
+        context.Screens = c.Screens;
+        EXPECT_EQ(PlacementScreen(c.Saved, context), c.Placed) << c.Case;
+    }
+
+    // Through the reader: the main window's corner keeps its place on the
+    // second monitor, and lands on the primary, scaled, without it.
+    const QStringList lines = Small({"ScreenHeight=1024", "ScreenLeft=1600", "ScreenTop=0", "ScreenWidth=1280",
+                                     "MdiTop=24", "MdiLeft=1728", "MdiWidth=640", "MdiHeight=512"});
+    context.Screens = {primary, second};
+    TReadResult r = Read(lines, context);
+    ASSERT_FALSE(r.Damaged);
+    EXPECT_EQ(r.ReSizeX, 100);
+    EXPECT_EQ(QRect(r.Desktop.MdiLeft, r.Desktop.MdiTop, r.Desktop.MdiWidth, r.Desktop.MdiHeight),
+              QRect(1728, 24, 640, 512));
+    context.Screens = {primary};
+    r = Read(lines, context);
+    ASSERT_FALSE(r.Damaged);
+    EXPECT_EQ(r.ReSizeX, 125);
+    EXPECT_EQ(QRect(r.Desktop.MdiLeft, r.Desktop.MdiTop, r.Desktop.MdiWidth, r.Desktop.MdiHeight),
+              QRect(160, 23, 800, 496));
+}
+
 TEST_F(DesktopFileTest, WriterBoundsVerseListsByTheirSize)
 {
     TDesktop d;

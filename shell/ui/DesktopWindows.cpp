@@ -236,15 +236,34 @@ bool MakeWindow(const TDesktopWindow &w)
     return true;
 }
 
+namespace {
+
+DesktopFile::TScreenArea AreaOf(const QScreen &screen)
+{
+    const QRect area = screen.availableGeometry();
+    return {area.height(), area.left(), area.top(), area.width()};
+}
+
+} // namespace
+
 DesktopFile::TScreenArea ScreenWorkArea()
 {
     QScreen *screen = QGuiApplication::primaryScreen();
     if (QWidget *main = MdiForm ? qobject_cast<QWidget *>(MdiForm->WindowObject()) : nullptr; main && main->screen())
         screen = main->screen();
-    if (!screen)
-        return {};
-    const QRect area = screen->availableGeometry();
-    return {area.height(), area.left(), area.top(), area.width()};
+    return screen ? AreaOf(*screen) : DesktopFile::TScreenArea{};
+}
+
+QList<DesktopFile::TScreenArea> ScreenWorkAreas()
+{
+    QList<DesktopFile::TScreenArea> areas;
+    QScreen *primary = QGuiApplication::primaryScreen();
+    if (primary)
+        areas.append(AreaOf(*primary));
+    for (QScreen *screen : QGuiApplication::screens())
+        if (screen != primary)
+            areas.append(AreaOf(*screen));
+    return areas;
 }
 
 void SetFocusForDesktop()
@@ -263,6 +282,29 @@ void SetFocusForDesktop()
     }
     if (target)
         WinSys::SysPostMessage(target, WinSys::CM_SetChildFocus, 0, 0);
+}
+
+void PlaceMainWindow(TMdiForm &main)
+{
+    const QRect bounds(main.WindowLeft, main.WindowTop, main.WindowWidth, main.WindowHeight);
+    if (bounds.isEmpty())
+        return;
+    // The reader placed the bounds on a monitor there is; one unplugged since
+    // leaves them off every screen, and the primary takes the window. On the
+    // monitor it already stands on, the window stays as the user left it.
+    QScreen *screen = QGuiApplication::screenAt(bounds.center());
+    const bool onScreen = screen != nullptr;
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen || screen == main.screen())
+        return;
+    const QRect area = screen->availableGeometry();
+    if (main.WindowMaximized)
+        main.setGeometry(area);
+    else if (onScreen)
+        main.setGeometry(QRect(bounds.topLeft(), bounds.size().boundedTo(area.size())));
+    else
+        main.setGeometry(QRect(area.topLeft(), bounds.size().boundedTo(area.size())));
 }
 
 void LayOut()
@@ -286,7 +328,12 @@ void Install()
     hooks.CaptureWindows.Set(CaptureWindows);
     hooks.MakeWindow.Set(MakeWindow);
     hooks.ScreenWorkArea.Set(ScreenWorkArea);
+    hooks.ScreenWorkAreas.Set(ScreenWorkAreas);
     hooks.LayOut.Set(LayOut);
+    hooks.PlaceMainWindow.Set([] {
+        if (auto *main = MdiForm ? qobject_cast<TMdiForm *>(MdiForm->WindowObject()) : nullptr)
+            PlaceMainWindow(*main);
+    });
     hooks.ShowMenuItem.Set([](TMenuItems command, bool visible) {
         auto *main = MdiForm ? qobject_cast<TMdiForm *>(MdiForm->WindowObject()) : nullptr;
         if (QAction *item = main ? main->MenuItem(command) : nullptr)

@@ -8,6 +8,7 @@
 #include <QList>
 
 class TMdiChild;
+class TMdiForm;
 
 namespace DesktopWindows {
 
@@ -20,11 +21,17 @@ QList<DesktopFile::TDesktopWindow> CaptureWindows();
 bool MakeWindow(const DesktopFile::TDesktopWindow &window);
 // The work area of the screen the main window is on (QScreen).
 DesktopFile::TScreenArea ScreenWorkArea();
+// Every monitor's work area, the primary's first.
+QList<DesktopFile::TScreenArea> ScreenWorkAreas();
 
 // Every window painted at once; the focus to the active window when it is a
 // reusable passage window of a Bible version that is not minimised, else to
 // the first window that is not minimised.
 void SetFocusForDesktop();
+// The main window onto the monitor of the bounds the desktop gave, when it
+// stands on another: on the bounds (maximised: the monitor's work area), or
+// at the primary's corner when they lie off every monitor.
+void PlaceMainWindow(TMdiForm &Main);
 // After a load: the tool-bar buttons the desktop holds, their keys, the
 // layout of the main window, the status line and the caption.
 void LayOut();

@@ -306,15 +306,26 @@ void TMdiForm::AppOnDeActivate()
 
 // ------------------------------------------------------------------ events
 
+// The bounds a desktop saves: where the window is, on whichever monitor.
+// A maximised or minimised window keeps the bounds it had before.
 void TMdiForm::moveEvent(QMoveEvent *event)
 {
     QMainWindow::moveEvent(event);
+    // geometry() is what setGeometry() places; x() and y() are the frame's.
+    if (!WindowMaximized && windowState() == Qt::WindowNoState) {
+        WindowLeft = geometry().x();
+        WindowTop = geometry().y();
+    }
     FormMove();
 }
 
 void TMdiForm::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
+    if (!WindowMaximized && windowState() == Qt::WindowNoState) {
+        WindowWidth = width();
+        WindowHeight = height();
+    }
     FormResize();
 }
 

@@ -284,6 +284,119 @@ TEST_F(KjvAccessibleTest, TheTextCursorSelectionAndCharacterPlaces)
     EXPECT_GT(e, god);
 }
 
+// What a screen reader hears of the box: its caret and selection events.
+struct TCaretEvents {
+    struct TEvent {
+        QAccessible::Event Type;
+        int Cursor, Start, End;
+    };
+    static QVector<TEvent> &Heard()
+    {
+        static QVector<TEvent> heard;
+        return heard;
+    }
+    static void Handler(QAccessibleEvent *event)
+    {
+        if (event->type() == QAccessible::TextSelectionChanged) {
+            auto *e = static_cast<QAccessibleTextSelectionEvent *>(event);
+            Heard().append({event->type(), e->cursorPosition(), e->selectionStart(), e->selectionEnd()});
+        } else if (event->type() == QAccessible::TextCaretMoved) {
+            Heard().append({event->type(), static_cast<QAccessibleTextCursorEvent *>(event)->cursorPosition(), -1, -1});
+        }
+    }
+    // The events raised by Move, once control returned to the event loop.
+    template <typename F> static QVector<TEvent> During(F Move)
+    {
+        QCoreApplication::processEvents();
+        Heard().clear();
+        Move();
+        QCoreApplication::processEvents();
+        return Heard();
+    }
+};
+
+class KjvCaretEventTest : public KjvAccessibleTest
+{
+protected:
+    void SetUp() override
+    {
+        KjvAccessibleTest::SetUp();
+        if (IsSkipped())
+            return;
+        EditProxy::RaiseEvent = &TCaretEvents::Handler;
+        EditProxy::AccessibilityActive = [] { return Listening; };
+        Listening = true;
+    }
+    void TearDown() override
+    {
+        EditProxy::RaiseEvent = &QAccessible::updateAccessibility;
+        EditProxy::AccessibilityActive = &QAccessible::isActive;
+        KjvAccessibleTest::TearDown();
+    }
+    static inline bool Listening = false;
+};
+
+TEST_F(KjvCaretEventTest, CaretAndSelectionMovesRaiseEventsWithTheirOffsets)
+{
+    QAccessibleTextInterface *text = Text();
+    ASSERT_NE(text, nullptr);
+    using E = TCaretEvents;
+
+    // A caret placed by a reader, then moved by a key: one cursor event each,
+    // at the offset the interface reports.
+    QVector<E::TEvent> heard = E::During([&] { text->setCursorPosition(4); });
+    ASSERT_FALSE(heard.isEmpty());
+    EXPECT_EQ(heard.last().Type, QAccessible::TextCaretMoved);
+    EXPECT_EQ(heard.last().Cursor, 4);
+    heard = E::During([&] { ClickKey(box, Qt::Key_Right); });
+    ASSERT_EQ(heard.size(), 1);
+    EXPECT_EQ(heard[0].Type, QAccessible::TextCaretMoved);
+    EXPECT_EQ(heard[0].Cursor, 5);
+    EXPECT_EQ(text->cursorPosition(), 5);
+
+    // Shift+Right selects: a selection event with the selection's offsets.
+    heard = E::During([&] {
+        SendKey(box, QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
+        ClickKey(box, Qt::Key_Right, Qt::ShiftModifier);
+        SendKey(box, QEvent::KeyRelease, Qt::Key_Shift);
+    });
+    ASSERT_EQ(text->selectionCount(), 1);
+    int start = -1, end = -1;
+    text->selection(0, &start, &end);
+    const auto selected = std::find_if(heard.cbegin(), heard.cend(), [](const E::TEvent &e) {
+        return e.Type == QAccessible::TextSelectionChanged;
+    });
+    ASSERT_NE(selected, heard.cend());
+    EXPECT_EQ(selected->Start, start);
+    EXPECT_EQ(selected->End, end);
+    EXPECT_LT(start, end);
+
+    // A selection set by a reader, then cleared: the clear is reported at the caret.
+    heard = E::During([&] { text->setSelection(0, 10, 14); });
+    ASSERT_FALSE(heard.isEmpty());
+    EXPECT_EQ(heard[0].Type, QAccessible::TextSelectionChanged);
+    EXPECT_EQ(heard[0].Start, 10);
+    EXPECT_EQ(heard[0].End, 14);
+    heard = E::During([&] { text->removeSelection(0); });
+    ASSERT_FALSE(heard.isEmpty());
+    EXPECT_EQ(heard[0].Type, QAccessible::TextSelectionChanged);
+    EXPECT_EQ(heard[0].Start, heard[0].End);
+
+    // Nothing moved, nothing heard.
+    EXPECT_TRUE(E::During([] {}).isEmpty());
+}
+
+TEST_F(KjvCaretEventTest, NothingIsRaisedWhileAccessibilityIsOffOrOutsideScreenReaderMode)
+{
+    QAccessibleTextInterface *text = Text();
+    ASSERT_NE(text, nullptr);
+    TextWin::Services().ScreenReaderMode = false;
+    EXPECT_TRUE(TCaretEvents::During([&] { ClickKey(box, Qt::Key_Right); }).isEmpty());
+    TextWin::Services().ScreenReaderMode = true;
+    Listening = false;
+    EXPECT_TRUE(TCaretEvents::During([&] { ClickKey(box, Qt::Key_Right); }).isEmpty());
+}
+
 TEST_F(KjvAccessibleTest, OutsideScreenReaderModeTheTextHasLengthOne)
 {
     TextWin::Services().ScreenReaderMode = false;

@@ -109,6 +109,26 @@ TEST_F(WordProcessorTest, TheTableAndItsNameLookUp)
         EXPECT_EQ(Clpbrd::GetWpIndexFromName(c.name), c.row) << c.name;
 }
 
+TEST_F(WordProcessorTest, X11WindowClassesStandForTheClassesTheTableKnows)
+{
+    const struct {
+        const char *x11;
+        const char *table;
+    } cases[] = {
+        {"libreoffice-writer", "SALFRAME"}, {"Soffice", "SALFRAME"},   {"firefox", "MozillaWindowClass"},
+        {"Thunderbird", "MozillaUIWindowClass"}, {"Gedit", "Gedit"}, {"", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(WordProcessorPort::TableClassName(c.x11), c.table) << c.x11;
+
+    // A writer window of an X11 desktop is found as its row.
+    desktop.Windows = {TWindow{WordProcessorPort::TableClassName(QStringLiteral("libreoffice-writer")),
+                               QStringLiteral("Untitled 1 - LibreOffice Writer"), Word}};
+    quintptr window = 0;
+    EXPECT_EQ(Clpbrd::WordProcessor(Clpbrd::GetWPIndex(window)).Name, "OpenOffice Writer/Impress");
+    EXPECT_EQ(window, Word);
+}
+
 TEST_F(WordProcessorTest, NoWordProcessorRunningSendsNothing)
 {
     desktop.Windows = {Window("Navigator", "Mail", Browser)};

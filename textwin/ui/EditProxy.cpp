@@ -6,6 +6,9 @@
 #include "textwin/ui/RichBox.h"
 
 #include <QAccessible>
+#include <QEvent>
+#include <QPointer>
+#include <QVariant>
 #include <QSet>
 #include <QTextBoundaryFinder>
 #include <QtEndian>
@@ -415,10 +418,18 @@ void TRichBoxAccessible::selection(int SelectionIndex, int *StartOffset, int *En
     *StartOffset = *EndOffset = 0;
     if (SelectionIndex != 0 || selectionCount() == 0)
         return;
-    const TTextMap map = Map();
+    SelectionOffsets(Map(), *StartOffset, *EndOffset);
+}
+
+void TRichBoxAccessible::SelectionOffsets(const TTextMap &map, int &Start, int &End) const
+{
+    if (Box()->SelLengthVariable() <= 0) {
+        Start = End = CursorOffset(map);
+        return;
+    }
     const int start = Box()->GetSelStart();
-    *StartOffset = map.OffsetOf(start);
-    *EndOffset = map.OffsetOf(start + Box()->SelLengthVariable());
+    Start = map.OffsetOf(start);
+    End = map.OffsetOf(start + Box()->SelLengthVariable());
 }
 
 void TRichBoxAccessible::addSelection(int StartOffset, int EndOffset) { setSelection(0, StartOffset, EndOffset); }
@@ -445,7 +456,37 @@ int TRichBoxAccessible::cursorPosition() const
 {
     if (!EditProxyLogic::ScreenReaderMode() || !Box()->IsTextBoxLoaded())
         return 0;
-    return Map().OffsetOf(Box()->CaretToSelStartAbsolute(Box()->GetRichBoxCaret()));
+    return CursorOffset(Map());
+}
+
+int TRichBoxAccessible::CursorOffset(const TTextMap &map) const
+{
+    return map.OffsetOf(Box()->CaretToSelStartAbsolute(Box()->GetRichBoxCaret()));
+}
+
+void TRichBoxAccessible::ReportMoves()
+{
+    if (!EditProxyLogic::ScreenReaderMode() || !Box()->IsTextBoxLoaded())
+        return;
+    const TTextMap map = Map();
+    const int cursor = CursorOffset(map);
+    int start = 0, end = 0;
+    SelectionOffsets(map, start, end);
+    // A caret moving without a selection is no change of selection.
+    const bool selected = Box()->SelLengthVariable() > 0;
+    const int keyStart = selected ? start : -1, keyEnd = selected ? end : -1;
+    if (keyStart != reportedSelStart || keyEnd != reportedSelEnd) {
+        reportedSelStart = keyStart;
+        reportedSelEnd = keyEnd;
+        QAccessibleTextSelectionEvent event(Box(), start, end);
+        event.setCursorPosition(cursor);
+        EditProxy::RaiseEvent(&event);
+    }
+    if (cursor != reportedCursor) {
+        reportedCursor = cursor;
+        QAccessibleTextCursorEvent event(Box(), cursor);
+        EditProxy::RaiseEvent(&event);
+    }
 }
 
 void TRichBoxAccessible::setCursorPosition(int Position)
@@ -594,15 +635,71 @@ namespace EditProxy {
 
 namespace {
 
+const char *const ReportPending = "kyvAccessibleReportPending";
+
+void ReportMovesNow(TRichBox *box)
+{
+    box->setProperty(ReportPending, QVariant());
+    if (!AccessibilityActive() || !EditProxyLogic::ScreenReaderMode())
+        return;
+    if (auto *a = dynamic_cast<TRichBoxAccessible *>(QAccessible::queryAccessibleInterface(box)))
+        a->ReportMoves();
+}
+
+// Keys and the mouse move the caret and the selection along many paths; what
+// they left is reported after each of them.
+class TMoveWatcher : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+            if (auto *box = qobject_cast<TRichBox *>(watched))
+                CaretOrSelectionMoved(*box);
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+};
+
 QAccessibleInterface *Factory(const QString &className, QObject *object)
 {
     if (className == QLatin1String("TRichBox"))
-        if (auto *box = qobject_cast<TRichBox *>(object))
+        if (auto *box = qobject_cast<TRichBox *>(object)) {
+            box->installEventFilter(new TMoveWatcher(box));
             return new TRichBoxAccessible(box);
+        }
     return nullptr;
 }
 
 } // namespace
+
+bool (*AccessibilityActive)() = &QAccessible::isActive;
+void (*RaiseEvent)(QAccessibleEvent *) = &QAccessible::updateAccessibility;
+
+void CaretOrSelectionMoved(TRichBox &Box)
+{
+    if (!AccessibilityActive() || Box.property(ReportPending).isValid())
+        return;
+    Box.setProperty(ReportPending, true);
+    QPointer<TRichBox> box(&Box);
+    QMetaObject::invokeMethod(
+        &Box,
+        [box] {
+            if (box)
+                ReportMovesNow(box);
+        },
+        Qt::QueuedConnection);
+}
 
 void InstallAccessibleFactory()
 {

@@ -165,12 +165,33 @@ public:
     void scrollToSubstring(int StartIndex, int EndIndex) override;
     QString attributes(int Offset, int *StartOffset, int *EndOffset) const override;
 
+    // Raises the caret and selection events for what moved since the last
+    // report: a selection event when the selection changed, a cursor event
+    // when the caret did.
+    void ReportMoves();
+
 private:
     TRichBox *Box() const;
     EditProxy::TTextMap Map() const;
+    int CursorOffset(const EditProxy::TTextMap &Map) const;
+    // The selection's offsets; both the caret's when nothing is selected.
+    void SelectionOffsets(const EditProxy::TTextMap &Map, int &Start, int &End) const;
+
+    int reportedCursor = -1;
+    int reportedSelStart = -1, reportedSelEnd = -1;   // -1: nothing selected
 };
 
 namespace EditProxy {
 // Makes every text box answer through TRichBoxAccessible (once per run).
 void InstallAccessibleFactory();
+// Whether an assistive technology listens (Qt's accessibility is active),
+// and where the events go (Qt's accessibility). Qt hands events to an update
+// handler only while a platform reader is active, which the offscreen
+// platform never is: tests stand in for a reader by replacing both.
+extern bool (*AccessibilityActive)();
+extern void (*RaiseEvent)(QAccessibleEvent *Event);
+// The caret or selection of Box may have moved: while accessibility is active
+// and screen-reader mode is on, the moves are reported once control returns
+// to the event loop, so a drag or a run of keys costs one look at the text.
+void CaretOrSelectionMoved(TRichBox &Box);
 } // namespace EditProxy

@@ -8,6 +8,8 @@
 // visible line.
 #include "textwin/ui/RichBox.h"
 
+#include "textwin/ui/EditProxy.h"
+
 #include <QPainter>
 #include <QPalette>
 
@@ -476,6 +478,7 @@ void TRichBox::SetSelLength(int value)
     if (!IsTextBoxLoaded())
         return;
     FSelLength = value;
+    EditProxy::CaretOrSelectionMoved(*this);
     if (value <= 0) {
         MouseMoveHighLightClear();
         return;
@@ -528,6 +531,7 @@ void TRichBox::PositionCaret(const TCaret &caret)
     CaretValid = true;
     if (ScrollBar)
         ScrollBarUpdatePositionAndTitle(CaretToLineControlPtr(RichBoxCaret));
+    EditProxy::CaretOrSelectionMoved(*this);
 }
 
 void TRichBox::CaretBlink()

@@ -18,8 +18,8 @@ void CentreForm(QWidget *form, const QWidget *mainWindow)
     const int height = form->frameGeometry().height();
     const int left = reference.left() + (reference.width() - form->frameGeometry().width()) / 2;
     int top = reference.top() + (reference.height() - height) / 2;
-    if (top + height > reference.height())
-        top = reference.height() - height;
+    if (top + height > reference.top() + reference.height())
+        top = reference.top() + reference.height() - height;
     form->move(left, top);
 }
 
