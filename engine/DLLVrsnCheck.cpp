@@ -211,6 +211,8 @@ QHash<QString, bool> &CheckedModules()
 
 } // namespace
 
+void ForgetCheckedModules() { CheckedModules().clear(); }
+
 bool CheckWordOrder(bool &ordered, bool &first, QString &why)
 {
     TKyv &kyv = DLLVrsn::MdsPtr->Kyv;

@@ -23,5 +23,7 @@ bool CheckStrongsIndex(QString &why);
 // folder, sizes and times) is not read again; First is true the first time
 // a module's files are checked.
 bool CheckWordOrder(bool &ordered, bool &first, QString &why);
+// Forgets the modules checked so far: the next open reads their words again.
+void ForgetCheckedModules();
 
 } // namespace DLLVrsnCheck

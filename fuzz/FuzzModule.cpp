@@ -9,6 +9,7 @@
 #include "engine/DLLSrchArea.h"
 #include "engine/DLLVTxt.h"
 #include "engine/DLLVrsn.h"
+#include "engine/DLLVrsnCheck.h"
 #include "engine/ModuleLayout.h"
 #include "fuzz/FuzzSupport.h"
 
@@ -99,6 +100,17 @@ void Close()
     DLLCalls::ShutDownAllDatabases();
     while (DLLCalls::MdsPtrStackDepth() > 0)
         DLLCalls::MdsPtrPop();
+    Forget();
+}
+
+void Forget()
+{
+    // What the engine remembers between opens (modules reported, word order
+    // found sound) would let the next input skip a read, and its growth
+    // would make libFuzzer take every input for a leak.
+    DLLVrsn::ForgetReportedModules();
+    BibleDat::ForgetReportedModules();
+    DLLVrsnCheck::ForgetCheckedModules();
 }
 
 void ReadAll()

@@ -31,6 +31,8 @@ void Start();
 // refused it. Close closes it again in every case.
 bool Open();
 void Close();
+// Forgets what the engine keeps from one open to the next (Close does it).
+void Forget();
 
 // Reads the open module: every verse built as text, every word looked up with
 // its occurrence list decoded, and the Strong's number lists.

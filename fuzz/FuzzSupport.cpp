@@ -1,6 +1,7 @@
 #include "fuzz/FuzzSupport.h"
 
 #include "core/KyvTypes.h"
+#include "core/Services.h"
 #include "platform/Dialogs.h"
 #include "platform/FileFaults.h"
 
@@ -129,8 +130,9 @@ QList<QByteArray> Parts(const uint8_t *data, size_t size, int count)
 
 QString SourcePath(const QString &relative) { return QStringLiteral(KYV_FUZZ_SOURCE_DIR "/") + relative; }
 
-int TakeShownCount()
+int EndInput()
 {
+    Services::ClearCalls();
     const int shown = Dialogs().shown;
     Dialogs().shown = 0;
     return shown;

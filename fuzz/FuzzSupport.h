@@ -37,8 +37,11 @@ QList<QByteArray> Parts(const uint8_t *data, size_t size, int count);
 // A file or folder of fuzz/ in the source tree ("corpus/..." ...).
 QString SourcePath(const QString &relative);
 
-// The dialogs shown since the last call (their count; the texts are not kept).
-int TakeShownCount();
+// Ends an input: forgets the dialogs shown and the hooks the program
+// recorded as called since the last input, so that nothing an input leaves
+// grows from one input to the next (libFuzzer would take the growth for a
+// leak and scan the heap after every input). The dialogs' count.
+int EndInput();
 
 } // namespace Fuzz
 

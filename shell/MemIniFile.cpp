@@ -166,11 +166,11 @@ void TMemIniFile::WriteBool(const QString &Section, const QString &Key, bool Val
 
 void TMemIniFile::EraseSection(const QString &Section)
 {
-    for (qsizetype i = 1; i < sections_.size(); ++i)
-        if (sections_[i].Name.compare(Section, Qt::CaseInsensitive) == 0) {
+    // A file may hold a section twice; keys left in a second one would take
+    // the erased ones' place at the next read.
+    for (qsizetype i = sections_.size() - 1; i >= 1; --i)
+        if (sections_[i].Name.compare(Section, Qt::CaseInsensitive) == 0)
             sections_.removeAt(i);
-            return;
-        }
 }
 
 QByteArray TMemIniFile::ToBytes() const

@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QtEndian>
 
+#include <limits>
+
 namespace BmAudio {
 
 int ConvertTimeToMilliSeconds(const QString &text)
@@ -30,11 +32,12 @@ int ConvertTimeToMilliSeconds(const QString &text)
     }
     while (fraction.size() < 3)
         fraction.append(QLatin1Char('0'));
-    // Long digit runs would overflow; no real time has them, so they count
-    // as a bad time rather than a wrapped one.
+    // A time past what an int holds would wrap; no real time comes near it,
+    // so it counts as a bad time rather than a wrapped one.
     if (minutes.size() > 5 || seconds.size() > 7)
         return -1;
-    return minutes.toInt() * 60000 + seconds.toInt() * 1000 + fraction.left(3).toInt();
+    const qint64 ms = minutes.toLongLong() * 60000 + seconds.toLongLong() * 1000 + fraction.left(3).toInt();
+    return ms > std::numeric_limits<int>::max() ? -1 : int(ms);
 }
 
 QString ConvertMillsecondToTime(int ms)

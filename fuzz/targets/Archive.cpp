@@ -115,6 +115,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FuzzGuard([&] { Walk(volume); });
     FuzzGuard(Install);
     QDir(InstallFolder()).removeRecursively();
-    Fuzz::TakeShownCount();
+    Fuzz::EndInput();
     return 0;
 }

@@ -77,6 +77,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     Fuzz::Put(Folder(), QStringLiteral("Greek.Wds"), parts[1]);
     Fuzz::Put(Folder(), QStringLiteral("Hebrew.Wds"), parts[2]);
     FuzzGuard(Read);
-    Fuzz::TakeShownCount();
+    Fuzz::EndInput();
     return 0;
 }

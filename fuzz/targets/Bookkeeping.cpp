@@ -67,6 +67,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     else
         QFile::remove(Client() + QStringLiteral("Cheques.Ctl"));
     FuzzGuard(Read);
-    Fuzz::TakeShownCount();
+    Fuzz::EndInput();
     return 0;
 }

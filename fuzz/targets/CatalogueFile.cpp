@@ -50,6 +50,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             catalogue.EndAccess();
         }
     });
-    Fuzz::TakeShownCount();
+    Fuzz::EndInput();
     return 0;
 }

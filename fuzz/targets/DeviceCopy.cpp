@@ -72,6 +72,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     CheckPair(PDASync::TPDATransfer::DataRoot() + QStringLiteral("Webster/y00001.Dat"));
     for (const char *made : {"x00001", "y00001.Dat", "y00001.Ext"})
         QFile::remove(PDASync::TPDATransfer::DataRoot() + QStringLiteral("Webster/") + QLatin1String(made));
-    Fuzz::TakeShownCount();
+    Fuzz::EndInput();
     return 0;
 }

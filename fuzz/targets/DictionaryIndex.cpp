@@ -174,6 +174,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         Fuzz::Put(KyvTypes::UDPath, QStringLiteral("SysLib$$"), parts[1]);
         FuzzGuard(ReadComposite);
     }
-    Fuzz::TakeShownCount();
+    Fuzz::EndInput();
     return 0;
 }

@@ -77,6 +77,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             CheckWayBack(html);
         }
     });
-    Fuzz::TakeShownCount();
+    Fuzz::EndInput();
     return 0;
 }

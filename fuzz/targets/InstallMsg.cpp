@@ -19,6 +19,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         Language::LoadMsg(lines, QStringLiteral("Eng"));
     });
     Language::ResetInstallMessages();
-    Fuzz::TakeShownCount();
+    Fuzz::EndInput();
     return 0;
 }

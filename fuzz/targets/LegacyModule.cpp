@@ -114,6 +114,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     else
         QFile::remove(Folder() + QStringLiteral("Id.Dat"));
     FuzzGuard(Read);
-    Fuzz::TakeShownCount();
+    Fuzz::EndInput();
     return 0;
 }

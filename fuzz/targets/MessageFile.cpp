@@ -30,6 +30,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
     });
     Msgs::EndMessages();
-    Fuzz::TakeShownCount();
+    Fuzz::EndInput();
     return 0;
 }

@@ -33,6 +33,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     options.CheckOnly = true;
     options.WorkFolder = Fuzz::Scratch() + QStringLiteral("work/");
     FuzzGuard([&] { KjvModule::CompileDef(source + QStringLiteral("Fuzz.Def"), Fuzz::Scratch() + QStringLiteral("module/"), options); });
-    Fuzz::TakeShownCount();
+    Fuzz::EndInput();
     return 0;
 }

@@ -29,6 +29,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         QFile::remove(folder + name);
     else
         Fuzz::Put(folder, name, FuzzModule::Original(name));
-    Fuzz::TakeShownCount();
+    Fuzz::EndInput();
     return 0;
 }

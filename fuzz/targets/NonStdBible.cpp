@@ -60,6 +60,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FuzzGuard(Read);
     FuzzGuard([] { NonStdBl::DeleteAssociatedNonStandardBibleModule(); });
     FuzzModule::Close();
-    Fuzz::TakeShownCount();
+    Fuzz::EndInput();
     return 0;
 }

@@ -206,6 +206,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         ResetNotes();
         Fuzz::Put(set.Folder, set.Name, set.Original);
     }
-    Fuzz::TakeShownCount();
+    Fuzz::EndInput();
     return 0;
 }

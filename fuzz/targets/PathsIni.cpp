@@ -22,6 +22,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
     });
     Paths::FinalizationPaths();
-    Fuzz::TakeShownCount();
+    Fuzz::EndInput();
     return 0;
 }

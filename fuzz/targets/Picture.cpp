@@ -71,6 +71,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         QString error;
         DispImg::ShowPicture(Form(), path, QRect(0, 0, 1024, 700), error);
     });
-    Fuzz::TakeShownCount();
+    Fuzz::EndInput();
     return 0;
 }

@@ -52,6 +52,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         Exercise(parsed.Rest);
         Exercise(request);
     });
-    Fuzz::TakeShownCount();
+    Fuzz::EndInput();
     return 0;
 }

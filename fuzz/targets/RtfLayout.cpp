@@ -61,6 +61,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         box->SetLines(lines);
         box->HookRichBoxShow(QStringLiteral("fuzz"));
     });
-    Fuzz::TakeShownCount();
+    Fuzz::EndInput();
     return 0;
 }

@@ -26,6 +26,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             TVerseListArray list;
             DLLSrch::DoSearch(query, list, phrase);
         });
-    Fuzz::TakeShownCount();
+    Fuzz::EndInput();
     return 0;
 }

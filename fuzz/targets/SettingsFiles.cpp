@@ -86,6 +86,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         Fuzz::Put(path.left(path.lastIndexOf(QLatin1Char('/')) + 1), QStringLiteral("Registry.Ini"), data, size);
         FuzzGuard(ReadRegistryIni);
     }
-    Fuzz::TakeShownCount();
+    Fuzz::EndInput();
     return 0;
 }

@@ -67,6 +67,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             std::abort();
         }
     QFile::remove(KyvTypes::UDPath + QStringLiteral("Setup.Del"));
-    Fuzz::TakeShownCount();
+    Fuzz::EndInput();
     return 0;
 }

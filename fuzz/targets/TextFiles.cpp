@@ -39,6 +39,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 StrngLst::CloseList(list);
             });
     }
-    Fuzz::TakeShownCount();
+    Fuzz::EndInput();
     return 0;
 }

@@ -99,6 +99,17 @@ TEST_F(ReconfigureTest, SavingRewritesTheWholeSectionAndKeepsTheOthers)
     EXPECT_EQ(KyvTest::ReadAll(Ini()), "[Registry]\r\nFlag=1\r\n[KyvRefWk.Lst]\r\n0=/new/\r\n");
 }
 
+TEST_F(ReconfigureTest, SavingRewritesASectionThatTheFileHoldsTwice)
+{
+    // The second copy's folders would come back at the next read.
+    WriteIni("[KyvRefWk.Lst]\r\n0=/a/\r\n[Registry]\r\nFlag=1\r\n[KyvRefWk.Lst]\r\n1=/removed/\r\n");
+    ASSERT_TRUE(Reconfigure::SaveAdditionalKYVDirectories({"/a/"}));
+    QStringList folders;
+    Reconfigure::LoadAdditionalKYVDirectories(folders);
+    EXPECT_EQ(folders, QStringList{"/a/"});
+    EXPECT_EQ(KyvTest::ReadAll(Ini()), "[Registry]\r\nFlag=1\r\n[KyvRefWk.Lst]\r\n0=/a/\r\n");
+}
+
 TEST_F(ReconfigureTest, AddingAMissingFolderShowsTheInvalidFolderMessage)
 {
     WriteIni("[Install]\r\nLanguage=Eng\r\n");

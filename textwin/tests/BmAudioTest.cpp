@@ -27,6 +27,8 @@ TEST(BmAudioTime, TextToMilliseconds)
         {"2.5", 2500},     {"9.75", 9750},  {"0:12.250", 12250}, {"1:5.500", 65500}, {"12", 12000},
         {"1:", 60000},     {".5", 500},     {"3.14159", 3141},   {"", 0},            {"1a.5", -1},
         {"-1", -1},        {"1,5", -1},     {"2:03", 123000},    {"0.007", 7},
+        // Past what an int holds: a bad time, not a wrapped one.
+        {"7003090", -1},   {"99999:0", -1}, {"35791:23.647", 2147483647}, {"35791:23.648", -1},
     };
     for (const auto &c : cases)
         EXPECT_EQ(ConvertTimeToMilliSeconds(c.text), c.ms) << c.text;
