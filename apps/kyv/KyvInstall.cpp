@@ -1,5 +1,6 @@
 #include "apps/kyv/KyvInstall.h"
 
+#include "accessories/AccessoriesInstall.h"
 #include "bookkeeping/BookkeepingInstall.h"
 #include "builders/BMBldNts.h"
 #include "builders/BuilderHooks.h"
@@ -168,6 +169,7 @@ void InstallServices()
     TextWin::InstallServices();
     TextWin::InstallUiServices();
     Bookkeeping::InstallServices();
+    Accessories::InstallServices();
     Search::InstallServices();
     Search::InstallUiServices();
     Services::NoteContentChecks.MoveSymbolsToEndOfWord.Set(&AnalyticalSymbols::MoveSymbolsToEndOfWord);
