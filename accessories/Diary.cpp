@@ -108,6 +108,23 @@ const TDiarySource &Source() { return Installed().Read ? Installed() : EngineSou
 
 void SetSource(TDiarySource Source) { Installed() = std::move(Source); }
 
+QString CutDecimals(double Value, int Decimals)
+{
+    QString text = QString::number(Value, 'g', 15);
+    const qsizetype dot = text.indexOf(u'.');
+    if (dot >= 0)
+        text.truncate(Decimals == 0 ? dot : dot + 1 + Decimals);
+    return text;
+}
+
+QString TrimRight(const QString &Text)
+{
+    qsizetype end = Text.size();
+    while (end > 0 && Text.at(end - 1) == u' ')
+        --end;
+    return Text.left(end);
+}
+
 bool SaveLines(const QStringList &Lines, const QString &FileName)
 {
     QSaveFile file(FileName);

@@ -43,6 +43,13 @@ inline constexpr int DiaryNotes = 366;
 const TDiarySource &Source();
 void SetSource(TDiarySource Source);
 
+// The shortest decimal form of 15 significant digits cut Decimals places
+// after the decimal point (0: before it); the caller adds what makes the cut
+// round. A text without a decimal point stays whole.
+QString CutDecimals(double Value, int Decimals);
+// Text without its trailing blanks.
+QString TrimRight(const QString &Text);
+
 // Writes Lines to the file; false (and a message) when that fails, the old
 // file then stays whole.
 bool SaveLines(const QStringList &Lines, const QString &FileName);

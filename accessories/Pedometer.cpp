@@ -44,15 +44,6 @@ QString PadTo(QString text, int column)
     return text;
 }
 
-QString TrimRight(QString text)
-{
-    qsizetype end = text.size();
-    while (end > 0 && text.at(end - 1) == u' ')
-        --end;
-    text.truncate(end);
-    return text;
-}
-
 int ReadPressure(QString text)
 {
     if (text.startsWith(QStringLiteral("!!")))
@@ -91,11 +82,7 @@ QString IntToStrFmt(long long Value) { return QString::number(Value).rightJustif
 
 QString FloatToStrFmt(double Value, int Decimals)
 {
-    QString text = QString::number(Value + (Decimals == 0 ? 0.5 : 0.05), 'g', 15);
-    const qsizetype dot = text.indexOf(u'.');
-    if (dot >= 0)
-        text.truncate(Decimals == 0 ? dot : dot + 2);
-    return text;
+    return Diary::CutDecimals(Value + (Decimals == 0 ? 0.5 : 0.05), Decimals);
 }
 
 double Mean(const QString &Label, const QList<double> &Values)
@@ -162,7 +149,7 @@ QString Calculate(const QString &Label, int Days, long long Steps, int Days10000
     }
     const double weight = Mean(Label, Weights);
     const QString weightText = weight > 0 ? FloatToStrFmt(weight, 1) : QString();
-    line = PadTo(TrimRight(line), 53) + averages;
+    line = PadTo(Diary::TrimRight(line), 53) + averages;
     line = PadTo(line, 64) + deviations;
     line = PadTo(line, 74) + weightText;
     return line;

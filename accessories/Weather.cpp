@@ -52,17 +52,6 @@ bool ReadNumber(const QString &text, double &value)
     return ok && std::isfinite(value);
 }
 
-// The shortest decimal form of 15 significant digits, cut one character
-// after the decimal point (the caller's added 0.05 makes the cut round).
-QString CutToOneDecimal(double value)
-{
-    QString text = QString::number(value, 'g', 15);
-    const qsizetype dot = text.indexOf(u'.');
-    if (dot >= 0)
-        text.truncate(dot + 2);
-    return text;
-}
-
 QString ConvertMarker(const QString &text, QChar marker, double factor, double offset)
 {
     QString line = text;
@@ -77,7 +66,7 @@ QString ConvertMarker(const QString &text, QChar marker, double factor, double o
             from = pos + 1;
             continue;
         }
-        const QString converted = CutToOneDecimal(value * factor + offset);
+        const QString converted = Diary::CutDecimals(value * factor + offset, 1);
         line.replace(start, pos + 1 - start, converted);
         from = start + converted.size();
     }
@@ -318,13 +307,8 @@ bool PassBody(QStringList &work, bool &errorFlag)
     if (templateInserted && !FillPedometerTemplate(work, report, errorFlag))
         return result;
     const int markerWord = MarkerWordLine(work);
-    for (int i = 0; i <= markerWord; ++i) {
-        QString &line = work[i];
-        qsizetype end = line.size();
-        while (end > 0 && line.at(end - 1) == u' ')
-            --end;
-        line.truncate(end);
-    }
+    for (int i = 0; i <= markerWord; ++i)
+        work[i] = Diary::TrimRight(work.at(i));
     const bool finalPass = markerWord >= 0;
     if (!finalPass) {
         WeatherError(QStringLiteral("E005 Missing \"\\+\" Code"));
