@@ -134,3 +134,12 @@ TEST_F(PedometerSummary, RunOverTheDiary)
     EXPECT_TRUE(RecordPedometer());
     EXPECT_EQ(ReadDebugFile("Pedometer.Txt"), Heading);
 }
+
+TEST_F(PedometerSummary, WithoutACatalogueTheEngineHasNoDiary)
+{
+    Diary::SetSource({});
+    EXPECT_FALSE(Diary::Source().Exists());
+    EXPECT_TRUE(Diary::Source().Read(1).isEmpty());
+    EXPECT_TRUE(RecordPedometer());
+    EXPECT_EQ(ReadDebugFile("Pedometer.Txt"), Heading);
+}
