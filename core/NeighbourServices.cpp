@@ -234,5 +234,6 @@ TInstallQueries InstallQueries;
 TLanguageDataQueries LanguageDataQueries;
 TTranslationQueries TranslationQueries;
 TBookkeepingQueries BookkeepingQueries;
+TAccessoriesQueries AccessoriesQueries;
 
 } // namespace Services

@@ -234,4 +234,19 @@ struct TBookkeepingQueries {
 };
 extern TBookkeepingQueries BookkeepingQueries;
 
+// ---- Calendars and diary accessories
+
+struct TAccessoriesQueries {
+    // The note editor's Auto Format on a note of the diary: the pedometer
+    // summary of the whole diary (always true), then weather passes over the
+    // note's lines while the pass answers true and ErrorFlag stays false.
+    BoolHook RecordPedometer{"Pedometer.RecordPedometer", [] { return true; }};
+    THook<bool(QStringList &Lines, bool &ErrorFlag)> AutoFormatWeather{
+        "Weather.AutoFormatWeather", [](QStringList &, bool &errorFlag) {
+            errorFlag = false;
+            return false;
+        }};
+};
+extern TAccessoriesQueries AccessoriesQueries;
+
 } // namespace Services

@@ -18,7 +18,7 @@ TUserConfiguration Configur::UserConfiguration;
 
 namespace Configur {
 
-const TRegistryKey LinuxRegistryKeys[8] = {
+const TRegistryKey LinuxRegistryKeys[23] = {
     {"SocketsAllowNetwork", "the request server: listen beyond loopback"},
     {"LatinParserCommand", "the Latin parser's program and arguments"},
     {"DeveloperSourceFolder", "developer tools: the folder of the module sources"},
@@ -27,6 +27,21 @@ const TRegistryKey LinuxRegistryKeys[8] = {
     {"DeveloperNewWorkFolder", "developer mode: the work folder put in its place"},
     {"DeveloperUserName", "developer mode: the user name that gets the system-tools notice"},
     {"AccountingSearchFolders", "bookkeeping: the folders (\";\" between them) where the search for clients starts"},
+    {"DiaryWeatherStation1", "diary weather reports: the home station, whose reports update the records"},
+    {"DiaryWeatherStation2", "diary weather reports: a further station"},
+    {"DiaryWeatherStation3", "diary weather reports: a further station"},
+    {"DiaryWeatherStation4", "diary weather reports: a further station"},
+    {"DiaryWeatherStation5", "diary weather reports: a further station"},
+    {"DiaryWeatherStation6", "diary weather reports: a further station"},
+    {"DiaryWeatherStation7", "diary weather reports: a further station"},
+    {"DiaryWeatherStation8", "diary weather reports: a further station"},
+    {"DiaryWeatherStation9", "diary weather reports: a further station"},
+    {"DiaryWeatherStation10", "diary weather reports: a further station"},
+    {"DiaryWeatherStation11", "diary weather reports: a further station"},
+    {"DiaryWeatherStation12", "diary weather reports: a further station"},
+    {"DiaryCountdownStart", "diary year lines: the start of the 70-year countdown, yyyy/mm/dd"},
+    {"DiaryPedometerName", "diary pedometer summary: the name in its heading"},
+    {"DiaryPedometerCutOff", "diary pedometer summary: readings before this yyyy/mm/dd are left out"},
 };
 
 namespace {

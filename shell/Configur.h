@@ -45,7 +45,7 @@ struct TRegistryKey {
     const char *Key;
     const char *ReadBy;
 };
-extern const TRegistryKey LinuxRegistryKeys[8];
+extern const TRegistryKey LinuxRegistryKeys[23];
 
 // User data folder + "User.Ini".
 QString UserConfigurationFileName();

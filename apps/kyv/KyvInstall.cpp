@@ -1,5 +1,6 @@
 #include "apps/kyv/KyvInstall.h"
 
+#include "accessories/AccessoriesInstall.h"
 #include "bookkeeping/BookkeepingInstall.h"
 #include "builders/BMBldNts.h"
 #include "builders/BuilderHooks.h"
@@ -175,6 +176,7 @@ void InstallServices()
     TextWin::InstallServices();
     TextWin::InstallUiServices();
     Bookkeeping::InstallServices();
+    Accessories::InstallServices();
     Search::InstallServices();
     Search::InstallUiServices();
     Notes::InstallServices();
