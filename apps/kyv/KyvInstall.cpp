@@ -3,6 +3,7 @@
 #include "bookkeeping/BookkeepingInstall.h"
 #include "builders/BMBldNts.h"
 #include "builders/BuilderHooks.h"
+#include "builders/BuildersInstall.h"
 #include "bookkeeping/ui/BkPrintFonts.h"
 #include "compiler/CompilerTools.h"
 #include "compiler/ui/CompilerDialogs.h"
@@ -186,6 +187,7 @@ void InstallServices()
     CompileModule::Hooks().IniRegistryWrite.Set(&Configur::IniRegistryWrite);
     CompileModule::Hooks().GetRestoreCompilePath.Set(&Restore::GetRestoreCompilePath);
     BMBldNts::RegisterNoteBuilder();
+    Builders::InstallServices();
     FServer::InstallServiceHooks();
     CSvr::InstallServiceHooks();
     // The preferences write the network choice before they open the server,
