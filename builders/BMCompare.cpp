@@ -34,12 +34,13 @@ QString ExpandBookAbbreviations(const QString &linkText)
     QString out;
     qsizetype pos = 0;
     while (pos < text.size()) {
-        if (text[pos] == u' ') {
+        // A link may run over a line break of the note.
+        if (text[pos] == u' ' || text[pos] == u'\n') {
             out += text[pos++];
             continue;
         }
         const qsizetype start = pos;
-        while (pos < text.size() && text[pos] != u' ')
+        while (pos < text.size() && text[pos] != u' ' && text[pos] != u'\n')
             ++pos;
         const QString token = text.mid(start, pos - start);
         if (token.startsWith(u'/')) {

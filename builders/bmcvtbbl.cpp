@@ -534,7 +534,7 @@ bool RevertBibleTextToFileFormat(QString source, const QString &destination)
     QStringList book;
     int bookIndex = -1;
     auto finishBook = [&] {
-        if (bookIndex < 0)
+        if (bookIndex < 0 || book.isEmpty())
             return;
         const QString abbreviation = set.Abbreviations[bookIndex];
         log(abbreviation, miStatus);
@@ -558,7 +558,8 @@ bool RevertBibleTextToFileFormat(QString source, const QString &destination)
         }
         QString header;
         TStringList note;
-        if (!DLLNotes::NoteTextRead(NTS, module.NotePtr, verse, header, note))
+        // A verse without a note is no verse of the book file.
+        if (!DLLNotes::NoteTextRead(NTS, module.NotePtr, verse, header, note) || (header.isEmpty() && note.IsEmpty()))
             continue;
         QStringList lines = note.ToQStringList();
         DeleteStrongsNumbersFromBible(lines, strongs);
@@ -569,6 +570,15 @@ bool RevertBibleTextToFileFormat(QString source, const QString &destination)
     }
     finishBook();
     return ok;
+}
+
+QString StandardReference(int verse)
+{
+    const TBuiltInBookSet &set = BookTables::BibleSet();
+    const TVerseRef ref = decodeVerse(set, verse);
+    if (ref.book < 0)
+        return QString::number(verse);
+    return set.Abbreviations[ref.book] + " " + QString::number(ref.chapter) + ":" + QString::number(ref.verse);
 }
 
 void RegisterBuilders()

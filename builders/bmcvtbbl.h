@@ -45,6 +45,9 @@ void CreateStrongsNoteset(QString workingSet, const QString &bibleList, QString 
 void ExtractStrongsNoteSet(QString workingSet, QString range);
 QString ExtractUnassignedStrongsNumbers(const QString &text);
 
+// "Ge 1:1": verse Verse of the standard numbering.
+QString StandardReference(int verse);
+
 // The tool runner's actions 13, 19, 25 and 27.
 void RegisterBuilders();
 

@@ -25,21 +25,7 @@ const QString kWholeBible = QStringLiteral("ge - re");
 
 void strongsLog(const QString &text, TToolsMessageType kind) { SysTool::SysLog(text, kind); }
 
-QString reference(int verse)
-{
-    const TBuiltInBookSet &set = BookTables::BibleSet();
-    for (int b = 0; b < set.TotalBooks(); ++b) {
-        if (verse >= set.BookIndex[b] && verse < set.BookIndex[b + 1]) {
-            int rest = verse - set.BookIndex[b];
-            int c = set.BookChapterIndex[b];
-            while (rest >= set.VersesPerChapter[c - 1])
-                rest -= set.VersesPerChapter[c++ - 1];
-            return set.Abbreviations[b] + " " + QString::number(c - set.BookChapterIndex[b] + 1) + ":"
-                + QString::number(rest + 1);
-        }
-    }
-    return QString::number(verse);
-}
+QString reference(int verse) { return StandardReference(verse); }
 
 bool parseRange(QString &range, int &first, int &last)
 {
