@@ -182,11 +182,23 @@ void TConverter::ConvertFile(const QString &path)
 
 } // namespace
 
-bool IsSFMConversion(const QString &folder)
+namespace {
+
+// The book files of Folder in sorted name order ("*.SFM", any letter case:
+// books may come from a case-insensitive file system).
+QStringList bookFiles(const QString &folder)
 {
-    return !QDir(folder).entryList({QStringLiteral("*.SFM")}, QDir::Files | QDir::CaseSensitive).isEmpty()
-        || !QDir(folder).entryList({QStringLiteral("*.sfm"), QStringLiteral("*.Sfm")}, QDir::Files).isEmpty();
+    QStringList books;
+    for (const QFileInfo &info : QDir(folder).entryInfoList(QDir::Files, QDir::Name))
+        if (info.suffix().compare(QLatin1String("SFM"), Qt::CaseInsensitive) == 0)
+            books << info.fileName();
+    std::sort(books.begin(), books.end());
+    return books;
 }
+
+} // namespace
+
+bool IsSFMConversion(const QString &folder) { return !bookFiles(folder).isEmpty(); }
 
 bool ConvertSFM2EXPFormat(const QString &folder, const QString &outputName)
 {
@@ -199,13 +211,7 @@ bool ConvertSFM2EXPFormat(const QString &folder, const QString &outputName)
     const TReplaces replaces = LoadReplaceList(dir + "Replace.Lst");
     TConverter converter(map, replaces);
 
-    QStringList books;
-    const QFileInfoList entries = QDir(dir).entryInfoList(QDir::Files, QDir::Name);
-    for (const QFileInfo &info : entries)
-        if (info.suffix().compare(QLatin1String("SFM"), Qt::CaseInsensitive) == 0)
-            books << info.fileName();
-    std::sort(books.begin(), books.end());
-    for (const QString &book : books) {
+    for (const QString &book : bookFiles(dir)) {
         if (SystemTools && SystemTools->CancelFlg)
             break;
         converter.ConvertFile(dir + book);
