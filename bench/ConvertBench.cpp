@@ -21,7 +21,9 @@
 #include "engine/BibleFil.h"
 #include "engine/BibleFilNoteControl.h"
 #include "engine/BookTables.h"
+#include "engine/DLLHT.h"
 #include "engine/DLLNotes.h"
+#include "bench/VerseModule.h"
 #include "platform/Dialogs.h"
 
 #include <QCoreApplication>
@@ -117,6 +119,7 @@ QStringList bibleditFolders()
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QString error;
     const QStringList verses = kjvVerses(error);
     if (verses.size() != 31102) {
@@ -155,7 +158,16 @@ int main(int argc, char **argv)
     }
 
     BibleDatServices::Hooks().IsValidCategory = [](int) { return true; };
-    BibleFil::BibleCtl = new TBibleCtl;
+    // The compiled King James module is the default Bible: the Strong's
+    // working set reads its range in it.
+    QString why;
+    const QString kjvFolder = KjvModule::Folder(&why);
+    const bool defaultBible = !kjvFolder.isEmpty() && VerseModule::Open(kjvFolder, why);
+    if (!defaultBible) {
+        std::fprintf(stderr, "no default Bible (%s): the Strong's working set is not measured\n", qPrintable(why));
+        BibleFil::BibleCtl = new TBibleCtl;
+    }
+    DLLHT::InstallReferenceHooks();
     BibleFil::InstallNoteSetCatalogue();
     DLLNotes::InitializationDLLNotes();
     TNoteControl control;
@@ -212,6 +224,49 @@ int main(int argc, char **argv)
         if ((i >= joined.size() || joined[i] != bmcvtbbl::StripSpaces(input[i])) && ++revertDiffering <= 5)
             std::fprintf(stderr, "reverted verse %d differs\n", i + 1);
     failures += revertDiffering;
+
+    if (defaultBible) {
+        TNoteControl working = control;
+        working.ModuleAbr = QStringLiteral("_AddStrongsToBible");
+        working.ModuleCode = mcNotes;
+        const QString workingPath = root + working.ModuleAbr;
+        BibleFil::SaveNotesCtl(workingPath + "00/v03000", working);
+        BibleFil::BibleCtl->AddModuleFromNoteControlData(working, workingPath);
+        const TNotePtr workingSet = BibleFil::BibleCtl->GetModuleNotePtr();
+        BibleFil::BibleCtl->EndAccess();
+        clock.restart();
+        bmcvtbbl::CreateStrongsNoteset(working.ModuleAbr, QStringLiteral("KJVT>KJVT"), QString());
+        const qint64 createMs = clock.elapsed();
+        int workingNotes = 0;
+        for (int v = 1; v <= 31102; ++v) {
+            QString header;
+            TStringList note;
+            if (DLLNotes::NoteTextRead(NTS, workingSet, v, header, note) && !header.isEmpty())
+                ++workingNotes;
+        }
+        clock.restart();
+        bmcvtbbl::ExtractStrongsNoteSet(working.ModuleAbr, QString());
+        std::printf("Strong's working set: %lld ms to create (%d notes), %lld ms to extract\n", createMs, workingNotes,
+                    clock.elapsed());
+        QStringList exp;
+        BuildServices::LoadFromFile(exp, work + "KJVT.Exp");
+        int extracted = 0, extractDiffering = 0;
+        for (int i = 0; i + 1 < exp.size(); ++i) {
+            if (!exp[i].startsWith(QLatin1String("$$$ ")))
+                continue;
+            ++extracted;
+            QString header;
+            TStringList note;
+            DLLNotes::NoteTextRead(NTS, module, extracted, header, note);
+            if (exp[i] != "$$$ " + bmcvtbbl::StandardReference(extracted) || note.ToQStringList() != QStringList{exp[i + 1]})
+                ++extractDiffering;
+        }
+        const bool unassigned = QFile::exists(work + "Unassigned.Txt");
+        std::printf("extracted KJVT.Exp: %d verses, %d differing from the module%s\n", extracted, extractDiffering,
+                    unassigned ? ", Unassigned.Txt written" : "");
+        if ((workingNotes != 31102 || extracted != 31102 || extractDiffering || unassigned) && ++failures)
+            std::fprintf(stderr, "the Strong's working set did not come back whole\n");
+    }
 
     clock.restart();
     const bool sfmOk = SFMFormat::ConvertSFM2EXPFormat(usfm, QStringLiteral("SFM"));

@@ -130,8 +130,12 @@ void CreateStrongsNoteset(QString workingSet, const QString &bibleList, QString 
         if (!DLLNotes::NoteErase(workingSet))
             strongsLog("Unable to erase module: " + workingSet, miWarning);
     }
+    // Each Bible is read whole before the working set is written: the notes
+    // engine buffers one note file, and reading and writing in turn would
+    // load and save a file for every verse.
     for (int b = 0; b < bibles.size(); ++b) {
         const TListed &bible = bibles[b];
+        QList<QStringList> parts;
         for (int verse = first; verse <= last; ++verse) {
             if (verse % 500 == 0)
                 strongsLog("Reading Module: " + bible.Abbreviation + " Passage: " + reference(verse), miStatus);
@@ -143,10 +147,13 @@ void CreateStrongsNoteset(QString workingSet, const QString &bibleList, QString 
             else
                 part << "$$ " + bible.Abbreviation;
             part << readVerse(bible.NotePtr, verse);
+            parts.append(part);
+        }
+        for (int verse = first; verse <= last; ++verse) {
             if ((verse - first) % 500 == 0)
                 strongsLog("Updating to Module: " + workingSet + " Passage: " + reference(verse), miStatus);
             TStringList note;
-            note.SetLines(part);
+            note.SetLines(parts[verse - first]);
             if (!DLLNotes::NoteTextWrite(NTS, workPtr, verse, note, QString(), b > 0, false))
                 strongsLog("Unable to Write note: " + reference(verse), miError);
         }
