@@ -1,6 +1,6 @@
 #pragma once
 // Single-byte code pages by the program's own tables: Windows-1252 (the
-// system ANSI code page), 1250, 1251, 1255 and Mac Roman (10000). The
+// system ANSI code page), 1250, 1251, 1255, Mac Roman (10000) and DOS (437). The
 // locale never takes part.
 #include <QByteArray>
 #include <QString>
@@ -9,6 +9,7 @@ namespace CodePages {
 
 constexpr int kSystemAnsi = 1252;
 constexpr int kMacRoman = 10000;
+constexpr int kDos = 437;
 
 bool IsSupported(int codePage);
 // One byte in a code page; bytes below 128 are ASCII in every one of them.

@@ -182,6 +182,13 @@ struct TBuilderQueries {
     // ("#" references) as full book names, in place. The stand-in leaves the
     // lines as they are.
     THook<void(TStringList &Lines)> ExpandBookAbbreviations{"BMCompare.ExpandBookAbbreviations"};
+    // The auto-formatter's reformatters, in place: pronouns an older text
+    // capitalises for God in lower case inside a sentence; the published
+    // commentary's star paragraphs, headings and bold references as small
+    // text and hypertext braces. The stand-ins change nothing.
+    THook<void(TStringList &Lines)> ConvertGodPronounsToLowerCase{"CnvtMyr.ConvertGodPronounsToLowerCase"};
+    THook<bool(TNoteType NoteType, TNotePtr NotePtr)> IsRADU{"CnvtRADU.IsRADU"};
+    THook<void(TStringList &Lines)> ConvertRADU{"CnvtRADU.ConvertRADU"};
 };
 extern TBuilderQueries BuilderQueries;
 

@@ -5,6 +5,7 @@
 #include "builders/BMBldNts.h"
 #include "builders/BuilderHooks.h"
 #include "bookkeeping/ui/BookkeepingUiInstall.h"
+#include "builders/BuildersInstall.h"
 #include "compiler/CompilerTools.h"
 #include "compiler/ui/CompilerDialogs.h"
 #include "core/MainForm.h"
@@ -200,6 +201,7 @@ void InstallServices()
     SysTool::InstallServiceHooks();
     CompileModule::Hooks().IsInstallModule.Set(&Setup3::IsInstallModule);
     BMBldNts::RegisterNoteBuilder();
+    Builders::InstallServices();
     FServer::InstallServiceHooks();
     CSvr::InstallServiceHooks();
     // The preferences write the network choice before they open the server,
