@@ -22,7 +22,7 @@ int Archive(const QStringList &args);
 int Restore(const QStringList &args);
 // kyvbench notes OUTDIR ABBREV
 int Notes(const QStringList &args);
-// kyvbench stage MODULEFOLDER...
+// kyvbench stage MODULE... (module folders, note set folders, lexicon sources ABBREV.lex)
 int Stage(const QStringList &args);
 // kyvbench (no command): every benchmark of this tool, each figure with its unit.
 int All(const QString &program);

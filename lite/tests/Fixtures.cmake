@@ -8,7 +8,9 @@
 #                            or N.err, the reason it refused the query
 # OUT_DIR/<name>/            each DATA_DIR/**/<name>.Def compiled (from a copy of its folder)
 # OUT_DIR/Notes/             a commentary note set "Com" written by kyv's note-set code (Com00/v03000 its control file)
-# OUT_DIR/Staged/ValdruneLite/  KJV and Com transferred by kyv's device copy ("kyvbench stage", XDG_DATA_HOME=OUT_DIR/Staged)
+# OUT_DIR/Staged/ValdruneLite/  KJV, Com and the Greek and Hebrew lexicons of DATA_DIR/Lexicons/*.lex (written
+#                            by kyv's note-set code) transferred by kyv's device copy ("kyvbench stage",
+#                            XDG_DATA_HOME=OUT_DIR/Staged)
 # A step is skipped when its output is newer than kyvbench and its inputs.
 file(MAKE_DIRECTORY "${OUT_DIR}")
 
@@ -125,10 +127,11 @@ if(stale)
   file(TOUCH "${OUT_DIR}/Notes.stamp")
 endif()
 
-is_stale("${OUT_DIR}/Staged.stamp" stale "${KYVBENCH}" "${OUT_DIR}/KJV.stamp" "${OUT_DIR}/Notes.stamp")
+file(GLOB lexicons "${DATA_DIR}/Lexicons/*.lex")
+is_stale("${OUT_DIR}/Staged.stamp" stale "${KYVBENCH}" "${OUT_DIR}/KJV.stamp" "${OUT_DIR}/Notes.stamp" ${lexicons})
 if(stale)
   file(REMOVE_RECURSE "${OUT_DIR}/Staged")
   run_step("stage" "${CMAKE_COMMAND}" -E env "XDG_DATA_HOME=${OUT_DIR}/Staged" "${KYVBENCH}" stage "${OUT_DIR}/KJV"
-           "${OUT_DIR}/Notes")
+           "${OUT_DIR}/Notes" ${lexicons})
   file(TOUCH "${OUT_DIR}/Staged.stamp")
 endif()
