@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -182,10 +183,19 @@ void SetSetupDirectoryShow(std::function<void(TSetupDirectory &)> Show) { g_show
 void ShowSetupDirectory()
 {
     TSetupDirectory form;
-    if (g_show)
+    if (g_show) {
         g_show(form);
-    else
-        form.exec();
+        return;
+    }
+    // A batch run that answers every dialog continues with the offered
+    // folders, and leaves set-up when they are refused.
+    if (qEnvironmentVariableIsSet("KYV_DIALOG_ANSWERS"))
+        QTimer::singleShot(0, &form, [&form] {
+            form.CmdOKClick();
+            if (form.result() != QDialog::Accepted)
+                form.CmdExitClick();
+        });
+    form.exec();
 }
 
 } // namespace InstallUi
