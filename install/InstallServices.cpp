@@ -70,7 +70,10 @@ TRestoreQueries RestoreQueries;
 #include "install/AutoLoad.h"
 #include "install/KYVLite.h"
 #include "install/PDASync.h"
+#include "install/DeleteHD.h"
 #include "install/SetUp.h"
+#include "install/Setup2.h"
+#include "install/Setup3.h"
 #include "install/Wine.h"
 
 namespace Installer {
@@ -88,6 +91,15 @@ void InstallServices()
     Services::InstallQueries.GetWineCaption.Set(&Wine::GetWineCaption);
     Services::InstallQueries.IsFileReadWriteAccessRights.Set(&SetUp::IsFileReadWriteAccessRights);
     SetUp::Hooks().Shutdown.Set(&Shutdown::PShutdown);
+    Services::Install.CheckPrerequisites.Set(&Setup2::CheckPrerequisites);
+    Services::RestoreQueries.ReconfigureSharedPath.Set(&Setup2::ReconfigureSharedPath);
+    Services::RestoreQueries.DeleteModule.Set([](const QString &abbr) { DeleteHD::DeleteModule(abbr); });
+    // Start-up looks for new archives in the program folder only: the
+    // temporary folder holds other programs' files too.
+    Services::RestoreQueries.SearchForAutoLoadArchives.Set([](int) {
+        if (!KyvTypes::HDPath.isEmpty())
+            Setup3::FindRestoreArchiveFiles(KyvTypes::HDPath, false);
+    });
 }
 
 } // namespace Installer

@@ -1,4 +1,5 @@
 #include "install/Restore.h"
+#include "install/Setup3.h"
 
 #include "core/CommonNoteSets.h"
 #include "core/IOLibFileDates.h"
@@ -73,11 +74,9 @@ QStringList OtherIconForms(const QString &target)
 // Path with its folders found whatever their case on disk, trailing "/".
 QString ResolveFolder(const QString &path) { return Restore::ResolveTarget(WithSlash(path) + u'x').chopped(1); }
 
-// The program's own archives (icons and texts) are no module of the catalogue.
-bool IsProgramArchive(const QString &arcName)
-{
-    return SameText(arcName, QLatin1String("common")) || SameText(arcName, QLatin1String("betaeng"));
-}
+// The program's own archives (icons, texts, language packs) are no module
+// of the catalogue.
+bool IsProgramArchive(const QString &arcName) { return Setup3::IsInstallModule(arcName); }
 
 struct TDefaultRestore {
     QString Module;

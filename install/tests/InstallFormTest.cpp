@@ -56,6 +56,9 @@ TEST_F(SetUpFixture, WholeRunThroughTheHostForm)
 {
     WriteInstallSet();
     Installer::InstallUiServices();
+    // The host form around the set-up steps; the folder and copy forms
+    // have their own whole-run test.
+    UseFormDoubles();
     SetUp::Hooks().Shutdown.Set([this] { ++shutdowns_; });
     Platform::TScopedScriptedDialogs dialogs;
     ASSERT_TRUE(SetUp::DoSetup());

@@ -89,7 +89,13 @@ protected:
             return true;
         });
         IOLib::SetFreeSpaceProbe([this](const QString &) { return freeBytes_; });
-        // The folder form chooses the folders; the copy form puts the program there.
+        UseFormDoubles();
+        SetUp::Hooks().Shutdown.Set([this] { ++shutdowns_; });
+    }
+
+    // The folder form chooses the folders; the copy form puts the program there.
+    void UseFormDoubles()
+    {
         SetUp::Hooks().ShowSetupDirectory.Set([this] {
             KyvTypes::HDPath = program_;
             KyvTypes::UDPath = user_;
@@ -102,7 +108,6 @@ protected:
             ++copies_;
             WriteFile(KyvTypes::HDPath + SetUp::ProgramFileName);
         });
-        SetUp::Hooks().Shutdown.Set([this] { ++shutdowns_; });
     }
 
     void TearDown() override

@@ -3,6 +3,8 @@
 #include "install/SetUp.h"
 #include "install/ui/Install.h"
 #include "install/ui/RestoreForm.h"
+#include "install/ui/SetUpFileCopy.h"
+#include "install/ui/SetupDirectory.h"
 
 namespace Installer {
 
@@ -11,6 +13,8 @@ void InstallUiServices()
     RestoreForm::InstallServiceHooks();
     SetUp::Hooks().RunHostForm.Set(&InstallUi::RunHostForm);
     SetUp::Hooks().ChooseLanguage.Set(&InstallUi::ChooseLanguage);
+    SetUp::Hooks().ShowSetupDirectory.Set(&InstallUi::ShowSetupDirectory);
+    SetUp::Hooks().ShowSetUpFileCopy.Set(&InstallUi::ShowSetUpFileCopy);
 }
 
 } // namespace Installer
