@@ -79,7 +79,7 @@ constexpr TComponent Components[] = {
 const QStringList &Unbuilt()
 {
     static const QStringList names = {
-        "CmdProcessInternet", "CmdProcessForward", "CmdProcessConsolidate",
+        "CmdProcessInternet", "CmdProcessConsolidate",
         "CmdProcessImport",      "CmdProcessExport",
         "CmdPrintStatement",     "CmdPrintTravelLog",  "CmdPrintEntries",        "CmdPrintCodes",
         "CmdPrintCheques",       "CmdPrintVendors",    "CmdPrintTaxStatement",   "CmdPrintQFX"};
@@ -512,6 +512,18 @@ void TBooksProcess::Command(const QString &Name)
         CmdEdit(BkRtns::GetVendorControlFile());
     } else if (Name == QLatin1String("CmdProcessCheck")) {
         CmdProcessCheckClick();
+    } else if (Name == QLatin1String("CmdProcessForward")) {
+        bool missingCheque = false;
+        if (!Bkxtrct::ExtractBooks(FileNames, true, false, missingCheque)) {
+            CmdEditMultiple(FileNames);
+            return;
+        }
+        // A failed save has named its file; the hub stays so that the user
+        // can try again.
+        if (!BKFrwd::ForwardBookEntries())
+            return;
+        Enable(QStringLiteral("CmdProcessForward"), false);
+        reject();
     } else if (Name == QLatin1String("CmdPrintJournal")) {
         SetOutputFile(QStringLiteral("Journal.Rtf"));
         bool missingCheque = false;
