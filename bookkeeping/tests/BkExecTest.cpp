@@ -350,6 +350,27 @@ TEST_F(Hub, RollForwardWritesNextMonthAndCloses)
               "05 ea 3 102 Twine\r\n");
 }
 
+TEST_F(Hub, ConsolidateGreysItselfOnSuccessOnly)
+{
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", KyvTest::ScratchDir("hub-trash").toUtf8());
+    // Year end December, period February: January and February merge.
+    books->Month = "Feb";
+    books->NumericMonth = "02";
+    Write("Books02.Jan", "020110 ea 10 101 Rent\r\n");
+    Write("Books02.Feb", "020110 ea 10 101 Rent\r\n");   // a copy of January
+    auto hub = MakeHub();
+    Click(*hub, "CmdProcessConsolidate");
+    EXPECT_TRUE(hub->Button("CmdProcessConsolidate")->isEnabled());
+    EXPECT_TRUE(Exists("Books02.Jan"));
+    Write("Books02.Feb", "020205 ea 12 102 Rent\r\n");
+    Click(*hub, "CmdProcessConsolidate");
+    EXPECT_FALSE(hub->Button("CmdProcessConsolidate")->isEnabled());
+    EXPECT_FALSE(Exists("Books02.Jan"));
+    EXPECT_TRUE(Exists("Books02.Feb"));
+    qputenv("XDG_DATA_HOME", dataHome);
+}
+
 TEST_F(Hub, RollForwardWithErrorsOpensTheBooks)
 {
     Write("Books02.Jan", "020110 ea3 10 101 Rent\r\n");

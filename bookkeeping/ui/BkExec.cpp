@@ -1,6 +1,7 @@
 #include "bookkeeping/ui/BkExec.h"
 
 #include "bookkeeping/BKFrwd.h"
+#include "bookkeeping/BkMerge.h"
 #include "bookkeeping/BKJrnl.h"
 #include "bookkeeping/BKPrint.h"
 #include "bookkeeping/BkExOpt.h"
@@ -79,7 +80,7 @@ constexpr TComponent Components[] = {
 const QStringList &Unbuilt()
 {
     static const QStringList names = {
-        "CmdProcessInternet", "CmdProcessConsolidate",
+        "CmdProcessInternet",
         "CmdProcessImport",      "CmdProcessExport",
         "CmdPrintStatement",     "CmdPrintTravelLog",  "CmdPrintEntries",        "CmdPrintCodes",
         "CmdPrintCheques",       "CmdPrintVendors",    "CmdPrintTaxStatement",   "CmdPrintQFX"};
@@ -512,6 +513,9 @@ void TBooksProcess::Command(const QString &Name)
         CmdEdit(BkRtns::GetVendorControlFile());
     } else if (Name == QLatin1String("CmdProcessCheck")) {
         CmdProcessCheckClick();
+    } else if (Name == QLatin1String("CmdProcessConsolidate")) {
+        if (BkMerge::MergeBooks())
+            Enable(QStringLiteral("CmdProcessConsolidate"), false);
     } else if (Name == QLatin1String("CmdProcessForward")) {
         bool missingCheque = false;
         if (!Bkxtrct::ExtractBooks(FileNames, true, false, missingCheque)) {
