@@ -66,8 +66,7 @@ TEST_F(Hub, CaptionAndTheCommandsNotBuiltYet)
     EXPECT_EQ(hub->windowTitle(), hub->InitialCaption + " <Green Acres Farm Jan 2002 " + folder + ">");
     EXPECT_TRUE(hub->Button("CmdEditBooks")->isEnabled());
     EXPECT_TRUE(hub->Button("CmdProcessCheck")->isEnabled());
-    for (const char *name : {"CmdPrintStatement",
-                             "CmdPrintQFX", "CmdProcessImport", "CmdProcessInternet"})
+    for (const char *name : {"CmdPrintQFX", "CmdProcessImport", "CmdProcessInternet"})
         EXPECT_FALSE(hub->Button(name)->isEnabled()) << name;
     // No tax set-up: both tax commands are off.
     EXPECT_FALSE(hub->Button("CmdEditTaxStatement")->isEnabled());
@@ -380,6 +379,18 @@ TEST_F(Hub, RollForwardWithErrorsOpensTheBooks)
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].file, folder + "Books02.Jan");
     EXPECT_FALSE(Exists("Books02.Feb"));
+}
+
+TEST_F(Hub, PrintStatementToFileWritesStatemntRtf)
+{
+    Write("Books02.Jan", "020110 ea 10 101 Rent\r\n");
+    auto hub = MakeHub();
+    hub->show();
+    hub->FileOutput->click();
+    Click(*hub, "CmdPrintStatement");
+    EXPECT_TRUE(KyvTest::ReadAll(folder + "Statemnt.Rtf").startsWith("{\\rtf"));
+    EXPECT_TRUE(opened.empty()) << opened[0].file.toStdString();
+    EXPECT_FALSE(hub->FileOutput->isChecked());
 }
 
 TEST_F(Hub, PlainJournalIsShownAndDeleted)

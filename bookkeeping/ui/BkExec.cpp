@@ -4,6 +4,7 @@
 #include "bookkeeping/BkMerge.h"
 #include "bookkeeping/BKJrnl.h"
 #include "bookkeeping/BKPrint.h"
+#include "bookkeeping/BKStmts.h"
 #include "bookkeeping/BkExOpt.h"
 #include "bookkeeping/BkFil.h"
 #include "bookkeeping/BkRtns.h"
@@ -82,7 +83,7 @@ const QStringList &Unbuilt()
     static const QStringList names = {
         "CmdProcessInternet",
         "CmdProcessImport",      "CmdProcessExport",
-        "CmdPrintStatement",     "CmdPrintTravelLog",  "CmdPrintEntries",        "CmdPrintCodes",
+        "CmdPrintTravelLog",  "CmdPrintEntries",        "CmdPrintCodes",
         "CmdPrintCheques",       "CmdPrintVendors",    "CmdPrintTaxStatement",   "CmdPrintQFX"};
     return names;
 }
@@ -318,7 +319,10 @@ void TBooksProcess::SetOutputFile(const QString &RtfName)
 bool TBooksProcess::ReportToFile()
 {
     const TBooksCtl *books = BkRtns::BooksCtl();
-    return books && books->PrintToFile && !BKPrint::IsPrinterOutput(books->PrintFileName);
+    // Only the target counts: the writer's memory of the last report would
+    // turn a second RTF report of the session into a plain one.
+    return books && books->PrintToFile &&
+           books->PrintFileName.compare(QLatin1String("PRN"), Qt::CaseInsensitive) != 0;
 }
 
 int TBooksProcess::ReportFontSize(int ScreenWidth)
@@ -533,6 +537,13 @@ void TBooksProcess::Command(const QString &Name)
         bool missingCheque = false;
         if (Bkxtrct::ExtractBooks(FileNames, false, false, missingCheque))
             PrintReport(&BKJrnl::PrintJournal);
+        else
+            CmdProcessCheckClick();
+    } else if (Name == QLatin1String("CmdPrintStatement")) {
+        SetOutputFile(QStringLiteral("Statemnt.Rtf"));
+        bool missingCheque = false;
+        if (Bkxtrct::ExtractBooks(FileNames, false, false, missingCheque))
+            PrintReport(&BKStmts::PrintStatement);
         else
             CmdProcessCheckClick();
     } else if (Name == QLatin1String("CmdPrintJournalExtract")) {
