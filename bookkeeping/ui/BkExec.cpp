@@ -358,6 +358,17 @@ void TBooksProcess::PrintReport(const std::function<bool(const QString &, bool)>
         ShowReport(target);
 }
 
+void TBooksProcess::PrintExtracted(const QString &RtfName,
+                                   const std::function<bool(const QString &Target, bool ToFile)> &Report)
+{
+    SetOutputFile(RtfName);
+    bool missingCheque = false;
+    if (Bkxtrct::ExtractBooks(FileNames, false, false, missingCheque))
+        PrintReport(Report);
+    else
+        CmdProcessCheckClick();   // the faults go into the books, which open
+}
+
 bool TBooksProcess::CmdEdit(const QString &FileName) { return CmdEditMultiple(QStringList{FileName}); }
 
 bool TBooksProcess::CmdEditMultiple(const QStringList &Names)
@@ -533,19 +544,9 @@ void TBooksProcess::Command(const QString &Name)
         Enable(QStringLiteral("CmdProcessForward"), false);
         reject();
     } else if (Name == QLatin1String("CmdPrintJournal")) {
-        SetOutputFile(QStringLiteral("Journal.Rtf"));
-        bool missingCheque = false;
-        if (Bkxtrct::ExtractBooks(FileNames, false, false, missingCheque))
-            PrintReport(&BKJrnl::PrintJournal);
-        else
-            CmdProcessCheckClick();
+        PrintExtracted(QStringLiteral("Journal.Rtf"), &BKJrnl::PrintJournal);
     } else if (Name == QLatin1String("CmdPrintStatement")) {
-        SetOutputFile(QStringLiteral("Statemnt.Rtf"));
-        bool missingCheque = false;
-        if (Bkxtrct::ExtractBooks(FileNames, false, false, missingCheque))
-            PrintReport(&BKStmts::PrintStatement);
-        else
-            CmdProcessCheckClick();
+        PrintExtracted(QStringLiteral("Statemnt.Rtf"), &BKStmts::PrintStatement);
     } else if (Name == QLatin1String("CmdPrintJournalExtract")) {
         SetOutputFile(QStringLiteral("Extract.Rtf"));
         const QString fileName = BkRtns::GetOptionsName(this, OptionFileName);
