@@ -66,8 +66,7 @@ TEST_F(Hub, CaptionAndTheCommandsNotBuiltYet)
     EXPECT_EQ(hub->windowTitle(), hub->InitialCaption + " <Green Acres Farm Jan 2002 " + folder + ">");
     EXPECT_TRUE(hub->Button("CmdEditBooks")->isEnabled());
     EXPECT_TRUE(hub->Button("CmdProcessCheck")->isEnabled());
-    for (const char *name : {"CmdProcessForward", "CmdPrintStatement",
-                             "CmdPrintQFX", "CmdProcessImport", "CmdProcessInternet"})
+    for (const char *name : {"CmdPrintQFX", "CmdProcessImport", "CmdProcessInternet"})
         EXPECT_FALSE(hub->Button(name)->isEnabled()) << name;
     // No tax set-up: both tax commands are off.
     EXPECT_FALSE(hub->Button("CmdEditTaxStatement")->isEnabled());
@@ -330,6 +329,68 @@ TEST_F(Hub, PrintJournalToFileWritesTheRtfAndOpensNoEditor)
     EXPECT_TRUE(opened.empty());
     EXPECT_FALSE(hub->FileOutput->isChecked());
     EXPECT_TRUE(hub->isVisible());
+}
+
+TEST_F(Hub, RollForwardWritesNextMonthAndCloses)
+{
+    Write("Books02.Jan", "020110 ea 10 101 Rent\r\n");
+    Write("Books02.Feb", "05 ea 3 102 Twine\r\n");
+    auto hub = MakeHub();
+    hub->show();
+    Click(*hub, "CmdProcessForward");
+    EXPECT_TRUE(opened.empty());
+    EXPECT_FALSE(hub->Button("CmdProcessForward")->isEnabled());
+    EXPECT_FALSE(hub->isVisible());
+    EXPECT_EQ(hub->result(), QDialog::Rejected);
+    EXPECT_EQ(QString::fromUtf8(KyvTest::ReadAll(folder + "Books02.Feb")),
+              "020110 ca010       10.00 YTD\r\n"
+              "020110 de010       10.00 QTD\r\n"
+              "020201 aa          20.00 BTD -END-\r\n"
+              "05 ea 3 102 Twine\r\n");
+}
+
+TEST_F(Hub, ConsolidateGreysItselfOnSuccessOnly)
+{
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", KyvTest::ScratchDir("hub-trash").toUtf8());
+    // Year end December, period February: January and February merge.
+    books->Month = "Feb";
+    books->NumericMonth = "02";
+    Write("Books02.Jan", "020110 ea 10 101 Rent\r\n");
+    Write("Books02.Feb", "020110 ea 10 101 Rent\r\n");   // a copy of January
+    auto hub = MakeHub();
+    Click(*hub, "CmdProcessConsolidate");
+    EXPECT_TRUE(hub->Button("CmdProcessConsolidate")->isEnabled());
+    EXPECT_TRUE(Exists("Books02.Jan"));
+    Write("Books02.Feb", "020205 ea 12 102 Rent\r\n");
+    Click(*hub, "CmdProcessConsolidate");
+    EXPECT_FALSE(hub->Button("CmdProcessConsolidate")->isEnabled());
+    EXPECT_FALSE(Exists("Books02.Jan"));
+    EXPECT_TRUE(Exists("Books02.Feb"));
+    qputenv("XDG_DATA_HOME", dataHome);
+}
+
+TEST_F(Hub, RollForwardWithErrorsOpensTheBooks)
+{
+    Write("Books02.Jan", "020110 ea3 10 101 Rent\r\n");
+    auto hub = MakeHub();
+    hub->show();
+    Click(*hub, "CmdProcessForward");
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].file, folder + "Books02.Jan");
+    EXPECT_FALSE(Exists("Books02.Feb"));
+}
+
+TEST_F(Hub, PrintStatementToFileWritesStatemntRtf)
+{
+    Write("Books02.Jan", "020110 ea 10 101 Rent\r\n");
+    auto hub = MakeHub();
+    hub->show();
+    hub->FileOutput->click();
+    Click(*hub, "CmdPrintStatement");
+    EXPECT_TRUE(KyvTest::ReadAll(folder + "Statemnt.Rtf").startsWith("{\\rtf"));
+    EXPECT_TRUE(opened.empty()) << opened[0].file.toStdString();
+    EXPECT_FALSE(hub->FileOutput->isChecked());
 }
 
 TEST_F(Hub, PlainJournalIsShownAndDeleted)

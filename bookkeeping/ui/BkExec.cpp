@@ -1,8 +1,10 @@
 #include "bookkeeping/ui/BkExec.h"
 
 #include "bookkeeping/BKFrwd.h"
+#include "bookkeeping/BkMerge.h"
 #include "bookkeeping/BKJrnl.h"
 #include "bookkeeping/BKPrint.h"
+#include "bookkeeping/BKStmts.h"
 #include "bookkeeping/BkExOpt.h"
 #include "bookkeeping/BkFil.h"
 #include "bookkeeping/BkRtns.h"
@@ -79,9 +81,9 @@ constexpr TComponent Components[] = {
 const QStringList &Unbuilt()
 {
     static const QStringList names = {
-        "CmdProcessInternet", "CmdProcessForward", "CmdProcessConsolidate",
+        "CmdProcessInternet",
         "CmdProcessImport",      "CmdProcessExport",
-        "CmdPrintStatement",     "CmdPrintTravelLog",  "CmdPrintEntries",        "CmdPrintCodes",
+        "CmdPrintTravelLog",  "CmdPrintEntries",        "CmdPrintCodes",
         "CmdPrintCheques",       "CmdPrintVendors",    "CmdPrintTaxStatement",   "CmdPrintQFX"};
     return names;
 }
@@ -317,7 +319,10 @@ void TBooksProcess::SetOutputFile(const QString &RtfName)
 bool TBooksProcess::ReportToFile()
 {
     const TBooksCtl *books = BkRtns::BooksCtl();
-    return books && books->PrintToFile && !BKPrint::IsPrinterOutput(books->PrintFileName);
+    // Only the target counts: the writer's memory of the last report would
+    // turn a second RTF report of the session into a plain one.
+    return books && books->PrintToFile &&
+           books->PrintFileName.compare(QLatin1String("PRN"), Qt::CaseInsensitive) != 0;
 }
 
 int TBooksProcess::ReportFontSize(int ScreenWidth)
@@ -351,6 +356,17 @@ void TBooksProcess::PrintReport(const std::function<bool(const QString &, bool)>
     BkRtns::BooksCtl()->PrintToFile = false;
     if (plain && written)
         ShowReport(target);
+}
+
+void TBooksProcess::PrintExtracted(const QString &RtfName,
+                                   const std::function<bool(const QString &Target, bool ToFile)> &Report)
+{
+    SetOutputFile(RtfName);
+    bool missingCheque = false;
+    if (Bkxtrct::ExtractBooks(FileNames, false, false, missingCheque))
+        PrintReport(Report);
+    else
+        CmdProcessCheckClick();   // the faults go into the books, which open
 }
 
 bool TBooksProcess::CmdEdit(const QString &FileName) { return CmdEditMultiple(QStringList{FileName}); }
@@ -512,13 +528,25 @@ void TBooksProcess::Command(const QString &Name)
         CmdEdit(BkRtns::GetVendorControlFile());
     } else if (Name == QLatin1String("CmdProcessCheck")) {
         CmdProcessCheckClick();
-    } else if (Name == QLatin1String("CmdPrintJournal")) {
-        SetOutputFile(QStringLiteral("Journal.Rtf"));
+    } else if (Name == QLatin1String("CmdProcessConsolidate")) {
+        if (BkMerge::MergeBooks())
+            Enable(QStringLiteral("CmdProcessConsolidate"), false);
+    } else if (Name == QLatin1String("CmdProcessForward")) {
         bool missingCheque = false;
-        if (Bkxtrct::ExtractBooks(FileNames, false, false, missingCheque))
-            PrintReport(&BKJrnl::PrintJournal);
-        else
-            CmdProcessCheckClick();
+        if (!Bkxtrct::ExtractBooks(FileNames, true, false, missingCheque)) {
+            CmdEditMultiple(FileNames);
+            return;
+        }
+        // A failed save has named its file; the hub stays so that the user
+        // can try again.
+        if (!BKFrwd::ForwardBookEntries())
+            return;
+        Enable(QStringLiteral("CmdProcessForward"), false);
+        reject();
+    } else if (Name == QLatin1String("CmdPrintJournal")) {
+        PrintExtracted(QStringLiteral("Journal.Rtf"), &BKJrnl::PrintJournal);
+    } else if (Name == QLatin1String("CmdPrintStatement")) {
+        PrintExtracted(QStringLiteral("Statemnt.Rtf"), &BKStmts::PrintStatement);
     } else if (Name == QLatin1String("CmdPrintJournalExtract")) {
         SetOutputFile(QStringLiteral("Extract.Rtf"));
         const QString fileName = BkRtns::GetOptionsName(this, OptionFileName);

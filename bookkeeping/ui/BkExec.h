@@ -67,6 +67,8 @@ private:
     // Runs a report to the target the check boxes chose; a plain report is
     // shown in the editor and deleted.
     void PrintReport(const std::function<bool(const QString &Target, bool ToFile)> &Report);
+    // The month extracted, then Report; faulty books go to Check Entries.
+    void PrintExtracted(const QString &RtfName, const std::function<bool(const QString &Target, bool ToFile)> &Report);
     void Command(const QString &Name);
     void EditWithDisable(const QString &FileName);
     void EditStatements(const QString &Year, const QString &Month);

@@ -1,0 +1,120 @@
+// Financial statements from the account table's layout: balance sheet,
+// income statement with and without a budget, and the division summary.
+#include "bookkeeping/tests/BooksFixture.h"
+
+#include "bookkeeping/BKStmts.h"
+#include "bookkeeping/Bkxtrct.h"
+
+namespace {
+
+class Statements : public BooksTest {
+protected:
+    void SetUp() override
+    {
+        BooksTest::SetUp();
+        Write("Books.Ttl", "t1 Green Acres Farm\r\nopt 06\r\nd0 General\r\nd2 Orchard\r\n"
+                           "aa10 Current assets\r\na010 Bank\r\na020 Cattle\r\nab13 Total assets\r\n"
+                           "la10 Liabilities and equity\r\nl050 Loan from the co-op\r\nl640 Retained earnings\r\n"
+                           "lb13 Total liabilities and equity\r\n"
+                           "ra10 Revenue\r\nr010 Milk sales\r\nr020 Fruit sales\r\nrb13 Total revenue\r\n"
+                           "ea10 Expenses\r\ne010 Feed\r\ne020 Veterinary\r\neb13 Total expenses\r\n"
+                           "ec09 Net income\r\n");
+        ASSERT_TRUE(books->BooksCtlInit());
+        books->SetCurrentYear(QString());
+    }
+    // The statements of a books file as a plain report.
+    QByteArray Print(const QByteArray &book)
+    {
+        Write("Books02.Jan", book);
+        QStringList names;
+        bool missing = false;
+        EXPECT_TRUE(Bkxtrct::ExtractBooks(names, false, false, missing)) << names.join(",").toStdString();
+        const QString target = folder + "Statement.txt";
+        EXPECT_TRUE(BKStmts::PrintStatement(target, false));
+        return KyvTest::ReadAll(target);
+    }
+    void ExpectGolden(const QByteArray &written, const QString &name)
+    {
+        const QString golden = KyvTest::SourceDir() + "/bookkeeping/tests/golden/" + name;
+        EXPECT_EQ(written, KyvTest::ReadAll(golden)) << name.toStdString() << "\n" << written.toStdString();
+    }
+
+    const QByteArray year = "010701 ac 1500.00 YTD Opening\r\nal05 250.00 YTD Co-op loan\r\n"
+                            "011015 ea 120.50 101 Hay bales\r\n1102 ar 300 DEP Milk to the co-op\r\n"
+                            "020110 ea 80 102 Oats\r\n12 ar 432.10 DEP Milk to the co-op\r\n"
+                            "15 ea 45 103 Vet visit\r\n";
+};
+
+TEST_F(Statements, WithoutABudget) { ExpectGolden(Print(year), "StatementPlain.txt"); }
+
+TEST_F(Statements, AnnualBudget)
+{
+    Write("Budgt01.Jun", "YTD\r\n* feed and milk for the year\r\nr010 -1200\r\ne010 480.00\r\ne020 x\r\n");
+    ExpectGolden(Print(year), "StatementAnnualBudget.txt");
+}
+
+TEST_F(Statements, MonthlyBudget)
+{
+    Write("Budgt01.Jun", "P Year\r\nr010 -100 -200 -300 -400 -500 -600 -700 -800 -900 -1000 -1100 -1200\r\n"
+                         "e010 10 20 30 40 50 60 70 80 90 100 110 120\r\n");
+    ExpectGolden(Print(year), "StatementMonthlyBudget.txt");
+}
+
+TEST_F(Statements, DivisionSummary)
+{
+    ExpectGolden(Print(year + "16 e2a 30 104 Pruning\r\n"), "StatementDivisions.txt");
+}
+
+TEST(StatementFigures, FormatAmount)
+{
+    struct Case {
+        const char *code;
+        bool dollar;
+        qint64 cents;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"a010", false, 123456, "1234.56 "}, {"a010", true, 123456, "$1234.56 "}, {"a010", false, -1200, "(12.00)"},
+        {"a010", true, -1200, "($12.00)"},   {"l050", false, -1200, "12.00 "},    {"r010", true, 500, "($5.00)"},
+        {"e010", false, 0, "0.00 "},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(BKStmts::FormatAmount(c.code, c.dollar, c.cents), c.expected) << c.code << " " << c.cents;
+}
+
+TEST(StatementFigures, AdjustTotals)
+{
+    std::array<qint64, 10> totals{};
+    BKStmts::AdjustTotals(0, totals, 100);
+    BKStmts::AdjustTotals(0, totals, 50);
+    EXPECT_EQ(BKStmts::AdjustTotals(3, totals, 0), 150);   // both account lines
+    BKStmts::AdjustTotals(0, totals, 7);
+    EXPECT_EQ(BKStmts::AdjustTotals(3, totals, 0), 7);     // only what came since
+    EXPECT_EQ(BKStmts::AdjustTotals(9, totals, 0), 157);   // the grand total keeps everything
+}
+
+TEST_F(Statements, BudgetTotals)
+{
+    books->NumericMonth = "01";   // the seventh month of a year ending in June
+    struct Case {
+        const char *name;
+        QStringList budget;
+        qint64 expected;
+    };
+    const Case cases[] = {
+        {"annual, pro rata and truncated", {"YTD", "e010 100.01"}, 10001 * 7 / 12},
+        {"annual, two divisions in range", {"Budget YTD", "e010 120", "e012 240"}, 36000 * 7 / 12},
+        {"monthly by the fiscal month", {"P Year", "e010 1 2 3 4 5 6 7.50 8"}, 750},
+        {"Prev. YTD reads by month", {"Prev. YTD", "e010 1 2 3 4 5 6 7 8"}, 700},
+        {"no figure: the year to date", {"P Year", "e010 1 2 3 4 5 6 lots"}, 999},
+        {"annual, no figure: the year to date pro rata", {"YTD", "e010 lots"}, 999 * 7 / 12},
+        {"accounts outside the range", {"YTD", "e020 1200"}, 0},
+    };
+    for (const Case &c : cases) {
+        qint64 budget = -1;
+        BKStmts::GetBudgetTotals("e010", "e019", budget, 999, c.budget);
+        EXPECT_EQ(budget, c.expected) << c.name;
+    }
+}
+
+} // namespace
