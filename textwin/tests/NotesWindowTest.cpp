@@ -14,6 +14,7 @@
 #include "engine/tests/NoteStateReset.h"
 #include "platform/Launcher.h"
 #include "core/NeighbourServices.h"
+#include "textwin/ui/MdicformPopup.h"
 #include "textwin/TextBox.h"
 #include "textwin/TextWinStandIns.h"
 #include "textwin/ui/DispNote.h"
@@ -113,10 +114,6 @@ TEST_P(NotesWindowTest, ANoteShowsItsLinesWithLineCountAndPercent)
     EXPECT_TRUE(DocumentHas(child, "Third line."));
     EXPECT_TRUE(child->FormCaption.startsWith("(Com) ")) << child->FormCaption.toStdString();
     EXPECT_TRUE(child->FormCaption.contains(" (1/")) << child->FormCaption.toStdString();
-    // A note set kept as text files is the user's to edit: the caption names
-    // the window's Edit item.
-    ASSERT_EQ(BibleFil::BibleCtl->GetModuleTypeDBCode(NTS, com), dbText);
-    EXPECT_TRUE(child->note_title.endsWith(" {Edit}")) << child->note_title.toStdString();
     // The count is the box's lines, which a window laid out anew may change.
     const int lines = child->MWPBox->LinesInRichBox();
     ASSERT_GT(lines, 2);
@@ -133,6 +130,14 @@ TEST_P(NotesWindowTest, ANoteShowsItsLinesWithLineCountAndPercent)
     EXPECT_TRUE(child->FormCaption.endsWith(Caption(1, child->MWPBox->LinesInRichBox())))
         << child->FormCaption.toStdString();
     EXPECT_FALSE(DocumentHas(child, "a note."));
+
+    // A note set kept as text files is the user's to edit: the caption names
+    // the first word of the window's Edit item (captioned from the message file).
+    ASSERT_EQ(BibleFil::BibleCtl->GetModuleTypeDBCode(NTS, com), dbText);
+    child->var_popMenu[PopIndex::PopMenuEdit]->setText("&Edit Note");
+    child->SetNoteNmbr(Genesis1v1);
+    DispNote::DispNote_FormLoad(child, QString(), NTS, com, Genesis1v1, true);
+    EXPECT_TRUE(child->note_title.endsWith(" {Edit}")) << child->note_title.toStdString();
 }
 
 // A note with a hanging list, a table, a block quotation and poetry, through
