@@ -1,7 +1,14 @@
 # Test sources share the heavy gtest and Qt headers: compiled a few to a unit,
 # a test binary builds in about half the time. A test file's own helpers then
 # share a unit with other test files: give them names of their own.
-function(kyv_unity_tests target)
+# In the sanitizer build a test binary's own sources compile unoptimised: the
+# assertion macros take the optimiser two and a half times as long as the
+# code they check, and the time a test runs is spent in the libraries, which
+# stay at -O1.
+function(kyv_test_target target)
+  if(KYV_SANITIZE AND NOT KYV_FULL_DEBUG_INFO)
+    target_compile_options(${target} PRIVATE -O0)
+  endif()
   if(KYV_UNITY_TESTS)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KYV_UNITY_BATCH})
     # Included into a batch, a test file counts as a header, and each fixture
@@ -40,7 +47,7 @@ function(kyv_subsystem)
   file(GLOB test_sources CONFIGURE_DEPENDS ${dir}/tests/*.cpp ${dir}/tests/*.h)
   if(test_sources)
     add_executable(${S_NAME}_tests ${test_sources})
-    kyv_unity_tests(${S_NAME}_tests)
+    kyv_test_target(${S_NAME}_tests)
     set(test_libs ${S_NAME})
     if(ui_sources)
       list(APPEND test_libs ${S_NAME}_ui)
