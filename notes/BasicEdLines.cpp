@@ -131,6 +131,32 @@ void LineJoin(QStringList &Lines)
     Lines = result;
 }
 
+int SplitOffset(const QStringList &Split, int JoinedOffset)
+{
+    const QString brk = QStringLiteral("\r\n") + SoftBreakPrefix();
+    const QString shown = Split.join(QStringLiteral("\r\n"));
+    int at = 0, in = 0;
+    while (at < JoinedOffset && in < shown.size()) {
+        if (shown.mid(in, brk.size()) == brk) {
+            in += int(brk.size()); // the blank after the prefix is the cut blank
+            continue;
+        }
+        ++at;
+        ++in;
+    }
+    return in + (JoinedOffset - at);
+}
+
+int JoinedOffset(const QStringList &Split, int SplitOffset)
+{
+    const QString brk = QStringLiteral("\r\n") + SoftBreakPrefix();
+    const QString shown = Split.join(QStringLiteral("\r\n"));
+    int removed = 0;
+    for (qsizetype at = shown.indexOf(brk); at >= 0 && at < SplitOffset; at = shown.indexOf(brk, at + 1))
+        removed += int(std::min<qsizetype>(brk.size(), SplitOffset - at));
+    return SplitOffset - removed;
+}
+
 bool HasSoftBreaks(const QStringList &Lines)
 {
     return std::any_of(Lines.begin(), Lines.end(), [](const QString &line) { return line.contains(QChar(SoftBreakMarker)); });

@@ -43,6 +43,10 @@ void LineSplit(QStringList &Lines, TNoteType NoteType, TNotePtr NotePtr, int Wra
 // Every continuation line joined to the line above; a marker left inside a
 // line (its line break deleted by hand) is dropped with its "©".
 void LineJoin(QStringList &Lines);
+// Offsets (lines joined by CR LF) of one character in the joined and in the
+// split text: a soft break stands for the blank it was cut at.
+int SplitOffset(const QStringList &Split, int JoinedOffset);
+int JoinedOffset(const QStringList &Split, int SplitOffset);
 // Whether Lines holds a continuation line.
 bool HasSoftBreaks(const QStringList &Lines);
 

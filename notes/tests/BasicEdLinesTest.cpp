@@ -274,3 +274,18 @@ TEST(BasicEdLines, SmartIndentAndPairedCodes)
     EXPECT_FALSE(IsBalancedFormatCode(QStringLiteral("\\&")));
     EXPECT_FALSE(IsBalancedFormatCode(QStringLiteral("\\")));
 }
+
+TEST(BasicEdLines, OffsetsFollowTheirCharacterThroughTheBreaks)
+{
+    const QStringList joined = {QStringLiteral("For God so loved the world, that he gave his only begotten Son"),
+                                QStringLiteral("second line")};
+    const QStringList shown = SplitAt(joined, 23);
+    const QString whole = joined.join(QStringLiteral("\r\n"));
+    const QString split = shown.join(QStringLiteral("\r\n"));
+    for (int offset = 0; offset < whole.size(); ++offset) {
+        const int at = SplitOffset(shown, offset);
+        if (whole[offset] != u' ')
+            EXPECT_EQ(split[at], whole[offset]) << offset;
+        EXPECT_EQ(JoinedOffset(shown, at), offset) << offset;
+    }
+}

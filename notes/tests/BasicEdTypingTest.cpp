@@ -398,6 +398,11 @@ TEST_P(BasicEdTypingTest, LongLinesAreShownCutAndSavedWhole)
     ASSERT_GT(shown.size(), 2);
     EXPECT_TRUE(shown[1].startsWith(BasicEd::SoftBreakPrefix())) << shown[1].toStdString();
     EXPECT_EQ(editor->JoinedLines(), (QStringList{John316, QStringLiteral("Text © 1995")}));
+    // The continuation lines as the user sees them, "© " at their start.
+    editor->Frame()->show();
+    QCoreApplication::processEvents();
+    QDir().mkpath(KyvTest::BinaryDir() + QStringLiteral("/notes/tests"));
+    EXPECT_TRUE(editor->MwpBox->grab().save(KyvTest::BinaryDir() + QStringLiteral("/notes/tests/SoftBreaks.png")));
     QTest::keyClick(editor->MwpBox, Qt::Key_End, Qt::ControlModifier);
     editor->MwpBox->insertPlainText(QStringLiteral(" ©"));
     QTest::keyClick(editor->MwpBox, Qt::Key_S, Qt::ControlModifier);

@@ -35,6 +35,8 @@
 #include <QMdiSubWindow>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QSyntaxHighlighter>
+#include <QTextCharFormat>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWindowStateChangeEvent>
@@ -68,27 +70,26 @@ private:
     std::function<void(int)> report_;
 };
 
+// The marker that opens a continuation line is kept out of sight: only its
+// "© " shows.
+class TSoftBreakHighlighter : public QSyntaxHighlighter {
+public:
+    using QSyntaxHighlighter::QSyntaxHighlighter;
+
+protected:
+    void highlightBlock(const QString &Text) override
+    {
+        QTextCharFormat hidden;
+        hidden.setForeground(Qt::transparent);
+        hidden.setFontPointSize(1);
+        for (qsizetype at = Text.indexOf(QChar(SoftBreakMarker)); at >= 0;
+             at = Text.indexOf(QChar(SoftBreakMarker), at + 1))
+            setFormat(int(at), 1, hidden);
+    }
+};
+
 const char *const ButtonCaptions[ToolButtonCount] = {"S", "B", " I ", "U", "T", "T", "F", "R", "X", "C", "V",
                                                      "a", "a", "L", "Z", "U", "K"};
-
-// Where the system offset Offset of Whole (lines joined by CR LF) lies in
-// the split lines: the same character, continuation prefixes skipped.
-int SplitOffset(const QString &Whole, const QStringList &Split, int Offset)
-{
-    const QString prefix = SoftBreakPrefix();
-    const QString shown = Split.join(QStringLiteral("\r\n"));
-    int at = 0, in = 0;
-    while (at < Offset && in < shown.size()) {
-        if (shown.mid(in, prefix.size() + 2) == QStringLiteral("\r\n") + prefix) {
-            in += int(prefix.size()) + 2; // the cut blank stands for the whole break
-            continue;
-        }
-        ++at;
-        ++in;
-    }
-    Q_UNUSED(Whole);
-    return in + (Offset - at);
-}
 
 } // namespace
 
@@ -136,6 +137,7 @@ void TBasicEditor::FormCreate()
                                          .arg(Count));
     });
     MwpBox->setObjectName(QStringLiteral("MwpBox"));
+    new TSoftBreakHighlighter(MwpBox->document());
     MwpBox->setLineWrapMode(QPlainTextEdit::NoWrap);
     MwpBox->setTabChangesFocus(false);
     MwpBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -333,13 +335,12 @@ bool TBasicEditor::FormInit(QObject *SenderObject, TNoteType NoteType, TNotePtr 
         AutoPositionSelStart(selStart, selLength);
     // Long lines are shown cut at the wrap column; the selection keeps its
     // characters.
-    const QString whole = WorkLines.join(QStringLiteral("\r\n"));
     const int selEnd = selStart + selLength;
     layout()->activate();
     SetWrapColumn(MwpBox);
     LineSplit(WorkLines, StdWS.NoteType, StdWS.NotePtr, WrapColumn());
-    selStart = SplitOffset(whole, WorkLines, selStart);
-    selLength = SplitOffset(whole, WorkLines, selEnd) - selStart;
+    selStart = SplitOffset(WorkLines, selStart);
+    selLength = SplitOffset(WorkLines, selEnd) - selStart;
     MwpBox->setPlainText(WorkLines.join(u'\n'));
     if (selStart < 0) {
         selStart = 0;

@@ -98,6 +98,22 @@ void TBasicEditor::KeyDownRtn(int &Key, TShiftState Shift, TKeySource Source)
     const bool hasSelection = MbCntrl::GetSelLength(MwpBox) > 0;
     const bool ctrl = CtrlAlone(Shift);
     QObject *self = this;
+    // Ctrl + a letter that clicks a button of the tool bar.
+    struct TButtonKey {
+        char Letter;
+        void (TBasicEditor::*Click)();
+    };
+    static const TButtonKey buttonKeys[] = {
+        {'B', &TBasicEditor::TBBoldClick},      {'I', &TBasicEditor::TBItalicsClick},
+        {'U', &TBasicEditor::TBUnderlineClick}, {'G', &TBasicEditor::TBLargeFontClick},
+        {'H', &TBasicEditor::TBSmallFontClick}, {'P', &TBasicEditor::TBUnicodeClick},
+        {'D', &TBasicEditor::SetFloatingWindowState}};
+    if (ctrl)
+        for (const TButtonKey &button : buttonKeys)
+            if (Key == button.Letter) {
+                (this->*button.Click)();
+                Key = 0;
+            }
     switch (Key) {
     case VK_F1:
         Msgs::TB_Help(11);
@@ -159,42 +175,6 @@ void TBasicEditor::KeyDownRtn(int &Key, TShiftState Shift, TKeySource Source)
         if (ctrl)
             MbCntrl::SetSelection(MwpBox, 0, MbCntrl::MaxMemoTextLength);
         break;
-    case VK_A + ('B' - 'A'):
-        if (ctrl) {
-            TBBoldClick();
-            Key = 0;
-        }
-        break;
-    case VK_A + ('I' - 'A'):
-        if (ctrl) {
-            TBItalicsClick();
-            Key = 0;
-        }
-        break;
-    case VK_A + ('U' - 'A'):
-        if (ctrl) {
-            TBUnderlineClick();
-            Key = 0;
-        }
-        break;
-    case VK_A + ('G' - 'A'):
-        if (ctrl) {
-            TBLargeFontClick();
-            Key = 0;
-        }
-        break;
-    case VK_A + ('H' - 'A'):
-        if (ctrl) {
-            TBSmallFontClick();
-            Key = 0;
-        }
-        break;
-    case VK_A + ('D' - 'A'):
-        if (ctrl) {
-            SetFloatingWindowState();
-            Key = 0;
-        }
-        break;
     case VK_A + ('V' - 'A'):
         if (ctrl) {
             CheckpointDo(false);
@@ -205,12 +185,6 @@ void TBasicEditor::KeyDownRtn(int &Key, TShiftState Shift, TKeySource Source)
     case VK_A + ('Z' - 'A'):
         if (ctrl) {
             TBCheckpointUndoClick(nullptr);
-            Key = 0;
-        }
-        break;
-    case VK_A + ('P' - 'A'):
-        if (ctrl) {
-            TBUnicodeClick();
             Key = 0;
         }
         break;

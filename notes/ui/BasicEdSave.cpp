@@ -171,34 +171,11 @@ bool TBasicEditor::TBSaveClick(QObject *SaveSender)
 
 void TBasicEditor::LineUpdate()
 {
-    const int caret = MbCntrl::GetSelStart(MwpBox);
     QStringList shown = EditLines(MwpBox);
-    // The caret's character counted without the continuation prefixes.
-    const QString prefix = SoftBreakPrefix();
-    int kept = caret;
-    {
-        const QString text = shown.join(QStringLiteral("\r\n"));
-        int removed = 0;
-        for (qsizetype at = text.indexOf(QStringLiteral("\r\n") + prefix); at >= 0 && at < caret;
-             at = text.indexOf(QStringLiteral("\r\n") + prefix, at + 1))
-            removed += int(prefix.size()) + 2;
-        kept = caret - removed;
-    }
+    const int caret = JoinedOffset(shown, MbCntrl::GetSelStart(MwpBox));
     LineJoin(shown);
-    const QString whole = shown.join(QStringLiteral("\r\n"));
     LineSplit(shown, StdWS.NoteType, StdWS.NotePtr, WrapColumn());
-    const QString split = shown.join(QStringLiteral("\r\n"));
-    int at = 0, in = 0;
-    while (at < kept && in < split.size()) {
-        if (split.mid(in, prefix.size() + 2) == QStringLiteral("\r\n") + prefix) {
-            in += int(prefix.size()) + 2;
-            continue;
-        }
-        ++at;
-        ++in;
-    }
-    Q_UNUSED(whole);
-    ReplaceBoxLines(shown, in, 0);
+    ReplaceBoxLines(shown, SplitOffset(shown, caret), 0);
 }
 
 void TBasicEditor::ReplaceBoxLines(const QStringList &Lines, int SelStart, int SelLength)
