@@ -6,6 +6,9 @@
 #include "core/WinSysMessages.h"
 #include "engine/BibleFil.h"
 #include "engine/DLLCalls.h"
+#include "core/IOLibSignal.h"
+#include "notes/BasicEdAutoEdit.h"
+#include "notes/BasicEdHooks.h"
 #include "notes/Editrtns.h"
 #include "notes/ui/BasicEdState.h"
 #include "notes/ui/MbCntrlMemo.h"
@@ -23,6 +26,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -31,13 +35,58 @@
 #include <QMdiSubWindow>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QSyntaxHighlighter>
+#include <QTextCharFormat>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWindowStateChangeEvent>
 
+#include <functional>
+
 namespace BasicEd {
 
 namespace {
+
+// The edit control: text dropped or pasted in cannot bring the soft-break
+// marker with it.
+class TMwpBox : public QPlainTextEdit {
+public:
+    TMwpBox(QWidget *Parent, std::function<void(int)> Report) : QPlainTextEdit(Parent), report_(std::move(Report)) {}
+
+protected:
+    void insertFromMimeData(const QMimeData *Source) override
+    {
+        if (!Source->hasText())
+            return QPlainTextEdit::insertFromMimeData(Source);
+        int count = 0;
+        const QString text = ReplaceSoftBreakMarkers(Source->text(), &count);
+        if (count > 0)
+            report_(count);
+        textCursor().insertText(text);
+        ensureCursorVisible();
+    }
+
+private:
+    std::function<void(int)> report_;
+};
+
+// The marker that opens a continuation line is kept out of sight: only its
+// "© " shows.
+class TSoftBreakHighlighter : public QSyntaxHighlighter {
+public:
+    using QSyntaxHighlighter::QSyntaxHighlighter;
+
+protected:
+    void highlightBlock(const QString &Text) override
+    {
+        QTextCharFormat hidden;
+        hidden.setForeground(Qt::transparent);
+        hidden.setFontPointSize(1);
+        for (qsizetype at = Text.indexOf(QChar(SoftBreakMarker)); at >= 0;
+             at = Text.indexOf(QChar(SoftBreakMarker), at + 1))
+            setFormat(int(at), 1, hidden);
+    }
+};
 
 const char *const ButtonCaptions[ToolButtonCount] = {"S", "B", " I ", "U", "T", "T", "F", "R", "X", "C", "V",
                                                      "a", "a", "L", "Z", "U", "K"};
@@ -82,8 +131,13 @@ void TBasicEditor::FormCreate()
     layout->setSpacing(0);
     CreateToolBar();
     layout->addWidget(ToolBar);
-    MwpBox = new QPlainTextEdit(this);
+    MwpBox = new TMwpBox(this, [this](int Count) {
+        IOLib::SignalContinueWarning(QStringLiteral("TBasicEditor.TBPasteClick: %1 reserved character(s) U+FDEF in the "
+                                                    "pasted text replaced by U+FFFD")
+                                         .arg(Count));
+    });
     MwpBox->setObjectName(QStringLiteral("MwpBox"));
+    new TSoftBreakHighlighter(MwpBox->document());
     MwpBox->setLineWrapMode(QPlainTextEdit::NoWrap);
     MwpBox->setTabChangesFocus(false);
     MwpBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -99,6 +153,7 @@ void TBasicEditor::FormCreate()
         if (Current() == this)
             BringToFront();
     });
+    KeyDownTimer = std::make_unique<TWindowTimer>(1000, [this] { KeyDownTimerTimer(); });
     UpdateSaveRequiredStatus->Start();
     AutoSaveTimer->Start();
 
@@ -124,6 +179,8 @@ void TBasicEditor::FormCreate()
                                                                             : KyvTypes::Opt.EditorFontName,
                                     std::max(KyvTypes::Opt.GetEditorFontSize(), 8)));
     CmdEditorFontSize->setText(QString::number(MwpBox->font().pointSize()));
+    UnicodeCharactersInitial();
+    SetCursorShape();
     resize(760, 520);
 }
 
@@ -167,18 +224,31 @@ void TBasicEditor::CreateToolBar()
     font = ToolButtons[tbUnderline]->font();
     font.setUnderline(true);
     ToolButtons[tbUnderline]->setFont(font);
-    // The markup, find and special-character commands come with the editor's
-    // keys and commands; until then their buttons are shown disabled.
-    for (int i = 0; i < ToolButtonCount; ++i)
-        ToolButtons[i]->setEnabled(i == tbSave || i == tbCheckpointUndo || i == tbCut || i == tbCopy || i == tbPaste);
+    // Find and replace arrive with their panels; until then Replace only
+    // changes case (with Shift).
+    ToolButtons[tbFind]->setEnabled(false);
     connect(ToolButtons[tbSave], &QToolButton::clicked, this, [this] { TBSaveClick(ToolButtons[tbSave]); });
     connect(ToolButtons[tbCheckpointUndo], &QToolButton::clicked, this,
             [this] { TBCheckpointUndoClick(ToolButtons[tbCheckpointUndo]); });
-    connect(ToolButtons[tbCut], &QToolButton::clicked, this, [this] { MwpBox->cut(); });
-    connect(ToolButtons[tbCopy], &QToolButton::clicked, this, [this] { MwpBox->copy(); });
-    connect(ToolButtons[tbPaste], &QToolButton::clicked, this, [this] {
-        if (!InsertWouldExceedLimit(int(QApplication::clipboard()->text().size())))
-            MwpBox->paste();
+    connect(ToolButtons[tbCut], &QToolButton::clicked, this, [this] { TBCutClick(); });
+    connect(ToolButtons[tbCopy], &QToolButton::clicked, this, [this] { TBCopyClick(); });
+    connect(ToolButtons[tbPaste], &QToolButton::clicked, this, [this] { TBPasteClick(); });
+    connect(ToolButtons[tbBold], &QToolButton::clicked, this, [this] { TBBoldClick(); });
+    connect(ToolButtons[tbItalics], &QToolButton::clicked, this, [this] { TBItalicsClick(); });
+    connect(ToolButtons[tbUnderline], &QToolButton::clicked, this, [this] { TBUnderlineClick(); });
+    connect(ToolButtons[tbLargeFont], &QToolButton::clicked, this, [this] { TBLargeFontClick(); });
+    connect(ToolButtons[tbSmallFont], &QToolButton::clicked, this, [this] { TBSmallFontClick(); });
+    connect(ToolButtons[tbGreek], &QToolButton::clicked, this, [this] { TBGreekClick(); });
+    connect(ToolButtons[tbHebrew], &QToolButton::clicked, this, [this] { TBHebrewClick(); });
+    connect(ToolButtons[tbLatin], &QToolButton::clicked, this, [this] { TBLatinClick(); });
+    connect(ToolButtons[tbUnicode], &QToolButton::clicked, this, [this] { TBUnicodeClick(); });
+    connect(ToolButtons[tbBackup], &QToolButton::clicked, this,
+            [this] { Hooks().TBBackupClick(static_cast<QObject *>(this)); });
+    connect(ToolButtons[tbReplace], &QToolButton::clicked, this, [this] {
+        if (QApplication::keyboardModifiers() & Qt::ShiftModifier)
+            ChangeHightlightedTextCase();
+        else
+            Hooks().FindReplaceKey(static_cast<QObject *>(this), VirtualKeys::VK_A + ('R' - 'A'));
     });
     row->addStretch(1);
     const auto square = [this, row](const char *name, const QString &text) {
@@ -249,8 +319,11 @@ bool TBasicEditor::FormInit(QObject *SenderObject, TNoteType NoteType, TNotePtr 
     int selStart = 0, selLength = 0;
     if (loaded) {
         RemoveSpuriousIndent(WorkLines);
+        ReportForeignMarkers(ReplaceSoftBreakMarkers(WorkLines));
         PlaceSelection(selStart, selLength);
     }
+    if (const int remaining = AutoEditRemaining(); remaining > 0)
+        FormTitle += QStringLiteral(" <Remaining:") + QString::number(remaining + 1) + QLatin1Char('>');
     setWindowTitle(FormTitle);
     if (!loaded) {
         // The hint is shown, never held as text: a save must not write it
@@ -258,9 +331,17 @@ bool TBasicEditor::FormInit(QObject *SenderObject, TNoteType NoteType, TNotePtr 
         WorkLines.clear();
         selStart = 0;
     }
-    MwpBox->setPlainText(WorkLines.join(u'\n'));
     if (loaded && StdWS.EditType == etNoteSet && selStart == 0)
         AutoPositionSelStart(selStart, selLength);
+    // Long lines are shown cut at the wrap column; the selection keeps its
+    // characters.
+    const int selEnd = selStart + selLength;
+    layout()->activate();
+    SetWrapColumn(MwpBox);
+    LineSplit(WorkLines, StdWS.NoteType, StdWS.NotePtr, WrapColumn());
+    selStart = SplitOffset(WorkLines, selStart);
+    selLength = SplitOffset(WorkLines, selEnd) - selStart;
+    MwpBox->setPlainText(WorkLines.join(u'\n'));
     if (selStart < 0) {
         selStart = 0;
         selLength = 0;
@@ -273,6 +354,7 @@ bool TBasicEditor::FormInit(QObject *SenderObject, TNoteType NoteType, TNotePtr 
         ModuleTextSize += int(line.size());
     MemoText = MwpBox->toPlainText();
     loading_ = false;
+    KeyDownTimerSet(5);
     UpdateFormCaptionTimer();
     return loaded;
 }
@@ -408,7 +490,7 @@ QString TBasicEditor::CaptionText() const
     const int lines = std::max(int(MwpBox->document()->blockCount()), 1);
     const bool empty = MwpBox->toPlainText().isEmpty();
     const int percent = empty ? 100 : (row + 1) * 100 / lines;
-    const int wrap = KyvTypes::Opt.EditorRightMargin > 0 ? KyvTypes::Opt.EditorRightMargin : 80;
+    const int wrap = WrapColumn();
     QString caption = FormTitle + QStringLiteral(", Row=%1/%2 (%3%) Col=%4/%5")
                                       .arg(row + 1)
                                       .arg(lines)
@@ -434,6 +516,7 @@ void TBasicEditor::StopTimers()
     UpdateSaveRequiredStatus->Stop();
     AutoSaveTimer->Stop();
     BringToFrontTimer->Stop();
+    KeyDownTimer->Stop();
 }
 
 void TBasicEditor::EditorClosing(bool Closing)
@@ -498,7 +581,7 @@ void TBasicEditor::HandleMessage(uint32_t Msg, uintptr_t WParam)
             MwpBox->setFocus();
         break;
     case WinSys::CM_BasicEditorCheck:
-        // The Check command arrives with the editor's commands.
+        Hooks().PopupCheckClick(static_cast<QObject *>(this));
         break;
     case WinSys::CM_BasicEditorClearSelLength: {
         CheckPointMemo.CheckPointsZeroAllSelLengths();
@@ -516,22 +599,28 @@ bool TBasicEditor::eventFilter(QObject *Watched, QEvent *Event)
     if (Watched == MwpBox) {
         if (Event->type() == QEvent::KeyPress) {
             auto *key = static_cast<QKeyEvent *>(Event);
-            if (key->matches(QKeySequence::Undo)) {
-                TBCheckpointUndoClick(nullptr);
+            if (MwpBoxKeyDown(key))
                 return true;
-            }
             if (key->matches(QKeySequence::Paste)) {
                 if (InsertWouldExceedLimit(int(QApplication::clipboard()->text().size())))
                     return true;
             } else if (!key->text().isEmpty() && key->text()[0].isPrint() && InsertWouldExceedLimit(int(key->text().size()))) {
                 return true; // the text is full
             }
-            if (!key->text().isEmpty() && !(key->modifiers() & Qt::ControlModifier))
-                AutoSaveTimer->Restart(15000);
+            if (MwpBoxKeyPress(key))
+                return true;
         } else if (Event->type() == QEvent::KeyRelease) {
-            UpdateCaption();
-            if (!loading_ && !SaveState && IsWorkSpaceChanged())
-                TBSaveState(true);
+            auto *key = static_cast<QKeyEvent *>(Event);
+            if (!key->isAutoRepeat())
+                MwpBoxKeyUp(key);
+            // The key marked the text changed before the edit control took
+            // it: Exit is offered again only by the text as it now stands.
+            if (!loading_ && IsWorkSpaceChanged()) {
+                if (!SaveState)
+                    TBSaveState(true);
+                else
+                    EnableMainMenuExit();
+            }
         } else if (Event->type() == QEvent::MouseButtonRelease) {
             CheckPointMemo.SetSelStart(MbCntrl::GetSelStart(MwpBox));
             CheckPointMemo.SetSelLength(MbCntrl::GetSelLength(MwpBox));
@@ -539,6 +628,24 @@ bool TBasicEditor::eventFilter(QObject *Watched, QEvent *Event)
         }
     }
     return QWidget::eventFilter(Watched, Event);
+}
+
+void TBasicEditor::resizeEvent(QResizeEvent *Event)
+{
+    QWidget::resizeEvent(Event);
+    SetWrapColumn(MwpBox);
+}
+
+void TBasicEditor::ReportForeignMarkers(const QList<int> &Rows)
+{
+    if (Rows.isEmpty())
+        return;
+    QStringList lines;
+    for (int row : Rows)
+        lines << QString::number(row + 1);
+    IOLib::SignalContinueWarning(QStringLiteral("TBasicEditor.FormInit: reserved character U+FDEF replaced by U+FFFD "
+                                                "in <") +
+                                 FormTitle + QStringLiteral("> line ") + lines.join(QStringLiteral(", ")));
 }
 
 void TBasicEditor::changeEvent(QEvent *Event)
@@ -578,9 +685,25 @@ bool TBasicEditor::PopSaveExit()
         return true;
     StopTimers();
     EditorClosing(true);
+    if (EditorSource != esBackup && IsFormatLongLinesOnSave())
+        FormatLongLinesOnSave();
     DLLNotes::NoteTextFlushNoteBuffer();
+    if (StdWS.FileName.contains(QLatin1String("Tools.Txt"), Qt::CaseInsensitive) && EditorSource != esEditor &&
+        !SaveExitFlg && IsAutoErrorEdit()) {
+        // A tool run's listing steps to its next listed error instead.
+        EditorClosing(false);
+        UpdateSaveRequiredStatus->Start();
+        AutoSaveTimer->Start();
+        PopupSaveExitClick();
+        return false;
+    }
+    if (EditorSource != esEditor)
+        QFile::remove(AutoEditListPath());
     if (IsWorkSpaceChanged()) {
         if (Msgs::QueryMessage(Msgs::QueryEditDataChanged)) {
+            QStringList lines = MbCntrl::MemoLines(MwpBox);
+            if (ReplaceHtmlCodesWithKYVCodes(lines))
+                ReplaceBoxLines(lines, MbCntrl::GetSelStart(MwpBox), 0);
             if (!TBSaveClick(this)) {
                 // The text is not on disk: the editor stays open with it.
                 EditorClosing(false);

@@ -5,6 +5,8 @@
 // request for an open item brings its editor forward. When an editor closes,
 // the source of its request decides whom it notifies.
 #include "core/KyvTypes.h"
+#include "core/VirtualKeys.h"
+#include "notes/BasicEdLines.h"
 #include "notes/MbCntrl.h"
 #include "notes/MemoChkPt.h"
 
@@ -14,11 +16,14 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class QPlainTextEdit;
 class QToolButton;
 class QLabel;
+class QKeyEvent;
+class QTableWidget;
 class TWindowTimer;
 class TMdiChild;
 
@@ -51,6 +56,9 @@ public:
     std::unique_ptr<TWindowTimer> UpdateSaveRequiredStatus;
     std::unique_ptr<TWindowTimer> AutoSaveTimer;
     std::unique_ptr<TWindowTimer> BringToFrontTimer;
+    std::unique_ptr<TWindowTimer> KeyDownTimer;
+    QWidget *UnicodePanel = nullptr;
+    QTableWidget *UnicodeCharacters = nullptr;
 
     // ---- state
     TCheckPointMemo CheckPointMemo;
@@ -72,6 +80,12 @@ public:
     TWorkSpace StdWS;
     QStringList WorkLines; // StdWS.Lines
     QPointer<QObject> CallerForm;
+    int DeleteAndReplaceCount = 0;
+    int KeyDownTimerInterval = 0;
+    int MouseClickCount = 0;
+    TShiftState ShiftState;
+    int MwpBoxSelStart = 0;
+    bool SendFocusMsg = false;
 
     // ---- loading (FormInit): the request copied into the work space, the
     // text read and placed. False when nothing could be loaded (the editor
@@ -92,6 +106,49 @@ public:
     void UpdateSaveRequiredStatusTimer();
     // Drops the changes: the text as last loaded or saved.
     void DiscardChanges();
+
+    // Save Exit (Alt+F4): saves, then moves to the next entry of the
+    // auto-edit list, or closes the editor when there is none.
+    void PopupSaveExitClick();
+    // Writes the text under FileName (a forced save) while the editor goes
+    // on with the file it opened, its changed state kept. With an empty name
+    // the save dialog asks.
+    bool PopMenuSaveAsClick(const QString &FileName = QString());
+    // The first line too long for saving reformats all paragraphs at the
+    // developer level; true when that happened.
+    bool FormatLongLinesOnSave();
+    bool IsFormatLongLinesOnSave() const;
+    // Soft breaks joined in the edit control's lines and split again at the
+    // wrap column, the caret kept on its character.
+    void LineUpdate();
+    // The edit control's text without soft breaks.
+    QStringList JoinedLines() const;
+
+    // ---- keys (Key is a virtual-key code, set to 0 when consumed)
+    enum TKeySource { ksEditControl, ksFindBox };
+    void KeyDownRtn(int &Key, TShiftState Shift, TKeySource Source = ksEditControl);
+    void KeyDownTimerSet(int Ticks);
+    void KeyDownTimerTimer();
+    void SetCursorShape();
+    void SetFloatingWindowState();
+
+    // ---- markup, case, clipboard, special characters
+    void InsertFormatCodes(const QString &Open, const QString &Close, TFormattingCode Kind);
+    void TBBoldClick();
+    void TBUnderlineClick();
+    void TBItalicsClick();
+    void TBSmallFontClick();
+    void TBLargeFontClick();
+    void TBHebrewClick();
+    void TBGreekClick();
+    void TBLatinClick();
+    void ChangeHightlightedTextCase();
+    void TBCutClick();
+    void TBCopyClick();
+    void TBPasteClick();
+    void TBUnicodeClick();
+    void UnicodeCharactersSelectCell(int Column, int Row);
+    void WrapEditorTextClick();
 
     // ---- checkpoints
     void CheckpointDo(bool Save);
@@ -116,6 +173,7 @@ public:
 
 protected:
     bool event(QEvent *Event) override;
+    void resizeEvent(QResizeEvent *Event) override;
     void closeEvent(QCloseEvent *Event) override;
     void changeEvent(QEvent *Event) override;
     bool eventFilter(QObject *Watched, QEvent *Event) override;
@@ -134,9 +192,42 @@ private:
     void Notify();
     void ChangeFontSize(int Delta);
     bool InsertWouldExceedLimit(int Adding) const;
+    bool MwpBoxKeyDown(QKeyEvent *Event);
+    bool MwpBoxKeyPress(QKeyEvent *Event);
+    void MwpBoxKeyUp(QKeyEvent *Event);
+    bool MwpBoxKeyPressNewLine();
+    bool MwpBoxKeyPressSpace();
+    void MwpBoxProcessTabKey(bool Back);
+    bool RunMenuShortcut(int Key, TShiftState Shift);
+    void UnicodeCharactersInitial();
+    void UnicodeCharactersInitialExtraCharacters();
+    void ReplaceBoxLines(const QStringList &Lines, int SelStart, int SelLength);
+    void ReportForeignMarkers(const QList<int> &Rows);
     bool closing_ = false;
     bool loading_ = false;
+    bool tabPressed_ = false;
+    bool keyPressed_ = false;
+    int heldPageKey_ = 0;
 };
+
+// ---- editor-wide typing state
+// The wrap column (23..70), from the last resize or font change.
+int &WrapColumn();
+// Recomputes the wrap column from the edit control's client width.
+void SetWrapColumn(const QPlainTextEdit *Memo);
+// Floating-window lookups are allowed (false while the key-down timer runs).
+bool &FloatingWindowLookupAllowed();
+
+// Marking a text changed failed this many times (all editors).
+int &SaveStatusFailureCount();
+// Tests: runs while the save button changes state; one that throws stands
+// for a failure of the marking.
+std::function<void()> &SaveStateFaultForTesting();
+
+// The special-character grid: 19 columns, 9 rows; the text of a cell.
+inline constexpr int UnicodeColumns = 19;
+inline constexpr int UnicodeRows = 9;
+QString UnicodeCharacterCell(int Column, int Row);
 
 // ---- opening and the list of open editors
 QObject *BasicEditorFormInit(QObject *Sender, TNoteType NoteType, TNotePtr NotePtr, int NoteNmbr,

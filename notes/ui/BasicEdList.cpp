@@ -1,6 +1,7 @@
 // The unit-wide helpers of the notes editor: opening, the list of open
 // editors, and what other windows ask of it.
 #include "notes/ui/BasicEd.h"
+#include "notes/BasicEdMemoryStick.h"
 #include "notes/ui/BasicEdState.h"
 
 #include "core/CommonNoteSets.h"
@@ -89,6 +90,7 @@ QObject *BasicEditorFormInit(QObject *Sender, TNoteType NoteType, TNotePtr NoteP
     const TNotePtr ptr = FileName.isEmpty() ? NotePtr : -1;
     const int number = FileName.isEmpty() ? NoteNmbr : -1;
     try {
+        MemoryStickOpen();
         TBasicEditor *editor = FindEditorForm(type, ptr, number, FileName);
         if (editor) {
             Current() = editor;

@@ -3,6 +3,15 @@
 #include "notes/ui/BasicEdState.h"
 
 #include "core/Msgs.h"
+#include "core/SafeSave.h"
+#include "core/StrngLstHelpers.h"
+#include "core/ui/VCL_FM.h"
+#include "engine/BibleFil.h"
+#include "notes/BasicEdAutoEdit.h"
+#include "notes/BasicEdHooks.h"
+#include "notes/BasicEdMemoryStick.h"
+#include "search/DictCtl.h"
+#include "search/GrkHeb.h"
 #include "core/StrngLstFiles.h"
 #include "core/UniCode.h"
 #include "core/UniCodeMarkup.h"
@@ -18,6 +27,8 @@
 #include "textwin/WindowTimer.h"
 
 #include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QToolButton>
@@ -26,8 +37,6 @@ namespace BasicEd {
 
 namespace {
 
-// Marking the text changed failed this many times in a row (all editors).
-int SaveStatusFailures = 0;
 
 QStringList EditLines(const QPlainTextEdit *Memo) { return MbCntrl::MemoLines(Memo); }
 
@@ -47,15 +56,60 @@ void TBasicEditor::ForceSave()
         MemoText += QLatin1Char('*');
 }
 
+int &SaveStatusFailureCount()
+{
+    static int failures = 0;
+    return failures;
+}
+
+std::function<void()> &SaveStateFaultForTesting()
+{
+    static std::function<void()> fault;
+    return fault;
+}
+
 void TBasicEditor::TBSaveState(bool State)
 {
     if (State == SaveState)
         return;
+    if (SaveStateFaultForTesting())
+        SaveStateFaultForTesting()();
     TimeStamp.clear();
     SaveState = State;
     ToolButtons[tbSave]->setText(State ? QStringLiteral("S*") : QStringLiteral("S"));
     EnableMainMenuExit();
 }
+
+QStringList TBasicEditor::JoinedLines() const
+{
+    if (MwpBox->toPlainText().isEmpty())
+        return QStringList();
+    QStringList lines = EditLines(MwpBox);
+    LineJoin(lines);
+    return lines;
+}
+
+namespace {
+
+// A file is replaced whole and its old text kept as ".Bak".
+bool SaveFileKeepingBackup(const TStringList &Lines, const QString &FileName)
+{
+    const QString temp = SafeSave::TempNameBeside(FileName);
+    if (!StrngLst::SaveToFile(Lines, temp, false)) {
+        QFile::remove(temp);
+        return false;
+    }
+    if (!QFileInfo::exists(FileName))
+        return SafeSave::SwapIntoPlace(temp, FileName);
+    return SafeSave::SwapIntoPlaceKeepingBackup(temp, FileName);
+}
+
+QString ModuleName(TNoteType NoteType, TNotePtr NotePtr)
+{
+    return BibleFil::BibleCtl ? BibleFil::BibleCtl->Name(NoteType, NotePtr) : QString();
+}
+
+} // namespace
 
 bool TBasicEditor::TBSaveClick(QObject *SaveSender)
 {
@@ -63,16 +117,23 @@ bool TBasicEditor::TBSaveClick(QObject *SaveSender)
         return true;
     MbCntrl::TMemoTextPosition position;
     MbCntrl::MemoSavePosition(QStringLiteral("TBasicEditor.TBSaveClick"), MwpBox, position);
-    const QString shown = MwpBox->toPlainText();
-    QStringList lines = shown.isEmpty() ? QStringList() : EditLines(MwpBox);
+    QStringList lines = JoinedLines();
     UniCode::ExtendedAnsiToUnicode(lines);
     TStringList saved;
     saved.SetLines(lines);
+    if (!KyvTypes::IsHebrewComputer())
+        GrkHeb::ConvertUnicodeToKyvGreekHebrew(saved, QStringLiteral("TBasicEditor.TBSaveClick"), true);
+    if (saved.Count() > 0 && DictCtl::IsDictionary(saved[0])) {
+        // The entry goes back to the internal form; loaded copies are stale.
+        DictCtl::ConvertToInternalDictionary(
+            saved, StdWS.EditType == etFile ? QString() : ModuleName(StdWS.NoteType, StdWS.NotePtr));
+        DictCtl::UnloadDictionaries();
+    }
     UniCode::ConvertTablesToInternalFormat(saved);
 
     bool ok = false;
     if (StdWS.EditType == etFile) {
-        ok = StrngLst::SaveToFile(saved, Platform::ResolveFileName(StdWS.FileName), false);
+        ok = SaveFileKeepingBackup(saved, Platform::ResolveFileName(StdWS.FileName));
         // Every failed save is reported, whoever asked for it: the text is
         // not on disk and stays marked changed.
         if (!ok)
@@ -86,6 +147,9 @@ bool TBasicEditor::TBSaveClick(QObject *SaveSender)
         } else {
             Msgs::ErrMsgRtn(Msgs::ErrorNoteSaveFailed, windowTitle());
         }
+        DLLNotes::NoteTextFlushNoteBuffer();
+        if (ok)
+            MemoryStickSave(DLLNotes::NotePth(StdWS.NoteType, StdWS.NotePtr, StdWS.NoteNmbr), saved.ToQStringList());
     }
     Q_UNUSED(SaveSender);
     if (!ok) {
@@ -93,7 +157,7 @@ bool TBasicEditor::TBSaveClick(QObject *SaveSender)
         return false;
     }
     // The saved text first: the state change asks every editor whether its
-    // text is saved.
+    // text is saved. The edit control keeps its text as shown.
     WorkLines = EditLines(MwpBox);
     MemoText = MwpBox->toPlainText();
     const QString stamp = TimeStamp;
@@ -102,6 +166,112 @@ bool TBasicEditor::TBSaveClick(QObject *SaveSender)
     if (MbCntrl::GetSelStart(MwpBox) != position.SelStart)
         MbCntrl::MemoRestorePosition(QStringLiteral("TBasicEditor.TBSaveClick"), MwpBox, position, false);
     UpdateFormCaptionTimer();
+    return true;
+}
+
+void TBasicEditor::LineUpdate()
+{
+    QStringList shown = EditLines(MwpBox);
+    const int caret = JoinedOffset(shown, MbCntrl::GetSelStart(MwpBox));
+    LineJoin(shown);
+    LineSplit(shown, StdWS.NoteType, StdWS.NotePtr, WrapColumn());
+    ReplaceBoxLines(shown, SplitOffset(shown, caret), 0);
+}
+
+void TBasicEditor::ReplaceBoxLines(const QStringList &Lines, int SelStart, int SelLength)
+{
+    const QString text = Lines.join(u'\n');
+    if (text == MwpBox->toPlainText()) {
+        MbCntrl::SetSelection(MwpBox, SelStart, SelLength);
+        return;
+    }
+    const int top = MbCntrl::FirstVisibleRow(MwpBox);
+    QTextCursor cursor(MwpBox->document());
+    cursor.select(QTextCursor::Document);
+    cursor.insertText(text);
+    MbCntrl::SetSelection(MwpBox, SelStart, SelLength);
+    MbCntrl::ScrollRowToTop(MwpBox, top);
+}
+
+bool TBasicEditor::IsFormatLongLinesOnSave() const
+{
+    return SenderClassName != QLatin1String("TCompileModule") && SenderClassName != QLatin1String("TDirectoryBackup") &&
+           SenderClassName != QLatin1String("TConversionTools");
+}
+
+bool TBasicEditor::FormatLongLinesOnSave()
+{
+    const bool developer = KyvTypes::Userlevel(ulDeveloper);
+    if (FirstLongLineOnSave(JoinedLines(), developer) < 0 || !developer)
+        return false;
+    WinSys::StartupLog(QStringLiteral("TBasicEditor.FormatLongLinesOnSave Long lines reformated"));
+    Hooks().PopupFormatAllParagraphs(static_cast<QObject *>(this));
+    return true;
+}
+
+// ---------------------------------------------------------------- Save Exit, Save As
+
+void TBasicEditor::PopupSaveExitClick()
+{
+    MbCntrl::TMemoTextPosition position;
+    MbCntrl::MemoSavePosition(QStringLiteral("TBasicEditor.PopupSaveExitClick"), MwpBox, position);
+    MbCntrl::SetSelStart(MwpBox, MbCntrl::GetSelStart(MwpBox));
+    if (Hooks().SaveExitAnalyticalCheck(static_cast<QObject *>(this))) {
+        // Errors were found and shown: the editor stays open on them.
+        LineUpdate();
+        return;
+    }
+    QStringList lines = JoinedLines();
+    if (!lines.isEmpty()) {
+        TStringList cleaned;
+        cleaned.SetLines(lines);
+        StrngLst::DeleteExtraneousLines(cleaned);
+        lines = cleaned.ToQStringList();
+        UniCode::ExtendedAnsiToUnicode(lines);
+        LineSplit(lines, StdWS.NoteType, StdWS.NotePtr, WrapColumn());
+        ReplaceBoxLines(lines, std::min(position.SelStart, int(lines.join(QStringLiteral("\r\n")).size())), 0);
+    }
+    if (!TBSaveClick(nullptr))
+        return;
+    TAutoEditEntry entry;
+    if (AutoErrorEdit(StdWS.NoteLine, entry)) {
+        const bool verseList = entry.NoteLine == VerseListNoteLine;
+        FormInit(nullptr, StdWS.NoteType, StdWS.NotePtr, entry.NoteNmbr, StdWS.FileName, entry.Message,
+                 verseList ? 1 : entry.NoteLine, entry.NoteChar, EditorSource);
+        if (verseList) {
+            // A verse list's walk keeps its marker and starts each note at the top.
+            StdWS.NoteLine = VerseListNoteLine;
+            if (entry.Message.isEmpty())
+                MbCntrl::SetSelection(MwpBox, 0, 0);
+        }
+        CheckpointDo(false);
+        if (entry.RunCheck)
+            Platform::PostWindowMessage(this, WinSys::CM_BasicEditorCheck, 0, 0);
+        if (!IsAutoErrorEdit())
+            CheckPointMemo.CheckPointsClear();
+        return;
+    }
+    SaveExitFlg = true;
+    StopTimers();
+    Frame()->close();
+}
+
+bool TBasicEditor::PopMenuSaveAsClick(const QString &FileName)
+{
+    QString target = FileName;
+    if (target.isEmpty()) {
+        target = QFileInfo(StdWS.FileName).fileName();
+        if (!VCL_FM::DialogueSave(this, QStringLiteral("Txt"), EditFileFilter(),
+                                  QFileInfo(StdWS.FileName).absolutePath(), QString(), target))
+            return false;
+    }
+    TStringList lines;
+    lines.SetLines(JoinedLines());
+    UniCode::ConvertTablesToInternalFormat(lines);
+    if (!SaveFileKeepingBackup(lines, target)) {
+        Msgs::ErrMsgRtn(Msgs::ErrorNoteSaveFailed, target);
+        return false;
+    }
     return true;
 }
 
@@ -130,14 +300,14 @@ void TBasicEditor::UpdateSaveRequiredStatusTimer()
     try {
         if (!SaveState && IsWorkSpaceChanged()) {
             TBSaveState(true);
-            SaveStatusFailures = 3;
+            SaveStatusFailureCount() = 3;
         }
     } catch (const std::exception &) {
-        ++SaveStatusFailures;
+        ++SaveStatusFailureCount();
         MemoText = MwpBox->toPlainText();
         return;
     }
-    if (SaveStatusFailures > 3) {
+    if (SaveStatusFailureCount() > 3) {
         WinSys::StartupLog(
             QStringLiteral("TBasicEditor.UpdateSaveRequiredStatusTimer: Auto save disabled, too many errors!"));
         return;

@@ -1,0 +1,7 @@
+#include "notes/BasicEdHooks.h"
+
+namespace BasicEd {
+
+TBasicEdHooks EditorHooks;
+
+} // namespace BasicEd

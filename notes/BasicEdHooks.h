@@ -1,0 +1,42 @@
+#pragma once
+// What the notes editor's typing and saving call in units built later, as
+// named hooks (core/Services.h). The editor's pop-up commands (paragraph
+// formatting, backup, custom command, check), its find and replace panels
+// and the checks of analytical notes are set by their owners; until then the
+// keys bound to them do nothing and Save Exit finds no errors.
+#include "core/Services.h"
+
+#include <QChar>
+
+class QObject;
+
+namespace BasicEd {
+
+struct TBasicEdHooks {
+    // A character of Latin script, for the Latin markup button. The stand-in
+    // asks the character's Unicode script.
+    Services::THook<bool(QChar C)> IsLatinCharacter{
+        "EditCheck.IsLatinCharacter", [](QChar c) { return c.script() == QChar::Script_Latin; }};
+
+    // Pop-up menu commands of an editor (the argument is the editor).
+    Services::THook<void(QObject *Editor)> PopupFormat{"BasicEd.PopupFormatClick"};
+    Services::THook<void(QObject *Editor)> PopupFormatAllParagraphs{"BasicEd.PopupFormatAllParagraphsClick"};
+    Services::THook<void(QObject *Editor)> TBBackupClick{"BasicEd.TBBackupClick"};
+    Services::THook<void(QObject *Editor)> PopupCustomClick{"BasicEd.PopupCustomClick"};
+    Services::THook<void(QObject *Editor)> PopupCheckClick{"BasicEd.PopupCheckClick"};
+
+    // The find and replace panels: a find or replace key of the key table
+    // (Ctrl+F, Ctrl+F5, Ctrl+R, Ctrl+F8 as virtual-key codes) opens its panel
+    // or runs Find Next there; whether either panel is shown; both closed.
+    Services::THook<void(QObject *Editor, int VirtualKey)> FindReplaceKey{"BasicEd.FindReplaceKey"};
+    Services::THook<bool(QObject *Editor)> IsFindOrReplaceShown{"BasicEd.IsFindOrReplaceShown"};
+    Services::THook<void(QObject *Editor)> ClosePanels{"BasicEd.ClosePanels"};
+
+    // Save Exit of an analytical note: the text formatted and checked; true
+    // when errors were found and shown, and the editor stays open.
+    Services::THook<bool(QObject *Editor)> SaveExitAnalyticalCheck{"BasicEd.SaveExitAnalyticalCheck"};
+};
+extern TBasicEdHooks EditorHooks;
+inline TBasicEdHooks &Hooks() { return EditorHooks; }
+
+} // namespace BasicEd
