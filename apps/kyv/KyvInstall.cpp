@@ -56,6 +56,7 @@
 #include "textwin/Audio.h"
 #include "textwin/TextWinInstall.h"
 #include "textwin/ui/TextWinUiInstall.h"
+#include "translation/TranslationInstall.h"
 
 #include "core/MainForm.h"
 #include "core/Services.h"
@@ -177,6 +178,7 @@ void InstallServices()
     TextWin::InstallServices();
     TextWin::InstallUiServices();
     Bookkeeping::InstallServices();
+    Translation::InstallServices();
     Accessories::InstallServices();
     Search::InstallServices();
     Search::InstallUiServices();
