@@ -57,6 +57,7 @@
 #include "textwin/TextWinInstall.h"
 #include "textwin/ui/TextWinUiInstall.h"
 #include "translation/TranslationInstall.h"
+#include "translation/ui/TranslationUiInstall.h"
 
 #include "core/MainForm.h"
 #include "core/Services.h"
@@ -214,6 +215,7 @@ void InstallServices()
     Jaws::InstallServiceHooks();
     Jaws::Probes().SystemScreenReader = [] { return QAccessible::isActive(); };
     Bookkeeping::InstallUiServices();
+    Translation::InstallUiServices();
     BibleDat::InstallServiceHooks();
     Shell::InstallUiServices();
     InstallRestoreQueries();
