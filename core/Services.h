@@ -473,6 +473,10 @@ extern TLanguageData LanguageData;
 
 struct TTranslation {
     VoidHook InitializationLanguageTranslationTool{"LanguageTranslationTool.InitializationLanguageTranslationTool"};
+    // The workbench's settings as the desktop file keeps them
+    // ("LanguageTranslateValues="); an empty text sets the defaults.
+    THook<QString()> GetLanguageFormValues{"LanguageTranslationTool.GetLanguageFormValues"};
+    TextHook SetLanguageFormValues{"LanguageTranslationTool.SetLanguageFormValues"};
 };
 extern TTranslation Translation;
 

@@ -4,6 +4,7 @@
 #include "core/KeyRtns.h"
 #include "core/MainForm.h"
 #include "core/MsgIds.h"
+#include "core/Services.h"
 #include "core/Msgs.h"
 #include "core/WinSysLog.h"
 #include "engine/BibleFil.h"
@@ -335,6 +336,7 @@ TDesktop CaptureGlobals(const TMainForm &form, const TMdiFormState &state)
     d.EditorSearchOT = state.EditorSearchOT;
     d.EditorSearchNT = state.EditorSearchNT;
     d.AstroCalendarSettings = state.AstroCalendarSettings;
+    d.LanguageTranslateValues = Services::Translation.GetLanguageFormValues();
     d.PersonalNotesFontName = KyvTypes::Opt.PersonalNotesFontName;
     d.ShowTextModulesOnly = state.ShowTextModulesOnlyFlg;
     d.EditorTop = state.EditorTop;
@@ -486,6 +488,11 @@ void ApplyGlobals(const TDesktop &d, TMainForm &form, TMdiFormState &state, bool
     state.EditorSearchOT = d.EditorSearchOT;
     state.EditorSearchNT = d.EditorSearchNT;
     state.AstroCalendarSettings = d.AstroCalendarSettings;
+    // The workbench's settings start from their defaults whatever the
+    // desktop holds.
+    Services::Translation.SetLanguageFormValues(QString());
+    if (!d.LanguageTranslateValues.isEmpty())
+        Services::Translation.SetLanguageFormValues(d.LanguageTranslateValues);
     if (!d.PersonalNotesFontName.isEmpty())
         KyvTypes::Opt.PersonalNotesFontName = d.PersonalNotesFontName;
     state.ShowTextModulesOnlyFlg = d.ShowTextModulesOnly;

@@ -56,6 +56,8 @@
 #include "textwin/Audio.h"
 #include "textwin/TextWinInstall.h"
 #include "textwin/ui/TextWinUiInstall.h"
+#include "translation/TranslationInstall.h"
+#include "translation/ui/TranslationUiInstall.h"
 
 #include "core/MainForm.h"
 #include "core/Services.h"
@@ -177,6 +179,7 @@ void InstallServices()
     TextWin::InstallServices();
     TextWin::InstallUiServices();
     Bookkeeping::InstallServices();
+    Translation::InstallServices();
     Accessories::InstallServices();
     Search::InstallServices();
     Search::InstallUiServices();
@@ -212,6 +215,7 @@ void InstallServices()
     Jaws::InstallServiceHooks();
     Jaws::Probes().SystemScreenReader = [] { return QAccessible::isActive(); };
     Bookkeeping::InstallUiServices();
+    Translation::InstallUiServices();
     BibleDat::InstallServiceHooks();
     Shell::InstallUiServices();
     InstallRestoreQueries();

@@ -343,7 +343,6 @@ void Install(TMdiForm &Frame)
             if (Msgs::QueryMessage(Msgs::QueryPDARemoteLink))
                 Hooks().OpenForm(QStringLiteral("TPDAHotsync"));
         });
-    OfferForm(miToolsLanguageTranslation, "TLanguageTranslationToolForm");
     OfferForm(miToolsCreateUserMaterial, "TCreateNotes");
     OfferForm(miToolsLanguageConversion, "TLanguageConversionForm");
     OfferForm(miToolsBackupKyv, "BackupKyvOnComputer");

@@ -118,6 +118,7 @@ TEST_F(WiringTest, ToolsItemsThatOpenAFormOpenIt)
         {miEditConversionTools, "TConversionTools"},
         {miToolsReconfigureSystem, "TReconfigure"},
         {miToolsDiagnosticsWindowsResources, "TResources"},
+        {miToolsLanguageTranslation, "TLanguageTranslationToolForm"},
     };
     // Compiling asks about the copyright first outside developer mode.
     const bool savedDeveloper = KyvTypes::DeveloperMarkerFlg;

@@ -1,0 +1,363 @@
+// The workbench window offscreen: how kyv's command opens it in both modes,
+// its tabs, close rules, reminder, log list, messages and keys.
+#include "TranslationModuleFixture.h"
+
+#include "core/KyvTypes.h"
+#include "core/MainForm.h"
+#include "core/WinSysLog.h"
+#include "core/WinSysMessages.h"
+#include "notes/ui/BasicEd.h"
+#include "notes/ui/NotesUiInstall.h"
+#include "platform/FileFaults.h"
+#include "platform/Messages.h"
+#include "shell/MdiFormState.h"
+#include "shell/ShellCommands.h"
+#include "translation/ui/LanguageTranslationToolForm.h"
+#include "translation/ui/TranslationUiInstall.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+using namespace LanguageTranslationTool;
+
+namespace {
+
+class TWorkbenchMainWindow : public QMainWindow, public TMainForm, public TMdiFormState {
+public:
+    TWorkbenchMainWindow()
+    {
+        setCentralWidget(new QWidget(this));
+        setGeometry(50, 40, 1200, 900);
+    }
+    QObject *WindowObject() override { return this; }
+    void KillTimers() override {}
+    void FreeDictionaryForm() override {}
+    void CloseWindow() override { close(); }
+    bool IsMinimized() const override { return isMinimized(); }
+    void MinimizeForErrorBox() override {}
+    void RestoreAfterErrorBox() override {}
+    void BringToFrontForSecondCopy() override {}
+    void SignalMultiInstance() override {}
+};
+
+class WorkbenchFormTest : public TranslationModuleTest {
+protected:
+    void SetUp() override
+    {
+        TranslationModuleTest::SetUp();
+        main_ = std::make_unique<TWorkbenchMainWindow>();
+        MdiForm = main_.get();
+        main_->show();
+        ShellCommands::ResetAll();
+        Translation::InstallUiServices();
+        CreateSet(QStringLiteral("Words.Esp"), 4, mcLanguageTranslation);
+        CreateSet(QStringLiteral("Psalms.Fra"), 4, mcLanguageTranslation);
+        CreateSet(QStringLiteral("Comments"), 4, mcNotes);
+    }
+    void TearDown() override
+    {
+        BasicEd::ResetEditors();
+        if (TLanguageTranslationToolForm *form = TLanguageTranslationToolForm::Instance()) {
+            form->FormInitializedFlg = false;
+            form->close();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ShellCommands::ResetAll();
+        MdiForm = nullptr;
+        main_.reset();
+        TranslationModuleTest::TearDown();
+    }
+
+    // The workbench as the tool-bar button opens it (no owner).
+    TLanguageTranslationToolForm *OpenFromToolBar()
+    {
+        ShellCommands::Handler(miToolsLanguageTranslation)(nullptr);
+        return TLanguageTranslationToolForm::Instance();
+    }
+
+    // A workbench with Words.Esp selected and its progress loaded.
+    TLanguageTranslationToolForm *OpenWithModule()
+    {
+        TLanguageTranslationToolForm *form = OpenFromToolBar();
+        EXPECT_TRUE(form->SetModule(QStringLiteral("Words.Esp")));
+        EXPECT_TRUE(WriteNote(*form, 16, ItemNote(1, 10)));
+        EXPECT_TRUE(form->FormCreateInitialFormStatus());
+        return form;
+    }
+
+    static QStringList VisibleTabs(const TLanguageTranslationToolForm &form)
+    {
+        QStringList tabs;
+        for (int i = 0; i < form.PageControl->count(); ++i)
+            if (form.PageControl->isTabVisible(i))
+                tabs << form.PageControl->tabText(i);
+        return tabs;
+    }
+
+    static void SavePicture(QWidget &widget, const QString &name)
+    {
+        const QString folder = KyvTest::BinaryDir() + QStringLiteral("/translation/tests/pictures/");
+        QDir().mkpath(folder);
+        widget.grab().save(folder + name);
+    }
+
+    std::unique_ptr<TWorkbenchMainWindow> main_;
+};
+
+TEST_F(WorkbenchFormTest, ToolBarOpensTranslatorModeOnFileFunctions)
+{
+    EXPECT_TRUE(ShellCommands::IsBuilt(miToolsLanguageTranslation));
+    TLanguageTranslationToolForm *form = OpenFromToolBar();
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(form->isModal());
+    EXPECT_EQ(form->parentWidget(), nullptr);
+    EXPECT_FALSE(CalledFromMainWindowFlg);
+    EXPECT_EQ(form->PageControl->currentWidget(), form->TabFileFunctions);
+    EXPECT_EQ(VisibleTabs(*form), QStringList{QStringLiteral("File Functions")});
+    // Only modules of the translation-module form and code are offered.
+    QStringList modules;
+    for (int i = 0; i < form->ModuleToTranslate->count(); ++i)
+        modules << form->ModuleToTranslate->itemText(i);
+    EXPECT_EQ(modules, (QStringList{"Words.Esp", "Psalms.Fra"}));
+    EXPECT_EQ(form->PrototypeModule->count(), 2);
+    // Commands of the tabs' own units stay disabled until they connect.
+    EXPECT_FALSE(form->CmdOK->isEnabled());
+    EXPECT_EQ(form->TranslatedText->font().family(), QStringLiteral("DejaVu Serif"));
+    EXPECT_EQ(form->metaObject()->className(), QByteArray("TLanguageTranslationToolForm"));
+    // A second click brings the open workbench forward.
+    ShellCommands::Handler(miToolsLanguageTranslation)(nullptr);
+    EXPECT_EQ(TLanguageTranslationToolForm::Instance(), form);
+    SavePicture(*form, QStringLiteral("WorkbenchTranslatorMode.png"));
+}
+
+TEST_F(WorkbenchFormTest, MenuOpensCreateModeOwnedByTheMainWindow)
+{
+    QAction item(QStringLiteral("Language Translation"));
+    ShellCommands::Handler(miToolsLanguageTranslation)(&item);
+    TLanguageTranslationToolForm *form = TLanguageTranslationToolForm::Instance();
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(CalledFromMainWindowFlg);
+    EXPECT_EQ(form->parentWidget(), main_.get());
+    EXPECT_EQ(form->PageControl->currentWidget(), form->TabCreateLanguageModule);
+    // In create mode every tab change comes back to module creation.
+    form->PageControl->setCurrentWidget(form->TabFileFunctions);
+    EXPECT_EQ(form->PageControl->currentWidget(), form->TabCreateLanguageModule);
+    SavePicture(*form, QStringLiteral("WorkbenchCreateMode.png"));
+}
+
+TEST_F(WorkbenchFormTest, FirstWorkbenchOfARunKeepsTheStartupLog)
+{
+    WinSys::StartupLog(QStringLiteral("A line before the workbench opened"));
+    const QString log = WinSys::GetStartupLogPath();
+    ASSERT_TRUE(QFile::exists(log));
+    EXPECT_TRUE(DeleteStartupLogFlg);
+    OpenFromToolBar();
+    EXPECT_FALSE(DeleteStartupLogFlg);
+    EXPECT_TRUE(QFile::exists(log));
+    EXPECT_TRUE(QString::fromUtf8(KyvTest::ReadAll(log)).contains(QStringLiteral("A line before the workbench")));
+}
+
+TEST_F(WorkbenchFormTest, UninitialisedWorkbenchCloses)
+{
+    QPointer<TLanguageTranslationToolForm> form = OpenFromToolBar();
+    EXPECT_TRUE(form->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(form.isNull());
+    EXPECT_EQ(TLanguageTranslationToolForm::Instance(), nullptr);
+    EXPECT_GT(FormWidthValue, 0);
+}
+
+TEST_F(WorkbenchFormTest, CloseAsksForABackupAfterChanges)
+{
+    struct Case {
+        const char *what;
+        bool changed;
+        Platform::TDialogButton answer;
+        bool closes;
+    };
+    const Case cases[] = {{"no change", false, Platform::dbNone, true},
+                          {"changes, backup wanted", true, Platform::dbYes, false},
+                          {"changes, no backup", true, Platform::dbNo, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        **dialogs_ = Platform::TScriptedDialogs();
+        if (c.answer != Platform::dbNone)
+            (*dialogs_)->Queue(c.answer);
+        TLanguageTranslationToolForm *form = OpenWithModule();
+        form->ChangeFlg = c.changed;
+        form->FormStatus.CurrentItemNmbr = 7;
+        form->PageControl->setCurrentWidget(form->TabPublisherFunctions);
+        EXPECT_EQ(form->close(), c.closes);
+        const QStringList asked = Messages();
+        EXPECT_EQ(asked.contains(QStringLiteral("Do you wish to backup your changes?")), c.changed);
+        if (!c.closes) {
+            EXPECT_TRUE(form->ChangeFlg);
+            EXPECT_EQ(form->PageControl->currentWidget(), form->TabFileFunctions);
+            form->FormInitializedFlg = false;
+            form->close();
+        } else {
+            DLLNotes::NoteTextReset();
+            EXPECT_TRUE(ReadNote(*form, FormValuesNote).contains(QStringLiteral("CurrentItemNmbr=7")));
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(WorkbenchFormTest, AFailedProgressWriteIsReportedAndTheFormCloses)
+{
+    TLanguageTranslationToolForm *form = OpenWithModule();
+    Platform::FileFaults::Scope faults;
+    Platform::FileFaults::SetRetrySleep([](int) {});
+    Platform::FileFaults::SetHook([](Platform::FileFaults::Op op, const QString &) {
+        return op == Platform::FileFaults::Op::Write || op == Platform::FileFaults::Op::Move ? 5 : 0;
+    });
+    form->FormStatus.CurrentItemNmbr = 3;
+    EXPECT_TRUE(form->close());
+    Platform::FileFaults::SetHook({});
+    EXPECT_TRUE(Messages().contains(QStringLiteral("TLanguageTranslationToolForm.FormCloseSaveFormStatus NoteTextWrite failed")))
+        << Messages().join(u'\n').toStdString();
+    DLLNotes::NoteTextReset();
+}
+
+TEST_F(WorkbenchFormTest, AnOpenNoteEditorKeepsTheWorkbenchOpen)
+{
+    Notes::InstallUiServices();
+    TLanguageTranslationToolForm *form = OpenWithModule();
+    const QString file = Folder(QStringLiteral("Edit")) + QStringLiteral("Questions.Txt");
+    ASSERT_TRUE(KyvTest::WriteAll(file, "A question for the publisher\r\n"));
+    ASSERT_NE(BasicEd::BasicEditorFormInit(nullptr, ntUndefined, -1, -1, file, QString(), 0, 0, esForm), nullptr);
+    ASSERT_TRUE(BasicEd::IsBasicEditorActive());
+    form->ChangeFlg = true;
+    (*dialogs_)->Queue(Platform::dbNo);
+    EXPECT_FALSE(form->close());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(form->ChangeFlg);
+    BasicEd::ResetEditors();
+    EXPECT_TRUE(form->close());
+}
+
+TEST_F(WorkbenchFormTest, EditorCloseMessageShowsTheHiddenForm)
+{
+    TLanguageTranslationToolForm *form = OpenFromToolBar();
+    main_->EditorWidth = 10;
+    EditorState = {5, 6, 700, 500};
+    form->hide();
+    ASSERT_TRUE(Platform::PostWindowMessage(form, WinSys::CM_EditorClose, 0, 0));
+    EXPECT_FALSE(form->isVisible());
+    QCoreApplication::sendPostedEvents(form);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(main_->EditorWidth, 700);
+    EXPECT_EQ(main_->EditorHeight, 500);
+}
+
+TEST_F(WorkbenchFormTest, ReminderArmsOnItsFirstTick)
+{
+    TLanguageTranslationToolForm *form = OpenFromToolBar();
+    EXPECT_EQ(form->BackupReminderTimer->interval(), 3600000);
+    EXPECT_TRUE(form->BackupReminderTimer->isActive());
+    form->TranslatedText->setPlainText(QStringLiteral("Texto sin guardar"));
+    form->BackupReminderTimer->setInterval(1);
+    ASSERT_TRUE(QTest::qWaitFor([form] { return form->BackupReminderIntervalFlg; }));
+    form->BackupReminderTimer->stop();
+    EXPECT_TRUE(Messages().isEmpty());
+    form->BackupReminderTick();
+    EXPECT_EQ(Messages(), QStringList{QStringLiteral("Time to take a break and backup your work on a USB stick.")});
+    // Nothing unsaved: no reminder.
+    form->TextToTranslate = form->TranslatedText->toPlainText();
+    form->BackupReminderTick();
+    EXPECT_EQ(Messages().size(), 1);
+}
+
+TEST_F(WorkbenchFormTest, ProgressLinesReplaceTheLastLogLine)
+{
+    TLanguageTranslationToolForm *form = OpenFromToolBar();
+    LogMessage(QStringLiteral("=Note 16"));
+    LogMessage(QStringLiteral("=Note 17"));
+    LogMessage(QStringLiteral("=Note 17"));
+    LogMessage(QStringLiteral("*** Missing text"));
+    LogMessage(QStringLiteral("=Note 18"));
+    QStringList shown;
+    for (int i = 0; i < form->LogList->count(); ++i)
+        shown << form->LogList->item(i)->text();
+    EXPECT_EQ(shown, (QStringList{"=Note 17", "=Note 18"}));
+    ComputerStatus.WorkingDirectoryValue = Folder(QStringLiteral("Work"));
+    EXPECT_EQ(form->LogFileName(), ComputerStatus.WorkingDirectoryValue + QStringLiteral("Log1.Txt"));
+    ASSERT_TRUE(form->SaveLogFile());
+    EXPECT_EQ(KyvTest::ReadAll(ComputerStatus.WorkingDirectoryValue + QStringLiteral("Log1.Txt")),
+              QByteArray("=Note 17\r\n=Note 18\r\n"));
+    EXPECT_EQ(form->LogFileName(), ComputerStatus.WorkingDirectoryValue + QStringLiteral("Log2.Txt"));
+    LogFileClear();
+    EXPECT_EQ(form->LogList->count(), 0);
+}
+
+TEST_F(WorkbenchFormTest, MessagesCarryTheWorkbenchCaptionAndGoToTheLog)
+{
+    DisplayMessage(QStringLiteral("Before any workbench"));
+    OpenFromToolBar();
+    EXPECT_TRUE(DisplayMessage(QStringLiteral("Go on?"), true));
+    (*dialogs_)->Queue(Platform::dbNo);
+    EXPECT_FALSE(DisplayMessage(QStringLiteral("Go on?"), true));
+    const QList<Platform::TDialogRequest> &shown = (*dialogs_)->Shown();
+    ASSERT_EQ(shown.size(), 3);
+    EXPECT_EQ(shown[0].Caption, QStringLiteral("Language Translation Tool"));
+    EXPECT_EQ(shown[0].Type, Platform::TDialogType::Error);
+    EXPECT_EQ(shown[1].Type, Platform::TDialogType::Confirmation);
+    const QString log = QString::fromUtf8(KyvTest::ReadAll(WinSys::GetStartupLogPath()));
+    EXPECT_TRUE(log.contains(QStringLiteral("Before any workbench")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Go on?")));
+}
+
+TEST_F(WorkbenchFormTest, CtrlZUndoesOnTheTranslateTab)
+{
+    TLanguageTranslationToolForm *form = OpenWithModule();
+    for (int i = 0; i < form->PageControl->count(); ++i)
+        form->PageControl->setTabVisible(i, true);
+    form->PageControl->setCurrentWidget(form->TabTranslate);
+    ASSERT_EQ(form->PageControl->currentWidget(), form->TabTranslate);
+    form->TranslatedText->setPlainText(QStringLiteral("Primera"));
+    form->CheckPointMemo.Push({QString(), QStringLiteral("Primera"), 0, 0, 0});
+    form->TranslatedText->setPlainText(QStringLiteral("Segunda"));
+    QTest::keyPress(form->TranslatedText, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(form->TranslatedText->toPlainText(), QStringLiteral("Primera"));
+    EXPECT_EQ(form->KeyShift, Qt::ControlModifier);
+    QTest::keyRelease(form->TranslatedText, Qt::Key_Z, Qt::ControlModifier);
+    // Elsewhere Ctrl+Z is the control's own.
+    form->PageControl->setCurrentWidget(form->TabFileFunctions);
+    form->TranslatedText->setPlainText(QStringLiteral("Tercera"));
+    QTest::keyClick(form->MemoryStickDirectory, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(form->TranslatedText->toPlainText(), QStringLiteral("Tercera"));
+}
+
+TEST_F(WorkbenchFormTest, TabsOfAnUninitialisedWorkbenchFallBackToFileFunctions)
+{
+    TLanguageTranslationToolForm *form = OpenFromToolBar();
+    form->PageControl->setTabVisible(form->PageControl->indexOf(form->TabTranslate), true);
+    form->PageControl->setCurrentWidget(form->TabTranslate);
+    EXPECT_EQ(form->PageControl->currentWidget(), form->TabFileFunctions);
+    EXPECT_FALSE(form->FormTabChange(form->TabPublisherFunctions));
+    EXPECT_TRUE(form->FormTabChange(form->TabFileFunctions));
+    EXPECT_EQ(VisibleTabs(*form).size(), 6);
+}
+
+TEST_F(WorkbenchFormTest, MaximiseAndRestoreSwitchTheLayout)
+{
+    TLanguageTranslationToolForm *form = OpenFromToolBar();
+    form->showMaximized();
+    EXPECT_TRUE(form->WindowMaximized);
+    form->showNormal();
+    EXPECT_FALSE(form->WindowMaximized);
+}
+
+} // namespace

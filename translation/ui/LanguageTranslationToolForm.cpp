@@ -1,0 +1,615 @@
+#include "translation/ui/LanguageTranslationToolForm.h"
+
+#include "core/MDialog.h"
+#include "core/MainForm.h"
+#include "core/Services.h"
+#include "core/StrngLstFiles.h"
+#include "core/WinSys.h"
+#include "core/WinSysMessages.h"
+#include "core/ui/VCL_FM.h"
+#include "engine/BibleFil.h"
+#include "engine/DLLNotes.h"
+#include "notes/ui/BasicEd.h"
+#include "platform/Messages.h"
+#include "shell/MdiFormState.h"
+#include "translation/LanguageTranslationTool.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWindowStateChangeEvent>
+
+#include <algorithm>
+
+using namespace LanguageTranslationTool;
+
+namespace {
+
+constexpr int BackupReminderInterval = 3600000;
+const QString MemoFontName = QStringLiteral("DejaVu Serif");
+
+QPointer<TLanguageTranslationToolForm> &OpenForm()
+{
+    static QPointer<TLanguageTranslationToolForm> form;
+    return form;
+}
+
+// A command whose unit has not connected it yet: shown, never pretending.
+QPushButton *Command(const QString &Caption, const char *Name, QWidget *Parent)
+{
+    auto *button = new QPushButton(Caption, Parent);
+    button->setObjectName(QLatin1String(Name));
+    button->setEnabled(false);
+    return button;
+}
+
+QLineEdit *Edit(const char *Name, QWidget *Parent)
+{
+    auto *edit = new QLineEdit(Parent);
+    edit->setObjectName(QLatin1String(Name));
+    return edit;
+}
+
+QWidget *MainWindowWidget() { return MdiForm ? qobject_cast<QWidget *>(MdiForm->WindowObject()) : nullptr; }
+
+TMdiFormState *MainWindowState() { return MdiForm ? dynamic_cast<TMdiFormState *>(MdiForm) : nullptr; }
+
+} // namespace
+
+TLanguageTranslationToolForm *TLanguageTranslationToolForm::Instance() { return OpenForm(); }
+
+TLanguageTranslationToolForm::TLanguageTranslationToolForm(QWidget *Owner) : QWidget(Owner, Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint)
+{
+    CalledFromMainWindowFlg = Owner && Owner == MainWindowWidget();
+    setObjectName(QStringLiteral("LanguageTranslationToolForm"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Language Translation Tool"));
+    BuildTabs();
+    FormCreate();
+}
+
+TLanguageTranslationToolForm::~TLanguageTranslationToolForm()
+{
+    if (OpenForm() == this || !OpenForm())
+        SetLogList(nullptr);
+}
+
+int TLanguageTranslationToolForm::LoadedItemNmbr() const { return TranslatedText->property("Tag").toInt(); }
+
+void TLanguageTranslationToolForm::SetLoadedItemNmbr(int ItemNmbr) { TranslatedText->setProperty("Tag", ItemNmbr); }
+
+// ---- building the tabs
+
+void TLanguageTranslationToolForm::BuildTabs()
+{
+    auto *layout = new QVBoxLayout(this);
+    PageControl = new QTabWidget(this);
+    PageControl->setObjectName(QStringLiteral("PageControl"));
+    layout->addWidget(PageControl);
+    TabFileFunctions = BuildFileFunctions();
+    TabTranslate = BuildTranslate();
+    TabOtherFunctions = BuildOtherFunctions();
+    TabPublisherFunctions = BuildPublisherFunctions();
+    TabGoogleTranslate = BuildGoogleTranslate();
+    TabCreateLanguageModule = BuildCreateLanguageModule();
+    const std::pair<QWidget *, const char *> pages[] = {
+        {TabFileFunctions, "File Functions"},         {TabTranslate, "Translate"},
+        {TabOtherFunctions, "Other Functions"},       {TabPublisherFunctions, "Publisher Functions"},
+        {TabGoogleTranslate, "Google Translate"},     {TabCreateLanguageModule, "Create Language Module and Desktop"}};
+    for (const auto &[page, caption] : pages)
+        PageControl->addTab(page, QLatin1String(caption));
+    connect(PageControl, &QTabWidget::currentChanged, this, [this](int index) { PageChanged(index); });
+}
+
+QWidget *TLanguageTranslationToolForm::BuildFileFunctions()
+{
+    auto *page = new QWidget;
+    auto *grid = new QGridLayout(page);
+    ModuleToTranslate = new QComboBox(page);
+    ModuleToTranslate->setObjectName(QStringLiteral("ModuleToTranslate"));
+    CmdOK = Command(QStringLiteral("OK"), "CmdOK", page);
+    grid->addWidget(new QLabel(QStringLiteral("Module To Translate:"), page), 0, 0);
+    grid->addWidget(ModuleToTranslate, 0, 1);
+    grid->addWidget(CmdOK, 0, 2);
+    MemoryStickDirectory = Edit("MemoryStickDirectory", page);
+    grid->addWidget(new QLabel(QStringLiteral("Memory Stick Directory"), page), 1, 0);
+    grid->addWidget(MemoryStickDirectory, 1, 1);
+    grid->addWidget(Command(QStringLiteral("Browse"), "CmdMemoryStickBrowse", page), 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Import/Export File Name:"), page), 2, 0);
+    grid->addWidget(Edit("ExportFileName", page), 2, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Backup/Restore File Name:"), page), 3, 0);
+    grid->addWidget(Edit("BackupFileName", page), 3, 1);
+    SelectFromDateEdit = Edit("SelectFromDate", page);
+    grid->addWidget(new QLabel(QStringLiteral("Send All Changes Made On Or After Date (yyyy/mm/dd hh:mm): "), page), 4, 0);
+    grid->addWidget(SelectFromDateEdit, 4, 1);
+    auto *commands = new QHBoxLayout;
+    commands->addWidget(Command(QStringLiteral("Create File For Publisher (Export)"), "CmdExport", page));
+    commands->addWidget(Command(QStringLiteral("Receive File From Publisher (Import)"), "CmdImport", page));
+    commands->addWidget(Command(QStringLiteral("Backup Entire Module"), "CmdBackup", page));
+    commands->addWidget(Command(QStringLiteral("Restore Entire Module"), "CmdRestore", page));
+    grid->addLayout(commands, 5, 0, 1, 3);
+    auto *bottom = new QHBoxLayout;
+    bottom->addStretch();
+    bottom->addWidget(Command(QStringLiteral("Help"), "CmdHelp", page));
+    CmdExit = new QPushButton(QStringLiteral("Exit"), page);
+    CmdExit->setObjectName(QStringLiteral("CmdExit"));
+    connect(CmdExit, &QPushButton::clicked, this, &QWidget::close);
+    bottom->addWidget(CmdExit);
+    grid->addLayout(bottom, 6, 0, 1, 3);
+    grid->setRowStretch(7, 1);
+    return page;
+}
+
+QWidget *TLanguageTranslationToolForm::BuildTranslate()
+{
+    auto *page = new QWidget;
+    auto *layout = new QVBoxLayout(page);
+    EnglishText = new QPlainTextEdit(page);
+    EnglishText->setObjectName(QStringLiteral("EnglishText"));
+    EnglishText->setReadOnly(true);
+    TranslatedText = new QPlainTextEdit(page);
+    TranslatedText->setObjectName(QStringLiteral("TranslatedText"));
+    SetLoadedItemNmbr(-1);
+    layout->addWidget(EnglishText, 1);
+    layout->addWidget(TranslatedText, 1);
+    auto *commands = new QHBoxLayout;
+    for (const auto &[caption, name] : {std::pair{"Undo", "CmdUndo"}, {"+", "CmdLarger"}, {"-", "CmdSmaller"},
+                                        {"Delete ???", "CmdDeleteErrors"}, {"Format", "CmdFormat"},
+                                        {"Previous", "CmdPrevious"}, {"Next", "CmdNext"}, {"Find Next", "CmdFindNext"},
+                                        {"U", "CmdUnicode"}})
+        commands->addWidget(Command(QLatin1String(caption), name, page));
+    // "E" has no action.
+    QPushButton *e = Command(QStringLiteral("E"), "CmdE", page);
+    e->setVisible(false);
+    commands->addWidget(e);
+    layout->addLayout(commands);
+    StatusField = new QLabel(page);
+    StatusField->setObjectName(QStringLiteral("StatusField"));
+    layout->addWidget(StatusField);
+    return page;
+}
+
+QWidget *TLanguageTranslationToolForm::BuildOtherFunctions()
+{
+    auto *page = new QWidget;
+    auto *grid = new QGridLayout(page);
+    int column = 0;
+    for (const auto &[caption, name] : {std::pair{"Time Sheet", "CmdTimeSheet"}, {"Questions", "CmdQuestions"},
+                                        {"Answers", "CmdAnswers"}, {"TimeSheet", "CmdPublisherTimeSheet"},
+                                        {"Editor", "CmdEditor"}})
+        grid->addWidget(Command(QLatin1String(caption), name, page), 0, column++);
+    column = 0;
+    for (const auto &[caption, name] : {std::pair{"Copy", "CmdCopy"}, {"Look Up", "CmdLookUp"},
+                                        {"Search", "CmdSearch"}, {"Go", "CmdGo"}, {"Find Text", "CmdFindText"}})
+        grid->addWidget(Command(QLatin1String(caption), name, page), 1, column++);
+    grid->addWidget(Command(QStringLiteral("Check Index"), "CmdCheckIndex", page), 2, 0);
+    CmdResetForm = Command(QStringLiteral("Reset Form"), "CmdResetForm", page);
+    connect(CmdResetForm, &QPushButton::clicked, this, [this] { CmdResetFormClick(); });
+    grid->addWidget(CmdResetForm, 2, 1);
+    grid->setRowStretch(3, 1);
+    return page;
+}
+
+QWidget *TLanguageTranslationToolForm::BuildPublisherFunctions()
+{
+    auto *page = new QWidget;
+    auto *layout = new QVBoxLayout(page);
+    auto *folder = new QHBoxLayout;
+    WorkingDirectory = Edit("WorkingDirectory", page);
+    WorkingDirectory->setReadOnly(true);
+    CmdWorkingDirectoryBrowse = new QPushButton(QStringLiteral("Browse"), page);
+    CmdWorkingDirectoryBrowse->setObjectName(QStringLiteral("CmdWorkingDirectoryBrowse"));
+    connect(CmdWorkingDirectoryBrowse, &QPushButton::clicked, this, [this] { BrowseWorkingDirectory(); });
+    folder->addWidget(new QLabel(QStringLiteral("Working Directory"), page));
+    folder->addWidget(WorkingDirectory, 1);
+    folder->addWidget(CmdWorkingDirectoryBrowse);
+    layout->addLayout(folder);
+    LogList = new QListWidget(page);
+    LogList->setObjectName(QStringLiteral("LogList"));
+    LogList->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(LogList, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        QMenu menu(this);
+        QAction *save = menu.addAction(QStringLiteral("Save Log file <") + LogFileName() + QLatin1Char('>'));
+        if (menu.exec(LogList->viewport()->mapToGlobal(at)) == save)
+            SaveLogFile();
+    });
+    layout->addWidget(LogList, 1);
+    return page;
+}
+
+QWidget *TLanguageTranslationToolForm::BuildGoogleTranslate()
+{
+    auto *page = new QWidget;
+    auto *layout = new QVBoxLayout(page);
+    EnglishFiles = new QListWidget(page);
+    EnglishFiles->setObjectName(QStringLiteral("EnglishFiles"));
+    layout->addWidget(EnglishFiles, 1);
+    layout->addWidget(Command(QStringLiteral("Update"), "CmdUpdate", page));
+    return page;
+}
+
+QWidget *TLanguageTranslationToolForm::BuildCreateLanguageModule()
+{
+    auto *page = new QWidget;
+    auto *grid = new QGridLayout(page);
+    PrototypeModule = new QComboBox(page);
+    PrototypeModule->setObjectName(QStringLiteral("PrototypeModule"));
+    grid->addWidget(new QLabel(QStringLiteral("Prototype Module"), page), 0, 0);
+    grid->addWidget(PrototypeModule, 0, 1);
+    grid->addWidget(Command(QStringLiteral("Create New Module"), "CmdCreateNewModule", page), 0, 2);
+    LanguagePath = Edit("LanguagePath", page);
+    LanguagePath->setReadOnly(true);
+    CmdLanguagePathBrowse = new QPushButton(QStringLiteral("Browse"), page);
+    CmdLanguagePathBrowse->setObjectName(QStringLiteral("CmdLanguagePathBrowse"));
+    connect(CmdLanguagePathBrowse, &QPushButton::clicked, this, [this] { BrowseLanguagePath(); });
+    grid->addWidget(new QLabel(QStringLiteral("Original Path for Files to Translate"), page), 1, 0);
+    grid->addWidget(LanguagePath, 1, 1);
+    grid->addWidget(CmdLanguagePathBrowse, 1, 2);
+    grid->setRowStretch(2, 1);
+    return page;
+}
+
+// ---- creation
+
+void TLanguageTranslationToolForm::FormCreate()
+{
+    QTimer *saveTimer = MdiForm ? MdiForm->SaveDesktopTimer : nullptr;
+    const bool saving = saveTimer && saveTimer->isActive();
+    if (saving)
+        saveTimer->stop();
+    if (ComputerStatus.WorkingDirectoryValue.isEmpty())
+        ComputerStatus.WorkingDirectoryValue = QStringLiteral("*");
+    ItemIndex.clear();
+    OpenForm() = this;
+    FormInitializedFlg = false;
+    QFont memoFont(MemoFontName);
+    const int size = GetValidFontSize(FontSizeValue > 0 ? FontSizeValue : int(KyvTypes::Opt.FFontSize));
+    if (size > 0)
+        memoFont.setPointSize(size);
+    EnglishText->setFont(memoFont);
+    TranslatedText->setFont(memoFont);
+    TextToTranslate = TranslatedText->toPlainText();
+    CheckPointMemo.Push({QString(), TextToTranslate, 0, 0, 0});
+    PageControl->setCurrentWidget(TabFileFunctions);
+    FormCreateInitialModuleSelection();
+    WorkingDirectory->setText(ComputerStatus.WorkingDirectoryValue);
+    if (!ComputerStatus.MemoryStickDirectoryValue.isEmpty() &&
+        !WinSys::IsReadWriteAccess(ComputerStatus.MemoryStickDirectoryValue, true))
+        ComputerStatus.MemoryStickDirectoryValue.clear();
+    MemoryStickDirectory->setText(ComputerStatus.MemoryStickDirectoryValue);
+    // The first workbench of a run used to delete the start-up log; the log
+    // stays, and note 8 keeps its last lines.
+    DeleteStartupLogFlg = false;
+    BackupReminderTimer = new QTimer(this);
+    BackupReminderTimer->setInterval(BackupReminderInterval);
+    connect(BackupReminderTimer, &QTimer::timeout, this, [this] { BackupReminderTick(); });
+    BackupReminderTimer->start();
+    LanguagePath->setText(LanguagePathValue);
+    FormCaption = windowTitle();
+    SetMessageCaption(FormCaption);
+    FormStatus.LastReadItemNmbr = -1;
+    SetLogList(&LogLines, [this] {
+        LogList->clear();
+        LogList->addItems(LogLines.ToQStringList());
+        LogList->scrollToBottom();
+    });
+    for (QWidget *tab : {TabTranslate, TabOtherFunctions, TabPublisherFunctions, TabGoogleTranslate,
+                         TabCreateLanguageModule})
+        PageControl->setTabVisible(PageControl->indexOf(tab), false);
+    FillPrototypeModules();
+    if (FormWidthValue > 0 && FormHeightValue > 0)
+        resize(FormWidthValue, FormHeightValue);
+    else
+        resize(900, 640);
+    LayoutForm();
+    WatchKeys(this);
+    if (saving)
+        saveTimer->start();
+    if (CalledFromMainWindowFlg) {
+        // Create mode: the module creation tab is the one place to work.
+        PageControl->setTabVisible(PageControl->indexOf(TabCreateLanguageModule), true);
+        PageControl->setCurrentWidget(TabCreateLanguageModule);
+    }
+    PreviousPage = PageControl->currentIndex();
+}
+
+void TLanguageTranslationToolForm::FormCreateInitialModuleSelection()
+{
+    NoteType = TPC;
+    ModuleToTranslate->clear();
+    ModuleToTranslate->setEditText(ModuleToTranslateValue);
+    TBibleCtl *catalogue = BibleFil::BibleCtl;
+    QString shown;
+    if (catalogue) {
+        TModuleHandle handle = -1;
+        while (catalogue->GetNextModuleHandle(handle)) {
+            catalogue->SetModuleHandle(handle);
+            const QString abbr = catalogue->GetModuleAbr();
+            if (catalogue->GetModuleNoteType() != TPC || catalogue->GetModuleCode() != mcLanguageTranslation ||
+                !IsTranslationModuleName(abbr))
+                continue;
+            catalogue->SetModuleSelected(true);
+            ModuleToTranslate->addItem(abbr);
+            if (shown.isEmpty() || (MdiForm && abbr == MdiForm->DeskTopTitle))
+                shown = abbr;
+        }
+        catalogue->EndAccess();
+    }
+    ModuleToTranslate->setCurrentIndex(ModuleToTranslate->findText(shown));
+}
+
+void TLanguageTranslationToolForm::FillPrototypeModules()
+{
+    QStringList modules;
+    TBibleCtl *catalogue = BibleFil::BibleCtl;
+    if (catalogue) {
+        TModuleHandle handle = -1;
+        while (catalogue->GetNextModuleHandle(handle)) {
+            catalogue->SetModuleHandle(handle);
+            if (catalogue->GetModuleNoteType() == TPC && catalogue->GetModuleCode() == mcLanguageTranslation)
+                modules << catalogue->GetModuleAbr();
+        }
+        catalogue->EndAccess();
+    }
+    std::sort(modules.begin(), modules.end());
+    PrototypeModule->clear();
+    PrototypeModule->addItems(modules);
+}
+
+void TLanguageTranslationToolForm::LayoutForm()
+{
+    if (QWidget *owner = MainWindowWidget(); owner && !WindowMaximized) {
+        const QRect area = owner->geometry();
+        move(area.center() - rect().center());
+    }
+}
+
+// ---- tabs
+
+void TLanguageTranslationToolForm::PageChanged(int Index)
+{
+    QWidget *page = PageControl->widget(Index);
+    QWidget *previous = PageControl->widget(PreviousPage);
+    PreviousPage = Index;
+    LogFileClear();
+    if (CalledFromMainWindowFlg) {
+        if (page != TabCreateLanguageModule)
+            PageControl->setCurrentWidget(TabCreateLanguageModule);
+        return;
+    }
+    if (previous == TabTranslate && page != TabTranslate && SaveCurrentItem && LoadedItemNmbr() >= 0)
+        SaveCurrentItem(QStringLiteral("FormPageControlChange"));
+    if ((page == TabTranslate || page == TabOtherFunctions) && !FormInitializedFlg) {
+        PageControl->setCurrentWidget(TabFileFunctions);
+        return;
+    }
+    if (page == TabTranslate && LoadedItemNmbr() >= 0 && FormStatus.CurrentItemNmbr != LoadedItemNmbr())
+        DisplayMessage(QStringLiteral("Sender(TabTranslateEnter) Current Item Number corrupted. Incorrect Number: ") +
+                       QString::number(FormStatus.CurrentItemNmbr) + QStringLiteral(" Correct Number: ") +
+                       QString::number(LoadedItemNmbr()));
+    LayoutForm();
+}
+
+bool TLanguageTranslationToolForm::FormTabChange(QWidget *Sheet)
+{
+    if (Sheet == TabGoogleTranslate) {
+        if (EnglishFiles->count() == 0)
+            PageControl->setCurrentWidget(TabPublisherFunctions);
+    } else if (Sheet == TabPublisherFunctions) {
+        return false;
+    } else if (Sheet == TabFileFunctions) {
+        for (int i = 0; i < PageControl->count(); ++i)
+            PageControl->setTabVisible(i, true);
+        PageControl->setCurrentWidget(TabPublisherFunctions);
+    }
+    return true;
+}
+
+// ---- timers and messages
+
+void TLanguageTranslationToolForm::BackupReminderTick()
+{
+    if (BackupReminderIntervalFlg)
+        BackupReminder();
+    BackupReminderIntervalFlg = true;
+}
+
+void TLanguageTranslationToolForm::BackupReminder()
+{
+    DLLNotes::NoteTextFlushNoteBuffer();
+    if (TranslatedText->toPlainText() != TextToTranslate)
+        MDialog::MessageDialogRtn(QStringLiteral("Time to take a break and backup your work on a USB stick."),
+                                  FormCaption, 0, MDialog::mtInformation, {MDialog::mbOK});
+}
+
+void TLanguageTranslationToolForm::UndoChanges()
+{
+    TCheckPoint entry;
+    if (!CheckPointMemo.Pop(entry))
+        return;
+    TranslatedText->setPlainText(entry.Text);
+}
+
+void TLanguageTranslationToolForm::CmdResetFormClick()
+{
+    TStringList none;
+    if (NotePtr >= 0)
+        DLLNotes::NoteTextWrite(NoteType, NotePtr, FormValuesNote, none, GetTimeStamp(QString()), false, true);
+    ItemIndex.clear();
+    FormInitializedFlg = false;
+    close();
+}
+
+QString TLanguageTranslationToolForm::LogFileName() const
+{
+    QString folder = ComputerStatus.WorkingDirectoryValue;
+    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder + QStringLiteral("Log") + QString::number(LogFileCount + 1) + QStringLiteral(".Txt");
+}
+
+bool TLanguageTranslationToolForm::SaveLogFile()
+{
+    if (!StrngLst::SaveToFile(LogLines, LogFileName(), true))
+        return false;
+    ++LogFileCount;
+    return true;
+}
+
+void TLanguageTranslationToolForm::BrowseWorkingDirectory()
+{
+    QString folder = ComputerStatus.WorkingDirectoryValue;
+    if (!VCL_FM::DialogueSelectDirectory(this, folder, 0, 0))
+        return;
+    if (WinSys::IsReadWriteAccess(folder, true)) {
+        ComputerStatus.WorkingDirectoryValue = folder;
+    } else {
+        DisplayMessage(QStringLiteral("Warning Read/Write Access Denied for Path <") + folder + QLatin1Char('>'));
+        ComputerStatus.WorkingDirectoryValue.clear();
+    }
+    WorkingDirectory->setText(ComputerStatus.WorkingDirectoryValue);
+}
+
+void TLanguageTranslationToolForm::BrowseLanguagePath()
+{
+    QString folder = QFileInfo::exists(LanguagePathValue) ? LanguagePathValue : QString();
+    if (!VCL_FM::DialogueSelectDirectory(this, folder, 0, 0))
+        return;
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    LanguagePathValue = folder;
+    LanguagePath->setText(folder);
+}
+
+void TLanguageTranslationToolForm::ShowStatus(const QString &Text) { StatusField->setText(Text); }
+
+void TLanguageTranslationToolForm::BusyCursor(bool Busy)
+{
+    if (Busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+void TLanguageTranslationToolForm::WatchKeys(QWidget *Widget)
+{
+    Widget->installEventFilter(this);
+    for (QWidget *child : Widget->findChildren<QWidget *>())
+        child->installEventFilter(this);
+}
+
+bool TLanguageTranslationToolForm::eventFilter(QObject *Watched, QEvent *Event)
+{
+    if (Event->type() == QEvent::KeyPress || Event->type() == QEvent::KeyRelease) {
+        auto *key = static_cast<QKeyEvent *>(Event);
+        if (Event->type() == QEvent::KeyRelease || isEnabled())
+            KeyShift = key->modifiers();
+        if (Event->type() == QEvent::KeyPress && key->key() == Qt::Key_Z &&
+            (key->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier &&
+            PageControl->currentWidget() == TabTranslate) {
+            UndoChanges();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(Watched, Event);
+}
+
+void TLanguageTranslationToolForm::changeEvent(QEvent *Event)
+{
+    QWidget::changeEvent(Event);
+    if (Event->type() != QEvent::WindowStateChange)
+        return;
+    const bool maximized = isMaximized();
+    if (maximized != WindowMaximized) {
+        WindowMaximized = maximized;
+        LayoutForm();
+    }
+}
+
+bool TLanguageTranslationToolForm::event(QEvent *Event)
+{
+    if (Event->type() == Platform::TMessageEvent::MessageType()) {
+        const auto *message = static_cast<Platform::TMessageEvent *>(Event);
+        if (message->Msg == WinSys::CM_EditorClose) {
+            EditorClosed();
+            return true;
+        }
+    }
+    return QWidget::event(Event);
+}
+
+// The note editor closed a note the workbench opened: the workbench comes
+// back with the editor's geometry as it was.
+void TLanguageTranslationToolForm::EditorClosed()
+{
+    if (TMdiFormState *state = MainWindowState()) {
+        state->EditorLeft = EditorState.Left;
+        state->EditorTop = EditorState.Top;
+        state->EditorWidth = EditorState.Width;
+        state->EditorHeight = EditorState.Height;
+    }
+    show();
+    Services::Common.BringModalFormToFront();
+}
+
+// ---- closing
+
+bool TLanguageTranslationToolForm::CanClose()
+{
+    FormHeightValue = height();
+    FormWidthValue = width();
+    bool canClose = true;
+    if (FormInitializedFlg) {
+        if (SaveCurrentItem && LoadedItemNmbr() >= 0 && !SaveCurrentItem(QStringLiteral("FormClose")))
+            return false;
+        if (!(KeyShift & Qt::ShiftModifier) && WriteStartupLogNote)
+            WriteStartupLogNote();
+        DLLNotes::NoteTextFlushNoteBuffer();
+        if (ChangeFlg) {
+            if (MDialog::MessageDialogRtn(QStringLiteral("Do you wish to backup your changes?"),
+                                          QStringLiteral("Backup Your Changes!"), 0, MDialog::mtConfirmation,
+                                          {MDialog::mbYes, MDialog::mbNo}) == MDialog::mrYes) {
+                PageControl->setCurrentWidget(TabFileFunctions);
+                canClose = false;
+            } else {
+                ChangeFlg = false;
+            }
+        }
+        if (canClose && IsFormItemIndexInitialized())
+            FormCloseSaveFormStatus();
+    }
+    // A note the workbench opened is still being edited.
+    return canClose && !BasicEd::IsBasicEditorActive();
+}
+
+void TLanguageTranslationToolForm::closeEvent(QCloseEvent *Event)
+{
+    if (!CanClose()) {
+        Event->ignore();
+        return;
+    }
+    if (OpenForm() == this) {
+        OpenForm() = nullptr;
+        SetLogList(nullptr);
+        SetMessageCaption(QString());
+    }
+    BackupReminderTimer->stop();
+    Event->accept();
+}
