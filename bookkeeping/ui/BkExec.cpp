@@ -1,6 +1,8 @@
 #include "bookkeeping/ui/BkExec.h"
 
+#include "bookkeeping/BKCheque.h"
 #include "bookkeeping/BKFrwd.h"
+#include "bookkeeping/BkINet.h"
 #include "bookkeeping/BkMerge.h"
 #include "bookkeeping/BKJrnl.h"
 #include "bookkeeping/BKPrint.h"
@@ -10,6 +12,7 @@
 #include "bookkeeping/BkRtns.h"
 #include "bookkeeping/BkSelect.h"
 #include "bookkeeping/Bkxtrct.h"
+#include "bookkeeping/ui/BKChequeForm.h"
 #include "bookkeeping/ui/BkSelectForm.h"
 #include "core/IOLibSignal.h"
 #include "core/KyvTypes.h"
@@ -18,6 +21,7 @@
 #include "core/Msgs.h"
 #include "core/NeighbourServices.h"
 #include "core/StrngLstFiles.h"
+#include "core/debug.h"
 #include "core/ui/CommonForms.h"
 #include "core/ui/ModalForms.h"
 #include "textwin/ui/MdiCTL.h"
@@ -81,10 +85,8 @@ constexpr TComponent Components[] = {
 const QStringList &Unbuilt()
 {
     static const QStringList names = {
-        "CmdProcessInternet",
-        "CmdProcessImport",      "CmdProcessExport",
-        "CmdPrintTravelLog",  "CmdPrintEntries",        "CmdPrintCodes",
-        "CmdPrintCheques",       "CmdPrintVendors",    "CmdPrintTaxStatement",   "CmdPrintQFX"};
+        "CmdProcessImport", "CmdProcessExport", "CmdPrintTravelLog",   "CmdPrintEntries",
+        "CmdPrintCodes",    "CmdPrintTaxStatement"};
     return names;
 }
 
@@ -274,12 +276,7 @@ void TBooksProcess::SetEnable(bool Flag)
           "CmdPrintStatement", "CmdPrintEntries", "CmdPrintCodes"})
         Enable(QString::fromLatin1(name), Flag);
     const TBooksCtl *books = BkRtns::BooksCtl();
-    bool downloaded = false;
-    if (books) {
-        const QFileInfo pattern(BkRtns::GetInternetName(books->Year, books->Month, QStringLiteral("????")));
-        downloaded = !QDir(books->Path).entryList({pattern.fileName()}, QDir::Files).isEmpty();
-    }
-    Enable(QStringLiteral("CmdProcessInternet"), Flag && downloaded);
+    Enable(QStringLiteral("CmdProcessInternet"), Flag && BkINet::DownloadedStatementExists());
     Enable(QStringLiteral("CmdProcessImport"),
            Flag && books && QFileInfo::exists(BkRtns::GetAnsiBookName(books->Year, books->Month)));
     Enable(QStringLiteral("CmdProcessConsolidate"), true);
@@ -445,6 +442,56 @@ void TBooksProcess::CmdProcessCheckClick()
     CmdEditMultiple(FileNames);
 }
 
+void TBooksProcess::CmdProcessInternetClick()
+{
+    const TBooksCtl *books = BkRtns::BooksCtl();
+    Enable(QStringLiteral("CmdProcessInternet"), false);
+    for (const QString &download : BkINet::DownloadedStatements()) {
+        const QString account = BkRtns::GetAccountCodeFromFileName(QFileInfo(download).fileName());
+        // A download goes only once its books and statement are saved.
+        if (BkINet::ProcessInternetEntries(account))
+            DeleteClientFile(download);
+        else
+            Msgs::MessageBox(QStringLiteral("The download is kept, since its import could not be saved: ") + download,
+                             MDialog::mtWarning, {MDialog::mbOK}, QStringLiteral("Books"));
+    }
+    EditWithDisable(BkRtns::GetBookName(books->Year, books->Month));
+}
+
+void TBooksProcess::CmdPrintChequesClick()
+{
+    bool missingCheque = false;
+    if (!Bkxtrct::ExtractBooks(FileNames, false, false, missingCheque)) {
+        CmdProcessCheckClick();
+        return;
+    }
+    SetOutputFile(QStringLiteral("Cheques.Rtf"));
+    hide();
+    VB::ShowForm(new TCheques(this));
+    FileOutput->setChecked(false);
+    BkRtns::BooksCtl()->PrintToFile = false;
+    show();
+}
+
+void TBooksProcess::CmdPrintQFXClick()
+{
+    // A developer's check of the download reader on a bank file of the debug folder.
+    const QString folder = debug::DebugFolder();
+    const QStringList found =
+        folder.isEmpty() ? QStringList() : QDir(folder).entryList({QStringLiteral("*.qfx")}, QDir::Files, QDir::Name);
+    TStringList download;
+    if (found.isEmpty() || !StrngLst::LoadFromFileExtended(download, folder + found.first()) ||
+        !BkINet::IsDownloadedStatement(download)) {
+        Enable(QStringLiteral("CmdPrintQFX"), false);
+        return;
+    }
+    TStringList journal;
+    TStringList statement;
+    BkINet::ProcessDownloadedStatement(download, journal, statement, QString(), QStringLiteral("a86"));
+    StrngLst::SaveToFile(journal, folder + QStringLiteral("Journal.Txt"), true);
+    StrngLst::SaveToFile(statement, folder + QStringLiteral("Stmts.Txt"), true);
+}
+
 void TBooksProcess::CmdSelectClick()
 {
     hide();
@@ -526,6 +573,8 @@ void TBooksProcess::Command(const QString &Name)
         DeleteClientFile(BkRtns::GetChequeControlFile());
     } else if (Name == QLatin1String("CmdEditVendors")) {
         CmdEdit(BkRtns::GetVendorControlFile());
+    } else if (Name == QLatin1String("CmdProcessInternet")) {
+        CmdProcessInternetClick();
     } else if (Name == QLatin1String("CmdProcessCheck")) {
         CmdProcessCheckClick();
     } else if (Name == QLatin1String("CmdProcessConsolidate")) {
@@ -547,6 +596,18 @@ void TBooksProcess::Command(const QString &Name)
         PrintExtracted(QStringLiteral("Journal.Rtf"), &BKJrnl::PrintJournal);
     } else if (Name == QLatin1String("CmdPrintStatement")) {
         PrintExtracted(QStringLiteral("Statemnt.Rtf"), &BKStmts::PrintStatement);
+    } else if (Name == QLatin1String("CmdPrintCheques")) {
+        CmdPrintChequesClick();
+    } else if (Name == QLatin1String("CmdPrintVendors")) {
+        FileOutput->setChecked(false);
+        books->PrintToFile = false;
+        SetOutputFile(QString());
+        const QString vendors = BkRtns::GetVendorControlFile();
+        PrintReport([vendors](const QString &target, bool toFile) {
+            return BKCheque::PrintVendors(vendors, target, toFile);
+        });
+    } else if (Name == QLatin1String("CmdPrintQFX")) {
+        CmdPrintQFXClick();
     } else if (Name == QLatin1String("CmdPrintJournalExtract")) {
         SetOutputFile(QStringLiteral("Extract.Rtf"));
         const QString fileName = BkRtns::GetOptionsName(this, OptionFileName);

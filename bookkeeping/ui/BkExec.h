@@ -47,6 +47,9 @@ public:
     void PrinterOutputClick();
     void FileOutputClick();
     void CmdProcessCheckClick();
+    void CmdProcessInternetClick();
+    void CmdPrintChequesClick();
+    void CmdPrintQFXClick();
     void CmdSelectClick();
     void CmdExitClick();
 
