@@ -59,16 +59,6 @@ bool ContainsText(const QString &text, const QString &part) { return text.contai
 QString StartMarker(const QString &key) { return QStringLiteral("* InternetStart ") + key; }
 QString EndMarker(const QString &key) { return QStringLiteral("* InternetEnd ") + key; }
 
-// Bank text that reads as a marker line would let a later import remove
-// the wrong lines: its blank after the "*" goes.
-QStringList WithoutMarkers(QStringList lines)
-{
-    for (QString &line : lines)
-        while (IsInternetHeader(line))
-            line.replace(QStringLiteral("* Internet"), QStringLiteral("*Internet"));
-    return lines;
-}
-
 QString CheckpointLine(qint64 sum) { return QStringLiteral("aa ") + AmountToPrint(sum) + QStringLiteral(" Ckp 1/1"); }
 
 // Names the line as the bank wrote it: its number changes when the import
@@ -479,6 +469,14 @@ bool Load(TStringList &lines, const QString &name)
 bool IsInternetHeader(const QString &Line)
 {
     return Line.contains(QLatin1String("* InternetStart ")) || Line.contains(QLatin1String("* InternetEnd "));
+}
+
+QStringList WithoutMarkers(QStringList Lines)
+{
+    for (QString &line : Lines)
+        while (IsInternetHeader(line))
+            line.replace(QStringLiteral("* Internet"), QStringLiteral("*Internet"));
+    return Lines;
 }
 
 bool ReadAmount(const QString &Text, qint64 &Cents)

@@ -28,6 +28,10 @@ namespace BkINet {
 // True when Line holds "* InternetStart " or "* InternetEnd ".
 bool IsInternetHeader(const QString &Line);
 
+// Imported text that reads as a marker line would let a later import remove
+// the wrong lines: such a line loses the blank after its "*".
+QStringList WithoutMarkers(QStringList Lines);
+
 // A bank's amount in cents: an optional sign, digits with any commas, and
 // at most two decimals ("12.5", "100", "-1,234.56"); false for anything else.
 bool ReadAmount(const QString &Text, qint64 &Cents);
