@@ -538,3 +538,48 @@ TEST_F(Hub, PrintVendorsShowsTheList)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Hub, EachNewReportWritesItsRtfNameWithPrintToFile)
+{
+    Write("Books02.Jan", "020110 ea 10 101 Rent\r\n");
+    Write("TaxStmts.Ttl", "1000 \"Rent\" e01\r\n");
+    Write("Trvlg02.Jan", "020103 bus 100 Feed store\r\n04 end 150\r\n");
+    for (const char *command : {"CmdPrintTaxStatement", "CmdPrintEntries", "CmdPrintCodes", "CmdPrintTravelLog"}) {
+        auto hub = MakeHub();
+        hub->show();
+        hub->FileOutput->click();
+        Click(*hub, command);
+    }
+    for (const char *name : {"TaxStmts.Rtf", "Trans.Rtf", "Accounts.Rtf", "Travel.Rtf"}) {
+        EXPECT_TRUE(Exists(name)) << name;
+        EXPECT_TRUE(KyvTest::ReadAll(folder + name).startsWith("{\\rtf")) << name;
+    }
+    EXPECT_TRUE(opened.empty());
+}
+
+TEST_F(Hub, AFaultyTravelLogOpensForEditing)
+{
+    Write("Trvlg02.Jan", "020103 bus 100 Feed store\r\n");
+    auto hub = MakeHub();
+    Click(*hub, "CmdPrintTravelLog");
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(QFileInfo(opened[0].file).fileName(), "Trvlg02.Jan");
+    EXPECT_TRUE(QString::fromUtf8(KyvTest::ReadAll(folder + "Trvlg02.Jan")).contains("*** Error Missing End Code"));
+}
+
+TEST_F(Hub, AnsiExportEnablesAnsiImport)
+{
+    Write("Books02.Jan", "020110 ea 10 101 Rent\r\n");
+    auto hub = MakeHub();
+    EXPECT_FALSE(hub->Button("CmdProcessImport")->isEnabled());
+    Click(*hub, "CmdProcessExport");
+    EXPECT_TRUE(Exists("ANSI02Jan.csv"));
+    ASSERT_TRUE(hub->Button("CmdProcessImport")->isEnabled());
+    Click(*hub, "CmdProcessImport");
+    const QString books02 = QString::fromUtf8(KyvTest::ReadAll(folder + "Books02.Jan"));
+    EXPECT_EQ(books02.count("InternetStart 2002 Jan ANSI"), 1) << books02.toStdString();
+}
+
+} // namespace

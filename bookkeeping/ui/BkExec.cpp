@@ -1,13 +1,18 @@
 #include "bookkeeping/ui/BkExec.h"
 
+#include "bookkeeping/BKAnsi.h"
 #include "bookkeeping/BKCheque.h"
 #include "bookkeeping/BKFrwd.h"
 #include "bookkeeping/BkINet.h"
+#include "bookkeeping/BkPrtBks.h"
+#include "bookkeeping/BkPrtCds.h"
+#include "bookkeeping/BkPrtTvl.h"
 #include "bookkeeping/BkMerge.h"
 #include "bookkeeping/BKJrnl.h"
 #include "bookkeeping/BKPrint.h"
 #include "bookkeeping/BKStmts.h"
 #include "bookkeeping/BkExOpt.h"
+#include "bookkeeping/BkFedTax.h"
 #include "bookkeeping/BkFil.h"
 #include "bookkeeping/BkRtns.h"
 #include "bookkeeping/BkSelect.h"
@@ -84,9 +89,7 @@ constexpr TComponent Components[] = {
 // Commands whose routines are not built yet; shown disabled.
 const QStringList &Unbuilt()
 {
-    static const QStringList names = {
-        "CmdProcessImport", "CmdProcessExport", "CmdPrintTravelLog",   "CmdPrintEntries",
-        "CmdPrintCodes",    "CmdPrintTaxStatement"};
+    static const QStringList names;
     return names;
 }
 
@@ -473,6 +476,21 @@ void TBooksProcess::CmdPrintChequesClick()
     show();
 }
 
+void TBooksProcess::CmdPrintTravelLogClick()
+{
+    const TBooksCtl *books = BkRtns::BooksCtl();
+    SetOutputFile(QStringLiteral("Travel.Rtf"));
+    const QString target = books->PrintFileName;
+    const bool plain = !ReportToFile() && target.compare(QLatin1String("PRN"), Qt::CaseInsensitive) != 0;
+    // A faulty log carries its error lines now and opens for editing.
+    if (!BkPrtTvl::PrintTravelExpenseReport(target, ReportToFile())) {
+        CmdEdit(BkRtns::GetTravelLogName(books->Year, books->Month));
+        return;
+    }
+    if (plain)
+        ShowReport(target);
+}
+
 void TBooksProcess::CmdPrintQFXClick()
 {
     // A developer's check of the download reader on a bank file of the debug folder.
@@ -596,6 +614,37 @@ void TBooksProcess::Command(const QString &Name)
         PrintExtracted(QStringLiteral("Journal.Rtf"), &BKJrnl::PrintJournal);
     } else if (Name == QLatin1String("CmdPrintStatement")) {
         PrintExtracted(QStringLiteral("Statemnt.Rtf"), &BKStmts::PrintStatement);
+    } else if (Name == QLatin1String("CmdPrintTaxStatement")) {
+        // A statement with undefined codes is printed all the same, its
+        // "???" lines naming them.
+        PrintExtracted(QStringLiteral("TaxStmts.Rtf"), [](const QString &target, bool toFile) {
+            return BkFedTax::PrintTaxStatement(target, toFile) || QFileInfo::exists(target);
+        });
+    } else if (Name == QLatin1String("CmdPrintEntries")) {
+        SetOutputFile(QStringLiteral("Trans.Rtf"));
+        PrintReport(&BkPrtBks::PrintBooks);
+    } else if (Name == QLatin1String("CmdPrintCodes")) {
+        SetOutputFile(QStringLiteral("Accounts.Rtf"));
+        bool missingCheque = false;
+        Bkxtrct::ExtractBooks(FileNames, false, false, missingCheque);   // the divisions in use
+        PrintReport(&BkPrtCds::PrintAccountCodes);
+    } else if (Name == QLatin1String("CmdPrintTravelLog")) {
+        CmdPrintTravelLogClick();
+    } else if (Name == QLatin1String("CmdProcessExport")) {
+        bool missingCheque = false;
+        if (!Bkxtrct::ExtractBooks(FileNames, false, false, missingCheque)) {
+            CmdProcessCheckClick();
+            return;
+        }
+        BKAnsi::AnsiCommaDelimitedExportBooks();
+        SetEnable(true);
+    } else if (Name == QLatin1String("CmdProcessImport")) {
+        bool missingCheque = false;
+        if (!Bkxtrct::ExtractBooks(FileNames, false, false, missingCheque)) {
+            CmdProcessCheckClick();
+            return;
+        }
+        BKAnsi::AnsiCommaDelimitedImportBooks();
     } else if (Name == QLatin1String("CmdPrintCheques")) {
         CmdPrintChequesClick();
     } else if (Name == QLatin1String("CmdPrintVendors")) {

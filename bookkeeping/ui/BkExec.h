@@ -50,6 +50,7 @@ public:
     void CmdProcessInternetClick();
     void CmdPrintChequesClick();
     void CmdPrintQFXClick();
+    void CmdPrintTravelLogClick();
     void CmdSelectClick();
     void CmdExitClick();
 
