@@ -4,6 +4,15 @@
 #include "bookkeeping/tests/BooksFixture.h"
 
 #include "bookkeeping/BkPrtTvl.h"
+#include "core/KyvTypes.h"
+#include "core/StrngLstFiles.h"
+#include "textwin/RichBoxTypes.h"
+#include "textwin/TextWinStandIns.h"
+#include "textwin/ui/RichBox.h"
+
+#include <QWidget>
+
+#include <iostream>
 
 using namespace BkRtns;
 
@@ -125,6 +134,35 @@ TEST_F(Travel, FiguresWithoutADivisorPrintADash)
     EXPECT_TRUE(Has(report, "   Miles Per Gallon:", "-"));
     EXPECT_TRUE(Has(report, "   Litres Per 100 Km:", "-"));
     EXPECT_TRUE(report.contains("Detailed Gas Statistics"));
+}
+
+// Travel.Rtf as the program's text box shows it, for an eye to check that
+// the columns stay aligned.
+TEST_F(Travel, RtfReportInTheTextBoxPicture)
+{
+    const TOpt saved = KyvTypes::Opt;
+    KyvTypes::Opt.StandardMenuFixedFont = "DejaVu Sans Mono";
+    KyvTypes::Opt.PrinterFontName = "DejaVu Sans Mono";
+    Write("Trvlg02.Jan", TwoVehicles);
+    ASSERT_TRUE(BkPrtTvl::PrintTravelExpenseReport(folder + "Travel.Rtf", true));
+    TStringList file;
+    ASSERT_TRUE(StrngLst::LoadFromFile(file, folder + "Travel.Rtf"));
+    QWidget owner;
+    owner.resize(900, 900);
+    auto *box = new TRichBox(&owner);
+    box->setGeometry(0, 0, 900, 900);
+    box->HookRichBoxCreate("test", wcPassageWindow);
+    box->SetColour(RGBColour(255, 255, 255));
+    QStringList document = file.ToQStringList();
+    PrepareStringForRichTextBox(document);
+    box->SetLines(document);
+    box->HookRichBoxShow("test");
+    box->PaintRichBoxNow();
+    const QString picture = KyvTest::BinaryDir() + "/bookkeeping/pictures";
+    QDir().mkpath(picture);
+    ASSERT_TRUE(box->Canvas().save(picture + "/Travel.png"));
+    std::cout << "picture: " << (picture + "/Travel.png").toStdString() << "\n";
+    KyvTypes::Opt = saved;
 }
 
 TEST_F(Travel, MissingLogIsFalseAndChangesNothing)
