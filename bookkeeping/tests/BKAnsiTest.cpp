@@ -25,12 +25,6 @@ protected:
         BooksTest::SetUp();
         CopyFarm();
     }
-    bool Extract()
-    {
-        QStringList names;
-        bool missing = false;
-        return Bkxtrct::ExtractBooks(names, false, false, missing);
-    }
     // Each account's debits minus credits in the extracted entries.
     QMap<QString, qint64> Totals()
     {
@@ -67,7 +61,7 @@ protected:
 TEST_F(Ansi, RoundTripKeepsEveryAccountsTotal)
 {
     Write("Books02.Jan", ExportedMonth);
-    ASSERT_TRUE(Extract());
+    ASSERT_TRUE(ExtractMonth());
     const QMap<QString, qint64> source = Totals();
     ASSERT_TRUE(BKAnsi::AnsiCommaDelimitedExportBooks());
     const QStringList csv = Read("ANSI02Jan.csv").split("\r\n", Qt::SkipEmptyParts);
@@ -82,7 +76,7 @@ TEST_F(Ansi, RoundTripKeepsEveryAccountsTotal)
 
     MoveToEmptyClient();
     ASSERT_TRUE(BKAnsi::AnsiCommaDelimitedImportBooks()) << Read("Books02.Jan").toStdString();
-    ASSERT_TRUE(Extract()) << Read("Books02.Jan").toStdString();
+    ASSERT_TRUE(ExtractMonth()) << Read("Books02.Jan").toStdString();
     EXPECT_EQ(Totals(), source) << Read("Books02.Jan").toStdString();
     EXPECT_TRUE(Read("Books02.Jan").contains("020105 ca010 120.50 101 Feed, hay and straw\r\n"));
 }
@@ -162,7 +156,7 @@ TEST_F(Ansi, ExternalCodesFile)
 {
     Write("Accounts.Ext", "a010 1000\r\ne010 5100\r\n");
     Write("Books02.Jan", "020105 ea 120.50 101 Feed\r\n");
-    ASSERT_TRUE(Extract());
+    ASSERT_TRUE(ExtractMonth());
     ASSERT_TRUE(BKAnsi::AnsiCommaDelimitedExportBooks());
     const QString csv = Read("ANSI02Jan.csv");
     EXPECT_TRUE(csv.contains("01/05/02,101,Feed,1000,,-120.50\r\n")) << csv.toStdString();

@@ -18,12 +18,6 @@ protected:
         BooksTest::SetUp();
         CopyFarm();
     }
-    bool Extract()
-    {
-        QStringList names;
-        bool missing = false;
-        return Bkxtrct::ExtractBooks(names, false, false, missing);
-    }
 };
 
 // Columns: date ends in 15, account in 25, amount in 41, reference from 46,
@@ -85,7 +79,7 @@ TEST_F(Listings, EntriesGolden)
 TEST_F(Listings, CodesGolden)
 {
     Write("Books02.Jan", "020105 ea 120.50 101 Feed\r\n08 e2a 80.00 102 Vet\r\n15 ar 432.10 DEP Milk\r\n");
-    ASSERT_TRUE(Extract());
+    ASSERT_TRUE(ExtractMonth());
     ASSERT_TRUE(BkPrtCds::PrintAccountCodes(folder + "Accounts.txt", false));
     const QString text = Read("Accounts.txt");
     EXPECT_EQ(text, Golden("Accounts.txt")) << text.toStdString();

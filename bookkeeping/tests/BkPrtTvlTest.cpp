@@ -4,13 +4,8 @@
 #include "bookkeeping/tests/BooksFixture.h"
 
 #include "bookkeeping/BkPrtTvl.h"
+#include "bookkeeping/tests/RtfTextBox.h"
 #include "core/KyvTypes.h"
-#include "core/StrngLstFiles.h"
-#include "textwin/RichBoxTypes.h"
-#include "textwin/TextWinStandIns.h"
-#include "textwin/ui/RichBox.h"
-
-#include <QWidget>
 
 #include <iostream>
 
@@ -145,19 +140,9 @@ TEST_F(Travel, RtfReportInTheTextBoxPicture)
     KyvTypes::Opt.PrinterFontName = "DejaVu Sans Mono";
     Write("Trvlg02.Jan", TwoVehicles);
     ASSERT_TRUE(BkPrtTvl::PrintTravelExpenseReport(folder + "Travel.Rtf", true));
-    TStringList file;
-    ASSERT_TRUE(StrngLst::LoadFromFile(file, folder + "Travel.Rtf"));
     QWidget owner;
-    owner.resize(900, 900);
-    auto *box = new TRichBox(&owner);
-    box->setGeometry(0, 0, 900, 900);
-    box->HookRichBoxCreate("test", wcPassageWindow);
-    box->SetColour(RGBColour(255, 255, 255));
-    QStringList document = file.ToQStringList();
-    PrepareStringForRichTextBox(document);
-    box->SetLines(document);
-    box->HookRichBoxShow("test");
-    box->PaintRichBoxNow();
+    TRichBox *box = ShowRtfInTextBox(owner, folder + "Travel.Rtf", 900, 900);
+    ASSERT_NE(box, nullptr);
     const QString picture = KyvTest::BinaryDir() + "/bookkeeping/pictures";
     QDir().mkpath(picture);
     ASSERT_TRUE(box->Canvas().save(picture + "/Travel.png"));

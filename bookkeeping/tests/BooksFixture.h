@@ -3,6 +3,7 @@
 // every hook back to its stand-in afterwards.
 #include "bookkeeping/BkFil.h"
 #include "bookkeeping/BkRtns.h"
+#include "bookkeeping/Bkxtrct.h"
 #include "core/Services.h"
 #include "platform/Dialogs.h"
 #include "testing/TestSupport.h"
@@ -54,6 +55,13 @@ protected:
             ASSERT_TRUE(QFile::copy(fixture + name, folder + name)) << name.toStdString();
         ASSERT_TRUE(books->BooksCtlInit());
         books->SetCurrentYear(QString());
+    }
+    // The month extracted (not in check mode); true when it holds no fault.
+    static bool ExtractMonth()
+    {
+        QStringList names;
+        bool missing = false;
+        return Bkxtrct::ExtractBooks(names, false, false, missing);
     }
     QString Read(const QString &name) const { return QString::fromUtf8(KyvTest::ReadAll(folder + name)); }
     void Write(const QString &name, const QByteArray &bytes) { ASSERT_TRUE(KyvTest::WriteAll(folder + name, bytes)); }
