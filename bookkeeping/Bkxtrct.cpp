@@ -1,6 +1,7 @@
 #include "bookkeeping/Bkxtrct.h"
 
 #include "bookkeeping/BKCheque.h"
+#include "bookkeeping/BKReconl.h"
 #include "bookkeeping/BkExOpt.h"
 #include "bookkeeping/BkFil.h"
 #include "bookkeeping/BkRtns.h"
@@ -26,7 +27,6 @@ struct TModuleState {
     QList<TErrorRec> errors;
     bool checkMode = false;
     bool gst = false;
-    TReconcile reconcile;
 };
 
 TModuleState &State()
@@ -229,7 +229,6 @@ void ErrorLog(int Index, TErrorCode Code, const QString &Detail)
         ++books->ErrorCnt;
 }
 
-void SetReconcileAccounts(TReconcile Reconcile) { State().reconcile = std::move(Reconcile); }
 
 QString DeleteFirstToken(const QString &Line)
 {
@@ -586,7 +585,7 @@ bool ExtractBooks(QStringList &FileNames, bool CheckMode, bool FromOptions, bool
     }
     GetUniqueAccountCodes();
     if (CheckMode)
-        return state.reconcile ? state.reconcile(FileNames, MissingCheque) : true;
+        return BKReconl::ReconcileAccounts(FileNames, MissingCheque);
     return true;
 }
 

@@ -6,8 +6,9 @@
 // FormattedJournal ("yymmdd debit credit cents reference "description"",
 // internal date), checks dates, account codes, amounts, batches and split
 // entries, and reports each fault as a "*** Error " line after the entry.
-// In check mode the error lines are written into the book file, and cheque
-// references "##" are numbered from "Cheques.Ctl".
+// In check mode the error lines are written into the book file, cheque
+// references "##" are numbered from "Cheques.Ctl", and a clean month goes
+// on to the bank reconciliation (BKReconl).
 //
 // Every fault is counted in every mode, so a report never prints from books
 // that hold one; only check mode writes the error lines back.
@@ -70,10 +71,5 @@ void GetUniqueAccountCodes();
 const QList<TErrorRec> &Errors();
 QString ErrorText(TErrorCode Code);
 void ErrorLog(int Index, TErrorCode Code, const QString &Detail);
-
-// The bank reconciliation that check mode runs after a clean extraction;
-// until the reconciliation is built every month reconciles.
-using TReconcile = std::function<bool(QStringList &FileNames, bool &MissingCheque)>;
-void SetReconcileAccounts(TReconcile Reconcile);
 
 } // namespace Bkxtrct

@@ -2,6 +2,7 @@
 // golden files, the margin codes, and printouts through the print hook.
 #include "bookkeeping/BKPrint.h"
 #include "bookkeeping/tests/BooksFixture.h"
+#include "bookkeeping/tests/RtfTextBox.h"
 
 #include "bookkeeping/BkRtns.h"
 #include "core/IOLibSignal.h"
@@ -278,20 +279,9 @@ TEST_F(BKPrintTest, RtfReportMatchesItsGoldenFileAndPutsTheOptionsBack)
 TEST_F(BKPrintTest, RtfReportReadsBackInTheTextBox)
 {
     WriteThreePageReport(dir + "/Journal.Rtf", true);
-    TStringList file;
-    ASSERT_TRUE(StrngLst::LoadFromFile(file, dir + "/Journal.Rtf"));
     QWidget owner;
-    owner.resize(1000, 700);
-    auto *box = new TRichBox(&owner);
-    box->setGeometry(0, 0, 1000, 700);
-    box->HookRichBoxCreate("test", wcPassageWindow);
-    box->SetColour(RGBColour(255, 255, 255));
-    // The box is given the file's lines the way a window gives its document.
-    QStringList document = file.ToQStringList();
-    PrepareStringForRichTextBox(document);
-    box->SetLines(document);
-    box->HookRichBoxShow("test");
-    box->PaintRichBoxNow();
+    TRichBox *box = ShowRtfInTextBox(owner, dir + "/Journal.Rtf", 1000, 700);
+    ASSERT_NE(box, nullptr);
 
     std::map<int, QString> rows;   // layout line -> its text
     for (int i = 0; i <= box->HighTokenControl(); ++i) {

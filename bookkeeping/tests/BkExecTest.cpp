@@ -4,6 +4,7 @@
 
 #include "bookkeeping/BkSelect.h"
 #include "bookkeeping/Bkxtrct.h"
+#include "bookkeeping/ui/BKChequeForm.h"
 #include "bookkeeping/ui/BkExec.h"
 #include "bookkeeping/ui/BkSelectForm.h"
 #include "core/KyvTypes.h"
@@ -66,7 +67,7 @@ TEST_F(Hub, CaptionAndTheCommandsNotBuiltYet)
     EXPECT_EQ(hub->windowTitle(), hub->InitialCaption + " <Green Acres Farm Jan 2002 " + folder + ">");
     EXPECT_TRUE(hub->Button("CmdEditBooks")->isEnabled());
     EXPECT_TRUE(hub->Button("CmdProcessCheck")->isEnabled());
-    for (const char *name : {"CmdPrintQFX", "CmdProcessImport", "CmdProcessInternet"})
+    for (const char *name : {"CmdProcessImport", "CmdProcessInternet"})
         EXPECT_FALSE(hub->Button(name)->isEnabled()) << name;
     // No tax set-up: both tax commands are off.
     EXPECT_FALSE(hub->Button("CmdEditTaxStatement")->isEnabled());
@@ -453,6 +454,132 @@ TEST_F(Hub, ReturningFromTheEditorShowsTheHubAgain)
     EXPECT_TRUE(shown.isEmpty());
     BkSelect::ResetAccountingSystemAnswer();
     KyvTypes::UDPath = savedUserData;
+}
+
+} // namespace
+
+namespace {
+
+QByteArray OneWithdrawal(const char *amount, const char *name = "FEED")
+{
+    return QByteArray("OFXHEADER:100\r\n<OFX><BANKTRANLIST><STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20020103<TRNAMT>-") +
+           amount + "<NAME>" + name + "</STMTTRN></BANKTRANLIST></OFX>\r\n";
+}
+
+TEST_F(Hub, FormatInternetImportsEveryDownloadThenOpensTheBooks)
+{
+    Write("Books.Ttl", "t1 Green Acres Farm\r\nopt 12\r\na010 Bank\r\nl050 Loan\r\ne010 Feed\r\n");
+    ASSERT_TRUE(books->BooksCtlInit());
+    Write("Books02.Jan", "020101 ea 1.00 100\r\n");
+    Write("Int02A01.Jan", OneWithdrawal("12.5"));
+    Write("Int02L05.Jan", OneWithdrawal("3", "LOAN"));
+    Write("Int02A01.Feb", OneWithdrawal("4"));
+    auto hub = MakeHub();
+    Click(*hub, "CmdProcessInternet");
+    EXPECT_FALSE(Exists("Int02A01.Jan"));
+    EXPECT_FALSE(Exists("Int02L05.Jan"));
+    EXPECT_TRUE(Exists("Int02A01.Feb")) << "another month's download waits";
+    const QString books02 = QString::fromUtf8(KyvTest::ReadAll(folder + "Books02.Jan"));
+    EXPECT_TRUE(books02.contains("020103 l290a 12.50 Feed")) << books02.toStdString();
+    EXPECT_TRUE(books02.contains("020103 l290l050 3.00 Loan")) << books02.toStdString();
+    EXPECT_TRUE(QString::fromUtf8(KyvTest::ReadAll(folder + "Stmts02.Jan")).contains("= -12.50"));
+    EXPECT_TRUE(QString::fromUtf8(KyvTest::ReadAll(folder + "Stm02L05.Jan")).contains("= -3.00"));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(QFileInfo(opened[0].file).fileName(), "Books02.Jan");
+}
+
+TEST_F(Hub, ADownloadWhoseImportCannotBeSavedIsKept)
+{
+    Write("Books02.Jan", "\r\n");
+    Write("Int02A01.Jan", OneWithdrawal("12.50"));
+    ASSERT_TRUE(QDir().mkpath(folder + "Stmts02.Jan"));   // no file can be written there
+    auto hub = MakeHub();
+    Click(*hub, "CmdProcessInternet");
+    EXPECT_TRUE(Exists("Int02A01.Jan"));
+    EXPECT_EQ(KyvTest::ReadAll(folder + "Books02.Jan"), "\r\n") << "the books are saved after the statement";
+    bool told = false;
+    for (const Platform::TDialogRequest &request : dialogs->Shown())
+        told = told || request.Text.contains("The download is kept");
+    EXPECT_TRUE(told);
+}
+
+TEST_F(Hub, PrintChequesHidesTheHubWhileTheChequeFormShows)
+{
+    Write("Books02.Jan", "020110 ea 10 101 Rent\r\n");
+    auto hub = MakeHub();
+    hub->show();
+    bool hubHidden = false;
+    int cheques = -1;
+    QTimer::singleShot(0, [&] {
+        auto *form = qobject_cast<TCheques *>(QApplication::activeModalWidget());
+        if (!form) {
+            for (QWidget *widget : QApplication::topLevelWidgets())
+                if (auto *found = qobject_cast<TCheques *>(widget); found && found->isVisible())
+                    form = found;
+        }
+        ASSERT_NE(form, nullptr);
+        hubHidden = !hub->isVisible();
+        cheques = form->ChequeList->count();
+        form->CmdExit->click();
+    });
+    Click(*hub, "CmdPrintCheques");
+    EXPECT_TRUE(hubHidden);
+    EXPECT_EQ(cheques, 1);
+    EXPECT_TRUE(hub->isVisible());
+}
+
+TEST_F(Hub, PrintVendorsShowsTheList)
+{
+    Write("Vendor.Ctl", "#COOP\r\nPrairie Farmers Co-op\r\n");
+    auto hub = MakeHub();
+    Click(*hub, "CmdPrintVendors");
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_FALSE(QFile::exists(opened[0].file)) << "a plain report is deleted once shown";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Hub, EachNewReportWritesItsRtfNameWithPrintToFile)
+{
+    Write("Books02.Jan", "020110 ea 10 101 Rent\r\n");
+    Write("TaxStmts.Ttl", "1000 \"Rent\" e01\r\n");
+    Write("Trvlg02.Jan", "020103 bus 100 Feed store\r\n04 end 150\r\n");
+    for (const char *command : {"CmdPrintTaxStatement", "CmdPrintEntries", "CmdPrintCodes", "CmdPrintTravelLog"}) {
+        auto hub = MakeHub();
+        hub->show();
+        hub->FileOutput->click();
+        Click(*hub, command);
+    }
+    for (const char *name : {"TaxStmts.Rtf", "Trans.Rtf", "Accounts.Rtf", "Travel.Rtf"}) {
+        EXPECT_TRUE(Exists(name)) << name;
+        EXPECT_TRUE(KyvTest::ReadAll(folder + name).startsWith("{\\rtf")) << name;
+    }
+    EXPECT_TRUE(opened.empty());
+}
+
+TEST_F(Hub, AFaultyTravelLogOpensForEditing)
+{
+    Write("Trvlg02.Jan", "020103 bus 100 Feed store\r\n");
+    auto hub = MakeHub();
+    Click(*hub, "CmdPrintTravelLog");
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(QFileInfo(opened[0].file).fileName(), "Trvlg02.Jan");
+    EXPECT_TRUE(QString::fromUtf8(KyvTest::ReadAll(folder + "Trvlg02.Jan")).contains("*** Error Missing End Code"));
+}
+
+TEST_F(Hub, AnsiExportEnablesAnsiImport)
+{
+    Write("Books02.Jan", "020110 ea 10 101 Rent\r\n");
+    auto hub = MakeHub();
+    EXPECT_FALSE(hub->Button("CmdProcessImport")->isEnabled());
+    Click(*hub, "CmdProcessExport");
+    EXPECT_TRUE(Exists("ANSI02Jan.csv"));
+    ASSERT_TRUE(hub->Button("CmdProcessImport")->isEnabled());
+    Click(*hub, "CmdProcessImport");
+    const QString books02 = QString::fromUtf8(KyvTest::ReadAll(folder + "Books02.Jan"));
+    EXPECT_EQ(books02.count("InternetStart 2002 Jan ANSI"), 1) << books02.toStdString();
 }
 
 } // namespace

@@ -238,17 +238,13 @@ TEST_F(Extraction, UnreadableBookGivesNoFileNames)
 
 TEST_F(Extraction, CheckModeHandsOverToTheReconciliation)
 {
-    int calls = 0;
-    Bkxtrct::SetReconcileAccounts([&](QStringList &names, bool &) {
-        ++calls;
-        names << "Stmts02.Jan";
-        return false;
-    });
-    EXPECT_FALSE(Extract("020110 ea 10\r\n"));
-    EXPECT_EQ(fileNames, QStringList{"Stmts02.Jan"});
+    // The statement holds a charge the books do not: only check mode finds it.
+    Write("Stmts02.Jan", "= 0\r\n* -END-\r\n3.00\r\n");
     EXPECT_TRUE(Extract("020110 ea 10\r\n", false));
-    EXPECT_EQ(calls, 1);
-    Bkxtrct::SetReconcileAccounts({});
+    EXPECT_FALSE(Exists("Stmts02.Feb"));
+    EXPECT_FALSE(Extract("020110 ea 10\r\n"));
+    ASSERT_EQ(fileNames.size(), 1);
+    EXPECT_EQ(QFileInfo(fileNames[0]).fileName(), "Stmts02.Feb");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // every hook back to its stand-in afterwards.
 #include "bookkeeping/BkFil.h"
 #include "bookkeeping/BkRtns.h"
+#include "bookkeeping/Bkxtrct.h"
 #include "core/Services.h"
 #include "platform/Dialogs.h"
 #include "testing/TestSupport.h"
@@ -14,6 +15,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+
+// A golden file of the tests as text.
+inline QString Golden(const QString &name)
+{
+    return QString::fromUtf8(KyvTest::ReadAll(KyvTest::SourceDir() + "/bookkeeping/tests/golden/" + name));
+}
 
 // Texts in failure messages as text.
 inline void PrintTo(const QString &text, std::ostream *out) { *out << '"' << text.toStdString() << '"'; }
@@ -40,6 +47,23 @@ protected:
         QLocale::setDefault(QLocale::c());
     }
 
+    // The client folder "Farm.acc" of the fixtures, its files as named there.
+    void CopyFarm()
+    {
+        const QString fixture = KyvTest::SourceDir() + "/bookkeeping/tests/Farm.acc/";
+        for (const QString &name : QDir(fixture).entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(fixture + name, folder + name)) << name.toStdString();
+        ASSERT_TRUE(books->BooksCtlInit());
+        books->SetCurrentYear(QString());
+    }
+    // The month extracted (not in check mode); true when it holds no fault.
+    static bool ExtractMonth()
+    {
+        QStringList names;
+        bool missing = false;
+        return Bkxtrct::ExtractBooks(names, false, false, missing);
+    }
+    QString Read(const QString &name) const { return QString::fromUtf8(KyvTest::ReadAll(folder + name)); }
     void Write(const QString &name, const QByteArray &bytes) { ASSERT_TRUE(KyvTest::WriteAll(folder + name, bytes)); }
     bool Exists(const QString &name) const { return QFile::exists(folder + name); }
 

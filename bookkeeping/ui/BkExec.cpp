@@ -1,15 +1,23 @@
 #include "bookkeeping/ui/BkExec.h"
 
+#include "bookkeeping/BKAnsi.h"
+#include "bookkeeping/BKCheque.h"
 #include "bookkeeping/BKFrwd.h"
+#include "bookkeeping/BkINet.h"
+#include "bookkeeping/BkPrtBks.h"
+#include "bookkeeping/BkPrtCds.h"
+#include "bookkeeping/BkPrtTvl.h"
 #include "bookkeeping/BkMerge.h"
 #include "bookkeeping/BKJrnl.h"
 #include "bookkeeping/BKPrint.h"
 #include "bookkeeping/BKStmts.h"
 #include "bookkeeping/BkExOpt.h"
+#include "bookkeeping/BkFedTax.h"
 #include "bookkeeping/BkFil.h"
 #include "bookkeeping/BkRtns.h"
 #include "bookkeeping/BkSelect.h"
 #include "bookkeeping/Bkxtrct.h"
+#include "bookkeeping/ui/BKChequeForm.h"
 #include "bookkeeping/ui/BkSelectForm.h"
 #include "core/IOLibSignal.h"
 #include "core/KyvTypes.h"
@@ -18,6 +26,7 @@
 #include "core/Msgs.h"
 #include "core/NeighbourServices.h"
 #include "core/StrngLstFiles.h"
+#include "core/debug.h"
 #include "core/ui/CommonForms.h"
 #include "core/ui/ModalForms.h"
 #include "textwin/ui/MdiCTL.h"
@@ -80,11 +89,7 @@ constexpr TComponent Components[] = {
 // Commands whose routines are not built yet; shown disabled.
 const QStringList &Unbuilt()
 {
-    static const QStringList names = {
-        "CmdProcessInternet",
-        "CmdProcessImport",      "CmdProcessExport",
-        "CmdPrintTravelLog",  "CmdPrintEntries",        "CmdPrintCodes",
-        "CmdPrintCheques",       "CmdPrintVendors",    "CmdPrintTaxStatement",   "CmdPrintQFX"};
+    static const QStringList names;
     return names;
 }
 
@@ -274,12 +279,7 @@ void TBooksProcess::SetEnable(bool Flag)
           "CmdPrintStatement", "CmdPrintEntries", "CmdPrintCodes"})
         Enable(QString::fromLatin1(name), Flag);
     const TBooksCtl *books = BkRtns::BooksCtl();
-    bool downloaded = false;
-    if (books) {
-        const QFileInfo pattern(BkRtns::GetInternetName(books->Year, books->Month, QStringLiteral("????")));
-        downloaded = !QDir(books->Path).entryList({pattern.fileName()}, QDir::Files).isEmpty();
-    }
-    Enable(QStringLiteral("CmdProcessInternet"), Flag && downloaded);
+    Enable(QStringLiteral("CmdProcessInternet"), Flag && BkINet::DownloadedStatementExists());
     Enable(QStringLiteral("CmdProcessImport"),
            Flag && books && QFileInfo::exists(BkRtns::GetAnsiBookName(books->Year, books->Month)));
     Enable(QStringLiteral("CmdProcessConsolidate"), true);
@@ -445,6 +445,71 @@ void TBooksProcess::CmdProcessCheckClick()
     CmdEditMultiple(FileNames);
 }
 
+void TBooksProcess::CmdProcessInternetClick()
+{
+    const TBooksCtl *books = BkRtns::BooksCtl();
+    Enable(QStringLiteral("CmdProcessInternet"), false);
+    for (const QString &download : BkINet::DownloadedStatements()) {
+        const QString account = BkRtns::GetAccountCodeFromFileName(QFileInfo(download).fileName());
+        // A download goes only once its books and statement are saved.
+        if (BkINet::ProcessInternetEntries(account))
+            DeleteClientFile(download);
+        else
+            Msgs::MessageBox(QStringLiteral("The download is kept, since its import could not be saved: ") + download,
+                             MDialog::mtWarning, {MDialog::mbOK}, QStringLiteral("Books"));
+    }
+    EditWithDisable(BkRtns::GetBookName(books->Year, books->Month));
+}
+
+void TBooksProcess::CmdPrintChequesClick()
+{
+    bool missingCheque = false;
+    if (!Bkxtrct::ExtractBooks(FileNames, false, false, missingCheque)) {
+        CmdProcessCheckClick();
+        return;
+    }
+    SetOutputFile(QStringLiteral("Cheques.Rtf"));
+    hide();
+    VB::ShowForm(new TCheques(this));
+    FileOutput->setChecked(false);
+    BkRtns::BooksCtl()->PrintToFile = false;
+    show();
+}
+
+void TBooksProcess::CmdPrintTravelLogClick()
+{
+    const TBooksCtl *books = BkRtns::BooksCtl();
+    SetOutputFile(QStringLiteral("Travel.Rtf"));
+    const QString target = books->PrintFileName;
+    const bool plain = !ReportToFile() && target.compare(QLatin1String("PRN"), Qt::CaseInsensitive) != 0;
+    // A faulty log carries its error lines now and opens for editing.
+    if (!BkPrtTvl::PrintTravelExpenseReport(target, ReportToFile())) {
+        CmdEdit(BkRtns::GetTravelLogName(books->Year, books->Month));
+        return;
+    }
+    if (plain)
+        ShowReport(target);
+}
+
+void TBooksProcess::CmdPrintQFXClick()
+{
+    // A developer's check of the download reader on a bank file of the debug folder.
+    const QString folder = debug::DebugFolder();
+    const QStringList found =
+        folder.isEmpty() ? QStringList() : QDir(folder).entryList({QStringLiteral("*.qfx")}, QDir::Files, QDir::Name);
+    TStringList download;
+    if (found.isEmpty() || !StrngLst::LoadFromFileExtended(download, folder + found.first()) ||
+        !BkINet::IsDownloadedStatement(download)) {
+        Enable(QStringLiteral("CmdPrintQFX"), false);
+        return;
+    }
+    TStringList journal;
+    TStringList statement;
+    BkINet::ProcessDownloadedStatement(download, journal, statement, QString(), QStringLiteral("a86"));
+    StrngLst::SaveToFile(journal, folder + QStringLiteral("Journal.Txt"), true);
+    StrngLst::SaveToFile(statement, folder + QStringLiteral("Stmts.Txt"), true);
+}
+
 void TBooksProcess::CmdSelectClick()
 {
     hide();
@@ -526,6 +591,8 @@ void TBooksProcess::Command(const QString &Name)
         DeleteClientFile(BkRtns::GetChequeControlFile());
     } else if (Name == QLatin1String("CmdEditVendors")) {
         CmdEdit(BkRtns::GetVendorControlFile());
+    } else if (Name == QLatin1String("CmdProcessInternet")) {
+        CmdProcessInternetClick();
     } else if (Name == QLatin1String("CmdProcessCheck")) {
         CmdProcessCheckClick();
     } else if (Name == QLatin1String("CmdProcessConsolidate")) {
@@ -547,6 +614,49 @@ void TBooksProcess::Command(const QString &Name)
         PrintExtracted(QStringLiteral("Journal.Rtf"), &BKJrnl::PrintJournal);
     } else if (Name == QLatin1String("CmdPrintStatement")) {
         PrintExtracted(QStringLiteral("Statemnt.Rtf"), &BKStmts::PrintStatement);
+    } else if (Name == QLatin1String("CmdPrintTaxStatement")) {
+        // A statement with undefined codes is printed all the same, its
+        // "???" lines naming them.
+        PrintExtracted(QStringLiteral("TaxStmts.Rtf"), [](const QString &target, bool toFile) {
+            return BkFedTax::PrintTaxStatement(target, toFile) || QFileInfo::exists(target);
+        });
+    } else if (Name == QLatin1String("CmdPrintEntries")) {
+        SetOutputFile(QStringLiteral("Trans.Rtf"));
+        PrintReport(&BkPrtBks::PrintBooks);
+    } else if (Name == QLatin1String("CmdPrintCodes")) {
+        SetOutputFile(QStringLiteral("Accounts.Rtf"));
+        bool missingCheque = false;
+        Bkxtrct::ExtractBooks(FileNames, false, false, missingCheque);   // the divisions in use
+        PrintReport(&BkPrtCds::PrintAccountCodes);
+    } else if (Name == QLatin1String("CmdPrintTravelLog")) {
+        CmdPrintTravelLogClick();
+    } else if (Name == QLatin1String("CmdProcessExport")) {
+        bool missingCheque = false;
+        if (!Bkxtrct::ExtractBooks(FileNames, false, false, missingCheque)) {
+            CmdProcessCheckClick();
+            return;
+        }
+        BKAnsi::AnsiCommaDelimitedExportBooks();
+        SetEnable(true);
+    } else if (Name == QLatin1String("CmdProcessImport")) {
+        bool missingCheque = false;
+        if (!Bkxtrct::ExtractBooks(FileNames, false, false, missingCheque)) {
+            CmdProcessCheckClick();
+            return;
+        }
+        BKAnsi::AnsiCommaDelimitedImportBooks();
+    } else if (Name == QLatin1String("CmdPrintCheques")) {
+        CmdPrintChequesClick();
+    } else if (Name == QLatin1String("CmdPrintVendors")) {
+        FileOutput->setChecked(false);
+        books->PrintToFile = false;
+        SetOutputFile(QString());
+        const QString vendors = BkRtns::GetVendorControlFile();
+        PrintReport([vendors](const QString &target, bool toFile) {
+            return BKCheque::PrintVendors(vendors, target, toFile);
+        });
+    } else if (Name == QLatin1String("CmdPrintQFX")) {
+        CmdPrintQFXClick();
     } else if (Name == QLatin1String("CmdPrintJournalExtract")) {
         SetOutputFile(QStringLiteral("Extract.Rtf"));
         const QString fileName = BkRtns::GetOptionsName(this, OptionFileName);

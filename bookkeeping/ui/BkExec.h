@@ -47,6 +47,10 @@ public:
     void PrinterOutputClick();
     void FileOutputClick();
     void CmdProcessCheckClick();
+    void CmdProcessInternetClick();
+    void CmdPrintChequesClick();
+    void CmdPrintQFXClick();
+    void CmdPrintTravelLogClick();
     void CmdSelectClick();
     void CmdExitClick();
 
