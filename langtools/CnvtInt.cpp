@@ -469,7 +469,9 @@ bool CheckStrongsFormatting(const QStringList &lines, int verse, QString &error)
     const QString body = bodyLines.join(u' ');
     const int codes = CountOf(body, QStringLiteral("\\!<")) + CountOf(body, QStringLiteral(">\\!"))
                       + CountOf(body, QStringLiteral("\\!(")) + CountOf(body, QStringLiteral(")\\!"));
-    if (CountOf(body, mark) == codes && !body.contains(QStringLiteral("> ")) && !body.contains(QStringLiteral(" <")))
+    // A blank inside a code ("\\!< 07225>\\!") is a fault as well as one outside it.
+    if (CountOf(body, mark) == codes && !body.contains(QStringLiteral("> ")) && !body.contains(QStringLiteral(" <"))
+        && !body.contains(QStringLiteral("< ")) && !body.contains(QStringLiteral(" >")))
         return true;
     for (const QString &line : bodyLines) {
         const int position = BodyFaultPosition(line);
