@@ -442,23 +442,25 @@ int HebrewMorphologicalCount(const QString &word)
     return int(QString(word).remove(QStringLiteral("::")).count(u':')) + 1;
 }
 
-QString FormatHebrewLinePrefixesAndSuffixesExternal(const QString &line)
+namespace {
+
+// Each mark inside the Hebrew word's codes and outside them: "?" after the
+// word, "!" and "@" before it.
+const std::pair<const char *, const char *> InsideAndOutsideMarks[] = {{"?\\^", "\\^?"}, {"\\^!", "!\\^"}, {"\\^@", "@\\^"}};
+
+QString MovePrefixesAndSuffixes(const QString &line, bool external)
 {
     QString s = line;
-    s = Replaced(s, "?\\^", "\\^?");
-    s = Replaced(s, "\\^!", "!\\^");
-    s = Replaced(s, "\\^@", "@\\^");
+    for (const auto &[internal, outside] : InsideAndOutsideMarks)
+        s = external ? Replaced(s, internal, outside) : Replaced(s, outside, internal);
     return Collapse(s);
 }
 
-QString FormatHebrewLinePrefixesAndSuffixesInternal(const QString &line)
-{
-    QString s = line;
-    s = Replaced(s, "\\^?", "?\\^");
-    s = Replaced(s, "!\\^", "\\^!");
-    s = Replaced(s, "@\\^", "\\^@");
-    return Collapse(s);
-}
+} // namespace
+
+QString FormatHebrewLinePrefixesAndSuffixesExternal(const QString &line) { return MovePrefixesAndSuffixes(line, true); }
+
+QString FormatHebrewLinePrefixesAndSuffixesInternal(const QString &line) { return MovePrefixesAndSuffixes(line, false); }
 
 QString ParsingEntryToString(int position, const TParsingEntry &entry)
 {
