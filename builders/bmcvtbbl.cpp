@@ -484,7 +484,7 @@ void DeleteStrongsNumbersFromBible(QStringList &lines, bool strongsNumbers)
     text.replace(QStringLiteral("\\!\u00AB"), QStringLiteral("<<"));
     text.replace(QStringLiteral("\u00BB\\!"), QStringLiteral(">>"));
     text = Common::RemoveExcessBlanks(text.trimmed());
-    lines = splitLines(Services::LanguageData.WrapLine(text, 78));
+    lines = splitLines(Common::WrapLine(text, 78));
 }
 
 bool ConvertBibleTextToNoteFormat(QString source, QString destination, const QString &parms)

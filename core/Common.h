@@ -79,6 +79,11 @@ void PlaceHolder(const QString &s, QChar &ch);
 int BufBreak(const QString &text, int width, int maxWidth);
 QString BufChop(QString &text, int width, int maxWidth);
 void WrapLines(TStringList &lines);
+// Text broken at blanks into lines joined by CR LF: each line is cut at the
+// last blank within the first Width characters (a place past the end counts
+// as a blank), the blank dropped; so a line holds at most Width - 1
+// characters, except a single word longer than that, which stays whole.
+QString WrapLine(const QString &text, int width);
 
 // Lists and arrays -----------------------------------------------------------
 

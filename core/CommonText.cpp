@@ -333,6 +333,25 @@ QString BufChop(QString &text, int width, int maxWidth)
     return line;
 }
 
+QString WrapLine(const QString &text, int width)
+{
+    QStringList lines;
+    QString rest = text;
+    while (!rest.isEmpty()) {
+        qsizetype cut = -1;
+        for (qsizetype pos = width; pos >= 1 && cut < 0; --pos)
+            if (pos > rest.size() || rest[pos - 1] == u' ')
+                cut = pos - 1;
+        if (cut < 0)
+            cut = rest.indexOf(u' ');
+        if (cut < 0)
+            cut = rest.size();
+        lines << rest.left(cut);
+        rest.remove(0, std::min(cut + 1, rest.size()));
+    }
+    return lines.join(QStringLiteral("\r\n"));
+}
+
 void WrapLines(TStringList &lines)
 {
     while (lines.Count() > 0 && lines[lines.Count() - 1].isEmpty())

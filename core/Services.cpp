@@ -204,23 +204,6 @@ TInstall::TInstall()
 {
 }
 
-TLanguageData::TLanguageData()
-    : WrapLine("CCAT.WrapLine", [](const QString &text, int width) {
-          QStringList pieces;
-          QString line;
-          for (const QString &word : text.split(QLatin1Char(' '))) {
-              if (!line.isEmpty() && line.size() + 1 + word.size() > width) {
-                  pieces << line;
-                  line.clear();
-              }
-              line += line.isEmpty() ? word : QLatin1Char(' ') + word;
-          }
-          pieces << line;
-          return pieces.join(QStringLiteral("\r\n"));
-      })
-{
-}
-
 TApplication Application;
 TDLLCalls DLLCalls;
 TStrngLst StrngLst;

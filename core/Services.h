@@ -463,9 +463,6 @@ struct TLanguageData {
     VoidHook InitializationCCat{"CCAT.InitializationCCat"};
     VoidHook InitializationMoveParsings{"MoveParsings.InitializationMoveParsings"};
     VoidHook FinalizationMoveParsings{"MoveParsings.FinalizationMoveParsings"};
-    // Text broken at blanks into pieces of at most Width characters, joined by CR LF.
-    THook<QString(const QString &Text, int Width)> WrapLine;
-    TLanguageData();
 };
 extern TLanguageData LanguageData;
 

@@ -1,7 +1,9 @@
 #include "core/debug.h"
 
+#include "core/Common.h"
 #include "core/KyvTypes.h"
 #include "core/MainForm.h"
+#include "core/NeighbourServices.h"
 #include "core/SafeSave.h"
 #include "core/Services.h"
 #include "core/WinSysLog.h"
@@ -86,6 +88,15 @@ bool IsDebugPath(const QString &FileName)
     return folder.compare(debugFolder, Qt::CaseInsensitive) == 0;
 }
 
+QString DeveloperWorkPath()
+{
+    QString folder = QDir::fromNativeSeparators(
+        Services::ShellQueries.IniRegistryRead(QStringLiteral("DeveloperWorkFolder")).trimmed());
+    if (!folder.isEmpty() && !folder.endsWith(u'/'))
+        folder += u'/';
+    return folder;
+}
+
 bool DebugMode() { return MdiForm && MdiForm->DebugFlg; }
 
 void DebugMsg(const QString &Text) { WinSys::StartupLog(Text); }
@@ -97,7 +108,7 @@ void DumpStrings(const QString &Title, const QStringList &Lines)
     QStringList dump = LoadLines(debugFolder + QStringLiteral("Debug.Txt"));
     dump << QStringLiteral("***") << Title << QString();
     for (int i = 0; i < Lines.size(); ++i) {
-        QString wrapped = Services::LanguageData.WrapLine(Lines[i], 120);
+        QString wrapped = Common::WrapLine(Lines[i], 120);
         wrapped.replace(QStringLiteral("\r\n"), QStringLiteral("\r\n    "));
         dump << DumpInt(i) + QStringLiteral(" <") + wrapped + QLatin1Char('>');
     }

@@ -18,6 +18,10 @@ QString DebugFolder();
 QString DebugPathAndFileName(const QString &Name);
 // Whether the folder part of FileName is the debug folder.
 bool IsDebugPath(const QString &FileName);
+// The developer work folder ([Registry] "DeveloperWorkFolder" of User.Ini)
+// with a trailing "/"; empty when none is set. The developer tools read their
+// inputs from it and write their working files there.
+QString DeveloperWorkPath();
 // The main window's DebugFlg; false while there is no main window.
 bool DebugMode();
 void DebugMsg(const QString &Text);

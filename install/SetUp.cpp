@@ -1,6 +1,7 @@
 #include "install/SetUp.h"
 
 #include "core/IOLibDrives.h"
+#include "core/debug.h"
 #include "core/IOLibSignal.h"
 #include "core/KyvTypes.h"
 #include "core/Language.h"
@@ -198,7 +199,7 @@ bool IsFileReadWriteAccessRights(const QString &FileName)
 
 bool DebugMode()
 {
-    const QString folder = Services::ShellQueries.IniRegistryRead(QStringLiteral("DeveloperWorkFolder")).trimmed();
+    const QString folder = debug::DeveloperWorkPath();
     return !folder.isEmpty() && QFileInfo(folder).isDir();
 }
 

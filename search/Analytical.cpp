@@ -407,14 +407,80 @@ QStringList GetAllParsingsForLineEx(const QString &line, const QString &)
     return parsings;
 }
 
+QString DeleteHebrewFootnoteComments(const QString &text)
+{
+    QString s = Collapse(text);
+    if (s.contains(QStringLiteral("\\^ {"))) {
+        const qsizetype open = s.indexOf(u'{');
+        s[open] = QChar(0xFF00);
+        const qsizetype close = s.indexOf(u'}');
+        if (close >= 0)
+            s[close] = QChar(0xFF01);
+    }
+    return s;
+}
+
+bool IsParsing(const QString &line)
+{
+    if (!IsGreekOrHebrewLine(line))
+        return false;
+    const QString s = DeleteHebrewFootnoteComments(line);
+    const qsizetype open = s.indexOf(u'{');
+    if (open < 0 || open + 1 >= s.size())
+        return false;
+    const QChar next = s[open + 1];
+    return next == u'*' || (next >= u'a' && next <= u'z');
+}
+
+namespace {
+
+// The footnotes of S (a line after DeleteHebrewFootnoteComments), braces
+// included, "{v.supra}" and comments left out; unpaired braces are reported
+// with Line and the scan goes on.
+QStringList SplitFootnotes(QString s, const QString &line)
+{
+    QStringList footnotes;
+    s.remove(QStringLiteral("{v.supra}"));
+    qsizetype open = -1;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (s[i] == u'{') {
+            if (open >= 0)
+                IOLib::SignalContinue(QStringLiteral("CCAT.ExtractFootnotes Multiple footnote headers <") + line + u'>');
+            else
+                open = i;
+        } else if (s[i] == u'}') {
+            if (open < 0) {
+                IOLib::SignalContinue(QStringLiteral("CCAT.ExtractFootnotes Missing footnote header <") + line + u'>');
+                continue;
+            }
+            const QString footnote = s.mid(open, i - open + 1);
+            if (!footnote.contains(QStringLiteral("{§")))
+                footnotes.append(footnote);
+            open = -1;
+        }
+    }
+    return footnotes;
+}
+
+} // namespace
+
+bool ExtractFootnotes(const QString &line, QStringList &footnotes)
+{
+    footnotes.clear();
+    const QString s = DeleteHebrewFootnoteComments(line);
+    if (!IsParsing(line) && !s.startsWith(u'{'))
+        return false;
+    footnotes = SplitFootnotes(s, line);
+    return !footnotes.isEmpty();
+}
+
+// Greek lines carry their parsings in capitals, which ExtractFootnotes does
+// not take for a parsed line: the footnotes are split the same way for any line.
 QStringList GetAllParsingsForLine(const QString &line, const QString &)
 {
-    TStringList text, footnotes;
-    text.Add(line);
-    Common::GetFootnotes(text, footnotes, false);
     QStringList parsings;
-    for (int k = 0; k < footnotes.Count(); ++k)
-        parsings.append(DeleteGKIdsFromFootnote(footnotes[k]));
+    for (const QString &footnote : SplitFootnotes(DeleteHebrewFootnoteComments(line), line))
+        parsings.append(DeleteGKIdsFromFootnote(footnote));
     return parsings;
 }
 

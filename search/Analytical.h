@@ -70,8 +70,20 @@ QStringList GetAllParsingsForLineEx(const QString &line, const QString &context)
 QStringList GetAllParsingsForLiteral(const QStringList &lines);
 QStringList GetAllStrongsForLine(const QString &line, const QString &context);
 QStringList GetAllStrongsNumbersForLiteral(const QStringList &lines);
-// A footnote without its lexicon ids and contributor tags.
+// A footnote without its lexicon ids and contributor tags; an id at the
+// text's end is deleted to the end.
 QString DeleteGKIdsFromFootnote(const QString &footnote);
+// The text trimmed, runs of blanks reduced to one; a footnote right after the
+// Hebrew word ("\\^ {") no longer counts as one (its braces become U+FF00
+// and U+FF01).
+QString DeleteHebrewFootnoteComments(const QString &text);
+// A Greek or Hebrew line whose first footnote begins with a lower-case
+// letter or "*" (a parsing).
+bool IsParsing(const QString &line);
+// The footnotes of a parsed line (or of a text that begins with "{"), braces
+// included, comments ("{§") and "{v.supra}" left out; false when none.
+// Braces that do not pair are reported and the scan goes on.
+bool ExtractFootnotes(const QString &line, QStringList &footnotes);
 
 // ---- readings: before "[" (Kethiv or Textus Receptus) and inside it (Qere
 // or the 1611 translation)

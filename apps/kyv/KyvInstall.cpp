@@ -26,6 +26,7 @@
 #include "install/InstallServices.h"
 #include "install/ui/InstallUiServices.h"
 #include "install/ui/RestoreForm.h"
+#include "langtools/LangtoolsInstall.h"
 #include "notes/AutoFmtNotation.h"
 #include "notes/NotesInstall.h"
 #include "notes/ui/NotesUiInstall.h"
@@ -184,6 +185,7 @@ void InstallServices()
     Search::InstallServices();
     Search::InstallUiServices();
     Notes::InstallServices();
+    LangTools::InstallServices();
     Services::NoteContentChecks.MoveSymbolsToEndOfWord.Set(&AnalyticalSymbols::MoveSymbolsToEndOfWord);
     Services::NoteContentChecks.IsAnalytical.Set([](const QString &name) { return Analytical::IsAnalytical(name); });
     Services::NoteContentChecks.ConvertUnicodeToKyvGreekHebrew.Set([](const QString &line, const QString &location) {

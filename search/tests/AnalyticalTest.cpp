@@ -81,6 +81,8 @@ TEST_F(AnalyticalTest, WordsAndNumbersOfALine)
     EXPECT_EQ(GetParsingsForLine(verb, "t"), "{V-AAI-3S}");
     EXPECT_EQ(GetAllParsingsForLineEx(verb, "t"), QStringList({"{V-AAI-3S}"}));
     EXPECT_EQ(GetAllParsingsForLine("\\~a\\~ x {N-NSF GK-1254 BDB-12}", "t"), QStringList({"{N-NSF}"}));
+    // A footnote right after the Hebrew word is a comment, not a parsing.
+    EXPECT_EQ(GetAllParsingsForLine("\\^a\\^ {comment} x 1254 {qal-pf-3ms GK-1254}", "t"), QStringList({"{qal-pf-3ms}"}));
     EXPECT_EQ(GetAllStrongsForLine(kGreekVerse[0], "t"), QStringList({"<976>"}));
     EXPECT_TRUE(dialogs->Shown().isEmpty());
     EXPECT_TRUE(IsGreekAoristImperative("\\!(5657)\\!"));
@@ -181,20 +183,20 @@ TEST_F(AnalyticalTest, HebrewParsingDescriptionsAreCached)
     EXPECT_EQ(GetAnalyticalParsingDataOT("\\^a\\^ x {p1}"), "Parsing 1");
     EXPECT_EQ(lookUps, 1);
     for (int n = 2; n <= ParsingCacheSize; ++n)
-        GetAnalyticalParsingDataOT("\\^a\\^ {p" + QString::number(n) + "}");
+        GetAnalyticalParsingDataOT("\\^a\\^ x {p" + QString::number(n) + "}");
     ASSERT_EQ(TParsings().size(), ParsingCacheSize);
     EXPECT_EQ(TParsings().last().Code, "{p1}");
     // A hit moves to the front; the forty-first distinct parsing pushes the oldest out.
-    GetAnalyticalParsingDataOT("\\^a\\^ {p1}");
+    GetAnalyticalParsingDataOT("\\^a\\^ x {p1}");
     EXPECT_EQ(TParsings().first().Code, "{p1}");
     EXPECT_EQ(TParsings().last().Code, "{p2}");
-    GetAnalyticalParsingDataOT("\\^a\\^ {p41}");
+    GetAnalyticalParsingDataOT("\\^a\\^ x {p41}");
     EXPECT_EQ(TParsings().size(), ParsingCacheSize);
     EXPECT_EQ(TParsings().first().Code, "{p41}");
     EXPECT_EQ(TParsings().last().Code, "{p3}");
     // A cached code and a new one in one text: the cached description
     // answers, and the new code is not paired with it.
-    GetAnalyticalParsingDataOT("\\^a\\^ {p41} {p42}");
+    GetAnalyticalParsingDataOT("\\^a\\^ x {p41} {p42}");
     EXPECT_EQ(TParsings().first().Code, "{p41}");
     EXPECT_EQ(TParsings().first().Description, "Parsing 41");
     EXPECT_TRUE(std::none_of(TParsings().begin(), TParsings().end(), [](const TParsing &p) { return p.Code == "{p42}"; }));

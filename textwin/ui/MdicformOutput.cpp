@@ -1,5 +1,6 @@
 #include "textwin/ui/MdicformOutput.h"
 
+#include "core/Common.h"
 #include "core/HelpIds.h"
 #include "core/Msgs.h"
 #include "core/SafeSave.h"
@@ -264,7 +265,7 @@ QStringList WindowRtfLines(const QStringList &MemoLines, int Width)
 {
     QStringList lines;
     for (const QString &memoLine : MemoLines) {
-        const QString wrapped = Services::LanguageData.WrapLine(UniCode::ConvertStringToUniCodeRTF(memoLine), Width);
+        const QString wrapped = Common::WrapLine(UniCode::ConvertStringToUniCodeRTF(memoLine), Width);
         for (const QString &piece : wrapped.split(CRLF))
             lines << HardBreak(piece, Width);
     }

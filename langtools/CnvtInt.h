@@ -1,0 +1,64 @@
+#pragma once
+// Checks of analytical notes (unit CnvtInt): the English words of the word
+// lines against the literal translation, the balance of Strong's and verb
+// parsing codes, the pairing of quotation marks chapter by chapter; the
+// English descriptions of verb parsing numbers that Auto Format appends to
+// word lines; and the line helpers the interlinear tools share.
+#include <QString>
+#include <QStringList>
+
+namespace CnvtInt {
+
+constexpr int FirstHebrewVerbParsing = 8679;
+constexpr int LastHebrewVerbParsing = 8809;
+constexpr int FirstGreekVerbParsing = 5627;
+constexpr int LastGreekVerbParsing = 5773;
+
+// ---- verb parsing lists
+// Fills the Hebrew list from "_HebEng" (8680..8809) and then the Greek one
+// from "_GrkEng" (5627..5773); a filled list is not read again.
+void AutoLoadParsings();
+// Notes First..Last of Module, first lines cleaned, at index number - First;
+// false (list emptied) when the module is not catalogued. The sixth empty
+// note ends the reading.
+bool LoadParsings(const QString &module, int first, int last, QStringList &list);
+// Line + " //" + the description of its verb parsing number, else Line.
+QString AutoAddVerbParsings(const QString &line, bool hebrew);
+const QStringList &HebrewParsings();
+const QStringList &GreekParsings();
+void ResetParsings();
+
+// 1 for a Strong's number 1..8674, 0 for a verb parsing number 8679..8809
+// (Text then holds its stem and form, as "Qal Impf"), 8 for anything else.
+int HebrewStrongsType(int number, QString &text);
+bool IsHebrewVerbParsingCode(const QString &number);
+
+// ---- checks
+// True when the codes are balanced; else Error holds the message.
+bool CheckStrongsFormatting(const QStringList &lines, int verse, QString &error);
+// Matches both halves of one note. Work is rewritten (its words lower-cased
+// and stripped for the match, "■" before the first literal word left over);
+// Display gets "■" marks at the words left over. Errors receive one line a
+// finding. True when both halves match.
+bool CheckInterlinearWithLiteral(QStringList &work, QStringList &display, QStringList &errors, const QString &reference);
+// The same with the verse number known (below 23146 an Old Testament verse).
+bool CheckInterlinearWithLiteral(QStringList &work, QStringList &display, QStringList &errors, const QString &reference,
+                                 int verse);
+// Quotation marks of an export, chapter by chapter; True when none is unmatched.
+bool CheckQuotes(const QStringList &lines, QStringList &errors, bool lastChapter);
+
+// ---- line helpers
+int LiteralStart(const QStringList &lines, int start);
+bool IsValidFootnote(const QString &text);
+QString RemoveFootnotes(const QString &text, int lineNo, const QString &reference, QString &footnotes);
+QString RemoveItalics(const QString &text);
+QString RemoveContructFromLine(const QString &line);
+QString RemoveBlanksFromLine(const QString &text);
+QString ExtractOriginalWord(const QString &line, const QString &code);
+QString GetStrongs(const QString &line);
+QString GetStrongsNumbersKey(const QString &line);
+bool IsNumberInLine(const QString &line);
+void EliminateCommentedFootnotes(QStringList &lines);
+void FixFootNotes(QStringList &lines);
+
+} // namespace CnvtInt

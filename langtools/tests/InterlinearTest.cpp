@@ -1,0 +1,118 @@
+// The editor's routines for analytical notes and the interlinear checks.
+#include "langtools/CnvtInt.h"
+#include "langtools/Interlinear.h"
+
+#include "platform/Dialogs.h"
+
+#include <gtest/gtest.h>
+
+TEST(Interlinear, VerbParsingNumbersAndTypes)
+{
+    EXPECT_FALSE(Interlinear::IsVerbParsing(5625, true));
+    EXPECT_FALSE(Interlinear::IsVerbParsing(8676, false));
+    EXPECT_TRUE(Interlinear::IsVerbParsing(5627, true));
+    EXPECT_TRUE(Interlinear::IsVerbParsing(8679, false));
+    const struct {
+        int number;
+        int kind;
+        const char *text;
+    } cases[] = {{8679, 0, "Aphel Ptc Pass"}, {8684, 0, "Aphel Pf"},  {8799, 0, "Qal Impf"},
+                 {8809, 0, "Tiphel Pf"},      {8810, 8, ""},          {430, 1, ""}};
+    for (const auto &c : cases) {
+        QString text;
+        EXPECT_EQ(CnvtInt::HebrewStrongsType(c.number, text), c.kind) << c.number;
+        EXPECT_EQ(text, QString::fromLatin1(c.text)) << c.number;
+    }
+}
+
+TEST(Interlinear, SaveCleanUpsAndMarkers)
+{
+    QStringList lines = {"\\^arAB\\^ created 1254 {qal} ■x *** error", "*■kept",
+                         "In the beginning\\!<07225>\\! (\\!<0430>\\! God)\\!{x}"};
+    Interlinear::DeleteErrorMessagesFromAnalytical(lines);
+    EXPECT_EQ(lines[0], "\\^arAB\\^ created 1254 {qal} x");
+    EXPECT_EQ(lines[1], "*■kept");
+    Interlinear::FixForSave(lines);
+    EXPECT_EQ(lines[2], "In the beginning \\!<07225>\\! (\\!<0430>\\! God) \\! {x}");
+
+    QStringList hyphens = {"a-b -# \\~x\\~"};
+    Interlinear::MarkHypensAndNumericTokenMarker(hyphens, true);
+    EXPECT_EQ(hyphens[0], "a~b ~~ \\~x\\~");
+    Interlinear::MarkHypensAndNumericTokenMarker(hyphens, false);
+    EXPECT_EQ(hyphens[0], "a-b -# \\~x\\~");
+
+    QStringList markups = {"\\^arAB\\^ created 1254 {qal} *** e", "In the beginning *** f", "",
+                           "»» 1254 to create"};
+    Interlinear::DeleteMarkups(markups);
+    EXPECT_EQ(markups, QStringList({"\\^arAB\\^ created 1254 {qal}", "In the beginning"}));
+}
+
+TEST(Interlinear, ZeroNumbersGoWithTheirWordAndNoLineIsJoined)
+{
+    QStringList lines = {"In 0 the beginning 7225 0 God", "created 8804", "0 heaven"};
+    Interlinear::DeleteZeroStrongsNumbers(lines, false);
+    EXPECT_EQ(lines[0], " the beginning  God");
+    EXPECT_EQ(lines[1], "created 8804");
+    EXPECT_EQ(lines[2], "0 heaven");
+    for (const QString &line : lines)
+        for (QChar c : line)
+            EXPECT_GE(c.unicode(), 32);
+}
+
+TEST(Interlinear, MeaningsWrapAtSemicolonsOrReportAFormatError)
+{
+    const QStringList lexicon = {"0430 gods (2346)", "0430 God (3)", "1254 " + QString(70, u'x'), "1255 later"};
+    EXPECT_EQ(Interlinear::AutoFormatInterlinearGetStrongsNumberMeaning(lexicon, "0430"), "»» gods (2346); God (3)");
+    EXPECT_TRUE(Interlinear::AutoFormatInterlinearGetStrongsNumberMeaning(lexicon, "1254")
+                    .endsWith("***Format Error for meaning of number 1254"));
+    EXPECT_EQ(Interlinear::AutoFormatInterlinearGetStrongsNumber("\\^arAB\\^ created 1254 8804* {qal}"), "1254 8804");
+    EXPECT_EQ(Interlinear::AutoFormatInterlinearGetStrongsNumber("\\^x\\^ God 430 {n}"), "0430");
+}
+
+TEST(Interlinear, ABlankNoteIsLeftAlone)
+{
+    QStringList lines = {"  ", ""};
+    EXPECT_TRUE(Interlinear::AutoFormatInterlinear(lines, 1));
+    EXPECT_EQ(lines, QStringList({"  ", ""}));
+    EXPECT_FALSE(Interlinear::IsInterlinearFormatted({"\\^arAB\\^ created {qal}"}));
+    EXPECT_TRUE(Interlinear::IsStrongsNoteSet({"x", "$$ _ y"}));
+}
+
+TEST(CnvtInt, StrongsFormattingNamesThePlaceOrTheBody)
+{
+    const QStringList spaced = {"\\^arAB\\^ created \\!<01254>\\! {qal}", "In the beginning \\!< 07225>\\!"};
+    QString error;
+    EXPECT_FALSE(CnvtInt::CheckStrongsFormatting(spaced, 1, error));
+    EXPECT_TRUE(error.startsWith("CnvtInt.CheckStrongsFormatting Error C Line <In the beginning")) << qPrintable(error);
+    const QStringList sound = {"\\^arAB\\^ created \\!<01254>\\! {qal}", "In the beginning \\!<07225>\\!"};
+    EXPECT_TRUE(CnvtInt::CheckStrongsFormatting(sound, 1, error)) << qPrintable(error);
+}
+
+TEST(CnvtInt, LiteralWordsMatchTheWordLines)
+{
+    Platform::TScopedScriptedDialogs dialogs;
+    QStringList work = {"\\^tyW$arEB:B\\^ In_ the_ beginning {prep} {nfs}", "\\^arAB\\^ created {qal-pf-3ms}",
+                        "In the beginning, created."};
+    QStringList display = work, errors;
+    EXPECT_TRUE(CnvtInt::CheckInterlinearWithLiteral(work, display, errors, "Ge 1:1", 1));
+    EXPECT_TRUE(errors.isEmpty()) << qPrintable(errors.join("|"));
+
+    QStringList extra = {"\\^tyW$arEB:B\\^ In_ the_ beginning {prep} {nfs}", "\\^arAB\\^ created {qal-pf-3ms}",
+                         "In the beginning God created."};
+    QStringList shown = extra;
+    errors.clear();
+    EXPECT_FALSE(CnvtInt::CheckInterlinearWithLiteral(extra, shown, errors, "Ge 1:1", 1));
+    ASSERT_EQ(errors.size(), 2);
+    EXPECT_EQ(errors[0], "\r\n»»Ge 1:1 Unmatched Item in Literal: god");
+    EXPECT_EQ(shown[2], "In the beginning ■God created.");
+}
+
+TEST(CnvtInt, QuotesAreCountedChapterByChapter)
+{
+    const QStringList lines = {"$$$ Ge 1:1", "And he said, “Let there be", "$$$ Ge 1:2", "light.",
+                               "$$$ Ge 2:1", "“Yes,” he said."};
+    QStringList errors;
+    EXPECT_FALSE(CnvtInt::CheckQuotes(lines, errors, false));
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(errors[0], "Unmatched double quotes: Ge 1:1 Ge 2:1 “ 1 ” 0");
+}
