@@ -166,6 +166,28 @@ TEST_F(EditrtnsFmtTest, CodeHelpers)
     EXPECT_EQ(NoteDescription(TPC, 0, 42), QStringLiteral("42"));
 }
 
+TEST_F(EditrtnsFmtTest, PoetryKeepsItsLines)
+{
+    const QStringList psalm = {QStringLiteral("\\="), QStringLiteral(" The LORD is my  shepherd;"),
+                               QStringLiteral("   I shall not want.")};
+    EXPECT_EQ(Format(psalm, 12, 0, NoteParagraph::ttPoetry),
+              QStringList({QStringLiteral("\\="), QStringLiteral(" The LORD is my shepherd;"),
+                           QStringLiteral("   I shall not want.")}));
+}
+
+TEST_F(EditrtnsFmtTest, ADictionaryIndexIsSortedNotWrapped)
+{
+    KyvTypes::Opt.EditorRightMargin = 10;
+    auto lines = AutoFmtTest::NoteLines({QStringLiteral("$Index"), QStringLiteral("\"D-3\" love of the brethren"),
+                                         QStringLiteral("\"D-1\" Aaron")});
+    TWorkSpace ws;
+    ws.EditType = etFile;
+    ws.FileName = QStringLiteral("D");
+    Edit_FormFmt(ws, *lines, 1, NoteParagraph::ttProse, 0, false, false);
+    EXPECT_EQ(lines->ToQStringList(), QStringList({QStringLiteral("$Index"), QStringLiteral("\"D-1\" Aaron"),
+                                                   QStringLiteral("\"D-3\" love of the brethren")}));
+}
+
 TEST_F(EditrtnsFmtTest, ASecondFormatChangesNothing)
 {
     const QStringList note = {QStringLiteral(" In the beginning God created the heaven and the earth. And the earth"),
