@@ -80,6 +80,26 @@ TEST_F(EditHyperTextTest, EachTargetKindReachesItsAction)
     EXPECT_EQ(calls_[0], QStringLiteral("xref 5 verses 3"));
 }
 
+TEST_F(EditHyperTextTest, LinksByKind)
+{
+    const TNotePtr commentary = kjv_.AddBible(QStringLiteral("Com"), mcNotes, QString(), QStringLiteral("Commentary"));
+    const struct {
+        const char *Link;
+        bool Used;
+        QString Call;
+    } cases[] = {
+        {"see passage Gen.3.5", true, QStringLiteral("passage 61")},
+        {"# Ge 1:1; Joh 3:16", true, QStringLiteral("xref 0 verses 2")},
+        {"see Com Gen.3.5", true, QStringLiteral("note %1 %2 61").arg(int(NTS)).arg(commentary)},
+        {"zzzq", false, QString()},
+    };
+    for (const auto &c : cases) {
+        calls_.clear();
+        EXPECT_EQ(Edit_HyperText(QString::fromUtf8(c.Link), TPC, 0, 7, etNoteSet), c.Used) << c.Link;
+        EXPECT_EQ(calls_, c.Call.isEmpty() ? QStringList() : QStringList{c.Call}) << c.Link;
+    }
+}
+
 TEST_F(EditHyperTextTest, ABadReferenceIsReportedAndTextWithoutLinkMarkIsNot)
 {
     Platform::TScopedScriptedDialogs dialogs;
