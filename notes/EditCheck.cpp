@@ -12,6 +12,7 @@
 #include "engine/NoteParagraph.h"
 #include "notes/EditCheckState.h"
 #include "notes/EditHooks.h"
+#include "notes/EditTokens.h"
 #include "notes/Editrtns.h"
 #include "notes/LibCtlFormat.h"
 #include "notes/MbCntrl.h"
@@ -84,7 +85,7 @@ QString WithoutLabelBracket(const QString &line, const TStringList &lines, int r
 int FirstOpenPoint(const QStringList &lines)
 {
     QString text = lines.join(QStringLiteral("\r\n"));
-    text.replace(QStringLiteral("!!???"), QStringLiteral("*****"));
+    EditTokens::ReplaceIfPresent(text, QStringLiteral("!!???"), QStringLiteral("*****"));
     const qsizetype at = text.indexOf(QLatin1String("???"));
     return at < 0 ? int(text.size()) : int(at);
 }

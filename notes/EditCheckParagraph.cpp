@@ -3,7 +3,6 @@
 #include "notes/EditCheck.h"
 
 #include "compiler/BMBldMod.h"
-#include "core/NeighbourServices.h"
 #include "core/StrPos.h"
 #include "engine/BibleFil.h"
 #include "engine/CommonModuleQueries.h"
@@ -61,10 +60,12 @@ QString CheckForBracketsWithSpaces(const QString &text)
     QString s = text;
     for (int i = 0; i < kBracketPairs.size(); ++i) {
         const QChar mark = kBracketPairs[i];
+        if (!s.contains(mark))
+            continue;
         if (i % 2 == 0)
-            s.replace(QString(mark) + u' ', QString(mark));
+            EditTokens::ReplaceIfPresent(s, QString(mark) + u' ', QString(mark));
         else
-            s.replace(QString(u' ') + mark, QString(mark));
+            EditTokens::ReplaceIfPresent(s, QString(u' ') + mark, QString(mark));
     }
     return s;
 }
@@ -231,7 +232,7 @@ bool IsPassedOverToken(const QString &token, bool analytical)
     // "???" is the open point a writer leaves for the caret to find.
     return token.startsWith(QLatin1String("???")) || token.contains(QChar(0x2014)) || token.contains(QChar(0x2022))
            || token.contains(u'-')
-           || alone.contains(token) || Services::CompilerQueries.IsInvalidTokenMarkerInToken(token)
+           || alone.contains(token) || BMBldMod::IsInvalidTokenMarkerInToken(token)
            || (analytical && (token == QStringLiteral("\u2074_") || token == QLatin1String("_")));
 }
 

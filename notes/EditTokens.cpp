@@ -30,6 +30,12 @@ QList<TToken> Split(const QString &Text, bool QuoteGroups)
     return tokens;
 }
 
+void ReplaceIfPresent(QString &S, const QString &Before, const QString &After)
+{
+    if (S.contains(Before))
+        S.replace(Before, After);
+}
+
 int TokenPosition(const QString &Text, int N)
 {
     const QList<TToken> tokens = Split(Text, true);

@@ -15,6 +15,9 @@ struct TToken {
 // token that opens with a straight double quote runs to the next one and is
 // given without the quotes, else a quote is an ordinary character.
 QList<TToken> Split(const QString &Text, bool QuoteGroups);
+// Every Before in S becomes After. Most texts hold none of what the checks
+// replace: a search alone is much cheaper than a replace that finds nothing.
+void ReplaceIfPresent(QString &S, const QString &Before, const QString &After);
 // The 1-based place of token N (0-based, quotes grouping) in Text; -1 when
 // Text has fewer tokens.
 int TokenPosition(const QString &Text, int N);

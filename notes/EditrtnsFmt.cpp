@@ -17,6 +17,7 @@
 #include "notes/AutoFmtRefs.h"
 #include "notes/EditCheck.h"
 #include "notes/EditHooks.h"
+#include "notes/EditTokens.h"
 #include "notes/LibCtlFormat.h"
 #include "platform/StringList.h"
 #include "search/Analytical.h"
@@ -67,8 +68,10 @@ QString ModuleAbbreviation(TNoteType NoteType, TNotePtr NotePtr)
 // The paired codes; the first odd count adds an error line.
 bool CheckPairedCodes(const QString &text, QStringList &errors)
 {
+    if (!text.contains(u'\\'))
+        return true; // no code at all
     QString copy = text;
-    copy.replace(QStringLiteral("\\\\~"), QStringLiteral("\u0001\\~"));
+    EditTokens::ReplaceIfPresent(copy, QStringLiteral("\\\\~"), QStringLiteral("\u0001\\~"));
     for (const QString &code : AutoFmt::PairedCodes()) {
         int count = 0;
         if (!CheckCode(copy, code, count)) {
@@ -78,7 +81,7 @@ bool CheckPairedCodes(const QString &text, QStringList &errors)
             return false;
         }
         if (code == kBold)
-            copy.replace(kBold, QStringLiteral("  "));
+            EditTokens::ReplaceIfPresent(copy, kBold, QStringLiteral("  "));
     }
     return true;
 }
@@ -88,25 +91,27 @@ bool CheckPairedCodes(const QString &text, QStringList &errors)
 QString FormatOrphansProtected(const QString &text, bool bibleText)
 {
     QString s = text;
-    s.replace(QStringLiteral("\\\\#"), QStringLiteral("___"));
+    EditTokens::ReplaceIfPresent(s, QStringLiteral("\\\\#"), QStringLiteral("___"));
     if (bibleText)
-        s.replace(QStringLiteral(" 0 "), QStringLiteral(" \u0001 "));
+        EditTokens::ReplaceIfPresent(s, QStringLiteral(" 0 "), QStringLiteral(" \u0001 "));
     s = AutoFmt::FormatOrphans(s);
-    s.replace(QStringLiteral("___"), QStringLiteral("\\\\#"));
+    EditTokens::ReplaceIfPresent(s, QStringLiteral("___"), QStringLiteral("\\\\#"));
     if (bibleText)
-        s.replace(QStringLiteral(" \u0001 "), QStringLiteral(" 0 "));
+        EditTokens::ReplaceIfPresent(s, QStringLiteral(" \u0001 "), QStringLiteral(" 0 "));
     return s;
 }
 
 // Bold (or italic) stretches that only a blank separates become one.
 void JoinDuplicateCodes(QString &s)
 {
+    if (!s.contains(u'\\'))
+        return; // every rule below works on codes
     const QList<std::pair<QString, QString>> protectedTexts = {
         {QStringLiteral("\\\\See"), QStringLiteral("\\\\S*ee")},
         {QStringLiteral("\\\\see"), QStringLiteral("\\\\s*ee")},
         {QStringLiteral(">\\! \\!("), QStringLiteral(">\\! *\\!(")}};
     for (const auto &[text, held] : protectedTexts)
-        s.replace(text, held);
+        EditTokens::ReplaceIfPresent(s, text, held);
     s = AutoFmt::ReplaceBoldingAfterBoldedReference(AutoFmt::ReplaceBoldingBeforeBoldedReference(s));
     for (;;) {
         const bool a = DeleteDuplicateLineCodes(s, kBold, QStringLiteral("\\\\#"));
@@ -124,7 +129,7 @@ void JoinDuplicateCodes(QString &s)
         s = ReduceBlanks(s);
     }
     for (const auto &[text, held] : protectedTexts)
-        s.replace(held, text);
+        EditTokens::ReplaceIfPresent(s, held, text);
 }
 
 // The next output line of Text at the effective width.
@@ -157,21 +162,23 @@ bool CheckCode(const QString &Text, const QString &Code, int &Count)
 {
     QString text = Text;
     if (Code != kGreek)
-        text.replace(kGreek, QStringLiteral("  "));
+        EditTokens::ReplaceIfPresent(text, kGreek, QStringLiteral("  "));
     Count = int(text.count(Code));
     return Count % 2 == 0;
 }
 
 bool DeleteDuplicateLineCodes(QString &Text, const QString &CodeA, const QString &CodeB)
 {
+    if (!Text.contains(CodeA))
+        return false;
     const QString pattern = CodeA + u' ' + CodeB;
     const bool guard = !pattern.contains(u'#');
     if (guard)
-        Text.replace(QStringLiteral("\\\\#"), QStringLiteral("__#"));
+        EditTokens::ReplaceIfPresent(Text, QStringLiteral("\\\\#"), QStringLiteral("__#"));
     const bool found = Text.contains(pattern);
-    Text.replace(pattern, QStringLiteral(" "));
+    EditTokens::ReplaceIfPresent(Text, pattern, QStringLiteral(" "));
     if (guard)
-        Text.replace(QStringLiteral("__#"), QStringLiteral("\\\\#"));
+        EditTokens::ReplaceIfPresent(Text, QStringLiteral("__#"), QStringLiteral("\\\\#"));
     return found;
 }
 

@@ -136,14 +136,14 @@ bool IsIgnoredAbbreviation(const QString &lowered)
 QString PrepareForPeriodTest(const QString &paragraph)
 {
     QString s = AnalyticalSymbols::RemoveGrammarSymbols(paragraph);
-    s.replace(QStringLiteral(".\u201D"), QStringLiteral("\u201D"));
-    s.replace(QStringLiteral(".\u2019"), QStringLiteral("\u2019"));
+    EditTokens::ReplaceIfPresent(s, QStringLiteral(".\u201D"), QStringLiteral("\u201D"));
+    EditTokens::ReplaceIfPresent(s, QStringLiteral(".\u2019"), QStringLiteral("\u2019"));
     s = UniCode::ExtendedAnsiToAnsi(s);
     s.remove(QStringLiteral("\\@"));
     s.remove(QStringLiteral("\\!"));
-    s.replace(QStringLiteral("\\~a"), QStringLiteral("\\~x"));
-    s.replace(QStringLiteral("\\^a"), QStringLiteral("\\^x"));
-    s.replace(QStringLiteral("e.g."), QStringLiteral("eg"));
+    EditTokens::ReplaceIfPresent(s, QStringLiteral("\\~a"), QStringLiteral("\\~x"));
+    EditTokens::ReplaceIfPresent(s, QStringLiteral("\\^a"), QStringLiteral("\\^x"));
+    EditTokens::ReplaceIfPresent(s, QStringLiteral("e.g."), QStringLiteral("eg"));
     return s;
 }
 
@@ -249,12 +249,12 @@ QString Edit_SkipTokens(const QString &S)
     const QString escaped = QStringLiteral("\\!!");
     const QString guard = QString(3, QChar(0x0001));
     QString s = S;
-    s.replace(escaped, guard);
+    EditTokens::ReplaceIfPresent(s, escaped, guard);
     for (qsizetype p = s.indexOf(QLatin1String("!!")); p >= 0; p = s.indexOf(QLatin1String("!!"), p)) {
         while (p < s.size() && s[p] != u' ')
             s[p++] = u' ';
     }
-    s.replace(guard, escaped);
+    EditTokens::ReplaceIfPresent(s, guard, escaped);
     return s;
 }
 
