@@ -1,7 +1,12 @@
 #include "notes/NotesInstall.h"
 
+#include "compiler/BMBldMod.h"
+#include "compiler/CompileModule.h"
 #include "core/NeighbourServices.h"
+#include "core/Services.h"
+#include "notes/AutoFmtHooks.h"
 #include "notes/AutoFmtNotation.h"
+#include "notes/Editrtns.h"
 
 namespace Notes {
 
@@ -10,6 +15,16 @@ void InstallServices()
     // Reference parsing everywhere reads separators in the user's verse style.
     Services::NotesQueries.FormatVerseStyleToEnglish.Set(
         [](const QString &reference) { return AutoFmt::FormatVerseStyleToEnglish(reference); });
+
+    // Token rules, ignore lists and the paragraph formatter.
+    Services::NotesEditor.InitializationEditRtns.Set(&Editrtns::InitializationEditRtns);
+    Services::NotesEditor.FinalizationEditRtns.Set(&Editrtns::FinalizationEditRtns);
+    Services::NotesQueries.IsWebSite.Set(&Editrtns::IsWebSite);
+    Services::CompilerQueries.IsInvalidTokenMarkerInToken.Set(&BMBldMod::IsInvalidTokenMarkerInToken);
+    CompileModule::Hooks().LoadUserIgnoreList.Set([](const QString &abbreviation) {
+        Editrtns::LoadUserIgnoreList(abbreviation);
+    });
+    AutoFmt::AutoFmtHooks.Edit_FormFmt.Set(&Editrtns::Edit_FormFmt);
 }
 
 } // namespace Notes

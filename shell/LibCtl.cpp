@@ -32,31 +32,6 @@ bool IsInstalled(const QString &module)
 
 } // namespace
 
-bool IsLibrary(const QString &FirstLine) { return DictCtl::IsIndexHeader(FirstLine, QStringLiteral("$Library")); }
-
-QString FormatLibraryLine(const QString &Line)
-{
-    const int blanks = LeadingBlanks(Line);
-    if (blanks == Line.size() || blanks % 2 == 0)
-        return Line;
-    return Line.mid(1);
-}
-
-bool FormatLibrary(TStringList &Lines)
-{
-    if (Lines.Count() == 0 || !IsLibrary(Lines[0]))
-        return false;
-    bool changed = false;
-    for (int i = 1; i < Lines.Count(); ++i) {
-        const QString formatted = FormatLibraryLine(Lines[i]);
-        if (formatted != Lines[i]) {
-            Lines.Put(i, formatted);
-            changed = true;
-        }
-    }
-    return changed;
-}
-
 int OutlineDepth(const QString &Line)
 {
     int n = 0;

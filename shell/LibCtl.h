@@ -6,6 +6,7 @@
 // title and U+001F, then per line tabs for the depth, the caption, U+001F and
 // the link text (possibly empty).
 #include "core/KyvTypes.h"
+#include "notes/LibCtlFormat.h"
 
 #include <QString>
 
@@ -15,13 +16,6 @@ namespace LibCtl {
 
 inline constexpr QChar OutlineSeparator = QChar(0x1F);
 
-// The first token, or the second after "\.", is "$Library" (any case).
-bool IsLibrary(const QString &FirstLine);
-// An odd number of leading blanks loses one.
-QString FormatLibraryLine(const QString &Line);
-// FormatLibraryLine on every line after a "$Library" first line; true when
-// a line changed.
-bool FormatLibrary(TStringList &Lines);
 
 // The outline of a library note's raw lines (each with the note format's
 // leading blank). Links to modules that are not installed are dropped

@@ -3,6 +3,7 @@
 #include "accessories/AccessoriesInstall.h"
 #include "bookkeeping/BookkeepingInstall.h"
 #include "builders/BMBldNts.h"
+#include "builders/BMTextChecks.h"
 #include "builders/BuilderHooks.h"
 #include "bookkeeping/ui/BookkeepingUiInstall.h"
 #include "builders/BuildersInstall.h"
@@ -28,6 +29,9 @@
 #include "install/ui/RestoreForm.h"
 #include "langtools/LangtoolsInstall.h"
 #include "notes/AutoFmtNotation.h"
+#include "notes/EditCheck.h"
+#include "notes/EditHooks.h"
+#include "notes/Editrtns.h"
 #include "notes/NotesInstall.h"
 #include "notes/ui/NotesUiInstall.h"
 #include "core/ui/StartupStatus.h"
@@ -120,6 +124,16 @@ void InstallBuilderQueries()
     Services::CompileDialogQueries.IsDemoModule.Set(&CompileModule::IsDemoModule);
     // The builders cannot link the notes library's hooks the other way round.
     Services::NoteEditorChecks.IsVerseTextMarker.Set(&AutoFmt::IsVerseTextMarker);
+
+    // The note checks and the builders' checks reach each other only here.
+    Services::NoteEditorChecks.SetOrphanCheck.Set(
+        [](quint8 state, const QString &line) { return quint8(EditCheck::SetOrphanCheck(state == 1, line) ? 1 : 0); });
+    Services::NoteEditorChecks.Edit_FormCheckHyphens.Set(&EditCheck::Edit_FormCheckHyphens);
+    Services::NoteEditorChecks.Edit_CheckForPeriodsForCommas.Set(
+        [](const QString &line, QString &pair) { return Editrtns::Edit_CheckForPeriodsForCommas(line, pair) >= 0; });
+    EditHooks::Hooks().DoGrammarCheck.Set(&BMTextChecks::DoGrammarCheck);
+    EditHooks::Hooks().DoAnACheck.Set(&BMTextChecks::DoAnACheck);
+    EditHooks::Hooks().NoteEditCheck.Set(&BMTextChecks::NoteEditCheck);
     Services::NoteContentChecks.FormatDeleteFootNoteIndexEntries.Set(
         [](TStringList &lines) { DLLNotes::FormatDeleteFootNoteIndexEntries(lines, QString()); });
 }

@@ -6,7 +6,13 @@
 #include "core/NeighbourServices.h"
 #include "core/Services.h"
 #include "core/ui/VCL_FM.h"
+#include "notes/EditHooks.h"
 #include "notes/ui/BasicEd.h"
+#include "notes/ui/EditHyperText.h"
+#include "shell/MdiFormState.h"
+#include "shell/ui/LibraryTree.h"
+#include "textwin/ui/Mdicform.h"
+#include "textwin/ui/MdiCTL.h"
 #include "shell/FrameHooks.h"
 #include "shell/ShellCommands.h"
 #include "shell/ui/Customise.h"
@@ -38,6 +44,39 @@ void EditTextFileClick()
     if (VCL_FM::DialogueOpen(owner, QStringLiteral("Txt"), BasicEd::EditFileFilter(), folder,
                              Msgs::GetMessage(Msgs::FormEditFile), VCL_FM::ofFileMustExist, file))
         EditFile(file);
+}
+
+// A dictionary entry whose index is being checked or sorted is closed in
+// the note windows that show it.
+void CloseDictionaryWindows(TNoteType NoteType, TNotePtr NotePtr, int NoteNmbr)
+{
+    int cursor = 0;
+    TMdiChild *child = nullptr;
+    QList<TMdiChild *> showing;
+    while (MdiCTL::GetChild(cursor, child))
+        if (child->FormId == ctNTS && child->NoteType == NoteType && child->NotePtr == NotePtr
+            && child->GetNoteNmbr() == NoteNmbr)
+            showing.append(child);
+    for (TMdiChild *window : showing)
+        window->close();
+}
+
+// The note checks ask the editor windows, the dictionary windows and the
+// main window's grammar option.
+void InstallCheckServices()
+{
+    EditHooks::THooks &hooks = EditHooks::Hooks();
+    hooks.IsBasicEditorActive.Set(&BasicEd::IsBasicEditorActive);
+    hooks.CloseDictionaryWindows.Set(&CloseDictionaryWindows);
+    auto grammar = [] {
+        const auto *state = dynamic_cast<TMdiFormState *>(MdiForm);
+        return state && state->PreferencesEnglishGrammarCheck;
+    };
+    hooks.EnglishGrammarCheck.Set(grammar);
+    CompileModule::Hooks().PreferencesEnglishGrammarCheck.Set(grammar);
+    LibraryTree::FollowLink.Set([](const QString &link, TNoteType noteType, TNotePtr notePtr) {
+        return Editrtns::Edit_HyperText(link, noteType, notePtr, 0, etNoteSet);
+    });
 }
 
 } // namespace
@@ -80,6 +119,8 @@ void InstallUiServices()
         if (IsBasicEditorActive())
             BasicEditorPaste(QApplication::clipboard()->text());
     });
+
+    InstallCheckServices();
 }
 
 } // namespace Notes
