@@ -13,11 +13,6 @@ class QObject;
 namespace BasicEd {
 
 struct TBasicEdHooks {
-    // A character of Latin script, for the Latin markup button. The stand-in
-    // asks the character's Unicode script.
-    Services::THook<bool(QChar C)> IsLatinCharacter{
-        "EditCheck.IsLatinCharacter", [](QChar c) { return c.script() == QChar::Script_Latin; }};
-
     // Pop-up menu commands of an editor (the argument is the editor).
     Services::THook<void(QObject *Editor)> PopupFormat{"BasicEd.PopupFormatClick"};
     Services::THook<void(QObject *Editor)> PopupFormatAllParagraphs{"BasicEd.PopupFormatAllParagraphsClick"};

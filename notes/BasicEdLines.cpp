@@ -5,6 +5,7 @@
 #include "core/UniCodeMarkup.h"
 #include "notes/AutoFmtNotation.h"
 #include "notes/BasicEdHooks.h"
+#include "notes/Editrtns.h"
 #include "platform/StringList.h"
 #include "search/GrkHebText.h"
 
@@ -325,7 +326,7 @@ bool IsOfScript(const QString &Text, qsizetype At, TFormattingCode Kind)
     case fcGreek:
         return GrkHebText::IsGreekCharacter(c, next, previous);
     case fcLatin:
-        return Hooks().IsLatinCharacter(c);
+        return Editrtns::IsLatinCharacter(Text, int(At) + 1);
     default:
         return true;
     }
