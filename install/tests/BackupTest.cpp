@@ -1,0 +1,117 @@
+// The module backup: its pure rules (dates, note ranges, skipped names) and
+// whole-folder backups read back by the restore.
+#include "InstallFixture.h"
+
+#include "compiler/KjvModule.h"
+#include "install/Backup.h"
+
+using namespace ArchiveTest;
+
+TEST(BackupRules, VerseRangesBecomeCommentaryNoteNumbers)
+{
+    struct Case {
+        int first, last;
+        bool ok;
+        int low, high;
+    } cases[] = {
+        {1, 31102, true, 1, 31102},          // the whole Bible stays
+        {1, 1, true, 7958, 7958},            // Genesis 1:1
+        {23146, 24971, true, 1, 1826},       // Matthew 1:1 to Mark 16:20
+        {23100, 23200, false, 0, 0},         // Malachi into Matthew
+        {31102, 31102, true, 7957, 7957},    // the last verse of the New Testament
+        {0, 5, false, 0, 0},
+    };
+    for (const Case &c : cases) {
+        int low = 0, high = 0;
+        EXPECT_EQ(Backup::NoteRangeOfVerses(c.first, c.last, low, high), c.ok) << c.first;
+        if (c.ok) {
+            EXPECT_EQ(low, c.low) << c.first;
+            EXPECT_EQ(high, c.high) << c.first;
+        }
+    }
+    EXPECT_EQ(Backup::DefaultRangeText(HEB), "1 - 8853");
+    EXPECT_EQ(Backup::DefaultRangeText(GRK), "1 - 5999");
+    EXPECT_EQ(Backup::DefaultRangeText(TPC), "0 - 99997");
+}
+
+TEST(BackupRules, DatesAndDefinitionFiles)
+{
+    EXPECT_TRUE(Backup::IsValidDate("2024/02/29"));
+    EXPECT_FALSE(Backup::IsValidDate("2023/02/29"));
+    EXPECT_FALSE(Backup::IsValidDate("2024-01-01"));
+    EXPECT_FALSE(Backup::IsValidDate("2024/1/1"));
+    EXPECT_TRUE(Backup::IsDefFile("Kjv.DEF"));
+    EXPECT_TRUE(Backup::IsDefFile("/a/b/Notes.Def"));
+    EXPECT_FALSE(Backup::IsDefFile("Def.Dat"));
+}
+
+class BackupTest : public InstallTest {};
+
+TEST_F(BackupTest, SkippedNamesAndOldFilesStayOutAndStayOnDisk)
+{
+    const QString folder = Made("/Notes/Notes00/");
+    for (const char *name : {"t00001", "t00002.Bak", "Ignore.Lst", "Old.zip"})
+        ASSERT_TRUE(KyvTest::WriteAll(folder + name, "note"));
+    SetTime(folder + "t00001", QDateTime(QDate(2023, 12, 31), QTime(23, 0)));
+    EXPECT_TRUE(Backup::IsFileSelected(folder + "t00001", "t00001", Backup::kNoDate));
+    EXPECT_FALSE(Backup::IsFileSelected(folder + "t00001", "t00001", "2024/01/01"));
+    EXPECT_TRUE(Backup::IsFileSelected(folder + "t00001", "t00001", "2023/12/31"));
+    for (const char *name : {"t00002.Bak", "Ignore.Lst", "Old.zip"}) {
+        EXPECT_FALSE(Backup::IsFileSelected(folder + name, name, Backup::kNoDate)) << name;
+        EXPECT_TRUE(QFileInfo::exists(folder + name)) << name;
+    }
+}
+
+TEST_F(BackupTest, ADesktopFolderBackupRestoresWithoutItsSkippedFiles)
+{
+    const QString desktops = KyvTypes::UDPath + "Desktops/";
+    WriteFolder(desktops, {{"Study.Dsk", "desk"}, {"Sub/Evening.Dsk", "evening"}, {"Study.Bak", "old"}, {"List.Ctl", "ctl"}});
+    Backup::TBackupRun run(archives_);
+    run.ArchiveTitle = Backup::kDesktopsLine;
+    ASSERT_TRUE(run.BackUpVsn("Desktops")) << run.Error.toStdString();
+    EXPECT_EQ(FilesIn(archives_), QStringList{"Desktops.801"});
+    EXPECT_EQ(RestoreArchive::GetModuleTitle(archives_ + "Desktops.801"), Backup::kDesktopsLine);
+    EXPECT_TRUE(QFileInfo::exists(desktops + "Study.Bak"));
+
+    Backup::TBackupRun unknown(archives_);
+    dialogs_->Queue(Platform::dbOK);
+    EXPECT_FALSE(unknown.BackUpVsn("Nothing"));
+    EXPECT_TRUE(unknown.Error.contains("Unknown archive module <Nothing>"));
+}
+
+TEST_F(BackupTest, TheKingJamesModuleRestoresByteForByteIntoAFreshFolder)
+{
+    QString error;
+    const QString kjv = KjvModule::Folder(&error);
+    if (kjv.isEmpty())
+        GTEST_SKIP() << "no compiled King James module: " << error.toStdString();
+    TBibleCtl &catalogue = *BibleFil::BibleCtl;
+    ASSERT_TRUE(catalogue.AddModuleWithNoteType("KJV", VSN));
+    ASSERT_TRUE(catalogue.FindModule("KJV"));
+    catalogue.SetModulePath(kjv);
+    catalogue.EndAccess();
+
+    Backup::TBackupRun run(archives_);
+    run.ArchiveTitle = "KJV - King James Version";
+    ASSERT_TRUE(run.BackUpVsn("KJV")) << run.Error.toStdString();
+    ASSERT_EQ(FilesIn(archives_), QStringList{"KJV.801"});
+    const QByteArray first = KyvTest::ReadAll(archives_ + "KJV.801");
+
+    delete BibleFil::BibleCtl;
+    BibleFil::BibleCtl = new TBibleCtl;
+    TRestore restore;
+    ASSERT_TRUE(restore.FormInstall(archives_, "KJV", KyvTypes::UDPath + "KJV/", false)) << restore.LastError.toStdString();
+    EXPECT_TRUE(Tree(KyvTypes::UDPath + "KJV/") == Tree(kjv));
+    ASSERT_TRUE(BibleFil::BibleCtl->FindModule("KJV"));
+    EXPECT_EQ(BibleFil::BibleCtl->GetModuleNoteType(), VSN);
+    BibleFil::BibleCtl->EndAccess();
+
+    // A second backup of the same folder writes the same archive.
+    ASSERT_TRUE(BibleFil::BibleCtl->FindModule("KJV"));
+    BibleFil::BibleCtl->SetModulePath(kjv);
+    BibleFil::BibleCtl->EndAccess();
+    Backup::TBackupRun again(archives_);
+    again.ArchiveTitle = "KJV - King James Version";
+    ASSERT_TRUE(again.BackUpVsn("KJV")) << again.Error.toStdString();
+    EXPECT_TRUE(KyvTest::ReadAll(archives_ + "KJV.801") == first);
+}
