@@ -13,6 +13,8 @@
 #include <QString>
 #include <QStringList>
 
+class TBackupArchive;
+
 namespace Backup {
 
 constexpr const char *kNoDate = "2000/01/01";
@@ -72,9 +74,9 @@ public:
     QString Error;
 
 private:
-    bool ArchiveBackupTextSubdirectories(const QString &noteFolder, class TBackupArchive &writer, TNoteType noteType);
+    bool ArchiveBackupTextSubdirectories(const QString &noteFolder, TBackupArchive &writer, TNoteType noteType);
     bool WriteFolder(const QString &folder, const QString &arcName, bool skipCtl, bool skipMp3);
-    bool Finish(class TBackupArchive &writer);
+    bool Finish(TBackupArchive &writer);
 
     QString nts_path;
 };

@@ -3,6 +3,7 @@
 #include "core/Fonts.h"
 #include "core/IOLibDrives.h"
 #include "core/KyvTypes.h"
+#include "core/NeighbourServices.h"
 #include "core/WinSysLog.h"
 #include "engine/BibleDat.h"
 #include "engine/BibleDatServices.h"

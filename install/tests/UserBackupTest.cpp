@@ -3,6 +3,7 @@
 #include "InstallFixture.h"
 
 #include "core/BackupServices.h"
+#include "core/NeighbourServices.h"
 #include "install/Backup.h"
 #include "install/InstallServices.h"
 #include "install/UserBackup.h"
