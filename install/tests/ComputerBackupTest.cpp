@@ -8,6 +8,8 @@
 
 #include <QDirIterator>
 
+#include <limits>
+
 using namespace BackupRestoreKYVOnComputer;
 using namespace ArchiveTest;
 
@@ -48,11 +50,12 @@ protected:
         KyvTypes::SDPath = Made("/Shared2/");
     }
 
-    static QByteArray Record(const QString &name, const QByteArray &data, qint32 size = -1)
+    static constexpr qint32 kDataSize = std::numeric_limits<qint32>::min();
+    static QByteArray Record(const QString &name, const QByteArray &data, qint32 size = kDataSize)
     {
         TFileHeader header;
         header.StoredName = name;
-        header.Size = size < 0 ? qint32(data.size()) : size;
+        header.Size = size == kDataSize ? qint32(data.size()) : size;
         header.DateTime = 0x73C058A9;
         return EncodeFileHeader(header) + data;
     }
@@ -237,7 +240,8 @@ TEST_F(ComputerBackupTest, AFileThatGrowsAfterTheListingIsCopiedAsOpened)
     Put(KyvTypes::UDPath + "a.Txt", "a");
     Put(KyvTypes::UDPath + "Startup.Log", "line 1\r\n");
     const TRunResult run = BackupTarget(target_, false, [](int done, int) {
-        if (done == 1) {
+        // "Startup.Log" sorts before "a.Txt": it is the first file opened.
+        if (done == 0) {
             QFile log(KyvTypes::UDPath + "Startup.Log");
             EXPECT_TRUE(log.open(QIODevice::Append));
             log.write("line 2\r\n");

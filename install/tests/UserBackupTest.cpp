@@ -19,7 +19,10 @@ protected:
         InstallTest::SetUp();
         ClearBackupReminderList();
         SetClock([this] { return today_; });
-        ASSERT_TRUE(BibleFil::BibleCtl->AddModuleWithNoteType("Notes", NTS));
+        TBibleCtl &catalogue = *BibleFil::BibleCtl;
+        ASSERT_TRUE(catalogue.AddModuleWithNoteType("Notes", NTS));
+        catalogue.SetModuleCode(mcNotes);
+        catalogue.EndAccess();
         Hooks().OpenBackupForm.Set([this] {
             ++opened_;
             if (backUpWhenOpened_)
