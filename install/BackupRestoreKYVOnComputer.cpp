@@ -10,6 +10,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QtEndian>
 
 #include <algorithm>
@@ -107,6 +108,44 @@ struct TRecord {
     qint64 DataAt = 0;
 };
 
+// A folder name that ends in a space, as no backup written by the program
+// holds: the file layer trims it away.
+bool HasFolderEndingInSpace(const QString &storedName)
+{
+    const QStringList parts = storedName.split(u'\\');
+    return std::any_of(parts.cbegin(), parts.cend() - 1, [](const QString &part) {
+        return !part.isEmpty() && part.back().isSpace();
+    });
+}
+
+// A name that is a file in one record and a folder in another, a file whose
+// place is a folder on this computer, or a folder the file layer cannot make
+// would stop the restore half done: such a backup is refused before anything
+// is written.
+bool CheckTargets(const QList<TRecord> &records, QString &error)
+{
+    QSet<QString> folders;
+    for (const TRecord &record : records) {
+        for (QString folder = QFileInfo(record.Target).path(); folder.size() > 1 && !folders.contains(folder);
+             folder = QFileInfo(folder).path())
+            folders.insert(folder);
+    }
+    for (int i = 0; i < records.size(); ++i) {
+        const TRecord &record = records[i];
+        if (HasFolderEndingInSpace(record.Header.StoredName)) {
+            error = QStringLiteral("record ") + QString::number(i + 1) + QStringLiteral(": <") +
+                    record.Header.StoredName + QStringLiteral("> has a folder name ending in a space");
+            return false;
+        }
+        if (folders.contains(record.Target) || QFileInfo(record.Target).isDir()) {
+            error = QStringLiteral("record ") + QString::number(i + 1) + QStringLiteral(": <") +
+                    record.Header.StoredName + QStringLiteral("> names a folder");
+            return false;
+        }
+    }
+    return true;
+}
+
 // Reads every record header of File and checks it; nothing is written.
 bool ReadRecords(QFile &file, QList<TRecord> &records, QString &error)
 {
@@ -154,7 +193,7 @@ bool ReadRecords(QFile &file, QList<TRecord> &records, QString &error)
         }
         records.append(record);
     }
-    return true;
+    return CheckTargets(records, error);
 }
 
 bool WriteFileToComputer(QFile &backup, const TRecord &record, QByteArray &buffer, QString &error)

@@ -195,9 +195,14 @@ TEST_F(ComputerBackupTest, DamagedFilesAreRefusedBeforeAnythingIsWritten)
         {"negative size", Count(2) + good + Record("-bad", "bad", -5)},
         {"last record cut", (Count(2) + good + Record("-bad", "bad")).chopped(1)},
         {"more records than written", Count(3) + good + Record("-bad", "bad")},
+        {"file then folder of that name", Count(3) + good + Record("-Notes", "bad") + Record("-Notes\\Gen.Nte", "bad")},
+        {"folder then file of that name", Count(3) + good + Record("-Notes\\Gen.Nte", "bad") + Record("-Notes", "bad")},
+        {"file where this computer has a folder", Count(2) + good + Record("+Bible", "bad")},
+        {"folder ending in a space", Count(2) + good + Record("+Bible \\KJV.Ctl", "bad")},
         {"negative count", Count(0xFFFFFFFF)},
         {"no count", QByteArray("\x01\x00", 2)},
     };
+    QDir().mkpath(KyvTypes::SDPath + "Bible");
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         const QString file = target_ + "ValdruneComputerBackup.KYV";
