@@ -3,6 +3,12 @@
 #include "InstallFixture.h"
 
 #include "compiler/KjvModule.h"
+#include "core/CommonNoteSets.h"
+#include "core/StrngLst.h"
+#include "engine/BibleDatServices.h"
+#include "engine/BibleFilNoteControl.h"
+#include "engine/DLLNotes.h"
+#include "engine/tests/NoteStateReset.h"
 #include "install/Backup.h"
 
 using namespace ArchiveTest;
@@ -114,4 +120,131 @@ TEST_F(BackupTest, TheKingJamesModuleRestoresByteForByteIntoAFreshFolder)
     again.ArchiveTitle = "KJV - King James Version";
     ASSERT_TRUE(again.BackUpVsn("KJV")) << again.Error.toStdString();
     EXPECT_TRUE(KyvTest::ReadAll(archives_ + "KJV.801") == first);
+}
+
+namespace {
+
+// A commentary note set written through the notes engine, as the note editor
+// writes it.
+class NoteSetBackupTest : public BackupTest {
+protected:
+    void SetUp() override
+    {
+        BackupTest::SetUp();
+        BibleDatServices::ResetHooks();
+        BibleDatServices::Hooks().IsValidCategory = [](int) { return true; };
+        BibleFil::InstallNoteSetCatalogue();
+        DLLNotes::ResetHooks();
+        DLLNotes::Hooks().Now = [] { return QDateTime(QDate(2024, 5, 1), QTime(10, 30)); };
+        DLLNotes::InitializationDLLNotes();
+    }
+    void TearDown() override
+    {
+        ResetNoteState();
+        Common::ResetNoteSetCatalogue();
+        BibleDatServices::ResetHooks();
+        BackupTest::TearDown();
+    }
+
+    TNotePtr CreateCommentary(const QString &abbr)
+    {
+        TNoteControl control;
+        BibleFil::InitNotesCtl(control);
+        control.ModuleAbr = abbr;
+        control.Radix = 50;
+        control.ModuleCode = mcNotes;
+        control.NoteType = NTS;
+        control.AssociatedBibleVersion = QStringLiteral("KJV");
+        const QString path = KyvTypes::UDPath + abbr;
+        EXPECT_TRUE(BibleFil::SaveNotesCtl(path + "00/" + BibleFil::GetModuleSuffix(NTS) + "03000", control));
+        EXPECT_TRUE(BibleFil::BibleCtl->AddModuleFromNoteControlData(control, path));
+        BibleFil::BibleCtl->SetModuleTitle("Study Commentary");
+        const TNotePtr notePtr = BibleFil::BibleCtl->GetModuleNotePtr();
+        BibleFil::BibleCtl->EndAccess();
+        return notePtr;
+    }
+
+    static void Write(TNotePtr set, int verse, const QString &text)
+    {
+        TStringList lines;
+        lines.SetLines({text});
+        ASSERT_TRUE(DLLNotes::NoteTextWrite(NTS, set, verse, lines, QString(), false, true));
+    }
+
+    static QString Read(TNotePtr set, int verse)
+    {
+        TStringList lines;
+        QString header;
+        if (!DLLNotes::NoteTextRead(NTS, set, verse, header, lines))
+            return QString();
+        return lines.ToQStringList().join(u'\n');
+    }
+};
+
+constexpr int Genesis1_1 = 1;
+constexpr int Matthew1_1 = 23146;
+constexpr int Mark16_20 = 24971;
+constexpr int John3_16 = 26137;
+
+} // namespace
+
+TEST_F(NoteSetBackupTest, ACommentaryBacksUpAndRestoresIntoAFreshFolder)
+{
+    const TNotePtr set = CreateCommentary("Study");
+    const QMap<int, QString> notes = {{Genesis1_1, "In the beginning: the first words of the Law."},
+                                      {Matthew1_1, "The generations of Jesus Christ, the son of David."},
+                                      {Mark16_20, "They went forth, and preached every where."},
+                                      {John3_16, "God so loved the world."}};
+    for (auto it = notes.cbegin(); it != notes.cend(); ++it)
+        Write(set, it.key(), it.value());
+    ASSERT_TRUE(DLLNotes::NoteTextFlushNoteBufferAndReset());
+    const QString folder = KyvTypes::UDPath;
+    ASSERT_TRUE(KyvTest::WriteAll(folder + "Study00/Old.Bak", "an earlier copy"));
+
+    // Matthew to Mark: only those Gospels' notes travel.
+    Backup::TBackupRun gospels(archives_);
+    ASSERT_TRUE(gospels.ArchiveNoteSet(NTS, set, 1, Mark16_20 - 23145)) << gospels.Error.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(folder + "Study00/Old.Bak"));
+    const QString gospelArchives = Made("/Gospels/");
+    for (const QString &name : FilesIn(archives_))
+        ASSERT_TRUE(QFile::rename(archives_ + name, gospelArchives + name));
+
+    Backup::TBackupRun whole(archives_);
+    ASSERT_TRUE(whole.ArchiveNoteSet(NTS, set, 1, 31102)) << whole.Error.toStdString();
+
+    // Restored into a fresh catalogue and folder, the notes read back.
+    ResetNoteState();
+    Common::ResetNoteSetCatalogue();
+    delete BibleFil::BibleCtl;
+    BibleFil::BibleCtl = new TBibleCtl;
+    BibleFil::InstallNoteSetCatalogue();
+    DLLNotes::InitializationDLLNotes();
+    const QString fresh = Made("/Fresh/");
+    TRestore restore;
+    ASSERT_TRUE(restore.FormInstall(archives_, "Study", fresh + "Study/", false)) << restore.LastError.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(fresh + "Study00/v03000"));
+    EXPECT_FALSE(QFileInfo::exists(fresh + "Study00/Old.Bak"));
+    ASSERT_TRUE(BibleFil::BibleCtl->FindModule("Study"));
+    const TNotePtr restored = BibleFil::BibleCtl->GetModuleNotePtr();
+    BibleFil::BibleCtl->EndAccess();
+    for (auto it = notes.cbegin(); it != notes.cend(); ++it)
+        EXPECT_EQ(Read(restored, it.key()), it.value()) << it.key();
+
+    // The Gospels' backup restores Matthew and Mark and nothing of Genesis or John.
+    ResetNoteState();
+    Common::ResetNoteSetCatalogue();
+    delete BibleFil::BibleCtl;
+    BibleFil::BibleCtl = new TBibleCtl;
+    BibleFil::InstallNoteSetCatalogue();
+    DLLNotes::InitializationDLLNotes();
+    const QString gospelsFolder = Made("/FreshGospels/") + "Study/";
+    TRestore partial;
+    ASSERT_TRUE(partial.FormInstall(gospelArchives, "Study", gospelsFolder, false)) << partial.LastError.toStdString();
+    ASSERT_TRUE(BibleFil::BibleCtl->FindModule("Study"));
+    const TNotePtr gospelSet = BibleFil::BibleCtl->GetModuleNotePtr();
+    BibleFil::BibleCtl->EndAccess();
+    EXPECT_EQ(Read(gospelSet, Matthew1_1), notes[Matthew1_1]);
+    EXPECT_EQ(Read(gospelSet, Mark16_20), notes[Mark16_20]);
+    EXPECT_EQ(Read(gospelSet, Genesis1_1), QString());
+    EXPECT_EQ(Read(gospelSet, John3_16), QString());
 }
