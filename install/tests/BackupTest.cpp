@@ -10,6 +10,11 @@
 #include "engine/DLLNotes.h"
 #include "engine/tests/NoteStateReset.h"
 #include "install/Backup.h"
+#include "install/ui/BackupForm.h"
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QPushButton>
 
 using namespace ArchiveTest;
 
@@ -120,6 +125,47 @@ TEST_F(BackupTest, TheKingJamesModuleRestoresByteForByteIntoAFreshFolder)
     again.ArchiveTitle = "KJV - King James Version";
     ASSERT_TRUE(again.BackUpVsn("KJV")) << again.Error.toStdString();
     EXPECT_TRUE(KyvTest::ReadAll(archives_ + "KJV.801") == first);
+}
+
+TEST_F(BackupTest, TheBackupFormWritesTheKingJamesModuleThatRestoresByteForByte)
+{
+    QString error;
+    const QString kjv = KjvModule::Folder(&error);
+    if (kjv.isEmpty())
+        GTEST_SKIP() << "no compiled King James module: " << error.toStdString();
+    TBibleCtl &catalogue = *BibleFil::BibleCtl;
+    ASSERT_TRUE(catalogue.AddModuleWithNoteType("KJV", VSN));
+    ASSERT_TRUE(catalogue.FindModule("KJV"));
+    catalogue.SetModulePath(kjv);
+    catalogue.SetModuleCode(mcBible);
+    catalogue.SetModuleTitle("King James Version");
+    catalogue.SetModuleSelected(true);
+    catalogue.EndAccess();
+
+    TBackup form;
+    form.show();
+    const QList<QListWidgetItem *> lines = form.NoteNames()->findItems("KJV - King James Version", Qt::MatchExactly);
+    QStringList offered;
+    for (int i = 0; i < form.NoteNames()->count(); ++i)
+        offered << form.NoteNames()->item(i)->text();
+    ASSERT_EQ(lines.size(), 1) << offered.join(" | ").toStdString();
+    EXPECT_FALSE(form.NoteNames()->findItems("Desktops - Desktops", Qt::MatchExactly).isEmpty());
+    form.NoteNames()->setCurrentItem(lines.first());
+    form.BK_Directory()->setEditText(archives_ + "missing/");
+    EXPECT_FALSE(form.CmdOK()->isEnabled());
+    form.BK_Directory()->setEditText(archives_);
+    ASSERT_TRUE(form.CmdOK()->isEnabled());
+    form.CmdOK()->click();
+    ASSERT_EQ(form.Written().size(), 1) << Shown().join(" | ").toStdString();
+    ASSERT_EQ(FilesIn(archives_), QStringList{"KJV.801"});
+    EXPECT_EQ(RestoreArchive::GetModuleTitle(archives_ + "KJV.801"), "KJV - King James Version");
+    form.close();
+
+    delete BibleFil::BibleCtl;
+    BibleFil::BibleCtl = new TBibleCtl;
+    TRestore restore;
+    ASSERT_TRUE(restore.FormInstall(archives_, "KJV", KyvTypes::UDPath + "KJV/", false)) << restore.LastError.toStdString();
+    EXPECT_TRUE(Tree(KyvTypes::UDPath + "KJV/") == Tree(kjv));
 }
 
 namespace {
