@@ -56,7 +56,38 @@ TEST(BackupRules, DatesAndDefinitionFiles)
     EXPECT_FALSE(Backup::IsDefFile("Def.Dat"));
 }
 
-class BackupTest : public InstallTest {};
+class BackupTest : public InstallTest {
+protected:
+    // The compiled King James module registered in the catalogue as the
+    // program lists it; empty (Error says why) where it is not built.
+    QString KjvInCatalogue(QString &error)
+    {
+        const QString kjv = KjvModule::Folder(&error);
+        if (kjv.isEmpty())
+            return kjv;
+        TBibleCtl &catalogue = *BibleFil::BibleCtl;
+        EXPECT_TRUE(catalogue.AddModuleWithNoteType("KJV", VSN));
+        EXPECT_TRUE(catalogue.FindModule("KJV"));
+        catalogue.SetModulePath(kjv);
+        catalogue.SetModuleCode(mcBible);
+        catalogue.SetModuleTitle("King James Version");
+        catalogue.SetModuleSelected(true);
+        catalogue.EndAccess();
+        return kjv;
+    }
+
+    // Restores archive KJV of the archive folder into the user data folder
+    // through a fresh catalogue; it must equal folder Kjv.
+    void ExpectKjvRestoresAs(const QString &kjv)
+    {
+        delete BibleFil::BibleCtl;
+        BibleFil::BibleCtl = new TBibleCtl;
+        TRestore restore;
+        ASSERT_TRUE(restore.FormInstall(archives_, "KJV", KyvTypes::UDPath + "KJV/", false))
+            << restore.LastError.toStdString();
+        EXPECT_TRUE(Tree(KyvTypes::UDPath + "KJV/") == Tree(kjv));
+    }
+};
 
 TEST_F(BackupTest, SkippedNamesAndOldFilesStayOutAndStayOnDisk)
 {
@@ -93,14 +124,9 @@ TEST_F(BackupTest, ADesktopFolderBackupRestoresWithoutItsSkippedFiles)
 TEST_F(BackupTest, TheKingJamesModuleRestoresByteForByteIntoAFreshFolder)
 {
     QString error;
-    const QString kjv = KjvModule::Folder(&error);
+    const QString kjv = KjvInCatalogue(error);
     if (kjv.isEmpty())
         GTEST_SKIP() << "no compiled King James module: " << error.toStdString();
-    TBibleCtl &catalogue = *BibleFil::BibleCtl;
-    ASSERT_TRUE(catalogue.AddModuleWithNoteType("KJV", VSN));
-    ASSERT_TRUE(catalogue.FindModule("KJV"));
-    catalogue.SetModulePath(kjv);
-    catalogue.EndAccess();
 
     Backup::TBackupRun run(archives_);
     run.ArchiveTitle = "KJV - King James Version";
@@ -108,11 +134,9 @@ TEST_F(BackupTest, TheKingJamesModuleRestoresByteForByteIntoAFreshFolder)
     ASSERT_EQ(FilesIn(archives_), QStringList{"KJV.801"});
     const QByteArray first = KyvTest::ReadAll(archives_ + "KJV.801");
 
-    delete BibleFil::BibleCtl;
-    BibleFil::BibleCtl = new TBibleCtl;
-    TRestore restore;
-    ASSERT_TRUE(restore.FormInstall(archives_, "KJV", KyvTypes::UDPath + "KJV/", false)) << restore.LastError.toStdString();
-    EXPECT_TRUE(Tree(KyvTypes::UDPath + "KJV/") == Tree(kjv));
+    ExpectKjvRestoresAs(kjv);
+    if (HasFatalFailure())
+        return;
     ASSERT_TRUE(BibleFil::BibleCtl->FindModule("KJV"));
     EXPECT_EQ(BibleFil::BibleCtl->GetModuleNoteType(), VSN);
     BibleFil::BibleCtl->EndAccess();
@@ -130,17 +154,9 @@ TEST_F(BackupTest, TheKingJamesModuleRestoresByteForByteIntoAFreshFolder)
 TEST_F(BackupTest, TheBackupFormWritesTheKingJamesModuleThatRestoresByteForByte)
 {
     QString error;
-    const QString kjv = KjvModule::Folder(&error);
+    const QString kjv = KjvInCatalogue(error);
     if (kjv.isEmpty())
         GTEST_SKIP() << "no compiled King James module: " << error.toStdString();
-    TBibleCtl &catalogue = *BibleFil::BibleCtl;
-    ASSERT_TRUE(catalogue.AddModuleWithNoteType("KJV", VSN));
-    ASSERT_TRUE(catalogue.FindModule("KJV"));
-    catalogue.SetModulePath(kjv);
-    catalogue.SetModuleCode(mcBible);
-    catalogue.SetModuleTitle("King James Version");
-    catalogue.SetModuleSelected(true);
-    catalogue.EndAccess();
 
     TBackup form;
     form.show();
@@ -161,11 +177,7 @@ TEST_F(BackupTest, TheBackupFormWritesTheKingJamesModuleThatRestoresByteForByte)
     EXPECT_EQ(RestoreArchive::GetModuleTitle(archives_ + "KJV.801"), "KJV - King James Version");
     form.close();
 
-    delete BibleFil::BibleCtl;
-    BibleFil::BibleCtl = new TBibleCtl;
-    TRestore restore;
-    ASSERT_TRUE(restore.FormInstall(archives_, "KJV", KyvTypes::UDPath + "KJV/", false)) << restore.LastError.toStdString();
-    EXPECT_TRUE(Tree(KyvTypes::UDPath + "KJV/") == Tree(kjv));
+    ExpectKjvRestoresAs(kjv);
 }
 
 namespace {
@@ -208,6 +220,17 @@ protected:
         const TNotePtr notePtr = BibleFil::BibleCtl->GetModuleNotePtr();
         BibleFil::BibleCtl->EndAccess();
         return notePtr;
+    }
+
+    // The catalogue and the notes engine as another computer has them.
+    static void FreshCatalogue()
+    {
+        ResetNoteState();
+        Common::ResetNoteSetCatalogue();
+        delete BibleFil::BibleCtl;
+        BibleFil::BibleCtl = new TBibleCtl;
+        BibleFil::InstallNoteSetCatalogue();
+        DLLNotes::InitializationDLLNotes();
     }
 
     static void Write(TNotePtr set, int verse, const QString &text)
@@ -259,12 +282,7 @@ TEST_F(NoteSetBackupTest, ACommentaryBacksUpAndRestoresIntoAFreshFolder)
     ASSERT_TRUE(whole.ArchiveNoteSet(NTS, set, 1, 31102)) << whole.Error.toStdString();
 
     // Restored into a fresh catalogue and folder, the notes read back.
-    ResetNoteState();
-    Common::ResetNoteSetCatalogue();
-    delete BibleFil::BibleCtl;
-    BibleFil::BibleCtl = new TBibleCtl;
-    BibleFil::InstallNoteSetCatalogue();
-    DLLNotes::InitializationDLLNotes();
+    FreshCatalogue();
     const QString fresh = Made("/Fresh/");
     TRestore restore;
     ASSERT_TRUE(restore.FormInstall(archives_, "Study", fresh + "Study/", false)) << restore.LastError.toStdString();
@@ -277,12 +295,7 @@ TEST_F(NoteSetBackupTest, ACommentaryBacksUpAndRestoresIntoAFreshFolder)
         EXPECT_EQ(Read(restored, it.key()), it.value()) << it.key();
 
     // The Gospels' backup restores Matthew and Mark and nothing of Genesis or John.
-    ResetNoteState();
-    Common::ResetNoteSetCatalogue();
-    delete BibleFil::BibleCtl;
-    BibleFil::BibleCtl = new TBibleCtl;
-    BibleFil::InstallNoteSetCatalogue();
-    DLLNotes::InitializationDLLNotes();
+    FreshCatalogue();
     const QString gospelsFolder = Made("/FreshGospels/") + "Study/";
     TRestore partial;
     ASSERT_TRUE(partial.FormInstall(gospelArchives, "Study", gospelsFolder, false)) << partial.LastError.toStdString();
