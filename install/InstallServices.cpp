@@ -3,6 +3,7 @@
 #include "core/Fonts.h"
 #include "core/IOLibDrives.h"
 #include "core/KyvTypes.h"
+#include "core/NeighbourServices.h"
 #include "core/WinSysLog.h"
 #include "engine/BibleDat.h"
 #include "engine/BibleDatServices.h"
@@ -67,7 +68,10 @@ TRestoreQueries RestoreQueries;
 } // namespace Services
 
 #include "core/Shutdown.h"
+#include "core/BackupServices.h"
 #include "install/AutoLoad.h"
+#include "install/Backup.h"
+#include "install/UserBackup.h"
 #include "install/KYVLite.h"
 #include "install/PDASync.h"
 #include "install/DeleteHD.h"
@@ -81,6 +85,13 @@ namespace Installer {
 void InstallServices()
 {
     AutoLoad::InstallServiceHooks();
+    Services::Install.ExecModuleBackups.Set(&UserBackup::ExecModuleBackups);
+    Services::RestoreQueries.ModuleUpdatedByRestore.Set(&UserBackup::ModuleUpdatedByRestore);
+    Services::InstallQueries.IsDefFile.Set(&Backup::IsDefFile);
+    Services::BackupServices.ModuleUpdatedByEditor.Set(&UserBackup::ModuleUpdatedByEditor);
+    Services::BackupServices.UserBackupReminderLoaded.Set(&UserBackup::WriteModuleUpdateData);
+    Services::BackupServices.UserBackupReminderValue.Set(&UserBackup::ReadModuleUpdateData);
+    Services::BackupServices.SetDefaultBackupModule.Set(&Backup::SetDefaultBackupModule);
     PDASync::InstallServiceHooks();
     Services::Install.DoSetup.Set(&SetUp::DoSetup);
     Services::Install.SetupInProgress.Set(&SetUp::InProgress);

@@ -63,6 +63,11 @@ struct TRestoreQueries {
     THook<bool(const QString &Path)> IsOnDisc;
     // The archive's title is the audio material's (the supplementary disc's audio title).
     THook<bool(const QString &Title)> IsAudioFilesSelected;
+    // The audio Bible folder (trailing "/"); empty without one.
+    THook<QString()> AudioFolder{"TBackup.GetAudioPath"};
+    // Client folders and their list lines ("$" + folder name + " - " +
+    // client) of the bookkeeping folder and the user data folder.
+    THook<void(QStringList &Paths, QStringList &Clients)> GetAccountClients{"BkSelect.GetAccountClients"};
     // An audio Bible folder was found at start-up.
     BoolHook IsAudioBiblePresent{"Audio.IsAudioBiblePresent"};
 

@@ -3,6 +3,7 @@
 #include "core/FormScaling.h"
 #include "core/IOLibSignal.h"
 #include "core/KyvTypes.h"
+#include "core/BackupServices.h"
 #include "core/NeighbourServices.h"
 #include "core/Services.h"
 #include "core/WinSysLog.h"
@@ -372,6 +373,7 @@ void LoadUserConfiguration()
     c.OptStandardMenuFont = ini.ReadString(Configure, QStringLiteral("StandardMenuFont"), QString());
     c.OptLanguage = ini.ReadString(Configure, QStringLiteral("UserLanguage"), QString());
     c.OptUserBackupReminder = ini.ReadString(Configure, QStringLiteral("UserBackupReminder"), QString());
+    Services::BackupServices.UserBackupReminderLoaded(c.OptUserBackupReminder);
     c.OptAutoPathSkipDrives = ini.ReadString(Configure, QStringLiteral("AutoPathSkipDrives"), QString());
     c.OptScalingFactor = ini.ReadString(Configure, QStringLiteral("ScalingFactor"), QStringLiteral("100"));
     c.OptFloatingWindowFontSize = ini.ReadString(Configure, QStringLiteral("FloatingWindowFontSize"),
@@ -424,6 +426,9 @@ bool SaveUserConfiguration()
     ini.WriteString(Configure, QStringLiteral("PrinterFont"), c.OptPrinterFont);
     ini.WriteString(Configure, QStringLiteral("StandardMenuFont"), c.OptStandardMenuFont);
     ini.WriteString(Configure, QStringLiteral("UserLanguage"), c.OptLanguage);
+    // The reminders' list is the value while their unit is installed.
+    if (Services::BackupServices.UserBackupReminderValue.IsInstalled())
+        c.OptUserBackupReminder = Services::BackupServices.UserBackupReminderValue();
     if (!c.OptUserBackupReminder.isEmpty())
         ini.WriteString(Configure, QStringLiteral("UserBackupReminder"), c.OptUserBackupReminder);
     ini.WriteString(Configure, QStringLiteral("AutoPathSkipDrives"), c.OptAutoPathSkipDrives);

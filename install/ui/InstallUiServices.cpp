@@ -1,6 +1,16 @@
 #include "install/ui/InstallUiServices.h"
 
+#include "bookkeeping/BkSelect.h"
+#include "core/KyvTypes.h"
+#include "install/InstallServices.h"
 #include "install/SetUp.h"
+#include "install/UserBackup.h"
+#include "install/ui/BackupForm.h"
+#include "install/ui/BackupRestoreTargetDirectory.h"
+#include "shell/ShellCommands.h"
+#include "textwin/Audio.h"
+
+#include <QFileInfo>
 #include "install/ui/Install.h"
 #include "install/ui/RestoreForm.h"
 #include "install/ui/SetUpFileCopy.h"
@@ -11,6 +21,19 @@ namespace Installer {
 void InstallUiServices()
 {
     RestoreForm::InstallServiceHooks();
+    ShellCommands::Handler(miToolsBackup).Set([](QObject *) { BackupForm::ToolsBackup(); });
+    ShellCommands::Handler(miToolsBackupKyv).Set([](QObject *) { BackupRestoreKYVForm::BackupKyvOnComputer(); });
+    ShellCommands::Handler(miToolsRestoreKyv).Set([](QObject *) { BackupRestoreKYVForm::RestoreKYVOnComputer(); });
+    UserBackup::Hooks().OpenBackupForm.Set(&BackupForm::ToolsBackup);
+    Services::RestoreQueries.AudioFolder.Set([] { return Audio::GetAudioPath(); });
+    // The backup lists a client as "$" + its folder's name + " - " + its name.
+    Services::RestoreQueries.GetAccountClients.Set([](QStringList &paths, QStringList &clients) {
+        QStringList names;
+        BkSelect::GetAccountClients(BkSelect::AccountPath(), paths, names);
+        BkSelect::GetAccountClients(KyvTypes::UDPath, paths, names);
+        for (int i = 0; i < names.size(); ++i)
+            clients << u'$' + QFileInfo(paths[i].chopped(1)).completeBaseName() + QStringLiteral(" - ") + names[i];
+    });
     SetUp::Hooks().RunHostForm.Set(&InstallUi::RunHostForm);
     SetUp::Hooks().ChooseLanguage.Set(&InstallUi::ChooseLanguage);
     SetUp::Hooks().ShowSetupDirectory.Set(&InstallUi::ShowSetupDirectory);

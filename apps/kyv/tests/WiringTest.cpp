@@ -113,6 +113,9 @@ TEST_F(WiringTest, ToolsItemsThatOpenAFormOpenIt)
     const TFormCase cases[] = {
         {miToolsCustomise, "TCustomise"},
         {miToolsRestore, "TRestr"},
+        {miToolsBackup, "TBackup"},
+        {miToolsBackupKyv, "TBackupRestoreTargetDirectory"},
+        {miToolsRestoreKyv, "TBackupRestoreTargetDirectory"},
         {miEditModuleCheck, "TCompileModule"},
         {miEditCompileModule, "TCompileModule"},
         {miEditConversionTools, "TConversionTools"},

@@ -1,0 +1,7 @@
+#include "core/BackupServices.h"
+
+namespace Services {
+
+TBackupServices BackupServices;
+
+} // namespace Services

@@ -1,0 +1,353 @@
+#include "install/Backup.h"
+
+#include "accessories/Calendar.h"
+#include "core/CommonNoteSets.h"
+#include "core/IOLibFileDates.h"
+#include "core/IOLibSignal.h"
+#include "core/KyvTypes.h"
+#include "core/MsgIds.h"
+#include "core/Msgs.h"
+#include "core/WinSysFiles.h"
+#include "core/WinSysNames.h"
+#include "engine/BibleFil.h"
+#include "engine/DLLCalls.h"
+#include "install/BackupArchive.h"
+#include "install/InstallServices.h"
+#include "install/UserBackup.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QStorageInfo>
+
+#include <algorithm>
+
+namespace Backup {
+
+namespace {
+
+constexpr int kOldTestamentVerses = 23145;
+constexpr int kBibleVerses = 31102;
+
+struct TDefault {
+    QString Module;
+    bool AutoSelect = false;
+};
+
+TDefault &Default()
+{
+    static TDefault value;
+    return value;
+}
+
+QString WithSlash(const QString &folder) { return folder.isEmpty() || folder.endsWith(u'/') ? folder : folder + u'/'; }
+
+bool SameName(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+// Every file below Folder, named relative to it, in ordinal order.
+QStringList FilesBelow(const QString &folder)
+{
+    QStringList names;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        names.append(QDir(folder).relativeFilePath(it.next()));
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The number of a numbered note file: characters 2-6 of its name.
+int NoteNumber(const QString &name)
+{
+    bool ok = false;
+    const int n = name.mid(1, 5).toInt(&ok);
+    return ok ? n : -1;
+}
+
+// The folder is on the same volume as the note set.
+bool AllowBackupOnSameDrive(const QString &sourceFolder, const QString &targetFolder, const QString &caption)
+{
+    const QStorageInfo source(sourceFolder);
+    const QStorageInfo target(targetFolder);
+    if (!source.isValid() || !target.isValid() || source.rootPath() != target.rootPath())
+        return true;
+    return Msgs::MessageBox(QStringLiteral("Backup onto same drive: ") + target.rootPath() + u'?', MDialog::mtConfirmation,
+                            {MDialog::mbYes, MDialog::mbNo}, caption);
+}
+
+} // namespace
+
+void SetDefaultBackupModule(const QString &name, bool autoSelect)
+{
+    Default().Module = name;
+    Default().AutoSelect = autoSelect;
+}
+
+QString DefaultBackupModule() { return Default().Module; }
+bool AutoSelectFlag() { return Default().AutoSelect; }
+
+bool IsDefFile(const QString &fileName) { return SameName(QFileInfo(fileName).suffix(), QStringLiteral("Def")); }
+
+bool IsValidDate(const QString &date)
+{
+    if (date.size() != 10 || date[4] != u'/' || date[7] != u'/')
+        return false;
+    int year = 0, month = 0, day = 0;
+    return UserBackup::DateToYearMonthDay(date, year, month, day);
+}
+
+bool IsFileSelected(const QString &fileName, const QString &name, const QString &fromDate)
+{
+    // Skipped names stay in the user's folder; they only stay out of the archive.
+    if (IOLib::IsBackupFileName(name))
+        return false;
+    if (fromDate != QLatin1String(kNoDate)) {
+        const QString written = WinSys::FileLastWriteTime(fileName).toString(QStringLiteral("yyyy/MM/dd"));
+        if (written < fromDate)
+            return false;
+    }
+    return true;
+}
+
+bool NoteRangeOfVerses(int first, int last, int &low, int &high)
+{
+    if (first < 1 || last > kBibleVerses || first > last)
+        return false;
+    if (first == 1 && last == kBibleVerses) {
+        low = first;
+        high = last;
+        return true;
+    }
+    const bool oldFirst = first <= kOldTestamentVerses;
+    const bool oldLast = last <= kOldTestamentVerses;
+    if (oldFirst != oldLast)
+        return false;
+    const int shift = oldFirst ? 7957 : -kOldTestamentVerses;
+    low = first + shift;
+    high = last + shift;
+    return true;
+}
+
+QString DefaultRangeText(TNoteType noteType)
+{
+    switch (noteType) {
+    case HEB: return QStringLiteral("1 - 8853");
+    case GRK: return QStringLiteral("1 - 5999");
+    case TPC: return QStringLiteral("0 - 99997");
+    case NTS: return QStringLiteral("ge - re");
+    default: return QString();
+    }
+}
+
+void GetAccountClients(QStringList &paths, QStringList &clients)
+{
+    Services::RestoreQueries.GetAccountClients(paths, clients);
+}
+
+TBackupRun::TBackupRun(const QString &targetFolder) : nts_path(WithSlash(targetFolder)) {}
+
+bool TBackupRun::Finish(TBackupArchive &writer)
+{
+    const bool complete = writer.ArcEnd();
+    Volumes = writer.Volumes();
+    if (!complete && Error.isEmpty())
+        Error = writer.ErrorText().isEmpty() ? QStringLiteral("the backup was cancelled") : writer.ErrorText();
+    return complete;
+}
+
+bool TBackupRun::BackupModule(const QString &abbr, QString &rangeText)
+{
+    TBibleCtl *catalogue = BibleFil::BibleCtl;
+    if (!catalogue || !catalogue->FindModule(abbr)) {
+        Error = abbr + QStringLiteral(" is not in the catalogue");
+        return false;
+    }
+    const TNoteType noteType = catalogue->GetModuleNoteType();
+    const TNotePtr notePtr = catalogue->GetModuleNotePtr();
+    const bool text = catalogue->GetModuleDBCode() == dbText;
+    const int radix = catalogue->GetModuleRadix();
+    catalogue->EndAccess();
+    if (!text || noteType == VSN)
+        return BackUpVsn(abbr);
+    rangeText = rangeText.trimmed();
+    if (rangeText.isEmpty())
+        rangeText = DefaultRangeText(noteType);
+    int low = 0, high = 0;
+    switch (noteType) {
+    case GRK:
+    case HEB:
+    case TPC: {
+        const int id = noteType == TPC ? Msgs::ErrorInvalidTopicRange : Msgs::ErrorInvalidDefinitionRange;
+        if (DLLCalls::GetRange(noteType, notePtr, rangeText, low, high) != 0) {
+            Error = Msgs::ErrMsgRtn(id, rangeText);
+            return false;
+        }
+        break;
+    }
+    case NTS: {
+        int first = 0, last = 0;
+        if (DLLCalls::GetRange(VSN, KyvTypes::CurrentBibleVersion, rangeText, first, last) != 0 ||
+            !NoteRangeOfVerses(first, last, low, high)) {
+            Error = Msgs::ErrMsgRtn(Msgs::ErrorInvalidModuleRange, rangeText);
+            return false;
+        }
+        if (radix == 0) {
+            Error = Msgs::ErrMsgRtn(Msgs::ErrorMissingNoteMapFile, abbr);
+            return false;
+        }
+        break;
+    }
+    default: return false; // images and other kinds are not backed up
+    }
+    return ArchiveNoteSet(noteType, notePtr, low, high);
+}
+
+bool TBackupRun::ArchiveNoteSet(TNoteType noteType, TNotePtr notePtr, int low, int high)
+{
+    TBibleCtl *catalogue = BibleFil::BibleCtl;
+    if (!catalogue || !catalogue->FindModuleType(noteType, notePtr))
+        return false;
+    const QString arcname = catalogue->GetModuleAbr();
+    const bool binary = catalogue->GetModuleDBCode() == dbBinary;
+    const int radix = catalogue->GetModuleRadix();
+    const QString noteFolder = catalogue->GetModuleNoteControlPath();
+    const QString title = catalogue->GetModuleTitle();
+    catalogue->EndAccess();
+    if (binary)
+        return BackUpVsn(arcname);
+    if (!AllowBackupOnSameDrive(noteFolder, nts_path, QStringLiteral("Backup")))
+        return false;
+
+    // The note map travels in the note folder; only the copy made here goes again.
+    QString mapCopy;
+    if (noteType == NTS) {
+        const QString map = WinSys::ExtractFilePath(noteFolder.chopped(1)) + arcname + QStringLiteral(".Map");
+        const QString copy = noteFolder + arcname + QStringLiteral(".Map");
+        if (QFileInfo::exists(map) && !QFileInfo::exists(copy) && QFile::copy(map, copy))
+            mapCopy = copy;
+    }
+
+    const QStringList files = Common::GetNoteFileNames(arcname);
+    const int start = radix > 0 ? (low / radix) * radix : low;
+    TBackupArchive writer(nts_path, arcname, Compression, ArchiveTitle.isEmpty() ? title : ArchiveTitle);
+    writer.ArcInit();
+    bool ok = !files.isEmpty();
+    for (int i = 0; ok && i < files.size() && !CancelFlg; ++i) {
+        const QString path = WinSys::ExtractFilePath(files[i]);
+        const QString name = WinSys::ExtractFileName(files[i]);
+        const int type = BibleFil::GetNoteFileType(noteType, name);
+        bool eligible = true;
+        if (i > 0 && type >= 1 && type <= 4) {
+            const int number = NoteNumber(name);
+            eligible = start <= number && number <= high;
+        }
+        if (!eligible || IOLib::IsBackupFileName(name))
+            continue;
+        if (!BackupTextSubdirectories && !IsFileSelected(files[i], name, FromDate))
+            continue;
+        ok = writer.ArcHeader(path, name, noteType, radix) && writer.ArcCopy(files[i]);
+    }
+    if (ok && BackupTextSubdirectories)
+        ok = ArchiveBackupTextSubdirectories(noteFolder, writer, noteType);
+    if (CancelFlg)
+        writer.Cancel();
+    const bool complete = Finish(writer);
+    if (!mapCopy.isEmpty())
+        QFile::remove(mapCopy);
+    if (complete)
+        UserBackup::ModuleBackedUp(arcname);
+    return complete;
+}
+
+bool TBackupRun::ArchiveBackupTextSubdirectories(const QString &noteFolder, TBackupArchive &writer, TNoteType noteType)
+{
+    const QStringList folders = QDir(noteFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString &folder : folders) {
+        for (const QString &name : FilesBelow(noteFolder + folder)) {
+            const QString relative = folder + u'/' + name;
+            if (IOLib::IsBackupFileName(name))
+                continue;
+            if (!writer.ArcHeader(noteFolder, relative, noteType, 0) || !writer.ArcCopy(noteFolder + relative))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool TBackupRun::BackUpVsn(const QString &noteName)
+{
+    const Services::TRestoreQueries &queries = Services::RestoreQueries;
+    TBibleCtl *catalogue = BibleFil::BibleCtl;
+    QString folder, arcName = noteName;
+    bool wholeFolderKind = false;
+    if (SameName(noteName, QStringLiteral("Audio"))) {
+        folder = queries.AudioFolder();
+    } else if (catalogue && catalogue->FindActiveModule(noteName)) {
+        folder = WithSlash(catalogue->GetModulePath());
+        catalogue->EndAccess();
+        if (arcName.startsWith(u'&'))
+            arcName.remove(0, 1);
+    } else if (queries.IsSpellingArchive(noteName) && !queries.IsUserSpellingArchive(noteName)) {
+        folder = queries.SystemDictionaryFolder();
+        wholeFolderKind = true;
+    } else if (queries.IsUserSpellingArchive(noteName)) {
+        folder = queries.UserDictionaryFolder();
+        wholeFolderKind = true;
+    } else if (queries.IsDesktopArchive(noteName) || SameName(noteName, QStringLiteral("Desktops"))) {
+        folder = queries.DesktopFolder();
+        wholeFolderKind = true;
+    }
+    if (folder.isEmpty()) {
+        Error = QStringLiteral("TBackup.BackUpVsn: Unknown archive module <") + noteName + u'>';
+        IOLib::SignalContinue(Error);
+        return false;
+    }
+    return WriteFolder(WithSlash(folder), arcName, wholeFolderKind,
+                       SameName(arcName, QStringLiteral("Spurgeon_MorningEvening")));
+}
+
+bool TBackupRun::WriteFolder(const QString &folder, const QString &arcName, bool skipCtl, bool skipMp3)
+{
+    TBackupArchive writer(nts_path, arcName, Compression, ArchiveTitle.isEmpty() ? arcName : ArchiveTitle);
+    writer.ArcInit();
+    for (const QString &name : FilesBelow(folder)) {
+        if (CancelFlg) {
+            writer.Cancel();
+            break;
+        }
+        const QString suffix = QFileInfo(name).suffix();
+        if ((skipMp3 && SameName(suffix, QStringLiteral("mp3"))) || (skipCtl && SameName(suffix, QStringLiteral("Ctl"))) ||
+            IOLib::IsBackupFileName(name))
+            continue;
+        if (!writer.ArcHeader(folder, name, VSN, 0) || !writer.ArcCopy(folder + name))
+            break;
+    }
+    return Finish(writer);
+}
+
+bool TBackupRun::BackupAccount(const QString &line, const QStringList &paths, const QStringList &clients)
+{
+    const int i = int(clients.indexOf(line));
+    if (i < 0 || i >= paths.size())
+        return false;
+    const QString folder = WithSlash(paths[i]);
+    QString arcName = line.section(u' ', 0, 0);
+    if (arcName.startsWith(u'$'))
+        arcName.remove(0, 1);
+    TBackupArchive writer(nts_path, arcName, Compression, line);
+    writer.ArcInit();
+    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QString &name : names) {
+        if (CancelFlg) {
+            writer.Cancel();
+            break;
+        }
+        if (IOLib::IsBackupFileName(name))
+            continue;
+        if (!writer.ArcHeader(folder, name, VSN, 0) || !writer.ArcCopy(folder + name))
+            break;
+    }
+    return Finish(writer);
+}
+
+} // namespace Backup

@@ -1,0 +1,73 @@
+#pragma once
+// The whole-installation backup file (unit BackupRestoreKYVOnComputer): every
+// file of the user data folder and, unless the user limits it, of the shared
+// data folder, in one file "ValdruneComputerBackup" + "yy-mm-dd_hh.mm" +
+// ".KYV" that carries an installation's data to another computer.
+//
+// Layout, all integers 32-bit little-endian, no gaps: N (the number of file
+// records); then N times a record header (its length 16 + 2 x L, the file's
+// size, its last-write time in the swapped DOS form, L, and the stored name
+// of L UTF-16LE code units) followed by the file's bytes. A stored name is
+// "-" + the path relative to the user data folder or "+" + the path relative
+// to the shared data folder, "\" between folders.
+//
+// Writing goes to a temporary file that takes the final name only when the
+// whole backup was written. Reading checks every record before anything is
+// written; each restored file replaces its target through a temporary file.
+// The widget form is install/ui/BackupRestoreTargetDirectory.h.
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace BackupRestoreKYVOnComputer {
+
+constexpr int kFixedHeaderSize = 16;
+constexpr int kMaxStoredName = 255;
+constexpr int kCopyBuffer = 524288;
+// Sizes are a signed 32-bit field: a file must be smaller than this.
+constexpr qint64 kFileSizeLimit = qint64(1) << 31;
+
+struct TFileHeader {
+    qint32 HeaderLength = 0;
+    qint32 Size = 0;
+    quint32 DateTime = 0; // swapped DOS form: date in the low word
+    QString StoredName;
+};
+
+// Folder + the dated file name; a path already naming a backup file
+// ("ValdruneComputerBackup" in any case) is kept as it is.
+QString GetBackupPathAndFilename(const QString &path, const QDateTime &now = QDateTime::currentDateTime());
+// The stored name of a file of the user or the shared data folder.
+QString SetHeaderFileName(const QString &fullPath);
+// The full path a stored name restores to ("-": user data folder, else the
+// shared data folder); empty for a name that would leave the folder.
+QString GetHeaderFileName(const QString &storedName);
+
+QByteArray EncodeFileHeader(const TFileHeader &header);
+// Checks the record header at Bytes (a whole header); Error says why not.
+bool DecodeFileHeader(const QByteArray &bytes, TFileHeader &header, QString &error);
+
+// Reports progress (files done, files in all); false asks to stop.
+using TProgress = std::function<bool(int Done, int Total)>;
+
+struct TRunResult {
+    bool Ok = false;
+    QString File;  // the backup file written or read
+    QString Error; // the path and cause of a failure
+    int Files = 0; // files written or restored
+};
+
+// Every file to back up, full paths in ordinal order: the user data folder's,
+// then (unless UserDataOnly) the shared data folder's.
+QStringList ListFiles(bool userDataOnly);
+// Writes the files into a new backup file in Folder (or the file Folder
+// names). A failure leaves no backup file and names the file that failed.
+TRunResult BackupTarget(const QString &folder, bool userDataOnly, const TProgress &progress = {},
+                        const QDateTime &now = QDateTime::currentDateTime());
+// Checks the whole of File first, then writes its files back in place.
+TRunResult RestoreTarget(const QString &file, const TProgress &progress = {});
+
+} // namespace BackupRestoreKYVOnComputer

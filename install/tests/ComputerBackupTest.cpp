@@ -1,0 +1,261 @@
+// The whole-installation backup file: its bytes, a round trip through fresh
+// data folders, and damaged files that must be refused before anything is
+// written.
+#include "InstallFixture.h"
+
+#include "core/WinSysFiles.h"
+#include "install/BackupRestoreKYVOnComputer.h"
+
+#include <QDirIterator>
+
+#include <limits>
+
+using namespace BackupRestoreKYVOnComputer;
+using namespace ArchiveTest;
+
+namespace {
+
+class ComputerBackupTest : public InstallTest {
+protected:
+    void SetUp() override
+    {
+        InstallTest::SetUp();
+        target_ = Made("/Target/");
+    }
+
+    static void Put(const QString &path, const QByteArray &bytes, const QDateTime &when = QDateTime())
+    {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        ASSERT_TRUE(KyvTest::WriteAll(path, bytes));
+        if (when.isValid())
+            SetTime(path, when);
+    }
+
+    // Every file under Folder with its last-write time.
+    static QMap<QString, QDateTime> Times(const QString &folder)
+    {
+        QMap<QString, QDateTime> times;
+        QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            times.insert(QDir(folder).relativeFilePath(path), QFileInfo(path).lastModified());
+        }
+        return times;
+    }
+
+    // Data folders of their own, as on another computer.
+    void FreshFolders()
+    {
+        KyvTypes::UDPath = Made("/User2/");
+        KyvTypes::SDPath = Made("/Shared2/");
+    }
+
+    static constexpr qint32 kDataSize = std::numeric_limits<qint32>::min();
+    static QByteArray Record(const QString &name, const QByteArray &data, qint32 size = kDataSize)
+    {
+        TFileHeader header;
+        header.StoredName = name;
+        header.Size = size == kDataSize ? qint32(data.size()) : size;
+        header.DateTime = 0x73C058A9;
+        return EncodeFileHeader(header) + data;
+    }
+
+    static QByteArray Count(quint32 n) { return QByteArray(reinterpret_cast<const char *>(&n), 4); }
+
+    QString target_;
+};
+
+const QDateTime May9 = QDateTime(QDate(2024, 5, 9), QTime(14, 30));
+
+} // namespace
+
+TEST_F(ComputerBackupTest, NamesTheFileByDateAndKeepsAChosenBackupFile)
+{
+    struct Case {
+        const char *path;
+        const char *expected;
+    } cases[] = {
+        {"/backups", "/backups/ValdruneComputerBackup24-05-09_14.30.KYV"},
+        {"/backups/", "/backups/ValdruneComputerBackup24-05-09_14.30.KYV"},
+        {"/old/valdrunecomputerbackup23-01-02_08.05.KYV", "/old/valdrunecomputerbackup23-01-02_08.05.KYV"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(GetBackupPathAndFilename(c.path, May9), c.expected) << c.path;
+}
+
+TEST_F(ComputerBackupTest, WritesTheRecordsByteForByte)
+{
+    Put(KyvTypes::UDPath + "Notes/t00001", "ab", May9);
+    Put(KyvTypes::SDPath + "x.Txt", "c", May9);
+    const TRunResult run = BackupTarget(target_, false, {}, May9);
+    ASSERT_TRUE(run.Ok) << run.Error.toStdString();
+    EXPECT_EQ(run.File, target_ + "ValdruneComputerBackup24-05-09_14.30.KYV");
+    EXPECT_EQ(FilesIn(target_), QStringList{"ValdruneComputerBackup24-05-09_14.30.KYV"});
+    // N = 2; "-Notes\t00001" (13 units): 16 + 26 = 42, size 2, DOS date
+    // 2024/05/09 (0x58A9) low and 14:30 (0x73C0) high; then "+x.Txt".
+    const QByteArray expected = QByteArray::fromHex("02000000"
+                                                    "2a000000" "02000000" "a958c073" "0d000000"
+                                                    "2d004e006f007400650073005c00740030003000300030003100"
+                                                    "6162"
+                                                    "1c000000" "01000000" "a958c073" "06000000"
+                                                    "2b0078002e00540078007400"
+                                                    "63");
+    EXPECT_EQ(KyvTest::ReadAll(run.File).toHex(), expected.toHex());
+}
+
+TEST_F(ComputerBackupTest, JustUserDataLeavesTheSharedFolderOut)
+{
+    Put(KyvTypes::UDPath + "User.Ini", "[Configure]\r\n");
+    Put(KyvTypes::SDPath + "KJV/Version.Dat", "version");
+    const TRunResult run = BackupTarget(target_, true, {}, May9);
+    ASSERT_TRUE(run.Ok) << run.Error.toStdString();
+    EXPECT_EQ(run.Files, 1);
+    const QByteArray bytes = KyvTest::ReadAll(run.File);
+    EXPECT_TRUE(bytes.contains(QByteArray("-\0U", 3)));
+    EXPECT_FALSE(bytes.contains(QByteArray("+\0", 2)));
+}
+
+TEST_F(ComputerBackupTest, EmptyFoldersGiveAnEmptyBackupThatRestoresNothing)
+{
+    const TRunResult run = BackupTarget(target_, false, {}, May9);
+    ASSERT_TRUE(run.Ok);
+    EXPECT_EQ(KyvTest::ReadAll(run.File), Count(0));
+    FreshFolders();
+    const TRunResult back = RestoreTarget(run.File);
+    EXPECT_TRUE(back.Ok) << back.Error.toStdString();
+    EXPECT_EQ(back.Files, 0);
+    EXPECT_TRUE(Tree(KyvTypes::UDPath).isEmpty());
+    EXPECT_TRUE(Tree(KyvTypes::SDPath).isEmpty());
+}
+
+TEST_F(ComputerBackupTest, RestoresEqualTreesAndTimesIntoFreshFolders)
+{
+    QByteArray big(3 * kCopyBuffer / 2 + 17, '\0');
+    for (int i = 0; i < big.size(); ++i)
+        big[i] = char(i * 7 + i / 251);
+    Put(KyvTypes::UDPath + "User.Ini", "[Configure]\r\nUserLanguage=Eng\r\n", May9.addDays(-3));
+    Put(KyvTypes::UDPath + "Notes/Notes00/t00001", "In the beginning\r\n", May9.addSecs(-7));
+    Put(KyvTypes::UDPath + "Notes/Notes00/t00002", QByteArray(), May9);
+    Put(KyvTypes::UDPath + QString::fromUtf8("Desktops/Études.Dsk"), "desk", May9);
+    Put(KyvTypes::SDPath + "KJV/Text.Dat", big, May9.addDays(-400));
+    const auto userTree = Tree(KyvTypes::UDPath);
+    const auto sharedTree = Tree(KyvTypes::SDPath);
+    const auto userTimes = Times(KyvTypes::UDPath);
+    const auto sharedTimes = Times(KyvTypes::SDPath);
+
+    QList<int> seen;
+    const TRunResult run = BackupTarget(target_, false, [&](int done, int) {
+        seen << done;
+        return true;
+    });
+    ASSERT_TRUE(run.Ok) << run.Error.toStdString();
+    EXPECT_EQ(run.Files, 5);
+    EXPECT_EQ(seen.last(), 5);
+
+    FreshFolders();
+    const TRunResult back = RestoreTarget(run.File);
+    ASSERT_TRUE(back.Ok) << back.Error.toStdString();
+    EXPECT_EQ(back.Files, 5);
+    EXPECT_TRUE(Tree(KyvTypes::UDPath) == userTree);
+    EXPECT_TRUE(Tree(KyvTypes::SDPath) == sharedTree);
+    for (const auto &[times, folder] : {std::pair{userTimes, KyvTypes::UDPath}, std::pair{sharedTimes, KyvTypes::SDPath}}) {
+        const auto restored = Times(folder);
+        ASSERT_EQ(restored.keys(), times.keys());
+        for (auto it = times.begin(); it != times.end(); ++it)
+            EXPECT_LE(qAbs(it.value().secsTo(restored.value(it.key()))), 2) << it.key().toStdString();
+    }
+}
+
+TEST_F(ComputerBackupTest, DamagedFilesAreRefusedBeforeAnythingIsWritten)
+{
+    const QString outside = root_ + "/x";
+    Put(outside, "keep me");
+    const QByteArray good = Record("-good.Txt", "good");
+    struct Case {
+        const char *what;
+        QByteArray bytes;
+    } cases[] = {
+        {"parent name", Count(2) + good + Record("-../x", "bad")},
+        {"absolute name", Count(2) + good + Record("+/etc/x", "bad")},
+        {"climbing name", Count(2) + good + Record("-a/../../x", "bad")},
+        {"empty name", Count(2) + good + Record("-", "bad")},
+        {"name of 256", Count(2) + good + Record("-" + QString(255, 'n'), "bad")},
+        {"header 600", Count(2) + good + [] {
+             QByteArray r = Record("-bad", "bad");
+             r[0] = char(600 & 0xFF);
+             r[1] = char(600 >> 8);
+             return r;
+         }()},
+        {"header unlike its name", Count(2) + good + [] {
+             QByteArray r = Record("-bad", "bad");
+             r[12] = 3;
+             return r;
+         }()},
+        {"size past end", Count(2) + good + Record("-bad", "bad", 4000)},
+        {"negative size", Count(2) + good + Record("-bad", "bad", -5)},
+        {"last record cut", (Count(2) + good + Record("-bad", "bad")).chopped(1)},
+        {"more records than written", Count(3) + good + Record("-bad", "bad")},
+        {"file then folder of that name", Count(3) + good + Record("-Notes", "bad") + Record("-Notes\\Gen.Nte", "bad")},
+        {"folder then file of that name", Count(3) + good + Record("-Notes\\Gen.Nte", "bad") + Record("-Notes", "bad")},
+        {"file where this computer has a folder", Count(2) + good + Record("+Bible", "bad")},
+        {"folder ending in a space", Count(2) + good + Record("+Bible \\KJV.Ctl", "bad")},
+        {"negative count", Count(0xFFFFFFFF)},
+        {"no count", QByteArray("\x01\x00", 2)},
+    };
+    QDir().mkpath(KyvTypes::SDPath + "Bible");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = target_ + "ValdruneComputerBackup.KYV";
+        Put(file, c.bytes);
+        const TRunResult run = RestoreTarget(file);
+        EXPECT_FALSE(run.Ok);
+        EXPECT_TRUE(run.Error.contains(file)) << run.Error.toStdString();
+        EXPECT_TRUE(Tree(KyvTypes::UDPath).isEmpty());
+        EXPECT_TRUE(Tree(KyvTypes::SDPath).isEmpty());
+        EXPECT_EQ(KyvTest::ReadAll(outside), "keep me");
+    }
+    // The same records without the bad one restore.
+    const QString file = target_ + "ValdruneComputerBackup.KYV";
+    Put(file, Count(1) + good);
+    EXPECT_TRUE(RestoreTarget(file).Ok);
+    EXPECT_EQ(KyvTest::ReadAll(KyvTypes::UDPath + "good.Txt"), "good");
+}
+
+TEST_F(ComputerBackupTest, AFailedBackupLeavesNoFile)
+{
+    Put(KyvTypes::UDPath + "a.Txt", "a");
+    Put(KyvTypes::UDPath + "b.Txt", "b");
+    const TRunResult cancelled = BackupTarget(target_, false, [](int done, int) { return done < 1; }, May9);
+    EXPECT_FALSE(cancelled.Ok);
+    EXPECT_TRUE(FilesIn(target_).isEmpty());
+
+    // A sparse file of 2 GB cannot be held by the size field.
+    QFile huge(KyvTypes::UDPath + "Huge.Dat");
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(huge.resize(kFileSizeLimit));
+    huge.close();
+    const TRunResult refused = BackupTarget(target_, false, {}, May9);
+    EXPECT_FALSE(refused.Ok);
+    EXPECT_TRUE(refused.Error.contains("Huge.Dat")) << refused.Error.toStdString();
+    EXPECT_TRUE(FilesIn(target_).isEmpty());
+}
+
+TEST_F(ComputerBackupTest, AFileThatGrowsAfterTheListingIsCopiedAsOpened)
+{
+    Put(KyvTypes::UDPath + "a.Txt", "a");
+    Put(KyvTypes::UDPath + "Startup.Log", "line 1\r\n");
+    const TRunResult run = BackupTarget(target_, false, [](int done, int) {
+        // "Startup.Log" sorts before "a.Txt": it is the first file opened.
+        if (done == 0) {
+            QFile log(KyvTypes::UDPath + "Startup.Log");
+            EXPECT_TRUE(log.open(QIODevice::Append));
+            log.write("line 2\r\n");
+        }
+        return true;
+    });
+    ASSERT_TRUE(run.Ok) << run.Error.toStdString();
+    FreshFolders();
+    ASSERT_TRUE(RestoreTarget(run.File).Ok);
+    EXPECT_EQ(KyvTest::ReadAll(KyvTypes::UDPath + "Startup.Log"), "line 1\r\nline 2\r\n");
+    EXPECT_EQ(KyvTest::ReadAll(KyvTypes::UDPath + "a.Txt"), "a");
+}

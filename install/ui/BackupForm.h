@@ -1,0 +1,63 @@
+#pragma once
+// The backup form TBackup (Tools > Backup): lists what can be backed up
+// (modules, bookkeeping clients, the desktops), takes a target folder, a
+// range and a from-date, and writes the chosen line's archive through
+// Backup::TBackupRun (install/Backup.h).
+#include "core/KyvTypes.h"
+
+#include <QDialog>
+#include <QStringList>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+class TBackup : public QDialog {
+    Q_OBJECT
+public:
+    explicit TBackup(QWidget *parent = nullptr);
+
+    QListWidget *NoteNames() const { return NoteNames_; }
+    QComboBox *BK_Directory() const { return BK_Directory_; }
+    QLineEdit *RangeText() const { return RangeText_; }
+    QComboBox *BackupFromDate() const { return BackupFromDate_; }
+    QCheckBox *BackupTextSubdirectories() const { return BackupTextSubdirectories_; }
+    QPushButton *CmdOK() const { return CmdOK_; }
+    // The archive volumes the last backup wrote.
+    const QStringList &Written() const { return written_; }
+
+    void BackupSelectModules();
+    void NoteNamesClick();
+    void BK_DirectoryChange();
+    void CmdOKClick();
+    void CmdExitClick();
+
+private:
+    void AddModules(TNoteType noteType, QStringList &lines);
+
+    QListWidget *NoteNames_ = nullptr;
+    QComboBox *BK_Directory_ = nullptr;
+    QLineEdit *RangeText_ = nullptr;
+    QComboBox *BackupFromDate_ = nullptr;
+    QCheckBox *ShowTextModules_ = nullptr;
+    QCheckBox *BackupTextSubdirectories_ = nullptr;
+    QPushButton *CmdSetRange_ = nullptr;
+    QPushButton *CmdBrowse_ = nullptr;
+    QPushButton *CmdOK_ = nullptr;
+    QPushButton *CmdOKExit_ = nullptr;
+    QPushButton *CmdExit_ = nullptr;
+    QPushButton *CmdHelp_ = nullptr;
+    QLabel *Status_ = nullptr;
+    QStringList AccountPaths, AccountClients;
+    QStringList written_;
+};
+
+namespace BackupForm {
+
+// Shows the backup form modally (Tools > Backup, the reminders).
+void ToolsBackup();
+
+} // namespace BackupForm

@@ -1,0 +1,144 @@
+#include "install/ui/BackupRestoreTargetDirectory.h"
+
+#include "core/CommonScreen.h"
+#include "core/IOLibFolders.h"
+#include "core/KeyRtns.h"
+#include "core/KyvTypes.h"
+#include "core/MsgIds.h"
+#include "core/Msgs.h"
+#include "core/NeighbourServices.h"
+#include "core/ui/KeyRtnsUi.h"
+#include "engine/DLLCalls.h"
+#include "install/BackupRestoreKYVOnComputer.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+using namespace BackupRestoreKYVOnComputer;
+
+TBackupRestoreTargetDirectory::TBackupRestoreTargetDirectory(bool backup, QWidget *parent)
+    : QDialog(parent), BackupFlg(backup)
+{
+    setObjectName(QStringLiteral("BackupRestoreTargetDirectory"));
+    const QStringList lines = Msgs::FormMessageLines(Msgs::FormBackupRestore);
+    setWindowTitle(Msgs::FormMessageLine(lines, backup ? 1 : 2, backup ? QStringLiteral("Back Up Valdrune")
+                                                                        : QStringLiteral("Restore Valdrune")));
+    TargetDirectoryLab_ = new QLabel(Msgs::FormMessageLine(lines, 3, QStringLiteral("Backup Folder")), this);
+    TargetDirectory_ = new QComboBox(this);
+    TargetDirectory_->setEditable(true);
+    TargetDirectory_->setMinimumWidth(420);
+    BackupUserData_ = new QCheckBox(
+        Msgs::FormMessageLine(lines, 4, QStringLiteral("Backup Just User Data Files")) + QStringLiteral(" <") +
+            KyvTypes::UDPath + u'>',
+        this);
+    BackupUserData_->setEnabled(backup);
+    CopyStatus_ = new QLabel(this);
+    ProgressBar_ = new QProgressBar(this);
+    ProgressBar_->setRange(0, 100);
+    ProgressBar_->setValue(0);
+    CmdOK_ = new QPushButton(QStringLiteral("OK"), this);
+    CmdExit_ = new QPushButton(QStringLiteral("Exit"), this);
+    CmdHelp_ = new QPushButton(QStringLiteral("Help"), this);
+    CmdBrowse_ = new QPushButton(QStringLiteral("..."), this);
+
+    auto *grid = new QGridLayout(this);
+    grid->addWidget(TargetDirectoryLab_, 0, 0);
+    grid->addWidget(TargetDirectory_, 0, 1);
+    grid->addWidget(CmdBrowse_, 0, 2);
+    grid->addWidget(BackupUserData_, 1, 0, 1, 3);
+    grid->addWidget(ProgressBar_, 2, 0, 1, 3);
+    grid->addWidget(CopyStatus_, 3, 0, 1, 3);
+    auto *buttons = new QHBoxLayout;
+    for (QPushButton *button : {CmdOK_, CmdExit_, CmdHelp_})
+        buttons->addWidget(button);
+    grid->addLayout(buttons, 4, 0, 1, 3);
+
+    KeyRtns::KeyLoadComboBox(TargetDirectory_, backup ? ksBackupComputer : ksRestoreComputer, false);
+    if (TargetDirectory_->currentText().isEmpty())
+        TargetDirectory_->setEditText(backup ? KyvTypes::UDPath : QString());
+    CmdOK_->setDefault(true);
+    connect(CmdOK_, &QPushButton::clicked, this, &TBackupRestoreTargetDirectory::CmdOKClick);
+    connect(CmdExit_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(CmdHelp_, &QPushButton::clicked, this, [] { Msgs::TB_Help(Msgs::HelpBackupRestoreKYV); });
+    connect(CmdBrowse_, &QPushButton::clicked, this, [this] {
+        const QString chosen =
+            BackupFlg ? QFileDialog::getExistingDirectory(this, windowTitle(), TargetDirectory_->currentText())
+                      : QFileDialog::getOpenFileName(this, windowTitle(), KyvTypes::UDPath,
+                                                     QStringLiteral("(ValdruneComputerBackup*.KYV)"));
+        if (!chosen.isEmpty())
+            TargetDirectory_->setEditText(chosen);
+    });
+}
+
+bool TBackupRestoreTargetDirectory::Progress(int done, int total)
+{
+    // At most once a second, with the events run, so the form stays alive.
+    if (done < total && !Common::IsStatusUpdate(1000))
+        return true;
+    ProgressBar_->setValue(total > 0 ? int(qint64(done) * 100 / total) : 100);
+    CopyStatus_->setText(QString::number(done) + u'/' + QString::number(total));
+    return true;
+}
+
+void TBackupRestoreTargetDirectory::CmdOKClick()
+{
+    const QString text = TargetDirectory_->currentText().trimmed();
+    if (text.isEmpty())
+        return;
+    Common::IsStatusUpdate(0);
+    TRunResult run;
+    if (BackupFlg) {
+        const bool named = text.contains(QLatin1String("ValdruneComputerBackup"), Qt::CaseInsensitive);
+        const QString folder = named ? QFileInfo(text).absolutePath() : text;
+        if (!QDir().mkpath(folder)) {
+            Msgs::ErrMsgRtn(Msgs::ErrorCreateDirectory, folder);
+            return;
+        }
+        const QString caption = windowTitle().section(QStringLiteral(" <"), 0, 0);
+        setWindowTitle(caption + QStringLiteral(" <") + GetBackupPathAndFilename(text) + u'>');
+        run = BackupTarget(text, BackupUserData_->isChecked(), [this](int d, int t) { return Progress(d, t); });
+        if (run.Ok) {
+            KeyRtns::KeyPush(folder, ksBackupComputer);
+            KeyRtns::KeyPush(run.File, ksRestoreComputer);
+            TargetDirectory_->setEditText(run.File);
+        }
+    } else {
+        run = RestoreTarget(GetBackupPathAndFilename(text), [this](int d, int t) { return Progress(d, t); });
+        if (run.Ok)
+            KeyRtns::KeyPush(run.File, ksRestoreComputer);
+    }
+    if (!run.Ok) {
+        Msgs::ErrMsgRtn(Msgs::ErrorCopyingFile, u'<' + run.Error + u'>');
+        return;
+    }
+    Progress(run.Files, run.Files);
+    succeeded_ = true;
+    Services::ShellQueries.ToolsResetProgramClick(false);
+    accept();
+}
+
+namespace BackupRestoreKYVForm {
+
+namespace {
+
+bool Run(bool backup)
+{
+    DLLCalls::ShutDownAllDatabases();
+    TBackupRestoreTargetDirectory form(backup);
+    form.exec();
+    return form.Succeeded();
+}
+
+} // namespace
+
+bool BackupKyvOnComputer() { return Run(true); }
+bool RestoreKYVOnComputer() { return Run(false); }
+
+} // namespace BackupRestoreKYVForm
