@@ -2,6 +2,10 @@
 // window manager (openbox) that keeps the client list, and two small editors
 // standing in for the user's programs. The test starts them itself, so it
 // runs on a machine without a display.
+//
+// Xlib's macros clash with Qt's and GoogleTest's names: its headers come last,
+// for the one helper defined at the end (and the file stays out of unity
+// batches).
 #include "platform/ui/X11Desktop.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +24,8 @@ namespace {
 
 using X11Desktop::TClientWindow;
 using X11Desktop::TConnection;
+
+bool WindowManagerServes(const QByteArray &displayName, int ms);
 
 bool WaitFor(const std::function<bool()> &done, int ms = 5000)
 {
@@ -60,6 +66,12 @@ public:
         output += QString::fromUtf8(process.readAllStandardOutput());
         return output;
     }
+    // What it wrote to both channels, for a failure's message.
+    std::string Log()
+    {
+        Output();
+        return (output + QString::fromUtf8(process.readAllStandardError())).toStdString();
+    }
 
 private:
     QProcess process;
@@ -97,6 +109,7 @@ protected:
         manager.setProcessEnvironment(env);
         manager.start(openbox, {QStringLiteral("--sm-disable")});
         ASSERT_TRUE(manager.waitForStarted());
+        ASSERT_TRUE(WindowManagerServes(display.toLatin1(), 10000)) << "openbox did not take the display";
     }
 
     void TearDown() override
@@ -134,12 +147,14 @@ TEST_F(X11DesktopTest, TheChosenEditorIsListedBroughtForwardAndPastedInto)
     TEditor other(env, QString(), QStringLiteral("Other Program"));
     const quintptr writerWindow = Listed(QStringLiteral("Test Writer \u00e9"));
     const quintptr otherWindow = Listed(QStringLiteral("Other Program"));
-    ASSERT_NE(writerWindow, 0u) << "the client list lacks the editor (a UTF-8 title)";
-    ASSERT_NE(otherWindow, 0u);
+    ASSERT_NE(writerWindow, 0u) << "the client list lacks the editor (a UTF-8 title): " << writer.Log();
+    ASSERT_NE(otherWindow, 0u) << other.Log();
     ASSERT_TRUE(WaitFor([&] { return writer.Output().contains(QStringLiteral("ready")); }));
-    for (const TClientWindow &w : desktop->ClientList())
-        if (w.Handle == writerWindow)
+    for (const TClientWindow &w : desktop->ClientList()) {
+        if (w.Handle == writerWindow) {
             EXPECT_FALSE(w.ClassName.isEmpty()) << "WM_CLASS gives the class";
+        }
+    }
 
     // With the focus on another program nothing is sent: the keys would
     // paste there.
@@ -163,7 +178,7 @@ TEST_F(X11DesktopTest, AWindowThatIsGoneIsNeitherFocusedNorSentKeys)
     {
         TEditor writer(env, QString(), QStringLiteral("Short Lived"));
         gone = Listed(QStringLiteral("Short Lived"));
-        ASSERT_NE(gone, 0u);
+        ASSERT_NE(gone, 0u) << writer.Log();
     }
     ASSERT_TRUE(WaitFor([&] {
         for (const TClientWindow &w : desktop->ClientList())
@@ -181,5 +196,69 @@ TEST(X11DesktopOffscreenTest, OffX11NoConnectionOpens)
     // as on Wayland.
     EXPECT_EQ(TConnection::Open(), nullptr);
 }
+
+} // namespace X11DesktopTestUnit
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+namespace X11DesktopTestUnit {
+
+namespace {
+
+// Openbox reads the events that come while it starts up into Xlib's queue and
+// then waits on the connection alone: a window mapped in that moment stays
+// unmanaged (off the client list) until some later event wakes it. Before an
+// editor starts, the window manager must therefore have answered a request:
+// a pager's request for one desktop more (_NET_NUMBER_OF_DESKTOPS), sent again
+// until the root window shows the new count, each copy waking a manager that
+// sleeps on the earlier ones.
+bool WindowManagerServes(const QByteArray &displayName, int ms)
+{
+    Display *display = XOpenDisplay(displayName.constData());
+    if (!display)
+        return false;
+    const Window root = DefaultRootWindow(display);
+    const Atom desktops = XInternAtom(display, "_NET_NUMBER_OF_DESKTOPS", False);
+    const auto count = [&]() -> long {
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char *data = nullptr;
+        long value = 0;
+        if (XGetWindowProperty(display, root, desktops, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after,
+                               &data) == Success &&
+            data && type == XA_CARDINAL && format == 32 && items == 1)
+            value = *reinterpret_cast<const long *>(data);
+        if (data)
+            XFree(data);
+        return value;
+    };
+    long asked = 0;
+    bool served = false;
+    QDeadlineTimer deadline(ms);
+    while (!served && !deadline.hasExpired()) {
+        const long now = count();
+        if (asked == 0 && now > 0)
+            asked = now + 1;
+        served = asked != 0 && now == asked;
+        if (asked != 0 && !served) {
+            XEvent event{};
+            event.xclient.type = ClientMessage;
+            event.xclient.window = root;
+            event.xclient.message_type = desktops;
+            event.xclient.format = 32;
+            event.xclient.data.l[0] = asked;
+            XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+            XFlush(display);
+        }
+        if (!served)
+            QThread::msleep(20);
+    }
+    XCloseDisplay(display);
+    return served;
+}
+
+} // namespace
 
 } // namespace X11DesktopTestUnit
