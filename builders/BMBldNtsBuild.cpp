@@ -1,6 +1,7 @@
 // The note-set builder's run: note assembly file by file, the checks on the
 // finished working file, the demo sample and the lists left for the editor.
 #include "builders/BMBldNts.h"
+#include "builders/BMChkNts.h"
 
 #include "builders/BMFmtNotes.h"
 #include "builders/BMNoteLine.h"
@@ -51,18 +52,18 @@ bool finishNote(TStringList &lines, int &lastNote, bool analytical)
         lines.Put(0, " " + lines[0].mid(3));
     Services::NoteContentChecks.FormatDeleteFootNoteIndexEntries(lines);
     if (analytical)
-        Services::NoteContentChecks.FixAnalytical(lines);
+        BMChkNts::FixAnalytical(lines);
     if (!t.NoteEditFlgs.Has(nfCheckStrict)) {
         QString message;
-        if (!Services::NoteContentChecks.CheckNoteFootnotesAndNumbers(lines, message)) {
+        if (!BMChkNts::CheckNoteFootnotesAndNumbers(lines, message)) {
             ErrorLog(message, miError);
         } else if (Run().StrongsNumbers) {
             QString footnote;
-            if (!Services::NoteContentChecks.CheckFootnoteNumbers(lines, footnote))
+            if (!BMChkNts::CheckFootnoteNumbers(lines, footnote))
                 ErrorLog("Strong's number in footnote " + footnote, miError);
         }
     }
-    return Services::NoteContentChecks.CheckLineAndXrefs(lines, lastNote, lastNote);
+    return BMChkNts::CheckLineAndXrefs(lines, lastNote, lastNote);
 }
 
 void deleteFastIndexFiles(const QString &destination)

@@ -1,7 +1,5 @@
 #include "builders/BuilderHooks.h"
 
-#include "builders/BMBldNts.h"
-#include "builders/BMNoteLine.h"
 #include "platform/StringList.h"
 
 namespace Services {
@@ -25,23 +23,7 @@ TNoteEditorChecks::TNoteEditorChecks()
 }
 
 TNoteContentChecks::TNoteContentChecks()
-    : CheckLineAndXrefs("BMChkNts.CheckLineAndXrefs",
-                        [](TStringList &lines, int noteNumber, int &lastNote) {
-                            for (int i = 0; i < lines.Count(); ++i) {
-                                // The image links at least, so that an image a note links
-                                // to is not reported as unlinked.
-                                BMBldNts::CollectImageHyperlinks(lines[i], noteNumber);
-                                BMBldNts::CheckImages();
-                                if (!BMNoteLine::PutNoteLine(lines[i], noteNumber, lastNote, BMBldNts::Run().Output))
-                                    return false;
-                            }
-                            return true;
-                        })
-    , CheckNoteFootnotesAndNumbers("BMChkNts.CheckNoteFootnotesAndNumbers",
-                                   [](const TStringList &, QString &) { return true; })
-    , CheckFootnoteNumbers("BMChkNts.CheckFootnoteNumbers", [](const TStringList &, QString &) { return true; })
-    , FixAnalytical("BMChkNts.FixAnalytical", [](TStringList &) {})
-    , FormatDeleteFootNoteIndexEntries("DLLNotes.FormatDeleteFootNoteIndexEntries", [](TStringList &) {})
+    : FormatDeleteFootNoteIndexEntries("DLLNotes.FormatDeleteFootNoteIndexEntries", [](TStringList &) {})
     , MoveSymbolsToEndOfWord("AnalyticalSymbols.MoveSymbolsToEndOfWord", [](const QString &s) { return s; })
     , ConvertUnicodeToKyvGreekHebrew("GrkHeb.ConvertUnicodeToKyvGreekHebrew",
                                      [](const QString &s, const QString &) { return s; })

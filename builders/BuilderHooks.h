@@ -2,9 +2,8 @@
 // Routines of the note editor and of the note content checks that the
 // note-set builder calls, as named hooks (see core/Services.h). Until their
 // owners install the real routines, each stand-in does what a build with
-// nothing to report would do: the content check collects the image links of
-// each line and writes it through PutNoteLine, the footnote checks pass, the analytical fix and the
-// Greek/Hebrew conversions leave the text as it is.
+// nothing to report would do: the Greek/Hebrew conversions leave the text as
+// it is. The note content checks themselves are BMChkNts's own routines.
 #include "core/Services.h"
 
 class TStringList;
@@ -29,14 +28,6 @@ extern TNoteEditorChecks NoteEditorChecks;
 // ---- Note content checks and the original-language routines of the builder
 
 struct TNoteContentChecks {
-    // Checks a finished note and writes its lines; False stops the note file.
-    THook<bool(TStringList &Lines, int NoteNumber, int &LastNote)> CheckLineAndXrefs;
-    // True when the footnote braces of the note pair up; else Message says why.
-    THook<bool(const TStringList &Lines, QString &Message)> CheckNoteFootnotesAndNumbers;
-    // True when no footnote of a Strong's-numbered note holds a number; else
-    // Message names the footnote.
-    THook<bool(const TStringList &Lines, QString &Message)> CheckFootnoteNumbers;
-    THook<void(TStringList &Lines)> FixAnalytical;
     // Removes the footnote index entries the editor keeps inside a note.
     THook<void(TStringList &Lines)> FormatDeleteFootNoteIndexEntries;
     THook<QString(const QString &Line)> MoveSymbolsToEndOfWord;

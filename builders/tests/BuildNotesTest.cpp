@@ -136,46 +136,47 @@ TEST_F(BuildNotes, EveryNoteIsFinishedAlikeTheLastOfAFileToo)
     files[0][3] = "\\&Middle note";
     files[0].last() = "\\&Last note";
     makeSet("TBK", kBookDef, files, "t");
-    int checked = 0;
-    Services::NoteContentChecks.CheckNoteFootnotesAndNumbers.Set([&](const TStringList &, QString &) {
-        ++checked;
-        return true;
-    });
     EXPECT_TRUE(BMBldNts::BuildNotes()) << logged().join("\n").toStdString();
     const QStringList lines = working();
     EXPECT_TRUE(lines.contains(" Middle note \x1F"));
     EXPECT_TRUE(lines.contains(" Last note \x1F")) << "the last note of the file loses its \"\\&\" as well";
-    EXPECT_EQ(checked, 10) << "the footnote check sees every note, the last one included";
+
+    // The brace check sees every note, the last one of a file included.
+    files[0][3] = "\\&Middle a}b note";
+    files[0].last() = "\\&Last c}d note";
+    makeSet("TBK", kBookDef, files, "t");
+    BMBldNts::BuildNotes();
+    const QStringList log = logged().filter("D-Missing { in <");
+    ASSERT_EQ(log.size(), 2) << logged().join("\n").toStdString();
+    EXPECT_TRUE(log[0].startsWith("D-Missing { in < Middle a}b > At - File: ")) << log[0].toStdString();
+    EXPECT_TRUE(log[1].startsWith("D-Missing { in < Last c}d > At - File: ")) << log[1].toStdString();
 }
 
 TEST_F(BuildNotes, AFailedFootnoteNumberCheckSaysWhatFailed)
 {
     QStringList def = kBookDef;
-    makeSet("TBK", def, tenTopics(), "t");
-    Services::NoteContentChecks.CheckFootnoteNumbers.Set([](const TStringList &, QString &footnote) {
-        footnote = "{see 1234}";
-        return false;
-    });
+    QList<QStringList> files = tenTopics();
+    files[0][3] = "text {see 1234}";
+    makeSet("TBK", def, files, "t");
     BMBldNts::BuildNotes();
     EXPECT_TRUE(logged().filter("Strong's number in footnote").isEmpty()) << "only Strong's-numbered sets check";
 
     BMBldNts::Run().StrongsNumbers = true;
-    TStringList lines;
-    lines.Add(" text {see 1234}");
-    int last = 3;
     // The check as a build with Strong's numbers runs it, through the note finishing.
-    QStringList file = {"00002", "text {see 1234}", "00003", "next"};
+    QStringList file = {"00002", "text {see 1234}", "00003", "next {see 12-14}", "00004", "{see above}"};
     const QString path = root + "strongs.txt";
     KyvTest::WriteAll(path, file.join("\r\n").toUtf8());
     StrngLst::TStrngLst *out = nullptr;
     ASSERT_TRUE(StrngLst::OpenList(root + "out.tmp", StrngLst::ioOutputText, out, StrngLst::kfTemporary));
     int previous = 0;
-    last = 0;
+    int last = 0;
     EXPECT_TRUE(BMBldNts::ReadFileName(path, last, out, "TBK", false, previous)) << logged().join("\n").toStdString();
     StrngLst::CloseList(out);
     const QStringList log = logged().filter("Strong's number in footnote");
-    ASSERT_EQ(log.size(), 2) << "both notes, the last one of the file too";
+    ASSERT_EQ(log.size(), 2) << logged().join("\n").toStdString();
     EXPECT_TRUE(log[0].startsWith("Strong's number in footnote {see 1234} At - File: " + path + "-"));
+    EXPECT_TRUE(log[1].startsWith("Strong's number in footnote {see 12-14} At - File: " + path + "-"))
+        << "the last note of the file is checked too";
 }
 
 TEST_F(BuildNotes, ANoteFileThatCannotBeOpenedIsLogged)
@@ -431,3 +432,88 @@ TEST_F(BuildNotes, ImageLinksAreTheBoldTextsWithADigitAndNoCrossReference)
 }
 
 } // namespace
+
+namespace {
+
+// The note "00001" of tenTopics() replaced by Lines.
+QList<QStringList> withFirstNote(const QStringList &lines)
+{
+    QList<QStringList> files = tenTopics();
+    QStringList &file = files[0];
+    file.removeAt(3);
+    for (int i = 0; i < lines.size(); ++i)
+        file.insert(3 + i, lines[i]);
+    return files;
+}
+
+} // namespace
+
+TEST_F(BuildNotes, ALongIndexNoteGoesToAFastIndexFile)
+{
+    QStringList index = {"$Index Entries"};
+    for (int n = 1; n < 250; ++n)
+        index << "Entry " + QString::number(n);
+    makeSet("TBK", kBookDef, withFirstNote(index), "t");
+    EXPECT_TRUE(BMBldNts::BuildNotes()) << logged().join("\n").toStdString();
+    EXPECT_EQ(working().filter("Index Optimised").size(), 1)
+        << working().mid(0, 8).join("\n").toStdString();
+    EXPECT_FALSE(working().filter("Entry 100").size() > 0);
+    const QStringList fast = QDir(runner().Destination).entryList({"x*"}, QDir::Files);
+    ASSERT_EQ(fast.size(), 1) << fast.join(",").toStdString();
+    QStringList lines;
+    BuildServices::LoadFromFile(lines, runner().Destination + fast[0]);
+    EXPECT_EQ(lines.size(), 251);
+    EXPECT_EQ(fast[0], "x" + lines.value(0));
+
+    QDir(runner().Destination).remove(fast[0]);
+    makeSet("TBK", kBookDef, withFirstNote(index.mid(0, 199)), "t");
+    EXPECT_TRUE(BMBldNts::BuildNotes()) << logged().join("\n").toStdString();
+    EXPECT_TRUE(working().filter("Index Optimised").isEmpty());
+    EXPECT_TRUE(QDir(runner().Destination).entryList({"x*"}, QDir::Files).isEmpty());
+}
+
+TEST_F(BuildNotes, CurrencySignsBecomeMarksUnlessProtected)
+{
+    makeSet("TBK", kBookDef, withFirstNote({"Price !!\u00A4 kept and 5 \u00A4 marked and \u00A4bare"}), "t");
+    EXPECT_TRUE(BMBldNts::BuildNotes()) << logged().join("\n").toStdString();
+    const QStringList line = working().filter("Price");
+    ASSERT_EQ(line.size(), 1) << working().mid(0, 8).join("\n").toStdString();
+    EXPECT_TRUE(line[0].contains("!!\u00A4 kept")) << line[0].toStdString();
+    EXPECT_TRUE(line[0].contains("5\x1E marked")) << line[0].toStdString();
+    EXPECT_TRUE(line[0].contains("\x1E" "bare")) << line[0].toStdString();
+}
+
+TEST_F(BuildNotes, AnUnbalancedCodeIsReportedWithItsNote)
+{
+    makeSet("TBK", kBookDef, withFirstNote({"One \\\\bold code alone", "", "A \\;Wotan\\; word"}), "t");
+    BMBldNts::BuildNotes();
+    const QStringList log = logged();
+    EXPECT_EQ(log.filter("(\\\\)").size(), 1) << log.join("\n").toStdString();
+    EXPECT_EQ(log.filter("Latin--->\\;W<---").size(), 1) << log.join("\n").toStdString();
+    const QString file = runner().Source + "TBK01/t00001";
+    EXPECT_FALSE(log.filter("At - File: " + file).isEmpty()) << log.join("\n").toStdString();
+}
+
+TEST_F(BuildNotes, EveryParagraphOfALongNoteIsMarkedAfterAHugeOneToo)
+{
+    QStringList note;
+    for (int p = 0; p < 3; ++p) {
+        note << "";
+        for (int l = 0; l < (p == 1 ? 80 : 60); ++l)
+            note << "Paragraph " + QString::number(p) + " line " + QString::number(l) + " " + QString(200, u'y');
+    }
+    note << "" << "Short closing paragraph.";
+    makeSet("TBK", kBookDef, withFirstNote(note), "t");
+    EXPECT_TRUE(BMBldNts::BuildNotes()) << logged().join("\n").toStdString();
+    const QStringList log = logged();
+    EXPECT_EQ(log.filter("Breakup Huge Paragraph (> 16384 bytes!) in Note: ").size(), 1) << log.join("\n").toStdString();
+    // Each paragraph after the first opens with its mark (here the blank
+    // lines between them), the ones after the huge paragraph as well.
+    const QStringList lines = working();
+    const QStringList marked = lines.filter(QChar(0x14));
+    EXPECT_EQ(marked.size(), 3) << marked.join("|").toStdString();
+    const qsizetype closing = lines.indexOf(QRegularExpression(".*Short closing.*"));
+    ASSERT_GT(closing, 0);
+    EXPECT_TRUE(lines[closing].contains(QChar(0x14)) || lines[closing - 1].contains(QChar(0x14)))
+        << lines[closing - 1].toStdString() << "|" << lines[closing].toStdString();
+}
