@@ -26,6 +26,9 @@ struct TBasicEdHooks {
     Services::THook<void(QObject *Editor, int VirtualKey)> FindReplaceKey{"BasicEd.FindReplaceKey"};
     Services::THook<bool(QObject *Editor)> IsFindOrReplaceShown{"BasicEd.IsFindOrReplaceShown"};
     Services::THook<void(QObject *Editor)> ClosePanels{"BasicEd.ClosePanels"};
+    // The tool bar's Find and Replace buttons (Replace without Shift).
+    Services::THook<void(QObject *Editor)> TBFindClick{"BasicEd.TBFindClick"};
+    Services::THook<void(QObject *Editor)> TBReplaceClick{"BasicEd.TBReplaceClick"};
 
     // Save Exit of an analytical note: the text formatted and checked; true
     // when errors were found and shown, and the editor stays open.

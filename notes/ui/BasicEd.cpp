@@ -224,9 +224,8 @@ void TBasicEditor::CreateToolBar()
     font = ToolButtons[tbUnderline]->font();
     font.setUnderline(true);
     ToolButtons[tbUnderline]->setFont(font);
-    // Find and replace arrive with their panels; until then Replace only
-    // changes case (with Shift).
-    ToolButtons[tbFind]->setEnabled(false);
+    connect(ToolButtons[tbFind], &QToolButton::clicked, this,
+            [this] { Hooks().TBFindClick(static_cast<QObject *>(this)); });
     connect(ToolButtons[tbSave], &QToolButton::clicked, this, [this] { TBSaveClick(ToolButtons[tbSave]); });
     connect(ToolButtons[tbCheckpointUndo], &QToolButton::clicked, this,
             [this] { TBCheckpointUndoClick(ToolButtons[tbCheckpointUndo]); });
@@ -248,7 +247,7 @@ void TBasicEditor::CreateToolBar()
         if (QApplication::keyboardModifiers() & Qt::ShiftModifier)
             ChangeHightlightedTextCase();
         else
-            Hooks().FindReplaceKey(static_cast<QObject *>(this), VirtualKeys::VK_A + ('R' - 'A'));
+            Hooks().TBReplaceClick(static_cast<QObject *>(this));
     });
     row->addStretch(1);
     const auto square = [this, row](const char *name, const QString &text) {

@@ -168,6 +168,10 @@ public:
     QWidget *Frame();
     void BringToFront();
 
+    // The edit control's text replaced by Lines (one undo step), SelLength
+    // characters from SelStart selected, the top row kept.
+    void ReplaceBoxLines(const QStringList &Lines, int SelStart, int SelLength);
+
     // Column and row (1-based, 0-based) of the caret.
     void CaretColumnRow(int &Column, int &Row) const;
 
@@ -201,7 +205,6 @@ private:
     bool RunMenuShortcut(int Key, TShiftState Shift);
     void UnicodeCharactersInitial();
     void UnicodeCharactersInitialExtraCharacters();
-    void ReplaceBoxLines(const QStringList &Lines, int SelStart, int SelLength);
     void ReportForeignMarkers(const QList<int> &Rows);
     bool closing_ = false;
     bool loading_ = false;

@@ -8,6 +8,9 @@
 #include "core/ui/VCL_FM.h"
 #include "notes/EditHooks.h"
 #include "notes/ui/BasicEd.h"
+#include "notes/ui/BasicEdCustom.h"
+#include "notes/ui/BasicEdFindPanels.h"
+#include "notes/ui/BasicEdPointerQueries.h"
 #include "notes/ui/EditHyperText.h"
 #include "shell/MdiFormState.h"
 #include "shell/ui/LibraryTree.h"
@@ -121,6 +124,9 @@ void InstallUiServices()
     });
 
     InstallCheckServices();
+    InstallFindPanels();
+    InstallPointerQueries();
+    InstallCustomCommand();
 }
 
 } // namespace Notes
