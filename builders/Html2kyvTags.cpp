@@ -1,5 +1,7 @@
 #include "builders/Html2kyvTags.h"
 
+#include "compiler/BuildServices.h"
+
 #include <iterator>
 
 namespace Html2kyv {
@@ -37,34 +39,6 @@ constexpr TSlotCodes kSlots[kSlotCount] = {
     {u"\\\\", u"\\\\"}, {u"\\@", u"\\@"}, {u"\\%", u"\\%"}, {u"", u""},   {u"\\$", u"\\$"},
     {u"\\!", u"\\!"},   {u" {", u"} "},   {u"{-", u"-}"},   {u"{+", u"+}"},
 };
-
-// The blank-separated tokens of S; a token opened by a double quote runs to
-// the next one (the quotes are dropped).
-QStringList AttributeTokens(const QString &s)
-{
-    QStringList tokens;
-    qsizetype i = 0;
-    const qsizetype n = s.size();
-    while (i < n) {
-        while (i < n && s[i] == u' ')
-            ++i;
-        if (i >= n)
-            break;
-        if (s[i] == u'"') {
-            const qsizetype end = s.indexOf(u'"', i + 1);
-            const qsizetype stop = end < 0 ? n : end;
-            tokens << s.mid(i + 1, stop - i - 1);
-            i = stop + 1;
-        } else {
-            qsizetype end = i;
-            while (end < n && s[end] != u' ')
-                ++end;
-            tokens << s.mid(i, end - i);
-            i = end;
-        }
-    }
-    return tokens;
-}
 
 } // namespace
 
@@ -118,7 +92,7 @@ QString ScanForKeyWord(const QString &tagText, TThmlSubClasses keyword)
 {
     QString text = tagText;
     text.replace(u'=', u' ');
-    const QStringList tokens = AttributeTokens(text);
+    const QStringList tokens = BuildServices::Tokens(text);
     QString value;
     for (qsizetype i = 0; i + 1 < tokens.size(); i += 2)
         if (tokens[i].compare(KeyWord(keyword), Qt::CaseInsensitive) == 0) {
