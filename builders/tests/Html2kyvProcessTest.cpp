@@ -1,6 +1,11 @@
 // The HTML/XML tag interpreter and the conversion around it, on a small
 // sermon as a word processor would save it.
 #include "builders/Html2kyvProcess.h"
+#include "builders/tests/BuilderTestSupport.h"
+#include "core/StrngLstFiles.h"
+#include "engine/DLLNotes.h"
+
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -91,6 +96,59 @@ TEST(Html2kyvProcess, LoebNumbersAndHiddenText)
     EXPECT_EQ(lines.ToQStringList(),
               (QStringList{"Arma virumque \\!\\@(1)\\@\\! cano \\!\\@(5)\\@\\! Troiae \\!\\@(6)\\@\\!", "", "After"}));
     EXPECT_EQ(errors, (QStringList{"Sequence Error in Loeb Numbers. <5>", "Invalid Loeb Number. <x>"}));
+}
+
+} // namespace
+
+namespace {
+
+// The words of a text without markup codes, entities decoded by hand.
+QStringList Words(const QString &text)
+{
+    QString plain = text;
+    plain.remove(QRegularExpression(R"(\\.)"));
+    return plain.split(QRegularExpression(R"([^A-Za-z']+)"), Qt::SkipEmptyParts);
+}
+
+class Html2kyvRoundTrip : public BuilderTest {};
+
+TEST_F(Html2kyvRoundTrip, ArticleFileReadsBackAsNotes)
+{
+    const QString source = scratch->folder + "/Harvest.htm";
+    const QString article = QStringLiteral(
+        "<html>\r\n<head><title>Harvest Thoughts</title>\r\n"
+        "<meta name=\"Generator\" content=\"Microsoft Word 15\"></head>\r\n<body>\r\n"
+        "<div1 title=\"The Field\">\r\n"
+        "<p class=MsoNormal>The harvest truly is plenteous, but the labourers are\r\nfew&#59; pray ye "
+        "therefore the <i>Lord of the harvest</i>.</p>\r\n"
+        "<p class=MsoNormal>Lift up your eyes, and look on the <b\r\nstyle='x'>fields</b>&nbsp;&ndash; "
+        "they are white already.</p>\r\n"
+        "<div1 title=\"The Reapers\">\r\n"
+        "<p>He that reapeth receiveth wages, and gathereth fruit unto life eternal&hellip;</p>\r\n"
+        "</body>\r\n</html>\r\n");
+    ASSERT_TRUE(KyvTest::WriteAll(source, article.toUtf8()));
+
+    TStringList lines;
+    ASSERT_TRUE(StrngLst::LoadFromFileExtended(lines, source));
+    QStringList errors;
+    EXPECT_TRUE(Html2kyv::ConvertHtml2KyvRoutine(lines, errors)) << errors.join("\n").toStdString();
+    EXPECT_TRUE(errors.isEmpty());
+    const QString output = scratch->folder + "/Harvest.Txt";
+    ASSERT_TRUE(StrngLst::SaveToFile(lines, output, false));
+
+    TStringList exp, note;
+    ASSERT_TRUE(StrngLst::LoadFromFileExtended(exp, output));
+    int position = 0;
+    ASSERT_TRUE(DLLNotes::NoteTextReadFromEXP(exp, note, "0 ", position));
+    EXPECT_EQ(note.ToQStringList(), (QStringList{"$Index", "00001 1. The Field", "00002 2. The Reapers"}));
+    ASSERT_TRUE(DLLNotes::NoteTextReadFromEXP(exp, note, "1 ", position));
+    EXPECT_EQ(Words(note.Text()),
+              Words("The Field The harvest truly is plenteous, but the labourers are few; pray ye therefore the "
+                    "Lord of the harvest. Lift up your eyes, and look on the fields - they are white already."));
+    EXPECT_TRUE(note.Text().contains("\\@Lord of the harvest\\@")) << note.Text().toStdString();
+    ASSERT_TRUE(DLLNotes::NoteTextReadFromEXP(exp, note, "2 ", position));
+    EXPECT_EQ(Words(note.Text()),
+              Words("The Reapers He that reapeth receiveth wages, and gathereth fruit unto life eternal"));
 }
 
 } // namespace
