@@ -4,6 +4,7 @@
 #include "builders/Html2kyvPrepare.h"
 #include "builders/Html2kyvTags.h"
 #include "core/BuilderStandIns.h"
+#include "core/StrPos.h"
 
 namespace Html2kyv {
 
@@ -25,22 +26,6 @@ bool IsSkipping(int state)
     default:
         return false;
     }
-}
-
-QString RightTrimmed(const QString &s)
-{
-    qsizetype n = s.size();
-    while (n > 0 && s[n - 1].isSpace())
-        --n;
-    return s.left(n);
-}
-
-QString LeftTrimmed(const QString &s)
-{
-    qsizetype i = 0;
-    while (i < s.size() && s[i].isSpace())
-        ++i;
-    return s.mid(i);
 }
 
 class TInterpreter {
@@ -68,7 +53,7 @@ public:
                                + QString::number(missing_[state]);
         QStringList result;
         for (const QString &line : output_) {
-            const QString trimmed = RightTrimmed(line);
+            const QString trimmed = StrPos::TrimRight(line);
             if (trimmed.isEmpty() && result.size() > 1 && result.back().isEmpty())
                 continue;
             result << trimmed;
@@ -88,7 +73,7 @@ private:
         if (text.endsWith(u'/')) {
             selfClosing = true;
             text.chop(1);
-            text = RightTrimmed(text);
+            text = StrPos::TrimRight(text);
         }
         const QString command = text.section(u' ', 0, 0, QString::SectionSkipEmpty).toLower();
         const int state = TagState(command);
@@ -164,7 +149,7 @@ private:
         case stFn:
             if (!closing) {
                 footnoteId_ = ScanForKeyWord(attributes, tcId).replace(u'[', u' ').replace(u']', u' ').trimmed();
-                paragraph_ = RightTrimmed(paragraph_) + QStringLiteral(" {") + footnoteId_ + u'}';
+                paragraph_ = StrPos::TrimRight(paragraph_) + QStringLiteral(" {") + footnoteId_ + u'}';
                 lists_.footNotes << u'{' + footnoteId_ + QStringLiteral("} ") + ScanForKeyWord(attributes, tcText);
             }
             break;
@@ -293,7 +278,7 @@ private:
             }
         }
         if (lists_.loebCounter != 0)
-            paragraph_ = RightTrimmed(paragraph_) + QStringLiteral(" \\!\\@(") + QString::number(lists_.loebCounter)
+            paragraph_ = StrPos::TrimRight(paragraph_) + QStringLiteral(" \\!\\@(") + QString::number(lists_.loebCounter)
                          + QStringLiteral(")\\@\\!");
     }
 
@@ -354,7 +339,7 @@ private:
     void ParagraphEnd()
     {
         if (blockQuotation_ && !paragraph_.isEmpty())
-            paragraph_ = RightTrimmed(paragraph_) + u'\u201D';
+            paragraph_ = StrPos::TrimRight(paragraph_) + u'\u201D';
         paragraph_ += GetFontCodes(formats_, true);
         QString formatted;
         BuilderStandIns::FormatSuperScriptDigits(paragraph_, formatted);
@@ -367,12 +352,12 @@ private:
         paragraph_.replace(QStringLiteral(")}"), QStringLiteral("} "));
         paragraph_.replace(QStringLiteral("  {"), QStringLiteral(" {"));
         paragraph_.replace(QStringLiteral("}  "), QStringLiteral("} "));
-        paragraph_ = RightTrimmed(paragraph_);
+        paragraph_ = StrPos::TrimRight(paragraph_);
         if (paragraph_.isEmpty())
             return;
         if (!output_.isEmpty() && !output_.back().isEmpty() && !paragraph_.startsWith(QLatin1String("\\&")))
             output_ << QString();
-        QString text = LeftTrimmed(paragraph_);
+        QString text = StrPos::TrimLeft(paragraph_);
         const QString first = text.section(u' ', 0, 0);
         if (first.size() > 1 && first.endsWith(u'.') && first.chopped(1).toInt() > 0)
             text = QStringLiteral("\\!\\@") + first + QStringLiteral("\\@\\!") + text.mid(first.size());
@@ -387,7 +372,7 @@ private:
             return;
         output_ << QString();
         for (const QString &note : std::as_const(lists_.footNotes))
-            output_ << QStringLiteral("   ") + LeftTrimmed(note).replace(QChar(0x7F), u' ');
+            output_ << QStringLiteral("   ") + StrPos::TrimLeft(note).replace(QChar(0x7F), u' ');
         lists_.footNotes.clear();
     }
 
