@@ -528,6 +528,34 @@ TEST_F(Hub, PrintChequesHidesTheHubWhileTheChequeFormShows)
     EXPECT_TRUE(hub->isVisible());
 }
 
+// The hub runs modally, as the program shows it: stepping aside for the
+// cheque form must not end its loop, or it comes back as a window that
+// nothing waits for.
+TEST_F(Hub, AfterTheChequeFormTheHubIsStillTheModalForm)
+{
+    Write("Books02.Jan", "020110 ea 10 101 Rent\r\n");
+    auto hub = MakeHub();
+    bool formSeen = false;
+    bool hubBackModal = false;
+    QTimer::singleShot(0, [&] {
+        QTimer::singleShot(0, [&] {
+            for (QWidget *widget : QApplication::topLevelWidgets())
+                if (auto *form = qobject_cast<TCheques *>(widget); form && form->isVisible()) {
+                    formSeen = true;
+                    form->CmdExit->click();
+                }
+        });
+        Click(*hub, "CmdPrintCheques");
+        QTimer::singleShot(0, [&] {
+            hubBackModal = hub->isVisible() && QApplication::activeModalWidget() == hub.get();
+            hub->reject();
+        });
+    });
+    EXPECT_EQ(hub->exec(), QDialog::Rejected);
+    EXPECT_TRUE(formSeen);
+    EXPECT_TRUE(hubBackModal);
+}
+
 TEST_F(Hub, PrintVendorsShowsTheList)
 {
     Write("Vendor.Ctl", "#COOP\r\nPrairie Farmers Co-op\r\n");

@@ -461,6 +461,13 @@ void TBooksProcess::CmdProcessInternetClick()
     EditWithDisable(BkRtns::GetBookName(books->Year, books->Month));
 }
 
+// Hiding a dialog ends the modal loop it runs in. The hub steps aside for a
+// form of its own and comes back to the same loop, so it is hidden and shown
+// as a plain window.
+void TBooksProcess::StepAside() { QWidget::setVisible(false); }
+
+void TBooksProcess::ComeBack() { QWidget::setVisible(true); }
+
 void TBooksProcess::CmdPrintChequesClick()
 {
     bool missingCheque = false;
@@ -469,11 +476,11 @@ void TBooksProcess::CmdPrintChequesClick()
         return;
     }
     SetOutputFile(QStringLiteral("Cheques.Rtf"));
-    hide();
+    StepAside();
     VB::ShowForm(new TCheques(this));
     FileOutput->setChecked(false);
     BkRtns::BooksCtl()->PrintToFile = false;
-    show();
+    ComeBack();
 }
 
 void TBooksProcess::CmdPrintTravelLogClick()
@@ -512,12 +519,12 @@ void TBooksProcess::CmdPrintQFXClick()
 
 void TBooksProcess::CmdSelectClick()
 {
-    hide();
+    StepAside();
     VB::ShowForm(new TBooksSelect(ModalForms::Owner()));
     const TBooksCtl *books = BkRtns::BooksCtl();
     if (books && !books->Path.isEmpty()) {
         FormCreate();
-        show();
+        ComeBack();
         return;
     }
     CmdExitClick();

@@ -53,6 +53,9 @@ public:
     void CmdPrintTravelLogClick();
     void CmdSelectClick();
     void CmdExitClick();
+    // Out of sight while a form of its own shows, and back, still modal.
+    void StepAside();
+    void ComeBack();
 
     // Whether the report goes to an RTF file: a report to the printer is
     // printed even with "Print To File" ticked.
