@@ -122,7 +122,15 @@ QString Stamp(const QFileInfo &info) { return ListingStamp(info.lastModified());
 
 QString ListingStamp(const QDateTime &local)
 {
-    const QDateTime t = local.toLocalTime();
+    // A time outside four-digit years (a file touched by hand) is held at the
+    // nearest end, so that every line keeps its 19-character stamp.
+    static const QDateTime first(QDate(1000, 1, 1), QTime(0, 0));
+    static const QDateTime last(QDate(9999, 12, 31), QTime(23, 59, 59));
+    QDateTime t = local.isValid() ? local.toLocalTime() : first;
+    if (t < first)
+        t = first;
+    else if (t > last)
+        t = last;
     const QDate d = t.date();
     const QTime h = t.time();
     auto two = [](int n) { return QString::number(n).rightJustified(2, u'0'); };

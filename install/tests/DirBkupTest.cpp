@@ -3,7 +3,10 @@
 // image that stands in for the checkpoint.
 #include "DirBackupFixture.h"
 
+#include "core/Services.h"
 #include "core/StrngLst.h"
+#include "engine/BibleFil.h"
+#include "install/UserBackup.h"
 #include "install/DirBkup.h"
 #include "platform/StringList.h"
 
@@ -168,4 +171,34 @@ TEST_F(DirBackupTest, AGenerationRootIsFoundByItsControlFileInAnyCase)
     TStringList control;
     ASSERT_TRUE(Hooks().GenerationEnable(control, root));
     EXPECT_EQ(GenerationSourceFolders(control), QStringList({source_, "/home/ann/Books"}));
+}
+
+TEST_F(DirBackupTest, ARunRemovesOnlyTheRemindersOfTheModulesItCovers)
+{
+    BibleFil::BibleCtl = new TBibleCtl;
+    TBibleCtl &catalogue = *BibleFil::BibleCtl;
+    const QString elsewhere = Made("/Elsewhere/Sermons/");
+    for (const auto &[name, folder] : {std::pair<QString, QString>{"Notes", userData_ + "Notes/"},
+                                       std::pair<QString, QString>{"Sermons", elsewhere}}) {
+        ASSERT_TRUE(catalogue.AddModuleWithNoteType(name, NTS));
+        catalogue.SetModuleCode(mcNotes);
+        catalogue.SetModulePath(folder);
+        catalogue.EndAccess();
+    }
+    UserBackup::WriteModuleUpdateData("\"Notes LastBackupDate 2024/05/01 LastEditDate 2024/05/10\" "
+                                      "\"Sermons LastBackupDate 2024/05/01 LastEditDate 2024/05/10\"");
+    int saved = 0;
+    Services::Shell.SaveUserConfiguration.Set([&] { ++saved; });
+    DeleteUserBackupReminder({root_ + "/Nowhere"});
+    EXPECT_EQ(UserBackup::List().size(), 2);
+    EXPECT_EQ(saved, 0);
+    // The user data folder, written in another case and without its separator.
+    DeleteUserBackupReminder({userData_.toUpper().chopped(1)});
+    ASSERT_EQ(UserBackup::List().size(), 1);
+    EXPECT_EQ(UserBackup::List()[0].ModuleName, "Sermons");
+    EXPECT_EQ(saved, 1);
+    Services::Shell.SaveUserConfiguration.Reset();
+    UserBackup::ClearBackupReminderList();
+    delete BibleFil::BibleCtl;
+    BibleFil::BibleCtl = nullptr;
 }

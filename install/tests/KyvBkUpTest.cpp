@@ -16,6 +16,8 @@ TEST(KyvBkUpListing, LineHasTheQuotedPathAStampToTheSecondAndANineDigitSize)
     EXPECT_EQ(ListingLine("/home/ann/Valdrune/Notes/John.Txt", when, 12345),
               "\"/home/ann/Valdrune/Notes/John.Txt\" 2024/05/17-13:47:05 000012345");
     EXPECT_EQ(ListingStamp(when).size(), 19);
+    EXPECT_EQ(ListingStamp(QDateTime(QDate(12024, 1, 1), QTime(0, 0))), "9999/12/31-23:59:59");
+    EXPECT_EQ(ListingStamp(QDateTime(QDate(-5, 1, 1), QTime(0, 0))), "1000/01/01-00:00:00");
     // Sizes above nine digits keep all of theirs.
     EXPECT_TRUE(ListingLine("/a b/c.mp4", when, 12345678901LL).endsWith(" 12345678901"));
 }

@@ -3,6 +3,7 @@
 #include "core/CommonScreen.h"
 #include "core/HelpIds.h"
 #include "core/IOLibFolders.h"
+#include "core/IOLibSignal.h"
 #include "core/KeyRtns.h"
 #include "core/KyvTypes.h"
 #include "core/MainForm.h"
@@ -409,7 +410,20 @@ void TDirectoryBackup::CmdStartClick()
     options.Status = [this](const QString &text) { ShowStatus(text); };
     options.Cancel = [] { return IsDirectoryBackupCancel(); };
     Common::IsStatusUpdate(0);
-    const int result = KyvBkUp::KyvBackup(sources, writeInto, State().BatchPath, options, State().TotalSize);
+    int result = 0;
+    try {
+        result = KyvBkUp::KyvBackup(sources, writeInto, State().BatchPath, options, State().TotalSize);
+    } catch (const SystemError &error) {
+        // A listing line that could not be read back (logged by the signal):
+        // nothing is offered to run.
+        Status_->clear();
+        WaitCursor(false);
+        WinSys::FileDelete(State().BatchPath, false);
+        Msgs::MessageBox(error.Message());
+        CmdStart_->setEnabled(true);
+        CmdStartExec_->setEnabled(true);
+        return;
+    }
     Status_->clear();
     WaitCursor(false);
     // Cancel closed the form while the trees were listed: nothing more.
