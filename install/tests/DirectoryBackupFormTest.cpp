@@ -13,6 +13,7 @@
 #include "textwin/ui/MdiChildHooks.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
@@ -213,4 +214,36 @@ TEST_F(DirectoryBackupForm_, ExecuteWithoutAnExecutorKeepsTheBatchAndTheReminder
     form.CmdCancelClick();
     EXPECT_FALSE(QFileInfo::exists(BatchPath()));
     EXPECT_TRUE(DirBkup::IsDirectoryBackupCancel());
+}
+
+TEST_F(DirectoryBackupForm_, ABackupEndedWhileItsBatchIsEditedDoesNotComeBack)
+{
+    Put(source_, "Notes/John.Txt", "notes", At(14, 0));
+    MdiChildHooks::Display.BasicEditorFormInit.Set(
+        [](QObject *, TNoteType, TNotePtr, int, const QString &, const QString &, int, int, TEditorSource) {
+            return nullptr;
+        });
+    {
+        TDirectoryBackup form;
+        Choose(form, source_, target_);
+        form.CmdStartClick();
+        form.CmdEditClick();
+    }
+    {
+        // Opened from the menu meanwhile: the compared state, then Exit.
+        TDirectoryBackup form;
+        EXPECT_TRUE(form.CmdExec()->isEnabled());
+        EXPECT_EQ(form.SourceDirectory()->currentText(), source_);
+        form.CmdExitClick();
+    }
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        opened = !VB::ModalForms().isEmpty();
+        if (opened)
+            qobject_cast<QDialog *>(VB::ModalForms().last())->reject();
+    });
+    DirectoryBackupForm::FormDirectoryBackupMessageEditorClose();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(opened);
+    EXPECT_FALSE(DirectoryBackupForm::IsEditingBatch());
 }

@@ -336,3 +336,16 @@ TEST_F(KyvBkUpCompare, GenerationModeListsTheParentsOwnFilesAndEachSource)
                                                     CopyLine(notes + "John.Txt", T("Notes/John.Txt")),
                                                     CopyLine(root_ + "/Data/Readme.txt", T("Readme.txt"))}));
 }
+
+TEST_F(KyvBkUpCompare, OnVolumesThatKeepEvenSecondsTwoSecondsApartAreEqual)
+{
+    Put(source_, "a.txt", "text", At(13, 40, 1));
+    Put(target_, "a.txt", "text", At(13, 40, 2));
+    Put(source_, "b.txt", "text", At(13, 40, 0));
+    Put(target_, "b.txt", "text", At(13, 40, 3));
+    TBackupOptions options;
+    options.StampToleranceSeconds = 2;
+    qint64 total = 0;
+    KyvBackup({source_}, target_, BatchPath(), options, total);
+    EXPECT_EQ(BatchLines(BatchPath()), QStringList{CopyLine(T("b.txt"), S("b.txt"))});
+}

@@ -644,6 +644,9 @@ void FormDirectoryBackupMessageEditorClose()
     if (!g_editingBatch)
         return;
     g_editingBatch = false;
+    // The backup was ended from the menu's form while the editor was open.
+    if (!DirBkup::Hooks().IsFormStateRestore())
+        return;
     WaitCursor(false);
     auto *form = new TDirectoryBackup;
     form->CmdExec()->setEnabled(true);
