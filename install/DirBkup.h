@@ -36,6 +36,8 @@ struct TBackupState {
     QString ExecutionCaption;   // the list's label during and after a run
     QString NothingToDoText;
     QString SummaryPrefix;
+    // "! path {Damaged}" for each damaged file Start found, for the results.
+    QStringList DamagedItems;
 };
 TBackupState &State();
 // Texts empty, numbers 0, flags off, the command list emptied.

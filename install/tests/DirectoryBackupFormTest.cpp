@@ -247,3 +247,32 @@ TEST_F(DirectoryBackupForm_, ABackupEndedWhileItsBatchIsEditedDoesNotComeBack)
     EXPECT_FALSE(opened);
     EXPECT_FALSE(DirectoryBackupForm::IsEditingBatch());
 }
+
+TEST_F(DirectoryBackupForm_, AForegroundRunShowsTheDamagedFilesWithItsResults)
+{
+    Put(source_, "Psalms.Txt", "The LORD is my shepherd", At(13, 40));
+    Put(target_, "Psalms.Txt", "The LORD is my Shepherd", At(13, 40));
+    QStringList ran;
+    DirBkup::Hooks().CmdExecForeground.Set(
+        [&](const QString &batch, const QString &target, int index, const DirBkup::TForegroundView &view) {
+            ran << batch << target << QString::number(index);
+            view.AddResult("Backup summary: 1");
+            return true;
+        });
+    TDirectoryBackup form;
+    form.show();
+    form.QuickCheck()->setChecked(false);
+    form.RunCopiesInBackground()->setChecked(false);
+    Choose(form, source_, target_);
+    form.CmdStartClick();
+    const QString damaged = "! " + target_ + "Psalms.Txt {Damaged}";
+    EXPECT_EQ(DirBkup::State().DamagedItems, QStringList{damaged});
+    form.CmdExecClick();
+    DirBkup::Hooks().CmdExecForeground.Reset();
+    EXPECT_EQ(ran, QStringList({BatchPath(), target_, "-1"}));
+    EXPECT_EQ(Items(form.GenerationNames()), QStringList({"Backup summary: 1", damaged}));
+    EXPECT_FALSE(QFileInfo::exists(BatchPath()));
+    EXPECT_TRUE(form.CmdExit()->isEnabled());
+    EXPECT_FALSE(form.CmdStart()->isEnabled());
+    EXPECT_FALSE(form.CmdExec()->isEnabled());
+}

@@ -438,6 +438,7 @@ void TDirectoryBackup::CmdStartClick()
         CmdEdit_->setEnabled(result > 0);
     }
     State().CommandTotal = std::abs(total);
+    State().DamagedItems = DamagedFileItems(State().BatchPath);
     if (State().CommandTotal != 0) {
         ListNewFiles(State().BatchPath);
         return;
@@ -518,12 +519,11 @@ void TDirectoryBackup::CmdExecClick()
         Status_->setText(text);
         Status_->repaint();
     };
-    const QStringList damaged = DamagedFileItems(State().BatchPath);
     if (!Hooks().CmdExecForeground(State().BatchPath, State().TargetPath, itemIndex, view)) {
         notStarted();
         return;
     }
-    GenerationNames_->addItems(damaged);
+    GenerationNames_->addItems(State().DamagedItems);
     DeleteUserBackupReminder(covered);
     FormDirectoryBackupReset();
     CmdExit_->setEnabled(true);
