@@ -1,7 +1,7 @@
 // The directory backup's listing and comparison (release build): two trees of
 // 20,000 files each in 200 folders, one file in twenty newer in the source and
 // one in fifty only in the target; KyvBackup lists both, compares them and
-// writes the batch (goal: under 2 s). Wall time is printed beside this
+// writes the batch (target: under 2 s). Wall time is printed beside this
 // thread's CPU time, since listing waits on the file system.
 //
 //   dirbackup_bench [runs]
@@ -73,7 +73,7 @@ int main(int argc, char **argv)
     });
     std::printf("KyvBackup, two trees of 20,000 files: %d batch lines\n", lines);
     std::printf("  CPU  median %8.1f ms  fastest %8.1f ms\n", BenchTiming::Median(cpu), BenchTiming::Fastest(cpu));
-    std::printf("  wall median %8.1f ms  fastest %8.1f ms  (goal under 2000 ms)\n", BenchTiming::Median(wall),
-                BenchTiming::Fastest(wall));
+    std::printf("  wall median %8.1f ms  fastest %8.1f ms  %s\n", BenchTiming::Median(wall), BenchTiming::Fastest(wall),
+                BenchTiming::Target(BenchTiming::Median(wall), 2000, "ms").c_str());
     return 0;
 }
