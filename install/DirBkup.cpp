@@ -15,6 +15,7 @@
 #include "platform/StringList.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>

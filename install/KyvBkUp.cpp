@@ -1,11 +1,8 @@
 #include "install/KyvBkUp.h"
 
-#include "core/CommonScreen.h"
-#include "core/DllMisc.h"
 #include "core/IOLibFileDates.h"
 #include "core/IOLibSignal.h"
 #include "core/StrngLstFiles.h"
-#include "core/StrngLstHelpers.h"
 #include "core/UniCode.h"
 #include "core/WinSysFiles.h"
 #include "core/WinSysLog.h"
@@ -18,10 +15,8 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QStorageInfo>
-#include <QTimeZone>
 
 #include <algorithm>
-#include <numeric>
 
 namespace KyvBkUp {
 
@@ -72,7 +67,7 @@ bool IsUnquotableName(const QString &name)
 
 bool IsTrashFolder(const QString &path)
 {
-    static const QString trash = Platform::SpecialFolders::DataHomeFolder() + QStringLiteral("/Trash");
+    const QString trash = Platform::SpecialFolders::DataHomeFolder() + QStringLiteral("/Trash");
     return QFileInfo(path).absoluteFilePath() == QFileInfo(trash).absoluteFilePath();
 }
 
