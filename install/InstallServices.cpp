@@ -75,6 +75,7 @@ TRestoreQueries RestoreQueries;
 #include "install/KYVLite.h"
 #include "install/PDASync.h"
 #include "install/DeleteHD.h"
+#include "install/DirBkup.h"
 #include "install/SetUp.h"
 #include "install/Setup2.h"
 #include "install/Setup3.h"
@@ -93,6 +94,9 @@ void InstallServices()
     Services::BackupServices.UserBackupReminderValue.Set(&UserBackup::ReadModuleUpdateData);
     Services::BackupServices.SetDefaultBackupModule.Set(&Backup::SetDefaultBackupModule);
     PDASync::InstallServiceHooks();
+    Services::Install.InitializationDirBkup.Set(&DirBkup::InitializationDirBkup);
+    Services::Install.FinalizationDirBkup.Set(&DirBkup::FinalizationDirBkup);
+    Services::Install.InitialDirectoryBackup.Set(&DirBkup::InitialDirectoryBackup);
     Services::Install.DoSetup.Set(&SetUp::DoSetup);
     Services::Install.SetupInProgress.Set(&SetUp::InProgress);
     Services::Install.InitialWine.Set(&Wine::InitialWine);

@@ -8,6 +8,7 @@
 #include "core/WinSys.h"
 #include "core/WinSysFiles.h"
 #include "core/WinSysLog.h"
+#include "core/WinSysNames.h"
 #include "core/WinSysRegistry.h"
 #include "engine/BibleFil.h"
 #include "engine/BibleFilNeighbourStandIns.h"

@@ -4,6 +4,8 @@
 #include "install/InstallServices.h"
 #include "install/SetUp.h"
 #include "install/ui/InstallUiServices.h"
+#include "shell/FrameHooks.h"
+#include "shell/ShellCommands.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +25,12 @@ TEST(InstallServices, InstallsTheInstallersHooks)
         {&SetUp::Hooks().RunHostForm, "RunHostForm"},
         {&SetUp::Hooks().ChooseLanguage, "ChooseLanguage"},
         {&SetUp::Hooks().Shutdown, "Shutdown"},
+        {&Services::Install.InitializationDirBkup, "InitializationDirBkup"},
+        {&Services::Install.FinalizationDirBkup, "FinalizationDirBkup"},
+        {&Services::Install.InitialDirectoryBackup, "InitialDirectoryBackup"},
+        {&FrameHooks::Hooks().DirectoryBackupActive, "DirectoryBackupActive"},
+        {&FrameHooks::Hooks().DirectoryBackupEditorClosed, "DirectoryBackupEditorClosed"},
+        {&ShellCommands::Handler(miToolsDirectoryBackup), "ToolsDirectoryBackup"},
     };
     for (const auto &[hook, name] : hooks)
         EXPECT_TRUE(hook->IsInstalled()) << name;

@@ -7,6 +7,8 @@
 #include "install/UserBackup.h"
 #include "install/ui/BackupForm.h"
 #include "install/ui/BackupRestoreTargetDirectory.h"
+#include "install/ui/DirectoryBackup.h"
+#include "shell/FrameHooks.h"
 #include "shell/ShellCommands.h"
 #include "textwin/Audio.h"
 
@@ -25,6 +27,13 @@ void InstallUiServices()
     ShellCommands::Handler(miToolsBackupKyv).Set([](QObject *) { BackupRestoreKYVForm::BackupKyvOnComputer(); });
     ShellCommands::Handler(miToolsRestoreKyv).Set([](QObject *) { BackupRestoreKYVForm::RestoreKYVOnComputer(); });
     UserBackup::Hooks().OpenBackupForm.Set(&BackupForm::ToolsBackup);
+    ShellCommands::Handler(miToolsDirectoryBackup).Set([](QObject *) {
+        DirectoryBackupForm::FormDirectoryBackupInitial();
+    });
+    FrameHooks::Hooks().DirectoryBackupEditorClosed.Set(&DirectoryBackupForm::FormDirectoryBackupMessageEditorClose);
+    // The backup's form keeps itself in front with its own timer; the main
+    // window's activation asks nothing more of it.
+    FrameHooks::Hooks().DirectoryBackupActive.Set([](bool) {});
     Services::RestoreQueries.AudioFolder.Set([] { return Audio::GetAudioPath(); });
     // The backup lists a client as "$" + its folder's name + " - " + its name.
     Services::RestoreQueries.GetAccountClients.Set([](QStringList &paths, QStringList &clients) {

@@ -1,0 +1,186 @@
+#pragma once
+// The one directory backup (unit DirBkup): its program-wide state, its lists,
+// the copy-error list "KyvCopyErrors.Txt", the new-files list
+// "KyvNewFiles.Txt", the rewrite of the batch for a backup identical to the
+// source, and the backup reminders a run covers. The form is TDirectoryBackup
+// (install/ui/DirectoryBackup.h); the listing and comparison are in KyvBkUp.
+//
+// The batch executor, its background thread, the checkpoint that carries the
+// form's state across its closing, and the generation folders are reached
+// through the hooks below until their routines are installed.
+#include "core/Services.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class TStringList;
+
+namespace DirBkup {
+
+inline const QString BatchFileName = QStringLiteral("KyvBackup.Bat");
+inline const QString CopyErrorsFileName = QStringLiteral("KyvCopyErrors.Txt");
+inline const QString NewFilesFileName = QStringLiteral("KyvNewFiles.Txt");
+inline const QString GenerationControlFileName = QStringLiteral("GenerationControl.Txt");
+
+// The state of the one directory backup. The worker of a background run owns
+// it from its start until it clears the running flag.
+struct TBackupState {
+    QString BatchPath;          // user data folder + "KyvBackup.Bat"; empty until set
+    QString TargetPath;         // the target, or the generation root
+    QString RunStamp;           // "yyyy-mm-dd_hh.mm" of the run's first Execute
+    qint64 TotalSize = 0;       // the sources' size in whole clusters
+    int CommandTotal = 0;       // batch lines written by Start
+    QString SavedStatusCaption; // the main window's status text before a run
+    QString ExecutionCaption;   // the list's label during and after a run
+    QString NothingToDoText;
+    QString SummaryPrefix;
+    // "! path {Damaged}" for each damaged file Start found, for the results.
+    QStringList DamagedItems;
+};
+TBackupState &State();
+// Texts empty, numbers 0, flags off, the command list emptied.
+void FormInitializeStaticVariables();
+
+// The flags the listing, the worker and the program's end share.
+bool IsDirectoryBackupCancel();
+void SetDirectoryBackupCancel(bool cancel);
+bool IsRunning();
+void SetRunning(bool running);
+bool IsStopRequested();
+void SetStopRequested(bool stop);
+// The progress text of a background run, copied and replaced under one lock.
+QString ProgressText();
+void SetProgressText(const QString &text);
+
+// The lists the program's start makes and its end frees (null outside).
+TStringList *FileCommands();
+TStringList *GenerationControl();
+TStringList *CopyErrors();
+void InitializationDirBkup();
+// Sets the stop flag, waits for a running worker, frees the lists.
+void FinalizationDirBkup();
+// At the main window's creation: nothing to do here (an interrupted run is
+// taken up again by the checkpoint's resume).
+void InitialDirectoryBackup();
+
+// Reads a batch or list file (UTF-8, with or without its byte-order mark;
+// CR LF or LF) as it stands: no character of a path is converted. False when
+// the file cannot be read.
+bool LoadBatch(TStringList &lines, const QString &path);
+
+// The user data folder joined with the batch's name.
+QString DefaultBatchPath();
+QString CopyErrorsPath();
+// True while the batch file exists.
+bool IsDirectoryBackupInProgress();
+
+// Appends Text to the copy-error list and saves the whole list.
+void CopyErrorsAdd(const QString &text);
+// The copy-error list read back from its file; false when there is none.
+bool LoadCopyErrors();
+
+// ---- new files
+
+// After Start: every "Copy" line of the batch whose destination does not
+// exist adds "source size"; the "Count: n Size: s" line goes on top, and the
+// list is saved as "KyvNewFiles.Txt" in the debug folder. Repeated Starts add
+// to the list until the form exits (FreeNewFiles).
+void ListNewFiles(const QString &batchPath);
+// After a run: the items for the results list (an empty item, then at most 26
+// lines, each "+ "); lines above 100000 bytes get " ***", and the list is
+// saved again with "…" + its path added when marked or 26 lines or more.
+QStringList ShowNewFiles();
+const TStringList *NewFiles();
+void FreeNewFiles();
+
+// Damaged files (equal name, stamp and size, different contents) found by the
+// last Start, for the results: "! " + path + " {Damaged}".
+QStringList DamagedFileItems(const QString &batchPath);
+
+// ---- the identical backup
+
+// Rewrites the batch so that the target becomes a copy of the source: a copy
+// back into the source becomes a copy from the source's file, or "Del" for a
+// file only the target has; bookkeeping files keep their lines. TargetText is
+// the form's target folder. The result is the line count, 0 when the batch
+// cannot be read.
+int EliminateSourceUpdates(const QString &batchPath, const QString &targetText);
+
+// ---- backup reminders
+
+// Every module in the backup-reminder list whose folder lies in one of
+// Folders is removed, and the user configuration saved when one was.
+void DeleteUserBackupReminder(const QStringList &folders);
+
+// ---- generations
+
+// Root joined with "GenerationControl.Txt" when that file exists, else empty.
+QString GenerationControlPath(const QString &root);
+bool IsGeneration(const QString &root);
+// The folders named on the control list's first line (tokens 2, 3, ...).
+QStringList GenerationSourceFolders(const TStringList &control);
+
+// ---- the checkpoint, the executor and the generation folders
+
+// What the checkpoint keeps: the form's controls and the backup state.
+struct TFormState {
+    TBackupState Backup;
+    QString SourceText;
+    QString TargetText;
+    bool QuickCheck = true;
+    bool UpdateOnlyTarget = true;
+    bool RunCopiesInBackground = true;
+    bool UseLatestGeneration = false;
+    bool UseLatestGenerationEnabled = false;
+    bool SourceEnabled = true;
+    QStringList GenerationNames;
+    int GenerationIndex = -1;
+    QString GenerationNamesLabel;
+    bool StartEnabled = false;
+    bool StartExecEnabled = false;
+    bool EditEnabled = false;
+    bool ExecEnabled = false;
+};
+
+// A foreground run reports into the form through these.
+struct TForegroundView {
+    std::function<void(const QString &Item)> AddResult;
+    std::function<void(const QString &Text)> Status;
+};
+
+struct THooks {
+    // The checkpoint: saves the form's state (Form null: keeps the form's
+    // part), restores it, tells whether one is held, deletes it. The
+    // stand-ins hold the state in memory for the run of the program.
+    Services::THook<void(const TFormState *Form)> FormStateSave;
+    Services::THook<bool(TFormState &Form)> FormStateRestore;
+    Services::BoolHook IsFormStateRestore;
+    Services::VoidHook FormStateDelete;
+    // The executor: a run on the background thread (true when started) and
+    // a run in the form. The stand-ins say it is not available and keep the
+    // batch.
+    Services::THook<bool(const QString &Batch, const QString &Target, int ItemIndex)> DoCopyCreate;
+    Services::THook<bool(const QString &Batch, const QString &Target, int ItemIndex, const TForegroundView &View)>
+        CmdExecForeground;
+    // Generations: loads the control list (true when loaded), the list box's
+    // entries (newest first), the folder of a run (empty: Start ends; it may
+    // tick UseLatest and choose the entry), and the record of a finished one.
+    Services::THook<bool(TStringList &List, const QString &Root)> GenerationEnable;
+    Services::THook<QStringList(const TStringList &List)> GenerationLoad;
+    Services::THook<QString(TStringList &List, const QString &Root, bool &UseLatest, int &ItemIndex)>
+        GetGenerationBackupPath;
+    Services::THook<bool(TStringList &List, const QString &Root, qint64 Size)> GenerationUpdate;
+    THooks();
+};
+THooks &Hooks();
+
+// Ends a backup: deletes the batch, the copy errors and the checkpoint, and
+// empties the copy-error list. Nothing while a background run is active.
+void FormDirectoryBackupReset();
+
+// The "not available" text of the hooks' stand-ins.
+QString NotAvailableText();
+
+} // namespace DirBkup
