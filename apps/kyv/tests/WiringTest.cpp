@@ -122,6 +122,7 @@ TEST_F(WiringTest, ToolsItemsThatOpenAFormOpenIt)
         {miToolsReconfigureSystem, "TReconfigure"},
         {miToolsDiagnosticsWindowsResources, "TResources"},
         {miToolsLanguageTranslation, "TLanguageTranslationToolForm"},
+        {miToolsDirectoryBackup, "TDirectoryBackup"},
     };
     // Compiling asks about the copyright first outside developer mode.
     const bool savedDeveloper = KyvTypes::DeveloperMarkerFlg;
