@@ -6,7 +6,12 @@
 #include "textwin/tests/KjvNoteSetFixture.h"
 
 #include "compiler/BMChkVrs.h"
+#include "core/BackupServices.h"
 #include "core/VirtualKeys.h"
+#include "core/WinSysMessages.h"
+#include "notes/AutoFmtHooks.h"
+#include "platform/Messages.h"
+#include "shell/ShellCommands.h"
 #include "engine/DLLNotes.h"
 #include "notes/AutoFormatHooks.h"
 #include "notes/BasicEdCommands.h"
@@ -30,6 +35,8 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QToolButton>
+
+#include <stdexcept>
 
 namespace BasicEdCommandsTests {
 
@@ -62,6 +69,9 @@ protected:
         BasicEd::ResetEditors();
         FlushDeletes();
         AutoFmt::AutoFormatHooks().UpdateOldEnglish.Reset();
+        AutoFmt::AutoFmtHooks.Edit_FormFmt.Reset();
+        Services::BackupServices.SetDefaultBackupModule.Reset();
+        ShellCommands::Handler(miToolsBackup).Reset();
         KyvTypes::Opt = savedOpt;
         KyvTypes::UDPath = savedUserData;
         KyvTypes::UserVerseList = savedList;
@@ -239,6 +249,58 @@ TEST_P(BasicEdCommandsTest, TheMenuHoldsTheCommandsWithTheirKeys)
     QTest::keyClick(editor->MwpBox, Qt::Key_K, Qt::ControlModifier);
     EXPECT_EQ(editor->CheckCount, runs + 1);
     EXPECT_TRUE(editor->CheckFailed);
+}
+
+TEST_P(BasicEdCommandsTest, FormatReflowsTheCaretsParagraphOnly)
+{
+    TBasicEditor *editor = OpenNote();
+    ASSERT_NE(editor, nullptr);
+    SetText(editor, QStringLiteral("a first\nparagraph\n\na second\nparagraph"));
+    MbCntrl::SetSelStart(editor->MwpBox, MbCntrl::MapColumnRow2SelStart(MbCntrl::MemoLines(editor->MwpBox), 2, 4));
+    QTest::keyClick(editor->MwpBox, Qt::Key_T, Qt::ControlModifier);
+    EXPECT_EQ(editor->MwpBox->toPlainText(), QStringLiteral("a first\nparagraph\n\na second paragraph"));
+}
+
+TEST_P(BasicEdCommandsTest, AFormatterThatFailsLeavesTheTextAndIsReported)
+{
+    AutoFmt::AutoFmtHooks.Edit_FormFmt.Set(
+        [](TWorkSpace &, TStringList &, int, NoteParagraph::TTextType, TNotePtr, bool, bool) {
+            throw std::runtime_error("formatter fault");
+        });
+    TBasicEditor *editor = OpenNote();
+    ASSERT_NE(editor, nullptr);
+    SetText(editor, QStringLiteral("one\ntwo\n\nthree"));
+    const int shown = int(dialogs->Shown().size());
+    QTest::keyClick(editor->MwpBox, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(editor->MwpBox->toPlainText(), QStringLiteral("one\ntwo\n\nthree"));
+    ASSERT_GT(int(dialogs->Shown().size()), shown);
+    EXPECT_TRUE(dialogs->Shown().last().Text.contains(QLatin1String("formatter fault")))
+        << dialogs->Shown().last().Text.toStdString();
+    QTest::keyClick(editor->MwpBox, Qt::Key_T, Qt::ControlModifier);
+    EXPECT_EQ(editor->MwpBox->toPlainText(), QStringLiteral("one\ntwo\n\nthree"));
+}
+
+TEST_P(BasicEdCommandsTest, TheCheckMessageRunsTheCheck)
+{
+    TBasicEditor *editor = OpenNote();
+    ASSERT_NE(editor, nullptr);
+    SetText(editor, QStringLiteral("A sound note."));
+    const int runs = editor->CheckCount;
+    Platform::SendWindowMessage(editor, WinSys::CM_BasicEditorCheck, 0, 0);
+    EXPECT_EQ(editor->CheckCount, runs + 1);
+    EXPECT_FALSE(editor->CheckFailed);
+}
+
+TEST_P(BasicEdCommandsTest, BackupPreselectsTheModuleAndRunsTheMainWindowsBackup)
+{
+    QStringList calls;
+    Services::BackupServices.SetDefaultBackupModule.Set(
+        [&](const QString &Name, bool) { calls << QStringLiteral("module ") + Name; });
+    ShellCommands::Handler(miToolsBackup).Set([&](QObject *) { calls << QStringLiteral("backup"); });
+    TBasicEditor *editor = OpenNote();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor->MwpBox, Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("module Gsp"), QStringLiteral("backup")}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, BasicEdCommandsTest, ::testing::Values(false),
