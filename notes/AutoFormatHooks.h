@@ -37,6 +37,19 @@ struct TAutoFormatHooks {
     Services::THook<bool(QStringList &Lines, bool Flag)> UpdateOldEnglish{"FormatSermons.UpdateOldEnglish",
                                                                           [](QStringList &, bool) { return false; }};
 
+    // ---- the original-language tools (analytical modules)
+    // The interlinear of the verse is laid out already; the stand-in says so.
+    Services::THook<bool(const QStringList &Lines)> IsInterlinearFormatted{
+        "LangTools.IsInterlinearFormatted", [](const QStringList &) { return true; }};
+    // Auto Format of an analytical verse: its interlinear laid out and its
+    // ASCII forms converted, in Lines.
+    Services::THook<void(TWorkSpace &WorkSpace, QStringList &Lines)> AutoFormatInterlinear{
+        "LangTools.AutoFormatInterlinear"};
+    // The footnotes of an analytical verse: true with the row, column (both
+    // from 0) and message of the first error; the stand-in finds none.
+    Services::THook<bool(const QStringList &Lines, int &Row, int &Column, QString &Message)> CheckAnalyticalFootnotes{
+        "LangTools.CheckAnalyticalFootnotes", [](const QStringList &, int &, int &, QString &) { return false; }};
+
     // ---- the screen
     // The busy cursor on (true) and off again.
     Services::THook<void(bool Busy)> BusyCursor{"Screen.BusyCursor"};

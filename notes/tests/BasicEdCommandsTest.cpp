@@ -70,6 +70,7 @@ protected:
         FlushDeletes();
         AutoFmt::AutoFormatHooks().UpdateOldEnglish.Reset();
         AutoFmt::AutoFmtHooks.Edit_FormFmt.Reset();
+        AutoFmt::AutoFormatHooks().CheckAnalyticalFootnotes.Reset();
         Services::BackupServices.SetDefaultBackupModule.Reset();
         ShellCommands::Handler(miToolsBackup).Reset();
         KyvTypes::Opt = savedOpt;
@@ -301,6 +302,27 @@ TEST_P(BasicEdCommandsTest, BackupPreselectsTheModuleAndRunsTheMainWindowsBackup
     ASSERT_NE(editor, nullptr);
     QTest::keyClick(editor->MwpBox, Qt::Key_B, Qt::ControlModifier);
     EXPECT_EQ(calls, (QStringList{QStringLiteral("module Gsp"), QStringLiteral("backup")}));
+}
+
+TEST_P(BasicEdCommandsTest, AnAnalyticalFootnoteErrorIsMarkedAndShown)
+{
+    const TNotePtr analytical = CreateSet(QStringLiteral("_Analytical"), mcNotes);
+    Write(NTS, analytical, Genesis1v5, {QStringLiteral("first line"), QStringLiteral("{1 a footnote")});
+    AutoFmt::AutoFormatHooks().CheckAnalyticalFootnotes.Set(
+        [](const QStringList &, int &Row, int &Column, QString &Message) {
+            Row = 1;
+            Column = 0;
+            Message = QStringLiteral("Missing }");
+            return true;
+        });
+    auto *editor = static_cast<TBasicEditor *>(BasicEd::BasicEditorFormInit(
+        nullptr, NTS, analytical, Genesis1v5, QString(), QString(), 0, 0, esForm));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_FALSE(editor->PopupCheckClick(editor->PopupCheck));
+    EXPECT_TRUE(editor->CheckFailed);
+    EXPECT_EQ(editor->JoinedLines(), (QStringList{QStringLiteral("first line"), QStringLiteral("\u25A0{1 a footnote")}));
+    EXPECT_EQ(dialogs->Shown().last().Text, QStringLiteral("Missing }"));
+    EXPECT_EQ(editor->MwpBox->textCursor().selectedText(), QStringLiteral("\u25A0{1 "));
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, BasicEdCommandsTest, ::testing::Values(false),

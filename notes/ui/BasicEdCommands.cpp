@@ -251,7 +251,12 @@ void TBasicEditor::RestorePopupStates(const QString &States)
 
 void TBasicEditor::PopupFormatClick(bool FromMenu)
 {
-    Q_UNUSED(FromMenu);
+    // An analytical verse whose interlinear is not laid out yet is auto-formatted instead.
+    if (FromMenu && !CommandShiftHeld() && Analytical::IsAnalytical(StdWS.NoteType, StdWS.NotePtr) &&
+        !AutoFmt::AutoFormatHooks().IsInterlinearFormatted(JoinedLines())) {
+        PopupAutoFormatClick();
+        return;
+    }
     QStringList shown = MbCntrl::MemoLines(MwpBox);
     const int caret = JoinedOffset(shown, MbCntrl::GetSelStart(MwpBox));
     QStringList lines = JoinedLines();
@@ -366,6 +371,19 @@ void TBasicEditor::PopupAutoFormatClick()
         }
     }
     RemoveHypenAndParagraphMarkers(lines);
+    const bool analytical = Analytical::IsAnalytical(StdWS.NoteType, StdWS.NotePtr);
+    if (analytical) {
+        WorkLines = lines;
+        if (GuardedCommandStep(QStringLiteral("Auto Format"),
+                               [&] { AutoFmt::AutoFormatHooks().AutoFormatInterlinear(StdWS, lines); })) {
+            WorkLines = lines;
+            LineSplit(lines, StdWS.NoteType, StdWS.NotePtr, WrapColumn());
+            ReplaceBoxLines(lines, selStart, 0);
+            TBSaveState(true);
+        }
+        WorkLines = JoinedLines();
+        return;
+    }
     ReplaceHtmlCodesWithKYVCodes(lines);
     WorkLines = lines;
     QStringList errors;
@@ -424,6 +442,29 @@ bool TBasicEditor::PopupCheckClick(QObject *CheckSender)
         ReplaceBoxLines(split, MbCntrl::GetSelStart(MwpBox), 0);
     }
     WorkLines = lines;
+    if (Analytical::IsAnalytical(StdWS.NoteType, StdWS.NotePtr)) {
+        // A footnote error is marked with "■" where it is and shown.
+        int row = 0, column = 0;
+        QString message;
+        if (AutoFmt::AutoFormatHooks().CheckAnalyticalFootnotes(lines, row, column, message) && row >= 0 &&
+            row < lines.size()) {
+            CheckFailed = true;
+            lines[row].insert(qBound(0, column, int(lines[row].size())), QChar(0x25A0));
+            WorkLines = lines;
+            QStringList split = lines;
+            LineSplit(split, StdWS.NoteType, StdWS.NotePtr, WrapColumn());
+            const int at = SplitOffset(split, MbCntrl::MapColumnRow2SelStart(lines, column + 1, row));
+            ReplaceBoxLines(split, at, 4);
+            Platform::TDialogRequest box;
+            box.Type = Platform::TDialogType::Error;
+            box.Caption = windowTitle();
+            box.Text = message;
+            box.Buttons = Platform::dbOK;
+            Platform::Dialogs().Show(box);
+            MbCntrl::SetSelection(MwpBox, at, 4);
+            return false;
+        }
+    }
     StdWS.MemoSelStart = start;
     StdWS.MemoSelLength = 0;
     bool passed = false;
