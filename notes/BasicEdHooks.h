@@ -6,7 +6,10 @@
 // keys bound to them do nothing and Save Exit finds no errors.
 #include "core/Services.h"
 
+#include "core/KyvTypes.h"
+
 #include <QChar>
+#include <QStringList>
 
 class QObject;
 
@@ -29,6 +32,12 @@ struct TBasicEdHooks {
     // The tool bar's Find and Replace buttons (Replace without Shift).
     Services::THook<void(QObject *Editor)> TBFindClick{"BasicEd.TBFindClick"};
     Services::THook<void(QObject *Editor)> TBReplaceClick{"BasicEd.TBReplaceClick"};
+
+    // The spelling form over Lines of the note's module, shown modally;
+    // Lines come back corrected. False when no spelling dictionary is
+    // enabled (nothing was shown).
+    Services::THook<bool(QObject *Editor, QStringList &Lines, TNoteType NoteType, TNotePtr NotePtr)> SpellCheckForm{
+        "BasicEd.SpellCheckForm", [](QObject *, QStringList &, TNoteType, TNotePtr) { return false; }};
 
     // Save Exit of an analytical note: the text formatted and checked; true
     // when errors were found and shown, and the editor stays open.

@@ -6,6 +6,8 @@
 #include "core/Services.h"
 #include "notes/AutoFmtHooks.h"
 #include "notes/AutoFmtNotation.h"
+#include "notes/AutoFormat.h"
+#include "notes/EditHooks.h"
 #include "notes/Editrtns.h"
 
 namespace Notes {
@@ -25,6 +27,14 @@ void InstallServices()
         Editrtns::LoadUserIgnoreList(abbreviation);
     });
     AutoFmt::AutoFmtHooks.Edit_FormFmt.Set(&Editrtns::Edit_FormFmt);
+
+    // The auto formatter's driver: the checks' paragraph finder and the
+    // System Tools action over a note set.
+    EditHooks::Hooks().FindFirstLineInParagraph.Set(
+        [](const QStringList &Lines, int Row, NoteParagraph::TTextType &Kind) {
+            return AutoFmt::FindFirstLineInParagraph(Lines, Row, Kind);
+        });
+    AutoFmt::RegisterAutoFormatNoteSet();
 }
 
 } // namespace Notes

@@ -144,6 +144,7 @@ void TBasicEditor::FormCreate()
     MwpBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     MwpBox->installEventFilter(this);
     layout->addWidget(MwpBox, 1);
+    CreatePopupMenu();
 
     UpdateFormCaption = std::make_unique<TWindowTimer>(2000, [this] { UpdateFormCaptionTimer(); });
     UpdateSaveRequiredStatus = std::make_unique<TWindowTimer>(2000, [this] { UpdateSaveRequiredStatusTimer(); });

@@ -23,6 +23,8 @@ class QPlainTextEdit;
 class QToolButton;
 class QLabel;
 class QKeyEvent;
+class QMenu;
+class QAction;
 class QTableWidget;
 class TWindowTimer;
 class TMdiChild;
@@ -174,6 +176,56 @@ public:
 
     // Column and row (1-based, 0-based) of the caret.
     void CaretColumnRow(int &Column, int &Row) const;
+
+    // ---- the pop-up menu and its commands (BasicEdCommands.cpp)
+    QMenu *PopupMenu = nullptr;
+    QAction *PopupFormat = nullptr;
+    QAction *PopupAutoFormat = nullptr;
+    QAction *PopupCheck = nullptr;
+    QAction *PopupSpellCheck = nullptr;
+    QAction *PopupCheckAndSpell = nullptr;
+    QAction *PopupSaveExit = nullptr;
+    QAction *PopupSaveAs = nullptr;
+    QAction *PopupAddToUserVerseList = nullptr;
+    QAction *PopupNotFix = nullptr;
+    QAction *PopupWrapEditorText = nullptr;
+    QAction *PopupNumberParagraphs = nullptr;
+    QAction *PopupUpdateOldEnglish = nullptr;
+    QAction *PopupFormatAllParagraphs = nullptr;
+    QAction *PopupBackup = nullptr;
+    QAction *PopupShowHex = nullptr;
+    QAction *PopupCustom = nullptr;
+    QAction *PopupCustomLink = nullptr;
+    QAction *PopupAutoFormatReplaceWord = nullptr;
+    QAction *PopupAutoFormatReplaceBookName = nullptr;
+    bool CheckFailed = false;
+    int CheckCount = 0;
+    // Where the pop-up menu was opened (system offset), for the replace lists.
+    int PopupSelStart = -1;
+    void CreatePopupMenu();
+    void ShowPopupMenu(const QPoint &Position);
+    void PopupMenuPopup();
+    // A menu shortcut of the pop-up menu; true when it ran.
+    bool RunPopupShortcut(int Key);
+    void PopupFormatClick(bool FromMenu);
+    void PopupAutoFormatClick();
+    bool PopupCheckClick(QObject *CheckSender);
+    void PopupSpellCheckClick();
+    void PopupCheckAndSpellClick();
+    void PopupNumberParagraphsClick();
+    void PopupUpdateOldEnglishClick(bool FromMenu);
+    void PopupFormatAllParagraphsClick();
+    void PopupBackupClick();
+    void TBBackupClick();
+    void PopupShowHexClick();
+    void PopupAddToUserVerseListClick(bool Replace);
+    bool PopupNotFixRtn();
+    void PopupCustomLinkClick();
+    void PopupAutoFormatReplaceListClick(const QString &ListName);
+    void PopupWrapEditorTextClick();
+    // The enabled states that a checkpoint keeps ("1 0 1") and gives back.
+    QString PopupStates() const;
+    void RestorePopupStates(const QString &States);
 
 protected:
     bool event(QEvent *Event) override;

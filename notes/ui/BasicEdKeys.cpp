@@ -247,13 +247,9 @@ bool TBasicEditor::RunMenuShortcut(int Key, TShiftState Shift)
     if (!CtrlAlone(Shift))
         return false;
     QObject *self = this;
+    if (RunPopupShortcut(Key))
+        return true;
     switch (Key) {
-    case VK_A + ('B' - 'A'):
-        Hooks().TBBackupClick(self);
-        return true;
-    case VK_A + ('P' - 'A'):
-        Hooks().PopupFormatAllParagraphs(self);
-        return true;
     case VK_A + ('U' - 'A'):
         // Custom is offered on the developer's computer only; elsewhere its
         // shortcut does nothing.

@@ -322,8 +322,8 @@ void TBasicEditor::CheckpointDo(bool Save)
     if (Save)
         TBSaveClick(nullptr);
     // The enabled states of Auto Format, Update Old English and Format All
-    // Paragraphs, restored by an undo; those commands are not offered yet.
-    MbCntrl::CheckPointMemoPush(CheckPointMemo, MwpBox, QStringLiteral("1 1 1"));
+    // Paragraphs, given back by an undo.
+    MbCntrl::CheckPointMemoPush(CheckPointMemo, MwpBox, PopupStates());
     TBCheckpointNumber->setText(QString::number(CheckPointMemo.CheckPointNumber()));
 }
 
@@ -331,6 +331,7 @@ void TBasicEditor::CheckpointUnDo()
 {
     QString userData;
     if (MbCntrl::CheckPointMemoPop(CheckPointMemo, MwpBox, userData)) {
+        RestorePopupStates(userData);
         TBSaveClick(nullptr);
         if (StdWS.NoteType == GRK || StdWS.NoteType == HEB)
             Platform::PostWindowMessage(this, WinSys::CM_BasicEditorClearSelLength, 0, 0);

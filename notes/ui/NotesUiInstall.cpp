@@ -24,6 +24,9 @@
 #include "textwin/ui/MdicformPopup.h"
 #include "textwin/ui/MdicformToolBar.h"
 
+#include "notes/AutoFormatHooks.h"
+#include "notes/BasicEdHooks.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QWidget>
@@ -82,6 +85,39 @@ void InstallCheckServices()
     });
 }
 
+// The pop-up menu's commands that the keys, the markup buttons and Save
+// Exit run; the busy cursor of the auto formatter.
+void InstallEditorCommands()
+{
+    using BasicEd::TBasicEditor;
+    BasicEd::TBasicEdHooks &hooks = BasicEd::Hooks();
+    const auto editor = [](QObject *Editor) { return qobject_cast<TBasicEditor *>(Editor); };
+    hooks.PopupFormat.Set([editor](QObject *Editor) {
+        if (TBasicEditor *e = editor(Editor))
+            e->PopupFormatClick(false);
+    });
+    hooks.PopupFormatAllParagraphs.Set([editor](QObject *Editor) {
+        if (TBasicEditor *e = editor(Editor))
+            e->PopupFormatAllParagraphsClick();
+    });
+    hooks.TBBackupClick.Set([editor](QObject *Editor) {
+        if (TBasicEditor *e = editor(Editor); e && e->StdWS.EditType == etNoteSet)
+            e->TBBackupClick();
+    });
+    hooks.PopupCheckClick.Set([editor](QObject *Editor) {
+        if (TBasicEditor *e = editor(Editor))
+            e->PopupCheckClick(nullptr);
+    });
+    AutoFmt::AutoFormatHooks().BusyCursor.Set([](bool Busy) {
+        if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+            return;
+        if (Busy)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QApplication::restoreOverrideCursor();
+    });
+}
+
 } // namespace
 
 void InstallUiServices()
@@ -124,6 +160,7 @@ void InstallUiServices()
     });
 
     InstallCheckServices();
+    InstallEditorCommands();
     InstallFindPanels();
     InstallPointerQueries();
     InstallCustomCommand();

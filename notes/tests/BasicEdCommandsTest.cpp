@@ -1,0 +1,331 @@
+// The notes editor's pop-up commands over a commentary written with the
+// engine's own writer beside the compiled King James module: Auto Format and
+// its question, Update Old English and the checkpoint that gives it back, the
+// verb fixer, the user verse list, the replace lists, the menu's keys, and a
+// raw note formatted as a new user would (with a picture to check by eye).
+#include "textwin/tests/KjvNoteSetFixture.h"
+
+#include "compiler/BMChkVrs.h"
+#include "core/BackupServices.h"
+#include "core/VirtualKeys.h"
+#include "core/WinSysMessages.h"
+#include "notes/AutoFmtHooks.h"
+#include "platform/Messages.h"
+#include "shell/ShellCommands.h"
+#include "engine/DLLNotes.h"
+#include "notes/AutoFormatHooks.h"
+#include "notes/BasicEdCommands.h"
+#include "notes/BasicEdHooks.h"
+#include "notes/NotesInstall.h"
+#include "notes/ui/BasicEd.h"
+#include "notes/ui/MbCntrlMemo.h"
+#include "notes/ui/NotesUiInstall.h"
+#include "platform/Dialogs.h"
+#include "platform/StringList.h"
+#include "testing/TestSupport.h"
+
+#include "core/StrngLstFiles.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QToolButton>
+
+#include <stdexcept>
+
+namespace BasicEdCommandsTests {
+
+using BasicEd::TBasicEditor;
+
+constexpr int Genesis1v5 = 5;
+
+class BasicEdCommandsTest : public KjvNoteSetFixture {
+protected:
+    void SetUp() override
+    {
+        KjvNoteSetFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        Notes::InstallServices();
+        Notes::InstallUiServices();
+        savedOpt = KyvTypes::Opt;
+        savedUserData = KyvTypes::UDPath;
+        savedList = KyvTypes::UserVerseList;
+        KyvTypes::UDPath = KyvTest::ScratchDir(QStringLiteral("commands-user-data")) + QLatin1Char('/');
+        KyvTypes::Opt.EditorFontName = QStringLiteral("DejaVu Sans Mono");
+        KyvTypes::Opt.SetEditorFontSize(10);
+        KyvTypes::Opt.PreferencesWrapEditorText = false;
+        KyvTypes::Opt.EditorAutoMemoryStickSave = false;
+        commentary = CreateSet(QStringLiteral("Gsp"), mcNotes);
+        Write(NTS, commentary, Genesis1v5, {QStringLiteral("A first note on the first day.")});
+    }
+    void TearDown() override
+    {
+        BasicEd::ResetEditors();
+        FlushDeletes();
+        AutoFmt::AutoFormatHooks().UpdateOldEnglish.Reset();
+        AutoFmt::AutoFmtHooks.Edit_FormFmt.Reset();
+        AutoFmt::AutoFormatHooks().CheckAnalyticalFootnotes.Reset();
+        Services::BackupServices.SetDefaultBackupModule.Reset();
+        ShellCommands::Handler(miToolsBackup).Reset();
+        KyvTypes::Opt = savedOpt;
+        KyvTypes::UDPath = savedUserData;
+        KyvTypes::UserVerseList = savedList;
+        KjvNoteSetFixture::TearDown();
+    }
+
+    TBasicEditor *OpenNote()
+    {
+        auto *editor = static_cast<TBasicEditor *>(BasicEd::BasicEditorFormInit(
+            nullptr, NTS, commentary, Genesis1v5, QString(), QString(), 0, 0, esForm));
+        if (editor)
+            editor->MwpBox->setFocus();
+        return editor;
+    }
+
+    static void SetText(TBasicEditor *editor, const QString &text, int caret = 0)
+    {
+        editor->MwpBox->setPlainText(text);
+        QTextCursor cursor = editor->MwpBox->textCursor();
+        cursor.setPosition(caret);
+        editor->MwpBox->setTextCursor(cursor);
+    }
+
+    TOpt savedOpt;
+    QString savedUserData;
+    TVerseListArray savedList;
+    TNotePtr commentary = -1;
+};
+
+TEST_P(BasicEdCommandsTest, CancelAtAutoFormatLeavesTheTextAndTakesNoCheckpoint)
+{
+    TBasicEditor *editor = OpenNote();
+    ASSERT_NE(editor, nullptr);
+    SetText(editor, QStringLiteral("He said \"come\" (Gen. 1.5)."));
+    const int checkpoints = editor->CheckPointMemo.CheckPointNumber();
+    dialogs->Queue(Platform::dbCancel);
+    QTest::keyClick(editor->MwpBox, Qt::Key_Q, Qt::ControlModifier);
+    ASSERT_FALSE(dialogs->Shown().isEmpty());
+    EXPECT_EQ(dialogs->Shown().last().Caption, QStringLiteral("Editor"));
+    EXPECT_TRUE(dialogs->Shown().last().Text.endsWith(u'?'));
+    EXPECT_EQ(editor->MwpBox->toPlainText(), QStringLiteral("He said \"come\" (Gen. 1.5)."));
+    EXPECT_EQ(editor->CheckPointMemo.CheckPointNumber(), checkpoints);
+}
+
+TEST_P(BasicEdCommandsTest, ARawNotePastedAndAutoFormattedAsANewUserWould)
+{
+    TBasicEditor *editor = OpenNote();
+    ASSERT_NE(editor, nullptr);
+    editor->resize(640, 260);
+    editor->show();
+    SetText(editor, QString());
+    QApplication::clipboard()->setText(QStringLiteral(
+        "The evening and the morning were the first day (Gen. 1.5). God called the light \"Day\",\n"
+        "as ver. 3 tells; compare John 1:5, where the light shineth in darkness.\n"));
+    QTest::keyClick(editor->MwpBox, Qt::Key_V, Qt::ControlModifier);
+    // Auto Format works from the caret's line on: the user goes to the top first.
+    MbCntrl::SetSelStart(editor->MwpBox, 0);
+    dialogs->Queue(Platform::dbOK);
+    QTest::keyClick(editor->MwpBox, Qt::Key_Q, Qt::ControlModifier);
+    const QString text = editor->JoinedLines().join(u' ');
+    EXPECT_TRUE(text.contains(QStringLiteral("\u201CDay,\u201D"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("#Ge 1:5"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("#Joh 1:5"))) << text.toStdString();
+    EXPECT_TRUE(editor->IsWorkSpaceChanged());
+    const QString picture = KyvTest::ScratchDir(QStringLiteral("commands-pictures")) + QStringLiteral("/AutoFormatInTheEditor.png");
+    EXPECT_TRUE(editor->grab().save(picture)) << picture.toStdString();
+}
+
+TEST_P(BasicEdCommandsTest, UpdateOldEnglishIsUsedOnceUntilACheckpointUndo)
+{
+    AutoFmt::AutoFormatHooks().UpdateOldEnglish.Set([](QStringList &Lines, bool) {
+        for (QString &line : Lines)
+            line.replace(QStringLiteral("saith"), QStringLiteral("says"));
+        return true;
+    });
+    TBasicEditor *editor = OpenNote();
+    ASSERT_NE(editor, nullptr);
+    SetText(editor, QStringLiteral("He saith unto them."));
+    ASSERT_TRUE(editor->PopupUpdateOldEnglish->isEnabled());
+    dialogs->Queue(Platform::dbOK);
+    QTest::keyClick(editor->MwpBox, Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(editor->MwpBox->toPlainText(), QStringLiteral("He says unto them."));
+    EXPECT_FALSE(editor->PopupUpdateOldEnglish->isEnabled());
+    const int asked = int(dialogs->Shown().size());
+    QTest::keyClick(editor->MwpBox, Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(int(dialogs->Shown().size()), asked) << "a disabled item asks nothing";
+
+    editor->TBCheckpointUndoClick(editor->ToolButtons[BasicEd::tbCheckpointUndo]);
+    EXPECT_EQ(editor->MwpBox->toPlainText(), QStringLiteral("He saith unto them."));
+    EXPECT_TRUE(editor->PopupUpdateOldEnglish->isEnabled());
+}
+
+TEST(BasicEdVerbs, FixXNotVerbsTable)
+{
+    const struct {
+        const char *Row;
+        const char *Fixed;
+    } cases[] = {
+        {"and they knew not the time", "and they did not know the time"},
+        {"he that loveth not abideth", "he that does not love abideth"},
+        {"he said not so", "he did not say so"},
+        {"Knew not the way", "Did not know the way"},
+        {"he had not gone", "he did not have gone"},
+    };
+    for (const auto &c : cases) {
+        QStringList lines = {QString::fromUtf8(c.Row)};
+        const int end = int(lines[0].indexOf(QLatin1String("not"))) + 1;
+        ASSERT_TRUE(BasicEd::FixNotVerbs(lines, 0, 1, 0, end)) << c.Row;
+        EXPECT_EQ(lines[0], QString::fromUtf8(c.Fixed)) << c.Row;
+    }
+    QStringList none = {QStringLiteral("nothing to fix")};
+    EXPECT_FALSE(BasicEd::FixNotVerbs(none, 0, 1, 0, 3));
+}
+
+TEST(BasicEdVerbs, ShowHexGivesTheFirst31Characters)
+{
+    EXPECT_EQ(BasicEd::ShowHexText(QStringLiteral("A\u03B1")), QStringLiteral("<A\u03B1> = 0041 03B1"));
+    EXPECT_EQ(BasicEd::ShowHexText(QString(40, u'x')).count(QLatin1String(" 0078")), 31);
+}
+
+TEST_P(BasicEdCommandsTest, AddToUserVerseListWithShiftReplacesTheList)
+{
+    KyvTypes::UserVerseList = {2, 100, 200};
+    EXPECT_EQ(BasicEd::AddToUserVerseList(QStringLiteral("see \\\\#Gen 1:1\\\\ and \\\\#Gen 1:3\\\\"), false), 2);
+    EXPECT_EQ(KyvTypes::UserVerseList, (TVerseListArray{4, 100, 200, 1, 3}));
+    EXPECT_EQ(BasicEd::AddToUserVerseList(QStringLiteral("\\\\#Gen 1:2\\\\"), true), 1);
+    EXPECT_EQ(KyvTypes::UserVerseList, (TVerseListArray{1, 2}));
+}
+
+TEST_P(BasicEdCommandsTest, AReplaceListItemAppendsItsLineAndOpensTheList)
+{
+    TBasicEditor *editor = OpenNote();
+    ASSERT_NE(editor, nullptr);
+    SetText(editor, QStringLiteral("The Pentateuch opens the Bible."));
+    editor->PopupSelStart = 6;
+    const QString list = BMChkVrs::GetFileNameForList(NTS, commentary, QStringLiteral("Replace.Lst"));
+    QFile::remove(list);
+    editor->PopupAutoFormatReplaceWord->setVisible(true);
+    editor->PopupAutoFormatReplaceWord->trigger();
+    TStringList lines;
+    ASSERT_TRUE(StrngLst::LoadFromFile(lines, list)) << list.toStdString();
+    EXPECT_EQ(lines.ToQStringList(), QStringList{QStringLiteral("Pentateuch Pentateuch")});
+    TBasicEditor *opened = BasicEd::CurrentEditor();
+    ASSERT_NE(opened, nullptr);
+    EXPECT_NE(opened, editor);
+    EXPECT_EQ(opened->MwpBox->toPlainText(), QStringLiteral("Pentateuch Pentateuch"));
+}
+
+TEST_P(BasicEdCommandsTest, TheMenuHoldsTheCommandsWithTheirKeys)
+{
+    TBasicEditor *editor = OpenNote();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_NE(editor->PopupMenu, nullptr);
+    editor->PopupMenuPopup();
+    const struct {
+        QAction *Action;
+        const char *Keys;
+    } items[] = {
+        {editor->PopupFormat, "Ctrl+T"},          {editor->PopupAutoFormat, "Ctrl+Q"},
+        {editor->PopupCheck, "Ctrl+K"},           {editor->PopupSpellCheck, "Ctrl+L"},
+        {editor->PopupNumberParagraphs, "Ctrl+N"}, {editor->PopupUpdateOldEnglish, "Ctrl+E"},
+        {editor->PopupFormatAllParagraphs, "Ctrl+P"}, {editor->PopupBackup, "Ctrl+B"},
+        {editor->PopupWrapEditorText, "Ctrl+W"},
+    };
+    for (const auto &item : items) {
+        EXPECT_EQ(item.Action->shortcut().toString(), QString::fromLatin1(item.Keys)) << item.Keys;
+        EXPECT_TRUE(item.Action->isVisible()) << item.Keys;
+    }
+    EXPECT_TRUE(editor->PopupSaveAs->isVisible());
+    EXPECT_FALSE(editor->PopupAutoFormatReplaceWord->isVisible());
+
+    // Ctrl+K checks the text: an unpaired bold code is found and selected.
+    SetText(editor, QStringLiteral("An \\\\open bold code."));
+    const int runs = editor->CheckCount;
+    QTest::keyClick(editor->MwpBox, Qt::Key_K, Qt::ControlModifier);
+    EXPECT_EQ(editor->CheckCount, runs + 1);
+    EXPECT_TRUE(editor->CheckFailed);
+}
+
+TEST_P(BasicEdCommandsTest, FormatReflowsTheCaretsParagraphOnly)
+{
+    TBasicEditor *editor = OpenNote();
+    ASSERT_NE(editor, nullptr);
+    SetText(editor, QStringLiteral("a first\nparagraph\n\na second\nparagraph"));
+    MbCntrl::SetSelStart(editor->MwpBox, MbCntrl::MapColumnRow2SelStart(MbCntrl::MemoLines(editor->MwpBox), 2, 4));
+    QTest::keyClick(editor->MwpBox, Qt::Key_T, Qt::ControlModifier);
+    EXPECT_EQ(editor->MwpBox->toPlainText(), QStringLiteral("a first\nparagraph\n\na second paragraph"));
+}
+
+TEST_P(BasicEdCommandsTest, AFormatterThatFailsLeavesTheTextAndIsReported)
+{
+    AutoFmt::AutoFmtHooks.Edit_FormFmt.Set(
+        [](TWorkSpace &, TStringList &, int, NoteParagraph::TTextType, TNotePtr, bool, bool) {
+            throw std::runtime_error("formatter fault");
+        });
+    TBasicEditor *editor = OpenNote();
+    ASSERT_NE(editor, nullptr);
+    SetText(editor, QStringLiteral("one\ntwo\n\nthree"));
+    const int shown = int(dialogs->Shown().size());
+    QTest::keyClick(editor->MwpBox, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(editor->MwpBox->toPlainText(), QStringLiteral("one\ntwo\n\nthree"));
+    ASSERT_GT(int(dialogs->Shown().size()), shown);
+    EXPECT_TRUE(dialogs->Shown().last().Text.contains(QLatin1String("formatter fault")))
+        << dialogs->Shown().last().Text.toStdString();
+    QTest::keyClick(editor->MwpBox, Qt::Key_T, Qt::ControlModifier);
+    EXPECT_EQ(editor->MwpBox->toPlainText(), QStringLiteral("one\ntwo\n\nthree"));
+}
+
+TEST_P(BasicEdCommandsTest, TheCheckMessageRunsTheCheck)
+{
+    TBasicEditor *editor = OpenNote();
+    ASSERT_NE(editor, nullptr);
+    SetText(editor, QStringLiteral("A sound note."));
+    const int runs = editor->CheckCount;
+    Platform::SendWindowMessage(editor, WinSys::CM_BasicEditorCheck, 0, 0);
+    EXPECT_EQ(editor->CheckCount, runs + 1);
+    EXPECT_FALSE(editor->CheckFailed);
+}
+
+TEST_P(BasicEdCommandsTest, BackupPreselectsTheModuleAndRunsTheMainWindowsBackup)
+{
+    QStringList calls;
+    Services::BackupServices.SetDefaultBackupModule.Set(
+        [&](const QString &Name, bool) { calls << QStringLiteral("module ") + Name; });
+    ShellCommands::Handler(miToolsBackup).Set([&](QObject *) { calls << QStringLiteral("backup"); });
+    TBasicEditor *editor = OpenNote();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor->MwpBox, Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("module Gsp"), QStringLiteral("backup")}));
+}
+
+TEST_P(BasicEdCommandsTest, AnAnalyticalFootnoteErrorIsMarkedAndShown)
+{
+    const TNotePtr analytical = CreateSet(QStringLiteral("_Analytical"), mcNotes);
+    Write(NTS, analytical, Genesis1v5, {QStringLiteral("first line"), QStringLiteral("{1 a footnote")});
+    AutoFmt::AutoFormatHooks().CheckAnalyticalFootnotes.Set(
+        [](const QStringList &, int &Row, int &Column, QString &Message) {
+            Row = 1;
+            Column = 0;
+            Message = QStringLiteral("Missing }");
+            return true;
+        });
+    auto *editor = static_cast<TBasicEditor *>(BasicEd::BasicEditorFormInit(
+        nullptr, NTS, analytical, Genesis1v5, QString(), QString(), 0, 0, esForm));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_FALSE(editor->PopupCheckClick(editor->PopupCheck));
+    EXPECT_TRUE(editor->CheckFailed);
+    EXPECT_EQ(editor->JoinedLines(), (QStringList{QStringLiteral("first line"), QStringLiteral("\u25A0{1 a footnote")}));
+    EXPECT_EQ(dialogs->Shown().last().Text, QStringLiteral("Missing }"));
+    EXPECT_EQ(editor->MwpBox->textCursor().selectedText(), QStringLiteral("\u25A0{1 "));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, BasicEdCommandsTest, ::testing::Values(false),
+                         [](const ::testing::TestParamInfo<bool> &) { return "Plain"; });
+
+} // namespace BasicEdCommandsTests
