@@ -132,8 +132,8 @@ TEST_F(WorkbenchFormTest, ToolBarOpensTranslatorModeOnFileFunctions)
         modules << form->ModuleToTranslate->itemText(i);
     EXPECT_EQ(modules, (QStringList{"Words.Esp", "Psalms.Fra"}));
     EXPECT_EQ(form->PrototypeModule->count(), 2);
-    // Commands of the tabs' own units stay disabled until they connect.
-    EXPECT_FALSE(form->CmdOK->isEnabled());
+    // A module is on offer, so it can be chosen.
+    EXPECT_TRUE(form->CmdOK->isEnabled());
     EXPECT_EQ(form->TranslatedText->font().family(), QStringLiteral("DejaVu Serif"));
     EXPECT_EQ(form->metaObject()->className(), QByteArray("TLanguageTranslationToolForm"));
     // A second click brings the open workbench forward.

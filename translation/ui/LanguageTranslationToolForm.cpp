@@ -12,9 +12,15 @@
 #include "notes/ui/BasicEd.h"
 #include "platform/Messages.h"
 #include "shell/MdiFormState.h"
+#include "translation/LanguageTranslationPublisher.h"
 #include "translation/LanguageTranslationTool.h"
+#include "translation/LanguageTranslationWrap.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QRegularExpressionValidator>
+#include <QTableWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -91,9 +97,9 @@ TLanguageTranslationToolForm::~TLanguageTranslationToolForm()
         SetLogList(nullptr);
 }
 
-int TLanguageTranslationToolForm::LoadedItemNmbr() const { return TranslatedText->property("Tag").toInt(); }
+int TLanguageTranslationToolForm::LoadedItemNmbr() const { return TranslatedTag; }
 
-void TLanguageTranslationToolForm::SetLoadedItemNmbr(int ItemNmbr) { TranslatedText->setProperty("Tag", ItemNmbr); }
+void TLanguageTranslationToolForm::SetLoadedItemNmbr(int ItemNmbr) { TranslatedTag = ItemNmbr; }
 
 // ---- building the tabs
 
@@ -159,30 +165,40 @@ QWidget *TLanguageTranslationToolForm::BuildFileFunctions()
 
 QWidget *TLanguageTranslationToolForm::BuildTranslate()
 {
+    // Placed by rule (FormResizeRtn), not by a layout.
     auto *page = new QWidget;
-    auto *layout = new QVBoxLayout(page);
+    page->setObjectName(QStringLiteral("TranslatePanel"));
+    EnglishTextLab = new QLabel(QStringLiteral("English Text"), page);
+    EnglishTextLab->setObjectName(QStringLiteral("EnglishTextLab"));
+    EnglishTextLab->setAlignment(Qt::AlignCenter);
     EnglishText = new QPlainTextEdit(page);
     EnglishText->setObjectName(QStringLiteral("EnglishText"));
     EnglishText->setReadOnly(true);
+    TranslatedTextLab = new QLabel(QStringLiteral("Translated Text"), page);
+    TranslatedTextLab->setObjectName(QStringLiteral("TranslatedTextLab"));
     TranslatedText = new QPlainTextEdit(page);
     TranslatedText->setObjectName(QStringLiteral("TranslatedText"));
-    SetLoadedItemNmbr(-1);
-    layout->addWidget(EnglishText, 1);
-    layout->addWidget(TranslatedText, 1);
-    auto *commands = new QHBoxLayout;
-    for (const auto &[caption, name] : {std::pair{"Undo", "CmdUndo"}, {"+", "CmdLarger"}, {"-", "CmdSmaller"},
-                                        {"Delete ???", "CmdDeleteErrors"}, {"Format", "CmdFormat"},
-                                        {"Previous", "CmdPrevious"}, {"Next", "CmdNext"}, {"Find Next", "CmdFindNext"},
-                                        {"U", "CmdUnicode"}})
-        commands->addWidget(Command(QLatin1String(caption), name, page));
+    for (QPlainTextEdit *memo : {EnglishText, TranslatedText})
+        memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    CmdPlus = Command(QStringLiteral("+"), "CmdPlus", page);
+    CmdMinus = Command(QStringLiteral("-"), "CmdMinus", page);
+    CmdUndo = Command(QStringLiteral("Undo"), "CmdUndo", page);
+    CmdDelete = Command(QStringLiteral("Delete ???"), "CmdDelete", page);
+    CmdFormat = Command(QStringLiteral("Format"), "CmdFormat", page);
+    CmdPrevious = Command(QStringLiteral("Previous"), "CmdPrevious", page);
+    CmdNext = Command(QStringLiteral("Next"), "CmdNext", page);
+    CmdFindNext = Command(QStringLiteral("Find Next"), "CmdFindNext", page);
+    CmdUnicode = Command(QStringLiteral("U"), "CmdUnicode", page);
     // "E" has no action.
-    QPushButton *e = Command(QStringLiteral("E"), "CmdE", page);
-    e->setVisible(false);
-    commands->addWidget(e);
-    layout->addLayout(commands);
+    CmdEdit = Command(QStringLiteral("E"), "CmdEdit", page);
+    CmdEdit->setVisible(false);
     StatusField = new QLabel(page);
     StatusField->setObjectName(QStringLiteral("StatusField"));
-    layout->addWidget(StatusField);
+    for (QPushButton *button : {CmdPlus, CmdMinus, CmdUnicode, CmdEdit})
+        button->setFixedWidth(32);
+    for (QPushButton *button : {CmdUndo, CmdDelete, CmdFormat, CmdPrevious, CmdNext, CmdFindNext})
+        button->setFixedWidth(84);
+    BuildUnicodePanel(page);
     return page;
 }
 
@@ -197,31 +213,72 @@ QWidget *TLanguageTranslationToolForm::BuildOtherFunctions()
         grid->addWidget(Command(QLatin1String(caption), name, page), 0, column++);
     column = 0;
     for (const auto &[caption, name] : {std::pair{"Copy", "CmdCopy"}, {"Look Up", "CmdLookUp"},
-                                        {"Search", "CmdSearch"}, {"Go", "CmdGo"}, {"Find Text", "CmdFindText"}})
+                                        {"Search", "CmdSearch"}})
         grid->addWidget(Command(QLatin1String(caption), name, page), 1, column++);
-    grid->addWidget(Command(QStringLiteral("Check Index"), "CmdCheckIndex", page), 2, 0);
+    GoToItem = new QComboBox(page);
+    GoToItem->setObjectName(QStringLiteral("GoToItem"));
+    GoToItem->setEditable(true);
+    CmdGoToItem = Command(QStringLiteral("Go"), "CmdGoToItem", page);
+    SearchText = new QComboBox(page);
+    SearchText->setObjectName(QStringLiteral("SearchText"));
+    SearchText->setEditable(true);
+    CmdFindText = Command(QStringLiteral("Find Text"), "CmdFindText", page);
+    grid->addWidget(new QLabel(QStringLiteral("Item Number"), page), 2, 0);
+    grid->addWidget(GoToItem, 2, 1);
+    grid->addWidget(CmdGoToItem, 2, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Find Text"), page), 3, 0);
+    grid->addWidget(SearchText, 3, 1);
+    grid->addWidget(CmdFindText, 3, 2);
+    CmdSmartMouseMove = new QCheckBox(QStringLiteral("Smart Mouse Move"), page);
+    CmdSmartMouseMove->setObjectName(QStringLiteral("CmdSmartMouseMove"));
+    grid->addWidget(CmdSmartMouseMove, 4, 0);
+    grid->addWidget(Command(QStringLiteral("Check Index"), "CmdCheckIndex", page), 5, 0);
     CmdResetForm = Command(QStringLiteral("Reset Form"), "CmdResetForm", page);
     connect(CmdResetForm, &QPushButton::clicked, this, [this] { CmdResetFormClick(); });
-    grid->addWidget(CmdResetForm, 2, 1);
-    grid->setRowStretch(3, 1);
+    grid->addWidget(CmdResetForm, 5, 1);
+    grid->setRowStretch(6, 1);
     return page;
 }
 
 QWidget *TLanguageTranslationToolForm::BuildPublisherFunctions()
 {
+    // Placed by rule (FormResizeRtn), not by a layout.
     auto *page = new QWidget;
-    auto *layout = new QVBoxLayout(page);
-    auto *folder = new QHBoxLayout;
-    WorkingDirectory = Edit("WorkingDirectory", page);
+    page->setObjectName(QStringLiteral("PublisherPanel"));
+    WorkingDirectoryGroup = new QGroupBox(QStringLiteral("Working Directory"), page);
+    WorkingDirectoryGroup->setObjectName(QStringLiteral("WorkingDirectoryGroup"));
+    WorkingDirectory = Edit("WorkingDirectory", WorkingDirectoryGroup);
     WorkingDirectory->setReadOnly(true);
-    CmdWorkingDirectoryBrowse = new QPushButton(QStringLiteral("Browse"), page);
+    CmdWorkingDirectoryBrowse = new QPushButton(QStringLiteral("Browse"), WorkingDirectoryGroup);
     CmdWorkingDirectoryBrowse->setObjectName(QStringLiteral("CmdWorkingDirectoryBrowse"));
     connect(CmdWorkingDirectoryBrowse, &QPushButton::clicked, this, [this] { BrowseWorkingDirectory(); });
-    folder->addWidget(new QLabel(QStringLiteral("Working Directory"), page));
-    folder->addWidget(WorkingDirectory, 1);
-    folder->addWidget(CmdWorkingDirectoryBrowse);
-    layout->addLayout(folder);
-    LogList = new QListWidget(page);
+    PublisherFunctionsGroup = new QGroupBox(QStringLiteral("Publisher Functions"), page);
+    PublisherFunctionsGroup->setObjectName(QStringLiteral("PublisherFunctionsGroup"));
+    QWidget *group = PublisherFunctionsGroup;
+    EnglishWordLimitLab = new QLabel(QStringLiteral("English Word Limit per File"), group);
+    EnglishWordLimitLab->setObjectName(QStringLiteral("EnglishWordLimitLab"));
+    EnglishWordLimitLab->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    CmdEnglishWordLimit = Edit("CmdEnglishWordLimit", group);
+    CmdEnglishWordLimit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")),
+                                                                      CmdEnglishWordLimit));
+    CmdEnglishWordLimit->setText(QStringLiteral("5000"));
+    CmdEnglishWordLimit->setFixedWidth(80);
+    CmdHTMLPrepareOptions = new QListWidget(group);
+    CmdHTMLPrepareOptions->setObjectName(QStringLiteral("CmdHTMLPrepareOptions"));
+    for (const QString &caption : PrepareOptionCaptions()) {
+        auto *item = new QListWidgetItem(caption, CmdHTMLPrepareOptions);
+        item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
+        item->setCheckState(Qt::Unchecked);
+    }
+    CmdHTMLPrepareWebArticles = Command(QStringLiteral("Combine Files For Translation"), "CmdHTMLPrepareWebArticles", group);
+    CmdHTMLPrepare = Command(QStringLiteral("Prepare HTLM/CC Files For Google Translate"), "CmdHTMLPrepare", group);
+    CmdHTMLAssemble = Command(QStringLiteral("Assemble HTML/CC after Google Translation into Module for Checking"),
+                              "CmdHTMLAssemble", group);
+    CmdHTMLCreate = Command(QStringLiteral("Create Formatted and Translated HTML/CC for Publishing"), "CmdHTMLCreate",
+                            group);
+    LogFileLab = new QLabel(QStringLiteral("HTML Log File"), group);
+    LogFileLab->setObjectName(QStringLiteral("LogFileLab"));
+    LogList = new QListWidget(group);
     LogList->setObjectName(QStringLiteral("LogList"));
     LogList->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(LogList, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
@@ -230,7 +287,6 @@ QWidget *TLanguageTranslationToolForm::BuildPublisherFunctions()
         if (menu.exec(LogList->viewport()->mapToGlobal(at)) == save)
             SaveLogFile();
     });
-    layout->addWidget(LogList, 1);
     return page;
 }
 
@@ -238,10 +294,15 @@ QWidget *TLanguageTranslationToolForm::BuildGoogleTranslate()
 {
     auto *page = new QWidget;
     auto *layout = new QVBoxLayout(page);
+    layout->addWidget(new QLabel(QStringLiteral("English Files to Translate"), page));
     EnglishFiles = new QListWidget(page);
     EnglishFiles->setObjectName(QStringLiteral("EnglishFiles"));
-    layout->addWidget(EnglishFiles, 1);
-    layout->addWidget(Command(QStringLiteral("Update"), "CmdUpdate", page));
+    layout->addWidget(EnglishFiles, 3);
+    CmdUpdate = Command(QStringLiteral("Update"), "CmdUpdate", page);
+    layout->addWidget(CmdUpdate, 0, Qt::AlignHCenter);
+    TranslatedFile = new QPlainTextEdit(page);
+    TranslatedFile->setObjectName(QStringLiteral("TranslatedFile"));
+    layout->addWidget(TranslatedFile, 7);
     return page;
 }
 
@@ -286,8 +347,11 @@ void TLanguageTranslationToolForm::FormCreate()
     EnglishText->setFont(memoFont);
     TranslatedText->setFont(memoFont);
     TextToTranslate = TranslatedText->toPlainText();
-    CheckPointMemo.Push({QString(), TextToTranslate, 0, 0, 0});
+    CheckPointPush();
     PageControl->setCurrentWidget(TabFileFunctions);
+    ConnectTranslate();
+    ConnectPublisher();
+    SaveCurrentItem = [this](const QString &Operation) { return PutNote(Operation, FormStatus.CurrentItemNmbr); };
     FormCreateInitialModuleSelection();
     WorkingDirectory->setText(ComputerStatus.WorkingDirectoryValue);
     if (!ComputerStatus.MemoryStickDirectoryValue.isEmpty() &&
@@ -303,6 +367,7 @@ void TLanguageTranslationToolForm::FormCreate()
     BackupReminderTimer->start();
     LanguagePath->setText(LanguagePathValue);
     FormCaption = windowTitle();
+    CmdOK->setEnabled(ModuleToTranslate->count() > 0 || !ModuleToTranslate->currentText().isEmpty());
     SetMessageCaption(FormCaption);
     FormStatus.LastReadItemNmbr = -1;
     SetLogList(&LogLines, [this] {
@@ -310,14 +375,26 @@ void TLanguageTranslationToolForm::FormCreate()
         LogList->addItems(LogLines.ToQStringList());
         LogList->scrollToBottom();
     });
+    SetDefaultFileNames();
+    EnableDisableFileFunctions(false);
     for (QWidget *tab : {TabTranslate, TabOtherFunctions, TabPublisherFunctions, TabGoogleTranslate,
                          TabCreateLanguageModule})
         PageControl->setTabVisible(PageControl->indexOf(tab), false);
     FillPrototypeModules();
+    CmdEnglishWordLimit->setText(ComputerStatus.EnglishWordLimit);
+    const QSignalBlocker quiet(CmdHTMLPrepareOptions);
+    const QList<bool> options = SetHTMLPrepareOptions(HTMLPrepareOptionsValue);
+    for (int i = 0; i < options.size() && i < CmdHTMLPrepareOptions->count(); ++i)
+        CmdHTMLPrepareOptions->item(i)->setCheckState(options[i] ? Qt::Checked : Qt::Unchecked);
+    if (TMdiFormState *state = MainWindowState())
+        CmdSmartMouseMove->setChecked(state->SmartMouseMoveFlg);
     if (FormWidthValue > 0 && FormHeightValue > 0)
         resize(FormWidthValue, FormHeightValue);
     else
         resize(900, 640);
+    ScalingFactor = GetFormScalingFactor(height());
+    FormResizeRtn(ScalingFactor);
+    LanguageTranslationLineSize = GetLanguageTranslationLineSize();
     LayoutForm();
     WatchKeys(this);
     if (saving)
@@ -404,6 +481,11 @@ void TLanguageTranslationToolForm::PageChanged(int Index)
         DisplayMessage(QStringLiteral("Sender(TabTranslateEnter) Current Item Number corrupted. Incorrect Number: ") +
                        QString::number(FormStatus.CurrentItemNmbr) + QStringLiteral(" Correct Number: ") +
                        QString::number(LoadedItemNmbr()));
+    if (page == TabPublisherFunctions)
+        EnableDisablePublisherFunctions();
+    else if (page == TabGoogleTranslate)
+        GoogleTranslateInitial();
+    FormResizeRtn(ScalingFactor);
     LayoutForm();
 }
 
@@ -434,17 +516,15 @@ void TLanguageTranslationToolForm::BackupReminderTick()
 void TLanguageTranslationToolForm::BackupReminder()
 {
     DLLNotes::NoteTextFlushNoteBuffer();
-    if (TranslatedText->toPlainText() != TextToTranslate)
+    if (IsTranslatedTextChanged())
         MDialog::MessageDialogRtn(QStringLiteral("Time to take a break and backup your work on a USB stick."),
                                   FormCaption, 0, MDialog::mtInformation, {MDialog::mbOK});
 }
 
 void TLanguageTranslationToolForm::UndoChanges()
 {
-    TCheckPoint entry;
-    if (!CheckPointMemo.Pop(entry))
-        return;
-    TranslatedText->setPlainText(entry.Text);
+    UnDo();
+    TranslatedText->setFocus();
 }
 
 void TLanguageTranslationToolForm::CmdResetFormClick()
@@ -498,7 +578,6 @@ void TLanguageTranslationToolForm::BrowseLanguagePath()
     LanguagePath->setText(folder);
 }
 
-void TLanguageTranslationToolForm::ShowStatus(const QString &Text) { StatusField->setText(Text); }
 
 void TLanguageTranslationToolForm::BusyCursor(bool Busy)
 {
@@ -517,6 +596,8 @@ void TLanguageTranslationToolForm::WatchKeys(QWidget *Widget)
 
 bool TLanguageTranslationToolForm::eventFilter(QObject *Watched, QEvent *Event)
 {
+    if (TranslatedText && (Watched == TranslatedText || Watched == TranslatedText->viewport()))
+        TranslatedMemoEvent(Event);
     if (Event->type() == QEvent::KeyPress || Event->type() == QEvent::KeyRelease) {
         auto *key = static_cast<QKeyEvent *>(Event);
         if (Event->type() == QEvent::KeyRelease || isEnabled())
