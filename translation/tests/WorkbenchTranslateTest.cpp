@@ -359,6 +359,38 @@ TEST_F(WorkbenchTranslateTest, LayoutAtTheRestoredSizeAndFullSize)
     EXPECT_GT(form->LanguageTranslationLineSize, 20);
 }
 
+TEST_F(WorkbenchTranslateTest, MaximiseRestoreTogglesBetweenTheChildAreaAnd800By500)
+{
+    TLanguageTranslationToolForm *form = ChooseModule();
+    Services::TextWindowQueries.GetWindowChildSize.Set(
+        [](const QString &) { return WinSys::TWindow{20, 30, 1000, 700}; });
+    const bool wasMaximized = form->WindowMaximized;
+    EXPECT_TRUE(form->WindowMaximizeRestore());
+    if (!wasMaximized) {
+        EXPECT_EQ(form->geometry(), QRect(20, 30, 1000, 700));
+        EXPECT_TRUE(form->WindowMaximizeRestore());
+    }
+    EXPECT_FALSE(form->WindowMaximized);
+    EXPECT_EQ(form->geometry(), QRect(20 + 100, 30 + 100, 800, 500));
+    // The layout follows the size.
+    EXPECT_EQ(form->EnglishText->width(), form->PageControl->currentWidget()->width() - 20);
+    Services::TextWindowQueries.GetWindowChildSize.Reset();
+}
+
+TEST(WorkbenchItemText, BlanksAndTabReferences)
+{
+    using State = TLanguageTranslationToolState;
+    const std::pair<const char *, std::pair<const char *, const char *>> blanks[] = {
+        {"  Hola ", {"  ", " "}}, {"Hola", {"", ""}}, {"   ", {"", ""}}, {"", {"", ""}}, {"\tHola\t", {"", ""}}};
+    for (const auto &[text, expected] : blanks) {
+        EXPECT_EQ(State::GetLeadingSpaces(QLatin1String(text)), QLatin1String(expected.first)) << text;
+        EXPECT_EQ(State::GetTrailingSpaces(QLatin1String(text)), QLatin1String(expected.second)) << text;
+    }
+    EXPECT_EQ(State::CountItems(QStringLiteral("&#9;"), QStringLiteral("a&#9;b&#9;")), 2);
+    EXPECT_EQ(State::CountItems(QStringLiteral("aa"), QStringLiteral("aaaa")), 3);
+    EXPECT_EQ(State::CountItems(QString(), QStringLiteral("aaaa")), 0);
+}
+
 TEST_F(WorkbenchTranslateTest, GoogleTabListsPartsStillToTranslate)
 {
     TLanguageTranslationToolForm *form = ChooseModule();
