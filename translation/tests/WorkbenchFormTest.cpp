@@ -151,6 +151,10 @@ TEST_F(WorkbenchFormTest, MenuOpensCreateModeOwnedByTheMainWindow)
     EXPECT_TRUE(CalledFromMainWindowFlg);
     EXPECT_EQ(form->parentWidget(), main_.get());
     EXPECT_EQ(form->PageControl->currentWidget(), form->TabCreateLanguageModule);
+    // The module choice ran in create mode: the main window's windows were
+    // closed and every tab is shown.
+    EXPECT_TRUE(Services::Calls().contains(QStringLiteral("MdiCTL.MdiCloseAll")));
+    EXPECT_EQ(VisibleTabs(*form).size(), 6);
     // In create mode every tab change comes back to module creation.
     form->PageControl->setCurrentWidget(form->TabFileFunctions);
     EXPECT_EQ(form->PageControl->currentWidget(), form->TabCreateLanguageModule);

@@ -13,6 +13,7 @@
 #include "translation/LanguageTranslationMarkers.h"
 #include "translation/LanguageTranslationPublisher.h"
 #include "translation/LanguageTranslationWrap.h"
+#include "translation/LanguageTranslationTool.h"
 #include "translation/ui/LanguageTranslationToolForm.h"
 #include "translation/ui/TranslationUiInstall.h"
 
@@ -23,6 +24,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QPlainTextEdit>
@@ -59,6 +61,7 @@ constexpr int DigitsOnlyItem = 6;
 constexpr int BlanksItem = 10;
 constexpr int TabItem = 12;
 constexpr int PlusMinusItem = 20;
+constexpr int UntranslatedItem = 30;
 const QDateTime SessionClock(QDate(2026, 12, 16), QTime(9, 41));
 
 class WorkbenchTranslateTest : public TranslationModuleTest {
@@ -103,6 +106,8 @@ protected:
             return QStringLiteral("Produjo, pues, la tierra&#9;hierba verde");
         case PlusMinusItem:
             return QStringLiteral("Produzcan las aguas seres vivientes \u00B1 aves");
+        case UntranslatedItem:
+            return QString();
         default:
             return QStringLiteral("Traducci\u00F3n de ") + verse;
         }
@@ -123,7 +128,8 @@ protected:
         for (int first = 1; first <= Genesis1To3; first += ItemsPerNote) {
             QStringList note{QStringLiteral("\\=")};
             for (int n = first; n < first + ItemsPerNote && n <= Genesis1To3; ++n)
-                note << Item(n, {MapTextToHTML(English(n))}, {MapTextToHTML(Translation(n))});
+                note << Item(n, {MapTextToHTML(English(n))},
+                             Translation(n).isEmpty() ? QStringList() : QStringList{MapTextToHTML(Translation(n))});
             ASSERT_TRUE(WriteNote(state_, FirstItemNote + (first - 1) / ItemsPerNote, note, false));
         }
         ASSERT_TRUE(DLLNotes::NoteTextFlushNoteBuffer());
@@ -320,8 +326,14 @@ TEST_F(WorkbenchTranslateTest, ErrorNotesAreAppendedOnce)
     errors.SetLines({QStringLiteral("Second report")});
     EXPECT_TRUE(form->AppendToTranslatedText(3, errors));
     EXPECT_FALSE(StoredItem(3).join(u'\n').contains(QStringLiteral("Second report")));
-    // An item that cannot be read is a failure.
+    // An item that cannot be read is a failure, and so is one whose
+    // translation cannot be taken apart.
     EXPECT_FALSE(form->AppendToTranslatedText(Genesis1To3 + 1, errors));
+    EXPECT_FALSE(form->AppendToTranslatedText(UntranslatedItem, errors));
+    EXPECT_TRUE(Messages().last().startsWith(QStringLiteral(
+        "*TLanguageTranslationToolForm.AppendToTranslatedText.GetTranslationFromNote Error extracting Translation "
+        "text from Note: 18 Item No: 30")))
+        << Messages().last().toStdString();
 }
 
 TEST_F(WorkbenchTranslateTest, LayoutAtTheRestoredSizeAndFullSize)
@@ -375,6 +387,38 @@ TEST_F(WorkbenchTranslateTest, MaximiseRestoreTogglesBetweenTheChildAreaAnd800By
     // The layout follows the size.
     EXPECT_EQ(form->EnglishText->width(), form->PageControl->currentWidget()->width() - 20);
     Services::TextWindowQueries.GetWindowChildSize.Reset();
+}
+
+TEST_F(WorkbenchTranslateTest, PublisherOptionsFollowTheCheckBoxesAndTheFiles)
+{
+    TLanguageTranslationToolForm *form = ChooseModule();
+    form->PageControl->setCurrentWidget(form->TabPublisherFunctions);
+    QListWidget *options = form->CmdHTMLPrepareOptions;
+    ASSERT_EQ(options->count(), 5);
+    options->item(poClosedCaption)->setCheckState(Qt::Checked);
+    // Without caption files in the working folder the caption format goes.
+    EXPECT_EQ(HTMLPrepareOptionsValue, QStringLiteral("0 0 0 0 0"));
+    options->item(poRadioScript)->setCheckState(Qt::Checked);
+    EXPECT_EQ(HTMLPrepareOptionsValue, QStringLiteral("0 0 0 0 1"));
+    QFile srt(ComputerStatus.WorkingDirectoryValue + QStringLiteral("/Genesis.srt"));
+    ASSERT_TRUE(srt.open(QIODevice::WriteOnly));
+    srt.close();
+    options->item(poDebugMode)->setCheckState(Qt::Checked);
+    EXPECT_EQ(HTMLPrepareOptionsValue, QStringLiteral("1 0 1 0 0"));
+    EXPECT_FALSE(form->EnglishText->isReadOnly());
+    EXPECT_TRUE(IsClosedCaption());
+
+    form->CmdEnglishWordLimit->setText(QString());
+    EXPECT_EQ(GetWordLimit(), 4750);
+    EXPECT_EQ(ComputerStatus.EnglishWordLimit, QStringLiteral("4750"));
+
+    QTest::keyPress(form->LogList, Qt::Key_Shift, Qt::ShiftModifier);
+    EXPECT_EQ(form->CmdHTMLCreate->text(), QStringLiteral("Create formatted Translated HTML for Publishing (Debug Mode)"));
+    QTest::keyRelease(form->LogList, Qt::Key_Shift, Qt::NoModifier);
+    EXPECT_EQ(form->CmdHTMLCreate->text(), QStringLiteral("Create formatted Translated HTML for Publishing"));
+    // The pipeline's routines are not installed: the commands stay disabled.
+    EXPECT_FALSE(form->CmdHTMLPrepare->isEnabled());
+    EXPECT_FALSE(form->CmdHTMLAssemble->isEnabled());
 }
 
 TEST(WorkbenchItemText, BlanksAndTabReferences)

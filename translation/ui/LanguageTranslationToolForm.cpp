@@ -402,6 +402,7 @@ void TLanguageTranslationToolForm::FormCreate()
     if (CalledFromMainWindowFlg) {
         // Create mode: the module creation tab is the one place to work.
         PageControl->setTabVisible(PageControl->indexOf(TabCreateLanguageModule), true);
+        CmdModuleToTranslateClick();
         PageControl->setCurrentWidget(TabCreateLanguageModule);
     }
     PreviousPage = PageControl->currentIndex();
@@ -600,8 +601,14 @@ bool TLanguageTranslationToolForm::eventFilter(QObject *Watched, QEvent *Event)
         TranslatedMemoEvent(Event);
     if (Event->type() == QEvent::KeyPress || Event->type() == QEvent::KeyRelease) {
         auto *key = static_cast<QKeyEvent *>(Event);
+        // The Shift key itself: held after its press, free after its release,
+        // whatever the platform reports with it.
+        Qt::KeyboardModifiers modifiers = key->modifiers();
+        if (key->key() == Qt::Key_Shift)
+            modifiers.setFlag(Qt::ShiftModifier, Event->type() == QEvent::KeyPress);
         if (Event->type() == QEvent::KeyRelease || isEnabled())
-            KeyShift = key->modifiers();
+            KeyShift = modifiers;
+        SetExtendedFuntionalityCaption();
         if (Event->type() == QEvent::KeyPress && key->key() == Qt::Key_Z &&
             (key->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier &&
             PageControl->currentWidget() == TabTranslate) {
