@@ -217,6 +217,21 @@ TEST_F(WorkbenchTranslateTest, TranslatorWorksThroughGenesis)
     EXPECT_TRUE(Messages().isEmpty()) << Messages().join(u'\n').toStdString();
 }
 
+TEST_F(WorkbenchTranslateTest, TheModuleChoiceShowsADigitsOnlyCurrentItem)
+{
+    TLanguageTranslationToolForm *form = ChooseModule();
+    form->FormStatus.CurrentItemNmbr = DigitsOnlyItem;
+    form->TranslatedTag = -1;
+    ASSERT_TRUE(form->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    form = ChooseModule();
+    EXPECT_EQ(form->TranslatedTag, DigitsOnlyItem);
+    EXPECT_EQ(form->EnglishText->toPlainText(), English(DigitsOnlyItem));
+    // Moving on from it passes over nothing it should show.
+    Click(form->CmdNext);
+    EXPECT_EQ(form->TranslatedTag, DigitsOnlyItem + 1);
+}
+
 TEST_F(WorkbenchTranslateTest, SurroundingBlanksSurviveAnEdit)
 {
     TLanguageTranslationToolForm *form = ChooseModule();
@@ -357,6 +372,10 @@ TEST_F(WorkbenchTranslateTest, LayoutAtTheRestoredSizeAndFullSize)
         EXPECT_EQ(form->PublisherFunctionsGroup->width(), W - 20);
         EXPECT_EQ(form->PublisherFunctionsGroup->geometry().bottom() + 1, H - 10);
         EXPECT_EQ(form->LogList->width(), W - 40);
+        EXPECT_EQ(form->EnglishFiles->y(), form->FilesToTranslateLab->geometry().bottom() + 1);
+        EXPECT_EQ(form->CmdUpdate->x(), (W - form->CmdUpdate->width()) / 2);
+        EXPECT_EQ(form->CmdUpdate->y(), form->EnglishFiles->geometry().bottom() + 1 + 20);
+        EXPECT_EQ(form->TranslatedFile->geometry().bottom() + 1, H - 10);
     }
     form->PageControl->setCurrentWidget(form->TabPublisherFunctions);
     SavePicture(*form, QStringLiteral("WorkbenchPublisherTab.png"));

@@ -292,17 +292,16 @@ QWidget *TLanguageTranslationToolForm::BuildPublisherFunctions()
 
 QWidget *TLanguageTranslationToolForm::BuildGoogleTranslate()
 {
+    // Placed by rule (FormResizeRtn), not by a layout.
     auto *page = new QWidget;
-    auto *layout = new QVBoxLayout(page);
-    layout->addWidget(new QLabel(QStringLiteral("English Files to Translate"), page));
+    FilesToTranslateLab = new QLabel(QStringLiteral("English Files to Translate"), page);
+    FilesToTranslateLab->setObjectName(QStringLiteral("FilesToTranslateLab"));
     EnglishFiles = new QListWidget(page);
     EnglishFiles->setObjectName(QStringLiteral("EnglishFiles"));
-    layout->addWidget(EnglishFiles, 3);
     CmdUpdate = Command(QStringLiteral("Update"), "CmdUpdate", page);
-    layout->addWidget(CmdUpdate, 0, Qt::AlignHCenter);
+    CmdUpdate->setFixedWidth(120);
     TranslatedFile = new QPlainTextEdit(page);
     TranslatedFile->setObjectName(QStringLiteral("TranslatedFile"));
-    layout->addWidget(TranslatedFile, 7);
     return page;
 }
 

@@ -103,6 +103,7 @@ public:
     QLabel *LogFileLab = nullptr;
     QListWidget *LogList = nullptr;
     // Google Translate
+    QLabel *FilesToTranslateLab = nullptr;
     QListWidget *EnglishFiles = nullptr;
     QPlainTextEdit *TranslatedFile = nullptr;
     QPushButton *CmdUpdate = nullptr;
@@ -215,6 +216,7 @@ private:
     QSize PageSize() const;
     void LayoutTranslate();
     void LayoutPublisher();
+    void LayoutGoogleTranslate();
     bool TranslatedMemoEvent(QEvent *Event);
     void PublisherCommand(const std::function<void()> &Work);
 

@@ -308,6 +308,7 @@ void TLanguageTranslationToolForm::FormResizeRtn(int Factor)
         layout()->activate();
     LayoutTranslate();
     LayoutPublisher();
+    LayoutGoogleTranslate();
     SetEditorBounds();
     // Wrapping follows the width the English memo has now.
     LanguageTranslationLineSize = GetLanguageTranslationLineSize();
@@ -383,6 +384,22 @@ void TLanguageTranslationToolForm::LayoutPublisher()
     PlaceBelow(LogFileLab, above, 10, W - 40, HintHeight(LogFileLab));
     PlaceBelow(LogList, LogFileLab, 10, W - 40, 0);
     LogList->resize(W - 40, qMax(20, PublisherFunctionsGroup->height() - LogList->y() - 10));
+}
+
+void TLanguageTranslationToolForm::LayoutGoogleTranslate()
+{
+    TabGoogleTranslate->resize(PageSize());
+    const int W = PageSize().width();
+    const int H = PageSize().height();
+    const int M = W - 20;
+    const int labelHeight = HintHeight(FilesToTranslateLab);
+    const int buttonHeight = HintHeight(CmdUpdate);
+    FilesToTranslateLab->setGeometry(10, 10, M, labelHeight);
+    EnglishFiles->setGeometry(10, Bottom(FilesToTranslateLab), M,
+                              qMax(20, (H - labelHeight - 50 - buttonHeight) * 30 / 100));
+    CmdUpdate->setGeometry((W - CmdUpdate->width()) / 2, Bottom(EnglishFiles) + 20, CmdUpdate->width(), buttonHeight);
+    const int top = Bottom(CmdUpdate) + 10;
+    TranslatedFile->setGeometry(10, top, M, qMax(20, H - top - 10));
 }
 
 bool TLanguageTranslationToolForm::WindowMaximizeRestore()
