@@ -376,6 +376,18 @@ TEST_F(WorkbenchTranslateTest, LayoutAtTheRestoredSizeAndFullSize)
         EXPECT_EQ(form->CmdUpdate->x(), (W - form->CmdUpdate->width()) / 2);
         EXPECT_EQ(form->CmdUpdate->y(), form->EnglishFiles->geometry().bottom() + 1 + 20);
         EXPECT_EQ(form->TranslatedFile->geometry().bottom() + 1, H - 10);
+        // File Functions
+        const int M = W - 20;
+        EXPECT_EQ(form->ModuleToTranslateGroup->geometry().left(), 10);
+        EXPECT_EQ(form->ModuleToTranslateGroup->width(), M);
+        EXPECT_EQ(form->CmdOK->x(), M - form->CmdOK->width() - 10);
+        EXPECT_EQ(form->ModuleToTranslate->width(), form->CmdOK->x() - 20);
+        EXPECT_EQ(form->MemoryStickDirectory->width(), M - form->CmdMemoryStickBrowse->width() - 30);
+        EXPECT_EQ(form->ExportChangesGroup->width(), M - form->CmdOK->width() - 20);
+        const int gap = (form->BackupRestoreGroup->width() - form->CmdBackup->width() - form->CmdRestore->width()) / 3;
+        EXPECT_EQ(form->CmdBackup->x(), gap);
+        EXPECT_EQ(form->CmdRestore->x(), 2 * gap + form->CmdBackup->width());
+        EXPECT_EQ(form->CmdExit->x(), M - form->CmdOK->width());
     }
     form->PageControl->setCurrentWidget(form->TabPublisherFunctions);
     SavePicture(*form, QStringLiteral("WorkbenchPublisherTab.png"));

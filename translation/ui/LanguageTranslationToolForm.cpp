@@ -126,40 +126,46 @@ void TLanguageTranslationToolForm::BuildTabs()
 
 QWidget *TLanguageTranslationToolForm::BuildFileFunctions()
 {
+    // Placed by rule (FormResizeRtn), not by a layout.
     auto *page = new QWidget;
-    auto *grid = new QGridLayout(page);
-    ModuleToTranslate = new QComboBox(page);
+    ModuleToTranslateGroup = new QGroupBox(QStringLiteral("Module To Translate"), page);
+    ModuleToTranslateGroup->setObjectName(QStringLiteral("ModuleToTranslateGroup"));
+    ModuleToTranslate = new QComboBox(ModuleToTranslateGroup);
     ModuleToTranslate->setObjectName(QStringLiteral("ModuleToTranslate"));
-    CmdOK = Command(QStringLiteral("OK"), "CmdOK", page);
-    grid->addWidget(new QLabel(QStringLiteral("Module To Translate:"), page), 0, 0);
-    grid->addWidget(ModuleToTranslate, 0, 1);
-    grid->addWidget(CmdOK, 0, 2);
-    MemoryStickDirectory = Edit("MemoryStickDirectory", page);
-    grid->addWidget(new QLabel(QStringLiteral("Memory Stick Directory"), page), 1, 0);
-    grid->addWidget(MemoryStickDirectory, 1, 1);
-    grid->addWidget(Command(QStringLiteral("Browse"), "CmdMemoryStickBrowse", page), 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Import/Export File Name:"), page), 2, 0);
-    grid->addWidget(Edit("ExportFileName", page), 2, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Backup/Restore File Name:"), page), 3, 0);
-    grid->addWidget(Edit("BackupFileName", page), 3, 1);
-    SelectFromDateEdit = Edit("SelectFromDate", page);
-    grid->addWidget(new QLabel(QStringLiteral("Send All Changes Made On Or After Date (yyyy/mm/dd hh:mm): "), page), 4, 0);
-    grid->addWidget(SelectFromDateEdit, 4, 1);
-    auto *commands = new QHBoxLayout;
-    commands->addWidget(Command(QStringLiteral("Create File For Publisher (Export)"), "CmdExport", page));
-    commands->addWidget(Command(QStringLiteral("Receive File From Publisher (Import)"), "CmdImport", page));
-    commands->addWidget(Command(QStringLiteral("Backup Entire Module"), "CmdBackup", page));
-    commands->addWidget(Command(QStringLiteral("Restore Entire Module"), "CmdRestore", page));
-    grid->addLayout(commands, 5, 0, 1, 3);
-    auto *bottom = new QHBoxLayout;
-    bottom->addStretch();
-    bottom->addWidget(Command(QStringLiteral("Help"), "CmdHelp", page));
+    CmdOK = Command(QStringLiteral("OK"), "CmdOK", ModuleToTranslateGroup);
+    CmdOK->setFixedWidth(80);
+    MemoryStickGroup = new QGroupBox(QStringLiteral("Memory Stick Directory"), page);
+    MemoryStickGroup->setObjectName(QStringLiteral("MemoryStickGroup"));
+    MemoryStickDirectory = Edit("MemoryStickDirectory", MemoryStickGroup);
+    CmdMemoryStickBrowse = Command(QStringLiteral("Browse"), "CmdMemoryStickBrowse", MemoryStickGroup);
+    CmdMemoryStickBrowse->setFixedWidth(80);
+    ImportExportFileNameLab = new QLabel(QStringLiteral("Import/Export File Name:"), MemoryStickGroup);
+    ImportExportFileName = Edit("ExportFileName", MemoryStickGroup);
+    BackupRestoreFileNameLab = new QLabel(QStringLiteral("Backup/Restore File Name:"), MemoryStickGroup);
+    BackupRestoreFileName = Edit("BackupFileName", MemoryStickGroup);
+    for (QLabel *label : {ImportExportFileNameLab, BackupRestoreFileNameLab})
+        label->setFixedWidth(qMax(ImportExportFileNameLab->sizeHint().width(),
+                                  BackupRestoreFileNameLab->sizeHint().width()));
+    ExportChangesGroup = new QGroupBox(QStringLiteral("Export Changes"), page);
+    ExportChangesGroup->setObjectName(QStringLiteral("ExportChangesGroup"));
+    SelectFromDateLab = new QLabel(QStringLiteral("Send All Changes Made On Or After Date (yyyy/mm/dd hh:mm): "),
+                                   ExportChangesGroup);
+    SelectFromDateEdit = Edit("SelectFromDate", ExportChangesGroup);
+    SelectFromDateEdit->setFixedWidth(140);
+    CmdExport = Command(QStringLiteral("Create File For Publisher (Export)"), "CmdExport", ExportChangesGroup);
+    CmdImport = Command(QStringLiteral("Receive File From Publisher (Import)"), "CmdImport", ExportChangesGroup);
+    BackupRestoreGroup = new QGroupBox(QStringLiteral("Backup and Restore"), page);
+    BackupRestoreGroup->setObjectName(QStringLiteral("BackupRestoreGroup"));
+    CmdBackup = Command(QStringLiteral("Backup Entire Module"), "CmdBackup", BackupRestoreGroup);
+    CmdRestore = Command(QStringLiteral("Restore Entire Module"), "CmdRestore", BackupRestoreGroup);
+    for (QPushButton *button : {CmdExport, CmdImport, CmdBackup, CmdRestore})
+        button->setFixedWidth(qMax(CmdImport->sizeHint().width(), 200));
+    CmdHelp = Command(QStringLiteral("Help"), "CmdHelp", page);
     CmdExit = new QPushButton(QStringLiteral("Exit"), page);
     CmdExit->setObjectName(QStringLiteral("CmdExit"));
     connect(CmdExit, &QPushButton::clicked, this, &QWidget::close);
-    bottom->addWidget(CmdExit);
-    grid->addLayout(bottom, 6, 0, 1, 3);
-    grid->setRowStretch(7, 1);
+    for (QPushButton *button : {CmdHelp, CmdExit})
+        button->setFixedWidth(80);
     return page;
 }
 
@@ -598,6 +604,10 @@ bool TLanguageTranslationToolForm::eventFilter(QObject *Watched, QEvent *Event)
 {
     if (TranslatedText && (Watched == TranslatedText || Watched == TranslatedText->viewport()))
         TranslatedMemoEvent(Event);
+    // The tab control sizes only the page it shows; the rules place all of
+    // them from that size.
+    if (Event->type() == QEvent::Resize && PageControl && Watched == PageControl->currentWidget())
+        FormResizeRtn(ScalingFactor);
     if (Event->type() == QEvent::KeyPress || Event->type() == QEvent::KeyRelease) {
         auto *key = static_cast<QKeyEvent *>(Event);
         // The Shift key itself: held after its press, free after its release,

@@ -57,8 +57,23 @@ public:
     QWidget *TabGoogleTranslate = nullptr;
     QWidget *TabCreateLanguageModule = nullptr;
 
-    QComboBox *ModuleToTranslate = nullptr;
+    // File Functions
     QGroupBox *ModuleToTranslateGroup = nullptr;
+    QComboBox *ModuleToTranslate = nullptr;
+    QGroupBox *MemoryStickGroup = nullptr;
+    QPushButton *CmdMemoryStickBrowse = nullptr;
+    QLabel *ImportExportFileNameLab = nullptr;
+    QLineEdit *ImportExportFileName = nullptr;
+    QLabel *BackupRestoreFileNameLab = nullptr;
+    QLineEdit *BackupRestoreFileName = nullptr;
+    QGroupBox *ExportChangesGroup = nullptr;
+    QLabel *SelectFromDateLab = nullptr;
+    QPushButton *CmdExport = nullptr;
+    QPushButton *CmdImport = nullptr;
+    QGroupBox *BackupRestoreGroup = nullptr;
+    QPushButton *CmdBackup = nullptr;
+    QPushButton *CmdRestore = nullptr;
+    QPushButton *CmdHelp = nullptr;
     QPushButton *CmdOK = nullptr;
     QLineEdit *MemoryStickDirectory = nullptr;
     QLineEdit *SelectFromDateEdit = nullptr;
@@ -217,6 +232,7 @@ private:
     void LayoutTranslate();
     void LayoutPublisher();
     void LayoutGoogleTranslate();
+    void LayoutFileFunctions();
     bool TranslatedMemoEvent(QEvent *Event);
     void PublisherCommand(const std::function<void()> &Work);
 

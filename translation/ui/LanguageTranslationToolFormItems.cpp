@@ -31,6 +31,8 @@
 #include <QTextBlock>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 using namespace LanguageTranslationTool;
 
 namespace {
@@ -306,6 +308,7 @@ void TLanguageTranslationToolForm::FormResizeRtn(int Factor)
     ScalingFactor = Factor;
     if (layout())
         layout()->activate();
+    LayoutFileFunctions();
     LayoutTranslate();
     LayoutPublisher();
     LayoutGoogleTranslate();
@@ -384,6 +387,50 @@ void TLanguageTranslationToolForm::LayoutPublisher()
     PlaceBelow(LogFileLab, above, 10, W - 40, HintHeight(LogFileLab));
     PlaceBelow(LogList, LogFileLab, 10, W - 40, 0);
     LogList->resize(W - 40, qMax(20, PublisherFunctionsGroup->height() - LogList->y() - 10));
+}
+
+void TLanguageTranslationToolForm::LayoutFileFunctions()
+{
+    TabFileFunctions->resize(PageSize());
+    const int W = PageSize().width();
+    const int M = W - 20;
+    const int row = HintHeight(MemoryStickDirectory);
+    const int button = HintHeight(CmdOK);
+    // Inside a group, a row starts below its title.
+    constexpr int title = 24;
+
+    ModuleToTranslateGroup->setGeometry(10, 10, M, title + button + 12);
+    CmdOK->setGeometry(M - CmdOK->width() - 10, title, CmdOK->width(), button);
+    ModuleToTranslate->setGeometry(10, title, qMax(0, CmdOK->x() - 20), button);
+
+    MemoryStickGroup->setGeometry(10, Bottom(ModuleToTranslateGroup) + 10, M, title + 3 * (row + 10) + 2);
+    const int browse = CmdMemoryStickBrowse->width();
+    MemoryStickDirectory->setGeometry(10, title, qMax(0, M - browse - 30), row);
+    CmdMemoryStickBrowse->setGeometry(M - browse - 10, title, browse, button);
+    int top = title + row + 10;
+    for (const auto &[label, edit] : {std::pair{ImportExportFileNameLab, ImportExportFileName},
+                                      {BackupRestoreFileNameLab, BackupRestoreFileName}}) {
+        label->setGeometry(10, top, label->width(), row);
+        edit->setGeometry(label->width() + 10, top, qMax(0, (W - 30) - label->x() - label->width()), row);
+        top += row + 10;
+    }
+
+    const int groupWidth = M - CmdOK->width() - 20;
+    ExportChangesGroup->setGeometry(10, Bottom(MemoryStickGroup) + 10, groupWidth, title + row + button + 22);
+    SelectFromDateLab->setGeometry(10, title,
+                                   qMax(0, qMin(groupWidth - SelectFromDateEdit->width() - 30, 500)), row);
+    SelectFromDateEdit->setGeometry(SelectFromDateLab->x() + SelectFromDateLab->width() + 20, title,
+                                    SelectFromDateEdit->width(), row);
+    BackupRestoreGroup->setGeometry(10, Bottom(ExportChangesGroup) + 10, groupWidth, title + button + 12);
+    for (const auto &[group, first, second] : {std::tuple{ExportChangesGroup, CmdExport, CmdImport},
+                                               {BackupRestoreGroup, CmdBackup, CmdRestore}}) {
+        const int buttonTop = group == ExportChangesGroup ? title + row + 10 : title;
+        const int gap = (group->width() - first->width() - second->width()) / 3;
+        first->setGeometry(gap, buttonTop, first->width(), button);
+        second->setGeometry(2 * gap + first->width(), buttonTop, second->width(), button);
+    }
+    CmdHelp->setGeometry(M - CmdOK->width(), ExportChangesGroup->y() + title, CmdHelp->width(), button);
+    CmdExit->setGeometry(M - CmdOK->width(), BackupRestoreGroup->y() + title, CmdExit->width(), button);
 }
 
 void TLanguageTranslationToolForm::LayoutGoogleTranslate()

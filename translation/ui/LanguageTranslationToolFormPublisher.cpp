@@ -74,8 +74,8 @@ void TLanguageTranslationToolForm::SetDefaultFileNames()
 {
     if (!ModuleToTranslate->currentText().isEmpty())
         ModuleAbr = ModuleToTranslate->currentText();
-    auto *exportName = findChild<QLineEdit *>(QStringLiteral("ExportFileName"));
-    auto *backupName = findChild<QLineEdit *>(QStringLiteral("BackupFileName"));
+    QLineEdit *exportName = ImportExportFileName;
+    QLineEdit *backupName = BackupRestoreFileName;
     QString folder = ComputerStatus.MemoryStickDirectoryValue;
     if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
@@ -290,8 +290,8 @@ void TLanguageTranslationToolForm::CmdModuleToTranslateClick()
     CleanupDirectory(ModuleAbr);
     TargetLanguage = ExtractTargetLanguage(ModuleAbr);
     EnableDisablePublisherFunctions();
-    if (auto *browse = findChild<QPushButton *>(QStringLiteral("CmdMemoryStickBrowse")))
-        browse->setEnabled(true);
+    // The memory-stick Browse belongs to the export and backup functions; it
+    // stays disabled until they connect it.
     if (FormCreateInitialFormStatus()) {
         EnglishText->setReadOnly(!IsDebugMode());
         if (!ComputerStatus.MemoryStickDirectoryValue.isEmpty() &&
