@@ -452,6 +452,23 @@ TEST_F(WorkbenchTranslateTest, PublisherOptionsFollowTheCheckBoxesAndTheFiles)
     EXPECT_FALSE(form->CmdHTMLAssemble->isEnabled());
 }
 
+TEST(WorkbenchFonts, CaptionsShrinkUntilTheyFit)
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    const QString caption = QStringLiteral("Create Formatted and Translated HTML/CC for Publishing");
+    EXPECT_EQ(AutoSizeFontSize(font, QStringLiteral("OK"), 500, 12), 12);
+    // Too wide even at size 1: the largest size stays.
+    EXPECT_EQ(AutoSizeFontSize(font, caption, 5, 12), 12);
+    font.setPointSize(12);
+    const int full = TextLineSize(font, caption);
+    const int fitted = AutoSizeFontSize(font, caption, full * 2 / 3, 12);
+    EXPECT_LT(fitted, 12);
+    font.setPointSize(fitted);
+    EXPECT_LT(TextLineSize(font, caption), full * 2 / 3);
+    font.setPointSize(fitted + 1);
+    EXPECT_GE(TextLineSize(font, caption), full * 2 / 3);
+}
+
 TEST(WorkbenchItemText, BlanksAndTabReferences)
 {
     using State = TLanguageTranslationToolState;

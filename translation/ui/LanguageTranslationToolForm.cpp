@@ -399,6 +399,11 @@ void TLanguageTranslationToolForm::FormCreate()
         resize(900, 640);
     ScalingFactor = GetFormScalingFactor(height());
     FormResizeRtn(ScalingFactor);
+    FormCreateSetDefaultFontSize(FontSizeValue > 0 ? FontSizeValue : int(KyvTypes::Opt.FFontSize),
+                                 KyvTypes::Opt.FStandardMenuFontSize > 0 ? KyvTypes::Opt.FStandardMenuFontSize : 9);
+    // The memos keep the workbench's text size.
+    EnglishText->setFont(memoFont);
+    TranslatedText->setFont(memoFont);
     LanguageTranslationLineSize = GetLanguageTranslationLineSize();
     LayoutForm();
     WatchKeys(this);

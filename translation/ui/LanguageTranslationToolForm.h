@@ -172,6 +172,9 @@ public:
 
     // ---- layout and fonts
     void FormResizeRtn(int Factor);
+    // Fonts by kind of control: captions shrink to fit their controls,
+    // lists and edits take the menu size and the program's colours.
+    void FormCreateSetDefaultFontSize(int TextSize, int MenuSize);
     bool WindowMaximizeRestore();
     void SetEditorBounds();
     int GetLanguageTranslationLineSize();

@@ -7,11 +7,13 @@
 #include "core/KyvTypes.h"
 #include "core/MainForm.h"
 #include "core/NeighbourServices.h"
+#include "core/ui/CommonControls.h"
 #include "notes/ui/BasicEd.h"
 #include "shell/MdiFormState.h"
 #include "translation/LanguageTranslationTool.h"
 #include "translation/TranslationHooks.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
@@ -280,6 +282,49 @@ void TLanguageTranslationToolForm::UnicodeCharactersSelectCell(int Column, int R
         TranslatedText->setFocus();
     }
     UnicodePanel->hide();
+}
+
+// ---- fonts
+
+void TLanguageTranslationToolForm::FormCreateSetDefaultFontSize(int TextSize, int MenuSize)
+{
+    const int menu = qMax(1, int(FormScaling::ScaleForMonitor(MenuSize)));
+    const int text = qMax(1, int(FormScaling::ScaleForMonitor(TextSize)));
+    const TColor back = KyvTypes::Opt.BackColor[0];
+    const TColor fore = KyvTypes::Opt.TextColor[0];
+    auto colour = [back, fore](QWidget *Control) {
+        // Options never read leave both colours alike: the style's stay.
+        if (back == fore)
+            return;
+        QPalette palette = Control->palette();
+        palette.setColor(QPalette::Base, Common::ToQColor(back));
+        palette.setColor(QPalette::Text, Common::ToQColor(fore));
+        Control->setPalette(palette);
+    };
+    auto sized = [](QWidget *Control, int Size) {
+        QFont font = Control->font();
+        font.setPointSize(Size);
+        Control->setFont(font);
+    };
+    for (QWidget *control : findChildren<QWidget *>()) {
+        const bool placedByRule = !control->parentWidget() || !control->parentWidget()->layout();
+        if (auto *button = qobject_cast<QAbstractButton *>(control)) {
+            if (placedByRule && button->width() > 0)
+                sized(button, AutoSizeFontSize(button->font(), button->text(), button->width(), menu));
+        } else if (auto *label = qobject_cast<QLabel *>(control)) {
+            if (placedByRule && label->width() > 0 && !label->text().isEmpty())
+                sized(label, AutoSizeFontSize(label->font(), label->text(), label->width(), menu));
+        } else if (qobject_cast<QComboBox *>(control) || qobject_cast<QLineEdit *>(control) ||
+                   qobject_cast<QListWidget *>(control)) {
+            sized(control, menu);
+            colour(control);
+        } else if (auto *memo = qobject_cast<QPlainTextEdit *>(control)) {
+            sized(memo, memo->objectName() == QLatin1String("BiblePassage") ? text : menu);
+            colour(memo);
+        } else if (qobject_cast<QGroupBox *>(control)) {
+            sized(control, menu);
+        }
+    }
 }
 
 // ---- layout
