@@ -6,6 +6,8 @@
 
 #include "core/MainForm.h"
 #include "core/WinSysLog.h"
+#include "core/WinSysMessages.h"
+#include "platform/Messages.h"
 #include "engine/DLLNotes.h"
 #include "shell/MdiFormState.h"
 #include "shell/ShellCommands.h"
@@ -230,6 +232,23 @@ TEST_F(WorkbenchTranslateTest, TheModuleChoiceShowsADigitsOnlyCurrentItem)
     // Moving on from it passes over nothing it should show.
     Click(form->CmdNext);
     EXPECT_EQ(form->TranslatedTag, DigitsOnlyItem + 1);
+}
+
+TEST_F(WorkbenchTranslateTest, TheItemIsReadAgainWhenTheEditorCloses)
+{
+    TLanguageTranslationToolForm *form = ChooseModule();
+    ASSERT_EQ(form->TranslatedTag, 1);
+    QStringList note = ReadNote(state_, FirstItemNote);
+    const qsizetype at = note.indexOf(MapTextToHTML(Translation(1)));
+    ASSERT_GT(at, 0);
+    note[at] = QStringLiteral("En el principio cre&#243; Dios los cielos y la tierra.");
+    ASSERT_TRUE(WriteNote(state_, FirstItemNote, note));
+    form->hide();
+    ASSERT_TRUE(Platform::PostWindowMessage(form, WinSys::CM_EditorClose, 0, 0));
+    QCoreApplication::sendPostedEvents(form);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->TranslatedTag, 1);
+    EXPECT_EQ(form->TranslatedText->toPlainText(), QStringLiteral("En el principio cre\u00F3 Dios los cielos y la tierra."));
 }
 
 TEST_F(WorkbenchTranslateTest, SurroundingBlanksSurviveAnEdit)

@@ -668,6 +668,13 @@ void TLanguageTranslationToolForm::EditorClosed()
         state->EditorHeight = EditorState.Height;
     }
     show();
+    // The note may have been edited meanwhile: the item is read again.
+    if (IsTranslatedTextLoaded()) {
+        FormStatus.CurrentItemNmbr = TranslatedTag;
+        TranslateTextReset();
+        --FormStatus.CurrentItemNmbr;
+        CmdNextClick(false);
+    }
     Services::Common.BringModalFormToFront();
 }
 
