@@ -24,6 +24,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -249,6 +250,26 @@ TEST_F(WorkbenchTranslateTest, TheItemIsReadAgainWhenTheEditorCloses)
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(form->TranslatedTag, 1);
     EXPECT_EQ(form->TranslatedText->toPlainText(), QStringLiteral("En el principio cre\u00F3 Dios los cielos y la tierra."));
+}
+
+TEST_F(WorkbenchTranslateTest, SystemFilesAreWrittenOrWithShiftDeleted)
+{
+    TLanguageTranslationToolForm *form = ChooseModule();
+    ASSERT_TRUE(WriteNote(state_, StartupLogNote, {QStringLiteral("2026/12/16 09:41:00 Started")}));
+    const QString file = DLLNotes::NotePth(state_.NoteType, state_.NotePtr, StartupLogNote);
+    ASSERT_TRUE(QFileInfo::exists(file));
+    int written = 0;
+    form->WriteStartupLogNote = [&written] { ++written; };
+    EXPECT_TRUE(form->IncludeSystemFiles(true));
+    EXPECT_EQ(written, 1);
+    form->KeyShift = Qt::ShiftModifier;
+    EXPECT_TRUE(form->IncludeSystemFiles(false));
+    EXPECT_TRUE(QFileInfo::exists(file));
+    EXPECT_TRUE(form->IncludeSystemFiles(true));
+    EXPECT_FALSE(QFileInfo::exists(file));
+    EXPECT_EQ(written, 1);
+    form->KeyShift = Qt::NoModifier;
+    form->WriteStartupLogNote = nullptr;
 }
 
 TEST_F(WorkbenchTranslateTest, SurroundingBlanksSurviveAnEdit)
