@@ -272,6 +272,27 @@ TEST_F(WorkbenchTranslateTest, SystemFilesAreWrittenOrWithShiftDeleted)
     form->WriteStartupLogNote = nullptr;
 }
 
+TEST_F(WorkbenchTranslateTest, AnotherModuleChosenKeepsTheProgressOfTheFirst)
+{
+    TLanguageTranslationToolState psalms;
+    CreateModule(psalms, QStringLiteral("Psalms.Fra"));
+    ASSERT_TRUE(WriteNote(psalms, FirstItemNote, ItemNote(1, 4)));
+    TLanguageTranslationToolForm *form = ChooseModule();
+    form->GoToItem->setEditText(QStringLiteral("5"));
+    Click(form->CmdGoToItem);
+    ASSERT_EQ(form->TranslatedTag, 5);
+    const int index = form->ModuleToTranslate->findText(QStringLiteral("Psalms.Fra"));
+    ASSERT_GE(index, 0);
+    form->ModuleToTranslate->setCurrentIndex(index);
+    emit form->ModuleToTranslate->activated(index);
+    EXPECT_EQ(form->ModuleAbr, QStringLiteral("Psalms.Fra"));
+    EXPECT_EQ(form->TranslatedTag, 1);
+    EXPECT_EQ(form->EnglishText->toPlainText(), QStringLiteral("In the beginning 1"));
+    DLLNotes::NoteTextFlushNoteBuffer();
+    EXPECT_TRUE(ReadNote(state_, FormValuesNote).contains(QStringLiteral("CurrentItemNmbr=5")))
+        << ReadNote(state_, FormValuesNote).join(u'\n').toStdString();
+}
+
 TEST_F(WorkbenchTranslateTest, SurroundingBlanksSurviveAnEdit)
 {
     TLanguageTranslationToolForm *form = ChooseModule();

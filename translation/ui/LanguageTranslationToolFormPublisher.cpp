@@ -186,8 +186,11 @@ void TLanguageTranslationToolForm::ConnectPublisher()
 {
     connect(CmdOK, &QPushButton::clicked, this, [this] { CmdModuleToTranslateClick(); });
     connect(ModuleToTranslate, &QComboBox::activated, this, [this] {
+        // The module left keeps its item and its progress.
         if (IsTranslatedTextLoaded())
             PutNote(QStringLiteral("FormPageControlChange"), FormStatus.CurrentItemNmbr);
+        if (FormInitializedFlg && IsFormItemIndexInitialized())
+            FormCloseSaveFormStatus();
         TNotePtr notePtr = -1;
         if (!FindCatalogueModule(ModuleToTranslate->currentText(), notePtr))
             return;
