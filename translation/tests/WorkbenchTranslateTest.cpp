@@ -449,7 +449,15 @@ TEST_F(WorkbenchTranslateTest, LayoutAtTheRestoredSizeAndFullSize)
         EXPECT_EQ(form->CmdBackup->x(), gap);
         EXPECT_EQ(form->CmdRestore->x(), 2 * gap + form->CmdBackup->width());
         EXPECT_EQ(form->CmdExit->x(), M - form->CmdOK->width());
+        // Other Functions
+        EXPECT_EQ(form->UtilityFunctionsGroup->x(), (W - form->UtilityFunctionsGroup->width() - 20) / 2);
+        EXPECT_EQ(form->GoToGroup->x(), (M - form->GoToGroup->width()) / 2);
+        EXPECT_EQ(form->GoToGroup->y(), form->ClipboardGroup->geometry().bottom() + 1 + 10);
+        EXPECT_EQ(form->BiblePassageGroup->width(), M);
+        EXPECT_EQ(form->BiblePassageGroup->geometry().bottom() + 1, H - 10);
     }
+    form->PageControl->setCurrentWidget(form->TabOtherFunctions);
+    SavePicture(*form, QStringLiteral("WorkbenchOtherFunctionsTab.png"));
     form->PageControl->setCurrentWidget(form->TabPublisherFunctions);
     SavePicture(*form, QStringLiteral("WorkbenchPublisherTab.png"));
     const int fullOptions = form->CmdHTMLPrepareOptions->height();

@@ -210,39 +210,64 @@ QWidget *TLanguageTranslationToolForm::BuildTranslate()
 
 QWidget *TLanguageTranslationToolForm::BuildOtherFunctions()
 {
+    // The groups are placed by rule (FormResizeRtn); inside them, layouts.
     auto *page = new QWidget;
-    auto *grid = new QGridLayout(page);
+    UtilityFunctionsGroup = new QGroupBox(QStringLiteral("Utility Functions"), page);
+    UtilityFunctionsGroup->setObjectName(QStringLiteral("UtilityFunctionsGroup"));
+    auto *utility = new QGridLayout(UtilityFunctionsGroup);
     int column = 0;
     for (const auto &[caption, name] : {std::pair{"Time Sheet", "CmdTimeSheet"}, {"Questions", "CmdQuestions"},
                                         {"Answers", "CmdAnswers"}, {"TimeSheet", "CmdPublisherTimeSheet"},
                                         {"Editor", "CmdEditor"}})
-        grid->addWidget(Command(QLatin1String(caption), name, page), 0, column++);
-    column = 0;
-    for (const auto &[caption, name] : {std::pair{"Copy", "CmdCopy"}, {"Look Up", "CmdLookUp"},
-                                        {"Search", "CmdSearch"}})
-        grid->addWidget(Command(QLatin1String(caption), name, page), 1, column++);
-    GoToItem = new QComboBox(page);
+        utility->addWidget(Command(QLatin1String(caption), name, UtilityFunctionsGroup), 0, column++);
+    CmdSmartMouseMove = new QCheckBox(QStringLiteral("Smart Mouse Move"), UtilityFunctionsGroup);
+    CmdSmartMouseMove->setObjectName(QStringLiteral("CmdSmartMouseMove"));
+    utility->addWidget(CmdSmartMouseMove, 1, 0, 1, 2);
+    utility->addWidget(Command(QStringLiteral("Check Index"), "CmdCheckIndex", UtilityFunctionsGroup), 1, 3);
+    CmdResetForm = Command(QStringLiteral("Reset Form"), "CmdResetForm", UtilityFunctionsGroup);
+    connect(CmdResetForm, &QPushButton::clicked, this, [this] { CmdResetFormClick(); });
+    utility->addWidget(CmdResetForm, 1, 4);
+    UtilityFunctionsGroup->setFixedSize(600, UtilityFunctionsGroup->sizeHint().height());
+
+    ClipboardGroup = new QGroupBox(QStringLiteral("Copy To Clipboard"), page);
+    ClipboardGroup->setObjectName(QStringLiteral("ClipboardGroup"));
+    auto *clipboard = new QHBoxLayout(ClipboardGroup);
+    clipboard->addWidget(Command(QStringLiteral("Copy"), "CmdCopy", ClipboardGroup));
+    clipboard->addStretch();
+    ClipboardGroup->setFixedSize(600, ClipboardGroup->sizeHint().height());
+
+    GoToGroup = new QGroupBox(QStringLiteral("Go To Item"), page);
+    GoToGroup->setObjectName(QStringLiteral("GoToGroup"));
+    auto *goTo = new QGridLayout(GoToGroup);
+    GoToItem = new QComboBox(GoToGroup);
     GoToItem->setObjectName(QStringLiteral("GoToItem"));
     GoToItem->setEditable(true);
-    CmdGoToItem = Command(QStringLiteral("Go"), "CmdGoToItem", page);
-    SearchText = new QComboBox(page);
+    CmdGoToItem = Command(QStringLiteral("Go"), "CmdGoToItem", GoToGroup);
+    SearchText = new QComboBox(GoToGroup);
     SearchText->setObjectName(QStringLiteral("SearchText"));
     SearchText->setEditable(true);
-    CmdFindText = Command(QStringLiteral("Find Text"), "CmdFindText", page);
-    grid->addWidget(new QLabel(QStringLiteral("Item Number"), page), 2, 0);
-    grid->addWidget(GoToItem, 2, 1);
-    grid->addWidget(CmdGoToItem, 2, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Find Text"), page), 3, 0);
-    grid->addWidget(SearchText, 3, 1);
-    grid->addWidget(CmdFindText, 3, 2);
-    CmdSmartMouseMove = new QCheckBox(QStringLiteral("Smart Mouse Move"), page);
-    CmdSmartMouseMove->setObjectName(QStringLiteral("CmdSmartMouseMove"));
-    grid->addWidget(CmdSmartMouseMove, 4, 0);
-    grid->addWidget(Command(QStringLiteral("Check Index"), "CmdCheckIndex", page), 5, 0);
-    CmdResetForm = Command(QStringLiteral("Reset Form"), "CmdResetForm", page);
-    connect(CmdResetForm, &QPushButton::clicked, this, [this] { CmdResetFormClick(); });
-    grid->addWidget(CmdResetForm, 5, 1);
-    grid->setRowStretch(6, 1);
+    CmdFindText = Command(QStringLiteral("Find Text"), "CmdFindText", GoToGroup);
+    goTo->addWidget(new QLabel(QStringLiteral("Item Number"), GoToGroup), 0, 0);
+    goTo->addWidget(GoToItem, 0, 1);
+    goTo->addWidget(CmdGoToItem, 0, 2);
+    goTo->addWidget(new QLabel(QStringLiteral("Find Text"), GoToGroup), 1, 0);
+    goTo->addWidget(SearchText, 1, 1);
+    goTo->addWidget(CmdFindText, 1, 2);
+    goTo->setColumnStretch(1, 1);
+    GoToGroup->setFixedSize(600, GoToGroup->sizeHint().height());
+
+    BiblePassageGroup = new QGroupBox(QStringLiteral("Bible Passage"), page);
+    BiblePassageGroup->setObjectName(QStringLiteral("BiblePassageGroup"));
+    BiblePassagePanel = new QWidget(BiblePassageGroup);
+    BiblePassagePanel->setObjectName(QStringLiteral("BiblePassagePanel"));
+    auto *passage = new QHBoxLayout(BiblePassagePanel);
+    passage->setContentsMargins(0, 0, 0, 0);
+    passage->addWidget(Command(QStringLiteral("Look Up"), "CmdLookUp", BiblePassagePanel));
+    passage->addWidget(Command(QStringLiteral("Search"), "CmdSearch", BiblePassagePanel));
+    BiblePassagePanel->adjustSize();
+    BiblePassage = new QPlainTextEdit(BiblePassageGroup);
+    BiblePassage->setObjectName(QStringLiteral("BiblePassage"));
+    BiblePassage->setReadOnly(true);
     return page;
 }
 

@@ -97,6 +97,12 @@ public:
     QWidget *UnicodePanel = nullptr;
     QTableWidget *UnicodeCharacters = nullptr;
     // Other Functions
+    QGroupBox *UtilityFunctionsGroup = nullptr;
+    QGroupBox *ClipboardGroup = nullptr;
+    QGroupBox *GoToGroup = nullptr;
+    QGroupBox *BiblePassageGroup = nullptr;
+    QWidget *BiblePassagePanel = nullptr;
+    QPlainTextEdit *BiblePassage = nullptr;
     QComboBox *GoToItem = nullptr;
     QComboBox *SearchText = nullptr;
     QPushButton *CmdGoToItem = nullptr;
@@ -236,6 +242,7 @@ private:
     void LayoutPublisher();
     void LayoutGoogleTranslate();
     void LayoutFileFunctions();
+    void LayoutOtherFunctions();
     bool TranslatedMemoEvent(QEvent *Event);
     void PublisherCommand(const std::function<void()> &Work);
 

@@ -354,6 +354,7 @@ void TLanguageTranslationToolForm::FormResizeRtn(int Factor)
     if (layout())
         layout()->activate();
     LayoutFileFunctions();
+    LayoutOtherFunctions();
     LayoutTranslate();
     LayoutPublisher();
     LayoutGoogleTranslate();
@@ -476,6 +477,25 @@ void TLanguageTranslationToolForm::LayoutFileFunctions()
     }
     CmdHelp->setGeometry(M - CmdOK->width(), ExportChangesGroup->y() + title, CmdHelp->width(), button);
     CmdExit->setGeometry(M - CmdOK->width(), BackupRestoreGroup->y() + title, CmdExit->width(), button);
+}
+
+void TLanguageTranslationToolForm::LayoutOtherFunctions()
+{
+    TabOtherFunctions->resize(PageSize());
+    const int W = PageSize().width();
+    const int H = PageSize().height();
+    const int M = W - 20;
+    UtilityFunctionsGroup->move((W - UtilityFunctionsGroup->width() - 20) / 2, 10);
+    ClipboardGroup->move((M - ClipboardGroup->width()) / 2, Bottom(UtilityFunctionsGroup) + 10);
+    const QWidget *aboveGoTo = !ClipboardGroup->isHidden() ? ClipboardGroup : UtilityFunctionsGroup;
+    GoToGroup->move((M - GoToGroup->width()) / 2, Bottom(aboveGoTo) + 10);
+    const int top = Bottom(GoToGroup) + 10;
+    BiblePassageGroup->setGeometry(10, top, M, qMax(60, H - top - 10));
+    const QRect client = BiblePassageGroup->contentsRect();
+    BiblePassagePanel->move((client.width() - BiblePassagePanel->width()) / 2, 24);
+    const int memoTop = Bottom(BiblePassagePanel) + 10;
+    BiblePassage->setGeometry(10, memoTop, client.width() - 20,
+                              qMax(20, client.height() - BiblePassagePanel->y() - BiblePassagePanel->height() - 20));
 }
 
 void TLanguageTranslationToolForm::LayoutGoogleTranslate()
