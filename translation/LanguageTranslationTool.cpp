@@ -7,6 +7,7 @@
 #include "core/WinSysLog.h"
 #include "engine/BibleFil.h"
 #include "translation/GoogleToolKit.h"
+#include "translation/LanguageTranslationPublisher.h"
 
 namespace LanguageTranslationTool {
 
@@ -80,6 +81,7 @@ void ResetUnitState()
     EditorState = TEditorState();
     LogFileCount = 0;
     Channels() = TChannels();
+    ResetPublisherState();
 }
 
 // ---- desktop value
@@ -216,7 +218,7 @@ QString NoteDescription(int NoteNmbr)
     return description + QStringLiteral(" \u00AB") + QString::number(NoteNmbr) + QStringLiteral("\u00BB");
 }
 
-bool IsSkippedNote(int NoteNmbr) { return NoteNmbr == 3 || NoteNmbr == 4 || (NoteNmbr >= 7 && NoteNmbr <= 15); }
+bool IsSkipNote(int NoteNmbr) { return NoteNmbr == 3 || NoteNmbr == 4 || (NoteNmbr >= 7 && NoteNmbr <= 15); }
 
 // ---- item index
 

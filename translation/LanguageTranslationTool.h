@@ -110,7 +110,7 @@ QString GetHtmlTextBounds(const TStringList &Lines, int &Start, int &End, int No
 // The description of a reserved or item note followed by " «n»".
 QString NoteDescription(int NoteNmbr);
 // Notes a whole-module scan passes over: 3, 4 and 7 to 15.
-bool IsSkippedNote(int NoteNmbr);
+bool IsSkipNote(int NoteNmbr);
 
 // ---- item index ------------------------------------------------------------------------
 

@@ -63,8 +63,8 @@ TEST(TranslationItemLines, TextBoundsAndTheirMessages)
     EXPECT_EQ(NoteDescription(16), QStringLiteral("First Entry \u00AB16\u00BB"));
     EXPECT_EQ(NoteDescription(12), QStringLiteral("Unknown \u00AB12\u00BB"));
     EXPECT_EQ(NoteDescription(99998), QStringLiteral("Unknown \u00AB99998\u00BB"));
-    EXPECT_TRUE(IsSkippedNote(7));
-    EXPECT_FALSE(IsSkippedNote(5));
+    EXPECT_TRUE(IsSkipNote(7));
+    EXPECT_FALSE(IsSkipNote(5));
 }
 
 TEST(HtmlLineVocabulary, CommandAndTextLines)

@@ -132,8 +132,8 @@ TEST_F(WorkbenchFormTest, ToolBarOpensTranslatorModeOnFileFunctions)
         modules << form->ModuleToTranslate->itemText(i);
     EXPECT_EQ(modules, (QStringList{"Words.Esp", "Psalms.Fra"}));
     EXPECT_EQ(form->PrototypeModule->count(), 2);
-    // Commands of the tabs' own units stay disabled until they connect.
-    EXPECT_FALSE(form->CmdOK->isEnabled());
+    // A module is on offer, so it can be chosen.
+    EXPECT_TRUE(form->CmdOK->isEnabled());
     EXPECT_EQ(form->TranslatedText->font().family(), QStringLiteral("DejaVu Serif"));
     EXPECT_EQ(form->metaObject()->className(), QByteArray("TLanguageTranslationToolForm"));
     // A second click brings the open workbench forward.
@@ -151,6 +151,10 @@ TEST_F(WorkbenchFormTest, MenuOpensCreateModeOwnedByTheMainWindow)
     EXPECT_TRUE(CalledFromMainWindowFlg);
     EXPECT_EQ(form->parentWidget(), main_.get());
     EXPECT_EQ(form->PageControl->currentWidget(), form->TabCreateLanguageModule);
+    // The module choice ran in create mode: the main window's windows were
+    // closed and every tab is shown.
+    EXPECT_TRUE(Services::Calls().contains(QStringLiteral("MdiCTL.MdiCloseAll")));
+    EXPECT_EQ(VisibleTabs(*form).size(), 6);
     // In create mode every tab change comes back to module creation.
     form->PageControl->setCurrentWidget(form->TabFileFunctions);
     EXPECT_EQ(form->PageControl->currentWidget(), form->TabCreateLanguageModule);

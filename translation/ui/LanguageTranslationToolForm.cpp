@@ -12,9 +12,15 @@
 #include "notes/ui/BasicEd.h"
 #include "platform/Messages.h"
 #include "shell/MdiFormState.h"
+#include "translation/LanguageTranslationPublisher.h"
 #include "translation/LanguageTranslationTool.h"
+#include "translation/LanguageTranslationWrap.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QRegularExpressionValidator>
+#include <QTableWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -91,9 +97,9 @@ TLanguageTranslationToolForm::~TLanguageTranslationToolForm()
         SetLogList(nullptr);
 }
 
-int TLanguageTranslationToolForm::LoadedItemNmbr() const { return TranslatedText->property("Tag").toInt(); }
+int TLanguageTranslationToolForm::LoadedItemNmbr() const { return TranslatedTag; }
 
-void TLanguageTranslationToolForm::SetLoadedItemNmbr(int ItemNmbr) { TranslatedText->setProperty("Tag", ItemNmbr); }
+void TLanguageTranslationToolForm::SetLoadedItemNmbr(int ItemNmbr) { TranslatedTag = ItemNmbr; }
 
 // ---- building the tabs
 
@@ -120,108 +126,190 @@ void TLanguageTranslationToolForm::BuildTabs()
 
 QWidget *TLanguageTranslationToolForm::BuildFileFunctions()
 {
+    // Placed by rule (FormResizeRtn), not by a layout.
     auto *page = new QWidget;
-    auto *grid = new QGridLayout(page);
-    ModuleToTranslate = new QComboBox(page);
+    ModuleToTranslateGroup = new QGroupBox(QStringLiteral("Module To Translate"), page);
+    ModuleToTranslateGroup->setObjectName(QStringLiteral("ModuleToTranslateGroup"));
+    ModuleToTranslate = new QComboBox(ModuleToTranslateGroup);
     ModuleToTranslate->setObjectName(QStringLiteral("ModuleToTranslate"));
-    CmdOK = Command(QStringLiteral("OK"), "CmdOK", page);
-    grid->addWidget(new QLabel(QStringLiteral("Module To Translate:"), page), 0, 0);
-    grid->addWidget(ModuleToTranslate, 0, 1);
-    grid->addWidget(CmdOK, 0, 2);
-    MemoryStickDirectory = Edit("MemoryStickDirectory", page);
-    grid->addWidget(new QLabel(QStringLiteral("Memory Stick Directory"), page), 1, 0);
-    grid->addWidget(MemoryStickDirectory, 1, 1);
-    grid->addWidget(Command(QStringLiteral("Browse"), "CmdMemoryStickBrowse", page), 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Import/Export File Name:"), page), 2, 0);
-    grid->addWidget(Edit("ExportFileName", page), 2, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Backup/Restore File Name:"), page), 3, 0);
-    grid->addWidget(Edit("BackupFileName", page), 3, 1);
-    SelectFromDateEdit = Edit("SelectFromDate", page);
-    grid->addWidget(new QLabel(QStringLiteral("Send All Changes Made On Or After Date (yyyy/mm/dd hh:mm): "), page), 4, 0);
-    grid->addWidget(SelectFromDateEdit, 4, 1);
-    auto *commands = new QHBoxLayout;
-    commands->addWidget(Command(QStringLiteral("Create File For Publisher (Export)"), "CmdExport", page));
-    commands->addWidget(Command(QStringLiteral("Receive File From Publisher (Import)"), "CmdImport", page));
-    commands->addWidget(Command(QStringLiteral("Backup Entire Module"), "CmdBackup", page));
-    commands->addWidget(Command(QStringLiteral("Restore Entire Module"), "CmdRestore", page));
-    grid->addLayout(commands, 5, 0, 1, 3);
-    auto *bottom = new QHBoxLayout;
-    bottom->addStretch();
-    bottom->addWidget(Command(QStringLiteral("Help"), "CmdHelp", page));
+    CmdOK = Command(QStringLiteral("OK"), "CmdOK", ModuleToTranslateGroup);
+    CmdOK->setFixedWidth(80);
+    MemoryStickGroup = new QGroupBox(QStringLiteral("Memory Stick Directory"), page);
+    MemoryStickGroup->setObjectName(QStringLiteral("MemoryStickGroup"));
+    MemoryStickDirectory = Edit("MemoryStickDirectory", MemoryStickGroup);
+    CmdMemoryStickBrowse = Command(QStringLiteral("Browse"), "CmdMemoryStickBrowse", MemoryStickGroup);
+    CmdMemoryStickBrowse->setFixedWidth(80);
+    ImportExportFileNameLab = new QLabel(QStringLiteral("Import/Export File Name:"), MemoryStickGroup);
+    ImportExportFileName = Edit("ExportFileName", MemoryStickGroup);
+    BackupRestoreFileNameLab = new QLabel(QStringLiteral("Backup/Restore File Name:"), MemoryStickGroup);
+    BackupRestoreFileName = Edit("BackupFileName", MemoryStickGroup);
+    for (QLabel *label : {ImportExportFileNameLab, BackupRestoreFileNameLab})
+        label->setFixedWidth(qMax(ImportExportFileNameLab->sizeHint().width(),
+                                  BackupRestoreFileNameLab->sizeHint().width()));
+    ExportChangesGroup = new QGroupBox(QStringLiteral("Export Changes"), page);
+    ExportChangesGroup->setObjectName(QStringLiteral("ExportChangesGroup"));
+    SelectFromDateLab = new QLabel(QStringLiteral("Send All Changes Made On Or After Date (yyyy/mm/dd hh:mm): "),
+                                   ExportChangesGroup);
+    SelectFromDateEdit = Edit("SelectFromDate", ExportChangesGroup);
+    SelectFromDateEdit->setFixedWidth(140);
+    CmdExport = Command(QStringLiteral("Create File For Publisher (Export)"), "CmdExport", ExportChangesGroup);
+    CmdImport = Command(QStringLiteral("Receive File From Publisher (Import)"), "CmdImport", ExportChangesGroup);
+    BackupRestoreGroup = new QGroupBox(QStringLiteral("Backup and Restore"), page);
+    BackupRestoreGroup->setObjectName(QStringLiteral("BackupRestoreGroup"));
+    CmdBackup = Command(QStringLiteral("Backup Entire Module"), "CmdBackup", BackupRestoreGroup);
+    CmdRestore = Command(QStringLiteral("Restore Entire Module"), "CmdRestore", BackupRestoreGroup);
+    for (QPushButton *button : {CmdExport, CmdImport, CmdBackup, CmdRestore})
+        button->setFixedWidth(qMax(CmdImport->sizeHint().width(), 200));
+    CmdHelp = Command(QStringLiteral("Help"), "CmdHelp", page);
     CmdExit = new QPushButton(QStringLiteral("Exit"), page);
     CmdExit->setObjectName(QStringLiteral("CmdExit"));
     connect(CmdExit, &QPushButton::clicked, this, &QWidget::close);
-    bottom->addWidget(CmdExit);
-    grid->addLayout(bottom, 6, 0, 1, 3);
-    grid->setRowStretch(7, 1);
+    for (QPushButton *button : {CmdHelp, CmdExit})
+        button->setFixedWidth(80);
     return page;
 }
 
 QWidget *TLanguageTranslationToolForm::BuildTranslate()
 {
+    // Placed by rule (FormResizeRtn), not by a layout.
     auto *page = new QWidget;
-    auto *layout = new QVBoxLayout(page);
+    page->setObjectName(QStringLiteral("TranslatePanel"));
+    EnglishTextLab = new QLabel(QStringLiteral("English Text"), page);
+    EnglishTextLab->setObjectName(QStringLiteral("EnglishTextLab"));
+    EnglishTextLab->setAlignment(Qt::AlignCenter);
     EnglishText = new QPlainTextEdit(page);
     EnglishText->setObjectName(QStringLiteral("EnglishText"));
     EnglishText->setReadOnly(true);
+    TranslatedTextLab = new QLabel(QStringLiteral("Translated Text"), page);
+    TranslatedTextLab->setObjectName(QStringLiteral("TranslatedTextLab"));
     TranslatedText = new QPlainTextEdit(page);
     TranslatedText->setObjectName(QStringLiteral("TranslatedText"));
-    SetLoadedItemNmbr(-1);
-    layout->addWidget(EnglishText, 1);
-    layout->addWidget(TranslatedText, 1);
-    auto *commands = new QHBoxLayout;
-    for (const auto &[caption, name] : {std::pair{"Undo", "CmdUndo"}, {"+", "CmdLarger"}, {"-", "CmdSmaller"},
-                                        {"Delete ???", "CmdDeleteErrors"}, {"Format", "CmdFormat"},
-                                        {"Previous", "CmdPrevious"}, {"Next", "CmdNext"}, {"Find Next", "CmdFindNext"},
-                                        {"U", "CmdUnicode"}})
-        commands->addWidget(Command(QLatin1String(caption), name, page));
+    for (QPlainTextEdit *memo : {EnglishText, TranslatedText})
+        memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    CmdPlus = Command(QStringLiteral("+"), "CmdPlus", page);
+    CmdMinus = Command(QStringLiteral("-"), "CmdMinus", page);
+    CmdUndo = Command(QStringLiteral("Undo"), "CmdUndo", page);
+    CmdDelete = Command(QStringLiteral("Delete ???"), "CmdDelete", page);
+    CmdFormat = Command(QStringLiteral("Format"), "CmdFormat", page);
+    CmdPrevious = Command(QStringLiteral("Previous"), "CmdPrevious", page);
+    CmdNext = Command(QStringLiteral("Next"), "CmdNext", page);
+    CmdFindNext = Command(QStringLiteral("Find Next"), "CmdFindNext", page);
+    CmdUnicode = Command(QStringLiteral("U"), "CmdUnicode", page);
     // "E" has no action.
-    QPushButton *e = Command(QStringLiteral("E"), "CmdE", page);
-    e->setVisible(false);
-    commands->addWidget(e);
-    layout->addLayout(commands);
+    CmdEdit = Command(QStringLiteral("E"), "CmdEdit", page);
+    CmdEdit->setVisible(false);
     StatusField = new QLabel(page);
     StatusField->setObjectName(QStringLiteral("StatusField"));
-    layout->addWidget(StatusField);
+    for (QPushButton *button : {CmdPlus, CmdMinus, CmdUnicode, CmdEdit})
+        button->setFixedWidth(32);
+    for (QPushButton *button : {CmdUndo, CmdDelete, CmdFormat, CmdPrevious, CmdNext, CmdFindNext})
+        button->setFixedWidth(84);
+    BuildUnicodePanel(page);
     return page;
 }
 
 QWidget *TLanguageTranslationToolForm::BuildOtherFunctions()
 {
+    // The groups are placed by rule (FormResizeRtn); inside them, layouts.
     auto *page = new QWidget;
-    auto *grid = new QGridLayout(page);
+    UtilityFunctionsGroup = new QGroupBox(QStringLiteral("Utility Functions"), page);
+    UtilityFunctionsGroup->setObjectName(QStringLiteral("UtilityFunctionsGroup"));
+    auto *utility = new QGridLayout(UtilityFunctionsGroup);
     int column = 0;
     for (const auto &[caption, name] : {std::pair{"Time Sheet", "CmdTimeSheet"}, {"Questions", "CmdQuestions"},
                                         {"Answers", "CmdAnswers"}, {"TimeSheet", "CmdPublisherTimeSheet"},
                                         {"Editor", "CmdEditor"}})
-        grid->addWidget(Command(QLatin1String(caption), name, page), 0, column++);
-    column = 0;
-    for (const auto &[caption, name] : {std::pair{"Copy", "CmdCopy"}, {"Look Up", "CmdLookUp"},
-                                        {"Search", "CmdSearch"}, {"Go", "CmdGo"}, {"Find Text", "CmdFindText"}})
-        grid->addWidget(Command(QLatin1String(caption), name, page), 1, column++);
-    grid->addWidget(Command(QStringLiteral("Check Index"), "CmdCheckIndex", page), 2, 0);
-    CmdResetForm = Command(QStringLiteral("Reset Form"), "CmdResetForm", page);
+        utility->addWidget(Command(QLatin1String(caption), name, UtilityFunctionsGroup), 0, column++);
+    CmdSmartMouseMove = new QCheckBox(QStringLiteral("Smart Mouse Move"), UtilityFunctionsGroup);
+    CmdSmartMouseMove->setObjectName(QStringLiteral("CmdSmartMouseMove"));
+    utility->addWidget(CmdSmartMouseMove, 1, 0, 1, 2);
+    utility->addWidget(Command(QStringLiteral("Check Index"), "CmdCheckIndex", UtilityFunctionsGroup), 1, 3);
+    CmdResetForm = Command(QStringLiteral("Reset Form"), "CmdResetForm", UtilityFunctionsGroup);
     connect(CmdResetForm, &QPushButton::clicked, this, [this] { CmdResetFormClick(); });
-    grid->addWidget(CmdResetForm, 2, 1);
-    grid->setRowStretch(3, 1);
+    utility->addWidget(CmdResetForm, 1, 4);
+    UtilityFunctionsGroup->setFixedSize(600, UtilityFunctionsGroup->sizeHint().height());
+
+    ClipboardGroup = new QGroupBox(QStringLiteral("Copy To Clipboard"), page);
+    ClipboardGroup->setObjectName(QStringLiteral("ClipboardGroup"));
+    auto *clipboard = new QHBoxLayout(ClipboardGroup);
+    clipboard->addWidget(Command(QStringLiteral("Copy"), "CmdCopy", ClipboardGroup));
+    clipboard->addStretch();
+    ClipboardGroup->setFixedSize(600, ClipboardGroup->sizeHint().height());
+
+    GoToGroup = new QGroupBox(QStringLiteral("Go To Item"), page);
+    GoToGroup->setObjectName(QStringLiteral("GoToGroup"));
+    auto *goTo = new QGridLayout(GoToGroup);
+    GoToItem = new QComboBox(GoToGroup);
+    GoToItem->setObjectName(QStringLiteral("GoToItem"));
+    GoToItem->setEditable(true);
+    CmdGoToItem = Command(QStringLiteral("Go"), "CmdGoToItem", GoToGroup);
+    SearchText = new QComboBox(GoToGroup);
+    SearchText->setObjectName(QStringLiteral("SearchText"));
+    SearchText->setEditable(true);
+    CmdFindText = Command(QStringLiteral("Find Text"), "CmdFindText", GoToGroup);
+    goTo->addWidget(new QLabel(QStringLiteral("Item Number"), GoToGroup), 0, 0);
+    goTo->addWidget(GoToItem, 0, 1);
+    goTo->addWidget(CmdGoToItem, 0, 2);
+    goTo->addWidget(new QLabel(QStringLiteral("Find Text"), GoToGroup), 1, 0);
+    goTo->addWidget(SearchText, 1, 1);
+    goTo->addWidget(CmdFindText, 1, 2);
+    goTo->setColumnStretch(1, 1);
+    GoToGroup->setFixedSize(600, GoToGroup->sizeHint().height());
+
+    BiblePassageGroup = new QGroupBox(QStringLiteral("Bible Passage"), page);
+    BiblePassageGroup->setObjectName(QStringLiteral("BiblePassageGroup"));
+    BiblePassagePanel = new QWidget(BiblePassageGroup);
+    BiblePassagePanel->setObjectName(QStringLiteral("BiblePassagePanel"));
+    auto *passage = new QHBoxLayout(BiblePassagePanel);
+    passage->setContentsMargins(0, 0, 0, 0);
+    passage->addWidget(Command(QStringLiteral("Look Up"), "CmdLookUp", BiblePassagePanel));
+    passage->addWidget(Command(QStringLiteral("Search"), "CmdSearch", BiblePassagePanel));
+    BiblePassagePanel->adjustSize();
+    BiblePassage = new QPlainTextEdit(BiblePassageGroup);
+    BiblePassage->setObjectName(QStringLiteral("BiblePassage"));
+    BiblePassage->setReadOnly(true);
     return page;
 }
 
 QWidget *TLanguageTranslationToolForm::BuildPublisherFunctions()
 {
+    // Placed by rule (FormResizeRtn), not by a layout.
     auto *page = new QWidget;
-    auto *layout = new QVBoxLayout(page);
-    auto *folder = new QHBoxLayout;
-    WorkingDirectory = Edit("WorkingDirectory", page);
+    page->setObjectName(QStringLiteral("PublisherPanel"));
+    WorkingDirectoryGroup = new QGroupBox(QStringLiteral("Working Directory"), page);
+    WorkingDirectoryGroup->setObjectName(QStringLiteral("WorkingDirectoryGroup"));
+    WorkingDirectory = Edit("WorkingDirectory", WorkingDirectoryGroup);
     WorkingDirectory->setReadOnly(true);
-    CmdWorkingDirectoryBrowse = new QPushButton(QStringLiteral("Browse"), page);
+    CmdWorkingDirectoryBrowse = new QPushButton(QStringLiteral("Browse"), WorkingDirectoryGroup);
     CmdWorkingDirectoryBrowse->setObjectName(QStringLiteral("CmdWorkingDirectoryBrowse"));
     connect(CmdWorkingDirectoryBrowse, &QPushButton::clicked, this, [this] { BrowseWorkingDirectory(); });
-    folder->addWidget(new QLabel(QStringLiteral("Working Directory"), page));
-    folder->addWidget(WorkingDirectory, 1);
-    folder->addWidget(CmdWorkingDirectoryBrowse);
-    layout->addLayout(folder);
-    LogList = new QListWidget(page);
+    PublisherFunctionsGroup = new QGroupBox(QStringLiteral("Publisher Functions"), page);
+    PublisherFunctionsGroup->setObjectName(QStringLiteral("PublisherFunctionsGroup"));
+    QWidget *group = PublisherFunctionsGroup;
+    EnglishWordLimitLab = new QLabel(QStringLiteral("English Word Limit per File"), group);
+    EnglishWordLimitLab->setObjectName(QStringLiteral("EnglishWordLimitLab"));
+    EnglishWordLimitLab->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    CmdEnglishWordLimit = Edit("CmdEnglishWordLimit", group);
+    CmdEnglishWordLimit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")),
+                                                                      CmdEnglishWordLimit));
+    CmdEnglishWordLimit->setText(QStringLiteral("5000"));
+    CmdEnglishWordLimit->setFixedWidth(80);
+    CmdHTMLPrepareOptions = new QListWidget(group);
+    CmdHTMLPrepareOptions->setObjectName(QStringLiteral("CmdHTMLPrepareOptions"));
+    for (const QString &caption : PrepareOptionCaptions()) {
+        auto *item = new QListWidgetItem(caption, CmdHTMLPrepareOptions);
+        item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
+        item->setCheckState(Qt::Unchecked);
+    }
+    CmdHTMLPrepareWebArticles = Command(QStringLiteral("Combine Files For Translation"), "CmdHTMLPrepareWebArticles", group);
+    CmdHTMLPrepare = Command(QStringLiteral("Prepare HTLM/CC Files For Google Translate"), "CmdHTMLPrepare", group);
+    CmdHTMLAssemble = Command(QStringLiteral("Assemble HTML/CC after Google Translation into Module for Checking"),
+                              "CmdHTMLAssemble", group);
+    CmdHTMLCreate = Command(QStringLiteral("Create Formatted and Translated HTML/CC for Publishing"), "CmdHTMLCreate",
+                            group);
+    LogFileLab = new QLabel(QStringLiteral("HTML Log File"), group);
+    LogFileLab->setObjectName(QStringLiteral("LogFileLab"));
+    LogList = new QListWidget(group);
     LogList->setObjectName(QStringLiteral("LogList"));
     LogList->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(LogList, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
@@ -230,18 +318,21 @@ QWidget *TLanguageTranslationToolForm::BuildPublisherFunctions()
         if (menu.exec(LogList->viewport()->mapToGlobal(at)) == save)
             SaveLogFile();
     });
-    layout->addWidget(LogList, 1);
     return page;
 }
 
 QWidget *TLanguageTranslationToolForm::BuildGoogleTranslate()
 {
+    // Placed by rule (FormResizeRtn), not by a layout.
     auto *page = new QWidget;
-    auto *layout = new QVBoxLayout(page);
+    FilesToTranslateLab = new QLabel(QStringLiteral("English Files to Translate"), page);
+    FilesToTranslateLab->setObjectName(QStringLiteral("FilesToTranslateLab"));
     EnglishFiles = new QListWidget(page);
     EnglishFiles->setObjectName(QStringLiteral("EnglishFiles"));
-    layout->addWidget(EnglishFiles, 1);
-    layout->addWidget(Command(QStringLiteral("Update"), "CmdUpdate", page));
+    CmdUpdate = Command(QStringLiteral("Update"), "CmdUpdate", page);
+    CmdUpdate->setFixedWidth(120);
+    TranslatedFile = new QPlainTextEdit(page);
+    TranslatedFile->setObjectName(QStringLiteral("TranslatedFile"));
     return page;
 }
 
@@ -286,8 +377,11 @@ void TLanguageTranslationToolForm::FormCreate()
     EnglishText->setFont(memoFont);
     TranslatedText->setFont(memoFont);
     TextToTranslate = TranslatedText->toPlainText();
-    CheckPointMemo.Push({QString(), TextToTranslate, 0, 0, 0});
+    CheckPointPush();
     PageControl->setCurrentWidget(TabFileFunctions);
+    ConnectTranslate();
+    ConnectPublisher();
+    SaveCurrentItem = [this](const QString &Operation) { return PutNote(Operation, FormStatus.CurrentItemNmbr); };
     FormCreateInitialModuleSelection();
     WorkingDirectory->setText(ComputerStatus.WorkingDirectoryValue);
     if (!ComputerStatus.MemoryStickDirectoryValue.isEmpty() &&
@@ -303,6 +397,7 @@ void TLanguageTranslationToolForm::FormCreate()
     BackupReminderTimer->start();
     LanguagePath->setText(LanguagePathValue);
     FormCaption = windowTitle();
+    CmdOK->setEnabled(ModuleToTranslate->count() > 0 || !ModuleToTranslate->currentText().isEmpty());
     SetMessageCaption(FormCaption);
     FormStatus.LastReadItemNmbr = -1;
     SetLogList(&LogLines, [this] {
@@ -310,14 +405,31 @@ void TLanguageTranslationToolForm::FormCreate()
         LogList->addItems(LogLines.ToQStringList());
         LogList->scrollToBottom();
     });
+    SetDefaultFileNames();
+    EnableDisableFileFunctions(false);
     for (QWidget *tab : {TabTranslate, TabOtherFunctions, TabPublisherFunctions, TabGoogleTranslate,
                          TabCreateLanguageModule})
         PageControl->setTabVisible(PageControl->indexOf(tab), false);
     FillPrototypeModules();
+    CmdEnglishWordLimit->setText(ComputerStatus.EnglishWordLimit);
+    const QSignalBlocker quiet(CmdHTMLPrepareOptions);
+    const QList<bool> options = SetHTMLPrepareOptions(HTMLPrepareOptionsValue);
+    for (int i = 0; i < options.size() && i < CmdHTMLPrepareOptions->count(); ++i)
+        CmdHTMLPrepareOptions->item(i)->setCheckState(options[i] ? Qt::Checked : Qt::Unchecked);
+    if (TMdiFormState *state = MainWindowState())
+        CmdSmartMouseMove->setChecked(state->SmartMouseMoveFlg);
     if (FormWidthValue > 0 && FormHeightValue > 0)
         resize(FormWidthValue, FormHeightValue);
     else
         resize(900, 640);
+    ScalingFactor = GetFormScalingFactor(height());
+    FormResizeRtn(ScalingFactor);
+    FormCreateSetDefaultFontSize(FontSizeValue > 0 ? FontSizeValue : int(KyvTypes::Opt.FFontSize),
+                                 KyvTypes::Opt.FStandardMenuFontSize > 0 ? KyvTypes::Opt.FStandardMenuFontSize : 9);
+    // The memos keep the workbench's text size.
+    EnglishText->setFont(memoFont);
+    TranslatedText->setFont(memoFont);
+    LanguageTranslationLineSize = GetLanguageTranslationLineSize();
     LayoutForm();
     WatchKeys(this);
     if (saving)
@@ -325,6 +437,7 @@ void TLanguageTranslationToolForm::FormCreate()
     if (CalledFromMainWindowFlg) {
         // Create mode: the module creation tab is the one place to work.
         PageControl->setTabVisible(PageControl->indexOf(TabCreateLanguageModule), true);
+        CmdModuleToTranslateClick();
         PageControl->setCurrentWidget(TabCreateLanguageModule);
     }
     PreviousPage = PageControl->currentIndex();
@@ -404,6 +517,11 @@ void TLanguageTranslationToolForm::PageChanged(int Index)
         DisplayMessage(QStringLiteral("Sender(TabTranslateEnter) Current Item Number corrupted. Incorrect Number: ") +
                        QString::number(FormStatus.CurrentItemNmbr) + QStringLiteral(" Correct Number: ") +
                        QString::number(LoadedItemNmbr()));
+    if (page == TabPublisherFunctions)
+        EnableDisablePublisherFunctions();
+    else if (page == TabGoogleTranslate)
+        GoogleTranslateInitial();
+    FormResizeRtn(ScalingFactor);
     LayoutForm();
 }
 
@@ -434,17 +552,15 @@ void TLanguageTranslationToolForm::BackupReminderTick()
 void TLanguageTranslationToolForm::BackupReminder()
 {
     DLLNotes::NoteTextFlushNoteBuffer();
-    if (TranslatedText->toPlainText() != TextToTranslate)
+    if (IsTranslatedTextChanged())
         MDialog::MessageDialogRtn(QStringLiteral("Time to take a break and backup your work on a USB stick."),
                                   FormCaption, 0, MDialog::mtInformation, {MDialog::mbOK});
 }
 
 void TLanguageTranslationToolForm::UndoChanges()
 {
-    TCheckPoint entry;
-    if (!CheckPointMemo.Pop(entry))
-        return;
-    TranslatedText->setPlainText(entry.Text);
+    UnDo();
+    TranslatedText->setFocus();
 }
 
 void TLanguageTranslationToolForm::CmdResetFormClick()
@@ -498,7 +614,6 @@ void TLanguageTranslationToolForm::BrowseLanguagePath()
     LanguagePath->setText(folder);
 }
 
-void TLanguageTranslationToolForm::ShowStatus(const QString &Text) { StatusField->setText(Text); }
 
 void TLanguageTranslationToolForm::BusyCursor(bool Busy)
 {
@@ -517,10 +632,22 @@ void TLanguageTranslationToolForm::WatchKeys(QWidget *Widget)
 
 bool TLanguageTranslationToolForm::eventFilter(QObject *Watched, QEvent *Event)
 {
+    if (TranslatedText && (Watched == TranslatedText || Watched == TranslatedText->viewport()))
+        TranslatedMemoEvent(Event);
+    // The tab control sizes only the page it shows; the rules place all of
+    // them from that size.
+    if (Event->type() == QEvent::Resize && PageControl && Watched == PageControl->currentWidget())
+        FormResizeRtn(ScalingFactor);
     if (Event->type() == QEvent::KeyPress || Event->type() == QEvent::KeyRelease) {
         auto *key = static_cast<QKeyEvent *>(Event);
+        // The Shift key itself: held after its press, free after its release,
+        // whatever the platform reports with it.
+        Qt::KeyboardModifiers modifiers = key->modifiers();
+        if (key->key() == Qt::Key_Shift)
+            modifiers.setFlag(Qt::ShiftModifier, Event->type() == QEvent::KeyPress);
         if (Event->type() == QEvent::KeyRelease || isEnabled())
-            KeyShift = key->modifiers();
+            KeyShift = modifiers;
+        SetExtendedFuntionalityCaption();
         if (Event->type() == QEvent::KeyPress && key->key() == Qt::Key_Z &&
             (key->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier &&
             PageControl->currentWidget() == TabTranslate) {
@@ -566,6 +693,13 @@ void TLanguageTranslationToolForm::EditorClosed()
         state->EditorHeight = EditorState.Height;
     }
     show();
+    // The note may have been edited meanwhile: the item is read again.
+    if (IsTranslatedTextLoaded()) {
+        FormStatus.CurrentItemNmbr = TranslatedTag;
+        TranslateTextReset();
+        --FormStatus.CurrentItemNmbr;
+        CmdNextClick(false);
+    }
     Services::Common.BringModalFormToFront();
 }
 

@@ -12,10 +12,14 @@
 #include "notes/MemoChkPt.h"
 #include "translation/LanguageTranslationToolState.h"
 
+#include <QFont>
 #include <QPointer>
 #include <QWidget>
 
+class QCheckBox;
 class QComboBox;
+class QGroupBox;
+class QTableWidget;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -23,6 +27,14 @@ class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class QTimer;
+
+namespace LanguageTranslationTool {
+// Width of Text in pixels in Font.
+int TextLineSize(const QFont &Font, const QString &Text);
+// The first size from Size down to 1 at which Text is narrower than Width;
+// Size when none is.
+int AutoSizeFontSize(QFont Font, const QString &Text, int Width, int Size);
+} // namespace LanguageTranslationTool
 
 class TLanguageTranslationToolForm : public QWidget, public TLanguageTranslationToolState {
     Q_OBJECT
@@ -45,19 +57,77 @@ public:
     QWidget *TabGoogleTranslate = nullptr;
     QWidget *TabCreateLanguageModule = nullptr;
 
+    // File Functions
+    QGroupBox *ModuleToTranslateGroup = nullptr;
     QComboBox *ModuleToTranslate = nullptr;
+    QGroupBox *MemoryStickGroup = nullptr;
+    QPushButton *CmdMemoryStickBrowse = nullptr;
+    QLabel *ImportExportFileNameLab = nullptr;
+    QLineEdit *ImportExportFileName = nullptr;
+    QLabel *BackupRestoreFileNameLab = nullptr;
+    QLineEdit *BackupRestoreFileName = nullptr;
+    QGroupBox *ExportChangesGroup = nullptr;
+    QLabel *SelectFromDateLab = nullptr;
+    QPushButton *CmdExport = nullptr;
+    QPushButton *CmdImport = nullptr;
+    QGroupBox *BackupRestoreGroup = nullptr;
+    QPushButton *CmdBackup = nullptr;
+    QPushButton *CmdRestore = nullptr;
+    QPushButton *CmdHelp = nullptr;
     QPushButton *CmdOK = nullptr;
     QLineEdit *MemoryStickDirectory = nullptr;
     QLineEdit *SelectFromDateEdit = nullptr;
     QPushButton *CmdExit = nullptr;
+    // Translate
+    QLabel *EnglishTextLab = nullptr;
     QPlainTextEdit *EnglishText = nullptr;
+    QLabel *TranslatedTextLab = nullptr;
     QPlainTextEdit *TranslatedText = nullptr;
     QLabel *StatusField = nullptr;
+    QPushButton *CmdNext = nullptr;
+    QPushButton *CmdPrevious = nullptr;
+    QPushButton *CmdFormat = nullptr;
+    QPushButton *CmdDelete = nullptr;
+    QPushButton *CmdUnicode = nullptr;
+    QPushButton *CmdUndo = nullptr;
+    QPushButton *CmdEdit = nullptr;
+    QPushButton *CmdFindNext = nullptr;
+    QPushButton *CmdPlus = nullptr;
+    QPushButton *CmdMinus = nullptr;
+    QWidget *UnicodePanel = nullptr;
+    QTableWidget *UnicodeCharacters = nullptr;
+    // Other Functions
+    QGroupBox *UtilityFunctionsGroup = nullptr;
+    QGroupBox *ClipboardGroup = nullptr;
+    QGroupBox *GoToGroup = nullptr;
+    QGroupBox *BiblePassageGroup = nullptr;
+    QWidget *BiblePassagePanel = nullptr;
+    QPlainTextEdit *BiblePassage = nullptr;
+    QComboBox *GoToItem = nullptr;
+    QComboBox *SearchText = nullptr;
+    QPushButton *CmdGoToItem = nullptr;
+    QPushButton *CmdFindText = nullptr;
+    QCheckBox *CmdSmartMouseMove = nullptr;
     QPushButton *CmdResetForm = nullptr;
+    // Publisher Functions
+    QGroupBox *WorkingDirectoryGroup = nullptr;
     QLineEdit *WorkingDirectory = nullptr;
     QPushButton *CmdWorkingDirectoryBrowse = nullptr;
+    QGroupBox *PublisherFunctionsGroup = nullptr;
+    QLabel *EnglishWordLimitLab = nullptr;
+    QLineEdit *CmdEnglishWordLimit = nullptr;
+    QListWidget *CmdHTMLPrepareOptions = nullptr;
+    QPushButton *CmdHTMLPrepareWebArticles = nullptr;
+    QPushButton *CmdHTMLPrepare = nullptr;
+    QPushButton *CmdHTMLAssemble = nullptr;
+    QPushButton *CmdHTMLCreate = nullptr;
+    QLabel *LogFileLab = nullptr;
     QListWidget *LogList = nullptr;
+    // Google Translate
+    QLabel *FilesToTranslateLab = nullptr;
     QListWidget *EnglishFiles = nullptr;
+    QPlainTextEdit *TranslatedFile = nullptr;
+    QPushButton *CmdUpdate = nullptr;
     QComboBox *PrototypeModule = nullptr;
     QLineEdit *LanguagePath = nullptr;
     QPushButton *CmdLanguagePathBrowse = nullptr;
@@ -65,9 +135,10 @@ public:
 
     // ---- state of the form
     QString FormCaption;
-    QString TextToTranslate;
-    TCheckPointMemo CheckPointMemo;
     bool WindowMaximized = false;
+    int ScalingFactor = 100;
+    QString EnglishHTMLFile;
+    QString TargetLanguage;
     Qt::KeyboardModifiers KeyShift;
     // The item shown on the Translate tab; -1 when none is loaded.
     int LoadedItemNmbr() const;
@@ -81,7 +152,7 @@ public:
     void BackupReminderTick();
     // Flushes the notes and asks for a break when the translation holds
     // unsaved edits.
-    void BackupReminder();
+    void BackupReminder() override;
     // Forgets the progress, deletes note 4 and closes (Other Functions).
     void CmdResetFormClick();
     void UndoChanges();
@@ -89,9 +160,41 @@ public:
     bool SaveLogFile();
     QString LogFileName() const;
 
-    // Saves the item on the Translate tab; false keeps the form open. The
-    // item editor connects it.
+    // Saves the item on the Translate tab; false keeps the form open.
     std::function<bool(const QString &Operation)> SaveCurrentItem;
+
+    // ---- module choice and publisher functions
+    void CmdModuleToTranslateClick();
+    void EnableDisableFileFunctions(bool Enable);
+    void EnableDisablePublisherFunctions();
+    void CmdHTMLPrepareOptionsClickCheck();
+    void CmdEnglishWordLimitChange();
+    bool IsClosedCaptionFiles() const;
+    int GoogleTranslateInitial();
+    void EnglishFilesToTranslateClick();
+    bool IncludeSystemFiles(bool Flag);
+    bool IsExtendedFunctionality() const;
+    void SetExtendedFuntionalityCaption();
+
+    // ---- layout and fonts
+    void FormResizeRtn(int Factor);
+    // Fonts by kind of control: captions shrink to fit their controls,
+    // lists and edits take the menu size and the program's colours.
+    void FormCreateSetDefaultFontSize(int TextSize, int MenuSize);
+    bool WindowMaximizeRestore();
+    void SetEditorBounds();
+    int GetLanguageTranslationLineSize();
+    void CmdUnicodeClick();
+    void UnicodeCharactersSelectCell(int Column, int Row);
+    void ChangeTextSize(int Delta);
+
+    // ---- the memos, as the item routines see them
+    QString EnglishMemo() const override;
+    QString TranslatedMemo() const override;
+    void SetEnglishMemo(const QString &Text) override;
+    void SetTranslatedMemo(const QString &Text) override;
+    QString GoToItemText() const override;
+    void SetGoToItemText(const QString &Text) override;
     // Rewrites note 8 from the start-up log on close.
     std::function<void()> WriteStartupLogNote;
 
@@ -102,6 +205,17 @@ protected:
     bool eventFilter(QObject *Watched, QEvent *Event) override;
     void ShowStatus(const QString &Text) override;
     void BusyCursor(bool Busy) override;
+    void SetDefaultFileNames() override;
+    bool IsShiftHeld() const override;
+    void HideCharacterGrid() override;
+    void SmartMouseClear() override;
+    void TranslatedMemoShown() override;
+    TCheckPoint MemoCheckPoint() const override;
+    void RestoreCheckPoint(const TCheckPoint &Entry) override;
+    void HighLightTranslated(const QString &Text) override;
+    void ShowTranslateTab() override;
+    void NavigationChanged() override;
+    void resizeEvent(QResizeEvent *Event) override;
 
 private:
     void BuildTabs();
@@ -120,6 +234,17 @@ private:
     void BrowseWorkingDirectory();
     void BrowseLanguagePath();
     void LayoutForm();
+    void ConnectTranslate();
+    void ConnectPublisher();
+    void BuildUnicodePanel(QWidget *Page);
+    QSize PageSize() const;
+    void LayoutTranslate();
+    void LayoutPublisher();
+    void LayoutGoogleTranslate();
+    void LayoutFileFunctions();
+    void LayoutOtherFunctions();
+    bool TranslatedMemoEvent(QEvent *Event);
+    void PublisherCommand(const std::function<void()> &Work);
 
     TStringList LogLines;
     int PreviousPage = 0;
