@@ -3,8 +3,11 @@
 #include "builders/BMCompare.h"
 #include "builders/CnvtMyr.h"
 #include "builders/CnvtRADU.h"
+#include "builders/Html2kyvPrepare.h"
+#include "builders/Html2kyvProcess.h"
 #include "builders/bmcvtbbl.h"
 #include "core/NeighbourServices.h"
+#include "notes/AutoFormatHooks.h"
 #include "platform/StringList.h"
 
 namespace Builders {
@@ -17,6 +20,11 @@ void InstallServices()
         [](TStringList &lines) { CnvtMyr::ConvertGodPronounsToLowerCase(lines); });
     queries.IsRADU.Set(&CnvtRADU::IsRADU);
     queries.ConvertRADU.Set([](TStringList &lines) { CnvtRADU::ConvertRADU(lines); });
+    // The note editor's Auto Format converts an HTML note pasted into it.
+    AutoFmt::TAutoFormatHooks &autoFormat = AutoFmt::AutoFormatHooks();
+    autoFormat.IsHTML.Set(&Html2kyv::IsHTML);
+    autoFormat.ConvertHtml2KyvRoutine.Set(
+        [](TStringList &lines, QStringList &errors, TNotePtr) { Html2kyv::ConvertHtml2KyvRoutine(lines, errors); });
     bmcvtbbl::RegisterBuilders();
 }
 
