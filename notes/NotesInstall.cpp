@@ -7,6 +7,8 @@
 #include "notes/AutoFmtHooks.h"
 #include "notes/AutoFmtNotation.h"
 #include "notes/Editrtns.h"
+#include "notes/Spell.h"
+#include "notes/SpellHooks.h"
 
 namespace Notes {
 
@@ -25,6 +27,14 @@ void InstallServices()
         Editrtns::LoadUserIgnoreList(abbreviation);
     });
     AutoFmt::AutoFmtHooks.Edit_FormFmt.Set(&Editrtns::Edit_FormFmt);
+
+    // Spelling dictionaries: their lists live from start-up to shut-down;
+    // copies and restores of a user dictionary merge into the old one.
+    Services::NotesEditor.InitializationSpell.Set(&Spell::InitializationSpell);
+    Services::NotesEditor.FinalizationSpell.Set(&Spell::FinalizationSpell);
+    Services::NotesQueries.IsSpellingDictionaryFileName.Set(&Spell::IsSpellingDictionaryFileName);
+    Services::NotesQueries.MergeSpellingDictionary.Set(&Spell::MergeSpellingDictionary);
+    SpellHooks::Hooks().IsSpellingAvailable.Set(&Spell::InitialSpell);
 }
 
 } // namespace Notes
