@@ -228,6 +228,11 @@ TStop TSpellLoop::Run()
             ++lineIndex_;
             if (Options.Progress)
                 Options.Progress(lineIndex_, int(Lines.size()));
+            if (cancelled_) {
+                cancelled_ = false;
+                finished_ = true;
+                return TStop::Finished;
+            }
             if (lineIndex_ >= Lines.size()) {
                 finished_ = true;
                 return TStop::Finished;

@@ -86,6 +86,8 @@ public:
     // The last check point undone; false when there is none.
     bool CheckpointUnDo();
     const QList<TCheckPoint> &Checkpoints() const { return checkpoints_; }
+    // Ends a Run() in progress at the next line (from its progress call).
+    void Cancel() { cancelled_ = true; }
     // Whether the user dictionary gained a word.
     bool UserSpellDictionaryChanged() const { return userChanged_; }
 
@@ -126,6 +128,7 @@ private:
     QStringList temporary_;      // in the dictionaries' order
     QStringList temporaryKeys_;
     bool userChanged_ = false;
+    bool cancelled_ = false;
 };
 
 } // namespace SpellLoop

@@ -188,6 +188,22 @@ TEST_F(SpellLoopTest, SixtyCheckPointsKeepTheLastFiftyOne)
     EXPECT_EQ(loop.Checkpoints().last().MisSpelledWord, words.last().toLower());
 }
 
+TEST_F(SpellLoopTest, ProgressComesLineByLineAndALongRunCanBeCancelled)
+{
+    const QStringList lines(10, QStringLiteral("the cat sat"));
+    TSpellLoop loop(lines + QStringList{QStringLiteral("wrod")});
+    QList<int> seen;
+    loop.Options.Progress = [&](int line, int count) {
+        seen << line;
+        EXPECT_EQ(count, 11);
+        if (line == 3)
+            loop.Cancel();
+    };
+    EXPECT_EQ(loop.Run(), TStop::Finished);
+    EXPECT_EQ(seen, (QList<int>{1, 2, 3}));
+    EXPECT_EQ(loop.LineIndex(), 3);
+}
+
 TEST_F(SpellLoopTest, WordPatternLookUp)
 {
     TSpellLoop loop({QStringLiteral("x")});

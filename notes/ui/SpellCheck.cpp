@@ -388,8 +388,12 @@ void TSpellCheck::CmdStartClick()
     CommandState = csCommand;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const QStringList before = loop_->Lines;
+    running_ = true;
     const SpellLoop::TStop stop = loop_->Run();
+    running_ = false;
     QApplication::restoreOverrideCursor();
+    if (Finished)
+        return;   // Exit was pressed while the loop ran
     if (loop_->Lines != before)
         ShowText();
     StopAtWord(stop);
@@ -610,6 +614,8 @@ void TSpellCheck::UnicodeCharactersSelectCell(int Column, int Row)
 
 void TSpellCheck::CmdExitClick(bool FromButton)
 {
+    if (running_)
+        loop_->Cancel();
     ProgressBar->setValue(loop_->LineIndex());
     CorrectedWord->setText(QStringLiteral("*FINIS*"));
     CmdStart->setEnabled(false);

@@ -102,6 +102,7 @@ private:
     QString caption_;
     QString skipCaption_, addCaption_, deleteFirstCaption_, deleteSecondCaption_, possiblesCaption_;
     bool shiftDown_ = false;
+    bool running_ = false;
     QWidget *specialTarget_ = nullptr;
 };
 
