@@ -39,13 +39,21 @@ double Rebuild(const QString &folder)
     return BenchTiming::ThreadCpuMilliseconds() - start;
 }
 
+// The words it stops at, for a look after the timing.
+QStringList g_stopped;
+
 double CheckBible(const QStringList &verses, int &stops)
 {
     SpellLoop::TSpellLoop loop(verses);
     stops = 0;
+    g_stopped.clear();
     const double start = BenchTiming::ThreadCpuMilliseconds();
-    while (loop.Run() != SpellLoop::TStop::Finished)
+    for (SpellLoop::TStop stop = loop.Run(); stop != SpellLoop::TStop::Finished; stop = loop.Run()) {
         ++stops;
+        if (g_stopped.size() < 12)
+            g_stopped << (stop == SpellLoop::TStop::RepeatedWord ? loop.WordToCheck() + QStringLiteral(" (twice)")
+                                                                   : loop.NormalCaseProcessedWordToCheck());
+    }
     return BenchTiming::ThreadCpuMilliseconds() - start;
 }
 
@@ -91,6 +99,7 @@ int main(int argc, char **argv)
         best = std::min(best, CheckBible(verses, stops));
     std::printf("spell word loop over the King James Bible: %.1f ms, %d stops %s\n", best, stops,
                 BenchTiming::Target(best, 3000, "ms").c_str());
+    std::printf("  first stops: %s\n", qPrintable(g_stopped.join(QStringLiteral(", "))));
     Spell::FinalizationSpell();
     return 0;
 }
