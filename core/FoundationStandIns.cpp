@@ -20,10 +20,6 @@ namespace {
 QString g_udPath;
 }
 
-bool IsSpellingDictionaryFileName(const QString &) { return false; }
-
-bool MergeSpellingDictionary(const QString &, const QString &) { return false; }
-
 bool IsFileReadWriteAccessRights(const QString &fileName)
 {
     const QFileInfo info(fileName);

@@ -18,8 +18,6 @@ void ProcessMessages();
 // A warning asked with OK and Cancel (the box shows it as a question); true
 // for OK.
 bool MessageBoxOkCancel(const QString &caption, const QString &text);
-bool IsSpellingDictionaryFileName(const QString &fileName);
-bool MergeSpellingDictionary(const QString &source, const QString &target);
 bool IsFileReadWriteAccessRights(const QString &fileName);
 
 } // namespace StandIn

@@ -2,6 +2,7 @@
 #include "core/WinSysFiles.h"
 
 #include "core/FoundationStandIns.h"
+#include "core/NeighbourServices.h"
 #include "core/WinSysLog.h"
 #include "core/IOLibSignal.h"
 #include "core/IOLibFolders.h"
@@ -174,8 +175,8 @@ bool FileCopy(const QString &source, const QString &target, bool mergeDictionari
         return true;
     if (!IOLib::MakeDir4File(target))
         return false;
-    if (mergeDictionaries && StandIn::IsSpellingDictionaryFileName(target))
-        return StandIn::MergeSpellingDictionary(source, target);
+    if (mergeDictionaries && Services::NotesQueries.IsSpellingDictionaryFileName(target))
+        return Services::NotesQueries.MergeSpellingDictionary(source, target);
     HandleCloser in(File_Exists(source) ? F_Open(source, kOpenRead, true) : kInvalidFileHandle);
     if (!F_IsValidFileHandle(in.get()))
         return FailCopy(QStringLiteral("WinSys.FileCopy Input Open Failed <") + source + QLatin1Char('>'));

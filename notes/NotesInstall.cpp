@@ -9,6 +9,8 @@
 #include "notes/AutoFormat.h"
 #include "notes/EditHooks.h"
 #include "notes/Editrtns.h"
+#include "notes/Spell.h"
+#include "notes/SpellHooks.h"
 
 namespace Notes {
 
@@ -35,6 +37,13 @@ void InstallServices()
             return AutoFmt::FindFirstLineInParagraph(Lines, Row, Kind);
         });
     AutoFmt::RegisterAutoFormatNoteSet();
+    // Spelling dictionaries: their lists live from start-up to shut-down;
+    // copies and restores of a user dictionary merge into the old one.
+    Services::NotesEditor.InitializationSpell.Set(&Spell::InitializationSpell);
+    Services::NotesEditor.FinalizationSpell.Set(&Spell::FinalizationSpell);
+    Services::NotesQueries.IsSpellingDictionaryFileName.Set(&Spell::IsSpellingDictionaryFileName);
+    Services::NotesQueries.MergeSpellingDictionary.Set(&Spell::MergeSpellingDictionary);
+    SpellHooks::Hooks().IsSpellingAvailable.Set(&Spell::InitialSpell);
 }
 
 } // namespace Notes

@@ -11,6 +11,8 @@
 #include "engine/CommonModuleQueries.h"
 #include "shell/MdiFormState.h"
 #include "shell/MenuCommands.h"
+#include "shell/Configur.h"
+#include "shell/SpellServices.h"
 #include "textwin/TileGeometry.h"
 
 #include <QFileInfo>
@@ -338,6 +340,8 @@ TDesktop CaptureGlobals(const TMainForm &form, const TMdiFormState &state)
     d.AstroCalendarSettings = state.AstroCalendarSettings;
     d.LanguageTranslateValues = Services::Translation.GetLanguageFormValues();
     d.PersonalNotesFontName = KyvTypes::Opt.PersonalNotesFontName;
+    d.SystemSpellingDictionary = Configur::IniRegistryRead(QStringLiteral("SystemSpellingDictionaryFileName"));
+    d.UserSpellingDictionary = Configur::IniRegistryRead(QStringLiteral("UserSpellingDictionaryFileName"));
     d.ShowTextModulesOnly = state.ShowTextModulesOnlyFlg;
     d.EditorTop = state.EditorTop;
     d.EditorLeft = state.EditorLeft;
@@ -495,6 +499,16 @@ void ApplyGlobals(const TDesktop &d, TMainForm &form, TMdiFormState &state, bool
         Services::Translation.SetLanguageFormValues(d.LanguageTranslateValues);
     if (!d.PersonalNotesFontName.isEmpty())
         KyvTypes::Opt.PersonalNotesFontName = d.PersonalNotesFontName;
+    // A desktop names the dictionaries it was saved with: they become the
+    // chosen ones, and the loaded lists are read again when next needed.
+    if (!d.SystemSpellingDictionary.isEmpty()) {
+        Configur::IniRegistryWrite(QStringLiteral("SystemSpellingDictionaryFileName"), d.SystemSpellingDictionary);
+        SpellServices::Hooks().ClearSystemDictionary();
+    }
+    if (!d.UserSpellingDictionary.isEmpty()) {
+        Configur::IniRegistryWrite(QStringLiteral("UserSpellingDictionaryFileName"), d.UserSpellingDictionary);
+        SpellServices::Hooks().ClearUserDictionary();
+    }
     state.ShowTextModulesOnlyFlg = d.ShowTextModulesOnly;
     state.EditorTop = d.EditorTop;
     state.EditorLeft = d.EditorLeft;

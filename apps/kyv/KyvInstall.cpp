@@ -33,6 +33,7 @@
 #include "notes/EditHooks.h"
 #include "notes/Editrtns.h"
 #include "notes/NotesInstall.h"
+#include "notes/Spell.h"
 #include "notes/ui/NotesUiInstall.h"
 #include "core/ui/StartupStatus.h"
 #include "search/Analytical.h"
@@ -115,6 +116,13 @@ void InstallRestoreQueries()
         Restore::CopyModuleDeskTopAndNoteMap(name, controlFolder, noteType);
     });
     restore.MdiUpdateChildren.Set(&MdiCTL::MdiUpdateChildren);
+    // Spelling archives restore into the dictionary folders, which are then
+    // brought up to date.
+    restore.IsSpellingArchive.Set(&Spell::IsSpellingArchive);
+    restore.IsUserSpellingArchive.Set(&Spell::IsSpellingUserArchive);
+    restore.SystemDictionaryFolder.Set(&Spell::GetSystemSpellDictionaryPath);
+    restore.UserDictionaryFolder.Set(&Spell::GetUserSpellDictionaryPath);
+    restore.UpdateAllSpellingDictionaries.Set(&Spell::UpdateAllSpellingDictionaries);
 }
 
 // The note-set builder asks the compile dialog and the notes reader; the

@@ -12,6 +12,11 @@
 #include "notes/ui/BasicEdFindPanels.h"
 #include "notes/ui/BasicEdPointerQueries.h"
 #include "notes/ui/EditHyperText.h"
+#include "notes/Spell.h"
+#include "notes/SpellHooks.h"
+#include "notes/ui/SpellCheck.h"
+#include "shell/SpellServices.h"
+#include "textwin/FloatExt.h"
 #include "shell/MdiFormState.h"
 #include "shell/ui/LibraryTree.h"
 #include "textwin/ui/Mdicform.h"
@@ -118,6 +123,32 @@ void InstallEditorCommands()
     });
 }
 
+// The main window's start-up, the desktops and the customisation dialog
+// reach the dictionaries; the editor reaches the spelling dialog.
+void InstallSpellingServices()
+{
+    SpellServices::THooks &spelling = SpellServices::Hooks();
+    spelling.UpdateAllSpellingDictionaries.Set(&Spell::UpdateAllSpellingDictionaries);
+    spelling.InitialSpell.Set(&Spell::InitialSpell);
+    spelling.LoadReplaceListUS.Set(&Spell::LoadReplaceListUS);
+    spelling.ClearSystemDictionary.Set(&Spell::ClearSystemDictionary);
+    spelling.ClearUserDictionary.Set(&Spell::ClearUserDictionary);
+    Customise::Hooks().ClearSystemDictionary.Set(&Spell::ClearSystemDictionary);
+    Customise::Hooks().ClearUserDictionary.Set(&Spell::ClearUserDictionary);
+    Customise::Hooks().IsUSSpellingListLoaded.Set(&Spell::IsReplaceListUSLoaded);
+    SpellHooks::Hooks().SpellCheckForm.Set(&SpellCheck::ShowSpellCheck);
+    // The editor's Spell Check (Ctrl+L): the dialog when a dictionary is chosen.
+    BasicEd::Hooks().SpellCheckForm.Set([](QObject *, QStringList &Lines, TNoteType NoteType, TNotePtr NotePtr) {
+        if (!SpellHooks::Hooks().IsSpellingAvailable())
+            return false;
+        SpellHooks::Hooks().SpellCheckForm(Lines, NoteType, NotePtr);
+        return true;
+    });
+    SpellHooks::Hooks().IsLatinWord.Set([](const QString &word) {
+        return FloatExt::LatinParserEnabled() && FloatExt::IsLatinWord(word);
+    });
+}
+
 } // namespace
 
 void InstallUiServices()
@@ -161,6 +192,7 @@ void InstallUiServices()
 
     InstallCheckServices();
     InstallEditorCommands();
+    InstallSpellingServices();
     InstallFindPanels();
     InstallPointerQueries();
     InstallCustomCommand();

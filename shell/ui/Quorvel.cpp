@@ -33,6 +33,7 @@
 #include "shell/ui/WindowMenu.h"
 #include "shell/ui/ToolsCommands.h"
 #include "shell/ui/Tutorial.h"
+#include "shell/SpellServices.h"
 #include "core/ui/VBUi.h"
 #include "textwin/ui/MdiCTL.h"
 #include "textwin/ui/Mdicform.h"
@@ -627,7 +628,10 @@ void TMdiForm::FormShowRtn()
     Tutorial::ShowTutorialAtStartUp();
     Analytical::CheckForOldAnaltyical();
     Configur::SaveUserConfiguration();
+    SpellServices::Hooks().UpdateAllSpellingDictionaries();
+    SpellServices::Hooks().InitialSpell();
     DictLib::LoadDefaultDictionary();
+    SpellServices::Hooks().LoadReplaceListUS();
 }
 
 void TMdiForm::ApplyMessageItemRules()

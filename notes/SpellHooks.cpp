@@ -1,0 +1,11 @@
+#include "notes/SpellHooks.h"
+
+namespace SpellHooks {
+
+THooks &Hooks()
+{
+    static THooks hooks;
+    return hooks;
+}
+
+} // namespace SpellHooks

@@ -1,0 +1,11 @@
+#include "shell/SpellServices.h"
+
+namespace SpellServices {
+
+THooks &Hooks()
+{
+    static THooks hooks;
+    return hooks;
+}
+
+} // namespace SpellServices
