@@ -7,6 +7,7 @@
 #include "notes/AutoFmtHooks.h"
 #include "notes/AutoFmtNotation.h"
 #include "notes/Editrtns.h"
+#include "notes/Markup.h"
 
 namespace Notes {
 
@@ -25,6 +26,16 @@ void InstallServices()
         Editrtns::LoadUserIgnoreList(abbreviation);
     });
     AutoFmt::AutoFmtHooks.Edit_FormFmt.Set(&Editrtns::Edit_FormFmt);
+
+    // The verse reader shows a verse the user annotated in place of the
+    // compiled one; its colour codes go out as RTF colours.
+    Services::NotesQueries.IsMarkupOnText.Set(&Markup::IsMarkupOnText);
+    Services::NotesQueries.FormatMarkupVerseText.Set(
+        [](TNoteType NoteType, TNotePtr NotePtr, const QString &Text, TDataBaseOptions Options) {
+            return Markup::FormatMarkupVerseText(NoteType, NotePtr, Text, Options);
+        });
+    Services::NotesQueries.ConvertAnnotatedTextToExternalRTFFormat.Set(
+        &Markup::ConvertAnnotatedTextToExternalRTFFormat);
 }
 
 } // namespace Notes
