@@ -6,6 +6,7 @@
 #include "core/Services.h"
 #include "notes/AutoFmtHooks.h"
 #include "notes/AutoFmtNotation.h"
+#include "notes/CreateMacNoteset.h"
 #include "notes/Editrtns.h"
 #include "notes/Markup.h"
 
@@ -36,6 +37,9 @@ void InstallServices()
         });
     Services::NotesQueries.ConvertAnnotatedTextToExternalRTFFormat.Set(
         &Markup::ConvertAnnotatedTextToExternalRTFFormat);
+
+    // System Tools > Create Mac Noteset.
+    MacRtns::RegisterBuilder();
 }
 
 } // namespace Notes
