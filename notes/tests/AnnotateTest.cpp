@@ -104,6 +104,8 @@ TEST_P(AnnotateTest, MarkingJohnThreeSixteenShowsInTheReaderAndClearGivesTheComp
         EXPECT_EQ(form.UndoDepth(), 2);
         form.show();
         QApplication::processEvents();
+        form.MwpBox->HookRichBoxShow(QStringLiteral("AnnotateTest"));
+        form.MwpBox->PaintRichBoxNow();
         const QString pictures = KyvTest::BinaryDir() + "/notes/pictures";
         QDir().mkpath(pictures);
         EXPECT_TRUE(form.grab().save(pictures + "/AnnotateJohn3_16.png"));

@@ -19,6 +19,7 @@
 #include "textwin/ui/MwpCntrlBox.h"
 #include "textwin/ui/RichBox.h"
 
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -26,6 +27,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableWidget>
+#include <QVBoxLayout>
 
 namespace Annotate {
 
@@ -83,16 +85,16 @@ void TAnnotate::FormCreate()
     setWindowTitle(caption(0, "Annotate Text"));
 
     MwpBoxLab = new QLabel(caption(1, "Text"), this);
-    MwpBoxLab->setGeometry(8, 4, 300, 18);
     RichBoxPanel = new QWidget(this);
     RichBoxPanel->setObjectName(QStringLiteral("RichBoxPanel"));
-    RichBoxPanel->setGeometry(8, 24, 544, 110);
+    RichBoxPanel->setMinimumHeight(110);
+    RichBoxPanel->setLayout(new QVBoxLayout);
+    RichBoxPanel->layout()->setContentsMargins(0, 0, 0, 0);
 
     TextColoursLab = new QLabel(caption(2, "Text Colours"), this);
-    TextColoursLab->setGeometry(8, 140, 200, 18);
     TextColours = new QTableWidget(4, 4, this);
     TextColours->setObjectName(QStringLiteral("TextColours"));
-    TextColours->setGeometry(8, 160, 200, 120);
+    TextColours->setFixedSize(200, 100);
     TextColours->horizontalHeader()->hide();
     TextColours->verticalHeader()->hide();
     TextColours->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -110,15 +112,13 @@ void TAnnotate::FormCreate()
             [this](int row, int column) { TextColoursClick(row * 4 + column); });
 
     TextStylesLab = new QLabel(caption(3, "Text Styles"), this);
-    TextStylesLab->setGeometry(216, 140, 250, 18);
     TextStyles = new QListWidget(this);
     TextStyles->setObjectName(QStringLiteral("TextStyles"));
-    TextStyles->setGeometry(216, 160, 250, 120);
+    TextStyles->setFixedHeight(100);
     // Two columns, as the styles' captions are short.
     TextStyles->setFlow(QListView::TopToBottom);
     TextStyles->setWrapping(true);
     TextStyles->setResizeMode(QListView::Adjust);
-    TextStyles->setGridSize(QSize(120, 19));
     QStringList styles = MessageLines(Msgs::ControlTextStyles);
     if (styles.size() < Markup::StyleCount)
         styles = {"Bold",  "Bold Large", "Bold Small", "Bold Underlined", "Italics", "Large",
@@ -127,17 +127,31 @@ void TAnnotate::FormCreate()
     connect(TextStyles, &QListWidget::itemClicked, this,
             [this](QListWidgetItem *item) { TextStylesClick(TextStyles->row(item)); });
 
-    const int x = 474;
-    CmdUndo = VB::DialogButton(this, "CmdUndo", caption(4, "&Undo"), QRect(x, 160, 78, 24));
-    CmdClear = VB::DialogButton(this, "CmdClear", caption(5, "&Clear"), QRect(x, 188, 78, 24));
-    CmdOK = VB::DialogButton(this, "CmdOK", QStringLiteral("OK"), QRect(x, 224, 78, 24));
-    CmdCancel = VB::DialogButton(this, "CmdCancel", QStringLiteral("Cancel"), QRect(x, 252, 78, 24));
-    CmdHelp = VB::DialogButton(this, "CmdHelp", QStringLiteral("Help"), QRect(x, 294, 78, 24));
+    CmdUndo = VB::DialogButton(this, "CmdUndo", caption(4, "&Undo"), QRect(0, 0, 78, 24));
+    CmdClear = VB::DialogButton(this, "CmdClear", caption(5, "&Clear"), QRect(0, 0, 78, 24));
+    CmdOK = VB::DialogButton(this, "CmdOK", QStringLiteral("OK"), QRect(0, 0, 78, 24));
+    CmdCancel = VB::DialogButton(this, "CmdCancel", QStringLiteral("Cancel"), QRect(0, 0, 78, 24));
+    CmdHelp = VB::DialogButton(this, "CmdHelp", QStringLiteral("Help"), QRect(0, 0, 78, 24));
     connect(CmdUndo, &QPushButton::clicked, this, [this] { CmdUndoClick(); });
     connect(CmdClear, &QPushButton::clicked, this, [this] { CmdClearClick(); });
     connect(CmdOK, &QPushButton::clicked, this, [this] { CmdOKClick(); });
     connect(CmdCancel, &QPushButton::clicked, this, [this] { CmdCancelClick(); });
     connect(CmdHelp, &QPushButton::clicked, this, [this] { CmdHelpClick(); });
+
+    auto *grid = new QGridLayout(this);
+    grid->addWidget(MwpBoxLab, 0, 0, 1, 3);
+    grid->addWidget(RichBoxPanel, 1, 0, 1, 3);
+    grid->addWidget(TextColoursLab, 2, 0);
+    grid->addWidget(TextStylesLab, 2, 1);
+    grid->addWidget(TextColours, 3, 0, Qt::AlignTop);
+    grid->addWidget(TextStyles, 3, 1, Qt::AlignTop);
+    auto *buttons = new QVBoxLayout;
+    for (QPushButton *button : {CmdUndo, CmdClear, CmdOK, CmdCancel, CmdHelp})
+        buttons->addWidget(button);
+    buttons->addStretch();
+    grid->addLayout(buttons, 2, 2, 2, 1);
+    grid->setRowStretch(1, 1);
+    grid->setColumnStretch(1, 1);
     CmdUndo->setEnabled(false);
 }
 
@@ -166,7 +180,7 @@ bool TAnnotate::FormInit(TNoteType NoteType_, TNotePtr NotePtr_, int NoteNmbr_, 
     Common::SetFormDefaults(this);
     if (!MwpBox) {
         MwpBox = new TRichBox(RichBoxPanel);
-        MwpBox->setGeometry(0, 0, RichBoxPanel->width(), RichBoxPanel->height());
+        RichBoxPanel->layout()->addWidget(MwpBox);
         MwpBox->HookRichBoxCreate(QStringLiteral("Markup"), wcMarkup);
         MwpBox->installEventFilter(this);
     }
@@ -227,6 +241,7 @@ void TAnnotate::LoadBox()
     MwpCntrl::MWPBox_FormEnd(MwpBox, MarkupMwpCntrl, wcMarkup, 1, -1, -1);
     MwpBox->SetColour(BackgroundColour);
     MwpBox->HookRichBoxShow(QStringLiteral("Markup.LoadBox"));
+    MwpBox->PaintRichBoxNow();
 }
 
 bool TAnnotate::StylesEnabled() const { return TextStyles->isEnabled(); }
