@@ -504,15 +504,18 @@ void CreateAnnotatedTextControlSet()
 
 QString FormatMarkupVerseText(const QString &Text, TDataBaseOptions Options, const TVersionFlags &Flags)
 {
-    QString text = ConvertMarkupToUnicode(Text);
+    // The last two characters are the end-of-verse code: what is removed
+    // comes from the verse before it.
+    const QString converted = ConvertMarkupToUnicode(Text);
+    const qsizetype bodyLength = qMax<qsizetype>(0, converted.size() - 2);
+    QString text = converted.left(bodyLength);
     if (Flags.StrongsNumbers && !Options.Contains(dbStrongs))
         text = RemoveStrongsNumbers(text);
     if (Flags.FootNotes && !Options.Contains(dbFootNotes))
         text = RemoveFootnotes(text);
     if (Flags.AlternateReadings && !Options.Contains(dbVariants))
         text = RemoveAlternateReadings(text);
-    text.insert(qMax<qsizetype>(0, text.size() - 2), QStringLiteral(" {*}"));
-    return text;
+    return text + QStringLiteral(" {*}") + converted.mid(bodyLength);
 }
 
 QString FormatMarkupVerseText(TNoteType, TNotePtr, const QString &Text, TDataBaseOptions Options)
