@@ -157,6 +157,21 @@ TEST_P(AnnotateTest, OkWithoutMarkingWritesNothingAndUndoTakesBack)
         << "no note file was written";
 }
 
+TEST_P(AnnotateTest, AColourOverTheWholeVerseClearsTheEarlierMarksFirst)
+{
+    TAnnotate form;
+    ASSERT_TRUE(form.FormInit(VSN, 0, John3_16, 0xFFFFFF));
+    Select(form, QStringLiteral("loved"));
+    form.TextStylesClick(0);
+    ASSERT_TRUE(form.Markup().contains(QStringLiteral("\\\\loved\\\\")));
+    form.MwpBox->SetSelStart(0);
+    form.MwpBox->SetSelLength(form.MwpBox->AdjustSelStartWithoutControlCharacters(int(form.MwpBox->Text().size())));
+    form.TextColoursClick(1);
+    EXPECT_TRUE(form.Markup().startsWith(QStringLiteral("\\cf2 For God so loved"))) << form.Markup().toStdString();
+    EXPECT_TRUE(form.Markup().contains(QStringLiteral("life.\\cf17 "))) << form.Markup().toStdString();
+    EXPECT_EQ(form.UndoDepth(), 1) << "the clear took the earlier steps";
+}
+
 TEST_P(AnnotateTest, OnlyBibleVersionsOpen)
 {
     const TNotePtr notes = CreateSet(QStringLiteral("Barnes"), mcNotes);

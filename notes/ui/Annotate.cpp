@@ -284,10 +284,11 @@ void TAnnotate::TextColoursClick(int Colour)
     int start = MwpBox->GetSelStart();
     int length = MwpBox->GetSelLength();
     // A colour over the whole verse replaces every earlier annotation.
-    if (start == 0 && MwpBox->GetSelText().size() == length && length >= MwpBox->GetTextSize() - 1) {
+    auto wholeText = [this] { return MwpBox->AdjustSelStartWithoutControlCharacters(int(MwpBox->Text().size())); };
+    if (start == 0 && length >= wholeText()) {
         CmdClearClick();
         start = 0;
-        length = qMax(MwpBox->GetTextSize(), 1);
+        length = wholeText();
         Selection = Colour;
     }
     AddStyle(start, length);
