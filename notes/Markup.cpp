@@ -438,7 +438,9 @@ bool WriteAnnotatedText(TNoteType NoteType, TNotePtr NotePtr, int Verse, const T
     if (!DLLNotes::NoteTextRead(NTS, set, Verse, noteHeader, *markup))
         markup->Clear();
     const QString header = BuildHeader(abbr);
+    const int before = markup->Count();
     RemoveSection(*markup, header);
+    const bool removed = markup->Count() != before;
 
     QStringList parts;
     for (int i = 0; i < Lines.Count(); ++i)
@@ -448,6 +450,8 @@ bool WriteAnnotatedText(TNoteType NoteType, TNotePtr NotePtr, int Verse, const T
     line.replace(u'\r', u' ');
     line.replace(u'\n', u' ');
     line = ConvertAnnotatedTextToInternalRTFFormat(line.trimmed());
+    if (line.isEmpty() && !removed)
+        return true; // nothing to add and nothing to take away
     if (!line.isEmpty()) {
         markup->Add(header);
         markup->Add(line);

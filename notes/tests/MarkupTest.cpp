@@ -233,6 +233,10 @@ TEST_F(MarkupStoreTest, TwoVersionsKeepTwoSectionsAndClearingOneRemovesOnlyIt)
     TStringList lines;
     EXPECT_FALSE(Markup::IsMarkupOnText(VSN, 0, 26137, &lines));
     EXPECT_TRUE(Markup::IsMarkupOnText(VSN, asv_, 26137, nullptr));
+
+    // Clearing a verse that has no marks writes no note.
+    ASSERT_TRUE(Write(0, 5, {}));
+    EXPECT_FALSE(QFileInfo::exists(DLLNotes::NotePth(NTS, set_, 5)));
 }
 
 TEST_F(MarkupStoreTest, AnOldTildeLineReadsAsTheStoredEscape)
