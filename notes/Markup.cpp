@@ -232,9 +232,28 @@ const std::array<std::pair<QString, QChar>, 8> &WorkingForms()
 
 QString ConvertToInternalFormat(const QString &Text)
 {
-    QString text = Text;
-    for (const auto &[external, working] : WorkingForms())
-        text.replace(external, QString(working));
+    // One pass from the left, so that a two-character code is never split
+    // into a marker: in "\\." (bold, then a full stop) the "\." is not a
+    // paragraph code.
+    QString text;
+    text.reserve(Text.size());
+    const QStringView view(Text);
+    for (qsizetype i = 0; i < view.size();) {
+        bool matched = false;
+        for (const auto &[external, working] : WorkingForms()) {
+            if (view.mid(i).startsWith(external)) {
+                text += working;
+                i += external.size();
+                matched = true;
+                break;
+            }
+        }
+        if (matched)
+            continue;
+        const qsizetype step = view[i] == u'\\' && i + 1 < view.size() ? 2 : 1;
+        text += view.mid(i, step);
+        i += step;
+    }
     return text;
 }
 

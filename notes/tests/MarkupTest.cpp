@@ -82,6 +82,9 @@ TEST(MarkupForms, WorkingFormRoundTripsAndCodesStoreWithTheEscape)
     const QString working = Markup::ConvertToInternalFormat(text);
     EXPECT_EQ(working, QStringLiteral("\x18In \x1b" "7225\x1c \x19note\x1a \x1f x \x1d" "12\x1e \\cf3 God\\cf17 "));
     EXPECT_EQ(Markup::ConvertToExternalFormat(working), text);
+    // A bold code before a full stop stays a bold code.
+    EXPECT_EQ(Markup::ConvertToInternalFormat(QStringLiteral("\\\\loved\\\\.")),
+              QStringLiteral("\\\\loved\\\\."));
     const QString stored = Markup::ConvertAnnotatedTextToInternalRTFFormat(text);
     EXPECT_FALSE(stored.contains(QStringLiteral("\\cf")));
     EXPECT_EQ(Markup::ConvertAnnotatedTextToExternalRTFFormat(stored), text);
@@ -147,6 +150,9 @@ TEST(MarkupMarking, SelectionsNestWithOldCodesAndColoursCloseInsideBold)
          QStringLiteral("\\!loved\\!  the")},
         {"working-form markers come back", QStringLiteral("God {note} so"), 0, 3, 4, -1,
          QStringLiteral("\\@God\\@ {note} so")},
+        {"a mark before a full stop", QStringLiteral("loved."), 0, 5, 0, -1, QStringLiteral("\\\\loved\\\\.")},
+        {"a paragraph code stays one", QStringLiteral("\\.loved"), 0, 5, 4, -1,
+         QStringLiteral("\\@\\.loved\\@")},
     };
     for (const auto &c : cases)
         EXPECT_EQ(Markup::MarkText(c.Text, c.Start, c.Length, c.Style, c.Colour), c.Expected) << c.Name;
