@@ -7,8 +7,10 @@
 #include "notes/AutoFmtHooks.h"
 #include "notes/AutoFmtNotation.h"
 #include "notes/AutoFormat.h"
+#include "notes/CreateMacNoteset.h"
 #include "notes/EditHooks.h"
 #include "notes/Editrtns.h"
+#include "notes/Markup.h"
 #include "notes/Spell.h"
 #include "notes/SpellHooks.h"
 
@@ -44,6 +46,18 @@ void InstallServices()
     Services::NotesQueries.IsSpellingDictionaryFileName.Set(&Spell::IsSpellingDictionaryFileName);
     Services::NotesQueries.MergeSpellingDictionary.Set(&Spell::MergeSpellingDictionary);
     SpellHooks::Hooks().IsSpellingAvailable.Set(&Spell::InitialSpell);
+    // The verse reader shows a verse the user annotated in place of the
+    // compiled one; its colour codes go out as RTF colours.
+    Services::NotesQueries.IsMarkupOnText.Set(&Markup::IsMarkupOnText);
+    Services::NotesQueries.FormatMarkupVerseText.Set(
+        [](TNoteType NoteType, TNotePtr NotePtr, const QString &Text, TDataBaseOptions Options) {
+            return Markup::FormatMarkupVerseText(NoteType, NotePtr, Text, Options);
+        });
+    Services::NotesQueries.ConvertAnnotatedTextToExternalRTFFormat.Set(
+        &Markup::ConvertAnnotatedTextToExternalRTFFormat);
+
+    // System Tools > Create Mac Noteset.
+    MacRtns::RegisterBuilder();
 }
 
 } // namespace Notes

@@ -7,6 +7,7 @@
 #include "core/Services.h"
 #include "core/ui/VCL_FM.h"
 #include "notes/EditHooks.h"
+#include "notes/ui/Annotate.h"
 #include "notes/ui/BasicEd.h"
 #include "notes/ui/BasicEdCustom.h"
 #include "notes/ui/BasicEdFindPanels.h"
@@ -26,6 +27,7 @@
 #include "shell/ui/Customise.h"
 #include "textwin/ui/Clpbrd.h"
 #include "textwin/ui/MdiChildHooks.h"
+#include "textwin/ui/MdicformCommands.h"
 #include "textwin/ui/MdicformPopup.h"
 #include "textwin/ui/MdicformToolBar.h"
 
@@ -189,6 +191,9 @@ void InstallUiServices()
         if (IsBasicEditorActive())
             BasicEditorPaste(QApplication::clipboard()->text());
     });
+
+    // Annotate Bible Text of the passage window and Edit > Annotate Verse.
+    MdicformCommands::Hooks.Annotate.Set(&Annotate::ShowForm);
 
     InstallCheckServices();
     InstallEditorCommands();

@@ -19,6 +19,7 @@
 #include "core/ui/CommonToolBar.h"
 #include "engine/BibleFil.h"
 #include "engine/DLLCalls.h"
+#include "notes/Markup.h"
 #include "search/Analytical.h"
 #include "shell/Configur.h"
 #include "shell/DictLib.h"
@@ -594,6 +595,8 @@ void TMdiForm::FormShowRtn()
     }
     if (QAction *whatsNew = MenuItem(miHelpWhatisNew))
         whatsNew->setVisible(QFile::exists(KyvTypes::HDPath + QStringLiteral("WhatsNew.") + KyvTypes::Opt.Language));
+    // The note set that holds the user's annotated verses.
+    Markup::CreateAnnotatedTextControlSet();
     if (!MenuTitleLoad())
         return;
     MdiWinState = wsCustomCascade;

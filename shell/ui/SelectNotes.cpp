@@ -8,6 +8,7 @@
 #include "core/ui/CommonForms.h"
 #include "engine/BibleFil.h"
 #include "engine/CommonModuleQueries.h"
+#include "notes/Markup.h"
 #include "shell/Configur.h"
 #include "shell/DictLib.h"
 #include "shell/Resource.h"
@@ -275,7 +276,7 @@ void TSelectNotes::LoadForm(int Tab, TNotePtr DefaultModule)
         const bool selected = catalogue.GetModuleSelected();
         const QString abbr = catalogue.GetModuleAbr();
         catalogue.EndAccess();
-        if (!kind.Codes.contains(code) || SelectNotes::IsAnnotationSet(kind.NoteType, abbr))
+        if (!kind.Codes.contains(code) || Markup::IsSystemMarkup(kind.NoteType, ptr))
             continue;
         if (Tab == 1 && !selected)
             continue;
@@ -527,11 +528,6 @@ void ShowSelectNotes()
 {
     QWidget *owner = MdiForm ? qobject_cast<QWidget *>(MdiForm->WindowObject()) : nullptr;
     VB::ShowForm(new TSelectNotes(owner));
-}
-
-bool IsAnnotationSet(TNoteType NoteType, const QString &ModuleAbr)
-{
-    return NoteType == NTS && BibleFil::CompareModuleAbr(ModuleAbr, QStringLiteral("SysMrk")) == 0;
 }
 
 } // namespace SelectNotes

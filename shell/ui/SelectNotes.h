@@ -80,7 +80,5 @@ namespace SelectNotes {
 
 // Library > Selection Preferences in the legacy favourites form: modally.
 void ShowSelectNotes();
-// True for the annotation note set, which no list offers.
-bool IsAnnotationSet(TNoteType NoteType, const QString &ModuleAbr);
 
 } // namespace SelectNotes
