@@ -4,6 +4,9 @@
 // parsing codes, the pairing of quotation marks chapter by chapter; the
 // English descriptions of verb parsing numbers that Auto Format appends to
 // word lines; and the line helpers the interlinear tools share.
+#include "core/KyvTypes.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -60,5 +63,42 @@ QString GetStrongsNumbersKey(const QString &line);
 bool IsNumberInLine(const QString &line);
 void EliminateCommentedFootnotes(QStringList &lines);
 void FixFootNotes(QStringList &lines);
+
+// ---- the affix table
+// One string a line: a string with ":" is an affix key (":" + letters for a
+// prefix, letters + ":" for a suffix), the strings after it up to the next
+// key are the English words that may render it ("_" alone: none).
+struct TOffsets {
+    qint32 Affix = 0;      // position of the key in the table
+    qint32 AffixStart = 0; // position of its first rendering
+    qint32 AffixEnd = 0;   // position of its last rendering
+};
+// The table file: "Affixes.Tbl" of the program folder, or FileName (tests).
+// The table is read once; setting a file reads it again.
+void SetAffixTableFile(const QString &fileName);
+const QStringList &AffixTable();
+// "\^" + Key + "\^=" and the renderings in case-folded order; empty for no key.
+QString GetEnglishForAffix(const QString &key);
+// An empty line and the affix line of each prefix and then each suffix of a
+// Hebrew word (Unicode or coded); empty for a word without ":".
+QString GetEnglishForAffixes(const QString &word);
+// The lexicon notes of the same number under a "_LitHeb" ("_HebEng", "_BDB")
+// or "_LitGrk" ("_GrkEng", "_Thayers") note, each block after a line "\+".
+void AppendEnglishLexicons(TNoteType noteType, TNotePtr notePtr, int noteNmbr, QStringList &lines);
+// Builds the prefix and suffix groups and sets every counter to 0.
+void Setup();
+const QList<TOffsets> &PrefixOffsets();
+const QList<TOffsets> &SuffixOffsets();
+// One use count a table position, and one a construct word.
+QList<int> &AffixCounts();
+QList<int> &ConstructCounts();
+const QStringList &ConstructWords();
+// The prefix group of Parts[Index] (one letter, or "h?"), else -1.
+int IsPrefix(const QStringList &parts, int index);
+// The suffix group of Parts[Index], else -1.
+int IsSuffix(const QStringList &parts, int index);
+// Writes the counts to "Affixes.Txt" of the developer work folder; false
+// when no work folder is set or the file cannot be written.
+bool FormatAffixesCounts();
 
 } // namespace CnvtInt
