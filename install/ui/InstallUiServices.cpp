@@ -8,6 +8,7 @@
 #include "install/ui/BackupForm.h"
 #include "install/ui/BackupRestoreTargetDirectory.h"
 #include "install/ui/DirectoryBackup.h"
+#include "install/ui/GenerationControlFile.h"
 #include "install/ExecCommand.h"
 #include "shell/ui/Quorvel.h"
 #include "shell/ui/ToolsCommands.h"
@@ -34,6 +35,9 @@ void InstallUiServices()
     UserBackup::Hooks().OpenBackupForm.Set(&BackupForm::ToolsBackup);
     ShellCommands::Handler(miToolsDirectoryBackup).Set([](QObject *) {
         DirectoryBackupForm::FormDirectoryBackupInitial();
+    });
+    ShellCommands::Handler(miToolsGenerationControlFile).Set([](QObject *) {
+        GenerationControlForm::ToolsGenerationControlFile();
     });
     FrameHooks::Hooks().DirectoryBackupEditorClosed.Set(&DirectoryBackupForm::FormDirectoryBackupMessageEditorClose);
     FrameHooks::Hooks().DirectoryBackupStep.Set(&DirectoryBackupForm::FormDirectoryBackupMessageExec);
