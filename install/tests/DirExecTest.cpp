@@ -269,3 +269,41 @@ TEST_F(DirExecTest, AStoppedRunLeavesBatchAndCheckpointAndTheResumeCountsOn)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DirExecTest, TheProgramsEndWaitsForTheWorkerAndLeavesBatchAndCheckpoint)
+{
+    const int total = 400;
+    for (int i = 0; i < total; ++i)
+        Put(source_, QStringLiteral("File%1.txt").arg(i, 4, 10, QLatin1Char('0')), QByteArray(2000, 'x'), At(9, 0));
+    WriteExecBatch(BatchPath(), ExecCopyBatch(source_, target_, total));
+    DirBkup::State().BatchPath = BatchPath();
+    DirBkup::State().CommandTotal = total;
+    DirBkup::State().Sources = {source_};
+    DirBkup::TFormState form;
+    form.Backup = DirBkup::State();
+    form.SourceText = source_;
+    Checkpoint::FormStateSave(&form);
+    DirBkup::SetWorkerWait(&DirExec::WaitForWorker);
+    ASSERT_TRUE(DirExec::DoCopyCreate(BatchPath(), target_, -1));
+    QThread::msleep(50);
+    DirBkup::FinalizationDirBkup();
+    EXPECT_FALSE(DirBkup::IsRunning());
+    EXPECT_EQ(DirBkup::FileCommands(), nullptr);
+    // Stopped before its end: what is left waits for the next start.
+    if (!QFileInfo::exists(target_ + QStringLiteral("File0000.txt"))) {
+        EXPECT_TRUE(QFileInfo::exists(BatchPath()));
+        TStringList rest;
+        ASSERT_TRUE(DirBkup::LoadBatch(rest, BatchPath()));
+        EXPECT_GT(rest.Count(), 0);
+    }
+    DirBkup::TFormState back;
+    ASSERT_TRUE(Checkpoint::FormStateRestore(back));
+    EXPECT_EQ(back.SourceText, source_);
+    EXPECT_EQ(back.Backup.CommandTotal, total);
+    DirBkup::SetWorkerWait({});
+    DirBkup::InitializationDirBkup();
+}
+
+} // namespace
