@@ -220,6 +220,8 @@ bool CmdExecForeground(const QString &batch, const QString &target, int itemInde
     context.Foreground = true;
     const int total = State().CommandTotal;
     int count = 0;
+    if (view.AddResult)
+        view.AddResult(State().RunStamp);
     if (LoadBatch(commands, batch)) {
         KyvBkUp::SortBatch(commands);
         count = commands.Count();
