@@ -185,7 +185,9 @@ QString CheckpointPath() { return WinSys::PathCombine(KyvTypes::UDPath, FileName
 
 bool IsFormStateRestore() { return QFileInfo::exists(CheckpointPath()); }
 
-void FormStateSave(const DirBkup::TFormState *form)
+namespace {
+
+void Save(const DirBkup::TFormState *form, const DirBkup::TBackupState &state)
 {
     QMutexLocker lock(&DirBkup::SharedLock());
     TRecord &image = Image();
@@ -203,7 +205,7 @@ void FormStateSave(const DirBkup::TFormState *form)
             return;
         }
         image = read;
-        TakeBackupState(image, DirBkup::State(), cancel);
+        TakeBackupState(image, state, cancel);
     }
     const QByteArray bytes = Encode(image);
     // Written whole or not at all: a failed save leaves the earlier record.
@@ -212,7 +214,13 @@ void FormStateSave(const DirBkup::TFormState *form)
         WinSys::StartupLog(QStringLiteral("DirBkup.FormStateSave not written <") + CheckpointPath() + u'>');
 }
 
-void FormStateSaveWithoutForm() { FormStateSave(nullptr); }
+} // namespace
+
+void FormStateSave(const DirBkup::TFormState *form) { Save(form, form ? form->Backup : DirBkup::State()); }
+
+void FormStateSaveWithoutForm() { Save(nullptr, DirBkup::State()); }
+
+void FormStateSaveWithoutForm(const DirBkup::TBackupState &state) { Save(nullptr, state); }
 
 bool FormStateRestore(DirBkup::TFormState &form)
 {

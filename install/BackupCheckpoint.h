@@ -118,6 +118,8 @@ bool IsFormStateRestore();
 // shared lock for the whole save.
 void FormStateSave(const DirBkup::TFormState *form);
 void FormStateSaveWithoutForm();
+// The form-less save of the worker, from its own copy of the backup state.
+void FormStateSaveWithoutForm(const DirBkup::TBackupState &state);
 // Reads the checkpoint into Form; false when there is none, or when it is
 // damaged (reported with its name, the backup's files removed).
 bool FormStateRestore(DirBkup::TFormState &form);

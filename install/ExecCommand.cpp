@@ -262,7 +262,7 @@ bool CmdExecForeground(const QString &batch, const QString &target, int itemInde
 // ---------------------------------------------------------------- background
 
 void CmdExecBackground(const QString &batch, const QString &target, int itemIndex, const QStringList &runFolders,
-                       QObject *messageTarget)
+                       QObject *messageTarget, const DirBkup::TBackupState &state)
 {
     using namespace DirBkup;
     SetProgressText(QString());
@@ -272,7 +272,7 @@ void CmdExecBackground(const QString &batch, const QString &target, int itemInde
     commands.SetCapacity(kCommandRoom);
     TExecContext context;
     context.RunFolders = runFolders;
-    const int total = State().CommandTotal;
+    const int total = state.CommandTotal;
     bool internalError = false;
     if (LoadBatch(commands, batch)) {
         KyvBkUp::SortBatch(commands);
@@ -295,7 +295,7 @@ void CmdExecBackground(const QString &batch, const QString &target, int itemInde
             if (timer.elapsed() > 1000) {
                 timer.restart();
                 SetProgressText(ProgressText(total, commands.Count()) + QStringLiteral("  "));
-                Checkpoint::FormStateSaveWithoutForm();
+                Checkpoint::FormStateSaveWithoutForm(state);
                 StrngLst::SaveToFile(commands, batch, false);
                 Post(messageTarget);
             }
@@ -304,7 +304,7 @@ void CmdExecBackground(const QString &batch, const QString &target, int itemInde
     if (IsStopRequested() || internalError) {
         // The rest of the batch and the checkpoint stay for the resume.
         SetProgressText(ProgressText(total, commands.Count()) + QStringLiteral("  "));
-        Checkpoint::FormStateSaveWithoutForm();
+        Checkpoint::FormStateSaveWithoutForm(state);
         StrngLst::SaveToFile(commands, batch, false);
     } else {
         SetProgressText(ProgressText(total, 0) + QStringLiteral("  "));
@@ -312,7 +312,7 @@ void CmdExecBackground(const QString &batch, const QString &target, int itemInde
     Post(messageTarget);
     if (!IsStopRequested() && !internalError) {
         if (itemIndex == -1 && DirBkup::Hooks().GenerationEnable(*GenerationControl(), target))
-            DirBkup::Hooks().GenerationUpdate(*GenerationControl(), target, State().TotalSize);
+            DirBkup::Hooks().GenerationUpdate(*GenerationControl(), target, state.TotalSize);
         if (commands.Count() == 0)
             WinSys::FileDelete(batch, true);
         SetProgressText(QString());
@@ -322,16 +322,16 @@ void CmdExecBackground(const QString &batch, const QString &target, int itemInde
 }
 
 TDirThread::TDirThread(const QString &backupFile, const QString &targetPath, int itemIndex,
-                       const QStringList &runFolders, QObject *messageTarget)
+                       const QStringList &runFolders, QObject *messageTarget, const DirBkup::TBackupState &state)
     : BackupFile(backupFile), TargetPath(targetPath), ItemIndex(itemIndex), RunFolders_(runFolders),
-      MessageTarget(messageTarget)
+      MessageTarget(messageTarget), State_(state)
 {
 }
 
 void TDirThread::run()
 {
     try {
-        CmdExecBackground(BackupFile, TargetPath, ItemIndex, RunFolders_, MessageTarget);
+        CmdExecBackground(BackupFile, TargetPath, ItemIndex, RunFolders_, MessageTarget, State_);
     } catch (...) {
         WinSys::StartupLog(QStringLiteral("DirBkup.CmdExecBackground ended by an error <") + BackupFile + u'>');
         DirBkup::SetRunning(false);
@@ -359,7 +359,7 @@ bool DoCopyCreate(const QString &batch, const QString &target, int itemIndex)
     DirBkup::InitializationDirBkup();
     QObject *messageTarget = g_messageTarget ? g_messageTarget() : nullptr;
     auto *thread = new TDirThread(batch, target, itemIndex, RunFolders(DirBkup::State().Sources, target),
-                                  messageTarget);
+                                  messageTarget, DirBkup::State());
     {
         QMutexLocker lock(&g_threadLock);
         g_thread = thread;

@@ -67,13 +67,14 @@ bool CmdExecForeground(const QString &batch, const QString &target, int itemInde
                        const DirBkup::TForegroundView &view);
 
 // The run on the worker (called by TDirThread::run).
+// State is the worker's own copy of the backup state, taken at the start.
 void CmdExecBackground(const QString &batch, const QString &target, int itemIndex, const QStringList &runFolders,
-                       QObject *messageTarget);
+                       QObject *messageTarget, const DirBkup::TBackupState &state);
 
 class TDirThread : public QThread {
 public:
     TDirThread(const QString &backupFile, const QString &targetPath, int itemIndex, const QStringList &runFolders,
-               QObject *messageTarget);
+               QObject *messageTarget, const DirBkup::TBackupState &state);
 
 protected:
     void run() override;
@@ -84,6 +85,7 @@ private:
     int ItemIndex;
     QStringList RunFolders_;
     QObject *MessageTarget;
+    DirBkup::TBackupState State_;
 };
 
 // Starts the worker (the running flag is set by the caller); true when started.

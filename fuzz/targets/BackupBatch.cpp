@@ -81,7 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     DirBkup::State().CommandTotal = 10;
     FuzzGuard([&] {
         DirBkup::SetRunning(true);
-        DirExec::CmdExecBackground(batch, Target(), 0, DirExec::RunFolders({Source()}, Target()), nullptr);
+        DirExec::CmdExecBackground(batch, Target(), 0, DirExec::RunFolders({Source()}, Target()), nullptr,
+                                   DirBkup::State());
     });
     DirBkup::SetRunning(false);
     if (Listing(Outside()) != g_outside) {

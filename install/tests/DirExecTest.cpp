@@ -250,7 +250,8 @@ TEST_F(DirExecTest, AStoppedRunLeavesBatchAndCheckpointAndTheResumeCountsOn)
     // The program's end stops the run before it starts its first line.
     DirBkup::SetStopRequested(true);
     DirBkup::SetRunning(true);
-    DirExec::CmdExecBackground(BatchPath(), target_, -1, DirExec::RunFolders({source_}, target_), nullptr);
+    DirExec::CmdExecBackground(BatchPath(), target_, -1, DirExec::RunFolders({source_}, target_), nullptr,
+                               DirBkup::State());
     DirBkup::SetStopRequested(false);
     EXPECT_FALSE(DirBkup::IsRunning());
     EXPECT_TRUE(QFileInfo::exists(BatchPath()));
@@ -260,7 +261,8 @@ TEST_F(DirExecTest, AStoppedRunLeavesBatchAndCheckpointAndTheResumeCountsOn)
     QStringList rest = ExecCopyBatch(source_, target_, total / 2) << QStringLiteral("Unknown word");
     WriteExecBatch(BatchPath(), rest);
     DirBkup::SetRunning(true);
-    DirExec::CmdExecBackground(BatchPath(), target_, 0, DirExec::RunFolders({source_}, target_), nullptr);
+    DirExec::CmdExecBackground(BatchPath(), target_, 0, DirExec::RunFolders({source_}, target_), nullptr,
+                               DirBkup::State());
     EXPECT_FALSE(QFileInfo::exists(BatchPath()));
     EXPECT_TRUE(DirBkup::ProgressText().isEmpty());
     ASSERT_TRUE(DirBkup::LoadCopyErrors());
