@@ -14,6 +14,7 @@
 #include <QtEndian>
 
 #include <cstring>
+#include <optional>
 
 namespace Checkpoint {
 
@@ -25,6 +26,15 @@ TRecord &Image()
 {
     static TRecord image;
     return image;
+}
+
+// The last state a form saved, for what the record does not keep (the list's
+// entries, the label, Update the target only); the record's fields are laid
+// over it on a restore. Lives for the run of the program.
+std::optional<DirBkup::TFormState> &LastFormState()
+{
+    static std::optional<DirBkup::TFormState> state;
+    return state;
 }
 
 void PutText(QByteArray &bytes, int offset, const QString &text)
@@ -194,6 +204,7 @@ void Save(const DirBkup::TFormState *form, const DirBkup::TBackupState &state)
     const bool cancel = DirBkup::IsDirectoryBackupCancel();
     if (form) {
         image = FromFormState(*form, cancel);
+        LastFormState() = *form;
     } else {
         // The form's fields stay as the form last saved them.
         TRecord read = image;
@@ -237,6 +248,8 @@ bool FormStateRestore(DirBkup::TFormState &form)
         else
             damaged = opened;
         if (!damaged) {
+            if (LastFormState())
+                form = *LastFormState();
             DirBkup::SetDirectoryBackupCancel(Image().Cancel);
             DirBkup::State().CommandTotal = Image().CommandTotal;
             ToFormState(Image(), form);
@@ -257,6 +270,7 @@ void FormStateDelete()
     const QString path = CheckpointPath();
     {
         QMutexLocker lock(&DirBkup::SharedLock());
+        LastFormState().reset();
         WinSys::FileDelete(path, true);
     }
     if (QFileInfo::exists(path))
