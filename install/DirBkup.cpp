@@ -89,6 +89,20 @@ void SetRunning(bool running) { g_running = running; }
 bool IsStopRequested() { return g_stop; }
 void SetStopRequested(bool stop) { g_stop = stop; }
 
+QMutex &SharedLock() { return g_progressLock; }
+
+namespace {
+std::function<void()> g_workerWait;
+} // namespace
+
+void SetWorkerWait(std::function<void()> wait) { g_workerWait = std::move(wait); }
+
+void JoinWorker()
+{
+    if (g_workerWait)
+        g_workerWait();
+}
+
 QString ProgressText()
 {
     QMutexLocker lock(&g_progressLock);
@@ -120,6 +134,8 @@ void FinalizationDirBkup()
     g_stop = true;
     while (g_running)
         QThread::msleep(10);
+    if (g_workerWait)
+        g_workerWait();
     StrngLst::TStringListFreeAndNil(kFileCommandsOwner, g_fileCommands);
     StrngLst::TStringListFreeAndNil(kGenerationOwner, g_generationControl);
     StrngLst::TStringListFreeAndNil(kCopyErrorsOwner, g_copyErrors);
@@ -396,6 +412,19 @@ THooks &Hooks()
 {
     static THooks hooks;
     return hooks;
+}
+
+void ResetDirectoryBackup()
+{
+    if (IsRunning()) {
+        g_stop = true;
+        while (g_running)
+            QThread::msleep(10);
+        g_stop = false;
+    }
+    if (g_workerWait)
+        g_workerWait();
+    FormDirectoryBackupReset();
 }
 
 void FormDirectoryBackupReset()

@@ -15,6 +15,7 @@
 
 #include <functional>
 
+class QMutex;
 class TStringList;
 
 namespace DirBkup {
@@ -38,6 +39,10 @@ struct TBackupState {
     QString SummaryPrefix;
     // "! path {Damaged}" for each damaged file Start found, for the results.
     QStringList DamagedItems;
+    // The folders the run's lines may touch besides the target (set at Execute).
+    QStringList Sources;
+    // The generation entry chosen at the run's first Execute (-1: a new one).
+    int RunItemIndex = -1;
 };
 TBackupState &State();
 // Texts empty, numbers 0, flags off, the command list emptied.
@@ -53,6 +58,15 @@ void SetStopRequested(bool stop);
 // The progress text of a background run, copied and replaced under one lock.
 QString ProgressText();
 void SetProgressText(const QString &text);
+// The one lock over the progress text and the checkpoint (never held while
+// the other is taken).
+QMutex &SharedLock();
+// Waits for the worker of a background run to end (set by the executor).
+void SetWorkerWait(std::function<void()> wait);
+void JoinWorker();
+// Tools > Reset Program: a background run is stopped and waited for, then the
+// backup's files are removed.
+void ResetDirectoryBackup();
 
 // The lists the program's start makes and its end frees (null outside).
 TStringList *FileCommands();
@@ -148,6 +162,8 @@ struct TFormState {
 struct TForegroundView {
     std::function<void(const QString &Item)> AddResult;
     std::function<void(const QString &Text)> Status;
+    // Saves the checkpoint with the form's state (about once a second).
+    std::function<void()> SaveState;
 };
 
 struct THooks {

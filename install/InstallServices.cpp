@@ -75,7 +75,10 @@ TRestoreQueries RestoreQueries;
 #include "install/KYVLite.h"
 #include "install/PDASync.h"
 #include "install/DeleteHD.h"
+#include "install/BackupCheckpoint.h"
 #include "install/DirBkup.h"
+#include "install/ExecCommand.h"
+#include "install/GenerationControl.h"
 #include "install/SetUp.h"
 #include "install/Setup2.h"
 #include "install/Setup3.h"
@@ -97,6 +100,9 @@ void InstallServices()
     Services::Install.InitializationDirBkup.Set(&DirBkup::InitializationDirBkup);
     Services::Install.FinalizationDirBkup.Set(&DirBkup::FinalizationDirBkup);
     Services::Install.InitialDirectoryBackup.Set(&DirBkup::InitialDirectoryBackup);
+    DirExec::InstallHooks();
+    Checkpoint::InstallHooks();
+    GenerationControl::InstallHooks();
     Services::Install.DoSetup.Set(&SetUp::DoSetup);
     Services::Install.SetupInProgress.Set(&SetUp::InProgress);
     Services::Install.InitialWine.Set(&Wine::InitialWine);

@@ -28,6 +28,8 @@ struct THooks {
     Services::THook<void(bool Active)> DirectoryBackupActive{"DirBkup.ApplicationActive"};
     Services::VoidHook DirectoryBackupEditorClosed{"DirBkup.EditorClosed"};
     Services::VoidHook DirectoryBackupStep{"DirBkup.ProcessPendingStep"};
+    // The start-up is over: a backup broken off by the program's end is offered again.
+    Services::VoidHook DirectoryBackupResume{"DirBkup.FormDirectoryBackupResumeAfterStartup"};
     // The floating pop-up windows' timers expired.
     Services::VoidHook FloatTimerExpired{"MdiCTL.FloatTimerTimer"};
     Services::VoidHook FloatTimerDelayExpired{"MdiCTL.FloatTimerDelayTimer"};

@@ -1,11 +1,13 @@
 // The installer's own installation puts its routines into every hook it owns.
 #include "core/NeighbourServices.h"
 #include "core/Services.h"
+#include "install/DirBkup.h"
 #include "install/InstallServices.h"
 #include "install/SetUp.h"
 #include "install/ui/InstallUiServices.h"
 #include "shell/FrameHooks.h"
 #include "shell/ShellCommands.h"
+#include "shell/ui/ToolsCommands.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +33,20 @@ TEST(InstallServices, InstallsTheInstallersHooks)
         {&FrameHooks::Hooks().DirectoryBackupActive, "DirectoryBackupActive"},
         {&FrameHooks::Hooks().DirectoryBackupEditorClosed, "DirectoryBackupEditorClosed"},
         {&ShellCommands::Handler(miToolsDirectoryBackup), "ToolsDirectoryBackup"},
+        {&ShellCommands::Handler(miToolsGenerationControlFile), "ToolsGenerationControlFile"},
+        {&FrameHooks::Hooks().DirectoryBackupStep, "DirectoryBackupStep"},
+        {&FrameHooks::Hooks().DirectoryBackupResume, "DirectoryBackupResume"},
+        {&ToolsCommands::Hooks().ResetDirectoryBackup, "ResetDirectoryBackup"},
+        {&DirBkup::Hooks().DoCopyCreate, "DoCopyCreate"},
+        {&DirBkup::Hooks().CmdExecForeground, "CmdExecForeground"},
+        {&DirBkup::Hooks().FormStateSave, "FormStateSave"},
+        {&DirBkup::Hooks().FormStateRestore, "FormStateRestore"},
+        {&DirBkup::Hooks().IsFormStateRestore, "IsFormStateRestore"},
+        {&DirBkup::Hooks().FormStateDelete, "FormStateDelete"},
+        {&DirBkup::Hooks().GenerationEnable, "GenerationEnable"},
+        {&DirBkup::Hooks().GenerationLoad, "GenerationLoad"},
+        {&DirBkup::Hooks().GetGenerationBackupPath, "GetGenerationBackupPath"},
+        {&DirBkup::Hooks().GenerationUpdate, "GenerationUpdate"},
     };
     for (const auto &[hook, name] : hooks)
         EXPECT_TRUE(hook->IsInstalled()) << name;

@@ -16,7 +16,9 @@
 #include "core/ui/CommonForms.h"
 #include "core/ui/KeyRtnsUi.h"
 #include "engine/DLLCalls.h"
+#include "install/BackupCheckpoint.h"
 #include "install/KyvBkUp.h"
+#include "shell/ShellCommands.h"
 #include "platform/StringList.h"
 #include "textwin/ui/MdiCTL.h"
 
@@ -37,6 +39,16 @@
 namespace {
 
 bool g_editingBatch = false;
+// A background run was started and its results are still to be shown.
+bool g_backgroundPending = false;
+DirectoryBackupForm::TStatusCaption g_statusCaption;
+
+QString StatusCaption() { return g_statusCaption.Get ? g_statusCaption.Get() : QString(); }
+void SetStatusCaption(const QString &text)
+{
+    if (g_statusCaption.Set)
+        g_statusCaption.Set(text);
+}
 
 TDirectoryBackup::TFolderPicker &FolderPicker()
 {
@@ -483,17 +495,23 @@ void TDirectoryBackup::CmdEditClick()
 void TDirectoryBackup::CmdExecClick()
 {
     using namespace DirBkup;
-    const int itemIndex = GenerationNames_->currentRow();
+    // The generation entry is the one chosen at the run's first Execute; a
+    // resumed run keeps it.
     if (State().RunStamp.isEmpty()) {
+        State().RunItemIndex = GenerationNames_->currentRow();
         GenerationNames_->clear();
         State().RunStamp = DirectoryBackupForm::CurrentDateAndTime();
     }
+    const int itemIndex = State().RunItemIndex;
     const bool editWas = CmdEdit_->isEnabled();
     for (QPushButton *button : {CmdStart_, CmdExec_, CmdEdit_, CmdExit_})
         button->setEnabled(false);
+    if (!SourceDirectory_->isEnabled() && GenerationControl() && GenerationControl()->Count() == 0)
+        Hooks().GenerationEnable(*GenerationControl(), State().TargetPath);
+    const QStringList covered = GetBackupDirectories();
+    State().Sources = covered;
     const TFormState state = FormState();
     Hooks().FormStateSave(&state);
-    const QStringList covered = GetBackupDirectories();
     auto notStarted = [this, editWas] {
         // The batch stays: the user may try again or leave.
         CmdExec_->setEnabled(true);
@@ -502,12 +520,14 @@ void TDirectoryBackup::CmdExecClick()
         WaitCursor(false);
     };
     if (RunCopiesInBackground_->isChecked()) {
+        State().SavedStatusCaption = StatusCaption();
         SetRunning(true);
         if (!Hooks().DoCopyCreate(State().BatchPath, State().TargetPath, itemIndex)) {
             SetRunning(false);
             notStarted();
             return;
         }
+        g_backgroundPending = true;
         DeleteUserBackupReminder(covered);
         FormBackground();
         return;
@@ -518,6 +538,10 @@ void TDirectoryBackup::CmdExecClick()
     view.Status = [this](const QString &text) {
         Status_->setText(text);
         Status_->repaint();
+    };
+    view.SaveState = [this] {
+        const TFormState now = FormState();
+        Hooks().FormStateSave(&now);
     };
     if (!Hooks().CmdExecForeground(State().BatchPath, State().TargetPath, itemIndex, view)) {
         notStarted();
@@ -637,6 +661,64 @@ void FormDirectoryBackupInitial()
     DLLCalls::ShutDownAllDatabases();
     VB::ShowForm(new TDirectoryBackup);
 }
+
+void SetStatusCaptionAccess(TStatusCaption access) { g_statusCaption = std::move(access); }
+
+void ShowBackupStatus() { SetStatusCaption(DirBkup::ProgressText()); }
+
+void FormDirectoryBackupBackgroundComplete()
+{
+    using namespace DirBkup;
+    auto *form = new TDirectoryBackup;
+    DirBkup::TFormState state;
+    if (Hooks().FormStateRestore(state))
+        form->SetFormState(state);
+    form->GenerationNamesLab()->setText(State().ExecutionCaption);
+    form->GenerationNames()->clear();
+    form->GenerationNames()->addItem(State().RunStamp);
+    LoadCopyErrors();
+    if (CopyErrors())
+        for (int i = 0; i < CopyErrors()->Count(); ++i)
+            form->GenerationNames()->addItem(CopyErrors()->Strings(i));
+    form->GenerationNames()->addItem(QStringLiteral("Files processed: ") + QString::number(State().CommandTotal) +
+                                     QStringLiteral(" Size: ") + QString::number(State().TotalSize));
+    form->GenerationNames()->addItem(CurrentDateAndTime());
+    SetStatusCaption(State().SavedStatusCaption);
+    form->GenerationNames()->addItems(ShowNewFiles());
+    form->GenerationNames()->addItems(State().DamagedItems);
+    form->FormDirectoryBackupForegroundComplete();
+    // The results list stays as built here.
+    form->GenerationNames()->setCurrentRow(-1);
+    VB::ShowForm(form);
+}
+
+void FormDirectoryBackupMessageExec()
+{
+    using namespace DirBkup;
+    if (IsRunning()) {
+        if (IsDirectoryBackupInProgress())
+            ShowBackupStatus();
+        return;
+    }
+    if (!g_backgroundPending)
+        return;
+    g_backgroundPending = false;
+    // The worker has ended: the thread is joined before the lists are used.
+    JoinWorker();
+    if (!IsDirectoryBackupInProgress())
+        FormDirectoryBackupBackgroundComplete();
+    else
+        SetStatusCaption(State().SavedStatusCaption);
+}
+
+void FormDirectoryBackupResumeAfterStartup()
+{
+    Checkpoint::FormDirectoryBackupResumeAfterStartup([] {
+        ShellCommands::Handler(miToolsDirectoryBackup)(MdiForm ? MdiForm->WindowObject() : nullptr);
+    });
+}
+
+bool IsBackgroundPending() { return g_backgroundPending; }
 
 void FormDirectoryBackupMessageEditorClose()
 {

@@ -117,4 +117,22 @@ bool IsEditingBatch();
 // The current "yyyy-mm-dd_hh.mm".
 QString CurrentDateAndTime();
 
+// The main window's status text that shows a background run's progress.
+struct TStatusCaption {
+    std::function<QString()> Get;
+    std::function<void(const QString &Text)> Set;
+};
+void SetStatusCaptionAccess(TStatusCaption access);
+// The main window's status text := the progress text.
+void ShowBackupStatus();
+// CM_DirectoryBackup from the worker: progress while it runs; once it has
+// ended with its batch gone, the form with the results (once per run).
+void FormDirectoryBackupMessageExec();
+void FormDirectoryBackupBackgroundComplete();
+// At the end of the main window's start-up: a broken-off run opens the form
+// (Tools > Directory Backup) with Execute; leftovers alone are removed.
+void FormDirectoryBackupResumeAfterStartup();
+// True from a background run's start until its results were taken up.
+bool IsBackgroundPending();
+
 } // namespace DirectoryBackupForm

@@ -8,6 +8,12 @@
 #include "install/ui/BackupForm.h"
 #include "install/ui/BackupRestoreTargetDirectory.h"
 #include "install/ui/DirectoryBackup.h"
+#include "install/ui/GenerationControlFile.h"
+#include "install/ExecCommand.h"
+#include "shell/ui/Quorvel.h"
+#include "shell/ui/ToolsCommands.h"
+#include "core/MainForm.h"
+#include <QLabel>
 #include "shell/FrameHooks.h"
 #include "shell/ShellCommands.h"
 #include "textwin/Audio.h"
@@ -30,7 +36,26 @@ void InstallUiServices()
     ShellCommands::Handler(miToolsDirectoryBackup).Set([](QObject *) {
         DirectoryBackupForm::FormDirectoryBackupInitial();
     });
+    ShellCommands::Handler(miToolsGenerationControlFile).Set([](QObject *) {
+        GenerationControlForm::ToolsGenerationControlFile();
+    });
     FrameHooks::Hooks().DirectoryBackupEditorClosed.Set(&DirectoryBackupForm::FormDirectoryBackupMessageEditorClose);
+    FrameHooks::Hooks().DirectoryBackupStep.Set(&DirectoryBackupForm::FormDirectoryBackupMessageExec);
+    FrameHooks::Hooks().DirectoryBackupResume.Set(&DirectoryBackupForm::FormDirectoryBackupResumeAfterStartup);
+    ToolsCommands::Hooks().ResetDirectoryBackup.Set(&DirBkup::ResetDirectoryBackup);
+    // The worker's messages go to the main window; its status text shows the progress.
+    DirExec::SetMessageTarget([]() -> QObject * { return MdiForm ? MdiForm->WindowObject() : nullptr; });
+    DirectoryBackupForm::TStatusCaption caption;
+    caption.Get = [] {
+        auto *frame = dynamic_cast<TMdiForm *>(MdiForm);
+        return frame && frame->WebSite ? frame->WebSite->text() : QString();
+    };
+    caption.Set = [](const QString &text) {
+        auto *frame = dynamic_cast<TMdiForm *>(MdiForm);
+        if (frame && frame->WebSite)
+            frame->WebSite->setText(text);
+    };
+    DirectoryBackupForm::SetStatusCaptionAccess(caption);
     // The backup's form keeps itself in front with its own timer; the main
     // window's activation asks nothing more of it.
     FrameHooks::Hooks().DirectoryBackupActive.Set([](bool) {});

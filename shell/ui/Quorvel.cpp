@@ -23,6 +23,7 @@
 #include "search/Analytical.h"
 #include "shell/Configur.h"
 #include "shell/DictLib.h"
+#include "shell/FrameHooks.h"
 #include "shell/FServer.h"
 #include "shell/FrameTimers.h"
 #include "shell/ShellCommands.h"
@@ -681,6 +682,7 @@ void TMdiForm::CM_InitializationMsg()
     });
     FrameTimers::Start(SaveDesktopTimer);
     WinSys::StartupLog(QStringLiteral("TMdiForm.CM_Initialization"));
+    FrameHooks::Hooks().DirectoryBackupResume();
 }
 
 void TMdiForm::ShowFrameWithChildren()
