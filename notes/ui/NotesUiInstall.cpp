@@ -7,6 +7,8 @@
 #include "core/Services.h"
 #include "core/ui/VCL_FM.h"
 #include "notes/EditHooks.h"
+#include "notes/SermonFormat.h"
+#include "textwin/ui/PrintJobs.h"
 #include "notes/ui/BasicEd.h"
 #include "notes/ui/BasicEdCustom.h"
 #include "notes/ui/BasicEdFindPanels.h"
@@ -196,6 +198,9 @@ void InstallUiServices()
     InstallFindPanels();
     InstallPointerQueries();
     InstallCustomCommand();
+    // Printing a note asks whether it is a sermon of the sermon collection.
+    PrintJobs::SermonHooks.IsSpurgeonSermon.Set(
+        [](TNoteType NoteType, TNotePtr NotePtr) { return SermonFormat::IsSpurgeonSermon(NoteType, NotePtr); });
 }
 
 } // namespace Notes
