@@ -54,6 +54,12 @@ void InstallServices()
         [](TNoteType NoteType, TNotePtr NotePtr, int) { return SermonFormat::IsSpurgeonSermon(NoteType, NotePtr); });
     EditHooks::Hooks().StartOfExposition.Set(
         [](const QStringList &Lines) { return SermonFormat::StartOfExposition(Lines); });
+    AutoFmt::AutoFormatHooks().SermonLayout.Set([](TStringList &Lines) {
+        QStringList lines = Lines.ToQStringList();
+        SermonFormat::FormatSpurgeonSermon(lines);
+        SermonFormat::FormatSpurgeonSermonsVerseNumbers(lines);
+        Lines.SetLines(lines);
+    });
     AutoFmt::AutoFormatHooks().SermonFinish.Set([](TStringList &Lines) {
         QStringList lines = Lines.ToQStringList();
         SermonFormat::FormatSpurgeonHyphens(lines, false);

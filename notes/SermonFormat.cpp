@@ -1,7 +1,9 @@
 #include "notes/SermonFormat.h"
 
 #include "core/BuilderStandIns.h"
+#include "core/Common.h"
 #include "core/CommonMarkup.h"
+#include "core/DllMisc.h"
 #include "core/UniCode.h"
 #include "engine/BibleFil.h"
 
@@ -439,6 +441,217 @@ void FormatSpurgeonSermonsVerseNumbers(QStringList &Lines)
             Lines[i + 1] = QStringLiteral("\\\\") + two + QStringLiteral("\\\\") + next.mid(two.size());
         }
     }
+}
+
+// ---------------------------------------------------------------- layout
+
+namespace {
+
+QString ShortenBlanks(QString s)
+{
+    static const QRegularExpression blanks(QStringLiteral(" {2,}"));
+    return s.replace(blanks, QStringLiteral(" "));
+}
+
+} // namespace
+
+QString FormatSpurgeonSermonHeaderDate(const QString &Details)
+{
+    QString s = Details;
+    s.replace(QStringLiteral("Newington "), QStringLiteral("Newington. "));
+    const int delivered = int(s.indexOf(QStringLiteral("Delivered")));
+    int on = int(s.indexOf(QStringLiteral(", On ")));
+    if (on < 0)
+        on = int(s.indexOf(QStringLiteral(". On ")));
+    if (delivered < 0 || on < 0 || on < delivered || s.size() < on + 4)
+        return s;
+    s[on] = u'.';
+    // The moved text: from the blank after the mark up to the final "." that
+    // precedes the closing code, which becomes ",".
+    const int from = on + 1;
+    const int to = int(s.size()) - 3; // the final "."
+    if (to <= from)
+        return s;
+    QString moved = s.mid(from, to - from) + u',';
+    s.remove(from, to - from + 1);
+    s.insert(delivered + int(QStringLiteral("Delivered").size()), moved);
+    return s;
+}
+
+void FormatSpurgeonSermonExposition(QStringList &Lines)
+{
+    int at = -1;
+    for (int i = 0; i + 2 < Lines.size(); ++i)
+        if (Lines[i].trimmed().left(10).toUpper() == QLatin1String("EXPOSITION")) {
+            at = i;
+            break;
+        }
+    if (at < 0)
+        return;
+    QString passage;
+    if (at + 2 < Lines.size() && Lines[at + 1].trimmed().isEmpty() &&
+        Lines[at + 2].startsWith(QLatin1String("\\\\#")))
+        passage = u'{' + Lines[at + 2].trimmed() + u'}';
+    else if (at + 2 < Lines.size())
+        passage = QStringLiteral("{\\\\#") + Common::DeCapitaliseText(Lines[at + 2].trimmed()) +
+                  QStringLiteral("\\\\}");
+    Lines[at] = QStringLiteral("\\$Exposition\\$ \\!C. H. Spurgeon\\! ") + passage;
+    Lines.removeAt(at + 1);
+    if (at + 1 < Lines.size())
+        Lines.removeAt(at + 1);
+    static const QRegularExpression verseToken(QStringLiteral("^\\\\@[0-9\\\\@,.\\-]*$"));
+    for (int i = at + 1; i < Lines.size(); ++i) {
+        const QString line = Lines[i].trimmed();
+        if (line.startsWith(QLatin1String("\\\\Verse"))) {
+            const int blank = int(line.indexOf(u' '));
+            Lines[i] = blank < 0 ? line : line.left(2) + line.mid(blank + 1);
+            continue;
+        }
+        const QStringList tokens = line.split(u' ', Qt::SkipEmptyParts);
+        if (tokens.isEmpty() || !verseToken.match(tokens.first()).hasMatch())
+            continue;
+        QString number = tokens.first();
+        number.remove(QStringLiteral("\\@"));
+        number = ShortenBlanks(number.trimmed().replace(u',', QStringLiteral(", ")));
+        const QString token = QStringLiteral("\\\\") + number + QStringLiteral("\\\\ \\@");
+        QString text;
+        if (tokens.size() >= 2 && tokens[1] == QLatin1String("+")) {
+            text = tokens.mid(2).join(u' ');
+        } else {
+            // The verse's own text is not filled in here: the line stays for the editor.
+            continue;
+        }
+        Lines[i] = token + text;
+    }
+}
+
+void FormatSpurgeonSermonPoints(QStringList &Lines)
+{
+    if (Lines.join(u'\n').contains(QLatin1String("\\\\I.\\\\")))
+        return;
+    const int last = StartOfExposition(Lines) - 2;
+    int numeral = 0;
+    for (int i = 10; i <= last && i + 1 < Lines.size(); ++i) {
+        if (!Lines[i].trimmed().isEmpty())
+            continue;
+        const QString joined = Lines[i + 1] + u' ' + (i + 2 < Lines.size() ? Lines[i + 2] : QString());
+        const QStringList tokens = joined.split(u' ', Qt::SkipEmptyParts);
+        if (tokens.isEmpty())
+            continue;
+        const QString &t = tokens.first();
+        QString letters = t;
+        letters.remove(QRegularExpression(QStringLiteral("[^\\p{L}]")));
+        if (t.size() > 2 && !letters.isEmpty() && letters == letters.toUpper())
+            Lines[i + 1] = QStringLiteral("\\\\") + DllMisc::ArabicToRomanNumerals(++numeral).toUpper() +
+                           QStringLiteral(".\\\\ ") + Lines[i + 1];
+    }
+}
+
+void FormatSpurgeonSermon(QStringList &Lines)
+{
+    if (Lines.isEmpty() || Lines.first().contains(QLatin1String("\\$")))
+        return;
+    FormatSpurgeonHyphens(Lines, true);
+    for (int i = 1; i < Lines.size(); ++i)
+        while (Lines[i].startsWith(u' '))
+            Lines[i].remove(0, 1);
+
+    QString title = Common::DeCapitaliseText(Lines.first().trimmed());
+    if (title.endsWith(u'.'))
+        title.chop(1);
+    title = QStringLiteral("\\$") + title + QStringLiteral("\\$");
+    Lines[0] = title;
+
+    int numberLine = -1;
+    for (int i = 1; i < Lines.size(); ++i)
+        if (Lines[i].left(4).toUpper() == QLatin1String("NO. ")) {
+            numberLine = i;
+            break;
+        }
+    if (numberLine < 0)
+        return;
+    int quoteLine = -1;
+    for (int i = numberLine; i < Lines.size(); ++i)
+        if (Lines[i].contains(QStringLiteral("“"))) {
+            quoteLine = i;
+            break;
+        }
+    if (quoteLine < 0)
+        return;
+    Lines[numberLine][0] = u'N';
+    Lines[numberLine] += u'.';
+    QStringList detailParts;
+    for (int i = numberLine; i < quoteLine; ++i)
+        detailParts << Lines[i];
+    QString details = detailParts.join(u' ');
+
+    // The text: from the quote on until an empty line after the closing
+    // quote, or a second empty line.
+    QString text;
+    int end = -1;
+    int empties = 0;
+    for (int i = quoteLine; i < Lines.size(); ++i) {
+        if (Lines[i].trimmed().isEmpty()) {
+            ++empties;
+            if (text.contains(QStringLiteral("”")) || empties >= 2) {
+                end = i;
+                break;
+            }
+            continue;
+        }
+        text += (text.isEmpty() ? QString() : QStringLiteral(" ")) + Lines[i];
+    }
+    if (end < 0)
+        return;
+
+    details.replace(QStringLiteral(".."), QStringLiteral("."));
+    details.remove(QStringLiteral("\\@"));
+    details.remove(QStringLiteral("\\\\"));
+    details = Common::DeCapitaliseText(ShortenBlanks(details).trimmed());
+    details = QStringLiteral("\\!") + details + QStringLiteral(".\\!");
+    details.replace(QStringLiteral(".."), QStringLiteral("."));
+    static const auto rows = Pairs({"The Rev.", "Pastor", "By Rev.", "By Pastor", "By Pastor C.", "By C.",
+                                    "St,", ",", "Nd,", ",", "Rd,", ",", "Th,", ",", "ST,", ",", "ND,", ",", "RD,",
+                                    ",", "TH,", ",", "st,", ",", "nd,", ",", "rd,", ",", "th,", ",", "Jan.",
+                                    "January", "Feb.", "February", "Aug.", "August", "Sep.", "September", "Sept.",
+                                    "September", "Oct.", "October", "Nov.", "November", "Dec.", "December"});
+    ReplaceAll(details, rows);
+    if (!details.contains(QLatin1String("Published"), Qt::CaseInsensitive)) {
+        details.replace(QStringLiteral(". Delivered"), QStringLiteral(". A Sermon Delivered"));
+        details.replace(QStringLiteral(". Intended"), QStringLiteral(". A Sermon Intended"));
+    } else {
+        if (!details.contains(QLatin1String("Sermon Published"))) {
+            const int sermon = int(details.indexOf(QStringLiteral("Sermon")));
+            if (sermon >= 0)
+                details.insert(sermon + 6, u'*');
+            details.replace(QStringLiteral("Published"), QStringLiteral("A Sermon Published"));
+        }
+        details.replace(QStringLiteral(". Delivered"), QStringLiteral(", Delivered"));
+    }
+    details = FormatSpurgeonSermonHeaderDate(details);
+
+    text = ShortenBlanks(text).trimmed();
+    text.remove(QStringLiteral("\\@"));
+    const int close = int(text.indexOf(QStringLiteral("”")));
+    QString quotation = close < 0 ? text : text.left(close);
+    QString reference = close < 0 ? QString() : text.mid(close + 1);
+    while (reference.size() >= 2 && (reference.startsWith(u'-') || reference.startsWith(QStringLiteral("—"))))
+        reference.remove(0, 1);
+    reference.replace(u'.', u' ');
+    reference = u'(' + reference.trimmed() + u')';
+    reference.replace(QStringLiteral("Song of Solomon"), QStringLiteral("So"));
+    quotation += QStringLiteral("\\\\");
+    quotation.replace(QStringLiteral("“"), QStringLiteral("\\\\"));
+    const QString textLine = quotation + u' ' + reference;
+
+    Lines.erase(Lines.begin(), Lines.begin() + end);
+    const QStringList head{title,   QString(), QStringLiteral("***Formatted but not modernized or thoroughly proofed.***"),
+                           QString(), details,  QString(),
+                           textLine};
+    for (int i = int(head.size()) - 1; i >= 0; --i)
+        Lines.prepend(head[i]);
+    FormatSpurgeonSermonExposition(Lines);
+    FormatSpurgeonSermonPoints(Lines);
 }
 
 // ---------------------------------------------------------------- old English

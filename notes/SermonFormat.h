@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace SermonFormat {
 
@@ -47,6 +48,12 @@ void FormatSpurgeonHyphens(QStringList &Lines, bool Force);
 void FormatSpurgeonQuotes(QStringList &Lines);
 void FormatSpurgeonSermonsOCR(QStringList &Lines);
 void FormatSpurgeonSermonsVerseNumbers(QStringList &Lines);
+// The full layout of a raw, scanned sermon; nothing when already formatted.
+void FormatSpurgeonSermon(QStringList &Lines);
+// Moves the date of the details line in front of the place.
+QString FormatSpurgeonSermonHeaderDate(const QString &Details);
+void FormatSpurgeonSermonExposition(QStringList &Lines);
+void FormatSpurgeonSermonPoints(QStringList &Lines);
 // Modernises wording; true when the text changed. ControlPath holds the skip list.
 bool UpdateOldEnglish(QStringList &Lines, bool UseMarked, const QString &ControlPath = QString());
 

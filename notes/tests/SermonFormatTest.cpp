@@ -288,3 +288,33 @@ TEST_F(SermonFormatTest, KingJamesChaptersModernise)
 }
 
 } // namespace
+
+namespace {
+
+QStringList ReadLines(const QString &path)
+{
+    QString text = QString::fromUtf8(KyvTest::ReadAll(path));
+    if (text.endsWith(u'\n'))
+        text.chop(1);
+    return text.split(u'\n');
+}
+
+// A raw sermon in the scanned layout becomes the collection's layout;
+// formatting it again changes nothing.
+TEST_F(SermonFormatTest, ARawSermonGetsTheCollectionsLayout)
+{
+    const QString folder = KyvTest::SourceDir() + QStringLiteral("/notes/tests/data/sermon/");
+    QStringList lines = ReadLines(folder + QStringLiteral("RawSermon.txt"));
+    ASSERT_GT(lines.size(), 10);
+    FormatSpurgeonSermon(lines);
+    FormatSpurgeonSermonsVerseNumbers(lines);
+    const QString golden = folder + QStringLiteral("FormattedSermon.txt");
+    if (qEnvironmentVariableIsSet("KYV_WRITE_GOLDEN"))
+        KyvTest::WriteAll(golden, (lines.join(u'\n') + u'\n').toUtf8());
+    EXPECT_EQ(lines, ReadLines(golden));
+    const QStringList once = lines;
+    FormatSpurgeonSermon(lines);
+    EXPECT_EQ(lines, once);
+}
+
+} // namespace
