@@ -4,6 +4,7 @@
 #include "core/Common.h"
 #include "core/CommonMarkup.h"
 #include "core/DllMisc.h"
+#include "core/Services.h"
 #include "core/UniCode.h"
 #include "engine/BibleFil.h"
 
@@ -227,6 +228,29 @@ bool IsSpurgeonSermon(TNoteType NoteType, TNotePtr NotePtr)
     if (!BibleFil::BibleCtl || NotePtr < 0 || NoteType == ntUndefined)
         return false;
     return IsSpurgeonSermon(BibleFil::BibleCtl->Name(NoteType, NotePtr));
+}
+
+QString SermonsControlPath() { return Services::Common.ModuleNoteControlPath(CollectionAbbreviation); }
+
+QString GetSermonFileNameForTopicNumber(int TopicNumber)
+{
+    QFile file(QDir(SermonsControlPath()).filePath(QStringLiteral("SpIndex.Txt")));
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    const int index = TopicNumber - 2;
+    if (index < 0 || index >= lines.size())
+        return QString();
+    const QStringList tokens = QString::fromUtf8(lines[index]).trimmed().split(u' ', Qt::SkipEmptyParts);
+    if (tokens.isEmpty())
+        return QString();
+    QString number = tokens.first();
+    int digits = 0;
+    while (digits < number.size() && number[digits].isDigit())
+        ++digits;
+    number = QString(std::max(0, 4 - digits), u'0') + number;
+    number.replace(u',', u'-');
+    return QStringLiteral("SP") + number;
 }
 
 bool IsSpurgeonSermonFormatted(const QStringList &Lines)

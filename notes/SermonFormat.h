@@ -34,6 +34,11 @@ const QList<QPair<QString, QString>> &RepairTable();
 
 bool IsSpurgeonSermon(const QString &Abbreviation);
 bool IsSpurgeonSermon(TNoteType NoteType, TNotePtr NotePtr);
+// The control folder of "_Spurgeon_Sermons" (empty when the set is missing).
+QString SermonsControlPath();
+// "SP" + the sermon number of the sermon held as note TopicNumber (from the
+// sermon index "SpIndex.Txt"); empty when the index has no such line.
+QString GetSermonFileNameForTopicNumber(int TopicNumber);
 bool IsSpurgeonSermonFormatted(const QStringList &Lines);
 int StartOfExposition(const QStringList &Lines);
 bool IsExposition(const QStringList &Lines);

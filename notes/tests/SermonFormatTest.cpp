@@ -4,6 +4,7 @@
 #include "notes/SermonFormat.h"
 
 #include "core/KyvTypes.h"
+#include "core/Services.h"
 #include "testing/TestSupport.h"
 
 #include <QFile>
@@ -315,6 +316,28 @@ TEST_F(SermonFormatTest, ARawSermonGetsTheCollectionsLayout)
     const QStringList once = lines;
     FormatSpurgeonSermon(lines);
     EXPECT_EQ(lines, once);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SermonFormatTest, SermonFileNamesComeFromTheIndex)
+{
+    const QString folder = folder_;
+    Services::Common.ModuleNoteControlPath.Set([folder](const QString &abbreviation) {
+        return abbreviation == QStringLiteral("_Spurgeon_Sermons") ? folder + u'/' : QString();
+    });
+    ASSERT_TRUE(KyvTest::WriteAll(folder_ + QStringLiteral("/SpIndex.Txt"),
+                                  "7 1855/01/07 Sermon x The_Immutability_of_God Mal_3:6\n"
+                                  "1234 1875/05/02 Sermon x The_Lamp Ps_119:105\n"
+                                  "45,46 1856/01/01 Sermon x Two_Sermons Jn_3:16\n"));
+    EXPECT_EQ(SermonFormat::GetSermonFileNameForTopicNumber(2), QStringLiteral("SP0007"));
+    EXPECT_EQ(SermonFormat::GetSermonFileNameForTopicNumber(3), QStringLiteral("SP1234"));
+    EXPECT_EQ(SermonFormat::GetSermonFileNameForTopicNumber(4), QStringLiteral("SP0045-46"));
+    EXPECT_EQ(SermonFormat::GetSermonFileNameForTopicNumber(1), QString());
+    EXPECT_EQ(SermonFormat::GetSermonFileNameForTopicNumber(40), QString());
+    Services::Common.ModuleNoteControlPath.Reset();
 }
 
 } // namespace

@@ -201,6 +201,7 @@ void InstallUiServices()
     // Printing a note asks whether it is a sermon of the sermon collection.
     PrintJobs::SermonHooks.IsSpurgeonSermon.Set(
         [](TNoteType NoteType, TNotePtr NotePtr) { return SermonFormat::IsSpurgeonSermon(NoteType, NotePtr); });
+    PrintJobs::SermonHooks.GetSermonFileNameForTopicNumber.Set(&SermonFormat::GetSermonFileNameForTopicNumber);
 }
 
 } // namespace Notes
