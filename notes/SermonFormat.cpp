@@ -4,6 +4,7 @@
 #include "core/Common.h"
 #include "core/CommonMarkup.h"
 #include "core/DllMisc.h"
+#include "core/IOLibSignal.h"
 #include "core/Services.h"
 #include "core/UniCode.h"
 #include "engine/BibleFil.h"
@@ -204,7 +205,10 @@ const QList<TOldEnglishRow> &OldEnglishTable()
 {
     if (!TableLoaded()) {
         TableLoaded() = true;
-        Table() = LoadOldEnglishTable(KyvTypes::HDPath + QStringLiteral("OldEnglish.Tbl"));
+        QStringList errors;
+        Table() = LoadOldEnglishTable(KyvTypes::HDPath + QStringLiteral("OldEnglish.Tbl"), &errors);
+        if (!errors.isEmpty())
+            IOLib::SignalContinue(errors.join(u'\n'));
     }
     return Table();
 }
