@@ -4,13 +4,16 @@
 #include "compiler/CompileModule.h"
 #include "core/NeighbourServices.h"
 #include "core/Services.h"
+#include "engine/BibleFil.h"
 #include "notes/AutoFmtHooks.h"
 #include "notes/AutoFmtNotation.h"
+#include "notes/AutoFormatHooks.h"
 #include "notes/AutoFormat.h"
 #include "notes/CreateMacNoteset.h"
 #include "notes/EditHooks.h"
 #include "notes/Editrtns.h"
 #include "notes/Markup.h"
+#include "notes/SermonFormat.h"
 #include "notes/Spell.h"
 #include "notes/SpellHooks.h"
 
@@ -58,6 +61,29 @@ void InstallServices()
 
     // System Tools > Create Mac Noteset.
     MacRtns::RegisterBuilder();
+
+    // The sermon collection's formatter: which notes are its sermons, where
+    // their exposition starts, the scanned-text repairs and Update Old English.
+    EditHooks::Hooks().IsSermonNote.Set(
+        [](TNoteType NoteType, TNotePtr NotePtr, int) { return SermonFormat::IsSpurgeonSermon(NoteType, NotePtr); });
+    EditHooks::Hooks().StartOfExposition.Set(
+        [](const QStringList &Lines) { return SermonFormat::StartOfExposition(Lines); });
+    AutoFmt::AutoFormatHooks().SermonLayout.Set([](TStringList &Lines) {
+        QStringList lines = Lines.ToQStringList();
+        SermonFormat::FormatSpurgeonSermon(lines);
+        SermonFormat::FormatSpurgeonSermonsVerseNumbers(lines);
+        Lines.SetLines(lines);
+    });
+    AutoFmt::AutoFormatHooks().SermonFinish.Set([](TStringList &Lines) {
+        QStringList lines = Lines.ToQStringList();
+        SermonFormat::FormatSpurgeonHyphens(lines, false);
+        SermonFormat::FormatSpurgeonSermonsOCR(lines);
+        Lines.SetLines(lines);
+    });
+    AutoFmt::AutoFormatHooks().UpdateOldEnglish.Set([](QStringList &Lines, bool Flag) {
+        const QString control = BibleFil::BibleCtl ? BibleFil::BibleCtl->GetModuleNoteControlPath() : QString();
+        return SermonFormat::UpdateOldEnglish(Lines, Flag, control);
+    });
 }
 
 } // namespace Notes

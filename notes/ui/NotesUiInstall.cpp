@@ -8,6 +8,8 @@
 #include "core/ui/VCL_FM.h"
 #include "notes/EditHooks.h"
 #include "notes/ui/Annotate.h"
+#include "notes/SermonFormat.h"
+#include "textwin/ui/PrintJobs.h"
 #include "notes/ui/BasicEd.h"
 #include "notes/ui/BasicEdCustom.h"
 #include "notes/ui/BasicEdFindPanels.h"
@@ -201,6 +203,10 @@ void InstallUiServices()
     InstallFindPanels();
     InstallPointerQueries();
     InstallCustomCommand();
+    // Printing a note asks whether it is a sermon of the sermon collection.
+    PrintJobs::SermonHooks.IsSpurgeonSermon.Set(
+        [](TNoteType NoteType, TNotePtr NotePtr) { return SermonFormat::IsSpurgeonSermon(NoteType, NotePtr); });
+    PrintJobs::SermonHooks.GetSermonFileNameForTopicNumber.Set(&SermonFormat::GetSermonFileNameForTopicNumber);
 }
 
 } // namespace Notes

@@ -1,0 +1,324 @@
+#include "notes/EditrtnsReplace.h"
+
+#include "core/Common.h"
+#include "core/CommonMarkup.h"
+#include "core/CommonNoteSets.h"
+#include "core/DllMisc.h"
+#include "core/IOLibRecordFiles.h"
+#include "core/IOLibSignal.h"
+#include "core/StrngLstFiles.h"
+#include "core/StrngLstHelpers.h"
+#include "engine/BibleFil.h"
+#include "engine/DLLNotes.h"
+#include "engine/NoteParagraph.h"
+#include "notes/BasicEdFind.h"
+#include "notes/EditHooks.h"
+#include "notes/Editrtns.h"
+#include "search/Analytical.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+
+namespace Editrtns {
+
+namespace {
+
+QString ModuleOf(const TWorkSpace &WS)
+{
+    return BibleFil::BibleCtl ? BibleFil::BibleCtl->Name(WS.NoteType, WS.NotePtr) : QString();
+}
+
+void ShowProgress(TNoteSetStatus *Status, int Index, int Last)
+{
+    if (Status && Status->Show)
+        Status->Show(QString::number(Index) + u'/' + QString::number(Last));
+}
+
+QString TrimRight(QString s)
+{
+    while (!s.isEmpty() && s.back() == u' ')
+        s.chop(1);
+    return s;
+}
+
+int HeaderNumber(const QString &Header) { return Header.left(5).toInt(); }
+
+QString Key(int NoteNmbr, int &Sequence)
+{
+    return DllMisc::FmtDec(NoteNmbr) + DllMisc::FmtDec(++Sequence) + u' ';
+}
+
+} // namespace
+
+int Edit_ReplaceInNoteSet(bool FindOnly, TWorkSpace &WS, TNoteSetStatus *Status, bool Preview,
+                          const QString &FindText, const QString &ReplaceText, TStringList &Log,
+                          TNoteFindResults &Results, TFileNames &FileNames, bool UserVerseList, bool SearchOT,
+                          bool SearchNT)
+{
+    Q_UNUSED(UserVerseList);
+    if (WS.EditType != etNoteSet)
+        return 0;
+    if (Status && Status->Show)
+        Status->Show(QString());
+    DLLNotes::NoteTextFlushNoteBufferAndReset();
+    Results.clear();
+    Log.Clear();
+
+    const QString module = ModuleOf(WS);
+    QStringList files;
+    int first = 0;
+    if (!FileNames.isEmpty()) {
+        files = FileNames;
+    } else {
+        files = Common::GetNoteFileNames(module);
+        if (!files.isEmpty())
+            files[0].clear();
+        first = 1;
+        if (WS.NoteType == NTS && SearchOT != SearchNT) {
+            QStringList kept;
+            for (const QString &f : std::as_const(files)) {
+                const QString name = QFileInfo(f).fileName();
+                const bool ntOnly = SearchNT;
+                if (!f.isEmpty() && ntOnly && name.compare(QStringLiteral("v08000"), Qt::CaseInsensitive) >= 0)
+                    continue;
+                if (!f.isEmpty() && !ntOnly && name.compare(QStringLiteral("v07750"), Qt::CaseInsensitive) < 0)
+                    continue;
+                kept << f;
+            }
+            files = kept;
+        }
+    }
+
+    QString key;
+    BasicEd::TKeyOperator op = BasicEd::koNone;
+    QString search;
+    BasicEd::GetSearchTextAndKey(FindText, key, op, search);
+    if (search.isEmpty())
+        return 0;
+    const bool severalWords = search.trimmed().contains(u' ');
+    const QString replacement = FindOnly ? search : ReplaceText;
+
+    const bool analytical = Analytical::IsAnalytical(WS.NoteType, WS.NotePtr);
+    int changes = 0;
+    int sequence = 0;
+    TFileNames hitFiles;
+    const int last = int(files.size()) - 1;
+    for (int index = first; index <= last; ++index) {
+        if (Status && Status->Cancelled && Status->Cancelled())
+            break;
+        if (index % 10 == 0)
+            ShowProgress(Status, index, last);
+        const QString path = files[index];
+        if (path.isEmpty() || !Common::IsNoteTextFile(QFileInfo(path).fileName(), WS.NoteType))
+            continue;
+        TStringList text;
+        if (!StrngLst::LoadFromFile(text, path))
+            continue;
+
+        bool fileChanged = false;
+        QList<int> rewrap;
+        bool skipNote = true;
+        bool poetry = false;
+        bool stampRenewed = false;
+        bool noteLogged = false;
+        int headerIndex = -1;
+        int noteNmbr = 0;
+        int lineNo = 0;
+        for (int i = 0; i < text.Count(); ++i) {
+            QString line = TrimRight(text[i]);
+            QString probe = line;
+            if (DLLNotes::IsHeader(probe)) {
+                const int headerNmbr = HeaderNumber(line);
+                skipNote = DLLNotes::IsNoteNmbrSameAsHeaderNmbr(WS.NoteType, WS.NotePtr, WS.NoteNmbr, headerNmbr);
+                noteNmbr = WS.NoteType == NTS
+                               ? DLLNotes::NoteMapHeaderNoToNoteNmbr(WS.NoteType, WS.NotePtr, headerNmbr)
+                               : headerNmbr;
+                lineNo = 0;
+                poetry = false;
+                headerIndex = i;
+                stampRenewed = false;
+                noteLogged = false;
+                continue;
+            }
+            if (headerIndex < 0)
+                continue;
+            ++lineNo;
+            if (!analytical && Common::IsDocumentFlowControl(line))
+                poetry = Common::IsPoetryControl(line);
+            if (!FindOnly && poetry && line.startsWith(QLatin1String("   ")))
+                continue;
+            if (!BasicEd::IsDoFindReplace(line, key, op))
+                continue;
+            QString newLine = Common::ReplaceStringWithCase(line, search, replacement);
+            if (line.startsWith(u' ') && !newLine.startsWith(u' '))
+                newLine.prepend(u' ');
+
+            // A phrase broken over two lines.
+            bool nextRewritten = false;
+            const auto identification = [&] {
+                return QStringLiteral(" [[") + text[headerIndex] + QStringLiteral("]]") + QString::number(noteNmbr) +
+                       QStringLiteral(" LineNo: ") + QString::number(lineNo);
+            };
+            if (severalWords && !skipNote && i < text.Count() - 2 && newLine == line) {
+                const QString next = text[i + 1];
+                QString joined = line + u' ' + next.trimmed();
+                if (joined.contains(search, Qt::CaseInsensitive)) {
+                    QString result = Common::ReplaceStringWithCase(joined, search, replacement);
+                    if (result != joined) {
+                        result += u' ';
+                        int p = int(result.indexOf(replacement));
+                        if (p >= 0 && p < NoteParagraph::LeadingSpaces(result))
+                            p = int(result.indexOf(replacement, NoteParagraph::LeadingSpaces(result)));
+                        if (p >= 0 && p < line.size()) {
+                            const int cut = int(result.lastIndexOf(u' ', p));
+                            if (cut <= 0) {
+                                IOLib::SignalContinue(QStringLiteral("Edit_ReplaceInNoteSet: Missing Replace for <") +
+                                                      search + u'>' + identification());
+                            } else {
+                                newLine = TrimRight(result.left(cut));
+                                QString rest = TrimRight(result.mid(cut));
+                                const QString indent(NoteParagraph::LeadingSpaces(next) + 1, u' ');
+                                rest = rest.trimmed();
+                                if (rest.isEmpty()) {
+                                    rest = QStringLiteral(" ???");
+                                    IOLib::SignalContinue(
+                                        QStringLiteral("Edit_ReplaceInNoteSet: Blank line inserted <") + search +
+                                        u'>' + identification());
+                                } else {
+                                    rest = indent + rest;
+                                }
+                                text.Put(i + 1, rest);
+                                nextRewritten = true;
+                            }
+                        }
+                    }
+                }
+            }
+            if (newLine == line || skipNote)
+                continue;
+
+            const QString k = Key(noteNmbr, sequence);
+            if (!noteLogged) {
+                Log.Add(k + text[headerIndex]);
+                noteLogged = true;
+            }
+            Log.Add(Key(noteNmbr, sequence) + QStringLiteral("   ") + QString::number(lineNo).leftJustified(4, u' ') +
+                    line);
+            if (!FindOnly)
+                Log.Add(Key(noteNmbr, sequence) + QStringLiteral("     ->") + newLine);
+            if (nextRewritten) {
+                Log.Add(Key(noteNmbr, sequence) + QString(8, u' ') + text[i + 1]);
+                if (i + 2 < text.Count() - 1)
+                    Log.Add(Key(noteNmbr, sequence) + QString(8, u' ') + text[i + 2]);
+            }
+            if (!newLine.startsWith(u' ')) {
+                IOLib::SignalContinue(QStringLiteral("Edit_ReplaceInNoteSet: Missing Note Text Marker for <") +
+                                      newLine + u'>' + identification() + QStringLiteral(" Problem Corrected"));
+                newLine.prepend(u' ');
+            }
+            text.Put(i, newLine);
+            fileChanged = true;
+            if (std::none_of(Results.begin(), Results.end(),
+                             [&](const TNoteFindResult &r) { return r.NoteNmbr == noteNmbr; }))
+                Results.append({noteNmbr, lineNo, line});
+            ++changes;
+            if (!Preview) {
+                if (!stampRenewed) {
+                    text.Put(headerIndex, DLLNotes::NoteHeaderTimeStampUpdate(text[headerIndex]));
+                    stampRenewed = true;
+                }
+                if (!poetry && !analytical)
+                    rewrap.append(i);
+            }
+        }
+        // Prose paragraphs that hold a changed line are re-wrapped, the last
+        // first so that the earlier line numbers stay true.
+        for (int r = int(rewrap.size()) - 1; r >= 0; --r) {
+            const int row = rewrap[r];
+            int header = row;
+            for (QString h = text[header]; header > 0 && !DLLNotes::IsHeader(h);)
+                h = text[--header];
+            int end = row + 1;
+            for (; end < text.Count(); ++end) {
+                QString h = text[end];
+                if (DLLNotes::IsHeader(h))
+                    break;
+            }
+            QStringList note;
+            for (int k = header + 1; k < end; ++k)
+                note << text[k];
+            NoteParagraph::TTextType kind = NoteParagraph::ttProse;
+            const int firstRow = EditHooks::Hooks().FindFirstLineInParagraph(note, row - header - 1, kind);
+            if (kind != NoteParagraph::ttProse || firstRow < 0 || firstRow >= note.size())
+                continue;
+            TStringList noteLines;
+            noteLines.SetLines(note);
+            Edit_FormFmt(WS, noteLines, firstRow, kind, WS.AssociatedBibleVersion, false, false);
+            for (int k = end - 1; k > header; --k)
+                text.Delete(k);
+            for (int k = 0; k < noteLines.Count(); ++k)
+                text.Insert(header + 1 + k, noteLines[k]);
+        }
+        if (!fileChanged)
+            continue;
+        if (Preview) {
+            hitFiles << path;
+            continue;
+        }
+        // The old file becomes the undo copy; when it cannot, the file is
+        // left as it was (an overwrite could never be undone).
+        const QString undo = path + QStringLiteral(".UnDo");
+        if (!IOLib::FileRename(path, undo)) {
+            IOLib::SignalContinue(QStringLiteral("Edit_ReplaceInNoteSet: cannot keep an undo copy of <") + path +
+                                  QStringLiteral(">; the file is left unchanged"));
+            continue;
+        }
+        StrngLst::DeleteExtraneousLines(text);
+        if (!StrngLst::SaveToFile(text, path, true)) {
+            IOLib::FileRename(undo, path);
+            continue;
+        }
+    }
+    if (Preview)
+        FileNames = hitFiles;
+
+    if (Log.Count() == 0) {
+        if (Status && Status->Show)
+            Status->Show(QString());
+    } else {
+        QStringList sorted = Log.ToQStringList();
+        std::sort(sorted.begin(), sorted.end());
+        for (QString &l : sorted)
+            l.remove(0, 11);
+        Log.SetLines(sorted);
+        if (Status && Status->Show)
+            Status->Show(QString::number(changes));
+    }
+    return changes;
+}
+
+bool Edit_ReplaceInNoteSetUndo(TWorkSpace &WS, TNoteSetStatus *Status, TNoteSetReplace Mode)
+{
+    if (Status && Status->Show)
+        Status->Show(QString());
+    if (WS.EditType != etNoteSet)
+        return false;
+    const QStringList files = Common::GetNoteFileNames(ModuleOf(WS));
+    QStringList copies;
+    for (int i = 1; i < files.size(); ++i)
+        if (files[i].endsWith(QLatin1String(".UnDo"), Qt::CaseInsensitive))
+            copies << files[i];
+    if (copies.isEmpty())
+        return false;
+    for (int i = 0; i < copies.size(); ++i) {
+        ShowProgress(Status, i, int(copies.size()) - 1);
+        if (Mode == nsrCommit)
+            QFile::remove(copies[i]);
+        else
+            IOLib::FileRename(copies[i], copies[i].chopped(5));
+    }
+    return true;
+}
+
+} // namespace Editrtns

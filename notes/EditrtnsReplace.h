@@ -1,0 +1,36 @@
+#pragma once
+// Find and replace through every note file of a note set, with one
+// generation of undo: a replace renames each changed file to its name +
+// ".UnDo" before writing the new text; Undo Change renames the copies back,
+// a commit deletes them.
+#include "core/KyvTypes.h"
+#include "platform/StringList.h"
+
+#include <QString>
+#include <functional>
+
+namespace Editrtns {
+
+enum TNoteSetReplace { nsrCommit = 0, nsrRestore = 1 };
+
+// Progress of a long scan: Show gets texts like "10/245"; Cancelled is asked
+// before every file.
+struct TNoteSetStatus {
+    std::function<void(const QString &Text)> Show;
+    std::function<bool()> Cancelled;
+};
+
+// The replace text that means "find only".
+inline const QString FindOnlyMark = QString(QChar(0xFFFF));
+
+// The number of lines changed (or that a preview would change). FileNames:
+// empty means every note file of the set; a preview fills it with the files
+// that have hits, for the replace that follows.
+int Edit_ReplaceInNoteSet(bool FindOnly, TWorkSpace &WS, TNoteSetStatus *Status, bool Preview,
+                          const QString &FindText, const QString &ReplaceText, TStringList &Log,
+                          TNoteFindResults &Results, TFileNames &FileNames, bool UserVerseList, bool SearchOT,
+                          bool SearchNT);
+// True when ".UnDo" copies were found (and deleted or renamed back).
+bool Edit_ReplaceInNoteSetUndo(TWorkSpace &WS, TNoteSetStatus *Status, TNoteSetReplace Mode);
+
+} // namespace Editrtns

@@ -1,0 +1,65 @@
+#pragma once
+// The editor's toolkit for the sermon collection "_Spurgeon_Sermons": scanned
+// sermons brought into the collection's layout, scanning errors repaired and
+// old English wording modernised with review marks ("*"). Every routine works
+// on the note's lines in place.
+#include "core/KyvTypes.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace SermonFormat {
+
+// One row of the old-English table: the old word (lower case, with its "*"
+// boundary rules) and the replacement inserted as written.
+struct TOldEnglishRow {
+    QString Old;
+    QString New;
+    bool Marked = false; // used only when the caller asks for the marked rows
+};
+
+// The table shipped as "OldEnglish.Tbl" in the program folder: one row a
+// line, the old word and its replacement separated by a tab; a row starting
+// with "!" is a marked row; "#" starts a comment line. Bad rows are reported
+// with the file's name and line number in Errors.
+QList<TOldEnglishRow> LoadOldEnglishTable(const QString &FileName, QStringList *Errors = nullptr);
+// The table in use (loaded on first use from the program folder).
+const QList<TOldEnglishRow> &OldEnglishTable();
+void SetOldEnglishTable(const QList<TOldEnglishRow> &Rows);
+
+// The repair tables built in.
+const QList<QPair<QString, QString>> &PunctuationRepairs();
+const QList<QPair<QString, QString>> &RepairTable();
+
+bool IsSpurgeonSermon(const QString &Abbreviation);
+bool IsSpurgeonSermon(TNoteType NoteType, TNotePtr NotePtr);
+// The control folder of "_Spurgeon_Sermons" (empty when the set is missing).
+QString SermonsControlPath();
+// "SP" + the sermon number of the sermon held as note TopicNumber (from the
+// sermon index "SpIndex.Txt"); empty when the index has no such line.
+QString GetSermonFileNameForTopicNumber(int TopicNumber);
+bool IsSpurgeonSermonFormatted(const QStringList &Lines);
+int StartOfExposition(const QStringList &Lines);
+bool IsExposition(const QStringList &Lines);
+bool IsWhiteSpace(const QString &Text, int Position);
+
+// The skip list of the note set being modernised ("SkipList.Txt" in ControlPath).
+void SkipListInitialize(const QString &ControlPath);
+void SkipListFinalize();
+bool IsWordToSkip(const QString &Word);
+
+void FormatSpurgeonHyphens(QStringList &Lines, bool Force);
+void FormatSpurgeonQuotes(QStringList &Lines);
+void FormatSpurgeonSermonsOCR(QStringList &Lines);
+void FormatSpurgeonSermonsVerseNumbers(QStringList &Lines);
+// The full layout of a raw, scanned sermon; nothing when already formatted.
+void FormatSpurgeonSermon(QStringList &Lines);
+// Moves the date of the details line in front of the place.
+QString FormatSpurgeonSermonHeaderDate(const QString &Details);
+void FormatSpurgeonSermonExposition(QStringList &Lines);
+void FormatSpurgeonSermonPoints(QStringList &Lines);
+// Modernises wording; true when the text changed. ControlPath holds the skip list.
+bool UpdateOldEnglish(QStringList &Lines, bool UseMarked, const QString &ControlPath = QString());
+
+} // namespace SermonFormat

@@ -1,0 +1,102 @@
+// Smart mouse move on plain texts: select, release, click elsewhere.
+#include "notes/SmartMse.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class TTextMemo : public SmartMse::TSmartText {
+public:
+    explicit TTextMemo(const QString &text) : text_(text) {}
+    QString Text() const override { return text_; }
+    int SelStart() const override { return start_; }
+    int SelLength() const override { return length_; }
+    void SetSelection(int Start, int Length) override
+    {
+        start_ = Start;
+        length_ = Length;
+    }
+    void SetText(const QString &Text) override { text_ = Text; }
+
+private:
+    QString text_;
+    int start_ = 0;
+    int length_ = 0;
+};
+
+struct TMoveCase {
+    const char *Text;
+    int SelStart, SelLength; // the stretch selected with the mouse
+    int Click;               // where the next click lands
+    const char *Expected;
+};
+
+// Selects by dragging from SelStart (or, for a drag to the left, from its
+// end), releases, then clicks at Click.
+QString Move(const TMoveCase &c, bool dragLeft = false)
+{
+    TTextMemo memo(QString::fromUtf8(c.Text));
+    SmartMse::SmartMouseClear();
+    SmartMse::SetMousePosition(dragLeft ? c.SelStart + c.SelLength : c.SelStart);
+    SmartMse::SmartMouseDown(memo, SmartMse::LeftButton, false, 0);
+    memo.SetSelection(c.SelStart, c.SelLength);
+    EXPECT_TRUE(SmartMse::SmartMouseUp(memo, SmartMse::LeftButton, QString(), false, 0));
+    SmartMse::SetMousePosition(c.Click);
+    SmartMse::SmartMouseDown(memo, SmartMse::LeftButton, false, 0);
+    EXPECT_EQ(SmartMse::MoveStart(), -1);
+    return memo.Text();
+}
+
+TEST(SmartMseTest, MovesWholeElementsAndMendsTheBlanks)
+{
+    const TMoveCase cases[] = {
+        // a word to the start of the line: no double blank left, a blank after it
+        {"alpha beta gamma", 11, 5, 0, "gamma alpha beta"},
+        // part of a word moves the whole word, with its italics codes
+        {"the \\@grace\\@ of God", 6, 2, 20, "the of God \\@grace\\@"},
+        // a word moved to the end
+        {"one two three", 0, 3, 13, "two three one"},
+        // a footnote travels whole
+        {"He went {a note} home.", 10, 2, 0, "{a note} He went home."},
+        // clicking inside the stretch moves nothing
+        {"alpha beta gamma", 6, 4, 8, "alpha beta gamma"},
+    };
+    for (const TMoveCase &c : cases)
+        EXPECT_EQ(Move(c), QString::fromUtf8(c.Expected)) << c.Text;
+}
+
+TEST(SmartMseTest, ADragToTheLeftRecordsTheSameStretch)
+{
+    EXPECT_EQ(Move({"alpha beta gamma", 11, 5, 0, ""}, true), QStringLiteral("gamma alpha beta"));
+}
+
+TEST(SmartMseTest, ShiftAndKeysCancelButCtrlKeeps)
+{
+    TTextMemo memo(QStringLiteral("alpha beta gamma"));
+    auto select = [&] {
+        SmartMse::SmartMouseClear();
+        SmartMse::SetMousePosition(6);
+        SmartMse::SmartMouseDown(memo, SmartMse::LeftButton, false, 0);
+        memo.SetSelection(6, 4);
+        SmartMse::SmartMouseUp(memo, SmartMse::LeftButton, QString(), false, 0);
+    };
+    select();
+    EXPECT_FALSE(SmartMse::SmartKeyDown(SmartMse::CtrlKey));
+    EXPECT_EQ(SmartMse::MoveEnd(), 10);
+    EXPECT_TRUE(SmartMse::SmartKeyDown(0));
+    EXPECT_EQ(SmartMse::MoveStart(), -1);
+
+    select();
+    SmartMse::SetMousePosition(0);
+    EXPECT_FALSE(SmartMse::SmartMouseDown(memo, SmartMse::LeftButton, false, SmartMse::ShiftKey));
+    EXPECT_EQ(memo.Text(), QStringLiteral("alpha beta gamma"));
+    EXPECT_EQ(SmartMse::MoveStart(), -1);
+
+    select();
+    SmartMse::SmartMouseClear(SmartMse::CtrlKey);
+    EXPECT_EQ(SmartMse::MoveEnd(), 10);
+    EXPECT_FALSE(SmartMse::SmartMouseUp(memo, SmartMse::RightButton, QString(), false, 0));
+    EXPECT_EQ(SmartMse::MoveStart(), -1);
+}
+
+} // namespace
