@@ -32,6 +32,8 @@
 #include "notes/EditCheck.h"
 #include "notes/EditHooks.h"
 #include "notes/Editrtns.h"
+#include "notes/In_Notes.h"
+#include "notes/NoteSetDateStamp.h"
 #include "notes/NotesInstall.h"
 #include "notes/Spell.h"
 #include "notes/ui/NotesUiInstall.h"
@@ -62,6 +64,7 @@
 #include "textwin/Audio.h"
 #include "textwin/TextWinInstall.h"
 #include "textwin/ui/TextWinUiInstall.h"
+#include "translation/GoogleHTMLTranslateFormatter.h"
 #include "translation/TranslationInstall.h"
 #include "translation/ui/TranslationUiInstall.h"
 
@@ -70,6 +73,7 @@
 #include "engine/BibleDat.h"
 #include "engine/CommonModuleQueries.h"
 #include "engine/DLLNotesRTF.h"
+#include "compiler/BMCDSum.h"
 #include "compiler/CompileModule.h"
 #include "compiler/SysTool.h"
 #include "core/IOLibFileDates.h"
@@ -181,6 +185,10 @@ void InstallServices()
     Services::RestoreQueries.IsAudioBiblePresent.Set(&Audio::IsAudioBiblePresent);
     Services::RestoreQueries.BuildSystemDictionaryAndLibraryForModule.Set(&DictLib::BuildSystemDictionaryAndLibraryForModule);
     Services::RestoreQueries.ResourcesRefresh.Set(&ResourceUi::ResourcesRefresh);
+    // The compiler dates the folders of a module from its build date.
+    BMCDSum::SetFileDirectoryDateFromStr.Set(&NoteSetDateStamp::SetFileDirectoryDateFromStr);
+    // The note import knows error indicators as the translation tools write them.
+    In_Notes::IsErrorInText.Set(&GoogleHTMLTranslateFormatter::IsErrorInText);
     PDASync::DeviceQueries.BuildSystemDictionaryAndLibraryPDA.Set([](const QStringList &topics) {
         DictLib::BuildSystemDictionaryAndLibraryPDA(topics, PDASync::DeviceQueries.PPCDictionary(),
                                                     PDASync::DeviceQueries.PPCLibrary());
