@@ -66,6 +66,15 @@ QStringList DeleteLeadingSpacesFromNote(const QStringList &lines);
 // Drops trailing "???" lines of Imported that Existing already ends with.
 QStringList DeleteDuplicateErrorIndicators(const QStringList &imported, const QStringList &existing);
 
+// An export written on a Macintosh: no byte-order mark and a form feed in
+// its first 512 bytes.
+bool IsMacNoteSetExp(const QString &FileName);
+// Converts such a file in place (the Mac file kept with ".$$$" added).
+bool CreateWindowEXPFileFromMacExport(const QString &FileName, TNoteTransfer &Transfer);
+// One line of a Mac export: a form-feed header becomes "$$$ " + reference
+// (NoteNmbr its verse), any other line is auto-formatted.
+QString ConvertFromMacFormat(const QString &Line, TNoteTransfer &Transfer, int &NoteNmbr);
+
 // The file can be read and every line but "$$$" headers holds "???".
 bool IsErrorIndicatorFile(const QString &FileName);
 

@@ -394,6 +394,8 @@ bool IN_BatchIN(TNoteTransfer &t)
 {
     t.ErrorFlg = true;
     TImport import{t, t.DefaultDirectory + t.BatchFile(), {}, {}};
+    if (IsMacNoteSetExp(import.fileName))
+        CreateWindowEXPFileFromMacExport(import.fileName, t);
     if (IsErrorIndicatorFile(import.fileName))
         t.Append = true;
     TStringList lines;

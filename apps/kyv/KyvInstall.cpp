@@ -32,6 +32,7 @@
 #include "notes/EditCheck.h"
 #include "notes/EditHooks.h"
 #include "notes/Editrtns.h"
+#include "notes/BldNotes.h"
 #include "notes/In_Notes.h"
 #include "notes/NoteSetDateStamp.h"
 #include "notes/NotesInstall.h"
@@ -189,6 +190,9 @@ void InstallServices()
     BMCDSum::SetFileDirectoryDateFromStr.Set(&NoteSetDateStamp::SetFileDirectoryDateFromStr);
     // The note import knows error indicators as the translation tools write them.
     In_Notes::IsErrorInText.Set(&GoogleHTMLTranslateFormatter::IsErrorInText);
+    // A restored note set loses the files that do not fit its radix.
+    Services::RestoreQueries.DeleteExtraneousNotesetFiles.Set(
+        [](const QString &name) { BldNotes::DeleteExtraneousNotesetFiles(name); });
     PDASync::DeviceQueries.BuildSystemDictionaryAndLibraryPDA.Set([](const QStringList &topics) {
         DictLib::BuildSystemDictionaryAndLibraryPDA(topics, PDASync::DeviceQueries.PPCDictionary(),
                                                     PDASync::DeviceQueries.PPCLibrary());

@@ -251,3 +251,31 @@ TEST(InNotesHeaders, RemapFileIsNormalisedAndRenamesHeaders)
 }
 
 } // namespace
+
+namespace {
+
+TEST_P(InNotesBatchTest, MacExportIsConvertedBeforeItsImport)
+{
+    const TNotePtr target = CreateSet(QStringLiteral("Cmy"), mcNotes);
+    // Mac Roman: 0x8E is "é"; a form feed opens each header, CR ends lines.
+    QByteArray mac("\x0cGe 1:1\rThe beginning of all things.\r\x0cJude 5\rA caf\x8e reminder.\r");
+    QFile file(folder + "Cmy.Exp");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(mac);
+    file.close();
+    EXPECT_TRUE(In_Notes::IsMacNoteSetExp(folder + "Cmy.Exp"));
+
+    In_Notes::TNoteTransfer t = Transfer(QStringLiteral("Cmy"), NTS, target, QString());
+    ASSERT_TRUE(In_Notes::CreateWindowEXPFileFromMacExport(folder + "Cmy.Exp", t));
+    const QStringList converted = ReadLines(folder + "Cmy.Exp");
+    ASSERT_GE(converted.size(), 4);
+    EXPECT_EQ(converted.at(0), QStringLiteral("$$$ Ge 1:1"));
+    const int jude = int(converted.indexOf(QStringLiteral("$$$ Jude 1:5")));
+    ASSERT_GT(jude, 1);
+    ASSERT_LT(jude + 1, converted.size());
+    EXPECT_TRUE(converted.at(jude + 1).contains(QStringLiteral("caf\u00e9")));
+    EXPECT_TRUE(QFile::exists(folder + "Cmy.Exp.$$$"));
+    EXPECT_FALSE(In_Notes::IsMacNoteSetExp(folder + "Cmy.Exp"));
+}
+
+} // namespace
