@@ -3,6 +3,9 @@
 
 #include "core/DllMisc.h"
 #include "core/IOLibSignal.h"
+#include "core/MsgIds.h"
+#include "core/Msgs.h"
+#include "core/WinSys.h"
 #include "core/WinSysLog.h"
 #include "engine/BibleFil.h"
 #include "engine/BibleFilNoteControl.h"
@@ -198,6 +201,76 @@ bool ReIndexNote(const QString &Name, int NewRadix, const TStatus &StatusText, c
         QFile::rename(path, target);
     }
     DeleteExtraneousNotesetFiles(Name);
+    return true;
+}
+
+TRenameHooks &RenameHooks()
+{
+    static TRenameHooks hooks;
+    return hooks;
+}
+
+bool RenameNoteModule(const QString &OldName, const QString &NewName)
+{
+    TBibleCtl *catalogue = BibleFil::BibleCtl;
+    if (!catalogue)
+        return false;
+    if (catalogue->FindModule(NewName)) {
+        const QString found = catalogue->GetModuleAbr();
+        catalogue->EndAccess();
+        // Only a change of letter case renames a set onto its own name.
+        if (NewName == OldName || found.compare(OldName, Qt::CaseInsensitive) != 0) {
+            Msgs::ErrMsgRtn(Msgs::ErrorDuplicateNoteName, OldName);
+            return false;
+        }
+    }
+    TSet set;
+    if (!FindSet(OldName, set))
+        return false;
+    const auto failed = [&] {
+        WinSys::StartupLog(QStringLiteral("RenameNoteModule: Failed: <") + OldName + QLatin1Char('>'));
+        return false;
+    };
+    TNoteControl control;
+    BibleFil::InitNotesCtl(control);
+    if (!BibleFil::LoadNotesCtl(set.controlFile, control))
+        return failed();
+    WinSys::StartupLog(QStringLiteral("RenameNoteModule: <") + set.path + QStringLiteral("> to <") + NewName
+                       + QLatin1Char('>'));
+    const QString parent = QFileInfo(set.path).path() + QLatin1Char('/');
+    QList<int> moved;
+    const auto moveBack = [&] {
+        for (int n : moved)
+            WinSys::SysDirectoryRename(parent + NewName + TwoDigits(n), parent + OldName + TwoDigits(n));
+    };
+    for (int n = 99; n >= 0; --n) {
+        const QString from = parent + OldName + TwoDigits(n);
+        if (!QFileInfo(from).isDir())
+            continue;
+        if (!WinSys::SysDirectoryRename(from, parent + NewName + TwoDigits(n))) {
+            moveBack();
+            return failed();
+        }
+        moved << n;
+    }
+    if (set.noteType == NTS && QFile::exists(set.path + QStringLiteral(".Map"))) {
+        if (!QFile::rename(set.path + QStringLiteral(".Map"), parent + NewName + QStringLiteral(".Map"))) {
+            moveBack();
+            return failed();
+        }
+    }
+    if (catalogue->FindModule(OldName)) {
+        catalogue->SetModulePath(parent + NewName);
+        catalogue->SetModuleAbr(NewName);
+        control.ModuleAbr = NewName;
+        const QString controlFile = catalogue->GetModuleNoteControlFile(set.noteType);
+        catalogue->EndAccess();
+        BibleFil::SaveNotesCtl(controlFile, control);
+        catalogue->InitialFastIndexing();
+    }
+    RenameHooks().RenameModuleInButtons(OldName, NewName);
+    if (!RenameHooks().RenameModuleNameInDesktops(OldName, NewName))
+        return failed();
     return true;
 }
 

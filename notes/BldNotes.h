@@ -1,7 +1,9 @@
 #pragma once
 // Note-set maintenance (unit BldNotes): the radix of a text note set (notes
 // per note file), re-indexing its files to another radix and removing files
-// that do not fit the radix.
+// that do not fit the radix, and renaming a set with its folders.
+#include "core/Services.h"
+
 #include <QString>
 #include <functional>
 
@@ -21,5 +23,19 @@ bool DeleteExtraneousNotesetFiles(const QString &Name);
 // new ones take their names. When the radix cannot be stored the "$" files
 // are deleted and the set stays as it was.
 bool ReIndexNote(const QString &Name, int NewRadix, const TStatus &StatusText, const QString &Folder);
+// Renames a text set: its folders, note map, catalogue entry and control
+// file, tool-bar links and desktops. A folder or map rename that fails
+// part-way moves back what had moved; the result is then False.
+bool RenameNoteModule(const QString &OldName, const QString &NewName);
+
+// What a rename needs of the main window (set by the program).
+struct TRenameHooks {
+    Services::THook<bool(const QString &Old, const QString &New)> RenameModuleNameInDesktops{
+        "BldNotes.RenameModuleNameInDesktops", [](const QString &, const QString &) { return true; }};
+    // " Old " becomes " New " in the link of every tool-bar button.
+    Services::THook<void(const QString &Old, const QString &New)> RenameModuleInButtons{
+        "BldNotes.RenameModuleInButtons"};
+};
+TRenameHooks &RenameHooks();
 
 } // namespace BldNotes

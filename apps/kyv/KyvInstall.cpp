@@ -50,6 +50,7 @@
 #include "shell/Configur.h"
 #include "shell/DictLib.h"
 #include "shell/FServer.h"
+#include "shell/MdiFormState.h"
 #include "shell/Jaws.h"
 #include "shell/Startup.h"
 #include "shell/ui/DesktopWindows.h"
@@ -193,6 +194,15 @@ void InstallServices()
     // A restored note set loses the files that do not fit its radix.
     Services::RestoreQueries.DeleteExtraneousNotesetFiles.Set(
         [](const QString &name) { BldNotes::DeleteExtraneousNotesetFiles(name); });
+    // A renamed note set follows in the desktops and the tool-bar links.
+    BldNotes::RenameHooks().RenameModuleNameInDesktops.Set(&Desktop::RenameModuleNameInDesktops);
+    BldNotes::RenameHooks().RenameModuleInButtons.Set([](const QString &oldName, const QString &newName) {
+        for (TButtons &button : FServer::Detail::State().Buttons) {
+            const qsizetype at = button.ButtonHypertext.indexOf(u' ' + oldName + u' ', 0, Qt::CaseInsensitive);
+            if (at >= 0)
+                button.ButtonHypertext.replace(at, oldName.size() + 2, u' ' + newName + u' ');
+        }
+    });
     PDASync::DeviceQueries.BuildSystemDictionaryAndLibraryPDA.Set([](const QStringList &topics) {
         DictLib::BuildSystemDictionaryAndLibraryPDA(topics, PDASync::DeviceQueries.PPCDictionary(),
                                                     PDASync::DeviceQueries.PPCLibrary());

@@ -138,3 +138,60 @@ INSTANTIATE_TEST_SUITE_P(Modes, BldNotesTest, ::testing::Values(false),
                          [](const ::testing::TestParamInfo<bool> &) { return "Plain"; });
 
 } // namespace
+
+namespace {
+
+TEST_P(BldNotesTest, RenameMovesFoldersCatalogueAndControlFile)
+{
+    Write(TPC, topics, 3100, {QStringLiteral("A topic in the second folder.")});
+    DLLNotes::NoteTextFlushNoteBufferAndReset();
+    ASSERT_TRUE(QDir(noteSetData_ + "Tpr03").exists());
+    QStringList renamedIn;
+    BldNotes::RenameHooks().RenameModuleInButtons.Set(
+        [&](const QString &o, const QString &n) { renamedIn << "buttons " + o + ">" + n; });
+    BldNotes::RenameHooks().RenameModuleNameInDesktops.Set([&](const QString &o, const QString &n) {
+        renamedIn << "desktops " + o + ">" + n;
+        return true;
+    });
+    ASSERT_TRUE(BldNotes::RenameNoteModule(QStringLiteral("Tpr"), QStringLiteral("Grace")));
+    EXPECT_FALSE(QDir(noteSetData_ + "Tpr00").exists());
+    EXPECT_TRUE(QFile::exists(noteSetData_ + "Grace00/t00000"));
+    EXPECT_TRUE(QFile::exists(noteSetData_ + "Grace03/t03100"));
+    ASSERT_TRUE(BibleFil::BibleCtl->FindModule(QStringLiteral("Grace")));
+    EXPECT_EQ(BibleFil::BibleCtl->GetModulePath(), noteSetData_ + "Grace");
+    BibleFil::BibleCtl->EndAccess();
+    TNoteControl control;
+    BibleFil::InitNotesCtl(control);
+    ASSERT_TRUE(BibleFil::LoadNotesCtl(noteSetData_ + "Grace00/t03000", control));
+    EXPECT_EQ(control.ModuleAbr, QStringLiteral("Grace"));
+    EXPECT_EQ(renamedIn, (QStringList{"buttons Tpr>Grace", "desktops Tpr>Grace"}));
+
+    // A change of letter case only is allowed; another set's name is not.
+    EXPECT_TRUE(BldNotes::RenameNoteModule(QStringLiteral("Grace"), QStringLiteral("GRACE")));
+    CreateSet(QStringLiteral("Faith"), mcTopics);
+    Platform::TScopedScriptedDialogs dialogs;
+    EXPECT_FALSE(BldNotes::RenameNoteModule(QStringLiteral("GRACE"), QStringLiteral("Faith")));
+    EXPECT_FALSE(BldNotes::RenameNoteModule(QStringLiteral("GRACE"), QStringLiteral("GRACE")));
+    EXPECT_TRUE(QDir(noteSetData_ + "GRACE00").exists());
+    BldNotes::RenameHooks().RenameModuleInButtons.Reset();
+    BldNotes::RenameHooks().RenameModuleNameInDesktops.Reset();
+}
+
+TEST_P(BldNotesTest, AFolderRenameRefusedPartWayPutsEverythingBack)
+{
+    Write(TPC, topics, 3100, {QStringLiteral("A topic in the second folder.")});
+    DLLNotes::NoteTextFlushNoteBufferAndReset();
+    Platform::FileFaults::SetHook([](Platform::FileFaults::Op op, const QString &path) {
+        return op == Platform::FileFaults::Op::Move && path.contains(QStringLiteral("Tpr00")) ? 5 : 0;
+    });
+    Platform::TScopedScriptedDialogs dialogs;
+    EXPECT_FALSE(BldNotes::RenameNoteModule(QStringLiteral("Tpr"), QStringLiteral("Grace")));
+    Platform::FileFaults::SetHook({});
+    EXPECT_TRUE(QDir(noteSetData_ + "Tpr00").exists());
+    EXPECT_TRUE(QDir(noteSetData_ + "Tpr03").exists());
+    EXPECT_FALSE(QDir(noteSetData_ + "Grace03").exists());
+    ASSERT_TRUE(BibleFil::BibleCtl->FindModule(QStringLiteral("Tpr")));
+    BibleFil::BibleCtl->EndAccess();
+}
+
+} // namespace
