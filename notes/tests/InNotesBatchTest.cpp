@@ -279,3 +279,28 @@ TEST_P(InNotesBatchTest, MacExportIsConvertedBeforeItsImport)
 }
 
 } // namespace
+
+namespace {
+
+TEST_P(InNotesBatchTest, SequenceCheckFindsAGapAfterBareSeparators)
+{
+    const TNotePtr topics = CreateSet(QStringLiteral("Tpy"), mcTopics);
+    WriteLines(folder + "Tpy.Exp", {"$$$ 5", "Five.", "$$$", "Six.", "$$$ 8", "Eight."});
+    Platform::TScopedScriptedDialogs dialogs;
+    In_Notes::TNoteTransfer t = Transfer(QStringLiteral("Tpy"), TPC, topics, QString());
+    t.SequenceCheck = true;
+    EXPECT_FALSE(In_Notes::IN_BatchIN(t));
+    EXPECT_TRUE(QFile::exists(folder + "Tpy.Exp"));
+    bool gapReported = false;
+    for (const Platform::TDialogRequest &shown : dialogs->Shown())
+        gapReported = gapReported || shown.Text.contains(QStringLiteral("<8/7>"));
+    EXPECT_TRUE(gapReported);
+
+    // Without the check the same file is imported.
+    t.SequenceCheck = false;
+    EXPECT_TRUE(In_Notes::IN_BatchIN(t));
+    EXPECT_EQ(Note(TPC, topics, 6), QStringList{QStringLiteral("Six.")});
+    EXPECT_EQ(Note(TPC, topics, 8), QStringList{QStringLiteral("Eight.")});
+}
+
+} // namespace
