@@ -5,6 +5,7 @@
 #include "textwin/tests/KjvNoteSetFixture.h"
 
 #include "core/StrngLstFiles.h"
+#include "core/UniCode.h"
 #include "core/debug.h"
 #include "engine/DLLNotes.h"
 #include "notes/In_Notes.h"
@@ -301,6 +302,24 @@ TEST_P(InNotesBatchTest, SequenceCheckFindsAGapAfterBareSeparators)
     EXPECT_TRUE(In_Notes::IN_BatchIN(t));
     EXPECT_EQ(Note(TPC, topics, 6), QStringList{QStringLiteral("Six.")});
     EXPECT_EQ(Note(TPC, topics, 8), QStringList{QStringLiteral("Eight.")});
+}
+
+} // namespace
+
+namespace {
+
+TEST_P(InNotesBatchTest, AnsiToUnicodeAppliesToTheWrittenNotes)
+{
+    const TNotePtr topics = CreateSet(QStringLiteral("Tpy"), mcTopics);
+    // Quotation marks left as their Windows-1252 codes by an old tool.
+    const QString raw = QStringLiteral("He said \u0093Peace\u0094 to them.");
+    const QString converted = UniCode::ExtendedAnsiToUnicode(raw);
+    ASSERT_NE(converted, raw);
+    WriteLines(folder + "Tpy.Exp", {"$$$ 9", raw});
+    In_Notes::TNoteTransfer t = Transfer(QStringLiteral("Tpy"), TPC, topics, QString());
+    t.UnicodeConversion = true;
+    ASSERT_TRUE(In_Notes::IN_BatchIN(t));
+    EXPECT_EQ(Note(TPC, topics, 9), QStringList{converted});
 }
 
 } // namespace
