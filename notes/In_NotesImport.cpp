@@ -357,11 +357,11 @@ struct TImport {
                 header.remove(pendingStamp);
             header = header.trimmed();
             const QString renamed = RemapVerses(remap, header);
-            if (t.NoteType == VSN)
-                continue; // such a set advances only on "$$$" alone
             int first = 0;
             int last = -1;
-            if (t.NoteType != NTS) {
+            // A Bible version's set is numbered by its references, as a
+            // commentary is.
+            if (t.NoteType != NTS && t.NoteType != VSN) {
                 number = renamed.toInt();
                 continue;
             }
