@@ -32,6 +32,9 @@
 #include "notes/EditCheck.h"
 #include "notes/EditHooks.h"
 #include "notes/Editrtns.h"
+#include "notes/BldNotes.h"
+#include "notes/In_Notes.h"
+#include "notes/NoteSetDateStamp.h"
 #include "notes/NotesInstall.h"
 #include "notes/Spell.h"
 #include "notes/ui/NotesUiInstall.h"
@@ -47,6 +50,7 @@
 #include "shell/Configur.h"
 #include "shell/DictLib.h"
 #include "shell/FServer.h"
+#include "shell/MdiFormState.h"
 #include "shell/Jaws.h"
 #include "shell/Startup.h"
 #include "shell/ui/DesktopWindows.h"
@@ -62,6 +66,7 @@
 #include "textwin/Audio.h"
 #include "textwin/TextWinInstall.h"
 #include "textwin/ui/TextWinUiInstall.h"
+#include "translation/GoogleHTMLTranslateFormatter.h"
 #include "translation/TranslationInstall.h"
 #include "translation/ui/TranslationUiInstall.h"
 
@@ -70,6 +75,7 @@
 #include "engine/BibleDat.h"
 #include "engine/CommonModuleQueries.h"
 #include "engine/DLLNotesRTF.h"
+#include "compiler/BMCDSum.h"
 #include "compiler/CompileModule.h"
 #include "compiler/SysTool.h"
 #include "core/IOLibFileDates.h"
@@ -181,6 +187,22 @@ void InstallServices()
     Services::RestoreQueries.IsAudioBiblePresent.Set(&Audio::IsAudioBiblePresent);
     Services::RestoreQueries.BuildSystemDictionaryAndLibraryForModule.Set(&DictLib::BuildSystemDictionaryAndLibraryForModule);
     Services::RestoreQueries.ResourcesRefresh.Set(&ResourceUi::ResourcesRefresh);
+    // The compiler dates the folders of a module from its build date.
+    BMCDSum::SetFileDirectoryDateFromStr.Set(&NoteSetDateStamp::SetFileDirectoryDateFromStr);
+    // The note import knows error indicators as the translation tools write them.
+    In_Notes::IsErrorInText.Set(&GoogleHTMLTranslateFormatter::IsErrorInText);
+    // A restored note set loses the files that do not fit its radix.
+    Services::RestoreQueries.DeleteExtraneousNotesetFiles.Set(
+        [](const QString &name) { BldNotes::DeleteExtraneousNotesetFiles(name); });
+    // A renamed note set follows in the desktops and the tool-bar links.
+    BldNotes::RenameHooks().RenameModuleNameInDesktops.Set(&Desktop::RenameModuleNameInDesktops);
+    BldNotes::RenameHooks().RenameModuleInButtons.Set([](const QString &oldName, const QString &newName) {
+        for (TButtons &button : FServer::Detail::State().Buttons) {
+            const qsizetype at = button.ButtonHypertext.indexOf(u' ' + oldName + u' ', 0, Qt::CaseInsensitive);
+            if (at >= 0)
+                button.ButtonHypertext.replace(at, oldName.size() + 2, u' ' + newName + u' ');
+        }
+    });
     PDASync::DeviceQueries.BuildSystemDictionaryAndLibraryPDA.Set([](const QStringList &topics) {
         DictLib::BuildSystemDictionaryAndLibraryPDA(topics, PDASync::DeviceQueries.PPCDictionary(),
                                                     PDASync::DeviceQueries.PPCLibrary());

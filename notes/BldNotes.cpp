@@ -1,0 +1,277 @@
+// Note-set maintenance (see BldNotes.h).
+#include "notes/BldNotes.h"
+
+#include "core/DllMisc.h"
+#include "core/IOLibSignal.h"
+#include "core/MsgIds.h"
+#include "core/Msgs.h"
+#include "core/WinSys.h"
+#include "core/WinSysLog.h"
+#include "engine/BibleFil.h"
+#include "engine/BibleFilNoteControl.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace BldNotes {
+
+namespace {
+
+struct TSet {
+    QString path;       // module path, no trailing "/"
+    QString controlFile;
+    QChar letter;
+    TNoteType noteType = ntUndefined;
+    TDataBaseType dbCode = dbText;
+    int radix = 50;
+};
+
+bool FindSet(const QString &name, TSet &set)
+{
+    TBibleCtl *catalogue = BibleFil::BibleCtl;
+    if (!catalogue || !catalogue->FindModule(name))
+        return false;
+    set.path = catalogue->GetModulePath();
+    while (set.path.endsWith(QLatin1Char('/')))
+        set.path.chop(1);
+    set.noteType = catalogue->GetModuleNoteType();
+    set.dbCode = catalogue->GetModuleDBCode();
+    set.controlFile = catalogue->GetModuleNoteControlFile(set.noteType);
+    set.radix = catalogue->GetModuleRadix() > 0 ? catalogue->GetModuleRadix() : 50;
+    const QString suffix = TBibleCtl::GetModuleSuffix(set.noteType);
+    set.letter = suffix.isEmpty() ? QChar() : suffix.at(0);
+    catalogue->EndAccess();
+    return true;
+}
+
+QString TwoDigits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
+
+// The note files of the set named Letter + five characters (no extension) in
+// its folders "00" to "99", the control file left out; Prefix replaces the
+// letter (for the "$" files of a re-index).
+QStringList NoteFiles(const TSet &set, const QString &prefix = QString())
+{
+    QStringList files;
+    const QString control = QFileInfo(set.controlFile).fileName();
+    for (int n = 0; n < 100; ++n) {
+        const QDir folder(set.path + TwoDigits(n));
+        if (!folder.exists())
+            continue;
+        QStringList names = folder.entryList(QDir::Files, QDir::Name);
+        for (const QString &name : names) {
+            if (name.size() != 6 || (n == 0 && name.compare(control, Qt::CaseInsensitive) == 0))
+                continue;
+            const bool matches = prefix.isEmpty() ? name.at(0).toLower() == set.letter.toLower()
+                                                  : name.startsWith(prefix);
+            if (matches)
+                files << folder.filePath(name);
+        }
+    }
+    return files;
+}
+
+void Show(const TStatus &status, const QString &text)
+{
+    if (status)
+        status(text);
+}
+
+bool AllDigits(const QString &s)
+{
+    for (QChar c : s)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return !s.isEmpty();
+}
+
+} // namespace
+
+bool UpdateRadix(const QString &Name, int Radix)
+{
+    TSet set;
+    if (!FindSet(Name, set)) {
+        IOLib::SignalContinue(QStringLiteral("BldNotes.UpdateIndex Module does not exist: ") + Name);
+        return false;
+    }
+    TNoteControl control;
+    BibleFil::InitNotesCtl(control);
+    if (!BibleFil::LoadNotesCtl(set.controlFile, control)) {
+        IOLib::SignalContinue(QStringLiteral("BldNotes.UpdateIndex Error Reading Control File: ") + set.controlFile);
+        return false;
+    }
+    control.Radix = Radix;
+    if (!BibleFil::SaveNotesCtl(set.controlFile, control))
+        return false;
+    TBibleCtl *catalogue = BibleFil::BibleCtl;
+    if (catalogue->FindModule(Name)) {
+        catalogue->SetModuleRadix(Radix);
+        catalogue->EndAccess();
+    }
+    return true;
+}
+
+bool DeleteExtraneousNotesetFiles(const QString &Name)
+{
+    TSet set;
+    if (!FindSet(Name, set)) {
+        IOLib::SignalContinue(QStringLiteral("BldNotes.DeleteExtraneousNotesetFiles Module does not exist: ") + Name);
+        return false;
+    }
+    if (set.dbCode != dbText || (set.noteType != TPC && set.noteType != NTS))
+        return true;
+    for (const QString &file : NoteFiles(set)) {
+        const QString name = QFileInfo(file).fileName();
+        const QChar kind = name.at(0).toLower();
+        if ((kind != QLatin1Char('t') && kind != QLatin1Char('v')) || !AllDigits(name.mid(1, 5)))
+            continue;
+        if (name.mid(1, 5).toInt() % set.radix == 0)
+            continue;
+        if (QFile::remove(file))
+            WinSys::StartupLog(QStringLiteral("BldNotes. DeleteExtraneousNotesetFiles Extraneosu file deleted <") + name
+                               + QLatin1Char('>'));
+    }
+    return true;
+}
+
+bool ReIndexNote(const QString &Name, int NewRadix, const TStatus &StatusText, const QString &Folder)
+{
+    Q_UNUSED(Folder);
+    TSet set;
+    if (!FindSet(Name, set) || NewRadix <= 0)
+        return false;
+    const QStringList oldFiles = NoteFiles(set);
+    QStringList made;
+    const auto dropMade = [&] {
+        for (const QString &file : made)
+            QFile::remove(file);
+        return false;
+    };
+
+    // First pass: the notes into "$" files of the new blocks.
+    QFile output;
+    int blockEnd = -1;
+    for (const QString &path : oldFiles) {
+        QFile input(path);
+        if (!input.open(QIODevice::ReadOnly))
+            return dropMade();
+        Show(StatusText, QFileInfo(path).fileName());
+        const QString folder = QFileInfo(path).path() + QLatin1Char('/');
+        while (!input.atEnd()) {
+            const QByteArray line = input.readLine();
+            const bool continuation = line.isEmpty() || line.at(0) == ' ' || line.at(0) == '\r' || line.at(0) == '\n';
+            if (!continuation) {
+                const int number = QString::fromLatin1(line.left(5)).toInt();
+                if (number > blockEnd || !output.isOpen()) {
+                    output.close();
+                    const int start = NewRadix * (number / NewRadix);
+                    blockEnd = start + NewRadix - 1;
+                    const QString target = folder + QLatin1Char('$') + DllMisc::FmtDec(start);
+                    output.setFileName(target);
+                    // A block whose notes sit in several old files continues.
+                    const bool again = made.contains(target);
+                    if (!output.open(again ? QIODevice::Append : QIODevice::WriteOnly))
+                        return dropMade();
+                    if (!again)
+                        made << target;
+                }
+            }
+            if (!output.isOpen() || output.write(line) != line.size()) {
+                output.close();
+                return dropMade();
+            }
+        }
+    }
+    output.close();
+
+    // The radix goes first: a set whose old files are gone must never keep
+    // the old radix.
+    if (!UpdateRadix(Name, NewRadix))
+        return dropMade();
+
+    // Second pass: the old files go; third: the new ones take their names.
+    for (const QString &path : oldFiles) {
+        Show(StatusText, QFileInfo(path).fileName());
+        QFile::remove(path);
+    }
+    for (const QString &path : made) {
+        const QFileInfo info(path);
+        const QString target = info.path() + QLatin1Char('/') + set.letter + info.fileName().mid(1);
+        Show(StatusText, QFileInfo(target).fileName());
+        QFile::rename(path, target);
+    }
+    DeleteExtraneousNotesetFiles(Name);
+    return true;
+}
+
+TRenameHooks &RenameHooks()
+{
+    static TRenameHooks hooks;
+    return hooks;
+}
+
+bool RenameNoteModule(const QString &OldName, const QString &NewName)
+{
+    TBibleCtl *catalogue = BibleFil::BibleCtl;
+    if (!catalogue)
+        return false;
+    if (catalogue->FindModule(NewName)) {
+        const QString found = catalogue->GetModuleAbr();
+        catalogue->EndAccess();
+        // Only a change of letter case renames a set onto its own name.
+        if (NewName == OldName || found.compare(OldName, Qt::CaseInsensitive) != 0) {
+            Msgs::ErrMsgRtn(Msgs::ErrorDuplicateNoteName, OldName);
+            return false;
+        }
+    }
+    TSet set;
+    if (!FindSet(OldName, set))
+        return false;
+    const auto failed = [&] {
+        WinSys::StartupLog(QStringLiteral("RenameNoteModule: Failed: <") + OldName + QLatin1Char('>'));
+        return false;
+    };
+    TNoteControl control;
+    BibleFil::InitNotesCtl(control);
+    if (!BibleFil::LoadNotesCtl(set.controlFile, control))
+        return failed();
+    WinSys::StartupLog(QStringLiteral("RenameNoteModule: <") + set.path + QStringLiteral("> to <") + NewName
+                       + QLatin1Char('>'));
+    const QString parent = QFileInfo(set.path).path() + QLatin1Char('/');
+    QList<int> moved;
+    const auto moveBack = [&] {
+        for (int n : moved)
+            WinSys::SysDirectoryRename(parent + NewName + TwoDigits(n), parent + OldName + TwoDigits(n));
+    };
+    for (int n = 99; n >= 0; --n) {
+        const QString from = parent + OldName + TwoDigits(n);
+        if (!QFileInfo(from).isDir())
+            continue;
+        if (!WinSys::SysDirectoryRename(from, parent + NewName + TwoDigits(n))) {
+            moveBack();
+            return failed();
+        }
+        moved << n;
+    }
+    if (set.noteType == NTS && QFile::exists(set.path + QStringLiteral(".Map"))) {
+        if (!QFile::rename(set.path + QStringLiteral(".Map"), parent + NewName + QStringLiteral(".Map"))) {
+            moveBack();
+            return failed();
+        }
+    }
+    if (catalogue->FindModule(OldName)) {
+        catalogue->SetModulePath(parent + NewName);
+        catalogue->SetModuleAbr(NewName);
+        control.ModuleAbr = NewName;
+        const QString controlFile = catalogue->GetModuleNoteControlFile(set.noteType);
+        catalogue->EndAccess();
+        BibleFil::SaveNotesCtl(controlFile, control);
+        catalogue->InitialFastIndexing();
+    }
+    RenameHooks().RenameModuleInButtons(OldName, NewName);
+    if (!RenameHooks().RenameModuleNameInDesktops(OldName, NewName))
+        return failed();
+    return true;
+}
+
+} // namespace BldNotes
