@@ -292,7 +292,7 @@ TEST_F(SermonFormatTest, KingJamesChaptersModernise)
 
 namespace {
 
-QStringList ReadLines(const QString &path)
+QStringList ReadSermonLines(const QString &path)
 {
     QString text = QString::fromUtf8(KyvTest::ReadAll(path));
     if (text.endsWith(u'\n'))
@@ -305,14 +305,14 @@ QStringList ReadLines(const QString &path)
 TEST_F(SermonFormatTest, ARawSermonGetsTheCollectionsLayout)
 {
     const QString folder = KyvTest::SourceDir() + QStringLiteral("/notes/tests/data/sermon/");
-    QStringList lines = ReadLines(folder + QStringLiteral("RawSermon.txt"));
+    QStringList lines = ReadSermonLines(folder + QStringLiteral("RawSermon.txt"));
     ASSERT_GT(lines.size(), 10);
     FormatSpurgeonSermon(lines);
     FormatSpurgeonSermonsVerseNumbers(lines);
     const QString golden = folder + QStringLiteral("FormattedSermon.txt");
     if (qEnvironmentVariableIsSet("KYV_WRITE_GOLDEN"))
         KyvTest::WriteAll(golden, (lines.join(u'\n') + u'\n').toUtf8());
-    EXPECT_EQ(lines, ReadLines(golden));
+    EXPECT_EQ(lines, ReadSermonLines(golden));
     const QStringList once = lines;
     FormatSpurgeonSermon(lines);
     EXPECT_EQ(lines, once);
