@@ -189,6 +189,22 @@ TEST_F(WindowMenuTest, TextWindowsStayAboveTheMainWindow)
     }
 }
 
+TEST_F(WindowMenuTest, WindowsLeftUnshownAtStartUpComeUpWithTheFrame)
+{
+    // A message box shown while the frame is still hidden (a start-up
+    // report) can leave the desktop's windows unshown; showing the frame
+    // brings them up all the same.
+    form->hide();
+    TMdiChild *child = NewPassage(John3v16);
+    ASSERT_NE(child, nullptr);
+    child->Frame()->hide();
+    QApplication::processEvents();
+    ASSERT_FALSE(child->Frame()->isVisible());
+    form->ShowFrameWithChildren();
+    QApplication::processEvents();
+    EXPECT_TRUE(child->Frame()->isVisible());
+}
+
 TEST_F(WindowMenuTest, CloseAllSavesTheDesktopAndEmptiesTheList)
 {
     NewPassage(Genesis1v1);

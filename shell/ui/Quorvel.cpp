@@ -694,6 +694,12 @@ void TMdiForm::ShowFrameWithChildren()
     const bool following = FormShowExitCompleted;
     FormShowExitCompleted = false;
     show();
+    // A message box that start-up showed while the frame was hidden leaves the
+    // windows the desktop made unshown; they come up with the frame.
+    if (!MdiCTL::IsMdiApplication())
+        for (int i = 0; i < MdiCTL::GetChildCount(); ++i)
+            if (TMdiChild *child = MdiCTL::GetChildren(i); child && child->IsLive() && !child->Frame()->isVisible())
+                MdiCTL::SetChildVisibleAttribute(child, true);
     FormShowExitCompleted = following;
     FormTop = y();
     FormLeft = x();
