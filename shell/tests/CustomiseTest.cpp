@@ -326,6 +326,22 @@ TEST_F(CustomiseTest, EditorPageListsTheSystemDictionariesWithoutTheLanguageOnes
     QDir(system).removeRecursively();
 }
 
+TEST_F(CustomiseTest, TheProposedDictionaryIsTakenEvenAfterAnotherPageWasShown)
+{
+    // Opened on Preferences, the user looks at the Editor page, sees the
+    // first dictionary proposed and presses OK: it is the chosen one.
+    const QString system = KyvTypes::SDPath + "SpellSys/";
+    QDir().mkpath(system);
+    KyvTest::WriteAll(system + "SpellEng.Dct", "x");
+    Configur::IniRegistryWrite("SystemSpellingDictionaryFileName", "");
+    TCustomise &d = Open(ctPreferences);
+    d.PageControlChange(ctEditor);
+    EXPECT_FALSE(d.ChangeFlg);
+    d.CmdOKClick();
+    EXPECT_EQ(Configur::IniRegistryRead("SystemSpellingDictionaryFileName"), "SpellEng.Dct");
+    QDir(system).removeRecursively();
+}
+
 TEST_F(CustomiseTest, ColoursApplyToAllWindowsOnLeavingThePage)
 {
     TCustomise &d = Open(ctColours);

@@ -796,6 +796,7 @@ void TCustomise::FillEditor()
     } else {
         EditorSystemSpellingDictionary->setCurrentRow(0);
         ChangeFlg = true;
+        EditorChoicePending = true;
     }
     const QStringList user = Dictionaries(UserSpellingFolder());
     EditorUserSpellingDictionary->addItems(user);
@@ -1331,6 +1332,9 @@ void TCustomise::CmdOKClick()
     NoteShownValues();
     if (ChangeFlg)
         ApplyPage(CustomTabId);
+    if (EditorChoicePending && !(ChangeFlg && CustomTabId == ctEditor))
+        ApplyEditor();
+    EditorChoicePending = false;
     ChangeFlg = false;
     hide();
     DesktopManager::CreateNewDesktop();

@@ -104,6 +104,9 @@ public:
     static std::function<void(TCustomise *Dialog)> &ShowModal();
 
     bool ChangeFlg = false;
+    // No system dictionary was chosen yet and the list proposes its first:
+    // OK takes it, whichever page was shown last.
+    bool EditorChoicePending = false;
     TCustomTabId CustomTabId = ctUndefined;
     bool ShutDownProgramFlg = false;
     bool InEvent = false;
