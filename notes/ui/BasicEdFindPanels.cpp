@@ -597,7 +597,8 @@ void TFindPanels::SearchRangeClick(QCheckBox *Box)
 
 void TFindPanels::SetSearchUserVerseList(QCheckBox *Box)
 {
-    // Only the note-set search reads the box; it stays off until that is built.
+    // The note-set routine cannot yet keep to the user verse list's notes, so
+    // the box stays off rather than promise a narrower search.
     Box->setChecked(false);
     Box->setEnabled(false);
 }
@@ -724,6 +725,7 @@ void TFindPanels::ReplacePreviewInNoteSetClick(QObject *Sender)
         replaceText = ConvertAndPush(ReplaceReplaceWith, ksReplacement);
         findText = ConvertAndPush(ReplaceFindWhat, ksPattern);
     }
+    previewFindText_ = findText;
     QStringList log;
     const int hits = RunInNoteSet(findOnly || replaceText == Editrtns::FindOnlyMark, true, findText, replaceText,
                                   findOnly ? FindCountResult : ReplaceCountResult,
@@ -797,7 +799,7 @@ void TFindPanels::FindEditInNoteSetClick()
         return;
     editor_->TBSaveClick(nullptr);
     // The editor selects the text in each note, so the key condition stays out.
-    const QString findText = SearchPart(UniCode::ExtendedAnsiToUnicode(FindWhat->currentText()));
+    const QString findText = SearchPart(previewFindText_);
     QList<QPair<QString, TNoteFindResult>> entries;
     for (const TNoteFindResult &hit : std::as_const(NoteFindResults))
         entries.append({DllMisc::FmtDec(hit.NoteNmbr) + QLatin1Char(' ') + DllMisc::FmtDec(hit.NoteLineNo) +

@@ -143,6 +143,8 @@ private:
     QPointer<QWidget> viewport_;
     // The note set of a replace whose undo copies are still there.
     bool undoPending_ = false;
+    // The text of the last preview, which Edit looks for in each hit.
+    QString previewFindText_;
     TWorkSpace undoWorkSpace_;
 };
 
