@@ -153,6 +153,9 @@ int Edit_ReplaceInNoteSet(bool FindOnly, TWorkSpace &WS, TNoteSetStatus *Status,
             QString newLine = Common::ReplaceStringWithCase(line, search, replacement);
             if (line.startsWith(u' ') && !newLine.startsWith(u' '))
                 newLine.prepend(u' ');
+            // Finding only: the line stays as it is, but a hit counts as a
+            // change (the search text replaced by itself would hide it).
+            const bool found = FindOnly && Common::ReplaceStringWithCase(line, search, FindOnlyMark) != line;
 
             // A phrase broken over two lines.
             bool nextRewritten = false;
@@ -195,7 +198,7 @@ int Edit_ReplaceInNoteSet(bool FindOnly, TWorkSpace &WS, TNoteSetStatus *Status,
                     }
                 }
             }
-            if (newLine == line || skipNote)
+            if ((newLine == line && !found) || skipNote)
                 continue;
 
             const QString k = Key(noteNmbr, sequence);

@@ -385,7 +385,8 @@ TEST_P(BasicEdFindPanelTest, RangeBoxes)
     EXPECT_FALSE(panels->ReplaceSearchOT->isChecked()) << "the other panel follows";
     panels->FindSearchNt->click();
     EXPECT_TRUE(panels->FindSearchOT->isChecked() && panels->FindSearchNt->isChecked());
-    EXPECT_FALSE(panels->FindPreviewInNoteSet->isEnabled());
+    EXPECT_TRUE(panels->FindPreviewInNoteSet->isEnabled()) << "a note set offers its preview";
+    EXPECT_FALSE(panels->FindEditInNoteSet->isEnabled()) << "Edit needs a preview's hits";
     EXPECT_FALSE(panels->ReplaceUndoInNoteSet->isEnabled());
 
     TBasicEditor *file = OpenFile({QStringLiteral("plain text")});

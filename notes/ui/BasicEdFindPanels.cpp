@@ -1,16 +1,22 @@
 #include "notes/ui/BasicEdFindPanels.h"
 
 #include "core/KeyRtns.h"
+#include "core/DllMisc.h"
 #include "core/MainForm.h"
 #include "core/MsgIds.h"
 #include "core/Msgs.h"
+#include "core/Services.h"
+#include "core/StrngLstFiles.h"
 #include "core/UniCode.h"
 #include "core/VirtualKeys.h"
 #include "core/WinSysMessages.h"
 #include "core/ui/CommonForms.h"
 #include "core/ui/KeyRtnsUi.h"
+#include "engine/DLLNotes.h"
+#include "notes/BasicEdAutoEdit.h"
 #include "notes/BasicEdFind.h"
 #include "notes/BasicEdHooks.h"
+#include "notes/EditrtnsReplace.h"
 #include "notes/MbCntrl.h"
 #include "notes/ui/BasicEd.h"
 #include "notes/ui/MbCntrlMemo.h"
@@ -108,6 +114,14 @@ TFindPanels::TFindPanels(TBasicEditor *Editor) : QObject(Editor), editor_(Editor
     memo_->installEventFilter(this);
     viewport_->installEventFilter(this);
     SetSearchRangeCaption();
+    EnableNoteSetButtons();
+}
+
+TFindPanels::~TFindPanels()
+{
+    // The undo copies of a replace live as long as its editor.
+    if (undoPending_)
+        Editrtns::Edit_ReplaceInNoteSetUndo(undoWorkSpace_, nullptr, Editrtns::nsrCommit);
 }
 
 TFindPanels *TFindPanels::For(TBasicEditor *Editor)
@@ -147,10 +161,9 @@ void TFindPanels::CreateFindMenu()
     FindSearchUserVerseList = Box(group, "FindSearchUserVerseList", tr("Search User Verse List"));
     FindSearchOT = Box(group, "FindSearchOT", tr("Search OT"));
     FindSearchNt = Box(group, "FindSearchNt", tr("Search NT"));
-    // Searching the whole note set needs the note-set search, not built yet.
+    // Edit needs the hits of a preview.
     FindPreviewInNoteSet = Button(group, "FindPreviewInNoteSet", tr("Pre&view"));
     FindEditInNoteSet = Button(group, "FindEditInNoteSet", tr("&Edit"));
-    FindPreviewInNoteSet->setEnabled(false);
     FindEditInNoteSet->setEnabled(false);
     grid->addWidget(FindSearchUserVerseList, 0, 0, 1, 2);
     grid->addWidget(FindSearchOT, 1, 0);
@@ -167,6 +180,8 @@ void TFindPanels::CreateFindMenu()
     connect(FindCount, &QPushButton::clicked, this, [this] { FindCountClick(); });
     connect(FindClose, &QPushButton::clicked, this, [this] { FindCloseClick(); });
     connect(FindWhat, &QComboBox::activated, this, [this] { FindCountClick(); });
+    connect(FindPreviewInNoteSet, &QPushButton::clicked, this, [this] { FindPreviewInNoteSetClick(); });
+    connect(FindEditInNoteSet, &QPushButton::clicked, this, [this] { FindEditInNoteSetClick(); });
     connect(FindSearchOT, &QCheckBox::clicked, this, [this] { SearchRangeClick(FindSearchOT); });
     connect(FindSearchNt, &QCheckBox::clicked, this, [this] { SearchRangeClick(FindSearchNt); });
     FindWhat->lineEdit()->installEventFilter(this);
@@ -203,11 +218,12 @@ void TFindPanels::CreateReplaceMenu()
     ReplaceSearchUserVerseList = Box(group, "ReplaceSearchUserVerseList", tr("Search User Verse List"));
     ReplaceSearchOT = Box(group, "ReplaceSearchOT", tr("Search OT"));
     ReplaceSearchNT = Box(group, "ReplaceSearchNT", tr("Search NT"));
-    // Replacing across the note set needs the note-set replace, not built yet.
+    // Replace visits the files of a preview with hits; Undo Change follows a
+    // replace that changed files.
     ReplacePreviewInNoteSet = Button(group, "ReplacePreviewInNoteSet", tr("Pre&view"));
     ReplaceReplaceInNoteSet = Button(group, "ReplaceReplaceInNoteSet", tr("Re&place"));
     ReplaceUndoInNoteSet = Button(group, "ReplaceUndoInNoteSet", tr("&Undo Change"));
-    for (QPushButton *b : {ReplacePreviewInNoteSet, ReplaceReplaceInNoteSet, ReplaceUndoInNoteSet})
+    for (QPushButton *b : {ReplaceReplaceInNoteSet, ReplaceUndoInNoteSet})
         b->setEnabled(false);
     grid->addWidget(ReplaceSearchUserVerseList, 0, 0, 1, 3);
     grid->addWidget(ReplaceSearchOT, 1, 0);
@@ -226,6 +242,10 @@ void TFindPanels::CreateReplaceMenu()
     connect(ReplaceReplaceAll, &QPushButton::clicked, this, [this] { ReplaceReplaceAllClick(); });
     connect(ReplaceClose, &QPushButton::clicked, this, [this] { ReplaceCloseClick(); });
     connect(ReplaceFindWhat, &QComboBox::editTextChanged, this, [this] { ReplaceCountUpdate(); });
+    connect(ReplacePreviewInNoteSet, &QPushButton::clicked, this,
+            [this] { ReplacePreviewInNoteSetClick(ReplacePreviewInNoteSet); });
+    connect(ReplaceReplaceInNoteSet, &QPushButton::clicked, this, [this] { ReplaceReplaceInNoteSetClick(); });
+    connect(ReplaceUndoInNoteSet, &QPushButton::clicked, this, [this] { ReplaceUndoInNoteSetClick(); });
     connect(ReplaceSearchOT, &QCheckBox::clicked, this, [this] { SearchRangeClick(ReplaceSearchOT); });
     connect(ReplaceSearchNT, &QCheckBox::clicked, this, [this] { SearchRangeClick(ReplaceSearchNT); });
     for (QComboBox *combo : {ReplaceFindWhat, ReplaceReplaceWith})
@@ -269,7 +289,12 @@ bool TFindPanels::TakeSelection(QString &Text)
 
 void TFindPanels::ShowCount(QLabel *Label, int Count)
 {
-    const QString caption = QString::number(Count);
+    ShowFitted(Label, QString::number(Count));
+}
+
+void TFindPanels::ShowFitted(QLabel *Label, const QString &Caption)
+{
+    const QString &caption = Caption;
     QFont font = Label->font();
     font.setPointSize(16);
     Common::AutoFontSize(Label->window(), font, Label->width(), Label->height(), caption);
@@ -288,6 +313,7 @@ void TFindPanels::TBFindClick(QObject *Sender)
         FindWhat->setEditText(selected);
     else if (FindWhat->currentText().isEmpty())
         FindWhat->setEditText(KeyRtns::KeyGetTopEntry(ksFindPattern));
+    EnableNoteSetButtons();
     Dock();
     FindCountClick();
     FindMenu->show();
@@ -319,6 +345,7 @@ void TFindPanels::TBReplaceClick(QObject *Sender)
                 ReplaceReplaceWith->setEditText(KeyRtns::KeyGetTopEntry(ksReplacement));
         }
     }
+    EnableNoteSetButtons();
     Dock();
     ReplaceCountUpdate();
     ReplaceMenu->show();
@@ -570,7 +597,8 @@ void TFindPanels::SearchRangeClick(QCheckBox *Box)
 
 void TFindPanels::SetSearchUserVerseList(QCheckBox *Box)
 {
-    // Only the note-set search reads the box; it stays off until that is built.
+    // The note-set routine cannot yet keep to the user verse list's notes, so
+    // the box stays off rather than promise a narrower search.
     Box->setChecked(false);
     Box->setEnabled(false);
 }
@@ -619,6 +647,177 @@ bool TFindPanels::eventFilter(QObject *Watched, QEvent *Event)
             }
     }
     return false;
+}
+
+// ---------------------------------------------------------------- note set
+
+bool TFindPanels::IsNoteSet() const
+{
+    return editor_ && editor_->StdWS.EditType == etNoteSet;
+}
+
+void TFindPanels::EnableNoteSetButtons()
+{
+    const bool noteSet = IsNoteSet();
+    FindPreviewInNoteSet->setEnabled(noteSet);
+    ReplacePreviewInNoteSet->setEnabled(noteSet);
+    if (!noteSet) {
+        for (QPushButton *b : {FindEditInNoteSet, ReplaceReplaceInNoteSet, ReplaceUndoInNoteSet})
+            b->setEnabled(false);
+    }
+}
+
+void TFindPanels::CommitNoteSetChanges()
+{
+    Editrtns::Edit_ReplaceInNoteSetUndo(editor_->StdWS, nullptr, Editrtns::nsrCommit);
+    undoPending_ = false;
+    ReplaceUndoInNoteSet->setEnabled(false);
+}
+
+int TFindPanels::RunInNoteSet(bool FindOnly, bool Preview, const QString &FindText, const QString &ReplaceText,
+                              QLabel *Label, QCheckBox *UserVerseListBox, QStringList &Log)
+{
+    Editrtns::TNoteSetStatus status;
+    QPointer<QLabel> label = Label;
+    status.Show = [this, label](const QString &Text) {
+        if (label)
+            ShowFitted(label, Text);
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    QPointer<TBasicEditor> editor = editor_;
+    status.Cancelled = [editor] { return editor.isNull(); };
+    TStringList log;
+    const int count = Editrtns::Edit_ReplaceInNoteSet(
+        FindOnly, editor_->StdWS, &status, Preview, FindText, ReplaceText, log, NoteFindResults, ReplaceFilenames,
+        UserVerseListBox->isChecked(), FindSearchOT->isChecked(), FindSearchNt->isChecked());
+    Log = log.ToQStringList();
+    return count;
+}
+
+void TFindPanels::ShowNoteSetLog(QPushButton *Button, int Count, const QStringList &Log)
+{
+    const QString caption = Button->text().remove(QLatin1Char('&')) + QStringLiteral(" (") + QString::number(Count) +
+                            QLatin1Char(')');
+    Services::Common.ShowTextData(caption, Log.join(QStringLiteral("\r\n")));
+}
+
+void TFindPanels::FindPreviewInNoteSetClick()
+{
+    ReplacePreviewInNoteSetClick(nullptr);
+}
+
+void TFindPanels::ReplacePreviewInNoteSetClick(QObject *Sender)
+{
+    if (!IsNoteSet() || editor_->PreviewFlg)
+        return;
+    editor_->PreviewFlg = true;
+    ReplaceFilenames.clear();
+    CommitNoteSetChanges();
+    editor_->TBSaveClick(nullptr);
+    // The find panel searches for its text only; its replace text stays
+    // out of the replace panel's history.
+    const bool findOnly = !Sender;
+    QString findText, replaceText;
+    if (findOnly) {
+        findText = ConvertAndPush(FindWhat, ksFindPattern);
+        replaceText = Editrtns::FindOnlyMark;
+    } else {
+        replaceText = ConvertAndPush(ReplaceReplaceWith, ksReplacement);
+        findText = ConvertAndPush(ReplaceFindWhat, ksPattern);
+    }
+    previewFindText_ = findText;
+    QStringList log;
+    const int hits = RunInNoteSet(findOnly || replaceText == Editrtns::FindOnlyMark, true, findText, replaceText,
+                                  findOnly ? FindCountResult : ReplaceCountResult,
+                                  findOnly ? FindSearchUserVerseList : ReplaceSearchUserVerseList, log);
+    editor_->PreviewFlg = false;
+    FindEditInNoteSet->setEnabled(hits > 0);
+    ReplaceReplaceInNoteSet->setEnabled(hits > 0);
+    if (hits <= 0)
+        return;
+    if (findOnly && editor_->StdWS.NoteType == NTS) {
+        // The hits become the working verse list, in verse order.
+        QList<int32_t> verses;
+        for (const TNoteFindResult &hit : std::as_const(NoteFindResults))
+            verses << hit.NoteNmbr;
+        std::sort(verses.begin(), verses.end());
+        KyvTypes::SearchVerseList = {int32_t(verses.size())};
+        KyvTypes::SearchVerseList << verses;
+    }
+    ShowNoteSetLog(findOnly ? FindPreviewInNoteSet : ReplacePreviewInNoteSet, hits, log);
+}
+
+void TFindPanels::ReplaceReplaceInNoteSetClick()
+{
+    if (!IsNoteSet() || editor_->PreviewFlg)
+        return;
+    CommitNoteSetChanges();
+    // The open note is saved first: the replace leaves it to the editor.
+    if (!editor_->TBSaveClick(nullptr))
+        return;
+    editor_->PreviewFlg = true;
+    const QString replaceText = ConvertAndPush(ReplaceReplaceWith, ksReplacement);
+    const QString findText = ConvertAndPush(ReplaceFindWhat, ksPattern);
+    QStringList log;
+    const int changes = RunInNoteSet(false, false, findText, replaceText, ReplaceCountResult,
+                                     ReplaceSearchUserVerseList, log);
+    editor_->PreviewFlg = false;
+    ReplaceReplaceInNoteSet->setEnabled(false);
+    if (changes > 0) {
+        undoPending_ = true;
+        undoWorkSpace_ = editor_->StdWS;
+        ReplaceUndoInNoteSet->setEnabled(true);
+        ShowNoteSetLog(ReplaceReplaceInNoteSet, changes, log);
+    }
+    editor_->ForceSave();
+}
+
+void TFindPanels::ReplaceUndoInNoteSetClick()
+{
+    if (!IsNoteSet() || editor_->PreviewFlg)
+        return;
+    // The engine's buffered note file is written first and read again
+    // afterwards, so that it cannot write the replaced text back.
+    editor_->TBSaveClick(nullptr);
+    DLLNotes::NoteTextFlushNoteBufferAndReset();
+    Editrtns::TNoteSetStatus status;
+    QPointer<QLabel> label = ReplaceCountResult;
+    status.Show = [this, label](const QString &Text) {
+        if (label)
+            ShowFitted(label, Text);
+    };
+    Editrtns::Edit_ReplaceInNoteSetUndo(editor_->StdWS, &status, Editrtns::nsrRestore);
+    DLLNotes::NoteTextFlushNoteBufferAndReset();
+    undoPending_ = false;
+    ReplaceUndoInNoteSet->setEnabled(false);
+    editor_->TBSaveClick(nullptr);
+}
+
+void TFindPanels::FindEditInNoteSetClick()
+{
+    if (NoteFindResults.isEmpty() || !IsNoteSet())
+        return;
+    editor_->TBSaveClick(nullptr);
+    // The editor selects the text in each note, so the key condition stays out.
+    const QString findText = SearchPart(previewFindText_);
+    QList<QPair<QString, TNoteFindResult>> entries;
+    for (const TNoteFindResult &hit : std::as_const(NoteFindResults))
+        entries.append({DllMisc::FmtDec(hit.NoteNmbr) + QLatin1Char(' ') + DllMisc::FmtDec(hit.NoteLineNo) +
+                            QStringLiteral(" \"") + QChar(0xFFFF) + findText + QLatin1Char('"'),
+                        hit});
+    std::sort(entries.begin(), entries.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    const TNoteFindResult first = entries.takeFirst().second;
+    if (!entries.isEmpty()) {
+        TStringList list;
+        for (const auto &entry : std::as_const(entries))
+            list.Add(entry.first);
+        StrngLst::SaveToFile(list, AutoEditListPath(), true);
+    }
+    NoteFindResults.clear();
+    FindEditInNoteSet->setEnabled(false);
+    const TWorkSpace &ws = editor_->StdWS;
+    BasicEditorFormInit(editor_, ws.NoteType, ws.NotePtr, first.NoteNmbr, QString(), findText, first.NoteLineNo, 1,
+                        editor_->EditorSource);
 }
 
 void InstallFindPanels()

@@ -3,8 +3,12 @@
 // the edit control, at their designed size, at most one shown at a time.
 // Find searches the text forwards and backwards and counts hits; Replace
 // replaces in the caret's line, and goes on, or everywhere in the text. The
-// boxes keep their input histories. The note-set group (searching and
-// replacing across the whole note set) stays disabled here.
+// boxes keep their input histories. The note-set group searches and
+// replaces across every note file of the set the editor edits: a preview
+// lists the hits and the files, a replace visits those files, keeping each
+// one's old version for Undo Change.
+#include "core/KyvTypes.h"
+
 #include <QObject>
 #include <QPointer>
 
@@ -23,6 +27,7 @@ class TFindPanels : public QObject {
 
 public:
     explicit TFindPanels(TBasicEditor *Editor);
+    ~TFindPanels() override;
 
     // The editor's panels, created on first use.
     static TFindPanels *For(TBasicEditor *Editor);
@@ -63,6 +68,22 @@ public:
     void TBReplaceClick(QObject *Sender);
     // A find or replace key of the editor's key table.
     void FindReplaceKey(int VirtualKey);
+
+    // ---- the note-set group
+    // Hits of the last preview, and the files a replace visits (empty: all).
+    TNoteFindResults NoteFindResults;
+    TFileNames ReplaceFilenames;
+    // The find panel's Preview: the note set searched for the find text only.
+    void FindPreviewInNoteSetClick();
+    // The find panel's Edit: an editor on the first hit, the rest queued in
+    // the auto-edit list for Save Exit.
+    void FindEditInNoteSetClick();
+    // Sender null: the find panel's preview (find only, its count display).
+    void ReplacePreviewInNoteSetClick(QObject *Sender);
+    void ReplaceReplaceInNoteSetClick();
+    void ReplaceUndoInNoteSetClick();
+    // Preview is offered for note sets only.
+    void EnableNoteSetButtons();
 
     void FindFindNextClick();
     void FindFindPreviousClick();
@@ -106,11 +127,25 @@ private:
     QString ConvertAndPush(QComboBox *Box, int Kind);
     bool TakeSelection(QString &Text);
     void ShowCount(QLabel *Label, int Count);
+    // Caption at 16 points, shrunk to fit the label.
+    void ShowFitted(QLabel *Label, const QString &Caption);
     bool BoxKey(QComboBox *Box, int Key, Qt::KeyboardModifiers Modifiers);
+    bool IsNoteSet() const;
+    // The undo copies of the last replace deleted, Undo Change disabled.
+    void CommitNoteSetChanges();
+    // Runs the note-set routine with its progress in Label; the hit count.
+    int RunInNoteSet(bool FindOnly, bool Preview, const QString &FindText, const QString &ReplaceText, QLabel *Label,
+                     QCheckBox *UserVerseListBox, QStringList &Log);
+    void ShowNoteSetLog(QPushButton *Button, int Count, const QStringList &Log);
 
     QPointer<TBasicEditor> editor_;
     QPointer<QWidget> memo_;
     QPointer<QWidget> viewport_;
+    // The note set of a replace whose undo copies are still there.
+    bool undoPending_ = false;
+    // The text of the last preview, which Edit looks for in each hit.
+    QString previewFindText_;
+    TWorkSpace undoWorkSpace_;
 };
 
 // Sets the editor hooks of the panels.

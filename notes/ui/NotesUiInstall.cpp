@@ -9,6 +9,8 @@
 #include "notes/EditHooks.h"
 #include "notes/ui/Annotate.h"
 #include "notes/SermonFormat.h"
+#include "notes/SmartMse.h"
+#include "search/ui/SearchForm.h"
 #include "textwin/ui/PrintJobs.h"
 #include "notes/ui/BasicEd.h"
 #include "notes/ui/BasicEdCustom.h"
@@ -162,6 +164,8 @@ void InstallUiServices()
     Services::NotesEditor.CloseAllBasicEditors.Set(&CloseAllBasicEditors);
     Services::NotesQueries.IsBasicEditorForm.Set(&IsBasicEditorForm);
     Services::NotesQueries.BasicEditorBringToFront.Set(&BasicEditorBringToFront);
+    // A search proposal drops a pending smart-mouse move.
+    SearchForm::Hooks().SmartMouseClear.Set([] { SmartMse::SmartMouseClear(); });
 
     // Every window that asks whether copies go to the editor asks the
     // clipboard's one routine.

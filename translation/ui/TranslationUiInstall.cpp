@@ -2,12 +2,83 @@
 
 #include "core/KyvTypes.h"
 #include "core/MainForm.h"
+#include "notes/SmartMse.h"
 #include "shell/ShellCommands.h"
+#include "translation/TranslationHooks.h"
 #include "translation/ui/LanguageTranslationToolForm.h"
 
+#include <QCursor>
+#include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QWidget>
 
 namespace Translation {
+
+namespace {
+
+// The workbench's memo as the smart mouse sees it: plain text with "\n"
+// line breaks, so offsets are the document's cursor positions.
+class TMemoSmartText : public SmartMse::TSmartText {
+public:
+    explicit TMemoSmartText(QPlainTextEdit *Memo) : memo_(Memo) {}
+    QString Text() const override { return memo_->toPlainText(); }
+    int SelStart() const override { return memo_->textCursor().selectionStart(); }
+    int SelLength() const override
+    {
+        const QTextCursor cursor = memo_->textCursor();
+        return cursor.selectionEnd() - cursor.selectionStart();
+    }
+    void SetSelection(int Start, int Length) override
+    {
+        QTextCursor cursor = memo_->textCursor();
+        cursor.setPosition(Start);
+        cursor.setPosition(Start + Length, QTextCursor::KeepAnchor);
+        memo_->setTextCursor(cursor);
+    }
+    // One undo step, as a typed change would be.
+    void SetText(const QString &Text) override
+    {
+        QTextCursor cursor(memo_->document());
+        cursor.select(QTextCursor::Document);
+        cursor.insertText(Text);
+    }
+
+private:
+    QPlainTextEdit *memo_;
+};
+
+// The press reaches the workbench before the memo moves its caret: the
+// position under the mouse is where the stretch goes.
+int MousePosition(QPlainTextEdit *Memo)
+{
+    const QPoint point = Memo->viewport()->mapFromGlobal(QCursor::pos());
+    if (Memo->viewport()->rect().contains(point))
+        return Memo->cursorForPosition(point).position();
+    return Memo->textCursor().selectionStart();
+}
+
+// The workbench edits translation note sets, never the analytical module,
+// so its moves take the plain rules.
+void InstallSmartMouse()
+{
+    TranslationHooks::THooks &hooks = TranslationHooks::Hooks();
+    hooks.SmartMouseClear.Set([] { SmartMse::SmartMouseClear(); });
+    hooks.SmartMouseDown.Set([](QObject *, QPlainTextEdit *Memo, int Button, int Shift, bool) {
+        if (!Memo)
+            return false;
+        SmartMse::SetMousePosition(MousePosition(Memo));
+        TMemoSmartText text(Memo);
+        return SmartMse::SmartMouseDown(text, Button, false, Shift);
+    });
+    hooks.SmartMouseUp.Set([](QObject *, QPlainTextEdit *Memo, int Button, int Shift, bool, const QString &ModuleAbr) {
+        if (!Memo)
+            return false;
+        TMemoSmartText text(Memo);
+        return SmartMse::SmartMouseUp(text, Button, ModuleAbr, false, Shift);
+    });
+}
+
+} // namespace
 
 TLanguageTranslationToolForm *ToolsLanguageTranslationClick(QObject *Sender)
 {
@@ -25,6 +96,7 @@ TLanguageTranslationToolForm *ToolsLanguageTranslationClick(QObject *Sender)
 void InstallUiServices()
 {
     ShellCommands::Handler(miToolsLanguageTranslation).Set([](QObject *sender) { ToolsLanguageTranslationClick(sender); });
+    InstallSmartMouse();
 }
 
 } // namespace Translation

@@ -1,0 +1,248 @@
+// The note-set group of the editor's find and replace panels, driven with
+// QTest on a real editor over a commentary on disk: preview, replace, Undo
+// Change, and the find panel's preview and Edit.
+#include "textwin/tests/KjvNoteSetFixture.h"
+
+#include "core/KeyRtns.h"
+#include "core/KyvTypes.h"
+#include "core/Services.h"
+#include "notes/BasicEdAutoEdit.h"
+#include "notes/EditrtnsReplace.h"
+#include "notes/ui/BasicEd.h"
+#include "notes/ui/BasicEdFindPanels.h"
+#include "notes/ui/NotesUiInstall.h"
+#include "testing/TestSupport.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QFile>
+#include <QLabel>
+#include <QMap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+namespace BasicEdNoteSetReplaceTests {
+
+using namespace BasicEd;
+
+// Genesis 1:1, 1:2 and 1:3, John 3:16 and 3:17.
+constexpr int Genesis1v1 = 1;
+constexpr int John3v16 = 26137;
+
+class BasicEdNoteSetReplaceTest : public KjvNoteSetFixture {
+protected:
+    void SetUp() override
+    {
+        KjvNoteSetFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        savedUserData = KyvTypes::UDPath;
+        KyvTypes::UDPath = KyvTest::ScratchDir(QStringLiteral("note-set-replace-user")) + QLatin1Char('/');
+        KeyRtns::InitialKeyRtns();
+        Notes::InstallUiServices();
+        savedOpt = KyvTypes::Opt;
+        KyvTypes::Opt.EditorFontName = QStringLiteral("DejaVu Sans Mono");
+        KyvTypes::Opt.SetEditorFontSize(10);
+        KyvTypes::Opt.PreferencesWrapEditorText = false;
+        KyvTypes::Opt.EditorRightMargin = 200;
+        commentary = CreateSet(QStringLiteral("Gsp"), mcNotes);
+        Write(NTS, commentary, Genesis1v1, {QStringLiteral(" In the beginning was the light.")});
+        Write(NTS, commentary, Genesis1v1 + 1, {QStringLiteral(" The earth without form;"),
+                                                 QStringLiteral(" darkness before the light came.")});
+        Write(NTS, commentary, Genesis1v1 + 2, {QStringLiteral(" No hit in this note.")});
+        Write(NTS, commentary, John3v16, {QStringLiteral(" God so loved the world: the light of it.")});
+        Write(NTS, commentary, John3v16 + 1, {QStringLiteral(" Not to condemn; the light shines.")});
+        DLLNotes::NoteTextFlushNoteBufferAndReset();
+        Services::Common.ShowTextData.Set([this](const QString &caption, const QString &text) {
+            shownCaption = caption;
+            shownText = text;
+        });
+    }
+    void TearDown() override
+    {
+        BasicEd::ResetEditors();
+        FlushDeletes();
+        KeyRtns::FinalizeKeyRtns();
+        KyvTypes::Opt = savedOpt;
+        KyvTypes::UDPath = savedUserData;
+        KjvNoteSetFixture::TearDown();
+    }
+
+    TBasicEditor *OpenNote(int number)
+    {
+        auto *editor = static_cast<TBasicEditor *>(
+            BasicEd::BasicEditorFormInit(nullptr, NTS, commentary, number, QString(), QString(), 0, 0, esForm));
+        if (editor) {
+            editor->resize(900, 600);
+            editor->show();
+            editor->MwpBox->setFocus();
+        }
+        return editor;
+    }
+
+    // Every file of the set (its notes lie in more than one folder) by its
+    // path inside the data folder, with its bytes.
+    QMap<QString, QByteArray> Files() const
+    {
+        QMap<QString, QByteArray> files;
+        const QDir root(noteSetData_);
+        QDirIterator it(noteSetData_, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            files.insert(root.relativeFilePath(path), KyvTest::ReadAll(path));
+        }
+        return files;
+    }
+
+    QStringList UndoCopies() const
+    {
+        QStringList copies;
+        for (const QString &name : Files().keys())
+            if (name.endsWith(QLatin1String(".UnDo")))
+                copies << name;
+        return copies;
+    }
+
+    // The note files' text joined, without the control file and the copies.
+    QString NoteText() const
+    {
+        QString text;
+        const QMap<QString, QByteArray> files = Files();
+        for (auto it = files.begin(); it != files.end(); ++it)
+            if (QFileInfo(it.key()).fileName().startsWith(u'v') && !it.key().endsWith(QLatin1String("03000")) &&
+                !it.key().endsWith(QLatin1String(".UnDo")))
+                text += QString::fromUtf8(it.value());
+        return text;
+    }
+
+    TFindPanels *OpenReplacePanel(TBasicEditor *editor, const QString &find, const QString &by)
+    {
+        editor->ToolButtons[tbReplace]->click();
+        TFindPanels *panels = TFindPanels::Existing(editor);
+        if (panels) {
+            panels->ReplaceFindWhat->setEditText(find);
+            panels->ReplaceReplaceWith->setEditText(by);
+        }
+        return panels;
+    }
+
+    TOpt savedOpt;
+    QString savedUserData;
+    TNotePtr commentary = -1;
+    QString shownCaption, shownText;
+};
+
+TEST_P(BasicEdNoteSetReplaceTest, PreviewReplaceThenUndoChangeGivesTheFilesBack)
+{
+    TBasicEditor *editor = OpenNote(John3v16);
+    ASSERT_NE(editor, nullptr);
+    TFindPanels *panels = OpenReplacePanel(editor, QStringLiteral("light"), QStringLiteral("lamp"));
+    ASSERT_NE(panels, nullptr);
+    EXPECT_TRUE(panels->ReplacePreviewInNoteSet->isEnabled());
+    EXPECT_FALSE(panels->ReplaceReplaceInNoteSet->isEnabled()) << "a preview comes first";
+    EXPECT_FALSE(panels->ReplaceUndoInNoteSet->isEnabled());
+    const QMap<QString, QByteArray> before = Files();
+
+    // The preview writes nothing; it lists the hits and the files to visit.
+    panels->ReplacePreviewInNoteSet->click();
+    EXPECT_EQ(Files(), before);
+    // The open note (John 3:16) is left to the editor.
+    EXPECT_EQ(shownCaption, QStringLiteral("Preview (3)"));
+    EXPECT_TRUE(shownText.contains(QStringLiteral("In the beginning was the light.")));
+    EXPECT_TRUE(shownText.contains(QStringLiteral("->")));
+    EXPECT_FALSE(shownText.contains(QStringLiteral("God so loved")));
+    EXPECT_FALSE(panels->ReplaceFilenames.isEmpty());
+    EXPECT_EQ(panels->ReplaceCountResult->text(), QStringLiteral("3"));
+    ASSERT_TRUE(panels->ReplaceReplaceInNoteSet->isEnabled());
+    EXPECT_FALSE(editor->PreviewFlg);
+
+    panels->ReplaceReplaceInNoteSet->click();
+    const QString replaced = NoteText();
+    EXPECT_TRUE(replaced.contains(QStringLiteral("In the beginning was the lamp."))) << replaced.toStdString();
+    EXPECT_TRUE(replaced.contains(QStringLiteral("darkness before the lamp came.")));
+    EXPECT_TRUE(replaced.contains(QStringLiteral("the lamp shines.")));
+    EXPECT_TRUE(replaced.contains(QStringLiteral("God so loved the world: the light of it.")))
+        << "the open note is not changed on disk";
+    EXPECT_EQ(shownCaption, QStringLiteral("Replace (3)"));
+    EXPECT_FALSE(UndoCopies().isEmpty());
+    EXPECT_FALSE(panels->ReplaceReplaceInNoteSet->isEnabled());
+    ASSERT_TRUE(panels->ReplaceUndoInNoteSet->isEnabled());
+
+    panels->ReplaceUndoInNoteSet->click();
+    EXPECT_EQ(Files(), before) << "every file byte for byte, and no undo copy left";
+    EXPECT_FALSE(panels->ReplaceUndoInNoteSet->isEnabled());
+    EXPECT_TRUE(editor->MwpBox->toPlainText().contains(QStringLiteral("the light of it")));
+}
+
+TEST_P(BasicEdNoteSetReplaceTest, ANewPreviewKeepsTheLastReplace)
+{
+    TBasicEditor *editor = OpenNote(John3v16);
+    ASSERT_NE(editor, nullptr);
+    TFindPanels *panels = OpenReplacePanel(editor, QStringLiteral("light & shines"), QStringLiteral("sun"));
+    ASSERT_NE(panels, nullptr);
+    panels->ReplacePreviewInNoteSet->click();
+    EXPECT_EQ(shownCaption, QStringLiteral("Preview (1)")) << "only the line holding the key";
+    panels->ReplaceReplaceInNoteSet->click();
+    EXPECT_TRUE(NoteText().contains(QStringLiteral("the sun shines.")));
+    EXPECT_TRUE(NoteText().contains(QStringLiteral("In the beginning was the light.")));
+    // The next preview commits: the change stays and nothing is left to undo.
+    panels->ReplaceFindWhat->setEditText(QStringLiteral("absent words"));
+    panels->ReplacePreviewInNoteSet->click();
+    EXPECT_FALSE(panels->ReplaceUndoInNoteSet->isEnabled());
+    EXPECT_FALSE(panels->ReplaceReplaceInNoteSet->isEnabled()) << "no hits";
+    EXPECT_TRUE(UndoCopies().isEmpty());
+    EXPECT_TRUE(NoteText().contains(QStringLiteral("the sun shines.")));
+}
+
+TEST_P(BasicEdNoteSetReplaceTest, FindPreviewListsHitsAndEditOpensTheFirst)
+{
+    TBasicEditor *editor = OpenNote(Genesis1v1 + 2);
+    ASSERT_NE(editor, nullptr);
+    editor->ToolButtons[tbFind]->click();
+    TFindPanels *panels = TFindPanels::Existing(editor);
+    ASSERT_NE(panels, nullptr);
+    panels->FindWhat->setEditText(QStringLiteral("light"));
+    EXPECT_FALSE(panels->FindEditInNoteSet->isEnabled());
+    const QMap<QString, QByteArray> before = Files();
+    panels->FindPreviewInNoteSet->click();
+    EXPECT_EQ(Files(), before);
+    EXPECT_EQ(shownCaption, QStringLiteral("Preview (4)"));
+    EXPECT_FALSE(shownText.contains(QStringLiteral("->"))) << "finding only";
+    EXPECT_EQ(KyvTypes::SearchVerseList,
+              (TVerseListArray{4, Genesis1v1, Genesis1v1 + 1, John3v16, John3v16 + 1}));
+    EXPECT_EQ(KeyRtns::KeyGetTopEntry(ksFindPattern), QStringLiteral("light"));
+    EXPECT_NE(KeyRtns::KeyGetTopEntry(ksReplacement), Editrtns::FindOnlyMark);
+    ASSERT_TRUE(panels->FindEditInNoteSet->isEnabled());
+
+    panels->FindEditInNoteSet->click();
+    EXPECT_FALSE(panels->FindEditInNoteSet->isEnabled());
+    TBasicEditor *first = FindEditorForm(NTS, commentary, Genesis1v1, QString());
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->MwpBox->textCursor().selectedText(), QStringLiteral("light"));
+    // The other three wait in the auto-edit list for Save Exit.
+    EXPECT_EQ(AutoEditRemaining(), 3);
+}
+
+TEST_P(BasicEdNoteSetReplaceTest, AFileEditorOffersNoNoteSetCommands)
+{
+    const QString path = KyvTest::ScratchDir(QStringLiteral("note-set-replace-file")) + QStringLiteral("/Note.txt");
+    ASSERT_TRUE(KyvTest::WriteAll(path, "the light\r\n"));
+    auto *editor = static_cast<TBasicEditor *>(
+        BasicEd::BasicEditorFormInit(nullptr, ntUndefined, -1, -1, path, QString(), 0, 0, esForm));
+    ASSERT_NE(editor, nullptr);
+    editor->show();
+    TFindPanels *panels = OpenReplacePanel(editor, QStringLiteral("light"), QStringLiteral("lamp"));
+    ASSERT_NE(panels, nullptr);
+    for (QPushButton *button : {panels->ReplacePreviewInNoteSet, panels->ReplaceReplaceInNoteSet,
+                                panels->ReplaceUndoInNoteSet, panels->FindPreviewInNoteSet, panels->FindEditInNoteSet})
+        EXPECT_FALSE(button->isEnabled()) << button->objectName().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, BasicEdNoteSetReplaceTest, ::testing::Values(false),
+                         [](const ::testing::TestParamInfo<bool> &) { return "Plain"; });
+
+} // namespace BasicEdNoteSetReplaceTests
