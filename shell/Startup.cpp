@@ -12,6 +12,7 @@
 #include "core/Services.h"
 #include "core/WinSys.h"
 #include "core/WinSysLog.h"
+#include "core/WinSysNames.h"
 #include "engine/BibleFil.h"
 #include "engine/DLLCalls.h"
 #include "platform/FileApi.h"
@@ -115,6 +116,12 @@ bool ReadWriteAccess(const QString &path)
 } // namespace
 
 TStartupUi &Ui() { return ui; }
+
+THooks &Hooks()
+{
+    static THooks hooks;
+    return hooks;
+}
 void ResetUi() { ui = TStartupUi(); }
 void SetState(TMdiFormState *State) { state = State; }
 
@@ -312,6 +319,7 @@ void BldDir()
 bool SetupWin()
 {
     TBibleCtl *catalogue = BibleFil::BibleCtl;
+    bool discCopyDue = false;
     if (catalogue && catalogue->GetControlFileExists()) {
         catalogue->EndAccess();
         // Archives handed over since the last run (AutoLoad.Lst) are
@@ -338,6 +346,11 @@ bool SetupWin()
             Configur::IniRegistryWrite(QStringLiteral("RebuildSystemDictionary"), QStringLiteral("1"));
         }
         BldDir();
+        if (Configur::UserConfiguration.OptInstallSupplementryCDMaterial) {
+            Hooks().AddSupplementaryMaterial();
+            Configur::UserConfiguration.OptInstallSupplementryCDMaterial = false;
+            Configur::SaveUserConfiguration();
+        }
         ModuleDiscovery::GetModuleInfo();
         Services::Install.AutoLoadModule(0);
         ModuleDiscovery::InstallLatinParser();
@@ -356,8 +369,17 @@ bool SetupWin()
         Configur::UserIniLog(QStringLiteral("IniFile"));
         Services::Install.KYVLiteInstall(false);
         WinSys::StartupLog(QStringLiteral("Audio Status\r\n") + TstSound::AudioStatus());
+        discCopyDue = !KyvTypes::CDPath.isEmpty() &&
+                      !QFileInfo::exists(WinSys::ResolveFileName(KyvTypes::CDPath + QStringLiteral("filechk.idx"))) &&
+                      Configur::UserConfiguration.OptInstallKyvCD2HD;
     }
     DLLCalls::ShutDownAllDatabases();
+    if (discCopyDue) {
+        Hooks().CopyCDToHardDisk();
+        if (catalogue)
+            catalogue->BibleWinLog(QStringLiteral(" After CD Copy"));
+        Configur::UserIniLog(QStringLiteral("Startup.SetupWin:B"));
+    }
     // The system dictionary and library, when the [Registry] flags ask for them.
     Services::ShellQueries.BuildSystemDictionaryAndLibrary();
     if (Services::Install.IsWine())
@@ -373,6 +395,7 @@ bool WinInit()
     Msgs::SetUpSystemHelpPath();
     Strtstat::InitialStartupStatus();
     BldMsg();
+    Hooks().InitialAddCD();
     if (ui.FormShow)
         ui.FormShow();
     if (ShowSplashMenu() && state && ui.ShowOpeningNotice) {

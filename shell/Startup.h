@@ -6,6 +6,8 @@
 // What needs a window or a form (the language chooser, the first-start
 // notice, the first-install options form, the frame's menus) is reached
 // through TStartupUi, which the widget layer fills and tests replace.
+#include "core/Services.h"
+
 #include <QString>
 
 #include <functional>
@@ -35,6 +37,18 @@ struct TStartupUi {
 };
 TStartupUi &Ui();
 void ResetUi();
+
+// The disc and supplementary-disc steps of the start-up, owned by the
+// installation forms.
+struct THooks {
+    // Reads the supplementary-disc texts once the message file is loaded.
+    Services::VoidHook InitialAddCD{"AddCD.InitialAddCD"};
+    // At a first start with the option set: the supplementary-disc form.
+    Services::VoidHook AddSupplementaryMaterial{"AddCD.AddSupplementaryMaterial"};
+    // At a first start with a program disc: the unattended copy to disk.
+    Services::VoidHook CopyCDToHardDisk{"TCopyCD.FormAutoRunOnFormShow"};
+};
+THooks &Hooks();
 
 // The main window's state for the start-up (null outside one).
 void SetState(TMdiFormState *State);

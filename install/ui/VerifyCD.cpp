@@ -1,0 +1,128 @@
+#include "install/ui/VerifyCD.h"
+
+#include "core/HelpIds.h"
+#include "core/KyvTypes.h"
+#include "core/MsgIds.h"
+#include "core/Msgs.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TVerifyCD::TVerifyCD(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("VerifyCD"));
+    const QStringList texts = Msgs::FormMessageLines(Msgs::FormTestCD);
+    formCaption_ = Msgs::FormMessageLine(texts, 1, QStringLiteral("Test Disc"));
+    Check.CD_Passed = Msgs::FormMessageLine(texts, 3, Check.CD_Passed);
+    Check.CD_Failed = Msgs::FormMessageLine(texts, 4, Check.CD_Failed);
+    Check.File_Corrupted = Msgs::FormMessageLine(texts, 7, Check.File_Corrupted);
+    Check.Open_FileName = Msgs::FormMessageLine(texts, 8, Check.Open_FileName);
+    setWindowTitle(formCaption_);
+
+    ErrorListLab = new QLabel(Msgs::FormMessageLine(texts, 2, QStringLiteral("Errors:")), this);
+    ErrorList = new QPlainTextEdit(this);
+    ErrorList->setReadOnly(true);
+    ErrorList->setObjectName(QStringLiteral("ErrorList"));
+    Status = new QLabel(this);
+    Status->setObjectName(QStringLiteral("Status"));
+    Status->hide();
+    DVDPath = new QComboBox(this);
+    DVDPath->setEditable(true);
+    DVDPath->setObjectName(QStringLiteral("DVDPath"));
+    CmdOK = new QPushButton(QStringLiteral("&OK"), this);
+    CmdLockDVD = new QPushButton(QStringLiteral("&Lock DVD"), this);
+    CmdExit = new QPushButton(QStringLiteral("E&xit"), this);
+    CmdHelp = new QPushButton(QStringLiteral("&Help"), this);
+    auto *buttons = new QHBoxLayout;
+    for (QPushButton *button : {CmdOK, CmdLockDVD, CmdExit, CmdHelp})
+        buttons->addWidget(button);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(DVDPath);
+    layout->addWidget(ErrorListLab);
+    layout->addWidget(ErrorList);
+    layout->addWidget(Status);
+    layout->addLayout(buttons);
+    resize(560, 380);
+
+    const bool developer = KyvTypes::Userlevel(ulDeveloper);
+    DVDPath->setVisible(developer);
+    CmdLockDVD->setVisible(developer);
+    CmdLockDVD->setEnabled(false);
+    DVDPath->setEditText(KyvTypes::CDPath);
+    Check.ShowStatus = [this](const QString &text) { Status->setText(text); };
+
+    connect(DVDPath, &QComboBox::editTextChanged, this, [this] { DVDPathChange(); });
+    connect(CmdOK, &QPushButton::clicked, this, [this] { CmdOKClick(); });
+    connect(CmdLockDVD, &QPushButton::clicked, this, [this] { CmdLockDVDClick(); });
+    connect(CmdExit, &QPushButton::clicked, this, [this] { CmdExitClick(); });
+    connect(CmdHelp, &QPushButton::clicked, this, [] { Msgs::TB_Help(Msgs::HelpVerifyCDROM); });
+    DVDPathChange();
+}
+
+void TVerifyCD::DVDPathChange()
+{
+    const bool found = Check.SetDiscFolder(DVDPath->currentText());
+    CmdLockDVD->setEnabled(found && KyvTypes::Userlevel(ulDeveloper));
+    if (found)
+        setWindowTitle(formCaption_ + u' ' + Check.CDTestPath);
+}
+
+void TVerifyCD::ShowErrors()
+{
+    ErrorList->setPlainText(Check.ErrorList.join(u'\n'));
+    Status->show();
+}
+
+bool TVerifyCD::CmdOKClick()
+{
+    DVDPath->hide();
+    CmdOK->setEnabled(false);
+    ErrorList->clear();
+    Status->show();
+    const bool passed = Check.Verify();
+    ShowErrors();
+    Status->setText(Check.StatusText);
+    return passed;
+}
+
+bool TVerifyCD::CmdLockDVDClick()
+{
+    ErrorListLab->setText(QStringLiteral("Status Log"));
+    DVDPath->hide();
+    CmdLockDVD->setEnabled(false);
+    const bool locked = Check.LockDVD();
+    ShowErrors();
+    Status->setText(Check.StatusText);
+    CmdOK->setEnabled(false);
+    return locked;
+}
+
+void TVerifyCD::CmdExitClick()
+{
+    Check.QuitFlg = true;
+    reject();
+}
+
+void TVerifyCD::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Escape) {
+        if (CmdOK->isEnabled())
+            CmdOKClick();
+        else
+            CmdExitClick();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TVerifyCD::ToolsDiagnosticsTestCDRom()
+{
+    TVerifyCD form;
+    form.exec();
+}

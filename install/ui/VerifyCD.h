@@ -1,0 +1,42 @@
+#pragma once
+// The form TVerifyCD of Diagnostics > Test CD-ROM: recomputes the CRC word of
+// every file the program disc lists and shows the damaged ones. In developer
+// mode it also locks a disc image (writes its list and words).
+#include "install/TestCD.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+class TVerifyCD : public QDialog {
+    Q_OBJECT
+public:
+    explicit TVerifyCD(QWidget *parent = nullptr);
+
+    QPlainTextEdit *ErrorList = nullptr;
+    QLabel *ErrorListLab = nullptr;
+    QLabel *Status = nullptr;
+    QPushButton *CmdOK = nullptr;
+    QPushButton *CmdExit = nullptr;
+    QPushButton *CmdHelp = nullptr;
+    QComboBox *DVDPath = nullptr;
+    QPushButton *CmdLockDVD = nullptr;
+    TestCD::TDiscCheck Check;
+
+    void DVDPathChange();
+    bool CmdOKClick();
+    bool CmdLockDVDClick();
+    void CmdExitClick();
+
+    static void ToolsDiagnosticsTestCDRom();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void ShowErrors();
+    QString formCaption_;
+};
