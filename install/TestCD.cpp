@@ -260,7 +260,9 @@ void TDiscCheck::InitializeAndGetPathNames()
             Contains(lower, "cdverify.bat") || Contains(lower, "_filechk.bat") || Contains(lower, "_cdromck.exe") ||
             Contains(lower, "rename.log") || Contains(lower, "recycled") || IsExcludePath(lower) || digitFirst) {
             // The file on disc is not touched: the line is only left out.
-            AddError(QStringLiteral("DVD Cleanup: File left out <") + root + line.mid(1) + u'>');
+            QString path = line.mid(1);
+            path.replace(u'\\', u'/');
+            AddError(QStringLiteral("DVD Cleanup: File left out <") + root + path + u'>');
             continue;
         }
         if (SkipFile(lower))

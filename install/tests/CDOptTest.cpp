@@ -56,6 +56,7 @@ protected:
         TBibleCtl &catalogue = *BibleFil::BibleCtl;
         ASSERT_TRUE(catalogue.AddModuleWithNoteType("MyNotes", NTS));
         ASSERT_TRUE(catalogue.FindModule("MyNotes"));
+        catalogue.SetModuleCode(mcNotes);
         catalogue.SetModuleDBCode(dbText);
         catalogue.SetModuleTitle("Sermon Notes");
         catalogue.SetModulePath(english + "MyNotes");
@@ -217,8 +218,9 @@ TEST_F(CDOptTest, ACompiledModuleThatDoesNotFitKeepsItsDiscPath)
     TBibleCtl &catalogue = *BibleFil::BibleCtl;
     ASSERT_TRUE(catalogue.AddModuleWithNoteType("ASV", VSN));
     ASSERT_TRUE(catalogue.FindModule("ASV"));
+    catalogue.SetModuleCode(mcBible);
     catalogue.SetModuleDBCode(dbBinary);
-    catalogue.SetModulePath(onDisc + "");
+    catalogue.SetModulePath(onDisc);
     catalogue.SetModuleHeader(mhActiveHeader);
     catalogue.EndAccess();
     catalogue.InitialFastIndexing();

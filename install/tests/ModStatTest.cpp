@@ -43,6 +43,7 @@ protected:
         TBibleCtl &catalogue = *BibleFil::BibleCtl;
         ASSERT_TRUE(catalogue.AddModuleWithNoteType(abbr, type));
         ASSERT_TRUE(catalogue.FindModule(abbr));
+        catalogue.SetModuleCode(type == VSN ? mcBible : mcNotes);
         catalogue.SetModuleDBCode(dbBinary);
         catalogue.SetModuleTitle(title);
         catalogue.SetModuleDate(date);
