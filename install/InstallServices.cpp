@@ -69,6 +69,7 @@ TRestoreQueries RestoreQueries;
 
 #include "core/Shutdown.h"
 #include "core/BackupServices.h"
+#include "install/AddCD.h"
 #include "install/AutoLoad.h"
 #include "install/Backup.h"
 #include "install/UserBackup.h"
@@ -114,6 +115,7 @@ void InstallServices()
     SetUp::Hooks().Shutdown.Set(&Shutdown::PShutdown);
     Services::Install.CheckPrerequisites.Set(&Setup2::CheckPrerequisites);
     Services::RestoreQueries.ReconfigureSharedPath.Set(&Setup2::ReconfigureSharedPath);
+    Services::RestoreQueries.IsAudioFilesSelected.Set(&AddCD::IsAudioFilesSelected);
     Services::RestoreQueries.DeleteModule.Set([](const QString &abbr) { DeleteHD::DeleteModule(abbr); });
     // Start-up looks for new archives in the program folder only: the
     // temporary folder holds other programs' files too.

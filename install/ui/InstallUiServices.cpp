@@ -23,6 +23,14 @@
 #include "install/ui/RestoreForm.h"
 #include "install/ui/SetUpFileCopy.h"
 #include "install/ui/SetupDirectory.h"
+#include "install/AddCD.h"
+#include "install/ui/AddCDForm.h"
+#include "install/ui/CDOption.h"
+#include "install/ui/CopyCD.h"
+#include "install/ui/ModuleStatus.h"
+#include "install/ui/VerifyCD.h"
+#include "shell/ModuleDiscovery.h"
+#include "shell/Startup.h"
 
 namespace Installer {
 
@@ -72,6 +80,16 @@ void InstallUiServices()
     SetUp::Hooks().ChooseLanguage.Set(&InstallUi::ChooseLanguage);
     SetUp::Hooks().ShowSetupDirectory.Set(&InstallUi::ShowSetupDirectory);
     SetUp::Hooks().ShowSetUpFileCopy.Set(&InstallUi::ShowSetUpFileCopy);
+    // The disc forms: module status, language groups, copy to disk,
+    // verification and supplementary discs.
+    ShellCommands::Handler(miToolsModuleStatus).Set([](QObject *) { TModuleStatus::ToolsModuleStatus(); });
+    ShellCommands::Handler(miToolsCopyCDFilesToDisk).Set([](QObject *) { TCopyCD::ToolsCopyCDFilestoDisk(); });
+    ShellCommands::Handler(miToolsAddSupplementaryMaterial).Set([](QObject *) { TAddCD::AddSupplementaryMaterial(); });
+    ShellCommands::Handler(miToolsDiagnosticsTestCDRom).Set([](QObject *) { TVerifyCD::ToolsDiagnosticsTestCDRom(); });
+    ModuleDiscovery::Hooks().ShowDiscOptions.Set(&TCDOption::ShowModal);
+    Startup::Hooks().InitialAddCD.Set(&AddCD::InitialAddCD);
+    Startup::Hooks().AddSupplementaryMaterial.Set(&TAddCD::AddSupplementaryMaterial);
+    Startup::Hooks().CopyCDToHardDisk.Set(&TCopyCD::AutoCopy);
 }
 
 } // namespace Installer

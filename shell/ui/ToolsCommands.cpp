@@ -272,6 +272,9 @@ void SetPowerUserOptions(TMdiForm &Frame)
     for (int id : powerUserItems)
         if (QAction *item = Item(Frame, id))
             item->setVisible(Frame.PowerUser);
+    // Module status compares with the distributor's list: only when it is there.
+    if (QAction *status = Item(Frame, miToolsModuleStatus))
+        status->setVisible(!KyvTypes::SDPath.isEmpty() && QFileInfo::exists(KyvTypes::SDPath + QStringLiteral("Internet.Lst")));
     if (QAction *remove = Item(Frame, miToolsDeleteFilesFromDisk))
         remove->setVisible(!QFileInfo::exists(KyvTypes::UDPath + QStringLiteral("GrkHeb.Txt")));
     if (QAction *test = ExtraItem(Frame, QStringLiteral("ToolsDiagnosticsHelpTest")))
