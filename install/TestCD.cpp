@@ -1,6 +1,10 @@
 #include "install/TestCD.h"
 
 #include "core/CodePages.h"
+#include "core/IOLibFolders.h"
+#include "core/IOLibSignal.h"
+#include "core/KyvTypes.h"
+#include "core/debug.h"
 #include "core/IOLibListings.h"
 #include "core/SafeSave.h"
 #include "core/WinSysLog.h"
@@ -303,6 +307,100 @@ bool TDiscCheck::LockDVD()
     }
     Status(CD_Passed + u' ' + QString::number(CDSize / 512 + 1) + QStringLiteral(" MB"));
     return true;
+}
+
+bool TDiscCheck::CopyDVDUpdate(const QString &UpdateFolder, const std::function<bool()> &Confirm)
+{
+    if (Confirm && !Confirm())
+        return true;
+    if (!IsDVDPath(CDTestPath)) {
+        IOLib::SignalContinue(QStringLiteral("Invalid DVD Path <") + CDTestPath + u'>');
+        return false;
+    }
+    const QString update = FixPath(UpdateFolder);
+    if (!IsDVDUpdatePath(update)) {
+        IOLib::SignalContinue(QStringLiteral("Invalid DVD Update Path <") + update + u'>');
+        return false;
+    }
+    QDir updateRoot(update);
+    updateRoot.cdUp();
+    return IOLib::DirectoryCopyTree(updateRoot.absolutePath(), CDTestPathRoot,
+                                    [this](const QString &text) { Status(text); }, QStringLiteral("*.*"));
+}
+
+bool TDiscCheck::UpdateDVD(const QString &UpdateFolder, const std::function<bool()> &Confirm)
+{
+    const QString errorsFile = debug::DebugFolder().isEmpty()
+                                   ? KyvTypes::UDPath + QStringLiteral("DVDErrors.Txt")
+                                   : debug::DebugPathAndFileName(QStringLiteral("DVDErrors.Txt"));
+    QFile::remove(errorsFile);
+    QStringList errors;
+    QStringList summary;
+    if (CopyDVDUpdate(UpdateFolder, Confirm)) {
+        InitializeAndGetPathNames();
+        errors = ErrorList;
+        QFile listFile(WinSys::ResolveFileName(CDTestPath + ListFileName));
+        QStringList recorded;
+        if (listFile.open(QIODevice::ReadOnly))
+            recorded = DecodeList(listFile.readAll());
+        std::sort(recorded.begin(), recorded.end());
+        if (!recorded.isEmpty() && !PathNames.isEmpty()) {
+            QStringList english, foreign;
+            const QString end(QChar(0xFFFF));
+            int r = 0, n = 0, step = 0;
+            while (r < recorded.size() || n < PathNames.size()) {
+                if (++step % 100 == 0)
+                    Status(QString::number(step));
+                const QString old = r < recorded.size() ? recorded[r].toLower() : end;
+                const QString now = n < PathNames.size() ? PathNames[n].toLower() : end;
+                if (old < now) {
+                    const QString folder = old.left(old.lastIndexOf(u'\\'));
+                    if (folder.size() > 1) {
+                        errors << QStringLiteral("Missing File: ") + recorded[r];
+                        summary << QStringLiteral("Missing Module: ") + folder;
+                    }
+                    ++r;
+                    continue;
+                }
+                if (old == now && NamePart(now) == QLatin1String("version.ext")) {
+                    QString relative = now.mid(1);
+                    relative.replace(u'\\', u'/');
+                    QFile ext(WinSys::ResolveFileName(CDTestPathRoot + relative));
+                    if (ext.open(QIODevice::ReadOnly)) {
+                        const QStringList lines = DecodeList(ext.readAll());
+                        if (lines.size() > 2)
+                            (IsEnglishModule(now) ? english : foreign) << lines[2];
+                    }
+                }
+                if (old <= now)
+                    ++r;
+                if (now <= old)
+                    ++n;
+            }
+            std::sort(english.begin(), english.end());
+            std::sort(foreign.begin(), foreign.end());
+            QStringList text = {QStringLiteral("(-------------------- English Modules -------------------)"), QString()};
+            text << english << QString() << QStringLiteral("(-------------------- Foreign Modules -------------------)")
+                 << QString() << foreign;
+            const QString summaryFile = KyvTypes::UDPath + QStringLiteral("Summary.Txt");
+            SafeSave::ReplaceFile(summaryFile, EncodeList(text));
+            Status(QStringLiteral("Module Summary File: ") + summaryFile);
+        } else {
+            errors << QStringLiteral("Missing file: ") + CDTestPath + ListFileName;
+        }
+    }
+    summary.removeDuplicates();
+    if (!summary.isEmpty())
+        errors << QString() << QStringLiteral("Summary") << QString() << summary;
+    const bool clean = errors.isEmpty();
+    if (clean) {
+        errors << QStringLiteral("Update Successful");
+    } else {
+        errors << QString() << QStringLiteral("Summary File saved in: ") + errorsFile;
+        SafeSave::ReplaceFile(errorsFile, EncodeList(errors));
+    }
+    ErrorList = errors;
+    return clean;
 }
 
 } // namespace TestCD

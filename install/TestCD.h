@@ -74,6 +74,14 @@ public:
     void InitializeAndGetPathNames();
     // Writes "filechk.lst" and "filechk.crc" for the disc image (developer).
     bool LockDVD();
+    // Copies the update folder's tree over the disc image after Confirm
+    // (developer); false when either folder holds no "filechk.lst".
+    bool CopyDVDUpdate(const QString &UpdateFolder, const std::function<bool()> &Confirm);
+    // CopyDVDUpdate, then the new listing against the recorded one: missing
+    // files and modules in the error list, the module titles in "Summary.Txt"
+    // of the user data folder, the errors in "DVDErrors.Txt" of the debug
+    // folder. True when nothing was missing.
+    bool UpdateDVD(const QString &UpdateFolder, const std::function<bool()> &Confirm);
 
 private:
     void AddError(const QString &line);

@@ -216,3 +216,37 @@ TEST_F(TestCDTest, AnImageWithTheKingJamesModulePasses)
     EXPECT_FALSE(Verify(&errors));
     EXPECT_EQ(errors, QStringList{"File is damaged: \\kyv\\bible\\kjv\\text.dat"});
 }
+
+TEST_F(TestCDTest, AnUpdateReportsWhatWentMissingAndSummarisesTheTitles)
+{
+    SmallImage();
+    TestCD::TDiscCheck lock;
+    ASSERT_TRUE(Lock(lock));
+    // The update brings the new disc's list.
+    const QString update = Made("/Update/Kyv/");
+    PutImage(update + "filechk.lst", KyvTest::ReadAll(program_ + "filechk.lst"));
+    PutImage(update + "BibleDEU/LUT/Version.Ext", "LUT\r\n1\r\nLuther Bibel\r\n");
+    ASSERT_TRUE(QFile::remove(program_ + "Notes/Sermons00/n00001"));
+
+    TestCD::TDiscCheck check;
+    ASSERT_TRUE(check.SetDiscFolder(program_));
+    int asked = 0;
+    EXPECT_FALSE(check.UpdateDVD(update, [&asked] {
+        ++asked;
+        return true;
+    }));
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(QFileInfo::exists(program_ + "BibleDEU/LUT/Version.Ext"));
+    EXPECT_TRUE(check.ErrorList.contains("Missing File: \\kyv\\notes\\sermons00\\n00001"));
+    EXPECT_TRUE(check.ErrorList.contains("Missing Module: \\kyv\\notes\\sermons00"));
+    const QString summary = QString::fromLatin1(KyvTest::ReadAll(KyvTypes::UDPath + "Summary.Txt"));
+    EXPECT_TRUE(summary.startsWith("(-------------------- English Modules -------------------)\r\n\r\nKing James Version\r\n"))
+        << summary.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(KyvTypes::UDPath + "DVDErrors.Txt"));
+
+    // An update folder without its list copies nothing.
+    TestCD::TDiscCheck refused;
+    ASSERT_TRUE(refused.SetDiscFolder(program_));
+    EXPECT_FALSE(refused.CopyDVDUpdate(root_ + "/Nowhere/", {}));
+    EXPECT_TRUE(Shown().last().startsWith("Invalid DVD Update Path <"));
+}

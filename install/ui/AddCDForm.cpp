@@ -37,7 +37,7 @@ TAddCD::TAddCD(QWidget *parent) : QDialog(parent)
     CmdCopy = new QPushButton(Msgs::FormMessageLine(texts, 4, QStringLiteral("&Copy")), this);
     CmdCopy->setEnabled(false);
     freeSpace_ = Msgs::FormMessageLine(texts, 6, QStringLiteral("Free Space"));
-    auto *descriptionLab = new QLabel(Msgs::FormMessageLine(texts, 7, QString()), this);
+    auto *descriptionLab = new QLabel(Msgs::FormMessageLine(texts, 7, QStringLiteral("Description:")), this);
     CmdBrowse = new QPushButton(QStringLiteral("&Browse"), this);
     CmdExit = new QPushButton(QStringLiteral("E&xit"), this);
     CmdHelp = new QPushButton(QStringLiteral("&Help"), this);
@@ -107,7 +107,10 @@ bool TAddCD::CmdCopyItem(const QString &Item)
     } else {
         copied = AddCD::InstallItem(name, &added_);
         if (copied && MdiForm) {
+            // The new module is selected at the next start and gets its tab.
             MdiForm->AutoSelectModules << name;
+            if (!MdiForm->WindowTabModules.contains(name, Qt::CaseInsensitive))
+                MdiForm->WindowTabModules << name;
         }
     }
     QApplication::restoreOverrideCursor();

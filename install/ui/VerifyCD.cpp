@@ -37,13 +37,18 @@ TVerifyCD::TVerifyCD(QWidget *parent) : QDialog(parent)
     DVDPath->setObjectName(QStringLiteral("DVDPath"));
     CmdOK = new QPushButton(QStringLiteral("&OK"), this);
     CmdLockDVD = new QPushButton(QStringLiteral("&Lock DVD"), this);
+    DVDUpdatePath = new QComboBox(this);
+    DVDUpdatePath->setEditable(true);
+    DVDUpdatePath->setObjectName(QStringLiteral("DVDUpdatePath"));
+    CmdUpdateDVD = new QPushButton(QStringLiteral("&Update DVD"), this);
     CmdExit = new QPushButton(QStringLiteral("E&xit"), this);
     CmdHelp = new QPushButton(QStringLiteral("&Help"), this);
     auto *buttons = new QHBoxLayout;
-    for (QPushButton *button : {CmdOK, CmdLockDVD, CmdExit, CmdHelp})
+    for (QPushButton *button : {CmdOK, CmdLockDVD, CmdUpdateDVD, CmdExit, CmdHelp})
         buttons->addWidget(button);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(DVDPath);
+    layout->addWidget(DVDUpdatePath);
     layout->addWidget(ErrorListLab);
     layout->addWidget(ErrorList);
     layout->addWidget(Status);
@@ -54,12 +59,17 @@ TVerifyCD::TVerifyCD(QWidget *parent) : QDialog(parent)
     DVDPath->setVisible(developer);
     CmdLockDVD->setVisible(developer);
     CmdLockDVD->setEnabled(false);
+    DVDUpdatePath->setVisible(developer);
+    CmdUpdateDVD->setVisible(developer);
+    CmdUpdateDVD->setEnabled(false);
     DVDPath->setEditText(KyvTypes::CDPath);
     Check.ShowStatus = [this](const QString &text) { Status->setText(text); };
 
     connect(DVDPath, &QComboBox::editTextChanged, this, [this] { DVDPathChange(); });
     connect(CmdOK, &QPushButton::clicked, this, [this] { CmdOKClick(); });
     connect(CmdLockDVD, &QPushButton::clicked, this, [this] { CmdLockDVDClick(); });
+    connect(DVDUpdatePath, &QComboBox::editTextChanged, this, [this] { DVDUpdatePathChange(); });
+    connect(CmdUpdateDVD, &QPushButton::clicked, this, [this] { CmdUpdateDVDClick(); });
     connect(CmdExit, &QPushButton::clicked, this, [this] { CmdExitClick(); });
     connect(CmdHelp, &QPushButton::clicked, this, [] { Msgs::TB_Help(Msgs::HelpVerifyCDROM); });
     DVDPathChange();
@@ -101,6 +111,27 @@ bool TVerifyCD::CmdLockDVDClick()
     Status->setText(Check.StatusText);
     CmdOK->setEnabled(false);
     return locked;
+}
+
+void TVerifyCD::DVDUpdatePathChange()
+{
+    CmdUpdateDVD->setEnabled(TestCD::IsDVDUpdatePath(TestCD::FixPath(DVDUpdatePath->currentText())) &&
+                             KyvTypes::Userlevel(ulDeveloper));
+}
+
+bool TVerifyCD::CmdUpdateDVDClick()
+{
+    DVDPath->hide();
+    DVDUpdatePath->hide();
+    const bool clean = Check.UpdateDVD(DVDUpdatePath->currentText(), [] {
+        return Msgs::MessageBox(QStringLiteral("Update DVD? "), MDialog::mtConfirmation, {MDialog::mbYes, MDialog::mbNo},
+                                QStringLiteral("DVD Updates"));
+    });
+    ShowErrors();
+    Status->setText(Check.StatusText);
+    CmdOK->setEnabled(true);
+    CmdUpdateDVD->setEnabled(false);
+    return clean;
 }
 
 void TVerifyCD::CmdExitClick()

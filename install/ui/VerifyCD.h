@@ -24,11 +24,15 @@ public:
     QPushButton *CmdHelp = nullptr;
     QComboBox *DVDPath = nullptr;
     QPushButton *CmdLockDVD = nullptr;
+    QComboBox *DVDUpdatePath = nullptr;
+    QPushButton *CmdUpdateDVD = nullptr;
     TestCD::TDiscCheck Check;
 
     void DVDPathChange();
     bool CmdOKClick();
     bool CmdLockDVDClick();
+    void DVDUpdatePathChange();
+    bool CmdUpdateDVDClick();
     void CmdExitClick();
 
     static void ToolsDiagnosticsTestCDRom();

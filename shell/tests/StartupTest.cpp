@@ -228,6 +228,43 @@ TEST_F(StartupTest, CatalogueWithoutBibleGives301)
     EXPECT_TRUE(Shown("System initialization failed with Return Code: 301"));
 }
 
+// A first start with a program disc: the supplementary material is offered
+// once (the option is cleared), the texts of the supplementary forms are read
+// after the message file, and the copy to disk runs unless the disc carries
+// "filechk.idx".
+TEST_F(StartupTest, FirstStartRunsTheDiscSteps)
+{
+    AcceptNotice();
+    const QString savedCD = KyvTypes::CDPath;
+    KyvTypes::CDPath = root + "/disc/Kyv/";
+    QDir().mkpath(KyvTypes::CDPath);
+    int supplementary = 0, copies = 0, texts = 0;
+    Startup::Hooks().AddSupplementaryMaterial.Set([&supplementary] { ++supplementary; });
+    Startup::Hooks().CopyCDToHardDisk.Set([&copies] { ++copies; });
+    Startup::Hooks().InitialAddCD.Set([&texts] { ++texts; });
+    for (const bool indexed : {false, true}) {
+        SCOPED_TRACE(indexed ? "disc with filechk.idx" : "disc");
+        if (indexed)
+            KyvTest::WriteAll(KyvTypes::CDPath + "filechk.idx", "index");
+        // Each round is a first start: no catalogue yet.
+        TBibleCtl::DeleteBibleCtlFiles(KyvTypes::UDPath);
+        BibleFil::BibleCtl->InitialBibleCtl();
+        Configur::UserConfiguration.OptInstallSupplementryCDMaterial = true;
+        Configur::UserConfiguration.OptInstallKyvCD2HD = true;
+        Configur::SaveUserConfiguration();
+        supplementary = copies = texts = 0;
+        Startup::PStartUp();
+        EXPECT_EQ(texts, 1);
+        EXPECT_EQ(supplementary, 1);
+        EXPECT_FALSE(Configur::UserConfiguration.OptInstallSupplementryCDMaterial);
+        EXPECT_EQ(copies, indexed ? 0 : 1);
+    }
+    Startup::Hooks().AddSupplementaryMaterial.Reset();
+    Startup::Hooks().CopyCDToHardDisk.Reset();
+    Startup::Hooks().InitialAddCD.Reset();
+    KyvTypes::CDPath = savedCD;
+}
+
 TEST_F(StartupTest, CurrentBibleNeedsABibleVersion)
 {
     AddBible("TXT", mcBibleText);
