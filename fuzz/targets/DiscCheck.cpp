@@ -1,7 +1,7 @@
 // A disc's "filechk.lst" and "filechk.crc" (the input cut at a line "=====")
 // on a scratch disc with a small program folder, verified as the Test CD-ROM
-// form verifies it. The check never counts more than 101 errors, and a file
-// outside the disc root is never read (its name would show in a line).
+// form verifies it. The check never counts more than 101 errors, and every
+// file it tries to open lies on the disc.
 #include "fuzz/FuzzSupport.h"
 #include "install/TestCD.h"
 
@@ -54,8 +54,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         check.Verify();
         if (check.Errors > 101)
             Fail("the check went on after 101 errors");
+        // Every file the check tried to open lies on the disc.
         for (const QString &line : check.ErrorList)
-            if (line.contains(QStringLiteral("Secret.txt"), Qt::CaseInsensitive) && line.startsWith(check.Open_FileName))
+            if (line.startsWith(check.Open_FileName + u' ') &&
+                !QDir::cleanPath(line.mid(check.Open_FileName.size() + 1)).startsWith(Disc()))
                 Fail("a file outside the disc was opened");
     });
     Fuzz::EndInput();
