@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -41,6 +42,10 @@ TCDOption::TCDOption(const QString &IniFile, QWidget *parent) : QDialog(parent),
     CmdOK = new QPushButton(QStringLiteral("&OK"), this);
     layout->addWidget(CmdOK);
     connect(CmdOK, &QPushButton::clicked, this, [this] { CmdOKClick(); });
+    // The first start shows other windows meanwhile: the choice stays in front.
+    auto *stayOnTop = new QTimer(this);
+    connect(stayOnTop, &QTimer::timeout, this, [this] { raise(); });
+    stayOnTop->start(2000);
     // Nothing to choose: the form answers for the user.
     closesItself_ = single >= 0;
 }

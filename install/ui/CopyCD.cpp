@@ -8,8 +8,11 @@
 #include "engine/DLLCalls.h"
 #include "install/InstallServices.h"
 #include "shell/Configur.h"
+#include "shell/ui/Quorvel.h"
+#include "core/MainForm.h"
 #include "textwin/Audio.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -148,6 +151,10 @@ void TCopyCD::ToolsCopyCDFilestoDisk()
 {
     TCopyCD form;
     if (form.NothingToCopy()) {
+        // Nothing is left on the disc to copy: the command goes grey.
+        if (auto *frame = dynamic_cast<TMdiForm *>(MdiForm))
+            if (QAction *item = frame->MenuItem(miToolsCopyCDFilesToDisk))
+                item->setEnabled(false);
         Msgs::MessageBox(QStringLiteral("Everything on the disc has been copied to the disk already."));
         return;
     }
