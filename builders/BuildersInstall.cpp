@@ -1,6 +1,8 @@
 #include "builders/BuildersInstall.h"
 
+#include "builders/BMBldNdx.h"
 #include "builders/BMCompare.h"
+#include "builders/BmFmtNdx.h"
 #include "builders/CnvtMyr.h"
 #include "builders/CnvtRADU.h"
 #include "builders/Html2kyvPrepare.h"
@@ -26,6 +28,10 @@ void InstallServices()
     autoFormat.ConvertHtml2KyvRoutine.Set(
         [](TStringList &lines, QStringList &errors, TNotePtr) { Html2kyv::ConvertHtml2KyvRoutine(lines, errors); });
     bmcvtbbl::RegisterBuilders();
+    // Tools > Conversion Tools: the note-set index, dictionary, footnote,
+    // spelling and typographic-quote tools.
+    BmFmtNdx::RegisterBuilder();
+    BMBldNdx::RegisterBuilder();
 }
 
 } // namespace Builders
