@@ -3,6 +3,7 @@
 #include "builders/BMBldNdx.h"
 #include "builders/BMCompare.h"
 #include "builders/BmFmtNdx.h"
+#include "builders/BmIndex.h"
 #include "builders/CnvtMyr.h"
 #include "builders/CnvtRADU.h"
 #include "builders/Html2kyvPrepare.h"
@@ -32,6 +33,7 @@ void InstallServices()
     // spelling and typographic-quote tools.
     BmFmtNdx::RegisterBuilder();
     BMBldNdx::RegisterBuilder();
+    BmIndex::RegisterBuilder();
 }
 
 } // namespace Builders
