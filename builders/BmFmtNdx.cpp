@@ -303,7 +303,9 @@ QStringList MergeNote(const QString &module)
         return lines;
     const QStringList files = Common::GetNoteFileNames(module);
     const QString highest = QString::number(files.size() - 1);
-    for (qsizetype i = 0; i < files.size(); ++i) {
+    // The first file is the control file, whose name looks like a note
+    // file's but which holds no notes.
+    for (qsizetype i = 1; i < files.size(); ++i) {
         const QString name = QFileInfo(files[i]).fileName();
         if (!Common::IsNoteTextFile(name, found.NoteType))
             continue;

@@ -3,6 +3,7 @@
 #include "builders/BMBldNdx.h"
 #include "builders/BMCompare.h"
 #include "builders/BmFmtNdx.h"
+#include "builders/BmFootnotes.h"
 #include "builders/BmIndex.h"
 #include "builders/CnvtMyr.h"
 #include "builders/CnvtRADU.h"
@@ -34,6 +35,7 @@ void InstallServices()
     BmFmtNdx::RegisterBuilder();
     BMBldNdx::RegisterBuilder();
     BmIndex::RegisterBuilder();
+    BmFootnotes::RegisterBuilder();
 }
 
 } // namespace Builders
