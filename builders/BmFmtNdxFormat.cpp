@@ -27,7 +27,7 @@ qsizetype tokenStart(const QString &text, int n)
     return span.start > 0 && text[span.start - 1] == u'"' ? span.start - 1 : span.start;
 }
 
-QString reduceBlanks(QString text)
+QString collapseBlanks(QString text)
 {
     while (text.contains(QLatin1String("  ")))
         text.replace(QLatin1String("  "), QLatin1String(" "));
@@ -161,7 +161,7 @@ void SwapFields(const QString &text, bool forward, QString &result)
     const QString three = DllMisc::Token(text, 3);
     const QString four = DllMisc::Token(text, 4);
     if (forward)
-        result = head + u'"' + reduceBlanks(four).trimmed() + " \" \"" + three + u'"';
+        result = head + u'"' + collapseBlanks(four).trimmed() + " \" \"" + three + u'"';
     else {
         QString description = three;
         while (!description.isEmpty() && description.back() == u' ')

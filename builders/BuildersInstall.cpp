@@ -1,6 +1,7 @@
 #include "builders/BuildersInstall.h"
 
 #include "builders/BMBldNdx.h"
+#include "builders/BMBldSpell.h"
 #include "builders/BMCompare.h"
 #include "builders/BmFmtNdx.h"
 #include "builders/BmFootnotes.h"
@@ -36,6 +37,7 @@ void InstallServices()
     BMBldNdx::RegisterBuilder();
     BmIndex::RegisterBuilder();
     BmFootnotes::RegisterBuilder();
+    BMBldSpell::RegisterBuilder();
 }
 
 } // namespace Builders
