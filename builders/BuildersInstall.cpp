@@ -10,6 +10,7 @@
 #include "builders/CnvtRADU.h"
 #include "builders/Html2kyvPrepare.h"
 #include "builders/Html2kyvProcess.h"
+#include "builders/bmascii.h"
 #include "builders/bmcvtbbl.h"
 #include "core/NeighbourServices.h"
 #include "notes/AutoFormatHooks.h"
@@ -38,6 +39,7 @@ void InstallServices()
     BmIndex::RegisterBuilder();
     BmFootnotes::RegisterBuilder();
     BMBldSpell::RegisterBuilder();
+    bmascii::RegisterBuilder();
 }
 
 } // namespace Builders

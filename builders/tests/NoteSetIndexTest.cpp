@@ -282,11 +282,14 @@ TEST_F(NoteSetIndex, AModuleTheCatalogueLacksWritesNothing)
     EXPECT_FALSE(QFile::exists(control + "Index.Fmt"));
 }
 
-TEST_F(NoteSetIndex, TheRunnerStartsTheTool)
+TEST_F(NoteSetIndex, TheRunnerStartsTheNoteSetTools)
 {
     SysTool::ResetBuilders();
     Builders::InstallServices();
-    EXPECT_TRUE(SysTool::HasBuilder(TProgram::pgBuildIndexForNoteset));
+    for (TProgram action : {TProgram::pgUniqueWordList, TProgram::pgConvertToUniocde, TProgram::pgBuildDictionaryIndex,
+                            TProgram::pgCreateIndexEntriesFromList, TProgram::pgBuildIndexForNoteset,
+                            TProgram::pgExtractFootnotesFromNoteset, TProgram::pgCreateSpellingDictionary})
+        EXPECT_TRUE(SysTool::HasBuilder(action)) << int(action);
 }
 
 } // namespace
