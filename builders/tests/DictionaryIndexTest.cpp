@@ -10,6 +10,9 @@
 #include "engine/DLLNotes.h"
 #include "engine/DLLCalls.h"
 
+#include <QDir>
+#include <QFile>
+
 namespace {
 
 class DictionaryIndex : public DictionaryWorldTest {

@@ -2,6 +2,9 @@
 #include "builders/BmFootnotes.h"
 #include "builders/tests/NoteSetToolFixture.h"
 
+#include <QDir>
+#include <QFile>
+
 namespace {
 
 using namespace BmFootnotes;

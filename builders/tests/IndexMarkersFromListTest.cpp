@@ -3,6 +3,9 @@
 #include "builders/BMBldNdx.h"
 #include "builders/tests/NoteSetToolFixture.h"
 
+#include <QDir>
+#include <QFile>
+
 namespace {
 
 using BMBldNdx::ProcessNoteSet;

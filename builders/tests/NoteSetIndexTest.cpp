@@ -7,6 +7,9 @@
 #include "compiler/SysToolActions.h"
 #include "core/DllMisc.h"
 
+#include <QDir>
+#include <QFile>
+
 namespace {
 
 using namespace BmFmtNdx;

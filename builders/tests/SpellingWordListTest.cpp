@@ -13,6 +13,8 @@
 #include "platform/StringList.h"
 
 #include <QHash>
+#include <QDir>
+#include <QFile>
 
 namespace {
 
