@@ -150,3 +150,52 @@ TEST_F(DictionaryIndex, OnlyTextBooksAndDictionariesAreIndexed)
 }
 
 } // namespace
+
+namespace {
+
+// The King James text as a book of 1,189 chapter topics, each headed by its
+// chapter in bold with the chapter's reference; with "phrase" every heading
+// is a headword, and the verse index has a group for every verse.
+TEST_F(DictionaryIndex, TheKingJamesChaptersAsABook)
+{
+    if (IsSkipped())
+        return;
+    QStringList file;
+    ASSERT_TRUE(BuildServices::LoadFromFile(file, KyvTest::KjvTextFile()));
+    const TNotePtr set = CreateTextSet("KjvBook", mcBook);
+    WriteNote(set, 0, {"$Index"});
+    QStringList headings;
+    int verse = 0;
+    for (qsizetype i = 0; i < file.size(); ++i) {
+        const QString &line = file[i];
+        if (line.trimmed().isEmpty())
+            continue;
+        if (line.startsWith(u' ')) {
+            ++verse;
+            continue;
+        }
+        // The chapter's reference as the Bible gives its first verse.
+        const QString first = DLLCalls::VrsToRef(VSN, 0, verse + 1, fmXrefStandard);
+        headings << line + " {" + first.section(u':', 0, 0) + u'}';
+    }
+    ASSERT_EQ(headings.size(), 1189);
+    QStringList notes;
+    for (qsizetype n = 0; n < headings.size(); ++n)
+        WriteNote(set, int(n + 1), {"\\\\" + headings[n] + "\\\\", "The chapter's text."});
+    ASSERT_TRUE(run("KjvBook", "phrase"));
+
+    const QStringList index = indexNote(set);
+    ASSERT_EQ(index.size(), 1190) << log().toStdString();
+    for (qsizetype n = 0; n < headings.size(); ++n)
+        ASSERT_TRUE(index[n + 1].endsWith(BmIndex::CleanHeadword(headings[n]))) << index[n + 1].toStdString();
+    QStringList exp;
+    ASSERT_TRUE(BuildServices::LoadFromFile(exp, root_ + "/User/KjvBookIndex.Exp"));
+    EXPECT_EQ(exp.filter(QRegularExpression("^\\$\\$\\$ ")).size(), 31102);
+    EXPECT_EQ(exp.count("\\="), 31102);
+    const qsizetype genesis = exp.indexOf("$$$ Ge 1:1");
+    ASSERT_GE(genesis, 0);
+    EXPECT_EQ(exp.value(genesis + 2), "Genesis 1 {Ge 1} {\\\\See KjvBook 00001\\\\}");
+    EXPECT_FALSE(log().contains("Invalid Verse Reference")) << log().toStdString();
+}
+
+} // namespace

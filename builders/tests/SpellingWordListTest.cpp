@@ -9,6 +9,7 @@
 #include "compiler/SysTool.h"
 #include "core/KyvTypes.h"
 #include "core/NeighbourServices.h"
+#include "core/StrngLst.h"
 #include "notes/Spell.h"
 #include "platform/StringList.h"
 
@@ -38,9 +39,13 @@ protected:
         runner_->ErrorFileName = "t.txt";
         runner_->SysLogOpen();
         Catalogue("KJV2", mcBible, kjv_);
+        registry_lists_ = std::make_unique<StrngLst::TScopedEmptyRegistry>();
+        Spell::InitializationSpell();
     }
     void TearDown() override
     {
+        Spell::FinalizationSpell();
+        registry_lists_.reset();
         runner_.reset();
         Services::ShellQueries.IniRegistryWrite.Reset();
         Services::RequestInterpreter.ExecuteLocalRequest.Reset();
@@ -58,6 +63,7 @@ protected:
     }
 
     std::unique_ptr<TSystemTools> runner_;
+    std::unique_ptr<StrngLst::TScopedEmptyRegistry> registry_lists_;
     QHash<QString, QString> registry_;
     QString oldSD_, oldUD_;
 };
@@ -66,7 +72,12 @@ TEST_F(SpellingWordList, ADictionaryFromTwoModulesHoldsEachWordOnce)
 {
     if (IsSkipped())
         return;
+    // The spelling checker holds the dictionaries it loaded before.
+    Spell::Lists().SystemSpellDictionary->Add("older");
+    Spell::Lists().UserSpellDictionary->Add("mine");
     ASSERT_TRUE(BMBldSpell::CreateSpellingDictionary("KJV KJV2", "Eng"));
+    EXPECT_EQ(Spell::Lists().SystemSpellDictionary->Count(), 0);
+    EXPECT_EQ(Spell::Lists().UserSpellDictionary->Count(), 0);
     const QStringList words = read(systemFile());
     ASSERT_GT(words.size(), 10000);
     EXPECT_TRUE(log().contains("Words added to dictionary: " + QString::number(words.size()))) << log().toStdString();
