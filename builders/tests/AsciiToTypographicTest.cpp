@@ -141,3 +141,41 @@ TEST_F(AsciiToTypographic, OnlyTextModulesAreConverted)
 }
 
 } // namespace
+
+namespace {
+
+// The King James Bible as a commentary set of 31,102 verse notes in files of
+// a thousand notes: nothing in it needs converting but the last verse, which
+// is given a quotation inside a quotation; the walk reaches the last file.
+TEST_F(AsciiToTypographic, TheKingJamesCommentaryReachesItsLastNote)
+{
+    if (IsSkipped())
+        return;
+    const QStringList &verses = KyvTest::KjvVerses();
+    ASSERT_EQ(verses.size(), 31102);
+    CreateTextSet("KjvCom", mcNotes);
+    QList<QPair<QString, QStringList>> files;
+    for (int first = 1; first <= verses.size(); first += 1000) {
+        QStringList lines;
+        for (int v = first; v < first + 1000 && v <= verses.size(); ++v) {
+            QString text = verses[v - 1];
+            if (v == verses.size())
+                text.replace("The grace", u"The \u201C\"grace\"\u201D"_qs);
+            lines << QStringLiteral("%1 2024/01/01").arg(v, 5, 10, QLatin1Char('0')) << u' ' + text;
+        }
+        const QString path = folder("KjvCom", 1 + first / 10000) + QStringLiteral("v%1").arg(first, 5, 10, QLatin1Char('0'));
+        write(path, lines);
+        files.append({path, lines});
+    }
+    runner_->Source = "KjvCom/";
+    ASSERT_TRUE(bmascii::ConvertToUniocde());
+    for (qsizetype f = 0; f + 1 < files.size(); ++f)
+        ASSERT_EQ(read(files[f].first), files[f].second) << files[f].first.toStdString();
+    const QStringList last = read(files.last().first);
+    ASSERT_EQ(last.size(), files.last().second.size());
+    EXPECT_EQ(last.mid(0, last.size() - 1), files.last().second.mid(0, last.size() - 1));
+    EXPECT_TRUE(last.last().startsWith(u" The \u201C\u2018grace\u2019\u201D of our Lord"_qs)) << last.last().toStdString();
+    EXPECT_TRUE(log().contains("Ascii Double Quotes changed: 1")) << log().toStdString();
+}
+
+} // namespace
