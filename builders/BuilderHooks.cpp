@@ -7,6 +7,13 @@ namespace Services {
 TNoteEditorChecks NoteEditorChecks;
 TNoteContentChecks NoteContentChecks;
 TCompileDialogQueries CompileDialogQueries;
+TRequestInterpreter RequestInterpreter;
+
+// The stand-in has no interpreter: every request fails.
+TRequestInterpreter::TRequestInterpreter()
+    : ExecuteLocalRequest("FServer.ExecuteLocalRequest", [](const QString &, QString &) { return false; })
+{
+}
 
 TCompileDialogQueries::TCompileDialogQueries()
     : IsDemoModule("SysToolForm.IsDemoModule", [] { return false; })

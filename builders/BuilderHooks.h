@@ -48,4 +48,15 @@ struct TCompileDialogQueries {
 };
 extern TCompileDialogQueries CompileDialogQueries;
 
+// ---- Request interpreter
+
+struct TRequestInterpreter {
+    // Runs a request of the program's own request interpreter (opened for
+    // callers inside the program); true with Reply (its status word removed,
+    // trimmed) unless the interpreter answered an error.
+    THook<bool(const QString &Request, QString &Reply)> ExecuteLocalRequest;
+    TRequestInterpreter();
+};
+extern TRequestInterpreter RequestInterpreter;
+
 } // namespace Services

@@ -1,10 +1,16 @@
 #include "builders/BuildersInstall.h"
 
+#include "builders/BMBldNdx.h"
+#include "builders/BMBldSpell.h"
 #include "builders/BMCompare.h"
+#include "builders/BmFmtNdx.h"
+#include "builders/BmFootnotes.h"
+#include "builders/BmIndex.h"
 #include "builders/CnvtMyr.h"
 #include "builders/CnvtRADU.h"
 #include "builders/Html2kyvPrepare.h"
 #include "builders/Html2kyvProcess.h"
+#include "builders/bmascii.h"
 #include "builders/bmcvtbbl.h"
 #include "core/NeighbourServices.h"
 #include "notes/AutoFormatHooks.h"
@@ -26,6 +32,14 @@ void InstallServices()
     autoFormat.ConvertHtml2KyvRoutine.Set(
         [](TStringList &lines, QStringList &errors, TNotePtr) { Html2kyv::ConvertHtml2KyvRoutine(lines, errors); });
     bmcvtbbl::RegisterBuilders();
+    // Tools > Conversion Tools: the note-set index, dictionary, footnote,
+    // spelling and typographic-quote tools.
+    BmFmtNdx::RegisterBuilder();
+    BMBldNdx::RegisterBuilder();
+    BmIndex::RegisterBuilder();
+    BmFootnotes::RegisterBuilder();
+    BMBldSpell::RegisterBuilder();
+    bmascii::RegisterBuilder();
 }
 
 } // namespace Builders

@@ -6,17 +6,6 @@
 
 namespace BuilderStandIns {
 
-QString ConvertDittoToUnicode(const QString &text)
-{
-    const QString ellipsis(QChar(0x2026));
-    QString result = text;
-    result.replace(QStringLiteral(". . ."), ellipsis);
-    result.replace(QLatin1Char(' ') + ellipsis, ellipsis);
-    result.replace(ellipsis + QLatin1Char(' '), ellipsis);
-    result.replace(QLatin1Char('\n') + ellipsis, QStringLiteral("\n ") + ellipsis);
-    return result;
-}
-
 void FormatSuperScriptDigits(const QString &text, QString &result)
 {
     static const char16_t kSuperscriptDigits[] = u"⁰¹²³⁴⁵⁶⁷⁸⁹";

@@ -7,10 +7,6 @@
 
 namespace BuilderStandIns {
 
-// ". . ." and spaced dot sequences become the ellipsis "…"; an ellipsis at
-// the start of a continuation line keeps the blank that marks the line.
-QString ConvertDittoToUnicode(const QString &text);
-
 // Result := Text with every group "{+" ... "+}" replaced by its inner text,
 // digits turned into the superscript digits "⁰¹²³⁴⁵⁶⁷⁸⁹". "!!{+" is literal;
 // a "{+" without a later "+}" ends the processing.

@@ -1,7 +1,7 @@
 // Module read-me and multimedia items (unit common).
 #include "core/CommonDocuments.h"
 
-#include "core/BuilderStandIns.h"
+#include "core/UniCodeMarkup.h"
 #include "core/MsgIds.h"
 #include "core/Msgs.h"
 #include "core/NeighbourServices.h"
@@ -72,7 +72,7 @@ void ShowModuleReadme(const QString &SelectedLine)
     const QString tail = rights + QStringLiteral("\r\n") + licence.join(QStringLiteral("\r\n"));
     QString body = readMe.isEmpty() ? QString() : FileText(readMe);
     if (Services::Common.IsCurrentModuleEnglish())
-        body = BuilderStandIns::ConvertDittoToUnicode(body);
+        body = UniCode::ConvertDittoToUnicode(body);
     QString text = body.isEmpty() ? tail : body + QStringLiteral("\r\n") + tail;
     text.remove(QChar(31));
     text.remove(QStringLiteral(" \x1E "));

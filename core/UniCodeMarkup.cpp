@@ -442,4 +442,15 @@ void BuildUnicodeCharacterMap(const TStringList &strings, QString &map)
                QString::number(count);
 }
 
+QString ConvertDittoToUnicode(const QString &text)
+{
+    const QString ellipsis(QChar(0x2026));
+    QString result = text;
+    result.replace(QStringLiteral(". . ."), ellipsis);
+    result.replace(QLatin1Char(' ') + ellipsis, ellipsis);
+    result.replace(ellipsis + QLatin1Char(' '), ellipsis);
+    result.replace(QLatin1Char('\n') + ellipsis, QStringLiteral("\n ") + ellipsis);
+    return result;
+}
+
 } // namespace UniCode

@@ -51,6 +51,10 @@ QChar BoxDrawing(int index);
 // Straight double quotes nested inside “ ” become ‘ ’; false (and nothing
 // changes) when “ and ” do not balance or a partner is missing.
 bool ConvertToUnicodeQuotes(TStringList &strings, int &count);
+// ". . ." becomes the ellipsis "…", joined to the words on both sides; an
+// ellipsis at the start of a continuation line keeps the blank that marks
+// the line.
+QString ConvertDittoToUnicode(const QString &text);
 QString DeleteUnicodeQuotes(const QString &s);
 QString RemoveQuotes(const QString &s);
 

@@ -150,6 +150,15 @@ void InstallBuilderQueries()
     EditHooks::Hooks().NoteEditCheck.Set(&BMTextChecks::NoteEditCheck);
     Services::NoteContentChecks.FormatDeleteFootNoteIndexEntries.Set(
         [](TStringList &lines) { DLLNotes::FormatDeleteFootNoteIndexEntries(lines, QString()); });
+    // The unique word lists ask the program's own request interpreter where a word occurs.
+    Services::RequestInterpreter.ExecuteLocalRequest.Set([](const QString &request, QString &reply) {
+        FServer::OpenServerLocal();
+        const QString answer = FServer::ExecuteRemoteRequest(request);
+        if (FServer::IsError(answer))
+            return false;
+        reply = FServer::DeleteStatusIndicator(answer).trimmed();
+        return true;
+    });
 }
 
 // Core units whose hooks start out on the core's own routines: the program

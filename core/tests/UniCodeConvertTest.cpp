@@ -1,6 +1,7 @@
 #include "core/BuilderStandIns.h"
 #include "core/CodePages.h"
 #include "core/UniCode.h"
+#include "core/UniCodeMarkup.h"
 #include "testing/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -211,8 +212,8 @@ TEST(StandInsOfTheBuilders, SuperscriptDigits)
     }
 }
 
-TEST(StandInsOfTheBuilders, Ditto)
+TEST(UniCodeMarkup, Ditto)
 {
-    EXPECT_EQ(BuilderStandIns::ConvertDittoToUnicode(QStringLiteral("and . . . then")), U(u"and\u2026then"));
-    EXPECT_EQ(BuilderStandIns::ConvertDittoToUnicode(QStringLiteral("a\n. . . b")), U(u"a\n \u2026b"));
+    EXPECT_EQ(UniCode::ConvertDittoToUnicode(QStringLiteral("and . . . then")), U(u"and\u2026then"));
+    EXPECT_EQ(UniCode::ConvertDittoToUnicode(QStringLiteral("a\n. . . b")), U(u"a\n \u2026b"));
 }
