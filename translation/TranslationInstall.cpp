@@ -2,7 +2,10 @@
 
 #include "core/NeighbourServices.h"
 #include "core/Services.h"
+#include "translation/GoogleHTMLTranslatePrepare.h"
+#include "translation/HtmlPipelineHooks.h"
 #include "translation/LanguageTranslationTool.h"
+#include "translation/PrepareWebArticles.h"
 #include "translation/TranslationHooks.h"
 
 namespace Translation {
@@ -13,6 +16,10 @@ void InstallServices()
     // The workbench's hooks exist from the start, so the program's wiring
     // sees which of them still wait for their owners.
     TranslationHooks::Hooks();
+    HtmlPipelineHooks::Hooks();
+    TranslationHooks::THooks &hooks = TranslationHooks::Hooks();
+    hooks.PrepareHTMLFileForGoogleTranslation.Set(&GoogleHTMLTranslateFormatter::PrepareHTMLFileForGoogleTranslation);
+    hooks.PrepareWebArticlesForTranslation.Set(&PrepareWebPagesForTranslation::PrepareWebArticlesForTranslation);
     Services::Translation.InitializationLanguageTranslationTool.Set(&InitializationLanguageTranslationTool);
     Services::Translation.GetLanguageFormValues.Set(&GetLanguageFormValues);
     Services::Translation.SetLanguageFormValues.Set(&SetLanguageFormValues);
