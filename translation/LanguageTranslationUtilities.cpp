@@ -30,7 +30,7 @@ QString Placeholder(int Index)
     return QString(QChar(PlaceholderOpen)) + QChar(char16_t(PlaceholderIndexBase + Index));
 }
 
-QString InFolder(const QString &Folder, const QString &Name)
+QString FileInFolder(const QString &Folder, const QString &Name)
 {
     return Folder.endsWith(QLatin1Char('/')) ? Folder + Name : Folder + QLatin1Char('/') + Name;
 }
@@ -55,9 +55,9 @@ void AutoReplaceLoadList(const QString &WorkingFolder, const QString &ModuleFold
     const QString builtIn = Services::ShellQueries.IniRegistryRead(IsClosedCaption() ? ReplacePairsClosedCaptionKey
                                                                                      : ReplacePairsKey);
     ReplaceList.append(ReplacePairsFromTokens(builtIn));
-    QString file = InFolder(WorkingFolder, QStringLiteral("Replace.Lst"));
+    QString file = FileInFolder(WorkingFolder, QStringLiteral("Replace.Lst"));
     if (!QFileInfo::exists(file) && !ModuleFolder.isEmpty())
-        file = InFolder(ModuleFolder, QStringLiteral("Replace.Lst"));
+        file = FileInFolder(ModuleFolder, QStringLiteral("Replace.Lst"));
     TStringList lines;
     if (!StrngLst::LoadFromFile(lines, file, false))
         return;
