@@ -1,10 +1,17 @@
-// Bible look-up and search of the workbench on the King James module our
-// compiler built. (Built outside the unity files: the engine's own
+// Bible look-up and search of the workbench, and the commentary
+// comparison, on the King James module our compiler built. (Built outside the unity files: the engine's own
 // replacement list shares its name with the workbench's.)
 #include "engine/tests/CompiledKjvFixture.h"
 
 #include "platform/Dialogs.h"
 #include "translation/LanguageTranslationLookUp.h"
+#include "compiler/ConversionTools.h"
+#include "core/NeighbourServices.h"
+#include "core/StrngLstFiles.h"
+#include "translation/CommentaryComparison.h"
+#include "translation/TranslationInstall.h"
+
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -65,6 +72,101 @@ TEST_F(WorkbenchBibleTest, SearchMarksEachHitAndStopsPastTheLimit)
     EXPECT_GT(total, SearchTextLimit);
     EXPECT_LE(total - int(lines.last().size()), SearchTextLimit);
     EXPECT_FALSE(SearchBible(QStringLiteral("zzyzx"), fmXrefLong, lines));
+}
+
+// The commentary comparison keys notes by their verse in the default Bible.
+class CommentaryComparisonTest : public CompiledKjvTest {
+protected:
+    void SetUp() override
+    {
+        CompiledKjvTest::SetUp();
+        if (IsSkipped())
+            return;
+        dialogs_ = std::make_unique<Platform::TScopedScriptedDialogs>();
+        Conversion = folder_.path() + QStringLiteral("/");
+        Services::ShellQueries.IniRegistryRead.Set([this](const QString &key) {
+            return key == Spanish::CommentaryComparisonFolderKey ? Conversion : QString();
+        });
+    }
+    void TearDown() override
+    {
+        Services::ShellQueries.IniRegistryRead.Reset();
+        ConversionTools::CustomRoutines().ConvertRADUSpanish.Reset();
+        dialogs_.reset();
+        CompiledKjvTest::TearDown();
+    }
+    static void WriteLines(const QString &path, const QStringList &lines)
+    {
+        TStringList list;
+        list.SetLines(lines);
+        ASSERT_TRUE(StrngLst::SaveToFile(list, path, false));
+    }
+    static QStringList FileLines(const QString &path)
+    {
+        TStringList lines;
+        StrngLst::LoadFromFileExtended(lines, path);
+        return lines.ToQStringList();
+    }
+    QStringList Messages() const
+    {
+        QStringList texts;
+        for (const Platform::TDialogRequest &request : (*dialogs_)->Shown())
+            texts << request.Text;
+        return texts;
+    }
+    QTemporaryDir folder_;
+    QString Conversion;
+    std::unique_ptr<Platform::TScopedScriptedDialogs> dialogs_;
+};
+
+TEST_F(CommentaryComparisonTest, KeysCarryTheItalicsCount)
+{
+    TStringList lines;
+    lines.SetLines({"\\@before any note\\@", "$$$ Gen 1:1 2024/03/06 14:05", "In the \\@beginning\\@", "\\@God\\@",
+                    "$$$ Gen 1:3 2024/03/06 14:05", "Light", "$$$ John 3:16 2024/03/06", "\\@world\\@"});
+    TStringList keys;
+    Spanish::ExtractHeaders(lines, keys);
+    EXPECT_EQ(keys.ToQStringList(), QStringList({"00001-4 Gen 1:1", "00003 Gen 1:3", "26137-2 John 3:16"}));
+    EXPECT_EQ(Spanish::StrMin(QStringLiteral("00003"), QStringLiteral("00001-4")), QStringLiteral("00001-4"));
+}
+
+TEST_F(CommentaryComparisonTest, NotesInOneExportOnlyOrWithOtherCountsAreListed)
+{
+    WriteLines(Conversion + Spanish::EnglishCommentaryExport,
+               {"$$$ Gen 1:1 2024/03/06", "In the \\@beginning\\@ \\@God\\@ \\@created\\@", "$$$ Gen 1:2 2024/03/06",
+                "And the earth", "$$$ Gen 1:4 2024/03/06", "God saw"});
+    WriteLines(Conversion + Spanish::SpanishCommentaryExport,
+               {"$$$ Gen 1:1 2024/03/06", "En el \\@principio\\@ \\@Dios\\@", "$$$ Gen 1:3 2024/03/06", "Luz",
+                "$$$ Gen 1:4 2024/03/06", "Dios vio"});
+    EXPECT_TRUE(Spanish::CompareEnglishAndSpanishRADU());
+    // Each italic word carries two codes: six in English, four in Spanish.
+    EXPECT_EQ(FileLines(Conversion + QStringLiteral("Errors.Txt")),
+              QStringList({"Spanish+ 00001-4 Gen 1:1", "English+ 00001-6 Gen 1:1", "English+ 00002 Gen 1:2",
+                           "Spanish+ 00003 Gen 1:3"}));
+
+    // Identical exports: an empty list.
+    WriteLines(Conversion + Spanish::SpanishCommentaryExport, FileLines(Conversion + Spanish::EnglishCommentaryExport));
+    EXPECT_TRUE(Spanish::CompareEnglishAndSpanishRADU());
+    EXPECT_TRUE(FileLines(Conversion + QStringLiteral("Errors.Txt")).isEmpty());
+
+    // A missing export is reported, and no list is written.
+    QFile::remove(Conversion + QStringLiteral("Errors.Txt"));
+    QFile::remove(Conversion + Spanish::SpanishCommentaryExport);
+    EXPECT_FALSE(Spanish::CompareEnglishAndSpanishRADU());
+    EXPECT_FALSE(QFileInfo::exists(Conversion + QStringLiteral("Errors.Txt")));
+    EXPECT_TRUE(Messages().last().contains(QStringLiteral("File not found: <") + Conversion +
+                                           Spanish::SpanishCommentaryExport + QLatin1Char('>')));
+}
+
+TEST_F(CommentaryComparisonTest, TheDevelopersToolReachesTheComparison)
+{
+    WriteLines(Conversion + Spanish::EnglishCommentaryExport, {"$$$ Gen 1:1 2024/03/06", "Text"});
+    WriteLines(Conversion + Spanish::SpanishCommentaryExport, {"$$$ Gen 1:2 2024/03/06", "Texto"});
+    Translation::InstallServices();
+    ASSERT_FALSE(ConversionTools::CustomRoutines().ConvertRADUSpanish.IsStandIn());
+    ConversionTools::CustomRoutines().ConvertRADUSpanish();
+    EXPECT_EQ(FileLines(Conversion + QStringLiteral("Errors.Txt")),
+              QStringList({"English+ 00001 Gen 1:1", "Spanish+ 00002 Gen 1:2"}));
 }
 
 } // namespace

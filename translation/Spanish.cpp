@@ -1,0 +1,332 @@
+#include "translation/Spanish.h"
+
+#include "core/DllMisc.h"
+#include "core/IOLibSignal.h"
+#include "core/MainForm.h"
+#include "core/NeighbourServices.h"
+#include "core/StrngLstFiles.h"
+#include "core/UniCode.h"
+#include "core/WinSysLog.h"
+#include "core/debug.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace Spanish {
+
+namespace {
+
+const QString WorkListName = QStringLiteral("Replace.Txt");
+const QString ReplaceListName = QStringLiteral("Replace.Lst");
+
+QString InConversionFolder(const QString &Name) { return Context().ConversionFolder + Name; }
+
+QString Prefixed(const QString &Name, const QString &Ext)
+{
+    return InConversionFolder(Name + QLatin1Char('.') + Context().LanguagePrefix + Ext);
+}
+
+// Every file a step writes is reported when it cannot be written.
+bool Save(const TStringList &Lines, const QString &Path)
+{
+    if (StrngLst::SaveToFile(Lines, Path, false))
+        return true;
+    SysLog(QStringLiteral("*** Unable to save file <") + Path + QLatin1Char('>'));
+    return false;
+}
+
+QString UpperFirst(const QString &Text)
+{
+    if (Text.isEmpty() || !Text[0].isLower())
+        return Text;
+    return Text[0].toUpper() + Text.mid(1);
+}
+
+} // namespace
+
+TContext &Context()
+{
+    static TContext context;
+    return context;
+}
+
+void SysLog(const QString &Text)
+{
+    if (Context().Log)
+        Context().Log(Text);
+    else
+        WinSys::StartupLog(Text);
+}
+
+// ---- the proper-noun work list
+
+QString ExtractAlphaCharacters(const QString &Text)
+{
+    QString text = Text;
+    for (QChar &c : text)
+        if (!c.isLetter() && c != QLatin1Char('-'))
+            c = QLatin1Char(' ');
+    return text.simplified();
+}
+
+QStringList GetProperNamesForText(const QString &Text)
+{
+    QStringList names;
+    for (int n = 1;; ++n) {
+        const QString token = DllMisc::Token(Text, n);
+        if (token.isEmpty())
+            break;
+        const QString word = ExtractAlphaCharacters(token);
+        if (word.isEmpty() || !word[0].isUpper() || names.contains(word) || StopWords().contains(word))
+            continue;
+        names << word;
+    }
+    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) { return QString::compare(a, b) < 0; });
+    return names;
+}
+
+QString MapEnglishWordForComparision(const QString &Word)
+{
+    QString word = Word;
+    word.replace(QLatin1String("Th"), QLatin1String("T"));
+    word.replace(QLatin1String("ph"), QLatin1String("f"));
+    word.replace(QLatin1String("Ph"), QLatin1String("F"));
+    return word;
+}
+
+QString MapSpanishWordForComparision(const QString &Word)
+{
+    static const QString from = QStringLiteral("\u00C1\u00C9\u00CD\u00D3\u00DA\u00D1\u00E1\u00E9\u00ED\u00F3\u00FA\u00FC\u00F1");
+    static const QString to = QStringLiteral("AEIOUNaeiouun");
+    QString word = Word;
+    for (QChar &c : word) {
+        const qsizetype at = from.indexOf(c);
+        if (at >= 0)
+            c = to[at];
+    }
+    return word;
+}
+
+QStringList EliminateNames(const QString &Word, const QStringList &Names)
+{
+    QStringList kept;
+    if (Word.isEmpty())
+        return kept;
+    const QString folded = MapEnglishWordForComparision(Word);
+    for (const QString &name : Names) {
+        if (name.isEmpty())
+            continue;
+        const QString foldedName = MapSpanishWordForComparision(name);
+        if (name[0] == Word[0] || (!folded.isEmpty() && foldedName[0] == folded[0]))
+            kept << name;
+    }
+    return kept;
+}
+
+QStringList EliminateNamesThatOnlyOccurOnce(QStringList Names)
+{
+    std::sort(Names.begin(), Names.end(), [](const QString &a, const QString &b) { return QString::compare(a, b) < 0; });
+    QStringList kept;
+    for (qsizetype i = Names.size() - 1; i > 0; --i)
+        if (Names[i] == Names[i - 1] && (kept.isEmpty() || kept.last() != Names[i]))
+            kept << Names[i];
+    return kept;
+}
+
+QString FormatLongLine(const QString &Text, int Width)
+{
+    QStringList pieces;
+    QString rest = Text;
+    while (rest.size() >= Width) {
+        const qsizetype blank = rest.lastIndexOf(QLatin1Char(' '), Width - 1);
+        // A run of Width characters without a blank is cut where it stands,
+        // so that the walk always moves on.
+        const qsizetype cut = blank > 0 ? blank : Width;
+        pieces << rest.left(cut);
+        rest = rest.mid(blank > 0 ? cut + 1 : cut);
+    }
+    if (!rest.isEmpty() || pieces.isEmpty())
+        pieces << rest;
+    return pieces.join(QStringLiteral("\n   "));
+}
+
+QString ReplaceListFilename() { return InConversionFolder(WorkListName); }
+
+bool SortProperNounReplaceLst()
+{
+    TStringList lines;
+    if (!StrngLst::LoadFromFile(lines, InConversionFolder(ReplaceListName), false)) {
+        IOLib::SignalContinue(QStringLiteral("Spanish.SortProperNounReplaceLst: File not found: <") + ReplaceListFilename() +
+                              QLatin1Char('>'));
+        return false;
+    }
+    lines.Sort();
+    for (int i = lines.Count() - 1; i >= 0; --i) {
+        const QString &line = lines[i];
+        if (line.startsWith(QLatin1String("   ")) || DllMisc::Token(line, 1) == DllMisc::Token(line, 2))
+            lines.Delete(i);
+    }
+    return Save(lines, InConversionFolder(ReplaceListName));
+}
+
+// ---- chain index and theme index after translation
+
+bool FormatThompsonChainIndexFileAfterTranslation(const QString &N, const QString &N2, const QString &)
+{
+    const QString work = Prefixed(N, QStringLiteral(".Wrk"));
+    TStringList lines;
+    if (!StrngLst::LoadFromFile(lines, work, false))
+        SysLog(QStringLiteral("FormatThompsonChainIndexFileAfterTranslation: File not found: ") + work);
+    TStringList titles;
+    for (int i = 0; i + 1 < lines.Count(); i += 2) {
+        const QString english = lines[i].trimmed();
+        const QString number = DllMisc::Token(english, 1);
+        if (!UniCode::IsNumeric(number)) {
+            SysLog(QStringLiteral("FormatThompsonChainIndexFileAfterTranslation: Index Line corrupted: <") + english +
+                   QLatin1Char('>'));
+            break;
+        }
+        QString title = lines[i + 1].trimmed();
+        const bool framed = title.size() >= 4 && title.startsWith(QLatin1Char('(')) && title.endsWith(QLatin1Char(')'));
+        const bool exception = number == QLatin1String("04220") || number == QLatin1String("04221");
+        if (!framed && !exception) {
+            SysLog(QStringLiteral("FormatThompsonChainIndexFileAfterTranslation: Line corrupted: <") + number +
+                   QLatin1Char(' ') + title + QLatin1Char('>'));
+            const qsizetype open = title.indexOf(QLatin1Char('('));
+            title = open < 0 ? QLatin1Char('(') + title : title.mid(open);
+            const qsizetype close = title.indexOf(QLatin1Char(')'));
+            title = close < 0 ? title + QLatin1Char(')') : title.left(close + 1);
+        }
+        // A parenthesis is dropped only where the service kept one.
+        if (title.startsWith(QLatin1Char('(')))
+            title.remove(0, 1);
+        if (title.endsWith(QLatin1Char(')')))
+            title.chop(1);
+        title.replace(QStringLiteral(" \u201D"), QStringLiteral("\u201D"));
+        title.replace(QStringLiteral(" ,"), QStringLiteral(","));
+        titles.Add(title.trimmed());
+    }
+    return Save(titles, Prefixed(N2, QStringLiteral(".Txt")));
+}
+
+bool IsLineToTranslate(const QString &Line)
+{
+    if (Line.isEmpty() || Line.contains(QLatin1String("\\=")))
+        return false;
+    if (Line.startsWith(QLatin1Char('\\')))
+        return true;
+    if (Line.contains(QLatin1Char('\\')) || Line.contains(QLatin1Char('{')))
+        return false;
+    if (Line.contains(QLatin1String("BC")))
+        return !DllMisc::Token(Line, 4).isEmpty();
+    return true;
+}
+
+bool PrepareThemeIndexTitlesForUseAfterTranslation(const QString &, const QString &T2)
+{
+    const QString work = Prefixed(T2, QStringLiteral(".Wrk"));
+    TStringList lines;
+    if (!StrngLst::LoadFromFile(lines, work, false)) {
+        SysLog(QStringLiteral("PrepareThemeIndexTitlesForUseAfterTranslation: File Not Found <") + work +
+               QLatin1Char('>'));
+        return false;
+    }
+    const QString unit = QStringLiteral("PrepareThemeIndexTitlesForUseAfterTranslation: ");
+    TStringList titles;
+    for (int i = 0; i + 1 < lines.Count(); i += 2) {
+        const QString english = lines[i].trimmed();
+        QString title = lines[i + 1].trimmed();
+        const QString number = DllMisc::Token(english, 1);
+        if (!UniCode::IsNumeric(number)) {
+            SysLog(unit + QStringLiteral("Index Line corrupted: <") + english + QLatin1Char('>'));
+            continue;
+        }
+        if (DllMisc::Token(title, 1) != number) {
+            SysLog(unit + QStringLiteral("Index Line corrupted: <") + english + QStringLiteral("> <") + title +
+                   QLatin1Char('>'));
+            continue;
+        }
+        const qsizetype open = title.indexOf(QLatin1Char('('));
+        if (open < 0) {
+            SysLog(unit + QStringLiteral("Line corrupted, missing \"(\": <") + number + QLatin1Char(' ') + title +
+                   QLatin1Char('>'));
+            continue;
+        }
+        title = title.mid(open);
+        if (!title.endsWith(QLatin1Char(')'))) {
+            SysLog(unit + QStringLiteral("Line corrupted, missing \")\": <") + number + QLatin1Char(' ') + title +
+                   QLatin1Char('>'));
+            break;
+        }
+        if (title.size() <= 3) {
+            SysLog(unit + QStringLiteral("Line corrupted, Too Short: <") + number + QLatin1Char(' ') + title +
+                   QLatin1Char('>'));
+            continue;
+        }
+        title = title.mid(1, title.size() - 2);
+        title.replace(QLatin1Char('<'), QLatin1Char('{'));
+        title.replace(QLatin1Char('>'), QLatin1Char('}'));
+        title.replace(QStringLiteral(" (?)"), QStringLiteral("(?)"));
+        title.replace(QStringLiteral(" \u2026"), QStringLiteral("\u2026"));
+        title.remove(QStringLiteral(" ???"));
+        titles.Add(UpperFirst(title));
+    }
+    return Save(titles, Prefixed(T2, QStringLiteral(".Txt")));
+}
+
+bool CreateTranslatedThemesIndexEXPFile(const QString &, const QString &Name2, const QString &ChainName)
+{
+    const QString chain = Prefixed(ChainName, QStringLiteral(".Txt"));
+    TStringList lines;
+    if (!StrngLst::LoadFromFile(lines, chain, false)) {
+        SysLog(QStringLiteral("CreateTranslatedThemesIndexEXPFile: File Not Found <") + chain + QLatin1Char('>'));
+        return false;
+    }
+    for (int i = 0; i < lines.Count(); ++i)
+        lines.Put(i, DllMisc::FmtDec(i + 1) + QLatin1Char(' ') + lines[i]);
+    lines.Insert(0, QStringLiteral("$Index"));
+    lines.Insert(0, QStringLiteral("$$$ 0"));
+    return Save(lines, InConversionFolder(QLatin1Char('_') + Name2 + Context().LanguagePrefix + QStringLiteral(".Exp")));
+}
+
+// ---- the developer's dictionary check
+
+Services::THook<bool(TStringList &Lines)> &FlagUnicodeCharacters()
+{
+    static Services::THook<bool(TStringList &)> hook("GoogleToolKit.FlagUnicodeCharacters", [](TStringList &) {
+        SysLog(QStringLiteral("*** FlagUnicodeCharacters not built"));
+        return false;
+    });
+    return hook;
+}
+
+bool FlagUnicodeInFile(const QString &FileName)
+{
+    TStringList lines;
+    if (!StrngLst::LoadFromFileExtended(lines, FileName)) {
+        SysLog(QStringLiteral("*** Spanish.FlagUnicodeInFile: File not found: <") + FileName + QLatin1Char('>'));
+        return false;
+    }
+    if (!FlagUnicodeCharacters()(lines))
+        return false;
+    return Save(lines, FileName);
+}
+
+bool IsSpanishConversion(const QString &Title)
+{
+    return MdiForm && Title.contains(QLatin1String("Spanish Conversion"));
+}
+
+void ProcessSpanishBible()
+{
+    const QString name = Services::ShellQueries.IniRegistryRead(SpanishDictionaryFileKey).trimmed();
+    if (name.isEmpty()) {
+        IOLib::SignalContinue(QStringLiteral("Spanish.ProcessSpanishBible: the dictionary source file is not set (") +
+                              SpanishDictionaryFileKey + QStringLiteral(")."));
+        return;
+    }
+    FlagUnicodeInFile(QFileInfo(name).isAbsolute() ? name : debug::DeveloperWorkPath() + name);
+}
+
+} // namespace Spanish

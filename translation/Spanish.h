@@ -1,0 +1,81 @@
+#pragma once
+// Steps that prepare a Spanish edition of the program's reference material
+// (unit Spanish): the proper-noun replacement list, the chain-reference
+// topic index and the theme index around machine translation, and the
+// developer's check of wide characters in a dictionary source file.
+//
+// Each step of the language conversion form is one routine here. The form
+// gives the conversion folder, the language prefix and its log and status
+// line through Context() before it runs a step.
+#include "core/Services.h"
+#include "platform/StringList.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace Spanish {
+
+struct TContext {
+    // With a trailing "/".
+    QString ConversionFolder;
+    QString LanguagePrefix = QStringLiteral("Esp");
+    std::function<void(const QString &Text)> Log;
+    std::function<void(const QString &Text)> Status;
+};
+TContext &Context();
+void SysLog(const QString &Text);
+
+// ---- the proper-noun work list
+inline const QStringList &StopWords()
+{
+    static const QStringList words{"De", "El", "En", "Las", "Lo", "Los", "No", "Si", "Y", "Yo"};
+    return words;
+}
+// Every character neither a letter nor "-" a blank; runs of blanks one; trimmed.
+QString ExtractAlphaCharacters(const QString &Text);
+// The capitalised words of a verse, stop words left out, each once, sorted.
+QStringList GetProperNamesForText(const QString &Text);
+// The names whose initial is Word's, as written or folded.
+QStringList EliminateNames(const QString &Word, const QStringList &Names);
+// Each name that occurs at least twice, once, in descending order.
+QStringList EliminateNamesThatOnlyOccurOnce(QStringList Names);
+QString MapEnglishWordForComparision(const QString &Word);
+QString MapSpanishWordForComparision(const QString &Word);
+// Text broken into pieces of about Width characters at blanks, the
+// continuation lines indented by three blanks; a piece without a blank is
+// cut at Width.
+QString FormatLongLine(const QString &Text, int Width = 80);
+QString ReplaceListFilename();
+// Sorts the edited "Replace.Lst" and drops the lines that replace a word by
+// itself and the verse lines of the work list.
+bool SortProperNounReplaceLst();
+
+// ---- chain index and theme index after translation
+// N + "." + prefix + ".Wrk" to N2 + "." + prefix + ".Txt": the translated
+// titles in topic order.
+bool FormatThompsonChainIndexFileAfterTranslation(const QString &N, const QString &N2, const QString &ChainName);
+// Whether a theme-index line is a title to translate.
+bool IsLineToTranslate(const QString &Line);
+// T2 + "." + prefix + ".Wrk" to T2 + "." + prefix + ".Txt": the checked titles.
+bool PrepareThemeIndexTitlesForUseAfterTranslation(const QString &T, const QString &T2);
+// The themes index note "_" + Name2 + prefix + ".Exp" from the chain titles.
+bool CreateTranslatedThemesIndexEXPFile(const QString &Name, const QString &Name2, const QString &ChainName);
+
+// ---- the developer's dictionary check
+// The setting ([Registry] of User.Ini) naming the developer's Spanish
+// dictionary source file, read under the developer work folder.
+inline const QString SpanishDictionaryFileKey = QStringLiteral("SpanishDictionarySourceFile");
+// Marks the wide characters of a text file in place; a file that cannot be
+// read is left as it is. False when it could not be read or written.
+bool FlagUnicodeInFile(const QString &FileName);
+// The desktop title names a Spanish conversion.
+bool IsSpanishConversion(const QString &Title);
+void ProcessSpanishBible();
+// The routine of the mark-up checks that marks wide characters in lines;
+// until it is installed the check logs that it is not built and changes
+// nothing.
+Services::THook<bool(TStringList &Lines)> &FlagUnicodeCharacters();
+
+} // namespace Spanish

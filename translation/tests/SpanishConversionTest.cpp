@@ -1,0 +1,171 @@
+// The Spanish conversion steps that need no compiled Bible: the helpers of
+// the proper-noun list and its sort, the chain and theme titles after
+// translation, the themes index note and the dictionary check.
+#include "HtmlJobFixture.h"
+
+#include "core/MainForm.h"
+#include "translation/Spanish.h"
+
+namespace {
+
+class SpanishConversionTest : public HtmlJobTest {
+protected:
+    void SetUp() override
+    {
+        HtmlJobTest::SetUp();
+        Conversion = Folder(QStringLiteral("Conversion"));
+        Spanish::Context() = {};
+        Spanish::Context().ConversionFolder = Conversion;
+        Spanish::Context().Log = [this](const QString &Text) { SpanishLog << Text; };
+    }
+    void TearDown() override
+    {
+        Spanish::Context() = {};
+        Spanish::FlagUnicodeCharacters().Reset();
+        HtmlJobTest::TearDown();
+    }
+    bool SpanishLogged(const QString &Text) const
+    {
+        return std::any_of(SpanishLog.begin(), SpanishLog.end(), [&](const QString &l) { return l.contains(Text); });
+    }
+
+    QString Conversion;
+    QStringList SpanishLog;
+};
+
+TEST_F(SpanishConversionTest, CandidateNamesOfAVerse)
+{
+    EXPECT_EQ(Spanish::ExtractAlphaCharacters(QStringLiteral("  \u00BFY dijo Jehov\u00E1: \u201CAar\u00F3n, 4:14!\u201D ")),
+              QStringLiteral("Y dijo Jehov\u00E1 Aar\u00F3n"));
+    EXPECT_EQ(Spanish::GetProperNamesForText(QStringLiteral("Los hijos de Israel; y Israel dijo: Mois\u00E9s, ve.")),
+              QStringList({"Israel", QStringLiteral("Mois\u00E9s")}));
+    // Los is a stop word; the initial of Israel matches.
+    EXPECT_EQ(Spanish::EliminateNames(QStringLiteral("Israel"), Spanish::GetProperNamesForText(QStringLiteral("Los Israel"))),
+              QStringList{"Israel"});
+    // Philip folds to Filip and meets Felipe; Thomas to Tomas and meets Tom\u00E1s.
+    EXPECT_EQ(Spanish::EliminateNames(QStringLiteral("Philip"), {"Felipe", "Andr\u00E9s"}), QStringList{"Felipe"});
+    // The initial as written counts too.
+    EXPECT_EQ(Spanish::EliminateNames(QStringLiteral("Philip"), {"Felipe", "Pedro"}), QStringList({"Felipe", "Pedro"}));
+    EXPECT_EQ(Spanish::EliminateNames(QStringLiteral("Thomas"), {QStringLiteral("Tom\u00E1s"), "Juan"}),
+              QStringList{QStringLiteral("Tom\u00E1s")});
+    EXPECT_EQ(Spanish::EliminateNames(QStringLiteral("Eve"), {QStringLiteral("\u00C9va"), "Adan"}),
+              QStringList{QStringLiteral("\u00C9va")});
+    EXPECT_EQ(Spanish::EliminateNamesThatOnlyOccurOnce({"Aaron", "Moises", "Aaron", "Faraon", "Moises", "Moises"}),
+              QStringList({"Moises", "Aaron"}));
+}
+
+TEST_F(SpanishConversionTest, LongLinesBreakAtBlanksAndATextWithoutBlanksEnds)
+{
+    const QString words = QStringLiteral("Y Aaron hablo todas las palabras que Jehova habia dicho a Moises, e hizo las "
+                                         "senales delante de los ojos del pueblo.");
+    const QString broken = Spanish::FormatLongLine(words);
+    const QStringList lines = broken.split(QStringLiteral("\n"));
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_LT(lines[0].size(), 80);
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("   ")));
+    EXPECT_EQ(QString(broken).remove(QStringLiteral("\n   ")).size() + 1, words.size());
+    const QString solid(150, QLatin1Char('x'));
+    EXPECT_EQ(Spanish::FormatLongLine(solid).remove(QStringLiteral("\n   ")), solid);
+    EXPECT_EQ(Spanish::FormatLongLine(QString()), QString());
+}
+
+TEST_F(SpanishConversionTest, TheSortKeepsRealReplacementsOnly)
+{
+    WriteLines(Conversion + QStringLiteral("Replace.Lst"),
+               {"Moses Moises \"#Exod 2:10\"", "Abraham Abraham \"#Gen 17:5\"", "   <Y llamo su nombre>",
+                "Aaron Aaron\u0301n", "Eve Eva"});
+    EXPECT_TRUE(Spanish::SortProperNounReplaceLst());
+    EXPECT_EQ(FileLines(Conversion + QStringLiteral("Replace.Lst")),
+              QStringList({"Aaron Aaron\u0301n", "Eve Eva", "Moses Moises \"#Exod 2:10\""}));
+    QFile::remove(Conversion + QStringLiteral("Replace.Lst"));
+    EXPECT_FALSE(Spanish::SortProperNounReplaceLst());
+    EXPECT_TRUE(Messages().last().contains(QStringLiteral("Spanish.SortProperNounReplaceLst: File not found: <") +
+                                           Conversion + QStringLiteral("Replace.Txt>")));
+}
+
+TEST_F(SpanishConversionTest, ChainTitlesAfterTranslation)
+{
+    WriteLines(Conversion + QStringLiteral("ThompsonChainIndex.Esp.Wrk"),
+               {"01233 (The Shepherd)", "(El Pastor)", "01234 (Title)", "Title)", "04220 Title", "Title",
+                "04221 (Vine , branches)", "(Vid , ramas \u201D)"});
+    EXPECT_TRUE(Spanish::FormatThompsonChainIndexFileAfterTranslation(QStringLiteral("ThompsonChainIndex"),
+                                                                      QStringLiteral("ThompsonChainIndex"),
+                                                                      QStringLiteral("ThemeIndex")));
+    EXPECT_EQ(FileLines(Conversion + QStringLiteral("ThompsonChainIndex.Esp.Txt")),
+              QStringList({"El Pastor", "Title", "Title", QStringLiteral("Vid, ramas\u201D")}));
+    EXPECT_TRUE(SpanishLogged(QStringLiteral("FormatThompsonChainIndexFileAfterTranslation: Line corrupted: <01234 Title)>")));
+    EXPECT_FALSE(SpanishLogged(QStringLiteral("<04220")));
+
+    // The themes index note numbers the titles from 1.
+    EXPECT_TRUE(Spanish::CreateTranslatedThemesIndexEXPFile(QStringLiteral("Themes"), QStringLiteral("Themes"),
+                                                            QStringLiteral("ThompsonChainIndex")));
+    EXPECT_EQ(FileLines(Conversion + QStringLiteral("_ThemesEsp.Exp")),
+              QStringList({"$$$ 0", "$Index", "00001 El Pastor", "00002 Title", "00003 Title",
+                           QStringLiteral("00004 Vid, ramas\u201D")}));
+}
+
+TEST_F(SpanishConversionTest, ThemeTitlesAfterTranslation)
+{
+    EXPECT_FALSE(Spanish::PrepareThemeIndexTitlesForUseAfterTranslation(QStringLiteral("ThemeIndex"),
+                                                                        QStringLiteral("ThemeIndex")));
+    WriteLines(Conversion + QStringLiteral("ThemeIndex.Esp.Wrk"),
+               {"00000 (The Lord <my> shepherd ???)", "00000 (el Se\u00F1or <mi> pastor ???)",
+                "x (bad)", "x (malo)",
+                "00002 (Faith (?))", "00003 (Fe (?))",
+                "00004 (Hope)", "00004 Esperanza",
+                "00005 (Go)", "00005 ()",
+                "00006 (Love \u2026)", "00006 (Amor \u2026)",
+                "00007 (Light)", "00007 (Luz",
+                "00008 (After)", "00008 (Despues)"});
+    EXPECT_TRUE(Spanish::PrepareThemeIndexTitlesForUseAfterTranslation(QStringLiteral("ThemeIndex"),
+                                                                       QStringLiteral("ThemeIndex")));
+    EXPECT_EQ(FileLines(Conversion + QStringLiteral("ThemeIndex.Esp.Txt")),
+              QStringList({QStringLiteral("El Se\u00F1or {mi} pastor"), QStringLiteral("Amor\u2026")}));
+    const QString unit = QStringLiteral("PrepareThemeIndexTitlesForUseAfterTranslation: ");
+    EXPECT_TRUE(SpanishLogged(unit + QStringLiteral("Index Line corrupted: <x (bad)>")));
+    EXPECT_TRUE(SpanishLogged(unit + QStringLiteral("Index Line corrupted: <00002 (Faith (?))> <00003 (Fe (?))>")));
+    EXPECT_TRUE(SpanishLogged(unit + QStringLiteral("Line corrupted, missing \"(\": <00004 00004 Esperanza>")));
+    EXPECT_TRUE(SpanishLogged(unit + QStringLiteral("Line corrupted, Too Short: <00005 ()>")));
+    EXPECT_TRUE(SpanishLogged(unit + QStringLiteral("Line corrupted, missing \")\": <00007 (Luz>")));
+
+    struct Case {
+        const char *line;
+        bool title;
+    };
+    const Case cases[] = {{"", false},           {"\\= note", false},         {"\\The Shepherd\\", true},
+                          {"See {\\#Ps 23}", false}, {"In 1000 BC", false},   {"David king in 1000 BC", true},
+                          {"The Good Shepherd", true}};
+    for (const Case &c : cases)
+        EXPECT_EQ(Spanish::IsLineToTranslate(QString::fromUtf8(c.line)), c.title) << c.line;
+}
+
+TEST_F(SpanishConversionTest, DictionaryCheckMarksWideCharactersThroughTheMarkupChecks)
+{
+    const QString file = Dir(QStringLiteral("Developer")) + QStringLiteral("/SpanishDictionary.Txt");
+    WriteLines(file, {QStringLiteral("\u03B1 alfa"), "beta"});
+    Settings[Spanish::SpanishDictionaryFileKey] = file;
+    // Without the marking routine nothing changes.
+    Spanish::ProcessSpanishBible();
+    EXPECT_EQ(FileLines(file).first(), QStringLiteral("\u03B1 alfa"));
+    EXPECT_TRUE(SpanishLogged(QStringLiteral("FlagUnicodeCharacters not built")));
+    Spanish::FlagUnicodeCharacters().Set([](TStringList &Lines) {
+        for (int i = 0; i < Lines.Count(); ++i) {
+            QString line;
+            for (QChar c : Lines[i])
+                line += c.unicode() > 255 ? QString(c) + QStringLiteral("<%1-%2???>")
+                                                             .arg(c.unicode(), 4, 16, QLatin1Char('0'))
+                                                             .arg(c.unicode())
+                                                             .toUpper()
+                                          : QString(c);
+            Lines.Put(i, line);
+        }
+        return true;
+    });
+    Spanish::ProcessSpanishBible();
+    EXPECT_EQ(FileLines(file), QStringList({QStringLiteral("\u03B1<03B1-945???> alfa"), "beta"}));
+    EXPECT_FALSE(Spanish::FlagUnicodeInFile(file + QStringLiteral(".none")));
+
+    EXPECT_FALSE(Spanish::IsSpanishConversion(QStringLiteral("Work Spanish Conversion")));
+}
+
+} // namespace
