@@ -5,6 +5,7 @@
 
 #include "core/MainForm.h"
 #include "translation/Spanish.h"
+#include "translation/SpanishBibleNames.h"
 
 namespace {
 
@@ -166,6 +167,65 @@ TEST_F(SpanishConversionTest, DictionaryCheckMarksWideCharactersThroughTheMarkup
     EXPECT_FALSE(Spanish::FlagUnicodeInFile(file + QStringLiteral(".none")));
 
     EXPECT_FALSE(Spanish::IsSpanishConversion(QStringLiteral("Work Spanish Conversion")));
+}
+
+TEST_F(SpanishConversionTest, NamesOfAVerseAndTheirReport)
+{
+    WriteLines(Conversion + QStringLiteral("Replace.Lst"),
+               {"Moses mois\u00E9s", "Aaron aar\u00F3n", "Lord dios", "Cain ca\u00EDn", "Abel Abel", "Noah *no\u00E9",
+                "Adam ad\u00E1n"});
+    TStringList valid;
+    ASSERT_TRUE(Spanish::LoadValidNames(valid));
+    EXPECT_EQ(valid.ToQStringList(), QStringList({"Aar\u00F3n", "Ad\u00E1n", "Ca\u00EDn", "Dios", "Mois\u00E9s"}));
+    QStringList names;
+    // The first word is never taken; Se\u00F1or is looked up as Dios; the first
+    // entry of the list never counts.
+    Spanish::GetNamesFromVerse(QStringLiteral("Mois\u00E9s dijo al Se\u00F1or: Aar\u00F3n y Mois\u00E9s-Cain 3:4"),
+                               valid, names, {});
+    EXPECT_EQ(names, QStringList{"Dios"});
+    Spanish::GetNamesFromVerse(QStringLiteral("Y Jehov\u00E1 habl\u00F3 a Mois\u00E9s y a Ad\u00E1n"), valid, names,
+                               {QStringLiteral("habl\u00F3")});
+    EXPECT_EQ(names, QStringList({QStringLiteral("Ad\u00E1n"), "Dios", QStringLiteral("Mois\u00E9s"),
+                                  QStringLiteral("habl\u00F3")}));
+
+    QStringList primary, secondary, verse;
+    EXPECT_EQ(Spanish::EliminateCommonNames("RVR60", "RV2017", {"Moises", "Aaron"}, {QStringLiteral("Mois\u00E9s"), "Hur"},
+                                            primary, secondary, verse),
+              QStringLiteral("RVR60: Aaron RV2017: Hur"));
+    EXPECT_EQ(verse, QStringList({"Aaron", "Hur"}));
+    EXPECT_EQ(Spanish::EliminateCommonNames("P", "S", {"Dios"}, {"dios"}, primary, secondary, verse), QString());
+
+    EXPECT_EQ(Spanish::StripRTF(QStringLiteral("\\b Y dijo \\i1 Dios\\i0  || luz\\par ")), QStringLiteral("Y dijo [Dios]  luz"));
+    EXPECT_EQ(Spanish::TagToken(QStringLiteral("mois\u00E9s"), {QStringLiteral("Mois\u00E9s")}),
+              QStringLiteral("*mois\u00E9s"));
+    const QStringList tagged{QStringLiteral("Mois\u00E9s")};
+    EXPECT_EQ(Spanish::TagVerse(QStringLiteral("Y Mois\u00E9s, 3 veces."), &tagged), QStringLiteral("Y *Mois\u00E9s, 3 veces."));
+    EXPECT_EQ(Spanish::TagVerse(QStringLiteral("Y Mois\u00E9s"), nullptr), QStringLiteral("Y Mois\u00E9s"));
+    EXPECT_TRUE(Spanish::SkipWord(QStringLiteral("Cain")));
+    EXPECT_FALSE(Spanish::SkipWord(QStringLiteral("cain")));
+
+    QStringList counts{"Ana", "Ana", "Luis"};
+    Spanish::FormatNames(counts);
+    EXPECT_EQ(counts, QStringList({"00001 Luis", "00002 Ana"}));
+}
+
+TEST_F(SpanishConversionTest, VerseLayoutForTheReport)
+{
+    const QString seventy(70, QLatin1Char('a'));
+    EXPECT_EQ(Spanish::FormatVerseText(seventy), QStringLiteral("*  ") + seventy);
+    // The end of the text lies nearer than its only blank.
+    const QString seventyOne = QString(39, QLatin1Char('a')) + QLatin1Char(' ') + QString(31, QLatin1Char('b'));
+    EXPECT_EQ(Spanish::FormatVerseText(seventyOne), QStringLiteral("*  ") + seventyOne);
+    // Blanks at 60 and 95: the break is at 60.
+    const QString hundred = QString(59, QLatin1Char('a')) + QLatin1Char(' ') + QString(34, QLatin1Char('b')) +
+                            QLatin1Char(' ') + QString(5, QLatin1Char('c'));
+    EXPECT_EQ(Spanish::FormatVerseText(hundred),
+              QStringLiteral("*  ") + QString(59, QLatin1Char('a')) + QStringLiteral("\n   ") + hundred.mid(60));
+    // A text without blanks ends, cut at the width, and keeps every character.
+    const QString solid(150, QLatin1Char('x'));
+    const QString laid = Spanish::FormatVerseText(solid);
+    EXPECT_EQ(laid.split(QLatin1Char('\n')).size(), 2);
+    EXPECT_EQ(QString(laid).remove(QStringLiteral("\n   ")).mid(3), solid);
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 #include "core/NeighbourServices.h"
 #include "core/StrngLstFiles.h"
 #include "translation/CommentaryComparison.h"
+#include "translation/Spanish.h"
+#include "translation/SpanishBibleNames.h"
 #include "translation/TranslationInstall.h"
 
 #include <QTemporaryDir>
@@ -167,6 +169,44 @@ TEST_F(CommentaryComparisonTest, TheDevelopersToolReachesTheComparison)
     ConversionTools::CustomRoutines().ConvertRADUSpanish();
     EXPECT_EQ(FileLines(Conversion + QStringLiteral("Errors.Txt")),
               QStringList({"English+ 00001 Gen 1:1", "Spanish+ 00002 Gen 1:2"}));
+}
+
+// One Bible as primary, secondary and third version: every name agrees, so
+// nothing is reported, and both frequency files count the same names.
+TEST_F(CommentaryComparisonTest, StandardisationOfOneBibleAgainstItselfReportsNothing)
+{
+    Catalogue(QStringLiteral("AV"), mcBible, kjv_);
+    QStringList log;
+    Spanish::Context() = {};
+    Spanish::Context().ConversionFolder = Conversion;
+    Spanish::Context().Log = [&log](const QString &Text) { log << Text; };
+    WriteLines(Conversion + QStringLiteral("Replace.Lst"),
+               {"Moses moses", "Aaron aaron", "Israel israel", "Pharaoh pharaoh", "Lord lord"});
+    ASSERT_TRUE(Spanish::StandardizeBibleNames(QStringLiteral("KJV"), QStringLiteral("AV"), QStringLiteral("KJV")))
+        << log.join(u'\n').toStdString();
+    EXPECT_TRUE(log.isEmpty()) << log.mid(0, 20).join(u'\n').toStdString();
+    const QStringList primary = FileLines(Conversion + QStringLiteral("KJV.Txt"));
+    const QStringList secondary = FileLines(Conversion + QStringLiteral("AV.Txt"));
+    ASSERT_EQ(primary.value(0), QStringLiteral("KJV"));
+    ASSERT_EQ(secondary.value(0), QStringLiteral("AV"));
+    // Only names in which the versions differ are counted: none here.
+    EXPECT_EQ(primary.mid(1), secondary.mid(1));
+    EXPECT_EQ(FileLines(Conversion + QStringLiteral("KJVA.Txt")),
+              QStringList({"Aaron", "Israel", "Lord", "Moses", "Pharaoh"}));
+    // The names are there to be compared: Exodus 4:14 holds LORD and Moses
+    // (the list's first entry, Aaron, never counts).
+    TStringList valid;
+    ASSERT_TRUE(Spanish::LoadValidNames(valid));
+    const QStringList &verses = KyvTest::KjvVerses();
+    const qsizetype exodus414 = verses.indexOf(QStringLiteral(
+        "And the anger of the LORD was kindled against Moses, and he said, Is not Aaron the Levite thy brother? I "
+        "know that he can speak well. And also, behold, he cometh forth to meet thee: and when he seeth thee, he will "
+        "be glad in his heart."));
+    ASSERT_GT(exodus414, 0);
+    QStringList names;
+    Spanish::GetNamesFromVerse(verses[exodus414], valid, names, {});
+    EXPECT_EQ(names, QStringList({"LORD", "Moses"}));
+    Spanish::Context() = {};
 }
 
 } // namespace
