@@ -8,6 +8,7 @@
 #include "core/UniCode.h"
 #include "core/WinSysLog.h"
 #include "core/debug.h"
+#include "translation/SpanishBibleNames.h"
 
 #include <QFileInfo>
 
@@ -170,6 +171,33 @@ bool SortProperNounReplaceLst()
     return Save(lines, InConversionFolder(ReplaceListName));
 }
 
+// ---- lexicons
+
+bool ExtractLexiconHeader(const TStringList &Note, TStringList &Header)
+{
+    Header.Clear();
+    if (!Note.ToQStringList().join(QLatin1Char('\n')).contains(QLatin1String("AV-")))
+        return true;
+    int empty = 0;
+    for (int i = 0; i < Note.Count(); ++i) {
+        if (!Note[i].trimmed().isEmpty())
+            continue;
+        if (++empty == 2) {
+            for (int k = 0; k < i; ++k)
+                Header.Add(Note[k]);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool InsertLexiconHeader(TStringList &Note, const TStringList &Header)
+{
+    for (int i = Header.Count() - 1; i >= 0; --i)
+        Note.Insert(0, Header[i]);
+    return true;
+}
+
 // ---- chain index and theme index after translation
 
 bool FormatThompsonChainIndexFileAfterTranslation(const QString &N, const QString &N2, const QString &)
@@ -327,6 +355,33 @@ void ProcessSpanishBible()
         return;
     }
     FlagUnicodeInFile(QFileInfo(name).isAbsolute() ? name : debug::DeveloperWorkPath() + name);
+}
+
+// ---- the language conversion form's steps
+
+QStringList StepRoutines()
+{
+    return {"StandardizeBibleNames", "PrepareProperNounReplaceLst", "SortProperNounReplaceLst",
+            "FormatThompsonChainIndexFileAfterTranslation", "PrepareThemeIndexTitlesForUseAfterTranslation",
+            "CreateTranslatedThemesIndexEXPFile"};
+}
+
+bool RunStep(const QString &Routine, const QStringList &Arguments)
+{
+    const auto arg = [&Arguments](int i) { return Arguments.value(i); };
+    if (Routine == QLatin1String("StandardizeBibleNames"))
+        return StandardizeBibleNames(arg(0), arg(1), arg(2));
+    if (Routine == QLatin1String("PrepareProperNounReplaceLst"))
+        return PrepareProperNounReplaceLst(arg(0));
+    if (Routine == QLatin1String("SortProperNounReplaceLst"))
+        return SortProperNounReplaceLst();
+    if (Routine == QLatin1String("FormatThompsonChainIndexFileAfterTranslation"))
+        return FormatThompsonChainIndexFileAfterTranslation(arg(0), arg(1), arg(2));
+    if (Routine == QLatin1String("PrepareThemeIndexTitlesForUseAfterTranslation"))
+        return PrepareThemeIndexTitlesForUseAfterTranslation(arg(0), arg(1));
+    if (Routine == QLatin1String("CreateTranslatedThemesIndexEXPFile"))
+        return CreateTranslatedThemesIndexEXPFile(arg(0), arg(1), arg(2));
+    return false;
 }
 
 } // namespace Spanish

@@ -21,6 +21,8 @@ struct TContext {
     // With a trailing "/".
     QString ConversionFolder;
     QString LanguagePrefix = QStringLiteral("Esp");
+    // The abbreviation of the target-language Bible.
+    QString TargetBible;
     std::function<void(const QString &Text)> Log;
     std::function<void(const QString &Text)> Status;
 };
@@ -28,6 +30,15 @@ TContext &Context();
 void SysLog(const QString &Text);
 
 // ---- the proper-noun work list
+// The first (and last) verse of Token in Module, each quoted; "***" when the
+// search fails.
+QString GetReferenceForToken(const QString &Token, const QString &Module);
+// The verse's text as characters; empty when it cannot be read.
+QString GetVerseText(const QString &Bible, const QString &Reference);
+// Every capitalised word of a compiled Bible with its references, sorted.
+bool GetProperNamesForBible(const QString &Module, TStringList &List);
+// Writes the work list "Replace.Txt"; the status line gets the counts.
+bool PrepareProperNounReplaceLst(const QString &Unused);
 inline const QStringList &StopWords()
 {
     static const QStringList words{"De", "El", "En", "Las", "Lo", "Los", "No", "Si", "Y", "Yo"};
@@ -51,6 +62,14 @@ QString ReplaceListFilename();
 // Sorts the edited "Replace.Lst" and drops the lines that replace a word by
 // itself and the verse lines of the work list.
 bool SortProperNounReplaceLst();
+
+// ---- lexicons
+// Header receives the lines before the second empty line of an entry that
+// holds "AV-"; empty for other entries. False when such an entry has no
+// second empty line.
+bool ExtractLexiconHeader(const TStringList &Note, TStringList &Header);
+// Header in front of Note (nothing for an empty header). Always true.
+bool InsertLexiconHeader(TStringList &Note, const TStringList &Header);
 
 // ---- chain index and theme index after translation
 // N + "." + prefix + ".Wrk" to N2 + "." + prefix + ".Txt": the translated
@@ -77,5 +96,12 @@ void ProcessSpanishBible();
 // until it is installed the check logs that it is not built and changes
 // nothing.
 Services::THook<bool(TStringList &Lines)> &FlagUnicodeCharacters();
+
+// ---- the language conversion form's steps
+// The step routines built here, by the names the form's list gives them.
+QStringList StepRoutines();
+// Runs one of them with the form's arguments (module names, notes); false
+// for a name not built here.
+bool RunStep(const QString &Routine, const QStringList &Arguments);
 
 } // namespace Spanish

@@ -228,4 +228,36 @@ TEST_F(SpanishConversionTest, VerseLayoutForTheReport)
     EXPECT_EQ(QString(laid).remove(QStringLiteral("\n   ")).mid(3), solid);
 }
 
+TEST_F(SpanishConversionTest, LexiconHeadersStayEnglish)
+{
+    TStringList entry, header;
+    entry.SetLines({"\\\\agapao\\\\", "", "AV-love 135", "", "1. to love", "", "2. to be fond of"});
+    EXPECT_TRUE(Spanish::ExtractLexiconHeader(entry, header));
+    EXPECT_EQ(header.ToQStringList(), QStringList({"\\\\agapao\\\\", "", "AV-love 135"}));
+    TStringList translated;
+    translated.SetLines({"1. amar", "", "2. tener cari\u00F1o"});
+    EXPECT_TRUE(Spanish::InsertLexiconHeader(translated, header));
+    EXPECT_EQ(translated.ToQStringList(),
+              QStringList({"\\\\agapao\\\\", "", "AV-love 135", "1. amar", "", QStringLiteral("2. tener cari\u00F1o")}));
+    // No "AV-": no header; "AV-" without a second empty line: refused.
+    entry.SetLines({"A note", "", "text"});
+    EXPECT_TRUE(Spanish::ExtractLexiconHeader(entry, header));
+    EXPECT_EQ(header.Count(), 0);
+    entry.SetLines({"AV-love", "", "1. to love"});
+    EXPECT_FALSE(Spanish::ExtractLexiconHeader(entry, header));
+}
+
+TEST_F(SpanishConversionTest, TheFormsStepsReachTheirRoutines)
+{
+    WriteLines(Conversion + QStringLiteral("ThompsonChainIndex.Esp.Txt"), {"El Pastor"});
+    for (const QString &name : Spanish::StepRoutines())
+        EXPECT_FALSE(name.isEmpty());
+    EXPECT_TRUE(Spanish::RunStep(QStringLiteral("CreateTranslatedThemesIndexEXPFile"),
+                                 {"Themes", "Themes", "ThompsonChainIndex"}));
+    EXPECT_EQ(FileLines(Conversion + QStringLiteral("_ThemesEsp.Exp")), QStringList({"$$$ 0", "$Index", "00001 El Pastor"}));
+    EXPECT_FALSE(Spanish::RunStep(QStringLiteral("PrepareLexicon"), {}));
+    EXPECT_FALSE(Spanish::RunStep(QStringLiteral("StandardizeBibleNames"), {"RVR60", "1602PS", "RV2017"}));
+    EXPECT_TRUE(SpanishLogged(QStringLiteral("StandardizeBibleNames: Primary Name Not Found: RVR60")));
+}
+
 } // namespace

@@ -209,4 +209,13 @@ TEST_F(CommentaryComparisonTest, StandardisationOfOneBibleAgainstItselfReportsNo
     Spanish::Context() = {};
 }
 
+TEST_F(CommentaryComparisonTest, VerseLookUpsThroughTheRequestInterpreter)
+{
+    EXPECT_EQ(Spanish::GetReferenceForToken(QStringLiteral("Aaron"), QStringLiteral("KJV")),
+              QStringLiteral("\"Exodus 4:14\" \"Hebrews 7:11\""));
+    EXPECT_EQ(Spanish::GetReferenceForToken(QStringLiteral("Zzyzx"), QStringLiteral("KJV")), QStringLiteral("***"));
+    EXPECT_TRUE(Spanish::GetVerseText(QStringLiteral("KJV"), QStringLiteral("\"John 11:35\"")).contains("Jesus wept."));
+    EXPECT_EQ(Spanish::GetVerseText(QStringLiteral("None"), QStringLiteral("John 11:35")), QString());
+}
+
 } // namespace
