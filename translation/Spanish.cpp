@@ -52,6 +52,23 @@ TContext &Context()
     return context;
 }
 
+QString EnglishBible()
+{
+    const QString bible = Services::ShellQueries.IniRegistryRead(EnglishBibleKey).trimmed();
+    return bible.isEmpty() ? QStringLiteral("AV") : bible;
+}
+
+QStringList StandardizeBibles(const QStringList &Defaults)
+{
+    const QStringList set = Services::ShellQueries.IniRegistryRead(StandardizeBiblesKey).simplified().split(u' ',
+                                                                                                          Qt::SkipEmptyParts);
+    if (set.size() == 3)
+        return set;
+    if (Defaults.size() >= 3)
+        return Defaults.mid(0, 3);
+    return {"RVR60", "1602PS", "RV2017"};
+}
+
 void SysLog(const QString &Text)
 {
     if (Context().Log)
@@ -369,8 +386,10 @@ QStringList StepRoutines()
 bool RunStep(const QString &Routine, const QStringList &Arguments)
 {
     const auto arg = [&Arguments](int i) { return Arguments.value(i); };
-    if (Routine == QLatin1String("StandardizeBibleNames"))
-        return StandardizeBibleNames(arg(0), arg(1), arg(2));
+    if (Routine == QLatin1String("StandardizeBibleNames")) {
+        const QStringList bibles = StandardizeBibles(Arguments);
+        return StandardizeBibleNames(bibles[0], bibles[1], bibles[2]);
+    }
     if (Routine == QLatin1String("PrepareProperNounReplaceLst"))
         return PrepareProperNounReplaceLst(arg(0));
     if (Routine == QLatin1String("SortProperNounReplaceLst"))

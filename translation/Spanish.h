@@ -27,6 +27,15 @@ struct TContext {
     std::function<void(const QString &Text)> Status;
 };
 TContext &Context();
+
+// Settings ([Registry] of User.Ini): the English Bible the conversions
+// compare with, and the three target-language Bibles whose names the first
+// step compares (primary, secondary, third).
+inline const QString EnglishBibleKey = QStringLiteral("ConversionEnglishBible");
+inline const QString StandardizeBiblesKey = QStringLiteral("ConversionStandardizeBibles");
+QString EnglishBible();
+// Three abbreviations: the setting's, else Defaults, else RVR60 1602PS RV2017.
+QStringList StandardizeBibles(const QStringList &Defaults = {});
 void SysLog(const QString &Text);
 
 // ---- the proper-noun work list

@@ -285,7 +285,7 @@ bool StandardizeBibleNames(const QString &P, const QString &S, const QString &T)
         return false;
     }
     for (const auto &[abbr, ptr] : {std::pair<QString, TNotePtr *>{S, &secondary}, {T, &third},
-                                    {QStringLiteral("AV"), &english}})
+                                    {EnglishBible(), &english}})
         if (!FindModulePtr(abbr, *ptr)) {
             SysLog(unit + QStringLiteral("Secondary Name Not Found: ") + abbr);
             return false;
@@ -332,7 +332,7 @@ bool StandardizeBibleNames(const QString &P, const QString &S, const QString &T)
         SysLog(FormatVerseText(P + QLatin1Char(' ') + TagVerse(primaryText, &names)));
         SysLog(FormatVerseText(S + QLatin1Char(' ') + TagVerse(secondaryText, &names)));
         AddTranslation(T, v, third, &names, reference);
-        AddTranslation(QStringLiteral("AV"), v, english, nullptr, reference);
+        AddTranslation(EnglishBible(), v, english, nullptr, reference);
         SysLog(QString());
     }
     Status(QString());

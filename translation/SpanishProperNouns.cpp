@@ -110,7 +110,7 @@ bool GetProperNamesForBible(const QString &Module, TStringList &List)
 bool PrepareProperNounReplaceLst(const QString &)
 {
     TStringList english;
-    if (!GetProperNamesForBible(QStringLiteral("AV"), english))
+    if (!GetProperNamesForBible(EnglishBible(), english))
         return false;
     TStringList work;
     int manual = 0;
@@ -140,7 +140,7 @@ bool PrepareProperNounReplaceLst(const QString &)
             continue;
         }
         work.Add(word + QStringLiteral(" ??? ") + references);
-        QString englishText = GetVerseText(QStringLiteral("AV"), first);
+        QString englishText = GetVerseText(EnglishBible(), first);
         const qsizetype at = englishText.indexOf(word);
         englishText.insert(at < 0 ? 0 : at, QLatin1Char('*'));
         for (const QString &text : {ExtractAlphaCharacters(firstText), englishText})

@@ -258,6 +258,11 @@ TEST_F(SpanishConversionTest, TheFormsStepsReachTheirRoutines)
     EXPECT_FALSE(Spanish::RunStep(QStringLiteral("PrepareLexicon"), {}));
     EXPECT_FALSE(Spanish::RunStep(QStringLiteral("StandardizeBibleNames"), {"RVR60", "1602PS", "RV2017"}));
     EXPECT_TRUE(SpanishLogged(QStringLiteral("StandardizeBibleNames: Primary Name Not Found: RVR60")));
+    // The setting names the Bibles when it holds three.
+    Settings[Spanish::StandardizeBiblesKey] = QStringLiteral("RVA NVI LBLA");
+    EXPECT_FALSE(Spanish::RunStep(QStringLiteral("StandardizeBibleNames"), {"RVR60", "1602PS", "RV2017"}));
+    EXPECT_TRUE(SpanishLogged(QStringLiteral("StandardizeBibleNames: Primary Name Not Found: RVA")));
+    EXPECT_EQ(Spanish::EnglishBible(), QStringLiteral("AV"));
 }
 
 } // namespace
