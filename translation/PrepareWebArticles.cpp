@@ -420,11 +420,11 @@ QString GetArticleNameForItemNumber(int CurrentItem, int LastItem)
         }
     }
     bool ok = false;
-    const int start = number(article, ok);
-    const int span = end - start;
+    const qint64 start = number(article, ok);
+    const qint64 span = qint64(end) - start;
     if (!ok || span <= 0)
         return QString();
-    const int percent = ((CurrentItem - start) * 100 + (span - 1) / 2) / span;
+    const qint64 percent = ((qint64(CurrentItem) - start) * 100 + (span - 1) / 2) / span;
     return QLatin1Char('<') + DllMisc::Token((*list)[article], 1) + QLatin1Char(' ') + QString::number(percent) +
            QStringLiteral("%> ");
 }
