@@ -8,8 +8,13 @@
 #include "core/UniCode.h"
 #include "core/WinSysLog.h"
 #include "core/debug.h"
+#include "core/StrngLstHelpers.h"
+#include "engine/BibleFil.h"
+#include "engine/DLLCalls.h"
+#include "engine/DLLNotes.h"
 #include "translation/SpanishBibleNames.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -18,6 +23,8 @@ namespace Spanish {
 
 namespace {
 
+// The bold code of the note mark-up: two backslashes.
+const QString BoldCode = QStringLiteral("\\\\");
 const QString WorkListName = QStringLiteral("Replace.Txt");
 const QString ReplaceListName = QStringLiteral("Replace.Lst");
 
@@ -259,9 +266,11 @@ bool IsLineToTranslate(const QString &Line)
 {
     if (Line.isEmpty() || Line.contains(QLatin1String("\\=")))
         return false;
-    if (Line.startsWith(QLatin1Char('\\')))
+    // Bold titles (the bold code on both sides) are titles; other codes and
+    // links are not.
+    if (Line.startsWith(BoldCode))
         return true;
-    if (Line.contains(QLatin1Char('\\')) || Line.contains(QLatin1Char('{')))
+    if (Line.contains(BoldCode) || Line.contains(QLatin1Char('{')))
         return false;
     if (Line.contains(QLatin1String("BC")))
         return !DllMisc::Token(Line, 4).isEmpty();
@@ -335,6 +344,140 @@ bool CreateTranslatedThemesIndexEXPFile(const QString &, const QString &Name2, c
     return Save(lines, InConversionFolder(QLatin1Char('_') + Name2 + Context().LanguagePrefix + QStringLiteral(".Exp")));
 }
 
+// ---- the translated theme index
+
+Services::THook<QString(const QString &Text)> &ConvertEnglishBibleNamesToTargetLanguageInHypertext()
+{
+    static Services::THook<QString(const QString &)> hook(
+        "GoogleToolKit.ConvertEnglishBibleNamesToTargetLanguageInHypertext", [](const QString &Text) {
+            SysLog(QStringLiteral("*** ConvertEnglishBibleNamesToTargetLanguageInHypertext not built"));
+            return Text;
+        });
+    return hook;
+}
+
+QString ConvertThompsonChainEntry(const QString &Line, const QStringList &ChainTitles, const QString &Reference)
+{
+    static const QString marker = QStringLiteral("{\\\\See Themes on");
+    const qsizetype at = Line.indexOf(marker);
+    if (at < 0) {
+        SysLog(QStringLiteral("ConvertThompsonChainEntry: Invalid Thompson Chain Entry: ") + Line);
+        return QString();
+    }
+    QString rest = Line.mid(at + marker.size() + 1);
+    rest.remove(BoldCode);
+    rest.remove(QLatin1Char('{'));
+    rest.remove(QLatin1Char('}'));
+    rest.remove(QStringLiteral("See"));
+    const QString number = DllMisc::Token(rest, 1);
+    bool ok = false;
+    const int topic = number.toInt(&ok);
+    if (!ok || topic < 1 || topic > ChainTitles.size()) {
+        SysLog(QStringLiteral("ConvertThompsonChainEntry: Invalid Thompson Chain Link Entry: ") + number + QStringLiteral(" <") +
+               Reference + QLatin1Char('>'));
+        return QString();
+    }
+    const QString first = QLatin1Char('"') + DllMisc::Token(rest, 2) + QLatin1Char('"');
+    const QString second = QLatin1Char('"') + DllMisc::Token(rest, 3) + QLatin1Char('"');
+    QString link = ChainTitles[topic - 1] + QStringLiteral(" !!{\\\\==> Themes") + Context().LanguagePrefix +
+                   QLatin1Char(' ') + number + QStringLiteral(" !!\\\\}");
+    for (const QString &reference : {first, second}) {
+        const QString converted = ConvertEnglishBibleNamesToTargetLanguageInHypertext()(reference);
+        if (converted.size() > 2)
+            link += QStringLiteral(" !!{\\\\==> ") + converted + QStringLiteral(" !!\\\\}");
+    }
+    if (first.size() <= 2 && (topic < 4223 || topic > 4288))
+        SysLog(QStringLiteral("ConvertThompsonChainEntry: Missing Thompson Chain First Link Entry: ") + rest.trimmed() +
+               QStringLiteral(" <") + Reference + QLatin1Char('>'));
+    link.replace(QStringLiteral(" || "), QStringLiteral(" !!|| "));
+    return link;
+}
+
+QString ProcessThompsonChainEntry(const QString &Line, const QStringList &ChainTitles, const QString &Reference)
+{
+    const QString line = Line.trimmed();
+    if (line.isEmpty() || line == QLatin1String("\\="))
+        return line;
+    if (line.contains(QLatin1String("{\\\\See Themes")))
+        return ConvertThompsonChainEntry(line, ChainTitles, Reference);
+    const QString devotional = Services::ShellQueries.IniRegistryRead(DevotionalAbrKey).trimmed();
+    if (!devotional.isEmpty() && line.contains(QStringLiteral("{\\\\See ") + devotional))
+        return QString(line).replace(QStringLiteral("{\\\\See ") + devotional,
+                                     QStringLiteral("{\\\\See ") + devotional + Context().LanguagePrefix);
+    if (line.contains(QLatin1String("\\!cf.\\!")))
+        return ConvertEnglishBibleNamesToTargetLanguageInHypertext()(line);
+    return line;
+}
+
+bool CreateThemeIndexExpFileAfterTranslation(const QString &Module, const QString &T, const QString &ChainName)
+{
+    TStringList chainTitles;
+    TStringList themeTitles;
+    for (const auto &[list, path] : {std::pair<TStringList *, QString>{&chainTitles, Prefixed(ChainName, QStringLiteral(".Txt"))},
+                                     {&themeTitles, Prefixed(T, QStringLiteral(".Txt"))}})
+        if (!StrngLst::LoadFromFile(*list, path, false)) {
+            SysLog(QStringLiteral("CreateThemeIndexExpFileAfterTranslation: File Not Found <") + path + QLatin1Char('>'));
+            return false;
+        }
+    TNotePtr notePtr = -1;
+    TBibleCtl *catalogue = BibleFil::BibleCtl;
+    const bool found = catalogue && catalogue->FindModule(Module);
+    if (found)
+        notePtr = catalogue->GetModuleNotePtr();
+    if (catalogue)
+        catalogue->EndAccess();
+    if (!found) {
+        SysLog(QStringLiteral("CreateThemeIndexExpFileAfterTranslation: Module not found: ") + Module);
+        return false;
+    }
+    const QString output = InConversionFolder(QLatin1Char('_') + T + Context().LanguagePrefix + QStringLiteral(".Exp"));
+    QFile::remove(output);
+    const QStringList chain = chainTitles.ToQStringList();
+    TStringList exported;
+    int k = 0;
+    bool titlesMissing = false;
+    for (int verse = 1; verse <= 31102; ++verse) {
+        if (!DLLNotes::NoteChk(TPC, notePtr, verse))
+            continue;
+        QString header;
+        TStringList note;
+        if (!DLLNotes::NoteTextRead(TPC, notePtr, verse, header, note))
+            continue;
+        const QString reference = DLLCalls::VrsToRef(VSN, 0, verse, fmXref);
+        if (verse % 100 == 0 && Context().Status)
+            Context().Status(QString::number(verse) + QLatin1Char(' ') + reference);
+        for (int i = note.Count() - 1; i >= 0; --i) {
+            QString line = note[i];
+            while (line.startsWith(QLatin1Char(' ')))
+                line.remove(0, 1);
+            if (!line.contains(BoldCode) && line.startsWith(QLatin1Char('{')))
+                note.Delete(i);
+        }
+        for (int i = 0; i < note.Count(); ++i) {
+            QString line = note[i];
+            while (line.startsWith(QLatin1Char(' ')))
+                line.remove(0, 1);
+            if (IsLineToTranslate(line)) {
+                if (k >= themeTitles.Count()) {
+                    titlesMissing = true;
+                    continue;
+                }
+                const QString title = themeTitles[k++];
+                note.Put(i, line.startsWith(BoldCode) ? BoldCode + title + BoldCode : title);
+            } else if (!line.isEmpty()) {
+                note.Put(i, ProcessThompsonChainEntry(line, chain, reference));
+            }
+        }
+        StrngLst::DeleteExtraneousLines(note);
+        exported.Add(QStringLiteral("$$$ ") + reference);
+        exported.AddStrings(note);
+    }
+    if (titlesMissing)
+        SysLog(QStringLiteral("*** CreateThemeIndexExpFileAfterTranslation: fewer translated titles than title lines: ") +
+               QString::number(themeTitles.Count()));
+    return Save(exported, output) && !titlesMissing;
+}
+
 // ---- the developer's dictionary check
 
 Services::THook<bool(TStringList &Lines)> &FlagUnicodeCharacters()
@@ -380,7 +523,7 @@ QStringList StepRoutines()
 {
     return {"StandardizeBibleNames", "PrepareProperNounReplaceLst", "SortProperNounReplaceLst",
             "FormatThompsonChainIndexFileAfterTranslation", "PrepareThemeIndexTitlesForUseAfterTranslation",
-            "CreateTranslatedThemesIndexEXPFile"};
+            "CreateThemeIndexExpFileAfterTranslation", "CreateTranslatedThemesIndexEXPFile"};
 }
 
 bool RunStep(const QString &Routine, const QStringList &Arguments)
@@ -398,6 +541,8 @@ bool RunStep(const QString &Routine, const QStringList &Arguments)
         return FormatThompsonChainIndexFileAfterTranslation(arg(0), arg(1), arg(2));
     if (Routine == QLatin1String("PrepareThemeIndexTitlesForUseAfterTranslation"))
         return PrepareThemeIndexTitlesForUseAfterTranslation(arg(0), arg(1));
+    if (Routine == QLatin1String("CreateThemeIndexExpFileAfterTranslation"))
+        return CreateThemeIndexExpFileAfterTranslation(arg(0), arg(1), arg(2));
     if (Routine == QLatin1String("CreateTranslatedThemesIndexEXPFile"))
         return CreateTranslatedThemesIndexEXPFile(arg(0), arg(1), arg(2));
     return false;

@@ -88,6 +88,19 @@ bool FormatThompsonChainIndexFileAfterTranslation(const QString &N, const QStrin
 bool IsLineToTranslate(const QString &Line);
 // T2 + "." + prefix + ".Wrk" to T2 + "." + prefix + ".Txt": the checked titles.
 bool PrepareThemeIndexTitlesForUseAfterTranslation(const QString &T, const QString &T2);
+// The book names of a hypertext passage in the target language (the note-set
+// conversion's routine); until it is installed the text stays English.
+Services::THook<QString(const QString &Text)> &ConvertEnglishBibleNamesToTargetLanguageInHypertext();
+// The abbreviation of the morning-and-evening devotional note set, whose
+// links get the language prefix.
+inline const QString DevotionalAbrKey = QStringLiteral("DevotionalNoteSet");
+// A theme-index line with its links made for the translated index.
+QString ProcessThompsonChainEntry(const QString &Line, const QStringList &ChainTitles, const QString &Reference);
+// The chain link of a "See Themes on" entry; empty (logged) for a broken one.
+QString ConvertThompsonChainEntry(const QString &Line, const QStringList &ChainTitles, const QString &Reference);
+// The translated theme index "_" + T + prefix + ".Exp" from the notes of
+// Module, the chain titles and the theme titles.
+bool CreateThemeIndexExpFileAfterTranslation(const QString &Module, const QString &T, const QString &ChainName);
 // The themes index note "_" + Name2 + prefix + ".Exp" from the chain titles.
 bool CreateTranslatedThemesIndexEXPFile(const QString &Name, const QString &Name2, const QString &ChainName);
 

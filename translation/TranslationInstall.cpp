@@ -25,6 +25,7 @@ void InstallServices()
     hooks.PrepareWebArticlesForTranslation.Set(&PrepareWebPagesForTranslation::PrepareWebArticlesForTranslation);
     // The developer conversion tool's Spanish routines.
     Spanish::FlagUnicodeCharacters();
+    Spanish::ConvertEnglishBibleNamesToTargetLanguageInHypertext();
     ConversionTools::CustomRoutines().ConvertRADUSpanish.Set(&Spanish::ConvertRADUSpanish);
     ConversionTools::CustomRoutines().ProcessSpanishBible.Set(&Spanish::ProcessSpanishBible);
     ConversionTools::CustomRoutines().IsSpanishConversion.Set(&Spanish::IsSpanishConversion);

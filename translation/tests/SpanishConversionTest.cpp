@@ -133,7 +133,7 @@ TEST_F(SpanishConversionTest, ThemeTitlesAfterTranslation)
         const char *line;
         bool title;
     };
-    const Case cases[] = {{"", false},           {"\\= note", false},         {"\\The Shepherd\\", true},
+    const Case cases[] = {{"", false},           {"\\= note", false},         {"\\\\The Shepherd\\\\", true},
                           {"See {\\#Ps 23}", false}, {"In 1000 BC", false},   {"David king in 1000 BC", true},
                           {"The Good Shepherd", true}};
     for (const Case &c : cases)
@@ -263,6 +263,43 @@ TEST_F(SpanishConversionTest, TheFormsStepsReachTheirRoutines)
     EXPECT_FALSE(Spanish::RunStep(QStringLiteral("StandardizeBibleNames"), {"RVR60", "1602PS", "RV2017"}));
     EXPECT_TRUE(SpanishLogged(QStringLiteral("StandardizeBibleNames: Primary Name Not Found: RVA")));
     EXPECT_EQ(Spanish::EnglishBible(), QStringLiteral("AV"));
+}
+
+TEST_F(SpanishConversionTest, ChainLinksOfTheTranslatedThemeIndex)
+{
+    const QStringList chain{"El Pastor", "La Vid"};
+    Spanish::ConvertEnglishBibleNamesToTargetLanguageInHypertext().Set([](const QString &Text) {
+        return QString(Text).replace(QStringLiteral("Psalms"), QStringLiteral("Salmos"));
+    });
+    EXPECT_EQ(Spanish::ConvertThompsonChainEntry(QStringLiteral("{\\\\See Themes on 2 Psalms_23:1 John_15:5}"), chain,
+                                                 QStringLiteral("Psalms 23:1")),
+              QStringLiteral("La Vid !!{\\\\==> ThemesEsp 2 !!\\\\} !!{\\\\==> \"Salmos_23:1\" !!\\\\} "
+                             "!!{\\\\==> \"John_15:5\" !!\\\\}"));
+    // A topic past the titles, or an entry without its text: an empty line, logged.
+    EXPECT_EQ(Spanish::ConvertThompsonChainEntry(QStringLiteral("{\\\\See Themes on 9 Psalms_23:1}"), chain,
+                                                 QStringLiteral("Psalms 23:1")),
+              QString());
+    EXPECT_TRUE(SpanishLogged(QStringLiteral("ConvertThompsonChainEntry: Invalid Thompson Chain Link Entry: 9 <Psalms 23:1>")));
+    EXPECT_EQ(Spanish::ConvertThompsonChainEntry(QStringLiteral("See Themes"), chain, QStringLiteral("Psalms 23:1")),
+              QString());
+    // A link without its first reference below topic 4223 is reported.
+    EXPECT_EQ(Spanish::ConvertThompsonChainEntry(QStringLiteral("{\\\\See Themes on 1}"), chain, QStringLiteral("Psalms 23:1")),
+              QStringLiteral("El Pastor !!{\\\\==> ThemesEsp 1 !!\\\\}"));
+    EXPECT_TRUE(SpanishLogged(QStringLiteral("Missing Thompson Chain First Link Entry")));
+
+    Settings[Spanish::DevotionalAbrKey] = QStringLiteral("MornEve");
+    EXPECT_EQ(Spanish::ProcessThompsonChainEntry(QStringLiteral("  {\\\\See MornEve 12}  "), chain, QString()),
+              QStringLiteral("{\\\\See MornEveEsp 12}"));
+    EXPECT_EQ(Spanish::ProcessThompsonChainEntry(QStringLiteral("\\!cf.\\! {\\\\#Psalms 23:1}"), chain, QString()),
+              QStringLiteral("\\!cf.\\! {\\\\#Salmos 23:1}"));
+    EXPECT_EQ(Spanish::ProcessThompsonChainEntry(QStringLiteral("\\="), chain, QString()), QStringLiteral("\\="));
+    Spanish::ConvertEnglishBibleNamesToTargetLanguageInHypertext().Reset();
+
+    // The titles are needed first.
+    EXPECT_FALSE(Spanish::CreateThemeIndexExpFileAfterTranslation(QStringLiteral("ThemeIndex"), QStringLiteral("ThemeIndex"),
+                                                                 QStringLiteral("ThompsonChainIndex")));
+    EXPECT_TRUE(SpanishLogged(QStringLiteral("CreateThemeIndexExpFileAfterTranslation: File Not Found <") + Conversion +
+                              QStringLiteral("ThompsonChainIndex.Esp.Txt>")));
 }
 
 } // namespace
