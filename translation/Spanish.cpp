@@ -224,6 +224,40 @@ bool InsertLexiconHeader(TStringList &Note, const TStringList &Header)
 
 // ---- chain index and theme index after translation
 
+bool WriteChainIndexPairs(const TStringList &English, const TStringList &Translated, const QString &N2)
+{
+    if (English.Count() != Translated.Count()) {
+        SysLog(QStringLiteral("AssembleThompsonChainIndexAfterTranslation: Line difference after translation"));
+        return false;
+    }
+    TStringList pairs;
+    for (int i = 0; i < English.Count(); ++i) {
+        QString line = UpperFirst(Translated[i]);
+        if (English[i].startsWith(BoldCode) && !line.contains(BoldCode))
+            line = BoldCode + line + BoldCode;
+        pairs.Add(English[i]);
+        pairs.Add(line);
+    }
+    return Save(pairs, Prefixed(N2, QStringLiteral(".Wrk")));
+}
+
+bool WriteThemeTitlePairs(const TStringList &English, const TStringList &Translated, const QString &T2)
+{
+    if (English.Count() != Translated.Count()) {
+        SysLog(QStringLiteral("AssembleThemeIndexTitlesAfterTranslation: Line difference after translation"));
+        return false;
+    }
+    TStringList pairs;
+    for (int i = 0; i < English.Count(); ++i) {
+        QString line = Translated[i];
+        if (DllMisc::Token(line, 1).contains(QLatin1Char('.')))
+            line.remove(QLatin1Char('.'));
+        pairs.Add(English[i]);
+        pairs.Add(line);
+    }
+    return Save(pairs, Prefixed(T2, QStringLiteral(".Wrk")));
+}
+
 bool FormatThompsonChainIndexFileAfterTranslation(const QString &N, const QString &N2, const QString &)
 {
     const QString work = Prefixed(N, QStringLiteral(".Wrk"));

@@ -81,6 +81,14 @@ bool ExtractLexiconHeader(const TStringList &Note, TStringList &Header);
 bool InsertLexiconHeader(TStringList &Note, const TStringList &Header);
 
 // ---- chain index and theme index after translation
+// The pair files written once the translated parts are assembled (the
+// note-set conversion's assembly gives Translated): per line the English
+// line and its translation. False, logged, when the line counts differ.
+// Chain index: the translation's first letter upper case, and the bold code
+// put back around it when the English had it and the service lost it.
+bool WriteChainIndexPairs(const TStringList &English, const TStringList &Translated, const QString &N2);
+// Theme titles: the points the service put into an index number removed.
+bool WriteThemeTitlePairs(const TStringList &English, const TStringList &Translated, const QString &T2);
 // N + "." + prefix + ".Wrk" to N2 + "." + prefix + ".Txt": the translated
 // titles in topic order.
 bool FormatThompsonChainIndexFileAfterTranslation(const QString &N, const QString &N2, const QString &ChainName);

@@ -302,4 +302,27 @@ TEST_F(SpanishConversionTest, ChainLinksOfTheTranslatedThemeIndex)
                               QStringLiteral("ThompsonChainIndex.Esp.Txt>")));
 }
 
+TEST_F(SpanishConversionTest, PairFilesAfterTheAssembly)
+{
+    TStringList english, translated;
+    english.SetLines({"01233 (The Shepherd)", "\\\\01234 (The Vine)\\\\"});
+    translated.SetLines({"(el Pastor)", "(la Vid)"});
+    EXPECT_TRUE(Spanish::WriteChainIndexPairs(english, translated, QStringLiteral("ThompsonChainIndex")));
+    EXPECT_EQ(FileLines(Conversion + QStringLiteral("ThompsonChainIndex.Esp.Wrk")),
+              QStringList({"01233 (The Shepherd)", "(el Pastor)", "\\\\01234 (The Vine)\\\\", "\\\\(la Vid)\\\\"}));
+    translated.SetLines({"el Pastor", "La vid"});
+    EXPECT_TRUE(Spanish::WriteChainIndexPairs(english, translated, QStringLiteral("ThompsonChainIndex")));
+    EXPECT_EQ(FileLines(Conversion + QStringLiteral("ThompsonChainIndex.Esp.Wrk")).value(1), QStringLiteral("El Pastor"));
+
+    english.SetLines({"00000 (The Lord)", "00001 (Mr. Smith)"});
+    translated.SetLines({"00.000 (El Se\u00F1or)", "00001 (Sr. Smith)"});
+    EXPECT_TRUE(Spanish::WriteThemeTitlePairs(english, translated, QStringLiteral("ThemeIndex")));
+    EXPECT_EQ(FileLines(Conversion + QStringLiteral("ThemeIndex.Esp.Wrk")),
+              QStringList({"00000 (The Lord)", QStringLiteral("00000 (El Se\u00F1or)"), "00001 (Mr. Smith)",
+                           "00001 (Sr. Smith)"}));
+    translated.SetLines({"00000 (El Se\u00F1or)"});
+    EXPECT_FALSE(Spanish::WriteThemeTitlePairs(english, translated, QStringLiteral("ThemeIndex")));
+    EXPECT_TRUE(SpanishLogged(QStringLiteral("AssembleThemeIndexTitlesAfterTranslation: Line difference after translation")));
+}
+
 } // namespace
