@@ -13,6 +13,7 @@
 #include "translation/LanguageTranslationMarkers.h"
 #include "translation/LanguageTranslationPublisher.h"
 #include "translation/LanguageTranslationWrap.h"
+#include "translation/PrepareWebArticles.h"
 
 using namespace LanguageTranslationTool;
 namespace Formatter = GoogleHTMLTranslateFormatter;
@@ -282,7 +283,9 @@ bool TLanguageTranslationToolState::CheckClosedCaptionTextLength(bool Ask)
 
 void TLanguageTranslationToolState::StatusUpdate()
 {
-    QString text = QString::number(FormStatus.CurrentItemNmbr) + QLatin1Char('/') +
+    QString text = PrepareWebPagesForTranslation::GetArticleNameForItemNumber(FormStatus.CurrentItemNmbr,
+                                                                              FormStatus.LastItemNmbr) +
+                   QString::number(FormStatus.CurrentItemNmbr) + QLatin1Char('/') +
                    QString::number(FormStatus.LastItemNmbr) + QStringLiteral(" [") + QString::number(NoteNmbr) +
                    QLatin1Char(':') + QString::number(NoteLine) + QLatin1Char(']');
     if (!NoteTimeStamp.isEmpty())

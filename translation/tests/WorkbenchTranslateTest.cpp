@@ -8,6 +8,8 @@
 #include "core/WinSysLog.h"
 #include "core/WinSysMessages.h"
 #include "platform/Messages.h"
+#include "notes/ui/BasicEd.h"
+#include "notes/ui/NotesUiInstall.h"
 #include "engine/DLLNotes.h"
 #include "shell/MdiFormState.h"
 #include "shell/ShellCommands.h"
@@ -585,3 +587,52 @@ TEST_F(WorkbenchTranslateTest, GoogleTabListsPartsStillToTranslate)
 }
 
 } // namespace
+
+// The Other Functions tab: the time sheet opens in the note editor while the
+// workbench waits hidden, and comes back with its item when the editor closes.
+class WorkbenchOtherFunctionsTest : public WorkbenchTranslateTest {};
+
+TEST_F(WorkbenchOtherFunctionsTest, TimeSheetHidesTheWorkbenchUntilTheEditorCloses)
+{
+    Notes::InstallUiServices();
+    TLanguageTranslationToolForm *form = ChooseModule();
+    ASSERT_EQ(form->TranslatedTag, 1);
+    ASSERT_TRUE(WriteNote(state_, 0, {QStringLiteral("2026/12/16 3 hours Genesis 1")}));
+    form->PageControl->setCurrentWidget(form->TabOtherFunctions);
+    SavePicture(*form, QStringLiteral("WorkbenchOtherFunctionsTab.png"));
+    auto *timeSheet = form->findChild<QPushButton *>(QStringLiteral("CmdTimeSheet"));
+    ASSERT_NE(timeSheet, nullptr);
+    Click(timeSheet);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(BasicEd::IsBasicEditorActive());
+    // The editor is gone; its message brings the workbench back.
+    BasicEd::ResetEditors();
+    ASSERT_TRUE(Platform::PostWindowMessage(form, WinSys::CM_EditorClose, 0, 0));
+    QCoreApplication::sendPostedEvents(form);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->TranslatedTag, 1);
+}
+
+TEST_F(WorkbenchOtherFunctionsTest, CopyRefusesARangeThatIsNoNumberOrRunsBackwards)
+{
+    TLanguageTranslationToolForm *form = ChooseModule();
+    form->PageControl->setCurrentWidget(form->TabOtherFunctions);
+    EXPECT_EQ(form->ItemStartRange->text(), QStringLiteral("1"));
+    EXPECT_EQ(form->ItemEndRange->text(), QString::number(Genesis1To3));
+    auto *copy = form->findChild<QPushButton *>(QStringLiteral("CmdCopy"));
+    form->ItemStartRange->setText(QStringLiteral("x1"));
+    Click(copy);
+    EXPECT_TRUE(Messages().last().contains(QStringLiteral("Starting item number is not numeric: x1")));
+    form->ItemStartRange->setText(QStringLiteral("9"));
+    form->ItemEndRange->setText(QStringLiteral("3"));
+    Click(copy);
+    EXPECT_TRUE(Messages().last().contains(QStringLiteral("Starting item number must be less than ending number")));
+    form->ItemStartRange->setText(QStringLiteral("0"));
+    form->ItemEndRange->setText(QStringLiteral("3"));
+    (*dialogs_)->Queue(Platform::dbOK);
+    Click(copy);
+    EXPECT_TRUE(Messages().last().contains(QStringLiteral("Number of Items copied to Clipboard: 3")))
+        << Messages().join(u'\n').toStdString();
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith(QStringLiteral("*** 1 ***")));
+    EXPECT_EQ(form->TranslatedTag, 1);
+}

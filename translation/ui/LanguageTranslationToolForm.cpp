@@ -15,6 +15,9 @@
 #include "translation/LanguageTranslationPublisher.h"
 #include "translation/LanguageTranslationTool.h"
 #include "translation/LanguageTranslationWrap.h"
+#include "translation/GoogleHTMLTranslatePrepare.h"
+#include "translation/LanguageTranslationUtilities.h"
+#include "translation/PrepareWebArticles.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -95,6 +98,7 @@ TLanguageTranslationToolForm::~TLanguageTranslationToolForm()
 {
     if (OpenForm() == this || !OpenForm())
         SetLogList(nullptr);
+    PrepareWebPagesForTranslation::GetArticleNameForItemNumberFinal();
 }
 
 int TLanguageTranslationToolForm::LoadedItemNmbr() const { return TranslatedTag; }
@@ -381,6 +385,7 @@ void TLanguageTranslationToolForm::FormCreate()
     PageControl->setCurrentWidget(TabFileFunctions);
     ConnectTranslate();
     ConnectPublisher();
+    ConnectOtherFunctions();
     SaveCurrentItem = [this](const QString &Operation) { return PutNote(Operation, FormStatus.CurrentItemNmbr); };
     FormCreateInitialModuleSelection();
     WorkingDirectory->setText(ComputerStatus.WorkingDirectoryValue);
@@ -596,6 +601,8 @@ void TLanguageTranslationToolForm::BrowseWorkingDirectory()
         return;
     if (WinSys::IsReadWriteAccess(folder, true)) {
         ComputerStatus.WorkingDirectoryValue = folder;
+        GoogleHTMLTranslateFormatter::SetDefaultWorkDirectory(folder);
+        AutoReplaceLoadList(folder, QString());
     } else {
         DisplayMessage(QStringLiteral("Warning Read/Write Access Denied for Path <") + folder + QLatin1Char('>'));
         ComputerStatus.WorkingDirectoryValue.clear();
@@ -686,12 +693,7 @@ bool TLanguageTranslationToolForm::event(QEvent *Event)
 // back with the editor's geometry as it was.
 void TLanguageTranslationToolForm::EditorClosed()
 {
-    if (TMdiFormState *state = MainWindowState()) {
-        state->EditorLeft = EditorState.Left;
-        state->EditorTop = EditorState.Top;
-        state->EditorWidth = EditorState.Width;
-        state->EditorHeight = EditorState.Height;
-    }
+    EditorRestoreState();
     show();
     // The note may have been edited meanwhile: the item is read again.
     if (IsTranslatedTextLoaded()) {

@@ -198,6 +198,27 @@ public:
     // Rewrites note 8 from the start-up log on close.
     std::function<void()> WriteStartupLogNote;
 
+    // ---- Other Functions: look-up, search, copy, module notes; Update
+    // (LanguageTranslationToolFormOther.cpp)
+    QComboBox *PassageText = nullptr;
+    QComboBox *BibleSearchText = nullptr;
+    QLineEdit *ItemStartRange = nullptr;
+    QLineEdit *ItemEndRange = nullptr;
+    QCheckBox *IncludeEnglishText = nullptr;
+    void ConnectOtherFunctions();
+    void CmdLookUpClick();
+    void CmdSearchClick();
+    void CmdCopyToClipboardClick();
+    // Opens a note of the module (of "Tools" when ToolsModule) in the basic
+    // note editor and hides the workbench until the editor closes.
+    void OpenModuleNote(int NoteNmbr, bool ToolsModule = false);
+    void CmdEditorClick();
+    void CmdUpdateClick();
+    // The main window's editor geometry, kept scaled for the monitor, and
+    // put back unscaled.
+    void EditorSaveState();
+    void EditorRestoreState();
+
 protected:
     void closeEvent(QCloseEvent *Event) override;
     void changeEvent(QEvent *Event) override;

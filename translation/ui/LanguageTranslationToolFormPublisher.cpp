@@ -17,6 +17,9 @@
 #include "translation/LanguageTranslationPublisher.h"
 #include "translation/LanguageTranslationTool.h"
 #include "translation/TranslationHooks.h"
+#include "translation/GoogleHTMLTranslatePrepare.h"
+#include "translation/LanguageTranslationUtilities.h"
+#include "translation/PrepareWebArticles.h"
 
 #include <QClipboard>
 #include <QCheckBox>
@@ -98,9 +101,11 @@ void TLanguageTranslationToolForm::SetEditorBounds()
 
 void TLanguageTranslationToolForm::EnableDisableFileFunctions(bool Enable)
 {
-    for (const char *name : {"CmdTimeSheet", "CmdQuestions", "CmdAnswers"})
+    for (const char *name : {"CmdTimeSheet", "CmdQuestions", "CmdAnswers", "CmdPublisherTimeSheet"})
         if (auto *button = findChild<QPushButton *>(QLatin1String(name)))
-            button->setEnabled(false); // the time sheet and questions are not built yet
+            button->setEnabled(Enable);
+    if (auto *editor = findChild<QPushButton *>(QStringLiteral("CmdEditor")))
+        editor->setEnabled(Enable && !BasicEd::IsBasicEditorActive());
     CmdPrevious->setEnabled(Enable);
     CmdNext->setEnabled(Enable);
     CmdGoToItem->setEnabled(Enable);
@@ -219,12 +224,15 @@ void TLanguageTranslationToolForm::ConnectPublisher()
             if (TranslationHooks::Hooks().PrepareHTMLFileForGoogleTranslation(this, EnglishHTMLFile, TargetLanguage,
                                                                                ModuleAbr))
                 PageControl->setCurrentWidget(TabGoogleTranslate);
+            else
+                LogMessage(QStringLiteral("***  ERROR Preparation of HTML files aborted due to errors"));
             EnableDisablePublisherFunctions();
         });
     });
     connect(CmdHTMLAssemble, &QPushButton::clicked, this, [this] {
         PublisherCommand([this] {
             TranslateTextReset();
+            AutoReplaceLoadList(ComputerStatus.WorkingDirectoryValue, NoteControlPath(ModuleAbr));
             if (!TranslationHooks::Hooks().AssembleHTMLFileAfterGoogleTranslation(this, EnglishHTMLFile,
                                                                                   TargetLanguage, ModuleAbr))
                 LogMessage(QStringLiteral("***  ERROR Assembly of HTML files aborted due to errors"));
@@ -236,8 +244,15 @@ void TLanguageTranslationToolForm::ConnectPublisher()
     connect(CmdHTMLCreate, &QPushButton::clicked, this, [this] {
         PublisherCommand([this] {
             if (!TranslationHooks::Hooks().CreateHTMLFileTranslationForPublication(this, EnglishHTMLFile,
-                                                                                   TargetLanguage, ModuleAbr))
+                                                                                   TargetLanguage, ModuleAbr)) {
                 LogMessage(QStringLiteral("***  ERROR Created Translated HTML files aborted due to errors"));
+                return;
+            }
+            if (PrepareWebPagesForTranslation::IsWebArticles(ModuleAbr, ComputerStatus.WorkingDirectoryValue))
+                PrepareWebPagesForTranslation::ExtractWebArticlesAfterTranslation(
+                    ModuleAbr, ComputerStatus.WorkingDirectoryValue, TargetLanguage);
+            if (!LanguagePathValue.isEmpty())
+                TranslationCost(LanguagePathValue);
         });
     });
 }
@@ -284,7 +299,9 @@ void TLanguageTranslationToolForm::CmdModuleToTranslateClick()
         ComputerStatus.WorkingDirectoryValue = controlPath + QStringLiteral("/Text");
         WorkingDirectory->setText(ComputerStatus.WorkingDirectoryValue);
         EnglishHTMLFile = ComputerStatus.WorkingDirectoryValue + QLatin1Char('/') + ExtractEnglishHTMLFile(ModuleAbr);
+        AutoReplaceLoadList(ComputerStatus.WorkingDirectoryValue, controlPath);
         if (QDir().mkpath(ComputerStatus.WorkingDirectoryValue)) {
+            GoogleHTMLTranslateFormatter::SetDefaultWorkDirectory(ComputerStatus.WorkingDirectoryValue);
             CmdWorkingDirectoryBrowse->setEnabled(false);
             WorkingDirectory->setEnabled(false);
             WorkingDirectoryGroup->setEnabled(false);
@@ -296,6 +313,7 @@ void TLanguageTranslationToolForm::CmdModuleToTranslateClick()
     // The memory-stick Browse belongs to the export and backup functions; it
     // stays disabled until they connect it.
     if (FormCreateInitialFormStatus()) {
+        PrepareWebPagesForTranslation::GetArticleNameForItemNumberInitial(NoteType, NotePtr, ToolsArticleNote);
         EnglishText->setReadOnly(!IsDebugMode());
         if (!ComputerStatus.MemoryStickDirectoryValue.isEmpty() &&
             QFileInfo(ComputerStatus.MemoryStickDirectoryValue).isDir()) {
@@ -312,6 +330,10 @@ void TLanguageTranslationToolForm::CmdModuleToTranslateClick()
             TranslatedText->show();
             PageControl->setCurrentWidget(TabTranslate);
             CmdOK->setEnabled(false);
+            if (ItemStartRange->text().isEmpty())
+                ItemStartRange->setText(QString::number(FormStatus.FirstItemNmbr));
+            if (ItemEndRange->text().isEmpty())
+                ItemEndRange->setText(QString::number(FormStatus.LastItemNmbr));
             StatusUpdate();
         } else {
             DisplayMessage(QStringLiteral("Set your memory stick path before proceeding."));
@@ -375,8 +397,7 @@ void TLanguageTranslationToolForm::EnglishFilesToTranslateClick()
     QGuiApplication::clipboard()->setText(sent.ToQStringList().join(QLatin1Char('\n')));
     DeleteTranslationHeaders(lines);
     TranslatedFile->setPlainText(lines.ToQStringList().join(QLatin1Char('\n')));
-    // Update reads the returned text; it is built with the clipboard commands.
-    CmdUpdate->setEnabled(false);
+    CmdUpdate->setEnabled(true);
 }
 
 bool TLanguageTranslationToolForm::IncludeSystemFiles(bool Flag)

@@ -1,0 +1,158 @@
+// The proper-noun work list: every capitalised word of the English Bible
+// with the verses it occurs in, and the capitalised words of the same
+// verses in the target Bible as its Spanish candidates. Verses and search
+// hits come from the program's own request interpreter, called in-process.
+#include "translation/Spanish.h"
+
+#include "core/DllMisc.h"
+#include "core/StrngLstFiles.h"
+#include "core/StrngLstHelpers.h"
+#include "core/UniCodeMarkup.h"
+#include "engine/BibleFil.h"
+#include "engine/DLLCalls.h"
+#include "shell/FServer.h"
+
+namespace Spanish {
+
+namespace {
+
+constexpr int StatusInterval = 100;
+
+void ShowStatus(const QString &Text)
+{
+    if (Context().Status)
+        Context().Status(Text);
+}
+
+// The reply without its status; Error set for an error reply.
+QString Request(const QString &Text, bool &Error)
+{
+    if (!FServer::IsServerOpen())
+        FServer::OpenServerLocal();
+    const QString reply = FServer::ExecuteRemoteRequest(Text);
+    Error = FServer::IsError(reply);
+    // The interpreter writes characters beyond ASCII, the separators of a
+    // list included, as references.
+    return Error ? QString()
+                 : UniCode::ConvertStringHTMLCodesToUniCode(FServer::DeleteStatusIndicator(reply), 0).trimmed();
+}
+
+QString Quoted(const QString &Text) { return QLatin1Char('"') + Text + QLatin1Char('"'); }
+
+int TokenCount(const QString &Text)
+{
+    int n = 0;
+    while (!DllMisc::Token(Text, n + 1).isEmpty())
+        ++n;
+    return n;
+}
+
+} // namespace
+
+QString GetReferenceForToken(const QString &Token, const QString &Module)
+{
+    bool error = false;
+    const QString reply = Request(QStringLiteral("GetSearchList ") + Module + QLatin1Char(' ') + Token +
+                                      QStringLiteral(" F"),
+                                  error);
+    if (error || reply.isEmpty())
+        return QStringLiteral("***");
+    QString result = Quoted(DllMisc::Token(reply, 1) + QLatin1Char(' ') + DllMisc::Token(reply, 2));
+    const int count = TokenCount(reply);
+    if (count > 2)
+        result += QLatin1Char(' ') + Quoted(DllMisc::Token(reply, count - 1) + QLatin1Char(' ') +
+                                            DllMisc::Token(reply, count));
+    return result;
+}
+
+QString GetVerseText(const QString &Bible, const QString &Reference)
+{
+    // The interpreter writes characters beyond ASCII as references; the
+    // candidate search wants the letters themselves.
+    return UniCode::ConvertStringHTMLCodesToUniCode(FServer::LocalVerseText(Bible, Reference), 0);
+}
+
+bool GetProperNamesForBible(const QString &Module, TStringList &List)
+{
+    List.Clear();
+    TBibleCtl *catalogue = BibleFil::BibleCtl;
+    TNotePtr notePtr = -1;
+    bool compiled = false;
+    const bool found = catalogue && catalogue->FindModule(Module) && catalogue->GetModuleNoteType() == VSN;
+    if (found) {
+        notePtr = catalogue->GetModuleNotePtr();
+        compiled = catalogue->GetModuleDBCode() == dbBinary;
+    }
+    if (catalogue)
+        catalogue->EndAccess();
+    if (!found) {
+        SysLog(QStringLiteral("Note Module not defined: ") + Module);
+        return false;
+    }
+    if (!compiled) {
+        SysLog(QStringLiteral("Module not in compiled format ") + Module);
+        return false;
+    }
+    QString word;
+    for (int i = 0; DLLCalls::ReadTokenFile(VSN, notePtr, i, word); ++i) {
+        if (i % StatusInterval == 0)
+            ShowStatus(QString::number(i) + QLatin1Char(' ') + word);
+        if (word.isEmpty() || !word[0].isUpper())
+            continue;
+        const QString name = word.left(1) + word.mid(1).toLower();
+        List.Add(name + QLatin1Char(' ') + GetReferenceForToken(name, Module));
+    }
+    StrngLst::SortAndCheckStringList(List);
+    ShowStatus(QString());
+    return true;
+}
+
+bool PrepareProperNounReplaceLst(const QString &)
+{
+    TStringList english;
+    if (!GetProperNamesForBible(EnglishBible(), english))
+        return false;
+    TStringList work;
+    int manual = 0;
+    for (int i = 0; i < english.Count(); ++i) {
+        const QString &entry = english[i];
+        const QString word = DllMisc::Token(entry, 1);
+        const QString first = DllMisc::Token(entry, 2);
+        QString last = DllMisc::Token(entry, 3);
+        if (i % StatusInterval == 0)
+            ShowStatus(QString::number(i) + QLatin1Char(' ') + word);
+        const QString firstText = GetVerseText(Context().TargetBible, first);
+        QStringList candidates = GetProperNamesForText(ExtractAlphaCharacters(firstText));
+        if (!last.isEmpty()) {
+            candidates << GetProperNamesForText(ExtractAlphaCharacters(GetVerseText(Context().TargetBible, last)));
+            candidates = EliminateNamesThatOnlyOccurOnce(candidates);
+            last = QLatin1Char(' ') + Quoted(last);
+        }
+        candidates = EliminateNames(word, candidates);
+        const QString references = QStringLiteral(" \"#") + first + QLatin1Char('"') + last;
+        if (candidates.size() == 1) {
+            work.Add(word + QLatin1Char(' ') + candidates.first() + QLatin1Char(' ') + references);
+            continue;
+        }
+        ++manual;
+        if (!candidates.isEmpty()) {
+            work.Add(word + QLatin1Char(' ') + candidates.join(QLatin1Char(' ')) + QStringLiteral(" ??? ") + references);
+            continue;
+        }
+        work.Add(word + QStringLiteral(" ??? ") + references);
+        QString englishText = GetVerseText(EnglishBible(), first);
+        const qsizetype at = englishText.indexOf(word);
+        englishText.insert(at < 0 ? 0 : at, QLatin1Char('*'));
+        for (const QString &text : {ExtractAlphaCharacters(firstText), englishText})
+            for (const QString &line : FormatLongLine(QStringLiteral("   <") + text + QLatin1Char('>')).split(u'\n'))
+                work.Add(line);
+    }
+    ShowStatus(QStringLiteral("Count=") + QString::number(english.Count()) + QStringLiteral(" Manual Count=") +
+               QString::number(manual));
+    if (StrngLst::SaveToFile(work, ReplaceListFilename(), false))
+        return true;
+    SysLog(QStringLiteral("*** Unable to save file <") + ReplaceListFilename() + QLatin1Char('>'));
+    return false;
+}
+
+} // namespace Spanish
