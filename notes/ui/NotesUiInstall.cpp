@@ -8,6 +8,11 @@
 #include "core/ui/VCL_FM.h"
 #include "notes/EditHooks.h"
 #include "notes/ui/Annotate.h"
+#include "notes/QuietTimeDiary.h"
+#include "notes/ui/QTForm.h"
+#include "shell/Desktop.h"
+#include "shell/DesktopFile.h"
+#include "shell/ui/ToolsCommands.h"
 #include "notes/SermonFormat.h"
 #include "notes/SmartMse.h"
 #include "search/ui/SearchForm.h"
@@ -211,6 +216,12 @@ void InstallUiServices()
     PrintJobs::SermonHooks.IsSpurgeonSermon.Set(
         [](TNoteType NoteType, TNotePtr NotePtr) { return SermonFormat::IsSpurgeonSermon(NoteType, NotePtr); });
     PrintJobs::SermonHooks.GetSermonFileNameForTopicNumber.Set(&SermonFormat::GetSermonFileNameForTopicNumber);
+
+    // Tools > Quiet Time Diary, and the desktops the diary writes.
+    ToolsCommands::Hooks().QuietTimeDiaryCaption.Set(&QuietTimeDiary::SetMenuCaptionForQuietTime);
+    ToolsCommands::Hooks().QuietTimeDiary.Set(&QTForm::ShowForm);
+    QuietTimeDiary::Hooks().GetDeskTopPath.Set(&Desktop::GetDeskTopPath);
+    QuietTimeDiary::Hooks().DeleteObsoleteItems.Set(&DesktopFile::DeleteObsoleteItems);
 }
 
 } // namespace Notes
