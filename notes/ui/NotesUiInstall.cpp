@@ -10,6 +10,7 @@
 #include "notes/ui/Annotate.h"
 #include "notes/QuietTimeDiary.h"
 #include "notes/ui/QTForm.h"
+#include "notes/ui/ImportNotes.h"
 #include "shell/Desktop.h"
 #include "shell/DesktopFile.h"
 #include "shell/ui/ToolsCommands.h"
@@ -220,6 +221,9 @@ void InstallUiServices()
     // Tools > Quiet Time Diary, and the desktops the diary writes.
     ToolsCommands::Hooks().QuietTimeDiaryCaption.Set(&QuietTimeDiary::SetMenuCaptionForQuietTime);
     ToolsCommands::Hooks().QuietTimeDiary.Set(&QTForm::ShowForm);
+    // File > Import > Module and File > Export > Module.
+    ShellCommands::Handler(miImportModule).Set([](QObject *) { ImportNotes::ShowForm(true); });
+    ShellCommands::Handler(miExportModule).Set([](QObject *) { ImportNotes::ShowForm(false); });
     QuietTimeDiary::Hooks().GetDeskTopPath.Set(&Desktop::GetDeskTopPath);
     QuietTimeDiary::Hooks().DeleteObsoleteItems.Set(&DesktopFile::DeleteObsoleteItems);
 }
