@@ -197,6 +197,8 @@ void InstallServices()
         [](const QString &name) { BldNotes::DeleteExtraneousNotesetFiles(name); });
     // The note import asks before reading from a folder of second downloads.
     TImportNotes::Hooks().IsValidRestorePath.Set(&Restore::IsValidRestorePath);
+    // Names reserved for installation modules are refused for new note sets.
+    BldNotes::CreateHooks().IsInstallModule.Set(&Setup3::IsInstallModule);
     // A renamed note set follows in the desktops and the tool-bar links.
     BldNotes::RenameHooks().RenameModuleNameInDesktops.Set(&Desktop::RenameModuleNameInDesktops);
     BldNotes::RenameHooks().RenameModuleInButtons.Set([](const QString &oldName, const QString &newName) {

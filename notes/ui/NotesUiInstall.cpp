@@ -11,6 +11,10 @@
 #include "notes/QuietTimeDiary.h"
 #include "notes/ui/QTForm.h"
 #include "notes/ui/ImportNotes.h"
+#include "notes/ui/CreateNotes.h"
+#include "notes/BldNotes.h"
+#include "shell/DictLib.h"
+#include "shell/Startup.h"
 #include "shell/Desktop.h"
 #include "shell/DesktopFile.h"
 #include "shell/ui/ToolsCommands.h"
@@ -224,6 +228,10 @@ void InstallUiServices()
     // File > Import > Module and File > Export > Module.
     ShellCommands::Handler(miImportModule).Set([](QObject *) { ImportNotes::ShowForm(true); });
     ShellCommands::Handler(miExportModule).Set([](QObject *) { ImportNotes::ShowForm(false); });
+    // Tools > User Material Tools > Create User Material, and what creating a set needs of the shell.
+    ShellCommands::Handler(miToolsCreateUserMaterial).Set([](QObject *) { CreateNotes::ShowForm(); });
+    BldNotes::CreateHooks().BldNote.Set(&Startup::BldNote);
+    BldNotes::CreateHooks().BuildSystemDictionaryAndLibraryForModule.Set(&DictLib::BuildSystemDictionaryAndLibraryForModule);
     QuietTimeDiary::Hooks().GetDeskTopPath.Set(&Desktop::GetDeskTopPath);
     QuietTimeDiary::Hooks().DeleteObsoleteItems.Set(&DesktopFile::DeleteObsoleteItems);
 }
