@@ -5,6 +5,7 @@
 #include "core/KyvTypes.h"
 #include "core/MainForm.h"
 #include "core/MsgIds.h"
+#include "core/ui/VCL_FM.h"
 #include "core/Msgs.h"
 #include "engine/BibleFil.h"
 #include "engine/DLLCalls.h"
@@ -126,6 +127,12 @@ TCreateNotes::TCreateNotes(QWidget *parent) : VB::TVBDialog(parent)
     NoteIndex->setObjectName(QStringLiteral("NoteIndex"));
     NoteIndex->setGeometry(110, 90, 80, 24);
     NoteIndex->hide();
+    CmdFont = VB::DialogButton(advanced, "CmdFont", text(19, "Set &Font"), QRect(8, 130, 140, 28));
+    FontNameLab = AddLabel(advanced, QString(), QRect(156, 130, 400, 28));
+    FontNameLab->setObjectName(QStringLiteral("FontNameLab"));
+    CmdFixedFont = VB::DialogButton(advanced, "CmdFixedFont", text(20, "Set Fi&xed Font"), QRect(8, 166, 140, 28));
+    FixedFontNameLab = AddLabel(advanced, QString(), QRect(156, 166, 400, 28));
+    FixedFontNameLab->setObjectName(QStringLiteral("FixedFontNameLab"));
 
     // Utilities.
     CmdRebuild = VB::DialogButton(utilities, "CmdRebuild", text(18, "&Rebuild Map"), QRect(8, 8, 140, 28));
@@ -197,6 +204,8 @@ TCreateNotes::TCreateNotes(QWidget *parent) : VB::TVBDialog(parent)
     connect(CmdHelp, &QPushButton::clicked, this, &TCreateNotes::CmdHelpClick);
     connect(CmdRebuild, &QPushButton::clicked, this, &TCreateNotes::CmdRebuildClick);
     connect(CmdRename, &QPushButton::clicked, this, &TCreateNotes::CmdRenameClick);
+    connect(CmdFont, &QPushButton::clicked, this, [this] { CmdFontClick(false); });
+    connect(CmdFixedFont, &QPushButton::clicked, this, [this] { CmdFontClick(true); });
     FormCreate();
 }
 
@@ -409,6 +418,8 @@ void TCreateNotes::FillFromRecord()
     SquareBrackets->setChecked(c.BibleSquareBracketsAsBrackets);
     NoSpaces->setChecked(c.NoSpacesBetweenWords);
     UseModuleFont->setChecked(c.UseModuleFont);
+    FontNameLab->setText(c.FontName);
+    FixedFontNameLab->setText(c.FixedFontName);
     Title->setText(c.Title);
     Language->setCurrentRow(int(c.Language) < Language->count() ? int(c.Language) : 0);
     Author->setEditText(c.Author);
@@ -611,6 +622,18 @@ void TCreateNotes::CmdRenameClick()
     }
     NoteNameClick();
     CmdRename->setEnabled(false);
+}
+
+void TCreateNotes::CmdFontClick(bool Fixed)
+{
+    QString &name = Fixed ? NoteControl.FixedFontName : NoteControl.FontName;
+    QString chosen = name;
+    int size = Fixed ? KyvTypes::Opt.FFixedFontSize : KyvTypes::Opt.FFontSize;
+    TFontStyles style;
+    if (!VCL_FM::DialogueFont(this, Fixed ? VCL_FM::fdFixedPitchOnly : 0u, 0, chosen, size, style))
+        return;
+    name = chosen;
+    (Fixed ? FixedFontNameLab : FontNameLab)->setText(chosen);
 }
 
 void TCreateNotes::CmdExitClick() { reject(); }

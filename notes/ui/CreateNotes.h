@@ -33,6 +33,7 @@ public:
     void CmdRenameClick();
     void CmdExitClick();
     void CmdHelpClick();
+    void CmdFontClick(bool Fixed);
     void SetItemIndex(TModuleCode Code);
     int GetUserRadix() const;
     void SetUserRadix(int Radix);
@@ -47,7 +48,8 @@ public:
     QCheckBox *StrongsNumbers = nullptr, *FootNotes = nullptr, *Variants = nullptr, *HugeDatabase = nullptr,
               *ReverseDisplay = nullptr, *CaseSensitive = nullptr, *SmartScrolling = nullptr,
               *SquareBrackets = nullptr, *NoSpaces = nullptr, *UseModuleFont = nullptr, *NoteDosAsciiType = nullptr;
-    QLabel *StatusLine = nullptr, *PathLab = nullptr;
+    QLabel *StatusLine = nullptr, *PathLab = nullptr, *FontNameLab = nullptr, *FixedFontNameLab = nullptr;
+    QPushButton *CmdFont = nullptr, *CmdFixedFont = nullptr;
     QPushButton *CmdRebuild = nullptr, *CmdRename = nullptr, *CmdOK = nullptr, *CmdExit = nullptr, *CmdHelp = nullptr;
 
 private:
