@@ -15,6 +15,7 @@
 #include "notes/ui/QTForm.h"
 #include "notes/ui/NotesUiInstall.h"
 #include "shell/Desktop.h"
+#include "shell/DesktopFile.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -255,6 +256,18 @@ TEST_P(QuietTimeDiaryTest, OkMakesTheDiaryItsDesktopAndTheDailyDesktop)
     // No devotional installed: its window opens at its first note.
     EXPECT_TRUE(desktop.contains(QStringLiteral("NotePtr=DailyReadings\r\nNoteNmbr=1\r\n")));
     EXPECT_FALSE(desktop.contains(u'$'));
+    // The desktop reader takes every line of it.
+    QStringList desktopLines = desktop.split(QStringLiteral("\r\n"));
+    if (!desktopLines.isEmpty() && desktopLines.last().isEmpty())
+        desktopLines.removeLast();
+    const DesktopFile::TReadResult read = DesktopFile::ReadDesktop(desktopLines, DesktopFile::TReadContext{});
+    EXPECT_FALSE(read.Damaged) << read.Error.toStdString();
+    EXPECT_TRUE(read.Invalid.isEmpty()) << (read.Invalid.isEmpty() ? std::string() : read.Invalid.first().Text.toStdString());
+    ASSERT_EQ(read.Desktop.Windows.size(), 2);
+    EXPECT_EQ(read.Desktop.Windows[0].NotePtr, QStringLiteral("DailyReadings"));
+    EXPECT_EQ(read.Desktop.Windows[0].NoteNmbr, 1);
+    EXPECT_EQ(read.Desktop.Windows[1].NotePtr, QStringLiteral("My_Diary"));
+    EXPECT_EQ(read.Desktop.Windows[1].NoteType, NTS);
     const QDate today = QDate::currentDate();
     EXPECT_EQ(QString::fromUtf8(KyvTest::ReadAll(desktops + QStringLiteral("Daily.DTP"))),
               QStringLiteral("My_Diary\r\n") + today.toString(QStringLiteral("yyyy/MM/dd")) + QStringLiteral("\r\n"));
