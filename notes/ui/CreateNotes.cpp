@@ -10,6 +10,8 @@
 #include "engine/BibleFil.h"
 #include "engine/DLLCalls.h"
 #include "notes/BldNotes.h"
+#include "textwin/ui/MdiCTL.h"
+#include "textwin/ui/poprtnsMenus.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -548,6 +550,10 @@ void TCreateNotes::CmdOKClick()
         return;
     NoteControl = c;
     Path->setText(modulePath);
+    // The windows' module menus offer the new set; windows showing it show its notes again.
+    if (c.NoteType == NTS)
+        poprtns::PopMenuRefresh();
+    MdiCTL::MdiRefresh(0);
     accept();
 }
 
