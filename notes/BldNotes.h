@@ -2,9 +2,13 @@
 // Note-set maintenance (unit BldNotes): the radix of a text note set (notes
 // per note file), re-indexing its files to another radix and removing files
 // that do not fit the radix, and renaming a set with its folders.
+#include "core/KyvTypes.h"
 #include "core/Services.h"
+#include "engine/BibleFilNoteControl.h"
 
 #include <QString>
+#include <QStringList>
+#include <array>
 #include <functional>
 
 namespace BldNotes {
@@ -37,5 +41,40 @@ struct TRenameHooks {
         "BldNotes.RenameModuleInButtons"};
 };
 TRenameHooks &RenameHooks();
+
+// ---- creation of a text note set (BldNotesCreate.cpp)
+
+// The kinds the creation dialog offers, in the order of its Note Type list.
+extern const std::array<TModuleCode, 16> UserMaterialCodes;
+bool IsBibleTextKind(TModuleCode Code);
+bool IsLibraryKind(TModuleCode Code);
+bool IsScrollingKind(TModuleCode Code);
+// A radix's decimal digits read as a hexadecimal number (50 -> 0x50), the
+// form the note map's first word takes.
+int32_t GetUserRadixInHex(int Radix);
+// The code page that goes with a language.
+TCodePage LanguageCodePage(TLanguageCode Language);
+// The rights holders the name boxes offer ("RightsHolders.Lst" in the
+// program folder), sorted; "Public Domain" and "Unknown" always among them.
+QStringList RightsHolderNames();
+
+// Creates or updates the text note set Control describes, in Path (its
+// folder; the user data folder when empty; the name is added when the path
+// does not end in it). Control is filled from the dialog: abbreviation,
+// content code, title, options, language, descriptions, categories,
+// associated Bible and radix. Every refusal is reported and leaves no
+// catalogue entry; ModulePath receives the set's folder.
+bool CreateNoteSet(TNoteControl &Control, const QString &Path, QString &ModulePath);
+
+// What creation needs of the shell and the installation tools.
+struct TCreateHooks {
+    Services::THook<bool(const QString &Name)> IsInstallModule{"BldNotes.IsInstallModule",
+                                                              [](const QString &) { return false; }};
+    Services::THook<void(const QString &ModuleAbr, int32_t Value, const QString &Folder)> BldNote{
+        "BldNotes.BldNote"};
+    Services::TextHook BuildSystemDictionaryAndLibraryForModule{
+        "BldNotes.BuildSystemDictionaryAndLibraryForModule"};
+};
+TCreateHooks &CreateHooks();
 
 } // namespace BldNotes

@@ -42,6 +42,11 @@ bool IN_BatchOUT(TNoteTransfer &Transfer);
 // renames the file with ".$$$" added. False (ErrorFlg set) when nothing was
 // written.
 bool IN_BatchIN(TNoteTransfer &Transfer);
+// Per-note mode: every note of the range travels as a file of its own in
+// the folder, named as the engine names that note's file. Import writes each
+// file found (appending with Append) and renames it with ".$$$" added. False
+// (ErrorFlg set) when the range is invalid or nothing was transferred.
+bool IN_Module(TNoteTransfer &Transfer, bool Import);
 // True when an imported note may replace the stored one: asks when the
 // imported note is older and differs.
 bool IsNoteUpdate(TNoteType NoteType, TNotePtr NotePtr, int Number, int &Changed, const QString &NewStamp,

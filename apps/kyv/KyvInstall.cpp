@@ -30,6 +30,7 @@
 #include "langtools/LangtoolsInstall.h"
 #include "notes/AutoFmtNotation.h"
 #include "notes/EditCheck.h"
+#include "notes/ui/ImportNotes.h"
 #include "notes/EditHooks.h"
 #include "notes/Editrtns.h"
 #include "notes/BldNotes.h"
@@ -203,6 +204,10 @@ void InstallServices()
     // A restored note set loses the files that do not fit its radix.
     Services::RestoreQueries.DeleteExtraneousNotesetFiles.Set(
         [](const QString &name) { BldNotes::DeleteExtraneousNotesetFiles(name); });
+    // The note import asks before reading from a folder of second downloads.
+    TImportNotes::Hooks().IsValidRestorePath.Set(&Restore::IsValidRestorePath);
+    // Names reserved for installation modules are refused for new note sets.
+    BldNotes::CreateHooks().IsInstallModule.Set(&Setup3::IsInstallModule);
     // A renamed note set follows in the desktops and the tool-bar links.
     BldNotes::RenameHooks().RenameModuleNameInDesktops.Set(&Desktop::RenameModuleNameInDesktops);
     BldNotes::RenameHooks().RenameModuleInButtons.Set([](const QString &oldName, const QString &newName) {

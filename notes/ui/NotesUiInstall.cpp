@@ -8,6 +8,16 @@
 #include "core/ui/VCL_FM.h"
 #include "notes/EditHooks.h"
 #include "notes/ui/Annotate.h"
+#include "notes/QuietTimeDiary.h"
+#include "notes/ui/QTForm.h"
+#include "notes/ui/ImportNotes.h"
+#include "notes/ui/CreateNotes.h"
+#include "notes/BldNotes.h"
+#include "shell/DictLib.h"
+#include "shell/Startup.h"
+#include "shell/Desktop.h"
+#include "shell/DesktopFile.h"
+#include "shell/ui/ToolsCommands.h"
 #include "notes/SermonFormat.h"
 #include "notes/SmartMse.h"
 #include "search/ui/SearchForm.h"
@@ -211,6 +221,19 @@ void InstallUiServices()
     PrintJobs::SermonHooks.IsSpurgeonSermon.Set(
         [](TNoteType NoteType, TNotePtr NotePtr) { return SermonFormat::IsSpurgeonSermon(NoteType, NotePtr); });
     PrintJobs::SermonHooks.GetSermonFileNameForTopicNumber.Set(&SermonFormat::GetSermonFileNameForTopicNumber);
+
+    // Tools > Quiet Time Diary, and the desktops the diary writes.
+    ToolsCommands::Hooks().QuietTimeDiaryCaption.Set(&QuietTimeDiary::SetMenuCaptionForQuietTime);
+    ToolsCommands::Hooks().QuietTimeDiary.Set(&QTForm::ShowForm);
+    // File > Import > Module and File > Export > Module.
+    ShellCommands::Handler(miImportModule).Set([](QObject *) { ImportNotes::ShowForm(true); });
+    ShellCommands::Handler(miExportModule).Set([](QObject *) { ImportNotes::ShowForm(false); });
+    // Tools > User Material Tools > Create User Material, and what creating a set needs of the shell.
+    ShellCommands::Handler(miToolsCreateUserMaterial).Set([](QObject *) { CreateNotes::ShowForm(); });
+    BldNotes::CreateHooks().BldNote.Set(&Startup::BldNote);
+    BldNotes::CreateHooks().BuildSystemDictionaryAndLibraryForModule.Set(&DictLib::BuildSystemDictionaryAndLibraryForModule);
+    QuietTimeDiary::Hooks().GetDeskTopPath.Set(&Desktop::GetDeskTopPath);
+    QuietTimeDiary::Hooks().DeleteObsoleteItems.Set(&DesktopFile::DeleteObsoleteItems);
 }
 
 } // namespace Notes

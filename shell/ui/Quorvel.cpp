@@ -410,6 +410,7 @@ bool TMdiForm::MenuTitleLoad()
         ToolsPDASyncCaption = sync->text();
     if (QAction *four = MenuItem(miWindowTileKyvStyle); four && complete)
         four->setText(four->text() + QStringLiteral(" (DOS)"));
+    ToolsCommands::SetMenuCaptionForQuietTime(*this);
     SetButtons();
     if (!complete)
         Common::ShutDownProgram();

@@ -58,7 +58,8 @@ THooks::THooks()
 void THooks::Reset()
 {
     for (Services::THookBase *hook : std::initializer_list<Services::THookBase *>{
-             &OpenForm, &ResetDirectoryBackup, &DeleteRequestQueueFiles, &OpenAddress, &SetClipboardText})
+             &OpenForm, &ResetDirectoryBackup, &DeleteRequestQueueFiles, &OpenAddress, &SetClipboardText,
+             &QuietTimeDiaryCaption, &QuietTimeDiary})
         hook->Reset();
 }
 
@@ -202,6 +203,21 @@ bool ResetProgram(bool AskFirst)
 
 QAction *ExtraItem(TMdiForm &Frame, const QString &Name) { return Frame.findChild<QAction *>(Name); }
 
+void SetMenuCaptionForQuietTime(TMdiForm &Frame)
+{
+    QAction *diary = ExtraItem(Frame, QStringLiteral("ToolsQuietTimeDiary"));
+    if (!diary)
+        return;
+    diary->setVisible(false);
+    diary->setEnabled(false);
+    const QString caption = Hooks().QuietTimeDiaryCaption();
+    if (caption.isEmpty())
+        return;
+    diary->setText(caption);
+    diary->setVisible(true);
+    diary->setEnabled(Hooks().QuietTimeDiary.IsInstalled());
+}
+
 namespace {
 
 // The menus exist before the command table is read at start-up: items are
@@ -215,12 +231,25 @@ QAction *AddItem(QMenu *Menu, const char *Name, const QString &Text)
     return item;
 }
 
-// The items the main menu table does not hold: the help-topic tester and the
-// developer items under Diagnostics, and the Customer File menu.
+// The items the main menu table does not hold: the quiet-time diary, the
+// help-topic tester and the developer items under Diagnostics, and the
+// Customer File menu.
 void AddExtraItems(TMdiForm &Frame)
 {
     if (ExtraItem(Frame, QStringLiteral("ToolsDiagnosticsHelpTest")))
         return;
+    if (QAction *translation = Item(Frame, miToolsLanguageTranslation)) {
+        if (QMenu *tools = qobject_cast<QMenu *>(translation->parent())) {
+            const QList<QAction *> items = tools->actions();
+            const qsizetype at = items.indexOf(translation);
+            auto *diary = new QAction(QStringLiteral("Quiet Time Diary"), tools);
+            diary->setObjectName(QStringLiteral("ToolsQuietTimeDiary"));
+            tools->insertAction(items.value(at + 1), diary);
+            diary->setVisible(false);
+            diary->setEnabled(false);
+            QObject::connect(diary, &QAction::triggered, &Frame, [] { Hooks().QuietTimeDiary(); });
+        }
+    }
     QAction *diagnostics = Item(Frame, miToolsDiagnostics);
     if (QMenu *menu = diagnostics ? diagnostics->menu() : nullptr) {
         menu->addSeparator();

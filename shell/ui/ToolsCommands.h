@@ -24,6 +24,10 @@ struct THooks {
     // A web address or document the program chose, in the desktop's opener.
     Services::THook<bool(const QString &Address)> OpenAddress;
     Services::THook<void(const QString &Text)> SetClipboardText;
+    // Tools > Quiet Time Diary: its caption (empty hides the item) and its dialog.
+    Services::THook<QString()> QuietTimeDiaryCaption{"QuietTimeDiary.SetMenuCaptionForQuietTime",
+                                                     [] { return QString(); }};
+    Services::VoidHook QuietTimeDiary{"TMdiForm.ToolsQuietTimeDiaryClick"};
     THooks();
     void Reset();
 };
@@ -40,6 +44,9 @@ QString QuestionsAddress();
 void SetWebAddressItems(TMdiForm &Frame);
 
 void Install(TMdiForm &Frame);
+// Shows the quiet-time diary's item with the diary's own caption, or hides
+// and disables it when the diary's texts are not installed.
+void SetMenuCaptionForQuietTime(TMdiForm &Frame);
 
 // Reset Program: with AskFirst the user must confirm QueryResetProgram.
 // Then the opening-screen form is offered again, the error log and the
