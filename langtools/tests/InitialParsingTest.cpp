@@ -354,3 +354,55 @@ TEST_F(InitialParsingTest, BuildParsingTableGroupsWordsAndListsNumberErrors)
     EXPECT_EQ(table[3], "06963 00000 " + QString("\\^loq\\^").leftJustified(30) + " $$00002$$ \"Ge 1:2\"");
     EXPECT_EQ(InitReadLines(notes_ + "TextErr.Lst"), QStringList{"#Ge 1:1 * \\^tyB\\^"});
 }
+
+TEST_F(InitialParsingTest, InterlinearCheckFlagsNewAndDuplicateParsings)
+{
+    WriteExport({"$$$ Ge 1:1 <2026/12/01 10:00>",
+                 "\\^rAbAD\\^ word \\!<01697>\\! {nms}",
+                 "+\\^rAbAD\\^ word of \\!<01697>\\! {nms-cnst}",
+                 "\\^rAbAD:m\\^ from word \\!<01697>\\! {prep} {nms}",
+                 "In the beginning word",
+                 "$$$ Ge 1:2 <2026/12/01 10:00>",
+                 "+\\^rAbAD\\^ word of \\!<01697>\\! {nms}",
+                 "\\^rAbAD\\^ word \\!<01697>\\! {nms}",
+                 "word of word",
+                 "$$$ Ge 2:1 <2026/12/02 10:00>",
+                 "\\^rAbAD\\^ words \\!<01697>\\! {nmp}",
+                 "\\^arAB\\^ \\@he\\@ created \\!<01254>\\! \\!(8804)\\! {qal-pf-3ms}",
+                 "words created"});
+    EXPECT_EQ(CCAT::CheckParsingsForInterlinear(), "");
+    const auto w = [](const char *word) { return QString::fromUtf8(word).leftJustified(30); };
+    const QStringList parsings = InitReadLines(workPath_ + "Parsings.Txt");
+    EXPECT_EQ(parsings, (QStringList{
+                            "1254 8804 " + w("\\^arAB\\^") + " {qal-pf-3ms} <created> Ge 2:1",
+                            "1697    0 " + w("+\\^rAbAD\\^") + " {nms-cnst} <word of> Ge 1:1",
+                            // a construct word without "cnst": new, whatever its chapter
+                            "1697    0 " + w("+\\^rAbAD\\^") + " {nms} <word of> Ge 1:2 *New Parsing* ???Cnst",
+                            "1697    0 " + w("\\^rAbAD:m\\^") + " {prep} {nms} <from word> Ge 1:1",
+                            // the last chapter's parsing that no other line has
+                            "1697    0 " + w("\\^rAbAD\\^") + " {nmp} <words> Ge 2:1 *New Parsing* ???",
+                            "1697    0 " + w("\\^rAbAD\\^") + " {nms} <word> Ge 1:1",
+                            "1697    0 " + w("\\^rAbAD\\^") + " {nms} <word> Ge 1:2",
+                        }))
+        << parsings.join("\n").toStdString();
+    const QStringList hebrew = InitReadLines(workPath_ + "HebrewParsings.Txt");
+    ASSERT_EQ(hebrew.size(), 7);
+    EXPECT_EQ(hebrew[0], "1254 8804 " + w("\\^arAB\\^") + " {qal-pf-3ms} *  Ge 2:1");
+    const QStringList words = InitReadLines(workPath_ + "HebrewWordParsings.Txt");
+    EXPECT_EQ(words, (QStringList{
+                         "1254 8804 " + w("arAB") + " {qal-pf-3ms} *  Ge 2:1 (1)",
+                         "1697    0 " + w("rAbAD") + " {nmp} *  Ge 2:1 (1) Duplicate Parsing ???",
+                         "1697    0 " + w("rAbAD") + " {nms} *  Ge 1:2 (5)",
+                     }))
+        << words.join("\n").toStdString();
+}
+
+TEST_F(InitialParsingTest, InterlinearCheckStopsAtAnUnparsedLine)
+{
+    WriteExport({"$$$ Ge 1:1 <2026/12/01 10:00>", "\\^rAbAD\\^ word \\!<01697>\\! {nms}", "word",
+                 "$$$ Ge 1:2 <2026/12/01 10:00>", "\\^rAbAD\\^ word \\!<01697>\\! {nms}",
+                 "\\^arAB\\^ created \\!<01254>\\!", "word created"});
+    EXPECT_EQ(CCAT::CheckParsingsForInterlinear(),
+              "CCAT.CheckParsingsForInterlinear: Last Verse processed: Ge 1:2 <\\^arAB\\^ created \\!<01254>\\!> Line No. 2");
+    EXPECT_FALSE(QFile::exists(workPath_ + "Parsings.Txt"));
+}
