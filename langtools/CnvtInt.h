@@ -137,3 +137,32 @@ void RemoveWord(QStringList &words, int index);
 QString WordsToString(const QStringList &words);
 
 } // namespace CnvtInt
+
+namespace CnvtInt {
+
+// ---- Hebrew interlinear conversion
+// Checks the Hebrew half of "_Analytical.Exp" in the developer work folder
+// and writes the working lists of the Hebrew interlinear there ("Int.Txt",
+// "Lex.Txt", "_LitHeb.Exp", "_Literal.Exp" and the reports). False when no
+// work folder is set.
+bool ConvertHebrewInterlinearWords();
+
+// Steps of the conversion.
+QStringList FindPointedArticles(const QStringList &lines);
+void RemoveHebrewPoetryMarkers(QStringList &lines);
+bool CheckFootnotes(const QStringList &lines, QStringList &errors);
+QStringList ExtractLiteralTranslation(const QStringList &lines);
+QStringList ProcessVariantReadings(const QString &line, const QString &tag);
+QStringList CreateLitHebLexicon(const QStringList &glosses);
+bool IsPointedArticle(const QString &literal);
+bool IsEmbeddedArticle(const QString &line);
+bool IsIgnoreStrongsNumber(const QString &code);
+bool IsAffixException(const QString &line);
+// " //#" + reference + "//" tags and " {} " parsing tails of word lines.
+QString TagAdd(const QString &line, const QString &tag);
+QString TagDelete(const QString &line);
+QString ParsingsAdd(const QString &line, const QString &footnotes);
+QString ParsingsExtract(const QString &line);
+QString ParsingsDelete(const QString &line);
+
+} // namespace CnvtInt
