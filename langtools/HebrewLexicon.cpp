@@ -854,3 +854,35 @@ bool BuildHebrewLexicon() { return BuildGreekOrHebrewLexicon(QStringLiteral("Ge 
 bool BuildGreekLexicon() { return BuildGreekOrHebrewLexicon(QStringLiteral("Mt 1:1"), QStringLiteral("Re 22:21")); }
 
 } // namespace HebrewLexicon
+
+namespace HebrewLexicon {
+
+namespace {
+
+bool HasWorkFolder(const QString &tool)
+{
+    if (!debug::DeveloperWorkPath().isEmpty())
+        return true;
+    IOLib::SignalContinueInfo(tool + QStringLiteral(": No developer work folder is set; the tool needs one for its files."));
+    return false;
+}
+
+} // namespace
+
+bool RunHebrewInterlinearConversionAndInitialParsingTable()
+{
+    const QString tool = QStringLiteral("Hebrew Interlinear Conversion and Initial Parsing Table");
+    if (!HasWorkFolder(tool) || !CCAT::ConfirmInitialParsingRebuild())
+        return false;
+    CnvtInt::ConvertHebrewInterlinearWords();
+    return CCAT::CreateInitialHebrewParsings();
+}
+
+bool RunCreateInitialHebrewParsingTable()
+{
+    if (!HasWorkFolder(QStringLiteral("Create Initial Hebrew Parsing Table")) || !CCAT::ConfirmInitialParsingRebuild())
+        return false;
+    return CCAT::CreateInitialHebrewParsings();
+}
+
+} // namespace HebrewLexicon

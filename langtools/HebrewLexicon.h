@@ -70,3 +70,16 @@ QString HebrewSortForm(const QString &word);
 QString GreekSortForm(const QString &word);
 
 } // namespace HebrewLexicon
+
+namespace HebrewLexicon {
+
+// The Hebrew tools of the analytical tool menu. Both need the developer work
+// folder (without one they say so and run nothing) and ask before the
+// parsing table "Parsing.New" is rebuilt (No changes nothing).
+// "Hebrew Interlinear Conversion and Initial Parsing Table": the interlinear
+// conversion, then the initial parsing table.
+bool RunHebrewInterlinearConversionAndInitialParsingTable();
+// "Create Initial Hebrew Parsing Table".
+bool RunCreateInitialHebrewParsingTable();
+
+} // namespace HebrewLexicon

@@ -3,6 +3,7 @@
 // and the stem parsing helper they share with the lexicon builder.
 #include "langtools/CCAT.h"
 #include "langtools/CnvtInt.h"
+#include "langtools/HebrewLexicon.h"
 
 #include "engine/tests/NoteSetFixture.h"
 
@@ -405,4 +406,36 @@ TEST_F(InitialParsingTest, InterlinearCheckStopsAtAnUnparsedLine)
     EXPECT_EQ(CCAT::CheckParsingsForInterlinear(),
               "CCAT.CheckParsingsForInterlinear: Last Verse processed: Ge 1:2 <\\^arAB\\^ created \\!<01254>\\!> Line No. 2");
     EXPECT_FALSE(QFile::exists(workPath_ + "Parsings.Txt"));
+}
+
+TEST_F(InitialParsingTest, MenuEntriesAskFirstAndNeedTheWorkFolder)
+{
+    WriteLexicon();
+    WriteExport({"$$$ Ge 1:1 <2026/12/01 10:00>", "\\^rAbAD:m\\^ from word \\!<01697>\\! {prep} {nms}", "\\+",
+                 "from word \\!<01697>\\!"});
+    const QString table = notes_ + "Parsing.New";
+    InitWriteLines(table, {"01697 00000 \\^rAbAD:m\\^ \"{prep} {nms}\"", "taught by the editors"});
+    const QByteArray before = KyvTest::ReadAll(table);
+
+    dialogs_->Queue(Platform::dbNo);
+    EXPECT_FALSE(HebrewLexicon::RunCreateInitialHebrewParsingTable());
+    dialogs_->Queue(Platform::dbNo);
+    EXPECT_FALSE(HebrewLexicon::RunHebrewInterlinearConversionAndInitialParsingTable());
+    EXPECT_EQ(KyvTest::ReadAll(table), before);
+    EXPECT_FALSE(QFile::exists(workPath_ + "Int.Txt"));
+
+    dialogs_->Queue(Platform::dbYes);
+    EXPECT_TRUE(HebrewLexicon::RunHebrewInterlinearConversionAndInitialParsingTable());
+    EXPECT_TRUE(QFile::exists(workPath_ + "Int.Txt"));
+    EXPECT_EQ(KyvTest::ReadAll(notes_ + "Parsing.Bak"), before);
+    EXPECT_EQ(InitReadLines(table).value(0), "01697 00000 \\^rAbAD:m\\^ \"{prep} {nms}\"");
+
+    dialogs_->Queue(Platform::dbYes);
+    EXPECT_TRUE(HebrewLexicon::RunCreateInitialHebrewParsingTable());
+
+    Services::ShellQueries.IniRegistryRead.Set([](const QString &) { return QString(); });
+    const int shown = int(dialogs_->Shown().size());
+    EXPECT_FALSE(HebrewLexicon::RunCreateInitialHebrewParsingTable());
+    ASSERT_EQ(dialogs_->Shown().size(), shown + 1);
+    EXPECT_TRUE(dialogs_->Shown().last().Text.contains("No developer work folder is set"));
 }
