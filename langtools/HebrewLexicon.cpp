@@ -306,6 +306,16 @@ QString GreekSortForm(const QString &word)
 
 // ---------------------------------------------------------------- state
 
+namespace {
+std::function<bool()> &CancelQuery()
+{
+    static std::function<bool()> query;
+    return query;
+}
+} // namespace
+
+void SetCancelQuery(std::function<bool()> query) { CancelQuery() = std::move(query); }
+
 void HebrewLexiconInitial()
 {
     LexState().Entries.clear();
@@ -791,6 +801,10 @@ bool BuildGreekOrHebrewLexicon(const QString &firstReference, const QString &las
         const QString reference = CCAT::ReferenceOfVerse(verse);
         if (Common::IsStatusUpdate(1000))
             Strtstat::ProgressFormStatus(reference);
+        if (CancelQuery() && CancelQuery()()) {
+            Strtstat::ProgressFormEnd(cpProgramWorking);
+            return false;
+        }
         QStringList lines = note.ToQStringList();
         const QString text = lines.join(u' ');
         if (text.contains(QStringLiteral(" $")) || text.contains(QStringLiteral("■")))

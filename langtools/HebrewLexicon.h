@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace HebrewLexicon {
 
 using TStrong = qint16;
@@ -40,6 +42,10 @@ bool BuildGreekOrHebrewLexicon(const QString &first, const QString &last);
 // The Hebrew range and the Greek range of the analytical tool menu.
 bool BuildHebrewLexicon();
 bool BuildGreekLexicon();
+
+// Asked between verses; a run that is told to stop writes nothing. The menu
+// that starts the builder sets it; nothing set: never cancelled.
+void SetCancelQuery(std::function<bool()> query);
 
 void HebrewLexiconInitial();
 void HebrewLexiconFinal();

@@ -1,11 +1,14 @@
 #include "langtools/LangtoolsInstall.h"
 
+#include "compiler/ConversionTools.h"
 #include "core/Services.h"
 #include "langtools/CCAT.h"
 #include "langtools/CnvtInt.h"
+#include "langtools/DictSpa.h"
 #include "langtools/FootNotes.h"
 #include "langtools/Interlinear.h"
 #include "langtools/MoveParsings.h"
+#include "langtools/Pendrix.h"
 #include "notes/AutoFormatHooks.h"
 #include "notes/EditHooks.h"
 #include "textwin/FloatExt.h"
@@ -26,6 +29,13 @@ void InstallServices()
     // and the lexicon entries under a literal-translation note.
     FloatExt::Hooks.GetEnglishForAffixes.Set(&CnvtInt::GetEnglishForAffixes);
     FloatExt::Hooks.AppendEnglishLexicons.Set(&CnvtInt::AppendEnglishLexicons);
+    // The developer's custom tool: the lexicon bracket repair, the Spanish
+    // dictionary's link check, and the Textus Receptus comparison that has
+    // nothing to do.
+    ConversionTools::TCustomRoutines &custom = ConversionTools::CustomRoutines();
+    custom.FixThayers.Set([] { Pendrix::FixThayers(); });
+    custom.CheckSpanishDictionary.Set([] { DictSpa::CheckSpanishDictionary(); });
+    custom.CheckTRParsingsWithTR1995.Set(&Pendrix::CheckTRParsingsWithTR1995);
 }
 
 } // namespace LangTools

@@ -184,6 +184,17 @@ TEST_F(HebrewLexiconTest, SpecialWordsConstructGlossAndMissingAnalytical)
     EXPECT_FALSE(HebrewLexicon::BuildGreekOrHebrewLexicon("Ge 1:1", "Ge 1:1"));
 }
 
+TEST_F(HebrewLexiconTest, CancelledRunWritesNothing)
+{
+    WriteGenesis(*this, [this](int verse, const QStringList &text) { Note(verse, text); });
+    int asked = 0;
+    HebrewLexicon::SetCancelQuery([&] { return ++asked == 3; });
+    EXPECT_FALSE(HebrewLexicon::BuildGreekOrHebrewLexicon("Ge 1:1", "Ge 1:6"));
+    HebrewLexicon::SetCancelQuery(nullptr);
+    EXPECT_EQ(asked, 3);
+    EXPECT_FALSE(QFile::exists(debug::DebugPathAndFileName("_AnaHebEng.Exp")));
+}
+
 TEST(HebrewLexiconHelpers, CountsSortFormsAndConcise)
 {
     EXPECT_EQ(HebrewLexicon::FormatCount(12), " \\!(12)\\!");
