@@ -3,6 +3,7 @@
 #include "compiler/ConversionTools.h"
 #include "core/Services.h"
 #include "langtools/CCAT.h"
+#include "langtools/CheckGK.h"
 #include "langtools/CnvtInt.h"
 #include "langtools/DictSpa.h"
 #include "langtools/FootNotes.h"
@@ -36,6 +37,7 @@ void InstallServices()
     custom.FixThayers.Set([] { Pendrix::FixThayers(); });
     custom.CheckSpanishDictionary.Set([] { DictSpa::CheckSpanishDictionary(); });
     custom.CheckTRParsingsWithTR1995.Set(&Pendrix::CheckTRParsingsWithTR1995);
+    custom.VerifyAnalyticalProperSubsetOfGK.Set([] { CheckGK::VerifyAnalyticalProperSubsetOfGK(); });
 }
 
 } // namespace LangTools
