@@ -3,6 +3,7 @@
 #include "compiler/ConversionTools.h"
 #include "core/Services.h"
 #include "langtools/CCAT.h"
+#include "langtools/CheckBDB.h"
 #include "langtools/CheckGK.h"
 #include "langtools/CnvtInt.h"
 #include "langtools/DictSpa.h"
@@ -38,6 +39,7 @@ void InstallServices()
     custom.CheckSpanishDictionary.Set([] { DictSpa::CheckSpanishDictionary(); });
     custom.CheckTRParsingsWithTR1995.Set(&Pendrix::CheckTRParsingsWithTR1995);
     custom.VerifyAnalyticalProperSubsetOfGK.Set([] { CheckGK::VerifyAnalyticalProperSubsetOfGK(); });
+    custom.VerifyBDBStrongsSubsetOfAnalytical.Set([] { CheckBDB::VerifyBDBStrongsSubsetOfAnalytical(); });
 }
 
 } // namespace LangTools
