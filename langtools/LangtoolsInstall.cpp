@@ -8,6 +8,8 @@
 #include "langtools/CnvtInt.h"
 #include "langtools/DictSpa.h"
 #include "langtools/FootNotes.h"
+#include "langtools/GreekAccents.h"
+#include "langtools/GreekInt.h"
 #include "langtools/Interlinear.h"
 #include "langtools/MoveParsings.h"
 #include "langtools/Pendrix.h"
@@ -40,6 +42,8 @@ void InstallServices()
     custom.CheckTRParsingsWithTR1995.Set(&Pendrix::CheckTRParsingsWithTR1995);
     custom.VerifyAnalyticalProperSubsetOfGK.Set([] { CheckGK::VerifyAnalyticalProperSubsetOfGK(); });
     custom.VerifyBDBStrongsSubsetOfAnalytical.Set([] { CheckBDB::VerifyBDBStrongsSubsetOfAnalytical(); });
+    custom.MergeTR1995IGNTLiteralNT.Set([] { GreekAccents::MergeTR1995IGNTLiteralNT(); });
+    custom.AddAccentsToGreekLexicon.Set([] { GreekInt::AddAccentsToGreekLexicon(); });
 }
 
 } // namespace LangTools
