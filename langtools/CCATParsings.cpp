@@ -6,6 +6,8 @@
 #include "langtools/CCAT.h"
 
 #include "core/Common.h"
+#include "core/CommonScreen.h"
+#include "core/Strtstat.h"
 #include "core/CommonMarkup.h"
 #include "core/DllMisc.h"
 #include "core/IOLibSignal.h"
@@ -613,9 +615,14 @@ bool CreateInitialHebrewParsings()
     const QString parsingText = InterlinerarFilepath(QStringLiteral("Parsing.txt"));
     const QStringList words = ParsLoad(parsingText, ok);
     QStringList table;
-    for (int k = 0; k < words.size(); ++k)
+    Strtstat::ProgressFormBegin(cpProgramWorking, QStringLiteral("Initial Hebrew Parsing Table"));
+    for (int k = 0; k < words.size(); ++k) {
+        if (Common::IsStatusUpdate(1000))
+            Strtstat::ProgressFormStatus(QString::number(k + 1) + u'/' + QString::number(words.size()));
         if (!words[k].trimmed().isEmpty())
             table.append(ProvisionalParsing(words[k], k, parsingText, types));
+    }
+    Strtstat::ProgressFormEnd(cpProgramWorking);
     for (const QList<TAffixParsing> *rows : {&PrefixParsings(), &SuffixParsings()})
         for (const TAffixParsing &row : *rows)
             table.append(ParsPad(row.Part, 10) + QStringLiteral(" {") + QString::number(row.Count) + u'}');

@@ -6,6 +6,8 @@
 #include "langtools/CnvtInt.h"
 
 #include "core/Common.h"
+#include "core/CommonScreen.h"
+#include "core/Strtstat.h"
 #include "core/DllMisc.h"
 #include "core/IOLibSignal.h"
 #include "core/StrngLstFiles.h"
@@ -359,6 +361,7 @@ bool ConvertHebrewInterlinearWords()
         return false;
     }
     Setup();
+    Strtstat::ProgressFormBegin(cpProgramWorking, QStringLiteral("Hebrew Interlinear Conversion"));
     bool ok = false;
     QStringList lines = ConvLoad(work + QStringLiteral("_Analytical.Exp"), ok);
     const QString stop = CCAT::CheckParsingsForInterlinear();
@@ -472,6 +475,8 @@ bool ConvertHebrewInterlinearWords()
 
             QStringList glosses, stems;
             for (const QString &line : expanded) {
+                if (Common::IsStatusUpdate(1000))
+                    Strtstat::ProgressFormStatus(TagReference(TagOf(ParsingsDelete(line))));
                 const QString tail = ParsingsExtract(line);
                 const QString tagged = ParsingsDelete(line);
                 const QString tag = TagOf(tagged);
@@ -563,6 +568,7 @@ bool ConvertHebrewInterlinearWords()
     if (!stop.isEmpty())
         IOLib::SignalContinueInfo(stop);
     FormatAffixesCounts();
+    Strtstat::ProgressFormEnd(cpProgramWorking);
     return true;
 }
 

@@ -192,21 +192,15 @@ void WriteReferences(TOutline &o, int first, int last, int indent)
             verses.append(verse);
     }
     verses[0] = int(verses.size()) - 1;
+    // The verse-list builder answers in the default Bible's reference texts;
+    // without one the references are joined plainly.
     QStringList lines;
-    TBibleCtl *catalogue = BibleFil::BibleCtl;
     bool viaEngine = false;
-    if (catalogue && catalogue->FindModule(QStringLiteral("_Analytical"))) {
-        const TNoteType type = catalogue->GetModuleNoteType();
-        const TNotePtr ptr = catalogue->GetModuleNotePtr();
-        catalogue->EndAccess();
-        try {
-            lines = Vlform::BuildVerseList(QString(), verses, 80, type, ptr, false);
-            viaEngine = true;
-        } catch (...) {
-            lines.clear();
-        }
-    } else if (catalogue) {
-        catalogue->EndAccess();
+    try {
+        lines = Vlform::BuildVerseList(QString(), verses, 80, VSN, KyvTypes::CurrentBibleVersion, false);
+        viaEngine = true;
+    } catch (...) {
+        lines.clear();
     }
     if (!viaEngine) {
         QString line;
