@@ -5,6 +5,7 @@
 #include "langtools/CCAT.h"
 #include "langtools/CheckBDB.h"
 #include "langtools/CheckGK.h"
+#include "langtools/CheckStrongsNumber.h"
 #include "langtools/CnvtInt.h"
 #include "langtools/DictSpa.h"
 #include "langtools/FootNotes.h"
@@ -44,6 +45,8 @@ void InstallServices()
     custom.VerifyBDBStrongsSubsetOfAnalytical.Set([] { CheckBDB::VerifyBDBStrongsSubsetOfAnalytical(); });
     custom.MergeTR1995IGNTLiteralNT.Set([] { GreekAccents::MergeTR1995IGNTLiteralNT(); });
     custom.AddAccentsToGreekLexicon.Set([] { GreekInt::AddAccentsToGreekLexicon(); });
+    // The tool runner's Strong's number check of a Bible text module.
+    CheckStrongsNumber::RegisterBuilders();
 }
 
 } // namespace LangTools
