@@ -13,6 +13,7 @@
 #include "langtools/CnvtInt.h"
 #include "platform/StringList.h"
 #include "search/Analytical.h"
+#include "search/Vlform.h"
 
 #include <QDir>
 #include <QFile>
@@ -440,6 +441,58 @@ bool CompareStrongsNumbersForVerse(int verse, const QString &reference, const TN
     return false;
 }
 
+// ---------------------------------------------------------------- the addendum
+
+void FixMissingNumbers(const QStringList &errors)
+{
+    QStringList keys;
+    for (const QString &line : errors) {
+        // Only the comparison lines: number, "???", the verse as five digits.
+        const QString verse = DllMisc::Token(line, 3);
+        if (DllMisc::Token(line, 2) != QStringLiteral("???") || verse.size() != 5 || verse.toInt() < 1)
+            continue;
+        keys << DllMisc::Token(line, 6).rightJustified(4) + u' ' + verse + QStringLiteral(" \"") + DllMisc::Token(line, 4) + u' '
+                    + DllMisc::Token(line, 5) + u'"';
+    }
+    std::sort(keys.begin(), keys.end(), [](const QString &a, const QString &b) { return QString::compare(a, b) < 0; });
+    QStringList out;
+    for (int k = 0; k < keys.size();) {
+        const QString number = DllMisc::Token(keys[k], 1);
+        TVerseListArray verses{0};
+        QStringList references;
+        int end = k;
+        for (; end < keys.size() && DllMisc::Token(keys[end], 1) == number; ++end) {
+            const int verse = DllMisc::Token(keys[end], 2).toInt();
+            if (!verses.mid(1).contains(verse))
+                verses << verse;
+            references << DllMisc::Token(keys[end], 3);
+        }
+        verses[0] = int32_t(verses.size()) - 1;
+        QStringList list;
+        try {
+            list = Vlform::BuildVerseList(QStringLiteral("**Addendum"), verses, 80, VSN, KyvTypes::CurrentBibleVersion, false);
+        } catch (...) {
+            list.clear();
+        }
+        if (list.isEmpty()) {
+            QStringList refs;
+            for (int v = 1; v < verses.size(); ++v)
+                refs << Ref(verses[v]);
+            if (refs.contains(QString()))
+                list = {QStringLiteral("??? ") + references.join(QStringLiteral("; "))};
+            else
+                list = {QStringLiteral("**Addendum"), QString(), QStringLiteral("#") + refs.join(QStringLiteral("; "))};
+        }
+        out << QStringLiteral("$$$ ") + number << QStringLiteral(" ") << list;
+        k = end;
+    }
+    const QString file = debug::DebugPathAndFileName(QStringLiteral("_WigramConcordance.Exp"));
+    if (out.isEmpty())
+        QFile::remove(file);
+    else
+        SaveLines(out, file);
+}
+
 // ---------------------------------------------------------------- the tool
 
 bool CheckTranslationForStrongsNumbers(const QString &moduleName)
@@ -522,6 +575,7 @@ bool CheckTranslationForStrongsNumbers(const QString &moduleName)
         SaveLines(numbered, errorFile);
         SysTool::SysLog(QStringLiteral("Error List saved in ") + errorFile, miStatus);
     }
+    FixMissingNumbers(numbered);
     return numbered.isEmpty();
 }
 

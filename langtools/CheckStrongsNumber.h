@@ -40,5 +40,8 @@ bool IsSkipVerse(int verse);
 // The verb parsing code 8679..8809 of a name ("qal perfect"), -1 when none.
 int GetVerbParsing(const QString &text);
 bool IsVerbParsingCode(int number, bool nt);
+// The addendum "_WigramConcordance.Exp" of the debug folder from the numbered
+// comparison lines: per number left over in the translation, its verses.
+void FixMissingNumbers(const QStringList &errors);
 
 } // namespace CheckStrongsNumber

@@ -4,6 +4,7 @@
 
 #include "engine/tests/NoteSetFixture.h"
 
+#include "core/StrngLstFiles.h"
 #include "core/debug.h"
 #include "engine/DLLNotes.h"
 #include "langtools/CCAT.h"
@@ -142,4 +143,24 @@ TEST_F(StrongsCheckTest, MissingModulesEndTheTool)
     CreateSet("_WigramConcordance", 5);
     EXPECT_FALSE(CheckStrongsNumber::CheckTranslationForStrongsNumbers("KJV"));
     EXPECT_FALSE(QFile::exists(debug::DebugPathAndFileName("Errors.Txt")));
+}
+
+TEST_F(StrongsCheckTest, AddendumFromComparisonLinesOnly)
+{
+    CheckStrongsNumber::FixMissingNumbers({"1 ??? 00002 Ge 1:2 7307 // 8064\r\n    Module: 7307*\r\n    Wigram: 8064*",
+                                           "2 ??? 00001 Ge 1:1 7307 8799 // 1254",
+                                           "3 ??? Wigram Entry not found: 20005",
+                                           "4 ??? 00031 Ge 1:31 430 // 3068"});
+    const QString file = debug::DebugPathAndFileName("_WigramConcordance.Exp");
+    TStringList lines;
+    ASSERT_TRUE(StrngLst::LoadFromFile(lines, file));
+    const QStringList text = lines.ToQStringList();
+    ASSERT_GE(text.size(), 4);
+    EXPECT_EQ(text[0], "$$$ 430") << text.join("\n").toStdString();
+    EXPECT_EQ(text.filter("$$$").size(), 2) << text.join("\n").toStdString();
+    EXPECT_TRUE(text.join(" ").contains("Ge 1:1")) << text.join("\n").toStdString();
+    EXPECT_FALSE(text.join(" ").contains("20005"));
+    // nothing to write: the old addendum goes
+    CheckStrongsNumber::FixMissingNumbers({"1 ??? Wigram Entry not found: 20005"});
+    EXPECT_FALSE(QFile::exists(file));
 }
