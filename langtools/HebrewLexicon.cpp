@@ -550,7 +550,6 @@ QStringList CreateLexicon(const TLexiconEntries &entries, TLexiconType type, boo
         o.KeyLength = {0, 6, 8, g, g + 6, g + 6 + wordWidth + 1, g + 6 + wordWidth + 1 + parsingWidth + 1};
         o.KindOfLevel = {0, 1, 2, 6, 3, 4, 5};
     }
-    debug::DebugPathAndFileName(type == ltHebrewEnglish ? QStringLiteral("LexGrk.Txt") : QStringLiteral("LexEng.Txt"));
     QFile::remove(debug::DebugPathAndFileName(type == ltHebrewEnglish ? QStringLiteral("LexGrk.Txt") : QStringLiteral("LexEng.Txt")));
     if (!o.Keys.isEmpty())
         CreateSubset(o, 1, 0, int(o.Keys.size()) - 1, 0);
