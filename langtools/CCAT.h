@@ -79,3 +79,65 @@ QString ParsingEntryToString(int position, const TParsingEntry &entry);
 QString WrapLine(const QString &text, int width);
 
 } // namespace CCAT
+
+namespace CCAT {
+
+// ---- initial parsing table and interlinear parsing check
+// The provisional parsing of a prefix or suffix part, with its use count.
+struct TAffixParsing {
+    QString Part;
+    QString Parsing;
+    int Count = 0;
+};
+// The 9 prefix and 41 suffix rows in their search order.
+QList<TAffixParsing> &PrefixParsings();
+QList<TAffixParsing> &SuffixParsings();
+constexpr int LexiconWordTypes = MaxHebrewStrongs + 1;
+
+// Asks before "Parsing.New" is rebuilt; on Yes the present table becomes
+// "Parsing.Bak" (replacing an older one). True when the rebuild may go on
+// (also when there is no table yet).
+bool ConfirmInitialParsingRebuild();
+// Builds "Parsing.New" from "_Analytical.Exp" and "_HebEng.Exp" of the
+// developer work folder and corrects it from the parsings in the text.
+// False when no work folder is set or the lexicon is missing.
+bool CreateInitialHebrewParsings();
+// Writes "Parsing.txt" and "TextErr.Lst" beside "Parsing.New".
+void BuildParsingTable(const QStringList &lines);
+// The 8675 word types ("*" + type, "*???" when none) of a lexicon export;
+// writes "Parse.Txt" and "Unique.txt" into the developer work folder.
+QStringList GetLexiconWordType(const QString &fileName);
+QString FixParsingAbbreviation(const QString &type);
+QString VawConsec(const QString &word, const QString &parsing, bool isVerb);
+
+// Lists the parsed Hebrew words of "_Analytical.Exp" of the work folder; the
+// stop text when an unparsed Hebrew line ended the check, else empty.
+QString CheckParsingsForInterlinear();
+bool CheckParsingForInterlinear(const QString &reading, const QString &reference, QStringList &parsings,
+                                QStringList &wordParsings, QStringList &hebrewParsings);
+void CheckParsingsForInterlinearSave(QStringList &list, const QString &fileName, const QString &lastChapter);
+void FlagNewParsings(QStringList &list, const QString &lastChapter);
+void FlagNewParsing(QStringList &list, int first, int last, const QString &lastChapter);
+void ProcessHebrewWordParsings(QStringList &list, const QString &lastChapter);
+QString GetLastChapter(const QStringList &lines);
+
+// The parsing of a word's stem: prefix and suffix parsings taken off; Word
+// becomes the stem. An error text (A) or (B) when the parsings do not fit.
+QString GetHebrewParsingWithoutPrefixesAndSuffixes(QString &word, const QStringList &parsings, const QString &reference,
+                                                   bool keepAll);
+QString RemoveMarkups(const QString &line);
+QString RemoveMarkupsForPsalmTitles(const QString &line, bool title);
+QString ExtractTranslation(const QString &line);
+QString GetData(const QString &text, const QString &separator);
+QString GetSortKey(const QString &text, const QString &separator);
+bool IsVerseIdInLastChapter(const QString &line, const QString &lastChapter);
+bool IsNoParsingForWordInVerse(const QString &reference);
+bool IsValidDualParsing(const QString &line);
+bool IsSuffixParsing(const QString &parsing);
+bool IsPrefixParsing(const QString &parsing);
+// The verse number of a reference ("Ge 1:1"), 0 when it does not resolve.
+int VerseNumberOf(const QString &reference);
+// The reference ("Ge 1:1") of a verse number, empty outside the Bible.
+QString ReferenceOfVerse(int number);
+
+} // namespace CCAT

@@ -102,3 +102,67 @@ int IsSuffix(const QStringList &parts, int index);
 bool FormatAffixesCounts();
 
 } // namespace CnvtInt
+
+namespace CnvtInt {
+
+// ---- English word elimination for Hebrew word lines
+// One verb pronoun: the word and the person codes of the parsings that imply
+// it; a code beginning with "&" is compared without it.
+struct TVerbPronoun {
+    QString Word;
+    QStringList Codes;
+};
+const QList<TVerbPronoun> &VerbPronouns();
+const QStringList &JoinedPrepositions();
+const QStringList &MarkedArticleWords();
+// True for the 18 construct words.
+bool IsHebrewCnstWord(const QString &word);
+// 0 when Word is not the pronoun; 2 when Parsing is empty, the pronoun has no
+// codes or one of its codes occurs in Parsing; 1 otherwise.
+int IsIgnoreWordInVerb(const QString &word, const TVerbPronoun &pronoun, QStringList &errors, const QString &reference,
+                       const QString &parsing, const QString &line);
+// Strips a Hebrew word line (footnotes and Strong's markup removed) down to the
+// English words that render the stem, counting the affix renderings used.
+// Gloss receives the numbers (at least 4 digits) and the remaining English
+// words; the result is the gloss, "\^" + the Hebrew parts left unmatched + "\^"
+// and the Hebrew token as given. Pronouns that contradict the verb's parsing
+// add a "Subject/Verb Agreement" line to Errors.
+QString EliminateExtraneousWords(const QString &line, QString &gloss, const QString &parsing, const QString &reference,
+                                 QStringList &errors);
+
+// Small list helpers.
+QStringList Tokenize(const QString &text);
+void AddWordToEnd(QStringList &words, const QString &word);
+void RemoveWord(QStringList &words, int index);
+QString WordsToString(const QStringList &words);
+
+} // namespace CnvtInt
+
+namespace CnvtInt {
+
+// ---- Hebrew interlinear conversion
+// Checks the Hebrew half of "_Analytical.Exp" in the developer work folder
+// and writes the working lists of the Hebrew interlinear there ("Int.Txt",
+// "Lex.Txt", "_LitHeb.Exp", "_Literal.Exp" and the reports). False when no
+// work folder is set.
+bool ConvertHebrewInterlinearWords();
+
+// Steps of the conversion.
+QStringList FindPointedArticles(const QStringList &lines);
+void RemoveHebrewPoetryMarkers(QStringList &lines);
+bool CheckFootnotes(const QStringList &lines, QStringList &errors);
+QStringList ExtractLiteralTranslation(const QStringList &lines);
+QStringList ProcessVariantReadings(const QString &line, const QString &tag);
+QStringList CreateLitHebLexicon(const QStringList &glosses);
+bool IsPointedArticle(const QString &literal);
+bool IsEmbeddedArticle(const QString &line);
+bool IsIgnoreStrongsNumber(const QString &code);
+bool IsAffixException(const QString &line);
+// " //#" + reference + "//" tags and " {} " parsing tails of word lines.
+QString TagAdd(const QString &line, const QString &tag);
+QString TagDelete(const QString &line);
+QString ParsingsAdd(const QString &line, const QString &footnotes);
+QString ParsingsExtract(const QString &line);
+QString ParsingsDelete(const QString &line);
+
+} // namespace CnvtInt

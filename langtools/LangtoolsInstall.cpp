@@ -1,11 +1,19 @@
 #include "langtools/LangtoolsInstall.h"
 
+#include "compiler/ConversionTools.h"
 #include "core/Services.h"
 #include "langtools/CCAT.h"
+#include "langtools/CheckBDB.h"
+#include "langtools/CheckGK.h"
+#include "langtools/CheckStrongsNumber.h"
 #include "langtools/CnvtInt.h"
+#include "langtools/DictSpa.h"
 #include "langtools/FootNotes.h"
+#include "langtools/GreekAccents.h"
+#include "langtools/GreekInt.h"
 #include "langtools/Interlinear.h"
 #include "langtools/MoveParsings.h"
+#include "langtools/Pendrix.h"
 #include "notes/AutoFormatHooks.h"
 #include "notes/EditHooks.h"
 #include "textwin/FloatExt.h"
@@ -26,6 +34,19 @@ void InstallServices()
     // and the lexicon entries under a literal-translation note.
     FloatExt::Hooks.GetEnglishForAffixes.Set(&CnvtInt::GetEnglishForAffixes);
     FloatExt::Hooks.AppendEnglishLexicons.Set(&CnvtInt::AppendEnglishLexicons);
+    // The developer's custom tool: the lexicon bracket repair, the Spanish
+    // dictionary's link check, and the Textus Receptus comparison that has
+    // nothing to do.
+    ConversionTools::TCustomRoutines &custom = ConversionTools::CustomRoutines();
+    custom.FixThayers.Set([] { Pendrix::FixThayers(); });
+    custom.CheckSpanishDictionary.Set([] { DictSpa::CheckSpanishDictionary(); });
+    custom.CheckTRParsingsWithTR1995.Set(&Pendrix::CheckTRParsingsWithTR1995);
+    custom.VerifyAnalyticalProperSubsetOfGK.Set([] { CheckGK::VerifyAnalyticalProperSubsetOfGK(); });
+    custom.VerifyBDBStrongsSubsetOfAnalytical.Set([] { CheckBDB::VerifyBDBStrongsSubsetOfAnalytical(); });
+    custom.MergeTR1995IGNTLiteralNT.Set([] { GreekAccents::MergeTR1995IGNTLiteralNT(); });
+    custom.AddAccentsToGreekLexicon.Set([] { GreekInt::AddAccentsToGreekLexicon(); });
+    // The tool runner's Strong's number check of a Bible text module.
+    CheckStrongsNumber::RegisterBuilders();
 }
 
 } // namespace LangTools

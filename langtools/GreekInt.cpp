@@ -1,0 +1,176 @@
+#include "langtools/GreekInt.h"
+
+#include "core/DllMisc.h"
+#include "core/IOLibSignal.h"
+#include "core/StrngLstFiles.h"
+#include "core/debug.h"
+#include "platform/StringList.h"
+#include "search/GrkHeb.h"
+#include "search/GrkHebText.h"
+
+#include <QFile>
+
+#include <algorithm>
+
+namespace GreekInt {
+
+namespace {
+
+QStringList IntLoad(const QString &fileName, bool &ok)
+{
+    TStringList lines;
+    ok = QFile::exists(fileName) && StrngLst::LoadFromFile(lines, fileName);
+    return ok ? lines.ToQStringList() : QStringList();
+}
+
+bool IntSave(const QStringList &lines, const QString &fileName)
+{
+    TStringList list;
+    list.SetLines(lines);
+    return StrngLst::SaveToFile(list, fileName, true);
+}
+
+QString Marked(const QString &word) { return GrkHeb::GreekMarker + word + GrkHeb::GreekMarker; }
+
+QString WithoutAccents(const QString &word)
+{
+    QString s;
+    for (QChar c : word)
+        if (!GrkHeb::IsGreekAccent(c))
+            s += c;
+    return s;
+}
+
+} // namespace
+
+QString FixGreekCase(const QString &found, const QString &accented)
+{
+    QString text = found;
+    if (text.startsWith(GrkHeb::GreekMarker))
+        text.remove(0, 2);
+    if (text.isEmpty() || !text[0].isUpper())
+        return accented;
+    QString s = accented;
+    for (QChar &c : s) {
+        if (GrkHeb::IsGreekAccent(c))
+            continue;
+        if (c.toUpper() == text[0])
+            c = c.toUpper();
+        break;
+    }
+    return s;
+}
+
+QString FlagDifference(const QString &word, const QString &other)
+{
+    if (word.size() != other.size())
+        return word + u'*';
+    for (int i = 0; i < word.size(); ++i)
+        if (word[i] != other[i])
+            return word.left(i) + u'*' + word.mid(i);
+    return word;
+}
+
+bool AddAccentsToGreekLexicon()
+{
+    const QString work = debug::DeveloperWorkPath();
+    if (work.isEmpty())
+        return false;
+    bool csvOk = false, exportOk = false;
+    // The word list is read as it stands: its fields are separated by tabs.
+    QStringList csv;
+    {
+        QFile file(work + QStringLiteral("Strongs.CSV"));
+        csvOk = file.open(QIODevice::ReadOnly);
+        if (csvOk) {
+            QString text = QString::fromUtf8(file.readAll());
+            if (text.startsWith(QChar(0xFEFF)))
+                text.remove(0, 1);
+            text.remove(u'\r');
+            csv = text.split(u'\n');
+        }
+    }
+    QStringList lexicon = IntLoad(work + QStringLiteral("_Strong_Greek.Exp"), exportOk);
+    if (!csvOk || !exportOk) {
+        IOLib::SignalContinue(QStringLiteral("GreekInt.AddAccentsToGreekLexicon: File not found: ") + work
+                              + (csvOk ? QStringLiteral("_Strong_Greek.Exp") : QStringLiteral("Strongs.CSV")));
+        return false;
+    }
+    QStringList table(WordTableSize);
+    for (int k = 1; k < csv.size(); ++k) {
+        const QStringList fields = csv[k].split(u'\t');
+        bool numeric = false;
+        const int number = fields.value(0).trimmed().toInt(&numeric);
+        if (!numeric || number < 0 || number >= WordTableSize)
+            continue;
+        QStringList words;
+        for (int f = 2; f < fields.size(); ++f)
+            words << fields[f].split(u' ', Qt::SkipEmptyParts);
+        if (words.size() > 1)
+            IOLib::SignalContinue(QStringLiteral("Duplicate Entries on a line <") + csv[k] + u'>');
+        if (!table[number].isEmpty()) {
+            IOLib::SignalContinue(QStringLiteral("Duplicate Index for <") + csv[k] + u'>');
+            continue;
+        }
+        table[number] = words.value(0);
+    }
+
+    QStringList errors;
+    int number = -1, count = 0;
+    bool matched = false;
+    QString label, plain, found;
+    const auto closeEntry = [&] {
+        if (number < 0 || number >= WordTableSize)
+            return;
+        if (!matched && !table[number].isEmpty())
+            errors << QStringLiteral("1-") + label + QStringLiteral("No Match found for <") + FlagDifference(plain, found)
+                          + QStringLiteral("> KyvGreek Word: ") + FlagDifference(found, plain);
+        if (count > 2)
+            errors << QStringLiteral("2-") + label + QStringLiteral("Unmatched Words in <") + plain + QStringLiteral("> KyvGreek Word: ")
+                          + found + QStringLiteral(" Count ") + QString::number(count);
+    };
+    for (QString &line : lexicon) {
+        line.replace(QStringLiteral("\\\\\\~ "), QStringLiteral("\\~\\\\ "));
+        if (line.startsWith(QStringLiteral("$$$"))) {
+            closeEntry();
+            number = DllMisc::Token(line, 2).toInt();
+            label = QStringLiteral("Word: ") + DllMisc::FmtDec(number) + u' ';
+            plain = number >= 0 && number < WordTableSize ? Marked(WithoutAccents(table[number])) : QString();
+            found.clear();
+            count = 0;
+            matched = false;
+            continue;
+        }
+        if (number < 0 || number >= WordTableSize)
+            continue;
+        const qsizetype marker = line.indexOf(GrkHeb::GreekMarker);
+        if (count == 0 && marker >= 0)
+            found = line.mid(marker, plain.size());
+        count += int(line.count(GrkHeb::GreekMarker));
+        if (matched || table[number].isEmpty())
+            continue;
+        const qsizetype at = line.indexOf(plain, 0, Qt::CaseInsensitive);
+        if (at < 0)
+            continue;
+        QString accented = table[number];
+        const QString there = line.mid(at, plain.size());
+        if (there != plain) {
+            accented = FixGreekCase(there, accented);
+            table[number] = accented;
+        }
+        line.replace(at, plain.size(), Marked(accented));
+        matched = true;
+    }
+    closeEntry();
+
+    QStringList words;
+    for (int n = 0; n < WordTableSize; ++n)
+        words << QString::number(n) + QStringLiteral(" \"") + table[n] + QStringLiteral("\" \"") + WithoutAccents(table[n]) + u'"';
+    std::sort(errors.begin(), errors.end(), [](const QString &a, const QString &b) { return QString::compare(a, b) < 0; });
+    IntSave(words, work + QStringLiteral("Strongs.txt"));
+    IntSave(lexicon, work + QStringLiteral("_Strong_Greek.Txt"));
+    IntSave(errors, work + QStringLiteral("Errors.txt"));
+    return true;
+}
+
+} // namespace GreekInt
