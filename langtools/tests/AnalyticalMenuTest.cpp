@@ -116,13 +116,14 @@ TEST_F(AnalyticalMenuTest, ItemsNotBuiltAreLeftOutAndNumbersKept)
         for (QLabel *label : menu->SelectOptions)
             if (label && label->isVisible())
                 captions << label->text();
-        ClickOption(menu, 4); // shown: 2, 4, 5, 6, 7, 9 and Exit
+        ClickOption(menu, 5); // shown: 2, 3, 4, 5, 6, 7, 9 and Exit
     });
     ConversionTools::CustomRoutines().AnalyticalNTCheck();
     ASSERT_FALSE(captions.isEmpty());
     EXPECT_TRUE(captions[0].startsWith("2 "));
-    EXPECT_TRUE(captions[4].startsWith("7 "));
-    EXPECT_TRUE(captions[5].startsWith("9 "));
+    EXPECT_TRUE(captions[1].startsWith("3 "));
+    EXPECT_TRUE(captions[5].startsWith("7 "));
+    EXPECT_TRUE(captions[6].startsWith("9 "));
     EXPECT_EQ(captions.last(), "Exit");
     EXPECT_EQ(ran_, QList<int>{7});
     ConversionTools::ResetCustomRoutines();

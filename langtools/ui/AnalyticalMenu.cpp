@@ -3,6 +3,7 @@
 #include "core/ui/MultipleChoice.h"
 #include "langtools/AnalyticalTools.h"
 #include "langtools/Interlinear.h"
+#include "langtools/LiteralExport.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -27,6 +28,7 @@ void InstallItems()
     auto &items = Items();
     items[1] = [] { AnalyticalTools::AnalyticalChapterCheck(QStringLiteral("Ge 1:1"), QStringLiteral("Re 22:21")); };
     items[2] = [] { Interlinear::ExhaustiveCheckAnalyticalNT(QStringLiteral("Mt 1:1"), QStringLiteral("Re 22:21")); };
+    items[3] = [] { LiteralExport::ExtractLiteral(QStringLiteral("Ge 1:1"), QStringLiteral("Re 22:21")); };
     items[6] = [] {
         AnalyticalTools::CheckOldTestamentVerbsForCorrectGrammarSymbols(QStringLiteral("Ge 1:1"),
                                                                        QStringLiteral("Mal 4:6"));
