@@ -10,6 +10,8 @@
 #include "platform/Dialogs.h"
 #include "platform/StringList.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 using namespace LiteralExport;
@@ -208,4 +210,34 @@ TEST_F(ExtractLiteralTest, PsalmPoetryTitlesKeysAndAMissingLiteral)
     for (const auto &shown : dialogs->Shown())
         poetry = poetry || shown.Text == "Poetry Errors in Literal flagged with ***";
     EXPECT_TRUE(poetry);
+}
+
+TEST_F(ExtractLiteralTest, NewTestamentTitlesRepairsAndEmphasisErrors)
+{
+    const int mt1 = AnalyticalTools::VerseOf("Mt 1:1");
+    Write("_Analytical", mt1,
+          {Word, "\\+", "«The book <of> (the) generation»", "of Jesus Christ \\!\uFFFD<the> (son)\uFFFD\\! $$of David",
+           "and he—said"});
+    // an indent of four blanks is flagged and the note goes to the repaired export
+    Write("_Analytical", mt1 + 1, {"    " + Word, "\\+", "Abraham begat Isaac;"});
+    Platform::TScopedScriptedDialogs dialogs;
+    ExtractLiteral("Mt 1:1", "Mt 1:2");
+    const QStringList expected = {
+        "$$$ Mt 1:1 <2026/12/16 05:00>",
+        "«The book of the generation»",
+        "of Jesus Christ \\!\uFFFDthe son\uFFFD\\! of David",
+        "and \\%said\\%",
+        "$$$ Mt 1:2 <2026/12/16 05:00>",
+        "Abraham begat Isaac;",
+    };
+    EXPECT_EQ(Lines("_Literal.Exp"), expected) << Lines("_Literal.Exp").join('\n').toStdString();
+    EXPECT_EQ(Lines("Errors.Lst"), QStringList{"#Mt 1:1"});
+    const QStringList repaired = Lines("_Analytical.Exp");
+    ASSERT_EQ(repaired.size(), 4) << repaired.join('\n').toStdString();
+    EXPECT_EQ(repaired[0], "$$$ Mt 1:2 <2026/12/16 05:00>");
+    EXPECT_EQ(repaired[1], Word + "***Indent-Formatted");
+    QFile verses(AnalyticalTools::WorkFile("Verses.Lst"));
+    ASSERT_TRUE(verses.open(QIODevice::ReadOnly));
+    EXPECT_EQ(verses.readAll(), QByteArray("# Mt 1:2\r\n"));
+    EXPECT_FALSE(QFile::exists(AnalyticalTools::WorkFile("ParseNotFound.Txt")));
 }
