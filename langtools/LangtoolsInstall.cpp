@@ -1,10 +1,12 @@
 #include "langtools/LangtoolsInstall.h"
 
+#include "core/NeighbourServices.h"
 #include "core/Services.h"
 #include "langtools/CCAT.h"
 #include "langtools/CnvtInt.h"
 #include "langtools/FootNotes.h"
 #include "langtools/Interlinear.h"
+#include "langtools/LiteralCompare.h"
 #include "langtools/MoveParsings.h"
 #include "notes/AutoFormatHooks.h"
 #include "notes/EditHooks.h"
@@ -26,6 +28,8 @@ void InstallServices()
     // and the lexicon entries under a literal-translation note.
     FloatExt::Hooks.GetEnglishForAffixes.Set(&CnvtInt::GetEnglishForAffixes);
     FloatExt::Hooks.AppendEnglishLexicons.Set(&CnvtInt::AppendEnglishLexicons);
+    // The verse reader shows a reviewer's marks in the literal translation.
+    Services::LanguageDataQueries.FlagUniqueWords.Set(&LiteralCompare::FlagUniqueWords);
 }
 
 } // namespace LangTools
