@@ -111,6 +111,7 @@ TEST_F(AnalyticalMenuTest, ItemsNotBuiltAreLeftOutAndNumbersKept)
         AnalyticalMenu::Items()[item] = [this, item] { ran_ << item; };
     AnalyticalMenu::Items()[1] = {};
     AnalyticalMenu::Items()[8] = {};
+    AnalyticalMenu::Items()[9] = [this] { ran_ << 9; };
     QStringList captions;
     WhenMenuShown([&](TMultipleChoice *menu) {
         for (QLabel *label : menu->SelectOptions)

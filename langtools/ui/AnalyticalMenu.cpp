@@ -2,6 +2,7 @@
 
 #include "core/ui/MultipleChoice.h"
 #include "langtools/AnalyticalTools.h"
+#include "langtools/GreekParsingChecks.h"
 #include "langtools/Interlinear.h"
 #include "langtools/LiteralExport.h"
 
@@ -29,6 +30,8 @@ void InstallItems()
     items[1] = [] { AnalyticalTools::AnalyticalChapterCheck(QStringLiteral("Ge 1:1"), QStringLiteral("Re 22:21")); };
     items[2] = [] { Interlinear::ExhaustiveCheckAnalyticalNT(QStringLiteral("Mt 1:1"), QStringLiteral("Re 22:21")); };
     items[3] = [] { LiteralExport::ExtractLiteral(QStringLiteral("Ge 1:1"), QStringLiteral("Re 22:21")); };
+    items[8] = &GreekParsingChecks::CheckForDefiniteArticleErrors;
+    items[9] = &GreekParsingChecks::CheckBaseModuleAnotherVersion;
     items[6] = [] {
         AnalyticalTools::CheckOldTestamentVerbsForCorrectGrammarSymbols(QStringLiteral("Ge 1:1"),
                                                                        QStringLiteral("Mal 4:6"));
