@@ -18,6 +18,25 @@ extern const QString ReviewDesktopTitle;
 // appended, each after a blank. The review list is read again only when its
 // file time changes.
 QString FlagUniqueWords(TNoteType noteType, TNotePtr notePtr, int verse, const QString &text);
+// ---- the comparison of the literal translation with other versions
+
+// The words of a text, lower-cased: "-" set apart (never first, never after
+// another "-" or a word with capitals), "shalt" read "shall", "wilt" "will";
+// grammar symbols kept unless KeepSymbols is false.
+QStringList ExtractWords(const QStringList &lines, bool keepSymbols = true);
+// Each word of First is similar when Second holds it, else different; with
+// Second empty nothing is different.
+void CompareVersion(const QStringList &first, const QStringList &second, QStringList &similar, QStringList &different);
+// Marks the words equal to one of Marks (up to a "*") with "■" after them and
+// a word holding a grammar symbol of Marks with "■" in front, writes them
+// after "***" + Label in lines of at most 80 characters (three blanks in front)
+// with the number of marks on the last, and removes the marks again. The
+// number of words equal to a mark.
+int DumpVersionWords(QStringList &words, const QStringList &marks, const QString &label, QStringList &out);
+// Menu item 7: the verses of the user verse list against "AV", "RSV", "NIV",
+// "NKJV" and "NLT"; the reports go to the debug folder.
+void CompareVersionsWithLiteral();
+
 // How many times the review list was read (tests).
 int ReviewListLoads();
 void ResetReviewList();

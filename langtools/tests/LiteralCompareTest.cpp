@@ -6,6 +6,9 @@
 #include "core/debug.h"
 #include "core/tests/MessageFileFixture.h"
 #include "langtools/AnalyticalTools.h"
+#include "core/KyvTypes.h"
+#include "engine/DLLNotes.h"
+#include "platform/StringList.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -99,4 +102,103 @@ TEST_F(FlagUniqueWordsTest, NoReviewListNoMarks)
     file.write("Ge 1:1 *\r\nbeginning\r\n");
     file.close();
     EXPECT_EQ(FlagUniqueWords(NTS, literal_, Genesis1_1, "In the beginning"), "In the *beginning");
+}
+
+TEST(LiteralWords, ExtractWords)
+{
+    const struct {
+        const char *text;
+        const char *words;
+    } cases[] = {
+        {"Thou shalt not kill.", "thou shall not kill"},
+        {"He wilt go - and - - come", "he will go - and - come"},
+        {"- first", "first"},
+        {"God - and", "god - and"},
+        {"came\u1d33 - go", "came\u1d33 go"},
+        {"the man&woman (said)", "the man woman said"},
+        {"he came\u1d33 quickly", "he came\u1d33 quickly"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(LiteralCompare::ExtractWords({QString::fromUtf8(c.text)}).join(u' '), QString::fromUtf8(c.words))
+            << c.text;
+    EXPECT_EQ(LiteralCompare::ExtractWords({QString::fromUtf8("he came\u1d33")}, false).join(u' '), "he came");
+    QStringList similar, different;
+    LiteralCompare::CompareVersion({"in", "the", "beginning"}, {"the", "start"}, similar, different);
+    EXPECT_EQ(similar, (QStringList{"the"}));
+    EXPECT_EQ(different, (QStringList{"in", "beginning"}));
+    LiteralCompare::CompareVersion({"in"}, {}, similar, different);
+    EXPECT_TRUE(different.isEmpty());
+}
+
+TEST(LiteralWords, DumpWrapsAt80AndCountsMarks)
+{
+    QStringList words;
+    for (int k = 0; k < 20; ++k)
+        words << QStringLiteral("word%1").arg(k);
+    words << QString::fromUtf8("came\u1d33") << "word3*";
+    QStringList out;
+    const int equal =
+        LiteralCompare::DumpVersionWords(words, {"word3", QString::fromUtf8("\u1d33")}, "Literal: ", out);
+    EXPECT_EQ(equal, 2);
+    ASSERT_EQ(out.size(), 2);
+    EXPECT_TRUE(out[0].startsWith("   ***Literal:  word0 word1 word2 word3■ word4"));
+    // a line is written as soon as it runs past 80 characters
+    EXPECT_GT(out[0].size(), 80 + 3);
+    EXPECT_LE(out[0].size(), 80 + 3 + 7);
+    EXPECT_TRUE(out[1].endsWith(QString::fromUtf8(" ■came\u1d33 word3*■ (3)"))) << out[1].toStdString();
+    // the marks are gone from the list again
+    EXPECT_EQ(words.last(), "word3*");
+}
+
+TEST_F(FlagUniqueWordsTest, AnEmptyUserListGivesEmptyReports)
+{
+    const TVerseListArray saved = KyvTypes::UserVerseList;
+    KyvTypes::UserVerseList = {0};
+    LiteralCompare::CompareVersionsWithLiteral();
+    QStringList combined;
+    AnalyticalTools::LoadWorkFile(combined, "Combined.txt");
+    EXPECT_EQ(combined, (QStringList{"***Exactly The Same Words*** (0)", "", "***Different Words*** (0)", "",
+                                     "***Possible Future Errors*** (0)"}));
+    for (const char *name : {"Similar.Lst", "Difference.Txt", "Future.Lst", "And.Txt", "Commas.Lst", "Parse.Lst"})
+        EXPECT_TRUE(QFile::exists(AnalyticalTools::WorkFile(name))) << name;
+    KyvTypes::UserVerseList = saved;
+}
+
+TEST_F(FlagUniqueWordsTest, OneVerseAgainstTheVersions)
+{
+    const int verse = 23146;
+    const auto write = [this](const QString &abbr, const QStringList &text) {
+        const TNotePtr set = CreateSet(abbr, 4);
+        TStringList lines;
+        lines.SetLines(text);
+        ASSERT_TRUE(DLLNotes::NoteTextWrite(NTS, set, 23146, lines, "2026/12/16 05:00", false, true));
+    };
+    write("_Analytical", {"\\~bi/blov\\~ book \\!<976>\\! {n-nsf}", "\\+", "The scroll, of origins; of Jesus shall come"});
+    write("AV", {"The book of the generation of Jesus Christ, and he shall come and go"});
+    write("RSV", {"The book of the genealogy of Jesus Christ"});
+    write("NKJV", {"The scroll of origins of Jesus Christ will come"});
+    write("NIV", {"This is the genealogy of Jesus who will come"});
+    write("NLT", {"This is a record of the ancestors of Jesus"});
+    const TVerseListArray saved = KyvTypes::UserVerseList;
+    KyvTypes::UserVerseList = {1, verse};
+    LiteralCompare::CompareVersionsWithLiteral();
+    KyvTypes::UserVerseList = saved;
+    const auto lines = [](const char *name) {
+        QStringList out;
+        AnalyticalTools::LoadWorkFile(out, name);
+        return out;
+    };
+    // the literal has a semicolon the NKJV lacks
+    ASSERT_FALSE(lines("Commas.Lst").isEmpty());
+    EXPECT_TRUE(lines("Commas.Lst")[0].startsWith("#Mt 1:1 * (")) << lines("Commas.Lst")[0].toStdString();
+    EXPECT_TRUE(lines("Commas.Lst")[0].endsWith(" Literal/NKJV 1/0 1/0"));
+    // "scroll" and "origins" come from neither the AV nor the RSV, but the NKJV has them
+    EXPECT_EQ(lines("Similar.Lst"), QStringList{"#Mt 1:1"});
+    EXPECT_TRUE(lines("Similar.Txt").value(0).endsWith(" Mt 1:1 scroll origins")) << lines("Similar.Txt").join('\n').toStdString();
+    // fewer "and"s than the AV
+    EXPECT_EQ(lines("And.Lst"), QStringList{"#Mt 1:1"});
+    // "shall" against the NKJV's "will"
+    EXPECT_EQ(lines("Future.Lst"), QStringList{"#Mt 1:1"});
+    QStringList combined = lines("Combined.txt");
+    EXPECT_EQ(combined.value(0), "***Exactly The Same Words*** (1)");
 }

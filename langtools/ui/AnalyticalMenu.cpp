@@ -4,6 +4,7 @@
 #include "langtools/AnalyticalTools.h"
 #include "langtools/GreekParsingChecks.h"
 #include "langtools/Interlinear.h"
+#include "langtools/LiteralCompare.h"
 #include "langtools/LiteralExport.h"
 
 #include <QApplication>
@@ -30,6 +31,7 @@ void InstallItems()
     items[1] = [] { AnalyticalTools::AnalyticalChapterCheck(QStringLiteral("Ge 1:1"), QStringLiteral("Re 22:21")); };
     items[2] = [] { Interlinear::ExhaustiveCheckAnalyticalNT(QStringLiteral("Mt 1:1"), QStringLiteral("Re 22:21")); };
     items[3] = [] { LiteralExport::ExtractLiteral(QStringLiteral("Ge 1:1"), QStringLiteral("Re 22:21")); };
+    items[7] = &LiteralCompare::CompareVersionsWithLiteral;
     items[8] = &GreekParsingChecks::CheckForDefiniteArticleErrors;
     items[9] = &GreekParsingChecks::CheckBaseModuleAnotherVersion;
     items[6] = [] {

@@ -18,7 +18,7 @@ constexpr int ItemCount = 9;
 // The routine of each item 1..9 (index 0 unused); an empty one is not shown.
 using TItemRoutine = std::function<void()>;
 std::array<TItemRoutine, ItemCount + 1> &Items();
-// The routines built in this folder (items 1, 2, 3, 6, 8 and 9).
+// The routines built in this folder (items 1 to 3 and 6 to 9).
 void InstallItems();
 void ResetItems();
 
