@@ -80,11 +80,16 @@ QString FlagUniqueWords(TNoteType noteType, TNotePtr notePtr, int verse, const Q
         return text;
     if (!IsLiteralModule(noteType, notePtr))
         return text;
-    const QString path = AnalyticalTools::WorkFile(QStringLiteral("Compare.Txt"));
-    const QFileInfo file(path);
-    if (!file.exists())
-        return text;
+    // The file's name on disk is looked up again only when the one found
+    // before is gone, so that a verse costs one status call.
     TReviewList &review = Review();
+    QFileInfo file(review.Path);
+    if (review.Path.isEmpty() || !file.exists()) {
+        file = QFileInfo(AnalyticalTools::WorkFile(QStringLiteral("Compare.Txt")));
+        if (!file.exists())
+            return text;
+    }
+    const QString path = file.filePath();
     if (review.Path != path || review.Time != file.lastModified())
         Load(review, path, file.lastModified());
 
