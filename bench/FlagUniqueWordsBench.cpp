@@ -81,14 +81,14 @@ int main(int argc, char **argv)
 
     TBenchMainForm main;
     Services::LanguageDataQueries.FlagUniqueWords.Set(&LiteralCompare::FlagUniqueWords);
-    for (const char *title : {"Study", "Vudazoredi Vadaz Evevazir"}) {
+    for (const auto &[title, limit] : {std::pair{"Study", 50.0}, std::pair{"Vudazoredi Vadaz Evevazir", 200.0}}) {
         main.DeskTopTitle = QString::fromLatin1(title);
         qint64 characters = 0;
         const std::vector<double> times = BenchTiming::WarmRuns(runs, [&] { return ReadAll(characters); });
         std::printf("all %d verses as marked-up text, desktop \"%s\": %.1f ms of CPU time (fastest of %d runs; median "
-                    "%.1f ms; %lld characters)\n",
+                    "%.1f ms; %lld characters) %s\n",
                     VerseModule::TotalVerses(), title, BenchTiming::Fastest(times), runs, BenchTiming::Median(times),
-                    static_cast<long long>(characters));
+                    static_cast<long long>(characters), BenchTiming::Target(BenchTiming::Fastest(times), limit, "ms").c_str());
     }
     Services::LanguageDataQueries.FlagUniqueWords.Reset();
     VerseModule::Close();

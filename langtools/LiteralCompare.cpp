@@ -6,6 +6,7 @@
 #include "langtools/AnalyticalTools.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
@@ -18,11 +19,16 @@ namespace {
 
 // The review list: each verse's block of words, found by the first line
 // that names the verse.
+constexpr int RecheckMs = 1000;
+
 struct TReviewList {
     QString Path;
     QDateTime Time;
     QHash<QString, QStringList> Words;
     int Loads = 0;
+    bool Present = false;
+    QElapsedTimer Checked;
+    QHash<quint64, bool> Modules; // whether a module is "Literal"
 };
 
 TReviewList &Review()
@@ -78,20 +84,31 @@ QString FlagUniqueWords(TNoteType noteType, TNotePtr notePtr, int verse, const Q
 {
     if (!MdiForm || MdiForm->DeskTopTitle != ReviewDesktopTitle)
         return text;
-    if (!IsLiteralModule(noteType, notePtr))
-        return text;
-    // The file's name on disk is looked up again only when the one found
-    // before is gone, so that a verse costs one status call.
     TReviewList &review = Review();
-    QFileInfo file(review.Path);
-    if (review.Path.isEmpty() || !file.exists()) {
-        file = QFileInfo(AnalyticalTools::WorkFile(QStringLiteral("Compare.Txt")));
-        if (!file.exists())
-            return text;
+    // The file and the catalogue are looked at again at most once a second:
+    // the verse reader calls this for every verse it builds.
+    if (!review.Checked.isValid() || review.Checked.elapsed() >= RecheckMs) {
+        review.Checked.start();
+        review.Modules.clear();
+        QFileInfo file(review.Path);
+        if (review.Path.isEmpty() || !file.exists())
+            file = QFileInfo(AnalyticalTools::WorkFile(QStringLiteral("Compare.Txt")));
+        if (!file.exists()) {
+            review.Present = false;
+        } else {
+            review.Present = true;
+            if (review.Path != file.filePath() || review.Time != file.lastModified())
+                Load(review, file.filePath(), file.lastModified());
+        }
     }
-    const QString path = file.filePath();
-    if (review.Path != path || review.Time != file.lastModified())
-        Load(review, path, file.lastModified());
+    if (!review.Present)
+        return text;
+    const quint64 key = (quint64(noteType) << 32) | quint32(notePtr);
+    auto module = review.Modules.constFind(key);
+    if (module == review.Modules.constEnd())
+        module = review.Modules.insert(key, IsLiteralModule(noteType, notePtr));
+    if (!*module)
+        return text;
 
     const QString reference = DLLNotes::BibleReference(DLLNotes::StandardBible(), verse);
     const auto block = review.Words.constFind(reference);

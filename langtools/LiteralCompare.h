@@ -16,7 +16,8 @@ extern const QString ReviewDesktopTitle;
 // review desktop, for a verse of "Literal": "*" before the first occurrence
 // (any case) of each word listed for the verse, and the words not found
 // appended, each after a blank. The review list is read again only when its
-// file time changes.
+// file time changes; the file and the module are looked at again at most
+// once a second.
 QString FlagUniqueWords(TNoteType noteType, TNotePtr notePtr, int verse, const QString &text);
 // ---- the comparison of the literal translation with other versions
 

@@ -12,6 +12,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -88,6 +89,9 @@ TEST_F(FlagUniqueWordsTest, ListedWordsAreMarkedAndMissingOnesAppended)
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
     file.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime);
     file.close();
+    // within the second the list stands as read
+    EXPECT_EQ(FlagUniqueWords(NTS, literal_, Genesis1_1, "In the beginning God"), "In *the *beginning God");
+    QThread::msleep(1100);
     EXPECT_EQ(FlagUniqueWords(NTS, literal_, Genesis1_1, "In the beginning God"), "In the beginning *God");
     EXPECT_EQ(LiteralCompare::ReviewListLoads(), 2);
 }
@@ -96,6 +100,7 @@ TEST_F(FlagUniqueWordsTest, NoReviewListNoMarks)
 {
     main_.DeskTopTitle = LiteralCompare::ReviewDesktopTitle;
     EXPECT_EQ(FlagUniqueWords(NTS, literal_, Genesis1_1, "In the beginning"), "In the beginning");
+    QThread::msleep(1100);
     // a developer's "Compare.txt" is the same file
     QFile file(debug::DebugFolder() + "Compare.txt");
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
