@@ -1,7 +1,10 @@
 // The analytical tool menu driven through its MultipleChoice window.
 #include "langtools/ui/AnalyticalMenu.h"
 
+#include "compiler/BuildServices.h"
 #include "compiler/ConversionTools.h"
+#include "core/KyvTypes.h"
+#include "core/tests/MessageFileFixture.h"
 #include "core/ui/MultipleChoice.h"
 #include "langtools/ui/LangtoolsUiInstall.h"
 #include "testing/TestSupport.h"
@@ -127,5 +130,33 @@ TEST_F(AnalyticalMenuTest, ItemsNotBuiltAreLeftOutAndNumbersKept)
     EXPECT_TRUE(captions[6].startsWith("9 "));
     EXPECT_EQ(captions.last(), "Exit");
     EXPECT_EQ(ran_, QList<int>{7});
+    ConversionTools::ResetCustomRoutines();
+}
+
+// The developer's Custom Tool on a desktop named for the analytical tools
+// opens the menu through the program's own installation.
+TEST_F(AnalyticalMenuTest, TheCustomToolOpensTheMenuOnAnAnalyticalDesktop)
+{
+    LangTools::InstallUiServices();
+    for (int item = 1; item <= AnalyticalMenu::ItemCount; ++item)
+        AnalyticalMenu::Items()[item] = [this, item] { ran_ << item; };
+    MsgsTest::TTestMainForm main;
+    const bool developer = KyvTypes::DeveloperMarkerFlg;
+    BuildServices::SetDeveloperMode(true);
+    main.DeskTopTitle = QStringLiteral("Analytical New Testament");
+    QString title;
+    WhenMenuShown([&](TMultipleChoice *menu) {
+        title = menu->windowTitle();
+        ClickOption(menu, 1);
+    });
+    EXPECT_TRUE(ConversionTools::ConvertText());
+    EXPECT_EQ(title, AnalyticalMenu::MenuTitle);
+    EXPECT_EQ(ran_, QList<int>{2});
+    // another desktop: no menu
+    main.DeskTopTitle = QStringLiteral("Study");
+    ran_.clear();
+    EXPECT_TRUE(ConversionTools::ConvertText());
+    EXPECT_TRUE(ran_.isEmpty());
+    BuildServices::SetDeveloperMode(developer);
     ConversionTools::ResetCustomRoutines();
 }
