@@ -207,3 +207,42 @@ TEST_F(FlagUniqueWordsTest, OneVerseAgainstTheVersions)
     QStringList combined = lines("Combined.txt");
     EXPECT_EQ(combined.value(0), "***Exactly The Same Words*** (1)");
 }
+
+TEST_F(FlagUniqueWordsTest, SubjunctivesOtherWordsWordingAndParsingPlacement)
+{
+    const auto write = [this](const QString &abbr, const QStringList &text) {
+        const TNotePtr set = CreateSet(abbr, 4);
+        TStringList lines;
+        lines.SetLines(text);
+        ASSERT_TRUE(DLLNotes::NoteTextWrite(NTS, set, 23147, lines, "2026/12/16 05:00", false, true));
+    };
+    write("_Analytical", {"\\^tyib\\^ house \\!<1004>\\! {ncmsc-3ms-sf}", "\\+",
+                          QString::fromUtf8("that he had gone\u1d33 journeying to the house {ncmsc-3ms-sf}")});
+    write("AV", {"that he went to the house"});
+    write("RSV", {"that he went to the house"});
+    write("NKJV", {"that he went to the house"});
+    write("NIV", {"that he went to the house"});
+    write("NLT", {"that he went to the house"});
+    const TVerseListArray saved = KyvTypes::UserVerseList;
+    KyvTypes::UserVerseList = {1, 23147};
+    LiteralCompare::CompareVersionsWithLiteral();
+    KyvTypes::UserVerseList = saved;
+    const auto lines = [](const char *name) {
+        QStringList out;
+        AnalyticalTools::LoadWorkFile(out, name);
+        return out;
+    };
+    // "gone" carries a subjunctive symbol and no modal word
+    EXPECT_EQ(lines("Subjunctive.Lst"), QStringList{"#Mt 1:2"});
+    // "had" and "journeying" are in neither the NKJV nor the AV
+    EXPECT_EQ(lines("Others.Lst"), QStringList{"#Mt 1:2"});
+    const QString others = lines("Others.Txt").join('\n');
+    EXPECT_TRUE(others.contains("had■")) << others.toStdString();
+    EXPECT_TRUE(others.contains("journeying■")) << others.toStdString();
+    // long words the AV lacks, and the NKJV lacks them too
+    EXPECT_EQ(lines("DifVer.Lst"), QStringList{"#Mt 1:2"});
+    // a pronominal suffix after a word that is no pronoun
+    EXPECT_EQ(lines("Parse.Lst"), QStringList{"#Mt 1:2"});
+    EXPECT_TRUE(lines("Parse.Txt").join('\n').contains(QString::fromUtf8("■{ncmsc-3ms-sf}")))
+        << lines("Parse.Txt").join('\n').toStdString();
+}
