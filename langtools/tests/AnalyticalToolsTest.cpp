@@ -372,3 +372,27 @@ TEST_F(ChapterCheckTest, SplitPoetryLineAndFootnoteSigns)
     EXPECT_TRUE(verses.contains("#Ge 1:1"));
     EXPECT_TRUE(verses.contains("#Ge 1:2"));
 }
+
+TEST_F(ChapterCheckTest, OldTestamentCapitalsInsideAVerse)
+{
+    // a small letter after a full stop between Hebrew markers (in italics,
+    // so that the line stays literal text)
+    Write("_Analytical", 1, Genesis1("\\@\\^In the beginning. god created\\^\\@"));
+    Write("_Analytical", 2, Genesis1("And the earth"));
+    {
+        Platform::TScopedScriptedDialogs dialogs;
+        EXPECT_TRUE(CheckOldTestamentVerbsForCorrectGrammarSymbols("Ge 1:1", "Ge 1:2"));
+        ASSERT_FALSE(dialogs->Shown().isEmpty());
+        EXPECT_TRUE(dialogs->Shown().last().Text.startsWith("Errors: 1\n   Error Log: "))
+            << dialogs->Shown().last().Text.toStdString();
+    }
+    EXPECT_EQ(Lines("Errors.Txt"), QStringList{"#Ge 1:1   *** Wrong Case INSIDE of verse  Lower case required <Ge 1:1>"});
+    EXPECT_EQ(Lines("Verses.Lst"), QStringList{"#Ge 1:1"});
+
+    Write("_Analytical", 1, Genesis1("In the beginning God created"));
+    Platform::TScopedScriptedDialogs dialogs;
+    CheckOldTestamentVerbsForCorrectGrammarSymbols("Ge 1:1", "Ge 1:2");
+    ASSERT_FALSE(dialogs->Shown().isEmpty());
+    EXPECT_EQ(dialogs->Shown().last().Text, "No Errors Found");
+    EXPECT_FALSE(QFile::exists(WorkFile("Errors.Txt")));
+}
