@@ -1,6 +1,7 @@
 #include "langtools/LangtoolsInstall.h"
 
 #include "compiler/ConversionTools.h"
+#include "core/NeighbourServices.h"
 #include "core/Services.h"
 #include "langtools/CCAT.h"
 #include "langtools/CheckBDB.h"
@@ -12,6 +13,7 @@
 #include "langtools/GreekAccents.h"
 #include "langtools/GreekInt.h"
 #include "langtools/Interlinear.h"
+#include "langtools/LiteralCompare.h"
 #include "langtools/MoveParsings.h"
 #include "langtools/Pendrix.h"
 #include "notes/AutoFormatHooks.h"
@@ -47,6 +49,8 @@ void InstallServices()
     custom.AddAccentsToGreekLexicon.Set([] { GreekInt::AddAccentsToGreekLexicon(); });
     // The tool runner's Strong's number check of a Bible text module.
     CheckStrongsNumber::RegisterBuilders();
+    // The verse reader shows a reviewer's marks in the literal translation.
+    Services::LanguageDataQueries.FlagUniqueWords.Set(&LiteralCompare::FlagUniqueWords);
 }
 
 } // namespace LangTools

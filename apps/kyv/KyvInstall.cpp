@@ -28,6 +28,7 @@
 #include "install/ui/InstallUiServices.h"
 #include "install/ui/RestoreForm.h"
 #include "langtools/LangtoolsInstall.h"
+#include "langtools/ui/LangtoolsUiInstall.h"
 #include "notes/AutoFmtNotation.h"
 #include "notes/EditCheck.h"
 #include "notes/ui/ImportNotes.h"
@@ -276,6 +277,7 @@ void InstallServices()
     Jaws::Probes().SystemScreenReader = [] { return QAccessible::isActive(); };
     Bookkeeping::InstallUiServices();
     Translation::InstallUiServices();
+    LangTools::InstallUiServices();
     BibleDat::InstallServiceHooks();
     Shell::InstallUiServices();
     InstallRestoreQueries();
