@@ -1,6 +1,7 @@
 #include "builders/BuildersInstall.h"
 
 #include "builders/BMCompare.h"
+#include "builders/CnvtFarsi2.h"
 #include "builders/CnvtMyr.h"
 #include "builders/CnvtRADU.h"
 #include "builders/Html2kyvPrepare.h"
@@ -26,6 +27,7 @@ void InstallServices()
     autoFormat.ConvertHtml2KyvRoutine.Set(
         [](TStringList &lines, QStringList &errors, TNotePtr) { Html2kyv::ConvertHtml2KyvRoutine(lines, errors); });
     bmcvtbbl::RegisterBuilders();
+    CnvtFarsi2::RegisterConverter();
 }
 
 } // namespace Builders
