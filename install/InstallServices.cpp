@@ -74,6 +74,7 @@ TRestoreQueries RestoreQueries;
 #include "install/UserBackup.h"
 #include "install/KYVLite.h"
 #include "install/PDASync.h"
+#include "install/Pictures.h"
 #include "install/DeleteHD.h"
 #include "install/BackupCheckpoint.h"
 #include "install/DirBkup.h"
@@ -101,6 +102,7 @@ void InstallServices()
     Services::Install.FinalizationDirBkup.Set(&DirBkup::FinalizationDirBkup);
     Services::Install.InitialDirectoryBackup.Set(&DirBkup::InitialDirectoryBackup);
     DirExec::InstallHooks();
+    Pictures::InstallHooks();
     Checkpoint::InstallHooks();
     GenerationControl::InstallHooks();
     Services::Install.DoSetup.Set(&SetUp::DoSetup);

@@ -116,6 +116,12 @@ bool ReadWriteAccess(const QString &path)
 
 TStartupUi &Ui() { return ui; }
 void ResetUi() { ui = TStartupUi(); }
+
+TStartupHooks &Hooks()
+{
+    static TStartupHooks hooks;
+    return hooks;
+}
 void SetState(TMdiFormState *State) { state = State; }
 
 // ---------------------------------------------------------------- options
@@ -337,6 +343,8 @@ bool SetupWin()
             Configur::IniRegistryWrite(QStringLiteral("RebuildSystemLibrary"), QStringLiteral("1"));
             Configur::IniRegistryWrite(QStringLiteral("RebuildSystemDictionary"), QStringLiteral("1"));
         }
+        if (Configur::UserConfiguration.OptScreenReaderMode)
+            Hooks().ShowVIReadMe();
         BldDir();
         ModuleDiscovery::GetModuleInfo();
         Services::Install.AutoLoadModule(0);

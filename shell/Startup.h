@@ -6,6 +6,8 @@
 // What needs a window or a form (the language chooser, the first-start
 // notice, the first-install options form, the frame's menus) is reached
 // through TStartupUi, which the widget layer fills and tests replace.
+#include "core/Services.h"
+
 #include <QString>
 
 #include <functional>
@@ -35,6 +37,14 @@ struct TStartupUi {
 };
 TStartupUi &Ui();
 void ResetUi();
+
+// The read-me for screen-reader users, shown modally at a first start when
+// the user configuration's screen-reader option is on; the installer's
+// forms install it.
+struct TStartupHooks {
+    Services::VoidHook ShowVIReadMe{"ReadMe.ShowVIReadMe"};
+};
+TStartupHooks &Hooks();
 
 // The main window's state for the start-up (null outside one).
 void SetState(TMdiFormState *State);

@@ -23,6 +23,16 @@
 #include "install/ui/RestoreForm.h"
 #include "install/ui/SetUpFileCopy.h"
 #include "install/ui/SetupDirectory.h"
+#include "install/ui/ReadMe.h"
+#include "install/PDAModules.h"
+#include "install/PDASync.h"
+#include "install/ui/PDAHotsync.h"
+#include "install/ui/TestVGA.h"
+#include "install/ui/TstSound.h"
+#include "install/ui/Tstmouse.h"
+#include "install/ui/Tstprint.h"
+#include "shell/ModuleDiscovery.h"
+#include "shell/Startup.h"
 
 namespace Installer {
 
@@ -72,6 +82,20 @@ void InstallUiServices()
     SetUp::Hooks().ChooseLanguage.Set(&InstallUi::ChooseLanguage);
     SetUp::Hooks().ShowSetupDirectory.Set(&InstallUi::ShowSetupDirectory);
     SetUp::Hooks().ShowSetUpFileCopy.Set(&InstallUi::ShowSetUpFileCopy);
+    // The hardware tests and the read-me forms (the audio menu's test item
+    // runs the Tools item's handler).
+    ShellCommands::Handler(miToolsDiagnosticsTestAudio).Set([](QObject *) { VB::ShowForm(new TTstAudio); });
+    ShellCommands::Handler(miToolsDiagnosticsTestVGA).Set([](QObject *) { VB::ShowForm(new TTstVideo); });
+    ShellCommands::Handler(miToolsDiagnosticsTestMouse).Set([](QObject *) { VB::ShowForm(new TTestMouse); });
+    ShellCommands::Handler(miToolsDiagnosticsTestPrinter).Set([](QObject *) { VB::ShowForm(new TTstPrinter); });
+    ShellCommands::Handler(miHelpWhatisNew).Set([](QObject *) { ReadMe::ShowWhatsNew(); });
+    ModuleDiscovery::Hooks().ShowWhatsNew.Set(&ReadMe::ShowWhatsNewAtStartup);
+    Startup::Hooks().ShowVIReadMe.Set(&ReadMe::ShowVIReadMe);
+    // Tools > Device Copy: the form at once (the local folder needs no
+    // question about a remote link).
+    ShellCommands::Handler(miToolsPDASync).Set([](QObject *) { VB::ShowForm(new TPDAHotsync); });
+    ModuleDiscovery::Hooks().InstallPocketPC.Set(&PDAModules::InstallPocketPC);
+    PDASync::DeviceQueries.LibraryResourceLine.Set(&PDAHotsync::LibraryResourceLine);
 }
 
 } // namespace Installer
