@@ -278,6 +278,10 @@ void FileDatabaseFormat(QStringList &list)
     list.removeIf([](const QString &line) { return LineKey(line).isEmpty(); });
     std::stable_sort(list.begin(), list.end(),
                      [](const QString &a, const QString &b) { return LineKey(a).compare(LineKey(b)) < 0; });
+    // A key is known once: of lines with one key the last read stands.
+    for (qsizetype i = list.size() - 1; i > 0; --i)
+        if (LineKey(list[i - 1]) == LineKey(list[i]))
+            list.removeAt(i - 1);
 }
 
 void FileDatabaseAdd(QStringList &list, const QString &key, const QString &size, const QString &date)

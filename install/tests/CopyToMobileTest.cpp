@@ -205,6 +205,9 @@ TEST(FileDatabase, KeysWithBlanksAreQuotedAndFoundAgain)
     EXPECT_TRUE(size.isEmpty());
     EXPECT_EQ(FileDatabaseParse(list.join("\r\n")), list);
     EXPECT_EQ(FileDatabaseFind({}, "x"), -1);
+    // A key written twice is known once, by its last line.
+    EXPECT_EQ(FileDatabaseParse("K 1 202401010000\r\nA 2 202401010000\r\nK 3 202401010000\r\n\"open 4\r\n"),
+              QStringList({"A 2 202401010000", "K 3 202401010000"}));
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
@@ -37,8 +38,8 @@ protected:
         ASSERT_EQ(Msgs::LoadMessages(KyvTest::SourceDir() + "/data/Messages.Eng", false), Msgs::lmLoaded);
         savedCatalogue = BibleFil::BibleCtl;
         BibleFil::BibleCtl = new TBibleCtl;
-        Add("KJV", VSN, mcBible, dbBinary, "King James Version");
-        Add("WEB", VSN, mcBible, dbBinary, "World English Bible");
+        Add("KJV", VSN, mcBible, dbBinary, "King James Version", Module("KJV"));
+        Add("WEB", VSN, mcBible, dbBinary, "World English Bible", Module("WEB"));
         Add("MyNotes", NTS, mcNotes, dbText, "My Notes");
         Add("MHC", NTS, mcNotes, dbBinary, "Matthew Henry");
         Add("Easton", TPC, mcDictionary, dbBinary, "Easton's Bible Dictionary");
@@ -56,13 +57,25 @@ protected:
             qunsetenv("XDG_DATA_HOME");
         Services::ResetAll();
     }
-    void Add(const QString &abr, TNoteType type, TModuleCode code, TDataBaseType kind, const QString &title)
+    // A compiled module's folder with its text and version record.
+    QString Module(const QString &abr)
+    {
+        const QString folder = root + "modules/" + abr + "/";
+        EXPECT_TRUE(QDir().mkpath(folder));
+        EXPECT_TRUE(KyvTest::WriteAll(folder + "Text.Dat", abr.toUtf8() + " text"));
+        EXPECT_TRUE(KyvTest::WriteAll(folder + "Version.Dat", QByteArray(1424, 'v')));
+        return folder;
+    }
+    void Add(const QString &abr, TNoteType type, TModuleCode code, TDataBaseType kind, const QString &title,
+             const QString &path = QString())
     {
         TBibleCtl &catalogue = *BibleFil::BibleCtl;
         ASSERT_TRUE(catalogue.AddModuleWithNoteType(abr, type));
         catalogue.SetModuleCode(code);
         catalogue.SetModuleDBCode(kind);
         catalogue.SetModuleTitle(title);
+        if (!path.isEmpty())
+            catalogue.SetModulePath(path);
         catalogue.EndAccess();
     }
     static QStringList Items(const QListWidget *list, bool tickedOnly)
@@ -139,6 +152,44 @@ TEST_F(PDAHotsyncFormTest, ThePhonesStoragesFollowTheStagingFolder)
     fake->SetConnected("usb:001,007", false);
     form.SandboxDestinationClick();
     EXPECT_EQ(form.SandboxDestination->count(), 3) << "an empty list leaves the box as it was";
+}
+
+// Install with the staging folder chosen fills it and sends nothing to the
+// phone; a module no longer ticked leaves it at the next install; with the
+// phone chosen the staged modules reach it.
+TEST_F(PDAHotsyncFormTest, InstallFillsTheStagingFolderAndCopiesToAChosenPhone)
+{
+    const QString storage = fake->AddDevice("usb:001,007", "Pixel 7", {"Internal shared storage"}).value(0);
+    Platform::TScopedScriptedDialogs dialogs(QList<Platform::TDialogButton>(20, Platform::dbOK));
+    {
+        TPDAHotsync form;
+        form.Sel[TPDAHotsync::pgBibles]->item(0)->setCheckState(Qt::Checked);   // KJV, a base module
+        ASSERT_EQ(form.SandboxDestination->currentIndex(), 0);
+        form.CmdInstallClick();
+        EXPECT_TRUE(QFileInfo::exists(reader + "KJV/Text.Dat"));
+        EXPECT_EQ(fake->WritesDone, 0) << "the staging folder alone was chosen";
+    }
+    {
+        // WEB is offered once it is selected in the catalogue.
+        ASSERT_TRUE(BibleFil::BibleCtl->FindModule("WEB"));
+        BibleFil::BibleCtl->SetSelected(true);
+        BibleFil::BibleCtl->EndAccess();
+        TPDAHotsync form;
+        ASSERT_EQ(Items(form.Sel[TPDAHotsync::pgBibles], false), QStringList({"KJV", "WEB"}));
+        form.Sel[TPDAHotsync::pgBibles]->item(1)->setCheckState(Qt::Checked);
+        form.CmdInstallClick();
+        EXPECT_TRUE(QFileInfo::exists(reader + "WEB/Text.Dat"));
+    }
+    TPDAHotsync form;
+    EXPECT_EQ(Items(form.Sel[TPDAHotsync::pgBibles], true), QStringList({"KJV", "WEB"}));
+    form.Sel[TPDAHotsync::pgBibles]->item(1)->setCheckState(Qt::Unchecked);
+    form.SandboxDestination->setCurrentIndex(1);
+    form.CmdInstallClick();
+    EXPECT_FALSE(QFileInfo::exists(reader + "WEB")) << "no longer chosen: taken off the target";
+    EXPECT_TRUE(QFileInfo::exists(reader + "KJV/Text.Dat"));
+    const QStringList tree = fake->Tree(storage);
+    EXPECT_TRUE(tree.contains("Android/data/org.valdrune.lite/files/Valdrune/KJV/Text.Dat")) << tree.join(" ").toStdString();
+    EXPECT_FALSE(tree.contains("Android/data/org.valdrune.lite/files/Valdrune/WEB/"));
 }
 
 TEST(PDAHotsyncInstall, TheDeviceCopyIsWired)
