@@ -14,6 +14,7 @@
 #include "shell/ShellCommands.h"
 #include "testing/TestSupport.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -114,6 +115,8 @@ TEST_F(PDAHotsyncFormTest, AFirstInstallTicksTheBaseModulesAndOffersOnlyCompiled
     EXPECT_TRUE(form.CmdUninstall->isHidden());
     EXPECT_EQ(form.SandboxDestination->count(), 1) << "no phone: the staging folder alone";
     EXPECT_EQ(form.SandboxDestination->itemText(0), reader);
+    form.show();
+    QApplication::processEvents();
     QDir().mkpath(KyvTest::BinaryDir() + "/install/pictures");
     EXPECT_TRUE(form.grab().save(KyvTest::BinaryDir() + "/install/pictures/PDAHotsync.png"));
 }

@@ -217,7 +217,10 @@ void TPDAHotsync::LoadSelectedModules(int NoteType, int ModuleCode, TPage Page)
         if (!selected && !base && !onTarget)
             continue;
         const QString title = catalogue->Title(TNoteType(NoteType), pointer);
-        auto *item = new QListWidgetItem(abr + QStringLiteral(" - ") + title, Sel[Page]);
+        // The catalogue's title names the abbreviation first ("KJV - ...").
+        auto *item = new QListWidgetItem(title.startsWith(abr + QStringLiteral(" - ")) ? title
+                                                                                      : abr + QStringLiteral(" - ") + title,
+                                         Sel[Page]);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         const bool ticked = onTarget || (Installed.isEmpty() && base);
         item->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);

@@ -78,7 +78,7 @@ TTestMouse::TTestMouse(QWidget *parent) : VB::TVBDialog(parent)
         target->setObjectName(QLatin1String(TargetNames[i]));
         target->setFrameShape(QFrame::Panel);
         target->setFrameShadow(QFrame::Raised);
-        target->setMinimumSize(150, 70);
+        target->setMinimumSize(180, 96);
         target->installEventFilter(this);
         auto *inner = new QVBoxLayout(target);
         auto *title = new QLabel(Msgs::FormMessageLine(lines, i + 2, QString::fromLatin1(Fallbacks[i + 1])), target);
