@@ -6,6 +6,7 @@
 #include "builders/BmFmtNdx.h"
 #include "builders/BmFootnotes.h"
 #include "builders/BmIndex.h"
+#include "builders/CnvtFarsi2.h"
 #include "builders/CnvtMyr.h"
 #include "builders/CnvtRADU.h"
 #include "builders/Html2kyvPrepare.h"
@@ -40,6 +41,7 @@ void InstallServices()
     BmFootnotes::RegisterBuilder();
     BMBldSpell::RegisterBuilder();
     bmascii::RegisterBuilder();
+    CnvtFarsi2::RegisterConverter();
 }
 
 } // namespace Builders

@@ -75,6 +75,7 @@ TRestoreQueries RestoreQueries;
 #include "install/UserBackup.h"
 #include "install/KYVLite.h"
 #include "install/PDASync.h"
+#include "install/Pictures.h"
 #include "install/DeleteHD.h"
 #include "install/BackupCheckpoint.h"
 #include "install/DirBkup.h"
@@ -102,6 +103,7 @@ void InstallServices()
     Services::Install.FinalizationDirBkup.Set(&DirBkup::FinalizationDirBkup);
     Services::Install.InitialDirectoryBackup.Set(&DirBkup::InitialDirectoryBackup);
     DirExec::InstallHooks();
+    Pictures::InstallHooks();
     Checkpoint::InstallHooks();
     GenerationControl::InstallHooks();
     Services::Install.DoSetup.Set(&SetUp::DoSetup);

@@ -123,6 +123,7 @@ THooks &Hooks()
     return hooks;
 }
 void ResetUi() { ui = TStartupUi(); }
+
 void SetState(TMdiFormState *State) { state = State; }
 
 // ---------------------------------------------------------------- options
@@ -345,6 +346,8 @@ bool SetupWin()
             Configur::IniRegistryWrite(QStringLiteral("RebuildSystemLibrary"), QStringLiteral("1"));
             Configur::IniRegistryWrite(QStringLiteral("RebuildSystemDictionary"), QStringLiteral("1"));
         }
+        if (Configur::UserConfiguration.OptScreenReaderMode)
+            Hooks().ShowVIReadMe();
         BldDir();
         if (Configur::UserConfiguration.OptInstallSupplementryCDMaterial) {
             Hooks().AddSupplementaryMaterial();

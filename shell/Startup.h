@@ -38,8 +38,8 @@ struct TStartupUi {
 TStartupUi &Ui();
 void ResetUi();
 
-// The disc and supplementary-disc steps of the start-up, owned by the
-// installation forms.
+// The start-up steps owned by the installation forms: the disc and
+// supplementary-disc steps, and the read-me for screen-reader users.
 struct THooks {
     // Reads the supplementary-disc texts once the message file is loaded.
     Services::VoidHook InitialAddCD{"AddCD.InitialAddCD"};
@@ -47,6 +47,8 @@ struct THooks {
     Services::VoidHook AddSupplementaryMaterial{"AddCD.AddSupplementaryMaterial"};
     // At a first start with a program disc: the unattended copy to disk.
     Services::VoidHook CopyCDToHardDisk{"TCopyCD.FormAutoRunOnFormShow"};
+    // At a first start with the screen-reader option on: its read-me.
+    Services::VoidHook ShowVIReadMe{"ReadMe.ShowVIReadMe"};
 };
 THooks &Hooks();
 

@@ -29,6 +29,14 @@
 #include "install/ui/CopyCD.h"
 #include "install/ui/ModuleStatus.h"
 #include "install/ui/VerifyCD.h"
+#include "install/ui/ReadMe.h"
+#include "install/PDAModules.h"
+#include "install/PDASync.h"
+#include "install/ui/PDAHotsync.h"
+#include "install/ui/TestVGA.h"
+#include "install/ui/TstSound.h"
+#include "install/ui/Tstmouse.h"
+#include "install/ui/Tstprint.h"
 #include "shell/ModuleDiscovery.h"
 #include "shell/Startup.h"
 
@@ -90,6 +98,20 @@ void InstallUiServices()
     Startup::Hooks().InitialAddCD.Set(&AddCD::InitialAddCD);
     Startup::Hooks().AddSupplementaryMaterial.Set(&TAddCD::AddSupplementaryMaterial);
     Startup::Hooks().CopyCDToHardDisk.Set(&TCopyCD::AutoCopy);
+    // The hardware tests and the read-me forms (the audio menu's test item
+    // runs the Tools item's handler).
+    ShellCommands::Handler(miToolsDiagnosticsTestAudio).Set([](QObject *) { VB::ShowForm(new TTstAudio); });
+    ShellCommands::Handler(miToolsDiagnosticsTestVGA).Set([](QObject *) { VB::ShowForm(new TTstVideo); });
+    ShellCommands::Handler(miToolsDiagnosticsTestMouse).Set([](QObject *) { VB::ShowForm(new TTestMouse); });
+    ShellCommands::Handler(miToolsDiagnosticsTestPrinter).Set([](QObject *) { VB::ShowForm(new TTstPrinter); });
+    ShellCommands::Handler(miHelpWhatisNew).Set([](QObject *) { ReadMe::ShowWhatsNew(); });
+    ModuleDiscovery::Hooks().ShowWhatsNew.Set(&ReadMe::ShowWhatsNewAtStartup);
+    Startup::Hooks().ShowVIReadMe.Set(&ReadMe::ShowVIReadMe);
+    // Tools > Device Copy: the form at once (the local folder needs no
+    // question about a remote link).
+    ShellCommands::Handler(miToolsPDASync).Set([](QObject *) { VB::ShowForm(new TPDAHotsync); });
+    ModuleDiscovery::Hooks().InstallPocketPC.Set(&PDAModules::InstallPocketPC);
+    PDASync::DeviceQueries.LibraryResourceLine.Set(&PDAHotsync::LibraryResourceLine);
 }
 
 } // namespace Installer
