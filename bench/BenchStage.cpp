@@ -256,28 +256,35 @@ QString EnterDictionary(const QString &source, const QString &work)
     return control.ModuleAbr;
 }
 
-// The device dictionary and library of the staged topic modules, built in
-// the user data folder by the full program's builder; false when it left
-// one of them out. With no topic module staged they are empty topic sets in
-// Folder.
+// The device dictionary and library, built in the user data folder by the
+// full program's builder from the staged topic modules. A set that has
+// nothing to be built from (no dictionary staged, or no topic module for
+// the library) is an empty topic set in Folder, which is all the reader asks
+// of it at start-up. False, after a message, when a staged dictionary did
+// not make the device dictionary or a set could not be written.
 bool BuildDictionaryAndLibrary(const QStringList &topics, const QString &folder)
 {
     const QString dictionary = PDASync::DeviceQueries.PPCDictionary();
     const QString library = PDASync::DeviceQueries.PPCLibrary();
-    if (!topics.isEmpty()) {
-        DictLib::BuildSystemDictionaryAndLibraryPDA(topics, dictionary, library);
-        bool built = true;
-        for (const QString &abr : {dictionary, library}) {
-            if (!BibleFil::BibleCtl->FindModule(abr)) {
-                std::fprintf(stderr, "stage: %s was not built from %s\n", qPrintable(abr),
-                             qPrintable(topics.join(u' ')));
-                built = false;
-            }
-            BibleFil::BibleCtl->EndAccess();
-        }
-        return built;
+    TBibleCtl &catalogue = *BibleFil::BibleCtl;
+    bool dictionaryStaged = false;
+    for (const QString &abr : topics) {
+        dictionaryStaged = dictionaryStaged || (catalogue.FindModule(abr) && catalogue.GetModuleCode() == mcDictionary);
+        catalogue.EndAccess();
     }
+    if (!topics.isEmpty())
+        DictLib::BuildSystemDictionaryAndLibraryPDA(topics, dictionary, library);
+    bool made = true;
     for (const QString &abr : {dictionary, library}) {
+        const bool built = catalogue.FindModule(abr);
+        catalogue.EndAccess();
+        if (built)
+            continue;
+        if (abr == dictionary && dictionaryStaged) {
+            std::fprintf(stderr, "stage: %s was not built from %s\n", qPrintable(abr), qPrintable(topics.join(u' ')));
+            made = false;
+            continue;
+        }
         TNoteControl control;
         BibleFil::InitNotesCtl(control);
         control.ModuleAbr = abr;
@@ -285,10 +292,12 @@ bool BuildDictionaryAndLibrary(const QStringList &topics, const QString &folder)
         control.ModuleCode = mcDictionary;
         control.Title = abr;
         const QString control_file = folder + abr + QStringLiteral("00/t03000");
-        if (BibleFil::SaveNotesCtl(control_file, control))
-            EnterTextSet(control_file);
+        if (!BibleFil::SaveNotesCtl(control_file, control) || EnterTextSet(control_file).isEmpty()) {
+            std::fprintf(stderr, "stage: cannot write the empty set %s\n", qPrintable(abr));
+            made = false;
+        }
     }
-    return true;
+    return made;
 }
 
 } // namespace

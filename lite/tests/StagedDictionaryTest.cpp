@@ -8,10 +8,15 @@
 #include "lite/data/db/DataBase.h"
 #include "lite/tests/LiteTestSupport.h"
 #include "lite/tests/MainWindowFixture.h"
+#include "lite/ui/dialogs/Form_Book.h"
+#include "lite/ui/dialogs/Form_Library.h"
 #include "lite/ui/main/ProcHyperText.h"
 #include "lite/ui/text/PaintDictionary.h"
+#include "lite/ui/user/Forms_Modal.h"
 
 #include <QDir>
+#include <QListWidget>
+#include <QTreeWidget>
 
 namespace {
 
@@ -158,6 +163,46 @@ TEST_F(StagedDictionaryWindowTest, ALinkInAnEntryOpensTheEntryItNames)
     ASSERT_NE(Dictionaries(), nullptr);
     EXPECT_TRUE(Dictionaries()->ChapterText.contains("first high priest of Israel"))
         << Dictionaries()->ChapterText.toStdString();
+    EXPECT_TRUE((**dialogs_).Shown().isEmpty()) << LiteTest::ShownTexts(**dialogs_).join("\n").toStdString();
+}
+
+TEST_F(StagedDictionaryWindowTest, TheLibraryLeadsToTheDictionaryAndItsHeadwords)
+{
+    ShowVerses();
+    form_->ToolBar_ButtonClick(2);
+    auto *library = static_cast<TFormLibrary *>(Forms_Modal::Form(mfFormLibrary));
+    ASSERT_NE(library, nullptr);
+    ASSERT_TRUE(library->isVisible());
+    EXPECT_EQ(library->CallerModuleAbr, QString("KYVLib"));
+    // The dictionary under its category's heading, with a link to its index.
+    QTreeWidgetItem *names = nullptr;
+    QStringList headings;
+    for (int i = 0; i < library->LibraryTree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *heading = library->LibraryTree->topLevelItem(i);
+        headings << heading->text(0);
+        for (int k = 0; k < heading->childCount(); ++k)
+            if (heading->child(k)->text(0).startsWith("A Dictionary of Bible Names"))
+                names = heading->child(k);
+    }
+    ASSERT_NE(names, nullptr) << headings.join(" | ").toStdString();
+    EXPECT_EQ(names->parent()->text(0), QString("Dictionaries and Encyclopedias"));
+    EXPECT_EQ(library->HyperLinkStrings.value(names->data(0, Qt::UserRole).toInt()), QString("==> BNames 0"));
+
+    // Following it offers the dictionary's headwords; a chosen one shows its entry.
+    library->LibraryTree->setCurrentItem(names);
+    library->CmdOKClick();
+    EXPECT_FALSE(library->isVisible());
+    auto *book = static_cast<TFormBook *>(Forms_Modal::Form(mfFormBookProcHypertext));
+    ASSERT_NE(book, nullptr);
+    ASSERT_TRUE(book->isVisible());
+    EXPECT_EQ(book->Items, Headwords);
+    book->BookTableOfContents->setCurrentRow(int(Headwords.indexOf("Eden")));
+    book->CmdOKClick();
+    EXPECT_FALSE(book->isVisible());
+    EXPECT_EQ(form_->FindCurrentModuleAbr(), QString("BNames"));
+    TPaint *shown = form_->FindPaintClass(form_->FindCurrentWindow());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->ChapterText.contains("the garden in which God put the man")) << shown->ChapterText.toStdString();
     EXPECT_TRUE((**dialogs_).Shown().isEmpty()) << LiteTest::ShownTexts(**dialogs_).join("\n").toStdString();
 }
 
