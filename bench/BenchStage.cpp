@@ -2,14 +2,18 @@
 // ($XDG_DATA_HOME/ValdruneLite/) the way the device copy does. Each MODULE is
 // a compiled module's folder (it holds "Version.Dat"), a folder of text note
 // sets (each set's control folder ABBREV00 with its control file beside the
-// others), or a lexicon source ABBREV.lex: lines "Title ...", "Language Greek"
-// or "Language Hebrew", then one entry a line, its Strong's number, a blank
-// and its text ("#" begins a comment line), written as a lexicon note set
-// through the program's note-set code as the notes editor would. Each module
-// is entered in a scratch catalogue and transferred, and then the device
-// dictionary and library. Until the library builder
-// exists, the dictionary and library are empty topic sets, which is all the
-// reader asks of them at start-up.
+// others), a lexicon source ABBREV.lex or a dictionary source ABBREV.dic.
+// A lexicon source has lines "Title ...", "Language Greek" or "Language
+// Hebrew", then one entry a line, its Strong's number, a blank and its text.
+// A dictionary source has lines "Title ...", "Author ..." and "Categories ...",
+// then its entries in alphabetical order, each a line "Entry HEADWORD" and the
+// lines of its text. In both, "#" begins a comment line. Each is written as a
+// note set through the program's note-set code, as the notes editor would: a
+// dictionary's entries are its notes 1, 2 ..., its note 0 the headword index.
+// Each module is entered in a scratch catalogue and transferred, and then the
+// device dictionary and library, built by the full program's builder from the
+// staged dictionaries and other topic modules; with none staged they are
+// empty topic sets, which is all the reader asks of them at start-up.
 #include "bench/Bench.h"
 #include "core/IOLibListings.h"
 #include "core/KyvTypes.h"
@@ -22,6 +26,8 @@
 #include "core/CommonNoteSets.h"
 #include "install/PDASync.h"
 #include "install/PocketPC.h"
+#include "core/Msgs.h"
+#include "shell/DictLib.h"
 
 #include <QDir>
 #include <QFile>
@@ -160,10 +166,125 @@ QString EnterLexicon(const QString &source, const QString &work)
     return control.ModuleAbr;
 }
 
-// The device dictionary and library as empty topic sets in Folder.
-void BuildEmptyDictionaryAndLibrary(const QString &folder)
+// Writes the dictionary of the source file Source as a text note set in
+// Work; its abbreviation, or empty after a message naming the file and line.
+QString EnterDictionary(const QString &source, const QString &work)
 {
-    for (const QString &abr : {PDASync::DeviceQueries.PPCDictionary(), PDASync::DeviceQueries.PPCLibrary()}) {
+    QFile file(source);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        std::fprintf(stderr, "stage: cannot read %s\n", qPrintable(source));
+        return QString();
+    }
+    TNoteControl control;
+    BibleFil::InitNotesCtl(control);
+    control.ModuleAbr = QFileInfo(source).completeBaseName();
+    control.NoteType = TPC;
+    control.ModuleCode = mcDictionary;
+    QString categories;
+    QStringList headwords;
+    QList<QStringList> texts;
+    int lineNumber = 0;
+    auto refuse = [&](const char *why) {
+        std::fprintf(stderr, "stage: %s, line %d: %s\n", qPrintable(source), lineNumber, why);
+        return QString();
+    };
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        ++lineNumber;
+        if (line.startsWith(u'#') || (line.isEmpty() && headwords.isEmpty()))
+            continue;
+        const QString word = line.section(u' ', 0, 0);
+        const QString rest = line.section(u' ', 1).trimmed();
+        if (word == QLatin1String("Entry")) {
+            if (rest.isEmpty())
+                return refuse("an entry without a headword");
+            if (!headwords.isEmpty() && QString::compare(headwords.last(), rest, Qt::CaseInsensitive) >= 0)
+                return refuse("the headwords are not in alphabetical order");
+            headwords << rest;
+            texts.append(QStringList());
+        } else if (!headwords.isEmpty()) {
+            texts.last() << line;
+        } else if (word == QLatin1String("Title")) {
+            control.Title = rest;
+        } else if (word == QLatin1String("Author")) {
+            control.Author = rest;
+        } else if (word == QLatin1String("Categories")) {
+            categories = rest;
+        } else {
+            return refuse("not a title, an author, categories or an entry");
+        }
+    }
+    if (headwords.isEmpty()) {
+        std::fprintf(stderr, "stage: %s: no entry\n", qPrintable(source));
+        return QString();
+    }
+    if (headwords.size() >= 100000) {
+        std::fprintf(stderr, "stage: %s: more entries than a dictionary holds\n", qPrintable(source));
+        return QString();
+    }
+    BibleDat::ConvertToInternalCategories(categories, control.ModuleAbr, control.Categories);
+    const QString path = work + control.ModuleAbr;
+    const QString controlFile = path + QStringLiteral("00/") + BibleFil::GetModuleSuffix(control.NoteType) +
+                                QStringLiteral("03000");
+    if (!BibleFil::SaveNotesCtl(controlFile, control) ||
+        !BibleFil::BibleCtl->AddModuleFromNoteControlData(control, path)) {
+        std::fprintf(stderr, "stage: cannot create the note set %s\n", qPrintable(path));
+        return QString();
+    }
+    const TNotePtr set = BibleFil::BibleCtl->GetModuleNotePtr();
+    BibleFil::BibleCtl->EndAccess();
+    // The index as the notes editor stores it: each headword after the
+    // number of the note that holds its entry.
+    QStringList index{QStringLiteral("$Index")};
+    for (int n = 0; n < headwords.size(); ++n)
+        index << QString::number(n + 1).rightJustified(5, u'0') + u' ' + headwords[n];
+    for (int n = 0; n <= headwords.size(); ++n) {
+        QStringList text = n == 0 ? index : texts[n - 1];
+        while (!text.isEmpty() && text.last().isEmpty())
+            text.removeLast();
+        TStringList lines;
+        lines.SetLines(text);
+        if (!DLLNotes::NoteTextWrite(TPC, set, n, lines, QString(), false, false)) {
+            std::fprintf(stderr, "stage: %s: cannot write note %d\n", qPrintable(source), n);
+            return QString();
+        }
+    }
+    if (!DLLNotes::NoteTextFlushNoteBuffer()) {
+        std::fprintf(stderr, "stage: %s: cannot write the note files\n", qPrintable(source));
+        return QString();
+    }
+    return control.ModuleAbr;
+}
+
+// The device dictionary and library, built in the user data folder by the
+// full program's builder from the staged topic modules. A set that has
+// nothing to be built from (no dictionary staged, or no topic module for
+// the library) is an empty topic set in Folder, which is all the reader asks
+// of it at start-up. False, after a message, when a staged dictionary did
+// not make the device dictionary or a set could not be written.
+bool BuildDictionaryAndLibrary(const QStringList &topics, const QString &folder)
+{
+    const QString dictionary = PDASync::DeviceQueries.PPCDictionary();
+    const QString library = PDASync::DeviceQueries.PPCLibrary();
+    TBibleCtl &catalogue = *BibleFil::BibleCtl;
+    bool dictionaryStaged = false;
+    for (const QString &abr : topics) {
+        dictionaryStaged = dictionaryStaged || (catalogue.FindModule(abr) && catalogue.GetModuleCode() == mcDictionary);
+        catalogue.EndAccess();
+    }
+    if (!topics.isEmpty())
+        DictLib::BuildSystemDictionaryAndLibraryPDA(topics, dictionary, library);
+    bool made = true;
+    for (const QString &abr : {dictionary, library}) {
+        const bool built = catalogue.FindModule(abr);
+        catalogue.EndAccess();
+        if (built)
+            continue;
+        if (abr == dictionary && dictionaryStaged) {
+            std::fprintf(stderr, "stage: %s was not built from %s\n", qPrintable(abr), qPrintable(topics.join(u' ')));
+            made = false;
+            continue;
+        }
         TNoteControl control;
         BibleFil::InitNotesCtl(control);
         control.ModuleAbr = abr;
@@ -171,9 +292,12 @@ void BuildEmptyDictionaryAndLibrary(const QString &folder)
         control.ModuleCode = mcDictionary;
         control.Title = abr;
         const QString control_file = folder + abr + QStringLiteral("00/t03000");
-        if (BibleFil::SaveNotesCtl(control_file, control))
-            EnterTextSet(control_file);
+        if (!BibleFil::SaveNotesCtl(control_file, control) || EnterTextSet(control_file).isEmpty()) {
+            std::fprintf(stderr, "stage: cannot write the empty set %s\n", qPrintable(abr));
+            made = false;
+        }
     }
+    return made;
 }
 
 } // namespace
@@ -181,7 +305,8 @@ void BuildEmptyDictionaryAndLibrary(const QString &folder)
 int Stage(const QStringList &args)
 {
     if (args.isEmpty()) {
-        std::fprintf(stderr, "usage: kyvbench stage MODULE...\n");
+        std::fprintf(stderr, "usage: kyvbench stage MODULE...   (a compiled module's folder, a folder of "
+                             "text note sets, ABBREV.lex or ABBREV.dic)\n");
         return 2;
     }
     QTemporaryDir scratch;
@@ -193,18 +318,28 @@ int Stage(const QStringList &args)
     KyvTypes::UDPath = work;
     KyvTypes::SDPath = work;
     BibleDatServices::Hooks().IsValidCategory = [](int) { return true; };
+    // The library builder reads its page patterns from the message file.
+    if (Msgs::LoadMessages(QStringLiteral(KYVBENCH_MESSAGE_FILE), false) != Msgs::lmLoaded) {
+        std::fprintf(stderr, "stage: cannot load the message file %s\n", KYVBENCH_MESSAGE_FILE);
+        return 1;
+    }
     BibleFil::BibleCtl = new TBibleCtl;
     BibleFil::InstallNoteSetCatalogue();
     DLLNotes::InitializationDLLNotes();
-    PDASync::DeviceQueries.BuildSystemDictionaryAndLibraryPDA.Set(
-        [work](const QStringList &) { BuildEmptyDictionaryAndLibrary(work + QStringLiteral("Device/")); });
-
     int rc = 0;
+    QStringList staged;
+    PDASync::DeviceQueries.ConfiguredTopicModules.Set([&staged] { return staged; });
+    PDASync::DeviceQueries.BuildSystemDictionaryAndLibraryPDA.Set([work, &rc](const QStringList &topics) {
+        if (!BuildDictionaryAndLibrary(topics, work + QStringLiteral("Device/")))
+            rc = 1;
+    });
+
     PDASync::TPDATransfer transfer;
     for (const QString &arg : args) {
         QStringList modules;
-        if (arg.endsWith(QLatin1String(".lex"))) {
-            const QString abr = EnterLexicon(arg, work);
+        if (arg.endsWith(QLatin1String(".lex")) || arg.endsWith(QLatin1String(".dic"))) {
+            const QString abr =
+                arg.endsWith(QLatin1String(".lex")) ? EnterLexicon(arg, work) : EnterDictionary(arg, work);
             if (abr.isEmpty())
                 rc = 1;
             else
@@ -220,6 +355,7 @@ int Stage(const QStringList &args)
         for (const QString &abr : modules) {
             if (transfer.CopyDirectory(abr)) {
                 std::printf("%s\n", qPrintable(abr));
+                staged << abr;
             } else {
                 std::fprintf(stderr, "stage: %s was not transferred\n", qPrintable(abr));
                 rc = 1;
@@ -232,6 +368,7 @@ int Stage(const QStringList &args)
     }
     DLLNotes::FinalizationDLLNotes();
     DLLNotes::FreeNoteMaps();
+    Msgs::EndMessages();
     Common::ResetNoteSetCatalogue();
     BibleFil::FreeBibleCtl();
     if (rc == 0)

@@ -1,6 +1,7 @@
 // The reader's folder as kyv's device copy prepares it (the fixture step runs
-// "kyvbench stage" on the King James module, the commentary and a Greek and
-// a Hebrew lexicon): the catalogue finds them, the verses read as from the
+// "kyvbench stage" on the King James module, the commentary, a Greek and a
+// Hebrew lexicon and a dictionary, whose tests are StagedDictionaryTest's):
+// the catalogue finds them, the verses read as from the
 // module kyv compiled, the commentary's note reads as kyv wrote it, a
 // Strong's number tapped in a verse opens its staged lexicon entry, and the
 // program passes its start check on that folder.
