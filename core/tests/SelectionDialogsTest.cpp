@@ -362,7 +362,7 @@ TEST_F(SelectionDialogs, MultipleChoiceLaysOutTheOptionsGiven)
 {
     struct Case {
         int High;
-    } cases[] = {{0}, {2}, {9}};
+    } cases[] = {{0}, {2}, {9}, {11}};
     for (const Case &c : cases) {
         TMultipleChoice form;
         QStringList choices;
@@ -384,6 +384,13 @@ TEST_F(SelectionDialogs, MultipleChoiceLaysOutTheOptionsGiven)
     TMultipleChoice one;
     one.FormInit("One", {"Only"}, 0);
     EXPECT_EQ(one.height(), 65 + 3 * 3);
+    // A caption longer than the designed width widens the window: no option is cut.
+    TMultipleChoice wide;
+    const QString longest = "1 Old and New  Testament Chapter Check and Create Difference File (*.before with *.exp)";
+    wide.FormInit("Tools", {"2 Short", longest, "Exit"}, 2);
+    QLabel *option = wide.SelectOptions[1];
+    EXPECT_GE(option->width(), option->fontMetrics().horizontalAdvance(longest)) << "the long caption fits";
+    EXPECT_LE(option->geometry().right(), wide.width());
 }
 
 TEST_F(SelectionDialogs, MultipleChoiceReturnsTheOptionChosenOrMinusOne)

@@ -5,6 +5,7 @@
 #include "core/NeighbourServices.h"
 #include "core/ui/CommonForms.h"
 
+#include <QFontMetrics>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -54,7 +55,10 @@ void TMultipleChoice::FormInit(const QString &Caption, const QStringList &Choice
     f.setPointSize(FormScaling::ScaleForMonitor(12));
     setFont(f);
     setWindowTitle(Caption);
-    const int clientWidth = width();
+    int clientWidth = DesignWidth;
+    const QFontMetrics metrics(f);
+    for (int i = 0; i <= High; ++i)
+        clientWidth = std::max(clientWidth, metrics.horizontalAdvance(Choices.value(i)) + 2 * Margin + 4 * PanelBevel);
     for (int i = 0; i < MaxOptions; ++i) {
         QLabel *option = SelectOptions[size_t(i)];
         if (i > High) {

@@ -1,5 +1,5 @@
 #pragma once
-// A question with up to ten answers (TMultipleChoice): one static text per
+// A question with up to twelve answers (TMultipleChoice): one static text per
 // option, clicked (or focused and pressed with Space or Enter) to choose it.
 #include "core/ui/VBUi.h"
 
@@ -13,12 +13,15 @@ class TMultipleChoice : public VB::TVBDialog {
     Q_OBJECT
 
 public:
-    static constexpr int MaxOptions = 10;
+    // Ten for most questions; the analytical tool menu holds eleven tools
+    // and Exit.
+    static constexpr int MaxOptions = 12;
 
     explicit TMultipleChoice(QWidget *parent = nullptr);
     ~TMultipleChoice() override;
 
-    // Lays out Choices[0..High] (High at most 9; more are not shown).
+    // Lays out Choices[0..High] (High below MaxOptions; more are not shown),
+    // the window wide enough for the longest.
     void FormInit(const QString &Caption, const QStringList &Choices, int High);
     // Chooses option K (1-based) and closes.
     void OptionClick(int K);

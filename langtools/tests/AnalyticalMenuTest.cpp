@@ -89,7 +89,7 @@ TEST_F(AnalyticalMenuTest, EachItemRunsItsRoutine)
         });
         AnalyticalMenu::AnalyticalNTCheck();
         EXPECT_EQ(ran_, QList<int>{item});
-        EXPECT_EQ(captions.size(), 10);
+        EXPECT_EQ(captions.size(), AnalyticalMenu::ItemCount + 1);
         EXPECT_EQ(captions.value(item - 1), AnalyticalMenu::Captions()[item]);
         EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the cursor is restored";
     }
@@ -97,7 +97,7 @@ TEST_F(AnalyticalMenuTest, EachItemRunsItsRoutine)
 
 TEST_F(AnalyticalMenuTest, ExitAndClosingRunNothing)
 {
-    WhenMenuShown([](TMultipleChoice *menu) { ClickOption(menu, 9); });
+    WhenMenuShown([](TMultipleChoice *menu) { ClickOption(menu, AnalyticalMenu::ItemCount); });
     AnalyticalMenu::AnalyticalNTCheck();
     WhenMenuShown([](TMultipleChoice *menu) { menu->close(); });
     AnalyticalMenu::AnalyticalNTCheck();
@@ -120,7 +120,7 @@ TEST_F(AnalyticalMenuTest, ItemsNotBuiltAreLeftOutAndNumbersKept)
         for (QLabel *label : menu->SelectOptions)
             if (label && label->isVisible())
                 captions << label->text();
-        ClickOption(menu, 5); // shown: 2, 3, 4, 5, 6, 7, 9 and Exit
+        ClickOption(menu, 5); // shown: 2, 3, 4, 5, 6, 7, 9, 10, 11 and Exit
     });
     ConversionTools::CustomRoutines().AnalyticalNTCheck();
     ASSERT_FALSE(captions.isEmpty());

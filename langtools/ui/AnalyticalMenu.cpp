@@ -1,5 +1,7 @@
 #include "langtools/ui/AnalyticalMenu.h"
 
+#include "langtools/HebrewLexicon.h"
+
 #include "core/ui/MultipleChoice.h"
 #include "langtools/AnalyticalTools.h"
 #include "langtools/GreekParsingChecks.h"
@@ -38,6 +40,10 @@ void InstallItems()
         AnalyticalTools::CheckOldTestamentVerbsForCorrectGrammarSymbols(QStringLiteral("Ge 1:1"),
                                                                        QStringLiteral("Mal 4:6"));
     };
+    items[4] = [] { HebrewLexicon::BuildGreekLexicon(); };
+    items[5] = [] { HebrewLexicon::BuildHebrewLexicon(); };
+    items[10] = [] { HebrewLexicon::RunHebrewInterlinearConversionAndInitialParsingTable(); };
+    items[11] = [] { HebrewLexicon::RunCreateInitialHebrewParsingTable(); };
 }
 
 const QStringList &Captions()
@@ -53,6 +59,8 @@ const QStringList &Captions()
         QStringLiteral("7 Compare Literal with AV/NKJV/RSV using User Verse List"),
         QStringLiteral("8 Check for Definite Article 3588 Errors"),
         QStringLiteral("9 Check Parsings in version against another version"),
+        QStringLiteral("10 Hebrew Interlinear Conversion and Initial Parsing Table"),
+        QStringLiteral("11 Create Initial Hebrew Parsing Table"),
         QStringLiteral("Exit"),
     };
     return captions;
@@ -77,10 +85,12 @@ public:
         window_->setModal(false);
         window_->show();
         AnalyticalTools::SetCancelQuery([this] { return cancelled_; });
+        HebrewLexicon::SetCancelQuery([this] { return cancelled_; });
     }
     ~TCancelWindow()
     {
         AnalyticalTools::SetCancelQuery({});
+        HebrewLexicon::SetCancelQuery({});
         delete window_.data();
     }
     TCancelWindow(const TCancelWindow &) = delete;

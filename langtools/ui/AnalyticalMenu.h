@@ -13,16 +13,16 @@
 
 namespace AnalyticalMenu {
 
-constexpr int ItemCount = 9;
+constexpr int ItemCount = 11;
 
-// The routine of each item 1..9 (index 0 unused); an empty one is not shown.
+// The routine of each item 1..11 (index 0 unused); an empty one is not shown.
 using TItemRoutine = std::function<void()>;
 std::array<TItemRoutine, ItemCount + 1> &Items();
-// The routines built in this folder (items 1 to 3 and 6 to 9).
+// The routines of every item.
 void InstallItems();
 void ResetItems();
 
-// The fixed captions of items 1..9 (index 0 unused) and of "Exit".
+// The fixed captions of items 1..11 (index 0 unused) and of "Exit".
 const QStringList &Captions();
 extern const QString MenuTitle;
 
