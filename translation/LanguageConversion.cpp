@@ -1,11 +1,17 @@
 #include "translation/LanguageConversion.h"
 
 #include "core/KyvTypes.h"
+#include "core/StrngLstFiles.h"
+#include "engine/BibleFil.h"
+#include "engine/DLLCalls.h"
+#include "engine/DLLVrsn.h"
 #include "core/NeighbourServices.h"
 #include "core/VB.h"
 #include "translation/GoogleToolKitNoteSets.h"
 #include "translation/LanguageTranslationTool.h"
 
+#include <QDir>
+#include <QFile>
 #include <QHash>
 
 namespace LanguageConversion {
@@ -171,6 +177,107 @@ QString SetTargetLanguage(const QString &Language)
 bool IsAddStrongsToBibleNoteSet(const QString &ModuleAbr)
 {
     return ModuleAbr.compare(QLatin1String("_AddStrongsToBible"), Qt::CaseInsensitive) == 0;
+}
+
+QString BibleIdFileName() { return ConversionPath(QStringLiteral("BibleId.Txt")); }
+QString LogFileName() { return ConversionPath(QStringLiteral("LogFile.Txt")); }
+
+QString ReadBibleId()
+{
+    if (!HasConversionFolder())
+        return {};
+    TStringList lines;
+    if (!StrngLst::LoadFromFile(lines, BibleIdFileName()) || lines.Count() == 0)
+        return {};
+    return lines[0].trimmed();
+}
+
+QStringList TargetBibleTitles()
+{
+    QStringList titles;
+    TBibleCtl *catalogue = BibleFil::BibleCtl;
+    if (!catalogue)
+        return titles;
+    TModuleHandle handle = -1;
+    while (catalogue->GetNextModuleHandle(handle)) {
+        catalogue->SetModuleHandle(handle);
+        if (catalogue->ValidHeader() && catalogue->GetModuleCode() == mcBible &&
+            catalogue->GetModuleLanguageCode() != lcEnglish)
+            titles << catalogue->GetModuleAbr() + QStringLiteral(" - ") + catalogue->GetModuleTitle();
+    }
+    catalogue->EndAccess();
+    return titles;
+}
+
+bool ChooseTargetBible(const QString &Item)
+{
+    const QString abbr = Item.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
+    TBibleCtl *catalogue = BibleFil::BibleCtl;
+    if (abbr.isEmpty() || !catalogue)
+        return false;
+    if (!catalogue->FindModule(abbr)) {
+        catalogue->EndAccess();
+        return false;
+    }
+    TConversionSettings &settings = Settings();
+    settings.TargetBible = catalogue->GetModuleAbr();
+    settings.TargetBibleHandle = catalogue->GetModuleNotePtr();
+    settings.LanguagePrefix = SetTargetLanguage(BibleFil::LanguageAbr(catalogue->GetModuleLanguageCode()));
+    catalogue->EndAccess();
+    if (HasConversionFolder()) {
+        TStringList id;
+        id.Add(settings.TargetBible);
+        if (!StrngLst::SaveToFile(id, BibleIdFileName(), false))
+            LogMessage(QStringLiteral("*** cannot save <") + BibleIdFileName() + QStringLiteral(">"));
+    }
+    InitializeBibleBooknames(settings.TargetBible);
+    return true;
+}
+
+void ClearTargetBible()
+{
+    if (HasConversionFolder())
+        QFile::remove(BibleIdFileName());
+    TConversionSettings &settings = Settings();
+    settings.TargetBible.clear();
+    settings.TargetBibleHandle = -1;
+}
+
+void InitializeBibleBooknames(const QString &BibleAbr)
+{
+    TBibleCtl *catalogue = BibleFil::BibleCtl;
+    if (!catalogue || !catalogue->FindModule(BibleAbr)) {
+        if (catalogue)
+            catalogue->EndAccess();
+        return;
+    }
+    const TNoteType noteType = catalogue->GetModuleNoteType();
+    const TNotePtr notePtr = catalogue->GetModuleNotePtr();
+    catalogue->EndAccess();
+    if (!DLLCalls::SetMdsPtr(noteType, notePtr, {}, 0) || !DLLVrsn::MdsPtr || !DLLVrsn::MdsPtr->Version)
+        return;
+    const TDBControl &bible = *DLLVrsn::MdsPtr->Version;
+    TConversionSettings &settings = Settings();
+    settings.BookNames.clear();
+    settings.BookAbbreviations.clear();
+    for (int book = 0; book < BookCount; ++book) {
+        settings.BookNames << bible.GetBooks(book);
+        settings.BookAbbreviations << bible.GetBookAbr(book);
+    }
+}
+
+void PrepareRun(int SegmentSize, const QString &Prefix)
+{
+    LanguageTranslationTool::LogFileClear();
+    DLLCalls::ShutDownAllDatabases();
+    if (HasConversionFolder()) {
+        const QDir folder(Settings().ConversionFolder);
+        for (const QString &name : folder.entryList({QStringLiteral("*.Bak")}, QDir::Files))
+            QFile::remove(folder.filePath(name));
+    }
+    TConversionSettings &settings = Settings();
+    settings.SegmentSize = qBound(1, SegmentSize, 1024);
+    settings.LanguagePrefix = SetTargetLanguage(Prefix);
 }
 
 void SetFormChannels(TFormChannels Channels) { Unit().Form = std::move(Channels); }

@@ -61,6 +61,27 @@ QString SetTargetLanguage(const QString &Language);
 // a Strong's number selects the whole number.
 bool IsAddStrongsToBibleNoteSet(const QString &ModuleAbr);
 
+// ---- the target Bible and a run ---------------------------------------------------------
+
+// Conversion folder + "BibleId.Txt", "LogFile.Txt".
+QString BibleIdFileName();
+QString LogFileName();
+// The first line of "BibleId.Txt"; empty when there is none.
+QString ReadBibleId();
+// "Abbreviation - title" of every Bible version whose language is not
+// English, in catalogue order.
+QStringList TargetBibleTitles();
+// The Bible of a list item (its first word) becomes the target: the
+// language prefix follows its language, "BibleId.Txt" names it and its book
+// names and abbreviations are taken. False when the catalogue lacks it.
+bool ChooseTargetBible(const QString &Item);
+// Forgets the target Bible and deletes "BibleId.Txt".
+void ClearTargetBible();
+void InitializeBibleBooknames(const QString &BibleAbr);
+// Before a step: the modules closed, "*.Bak" of the conversion folder
+// deleted, the segment size and the typed prefix taken.
+void PrepareRun(int SegmentSize, const QString &Prefix);
+
 // ---- reporting ----------------------------------------------------------------------------
 
 // Where the open conversion form shows its log and its status line.
