@@ -2,6 +2,7 @@
 #include "NoteSetConversionFixture.h"
 
 #include "core/KyvTypes.h"
+#include "core/NeighbourServices.h"
 #include "shell/ShellCommands.h"
 #include "translation/LanguageTranslationTool.h"
 #include "translation/ui/LanguageConversionForm.h"
