@@ -103,6 +103,12 @@ void FlagMissingMarkupsInNote(TStringList &Lines, TMarkupCodes &MarkupCodes, boo
     for (int i = Lines.Count() - 1; i >= 0; --i)
         if (Lines[i].startsWith(QLatin1String("//*")))
             Lines.Delete(i);
+    // The one-space line an earlier run put after a break goes with its
+    // check line, also where the break is no empty line (a line of control
+    // characters) that the clean-up below would fold it into.
+    for (int i = Lines.Count() - 1; i >= 1; --i)
+        if (Lines[i] == QLatin1String(" ") && Common::IsBreak(Lines[i - 1]))
+            Lines.Delete(i);
     StrngLst::DeleteExtraneousLines(Lines);
 
     int start = 0;

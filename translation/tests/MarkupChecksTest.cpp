@@ -44,6 +44,9 @@ TEST_F(MarkupChecks, SecondRunChangesNothingAndCorrectionClearsChecks)
 {
     const QStringList once = Checked(Item({"A \\@b\\@ {c}."}, {"A b c."}));
     EXPECT_EQ(Checked(once), once);
+    // A line of control characters breaks a paragraph without being empty.
+    const QStringList controls = Checked(Item({"A (b).", QString(3, QChar(1)), "C."}, {"A b.", QString(3, QChar(1)), "C."}));
+    EXPECT_EQ(Checked(controls), controls);
     QStringList corrected = once;
     corrected[4] = QStringLiteral("A \\@b\\@ {c}.");
     EXPECT_TRUE(CheckLines(Checked(corrected)).isEmpty());
