@@ -39,6 +39,16 @@ struct TBasicEdHooks {
     Services::THook<bool(QObject *Editor, QStringList &Lines, TNoteType NoteType, TNotePtr NotePtr)> SpellCheckForm{
         "BasicEd.SpellCheckForm", [](QObject *, QStringList &, TNoteType, TNotePtr) { return false; }};
 
+    // The check of a translation item (translation tools): the mark-up
+    // check lines of Lines rewritten; false, Lines untouched, when the text
+    // is no translation item. LexiconEntry for the lexicon families.
+    Services::THook<bool(QStringList &Lines, bool LexiconEntry)> CheckTranslationItem{
+        "GoogleToolKit.FlagMissingMarkupsInNote"};
+    // True for the note set in which a click inside a Strong's number
+    // selects the whole number.
+    Services::THook<bool(const QString &ModuleAbr)> IsAddStrongsToBibleNoteSet{
+        "LanguageConversion.IsAddStrongsToBibleNoteSet"};
+
     // Save Exit of an analytical note: the text formatted and checked; true
     // when errors were found and shown, and the editor stays open.
     Services::THook<bool(QObject *Editor)> SaveExitAnalyticalCheck{"BasicEd.SaveExitAnalyticalCheck"};

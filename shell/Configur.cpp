@@ -19,7 +19,7 @@ TUserConfiguration Configur::UserConfiguration;
 
 namespace Configur {
 
-const TRegistryKey LinuxRegistryKeys[23] = {
+const TRegistryKey LinuxRegistryKeys[27] = {
     {"SocketsAllowNetwork", "the request server: listen beyond loopback"},
     {"LatinParserCommand", "the Latin parser's program and arguments"},
     {"DeveloperSourceFolder", "developer tools: the folder of the module sources"},
@@ -43,6 +43,10 @@ const TRegistryKey LinuxRegistryKeys[23] = {
     {"DiaryCountdownStart", "diary year lines: the start of the 70-year countdown, yyyy/mm/dd"},
     {"DiaryPedometerName", "diary pedometer summary: the name in its heading"},
     {"DiaryPedometerCutOff", "diary pedometer summary: readings before this yyyy/mm/dd are left out"},
+    {"LanguageConversionFolder", "language conversion: the folder of every file of a conversion; no step runs without it"},
+    {"LanguageConversionDevotional", "language conversion: the morning-and-evening devotional note set"},
+    {"LanguageConversionEnglishDoctrine", "language conversion: the English doctrine note set"},
+    {"LanguageConversionTargetDoctrine", "language conversion: the target-language doctrine note set"},
 };
 
 namespace {

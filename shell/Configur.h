@@ -45,7 +45,7 @@ struct TRegistryKey {
     const char *Key;
     const char *ReadBy;
 };
-extern const TRegistryKey LinuxRegistryKeys[23];
+extern const TRegistryKey LinuxRegistryKeys[27];
 
 // User data folder + "User.Ini".
 QString UserConfigurationFileName();

@@ -7,6 +7,11 @@
 #include "translation/GoogleHTMLTranslatePrepare.h"
 #include "translation/Spanish.h"
 #include "translation/HtmlPipelineHooks.h"
+#include "notes/BasicEdHooks.h"
+#include "translation/GoogleHTMLNormalise.h"
+#include "translation/GoogleToolKit.h"
+#include "translation/GoogleToolKitNoteSets.h"
+#include "translation/LanguageConversion.h"
 #include "translation/LanguageTranslationTool.h"
 #include "translation/PrepareWebArticles.h"
 #include "translation/TranslationHooks.h"
@@ -20,12 +25,44 @@ void InstallServices()
     // sees which of them still wait for their owners.
     TranslationHooks::Hooks();
     HtmlPipelineHooks::Hooks();
+    // The HTML normalisation steps the preparation and the web articles run.
+    HtmlPipelineHooks::THooks &pipeline = HtmlPipelineHooks::Hooks();
+    pipeline.FixHtmlTextMarkupBeforeProcessing.Set([](TStringList &Lines) {
+        GoogleHTMLTranslateFormatter::FixHtmlTextMarkupBeforeProcessing(Lines);
+        return true;
+    });
+    pipeline.PrepareEnglishHTMLFileForProcessing.Set([](TStringList &Lines, const QString &ModuleAbr) {
+        GoogleHTMLTranslateFormatter::PrepareEnglishHTMLFileForProcessing(Lines, ModuleAbr);
+        return true;
+    });
+    pipeline.ProcessHtmlMetaCharacters.Set(&GoogleHTMLTranslateFormatter::ProcessHtmlMetaCharacters);
     TranslationHooks::THooks &hooks = TranslationHooks::Hooks();
     hooks.PrepareHTMLFileForGoogleTranslation.Set(&GoogleHTMLTranslateFormatter::PrepareHTMLFileForGoogleTranslation);
     hooks.PrepareWebArticlesForTranslation.Set(&PrepareWebPagesForTranslation::PrepareWebArticlesForTranslation);
-    // The developer conversion tool's Spanish routines.
-    Spanish::FlagUnicodeCharacters();
-    Spanish::ConvertEnglishBibleNamesToTargetLanguageInHypertext();
+    // The developer conversion tool's Spanish routines, and the steps of the
+    // language conversion form they carry out: each step runs with the
+    // form's folder, prefix and target Bible, logging to the form.
+    Spanish::FlagUnicodeCharacters().Set([](TStringList &Lines) {
+        GoogleToolKit::FlagUnicodeCharacters(Lines);
+        return true;
+    });
+    Spanish::ConvertEnglishBibleNamesToTargetLanguageInHypertext().Set(
+        &GoogleToolKit::ConvertEnglishBibleNamesToTargetLanguageInHypertext);
+    for (const QString &name : Spanish::StepRoutines())
+        LanguageConversion::RegisterStepRoutine(name, [name](const QStringList &Arguments) {
+            const LanguageConversion::TConversionSettings &settings = LanguageConversion::Settings();
+            Spanish::TContext &context = Spanish::Context();
+            context.ConversionFolder = settings.ConversionFolder;
+            if (!settings.LanguagePrefix.isEmpty())
+                context.LanguagePrefix = settings.LanguagePrefix;
+            context.TargetBible = settings.TargetBible;
+            context.Log = [](const QString &Text) { LanguageConversion::LogMessage(Text); };
+            // The Spanish steps' status texts begin with their count.
+            context.Status = [](const QString &Text) {
+                LanguageConversion::Status(Text.section(u' ', 1), Text.section(u' ', 0, 0).toInt());
+            };
+            return Spanish::RunStep(name, Arguments);
+        });
     ConversionTools::CustomRoutines().ConvertRADUSpanish.Set(&Spanish::ConvertRADUSpanish);
     ConversionTools::CustomRoutines().ProcessSpanishBible.Set(&Spanish::ProcessSpanishBible);
     ConversionTools::CustomRoutines().IsSpanishConversion.Set(&Spanish::IsSpanishConversion);
@@ -34,6 +71,15 @@ void InstallServices()
     Services::Translation.SetLanguageFormValues.Set(&SetLanguageFormValues);
     Services::TranslationQueries.IsLanguageTranslationModule.Set(
         [](TNoteType noteType, TNotePtr notePtr) { return IsLanguageTranslationModule(noteType, notePtr); });
+    // The note editor's check of a translation item and its Strong's
+    // number clicks.
+    BasicEd::Hooks().CheckTranslationItem.Set([](QStringList &Lines, bool LexiconEntry) {
+        if (!GoogleToolKit::IsLangaugeConversionNote(Lines))
+            return false;
+        GoogleToolKit::FlagMissingMarkupsInNote(Lines, LexiconEntry);
+        return true;
+    });
+    BasicEd::Hooks().IsAddStrongsToBibleNoteSet.Set(&LanguageConversion::IsAddStrongsToBibleNoteSet);
 }
 
 } // namespace Translation

@@ -10,6 +10,7 @@
 #include "notes/BasicEdAutoEdit.h"
 #include "notes/BasicEdHooks.h"
 #include "notes/Editrtns.h"
+#include "notes/SmartMse.h"
 #include "notes/ui/BasicEdState.h"
 #include "notes/ui/MbCntrlMemo.h"
 #include "engine/DLLNotes.h"
@@ -622,12 +623,36 @@ bool TBasicEditor::eventFilter(QObject *Watched, QEvent *Event)
                     EnableMainMenuExit();
             }
         } else if (Event->type() == QEvent::MouseButtonRelease) {
+            SelectStrongsNumberAtCaret();
             CheckPointMemo.SetSelStart(MbCntrl::GetSelStart(MwpBox));
             CheckPointMemo.SetSelLength(MbCntrl::GetSelLength(MwpBox));
             UpdateCaption();
         }
     }
     return QWidget::eventFilter(Watched, Event);
+}
+
+void TBasicEditor::SelectStrongsNumberAtCaret()
+{
+    if (MbCntrl::GetSelLength(MwpBox) != 0 || !BibleFil::BibleCtl ||
+        !BibleFil::BibleCtl->FindModuleType(StdWS.NoteType, StdWS.NotePtr)) {
+        if (BibleFil::BibleCtl)
+            BibleFil::BibleCtl->EndAccess();
+        return;
+    }
+    const QString abbreviation = BibleFil::BibleCtl->GetModuleAbr();
+    BibleFil::BibleCtl->EndAccess();
+    if (!Hooks().IsAddStrongsToBibleNoteSet(abbreviation))
+        return;
+    // System offsets count a line break as CR LF.
+    const QString text = MbCntrl::MemoLines(MwpBox).join(QStringLiteral("\r\n"));
+    const int caret = MbCntrl::GetSelStart(MwpBox);
+    if (!SmartMse::IsInStrongsNumber(text, caret))
+        return;
+    const int start = SmartMse::FindStartForSmartMove(text, caret);
+    const int end = SmartMse::FindEndForSmartMove(text, caret + 1);
+    if (end > start)
+        MbCntrl::SetSelection(MwpBox, start, end - start);
 }
 
 void TBasicEditor::resizeEvent(QResizeEvent *Event)

@@ -170,6 +170,9 @@ public:
     QWidget *Frame();
     void BringToFront();
 
+    // In the note set that adds Strong's numbers to a Bible, a click inside
+    // a number (no selection) selects the whole number.
+    void SelectStrongsNumberAtCaret();
     // The edit control's text replaced by Lines (one undo step), SelLength
     // characters from SelStart selected, the top row kept.
     void ReplaceBoxLines(const QStringList &Lines, int SelStart, int SelLength);

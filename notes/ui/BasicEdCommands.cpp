@@ -441,6 +441,15 @@ bool TBasicEditor::PopupCheckClick(QObject *CheckSender)
         LineSplit(split, StdWS.NoteType, StdWS.NotePtr, WrapColumn());
         ReplaceBoxLines(split, MbCntrl::GetSelStart(MwpBox), 0);
     }
+    // A translation item gets the check lines of the mark-up its
+    // translation lost or added.
+    QStringList flagged = lines;
+    if (Hooks().CheckTranslationItem(flagged, StdWS.NoteType == GRK || StdWS.NoteType == HEB) && flagged != lines) {
+        lines = flagged;
+        QStringList split = lines;
+        LineSplit(split, StdWS.NoteType, StdWS.NotePtr, WrapColumn());
+        ReplaceBoxLines(split, MbCntrl::GetSelStart(MwpBox), 0);
+    }
     WorkLines = lines;
     if (Analytical::IsAnalytical(StdWS.NoteType, StdWS.NotePtr)) {
         // A footnote error is marked with "■" where it is and shown.

@@ -310,6 +310,9 @@ void SetPowerUserOptions(TMdiForm &Frame)
         test->setVisible(KyvTypes::Userlevel(ulDeveloper));
     if (QAction *debug = ExtraItem(Frame, QStringLiteral("DebugState")))
         debug->setVisible(KyvTypes::Userlevel(ulDeveloper));
+    // The conversion of the study material is a developer's tool.
+    if (QAction *conversion = Item(Frame, miToolsLanguageConversion))
+        conversion->setVisible(KyvTypes::Userlevel(ulDeveloper));
     if (QAction *custom = ExtraItem(Frame, QStringLiteral("ToolsCustom")))
         custom->setVisible(KyvTypes::IsMyComputer());
 }
@@ -376,7 +379,6 @@ void Install(TMdiForm &Frame)
                 Hooks().OpenForm(QStringLiteral("TPDAHotsync"));
         });
     OfferForm(miToolsCreateUserMaterial, "TCreateNotes");
-    OfferForm(miToolsLanguageConversion, "TLanguageConversionForm");
     OfferForm(miToolsBackupKyv, "BackupKyvOnComputer");
     OfferForm(miToolsRestoreKyv, "RestoreKYVOnComputer");
     OfferForm(miToolsBackup, "TBackup");

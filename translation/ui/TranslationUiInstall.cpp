@@ -5,6 +5,7 @@
 #include "notes/SmartMse.h"
 #include "shell/ShellCommands.h"
 #include "translation/TranslationHooks.h"
+#include "translation/ui/LanguageConversionForm.h"
 #include "translation/ui/LanguageTranslationToolForm.h"
 
 #include <QCursor>
@@ -93,9 +94,21 @@ TLanguageTranslationToolForm *ToolsLanguageTranslationClick(QObject *Sender)
     return form;
 }
 
+TLanguageConversionForm *ToolsLanguageConversionClick()
+{
+    TLanguageConversionForm *form = TLanguageConversionForm::Instance();
+    if (!form)
+        form = new TLanguageConversionForm(MdiForm ? qobject_cast<QWidget *>(MdiForm->WindowObject()) : nullptr);
+    form->show();
+    form->raise();
+    form->activateWindow();
+    return form;
+}
+
 void InstallUiServices()
 {
     ShellCommands::Handler(miToolsLanguageTranslation).Set([](QObject *sender) { ToolsLanguageTranslationClick(sender); });
+    ShellCommands::Handler(miToolsLanguageConversion).Set([](QObject *) { ToolsLanguageConversionClick(); });
     InstallSmartMouse();
 }
 

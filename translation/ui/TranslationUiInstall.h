@@ -1,7 +1,9 @@
 #pragma once
 // The translation tools' widget services: Tools > Language Translation opens
-// the workbench.
+// the workbench, Tools > User Material Tools > Language Conversion the
+// conversion form.
 class QObject;
+class TLanguageConversionForm;
 class TLanguageTranslationToolForm;
 
 namespace Translation {
@@ -12,5 +14,8 @@ void InstallUiServices();
 // (no Sender) it has no owner and starts on File Functions. An open
 // workbench is brought forward instead.
 TLanguageTranslationToolForm *ToolsLanguageTranslationClick(QObject *Sender);
+// Tools > User Material Tools > Language Conversion (developer level): the
+// conversion form, brought forward when open.
+TLanguageConversionForm *ToolsLanguageConversionClick();
 
 } // namespace Translation
