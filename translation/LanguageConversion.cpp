@@ -303,15 +303,26 @@ void Status(const QString &Text, int N)
     VB::Doevents();
 }
 
-void RegisterStepRoutine(const QString &Name, TStepRoutine Routine) { Unit().Routines.insert(Name, std::move(Routine)); }
+namespace {
 
-bool IsStepRoutineBuilt(const QString &Name)
+// The routine table, with this folder's own routines entered on first use
+// (other units register theirs beside them at any time).
+QHash<QString, TStepRoutine> &Routines()
 {
+    static bool builtIn = false;
     QHash<QString, TStepRoutine> &routines = Unit().Routines;
-    if (routines.isEmpty())
+    if (!builtIn) {
+        builtIn = true;
         RegisterBuiltInRoutines(routines);
-    return routines.contains(Name);
+    }
+    return routines;
 }
+
+} // namespace
+
+void RegisterStepRoutine(const QString &Name, TStepRoutine Routine) { Routines().insert(Name, std::move(Routine)); }
+
+bool IsStepRoutineBuilt(const QString &Name) { return Routines().contains(Name); }
 
 const QList<TStep> &Steps()
 {
@@ -365,7 +376,7 @@ bool RunStep(int Index)
             return false;
         }
     const QStringList arguments = StepArguments(Index);
-    return Unit().Routines.value(step.Routine)(arguments);
+    return Routines().value(step.Routine)(arguments);
 }
 
 } // namespace LanguageConversion

@@ -4,6 +4,7 @@
 #include "core/KyvTypes.h"
 #include "core/NeighbourServices.h"
 #include "shell/ShellCommands.h"
+#include "translation/TranslationInstall.h"
 #include "translation/LanguageTranslationTool.h"
 #include "translation/ui/LanguageConversionForm.h"
 #include "translation/ui/TranslationUiInstall.h"
@@ -109,10 +110,15 @@ TEST_F(LanguageConversionFormTest, StepTableAndItsArguments)
     // The doctrine sets are not set: the step says so and does nothing.
     EXPECT_FALSE(RunStep(33));
     EXPECT_EQ(log_, QStringList{"*** PrepareNotesetForTranslation: a module abbreviation is not set"});
-    // The Spanish material waits for its routines.
+    // A step whose routine is not built says so and does nothing.
     log_.clear();
-    EXPECT_FALSE(RunStep(2));
-    EXPECT_EQ(log_, QStringList{"*** PrepareProperNounReplaceLst: not built"});
+    int unbuilt = -1;
+    for (int i = 0; i < Steps().size() && unbuilt < 0; ++i)
+        if (Steps()[i].Routine == QLatin1String("PrepareLexicon"))
+            unbuilt = i;
+    ASSERT_GE(unbuilt, 0);
+    EXPECT_FALSE(RunStep(unbuilt));
+    EXPECT_EQ(log_, QStringList{"*** PrepareLexicon: not built"});
     bool called = false;
     RegisterStepRoutine(QStringLiteral("SortProperNounReplaceLst"), [&called](const QStringList &) {
         called = true;
@@ -126,6 +132,8 @@ TEST_F(LanguageConversionFormTest, StepTableAndItsArguments)
     EXPECT_TRUE(RunStep(1));
     EXPECT_TRUE(RunStep(0));
     EXPECT_TRUE(log_.isEmpty());
+    // The program's own routines again in place of this test's.
+    Translation::InstallServices();
 }
 
 TEST_F(LanguageConversionFormTest, LogGoesToTheFormElseTheWorkbenchElseNowhere)

@@ -4,6 +4,7 @@
 #include "HtmlJobFixture.h"
 
 #include "core/MainForm.h"
+#include "translation/TranslationInstall.h"
 #include "translation/Spanish.h"
 #include "translation/SpanishBibleNames.h"
 
@@ -146,6 +147,7 @@ TEST_F(SpanishConversionTest, DictionaryCheckMarksWideCharactersThroughTheMarkup
     WriteLines(file, {QStringLiteral("\u03B1 alfa"), "beta"});
     Settings[Spanish::SpanishDictionaryFileKey] = file;
     // Without the marking routine nothing changes.
+    Spanish::FlagUnicodeCharacters().Reset();
     Spanish::ProcessSpanishBible();
     EXPECT_EQ(FileLines(file).first(), QStringLiteral("\u03B1 alfa"));
     EXPECT_TRUE(SpanishLogged(QStringLiteral("FlagUnicodeCharacters not built")));
@@ -167,6 +169,12 @@ TEST_F(SpanishConversionTest, DictionaryCheckMarksWideCharactersThroughTheMarkup
     EXPECT_FALSE(Spanish::FlagUnicodeInFile(file + QStringLiteral(".none")));
 
     EXPECT_FALSE(Spanish::IsSpanishConversion(QStringLiteral("Work Spanish Conversion")));
+    // Through the program's installation the mark-up checks' routine marks them.
+    WriteLines(file, {QStringLiteral("\u03B1 alfa"), "beta"});
+    Translation::InstallServices();
+    Spanish::ProcessSpanishBible();
+    EXPECT_NE(FileLines(file).first(), QStringLiteral("\u03B1 alfa"));
+    EXPECT_EQ(FileLines(file).value(1), QStringLiteral("beta"));
 }
 
 TEST_F(SpanishConversionTest, NamesOfAVerseAndTheirReport)
