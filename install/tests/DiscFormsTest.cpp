@@ -3,7 +3,9 @@
 // verification and supplementary material.
 #include "InstallFixture.h"
 
+#include "core/KeyRtns.h"
 #include "core/NeighbourServices.h"
+#include "shell/ShellCommands.h"
 #include "install/AddCD.h"
 #include "install/ModStat.h"
 #include "install/ui/AddCDForm.h"
@@ -158,6 +160,16 @@ TEST_F(DiscFormsTest, CopyFormCopiesTheChosenNoteSet)
 
     TCopyCD empty;
     EXPECT_TRUE(empty.NothingToCopy());
+
+    // Select closes the form and opens the library's selection preferences.
+    bool preferences = false;
+    ShellCommands::Handler(miLibrarySelectionPreferences).Set([&preferences](QObject *) { preferences = true; });
+    TCopyCD select;
+    select.show();
+    select.CmdSelect->click();
+    EXPECT_TRUE(preferences);
+    EXPECT_FALSE(select.isVisible());
+    ShellCommands::Handler(miLibrarySelectionPreferences).Reset();
 }
 
 TEST_F(DiscFormsTest, VerifyFormShowsTheDamagedFile)
@@ -176,6 +188,35 @@ TEST_F(DiscFormsTest, VerifyFormShowsTheDamagedFile)
     Picture(form, "TVerifyCD");
     EXPECT_TRUE(form.ErrorList->toPlainText().contains("\\kyv\\bible\\kjv\\text.dat"));
     EXPECT_FALSE(form.CmdOK->isEnabled());
+}
+
+TEST_F(DiscFormsTest, VerifyFormKeepsTheDevelopersDiscImagesInItsHistory)
+{
+    const QString program = Made("/Image/Kyv/");
+    PutForm(program + "Bible/KJV/Text.Dat", "In the beginning God created the heaven and the earth.");
+    PutForm(program + "filechk.lst", "");
+    const bool developer = KyvTypes::DeveloperMarkerFlg;
+    KyvTypes::DeveloperMarkerFlg = true;
+    KeyRtns::InitialKeyRtns();
+    KeyRtns::KeyClearStack();
+    KyvTypes::CDPath = program;
+    {
+        TVerifyCD form;
+        form.show();
+        EXPECT_TRUE(form.DVDPath->isVisible());
+        EXPECT_TRUE(form.BrowseDVDPath->isVisible());
+        EXPECT_TRUE(form.BrowseDVDUpdatePath->isVisible());
+        ASSERT_TRUE(form.CmdLockDVD->isEnabled());
+        EXPECT_TRUE(form.CmdLockDVDClick());
+        EXPECT_FALSE(form.BrowseDVDPath->isVisible()) << "the path's row goes while the disc is written";
+    }
+    KyvTypes::CDPath.clear();
+    TVerifyCD again;
+    ASSERT_GE(again.DVDPath->count(), 1);
+    EXPECT_EQ(again.DVDPath->itemText(0), program);
+    KeyRtns::KeyClearStack();
+    KeyRtns::FinalizeKeyRtns();
+    KyvTypes::DeveloperMarkerFlg = developer;
 }
 
 TEST_F(DiscFormsTest, SupplementaryFormListsAndInstallsAnArchive)

@@ -8,6 +8,7 @@
 #include "engine/DLLCalls.h"
 #include "install/InstallServices.h"
 #include "shell/Configur.h"
+#include "shell/ShellCommands.h"
 #include "shell/ui/Quorvel.h"
 #include "core/MainForm.h"
 #include "textwin/Audio.h"
@@ -70,9 +71,11 @@ TCopyCD::TCopyCD(QWidget *parent) : QDialog(parent)
     connect(CmdCopy, &QPushButton::clicked, this, [this] { CmdCopyClick(); });
     connect(CmdExit, &QPushButton::clicked, this, [this] { CmdExitClick(); });
     connect(CmdHelp, &QPushButton::clicked, this, [] { Msgs::TB_Help(Msgs::HelpCopyCDFilestoDisk); });
+    // Select: the library's selection preferences, where the material to
+    // copy is chosen; this form closes first.
     connect(CmdSelect, &QPushButton::clicked, this, [this] {
         reject();
-        Services::RecordCall("TMdiForm.LibrarySelectionPreferencesClick");
+        ShellCommands::Handler(miLibrarySelectionPreferences)(nullptr);
     });
 }
 

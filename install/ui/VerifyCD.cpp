@@ -1,18 +1,23 @@
 #include "install/ui/VerifyCD.h"
 
 #include "core/HelpIds.h"
+#include "core/KeyRtns.h"
 #include "core/KyvTypes.h"
 #include "core/MsgIds.h"
 #include "core/Msgs.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <tuple>
 
 TVerifyCD::TVerifyCD(QWidget *parent) : QDialog(parent)
 {
@@ -32,14 +37,23 @@ TVerifyCD::TVerifyCD(QWidget *parent) : QDialog(parent)
     Status = new QLabel(this);
     Status->setObjectName(QStringLiteral("Status"));
     Status->hide();
+    DVDPathLab = new QLabel(QStringLiteral("Disc image:"), this);
     DVDPath = new QComboBox(this);
     DVDPath->setEditable(true);
     DVDPath->setObjectName(QStringLiteral("DVDPath"));
+    DVDPath->addItems(KeyRtns::KeyStack(ksDVDPath));
+    BrowseDVDPath = new QPushButton(QStringLiteral("..."), this);
+    BrowseDVDPath->setObjectName(QStringLiteral("BrowseDVDPath"));
     CmdOK = new QPushButton(QStringLiteral("&OK"), this);
     CmdLockDVD = new QPushButton(QStringLiteral("&Lock DVD"), this);
+    DVDUpdatePathLab = new QLabel(QStringLiteral("Update folder:"), this);
     DVDUpdatePath = new QComboBox(this);
     DVDUpdatePath->setEditable(true);
     DVDUpdatePath->setObjectName(QStringLiteral("DVDUpdatePath"));
+    DVDUpdatePath->addItems(KeyRtns::KeyStack(ksDVDUpdatePath));
+    DVDUpdatePath->setEditText(QString());
+    BrowseDVDUpdatePath = new QPushButton(QStringLiteral("..."), this);
+    BrowseDVDUpdatePath->setObjectName(QStringLiteral("BrowseDVDUpdatePath"));
     CmdUpdateDVD = new QPushButton(QStringLiteral("&Update DVD"), this);
     CmdExit = new QPushButton(QStringLiteral("E&xit"), this);
     CmdHelp = new QPushButton(QStringLiteral("&Help"), this);
@@ -47,8 +61,14 @@ TVerifyCD::TVerifyCD(QWidget *parent) : QDialog(parent)
     for (QPushButton *button : {CmdOK, CmdLockDVD, CmdUpdateDVD, CmdExit, CmdHelp})
         buttons->addWidget(button);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(DVDPath);
-    layout->addWidget(DVDUpdatePath);
+    for (auto [label, path, browse] : {std::tuple{DVDPathLab, DVDPath, BrowseDVDPath},
+                                       std::tuple{DVDUpdatePathLab, DVDUpdatePath, BrowseDVDUpdatePath}}) {
+        auto *row = new QHBoxLayout;
+        row->addWidget(label);
+        row->addWidget(path, 1);
+        row->addWidget(browse);
+        layout->addLayout(row);
+    }
     layout->addWidget(ErrorListLab);
     layout->addWidget(ErrorList);
     layout->addWidget(Status);
@@ -56,10 +76,11 @@ TVerifyCD::TVerifyCD(QWidget *parent) : QDialog(parent)
     resize(560, 380);
 
     const bool developer = KyvTypes::Userlevel(ulDeveloper);
-    DVDPath->setVisible(developer);
+    for (QWidget *widget : std::initializer_list<QWidget *>{DVDPathLab, DVDPath, BrowseDVDPath, DVDUpdatePathLab,
+                                                            DVDUpdatePath, BrowseDVDUpdatePath})
+        widget->setVisible(developer);
     CmdLockDVD->setVisible(developer);
     CmdLockDVD->setEnabled(false);
-    DVDUpdatePath->setVisible(developer);
     CmdUpdateDVD->setVisible(developer);
     CmdUpdateDVD->setEnabled(false);
     DVDPath->setEditText(KyvTypes::CDPath);
@@ -70,6 +91,8 @@ TVerifyCD::TVerifyCD(QWidget *parent) : QDialog(parent)
     connect(CmdLockDVD, &QPushButton::clicked, this, [this] { CmdLockDVDClick(); });
     connect(DVDUpdatePath, &QComboBox::editTextChanged, this, [this] { DVDUpdatePathChange(); });
     connect(CmdUpdateDVD, &QPushButton::clicked, this, [this] { CmdUpdateDVDClick(); });
+    connect(BrowseDVDPath, &QPushButton::clicked, this, [this] { Browse(DVDPath); });
+    connect(BrowseDVDUpdatePath, &QPushButton::clicked, this, [this] { Browse(DVDUpdatePath); });
     connect(CmdExit, &QPushButton::clicked, this, [this] { CmdExitClick(); });
     connect(CmdHelp, &QPushButton::clicked, this, [] { Msgs::TB_Help(Msgs::HelpVerifyCDROM); });
     DVDPathChange();
@@ -83,6 +106,13 @@ void TVerifyCD::DVDPathChange()
         setWindowTitle(formCaption_ + u' ' + Check.CDTestPath);
 }
 
+void TVerifyCD::Browse(QComboBox *Path)
+{
+    const QString folder = QFileDialog::getExistingDirectory(this, QString(), Path->currentText());
+    if (!folder.isEmpty())
+        Path->setEditText(QDir::toNativeSeparators(folder) + u'/');
+}
+
 void TVerifyCD::ShowErrors()
 {
     ErrorList->setPlainText(Check.ErrorList.join(u'\n'));
@@ -91,7 +121,8 @@ void TVerifyCD::ShowErrors()
 
 bool TVerifyCD::CmdOKClick()
 {
-    DVDPath->hide();
+    for (QWidget *widget : std::initializer_list<QWidget *>{DVDPathLab, DVDPath, BrowseDVDPath})
+        widget->hide();
     CmdOK->setEnabled(false);
     ErrorList->clear();
     Status->show();
@@ -104,8 +135,10 @@ bool TVerifyCD::CmdOKClick()
 bool TVerifyCD::CmdLockDVDClick()
 {
     ErrorListLab->setText(QStringLiteral("Status Log"));
-    DVDPath->hide();
+    for (QWidget *widget : std::initializer_list<QWidget *>{DVDPathLab, DVDPath, BrowseDVDPath})
+        widget->hide();
     CmdLockDVD->setEnabled(false);
+    KeyRtns::KeyPush(DVDPath->currentText(), ksDVDPath);
     const bool locked = Check.LockDVD();
     ShowErrors();
     Status->setText(Check.StatusText);
@@ -121,8 +154,12 @@ void TVerifyCD::DVDUpdatePathChange()
 
 bool TVerifyCD::CmdUpdateDVDClick()
 {
-    DVDPath->hide();
-    DVDUpdatePath->hide();
+    for (QWidget *widget : std::initializer_list<QWidget *>{DVDPathLab, DVDPath, BrowseDVDPath})
+        widget->hide();
+    for (QWidget *widget : std::initializer_list<QWidget *>{DVDUpdatePathLab, DVDUpdatePath, BrowseDVDUpdatePath})
+        widget->hide();
+    KeyRtns::KeyPush(DVDPath->currentText(), ksDVDPath);
+    KeyRtns::KeyPush(DVDUpdatePath->currentText(), ksDVDUpdatePath);
     const bool clean = Check.UpdateDVD(DVDUpdatePath->currentText(), [] {
         return Msgs::MessageBox(QStringLiteral("Update DVD? "), MDialog::mtConfirmation, {MDialog::mbYes, MDialog::mbNo},
                                 QStringLiteral("DVD Updates"));

@@ -22,9 +22,15 @@ public:
     QPushButton *CmdOK = nullptr;
     QPushButton *CmdExit = nullptr;
     QPushButton *CmdHelp = nullptr;
+    // The developer's disc image and update folder, each with its input
+    // history (newest first) and a browse button.
+    QLabel *DVDPathLab = nullptr;
     QComboBox *DVDPath = nullptr;
+    QPushButton *BrowseDVDPath = nullptr;
     QPushButton *CmdLockDVD = nullptr;
+    QLabel *DVDUpdatePathLab = nullptr;
     QComboBox *DVDUpdatePath = nullptr;
+    QPushButton *BrowseDVDUpdatePath = nullptr;
     QPushButton *CmdUpdateDVD = nullptr;
     TestCD::TDiscCheck Check;
 
@@ -42,5 +48,6 @@ protected:
 
 private:
     void ShowErrors();
+    void Browse(QComboBox *Path);
     QString formCaption_;
 };
