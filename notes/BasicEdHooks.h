@@ -39,6 +39,9 @@ struct TBasicEdHooks {
     Services::THook<bool(QObject *Editor, QStringList &Lines, TNoteType NoteType, TNotePtr NotePtr)> SpellCheckForm{
         "BasicEd.SpellCheckForm", [](QObject *, QStringList &, TNoteType, TNotePtr) { return false; }};
 
+    // The main window's smart mouse move switch (Customise).
+    Services::BoolHook SmartMouseMoveFlg{"TMdiForm.SmartMouseMoveFlg"};
+
     // Save Exit of an analytical note: the text formatted and checked; true
     // when errors were found and shown, and the editor stays open.
     Services::THook<bool(QObject *Editor)> SaveExitAnalyticalCheck{"BasicEd.SaveExitAnalyticalCheck"};
