@@ -18,8 +18,11 @@
 #include "textwin/FloatExt.h"
 #include "textwin/FloatHover.h"
 #include "textwin/WindowTimer.h"
+#include "textwin/ui/Float.h"
+#include "textwin/ui/MdicformKeys.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -204,6 +207,66 @@ TEST_P(BasicEdMouseTest, HoverAsksWithThePointerTextOnlyWhenAllowed)
     EXPECT_TRUE(asked.isEmpty()) << "the main menu's option is off";
 }
 
+// Through the pop-up window's own classifier: a link in the note arms the
+// hover for the editor, and its tick opens a pop-up of the linked note.
+TEST_P(BasicEdMouseTest, HoverOverALinkOpensAPopupOfTheLinkedNote)
+{
+    TBasicEditor *editor = OpenNote();
+    ASSERT_NE(editor, nullptr);
+    FloatHover::ResetState();
+    Float::InstallFloat();
+    bool hoverArmed = false;
+    FloatHover::Hooks.TimerRunning.Set([&](int timer) { return timer == FloatHover::ftHover && hoverArmed; });
+    FloatHover::Hooks.TimerRestart.Set([&](int timer, int) {
+        if (timer == FloatHover::ftHover)
+            hoverArmed = true;
+    });
+    FloatHover::Hooks.TimerStop.Set([&](int timer) {
+        if (timer == FloatHover::ftHover)
+            hoverArmed = false;
+    });
+    FloatHover::Hooks.IsModalForm.Set([] { return false; });
+    FloatHover::Hooks.IsAudioActive.Set([] { return false; });
+    FloatHover::Hooks.IsProgressForm.Set([] { return false; });
+    FloatHover::Hooks.WordLookupChecked.Set([] { return false; });
+    WindowClock::Advance(10000);
+
+    Move(editor, AtText(editor, QStringLiteral("next")));
+    EXPECT_FALSE(hoverArmed) << "plain words are not looked up without Word Lookup";
+    Move(editor, AtText(editor, QStringLiteral("John")));
+    ASSERT_TRUE(hoverArmed);
+    EXPECT_EQ(FloatHover::State().FloatControl.data(), editor);
+    EXPECT_EQ(FloatHover::State().FloatHT.NoteType, NTS);
+    EXPECT_EQ(FloatHover::State().FloatHT.NoteNmbr, John3v17);
+    FloatHover::FloatTimerExpired();
+    ASSERT_EQ(FloatHover::State().FloatingWindows.size(), 1);
+    EXPECT_TRUE(FloatHover::IsFloatingWindow());
+
+    // A key hides it again and holds the next look-ups back.
+    QTest::keyClick(editor->MwpBox, Qt::Key_End);
+    FlushDeletes();
+    EXPECT_TRUE(FloatHover::State().FloatingWindows.isEmpty());
+    FloatHover::HideAllFloatingWindows(QStringLiteral("test"));
+    FloatHover::ResetState();
+    for (Services::THookBase *hook :
+         std::initializer_list<Services::THookBase *>{&FloatHover::Hooks.TimerRunning, &FloatHover::Hooks.TimerRestart,
+                                                      &FloatHover::Hooks.TimerStop, &FloatHover::Hooks.IsModalForm,
+                                                      &FloatHover::Hooks.IsAudioActive,
+                                                      &FloatHover::Hooks.IsProgressForm, &FloatHover::Hooks.OpenPopup,
+                                                      &FloatHover::Hooks.ActiveForm, &FloatHover::Hooks.FocusForm,
+                                                      &FloatHover::Hooks.SetHandCursor,
+                                                      &FloatHover::Hooks.WordLookupChecked,
+                                                      &FloatExt::Hooks.MissingGreekHebrewEntry,
+                                                      &MdicformKeys::Hooks.KeyBoardFloatingWindow,
+                                                      &MdicformKeys::Hooks.MouseMoveRtn,
+                                                      &Services::TextWindowQueries.HideAllFloatingWindows,
+                                                      &Services::TextWindows.FinalizationFloat,
+                                                      &Services::TextWindows.FinalizationFloatExt,
+                                                      &Services::TextWindows.InitializationFloat,
+                                                      &Services::TextWindows.InitializationFloatExt})
+        hook->Reset();
+}
+
 TEST_P(BasicEdMouseTest, APointerOverTheFindPanelNeverAsks)
 {
     TBasicEditor *editor = OpenNote();
@@ -332,6 +395,43 @@ TEST_P(BasicEdMouseTest, SmartMouseMovesTheSelectedWordWhenSwitchedOn)
     }
     BasicEd::Hooks().SmartMouseMoveFlg.Reset();
     BasicEd::Hooks().PopupFormat.Reset();
+}
+
+// ------------------------------------------------------------------ pictures
+
+// The editor with each panel shown, saved for a look by eye; the panel sits
+// at the bottom right inside the editor and leaves the tool bar free.
+TEST_P(BasicEdMouseTest, PicturesOfTheFindAndReplacePanels)
+{
+    TBasicEditor *editor = OpenNote();
+    ASSERT_NE(editor, nullptr);
+    editor->resize(720, 420);
+    QCoreApplication::processEvents();
+    const QString folder = KyvTest::BinaryDir() + QStringLiteral("/notes/tests/pictures/");
+    QDir().mkpath(folder);
+    struct TRow {
+        const char *Name;
+        void (*Open)(QObject *);
+        bool Replace;
+    };
+    const TRow rows[] = {
+        {"EditorFindPanel.png", [](QObject *e) { BasicEd::Hooks().TBFindClick(e); }, false},
+        {"EditorReplacePanel.png", [](QObject *e) { BasicEd::Hooks().TBReplaceClick(e); }, true},
+    };
+    for (const TRow &row : rows) {
+        BasicEd::Hooks().ClosePanels(editor);
+        row.Open(editor);
+        QCoreApplication::processEvents();
+        BasicEd::TFindPanels *panels = BasicEd::TFindPanels::Existing(editor);
+        ASSERT_NE(panels, nullptr) << row.Name;
+        QWidget *panel = row.Replace ? panels->ReplaceMenu : panels->FindMenu;
+        ASSERT_TRUE(panel->isVisibleTo(editor)) << row.Name;
+        EXPECT_TRUE(editor->rect().contains(panel->geometry())) << row.Name;
+        EXPECT_GT(panel->geometry().left(), editor->width() / 3) << row.Name;
+        EXPECT_GT(panel->geometry().bottom(), editor->height() / 2) << row.Name;
+        EXPECT_GE(panel->geometry().top(), editor->ToolBar->geometry().bottom()) << row.Name;
+        EXPECT_TRUE(editor->grab().save(folder + QLatin1String(row.Name))) << row.Name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, BasicEdMouseTest, ::testing::Values(false),
