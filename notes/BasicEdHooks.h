@@ -48,6 +48,8 @@ struct TBasicEdHooks {
     // selects the whole number.
     Services::THook<bool(const QString &ModuleAbr)> IsAddStrongsToBibleNoteSet{
         "LanguageConversion.IsAddStrongsToBibleNoteSet"};
+    // The main window's smart mouse move switch (Customise).
+    Services::BoolHook SmartMouseMoveFlg{"TMdiForm.SmartMouseMoveFlg"};
 
     // Save Exit of an analytical note: the text formatted and checked; true
     // when errors were found and shown, and the editor stays open.

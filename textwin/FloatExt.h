@@ -20,6 +20,8 @@
 #include <QString>
 #include <QStringList>
 
+class QObject;
+
 namespace FloatExt {
 
 using Services::THook;
@@ -37,6 +39,10 @@ struct TPointerText {
 struct THooks {
     // The notes editor resolves its own hypertext against its module.
     THook<bool(const QString &Hypertext, THT &HT)> EditorVerseNoteLookup{"BasicEd.HTGet"};
+    // A notes editor under the pointer: At filled from its last pointer
+    // position (when At is given), and the widget whose client pixels that
+    // position is measured in; null when Sender is no editor.
+    THook<QObject *(QObject *Sender, TPointerText *At)> EditorPointerText{"BasicEd.PointerText"};
     // A Greek or Hebrew lexicon entry that the module lacks (DispNote).
     THook<bool(TNoteType NoteType, int NoteNmbr, QStringList &Lines)> MissingGreekHebrewEntry{
         "DispNote.DispNote_GetMissingGreekHebrewEntry"};

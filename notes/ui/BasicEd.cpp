@@ -144,18 +144,17 @@ void TBasicEditor::FormCreate()
     MwpBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     MwpBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     MwpBox->installEventFilter(this);
+    MwpBox->viewport()->installEventFilter(this);
+    MwpBox->viewport()->setMouseTracking(true);
     layout->addWidget(MwpBox, 1);
     CreatePopupMenu();
 
     UpdateFormCaption = std::make_unique<TWindowTimer>(2000, [this] { UpdateFormCaptionTimer(); });
     UpdateSaveRequiredStatus = std::make_unique<TWindowTimer>(2000, [this] { UpdateSaveRequiredStatusTimer(); });
     AutoSaveTimer = std::make_unique<TWindowTimer>(60000, [this] { AutoSaveTimerTimer(); });
-    BringToFrontTimer = std::make_unique<TWindowTimer>(1000, [this] {
-        BringToFrontTimer->Stop();
-        if (Current() == this)
-            BringToFront();
-    });
+    BringToFrontTimer = std::make_unique<TWindowTimer>(1000, [this] { BringToFrontTimerTimer(); });
     KeyDownTimer = std::make_unique<TWindowTimer>(1000, [this] { KeyDownTimerTimer(); });
+    SmartMouseMoveTimer = std::make_unique<TWindowTimer>(250, [this] { SmartMouseMoveTimerTimer(); });
     UpdateSaveRequiredStatus->Start();
     AutoSaveTimer->Start();
 
@@ -518,6 +517,7 @@ void TBasicEditor::StopTimers()
     AutoSaveTimer->Stop();
     BringToFrontTimer->Stop();
     KeyDownTimer->Stop();
+    SmartMouseMoveTimer->Stop();
 }
 
 void TBasicEditor::EditorClosing(bool Closing)
@@ -597,6 +597,8 @@ void TBasicEditor::HandleMessage(uint32_t Msg, uintptr_t WParam)
 
 bool TBasicEditor::eventFilter(QObject *Watched, QEvent *Event)
 {
+    if (MwpBox && Watched == MwpBox->viewport() && MwpBoxMouseEvent(Event))
+        return true;
     if (Watched == MwpBox) {
         if (Event->type() == QEvent::KeyPress) {
             auto *key = static_cast<QKeyEvent *>(Event);

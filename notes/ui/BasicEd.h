@@ -59,6 +59,7 @@ public:
     std::unique_ptr<TWindowTimer> AutoSaveTimer;
     std::unique_ptr<TWindowTimer> BringToFrontTimer;
     std::unique_ptr<TWindowTimer> KeyDownTimer;
+    std::unique_ptr<TWindowTimer> SmartMouseMoveTimer;
     QWidget *UnicodePanel = nullptr;
     QTableWidget *UnicodeCharacters = nullptr;
 
@@ -133,6 +134,23 @@ public:
     void KeyDownTimerTimer();
     void SetCursorShape();
     void SetFloatingWindowState();
+
+    // ---- mouse (BasicEdMouse.cpp); points in the edit control's viewport
+    // The last press, move and release; the pointer is the latest of them.
+    TCaret MouseDownCaret{-1, -1, -1};
+    TCaret MouseMoveCaret{-1, -1, -1};
+    TCaret MouseUpCaret{-1, -1, -1};
+    TCaret MousePointerCaret{-1, -1, -1};
+    // Hover look-ups of this editor (follows the main menu's option).
+    bool FloatingWindowLookupFlg = true;
+    void MwpBoxMouseDown(Qt::MouseButton Button, TShiftState Shift, const QPoint &Point);
+    void MwpBoxMouseMove(TShiftState Shift, const QPoint &Point);
+    void MwpBoxMouseUp(Qt::MouseButton Button, TShiftState Shift, const QPoint &Point);
+    // A link under the pointer into a text note set opens its note; true
+    // when an editor opened.
+    bool MwpBoxDblClick();
+    void SmartMouseMoveTimerTimer();
+    void BringToFrontTimerTimer();
 
     // ---- markup, case, clipboard, special characters
     void InsertFormatCodes(const QString &Open, const QString &Close, TFormattingCode Kind);
@@ -238,6 +256,9 @@ protected:
     bool eventFilter(QObject *Watched, QEvent *Event) override;
 
 private:
+    // The edit control's viewport events (BasicEdMouse.cpp); true when taken.
+    bool MwpBoxMouseEvent(QEvent *Event);
+    bool inMouseEvent_ = false;
     void FormCreate();
     void CreateToolBar();
     bool LoadText(QObject *Sender);
@@ -275,6 +296,8 @@ int &WrapColumn();
 void SetWrapColumn(const QPlainTextEdit *Memo);
 // Floating-window lookups are allowed (false while the key-down timer runs).
 bool &FloatingWindowLookupAllowed();
+// Every editor's look-up switch set from the main menu's option again.
+void CmdFloatWindowInitial();
 
 // Marking a text changed failed this many times (all editors).
 int &SaveStatusFailureCount();

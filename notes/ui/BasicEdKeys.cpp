@@ -272,9 +272,10 @@ void TBasicEditor::WrapEditorTextClick()
 
 void TBasicEditor::SetFloatingWindowState()
 {
-    // The floating-window buttons follow the main menu's lookup option; the
-    // lookups themselves arrive with the editor's mouse handling.
-    FloatingWindowLookupAllowed() = KeyDownTimerInterval <= 0;
+    // Ctrl+D: the switch turns over, and the refresh sets it from the main
+    // menu's option again, so it always follows that option.
+    FloatingWindowLookupFlg = !FloatingWindowLookupFlg;
+    CmdFloatWindowInitial();
 }
 
 void TBasicEditor::SetCursorShape()
@@ -291,6 +292,7 @@ void TBasicEditor::KeyDownTimerSet(int Ticks)
     KeyDownTimerInterval = Ticks;
     FloatingWindowLookupAllowed() = false;
     KeyDownTimer->Start();
+    CmdFloatWindowInitial();
     SetAutoSaveTimer(15);
     HideFloatingWindows("BasicEditor.KeyDownTimerSet");
 }
@@ -302,6 +304,7 @@ void TBasicEditor::KeyDownTimerTimer()
     KeyDownTimer->Stop();
     KeyDownTimerInterval = 0;
     FloatingWindowLookupAllowed() = true;
+    CmdFloatWindowInitial();
 }
 
 // ---------------------------------------------------------------- edit control events

@@ -2,12 +2,15 @@
 
 #include "notes/BasicEdPointer.h"
 #include "notes/MbCntrl.h"
+#include "engine/DLLCalls.h"
 #include "notes/ui/BasicEd.h"
+#include "notes/ui/BasicEdFindPanels.h"
 #include "notes/ui/MbCntrlMemo.h"
 #include "search/Analytical.h"
 #include "search/ui/SearchForm.h"
 
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTextBlock>
 
 namespace BasicEd {
@@ -75,8 +78,93 @@ QString GetWordAtCaret(const TBasicEditor *Editor, bool Superscripts)
     return GetWordAtIndex(SystemText(Editor->MwpBox), MbCntrl::GetSelStart(Editor->MwpBox), Superscripts);
 }
 
+namespace {
+
+QPointer<TBasicEditor> &PointerEditorRef()
+{
+    static QPointer<TBasicEditor> editor;
+    return editor;
+}
+
+bool Superscripts(const TBasicEditor *Editor)
+{
+    return Analytical::IsAnalyticalOrLiteral(Editor->StdWS.NoteType, Editor->StdWS.NotePtr);
+}
+
+QPoint Point(const TCaret &Caret) { return QPoint(Caret.X, Caret.Y); }
+
+} // namespace
+
+QString GetWordAtMousePointer(const TBasicEditor *Editor)
+{
+    return Editor ? GetWordAtCaretPoint(Editor, Point(Editor->MousePointerCaret), Superscripts(Editor)) : QString();
+}
+
+QString GetWordAtMouseUp(const TBasicEditor *Editor)
+{
+    return Editor ? GetWordAtCaretPoint(Editor, Point(Editor->MouseUpCaret), Superscripts(Editor)) : QString();
+}
+
+QString GetHypertextAtMousePointer(const TBasicEditor *Editor, bool IncludeLeadingControlCode)
+{
+    if (!Editor || !IsTextAtCaretHighLighted(Editor, Point(Editor->MousePointerCaret)))
+        return QString();
+    return GetHypertextAtCaretPoint(Editor, Point(Editor->MousePointerCaret), IncludeLeadingControlCode);
+}
+
+bool IsMousePointerInSubmenu(const TBasicEditor *Editor, int X, int Y)
+{
+    const TFindPanels *panels = TFindPanels::Existing(Editor);
+    return panels && panels->IsMousePointerInSubmenu(X, Y);
+}
+
+FloatExt::TPointerText PointerText(const TBasicEditor *Editor)
+{
+    FloatExt::TPointerText at;
+    at.Editor = true;
+    if (!Editor)
+        return at;
+    at.Hypertext = GetHypertextAtMousePointer(Editor, false);
+    at.HypertextWithCode = GetHypertextAtMousePointer(Editor, true);
+    at.Word = GetWordAtMousePointer(Editor);
+    return at;
+}
+
+TBasicEditor *PointerEditor()
+{
+    if (TBasicEditor *editor = PointerEditorRef().data())
+        return editor;
+    return CurrentEditor();
+}
+
+void SetPointerEditor(TBasicEditor *Editor) { PointerEditorRef() = Editor; }
+
+bool EditorHTGet(const QString &Hypertext, THT &HT)
+{
+    const TBasicEditor *editor = PointerEditor();
+    if (!editor || Hypertext.isEmpty())
+        return false;
+    try {
+        return DLLCalls::HTGet(Hypertext, HT, editor->StdWS.NoteType, editor->StdWS.NotePtr, editor->StdWS.NoteNmbr);
+    } catch (const std::exception &) {
+        // A damaged module resolves nothing.
+        return false;
+    }
+}
+
 void InstallPointerQueries()
 {
+    FloatExt::Hooks.EditorVerseNoteLookup.Set(&EditorHTGet);
+    FloatExt::Hooks.EditorPointerText.Set([](QObject *Sender, FloatExt::TPointerText *At) -> QObject * {
+        auto *editor = qobject_cast<TBasicEditor *>(Sender);
+        if (!editor)
+            return nullptr;
+        if (At) {
+            SetPointerEditor(editor);
+            *At = PointerText(editor);
+        }
+        return editor->MwpBox->viewport();
+    });
     SearchForm::Hooks().EditorProposal.Set([](SearchForm::TEditorProposal &Proposal) {
         const TBasicEditor *editor = CurrentEditor();
         if (!editor)

@@ -129,6 +129,10 @@ void InstallEditorCommands()
         if (TBasicEditor *e = editor(Editor))
             e->PopupCheckClick(nullptr);
     });
+    hooks.SmartMouseMoveFlg.Set([] {
+        const auto *state = dynamic_cast<TMdiFormState *>(MdiForm);
+        return state && state->SmartMouseMoveFlg;
+    });
     AutoFmt::AutoFormatHooks().BusyCursor.Set([](bool Busy) {
         if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
             return;

@@ -77,9 +77,12 @@ TRichBox *SourceBox(QObject *owner)
 int ClassifyUnderPointer(QObject *sender, THT &ht, TNoteType noteType, TNotePtr notePtr, int noteNmbr)
 {
     auto *box = qobject_cast<TRichBox *>(sender);
+    FloatExt::TPointerText at;
+    if (!box && FloatExt::Hooks.EditorPointerText(sender, &at))
+        return FloatExt::IsFloatingHyperText(at, ht, noteType, notePtr, noteNmbr,
+                                             FloatHover::Hooks.WordLookupChecked());
     if (!box || !TRichBox::IsRichBoxExists(box))
         return 0;
-    FloatExt::TPointerText at;
     at.Hypertext = box->GetHypertextAtMousePointer(false);
     at.HypertextWithCode = box->GetHypertextAtMousePointer(true);
     at.Word = box->GetWordAtMousePointer(true);
@@ -138,7 +141,7 @@ void FormatRichTextBox(TFloatingWindow *popup, QStringList lines)
     MwpCntrl::MWPBox_FormEnd(box, popup->MwpCntrl, wcFloatingWindow, 1, -1, -1);
 }
 
-void FloatWindowPosition(QWidget *form, TRichBox *source, const TCaret &caret)
+void FloatWindowPosition(QWidget *form, QWidget *source, const TCaret &caret)
 {
     if (!source)
         return;
@@ -205,7 +208,9 @@ bool OpenFloatingWindow(TFloatingWindow *&Popup, bool &Retry)
         return false;
     }
     popup->AltVersion = KyvTypes::AlternateVersions;
-    TRichBox *source = SourceBox(owner);
+    QWidget *source = SourceBox(owner);
+    if (!source)
+        source = qobject_cast<QWidget *>(FloatExt::Hooks.EditorPointerText(owner, nullptr));
     if (!source) {
         delete popup;
         return false;
