@@ -307,3 +307,46 @@ TEST_F(NoteSetBackupTest, ACommentaryBacksUpAndRestoresIntoAFreshFolder)
     EXPECT_EQ(Read(gospelSet, Genesis1_1), QString());
     EXPECT_EQ(Read(gospelSet, John3_16), QString());
 }
+
+// Set Range opens the range dialog for a note set only; the range chosen
+// there replaces the one typed, a cancelled dialog leaves it.
+TEST_F(NoteSetBackupTest, SetRangeTakesTheRangeTheDialogChoseForANoteSet)
+{
+    CreateCommentary("Study");
+    ASSERT_TRUE(BibleFil::BibleCtl->FindModule("Study"));
+    BibleFil::BibleCtl->SetModuleSelected(true);
+    BibleFil::BibleCtl->EndAccess();
+    QString offered;
+    int shown = 0;
+    QString answer = "Mt 1:1 - Mr 16:20";
+    BackupForm::Hooks().SetRanges.Set([&](QString &range, TNotePtr) {
+        ++shown;
+        offered = range;
+        if (answer.isEmpty())
+            return false;
+        range = answer;
+        return true;
+    });
+    TBackup form;
+    form.show();
+    form.NoteNames()->setCurrentRow(-1);
+    form.NoteNamesClick();
+    EXPECT_FALSE(form.IsSetRangeEnabled());
+    const QList<QListWidgetItem *> lines = form.NoteNames()->findItems("Study - Study Commentary", Qt::MatchExactly);
+    ASSERT_EQ(lines.size(), 1);
+    form.NoteNames()->setCurrentItem(lines.first());
+    form.NoteNamesClick();
+    ASSERT_TRUE(form.IsSetRangeEnabled());
+    const QString typed = form.RangeTextValue();
+    form.CmdSetRangeClick();
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(offered, typed) << "the dialog starts from the range typed";
+    EXPECT_EQ(form.RangeTextValue(), "Mt 1:1 - Mr 16:20");
+    EXPECT_TRUE(form.isVisible()) << "the form shows again";
+
+    answer.clear();
+    form.CmdSetRangeClick();
+    EXPECT_EQ(form.RangeTextValue(), "Mt 1:1 - Mr 16:20");
+    form.close();
+    BackupForm::Hooks().SetRanges.Reset();
+}

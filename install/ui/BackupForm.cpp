@@ -106,6 +106,7 @@ TBackup::TBackup(QWidget *parent) : QDialog(parent)
     });
     connect(CmdExit_, &QPushButton::clicked, this, &TBackup::CmdExitClick);
     connect(CmdHelp_, &QPushButton::clicked, this, [] { Msgs::TB_Help(Msgs::HelpBackup); });
+    connect(CmdSetRange_, &QPushButton::clicked, this, &TBackup::CmdSetRangeClick);
     connect(CmdBrowse_, &QPushButton::clicked, this, [this] {
         const QString chosen = QFileDialog::getExistingDirectory(this, windowTitle(), BK_Directory_->currentText());
         if (!chosen.isEmpty())
@@ -161,6 +162,7 @@ void TBackup::NoteNamesClick()
 {
     const bool chosen = NoteNames_->currentRow() >= 0;
     RangeText_->setEnabled(false);
+    CmdSetRange_->setEnabled(false);
     BackupFromDate_->setEnabled(false);
     BackupTextSubdirectories_->setEnabled(false);
     TBibleCtl *catalogue = BibleFil::BibleCtl;
@@ -171,6 +173,7 @@ void TBackup::NoteNamesClick()
         catalogue->EndAccess();
         if (text && (noteType == GRK || noteType == HEB || noteType == TPC || noteType == NTS)) {
             RangeText_->setEnabled(true);
+            CmdSetRange_->setEnabled(noteType == NTS);
             BackupFromDate_->setEnabled(true);
             BackupTextSubdirectories_->setEnabled(
                 !QDir(noteFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
@@ -178,6 +181,20 @@ void TBackup::NoteNamesClick()
     }
     BK_DirectoryChange();
 }
+
+void TBackup::CmdSetRangeClick()
+{
+    QString range = RangeText_->text();
+    hide();
+    const bool chosen = BackupForm::Hooks().SetRanges(range, KyvTypes::CurrentBibleVersion);
+    show();
+    if (chosen)
+        RangeText_->setText(range);
+}
+
+QString TBackup::RangeTextValue() const { return RangeText_->text(); }
+
+bool TBackup::IsSetRangeEnabled() const { return CmdSetRange_->isEnabled(); }
 
 void TBackup::BK_DirectoryChange()
 {
@@ -235,6 +252,12 @@ void TBackup::CmdExitClick()
 }
 
 namespace BackupForm {
+
+THooks &Hooks()
+{
+    static THooks hooks;
+    return hooks;
+}
 
 void ToolsBackup()
 {

@@ -4,8 +4,11 @@
 #include "core/KyvTypes.h"
 #include "install/InstallServices.h"
 #include "install/SetUp.h"
+#include "install/Setup2.h"
 #include "install/UserBackup.h"
 #include "install/ui/BackupForm.h"
+#include "install/ui/DeleteHDFiles.h"
+#include "search/ui/SetRanges.h"
 #include "install/ui/BackupRestoreTargetDirectory.h"
 #include "install/ui/DirectoryBackup.h"
 #include "install/ui/GenerationControlFile.h"
@@ -41,6 +44,14 @@ void InstallUiServices()
     ShellCommands::Handler(miToolsBackupKyv).Set([](QObject *) { BackupRestoreKYVForm::BackupKyvOnComputer(); });
     ShellCommands::Handler(miToolsRestoreKyv).Set([](QObject *) { BackupRestoreKYVForm::RestoreKYVOnComputer(); });
     UserBackup::Hooks().OpenBackupForm.Set(&BackupForm::ToolsBackup);
+    BackupForm::Hooks().SetRanges.Set([](QString &range, TNotePtr version) {
+        bool chosen = false;
+        TSetRanges dialog(MdiForm ? qobject_cast<QWidget *>(MdiForm->WindowObject()) : nullptr);
+        dialog.FormInit(range, version, chosen);
+        dialog.exec();
+        return chosen;
+    });
+    ShellCommands::Handler(miToolsDeleteFilesFromDisk).Set([](QObject *) { TDeleteHDFiles::ToolsDeleteFilesFromDisk(); });
     ShellCommands::Handler(miToolsDirectoryBackup).Set([](QObject *) {
         DirectoryBackupForm::FormDirectoryBackupInitial();
     });
@@ -90,6 +101,9 @@ void InstallUiServices()
     Startup::Hooks().InitialAddCD.Set(&AddCD::InitialAddCD);
     Startup::Hooks().AddSupplementaryMaterial.Set(&TAddCD::AddSupplementaryMaterial);
     Startup::Hooks().CopyCDToHardDisk.Set(&TCopyCD::AutoCopy);
+    Startup::Hooks().SharedPathChanged.Set([] { return Setup2::IsSharePathUpdated(KyvTypes::UDPath); });
+    Startup::Hooks().ReconfigureSharedPath.Set(&Setup2::ReconfigureSharedPath);
+    Startup::Hooks().CopySharedPathDate.Set([] { Setup2::CopySharedPathDate(KyvTypes::SDPath, KyvTypes::UDPath); });
 }
 
 } // namespace Installer
