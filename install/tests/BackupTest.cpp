@@ -343,6 +343,7 @@ TEST_F(NoteSetBackupTest, SetRangeTakesTheRangeTheDialogChoseForANoteSet)
     EXPECT_EQ(offered, typed) << "the dialog starts from the range typed";
     EXPECT_EQ(form.RangeTextValue(), "Mt 1:1 - Mr 16:20");
     EXPECT_TRUE(form.isVisible()) << "the form shows again";
+    form.grab().toImage().save(KyvTest::ScratchDir(QStringLiteral("backup-form")) + QStringLiteral("/TBackup.png"));
 
     answer.clear();
     form.CmdSetRangeClick();

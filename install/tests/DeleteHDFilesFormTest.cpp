@@ -83,6 +83,8 @@ TEST_F(DeleteHDFilesForm, OffersTheUsersModulesAndOneOutsideWithItsFolder)
               (QStringList{"Anchor Bible Commentary", "Anchor Bible Commentary Digest", "King James Version", "Reina-Valera",
                            "World English Bible --> " + elsewhere_ + "WEB/"}).join(" | ").toStdString());
     EXPECT_FALSE(form.CmdDelete->isEnabled());
+    form.show();
+    form.grab().toImage().save(KyvTest::ScratchDir(QStringLiteral("delete-hd-form")) + QStringLiteral("/TDeleteHDFiles.png"));
     // Picking an item enables Delete; the same item again deselects it.
     form.DeleteItemsClick(0);
     EXPECT_TRUE(form.CmdDelete->isEnabled());
