@@ -1,5 +1,7 @@
 #include "install/Backup.h"
 
+#include "engine/ModuleBackupDates.h"
+
 #include "accessories/Calendar.h"
 #include "core/CommonNoteSets.h"
 #include "core/IOLibFileDates.h"
@@ -254,8 +256,10 @@ bool TBackupRun::ArchiveNoteSet(TNoteType noteType, TNotePtr notePtr, int low, i
     const bool complete = Finish(writer);
     if (!mapCopy.isEmpty())
         QFile::remove(mapCopy);
-    if (complete)
+    if (complete) {
         UserBackup::ModuleBackedUp(arcname);
+        ModuleBackupDates::SetBackupDateForNoteSet(noteType, notePtr);
+    }
     return complete;
 }
 

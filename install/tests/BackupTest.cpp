@@ -11,6 +11,7 @@
 #include "engine/tests/NoteStateReset.h"
 #include "install/Backup.h"
 #include "install/ui/BackupForm.h"
+#include "engine/ModuleBackupDates.h"
 
 #include <QComboBox>
 #include <QListWidget>
@@ -350,4 +351,38 @@ TEST_F(NoteSetBackupTest, SetRangeTakesTheRangeTheDialogChoseForANoteSet)
     EXPECT_EQ(form.RangeTextValue(), "Mt 1:1 - Mr 16:20");
     form.close();
     BackupForm::Hooks().SetRanges.Reset();
+}
+
+// A note set just backed up is current in that folder: a backup there
+// through the form only re-dates its archive, which keeps its bytes.
+TEST_F(NoteSetBackupTest, ASecondBackupOfAnUnchangedNoteSetOnlyRedatesTheArchive)
+{
+    const TNotePtr set = CreateCommentary("Study");
+    ASSERT_TRUE(BibleFil::BibleCtl->FindModule("Study"));
+    BibleFil::BibleCtl->SetModuleSelected(true);
+    BibleFil::BibleCtl->EndAccess();
+    Write(set, Matthew1_1, "The generations of Jesus Christ, the son of David.");
+    ASSERT_TRUE(DLLNotes::NoteTextFlushNoteBufferAndReset());
+
+    EXPECT_TRUE(ModuleBackupDates::IsBackupRestoreRequired(NTS, set, archives_));
+    Backup::TBackupRun run(archives_);
+    ASSERT_TRUE(run.ArchiveNoteSet(NTS, set, 1, 31102)) << run.Error.toStdString();
+    ASSERT_EQ(FilesIn(archives_), QStringList{"Study.801"});
+    EXPECT_FALSE(ModuleBackupDates::IsBackupRestoreRequired(NTS, set, archives_));
+    const QByteArray first = KyvTest::ReadAll(archives_ + "Study.801");
+
+    TBackup form;
+    form.show();
+    const QList<QListWidgetItem *> lines = form.NoteNames()->findItems("Study - Study Commentary", Qt::MatchExactly);
+    ASSERT_EQ(lines.size(), 1);
+    form.NoteNames()->setCurrentItem(lines.first());
+    form.BK_Directory()->setEditText(archives_);
+    ASSERT_TRUE(form.CmdOK()->isEnabled());
+    form.CmdOK()->click();
+    ASSERT_FALSE(Shown().isEmpty());
+    EXPECT_TRUE(Shown().last().startsWith("Backup/Restore not required for " + archives_)) << Shown().last().toStdString();
+    EXPECT_EQ(form.Written(), QStringList{archives_ + "Study.801"});
+    EXPECT_EQ(FilesIn(archives_), QStringList{"Study.801"});
+    EXPECT_EQ(KyvTest::ReadAll(archives_ + "Study.801"), first);
+    form.close();
 }

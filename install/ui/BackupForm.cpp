@@ -8,6 +8,7 @@
 #include "core/ui/KeyRtnsUi.h"
 #include "engine/BibleFil.h"
 #include "engine/DLLCalls.h"
+#include "engine/ModuleBackupDates.h"
 #include "install/Backup.h"
 
 #include <QCheckBox>
@@ -236,7 +237,24 @@ void TBackup::CmdOKClick()
         Backup::SetDefaultBackupModule(abbr, Backup::AutoSelectFlag());
         run.ArchiveTitle = abbr.startsWith(u'&') ? abbr : line;
         QString range = RangeText_->isEnabled() ? RangeText_->text() : QString();
-        done = run.BackupModule(abbr, range);
+        TBibleCtl *catalogue = BibleFil::BibleCtl;
+        TNoteType noteType = VSN;
+        TNotePtr notePtr = -1;
+        if (catalogue && catalogue->FindActiveModule(abbr)) {
+            noteType = catalogue->GetModuleNoteType();
+            notePtr = catalogue->GetModuleNotePtr();
+        }
+        if (catalogue)
+            catalogue->EndAccess();
+        if (notePtr >= 0 && !ModuleBackupDates::IsBackupRestoreRequired(noteType, notePtr, folder)) {
+            // The archive in the folder is as new as the module: it is only re-dated.
+            const QString extra = noteType == VSN ? QString() : folder + abbr + QStringLiteral(".801");
+            ModuleBackupDates::SetBackupDateForBackupFile(extra, noteType, notePtr, folder);
+            run.Volumes = {ModuleBackupDates::GetBackupFileForModule(noteType, notePtr, folder)};
+            done = true;
+        } else {
+            done = run.BackupModule(abbr, range);
+        }
     }
     written_ = run.Volumes;
     Status_->setText(done ? run.Volumes.join(QStringLiteral(", ")) : run.Error);
