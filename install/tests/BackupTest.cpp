@@ -386,3 +386,17 @@ TEST_F(NoteSetBackupTest, ASecondBackupOfAnUnchangedNoteSetOnlyRedatesTheArchive
     EXPECT_EQ(KyvTest::ReadAll(archives_ + "Study.801"), first);
     form.close();
 }
+
+// A backup into the program's own folders or onto the volume of the user's
+// data asks first; No leaves the folder empty.
+TEST_F(BackupTest, ABackupOntoTheUsersOwnVolumeAsksFirst)
+{
+    EXPECT_TRUE(Backup::IsValidBackupPath("/proc/", "Backup")) << "another volume needs no question";
+    EXPECT_TRUE(Shown().isEmpty());
+    dialogs_->Queue(Platform::dbNo);
+    EXPECT_FALSE(Backup::IsValidBackupPath(KyvTypes::UDPath, "Backup"));
+    ASSERT_EQ(Shown().size(), 1);
+    EXPECT_EQ(Shown().last(), "Backup path <" + KyvTypes::UDPath + "> is on main computer drive. OK?");
+    dialogs_->Queue(Platform::dbYes);
+    EXPECT_TRUE(Backup::IsValidBackupPath(archives_, "Backup"));
+}

@@ -217,6 +217,11 @@ void TBackup::CmdOKClick()
         return;
     const QString folder = WinSys::MakePath(BK_Directory_->currentText().trimmed());
     const QString line = item->text();
+    if (!Backup::IsValidBackupPath(folder, windowTitle())) {
+        RangeText_->clear();
+        BK_DirectoryChange();
+        return;
+    }
     NoteNames_->setEnabled(false);
     CmdOK_->setEnabled(false);
     DLLCalls::ShutDownAllDatabases();
