@@ -1,5 +1,8 @@
 #include "install/Backup.h"
 
+#include "engine/ModuleBackupDates.h"
+#include "core/MDialog.h"
+
 #include "accessories/Calendar.h"
 #include "core/CommonNoteSets.h"
 #include "core/IOLibFileDates.h"
@@ -87,6 +90,24 @@ QString DefaultBackupModule() { return Default().Module; }
 bool AutoSelectFlag() { return Default().AutoSelect; }
 
 bool IsDefFile(const QString &fileName) { return SameName(QFileInfo(fileName).suffix(), QStringLiteral("Def")); }
+
+bool IsValidBackupPath(const QString &Folder, const QString &Caption)
+{
+    const QString folder = WinSys::MakePath(Folder);
+    bool main = false;
+    for (const QString &own : {KyvTypes::UDPath, KyvTypes::SDPath, KyvTypes::HDPath})
+        if (!own.isEmpty() && folder.compare(own, Qt::CaseInsensitive) == 0)
+            main = true;
+    // The system drive of other systems: the volume that holds the user's data.
+    const QStorageInfo target(folder);
+    const QStorageInfo data(KyvTypes::UDPath);
+    if (!KyvTypes::UDPath.isEmpty() && target.isValid() && data.isValid() && target.rootPath() == data.rootPath())
+        main = true;
+    if (!main)
+        return true;
+    return MDialog::MessageDialogRtn(QStringLiteral("Backup path <") + Folder + QStringLiteral("> is on main computer drive. OK?"),
+                                     Caption, 0, MDialog::mtConfirmation, {MDialog::mbYes, MDialog::mbNo}) == MDialog::mrYes;
+}
 
 bool IsValidDate(const QString &date)
 {
@@ -254,8 +275,10 @@ bool TBackupRun::ArchiveNoteSet(TNoteType noteType, TNotePtr notePtr, int low, i
     const bool complete = Finish(writer);
     if (!mapCopy.isEmpty())
         QFile::remove(mapCopy);
-    if (complete)
+    if (complete) {
         UserBackup::ModuleBackedUp(arcname);
+        ModuleBackupDates::SetBackupDateForNoteSet(noteType, notePtr);
+    }
     return complete;
 }
 

@@ -33,6 +33,9 @@ bool IsDefFile(const QString &fileName);
 // other than 2000/01/01 not last written before it.
 bool IsFileSelected(const QString &fileName, const QString &name, const QString &fromDate);
 // "yyyy/mm/dd" of a day of the calendar.
+// A backup folder apart from the program's own folders and the volume of the
+// user data folder; otherwise the user is asked (caption Caption). True to go on.
+bool IsValidBackupPath(const QString &Folder, const QString &Caption);
 bool IsValidDate(const QString &date);
 
 // Note numbers of a commentary for verses First..Last of the Bible (1-based

@@ -1,9 +1,13 @@
 #include "install/DeleteHD.h"
 
+#include "core/CommonScreen.h"
 #include "core/KyvTypes.h"
+#include "core/MsgIds.h"
+#include "core/Msgs.h"
 #include "core/WinSys.h"
 #include "core/WinSysLog.h"
 #include "engine/BibleFil.h"
+#include "install/Setup2.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -52,6 +56,25 @@ bool DeleteModule(const QString &Abbr)
     if (held != KyvTypes::HDPath && held != KyvTypes::UDPath && held != KyvTypes::SDPath)
         QDir().rmdir(parent);
     return true;
+}
+
+void DeleteModuleShutDown()
+{
+    if (TBibleCtl *catalogue = BibleFil::BibleCtl) {
+        catalogue->DeleteInactiveEntries();
+        if (!KyvTypes::UDPath.isEmpty() && !catalogue->FileSave(KyvTypes::UDPath))
+            WinSys::StartupLog(QStringLiteral("DeleteHD.DeleteModuleShutDown: catalogue not saved <") + KyvTypes::UDPath + u'>');
+    }
+    Setup2::ReconfigureSharedPath();
+    Msgs::ErrMsgRtn(Msgs::WarningDeleteItemsFromHardDrive, QString());
+    Common::ShutDownProgram();
+}
+
+void DeleteModuleAndShutDown(const QString &Abbr)
+{
+    if (!DeleteModule(Abbr))
+        WinSys::StartupLog(QStringLiteral("DeleteHD.DeleteModuleAndShutDown: no active module <") + Abbr + u'>');
+    DeleteModuleShutDown();
 }
 
 } // namespace DeleteHD

@@ -11,4 +11,11 @@ namespace DeleteHD {
 // False, changing nothing, when no active module has the abbreviation.
 bool DeleteModule(const QString &Abbr);
 
+// Removes the inactive catalogue entries, reconfigures the shared path,
+// tells the user the program closes and asks the main window to shut down:
+// open windows and the system library may still refer to a deleted module.
+void DeleteModuleShutDown();
+// DeleteModule, then DeleteModuleShutDown.
+void DeleteModuleAndShutDown(const QString &Abbr);
+
 } // namespace DeleteHD

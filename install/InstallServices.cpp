@@ -119,6 +119,7 @@ void InstallServices()
     Services::RestoreQueries.ReconfigureSharedPath.Set(&Setup2::ReconfigureSharedPath);
     Services::RestoreQueries.IsAudioFilesSelected.Set(&AddCD::IsAudioFilesSelected);
     Services::RestoreQueries.DeleteModule.Set([](const QString &abbr) { DeleteHD::DeleteModule(abbr); });
+    Services::InstallQueries.DeleteModuleAndShutDown.Set(&DeleteHD::DeleteModuleAndShutDown);
     // Start-up looks for new archives in the program folder only: the
     // temporary folder holds other programs' files too.
     Services::RestoreQueries.SearchForAutoLoadArchives.Set([](int) {

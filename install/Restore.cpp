@@ -421,7 +421,9 @@ QString TRestore::InstallTarget(const QString &name) const
         return queries.DesktopFolder() + name;
     if (queries.IsUserSpellingArchive(Arc_Name))
         return queries.UserDictionaryFolder() + name;
-    if (IsProgramIcon(Arc_Name, name))
+    // An icon packed at the top of the archive goes into the icon folder; one
+    // packed inside that folder already keeps its place.
+    if (IsProgramIcon(Arc_Name, name) && !name.startsWith(QLatin1String("Icons/"), Qt::CaseInsensitive))
         return NotePath + QStringLiteral("Icons/") + name;
     return NotePath + name;
 }

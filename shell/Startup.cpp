@@ -321,6 +321,10 @@ bool SetupWin()
 {
     TBibleCtl *catalogue = BibleFil::BibleCtl;
     bool discCopyDue = false;
+    if (catalogue && Hooks().SharedPathChanged()) {
+        WinSys::StartupLog(QStringLiteral("Startup.SetupWin: shared data folder changed, catalogue rebuilt"));
+        catalogue->DeleteControlFile();
+    }
     if (catalogue && catalogue->GetControlFileExists()) {
         catalogue->EndAccess();
         // Archives handed over since the last run (AutoLoad.Lst) are
@@ -341,6 +345,7 @@ bool SetupWin()
             ui.ShowConfigureUserSystem(*state);
             if (state->AbortInstallation)
                 return false;
+            Hooks().ReconfigureSharedPath();
         } else {
             Services::TextWindows.InitialAudio(false, QStringLiteral("Startup.SetupWin"));
             Configur::IniRegistryWrite(QStringLiteral("RebuildSystemLibrary"), QStringLiteral("1"));
@@ -370,6 +375,7 @@ bool SetupWin()
         }
         Services::Install.MoveTextFilesToUserDirectory();
         Configur::UserIniLog(QStringLiteral("IniFile"));
+        Hooks().CopySharedPathDate();
         Services::Install.KYVLiteInstall(false);
         WinSys::StartupLog(QStringLiteral("Audio Status\r\n") + TstSound::AudioStatus());
         discCopyDue = !KyvTypes::CDPath.isEmpty() &&

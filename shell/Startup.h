@@ -49,6 +49,14 @@ struct THooks {
     Services::VoidHook CopyCDToHardDisk{"TCopyCD.FormAutoRunOnFormShow"};
     // At a first start with the screen-reader option on: its read-me.
     Services::VoidHook ShowVIReadMe{"ReadMe.ShowVIReadMe"};
+    // The shared data folder changed since the last run (its path file is
+    // newer than the user data folder's copy): the catalogue is rebuilt.
+    Services::BoolHook SharedPathChanged{"Setup2.IsSharePathUpdated", [] { return false; }};
+    // After the first-install options form: the shared path is written again.
+    Services::VoidHook ReconfigureSharedPath{"Setup2.ReconfigureSharedPath"};
+    // At the end of a rebuild: the user data folder takes the shared path
+    // file's date.
+    Services::VoidHook CopySharedPathDate{"Setup2.CopySharedPathDate"};
 };
 THooks &Hooks();
 

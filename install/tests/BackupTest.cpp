@@ -11,6 +11,7 @@
 #include "engine/tests/NoteStateReset.h"
 #include "install/Backup.h"
 #include "install/ui/BackupForm.h"
+#include "engine/ModuleBackupDates.h"
 
 #include <QComboBox>
 #include <QListWidget>
@@ -306,4 +307,96 @@ TEST_F(NoteSetBackupTest, ACommentaryBacksUpAndRestoresIntoAFreshFolder)
     EXPECT_EQ(Read(gospelSet, Mark16_20), notes[Mark16_20]);
     EXPECT_EQ(Read(gospelSet, Genesis1_1), QString());
     EXPECT_EQ(Read(gospelSet, John3_16), QString());
+}
+
+// Set Range opens the range dialog for a note set only; the range chosen
+// there replaces the one typed, a cancelled dialog leaves it.
+TEST_F(NoteSetBackupTest, SetRangeTakesTheRangeTheDialogChoseForANoteSet)
+{
+    CreateCommentary("Study");
+    ASSERT_TRUE(BibleFil::BibleCtl->FindModule("Study"));
+    BibleFil::BibleCtl->SetModuleSelected(true);
+    BibleFil::BibleCtl->EndAccess();
+    QString offered;
+    int shown = 0;
+    QString answer = "Mt 1:1 - Mr 16:20";
+    BackupForm::Hooks().SetRanges.Set([&](QString &range, TNotePtr) {
+        ++shown;
+        offered = range;
+        if (answer.isEmpty())
+            return false;
+        range = answer;
+        return true;
+    });
+    TBackup form;
+    form.show();
+    form.NoteNames()->setCurrentRow(-1);
+    form.NoteNamesClick();
+    EXPECT_FALSE(form.IsSetRangeEnabled());
+    const QList<QListWidgetItem *> lines = form.NoteNames()->findItems("Study - Study Commentary", Qt::MatchExactly);
+    ASSERT_EQ(lines.size(), 1);
+    form.NoteNames()->setCurrentItem(lines.first());
+    form.NoteNamesClick();
+    ASSERT_TRUE(form.IsSetRangeEnabled());
+    const QString typed = form.RangeTextValue();
+    form.CmdSetRangeClick();
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(offered, typed) << "the dialog starts from the range typed";
+    EXPECT_EQ(form.RangeTextValue(), "Mt 1:1 - Mr 16:20");
+    EXPECT_TRUE(form.isVisible()) << "the form shows again";
+    form.grab().toImage().save(KyvTest::ScratchDir(QStringLiteral("backup-form")) + QStringLiteral("/TBackup.png"));
+
+    answer.clear();
+    form.CmdSetRangeClick();
+    EXPECT_EQ(form.RangeTextValue(), "Mt 1:1 - Mr 16:20");
+    form.close();
+    BackupForm::Hooks().SetRanges.Reset();
+}
+
+// A note set just backed up is current in that folder: a backup there
+// through the form only re-dates its archive, which keeps its bytes.
+TEST_F(NoteSetBackupTest, ASecondBackupOfAnUnchangedNoteSetOnlyRedatesTheArchive)
+{
+    const TNotePtr set = CreateCommentary("Study");
+    ASSERT_TRUE(BibleFil::BibleCtl->FindModule("Study"));
+    BibleFil::BibleCtl->SetModuleSelected(true);
+    BibleFil::BibleCtl->EndAccess();
+    Write(set, Matthew1_1, "The generations of Jesus Christ, the son of David.");
+    ASSERT_TRUE(DLLNotes::NoteTextFlushNoteBufferAndReset());
+
+    EXPECT_TRUE(ModuleBackupDates::IsBackupRestoreRequired(NTS, set, archives_));
+    Backup::TBackupRun run(archives_);
+    ASSERT_TRUE(run.ArchiveNoteSet(NTS, set, 1, 31102)) << run.Error.toStdString();
+    ASSERT_EQ(FilesIn(archives_), QStringList{"Study.801"});
+    EXPECT_FALSE(ModuleBackupDates::IsBackupRestoreRequired(NTS, set, archives_));
+    const QByteArray first = KyvTest::ReadAll(archives_ + "Study.801");
+
+    TBackup form;
+    form.show();
+    const QList<QListWidgetItem *> lines = form.NoteNames()->findItems("Study - Study Commentary", Qt::MatchExactly);
+    ASSERT_EQ(lines.size(), 1);
+    form.NoteNames()->setCurrentItem(lines.first());
+    form.BK_Directory()->setEditText(archives_);
+    ASSERT_TRUE(form.CmdOK()->isEnabled());
+    form.CmdOK()->click();
+    ASSERT_FALSE(Shown().isEmpty());
+    EXPECT_TRUE(Shown().last().startsWith("Backup/Restore not required for " + archives_)) << Shown().last().toStdString();
+    EXPECT_EQ(form.Written(), QStringList{archives_ + "Study.801"});
+    EXPECT_EQ(FilesIn(archives_), QStringList{"Study.801"});
+    EXPECT_EQ(KyvTest::ReadAll(archives_ + "Study.801"), first);
+    form.close();
+}
+
+// A backup into the program's own folders or onto the volume of the user's
+// data asks first; No leaves the folder empty.
+TEST_F(BackupTest, ABackupOntoTheUsersOwnVolumeAsksFirst)
+{
+    EXPECT_TRUE(Backup::IsValidBackupPath("/proc/", "Backup")) << "another volume needs no question";
+    EXPECT_TRUE(Shown().isEmpty());
+    dialogs_->Queue(Platform::dbNo);
+    EXPECT_FALSE(Backup::IsValidBackupPath(KyvTypes::UDPath, "Backup"));
+    ASSERT_EQ(Shown().size(), 1);
+    EXPECT_EQ(Shown().last(), "Backup path <" + KyvTypes::UDPath + "> is on main computer drive. OK?");
+    dialogs_->Queue(Platform::dbYes);
+    EXPECT_TRUE(Backup::IsValidBackupPath(archives_, "Backup"));
 }

@@ -336,6 +336,15 @@ TEST_F(RestoreTest, AProgramIconReplacesItsOtherForms)
     EXPECT_EQ(QDir(icons).entryList(QDir::Files, QDir::Name), (QStringList{"book.Ico", "other.Png"}));
     EXPECT_EQ(KyvTest::ReadAll(KyvTypes::UDPath + "common/Readme.Txt"), "text");
 
+    // An icon packed inside the icon folder keeps its place (the install set
+    // packs the data folder's "Icons" as a folder).
+    Archive("common", {{"Icons/ArrowLt.Png", "arrow"}});
+    TRestore packedInFolder;
+    ASSERT_TRUE(packedInFolder.FormInstall(archives_, "common", KyvTypes::UDPath + "common/", true))
+        << packedInFolder.LastError.toStdString();
+    EXPECT_EQ(KyvTest::ReadAll(icons + "ArrowLt.Png"), "arrow");
+    EXPECT_FALSE(QFileInfo::exists(icons + "Icons"));
+
     // Another archive's pictures are files like any other.
     Archive("ABC", Module("ABC", "Authorised Bible Commentary", {{"book.Ico", "module icon"}, {"book.Bmp", "module bitmap"}}));
     TRestore module;

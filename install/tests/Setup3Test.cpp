@@ -181,17 +181,25 @@ TEST_F(SetUpFixture, WholeInstallationThroughTheFolderAndCopyForms)
 
     SetUp::Hooks().ShowSetupDirectory.Set(&InstallUi::ShowSetupDirectory);
     SetUp::Hooks().ShowSetUpFileCopy.Set(&InstallUi::ShowSetUpFileCopy);
+    // Pictures of the two forms, for the eye.
+    const QString pictures = KyvTest::ScratchDir(QStringLiteral("setup-forms"));
     int folderForms = 0;
     InstallUi::SetSetupDirectoryShow([&](TSetupDirectory &form) {
         ++folderForms;
         form.ProgramDirectoryName->setText(program_);
         form.DataDirectoryName->setText(user_);
         form.SharedDirectoryName->setText(shared);
+        form.show();
+        form.grab().toImage().save(pictures + QStringLiteral("/TSetupDirectory.png"));
         form.CmdOKClick();
         EXPECT_EQ(form.result(), QDialog::Accepted);
     });
     QStringList shownPaths;
-    InstallUi::SetSetUpFileCopyEnded([&](TSetUpFileCopy &form) { shownPaths << form.DestinationPath->text(); });
+    InstallUi::SetSetUpFileCopyEnded([&](TSetUpFileCopy &form) {
+        shownPaths << form.DestinationPath->text();
+        form.show();
+        form.grab().toImage().save(pictures + QStringLiteral("/TSetUpFileCopy-ended.png"));
+    });
     Platform::TScopedScriptedDialogs dialogs;
     ASSERT_TRUE(SetUp::DoSetup());
     InstallUi::SetSetupDirectoryShow(nullptr);

@@ -8,6 +8,7 @@
 #include "core/ui/KeyRtnsUi.h"
 #include "engine/BibleFil.h"
 #include "engine/DLLCalls.h"
+#include "engine/ModuleBackupDates.h"
 #include "install/Backup.h"
 
 #include <QCheckBox>
@@ -106,6 +107,7 @@ TBackup::TBackup(QWidget *parent) : QDialog(parent)
     });
     connect(CmdExit_, &QPushButton::clicked, this, &TBackup::CmdExitClick);
     connect(CmdHelp_, &QPushButton::clicked, this, [] { Msgs::TB_Help(Msgs::HelpBackup); });
+    connect(CmdSetRange_, &QPushButton::clicked, this, &TBackup::CmdSetRangeClick);
     connect(CmdBrowse_, &QPushButton::clicked, this, [this] {
         const QString chosen = QFileDialog::getExistingDirectory(this, windowTitle(), BK_Directory_->currentText());
         if (!chosen.isEmpty())
@@ -161,6 +163,7 @@ void TBackup::NoteNamesClick()
 {
     const bool chosen = NoteNames_->currentRow() >= 0;
     RangeText_->setEnabled(false);
+    CmdSetRange_->setEnabled(false);
     BackupFromDate_->setEnabled(false);
     BackupTextSubdirectories_->setEnabled(false);
     TBibleCtl *catalogue = BibleFil::BibleCtl;
@@ -171,6 +174,7 @@ void TBackup::NoteNamesClick()
         catalogue->EndAccess();
         if (text && (noteType == GRK || noteType == HEB || noteType == TPC || noteType == NTS)) {
             RangeText_->setEnabled(true);
+            CmdSetRange_->setEnabled(noteType == NTS);
             BackupFromDate_->setEnabled(true);
             BackupTextSubdirectories_->setEnabled(
                 !QDir(noteFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
@@ -178,6 +182,20 @@ void TBackup::NoteNamesClick()
     }
     BK_DirectoryChange();
 }
+
+void TBackup::CmdSetRangeClick()
+{
+    QString range = RangeText_->text();
+    hide();
+    const bool chosen = BackupForm::Hooks().SetRanges(range, KyvTypes::CurrentBibleVersion);
+    show();
+    if (chosen)
+        RangeText_->setText(range);
+}
+
+QString TBackup::RangeTextValue() const { return RangeText_->text(); }
+
+bool TBackup::IsSetRangeEnabled() const { return CmdSetRange_->isEnabled(); }
 
 void TBackup::BK_DirectoryChange()
 {
@@ -199,6 +217,11 @@ void TBackup::CmdOKClick()
         return;
     const QString folder = WinSys::MakePath(BK_Directory_->currentText().trimmed());
     const QString line = item->text();
+    if (!Backup::IsValidBackupPath(folder, windowTitle())) {
+        RangeText_->clear();
+        BK_DirectoryChange();
+        return;
+    }
     NoteNames_->setEnabled(false);
     CmdOK_->setEnabled(false);
     DLLCalls::ShutDownAllDatabases();
@@ -219,7 +242,24 @@ void TBackup::CmdOKClick()
         Backup::SetDefaultBackupModule(abbr, Backup::AutoSelectFlag());
         run.ArchiveTitle = abbr.startsWith(u'&') ? abbr : line;
         QString range = RangeText_->isEnabled() ? RangeText_->text() : QString();
-        done = run.BackupModule(abbr, range);
+        TBibleCtl *catalogue = BibleFil::BibleCtl;
+        TNoteType noteType = VSN;
+        TNotePtr notePtr = -1;
+        if (catalogue && catalogue->FindActiveModule(abbr)) {
+            noteType = catalogue->GetModuleNoteType();
+            notePtr = catalogue->GetModuleNotePtr();
+        }
+        if (catalogue)
+            catalogue->EndAccess();
+        if (notePtr >= 0 && !ModuleBackupDates::IsBackupRestoreRequired(noteType, notePtr, folder)) {
+            // The archive in the folder is as new as the module: it is only re-dated.
+            const QString extra = noteType == VSN ? QString() : folder + abbr + QStringLiteral(".801");
+            ModuleBackupDates::SetBackupDateForBackupFile(extra, noteType, notePtr, folder);
+            run.Volumes = {ModuleBackupDates::GetBackupFileForModule(noteType, notePtr, folder)};
+            done = true;
+        } else {
+            done = run.BackupModule(abbr, range);
+        }
     }
     written_ = run.Volumes;
     Status_->setText(done ? run.Volumes.join(QStringLiteral(", ")) : run.Error);
@@ -235,6 +275,12 @@ void TBackup::CmdExitClick()
 }
 
 namespace BackupForm {
+
+THooks &Hooks()
+{
+    static THooks hooks;
+    return hooks;
+}
 
 void ToolsBackup()
 {

@@ -4,6 +4,7 @@
 // range and a from-date, and writes the chosen line's archive through
 // Backup::TBackupRun (install/Backup.h).
 #include "core/KyvTypes.h"
+#include "core/Services.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -31,6 +32,11 @@ public:
 
     void BackupSelectModules();
     void NoteNamesClick();
+    // Hides the form, asks the range dialog for a range of the default
+    // Bible starting from the range typed, and takes the one chosen.
+    void CmdSetRangeClick();
+    QString RangeTextValue() const;
+    bool IsSetRangeEnabled() const;
     void BK_DirectoryChange();
     void CmdOKClick();
     void CmdExitClick();
@@ -56,6 +62,12 @@ private:
 };
 
 namespace BackupForm {
+
+struct THooks {
+    // The range dialog: true, with Range changed, when a range was chosen.
+    Services::THook<bool(QString &Range, TNotePtr Version)> SetRanges{"Backup.TSetRanges"};
+};
+THooks &Hooks();
 
 // Shows the backup form modally (Tools > Backup, the reminders).
 void ToolsBackup();

@@ -4,8 +4,11 @@
 #include "core/KyvTypes.h"
 #include "install/InstallServices.h"
 #include "install/SetUp.h"
+#include "install/Setup2.h"
 #include "install/UserBackup.h"
 #include "install/ui/BackupForm.h"
+#include "install/ui/DeleteHDFiles.h"
+#include "search/ui/SetRanges.h"
 #include "install/ui/BackupRestoreTargetDirectory.h"
 #include "install/ui/DirectoryBackup.h"
 #include "install/ui/GenerationControlFile.h"
@@ -49,6 +52,14 @@ void InstallUiServices()
     ShellCommands::Handler(miToolsBackupKyv).Set([](QObject *) { BackupRestoreKYVForm::BackupKyvOnComputer(); });
     ShellCommands::Handler(miToolsRestoreKyv).Set([](QObject *) { BackupRestoreKYVForm::RestoreKYVOnComputer(); });
     UserBackup::Hooks().OpenBackupForm.Set(&BackupForm::ToolsBackup);
+    BackupForm::Hooks().SetRanges.Set([](QString &range, TNotePtr version) {
+        bool chosen = false;
+        TSetRanges dialog(MdiForm ? qobject_cast<QWidget *>(MdiForm->WindowObject()) : nullptr);
+        dialog.FormInit(range, version, chosen);
+        dialog.exec();
+        return chosen;
+    });
+    ShellCommands::Handler(miToolsDeleteFilesFromDisk).Set([](QObject *) { TDeleteHDFiles::ToolsDeleteFilesFromDisk(); });
     ShellCommands::Handler(miToolsDirectoryBackup).Set([](QObject *) {
         DirectoryBackupForm::FormDirectoryBackupInitial();
     });
@@ -112,6 +123,9 @@ void InstallUiServices()
     ShellCommands::Handler(miToolsPDASync).Set([](QObject *) { VB::ShowForm(new TPDAHotsync); });
     ModuleDiscovery::Hooks().InstallPocketPC.Set(&PDAModules::InstallPocketPC);
     PDASync::DeviceQueries.LibraryResourceLine.Set(&PDAHotsync::LibraryResourceLine);
+    Startup::Hooks().SharedPathChanged.Set([] { return Setup2::IsSharePathUpdated(KyvTypes::UDPath); });
+    Startup::Hooks().ReconfigureSharedPath.Set(&Setup2::ReconfigureSharedPath);
+    Startup::Hooks().CopySharedPathDate.Set([] { Setup2::CopySharedPathDate(KyvTypes::SDPath, KyvTypes::UDPath); });
 }
 
 } // namespace Installer

@@ -123,6 +123,16 @@ TEST_F(WiringTest, ToolsItemsThatOpenAFormOpenIt)
         {miToolsDiagnosticsWindowsResources, "TResources"},
         {miToolsLanguageTranslation, "TLanguageTranslationToolForm"},
         {miToolsDirectoryBackup, "TDirectoryBackup"},
+        {miToolsDeleteFilesFromDisk, "TDeleteHDFiles"},
+        {miToolsDiagnosticsTestCDRom, "TVerifyCD"},
+        {miToolsDiagnosticsTestMouse, "TTestMouse"},
+        {miToolsDiagnosticsTestPrinter, "TTstPrinter"},
+        {miToolsDiagnosticsTestVGA, "TTstVideo"},
+        {miToolsPDASync, "TPDAHotsync"},
+        {miToolsLanguageConversion, "TLanguageConversionForm"},
+        {miToolsCreateUserMaterial, "TCreateNotes"},
+        {miImportModule, "TImportNotes"},
+        {miExportModule, "TImportNotes"},
     };
     // Compiling asks about the copyright first outside developer mode.
     const bool savedDeveloper = KyvTypes::DeveloperMarkerFlg;
