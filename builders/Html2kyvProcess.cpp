@@ -396,32 +396,4 @@ void ProcessHtml(TStringList &lines, QStringList &errors, TConversionLists &list
     TInterpreter(errors, lists).Run(lines);
 }
 
-bool ConvertHtml2KyvRoutine(TStringList &lines, QStringList &errors)
-{
-    errors.clear();
-    QStringList undefinedMetaCodes;
-    TConversionLists lists;
-    FormatCommands(lines);
-    {
-        TUndefinedMetaCodes collector(undefinedMetaCodes);
-        ProcessHtml(lines, errors, lists);
-    }
-    undefinedMetaCodes.sort();
-    for (const QString &code : std::as_const(undefinedMetaCodes))
-        errors << QStringLiteral("Undefined MetaCode - ") + code;
-    lists.undefinedCommands.sort();
-    for (const QString &name : std::as_const(lists.undefinedCommands))
-        errors << QStringLiteral("Undefined Command - ") + name;
-    if (!lists.bookIndex.isEmpty()) {
-        QStringList front{QStringLiteral("$$$ 0"), QStringLiteral("$Index")};
-        front += lists.bookIndex;
-        for (int i = front.size() - 1; i >= 0; --i)
-            lines.Insert(0, front[i]);
-    }
-    for (int i = 0; i < lines.Count(); ++i)
-        if (lines[i].contains(QLatin1String("\\@\\@")))
-            lines.Put(i, QString(lines[i]).remove(QStringLiteral("\\@\\@")));
-    return undefinedMetaCodes.isEmpty() && lists.undefinedCommands.isEmpty();
-}
-
 } // namespace Html2kyv

@@ -62,4 +62,24 @@ TEST_F(ConversionToolsMenu, BuildIndexForNotesetOnASmallBook)
         << editedText.toStdString();
 }
 
+TEST_F(ConversionToolsMenu, ConvertHtmlToKyvOnAnArticle)
+{
+    const QString source = folder + "Harvest.htm";
+    ASSERT_TRUE(KyvTest::WriteAll(source, "<html>\r\n<body>\r\n<div1 title=\"The Field\">\r\n"
+                                          "<p>The harvest truly is plenteous, but the labourers are few.</p>\r\n"
+                                          "</body>\r\n</html>\r\n"));
+    auto form = std::make_unique<TConversionTools>();
+    form->show();
+    Choose(*form, ConversionTools::tlConvertHtml2Kyv);
+    form->InputFile->setEditText(source);
+    QTest::mouseClick(form->CmdOK, Qt::LeftButton);
+
+    QStringList notes;
+    ASSERT_TRUE(BuildServices::LoadFromFile(notes, folder + "Harvest.Txt"));
+    EXPECT_TRUE(notes.join(u' ').contains("The harvest truly is plenteous")) << notes.join("\n").toStdString();
+    // The run's log is shown afterwards with the converter's last line.
+    EXPECT_TRUE(editedText.contains("Convert Html/Xml to Kyv Finished")) << editedText.toStdString();
+    EXPECT_FALSE(editedText.contains("not available")) << editedText.toStdString();
+}
+
 } // namespace
