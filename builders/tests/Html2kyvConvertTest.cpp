@@ -210,3 +210,37 @@ TEST_F(Html2kyvConvert, TheReplaceListRunsAgainOnlyAfterAnXmlReplacement)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Html2kyvFixFormatStyles, KeepsLineBreaksInPoetryAndDropsBlanksAroundFlowControl)
+{
+    const QString del(QChar(0x7F));
+    const struct {
+        const char *name;
+        QStringList input;
+        QStringList expected;
+    } cases[] = {
+        {"breaks kept inside poetry only",
+         {" Before" + del + "joined", "\\-", " The Lord is my shepherd;" + del + " I shall not want.", "\\+",
+          " After" + del + "joined"},
+         {" Beforejoined", "\\-", " The Lord is my shepherd;", " I shall not want.", "\\+", " Afterjoined"}},
+        {"the centred block form opens poetry too",
+         {"\\=", " line one" + del + " line two", "\\+"},
+         {"\\=", " line one", " line two", "\\+"}},
+        {"blank neighbours of a flow-control line go",
+         {" First paragraph.", "", "\\break", "", " Second paragraph."},
+         {" First paragraph.", "\\break", " Second paragraph."}},
+        {"the first and last lines are left alone",
+         {"\\page", "", " Text.", "", "\\page"},
+         {"\\page", "", " Text.", "", "\\page"}},
+    };
+    for (const auto &c : cases) {
+        TStringList lines;
+        lines.SetLines(c.input);
+        Html2kyv::FixFormatStyles(lines);
+        EXPECT_EQ(lines.ToQStringList(), c.expected) << c.name;
+    }
+}
+
+} // namespace
