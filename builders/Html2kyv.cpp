@@ -230,7 +230,7 @@ bool ConvertHtml2KyvRoutine(TStringList &lines, QStringList &errors, TNotePtr as
     errors.clear();
     QStringList undefinedMetaCodes;
     TConversionLists lists;
-    lists.associatedBible = associatedBible;
+    lists.associatedBible = associatedBible >= 0 ? associatedBible : KyvTypes::CurrentBibleVersion;
     lists.loebCounter = 0;
 
     status(QStringLiteral("Preparing HTML/XML"));
