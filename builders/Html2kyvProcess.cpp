@@ -5,6 +5,7 @@
 #include "builders/Html2kyvTags.h"
 #include "core/BuilderStandIns.h"
 #include "core/StrPos.h"
+#include "engine/BibleFil.h"
 #include "notes/AutoFmtChars.h"
 #include "notes/AutoFmtLists.h"
 #include "notes/AutoFmtRefs.h"
@@ -276,12 +277,20 @@ private:
     // is skipped. A passage that names no verse is kept, marked "???".
     void Reference(const QString &passage)
     {
-        if (!replacementsLoaded_) {
-            AutoFmt::LoadBookNameReplacements(VSN, lists_.associatedBible, replacements_);
-            replacementsLoaded_ = true;
-        }
-        QString reference = AutoFmt::FormatPassage(passage, lists_.associatedBible, AutoFmt::GetAssociatedApocrypha(),
+        QString reference;
+        // Without a Bible to look in, every passage stays as written.
+        if (lists_.associatedBible >= 0 && BibleFil::BibleCtl) {
+            try {
+                if (!replacementsLoaded_) {
+                    AutoFmt::LoadBookNameReplacements(VSN, lists_.associatedBible, replacements_);
+                    replacementsLoaded_ = true;
+                }
+                reference = AutoFmt::FormatPassage(passage, lists_.associatedBible, AutoFmt::GetAssociatedApocrypha(),
                                                    replacements_, mapHebrew_);
+            } catch (const std::exception &) {
+                reference.clear();
+            }
+        }
         if (reference.isEmpty())
             reference = passage + QStringLiteral("???");
         paragraph_ += QStringLiteral(" {\\\\") + reference + QStringLiteral("\\\\} ");

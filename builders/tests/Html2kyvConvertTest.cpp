@@ -244,3 +244,16 @@ TEST(Html2kyvFixFormatStyles, KeepsLineBreaksInPoetryAndDropsBlanksAroundFlowCon
 }
 
 } // namespace
+
+namespace {
+
+TEST(Html2kyvWithoutABible, AScriprefIsKeptAndMarked)
+{
+    TStringList lines;
+    lines.SetText("<p>See <scripref passage=\"Gen 1:1\">it</scripref> here.</p>");
+    QStringList errors;
+    Html2kyv::ConvertHtml2KyvRoutine(lines, errors);
+    EXPECT_TRUE(lines.ToQStringList().join(u' ').contains("Gen 1:1???")) << lines.Text().toStdString();
+}
+
+} // namespace
