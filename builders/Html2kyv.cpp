@@ -68,7 +68,7 @@ bool improperlyEncoded(const QString &path)
     if (UniCode::IsUnicodeUTF8File(bytes))
         return false;
     QStringDecoder decoder(QStringDecoder::Utf8);
-    const QString text = decoder.decode(bytes);
+    (void)decoder.decode(bytes);
     return decoder.hasError();
 }
 
