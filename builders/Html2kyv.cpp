@@ -68,7 +68,9 @@ bool improperlyEncoded(const QString &path)
     if (UniCode::IsUnicodeUTF8File(bytes))
         return false;
     QStringDecoder decoder(QStringDecoder::Utf8);
-    (void)decoder.decode(bytes);
+    // The decoding runs when its result becomes a string.
+    const QString decoded = decoder.decode(bytes);
+    Q_UNUSED(decoded);
     return decoder.hasError();
 }
 
