@@ -5,6 +5,10 @@
 #include "builders/Html2kyvTags.h"
 #include "core/BuilderStandIns.h"
 #include "core/StrPos.h"
+#include "engine/BibleFil.h"
+#include "notes/AutoFmtChars.h"
+#include "notes/AutoFmtLists.h"
+#include "notes/AutoFmtRefs.h"
 
 namespace Html2kyv {
 
@@ -13,7 +17,7 @@ namespace {
 enum : int {
     stA = 6, stBig = 7, stBlockquote = 8, stB = 9, stBody = 10, stBr = 11, stCenter = 12, stCitation = 13,
     stDir = 16, stDiv = 17, stDiv1 = 18, stDiv7 = 24, stEm = 26, stFn = 28, stH1 = 34, stH6 = 39, stI = 48,
-    stLi = 58, stLn = 51, stNote = 56, stOl = 57, stP = 61, stPb = 62, stScripture = 69, stSmall = 70,
+    stLi = 58, stLn = 51, stNote = 56, stOl = 57, stP = 61, stPb = 62, stMapheb = 52, stHead = 33, stScripref = 68, stScripture = 69, stSmall = 70,
     stSpan = 72, stStrong = 75, stSub = 76, stSup = 77, stTbody = 80, stTitle = 85, stU = 87,
 };
 
@@ -158,6 +162,13 @@ private:
         case stLn: LoebNumber(attributes); break;
         case stSpan: Span(closing, attributes); break;
         case stTitle: paragraph_.clear(); break;
+        case stHead: mapHebrew_ = false; break;
+        case stMapheb: mapHebrew_ = !closing; break;
+        case stScripref:
+            if (!closing)
+                Reference(ScanForKeyWord(attributes, tcPassage));
+            skipping_ = !closing;
+            break;
         default:
             if (state >= stH1 && state <= stH6)
                 Paragraph(closing, attributes);
@@ -260,6 +271,29 @@ private:
         const int value = number.toInt(&numeric);
         pageCounter_ = numeric ? value : -1;
         paragraph_ += QStringLiteral(" \\!\\@[p") + number + QStringLiteral("]\\@\\! ");
+    }
+
+    // A passage of a scripref tag as a link in braces; the tag's own text
+    // is skipped. A passage that names no verse is kept, marked "???".
+    void Reference(const QString &passage)
+    {
+        QString reference;
+        // Without a Bible to look in, every passage stays as written.
+        if (lists_.associatedBible >= 0 && BibleFil::BibleCtl) {
+            try {
+                if (!replacementsLoaded_) {
+                    AutoFmt::LoadBookNameReplacements(VSN, lists_.associatedBible, replacements_);
+                    replacementsLoaded_ = true;
+                }
+                reference = AutoFmt::FormatPassage(passage, lists_.associatedBible, AutoFmt::GetAssociatedApocrypha(),
+                                                   replacements_, mapHebrew_);
+            } catch (const std::exception &) {
+                reference.clear();
+            }
+        }
+        if (reference.isEmpty())
+            reference = passage + QStringLiteral("???");
+        paragraph_ += QStringLiteral(" {\\\\") + reference + QStringLiteral("\\\\} ");
     }
 
     void LoebNumber(const QString &attributes)
@@ -385,6 +419,8 @@ private:
     int levels_[7] = {}, currentLevel_ = 0, noteNumber_ = 0;
     int listCounter_ = -1, pageCounter_ = 0, lastOpening_ = 0;
     int spanDepth_ = 0, redDepth_ = -1, upperDepth_ = -1;
+    AutoFmt::TBookNameReplacements replacements_;
+    bool replacementsLoaded_ = false, mapHebrew_ = false;
     bool skipping_ = false, paragraphOpen_ = false, blockQuotation_ = false, footnoteParagraph_ = false;
     bool footnoteDivision_ = false, footnoteNumber_ = false, subOrSup_ = false, stopped_ = false;
 };
@@ -394,34 +430,6 @@ private:
 void ProcessHtml(TStringList &lines, QStringList &errors, TConversionLists &lists)
 {
     TInterpreter(errors, lists).Run(lines);
-}
-
-bool ConvertHtml2KyvRoutine(TStringList &lines, QStringList &errors)
-{
-    errors.clear();
-    QStringList undefinedMetaCodes;
-    TConversionLists lists;
-    FormatCommands(lines);
-    {
-        TUndefinedMetaCodes collector(undefinedMetaCodes);
-        ProcessHtml(lines, errors, lists);
-    }
-    undefinedMetaCodes.sort();
-    for (const QString &code : std::as_const(undefinedMetaCodes))
-        errors << QStringLiteral("Undefined MetaCode - ") + code;
-    lists.undefinedCommands.sort();
-    for (const QString &name : std::as_const(lists.undefinedCommands))
-        errors << QStringLiteral("Undefined Command - ") + name;
-    if (!lists.bookIndex.isEmpty()) {
-        QStringList front{QStringLiteral("$$$ 0"), QStringLiteral("$Index")};
-        front += lists.bookIndex;
-        for (int i = front.size() - 1; i >= 0; --i)
-            lines.Insert(0, front[i]);
-    }
-    for (int i = 0; i < lines.Count(); ++i)
-        if (lines[i].contains(QLatin1String("\\@\\@")))
-            lines.Put(i, QString(lines[i]).remove(QStringLiteral("\\@\\@")));
-    return undefinedMetaCodes.isEmpty() && lists.undefinedCommands.isEmpty();
 }
 
 } // namespace Html2kyv

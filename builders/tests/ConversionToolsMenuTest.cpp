@@ -62,4 +62,48 @@ TEST_F(ConversionToolsMenu, BuildIndexForNotesetOnASmallBook)
         << editedText.toStdString();
 }
 
+TEST_F(ConversionToolsMenu, NumberParagraphsInABook)
+{
+    AddSet("Psalms", mcBook);
+    const QString notes = folder + "Src/Psalms01/";
+    QDir().mkpath(notes);
+    ASSERT_TRUE(BuildServices::SaveToFile({"00001 The Shepherd", " $$ The Lord is my shepherd.", "",
+                                           " $$ He maketh me to lie down."},
+                                          notes + "t00001"));
+    ASSERT_TRUE(BuildServices::SaveToFile({"00002 The King", " $$ The earth is the Lord's."}, notes + "t00002"));
+    auto form = std::make_unique<TConversionTools>();
+    form->show();
+    Choose(*form, ConversionTools::tlNumberParagraphs);
+    form->InputFile->setEditText("Psalms");
+    QTest::mouseClick(form->CmdOK, Qt::LeftButton);
+
+    QStringList first, second;
+    ASSERT_TRUE(BuildServices::LoadFromFile(first, notes + "t00001"));
+    ASSERT_TRUE(BuildServices::LoadFromFile(second, notes + "t00002"));
+    EXPECT_EQ(first, QStringList({"00001 The Shepherd", " \\!\\@1.\\@\\! The Lord is my shepherd.", "",
+                                  " \\!\\@2.\\@\\! He maketh me to lie down."}));
+    EXPECT_EQ(second, QStringList({"00002 The King", " \\!\\@3.\\@\\! The earth is the Lord's."}));
+    EXPECT_FALSE(editedText.contains("not available")) << editedText.toStdString();
+}
+
+TEST_F(ConversionToolsMenu, ConvertHtmlToKyvOnAnArticle)
+{
+    const QString source = folder + "Harvest.htm";
+    ASSERT_TRUE(KyvTest::WriteAll(source, "<html>\r\n<body>\r\n<div1 title=\"The Field\">\r\n"
+                                          "<p>The harvest truly is plenteous, but the labourers are few.</p>\r\n"
+                                          "</body>\r\n</html>\r\n"));
+    auto form = std::make_unique<TConversionTools>();
+    form->show();
+    Choose(*form, ConversionTools::tlConvertHtml2Kyv);
+    form->InputFile->setEditText(source);
+    QTest::mouseClick(form->CmdOK, Qt::LeftButton);
+
+    QStringList notes;
+    ASSERT_TRUE(BuildServices::LoadFromFile(notes, folder + "Harvest.Txt"));
+    EXPECT_TRUE(notes.join(u' ').contains("The harvest truly is plenteous")) << notes.join("\n").toStdString();
+    // The run's log is shown afterwards with the converter's last line.
+    EXPECT_TRUE(editedText.contains("Convert Html/Xml to Kyv Finished")) << editedText.toStdString();
+    EXPECT_FALSE(editedText.contains("not available")) << editedText.toStdString();
+}
+
 } // namespace
