@@ -266,6 +266,14 @@ TEST_F(DiaryNoteSet, AFaultyNoteIsWrittenBackWhole)
         {320,
          {"November 15", "*Sun 7.12 4:49", "   *Pedometer 2024/11/15 0 0", "\\+", "Frost on the pumpkins."},
          "E014 "},
+        {320,
+         {"November 15", "*2023 48.0 33.1 0.0", "   *Pedometer 2024/11/15 0 0", "Frost on the pumpkins."},
+         "E001 "},
+        {157,
+         {"June 5", "*Extremes 95.4/1988 20.2/1994 2.1/2004", "Search Results: June 5, 2024 Riverside Airport",
+          "Max Temp: 24.5 °C", "Min Temp: 12.0 °C", "Mean Temp: 18.2 °C", "Precip Accumulation: 3.0 mm",
+          "Maximum Wind: calm", "\\+", "Still air all day."},
+         "E013 "},
     };
     for (const auto &c : cases) {
         const qsizetype before = Shown().size();
