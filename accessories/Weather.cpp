@@ -25,6 +25,8 @@ const QStringList MonthNames{"January", "February", "March",     "April",   "May
 
 // The title line of the pass, for the messages.
 QString titleLine;
+// Set by a pass whose report cannot be read: the note is left as it was.
+bool keepNote = false;
 
 int FindLine(const QStringList &lines, const QString &text, int from = 0)
 {
@@ -121,7 +123,8 @@ QString ValueWord(const QString &line, const QString &blanked, int n)
     return DllMisc::Token(text, n);
 }
 
-enum class TScanEnd { Done, StopPass };
+// KeepNote: the report cannot be read; the note stays as the user pasted it.
+enum class TScanEnd { Done, StopPass, KeepNote };
 
 // Step 8: every report from the marker upward becomes a year line.
 TScanEnd ScanReports(QStringList &work, const QStringList &stations, bool &result, bool &errorFlag, TReport &report)
@@ -164,7 +167,7 @@ TScanEnd ScanReports(QStringList &work, const QStringList &stations, bool &resul
             WeatherError(QStringLiteral("E012 Incomplete weather report: <") + work.at(n).trimmed() +
                          QStringLiteral(">"));
             errorFlag = true;
-            return TScanEnd::Done;
+            return TScanEnd::KeepNote;
         }
         for (int i = qMin(n + 12, MarkerLine(work) - 1); i > n; --i)
             if (work.at(i).trimmed().isEmpty() || work.at(i).contains(QStringLiteral(" Temp.")))
@@ -181,7 +184,7 @@ TScanEnd ScanReports(QStringList &work, const QStringList &stations, bool &resul
             if (!ConvertToMiles(DllMisc::Token(work.at(windLine), 3), miles)) {
                 WeatherError(QStringLiteral("E013 Wind is no number: <") + work.at(windLine) + QStringLiteral(">"));
                 errorFlag = true;
-                return TScanEnd::Done;
+                return TScanEnd::KeepNote;
             }
             wind = QStringLiteral(" ") + miles;
             work.removeAt(windLine);
@@ -302,8 +305,15 @@ bool PassBody(QStringList &work, bool &errorFlag)
             break;
         }
     TReport report;
-    if (ScanReports(work, stations, result, errorFlag, report) == TScanEnd::StopPass)
+    switch (ScanReports(work, stations, result, errorFlag, report)) {
+    case TScanEnd::StopPass:
         return result;
+    case TScanEnd::KeepNote:
+        keepNote = true;
+        return false;
+    case TScanEnd::Done:
+        break;
+    }
     if (templateInserted && !FillPedometerTemplate(work, report, errorFlag))
         return result;
     const int markerWord = MarkerWordLine(work);
@@ -686,8 +696,10 @@ bool AutoFormatWeather(QStringList &Lines, bool &ErrorFlag)
     QStringList work = Lines;
     ConvertToWeatherUnits(work);
     titleLine = work.value(0);
+    keepNote = false;
     const bool result = PassBody(work, ErrorFlag);
-    Lines = work;
+    if (!keepNote)
+        Lines = work;
     return result;
 }
 

@@ -52,6 +52,9 @@ private:
     void Account(const QString &account);
 
     TBooksCtl *books_ = BooksCtl();
+    // The debit and credit code of every journal line, read once a run:
+    // each account looks through the whole journal for its own lines.
+    QStringList debits_, credits_;
     bool yearLines_ = false;
     qint64 periodDebits_ = 0, periodCredits_ = 0, yearDebits_ = 0, yearCredits_ = 0;
     QString lastDate_;
@@ -153,13 +156,14 @@ void TJournal::Account(const QString &account)
     bool first = true;
     lastDate_ = QStringLiteral("99");
     for (int i = 0; i < books_->FormattedJournal.Count(); ++i) {
+        const bool credit = credits_.value(i) == account;
+        if (!credit && debits_.value(i) != account)
+            continue;
         qint64 amount = StrToAmount(GetFormattedAmount(i));
         if (amount == InvalidAmount)
             continue;
-        if (GetFormattedCreditAccountCode(i) == account)
+        if (credit)
             amount = -amount;
-        else if (GetFormattedDebitAccountCode(i) != account)
-            continue;
         const QString date = GetFormattedDate(i);
         const QString reference = GetFormattedReferenceCode(i);
         if (first && (reference == QLatin1String("YTD") || reference == QLatin1String("QTD"))) {
@@ -213,6 +217,12 @@ void TJournal::Run()
         lowest = std::min(lowest, year);
     }
     yearLines_ = highest - lowest >= 2;
+    debits_.clear();
+    credits_.clear();
+    for (int i = 0; i < books_->FormattedJournal.Count(); ++i) {
+        debits_ << GetFormattedDebitAccountCode(i);
+        credits_ << GetFormattedCreditAccountCode(i);
+    }
     for (int i = 2; i < books_->UniqueAccountCodes.Count(); ++i)
         Account(books_->UniqueAccountCodes[i]);
 }

@@ -3,6 +3,9 @@
 #include "accessories/Weather.h"
 #include "accessories/tests/DiaryTestSupport.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+
 #include <gtest/gtest.h>
 
 using namespace Weather;
@@ -321,6 +324,10 @@ TEST_F(WeatherFormatter, Messages)
          "E013 Wind is no number: <Maximum Wind: calm> for June 5",
          true},
     };
+    // The user copies reports from the clipboard; a message leaves it alone.
+    const QString copied = QStringLiteral("Search Results: a report the user copied");
+    const QString savedClipboard = QGuiApplication::clipboard()->text();
+    QGuiApplication::clipboard()->setText(copied);
     for (const auto &c : cases) {
         ClearShown();
         QStringList lines = c.note;
@@ -329,7 +336,9 @@ TEST_F(WeatherFormatter, Messages)
         EXPECT_EQ(flag, c.flag) << c.message;
         ASSERT_FALSE(Shown().isEmpty()) << c.message;
         EXPECT_TRUE(Shown().first().startsWith(QString::fromUtf8(c.message))) << Shown().join('\n').toStdString();
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), copied) << c.message;
     }
+    QGuiApplication::clipboard()->setText(savedClipboard);
 }
 
 TEST_F(WeatherFormatter, ShortSecondLayoutKeepsThePastedLines)

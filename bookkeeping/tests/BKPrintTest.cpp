@@ -4,7 +4,9 @@
 #include "bookkeeping/tests/BooksFixture.h"
 #include "bookkeeping/tests/RtfTextBox.h"
 
+#include "bookkeeping/BKJrnl.h"
 #include "bookkeeping/BkRtns.h"
+#include "bookkeeping/Bkxtrct.h"
 #include "core/IOLibSignal.h"
 #include "core/KyvTypes.h"
 #include "core/NeighbourServices.h"
@@ -22,6 +24,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -380,6 +383,109 @@ TEST_F(BKPrintTest, PrinterReportThroughTheProgramsPrintHook)
     }
     EXPECT_TRUE(pages[2].contains("Total"));
     EXPECT_FALSE(QFile::exists("PRN"));
+}
+
+// The journal on the printer: every page carries the "Journal" heading, an
+// account broken by a page starts the next page with its title block again,
+// and a subtotal that falls on a new page comes under a "Continued" block.
+TEST_F(BKPrintTest, JournalOnThePrinterRepeatsItsTitleBlocks)
+{
+    const QString folder = dir + "/Farm.acc/";
+    QDir().mkpath(folder);
+    BkRtns::InitialBkRtns("test");
+    TBooksCtl *books = BkRtns::BooksCtl();
+    books->Path = folder;
+    books->Year = "2002";
+    books->Month = "Jan";
+    books->NumericMonth = "01";
+    books->NumericYear = "02";
+    ASSERT_TRUE(KyvTest::WriteAll(folder + "Books.Ttl", "t1 Green Acres Farm\r\nopt 06\r\nd0 General\r\n"
+                                                        "a010 Bank\r\nr010 Milk sales\r\ne010 Feed\r\n"));
+    ASSERT_TRUE(books->BooksCtlInit());
+    books->SetCurrentYear(QString());
+
+    // A month of feed bills, one a day, with the milk cheques of two months;
+    // the number of bills is chosen so that a subtotal opens a page.
+    const auto journal = [&](int bills) {
+        QByteArray book = "010701 ac 1500.00 YTD Opening\r\n";
+        for (int n = 0; n < bills; ++n)
+            book += QStringLiteral("02%1%2 ea %3.25 %4 Feed bill %5\r\n")
+                        .arg(1 + n / 28, 2, 10, QLatin1Char('0'))
+                        .arg(1 + n % 28, 2, 10, QLatin1Char('0'))
+                        .arg(10 + n)
+                        .arg(200 + n)
+                        .arg(n + 1)
+                        .toUtf8();
+        book += "020131 ar 432.10 DEP Milk to the co-op\r\n";
+        EXPECT_TRUE(KyvTest::WriteAll(folder + "Books02.Jan", book));
+        QStringList names;
+        bool missing = false;
+        EXPECT_TRUE(Bkxtrct::ExtractBooks(names, false, false, missing)) << names.join(",").toStdString();
+    };
+    QStringList printed;
+    Services::TextWindowQueries.PrintRTFDocument.Set([&](const QString &, const QString &, const QStringList &lines) {
+        printed = lines;
+        return true;
+    });
+    int bills = 0;
+    for (int n = 40; n < 160 && bills == 0; ++n) {
+        journal(n);
+        ASSERT_TRUE(BKJrnl::PrintJournal("PRN", false));
+        if (printed.join("").contains("Continued"))
+            bills = n;
+    }
+    ASSERT_GT(bills, 0) << "no subtotal ever opened a page";
+
+    journal(bills);
+    ASSERT_TRUE(BKJrnl::PrintJournal("PRN", false));
+    Services::TextWindowQueries.PrintRTFDocument.Reset();
+
+    // The report's own pages, as handed to the printer.
+    QStringList reportPages;
+    for (const QString &line : printed) {
+        if (reportPages.isEmpty() || line.startsWith("\\page"))
+            reportPages << QString();
+        reportPages.last() += line + "\n";
+    }
+    ASSERT_GE(reportPages.size(), 2);
+    int continued = 0;
+    for (qsizetype page = 0; page < reportPages.size(); ++page) {
+        const QString &body = reportPages[page];
+        EXPECT_TRUE(body.contains(QRegularExpression("Green Acres Farm +Journal"))) << page << "\n"
+                                                                                  << body.toStdString();
+        // Every page that holds entries shows an account title block above them.
+        if (body.contains("Feed bill")) {
+            const qsizetype title = body.indexOf(QRegularExpression("Account +[AE]010"));
+            EXPECT_TRUE(title >= 0 && title < body.indexOf("Feed bill")) << page << "\n" << body.toStdString();
+        }
+        if (body.contains("Continued")) {
+            ++continued;
+            // The block comes first on its page, the column heading and the subtotal under it.
+            EXPECT_FALSE(body.left(body.indexOf("Continued")).contains("Feed bill")) << body.toStdString();
+            EXPECT_LT(body.indexOf("Continued"), body.indexOf("Debits")) << body.toStdString();
+            EXPECT_LT(body.indexOf("Debits"), body.indexOf(" Total ")) << body.toStdString();
+        }
+    }
+    EXPECT_GE(continued, 1);
+
+    // On paper (a PDF where no printer exists) every entry arrives, the first
+    // page starts with the heading and the "Continued" block is printed.
+    FormPrint::InstallPrintDialog();
+    const QString pdf = dir + "/JournalYear.pdf";
+    PrintFraming::SetPdfOutputFile(pdf);
+    ASSERT_TRUE(BKJrnl::PrintJournal("PRN", false));
+    PrintFraming::SetPdfOutputFile(QString());
+    QProcess text;
+    text.start("pdftotext", {"-layout", pdf, "-"});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QString paper = QString::fromUtf8(text.readAllStandardOutput());
+    const QStringList sheets = paper.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    ASSERT_GE(sheets.size(), reportPages.size());
+    EXPECT_TRUE(sheets.first().contains(QRegularExpression("Green Acres Farm +Journal")));
+    EXPECT_TRUE(paper.contains(QRegularExpression("Account +R010 +Continued"))) << paper.toStdString();
+    for (int n = 1; n <= bills; ++n)
+        EXPECT_EQ(paper.count(QRegularExpression(QStringLiteral("Feed bill %1\\b").arg(n))), 2) << n;
+    BkRtns::ResetBooks("test");
 }
 
 TEST_F(BKPrintTest, OptionsComeBackWhenPrintingFails)

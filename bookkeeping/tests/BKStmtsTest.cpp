@@ -4,6 +4,14 @@
 
 #include "bookkeeping/BKStmts.h"
 #include "bookkeeping/Bkxtrct.h"
+#include "bookkeeping/tests/RtfTextBox.h"
+
+#include "core/KyvTypes.h"
+
+#include <QDir>
+#include <QImage>
+
+#include <iostream>
 
 namespace {
 
@@ -63,6 +71,39 @@ TEST_F(Statements, MonthlyBudget)
 TEST_F(Statements, DivisionSummary)
 {
     ExpectGolden(Print(year + "16 e2a 30 104 Pruning\r\n"), "StatementDivisions.txt");
+}
+
+// Statemnt.Rtf as the program shows it, in its own text box; the picture is
+// left in the build tree for a look at the columns and the underlines.
+TEST_F(Statements, RtfStatementInTheTextBox)
+{
+    const TOpt saved = KyvTypes::Opt;
+    KyvTypes::Opt = TOpt();
+    KyvTypes::Opt.FontName = "DejaVu Sans";
+    KyvTypes::Opt.SetFontSize(12);
+    KyvTypes::Opt.PrinterFontName = "DejaVu Serif";
+    KyvTypes::Opt.StandardMenuFixedFont = "DejaVu Sans Mono";
+    Write("Budgt01.Jun", "YTD\r\nr010 -1200\r\ne010 480.00\r\n");
+    Write("Books02.Jan", year + "16 e2a 30 104 Pruning\r\n");
+    QStringList names;
+    bool missing = false;
+    ASSERT_TRUE(Bkxtrct::ExtractBooks(names, false, false, missing));
+    const QString rtf = folder + "Statemnt.Rtf";
+    ASSERT_TRUE(BKStmts::PrintStatement(rtf, true));
+    QWidget owner;
+    TRichBox *box = ShowRtfInTextBox(owner, rtf, 1100, 1400);
+    ASSERT_NE(box, nullptr);
+    QString shown;
+    for (int i = 0; i <= box->HighTokenControl(); ++i)
+        shown += box->TokenText(i);
+    for (const char *text : {"Green Acres Farm", "Balance  Sheet", "Income  Statement", "Division  Summary", "Orchard"})
+        EXPECT_TRUE(shown.contains(QLatin1String(text))) << text << "\n" << shown.toStdString();
+    const QString picture = KyvTest::BinaryDir() + "/bookkeeping/pictures";
+    QDir().mkpath(picture);
+    const QImage canvas = box->Canvas();
+    ASSERT_TRUE(canvas.save(picture + "/Statemnt.png"));
+    std::cout << "picture: " << (picture + "/Statemnt.png").toStdString() << "\n";
+    KyvTypes::Opt = saved;
 }
 
 TEST(StatementFigures, FormatAmount)

@@ -332,6 +332,53 @@ TEST_F(Hub, PrintJournalToFileWritesTheRtfAndOpensNoEditor)
     EXPECT_TRUE(hub->isVisible());
 }
 
+TEST_F(Hub, PrintExtractWithAFaultyOptionFileOpensItWithItsErrors)
+{
+    Write("Books02.Jan", "020110 ea 10 101 Rent\r\n");
+    Write("Orchard.Opt", "* Feed bought for the orchard\r\ncodes e010\r\nstart 020101 bogus\r\ndivisions 9x\r\n");
+    Services::CoreQueries.DialogueOpen.Set([&](QObject *, const QString &, const QString &, const QString &,
+                                               const QString &, unsigned, QString &name) {
+        name = folder + "Orchard.Opt";
+        return true;
+    });
+    // What the editor reads when it opens the file.
+    QString text;
+    MdiChildHooks::Display.BasicEditorFormInit.Set([&](QObject *, TNoteType, TNotePtr, int, const QString &file,
+                                                       const QString &marker, int, int,
+                                                       TEditorSource source) -> QObject * {
+        opened.push_back({file, marker, source});
+        text = QString::fromUtf8(KyvTest::ReadAll(file));
+        return &editor;
+    });
+    auto hub = MakeHub();
+    hub->show();
+    hub->FileOutput->click();
+    Click(*hub, "CmdPrintJournalExtract");
+    // No report; the option file opens in the editor carrying its errors.
+    EXPECT_FALSE(Exists("Extract.Rtf"));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].file, folder + "Orchard.Opt");
+    EXPECT_FALSE(hub->isVisible());
+    EXPECT_TRUE(text.startsWith("* Feed bought for the orchard\r\ncodes e010\r\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("???Unknown KeyWord: bogus")) << text.toStdString();
+    EXPECT_TRUE(text.contains("???Invalid Division: 9x")) << text.toStdString();
+    EXPECT_EQ(hub->OptionFileName, folder + "Orchard.Opt");
+    // Once the editor holds them, the error lines leave the file on disk.
+    EXPECT_FALSE(KyvTest::ReadAll(folder + "Orchard.Opt").contains("???"));
+
+    // Mended, the same command prints the extract to the client folder.
+    Write("Orchard.Opt", "* Feed bought for the orchard\r\ncodes e010\r\nstart 020101 stop 021231\r\n");
+    opened.clear();
+    hub = MakeHub();
+    hub->show();
+    hub->FileOutput->click();
+    Click(*hub, "CmdPrintJournalExtract");
+    EXPECT_TRUE(opened.empty());
+    EXPECT_TRUE(KyvTest::ReadAll(folder + "Extract.Rtf").startsWith("{\\rtf"));
+    EXPECT_FALSE(KyvTest::ReadAll(folder + "Orchard.Opt").contains("???"));
+    Services::CoreQueries.DialogueOpen.Reset();
+}
+
 TEST_F(Hub, RollForwardWritesNextMonthAndCloses)
 {
     Write("Books02.Jan", "020110 ea 10 101 Rent\r\n");
