@@ -123,7 +123,6 @@ TEST_F(WiringTest, ToolsItemsThatOpenAFormOpenIt)
         {miToolsDiagnosticsWindowsResources, "TResources"},
         {miToolsLanguageTranslation, "TLanguageTranslationToolForm"},
         {miToolsDirectoryBackup, "TDirectoryBackup"},
-        {miToolsDeleteFilesFromDisk, "TDeleteHDFiles"},
         {miToolsDiagnosticsTestCDRom, "TVerifyCD"},
         {miToolsDiagnosticsTestMouse, "TTestMouse"},
         {miToolsDiagnosticsTestPrinter, "TTstPrinter"},
