@@ -448,14 +448,15 @@ TItemCheck CheckTranslatedItem(const QString &English, const QString &Translated
     TItemCheck check;
     check.EnglishLines = WrapTranslationLines(e).split(QStringLiteral("\r\n"));
     const int after = CountSpacesInARunOfText(t);
-    // The balance of Spanish marks is asked of every Spanish translation.
-    if (LanguageTranslationTool::IsSpanish()) {
+    if (GoogleHtmlTextConversionRtns::IsCheckForBalancedSpanishPunctuation(t)) {
         if (t.contains(QLatin1Char('!')))
             errors << QStringLiteral("Check for matching <¡…!> or placement of opening <¡>");
         if (t.contains(QLatin1Char('?')))
             errors << QStringLiteral("Check for matching <¿…?> or placement of opening <¿>");
     }
     check.TranslatedLines = WrapTranslationLines(t).split(QStringLiteral("\r\n"));
+    if (LanguageTranslationTool::IsClosedCaption())
+        GoogleHtmlTextConversionRtns::CheckClosedCaptionFormat(WrapTranslationLines(e), WrapTranslationLines(t), errors);
     if (after < before)
         errors << QStringLiteral("Spaces Dropped");
     else if (before < after)

@@ -9,6 +9,8 @@
 #include "translation/HtmlPipelineHooks.h"
 #include "notes/BasicEdHooks.h"
 #include "translation/GoogleHTMLNormalise.h"
+#include "translation/GoogleHtmlTextConversionRtns.h"
+#include "translation/LanguageTranslationFileSplitter.h"
 #include "translation/GoogleToolKit.h"
 #include "translation/GoogleToolKitNoteSets.h"
 #include "translation/LanguageConversion.h"
@@ -36,6 +38,24 @@ void InstallServices()
         return true;
     });
     pipeline.ProcessHtmlMetaCharacters.Set(&GoogleHTMLTranslateFormatter::ProcessHtmlMetaCharacters);
+    // The parts for the service, the closed captions and the checks of
+    // translated text.
+    pipeline.GoogleSpiltFiles.Set(&LanguageTranslationFileSplitter::GoogleSpiltFiles);
+    pipeline.CalculateWordCount.Set(&GoogleHtmlTextConversionRtns::CalculateWordCount);
+    pipeline.ConvertClosedCaptionFilesToHTML.Set(&GoogleHtmlTextConversionRtns::ConvertClosedCaptionFilesToHTML);
+    pipeline.ConvertHTMLToClosedCaption.Set(&GoogleHtmlTextConversionRtns::ConvertHTMLToClosedCaption);
+    pipeline.FixOrphanPunctuation.Set([](TStringList &Lines) {
+        GoogleHtmlTextConversionRtns::FixOrphanPunctuation(Lines);
+        return true;
+    });
+    // The check marks the faults it finds in its own copy; the caller keeps
+    // its lines as they are.
+    pipeline.CheckForBalancedSpanishPunctuation.Set([](const TStringList &Lines, const QString &FileName) {
+        TStringList copy;
+        copy.Assign(Lines);
+        return GoogleHtmlTextConversionRtns::CheckForBalancedSpanishPunctuation(copy, FileName);
+    });
+    pipeline.IsTranslationLimitExceded.Set(&GoogleHtmlTextConversionRtns::IsTranslationLimitExceded);
     TranslationHooks::THooks &hooks = TranslationHooks::Hooks();
     hooks.PrepareHTMLFileForGoogleTranslation.Set(&GoogleHTMLTranslateFormatter::PrepareHTMLFileForGoogleTranslation);
     hooks.PrepareWebArticlesForTranslation.Set(&PrepareWebPagesForTranslation::PrepareWebArticlesForTranslation);
