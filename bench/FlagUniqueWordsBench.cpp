@@ -80,6 +80,14 @@ int main(int argc, char **argv)
     review.close();
 
     TBenchMainForm main;
+    // The same reading without the hook, for comparison.
+    {
+        qint64 characters = 0;
+        const std::vector<double> times = BenchTiming::WarmRuns(runs, [&] { return ReadAll(characters); });
+        std::printf("all %d verses as marked-up text, no review hook: %.1f ms of CPU time (fastest of %d runs; median "
+                    "%.1f ms)\n",
+                    VerseModule::TotalVerses(), BenchTiming::Fastest(times), runs, BenchTiming::Median(times));
+    }
     Services::LanguageDataQueries.FlagUniqueWords.Set(&LiteralCompare::FlagUniqueWords);
     for (const auto &[title, limit] : {std::pair{"Study", 50.0}, std::pair{"Vudazoredi Vadaz Evevazir", 200.0}}) {
         main.DeskTopTitle = QString::fromLatin1(title);
