@@ -418,6 +418,13 @@ TOkResult CmdOK(QString &NameText, bool BuildDesktop)
             return okStay;
     }
     const QString commented = Sections().First(qsModuleToCommentOn);
+    // The readings come from the commentary the language file names: without
+    // it there is nothing to build, and the user is told which one it is.
+    if (!FindModule(commented).Found) {
+        ShowError(QStringLiteral("The commentary the diary's readings come from is not installed <") + commented +
+                  QLatin1Char('>'));
+        return okStay;
+    }
     if (!CreateQuietTimeDiary(commented, folder, name))
         return okStay;
     if (BuildDesktop && CreateQuietTimeDiaryDesktop(commented, name))

@@ -57,8 +57,9 @@ QPlainTextEdit *NewMemo(QWidget *parent, const char *name)
     auto *memo = new QPlainTextEdit(parent);
     memo->setObjectName(QLatin1String(name));
     memo->setReadOnly(true);
+    // A vertical scroll bar only: long lines wrap at the memo's width.
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     return memo;
 }
 

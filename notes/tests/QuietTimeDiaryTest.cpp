@@ -240,6 +240,17 @@ TEST_P(QuietTimeDiaryTest, AnotherSetsNameIsRefusedAndItsNotesKept)
     EXPECT_FALSE(duplicate.isEmpty());
 }
 
+TEST_P(QuietTimeDiaryTest, WithoutTheCommentaryOkSaysWhichIsMissingAndMakesNothing)
+{
+    // The language file names a commentary this library does not hold.
+    Sections().Lines[qsModuleToCommentOn] = QStringList{QStringLiteral("JFB")};
+    QString name = QStringLiteral("My Diary");
+    EXPECT_EQ(CmdOK(name, true), okStay);
+    ASSERT_FALSE(dialogs->Shown().isEmpty());
+    EXPECT_TRUE(dialogs->Shown().last().Text.endsWith(QStringLiteral("<JFB>"))) << dialogs->Shown().last().Text.toStdString();
+    EXPECT_LT(Ptr(QStringLiteral("My_Diary")), 0);
+}
+
 TEST_P(QuietTimeDiaryTest, OkMakesTheDiaryItsDesktopAndTheDailyDesktop)
 {
     Comment({1, 5});
