@@ -571,6 +571,16 @@ void SaveUnique(QStringList lines, const QString &name)
 void ExtractLiteral(const QString &first, const QString &last)
 {
     using AnalyticalTools::DeleteWorkFile;
+    // Without the analytical module there is nothing to export: the last
+    // export stays as it was, and the user is told why.
+    TBibleCtl *catalogue = BibleFil::BibleCtl;
+    const bool analytical = catalogue && catalogue->FindModule(QStringLiteral("_Analytical"));
+    if (catalogue)
+        catalogue->EndAccess();
+    if (!analytical) {
+        IOLib::SignalContinue(QStringLiteral("Note Module not defined: _Analytical"));
+        return;
+    }
     for (const char *name : {"_Analytical.Exp", "Errors.Lst", "_Literal.Exp", "_LiteralBasicMobile.Exp",
                              "ParseErrors.Txt", "ParseNotFound.Txt", "Parse.Lst", "Verses.Lst"})
         DeleteWorkFile(QString::fromLatin1(name));

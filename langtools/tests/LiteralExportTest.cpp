@@ -171,6 +171,17 @@ protected:
 
 } // namespace LiteralExportTestData
 
+TEST_F(ExtractLiteralTest, WithoutTheAnalyticalModuleTheLastExportStays)
+{
+    AnalyticalTools::SaveWorkFile({"$$$ Ps 23:1 <2026/12/15 05:00>", "\\& The LORD is my shepherd;"},
+                                  QStringLiteral("_Literal.Exp"));
+    Platform::TScopedScriptedDialogs dialogs;
+    ExtractLiteral("Ps 23:1", "Ps 23:4");
+    EXPECT_EQ(Lines("_Literal.Exp"), (QStringList{"$$$ Ps 23:1 <2026/12/15 05:00>", "\\& The LORD is my shepherd;"}));
+    ASSERT_FALSE(dialogs->Shown().isEmpty());
+    EXPECT_TRUE(dialogs->Shown().last().Text.contains(QStringLiteral("_Analytical")));
+}
+
 TEST_F(ExtractLiteralTest, PsalmPoetryTitlesKeysAndAMissingLiteral)
 {
     const QString hebrew = QStringLiteral("\\^hwhy\\^ LORD \\!<3068>\\! {n-pr}");
