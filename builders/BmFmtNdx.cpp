@@ -3,10 +3,10 @@
 // the alias lists. The sorting and formatting steps are in BmFmtNdxFormat.
 #include "builders/BmFmtNdx.h"
 
+#include "builders/ParagraphNumbers.h"
 #include "compiler/BuildServices.h"
 #include "compiler/SysTool.h"
 #include "compiler/SysToolActions.h"
-#include "core/BuilderStandIns.h"
 #include "core/CommonMarkup.h"
 #include "core/CommonNoteSets.h"
 #include "core/DllMisc.h"
@@ -124,7 +124,7 @@ private:
             DoIndexNote(m_pending, m_entries);
             return;
         }
-        const QString paragraph = GetParagraphNumber(line);
+        const QString paragraph = ParagraphNumbers::GetParagraphNumber(line);
         if (!paragraph.isEmpty()) {
             m_paragraph = paragraph;
             m_place = paragraph.rightJustified(5, u'0');
@@ -202,17 +202,6 @@ private:
 } // namespace
 
 // ---------------------------------------------------------------- entries
-
-QString GetParagraphNumber(const QString &line)
-{
-    if (!BuilderStandIns::IsParagraphNumber(line))
-        return QString();
-    const QString trimmed = line.trimmed();
-    if (DllMisc::Token(trimmed, 1) == QLatin1String("$$"))
-        return QStringLiteral("9999");
-    // "\!\@" + digits + "." + "\@\!"
-    return trimmed.mid(4, trimmed.size() - 4 - 5);
-}
 
 bool IsSermonNo(const QString &line) { return DllMisc::Token(line, 1) == QLatin1String("\\!No."); }
 

@@ -43,9 +43,6 @@ QString DoSortKey(const QString &keyText);
 bool IsSermonNo(const QString &line);
 QString GetSermonNo(const QString &line);
 bool IsInvalidNoteIndexMarker(const QString &line);
-// The paragraph number of a paragraph-marker line: "9999" for the
-// placeholder "$$", the digits of a numbered marker; empty for other lines.
-QString GetParagraphNumber(const QString &line);
 
 // ---- aliases
 
