@@ -178,7 +178,7 @@ TEST_F(DesktopWindowsTest, UnderTheCustomCascadeReadWindowsAreKeptInsideTheAreaA
     QList<QSize> raised;
     MdiChildHooks::Arrange.ChildBringToFront.Set([&](TMdiChild *child, const QString &trail) {
         if (trail == QStringLiteral("Tiling.CustomCascadeSetWindowPosition"))
-            raised << child->Frame()->size();
+            raised << Tiling::OuterGeometry(child->Frame()).size();
     });
     ASSERT_TRUE(DesktopLoad::EnvDeskTopLoad(Desktop::GetDeskTopPathAndFileName(form->DeskTopTitle), false));
     QApplication::processEvents();
@@ -186,8 +186,9 @@ TEST_F(DesktopWindowsTest, UnderTheCustomCascadeReadWindowsAreKeptInsideTheAreaA
     ASSERT_EQ(MdiCTL::GetChildCount(), 2);
     QList<QRect> places;
     for (int i = 0; i < MdiCTL::GetChildCount(); ++i)
-        places << MdiCTL::GetChildren(i)->Frame()->geometry();
+        places << MdiCTL::GetChildren(i)->Frame()->frameGeometry();
     std::sort(places.begin(), places.end(), [](const QRect &x, const QRect &y) { return x.left() < y.left(); });
+    // Places are the decorated windows' outer rectangles.
     EXPECT_EQ(places[0], QRect(a.L + 10, a.T + 10, 500, 300)) << "a window that fits stays";
     EXPECT_EQ(places[1], QRect(a.L + 300, a.T + a.H - 260, 420, 260)) << "moved up to the area's bottom";
     EXPECT_EQ(raised, QList<QSize>({QSize(500, 300), QSize(420, 260)}));
@@ -210,12 +211,14 @@ TEST_F(DesktopWindowsTest, ADesktopReadBeforeTheFrameFirstShowsKeepsItsWindowsSi
     ASSERT_TRUE(DesktopLoad::EnvDeskTopLoad(Desktop::GetDeskTopPathAndFileName(form->DeskTopTitle), false));
     ASSERT_EQ(MdiCTL::GetChildCount(), 1);
     QWidget *frame = MdiCTL::GetChildren(0)->Frame();
-    EXPECT_EQ(frame->size(), QSize(420, 260));
-    const auto place = [&] { return frame->geometry().topLeft() - form->ClientArea->mapToGlobal(QPoint(0, 0)); };
+    EXPECT_EQ(Tiling::OuterGeometry(frame).size(), QSize(420, 260));
+    const auto place = [&] {
+        return Tiling::OuterGeometry(frame).topLeft() - form->ClientArea->mapToGlobal(QPoint(0, 0));
+    };
     const QPoint before = place();
     form->ShowFrameWithChildren();
     QApplication::processEvents();
-    EXPECT_EQ(frame->size(), QSize(420, 260));
+    EXPECT_EQ(frame->frameGeometry().size(), QSize(420, 260)) << "the decorated window has the size it was saved at";
     EXPECT_EQ(place(), before);
 }
 

@@ -122,7 +122,7 @@ TDesktopWindow Describe(TMdiChild *child)
     if (child->FormId == ctNTS)
         w.VertPosn = child->GetScrollBarPosition();
     w.Maximized = child->WindowMaximized;
-    const QRect frame = child->Frame()->geometry();
+    const QRect frame = Tiling::OuterGeometry(child->Frame());
     w.Top = MdiCTL::ChildFormTopExternal(frame.top());
     w.Left = frame.left();
     w.Height = frame.height();

@@ -5,6 +5,7 @@
 
 #include "core/NeighbourServices.h"
 #include "textwin/ui/MdicformLayout.h"
+#include "textwin/ui/Tiling.h"
 
 namespace MdicformLayoutTestUnit {
 
@@ -20,10 +21,11 @@ protected:
         Arrange.TileWindow.Set([this] { ++tiled; });
     }
 
-    // Resizes the window as the user does, by its frame.
+    // Resizes the window as the user does, by its frame; sizes are outer
+    // sizes, the title bar and borders included.
     static void ResizeTo(TMdiChild *child, int width, int height)
     {
-        child->Frame()->resize(width, height);
+        Tiling::SetOuterSize(child->Frame(), QSize(width, height));
         QCoreApplication::processEvents();
     }
 
@@ -36,7 +38,7 @@ TEST_P(MdicformLayoutTest, TheDefaultLayoutRemembersTheHeightTheUserGaveABibleOr
     host->MdiWinState = wsDefault;
     TMdiChild *passage = Make(ctVSN, 1);
     ResizeTo(passage, 700, area.H / 2);
-    EXPECT_EQ(passage->Frame()->height(), area.H / 2);
+    EXPECT_EQ(Tiling::OuterGeometry(passage->Frame()).height(), area.H / 2);
     EXPECT_EQ(host->DefaultHeight, area.H / 2) << "a Bible window's height is the default height";
     EXPECT_GT(tiled, 0) << "the windows are tiled again";
 
@@ -86,7 +88,9 @@ TEST_P(MdicformLayoutTest, MaximiseFillsTheChildAreaAndRestoreGoesBack)
     const QRect before = passage->Frame()->geometry();
     MdicformLayout::PopMenuMaximizeRestoreClick(passage);
     EXPECT_TRUE(passage->WindowMaximized);
-    EXPECT_EQ(passage->Frame()->geometry(), QRect(area.L, area.T, area.W, area.H));
+    // The decorated window, title bar included, fills the area: the title
+    // bar does not cover what lies above it.
+    EXPECT_EQ(passage->Frame()->frameGeometry(), QRect(area.L, area.T, area.W, area.H));
     MdicformLayout::PopMenuMaximizeRestoreClick(passage);
     EXPECT_FALSE(passage->WindowMaximized);
     EXPECT_EQ(passage->Frame()->geometry(), before);

@@ -20,6 +20,7 @@
 #include "textwin/ui/MdiChildHooks.h"
 #include "textwin/ui/MwpCntrlBox.h"
 #include "textwin/ui/RichBox.h"
+#include "textwin/ui/Tiling.h"
 
 #include <QCloseEvent>
 #include <QElapsedTimer>
@@ -155,15 +156,17 @@ void TMdiChild::FormCreate()
         const WinSys::TWindow area =
             Services::TextWindowQueries.GetWindowChildSize(QStringLiteral("MdiCForm.FormCreate"));
         if (MdiForm->MdiWinState == wsDefault && MdiForm->DefaultHeight > 0)
-            Frame()->resize(Frame()->width(),
-                            IsBibleKind(FormId) ? MdiForm->DefaultHeight : qMax(1, area.H - MdiForm->DefaultHeight));
+            Tiling::SetOuterSize(Frame(), QSize(Tiling::OuterGeometry(Frame()).width(),
+                                                IsBibleKind(FormId) ? MdiForm->DefaultHeight
+                                                                    : qMax(1, area.H - MdiForm->DefaultHeight)));
         NoteType = MdiForm->ChildNoteType;
         NotePtr = MdiForm->ChildNotePtr;
         Arrange.LoadChildFormIcon(this, FormId, NoteType);
         if (MdiForm->ChildHeight < 1)
             Arrange.TileWindowNew(this, INT_MAX);
         else
-            Frame()->setGeometry(MdiForm->ChildLeft, MdiForm->ChildTop, MdiForm->ChildWidth, MdiForm->ChildHeight);
+            Tiling::SetOuterGeometry(
+                Frame(), QRect(MdiForm->ChildLeft, MdiForm->ChildTop, MdiForm->ChildWidth, MdiForm->ChildHeight));
         if (MdiForm->ChildWindowState == 1)
             Frame()->setWindowState(Frame()->windowState() | Qt::WindowMinimized);
         else if (MdiForm->ChildWindowState == 2)

@@ -1,4 +1,5 @@
 #include "textwin/ui/MdicformLayout.h"
+#include "textwin/ui/Tiling.h"
 
 #include "core/MainForm.h"
 #include "core/NeighbourServices.h"
@@ -206,9 +207,10 @@ void Form_Resize(TMdiChild *Child)
     const Qt::WindowStates state = frame->windowState();
     if ((state & (Qt::WindowMinimized | Qt::WindowMaximized)) || Child->WindowMaximized) {
         if (Child->WindowMaximized && area.W > 0 && area.H > 0)
-            frame->setGeometry(area.L, area.T, area.W, area.H);
+            Tiling::SetOuterGeometry(frame, QRect(area.L, area.T, area.W, area.H));
     } else if (MdiForm) {
-        const int width = frame->width(), height = frame->height();
+        const QRect outer = Tiling::OuterGeometry(frame);
+        const int width = outer.width(), height = outer.height();
         const bool inside = area.W > 0 && area.H > 0 && width <= area.W && height <= area.H;
         switch (MdiForm->MdiWinState) {
         case wsKyvStyle:
@@ -278,17 +280,17 @@ void PopMenuMaximizeRestoreClick(TMdiChild *Child)
     const bool loaded = Child->MwpCntrl.MemoLoadedFlg;
     Child->MwpCntrl.MemoLoadedFlg = false;
     if (Child->WindowMaximized) {
-        frame->setGeometry(Child->WindowLeft, Child->WindowTop, Child->WindowWidth, Child->WindowHeight);
+        Tiling::SetOuterGeometry(frame,
+                                 QRect(Child->WindowLeft, Child->WindowTop, Child->WindowWidth, Child->WindowHeight));
     } else {
-        // The rectangle the window is placed by (a top-level window's frame lies around it).
-        const QRect placed = frame->geometry();
+        const QRect placed = Tiling::OuterGeometry(frame);
         Child->WindowLeft = placed.x();
         Child->WindowTop = placed.y();
         Child->WindowWidth = placed.width();
         Child->WindowHeight = placed.height();
         const WinSys::TWindow area = ChildArea("MdiChild.PopMenuMaximizeRestoreClick");
         if (area.W > 0 && area.H > 0)
-            frame->setGeometry(area.L, area.T, area.W, area.H);
+            Tiling::SetOuterGeometry(frame, QRect(area.L, area.T, area.W, area.H));
     }
     Child->WindowMaximized = !Child->WindowMaximized;
     Child->MwpCntrl.MemoLoadedFlg = loaded;

@@ -17,7 +17,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
+#include <QVariant>
 
 namespace Tiling {
 
@@ -155,7 +157,110 @@ int CaptionStep(TMdiChild *Child)
     return step - 4;
 }
 
+QMargins DecorationOf(const QWidget *window)
+{
+    const QRect outer = window->frameGeometry(), inner = window->geometry();
+    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                    outer.bottom() - inner.bottom());
+}
+
+// A window placed before the window manager decorated it keeps the outer
+// rectangle it was given; once its decoration is known the client area is
+// placed inside that rectangle.
+constexpr char PendingOuter[] = "kyvPendingOuterGeometry";
+
+bool PlacePending(QWidget *frame)
+{
+    const QVariant pending = frame->property(PendingOuter);
+    if (!pending.isValid())
+        return true;
+    if (!frame->isVisible())
+        return false;
+    const QMargins margins = DecorationOf(frame);
+    if (margins.isNull())
+        return false;
+    frame->setProperty(PendingOuter, QVariant());
+    const QRect inner = pending.toRect().marginsRemoved(margins);
+    frame->setGeometry(inner.left(), inner.top(), qMax(1, inner.width()), qMax(1, inner.height()));
+    return true;
+}
+
+class TPendingPlacement : public QObject {
+public:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *frame = qobject_cast<QWidget *>(watched);
+        if (!frame)
+            return false;
+        switch (event->type()) {
+        case QEvent::Show:
+            // The decoration arrives from the window manager some time after
+            // the window is mapped, without an event of its own.
+            for (int delay : {50, 200, 600, 1500})
+                QTimer::singleShot(delay, frame, [frame] {
+                    if (PlacePending(frame))
+                        frame->removeEventFilter(Instance());
+                });
+            [[fallthrough]];
+        case QEvent::Move:
+        case QEvent::Resize:
+            if (PlacePending(frame))
+                frame->removeEventFilter(this);
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+    static TPendingPlacement *Instance()
+    {
+        static auto *instance = new TPendingPlacement;
+        return instance;
+    }
+};
+
 } // namespace
+
+// ------------------------------------------------------ outer rectangles
+
+QMargins FrameMargins(const QWidget *Frame)
+{
+    if (!Frame || !Frame->isWindow() || (Frame->windowFlags() & Qt::FramelessWindowHint))
+        return {};
+    QMargins margins = DecorationOf(Frame);
+    if (margins.isNull() && !Frame->isVisible())
+        if (const QWidget *main = MainWidget(); main && main != Frame && main->isVisible())
+            margins = DecorationOf(main);
+    return margins;
+}
+
+QRect OuterGeometry(const QWidget *Frame)
+{
+    if (!Frame->isVisible())
+        if (const QVariant pending = Frame->property(PendingOuter); pending.isValid())
+            return pending.toRect();
+    return Frame->geometry().marginsAdded(FrameMargins(Frame));
+}
+
+void SetOuterGeometry(QWidget *Frame, const QRect &Outer)
+{
+    const QMargins margins = FrameMargins(Frame);
+    const bool undecorated = margins.isNull() && Frame->isWindow() && !(Frame->windowFlags() & Qt::FramelessWindowHint);
+    if (undecorated) {
+        Frame->setProperty(PendingOuter, Outer);
+        Frame->installEventFilter(TPendingPlacement::Instance());
+    } else {
+        Frame->setProperty(PendingOuter, QVariant());
+    }
+    const QRect inner = Outer.marginsRemoved(margins);
+    Frame->setGeometry(inner.left(), inner.top(), qMax(1, inner.width()), qMax(1, inner.height()));
+}
+
+void SetOuterSize(QWidget *Frame, const QSize &Outer)
+{
+    SetOuterGeometry(Frame, QRect(OuterGeometry(Frame).topLeft(), Outer));
+}
 
 // ---------------------------------------------------------------- measuring
 
@@ -178,7 +283,7 @@ bool AdjustDimensions(TWindow &Rect)
 
 TWindow ChildBounds(TMdiChild *Form)
 {
-    const QRect g = Form->Frame()->geometry();
+    const QRect g = OuterGeometry(Form->Frame());
     return {g.left(), g.top(), g.width(), g.height()};
 }
 
@@ -189,7 +294,7 @@ bool ChildSetBounds(TMdiChild *Form, const TWindow &Rect)
     const TWindow now = ChildBounds(Form);
     if (now.L == Rect.L && now.T == Rect.T && now.W == Rect.W && now.H == Rect.H)
         return false;
-    Form->Frame()->setGeometry(Rect.L, Rect.T, Rect.W, Rect.H);
+    SetOuterGeometry(Form->Frame(), QRect(Rect.L, Rect.T, Rect.W, Rect.H));
     if (Form->MWPBox || Form->FormId == ctIMG)
         Form->RefreshTimerTimer(false);
     return true;

@@ -8,7 +8,9 @@
 // Window mode: in MDI mode the child area is the QMdiArea's viewport and the
 // cascade is the area's own; in the plain frame the windows are top-level
 // windows placed over the main window's client area (screen coordinates).
-// Rectangles are a window frame's geometry() in those coordinates.
+// Rectangles are a window's outer rectangle in those coordinates: a top-level
+// window's title bar and borders lie inside it, so a window placed at the
+// child area's top keeps the main window's tool bar uncovered.
 //
 // The main window's parts that are not text windows (its tab-window
 // button, the quick-study panel, the new-window switch) are reached through
@@ -19,12 +21,24 @@
 
 #include <QString>
 
+class QMargins;
+class QRect;
+class QSize;
 class QWidget;
 class TMdiChild;
 
 namespace Tiling {
 
 using WinSys::TWindow;
+
+// ---- a window's outer rectangle
+// The decoration around a top-level window's client area. Before the window
+// manager has decorated it, the main window's decoration stands in; a window
+// inside the MDI area, or one without decoration, has none.
+QMargins FrameMargins(const QWidget *Frame);
+QRect OuterGeometry(const QWidget *Frame);
+void SetOuterGeometry(QWidget *Frame, const QRect &Outer);
+void SetOuterSize(QWidget *Frame, const QSize &Outer);
 
 // ---- measuring and clamping
 TWindow GetWindowSize(const QString &Trail);
