@@ -15,13 +15,16 @@
 #include "engine/BibleFilNoteControl.h"
 #include "engine/DLLNotes.h"
 #include "langtools/CCAT.h"
+#include "langtools/Interlinear.h"
 #include "notes/ui/BasicEd.h"
 #include "notes/ui/BasicEdAnalytical.h"
 #include "notes/ui/NotesUiInstall.h"
 #include "platform/Dialogs.h"
 #include "platform/StringList.h"
+#include "testing/TestSupport.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -244,4 +247,66 @@ TEST_F(AnalyticalEditorTest, OnTheCompareDesktopTheWorkingCopyClosesOnlyWhenItsP
     editor = Open(compare);
     ASSERT_NE(editor, nullptr);
     EXPECT_TRUE(Close(editor));
+}
+
+namespace {
+
+QString NoteGolden(const QString &name) { return KyvTest::SourceDir() + "/langtools/tests/data/notes/" + name; }
+
+void ExpectGolden(const QStringList &lines, const QString &name)
+{
+    const QByteArray text = (lines.join("\r\n") + "\r\n").toUtf8();
+    if (qEnvironmentVariableIsSet("KYV_WRITE_GOLDEN")) {
+        QDir().mkpath(NoteGolden(""));
+        QFile file(NoteGolden(name));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(text);
+    }
+    EXPECT_EQ(text, KyvTest::ReadAll(NoteGolden(name))) << name.toStdString() << "\n" << text.toStdString();
+}
+
+} // namespace
+
+// Auto Format's two passes over a Hebrew and a Greek note with a fixture
+// "Lex.Txt" and the verse's Strong's numbers in a fixture "_AV": the first
+// pass adds the verb descriptions, the modal marks and the meanings; the
+// second puts the English reading after "\&\&" and lists the "_AV" numbers
+// no line matched; a finished note is left as it is.
+TEST_F(AnalyticalEditorTest, AutoFormatPassesGolden)
+{
+    const TNotePtr av = CreateSet("_AV");
+    const auto writeAv = [&](int verse, const QString &text) {
+        TStringList lines;
+        lines.SetLines({text});
+        ASSERT_TRUE(DLLNotes::NoteTextWrite(NTS, av, verse, lines, QStringLiteral("2026/12/16 05:00"), false, true));
+    };
+    writeAv(1, "In the beginning 7225 God 430 created 1254 8804 the heaven 8064 and the earth 776");
+    writeAv(23146, "The book 976 of the generation 1078 of Jesus 2424 Christ 5547");
+    struct Case {
+        const char *name;
+        int verse;
+        QStringList note;
+    } cases[] = {
+        {"Genesis1v1", 1,
+         {"\\^tyviar:b\\^ in beginning 7225 {prep nfs}", "\\^arAB\\^ he created 1254 8804 {qal-pf-3ms}",
+          "\\^MyIhlOa\\^ God 430 {nmp}", "\\^tEa\\^ the heaven 853 8064 {obj nmp}", "\\&",
+          "In the beginning God created the heaven."}},
+        {"Matthew1v1", 23146,
+         {"\\~bi/blov\\~ book 976 {n-nsf}", "\\~gene/sewv\\~ of generation 1078 {n-gsf}",
+          "\\~)Ihsou=\\~ of Jesus 2424 {n-gsm}", "\\&", "The book of the generation of Jesus shall come."}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList lines = c.note;
+        Interlinear::AutoFormatInterlinear(lines, c.verse);
+        ExpectGolden(lines, QString::fromLatin1(c.name) + ".First.Txt");
+        Interlinear::AutoFormatInterlinear(lines, c.verse);
+        ExpectGolden(lines, QString::fromLatin1(c.name) + ".Second.Txt");
+        // a Greek circumflex "=" is no acrostic letter: the word stays whole
+        if (c.verse > 23145)
+            EXPECT_EQ(lines.value(2), "\\~)Ihsou=\\~ of Jesus {n-gsm} 2424");
+        const QStringList finished = lines;
+        Interlinear::AutoFormatInterlinear(lines, c.verse);
+        EXPECT_EQ(lines, finished) << "a finished note stays as it is";
+    }
 }
