@@ -189,6 +189,8 @@ bool SaveParsingTable(const QString &fileName)
     return StrngLst::SaveToFile(lines, fileName, true);
 }
 
+void ClearParsingLookUps() { State().ReportedFailures.clear(); }
+
 int FindParsing(int strongsNo, int verbParsing, const QString &word, int lineNo, const QString &line)
 {
     TState &state = State();

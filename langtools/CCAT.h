@@ -48,6 +48,8 @@ bool SaveParsingTable(const QString &fileName);
 // The table as it stands (for the tools and tests).
 const TParsingTable &ParsingTable();
 bool IsParsingTableLoaded();
+// An editor opens: each look-up failure shows once again in its session.
+void ClearParsingLookUps();
 // Forgets the table so the next update reads the file again (tests).
 void ResetParsingTable();
 
@@ -100,7 +102,8 @@ constexpr int LexiconWordTypes = MaxHebrewStrongs + 1;
 bool ConfirmInitialParsingRebuild();
 // Builds "Parsing.New" from "_Analytical.Exp" and "_HebEng.Exp" of the
 // developer work folder and corrects it from the parsings in the text.
-// False when no work folder is set or the lexicon is missing.
+// False when no work folder is set or the lexicon is missing, or when Cancel
+// was pressed: the table in use before the run is then kept as it was.
 bool CreateInitialHebrewParsings();
 // Writes "Parsing.txt" and "TextErr.Lst" beside "Parsing.New".
 void BuildParsingTable(const QStringList &lines);

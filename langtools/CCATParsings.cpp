@@ -4,6 +4,7 @@
 // show as "???" in a provisional parsing, as error texts or as lines of the
 // error lists.
 #include "langtools/CCAT.h"
+#include "langtools/AnalyticalTools.h"
 
 #include "core/Common.h"
 #include "core/CommonScreen.h"
@@ -600,6 +601,8 @@ bool CreateInitialHebrewParsings()
         IOLib::SignalContinue(QStringLiteral("CCAT.CreateInitialHebrewParsings: Lexicon not found: <") + lexicon + u'>');
         return false;
     }
+    const QString tableFile = InterlinerarFilepath(ParsingFileName);
+    const bool hadTable = QFile::exists(tableFile);
     if (!KeepOldParsingTable())
         return false;
     QFile::remove(work + QStringLiteral("Parsings.Txt"));
@@ -616,13 +619,22 @@ bool CreateInitialHebrewParsings()
     const QStringList words = ParsLoad(parsingText, ok);
     QStringList table;
     Strtstat::ProgressFormBegin(cpProgramWorking, QStringLiteral("Initial Hebrew Parsing Table"));
-    for (int k = 0; k < words.size(); ++k) {
+    bool cancelled = false;
+    for (int k = 0; k < words.size() && !cancelled; ++k) {
         if (Common::IsStatusUpdate(1000))
             Strtstat::ProgressFormStatus(QString::number(k + 1) + u'/' + QString::number(words.size()));
-        if (!words[k].trimmed().isEmpty())
+        cancelled = AnalyticalTools::IsCancelled();
+        if (!cancelled && !words[k].trimmed().isEmpty())
             table.append(ProvisionalParsing(words[k], k, parsingText, types));
     }
     Strtstat::ProgressFormEnd(cpProgramWorking);
+    if (cancelled) {
+        // The table the editors taught stays the table.
+        ResetParsingTable();
+        if (hadTable && !QFile::exists(tableFile))
+            QFile::rename(InterlinerarFilepath(QStringLiteral("Parsing.Bak")), tableFile);
+        return false;
+    }
     for (const QList<TAffixParsing> *rows : {&PrefixParsings(), &SuffixParsings()})
         for (const TAffixParsing &row : *rows)
             table.append(ParsPad(row.Part, 10) + QStringLiteral(" {") + QString::number(row.Count) + u'}');

@@ -144,7 +144,8 @@ namespace CnvtInt {
 // Checks the Hebrew half of "_Analytical.Exp" in the developer work folder
 // and writes the working lists of the Hebrew interlinear there ("Int.Txt",
 // "Lex.Txt", "_LitHeb.Exp", "_Literal.Exp" and the reports). False when no
-// work folder is set.
+// work folder is set, or when Cancel was pressed (asked between verses): the
+// run then writes none of its lists and leaves the date of the last run.
 bool ConvertHebrewInterlinearWords();
 
 // Steps of the conversion.

@@ -4,6 +4,7 @@
 // working lists of the Hebrew interlinear from it. Every finding goes to a
 // report or the error list; a single word never stops the tool.
 #include "langtools/CnvtInt.h"
+#include "langtools/AnalyticalTools.h"
 
 #include "core/Common.h"
 #include "core/CommonScreen.h"
@@ -363,6 +364,7 @@ bool ConvertHebrewInterlinearWords()
     Setup();
     Strtstat::ProgressFormBegin(cpProgramWorking, QStringLiteral("Hebrew Interlinear Conversion"));
     bool ok = false;
+    bool cancelled = false;
     QStringList lines = ConvLoad(work + QStringLiteral("_Analytical.Exp"), ok);
     const QString stop = CCAT::CheckParsingsForInterlinear();
     QStringList errors;
@@ -378,8 +380,8 @@ bool ConvertHebrewInterlinearWords()
         }
         QStringList last = ConvLoad(work + QStringLiteral("_LastDate.Chk"), ok);
         const QString lastRun = ok && !last.isEmpty() ? last.first().trimmed() : QStringLiteral("0000/00/00");
-        ConvSave({WinSys::Now().toString(QStringLiteral("yyyy/MM/dd"))}, work + QStringLiteral("_LastDate.Chk"));
-        ConvSave(ExtractLiteralTranslation(lines), work + QStringLiteral("_Literal.Exp"));
+        const QString today = WinSys::Now().toString(QStringLiteral("yyyy/MM/dd"));
+        const QStringList literal = ExtractLiteralTranslation(lines);
 
         // Notes: footnotes set aside, markup removed; changed notes compared
         // with their literal translation.
@@ -397,9 +399,13 @@ bool ConvertHebrewInterlinearWords()
             const QString reference = ReferenceOfHeader(header);
             CheckInterlinearWithLiteral(checked, display, errors, reference, CCAT::VerseNumberOf(reference));
         };
-        for (int k = 0; k < lines.size(); ++k) {
+        for (int k = 0; k < lines.size() && !cancelled; ++k) {
             QString line = lines[k];
             if (line.startsWith(QStringLiteral("$$$"))) {
+                // Cancel is asked between verses.
+                cancelled = AnalyticalTools::IsCancelled();
+                if (cancelled)
+                    break;
                 closeNote();
                 header = line;
                 note.clear();
@@ -422,9 +428,10 @@ bool ConvertHebrewInterlinearWords()
             line = ParsingsAdd(line, notes);
             lines[k] = line;
         }
-        closeNote();
+        if (!cancelled)
+            closeNote();
 
-        if (int(errors.size()) == reportedBefore) {
+        if (!cancelled && int(errors.size()) == reportedBefore) {
             QStringList words;
             QString reference;
             for (const QString &line : lines) {
@@ -454,10 +461,17 @@ bool ConvertHebrewInterlinearWords()
             };
 
             QStringList expanded;
-            for (int k = int(words.size()) - 1; k >= 0; --k) {
+            QString askedTag;
+            for (int k = int(words.size()) - 1; k >= 0 && !cancelled; --k) {
                 const QString tail = ParsingsExtract(words[k]);
                 const QString tagged = ConvCollapse(ParsingsDelete(words[k]));
                 const QString tag = TagOf(tagged);
+                if (tag != askedTag) {
+                    askedTag = tag;
+                    cancelled = AnalyticalTools::IsCancelled();
+                    if (cancelled)
+                        break;
+                }
                 QStringList readings = ProcessVariantReadings(TagDelete(tagged), tag);
                 for (int r = int(readings.size()) - 1; r >= 0; --r) {
                     QString reading = RemoveItalics(TagDelete(readings[r]));
@@ -474,6 +488,8 @@ bool ConvertHebrewInterlinearWords()
             }
 
             QStringList glosses, stems;
+            if (cancelled)
+                expanded.clear();
             for (const QString &line : expanded) {
                 if (Common::IsStatusUpdate(1000))
                     Strtstat::ProgressFormStatus(TagReference(TagOf(ParsingsDelete(line))));
@@ -497,6 +513,10 @@ bool ConvertHebrewInterlinearWords()
                 if (unmatched.contains(u':') && !IsAffixException(stemLine))
                     stemTag += QStringLiteral("???");
                 stems << stemLine.leftJustified(50) + u' ' + stemTag;
+            }
+            if (cancelled) {
+                Strtstat::ProgressFormEnd(cpProgramWorking);
+                return false;
             }
             ConvSort(stems);
             int invalid = 0;
@@ -556,8 +576,18 @@ bool ConvertHebrewInterlinearWords()
             if (!ConvSave(litHeb, work + QStringLiteral("_LitHeb.Exp")))
                 ConvSave(litHeb, work + QStringLiteral("_LitHeb.Exp"));
         }
+        // Only a run that went through moves the date on and writes the
+        // literal translation: a cancelled one leaves every file as it was.
+        if (!cancelled) {
+            ConvSave({today}, work + QStringLiteral("_LastDate.Chk"));
+            ConvSave(literal, work + QStringLiteral("_Literal.Exp"));
+        }
     }
 
+    if (cancelled) {
+        Strtstat::ProgressFormEnd(cpProgramWorking);
+        return false;
+    }
     const QString errorFile = work + QStringLiteral("Errors.Txt");
     if (errors.isEmpty()) {
         QFile::remove(errorFile);

@@ -231,10 +231,24 @@ void SecondPass(QStringList &lines, int verse)
             unmatched += u' ' + QString::number(numbers[k]);
     if (!unmatched.isEmpty())
         lines.append(QStringLiteral("*** ") + unmatched);
+    // Acrostic letters. Inside a Greek word "=" is the circumflex of its
+    // coding and stays, so the word keeps its closing "\~".
     for (QString &line : lines) {
-        qsizetype at;
-        while ((at = line.indexOf(u'=')) >= 0 && at + 1 < line.size())
-            line = line.left(at) + QStringLiteral("\\@\\^") + line[at + 1] + QStringLiteral("\\^\\@") + line.mid(at + 2);
+        QString out;
+        bool greek = false;
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            if (line[i] == u'\\' && i + 1 < line.size() && line[i + 1] == u'~') {
+                greek = !greek;
+                out += QStringLiteral("\\~");
+                ++i;
+            } else if (line[i] == u'=' && !greek && i + 1 < line.size()) {
+                out += QStringLiteral("\\@\\^") + line[i + 1] + QStringLiteral("\\^\\@");
+                ++i;
+            } else {
+                out += line[i];
+            }
+        }
+        line = out;
     }
 }
 

@@ -8,6 +8,7 @@
 #include "core/NeighbourServices.h"
 #include "core/Services.h"
 #include "engine/DLLNotes.h"
+#include "platform/Dialogs.h"
 #include "platform/StringList.h"
 #include "search/GrkHeb.h"
 #include "testing/TestSupport.h"
@@ -229,4 +230,50 @@ TEST_F(LexiconAppendTest, MissingFirstLexiconOrOtherModuleAppendsNothing)
     Set("_HebEng", 430, HebEng);
     EXPECT_TRUE(Appended(other, 430).isEmpty());
     EXPECT_FALSE(Appended(literal, 430).isEmpty());
+}
+
+namespace {
+
+class LoadParsingsTest : public NoteSetCatalogueTest {
+protected:
+    Platform::TScopedScriptedDialogs dialogs_;
+};
+
+} // namespace
+
+// The verb parsing descriptions read from a "_HebEng" written through the
+// note writer: numbers, "\" and "_" become blanks and the count is cut; an
+// empty entry is reported and left empty; the sixth empty entry ends the
+// reading, so a later entry is never read.
+TEST_F(LoadParsingsTest, ReadsEntriesAndStopsAtTheSixthEmptyNote)
+{
+    const TNotePtr hebEng = CreateSet("_HebEng", 4);
+    const auto write = [&](int number, const QString &text) {
+        TStringList lines;
+        lines.SetLines({text});
+        ASSERT_TRUE(DLLNotes::NoteTextWrite(NTS, hebEng, number, lines, QStringLiteral("2026/12/16 05:00"), false, true));
+    };
+    write(8680, "8680 Qal\\_Perfect Count 13");
+    write(8681, "8681 Qal Imperfect ,");
+    // 8682 to 8687 empty (never written), then an entry that is not read
+    write(8688, "8688 Niphal Perfect");
+    QStringList list;
+    ASSERT_TRUE(CnvtInt::LoadParsings("_HebEng", 8680, 8690, list));
+    ASSERT_EQ(list.size(), 11);
+    EXPECT_EQ(list[0], "Qal Perfect");
+    EXPECT_EQ(list[1], "Qal Imperfect");
+    for (int k = 2; k < list.size(); ++k)
+        EXPECT_TRUE(list[k].isEmpty()) << k;
+    ASSERT_EQ(dialogs_->Shown().size(), 6);
+    EXPECT_TRUE(dialogs_->Shown()[0].Text.contains("Empty Lexicon Entry 8682 for Module: _HebEng"))
+        << dialogs_->Shown()[0].Text.toStdString();
+    EXPECT_TRUE(dialogs_->Shown()[5].Text.contains("Empty Lexicon Entry 8687 for Module: _HebEng"));
+    // five empty entries do not stop it
+    write(8687, "8687 Piel Perfect");
+    QStringList again;
+    ASSERT_TRUE(CnvtInt::LoadParsings("_HebEng", 8680, 8690, again));
+    EXPECT_EQ(again[7], "Piel Perfect");
+    EXPECT_EQ(again[8], "Niphal Perfect");
+    // no module: reported, nothing read
+    EXPECT_FALSE(CnvtInt::LoadParsings("_GrkEng", 1, 2, list));
 }

@@ -160,3 +160,34 @@ TEST_F(AnalyticalMenuTest, TheCustomToolOpensTheMenuOnAnAnalyticalDesktop)
     BuildServices::SetDeveloperMode(developer);
     ConversionTools::ResetCustomRoutines();
 }
+
+// The parsings compare desktop's title holds "Analytical": the Custom Tool
+// opens the menu there too, and nothing (no table rebuild) runs until an
+// item is chosen; Exit runs nothing.
+TEST_F(AnalyticalMenuTest, TheParsingsCompareDesktopOpensTheMenuAndStartsNothing)
+{
+    LangTools::InstallUiServices();
+    for (int item = 1; item <= AnalyticalMenu::ItemCount; ++item)
+        AnalyticalMenu::Items()[item] = [this, item] { ran_ << item; };
+    MsgsTest::TTestMainForm main;
+    const bool developer = KyvTypes::DeveloperMarkerFlg;
+    BuildServices::SetDeveloperMode(true);
+    main.DeskTopTitle = QStringLiteral("Analytical Old Testament Parsings Compare");
+    QString title;
+    WhenMenuShown([&](TMultipleChoice *menu) {
+        title = menu->windowTitle();
+        EXPECT_TRUE(ran_.isEmpty()) << "nothing runs while the menu is up";
+        for (int k = 0; k < menu->SelectOptions.size(); ++k)
+            if (menu->SelectOptions[k] && menu->SelectOptions[k]->isVisible()
+                && menu->SelectOptions[k]->text() == "Exit") {
+                ClickOption(menu, k);
+                return;
+            }
+        ADD_FAILURE() << "no Exit";
+    });
+    EXPECT_TRUE(ConversionTools::ConvertText());
+    EXPECT_EQ(title, AnalyticalMenu::MenuTitle);
+    EXPECT_TRUE(ran_.isEmpty());
+    BuildServices::SetDeveloperMode(developer);
+    ConversionTools::ResetCustomRoutines();
+}

@@ -2,6 +2,7 @@
 // developer work folder: the article report, the skip after a footnote
 // without its blank, the working lists and the run date.
 #include "langtools/CnvtInt.h"
+#include "langtools/AnalyticalTools.h"
 
 #include "core/NeighbourServices.h"
 #include "core/Services.h"
@@ -180,4 +181,47 @@ TEST(ConvertInterlinearHelpers, TagsTailsAndReadings)
     QStringList poetry{"$$$ Ps 1:1", "\\&", "\\^yrEva\\^ blessed 835", "\\&", "blessed", "\\^Nya\\^ not 369"};
     CnvtInt::RemoveHebrewPoetryMarkers(poetry);
     EXPECT_EQ(poetry, (QStringList{"$$$ Ps 1:1", "\\^yrEva\\^ blessed 835", "blessed", "\\^Nya\\^ not 369"}));
+}
+
+// Cancel, asked between verses, stops the conversion partway, in the notes
+// and in the word lists: the run writes none of its lists and the date of the
+// last run stays, so the next run checks the same notes again.
+TEST(ConvertInterlinearCancel, CancelPartwayWritesNothingAndKeepsTheLastRunDate)
+{
+    QTemporaryDir work;
+    const QString path = work.path() + u'/';
+    Services::ShellQueries.IniRegistryRead.Set(
+        [&](const QString &key) { return key == "DeveloperWorkFolder" ? work.path() : QString(); });
+    CnvtInt::SetAffixTableFile(KyvTest::SourceDir() + "/langtools/tests/data/Affixes.Tbl");
+    WinSys::SetClock([] { return QDateTime(QDate(2026, 12, 2), QTime(9, 0)); });
+    Platform::TScopedScriptedDialogs dialogs;
+    ConvWrite(path + "_Analytical.Exp", ConvExport);
+    for (const int cancelAt : {1, 2, 4}) {
+        SCOPED_TRACE(cancelAt);
+        ConvWrite(path + "_LastDate.Chk", {"2026/11/30"});
+        ConvWrite(path + "Int.Txt", {"the last run's list"});
+        QFile::remove(path + "Lex.Txt");
+        QFile::remove(path + "_Literal.Exp");
+        int asked = 0;
+        AnalyticalTools::SetCancelQuery([&] { return ++asked >= cancelAt; });
+        EXPECT_FALSE(CnvtInt::ConvertHebrewInterlinearWords());
+        EXPECT_EQ(asked, cancelAt) << "nothing asked after Cancel";
+        EXPECT_EQ(ConvRead(path + "_LastDate.Chk"), QStringList{"2026/11/30"});
+        EXPECT_EQ(ConvRead(path + "Int.Txt"), QStringList{"the last run's list"});
+        EXPECT_FALSE(QFile::exists(path + "Lex.Txt"));
+    }
+    // not cancelled: the run goes through and asks between verses
+    int asked = 0;
+    AnalyticalTools::SetCancelQuery([&] {
+        ++asked;
+        return false;
+    });
+    EXPECT_TRUE(CnvtInt::ConvertHebrewInterlinearWords());
+    EXPECT_GE(asked, 4);
+    EXPECT_EQ(ConvRead(path + "_LastDate.Chk"), QStringList{"2026/12/02"});
+    EXPECT_TRUE(QFile::exists(path + "Lex.Txt"));
+    AnalyticalTools::SetCancelQuery({});
+    WinSys::SetClock(nullptr);
+    CnvtInt::SetAffixTableFile(QString());
+    Services::ShellQueries.IniRegistryRead.Reset();
 }

@@ -184,6 +184,36 @@ TEST_F(HebrewLexiconTest, SpecialWordsConstructGlossAndMissingAnalytical)
     EXPECT_FALSE(HebrewLexicon::BuildGreekOrHebrewLexicon("Ge 1:1", "Ge 1:1"));
 }
 
+// A New Testament range: the Greek lexicons, each word under the Textus
+// Receptus and, where a line carries the 1611 reading in brackets, under
+// Scrivener's 1611 readings as well.
+TEST_F(HebrewLexiconTest, AGreekRangeListsTextusReceptusAndScrivenerReadings)
+{
+    const int matthew1v1 = 23146;
+    Note(matthew1v1, {"\\~bi/blov\\~ book \\!<976>\\! {n-nsf}",
+                      "\\~gene/sewv\\~ of generation \\!<1078>\\! {n-gsf} [\\~gene/sewv\\~ of generation \\!<1078>\\! {n-gsf}]",
+                      "\\+", "The book of the generation"});
+    Note(matthew1v1 + 1, {"\\~bi/blov\\~ book \\!<976>\\! {n-nsf}", "\\+", "A book"});
+    ASSERT_TRUE(HebrewLexicon::BuildGreekOrHebrewLexicon("Mt 1:1", "Mt 1:2"));
+    const QStringList grkEng = Out("_AnaGrkEng.Exp");
+    ASSERT_FALSE(grkEng.isEmpty());
+    EXPECT_FALSE(QFile::exists(debug::DebugPathAndFileName("_AnaHebEng.Exp")));
+    const QString text = grkEng.join("\n");
+    const qsizetype book = text.indexOf("$$$ 976");
+    const qsizetype generation = text.indexOf("$$$ 1078");
+    ASSERT_GE(book, 0) << text.toStdString();
+    ASSERT_GE(generation, 0) << text.toStdString();
+    const QString bookEntry = text.mid(book, generation > book ? generation - book : -1);
+    const QString generationEntry = text.mid(generation, book > generation ? book - generation : -1);
+    EXPECT_TRUE(bookEntry.contains("\\_\\!Textus Receptus\\!\\_")) << bookEntry.toStdString();
+    EXPECT_FALSE(bookEntry.contains("Scrivener")) << bookEntry.toStdString();
+    EXPECT_TRUE(generationEntry.contains("\\_\\!Textus Receptus\\!\\_")) << generationEntry.toStdString();
+    EXPECT_TRUE(generationEntry.contains("\\_\\!Scrivener 1611 AV Readings\\!\\_")) << generationEntry.toStdString();
+    EXPECT_TRUE(text.contains("Qere") == false);
+    EXPECT_FALSE(Out("_AnaEngGrk.Exp").isEmpty());
+    EXPECT_FALSE(Out("_AnaGrkConcise.Exp").isEmpty());
+}
+
 TEST_F(HebrewLexiconTest, CancelledRunWritesNothing)
 {
     WriteGenesis(*this, [this](int verse, const QStringList &text) { Note(verse, text); });

@@ -2,6 +2,7 @@
 // lexicon export in the developer work folder, the interlinear parsing check,
 // and the stem parsing helper they share with the lexicon builder.
 #include "langtools/CCAT.h"
+#include "langtools/AnalyticalTools.h"
 #include "langtools/CnvtInt.h"
 #include "langtools/HebrewLexicon.h"
 
@@ -324,6 +325,27 @@ TEST_F(InitialParsingTest, OldTableKeptAsBakOrEverythingLeftOnNo)
     // the question names the table
     ASSERT_EQ(dialogs_->Shown().size(), 2);
     EXPECT_TRUE(dialogs_->Shown()[1].Text.contains(table));
+}
+
+// Cancel partway through the rebuild keeps the table in use as it was.
+TEST_F(InitialParsingTest, CancelPartwayKeepsTheTableInUse)
+{
+    WriteLexicon();
+    WriteExport({"$$$ Ge 1:1 <2026/12/01 10:00>", "\\^rAbAD:m\\^ from word \\!<01697>\\! {prep} {nms}", "from word"});
+    const QString table = notes_ + "Parsing.New";
+    InitWriteLines(table, {"01697 00000 \\^rAbAD:m\\^ \"{prep} {nms}\"", "taught by the editors"});
+    const QByteArray before = KyvTest::ReadAll(table);
+    dialogs_->Queue(Platform::dbYes);
+    ASSERT_TRUE(CCAT::ConfirmInitialParsingRebuild());
+    AnalyticalTools::SetCancelQuery([] { return true; });
+    EXPECT_FALSE(CCAT::CreateInitialHebrewParsings());
+    AnalyticalTools::SetCancelQuery({});
+    EXPECT_EQ(KyvTest::ReadAll(table), before);
+    EXPECT_FALSE(QFile::exists(notes_ + "Parsing.Bak"));
+    // without Cancel the rebuild goes through
+    EXPECT_TRUE(CCAT::CreateInitialHebrewParsings());
+    EXPECT_NE(KyvTest::ReadAll(table), before);
+    EXPECT_EQ(KyvTest::ReadAll(notes_ + "Parsing.Bak"), before);
 }
 
 TEST_F(InitialParsingTest, MissingLexiconOrWorkFolderChangesNothing)

@@ -2,7 +2,12 @@
 #include "langtools/CnvtInt.h"
 #include "langtools/Interlinear.h"
 
+#include "core/KyvTypes.h"
+#include "core/debug.h"
 #include "platform/Dialogs.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -115,4 +120,40 @@ TEST(CnvtInt, QuotesAreCountedChapterByChapter)
     EXPECT_FALSE(CnvtInt::CheckQuotes(lines, errors, false));
     ASSERT_EQ(errors.size(), 1);
     EXPECT_EQ(errors[0], "Unmatched double quotes: Ge 1:1 Ge 2:1 “ 1 ” 0");
+}
+
+// Quotes that close in a later verse of the chapter are matched; the last
+// chapter alone is checked when asked; an unmatched quote lists every quote's
+// place in "Quotes.Txt" of the debug folder, a clean check writes none.
+TEST(CnvtInt, QuotePlacesGoToQuotesTxtAndTheLastChapterIsCheckedAlone)
+{
+    QTemporaryDir folder;
+    const QString savedUD = KyvTypes::UDPath;
+    KyvTypes::UDPath = folder.path() + u'/';
+    debug::InitializationDebug();
+    const QString quotes = debug::DebugPathAndFileName("Quotes.Txt");
+    const QStringList broken = {"$$$ Ge 1:1", "He said, \u201cCome", "$$$ Ge 1:2", "here.", "$$$ Ge 2:1",
+                                "\u2018Go", "$$$ Ge 2:2", "now.\u2019 \"So\" it was."};
+    QStringList errors;
+    // the last chapter alone is sound
+    EXPECT_TRUE(CnvtInt::CheckQuotes(broken, errors, true));
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_FALSE(QFile::exists(quotes));
+    // the whole text is not: the first chapter's quote never closes
+    EXPECT_FALSE(CnvtInt::CheckQuotes(broken, errors, false));
+    ASSERT_EQ(errors.size(), 1) << errors.join('\n').toStdString();
+    EXPECT_TRUE(errors[0].startsWith("Unmatched double quotes: Ge 1:1")) << errors[0].toStdString();
+    ASSERT_TRUE(QFile::exists(quotes));
+    QFile file(quotes);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString listed = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(listed.startsWith(QString::fromUtf8("\u201c Ge 1:1 1 10"))) << listed.toStdString();
+    EXPECT_TRUE(listed.contains(QString::fromUtf8("\u2019 Ge 2:2 7 5"))) << listed.toStdString();
+    // put right across the verses: clean
+    QStringList fixed = broken;
+    fixed[3] = "here.\u201d";
+    errors.clear();
+    EXPECT_TRUE(CnvtInt::CheckQuotes(fixed, errors, false)) << errors.join('\n').toStdString();
+    debug::FinalizationDebug();
+    KyvTypes::UDPath = savedUD;
 }

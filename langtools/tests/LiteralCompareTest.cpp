@@ -246,3 +246,54 @@ TEST_F(FlagUniqueWordsTest, SubjunctivesOtherWordsWordingAndParsingPlacement)
     EXPECT_TRUE(lines("Parse.Txt").join('\n').contains(QString::fromUtf8("■{ncmsc-3ms-sf}")))
         << lines("Parse.Txt").join('\n').toStdString();
 }
+
+// The footnote, verb-symbol and plain-comparison reports: a verse whose note
+// holds a broken footnote mark and whose literal has a suspect "-ing" verb is
+// listed in "Footnotes.Lst" and "Verbs.Lst", a sound verse in neither; the
+// plain comparison with the NKJV gives one histogram line a verse count.
+TEST_F(FlagUniqueWordsTest, FootnoteVerbAndPlainComparisonReports)
+{
+    const auto write = [this](const QString &abbr, const QList<std::pair<int, QStringList>> &notes) {
+        const TNotePtr set = CreateSet(abbr, 4);
+        for (const auto &[verse, text] : notes) {
+            TStringList lines;
+            lines.SetLines(text);
+            ASSERT_TRUE(DLLNotes::NoteTextWrite(NTS, set, verse, lines, "2026/12/16 05:00", false, true));
+        }
+    };
+    const QString broken = QStringLiteral("{\uFFFD*}");
+    write("_Analytical", {{23146, {"\\~bi/blov\\~ book \\!<976>\\! {n-nsf}", "\\+",
+                                   QString::fromUtf8("The book of the genealogy ") + broken + " of Jesus \u1d38walking"}},
+                          {23147, {"\\~bi/blov\\~ book \\!<976>\\! {n-nsf}", "\\+", "The book of the genealogy"}}});
+    for (const char *abbr : {"AV", "RSV", "NIV", "NLT"})
+        write(abbr, {{23146, {"The book of the genealogy of Jesus walking"}}, {23147, {"The book of the genealogy"}}});
+    // the NKJV words the first verse differently
+    write("NKJV", {{23146, {"The record of the ancestry of Jesus walking"}}, {23147, {"The book of the genealogy"}}});
+    const TVerseListArray saved = KyvTypes::UserVerseList;
+    KyvTypes::UserVerseList = {2, 23146, 23147};
+    LiteralCompare::CompareVersionsWithLiteral();
+    KyvTypes::UserVerseList = saved;
+    const auto lines = [](const char *name) {
+        QStringList out;
+        AnalyticalTools::LoadWorkFile(out, name);
+        return out;
+    };
+    EXPECT_EQ(lines("Footnotes.Lst"), QStringList{"#Mt 1:1"});
+    ASSERT_EQ(lines("Verbs.Lst").size(), 1);
+    EXPECT_EQ(lines("Verbs.Lst")[0].remove(u' '), "#Mt1:1");
+    const QStringList similar = lines("Similar.Txt");
+    const qsizetype plain = similar.indexOf("Compare NKVJ with Literal words");
+    ASSERT_GE(plain, 0) << similar.join('\n').toStdString();
+    QStringList histogram;
+    for (qsizetype n = plain + 2; n < similar.size() && similar[n].startsWith("Percentage"); ++n)
+        histogram << similar[n];
+    // every verse counted once in the histogram
+    int share = 0;
+    for (const QString &line : histogram) {
+        EXPECT_TRUE(line.endsWith("% of 2 verses checked")) << line.toStdString();
+        share += line.section(": ", 1).section('%', 0, 0).toInt();
+    }
+    EXPECT_EQ(share, 100) << histogram.join('\n').toStdString();
+    EXPECT_TRUE(histogram.contains("Percentage of verses with 0 Words different: 50% of 2 verses checked"))
+        << histogram.join('\n').toStdString();
+}

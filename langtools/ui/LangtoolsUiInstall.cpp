@@ -2,6 +2,15 @@
 
 #include "compiler/ConversionTools.h"
 #include "langtools/AnalyticalTools.h"
+#include "langtools/CCAT.h"
+#include "langtools/CnvtInt.h"
+#include "langtools/FootNotes.h"
+#include "langtools/Interlinear.h"
+#include "langtools/MoveParsings.h"
+#include "notes/AutoFormatHooks.h"
+#include "notes/BasicEdHooks.h"
+#include "notes/ui/BasicEd.h"
+#include "notes/ui/BasicEdAnalytical.h"
 #include "langtools/GreekParsingChecks.h"
 #include "langtools/ui/AnalyticalMenu.h"
 #include "shell/ui/About.h"
@@ -22,6 +31,47 @@ void InstallUiServices()
         QApplication::restoreOverrideCursor();
     });
     AnalyticalTools::SetProgramVersionQuery(&About::GetProgramVersion);
+    InstallEditorServices();
+}
+
+void InstallEditorServices()
+{
+    // Format and Auto Format of an analytical verse.
+    AutoFmt::AutoFormatHooks().IsInterlinearFormatted.Set(&Interlinear::IsInterlinearFormatted);
+    AutoFmt::AutoFormatHooks().AutoFormatInterlinear.Set(
+        [](TWorkSpace &workSpace, QStringList &lines) { Interlinear::AutoFormatInterlinear(lines, workSpace.NoteNmbr); });
+    // The editor's open, close, saves and Save Exit on an analytical note.
+    BasicEd::TAnalyticalHooks &hooks = BasicEd::AnalyticalHooks();
+    hooks.ClearParsingLookUps.Set(&CCAT::ClearParsingLookUps);
+    hooks.UpdateParsings.Set(&CCAT::UpdateParsings);
+    hooks.UpdateParsingsAbbreviations.Set(&CCAT::UpdateParsingsAbbreviations);
+    hooks.SaveParsingTable.Set([] {
+        if (CCAT::IsParsingTableLoaded())
+            CCAT::SaveParsingTable();
+    });
+    hooks.DeleteMarkups.Set(&Interlinear::DeleteMarkups);
+    hooks.DeleteErrorMessagesFromAnalytical.Set(&Interlinear::DeleteErrorMessagesFromAnalytical);
+    hooks.FixForSave.Set(&Interlinear::FixForSave);
+    hooks.FixParsingLines.Set(&MoveParsings::FixParsingLines);
+    hooks.DeleteParsingsMarkup.Set(&MoveParsings::DeleteParsingsMarkup);
+    hooks.IsAnalyticalParsings.Set(&MoveParsings::IsAnalyticalParsings);
+    hooks.AnalyticalParsingsCompare.Set(&MoveParsings::AnalyticalParsingsCompare);
+    hooks.CheckInterlinearWithLiteral.Set([](QStringList &lines, QStringList &errors, int verse) {
+        QStringList work = lines;
+        return CnvtInt::CheckInterlinearWithLiteral(work, lines, errors, CCAT::ReferenceOfVerse(verse), verse);
+    });
+    hooks.FixDefiniteArticlesForEditor.Set([](QStringList &lines, int verse) {
+        // A psalm's title (its verse 1) is left alone.
+        const QString reference = CCAT::ReferenceOfVerse(verse);
+        if (reference.contains(QStringLiteral("Ps")) && reference.endsWith(QStringLiteral(":1")))
+            return false;
+        return FootNotes::FixDefiniteArticlesForEditor(lines);
+    });
+    // Save Exit of an analytical note stops on what its checks find.
+    BasicEd::Hooks().SaveExitAnalyticalCheck.Set([](QObject *editor) {
+        auto *basicEditor = qobject_cast<BasicEd::TBasicEditor *>(editor);
+        return basicEditor && BasicEd::AnalyticalSaveExitCheck(*basicEditor);
+    });
 }
 
 } // namespace LangTools

@@ -11,6 +11,7 @@
 #include "notes/BasicEdHooks.h"
 #include "notes/Editrtns.h"
 #include "notes/SmartMse.h"
+#include "notes/ui/BasicEdAnalytical.h"
 #include "notes/ui/BasicEdState.h"
 #include "notes/ui/MbCntrlMemo.h"
 #include "engine/DLLNotes.h"
@@ -301,6 +302,7 @@ bool TBasicEditor::FormInit(QObject *SenderObject, TNoteType NoteType, TNotePtr 
 {
     EditorClosing(false);
     loading_ = true;
+    AnalyticalEditorOpens();
     MwpBox->clear();
     StdWS.NoteType = NoteType;
     StdWS.NotePtr = NotePtr;
@@ -693,7 +695,7 @@ bool TBasicEditor::FormCloseQuery()
 {
     if (PreviewFlg)
         return false;
-    return true;
+    return AnalyticalCloseQuery(*this);
 }
 
 void TBasicEditor::closeEvent(QCloseEvent *Event)
@@ -726,6 +728,7 @@ bool TBasicEditor::PopSaveExit()
     }
     if (EditorSource != esEditor)
         QFile::remove(AutoEditListPath());
+    AnalyticalPrepareFinalSave(*this);
     if (IsWorkSpaceChanged()) {
         if (Msgs::QueryMessage(Msgs::QueryEditDataChanged)) {
             QStringList lines = MbCntrl::MemoLines(MwpBox);
@@ -740,6 +743,7 @@ bool TBasicEditor::PopSaveExit()
             }
         }
     }
+    AnalyticalAfterFinalSave(*this);
     FormRefreshCallerForm(CallerForm);
     if (Child != CallerForm)
         FormRefreshCallerForm(Child);

@@ -1,5 +1,6 @@
 // Saving the editor's text, its changed state, auto save and checkpoints.
 #include "notes/ui/BasicEd.h"
+#include "notes/ui/BasicEdAnalytical.h"
 #include "notes/ui/BasicEdState.h"
 
 #include "core/Msgs.h"
@@ -119,6 +120,9 @@ bool TBasicEditor::TBSaveClick(QObject *SaveSender)
     MbCntrl::MemoSavePosition(QStringLiteral("TBasicEditor.TBSaveClick"), MwpBox, position);
     QStringList lines = JoinedLines();
     UniCode::ExtendedAnsiToUnicode(lines);
+    // A save the user asked for (the Save button or its key).
+    if (SaveSender && SaveSender != this)
+        AnalyticalUserSave(*this, lines);
     TStringList saved;
     saved.SetLines(lines);
     if (!KyvTypes::IsHebrewComputer())
@@ -151,7 +155,6 @@ bool TBasicEditor::TBSaveClick(QObject *SaveSender)
         if (ok)
             MemoryStickSave(DLLNotes::NotePth(StdWS.NoteType, StdWS.NotePtr, StdWS.NoteNmbr), saved.ToQStringList());
     }
-    Q_UNUSED(SaveSender);
     if (!ok) {
         TBSaveState(true);
         return false;

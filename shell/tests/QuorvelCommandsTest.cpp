@@ -195,6 +195,45 @@ TEST_F(QuorvelCommandsTest, FunctionKeysPressedInAPassageWindowOpenTheirForms)
     EXPECT_EQ(unused, VirtualKeys::VK_F1 + 20);
 }
 
+// The developer's Custom Tool key, Shift+Insert, pressed in a focused passage
+// window (whose kind takes every key it is given) runs the item; while the
+// item is hidden (not the developer's computer) the key runs nothing.
+TEST_F(QuorvelCommandsTest, TheCustomToolKeyInAPassageWindowRunsTheItem)
+{
+    form->EnableBuiltCommands();
+    form->FormShowExitCompleted = true;
+    TMdiChild *child = Passage(John3v16);
+    ASSERT_NE(child, nullptr);
+    ASSERT_NE(child->MWPBox, nullptr);
+    child->activateWindow();
+    child->MWPBox->setFocus();
+    QAction *custom = form->findChild<QAction *>(QStringLiteral("ToolsCustom"));
+    ASSERT_NE(custom, nullptr);
+    ASSERT_EQ(custom->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_Insert));
+    int runs = 0;
+    const QMetaObject::Connection counted = QObject::connect(custom, &QAction::triggered, [&] { ++runs; });
+    const auto press = [&] {
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Insert, Qt::ShiftModifier);
+        QApplication::sendEvent(child->MWPBox, &down);
+        QKeyEvent up(QEvent::KeyRelease, Qt::Key_Insert, Qt::ShiftModifier);
+        QApplication::sendEvent(child->MWPBox, &up);
+    };
+    const bool wasVisible = custom->isVisible();
+    custom->setVisible(true);
+    press();
+    EXPECT_EQ(runs, 1) << "the key reaches the item";
+    custom->setVisible(false);
+    press();
+    EXPECT_EQ(runs, 1) << "a hidden item's key runs nothing";
+    // Insert alone stays the window's.
+    custom->setVisible(true);
+    QKeyEvent plain(QEvent::KeyPress, Qt::Key_Insert, Qt::NoModifier);
+    QApplication::sendEvent(child->MWPBox, &plain);
+    EXPECT_EQ(runs, 1);
+    custom->setVisible(wasVisible);
+    QObject::disconnect(counted);
+}
+
 // Every form fits the screen as scaled: all of its controls, its buttons
 // among them, can be reached on a 1280 x 800 screen (and the form itself
 // stays within the screen it opens on).

@@ -825,7 +825,8 @@ void TMdiForm::ForwardedKey(int &Key, Qt::KeyboardModifiers Modifiers)
     if (const int qtKey = VirtualKeys::VirtualKeyToQtKey(Key)) {
         const QKeySequence pressed(QKeyCombination(modifiers, Qt::Key(qtKey)));
         for (QAction *item : findChildren<QAction *>()) {
-            if (item->shortcut() != pressed || !item->isEnabled())
+            // A hidden item's key is off, as in the main window itself.
+            if (item->shortcut() != pressed || !item->isEnabled() || !item->isVisible())
                 continue;
             Key = 0;
             item->trigger();

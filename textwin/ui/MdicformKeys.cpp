@@ -273,10 +273,11 @@ void FormKeyDown(TMdiChild *Child, QObject *Sender, int &Key, TShiftState Shift)
         poprtns::PopShiftF10(Child->PopImg, Key, Shift);
     else
         poprtns::PopShiftF10(Child->Popup, Key, Shift);
-    // The menu's function keys work from a text window as from the main
-    // window: a function key the window did not use above goes to the main
-    // window before the window's kind, which takes every key it is given.
-    if (Key > VK_F1 && Key <= VK_F1 + 23) {
+    // The menu's function keys, and Shift+Insert of the developer's Custom
+    // Tool, work from a text window as from the main window: such a key the
+    // window did not use above goes to the main window before the window's
+    // kind, which takes every key it is given.
+    if ((Key > VK_F1 && Key <= VK_F1 + 23) || (Key == VK_INSERT && Shift == TShiftState{ssShift})) {
         VB::ForwardKeyToMainWindow(Key, QtModifiersFromShiftState(Shift));
         if (Key == 0)
             return;
