@@ -87,6 +87,10 @@ void TLanguageTranslationToolForm::ConnectFileFunctions()
     connect(MemoryStickDirectory, &QLineEdit::editingFinished, this, [this] { MemoryStickDirectoryChange(); });
     connect(ImportExportFileName, &QLineEdit::textChanged, this, [this] { EnableDisableImportExport(true); });
     connect(BackupRestoreFileName, &QLineEdit::textChanged, this, [this] { EnableDisableImportExport(true); });
+    // After the module choice (connected before this) the commands follow the
+    // module's index.
+    connect(CmdOK, &QPushButton::clicked, this, [this] { EnableDisableImportExport(true); });
+    connect(ModuleToTranslate, &QComboBox::activated, this, [this] { EnableDisableImportExport(true); });
     connect(CmdExport, &QPushButton::clicked, this, [this] { CmdExportClick(); });
     connect(CmdImport, &QPushButton::clicked, this, [this] { CmdImportClick(); });
     connect(CmdBackup, &QPushButton::clicked, this, [this] { CmdBackupClick(); });
