@@ -13,7 +13,12 @@
 #include "translation/GoogleToolKit.h"
 #include "translation/LanguageTranslationToolState.h"
 
+#include "engine/BibleFil.h"
+
+#include <QDir>
 #include <QElapsedTimer>
+
+#include <algorithm>
 #include <QFile>
 #include <QFileInfo>
 
@@ -309,6 +314,50 @@ QStringList CheckIndex(TLanguageTranslationToolState &State, QString &Status)
     }
     box << QStringLiteral("Done Check ") + Status;
     return box;
+}
+
+bool RestoreModuleNotes(TLanguageTranslationToolState &State, const std::function<void()> &Restore)
+{
+    QString folder;
+    if (TBibleCtl *catalogue = BibleFil::BibleCtl) {
+        if (catalogue->FindModule(State.ModuleAbr))
+            folder = catalogue->GetModuleNoteControlPath();
+        catalogue->EndAccess();
+    }
+    DLLNotes::NoteTextFlushNoteBufferAndReset();
+    // The note files: "t" and digits, the control file "t03000" kept.
+    auto notes = [&folder]() {
+        QStringList files;
+        if (folder.isEmpty())
+            return files;
+        for (const QString &name : QDir(folder).entryList(QDir::Files)) {
+            const bool digits = name.size() > 1 && std::all_of(name.begin() + 1, name.end(), [](QChar c) { return c.isDigit(); });
+            if (digits && name[0].toLower() == QLatin1Char('t') && name != QLatin1String("t03000"))
+                files << name;
+        }
+        return files;
+    };
+    const QString aside = folder.isEmpty() ? QString() : QDir::cleanPath(folder) + QStringLiteral(".aside/");
+    QStringList moved;
+    if (!aside.isEmpty() && QDir().mkpath(aside))
+        for (const QString &name : notes())
+            if (QFile::rename(folder + name, aside + name))
+                moved << name;
+    if (Restore)
+        Restore();
+    DLLNotes::NoteTextReset();
+    const bool restored = !notes().isEmpty();
+    for (const QString &name : moved) {
+        if (restored)
+            QFile::remove(aside + name);
+        else
+            QFile::rename(aside + name, folder + name);
+    }
+    if (!aside.isEmpty())
+        QDir().rmdir(aside);
+    if (!restored && !moved.isEmpty())
+        DisplayMessage(QStringLiteral("Module not restored; its notes were kept."));
+    return restored;
 }
 
 bool CheckNoteSetForUnprocessedItems(TLanguageTranslationToolState &State, const TProgress &Progress)

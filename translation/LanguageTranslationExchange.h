@@ -52,6 +52,11 @@ bool ImportChanges(TLanguageTranslationToolState &State, const QString &FileName
 bool CheckItemIndex(TLanguageTranslationToolState &State, QString &Error);
 bool CheckNoteSetIntegrity(TLanguageTranslationToolState &State, QString &Missing);
 QStringList CheckIndex(TLanguageTranslationToolState &State, QString &Status);
+// The restore of the whole module: the module's note files are moved
+// aside, Restore runs (the program's restore form), and the files set aside
+// are deleted when it brought notes back, else put back. True when notes
+// were restored.
+bool RestoreModuleNotes(TLanguageTranslationToolState &State, const std::function<void()> &Restore);
 // True when an item note holds a "???" line after its first.
 bool CheckNoteSetForUnprocessedItems(TLanguageTranslationToolState &State, const TProgress &Progress = {});
 

@@ -207,4 +207,40 @@ TEST_F(ExchangeTest, UnprocessedItemsAreCountedAfterTheFirstLine)
     EXPECT_TRUE(Messages().contains(QStringLiteral("Unprocessed errors in file 1")));
 }
 
+TEST_F(ExchangeTest, RestoreLeavesExactlyTheArchivedNotesOrKeepsTheOldOnes)
+{
+    FillTranslatorModule();
+    const QString folder = DLLNotes::NotePth(Translator.NoteType, Translator.NotePtr, 16);
+    const QString noteFolder = QFileInfo(folder).path() + QLatin1Char('/');
+    // The archive: notes 16 and 17 only, as a backup of the module wrote them.
+    const QString archive = Folder(QStringLiteral("Archive"));
+    QStringList archived;
+    for (const QString &name : QDir(noteFolder).entryList(QDir::Files))
+        if (name != QLatin1String("t03000") && (QFile::copy(noteFolder + name, archive + name)))
+            archived << name;
+    ASSERT_FALSE(archived.isEmpty());
+    // Note 20 was written after the backup.
+    ASSERT_TRUE(Write(Translator, 40, {"\\=", "written after the backup"}, "2024/04/01 10:00"));
+    const QStringList before = QDir(noteFolder).entryList(QDir::Files);
+    ASSERT_GT(before.size(), archived.size() + 1);
+
+    // A cancelled restore puts every note back.
+    EXPECT_FALSE(RestoreModuleNotes(Translator, [] {}));
+    EXPECT_EQ(QDir(noteFolder).entryList(QDir::Files), before);
+    EXPECT_EQ(ReadNote(Translator, 40), QStringList({"\\=", "written after the backup"}));
+
+    // A restore that succeeds leaves exactly the archive's notes.
+    EXPECT_TRUE(RestoreModuleNotes(Translator, [&] {
+        for (const QString &name : archived)
+            QFile::copy(archive + name, noteFolder + name);
+    }));
+    QStringList expected = archived;
+    expected << QStringLiteral("t03000");
+    expected.sort();
+    EXPECT_EQ(QDir(noteFolder).entryList(QDir::Files, QDir::Name), expected);
+    EXPECT_TRUE(ReadNote(Translator, 40).isEmpty());
+    EXPECT_EQ(ReadNote(Translator, 16), ItemNote(1, 12));
+    EXPECT_FALSE(QFileInfo::exists(QDir::cleanPath(noteFolder) + QStringLiteral(".aside")));
+}
+
 } // namespace

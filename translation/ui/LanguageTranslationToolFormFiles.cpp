@@ -33,30 +33,6 @@ namespace {
 
 QWidget *FilesMainWindow() { return MdiForm ? qobject_cast<QWidget *>(MdiForm->WindowObject()) : nullptr; }
 
-// The module's note files: "t" followed by digits in its note folder.
-QStringList FilesNoteFiles(const QString &Folder)
-{
-    QStringList files;
-    for (const QString &name : QDir(Folder).entryList(QDir::Files))
-        if (name.size() > 1 && name[0].toLower() == u't' && name.mid(1).toInt() >= 0 &&
-            std::all_of(name.begin() + 1, name.end(), [](QChar c) { return c.isDigit(); }) && name != QLatin1String("t03000"))
-            files << name;
-    return files;
-}
-
-QString FilesNoteFolderOf(const QString &Abr)
-{
-    TBibleCtl *catalogue = BibleFil::BibleCtl;
-    if (!catalogue || !catalogue->FindModule(Abr)) {
-        if (catalogue)
-            catalogue->EndAccess();
-        return QString();
-    }
-    const QString folder = catalogue->GetModuleNoteControlPath();
-    catalogue->EndAccess();
-    return folder;
-}
-
 bool FilesTriggerMainWindowItem(const char *Name)
 {
     QWidget *main = FilesMainWindow();
@@ -241,33 +217,13 @@ void TLanguageTranslationToolForm::CmdRestoreClick()
     if (!(AskOkCancel && AskOkCancel(QStringLiteral("Restore Translated File"), QStringLiteral("OK to deleted exising files?"))))
         return;
     TranslateTextReset();
-    DLLNotes::NoteTextFlushNoteBufferAndReset();
-    // The notes are moved aside, not deleted: a restore that fails or is
-    // cancelled puts them back, one that succeeds leaves only the archive's.
-    const QString folder = FilesNoteFolderOf(ModuleAbr);
-    const QString aside = folder.isEmpty() ? QString() : QDir::cleanPath(folder) + QStringLiteral(".aside/");
-    QStringList moved;
-    if (!aside.isEmpty() && QDir().mkpath(aside))
-        for (const QString &name : FilesNoteFiles(folder))
-            if (QFile::rename(folder + name, aside + name))
-                moved << name;
     if (MdiForm)
         MdiForm->DefaultDirectory[ddBackupRestore] = QFileInfo(ImportExportFileName->text()).path();
     if (TMdiFormState *state = dynamic_cast<TMdiFormState *>(MdiForm))
         state->ShowTextModulesOnlyFlg = true;
-    FilesTriggerMainWindowItem("ToolsRestore");
-    DLLNotes::NoteTextReset();
-    const bool restored = !folder.isEmpty() && !FilesNoteFiles(folder).isEmpty();
-    for (const QString &name : moved) {
-        if (restored)
-            QFile::remove(aside + name);
-        else
-            QFile::rename(aside + name, folder + name);
-    }
-    if (!aside.isEmpty())
-        QDir().rmdir(aside);
-    if (!restored && !moved.isEmpty())
-        DisplayMessage(QStringLiteral("Module not restored; its notes were kept."));
+    // The notes are moved aside, not deleted: a restore that fails or is
+    // cancelled puts them back, one that succeeds leaves only the archive's.
+    RestoreModuleNotes(*this, [] { FilesTriggerMainWindowItem("ToolsRestore"); });
     CheckNoteSetForUnprocessedItems(*this);
     FormCreateInitialModuleSelection();
     ModuleToTranslate->setCurrentIndex(ModuleToTranslate->findText(ModuleAbr));
