@@ -4,7 +4,9 @@
 #include "core/Services.h"
 #include "compiler/ConversionTools.h"
 #include "translation/CommentaryComparison.h"
+#include "translation/GoogleHTMLTranslateAssemble.h"
 #include "translation/GoogleHTMLTranslatePrepare.h"
+#include "translation/GoogleHTMLTranslatePublish.h"
 #include "translation/Spanish.h"
 #include "translation/HtmlPipelineHooks.h"
 #include "notes/BasicEdHooks.h"
@@ -58,6 +60,9 @@ void InstallServices()
     pipeline.IsTranslationLimitExceded.Set(&GoogleHtmlTextConversionRtns::IsTranslationLimitExceded);
     TranslationHooks::THooks &hooks = TranslationHooks::Hooks();
     hooks.PrepareHTMLFileForGoogleTranslation.Set(&GoogleHTMLTranslateFormatter::PrepareHTMLFileForGoogleTranslation);
+    hooks.AssembleHTMLFileAfterGoogleTranslation.Set(&GoogleHTMLTranslateFormatter::AssembleHTMLFileAfterGoogleTranslation);
+    hooks.CreateHTMLFileTranslationForPublication.Set(
+        &GoogleHTMLTranslateFormatter::CreateHTMLFileTranslationForPublication);
     hooks.PrepareWebArticlesForTranslation.Set(&PrepareWebPagesForTranslation::PrepareWebArticlesForTranslation);
     // The developer conversion tool's Spanish routines, and the steps of the
     // language conversion form they carry out: each step runs with the

@@ -3,6 +3,7 @@
 // as the memory stick; choose the module, move between items, edit, save,
 // search and undo, as a user does it with the buttons.
 #include "TranslationModuleFixture.h"
+#include "core/StrngLstFiles.h"
 
 #include "core/MainForm.h"
 #include "core/WinSysLog.h"
@@ -636,3 +637,42 @@ TEST_F(WorkbenchOtherFunctionsTest, CopyRefusesARangeThatIsNoNumberOrRunsBackwar
     EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith(QStringLiteral("*** 1 ***")));
     EXPECT_EQ(form->TranslatedTag, 1);
 }
+
+namespace {
+
+// The File Functions tab with the memory stick set: an export of the notes
+// changed since a date, Check Index on Other Functions, and the Create
+// Language Module tab's fields.
+TEST_F(WorkbenchTranslateTest, ExportCheckIndexAndTheCreateTab)
+{
+    TLanguageTranslationToolForm *form = ChooseModule();
+    ASSERT_EQ(form->PageControl->currentWidget(), form->TabTranslate) << Messages().join(u'\n').toStdString();
+    const QString exchange = stick_.path() + QStringLiteral("/Kjv.Esp.Exp");
+    EXPECT_EQ(form->ImportExportFileName->text(), exchange);
+    EXPECT_FALSE(form->CmdImport->isEnabled());
+    form->PageControl->setCurrentWidget(form->TabFileFunctions);
+    form->SelectFromDateEdit->setText(QStringLiteral("2024/03/06"));
+    Click(form->CmdExport);
+    EXPECT_EQ(form->SelectFromDateEdit->text(), QStringLiteral("2024/03/06 00:00"));
+    TStringList exported;
+    ASSERT_TRUE(StrngLst::LoadFromFileExtended(exported, exchange));
+    EXPECT_EQ(exported.ToQStringList().count(QStringLiteral("$$$ 16 <2024/03/06 14:05>")), 1);
+    EXPECT_TRUE(form->CmdImport->isEnabled());
+    EXPECT_TRUE(form->CmdBackup->isEnabled());
+
+    form->PageControl->setCurrentWidget(form->TabOtherFunctions);
+    Click(form->CmdCheckIndex);
+    EXPECT_EQ(form->BiblePassage->toPlainText(), QStringLiteral("Done Check Index OK"));
+
+    form->PageControl->setCurrentWidget(form->TabCreateLanguageModule);
+    EXPECT_TRUE(form->CmdNewModuleCreate->isEnabled());
+    EXPECT_EQ(form->LanguageModuleTitle->toolTip(), QStringLiteral("Anything you like but include date module created."));
+    form->PrototypeModule->setCurrentIndex(form->PrototypeModule->findText(QStringLiteral("Kjv.Esp")));
+    emit form->PrototypeModule->activated(form->PrototypeModule->currentIndex());
+    EXPECT_EQ(form->LanguageModuleTitle->text(), QStringLiteral("Kjv.Esp"));
+    EXPECT_EQ(form->LanguageModuleLanguage->text(), QStringLiteral("Eng"));
+    EXPECT_TRUE(form->LanguagePath->text().isEmpty());
+    SavePicture(*form, QStringLiteral("create-language-module.png"));
+}
+
+} // namespace

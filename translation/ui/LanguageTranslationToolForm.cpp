@@ -348,16 +348,31 @@ QWidget *TLanguageTranslationToolForm::BuildCreateLanguageModule()
     PrototypeModule->setObjectName(QStringLiteral("PrototypeModule"));
     grid->addWidget(new QLabel(QStringLiteral("Prototype Module"), page), 0, 0);
     grid->addWidget(PrototypeModule, 0, 1);
-    grid->addWidget(Command(QStringLiteral("Create New Module"), "CmdCreateNewModule", page), 0, 2);
+    CmdNewModuleCreate = Command(QStringLiteral("Create New Module"), "CmdCreateNewModule", page);
+    grid->addWidget(CmdNewModuleCreate, 0, 2);
+    int row = 1;
+    for (const auto &[caption, name, field] :
+         {std::tuple{"New Module Name", "LanguageModuleName", &LanguageModuleName},
+          {"Module Title", "LanguageModuleTitle", &LanguageModuleTitle},
+          {"Module Path", "LanguageModulePath", &LanguageModulePath},
+          {"Translation Language", "LanguageModuleLanguage", &LanguageModuleLanguage},
+          {"Associated Bible", "LanguageModuleBible", &LanguageModuleBible}}) {
+        *field = Edit(name, page);
+        grid->addWidget(new QLabel(QLatin1String(caption), page), row, 0);
+        grid->addWidget(*field, row++, 1);
+    }
+    LanguageModuleTitle->setText(QStringLiteral("yymmdd nn"));
+    LanguageModuleTitle->setToolTip(QStringLiteral("Anything you like but include date module created."));
+    LanguageModulePath->setText(KyvTypes::UDPath);
     LanguagePath = Edit("LanguagePath", page);
     LanguagePath->setReadOnly(true);
     CmdLanguagePathBrowse = new QPushButton(QStringLiteral("Browse"), page);
     CmdLanguagePathBrowse->setObjectName(QStringLiteral("CmdLanguagePathBrowse"));
     connect(CmdLanguagePathBrowse, &QPushButton::clicked, this, [this] { BrowseLanguagePath(); });
-    grid->addWidget(new QLabel(QStringLiteral("Original Path for Files to Translate"), page), 1, 0);
-    grid->addWidget(LanguagePath, 1, 1);
-    grid->addWidget(CmdLanguagePathBrowse, 1, 2);
-    grid->setRowStretch(2, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Original Path for Files to Translate"), page), row, 0);
+    grid->addWidget(LanguagePath, row, 1);
+    grid->addWidget(CmdLanguagePathBrowse, row, 2);
+    grid->setRowStretch(row + 1, 1);
     return page;
 }
 
@@ -386,6 +401,7 @@ void TLanguageTranslationToolForm::FormCreate()
     ConnectTranslate();
     ConnectPublisher();
     ConnectOtherFunctions();
+    ConnectFileFunctions();
     SaveCurrentItem = [this](const QString &Operation) { return PutNote(Operation, FormStatus.CurrentItemNmbr); };
     FormCreateInitialModuleSelection();
     WorkingDirectory->setText(ComputerStatus.WorkingDirectoryValue);

@@ -131,6 +131,32 @@ public:
     QComboBox *PrototypeModule = nullptr;
     QLineEdit *LanguagePath = nullptr;
     QPushButton *CmdLanguagePathBrowse = nullptr;
+    // The Create Language Module tab's fields.
+    QLineEdit *LanguageModuleName = nullptr;
+    QLineEdit *LanguageModuleTitle = nullptr;
+    QLineEdit *LanguageModulePath = nullptr;
+    QLineEdit *LanguageModuleLanguage = nullptr;
+    QLineEdit *LanguageModuleBible = nullptr;
+    QPushButton *CmdNewModuleCreate = nullptr;
+    QPushButton *CmdCheckIndex = nullptr;
+
+    // ---- the file functions, Check Index and module creation
+    // (LanguageTranslationToolFormFiles.cpp)
+    void ConnectFileFunctions();
+    void EnableDisableImportExport(bool Enable);
+    void CmdBrowseMemoryStickDirectoryClick();
+    void MemoryStickDirectoryChange();
+    bool CmdExportClick();
+    bool CmdImportClick();
+    void CmdBackupClick();
+    void CmdRestoreClick();
+    void CmdCheckClick();
+    void LanguageModulePrototypeClick();
+    bool CmdNewModuleCreateClick();
+    // The questions of the file functions and of the creation; tests script
+    // them.
+    std::function<bool(const QString &Caption, const QString &Text)> AskOkCancel;
+    std::function<bool(const QString &Text)> AskYesNo;
     QTimer *BackupReminderTimer = nullptr;
 
     // ---- state of the form
