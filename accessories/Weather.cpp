@@ -6,7 +6,9 @@
 #include "core/Common.h"
 #include "core/DllMisc.h"
 #include "core/IOLibSignal.h"
+#include "core/WinSysLog.h"
 #include "core/debug.h"
+#include "platform/Dialogs.h"
 
 #include <QFile>
 
@@ -14,6 +16,24 @@
 #include <cmath>
 
 namespace Weather {
+
+namespace {
+
+// Shown and logged as the program's errors are, but not added to the
+// clipboard: the user copies the weather reports from there.
+void ShowDiaryMessage(const QString &Text)
+{
+    WinSys::StartupLogWithTime(Text);
+    Platform::TDialogRequest request;
+    request.Kind = Platform::TDialogKind::MessageDialog;
+    request.Type = Platform::TDialogType::Error;
+    request.Caption = QStringLiteral("Error");
+    request.Text = Text;
+    request.Buttons = Platform::dbOK;
+    Platform::Dialogs().Show(request);
+}
+
+} // namespace
 
 namespace {
 
@@ -293,7 +313,7 @@ bool PassBody(QStringList &work, bool &errorFlag)
         const QString fixed = Common::FormatHypens(work.at(i));
         if (fixed != work.at(i)) {
             work[i] = fixed;
-            IOLib::SignalContinue(QStringLiteral("Minus Signs fixed for line <") + fixed + QStringLiteral(">"));
+            ShowDiaryMessage(QStringLiteral("Minus Signs fixed for line <") + fixed + QStringLiteral(">"));
         }
     }
     for (int i = 0; i < m; ++i)
@@ -361,7 +381,7 @@ bool PassBody(QStringList &work, bool &errorFlag)
 
 } // namespace
 
-void WeatherError(const QString &Text) { IOLib::SignalContinue(Text + QStringLiteral(" for ") + titleLine); }
+void WeatherError(const QString &Text) { ShowDiaryMessage(Text + QStringLiteral(" for ") + titleLine); }
 
 QString ConvertFromCentigradeToFahrenheit(const QString &Text) { return ConvertMarker(Text, CelsiusMarker, 1.8, 32.05); }
 

@@ -259,6 +259,15 @@ bool FormatNote(TStringList &Lines) { return FormatNote(NTS, 1, 1, Lines); }
 
 // ---------------------------------------------------------------- AutoFormat
 
+// The note belongs to the set "Diary" (any case), whose notes the diary
+// formatters lay out.
+static bool IsDiaryNote(const TWorkSpace &WorkSpace)
+{
+    TBibleCtl *catalogue = BibleFil::BibleCtl;
+    return catalogue &&
+           catalogue->Name(WorkSpace.NoteType, WorkSpace.NotePtr).compare(QLatin1String("Diary"), Qt::CaseInsensitive) == 0;
+}
+
 bool AutoFormat(TWorkSpace &WorkSpace, QStringList &Errors)
 {
     if (!WorkSpace.Lines)
@@ -292,7 +301,16 @@ bool AutoFormat(TWorkSpace &WorkSpace, QStringList &Errors)
     // force where the formatted part starts is shown to the rules.
     TDriverList formatted(QStringLiteral("Autofmt.AutoFormat:Formatted"));
     QString flowControl = QStringLiteral("\\+");
-    const int kept = qBound(0, WorkSpace.NoteLine, lines.Count());
+    int kept = qBound(0, WorkSpace.NoteLine, lines.Count());
+    // A diary note's weather part, down to its "\+" marker, is laid out
+    // by the diary formatters: its year, record and pedometer lines are
+    // never reflowed into a paragraph.
+    if (IsDiaryNote(WorkSpace))
+        for (int row = 0; row < lines.Count(); ++row)
+            if (lines[row].trimmed() == QLatin1String("\\+")) {
+                kept = qMax(kept, row + 1);
+                break;
+            }
     for (int row = 0; row < kept; ++row) {
         if (Common::IsDocumentFlowControl(lines[0]))
             flowControl = lines[0];

@@ -57,6 +57,13 @@ TCodePage LanguageCodePage(TLanguageCode Language);
 // The rights holders the name boxes offer ("RightsHolders.Lst" in the
 // program folder), sorted; "Public Domain" and "Unknown" always among them.
 QStringList RightsHolderNames();
+// The configured work folders offered for new sets ([Registry] of User.Ini):
+// one for the Bible-text kinds, one for the others.
+inline constexpr const char *BibleTextWorkFolderKey = "NoteSetBibleTextFolder";
+inline constexpr const char *OtherTextWorkFolderKey = "NoteSetWorkFolder";
+// The folder a new set of kind Code starts in, ending in "/": the kind's
+// configured work folder when it exists, else the user data folder.
+QString DefaultNotePath(TModuleCode Code);
 
 // Creates or updates the text note set Control describes, in Path (its
 // folder; the user data folder when empty; the name is added when the path

@@ -56,6 +56,17 @@ TCodePage LanguageCodePage(TLanguageCode Language)
     }
 }
 
+QString DefaultNotePath(TModuleCode Code)
+{
+    const char *key = IsBibleTextKind(Code) ? BibleTextWorkFolderKey : OtherTextWorkFolderKey;
+    QString folder = Services::ShellQueries.IniRegistryRead(QString::fromLatin1(key)).trimmed();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return KyvTypes::UDPath;
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder;
+}
+
 QStringList RightsHolderNames()
 {
     TStringList file;

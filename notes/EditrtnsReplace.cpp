@@ -49,14 +49,59 @@ QString Key(int NoteNmbr, int &Sequence)
     return DllMisc::FmtDec(NoteNmbr) + DllMisc::FmtDec(++Sequence) + u' ';
 }
 
+int RadixOf(TNoteType NoteType, TNotePtr NotePtr)
+{
+    TBibleCtl *catalogue = BibleFil::BibleCtl;
+    int radix = 0;
+    if (catalogue && catalogue->FindModuleType(NoteType, NotePtr))
+        radix = catalogue->GetModuleRadix();
+    if (catalogue)
+        catalogue->EndAccess();
+    return radix > 0 ? radix : 50;
+}
+
 } // namespace
+
+bool SearchUserVerseList(int Verse)
+{
+    const TVerseListArray &list = KyvTypes::UserVerseList;
+    const int count = list.isEmpty() ? 0 : std::min<int>(list.first(), int(list.size()) - 1);
+    for (int i = 1; i <= count; ++i)
+        if (list[i] == Verse)
+            return true;
+    return false;
+}
+
+bool SearchUserVerseListSkipFiles(TFileNames &FileNames, TNoteType NoteType, TNotePtr NotePtr)
+{
+    if (NoteType != NTS)
+        return !FileNames.isEmpty();
+    const TVerseListArray &list = KyvTypes::UserVerseList;
+    const int count = list.isEmpty() ? 0 : std::min<int>(list.first(), int(list.size()) - 1);
+    QList<int> notes;
+    for (int i = 1; i <= count; ++i)
+        notes << DLLNotes::NoteMap(NoteType, NotePtr, list[i]);
+    const int radix = RadixOf(NoteType, NotePtr);
+    TFileNames kept;
+    for (int i = 0; i < FileNames.size(); ++i) {
+        if (i == 0) {
+            kept << FileNames[i];
+            continue;
+        }
+        bool digits = false;
+        const int first = QFileInfo(FileNames[i]).fileName().mid(1, 5).toInt(&digits);
+        if (digits && std::any_of(notes.begin(), notes.end(), [&](int n) { return n >= first && n < first + radix; }))
+            kept << FileNames[i];
+    }
+    FileNames = kept;
+    return FileNames.size() > 1;
+}
 
 int Edit_ReplaceInNoteSet(bool FindOnly, TWorkSpace &WS, TNoteSetStatus *Status, bool Preview,
                           const QString &FindText, const QString &ReplaceText, TStringList &Log,
                           TNoteFindResults &Results, TFileNames &FileNames, bool UserVerseList, bool SearchOT,
                           bool SearchNT)
 {
-    Q_UNUSED(UserVerseList);
     if (WS.EditType != etNoteSet)
         return 0;
     if (Status && Status->Show)
@@ -88,7 +133,11 @@ int Edit_ReplaceInNoteSet(bool FindOnly, TWorkSpace &WS, TNoteSetStatus *Status,
             }
             files = kept;
         }
+        if (UserVerseList && WS.NoteType == NTS && !SearchUserVerseListSkipFiles(files, WS.NoteType, WS.NotePtr))
+            return 0;
     }
+    // Only the notes of the user verse list, in a commentary set.
+    const bool verseListOnly = UserVerseList && WS.NoteType == NTS;
 
     QString key;
     BasicEd::TKeyOperator op = BasicEd::koNone;
@@ -134,6 +183,8 @@ int Edit_ReplaceInNoteSet(bool FindOnly, TWorkSpace &WS, TNoteSetStatus *Status,
                 noteNmbr = WS.NoteType == NTS
                                ? DLLNotes::NoteMapHeaderNoToNoteNmbr(WS.NoteType, WS.NotePtr, headerNmbr)
                                : headerNmbr;
+                if (verseListOnly && !SearchUserVerseList(noteNmbr))
+                    skipNote = true;
                 lineNo = 0;
                 poetry = false;
                 headerIndex = i;
@@ -285,6 +336,12 @@ int Edit_ReplaceInNoteSet(bool FindOnly, TWorkSpace &WS, TNoteSetStatus *Status,
     }
     if (Preview)
         FileNames = hitFiles;
+    // A commentary's hits become the program-wide working verse list.
+    if (!Results.isEmpty() && WS.NoteType == NTS) {
+        KyvTypes::SearchVerseList = {int32_t(Results.size())};
+        for (const TNoteFindResult &hit : std::as_const(Results))
+            KyvTypes::SearchVerseList << hit.NoteNmbr;
+    }
 
     if (Log.Count() == 0) {
         if (Status && Status->Show)

@@ -31,6 +31,12 @@ int Edit_ReplaceInNoteSet(bool FindOnly, TWorkSpace &WS, TNoteSetStatus *Status,
                           TNoteFindResults &Results, TFileNames &FileNames, bool UserVerseList, bool SearchOT,
                           bool SearchNT);
 // True when ".UnDo" copies were found (and deleted or renamed back).
+// The verse is in the user verse list (element 0 holds the count).
+bool SearchUserVerseList(int Verse);
+// Keeps, of a commentary set's note files (entry 0 kept as it is), those
+// whose block of notes holds a note of the user verse list; true when any
+// file is left.
+bool SearchUserVerseListSkipFiles(TFileNames &FileNames, TNoteType NoteType, TNotePtr NotePtr);
 bool Edit_ReplaceInNoteSetUndo(TWorkSpace &WS, TNoteSetStatus *Status, TNoteSetReplace Mode);
 
 } // namespace Editrtns

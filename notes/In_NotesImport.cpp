@@ -394,8 +394,8 @@ bool IN_BatchIN(TNoteTransfer &t)
 {
     t.ErrorFlg = true;
     TImport import{t, t.DefaultDirectory + t.BatchFile(), {}, {}};
-    if (IsMacNoteSetExp(import.fileName))
-        CreateWindowEXPFileFromMacExport(import.fileName, t);
+    const bool macOriginalKept =
+        IsMacNoteSetExp(import.fileName) && CreateWindowEXPFileFromMacExport(import.fileName, t);
     if (IsErrorIndicatorFile(import.fileName))
         t.Append = true;
     TStringList lines;
@@ -428,7 +428,16 @@ bool IN_BatchIN(TNoteTransfer &t)
     DLLNotes::NoteTextFlushNoteBufferAndReset();
     if (!written)
         return false;
-    QDir().rename(import.fileName, Common::FileRestoredName(import.fileName));
+    // The imported file must not be imported again. A Mac export's original
+    // already holds the ".$$$" name: its converted form simply goes. An older
+    // import's ".$$$" copy from this folder gives way to the newer file.
+    const QString imported = Common::FileRestoredName(import.fileName);
+    const bool renamed = macOriginalKept ? QFile::remove(import.fileName)
+                                         : (!QFile::exists(imported) || QFile::remove(imported))
+                                               && QDir().rename(import.fileName, imported);
+    if (!renamed)
+        IOLib::SignalContinue(QStringLiteral("In_Notes.IN_BatchIN The imported file could not be renamed <")
+                              + import.fileName + QLatin1Char('>'));
     t.ErrorFlg = false;
     return true;
 }

@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <functional>
 
+class TStringList;
+
 namespace SermonFormat {
 
 // One row of the old-English table: the old word (lower case, with its "*"
@@ -61,5 +63,17 @@ void FormatSpurgeonSermonExposition(QStringList &Lines);
 void FormatSpurgeonSermonPoints(QStringList &Lines);
 // Modernises wording; true when the text changed. ControlPath holds the skip list.
 bool UpdateOldEnglish(QStringList &Lines, bool UseMarked, const QString &ControlPath = QString());
+
+// Printing a sermon: the texts of the hymns it cites in "Spurgeon_Hymnal"
+// appended, then the copyright block ("\\+" and the copyright line).
+void AppendHymnsToSermon(TStringList &Lines);
+// Printing a sermon: the line after each "For other sermons on this text:"
+// mark names the text; it is replaced by that verse's note of
+// "_Spurgeon_SermonTexts" (without its first line), indented by three blanks.
+void InsertOtherSermonInformationIntoSermon(TStringList &Lines);
+// The copyright line of printed sermons ([Registry] of User.Ini, "$$$" the
+// current year), with the year filled in.
+inline constexpr const char *SermonCopyrightKey = "SermonCopyrightLine";
+QString SermonCopyrightLine();
 
 } // namespace SermonFormat

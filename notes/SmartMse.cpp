@@ -48,6 +48,37 @@ int FindEndOfStrongsNumber(const QString &S, int Start)
 
 } // namespace
 
+THooks &Hooks()
+{
+    static THooks hooks;
+    return hooks;
+}
+
+int StrongsNumbersSelLength(const QString &Text, int &Pos, bool Greek)
+{
+    const auto digit = [&Text](int i) { return i >= 0 && i < Text.size() && Text[i].isDigit(); };
+    if (!digit(Pos)) {
+        if (!digit(Pos - 1))
+            return 0;
+        --Pos;
+    }
+    int i = Pos;
+    while (i < Text.size() && (digit(i) || Text[i] == u'\r'))
+        ++i;
+    if (i >= Text.size() || (Text[i] != u' ' && Text[i] != u'\n'))
+        return 1;
+    const int second = i + 1;
+    int end = second;
+    while (digit(end))
+        ++end;
+    if (end == second)
+        return 1;
+    const QString number = Text.mid(second, end - second);
+    if (number == QLatin1String("0"))
+        return 0;
+    return Hooks().IsVerbParsing(number.toInt(), Greek) ? end - Pos : 1;
+}
+
 int MoveStart() { return moveStart; }
 int MoveEnd() { return moveEnd; }
 void SetMousePosition(int Position) { mousePosition = Position; }
@@ -260,8 +291,16 @@ bool SmartMouseUp(TSmartText &Memo, int Button, const QString &ModuleAbbreviatio
         SmartMouseClear();
         return false;
     }
-    const int start = Memo.SelStart();
-    const int length = Memo.SelLength();
+    int start = Memo.SelStart();
+    int length = Memo.SelLength();
+    // One click on a number of the Strong's note set selects it (with its
+    // parsing code). Its numbers are Greek ones and Hebrew ones; a code is
+    // recognised in either numbering.
+    if (length == 0 && moveEnd < 0 && Hooks().IsStrongsNoteSet(ModuleAbbreviation)) {
+        int pos = start;
+        length = StrongsNumbersSelLength(Memo.Text(), pos, true);
+        start = pos;
+    }
     if (length <= 0) {
         SmartMouseClear();
         return false;

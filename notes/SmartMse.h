@@ -4,6 +4,8 @@
 // italics code, a footnote, a Strong's number code), moved, and the blanks
 // at the old and the new place are put right. Works on a text-and-selection
 // interface; the editor and the translation workbench adapt their memos.
+#include "core/Services.h"
+
 #include <QString>
 
 namespace SmartMse {
@@ -49,5 +51,21 @@ int FindPasteForSmartMove(const QString &S, int Pos);
 bool IsInFootnote(const QString &S, int Pos);
 bool IsInItalics(const QString &S, int Pos);
 bool IsInStrongsNumber(const QString &S, int Pos);
+
+// One click on a Strong's number of the Strong's note set: the length to
+// select from Pos (the caret, moved back one when it stands just after the
+// number). The number and a verb-parsing code after it are selected
+// together; otherwise 1, or 0 when the click is on no number or the second
+// number is "0".
+int StrongsNumbersSelLength(const QString &Text, int &Pos, bool Greek);
+
+// What the smart move needs of the language tools.
+struct THooks {
+    // The number is a verb-parsing code of the Greek or the Hebrew numbering.
+    Services::THook<bool(int Number, bool Greek)> IsVerbParsing{"Interlinear.IsVerbParsing"};
+    // The note set in which a click on a Strong's number selects it.
+    Services::THook<bool(const QString &ModuleAbr)> IsStrongsNoteSet{"SmartMse.IsAddStrongsToBibleNoteSet"};
+};
+THooks &Hooks();
 
 } // namespace SmartMse

@@ -2,6 +2,8 @@
 #include "accessories/CalendarCalculations.h"
 #include "accessories/Weather.h"
 #include "accessories/tests/DiaryTestSupport.h"
+#include "core/Msgs.h"
+#include "core/Services.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -324,7 +326,13 @@ TEST_F(WeatherFormatter, Messages)
          "E013 Wind is no number: <Maximum Wind: calm> for June 5",
          true},
     };
-    // The user copies reports from the clipboard; a message leaves it alone.
+    // The user copies reports from the clipboard; a message leaves it alone,
+    // also with the program's own message service, which adds every error
+    // it shows to the clipboard.
+    Services::Msgs.CopyMessageToClipboard.Set(&Msgs::CopyMessageToClipboard);
+    Services::TextWindows.ClipAppend.Set([](const QString &text, bool) {
+        QGuiApplication::clipboard()->setText(QGuiApplication::clipboard()->text() + text);
+    });
     const QString copied = QStringLiteral("Search Results: a report the user copied");
     const QString savedClipboard = QGuiApplication::clipboard()->text();
     QGuiApplication::clipboard()->setText(copied);
@@ -339,6 +347,8 @@ TEST_F(WeatherFormatter, Messages)
         EXPECT_EQ(QGuiApplication::clipboard()->text(), copied) << c.message;
     }
     QGuiApplication::clipboard()->setText(savedClipboard);
+    Services::TextWindows.ClipAppend.Reset();
+    Services::Msgs.CopyMessageToClipboard.Reset();
 }
 
 TEST_F(WeatherFormatter, ShortSecondLayoutKeepsThePastedLines)

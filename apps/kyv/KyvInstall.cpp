@@ -27,6 +27,7 @@
 #include "install/InstallServices.h"
 #include "install/ui/InstallUiServices.h"
 #include "install/ui/RestoreForm.h"
+#include "langtools/Interlinear.h"
 #include "langtools/LangtoolsInstall.h"
 #include "langtools/ui/LangtoolsUiInstall.h"
 #include "notes/AutoFmtNotation.h"
@@ -38,6 +39,7 @@
 #include "notes/In_Notes.h"
 #include "notes/NoteSetDateStamp.h"
 #include "notes/NotesInstall.h"
+#include "notes/SmartMse.h"
 #include "notes/Spell.h"
 #include "notes/ui/NotesUiInstall.h"
 #include "core/ui/StartupStatus.h"
@@ -69,6 +71,7 @@
 #include "textwin/TextWinInstall.h"
 #include "textwin/ui/TextWinUiInstall.h"
 #include "translation/GoogleHTMLTranslateFormatter.h"
+#include "translation/LanguageConversion.h"
 #include "translation/TranslationInstall.h"
 #include "translation/ui/TranslationUiInstall.h"
 
@@ -207,6 +210,14 @@ void InstallServices()
         [](const QString &name) { BldNotes::DeleteExtraneousNotesetFiles(name); });
     // The note import asks before reading from a folder of second downloads.
     TImportNotes::Hooks().IsValidRestorePath.Set(&Restore::IsValidRestorePath);
+    // The smart mouse move selects a Strong's number with its parsing code.
+    SmartMse::Hooks().IsVerbParsing.Set(&Interlinear::IsVerbParsing);
+    SmartMse::Hooks().IsStrongsNoteSet.Set(&LanguageConversion::IsAddStrongsToBibleNoteSet);
+    // Its Exit brings the main window's status line up to date.
+    TImportNotes::Hooks().StatusUpDt.Set([] {
+        if (auto *form = dynamic_cast<TMdiForm *>(MdiForm))
+            form->StatusUpDt();
+    });
     // Names reserved for installation modules are refused for new note sets.
     BldNotes::CreateHooks().IsInstallModule.Set(&Setup3::IsInstallModule);
     // A renamed note set follows in the desktops and the tool-bar links.

@@ -224,6 +224,43 @@ TEST_P(AutoFormatNoteSetTest, ACommentaryNoteOnGenesisOneFiveExpandsItsVerseShor
     EXPECT_EQ(again, lines);
 }
 
+// Auto Format after the diary formatters: a diary note's weather part, down
+// to its "\+" marker, keeps its lines even when the caret stood in it; the
+// same note in another set is reflowed from the caret as any note is.
+TEST_P(AutoFormatNoteSetTest, ADiaryNotesWeatherPartIsNotReflowed)
+{
+    const QStringList note{"June 5",
+                           "*Extremes 95.4/1988 20.2/1994 3.0/2024",
+                           "*Normals 72.0 50.0 <\\!4 HDD/19 CHU\\!>",
+                           "*2023 70.1 50.2 0.0 <\\!5 HDD/18 CHU\\!> {17167/8401/32.9%}",
+                           "*2024 76.1 53.6 3.0 14 <\\!0 HDD/22 CHU\\!> {16801/8767/34.3%}",
+                           "   *Pedometer 2024/06/05 0?0?0 0?0?0 Bike 00.0 00.0 BP 000/00/00 W 000.0 000.0",
+                           "\\+",
+                           "Walked to the river",
+                           "after supper."};
+    const auto format = [&](const QString &abbr) {
+        const TNotePtr set = CreateSet(abbr, mcTopics);
+        QStringList lines = note;
+        TWorkSpace workSpace;
+        workSpace.Lines = &lines;
+        workSpace.NoteType = TPC;
+        workSpace.NotePtr = set;
+        workSpace.NoteNmbr = 157;
+        workSpace.NoteLine = 3; // the caret on the 2023 line
+        QStringList errors;
+        Platform::TScopedScriptedDialogs dialogs;
+        EXPECT_TRUE(AutoFmt::AutoFormat(workSpace, errors));
+        return lines;
+    };
+    const QStringList diary = format(QStringLiteral("diary"));
+    ASSERT_GE(diary.size(), 8);
+    EXPECT_EQ(diary.mid(0, 7), note.mid(0, 7)) << diary.join(u'|').toStdString();
+    EXPECT_EQ(diary.mid(7).join(u' ').simplified(), QStringLiteral("Walked to the river after supper."));
+    // Elsewhere the caret's paragraph is reflowed: the year lines do not stay.
+    const QStringList journal = format(QStringLiteral("Journal"));
+    EXPECT_NE(journal.mid(0, 7), note.mid(0, 7));
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, AutoFormatNoteSetTest, ::testing::Values(false),
                          [](const ::testing::TestParamInfo<bool> &) { return "Plain"; });
 

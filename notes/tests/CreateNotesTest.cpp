@@ -229,6 +229,50 @@ TEST_P(CreateNotesTest, DialogCreatesShowsRenamesAndRebuilds)
     EXPECT_FALSE(form.CmdRename->isEnabled());
 }
 
+// A new set starts in the configured work folder of its kind (Bible texts
+// or the others), the user data folder while that folder is not there.
+TEST_P(CreateNotesTest, NewSetsStartInTheWorkFolderOfTheirKind)
+{
+    const QString bibles = KyvTypes::UDPath + QStringLiteral("BibleWork");
+    const QString others = KyvTypes::UDPath + QStringLiteral("NoteWork");
+    QDir(bibles).removeRecursively();
+    QDir(others).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(others));
+    Services::ShellQueries.IniRegistryRead.Set([&](const QString &key) {
+        if (key == QLatin1String(BldNotes::BibleTextWorkFolderKey))
+            return bibles;
+        return key == QLatin1String(BldNotes::OtherTextWorkFolderKey) ? others : QString();
+    });
+    {
+        TCreateNotes form;
+        EXPECT_EQ(form.Path->text(), others + u'/');
+        EXPECT_FALSE(form.FontCharSet->isVisibleTo(&form));
+        // The Bible texts' folder is not there yet: the user data folder.
+        form.NoteTypes->setCurrentRow(0);
+        EXPECT_EQ(form.Path->text(), KyvTypes::UDPath);
+        ASSERT_TRUE(QDir().mkpath(bibles));
+        form.NoteTypes->setCurrentRow(3);
+        EXPECT_EQ(form.Path->text(), bibles + u'/');
+        form.NoteName->setEditText(QStringLiteral("MyBible"));
+        form.NoteNameClick();
+        EXPECT_EQ(form.Path->text(), bibles + QStringLiteral("/MyBible"));
+        // A commentary goes to the other folder, and is made there.
+        form.NoteTypes->setCurrentRow(9);
+        EXPECT_EQ(form.Path->text(), others + QStringLiteral("/MyBible"));
+        form.NoteName->setEditText(QStringLiteral("WorkNotes"));
+        form.NoteNameClick();
+        EXPECT_EQ(form.Path->text(), others + QStringLiteral("/WorkNotes"));
+        form.CmdOKClick();
+        EXPECT_EQ(form.result(), QDialog::Accepted);
+    }
+    Services::ShellQueries.IniRegistryRead.Reset();
+    EXPECT_TRUE(QFileInfo(others + QStringLiteral("/WorkNotes00")).isDir());
+    EXPECT_TRUE(QFile::exists(others + QStringLiteral("/WorkNotes.Map")));
+    ASSERT_TRUE(BibleFil::BibleCtl->FindModule(QStringLiteral("WorkNotes")));
+    EXPECT_EQ(BibleFil::BibleCtl->GetModulePath(), others + QStringLiteral("/WorkNotes"));
+    BibleFil::BibleCtl->EndAccess();
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, CreateNotesTest, ::testing::Values(false),
                          [](const ::testing::TestParamInfo<bool> &) { return "Plain"; });
 

@@ -104,6 +104,44 @@ TEST_F(EditrtnsReplaceTest, ReplaceThenUndoBringsEveryFileBack)
     EXPECT_FALSE(Editrtns::Edit_ReplaceInNoteSetUndo(ws_, nullptr, Editrtns::nsrRestore));
 }
 
+// With Search User Verse List only the notes of the user verse list are
+// visited (and only the files that can hold them); a commentary's hits
+// become the program-wide working verse list.
+TEST_F(EditrtnsReplaceTest, UserVerseListLimitsTheNotesAndTheHitsBecomeTheWorkingList)
+{
+    // The verses of the notes headed 00052 and 08001 in the set's Bible.
+    const auto verseOf = [this](int header) { return DLLNotes::NoteMapHeaderNoToNoteNmbr(NTS, ws_.NotePtr, header); };
+    const TVerseListArray savedUser = KyvTypes::UserVerseList, savedSearch = KyvTypes::SearchVerseList;
+    KyvTypes::UserVerseList = {2, verseOf(8001), verseOf(52)};
+    log_.Clear();
+    EXPECT_EQ(Editrtns::Edit_ReplaceInNoteSet(false, ws_, nullptr, true, QStringLiteral("walketh"),
+                                              QStringLiteral("walks"), log_, results_, files_, true, true, true),
+              2);
+    ASSERT_EQ(results_.size(), 2);
+    EXPECT_EQ(results_[0].NoteNmbr, verseOf(52));
+    EXPECT_EQ(results_[1].NoteNmbr, verseOf(8001));
+    EXPECT_EQ(files_.size(), 2);
+    EXPECT_EQ(KyvTypes::SearchVerseList, (TVerseListArray{2, verseOf(52), verseOf(8001)}));
+
+    // No file can hold a verse of the list: nothing is read.
+    KyvTypes::UserVerseList = {1, verseOf(20000)};
+    files_.clear();
+    EXPECT_EQ(Editrtns::Edit_ReplaceInNoteSet(false, ws_, nullptr, true, QStringLiteral("walketh"),
+                                              QStringLiteral("walks"), log_, results_, files_, true, true, true),
+              0);
+    EXPECT_TRUE(results_.isEmpty());
+
+    // The list's file choice on its own.
+    KyvTypes::UserVerseList = {2, verseOf(60), verseOf(7760)};
+    TFileNames names{QString(), path_ + "00/v00050", path_ + "00/v07750", path_ + "00/v08000"};
+    EXPECT_TRUE(Editrtns::SearchUserVerseListSkipFiles(names, NTS, ws_.NotePtr));
+    EXPECT_EQ(names, (TFileNames{QString(), path_ + "00/v00050", path_ + "00/v07750"}));
+    EXPECT_TRUE(Editrtns::SearchUserVerseList(verseOf(7760)));
+    EXPECT_FALSE(Editrtns::SearchUserVerseList(verseOf(7761)));
+    KyvTypes::UserVerseList = savedUser;
+    KyvTypes::SearchVerseList = savedSearch;
+}
+
 TEST_F(EditrtnsReplaceTest, CommitDeletesTheCopies)
 {
     Replace(QStringLiteral("walketh"), QStringLiteral("walks"));

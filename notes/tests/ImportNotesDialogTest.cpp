@@ -127,9 +127,13 @@ TEST_P(ImportNotesDialogTest, ExportThenImportIntoAnEmptySetThroughTheDialog)
     form.show();
     QApplication::processEvents();
     EXPECT_TRUE(form.grab().save(KyvTest::BinaryDir() + QStringLiteral("/notes/pictures/ImportModule.png")));
+    int statusUpdates = 0;
+    TImportNotes::Hooks().StatusUpDt.Set([&statusUpdates] { ++statusUpdates; });
     form.CmdOKExitClick();
+    TImportNotes::Hooks().StatusUpDt.Reset();
     EXPECT_FALSE(form.ErrorFlg);
     EXPECT_FALSE(form.isVisible()); // nothing left to import: the dialog closed
+    EXPECT_EQ(statusUpdates, 1); // Exit brought the status line up to date
     EXPECT_TRUE(QFile::exists(exchange_ + QStringLiteral("Second.Exp.$$$")));
     DLLNotes::NoteTextReset();
     EXPECT_EQ(Note(second_, 1), Note(comments_, 1));

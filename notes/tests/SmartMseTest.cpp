@@ -99,4 +99,49 @@ TEST(SmartMseTest, ShiftAndKeysCancelButCtrlKeeps)
     EXPECT_EQ(SmartMse::MoveStart(), -1);
 }
 
+// One click on a number of the Strong's note set: the number with its
+// parsing code, the number alone, or nothing. The parsing test is the
+// language tools' (Greek codes above 5624, but not 5625 or 5626).
+TEST(SmartMseTest, OneClickSelectsAStrongsNumberWithItsParsingCode)
+{
+    SmartMse::Hooks().IsVerbParsing.Set([](int number, bool) { return number > 5624 && number != 5625 && number != 5626; });
+    struct Case {
+        const char *text;
+        int caret;
+        int pos, length;
+    } const cases[] = {
+        {"2316 5656 God", 0, 0, 9},  // a word and its parsing code
+        {"2316 5656 God", 4, 3, 6},  // just after the number: back one, from there
+        {"2316 3588 God", 0, 0, 1},  // the next number is a word's, not a code
+        {"2316 0 God", 0, 0, 0},     // "0" after it
+        {"2316\n5657", 0, 0, 9},    // the code on the next line
+        {"2316God", 0, 0, 1},        // no blank after the digits
+        {"God 2316", 1, 1, 0},       // no number at the caret
+        {"2316 5625", 0, 0, 1},      // 5625 is no parsing code
+    };
+    for (const Case &c : cases) {
+        int pos = c.caret;
+        EXPECT_EQ(SmartMse::StrongsNumbersSelLength(QString::fromUtf8(c.text), pos, true), c.length) << c.text;
+        EXPECT_EQ(pos, c.pos) << c.text;
+    }
+
+    // In the Strong's note set a click without a selection records the number and its code.
+    SmartMse::Hooks().IsStrongsNoteSet.Set([](const QString &abbr) { return abbr == QLatin1String("_AddStrongsToBible"); });
+    TTextMemo memo(QStringLiteral("In 2316 5656 beginning"));
+    SmartMse::SmartMouseClear();
+    SmartMse::SetMousePosition(5);
+    SmartMse::SmartMouseDown(memo, SmartMse::LeftButton, false, 0);
+    memo.SetSelection(5, 0);
+    EXPECT_FALSE(SmartMse::SmartMouseUp(memo, SmartMse::LeftButton, QStringLiteral("MyNotes"), false, 0));
+    SmartMse::SetMousePosition(5);
+    SmartMse::SmartMouseDown(memo, SmartMse::LeftButton, false, 0);
+    memo.SetSelection(5, 0);
+    EXPECT_TRUE(SmartMse::SmartMouseUp(memo, SmartMse::LeftButton, QStringLiteral("_AddStrongsToBible"), false, 0));
+    EXPECT_EQ(memo.SelStart(), 5);
+    EXPECT_EQ(memo.SelLength(), 7);
+    SmartMse::SmartMouseClear();
+    SmartMse::Hooks().IsStrongsNoteSet.Reset();
+    SmartMse::Hooks().IsVerbParsing.Reset();
+}
+
 } // namespace

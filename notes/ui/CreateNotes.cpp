@@ -129,6 +129,16 @@ TCreateNotes::TCreateNotes(QWidget *parent) : VB::TVBDialog(parent)
     NoteIndex->setObjectName(QStringLiteral("NoteIndex"));
     NoteIndex->setGeometry(110, 90, 80, 24);
     NoteIndex->hide();
+    // The character sets of the fonts; kept hidden, as the record holds none.
+    FontCharSet = new QComboBox(advanced);
+    FontCharSet->setObjectName(QStringLiteral("FontCharSet"));
+    FontCharSet->setGeometry(200, 90, 200, 24);
+    for (const char *charset : {"ANSI", "Default", "Symbol", "Mac", "Shift JIS", "Hangeul", "Johab", "GB2312",
+                                "Chinese Big5", "Greek", "Turkish", "Vietnamese", "Hebrew", "Arabic", "Baltic",
+                                "Russian", "Thai", "East Europe", "OEM"})
+        FontCharSet->addItem(QString::fromLatin1(charset));
+    FontCharSet->setCurrentIndex(-1);
+    FontCharSet->hide();
     CmdFont = VB::DialogButton(advanced, "CmdFont", text(19, "Set &Font"), QRect(8, 130, 140, 28));
     FontNameLab = AddLabel(advanced, QString(), QRect(156, 130, 400, 28));
     FontNameLab->setObjectName(QStringLiteral("FontNameLab"));
@@ -252,6 +262,7 @@ void TCreateNotes::FormCreate()
     Language->setCurrentRow(0);
     SetItemIndex(mcNotes);
     DLLCalls::ShutDownAllDatabases();
+    SetDefaultNotePaths();
     SetUserRadix(50);
     Pages->setCurrentIndex(0);
 }
@@ -349,6 +360,16 @@ void TCreateNotes::NoteTypesClick()
     if (code == mcLanguageTranslation)
         SetUserRadix(4);
     LoadAssociatedModuleVersions(code);
+    SetDefaultNotePaths();
+}
+
+void TCreateNotes::SetDefaultNotePaths()
+{
+    const QString name = NoteName->currentText().trimmed();
+    if (IsExistingModule(name))
+        return;
+    const QString folder = BldNotes::DefaultNotePath(ChosenCode());
+    Path->setText(name.isEmpty() ? folder : folder + name);
 }
 
 void TCreateNotes::SetItemIndex(TModuleCode Code)
@@ -439,6 +460,7 @@ void TCreateNotes::NoteNameClick()
 {
     const QString name = NoteName->currentText().trimmed();
     UseModuleFont->setChecked(false);
+    FontCharSet->setCurrentIndex(-1);
     if (name.isEmpty())
         return;
     NoteDosAsciiType->setChecked(false);
@@ -489,7 +511,7 @@ void TCreateNotes::NoteNameClick()
         NoteControl.ModuleCode = mcUndefined;
         SetItemIndex(current == mcUndefined ? code : current);
     } else {
-        Path->setText(KyvTypes::UDPath + name);
+        Path->setText(BldNotes::DefaultNotePath(ChosenCode()) + name);
         Path->setEnabled(true);
         RadixGroup->setEnabled(true);
         for (QRadioButton *button : std::as_const(RadixButtons))

@@ -40,6 +40,7 @@ public:
     TModuleCode ChosenCode() const;
 
     QTabWidget *Pages = nullptr;
+    QComboBox *FontCharSet = nullptr; // hidden
     QComboBox *NoteName = nullptr, *Author = nullptr, *CopyrightHolder = nullptr, *Creator = nullptr;
     QListWidget *NoteTypes = nullptr, *Language = nullptr, *AssociatedBible = nullptr, *Categories = nullptr;
     QGroupBox *RadixGroup = nullptr;
@@ -58,6 +59,8 @@ private:
     bool IsExistingModule(const QString &Name, TModuleCode *Code = nullptr, QString *ModulePath = nullptr) const;
     void FillFromRecord();
     void SetBibleTextOptions(bool Enabled);
+    // A new set's path: the configured work folder of the chosen kind.
+    void SetDefaultNotePaths();
 
     int associatedRow_ = -1;
 };

@@ -578,6 +578,7 @@ void TImportNotes::CmdExitClick()
 {
     Common::SaveDefaultDirectory(In_Directory->currentText().trimmed(), ddNoteImportExport);
     QDir::setCurrent(currentDirectory_);
+    Hooks().StatusUpDt();
     if (NoteHighLightFlg)
         MdiCTL::MdiRefresh(0);
     reject();

@@ -60,6 +60,8 @@ public:
     struct THooks {
         Services::THook<bool(const QString &Folder, const QString &Caption)> IsValidRestorePath{
             "TImportNotes.IsValidRestorePath", [](const QString &, const QString &) { return true; }};
+        // The main window's status line, brought up to date at Exit.
+        Services::VoidHook StatusUpDt{"TImportNotes.StatusUpDt"};
     };
     static THooks &Hooks();
     // The remembered settings of this program run (for tests).

@@ -225,6 +225,10 @@ void InstallUiServices()
     PrintJobs::SermonHooks.IsSpurgeonSermon.Set(
         [](TNoteType NoteType, TNotePtr NotePtr) { return SermonFormat::IsSpurgeonSermon(NoteType, NotePtr); });
     PrintJobs::SermonHooks.GetSermonFileNameForTopicNumber.Set(&SermonFormat::GetSermonFileNameForTopicNumber);
+    // ... and then adds the cited hymns and the other sermons on its text.
+    PrintJobs::SermonHooks.AppendHymnsToSermon.Set(&SermonFormat::AppendHymnsToSermon);
+    PrintJobs::SermonHooks.InsertOtherSermonInformationIntoSermon.Set(
+        &SermonFormat::InsertOtherSermonInformationIntoSermon);
 
     // Tools > Quiet Time Diary, and the desktops the diary writes.
     ToolsCommands::Hooks().QuietTimeDiaryCaption.Set(&QuietTimeDiary::SetMenuCaptionForQuietTime);
