@@ -9,6 +9,7 @@
 #include "core/IOLibSignal.h"
 #include "core/KyvTypes.h"
 #include "core/MsgIds.h"
+#include "core/NeighbourServices.h"
 #include "core/Msgs.h"
 #include "core/WinSysFiles.h"
 #include "core/WinSysNames.h"
@@ -76,6 +77,29 @@ bool AllowBackupOnSameDrive(const QString &sourceFolder, const QString &targetFo
         return true;
     return Msgs::MessageBox(QStringLiteral("Backup onto same drive: ") + target.rootPath() + u'?', MDialog::mtConfirmation,
                             {MDialog::mbYes, MDialog::mbNo}, caption);
+}
+
+// The module's desktop travels in its note folder (the restore puts it back
+// in the desktop folder): a copy is made there for the backup. The copy made,
+// to be removed afterwards; empty when none was made (no desktop, or a file
+// of that name already in the note folder, which is archived as it is).
+QString CopyNoteSetDeskTop(TNotePtr notePtr, TNoteType noteType, const QString &arcname, const QString &noteFolder)
+{
+    const QString desktop = Services::Shell.GetDeskTopPathAndFileName(arcname);
+    if (desktop.isEmpty() || !QFileInfo(desktop).isFile())
+        return QString();
+    const QString copy = noteFolder + QFileInfo(desktop).fileName();
+    const bool there = QFileInfo::exists(copy);
+    const bool copied = !there && QFile::copy(desktop, copy);
+    // The translation tools' modules carry their working desktop: the user
+    // is told whether it went into the backup.
+    if (Services::TranslationQueries.IsLanguageTranslationModule(noteType, notePtr) ||
+        SameName(arcname, QStringLiteral("_AddStrongsToBible")))
+        Msgs::MessageBox(QStringLiteral("Desktop <") + desktop +
+                             (copied || there ? QStringLiteral("> Including in Backup.")
+                                              : QStringLiteral("> ***NOT*** Including in Backup.")),
+                         MDialog::mtInformation, {MDialog::mbOK}, QStringLiteral("Backup Desktop"));
+    return copied ? copy : QString();
 }
 
 } // namespace
@@ -248,6 +272,8 @@ bool TBackupRun::ArchiveNoteSet(TNoteType noteType, TNotePtr notePtr, int low, i
             mapCopy = copy;
     }
 
+    const QString desktopCopy = CopyNoteSetDeskTop(notePtr, noteType, arcname, noteFolder);
+
     const QStringList files = Common::GetNoteFileNames(arcname);
     const int start = radix > 0 ? (low / radix) * radix : low;
     TBackupArchive writer(nts_path, arcname, Compression, ArchiveTitle.isEmpty() ? title : ArchiveTitle);
@@ -273,8 +299,9 @@ bool TBackupRun::ArchiveNoteSet(TNoteType noteType, TNotePtr notePtr, int low, i
     if (CancelFlg)
         writer.Cancel();
     const bool complete = Finish(writer);
-    if (!mapCopy.isEmpty())
-        QFile::remove(mapCopy);
+    for (const QString &copy : {mapCopy, desktopCopy})
+        if (!copy.isEmpty())
+            QFile::remove(copy);
     if (complete) {
         UserBackup::ModuleBackedUp(arcname);
         ModuleBackupDates::SetBackupDateForNoteSet(noteType, notePtr);

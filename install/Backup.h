@@ -19,6 +19,11 @@ namespace Backup {
 
 constexpr const char *kNoDate = "2000/01/01";
 constexpr const char *kDesktopsLine = "Desktops - Desktops";
+// The archive names of the system and the user spelling dictionaries (the
+// names the spelling checker knows them by); their list lines are the name,
+// " - " and the form's caption for them.
+constexpr const char *kSystemDictionariesArchive = "SpellSys";
+constexpr const char *kUserDictionariesArchive = "SpellUsr";
 
 // The module the form selects when it opens and whether it looks for the
 // folder of its last backup itself (the reminders, the note editor and the
@@ -54,6 +59,7 @@ void GetAccountClients(QStringList &paths, QStringList &clients);
 class TBackupRun {
 public:
     explicit TBackupRun(const QString &targetFolder);
+    const QString &TargetFolder() const { return nts_path; }
 
     // Writes the catalogue module Name: a note set in note range Low..High,
     // a compiled module as a whole folder. False after a report.

@@ -227,6 +227,13 @@ void Save(const DirBkup::TFormState *form, const DirBkup::TBackupState &state)
 
 } // namespace
 
+void ForgetSavedState()
+{
+    QMutexLocker lock(&DirBkup::SharedLock());
+    Image() = TRecord();
+    LastFormState().reset();
+}
+
 void FormStateSave(const DirBkup::TFormState *form) { Save(form, form ? form->Backup : DirBkup::State()); }
 
 void FormStateSaveWithoutForm() { Save(nullptr, DirBkup::State()); }

@@ -125,6 +125,9 @@ void FormStateSaveWithoutForm(const DirBkup::TBackupState &state);
 bool FormStateRestore(DirBkup::TFormState &form);
 // Deletes the checkpoint; one that stays is reported and the program goes on.
 void FormStateDelete();
+// Forgets the record image and the form state saved in this run, as a
+// program start finds them: only the file is read back.
+void ForgetSavedState();
 
 // At the end of the main window's start-up: with a checkpoint and its batch,
 // OpenForm opens the backup form (which offers Execute); with a checkpoint

@@ -196,12 +196,56 @@ bool ReadRecords(QFile &file, QList<TRecord> &records, QString &error)
     return CheckTargets(records, error);
 }
 
-bool WriteFileToComputer(QFile &backup, const TRecord &record, QByteArray &buffer, QString &error)
+// What a restore changed, so that a restore that is cancelled or fails
+// partway can be taken back: the files it wrote (with the old file each one
+// replaced, kept under a temporary name) and the folders it made.
+struct TRestoreUndo {
+    struct TWritten {
+        QString Target;
+        QString Kept; // the file it replaced, empty when there was none
+    };
+    QList<TWritten> Written;
+    QStringList MadeFolders; // in the order they were made
+
+    // Puts every replaced file back, removes the new ones and the folders
+    // made for them; the names it could not put back.
+    QStringList Undo()
+    {
+        QStringList left;
+        for (auto it = Written.crbegin(); it != Written.crend(); ++it) {
+            QFile::remove(it->Target);
+            if (!it->Kept.isEmpty() && !QFile::rename(it->Kept, it->Target))
+                left.append(it->Target);
+        }
+        for (auto it = MadeFolders.crbegin(); it != MadeFolders.crend(); ++it)
+            QDir().rmdir(*it);
+        Written.clear();
+        MadeFolders.clear();
+        return left;
+    }
+    // The restore is whole: the replaced files go.
+    void Commit()
+    {
+        for (const TWritten &written : std::as_const(Written))
+            if (!written.Kept.isEmpty())
+                QFile::remove(written.Kept);
+        Written.clear();
+        MadeFolders.clear();
+    }
+};
+
+bool WriteFileToComputer(QFile &backup, const TRecord &record, QByteArray &buffer, TRestoreUndo &undo,
+                         QString &error)
 {
+    QStringList missing;
+    for (QString folder = QFileInfo(record.Target).path(); folder.size() > 1 && !QFileInfo::exists(folder);
+         folder = QFileInfo(folder).path())
+        missing.prepend(folder);
     if (!IOLib::MakeDir4File(record.Target)) {
         error = record.Target + QStringLiteral(": its folder cannot be made");
         return false;
     }
+    undo.MadeFolders += missing;
     const QString temp = SafeSave::TempNameBeside(record.Target);
     QFile out(temp);
     bool ok = backup.seek(record.DataAt) && out.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
@@ -213,10 +257,23 @@ bool WriteFileToComputer(QFile &backup, const TRecord &record, QByteArray &buffe
         error = record.Target + QStringLiteral(" could not be written");
         return false;
     }
-    if (!SafeSave::SwapIntoPlace(temp, record.Target)) {
+    QString kept;
+    if (QFileInfo::exists(record.Target)) {
+        kept = SafeSave::TempNameBeside(record.Target);
+        if (!QFile::rename(record.Target, kept)) {
+            QFile::remove(temp);
+            error = record.Target + QStringLiteral(" could not be replaced");
+            return false;
+        }
+    }
+    if (!QFile::rename(temp, record.Target)) {
+        QFile::remove(temp);
+        if (!kept.isEmpty())
+            QFile::rename(kept, record.Target);
         error = record.Target + QStringLiteral(" could not be replaced");
         return false;
     }
+    undo.Written.append({record.Target, kept});
     return true;
 }
 
@@ -371,14 +428,26 @@ TRunResult RestoreTarget(const QString &file, const TProgress &progress)
     QString error;
     if (!ReadRecords(backup, records, error))
         return Failed(result, file + QStringLiteral(": ") + error);
+    // A restore that stops partway takes back what it wrote: the
+    // installation is either the old one or the restored one.
     QByteArray buffer(kCopyBuffer, '\0');
+    TRestoreUndo undo;
+    const auto stop = [&](const QString &why) {
+        const QStringList left = undo.Undo();
+        result.Files = 0;
+        QString text = file + QStringLiteral(": ") + why;
+        if (!left.isEmpty())
+            text += QStringLiteral("; not put back: ") + left.join(QStringLiteral(", "));
+        return Failed(result, text);
+    };
     for (int i = 0; i < records.size(); ++i) {
         if (!Report(progress, i, int(records.size())))
-            return Failed(result, file + QStringLiteral(": restore cancelled"));
-        if (!WriteFileToComputer(backup, records[i], buffer, error))
-            return Failed(result, file + QStringLiteral(": ") + error);
+            return stop(QStringLiteral("restore cancelled"));
+        if (!WriteFileToComputer(backup, records[i], buffer, undo, error))
+            return stop(error);
         ++result.Files;
     }
+    undo.Commit();
     Report(progress, int(records.size()), int(records.size()));
     result.Ok = true;
     return result;

@@ -13,7 +13,9 @@
 //
 // Writing goes to a temporary file that takes the final name only when the
 // whole backup was written. Reading checks every record before anything is
-// written; each restored file replaces its target through a temporary file.
+// written; each restored file replaces its target through a temporary file,
+// and a restore cancelled or failed partway puts back the files it replaced
+// and removes the ones (and the folders) it made.
 // The widget form is install/ui/BackupRestoreTargetDirectory.h.
 #include <QByteArray>
 #include <QDateTime>
@@ -67,7 +69,9 @@ QStringList ListFiles(bool userDataOnly);
 // names). A failure leaves no backup file and names the file that failed.
 TRunResult BackupTarget(const QString &folder, bool userDataOnly, const TProgress &progress = {},
                         const QDateTime &now = QDateTime::currentDateTime());
-// Checks the whole of File first, then writes its files back in place.
+// Checks the whole of File first, then writes its files back in place; a
+// run that stops partway (cancelled, or a file that cannot be written)
+// leaves the data folders as they were.
 TRunResult RestoreTarget(const QString &file, const TProgress &progress = {});
 
 } // namespace BackupRestoreKYVOnComputer

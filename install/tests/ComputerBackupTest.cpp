@@ -4,7 +4,15 @@
 #include "InstallFixture.h"
 
 #include "core/WinSysFiles.h"
+#include "core/NeighbourServices.h"
 #include "install/BackupRestoreKYVOnComputer.h"
+#include "install/ui/BackupRestoreTargetDirectory.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QPushButton>
+#include <QTimer>
 
 #include <QDirIterator>
 
@@ -258,4 +266,96 @@ TEST_F(ComputerBackupTest, AFileThatGrowsAfterTheListingIsCopiedAsOpened)
     ASSERT_TRUE(RestoreTarget(run.File).Ok);
     EXPECT_EQ(KyvTest::ReadAll(KyvTypes::UDPath + "Startup.Log"), "line 1\r\nline 2\r\n");
     EXPECT_EQ(KyvTest::ReadAll(KyvTypes::UDPath + "a.Txt"), "a");
+}
+
+TEST_F(ComputerBackupTest, ARestoreCancelledPartwayLeavesTheInstallationAsItWas)
+{
+    Put(KyvTypes::UDPath + "User.Ini", "[Configure]\r\nUserLanguage=Eng\r\n", May9.addDays(-3));
+    Put(KyvTypes::UDPath + "Notes/Notes00/t00001", "In the beginning\r\n", May9);
+    Put(KyvTypes::UDPath + "Notes/Notes00/t00002", "God created\r\n", May9);
+    Put(KyvTypes::SDPath + "KJV/Text.Dat", "compiled text", May9.addDays(-400));
+    const TRunResult run = BackupTarget(target_, false, {}, May9);
+    ASSERT_TRUE(run.Ok) << run.Error.toStdString();
+
+    // The installation goes on after the backup: a setting changes, the
+    // notes are removed, a module gets a new file.
+    Put(KyvTypes::UDPath + "User.Ini", "[Configure]\r\nUserLanguage=Deu\r\n", May9.addDays(2));
+    ASSERT_TRUE(QDir(KyvTypes::UDPath + "Notes").removeRecursively());
+    Put(KyvTypes::SDPath + "KJV/Text.Dat", "compiled again", May9.addDays(1));
+    Put(KyvTypes::SDPath + "KJV/Version.Dat", "version", May9.addDays(1));
+    const auto userTree = Tree(KyvTypes::UDPath);
+    const auto sharedTree = Tree(KyvTypes::SDPath);
+    const auto userTimes = Times(KyvTypes::UDPath);
+
+    // Records in order: Notes/.../t00001, t00002, User.Ini, then KJV/Text.Dat.
+    // Cancelled once three of the four are written (a new folder, two new
+    // files and a replaced one) and at the last one.
+    for (const int stopAt : {3, 1}) {
+        SCOPED_TRACE(stopAt);
+        const TRunResult back = RestoreTarget(run.File, [stopAt](int done, int) { return done < stopAt; });
+        EXPECT_FALSE(back.Ok);
+        EXPECT_TRUE(back.Error.contains("cancelled")) << back.Error.toStdString();
+        EXPECT_TRUE(Tree(KyvTypes::UDPath) == userTree);
+        EXPECT_TRUE(Tree(KyvTypes::SDPath) == sharedTree);
+        EXPECT_EQ(Times(KyvTypes::UDPath), userTimes);
+        EXPECT_FALSE(QFileInfo::exists(KyvTypes::UDPath + "Notes")) << "the folders it made are removed";
+    }
+
+    // Left to run, the same backup restores.
+    const TRunResult back = RestoreTarget(run.File);
+    ASSERT_TRUE(back.Ok) << back.Error.toStdString();
+    EXPECT_EQ(KyvTest::ReadAll(KyvTypes::UDPath + "User.Ini"), "[Configure]\r\nUserLanguage=Eng\r\n");
+    EXPECT_EQ(KyvTest::ReadAll(KyvTypes::SDPath + "KJV/Text.Dat"), "compiled text");
+    EXPECT_EQ(FilesIn(KyvTypes::UDPath + "Notes/Notes00").size(), 2);
+    EXPECT_EQ(FilesIn(KyvTypes::SDPath + "KJV"), QStringList({"Text.Dat", "Version.Dat"}));
+}
+
+// The form writes a backup and restores it (each followed by a program
+// reset); Exit during a restore stops it with nothing changed and the form
+// stays open. Pictures of both forms are kept for a look.
+TEST_F(ComputerBackupTest, TheFormWritesAndRestoresAndExitStopsARestore)
+{
+    Put(KyvTypes::UDPath + "User.Ini", "[Configure]\r\nUserLanguage=Eng\r\n", May9);
+    Put(KyvTypes::SDPath + "KJV/Text.Dat", "compiled text", May9.addDays(-400));
+    int resets = 0;
+    Services::ShellQueries.ToolsResetProgramClick.Set([&resets](bool) {
+        ++resets;
+        return true;
+    });
+    const QString pictures = KyvTest::ScratchDir(QStringLiteral("computer-backup-form"));
+    QString file;
+    {
+        TBackupRestoreTargetDirectory form(true);
+        form.TargetDirectory()->setEditText(target_);
+        form.show();
+        form.grab().toImage().save(pictures + "/TBackupRestoreTargetDirectory-backup.png");
+        form.CmdOKClick();
+        ASSERT_TRUE(form.Succeeded()) << Shown().join(" | ").toStdString();
+        EXPECT_EQ(resets, 1);
+        file = form.TargetDirectory()->currentText();
+        EXPECT_TRUE(file.startsWith(target_ + "ValdruneComputerBackup")) << file.toStdString();
+        EXPECT_EQ(FilesIn(target_), QStringList{QFileInfo(file).fileName()});
+    }
+
+    Put(KyvTypes::UDPath + "User.Ini", "[Configure]\r\nUserLanguage=Deu\r\n", May9.addDays(1));
+    const auto before = Tree(KyvTypes::UDPath);
+    TBackupRestoreTargetDirectory form(false);
+    form.TargetDirectory()->setEditText(file);
+    form.show();
+    form.grab().toImage().save(pictures + "/TBackupRestoreTargetDirectory-restore.png");
+    EXPECT_FALSE(form.BackupUserData()->isEnabled());
+    QTimer::singleShot(0, form.CmdExit(), &QPushButton::click);
+    form.CmdOKClick();
+    EXPECT_FALSE(form.Succeeded());
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(resets, 1);
+    EXPECT_TRUE(Tree(KyvTypes::UDPath) == before);
+    ASSERT_FALSE(Shown().isEmpty());
+    EXPECT_TRUE(Shown().last().contains("restore cancelled")) << Shown().last().toStdString();
+
+    // OK again, left to run.
+    form.CmdOKClick();
+    EXPECT_TRUE(form.Succeeded());
+    EXPECT_EQ(resets, 2);
+    EXPECT_EQ(KyvTest::ReadAll(KyvTypes::UDPath + "User.Ini"), "[Configure]\r\nUserLanguage=Eng\r\n");
 }

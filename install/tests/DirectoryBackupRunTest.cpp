@@ -9,6 +9,7 @@
 #include "install/ui/DirectoryBackup.h"
 #include "install/ui/GenerationControlFile.h"
 #include "platform/Dialogs.h"
+#include "textwin/ui/MdiChildHooks.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -91,6 +92,59 @@ TEST_F(DirectoryBackupRun, AGenerationTargetGetsADatedFolder)
     const QString pictures = KyvTest::ScratchDir(QStringLiteral("directory-backup-run"));
     editor.grab().toImage().save(pictures + QStringLiteral("/TManageGenerationControlFile.png"));
     EXPECT_EQ(editor.GenerationNumber()->value(), 3);
+}
+
+} // namespace
+
+namespace {
+
+// Start into a generation chosen in the list, then Edit; the program ends
+// and starts again before Execute. The run writes into the chosen
+// generation and renames none.
+TEST_F(DirectoryBackupRun, AGenerationChosenAtStartIsKeptAcrossARestartBeforeExecute)
+{
+    const QString root = Made(QStringLiteral("/Generations/"));
+    ASSERT_TRUE(GenerationControl::CreateGenerationControlFile(root, 3, {source_ + QStringLiteral("Notes/")}));
+    const QStringList generations{"2024-05-14_09.00", "2024-05-15_09.00", "2024-05-16_09.00"};
+    for (const QString &name : generations)
+        Put(root + name + u'/', QStringLiteral("Notes/John.Txt"), "old", At(8, 0).addDays(-3));
+    Put(source_, QStringLiteral("Notes/John.Txt"), "In the beginning", At(9, 0));
+    MdiChildHooks::Display.BasicEditorFormInit.Set(
+        [](QObject *, TNoteType, TNotePtr, int, const QString &, const QString &, int, int, TEditorSource) {
+            return nullptr;
+        });
+    {
+        TDirectoryBackup form;
+        form.TargetDirectory()->setEditText(root);
+        form.RunCopiesInBackground()->setChecked(false);
+        ASSERT_EQ(Items(form.GenerationNames()).size(), 3);
+        // Newest first: the second entry is the generation of 15 May.
+        form.GenerationNames()->setCurrentRow(1);
+        ASSERT_TRUE(form.GenerationNames()->currentItem()->text().startsWith(generations[1]));
+        form.CmdStartClick();
+        ASSERT_TRUE(form.CmdEdit()->isEnabled());
+        form.CmdEditClick();
+    }
+    MdiChildHooks::Display.BasicEditorFormInit.Reset();
+    ASSERT_TRUE(QFileInfo::exists(BatchPath()));
+
+    // The program ends and starts again: only the files remain.
+    DirBkup::FinalizationDirBkup();
+    Checkpoint::ForgetSavedState();
+    DirBkup::InitializationDirBkup();
+    DirBkup::FormInitializeStaticVariables();
+
+    TDirectoryBackup form;
+    ASSERT_TRUE(form.CmdExec()->isEnabled());
+    EXPECT_EQ(form.GenerationNames()->currentRow(), 1);
+    form.CmdExecClick();
+    EXPECT_EQ(KyvTest::ReadAll(root + generations[1] + QStringLiteral("/Notes/John.Txt")),
+              QByteArray("In the beginning"));
+    // No generation took the day's name: the newest keeps its own.
+    for (const QString &name : generations)
+        EXPECT_TRUE(QFileInfo::exists(root + name)) << name.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("2024-05-17_09.30")));
+    EXPECT_EQ(KyvTest::ReadAll(root + generations[2] + QStringLiteral("/Notes/John.Txt")), QByteArray("old"));
 }
 
 } // namespace

@@ -1,9 +1,12 @@
 // The installer's own installation puts its routines into every hook it owns.
+#include "core/BackupServices.h"
 #include "core/NeighbourServices.h"
 #include "core/Services.h"
 #include "install/DirBkup.h"
 #include "install/InstallServices.h"
 #include "install/SetUp.h"
+#include "install/UserBackup.h"
+#include "install/ui/BackupForm.h"
 #include "install/ui/InstallUiServices.h"
 #include "shell/FrameHooks.h"
 #include "shell/ShellCommands.h"
@@ -47,6 +50,21 @@ TEST(InstallServices, InstallsTheInstallersHooks)
         {&DirBkup::Hooks().GenerationLoad, "GenerationLoad"},
         {&DirBkup::Hooks().GetGenerationBackupPath, "GetGenerationBackupPath"},
         {&DirBkup::Hooks().GenerationUpdate, "GenerationUpdate"},
+        // The module backup, its reminders and the whole-installation backup file.
+        {&Services::Install.ExecModuleBackups, "ExecModuleBackups"},
+        {&Services::RestoreQueries.ModuleUpdatedByRestore, "ModuleUpdatedByRestore"},
+        {&Services::InstallQueries.IsDefFile, "IsDefFile"},
+        {&Services::BackupServices.ModuleUpdatedByEditor, "ModuleUpdatedByEditor"},
+        {&Services::BackupServices.UserBackupReminderLoaded, "UserBackupReminderLoaded"},
+        {&Services::BackupServices.UserBackupReminderValue, "UserBackupReminderValue"},
+        {&Services::BackupServices.SetDefaultBackupModule, "SetDefaultBackupModule"},
+        {&Services::RestoreQueries.AudioFolder, "AudioFolder"},
+        {&Services::RestoreQueries.GetAccountClients, "GetAccountClients"},
+        {&UserBackup::Hooks().OpenBackupForm, "OpenBackupForm"},
+        {&BackupForm::Hooks().SetRanges, "SetRanges"},
+        {&ShellCommands::Handler(miToolsBackup), "ToolsBackup"},
+        {&ShellCommands::Handler(miToolsBackupKyv), "ToolsBackupKyv"},
+        {&ShellCommands::Handler(miToolsRestoreKyv), "ToolsRestoreKyv"},
     };
     for (const auto &[hook, name] : hooks)
         EXPECT_TRUE(hook->IsInstalled()) << name;

@@ -1,5 +1,6 @@
 #include "install/ui/BackupForm.h"
 
+#include "core/IOLibSignal.h"
 #include "core/KeyRtns.h"
 #include "core/KyvTypes.h"
 #include "core/MsgIds.h"
@@ -13,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -29,6 +31,16 @@ bool ShowTextModulesOnly = false;
 
 // The abbreviation of a list line "Abbr - Title".
 QString PopNoteName(const QString &line) { return line.section(QStringLiteral(" - "), 0, 0).trimmed(); }
+
+// The lines that are folders, not modules: the desktops and the spelling dictionaries.
+bool IsFolderLine(const QString &line)
+{
+    const QString name = PopNoteName(line);
+    return line == QLatin1String(Backup::kDesktopsLine) ||
+           (line.contains(QStringLiteral(" - ")) &&
+            (name == QLatin1String(Backup::kSystemDictionariesArchive) ||
+             name == QLatin1String(Backup::kUserDictionariesArchive)));
+}
 
 bool IsOfferedUnselected(const QString &abbr)
 {
@@ -55,11 +67,14 @@ TBackup::TBackup(QWidget *parent) : QDialog(parent)
     BackupFromDate_->setEditable(true);
     ShowTextModules_ = new QCheckBox(Msgs::FormMessageLine(lines, 10, QStringLiteral("Show Text Modules Only")), this);
     ShowTextModules_->setChecked(ShowTextModulesOnly);
+    SystemDictionariesCaption_ = Msgs::FormMessageLine(lines, 11, QStringLiteral("System Dictionaries"));
+    UserDictionariesCaption_ = Msgs::FormMessageLine(lines, 12, QStringLiteral("User Dictionaries"));
     BackupTextSubdirectories_ =
         new QCheckBox(Msgs::FormMessageLine(lines, 13, QStringLiteral("Backup Text Subdirectories with Module")), this);
     CmdSetRange_ = new QPushButton(Msgs::FormMessageLine(lines, 8, QStringLiteral("Set &Range")), this);
     CmdBrowse_ = new QPushButton(QStringLiteral("..."), this);
     CmdOK_ = new QPushButton(QStringLiteral("OK"), this);
+    CmdBackupDVD_ = new QPushButton(QStringLiteral("Backup DVD"), this);
     CmdOKExit_ = new QPushButton(QStringLiteral("OK && Exit"), this);
     CmdExit_ = new QPushButton(QStringLiteral("Exit"), this);
     CmdHelp_ = new QPushButton(QStringLiteral("Help"), this);
@@ -79,7 +94,7 @@ TBackup::TBackup(QWidget *parent) : QDialog(parent)
     grid->addWidget(BackupFromDate_, 5, 1);
     grid->addWidget(BackupTextSubdirectories_, 6, 0, 1, 3);
     auto *buttons = new QHBoxLayout;
-    for (QPushButton *button : {CmdOK_, CmdOKExit_, CmdExit_, CmdHelp_})
+    for (QPushButton *button : {CmdOK_, CmdOKExit_, CmdBackupDVD_, CmdExit_, CmdHelp_})
         buttons->addWidget(button);
     grid->addLayout(buttons, 7, 0, 1, 3);
     grid->addWidget(Status_, 8, 0, 1, 3);
@@ -108,6 +123,10 @@ TBackup::TBackup(QWidget *parent) : QDialog(parent)
     connect(CmdExit_, &QPushButton::clicked, this, &TBackup::CmdExitClick);
     connect(CmdHelp_, &QPushButton::clicked, this, [] { Msgs::TB_Help(Msgs::HelpBackup); });
     connect(CmdSetRange_, &QPushButton::clicked, this, &TBackup::CmdSetRangeClick);
+    // Every module of the program disc, for developers.
+    CmdBackupDVD_->setVisible(KyvTypes::Userlevel(ulDeveloper));
+    CmdBackupDVD_->setEnabled(!KyvTypes::CDPath.isEmpty() && QDir(KyvTypes::CDPath).exists());
+    connect(CmdBackupDVD_, &QPushButton::clicked, this, &TBackup::CmdBackupDVDClick);
     connect(CmdBrowse_, &QPushButton::clicked, this, [this] {
         const QString chosen = QFileDialog::getExistingDirectory(this, windowTitle(), BK_Directory_->currentText());
         if (!chosen.isEmpty())
@@ -145,6 +164,11 @@ void TBackup::BackupSelectModules()
     AccountClients.clear();
     Backup::GetAccountClients(AccountPaths, AccountClients);
     lines += AccountClients;
+    // The spelling dictionaries and the desktops are listed first.
+    lines << QStringLiteral(" ") + QLatin1String(Backup::kSystemDictionariesArchive) + QStringLiteral(" - ") +
+                 SystemDictionariesCaption_;
+    lines << QStringLiteral(" ") + QLatin1String(Backup::kUserDictionariesArchive) + QStringLiteral(" - ") +
+                 UserDictionariesCaption_;
     lines << QStringLiteral(" ") + QLatin1String(Backup::kDesktopsLine);
     std::sort(lines.begin(), lines.end(), [](const QString &a, const QString &b) {
         return a.compare(b, Qt::CaseInsensitive) < 0;
@@ -234,37 +258,107 @@ void TBackup::CmdOKClick()
     bool done = false;
     if (line.startsWith(u'$')) {
         done = run.BackupAccount(line, AccountPaths, AccountClients);
-    } else if (line == QLatin1String(Backup::kDesktopsLine)) {
+    } else if (IsFolderLine(line)) {
         run.ArchiveTitle = line;
         done = run.BackUpVsn(PopNoteName(line));
     } else {
         const QString abbr = PopNoteName(line);
-        Backup::SetDefaultBackupModule(abbr, Backup::AutoSelectFlag());
-        run.ArchiveTitle = abbr.startsWith(u'&') ? abbr : line;
         QString range = RangeText_->isEnabled() ? RangeText_->text() : QString();
-        TBibleCtl *catalogue = BibleFil::BibleCtl;
-        TNoteType noteType = VSN;
-        TNotePtr notePtr = -1;
-        if (catalogue && catalogue->FindActiveModule(abbr)) {
-            noteType = catalogue->GetModuleNoteType();
-            notePtr = catalogue->GetModuleNotePtr();
-        }
-        if (catalogue)
-            catalogue->EndAccess();
-        if (notePtr >= 0 && !ModuleBackupDates::IsBackupRestoreRequired(noteType, notePtr, folder)) {
-            // The archive in the folder is as new as the module: it is only re-dated.
-            const QString extra = noteType == VSN ? QString() : folder + abbr + QStringLiteral(".801");
-            ModuleBackupDates::SetBackupDateForBackupFile(extra, noteType, notePtr, folder);
-            run.Volumes = {ModuleBackupDates::GetBackupFileForModule(noteType, notePtr, folder)};
-            done = true;
-        } else {
-            done = run.BackupModule(abbr, range);
-        }
+        done = BackupOneModule(run, abbr, line, range);
     }
     written_ = run.Volumes;
     Status_->setText(done ? run.Volumes.join(QStringLiteral(", ")) : run.Error);
     RangeText_->clear();
     NoteNames_->setEnabled(true);
+    BK_DirectoryChange();
+}
+
+bool TBackup::BackupOneModule(Backup::TBackupRun &run, const QString &abbr, const QString &line, QString &range)
+{
+    const QString folder = run.TargetFolder();
+    Backup::SetDefaultBackupModule(abbr, Backup::AutoSelectFlag());
+    run.ArchiveTitle = abbr.startsWith(u'&') ? abbr : line;
+    TBibleCtl *catalogue = BibleFil::BibleCtl;
+    TNoteType noteType = VSN;
+    TNotePtr notePtr = -1;
+    if (catalogue && catalogue->FindActiveModule(abbr)) {
+        noteType = catalogue->GetModuleNoteType();
+        notePtr = catalogue->GetModuleNotePtr();
+        if (line.isEmpty() && !abbr.startsWith(u'&'))
+            run.ArchiveTitle = catalogue->GetModuleTitle();
+    }
+    if (catalogue)
+        catalogue->EndAccess();
+    if (notePtr >= 0 && !ModuleBackupDates::IsBackupRestoreRequired(noteType, notePtr, folder)) {
+        // The archive in the folder is as new as the module: it is only re-dated.
+        const QString extra = noteType == VSN ? QString() : folder + abbr + QStringLiteral(".801");
+        ModuleBackupDates::SetBackupDateForBackupFile(extra, noteType, notePtr, folder);
+        run.Volumes = {ModuleBackupDates::GetBackupFileForModule(noteType, notePtr, folder)};
+        return true;
+    }
+    return run.BackupModule(abbr, range);
+}
+
+void TBackup::CmdBackupDVDClick()
+{
+    const QString disc = WinSys::MakePath(KyvTypes::CDPath);
+    if (KyvTypes::CDPath.isEmpty() || !QDir(disc).exists()) {
+        IOLib::SignalContinue(QStringLiteral("TBackup.CmdBackupDVDClick DVD Path does not exist <") + disc + u'>');
+        return;
+    }
+    const QString target = WinSys::MakePath(BK_Directory_->currentText().trimmed());
+    if (!QDir(target).exists() || !Backup::IsValidBackupPath(target, windowTitle()))
+        return;
+    // Every module folder of the disc's "Bible*" folders that the catalogue knows.
+    QList<QPair<QString, QStringList>> work;
+    int modules = 0;
+    const QStringList bibles =
+        QDir(disc).entryList({QStringLiteral("Bible*")}, QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    TBibleCtl *catalogue = BibleFil::BibleCtl;
+    for (const QString &bible : bibles) {
+        QStringList names;
+        for (const QString &name : QDir(disc + bible).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+            if (catalogue && catalogue->FindActiveModule(name))
+                names << catalogue->GetModuleAbr();
+            if (catalogue)
+                catalogue->EndAccess();
+        }
+        if (!names.isEmpty()) {
+            work.append({bible, names});
+            modules += int(names.size());
+        }
+    }
+    const QString caption = CmdBackupDVD_->text();
+    NoteNames_->setEnabled(false);
+    CmdOK_->setEnabled(false);
+    CmdBackupDVD_->setEnabled(false);
+    DLLCalls::ShutDownAllDatabases();
+    written_.clear();
+    QStringList failed;
+    int folders = int(work.size());
+    for (const auto &[bible, names] : std::as_const(work)) {
+        const QString folder = WinSys::MakePath(target + bible);
+        if (!QDir().mkpath(folder)) {
+            Msgs::ErrMsgRtn(Msgs::ErrorCreateDirectory, folder);
+            break;
+        }
+        for (const QString &abbr : names) {
+            CmdBackupDVD_->setText(QString::number(folders) + u'/' + QString::number(modules));
+            QCoreApplication::processEvents();
+            Backup::TBackupRun run(folder);
+            QString range;
+            if (BackupOneModule(run, abbr, QString(), range))
+                written_ += run.Volumes;
+            else
+                failed << abbr + QStringLiteral(": ") + run.Error;
+            --modules;
+        }
+        --folders;
+    }
+    CmdBackupDVD_->setText(caption);
+    Status_->setText(failed.isEmpty() ? written_.join(QStringLiteral(", ")) : failed.join(QStringLiteral("; ")));
+    NoteNames_->setEnabled(true);
+    CmdBackupDVD_->setEnabled(true);
     BK_DirectoryChange();
 }
 

@@ -9,6 +9,9 @@
 #include <QDialog>
 #include <QStringList>
 
+namespace Backup {
+class TBackupRun;
+}
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -40,9 +43,15 @@ public:
     void BK_DirectoryChange();
     void CmdOKClick();
     void CmdExitClick();
+    // Developers: every module of the program disc's "Bible*" folders, each
+    // into a folder of that name in the target folder.
+    void CmdBackupDVDClick();
+    QPushButton *CmdBackupDVD() const { return CmdBackupDVD_; }
 
 private:
     void AddModules(TNoteType noteType, QStringList &lines);
+    // A module by its abbreviation (a list line, or none: then its title).
+    bool BackupOneModule(Backup::TBackupRun &run, const QString &abbr, const QString &line, QString &range);
 
     QListWidget *NoteNames_ = nullptr;
     QComboBox *BK_Directory_ = nullptr;
@@ -53,11 +62,13 @@ private:
     QPushButton *CmdSetRange_ = nullptr;
     QPushButton *CmdBrowse_ = nullptr;
     QPushButton *CmdOK_ = nullptr;
+    QPushButton *CmdBackupDVD_ = nullptr;
     QPushButton *CmdOKExit_ = nullptr;
     QPushButton *CmdExit_ = nullptr;
     QPushButton *CmdHelp_ = nullptr;
     QLabel *Status_ = nullptr;
     QStringList AccountPaths, AccountClients;
+    QString SystemDictionariesCaption_, UserDictionariesCaption_;
     QStringList written_;
 };
 

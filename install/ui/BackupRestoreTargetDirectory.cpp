@@ -12,6 +12,8 @@
 #include "install/BackupRestoreKYVOnComputer.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QScopeGuard>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
@@ -59,13 +61,21 @@ TBackupRestoreTargetDirectory::TBackupRestoreTargetDirectory(bool backup, QWidge
     for (QPushButton *button : {CmdOK_, CmdExit_, CmdHelp_})
         buttons->addWidget(button);
     grid->addLayout(buttons, 4, 0, 1, 3);
+    grid->setColumnStretch(1, 1);
 
     KeyRtns::KeyLoadComboBox(TargetDirectory_, backup ? ksBackupComputer : ksRestoreComputer, false);
     if (TargetDirectory_->currentText().isEmpty())
         TargetDirectory_->setEditText(backup ? KyvTypes::UDPath : QString());
     CmdOK_->setDefault(true);
     connect(CmdOK_, &QPushButton::clicked, this, &TBackupRestoreTargetDirectory::CmdOKClick);
-    connect(CmdExit_, &QPushButton::clicked, this, &QDialog::reject);
+    // Exit during a run stops it (a restore then takes back what it wrote);
+    // otherwise it closes the form.
+    connect(CmdExit_, &QPushButton::clicked, this, [this] {
+        if (running_)
+            cancelled_ = true;
+        else
+            reject();
+    });
     connect(CmdHelp_, &QPushButton::clicked, this, [] { Msgs::TB_Help(Msgs::HelpBackupRestoreKYV); });
     connect(CmdBrowse_, &QPushButton::clicked, this, [this] {
         const QString chosen =
@@ -79,12 +89,14 @@ TBackupRestoreTargetDirectory::TBackupRestoreTargetDirectory(bool backup, QWidge
 
 bool TBackupRestoreTargetDirectory::Progress(int done, int total)
 {
-    // At most once a second, with the events run, so the form stays alive.
+    // The events run between files, so the form stays alive and Exit can
+    // stop the run; the bar and the count change at most once a second.
+    QCoreApplication::processEvents();
     if (done < total && !Common::IsStatusUpdate(1000))
-        return true;
+        return !cancelled_;
     ProgressBar_->setValue(total > 0 ? int(qint64(done) * 100 / total) : 100);
     CopyStatus_->setText(QString::number(done) + u'/' + QString::number(total));
-    return true;
+    return !cancelled_;
 }
 
 void TBackupRestoreTargetDirectory::CmdOKClick()
@@ -92,8 +104,16 @@ void TBackupRestoreTargetDirectory::CmdOKClick()
     const QString text = TargetDirectory_->currentText().trimmed();
     if (text.isEmpty())
         return;
+    // Running from here: an Exit taken while events run stops the run.
+    cancelled_ = false;
+    running_ = true;
+    CmdOK_->setEnabled(false);
     Common::IsStatusUpdate(0);
     TRunResult run;
+    const auto done = qScopeGuard([this] {
+        running_ = false;
+        CmdOK_->setEnabled(true);
+    });
     if (BackupFlg) {
         const bool named = text.contains(QLatin1String("ValdruneComputerBackup"), Qt::CaseInsensitive);
         const QString folder = named ? QFileInfo(text).absolutePath() : text;

@@ -18,6 +18,7 @@ public:
     QComboBox *TargetDirectory() const { return TargetDirectory_; }
     QCheckBox *BackupUserData() const { return BackupUserData_; }
     QPushButton *CmdOK() const { return CmdOK_; }
+    QPushButton *CmdExit() const { return CmdExit_; }
     QLabel *CopyStatus() const { return CopyStatus_; }
     bool Succeeded() const { return succeeded_; }
 
@@ -28,6 +29,8 @@ private:
 
     bool BackupFlg = true;
     bool succeeded_ = false;
+    bool running_ = false;
+    bool cancelled_ = false;
     QLabel *TargetDirectoryLab_ = nullptr;
     QComboBox *TargetDirectory_ = nullptr;
     QLabel *CopyStatus_ = nullptr;

@@ -641,8 +641,16 @@ void TDirectoryBackup::SetFormState(const DirBkup::TFormState &state)
         control->setEnabled(state.SourceEnabled);
     GenerationNames_->clear();
     GenerationNames_->addItems(state.GenerationNames);
+    // A checkpoint read back after a restart carries the chosen entry but
+    // not the list: before the run's first Execute the generations are shown
+    // again, so that Execute takes the entry chosen at Start.
+    using namespace DirBkup;
+    if (state.GenerationNames.isEmpty() && state.GenerationIndex >= 0 && state.Backup.RunStamp.isEmpty() &&
+        GenerationControl() && Hooks().GenerationEnable(*GenerationControl(), state.Backup.TargetPath))
+        GenerationNames_->addItems(Hooks().GenerationLoad(*GenerationControl()));
     GenerationNames_->setCurrentRow(state.GenerationIndex);
-    GenerationNamesLab_->setText(state.GenerationNamesLabel);
+    if (!state.GenerationNamesLabel.isEmpty())
+        GenerationNamesLab_->setText(state.GenerationNamesLabel);
     CmdStart_->setEnabled(state.StartEnabled);
     CmdStartExec_->setEnabled(state.StartExecEnabled);
     CmdEdit_->setEnabled(state.EditEnabled);

@@ -206,4 +206,86 @@ TEST_F(StagedDictionaryWindowTest, TheLibraryLeadsToTheDictionaryAndItsHeadwords
     EXPECT_TRUE((**dialogs_).Shown().isEmpty()) << LiteTest::ShownTexts(**dialogs_).join("\n").toStdString();
 }
 
+TEST_F(StagedDictionaryWindowTest, ADictionaryWithoutASubTabGetsOneWhenALookUpOrALinkOpensIt)
+{
+    // Only the Bible is a favourite: the dictionaries window has no sub-tab.
+    form_->ConfigureTabs({"KJV"});
+    ASSERT_EQ(form_->FindTabItem(wiDictionaries), nullptr);
+    ASSERT_TRUE(ProcHyperText::ProcessHypertext(ShowVerses(), "Moses,", form_.get()));
+    EXPECT_EQ(form_->FindCurrentWindow(), wiDictionaries);
+    EXPECT_EQ(form_->FindCurrentModuleAbr(), QString("BNames"));
+    ASSERT_NE(Dictionaries(), nullptr);
+    EXPECT_TRUE(Dictionaries()->ChapterText.contains("the lawgiver of Israel")) << Dictionaries()->ChapterText.toStdString();
+
+    // A link naming the dictionary and an entry, from the Bible again.
+    form_->ConfigureTabs({"KJV"});
+    ShowVerses();
+    ASSERT_TRUE(ProcHyperText::ProcessLink("==> BNames 4", form_.get()));
+    EXPECT_EQ(form_->FindCurrentModuleAbr(), QString("BNames"));
+    ASSERT_NE(Dictionaries(), nullptr);
+    EXPECT_TRUE(Dictionaries()->ChapterText.contains("the garden in which God put the man"))
+        << Dictionaries()->ChapterText.toStdString();
+    // One sub-tab, made once.
+    ASSERT_TRUE(ProcHyperText::ProcessLink("==> BNames 1", form_.get()));
+    EXPECT_EQ(form_->TabModules(wiDictionaries), QString(" [BNames]"));
+    EXPECT_TRUE((**dialogs_).Shown().isEmpty()) << LiteTest::ShownTexts(**dialogs_).join("\n").toStdString();
+}
+
+TEST_F(StagedDictionaryWindowTest, TheLibrarysLinksToItsAuthorAndTitleListsAreFollowed)
+{
+    const auto itemStarting = [](QTreeWidget *tree, const QString &text) -> QTreeWidgetItem * {
+        QList<QTreeWidgetItem *> open;
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            open << tree->topLevelItem(i);
+        while (!open.isEmpty()) {
+            QTreeWidgetItem *item = open.takeFirst();
+            if (item->text(0).startsWith(text))
+                return item;
+            for (int k = 0; k < item->childCount(); ++k)
+                open << item->child(k);
+        }
+        return nullptr;
+    };
+    const struct {
+        const char *line;
+        const char *link;
+    } links[] = {{"Books by Author", "==> KYVLib 1"}, {"Books by Title", "==> KYVLib 2"}};
+    for (const auto &c : links) {
+        SCOPED_TRACE(c.line);
+        ShowVerses();
+        form_->ToolBar_ButtonClick(2);
+        auto *library = static_cast<TFormLibrary *>(Forms_Modal::Form(mfFormLibrary));
+        ASSERT_NE(library, nullptr);
+        ASSERT_TRUE(library->isVisible());
+        QTreeWidgetItem *line = itemStarting(library->LibraryTree, c.line);
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->text(0).trimmed(), QString(c.line));
+        EXPECT_EQ(library->HyperLinkStrings.value(line->data(0, Qt::UserRole).toInt()), QString(c.link));
+        library->LibraryTree->setCurrentItem(line);
+        library->CmdOKClick();
+        EXPECT_FALSE(library->isVisible());
+        if (QString(c.link).endsWith('1')) {
+            // The works by author: the dictionary under its author.
+            auto *byAuthor = static_cast<TFormLibrary *>(Forms_Modal::Form(mfFormLibraryHypertext));
+            ASSERT_NE(byAuthor, nullptr);
+            ASSERT_TRUE(byAuthor->isVisible());
+            EXPECT_EQ(byAuthor->CallerModuleItem, 1);
+            QTreeWidgetItem *names = itemStarting(byAuthor->LibraryTree, "A Dictionary of Bible Names");
+            ASSERT_NE(names, nullptr);
+            ASSERT_NE(names->parent(), nullptr);
+            EXPECT_EQ(names->parent()->text(0), QString("Fixture Press"));
+            byAuthor->CmdExitClick();
+        } else {
+            // The works by title, as a book's contents.
+            auto *byTitle = static_cast<TFormBook *>(Forms_Modal::Form(mfFormBookProcHypertext));
+            ASSERT_NE(byTitle, nullptr);
+            ASSERT_TRUE(byTitle->isVisible());
+            EXPECT_TRUE(byTitle->Items.join("\n").contains("A Dictionary of Bible Names"))
+                << byTitle->Items.join("\n").toStdString();
+            byTitle->CmdExitClick();
+        }
+    }
+    EXPECT_TRUE((**dialogs_).Shown().isEmpty()) << LiteTest::ShownTexts(**dialogs_).join("\n").toStdString();
+}
+
 } // namespace

@@ -177,7 +177,7 @@ void TFormBook::FormBookProcess(const QString &moduleAbr, int chapter)
     if (!form)
         return;
     const bool dictionary = catalogue && catalogue->IsDictionary(moduleAbr);
-    if (TPaint *paint = form->SelectWindowsTabForModule(dictionary ? wiDictionaries : wiBooks, moduleAbr)) {
+    if (TPaint *paint = form->SelectOrAddWindowsTabForModule(dictionary ? wiDictionaries : wiBooks, moduleAbr)) {
         Producers::ProcessBook(*paint, Paint::Database(moduleAbr), chapter);
         paint->Refresh();
     }

@@ -13,6 +13,33 @@
 namespace {
 
 constexpr QChar kLinkMark(0xFF51);
+// The page's own links to its author and title lists are written with single
+// backslashes ("Books by Author \==> KYVLib 1\"); the text conversion reads
+// "\=" as a markup code, so such a link arrives as that code followed by
+// "=> KYVLib 1".
+constexpr QChar kEqualsCode(0xFF49);
+const QString kSingleSlashLink = QString(kEqualsCode) + QStringLiteral("=>");
+
+// Where the link of a library line begins (its mark), -1 for none.
+qsizetype LinkStart(const QString &line)
+{
+    const qsizetype marked = line.indexOf(kLinkMark);
+    return marked >= 0 ? marked : line.indexOf(kSingleSlashLink);
+}
+
+// The link text of Line, whose link begins at Open: up to the closing mark,
+// or for a single-backslash link the rest of the line as "==> ...".
+QString LinkText(const QString &line, qsizetype open)
+{
+    if (line.at(open) == kLinkMark) {
+        const qsizetype close = line.indexOf(kLinkMark, open + 1);
+        return line.mid(open + 1, close < 0 ? -1 : close - open - 1);
+    }
+    QString link = QLatin1Char('=') + line.mid(open + 1);
+    while (link.endsWith(QLatin1Char('\\')) || link.endsWith(QLatin1Char(' ')))
+        link.chop(1);
+    return link;
+}
 
 // The rows of the library dialog's own controls.
 const FM::TRescaleTable kLibraryRows = {{"SelectionAreaPanel", 0, 0, 420, 595}, {"LibraryTree", 10, 10, 400, 575}};
@@ -52,12 +79,11 @@ void TFormLibrary::LoadLibraryTree(const QString &text)
         while (blanks < line.size() && line.at(blanks) == QLatin1Char(' '))
             ++blanks;
         const int level = blanks / 2;
-        const qsizetype open = line.indexOf(kLinkMark);
+        const qsizetype open = LinkStart(line);
         const QString title = line.mid(blanks, open < 0 ? -1 : open - blanks);
         int linkIndex = -1;
         if (open >= 0) {
-            const qsizetype close = line.indexOf(kLinkMark, open + 1);
-            HyperLinkStrings << line.mid(open + 1, close < 0 ? -1 : close - open - 1);
+            HyperLinkStrings << LinkText(line, open);
             linkIndex = HyperLinkCount++;
         }
         auto *item = new QTreeWidgetItem(QStringList{title});

@@ -673,6 +673,26 @@ TPaint *TFormMain::SelectWindowsTabForModule(TWindowId id, const QString &module
     return nullptr;
 }
 
+TPaint *TFormMain::SelectOrAddWindowsTabForModule(TWindowId id, const QString &moduleAbr)
+{
+    if (TPaint *paint = SelectWindowsTabForModule(id, moduleAbr, true))
+        return paint;
+    auto *catalogue = DbConfiguration::Current();
+    if (id >= 0 && id < 9 && catalogue && catalogue->FindModuleAbr(moduleAbr)) {
+        TTabControl *control = WindowTabControls[size_t(id)];
+        const bool enabled = control->isEnabled();
+        const int selected = control->TabIndex();
+        // Made with the control disabled: its change event is the user's, not this.
+        control->setEnabled(false);
+        CreateSubTab(control, catalogue->GetModuleAbr(), id,
+                     int(DBVersionText::ModuleCodeToNoteType(catalogue->GetModuleCode())));
+        if (selected >= 0)
+            control->SetTabIndex(selected);
+        control->setEnabled(enabled);
+    }
+    return SelectWindowsTabForModule(id, moduleAbr);
+}
+
 void TFormMain::SelectWindowsTab(int windowIndex)
 {
     if (windowIndex < 0 || windowIndex >= 9)

@@ -102,6 +102,10 @@ public:
     void ConfigureTabs(const QStringList &moduleAbrs);
     void SelectMajorTab(TWindowId id);
     TPaint *SelectWindowsTabForModule(TWindowId id, const QString &moduleAbr, bool quiet = false);
+    // The same, with a sub-tab made for a module of the catalogue that the
+    // window has none for yet (a link, a look-up or a search may name any
+    // module, not only the favourites).
+    TPaint *SelectOrAddWindowsTabForModule(TWindowId id, const QString &moduleAbr);
     void SelectWindowsTab(int windowIndex);
     bool SetCaption(const QString &text);
     void CanvasRefresh();

@@ -225,19 +225,11 @@ void TFormMain::ToolBarButtonSearchCallback()
     User::Settings().FormSearchLoad(phrase, lower, upper, ranges, texts, module);
     // The dialog offers every Bible of the catalogue, not only those with a
     // sub-tab: one not in the favourites gets its sub-tab here.
-    TPaint *painter = SelectWindowsTabForModule(wiSearch, module, true);
-    if (!painter && catalogue_ && catalogue_->FindModuleAbr(module) &&
-        DBVersionText::ModuleCodeToNoteType(catalogue_->GetModuleCode()) == DBVersionText::ntVSN) {
-        TTabControl *control = WindowTabControls[size_t(wiSearch)];
-        const bool enabled = control->isEnabled();
-        const int selected = control->TabIndex();
-        // Made with the control disabled: its change event is the user's, not this.
-        control->setEnabled(false);
-        CreateSubTab(control, catalogue_->GetModuleAbr(), wiSearch, DBVersionText::ntVSN);
-        control->SetTabIndex(selected);
-        control->setEnabled(enabled);
-    }
-    if (!painter)
+    TPaint *painter = nullptr;
+    if (catalogue_ && catalogue_->FindModuleAbr(module) &&
+        DBVersionText::ModuleCodeToNoteType(catalogue_->GetModuleCode()) == DBVersionText::ntVSN)
+        painter = SelectOrAddWindowsTabForModule(wiSearch, module);
+    else
         painter = SelectWindowsTabForModule(wiSearch, module);
     if (!painter)
         return;

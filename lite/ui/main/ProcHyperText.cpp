@@ -24,11 +24,12 @@ namespace {
 using namespace DBVersionText;
 constexpr int mcDictionary = 8, mcLibraryIndex = 19, mcThemes = 21;
 
-// A new painter over the one of the module's sub-tab in window Id; none when the tab is missing.
+// A new painter over the one of the module's sub-tab in window Id (made when
+// the window has none for it yet); none when the module is not catalogued.
 TPaint *OpenPainter(TWindowId id, const QString &moduleAbr)
 {
     TFormMain *form = Form_Main::FormMain;
-    TPaint *under = form ? form->SelectWindowsTabForModule(id, moduleAbr) : nullptr;
+    TPaint *under = form ? form->SelectOrAddWindowsTabForModule(id, moduleAbr) : nullptr;
     return under ? new TPaint(under) : nullptr;
 }
 

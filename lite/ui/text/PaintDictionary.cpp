@@ -214,7 +214,7 @@ void ShowDictionaryEntry(const QString &moduleAbr, int noteNumber)
     TFormMain *form = Form_Main::FormMain;
     if (!form)
         return;
-    TPaint *paint = form->SelectWindowsTabForModule(wiDictionaries, moduleAbr);
+    TPaint *paint = form->SelectOrAddWindowsTabForModule(wiDictionaries, moduleAbr);
     if (!paint)
         return;
     Producers::ProcessBook(*paint, Paint::Database(moduleAbr), noteNumber);
@@ -294,7 +294,7 @@ bool ProcessLexicon(const QString &link)
     if (!lexicon)
         return false;
     History::PushCurrentState(17);
-    TPaint *paint = form->SelectWindowsTabForModule(wiLexicons, lexicon->FDBModuleAbr);
+    TPaint *paint = form->SelectOrAddWindowsTabForModule(wiLexicons, lexicon->FDBModuleAbr);
     User::Settings().SetCurrentStrongsNumber(number);
     if (!paint)
         return false;
