@@ -3,8 +3,8 @@
 #include "builders/Html2kyvEntities.h"
 #include "builders/Html2kyvPrepare.h"
 #include "builders/Html2kyvTags.h"
-#include "core/BuilderStandIns.h"
 #include "core/StrPos.h"
+#include "core/SuperScriptDigits.h"
 #include "engine/BibleFil.h"
 #include "notes/AutoFmtChars.h"
 #include "notes/AutoFmtLists.h"
@@ -376,7 +376,7 @@ private:
             paragraph_ = StrPos::TrimRight(paragraph_) + u'\u201D';
         paragraph_ += GetFontCodes(formats_, true);
         QString formatted;
-        BuilderStandIns::FormatSuperScriptDigits(paragraph_, formatted);
+        UniCode::FormatSuperScriptDigits(paragraph_, formatted);
         paragraph_ = formatted;
         paragraph_.replace(QStringLiteral("-\u2014"), QStringLiteral("\u2014"));
         paragraph_.replace(QStringLiteral("\u2014-"), QStringLiteral("\u2014"));
