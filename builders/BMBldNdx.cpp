@@ -3,10 +3,10 @@
 #include "compiler/BuildServices.h"
 #include "compiler/SysTool.h"
 #include "compiler/SysToolActions.h"
-#include "core/BuilderStandIns.h"
 #include "core/CommonMarkup.h"
 #include "core/CommonNoteSets.h"
 #include "core/DllMisc.h"
+#include "core/ParagraphMarker.h"
 #include "engine/DLLNotes.h"
 #include "search/DictCtl.h"
 
@@ -54,7 +54,7 @@ int IsInList(const QStringList &sortedList, const QString &text)
 bool IsStartOfParagraph(const QStringList &lines, int index)
 {
     const QString &line = lines[index];
-    return BuilderStandIns::IsParagraphNumber(line) || (index >= 2 && DLLNotes::IsHeaderLine(line));
+    return Common::IsParagraphNumber(line) || (index >= 2 && DLLNotes::IsHeaderLine(line));
 }
 
 QStringList PrepareWordList(const QStringList &lines)

@@ -2,7 +2,10 @@
 
 #include "builders/BMBldNts.h"
 #include "builders/BMNoteLine.h"
+#include "compiler/BuildServices.h"
 #include "compiler/SysTool.h"
+#include "core/KyvTypes.h"
+#include "engine/DLLCalls.h"
 #include "core/StrngLstFiles.h"
 #include "langtools/Interlinear.h"
 #include "notes/EditCheck.h"
@@ -268,11 +271,14 @@ void reportHugeParagraph(int noteNumber, int firstLine)
 
 void checkParagraph(const QString &paragraph, int noteNumber)
 {
-    CheckLine(paragraph);
-    // The image links of the paragraph, so that a linked image is not
-    // reported as unlinked.
-    BMBldNts::CollectImageHyperlinks(paragraph, noteNumber);
-    BMBldNts::CheckImages();
+    if (CheckLine(paragraph))
+        CheckXrefs(paragraph);
+    else {
+        // The image links of the paragraph all the same, so that a linked
+        // image is not reported as unlinked.
+        BMBldNts::CollectImageHyperlinks(paragraph, noteNumber);
+        BMBldNts::CheckImages();
+    }
 }
 
 // The paragraph walk of a note: every paragraph checked, and with a long note
@@ -336,6 +342,126 @@ QStringList toQStringList(const TStringList &lines)
 
 } // namespace
 
+namespace {
+
+bool hasDigit(const QString &s)
+{
+    for (QChar c : s)
+        if (c.isDigit())
+            return true;
+    return false;
+}
+
+// The link of one bold-coded text S (codes included), or empty when it is
+// none: the part before " @@ " (the shown text follows it), and a quoted
+// reference such as \\see "Ge 1:1"\\ read as \\#Ge 1:1\\.
+QString linkOfBoldText(QString s)
+{
+    const QString bold = QStringLiteral("\\\\");
+    const qsizetype shown = s.indexOf(QLatin1String(" @@ "));
+    if (shown >= 0)
+        s = s.left(shown).trimmed() + bold;
+    if (s.contains(u'#'))
+        return s;
+    if (s.contains(bold + u'"'))
+        return QString();
+    const qsizetype quote = s.indexOf(u'"');
+    if (quote < 0)
+        return s;
+    const QString before = s.left(quote + 1).toUpper();
+    if (before.contains(QLatin1String("EXPLORER")) || before.contains(QLatin1String("DOCUMENT")))
+        return s;
+    const qsizetype next = s.indexOf(u'"', quote + 1);
+    if (next < 0)
+        return QString();
+    s = bold + u'#' + s.mid(quote + 1, next - quote - 1) + bold;
+    return s.contains(u':') ? s : QString();
+}
+
+// The verse or note a link in the note being checked is read from.
+int contextNoteNumber()
+{
+    const TSystemTools &t = BMBldNts::Runner();
+    if (BMBldNts::Run().NoteType != NTS)
+        return t.ErrorNoteNmbr;
+    const TDBControl &bible = BuildServices::AssociatedBibleRecord();
+    const int c = bible.TotalVerses() - bible.FirstNTVerseBase() + 2, d = t.ErrorNoteNmbr - 1;
+    return d >= c ? d - c + 1 : d + bible.FirstNTVerseBase() - 1;
+}
+
+// The first token after the link's "#": a note-number link ("#12") is not a
+// reference and is never reported.
+bool isNoteNumberLink(const QString &link)
+{
+    QString after = link.mid(link.indexOf(u'#') + 1);
+    after.remove(QStringLiteral("\\\\"));
+    const QString token = after.section(u' ', 0, 0, QString::SectionSkipEmpty);
+    return !token.isEmpty() && UniCode::IsNumber(token);
+}
+
+} // namespace
+
+bool CheckXrefs(const QString &paragraph)
+{
+    BMBldNts::TRunState &run = BMBldNts::Run();
+    run.ImageHyperText.clear();
+    QStringList links;
+    QString copy = paragraph;
+    copy.replace(QStringLiteral("\\@"), QStringLiteral("\\\\")).remove(QStringLiteral("!!"));
+    const QString bold = QStringLiteral("\\\\");
+    if (!copy.contains(bold)) {
+        const qsizetype hash = copy.indexOf(u'#');
+        if (hash >= 0) {
+            QString link = copy.mid(hash);
+            for (QChar end : {QChar(u'*'), QChar(u'|')})
+                if (link.contains(end))
+                    link.truncate(link.indexOf(end));
+            if (hash > 0 && copy[hash - 1] == u'{' && link.contains(u'}'))
+                link.truncate(link.indexOf(u'}'));
+            links << link;
+        }
+    } else {
+        for (qsizetype from = copy.indexOf(bold); from >= 0;) {
+            const qsizetype to = copy.indexOf(bold, from + 2);
+            if (to < 0)
+                break;
+            const QString s = linkOfBoldText(copy.mid(from, to + 2 - from));
+            copy.replace(from, 2, QStringLiteral("  "));
+            copy.replace(to, 2, QStringLiteral("  "));
+            if (s.contains(u'#') && hasDigit(s))
+                links << s;
+            else if (!s.contains(u'#') && hasDigit(s))
+                run.ImageHyperText << u'"' + s + QStringLiteral("\" ")
+                                          + QString::number(BMBldNts::Runner().ErrorNoteNmbr - 1);
+            from = copy.indexOf(bold, to + 2);
+        }
+    }
+    bool resolved = true;
+    if (!links.isEmpty()) {
+        const TSystemTools &t = BMBldNts::Runner();
+        const TNotePtr bible = t.AssociatedBibleVersion >= 0 ? t.AssociatedBibleVersion : KyvTypes::CurrentBibleVersion;
+        const int context = contextNoteNumber();
+        const DLLCalls::TSavedModule selection;
+        const bool selected = DLLCalls::SetMdsPtr(VSN, bible, {}, 0);
+        for (const QString &link : std::as_const(links)) {
+            THT ht;
+            if (Editrtns::IsWebSite(link))
+                continue;
+            if (selected && DLLCalls::HTGet(link, ht, run.NoteType, -1, context))
+                continue;
+            if (isNoteNumberLink(link))
+                continue;
+            QString after = link.mid(link.indexOf(u'#') + 1);
+            const QString token = after.remove(bold).section(u' ', 0, 0, QString::SectionSkipEmpty);
+            BMBldNts::ErrorLog(QStringLiteral("~Invalid Cross Reference "), miError);
+            BMBldNts::ErrorLog("~--->" + link + token + "<---", miError);
+            resolved = false;
+        }
+    }
+    BMBldNts::CheckImages();
+    return resolved;
+}
+
 bool CheckLineAndXrefs(TStringList &lines, int noteNumber, int &lastNote)
 {
     TSystemTools &t = BMBldNts::Runner();
@@ -362,6 +488,7 @@ bool CheckLineAndXrefs(TStringList &lines, int noteNumber, int &lastNote)
         lines.Add(QStringLiteral(" Index Optimised"));
     }
     if (t.NoteEditFlgs.Has(nfCheckStrict)) {
+        CheckXrefs(joined(lines));
         QString message;
         if (!EditCheck::StrictEditorCheck(toQStringList(lines), run.NoteType, 0, message)) {
             t.ErrorNoteLineNo = t.ErrorFileLineNo;

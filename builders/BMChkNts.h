@@ -18,6 +18,11 @@ bool CheckLineAndXrefs(TStringList &lines, int noteNumber, int &lastNote);
 // Latin runs hold only letters of their script; False after the first
 // finding, which has been logged.
 bool CheckLine(const QString &paragraph);
+// True when every reference link of the paragraph resolves in the associated
+// Bible (a web address passes, and so does a note-number link such as
+// "#12"); each unresolved link is logged. The paragraph's image links are
+// collected and checked against the set's images on the way.
+bool CheckXrefs(const QString &paragraph);
 // Brace balance of the note; else Message names the fault ("C-Missing } in
 // <...>" for a footnote left open, "D-Missing { in <...>" for a stray "}").
 bool CheckNoteFootnotesAndNumbers(const TStringList &lines, QString &message);

@@ -116,4 +116,37 @@ bool IsLineBlank(const TStringList &lines, int index)
     return index < 0 || index >= lines.Count() || lines[index].trimmed().isEmpty();
 }
 
+QString FormatForeignVerseReferences(const QString &text)
+{
+    QString s = text;
+    s.remove(QStringLiteral("\\~\\~"));
+    s.remove(QStringLiteral("\\^\\^"));
+    const QString joint = QStringLiteral("} {+");
+    for (qsizetype p = s.indexOf(joint); p >= 0; p = s.indexOf(joint)) {
+        qsizetype end = s.indexOf(QLatin1String("+}"), p + joint.size());
+        if (end >= 0)
+            s.remove(end, 2);
+        else
+            end = s.size();
+        // The verses: points between numbers become commas.
+        QString verses;
+        const QString group = s.mid(p + joint.size(), end - p - joint.size());
+        for (qsizetype i = 0; i < group.size(); ++i) {
+            const QStringView rest = QStringView(group).mid(i);
+            if (group[i] == u' ' && (rest.startsWith(QLatin1String(" f.")) || rest.startsWith(QLatin1String(" ff.")))) {
+                const qsizetype point = group.indexOf(u'.', i);
+                verses += group.mid(i + 1, point - i);
+                i = point;
+                continue;
+            }
+            verses += group[i] == u'.' ? QChar(u',') : group[i];
+        }
+        s.replace(p, end - p, u':' + verses);
+        const qsizetype open = s.lastIndexOf(QLatin1String(" {"), p);
+        if (open >= 0)
+            s.remove(open + 1, 1);
+    }
+    return s;
+}
+
 } // namespace Html2kyv

@@ -16,6 +16,12 @@ void FormatCommands(TStringList &lines);
 // One of the first 11 lines begins with a tag the interpreter knows.
 bool IsHTML(const TStringList &lines);
 
+// A chapter in footnote braces followed by its verses raised (" {Mt 5}
+// {+3.4+}") becomes a plain reference (" Mt 5:3,4"); "f." and "ff." keep
+// their point and join the verse before them. Empty Greek and Hebrew code
+// pairs go first.
+QString FormatForeignVerseReferences(const QString &text);
+
 // A line index outside the list, or a line empty after trimming.
 bool IsLineBlank(const TStringList &lines, int index);
 

@@ -3,12 +3,17 @@
 #include "builders/Html2kyvEntities.h"
 #include "builders/Html2kyvPrepare.h"
 #include "builders/Html2kyvTags.h"
-#include "core/BuilderStandIns.h"
+#include "core/Common.h"
+#include "core/KyvTypes.h"
 #include "core/StrPos.h"
+#include "core/SuperScriptDigits.h"
 #include "engine/BibleFil.h"
+#include "engine/NoteParagraph.h"
 #include "notes/AutoFmtChars.h"
 #include "notes/AutoFmtLists.h"
 #include "notes/AutoFmtRefs.h"
+#include "notes/Editrtns.h"
+#include "search/GrkHeb.h"
 
 namespace Html2kyv {
 
@@ -19,7 +24,24 @@ enum : int {
     stDir = 16, stDiv = 17, stDiv1 = 18, stDiv7 = 24, stEm = 26, stFn = 28, stH1 = 34, stH6 = 39, stI = 48,
     stLi = 58, stLn = 51, stNote = 56, stOl = 57, stP = 61, stPb = 62, stMapheb = 52, stHead = 33, stScripref = 68, stScripture = 69, stSmall = 70,
     stSpan = 72, stStrong = 75, stSub = 76, stSup = 77, stTbody = 80, stTitle = 85, stU = 87,
+    stFont = 27, stForeign = 29, stGr = 31, stGreek = 32, stHeb = 40, stHebrew = 41, stLatin = 49, stMeta = 53,
+    stPoetry = 63, stUl = 88,
 };
+
+const QString kGreekCode = QStringLiteral("\\~");
+const QString kHebrewCode = QStringLiteral("\\^");
+const QString kLatinCode = QStringLiteral("\\;");
+constexpr int kFootnoteWidth = 70;
+
+// Where a run of text may hold Unicode Greek or Hebrew (both blocks lie
+// above U+036F); plain text skips the conversion.
+bool mayHoldGreekOrHebrew(const QString &text)
+{
+    for (QChar c : text)
+        if (c.unicode() > 0x36F)
+            return true;
+    return false;
+}
 
 // The tags that hide their contents (style sheets, scripts, editorial notes).
 bool IsSkipping(int state)
@@ -40,6 +62,8 @@ public:
     {
         for (int i = 0; i < lines.Count() && !stopped_; ++i) {
             QString line = lines[i];
+            sourceLine_ = i + 1;
+            sourceText_ = line;
             while (!line.isEmpty() && !stopped_) {
                 const QString item = GetItem(line);
                 if (IsTag(item))
@@ -164,6 +188,16 @@ private:
         case stTitle: paragraph_.clear(); break;
         case stHead: mapHebrew_ = false; break;
         case stMapheb: mapHebrew_ = !closing; break;
+        case stGr: case stGreek: Greek(closing, attributes); break;
+        case stHeb: case stHebrew: Hebrew(closing, attributes); break;
+        case stLatin:
+            language_ = closing ? tlNone : tlLatin;
+            paragraph_ += kLatinCode;
+            break;
+        case stForeign: Foreign(closing, attributes); break;
+        case stFont: Font(closing, attributes); break;
+        case stMeta: wordDocument_ = attributes.contains(QLatin1String("microsoft word")); break;
+        case stPoetry: case stUl: Poetry(closing); break;
         case stScripref:
             if (!closing)
                 Reference(ScanForKeyWord(attributes, tcPassage));
@@ -178,7 +212,113 @@ private:
         }
     }
 
-    void Format(int slot, bool closing) { SetState(paragraph_, formats_, tlNone, closing, slot); }
+    void Format(int slot, bool closing) { SetState(paragraph_, formats_, language_, closing, slot); }
+
+    void Greek(bool closing, const QString &attributes)
+    {
+        paragraph_ += kGreekCode;
+        if (closing) {
+            language_ = tlNone;
+            return;
+        }
+        language_ = tlGreek;
+        const QString name = ScanForKeyWord(attributes, tcFont);
+        int font = name.isEmpty() ? (GetLanguage(attributes) == tlGreek ? 3 : 1) : GetFont(attributes, tcFont, errors_);
+        if (font != 1 && font != 3) {
+            errors_ << QStringLiteral("Invalid Greek Font, Default KyvGrk font used. <") + name
+                           + QStringLiteral("> for line ") + QString::number(sourceLine_);
+            font = 1;
+        }
+        font_ = font;
+    }
+
+    void Hebrew(bool closing, const QString &attributes)
+    {
+        paragraph_ += kHebrewCode;
+        if (closing) {
+            language_ = tlNone;
+            return;
+        }
+        language_ = tlHebrew;
+        const QString name = ScanForKeyWord(attributes, tcFont);
+        int font = name.isEmpty() ? (GetLanguage(attributes) == tlHebrew ? 4 : 2) : GetFont(attributes, tcFont, errors_);
+        if (font != 2 && font != 4) {
+            errors_ << QStringLiteral("Invalid Hebrew Font, Default KyvHeb font used. <") + name
+                           + QStringLiteral("> for line ") + QString::number(sourceLine_);
+            font = 2;
+        }
+        font_ = font;
+    }
+
+    // A foreign run in Greek or Hebrew reads like those tags; any other
+    // language is marked Latin.
+    void Foreign(bool closing, const QString &attributes)
+    {
+        if (!closing)
+            foreignLanguage_ = GetLanguage(attributes);
+        if (foreignLanguage_ == tlGreek) {
+            Greek(closing, attributes);
+        } else if (foreignLanguage_ == tlHebrew) {
+            Hebrew(closing, attributes);
+        } else {
+            language_ = closing ? tlNone : tlLatin;
+            paragraph_ += kLatinCode;
+        }
+        if (closing)
+            foreignLanguage_ = tlNone;
+    }
+
+    // A font face of the program's Greek or Hebrew (or a transliteration)
+    // marks its run; the size picks the normal, large or small slot.
+    void Font(bool closing, const QString &attributes)
+    {
+        if (!closing) {
+            const int font = GetFont(attributes, tcFace, errors_);
+            if (font != 0) {
+                if (IsHebrewFont(font)) {
+                    language_ = tlHebrew;
+                    fontCode_ = kHebrewCode;
+                } else if (IsTransliterationFont(font)) {
+                    language_ = tlNone;
+                    fontCode_ = QStringLiteral("\\@");
+                } else {
+                    language_ = tlGreek;
+                    fontCode_ = kGreekCode;
+                }
+                paragraph_ += fontCode_;
+                font_ = font;
+                fontLanguage_ = true;
+            }
+            QChar size = u' ';
+            if (attributes.startsWith(QLatin1String("size="), Qt::CaseInsensitive) && attributes.size() > 5) {
+                // A quoted value ("size=\"+1\"") is read past its quote.
+                size = attributes[5];
+                if ((size == u'"' || size == u'\'') && attributes.size() > 6)
+                    size = attributes[6];
+            }
+            const bool large = size >= u'4' && size <= u'6';
+            if (wordDocument_)
+                sizeSlot_ = size == u'1' ? 5 : large ? 4 : 3;
+            else
+                sizeSlot_ = size == u'+' || large ? 4 : size == u'-' || size == u'2' ? 5 : 3;
+        } else if (fontLanguage_) {
+            paragraph_ += fontCode_;
+            language_ = tlNone;
+            font_ = 0;
+            fontLanguage_ = false;
+        }
+        for (int slot = 3; slot <= 5; ++slot)
+            formats_.requested[slot] = false;
+        Format(sizeSlot_, closing);
+    }
+
+    void Poetry(bool closing)
+    {
+        ParagraphEnd();
+        paragraph_ = closing ? QStringLiteral("\\+") : QStringLiteral("\\=");
+        poetry_ = !closing;
+        ParagraphEnd(true);
+    }
 
     void Paragraph(bool closing, const QString &attributes)
     {
@@ -352,6 +492,11 @@ private:
         if (skipping_)
             return;
         QString text = DeleteUnneededUnicodeCharacters(ReplaceMetaCharacters(item));
+        if (mayHoldGreekOrHebrew(text)) {
+            const QString context = QStringLiteral("HtmlToKyv.ProcessHtml <") + sourceText_ + QStringLiteral("> at ")
+                                    + QString::number(sourceLine_);
+            text = GrkHeb::ConvertUnicodeToKyvHebrew(GrkHeb::ConvertUnicodeToKyvGreek(text, context), context);
+        }
         if (upperDepth_ >= 0)
             text = text.toUpper();
         if (text.isEmpty())
@@ -370,13 +515,17 @@ private:
                 formats_.count[slot] += int(text.size());
     }
 
-    void ParagraphEnd()
+    // Ends the paragraph: its formats closed, its references and raised
+    // digits made, its number in small italics, then wrapped into the output
+    // with the indent its kind takes (a poetry line is split at its line
+    // breaks instead).
+    void ParagraphEnd(bool poetryMarker = false)
     {
         if (blockQuotation_ && !paragraph_.isEmpty())
             paragraph_ = StrPos::TrimRight(paragraph_) + u'\u201D';
         paragraph_ += GetFontCodes(formats_, true);
         QString formatted;
-        BuilderStandIns::FormatSuperScriptDigits(paragraph_, formatted);
+        UniCode::FormatSuperScriptDigits(FormatForeignVerseReferences(paragraph_), formatted);
         paragraph_ = formatted;
         paragraph_.replace(QStringLiteral("-\u2014"), QStringLiteral("\u2014"));
         paragraph_.replace(QStringLiteral("\u2014-"), QStringLiteral("\u2014"));
@@ -391,13 +540,82 @@ private:
             return;
         if (!output_.isEmpty() && !output_.back().isEmpty() && !paragraph_.startsWith(QLatin1String("\\&")))
             output_ << QString();
-        QString text = StrPos::TrimLeft(paragraph_);
-        const QString first = text.section(u' ', 0, 0);
-        if (first.size() > 1 && first.endsWith(u'.') && first.chopped(1).toInt() > 0)
-            text = QStringLiteral("\\!\\@") + first + QStringLiteral("\\@\\!") + text.mid(first.size());
-        text.replace(QChar(0x7F), u' ');
-        output_ << text;
+        QString text = paragraph_;
         paragraph_.clear();
+        const QString trimmed = StrPos::TrimLeft(text);
+        const QString first = trimmed.section(u' ', 0, 0);
+        if (first.size() > 1 && first.endsWith(u'.') && UniCode::IsNumber(first.chopped(1)))
+            text = QStringLiteral("\\!\\@") + first + QStringLiteral("\\@\\!") + trimmed.mid(first.size());
+        if (poetry_ || poetryMarker) {
+            if (canLookUpReferences())
+                text = AutoFmt::HyperTextVerses(text, lists_.associatedBible, VSN, lists_.associatedBible, 0, mapHebrew_);
+            output_ << text.split(QChar(0x7F));
+            return;
+        }
+        QString hang;
+        text = HangingIndent(text, hang);
+        text.replace(QChar(0x7F), u' ');
+        Wrap(text, hang, KyvTypes::Opt.EditorRightMargin, canLookUpReferences());
+    }
+
+    // The paragraph's text as it is wrapped, Hang the blanks its later lines
+    // begin with: a block quotation hangs by five, a list label by its own
+    // width, a footnote by three (its text in small print).
+    QString HangingIndent(const QString &text, QString &hang) const
+    {
+        TStringList one;
+        one.Add(text);
+        const QString trimmed = StrPos::TrimLeft(text);
+        const QString first = trimmed.section(u' ', 0, 0);
+        if (NoteParagraph::IsBlockQuoteParagraph(one, 0)) {
+            hang = QString(5, u' ');
+            return QStringLiteral("   ") + trimmed;
+        }
+        if (NoteParagraph::NoteHangingIndentCheck(first)) {
+            hang = QString(text.size() - trimmed.size() + first.size() + 1, u' ');
+            return text;
+        }
+        if (Common::IsFootNoteMarkerInNote(first)) {
+            hang = QStringLiteral("   ");
+            return QStringLiteral("   ") + SmallFootnoteText(trimmed, first);
+        }
+        return trimmed;
+    }
+
+    static QString SmallFootnoteText(const QString &text, const QString &marker)
+    {
+        if (text.contains(QLatin1String("\\!")))
+            return text;
+        const QString rest = text.mid(marker.size()).trimmed();
+        return rest.isEmpty() ? text : marker + QStringLiteral(" \\!") + rest + QStringLiteral("\\!");
+    }
+
+    bool canLookUpReferences() const { return lists_.associatedBible >= 0 && BibleFil::BibleCtl; }
+
+    // The paragraph wrapped at Width into the output, the later lines
+    // indented by Hang.
+    void Wrap(QString text, const QString &hang, int width, bool references)
+    {
+        TStringList wrapped;
+        QStringList messages;
+        if (!BibleFil::BibleCtl) {
+            // No module catalogue to read the text's references and modules
+            // in (a bare conversion): broken at blanks only.
+            const QStringList parts = Common::WrapLine(text, qMax(2, width - int(hang.size()) + 1)).split(QStringLiteral("\r\n"));
+            for (qsizetype i = 0; i < parts.size(); ++i)
+                output_ << (i == 0 ? parts[i] : hang + parts[i]);
+            return;
+        }
+        try {
+            Editrtns::FormatParagraph(text, hang, wrapped, 0, width, lists_.associatedBible, references, VSN,
+                                      lists_.associatedBible, 0, 0, mapHebrew_, messages);
+        } catch (const std::exception &) {
+            // A paragraph the formatter cannot take stays one line.
+            wrapped.Clear();
+            wrapped.Add(text);
+        }
+        output_ << wrapped.ToQStringList();
+        errors_ << messages;
     }
 
     void DoFootNotes()
@@ -405,8 +623,14 @@ private:
         if (lists_.footNotes.isEmpty())
             return;
         output_ << QString();
-        for (const QString &note : std::as_const(lists_.footNotes))
-            output_ << QStringLiteral("   ") + StrPos::TrimLeft(note).replace(QChar(0x7F), u' ');
+        for (const QString &note : std::as_const(lists_.footNotes)) {
+            QString text = StrPos::TrimLeft(note);
+            const QString first = text.section(u' ', 0, 0);
+            if (Common::IsFootNoteMarkerInNote(first))
+                text = SmallFootnoteText(text, first);
+            text.replace(QChar(0x7F), u' ');
+            Wrap(QStringLiteral("   ") + text, QStringLiteral("   "), kFootnoteWidth, false);
+        }
         lists_.footNotes.clear();
     }
 
@@ -421,6 +645,10 @@ private:
     int spanDepth_ = 0, redDepth_ = -1, upperDepth_ = -1;
     AutoFmt::TBookNameReplacements replacements_;
     bool replacementsLoaded_ = false, mapHebrew_ = false;
+    TThmlLanguage language_ = tlNone, foreignLanguage_ = tlNone;
+    QString fontCode_, sourceText_;
+    int font_ = 0, sizeSlot_ = 3, sourceLine_ = 0;
+    bool fontLanguage_ = false, wordDocument_ = false, poetry_ = false;
     bool skipping_ = false, paragraphOpen_ = false, blockQuotation_ = false, footnoteParagraph_ = false;
     bool footnoteDivision_ = false, footnoteNumber_ = false, subOrSup_ = false, stopped_ = false;
 };

@@ -3,10 +3,10 @@
 #include "compiler/BuildServices.h"
 #include "compiler/SysTool.h"
 #include "compiler/SysToolActions.h"
-#include "core/BuilderStandIns.h"
 #include "core/Common.h"
 #include "core/CommonNoteSets.h"
 #include "core/DllMisc.h"
+#include "core/ParagraphMarker.h"
 
 #include <QFileInfo>
 
@@ -21,7 +21,7 @@ const QString kClose = QStringLiteral(".\\@\\!");
 
 QString GetParagraphNumber(const QString &text)
 {
-    if (!BuilderStandIns::IsParagraphNumber(text))
+    if (!Common::IsParagraphNumber(text))
         return QString();
     const QString trimmed = text.trimmed();
     if (DllMisc::Token(trimmed, 1) == QLatin1String("$$"))
@@ -34,7 +34,7 @@ bool AddParagraphNumbers(QStringList &lines, int &number, bool indent)
     bool numbered = false;
     for (QString &line : lines) {
         const QString first = DllMisc::Token(line, 1);
-        if (first.isEmpty() || !BuilderStandIns::IsParagraphNumber(first))
+        if (first.isEmpty() || !Common::IsParagraphNumber(first))
             continue;
         QString rest = line.trimmed();
         rest = rest.mid(first.size()).trimmed();

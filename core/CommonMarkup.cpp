@@ -1,5 +1,7 @@
 #include "core/CommonMarkup.h"
 
+#include "core/ParagraphMarker.h"
+
 #include "core/DllMisc.h"
 #include "core/Services.h"
 #include "core/StrPos.h"
@@ -172,6 +174,18 @@ bool GetFootnotes(const TStringList &text, TStringList &footnotes, bool commentO
         }
     }
     return group.isEmpty();
+}
+
+bool IsParagraphNumber(const QString &line)
+{
+    const QString trimmed = StrPos::Trim(line);
+    if (DllMisc::Token(trimmed, 1) == QStringLiteral("$$"))
+        return true;
+    const QString open = QStringLiteral("\\!\\@");
+    const QString close = QStringLiteral(".\\@\\!");
+    if (trimmed.size() <= open.size() + close.size() || !trimmed.startsWith(open) || !trimmed.endsWith(close))
+        return false;
+    return UniCode::IsNumber(trimmed.mid(open.size(), trimmed.size() - open.size() - close.size()));
 }
 
 } // namespace Common

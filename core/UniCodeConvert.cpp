@@ -1,8 +1,8 @@
 // Extended ANSI, DOS and code-page text, and byte-order marks.
 #include "core/UniCode.h"
 
-#include "core/BuilderStandIns.h"
 #include "core/CodePages.h"
+#include "core/SuperScriptDigits.h"
 #include "core/UniCodeMarkup.h"
 
 #include <QFile>
@@ -219,7 +219,7 @@ QString ExtendedAnsiToUnicode(const QString &s)
         return text;
     }
     QString text;
-    BuilderStandIns::FormatSuperScriptDigits(s, text);
+    UniCode::FormatSuperScriptDigits(s, text);
     const QString latinCode = QStringLiteral("\\;");
     const QString latinHolder = QString(2, QChar(0x0004));
     text.replace(latinCode, latinHolder);

@@ -2,6 +2,8 @@
 // superscript sort order. The text tables are in UniCodeTables.cpp.
 #include "core/UniCodeMarkup.h"
 
+#include "core/SuperScriptDigits.h"
+
 #include "core/Common.h"
 #include "core/DllMisc.h"
 #include "core/IOLibSignal.h"
@@ -451,6 +453,36 @@ QString ConvertDittoToUnicode(const QString &text)
     result.replace(ellipsis + QLatin1Char(' '), ellipsis);
     result.replace(QLatin1Char('\n') + ellipsis, QStringLiteral("\n ") + ellipsis);
     return result;
+}
+
+void FormatSuperScriptDigits(const QString &text, QString &result)
+{
+    static const char16_t kSuperscriptDigits[] = u"⁰¹²³⁴⁵⁶⁷⁸⁹";
+    const QString open = QStringLiteral("{+");
+    const QString close = QStringLiteral("+}");
+    const QString escaped = QStringLiteral("!!{+");
+    const QChar escapeHolder(0x0001);
+
+    result = text;
+    if (!result.contains(open))
+        return;
+    result.replace(escaped, escapeHolder);
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype start = result.indexOf(open, from);
+        if (start < 0)
+            break;
+        const qsizetype end = result.indexOf(close, start + open.size());
+        if (end < 0)
+            break;
+        QString inner = result.mid(start + open.size(), end - start - open.size());
+        for (QChar &c : inner)
+            if (c >= u'0' && c <= u'9')
+                c = QChar(kSuperscriptDigits[c.unicode() - u'0']);
+        result.replace(start, end + close.size() - start, inner);
+        from = start + inner.size();
+    }
+    result.replace(escapeHolder, escaped);
 }
 
 } // namespace UniCode

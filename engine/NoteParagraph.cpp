@@ -1,11 +1,11 @@
 // The paragraph tests of notes: pure functions of the lines they are given.
 #include "engine/NoteParagraph.h"
 
-#include "core/BuilderStandIns.h"
 #include "core/CommonMarkup.h"
 #include "core/DllMisc.h"
 #include "core/KyvTypes.h"
 #include "core/NeighbourServices.h"
+#include "core/ParagraphMarker.h"
 #include "core/StrPos.h"
 #include "core/UniCode.h"
 
@@ -254,7 +254,7 @@ bool IsParagraph(const TStringList &lines, int lineInParagraph, int index, TText
         return true;
     }
     if (index > 0 &&
-        (BuilderStandIns::IsParagraphNumber(line) || BuilderStandIns::IsParagraphNumber(lines[index - 1])))
+        (Common::IsParagraphNumber(line) || Common::IsParagraphNumber(lines[index - 1])))
         return true;
     if (IsBlankLine(line)) {
         if (textType == ttFootNote || textType == ttQuote)

@@ -1,9 +1,9 @@
 #include "notes/AutoFmtLines.h"
 
 #include "compiler/BuildServices.h"
-#include "core/BuilderStandIns.h"
 #include "core/CommonMarkup.h"
 #include "core/DllMisc.h"
+#include "core/ParagraphMarker.h"
 #include "core/StrngLst.h"
 #include "core/StrngLstFiles.h"
 #include "engine/BibleFil.h"
@@ -146,7 +146,7 @@ void DeleteBlankLinesAroundHeader(TStringList &Lines)
 void DeleteBlankLineAfterParagraphNumber(TStringList &Lines)
 {
     for (int row = Lines.Count() - 1; row >= 1; --row)
-        if (Lines[row].isEmpty() && BuilderStandIns::IsParagraphNumber(Lines[row - 1]))
+        if (Lines[row].isEmpty() && Common::IsParagraphNumber(Lines[row - 1]))
             Lines.Delete(row);
     for (int row = 0; row < Lines.Count(); ++row) {
         const QString &line = Lines[row];
@@ -218,7 +218,7 @@ void FormatParagraphs(TWorkSpace &WorkSpace, TStringList &Lines)
         int first = paragraph.FirstLine;
         if (first >= Lines.Count())
             continue;
-        if (BuilderStandIns::IsParagraphNumber(Lines[first]))
+        if (Common::IsParagraphNumber(Lines[first]))
             ++first;
         if (first >= Lines.Count() || Common::IsNoteIndexMarker(Lines[first]))
             continue;

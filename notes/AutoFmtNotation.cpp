@@ -1,10 +1,10 @@
 #include "notes/AutoFmtNotation.h"
 
-#include "core/BuilderStandIns.h"
 #include "core/CommonMarkup.h"
 #include "core/DllMisc.h"
 #include "core/ModuleBookAccess.h"
 #include "core/NeighbourServices.h"
+#include "core/SuperScriptDigits.h"
 #include "engine/DLLCalls.h"
 #include "notes/AutoFmtChars.h"
 #include "notes/AutoFmtLines.h"
@@ -137,7 +137,7 @@ QString FormatForeignPassage(const QString &Reference)
 QString FormatMixedUnicodeReferencesToEnglish(const QString &Text)
 {
     QString text;
-    BuilderStandIns::FormatSuperScriptDigits(Text, text);
+    UniCode::FormatSuperScriptDigits(Text, text);
     text.replace(u'"', QChar(0x0001));
     for (const char16_t blank : {u'\u2009', u'\u200A', u'\u200B', u'\u200C'})
         text.replace(QChar(blank), u' ');

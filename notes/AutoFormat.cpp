@@ -3,13 +3,13 @@
 // paragraph comes next. The note-set runs are in AutoFormatNoteSet.cpp.
 #include "notes/AutoFormat.h"
 
-#include "core/BuilderStandIns.h"
 #include "core/CommonMarkup.h"
 #include "core/DllMisc.h"
+#include "core/IOLibSignal.h"
 #include "core/MsgIds.h"
 #include "core/Msgs.h"
 #include "core/NeighbourServices.h"
-#include "core/IOLibSignal.h"
+#include "core/ParagraphMarker.h"
 #include "core/StrngLst.h"
 #include "core/StrngLstHelpers.h"
 #include "core/UniCode.h"
@@ -166,7 +166,7 @@ int FindFirstLineInParagraph(const TStringList &Lines, int Row, TTextType &TextT
         const QString &line = Lines[row];
         return Common::IsDocumentFlowControl(line) && line.trimmed().size() > 2 &&
                !line.trimmed().startsWith(QLatin1String("\\&")) &&
-               !(row + 1 < count && BuilderStandIns::IsParagraphNumber(Lines[row + 1]));
+               !(row + 1 < count && Common::IsParagraphNumber(Lines[row + 1]));
     };
     if (opensItself(Row))
         return Row;
@@ -177,7 +177,7 @@ int FindFirstLineInParagraph(const TStringList &Lines, int Row, TTextType &TextT
             TextType = NoteParagraph::ttPoetry;
             return row + 1;
         }
-        if (trimmed.isEmpty() || BuilderStandIns::IsParagraphNumber(line) ||
+        if (trimmed.isEmpty() || Common::IsParagraphNumber(line) ||
             (Common::IsDocumentFlowControl(line) && (trimmed.size() <= 2 || trimmed.startsWith(QLatin1String("\\&")))))
             return row + 1;
         if (Common::IsDocumentFlowControl(line))

@@ -1,9 +1,9 @@
 #include "notes/Editrtns.h"
 
-#include "core/BuilderStandIns.h"
 #include "core/CommonMarkup.h"
 #include "core/DllMisc.h"
 #include "core/Msgs.h"
+#include "core/ParagraphMarker.h"
 #include "core/StrPos.h"
 #include "core/StrngLstFiles.h"
 #include "core/StrngLstHelpers.h"
@@ -98,7 +98,7 @@ void Edit_FormatCommas(TStringList &Lines)
 bool IsModuleContainParagraphNumbers(const QStringList &Lines)
 {
     return std::any_of(Lines.begin(), Lines.end(),
-                       [](const QString &line) { return BuilderStandIns::IsParagraphNumber(line); });
+                       [](const QString &line) { return Common::IsParagraphNumber(line); });
 }
 
 namespace {

@@ -3,10 +3,10 @@
 
 #include "compiler/BMChkVrs.h"
 #include "compiler/SysTool.h"
-#include "core/BuilderStandIns.h"
 #include "core/CommonMarkup.h"
 #include "core/DllMisc.h"
 #include "core/Msgs.h"
+#include "core/ParagraphMarker.h"
 #include "core/StrPos.h"
 #include "core/UniCode.h"
 #include "core/WinSysLog.h"
@@ -416,7 +416,7 @@ void Edit_FormFmt(TWorkSpace &WS, TStringList &Lines, int Line, TTextType Kind, 
     int first = Line;
     if (first < Lines.Count() && Common::IsDocumentFlowControl(Lines[first]))
         ++first;
-    if (first < Lines.Count() && BuilderStandIns::IsParagraphNumber(Lines[first]))
+    if (first < Lines.Count() && Common::IsParagraphNumber(Lines[first]))
         ++first;
     MoveStrandedPunctuation(Lines);
     if (first >= Lines.Count()) {

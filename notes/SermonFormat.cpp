@@ -1,10 +1,10 @@
 #include "notes/SermonFormat.h"
 
-#include "core/BuilderStandIns.h"
 #include "core/Common.h"
 #include "core/CommonMarkup.h"
 #include "core/DllMisc.h"
 #include "core/IOLibSignal.h"
+#include "core/ParagraphMarker.h"
 #include "core/Services.h"
 #include "core/UniCode.h"
 #include "engine/BibleFil.h"
@@ -411,7 +411,7 @@ void FormatSpurgeonSermonsOCR(QStringList &Lines)
         while (line.endsWith(u' '))
             line.chop(1);
         ReplaceAll(line, PunctuationRepairs());
-        if (BuilderStandIns::IsParagraphNumber(line))
+        if (Common::IsParagraphNumber(line))
             continue;
         // Italics codes paired from the left: one closing a run without a
         // blank in it goes, with its opening code (a single word is not set

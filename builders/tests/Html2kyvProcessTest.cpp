@@ -52,7 +52,9 @@ TEST(Html2kyvProcess, SermonBecomesNotesWithIndexFootnotesAndFormats)
         "",
         "\\\\1.1 Going Forth\\\\",
         "",
-        u"Behold, a sower went forth to sow; and when he sowed, some \\\\seeds fell by the way side\\\\, and the fowls came\u2026 {1}"_qs,
+        // Wrapped at the conversion's width of 90.
+        "Behold, a sower went forth to sow; and when he sowed, some \\\\seeds fell by the way side\\\\,",
+        u"and the fowls came\u2026 {1}"_qs,
         "",
         u"\\%He that hath ears\\% to hear, x\u00B9\u00B2y !!{+ kept."_qs,
         "",
@@ -60,7 +62,7 @@ TEST(Html2kyvProcess, SermonBecomesNotesWithIndexFootnotesAndFormats)
         "",
         "\\!\\@2.\\@\\! Doing",
         "",
-        "   {1} Compare Mark 4:4.",
+        "   {1} \\!Compare Mark 4:4.\\!", // a footnote's text in small print
         "$$$ 2",
         "\\\\1.2 The Soil\\\\",
         "",
@@ -145,7 +147,7 @@ TEST_F(Html2kyvRoundTrip, ArticleFileReadsBackAsNotes)
     EXPECT_EQ(Words(note.Text()),
               Words("The Field The harvest truly is plenteous, but the labourers are few; pray ye therefore the "
                     "Lord of the harvest. Lift up your eyes, and look on the fields - they are white already."));
-    EXPECT_TRUE(note.Text().contains("\\@Lord of the harvest\\@")) << note.Text().toStdString();
+    EXPECT_TRUE(note.Text().simplified().contains("\\@Lord of the harvest\\@")) << note.Text().toStdString();
     ASSERT_TRUE(DLLNotes::NoteTextReadFromEXP(exp, note, "2 ", position));
     EXPECT_EQ(Words(note.Text()),
               Words("The Reapers He that reapeth receiveth wages, and gathereth fruit unto life eternal"));

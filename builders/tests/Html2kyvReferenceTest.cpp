@@ -56,7 +56,7 @@ TEST_F(Html2kyvReference, ScriprefPassagesBecomeLinksAndABadOneIsMarked)
         {"a verse", "<p>In the beginning <scripref passage=\"Gen 1:1\">Genesis 1:1</scripref> God created.</p>",
          "In the beginning {", "} God created.", {1}},
         {"a range", "<p>Read <scripref passage=\"John 3:16-17\">these</scripref> today.</p>", "Read {",
-         "} today.", {26137, 0, 26138}}, // a range: first, 0, last
+         "} today.", {26137, 26138}}, // the paragraph formatter lists a range of two verses
     };
     for (const auto &c : cases) {
         TStringList lines;

@@ -1,7 +1,9 @@
 // Converters that read the default Bible: book names in links, and the
 // Strong's working note sets over text Bible modules. The compiled King James
 // module is the default Bible.
+#include "builders/BMChkNts.h"
 #include "builders/BMCompare.h"
+#include "builders/BuildersInstall.h"
 #include "builders/bmcvtbbl.h"
 #include "builders/tests/BuilderTestSupport.h"
 #include "compiler/KjvModule.h"
@@ -15,8 +17,10 @@
 #include "core/ModuleBookAccess.h"
 #include "engine/tests/NoteStateReset.h"
 #include "platform/Dialogs.h"
+#include "textwin/Cnvt2HTM.h"
 
 #include <QDir>
+#include <QRegularExpression>
 
 namespace {
 
@@ -121,6 +125,63 @@ TEST_F(KjvConvertersTest, LinksShowBookNames)
     for (int b = 0; b + 1 < 66; ++b) {
         const QString a = set.Abbreviations[b], z = set.Abbreviations[b + 1];
         EXPECT_EQ(BMCompare::ExpandBookAbbreviations(a + " 1:1-" + z + " 1:2"), name(a) + " 1:1-" + name(z) + " 1:2");
+    }
+}
+
+// Reference links of a note checked against the King James module: what
+// resolves, web addresses and note numbers pass; the rest is logged.
+TEST_F(KjvConvertersTest, CrossReferencesResolveInTheBible)
+{
+    runner().ErrorNoteNmbr = 2; // the note of Genesis 1:1
+    const struct {
+        QString paragraph;
+        bool passes;
+    } cases[] = {
+        {"See \\\\#Ge 1:1\\\\ first.", true},
+        {"See \\\\#Ge 99:1\\\\ first.", false},
+        {"\\\\#1Jo 2:1\\\\ and \\\\#Re 22:21\\\\", true},
+        {"\\\\#Ge 1:1\\\\ and \\\\#Re 23:1\\\\", false},
+        {"Read \\\\#https://www.example.org/psalm23\\\\ online.", true},
+        {"\\\\#Ge 1:1 @@ the first day, not Ge 99:1\\\\", true},
+        {"\\\\see \"Ge 1:1\"\\\\", true},
+        {"\\\\see \"Ge 99:1\"\\\\", false},
+        {"\\\\\"quoted 12\"\\\\", true},
+        {"\\\\Map 12\\\\ shows the journey.", true},
+        {"\\@#Ge 1:1\\@ in italics", true},
+        {"In the beginning {#Ge 1:1} God created.", true},
+        {"In the beginning {#Ge 99:1} God created.", false},
+        {"As in #1Jn 9:99 above.", false},
+        {"See note #12 above.", true},
+        {"No link at all.", true},
+    };
+    for (const auto &c : cases) {
+        BMBldNts::Run().ImageHyperText.clear();
+        const int before = runner().FormattingErrors;
+        EXPECT_EQ(BMChkNts::CheckXrefs(c.paragraph), c.passes) << c.paragraph.toStdString();
+        EXPECT_EQ(runner().FormattingErrors - before, c.passes ? 0 : 2) << c.paragraph.toStdString();
+        EXPECT_EQ(DLLCalls::MdsPtrStackDepth(), 0);
+    }
+    const QStringList log = logged();
+    // The link and the book token it starts with, as the log shows them.
+    EXPECT_EQ(log.filter(QRegularExpression("^Invalid Cross Reference ")).size(), 5) << log.join("\n").toStdString();
+    EXPECT_EQ(log.filter(QRegularExpression("^--->\\\\\\\\#Ge 99:1\\\\\\\\Ge<--- At - File: t.txt-0; ")).size(), 2)
+        << log.join("\n").toStdString();
+    EXPECT_EQ(log.filter(QRegularExpression("^--->#1Jn 9:99 above\\.1Jn<--- ")).size(), 1) << log.join("\n").toStdString();
+}
+
+// The HTML export of a note shows the books of its links by name, through
+// the hook the builders install.
+TEST_F(KjvConvertersTest, HtmlExportShowsBookNamesInLinks)
+{
+    Builders::InstallServices();
+    const TBuiltInBookSet &set = BookTables::BibleSet();
+    for (int b = 0; b + 1 < 66; ++b) {
+        const QString a = set.Abbreviations[b], z = set.Abbreviations[b + 1];
+        TStringList lines;
+        lines.SetLines({"See \\\\#" + a + " 1:1-" + z + " 1:2\\\\ here."});
+        Cnvt2HTM::ConvertToHTML(lines, false, false, false);
+        const QString html = lines.ToQStringList().join(u' ');
+        EXPECT_TRUE(html.contains(name(a) + " 1:1-" + name(z) + " 1:2")) << html.toStdString();
     }
 }
 

@@ -1,6 +1,5 @@
 // Keyword lists, the tool primitives, zero-terminated strings, raw record
 // strings and the paragraph-number test.
-#include "core/BuilderStandIns.h"
 #include "core/Keywords.h"
 #include "core/OldFunctions.h"
 #include "core/StrngLst.h"
@@ -9,6 +8,7 @@
 #include "testing/TestSupport.h"
 
 #include "core/IOLibSignal.h"
+#include "core/ParagraphMarker.h"
 #include "core/tests/FileTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -157,7 +157,7 @@ TEST(RawStrings, Utf8HeaderIsAddedToACopy)
     EXPECT_TRUE(FileTest::ShownContains("Unicode.AddUnicodeUTF8HeaderToFile: UTF8 header not for file: " + newName));
 }
 
-TEST(StandInsOfTheBuilders, ParagraphNumbers)
+TEST(CommonMarkup, ParagraphNumbers)
 {
     struct Case {
         const char *line;
@@ -174,5 +174,5 @@ TEST(StandInsOfTheBuilders, ParagraphNumbers)
         {"", false},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(BuilderStandIns::IsParagraphNumber(QString::fromLatin1(c.line)), c.paragraph) << c.line;
+        EXPECT_EQ(Common::IsParagraphNumber(QString::fromLatin1(c.line)), c.paragraph) << c.line;
 }

@@ -1,5 +1,5 @@
-#include "core/BuilderStandIns.h"
 #include "core/CodePages.h"
+#include "core/SuperScriptDigits.h"
 #include "core/UniCode.h"
 #include "core/UniCodeMarkup.h"
 #include "testing/TestSupport.h"
@@ -193,7 +193,7 @@ TEST(ByteOrderMarks, FileForms)
     EXPECT_FALSE(IsUnicodeUTF8File(dir + QStringLiteral("/missing.txt")));
 }
 
-TEST(StandInsOfTheBuilders, SuperscriptDigits)
+TEST(UniCodeMarkup, SuperscriptDigits)
 {
     struct Case {
         const char16_t *in, *out;
@@ -207,7 +207,7 @@ TEST(StandInsOfTheBuilders, SuperscriptDigits)
     };
     for (const Case &c : cases) {
         QString result;
-        BuilderStandIns::FormatSuperScriptDigits(U(c.in), result);
+        UniCode::FormatSuperScriptDigits(U(c.in), result);
         EXPECT_EQ(result, U(c.out)) << QString::fromUtf16(c.in).toStdString();
     }
 }

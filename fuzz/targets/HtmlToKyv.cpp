@@ -2,10 +2,14 @@
 // file ("Fuzz.htm", read as the file layer reads a text file), every tag put
 // on a line of its own, then each line taken apart into items whose tags are
 // looked up and read for their attributes and whose entities are decoded;
-// then the whole conversion into note text.
+// then the whole conversion into note text. The input may carry the two
+// substitution lists the conversion reads beside the source, each after a
+// line "=====": first "Replace.Lst", then "XML2HTML.Txt". The XML mappings
+// replace lines whole and never add or drop one.
 // After the preparation a "<" only starts a line and a ">" only ends one, and
 // no NUL, soft hyphen, no-break space or DEL is left; decoding never makes a
 // text longer.
+#include "builders/Html2kyv.h"
 #include "builders/Html2kyvEntities.h"
 #include "builders/Html2kyvPrepare.h"
 #include "builders/Html2kyvProcess.h"
@@ -68,6 +72,17 @@ void Interpret(const TStringList &lines)
         Fail("an unknown entity was listed twice", undefined.join(u' '));
 }
 
+void CheckLists(const TStringList &prepared, const QString &folder)
+{
+    TStringList lines;
+    lines.Assign(prepared);
+    Html2kyv::ReplaceStrings(lines, folder);
+    const int count = lines.Count();
+    Html2kyv::ReplaceXMLCodesWithHTMLCodes(lines, folder);
+    if (lines.Count() != count)
+        Fail("the XML mappings changed the number of lines", QString::number(count));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
@@ -78,7 +93,11 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QString path = Fuzz::Put(Fuzz::Scratch(), QStringLiteral("Fuzz.htm"), data, size);
+    const QString folder = Fuzz::Scratch();
+    const QList<QByteArray> parts = Fuzz::Parts(data, size, 3);
+    const QString path = Fuzz::Put(folder, QStringLiteral("Fuzz.htm"), parts[0]);
+    Fuzz::Put(folder, QStringLiteral("Replace.Lst"), parts[1]);
+    Fuzz::Put(folder, QStringLiteral("XML2HTML.Txt"), parts[2]);
     FuzzGuard([&] {
         TStringList lines;
         if (!StrngLst::LoadFromFileExtended(lines, path))
@@ -87,9 +106,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         TStringList converted;
         converted.Assign(lines);
         QStringList errors;
-        Html2kyv::ConvertHtml2KyvRoutine(converted, errors);
+        Html2kyv::ConvertHtml2KyvRoutine(converted, errors, TNotePtrNone, folder);
         Html2kyv::FormatCommands(lines);
         CheckPrepared(lines);
+        CheckLists(lines, folder);
         Interpret(lines);
     });
     Fuzz::EndInput();
