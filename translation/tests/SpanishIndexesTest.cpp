@@ -171,6 +171,20 @@ TEST_F(SpanishIndexesTest, MissingInputsStopTheirStep)
         << Log().toStdString();
 }
 
+// The form's status line shows a step's progress with its count and its
+// totals as they stand.
+TEST_F(SpanishIndexesTest, StatusLineOfTheSpanishSteps)
+{
+    EXPECT_FALSE(LC::RunStep(Step("FormatThompsonChainIndexFileForTranslation")));
+    ASSERT_TRUE(bool(Spanish::Context().Status));
+    Spanish::Context().Status(QStringLiteral("300 Aaron"));
+    EXPECT_EQ(status_, QStringLiteral("300 Aaron"));
+    Spanish::Context().Status(QStringLiteral("Count=3125 Manual Count=2890"));
+    EXPECT_EQ(status_, QStringLiteral("Count=3125 Manual Count=2890"));
+    Spanish::Context().Status(QString());
+    EXPECT_EQ(status_, QString());
+}
+
 TEST_F(SpanishIndexesTest, NamesOfTheChainIndex)
 {
     ::TReplaceList list;
