@@ -239,3 +239,28 @@ TEST_F(LanguageConversionFormTest, StepsRunFromTheFormAndLogThere)
     QDir().mkpath(folder);
     form->grab().save(folder + QStringLiteral("LanguageConversionForm.png"));
 }
+
+// A step that logs nothing leaves its totals on the status line.
+TEST_F(LanguageConversionFormTest, AStepsTotalsStayOnTheStatusLine)
+{
+    TLanguageConversionForm *form = Open();
+    ASSERT_NE(form, nullptr);
+    form->TargetBible->setCurrentRow(1);
+    form->TargetBibleClick();
+    RegisterStepRoutine(QStringLiteral("SortProperNounReplaceLst"), [](const QStringList &) {
+        LC::StatusText(QStringLiteral("Count=3 Manual Count=1"));
+        return true;
+    });
+    form->TranslationFunction->setCurrentRow(3);
+    EXPECT_TRUE(form->CmdOKClick());
+    EXPECT_EQ(form->ProgressStatus->text(), QStringLiteral("Count=3 Manual Count=1"));
+    // A step that logged shows where its log is.
+    RegisterStepRoutine(QStringLiteral("SortProperNounReplaceLst"), [](const QStringList &) {
+        LC::LogMessage(QStringLiteral("a line"));
+        return true;
+    });
+    form->TranslationFunction->setCurrentRow(3);
+    EXPECT_TRUE(form->CmdOKClick());
+    EXPECT_EQ(form->ProgressStatus->text(), QStringLiteral("0 ") + LC::LogFileName());
+    Translation::InstallServices();
+}
