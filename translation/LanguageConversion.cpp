@@ -303,6 +303,14 @@ void Status(const QString &Text, int N)
     VB::Doevents();
 }
 
+void StatusText(const QString &Text)
+{
+    if (!Unit().Form.Status)
+        return;
+    Unit().Form.Status(Text);
+    VB::Doevents();
+}
+
 namespace {
 
 // The routine table, with this folder's own routines entered on first use

@@ -99,6 +99,8 @@ bool IsFormOpen();
 void LogMessage(const QString &Text);
 // The status line: N, a blank and Text; an empty Text clears it.
 void Status(const QString &Text, int N);
+// The status line: Text as it stands (a step's totals).
+void StatusText(const QString &Text);
 
 // ---- steps ---------------------------------------------------------------------------------
 

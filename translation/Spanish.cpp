@@ -12,6 +12,7 @@
 #include "engine/BibleFil.h"
 #include "engine/DLLCalls.h"
 #include "engine/DLLNotes.h"
+#include "translation/GoogleToolKitNoteSets.h"
 #include "translation/SpanishBibleNames.h"
 
 #include <QFile>
@@ -453,11 +454,17 @@ bool CreateThemeIndexExpFileAfterTranslation(const QString &Module, const QStrin
             SysLog(QStringLiteral("CreateThemeIndexExpFileAfterTranslation: File Not Found <") + path + QLatin1Char('>'));
             return false;
         }
+    // The conversion's names list lies in the module's folder while its
+    // notes are read, and goes however the step ends.
+    GoogleToolKit::TReplaceListGuard replaceList(Module);
     TNotePtr notePtr = -1;
     TBibleCtl *catalogue = BibleFil::BibleCtl;
     const bool found = catalogue && catalogue->FindModule(Module);
-    if (found)
+    TNoteType noteType = TPC;
+    if (found) {
         notePtr = catalogue->GetModuleNotePtr();
+        noteType = catalogue->GetModuleNoteType();
+    }
     if (catalogue)
         catalogue->EndAccess();
     if (!found) {
@@ -471,13 +478,14 @@ bool CreateThemeIndexExpFileAfterTranslation(const QString &Module, const QStrin
     int k = 0;
     bool titlesMissing = false;
     for (int verse = 1; verse <= 31102; ++verse) {
-        if (!DLLNotes::NoteChk(TPC, notePtr, verse))
+        if (!DLLNotes::NoteChk(noteType, notePtr, verse))
             continue;
         QString header;
         TStringList note;
-        if (!DLLNotes::NoteTextRead(TPC, notePtr, verse, header, note))
+        // A verse without a note of its own is left out.
+        if (!DLLNotes::NoteTextRead(noteType, notePtr, verse, header, note) || note.Count() == 0)
             continue;
-        const QString reference = DLLCalls::VrsToRef(VSN, 0, verse, fmXref);
+        const QString reference = ThemeIndexReference(verse);
         if (verse % 100 == 0 && Context().Status)
             Context().Status(QString::number(verse) + QLatin1Char(' ') + reference);
         for (int i = note.Count() - 1; i >= 0; --i) {
@@ -555,9 +563,21 @@ void ProcessSpanishBible()
 
 QStringList StepRoutines()
 {
-    return {"StandardizeBibleNames", "PrepareProperNounReplaceLst", "SortProperNounReplaceLst",
-            "FormatThompsonChainIndexFileAfterTranslation", "PrepareThemeIndexTitlesForUseAfterTranslation",
-            "CreateThemeIndexExpFileAfterTranslation", "CreateTranslatedThemesIndexEXPFile"};
+    return {"StandardizeBibleNames",
+            "PrepareProperNounReplaceLst",
+            "SortProperNounReplaceLst",
+            "FormatThompsonChainIndexFileForTranslation",
+            "AssembleThompsonChainIndexFileAfterTranslation",
+            "FormatThompsonChainIndexFileAfterTranslation",
+            "PrepareLexicon",
+            "ExtractTranslationFromLexicon",
+            "FormatThemeIndexForTranslation",
+            "AssembleThemeIndexTitlesAfterTranslation",
+            "PrepareThemeIndexTitlesForUseAfterTranslation",
+            "CreateThemeIndexExpFileAfterTranslation",
+            "FormatThemesForTranslation",
+            "AssembleThemesAfterTranslation",
+            "CreateTranslatedThemesIndexEXPFile"};
 }
 
 bool RunStep(const QString &Routine, const QStringList &Arguments)
@@ -571,6 +591,29 @@ bool RunStep(const QString &Routine, const QStringList &Arguments)
         return PrepareProperNounReplaceLst(arg(0));
     if (Routine == QLatin1String("SortProperNounReplaceLst"))
         return SortProperNounReplaceLst();
+    // A note number that is not a number runs nothing.
+    const auto note = [&Arguments](int i, int &Value) {
+        bool ok = false;
+        Value = Arguments.value(i).toInt(&ok);
+        return ok;
+    };
+    int first = 0, last = 0;
+    if (Routine == QLatin1String("FormatThompsonChainIndexFileForTranslation"))
+        return FormatThompsonChainIndexFileForTranslation(arg(0), arg(1), arg(2));
+    if (Routine == QLatin1String("AssembleThompsonChainIndexFileAfterTranslation"))
+        return AssembleThompsonChainIndexFileAfterTranslation(arg(0), arg(1), arg(2));
+    if (Routine == QLatin1String("PrepareLexicon"))
+        return note(2, first) && note(3, last) && PrepareLexicon(arg(0), arg(1), first, last);
+    if (Routine == QLatin1String("ExtractTranslationFromLexicon"))
+        return note(2, first) && note(3, last) && ExtractTranslationFromLexicon(arg(0), arg(1), first, last);
+    if (Routine == QLatin1String("FormatThemeIndexForTranslation"))
+        return FormatThemeIndexForTranslation(arg(0), arg(1), arg(2));
+    if (Routine == QLatin1String("AssembleThemeIndexTitlesAfterTranslation"))
+        return AssembleThemeIndexTitlesAfterTranslation(arg(0), arg(1));
+    if (Routine == QLatin1String("FormatThemesForTranslation"))
+        return note(3, first) && note(4, last) && FormatThemesForTranslation(arg(0), arg(1), arg(2), first, last);
+    if (Routine == QLatin1String("AssembleThemesAfterTranslation"))
+        return AssembleThemesAfterTranslation(arg(0), arg(1), arg(2));
     if (Routine == QLatin1String("FormatThompsonChainIndexFileAfterTranslation"))
         return FormatThompsonChainIndexFileAfterTranslation(arg(0), arg(1), arg(2));
     if (Routine == QLatin1String("PrepareThemeIndexTitlesForUseAfterTranslation"))

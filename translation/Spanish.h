@@ -7,6 +7,7 @@
 // Each step of the language conversion form is one routine here. The form
 // gives the conversion folder, the language prefix and its log and status
 // line through Context() before it runs a step.
+#include "core/KyvTypes.h"
 #include "core/Services.h"
 #include "platform/StringList.h"
 
@@ -79,6 +80,40 @@ bool SortProperNounReplaceLst();
 bool ExtractLexiconHeader(const TStringList &Note, TStringList &Header);
 // Header in front of Note (nothing for an empty header). Always true.
 bool InsertLexiconHeader(TStringList &Note, const TStringList &Header);
+// The entries FirstNote..LastNote of EnglishModule, each from its first
+// numbered sense on, as parts of Name for the service, with Name's
+// hypertext list.
+bool PrepareLexicon(const QString &EnglishModule, const QString &Name, int FirstNote, int LastNote);
+// "_" + Name + ".Exp" from the restored module "_" + Name: each entry's
+// translation under its English header; an entry without lines or without
+// a translation takes the English one. False when a module is missing or an
+// entry could not be extracted (logged).
+bool ExtractTranslationFromLexicon(const QString &EnglishModule, const QString &Name, int FirstNote, int LastNote);
+
+// ---- chain index and theme index before translation
+// The conversion folder's "Replace.Lst" as a replacement list.
+bool LoadEnglishNamesToSpanishReplacementList(::TReplaceList &ReplaceList);
+// Word's entry in the list; else the target language's book name; else Word.
+QString ConvertEnglishNamesToSpanish(const QString &Word, const ::TReplaceList &ReplaceList);
+// N + ".Txt" of IndexModule's control folder as parts of N: each topic
+// without its number field, its names in the target language, in
+// parentheses.
+bool FormatThompsonChainIndexFileForTranslation(const QString &N, const QString &N2, const QString &IndexModule);
+// The translated parts of N2 and the English index to the pair file.
+bool AssembleThompsonChainIndexFileAfterTranslation(const QString &N, const QString &N2, const QString &IndexModule);
+// The reference of a verse of the theme index (keyed by verse): in the
+// default Bible's form, else by the built-in book table.
+QString ThemeIndexReference(int Verse);
+// The title lines of the theme index module T: T + ".Eng.Txt", the parts of
+// T and an empty hypertext list of T2.
+bool PrepareThemeIndexForTranslation(const QString &T, const QString &T2);
+bool FormatThemeIndexForTranslation(const QString &T, const QString &T2, const QString &ChainName);
+// The translated parts of T2 and T + ".Eng.Txt" to the pair file.
+bool AssembleThemeIndexTitlesAfterTranslation(const QString &T, const QString &T2);
+// The themes note set through the note-set conversion.
+bool FormatThemesForTranslation(const QString &Name, const QString &Name2, const QString &ChainName, int FirstNote,
+                                int LastNote);
+bool AssembleThemesAfterTranslation(const QString &Name, const QString &Name2, const QString &ChainName);
 
 // ---- chain index and theme index after translation
 // The pair files written once the translated parts are assembled (the

@@ -47,6 +47,18 @@ int TokenCount(const QString &Text)
     return n;
 }
 
+// The quoted references of a name list entry: each holds a blank between
+// book and chapter, so they are taken by their quotes, not by blanks.
+QStringList QuotedReferences(const QString &Entry)
+{
+    const QStringList pieces = Entry.split(QLatin1Char('"'));
+    QStringList references;
+    for (qsizetype i = 1; i + 1 < pieces.size(); i += 2)
+        if (!pieces[i].trimmed().isEmpty())
+            references << pieces[i].trimmed();
+    return references;
+}
+
 } // namespace
 
 QString GetReferenceForToken(const QString &Token, const QString &Module)
@@ -57,11 +69,27 @@ QString GetReferenceForToken(const QString &Token, const QString &Module)
                                   error);
     if (error || reply.isEmpty())
         return QStringLiteral("***");
-    QString result = Quoted(DllMisc::Token(reply, 1) + QLatin1Char(' ') + DllMisc::Token(reply, 2));
-    const int count = TokenCount(reply);
-    if (count > 2)
-        result += QLatin1Char(' ') + Quoted(DllMisc::Token(reply, count - 1) + QLatin1Char(' ') +
-                                            DllMisc::Token(reply, count));
+    // The interpreter puts its separator between the references; a book
+    // name may hold a blank ("1 Chronicles"), so the references are taken
+    // whole, not as pairs of words.
+    const QString separator = FServer::ReplySeparator();
+    QStringList references;
+    if (!separator.trimmed().isEmpty() || separator.contains(QLatin1Char('\n'))) {
+        for (const QString &reference : reply.split(separator))
+            if (!reference.trimmed().isEmpty())
+                references << reference.simplified();
+    } else {
+        // A separator of blanks: the references are pairs of words.
+        const int count = TokenCount(reply);
+        references << DllMisc::Token(reply, 1) + QLatin1Char(' ') + DllMisc::Token(reply, 2);
+        if (count > 2)
+            references << DllMisc::Token(reply, count - 1) + QLatin1Char(' ') + DllMisc::Token(reply, count);
+    }
+    if (references.isEmpty())
+        return QStringLiteral("***");
+    QString result = Quoted(references.first());
+    if (references.size() > 1)
+        result += QLatin1Char(' ') + Quoted(references.last());
     return result;
 }
 
@@ -117,8 +145,9 @@ bool PrepareProperNounReplaceLst(const QString &)
     for (int i = 0; i < english.Count(); ++i) {
         const QString &entry = english[i];
         const QString word = DllMisc::Token(entry, 1);
-        const QString first = DllMisc::Token(entry, 2);
-        QString last = DllMisc::Token(entry, 3);
+        const QStringList references = QuotedReferences(entry);
+        const QString first = references.value(0);
+        QString last = references.value(1);
         if (i % StatusInterval == 0)
             ShowStatus(QString::number(i) + QLatin1Char(' ') + word);
         const QString firstText = GetVerseText(Context().TargetBible, first);
@@ -129,17 +158,17 @@ bool PrepareProperNounReplaceLst(const QString &)
             last = QLatin1Char(' ') + Quoted(last);
         }
         candidates = EliminateNames(word, candidates);
-        const QString references = QStringLiteral(" \"#") + first + QLatin1Char('"') + last;
+        const QString referencePart = QStringLiteral(" \"#") + first + QLatin1Char('"') + last;
         if (candidates.size() == 1) {
-            work.Add(word + QLatin1Char(' ') + candidates.first() + QLatin1Char(' ') + references);
+            work.Add(word + QLatin1Char(' ') + candidates.first() + QLatin1Char(' ') + referencePart);
             continue;
         }
         ++manual;
         if (!candidates.isEmpty()) {
-            work.Add(word + QLatin1Char(' ') + candidates.join(QLatin1Char(' ')) + QStringLiteral(" ??? ") + references);
+            work.Add(word + QLatin1Char(' ') + candidates.join(QLatin1Char(' ')) + QStringLiteral(" ??? ") + referencePart);
             continue;
         }
-        work.Add(word + QStringLiteral(" ??? ") + references);
+        work.Add(word + QStringLiteral(" ??? ") + referencePart);
         QString englishText = GetVerseText(EnglishBible(), first);
         const qsizetype at = englishText.indexOf(word);
         englishText.insert(at < 0 ? 0 : at, QLatin1Char('*'));

@@ -82,9 +82,15 @@ void InstallServices()
                 context.LanguagePrefix = settings.LanguagePrefix;
             context.TargetBible = settings.TargetBible;
             context.Log = [](const QString &Text) { LanguageConversion::LogMessage(Text); };
-            // The Spanish steps' status texts begin with their count.
+            // The Spanish steps' progress texts begin with their count; their
+            // totals ("Count=...") are shown as they stand.
             context.Status = [](const QString &Text) {
-                LanguageConversion::Status(Text.section(u' ', 1), Text.section(u' ', 0, 0).toInt());
+                bool counted = false;
+                const int n = Text.section(u' ', 0, 0).toInt(&counted);
+                if (counted)
+                    LanguageConversion::Status(Text.section(u' ', 1), n);
+                else
+                    LanguageConversion::StatusText(Text);
             };
             return Spanish::RunStep(name, Arguments);
         });

@@ -110,15 +110,11 @@ TEST_F(LanguageConversionFormTest, StepTableAndItsArguments)
     // The doctrine sets are not set: the step says so and does nothing.
     EXPECT_FALSE(RunStep(33));
     EXPECT_EQ(log_, QStringList{"*** PrepareNotesetForTranslation: a module abbreviation is not set"});
-    // A step whose routine is not built says so and does nothing.
-    log_.clear();
-    int unbuilt = -1;
-    for (int i = 0; i < Steps().size() && unbuilt < 0; ++i)
-        if (Steps()[i].Routine == QLatin1String("PrepareLexicon"))
-            unbuilt = i;
-    ASSERT_GE(unbuilt, 0);
-    EXPECT_FALSE(RunStep(unbuilt));
-    EXPECT_EQ(log_, QStringList{"*** PrepareLexicon: not built"});
+    // Through the program's installation every step has its routine.
+    Translation::InstallServices();
+    for (int i = 0; i < Steps().size(); ++i)
+        if (!Steps()[i].Routine.isEmpty())
+            EXPECT_TRUE(LC::IsStepRoutineBuilt(Steps()[i].Routine)) << i << " " << Steps()[i].Routine.toStdString();
     bool called = false;
     RegisterStepRoutine(QStringLiteral("SortProperNounReplaceLst"), [&called](const QStringList &) {
         called = true;
@@ -218,6 +214,7 @@ TEST_F(LanguageConversionFormTest, NoConversionFolderRefusesOK)
 
 TEST_F(LanguageConversionFormTest, StepsRunFromTheFormAndLogThere)
 {
+    Translation::InstallServices();
     WriteSet(QStringLiteral("Confession"), 1, {{QStringLiteral(" Of the Holy Scripture.")}});
     TLanguageConversionForm *form = Open();
     ASSERT_NE(form, nullptr);
@@ -230,13 +227,40 @@ TEST_F(LanguageConversionFormTest, StepsRunFromTheFormAndLogThere)
     form->TranslationFunction->setCurrentRow(22);
     EXPECT_TRUE(form->CmdOKClick());
     EXPECT_TRUE(QFile::exists(conversion_ + "_ConfessionEsp.Exp"));
-    // A step that is not built reports in the form's log.
+    // A Spanish step reports in the form's log: here the chain index's
+    // module is missing.
     form->TranslationFunction->setCurrentRow(4);
     EXPECT_FALSE(form->CmdOKClick());
-    EXPECT_EQ(Items(form->LogFile).last(), QStringLiteral("*** FormatThompsonChainIndexFileForTranslation: not built"));
+    EXPECT_EQ(Items(form->LogFile).last(),
+              QStringLiteral("FormatThompsonChainIndexFileForTranslation: Module not found: ThemeIndex"));
     EXPECT_EQ(Load(conversion_ + "LogFile.Txt"), Items(form->LogFile));
     form->resize(900, 640);
     const QString folder = KyvTest::BinaryDir() + QStringLiteral("/translation/tests/pictures/");
     QDir().mkpath(folder);
     form->grab().save(folder + QStringLiteral("LanguageConversionForm.png"));
+}
+
+// A step that logs nothing leaves its totals on the status line.
+TEST_F(LanguageConversionFormTest, AStepsTotalsStayOnTheStatusLine)
+{
+    TLanguageConversionForm *form = Open();
+    ASSERT_NE(form, nullptr);
+    form->TargetBible->setCurrentRow(1);
+    form->TargetBibleClick();
+    RegisterStepRoutine(QStringLiteral("SortProperNounReplaceLst"), [](const QStringList &) {
+        LC::StatusText(QStringLiteral("Count=3 Manual Count=1"));
+        return true;
+    });
+    form->TranslationFunction->setCurrentRow(3);
+    EXPECT_TRUE(form->CmdOKClick());
+    EXPECT_EQ(form->ProgressStatus->text(), QStringLiteral("Count=3 Manual Count=1"));
+    // A step that logged shows where its log is.
+    RegisterStepRoutine(QStringLiteral("SortProperNounReplaceLst"), [](const QStringList &) {
+        LC::LogMessage(QStringLiteral("a line"));
+        return true;
+    });
+    form->TranslationFunction->setCurrentRow(3);
+    EXPECT_TRUE(form->CmdOKClick());
+    EXPECT_EQ(form->ProgressStatus->text(), QStringLiteral("0 ") + LC::LogFileName());
+    Translation::InstallServices();
 }

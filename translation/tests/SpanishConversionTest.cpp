@@ -1,8 +1,12 @@
 // The Spanish conversion steps that need no compiled Bible: the helpers of
 // the proper-noun list and its sort, the chain and theme titles after
 // translation, the themes index note and the dictionary check.
+#include "DesktopMainForm.h"
 #include "HtmlJobFixture.h"
 
+#include "compiler/BuildServices.h"
+#include "compiler/ConversionTools.h"
+#include "core/KyvTypes.h"
 #include "core/MainForm.h"
 #include "translation/TranslationInstall.h"
 #include "translation/Spanish.h"
@@ -175,6 +179,29 @@ TEST_F(SpanishConversionTest, DictionaryCheckMarksWideCharactersThroughTheMarkup
     Spanish::ProcessSpanishBible();
     EXPECT_NE(FileLines(file).first(), QStringLiteral("\u03B1 alfa"));
     EXPECT_EQ(FileLines(file).value(1), QStringLiteral("beta"));
+}
+
+// The developer's custom tool on a desktop named for the Spanish conversion
+// marks the dictionary's wide characters, through the program's installation.
+TEST_F(SpanishConversionTest, TheCustomToolOnASpanishConversionDesktop)
+{
+    const QString file = Dir(QStringLiteral("Developer")) + QStringLiteral("/SpanishDictionary.Txt");
+    WriteLines(file, {QStringLiteral("\u03B1 alfa"), QStringLiteral("b\u00E9ta")});
+    Settings[Spanish::SpanishDictionaryFileKey] = file;
+    Translation::InstallServices();
+    TDesktopMainForm main;
+    const bool developer = KyvTypes::DeveloperMarkerFlg;
+    BuildServices::SetDeveloperMode(true);
+    main.DeskTopTitle = QStringLiteral("Work Spanish Conversion");
+    EXPECT_EQ(ConversionTools::ConvertTextRoutines(main.DeskTopTitle), QStringList{"ProcessSpanishBible"});
+    EXPECT_TRUE(ConversionTools::ConvertText());
+    EXPECT_EQ(FileLines(file), QStringList({QStringLiteral("\u03B1<03B1-945???> alfa"), QStringLiteral("b\u00E9ta")}));
+    // Another desktop leaves the file alone.
+    WriteLines(file, {QStringLiteral("\u03B1 alfa")});
+    main.DeskTopTitle = QStringLiteral("Work Spanish");
+    EXPECT_TRUE(ConversionTools::ConvertText());
+    EXPECT_EQ(FileLines(file), QStringList{QStringLiteral("\u03B1 alfa")});
+    BuildServices::SetDeveloperMode(developer);
 }
 
 TEST_F(SpanishConversionTest, NamesOfAVerseAndTheirReport)

@@ -3,6 +3,9 @@
 // replacement list shares its name with the workbench's.)
 #include "engine/tests/CompiledKjvFixture.h"
 
+#include "DesktopMainForm.h"
+#include "compiler/BuildServices.h"
+
 #include "platform/Dialogs.h"
 #include "translation/LanguageTranslationLookUp.h"
 #include "compiler/ConversionTools.h"
@@ -167,6 +170,16 @@ TEST_F(CommentaryComparisonTest, TheDevelopersToolReachesTheComparison)
     Translation::InstallServices();
     ASSERT_FALSE(ConversionTools::CustomRoutines().ConvertRADUSpanish.IsStandIn());
     ConversionTools::CustomRoutines().ConvertRADUSpanish();
+    EXPECT_EQ(FileLines(Conversion + QStringLiteral("Errors.Txt")),
+              QStringList({"English+ 00001 Gen 1:1", "Spanish+ 00002 Gen 1:2"}));
+    // The same through the custom tool on a desktop named for it.
+    QFile::remove(Conversion + QStringLiteral("Errors.Txt"));
+    TDesktopMainForm main;
+    const bool developer = KyvTypes::DeveloperMarkerFlg;
+    BuildServices::SetDeveloperMode(true);
+    main.DeskTopTitle = QStringLiteral("Commentary (Spanish)");
+    EXPECT_TRUE(ConversionTools::ConvertText());
+    BuildServices::SetDeveloperMode(developer);
     EXPECT_EQ(FileLines(Conversion + QStringLiteral("Errors.Txt")),
               QStringList({"English+ 00001 Gen 1:1", "Spanish+ 00002 Gen 1:2"}));
 }

@@ -218,7 +218,11 @@ bool TLanguageConversionForm::CmdOKClick()
         log.Add(LogFile->item(i)->text());
     if (!StrngLst::SaveToFile(log, LanguageConversion::LogFileName(), false))
         AddLogLine(QStringLiteral("*** cannot save <") + LanguageConversion::LogFileName() + QStringLiteral(">"));
-    ProgressStatus->setText(log.Count() > 0 ? QStringLiteral("0 ") + LanguageConversion::LogFileName() : QString());
+    // A step that logged nothing keeps what it last showed (its totals,
+    // such as the proper-noun list's counts); the steps clear their own
+    // progress texts.
+    if (log.Count() > 0)
+        ProgressStatus->setText(QStringLiteral("0 ") + LanguageConversion::LogFileName());
     TranslationFunction->clearSelection();
     TranslationFunction->setCurrentRow(-1);
     CmdOK->setEnabled(false);
