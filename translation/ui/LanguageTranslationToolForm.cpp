@@ -1,6 +1,8 @@
 #include "translation/ui/LanguageTranslationToolForm.h"
 
+#include "core/KeyRtns.h"
 #include "core/MDialog.h"
+#include "core/ui/KeyRtnsUi.h"
 #include "core/MainForm.h"
 #include "core/Services.h"
 #include "core/StrngLstFiles.h"
@@ -357,7 +359,12 @@ QWidget *TLanguageTranslationToolForm::BuildCreateLanguageModule()
     grid->addWidget(new QLabel(QStringLiteral("Original Path for Files to Translate"), page), 1, 0);
     grid->addWidget(LanguagePath, 1, 1);
     grid->addWidget(CmdLanguagePathBrowse, 1, 2);
-    grid->setRowStretch(2, 1);
+    LanguageModuleLanguage = new QComboBox(page);
+    LanguageModuleLanguage->setObjectName(QStringLiteral("LanguageModuleLanguage"));
+    LanguageModuleLanguage->setEditable(true);
+    grid->addWidget(new QLabel(QStringLiteral("Language"), page), 2, 0);
+    grid->addWidget(LanguageModuleLanguage, 2, 1);
+    grid->setRowStretch(3, 1);
     return page;
 }
 
@@ -401,6 +408,9 @@ void TLanguageTranslationToolForm::FormCreate()
     connect(BackupReminderTimer, &QTimer::timeout, this, [this] { BackupReminderTick(); });
     BackupReminderTimer->start();
     LanguagePath->setText(LanguagePathValue);
+    // The drop-downs show the keyboard histories their commands push to.
+    KeyRtns::KeyLoadComboBox(GoToItem, ksTopics, false);
+    KeyRtns::KeyLoadComboBox(SearchText, ksFindPattern, false);
     FormCaption = windowTitle();
     CmdOK->setEnabled(ModuleToTranslate->count() > 0 || !ModuleToTranslate->currentText().isEmpty());
     SetMessageCaption(FormCaption);
@@ -416,6 +426,9 @@ void TLanguageTranslationToolForm::FormCreate()
                          TabCreateLanguageModule})
         PageControl->setTabVisible(PageControl->indexOf(tab), false);
     FillPrototypeModules();
+    LanguageModuleLanguage->clear();
+    LanguageModuleLanguage->addItems(NewModuleLanguageNames());
+    LanguageModuleLanguage->setEditText(QStringLiteral("SPA"));
     CmdEnglishWordLimit->setText(ComputerStatus.EnglishWordLimit);
     const QSignalBlocker quiet(CmdHTMLPrepareOptions);
     const QList<bool> options = SetHTMLPrepareOptions(HTMLPrepareOptionsValue);
@@ -619,6 +632,7 @@ void TLanguageTranslationToolForm::BrowseLanguagePath()
         folder += QLatin1Char('/');
     LanguagePathValue = folder;
     LanguagePath->setText(folder);
+    KeyRtns::KeyPush(folder, ksFilesToTranslate);
 }
 
 

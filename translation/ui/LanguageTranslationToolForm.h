@@ -130,6 +130,8 @@ public:
     QPushButton *CmdUpdate = nullptr;
     QComboBox *PrototypeModule = nullptr;
     QLineEdit *LanguagePath = nullptr;
+    // The new module's language: an abbreviation or an English name.
+    QComboBox *LanguageModuleLanguage = nullptr;
     QPushButton *CmdLanguagePathBrowse = nullptr;
     QTimer *BackupReminderTimer = nullptr;
 
@@ -236,6 +238,7 @@ protected:
     void HighLightTranslated(const QString &Text) override;
     void ShowTranslateTab() override;
     void NavigationChanged() override;
+    void FormResetControls() override;
     void resizeEvent(QResizeEvent *Event) override;
 
 private:
