@@ -83,10 +83,16 @@ TEST_F(WorkbenchBibleTest, LookUpOnTheOtherFunctionsTabShowsTheVersesInTheBibles
     ASSERT_FALSE(name.isEmpty());
     EXPECT_EQ(PassageFontName(), name);
     KeyRtns::InitialKeyRtns();
+    // Text and menu sizes as a user's options give them.
+    const auto savedText = KyvTypes::Opt.FFontSize;
+    const auto savedMenu = KyvTypes::Opt.FStandardMenuFontSize;
+    KyvTypes::Opt.FFontSize = 12;
+    KyvTypes::Opt.FStandardMenuFontSize = 9;
     auto *form = new TLanguageTranslationToolForm(nullptr);
     form->show();
     // As after a module was chosen.
     form->FormInitializedFlg = true;
+    form->EnableDisableFileFunctions(true);
     form->PageControl->setTabVisible(form->PageControl->indexOf(form->TabOtherFunctions), true);
     form->PageControl->setCurrentWidget(form->TabOtherFunctions);
     ASSERT_EQ(form->PageControl->currentWidget(), form->TabOtherFunctions);
@@ -96,6 +102,7 @@ TEST_F(WorkbenchBibleTest, LookUpOnTheOtherFunctionsTabShowsTheVersesInTheBibles
     EXPECT_TRUE(shown.contains(QStringLiteral("For God so loved the world"))) << shown.toStdString();
     EXPECT_EQ(shown.count(u'\n'), 2);
     EXPECT_EQ(form->BiblePassage->font().family(), name);
+    EXPECT_EQ(form->BiblePassage->font().pointSize(), 12);
     EXPECT_EQ(KeyRtns::KeyGetTopEntry(ksVerseReference), QStringLiteral("John 3:16-18"));
     const QString folder = KyvTest::BinaryDir() + QStringLiteral("/translation/tests/pictures/");
     QDir().mkpath(folder);
@@ -105,6 +112,8 @@ TEST_F(WorkbenchBibleTest, LookUpOnTheOtherFunctionsTabShowsTheVersesInTheBibles
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     KeyRtns::FinalizeKeyRtns();
     KyvTypes::Opt.FontName = savedFont;
+    KyvTypes::Opt.FFontSize = savedText;
+    KyvTypes::Opt.FStandardMenuFontSize = savedMenu;
 }
 
 TEST_F(WorkbenchBibleTest, SearchMarksEachHitAndStopsPastTheLimit)
