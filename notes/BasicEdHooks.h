@@ -48,6 +48,9 @@ struct TBasicEdHooks {
     // selects the whole number.
     Services::THook<bool(const QString &ModuleAbr)> IsAddStrongsToBibleNoteSet{
         "LanguageConversion.IsAddStrongsToBibleNoteSet"};
+    // The translation workbench's debug mode: the hex view of the selection
+    // is offered at every user level.
+    Services::BoolHook IsTranslationDebugMode{"LanguageTranslationTool.IsDebugMode"};
     // The main window's smart mouse move switch (Customise).
     Services::BoolHook SmartMouseMoveFlg{"TMdiForm.SmartMouseMoveFlg"};
 

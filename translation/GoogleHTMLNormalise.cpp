@@ -217,16 +217,52 @@ QString FormatVerseNumbers(const QString &Text)
     return text;
 }
 
+namespace {
+
+QString FixTextRun(const QString &Text)
+{
+    QString text = FormatVerseNumbers(Text);
+    for (const TPair &fix : MachineTranslationFixes())
+        text.replace(fix.first, fix.second);
+    return text;
+}
+
+} // namespace
+
+// The fixes act on text only. A raw page holds text on the same line as its
+// commands ("<p>a - b</p>"); such a line is fixed run by run between its
+// commands, which stay as they are, so that the text gets the same fixes
+// now as it gets once it stands on a line of its own (a second run of the
+// pipeline then finds nothing left to fix). A line of text alone is fixed
+// as a whole; an unclosed "<" keeps the rest of its line untouched.
 void FixGoogleTranslationErrors(TStringList &Lines)
 {
     for (int i = 0; i < Lines.Count(); ++i) {
-        if (!IsTextLine(Lines[i]))
-            continue;
-        QString text = FormatVerseNumbers(Lines[i]);
-        for (const TPair &fix : MachineTranslationFixes())
-            text.replace(fix.first, fix.second);
-        if (text != Lines[i])
-            Lines.Put(i, text);
+        const QString &line = Lines[i];
+        QString fixed;
+        if (!line.contains(QLatin1Char('<'))) {
+            fixed = FixTextRun(line);
+        } else {
+            qsizetype at = 0;
+            while (at < line.size()) {
+                const qsizetype lt = line.indexOf(QLatin1Char('<'), at);
+                if (lt < 0) {
+                    fixed += FixTextRun(line.mid(at));
+                    break;
+                }
+                if (lt > at)
+                    fixed += FixTextRun(line.mid(at, lt - at));
+                const qsizetype gt = line.indexOf(QLatin1Char('>'), lt);
+                if (gt < 0) {
+                    fixed += line.mid(lt);
+                    break;
+                }
+                fixed += line.mid(lt, gt + 1 - lt);
+                at = gt + 1;
+            }
+        }
+        if (fixed != line)
+            Lines.Put(i, fixed);
     }
 }
 

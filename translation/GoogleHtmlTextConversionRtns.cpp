@@ -2,6 +2,7 @@
 
 #include "core/StrngLstFiles.h"
 #include "translation/GoogleHTMLNormalise.h"
+#include "translation/GoogleHTMLTranslatePrepare.h"
 #include "translation/GoogleHTMLTranslateFormatter.h"
 #include "translation/GoogleItemCheck.h"
 #include "translation/LanguageTranslationMarkers.h"
@@ -564,6 +565,17 @@ bool JoinTextAfterGoogleTranslate(const TStringList &Html, const QString &FileNa
     TStringList page;
     page.Assign(Html);
     TextToHTML(translatedText, page);
+    // The tab placeholder, and the Greek letter the service may turn it
+    // into, stay characters as the English work file holds them: the merge
+    // looks for them before it reads character codes, so a coded one would
+    // lose its tab.
+    for (int i = 0; i < page.Count(); ++i) {
+        QString line = page[i];
+        line.replace(QStringLiteral("&#8733;"), GoogleHTMLTranslateFormatter::TabPlaceholder);
+        line.replace(QStringLiteral("&#945;"), QStringLiteral("\u03B1"));
+        if (line != page[i])
+            page.Put(i, line);
+    }
     if (!StrngLst::SaveToFile(page, joinedPath, false)) {
         LogMessage(QStringLiteral("*** GoogleHtmlTextConversionRtns.JoinTextAfterGoogleTranslate: File not saved <") +
                    joinedPath + QLatin1Char('>'));

@@ -72,7 +72,7 @@ bool GoogleTranslateJoinFiles(TStringList &Lines, const QString &FileName, const
     return GoogleHtmlTextConversionRtns::JoinTextAfterGoogleTranslate(Lines, FileName, Language);
 }
 
-bool GoogleToolKitSpiltFiles(const TStringList &Lines, const QString &FileName)
+bool GoogleToolKitSpiltFiles(const TStringList &Lines, const QString &FileName, qint64 Limit)
 {
     const QString header = Lines.Count() > 0 ? Lines[0] : GoogleHTMLTranslateFormatter::HtmlBeginHeader();
     const QString footer = Lines.Count() > 1 ? Lines[Lines.Count() - 1] : GoogleHTMLTranslateFormatter::HtmlEndHeader();
@@ -80,8 +80,8 @@ bool GoogleToolKitSpiltFiles(const TStringList &Lines, const QString &FileName)
     // The parts are cut in memory first, so a split their names cannot
     // number writes nothing and leaves the earlier parts alone.
     QList<QStringList> parts;
-    if (size >= SplitLimit) {
-        const qint64 wanted = (size + SplitLimit - 1) / SplitLimit;
+    if (Limit > 0 && size >= Limit) {
+        const qint64 wanted = (size + Limit - 1) / Limit;
         const qint64 target = size / wanted;
         const qint64 limit = target - footer.size();
         qint64 running = header.size() + LineSize(footer) + 4;

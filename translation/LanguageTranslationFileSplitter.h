@@ -24,8 +24,9 @@ bool GoogleSpiltFiles(TStringList &Lines, const QString &FileName, const QString
 bool GoogleJoinFiles(TStringList &Lines, const QString &FileName, const QString &Language);
 bool GoogleTranslateSpiltFiles(TStringList &Lines, const QString &FileName, const QString &Language);
 bool GoogleTranslateJoinFiles(TStringList &Lines, const QString &FileName, const QString &Language);
-// Lines: the whole English file, already saved as FileName.
-bool GoogleToolKitSpiltFiles(const TStringList &Lines, const QString &FileName);
+// Lines: the whole English file, already saved as FileName. Limit is the
+// size from which a file is split and about the size of each part.
+bool GoogleToolKitSpiltFiles(const TStringList &Lines, const QString &FileName, qint64 Limit = SplitLimit);
 // Lines: the whole English file; FileName: the joined English file.
 bool GoogleToolKitJoinFiles(const TStringList &Lines, const QString &FileName, const QString &Language);
 

@@ -10,6 +10,7 @@
 #include "engine/DLLVTxt.h"
 #include "engine/MarkupCodes.h"
 #include "textwin/RichBoxTypes.h"
+#include "textwin/TextBox.h"
 
 namespace LanguageTranslationTool {
 
@@ -46,6 +47,15 @@ QList<TNotePtr> LookUpVersions(const QString &ModuleAbr)
         if (version >= 0 && !versions.contains(version))
             versions << version;
     return versions;
+}
+
+QString PassageFontName()
+{
+    QString name;
+    int size = 0;
+    bool bold = false;
+    TextBox::GetFont(DLLCalls::CodePage(VSN, KyvTypes::CurrentBibleVersion), name, size, bold);
+    return name;
 }
 
 QString PassageLine(const QString &VerseText)

@@ -21,6 +21,9 @@ QList<TNotePtr> LookUpVersions(const QString &ModuleAbr);
 // characters, paragraph signs or runs of blanks.
 QString PassageLine(const QString &VerseText);
 
+// The font the passage box shows verses in: the display font of the code
+// page of the program's current Bible version.
+QString PassageFontName();
 // The lines of the first LookUpVerseLimit verses of Passage, each version
 // in turn; with several versions each line names its version and an empty
 // line follows each verse. False, with the invalid-reference message shown,

@@ -12,6 +12,16 @@
 #include <algorithm>
 
 using namespace LanguageTranslationTool;
+
+QStringList LanguageTranslationTool::NewModuleLanguageNames()
+{
+    TStringList names;
+    for (int code = 0; code < TLanguageCodeCount; ++code)
+        if (code != lcUndefined)
+            names.Add(BibleFil::LanguageName(TLanguageCode(code)));
+    names.Sort();
+    return names.ToQStringList();
+}
 namespace Formatter = GoogleHTMLTranslateFormatter;
 
 namespace {
@@ -278,8 +288,14 @@ bool TLanguageTranslationToolState::FormReset()
     ItemIndex.clear();
     FormStatus = TFormStatus();
     TStringList none;
-    if (NotePtr >= 0 && DLLNotes::NoteTextWrite(NoteType, NotePtr, FormValuesNote, none, QString(), false, true))
-        return true;
-    DisplayMessage(UnitName + QStringLiteral("FormReset Unable to delete note: ") + NoteDescription(FormValuesNote));
-    return false;
+    const bool deleted =
+        NotePtr >= 0 && DLLNotes::NoteTextWrite(NoteType, NotePtr, FormValuesNote, none, QString(), false, true);
+    if (!deleted)
+        DisplayMessage(UnitName + QStringLiteral("FormReset Unable to delete note: ") +
+                       NoteDescription(FormValuesNote));
+    TranslateTextReset();
+    SetGoToItemText(QStringLiteral("0"));
+    LogFileClear();
+    FormResetControls();
+    return deleted;
 }

@@ -14,6 +14,12 @@
 
 #include <functional>
 
+namespace LanguageTranslationTool {
+// The English names of the languages a new module can be made for (every
+// language but "Undefined"), in the class library's order.
+QStringList NewModuleLanguageNames();
+} // namespace LanguageTranslationTool
+
 struct TFormStatus {
     int FirstItemNmbr = 0;
     int CurrentItemNmbr = 0;
@@ -56,7 +62,9 @@ public:
     // ---- progress (note 4)
     bool FormCreateInitialFormStatus();
     bool FormCloseSaveFormStatus();
-    // Forgets the progress and deletes note 4.
+    // Forgets the progress, deletes note 4 and clears the Translate tab, the
+    // go-to item ("0") and the publisher log; false when note 4 could not be
+    // deleted.
     bool FormReset();
 
     // A note of the selected module; false when it cannot be read.
@@ -156,6 +164,9 @@ protected:
     // The default names of the publisher's files (built by the publisher functions).
     virtual void SetDefaultFileNames() {}
     virtual void BusyCursor(bool) {}
+    // The rest of a reset on the form: "OK" enabled, the list of English
+    // files emptied.
+    virtual void FormResetControls() {}
 
 private:
     bool DeriveFormStatusFromNoteFiles();

@@ -22,13 +22,8 @@
 
 namespace Translation {
 
-void InstallServices()
+void InstallHtmlPipelineServices()
 {
-    using namespace LanguageTranslationTool;
-    // The workbench's hooks exist from the start, so the program's wiring
-    // sees which of them still wait for their owners.
-    TranslationHooks::Hooks();
-    HtmlPipelineHooks::Hooks();
     // The HTML normalisation steps the preparation and the web articles run.
     HtmlPipelineHooks::THooks &pipeline = HtmlPipelineHooks::Hooks();
     pipeline.FixHtmlTextMarkupBeforeProcessing.Set([](TStringList &Lines) {
@@ -58,6 +53,15 @@ void InstallServices()
         return GoogleHtmlTextConversionRtns::CheckForBalancedSpanishPunctuation(copy, FileName);
     });
     pipeline.IsTranslationLimitExceded.Set(&GoogleHtmlTextConversionRtns::IsTranslationLimitExceded);
+}
+
+void InstallServices()
+{
+    using namespace LanguageTranslationTool;
+    // The workbench's hooks exist from the start, so the program's wiring
+    // sees which of them still wait for their owners.
+    TranslationHooks::Hooks();
+    InstallHtmlPipelineServices();
     TranslationHooks::THooks &hooks = TranslationHooks::Hooks();
     hooks.PrepareHTMLFileForGoogleTranslation.Set(&GoogleHTMLTranslateFormatter::PrepareHTMLFileForGoogleTranslation);
     hooks.AssembleHTMLFileAfterGoogleTranslation.Set(&GoogleHTMLTranslateFormatter::AssembleHTMLFileAfterGoogleTranslation);
@@ -111,6 +115,7 @@ void InstallServices()
         return true;
     });
     BasicEd::Hooks().IsAddStrongsToBibleNoteSet.Set(&LanguageConversion::IsAddStrongsToBibleNoteSet);
+    BasicEd::Hooks().IsTranslationDebugMode.Set(&IsDebugMode);
 }
 
 } // namespace Translation

@@ -4,5 +4,9 @@
 namespace Translation {
 
 void InstallServices();
+// The HTML pipeline's steps alone (normalisation, parts for the service,
+// captions, word counts and the checks of translated text); part of
+// InstallServices.
+void InstallHtmlPipelineServices();
 
 } // namespace Translation

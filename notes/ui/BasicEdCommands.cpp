@@ -182,7 +182,7 @@ void TBasicEditor::PopupMenuPopup()
     const bool developer = KyvTypes::IsMyComputer();
     PopupNotFix->setVisible(note && developer);
     PopupNotFix->setEnabled(MbCntrl::GetSelLength(MwpBox) > 0);
-    PopupShowHex->setVisible(KyvTypes::Userlevel(ulDeveloper));
+    PopupShowHex->setVisible(KyvTypes::Userlevel(ulDeveloper) || Hooks().IsTranslationDebugMode());
     PopupAddToUserVerseList->setVisible(developer && Analytical::IsAnalytical(StdWS.NoteType, StdWS.NotePtr));
     PopupCustom->setVisible(developer);
     PopupCustomLink->setVisible(developer);

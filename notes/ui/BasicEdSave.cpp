@@ -4,6 +4,7 @@
 #include "notes/ui/BasicEdState.h"
 
 #include "core/Msgs.h"
+#include "core/NeighbourServices.h"
 #include "core/SafeSave.h"
 #include "core/StrngLstHelpers.h"
 #include "core/ui/VCL_FM.h"
@@ -228,7 +229,10 @@ void TBasicEditor::PopupSaveExitClick()
     if (!lines.isEmpty()) {
         TStringList cleaned;
         cleaned.SetLines(lines);
-        StrngLst::DeleteExtraneousLines(cleaned);
+        // The translation workbench's items keep their empty lines.
+        if (StdWS.EditType == etFile ||
+            !Services::TranslationQueries.IsLanguageTranslationModule(StdWS.NoteType, StdWS.NotePtr))
+            StrngLst::DeleteExtraneousLines(cleaned);
         lines = cleaned.ToQStringList();
         UniCode::ExtendedAnsiToUnicode(lines);
         LineSplit(lines, StdWS.NoteType, StdWS.NotePtr, WrapColumn());

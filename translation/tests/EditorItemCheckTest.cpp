@@ -6,7 +6,9 @@
 #include "notes/NotesInstall.h"
 #include "notes/ui/BasicEd.h"
 #include "notes/ui/NotesUiInstall.h"
+#include "engine/DLLNotes.h"
 #include "translation/GoogleToolKitNoteSets.h"
+#include "translation/LanguageTranslationTool.h"
 #include "translation/TranslationInstall.h"
 
 #include <QCoreApplication>
@@ -30,13 +32,15 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         BasicEd::Hooks().CheckTranslationItem.Reset();
         BasicEd::Hooks().IsAddStrongsToBibleNoteSet.Reset();
+        BasicEd::Hooks().IsTranslationDebugMode.Reset();
+        LanguageTranslationTool::HTMLPrepareOptionsValue.clear();
         KjvNoteSetFixture::TearDown();
     }
 
-    BasicEd::TBasicEditor *Open(TNotePtr notePtr, int note)
+    BasicEd::TBasicEditor *Open(TNotePtr notePtr, int note, TNoteType noteType = NTS)
     {
         auto *editor = static_cast<BasicEd::TBasicEditor *>(
-            BasicEd::BasicEditorFormInit(nullptr, NTS, notePtr, note, QString(), QString(), 0, 0, esForm));
+            BasicEd::BasicEditorFormInit(nullptr, noteType, notePtr, note, QString(), QString(), 0, 0, esForm));
         if (editor)
             editor->MwpBox->setFocus();
         return editor;
@@ -80,6 +84,56 @@ TEST_P(EditorItemCheckTest, ClickInsideAStrongsNumberSelectsIt)
     editor->MwpBox->setTextCursor(cursor);
     editor->SelectStrongsNumberAtCaret();
     EXPECT_EQ(editor->MwpBox->textCursor().selectedText(), QStringLiteral("\\!<H7225>\\!"));
+}
+
+// Save Exit tidies a note's empty lines, except in the workbench's modules,
+// whose items keep them.
+TEST_P(EditorItemCheckTest, SaveExitKeepsTheEmptyLinesOfATranslationModulesNotes)
+{
+    const TNotePtr items = CreateSet(QStringLiteral("Kjv.Esp"), mcLanguageTranslation, lcSpanish);
+    const TNotePtr sermons = CreateSet(QStringLiteral("_SermonsEsp"), mcNotes);
+    const TNoteType itemType = BibleFil::ModuleCodeToNoteType(mcLanguageTranslation);
+    const QStringList typed{QStringLiteral(" In the beginning God created the heaven and the earth."), QString(),
+                            QStringLiteral(" En el principio creo Dios los cielos y la tierra."), QString(),
+                            QString()};
+    struct Case {
+        TNoteType Type;
+        TNotePtr Set;
+        QStringList Expected;
+    } cases[] = {{itemType, items, typed}, {NTS, sermons, typed.mid(0, 3)}};
+    for (const Case &c : cases) {
+        Write(c.Type, c.Set, 20, {QStringLiteral(" Old text.")});
+        BasicEd::TBasicEditor *editor = Open(c.Set, 20, c.Type);
+        ASSERT_NE(editor, nullptr);
+        editor->MwpBox->setPlainText(typed.join(u'\n'));
+        editor->PopupSaveExitClick();
+        DLLNotes::NoteTextReset();
+        TStringList saved;
+        ASSERT_TRUE(DLLNotes::NoteRead(c.Type, c.Set, 20, saved));
+        EXPECT_EQ(saved.ToQStringList(), c.Expected) << int(c.Type);
+        BasicEd::ResetEditors();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// The hex view of the selection is the developer's, and the translator's
+// while the workbench runs in debug mode.
+TEST_P(EditorItemCheckTest, HexViewIsOfferedInTheWorkbenchsDebugMode)
+{
+    const TNotePtr notePtr = CreateSet(QStringLiteral("_SermonsEsp"), mcNotes);
+    Write(NTS, notePtr, 5, {QStringLiteral(" A plain note.")});
+    BasicEd::TBasicEditor *editor = Open(notePtr, 5);
+    ASSERT_NE(editor, nullptr);
+    const bool developer = KyvTypes::DeveloperMarkerFlg;
+    KyvTypes::DeveloperMarkerFlg = false;
+    ASSERT_FALSE(KyvTypes::Userlevel(ulDeveloper));
+    LanguageTranslationTool::HTMLPrepareOptionsValue = QStringLiteral("0 0 0 0 0");
+    editor->PopupMenuPopup();
+    EXPECT_FALSE(editor->PopupShowHex->isVisible());
+    LanguageTranslationTool::HTMLPrepareOptionsValue = QStringLiteral("1 0 0 0 0");
+    editor->PopupMenuPopup();
+    EXPECT_TRUE(editor->PopupShowHex->isVisible());
+    KyvTypes::DeveloperMarkerFlg = developer;
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, EditorItemCheckTest, ::testing::Values(false),

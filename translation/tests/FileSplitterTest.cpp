@@ -166,6 +166,29 @@ TEST_F(FileSplitterTest, ASplitDeletesOnlyThisJobsOldEnglishParts)
         EXPECT_TRUE(QFileInfo::exists(At(name))) << name.toStdString();
 }
 
+// A file needing more parts than three digits can number: with the real
+// limit that is a file of about a gigabyte, so the limit is made smaller.
+TEST_F(FileSplitterTest, MorePartsThanTheirNamesCanNumberWriteAndDeleteNothing)
+{
+    const QStringList lines = MakeEnglishFile(1100000);
+    WriteLines(Part(7), {"an earlier part"});
+    TStringList list;
+    list.SetLines(lines);
+    EXPECT_FALSE(GoogleToolKitSpiltFiles(list, Job(), 1000));
+    EXPECT_TRUE(Logged(QStringLiteral("*** LanguageTranslationFileSplitter.GoogleToolKitSpiltFiles: <") + Job() +
+                       QStringLiteral("> needs ")));
+    EXPECT_TRUE(Logged(QStringLiteral(" parts, more than 999; nothing written.")));
+    EXPECT_FALSE(QFileInfo::exists(Part(1)));
+    EXPECT_EQ(FileLines(Part(7)), QStringList{"an earlier part"});
+    EXPECT_EQ(QDir(QFileInfo(Job()).path()).entryList(QDir::Files).size(), 2);
+    // The same file in parts of about 2,200 bytes: 500 parts, all numbered.
+    ClearLog();
+    EXPECT_TRUE(GoogleToolKitSpiltFiles(list, Job(), 2200));
+    EXPECT_GE(PartCount(), 490);
+    EXPECT_LE(PartCount(), 501);
+    ExpectPartsRebuild(lines);
+}
+
 TEST_F(FileSplitterTest, PseudoTranslatedPartsJoinIntoTheTranslatedFile)
 {
     const QStringList lines = MakeEnglishFile(3000000);

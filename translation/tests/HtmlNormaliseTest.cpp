@@ -40,9 +40,8 @@ protected:
 
 // Pages as office programs write them: commands run into text, words cut by
 // bold and spans, language spans, entities spelt several ways, a head over
-// lines. The service's fixes act on text lines only, which a raw page has
-// few of: text that shares its line with a command ("<p>a - b") is fixed by
-// a second run, so the page holds nothing those fixes change.
+// lines, and text the service's fixes change on the same line as its
+// paragraph and link commands.
 const QStringList &OfficePage()
 {
     static const QStringList page{
@@ -54,6 +53,8 @@ const QStringList &OfficePage()
         "<p><b></b>A new<span class=\"apple-converted-space\">&#160;</span>day:",
         "it dawns&nbsp;slowly&hellip;</p>",
         "<p>caf\u00e9 and na&iuml;ve words, John 10:11 and 3:16.</p>",
+        "<p>He said - yes ( and / or ) . . . then went on, Psalm 23: 1.</p>",
+        "<p><b>Note</b> - see <a href=\"notes - 1 / 2.htm\">the list</a> . . . </p>",
         "</body></html>",
     };
     return page;
@@ -182,6 +183,13 @@ TEST_F(HtmlNormalise, OfficePageTwiceEqualsOnceAndKeepsItsLetters)
         << once.join('\n').toStdString();
     EXPECT_FALSE(once.join(' ').contains(QLatin1String("span lang")));
     EXPECT_TRUE(once.join(' ').contains(QStringLiteral("John 10:11 and 3:16")));
+    // The service's fixes reach text on a line with its commands; the
+    // commands themselves stay as written.
+    EXPECT_TRUE(once.contains(QStringLiteral("He said &#8212; yes (and/or )&#8230;then went on, Psalm 23:1.")))
+        << once.join('\n').toStdString();
+    EXPECT_TRUE(once.contains(QStringLiteral("<a href=\"notes - 1 / 2.htm\">")));
+    // The dash after the bold word is punctuation: it joins the bold text.
+    EXPECT_TRUE(once.contains(QStringLiteral("Note&#8212;"))) << once.join('|').toStdString();
     // Entities change their spelling, never their letters.
     EXPECT_EQ(Letters(once), Letters(OfficePage()));
 }

@@ -15,7 +15,16 @@
 #include "translation/Spanish.h"
 #include "translation/SpanishBibleNames.h"
 #include "translation/TranslationInstall.h"
+#include "translation/ui/LanguageTranslationToolForm.h"
+#include "core/KeyRtns.h"
+#include "engine/DLLCalls.h"
+#include "testing/TestSupport.h"
+#include "textwin/TextBox.h"
 
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -61,6 +70,53 @@ TEST_F(WorkbenchBibleTest, LookUpShowsAtMostFiftyVerses)
     EXPECT_TRUE(lines[2].isEmpty());
     EXPECT_FALSE(LookUpPassage(QStringLiteral("Not a reference"), {0}, lines));
     EXPECT_TRUE(lines.isEmpty());
+}
+
+// Look Up on the workbench's Other Functions tab: the verses in the box, in
+// the display font of the Bible's code page, the reference on its history.
+TEST_F(WorkbenchBibleTest, LookUpOnTheOtherFunctionsTabShowsTheVersesInTheBiblesFont)
+{
+    // The program's text font stands in for the code page's display font.
+    const QString savedFont = KyvTypes::Opt.FontName;
+    KyvTypes::Opt.FontName = QStringLiteral("DejaVu Sans Mono");
+    QString name;
+    int size = 0;
+    bool bold = false;
+    TextBox::GetFont(DLLCalls::CodePage(VSN, 0), name, size, bold);
+    ASSERT_FALSE(name.isEmpty());
+    EXPECT_EQ(PassageFontName(), name);
+    KeyRtns::InitialKeyRtns();
+    // Text and menu sizes as a user's options give them.
+    const auto savedText = KyvTypes::Opt.FFontSize;
+    const auto savedMenu = KyvTypes::Opt.FStandardMenuFontSize;
+    KyvTypes::Opt.FFontSize = 12;
+    KyvTypes::Opt.FStandardMenuFontSize = 9;
+    auto *form = new TLanguageTranslationToolForm(nullptr);
+    form->show();
+    // As after a module was chosen.
+    form->FormInitializedFlg = true;
+    form->EnableDisableFileFunctions(true);
+    form->PageControl->setTabVisible(form->PageControl->indexOf(form->TabOtherFunctions), true);
+    form->PageControl->setCurrentWidget(form->TabOtherFunctions);
+    ASSERT_EQ(form->PageControl->currentWidget(), form->TabOtherFunctions);
+    form->PassageText->setEditText(QStringLiteral("John 3:16-18"));
+    form->CmdLookUpClick();
+    const QString shown = form->BiblePassage->toPlainText();
+    EXPECT_TRUE(shown.contains(QStringLiteral("For God so loved the world"))) << shown.toStdString();
+    EXPECT_EQ(shown.count(u'\n'), 2);
+    EXPECT_EQ(form->BiblePassage->font().family(), name);
+    EXPECT_EQ(form->BiblePassage->font().pointSize(), 12);
+    EXPECT_EQ(KeyRtns::KeyGetTopEntry(ksVerseReference), QStringLiteral("John 3:16-18"));
+    const QString folder = KyvTest::BinaryDir() + QStringLiteral("/translation/tests/pictures/");
+    QDir().mkpath(folder);
+    form->grab().save(folder + QStringLiteral("WorkbenchOtherFunctionsLookUp.png"));
+    form->FormInitializedFlg = false;
+    form->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    KeyRtns::FinalizeKeyRtns();
+    KyvTypes::Opt.FontName = savedFont;
+    KyvTypes::Opt.FFontSize = savedText;
+    KyvTypes::Opt.FStandardMenuFontSize = savedMenu;
 }
 
 TEST_F(WorkbenchBibleTest, SearchMarksEachHitAndStopsPastTheLimit)

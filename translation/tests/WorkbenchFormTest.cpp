@@ -2,7 +2,9 @@
 // its tabs, close rules, reminder, log list, messages and keys.
 #include "TranslationModuleFixture.h"
 
+#include "core/KeyRtns.h"
 #include "core/KyvTypes.h"
+#include "core/ui/KeyRtnsUi.h"
 #include "core/MainForm.h"
 #include "core/WinSysLog.h"
 #include "core/WinSysMessages.h"
@@ -362,6 +364,89 @@ TEST_F(WorkbenchFormTest, MaximiseAndRestoreSwitchTheLayout)
     EXPECT_TRUE(form->WindowMaximized);
     form->showNormal();
     EXPECT_FALSE(form->WindowMaximized);
+}
+
+} // namespace
+
+namespace {
+
+// The drop-downs of the workbench come from the keyboard histories their
+// commands push to, the newest first and shown.
+TEST_F(WorkbenchFormTest, DropDownsShowTheKeyboardHistories)
+{
+    KeyRtns::InitialKeyRtns();
+    const std::pair<TKeyType, QStringList> stacks[] = {
+        {ksTopics, {"120", "35"}},           {ksFindPattern, {"gracia", "Dios"}},
+        {ksVerseReference, {"Ps 23", "John 3:16"}}, {ksSearch, {"shepherd", "still waters"}},
+        {ksStartItemNumber, {"16", "1"}},    {ksEndItemNumber, {"80", "40"}}};
+    for (const auto &[stack, entries] : stacks)
+        for (qsizetype i = entries.size() - 1; i >= 0; --i)
+            KeyRtns::KeyPush(entries[i], stack);
+    TLanguageTranslationToolForm *form = OpenFromToolBar();
+    const QComboBox *boxes[] = {form->GoToItem,
+                                form->SearchText,
+                                form->PassageText,
+                                form->BibleSearchText,
+                                qobject_cast<QComboBox *>(form->ItemStartRange->parentWidget()),
+                                qobject_cast<QComboBox *>(form->ItemEndRange->parentWidget())};
+    for (int b = 0; b < 6; ++b) {
+        ASSERT_NE(boxes[b], nullptr) << b;
+        QStringList items;
+        for (int i = 0; i < boxes[b]->count(); ++i)
+            items << boxes[b]->itemText(i);
+        EXPECT_EQ(items, stacks[b].second) << b;
+        EXPECT_EQ(boxes[b]->currentText(), stacks[b].second.first()) << b;
+    }
+    EXPECT_EQ(form->ItemStartRange->text(), QStringLiteral("16"));
+    EXPECT_EQ(form->ItemEndRange->text(), QStringLiteral("80"));
+    KeyRtns::FinalizeKeyRtns();
+}
+
+TEST_F(WorkbenchFormTest, TheNewModulesLanguageListNamesEveryLanguageButUndefined)
+{
+    const QStringList names = NewModuleLanguageNames();
+    EXPECT_EQ(names.size(), TLanguageCodeCount - 1);
+    EXPECT_FALSE(names.contains(QStringLiteral("Undefined")));
+    EXPECT_EQ(names.first(), QStringLiteral("Afrikaans"));
+    EXPECT_EQ(names.last(), QStringLiteral("Ukraine"));
+    // The class library's order, which ignores case.
+    EXPECT_EQ(names.indexOf(QStringLiteral("KYVGreek")), names.indexOf(QStringLiteral("Korean")) + 1);
+    TLanguageTranslationToolForm *form = OpenFromToolBar();
+    QStringList shown;
+    for (int i = 0; i < form->LanguageModuleLanguage->count(); ++i)
+        shown << form->LanguageModuleLanguage->itemText(i);
+    EXPECT_EQ(shown, names);
+    EXPECT_EQ(form->LanguageModuleLanguage->currentText(), QStringLiteral("SPA"));
+}
+
+// A reset forgets the progress and note 4, and leaves the form as a fresh
+// module choice finds it.
+TEST_F(WorkbenchFormTest, ResetForgetsTheProgressAndClearsTheForm)
+{
+    TLanguageTranslationToolForm *form = OpenWithModule();
+    ASSERT_TRUE(form->FormCloseSaveFormStatus());
+    ASSERT_TRUE(form->CmdGoToItemClick(QStringLiteral("3")));
+    ASSERT_TRUE(form->IsTranslatedTextLoaded());
+    ASSERT_FALSE(form->EnglishText->toPlainText().isEmpty());
+    LogMessage(QStringLiteral("Combined files saved"));
+    form->EnglishFiles->addItem(QStringLiteral("Psalms.Xlate.001.html"));
+    form->CmdOK->setEnabled(false);
+    EXPECT_TRUE(form->FormReset());
+    EXPECT_FALSE(form->IsTranslatedTextLoaded());
+    EXPECT_TRUE(form->EnglishText->toPlainText().isEmpty());
+    EXPECT_TRUE(form->TranslatedText->toPlainText().isEmpty());
+    EXPECT_EQ(form->GoToItem->currentText(), QStringLiteral("0"));
+    EXPECT_EQ(form->LogList->count(), 0);
+    EXPECT_TRUE(form->CmdOK->isEnabled());
+    EXPECT_EQ(form->EnglishFiles->count(), 0);
+    EXPECT_EQ(form->FormStatus.FirstItemNmbr, 0);
+    EXPECT_EQ(form->FormStatus.CurrentItemNmbr, 0);
+    EXPECT_EQ(form->FormStatus.LastItemNmbr, 0);
+    EXPECT_EQ(form->FormStatus.LastReadItemNmbr, -1);
+    EXPECT_TRUE(ItemIndex.isEmpty());
+    TStringList values;
+    EXPECT_TRUE(!form->ReadNote(FormValuesNote, values) || values.Count() == 0);
+    form->FormInitializedFlg = false;
 }
 
 } // namespace

@@ -670,7 +670,7 @@ TEST_F(WorkbenchTranslateTest, ExportCheckIndexAndTheCreateTab)
     form->PrototypeModule->setCurrentIndex(form->PrototypeModule->findText(QStringLiteral("Kjv.Esp")));
     emit form->PrototypeModule->activated(form->PrototypeModule->currentIndex());
     EXPECT_EQ(form->LanguageModuleTitle->text(), QStringLiteral("Kjv.Esp"));
-    EXPECT_EQ(form->LanguageModuleLanguage->text(), QStringLiteral("Eng"));
+    EXPECT_EQ(form->LanguageModuleLanguage->currentText(), QStringLiteral("Eng"));
     EXPECT_TRUE(form->LanguagePath->text().isEmpty());
     SavePicture(*form, QStringLiteral("create-language-module.png"));
 }

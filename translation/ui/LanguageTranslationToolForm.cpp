@@ -1,6 +1,8 @@
 #include "translation/ui/LanguageTranslationToolForm.h"
 
+#include "core/KeyRtns.h"
 #include "core/MDialog.h"
+#include "core/ui/KeyRtnsUi.h"
 #include "core/MainForm.h"
 #include "core/Services.h"
 #include "core/StrngLstFiles.h"
@@ -354,13 +356,19 @@ QWidget *TLanguageTranslationToolForm::BuildCreateLanguageModule()
     for (const auto &[caption, name, field] :
          {std::tuple{"New Module Name", "LanguageModuleName", &LanguageModuleName},
           {"Module Title", "LanguageModuleTitle", &LanguageModuleTitle},
-          {"Module Path", "LanguageModulePath", &LanguageModulePath},
-          {"Translation Language", "LanguageModuleLanguage", &LanguageModuleLanguage},
-          {"Associated Bible", "LanguageModuleBible", &LanguageModuleBible}}) {
+          {"Module Path", "LanguageModulePath", &LanguageModulePath}}) {
         *field = Edit(name, page);
         grid->addWidget(new QLabel(QLatin1String(caption), page), row, 0);
         grid->addWidget(*field, row++, 1);
     }
+    LanguageModuleLanguage = new QComboBox(page);
+    LanguageModuleLanguage->setObjectName(QStringLiteral("LanguageModuleLanguage"));
+    LanguageModuleLanguage->setEditable(true);
+    grid->addWidget(new QLabel(QStringLiteral("Translation Language"), page), row, 0);
+    grid->addWidget(LanguageModuleLanguage, row++, 1);
+    LanguageModuleBible = Edit("LanguageModuleBible", page);
+    grid->addWidget(new QLabel(QStringLiteral("Associated Bible"), page), row, 0);
+    grid->addWidget(LanguageModuleBible, row++, 1);
     LanguageModuleTitle->setText(QStringLiteral("yymmdd nn"));
     LanguageModuleTitle->setToolTip(QStringLiteral("Anything you like but include date module created."));
     LanguageModulePath->setText(KyvTypes::UDPath);
@@ -417,6 +425,9 @@ void TLanguageTranslationToolForm::FormCreate()
     connect(BackupReminderTimer, &QTimer::timeout, this, [this] { BackupReminderTick(); });
     BackupReminderTimer->start();
     LanguagePath->setText(LanguagePathValue);
+    // The drop-downs show the keyboard histories their commands push to.
+    KeyRtns::KeyLoadComboBox(GoToItem, ksTopics, false);
+    KeyRtns::KeyLoadComboBox(SearchText, ksFindPattern, false);
     FormCaption = windowTitle();
     CmdOK->setEnabled(ModuleToTranslate->count() > 0 || !ModuleToTranslate->currentText().isEmpty());
     SetMessageCaption(FormCaption);
@@ -432,6 +443,9 @@ void TLanguageTranslationToolForm::FormCreate()
                          TabCreateLanguageModule})
         PageControl->setTabVisible(PageControl->indexOf(tab), false);
     FillPrototypeModules();
+    LanguageModuleLanguage->clear();
+    LanguageModuleLanguage->addItems(NewModuleLanguageNames());
+    LanguageModuleLanguage->setEditText(QStringLiteral("SPA"));
     CmdEnglishWordLimit->setText(ComputerStatus.EnglishWordLimit);
     const QSignalBlocker quiet(CmdHTMLPrepareOptions);
     const QList<bool> options = SetHTMLPrepareOptions(HTMLPrepareOptionsValue);
@@ -635,6 +649,7 @@ void TLanguageTranslationToolForm::BrowseLanguagePath()
         folder += QLatin1Char('/');
     LanguagePathValue = folder;
     LanguagePath->setText(folder);
+    KeyRtns::KeyPush(folder, ksFilesToTranslate);
 }
 
 

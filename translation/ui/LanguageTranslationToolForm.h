@@ -130,12 +130,13 @@ public:
     QPushButton *CmdUpdate = nullptr;
     QComboBox *PrototypeModule = nullptr;
     QLineEdit *LanguagePath = nullptr;
+    // The new module's language: an abbreviation or an English name.
+    QComboBox *LanguageModuleLanguage = nullptr;
     QPushButton *CmdLanguagePathBrowse = nullptr;
     // The Create Language Module tab's fields.
     QLineEdit *LanguageModuleName = nullptr;
     QLineEdit *LanguageModuleTitle = nullptr;
     QLineEdit *LanguageModulePath = nullptr;
-    QLineEdit *LanguageModuleLanguage = nullptr;
     QLineEdit *LanguageModuleBible = nullptr;
     QPushButton *CmdNewModuleCreate = nullptr;
     QPushButton *CmdCheckIndex = nullptr;
@@ -262,6 +263,7 @@ protected:
     void HighLightTranslated(const QString &Text) override;
     void ShowTranslateTab() override;
     void NavigationChanged() override;
+    void FormResetControls() override;
     void resizeEvent(QResizeEvent *Event) override;
 
 private:

@@ -261,7 +261,7 @@ void TLanguageTranslationToolForm::LanguageModulePrototypeClick()
     }
     LanguageModuleTitle->setText(catalogue->GetModuleTitle());
     LanguageModulePath->setText(QFileInfo(catalogue->GetModulePath()).path());
-    LanguageModuleLanguage->setText(BibleFil::LanguageAbr(catalogue->GetModuleLanguageCode()));
+    LanguageModuleLanguage->setEditText(BibleFil::LanguageAbr(catalogue->GetModuleLanguageCode()));
     LanguageModuleBible->setText(catalogue->GetModuleAssociatedBibleVersion());
     catalogue->EndAccess();
     CmdNewModuleCreate->setEnabled(true);
@@ -277,7 +277,7 @@ bool TLanguageTranslationToolForm::CmdNewModuleCreateClick()
     request.Name = LanguageModuleName->text();
     request.Title = LanguageModuleTitle->text();
     request.Path = LanguageModulePath->text().trimmed();
-    request.Language = LanguageModuleLanguage->text();
+    request.Language = LanguageModuleLanguage->currentText();
     request.Bible = LanguageModuleBible->text();
     request.LanguagePath = LanguagePath->text();
     QString created;

@@ -139,6 +139,12 @@ void TLanguageTranslationToolForm::NavigationChanged()
     CmdPrevious->setEnabled(PreviousEnabled && FormInitializedFlg);
 }
 
+void TLanguageTranslationToolForm::FormResetControls()
+{
+    CmdOK->setEnabled(true);
+    EnglishFiles->clear();
+}
+
 void TLanguageTranslationToolForm::ShowStatus(const QString &Text)
 {
     QFont font = StatusField->font();

@@ -101,6 +101,8 @@ void TLanguageTranslationToolForm::ConnectOtherFunctions()
     BibleSearchText->setObjectName(QStringLiteral("BibleSearchText"));
     for (QComboBox *box : {PassageText, BibleSearchText})
         box->setMinimumWidth(160);
+    KeyRtns::KeyLoadComboBox(PassageText, ksVerseReference, false);
+    KeyRtns::KeyLoadComboBox(BibleSearchText, ksSearch, false);
     panel->insertWidget(0, PassageText);
     panel->insertWidget(2, BibleSearchText);
     BiblePassagePanel->adjustSize();
@@ -113,19 +115,26 @@ void TLanguageTranslationToolForm::ConnectOtherFunctions()
 
     // The clipboard group: the range of items and whether the English goes with them.
     auto *clipboard = static_cast<QHBoxLayout *>(ClipboardGroup->layout());
-    ItemStartRange = new QLineEdit(ClipboardGroup);
+    // Each range edit is the text of a box whose drop-down is its history.
+    auto *startBox = new THistoryBox(ksStartItemNumber, {}, ClipboardGroup);
+    auto *endBox = new THistoryBox(ksEndItemNumber, {}, ClipboardGroup);
+    ItemStartRange = new QLineEdit(startBox);
     ItemStartRange->setObjectName(QStringLiteral("ItemStartRange"));
-    ItemEndRange = new QLineEdit(ClipboardGroup);
+    ItemEndRange = new QLineEdit(endBox);
     ItemEndRange->setObjectName(QStringLiteral("ItemEndRange"));
-    for (QLineEdit *edit : {ItemStartRange, ItemEndRange})
-        edit->setFixedWidth(70);
+    startBox->setLineEdit(ItemStartRange);
+    endBox->setLineEdit(ItemEndRange);
+    for (QComboBox *box : {static_cast<QComboBox *>(startBox), static_cast<QComboBox *>(endBox)}) {
+        box->setFixedWidth(80);
+        KeyRtns::KeyLoadComboBox(box, box == startBox ? ksStartItemNumber : ksEndItemNumber, false);
+    }
     IncludeEnglishText = new QCheckBox(QStringLiteral("Include English Text with Translated Text"), ClipboardGroup);
     IncludeEnglishText->setObjectName(QStringLiteral("IncludeEnglishText"));
     IncludeEnglishText->setChecked(IncludeEnglishTextValue);
     clipboard->insertWidget(0, new QLabel(QStringLiteral("From"), ClipboardGroup));
-    clipboard->insertWidget(1, ItemStartRange);
+    clipboard->insertWidget(1, startBox);
     clipboard->insertWidget(2, new QLabel(QStringLiteral("To"), ClipboardGroup));
-    clipboard->insertWidget(3, ItemEndRange);
+    clipboard->insertWidget(3, endBox);
     clipboard->insertWidget(4, IncludeEnglishText);
     ClipboardGroup->setFixedSize(600, ClipboardGroup->sizeHint().height());
     ClipboardGroup->setVisible(true);
@@ -159,6 +168,13 @@ void TLanguageTranslationToolForm::CmdLookUpClick()
     KeyRtns::KeyPush(passage, ksVerseReference);
     BiblePassage->hide();
     BiblePassage->clear();
+    // Verses show in the display font of the current Bible's code page, at
+    // the box's own size.
+    if (const QString fontName = PassageFontName(); !fontName.isEmpty()) {
+        QFont font = BiblePassage->font();
+        font.setFamily(fontName);
+        BiblePassage->setFont(font);
+    }
     BiblePassage->setPlainText(lines.join(QLatin1Char('\n')));
     BiblePassage->moveCursor(QTextCursor::Start);
     BiblePassage->show();
