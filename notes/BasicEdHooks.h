@@ -48,6 +48,8 @@ struct TBasicEdHooks {
     // selects the whole number.
     Services::THook<bool(const QString &ModuleAbr)> IsAddStrongsToBibleNoteSet{
         "LanguageConversion.IsAddStrongsToBibleNoteSet"};
+    // The translation workbench's publisher runs in its debug mode.
+    Services::BoolHook IsTranslationDebugMode{"LanguageTranslationTool.IsDebugMode"};
     // The main window's smart mouse move switch (Customise).
     Services::BoolHook SmartMouseMoveFlg{"TMdiForm.SmartMouseMoveFlg"};
 
