@@ -18,6 +18,7 @@
 #include "notes/BasicEdHooks.h"
 #include "notes/EditHooks.h"
 #include "notes/NotesInstall.h"
+#include "notes/Spell.h"
 #include "notes/ui/BasicEd.h"
 #include "notes/ui/MbCntrlMemo.h"
 #include "notes/ui/NotesUiInstall.h"
@@ -424,6 +425,8 @@ TEST_P(BasicEdCommandsTest, TheDeveloperHearsHowTheSpellingDictionariesStand)
     for (const bool developer : {false, true}) {
         KyvTypes::MyComputerFlg = developer;
         const int before = int(dialogs->Shown().size());
+        // Earlier work of this process may have left a dictionary available.
+        const bool installed = Spell::IsSystemDictionaryInstalled();
         editor->PopupSpellCheckClick();
         QStringList texts;
         for (int i = before; i < dialogs->Shown().size(); ++i)
@@ -432,11 +435,15 @@ TEST_P(BasicEdCommandsTest, TheDeveloperHearsHowTheSpellingDictionariesStand)
             EXPECT_TRUE(texts.isEmpty()) << texts.join(u'|').toStdString();
             continue;
         }
-        // No dictionary in the scratch user folder.
-        EXPECT_EQ(texts, (QStringList{"~~~BasicEd.PopupSpellCheckClick - Spelling Dictionary not installed",
-                                      "~~~BasicEd.PopupSpellCheckClick - Spelling Dictionary after initial=False",
-                                      "~~~BasicEd.PopupSpellCheckClick - Spelling Dictionary not enabled."}))
-            << texts.join(u'|').toStdString();
+        // No dictionary in the scratch user folder: after the start-up the
+        // spelling is not available.
+        QStringList expected;
+        if (!installed)
+            expected << QStringLiteral("~~~BasicEd.PopupSpellCheckClick - Spelling Dictionary not installed");
+        expected << QStringLiteral("~~~BasicEd.PopupSpellCheckClick - Spelling Dictionary after initial=False")
+                 << QStringLiteral("~~~BasicEd.PopupSpellCheckClick - Spelling Dictionary not enabled.");
+        EXPECT_EQ(texts, expected) << texts.join(u'|').toStdString();
+        EXPECT_FALSE(Spell::IsSystemDictionaryInstalled());
     }
     KyvTypes::MyComputerFlg = savedFlag;
     BasicEd::Hooks().SpellCheckForm.Reset();
