@@ -15,6 +15,7 @@
 #include "notes/AutoFmtHooks.h"
 #include "notes/AutoFmtNotation.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 #include <array>
@@ -43,6 +44,30 @@ const std::array<TApocryphalBook, 18> ApocryphalBooks = {{
 
 bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
+// While one paragraph is linked, the scan and the passage formatter ask for
+// the same few words again and again; the module's book tables do not change
+// meanwhile, so each answer is kept for the rest of that paragraph.
+struct TBookNameAnswer {
+    QString Abbreviation;
+    bool FullName = false;
+    bool Apocryphal = false;
+    bool JoinedPrevious = false;
+};
+using TBookNameCache = QHash<QString, TBookNameAnswer>;
+thread_local TBookNameCache *ParagraphBookNames = nullptr;
+
+class TBookNameCacheScope {
+public:
+    TBookNameCacheScope() : outer_(ParagraphBookNames) { ParagraphBookNames = &cache_; }
+    ~TBookNameCacheScope() { ParagraphBookNames = outer_; }
+    TBookNameCacheScope(const TBookNameCacheScope &) = delete;
+    TBookNameCacheScope &operator=(const TBookNameCacheScope &) = delete;
+
+private:
+    TBookNameCache cache_;
+    TBookNameCache *outer_;
+};
+
 // The book's abbreviation and name, and whether it has more than one
 // chapter, in Bible version VersionPtr.
 struct TBookFacts {
@@ -61,6 +86,33 @@ TBookFacts BookFacts(TNotePtr VersionPtr, int Id)
         facts.MultiChapter = module->GetBookChapterIndex(Id + 1) - module->GetBookChapterIndex(Id) > 1;
     });
     return facts;
+}
+
+// The book of Word (after Previous) in Bible version VersionPtr, looked up.
+QString LookUpBookName(const QString &Previous, const QString &Word, TNotePtr VersionPtr, bool &FullName,
+                       bool &Apocryphal, bool &JoinedPrevious)
+{
+    if (Previous.size() == 1 && Previous[0] >= u'1' && Previous[0] <= u'9') {
+        const int id = DllMisc::BookId(VSN, VersionPtr, Previous + Word);
+        if (id != DllMisc::NoBookId) {
+            JoinedPrevious = true;
+            return BookFacts(VersionPtr, id).Abbreviation;
+        }
+        const QString apocryphal = GetApocryphaBookAbr(Previous + Word);
+        if (!apocryphal.isEmpty()) {
+            Apocryphal = JoinedPrevious = true;
+            return apocryphal;
+        }
+    }
+    const int id = DllMisc::BookId(VSN, VersionPtr, Word);
+    if (id == DllMisc::NoBookId) {
+        const QString apocryphal = GetApocryphaBookAbr(Word);
+        Apocryphal = !apocryphal.isEmpty();
+        return apocryphal;
+    }
+    const TBookFacts facts = BookFacts(VersionPtr, id);
+    FullName = facts.MultiChapter && Word == facts.Name;
+    return facts.Abbreviation;
 }
 
 // The Bible verse of a commentary note: commentaries number the New
@@ -273,6 +325,7 @@ private:
 QString HyperTextVerses(const QString &Text, TNotePtr VersionPtr, TNoteType NoteType, TNotePtr NotePtr, int NoteNmbr,
                         bool HebrewMapping)
 {
+    const TBookNameCacheScope bookNames;
     QString t = Text;
     t.replace(ScanPair, HeldPair);
     t = ReplaceBoldingBeforeBoldedReference(t);
@@ -335,7 +388,8 @@ QString FormatPassage(const QString &Text, TNotePtr VersionPtr, TNotePtr Apocryp
             return QString();
         if (i > 0) {
             QString head = word;
-            const qsizetype cut = head.indexOf(QRegularExpression(QStringLiteral("[,:]")));
+            static const QRegularExpression separator(QStringLiteral("[,:]"));
+            const qsizetype cut = head.indexOf(separator);
             if (cut >= 0)
                 head = head.left(cut);
             if (UniCode::IsNumeric(head))
@@ -453,27 +507,22 @@ QString GetBookName(const QString &Previous, const QString &Word, TNotePtr Versi
 {
     Q_UNUSED(ApocryphaPtr);
     FullName = Apocryphal = JoinedPrevious = false;
-    if (Previous.size() == 1 && Previous[0] >= u'1' && Previous[0] <= u'9') {
-        const int id = DllMisc::BookId(VSN, VersionPtr, Previous + Word);
-        if (id != DllMisc::NoBookId) {
-            JoinedPrevious = true;
-            return BookFacts(VersionPtr, id).Abbreviation;
-        }
-        const QString apocryphal = GetApocryphaBookAbr(Previous + Word);
-        if (!apocryphal.isEmpty()) {
-            Apocryphal = JoinedPrevious = true;
-            return apocryphal;
+    const bool numbered = Previous.size() == 1 && Previous[0] >= u'1' && Previous[0] <= u'9';
+    QString key;
+    if (ParagraphBookNames) {
+        key = QString::number(VersionPtr) + u'|' + (numbered ? Previous : QString()) + u'|' + Word;
+        const auto known = ParagraphBookNames->constFind(key);
+        if (known != ParagraphBookNames->constEnd()) {
+            FullName = known->FullName;
+            Apocryphal = known->Apocryphal;
+            JoinedPrevious = known->JoinedPrevious;
+            return known->Abbreviation;
         }
     }
-    const int id = DllMisc::BookId(VSN, VersionPtr, Word);
-    if (id == DllMisc::NoBookId) {
-        const QString apocryphal = GetApocryphaBookAbr(Word);
-        Apocryphal = !apocryphal.isEmpty();
-        return apocryphal;
-    }
-    const TBookFacts facts = BookFacts(VersionPtr, id);
-    FullName = facts.MultiChapter && Word == facts.Name;
-    return facts.Abbreviation;
+    const QString abbreviation = LookUpBookName(Previous, Word, VersionPtr, FullName, Apocryphal, JoinedPrevious);
+    if (ParagraphBookNames)
+        ParagraphBookNames->insert(key, TBookNameAnswer{abbreviation, FullName, Apocryphal, JoinedPrevious});
+    return abbreviation;
 }
 
 // ------------------------------------------------------------------ apocrypha

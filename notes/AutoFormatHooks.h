@@ -50,6 +50,19 @@ struct TAutoFormatHooks {
     Services::THook<bool(const QStringList &Lines, int &Row, int &Column, QString &Message)> CheckAnalyticalFootnotes{
         "LangTools.CheckAnalyticalFootnotes", [](const QStringList &, int &, int &, QString &) { return false; }};
 
+    // In a Strong's note set every zero Strong's number goes with the word
+    // before it (New Testament numbering when NewTestament); other notes,
+    // and the stand-in, leave Lines as they are.
+    Services::THook<void(QStringList &Lines, bool NewTestament)> DeleteZeroStrongsNumbers{
+        "LangTools.DeleteZeroStrongsNumbers"};
+
+    // The edited analytical verse Lines compared with note Verse of the
+    // reference module: true when they match (or there is nothing to compare
+    // with); otherwise the reference lines, marked at the first difference,
+    // are appended to Lines. The stand-in finds them matching.
+    Services::THook<bool(QStringList &Lines, int Verse)> AnalyticalParsingsCompare{
+        "LangTools.AnalyticalParsingsCompare", [](QStringList &, int) { return true; }};
+
     // ---- the screen
     // The busy cursor on (true) and off again.
     Services::THook<void(bool Busy)> BusyCursor{"Screen.BusyCursor"};

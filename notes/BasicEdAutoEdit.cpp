@@ -86,6 +86,7 @@ bool AutoErrorEdit(int EditorNoteLine, TAutoEditEntry &Entry)
             // The search's text: marked at its start, or (as a verse list
             // writes it) by a token of its own after it.
             Entry.Message = text.startsWith(QChar(SearchMark)) ? text.mid(1) : text;
+            Entry.Search = true;
         } else if (Entry.NoteLine != 0) {
             Msgs::MessageBox(text, MDialog::mtError, {MDialog::mbOK}, AutoEditCaption);
         } else {

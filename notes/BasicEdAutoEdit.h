@@ -23,6 +23,8 @@ struct TAutoEditEntry {
     QString Message;
     // An entry with line 0: the editor runs its Check command.
     bool RunCheck = false;
+    // An entry a search wrote (its text to select), not an error.
+    bool Search = false;
 };
 
 // Reads the next good entry and removes it from the list: corrupted lines

@@ -22,6 +22,20 @@ void Preformat(const QString &Sender, QStringList &Lines)
     Lines = lines.ToQStringList();
 }
 
+bool RemoveIgnoreLines(QStringList &Lines, int &Row)
+{
+    bool removed = false;
+    for (int i = int(Lines.size()) - 1; i >= 0; --i)
+        if (Lines[i].startsWith(QLatin1String("//*"))) {
+            Lines.removeAt(i);
+            if (Row > i)
+                --Row;
+            removed = true;
+        }
+    Row = qBound(0, Row, qMax(0, int(Lines.size()) - 1));
+    return removed;
+}
+
 bool RemoveHypenAndParagraphMarkers(QStringList &Lines)
 {
     const QStringList before = Lines;

@@ -14,6 +14,9 @@ namespace BasicEd {
 // HTML codes to markup, then Unicode Greek and Hebrew to the program's
 // coding (Sender names the caller in reports).
 void Preformat(const QString &Sender, QStringList &Lines);
+// The ignore lines (starting "//*") deleted; Row, a row of Lines, moves up
+// with the rows deleted above it. True when a line went.
+bool RemoveIgnoreLines(QStringList &Lines, int &Row);
 // "$$" paragraph markers numbered and "~!~" turned into "-"; true when a line changed.
 bool RemoveHypenAndParagraphMarkers(QStringList &Lines);
 

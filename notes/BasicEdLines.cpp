@@ -1,5 +1,7 @@
 #include "notes/BasicEdLines.h"
 
+#include "search/Analytical.h"
+
 #include "core/CommonMarkup.h"
 #include "core/DllMisc.h"
 #include "core/UniCodeMarkup.h"
@@ -76,12 +78,20 @@ int WrapColumnFor(int ClientWidth, int SampleWidth)
 
 void LineSplit(QStringList &Lines, TNoteType NoteType, TNotePtr NotePtr, int WrapColumn)
 {
-    Q_UNUSED(NoteType);
-    Q_UNUSED(NotePtr);
     if (WrapColumn <= 0)
         return;
     const bool anyLong = std::any_of(Lines.begin(), Lines.end(), [&](const QString &line) { return line.size() > WrapColumn; });
     if (!anyLong)
+        return;
+    // An analytical verse keeps its word lines whole: only its literal part
+    // is cut.
+    const int firstRow = Analytical::IsAnalytical(NoteType, NotePtr) ? qMax(0, Analytical::StartOfLiteral(Lines)) : 0;
+    LineSplitFrom(Lines, firstRow, WrapColumn);
+}
+
+void LineSplitFrom(QStringList &Lines, int FirstRow, int WrapColumn)
+{
+    if (WrapColumn <= 0)
         return;
     TStringList original;
     original.SetLines(Lines);
@@ -90,7 +100,7 @@ void LineSplit(QStringList &Lines, TNoteType NoteType, TNotePtr NotePtr, int Wra
     const QString continuation = SoftBreakPrefix() + QLatin1Char(' ');
     for (int row = 0; row < Lines.size(); ++row) {
         const QString &line = Lines[row];
-        if (line.size() <= WrapColumn ||
+        if (row < FirstRow || line.size() <= WrapColumn ||
             (DllMisc::Token(line, 1) == QLatin1String("&&&") && AutoFmt::IsInFormattedTextByRow(original, row))) {
             result << line;
             continue;

@@ -38,8 +38,11 @@ inline constexpr int MaxWrapColumn = 70;
 
 // Long lines cut at their last blank at or before WrapColumn into
 // continuation lines; lines in formatted text whose first token is "&&&"
-// stay whole, and so does a line with no blank to cut at.
+// stay whole, and so does a line with no blank to cut at. In an analytical
+// module only the literal part (from Analytical::StartOfLiteral) is cut.
 void LineSplit(QStringList &Lines, TNoteType NoteType, TNotePtr NotePtr, int WrapColumn);
+// The cutting of LineSplit from row FirstRow on; rows above it stay whole.
+void LineSplitFrom(QStringList &Lines, int FirstRow, int WrapColumn);
 // Every continuation line joined to the line above; a marker left inside a
 // line (its line break deleted by hand) is dropped with its "©".
 void LineJoin(QStringList &Lines);

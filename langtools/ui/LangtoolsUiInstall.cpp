@@ -40,6 +40,13 @@ void InstallEditorServices()
     AutoFmt::AutoFormatHooks().IsInterlinearFormatted.Set(&Interlinear::IsInterlinearFormatted);
     AutoFmt::AutoFormatHooks().AutoFormatInterlinear.Set(
         [](TWorkSpace &workSpace, QStringList &lines) { Interlinear::AutoFormatInterlinear(lines, workSpace.NoteNmbr); });
+    // Format of a Strong's note: each zero Strong's number goes with its word.
+    AutoFmt::AutoFormatHooks().DeleteZeroStrongsNumbers.Set([](QStringList &lines, bool newTestament) {
+        if (Interlinear::IsStrongsNoteSet(lines))
+            Interlinear::DeleteZeroStrongsNumbers(lines, newTestament);
+    });
+    // The editor's parsing compare (its pop-up command).
+    AutoFmt::AutoFormatHooks().AnalyticalParsingsCompare.Set(&MoveParsings::AnalyticalParsingsCompare);
     // The editor's open, close, saves and Save Exit on an analytical note.
     BasicEd::TAnalyticalHooks &hooks = BasicEd::AnalyticalHooks();
     hooks.ClearParsingLookUps.Set(&CCAT::ClearParsingLookUps);

@@ -16,7 +16,9 @@
 #include "notes/AutoFormatHooks.h"
 #include "notes/BasicEdCommands.h"
 #include "notes/BasicEdHooks.h"
+#include "notes/EditHooks.h"
 #include "notes/NotesInstall.h"
+#include "notes/Spell.h"
 #include "notes/ui/BasicEd.h"
 #include "notes/ui/MbCntrlMemo.h"
 #include "notes/ui/NotesUiInstall.h"
@@ -323,6 +325,155 @@ TEST_P(BasicEdCommandsTest, AnAnalyticalFootnoteErrorIsMarkedAndShown)
     EXPECT_EQ(editor->JoinedLines(), (QStringList{QStringLiteral("first line"), QStringLiteral("\u25A0{1 a footnote")}));
     EXPECT_EQ(dialogs->Shown().last().Text, QStringLiteral("Missing }"));
     EXPECT_EQ(editor->MwpBox->textCursor().selectedText(), QStringLiteral("\u25A0{1 "));
+}
+
+TEST(BasicEdIgnoreLines, IgnoreLinesGoAndTheRowFollowsItsLine)
+{
+    const struct {
+        QStringList Lines;
+        int Row;
+        QStringList Expected;
+        int ExpectedRow;
+        bool Removed;
+    } rows[] = {
+        {{"//* checked 2024", "In the beginning.", "And the earth."}, 2, {"In the beginning.", "And the earth."}, 1,
+         true},
+        {{"In the beginning.", "//* a remark", "//* another", "And the earth."}, 3, {"In the beginning.", "And the earth."},
+         1, true},
+        {{"In the beginning.", "//* last"}, 1, {"In the beginning."}, 0, true},
+        {{"a // comment stays", " //* indented stays"}, 1, {"a // comment stays", " //* indented stays"}, 1, false},
+        {{"//* only"}, 0, {}, 0, true},
+    };
+    for (const auto &row : rows) {
+        QStringList lines = row.Lines;
+        int at = row.Row;
+        EXPECT_EQ(BasicEd::RemoveIgnoreLines(lines, at), row.Removed) << row.Lines.join(u'|').toStdString();
+        EXPECT_EQ(lines, row.Expected) << row.Lines.join(u'|').toStdString();
+        EXPECT_EQ(at, row.ExpectedRow) << row.Lines.join(u'|').toStdString();
+    }
+}
+
+TEST_P(BasicEdCommandsTest, FormatDropsIgnoreLinesAndZeroStrongsNumbersFirst)
+{
+    QList<bool> zeroStrongs;
+    AutoFmt::AutoFormatHooks().DeleteZeroStrongsNumbers.Set([&](QStringList &Lines, bool NewTestament) {
+        zeroStrongs << NewTestament;
+        for (QString &line : Lines)
+            line.replace(QStringLiteral(" light 0"), QStringLiteral(" light"));
+    });
+    TBasicEditor *editor = OpenNote();
+    ASSERT_NE(editor, nullptr);
+    SetText(editor, QStringLiteral("//* seen by the reviewer\na first\nparagraph\n\nlet there be light 0\nand there was"));
+    MbCntrl::SetSelStart(editor->MwpBox, MbCntrl::MapColumnRow2SelStart(MbCntrl::MemoLines(editor->MwpBox), 2, 5));
+    QTest::keyClick(editor->MwpBox, Qt::Key_T, Qt::ControlModifier);
+    EXPECT_EQ(editor->MwpBox->toPlainText(),
+              QStringLiteral("a first\nparagraph\n\nlet there be light and there was"));
+    // Genesis is numbered after the New Testament in a commentary.
+    EXPECT_EQ(zeroStrongs, QList<bool>{Genesis1v5 > 23145});
+    AutoFmt::AutoFormatHooks().DeleteZeroStrongsNumbers.Reset();
+}
+
+TEST_P(BasicEdCommandsTest, ShowHexIsOfferedAtTheDeveloperLevelOrInTheTranslationDebugMode)
+{
+    TBasicEditor *editor = OpenNote();
+    ASSERT_NE(editor, nullptr);
+    bool debugMode = false;
+    BasicEd::Hooks().IsTranslationDebugMode.Set([&] { return debugMode; });
+    editor->PopupMenuPopup();
+    EXPECT_EQ(editor->PopupShowHex->isVisible(), KyvTypes::Userlevel(ulDeveloper));
+    debugMode = true;
+    editor->PopupMenuPopup();
+    EXPECT_TRUE(editor->PopupShowHex->isVisible());
+    BasicEd::Hooks().IsTranslationDebugMode.Reset();
+}
+
+TEST_P(BasicEdCommandsTest, SaveExitRenumbersASermonsParagraphsOnly)
+{
+    bool sermon = false;
+    EditHooks::Hooks().IsSermonNote.Set([&](TNoteType, TNotePtr, int) { return sermon; });
+    int numbered = 0;
+    AutoFmt::AutoFormatHooks().AddParagraphNumbers.Set([&](QStringList &Lines, int) {
+        ++numbered;
+        for (QString &line : Lines)
+            line.replace(QStringLiteral("$$ "), QStringLiteral("\\!\\@1.\\@\\! "));
+    });
+    for (const bool isSermon : {false, true}) {
+        sermon = isSermon;
+        numbered = 0;
+        TBasicEditor *editor = OpenNote();
+        ASSERT_NE(editor, nullptr);
+        SetText(editor, QStringLiteral("$$ The first point.\nMore of it."));
+        EXPECT_EQ(editor->RenumberSermonParagraphs(), isSermon);
+        EXPECT_EQ(numbered, isSermon ? 1 : 0);
+        EXPECT_EQ(editor->MwpBox->toPlainText().startsWith(QLatin1String("$$ ")), !isSermon);
+        // A sermon without paragraph numbers is left alone.
+        SetText(editor, QStringLiteral("No numbers here."));
+        EXPECT_FALSE(editor->RenumberSermonParagraphs());
+        BasicEd::ResetEditors();
+        FlushDeletes();
+    }
+    EditHooks::Hooks().IsSermonNote.Reset();
+    AutoFmt::AutoFormatHooks().AddParagraphNumbers.Reset();
+}
+
+TEST_P(BasicEdCommandsTest, TheDeveloperHearsHowTheSpellingDictionariesStand)
+{
+    const bool savedFlag = KyvTypes::MyComputerFlg;
+    BasicEd::Hooks().SpellCheckForm.Set([](QObject *, QStringList &, TNoteType, TNotePtr) { return false; });
+    TBasicEditor *editor = OpenNote();
+    ASSERT_NE(editor, nullptr);
+    for (const bool developer : {false, true}) {
+        KyvTypes::MyComputerFlg = developer;
+        const int before = int(dialogs->Shown().size());
+        // Earlier work of this process may have left a dictionary available.
+        const bool installed = Spell::IsSystemDictionaryInstalled();
+        editor->PopupSpellCheckClick();
+        QStringList texts;
+        for (int i = before; i < dialogs->Shown().size(); ++i)
+            texts << dialogs->Shown()[i].Text;
+        if (!developer) {
+            EXPECT_TRUE(texts.isEmpty()) << texts.join(u'|').toStdString();
+            continue;
+        }
+        // No dictionary in the scratch user folder: after the start-up the
+        // spelling is not available.
+        QStringList expected;
+        if (!installed)
+            expected << QStringLiteral("~~~BasicEd.PopupSpellCheckClick - Spelling Dictionary not installed");
+        expected << QStringLiteral("~~~BasicEd.PopupSpellCheckClick - Spelling Dictionary after initial=False")
+                 << QStringLiteral("~~~BasicEd.PopupSpellCheckClick - Spelling Dictionary not enabled.");
+        EXPECT_EQ(texts, expected) << texts.join(u'|').toStdString();
+        EXPECT_FALSE(Spell::IsSystemDictionaryInstalled());
+    }
+    KyvTypes::MyComputerFlg = savedFlag;
+    BasicEd::Hooks().SpellCheckForm.Reset();
+}
+
+TEST_P(BasicEdCommandsTest, TheParsingCompareReportsAMatchOrShowsTheReferenceLines)
+{
+    TBasicEditor *editor = OpenNote();
+    ASSERT_NE(editor, nullptr);
+    QList<int> verses;
+    bool match = true;
+    AutoFmt::AutoFormatHooks().AnalyticalParsingsCompare.Set([&](QStringList &Lines, int Verse) {
+        verses << Verse;
+        if (!match)
+            Lines << QStringLiteral("\u00BB\u00BB and the evening \u25A0was");
+        return match;
+    });
+    SetText(editor, QStringLiteral("And the evening and the morning were the first day."));
+    const int shown = int(dialogs->Shown().size());
+    EXPECT_TRUE(editor->PopMenuAnalyticalCompareClick());
+    ASSERT_EQ(int(dialogs->Shown().size()), shown + 1);
+    EXPECT_EQ(dialogs->Shown().last().Caption, QStringLiteral("Parsing Compare"));
+    EXPECT_EQ(dialogs->Shown().last().Text, QStringLiteral("Parsings Match"));
+
+    match = false;
+    EXPECT_FALSE(editor->PopMenuAnalyticalCompareClick());
+    EXPECT_EQ(int(dialogs->Shown().size()), shown + 1) << "no message on a difference";
+    EXPECT_TRUE(editor->MwpBox->toPlainText().endsWith(QStringLiteral("\n\u00BB\u00BB and the evening \u25A0was")));
+    EXPECT_EQ(verses, (QList<int>{Genesis1v5, Genesis1v5}));
+    AutoFmt::AutoFormatHooks().AnalyticalParsingsCompare.Reset();
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, BasicEdCommandsTest, ::testing::Values(false),

@@ -3,6 +3,7 @@
 // wrap at a blank, tab stops, markup bounds, code spacing, case changes and
 // HTML codes.
 #include "notes/BasicEdLines.h"
+#include "search/Analytical.h"
 
 #include "testing/TestSupport.h"
 
@@ -67,6 +68,26 @@ TEST(BasicEdLines, SplitShowsContinuationLinesAndJoinGivesTheLineBack)
         EXPECT_LE(shown[i - 1].size() - (i > 1 ? 2 : 0), 23 + 1) << i;
     }
     EXPECT_EQ(RoundTrip({line}, 23), QStringList{line});
+}
+
+TEST(BasicEdLines, AnAnalyticalVerseIsCutOnlyInItsLiteralPart)
+{
+    // Word lines first (each with its Greek between markers), then the
+    // literal translation from the row StartOfLiteral gives.
+    const QStringList verse = {
+        QStringLiteral("\\~Outws\\~ so, in this manner, thus, after this fashion \\!<3779>\\! {adverb}"),
+        QStringLiteral("\\~gar\\~ for, indeed, truly, then, therefore, as a result \\!<1063>\\! {conjunction}"),
+        QStringLiteral("For in this manner God loved the world, so that he gave the Son, the only begotten one.")};
+    const int literal = Analytical::StartOfLiteral(verse);
+    ASSERT_EQ(literal, 2);
+    QStringList shown = verse;
+    LineSplitFrom(shown, literal, 30);
+    EXPECT_EQ(shown.mid(0, 2), verse.mid(0, 2)) << "the word lines stay whole";
+    EXPECT_GT(shown.size(), verse.size()) << "the literal line is cut";
+    for (int i = 3; i < shown.size(); ++i)
+        EXPECT_TRUE(shown[i].startsWith(SoftBreakPrefix() + QLatin1Char(' '))) << i;
+    LineJoin(shown);
+    EXPECT_EQ(shown, verse);
 }
 
 TEST(BasicEdLines, ALineWithoutABlankToCutAtStaysWhole)

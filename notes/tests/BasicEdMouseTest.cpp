@@ -13,6 +13,7 @@
 #include "notes/ui/BasicEd.h"
 #include "notes/ui/BasicEdFindPanels.h"
 #include "notes/ui/BasicEdPointerQueries.h"
+#include "notes/ui/MbCntrlMemo.h"
 #include "notes/ui/NotesUiInstall.h"
 #include "testing/TestSupport.h"
 #include "textwin/FloatExt.h"
@@ -28,6 +29,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextBlock>
+#include <QToolButton>
 
 namespace BasicEdMouseTests {
 
@@ -393,6 +395,100 @@ TEST_P(BasicEdMouseTest, SmartMouseMovesTheSelectedWordWhenSwitchedOn)
             EXPECT_TRUE(formatted.isEmpty());
         }
     }
+    BasicEd::Hooks().SmartMouseMoveFlg.Reset();
+    BasicEd::Hooks().PopupFormat.Reset();
+}
+
+TEST_P(BasicEdMouseTest, TheFloatWindowButtonShowsWhileLookUpsAreOnAndAllowed)
+{
+    TBasicEditor *editor = OpenNote();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_NE(editor->CmdFloatWindow, nullptr);
+    lookupOption = true;
+    WindowClock::Advance(10000);
+    EXPECT_FALSE(editor->CmdFloatWindow->isHidden()) << "look-ups on and allowed";
+    QTest::keyClick(editor->MwpBox, Qt::Key_End);
+    EXPECT_TRUE(editor->CmdFloatWindow->isHidden()) << "held back after a key";
+    WindowClock::Advance(5000);
+    EXPECT_FALSE(editor->CmdFloatWindow->isHidden()) << "allowed again";
+    // Ctrl+D refreshes the buttons from the main menu's option.
+    lookupOption = false;
+    QTest::keyClick(editor->MwpBox, Qt::Key_D, Qt::ControlModifier);
+    WindowClock::Advance(5000);
+    EXPECT_TRUE(editor->CmdFloatWindow->isHidden()) << "option off";
+    lookupOption = true;
+    QTest::keyClick(editor->MwpBox, Qt::Key_D, Qt::ControlModifier);
+    WindowClock::Advance(5000);
+    EXPECT_FALSE(editor->CmdFloatWindow->isHidden()) << "option on again";
+}
+
+TEST_P(BasicEdMouseTest, AKeyOrThePopUpMenuEndsAPendingSmartMoveButCtrlKeepsIt)
+{
+    Write(NTS, commentary, John3v17, {QStringLiteral("alpha beta gamma")});
+    TBasicEditor *editor = OpenNote(John3v17);
+    ASSERT_NE(editor, nullptr);
+    BasicEd::Hooks().SmartMouseMoveFlg.Set([] { return true; });
+    BasicEd::Hooks().PopupFormat.Set([](QObject *) {});
+    const auto selectAlpha = [&] {
+        SmartMse::SmartMouseClear();
+        const QPoint from = At(editor, 0), to = At(editor, 4);
+        Send(editor, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        QTextCursor cursor = editor->MwpBox->textCursor();
+        cursor.setPosition(0);
+        cursor.setPosition(5, QTextCursor::KeepAnchor);
+        editor->MwpBox->setTextCursor(cursor);
+        Send(editor, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+        return SmartMse::MoveStart() >= 0;
+    };
+    ASSERT_TRUE(selectAlpha()) << "the stretch waits for its place";
+    QTest::keyClick(editor->MwpBox, Qt::Key_Control, Qt::ControlModifier);
+    EXPECT_GE(SmartMse::MoveStart(), 0) << "Ctrl keeps it";
+    QTest::keyClick(editor->MwpBox, Qt::Key_Right);
+    EXPECT_LT(SmartMse::MoveStart(), 0) << "a key ends it";
+
+    ASSERT_TRUE(selectAlpha());
+    editor->PopupMenuPopup();
+    EXPECT_LT(SmartMse::MoveStart(), 0) << "the pop-up menu ends it";
+    EXPECT_EQ(editor->MwpBox->toPlainText(), QStringLiteral("alpha beta gamma"));
+    BasicEd::Hooks().SmartMouseMoveFlg.Reset();
+    BasicEd::Hooks().PopupFormat.Reset();
+}
+
+TEST_P(BasicEdMouseTest, ASmartMoveKeepsTheTopRowAndRunsWhatItPosted)
+{
+    QStringList lines;
+    for (int i = 1; i <= 80; ++i)
+        lines << QStringLiteral("line %1 of the note").arg(i);
+    Write(NTS, commentary, John3v17, lines);
+    TBasicEditor *editor = OpenNote(John3v17);
+    ASSERT_NE(editor, nullptr);
+    editor->show();
+    BasicEd::Hooks().SmartMouseMoveFlg.Set([] { return true; });
+    int formats = 0;
+    bool postedRan = false;
+    BasicEd::Hooks().PopupFormat.Set([&](QObject *) {
+        ++formats;
+        // Something the formatting posts runs before the press is over.
+        QMetaObject::invokeMethod(editor, [&] { postedRan = true; }, Qt::QueuedConnection);
+    });
+    MbCntrl::ScrollRowToTop(editor->MwpBox, 40);
+    const int top = MbCntrl::FirstVisibleRow(editor->MwpBox);
+    ASSERT_GT(top, 0);
+    const QString text = editor->MwpBox->toPlainText();
+    const int word = int(text.indexOf(QStringLiteral("line 45 "))) + 5;
+    SmartMse::SmartMouseClear();
+    Send(editor, QEvent::MouseButtonPress, At(editor, word), Qt::LeftButton, Qt::LeftButton);
+    QTextCursor cursor = editor->MwpBox->textCursor();
+    cursor.setPosition(word);
+    cursor.setPosition(word + 2, QTextCursor::KeepAnchor);
+    editor->MwpBox->setTextCursor(cursor);
+    Send(editor, QEvent::MouseButtonRelease, At(editor, word + 1), Qt::LeftButton, Qt::NoButton);
+    const int target = int(text.indexOf(QStringLiteral("line 47 "))) + 4;
+    Click(editor, At(editor, target));
+    EXPECT_NE(editor->MwpBox->toPlainText(), text) << "the number moved";
+    EXPECT_EQ(formats, 1);
+    EXPECT_TRUE(postedRan);
+    EXPECT_EQ(MbCntrl::FirstVisibleRow(editor->MwpBox), top);
     BasicEd::Hooks().SmartMouseMoveFlg.Reset();
     BasicEd::Hooks().PopupFormat.Reset();
 }

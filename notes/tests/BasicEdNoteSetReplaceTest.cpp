@@ -6,6 +6,7 @@
 #include "core/KeyRtns.h"
 #include "core/KyvTypes.h"
 #include "core/Services.h"
+#include "engine/ModuleBackupDates.h"
 #include "notes/BasicEdAutoEdit.h"
 #include "notes/EditrtnsReplace.h"
 #include "notes/ui/BasicEd.h"
@@ -14,6 +15,7 @@
 #include "testing/TestSupport.h"
 
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -225,6 +227,33 @@ TEST_P(BasicEdNoteSetReplaceTest, FindPreviewListsHitsAndEditOpensTheFirst)
     EXPECT_EQ(first->MwpBox->textCursor().selectedText(), QStringLiteral("light"));
     // The other three wait in the auto-edit list for Save Exit.
     EXPECT_EQ(AutoEditRemaining(), 3);
+}
+
+TEST_P(BasicEdNoteSetReplaceTest, AReplaceMarksTheSetForBackupAndANewEditorDropsTheUndoCopies)
+{
+    TBasicEditor *editor = OpenNote(John3v16);
+    ASSERT_NE(editor, nullptr);
+    const QString control = ModuleBackupDates::GetModuleControlPath(NTS, commentary);
+    ASSERT_FALSE(control.isEmpty());
+    const QDateTime old = QDateTime::currentDateTime().addDays(-30);
+    {
+        QFile file(control);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(old, QFileDevice::FileModificationTime));
+    }
+    TFindPanels *panels = OpenReplacePanel(editor, QStringLiteral("light"), QStringLiteral("lamp"));
+    ASSERT_NE(panels, nullptr);
+    panels->ReplacePreviewInNoteSet->click();
+    panels->ReplaceReplaceInNoteSet->click();
+    EXPECT_GT(QFileInfo(control).lastModified(), old.addDays(1)) << "the next backup takes the set";
+    ASSERT_FALSE(UndoCopies().isEmpty());
+    const QString replaced = NoteText();
+
+    // An editor opened on the set makes the replace final.
+    TBasicEditor *other = OpenNote(Genesis1v1 + 2);
+    ASSERT_NE(other, nullptr);
+    EXPECT_TRUE(UndoCopies().isEmpty());
+    EXPECT_EQ(NoteText(), replaced);
 }
 
 TEST_P(BasicEdNoteSetReplaceTest, AFileEditorOffersNoNoteSetCommands)

@@ -505,6 +505,27 @@ TEST_P(BasicEdTest, TypingStopsAtTheLimitButALongerTextLoadsWhole)
     EXPECT_EQ(editor->MwpBox->toPlainText(), QStringLiteral("abcd"));
 }
 
+TEST_P(BasicEdTest, CtrlTabGivesTheKeyboardToTheFirstTextWindow)
+{
+    TMdiChild *child = OpenNotesWindow();
+    ASSERT_NE(child, nullptr);
+    BasicEd::TBasicEditor *editor = EditFromWindow(child);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_NE(child->MWPBox, nullptr);
+    QCoreApplication::processEvents(); // what the opening posted
+    child->MWPBox->clearFocus();
+    editor->MwpBox->setFocus();
+    ASSERT_NE(child->MWPBox->window()->focusWidget(), child->MWPBox);
+    int Key = VirtualKeys::VK_TAB;
+    editor->KeyDownRtn(Key, TShiftState{ssCtrl});
+    EXPECT_EQ(Key, 0) << "the key is consumed";
+    QCoreApplication::processEvents();
+    QWidget *focused = child->MWPBox->window()->focusWidget();
+    EXPECT_EQ(focused, child->MWPBox) << "the text window's text has the keyboard; not "
+                                       << (focused ? focused->metaObject()->className() : "none") << " "
+                                       << (focused ? focused->objectName().toStdString() : std::string());
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, BasicEdTest, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool> &info) { return info.param ? "Mdi" : "Plain"; });
 

@@ -567,6 +567,7 @@ TEST_P(BasicEdTypingTest, AutoEditEntries)
         EXPECT_TRUE(BasicEd::AutoErrorEdit(0, entry));
         EXPECT_EQ(entry.NoteNmbr, John3v17);
         EXPECT_TRUE(entry.RunCheck);
+        EXPECT_FALSE(entry.Search) << "an error, not a search's hit";
         ASSERT_EQ(dialogs->Shown().size(), before + 1);
         EXPECT_TRUE(dialogs->Shown().last().Text.contains(QStringLiteral("Corrupted line in AutoEdit list ignored <x7")));
         EXPECT_FALSE(QFileInfo::exists(BasicEd::AutoEditListPath()));
@@ -578,6 +579,7 @@ TEST_P(BasicEdTypingTest, AutoEditEntries)
         BasicEd::TAutoEditEntry entry;
         EXPECT_TRUE(BasicEd::AutoErrorEdit(line, entry));
         EXPECT_EQ(entry.Message, QStringLiteral("loved"));
+        EXPECT_TRUE(entry.Search);
         EXPECT_EQ(BasicEd::AutoEditRemaining(), line == BasicEd::VerseListNoteLine ? 1 : 0) << line;
         QFile::remove(BasicEd::AutoEditListPath());
     }
@@ -588,6 +590,7 @@ TEST_P(BasicEdTypingTest, AutoEditEntries)
         EXPECT_TRUE(BasicEd::AutoErrorEdit(0, entry));
         EXPECT_EQ(entry.Message, QStringLiteral("world"));
         EXPECT_FALSE(entry.RunCheck);
+        EXPECT_TRUE(entry.Search);
     }
 }
 

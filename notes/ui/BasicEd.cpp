@@ -10,6 +10,7 @@
 #include "notes/BasicEdAutoEdit.h"
 #include "notes/BasicEdHooks.h"
 #include "notes/Editrtns.h"
+#include "notes/EditrtnsReplace.h"
 #include "notes/SmartMse.h"
 #include "notes/ui/BasicEdAnalytical.h"
 #include "notes/ui/BasicEdState.h"
@@ -262,6 +263,9 @@ void TBasicEditor::CreateToolBar()
     };
     CmdEditorNext = square("CmdEditorNext", QStringLiteral(">"));
     CmdEditorNext->setVisible(false);
+    CmdFloatWindow = square("CmdFloatWindow", QStringLiteral("\u25F3"));
+    CmdFloatWindow->setToolTip(QStringLiteral("Floating window look-ups"));
+    CmdFloatWindow->setFocusPolicy(Qt::NoFocus);
     CmdFontPlus = square("CmdFontPlus", QStringLiteral("+"));
     CmdFontMinus = square("CmdFontMinus", QStringLiteral("-"));
     CmdEditorFontSize = square("CmdEditorFontSize", QString());
@@ -316,6 +320,10 @@ bool TBasicEditor::FormInit(QObject *SenderObject, TNoteType NoteType, TNotePtr 
     TimeStamp.clear();
     EditorSource = Source;
     Child = qobject_cast<TMdiChild *>(SenderObject);
+    // The copies an earlier note-set replace kept for its undo go when an
+    // editor opens on the set.
+    if (StdWS.EditType == etNoteSet)
+        Editrtns::Edit_ReplaceInNoteSetUndo(StdWS, nullptr, Editrtns::nsrCommit);
 
     const bool loaded = LoadText(SenderObject);
     int selStart = 0, selLength = 0;

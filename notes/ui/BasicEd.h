@@ -50,6 +50,8 @@ public:
     std::array<QToolButton *, ToolButtonCount> ToolButtons{};
     QLabel *TBCheckpointNumber = nullptr;
     QToolButton *CmdEditorNext = nullptr;
+    // Shown while hover look-ups are on and allowed; no click action.
+    QToolButton *CmdFloatWindow = nullptr;
     QToolButton *CmdFontPlus = nullptr;
     QToolButton *CmdFontMinus = nullptr;
     QToolButton *CmdEditorFontSize = nullptr;
@@ -113,6 +115,9 @@ public:
     // Save Exit (Alt+F4): saves, then moves to the next entry of the
     // auto-edit list, or closes the editor when there is none.
     void PopupSaveExitClick();
+    // Save Exit's first step: a sermon note holding paragraph numbers is
+    // renumbered (Number Paragraphs); true when it was.
+    bool RenumberSermonParagraphs();
     // Writes the text under FileName (a forced save) while the editor goes
     // on with the file it opened, its changed state kept. With an empty name
     // the save dialog asks.
@@ -134,6 +139,9 @@ public:
     void KeyDownTimerTimer();
     void SetCursorShape();
     void SetFloatingWindowState();
+    // Ctrl+Tab: the main window's first text window takes the keyboard;
+    // false when none is open (the main window is activated instead).
+    bool FocusFirstTextWindow();
 
     // ---- mouse (BasicEdMouse.cpp); points in the edit control's viewport
     // The last press, move and release; the pointer is the latest of them.
@@ -236,6 +244,10 @@ public:
     void PopupNumberParagraphsClick();
     void PopupUpdateOldEnglishClick(bool FromMenu);
     void PopupFormatAllParagraphsClick();
+    // An analytical verse: all paragraphs formatted, then its parsings
+    // compared with the reference module; "Parsings Match" when they agree,
+    // else the reference lines are shown below the note. True on a match.
+    bool PopMenuAnalyticalCompareClick();
     void PopupBackupClick();
     void TBBackupClick();
     void PopupShowHexClick();

@@ -24,6 +24,8 @@
 #include "notes/BasicEdHooks.h"
 #include "notes/EditCheck.h"
 #include "notes/EditHooks.h"
+#include "notes/SmartMse.h"
+#include "notes/Spell.h"
 #include "notes/Editrtns.h"
 #include "notes/ui/MbCntrlMemo.h"
 #include "platform/Dialogs.h"
@@ -32,6 +34,7 @@
 #include "search/GrkHeb.h"
 #include "shell/DesktopLoad.h"
 #include "shell/ShellCommands.h"
+#include "textwin/FloatHover.h"
 
 #include <QAction>
 #include <QApplication>
@@ -189,6 +192,8 @@ void TBasicEditor::PopupMenuPopup()
     PopupBackup->setVisible(note);
     PopupBackup->setEnabled(note);
     PopupWrapEditorText->setChecked(KyvTypes::Opt.PreferencesWrapEditorText);
+    SmartMse::SmartMouseClear();
+    FloatHover::EditorKeyDownStatus(false);
     Services::TextWindowQueries.HideAllFloatingWindows(QStringLiteral("BasicEditor.PopupMenuPopup"));
     MwpBox->setPlaceholderText(QString());
     if (!(QApplication::keyboardModifiers() & Qt::ControlModifier))
@@ -268,6 +273,13 @@ void TBasicEditor::PopupFormatClick(bool FromMenu)
     MbCntrl::MemoSavePosition(QStringLiteral("BasicEditor.PopupFormatClick"), MwpBox, position);
     int column = 1, row = 0;
     MbCntrl::MapSelStart2ColumnRow(lines, caret, column, row);
+    if (RemoveIgnoreLines(lines, row)) {
+        // The ignore lines leave the edit control as well.
+        QStringList split = lines;
+        LineSplit(split, StdWS.NoteType, StdWS.NotePtr, WrapColumn());
+        position.SelStart = SplitOffset(split, MbCntrl::MapColumnRow2SelStart(lines, column, row));
+        ReplaceBoxLines(split, position.SelStart, 0);
+    }
     Preformat(QStringLiteral("PopupFormat"), lines);
     for (int i = int(lines.size()) - 1; i >= 1; --i)
         if (lines[i].startsWith(u'.')) {
@@ -276,6 +288,9 @@ void TBasicEditor::PopupFormatClick(bool FromMenu)
             if (row >= i)
                 --row;
         }
+    AutoFmt::AutoFormatHooks().DeleteZeroStrongsNumbers(lines, StdWS.NoteNmbr > 23145);
+    if (row >= lines.size())
+        row = qMax(0, int(lines.size()) - 1);
     UniCode::ExtendedAnsiToUnicode(lines);
     TStringList work;
     work.SetLines(lines);
@@ -324,6 +339,26 @@ void TBasicEditor::PopupFormatAllParagraphsClick()
         MbCntrl::MemoRestorePosition(QStringLiteral("BasicEditor.PopupFormatAllParagraphsClick"), MwpBox, position,
                                      true);
     }
+}
+
+bool TBasicEditor::PopMenuAnalyticalCompareClick()
+{
+    PopupFormatAllParagraphsClick();
+    QStringList lines = JoinedLines();
+    if (!AutoFmt::AutoFormatHooks().AnalyticalParsingsCompare(lines, StdWS.NoteNmbr)) {
+        WorkLines = lines;
+        QStringList split = lines;
+        LineSplit(split, StdWS.NoteType, StdWS.NotePtr, WrapColumn());
+        ReplaceBoxLines(split, MbCntrl::GetSelStart(MwpBox), 0);
+        return false;
+    }
+    Platform::TDialogRequest box;
+    box.Type = Platform::TDialogType::Information;
+    box.Caption = QStringLiteral("Parsing Compare");
+    box.Text = QStringLiteral("Parsings Match");
+    box.Buttons = Platform::dbOK;
+    Platform::Dialogs().Show(box);
+    return true;
 }
 
 // ---------------------------------------------------------------- Auto Format
@@ -499,6 +534,15 @@ void TBasicEditor::PopupSpellCheckClick()
 {
     if (!PopupSpellCheck->isEnabled())
         return;
+    if (KyvTypes::IsMyComputer()) {
+        // The developer hears how the spelling dictionaries stand.
+        if (!Spell::IsSystemDictionaryInstalled())
+            IOLib::SignalContinueInfo(
+                QStringLiteral("~~~BasicEd.PopupSpellCheckClick - Spelling Dictionary not installed"));
+        const bool available = Spell::InitialSpell();
+        IOLib::SignalContinueInfo(QStringLiteral("~~~BasicEd.PopupSpellCheckClick - Spelling Dictionary after initial=") +
+                                  (available ? QStringLiteral("True") : QStringLiteral("False")));
+    }
     MbCntrl::TMemoTextPosition position;
     MbCntrl::MemoSavePosition(QStringLiteral("BasicEditor.PopupSpellCheckClick"), MwpBox, position);
     QStringList lines = JoinedLines();

@@ -16,7 +16,9 @@
 #include "notes/BasicEdAutoEdit.h"
 #include "notes/BasicEdFind.h"
 #include "notes/BasicEdHooks.h"
+#include "engine/ModuleBackupDates.h"
 #include "notes/EditrtnsReplace.h"
+#include "textwin/ui/MdiCTL.h"
 #include "notes/MbCntrl.h"
 #include "notes/ui/BasicEd.h"
 #include "notes/ui/MbCntrlMemo.h"
@@ -752,8 +754,12 @@ void TFindPanels::ReplaceReplaceInNoteSetClick()
     if (!IsNoteSet() || editor_->PreviewFlg)
         return;
     CommitNoteSetChanges();
-    // The open note is saved first: the replace leaves it to the editor.
-    if (!editor_->TBSaveClick(nullptr))
+    // The note set is marked as changed for the backup before any note
+    // changes, then the open note is saved: the replace leaves it to the editor.
+    ModuleBackupDates::SetBackupDateForNoteSet(editor_->StdWS.NoteType, editor_->StdWS.NotePtr);
+    // Saved as the user's own save: an analytical note's parsing shorthands
+    // are written out before the set is searched.
+    if (!editor_->TBSaveClick(ReplaceReplaceInNoteSet))
         return;
     editor_->PreviewFlg = true;
     const QString replaceText = ConvertAndPush(ReplaceReplaceWith, ksReplacement);
@@ -815,7 +821,10 @@ void TFindPanels::FindEditInNoteSetClick()
     }
     NoteFindResults.clear();
     FindEditInNoteSet->setEnabled(false);
-    const TWorkSpace &ws = editor_->StdWS;
+    const TWorkSpace ws = editor_->StdWS;
+    // The text windows follow a commentary to the first hit's note.
+    if (ws.NoteType == NTS)
+        MdiCTL::MdiSync(nullptr, first.NoteNmbr, true, NTS, ws.NotePtr);
     BasicEditorFormInit(editor_, ws.NoteType, ws.NotePtr, first.NoteNmbr, QString(), findText, first.NoteLineNo, 1,
                         editor_->EditorSource);
 }

@@ -10,10 +10,13 @@
 #include "core/NeighbourServices.h"
 #include "core/WinSysMessages.h"
 #include "notes/BasicEdHooks.h"
+#include "notes/SmartMse.h"
 #include "notes/ui/MbCntrlMemo.h"
 #include "platform/Messages.h"
 #include "shell/DesktopLoad.h"
+#include "textwin/FloatHover.h"
 #include "textwin/WindowTimer.h"
+#include "textwin/ui/MdiCTL.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -73,6 +76,10 @@ bool CtrlAlone(TShiftState Shift)
     return Shift.Contains(ssCtrl) && !Shift.Contains(ssAlt) && !Shift.Contains(ssShift);
 }
 bool CtrlOrAlt(TShiftState Shift) { return Shift.Contains(ssCtrl) || Shift.Contains(ssAlt); }
+int SmartShiftOf(TShiftState Shift)
+{
+    return (Shift.Contains(ssShift) ? SmartMse::ShiftKey : 0) | (Shift.Contains(ssCtrl) ? SmartMse::CtrlKey : 0);
+}
 
 void HideFloatingWindows(const char *Caller) { Services::TextWindowQueries.HideAllFloatingWindows(QLatin1String(Caller)); }
 
@@ -85,6 +92,9 @@ void TBasicEditor::KeyDownRtn(int &Key, TShiftState Shift, TKeySource Source)
     HideFloatingWindows("BasicEditor.KeyDownRtn");
     if (UnicodePanel)
         UnicodePanel->hide();
+    FloatHover::EditorKeyDownStatus(false);
+    // A key ends a pending smart move (Ctrl held keeps it).
+    SmartMse::SmartKeyDown(SmartShiftOf(Shift) | (Key == VK_CONTROL ? SmartMse::CtrlKey : 0));
     if (Key != 0 && !IsCommandKey(Key) && !CtrlAlone(Shift))
         TBSaveState(true);
     if (Key == VK_DELETE || Key == VK_BACK) {
@@ -178,6 +188,7 @@ void TBasicEditor::KeyDownRtn(int &Key, TShiftState Shift, TKeySource Source)
     case VK_A + ('V' - 'A'):
         if (ctrl) {
             CheckpointDo(false);
+            SmartMse::SmartMouseClear();
             TBPasteClick();
             Key = 0;
         }
@@ -223,9 +234,7 @@ void TBasicEditor::KeyDownRtn(int &Key, TShiftState Shift, TKeySource Source)
         break;
     case VK_TAB:
         if (ctrl) {
-            // The main window's first text window takes the focus.
-            if (QWidget *main = qobject_cast<QWidget *>(parentWidget()))
-                main->activateWindow();
+            FocusFirstTextWindow();
             Key = 0;
         }
         break;
@@ -278,6 +287,21 @@ void TBasicEditor::SetFloatingWindowState()
     CmdFloatWindowInitial();
 }
 
+bool TBasicEditor::FocusFirstTextWindow()
+{
+    // The first text window of the main window's list takes the keyboard,
+    // its caret shown; the main window itself when none is open.
+    int cursor = 0;
+    TMdiChild *child = nullptr;
+    if (MdiCTL::GetChild(cursor, child) && child) {
+        MdiCTL::FocusChild(child, QStringLiteral("BasicEditor.KeyDownRtn"));
+        return true;
+    }
+    if (QWidget *main = qobject_cast<QWidget *>(parentWidget()))
+        main->activateWindow();
+    return false;
+}
+
 void TBasicEditor::SetCursorShape()
 {
     MwpBox->setOverwriteMode(!InsertMode);
@@ -320,6 +344,8 @@ bool TBasicEditor::MwpBoxKeyDown(QKeyEvent *Event)
     if (RunMenuShortcut(key, shift))
         return true;
     KeyDownRtn(key, shift, ksEditControl);
+    // While a key is held the hover look-ups wait.
+    FloatHover::EditorKeyDownStatus(true);
     if (key == VK_PRIOR || key == VK_NEXT) {
         heldPageKey_ = key;
         key = 0;
@@ -369,6 +395,7 @@ void TBasicEditor::MwpBoxKeyUp(QKeyEvent *Event)
     if (Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter)
         CheckpointDo(false);
     UpdateCaption();
+    FloatHover::EditorKeyDownStatus(false);
 }
 
 // ---------------------------------------------------------------- Enter, Space, Tab

@@ -22,6 +22,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTextBlock>
+#include <QToolButton>
 
 namespace BasicEd {
 
@@ -95,6 +96,10 @@ QString ModuleAbr(TNoteType NoteType, TNotePtr NotePtr)
     return abbreviation;
 }
 
+// What the move and the formatting posted (the editor's own messages)
+// runs now, before the press is finished.
+void RunPendingMessages() { QCoreApplication::sendPostedEvents(nullptr, 0); }
+
 // A line that the paragraph formatter must not touch after a smart move of
 // analytical text: the caret's line (the next one when the caret is past its
 // end) holds a marker of its own.
@@ -118,8 +123,12 @@ bool IsAnalyticalMarkerLine(const QPlainTextEdit *Memo)
 void CmdFloatWindowInitial()
 {
     const bool option = FloatHover::Hooks.LookupChecked();
-    for (TBasicEditor *editor : Editors())
+    const bool shown = option && FloatingWindowLookupAllowed();
+    for (TBasicEditor *editor : Editors()) {
         editor->FloatingWindowLookupFlg = option;
+        if (editor->CmdFloatWindow)
+            editor->CmdFloatWindow->setVisible(shown);
+    }
 }
 
 // ---------------------------------------------------------------- events
@@ -167,12 +176,16 @@ void TBasicEditor::MwpBoxMouseDown(Qt::MouseButton Button, TShiftState Shift, co
     StdWS.MemoSelStart = MbCntrl::GetSelStart(MwpBox);
     SmartMse::SetMousePosition(caret);
     UpdateCaption();
+    MbCntrl::TMemoTextPosition position;
+    MbCntrl::MemoSavePosition(QStringLiteral("BasicEditor.MwpBoxMouseDown"), MwpBox, position);
+    bool moved = false;
 
     if (Hooks().SmartMouseMoveFlg()) {
         CheckpointDo(false);
         const bool analytical = Analytical::IsAnalytical(StdWS.NoteType, StdWS.NotePtr);
         TEditorSmartText text(MwpBox);
         if (SmartMse::SmartMouseDown(text, SmartButton(Button), analytical, SmartShift(Shift))) {
+            moved = true;
             QObject *self = this;
             LineUpdate();
             if (analytical) {
@@ -180,8 +193,10 @@ void TBasicEditor::MwpBoxMouseDown(Qt::MouseButton Button, TShiftState Shift, co
                     SmartMse::SmartMouseClear();
                 } else {
                     TBSaveState(true);
-                    if (!IsAnalyticalMarkerLine(MwpBox))
+                    if (!IsAnalyticalMarkerLine(MwpBox)) {
                         Hooks().PopupFormat(self);
+                        RunPendingMessages();
+                    }
                     MbCntrl::SetSelStart(MwpBox, MbCntrl::GetSelStart(MwpBox));
                 }
             } else {
@@ -197,6 +212,7 @@ void TBasicEditor::MwpBoxMouseDown(Qt::MouseButton Button, TShiftState Shift, co
                         Hooks().PopupFormat(self);
                     }
                 }
+                RunPendingMessages();
                 Platform::PostWindowMessage(this, WinSys::CM_BasicEditorClearSelLength, 0, 0);
             }
             SmartMouseMoveTimer->Restart(250);
@@ -211,6 +227,10 @@ void TBasicEditor::MwpBoxMouseDown(Qt::MouseButton Button, TShiftState Shift, co
         font.setPointSize(size);
         MwpBox->setFont(font);
     }
+    // After a move the click's place and the top row come back; without one
+    // the edit control keeps the selection it is making.
+    if (moved && !IsEditorClosing())
+        MbCntrl::MemoRestorePosition(QStringLiteral("BasicEditor.MwpBoxMouseDown"), MwpBox, position, false);
     KeyDownTimerSet(2);
 }
 

@@ -3,6 +3,7 @@
 #include "notes/ui/BasicEdAnalytical.h"
 #include "notes/ui/BasicEdState.h"
 
+#include "core/BuilderStandIns.h"
 #include "core/Msgs.h"
 #include "core/NeighbourServices.h"
 #include "core/SafeSave.h"
@@ -12,6 +13,7 @@
 #include "notes/BasicEdAutoEdit.h"
 #include "notes/BasicEdHooks.h"
 #include "notes/BasicEdMemoryStick.h"
+#include "notes/EditHooks.h"
 #include "search/DictCtl.h"
 #include "search/GrkHeb.h"
 #include "core/StrngLstFiles.h"
@@ -27,6 +29,7 @@
 #include "platform/Messages.h"
 #include "platform/StringList.h"
 #include "textwin/WindowTimer.h"
+#include "textwin/ui/MdiCTL.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -34,6 +37,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace BasicEd {
 
@@ -220,6 +225,7 @@ void TBasicEditor::PopupSaveExitClick()
     MbCntrl::TMemoTextPosition position;
     MbCntrl::MemoSavePosition(QStringLiteral("TBasicEditor.PopupSaveExitClick"), MwpBox, position);
     MbCntrl::SetSelStart(MwpBox, MbCntrl::GetSelStart(MwpBox));
+    RenumberSermonParagraphs();
     if (Hooks().SaveExitAnalyticalCheck(static_cast<QObject *>(this))) {
         // Errors were found and shown: the editor stays open on them.
         LineUpdate();
@@ -254,13 +260,30 @@ void TBasicEditor::PopupSaveExitClick()
         CheckpointDo(false);
         if (entry.RunCheck)
             Platform::PostWindowMessage(this, WinSys::CM_BasicEditorCheck, 0, 0);
-        if (!IsAutoErrorEdit())
+        const bool listEnded = !IsAutoErrorEdit();
+        // A commentary search's hits bring the text windows to each note.
+        if (StdWS.NoteType == NTS && (entry.Search || listEnded))
+            MdiCTL::MdiSync(nullptr, entry.NoteNmbr, true, NTS, StdWS.NotePtr);
+        if (listEnded)
             CheckPointMemo.CheckPointsClear();
         return;
     }
     SaveExitFlg = true;
     StopTimers();
     Frame()->close();
+}
+
+bool TBasicEditor::RenumberSermonParagraphs()
+{
+    // A sermon note whose paragraphs carry numbers has them renumbered.
+    if (!EditHooks::Hooks().IsSermonNote(StdWS.NoteType, StdWS.NotePtr, StdWS.NoteNmbr))
+        return false;
+    const QStringList lines = JoinedLines();
+    if (std::none_of(lines.begin(), lines.end(),
+                     [](const QString &line) { return BuilderStandIns::IsParagraphNumber(line); }))
+        return false;
+    PopupNumberParagraphsClick();
+    return true;
 }
 
 bool TBasicEditor::PopMenuSaveAsClick(const QString &FileName)
