@@ -18,6 +18,7 @@
 #include "langtools/Interlinear.h"
 #include "notes/ui/BasicEd.h"
 #include "notes/ui/BasicEdAnalytical.h"
+#include "notes/ui/BasicEdFindPanels.h"
 #include "notes/ui/NotesUiInstall.h"
 #include "platform/Dialogs.h"
 #include "platform/StringList.h"
@@ -212,6 +213,31 @@ TEST_F(AnalyticalEditorTest, OpeningAnEditorClearsTheParsingLookUps)
     BasicEd::TBasicEditor *editor = Open();
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(cleared, 1);
+    EXPECT_TRUE(Close(editor));
+}
+
+// A replace through the whole set saves the open note first as the user's own
+// save would, so its parsing shorthands are written out before the search.
+TEST_F(AnalyticalEditorTest, ANoteSetReplaceWritesOutTheOpenNotesParsingShorthandsFirst)
+{
+    int updated = 0;
+    BasicEd::AnalyticalHooks().UpdateParsingsAbbreviations.Set([&](QStringList &) {
+        ++updated;
+        return false;
+    });
+    Write(kGenesis1v1);
+    BasicEd::TBasicEditor *editor = Open();
+    ASSERT_NE(editor, nullptr);
+    editor->ToolButtons[BasicEd::tbReplace]->click();
+    BasicEd::TFindPanels *panels = BasicEd::TFindPanels::Existing(editor);
+    ASSERT_NE(panels, nullptr);
+    panels->ReplaceFindWhat->setEditText(QStringLiteral("heaven"));
+    panels->ReplaceReplaceWith->setEditText(QStringLiteral("heavens"));
+    panels->ReplacePreviewInNoteSet->click();
+    ASSERT_TRUE(panels->ReplaceReplaceInNoteSet->isEnabled());
+    EXPECT_EQ(updated, 0) << "a preview saves nothing";
+    panels->ReplaceReplaceInNoteSet->click();
+    EXPECT_EQ(updated, 1);
     EXPECT_TRUE(Close(editor));
 }
 

@@ -3,7 +3,7 @@
 #include "notes/ui/BasicEdAnalytical.h"
 #include "notes/ui/BasicEdState.h"
 
-#include "core/BuilderStandIns.h"
+#include "core/ParagraphMarker.h"
 #include "core/Msgs.h"
 #include "core/NeighbourServices.h"
 #include "core/SafeSave.h"
@@ -280,7 +280,7 @@ bool TBasicEditor::RenumberSermonParagraphs()
         return false;
     const QStringList lines = JoinedLines();
     if (std::none_of(lines.begin(), lines.end(),
-                     [](const QString &line) { return BuilderStandIns::IsParagraphNumber(line); }))
+                     [](const QString &line) { return Common::IsParagraphNumber(line); }))
         return false;
     PopupNumberParagraphsClick();
     return true;
