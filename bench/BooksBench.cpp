@@ -45,8 +45,8 @@ QByteArray Month(int month, int entries)
 
 void Report(const char *what, const std::vector<double> &times, double goal)
 {
-    std::printf("%-34s median %8.1f ms  fastest %8.1f ms  (goal under %.0f ms)\n", what, BenchTiming::Median(times),
-                BenchTiming::Fastest(times), goal);
+    std::printf("%-34s median %8.1f ms  fastest %8.1f ms  %s\n", what, BenchTiming::Median(times),
+                BenchTiming::Fastest(times), BenchTiming::Target(BenchTiming::Median(times), goal, "ms").c_str());
 }
 
 } // namespace

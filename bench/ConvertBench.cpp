@@ -10,6 +10,7 @@
 // markers and sequence, header and footnote errors (these must be none).
 //
 //   builders_convert_bench
+#include "bench/BenchTiming.h"
 #include "builders/SFMFormat.h"
 #include "builders/bmcvtbbl.h"
 #include "compiler/BuildServices.h"
@@ -37,6 +38,12 @@
 #include <cstdio>
 
 namespace {
+
+// One timed step with its goal: "<what><ms> ms (target under <goal> ms: met)".
+void Report(const char *what, qint64 ms, double goal)
+{
+    std::printf("%s%lld ms %s\n", what, static_cast<long long>(ms), BenchTiming::Target(double(ms), goal, "ms").c_str());
+}
 
 QStringList kjvVerses(QString &error)
 {
@@ -189,7 +196,7 @@ int main(int argc, char **argv)
     clock.start();
     if (!bmcvtbbl::ConvertBibleTextToNoteFormat(books, QStringLiteral("KJVT"), QString()) && ++failures)
         std::fprintf(stderr, "the conversion reported errors\n");
-    std::printf("book files to a text Bible module: %lld ms (goal 5000 ms)\n", clock.elapsed());
+    Report("book files to a text Bible module: ", clock.elapsed(), 5000);
     int differing = 0;
     for (int v = 1; v <= 31102; ++v) {
         QString header;
@@ -206,7 +213,7 @@ int main(int argc, char **argv)
     clock.restart();
     if (!bmcvtbbl::RevertBibleTextToFileFormat(QStringLiteral("KJVT"), back) && ++failures)
         std::fprintf(stderr, "the revert failed\n");
-    std::printf("text Bible module to book files:   %lld ms (goal 3000 ms)\n", clock.elapsed());
+    Report("text Bible module to book files:   ", clock.elapsed(), 3000);
     QStringList joined;
     static const QRegularExpression id(QStringLiteral("^[0-9]+:[0-9]+ "));
     for (int b = 0; b < 66; ++b) {
@@ -270,7 +277,7 @@ int main(int argc, char **argv)
 
     clock.restart();
     const bool sfmOk = SFMFormat::ConvertSFM2EXPFormat(usfm, QStringLiteral("SFM"));
-    std::printf("USFM books to export text:         %lld ms (goal 2000 ms)\n", clock.elapsed());
+    Report("USFM books to export text:         ", clock.elapsed(), 2000);
     const int notes = countHeaders(usfm + "SFM.Exp");
     if ((!sfmOk || notes != 31102) && ++failures)
         std::fprintf(stderr, "the USFM gave %d notes\n", notes);

@@ -5,6 +5,7 @@
 // goal 5 s) and checked: one note per chapter and the heading index.
 //
 //   builders_html_bench
+#include "bench/BenchTiming.h"
 #include "builders/Html2kyv.h"
 #include "compiler/BuildServices.h"
 #include "compiler/KjvModule.h"
@@ -78,7 +79,8 @@ int main(int argc, char **argv)
     clock.start();
     const bool clean = Html2kyv::ConvertHtml2Kyv();
     const qint64 ms = clock.elapsed();
-    std::printf("King James HTML (%d verses, %d chapters) to note text: %lld ms (goal 5000 ms)\n", verses, chapters, ms);
+    std::printf("King James HTML (%d verses, %d chapters) to note text: %lld ms %s\n", verses, chapters, ms,
+                BenchTiming::Target(double(ms), 5000, "ms").c_str());
     QStringList notes;
     BuildServices::LoadFromFile(notes, scratch.path() + QStringLiteral("/Bible.Txt"));
     const qsizetype headers = notes.filter(QRegularExpression(QStringLiteral("^\\$\\$\\$ "))).size();

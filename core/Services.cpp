@@ -17,18 +17,30 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cstddef>
 #include <vector>
 
 namespace Services {
 
 namespace {
 
-constexpr int MaxRecordedCalls = 100000;
+constexpr std::size_t MaxRecordedCalls = 100000;
 
-QStringList &CallList()
+// The calls are kept as the names' own pointers (every hook and unit name is
+// a string that lives as long as the program), so recording a call costs no
+// allocation; the text list is made only when someone asks for it, and then
+// only for the calls recorded since it was last made.
+struct TCallRecord {
+    std::vector<const char *> Names;
+    QStringList Texts;
+    std::size_t TextsMade = 0; // how many of Names are in Texts
+    bool TextsStale = false;   // set when the oldest names were dropped
+};
+
+TCallRecord &CallRecord()
 {
-    static QStringList calls;
-    return calls;
+    static TCallRecord record;
+    return record;
 }
 
 std::vector<THookBase *> &Registry()
@@ -39,15 +51,38 @@ std::vector<THookBase *> &Registry()
 
 } // namespace
 
-const QStringList &Calls() { return CallList(); }
-void ClearCalls() { CallList().clear(); }
+const QStringList &Calls()
+{
+    TCallRecord &record = CallRecord();
+    if (record.TextsStale) {
+        record.Texts.clear();
+        record.TextsMade = 0;
+        record.TextsStale = false;
+    }
+    for (; record.TextsMade < record.Names.size(); ++record.TextsMade)
+        record.Texts.append(QString::fromLatin1(record.Names[record.TextsMade]));
+    return record.Texts;
+}
+
+void ClearCalls()
+{
+    TCallRecord &record = CallRecord();
+    record.Names.clear();
+    record.Texts.clear();
+    record.TextsMade = 0;
+    record.TextsStale = false;
+}
 
 void RecordCall(const char *name)
 {
-    QStringList &calls = CallList();
-    if (calls.size() >= MaxRecordedCalls)
-        calls.remove(0, MaxRecordedCalls / 2);
-    calls.append(QString::fromLatin1(name));
+    TCallRecord &record = CallRecord();
+    if (record.Names.size() >= MaxRecordedCalls) {
+        const auto dropped = static_cast<std::ptrdiff_t>(MaxRecordedCalls / 2);
+        record.Names.erase(record.Names.begin(), record.Names.begin() + dropped);
+        // The text list no longer lines up with the names: make it afresh.
+        record.TextsStale = true;
+    }
+    record.Names.push_back(name);
 }
 
 THookBase::THookBase(const char *name) : name_(name) { Registry().push_back(this); }

@@ -57,7 +57,9 @@ void Initial()
     // only reads verses never touches it.
     ListArea.reset();
     StrongsFlags = QByteArray(StrongsFlagTableSize, '\0');
-    WorkBuffer = QByteArray(WorkBufferSize, '\0');
+    // Kept at its size for callers that write into it; nothing reads it
+    // before writing, so its pages are not touched here.
+    WorkBuffer = QByteArray(WorkBufferSize, Qt::Uninitialized);
     ParagraphMap.clear();
     Search.markflg = true;
     ResetSearch();
@@ -77,20 +79,24 @@ void FreeWorkAreas()
 
 void ListInit(int minimumSize)
 {
+    const size_t size = size_t(qMax(minimumSize, TVerseListSize));
+    // Made at its size with the fresh value, so that its pages are written
+    // once; afterwards every search starts with one fill.
+    bool fresh = false;
     if (!ListArea) {
-        // Made at its size: every value is set by the fill below.
-        ListArea = std::make_unique<std::vector<qint32>>(size_t(qMax(minimumSize, TVerseListSize)));
+        ListArea = std::make_unique<std::vector<qint32>>(size, 0x7F7F);
+        fresh = true;
     }
     // The area grows for a module with more words and stays grown: a search
     // of a smaller module then simply has more room.
-    if (ListArea->size() < size_t(qMax(minimumSize, TVerseListSize)))
-        ListArea->resize(size_t(qMax(minimumSize, TVerseListSize)));
+    if (ListArea->size() < size)
+        ListArea->resize(size);
     Search.listptr = ListArea.get();
     Search.maxlist = int(ListArea->size()) - 1;
     std::vector<qint32> &list = *ListArea;
     list[0] = -1;
-    // Every search starts here: one fill, not an element-by-element loop.
-    std::fill(list.begin() + 1, list.end(), 0x7F7F);
+    if (!fresh)
+        std::fill(list.begin() + 1, list.end(), 0x7F7F);
     ResetSearch();
 }
 

@@ -24,8 +24,16 @@ struct TTerm {
     bool joined = false;   // follows the term before it
 };
 
+// A node's word-code range, read from the area once a group is read: the
+// text check compares every position of a verse with it.
+struct TRange {
+    qint32 low = 0;
+    qint32 high = 0;
+};
+
 struct TGroup {
     std::vector<int> nodes;
+    std::vector<TRange> ranges;   // by node, as nodes
     std::vector<TTerm> terms;
     bool strongs = false;
 };
@@ -33,9 +41,8 @@ struct TGroup {
 const QList<qint32> &Codes() { return DLLInit::TextArea.verse_data; }
 int CodeCount() { return qBound(0, Codes().value(0), int(Codes().size()) - 1); }
 
-bool InRange(int node, qint32 code) { return code >= Field(node, wcodeLow) && code <= Field(node, wcodeHigh); }
-bool IsAnyGap(int node) { return Field(node, wcodeLow) == 0; }
-bool IsOneWordGap(int node) { return Field(node, wcodeLow) == 1 && Field(node, wcodeHigh) >= 32767; }
+bool IsAnyGap(const TRange &range) { return range.low == 0; }
+bool IsOneWordGap(const TRange &range) { return range.low == 1 && range.high >= 32767; }
 
 // Reads the group that begins at Node; returns the node after it (0 at the end).
 int ReadGroup(int node, TGroup &group)
@@ -43,6 +50,7 @@ int ReadGroup(int node, TGroup &group)
     const TDBControl &version = *DLLVrsn::MdsPtr->Version;
     const qint32 strongsBase = version.StrongsNumbersFlg() ? version.StrongsBase() : 0;
     group.nodes.clear();
+    group.ranges.clear();
     group.terms.clear();
     group.strongs = false;
     int previousKey = 0;
@@ -57,6 +65,7 @@ int ReadGroup(int node, TGroup &group)
         if (group.terms.empty() || key != previousKey)
             group.terms.push_back({int(group.nodes.size()), int(group.nodes.size()), joined && !group.terms.empty()});
         group.nodes.push_back(node);
+        group.ranges.push_back({Field(node, wcodeLow), Field(node, wcodeHigh)});
         group.terms.back().last = int(group.nodes.size());
         if (strongsBase > 0 && Field(node, wcodeHigh) >= strongsBase)
             group.strongs = true;
@@ -70,9 +79,11 @@ int ReadGroup(int node, TGroup &group)
 
 bool TermMatches(const TGroup &group, const TTerm &term, qint32 code)
 {
-    for (int i = term.first; i < term.last; ++i)
-        if (InRange(group.nodes[size_t(i)], code))
+    for (int i = term.first; i < term.last; ++i) {
+        const TRange &range = group.ranges[size_t(i)];
+        if (code >= range.low && code <= range.high)
             return true;
+    }
     return false;
 }
 
@@ -109,9 +120,12 @@ int MarkWrds(const TGroup &group, bool mark)
 // of the verse backwards.
 class TPhraseMatcher {
 public:
+    // One matcher is alive at a time (a verse's check makes one, uses it
+    // and drops it): its arrays keep their room from verse to verse.
     explicit TPhraseMatcher(const TGroup &group)
         : group_(group), codes_(Codes()), count_(CodeCount()),
-          versionMark_(DLLVrsn::MdsPtr->Kyv.version_mark)
+          versionMark_(DLLVrsn::MdsPtr->Kyv.version_mark), segments_(Store().segments),
+          earliest_(Store().earliest), significant_(Store().significant), next_(Store().next)
     {
         Classify();
         Segment();
@@ -179,9 +193,8 @@ private:
         int lastUsed = -1;
         for (size_t t = segment.first; t < segment.last; ++t) {
             const TTerm &term = group_.terms[t];
-            const int node = group_.nodes[size_t(term.first)];
             const int p = NextSignificant(position);
-            if (p < 0 || !(IsOneWordGap(node) || TermMatches(group_, term, codes_[p])))
+            if (p < 0 || !(IsOneWordGap(group_.ranges[size_t(term.first)]) || TermMatches(group_, term, codes_[p])))
                 return -1;
             lastUsed = p;
             position = p + 1;
@@ -197,12 +210,12 @@ private:
         size_t t = 0;
         while (t < n) {
             TSegment segment;
-            while (t < n && IsAnyGap(group_.nodes[size_t(group_.terms[t].first)])) {
+            while (t < n && IsAnyGap(group_.ranges[size_t(group_.terms[t].first)])) {
                 segment.afterGap = true;
                 ++t;
             }
             segment.first = t;
-            while (t < n && !IsAnyGap(group_.nodes[size_t(group_.terms[t].first)]))
+            while (t < n && !IsAnyGap(group_.ranges[size_t(group_.terms[t].first)]))
                 ++t;
             segment.last = t;
             segments_.push_back(segment);
@@ -229,14 +242,26 @@ private:
         }
     }
 
+    struct TStore {
+        std::vector<TSegment> segments;
+        std::vector<std::vector<int>> earliest;
+        std::vector<char> significant;
+        std::vector<int> next;
+    };
+    static TStore &Store()
+    {
+        static TStore store;
+        return store;
+    }
+
     const TGroup &group_;
     const QList<qint32> &codes_;
     int count_;
     qint32 versionMark_;
-    std::vector<TSegment> segments_;
-    std::vector<std::vector<int>> earliest_;
-    std::vector<char> significant_;   // by position: the code counts in a phrase
-    std::vector<int> next_;           // by position: NextSignificant
+    std::vector<TSegment> &segments_;
+    std::vector<std::vector<int>> &earliest_;
+    std::vector<char> &significant_;   // by position: the code counts in a phrase
+    std::vector<int> &next_;           // by position: NextSignificant
 };
 
 // Without Mark: the number of places where the phrase matches.
@@ -282,11 +307,13 @@ std::vector<TGroup> Units(const TGroup &group)
     std::vector<TGroup> units;
     for (const TTerm &term : group.terms) {
         if (units.empty() || !term.joined)
-            units.push_back({{}, {}, group.strongs});
+            units.push_back({{}, {}, {}, group.strongs});
         TGroup &unit = units.back();
         const int first = int(unit.nodes.size());
-        for (int i = term.first; i < term.last; ++i)
+        for (int i = term.first; i < term.last; ++i) {
             unit.nodes.push_back(group.nodes[size_t(i)]);
+            unit.ranges.push_back(group.ranges[size_t(i)]);
+        }
         unit.terms.push_back({first, int(unit.nodes.size()), false});
     }
     return units;

@@ -10,6 +10,7 @@
 #include "textwin/ui/Mdicform.h"
 #include "textwin/ui/RichBox.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QPointer>
@@ -22,6 +23,8 @@ namespace {
 
 constexpr int RetryMs = 50;
 constexpr int PictureDelayMs = 300;
+constexpr int PicturePollMs = 2;
+constexpr int PictureGiveUpMs = 20000;
 
 // The King James Bible when catalogued, else the default Bible; -1 for none.
 TNotePtr DefaultBible()
@@ -73,19 +76,32 @@ void SaveScreenPicture()
     });
 }
 
+// Takes the picture as soon as the window's text box has painted once
+// (looked at every few milliseconds; given up after PictureGiveUpMs).
 void SavePicture(QPointer<TMdiChild> child)
 {
     const QString path = qEnvironmentVariable("KYV_PASSAGE_PICTURE");
     if (path.isEmpty() || !child)
         return;
-    QTimer::singleShot(PictureDelayMs, [child, path] {
-        if (!child || !child->MWPBox)
+    auto *poll = new QTimer(qApp);
+    auto *waited = new QElapsedTimer;
+    waited->start();
+    QObject::connect(poll, &QTimer::timeout, [poll, waited, child, path] {
+        const bool gone = !child || !child->MWPBox;
+        if (!gone && child->MWPBox->PaintCount() == 0 && waited->elapsed() < PictureGiveUpMs)
             return;
-        child->MWPBox->PaintRichBoxNow();
-        const bool saved = child->Frame()->grab().save(path);
+        poll->stop();
+        poll->deleteLater();
+        delete waited;
+        bool saved = false;
+        if (!gone) {
+            child->MWPBox->PaintRichBoxNow();
+            saved = child->Frame()->grab().save(path);
+        }
         WinSys::StartupLog(QStringLiteral("Kyv: passage picture ") + (saved ? QStringLiteral("saved: ")
                                                                             : QStringLiteral("NOT saved: ")) + path);
     });
+    poll->start(PicturePollMs);
 }
 
 void Open()

@@ -365,3 +365,27 @@ TEST_F(StartupOrder, ForceReconfigureClosesOnlyAFullyShownMainWindow)
 }
 
 } // namespace
+
+// The record keeps the newest calls in order, also when it drops its oldest
+// half and when the list is read between calls.
+TEST(RecordedCalls, TheNewestCallsStayInOrderAcrossTheDrop)
+{
+    Services::ClearCalls();
+    Services::RecordCall("Test.First");
+    EXPECT_EQ(Services::Calls(), QStringList{"Test.First"});
+    for (int i = 0; i < 99999; ++i)
+        Services::RecordCall("Test.Filler");
+    EXPECT_EQ(Services::Calls().size(), 100000);
+    EXPECT_EQ(Services::Calls().first(), "Test.First");
+    Services::RecordCall("Test.Last");
+    const QStringList &calls = Services::Calls();
+    ASSERT_EQ(calls.size(), 50001);
+    EXPECT_EQ(calls.first(), "Test.Filler");
+    EXPECT_EQ(calls.last(), "Test.Last");
+    EXPECT_EQ(calls.count("Test.First"), 0);
+    Services::RecordCall("Test.After");
+    EXPECT_EQ(Services::Calls().last(), "Test.After");
+    EXPECT_EQ(Services::Calls().size(), 50002);
+    Services::ClearCalls();
+    EXPECT_TRUE(Services::Calls().isEmpty());
+}
