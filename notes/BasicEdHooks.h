@@ -44,6 +44,12 @@ struct TBasicEdHooks {
     // is no translation item. LexiconEntry for the lexicon families.
     Services::THook<bool(QStringList &Lines, bool LexiconEntry)> CheckTranslationItem{
         "GoogleToolKit.FlagMissingMarkupsInNote"};
+    // The check of an item of an HTML translation module (translation
+    // tools): false with the message and the line (from 0, -1 for none) of
+    // a damaged item; true for a sound item and for text that is no such item.
+    Services::THook<bool(const QStringList &Lines, QString &Message, int &Line)> ValidateHtmlTranslationItem{
+        "GoogleHTMLTranslatePublish.ValidateNoteEntryHTMLExt",
+        [](const QStringList &, QString &, int &) { return true; }};
     // True for the note set in which a click inside a Strong's number
     // selects the whole number.
     Services::THook<bool(const QString &ModuleAbr)> IsAddStrongsToBibleNoteSet{

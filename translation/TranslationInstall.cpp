@@ -114,6 +114,14 @@ void InstallServices()
         GoogleToolKit::FlagMissingMarkupsInNote(Lines, LexiconEntry);
         return true;
     });
+    BasicEd::Hooks().ValidateHtmlTranslationItem.Set([](const QStringList &Lines, QString &Message, int &Line) {
+        TStringList lines;
+        lines.SetLines(Lines);
+        if (!GoogleHTMLTranslateFormatter::IsHtmlForTranslation(lines))
+            return true;
+        Line = -1;
+        return GoogleHTMLTranslateFormatter::ValidateNoteEntryHTMLExt(lines, QString(), Message, Line, true);
+    });
     BasicEd::Hooks().IsAddStrongsToBibleNoteSet.Set(&LanguageConversion::IsAddStrongsToBibleNoteSet);
     BasicEd::Hooks().IsTranslationDebugMode.Set(&IsDebugMode);
 }

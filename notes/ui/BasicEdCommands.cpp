@@ -509,6 +509,28 @@ bool TBasicEditor::PopupCheckClick(QObject *CheckSender)
             return false;
         }
     }
+    {
+        // An item of an HTML translation module: a damaged skeleton is shown
+        // and the caret goes to its line.
+        QString message;
+        int row = -1;
+        if (!Hooks().ValidateHtmlTranslationItem(lines, message, row)) {
+            CheckFailed = true;
+            Platform::TDialogRequest box;
+            box.Type = Platform::TDialogType::Error;
+            box.Caption = windowTitle();
+            box.Text = message;
+            box.Buttons = Platform::dbOK;
+            Platform::Dialogs().Show(box);
+            if (row >= 0 && row < lines.size()) {
+                const QStringList split = MbCntrl::MemoLines(MwpBox);
+                const int at = SplitOffset(split, MbCntrl::MapColumnRow2SelStart(lines, 1, row));
+                MbCntrl::MemoPositionBox(MwpBox, at);
+                MbCntrl::SetSelection(MwpBox, at, 0);
+            }
+            return false;
+        }
+    }
     StdWS.MemoSelStart = start;
     StdWS.MemoSelLength = 0;
     bool passed = false;

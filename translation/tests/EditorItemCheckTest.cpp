@@ -6,6 +6,7 @@
 #include "notes/NotesInstall.h"
 #include "notes/ui/BasicEd.h"
 #include "notes/ui/NotesUiInstall.h"
+#include "platform/Dialogs.h"
 #include "engine/DLLNotes.h"
 #include "translation/GoogleToolKitNoteSets.h"
 #include "translation/LanguageTranslationTool.h"
@@ -68,6 +69,36 @@ TEST_P(EditorItemCheckTest, CheckAddsTheLineOfLostItalics)
     editor->PopupCheckClick(nullptr);
     for (const QString &line : editor->JoinedLines())
         EXPECT_FALSE(line.startsWith(QLatin1String("//*")));
+}
+
+// An item of an HTML translation module: Check shows what damaged its
+// skeleton and puts the caret on that line; a sound item passes.
+TEST_P(EditorItemCheckTest, CheckShowsADamagedHtmlItemAndGoesToItsLine)
+{
+    const QString sep = GoogleToolKit::BareSeparator();
+    const TNotePtr notePtr = CreateSet(QStringLiteral("PsalmsRadioSpa"), mcNotes);
+    Write(NTS, notePtr, 16, {"\\=", "<p> 5", "Blessed is the man", sep + " 5", "Bienaventurado el varón", sep + " 5", "</p> 5"});
+    Write(NTS, notePtr, 17, {"\\=", "<p> 6", "Blessed is the man", sep + " 6", "Bienaventurado el varón", "</p> 6"});
+    Platform::TScopedScriptedDialogs dialogs({Platform::dbOK});
+    BasicEd::TBasicEditor *editor = Open(notePtr, 16);
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor->MwpBox, Qt::Key_K, Qt::ControlModifier);
+    EXPECT_TRUE(editor->CheckFailed);
+    ASSERT_FALSE(dialogs->Shown().isEmpty());
+    EXPECT_EQ(dialogs->Shown().last().Text, QStringLiteral(" Duplicate Text Separator 5 at line: 5"));
+    const QStringList shown = editor->MwpBox->toPlainText().split(u'\n');
+    const int caretLine = editor->MwpBox->textCursor().blockNumber();
+    ASSERT_LT(caretLine, shown.size());
+    EXPECT_EQ(shown[caretLine], sep + " 5") << "the caret is on the second separator";
+
+    BasicEd::ResetEditors();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    editor = Open(notePtr, 17);
+    ASSERT_NE(editor, nullptr);
+    const int before = int(dialogs->Shown().size());
+    editor->PopupCheckClick(nullptr);
+    EXPECT_FALSE(editor->CheckFailed) << "a sound item passes";
+    EXPECT_EQ(int(dialogs->Shown().size()), before);
 }
 
 TEST_P(EditorItemCheckTest, ClickInsideAStrongsNumberSelectsIt)
