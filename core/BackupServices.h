@@ -15,6 +15,8 @@ struct TBackupServices {
     // The module the backup form selects when it opens, and whether it looks
     // for the folder of the module's last backup itself.
     THook<void(const QString &Name, bool AutoSelect)> SetDefaultBackupModule{"Backup.SetDefaultBackupModule"};
+    // The module the restore form selects when it opens, likewise.
+    THook<void(const QString &Name, bool AutoSelect)> SetDefaultRestoreModule{"Restore.SetDefaultRestoreModule"};
 };
 extern TBackupServices BackupServices;
 

@@ -72,6 +72,7 @@ TRestoreQueries RestoreQueries;
 #include "install/AddCD.h"
 #include "install/AutoLoad.h"
 #include "install/Backup.h"
+#include "install/Restore.h"
 #include "install/UserBackup.h"
 #include "install/KYVLite.h"
 #include "install/PDASync.h"
@@ -98,6 +99,7 @@ void InstallServices()
     Services::BackupServices.UserBackupReminderLoaded.Set(&UserBackup::WriteModuleUpdateData);
     Services::BackupServices.UserBackupReminderValue.Set(&UserBackup::ReadModuleUpdateData);
     Services::BackupServices.SetDefaultBackupModule.Set(&Backup::SetDefaultBackupModule);
+    Services::BackupServices.SetDefaultRestoreModule.Set(&Restore::SetDefaultRestoreModule);
     PDASync::InstallServiceHooks();
     Services::Install.InitializationDirBkup.Set(&DirBkup::InitializationDirBkup);
     Services::Install.FinalizationDirBkup.Set(&DirBkup::FinalizationDirBkup);

@@ -58,6 +58,7 @@ TEST(InstallServices, InstallsTheInstallersHooks)
         {&Services::BackupServices.UserBackupReminderLoaded, "UserBackupReminderLoaded"},
         {&Services::BackupServices.UserBackupReminderValue, "UserBackupReminderValue"},
         {&Services::BackupServices.SetDefaultBackupModule, "SetDefaultBackupModule"},
+        {&Services::BackupServices.SetDefaultRestoreModule, "SetDefaultRestoreModule"},
         {&Services::RestoreQueries.AudioFolder, "AudioFolder"},
         {&Services::RestoreQueries.GetAccountClients, "GetAccountClients"},
         {&UserBackup::Hooks().OpenBackupForm, "OpenBackupForm"},

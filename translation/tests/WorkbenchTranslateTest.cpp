@@ -22,6 +22,7 @@
 #include "translation/ui/LanguageTranslationToolForm.h"
 #include "translation/ui/TranslationUiInstall.h"
 
+#include "core/BackupServices.h"
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -673,6 +674,30 @@ TEST_F(WorkbenchTranslateTest, ExportCheckIndexAndTheCreateTab)
     EXPECT_EQ(form->LanguageModuleLanguage->currentText(), QStringLiteral("Eng"));
     EXPECT_TRUE(form->LanguagePath->text().isEmpty());
     SavePicture(*form, QStringLiteral("create-language-module.png"));
+}
+
+// Restore Entire Module tells the restore form which module to select.
+TEST_F(WorkbenchTranslateTest, RestoreTellsTheRestoreFormItsModule)
+{
+    TLanguageTranslationToolForm *form = ChooseModule();
+    ASSERT_EQ(form->PageControl->currentWidget(), form->TabTranslate) << Messages().join(u'\n').toStdString();
+    QString preselected;
+    Services::BackupServices.SetDefaultRestoreModule.Set([&](const QString &name, bool) { preselected = name; });
+    form->PageControl->setCurrentWidget(form->TabFileFunctions);
+    const QString archive = stick_.path() + QStringLiteral("/Kjv.Esp.801");
+    {
+        QFile file(archive);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("archive");
+    }
+    // The box already names it; typed again, the commands follow the file now there.
+    form->BackupRestoreFileName->clear();
+    form->BackupRestoreFileName->setText(archive);
+    ASSERT_TRUE(form->CmdRestore->isEnabled());
+    (*dialogs_)->Queue(Platform::dbOK);
+    Click(form->CmdRestore);
+    EXPECT_EQ(preselected, QStringLiteral("Kjv.Esp"));
+    Services::BackupServices.SetDefaultRestoreModule.Reset();
 }
 
 } // namespace

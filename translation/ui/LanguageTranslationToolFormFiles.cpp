@@ -49,8 +49,9 @@ void TLanguageTranslationToolForm::ConnectFileFunctions()
 {
     if (!AskOkCancel)
         AskOkCancel = [this](const QString &Caption, const QString &Text) {
-            return MDialog::MessageDialogRtn(Text, Caption, 0, MDialog::mtWarning, {MDialog::mbOK, MDialog::mbCancel}) ==
-                   MDialog::mrOk;
+            // A question with OK and Cancel; OK answers as Yes does.
+            return MDialog::MessageDialogRtn(Text, Caption, 0, MDialog::mtConfirmation,
+                                             {MDialog::mbOK, MDialog::mbCancel}) == MDialog::mrYes;
         };
     if (!AskYesNo)
         AskYesNo = [this](const QString &Text) {
@@ -217,6 +218,8 @@ void TLanguageTranslationToolForm::CmdRestoreClick()
     if (!(AskOkCancel && AskOkCancel(QStringLiteral("Restore Translated File"), QStringLiteral("OK to deleted exising files?"))))
         return;
     TranslateTextReset();
+    if (Services::BackupServices.SetDefaultRestoreModule.IsInstalled())
+        Services::BackupServices.SetDefaultRestoreModule(ModuleAbr, false);
     if (MdiForm)
         MdiForm->DefaultDirectory[ddBackupRestore] = QFileInfo(ImportExportFileName->text()).path();
     if (TMdiFormState *state = dynamic_cast<TMdiFormState *>(MdiForm))
