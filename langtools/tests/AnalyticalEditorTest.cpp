@@ -27,7 +27,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QComboBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
 #include <QPointer>
 #include <QTemporaryDir>
 
@@ -226,6 +229,11 @@ TEST_F(AnalyticalEditorTest, ANoteSetReplaceWritesOutTheOpenNotesParsingShorthan
         return false;
     });
     Write(kGenesis1v1);
+    // The replace works on the set's other notes; the open note is the editor's.
+    TStringList verse2;
+    verse2.SetLines({"And the earth was without form, and void; and the heaven was dark."});
+    ASSERT_TRUE(DLLNotes::NoteTextWrite(NTS, analytical_, Genesis1v1 + 1, verse2, QStringLiteral("2026/12/16 05:00"),
+                                        false, true));
     BasicEd::TBasicEditor *editor = Open();
     ASSERT_NE(editor, nullptr);
     editor->ToolButtons[BasicEd::tbReplace]->click();

@@ -14,6 +14,7 @@
 #include "notes/ui/NotesUiInstall.h"
 #include "testing/TestSupport.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
@@ -269,6 +270,25 @@ TEST_P(BasicEdNoteSetReplaceTest, AFileEditorOffersNoNoteSetCommands)
     for (QPushButton *button : {panels->ReplacePreviewInNoteSet, panels->ReplaceReplaceInNoteSet,
                                 panels->ReplaceUndoInNoteSet, panels->FindPreviewInNoteSet, panels->FindEditInNoteSet})
         EXPECT_FALSE(button->isEnabled()) << button->objectName().toStdString();
+}
+
+// The replace panel offers Search User Verse List on a commentary set only
+// while the user verse list holds verses.
+TEST_P(BasicEdNoteSetReplaceTest, SearchUserVerseListIsOfferedWhileTheListHoldsVerses)
+{
+    const TVerseListArray saved = KyvTypes::UserVerseList;
+    for (const auto &[list, offered] : {std::pair{TVerseListArray{0}, false}, {TVerseListArray{1, John3v16}, true}}) {
+        KyvTypes::UserVerseList = list;
+        TBasicEditor *editor = OpenNote(John3v16);
+        ASSERT_NE(editor, nullptr);
+        TFindPanels *panels = OpenReplacePanel(editor, QStringLiteral("light"), QStringLiteral("lamp"));
+        ASSERT_NE(panels, nullptr);
+        EXPECT_EQ(panels->ReplaceSearchUserVerseList->isEnabled(), offered) << list.size();
+        EXPECT_FALSE(panels->ReplaceSearchUserVerseList->isChecked());
+        BasicEd::ResetEditors();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    KyvTypes::UserVerseList = saved;
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, BasicEdNoteSetReplaceTest, ::testing::Values(false),

@@ -1,5 +1,6 @@
 #include "notes/ui/BasicEdFindPanels.h"
 
+#include "core/KyvTypes.h"
 #include "core/KeyRtns.h"
 #include "core/DllMisc.h"
 #include "core/MainForm.h"
@@ -20,7 +21,9 @@
 #include "notes/EditrtnsReplace.h"
 #include "textwin/ui/MdiCTL.h"
 #include "notes/MbCntrl.h"
+#include "notes/BasicEdLines.h"
 #include "notes/ui/BasicEd.h"
+#include "notes/ui/BasicEdAnalytical.h"
 #include "notes/ui/MbCntrlMemo.h"
 #include "platform/Messages.h"
 #include "search/ui/SearchForm.h"
@@ -599,10 +602,11 @@ void TFindPanels::SearchRangeClick(QCheckBox *Box)
 
 void TFindPanels::SetSearchUserVerseList(QCheckBox *Box)
 {
-    // The note-set routine cannot yet keep to the user verse list's notes, so
-    // the box stays off rather than promise a narrower search.
+    // Offered for a commentary set while the user verse list holds verses.
     Box->setChecked(false);
-    Box->setEnabled(false);
+    const TVerseListArray &list = KyvTypes::UserVerseList;
+    const bool entries = !list.isEmpty() && list.first() > 0 && list.size() > 1;
+    Box->setEnabled(entries && editor_->StdWS.NoteType == NTS);
 }
 
 bool TFindPanels::BoxKey(QComboBox *Box, int Key, Qt::KeyboardModifiers Modifiers)
@@ -756,10 +760,17 @@ void TFindPanels::ReplaceReplaceInNoteSetClick()
     CommitNoteSetChanges();
     // The note set is marked as changed for the backup before any note
     // changes, then the open note is saved: the replace leaves it to the editor.
+    // An analytical note's parsing shorthands are written out in the edit
+    // text before the note is saved and the set searched.
+    QStringList lines = editor_->JoinedLines();
+    const QStringList shown = lines;
+    AnalyticalUserSave(*editor_, lines);
+    if (lines != shown) {
+        LineSplit(lines, editor_->StdWS.NoteType, editor_->StdWS.NotePtr, WrapColumn());
+        editor_->ReplaceBoxLines(lines, MbCntrl::GetSelStart(editor_->MwpBox), 0);
+    }
     ModuleBackupDates::SetBackupDateForNoteSet(editor_->StdWS.NoteType, editor_->StdWS.NotePtr);
-    // Saved as the user's own save: an analytical note's parsing shorthands
-    // are written out before the set is searched.
-    if (!editor_->TBSaveClick(ReplaceReplaceInNoteSet))
+    if (!editor_->TBSaveClick(nullptr))
         return;
     editor_->PreviewFlg = true;
     const QString replaceText = ConvertAndPush(ReplaceReplaceWith, ksReplacement);
