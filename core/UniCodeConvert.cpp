@@ -212,6 +212,13 @@ bool OnlyCharactersToMap(const QString &s)
 
 QString ExtendedAnsiToUnicode(const QString &s)
 {
+    // A tab is a blank to the typographic rules as well ("#\t1" reads as
+    // "# 1"), so that a converted text converts again to itself.
+    if (s.contains(u'\t')) {
+        QString blanks = s;
+        blanks.replace(u'\t', u' ');
+        return ExtendedAnsiToUnicode(blanks);
+    }
     if (OnlyCharactersToMap(s)) {
         QString text = s;
         for (QChar &c : text)

@@ -48,6 +48,8 @@ TEST(ExtendedAnsi, TextTypography)
         {u"!!!!", u"\u203C"},
         {u"x\u00B4s", u"x\u2019s"},
         {u"tab\there", u"tab here"},
+        {u"#\t1", u"#1"},                // a tab is a blank to the rules too
+        {u"a\t'b'", u"a \u2018b\u2019"},
         {u"\\;", u"\\;"},
         {u"note{+12+}", u"note\u00B9\u00B2"},
         // Single characters of the rules' pairs change nothing but themselves.
