@@ -164,6 +164,13 @@ QMargins DecorationOf(const QWidget *window)
                     outer.bottom() - inner.bottom());
 }
 
+// Places the client area inside Outer, Margins being the decoration around it.
+void PlaceInside(QWidget *frame, const QRect &outer, const QMargins &margins)
+{
+    const QRect inner = outer.marginsRemoved(margins);
+    frame->setGeometry(inner.left(), inner.top(), qMax(1, inner.width()), qMax(1, inner.height()));
+}
+
 // A window placed before the window manager decorated it keeps the outer
 // rectangle it was given; once its decoration is known the client area is
 // placed inside that rectangle.
@@ -180,8 +187,7 @@ bool PlacePending(QWidget *frame)
     if (margins.isNull())
         return false;
     frame->setProperty(PendingOuter, QVariant());
-    const QRect inner = pending.toRect().marginsRemoved(margins);
-    frame->setGeometry(inner.left(), inner.top(), qMax(1, inner.width()), qMax(1, inner.height()));
+    PlaceInside(frame, pending.toRect(), margins);
     return true;
 }
 
@@ -253,8 +259,7 @@ void SetOuterGeometry(QWidget *Frame, const QRect &Outer)
     } else {
         Frame->setProperty(PendingOuter, QVariant());
     }
-    const QRect inner = Outer.marginsRemoved(margins);
-    Frame->setGeometry(inner.left(), inner.top(), qMax(1, inner.width()), qMax(1, inner.height()));
+    PlaceInside(Frame, Outer, margins);
 }
 
 void SetOuterSize(QWidget *Frame, const QSize &Outer)
