@@ -7,6 +7,7 @@
 #include "core/tests/MessageFileFixture.h"
 #include "core/ui/MultipleChoice.h"
 #include "langtools/ui/LangtoolsUiInstall.h"
+#include "langtools/AnalyticalTools.h"
 #include "testing/TestSupport.h"
 
 #include <QApplication>
@@ -15,6 +16,8 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QTimer>
+#include <QElapsedTimer>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -190,4 +193,38 @@ TEST_F(AnalyticalMenuTest, TheParsingsCompareDesktopOpensTheMenuAndStartsNothing
     EXPECT_TRUE(ran_.isEmpty());
     BuildServices::SetDeveloperMode(developer);
     ConversionTools::ResetCustomRoutines();
+}
+
+// The tools ask for Cancel between verses without letting window messages
+// run themselves: the question lets the Cancel window paint and take its
+// click, and the window keeps the main window's commands out meanwhile.
+TEST_F(AnalyticalMenuTest, TheCancelWindowTakesItsClickWhileTheItemRuns)
+{
+    bool shown = false, modal = false, cancelled = false;
+    qint64 waited = -1;
+    AnalyticalMenu::Items()[11] = [&] {
+        QPointer<QWidget> window;
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (widget->objectName() == QLatin1String("AnalyticalToolCancel"))
+                window = widget;
+        shown = window && window->isVisible();
+        modal = window && window->isModal();
+        QTimer::singleShot(0, [window] {
+            if (auto *cancel = window ? window->findChild<QPushButton *>(QStringLiteral("Cancel")) : nullptr)
+                cancel->click();
+        });
+        QElapsedTimer clock;
+        clock.start();
+        while (!AnalyticalTools::IsCancelled() && clock.elapsed() < 3000) {
+        }
+        waited = clock.elapsed();
+        cancelled = AnalyticalTools::IsCancelled();
+    };
+    WhenMenuShown([](TMultipleChoice *menu) { ClickOption(menu, 10); });
+    AnalyticalMenu::AnalyticalNTCheck();
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(modal);
+    EXPECT_TRUE(cancelled) << "the click was never seen";
+    EXPECT_LT(waited, 1000);
+    EXPECT_FALSE(AnalyticalTools::IsCancelled()) << "no question is left set after the item";
 }

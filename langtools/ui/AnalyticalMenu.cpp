@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>
@@ -68,8 +69,11 @@ const QStringList &Captions()
 
 namespace {
 
-// A small window with a Cancel button while an item runs; the tools ask for
-// the answer between verses (their status updates let the click through).
+// A small window with a Cancel button while an item runs. The tools ask for
+// the answer between verses, most of them without letting window messages
+// run, so the question itself lets them through (at most every 100 ms): the
+// window paints and its click is seen. The window is modal, so the events let
+// through start no other command while the item runs.
 class TCancelWindow {
 public:
     TCancelWindow()
@@ -77,15 +81,25 @@ public:
         window_ = new QDialog(QApplication::activeWindow());
         window_->setObjectName(QStringLiteral("AnalyticalToolCancel"));
         window_->setWindowTitle(QStringLiteral("Analytical Tools"));
+        window_->setMinimumWidth(260);
         auto *layout = new QHBoxLayout(window_);
         auto *cancel = new QPushButton(QStringLiteral("Cancel"), window_);
         cancel->setObjectName(QStringLiteral("Cancel"));
         layout->addWidget(cancel);
         QObject::connect(cancel, &QPushButton::clicked, [this] { cancelled_ = true; });
-        window_->setModal(false);
+        window_->setModal(true);
         window_->show();
-        AnalyticalTools::SetCancelQuery([this] { return cancelled_; });
-        HebrewLexicon::SetCancelQuery([this] { return cancelled_; });
+        QCoreApplication::processEvents();
+        since_.start();
+        const auto query = [this] {
+            if (since_.elapsed() >= 100) {
+                QCoreApplication::processEvents();
+                since_.restart();
+            }
+            return cancelled_;
+        };
+        AnalyticalTools::SetCancelQuery(query);
+        HebrewLexicon::SetCancelQuery(query);
     }
     ~TCancelWindow()
     {
@@ -98,6 +112,7 @@ public:
 
 private:
     QPointer<QDialog> window_;
+    QElapsedTimer since_;
     bool cancelled_ = false;
 };
 
