@@ -490,12 +490,21 @@ bool ConvertHebrewInterlinearWords()
             QStringList glosses, stems;
             if (cancelled)
                 expanded.clear();
+            QString glossTag;
             for (const QString &line : expanded) {
                 if (Common::IsStatusUpdate(1000))
                     Strtstat::ProgressFormStatus(TagReference(TagOf(ParsingsDelete(line))));
                 const QString tail = ParsingsExtract(line);
                 const QString tagged = ParsingsDelete(line);
                 const QString tag = TagOf(tagged);
+                // The glosses take as long as the words: Cancel is asked
+                // between their verses too.
+                if (tag != glossTag) {
+                    glossTag = tag;
+                    cancelled = AnalyticalTools::IsCancelled();
+                    if (cancelled)
+                        break;
+                }
                 QString gloss;
                 const QString reduced = EliminateExtraneousWords(TagDelete(tagged), gloss, tail, TagReference(tag), errors);
                 gloss.replace(QStringLiteral(" _"), QString(QChar(0xFFF3))).replace(u'_', u' ').replace(QChar(0xFFF3), QStringLiteral(" _"));

@@ -225,3 +225,42 @@ TEST(ConvertInterlinearCancel, CancelPartwayWritesNothingAndKeepsTheLastRunDate)
     CnvtInt::SetAffixTableFile(QString());
     Services::ShellQueries.IniRegistryRead.Reset();
 }
+
+// The glosses of the word list take as long as the words: Cancel is asked
+// before each verse in the notes, in the words and in the glosses, and a
+// Cancel at the last question still writes nothing.
+TEST(ConvertInterlinearCancel, TheGlossesAskToo)
+{
+    QTemporaryDir work;
+    const QString path = work.path() + u'/';
+    Services::ShellQueries.IniRegistryRead.Set(
+        [&](const QString &key) { return key == "DeveloperWorkFolder" ? work.path() : QString(); });
+    CnvtInt::SetAffixTableFile(KyvTest::SourceDir() + "/langtools/tests/data/Affixes.Tbl");
+    WinSys::SetClock([] { return QDateTime(QDate(2026, 12, 2), QTime(9, 0)); });
+    Platform::TScopedScriptedDialogs dialogs;
+    ConvWrite(path + "_Analytical.Exp", ConvExport);
+    ConvWrite(path + "_LastDate.Chk", {"2026/11/30"});
+    int asked = 0;
+    AnalyticalTools::SetCancelQuery([&] {
+        ++asked;
+        return false;
+    });
+    EXPECT_TRUE(CnvtInt::ConvertHebrewInterlinearWords());
+    EXPECT_EQ(asked, 9) << "three verses, each asked in the notes, the words and the glosses";
+    const int last = asked;
+    ConvWrite(path + "_LastDate.Chk", {"2026/11/30"});
+    ConvWrite(path + "Int.Txt", {"the last run's list"});
+    QFile::remove(path + "Lex.Txt");
+    QFile::remove(path + "_LitHeb.Exp");
+    asked = 0;
+    AnalyticalTools::SetCancelQuery([&] { return ++asked >= last; });
+    EXPECT_FALSE(CnvtInt::ConvertHebrewInterlinearWords());
+    EXPECT_EQ(ConvRead(path + "_LastDate.Chk"), QStringList{"2026/11/30"});
+    EXPECT_EQ(ConvRead(path + "Int.Txt"), QStringList{"the last run's list"});
+    EXPECT_FALSE(QFile::exists(path + "Lex.Txt"));
+    EXPECT_FALSE(QFile::exists(path + "_LitHeb.Exp"));
+    AnalyticalTools::SetCancelQuery({});
+    WinSys::SetClock(nullptr);
+    CnvtInt::SetAffixTableFile(QString());
+    Services::ShellQueries.IniRegistryRead.Reset();
+}
