@@ -24,6 +24,7 @@
 #include "search/GrkHebText.h"
 
 #include <QFile>
+#include <QHash>
 #include <QMap>
 #include <QRegularExpression>
 
@@ -181,10 +182,17 @@ int VerseNumberOf(const QString &reference)
     bool okChapter = false, okVerse = true;
     const int chapter = (colon < 0 ? place : place.left(colon)).toInt(&okChapter);
     const int verse = colon < 0 ? 1 : place.mid(colon + 1).toInt(&okVerse);
-    int id = -1;
-    for (int b = 0; b < set.Abbreviations.size() && id < 0; ++b)
-        if (set.Abbreviations[b].compare(book, Qt::CaseInsensitive) == 0 || set.Names[b].compare(book, Qt::CaseInsensitive) == 0)
-            id = b;
+    // The checks turn hundreds of thousands of references: the books by
+    // name, looked up once (the first book holding the name answers).
+    static const QHash<QString, int> books = [&set] {
+        QHash<QString, int> byName;
+        for (int b = 0; b < set.Abbreviations.size(); ++b)
+            for (const QString &name : {set.Abbreviations[b], set.Names.value(b)})
+                if (!name.isEmpty() && !byName.contains(name.toLower()))
+                    byName.insert(name.toLower(), b);
+        return byName;
+    }();
+    const int id = books.value(book.toLower(), -1);
     if (id < 0 || !okChapter || !okVerse || chapter < 1 || chapter > set.ChapterCounts[id] || verse < 1)
         return 0;
     const int firstChapter = set.BookChapterIndex[id];

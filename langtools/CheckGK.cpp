@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 
 namespace CheckGK {
 
@@ -42,6 +43,7 @@ QList<int> GetVersesFromNote(const QString &text)
 {
     static const QRegularExpression reference(QStringLiteral("(?:\\b([1-3]?[A-Z][a-z]{1,3})\\.?\\s+)?(\\d+):(\\d+)"));
     QList<int> verses;
+    QSet<int> listed;
     QString book;
     for (auto it = reference.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
@@ -50,8 +52,10 @@ QList<int> GetVersesFromNote(const QString &text)
         if (book.isEmpty())
             continue;
         const int verse = CCAT::VerseNumberOf(book + u' ' + m.captured(2) + u':' + m.captured(3));
-        if (verse > 0 && !verses.contains(verse))
+        if (verse > 0 && !listed.contains(verse)) {
+            listed.insert(verse);
             verses.append(verse);
+        }
     }
     return verses;
 }

@@ -61,7 +61,10 @@ void SaveLines(const QStringList &lines, const QString &fileName)
     StrngLst::SaveToFile(list, fileName, true);
 }
 
-// Whether a control file of the concordance changed after the cache was written.
+// Whether the concordance changed after the cache was written: a control
+// file, or an entry. A text module keeps its entries in folders beside the
+// control folder (its name with other two digits); every save of an entry
+// replaces its file in such a folder, which dates the folder.
 bool IsCacheStale(const QString &folder)
 {
     const QFileInfo cache(folder + CacheName);
@@ -70,6 +73,21 @@ bool IsCacheStale(const QString &folder)
     for (const QFileInfo &file : QDir(folder).entryInfoList(QDir::Files))
         if (file.fileName().compare(CacheName, Qt::CaseInsensitive) != 0 && file.lastModified() > cache.lastModified())
             return true;
+    const QString control = QDir(folder).dirName();
+    if (control.size() < 3 || !control.right(2).at(0).isDigit() || !control.right(2).at(1).isDigit())
+        return false;
+    const QString stem = control.chopped(2);
+    QDir parent(folder);
+    if (!parent.cdUp())
+        return false;
+    for (const QFileInfo &entries : parent.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString name = entries.fileName();
+        if (name.size() != stem.size() + 2 || !name.startsWith(stem, Qt::CaseInsensitive) || !name.at(stem.size()).isDigit()
+            || !name.at(stem.size() + 1).isDigit() || name.compare(control, Qt::CaseInsensitive) == 0)
+            continue;
+        if (entries.lastModified() > cache.lastModified())
+            return true;
+    }
     return false;
 }
 

@@ -164,3 +164,27 @@ TEST_F(StrongsCheckTest, AddendumFromComparisonLinesOnly)
     CheckStrongsNumber::FixMissingNumbers({"1 ??? Wigram Entry not found: 20005"});
     EXPECT_FALSE(QFile::exists(file));
 }
+
+// An entry saved after the cache was written (its file replaced in the
+// entries' folder, the control folder untouched): the cache is built again.
+TEST_F(StrongsCheckTest, AnEntrySavedAfterTheCacheRebuildsIt)
+{
+    const TNotePtr wigram = CreateSet("_WigramConcordance", 5);
+    const TNotePtr kjv = CreateSet("KJV", 4);
+    Write(wigram, 20430, {"430 God", "#Ge 1:1"});
+    Write(kjv, 1, {"In the beginning God 430"});
+    CheckStrongsNumber::CheckTranslationForStrongsNumbers("KJV");
+    TBibleCtl &catalogue = *BibleFil::BibleCtl;
+    ASSERT_TRUE(catalogue.FindModule("_WigramConcordance"));
+    const QString control = catalogue.GetModuleNoteControlPath();
+    catalogue.EndAccess();
+    const QString cache = control + (control.endsWith('/') ? "" : "/") + "_Strongs.Exp";
+    ASSERT_FALSE(KyvTest::ReadAll(cache).contains("$$$ Ge 1:2"));
+    Write(wigram, 20430, {"430 God", "#Ge 1:1; 1:2"});
+    CheckStrongsNumber::CheckTranslationForStrongsNumbers("KJV");
+    EXPECT_TRUE(KyvTest::ReadAll(cache).contains("$$$ Ge 1:2\r\n2\r\n1\r\n430")) << KyvTest::ReadAll(cache).left(300).toStdString();
+    // and unchanged, the cache is kept
+    const QDateTime built = QFileInfo(cache).lastModified();
+    CheckStrongsNumber::CheckTranslationForStrongsNumbers("KJV");
+    EXPECT_EQ(QFileInfo(cache).lastModified(), built);
+}
