@@ -312,7 +312,11 @@ bool ConvertHtml2Kyv()
     QStringList errors;
     TNotePtr bible = KyvTypes::CurrentBibleVersion;
     QString controlError;
-    const QString control = runner.Control.trimmed();
+    QString control = runner.Control.trimmed();
+    // Conversion Tools passes its working folder as the control path; a
+    // folder names no Bible, so the default one is meant.
+    if (QFileInfo(control).isAbsolute() && QFileInfo(control).isDir())
+        control.clear();
     if (!control.isEmpty()) {
         TBibleCtl *catalogue = BibleFil::BibleCtl;
         if (catalogue && catalogue->FindActiveModule(control))

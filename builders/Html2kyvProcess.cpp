@@ -4,9 +4,11 @@
 #include "builders/Html2kyvPrepare.h"
 #include "builders/Html2kyvTags.h"
 #include "core/Common.h"
+#include "core/CommonMarkup.h"
 #include "core/KyvTypes.h"
 #include "core/StrPos.h"
 #include "core/SuperScriptDigits.h"
+#include "core/UniCode.h"
 #include "engine/BibleFil.h"
 #include "engine/NoteParagraph.h"
 #include "notes/AutoFmtChars.h"
@@ -25,7 +27,7 @@ enum : int {
     stLi = 58, stLn = 51, stNote = 56, stOl = 57, stP = 61, stPb = 62, stMapheb = 52, stHead = 33, stScripref = 68, stScripture = 69, stSmall = 70,
     stSpan = 72, stStrong = 75, stSub = 76, stSup = 77, stTbody = 80, stTitle = 85, stU = 87,
     stFont = 27, stForeign = 29, stGr = 31, stGreek = 32, stHeb = 40, stHebrew = 41, stLatin = 49, stMeta = 53,
-    stPoetry = 63, stUl = 88,
+    stPoetry = 63, stUl = 88, stDeleted = 15, stThml = 82,
 };
 
 const QString kGreekCode = QStringLiteral("\\~");
@@ -117,6 +119,10 @@ private:
                 ++missing_[state];
             }
         }
+        // Inside a hidden region of a ThML document only the tags that end
+        // such regions count.
+        if (thml_ && hidden_ && state != stDeleted && state != stDiv)
+            return;
         if (state == 0) {
             if (!skipping_ && !lists_.undefinedCommands.contains(command))
                 lists_.undefinedCommands << command;
@@ -165,8 +171,18 @@ private:
                 paragraph_ += QString::number(++listCounter_) + QStringLiteral(". ");
             break;
         case stDir: indent_ = closing ? QString() : QStringLiteral("   "); break;
+        case stDeleted:
+            if (thml_)
+                skipping_ = hidden_ = !closing;
+            break;
+        case stThml:
+            thml_ = true;
+            dictionary_ = ReadBoolean(ScanForKeyWord(attributes, tcDictionary));
+            break;
         case stDiv:
-            if (!closing) {
+            if (thml_) {
+                skipping_ = hidden_ = !closing;
+            } else if (!closing) {
                 footnoteDivision_ = GetModifier(ScanForKeyWord(attributes, tcClass)) == 2;
             } else if (footnoteDivision_) {
                 lists_.footNotes << u'{' + footnoteId_ + QStringLiteral("} ") + paragraph_.trimmed();
@@ -205,7 +221,7 @@ private:
             break;
         default:
             if (state >= stH1 && state <= stH6)
-                Paragraph(closing, attributes);
+                Heading(closing, attributes);
             else if (state >= stDiv1 && state <= stDiv7)
                 Division(state - stDiv1, closing, attributes);
             break;
@@ -346,26 +362,56 @@ private:
         }
     }
 
+    // A ThML document's own headings are in its divisions; an h1-h6 there is
+    // a repeat and skipped, except on the title page, where it is its text.
+    void Heading(bool closing, const QString &attributes)
+    {
+        if (!thml_)
+            Paragraph(closing, attributes);
+        else if (closing)
+            skipping_ = false;
+        else if (titlePage_)
+            Paragraph(false, attributes);
+        else
+            skipping_ = true;
+    }
+
+    static bool ReadBoolean(const QString &value)
+    {
+        return value != QLatin1String("0") && value != QLatin1String("false") && value != QLatin1String("no");
+    }
+
     void Division(int level, bool closing, const QString &attributes)
     {
+        if (level == 0)
+            thml_ = true;
         if (closing) {
+            if (level == 0)
+                titlePage_ = false;
             if (!paragraph_.trimmed().isEmpty())
                 ParagraphEnd();
             return;
         }
         DoFootNotes();
-        bool numbered = true;
         if (level == 0) {
+            // A dictionary's entries are headings without numbers; so are a
+            // title page and a foreword.
+            numbered_ = !dictionary_;
             const int modifier = GetModifier(ScanForKeyWord(attributes, tcId));
             if (modifier == 4) { // the index: the document ends here
                 stopped_ = true;
                 return;
             }
+            if (modifier == 5) {
+                titlePage_ = true;
+                numbered_ = false;
+            }
+            if (modifier == 3)
+                numbered_ = false;
             if (modifier == 1)
                 return;
-            numbered = modifier != 3 && modifier != 5;
         }
-        DoLevel(attributes, level, numbered);
+        DoLevel(attributes, level, numbered_);
     }
 
     void DoLevel(const QString &attributes, int level, bool numbered)
@@ -651,6 +697,7 @@ private:
     bool fontLanguage_ = false, wordDocument_ = false, poetry_ = false;
     bool skipping_ = false, paragraphOpen_ = false, blockQuotation_ = false, footnoteParagraph_ = false;
     bool footnoteDivision_ = false, footnoteNumber_ = false, subOrSup_ = false, stopped_ = false;
+    bool thml_ = false, hidden_ = false, titlePage_ = false, dictionary_ = false, numbered_ = true;
 };
 
 } // namespace

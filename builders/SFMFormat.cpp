@@ -86,6 +86,12 @@ struct TState {
     int lastChapter = 0, lastVerse = 0;
     QString heading;
     bool paragraph = false;
+    // A book's own lines (its encoding, titles) and a chapter's label come
+    // before its first verse: they are held for that verse, so that they
+    // neither end the previous book's last verse nor stand before the first
+    // note.
+    bool verseOpen = false;
+    QStringList pending;
 };
 
 class TConverter {
@@ -130,6 +136,7 @@ void TConverter::ConvertFile(const QString &path)
             s.book = RemapBookName(token2, m_map);
             s.lastChapter = 0;
             s.lastVerse = 0;
+            s.verseOpen = false;
             break;
         case TMarker::Chapter: {
             s.chapter = token2;
@@ -142,6 +149,7 @@ void TConverter::ConvertFile(const QString &path)
             }
             s.lastChapter = n;
             s.lastVerse = 0;
+            s.verseOpen = false;
             break;
         }
         case TMarker::Paragraph: s.paragraph = true; break;
@@ -167,6 +175,9 @@ void TConverter::ConvertFile(const QString &path)
             if (!s.heading.isEmpty())
                 Output << s.heading;
             s.heading.clear();
+            Output << s.pending;
+            s.pending.clear();
+            s.verseOpen = true;
             QString text = afterFirstToken(line, 2);
             if (s.paragraph)
                 text = "!!\u00B6 " + text;
@@ -175,7 +186,9 @@ void TConverter::ConvertFile(const QString &path)
             s.paragraph = false;
             break;
         }
-        case TMarker::None: Output << textLine(line, path, i, s.book); break;
+        case TMarker::None:
+            (s.verseOpen ? Output : s.pending) << textLine(line, path, i, s.book);
+            break;
         }
     }
 }

@@ -592,7 +592,11 @@ void RegisterBuilders()
             t.CriticalError = true;
     });
     SysTool::RegisterBuilder(TProgram::pgCreateStrongsNoteset, [](TSystemTools &t) {
-        CreateStrongsNoteset(SysTool::UnMakePath(t.Destination), SysTool::UnMakePath(t.Source), t.Parms);
+        // The runner fills an empty destination with the source: then no
+        // working set was named and the default one is meant, not the Bible
+        // list's first module.
+        const QString source = SysTool::UnMakePath(t.Source), destination = SysTool::UnMakePath(t.Destination);
+        CreateStrongsNoteset(destination == source ? QString() : destination, source, t.Parms);
     });
     SysTool::RegisterBuilder(TProgram::pgExtractStrongsNoteSet, [](TSystemTools &t) {
         ExtractStrongsNoteSet(SysTool::UnMakePath(t.Source), t.Parms);

@@ -112,6 +112,12 @@ void CreateStrongsNoteset(QString workingSet, const QString &bibleList, QString 
             workPtr = ptr;
             continue;
         }
+        // The working set's notes are replaced: it must not be a Bible of
+        // the list.
+        if (ptr == workPtr) {
+            strongsLog("Working note set is one of the listed Bibles: " + tokens[i], miError);
+            return;
+        }
         if (code != mcBibleText) {
             strongsLog("Bible Module is not in text format: " + tokens[i], miError);
             return;

@@ -104,6 +104,9 @@ TEST_F(ConversionToolsMenu, ConvertHtmlToKyvOnAnArticle)
     // The run's log is shown afterwards with the converter's last line.
     EXPECT_TRUE(editedText.contains("Convert Html/Xml to Kyv Finished")) << editedText.toStdString();
     EXPECT_FALSE(editedText.contains("not available")) << editedText.toStdString();
+    // The tools' own folder as control path names no Bible: the default one
+    // is taken and the run reports nothing.
+    EXPECT_FALSE(editedText.contains("Associated Bible Version does not exist")) << editedText.toStdString();
 }
 
 } // namespace

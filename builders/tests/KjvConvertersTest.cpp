@@ -7,6 +7,7 @@
 #include "builders/bmcvtbbl.h"
 #include "builders/tests/BuilderTestSupport.h"
 #include "compiler/KjvModule.h"
+#include "compiler/SysToolActions.h"
 #include "compiler/tests/EngineReadBack.h"
 #include "core/CommonNoteSets.h"
 #include "engine/BibleDatServices.h"
@@ -228,6 +229,37 @@ TEST_F(KjvConvertersTest, StrongsWorkingSetAndExtraction)
 
     EXPECT_EQ(first, 1);
     EXPECT_EQ(last, 31102);
+}
+
+TEST_F(KjvConvertersTest, TheWorkingSetIsNeverABibleOfTheList)
+{
+    const TNotePtr ref = createSet("RefS", mcBibleText);
+    const TNotePtr target = createSet("TgtS", mcBibleText);
+    const TNotePtr work = createSet("_AddStrongsToBible", mcNotes);
+    write(ref, 1, {"In the beginning 7225 God 430"});
+    write(target, 1, {"Au commencement Dieu"});
+    DLLNotes::NoteTextFlushNoteBuffer();
+
+    // Named in the list as well: refused, the Bible keeps its text.
+    bmcvtbbl::CreateStrongsNoteset("TgtS", "RefS>TgtS", "ge - re");
+    EXPECT_EQ(logged().filter("Working note set is one of the listed Bibles: TgtS").size(), 1)
+        << logged().join('\n').toStdString();
+    EXPECT_EQ(read(target, 1), QStringList({"Au commencement Dieu"}));
+
+    // Conversion Tools leaves the output box empty for this tool; the runner
+    // then fills the destination with the source, which names no working set.
+    bmcvtbbl::RegisterBuilders();
+    runner().FormInit(TProgram::pgCreateStrongsNoteset, -1, false);
+    runner().SourcePathText = "RefS > TgtS";
+    runner().DestinationPathText.clear();
+    runner().ControlParmsText = "Ge 1:1";
+    Platform::TScopedScriptedDialogs answers({Platform::dbYes});
+    runner().CmdOKClick();
+    SysTool::ResetBuilders();
+    EXPECT_EQ(read(ref, 1), QStringList({"In the beginning 7225 God 430"})) << "the reference Bible is untouched";
+    EXPECT_EQ(read(target, 1), QStringList({"Au commencement Dieu"}));
+    EXPECT_EQ(read(work, 1), QStringList({"\\=", "// RefS Ge 1:1", "In the beginning 7225 God 430", "$$ TgtS",
+                                          "Au commencement Dieu"}));
 }
 
 } // namespace

@@ -36,6 +36,9 @@ TEST(ConvertGodPronounsToLowerCase, Table)
         {"a footnote ends a sentence", {"the word {a note} He said"}, {"the word {a note} He said"}},
         {"dashes separate words", {"the man-He said"}, {"the man-he said"}},
         {"bold at line start opens a sentence", {"\\\\He\\\\ said to Him"}, {"\\\\He\\\\ said to him"}},
+        {"a note's first line opens a paragraph; pronouns inside a sentence change",
+         {"GOD is love. We praise Thee, O Lord, for He is", "good and His mercy endureth for ever."},
+         {"God is love. We praise thee, oh Lord, for he is", "good and his mercy endureth for ever."}},
     };
     for (const TLinesCase &c : cases) {
         QStringList lines = c.in;

@@ -71,7 +71,7 @@ TEST_F(SFMFormatTest, SequenceHeaderAndFootnoteFaultsFailTheRunButTheFileIsWritt
         {"footnote without text", {"\\id GEN", "\\c 1", "\\v 1 A word\\f + \\fr 1:1\\f* here."},
          {"$$$ GEN 1:1", "A word here."}, "Invalid footnote format <\\f + \\fr 1:1\\f*>"},
         {"unknown markers once per book", {"\\id GEN", "\\c 1", "\\q1", "\\v 1 A.", "\\q1", "\\m B."},
-         {"\\q1", "$$$ GEN 1:1", "A.", "\\q1", "\\m B."}, "Unknown Command: <\\q1> in book: GEN"},
+         {"$$$ GEN 1:1", "\\q1", "A.", "\\q1", "\\m B."}, "Unknown Command: <\\q1> in book: GEN"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -103,11 +103,28 @@ TEST_F(SFMFormatTest, MarkersThatOnlyBeginLikeBookOrChapterAreNotThem)
     // Ordinary USFM: "\ide" names the encoding and "\cl" the chapter label.
     write("A.SFM", {"\\id GEN", "\\ide UTF-8", "\\c 1", "\\cl Psalm", "\\v 1 Text.", "\\va 2"});
     EXPECT_FALSE(SFMFormat::ConvertSFM2EXPFormat(folder, "SFM")) << "the markers are reported";
-    EXPECT_EQ(output(), QStringList({"\\ide UTF-8", "\\cl Psalm", "$$$ GEN 1:1", "Text.", "\\va 2"}));
+    EXPECT_EQ(output(), QStringList({"$$$ GEN 1:1", "\\ide UTF-8", "\\cl Psalm", "Text.", "\\va 2"}))
+        << "lines before the first verse go with it";
     const QStringList found = errors();
     EXPECT_EQ(found.filter("Missing/Invalid").size() + found.filter("Invalid header").size(), 0)
         << found.join('\n').toStdString();
     EXPECT_EQ(found.filter("Unknown Command").size(), 3);
+}
+
+TEST_F(SFMFormatTest, ABooksTitleLinesGoWithItsFirstVerseNotThePreviousBooksLast)
+{
+    write("01GEN.SFM", {"\\id GEN", "\\c 1", "\\v 1 In the beginning.", "\\v 2 And the earth."});
+    write("02EXO.SFM", {"\\id EXO", "\\h Exodus", "\\mt1 The Second Book of Moses", "\\c 1", "\\cl Chapter 1",
+                        "\\s1 Israel in Egypt", "\\p", "\\v 1 Now these are the names.", "\\c 2",
+                        "\\cl Chapter 2", "\\v 1 And there went a man."});
+    EXPECT_FALSE(SFMFormat::ConvertSFM2EXPFormat(folder, "SFM")) << "the markers are reported";
+    EXPECT_EQ(output(), QStringList({"$$$ GEN 1:1", "In the beginning.", "$$$ GEN 1:2", "And the earth.", "$$$ EXO 1:1",
+                                     u"!!\u00B6 {\\$Israel in Egypt\\$}"_qs, "\\h Exodus",
+                                     "\\mt1 The Second Book of Moses", "\\cl Chapter 1",
+                                     u"!!\u00B6 Now these are the names."_qs, "$$$ EXO 2:1", "\\cl Chapter 2",
+                                     "And there went a man."}));
+    const QStringList found = errors();
+    EXPECT_EQ(found.filter("Unknown Command").size(), 3) << found.join('\n').toStdString();
 }
 
 TEST_F(SFMFormatTest, AFootnotesOwnMarkersStayInsideIt)
@@ -213,7 +230,13 @@ TEST_F(SFMFormatTest, TheKingJamesBibleAsUsfmComesBackVerseByVerse)
     for (int i = 0; i < out.size(); ++i) {
         if (!out[i].startsWith("$$$ "))
             continue;
-        QString line = out[i + 1].startsWith("!!\u00B6 {") ? out[i + 2] : out[i + 1];
+        // The verse's own text follows its heading and the lines held for it
+        // (a psalm's chapter label).
+        int first = i + 1;
+        while (first < out.size() && (out[first].startsWith("!!\u00B6 {") || out[first].startsWith("\\")))
+            ++first;
+        ASSERT_LT(first, out.size());
+        QString line = out[first];
         if (line.startsWith("!!\u00B6 "))
             line = line.mid(4);
         if (line.contains("{Or, as some read}"))
