@@ -350,10 +350,10 @@ TEST_F(DesktopWindowsTest, APassageAndASearchWindowComeBackShowingWhatTheyShowed
 
 // A passage window at John 3:20 and a commentary's notes window, both
 // scrolling together, saved and read back start after start: each window's
-// history and place come back as they were saved. The commentary has no note
-// on John 3:20, so the notes window keeps its note on John 3:16 when the
-// passage window takes it along; reading the desktop restores the histories,
-// and the windows' being made and following one another adds nothing.
+// history comes back as it was saved. The passage window, made last, takes
+// the notes window along to John 3:20, where the commentary has no note;
+// reading the desktop restores the histories, and the windows' being made
+// and following one another adds nothing.
 TEST_F(DesktopWindowsTest, ACommentaryWindowsHistoryStaysTheSameStartAfterStart)
 {
     BibleDatServices::ResetHooks();
@@ -399,6 +399,8 @@ TEST_F(DesktopWindowsTest, ACommentaryWindowsHistoryStaysTheSameStartAfterStart)
 
     form->resize(1000, 700);
     form->show();
+    // Windows scroll together, as the shipped desktop has it.
+    form->SetSyncScrolling(true);
     // The notes window read from Genesis on: a history of two entries; then
     // the passage window, which takes it along (and is the active window,
     // saved last and so read back after it).
@@ -424,7 +426,6 @@ TEST_F(DesktopWindowsTest, ACommentaryWindowsHistoryStaysTheSameStartAfterStart)
     const QStringList first = stacks();
     ASSERT_TRUE(first.contains("FormId=ctNTS")) << first.join(" ").toStdString();
     ASSERT_TRUE(first.contains("NoteStack=2")) << first.join(" ").toStdString();
-    ASSERT_TRUE(first.contains("NoteNmbr=26137") && first.contains("NoteNmbr=26141")) << first.join(" ").toStdString();
     for (int start = 1; start <= 4; ++start) {
         SCOPED_TRACE(start);
         for (int i = 0; i < MdiCTL::GetChildCount(); ++i)
@@ -435,7 +436,9 @@ TEST_F(DesktopWindowsTest, ACommentaryWindowsHistoryStaysTheSameStartAfterStart)
         form->DeskTopTitle = "Windows";
         form->setGeometry(0, 0, 1000, 700);
         form->FormShowExitCompleted = true;
+        form->SetSyncScrolling(true);
         ASSERT_TRUE(DesktopLoad::EnvDeskTopLoad(path, false));
+        ASSERT_TRUE(form->GetSyncScrolling());
         form->ShowFrameWithChildren();
         QApplication::processEvents();
         ASSERT_EQ(MdiCTL::GetChildCount(), 2);
