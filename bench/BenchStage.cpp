@@ -10,11 +10,20 @@
 // lines of its text. In both, "#" begins a comment line. Each is written as a
 // note set through the program's note-set code, as the notes editor would: a
 // dictionary's entries are its notes 1, 2 ..., its note 0 the headword index.
+// With "--compile" first, each dictionary is then compiled as Kyv's Compile
+// Notes compiles a user's topic module: its text set is the user module
+// "_ABBREV", and the note-set builder and the module compiler make the module
+// ABBREV of it, which is the one staged (a Bible staged before it is the
+// compile's associated Bible).
 // Each module is entered in a scratch catalogue and transferred, and then the
 // device dictionary and library, built by the full program's builder from the
 // staged dictionaries and other topic modules; with none staged they are
 // empty topic sets, which is all the reader asks of them at start-up.
 #include "bench/Bench.h"
+#include "builders/BMBldNts.h"
+#include "compiler/BuildServices.h"
+#include "compiler/CompileModule.h"
+#include "compiler/SysToolActions.h"
 #include "core/IOLibListings.h"
 #include "core/KyvTypes.h"
 #include "core/StrngLst.h"
@@ -27,6 +36,7 @@
 #include "install/PDASync.h"
 #include "install/PocketPC.h"
 #include "core/Msgs.h"
+#include "platform/Dialogs.h"
 #include "shell/DictLib.h"
 
 #include <QDir>
@@ -60,7 +70,11 @@ QString EnterCompiled(const QString &folder)
     catalogue.SetModulePath(folder);
     catalogue.SetModuleTitle(version.ModuleTitle());
     catalogue.SetModuleUnicode(version.IsUnicodeCompiledModule());
+    const TNotePtr notePtr = catalogue.GetModuleNotePtr();
     catalogue.EndAccess();
+    // The first Bible is the default one, which a compile associates with.
+    if (version.ModuleCode() == mcBible && KyvTypes::CurrentBibleVersion < 0)
+        KyvTypes::CurrentBibleVersion = notePtr;
     return abr;
 }
 
@@ -93,6 +107,41 @@ QStringList EnterFolder(const QString &folder)
                 abbreviations << abr;
         }
     return abbreviations;
+}
+
+// Compiles the user text module Abr ("_ABBREV", from the file Source) as
+// Compile Notes does, into Work's module ABBREV; ABBREV, or empty after a
+// message with the compile's error lines.
+QString CompileTextSet(const QString &abr, const QString &source, const QString &work)
+{
+    const QString compiled = CompileModule::UserCompiledModuleName(abr);
+    BMBldNts::RegisterNoteBuilder();
+    Platform::TScopedScriptedDialogs dialogs;
+    {
+        CompileModule::THeadlessRunnerHost host;
+        CompileModule::TSeriesSettings settings;
+        settings.Action = CompileModule::acCompile;
+        settings.CreateControlFile = true;
+        settings.ForceCompile = true;
+        CompileModule::TCompileSeries(host, settings).ProcessModule(abr);
+    }
+    SysTool::ResetBuilders();
+    BMBldNts::ResetRun();
+    BuildServices::CloseAllTemporaryLists();
+    TBibleCtl &catalogue = *BibleFil::BibleCtl;
+    const bool made = catalogue.FindActiveModule(compiled) && catalogue.GetModuleDBCode() == dbBinary &&
+                      QFileInfo::exists(Folder(catalogue.GetModulePath()) + QStringLiteral("Version.Dat"));
+    catalogue.EndAccess();
+    if (made)
+        return compiled;
+    QStringList errors;
+    BuildServices::LoadFromFile(errors, work + QStringLiteral("Tools.Err"));
+    for (const QString &line : errors)
+        std::fprintf(stderr, "%s\n", qPrintable(line));
+    for (const Platform::TDialogRequest &shown : dialogs->Shown())
+        std::fprintf(stderr, "%s\n", qPrintable(shown.Text));
+    std::fprintf(stderr, "stage: %s: the compile of %s failed\n", qPrintable(source), qPrintable(abr));
+    return QString();
 }
 
 // Writes the lexicon of the source file Source as a text note set in Work;
@@ -167,8 +216,10 @@ QString EnterLexicon(const QString &source, const QString &work)
 }
 
 // Writes the dictionary of the source file Source as a text note set in
-// Work; its abbreviation, or empty after a message naming the file and line.
-QString EnterDictionary(const QString &source, const QString &work)
+// Work, or with Compile as the user module "_ABBREV" compiled into Work's
+// module ABBREV; the abbreviation staged, or empty after a message naming the
+// file and line.
+QString EnterDictionary(const QString &source, const QString &work, bool compile)
 {
     QFile file(source);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
@@ -177,7 +228,7 @@ QString EnterDictionary(const QString &source, const QString &work)
     }
     TNoteControl control;
     BibleFil::InitNotesCtl(control);
-    control.ModuleAbr = QFileInfo(source).completeBaseName();
+    control.ModuleAbr = (compile ? QStringLiteral("_") : QString()) + QFileInfo(source).completeBaseName();
     control.NoteType = TPC;
     control.ModuleCode = mcDictionary;
     QString categories;
@@ -223,7 +274,9 @@ QString EnterDictionary(const QString &source, const QString &work)
         return QString();
     }
     BibleDat::ConvertToInternalCategories(categories, control.ModuleAbr, control.Categories);
-    const QString path = work + control.ModuleAbr;
+    // A set to be compiled lies apart from the compiled modules of Work, as a
+    // user's own sets lie apart from the shared modules.
+    const QString path = work + (compile ? QStringLiteral("Text/") : QString()) + control.ModuleAbr;
     const QString controlFile = path + QStringLiteral("00/") + BibleFil::GetModuleSuffix(control.NoteType) +
                                 QStringLiteral("03000");
     if (!BibleFil::SaveNotesCtl(controlFile, control) ||
@@ -253,7 +306,7 @@ QString EnterDictionary(const QString &source, const QString &work)
         std::fprintf(stderr, "stage: %s: cannot write the note files\n", qPrintable(source));
         return QString();
     }
-    return control.ModuleAbr;
+    return compile ? CompileTextSet(control.ModuleAbr, source, work) : control.ModuleAbr;
 }
 
 // The device dictionary and library, built in the user data folder by the
@@ -302,11 +355,15 @@ bool BuildDictionaryAndLibrary(const QStringList &topics, const QString &folder)
 
 } // namespace
 
-int Stage(const QStringList &args)
+int Stage(const QStringList &arguments)
 {
+    QStringList args = arguments;
+    const bool compile = !args.isEmpty() && args.first() == QLatin1String("--compile");
+    if (compile)
+        args.removeFirst();
     if (args.isEmpty()) {
-        std::fprintf(stderr, "usage: kyvbench stage MODULE...   (a compiled module's folder, a folder of "
-                             "text note sets, ABBREV.lex or ABBREV.dic)\n");
+        std::fprintf(stderr, "usage: kyvbench stage [--compile] MODULE...   (a compiled module's folder, a folder of "
+                             "text note sets, ABBREV.lex or ABBREV.dic; --compile: dictionaries compiled)\n");
         return 2;
     }
     QTemporaryDir scratch;
@@ -339,7 +396,7 @@ int Stage(const QStringList &args)
         QStringList modules;
         if (arg.endsWith(QLatin1String(".lex")) || arg.endsWith(QLatin1String(".dic"))) {
             const QString abr =
-                arg.endsWith(QLatin1String(".lex")) ? EnterLexicon(arg, work) : EnterDictionary(arg, work);
+                arg.endsWith(QLatin1String(".lex")) ? EnterLexicon(arg, work) : EnterDictionary(arg, work, compile);
             if (abr.isEmpty())
                 rc = 1;
             else

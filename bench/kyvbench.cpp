@@ -10,7 +10,7 @@
 //   kyvbench archive MODULEFOLDER ARCHIVE
 //   kyvbench restore ARCHIVE USERDATAFOLDER
 //   kyvbench notes OUTDIR ABBREV
-//   kyvbench stage MODULE...             (folders or ABBREV.lex lexicon sources, into $XDG_DATA_HOME/ValdruneLite/)
+//   kyvbench stage [--compile] MODULE... (folders, ABBREV.lex or ABBREV.dic sources, into $XDG_DATA_HOME/ValdruneLite/)
 #include "bench/Bench.h"
 #include "core/IOLibSignal.h"
 
@@ -33,7 +33,7 @@ int usage()
                  "       kyvbench archive MODULEFOLDER ARCHIVE\n"
                  "       kyvbench restore ARCHIVE USERDATAFOLDER\n"
                  "       kyvbench notes OUTDIR ABBREV\n"
-                 "       kyvbench stage MODULE...\n");
+                 "       kyvbench stage [--compile] MODULE...\n");
     return 2;
 }
 

@@ -42,7 +42,10 @@ int main(int argc, char **argv)
 {
     if (IsRegistrationSwitch(argc, argv))
         return 0;
+    if (DefaultLibrary::IsCompileSwitch(argc, argv))
+        return DefaultLibrary::RunCompileSwitch(argc, argv);
     TKyvApplication app(argc, argv);
+    DefaultLibrary::SetCompileProgram(QCoreApplication::applicationFilePath());
 
     std::unique_ptr<Platform::TDialogService> dialogs;
     if (qEnvironmentVariableIsSet("KYV_DIALOG_ANSWERS"))

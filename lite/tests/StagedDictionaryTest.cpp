@@ -20,7 +20,7 @@
 
 namespace {
 
-QString Staged() { return LiteTest::FixturesDir() + "/Staged/ValdruneLite"; }
+QString StagedData() { return LiteTest::FixturesDir() + "/Staged/ValdruneLite"; }
 
 // The headwords of BNames.dic in their order: entry n is note n + 1.
 const QStringList Headwords{"Aaron", "Abraham", "Bethlehem", "Eden", "Moses", "Zion"};
@@ -30,8 +30,8 @@ protected:
     void SetUp() override
     {
         ReaderTest::SetUp();
-        ASSERT_TRUE(QFileInfo(Staged()).isDir()) << "no staged folder: " << Staged().toStdString();
-        ASSERT_TRUE(LiteTest::CopyFolder(Staged(), DataFolder()));
+        ASSERT_TRUE(QFileInfo(StagedData()).isDir()) << "no staged folder: " << StagedData().toStdString();
+        ASSERT_TRUE(LiteTest::CopyFolder(StagedData(), DataFolder()));
     }
 };
 
@@ -76,9 +76,9 @@ class StagedDictionaryWindowTest : public LiteTest::MainWindowTest {
 protected:
     void PrepareData() override
     {
-        ASSERT_TRUE(QFileInfo(Staged()).isDir()) << "no staged folder: " << Staged().toStdString();
+        ASSERT_TRUE(QFileInfo(StagedData()).isDir()) << "no staged folder: " << StagedData().toStdString();
         ASSERT_TRUE(QDir(DataFolder() + "KYVDct00").removeRecursively());
-        const QDir staged(Staged());
+        const QDir staged(StagedData());
         for (const QString &folder :
              staged.entryList({"BNames*", "KYVDct*", "KYVLib*"}, QDir::Dirs | QDir::NoDotAndDotDot))
             ASSERT_TRUE(LiteTest::CopyFolder(staged.filePath(folder), DataFolder() + folder));

@@ -17,6 +17,16 @@
 #include "textwin/ui/Tiling.h"
 
 #include "core/Colours.h"
+#include "core/CommonNoteSets.h"
+#include "core/NeighbourServices.h"
+#include "engine/BibleDatServices.h"
+#include "engine/BibleFil.h"
+#include "engine/BibleFilNoteControl.h"
+#include "engine/DLLHT.h"
+#include "engine/DLLNotes.h"
+#include "engine/tests/NoteStateReset.h"
+#include "textwin/TextBox.h"
+#include "textwin/ui/DispNote.h"
 #include "core/Initial.h"
 #include "core/KyvTypes.h"
 #include "engine/DLLSrch.h"
@@ -335,6 +345,105 @@ TEST_F(DesktopWindowsTest, APassageAndASearchWindowComeBackShowingWhatTheyShowed
         EXPECT_EQ(after[i].history, before[i].history) << "a load adds nothing to a window's history";
         EXPECT_EQ(after[i].place, before[i].place);
         EXPECT_EQ(after[i].picture, before[i].picture);
+    }
+}
+
+// A passage window at John 3:20 and a commentary's notes window, both
+// scrolling together, saved and read back start after start: each window's
+// history comes back as it was saved. The passage window, made last, takes
+// the notes window along to John 3:20, where the commentary has no note;
+// reading the desktop restores the histories, and the windows' being made
+// and following one another adds nothing.
+TEST_F(DesktopWindowsTest, ACommentaryWindowsHistoryStaysTheSameStartAfterStart)
+{
+    BibleDatServices::ResetHooks();
+    BibleDatServices::Hooks().IsValidCategory = [](int) { return true; };
+    DLLNotes::ResetHooks();
+    DLLNotes::InitializationDLLNotes();
+    DispNote::ClearWindowPositions();
+    DLLHT::InstallReferenceHooks();
+    BibleFil::InstallNoteSetCatalogue();
+    Services::TextWindowQueries.HTStrings.Set(&TextBox::HTStrings);
+    struct TNoteSetsGo {
+        ~TNoteSetsGo()
+        {
+            DispNote::ClearWindowPositions();
+            Services::TextWindowQueries.HTStrings.Reset();
+            Common::ResetNoteSetCatalogue();
+            ResetNoteState();
+            BibleDatServices::ResetHooks();
+        }
+    } noteSetsGo;
+
+    TNoteControl control;
+    BibleFil::InitNotesCtl(control);
+    control.ModuleAbr = "GNotes";
+    control.ModuleCode = mcNotes;
+    control.NoteType = NTS;
+    control.AssociatedBibleVersion = "KJV";
+    const QString set = KyvTest::ScratchDir("desktop-commentary") + "/GNotes";
+    ASSERT_TRUE(BibleFil::SaveNotesCtl(set + "00/v03000", control));
+    ASSERT_TRUE(BibleFil::BibleCtl->AddModuleFromNoteControlData(control, set));
+    BibleFil::BibleCtl->SetModuleTitle("Notes on the Bible");
+    const TNotePtr commentary = BibleFil::BibleCtl->GetModuleNotePtr();
+    BibleFil::BibleCtl->EndAccess();
+    const int genesis11 = 1, matthew11 = 23146, john316 = 26137, john320 = 26141;
+    for (const auto &[verse, text] : QList<std::pair<int, QString>>{
+             {genesis11, "The beginning of all things."},
+             {matthew11, "The generations of Jesus Christ."},
+             {john316, "God gave his Son, that the world might live."}}) {
+        TStringList lines;
+        lines.SetLines({text});
+        ASSERT_TRUE(DLLNotes::NoteTextWrite(NTS, commentary, verse, lines, "2024/05/01 10:30", false, true));
+    }
+
+    form->resize(1000, 700);
+    form->show();
+    // Windows scroll together, as the shipped desktop has it.
+    form->SetSyncScrolling(true);
+    // The notes window read from Genesis on: a history of two entries; then
+    // the passage window, which takes it along (and is the active window,
+    // saved last and so read back after it).
+    for (int verse : {genesis11, matthew11, john316})
+        ASSERT_NE(MdiCTL::TB_Note(nullptr, QString(), NTS, commentary, verse, QString(), false), nullptr);
+    DesktopFile::TDesktopWindow passage = John316(ChildArea().L + 10, 10);
+    passage.NoteNmbr = john320;
+    ASSERT_TRUE(DesktopWindows::MakeWindow(passage));
+    QApplication::processEvents();
+    ASSERT_EQ(MdiCTL::GetChildCount(), 2);
+
+    const QString path = Desktop::GetDeskTopPathAndFileName(form->DeskTopTitle);
+    const auto stacks = [&path] {
+        QStringList lines, found;
+        DesktopFile::LoadDesktopLines(path, lines);
+        for (const QString &line : lines)
+            if (line.startsWith("FormId=") || line.startsWith("NoteNmbr=") || line.startsWith("NoteStack=") ||
+                line.startsWith("TopicNmbr="))
+                found << line;
+        return found;
+    };
+    ASSERT_TRUE(DesktopLoad::SaveCurrentDesktop());
+    const QStringList first = stacks();
+    ASSERT_TRUE(first.contains("FormId=ctNTS")) << first.join(" ").toStdString();
+    ASSERT_TRUE(first.contains("NoteStack=2")) << first.join(" ").toStdString();
+    for (int start = 1; start <= 4; ++start) {
+        SCOPED_TRACE(start);
+        for (int i = 0; i < MdiCTL::GetChildCount(); ++i)
+            MdiCTL::GetChildren(i)->CloseFlg = true;
+        MdiCTL::MdiCloseAll(true);
+        QApplication::processEvents();
+        MakeForm();
+        form->DeskTopTitle = "Windows";
+        form->setGeometry(0, 0, 1000, 700);
+        form->FormShowExitCompleted = true;
+        form->SetSyncScrolling(true);
+        ASSERT_TRUE(DesktopLoad::EnvDeskTopLoad(path, false));
+        ASSERT_TRUE(form->GetSyncScrolling());
+        form->ShowFrameWithChildren();
+        QApplication::processEvents();
+        ASSERT_EQ(MdiCTL::GetChildCount(), 2);
+        ASSERT_TRUE(DesktopLoad::SaveCurrentDesktop());
+        EXPECT_EQ(stacks(), first);
     }
 }
 

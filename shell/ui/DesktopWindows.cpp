@@ -11,6 +11,7 @@
 #include "shell/ShellCommands.h"
 #include "shell/ui/DesktopManager.h"
 #include "shell/ui/Quorvel.h"
+#include "textwin/ui/DispNote.h"
 #include "textwin/ui/MdiCTL.h"
 #include "textwin/ui/Mdicform.h"
 #include "textwin/ui/Tiling.h"
@@ -227,6 +228,8 @@ bool MakeWindow(const TDesktopWindow &w)
         Desktop::GetTodaysReadingForDevotional(w.NotePtr, today, DesktopLoad::Hooks().Today());
         note = std::max(today.toInt(), 1);
     }
+    // The window and those that follow it keep the histories the desktop put back.
+    const DispNote::THistoryHeld historyHeld;
     if (child->FormInit(w.FormId, w.NoteLang, w.NoteType, notePtr, note, w.NoteTypeImage, imageType, version,
                         Versions(w.AltVersionIds), w.VerseList, w.NoteLine, w.NoteChar, true, w.ParagraphMode, QString())) {
         child->SetSyncScrolling(w.SyncScroll);

@@ -15,6 +15,12 @@ bool HoldsCurrentContent(const TMdiChild *child, const TState &entry)
            entry.TopicNmbr == child->GetNoteNmbr() && entry.TopicPtr == child->NotePtr;
 }
 
+int &heldCount()
+{
+    static int count = 0;
+    return count;
+}
+
 void EnsureFront(TMdiChild *child)
 {
     if (child->State.isEmpty())
@@ -22,6 +28,10 @@ void EnsureFront(TMdiChild *child)
 }
 
 } // namespace
+
+THistoryHeld::THistoryHeld() { ++heldCount(); }
+THistoryHeld::~THistoryHeld() { --heldCount(); }
+bool IsHistoryHeld() { return heldCount() > 0; }
 
 int HistoryCount(const TMdiChild *Child) { return int(qMax<qsizetype>(0, Child->State.size() - 1)); }
 
@@ -41,6 +51,8 @@ void DispNote_DeleteItem(TMdiChild *Child, int Index)
 
 void DispNote_PushItem(TMdiChild *Child)
 {
+    if (IsHistoryHeld())
+        return;
     EnsureFront(Child);
     QList<TState> &state = Child->State;
     if (state.size() > 1 && HoldsCurrentContent(Child, state.last()))

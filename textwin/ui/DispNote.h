@@ -94,8 +94,20 @@ int HistoryCount(const TMdiChild *Child);
 // The index (from 1) of the first entry holding the window's current content; -1 when none.
 int DispNote_FindItem(TMdiChild *Child);
 // Saves the window's current content as the newest entry; an equal newest
-// entry is left alone, an equal older one moves to the top.
+// entry is left alone, an equal older one moves to the top. Nothing while a
+// THistoryHeld lives.
 void DispNote_PushItem(TMdiChild *Child);
+// While one lives, no window's history takes an entry: a window made again
+// from a saved desktop has its history put back as it was saved, and the
+// other windows' following it as it is made is no step of the reader's.
+class THistoryHeld {
+public:
+    THistoryHeld();
+    ~THistoryHeld();
+    THistoryHeld(const THistoryHeld &) = delete;
+    THistoryHeld &operator=(const THistoryHeld &) = delete;
+};
+bool IsHistoryHeld();
 // Takes the newest entry back into the window (kind, verse list, index range,
 // search text, caption, alternate versions); the caller gets the item. False
 // with Lang cleared when the history is empty.

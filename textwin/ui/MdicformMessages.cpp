@@ -222,10 +222,19 @@ void TMdiChild::FormSync(int SyncNmbr)
         Display.DispNote_PushItem(this);
         Pane.SrchXref_FormSyncToVerseNo(this, SyncNmbr);
         break;
-    case ctNTS:
+    case ctNTS: {
+        // The entry before goes into the history only when the window moves:
+        // a commentary without a note at the verse keeps showing the one it
+        // shows, and that is no step back.
+        const QList<TState> before = State;
+        const TNotePtr notePtr = NotePtr;
+        const int noteNmbr = GetNoteNmbr();
         Display.DispNote_PushItem(this);
         Display.DispNote_FormSync(this, SyncNmbr);
+        if (NotePtr == notePtr && GetNoteNmbr() == noteNmbr)
+            State = before;
         break;
+    }
     case ctSCH:
     case ctIMG:
         break;

@@ -1,0 +1,81 @@
+// The dictionary of Bible names compiled as Kyv's Compile Notes compiles a
+// user's topic module ("kyvbench stage --compile": its text set entered as
+// the user module "_BNames", the note-set builder and the module compiler
+// make the module BNames of it) and staged beside the King James module: the
+// reader takes it for a compiled module and reads each entry by its number,
+// and the device library lists it with a link to its index.
+#include "lite/data/core/DbConfiguration.h"
+#include "lite/data/db/DataBase.h"
+#include "lite/tests/LiteTestSupport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+namespace {
+
+class StagedCompiledDictionaryTest : public LiteTest::ReaderTest {
+protected:
+    void SetUp() override
+    {
+        ReaderTest::SetUp();
+        const QString kjv = LiteTest::FixturesDir() + "/KJV";
+        ASSERT_TRUE(QFileInfo::exists(kjv + "/Version.Dat")) << "no compiled King James fixture in " << kjv.toStdString();
+        const QString home = LiteTest::ScratchDir("compiled-dictionary");
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("XDG_DATA_HOME", home);
+        QProcess stage;
+        stage.setProcessEnvironment(environment);
+        stage.start(QStringLiteral(LITE_KYVBENCH),
+                    {"stage", "--compile", kjv, LiteTest::SourceDir() + "/lite/tests/data/Dictionaries/BNames.dic"});
+        ASSERT_TRUE(stage.waitForFinished(600000));
+        const QString errors = QString::fromLocal8Bit(stage.readAllStandardError());
+        ASSERT_EQ(stage.exitCode(), 0) << errors.toStdString();
+        const QStringList printed = QString::fromLocal8Bit(stage.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        ASSERT_GE(printed.size(), 2) << errors.toStdString();
+        EXPECT_EQ(printed.mid(0, 2), QStringList({"KJV", "BNames"})) << "the compiled module is the one staged";
+        staged_ = home + "/ValdruneLite/";
+        ASSERT_TRUE(LiteTest::CopyFolder(staged_, DataFolder()));
+    }
+
+    QString staged_;
+};
+
+TEST_F(StagedCompiledDictionaryTest, TheReaderReadsEachEntryOfTheCompiledDictionaryByItsNumber)
+{
+    EXPECT_TRUE(QFileInfo::exists(staged_ + "BNames/Version.Dat"));
+    EXPECT_FALSE(QFileInfo::exists(staged_ + "BNames00")) << "no text set";
+    EXPECT_FALSE(QFileInfo::exists(staged_ + "_BNames00")) << "the user's text module stays in Kyv";
+
+    DbConfiguration::TDBConfiguration catalogue;
+    ASSERT_TRUE(catalogue.FindModuleAbr("BNames"));
+    EXPECT_TRUE(catalogue.GetModuleBinary());
+    EXPECT_EQ(catalogue.GetModuleTitle(), QStringLiteral("A Dictionary of Bible Names"));
+    TDataBase *names = catalogue.GetDatabaseForModule("BNames");
+    ASSERT_NE(names, nullptr);
+    const struct {
+        int note;
+        const char *text;
+    } entries[] = {
+        {1, "first high priest of Israel"},
+        {2, "Father of a multitude"},
+        {3, "House of bread"},
+        {4, "the garden in which God put the man he had formed"},
+        {5, "the lawgiver of Israel"},
+        {6, "the city of David"},
+    };
+    for (const auto &entry : entries) {
+        SCOPED_TRACE(entry.note);
+        EXPECT_TRUE(names->GetTextForNote(entry.note).contains(entry.text)) << names->GetTextForNote(entry.note).toStdString();
+    }
+
+    // The device library lists the dictionary with a link to its index.
+    TDataBase *library = catalogue.GetDatabaseForModule("KYVLib");
+    ASSERT_NE(library, nullptr);
+    const QString contents = library->GetTextForNote(0);
+    EXPECT_TRUE(contents.contains("A Dictionary of Bible Names")) << contents.toStdString();
+    EXPECT_TRUE(contents.contains("==> BNames 0")) << contents.toStdString();
+}
+
+} // namespace
