@@ -129,9 +129,12 @@ bool PrepareWebArticles(const QString &, const QString &EnglishAbr, const QStrin
     int totalWords = 0;
     int articles = 0;
     bool result = true;
+    // The preparation's own work file lies in the same folder: a job
+    // combined again after a preparation does not take it for an article.
+    const QString workFile = EnglishAbr + QStringLiteral(".Xlate.html");
     for (const QString &name : pages) {
         if ((!excluded.isEmpty() && name.startsWith(excluded, Qt::CaseInsensitive)) ||
-            name.contains(languagePart, Qt::CaseInsensitive))
+            name.contains(languagePart, Qt::CaseInsensitive) || name.compare(workFile, Qt::CaseInsensitive) == 0)
             continue;
         const int lineNo = combined.Count();
         LogMessage(QStringLiteral("Web Article: <") + name + QStringLiteral("> at Line No. ") + QString::number(lineNo));

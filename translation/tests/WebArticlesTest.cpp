@@ -114,6 +114,14 @@ TEST_F(WebArticlesTest, PagesOfTheOfficeSuiteAndItsSuccessorAreCombined)
     const QString combined = FileLines(At(QStringLiteral("Psalms_Radio.html"))).join(u'\n');
     for (const char *text : {"Blessed is the man", "I will lift up mine eyes unto the hills", "The LORD is my"})
         EXPECT_TRUE(combined.contains(QLatin1String(text))) << text;
+    // Combined again after a preparation: the preparation's work file in the
+    // same folder is not an article.
+    KyvTest::WriteAll(At(QStringLiteral("Psalms_Radio.Xlate.html")), "<html><body>\r\n<p>\r\nTwo Roads\r\n</p>\r\n");
+    ClearLog();
+    EXPECT_TRUE(PrepareWebArticlesForTranslation(QStringLiteral("Psalms_Radio.Spa"), Work, QStringLiteral("Spa")))
+        << Log().join(u'\n').toStdString();
+    EXPECT_EQ(FileLines(At(QStringLiteral("Articles.Txt"))), index);
+
     // The successor's style sheets stand outside a comment: they go too, so
     // that no rule is sent as text; the style elements stay.
     EXPECT_FALSE(combined.contains(QLatin1String("@page"))) << combined.toStdString();
