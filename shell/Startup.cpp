@@ -458,8 +458,13 @@ void ReportStartupFailure(int Result, bool Rejected)
                  QLatin1Char('>'));
         WinSys::StartupLog(QStringLiteral("Initialisation Failed; Restart Program"));
     }
-    if (BibleFil::BibleCtl)
+    if (BibleFil::BibleCtl) {
         BibleFil::BibleCtl->BibleWinLog(KyvTypes::UDPath + QStringLiteral("BibleCtl File"));
+        if (!Hooks().IsTranslationDebugMode() && !KyvTypes::UDPath.isEmpty()) {
+            BibleFil::BibleCtl->DeleteControlFile();
+            TBibleCtl::DeleteBibleCtlFiles(KyvTypes::UDPath);
+        }
+    }
     for (const char *key : {"ScanForAudioCD", "ScanForKyvCD", "RebuildSystemLibrary", "RebuildSystemDictionary"})
         Configur::IniRegistryWrite(QString::fromLatin1(key), QStringLiteral("1"));
     Msgs::MessageBox(QStringLiteral("System initialization failed with Return Code: ") + QString::number(Result),

@@ -57,6 +57,9 @@ struct THooks {
     // At the end of a rebuild: the user data folder takes the shared path
     // file's date.
     Services::VoidHook CopySharedPathDate{"Setup2.CopySharedPathDate"};
+    // The translation workbench's debug mode: a failed start then keeps the
+    // catalogue files for the developer to look at.
+    Services::BoolHook IsTranslationDebugMode{"LanguageTranslationTool.IsDebugMode", [] { return false; }};
 };
 THooks &Hooks();
 
@@ -87,7 +90,9 @@ void NtsInit();
 bool ShowSplashMenu();
 
 // After PStartUp failed with Result: the reports, the catalogue's text log,
-// and the [Registry] flags that make the next start rebuild.
+// the catalogue reset for a rebuild (its files in the user data folder
+// deleted, kept in the translation workbench's debug mode), and the
+// [Registry] flags that make the next start rebuild.
 void ReportStartupFailure(int Result, bool Rejected);
 // The Bible of the interface language when active, else the first Bible
 // version with module code mcBible; -1 for none.

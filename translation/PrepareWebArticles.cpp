@@ -129,9 +129,12 @@ bool PrepareWebArticles(const QString &, const QString &EnglishAbr, const QStrin
     int totalWords = 0;
     int articles = 0;
     bool result = true;
+    // The preparation's own work file lies in the same folder: a job
+    // combined again after a preparation does not take it for an article.
+    const QString workFile = EnglishAbr + QStringLiteral(".Xlate.html");
     for (const QString &name : pages) {
         if ((!excluded.isEmpty() && name.startsWith(excluded, Qt::CaseInsensitive)) ||
-            name.contains(languagePart, Qt::CaseInsensitive))
+            name.contains(languagePart, Qt::CaseInsensitive) || name.compare(workFile, Qt::CaseInsensitive) == 0)
             continue;
         const int lineNo = combined.Count();
         LogMessage(QStringLiteral("Web Article: <") + name + QStringLiteral("> at Line No. ") + QString::number(lineNo));
@@ -224,9 +227,37 @@ int DeleteVideoes(TStringList &Lines)
     return count;
 }
 
+int DeleteStyleSheets(TStringList &Lines)
+{
+    QString text = Lines.ToQStringList().join(QLatin1Char('\n'));
+    int count = 0;
+    qsizetype from = 0;
+    while (true) {
+        const qsizetype open = text.indexOf(QLatin1String("<style"), from, Qt::CaseInsensitive);
+        if (open < 0)
+            break;
+        const qsizetype body = text.indexOf(QLatin1Char('>'), open);
+        const qsizetype close = body < 0 ? -1 : text.indexOf(QLatin1String("</style>"), body, Qt::CaseInsensitive);
+        if (close < 0)
+            break;
+        if (close > body + 1) {
+            text.remove(body + 1, close - body - 1);
+            ++count;
+        }
+        from = body + 1;
+    }
+    if (count > 0)
+        Lines.SetLines(text.split(QLatin1Char('\n')));
+    return count;
+}
+
 void FormatWebArticle(TStringList &Lines, const QString &FileName)
 {
     LogMessage(QStringLiteral("   ***Comments Deleted: ") + QString::number(DeleteWebComments(Lines)));
+    // The office suite's successor writes its style sheet without the
+    // comment around it that the suite wrote: it goes the same way, so that
+    // no rule of it is sent as text.
+    DeleteStyleSheets(Lines);
     DeleteVideoes(Lines);
     int blanks = 0;
     for (int i = Lines.Count() - 1; i >= 0; --i)
@@ -249,10 +280,17 @@ bool IsValidHTMLFileForTranslation(const TStringList &Lines)
 {
     if (IsClosedCaption())
         return true;
-    for (int i = 0; i < Lines.Count(); ++i)
-        if (Lines[i].contains(QLatin1String("<META NAME=\"GENERATOR\" CONTENT=\"OpenOffice")) ||
-            Lines[i].contains(QLatin1String("<META NAME=\"GENERATOR\" CONTENT=\"Valdrune")))
+    const QLatin1String meta("<META NAME=\"GENERATOR\" CONTENT=\"");
+    for (int i = 0; i < Lines.Count(); ++i) {
+        const QString &line = Lines[i];
+        const qsizetype at = line.indexOf(meta, 0, Qt::CaseInsensitive);
+        if (at < 0)
+            continue;
+        const QStringView product = QStringView(line).mid(at + meta.size());
+        if (product.startsWith(QLatin1String("OpenOffice")) || product.startsWith(QLatin1String("LibreOffice")) ||
+            product.startsWith(QLatin1String("Valdrune")))
             return true;
+    }
     return false;
 }
 

@@ -32,8 +32,15 @@ void FormatWebArticle(TStringList &Lines, const QString &FileName);
 // The comments removed, line ends inside them included. An opener without
 // a closing "-->" stays as text and is logged.
 int DeleteWebComments(TStringList &Lines);
+// The content of every style element removed (the elements stay); the
+// number of style sheets removed.
+int DeleteStyleSheets(TStringList &Lines);
 // The embedded video blocks removed.
 int DeleteVideoes(TStringList &Lines);
+// True in closed-caption mode, else when the page names the office suite's
+// HTML writer (or ours) as its generator. Tag and attribute names are read
+// in any letter case, and the office suite's successor, whose writer is the
+// same, counts as the suite.
 bool IsValidHTMLFileForTranslation(const TStringList &Lines);
 // A page as UTF-8. A file of two bytes or fewer gives true and no lines.
 bool LoadFromFileUTF8String(TStringList &Lines, const QString &FileName);

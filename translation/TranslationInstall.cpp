@@ -10,6 +10,7 @@
 #include "translation/Spanish.h"
 #include "translation/HtmlPipelineHooks.h"
 #include "notes/BasicEdHooks.h"
+#include "shell/Startup.h"
 #include "translation/GoogleHTMLNormalise.h"
 #include "translation/GoogleHtmlTextConversionRtns.h"
 #include "translation/LanguageTranslationFileSplitter.h"
@@ -124,6 +125,9 @@ void InstallServices()
     });
     BasicEd::Hooks().IsAddStrongsToBibleNoteSet.Set(&LanguageConversion::IsAddStrongsToBibleNoteSet);
     BasicEd::Hooks().IsTranslationDebugMode.Set(&IsDebugMode);
+    // A failed start keeps the catalogue files while the workbench is in
+    // its debug mode.
+    Startup::Hooks().IsTranslationDebugMode.Set(&IsDebugMode);
 }
 
 } // namespace Translation

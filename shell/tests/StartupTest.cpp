@@ -228,6 +228,35 @@ TEST_F(StartupTest, CatalogueWithoutBibleGives301)
     EXPECT_TRUE(Shown("System initialization failed with Return Code: 301"));
 }
 
+// A failed start resets the catalogue for a rebuild: its text log goes to the
+// start-up log, then its files in the user data folder are deleted, unless
+// the translation workbench is in its debug mode, which keeps them for the
+// developer.
+TEST_F(StartupTest, AFailedStartDeletesTheCatalogueFilesOutsideTheWorkbenchsDebugMode)
+{
+    const QStringList files{"Bible.Ctl", "Bible.Ext", "Bible.Win"};
+    AcceptNotice();
+    ASSERT_EQ(Startup::PStartUp(), 301);
+    for (const bool debugMode : {true, false}) {
+        SCOPED_TRACE(debugMode ? "debug mode" : "normal");
+        int asked = 0;
+        Startup::Hooks().IsTranslationDebugMode.Set([&asked, debugMode] {
+            ++asked;
+            return debugMode;
+        });
+        ASSERT_TRUE(BibleFil::BibleCtl->FileSave(KyvTypes::UDPath));
+        for (const QString &name : files)
+            ASSERT_TRUE(QFile::exists(KyvTypes::UDPath + name)) << name.toStdString();
+        Startup::ReportStartupFailure(301, false);
+        EXPECT_EQ(asked, 1);
+        EXPECT_TRUE(Log().contains(KyvTypes::UDPath + "BibleCtl File")) << "the catalogue's text log comes first";
+        for (const QString &name : files)
+            EXPECT_EQ(QFile::exists(KyvTypes::UDPath + name), debugMode) << name.toStdString();
+        EXPECT_TRUE(Shown("System initialization failed with Return Code: 301"));
+    }
+    Startup::Hooks().IsTranslationDebugMode.Reset();
+}
+
 // A first start with a program disc: the supplementary material is offered
 // once (the option is cleared), the texts of the supplementary forms are read
 // after the message file, and the copy to disk runs unless the disc carries

@@ -81,6 +81,61 @@ TEST_F(WebArticlesTest, PagesAreCleanedAndCombinedWithTheirIndex)
     EXPECT_TRUE(IsWebArticles(QStringLiteral("Sermons.Spa"), Work));
 }
 
+// Pages as the office suites write them: the old suite's upper-case head,
+// and its successor's lower-case one with a self-closing meta element. A
+// page from any other editor is still ignored.
+TEST_F(WebArticlesTest, PagesOfTheOfficeSuiteAndItsSuccessorAreCombined)
+{
+    const std::pair<const char *, bool> generators[] = {
+        {"<META NAME=\"GENERATOR\" CONTENT=\"OpenOffice.org 3.2  (Win32)\">", true},
+        {"\t<meta name=\"generator\" content=\"LibreOffice 7.4.7.2 (Linux)\"/>", true},
+        {"<META NAME=\"GENERATOR\" CONTENT=\"LibreOffice 3.5  (Win32)\">", true},
+        {"<META NAME=\"GENERATOR\" CONTENT=\"Valdrune", true},
+        {"<meta name=\"generator\" content=\"Microsoft Word 15\">", false},
+        {"<p>Made with OpenOffice</p>", false},
+    };
+    for (const auto &[line, valid] : generators) {
+        TStringList page;
+        page.SetLines({"<html>", "<head>", QString::fromUtf8(line), "</head>", "<body>", "<p>Text.</p>", "</body>",
+                       "</html>"});
+        EXPECT_EQ(IsValidHTMLFileForTranslation(page), valid) << line;
+    }
+
+    for (const QString &name : QDir(KyvTest::SourceDir() + "/translation/tests/data/OfficeJob").entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(KyvTest::SourceDir() + "/translation/tests/data/OfficeJob/" + name, At(name)));
+    EXPECT_TRUE(PrepareWebArticlesForTranslation(QStringLiteral("Psalms_Radio.Spa"), Work, QStringLiteral("Spa")))
+        << Log().join(u'\n').toStdString();
+    EXPECT_FALSE(Logged(QStringLiteral("not created by OpenOffice")));
+    const QStringList index = FileLines(At(QStringLiteral("Articles.Txt")));
+    ASSERT_EQ(index.size(), 3);
+    EXPECT_TRUE(index[0].startsWith("\"Psalm1\" "));
+    EXPECT_TRUE(index[1].startsWith("\"Psalm121\" "));
+    EXPECT_TRUE(index[2].startsWith("\"Psalm23\" "));
+    const QString combined = FileLines(At(QStringLiteral("Psalms_Radio.html"))).join(u'\n');
+    for (const char *text : {"Blessed is the man", "I will lift up mine eyes unto the hills", "The LORD is my"})
+        EXPECT_TRUE(combined.contains(QLatin1String(text))) << text;
+    // Combined again after a preparation: the preparation's work file in the
+    // same folder is not an article.
+    KyvTest::WriteAll(At(QStringLiteral("Psalms_Radio.Xlate.html")), "<html><body>\r\n<p>\r\nTwo Roads\r\n</p>\r\n");
+    ClearLog();
+    EXPECT_TRUE(PrepareWebArticlesForTranslation(QStringLiteral("Psalms_Radio.Spa"), Work, QStringLiteral("Spa")))
+        << Log().join(u'\n').toStdString();
+    EXPECT_EQ(FileLines(At(QStringLiteral("Articles.Txt"))), index);
+
+    // The successor's style sheets stand outside a comment: they go too, so
+    // that no rule is sent as text; the style elements stay.
+    EXPECT_FALSE(combined.contains(QLatin1String("@page"))) << combined.toStdString();
+    EXPECT_FALSE(combined.contains(QLatin1String("font-family")));
+    EXPECT_EQ(combined.count(QLatin1String("<style type=\"text/css\">")), 2);
+
+    TStringList page;
+    page.SetLines({"<STYLE TYPE=\"text/css\">", "p { margin: 0 }", "</STYLE>", "<style></style>", "<p>Text</p>",
+                   "<style>", "never closed"});
+    EXPECT_EQ(DeleteStyleSheets(page), 1);
+    EXPECT_EQ(page.ToQStringList(), QStringList({"<STYLE TYPE=\"text/css\"></STYLE>", "<style></style>",
+                                                 "<p>Text</p>", "<style>", "never closed"}));
+}
+
 TEST_F(WebArticlesTest, ExcludedPagesAndAnEmptyFolder)
 {
     EXPECT_FALSE(PrepareWebArticlesForTranslation(QStringLiteral("Sermons.Spa"), Work, QStringLiteral("Spa")));

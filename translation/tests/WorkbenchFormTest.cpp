@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QDir>
 #include <QFile>
@@ -142,6 +143,25 @@ TEST_F(WorkbenchFormTest, ToolBarOpensTranslatorModeOnFileFunctions)
     ShellCommands::Handler(miToolsLanguageTranslation)(nullptr);
     EXPECT_EQ(TLanguageTranslationToolForm::Instance(), form);
     SavePicture(*form, QStringLiteral("WorkbenchTranslatorMode.png"));
+}
+
+// A box over the main window gives the activation back to the main window
+// when it closes; the workbench the user worked in comes back in front.
+TEST_F(WorkbenchFormTest, TheWorkbenchStaysInFrontAfterABoxOverTheMainWindow)
+{
+    TLanguageTranslationToolForm *form = OpenFromToolBar();
+    ASSERT_NE(form, nullptr);
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    QDialog box(main_.get());
+    box.setWindowTitle(QStringLiteral("Module Noteset empty!"));
+    QTimer::singleShot(0, &box, [&box] {
+        box.activateWindow();
+        QTimer::singleShot(50, &box, &QDialog::accept);
+    });
+    box.exec();
+    EXPECT_TRUE(QTest::qWaitFor([form] { return QApplication::activeWindow() == form; }, 2000))
+        << (QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "none");
 }
 
 TEST_F(WorkbenchFormTest, MenuOpensCreateModeOwnedByTheMainWindow)

@@ -7,6 +7,8 @@
 #include "shell/DesktopFile.h"
 #include "shell/DesktopState.h"
 #include "shell/MdiFormState.h"
+#include "shell/Startup.h"
+#include "translation/TranslationInstall.h"
 
 #include <QWidget>
 
@@ -132,6 +134,22 @@ TEST_F(WorkbenchSettingsTest, StartUpClearsTheFolders)
     EXPECT_EQ(ComputerStatus.WorkingDirectoryValue, QString());
     EXPECT_EQ(ComputerStatus.MemoryStickDirectoryValue, QString());
     EXPECT_EQ(ComputerStatus.EnglishWordLimit, QStringLiteral("4750"));
+}
+
+// The main window's failed start asks the workbench's debug mode (the first
+// publisher option of the desktop value) before it deletes the catalogue.
+TEST_F(WorkbenchSettingsTest, TheMainWindowsFailedStartAsksTheDebugModeOfTheDesktopValue)
+{
+    Translation::InstallServices();
+    for (const auto &[options, debugMode] : {std::pair<const char *, bool>{"1 0 0 1 0", true},
+                                             {"0 1 0 0 0", false},
+                                             {"", false},
+                                             {"t 0 0 0 0", true}}) {
+        SetLanguageFormValues(QStringLiteral("\"\" 0 0 \"\" \"\" 12 0 \"") + QLatin1String(options) +
+                              QStringLiteral("\" 4750 \"\""));
+        EXPECT_EQ(Startup::Hooks().IsTranslationDebugMode(), debugMode) << options;
+    }
+    Startup::Hooks().IsTranslationDebugMode.Reset();
 }
 
 TEST_F(WorkbenchSettingsTest, ShellDesktopSaveAndLoadCarryTheValue)

@@ -24,6 +24,7 @@
 
 #include "core/BackupServices.h"
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
@@ -619,6 +620,8 @@ TEST_F(WorkbenchOtherFunctionsTest, CopyRefusesARangeThatIsNoNumberOrRunsBackwar
 {
     TLanguageTranslationToolForm *form = ChooseModule();
     form->PageControl->setCurrentWidget(form->TabOtherFunctions);
+    // The check box shows its whole caption ("… with Translated Text").
+    EXPECT_GE(form->IncludeEnglishText->width(), form->IncludeEnglishText->sizeHint().width());
     EXPECT_EQ(form->ItemStartRange->text(), QStringLiteral("1"));
     EXPECT_EQ(form->ItemEndRange->text(), QString::number(Genesis1To3));
     auto *copy = form->findChild<QPushButton *>(QStringLiteral("CmdCopy"));

@@ -710,6 +710,20 @@ void TLanguageTranslationToolForm::changeEvent(QEvent *Event)
 
 bool TLanguageTranslationToolForm::event(QEvent *Event)
 {
+    // A box shown over the main window hands the activation back to the
+    // main window when it closes, which then covered the workbench; the
+    // workbench the user was working in stays in front.
+    if (Event->type() == QEvent::WindowBlocked)
+        ActiveWhenBlocked = isVisible() && isActiveWindow();
+    if (Event->type() == QEvent::WindowUnblocked && ActiveWhenBlocked) {
+        ActiveWhenBlocked = false;
+        QTimer::singleShot(0, this, [this] {
+            if (!isVisible() || QApplication::activeModalWidget())
+                return;
+            raise();
+            activateWindow();
+        });
+    }
     if (Event->type() == Platform::TMessageEvent::MessageType()) {
         const auto *message = static_cast<Platform::TMessageEvent *>(Event);
         if (message->Msg == WinSys::CM_EditorClose) {

@@ -267,6 +267,9 @@ protected:
     void resizeEvent(QResizeEvent *Event) override;
 
 private:
+    // The workbench was the active window when a modal box or dialog
+    // blocked it: it comes back to the front when the box closes.
+    bool ActiveWhenBlocked = false;
     void BuildTabs();
     QWidget *BuildFileFunctions();
     QWidget *BuildTranslate();

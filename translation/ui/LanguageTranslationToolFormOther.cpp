@@ -136,7 +136,8 @@ void TLanguageTranslationToolForm::ConnectOtherFunctions()
     clipboard->insertWidget(2, new QLabel(QStringLiteral("To"), ClipboardGroup));
     clipboard->insertWidget(3, endBox);
     clipboard->insertWidget(4, IncludeEnglishText);
-    ClipboardGroup->setFixedSize(600, ClipboardGroup->sizeHint().height());
+    // Wide enough for the check box's whole caption in the user's menu font.
+    ClipboardGroup->setFixedSize(qMax(600, ClipboardGroup->sizeHint().width()), ClipboardGroup->sizeHint().height());
     ClipboardGroup->setVisible(true);
     QPushButton *copy = Button(this, "CmdCopy");
     copy->setEnabled(true);
