@@ -100,7 +100,7 @@ int main(int argc, char **argv)
         return 1;
     }
     Platform::TScopedScriptedDialogs dialogs;
-    std::vector<double> times;
+    std::vector<double> times, cpuTimes;
     int changed = 0;
     for (int run = 0; run < runs; ++run) {
         TStringList log;
@@ -108,14 +108,19 @@ int main(int argc, char **argv)
         TFileNames files;
         QElapsedTimer clock;
         clock.start();
+        const double cpu = BenchTiming::ThreadCpuMilliseconds();
         changed = Editrtns::Edit_ReplaceInNoteSet(false, ws, nullptr, false, QStringLiteral("thee"),
                                                   QStringLiteral("you"), log, results, files, false, true, true);
         Editrtns::Edit_ReplaceInNoteSetUndo(ws, nullptr, Editrtns::nsrRestore);
         times.push_back(double(clock.elapsed()));
+        cpuTimes.push_back(BenchTiming::ThreadCpuMilliseconds() - cpu);
     }
-    std::printf("%d lines changed and undone: %.0f ms (fastest of %zu runs; median %.0f ms) %s\n", changed,
-                BenchTiming::Fastest(times), times.size(), BenchTiming::Median(times),
-                BenchTiming::Target(BenchTiming::Fastest(times), 5000, "ms").c_str());
+    // The wall time holds the waits for the disk (every changed file is
+    // flushed before it replaces the old one); the CPU time says how much of
+    // it is the program's own work.
+    std::printf("%d lines changed and undone: %.0f ms (fastest of %zu runs; median %.0f ms; CPU %.0f ms) %s\n",
+                changed, BenchTiming::Fastest(times), times.size(), BenchTiming::Median(times),
+                BenchTiming::Fastest(cpuTimes), BenchTiming::Target(BenchTiming::Fastest(times), 5000, "ms").c_str());
     DLLNotes::FinalizationDLLNotes();
     Common::ResetNoteSetCatalogue();
     Editrtns::FinalizationEditRtns();

@@ -30,8 +30,11 @@ struct TAutoFormatHooks {
     Services::THook<void(TStringList &Lines)> SermonLayout{"FormatSermons.AutoFormatSermonLayout"};
     // Its hyphen step, the sermon text and hymns, and the scanned-text clean-up.
     Services::THook<void(TStringList &Lines)> SermonFinish{"FormatSermons.AutoFormatSermonFinish"};
-    // Inserts a link to the sermon at the caret's row of Lines.
-    Services::THook<void(TWorkSpace &WorkSpace, int Row)> CreateSermonLink{"FormatSermons.CreateSermonLink"};
+    // The number at the caret of sermon note NoteNmbr made a link to that
+    // sermon or a theme cross-reference (SelStart: an offset into Lines
+    // joined with CR LF).
+    Services::THook<void(QStringList &Lines, int SelStart, int NoteNmbr)> CreateSermonLink{
+        "FormatSermons.CreateSermonLink"};
     // Old English words modernised; with Flag the changes are marked. True
     // when anything changed.
     Services::THook<bool(QStringList &Lines, bool Flag)> UpdateOldEnglish{"FormatSermons.UpdateOldEnglish",

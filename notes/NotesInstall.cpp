@@ -80,6 +80,8 @@ void InstallServices()
         SermonFormat::FormatSpurgeonSermonsOCR(lines);
         Lines.SetLines(lines);
     });
+    // The developer's Insert Sermon Link.
+    AutoFmt::AutoFormatHooks().CreateSermonLink.Set(&SermonFormat::CreateSermonLink);
     AutoFmt::AutoFormatHooks().UpdateOldEnglish.Set([](QStringList &Lines, bool Flag) {
         const QString control = BibleFil::BibleCtl ? BibleFil::BibleCtl->GetModuleNoteControlPath() : QString();
         return SermonFormat::UpdateOldEnglish(Lines, Flag, control);

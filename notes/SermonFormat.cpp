@@ -8,6 +8,9 @@
 #include "core/Services.h"
 #include "core/UniCode.h"
 #include "engine/BibleFil.h"
+#include "engine/CommonModuleQueries.h"
+#include "engine/DLLCalls.h"
+#include "engine/DLLVTxt.h"
 
 #include <QDir>
 #include <QFile>
@@ -506,6 +509,48 @@ QString FormatSpurgeonSermonHeaderDate(const QString &Details)
     return s;
 }
 
+namespace {
+
+// The text of the verse Reference names in the version "AV", as printed,
+// on one line; empty when the version or the verse is missing.
+QString AuthorisedVersionVerse(const QString &Reference)
+{
+    TBibleCtl *catalogue = BibleFil::BibleCtl;
+    if (!catalogue)
+        return QString();
+    const bool found = catalogue->FindModule(QStringLiteral("AV"));
+    const TNoteType noteType = found ? catalogue->GetModuleNoteType() : ntUndefined;
+    const TNotePtr version = found ? catalogue->GetModuleNotePtr() : TNotePtrNone;
+    catalogue->EndAccess();
+    if (!found || noteType != VSN)
+        return QString();
+    const DLLCalls::TSavedModule saved;
+    int first = 0, last = 0;
+    // A reference written as one token ("Ps119:105") gets its blank.
+    QString reference = Reference;
+    static const QRegularExpression bookThenNumber(QStringLiteral("^(\\d?[A-Za-z]+)(\\d)"));
+    reference.replace(bookThenNumber, QStringLiteral("\\1 \\2"));
+    if (DLLCalls::GetRange(VSN, version, reference, first, last) != 0 || first <= 0)
+        return QString();
+    const TOpt &opt = KyvTypes::Opt;
+    Common::HTXTBOX(VSN, version, tbClipBoard, opt.GetPrinterFontSize(), opt.PrinterFixedFontSize, true, false);
+    QString text;
+    try {
+        if (DLLVTxt::VerseTxt(VSN, version, first, {}, text, fmNothing, false, {}, false, true) != DLLVTxt::vtBuilt)
+            return QString();
+    } catch (const std::exception &) {
+        return QString(); // a damaged module: the line stays as it is
+    }
+    text.remove(QStringLiteral("\\par "));
+    // The printer's font, colour and size codes in front of the words go too.
+    static const QRegularExpression printCode(QStringLiteral("\\\\[a-z]+-?[0-9]* ?"));
+    text.remove(printCode);
+    text.replace(u'\r', u' ').replace(u'\n', u' ');
+    return ShortenBlanks(text.trimmed());
+}
+
+} // namespace
+
 void FormatSpurgeonSermonExposition(QStringList &Lines)
 {
     int at = -1;
@@ -546,8 +591,12 @@ void FormatSpurgeonSermonExposition(QStringList &Lines)
         if (tokens.size() >= 2 && tokens[1] == QLatin1String("+")) {
             text = tokens.mid(2).join(u' ');
         } else {
-            // The verse's own text is not filled in here: the line stays for the editor.
-            continue;
+            // The verse named by the third token, in the Authorised Version;
+            // without that version or such a verse the line stays for the editor.
+            text = tokens.size() >= 3 ? AuthorisedVersionVerse(tokens[2]) : QString();
+            if (text.isEmpty())
+                continue;
+            text += QStringLiteral("\\@");
         }
         Lines[i] = token + text;
     }

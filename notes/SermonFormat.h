@@ -64,6 +64,26 @@ void FormatSpurgeonSermonPoints(QStringList &Lines);
 // Modernises wording; true when the text changed. ControlPath holds the skip list.
 bool UpdateOldEnglish(QStringList &Lines, bool UseMarked, const QString &ControlPath = QString());
 
+// The sermon number of a sermon: the second token of the first of lines 1 to
+// 15 that holds "No." ("No.-1234" reads as "No. 1234"); empty when none does.
+QString ExtractSermonNo(const QStringList &Lines);
+// The number at the caret (SelStart: an offset into Lines joined with CR LF)
+// of sermon note NoteNmbr: a sermon number of the index "SpIndex.Txt" becomes
+// a link to that sermon; 99999 becomes the theme cross-references of the
+// sermon's text (CreateSermonXrefs); any other number outside the index is a
+// theme code (10000 + the theme's line in "ThompsonChainIndex.txt") whose
+// cross-reference line replaces the caret's line. Failures go to the
+// start-up log and leave the lines as they were.
+void CreateSermonLink(QStringList &Lines, int SelStart, int NoteNmbr);
+// The cross-reference line of theme code ThemeCode for sermon note NoteNmbr,
+// or line Row as it is when the theme cannot be had.
+QString CreateSermonXref(const QStringList &Lines, int ThemeCode, int NoteNmbr, int Row);
+// Line Row replaced by the theme cross-references of every verse of the
+// sermon's text (from the theme module "_ThemeIndex", or "ThemeIndex"), each
+// verse's lines under a "*" reference line when the text has three verses
+// or more.
+void CreateSermonXrefs(QStringList &Lines, int NoteNmbr, int Row);
+
 // Printing a sermon: the texts of the hymns it cites in "Spurgeon_Hymnal"
 // appended, then the copyright block ("\\+" and the copyright line).
 void AppendHymnsToSermon(TStringList &Lines);

@@ -107,6 +107,13 @@ bool IsInItalics(const QString &S, int Pos)
     return count % 2 == 1;
 }
 
+bool IsInSmallText(const QString &S, int Pos)
+{
+    int count = 0;
+    LastCodeBefore(S, Pos, QStringLiteral("\\!"), count);
+    return count % 2 == 1;
+}
+
 bool IsInStrongsNumber(const QString &S, int Pos)
 {
     int count = 0;
@@ -117,7 +124,7 @@ bool IsInStrongsNumber(const QString &S, int Pos)
     return next == u'<' || next == u'(';
 }
 
-int FindStartForSmartMove(const QString &S, int Pos)
+int FindStartForSmartMove(const QString &S, int Pos, bool Analytical)
 {
     if (IsInFootnote(S, Pos))
         return int(S.lastIndexOf(u'{', Pos));
@@ -127,8 +134,12 @@ int FindStartForSmartMove(const QString &S, int Pos)
         const QChar c = S[i - 1];
         if (c == u'\n' || c == u' ' || c == u'"' || c == u'«' || c == u'—' || c == u'‘' || c == u'“')
             return i;
-        if (c == u'%' || c == Square)
+        if (c == u'%' || c == Square) {
+            // The analytical module's marks are part of its words.
+            if (Analytical)
+                continue;
             return i - 1;
+        }
         if (c == u'@' && i >= 2 && S[i - 2] == u'\\')
             return i - 2;
     }
@@ -163,8 +174,20 @@ int FindEndForSmartMove(const QString &S, int Pos)
     return int(S.size());
 }
 
-int FindPasteForSmartMove(const QString &S, int Pos)
+int FindPasteForSmartMove(const QString &S, int Pos, bool Analytical)
 {
+    // The analytical module passes over "%" and the blanks inside its italics
+    // and small-text stretches as if they were letters of the word.
+    const auto partOfWord = [&S, Analytical](int i) {
+        const QChar c = S[i];
+        if (IsWord(c))
+            return true;
+        if (!Analytical)
+            return false;
+        if (c == u'%')
+            return true;
+        return c == u' ' && (IsInItalics(S, i) || IsInSmallText(S, i));
+    };
     int before = 0;
     if (IsInFootnote(S, Pos)) {
         before = int(S.lastIndexOf(u'{', Pos));
@@ -172,7 +195,7 @@ int FindPasteForSmartMove(const QString &S, int Pos)
         before = FindStartOfStrongsNumber(S, Pos);
     } else {
         int i = Pos;
-        while (i > 0 && IsWord(S[i - 1]))
+        while (i > 0 && partOfWord(i - 1))
             --i;
         if (i >= 2 && S[i - 1] == u'@' && S[i - 2] == u'\\')
             i -= 2;
@@ -186,7 +209,7 @@ int FindPasteForSmartMove(const QString &S, int Pos)
         after = FindEndOfStrongsNumber(S, FindStartOfStrongsNumber(S, Pos));
     } else {
         int i = Pos;
-        while (i < S.size() && IsWord(S[i]))
+        while (i < S.size() && partOfWord(i))
             ++i;
         if (i + 1 < S.size() && S[i] == u'\\' && S[i + 1] == u'@')
             i += 2;
@@ -200,18 +223,28 @@ int FindPasteForSmartMove(const QString &S, int Pos)
 
 bool MousePasteText(QString &S, int PastePos, bool Analytical)
 {
-    Q_UNUSED(Analytical);
-    int start = FindStartForSmartMove(S, moveStart);
+    int start = FindStartForSmartMove(S, moveStart, Analytical);
     int end = FindEndForSmartMove(S, moveEnd);
     if (start < 0 || end <= start)
         return false;
-    if (PastePos >= start && PastePos <= end)
+    // The moved text: line breaks read as blanks; the analytical module's
+    // copy without its parsing marker, trimmed.
+    QString taken;
+    const auto take = [&] {
+        taken = S.mid(start, end - start);
+        taken.replace(u'\r', u' ').replace(u'\n', u' ');
+        return Analytical ? Hooks().MoveParsingDeleteMarkerFromCopyText(taken).trimmed() : taken;
+    };
+    QString moved = take();
+    const bool onStretch = PastePos >= start && PastePos <= end;
+    const int p = onStretch ? -1 : FindPasteForSmartMove(S, PastePos, Analytical);
+    if (onStretch || (p > start && p < end)) {
+        // A click on the stretch itself: nothing moves; the analytical
+        // module's stretch loses its parsing marker and its outer blanks.
+        if (Analytical)
+            S.replace(start, end - start, moved);
         return false;
-    const int p = FindPasteForSmartMove(S, PastePos);
-    if (p > start && p < end)
-        return false;
-    QString moved = S.mid(start, end - start);
-    moved.replace(u'\r', u' ').replace(u'\n', u' ');
+    }
 
     // The blank beside the old place.
     const QChar b = At(S, end);
@@ -229,8 +262,12 @@ bool MousePasteText(QString &S, int PastePos, bool Analytical)
             S[start - 1] = Esc;
     } else if (start > 0) {
         --start;
-        moved = S.mid(start, end - start);
+        moved = take();
     }
+
+    // The analytical module's mark at the new place gives way to a blank.
+    if (Analytical && p < S.size() && (S[p] == Square || S[p] == QChar(0x2022)))
+        S[p] = u' ';
 
     // The blank the moved text needs at the new place.
     const QChar a = p < S.size() ? S[p] : QChar(u' ');
@@ -256,6 +293,9 @@ bool MousePasteText(QString &S, int PastePos, bool Analytical)
         S.remove(start, end - start);
     }
     S.remove(Esc);
+    // The moved footnote's parsing marker goes from where it was.
+    if (Analytical)
+        S = Hooks().MoveParsingDeleteFootNoteMarkers(taken, S);
     return true;
 }
 
@@ -269,9 +309,12 @@ bool SmartMouseDown(TSmartText &Memo, int Button, bool Analytical, int Shift)
         return false;
     bool moved = false;
     if (moveStart >= 0 && moveEnd >= 0 && moveStart < moveEnd) {
-        QString s = Memo.Text();
+        const QString before = Memo.Text();
+        QString s = before;
         moved = MousePasteText(s, mousePosition, Analytical);
-        if (moved) {
+        // Without a move an analytical stretch clicked on itself may still
+        // have lost its parsing marker.
+        if (moved || s != before) {
             Memo.SetText(s);
             Memo.SetSelection(std::min(int(mousePosition), int(s.size())), 0);
         }

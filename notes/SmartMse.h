@@ -44,12 +44,15 @@ void SmartMouseClear(int Shift);
 // Moves the recorded stretch of S to PastePos; false when nothing moved.
 bool MousePasteText(QString &S, int PastePos, bool Analytical);
 
-// The element boundaries (0-based; Start inclusive, End exclusive).
-int FindStartForSmartMove(const QString &S, int Pos);
+// The element boundaries (0-based; Start inclusive, End exclusive). In the
+// analytical module "%" and "■" inside a word, and blanks inside its
+// italics and small-text stretches, belong to the word.
+int FindStartForSmartMove(const QString &S, int Pos, bool Analytical = false);
 int FindEndForSmartMove(const QString &S, int Pos);
-int FindPasteForSmartMove(const QString &S, int Pos);
+int FindPasteForSmartMove(const QString &S, int Pos, bool Analytical = false);
 bool IsInFootnote(const QString &S, int Pos);
 bool IsInItalics(const QString &S, int Pos);
+bool IsInSmallText(const QString &S, int Pos);
 bool IsInStrongsNumber(const QString &S, int Pos);
 
 // One click on a Strong's number of the Strong's note set: the length to
@@ -65,6 +68,14 @@ struct THooks {
     Services::THook<bool(int Number, bool Greek)> IsVerbParsing{"Interlinear.IsVerbParsing"};
     // The note set in which a click on a Strong's number selects it.
     Services::THook<bool(const QString &ModuleAbr)> IsStrongsNoteSet{"SmartMse.IsAddStrongsToBibleNoteSet"};
+    // Analytical module: the text to insert for a moved stretch (a footnote
+    // at its start loses its parsing marker); the stand-in keeps the text.
+    Services::THook<QString(const QString &Moved)> MoveParsingDeleteMarkerFromCopyText{
+        "MoveParsings.MoveParsingDeleteMarkerFromCopyText", [](const QString &moved) { return moved; }};
+    // Analytical module, after a move: the whole text without the parsing
+    // marker of the moved footnote; the stand-in keeps the text.
+    Services::THook<QString(const QString &Moved, const QString &Whole)> MoveParsingDeleteFootNoteMarkers{
+        "MoveParsings.MoveParsingDeleteFootNoteMarkers", [](const QString &, const QString &whole) { return whole; }};
 };
 THooks &Hooks();
 

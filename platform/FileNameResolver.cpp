@@ -1,12 +1,25 @@
 #include "platform/FileNameResolver.h"
 
+#include <QByteArray>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+
+#include <cstring>
+#include <dirent.h>
 
 namespace Platform {
 
 namespace {
+
+bool IsAscii(const char *text, size_t length)
+{
+    for (size_t i = 0; i < length; ++i)
+        if (static_cast<unsigned char>(text[i]) >= 0x80)
+            return false;
+    return true;
+}
 
 QString Join(const QString &folder, const QString &name)
 {
@@ -24,12 +37,34 @@ QString FindNameInFolder(const QString &Folder, const QString &Name)
     const QString base = Folder.isEmpty() ? QStringLiteral(".") : Folder;
     if (QFileInfo::exists(Join(base, Name)))
         return Name;
-    QStringList entries = QDir(base).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    std::sort(entries.begin(), entries.end(), [](const QString &a, const QString &b) { return a.compare(b) < 0; });
-    for (const QString &entry : entries)
-        if (entry.compare(Name, Qt::CaseInsensitive) == 0)
-            return entry;
-    return QString();
+    // The folder's names read straight from the directory: a name that does
+    // not exist yet (a new file, a rename's target) is looked up in big
+    // folders thousands of times in a row, and a file-information object for
+    // every entry made each look-up cost as much as the work itself.
+    DIR *dir = opendir(QFile::encodeName(base).constData());
+    if (!dir)
+        return QString();
+    const QByteArray wanted = Name.toUtf8();
+    const bool asciiName = IsAscii(wanted.constData(), size_t(wanted.size()));
+    QString best;
+    while (const dirent *entry = readdir(dir)) {
+        const char *name = entry->d_name;
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
+            continue;
+        const size_t length = std::strlen(name);
+        if (asciiName && IsAscii(name, length)) {
+            // Plain ASCII on both sides: case folding is the ASCII one.
+            if (length != size_t(wanted.size()) || qstrnicmp(name, wanted.constData(), qsizetype(length)) != 0)
+                continue;
+        } else if (QFile::decodeName(name).compare(Name, Qt::CaseInsensitive) != 0) {
+            continue;
+        }
+        const QString found = QFile::decodeName(name);
+        if (best.isNull() || found.compare(best) < 0)
+            best = found;
+    }
+    closedir(dir);
+    return best;
 }
 
 QString ResolveFileName(const QString &Path)

@@ -9,6 +9,7 @@
 #include "langtools/MoveParsings.h"
 #include "notes/AutoFormatHooks.h"
 #include "notes/BasicEdHooks.h"
+#include "notes/SmartMse.h"
 #include "notes/ui/BasicEd.h"
 #include "notes/ui/BasicEdAnalytical.h"
 #include "langtools/GreekParsingChecks.h"
@@ -79,6 +80,10 @@ void InstallEditorServices()
         auto *basicEditor = qobject_cast<BasicEd::TBasicEditor *>(editor);
         return basicEditor && BasicEd::AnalyticalSaveExitCheck(*basicEditor);
     });
+    // The smart move in an analytical note: a moved footnote's parsing
+    // marker is taken off the copy and off the place it came from.
+    SmartMse::Hooks().MoveParsingDeleteMarkerFromCopyText.Set(&MoveParsings::MoveParsingDeleteMarkerFromCopyText);
+    SmartMse::Hooks().MoveParsingDeleteFootNoteMarkers.Set(&MoveParsings::MoveParsingDeleteFootNoteMarkers);
 }
 
 } // namespace LangTools

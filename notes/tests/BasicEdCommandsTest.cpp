@@ -476,6 +476,27 @@ TEST_P(BasicEdCommandsTest, TheParsingCompareReportsAMatchOrShowsTheReferenceLin
     AutoFmt::AutoFormatHooks().AnalyticalParsingsCompare.Reset();
 }
 
+// Insert Sermon Link on the developer's computer: the number at the caret
+// becomes a link to that sermon of the index, in the editor's text.
+TEST_P(BasicEdCommandsTest, InsertSermonLinkTurnsTheNumberAtTheCaretIntoALink)
+{
+    const QString control = KyvTest::ScratchDir(QStringLiteral("commands-sermon-index")) + u'/';
+    ASSERT_TRUE(QFile::copy(KyvTest::SourceDir() + QStringLiteral("/notes/tests/data/sermon/SpIndex.Txt"),
+                            control + QStringLiteral("SpIndex.Txt")));
+    Services::Common.ModuleNoteControlPath.Set([control](const QString &abbreviation) {
+        return abbreviation == QStringLiteral("_Spurgeon_Sermons") ? control : QString();
+    });
+    TBasicEditor *editor = OpenNote();
+    ASSERT_NE(editor, nullptr);
+    SetText(editor, QStringLiteral("First line.\nAs sermon 5 says."), 22);
+    editor->PopupCustomLink->trigger();
+    EXPECT_EQ(editor->JoinedLines().join(u'\n'),
+              QStringLiteral("First line.\nAs sermon {\\\\See Spurgeon_Sermons No. 5, “The Shepherd and His Flock” "
+                             "6\\\\} says."));
+    EXPECT_TRUE(editor->IsWorkSpaceChanged());
+    Services::Common.ModuleNoteControlPath.Reset();
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, BasicEdCommandsTest, ::testing::Values(false),
                          [](const ::testing::TestParamInfo<bool> &) { return "Plain"; });
 

@@ -33,16 +33,16 @@ struct TMoveCase {
 
 // Selects by dragging from SelStart (or, for a drag to the left, from its
 // end), releases, then clicks at Click.
-QString Move(const TMoveCase &c, bool dragLeft = false)
+QString Move(const TMoveCase &c, bool dragLeft = false, bool analytical = false)
 {
     TTextMemo memo(QString::fromUtf8(c.Text));
     SmartMse::SmartMouseClear();
     SmartMse::SetMousePosition(dragLeft ? c.SelStart + c.SelLength : c.SelStart);
-    SmartMse::SmartMouseDown(memo, SmartMse::LeftButton, false, 0);
+    SmartMse::SmartMouseDown(memo, SmartMse::LeftButton, analytical, 0);
     memo.SetSelection(c.SelStart, c.SelLength);
-    EXPECT_TRUE(SmartMse::SmartMouseUp(memo, SmartMse::LeftButton, QString(), false, 0));
+    EXPECT_TRUE(SmartMse::SmartMouseUp(memo, SmartMse::LeftButton, QString(), analytical, 0));
     SmartMse::SetMousePosition(c.Click);
-    SmartMse::SmartMouseDown(memo, SmartMse::LeftButton, false, 0);
+    SmartMse::SmartMouseDown(memo, SmartMse::LeftButton, analytical, 0);
     EXPECT_EQ(SmartMse::MoveStart(), -1);
     return memo.Text();
 }
@@ -63,6 +63,60 @@ TEST(SmartMseTest, MovesWholeElementsAndMendsTheBlanks)
     };
     for (const TMoveCase &c : cases)
         EXPECT_EQ(Move(c), QString::fromUtf8(c.Expected)) << c.Text;
+}
+
+// In the analytical module "%" and "■" inside a word belong to it; elsewhere
+// they start a stretch of their own.
+TEST(SmartMseTest, AnalyticalWordsKeepTheirMarks)
+{
+    const struct {
+        TMoveCase Move;
+        const char *Plain;
+    } cases[] = {
+        {{"the hol%y place now", 8, 1, 19, "the place now hol%y"}, "the holplace now %y"},
+        {{"ab■cd ef gh", 3, 2, 11, "ef gh ab■cd"}, "abef gh ■cd"},
+        // a paste into a word with a mark goes to the word's end, not to the mark
+        {{"one two%three four", 0, 3, 9, "two%three one four"}, "two one%three four"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(Move(c.Move, false, true), QString::fromUtf8(c.Move.Expected)) << c.Move.Text;
+        EXPECT_EQ(Move(c.Move), QString::fromUtf8(c.Plain)) << c.Move.Text;
+    }
+}
+
+// The analytical module hands the moved text to the language tools twice: the
+// copy to insert (without its parsing marker) and, after the move, the whole
+// text with the moved footnote's marker to be taken off. A click on the
+// stretch itself leaves it trimmed by the first.
+TEST(SmartMseTest, AnalyticalMovesPassTheParsingMarkersToTheLanguageTools)
+{
+    QStringList copies, wholes;
+    SmartMse::Hooks().MoveParsingDeleteMarkerFromCopyText.Set([&copies](const QString &moved) {
+        copies << moved;
+        QString t = moved;
+        return t.remove(QStringLiteral("*■7"));
+    });
+    SmartMse::Hooks().MoveParsingDeleteFootNoteMarkers.Set([&wholes](const QString &moved, const QString &whole) {
+        wholes << moved + u'|' + whole;
+        return whole;
+    });
+    EXPECT_EQ(Move({"God created {qal pf}*■7 the heavens", 12, 11, 0, ""}, false, true),
+              QStringLiteral("{qal pf} God created the heavens"));
+    EXPECT_EQ(copies, QStringList{QStringLiteral("{qal pf}*■7")});
+    EXPECT_EQ(wholes, QStringList{QStringLiteral("{qal pf}*■7|{qal pf} God created the heavens")});
+    // the plain editor does not call them
+    copies.clear();
+    wholes.clear();
+    EXPECT_EQ(Move({"God created {qal pf}*■7 the heavens", 12, 11, 0, ""}),
+              QStringLiteral("{qal pf}*■7 God created the heavens"));
+    EXPECT_TRUE(copies.isEmpty());
+    EXPECT_TRUE(wholes.isEmpty());
+    // a click inside the stretch: nothing moves, the marker goes
+    EXPECT_EQ(Move({"God created {qal pf}*■7 the heavens", 12, 11, 15, ""}, false, true),
+              QStringLiteral("God created {qal pf} the heavens"));
+    EXPECT_TRUE(wholes.isEmpty());
+    SmartMse::Hooks().MoveParsingDeleteMarkerFromCopyText.Reset();
+    SmartMse::Hooks().MoveParsingDeleteFootNoteMarkers.Reset();
 }
 
 TEST(SmartMseTest, ADragToTheLeftRecordsTheSameStretch)

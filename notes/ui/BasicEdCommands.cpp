@@ -702,11 +702,9 @@ void TBasicEditor::PopupCustomLinkClick()
 {
     CheckpointDo(true);
     WorkLines = JoinedLines();
-    int column = 1, row = 0;
-    MbCntrl::MapSelStart2ColumnRow(WorkLines, JoinedOffset(MbCntrl::MemoLines(MwpBox), MbCntrl::GetSelStart(MwpBox)),
-                                   column, row);
     const QStringList before = WorkLines;
-    AutoFmt::AutoFormatHooks().CreateSermonLink(StdWS, row);
+    AutoFmt::AutoFormatHooks().CreateSermonLink(
+        WorkLines, JoinedOffset(MbCntrl::MemoLines(MwpBox), MbCntrl::GetSelStart(MwpBox)), StdWS.NoteNmbr);
     if (WorkLines != before) {
         QStringList lines = WorkLines;
         LineSplit(lines, StdWS.NoteType, StdWS.NotePtr, WrapColumn());
