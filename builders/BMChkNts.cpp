@@ -16,6 +16,7 @@
 #include "core/UniCode.h"
 #include "notes/Editrtns.h"
 #include "platform/StringList.h"
+#include "engine/BibleDat.h"
 #include "engine/BibleFil.h"
 #include "search/Analytical.h"
 #include "search/GrkHeb.h"
