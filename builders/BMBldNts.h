@@ -37,6 +37,7 @@ struct TRunState {
     TNoteType NoteType = NTS;
     bool Analytical = false;
     bool CaseSensitive = true;       // the version record's CaseSensitiveSearchesFlg
+    bool ReverseText = false;        // the version record's ReverseTextFlg
     bool AlternateReadings = false;
     bool StrongsNumbers = false;
     TCodePage CodePage = CDPG_English;

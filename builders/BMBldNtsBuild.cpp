@@ -359,6 +359,7 @@ bool BuildNotes()
     run.ModuleCode = version.ModuleCode();
     run.NoteType = BuildServices::ModuleCodeToNoteType(run.ModuleCode);
     run.CaseSensitive = version.CaseSensitiveSearchesFlg();
+    run.ReverseText = version.ReverseTextFlg();
     run.AlternateReadings = version.AlternateReadingsFlg();
     run.StrongsNumbers = version.StrongsNumbersFlg();
     run.CodePage = version.CodePage();

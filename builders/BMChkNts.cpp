@@ -7,15 +7,19 @@
 #include "core/KyvTypes.h"
 #include "engine/DLLCalls.h"
 #include "core/StrngLstFiles.h"
-#include "langtools/Interlinear.h"
 #include "notes/EditCheck.h"
 #include "engine/NoteParagraph.h"
 #include "search/DictCtl.h"
 #include "core/CommonMarkup.h"
+#include "core/NeighbourServices.h"
 #include "core/Msgs.h"
 #include "core/UniCode.h"
 #include "notes/Editrtns.h"
 #include "platform/StringList.h"
+#include "engine/BibleDat.h"
+#include "engine/BibleFil.h"
+#include "search/Analytical.h"
+#include "search/GrkHeb.h"
 #include "search/GrkHebText.h"
 
 #include <array>
@@ -462,11 +466,79 @@ bool CheckXrefs(const QString &paragraph)
     return resolved;
 }
 
+namespace {
+
+// Whether the note with header number Header belongs to the verses an
+// analytical or literal module is compiled for. The set's preamble (note 0)
+// belongs to no verse and is always kept; so is every note when no default
+// commentary maps note numbers to verses (the selection is the whole Bible).
+bool inCompileSelection(int header)
+{
+    if (header == 0)
+        return true;
+    const DLLCalls::TSavedModule selection;
+    if (Analytical::SelectAnalyticalVersesToCompile(header))
+        return true;
+    if (!BibleFil::BibleCtl)
+        return true;
+    const bool mapped = BibleFil::BibleCtl->FindDefaultNotePtr(NTS) != TNotePtrNone;
+    BibleFil::BibleCtl->EndAccess();
+    if (!mapped)
+        return true;
+    // The selection remembers the commentary it found first; one made
+    // default since then maps the note afresh.
+    Analytical::ResetCompileSelection();
+    return Analytical::SelectAnalyticalVersesToCompile(header);
+}
+
+void fromQStringList(const QStringList &from, TStringList &lines)
+{
+    lines.Clear();
+    for (const QString &line : from)
+        lines.Add(line);
+}
+
+// The analytical and literal modules keep only the notes of the verses they
+// are compiled for; an analytical note loses its contributor's parsing tags,
+// has its untranslated prefixes written the external way and gets the
+// footnote check of its brace groups.
+void prepareAnalytical(TStringList &lines, int noteNumber)
+{
+    const QString &module = BMBldNts::Runner().ModuleName;
+    const bool analytical = Analytical::IsAnalytical(module);
+    if (!analytical && !Analytical::IsLiteral(module))
+        return;
+    if (!inCompileSelection(noteNumber - 1)) {
+        lines.Clear();
+        return;
+    }
+    if (!analytical)
+        return;
+    QStringList text = toQStringList(lines);
+    Analytical::RemoveTarvelHebrewParsingsFromCompiledModule(text);
+    for (QString &line : text)
+        if (line.contains(GrkHeb::HebrewMarker))
+            line = Analytical::MapToExternalUntranslatedPrefix(line);
+    fromQStringList(text, lines);
+    QString message;
+    int column = 0, line = 0;
+    if (!Services::LanguageDataQueries.CheckFootNotes(text, message, column, line)) {
+        TSystemTools &t = BMBldNts::Runner();
+        const int savedLine = t.ErrorFileLineNo;
+        t.ErrorFileLineNo = BMBldNts::Run().HeaderLineNumber + line + 2;
+        BMBldNts::ErrorLog(message + " (line " + QString::number(line + 1) + ", column " + QString::number(column) + ")",
+                           miError);
+        t.ErrorFileLineNo = savedLine;
+    }
+}
+
+} // namespace
+
 bool CheckLineAndXrefs(TStringList &lines, int noteNumber, int &lastNote)
 {
     TSystemTools &t = BMBldNts::Runner();
     BMBldNts::TRunState &run = BMBldNts::Run();
-    if (Interlinear::IsStrongsNoteSet(toQStringList(lines)))
+    if (Services::LanguageDataQueries.IsStrongsNoteSet(toQStringList(lines)))
         FixStrongsNoteset(lines);
     const bool index = lines.Count() > 0 && DictCtl::IsIndex(lines[0]);
     if (!t.NoteEditFlgs.Has(nfCheckStrict) && !t.NoCheckFlg && !index) {
@@ -495,6 +567,10 @@ bool CheckLineAndXrefs(TStringList &lines, int noteNumber, int &lastNote)
             BMBldNts::ErrorLog("~Do Editor Check to locate error (" + message + ")", miError);
         }
     }
+    // Greek and Hebrew in the program's own coding go into the working file
+    // as Unicode, Hebrew in the layout of the module's text direction.
+    GrkHeb::ConvertKYVGreekHebrewToUnicode(lines, run.ReverseText);
+    prepareAnalytical(lines, noteNumber);
     const QString kept = QStringLiteral("!!\u00A4");
     const QChar protectedMark(0x01);
     for (int i = 0; i < lines.Count(); ++i) {

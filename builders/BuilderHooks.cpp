@@ -4,7 +4,6 @@
 
 namespace Services {
 
-TNoteEditorChecks NoteEditorChecks;
 TNoteContentChecks NoteContentChecks;
 TCompileDialogQueries CompileDialogQueries;
 TRequestInterpreter RequestInterpreter;
@@ -17,15 +16,6 @@ TRequestInterpreter::TRequestInterpreter()
 
 TCompileDialogQueries::TCompileDialogQueries()
     : IsDemoModule("SysToolForm.IsDemoModule", [] { return false; })
-{
-}
-
-TNoteEditorChecks::TNoteEditorChecks()
-    : SetOrphanCheck("EditCheck.SetOrphanCheck", [](quint8 state, const QString &) { return state; })
-    , Edit_FormCheckHyphens("EditCheck.Edit_FormCheckHyphens", [](const QString &) { return true; })
-    , IsVerseTextMarker("EditCheck.IsVerseTextMarker", [](const QString &) { return false; })
-    , Edit_CheckForPeriodsForCommas("EditCheck.Edit_CheckForPeriodsForCommas",
-                                    [](const QString &, QString &) { return false; })
 {
 }
 

@@ -212,7 +212,21 @@ TInstallQueries::TInstallQueries()
 }
 
 TLanguageDataQueries::TLanguageDataQueries()
-    : FlagUniqueWords("FlagUniqueWords", [](TNoteType, TNotePtr, int, const QString &text) { return text; })
+    : FlagUniqueWords("FlagUniqueWords", [](TNoteType, TNotePtr, int, const QString &text) { return text; }),
+      IsStrongsNoteSet("LanguageDataQueries.IsStrongsNoteSet",
+                       [](const QStringList &lines) {
+                           for (const QString &line : lines)
+                               if (line.contains(QLatin1String("$$ _")))
+                                   return true;
+                           return false;
+                       }),
+      CheckFootNotes("LanguageDataQueries.CheckFootNotes",
+                     [](const QStringList &, QString &message, int &column, int &line) {
+                         message.clear();
+                         column = 0;
+                         line = 0;
+                         return true;
+                     })
 {
 }
 

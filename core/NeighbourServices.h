@@ -210,6 +210,13 @@ extern TInstallQueries InstallQueries;
 
 struct TLanguageDataQueries {
     THook<QString(TNoteType NoteType, TNotePtr NotePtr, int Verse, const QString &Text)> FlagUniqueWords;
+    // True when the note belongs to a Strong's note set: its text holds
+    // "$$ _" (the stand-in answers exactly that).
+    THook<bool(const QStringList &Lines)> IsStrongsNoteSet;
+    // The brace groups of an analytical note: true when they are sound; else
+    // Message holds the lettered message, Column the 1-based column in the
+    // trimmed line and Line the 0-based line index. The stand-in passes.
+    THook<bool(const QStringList &Lines, QString &Message, int &Column, int &Line)> CheckFootNotes;
     TLanguageDataQueries();
 };
 extern TLanguageDataQueries LanguageDataQueries;

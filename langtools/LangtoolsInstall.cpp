@@ -51,6 +51,10 @@ void InstallServices()
     CheckStrongsNumber::RegisterBuilders();
     // The verse reader shows a reviewer's marks in the literal translation.
     Services::LanguageDataQueries.FlagUniqueWords.Set(&LiteralCompare::FlagUniqueWords);
+    // The note-set builder's content checks: a Strong's note set has its
+    // marked lines split, an analytical note's brace groups are checked.
+    Services::LanguageDataQueries.IsStrongsNoteSet.Set(&Interlinear::IsStrongsNoteSet);
+    Services::LanguageDataQueries.CheckFootNotes.Set(&FootNotes::CheckFootNotes);
 }
 
 } // namespace LangTools

@@ -8,13 +8,17 @@
 #include "compiler/SysToolActions.h"
 #include "core/CommonNoteSets.h"
 #include "core/KyvTypes.h"
+#include "core/NeighbourServices.h"
 #include "engine/DLLCalls.h"
 #include "engine/DLLNotes.h"
 #include "platform/Dialogs.h"
+#include "platform/FileFaults.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+
+#include <algorithm>
 
 namespace {
 
@@ -517,3 +521,93 @@ TEST_F(BuildNotes, EveryParagraphOfALongNoteIsMarkedAfterAHugeOneToo)
     EXPECT_TRUE(lines[closing].contains(QChar(0x14)) || lines[closing - 1].contains(QChar(0x14)))
         << lines[closing - 1].toStdString() << "|" << lines[closing].toStdString();
 }
+
+namespace {
+
+// Strict checking hands each note to the editor's full check; a note that
+// fails it is reported with the editor check's message and is still written.
+TEST_F(BuildNotes, StrictModeAsksForTheEditorCheckAndKeepsTheNote)
+{
+    makeSet("TBK", QStringList(kBookDef) << "CheckStrict", withFirstNote({"One \\\\bold code alone in a strict build."}),
+            "t");
+    BMBldNts::BuildNotes();
+    const QStringList log = logged();
+    const QStringList asked = log.filter("Do Editor Check to locate error (");
+    ASSERT_EQ(asked.size(), 1) << log.join("\n").toStdString();
+    EXPECT_FALSE(asked[0].contains("Do Editor Check to locate error ()")) << "the editor check's message is named";
+    EXPECT_TRUE(log.filter("Unmatched").filter("(\\\\)").isEmpty()) << "the paragraph walk is the editor check's here";
+    EXPECT_EQ(working().filter("bold code alone").size(), 1) << working().mid(0, 8).join("\n").toStdString();
+}
+
+// A working file the disk refuses to take fails the build with the file
+// named, and the working file of the last build stays whole.
+TEST_F(BuildNotes, ARefusedWorkingFileFailsTheBuildAndKeepsTheLastOne)
+{
+    makeSet("TBK", kBookDef, tenTopics(), "t");
+    ASSERT_TRUE(BMBldNts::BuildNotes()) << logged().join("\n").toStdString();
+    const QString path = runner().Working + "TBK";
+    const QByteArray last = KyvTest::ReadAll(path);
+    ASSERT_FALSE(last.isEmpty());
+
+    makeSet("TBK", kBookDef, withFirstNote({"A changed first topic"}), "t");
+    Platform::FileFaults::Scope faults;
+    Platform::FileFaults::SetRetrySleep([](int) {});
+    Platform::FileFaults::SetHook([](Platform::FileFaults::Op op, const QString &file) {
+        const bool working = file.contains(QLatin1String("/work/"));
+        return working && (op == Platform::FileFaults::Op::Write || op == Platform::FileFaults::Op::Move) ? 5 : 0;
+    });
+    Platform::TScopedScriptedDialogs dialogs({Platform::dbOK, Platform::dbOK, Platform::dbOK});
+    EXPECT_FALSE(BMBldNts::BuildNotes());
+    Platform::FileFaults::SetHook({});
+    const QStringList log = logged();
+    EXPECT_EQ(log.filter("Error Writing Note Output File " + runner().Working).size(), 1) << log.join("\n").toStdString();
+    EXPECT_EQ(KyvTest::ReadAll(path), last) << "the last working file is left as it was";
+}
+
+// Greek and Hebrew in the program's own coding reach the working file as
+// Unicode; a module shown right to left gets its Hebrew in display order.
+TEST_F(BuildNotes, GreekAndHebrewReachTheWorkingFileAsUnicode)
+{
+    const QStringList note = {"The word \\~logos\\~ and the word \\^dbr\\^ here."};
+    makeSet("TBK", kBookDef, withFirstNote(note), "t");
+    ASSERT_TRUE(BMBldNts::BuildNotes()) << logged().join("\n").toStdString();
+    const QStringList plain = working().filter("The word");
+    ASSERT_EQ(plain.size(), 1) << working().mid(0, 8).join("\n").toStdString();
+    EXPECT_FALSE(plain[0].contains("logos")) << plain[0].toStdString();
+    EXPECT_TRUE(plain[0].contains(QChar(0x03BB))) << "a Greek lambda: " << plain[0].toStdString();
+    EXPECT_FALSE(plain[0].contains("dbr")) << plain[0].toStdString();
+    QString hebrew;
+    for (QChar c : plain[0])
+        if (c.unicode() >= 0x0590 && c.unicode() <= 0x05FF)
+            hebrew += c;
+    ASSERT_EQ(hebrew.size(), 3) << plain[0].toStdString();
+
+    makeSet("TBK", QStringList(kBookDef) << "ReverseDisplay", withFirstNote(note), "t");
+    ASSERT_TRUE(BMBldNts::BuildNotes()) << logged().join("\n").toStdString();
+    const QStringList reversed = working().filter("The word");
+    ASSERT_EQ(reversed.size(), 1);
+    QString shown;
+    for (QChar c : reversed[0])
+        if (c.unicode() >= 0x0590 && c.unicode() <= 0x05FF)
+            shown += c;
+    std::reverse(shown.begin(), shown.end());
+    EXPECT_EQ(shown, hebrew) << "the run in display order";
+}
+
+// A Strong's note set is known by the installed language tools; the builder
+// asks them, and splits the marked lines only when they say so.
+TEST_F(BuildNotes, AStrongsNoteSetIsSplitWhenTheLanguageToolsSaySo)
+{
+    const QStringList note = {"Text", "$$ _Target line", "more"};
+    makeSet("TBK", kBookDef, withFirstNote(note), "t");
+    ASSERT_TRUE(BMBldNts::BuildNotes()) << logged().join("\n").toStdString();
+    const QStringList split = working();
+
+    Services::LanguageDataQueries.IsStrongsNoteSet.Set([](const QStringList &) { return false; });
+    makeSet("TBK", kBookDef, withFirstNote(note), "t");
+    ASSERT_TRUE(BMBldNts::BuildNotes()) << logged().join("\n").toStdString();
+    EXPECT_GT(split.size(), working().size()) << "the marked line split in three";
+    EXPECT_NE(working(), split) << "not a Strong's note set: the lines stay as they are";
+}
+
+} // namespace

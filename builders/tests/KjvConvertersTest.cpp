@@ -1,6 +1,7 @@
 // Converters that read the default Bible: book names in links, and the
 // Strong's working note sets over text Bible modules. The compiled King James
 // module is the default Bible.
+#include "builders/BMBldNts.h"
 #include "builders/BMChkNts.h"
 #include "builders/BMCompare.h"
 #include "builders/BuildersInstall.h"
@@ -10,6 +11,7 @@
 #include "compiler/SysToolActions.h"
 #include "compiler/tests/EngineReadBack.h"
 #include "core/CommonNoteSets.h"
+#include "core/NeighbourServices.h"
 #include "engine/BibleDatServices.h"
 #include "engine/BibleFilNoteControl.h"
 #include "engine/BookTables.h"
@@ -18,6 +20,7 @@
 #include "core/ModuleBookAccess.h"
 #include "engine/tests/NoteStateReset.h"
 #include "platform/Dialogs.h"
+#include "search/Analytical.h"
 #include "textwin/Cnvt2HTM.h"
 
 #include <QDir>
@@ -91,6 +94,48 @@ protected:
         return lines.ToQStringList();
     }
     QString name(const QString &abbreviation) { return BibleDat::BookAbrToBookName(abbreviation); }
+    // Builds the commentary Abbr from one note file of Notes in a source
+    // folder of its own, as Check Notes and Compile Notes run the builder;
+    // the builder's result.
+    bool buildNotes(const QString &abbr, const QStringList &notes)
+    {
+        TSystemTools &t = runner();
+        const QString root = scratch->folder + "/build/";
+        for (const char *dir : {"src", "ctl", "dest", "work"})
+            QDir().mkpath(root + dir);
+        t.Source = root + "src/";
+        t.Control = root + "ctl/";
+        t.Destination = root + "dest/";
+        t.Working = root + "work/";
+        t.ModuleName = abbr;
+        t.Parms = abbr;
+        QDir().mkpath(t.Source + abbr + "00/");
+        QDir().mkpath(t.Source + abbr + "01/");
+        KyvTest::WriteAll(t.Source + abbr + "00/v03000", "control\r\n");
+        KyvTest::WriteAll(t.Source + abbr + "01/v00001", notes.join("\r\n").toUtf8() + "\r\n");
+        BuildServices::SaveToFile({"ModuleTitle \"Cross References\"", "ModuleShortTitle " + abbr, "ModuleCode Notes",
+                                   "LanguageCode English", "CaseSensitive"},
+                                  t.Control + abbr + ".Def");
+        const QString path = t.Source + abbr;
+        const auto catalogued = Common::NoteSetCatalogue().FindModule;
+        Common::NoteSetCatalogue().FindModule = [abbr, path, catalogued](const QString &name, Common::TNoteSetModule &m) {
+            if (name.compare(abbr, Qt::CaseInsensitive) != 0)
+                return catalogued && catalogued(name, m);
+            m = {abbr, path, true, true, NTS, 0};
+            return true;
+        };
+        BuildServices::BeginBuildRecord();
+        const bool built = BMBldNts::BuildNotes();
+        BuildServices::EndBuildRecord();
+        Common::NoteSetCatalogue().FindModule = catalogued;
+        return built;
+    }
+    QStringList workingFile(const QString &abbr)
+    {
+        QStringList lines;
+        BuildServices::LoadFromFile(lines, runner().Working + abbr);
+        return lines;
+    }
 
     std::unique_ptr<TEngineReadBack> engine;
     QString data;
@@ -260,6 +305,130 @@ TEST_F(KjvConvertersTest, TheWorkingSetIsNeverABibleOfTheList)
     EXPECT_EQ(read(target, 1), QStringList({"Au commencement Dieu"}));
     EXPECT_EQ(read(work, 1), QStringList({"\\=", "// RefS Ge 1:1", "In the beginning 7225 God 430", "$$ TgtS",
                                           "Au commencement Dieu"}));
+}
+
+// The King James Bible as a commentary of cross references: each verse's note
+// is a bold link to the next verse (the last one back to the first), in
+// commentary order (the New Testament first). Built through the note-set
+// builder with every check, the set gives no report; three planted faults
+// (an odd italics code, a link to a chapter Genesis does not have, a
+// footnote left open at the end of a note) give exactly three reports, each
+// naming its verse.
+TEST_F(KjvConvertersTest, TheBibleAsACrossReferenceSetReportsOnlyItsPlantedFaults)
+{
+    const TDBControl &bible = BuildServices::AssociatedBibleRecord();
+    const int total = bible.TotalVerses(), firstNT = bible.FirstNTVerseBase();
+    ASSERT_EQ(total, 31102);
+    const int c = total - firstNT + 2;
+    const auto headerOf = [&](int verse) { return verse >= firstNT ? verse - firstNT + 1 : verse + c - 1; };
+    const auto noteOf = [&](int verse) {
+        const QString next = BuildServices::VrsToRef(bible, verse % total + 1, fmXrefStandard);
+        return "See \\\\#" + next + "\\\\ next.";
+    };
+    const auto build = [&](const QMap<int, QString> &planted) {
+        QMap<int, QString> byHeader;
+        for (int verse = 1; verse <= total; ++verse)
+            byHeader[headerOf(verse)] = planted.value(verse, noteOf(verse));
+        QStringList notes = {"00000", "Each note links the verse after it."};
+        for (auto it = byHeader.cbegin(); it != byHeader.cend(); ++it)
+            notes << QStringLiteral("%1").arg(it.key(), 5, 10, QLatin1Char('0')) << it.value();
+        return buildNotes("XRef", notes);
+    };
+    ASSERT_EQ(BuildServices::VrsToRef(bible, 2, fmXrefStandard), "Ge 1:2");
+
+    EXPECT_TRUE(build({}));
+    QStringList log = logged();
+    EXPECT_EQ(runner().FormattingErrors, 0) << log.filter(" At - File: ").mid(0, 20).join("\n").toStdString();
+    EXPECT_FALSE(workingFile("XRef").filter("#Re 22:21").isEmpty()) << "the working file holds the notes";
+
+    const QMap<int, QString> planted = {
+        {3, "An \\@odd italics code, then \\\\#Ge 1:4\\\\."},
+        {19000, "See \\\\#Ge 99:1\\\\ instead."},
+        {31102, "Grace {be with you all"},
+    };
+    runner().FormattingErrors = 0;
+    EXPECT_TRUE(build(planted));
+    log = logged().filter(" At - File: ");
+    QStringList named;
+    for (const QString &line : std::as_const(log)) {
+        const QString reference = line.section("; ", -1);
+        if (!named.contains(reference))
+            named << reference;
+    }
+    QStringList expected;
+    for (int verse : planted.keys())
+        expected << BuildServices::VrsToRef(bible, verse, 1);
+    std::sort(named.begin(), named.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(named, expected) << log.join("\n").toStdString();
+    EXPECT_EQ(log.filter(" (\\@) At - File: ").size(), 1) << log.join("\n").toStdString();
+    EXPECT_EQ(log.filter("Invalid Cross Reference").size(), 1) << log.join("\n").toStdString();
+    EXPECT_EQ(log.filter("C-Missing } in <{be with you all").size(), 1) << log.join("\n").toStdString();
+}
+
+// The notes of an analytical module outside the verses it is compiled for
+// are dropped; the notes it keeps lose the contributor's parsing tags, have
+// their untranslated prefixes written the external way and have their brace
+// groups checked. Without a default commentary no note can be placed, and
+// every note is kept.
+TEST_F(KjvConvertersTest, AnAnalyticalNoteOutsideTheCompileSelectionIsDropped)
+{
+    runner().ModuleName = "_Analytical";
+    StrngLst::TStrngLst *out = nullptr;
+    ASSERT_TRUE(StrngLst::OpenList(scratch->folder + "/analytical.tmp", StrngLst::ioOutputText, out,
+                                   StrngLst::kfTemporary));
+    BMBldNts::Run().Output = out;
+    QStringList checked;
+    Services::LanguageDataQueries.CheckFootNotes.Set(
+        [&checked](const QStringList &lines, QString &message, int &column, int &line) {
+            checked << lines.join(u'|');
+            message = "~D-Orphan } Marker <}>";
+            column = 3;
+            line = 1;
+            return false;
+        });
+    const QStringList note = {"beginning KTZ-qal \\!<07225>\\!", "in-\\^B\\^ the beginning {prep}"};
+    const auto check = [&](int header) {
+        TStringList lines;
+        lines.SetLines(note);
+        int last = header;
+        const int before = out->Count();
+        EXPECT_TRUE(BMChkNts::CheckLineAndXrefs(lines, header + 1, last));
+        QStringList written;
+        for (int i = before; i < out->Count(); ++i)
+            written << out->Lines()[i];
+        return written;
+    };
+    Analytical::ResetCompileSelection();
+    EXPECT_FALSE(check(40000).isEmpty()) << "no default commentary: the note is kept";
+
+    const TNotePtr notes = createSet("Notes", mcNotes);
+    BibleFil::BibleCtl->ReplaceDefaultNote(NTS, notes, 0);
+    BibleFil::BibleCtl->EndAccess();
+    checked.clear();
+    EXPECT_TRUE(check(40000).isEmpty()) << "a note number beyond the last verse";
+    EXPECT_TRUE(checked.isEmpty()) << "a dropped note is not checked";
+    const QStringList kept = check(5);
+    ASSERT_FALSE(kept.isEmpty());
+    const QString text = kept.join(u'|');
+    EXPECT_FALSE(text.contains("KTZ")) << text.toStdString();
+    EXPECT_FALSE(text.contains("-\\^")) << text.toStdString();
+    ASSERT_EQ(checked.size(), 1);
+    EXPECT_FALSE(checked[0].contains("KTZ")) << "the check reads the note as it is written";
+    // Once for the note kept without a default commentary, once for this one.
+    EXPECT_EQ(logged().filter("D-Orphan } Marker <}> (line 2, column 3) At - File: ").size(), 2)
+        << logged().join("\n").toStdString();
+    EXPECT_FALSE(check(0).isEmpty()) << "the preamble belongs to no verse and is kept";
+
+    runner().ModuleName = "_Literal";
+    EXPECT_TRUE(check(40000).isEmpty()) << "a literal text outside the selection is dropped too";
+    EXPECT_FALSE(check(5).isEmpty());
+    runner().ModuleName = "Commentary";
+    EXPECT_FALSE(check(40000).isEmpty()) << "other modules keep every note";
+
+    BMBldNts::Run().Output = nullptr;
+    StrngLst::CloseList(out);
+    Analytical::ResetCompileSelection();
 }
 
 } // namespace

@@ -1,6 +1,10 @@
 // The footnote and definite-article checks of analytical notes.
 #include "langtools/FootNotes.h"
 
+#include "compiler/SysToolActions.h"
+#include "core/NeighbourServices.h"
+#include "langtools/LangtoolsInstall.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -121,4 +125,27 @@ TEST(FootNotes, DefiniteArticlesMarked)
     QStringList plain = Note({"the man {n-m}"});
     EXPECT_FALSE(FootNotes::FixDefiniteArticlesForEditor(plain));
     EXPECT_EQ(plain, Note({"the man {n-m}"}));
+}
+
+// The language tools' installation answers the note-set builder's questions:
+// the footnote check of an analytical note and the Strong's note set test.
+TEST(FootNotes, TheInstallationAnswersTheNoteSetBuilder)
+{
+    Services::ResetAll();
+    EXPECT_TRUE(Services::LanguageDataQueries.CheckFootNotes.IsStandIn());
+    EXPECT_TRUE(Services::LanguageDataQueries.IsStrongsNoteSet.IsStandIn());
+    LangTools::InstallServices();
+    EXPECT_FALSE(Services::LanguageDataQueries.CheckFootNotes.IsStandIn());
+    EXPECT_FALSE(Services::LanguageDataQueries.IsStrongsNoteSet.IsStandIn());
+    QString message;
+    int column = -1, line = -1;
+    EXPECT_FALSE(Services::LanguageDataQueries.CheckFootNotes(Note({"God} created {n}"}), message, column, line));
+    EXPECT_EQ(message, "~D-Orphan } Marker <God} created {n}>");
+    EXPECT_EQ(line, 1);
+    EXPECT_EQ(column, 4);
+    EXPECT_TRUE(Services::LanguageDataQueries.CheckFootNotes(Note({"God {n-m} created"}), message, column, line));
+    EXPECT_TRUE(Services::LanguageDataQueries.IsStrongsNoteSet({"// RefS Ge 1:1", "$$ _TgtS"}));
+    EXPECT_FALSE(Services::LanguageDataQueries.IsStrongsNoteSet({"// RefS Ge 1:1", "$$ TgtS"}));
+    SysTool::ResetBuilders();
+    Services::ResetAll();
 }
