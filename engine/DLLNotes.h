@@ -146,6 +146,31 @@ bool NoteTextFlushNoteBuffer();
 void NoteTextReset();
 // Flush, then reset; after a failed flush the buffer is kept.
 bool NoteTextFlushNoteBufferAndReset();
+
+// A batch of note writes (a batch import): while it is open, a note file the
+// buffer leaves is kept in memory instead of being written (and read back
+// from there when the buffer needs it again), and a commentary's map is not
+// written. Commit writes every kept file beside its target first, puts them
+// on the disk together, and only then moves them into place and writes the
+// maps; when a file cannot be written, nothing is moved and the sets stay as
+// they were. Discard forgets the batch: the sets on disk stay as they were.
+void BeginNoteWriteBatch();
+bool CommitNoteWriteBatch();
+void DiscardNoteWriteBatch();
+bool IsNoteWriteBatchOpen();
+// Discards a batch still open when it goes (an exception, an early return).
+class TNoteWriteBatch {
+public:
+    TNoteWriteBatch() { BeginNoteWriteBatch(); }
+    ~TNoteWriteBatch()
+    {
+        if (IsNoteWriteBatchOpen())
+            DiscardNoteWriteBatch();
+    }
+    TNoteWriteBatch(const TNoteWriteBatch &) = delete;
+    TNoteWriteBatch &operator=(const TNoteWriteBatch &) = delete;
+    bool Commit() { return CommitNoteWriteBatch(); }
+};
 void InitialDLLNotes();
 void InitializationDLLNotes();
 void FinalizationDLLNotes();

@@ -13,6 +13,16 @@
 #include "core/StrngLstHelpers.h"
 #include "core/WinSysFiles.h"
 #include "core/WinSysNames.h"
+#include "core/SafeSave.h"
+#include "platform/FileApi.h"
+
+#include <QFile>
+#include <QMap>
+#include <QSet>
+
+#include <algorithm>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace DLLNotes {
 
@@ -110,6 +120,76 @@ void SaveUnsavedNotesForRecovery()
                               "> could not be saved, nor written to <" + recovery + ">");
 }
 
+// The note files of an open batch, by path (an empty list: the file goes),
+// and the sets whose maps the commit writes.
+struct TWriteBatch {
+    bool Open = false;
+    QMap<QString, QStringList> Files;
+    QList<QPair<TNoteType, TNotePtr>> Sets;
+};
+
+TWriteBatch &Batch()
+{
+    static TWriteBatch batch;
+    return batch;
+}
+
+// The buffer's file kept by the batch instead of written.
+void KeepInBatch(const TNoteBuffer &buffer)
+{
+    TWriteBatch &batch = Batch();
+    TStringList &lines = Lines();
+    if (!buffer.NotePath.isEmpty()) {
+        RepairDamagedLines(lines, buffer.NotePath);
+        batch.Files.insert(buffer.NotePath, lines.ToQStringList());
+    }
+    const QPair<TNoteType, TNotePtr> set(buffer.NoteType, buffer.NotePtr);
+    if (buffer.NoteType == NTS && !batch.Sets.contains(set))
+        batch.Sets.append(set);
+}
+
+// Bytes to a new file, without waiting for the disk.
+bool WriteUnsynced(const QString &path, const QByteArray &bytes)
+{
+    const Platform::FileHandle handle =
+        Platform::OpenFile(path, Platform::FileAccess::Write, Platform::FileShare::Exclusive,
+                           Platform::FileDisposition::CreateNew);
+    if (handle == Platform::kInvalidHandle)
+        return false;
+    bool written = true;
+    for (qint64 at = 0; written && at < bytes.size(); at += SafeSave::kWriteBlock) {
+        const qint64 count = qMin<qint64>(SafeSave::kWriteBlock, bytes.size() - at);
+        written = Platform::WriteFile(handle, bytes.constData() + at, count) == count;
+    }
+    return Platform::CloseFile(handle) && written;
+}
+
+// Waits until the file's bytes are on the disk.
+bool SyncFile(const QString &path)
+{
+    const Platform::FileHandle handle = Platform::OpenFile(path, Platform::FileAccess::Read,
+                                                           Platform::FileShare::DenyNone,
+                                                           Platform::FileDisposition::OpenExisting);
+    if (handle == Platform::kInvalidHandle)
+        return false;
+    const bool synced = Platform::FlushFile(handle);
+    return Platform::CloseFile(handle) && synced;
+}
+
+// Waits until every file written so far on the file system that holds Path
+// is on the disk: one wait for a batch's hundreds of files, where a wait for
+// each file costs a disk round trip apiece. False when the system cannot
+// (the caller then waits file by file) or a write failed.
+bool SyncFileSystemOf(const QString &path)
+{
+    const int handle = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (handle < 0)
+        return false;
+    const bool synced = ::syncfs(handle) == 0;
+    ::close(handle);
+    return synced;
+}
+
 } // namespace
 
 TNoteBuffer &NoteControl()
@@ -139,6 +219,11 @@ bool NoteTextFlushNoteBuffer()
     TNoteBuffer &buffer = NoteControl();
     if (!buffer.ChangedFlg)
         return true;
+    if (Batch().Open) {
+        KeepInBatch(buffer);
+        buffer.ChangedFlg = false;
+        return true;
+    }
     bool ok = true;
     if (!buffer.NotePath.isEmpty())
         ok = WriteNoteFile(buffer);
@@ -178,7 +263,11 @@ bool NoteTextLoad(TNoteType noteType, TNotePtr notePtr, int n)
     buffer.NoteLow = DLLInit::Notes.NoteLow;
     buffer.NoteHigh = DLLInit::Notes.NoteHigh;
     bool loaded = true;
-    if (WinSys::File_Exists(path)) {
+    const auto kept = Batch().Open ? Batch().Files.constFind(path) : Batch().Files.constEnd();
+    if (kept != Batch().Files.constEnd()) {
+        Lines().SetLines(*kept);
+        buffer.DateTime = Hooks().Now();
+    } else if (WinSys::File_Exists(path)) {
         loaded = StrngLst::LoadFromFile(Lines(), path);
         if (loaded)
             buffer.DateTime = WinSys::FileLastWriteTime(path);
@@ -312,6 +401,93 @@ bool NoteTextWrite(TNoteType noteType, TNotePtr notePtr, int noteNmbr, TStringLi
     return flushNow ? NoteTextFlushNoteBuffer() : true;
 }
 
+void BeginNoteWriteBatch()
+{
+    NoteTextFlushNoteBuffer();
+    TWriteBatch &batch = Batch();
+    batch = TWriteBatch();
+    batch.Open = true;
+}
+
+bool IsNoteWriteBatchOpen() { return Batch().Open; }
+
+void DiscardNoteWriteBatch()
+{
+    Batch() = TWriteBatch();
+    // The buffer and the maps hold the batch's changes: read again from disk.
+    NoteTextReset();
+    FreeNoteMaps();
+}
+
+bool CommitNoteWriteBatch()
+{
+    TWriteBatch &batch = Batch();
+    if (!batch.Open)
+        return true;
+    NoteTextFlushNoteBuffer();
+    batch.Open = false;
+    struct TFile {
+        QString Target;
+        QString Temp; // empty: the target goes
+    };
+    QList<TFile> files;
+    bool ok = true;
+    QString failed;
+    for (auto it = batch.Files.cbegin(); it != batch.Files.cend() && ok; ++it) {
+        TFile file{it.key(), QString()};
+        if (!it->isEmpty()) {
+            TStringList lines;
+            lines.SetLines(*it);
+            file.Temp = SafeSave::TempNameBeside(file.Target);
+            ok = IOLib::MakeDir4File(file.Target) && WriteUnsynced(file.Temp, StrngLst::EncodeLines(lines));
+            if (!ok) {
+                failed = file.Target;
+                WinSys::FileDelete(file.Temp, false);
+                break;
+            }
+        }
+        files.append(file);
+    }
+    // All files reach the disk before the first one is moved into place.
+    const auto firstTemp = std::find_if(files.cbegin(), files.cend(), [](const TFile &f) { return !f.Temp.isEmpty(); });
+    if (ok && firstTemp != files.cend() && !SyncFileSystemOf(firstTemp->Temp))
+        for (const TFile &file : std::as_const(files))
+            if (ok && !file.Temp.isEmpty() && !SyncFile(file.Temp)) {
+                ok = false;
+                failed = file.Target;
+            }
+    if (!ok) {
+        for (const TFile &file : std::as_const(files))
+            if (!file.Temp.isEmpty())
+                WinSys::FileDelete(file.Temp, false);
+        IOLib::SignalContinue("DLLNotes.CommitNoteWriteBatch: Cannot write <" + failed +
+                              ">; no note of the batch was saved");
+        DiscardNoteWriteBatch();
+        return false;
+    }
+    for (const TFile &file : std::as_const(files)) {
+        const bool moved = file.Temp.isEmpty()
+                               ? !WinSys::File_Exists(file.Target) || WinSys::FileDelete(file.Target, true)
+                               : SafeSave::SwapIntoPlace(file.Temp, file.Target);
+        if (!moved) {
+            ok = false;
+            IOLib::SignalContinue("DLLNotes.CommitNoteWriteBatch: Cannot replace <" + file.Target + ">");
+        }
+    }
+    for (const auto &set : std::as_const(batch.Sets))
+        if (!NoteMapWriteBack(set.first, set.second)) {
+            ok = false;
+            IOLib::SignalContinue(QStringLiteral("DLLNotes.CommitNoteWriteBatch: Cannot write the note map"));
+        }
+    batch = TWriteBatch();
+    if (!ok) {
+        // What is in memory may no longer be what is on the disk.
+        NoteTextReset();
+        FreeNoteMaps();
+    }
+    return ok;
+}
+
 void InitialDLLNotes()
 {
     NoteCls();
@@ -326,6 +502,9 @@ void InitializationDLLNotes()
 
 void FinalizationDLLNotes()
 {
+    // A batch still open did not finish: its sets stay as they were.
+    if (Batch().Open)
+        DiscardNoteWriteBatch();
     if (!NoteTextFlushNoteBuffer())
         SaveUnsavedNotesForRecovery();
     TNoteBuffer &buffer = NoteControl();

@@ -11,6 +11,7 @@
 #include "core/DllMisc.h"
 #include "core/IOLibSignal.h"
 #include "core/IOLibFolders.h"
+#include "core/MDialog.h"
 #include "core/Msgs.h"
 #include "core/MsgIds.h"
 #include "core/StrngLst.h"
@@ -36,15 +37,55 @@ namespace {
 const QChar kEscape(0x0001);
 const QString kSeparator = QStringLiteral("$$$");
 
-QString AssociatedBible(TNoteType noteType, TNotePtr notePtr)
+// What the export needs of the set's catalogue entry.
+struct TSetFacts {
+    QString Bible;        // the associated Bible version
+    bool Compiled = false;
+    QString ModuleDate;   // a compiled module's date, "yyyy/mm/dd"; may be empty
+};
+
+TSetFacts SetFacts(TNoteType noteType, TNotePtr notePtr)
 {
     TBibleCtl *catalogue = BibleFil::BibleCtl;
-    QString abbr;
+    TSetFacts facts;
     if (catalogue && catalogue->FindModuleType(noteType, notePtr)) {
-        abbr = catalogue->GetModuleAssociatedBibleVersion();
+        facts.Bible = catalogue->GetModuleAssociatedBibleVersion();
+        facts.Compiled = catalogue->GetModuleDBCode() == dbBinary;
+        // The date may carry notes of the compile (",Errors=12", ",User").
+        facts.ModuleDate = catalogue->GetModuleDate().section(QLatin1Char(','), 0, 0).trimmed();
         catalogue->EndAccess();
     }
-    return abbr;
+    return facts;
+}
+
+// A compiled module's notes carry no stamps: each note is read through the
+// engine's reader, and the module's date stands for its date. A note the
+// module's notes map does not mark is not there (no message); one that is
+// marked but cannot be read is reported and skipped.
+bool ReadCompiledNote(const TNoteTransfer &t, int n, TStringList &note)
+{
+    note.Clear();
+    if (!DLLNotes::NoteMTst(t.NoteType, t.NotePtr, DLLNotes::NoteMap(t.NoteType, t.NotePtr, n)))
+        return false;
+    if (DLLNotes::NoteRead(t.NoteType, t.NotePtr, n, note))
+        return true;
+    MDialog::MessageDialogRtn(QStringLiteral("Error reading Note: ") + DLLNotes::NotePth(t.NoteType, t.NotePtr, n),
+                              QStringLiteral("Invalid Path"), 0, MDialog::mtError, {MDialog::mbOK});
+    return false;
+}
+
+// The lines of a compiled note as the export writes them: the reader gives
+// each line behind the blank of a body line and ends a verse's record with
+// the line-break code; neither belongs to the note's text.
+void TrimCompiledNote(TStringList &note)
+{
+    QStringList lines = note.ToQStringList();
+    for (QString &line : lines)
+        if (line.startsWith(QLatin1Char(' ')))
+            line.remove(0, 1);
+    while (!lines.isEmpty() && (lines.last().trimmed().isEmpty() || lines.last().trimmed() == QLatin1String("\\&")))
+        lines.removeLast();
+    note.SetLines(lines);
 }
 
 // The reference of verse V in the set's Bible; empty when it has none.
@@ -127,7 +168,8 @@ bool IN_BatchOUT(TNoteTransfer &t)
             return false;
         }
     }
-    const QString bibleAbbr = AssociatedBible(t.NoteType, t.NotePtr);
+    const TSetFacts facts = SetFacts(t.NoteType, t.NotePtr);
+    const QString &bibleAbbr = facts.Bible;
     const bool verseNotes = t.NoteType == NTS || t.NoteType == VSN;
     const bool everyNumber = fromDate == QLatin1String("2000/01/02");
 
@@ -153,10 +195,20 @@ bool IN_BatchOUT(TNoteTransfer &t)
     TStringList note;
     for (int n : numbers) {
         QString stamp;
-        // A number without a note reads as an empty note: nothing to export.
-        if (!DLLNotes::NoteTextRead(t.NoteType, t.NotePtr, n, stamp, note) || note.Count() == 0)
+        QString date;
+        if (facts.Compiled) {
+            if (!ReadCompiledNote(t, n, note))
+                continue;
+            TrimCompiledNote(note);
+            date = facts.ModuleDate;
+        } else {
+            // A number without a note reads as an empty note: nothing to export.
+            if (!DLLNotes::NoteTextRead(t.NoteType, t.NotePtr, n, stamp, note))
+                continue;
+            date = DLLNotes::GetDateAndTimeFromTimeStamp(stamp);
+        }
+        if (note.Count() == 0)
             continue;
-        const QString date = DLLNotes::GetDateAndTimeFromTimeStamp(stamp);
         if (!date.isEmpty() && QString::compare(date, fromDate) < 0)
             continue;
         if (IOLib::IsStatusUpdate())

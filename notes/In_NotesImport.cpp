@@ -184,15 +184,22 @@ QStringList DeleteDuplicateErrorIndicators(const QStringList &imported, const QS
     return result;
 }
 
-bool IsErrorIndicatorFile(const QString &FileName)
+namespace {
+
+bool IsErrorIndicatorText(const TStringList &lines)
 {
-    TStringList lines;
-    if (!StrngLst::LoadFromFileExtended(lines, FileName))
-        return false;
     for (int i = 0; i < lines.Count(); ++i)
         if (!Common::IsBatchSeparator(lines[i]) && !IsErrorInText(lines[i]))
             return false;
     return true;
+}
+
+} // namespace
+
+bool IsErrorIndicatorFile(const QString &FileName)
+{
+    TStringList lines;
+    return StrngLst::LoadFromFileExtended(lines, FileName) && IsErrorIndicatorText(lines);
 }
 
 bool IsNoteUpdate(TNoteType NoteType, TNotePtr NotePtr, int Number, int &Changed, const QString &NewStamp,
@@ -396,13 +403,13 @@ bool IN_BatchIN(TNoteTransfer &t)
     TImport import{t, t.DefaultDirectory + t.BatchFile(), {}, {}};
     const bool macOriginalKept =
         IsMacNoteSetExp(import.fileName) && CreateWindowEXPFileFromMacExport(import.fileName, t);
-    if (IsErrorIndicatorFile(import.fileName))
-        t.Append = true;
     TStringList lines;
     if (!QFile::exists(import.fileName) || !StrngLst::LoadFromFileExtended(lines, import.fileName)) {
         Msgs::ErrMsgRtn(Msgs::WarningNoItemsImported, import.fileName);
         return false;
     }
+    if (IsErrorIndicatorText(lines))
+        t.Append = true;
     // The count line an export ends with is no part of the last note.
     if (lines.Count() > 0 && lines[lines.Count() - 1].startsWith(QLatin1String("LastItem: ")))
         lines.Delete(lines.Count() - 1);
@@ -424,10 +431,14 @@ bool IN_BatchIN(TNoteTransfer &t)
     }
     if (!proceed)
         return false;
-    const bool written = import.WritePass(lines);
-    DLLNotes::NoteTextFlushNoteBufferAndReset();
-    if (!written)
-        return false;
+    // The notes reach the disk together once every one is written: a failed
+    // import leaves the set as it was.
+    {
+        DLLNotes::TNoteWriteBatch batch;
+        if (!import.WritePass(lines) || !batch.Commit())
+            return false;
+    }
+    DLLNotes::NoteTextReset();
     // The imported file must not be imported again. A Mac export's original
     // already holds the ".$$$" name: its converted form simply goes. An older
     // import's ".$$$" copy from this folder gives way to the newer file.

@@ -8,6 +8,10 @@
 #include "engine/DLLNotes.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QMap>
+
+#include "platform/FileFaults.h"
 
 using namespace DLLNotes;
 
@@ -446,6 +450,96 @@ TEST_F(NoteSetTest, EraseKeepsTheControlFile)
     EXPECT_TRUE(QFile::exists(data_ + "Com00/v03000"));
     EXPECT_FALSE(QFile::exists(data_ + "Com00/v02950"));
     EXPECT_FALSE(QFile::exists(data_ + "Com06/v07950"));
+}
+
+// Every file under the data folder with its bytes.
+QMap<QString, QByteArray> FilesUnder(const QString &folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files.insert(path.mid(folder.size()), KyvTest::ReadAll(path));
+    }
+    return files;
+}
+
+// A batch keeps the files the buffer leaves in memory, reads them back from
+// there, and writes them, with the map, only at its commit: the same bytes
+// as note-by-note flushes, and no temporary file left.
+TEST_F(NoteSetTest, ABatchWritesItsFilesAndTheMapOnlyAtItsCommit)
+{
+    const TNotePtr set = CreateSet("Com", 50);
+    {
+        TNoteWriteBatch batch;
+        ASSERT_TRUE(Write(set, Genesis1_1, {"In the beginning", "", "created"}));
+        ASSERT_TRUE(Write(set, John3_16, {"For God so loved"}));
+        // Back to the first block, which is only in memory.
+        EXPECT_EQ(Read(set, Genesis1_1), QStringList({"In the beginning", "", "created"}));
+        ASSERT_TRUE(Write(set, John3_16 + 1, {"For God sent not"}));
+        EXPECT_TRUE(NoteTextFlushNoteBuffer());
+        EXPECT_FALSE(QFile::exists(data_ + "Com06/v07950")) << "nothing reaches the disk before the commit";
+        EXPECT_FALSE(QFile::exists(data_ + "Com00/v02950"));
+        EXPECT_FALSE(Common::NoteMapTestBit(KyvTest::ReadAll(data_ + "Com.Map"), 7958));
+        EXPECT_TRUE(NoteMTst(NTS, set, 7958)) << "the map in memory has the batch's notes";
+        ASSERT_TRUE(batch.Commit());
+    }
+    EXPECT_FALSE(IsNoteWriteBatchOpen());
+    EXPECT_EQ(FileText("Com06/v07950"), "07958-Ge1.1 <2024/05/01 10:30>\r\n In the beginning\r\n \r\n created\r\n");
+    EXPECT_EQ(FileText("Com00/v02950"), "02992-Joh3.16 <2024/05/01 10:30>\r\n For God so loved\r\n"
+                                        "02993-Joh3.17 <2024/05/01 10:30>\r\n For God sent not\r\n");
+    const QByteArray map = KyvTest::ReadAll(data_ + "Com.Map");
+    for (int note : {2992, 2993, 7958})
+        EXPECT_TRUE(Common::NoteMapTestBit(map, note)) << note;
+    EXPECT_FALSE(Common::NoteMapTestBit(map, 2994));
+    for (const QString &name : FilesUnder(data_).keys())
+        EXPECT_FALSE(name.endsWith("$$$")) << name.toStdString();
+    NoteTextReset();
+    FreeNoteMaps();
+    EXPECT_EQ(Read(set, John3_16), QStringList({"For God so loved"}));
+    // A note the batch emptied takes its file with it.
+    {
+        TNoteWriteBatch batch;
+        ASSERT_TRUE(Write(set, Genesis1_1, {}));
+        ASSERT_TRUE(batch.Commit());
+    }
+    EXPECT_FALSE(QFile::exists(data_ + "Com06/v07950"));
+    EXPECT_FALSE(Common::NoteMapTestBit(KyvTest::ReadAll(data_ + "Com.Map"), 7958));
+}
+
+// A batch discarded, or one whose files cannot all be written, leaves every
+// file of the set as it was, and the notes read as they were.
+TEST_F(NoteSetTest, ABatchDiscardedOrFailingLeavesTheSetAsItWas)
+{
+    const TNotePtr set = CreateSet("Com", 50);
+    ASSERT_TRUE(Write(set, Genesis1_1, {"as it was"}));
+    ASSERT_TRUE(Write(set, John3_16, {"For God so loved"}, true));
+    const QMap<QString, QByteArray> before = FilesUnder(data_);
+    ASSERT_TRUE(before.contains("Com.Map"));
+    // The second of the two files (in path order) cannot be written.
+    const auto failSecond = [](Platform::FileFaults::Op op, const QString &path) {
+        return op == Platform::FileFaults::Op::Write && path.contains("/Com06/") ? 28 : 0;
+    };
+    for (bool commit : {false, true}) {
+        SCOPED_TRACE(commit ? "commit failing" : "discard");
+        {
+            TNoteWriteBatch batch;
+            ASSERT_TRUE(Write(set, Genesis1_1, {"changed"}));
+            ASSERT_TRUE(Write(set, John3_16 + 1, {"added"}));
+            ASSERT_TRUE(Write(set, Genesis1_1 + 1, {"added too"}));
+            if (commit) {
+                Platform::FileFaults::SetHook(failSecond);
+                EXPECT_FALSE(batch.Commit());
+                Platform::FileFaults::SetHook({});
+                EXPECT_FALSE(Shown().isEmpty());
+            }
+        }
+        EXPECT_FALSE(IsNoteWriteBatchOpen());
+        EXPECT_EQ(FilesUnder(data_), before);
+        EXPECT_EQ(Read(set, Genesis1_1), QStringList({"as it was"}));
+        EXPECT_EQ(Read(set, John3_16 + 1), QStringList());
+        EXPECT_FALSE(NoteMTst(NTS, set, 2993));
+    }
 }
 
 } // namespace

@@ -11,9 +11,12 @@
 #include "notes/In_Notes.h"
 #include "notes/NotesInstall.h"
 #include "platform/Dialogs.h"
+#include "platform/FileFaults.h"
 #include "platform/StringList.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QMap>
 #include <QFile>
 
 namespace {
@@ -218,6 +221,54 @@ TEST_P(InNotesBatchTest, UnreadableImportFileIsReportedByName)
     EXPECT_TRUE(t.ErrorFlg);
     ASSERT_FALSE(dialogs->Shown().isEmpty());
     EXPECT_TRUE(dialogs->Shown().last().Text.contains(QStringLiteral("Tpy.Exp")));
+}
+
+// The notes of an import reach the disk together: when one of the set's
+// files cannot be written, no note of the import is saved, the set's files
+// are as they were, and the export file keeps its name for another try.
+TEST_P(InNotesBatchTest, AnImportThatCannotBeSavedLeavesTheSetAsItWas)
+{
+    const TNotePtr comments = CreateSet(QStringLiteral("Cmy"), mcNotes);
+    Write(NTS, comments, 1, {QStringLiteral("As it was.")});
+    ASSERT_TRUE(DLLNotes::NoteTextFlushNoteBufferAndReset());
+    const auto setFiles = [this] {
+        QMap<QString, QByteArray> files;
+        QDirIterator it(noteSetData_, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            if (path.mid(noteSetData_.size()).startsWith(QLatin1String("Cmy")))
+                files.insert(path.mid(noteSetData_.size()), KyvTest::ReadAll(path));
+        }
+        return files;
+    };
+    const QMap<QString, QByteArray> before = setFiles();
+    // Genesis and Matthew lie in two files of the set.
+    WriteLines(folder + "Cmy.Exp", {"$$$ Ge 1:1", "Changed.", "$$$ Mt 1:1", "Added."});
+    int written = 0;
+    Platform::FileFaults::Scope faults;
+    Platform::FileFaults::SetHook([&written](Platform::FileFaults::Op op, const QString &path) {
+        const bool temp = path.contains(QLatin1String("/Cmy")) && path.endsWith(QLatin1String(".$$$"));
+        return op == Platform::FileFaults::Op::Write && temp && ++written == 2 ? 5 : 0;
+    });
+    Platform::TScopedScriptedDialogs dialogs;
+    In_Notes::TNoteTransfer t = Transfer(QStringLiteral("Cmy"), NTS, comments, QString());
+    EXPECT_FALSE(In_Notes::IN_BatchIN(t));
+    Platform::FileFaults::SetHook({});
+    EXPECT_TRUE(t.ErrorFlg);
+    EXPECT_EQ(written, 2);
+    EXPECT_EQ(setFiles(), before);
+    EXPECT_TRUE(QFile::exists(folder + "Cmy.Exp"));
+    EXPECT_EQ(Note(NTS, comments, 1), QStringList{QStringLiteral("As it was.")});
+    EXPECT_EQ(Note(NTS, comments, 23146), QStringList());
+    QStringList shown;
+    for (const Platform::TDialogRequest &box : dialogs->Shown())
+        shown << box.Text;
+    EXPECT_EQ(shown.filter(QStringLiteral("no note of the batch was saved")).size(), 1) << shown.join(u'\n').toStdString();
+
+    // Once the file can be written, the same export file imports.
+    EXPECT_TRUE(In_Notes::IN_BatchIN(t));
+    EXPECT_EQ(Note(NTS, comments, 1), QStringList{QStringLiteral("Changed.")});
+    EXPECT_EQ(Note(NTS, comments, 23146), QStringList{QStringLiteral("Added.")});
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, InNotesBatchTest, ::testing::Values(false),
