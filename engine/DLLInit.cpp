@@ -15,7 +15,7 @@ TSearch Search;
 TWordWheel WordWheel;
 TTextArea TextArea;
 QString SearchHitText;
-std::unique_ptr<std::vector<qint32>> ListArea;
+std::unique_ptr<TListArea> ListArea;
 QByteArray WorkBuffer;
 QByteArray ParagraphMap;
 QByteArray StrongsFlags;
@@ -80,11 +80,14 @@ void FreeWorkAreas()
 void ListInit(int minimumSize)
 {
     const size_t size = size_t(qMax(minimumSize, TVerseListSize));
-    // Made at its size with the fresh value, so that its pages are written
-    // once; afterwards every search starts with one fill.
+    // Values 1 to 62204 start every search at the fresh value 0x7F7F. The
+    // room above them, made for the nodes of a module of many words, starts
+    // at zero: lists and nodes are written before they are read, and the
+    // area comes zeroed from its allocator, so that a search touches only
+    // the pages of that room it uses (nodes from the top down).
     bool fresh = false;
     if (!ListArea) {
-        ListArea = std::make_unique<std::vector<qint32>>(size, 0x7F7F);
+        ListArea = std::make_unique<TListArea>(size);
         fresh = true;
     }
     // The area grows for a module with more words and stays grown: a search
@@ -93,10 +96,11 @@ void ListInit(int minimumSize)
         ListArea->resize(size);
     Search.listptr = ListArea.get();
     Search.maxlist = int(ListArea->size()) - 1;
-    std::vector<qint32> &list = *ListArea;
+    TListArea &list = *ListArea;
     list[0] = -1;
+    std::fill(list.begin() + 1, list.begin() + TVerseListSize, 0x7F7F);
     if (!fresh)
-        std::fill(list.begin() + 1, list.end(), 0x7F7F);
+        std::fill(list.begin() + TVerseListSize, list.end(), 0);
     ResetSearch();
 }
 

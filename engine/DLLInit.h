@@ -13,8 +13,42 @@
 #include <QString>
 
 #include <array>
+#include <cstdlib>
 #include <memory>
+#include <new>
+#include <utility>
 #include <vector>
+
+// Memory that comes zeroed from the allocator (calloc, which for a large
+// block takes fresh pages from the system without writing them): elements
+// made without a value keep that zero, so the pages of an area that nothing
+// writes are never touched.
+template <class T>
+struct TZeroedAllocator {
+    using value_type = T;
+    TZeroedAllocator() = default;
+    template <class U>
+    TZeroedAllocator(const TZeroedAllocator<U> &) noexcept {}
+    T *allocate(std::size_t n)
+    {
+        if (void *p = std::calloc(n, sizeof(T)))
+            return static_cast<T *>(p);
+        throw std::bad_alloc();
+    }
+    void deallocate(T *p, std::size_t) noexcept { std::free(p); }
+    template <class U>
+    void construct(U *) noexcept {}
+    template <class U, class... Args>
+    void construct(U *p, Args &&...args)
+    {
+        ::new (static_cast<void *>(p)) U(std::forward<Args>(args)...);
+    }
+    template <class U>
+    bool operator==(const TZeroedAllocator<U> &) const noexcept { return true; }
+};
+
+// The list area's values.
+using TListArea = std::vector<qint32, TZeroedAllocator<qint32>>;
 
 // The engine's one decoded reference.
 struct TRef {
@@ -55,7 +89,7 @@ struct TSearch {
     qint32 srchposn = 0;
     TWordsPtr head = nullptr;
     TWordsPtr q = nullptr;
-    std::vector<qint32> *listptr = nullptr;
+    TListArea *listptr = nullptr;
     bool markflg = false;              // some verse mark is set
     qint32 listcnt = 0;
     TSearchStrong searchstrongs = sxNo;
@@ -93,7 +127,7 @@ extern TTextArea TextArea;
 extern QString SearchHitText;
 // The list area: 32-bit values, at least 62205 of them (ListInit makes room
 // for the current module's words); null before start-up and after the end.
-extern std::unique_ptr<std::vector<qint32>> ListArea;
+extern std::unique_ptr<TListArea> ListArea;
 extern QByteArray WorkBuffer;       // 44001 bytes
 extern QByteArray ParagraphMap;     // 3888 bytes, or empty when none was loaded
 extern QByteArray StrongsFlags;     // 15010 bytes

@@ -41,7 +41,9 @@ void Compact(int list, Keep keep, Value value)
 // the result at once.
 qint32 *Scratch(int which)
 {
-    static std::vector<qint32> room[2];
+    // Written before read: made zeroed without writing, so a search touches
+    // only the pages of the lists it decodes and unites here.
+    static TListArea room[2];
     if (room[which].size() < size_t(ListLimit + 1))
         room[which].resize(size_t(ListLimit + 1));
     return room[which].data();

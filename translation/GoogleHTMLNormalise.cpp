@@ -12,6 +12,10 @@
 #include <QList>
 #include <QPair>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace GoogleHTMLTranslateFormatter {
 
 namespace {
@@ -559,18 +563,55 @@ int FixHtmlMergeConsecutiveCommands(TStringList &Lines)
 
 int FixHTMLTextOntoSingleLine(TStringList &Lines)
 {
+    // Each run of text lines becomes its first line. Between two non-empty
+    // lines of a run a blank is put when neither side has one there; empty
+    // lines add nothing. A run is joined in one pass into a string of its
+    // final size (joining pair by pair copied the growing line at every join:
+    // a whole book as one paragraph took seconds), and the emptied lines are
+    // taken out in one pass at the end.
     int count = 0;
-    for (int i = Lines.Count() - 2; i >= 0; --i) {
-        if (!IsTextLine(Lines[i]) || !IsTextLine(Lines[i + 1]))
+    std::vector<bool> joined;
+    for (int first = 0; first + 1 < Lines.Count(); ++first) {
+        if (!IsTextLine(Lines[first]) || !IsTextLine(Lines[first + 1]))
             continue;
-        const QString &first = Lines[i];
-        const QString &second = Lines[i + 1];
-        const bool blank = !first.isEmpty() && !second.isEmpty() && !first.endsWith(QLatin1Char(' ')) &&
-                           !second.startsWith(QLatin1Char(' '));
-        Lines.Put(i, first + (blank ? QStringLiteral(" ") : QString()) + second);
-        Lines.Delete(i + 1);
-        ++count;
+        int last = first + 1;
+        while (last + 1 < Lines.Count() && IsTextLine(Lines[last + 1]))
+            ++last;
+        qsizetype size = 0;
+        for (int i = first; i <= last; ++i)
+            size += Lines[i].size() + 1;
+        QString line;
+        line.reserve(size);
+        bool endsWithBlank = true;   // nothing before the run's first non-empty line
+        for (int i = first; i <= last; ++i) {
+            const QString &part = Lines[i];
+            if (part.isEmpty())
+                continue;
+            if (!endsWithBlank && !part.startsWith(QLatin1Char(' ')))
+                line += QLatin1Char(' ');
+            line += part;
+            endsWithBlank = part.endsWith(QLatin1Char(' '));
+        }
+        Lines.Put(first, line);
+        if (joined.empty())
+            joined.resize(size_t(Lines.Count()), false);
+        for (int i = first + 1; i <= last; ++i)
+            joined[size_t(i)] = true;
+        count += last - first;
+        first = last;
     }
+    if (count == 0)
+        return 0;
+    std::vector<std::pair<QString, qintptr>> kept;
+    kept.reserve(size_t(Lines.Count() - count));
+    for (int i = 0; i < Lines.Count(); ++i)
+        if (!joined[size_t(i)])
+            kept.emplace_back(Lines[i], Lines.Objects(i));
+    const int capacity = Lines.Capacity();
+    Lines.Clear();
+    Lines.SetCapacity(std::max(capacity, int(kept.size())));
+    for (const auto &[line, object] : kept)
+        Lines.AddObject(line, object);
     return count;
 }
 

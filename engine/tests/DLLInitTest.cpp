@@ -32,7 +32,7 @@ TEST_F(DLLInitTest, ListResetFillsTheArea)
 {
     DLLInit::ListInit();
     ASSERT_TRUE(DLLInit::ListArea);
-    std::vector<qint32> &list = *DLLInit::ListArea;
+    TListArea &list = *DLLInit::ListArea;
     list[0] = 5;
     list[100] = 1;
     DLLInit::Search.listcnt = 3;
@@ -50,15 +50,36 @@ TEST_F(DLLInitTest, ListResetFillsTheArea)
     EXPECT_EQ(DLLVrsn::CurrentWord.XrefOffset, 0);
 }
 
+// Values 1 to 62204 start at the fresh value; the room above them, made for
+// a module of many words, starts at zero, at the first reset (untouched
+// memory) and at every later one, also after the area has grown.
 TEST_F(DLLInitTest, TheFirstListResetMakesTheAreaAtTheSizeAsked)
 {
     DLLInit::ListInit(70000);
     ASSERT_TRUE(DLLInit::ListArea);
-    const std::vector<qint32> &list = *DLLInit::ListArea;
+    TListArea &list = *DLLInit::ListArea;
     ASSERT_EQ(list.size(), 70000u);
     EXPECT_EQ(list[0], -1);
-    EXPECT_TRUE(std::all_of(list.begin() + 1, list.end(), [](qint32 v) { return v == 0x7F7F; }));
+    const auto freshUpToTheRoomAbove = [&list] {
+        return std::all_of(list.begin() + 1, list.begin() + 62205, [](qint32 v) { return v == 0x7F7F; }) &&
+               std::all_of(list.begin() + 62205, list.end(), [](qint32 v) { return v == 0; });
+    };
+    EXPECT_TRUE(freshUpToTheRoomAbove());
     EXPECT_EQ(DLLInit::Search.maxlist, 69999);
+
+    std::fill(list.begin(), list.end(), 5);
+    DLLInit::ListInit(70000);
+    EXPECT_EQ(list[0], -1);
+    EXPECT_TRUE(freshUpToTheRoomAbove());
+
+    std::fill(list.begin(), list.end(), 5);
+    DLLInit::ListInit(90000);
+    TListArea &grown = *DLLInit::ListArea;
+    ASSERT_EQ(grown.size(), 90000u);
+    EXPECT_EQ(grown[0], -1);
+    EXPECT_TRUE(std::all_of(grown.begin() + 1, grown.begin() + 62205, [](qint32 v) { return v == 0x7F7F; }));
+    EXPECT_TRUE(std::all_of(grown.begin() + 62205, grown.end(), [](qint32 v) { return v == 0; }));
+    EXPECT_EQ(DLLInit::Search.maxlist, 89999);
 }
 
 // Marks far into a long entry are cleared as well as the first ones, also

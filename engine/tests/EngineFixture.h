@@ -47,7 +47,7 @@ inline QList<qint32> OccurrenceList(qint32 offset, int length, int &error)
     DLLInit::ListInit();
     const QByteArray bytes = DLLVrsn::DRead(ModuleLayout::ftXref, length, offset);
     error = DLLSrch::Area::ListXref(0, reinterpret_cast<const quint8 *>(bytes.constData()), length);
-    const std::vector<qint32> &area = *DLLInit::ListArea;
+    const TListArea &area = *DLLInit::ListArea;
     return error == 0 ? QList<qint32>(area.begin() + 1, area.begin() + 1 + area[0]) : QList<qint32>{};
 }
 

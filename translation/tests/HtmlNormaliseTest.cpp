@@ -111,6 +111,45 @@ TEST_F(HtmlNormalise, PunctuationJoinsTheMarkupAndWordsGetABlank)
               (QStringList{"<p>", "the ", "<b>", "word", "</b>", "</p>"}));
 }
 
+TEST_F(HtmlNormalise, RunsOfTextLinesJoinIntoTheirFirstLine)
+{
+    const struct {
+        QStringList in, out;
+        int joins;
+    } cases[] = {
+        {{"<p>", "In the beginning", "God created", "</p>"}, {"<p>", "In the beginning God created", "</p>"}, 1},
+        // a blank only where neither side has one; empty lines add nothing
+        {{"<p>", "and the earth ", "was", " without form", "", "and void", "</p>"},
+         {"<p>", "and the earth was without form and void", "</p>"},
+         4},
+        {{"", "", "word", ""}, {"word"}, 3},
+        {{"", ""}, {""}, 1},
+        {{"one ", "", " two"}, {"one  two"}, 2},
+        // commands part the runs; a command line alone stays
+        {{"a", "b", "<b>", "c", "</b>", "d", "e", "f"}, {"a b", "<b>", "c", "</b>", "d e f"}, 3},
+        {{"<p>", "text", "</p>"}, {"<p>", "text", "</p>"}, 0},
+        {{"only"}, {"only"}, 0},
+        {{}, {}, 0},
+    };
+    for (const auto &c : cases) {
+        int joins = -1;
+        EXPECT_EQ(Run(c.in, [&](TStringList &l) { joins = FixHTMLTextOntoSingleLine(l); }), c.out) << c.in.join('|').toStdString();
+        EXPECT_EQ(joins, c.joins) << c.in.join('|').toStdString();
+    }
+    // The joined line keeps its first line's object; the other lines keep theirs.
+    TStringList list;
+    list.AddObject(QStringLiteral("<p>"), 1);
+    list.AddObject(QStringLiteral("the first"), 2);
+    list.AddObject(QStringLiteral("and the second"), 3);
+    list.AddObject(QStringLiteral("</p>"), 4);
+    EXPECT_EQ(FixHTMLTextOntoSingleLine(list), 1);
+    ASSERT_EQ(list.Count(), 3);
+    EXPECT_EQ(list[1], QStringLiteral("the first and the second"));
+    EXPECT_EQ(list.Objects(0), 1);
+    EXPECT_EQ(list.Objects(1), 2);
+    EXPECT_EQ(list.Objects(2), 4);
+}
+
 TEST_F(HtmlNormalise, EntityCutByACommand)
 {
     int opening = 0, closing = 0;
