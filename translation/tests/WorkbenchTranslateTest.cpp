@@ -622,6 +622,13 @@ TEST_F(WorkbenchOtherFunctionsTest, CopyRefusesARangeThatIsNoNumberOrRunsBackwar
     form->PageControl->setCurrentWidget(form->TabOtherFunctions);
     // The check box shows its whole caption ("… with Translated Text").
     EXPECT_GE(form->IncludeEnglishText->width(), form->IncludeEnglishText->sizeHint().width());
+    // Also once the form's font grows after the row was built (the user's menu font).
+    QFont larger = form->font();
+    larger.setPointSize(larger.pointSize() * 2);
+    form->setFont(larger);
+    form->resize(form->size() + QSize(1, 0));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_GE(form->IncludeEnglishText->width(), form->IncludeEnglishText->sizeHint().width());
     EXPECT_EQ(form->ItemStartRange->text(), QStringLiteral("1"));
     EXPECT_EQ(form->ItemEndRange->text(), QString::number(Genesis1To3));
     auto *copy = form->findChild<QPushButton *>(QStringLiteral("CmdCopy"));

@@ -492,6 +492,13 @@ void TLanguageTranslationToolForm::LayoutOtherFunctions()
     const int H = PageSize().height();
     const int M = W - 20;
     UtilityFunctionsGroup->move((W - UtilityFunctionsGroup->width() - 20) / 2, 10);
+    // The clipboard group widens (never narrows) to what its row needs in the
+    // font the form has now: fonts are set after the row is built.
+    if (QLayout *row = ClipboardGroup->layout()) {
+        const int wanted = row->minimumSize().width();
+        if (wanted > ClipboardGroup->width())
+            ClipboardGroup->setFixedWidth(wanted);
+    }
     ClipboardGroup->move((M - ClipboardGroup->width()) / 2, Bottom(UtilityFunctionsGroup) + 10);
     const QWidget *aboveGoTo = !ClipboardGroup->isHidden() ? ClipboardGroup : UtilityFunctionsGroup;
     GoToGroup->move((M - GoToGroup->width()) / 2, Bottom(aboveGoTo) + 10);
