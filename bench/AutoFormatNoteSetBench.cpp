@@ -95,10 +95,7 @@ int main(int argc, char **argv)
     Notes::InstallServices();
     QTemporaryDir scratch;
     const QString folder = scratch.path() + u'/';
-    KyvTypes::UDPath = folder;
-    BibleDatServices::Hooks().IsValidCategory = [](int) { return true; };
-    BibleFil::InstallNoteSetCatalogue();
-    DLLNotes::InitializationDLLNotes();
+    VerseModule::UseNoteSetFolder(folder);
     const TNotePtr set = CreateTopicSet(folder);
     const QList<QStringList> chapters = Chapters();
     if (set < 0 || chapters.isEmpty()) {

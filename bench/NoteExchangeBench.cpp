@@ -94,10 +94,7 @@ int main(int argc, char **argv)
     Notes::InstallServices();
     QTemporaryDir scratch;
     const QString folder = scratch.path() + u'/';
-    KyvTypes::UDPath = folder;
-    BibleDatServices::Hooks().IsValidCategory = [](int) { return true; };
-    BibleFil::InstallNoteSetCatalogue();
-    DLLNotes::InitializationDLLNotes();
+    VerseModule::UseNoteSetFolder(folder);
     const TNotePtr source = CreateCommentarySet(folder, QStringLiteral("KjvComm"));
     const TNotePtr target = CreateCommentarySet(folder, QStringLiteral("KjvCopy"));
     const QString exchange = folder + QStringLiteral("Exchange/");

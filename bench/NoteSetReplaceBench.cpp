@@ -86,10 +86,7 @@ int main(int argc, char **argv)
     Notes::InstallServices();
     QTemporaryDir scratch;
     const QString folder = scratch.path() + u'/';
-    KyvTypes::UDPath = folder;
-    BibleDatServices::Hooks().IsValidCategory = [](int) { return true; };
-    BibleFil::InstallNoteSetCatalogue();
-    DLLNotes::InitializationDLLNotes();
+    VerseModule::UseNoteSetFolder(folder);
     TWorkSpace ws;
     ws.EditType = etNoteSet;
     ws.NoteType = NTS;

@@ -4,9 +4,11 @@
 
 #include "core/KyvTypes.h"
 #include "engine/BibleDat.h"
+#include "engine/BibleDatServices.h"
 #include "engine/BibleFil.h"
 #include "engine/DLLCalls.h"
 #include "engine/DLLInit.h"
+#include "engine/DLLNotes.h"
 #include "engine/DLLSrch.h"
 #include "engine/DLLVrsn.h"
 
@@ -94,6 +96,14 @@ void Close()
     DLLInit::FreeWorkAreas();
     delete BibleFil::BibleCtl;
     BibleFil::BibleCtl = nullptr;
+}
+
+void UseNoteSetFolder(const QString &folder)
+{
+    KyvTypes::UDPath = folder;
+    BibleDatServices::Hooks().IsValidCategory = [](int) { return true; };
+    BibleFil::InstallNoteSetCatalogue();
+    DLLNotes::InitializationDLLNotes();
 }
 
 } // namespace VerseModule

@@ -21,5 +21,9 @@ QString FolderFromCommandLine(int argc, char **argv, int &runs, int defaultRuns)
 // FolderFromCommandLine with 7 runs, opened. False after printing why.
 bool OpenFromCommandLine(int argc, char **argv, int &runs);
 void Close();
+// Note sets made by a benchmark live in Folder, the user data folder: any
+// category is valid, the note-set catalogue is installed and the note
+// engine initialised.
+void UseNoteSetFolder(const QString &folder);
 
 } // namespace VerseModule
