@@ -214,7 +214,8 @@ QString UnmarkNumber(QString w)
     const qsizetype second = w.indexOf(u'#', 1);
     if (second > 0)
         w.remove(second, 1);
-    if (w[1].isDigit()) {
+    // "##" is a lone "#" once its second mark is gone.
+    if (w.size() >= 2 && w[1].isDigit()) {
         const int k = w.size() >= 3 ? 2 : 1;
         w[k] = UniCode::ToUpper(w[k]);
     }
