@@ -176,11 +176,19 @@ bool isRunnersOwnWorkingFolder(const QString &working)
 
 // The build clears the destination and copies files into it: the source
 // folder (also the default when the Destination box is left empty) would lose
-// its fonts, document and notice file.
+// its fonts, document and notice file. A note set's compile reads the set's
+// own folders and map from the user data folder and writes the module into a
+// folder of the set's name there, as the default library sits beside the
+// sets: for it only the source folder itself is refused.
 bool destinationIsAcceptable()
 {
     TSystemTools &t = runner();
-    if (t.Source.isEmpty() || !isSameOrInside(t.Destination, t.Source))
+    if (t.Source.isEmpty())
+        return true;
+    const bool refused = t.ActionCode == TProgram::pgCompileNotes
+        ? folderIdentity(t.Destination) == folderIdentity(t.Source)
+        : isSameOrInside(t.Destination, t.Source);
+    if (!refused)
         return true;
     t.SysLog("Destination " + t.Destination + " is the source folder or lies inside it: the build would delete "
                  + "and overwrite source files there. Choose another Destination folder.",

@@ -201,3 +201,29 @@ TEST_F(BuildRun, ManyFormattingErrorsSkipTheTokenizerAndAsk)
     EXPECT_GT(scratch->runner->WordRecordCount, 30000);
     EXPECT_TRUE(quiet->Shown().isEmpty());
 }
+
+TEST_F(BuildRun, ANoteCompileWritesItsModuleBesideTheSetsButNeverIntoTheirFolder)
+{
+    // The note sets live in the user data folder; the compiled module of "Rdg"
+    // goes into its folder "Rdg/" there, as the default library sits in "KJV/".
+    SysTool::RegisterBuilder(TProgram::pgBuildNotes, [](TSystemTools &) {});
+    BuildServices::SetDeveloperMode(true);
+    const QString control = genesisControl();
+    const QString userData = scratch->folder + "/userdata/";
+    ASSERT_TRUE(QDir().mkpath(userData + "Rdg00"));
+    ASSERT_TRUE(KyvTest::WriteAll(userData + "Rdg00/v02950", "02992-Joh3.16 <2026/12/16 13:54>\r\n A note.\r\n"));
+    const QString refusal = "is the source folder or lies inside it";
+    const auto logged = [this] { return (toolsLog() + toolsErr()).join('\n'); };
+
+    const QString module = userData + "Rdg/";
+    ASSERT_TRUE(QDir().mkpath(module));
+    run(TProgram::pgCompileNotes, userData, module, control);
+    EXPECT_FALSE(logged().contains(refusal)) << logged().toStdString();
+    EXPECT_GT(QFileInfo(module + "Text.Dat").size(), 0);
+    EXPECT_GT(QFileInfo(userData + "Rdg00/v02950").size(), 0) << "the set's own files stay";
+
+    // The user data folder itself is never the target of a compile.
+    run(TProgram::pgCompileNotes, userData, userData, control);
+    EXPECT_TRUE(logged().contains(refusal)) << logged().toStdString();
+    EXPECT_GT(QFileInfo(userData + "Rdg00/v02950").size(), 0);
+}
