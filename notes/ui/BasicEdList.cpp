@@ -16,11 +16,13 @@
 #include "shell/MenuCommands.h"
 #include "textwin/ui/DispNote.h"
 #include "textwin/ui/MdiCTL.h"
+#include "textwin/WindowTimer.h"
 #include "textwin/ui/Mdicform.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QToolButton>
 
