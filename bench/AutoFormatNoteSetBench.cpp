@@ -61,14 +61,7 @@ TNotePtr CreateTopicSet(const QString &folder)
     control.ModuleCode = mcTopics;
     control.NoteType = TPC;
     control.AssociatedBibleVersion = QStringLiteral("KJV");
-    const QString path = folder + control.ModuleAbr;
-    if (!BibleFil::SaveNotesCtl(path + QStringLiteral("00/") + BibleFil::GetModuleSuffix(TPC) + QStringLiteral("03000"),
-                                control) ||
-        !BibleFil::BibleCtl->AddModuleFromNoteControlData(control, path))
-        return -1;
-    const TNotePtr set = BibleFil::BibleCtl->GetModuleNotePtr();
-    BibleFil::BibleCtl->EndAccess();
-    return set;
+    return VerseModule::AddNoteSet(folder, control);
 }
 
 bool WriteRaw(TNotePtr set, const QList<QStringList> &chapters)

@@ -43,14 +43,7 @@ TNotePtr CreateCommentarySet(const QString &folder)
     control.NoteType = NTS;
     control.Radix = 25;
     control.AssociatedBibleVersion = QStringLiteral("KJV");
-    const QString path = folder + control.ModuleAbr;
-    if (!BibleFil::SaveNotesCtl(path + QStringLiteral("00/") + BibleFil::GetModuleSuffix(NTS) + QStringLiteral("03000"),
-                                control) ||
-        !BibleFil::BibleCtl->AddModuleFromNoteControlData(control, path))
-        return -1;
-    const TNotePtr set = BibleFil::BibleCtl->GetModuleNotePtr();
-    BibleFil::BibleCtl->EndAccess();
-    return set;
+    return VerseModule::AddNoteSet(folder, control);
 }
 
 bool WriteNotes(const QString &noteFolder)

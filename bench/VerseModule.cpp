@@ -106,4 +106,17 @@ void UseNoteSetFolder(const QString &folder)
     DLLNotes::InitializationDLLNotes();
 }
 
+TNotePtr AddNoteSet(const QString &folder, TNoteControl control)
+{
+    const QString path = folder + control.ModuleAbr;
+    const QString controlFile =
+        path + QStringLiteral("00/") + BibleFil::GetModuleSuffix(control.NoteType) + QStringLiteral("03000");
+    if (!BibleFil::SaveNotesCtl(controlFile, control) ||
+        !BibleFil::BibleCtl->AddModuleFromNoteControlData(control, path))
+        return -1;
+    const TNotePtr set = BibleFil::BibleCtl->GetModuleNotePtr();
+    BibleFil::BibleCtl->EndAccess();
+    return set;
+}
+
 } // namespace VerseModule

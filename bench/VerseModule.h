@@ -2,7 +2,11 @@
 // A compiled module folder opened for the benchmarks: the engine's work
 // areas, a catalogue of one entry and the module selected as VSN 0, as the
 // program sets them up at start-up.
+#include "core/KyvTypes.h"
+
 #include <QString>
+
+struct TNoteControl;
 
 namespace VerseModule {
 
@@ -25,5 +29,8 @@ void Close();
 // category is valid, the note-set catalogue is installed and the note
 // engine initialised.
 void UseNoteSetFolder(const QString &folder);
+// Saves the control file of the note set Control describes in Folder and
+// enters the set in the catalogue; its pointer, or -1 when either fails.
+TNotePtr AddNoteSet(const QString &folder, TNoteControl control);
 
 } // namespace VerseModule
