@@ -191,6 +191,43 @@ void tidyBreaks(QString &line)
     trimRight(line);
 }
 
+// The end (0-based, one past its last character) of a dictionary or library
+// header's keyword ("$Index" or "$Library", the line's first token or its
+// second after "\."), or 0 when the line has none. The readers know an index
+// note by that keyword: it stays one token, so the compiled note shows it
+// exactly as written.
+qsizetype indexHeaderEnd(const QString &line)
+{
+    qsizetype from = 0;
+    for (int token = 0; token < 2; ++token) {
+        while (from < line.size() && line[from] == kBlank)
+            ++from;
+        qsizetype to = line.indexOf(kBlank, from);
+        if (to < 0)
+            to = line.size();
+        const QStringView word = QStringView(line).mid(from, to - from);
+        if (word.compare(u"$Index", Qt::CaseInsensitive) == 0 || word.compare(u"$Library", Qt::CaseInsensitive) == 0)
+            return to;
+        if (token > 0 || word != u"\\.")
+            return 0;
+        from = to;
+    }
+    return 0;
+}
+
+// FixCase, but for the keyword of an index header and what stands before it.
+void fixCaseOutsideIndexHeader(QString &line)
+{
+    const qsizetype header = indexHeaderEnd(line);
+    if (header == 0) {
+        FixCase(line);
+        return;
+    }
+    QString rest = line.mid(header);
+    FixCase(rest);
+    line.replace(header, line.size() - header, rest);
+}
+
 bool writeLine(TStrngLst *output, const QString &line)
 {
     return output && StrngLst::PutLine(line, output);
@@ -505,7 +542,7 @@ bool PutNoteLine(QString line, int noteNumber, int &lastNote, TStrngLst *output)
     }
     FixXref(line);
     if (!run.CaseSensitive)
-        FixCase(line);
+        fixCaseOutsideIndexHeader(line);
     FixLongToken(line);
     if (!line.endsWith(QChar(0x14)))
         trimRight(line);

@@ -223,3 +223,98 @@ TEST_F(CompileNotes, ACompiledCommentaryReadsBackVerseByVerse)
 }
 
 } // namespace
+
+// A dictionary written through the note buffer as the notes editor writes a
+// topic set (note 0 its index of headwords, each entry a note), compiled by
+// Compile Notes and read back through the engine: the index keeps its
+// "$Index" header whole, so the compiled module is still known for a
+// dictionary, and each line of the index and of the entries reads back as written.
+TEST_F(CompileNotes, ACompiledDictionaryKeepsItsIndexHeader)
+{
+    const QStringList index = {"$Index", "00001 Aaron", "00002 Abraham", "00003 Bethlehem"};
+    QList<QStringList> entries = {
+        {"The elder brother of Moses (Ex 7:7), the first high priest of Israel."},
+        {"Father of a multitude; before Ge 17:5 called Abram."},
+        {"House of bread; a town of Judah, where David was born (Mt 2:1)."},
+    };
+    // The builder compiles no module of less than 2048 bytes: the last entry
+    // gets a long text of words of its own, ten to a line.
+    for (int line = 0; line < 24; ++line) {
+        QStringList words;
+        for (int i = 0; i < 10; ++i)
+            words << QString("%1%2en").arg(QChar('a' + line)).arg(QChar('a' + i));
+        entries.last() << words.join(' ') + '.';
+    }
+
+    struct TEngineState {
+        TBibleCtl *saved = BibleFil::BibleCtl;
+        std::unique_ptr<TBibleCtl> text = std::make_unique<TBibleCtl>();
+        std::unique_ptr<TBibleCtl> compiled;
+        ~TEngineState()
+        {
+            DLLCalls::ShutDownAllDatabases();
+            DLLInit::FreeWorkAreas();
+            DLLNotes::NoteTextReset();
+            DLLNotes::FreeNoteMaps();
+            DLLNotes::FreeNoteCache();
+            BibleFil::BibleCtl = saved;
+            BibleDatServices::ResetHooks();
+        }
+    } engine;
+    BibleDatServices::Hooks().IsValidCategory = [](int) { return true; };
+    BibleFil::BibleCtl = engine.text.get();
+    BibleFil::InstallNoteSetCatalogue();
+    DLLNotes::ResetHooks();
+    DLLNotes::InitializationDLLNotes();
+    TNoteControl control;
+    BibleFil::InitNotesCtl(control);
+    control.ModuleAbr = "Names";
+    control.NoteType = TPC;
+    control.ModuleCode = mcDictionary;
+    const QString set = root + "src/Names";
+    ASSERT_TRUE(BibleFil::SaveNotesCtl(set + "00/t03000", control));
+    ASSERT_TRUE(engine.text->AddModuleFromNoteControlData(control, set));
+    const TNotePtr textSet = engine.text->GetModuleNotePtr();
+    engine.text->EndAccess();
+    for (int n = 0; n <= entries.size(); ++n) {
+        TStringList lines;
+        lines.SetLines(n == 0 ? index : entries[n - 1]);
+        ASSERT_TRUE(DLLNotes::NoteTextWrite(TPC, textSet, n, lines, QString(), false, false)) << n;
+    }
+    ASSERT_TRUE(DLLNotes::NoteTextFlushNoteBufferAndReset());
+
+    BuildServices::SaveToFile({"ModuleTitle \"A Dictionary of Bible Names\"", "ModuleShortTitle Names",
+                               "ModuleCode Dictionary", "LanguageCode English", "NoteIndex 0"},
+                              root + "ctl/Names.Def");
+    Platform::TScopedScriptedDialogs dialogs;
+    run(TProgram::pgCompileNotes, "Names");
+    const QStringList log = logged();
+    ASSERT_FALSE(runner().CriticalError) << log.join("\n").toStdString();
+    ASSERT_TRUE(QFile::exists(root + "dest/Version.Dat")) << log.join("\n").toStdString();
+    DLLNotes::FreeNoteMaps();
+    Common::ResetNoteSetCatalogue();
+
+    engine.compiled = std::make_unique<TBibleCtl>();
+    TBibleCtl *catalogue = engine.compiled.get();
+    BibleFil::BibleCtl = catalogue;
+    catalogue->AddModuleWithModuleCode("Names", mcDictionary);
+    catalogue->SetModuleCode(mcDictionary);
+    catalogue->SetModuleDBCode(dbBinary);
+    catalogue->SetModulePath(root + "dest/");
+    catalogue->SetModuleTitle("A Dictionary of Bible Names");
+    const TNoteType type = catalogue->GetModuleNoteType();
+    const TNotePtr compiled = catalogue->GetModuleNotePtr();
+    catalogue->EndAccess();
+    DLLInit::Initial();
+    for (int n = 0; n <= entries.size(); ++n) {
+        SCOPED_TRACE(n);
+        TStringList lines;
+        ASSERT_TRUE(DLLNotes::NoteRead(type, compiled, n, lines));
+        QStringList read;
+        for (const QString &line : lines.ToQStringList())
+            read << line.trimmed();
+        ASSERT_FALSE(read.isEmpty());
+        EXPECT_EQ(read.takeLast(), "\\&");
+        EXPECT_EQ(read, n == 0 ? index : entries[n - 1]);
+    }
+}

@@ -78,6 +78,13 @@ TEST_F(NoteLine, CaseBreaksOnlyInCaseInsensitiveModules)
         {u"v.3", u"v. | 3 $"},
         {u"AEon", u"AEon $"},
         {u"an AEon", u"an \u00C6on $"},
+        // the keyword of a dictionary or library index header stays whole;
+        // the same letters elsewhere do not
+        {u"$Index", u"$Index $"},
+        {u"\\. $Library", u"\\. $Library $"},
+        {u"$index 2 Names", u"$index 2 Names $"},
+        {u"see $Index", u"see $ | Index $"},
+        {u"$Indexes", u"$ | Indexes $"},
     };
     BMBldNts::Run().CaseSensitive = false;
     for (const TCase &c : cases)
