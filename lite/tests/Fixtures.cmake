@@ -8,9 +8,10 @@
 #                            or N.err, the reason it refused the query
 # OUT_DIR/<name>/            each DATA_DIR/**/<name>.Def compiled (from a copy of its folder)
 # OUT_DIR/Notes/             a commentary note set "Com" written by kyv's note-set code (Com00/v03000 its control file)
-# OUT_DIR/Staged/ValdruneLite/  KJV, Com, the Greek and Hebrew lexicons of DATA_DIR/Lexicons/*.lex and the
-#                            dictionaries of DATA_DIR/Dictionaries/*.dic (written by kyv's note-set code)
-#                            transferred by kyv's device copy ("kyvbench stage", XDG_DATA_HOME=OUT_DIR/Staged),
+# OUT_DIR/Staged/ValdruneLite/  KJV, Com, the Greek and Hebrew lexicons of DATA_DIR/Lexicons/*.lex (written by
+#                            kyv's note-set code) and the dictionaries of DATA_DIR/Dictionaries/*.dic (written
+#                            the same way and compiled as kyv's Compile Notes compiles them)
+#                            transferred by kyv's device copy ("kyvbench stage --compile", XDG_DATA_HOME=OUT_DIR/Staged),
 #                            with the device dictionary KYVDct and library KYVLib that kyv builds from them
 # A step is skipped when its output is newer than kyvbench and its inputs.
 file(MAKE_DIRECTORY "${OUT_DIR}")
@@ -134,7 +135,7 @@ is_stale("${OUT_DIR}/Staged.stamp" stale "${KYVBENCH}" "${OUT_DIR}/KJV.stamp" "$
          ${dictionaries})
 if(stale)
   file(REMOVE_RECURSE "${OUT_DIR}/Staged")
-  run_step("stage" "${CMAKE_COMMAND}" -E env "XDG_DATA_HOME=${OUT_DIR}/Staged" "${KYVBENCH}" stage "${OUT_DIR}/KJV"
+  run_step("stage" "${CMAKE_COMMAND}" -E env "XDG_DATA_HOME=${OUT_DIR}/Staged" "${KYVBENCH}" stage --compile "${OUT_DIR}/KJV"
            "${OUT_DIR}/Notes" ${lexicons} ${dictionaries})
   file(TOUCH "${OUT_DIR}/Staged.stamp")
 endif()

@@ -1,6 +1,7 @@
-// The staged dictionary (the fixture step's "kyvbench stage" writes
-// DATA_DIR/Dictionaries/BNames.dic as a dictionary note set and has kyv's
-// builder make the device dictionary KYVDct and library KYVLib over it):
+// The staged dictionary (the fixture step's "kyvbench stage --compile" writes
+// DATA_DIR/Dictionaries/BNames.dic as a dictionary note set, compiles it as
+// kyv's Compile Notes does and has kyv's builder make the device dictionary
+// KYVDct and library KYVLib over the compiled module):
 // the reader finds the entries through KYVDct, looks a word up into the
 // dictionaries window and follows the links between entries.
 #include "lite/data/core/DbConfiguration.h"
@@ -39,12 +40,16 @@ TEST_F(StagedDictionaryTest, TheDeviceDictionaryIndexesEveryHeadwordOfTheStagedD
 {
     DbConfiguration::TDBConfiguration catalogue;
     ASSERT_TRUE(catalogue.FindModuleAbr("BNames"));
-    EXPECT_FALSE(catalogue.GetModuleBinary());
+    EXPECT_TRUE(catalogue.GetModuleBinary());
     EXPECT_EQ(catalogue.GetModuleTitle(), QStringLiteral("A Dictionary of Bible Names"));
     TDataBase *names = catalogue.GetDatabaseForModule("BNames");
     ASSERT_NE(names, nullptr);
-    const QChar nl(Global::FC::NewLine);
-    EXPECT_EQ(names->GetTextForNote(4), "Delight; the garden in which God put the man he had formed (Ge 2:8)." + QString(nl));
+    // A compiled entry comes between the record marks of the compiled text.
+    const QChar nl(Global::FC::NewLine), record(Global::FC::Version);
+    EXPECT_EQ(names->GetTextForNote(4), QString(record) + " Delight; the garden in which God put the man he had formed (Ge 2:8). " +
+                                            nl + record);
+    // The index note still starts with its header, so the reader knows it for one.
+    EXPECT_TRUE(Form_Book::IsIndex(names->GetTextForNote(0))) << names->GetTextForNote(0).toStdString();
     EXPECT_TRUE(names->GetTextForNote(1).contains("first high priest of Israel")) << names->GetTextForNote(1).toStdString();
 
     const std::unique_ptr<TDctCtl> index = PaintDictionary::LoadDictionary("KYVDct", 0);
