@@ -251,9 +251,9 @@ bool AnalyticalParsingsCompare(QStringList &lines, int verse)
     const int start = qMax(0, Analytical::StartOfLiteral(copy));
     const int literal = qMax(0, Analytical::StartOfLiteral(original));
     for (int k = start; k < copy.size(); ++k) {
-        const int at_reference = literal + (k - start);
+        const int referenceLine = literal + (k - start);
         const QString c = Blanked(copy[k]);
-        const QString r = at_reference < original.size() ? Blanked(original[at_reference]) : QString();
+        const QString r = referenceLine < original.size() ? Blanked(original[referenceLine]) : QString();
         if (c == r)
             continue;
         const qsizetype common = qMin(c.size(), r.size());
@@ -261,9 +261,9 @@ bool AnalyticalParsingsCompare(QStringList &lines, int verse)
         while (at < common && c[at] == r[at])
             ++at;
         // A line that is the other with more text differs at its first extra character.
-        while (original.size() <= at_reference)
+        while (original.size() <= referenceLine)
             original.append(QString());
-        original[at_reference].insert(at, Mark);
+        original[referenceLine].insert(at, Mark);
         lines.append(QString());
         for (int j = literal; j < original.size(); ++j)
             lines.append(CompareLinePrefix + original[j]);

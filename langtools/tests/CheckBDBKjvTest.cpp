@@ -15,10 +15,14 @@
 #include "engine/HebrewVerseMapping.h"
 #include "engine/tests/NoteSetFixture.h"
 
+#include "core/NeighbourServices.h"
+#include "core/Services.h"
+#include "core/StrngLstFiles.h"
 #include "platform/StringList.h"
 #include "testing/TestSupport.h"
 
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -232,4 +236,57 @@ TEST_F(BDBKjvTest, TheLexiconAgainstTheTaggedOldTestament)
     EXPECT_EQ(errors, expected);
     EXPECT_EQ(addendum, (QStringList{"$$$ 5401", "\\=", "Other Reference", "", "\\@#Ge 31:55\\@", "$$$ 7549", "\\=",
                                      "Other Reference", "", "\\@#Ge 1:8\\@"}));
+}
+
+namespace {
+
+class BDBToolTest : public BDBKjvTest {
+protected:
+    void SetUp() override
+    {
+        BDBKjvTest::SetUp();
+        ASSERT_TRUE(work_.isValid());
+        Services::ShellQueries.IniRegistryRead.Set(
+            [this](const QString &key) { return key == "DeveloperWorkFolder" ? work_.path() : QString(); });
+    }
+    void TearDown() override
+    {
+        Services::ShellQueries.IniRegistryRead.Reset();
+        BDBKjvTest::TearDown();
+    }
+    QStringList Output(const char *name)
+    {
+        TStringList lines;
+        EXPECT_TRUE(StrngLst::LoadFromFile(lines, work_.path() + u'/' + QString::fromLatin1(name)));
+        return lines.ToQStringList();
+    }
+    QTemporaryDir work_;
+};
+
+} // namespace
+
+// The whole tool needs an entry for every number and a literal verse for
+// every entry, so this run uses made-up text: verse v carries number
+// (v - 1) mod 8674 + 1, and entry n lists the verses that carry n. A clean
+// run writes "No Errors!" and an empty addendum.
+TEST_F(BDBToolTest, ACleanRunOverEveryNumberWritesNoErrors)
+{
+    QMap<int, QStringList> literal;
+    QMap<int, QList<int>> verses;
+    for (int verse = 1; verse <= CheckBDB::LastOTVerse; ++verse) {
+        const int number = (verse - 1) % CheckBDB::HebrewNumbers + 1;
+        literal.insert(verse, {QStringLiteral("word\\!<") + Five(number) + QStringLiteral(">\\! and more")});
+        verses[number] << verse;
+    }
+    QMap<int, QStringList> lexicon;
+    for (auto it = verses.cbegin(); it != verses.cend(); ++it)
+        lexicon.insert(it.key(), {QStringLiteral("\\^rbd\\^ n.m. word."), References(it.value())});
+    const TNotePtr literalSet = CreateSet("_Literal", 4);
+    const TNotePtr bdbSet = CreateSet("_BDB", 4);
+    QString error;
+    ASSERT_TRUE(TaggedBible::WriteEntries(NTS, literalSet, literal, &error)) << qPrintable(error);
+    ASSERT_TRUE(TaggedBible::WriteEntries(NTS, bdbSet, lexicon, &error)) << qPrintable(error);
+    ASSERT_TRUE(CheckBDB::VerifyBDBStrongsSubsetOfAnalytical());
+    EXPECT_EQ(Output("Errors.Txt"), QStringList{"No Errors!"});
+    EXPECT_EQ(Output("Missing.Txt"), QStringList{});
 }
