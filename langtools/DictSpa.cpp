@@ -3,6 +3,7 @@
 #include "core/Common.h"
 #include "core/IOLibSignal.h"
 #include "core/KyvTypes.h"
+#include "core/NeighbourServices.h"
 #include "core/StrngLstFiles.h"
 #include "core/debug.h"
 #include "engine/BibleFil.h"
@@ -50,6 +51,8 @@ bool CheckSpanishDictionary()
     }
     const TNoteType noteType = catalogue->GetModuleNoteType();
     const TNotePtr notePtr = catalogue->GetModuleNotePtr();
+    const QString abbreviation = catalogue->GetModuleAbr();
+    const int indexNote = catalogue->GetModuleNoteIndex();
     catalogue->EndAccess();
     const QString work = debug::DeveloperWorkPath();
     if (work.isEmpty()) {
@@ -57,6 +60,14 @@ bool CheckSpanishDictionary()
         return false;
     }
     catalogue->SetDefaultDictionary(notePtr);
+    // The dictionary look-up searches only indexes already in the main
+    // window's cache; the dictionary need not have been opened before the
+    // check, so its index is loaded here. Without it every link would be
+    // reported as missing.
+    if (Services::SearchQueries.LoadDictionary(abbreviation, indexNote, QString(), false, true) < 0) {
+        IOLib::SignalContinue(QStringLiteral("DictSpa.CheckHyperlinks Unable to load the index of ") + abbreviation);
+        return false;
+    }
     QStringList report;
     for (int number = 1; number <= 2999; ++number) {
         TStringList note;

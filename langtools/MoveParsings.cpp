@@ -244,10 +244,16 @@ bool AnalyticalParsingsCompare(QStringList &lines, int verse)
     Save(original, OriginalFileName);
     Save(copy, CompareFileName);
 
+    // Each side's literal lines are paired from its own first literal line: the
+    // word lines above them may wrap into a different number of lines (a note
+    // whose parsings the editor has not yet updated), which says nothing about
+    // the literal translation compared here.
     const int start = qMax(0, Analytical::StartOfLiteral(copy));
+    const int literal = qMax(0, Analytical::StartOfLiteral(original));
     for (int k = start; k < copy.size(); ++k) {
+        const int referenceLine = literal + (k - start);
         const QString c = Blanked(copy[k]);
-        const QString r = k < original.size() ? Blanked(original[k]) : QString();
+        const QString r = referenceLine < original.size() ? Blanked(original[referenceLine]) : QString();
         if (c == r)
             continue;
         const qsizetype common = qMin(c.size(), r.size());
@@ -255,11 +261,10 @@ bool AnalyticalParsingsCompare(QStringList &lines, int verse)
         while (at < common && c[at] == r[at])
             ++at;
         // A line that is the other with more text differs at its first extra character.
-        while (original.size() <= k)
+        while (original.size() <= referenceLine)
             original.append(QString());
-        original[k].insert(at, Mark);
+        original[referenceLine].insert(at, Mark);
         lines.append(QString());
-        const int literal = qMax(0, Analytical::StartOfLiteral(original));
         for (int j = literal; j < original.size(); ++j)
             lines.append(CompareLinePrefix + original[j]);
         return false;

@@ -277,3 +277,31 @@ TEST_F(LoadParsingsTest, ReadsEntriesAndStopsAtTheSixthEmptyNote)
     // no module: reported, nothing read
     EXPECT_FALSE(CnvtInt::LoadParsings("_GrkEng", 1, 2, list));
 }
+
+// The descriptions auto-format appends: a "_HebEng" with an entry for every
+// Hebrew verb parsing number, written through the note writer; a Greek
+// number past the Greek list gets none; without "_HebEng" no line gets one.
+TEST_F(LoadParsingsTest, AutoFormatAppendsTheDescriptionOfTheVerbParsing)
+{
+    const TNotePtr hebEng = CreateSet("_HebEng", 4);
+    for (int number = 8679; number <= 8809; ++number) {
+        QString pair;
+        CnvtInt::HebrewStrongsType(number, pair);
+        TStringList lines;
+        lines.SetLines({QString::number(number) + u' ' + pair + QStringLiteral(" Count 3")});
+        ASSERT_TRUE(DLLNotes::NoteTextWrite(NTS, hebEng, number, lines, QStringLiteral("2026/12/16 05:00"), false, false));
+    }
+    ASSERT_TRUE(DLLNotes::NoteTextFlushNoteBuffer());
+    CnvtInt::ResetParsings();
+    CnvtInt::AutoLoadParsings();
+    EXPECT_EQ(CnvtInt::AutoAddVerbParsings("\\^dylwh\\^ begat 3205 8684 {aphel-pf-3ms}", true),
+              "\\^dylwh\\^ begat 3205 8684 {aphel-pf-3ms} //Aphel Pf");
+    EXPECT_EQ(CnvtInt::AutoAddVerbParsings("\\^arAB\\^ created 1254 8804 {qal-pf-3ms}", true),
+              "\\^arAB\\^ created 1254 8804 {qal-pf-3ms} //Qal Pf");
+    EXPECT_EQ(CnvtInt::AutoAddVerbParsings("\\^MyIhlOa\\^ God 430 {nmp}", true), "\\^MyIhlOa\\^ God 430 {nmp}");
+    // no "_GrkEng": a Greek line stays as it is
+    EXPECT_EQ(CnvtInt::AutoAddVerbParsings("\\~e)poi/hsen\\~ made 4160 5656", false), "\\~e)poi/hsen\\~ made 4160 5656");
+    EXPECT_TRUE(dialogs_->Shown().size() == 1 && dialogs_->Shown()[0].Text.contains("_GrkEng"))
+        << dialogs_->Shown().value(0).Text.toStdString();
+    CnvtInt::ResetParsings();
+}

@@ -344,3 +344,22 @@ TEST_F(AnalyticalEditorTest, AutoFormatPassesGolden)
         EXPECT_EQ(lines, finished) << "a finished note stays as it is";
     }
 }
+
+// The first pass (the literal holds "shall") marks a modal word inside a
+// longer word but not the capitalised one; a word line holding two Greek words is flagged, and so is
+// its copy after "\&\&" in the second pass.
+TEST_F(AnalyticalEditorTest, ModalMarksAndALineWithTwoGreekWords)
+{
+    QStringList lines = {"\\~bi/blov\\~ \\~gene/sewv\\~ book 976 {n-nsf}", "\\~)Ihsou=\\~ of Jesus 2424 {n-gsm}", "\\&",
+                         "Can Jesus come? He cannot; he shall."};
+    Interlinear::AutoFormatInterlinear(lines, 23146);
+    const QString literal = lines.filter(QStringLiteral("Jesus come")).value(0);
+    EXPECT_TRUE(literal.startsWith(QStringLiteral("Can Jesus"))) << qPrintable(lines.join('\n'));
+    EXPECT_TRUE(literal.contains(QStringLiteral("can*not"))) << qPrintable(lines.join('\n'));
+    Interlinear::AutoFormatInterlinear(lines, 23146);
+    const int second = int(lines.indexOf(QStringLiteral("\\&\\&")));
+    ASSERT_GT(second, 0) << qPrintable(lines.join('\n'));
+    EXPECT_TRUE(lines[0].endsWith(QStringLiteral(" ***"))) << qPrintable(lines.join('\n'));
+    EXPECT_TRUE(lines[second + 1].endsWith(QStringLiteral(" ***"))) << qPrintable(lines.join('\n'));
+    EXPECT_FALSE(lines[1].endsWith(QStringLiteral(" ***"))) << qPrintable(lines.join('\n'));
+}

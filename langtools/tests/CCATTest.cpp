@@ -3,6 +3,7 @@
 #include "langtools/CCAT.h"
 
 #include "core/StrngLstFiles.h"
+#include "engine/tests/NoteSetFixture.h"
 #include "platform/Dialogs.h"
 #include "platform/StringList.h"
 #include "testing/TestSupport.h"
@@ -192,4 +193,168 @@ TEST(WrapLine, EveryKingJamesVerseComesBackWhole)
         }
         EXPECT_EQ(failures, 0) << "width " << width;
     }
+}
+
+// Every contributor-tag row once, with the rows' exemptions.
+TEST(CCATTags, EachRowOfTheTagTable)
+{
+    const struct {
+        const char *line;
+        const char *tagged;
+    } cases[] = {
+        {"\\^MyIhlOa\\^ %God 0430 {nmp-pr-dei}", "\\^MyIhlOa\\^ %God 0430 {nmp-pr-dei KTZ-nmp}"},
+        {"+\\^yEhlOa\\^ %God-of 0430 {nmp-pr-dei-cnst}", "+\\^yEhlOa\\^ %God-of 0430 {nmp-pr-dei-cnst KTZ-nmp-cnst}"},
+        {"\\^MyIhlOa\\^ %God 0430 {nmp-pr-dei KTZ-nmp}", "\\^MyIhlOa\\^ %God 0430 {nmp-pr-dei KTZ-nmp}"},
+        {"\\^lEa\\^ God 0410 {nms-pr-dei}", "\\^lEa\\^ God 0410 {nms-pr-dei KTZ-nms}"},
+        {"\\^H;wlTa\\^ God 0433 {nms-pr-dei}", "\\^H;wlTa\\^ God 0433 {nms-pr-dei KTZ-nms}"},
+        {"\\^hL,aAh\\^ these 0428 {demons-pr-p}", "\\^hL,aAh\\^ these 0428 {demons-pr-p KTZ-demons-adj-cp}"},
+        {"+\\^MUaFn\\^ says 5002 {qal-ptc-pass-ms-cnst}",
+         "+\\^MUaFn\\^ says 5002 {qal-ptc-pass-ms-cnst KTZ-nms-cnst}"},
+        {"\\^NwyLEo\\^ Most High \\!<05945>\\! {nms-pr-dei}", "\\^NwyLEo\\^ Most High \\!<05945>\\! {nms-pr-dei KTZ-nms}"},
+        {"\\^yFDa$\\^ Almighty \\!<07706>\\! {nms-pr-dei}}",
+         "\\^yFDa$\\^ Almighty \\!<07706>\\! {nms-pr-dei KTZ-nms} KTZ-nms}"},
+        {"\\^yFnOdEa\\^ %Lord 0136 {nmp-pr-dei}", "\\^yFnOdEa\\^ %Lord 0136 {nmp-pr-dei KTZ-nmp}"},
+        {"\\^yCtCx:Ah\\^ the Hittite 2850 {n-pr-gent}", "\\^yCtCx:Ah\\^ the Hittite 2850 {n-pr-gent KTZ-n-pr}"},
+        {"\\^bveOy\\^ dwelling 3427 {qal-ptc-act}", "\\^bveOy\\^ dwelling 3427 {qal-ptc-act-ms KTZ-qal-ptc-act}"},
+        {"\\^rBEdAm:m\\^ speaking 1696 {piel-ptc-act}",
+         "\\^rBEdAm:m\\^ speaking 1696 {piel-ptc-act-ms KTZ-piel-ptc-act}"},
+        {"\\^ayIh\\^ she 1931 {demons-pr-3fs}", "\\^ayIh\\^ she 1931 {demons-pr-3fs KTZ-demons-adj-fs}"},
+        {"\\^ayIh\\^ that 1931 {demons-adj-fs}", "\\^ayIh\\^ that 1931 {demons-pr-3fs KTZ-demons-adj-fs}"},
+        {"\\^awh\\^ he 1931 {demons-pr-3ms}", "\\^awh\\^ he 1931 {demons-pr-3ms KTZ-demons-adj-ms}"},
+        {"\\^awh\\^ that 1931 {demons-adj-ms}", "\\^awh\\^ that 1931 {demons-pr-3ms KTZ-demons-adj-ms}"},
+        {"\\^hzE\\^ this 2088 {demons-pr-3ms}", "\\^hzE\\^ this 2088 {demons-pr-3ms KTZ-demons-adj-ms}"},
+        {"\\^taOz\\^ this 2063 {demons-pr-3fs}", "\\^taOz\\^ this 2063 {demons-pr-3fs KTZ-demons-adj-fs}"},
+        {"\\^MyCyvl:Ah\\^ the Levites 03881 {adj-mp-pr-gent}",
+         "\\^MyCyvl:Ah\\^ the Levites 03881 {adj-mp-pr-gent KTZ-adj-mp-gent}"},
+        {"\\^hOor:Fp\\^ Pharaoh 6547 {n-pr-m}", "\\^hOor:Fp\\^ Pharaoh 6547 {n-pr-m KTZ-n-pr}"},
+        // the "-pr" row's exemptions
+        {"\\^awh\\^ he 1931 {pers-pr-3ms}", "\\^awh\\^ he 1931 {pers-pr-3ms}"},
+        {"\\^rWvSa\\^ which 0834 {rel-pr}", "\\^rWvSa\\^ which 0834 {rel-pr}"},
+        {"\\^NaFnVk\\^ Canaan 3667 {n-pr}", "\\^NaFnVk\\^ Canaan 3667 {n-pr}"},
+        {"\\^MyCnAb:Ah\\^ the stones 0842 {n-pr-fp}", "\\^MyCnAb:Ah\\^ the stones 0842 {n-pr-fp}"},
+        // no row applies
+        {"\\^arAB\\^ created 1254 8804 {qal-pf-3ms}", "\\^arAB\\^ created 1254 8804 {qal-pf-3ms}"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(CCAT::ApplyTagRules(QString::fromUtf8(c.line)), QString::fromUtf8(c.tagged)) << c.line;
+}
+
+// Each shorthand step of Hebrew lines once; other lines keep theirs.
+TEST(CCATShorthands, EachStepOfTheAbbreviations)
+{
+    const struct {
+        const char *line;
+        const char *normalised;
+    } cases[] = {
+        {"\\^arAB\\^ x /v 1254", "\\^arAB\\^ x {v.supra} 1254"},
+        {"\\^arAB\\^ x [\\^arAB\\^ y /v]", "\\^arAB\\^ x [\\^arAB\\^ y {v.supra}]"},
+        {"\\^arAB\\^ x 1254 /v", "\\^arAB\\^ x 1254 {v.supra}"},
+        {"\\^arAB\\^ x {qal KTZ_qal}", "\\^arAB\\^ x {qal KTZ-qal}"},
+        {"\\^arAB\\^ x 1254 {qal-pf-3ms //}", "\\^arAB\\^ x 1254 {qal-pf-3ms KTZ-qal-pf}"},
+        {"\\^arAB\\^ x = 1254", "\\^arAB\\^ x GK-1254"},
+        {"\\^arAB\\^ x {qal =1254}", "\\^arAB\\^ x {qal GK-1254}"},
+        {"\\^arAB\\^ x {qal-pf-3ms /qal-pf}", "\\^arAB\\^ x {qal-pf-3ms KTZ-qal-pf}"},
+        {"  \\^arAB\\^ x {qal}  ", "\\^arAB\\^ x {qal}"},
+    };
+    for (const auto &c : cases) {
+        QStringList lines = {QString::fromUtf8(c.line)};
+        const bool changed = CCAT::UpdateParsingsAbbreviations(lines);
+        EXPECT_EQ(lines[0], QString::fromUtf8(c.normalised)) << c.line;
+        EXPECT_TRUE(changed) << c.line;
+    }
+    QStringList untouched = {"\\^arAB\\^ x {qal-pf-3ms}", "In the beginning /v = 1 // KTZ_x"};
+    const QStringList before = untouched;
+    EXPECT_FALSE(CCAT::UpdateParsingsAbbreviations(untouched));
+    EXPECT_EQ(untouched, before);
+}
+
+// Footnotes of a line: comments and references left out, the two damaged
+// forms reported with their line.
+TEST(CCATFootnotes, SplitAndTheirTwoMessages)
+{
+    Platform::TScopedScriptedDialogs dialogs;
+    QStringList footnotes;
+    EXPECT_TRUE(CCAT::ExtractFootnotes("\\^arAB\\^ created 1254 {qal-pf-3ms} {§a comment} {v.supra} {n}", footnotes));
+    EXPECT_EQ(footnotes, (QStringList{"{qal-pf-3ms}", "{n}"}));
+    EXPECT_FALSE(CCAT::ExtractFootnotes("In the beginning {prep}", footnotes));
+    EXPECT_TRUE(footnotes.isEmpty());
+    EXPECT_TRUE(dialogs->Shown().isEmpty());
+
+    const QString multiple = "\\^arAB\\^ created 1254 {qal {pf-3ms}";
+    EXPECT_TRUE(CCAT::ExtractFootnotes(multiple, footnotes));
+    EXPECT_EQ(footnotes, (QStringList{"{qal {pf-3ms}"}));
+    const QString missing = "\\^arAB\\^ created 1254 {qal} pf-3ms}";
+    EXPECT_TRUE(CCAT::ExtractFootnotes(missing, footnotes));
+    EXPECT_EQ(footnotes, (QStringList{"{qal}"}));
+    ASSERT_EQ(dialogs->Shown().size(), 2);
+    EXPECT_EQ(dialogs->Shown()[0].Text, "CCAT.ExtractFootnotes Multiple footnote headers <" + multiple + ">");
+    EXPECT_EQ(dialogs->Shown()[1].Text, "CCAT.ExtractFootnotes Missing footnote header <" + missing + ">");
+}
+
+// A table in the note folder of "_Analytical", read by the first update of the
+// run: the same failing look-up in two notes shows once; the two look-ups
+// the editors know to fail are never shown; the listed words are exempt
+// from the morphological count.
+class CCATNotesTest : public NoteSetCatalogueTest {
+protected:
+    void SetUp() override
+    {
+        NoteSetCatalogueTest::SetUp();
+        CCAT::InitializationCCat();
+        CreateSet("_Analytical", 4);
+        QFile file(CCAT::InterlinerarFilepath(CCAT::ParsingFileName));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(kParsingFile);
+    }
+    void TearDown() override
+    {
+        CCAT::FinalizationCCat();
+        NoteSetCatalogueTest::TearDown();
+    }
+    Platform::TScopedScriptedDialogs dialogs_;
+};
+
+TEST_F(CCATNotesTest, AFailingLookUpShowsOnceInARun)
+{
+    const QStringList note = {"\\^MyIhlOa\\^ God 0430 {nmp}", "\\^tyW$ar:EB\\^ beginning 7225 {prep} {nfs}",
+                              "In the beginning God"};
+    QStringList first = note;
+    EXPECT_FALSE(CCAT::UpdateParsings(first));
+    // a known word is found and its parsing joins the table
+    EXPECT_EQ(CCAT::ParsingTable()[0].Parsing, "{nmp-pr-dei} *|* {nmp}");
+    QStringList second = note;
+    EXPECT_FALSE(CCAT::UpdateParsings(second));
+    ASSERT_EQ(dialogs_->Shown().size(), 1);
+    EXPECT_TRUE(dialogs_->Shown()[0].Text.startsWith(
+        "CCAT.FindParsing failed for arguments: Strongs=7225 Found Verb parsing=0 Found Hebrew word: "
+        "<\\^tyW$ar:EB\\^ Not Found> Location: "))
+        << qPrintable(dialogs_->Shown()[0].Text);
+
+    // an editor opens: the failure shows again in its session
+    CCAT::ClearParsingLookUps();
+    QStringList third = note;
+    CCAT::UpdateParsings(third);
+    EXPECT_EQ(dialogs_->Shown().size(), 2);
+}
+
+TEST_F(CCATNotesTest, TheKnownFailuresAndTheCountExemptionsStayQuiet)
+{
+    QFile file(CCAT::InterlinerarFilepath(CCAT::ParsingFileName));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("00072 00000 \\^rEzDe:Ah_NEbEa\\^ \"{n-pr}\"\r\n"
+               "00310 00000 \\^rxa\\^ \"{adv}\"\r\n"
+               "01022 00000 \\^yCmWxBFl:Bh_tyDFb\\^ \"{n-pr-gent}\"\r\n"
+               "01984 08762 \\^wlLChI\\^ \"{piel-impv-2mp}\"\r\n");
+    file.close();
+    QStringList lines = {"\\^yrExa\\^ after 0310 {prep} so 3651", "\\^MyClChx\\^ praise 1984 3050 {piel-impv-2mp}",
+                         "\\^rEzDe:Ah_NEbEa\\^ Ebenezer 0072 {n-pr}",
+                         "\\^yCmWxBFl:Bh_tyDFb\\^ the Bethlehemite 1022 {n-pr-gent}", "after this"};
+    EXPECT_FALSE(CCAT::UpdateParsings(lines));
+    EXPECT_TRUE(dialogs_->Shown().isEmpty()) << qPrintable(dialogs_->Shown().value(0).Text);
+    for (const QString &line : lines)
+        EXPECT_FALSE(line.contains("***")) << qPrintable(line);
+    EXPECT_EQ(lines[3], "\\^yCmWxBFl:Bh_tyDFb\\^ the Bethlehemite 1022 {n-pr-gent KTZ-n-pr}");
+    // without its exemption the same count is an error
+    EXPECT_EQ(CCAT::UpdateParsingFromLine("\\^rEzDe:Ah_NEbEb\\^ Ebenezer 0072 {n-pr}", 9),
+              " *** CCAT.UpdateParsingFromLine: Incorrect Morphological Count");
 }

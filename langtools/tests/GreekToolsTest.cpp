@@ -14,6 +14,7 @@
 #include "testing/TestSupport.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -124,4 +125,113 @@ TEST(GreekLexiconAccents, HeadWordsTakeTheirAccents)
                            "1-Word: 03056 No Match found for <\\~*logos\\~> KyvGreek Word: \\~*\\\\ logo",
                            "2-Word: 00025 Unmatched Words in <\\~agapaw\\~> KyvGreek Word: \\~agapaw\\~ Count 6"}));
     EXPECT_TRUE(dialogs->Shown().isEmpty());
+}
+
+namespace {
+
+// A Strong's Greek word list and lexicon export of our own: thirty entries
+// with their real numbers and words, in the program's Greek coding, the
+// export's head words without accents; the short glosses are written for the
+// test. Among them a word list typo (3101), a capital in the export (5547),
+// an entry citing another Greek word (26), an export entry the list lacks (1)
+// and a list word the export lacks (3588).
+struct TLexiconWord {
+    int Number;
+    const char *Translit;
+    const char *Accented; // the word list's form
+    const char *Head;     // the export's head word
+    const char *Gloss;
+};
+const TLexiconWord kLexicon[] = {
+    {25, "agapao", "a)gapa/w", "agapaw", "to love (in a social or moral sense)."},
+    {26, "agape", "a)ga/ph", "agaph", "from \\~agapaw\\~ (25); love, affection or benevolence; a love-feast."},
+    {40, "hagios", "a(/giov", "agiov", "sacred, pure, blameless; holy."},
+    {225, "aletheia", "a)lh/yeia", "alhyeia", "truth."},
+    {266, "hamartia", "a(marti/a", "amartia", "a sin, offence."},
+    {444, "anthropos", "a)/nyrwpov", "anyrwpov", "man-faced, a human being."},
+    {652, "apostolos", "a)po/stolov", "apostolov", "a delegate, messenger, one sent forth."},
+    {932, "basileia", "basilei/a", "basileia", "royalty, rule, a realm; kingdom."},
+    {1093, "ge", "gh=", "gh", "soil, a region, the whole of the terrene globe; earth, land."},
+    {1343, "dikaiosune", "dikaiosu/nh", "dikaiosunh", "equity of character or act; righteousness."},
+    {1515, "eirene", "ei)rh/nh", "eirhnh", "peace, prosperity, quietness, rest."},
+    {1577, "ekklesia", "e)kklhsi/a", "ekklhsia", "a calling out, a popular meeting; assembly, church."},
+    {1680, "elpis", "e)lpi/v", "elpiv", "expectation or confidence; hope."},
+    {2098, "euaggelion", "eu)agge/lion", "euaggelion", "a good message; gospel."},
+    {2222, "zoe", "zwh/", "zwh", "life."},
+    {2316, "theos", "yeo/v", "yeov", "a deity; God, god."},
+    {2424, "Iesous", ")Ihsou=v", "Ihsouv", "of Hebrew origin; Jesus."},
+    {2889, "kosmos", "ko/smov", "kosmov", "orderly arrangement; the world."},
+    {2962, "kurios", "ku/riov", "kuriov", "supreme in authority, controller; Lord, master, Sir."},
+    {3056, "logos", "lo/gov", "logov", "something said, including the thought; word, saying, account."},
+    {3101, "mathetes", "maqhth/v", "mayhthv", "a learner, pupil; disciple."},
+    {3772, "ouranos", "ou)rano/v", "ouranov", "the sky; heaven."},
+    {3962, "pater", "path/r", "pathr", "a father."},
+    {4102, "pistis", "pi/stiv", "pistiv", "persuasion, credence; faith, belief."},
+    {4151, "pneuma", "pneu=ma", "pneuma", "a current of air, breath; spirit."},
+    {4991, "soteria", "swthri/a", "swthria", "rescue or safety; salvation, health."},
+    {5207, "huios", "ui(o/v", "uiov", "a son."},
+    {5457, "phos", "fw=v", "fwv", "luminousness; light."},
+    {5485, "charis", "ca/riv", "cariv", "graciousness; grace, favour."},
+    {5547, "Christos", "cristo/v", "Cristov", "anointed, the Messiah; Christ."},
+};
+
+} // namespace
+
+TEST(GreekLexiconAccents, ALexiconOfThirtyEntries)
+{
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    const QString path = work.path() + u'/';
+    Services::ShellQueries.IniRegistryRead.Set(
+        [&](const QString &key) { return key == "DeveloperWorkFolder" ? work.path() : QString(); });
+    QStringList csv{"Number\tTranslit\tGreek"};
+    QStringList exported{"$$$ 1", "\\~A\\~ A; the first letter of the alphabet; Alpha.", ""};
+    QStringList expected = exported;
+    for (const TLexiconWord &w : kLexicon) {
+        csv << QString("%1\t%2\t%3").arg(w.Number).arg(w.Translit, w.Accented);
+        if (w.Number == 2316)
+            csv << "2316\ttheos\tyeo/v";
+        const QString rest = QString(" %1; %2").arg(w.Translit, w.Gloss);
+        exported << QString("$$$ %1").arg(w.Number) << "\\~" + QString(w.Head) + "\\~" + rest << "";
+        const QString accented = w.Number == 3101 ? QString(w.Head) : w.Number == 5547 ? QString("Cristo/v") : QString(w.Accented);
+        expected << QString("$$$ %1").arg(w.Number) << "\\~" + accented + "\\~" + rest << "";
+    }
+    csv[csv.indexOf(QRegularExpression("^4151\\t.*"))] += " pneu=ma";
+    csv << "3588\tho\to(";
+    const auto write = [](const QString &name, const QStringList &lines) {
+        TStringList list;
+        list.SetLines(lines);
+        ASSERT_TRUE(StrngLst::SaveToFile(list, name, false));
+    };
+    write(path + "Strongs.CSV", csv);
+    write(path + "_Strong_Greek.Exp", exported);
+
+    Platform::TScopedScriptedDialogs dialogs;
+    ASSERT_TRUE(GreekInt::AddAccentsToGreekLexicon());
+    Services::ShellQueries.IniRegistryRead.Reset();
+    ASSERT_EQ(dialogs->Shown().size(), 2);
+    EXPECT_EQ(dialogs->Shown()[0].Text, "Duplicate Index for <2316\ttheos\tyeo/v>");
+    EXPECT_EQ(dialogs->Shown()[1].Text, "Duplicate Entries on a line <4151\tpneuma\tpneu=ma pneu=ma>");
+
+    TStringList words, lexicon, errors;
+    ASSERT_TRUE(StrngLst::LoadFromFile(words, path + "Strongs.txt"));
+    ASSERT_TRUE(StrngLst::LoadFromFile(lexicon, path + "_Strong_Greek.Txt"));
+    ASSERT_TRUE(StrngLst::LoadFromFile(errors, path + "Errors.txt"));
+    EXPECT_EQ(lexicon.ToQStringList(), expected);
+    EXPECT_EQ(lexicon[4], "\\~a)gapa/w\\~ agapao; to love (in a social or moral sense).");
+    EXPECT_EQ(lexicon[7], "\\~a)ga/ph\\~ agape; from \\~agapaw\\~ (25); love, affection or benevolence; a love-feast.");
+    EXPECT_EQ(errors.ToQStringList(),
+              (QStringList{"1-Word: 03101 No Match found for <\\~ma*qhthv\\~> KyvGreek Word: \\~ma*yhthv\\~",
+                           "2-Word: 00026 Unmatched Words in <\\~agaph\\~> KyvGreek Word: \\~agaph\\~ Count 4"}));
+    ASSERT_EQ(words.Count(), 6001);
+    EXPECT_EQ(words[0], "0 \"\" \"\"");
+    EXPECT_EQ(words[1], "1 \"\" \"\"");
+    EXPECT_EQ(words[26], "26 \"a)ga/ph\" \"agaph\"");
+    EXPECT_EQ(words[2316], "2316 \"yeo/v\" \"yeov\"");
+    EXPECT_EQ(words[2424], "2424 \")Ihsou=v\" \"Ihsouv\"");
+    EXPECT_EQ(words[3101], "3101 \"maqhth/v\" \"maqhthv\"");
+    EXPECT_EQ(words[3588], "3588 \"o(\" \"o\"");
+    EXPECT_EQ(words[4151], "4151 \"pneu=ma\" \"pneuma\"");
+    EXPECT_EQ(words[5547], "5547 \"Cristo/v\" \"Cristov\"");
+    EXPECT_EQ(words[6000], "6000 \"\" \"\"");
 }

@@ -1,4 +1,5 @@
 // The editor's routines for analytical notes and the interlinear checks.
+#include "langtools/CCAT.h"
 #include "langtools/CnvtInt.h"
 #include "langtools/Interlinear.h"
 
@@ -91,6 +92,42 @@ TEST(CnvtInt, StrongsFormattingNamesThePlaceOrTheBody)
     EXPECT_TRUE(error.startsWith("CnvtInt.CheckStrongsFormatting Error C Line <In the beginning")) << qPrintable(error);
     const QStringList sound = {"\\^arAB\\^ created \\!<01254>\\! {qal}", "In the beginning \\!<07225>\\!"};
     EXPECT_TRUE(CnvtInt::CheckStrongsFormatting(sound, 1, error)) << qPrintable(error);
+}
+
+// Each of the three faults, in the word lines (Old Testament only), in a
+// psalm's title and in the literal body, and a body whose counts disagree
+// without a single place to show.
+TEST(CnvtInt, StrongsFormattingFaultsAThroughC)
+{
+    const QString word = "\\^arAB\\^ created \\!<01254>\\! \\!(8804\\! {qal-pf-3ms}";
+    const QString title = "«To the chief Musician, A Psalm \\!<04210>\\! of David\\!<01732»";
+    const struct {
+        QStringList lines;
+        int verse;
+        const char *error;
+    } cases[] = {
+        {{word, "In the beginning \\!<07225>\\!"}, 1,
+         "CnvtInt.CheckStrongsFormatting A: Unmatched Formatting Codes in Original <<\\^arAB\\^ created \\!<01254>\\! "
+         "\\!(8804\\! {qal-pf-3ms}>>"},
+        {{"\\^rwmzm\\^ psalm \\!<04210>\\! {nms}", title, "The heavens declare \\!<08064>\\!"},
+         CCAT::VerseNumberOf("Ps 19:1"),
+         "CnvtInt.CheckStrongsFormatting B: Unmatched Formatting Codes in Title <<«To the chief Musician, A Psalm "
+         "\\!<04210>\\! of David\\!<01732»>>"},
+        {{"\\^arAB\\^ created \\!<01254>\\! {qal}", "In the beginning \\!< 07225>\\!"}, 1,
+         "CnvtInt.CheckStrongsFormatting Error C Line <In the beginning \\!< 07225>\\!> Position: 18"},
+        {{"\\^arAB\\^ created \\!<01254>\\! {qal}", "In the beginning \\!<07225>\\! God > all"}, 1,
+         "CnvtInt.CheckStrongsFormatting Error C Literal <<\\^arAB\\^ created \\!<01254>\\! {qal} In the beginning "
+         "\\!<07225>\\! God > all>>"},
+    };
+    for (const auto &c : cases) {
+        QString error;
+        EXPECT_FALSE(CnvtInt::CheckStrongsFormatting(c.lines, c.verse, error)) << c.error;
+        EXPECT_EQ(error, QString::fromUtf8(c.error));
+    }
+    // the word lines are not counted in the New Testament
+    QString error;
+    CnvtInt::CheckStrongsFormatting({word, "In the beginning"}, 23146, error);
+    EXPECT_FALSE(error.contains(" A: ")) << qPrintable(error);
 }
 
 TEST(CnvtInt, LiteralWordsMatchTheWordLines)

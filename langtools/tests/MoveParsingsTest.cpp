@@ -233,6 +233,33 @@ TEST_F(ParsingCompareTest, ALongerEditedLineIsADifference)
     EXPECT_EQ(lines.size(), AnalyticalNote().size());
 }
 
+// The reference note's word lines wrap into one line more than the edited
+// copy's (its parsings not yet updated by the editor): the literal lines still
+// pair with each other, so an unchanged literal matches and a changed one is
+// marked at its own character.
+TEST_F(ParsingCompareTest, LiteralLinesPairFromEachSidesOwnLiteralStart)
+{
+    QStringList reference = AnalyticalNote();
+    reference.insert(1, "\\^MyIhlOa\\^ 0430 {n-m pl} God");
+    reference.append("And the earth was without form.");
+    QStringList edited = AnalyticalNote();
+    edited[1] = "\\^arAB\\^ 1254 8804 {qal pf} created \\^MyIhlOa\\^ 0430 {n-m pl} God";
+    edited.append("And the earth was without form.");
+    Write("_Analytical", reference);
+    Write("_AnalyticalCompare", edited);
+
+    QStringList lines = edited;
+    EXPECT_TRUE(MoveParsings::AnalyticalParsingsCompare(lines, Verse)) << Marked(lines).join('|').toStdString();
+    EXPECT_EQ(lines, edited);
+
+    lines[3].replace("without", "withut");
+    EXPECT_FALSE(MoveParsings::AnalyticalParsingsCompare(lines, Verse));
+    const QStringList marked = Marked(lines);
+    ASSERT_EQ(marked.size(), 2) << marked.join('|').toStdString();
+    EXPECT_EQ(marked[0], "»» " + reference[3]);
+    EXPECT_EQ(marked[1], "»» And the earth was with■out form.");
+}
+
 TEST_F(ParsingCompareTest, NothingToCompareWithPasses)
 {
     QStringList lines = AnalyticalNote();

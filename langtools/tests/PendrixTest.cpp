@@ -5,11 +5,16 @@
 
 #include "engine/tests/NoteSetFixture.h"
 
+#include "core/StrngLstFiles.h"
+#include "core/WinSysLog.h"
 #include "core/debug.h"
 #include "engine/DLLNotes.h"
 #include "platform/Dialogs.h"
 #include "platform/StringList.h"
 #include "testing/TestSupport.h"
+
+#include <QDateTime>
+#include <QMap>
 
 #include <gtest/gtest.h>
 
@@ -125,4 +130,128 @@ TEST(DictSpaLinks, LinksThatAreNoEntriesAreReported)
     DictSpa::CheckForInvalidHyperLinks("0013 ", report, {"sin enlaces"}, isEntry);
     DictSpa::CheckForInvalidHyperLinks("0014 ", report, {"\\%perros\\% \\%abierto"}, isEntry);
     EXPECT_EQ(report, (QStringList{"0012  gato", "0014  perros"}));
+}
+
+namespace {
+
+// A Greek lexicon of our own in the module's form: entries under their
+// Strong's numbers, Greek in the program's coding between "\~" codes, glosses
+// with parenthetical remarks nested up to five deep. The glosses are written
+// for the test in the manner of a New Testament lexicon.
+const QMap<int, QStringList> &LexiconEntries()
+{
+    static const QMap<int, QStringList> entries = {
+        {25, {"\\~a)gapa/w, -w=\\~; to love, to be full of good-will (see 26)."}},
+        {26, {"\\~a)ga/ph, -hv, h(\\~, a word of the Scriptures (see 25), love (the love of God to men (Jn 3:16) and "
+              "of men to one another).",
+              "", "\\~h( a)ga/ph tou= yeou=\\~, the love of God."}},
+        {40, {"\\~a(/giov, -a, -on\\~, holy; set apart (to God (the sense of the Old Testament (Lev 11:44)))."}},
+        {225, {"\\~a)lh/yeia, -av, h(\\~, truth (as opposed to falsehood)."}},
+        {266, {"\\~a(marti/a, -av, h(\\~, a failing to hit the mark; sin (the act (a deed (an offence (against the "
+               "law))))."}},
+        {444, {"\\~a)/nyrwpov, -ou, o(\\~, a human being, man (whether male or female)."}},
+        {652, {"\\~a)po/stolov, -ou, o(\\~, one sent (a messenger), an apostle."}},
+        {932, {"\\~basilei/a, -av, h(\\~, kingdom; the kingdom of God (\\~h( basilei/a tou= yeou=\\~ (Mt 12:28))."}},
+        {1093, {"\\~gh=, gh=v, h(\\~, earth, land."}},
+        {1343, {"\\~dikaiosu/nh, -hv, h(\\~, righteousness (the state of him who is as he ought to be (cf. 1342)); "
+                "integrity."}},
+        {1515, {"\\~ei)rh/nh, -hv, h(\\~, peace (a state of national tranquillity; (exemption from the rage of "
+                "war))."}},
+        {1577, {"\\~e)kklhsi/a, -av, h(\\~ (from \\~e)kkale/w\\~), a gathering of citizens called out; an assembly."}},
+        {1680, {"\\~e)lpi/v, -i/dov, h(\\~, expectation (of good, hope", "", "in the Christian sense)."}},
+        {2098, {"\\~eu)agge/lion, -ou, to/\\~, good tidings (in the New Testament the glad tidings of salvation (of "
+                "the kingdom of God (Mk 1:15)))."}},
+        {2222, {"\\~zwh/, -h=v, h(\\~, life."}},
+        {2316, {"\\~yeo/v, -ou=, o( and h(\\~, a god or goddess; God (the one true God)."}},
+        {2424, {"\\~>Ihsou=v, -ou=, o(\\~, Jesus (the Hebrew Joshua)."}},
+        {2889, {"\\~ko/smov, -ou, o(\\~, an apt arrangement; the world (the inhabitants of the earth (Jn 3:16))."}},
+        {2962, {"\\~ku/riov, -ou, o(\\~, he to whom a person or thing belongs; lord, master)."}},
+        {3056, {"\\~lo/gov, -ou, o(\\~ (\\~le/gw\\~), a word.",
+                "", "A saying (uttered by a living voice (the expression of a thought)); a discourse."}},
+        {3101, {"\\~mayhth/v, -ou=, o(\\~ (\\~manya/nw\\~), a learner, pupil, disciple."}},
+        {3772, {"\\~ou)rano/v, -ou=, o(\\~, heaven (the vaulted expanse of the sky)."}},
+        {3962, {"\\~path/r, patro/v, o(\\~, father."}},
+        {4102, {"\\~pi/stiv, -ewv, h(\\~ (\\~pei/yw\\~), belief; faith (in the New Testament a conviction (respecting "
+                "the bond of man to God (and divine things))), trust."}},
+        {4151, {"\\~pneu=ma, -tov, to/\\~ (\\~pne/w\\~), a movement of air; the spirit (the vital principle (by which "
+                "the body is animated))."}},
+        {4991, {"\\~swthri/a, -av, h(\\~, deliverance, preservation, safety, salvation."}},
+        {5207, {"\\~ui(o/v, -ou=, o(\\~, a son (rarely of the young of animals)."}},
+        {5457, {"\\~fw=v, fwto/v, to/\\~ (contracted from \\~fa/ov\\~), light."}},
+        {5485, {"\\~ca/riv, -itov, h(\\~, grace;",
+                "", "that which affords joy (pleasure (delight (sweetness (charm (loveliness)))))."}},
+        {5547, {"\\~Cristo/v, -ou=, o(\\~, Christ (the Anointed (the Hebrew Messiah)), a name of Jesus."}},
+    };
+    return entries;
+}
+
+} // namespace
+
+// The lexicon's entries with nested remarks are rewritten, each depth with its
+// own brackets; the others are left alone, the two unbalanced ones reported
+// and not repaired; a second run changes nothing and writes nothing.
+TEST_F(FixThayersTest, ALexiconOfThirtyEntries)
+{
+    const TNotePtr thayer = CreateSet("_Thayer", 4);
+    for (auto it = LexiconEntries().cbegin(); it != LexiconEntries().cend(); ++it) {
+        TStringList lines;
+        lines.SetLines(it.value());
+        ASSERT_TRUE(DLLNotes::NoteTextWrite(NTS, thayer, it.key(), lines, "2026/12/16 05:00", false, true));
+    }
+    const auto read = [&](int number, QString *header = nullptr) {
+        QString head;
+        TStringList lines;
+        EXPECT_TRUE(DLLNotes::NoteTextRead(NTS, thayer, number, head, lines));
+        if (header)
+            *header = head;
+        return lines.ToQStringList();
+    };
+    WinSys::SetClock([] { return QDateTime(QDate(2026, 12, 17), QTime(9, 30)); });
+    ASSERT_TRUE(Pendrix::FixThayers());
+
+    QMap<int, QStringList> expected = LexiconEntries();
+    expected[26][0] = "\\~a)ga/ph, -hv, h(\\~, a word of the Scriptures (see 25), love (the love of God to men [Jn 3:16] "
+                      "and of men to one another).";
+    expected[40][0] = "\\~a(/giov, -a, -on\\~, holy; set apart (to God [the sense of the Old Testament <Lev 11:44>]).";
+    expected[266][0] = "\\~a(marti/a, -av, h(\\~, a failing to hit the mark; sin (the act [a deed <an offence «against "
+                       "the law»>]).";
+    expected[932][0] = "\\~basilei/a, -av, h(\\~, kingdom; the kingdom of God (\\~h( basilei/a tou= yeou=\\~ [Mt 12:28]).";
+    expected[1343][0] = "\\~dikaiosu/nh, -hv, h(\\~, righteousness (the state of him who is as he ought to be [cf. "
+                        "1342]); integrity.";
+    expected[1515][0] = "\\~ei)rh/nh, -hv, h(\\~, peace (a state of national tranquillity; [exemption from the rage "
+                        "of war]).";
+    expected[2098][0] = "\\~eu)agge/lion, -ou, to/\\~, good tidings (in the New Testament the glad tidings of salvation "
+                        "[of the kingdom of God <Mk 1:15>]).";
+    expected[2889][0] = "\\~ko/smov, -ou, o(\\~, an apt arrangement; the world (the inhabitants of the earth [Jn 3:16]).";
+    expected[3056][2] = "A saying (uttered by a living voice [the expression of a thought]); a discourse.";
+    expected[4102][0] = "\\~pi/stiv, -ewv, h(\\~ (\\~pei/yw\\~), belief; faith (in the New Testament a conviction "
+                        "[respecting the bond of man to God <and divine things>]), trust.";
+    expected[4151][0] = "\\~pneu=ma, -tov, to/\\~ (\\~pne/w\\~), a movement of air; the spirit (the vital principle [by "
+                        "which the body is animated]).";
+    expected[5485][2] = "that which affords joy (pleasure [delight <sweetness «charm $loveliness$»>]).";
+    expected[5547][0] = "\\~Cristo/v, -ou=, o(\\~, Christ (the Anointed [the Hebrew Messiah]), a name of Jesus.";
+    const QList<int> rewritten = {26, 40, 266, 932, 1343, 1515, 2098, 2889, 3056, 4102, 4151, 5485, 5547};
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+        QString header;
+        EXPECT_EQ(read(it.key(), &header), it.value()) << it.key();
+        EXPECT_EQ(header.contains("2026/12/17 09:30"), rewritten.contains(it.key())) << it.key() << " " << qPrintable(header);
+    }
+    TStringList errors;
+    ASSERT_TRUE(StrngLst::LoadFromFile(errors, debug::DebugPathAndFileName("Errors.Txt")));
+    EXPECT_EQ(errors.ToQStringList(),
+              (QStringList{"Note: 1680 Unmatched Brackets Error Left=1 Right=0 Paragraph 1 Line No: 1",
+                           "Note: 2962 Incorrect Depth of Brackets Error Left=0 Right=1 Paragraph 1 Line No: 1",
+                           "Note: 5485 More than 5 layers of nested brackets Paragraph 2 Line No: 3 Position: 94"}));
+    ASSERT_EQ(dialogs_->Shown().size(), 1);
+    EXPECT_EQ(dialogs_->Shown()[0].Text, "Errors in <" + debug::DebugPathAndFileName("Errors.Txt") + ">");
+
+    // the second run finds nothing to repair and writes no entry
+    WinSys::SetClock([] { return QDateTime(QDate(2026, 12, 18), QTime(9, 30)); });
+    ASSERT_TRUE(Pendrix::FixThayers());
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+        QString header;
+        EXPECT_EQ(read(it.key(), &header), it.value()) << it.key();
+        EXPECT_FALSE(header.contains("2026/12/18")) << it.key();
+    }
+    WinSys::SetClock({});
 }
