@@ -64,7 +64,7 @@ struct TToolRow {
     TModuleList InputList, OutputList;
     TBrowse Browse;
     TFolderPreset InputPreset, OutputPreset;
-    const char *ParmsText;      // preset text of the parameter box, or null
+    const char *ParmsChoice;    // a choice the parameter box offers (its text starts empty), or null
     bool ClearOutput;           // the output box is cleared even when on
     bool WaitsForInput;         // OK only once an input is chosen
 };

@@ -171,6 +171,16 @@ private:
     }
     QString Mid(int From, int To) const { return From > To ? QString() : t_.mid(From - 1, To - From + 1); }
 
+    // The end of a candidate that a closing bracket (or quote) at Closing
+    // ends: the character before it, or before a bold code that closes a
+    // reference set in bold inside the bracket ("{\\Ro 10:9\\}"), so that
+    // the code stays out of the reference and closes its link.
+    int EndBefore(int Closing) const
+    {
+        const int end = Closing - 1;
+        return Mid(end - 1, end) == BoldCode() ? end - 2 : end;
+    }
+
     void DropCandidate()
     {
         e_ = -1;
@@ -205,7 +215,7 @@ private:
             if (b_) {
                 Complete();
             } else {
-                e_ = c == u'"' && At(p_ - 1) == u' ' ? p_ - 2 : p_ - 1;
+                e_ = c == u'"' && At(p_ - 1) == u' ' ? p_ - 2 : EndBefore(p_);
                 s_ = -1;
                 cb_ = p_;
                 n_ = b_ = false;
@@ -266,7 +276,7 @@ private:
         const QChar c = At(p_);
         if (c == u')' || c == u']' || c == u'}') {
             cb_ = p_;
-            e_ = p_ - 1;
+            e_ = EndBefore(p_);
         } else {
             cb_ = -1;
         }

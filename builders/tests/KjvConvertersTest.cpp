@@ -19,6 +19,8 @@
 #include "engine/DLLNotes.h"
 #include "core/ModuleBookAccess.h"
 #include "engine/tests/NoteStateReset.h"
+#include "notes/AutoFormat.h"
+#include "notes/NotesInstall.h"
 #include "platform/Dialogs.h"
 #include "search/Analytical.h"
 #include "textwin/Cnvt2HTM.h"
@@ -429,6 +431,45 @@ TEST_F(KjvConvertersTest, AnAnalyticalNoteOutsideTheCompileSelectionIsDropped)
     BMBldNts::Run().Output = nullptr;
     StrngLst::CloseList(out);
     Analytical::ResetCompileSelection();
+}
+
+// A note of the concise commentary "_RADU" through the whole Auto Format
+// run, as Ctrl+Q in the editor starts it: the commentary's own converter
+// turns its bold reference into a footnote, and the linking rules make that
+// footnote a link to the verse, the sentence keeping its point.
+TEST_F(KjvConvertersTest, AConciseCommentaryReferenceBecomesAFootnoteLinkThroughAutoFormat)
+{
+    Builders::InstallServices();
+    Notes::InstallServices();
+    const TNotePtr radu = createSet("_RADU", mcNotes);
+    const int verse = DLLCalls::ReferencePassageToVerseNumber(VSN, 0, "Joh 3:16");
+    ASSERT_GT(verse, 0);
+    const auto format = [&](QStringList lines) {
+        TWorkSpace workSpace;
+        workSpace.Lines = &lines;
+        workSpace.NoteType = NTS;
+        workSpace.NotePtr = radu;
+        workSpace.NoteNmbr = verse;
+        workSpace.AssociatedBibleVersion = 0;
+        QStringList errors;
+        EXPECT_TRUE(AutoFmt::AutoFormat(workSpace, errors));
+        EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
+        return lines;
+    };
+    Platform::TScopedScriptedDialogs dialogs;
+    const struct {
+        QStringList note, formatted;
+    } cases[] = {
+        {{"Whosoever believeth, \\\\Ro 10:9\\\\. hath life."},
+         {"Whosoever believeth. {\\\\#Ro 10:9\\\\} hath life."}},
+        {{"The gift is free, \\\\Eph 2:8\\\\. Believe it, \\\\Ac 16:31\\\\."},
+         {"The gift is free. {\\\\#Eph 2:8\\\\} Believe it. {\\\\#Ac 16:31\\\\}"}},
+    };
+    for (const auto &c : cases) {
+        const QStringList once = format(c.note);
+        EXPECT_EQ(once, c.formatted) << c.note.join("|").toStdString();
+        EXPECT_EQ(format(once), once) << "a second run changed " << c.note.join("|").toStdString();
+    }
 }
 
 } // namespace

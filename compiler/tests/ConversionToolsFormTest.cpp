@@ -291,12 +291,54 @@ TEST_F(ConversionDialog, TheStackTraceRowAnswersNotAvailable)
     EXPECT_EQ(dialogs->Shown().last().Text, "Stack Trace: not available");
 }
 
+// Convert Bible Text offers the code page 437 reading as a choice; book
+// files are read as they are (UTF-8 included) unless the user picks it, and
+// the choice, once in the shared history, is not the starting text of the
+// tools that read their box as a range.
+TEST_F(ConversionDialog, TheDosReadingIsOfferedNotPreset)
+{
+    const QString books = folder + "Books/";
+    QDir().mkpath(books);
+    const auto run = [&](bool pickDos) {
+        auto form = Open();
+        Choose(*form, tlConvertBibleText);
+        EXPECT_TRUE(form->Parms->isEnabled());
+        EXPECT_EQ(form->Parms->currentText(), QString());
+        EXPECT_EQ(form->Parms->findText("DOS Ascii->Unicode"), 0);
+        int offered = 0;
+        for (int i = 0; i < form->Parms->count(); ++i)
+            offered += form->Parms->itemText(i) == "DOS Ascii->Unicode";
+        EXPECT_EQ(offered, 1);
+        form->InputFile->setEditText(books);
+        form->OutputFile->setEditText("KJVText");
+        if (pickDos)
+            form->Parms->setCurrentIndex(0);
+        runs.clear();
+        QTest::mouseClick(form->CmdOK, Qt::LeftButton);
+        EXPECT_EQ(runs.size(), 1);
+        return runs.value(0).parms;
+    };
+    EXPECT_EQ(run(false), QString()) << "read as they are";
+    EXPECT_EQ(run(true), "DOS Ascii->Unicode") << "picked by the user";
+    EXPECT_EQ(run(false), QString()) << "the last run's choice is not preset again";
+
+    // The history now holds the choice; the range tools start without it.
+    run(true);
+    for (int tool : {tlCreateStrongsNoteset, tlExtractStrongsNoteSet}) {
+        SCOPED_TRACE(tool);
+        auto form = Open();
+        Choose(*form, tool);
+        EXPECT_TRUE(form->Parms->isEnabled());
+        EXPECT_EQ(form->Parms->currentText(), QString());
+    }
+}
+
 TEST_F(ConversionDialog, PictureOfTheToolListAsADeveloperSeesIt)
 {
     BuildServices::SetDeveloperMode(true);
     auto form = Open();
     Choose(*form, tlConvertBibleText);
-    EXPECT_EQ(form->Parms->currentText(), "DOS Ascii->Unicode");
+    EXPECT_EQ(form->Parms->itemText(0), "DOS Ascii->Unicode");
     EXPECT_TRUE(form->CmdBrowseInput->isEnabled());
     EXPECT_FALSE(form->CmdBrowseOutput->isEnabled());
     const QString out = KyvTest::BinaryDir() + "/pictures";

@@ -187,8 +187,22 @@ void TConversionTools::ToolsClick()
     fill(InputFile, ksToolsInput, row.InputOn, row.InputList, row.InputPreset);
     fill(OutputFile, ksToolsOutput, row.OutputOn && !row.ClearOutput, row.OutputList, row.OutputPreset);
     fill(Parms, ksToolsParms, row.ParmsOn, TModuleList::None, TFolderPreset::None);
-    if (row.ParmsText)
-        Parms->setEditText(QString::fromLatin1(row.ParmsText));
+    // A tool's choice (Convert Bible Text's "DOS Ascii->Unicode") is offered
+    // first in its list but never preset: files are read as they are unless
+    // the user picks it. Nor does another tool's box start with that choice
+    // from the shared history, where it would be read as a range.
+    const QString choice = QString::fromLatin1(ToolRow(tlConvertBibleText).ParmsChoice);
+    if (row.ParmsChoice) {
+        const QString offered = QString::fromLatin1(row.ParmsChoice);
+        const int at = Parms->findText(offered);
+        if (at >= 0)
+            Parms->removeItem(at);
+        Parms->insertItem(0, offered);
+        Parms->setCurrentIndex(-1);
+        Parms->setEditText(QString());
+    } else if (Parms->currentText() == choice) {
+        Parms->setEditText(QString());
+    }
     InputFileLab->setEnabled(row.InputOn);
     OutFileLab->setEnabled(row.OutputOn && !row.ClearOutput);
     ParmsLab->setEnabled(row.ParmsOn);

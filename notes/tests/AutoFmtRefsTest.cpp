@@ -95,6 +95,10 @@ TEST_F(AutoFmtRefsTest, ExamplesOfTheLinkingRules)
         {"see Gen 51:1 here", "see \\\\#Ge 51:1???\\\\ here"},
         {"a call f() stays, (Gen 1:1) too", "a call f() stays, {\\\\#Ge 1:1\\\\} too"},
         {"\\\\#Gen 1:1\\\\ \\\\bold\\\\ text", "\\\\#Ge 1:1\\\\ \\\\bold\\\\ text"},
+        // A reference set in bold inside brackets: the closing bold code
+        // closes the link and stays out of the reference.
+        {"believeth. {\\\\Ro 10:9\\\\} hath life.", "believeth. {\\\\#Ro 10:9\\\\} hath life."},
+        {"as (\\\\Gen. 1.5\\\\) says", "as {\\\\#Ge 1:5\\\\} says"},
     };
     for (const auto &c : cases) {
         const QString once = Link(QString::fromUtf8(c.text));
