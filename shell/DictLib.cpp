@@ -680,7 +680,10 @@ TNotePtr RegisterSystemSet(const QString &Name, TModuleCode Code, const QString 
     TNoteControl control;
     InitializeNoteControl(control, Name, Code);
     control.Radix = 50;
-    BibleDat::ConvertToInternalCategories(QStringLiteral("200"), Name, control.Categories);
+    // A system set is in no library category (none of the message file's
+    // numbers), so no content page lists it; it carries none, rather than a
+    // number outside the list that every later reading reports as unknown.
+    control.Categories.clear();
     control.Author = QStringLiteral("Valdrune");
     control.Title = Title;
     TBibleCtl &catalogue = *BibleFil::BibleCtl;

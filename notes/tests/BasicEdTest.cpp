@@ -172,6 +172,35 @@ TEST_P(BasicEdTest, EditNoteTypeCloseYesSavesAndTheWindowShowsIt)
     EXPECT_TRUE(BasicEd::Editors().isEmpty());
 }
 
+// The editor opened from elsewhere (a passage window, the picker): the notes
+// window standing on the verse shows the note as soon as it is saved.
+TEST_P(BasicEdTest, ASavedNoteShowsInTheNotesWindowThatWasNotTheCaller)
+{
+    const int john3v17 = John3v16 + 1;
+    TMdiChild *child = OpenNotesWindow(john3v17);
+    ASSERT_NE(child, nullptr);
+    ASSERT_EQ(child->GetNoteNmbr(), john3v17);
+    EXPECT_FALSE(child->MWPBox->Text().contains(QStringLiteral("condemn")));
+    QObject *opened =
+        BasicEd::BasicEditorFormInit(nullptr, NTS, commentary, john3v17, QString(), QString(), 0, 0, esForm);
+    ASSERT_NE(opened, nullptr);
+    auto *editor = static_cast<BasicEd::TBasicEditor *>(opened);
+    Type(editor, QStringLiteral("Sent not to condemn: a note."));
+    ASSERT_TRUE(editor->TBSaveClick(nullptr));
+    QCoreApplication::processEvents();
+    // (Word by word: the box may break the line between any two words.)
+    EXPECT_TRUE(child->MWPBox->Text().contains(QStringLiteral("condemn")))
+        << "after the save: " << child->MWPBox->Text().toStdString();
+    Type(editor, QStringLiteral(" Saved at the close."));
+    dialogs->Queue(Platform::dbYes);
+    EXPECT_TRUE(Close(editor));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(child->MWPBox->Text().contains(QStringLiteral("close.")))
+        << "after the close: " << child->MWPBox->Text().toStdString();
+    // The note of the verse before is untouched.
+    EXPECT_EQ(NoteText(John3v16), QStringList{"God so loved the world: a note."});
+}
+
 TEST_P(BasicEdTest, CloseWithNoKeepsTheNoteAndAnUnchangedNoteClosesWithoutAsking)
 {
     TMdiChild *child = OpenNotesWindow();

@@ -7,6 +7,7 @@
 #include "core/MsgIds.h"
 #include "core/Msgs.h"
 #include "core/tests/MessageFileFixture.h"
+#include "engine/BibleDatServices.h"
 #include "engine/BibleFil.h"
 #include "engine/BibleFilNoteControl.h"
 #include "notes/BldNotes.h"
@@ -227,6 +228,61 @@ TEST_P(CreateNotesTest, DialogCreatesShowsRenamesAndRebuilds)
     EXPECT_TRUE(QFile::exists(KyvTypes::UDPath + QStringLiteral("OurNotes.Map")));
     EXPECT_EQ(form.NoteName->currentText(), QStringLiteral("OurNotes"));
     EXPECT_FALSE(form.CmdRename->isEnabled());
+}
+
+// The categories offered are those of the message file, each with its own
+// number: a book checked "Sermons" is stored as category 8, without a word
+// about unknown categories, and shows its category again.
+TEST_P(CreateNotesTest, ABookKeepsTheCategoryCheckedForIt)
+{
+    QStringList reports;
+    BibleDatServices::Hooks().IsValidCategory = [](int n) { return Msgs::IsValidCategory(n) >= 0; };
+    BibleDatServices::Hooks().SignalContinue = [&reports](const QString &text) { reports << text; };
+    const auto checkByTitle = [](QListWidget *list, const QString &title) {
+        const QList<QListWidgetItem *> found = list->findItems(title, Qt::MatchExactly);
+        if (found.size() == 1)
+            found.first()->setCheckState(Qt::Checked);
+        return found.size() == 1;
+    };
+    {
+        TCreateNotes form;
+        ASSERT_EQ(form.Categories->count(), Msgs::LibraryCategories().size());
+        QStringList titles;
+        for (int row = 0; row < form.Categories->count(); ++row)
+            titles << form.Categories->item(row)->text();
+        EXPECT_TRUE(titles.contains(QStringLiteral("Bible Study"))) << titles.join(u'|').toStdString();
+        QStringList sorted = titles;
+        sorted.sort(Qt::CaseInsensitive);
+        EXPECT_EQ(titles, sorted);
+        form.NoteTypes->setCurrentRow(4);
+        ASSERT_EQ(form.ChosenCode(), mcBook);
+        form.NoteName->setEditText(QStringLiteral("Sermons"));
+        form.NoteNameClick();
+        form.Title->setText(QStringLiteral("Sermons on the Gospel of John"));
+        ASSERT_TRUE(checkByTitle(form.Categories, QStringLiteral("Sermons")));
+        ASSERT_TRUE(checkByTitle(form.Categories, QStringLiteral("Bible Study")));
+        form.CmdOKClick();
+        EXPECT_EQ(form.result(), QDialog::Accepted);
+    }
+    EXPECT_TRUE(reports.isEmpty()) << reports.join(u'|').toStdString();
+    ASSERT_TRUE(Catalogued(QStringLiteral("Sermons")));
+    TNoteControl loaded;
+    ASSERT_TRUE(BibleFil::LoadNotesCtl(KyvTypes::UDPath + QStringLiteral("Sermons00/t03000"), loaded));
+    EXPECT_EQ(loaded.Categories, TCategories({1, 8}));
+    ASSERT_TRUE(BibleFil::BibleCtl->FindModule(QStringLiteral("Sermons")));
+    EXPECT_EQ(BibleFil::BibleCtl->GetModuleCategories(), QStringLiteral("001 008"));
+    BibleFil::BibleCtl->EndAccess();
+
+    TCreateNotes form;
+    form.NoteTypes->setCurrentRow(4);
+    form.NoteName->setEditText(QStringLiteral("Sermons"));
+    form.NoteNameClick();
+    QStringList checked;
+    for (int row = 0; row < form.Categories->count(); ++row)
+        if (form.Categories->item(row)->checkState() == Qt::Checked)
+            checked << form.Categories->item(row)->text();
+    EXPECT_EQ(checked, (QStringList{QStringLiteral("Bible Study"), QStringLiteral("Sermons")}));
+    EXPECT_TRUE(reports.isEmpty()) << reports.join(u'|').toStdString();
 }
 
 // A new set starts in the configured work folder of its kind (Bible texts

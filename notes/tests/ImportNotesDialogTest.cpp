@@ -171,6 +171,30 @@ TEST_P(ImportNotesDialogTest, ImportOffersNothingWithoutAnExportFile)
     EXPECT_EQ(form.IN_Name->count(), 1);
 }
 
+TEST_P(ImportNotesDialogTest, ASetMadeAfterAnEarlierOpeningIsOffered)
+{
+    ASSERT_TRUE(KyvTest::WriteAll(exchange_ + QStringLiteral("MyNotes.Exp"), "$$$ Ge 1:2\r\nAnd the earth.\r\n"));
+    {
+        TImportNotes form(true);
+        ASSERT_EQ(form.IN_Name->count(), 1);
+        EXPECT_EQ(form.ModuleAbr, QStringLiteral("MyNotes"));
+    }
+    // A set made while the program runs, with its export file beside the other.
+    const TNotePtr later = CreateSet(QStringLiteral("Sermons"), mcNotes);
+    ASSERT_GE(later, 0);
+    ASSERT_TRUE(KyvTest::WriteAll(exchange_ + QStringLiteral("Sermons.Exp"), "$$$ Joh 3:16\r\nFor God so loved.\r\n"));
+    TImportNotes form(true);
+    ASSERT_EQ(form.IN_Name->count(), 2);
+    Select(form, QStringLiteral("Sermons"));
+    EXPECT_EQ(form.ModuleAbr, QStringLiteral("Sermons"));
+    // Within one opening a change of folder still starts from every set.
+    form.In_Directory->setEditText(folder_);
+    EXPECT_FALSE(form.DeleteExcessNotesOnImport());
+    form.In_Directory->setEditText(exchange_);
+    EXPECT_TRUE(form.DeleteExcessNotesOnImport());
+    EXPECT_EQ(form.IN_Name->count(), 2);
+}
+
 TEST_P(ImportNotesDialogTest, PerNoteFilesTravelOneByOne)
 {
     {

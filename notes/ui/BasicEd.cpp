@@ -770,6 +770,9 @@ bool TBasicEditor::PopSaveExit()
         EnableMainMenuItems(true);
     EnableMainMenuExit();
     Notify();
+    // Passage windows mark the verses that have a note of the user's set.
+    if (StdWS.EditType != etFile)
+        DLLNotes::NoteHighLightForms(StdWS.NoteType, StdWS.NotePtr);
     if (Frame() != this)
         Frame()->close();
     return true;

@@ -350,6 +350,9 @@ void EnableMainMenuItems(bool Enable);
 // Exit is offered only while every editor's text is saved.
 void EnableMainMenuExit();
 void FormRefreshCallerForm(QObject *Form);
+// Shows a note just written in every open notes window of its set, wherever
+// the editor was opened from.
+void RefreshNoteWindows(TNoteType NoteType, TNotePtr NotePtr);
 // Pastes Text at the caret of the current editor.
 void BasicEditorPaste(const QString &Text);
 // Saves every changed editor; false when one failed.

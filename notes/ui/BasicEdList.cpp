@@ -255,6 +255,15 @@ void FormRefreshCallerForm(QObject *Form)
     }
 }
 
+void RefreshNoteWindows(TNoteType NoteType, TNotePtr NotePtr)
+{
+    int cursor = 0;
+    TMdiChild *child = nullptr;
+    while (MdiCTL::GetChild(cursor, child))
+        if (child->FormId == ctNTS && child->NoteType == NoteType && child->NotePtr == NotePtr)
+            FormRefreshCallerForm(child);
+}
+
 void BasicEditorPaste(const QString &Text)
 {
     TBasicEditor *editor = Current();

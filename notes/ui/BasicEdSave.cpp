@@ -158,8 +158,12 @@ bool TBasicEditor::TBSaveClick(QObject *SaveSender)
             Msgs::ErrMsgRtn(Msgs::ErrorNoteSaveFailed, windowTitle());
         }
         DLLNotes::NoteTextFlushNoteBuffer();
-        if (ok)
+        if (ok) {
             MemoryStickSave(DLLNotes::NotePth(StdWS.NoteType, StdWS.NotePtr, StdWS.NoteNmbr), saved.ToQStringList());
+            // A notes window of the set may show this very note (opened from
+            // a passage window or the picker, it is not the caller).
+            RefreshNoteWindows(StdWS.NoteType, StdWS.NotePtr);
+        }
     }
     if (!ok) {
         TBSaveState(true);

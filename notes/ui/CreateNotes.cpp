@@ -10,10 +10,12 @@
 #include "engine/BibleFil.h"
 #include "engine/DLLCalls.h"
 #include "notes/BldNotes.h"
+#include "platform/StringList.h"
 #include "textwin/ui/MdiCTL.h"
 #include "textwin/ui/poprtnsMenus.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -239,15 +241,20 @@ void TCreateNotes::FormCreate()
         for (int row = 0; row < 16; ++row)
             NoteTypes->addItem(kinds.value(row + 1, QString::number(row)));
     }
-    QStringList categories;
+    // Every category of the message file, by its title, carrying its number;
+    // a line without a number names no category and is not offered.
+    TStringList categories;
     Msgs::GetMessageList(Msgs::ControlLibraryCategories, categories);
-    categories.removeFirst();
-    categories.sort(Qt::CaseInsensitive);
-    for (const QString &line : std::as_const(categories)) {
-        bool number = false;
-        const int id = FirstWordOf(line).toInt(&number);
-        auto *item = new QListWidgetItem(number ? line.section(u' ', 1).trimmed() : line, Categories);
-        item->setData(Qt::UserRole, number ? id : 0);
+    QList<QPair<QString, int>> titles;
+    for (int i = 0; i < categories.Count(); ++i)
+        if (const int id = int(categories.Objects(i)); Msgs::IsValidCategory(id) >= 0)
+            titles << qMakePair(categories[i].trimmed(), id);
+    std::sort(titles.begin(), titles.end(), [](const QPair<QString, int> &a, const QPair<QString, int> &b) {
+        return a.first.compare(b.first, Qt::CaseInsensitive) < 0;
+    });
+    for (const auto &[title, id] : std::as_const(titles)) {
+        auto *item = new QListWidgetItem(title, Categories);
+        item->setData(Qt::UserRole, id);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
     }

@@ -35,8 +35,6 @@ struct TRemembered {
     bool AppendImport = false;
     bool AppendExport = false;
     bool VerseListExport = false;
-    bool HaveCandidates = false;
-    QStringList Candidates;
 };
 TRemembered &Remembered()
 {
@@ -296,11 +294,12 @@ void TImportNotes::AutoSelectFolder()
 
 bool TImportNotes::DeleteExcessNotesOnImport()
 {
-    TRemembered &kept = Remembered();
-    if (!kept.HaveCandidates) {
+    // The sets of this opening: every filtering starts again from all of
+    // them, and a set made since the last opening is among them.
+    if (!haveCandidates_) {
         for (int i = 0; i < IN_Name->count(); ++i)
-            kept.Candidates << IN_Name->item(i)->text();
-        kept.HaveCandidates = true;
+            candidates_ << IN_Name->item(i)->text();
+        haveCandidates_ = true;
     }
     const QString current = IN_Name->currentItem() ? IN_Name->currentItem()->text() : QString();
     const QStringList files = QDir(Folder()).entryList({QStringLiteral("*.Exp"), QStringLiteral("*.EXP"),
@@ -309,7 +308,7 @@ bool TImportNotes::DeleteExcessNotesOnImport()
     const bool wasInSelection = inSelection_;
     inSelection_ = true;
     IN_Name->clear();
-    for (const QString &candidate : std::as_const(kept.Candidates)) {
+    for (const QString &candidate : std::as_const(candidates_)) {
         const QString name = FirstToken(candidate) + QStringLiteral(".Exp");
         for (const QString &file : files)
             if (file.compare(name, Qt::CaseInsensitive) == 0 && QFileInfo(Folder() + file).size() > 0) {

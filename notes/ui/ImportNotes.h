@@ -79,6 +79,9 @@ private:
 
     QString currentDirectory_;
     bool inSelection_ = false;
+    // The import list as this opening filled it, before any filtering.
+    QStringList candidates_;
+    bool haveCandidates_ = false;
 };
 
 namespace ImportNotes {

@@ -326,6 +326,25 @@ TEST_F(SysLibTest, EnglishModulesMakeOnlyTheConsolidatedPages)
     EXPECT_TRUE(Note(50).isEmpty());
 }
 
+TEST_F(SysLibTest, TheSystemSetsCarryNoCategoryAndRaiseNoMessage)
+{
+    // The program's own test: only the message file's numbers are categories.
+    QStringList reports;
+    BibleDatServices::Hooks().IsValidCategory = [](int n) { return Msgs::IsValidCategory(n) >= 0; };
+    BibleDatServices::Hooks().SignalContinue = [&reports](const QString &text) { reports << text; };
+    CreateWordSet("OTW", false);
+    Categorise("OTW");
+    Rebuild();
+    ASSERT_GE(sysLib_, 0);
+    ASSERT_TRUE(BibleFil::BibleCtl->FindModule("SysLib"));
+    EXPECT_EQ(BibleFil::BibleCtl->GetModuleCategories(), QString());
+    BibleFil::BibleCtl->EndAccess();
+    // A second rebuild reads the stored set back.
+    Rebuild();
+    EXPECT_TRUE(reports.isEmpty()) << reports.join(u'|').toStdString();
+    EXPECT_EQ(Note(0).value(4), "  OTW words (Text) \\\\==> OTW 0\\\\");
+}
+
 TEST_F(SysLibTest, ADutchModuleAddsAPagePerLanguage)
 {
     CreateWordSet("OTW", false);
