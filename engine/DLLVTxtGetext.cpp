@@ -150,23 +150,15 @@ public:
 
     void Take(qint32 c)
     {
-        // Most codes are words well inside the module's range.
-        if (c < 0 || c > highestWord_ || (c >= 128 && c <= 255) || c >= strongsFrom_) [[unlikely]] {
-            c = Checked(c);
-            if (c < 0)
-                return;
-        }
-        if (!Shown(c))
+        // Most codes are words or punctuation well inside the module's range,
+        // outside any footnote or variant, with room to keep them: they are
+        // kept at once. The rest go through every rule.
+        if (quint32(c) <= highestWord_ && (c < 128 || c > 255) && c < strongsFrom_ && c != FootnoteCode &&
+            c != VariantCode && (kyv_.ftcnt | kyv_.varcnt) == 0 && kept_ + 1 < room_ && c != mark_) [[likely]] {
+            data_[++kept_] = c;
             return;
-        if (kept_ + 1 >= room_) [[unlikely]] {
-            codes_.resize(codes_.size() * 2);
-            SizeMarks(codes_.size());
-            data_ = codes_.data();
-            room_ = codes_.size();
         }
-        data_[++kept_] = c;
-        if (c == mark_)
-            ClosePart();
+        TakeAny(c);
     }
 
     void Finish()
@@ -187,6 +179,26 @@ public:
     }
 
 private:
+    Q_DECL_COLD_FUNCTION void TakeAny(qint32 c)
+    {
+        if (c < 0 || c > highestWord_ || (c >= 128 && c <= 255) || c >= strongsFrom_) [[unlikely]] {
+            c = Checked(c);
+            if (c < 0)
+                return;
+        }
+        if (!Shown(c))
+            return;
+        if (kept_ + 1 >= room_) [[unlikely]] {
+            codes_.resize(codes_.size() * 2);
+            SizeMarks(codes_.size());
+            data_ = codes_.data();
+            room_ = codes_.size();
+        }
+        data_[++kept_] = c;
+        if (c == mark_)
+            ClosePart();
+    }
+
     QString Location() const { return ErrorLocation(noteType_, notePtr_, n_); }
 
     // The code, or -1 when it is a Strong's code the options hide.
