@@ -148,9 +148,60 @@ public:
         room_ = codes_.size();
     }
 
-    void Take(qint32 c)
+    // The codes of one run of Text.Dat, decoded and kept in turn. Most codes
+    // are words or punctuation well inside the module's range, outside any
+    // footnote or variant, with room to keep them: they are kept at once,
+    // with what that needs held in locals (the kept codes are written through
+    // a pointer the compiler cannot tell apart from the filter's own fields).
+    // The rest go through every rule.
+    bool TakeRun(QByteArrayView run, TCodeWidth width, QString &why)
     {
-        // Most codes are words well inside the module's range.
+        int kept = kept_;
+        qint32 *data = data_;
+        qsizetype room = room_;
+        bool outsideNotes = (kyv_.ftcnt | kyv_.varcnt) == 0;
+        const qint64 highest = highestWord_, strongsFrom = strongsFrom_;
+        const qint32 mark = mark_;
+        const bool taken = ForEachTextCode(run, width, [&](qint32 c) {
+            if (quint32(c) <= highest && (c < 128 || c > 255) && c < strongsFrom && c != FootnoteCode &&
+                c != VariantCode && outsideNotes && kept + 1 < room && c != mark) [[likely]] {
+                data[++kept] = c;
+                return;
+            }
+            kept_ = kept;
+            TakeAny(c);
+            kept = kept_;
+            data = data_;
+            room = room_;
+            outsideNotes = (kyv_.ftcnt | kyv_.varcnt) == 0;
+        }, why);
+        kept_ = kept;
+        return taken;
+    }
+
+    void Finish()
+    {
+        if (!PartSelected(part_))
+            kept_ = partStart_;
+        // Through the array's own pointer: the list's writing subscript checks for sharing every time.
+        qint32 *const codes = codes_.data();
+        if (kept_ > 0 && codes[kept_] == mark_)
+            --kept_;
+        const TKyv &kyv = Kyv();
+        if (!Version().NotesDataBaseFlg() && kyv.EndOfRecordMark >= 0) {
+            const qint32 endMark = kyv.EndOfRecordMark;
+            int out = 0;
+            for (int i = 1; i <= kept_; ++i)
+                if (codes[i] != endMark)
+                    codes[++out] = codes[i];
+            kept_ = out;
+        }
+        codes[0] = kept_;
+    }
+
+private:
+    Q_DECL_COLD_FUNCTION void TakeAny(qint32 c)
+    {
         if (c < 0 || c > highestWord_ || (c >= 128 && c <= 255) || c >= strongsFrom_) [[unlikely]] {
             c = Checked(c);
             if (c < 0)
@@ -169,24 +220,6 @@ public:
             ClosePart();
     }
 
-    void Finish()
-    {
-        if (!PartSelected(part_))
-            kept_ = partStart_;
-        if (kept_ > 0 && codes_[kept_] == mark_)
-            --kept_;
-        const TKyv &kyv = Kyv();
-        if (!Version().NotesDataBaseFlg() && kyv.EndOfRecordMark >= 0) {
-            int out = 0;
-            for (int i = 1; i <= kept_; ++i)
-                if (codes_[i] != kyv.EndOfRecordMark)
-                    codes_[++out] = codes_[i];
-            kept_ = out;
-        }
-        codes_[0] = kept_;
-    }
-
-private:
     QString Location() const { return ErrorLocation(noteType_, notePtr_, n_); }
 
     // The code, or -1 when it is a Strong's code the options hide.
@@ -255,8 +288,7 @@ void DecodeInto(QByteArrayView run, TCodeFilter &filter)
 {
     const TDBControl &v = Version();
     QString why;
-    if (!ForEachTextCode(run, CodeWidthOf(v.LargeDatabaseFlg(), v.MediumDataBaseFlg()),
-                         [&filter](qint32 code) { filter.Take(code); }, why))
+    if (!filter.TakeRun(run, CodeWidthOf(v.LargeDatabaseFlg(), v.MediumDataBaseFlg()), why))
         DLLVrsn::SignalDamaged(ftText, QStringLiteral("DLLVrsn:Getext"), why);
 }
 

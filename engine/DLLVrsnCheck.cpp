@@ -230,14 +230,20 @@ bool CheckWordOrder(bool &ordered, bool &first, QString &why)
     ordered = true;
     try {
         QString previous;
-        for (qint32 i = 0; i < kyv.indexsize && ordered; ++i) {
-            DLLVrsn::ReadFil(i);
-            if (i > 0 && QString::compare(previous, kyv.TokenString) > 0) {
+        const auto inOrder = [&](qint32 i, const QString &text) {
+            if (i > 0 && QString::compare(previous, text) > 0) {
                 why = QStringLiteral("word %1 \"%2\" stands after \"%3\", out of the order of its words")
-                          .arg(i + 1).arg(kyv.TokenString, previous);
+                          .arg(i + 1).arg(text, previous);
                 ordered = false;
             }
-            previous = kyv.TokenString;
+            previous = text;
+            return ordered;
+        };
+        // The words are read a block at a time as far as their blocks are
+        // sound; from a damaged one on, word by word, which names the fault.
+        for (qint32 i = DLLVrsn::ReadWordsInOrder(inOrder); i < kyv.indexsize && ordered; ++i) {
+            DLLVrsn::ReadFil(i);
+            inOrder(i, kyv.TokenString);
         }
     } catch (const SystemError &error) {
         why = error.Message();

@@ -132,12 +132,74 @@ qint32 ReadNdx(quint32 n, int f, qint32 &offset)
 
 QString SearchForm(QString stored)
 {
+    // Read through the constant view: the writing subscript would copy a
+    // shared text before the one character that may change.
+    const QChar *chars = stored.constData();
     for (qsizetype i = 1; i < stored.size(); ++i)
-        if (UniCode::ToLower(stored[i]) != stored[i])
+        if (UniCode::ToLower(chars[i]) != chars[i])
             return stored;
     if (!stored.isEmpty())
         stored[0] = UniCode::ToUpper(stored[0]);
     return stored;
+}
+
+qint32 ReadWordsInOrder(const std::function<bool(qint32, const QString &)> &visit)
+{
+    const TKyv &kyv = Kyv();
+    const QByteArrayView tokens = FileBytes(ftTokens);
+    if (kyv.lrecl[ftXrefNdx] == XrefIndexRecordSize || tokens.isEmpty() || tokens.size() != kyv.FileSize[ftTokens])
+        return 0;
+    const int recordLength = kyv.lrecl[ftXrefNdx];
+    const TPackedIndexView blocks{FileBytes(ftXrefNdx), recordLength, 0, TokenPartLength};
+    const quint32 capacity = TPackedIndexView{FileBytes(ftXrefNdx), recordLength, TokenPartLength, kyv.xrefndxsz[1]}.Capacity();
+    const bool unicode = MdsPtr->TextNdx->IsUnicode();
+    const int charSize = unicode ? 2 : 1;
+    const bool searchForm = !MdsPtr->Version->CaseSensitiveSearchesFlg();
+    // A block is decoded in order: a word's first characters are the places
+    // the words before it in the block wrote last ("*" where none did).
+    char16_t work[MaxWordLength];
+    QByteArrayView chars;
+    const quint8 *entries = nullptr;
+    qint64 position = 0;   // characters of the block taken so far
+    for (qint32 i = 0; i < kyv.indexsize; ++i) {
+        const quint32 n = quint32(i) + 1;
+        if (n > capacity)
+            return i;
+        const int p = PositionOfEntry(n);
+        if (p == 0) {
+            const QByteArrayView part1 = blocks.Part(RecordOfEntry(n));
+            if (part1.size() < TokenPartLength)
+                return i;
+            entries = reinterpret_cast<const quint8 *>(part1.data()) + IndexBaseSize;
+            const qint64 base = GetU24(part1, 0);
+            qint64 blockBytes = kyv.tokenblksize;
+            if (blockBytes == 0)
+                for (int w = 0; w < EntriesPerRecord; ++w)
+                    blockBytes += SuffixOf(entries[w]) * charSize;
+            const qint64 available = kyv.FileSize[ftTokens] - base;
+            if (available < 0)
+                return i;
+            chars = Slice(tokens, base, std::min({blockBytes, available, qint64(TokenWorkSize)}));
+            std::fill(std::begin(work), std::end(work), u'*');
+            position = 0;
+        }
+        const int shared = SharedOf(entries[p]);
+        const int suffix = SuffixOf(entries[p]);
+        if (shared + suffix > MaxWordLength || !Fits(chars, position * charSize, qint64(suffix) * charSize))
+            return i;
+        const auto *from = reinterpret_cast<const quint8 *>(chars.data()) + position * charSize;
+        for (int c = 0; c < suffix; ++c)
+            work[shared + c] = unicode ? char16_t(from[2 * c] | (from[2 * c + 1] << 8)) : char16_t(from[c]);
+        position += suffix;
+        QString text = QStringView(work, shared + suffix).toString();
+        if (!unicode)
+            text = UniCode::ExtendedAnsiToUnicode(text);
+        if (searchForm)
+            text = SearchForm(std::move(text));
+        if (!visit(i, text))
+            return i + 1;
+    }
+    return kyv.indexsize;
 }
 
 void ReadFil(qint32 wordIndex)
@@ -150,7 +212,7 @@ void ReadFil(qint32 wordIndex)
     const bool lower = !text.isEmpty() && UniCode::IsLower(text[0]);
     CurrentWord.TokenLength = qint8(lower ? -text.size() : text.size());
     if (!MdsPtr->Version->CaseSensitiveSearchesFlg())
-        text = SearchForm(text);
+        text = SearchForm(std::move(text));
     kyv.token_no = wordIndex + 257;
     kyv.TokenString = text;
 }

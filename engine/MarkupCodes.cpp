@@ -1,5 +1,11 @@
 #include "engine/MarkupCodes.h"
 
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace MarkupCodes {
 
 namespace {
@@ -42,6 +48,39 @@ constexpr std::array<bool, 128> PlainAsciiTable = [] {
 }();
 
 inline bool IsPlainAscii(char16_t c) { return c < 128 && PlainAsciiTable[c]; }
+
+// How many of the characters from At on go into plain text as they stand, 8
+// at a time: 8 when the next 8 are plain characters, or single blanks with a
+// plain character on either side (the one at At must be plain, and one
+// character after the 8 must be there to look at); else 0.
+inline qsizetype PlainBlockAt(const char16_t *in, qsizetype at, qsizetype size)
+{
+#if defined(__SSE2__)
+    if (at + 8 >= size)
+        return 0;
+    const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + at));
+    // Signed 16-bit comparisons: a character from U+8000 on is below the blank.
+    __m128i plain = _mm_and_si128(_mm_cmpgt_epi16(chars, _mm_set1_epi16(0x20)),
+                                  _mm_cmplt_epi16(chars, _mm_set1_epi16(0x7F)));
+    for (const char c : {'\\', '|', '[', ']', '<', '>'})
+        plain = _mm_andnot_si128(_mm_cmpeq_epi16(chars, _mm_set1_epi16(c)), plain);
+    const __m128i blank = _mm_cmpeq_epi16(chars, _mm_set1_epi16(0x20));
+    const __m128i zero = _mm_setzero_si128();
+    const unsigned plainBits = unsigned(_mm_movemask_epi8(_mm_packs_epi16(plain, zero))) |
+                               (IsPlainAscii(in[at + 8]) ? 0x100u : 0u);
+    const unsigned blankBits = unsigned(_mm_movemask_epi8(_mm_packs_epi16(blank, zero)));
+    if (((plainBits | blankBits) & 0xFFu) != 0xFFu)
+        return 0;
+    // Bit K: plain characters before and after place K.
+    const unsigned flanked = (plainBits << 1) & (plainBits >> 1);
+    return (blankBits & ~flanked) == 0 ? 8 : 0;
+#else
+    Q_UNUSED(in);
+    Q_UNUSED(at);
+    Q_UNUSED(size);
+    return 0;
+#endif
+}
 
 } // namespace
 
@@ -99,7 +138,14 @@ QString PlainText(const QString &markup)
             }
             // A single blank between two such runs goes with them.
             for (;;) {
-                out[written++] = in[i++];
+                // In[I] is plain here.
+                if (const qsizetype block = PlainBlockAt(in, i, size); block > 0) {
+                    std::memcpy(out + written, in + i, size_t(block) * sizeof(char16_t));
+                    written += block;
+                    i += block;
+                } else {
+                    out[written++] = in[i++];
+                }
                 if (i >= size)
                     break;
                 if (IsPlainAscii(in[i]))

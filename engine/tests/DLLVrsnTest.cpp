@@ -250,6 +250,63 @@ TEST_F(DLLVrsnTest, WordsOutOfOrderAreReportedAndStillFound)
     EXPECT_EQ(Reported().size(), before + 1);
 }
 
+// Reading every word a block at a time gives each word the text ReadFil
+// gives it, in every character size and search form, across blocks whose
+// words share their first letters, and leaves the current word alone.
+TEST_F(DLLVrsnTest, AllWordsReadABlockAtATimeAreTheWordsReadFilGives)
+{
+    QStringList verses = SampleVerses();
+    verses << QStringLiteral("The lights lighted, lighten thou lightly; lightning, lighter lightest.")
+           << QStringLiteral("Naomi\u2019s \u201Cdaughter\u201D gleaned; abide, abideth, abiding, abode, abodes.")
+           << QStringLiteral("Blessed are the poor in spirit: for theirs is the kingdom of heaven. Blessed are they "
+                             "that mourn: for they shall be comforted. Blessed are the meek: for they shall inherit the earth.")
+           << QStringLiteral("Ask, and it shall be given you; seek, and ye shall find; knock, and it shall be opened unto you.");
+    struct Case { const char *abbr; bool unicode; bool caseSensitive; };
+    const Case cases[] = {{"ANS", false, true}, {"ANC", false, false}, {"UNI", true, true}, {"UNC", true, false}};
+    for (const Case &c : cases) {
+        auto source = Source(c.abbr, verses);
+        source.UnicodeWords = c.unicode;
+        AddModule(source);
+        if (!c.caseSensitive) {
+            const QString path = Folder(c.abbr) + "Version.Dat";
+            QByteArray bytes = KyvTest::ReadAll(path);
+            bytes[2] = 0;   // CaseSensitiveSearchesFlg
+            ASSERT_TRUE(KyvTest::WriteAll(path, bytes));
+        }
+    }
+    for (const Case &c : cases) {
+        Select(TNotePtr(&c - cases));
+        TKyv &kyv = DLLVrsn::MdsPtr->Kyv;
+        ASSERT_GT(kyv.indexsize, 2 * EntriesPerRecord) << c.abbr;
+        ASSERT_EQ(DLLVrsn::MdsPtr->TextNdx->IsUnicode(), c.unicode) << c.abbr;
+        DLLVrsn::ReadFil(3);
+        const QString current = kyv.TokenString;
+        QStringList words;
+        const qint32 read = DLLVrsn::ReadWordsInOrder([&](qint32 i, const QString &text) {
+            EXPECT_EQ(i, words.size());
+            words << text;
+            return true;
+        });
+        EXPECT_EQ(read, kyv.indexsize) << c.abbr;
+        EXPECT_EQ(kyv.TokenString, current) << c.abbr;
+        EXPECT_EQ(kyv.token_no, 257 + 3) << c.abbr;
+        ASSERT_EQ(words.size(), kyv.indexsize) << c.abbr;
+        for (qint32 i = 0; i < kyv.indexsize; ++i) {
+            DLLVrsn::ReadFil(i);
+            ASSERT_EQ(words[i], kyv.TokenString) << c.abbr << " word " << i;
+        }
+        if (!c.caseSensitive)
+            EXPECT_TRUE(words.contains("Lighten")) << c.abbr;
+        // The quotation marks are stored as ANSI bytes in an ANSI module and come back as Unicode.
+        EXPECT_TRUE(std::any_of(words.begin(), words.end(), [](const QString &w) { return w.contains(QChar(0x2019)); }))
+            << c.abbr;
+
+        // The reader stops where it is told to, after the word it was at.
+        const qint32 stopped = DLLVrsn::ReadWordsInOrder([](qint32 i, const QString &) { return i < 40; });
+        EXPECT_EQ(stopped, 41) << c.abbr;
+    }
+}
+
 TEST_F(DLLVrsnTest, TheSearchFormRaisesTheFirstLetterOfAWordWithoutMixedCase)
 {
     const struct {

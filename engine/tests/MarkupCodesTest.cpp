@@ -47,3 +47,38 @@ TEST(MarkupCodesTest, PlainTextDropsCodesAndKeepsWords)
     for (const TCase &t : cases)
         EXPECT_EQ(PlainText(t.markup), t.plain) << t.markup.toStdString();
 }
+
+// Long runs of plain characters and single blanks are copied several at a
+// time: whatever ends a run (two blanks, a code, a mark, a character outside
+// ASCII, the end of the text) ends it at the same place in every position.
+TEST(MarkupCodesTest, PlainTextOfLongRunsEndsEachRunWhereItsCharactersDo)
+{
+    struct TCase {
+        QString markup, plain;
+    };
+    const QList<TCase> cases{
+        {"In the beginning God created the heaven and the earth.", "In the beginning God created the heaven and the earth."},
+        {"abcdefg  hijklmnop", "abcdefg hijklmnop"},
+        {"abcdefgh  ijklmnop", "abcdefgh ijklmnop"},
+        {"abcdefgh |*ijklmnop", "abcdefgh ijklmnop"},
+        {"abcdefg \\@hijk\\@ lmnopqrs", "abcdefg hijk lmnopqrs"},
+        {"abcdefg\thijklmno pq", "abcdefg hijklmno pq"},
+        {"abcdefg[[hij]]klmnopq", "abcdefg[hij]klmnopq"},
+        {u"abcd\u00E9fghijklmn opq"_qs, u"abcd\u00E9fghijklmn opq"_qs},
+        {u"abcdefg\uFF21hijklmnop"_qs, u"abcdefg\uFF21hijklmnop"_qs},
+        {"abcdefgh", "abcdefgh"},
+        {"abcdefghi", "abcdefghi"},
+        {"abcdefg ", "abcdefg"},
+        {"abcdefgh ", "abcdefgh"},
+        {"abcdefghi  ", "abcdefghi"},
+        {"a b c d e f g h i j k", "a b c d e f g h i j k"},
+        {"a b c d e f g h  i j k", "a b c d e f g h i j k"},
+        {"abcdefghijklmnopqrstuvwxyz0123456789||", "abcdefghijklmnopqrstuvwxyz0123456789"},
+        {"For God so loved the world, that he gave his only begotten Son|*x",
+         "For God so loved the world, that he gave his only begotten Son x"},
+        {"and the LORD said\\!<" + QString(StrongsMark) + "0559>\\! unto Moses",
+         "and the LORD said<0559> unto Moses"},
+    };
+    for (const TCase &t : cases)
+        EXPECT_EQ(PlainText(t.markup), t.plain) << t.markup.toStdString();
+}

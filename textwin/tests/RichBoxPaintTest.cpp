@@ -2,6 +2,7 @@
 // rectangles, the live-box list and the table dump.
 #include "textwin/tests/RichBoxFixture.h"
 
+#include "core/ui/CommonControls.h"
 #include "testing/TestSupport.h"
 
 #include <QFile>
@@ -59,6 +60,41 @@ TEST_F(RichBoxTest, BackBufferHoldsTheVisibleTokens)
     EXPECT_TRUE(HasInk(canvas, QRect(word.Location, QSize(word.TextSize.x(), word.TextSize.y())), background));
     EXPECT_FALSE(HasInk(canvas, QRect(0, 100, 400, 100), background));
     EXPECT_EQ(box->GetTokenControlLastDisplayPtr(), box->HighTokenControl());
+}
+
+// A box cleared and sized again and again before it is first painted makes
+// its picture once it is drawn on or shown: in the colour the last fill of
+// the whole box gave it at that size, else in the box's own colour.
+TEST_F(RichBoxTest, AFillOfTheWholeBoxBeforeThePictureIsMadeGivesThePictureItsColour)
+{
+    const TColor red = 0x0000FF, green = 0x00FF00, blue = 0xFF0000;
+    const QRgb own = Common::ToQColor(box->GetColour()).rgb();
+    auto expectAll = [](const QImage &canvas, QRgb colour, const char *when) {
+        for (const QPoint at : {QPoint(canvas.width() - 1, 0), QPoint(canvas.width() - 1, canvas.height() - 1),
+                                 QPoint(canvas.width() / 2, canvas.height() / 2)})
+            EXPECT_EQ(canvas.pixel(at), colour) << when;
+    };
+    box->resize(300, 200);
+    box->CanvasFillRect("test", QRect(0, 0, 300, 200), red);
+    box->resize(400, 300);
+    box->resize(300, 200);
+    ASSERT_EQ(box->Canvas().size(), QSize(300, 200));
+    expectAll(box->Canvas(), Common::ToQColor(red).rgb(), "back at the size of the red fill");
+
+    box->resize(350, 250);
+    box->CanvasFillRect("test", QRect(0, 0, 350, 250), blue);
+    box->CanvasFillRect("test", QRect(10, 10, 20, 20), green);
+    ASSERT_EQ(box->Canvas().size(), QSize(350, 250));
+    expectAll(box->Canvas(), Common::ToQColor(blue).rgb(), "blue, then a green part");
+    EXPECT_EQ(box->Canvas().pixel(15, 15), Common::ToQColor(green).rgb());
+
+    // Another size without a fill of the whole box: the box's own colour.
+    box->resize(320, 240);
+    box->CanvasFillRect("test", QRect(0, 0, 10, 10), green);
+    expectAll(box->Canvas(), own, "a new size");
+    box->CanvasClear();
+    box->resize(330, 240);
+    expectAll(box->Canvas(), own, "cleared, then sized again");
 }
 
 TEST_F(RichBoxTest, TestModePaintsNoText)

@@ -152,7 +152,11 @@ public:
     void TextOut(int x, int y, const QString &text, int width);
     void AutoSizeWindow(int containerFormHeight, int tabHeight);
     bool IsFormTooSmall() const;
-    const QImage &Canvas() const { return FCanvas; }
+    const QImage &Canvas() const
+    {
+        EnsureCanvas();
+        return FCanvas;
+    }
     int GetTimerInterval() const { return TimerInterval; }
     int PaintCount() const { return FPaintCount; }
 
@@ -388,7 +392,7 @@ private:
     void DebounceTimer();
     void ResizeRichBox();
     void SelectPainterFont(int handle);
-    void EnsureCanvas();
+    void EnsureCanvas() const;
     QString TextForDrawing(const QString &text, bool &visualOrder) const;
 
     // scrolling
@@ -520,7 +524,13 @@ private:
     int WheelPixelSum = 0;   // touchpad pixels not yet a notch
 
     // drawing
-    QImage FCanvas;
+    // The picture the box shows, at the box's size. It is made when it is
+    // first drawn on or shown at that size; a fill of the whole box before
+    // that only sets the colour it starts with (kept for that size), so a
+    // window that is made and sized several times makes its picture once.
+    mutable QImage FCanvas;
+    mutable QSize FCanvasStartSize;
+    TColor FCanvasStart = 0;
     QPainter *FPainter = nullptr;
     int FPainterFont = -1;
     int FPaintCount = 0;

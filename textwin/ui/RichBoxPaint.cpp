@@ -67,6 +67,8 @@ void TRichBox::DebounceTimer()
 void TRichBox::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
+    if (FCanvas.size() != size() && FCanvasStartSize == size())
+        EnsureCanvas();
     if (FCanvas.size() == size()) {
         painter.drawImage(event->rect(), FCanvas, event->rect());
         // The caret is drawn over the picture, never into it, so that it
@@ -115,12 +117,14 @@ void TRichBox::ResizeRichBox()
 
 // ---- Canvas ---------------------------------------------------------------------------------
 
-void TRichBox::EnsureCanvas()
+void TRichBox::EnsureCanvas() const
 {
     if (FCanvas.size() == size())
         return;
+    const TColor start = FCanvasStartSize == size() ? FCanvasStart : FColour;
+    FCanvasStartSize = QSize();
     FCanvas = QImage(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-    FCanvas.fill(ToQColor(FColour));
+    FCanvas.fill(ToQColor(start));
 }
 
 void TRichBox::CanvasClear() { CanvasClear(QRect(QPoint(0, 0), size())); }
@@ -136,6 +140,15 @@ void TRichBox::CanvasFillRect(const QString &, const QRect &rect, TColor colour)
         area.setBottom(height() - 1);
     if (area.isEmpty())
         return;
+    if (!FPainter && FCanvas.size() != size() && area.contains(QWidget::rect())) {
+        // The whole box in one colour, with no picture at its size yet: the
+        // picture is made in that colour when it is first needed.
+        FCanvas = QImage();
+        FCanvasStart = colour;
+        FCanvasStartSize = size();
+        update(area);
+        return;
+    }
     EnsureCanvas();
     if (FPainter) {
         FPainter->fillRect(area, ToQColor(colour));
@@ -322,6 +335,7 @@ void TRichBox::PaintRichBoxToken(int token)
     CanvasClear(rect);
     const TTokenControl &t = FTokenControl[size_t(token)];
     const int topY = FTokenControl[size_t(TokenControlDisplayPtr)].Location.y();
+    EnsureCanvas();
     QPainter painter(&FCanvas);
     FPainter = &painter;
     FPainterFont = -1;
