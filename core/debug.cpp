@@ -1,6 +1,7 @@
 #include "core/debug.h"
 
 #include "core/Common.h"
+#include "core/IOLibSignal.h"
 #include "core/KyvTypes.h"
 #include "core/MainForm.h"
 #include "core/NeighbourServices.h"
@@ -14,8 +15,6 @@
 #include <QFileInfo>
 
 namespace debug {
-
-const QString DeveloperDebugFolder = QStringLiteral("/opt/valdrune-developer/Debug/");
 
 namespace {
 
@@ -50,12 +49,15 @@ QStringList LoadLines(const QString &path)
     return lines;
 }
 
-void SaveLines(const QString &path, const QStringList &lines)
+// A dump that cannot be saved is named in the start-up log.
+void SaveLines(const QString &path, const QStringList &lines, const char *routine)
 {
     QByteArray bytes;
     for (const QString &line : lines)
         bytes += (line + QStringLiteral("\r\n")).toUtf8();
-    SafeSave::ReplaceFile(path, bytes);
+    if (!SafeSave::ReplaceFile(path, bytes))
+        WinSys::StartupLog(QLatin1String(routine) + QStringLiteral(" Save failed for path <") + path +
+                           QLatin1Char('>'));
 }
 
 } // namespace
@@ -63,8 +65,15 @@ void SaveLines(const QString &path, const QStringList &lines)
 void InitializationDebug()
 {
     debugFolder = WithSeparator(KyvTypes::UDPath);
-    if (KyvTypes::IsMyComputer() && IsWritableFolder(DeveloperDebugFolder))
-        debugFolder = DeveloperDebugFolder;
+    const QString developer = KyvTypes::IsMyComputer() ? DeveloperDebugFolder() : QString();
+    if (!developer.isEmpty()) {
+        if (IsWritableFolder(developer))
+            debugFolder = developer;
+        else
+            IOLib::SignalContinueWarning(QStringLiteral("debug.InitializationDebug: The debug folder <") + developer +
+                                         QStringLiteral("> cannot be written; debug files are saved in <") +
+                                         debugFolder + QStringLiteral("> instead."));
+    }
     if (debugFolder.isEmpty())
         return;
     for (const char *name : {"Debug.Txt", "Debug.Log", "Component.Txt"})
@@ -97,6 +106,12 @@ QString DeveloperWorkPath()
     return folder;
 }
 
+QString DeveloperDebugFolder()
+{
+    const QString work = DeveloperWorkPath();
+    return work.isEmpty() ? QString() : work + QStringLiteral("Debug/");
+}
+
 bool DebugMode() { return MdiForm && MdiForm->DebugFlg; }
 
 void DebugMsg(const QString &Text) { WinSys::StartupLog(Text); }
@@ -112,7 +127,7 @@ void DumpStrings(const QString &Title, const QStringList &Lines)
         wrapped.replace(QStringLiteral("\r\n"), QStringLiteral("\r\n    "));
         dump << DumpInt(i) + QStringLiteral(" <") + wrapped + QLatin1Char('>');
     }
-    SaveLines(debugFolder + QStringLiteral("Debug.Txt") + Title, dump);
+    SaveLines(debugFolder + QStringLiteral("Debug.Txt") + Title, dump, "debug.DumpStrings");
 }
 
 void DumpFormMsg(const QString &Text)
@@ -120,7 +135,7 @@ void DumpFormMsg(const QString &Text)
     const QString path = debugFolder + QStringLiteral("Component.Txt");
     QStringList lines = LoadLines(path);
     lines << QStringLiteral("*** ") + Text;
-    SaveLines(path, lines);
+    SaveLines(path, lines, "debug.DumpFormMsg");
 }
 
 bool CopyStartupLogFileToDesktop()

@@ -1,6 +1,7 @@
 #pragma once
 // The developer's debug folder and its dump files (unit debug). The folder is
-// the user data folder, or a fixed folder on the developer's own computer.
+// the user data folder; on the developer's own computer it is the folder
+// "Debug" in the developer work folder, when one is set and can be written.
 #include <QString>
 #include <QStringList>
 
@@ -8,7 +9,9 @@ class TStringList;
 
 namespace debug {
 
-// Sets the debug folder and deletes the dump files of the previous run.
+// Sets the debug folder and deletes the dump files of the previous run. A
+// developer debug folder that cannot be written is reported (start-up log and
+// a warning) and the user data folder serves instead.
 void InitializationDebug();
 void FinalizationDebug();
 
@@ -36,7 +39,8 @@ QString DumpInt(int N);
 // Copies Startup.Log of the user data folder to the user's desktop.
 bool CopyStartupLogFileToDesktop();
 
-// The fixed debug folder used on the developer's own computer.
-extern const QString DeveloperDebugFolder;
+// The debug folder used on the developer's own computer: "Debug/" in the
+// developer work folder; empty when no work folder is set.
+QString DeveloperDebugFolder();
 
 } // namespace debug

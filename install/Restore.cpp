@@ -318,17 +318,22 @@ bool TRestore::ArcRestore(const QString &file)
 
 // In developer mode a module the catalogue does not hold may go to one of
 // the developer's module folders: user-compiled text modules ("_" names) to
-// the work folder's sources, compiled modules to the disc folder's.
+// the developer work folder's sources (none without a work folder), compiled
+// modules to the disc folder's.
 QString TRestore::DeveloperCompilePath() const
 {
     const QFileInfo disc(KyvTypes::CDPath);
     if (KyvTypes::CDPath.isEmpty() || !disc.isDir() || !disc.isWritable())
         return NotePath;
-    if (Arc_Name.startsWith(u'_'))
+    if (Arc_Name.startsWith(u'_')) {
+        const QString work = debug::DeveloperWorkPath();
+        if (work.isEmpty())
+            return NotePath;
         return Restore::GetRestoreCompilePath(
             QStringLiteral("Restore"), Arc_Name, NotePath,
             {QStringLiteral("Note/Book/Lexicon Text Modules"), QStringLiteral("Bible Text Modules")},
-            {KyvTypes::DeveloperFolder + QStringLiteral("eng"), KyvTypes::DeveloperFolder + QStringLiteral("Bibles")});
+            {work + QStringLiteral("eng"), work + QStringLiteral("Bibles")});
+    }
     return Restore::GetRestoreCompilePath(
         QStringLiteral("Restore"), Arc_Name, NotePath,
         {QStringLiteral("Note/Book/Lexicon Compiled Modules"), QStringLiteral("Bible Compiled Modules")},

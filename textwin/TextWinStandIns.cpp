@@ -1,6 +1,8 @@
 #include "textwin/TextWinStandIns.h"
 
 #include "core/IOLibSignal.h"
+#include "core/MsgIds.h"
+#include "core/Msgs.h"
 #include "core/UniCodeMarkup.h"
 #include "core/debug.h"
 #include "engine/BibleFil.h"
@@ -37,6 +39,27 @@ int CatalogueFontId(int versionPtr)
     return id;
 }
 
+// The number of the message whose header name is Name; 0 for no message.
+int MessageIdOfName(const QString &name)
+{
+    for (int id = 1; id <= Msgs::MessageCount; ++id)
+        if (Msgs::MessageName(id) == name)
+            return id;
+    return 0;
+}
+
+// A numbered message by its name, shown with its text as every other report
+// of the program is; a name the message file does not know is shown as it
+// stands, so that the report is not lost.
+void ShowNamedMessage(const QString &name, const QString &arg)
+{
+    const int id = MessageIdOfName(name);
+    if (id > 0)
+        Msgs::ErrMsgRtn(id, arg);
+    else
+        IOLib::SignalContinueWarning(name + " " + arg);
+}
+
 void SetDefaultHooks(TServices &s)
 {
     s.SignalContinue = [](const QString &text) { IOLib::SignalContinue(text); };
@@ -49,7 +72,7 @@ void SetDefaultHooks(TServices &s)
         request.Text = text;
         Platform::Dialogs().Show(request);
     };
-    s.ErrMsgRtn = [](const QString &name, const QString &arg) { IOLib::SignalContinueWarning(name + " " + arg); };
+    s.ErrMsgRtn = &ShowNamedMessage;
     s.ModuleCodePage = [](TNoteType, int) { return CDPG_English; };
     s.ModuleUsesSpecialFont = [](TNoteType, int) { return false; };
     s.ModuleSquareBracketsAsBrackets = [](TNoteType, int) { return false; };

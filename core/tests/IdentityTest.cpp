@@ -1,9 +1,11 @@
 #include "core/KyvTypes.h"
+#include "core/NeighbourServices.h"
 #include "core/Services.h"
 #include "core/WinSysLog.h"
 #include "core/debug.h"
 #include "core/multinst.h"
 #include "core/Initial.h"
+#include "platform/Dialogs.h"
 #include "platform/SpecialFolders.h"
 #include "core/tests/WinSysTestSupport.h"
 #include "testing/TestSupport.h"
@@ -155,6 +157,62 @@ TEST_F(Identity, DebugFolderAndDumps)
     debug::DumpFormMsg("one");
     debug::DumpFormMsg("two");
     EXPECT_EQ(KyvTest::ReadAll(UDPath + "Component.Txt"), "*** one\r\n*** two\r\n");
+}
+
+// On the developer's own computer the debug files go to "Debug" in the
+// developer work folder; without a usable one, to the user data folder, and a
+// folder that cannot be written is named to the developer.
+TEST_F(Identity, DeveloperDebugFolderLiesInTheWorkFolder)
+{
+    const QString work = KyvTest::ScratchDir("work") + "/";
+    const QString blocked = folder + "/blocked";
+    KyvTest::WriteAll(blocked, "a file where the work folder should be\r\n");
+    const struct {
+        bool myComputer;
+        QString workSetting;
+        QString expected;
+        bool warned;
+    } cases[] = {
+        {false, work, UDPath, false},
+        {true, QString(), UDPath, false},
+        {true, work, work + "Debug/", false},
+        {true, work.chopped(1), work + "Debug/", false},
+        {true, blocked, UDPath, true},
+    };
+    for (const auto &c : cases) {
+        Platform::TScopedScriptedDialogs dialogs;
+        MyComputerFlg = c.myComputer;
+        Services::ShellQueries.IniRegistryRead.Set([&c](const QString &key) {
+            return key == "DeveloperWorkFolder" ? c.workSetting : QString();
+        });
+        debug::InitializationDebug();
+        EXPECT_EQ(debug::DebugFolder(), c.expected) << c.workSetting.toStdString();
+        EXPECT_EQ(debug::DebugPathAndFileName("ParsingCompare.Txt"), c.expected + "ParsingCompare.Txt");
+        ASSERT_EQ(dialogs->Shown().size(), c.warned ? 1 : 0) << c.workSetting.toStdString();
+        if (c.warned) {
+            EXPECT_TRUE(dialogs->Shown().first().Text.contains("<" + blocked + "/Debug/> cannot be written"))
+                << dialogs->Shown().first().Text.toStdString();
+            EXPECT_TRUE(dialogs->Shown().first().Text.contains(UDPath));
+        }
+        debug::FinalizationDebug();
+    }
+    EXPECT_TRUE(QFileInfo(work + "Debug").isDir());
+    MyComputerFlg = false;
+}
+
+TEST_F(Identity, ADumpThatCannotBeSavedIsLogged)
+{
+    WinSys::SetStartupLogPath(UDPath);
+    const QString logFile = UDPath + "Startup.Log";
+    // The user data folder went away after the start.
+    UDPath = folder + "/gone/";
+    debug::InitializationDebug();
+    debug::DumpFormMsg("one");
+    debug::DumpStrings("List", {"first"});
+    const QString log = QString::fromLatin1(KyvTest::ReadAll(logFile));
+    EXPECT_TRUE(log.contains("debug.DumpFormMsg Save failed for path <" + UDPath + "Component.Txt>")) << log.toStdString();
+    EXPECT_TRUE(log.contains("debug.DumpStrings Save failed for path <" + UDPath + "Debug.TxtList>")) << log.toStdString();
+    WinSys::SetStartupLogPath(QString());
 }
 
 TEST_F(Identity, InstanceNameReplacesEverySeparator)

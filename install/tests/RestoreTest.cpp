@@ -4,6 +4,7 @@
 
 #include "core/CommonNoteSets.h"
 #include "core/Fonts.h"
+#include "core/NeighbourServices.h"
 #include "platform/FileFaults.h"
 
 #include <functional>
@@ -416,6 +417,30 @@ TEST_F(RestoreTest, TheDeveloperChoosesAmongTheFoldersThatExist)
         EXPECT_EQ(dialogs_->Shown()[before].Text, "Restore _ABC to: " + a);
         EXPECT_EQ(dialogs_->Shown()[before].Caption, "Restore (First)");
     }
+}
+
+// A text module the developer compiled ("_" name) is offered the module
+// folders of the developer work folder; without a work folder none is offered.
+TEST_F(RestoreTest, ADevelopersTextModuleIsOfferedTheWorkFolders)
+{
+    const QString work = Made("/Work/");
+    QDir().mkpath(work + "eng");
+    KyvTypes::CDPath = Made("/Disc/");
+    const bool marker = KyvTypes::DeveloperMarkerFlg;
+    KyvTypes::DeveloperMarkerFlg = true;
+    Archive("_ABC", Module("_ABC", "Analytical Book Commentary", {{"Text.Dat", Text(900)}}));
+    for (const QString &setting : {work, QString()}) {
+        Services::ShellQueries.IniRegistryRead.Set(
+            [&setting](const QString &key) { return key == "DeveloperWorkFolder" ? setting : QString(); });
+        const qsizetype before = Shown().size();
+        dialogs_->Queue(Platform::dbNo);
+        TRestore restore;
+        restore.ArcRestore(archives_ + "_ABC.801");
+        const QStringList asked = Shown().mid(before).filter("Restore _ABC to: ");
+        EXPECT_EQ(asked, setting.isEmpty() ? QStringList() : QStringList{"Restore _ABC to: " + work + "eng/"})
+            << Shown().mid(before).join(" | ").toStdString();
+    }
+    KyvTypes::DeveloperMarkerFlg = marker;
 }
 
 TEST_F(RestoreTest, AnAccountArchiveRestoresItsClientFolder)

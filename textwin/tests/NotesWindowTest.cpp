@@ -6,6 +6,8 @@
 #include "textwin/tests/KjvNoteSetFixture.h"
 
 #include "core/ModuleBookAccess.h"
+#include "core/Msgs.h"
+#include "core/tests/MessageFileFixture.h"
 #include "engine/BibleDatServices.h"
 #include "engine/CommonModuleQueries.h"
 #include "engine/BibleFilNoteControl.h"
@@ -301,6 +303,29 @@ TEST_P(NotesWindowTest, AMissingHebrewEntryComesFromTheLexiconOfTheInterfaceLang
     ASSERT_NE(child, nullptr);
     EXPECT_TRUE(DocumentHas(child, "from HC")) << child->MWPBox->Text().toStdString();
     EXPECT_EQ(int(dialogs->Shown().size()), shown) << "an entry found elsewhere is no error";
+}
+
+// A link that names no passage is reported as a fresh program reports it: in
+// the words of the message file.
+TEST_P(NotesWindowTest, AnUnreadableLinkIsReportedInTheMessageFilesWords)
+{
+    const TNotePtr com = Commentary();
+    TMdiChild *child = Open(NTS, com, Genesis1v1);
+    ASSERT_NE(child, nullptr);
+    TextWin::ResetServices();
+    struct TMessages {
+        TMessages() { loaded = Msgs::LoadMessages(MsgsTest::ShippedMessageFile(), false) == Msgs::lmLoaded; }
+        ~TMessages() { Msgs::EndMessages(); }
+        bool loaded;
+    } messages;
+    ASSERT_TRUE(messages.loaded);
+    const qsizetype shown = dialogs->Shown().size();
+    EXPECT_TRUE(DispNote::DispNote_FollowLink(child, QStringLiteral("# Xyz 99:99")));
+    ASSERT_EQ(dialogs->Shown().size(), shown + 1);
+    const QString text = dialogs->Shown().last().Text;
+    EXPECT_TRUE(text.startsWith("The reference is not valid.")) << text.toStdString();
+    EXPECT_FALSE(text.contains("ErrorInvalidVerseReference")) << text.toStdString();
+    EXPECT_EQ(child->GetNoteNmbr(), Genesis1v1);
 }
 
 TEST_P(NotesWindowTest, DoubleClickedLinksOpenByTheirKind)
