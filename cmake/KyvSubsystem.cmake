@@ -11,14 +11,26 @@
 function(kyv_test_target target)
   if(KYV_SANITIZE AND NOT KYV_FULL_DEBUG_INFO)
     target_compile_options(${target} PRIVATE -O0 -fno-sanitize=all)
+    # Nor do they count edges for the fuzzer (clang's sanitizer tree).
+    if(KYV_SANITIZE_FUZZ)
+      target_compile_options(${target} PRIVATE -fno-sanitize-coverage=inline-8bit-counters,pc-table)
+    endif()
   endif()
   if(KYV_UNITY_TESTS)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KYV_UNITY_BATCH})
     # Included into a batch, a test file counts as a header, and each fixture
     # in an anonymous namespace would be reported.
-    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
   endif()
 endfunction()
+
+# ctest -j starts the test binaries with the highest cost first; with the
+# longest ones first, its lanes end close together. Seconds of a run on two
+# cores (once ctest has timed a run of its own, its record takes over).
+set(kyv_test_costs notes=900 builders=380 engine=370 textwin=270 translation=180 shell=155 installer=150
+                   compiler=120 langtools=100)
 
 # One folder = one subsystem. Its top-level sources form the library <name>
 # (QtCore only), ui/ forms <name>_ui (widgets), tests/ forms the single test
@@ -60,5 +72,10 @@ function(kyv_subsystem)
     set_tests_properties(${S_NAME} PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KYV_SOURCE_DIR=${CMAKE_SOURCE_DIR};KYV_BINARY_DIR=${CMAKE_BINARY_DIR}"
       TIMEOUT 1800)
+    foreach(cost ${kyv_test_costs})
+      if(cost MATCHES "^${S_NAME}=(.*)$")
+        set_tests_properties(${S_NAME} PROPERTIES COST ${CMAKE_MATCH_1})
+      endif()
+    endforeach()
   endif()
 endfunction()

@@ -128,7 +128,7 @@ void DeleteClientFile(const QString &fileName)
         IOLib::SignalContinueWarning(QStringLiteral("BkExec: the file cannot be deleted: ") + fileName);
 }
 
-QString ClientFile(const QString &name)
+[[maybe_unused]] QString ClientFile(const QString &name)
 {
     const TBooksCtl *books = BkRtns::BooksCtl();
     return books ? books->Path + name : name;

@@ -238,8 +238,8 @@ TEST_F(Registry, RoundTripInBothScopes)
     const char *lines[] = {
         "RegistryWriteEx Registry Updated for Key: Odd Value: \"",
         "RegistryPath: \\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Valdrune\" RootKey: HKEY_LOCAL_MACHINE",
-        "WinSys.RegistryReadEx Registry Read for Key: UninstallString Value: \"/opt/kyv/KyvDel.Exe\" RootKey: "
-        "HKEY_LOCAL_MACHINE",
+        ("WinSys.RegistryReadEx Registry Read for Key: UninstallString Value: \"/opt/kyv/KyvDel.Exe\" RootKey: "
+         "HKEY_LOCAL_MACHINE"),
         "WinSys.RegistryReadEx No data for Key: (",
     };
     for (const char *line : lines)

@@ -124,7 +124,7 @@ QStringList PlainWalk(QChar letter, int soundex)
 
 TEST_F(DLLCallsSearchKjvTest, WordWheelGivesTheSoundAlikesOfALetter)
 {
-    for (const QString start : {QStringLiteral("sabath"), QStringLiteral("Zion"), QStringLiteral("abraham")}) {
+    for (const QString &start : {QStringLiteral("sabath"), QStringLiteral("Zion"), QStringLiteral("abraham")}) {
         QString word = start;
         ASSERT_EQ(WordSX(VSN, 0, word, true), wxFound);
         QString fixed = start;

@@ -10,7 +10,7 @@ using namespace ArcTypes;
 
 namespace {
 
-class ArchiveTest : public ::testing::Test {
+class ModuleArchiveTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -116,7 +116,7 @@ TEST(ArchiveFormat, VolumeSuffixes)
     EXPECT_FALSE(IsFirstVolumeName("x/KJV.102"));
 }
 
-TEST_F(ArchiveTest, FilesComeBackWholeInEveryForm)
+TEST_F(ModuleArchiveTest, FilesComeBackWholeInEveryForm)
 {
     const QMap<QString, QByteArray> files{
         {"Empty.Dat", {}},
@@ -159,7 +159,7 @@ TEST_F(ArchiveTest, FilesComeBackWholeInEveryForm)
     }
 }
 
-TEST_F(ArchiveTest, StoredNamesUseBackslashesAndLongNamesEndTheSet)
+TEST_F(ModuleArchiveTest, StoredNamesUseBackslashesAndLongNamesEndTheSet)
 {
     // Stored names are paths: 255 bytes fit (a file name alone may not be that long).
     const QString longest = "Sub/" + QString(247, u'n') + ".Dat";
@@ -182,7 +182,7 @@ TEST_F(ArchiveTest, StoredNamesUseBackslashesAndLongNamesEndTheSet)
     EXPECT_EQ(KyvTest::ReadAll(target_ + "KJV.801"), before);
 }
 
-TEST_F(ArchiveTest, NoteFilesAreStoredByNumber)
+TEST_F(ModuleArchiveTest, NoteFilesAreStoredByNumber)
 {
     WriteFolder(source_, {{"t00123", "topic"}, {"t99997", "last"}, {"t99998", "too far"}});
     TBackupArchive writer(target_, "TOP", bcOff, "Topics");
@@ -213,7 +213,7 @@ TEST_F(ArchiveTest, NoteFilesAreStoredByNumber)
     EXPECT_EQ(KyvTest::ReadAll(target_ + "TOP.801"), volume);
 }
 
-TEST_F(ArchiveTest, ANewSetReplacesTheOlderVolumesOnlyWhenComplete)
+TEST_F(ModuleArchiveTest, ANewSetReplacesTheOlderVolumesOnlyWhenComplete)
 {
     WriteFolder(source_, {{"Text.Dat", Noise(50'000, 3)}});
     ASSERT_TRUE(Pack("KJV", bcOff, 20'000));
@@ -233,7 +233,7 @@ TEST_F(ArchiveTest, ANewSetReplacesTheOlderVolumesOnlyWhenComplete)
     EXPECT_EQ(ReadSet(target_ + "KJV.801").Entries.value(0).Bytes, "small now");
 }
 
-TEST_F(ArchiveTest, ASeven_HundredthVolumeIsRefused)
+TEST_F(ModuleArchiveTest, ASeven_HundredthVolumeIsRefused)
 {
     // 699 volumes of 400 bytes hold about 270 KB; a file of 300 KB needs more.
     WriteFolder(source_, {{"Big.Dat", Noise(300'000, 5)}});
@@ -242,7 +242,7 @@ TEST_F(ArchiveTest, ASeven_HundredthVolumeIsRefused)
     EXPECT_TRUE(FilesIn(target_).isEmpty());
 }
 
-TEST_F(ArchiveTest, LegacyArchivesWithAnsiNamesAreRead)
+TEST_F(ModuleArchiveTest, LegacyArchivesWithAnsiNamesAreRead)
 {
     // "Grüße" in Windows-1252, without the UTF-8 bit.
     const QList<TRawEntry> entries{{"Gr\xfc\xdf" "e.Txt", 0, 0x0400, "legacy data"}, {{}, 17, 0x0200, "topic 17"}};
@@ -257,7 +257,7 @@ TEST_F(ArchiveTest, LegacyArchivesWithAnsiNamesAreRead)
     EXPECT_EQ(RestoreArchive::GetModuleTitle(target_ + "OLD.801"), "OLD");
 }
 
-TEST_F(ArchiveTest, NamesLeavingTheFolderRefuseTheArchive)
+TEST_F(ModuleArchiveTest, NamesLeavingTheFolderRefuseTheArchive)
 {
     for (const char *name : {"..\\x", "/x", "c:\\x", "a\\..\\..\\x"}) {
         SCOPED_TRACE(name);
@@ -270,7 +270,7 @@ TEST_F(ArchiveTest, NamesLeavingTheFolderRefuseTheArchive)
     }
 }
 
-TEST_F(ArchiveTest, DamageIsAnErrorNamingTheVolume)
+TEST_F(ModuleArchiveTest, DamageIsAnErrorNamingTheVolume)
 {
     WriteFolder(source_, {{"A.Dat", Text(30'000)}, {"B.Dat", Noise(45'000, 9)}});
     ASSERT_TRUE(Pack("KJV", bcOn, 20'000));
@@ -310,7 +310,7 @@ TEST_F(ArchiveTest, DamageIsAnErrorNamingTheVolume)
     }
 }
 
-TEST_F(ArchiveTest, AMissingVolumeIsAskedForUntilItComes)
+TEST_F(ModuleArchiveTest, AMissingVolumeIsAskedForUntilItComes)
 {
     WriteFolder(source_, {{"A.Dat", Noise(30'000, 1)}});
     ASSERT_TRUE(Pack("KJV", bcOff, 20'000));
@@ -328,7 +328,7 @@ TEST_F(ArchiveTest, AMissingVolumeIsAskedForUntilItComes)
     EXPECT_FALSE(reader.MoreEntries());
 }
 
-TEST_F(ArchiveTest, ADiskWithoutRoomFailsTheSetAndUnknownSpaceGoesOn)
+TEST_F(ModuleArchiveTest, ADiskWithoutRoomFailsTheSetAndUnknownSpaceGoesOn)
 {
     WriteFolder(source_, {{"A.Dat", "a"}});
     struct Case {

@@ -180,7 +180,7 @@ TEST_F(AnalyticalMenuTest, TheParsingsCompareDesktopOpensTheMenuAndStartsNothing
     WhenMenuShown([&](TMultipleChoice *menu) {
         title = menu->windowTitle();
         EXPECT_TRUE(ran_.isEmpty()) << "nothing runs while the menu is up";
-        for (int k = 0; k < menu->SelectOptions.size(); ++k)
+        for (int k = 0; k < int(menu->SelectOptions.size()); ++k)
             if (menu->SelectOptions[k] && menu->SelectOptions[k]->isVisible()
                 && menu->SelectOptions[k]->text() == "Exit") {
                 ClickOption(menu, k);

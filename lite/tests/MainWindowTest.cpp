@@ -399,7 +399,7 @@ TEST_F(BookWindowTest, AnEntryShowsAsParagraphsAndAnIndexOpensTheBookDialog)
     EXPECT_EQ(paint->TextBox->NoteType, DBVersionText::ntTPC);
     EXPECT_EQ(form_->PanelCaption->text(), "Bk 5");
     EXPECT_EQ(User::Settings().ModuleNoteNmbr(book_), 5);
-    const QString x(QChar(Global::FC::FixedFormatParagraph));
+    const QString x{QChar(Global::FC::FixedFormatParagraph)};
     const QString shown = paint->ChapterText;
     EXPECT_TRUE(shown.contains("The preface opens the book and runs on a second line.")) << shown.toStdString();
     for (const char *row : {"┌───────┬───────┐", "│ Day   │ Work  │", "├───────┼───────┤", "│ 1     │ light │",

@@ -47,7 +47,7 @@ TEST(SpellKeys, MailSoundexTable)
 
 TEST(SpellKeys, RussianWordGetsOneKeyInUnicodeAndWindows1251)
 {
-    for (const QString word : {QStringLiteral("\u043C\u043E\u043B\u043E\u043A\u043E"),     // молоко
+    for (const QString &word : {QStringLiteral("\u043C\u043E\u043B\u043E\u043A\u043E"),     // молоко
                                QStringLiteral("\u0447\u0435\u043B\u043E\u0432\u0435\u043A"), // человек
                                QStringLiteral("\u0401\u0436\u0438\u043A")}) {              // Ёжик
         const QString unicodeKey = Spell::RussianMailSoundex(word);
@@ -309,7 +309,7 @@ TEST_F(SpellFiles, BritishWordListRebuiltIsFoundWordForWordWithItsKeys)
     }
     EXPECT_EQ(lost, 0);
     EXPECT_EQ(keyless, 0);
-    for (const QString word : {QStringLiteral("abandon"), QStringLiteral("almighty"), QStringLiteral("Abraham")})
+    for (const QString &word : {QStringLiteral("abandon"), QStringLiteral("almighty"), QStringLiteral("Abraham")})
         EXPECT_GE(Spell::FindWord(word, words), 0) << word.toStdString();
     EXPECT_LT(Spell::FindWord(QStringLiteral("Aaron's"), words), 0);
 }

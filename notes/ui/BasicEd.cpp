@@ -134,7 +134,7 @@ void TBasicEditor::FormCreate()
     layout->setSpacing(0);
     CreateToolBar();
     layout->addWidget(ToolBar);
-    MwpBox = new TMwpBox(this, [this](int Count) {
+    MwpBox = new TMwpBox(this, [](int Count) {
         IOLib::SignalContinueWarning(QStringLiteral("TBasicEditor.TBPasteClick: %1 reserved character(s) U+FDEF in the "
                                                     "pasted text replaced by U+FFFD")
                                          .arg(Count));

@@ -83,7 +83,7 @@ TImportNotes::TImportNotes(bool Import, QWidget *parent) : VB::TVBDialog(parent)
         l->setGeometry(at);
         return l;
     };
-    const auto check = [this](QWidget *parent, const char *name, const QRect &at) {
+    const auto check = [](QWidget *parent, const char *name, const QRect &at) {
         auto *c = new QCheckBox(parent);
         c->setObjectName(QLatin1String(name));
         c->setGeometry(at);

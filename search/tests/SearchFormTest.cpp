@@ -393,7 +393,7 @@ TEST_P(SearchFormTest, RightToLeftTypingAndTheSearchTextFont)
         TSearch dialog;
         dialog.FormInit(false, true);
         dialog.show();
-        for (const QString letter : {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}) {
+        for (const QString &letter : {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}) {
             QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, letter);
             QApplication::sendEvent(dialog.DLText->lineEdit(), &press);
         }

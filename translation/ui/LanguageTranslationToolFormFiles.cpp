@@ -48,7 +48,7 @@ bool FilesTriggerMainWindowItem(const char *Name)
 void TLanguageTranslationToolForm::ConnectFileFunctions()
 {
     if (!AskOkCancel)
-        AskOkCancel = [this](const QString &Caption, const QString &Text) {
+        AskOkCancel = [](const QString &Caption, const QString &Text) {
             // A question with OK and Cancel; OK answers as Yes does.
             return MDialog::MessageDialogRtn(Text, Caption, 0, MDialog::mtConfirmation,
                                              {MDialog::mbOK, MDialog::mbCancel}) == MDialog::mrYes;
