@@ -143,6 +143,11 @@ void ErrorBox(const QString &text, const QString &caption)
 // and no name may repeat its predecessor.
 void CheckNameTables(const QString &fileName)
 {
+    // The tables do not change while the program runs: checked at the first load.
+    static bool checked = false;
+    if (checked)
+        return;
+    checked = true;
     for (int h = 1; h < HelpIdCount; ++h) {
         const QString name = HelpName(h);
         if (!name.startsWith(QLatin1String("Help")) || name == HelpName(h - 1)) {

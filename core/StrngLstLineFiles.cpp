@@ -17,6 +17,9 @@ namespace StrngLst {
 namespace {
 
 constexpr int kInitialCapacity = 4096;
+// A list read from a file is sized from the file's length (a line of about
+// thirty bytes); a small file does not take the room of four thousand lines.
+constexpr int kFirstInputCapacity = 16;
 
 std::vector<TStrngLst *> g_openLists;
 int g_openingCounter = 0;
@@ -38,10 +41,10 @@ bool LoadLines(TStrngLst &list)
     const qint64 length = std::max<qint64>(WinSys::FileLength(list.Path), 0);
     switch (list.IOType) {
     case ioInputText:
-        list.SetCapacity(int(std::max<qint64>(kInitialCapacity, std::min<qint64>(length / 30, 1 << 26))));
+        list.SetCapacity(int(std::max<qint64>(kFirstInputCapacity, std::min<qint64>(length / 30, 1 << 26))));
         return LoadFromFile(*list.Items, list.Path);
     case ioInputTextRaw:
-        list.SetCapacity(int(std::max<qint64>(kInitialCapacity, std::min<qint64>(length / 30, 1 << 26))));
+        list.SetCapacity(int(std::max<qint64>(kFirstInputCapacity, std::min<qint64>(length / 30, 1 << 26))));
         return LoadFromFileRaw(*list.Items, list.Path);
     case ioAppendText:
         list.SetCapacity(int(std::max<qint64>(kInitialCapacity, std::min<qint64>(2 * length / 30, 1 << 26))));

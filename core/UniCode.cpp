@@ -57,6 +57,15 @@ public:
     char16_t Lower(char16_t c) { return Page(c).lower[c]; }
     char16_t Upper(char16_t c) { return Page(c).upper[c]; }
     void SetClass(char16_t c, uint8_t cls) { Page(c).classes[c] = cls; }
+    // Every page is built afresh at its next lookup, as in new tables: the
+    // compiler starts over several times a build, and a third of a megabyte
+    // made and freed each time costs more than the pages it reads.
+    void Reset()
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        for (std::atomic<bool> &built : built_)
+            built.store(false, std::memory_order_release);
+    }
 
 private:
     Tables &Page(char16_t c)
@@ -145,7 +154,7 @@ const char16_t kPunctuation[] = u"\u2026\u2018\u2019\u201C\u201D\u2022\u002D\u20
 
 void InitialUnicodeTranslationTables()
 {
-    TableStore().reset(new Tables);
+    TableStore()->Reset();
 }
 
 void SetCharacterType(QChar c, uint8_t characterClass)

@@ -14,6 +14,7 @@
 #include "platform/FindFiles.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -24,6 +25,7 @@ QString LastFileCopyError;
 namespace {
 
 constexpr int kBlockSize = 524288;
+constexpr int kFirstBlockSize = 4096;
 
 bool HasWildcard(const QString &name)
 {
@@ -86,9 +88,13 @@ bool FailCopy(const QString &text)
 // Copies the bytes of one open file to another; false on a read or write error.
 bool CopyBlocks(FileHandle in, FileHandle out, const QString &source, const QString &target, qint64 &total)
 {
-    auto block = std::make_unique<char[]>(kBlockSize);
+    // The block starts at a page and doubles with each full read: a read
+    // clears the rest of its block, and a small file (most of a backup) would
+    // otherwise clear half a megabyte twice.
+    int size = kFirstBlockSize;
+    auto block = std::make_unique_for_overwrite<char[]>(size_t(size));
     for (;;) {
-        const int got = F_Read(in, block.get(), kBlockSize);
+        const int got = F_Read(in, block.get(), size);
         if (got < 0)
             return FailCopy(QStringLiteral("WinSys.FileCopy Read failed for <") + source + QLatin1Char('>'));
         if (got == 0)
@@ -96,6 +102,10 @@ bool CopyBlocks(FileHandle in, FileHandle out, const QString &source, const QStr
         total += got;
         if (!F_Write(out, block.get(), got))
             return FailCopy(QStringLiteral("WinSys.FileCopy Write failed for <") + target + QLatin1Char('>'));
+        if (got == size && size < kBlockSize) {
+            size = std::min(2 * size, kBlockSize);
+            block = std::make_unique_for_overwrite<char[]>(size_t(size));
+        }
     }
 }
 

@@ -75,7 +75,22 @@ QString ResolveFileName(const QString &Path)
     const bool absolute = path.startsWith(QLatin1Char('/'));
     const QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     QString resolved = absolute ? QStringLiteral("/") : QString();
-    for (const QString &part : parts) {
+    // A folder that exists as written resolves to itself, name by name: the
+    // look-up starts below the deepest one (for a missing file, its folder),
+    // not at the root.
+    qsizetype from = 0;
+    for (qsizetype depth = parts.size() - 1; depth > 0; --depth) {
+        QString folder = resolved;
+        for (qsizetype i = 0; i < depth; ++i)
+            folder = Join(folder, parts.at(i));
+        if (QFileInfo::exists(folder)) {
+            resolved = folder;
+            from = depth;
+            break;
+        }
+    }
+    for (qsizetype i = from; i < parts.size(); ++i) {
+        const QString &part = parts.at(i);
         const QString found = FindNameInFolder(resolved, part);
         if (found.isEmpty())
             return Path;

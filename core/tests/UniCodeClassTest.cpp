@@ -233,6 +233,24 @@ TEST(UniCodeClasses, HexHelpers)
     EXPECT_EQ(WordToChar(65), QChar(u'A'));
 }
 
+TEST(UniCodeClasses, StartingTheTablesAgainUndoesEveryChangedClass)
+{
+    // Twice: the second round changes pages that the first left built.
+    for (int round = 0; round < 2; ++round) {
+        InitialUnicodeTranslationTables();
+        SetCharacterType(QChar(u'-'), ctUpper);
+        SetCharacterType(QChar(u'\u05D0'), ctOther);   // alef, a page not looked at yet in the first round
+        EXPECT_EQ(IsCharacterType(QChar(u'-')), ctUpper);
+        EXPECT_EQ(IsCharacterType(QChar(u'\u05D0')), ctOther);
+        EXPECT_EQ(ToUpper(QChar(u'a')), QChar(u'A'));
+        InitialUnicodeTranslationTables();
+        EXPECT_EQ(IsCharacterType(QChar(u'-')), ctOther);
+        EXPECT_EQ(IsCharacterType(QChar(u'\u05D0')), ctLower);
+        EXPECT_EQ(IsCharacterType(QChar(u'#')), ctUpper);
+        EXPECT_EQ(ToUpper(QChar(u'a')), QChar(u'A'));
+    }
+}
+
 TEST(UniCodeClasses, PointedHebrewHasOneCaseThroughout)
 {
     InitialUnicodeTranslationTables();

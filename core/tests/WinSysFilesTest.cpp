@@ -94,6 +94,21 @@ TEST(WinSysFiles, CopyKeepsTheModificationTime)
     EXPECT_TRUE(LastFileCopyError.isEmpty());
 }
 
+TEST(WinSysFiles, CopyGivesBackEveryByteInOrderAtEverySize)
+{
+    // Sizes around the copy's first block, its doublings and its largest.
+    const QString dir = KyvTest::ScratchDir("copysizes");
+    for (const int size : {0, 1, 4095, 4096, 4097, 12293, 524288, 524289, 1300001}) {
+        QByteArray bytes(size, '\0');
+        for (int i = 0; i < size; ++i)
+            bytes[i] = char((i * 31 + i / 4096) % 251);
+        const QString source = FileTest::Make(dir, QStringLiteral("source%1.dat").arg(size), bytes);
+        const QString target = dir + QStringLiteral("/copies/target%1.dat").arg(size);
+        EXPECT_TRUE(FileCopy(source, target, false)) << size;
+        EXPECT_EQ(KyvTest::ReadAll(target), bytes) << size;
+    }
+}
+
 TEST(WinSysFiles, CopyOntoAnIdenticalTargetCopiesNothing)
 {
     FileTest::FastRetries retries;

@@ -10,6 +10,7 @@
 #include "core/WinSysRegistry.h"
 #include "fuzz/FuzzSupport.h"
 #include "shell/Configur.h"
+#include "shell/MemIniFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,8 +33,15 @@ void Check(bool sound, const char *what)
 void ReadUserIni()
 {
     Configur::LoadUserConfiguration();
+    // Each key read by the program's routine parses the whole file again: the
+    // program's keys are read from one parse of it, the routine itself by the
+    // flags below, and one key both ways must agree.
+    const TMemIniFile ini(Configur::UserConfigurationFileName());
     for (const Configur::TRegistryKey &key : Configur::LinuxRegistryKeys)
-        Configur::IniRegistryRead(QLatin1String(key.Key));
+        ini.ReadString(QStringLiteral("Registry"), QLatin1String(key.Key), QString());
+    const QString first = QLatin1String(Configur::LinuxRegistryKeys[0].Key);
+    Check(Configur::IniRegistryRead(first) == ini.ReadString(QStringLiteral("Registry"), first, QString()),
+          "a [Registry] key of User.Ini reads differently through the program's routine");
     for (const char *flag : {"ScanForKyvCD", "ScanForAudioCD", "LoadDefaultDesktop", "RebuildSystemLibrary",
                              "SocketsAllowNetwork"})
         Configur::IniRegistryFlag(QLatin1String(flag));

@@ -90,6 +90,13 @@ TEST(FileNameResolver, FindsNamesWhateverTheirCase)
     EXPECT_EQ(ResolveFileName(dir + "/kjv/sub/Bible.Ctl"), dir + "/KJV/Sub/bible.ctl");
     EXPECT_EQ(ResolveFileName(dir + "/kjv/nothing/x"), dir + "/kjv/nothing/x") << "unchanged without a match";
     EXPECT_EQ(ResolvePathInFolder(dir + "/kjv", "New.Dat"), dir + "/KJV/New.Dat");
+    // Folders that exist as written, with the name under them in another case
+    // or missing: the same path as a look-up from the root gives.
+    EXPECT_EQ(ResolveFileName(dir + "/KJV/version.dat"), dir + "/KJV/VERSION.DAT");
+    EXPECT_EQ(ResolveFileName(dir + "/KJV/SUB/Bible.Ctl"), dir + "/KJV/Sub/bible.ctl");
+    EXPECT_EQ(ResolveFileName(dir + "/KJV/../kjv/version.dat"), dir + "/KJV/../KJV/VERSION.DAT");
+    EXPECT_EQ(ResolveFileName(dir + "//KJV/Missing.Dat"), dir + "//KJV/Missing.Dat") << "unchanged without a match";
+    EXPECT_EQ(ResolveFileName(dir + "/KJV/sub/"), dir + "/KJV/Sub/");
 }
 
 TEST(FileNameResolver, ExactMatchWinsThenOrdinalOrder)

@@ -9,6 +9,8 @@
 #include "lite/data/db/DataBase.h"
 #include "lite/data/db/Unicode.h"
 
+#include <QFileInfo>
+
 namespace DBNote {
 
 namespace {
@@ -141,7 +143,10 @@ QString GetFastIndexPath(const TDataBase &database, int n)
         return QString();
     const QString path = IOLib::ProcessCaseSensitiveFileNames(
         Common::PathMake(database.Path, Common::MakeNoteFileName(QLatin1Char('x'), n)));
-    return IOLib::FileExists(path) ? path : QString();
+    // The name is resolved already: a note without a fast index (most of
+    // them) is not looked for a second time letter case aside.
+    const QFileInfo info(path);
+    return info.exists() && !info.isDir() ? path : QString();
 }
 
 QString ConvertFileToNote(const QString &text)
