@@ -13,6 +13,7 @@
 #include "engine/DLLInit.h"
 #include "engine/DLLNotes.h"
 #include "platform/Dialogs.h"
+#include "search/DictCtl.h"
 
 #include <QDir>
 #include <QFile>
@@ -229,9 +230,14 @@ TEST_F(CompileNotes, ACompiledCommentaryReadsBackVerseByVerse)
 // Compile Notes and read back through the engine: the index keeps its
 // "$Index" header whole, so the compiled module is still known for a
 // dictionary, and each line of the index and of the entries reads back as written.
+// The index has a second module, a lexicon whose abbreviation has a capital
+// inside it: its slot header reads back with the name as written, with no
+// formatting error on the way, so the dictionary library still reads the
+// entry of that slot as the lexicon's.
 TEST_F(CompileNotes, ACompiledDictionaryKeepsItsIndexHeader)
 {
-    const QStringList index = {"$Index", "00001 Aaron", "00002 Abraham", "00003 Bethlehem"};
+    const QStringList index = {"$Index",          "$Index 1 StrGrk", "00001 Aaron",
+                               "00002 Abraham",   "00003 Bethlehem", "100026 Agape"};
     QList<QStringList> entries = {
         {"The elder brother of Moses (Ex 7:7), the first high priest of Israel."},
         {"Father of a multitude; before Ge 17:5 called Abram."},
@@ -291,6 +297,7 @@ TEST_F(CompileNotes, ACompiledDictionaryKeepsItsIndexHeader)
     const QStringList log = logged();
     ASSERT_FALSE(runner().CriticalError) << log.join("\n").toStdString();
     ASSERT_TRUE(QFile::exists(root + "dest/Version.Dat")) << log.join("\n").toStdString();
+    EXPECT_EQ(log.filter("BMToken:"), QStringList());
     DLLNotes::FreeNoteMaps();
     Common::ResetNoteSetCatalogue();
 
@@ -306,6 +313,7 @@ TEST_F(CompileNotes, ACompiledDictionaryKeepsItsIndexHeader)
     const TNotePtr compiled = catalogue->GetModuleNotePtr();
     catalogue->EndAccess();
     DLLInit::Initial();
+    TStringList readIndex;
     for (int n = 0; n <= entries.size(); ++n) {
         SCOPED_TRACE(n);
         TStringList lines;
@@ -316,5 +324,10 @@ TEST_F(CompileNotes, ACompiledDictionaryKeepsItsIndexHeader)
         ASSERT_FALSE(read.isEmpty());
         EXPECT_EQ(read.takeLast(), "\\&");
         EXPECT_EQ(read, n == 0 ? index : entries[n - 1]);
+        if (n == 0)
+            readIndex.SetLines(read);
     }
+    DictCtl::ConvertToExternalDictionary(readIndex, "Names");
+    EXPECT_EQ(readIndex.ToQStringList(), QStringList({"$Index", "\"Names-1\" Aaron", "\"Names-2\" Abraham",
+                                                      "\"Names-3\" Bethlehem", "\"StrGrk-26\" Agape"}));
 }

@@ -46,7 +46,7 @@ TEST_F(StagedDictionaryTest, TheDeviceDictionaryIndexesEveryHeadwordOfTheStagedD
     ASSERT_NE(names, nullptr);
     // A compiled entry comes between the record marks of the compiled text.
     const QChar nl(Global::FC::NewLine), record(Global::FC::Version);
-    EXPECT_EQ(names->GetTextForNote(4), QString(record) + " Delight; the garden in which God put the man he had formed (Ge 2:8). " +
+    EXPECT_EQ(names->GetTextForNote(4), QString(record) + "Delight; the garden in which God put the man he had formed (Ge 2:8)." +
                                             nl + record);
     // The index note still starts with its header, so the reader knows it for one.
     EXPECT_TRUE(Form_Book::IsIndex(names->GetTextForNote(0))) << names->GetTextForNote(0).toStdString();

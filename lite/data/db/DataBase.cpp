@@ -230,6 +230,30 @@ void TDataBase::LoadIndexMap()
         }
 }
 
+namespace {
+
+// The blank that the compiled text keeps at each line of a note: after the
+// record mark that opens the text or after a line end, and the one the
+// verse builder puts before each line end.
+void DropNoteLineBlanks(QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    QChar previous;
+    for (const QChar c : std::as_const(text)) {
+        const bool lineStart = previous == QChar(FC::Version) || previous == QChar(FC::NewLine);
+        previous = c;
+        if (c == QLatin1Char(' ') && lineStart)
+            continue;
+        if (c == QChar(FC::NewLine) && out.endsWith(QLatin1Char(' ')))
+            out.chop(1);
+        out += c;
+    }
+    text = out;
+}
+
+} // namespace
+
 QString TDataBase::GetTextForNote(int n)
 {
     TRoutine trace("DBRead.GetTextForNote");
@@ -245,6 +269,11 @@ QString TDataBase::GetTextForNote(int n)
     } else if (Version.IsModuleBinary()) {
         if (IsValidVerseNumber(n))
             text = GetVerseText(n);
+        // A compiled note keeps the blank of each line of a note file; the
+        // text set's reader drops it, and so does this one: an entry reads
+        // the same in both forms.
+        if (Version.Flag(DBVersion::Offset::NotesDataBaseFlg))
+            DropNoteLineBlanks(text);
     } else {
         const DBVersionText::TNoteType type = DBVersionText::ModuleCodeToNoteType(Version.ModuleCode());
         text = DBNote::GetTextForTextNote(*this, n, type);
