@@ -425,6 +425,70 @@ TEST_P(NotesWindowTest, DoubleClickedLinksOpenByTheirKind)
     EXPECT_EQ(DispNote::HistoryCount(child), 1);
 }
 
+// A reference to a book the Bible does not have, in a bold link and in plain
+// text: every word of it double-clicked is reported and opens nothing (no
+// Latin letter is read as a Greek accent and dropped, leaving "x" for verse
+// ten of the note's chapter).
+TEST_P(NotesWindowTest, ADoubleClickedReferenceToAnUnknownBookIsReportedAndOpensNothing)
+{
+    constexpr int John3v17 = John3v16 + 1;
+    const TNotePtr com = CreateSet(QStringLiteral("Com"), mcNotes);
+    Write(NTS, com, John3v17, {"See sermon 4 here. Bad link {\\#Xx 99:99\\} end. Plain #Xx 99:99"});
+    QStringList calls;
+    DispNote::LinkCalls.OpenPassage.Set([&](int verse) { calls << QStringLiteral("passage %1").arg(verse); });
+    DispNote::LinkCalls.OpenXrefs.Set([&](const TVerseListArray &verses, int at) {
+        QStringList list;
+        for (int v : verses)
+            list << QString::number(v);
+        calls << QStringLiteral("xrefs ") + list.join(',') + QStringLiteral(" at %1").arg(at);
+    });
+    DispNote::LinkCalls.OpenNote.Set([&](const QString &, TNoteType type, TNotePtr ptr, int n, const QString &) {
+        calls << QStringLiteral("note %1/%2 %3").arg(type).arg(ptr).arg(n);
+    });
+    TMdiChild *child = Open(NTS, com, John3v17);
+    ASSERT_NE(child, nullptr);
+    TRichBox *box = child->MWPBox;
+    const auto pointAt = [box](int t) {
+        const TTokenControl &token = box->TokenControl(t);
+        const int top = box->TokenControl(box->GetTokenControlDisplayPtr()).Location.y();
+        return QPoint(token.Location.x() + token.TextSize.x() / 2, token.Location.y() - top + token.TextSize.y() / 2);
+    };
+    int clicked = 0;
+    for (int t = 0; t <= box->HighTokenControl(); ++t) {
+        const QString word = box->TokenText(t);
+        if (!word.contains(QLatin1String("Xx")) && !word.contains(QLatin1String("99")))
+            continue;
+        ++clicked;
+        box->SetMousePointerCaret(box->PointToCaret(pointAt(t)));
+        calls.clear();
+        TextWin::Services().Reported.clear();
+        EXPECT_TRUE(DispNote::DispNote_TxtBoxDblClick(child)) << word.toStdString();
+        EXPECT_TRUE(calls.isEmpty()) << word.toStdString() << ": " << calls.join(" | ").toStdString();
+        EXPECT_TRUE(WasReported("ErrorInvalidVerseReference"))
+            << word.toStdString() << ": " << TextWin::Services().Reported.join(" | ").toStdString();
+        EXPECT_EQ(child->GetNoteNmbr(), John3v17);
+    }
+    EXPECT_EQ(clicked, 4) << "both words of both references";
+
+    // A real double click on the plain one: the box hands it to the window.
+    // (The test host's MDI sub-window leaves its box no height to click in.)
+    if (!GetParam()) {
+        int plain = -1;
+        for (int t = 0; t <= box->HighTokenControl(); ++t)
+            if (box->TokenText(t) == QLatin1String("#Xx"))
+                plain = t;
+        ASSERT_GE(plain, 0);
+        calls.clear();
+        TextWin::Services().Reported.clear();
+        const QPoint at = pointAt(plain);
+        QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(at), QPointF(box->mapToGlobal(at)), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(box, &click);
+        EXPECT_TRUE(calls.isEmpty()) << calls.join(" | ").toStdString();
+        EXPECT_TRUE(WasReported("ErrorInvalidVerseReference"));
+    }
+}
+
 TEST_P(NotesWindowTest, UnsafeLinksAreRefusedAndNothingStarts)
 {
     const TNotePtr lexicon = CreateSet(QStringLiteral("Lex"), mcGreek);

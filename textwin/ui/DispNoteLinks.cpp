@@ -12,11 +12,14 @@
 #include "engine/CommonModuleQueries.h"
 #include "engine/DLLCalls.h"
 #include "engine/DLLHT.h"
+#include "search/GrkHeb.h"
 #include "search/GrkHebText.h"
 #include "textwin/TextWinStandIns.h"
 #include "textwin/ui/MdiCTL.h"
 #include "textwin/ui/Mdicform.h"
 #include "textwin/ui/RichBox.h"
+
+#include <algorithm>
 
 
 namespace DispNote {
@@ -145,15 +148,28 @@ void DispNote_OpenLink(TMdiChild *child, const THT &link, const TVerseListArray 
 
 namespace {
 
+// Text written in Greek or Hebrew letters.
+bool HasGreekOrHebrew(const QString &text)
+{
+    return std::any_of(text.begin(), text.end(),
+                       [](QChar c) { return GrkHeb::IsUnicodeGreek(c) || GrkHeb::IsUnicodeHebrew(c); });
+}
+
 bool Parse(TMdiChild *child, const QString &text, THT &ht)
 {
     try {
         if (Common::HTPARSE(text, ht, child->NoteType, child->NotePtr, child->GetNoteNmbr()))
             return true;
-        const QString bare = GrkHebText::RemoveAccentsAndVowelPoints(text);
+        // A second try without accents and vowel points, for Greek and Hebrew
+        // only: the stripping takes the first word and drops the letters that
+        // are accent codes in the legacy Greek, so a Latin text would come out
+        // as another link ("#Xx 99:99" as "#x", verse ten of the chapter).
         ht = THT();
-        if (bare != text && Common::HTPARSE(bare, ht, child->NoteType, child->NotePtr, child->GetNoteNmbr()))
-            return true;
+        if (HasGreekOrHebrew(text)) {
+            const QString bare = GrkHebText::RemoveAccentsAndVowelPoints(text);
+            if (bare != text && Common::HTPARSE(bare, ht, child->NoteType, child->NotePtr, child->GetNoteNmbr()))
+                return true;
+        }
         ht = THT();
         return DLLHT::NoteDictionary(ht, text);
     } catch (const std::exception &) {
