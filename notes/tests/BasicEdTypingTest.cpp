@@ -6,6 +6,7 @@
 #include "textwin/tests/KjvNoteSetFixture.h"
 
 #include "core/KyvTypes.h"
+#include "core/StrPos.h"
 #include "core/VirtualKeys.h"
 #include "engine/DLLNotes.h"
 #include "notes/BasicEdAutoEdit.h"
@@ -25,6 +26,7 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QTableWidget>
 #include <QTest>
@@ -410,6 +412,79 @@ TEST_P(BasicEdTypingTest, LongLinesAreShownCutAndSavedWhole)
     EXPECT_EQ(saved, (QStringList{John316, QStringLiteral("Text © 1995 ©")})) << saved.join(QLatin1Char('|')).toStdString();
     EXPECT_FALSE(editor->IsWorkSpaceChanged());
     EXPECT_GT(Shown(editor).size(), 2) << "the edit control keeps showing the text cut";
+}
+
+// A new user's path: a long paragraph typed without Enter, saved with Ctrl+S,
+// the editor closed and opened again on the same verse. With wrapping on the
+// blanks break the lines as they are typed and the note keeps those lines;
+// with it off the paragraph stays one line, is saved as one and comes back
+// cut at the wrap column only in the edit control.
+TEST_P(BasicEdTypingTest, ALongParagraphTypedComesBackAsTypedAfterSaveCloseAndReopen)
+{
+    const QString sentence = QStringLiteral(
+        "God sent not his Son into the world to condemn it, and this note gathers what the verse says about "
+        "the purpose of the sending, the love behind it and the answer that faith gives. ");
+    QString typed;
+    while (typed.size() < 1600)
+        typed += sentence;
+    typed = typed.trimmed();
+    const QStringList typedWords = typed.split(u' ');
+    const auto wordsOf = [](const QStringList &lines) {
+        return lines.join(QLatin1Char(' ')).split(u' ', Qt::SkipEmptyParts);
+    };
+    for (const bool wrap : {true, false}) {
+        SCOPED_TRACE(wrap ? "wrapping on" : "wrapping off");
+        const int verse = wrap ? John3v17 : John3v18;
+        KyvTypes::Opt.PreferencesWrapEditorText = wrap;
+        TBasicEditor *editor = OpenNote(verse);
+        ASSERT_NE(editor, nullptr);
+        editor->Frame()->show();
+        QCoreApplication::processEvents();
+        const int column = BasicEd::WrapColumn();
+        ASSERT_GE(column, BasicEd::MinWrapColumn);
+        QTest::keyClicks(editor->MwpBox, typed);
+        const QStringList shown = Shown(editor);
+        if (wrap) {
+            EXPECT_GT(shown.size(), typed.size() / column) << "the lines break as the blanks are typed";
+            // The last words wait for the next blank.
+            for (const QString &line : shown.mid(0, shown.size() - 1))
+                EXPECT_LE(StrPos::TrimRight(line).size(), column) << line.toStdString();
+        } else {
+            EXPECT_EQ(shown, QStringList{typed}) << "no wrapping: one line as typed";
+        }
+        EXPECT_EQ(wordsOf(shown), typedWords);
+
+        QTest::keyClick(editor->MwpBox, Qt::Key_S, Qt::ControlModifier);
+        const QStringList saved = NoteText(verse);
+        EXPECT_EQ(wordsOf(saved), typedWords);
+        if (wrap) {
+            EXPECT_EQ(saved.size(), shown.size()) << "the note keeps the lines as typed";
+        } else {
+            EXPECT_EQ(saved, QStringList{typed});
+        }
+        for (const QString &line : saved)
+            EXPECT_FALSE(line.contains(QChar(u'©'))) << "no continuation mark in the note: " << line.toStdString();
+        QPointer<TBasicEditor> watched(editor);
+        EXPECT_TRUE(editor->Frame()->close());
+        FlushDeletes();
+        EXPECT_TRUE(watched.isNull()) << "a saved note closes without a question";
+
+        editor = OpenNote(verse);
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->JoinedLines(), saved) << "the text as typed";
+        const QStringList reopened = Shown(editor);
+        if (!wrap) {
+            ASSERT_GT(reopened.size(), 1) << "shown cut at the wrap column";
+            EXPECT_TRUE(reopened[1].startsWith(BasicEd::SoftBreakPrefix())) << reopened[1].toStdString();
+        }
+        EXPECT_FALSE(editor->IsWorkSpaceChanged());
+        QTest::keyClick(editor->MwpBox, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(NoteText(verse), saved) << "saving it again changes nothing";
+        watched = editor;
+        EXPECT_TRUE(editor->Frame()->close());
+        FlushDeletes();
+        EXPECT_TRUE(watched.isNull());
+    }
 }
 
 TEST_P(BasicEdTypingTest, TheMarkerCharacterInANoteIsReportedAndReplaced)
