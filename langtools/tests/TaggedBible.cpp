@@ -239,6 +239,9 @@ QMap<int, QStringList> ConcordanceEntries(const TVerseNumbers &numbers)
 
 bool WriteEntries(TNoteType type, TNotePtr notePtr, const QMap<int, QStringList> &entries, QString *error)
 {
+    // One batch: the files reach the disk together at its commit, not one
+    // flush (and one wait for the disk) per file the buffer leaves.
+    DLLNotes::TNoteWriteBatch batch;
     for (auto it = entries.constBegin(); it != entries.constEnd(); ++it) {
         TStringList lines;
         lines.SetLines(it.value());
@@ -251,6 +254,11 @@ bool WriteEntries(TNoteType type, TNotePtr notePtr, const QMap<int, QStringList>
     if (!DLLNotes::NoteTextFlushNoteBuffer()) {
         if (error)
             *error = QStringLiteral("The note writer did not save the last entries");
+        return false;
+    }
+    if (!batch.Commit()) {
+        if (error)
+            *error = QStringLiteral("The note writer did not put the entries on the disk");
         return false;
     }
     return true;
