@@ -45,6 +45,26 @@ TSystemTools &runner()
     return *SystemTools;
 }
 
+// A compile of a note set whose builder and build both write beside the
+// target (CompileNotes): while it runs, the runner's Destination is the
+// folder being built, and Target the folder the module goes into.
+struct TStagedCompile {
+    bool Active = false;
+    QString Target, Building, Aside;
+};
+
+TStagedCompile &staged()
+{
+    static TStagedCompile stage;
+    return stage;
+}
+
+// The folder the finished module goes into.
+QString targetFolder()
+{
+    return staged().Active ? staged().Target : runner().Destination;
+}
+
 TDBControl &record()
 {
     return BuildRecord();
@@ -69,6 +89,20 @@ QStringList moduleFileNames(const QString &name)
         names << QLatin1String(file);
     names << name << name + ".Doc";
     return names;
+}
+
+// The note-set builder's fast-index files ("x" + five digits) in Folder.
+QStringList fastIndexFiles(const QString &folder)
+{
+    QStringList found;
+    for (const QString &name : QDir(folder).entryList({"x*"}, QDir::Files)) {
+        bool digits = name.size() == 6;
+        for (int i = 1; digits && i < 6; ++i)
+            digits = name[i].isDigit();
+        if (digits)
+            found << name;
+    }
+    return found;
 }
 
 // Files of Destination that are neither the module's own nor kept
@@ -185,12 +219,13 @@ bool destinationIsAcceptable()
     TSystemTools &t = runner();
     if (t.Source.isEmpty())
         return true;
+    const QString destination = targetFolder();
     const bool refused = t.ActionCode == TProgram::pgCompileNotes
-        ? folderIdentity(t.Destination) == folderIdentity(t.Source)
-        : isSameOrInside(t.Destination, t.Source);
+        ? folderIdentity(destination) == folderIdentity(t.Source)
+        : isSameOrInside(destination, t.Source);
     if (!refused)
         return true;
-    t.SysLog("Destination " + t.Destination + " is the source folder or lies inside it: the build would delete "
+    t.SysLog("Destination " + destination + " is the source folder or lies inside it: the build would delete "
                  + "and overwrite source files there. Choose another Destination folder.",
              miError);
     return false;
@@ -392,34 +427,48 @@ bool buildStages(TBuildRun &run)
 // A build writes into a hidden folder beside Destination, and only a
 // finished module replaces the files of the one there: a failed build (a
 // typo in the .Def, a missing verse, a cancel) leaves the old module whole.
+// In a staged note-set compile the folders are the stage's, and the
+// builder's files are in the new folder already.
 bool buildBesideTarget(TBuildRun &run)
 {
     TSystemTools &t = runner();
-    const QString destination = t.Destination, parent = parentFolder(destination);
+    const QString destination = targetFolder(), parent = parentFolder(destination);
+    const bool inStage = staged().Active;
     QTemporaryDir building(parent + u'.' + run.name + QStringLiteral("-build-XXXXXX"));
     QTemporaryDir aside(parent + u'.' + run.name + QStringLiteral("-old-XXXXXX"));
-    if (!building.isValid() || !aside.isValid()) {
+    if (!inStage && (!building.isValid() || !aside.isValid())) {
         t.SysLog("Unable to make a folder for the build beside " + destination + " (in " + parent
                      + "); the module there is left as it was",
                  miError);
         return false;
     }
     reportForeignFiles(destination, run.name);
-    const QString scratch = withSlash(building.path());
+    const QString scratch = inStage ? staged().Building : withSlash(building.path());
+    const QString asideFolder = inStage ? staged().Aside : withSlash(aside.path());
     // A note builder may have written a file of the module already (a
     // commentary's notice): the build starts from it.
-    for (const QString &file : t.TargetFilesWrittenThisRun)
-        QFile::copy(ResolveFileName(destination + file), scratch + file);
+    if (!inStage)
+        for (const QString &file : t.TargetFilesWrittenThisRun)
+            QFile::copy(ResolveFileName(destination + file), scratch + file);
     t.Destination = scratch;
-    const auto restore = qScopeGuard([&t, destination] { t.Destination = destination; });
+    const auto restore = qScopeGuard([&t, inStage, destination] {
+        if (!inStage)
+            t.Destination = destination;
+    });
     if (!buildStages(run))
         return false;
-    t.Destination = destination;
     QStringList dropped = moduleFileNames(run.name);
-    if (run.dropsIndex)
+    if (inStage) {
+        // The builder made the notes map and the fast-index files anew: the
+        // old ones go, also where the new module has none.
+        dropped << QStringLiteral("Index.Dat") << fastIndexFiles(destination);
+        if (run.dropsIndex)
+            QFile::remove(scratch + "Index.Dat");
+    } else if (run.dropsIndex) {
         dropped << QStringLiteral("Index.Dat");
+    }
     QString failed;
-    if (!swapIntoTarget(scratch, destination, dropped, withSlash(aside.path()), failed)) {
+    if (!swapIntoTarget(scratch, destination, dropped, asideFolder, failed)) {
         t.SysLog("Unable to save " + failed + ": the module in " + destination + " is left as it was", miError);
         return false;
     }
@@ -550,7 +599,7 @@ bool BuildModule()
     TBuildRun run;
     run.name = Token(t.Parms, 1);
     if (run.name.isEmpty())
-        run.name = ExtractFilePrefix(SysTool::UnMakePath(t.Destination));
+        run.name = ExtractFilePrefix(SysTool::UnMakePath(targetFolder()));
     if (!SysTool::IsPlainFileName(run.name)) {
         t.SysLog("Invalid Module Name: " + run.name, miError);
         return false;
@@ -564,8 +613,8 @@ bool BuildModule()
     }
     if (!destinationIsAcceptable() || !workingFolderIsAcceptable())
         return false;
-    if (!IsReadWriteAccess(t.Destination)) {
-        t.SysLog("Do not have read/write access to the target directory " + t.Destination
+    if (!IsReadWriteAccess(targetFolder())) {
+        t.SysLog("Do not have read/write access to the target directory " + targetFolder()
                      + " Change access rights or move the directory."
                      + " \\Program Files cannot be used for a target directory for Vista and later Windows systems.",
                  miError);
@@ -581,6 +630,34 @@ bool BuildModule()
     cleanUp(run);
     LastBuildResult() = run.result;
     return run.result;
+}
+
+bool CompileNotes(const std::function<void()> &buildNotes)
+{
+    TSystemTools &t = runner();
+    const QString destination = t.Destination, parent = parentFolder(destination);
+    const QString name = SysTool::IsPlainFileName(t.ModuleName) && !t.ModuleName.isEmpty() ? t.ModuleName
+                                                                                          : QStringLiteral("notes");
+    QTemporaryDir building(parent + u'.' + name + QStringLiteral("-build-XXXXXX"));
+    QTemporaryDir aside(parent + u'.' + name + QStringLiteral("-old-XXXXXX"));
+    if (!building.isValid() || !aside.isValid()) {
+        t.SysLog("Unable to make a folder for the build beside " + destination + " (in " + parent
+                     + "); the module there is left as it was",
+                 miError);
+        return false;
+    }
+    TStagedCompile &stage = staged();
+    stage = {true, destination, withSlash(building.path()), withSlash(aside.path())};
+    t.Destination = stage.Building;
+    const auto restore = qScopeGuard([&t, destination] {
+        staged() = TStagedCompile();
+        t.Destination = destination;
+    });
+    buildNotes();
+    if (t.CriticalError)
+        return false;
+    t.SysLog("=======================================", miStatus);
+    return BuildModule();
 }
 
 bool &LastBuildResult()

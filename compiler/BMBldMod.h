@@ -15,6 +15,11 @@ namespace BMBldMod {
 
 // ---- build driver ----
 bool BuildModule();
+// Compile Notes: BuildNotes, then (unless it finds a critical error) the
+// build. Both write into a folder beside the runner's Destination, and the
+// module's files there are replaced only when the build succeeds, so a
+// failed compile leaves the destination as it was.
+bool CompileNotes(const std::function<void()> &buildNotes);
 // The result of the last BuildModule (the runner does not keep it).
 bool &LastBuildResult();
 bool CreateVersionFile();

@@ -71,7 +71,7 @@ QStringList errorLines(const QString &workFolder)
 {
     static const char *const notices[] = {"Running Program", "Source Path:", "Destination Path:", "Control Path:",
                                           "Control Parms:", "Word  Record Count", "Token Record", "Process Completed",
-                                          "*** Tools", "====="};
+                                          SysTool::kModuleNotCompiled, "*** Tools", "====="};
     QStringList lines, out;
     BuildServices::LoadFromFile(lines, workFolder + "Tools.Err");
     for (const QString &line : lines) {

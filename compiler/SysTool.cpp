@@ -318,6 +318,7 @@ void TSystemTools::RunOneAction()
     NoNumbersFlg = Parms.contains("NoNumbers", Qt::CaseInsensitive);
     ActionCode = functionId;
     CriticalError = false;
+    RunFailed = false;
 
     // The module name names files that are deleted, so it must not be a path.
     if (!ModuleName.isEmpty() && !SysTool::IsPlainFileName(ModuleName)) {
@@ -354,6 +355,7 @@ void TSystemTools::RunOneAction()
         SysTool::Dispatch(*this, ActionCode);
     } catch (const SystemError &error) {
         SysLog(error.Message(), miError);
+        RunFailed = RunFailed || ActionCode == TProgram::pgBuildModule || ActionCode == TProgram::pgCompileNotes;
     }
 
     if (versionSaved) {
@@ -371,7 +373,12 @@ void TSystemTools::FinishRun()
     WorkStrings = nullptr;
     EndBuildRecord();
     SysLogWrite(" ", miBoth);
-    SysLogWrite("Process Completed", miBoth);
+    if (RunFailed) {
+        SysLog(SysTool::kModuleNotCompiled, miBoth);
+        SysStatus(SysTool::kModuleNotCompiled);
+    } else {
+        SysLogWrite("Process Completed", miBoth);
+    }
     SysLogClose();
     ExitEnabled = true;
     m_running = false;

@@ -91,6 +91,9 @@ public:
     bool DeleteTemporaryDirectoryFlg = false;
     int FormattingErrors = 0;
     bool CriticalError = false;
+    // The run was to make a module and made none: it ends reporting that
+    // instead of "Process Completed".
+    bool RunFailed = false;
     int ErrorFileLineNo = 0, ErrorNoteLineNo = 0;
     QString ErrorFileName;
     int ErrorNoteNmbr = 0;
@@ -150,4 +153,6 @@ QString DirectoryName(const QString &dir);
 QString UnMakePath(const QString &dir);
 // The time stamp of log lines.
 QString LogTime();
+// The last line of a run that was to make a module and made none.
+inline constexpr char kModuleNotCompiled[] = "Critical Error. Module NOT COMPILED";
 } // namespace SysTool

@@ -132,17 +132,13 @@ void Dispatch(TSystemTools &runner, TProgram action)
     case TProgram::pgExpandImages:
         return;
     case TProgram::pgBuildModule:
+        runner.RunFailed = !BMBldMod::BuildModule();
+        return;
     case TProgram::pgCheckModule:
         BMBldMod::BuildModule();
         return;
     case TProgram::pgCompileNotes:
-        runBuilder(runner, TProgram::pgBuildNotes);
-        if (runner.CriticalError) {
-            runner.SysLog("Critical Error. Module NOT COMPILED", miError);
-            return;
-        }
-        runner.SysLog("=======================================", miStatus);
-        BMBldMod::BuildModule();
+        runner.RunFailed = !BMBldMod::CompileNotes([&runner] { runBuilder(runner, TProgram::pgBuildNotes); });
         return;
     case TProgram::pgCheckNotes:
         runBuilder(runner, TProgram::pgBuildNotes);

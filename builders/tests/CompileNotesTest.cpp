@@ -16,6 +16,8 @@
 #include "search/DictCtl.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QMap>
 #include <QFile>
 
 namespace {
@@ -103,6 +105,95 @@ TEST_F(CompileNotes, ACommentaryOfEveryVerseCompiles)
     // The preamble (note 0) survives the compiler's clearing of its target.
     EXPECT_TRUE(KyvTest::ReadAll(root + "dest/Copyrite.Dat").contains("A commentary of the King James text"));
     EXPECT_FALSE(log.contains("File not deleted: Copyrite.Dat"));
+}
+
+namespace {
+
+// Each file of Folder (subfolders too) with its bytes.
+QMap<QString, QByteArray> folderContents(const QString &folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files.insert(QDir(folder).relativeFilePath(path), KyvTest::ReadAll(path));
+    }
+    return files;
+}
+
+// Notes 1 to Count on verses of their own, each a line of twenty words of its
+// own (Stem + two letters), so that the set has some 20 * Count words.
+QStringList notesOfOwnWords(int count, const QString &stem)
+{
+    QStringList notes = {"00000", "A commentary on a few verses"};
+    for (int n = 1; n <= count; ++n) {
+        QStringList words;
+        for (int i = 0; i < 20; ++i)
+            words << QString("%1%2%3").arg(stem).arg(QChar('a' + (n - 1) % 26)).arg(QChar('a' + i));
+        notes << QString("%1").arg(n, 5, 10, QLatin1Char('0')) << words.join(' ') + '.';
+    }
+    return notes;
+}
+
+// The last line of "Tools.Log" in Folder.
+QString lastToolsLogLine(const QString &folder)
+{
+    QStringList lines;
+    BuildServices::LoadFromFile(lines, folder + "/Tools.Log");
+    return lines.isEmpty() ? QString() : lines.last();
+}
+
+} // namespace
+
+// A compile that stops leaves the module compiled before as it was (no file
+// added, none taken away, none changed, nothing left beside it), and the run
+// ends saying that no module was made, in the log files, the log view and the
+// status line.
+TEST_F(CompileNotes, AFailedCompileLeavesTheModuleBeforeItWhole)
+{
+    const QStringList def = {"ModuleTitle \"Test Commentary\"", "ModuleShortTitle TCM", "ModuleCode Notes",
+                             "LanguageCode English", "CaseSensitive"};
+    makeSet("TCM", def, notesOfOwnWords(26, "ko"));
+    Platform::TScopedScriptedDialogs dialogs;
+    run(TProgram::pgCompileNotes, "TCM");
+    ASSERT_EQ(lastToolsLogLine(scratch->folder), "Process Completed") << logged().join("\n").toStdString();
+    const QMap<QString, QByteArray> compiled = folderContents(root + "dest");
+    ASSERT_TRUE(compiled.contains("Version.Dat") && compiled.contains("Text.Dat") && compiled.contains("Index.Dat"))
+        << QStringList(compiled.keys()).join(' ').toStdString();
+    const QStringList besideBefore = QDir(root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+
+    // Two notes of a line each: too few words for the compiler.
+    const QStringList twoShortNotes = {"00000", "Two short notes", "00001", "In the beginning.", "00002", "The earth."};
+    const struct {
+        const char *what;
+        QStringList def, notes;
+        QString errorLine;
+    } cases[] = {
+        {"too few words", def, twoShortNotes, "Merge - Module too small to compile correctly"},
+        {"a definition error", QStringList(def) << "ModuleColour Blue", notesOfOwnWords(26, "ko"),
+         "*** Error *** Invalid Keyword ModuleColour"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        makeSet("TCM", c.def, c.notes);
+        run(TProgram::pgCompileNotes, "TCM");
+        const QStringList log = logged();
+        EXPECT_TRUE(log.contains(c.errorLine)) << log.join("\n").toStdString();
+        EXPECT_EQ(lastToolsLogLine(scratch->folder).mid(9), "Critical Error. Module NOT COMPILED");
+        EXPECT_TRUE(runner().RunStatus.endsWith("Critical Error. Module NOT COMPILED")) << runner().RunStatus.toStdString();
+        EXPECT_TRUE(runner().SystemLog.last().endsWith("Critical Error. Module NOT COMPILED"));
+        EXPECT_FALSE(log.contains("mpleted")) << "no \"Process Completed\"";
+        EXPECT_EQ(folderContents(root + "dest"), compiled);
+        EXPECT_EQ(QDir(root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), besideBefore);
+    }
+
+    // The set compiles again once it is mended, and the new module replaces the old.
+    makeSet("TCM", def, notesOfOwnWords(26, "ru"));
+    run(TProgram::pgCompileNotes, "TCM");
+    EXPECT_EQ(lastToolsLogLine(scratch->folder), "Process Completed");
+    const QMap<QString, QByteArray> recompiled = folderContents(root + "dest");
+    EXPECT_EQ(QStringList(recompiled.keys()), QStringList(compiled.keys()));
+    EXPECT_NE(recompiled.value("Tokens.Dat"), compiled.value("Tokens.Dat")) << "the new words";
 }
 
 // A commentary written through the note buffer (the New Testament first, as

@@ -30,7 +30,9 @@ protected:
     {
         ToolDialogTest::SetUp();
         SysTool::RegisterBuilder(TProgram::pgBuildNotes, [this](TSystemTools &t) {
-            TRun run{t.functionId, t.Source, t.Destination, t.Parms, t.Control, {}};
+            // The builder writes into a folder beside the destination: the
+            // destination the dialog chose is the runner's box.
+            TRun run{t.functionId, t.Source, SysTool::DirectoryName(t.DestinationPathText), t.Parms, t.Control, {}};
             run.definition = QString::fromUtf8(KyvTest::ReadAll(t.Source + t.Parms + ".Def"));
             runs << run;
             if (failFor.contains(t.Parms))
