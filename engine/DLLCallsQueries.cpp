@@ -34,17 +34,17 @@ constexpr int GreekFlagsOffset = HebrewFlagsOffset + HighestHebrew + 1;
 constexpr int HighestGreek = 6000;
 static_assert(GreekFlagsOffset + HighestGreek + 1 == StrongsFlagTableSize);
 
-qint32 ReadLast(const QByteArray &table, int offset)
+qint32 ReadLast(const TStrongsFlags &table, int offset)
 {
     return qFromLittleEndian<qint32>(table.constData() + offset);
 }
 
-void WriteLast(QByteArray &table, int offset, qint32 value)
+void WriteLast(TStrongsFlags &table, int offset, qint32 value)
 {
     qToLittleEndian<qint32>(value, table.data() + offset);
 }
 
-bool NextMarked(QByteArray &table, int lastOffset, int flagsOffset, int highest, int &number)
+bool NextMarked(TStrongsFlags &table, int lastOffset, int flagsOffset, int highest, int &number)
 {
     for (int n = qMax(ReadLast(table, lastOffset) + 1, 0); n <= highest; ++n) {
         if (table.at(flagsOffset + n) != 0) {
@@ -232,7 +232,7 @@ bool ReadTokenFile(TNoteType noteType, TNotePtr notePtr, int wordIndex, QString 
 
 bool Exegesis(int &number, TExegesisOpt operation)
 {
-    QByteArray &table = DLLInit::StrongsFlags;
+    TStrongsFlags &table = DLLInit::StrongsFlags;
     if (table.size() < StrongsFlagTableSize)
         return false;
     switch (operation) {

@@ -31,7 +31,7 @@ const TDBControl &Version() { return *DLLVrsn::MdsPtr->Version; }
 
 // ---- the hit marks beside the decoded codes
 
-QList<qint32> &Codes() { return DLLInit::TextArea.verse_data; }
+TVerseCodes &Codes() { return DLLInit::TextArea.verse_data; }
 
 QList<qint32> MarksOfCodes()
 {
@@ -58,7 +58,7 @@ void SetMarks(const QList<qint32> &hits)
 // without Strong's numbers: drop every unmarked one, then mark again.
 void DropUnmarkedStrongs()
 {
-    QList<qint32> &codes = Codes();
+    TVerseCodes &codes = Codes();
     const QList<qint32> hits = MarksOfCodes();
     QList<qint32> keptHits{0};
     int kept = 0;
@@ -76,7 +76,7 @@ void DropUnmarkedStrongs()
 // Dictionaries, topics and commentaries show only the paragraphs around the hits.
 void CutToExtract(TNoteType noteType)
 {
-    QList<qint32> &codes = Codes();
+    TVerseCodes &codes = Codes();
     const int count = codes.value(0);
     QList<qint32> shown = codes.mid(0, count + 1);
     QList<qint32> hits = MarksOfCodes();

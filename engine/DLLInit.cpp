@@ -5,7 +5,43 @@
 #include "core/WinSysNames.h"
 #include "engine/DLLVrsn.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <new>
+
+namespace ZeroedMemory {
+
+namespace {
+// From two pages up a block is mapped on its own.
+constexpr std::size_t MappedFrom = 8192;
+} // namespace
+
+void *Take(std::size_t bytes)
+{
+    if (bytes >= MappedFrom) {
+        void *block = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (block == MAP_FAILED)
+            throw std::bad_alloc();
+        return block;
+    }
+    if (void *block = std::calloc(bytes ? bytes : 1, 1))
+        return block;
+    throw std::bad_alloc();
+}
+
+void Give(void *block, std::size_t bytes) noexcept
+{
+    if (!block)
+        return;
+    if (bytes >= MappedFrom)
+        ::munmap(block, bytes);
+    else
+        std::free(block);
+}
+
+} // namespace ZeroedMemory
 
 namespace DLLInit {
 
@@ -18,7 +54,7 @@ QString SearchHitText;
 std::unique_ptr<TListArea> ListArea;
 QByteArray WorkBuffer;
 QByteArray ParagraphMap;
-QByteArray StrongsFlags;
+TStrongsFlags StrongsFlags;
 
 namespace {
 
@@ -50,13 +86,14 @@ void Initial()
     WordWheel = {};
     TextArea = {};
     SearchHitText.clear();
-    TextArea.verse_data = QList<qint32>(VerseArraySize, 0);
-    TextArea.Markers = QByteArray(VerseArraySize, '\0');
+    // Zero without a write: a verse touches only the pages its codes need.
+    TextArea.verse_data = TZeroedArray<qint32>(VerseArraySize);
+    TextArea.Markers = TZeroedArray<char>(VerseArraySize);
     // The search area (a quarter of a megabyte, more for a large module) is
     // made by the first search, at the size its module needs: a process that
     // only reads verses never touches it.
     ListArea.reset();
-    StrongsFlags = QByteArray(StrongsFlagTableSize, '\0');
+    StrongsFlags = TStrongsFlags(StrongsFlagTableSize);
     // Kept at its size for callers that write into it; nothing reads it
     // before writing, so its pages are not touched here.
     WorkBuffer = QByteArray(WorkBufferSize, Qt::Uninitialized);
@@ -72,9 +109,9 @@ void FreeWorkAreas()
     Search.listptr = nullptr;
     WorkBuffer = QByteArray();
     ParagraphMap = QByteArray();
-    StrongsFlags = QByteArray();
-    TextArea.verse_data = QList<qint32>();
-    TextArea.Markers = QByteArray();
+    StrongsFlags = TStrongsFlags();
+    TextArea.verse_data = TZeroedArray<qint32>();
+    TextArea.Markers = TZeroedArray<char>();
 }
 
 void ListInit(int minimumSize)

@@ -12,6 +12,7 @@
 #include <QList>
 #include <QString>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <memory>
@@ -19,10 +20,19 @@
 #include <utility>
 #include <vector>
 
-// Memory that comes zeroed from the allocator (calloc, which for a large
-// block takes fresh pages from the system without writing them): elements
-// made without a value keep that zero, so the pages of an area that nothing
-// writes are never touched.
+// Zeroed memory for the work areas: a block of a few pages or more is mapped
+// fresh from the system (its pages are zero and stay untouched until written;
+// the C library's calloc clears a block it carves from its heap, touching
+// every page), a smaller one comes from calloc.
+namespace ZeroedMemory {
+void *Take(std::size_t bytes);
+// BYTES is the size Take was given.
+void Give(void *block, std::size_t bytes) noexcept;
+}
+
+// Memory that comes zeroed from the allocator: elements made without a value
+// keep that zero, so the pages of an area that nothing writes are never
+// touched.
 template <class T>
 struct TZeroedAllocator {
     using value_type = T;
@@ -31,11 +41,11 @@ struct TZeroedAllocator {
     TZeroedAllocator(const TZeroedAllocator<U> &) noexcept {}
     T *allocate(std::size_t n)
     {
-        if (void *p = std::calloc(n, sizeof(T)))
-            return static_cast<T *>(p);
-        throw std::bad_alloc();
+        if (n > std::size_t(-1) / sizeof(T))
+            throw std::bad_alloc();
+        return static_cast<T *>(ZeroedMemory::Take(n * sizeof(T)));
     }
-    void deallocate(T *p, std::size_t) noexcept { std::free(p); }
+    void deallocate(T *p, std::size_t n) noexcept { ZeroedMemory::Give(p, n * sizeof(T)); }
     template <class U>
     void construct(U *) noexcept {}
     template <class U, class... Args>
@@ -49,6 +59,62 @@ struct TZeroedAllocator {
 
 // The list area's values.
 using TListArea = std::vector<qint32, TZeroedAllocator<qint32>>;
+
+// An array of values that starts at zero without touching its pages: made at
+// a size, its values are calloc's zero; grown, the new values are zero too
+// (written only where the room was already there and may hold old values).
+// Sizes and positions are signed, as in the rest of the engine.
+template <class T>
+class TZeroedArray : private std::vector<T, TZeroedAllocator<T>> {
+    using Base = std::vector<T, TZeroedAllocator<T>>;
+
+public:
+    TZeroedArray() = default;
+    explicit TZeroedArray(qsizetype size) : Base(std::size_t(size)) {}
+
+    qsizetype size() const noexcept { return qsizetype(Base::size()); }
+    bool isEmpty() const noexcept { return Base::empty(); }
+    T *data() noexcept { return Base::data(); }
+    const T *data() const noexcept { return Base::data(); }
+    const T *constData() const noexcept { return Base::data(); }
+    T &operator[](qsizetype i) { return Base::operator[](std::size_t(i)); }
+    const T &operator[](qsizetype i) const { return Base::operator[](std::size_t(i)); }
+    // The value at I, or zero outside the array.
+    const T &at(qsizetype i) const { return (*this)[i]; }
+    T value(qsizetype i) const { return i >= 0 && i < size() ? (*this)[i] : T(); }
+    void clear() noexcept { Base::clear(); }
+    // A copy of LENGTH values from POS (all to the end when LENGTH is
+    // negative), kept inside the array.
+    QList<T> mid(qsizetype pos, qsizetype length = -1) const
+    {
+        const qsizetype n = size();
+        if (pos > n)
+            return {};
+        if (pos < 0) {
+            if (length >= 0 && length + pos <= 0)
+                return {};
+            length = length < 0 || length + pos >= n ? n : length + pos;
+            pos = 0;
+        } else if (length < 0 || length > n - pos) {
+            length = n - pos;
+        }
+        return QList<T>(constData() + pos, constData() + pos + length);
+    }
+
+    // New values are zero.
+    void resize(qsizetype size)
+    {
+        const std::size_t old = Base::size();
+        const std::size_t wanted = std::size_t(qMax<qsizetype>(size, 0));
+        if (wanted > old && wanted <= Base::capacity())
+            Base::resize(wanted, T());   // room already there: written
+        else
+            Base::resize(wanted);        // fresh room from calloc, or a shrink
+    }
+    // New values are VALUE.
+    void resize(qsizetype size, const T &value) { Base::resize(std::size_t(qMax<qsizetype>(size, 0)), value); }
+    void fill(const T &value) { std::fill(Base::begin(), Base::end(), value); }
+};
 
 // The engine's one decoded reference.
 struct TRef {
@@ -103,19 +169,26 @@ struct TWordWheel {
 };
 
 constexpr int VerseArraySize = 32768;
+
+// The codes of the verse being decoded (element 0 the count).
+using TVerseCodes = TZeroedArray<qint32>;
 constexpr int TokenWorkSize = 2048;
 
 // The verse being decoded: its word codes (element 0 the count), one mark per
 // position, and the block of Tokens.Dat last read.
 struct TTextArea {
-    QList<qint32> verse_data;
-    QByteArray Markers;
+    TVerseCodes verse_data;
+    TZeroedArray<char> Markers;
     std::array<char, TokenWorkSize> TokenWork{};
 };
 
 constexpr int WorkBufferSize = 44001;
 constexpr int ParagraphMapSize = 3888;
 constexpr int StrongsFlagTableSize = 15010;
+
+// The Strong's flag table: the last number given of each language, then one
+// flag a number.
+using TStrongsFlags = TZeroedArray<char>;
 
 namespace DLLInit {
 
@@ -130,7 +203,7 @@ extern QString SearchHitText;
 extern std::unique_ptr<TListArea> ListArea;
 extern QByteArray WorkBuffer;       // 44001 bytes
 extern QByteArray ParagraphMap;     // 3888 bytes, or empty when none was loaded
-extern QByteArray StrongsFlags;     // 15010 bytes
+extern TStrongsFlags StrongsFlags;  // 15010 bytes
 
 // Sets up the work areas and an open-module record for catalogue handle 0,
 // which becomes the current module.

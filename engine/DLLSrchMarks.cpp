@@ -38,7 +38,7 @@ struct TGroup {
     bool strongs = false;
 };
 
-const QList<qint32> &Codes() { return DLLInit::TextArea.verse_data; }
+const TVerseCodes &Codes() { return DLLInit::TextArea.verse_data; }
 int CodeCount() { return qBound(0, Codes().value(0), int(Codes().size()) - 1); }
 
 bool IsAnyGap(const TRange &range) { return range.low == 0; }
@@ -91,7 +91,7 @@ int MarkWrds(const TGroup &group, bool mark)
 {
     const TDBControl &version = *DLLVrsn::MdsPtr->Version;
     const bool strongsModule = version.StrongsNumbersFlg();
-    const QList<qint32> &codes = Codes();
+    const TVerseCodes &codes = Codes();
     const int count = CodeCount();
     int hits = 0;
     for (const TTerm &term : group.terms) {
@@ -255,7 +255,7 @@ private:
     }
 
     const TGroup &group_;
-    const QList<qint32> &codes_;
+    const TVerseCodes &codes_;
     int count_;
     qint32 versionMark_;
     std::vector<TSegment> &segments_;

@@ -108,7 +108,7 @@ QByteArrayView ReadEntryBytes(quint32 n)
 // The marks grow with zeros: the room they grow into may still hold another
 // entry's marks (a shrunk array keeps its room) or memory never written, and
 // the marks are cleared only after one has been set.
-void SizeMarks(qsizetype size) { DLLInit::TextArea.Markers.resize(size, '\0'); }
+void SizeMarks(qsizetype size) { DLLInit::TextArea.Markers.resize(size); }
 
 // The code arrays hold at least twice the entry's bytes, and go back to their
 // first size after a very long entry.
@@ -267,7 +267,7 @@ private:
     TNoteType noteType_;
     TNotePtr notePtr_;
     int n_;
-    QList<qint32> &codes_;
+    TVerseCodes &codes_;
     TKyv &kyv_;
     qint32 *data_ = nullptr;   // codes_'s own, detached when taken
     qsizetype room_ = 0;

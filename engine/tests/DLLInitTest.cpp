@@ -28,6 +28,40 @@ TEST_F(DLLInitTest, StartUpSetsEveryArea)
     EXPECT_TRUE(DLLInit::Search.search_word.isEmpty());
 }
 
+// The verse arrays start at zero without being written, and every value they
+// grow by is zero, whether the room is fresh or held values before; sizes
+// on both sides of the point where a block is mapped on its own.
+TEST_F(DLLInitTest, ZeroedArraysStartAndGrowWithZeros)
+{
+    EXPECT_TRUE(std::all_of(DLLInit::TextArea.verse_data.constData(),
+                            DLLInit::TextArea.verse_data.constData() + VerseArraySize, [](qint32 v) { return v == 0; }));
+    for (const qsizetype size : {qsizetype(1), qsizetype(100), qsizetype(2047), qsizetype(2048), qsizetype(40000)}) {
+        TZeroedArray<qint32> codes(size);
+        ASSERT_EQ(codes.size(), size);
+        EXPECT_EQ(std::count(codes.constData(), codes.constData() + size, 0), size) << size;
+        std::fill(codes.data(), codes.data() + size, 7);
+        codes.resize(1);                       // the room keeps its sevens
+        codes.resize(size);
+        EXPECT_EQ(codes[0], 7) << size;
+        EXPECT_EQ(std::count(codes.constData() + 1, codes.constData() + size, 0), size - 1) << size;
+        codes.resize(3 * size);               // fresh room
+        EXPECT_EQ(std::count(codes.constData() + 1, codes.constData() + 3 * size, 0), 3 * size - 1) << size;
+        codes.clear();
+        EXPECT_EQ(codes.value(0), 0);
+        codes.resize(size);
+        EXPECT_EQ(std::count(codes.constData(), codes.constData() + size, 0), size) << size;
+    }
+    TZeroedArray<qint32> codes(5);
+    for (int i = 0; i < 5; ++i)
+        codes[i] = i + 1;
+    EXPECT_EQ(codes.mid(0, 3), QList<qint32>({1, 2, 3}));
+    EXPECT_EQ(codes.mid(3, 10), QList<qint32>({4, 5}));
+    EXPECT_EQ(codes.mid(2), QList<qint32>({3, 4, 5}));
+    EXPECT_TRUE(codes.mid(6, 1).isEmpty());
+    EXPECT_EQ(codes.value(5), 0);
+    EXPECT_EQ(codes.value(-1), 0);
+}
+
 TEST_F(DLLInitTest, ListResetFillsTheArea)
 {
     DLLInit::ListInit();

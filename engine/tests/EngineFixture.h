@@ -26,7 +26,7 @@ inline QList<qint32> TextCodes(int n)
 {
     const TKyv &kyv = DLLVrsn::MdsPtr->Kyv;
     DLLVTxt::Getext(kyv.NoteType, kyv.NotePtr, n);
-    const QList<qint32> &codes = DLLInit::TextArea.verse_data;
+    const TVerseCodes &codes = DLLInit::TextArea.verse_data;
     return codes.mid(1, codes.value(0));
 }
 

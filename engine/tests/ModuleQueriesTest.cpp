@@ -235,7 +235,7 @@ TEST_F(ModuleQueriesTest, StrongsFlagTable)
     DLLCalls::Exegesis(number, eoMarkHebrew);
     ASSERT_TRUE(DLLCalls::Exegesis(number, eoNextHebrew));
     EXPECT_EQ(number, 12);
-    const QByteArray table = DLLInit::StrongsFlags;
+    const TStrongsFlags table = DLLInit::StrongsFlags;
     EXPECT_EQ(table.size(), StrongsFlagTableSize);
 }
 
