@@ -315,6 +315,16 @@ void StringToMonitorFixedFont(const QString &Text)
 
 bool IsIniValueAssigned(const QString &Value) { return !Value.trimmed().isEmpty(); }
 bool IsEditorFontAssigned() { return IsIniValueAssigned(UserConfiguration.OptEditorFont); }
+void ApplyNewUserEditorSettings()
+{
+    if (IsEditorFontAssigned())
+        return;
+    TOpt &o = KyvTypes::Opt;
+    o.EditorRightMargin = 70;
+    o.EditorTabSize = 8;
+    o.PreferencesWrapEditorText = true;
+}
+
 bool IsPrinterFontAssigned() { return IsIniValueAssigned(UserConfiguration.OptPrinterFont); }
 
 void UpdateOptFontValues()

@@ -75,6 +75,9 @@ QString SaveFailureReason();
 
 bool IsIniValueAssigned(const QString &Value);
 bool IsEditorFontAssigned();
+// A user whose User.Ini names no editor font gets the editor's first settings:
+// line width 70, tab size 8, wrapping on.
+void ApplyNewUserEditorSettings();
 bool IsPrinterFontAssigned();
 // Prefix + "_" + the file name without its folder.
 QString GetFileNameKey(const QString &Path, const QString &Prefix);

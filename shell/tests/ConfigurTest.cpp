@@ -208,6 +208,38 @@ TEST(ConfigurTest, FontTexts)
     KyvTypes::DeveloperMarkerFlg = developer;
 }
 
+// A first start (no editor font in User.Ini) wraps at 70 with tabs of 8, and
+// the first save keeps those settings; a user's own editor font line wins.
+TEST(ConfigurTest, ANewUsersEditorWrapsAtSeventyAndKeepsItOnSave)
+{
+    TScratchInstall install("ConfigurNewUserEditor");
+    TOpt &o = KyvTypes::Opt;
+    const bool developer = KyvTypes::DeveloperMarkerFlg;
+    KyvTypes::DeveloperMarkerFlg = false;
+    o.EditorRightMargin = o.EditorTabSize = 0;
+    o.PreferencesWrapEditorText = false;
+    install.WriteUserIni("[Configure]\r\n");
+    Configur::LoadUserConfiguration();
+    Configur::ApplyNewUserEditorSettings();
+    EXPECT_EQ(o.EditorRightMargin, 70);
+    EXPECT_EQ(o.EditorTabSize, 8);
+    EXPECT_TRUE(o.PreferencesWrapEditorText);
+    o.EditorFontName = "DejaVu Sans Mono";
+    Configur::UpdateUserIniFontValues();
+    ASSERT_TRUE(Configur::SaveUserConfiguration());
+    EXPECT_TRUE(install.UserIniBytes().contains(" 0 70 8 1\r\n")) << install.UserIniBytes().constData();
+
+    install.WriteUserIni("[Configure]\r\nEditorFont=\"Liberation Mono\" 13 N 0 72 4 0\r\n");
+    Configur::LoadUserConfiguration();
+    Configur::ApplyNewUserEditorSettings();
+    Configur::UpdateOptFontValues();
+    EXPECT_EQ(o.EditorRightMargin, 72);
+    EXPECT_EQ(o.EditorTabSize, 4);
+    EXPECT_FALSE(o.PreferencesWrapEditorText);
+    KyvTypes::DeveloperMarkerFlg = developer;
+    o.EditorFontName.clear();
+}
+
 TEST(ConfigurTest, FontTextsComeBackFromTheOptions)
 {
     TScratchInstall install("ConfigurFontRoundTrip");

@@ -553,6 +553,7 @@ void TMdiForm::FormShowRtn()
     Startup::NtsInit();
     IconSize = 32;
     DictionaryNoteType = ntUndefined;
+    Configur::ApplyNewUserEditorSettings();
     EditorTop = EditorLeft = EditorWidth = EditorHeight = 0;
     CmdOKCaption = QStringLiteral("OK");
     AutomaticPasteIntoWordProcessor = false;
