@@ -6,6 +6,7 @@
 #include "core/BackupServices.h"
 #include "core/MDialog.h"
 #include "core/MainForm.h"
+#include "core/WinSys.h"
 #include "core/WinSysFiles.h"
 #include "core/ui/VCL_FM.h"
 #include <QCoreApplication>
