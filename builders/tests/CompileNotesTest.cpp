@@ -22,6 +22,23 @@
 
 namespace {
 
+// The engine's state goes back as it was however a test ends.
+struct TEngineState {
+    TBibleCtl *saved = BibleFil::BibleCtl;
+    std::unique_ptr<TBibleCtl> text = std::make_unique<TBibleCtl>();
+    std::unique_ptr<TBibleCtl> compiled;
+    ~TEngineState()
+    {
+        DLLCalls::ShutDownAllDatabases();
+        DLLInit::FreeWorkAreas();
+        DLLNotes::NoteTextReset();
+        DLLNotes::FreeNoteMaps();
+        DLLNotes::FreeNoteCache();
+        BibleFil::BibleCtl = saved;
+        BibleDatServices::ResetHooks();
+    }
+};
+
 class CompileNotes : public BuilderTest {
 protected:
     void SetUp() override
@@ -228,22 +245,7 @@ TEST_F(CompileNotes, ACompiledCommentaryReadsBackVerseByVerse)
     written.append({5, vocabulary});
     const QList<int> without = {3, 7958, 23144, 23148, 31101};
 
-    // The engine's state goes back as it was however the test ends.
-    struct TEngineState {
-        TBibleCtl *saved = BibleFil::BibleCtl;
-        std::unique_ptr<TBibleCtl> text = std::make_unique<TBibleCtl>();
-        std::unique_ptr<TBibleCtl> compiled;
-        ~TEngineState()
-        {
-            DLLCalls::ShutDownAllDatabases();
-            DLLInit::FreeWorkAreas();
-            DLLNotes::NoteTextReset();
-            DLLNotes::FreeNoteMaps();
-            DLLNotes::FreeNoteCache();
-            BibleFil::BibleCtl = saved;
-            BibleDatServices::ResetHooks();
-        }
-    } engine;
+    TEngineState engine;
     BibleDatServices::Hooks().IsValidCategory = [](int) { return true; };
     TBibleCtl *textCatalogue = engine.text.get();
     BibleFil::BibleCtl = textCatalogue;
@@ -343,21 +345,7 @@ TEST_F(CompileNotes, ACompiledDictionaryKeepsItsIndexHeader)
         entries.last() << words.join(' ') + '.';
     }
 
-    struct TEngineState {
-        TBibleCtl *saved = BibleFil::BibleCtl;
-        std::unique_ptr<TBibleCtl> text = std::make_unique<TBibleCtl>();
-        std::unique_ptr<TBibleCtl> compiled;
-        ~TEngineState()
-        {
-            DLLCalls::ShutDownAllDatabases();
-            DLLInit::FreeWorkAreas();
-            DLLNotes::NoteTextReset();
-            DLLNotes::FreeNoteMaps();
-            DLLNotes::FreeNoteCache();
-            BibleFil::BibleCtl = saved;
-            BibleDatServices::ResetHooks();
-        }
-    } engine;
+    TEngineState engine;
     BibleDatServices::Hooks().IsValidCategory = [](int) { return true; };
     BibleFil::BibleCtl = engine.text.get();
     BibleFil::InstallNoteSetCatalogue();
