@@ -292,9 +292,14 @@ QString RestoreHyperTextForLine(const QString &Line, const TStringList &HyperTex
     const QString head = QStringLiteral("VICI[999-");
     const QString tail = QStringLiteral("-998]");
     QString line = Line;
-    while (line.contains(head)) {
-        const qsizetype a = line.indexOf(head);
-        const qsizetype b = line.indexOf(tail);
+    // The text put back is not searched again: a link whose text holds a
+    // placeholder's own form would otherwise be put back for ever.
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype a = line.indexOf(head, from);
+        if (a < 0)
+            break;
+        const qsizetype b = line.indexOf(tail, from);
         if (b < a) {
             LanguageConversion::LogMessage(QStringLiteral("RestoreHyperTextForLine: Corrupted hypertext for <") + Line +
                                            QStringLiteral("> Note: ") + NoteName);
@@ -317,6 +322,7 @@ QString RestoreHyperTextForLine(const QString &Line, const TStringList &HyperTex
             break;
         }
         line.replace(a, placeholder.size(), HyperText[id]);
+        from = a + HyperText[id].size();
     }
     return line;
 }

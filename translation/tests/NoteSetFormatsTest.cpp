@@ -185,6 +185,13 @@ TEST_F(NoteSetFormats, PlaceholdersComeBackOrAreLogged)
         EXPECT_EQ(RestoreHyperTextForLine(c.Line, hyper, "$$$ 00004"), QString::fromUtf8(c.Expected));
         EXPECT_EQ(log_.join('\n'), QString::fromUtf8(c.Log));
     }
+    // A link whose own text holds a placeholder is put back once, not for ever.
+    log_.clear();
+    hyper.Put(5, QStringLiteral("{see VICI[999-5-998]}"));
+    hyper.Put(6, QStringLiteral("VICI[999-7-998]"));
+    EXPECT_EQ(RestoreHyperTextForLine("a VICI[999-5-998] b VICI[999-6-998] c VICI[999-8-998]", hyper, "$$$ 00004"),
+              "a {see VICI[999-5-998]} b VICI[999-7-998] c entry 8");
+    EXPECT_EQ(log_.join('\n'), "");
 }
 
 TEST_F(NoteSetFormats, NotesAreRewrappedAtSeventyTwo)
