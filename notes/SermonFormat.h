@@ -36,6 +36,8 @@ const QList<QPair<QString, QString>> &RepairTable();
 
 bool IsSpurgeonSermon(const QString &Abbreviation);
 bool IsSpurgeonSermon(TNoteType NoteType, TNotePtr NotePtr);
+// The note type and set of the catalogued module ABBR; false when it is not catalogued.
+bool FindModule(const QString &abbr, TNoteType &noteType, TNotePtr &notePtr);
 // The control folder of "_Spurgeon_Sermons" (empty when the set is missing).
 QString SermonsControlPath();
 // "SP" + the sermon number of the sermon held as note TopicNumber (from the

@@ -47,7 +47,18 @@ bool ReadIndexFile(const QString &path, QStringList &lines)
     return true;
 }
 
-bool FindThemeModule(const QString &abbr, TNoteType &noteType, TNotePtr &notePtr)
+// A title kept as "Immutability of God, The" reads "The Immutability of God".
+QString TitleForLink(QString title)
+{
+    const qsizetype blank = title.lastIndexOf(u' ');
+    if (blank > 0 && title[blank - 1] == u',')
+        title = title.mid(blank + 1) + u' ' + title.left(blank - 1);
+    return title;
+}
+
+} // namespace
+
+bool FindModule(const QString &abbr, TNoteType &noteType, TNotePtr &notePtr)
 {
     TBibleCtl *catalogue = BibleFil::BibleCtl;
     if (!catalogue)
@@ -60,17 +71,6 @@ bool FindThemeModule(const QString &abbr, TNoteType &noteType, TNotePtr &notePtr
     catalogue->EndAccess();
     return found;
 }
-
-// A title kept as "Immutability of God, The" reads "The Immutability of God".
-QString TitleForLink(QString title)
-{
-    const qsizetype blank = title.lastIndexOf(u' ');
-    if (blank > 0 && title[blank - 1] == u',')
-        title = title.mid(blank + 1) + u' ' + title.left(blank - 1);
-    return title;
-}
-
-} // namespace
 
 QString ExtractSermonNo(const QStringList &Lines)
 {
@@ -144,8 +144,8 @@ void CreateSermonXrefs(QStringList &Lines, int NoteNmbr, int Row)
     }
     TNoteType themeType = NTS;
     TNotePtr themeSet = TNotePtrNone;
-    if (!FindThemeModule(QStringLiteral("_ThemeIndex"), themeType, themeSet) &&
-        !FindThemeModule(QStringLiteral("ThemeIndex"), themeType, themeSet)) {
+    if (!FindModule(QStringLiteral("_ThemeIndex"), themeType, themeSet) &&
+        !FindModule(QStringLiteral("ThemeIndex"), themeType, themeSet)) {
         WinSys::StartupLog(QStringLiteral("CreateSermonXrefs Modules Not Found <_ThemeIndex> or <ThemeIndex>"));
         return;
     }

@@ -23,20 +23,6 @@ const QString SermonTextsAbbreviation = QStringLiteral("_Spurgeon_SermonTexts");
 const QString OtherSermonsMark = QStringLiteral("\\!For other sermons on this text:\\!");
 const QString LinkEnd = QStringLiteral("\\\\}");
 
-bool FindSet(const QString &abbr, TNoteType &noteType, TNotePtr &notePtr)
-{
-    TBibleCtl *catalogue = BibleFil::BibleCtl;
-    if (!catalogue)
-        return false;
-    const bool found = catalogue->FindModule(abbr);
-    if (found) {
-        noteType = catalogue->GetModuleNoteType();
-        notePtr = catalogue->GetModuleNotePtr();
-    }
-    catalogue->EndAccess();
-    return found;
-}
-
 QString LastToken(const QString &line)
 {
     const QStringList tokens = line.split(u' ', Qt::SkipEmptyParts);
@@ -57,7 +43,7 @@ void AppendHymnsToSermon(TStringList &Lines)
 {
     TNoteType noteType = TPC;
     TNotePtr hymnal = -1;
-    if (!FindSet(HymnalAbbreviation, noteType, hymnal))
+    if (!FindModule(HymnalAbbreviation, noteType, hymnal))
         return;
     QList<int> hymns;
     for (int i = 0; i < Lines.Count(); ++i) {
@@ -89,7 +75,7 @@ void InsertOtherSermonInformationIntoSermon(TStringList &Lines)
 {
     TNoteType noteType = NTS;
     TNotePtr texts = -1;
-    if (!FindSet(SermonTextsAbbreviation, noteType, texts))
+    if (!FindModule(SermonTextsAbbreviation, noteType, texts))
         return;
     // The line after each mark names the sermon's text.
     QList<QPair<int, int>> places; // line, verse

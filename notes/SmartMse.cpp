@@ -14,7 +14,6 @@ const QChar Esc(0x1B);
 const QChar Square(0x25A0);
 
 bool IsWhite(QChar c) { return c == u'\r' || c == u'\n' || c == u' ' || c == Square; }
-bool IsLineBreak(QChar c) { return c == u'\r' || c == u'\n'; }
 bool IsWord(QChar c) { return UniCode::IsTokenCharacter(c); }
 QChar At(const QString &S, int i) { return i >= 0 && i < S.size() ? S.at(i) : QChar(u' '); }
 
