@@ -135,6 +135,19 @@ public:
                 (entry.Flags & Joins) != 0};
     }
 
+    struct TEntry;
+    // The entry of a word code looked up before whose text goes into a verse
+    // as it stands (see PlainWord), else none.
+    const TEntry *PlainWord(qint32 code, qint64 strongsFrom) const
+    {
+        if (code == VariantCode || quint32(code) >= entryCount_ || code >= strongsFrom)
+            return nullptr;
+        const TEntry &entry = entries_[size_t(code)];
+        return (entry.Flags & (Known | Plain)) == (Known | Plain) ? &entry : nullptr;
+    }
+    // The text of an entry: valid until the next look-up of a word.
+    QStringView Text(const TEntry &entry) const { return QStringView(pool_.constData() + entry.Offset, entry.Length); }
+
 private:
     TWordView Uncached(qint32 code)
     {
@@ -149,7 +162,9 @@ private:
                 (entry.Flags & Joins) != 0};
     }
 
-    enum : quint8 { Known = 1, HeldStandIn = 2, Joins = 4 };
+    // Plain: a word, not a piece (no blank first), that a stored word
+    // appends as it stands: no escape first and no "#" anywhere.
+    enum : quint8 { Known = 1, HeldStandIn = 2, Joins = 4, Plain = 8 };
 
     void Refresh(const TMds *mds)
     {
@@ -171,17 +186,25 @@ private:
         }
         selections_ = mds->Mdsct;
     }
+public:
     struct TEntry {
         quint32 Offset = 0;
         quint32 Length = 0;
         quint8 Flags = 0;
     };
 
+private:
+    static bool IsPlain(const QString &text)
+    {
+        return !text.isEmpty() && text[0] != u' ' && text[0] != Escape && !text.contains(u'#');
+    }
+
     void Remember(TEntry &entry, const TWordText &word)
     {
         entry.Offset = quint32(pool_.size());
         entry.Length = quint32(word.Text.size());
-        entry.Flags = quint8(Known | (word.HeldStandIn ? HeldStandIn : 0) | (word.Joins ? Joins : 0));
+        entry.Flags = quint8(Known | (word.HeldStandIn ? HeldStandIn : 0) | (word.Joins ? Joins : 0) |
+                             (IsPlain(word.Text) ? Plain : 0));
         pool_ += word.Text;
     }
 
@@ -330,6 +353,37 @@ bool NextJoins(int next, const TBuildContext &cx)
 }
 
 void BuildGroup(const TBuildContext &cx, int &i, TTextPiece &group);
+
+// Most groups are one word as stored followed by a code that starts the next
+// group. Such a group at I is its word's text as it stands, with I moved past
+// it; any other group gives an empty view and leaves I where it was (the
+// group builder then reads it). The word must have been looked up before,
+// and the code after it is looked up as the group builder does, so that words
+// are first read in the same order.
+QStringView LoneWordAt(const TBuildContext &cx, int &i)
+{
+    const qint32 c = cx.Codes[i];
+    if (!cx.WordsAsStored || c < cx.HotTokensBase || (c == cx.VersionMark && cx.VersionMarkShown))
+        return {};
+    const auto *entry = cx.Memo->PlainWord(c, cx.StrongsFrom);
+    if (!entry || cx.Marked(i))
+        return {};
+    const int next = i + 1;
+    if (next <= cx.Count) {
+        const qint32 after = cx.Codes[next];
+        if (after != cx.VersionMark || !cx.VersionMarkShown) {
+            const QStringView text = cx.Word(after).Text;
+            // A piece (a blank first) may join the group; a hot token or a
+            // word ends it.
+            const bool hotToken = after < cx.HotTokensBase && after != VariantCode;
+            if (!hotToken && !text.isEmpty() && text[0] == u' ')
+                return {};
+        }
+    }
+    i = next;
+    // After the look-up above: it may have moved the memo's texts.
+    return cx.Memo->Text(*entry);
+}
 
 // The group buffer of a verse build: one kept for the next verse, or a
 // fresh one when a build runs inside another (from a hook).
@@ -580,12 +634,16 @@ int BldVerseBinary(QString &text, const QString &prefix, bool continued, const Q
             out.Append(MarkupCodes::LineBreak);
         out.Append(prefix);
         for (int i = 1; i <= count;) {
-            BuildGroup(cx, i, group);
-            if (group.IsEmpty())
+            QStringView words = LoneWordAt(cx, i);
+            if (words.isEmpty()) {
                 BuildGroup(cx, i, group);
+                if (group.IsEmpty())
+                    BuildGroup(cx, i, group);
+                words = group.View();
+            }
             if (longEntry && ++groups % 1000 == 0)
                 Hooks().Progress(v.ModuleTitle(), QString::number(i) + QLatin1Char('/') + QString::number(count));
-            if (group.IsEmpty() || !IsClosingBracket(group.At(0))) {
+            if (words.isEmpty() || !IsClosingBracket(words[0])) {
                 if (chinese) {
                     if (!out.IsEmpty())
                         out.Append(MarkupCodes::WordJoiner);
@@ -595,9 +653,9 @@ int BldVerseBinary(QString &text, const QString &prefix, bool continued, const Q
             }
             if (greek) {
                 qsizetype at = 0;
-                while (at < group.Size() && OneOf(group.At(at), QStringLiteral("<[\\_")))
+                while (at < words.size() && OneOf(words[at], QStringLiteral("<[\\_")))
                     ++at;
-                const bool word = at < group.Size() && UniCode::IsLower(group.At(at));
+                const bool word = at < words.size() && UniCode::IsLower(words[at]);
                 if (word && !runOpen) {
                     out.Append(runCode);
                     runOpen = true;
@@ -609,7 +667,7 @@ int BldVerseBinary(QString &text, const QString &prefix, bool continued, const Q
                 out.Append(runCode);
                 runOpen = true;
             }
-            out.Append(group.View());
+            out.Append(words);
         }
         if (longEntry)
             Hooks().Progress(QString(), QString());

@@ -1,5 +1,6 @@
 #include "engine/MarkupCodes.h"
 
+#include <bit>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -49,35 +50,42 @@ constexpr std::array<bool, 128> PlainAsciiTable = [] {
 
 inline bool IsPlainAscii(char16_t c) { return c < 128 && PlainAsciiTable[c]; }
 
-// How many of the characters from At on go into plain text as they stand, 8
-// at a time: 8 when the next 8 are plain characters, or single blanks with a
-// plain character on either side (the one at At must be plain, and one
-// character after the 8 must be there to look at); else 0.
-inline qsizetype PlainBlockAt(const char16_t *in, qsizetype at, qsizetype size)
+// The characters of a text go into plain text as they stand in blocks of
+// this many.
+constexpr qsizetype BlockWidth = 16;
+
+// How many of the next BlockWidth characters from At on go into plain text as
+// they stand: plain characters, and single blanks with a plain character on
+// either side (a blank at At is not counted: the character before it is not
+// looked at). The character after the block must be there (it is looked at
+// for a blank at the block's end).
+inline qsizetype PlainPrefixAt(const char16_t *in, qsizetype at)
 {
 #if defined(__SSE2__)
-    if (at + 8 >= size)
-        return 0;
-    const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + at));
-    // Signed 16-bit comparisons: a character from U+8000 on is below the blank.
-    __m128i plain = _mm_and_si128(_mm_cmpgt_epi16(chars, _mm_set1_epi16(0x20)),
-                                  _mm_cmplt_epi16(chars, _mm_set1_epi16(0x7F)));
-    for (const char c : {'\\', '|', '[', ']', '<', '>'})
-        plain = _mm_andnot_si128(_mm_cmpeq_epi16(chars, _mm_set1_epi16(c)), plain);
-    const __m128i blank = _mm_cmpeq_epi16(chars, _mm_set1_epi16(0x20));
-    const __m128i zero = _mm_setzero_si128();
-    const unsigned plainBits = unsigned(_mm_movemask_epi8(_mm_packs_epi16(plain, zero))) |
-                               (IsPlainAscii(in[at + 8]) ? 0x100u : 0u);
-    const unsigned blankBits = unsigned(_mm_movemask_epi8(_mm_packs_epi16(blank, zero)));
-    if (((plainBits | blankBits) & 0xFFu) != 0xFFu)
-        return 0;
+    // The characters as bytes: those from U+0100 on become 0xFF, and those
+    // from U+8000 on (negative as signed 16-bit values) 0: neither is plain.
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + at));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + at + 8));
+    const __m128i bytes = _mm_packus_epi16(low, high);
+    // Signed bytes: 0x80 and above are below the blank.
+    __m128i plain = _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8(0x20)),
+                                  _mm_cmplt_epi8(bytes, _mm_set1_epi8(0x7F)));
+    // "<" and ">" differ in one bit; "[", the backslash and "]" are neighbours.
+    const __m128i angle = _mm_cmpeq_epi8(_mm_or_si128(bytes, _mm_set1_epi8(0x02)), _mm_set1_epi8(0x3E));
+    const __m128i bar = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(0x7C));
+    const __m128i square = _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8(0x5A)),
+                                         _mm_cmplt_epi8(bytes, _mm_set1_epi8(0x5E)));
+    plain = _mm_andnot_si128(_mm_or_si128(_mm_or_si128(angle, bar), square), plain);
+    const unsigned blankBits = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(0x20))));
+    const unsigned plainBits =
+        unsigned(_mm_movemask_epi8(plain)) | (IsPlainAscii(in[at + BlockWidth]) ? 1u << BlockWidth : 0u);
     // Bit K: plain characters before and after place K.
     const unsigned flanked = (plainBits << 1) & (plainBits >> 1);
-    return (blankBits & ~flanked) == 0 ? 8 : 0;
+    const unsigned taken = (plainBits | (blankBits & flanked)) & 0xFFFFu;
+    return qsizetype(std::countr_one(taken));
 #else
     Q_UNUSED(in);
     Q_UNUSED(at);
-    Q_UNUSED(size);
     return 0;
 #endif
 }
@@ -128,35 +136,27 @@ QString PlainText(const QString &markup)
         out[written++] = c;
     };
     for (qsizetype i = 0; i < size;) {
-        const char16_t c = in[i];
-        // Runs of letters, digits and the punctuation that no code begins
-        // with are most of a text: they are copied without further tests.
-        if (IsPlainAscii(c)) {
-            if (blankPending) {
-                out[written++] = u' ';
-                blankPending = false;
-            }
-            // A single blank between two such runs goes with them.
-            for (;;) {
-                // In[I] is plain here.
-                if (const qsizetype block = PlainBlockAt(in, i, size); block > 0) {
-                    std::memcpy(out + written, in + i, size_t(block) * sizeof(char16_t));
-                    written += block;
-                    i += block;
-                } else {
-                    out[written++] = in[i++];
-                }
-                if (i >= size)
-                    break;
-                if (IsPlainAscii(in[i]))
-                    continue;
-                if (in[i] == u' ' && i + 1 < size && IsPlainAscii(in[i + 1])) {
+        // Runs of letters, digits, the punctuation that no code begins with
+        // and single blanks between them are most of a text: they are copied
+        // a block at a time. The output never runs ahead of the input (a
+        // pending blank stands for a character taken), so a whole block may
+        // be stored and only the characters that belong counted.
+        if (i + BlockWidth < size) {
+            if (const qsizetype taken = PlainPrefixAt(in, i); taken > 0) {
+                if (blankPending) {
                     out[written++] = u' ';
-                    ++i;
-                    continue;
+                    blankPending = false;
                 }
-                break;
+                std::memcpy(out + written, in + i, size_t(BlockWidth) * sizeof(char16_t));
+                written += taken;
+                i += taken;
+                continue;
             }
+        }
+        const char16_t c = in[i];
+        if (IsPlainAscii(c)) {
+            put(c);
+            ++i;
             continue;
         }
         if (c == u' ') {

@@ -82,3 +82,47 @@ TEST(MarkupCodesTest, PlainTextOfLongRunsEndsEachRunWhereItsCharactersDo)
     for (const TCase &t : cases)
         EXPECT_EQ(PlainText(t.markup), t.plain) << t.markup.toStdString();
 }
+
+// Whatever ends a run of plain characters, at any place of a verse and with a
+// second one at any distance after it: the plain text is the verse with the
+// two pieces read as a reader sees them and the blanks collapsed.
+TEST(MarkupCodesTest, PlainTextOfAVerseWithCodesAtEveryPlace)
+{
+    struct TPiece {
+        QString markup, plain;
+    };
+    const QList<TPiece> pieces{
+        {"\\@", ""},
+        {"  ", " "},
+        {"\t", " "},
+        {"[[", "["},
+        {">>", u"\u00BB"_qs},
+        {"|*", " "},
+        {"||", " "},
+        {QString(ReferenceMark), ""},
+        {QString(RecordEnd), " "},
+        {u"\u2019"_qs, u"\u2019"_qs},
+        {"\\!<" + QString(StrongsMark) + "0559>\\!", "<0559>"},
+        {"<", "<"},
+    };
+    const QString verse = "In the beginning God created the heaven and the earth.";
+    for (const TPiece &first : pieces) {
+        for (qsizetype at = 0; at <= verse.size(); ++at) {
+            for (qsizetype gap = 0; gap <= 20 && at + gap <= verse.size(); ++gap) {
+                for (const TPiece &second : {TPiece{"", ""}, first, pieces[1]}) {
+                    if (gap == 0 && second.markup == "<")
+                        continue;   // "<<" is a guillemet
+                    const QString markup = verse.left(at) + first.markup + verse.mid(at, gap) + second.markup +
+                                           verse.mid(at + gap);
+                    const QString plain =
+                        (verse.left(at) + first.plain + verse.mid(at, gap) + second.plain + verse.mid(at + gap))
+                            .simplified();
+                    ASSERT_EQ(PlainText(markup), plain) << markup.toStdString();
+                }
+            }
+        }
+    }
+    // A text that ends in the middle of a block, and one shorter than a block.
+    for (qsizetype length = 0; length <= verse.size(); ++length)
+        ASSERT_EQ(PlainText(verse.left(length)), verse.left(length).simplified()) << length;
+}
