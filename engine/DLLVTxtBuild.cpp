@@ -339,7 +339,14 @@ void AppendWord(TTextPiece &group, QStringView word, const TGroupState &state, b
 
 bool OneOf(QChar c, const QString &set) { return set.contains(c); }
 
-bool IsClosingBracket(QChar c) { return c == u')' || c == u'>' || c == u']' || c == u'}'; }
+constexpr std::array<bool, 128> ClosingBrackets = [] {
+    std::array<bool, 128> table{};
+    for (const char c : {')', '>', ']', '}'})
+        table[size_t(c)] = true;
+    return table;
+}();
+
+bool IsClosingBracket(QChar c) { return c.unicode() < 128 && ClosingBrackets[c.unicode()]; }
 
 // The marks after which a piece of a notes module joins the group.
 bool IsJoiningMark(QChar c) { return c == u'-' || c == u'’' || c == u':' || c == JoinMark; }

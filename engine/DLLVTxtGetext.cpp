@@ -8,6 +8,7 @@
 #include "engine/DLLInit.h"
 #include "engine/DLLVrsn.h"
 
+#include <algorithm>
 #include <array>
 
 using namespace ModuleLayout;
@@ -160,11 +161,17 @@ public:
         qint32 *data = data_;
         qsizetype room = room_;
         bool outsideNotes = (kyv_.ftcnt | kyv_.varcnt) == 0;
-        const qint64 highest = highestWord_, strongsFrom = strongsFrom_;
+        // The codes kept at once: 1..127 (no footnote code) and the words
+        // from 256 on below the Strong's codes, both up to the highest word;
+        // each range tested with one unsigned comparison.
+        const qint64 highest = highestWord_;
+        const qint64 wordsTo = std::min(highest, strongsFrom_ - 1);
+        const quint32 wordSpan = wordsTo >= 256 ? quint32(wordsTo - 255) : 0u;
+        const quint32 smallSpan = quint32(std::clamp<qint64>(highest, 0, 127));
         const qint32 mark = mark_;
         const bool taken = ForEachTextCode(run, width, [&](qint32 c) {
-            if (quint32(c) <= highest && (c < 128 || c > 255) && c < strongsFrom && c != FootnoteCode &&
-                c != VariantCode && outsideNotes && kept + 1 < room && c != mark) [[likely]] {
+            const bool inRange = quint32(c) - 256u < wordSpan || (quint32(c) - 1u < smallSpan && c != VariantCode);
+            if (inRange && outsideNotes && kept + 1 < room && c != mark) [[likely]] {
                 data[++kept] = c;
                 return;
             }

@@ -201,6 +201,51 @@ TEST_F(VerseTextTest, MarkedWordsAreUnderlinedBold)
     DLLInit::MarkRst();
 }
 
+// A word read before is taken from the module's memo, and a group of one
+// such word goes into the verse as it stands; whatever follows it (a piece
+// that joins, a closing bracket, a mark, a "#", the end) reads as it did when
+// the word was read the first time.
+TEST_F(VerseTextTest, WordsReadAgainReadAsTheFirstTime)
+{
+    struct TCase {
+        QStringList codes;
+        QString raw;
+    };
+    const QList<TCase> cases{
+        {{"the", "lord", "  ,", "the", "lord", "  .", "the", "lord"}, "the lord, the lord. the lord"},
+        {{"said", "  )", "said", "  )", "said"}, "said) said) said"},
+        {{"a", ")b", ")b", "c", ")b"}, "a)b)b c)b"},
+        {{"see", "#12", "and", "#12", "#12"}, "see 12 and 12 12"},
+        // "#-#" reads as a hyphen only in the group that runs to the entry's end.
+        {{"x", "a#-#b", "y", "a#-#b"}, "x a#-#b y a-b"},
+        {{"@1", "god", "god", "@2", "god", "god"}, "God god GOD god"},
+        {{"well", Join, " +-", Join, "known", "well", "known", "well", Join, " +-", Join, "known"},
+         "well-known well known well-known"},
+    };
+    QList<QStringList> verses;
+    for (const TCase &t : cases)
+        verses.append(t.codes);
+    AddCoded(Coded(verses));
+    for (int pass = 0; pass < 2; ++pass)
+        for (int n = 1; n <= cases.size(); ++n)
+            EXPECT_EQ(Raw(n), cases[n - 1].raw) << "verse " << n << " pass " << pass;
+}
+
+// Marks on words read before: on the first, a middle and the last word.
+TEST_F(VerseTextTest, MarksOnWordsReadBefore)
+{
+    AddCoded(Coded({{"in", "the", "beginning", "in", "the", "beginning"}}));
+    ASSERT_TRUE(DLLCalls::SetMdsPtr(VSN, 0, {}, 0));
+    EXPECT_EQ(Raw(1), "in the beginning in the beginning");
+    DLLVTxt::Getext(VSN, 0, 1);
+    for (const int at : {1, 4, 6})
+        DLLInit::MarkSet(at);
+    QString text;
+    ASSERT_EQ(DLLVTxt::BldVerseBinary(text, QString(), false, {}), DLLVTxt::vtBuilt);
+    EXPECT_EQ(text, "\\_in\\_ the beginning \\_in\\_ the \\_beginning\\_\\&||");
+    DLLInit::MarkRst();
+}
+
 TEST_F(VerseTextTest, ClipboardOutputStartsWithALineBreak)
 {
     AddCoded(Coded({{"a", "b"}}));
