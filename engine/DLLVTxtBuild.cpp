@@ -19,8 +19,11 @@
 
 #include <algorithm>
 #include <array>
-
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace DLLVTxt {
 
@@ -145,6 +148,15 @@ public:
         const TEntry &entry = entries_[size_t(code)];
         return (entry.Flags & (Known | Plain)) == (Known | Plain) ? &entry : nullptr;
     }
+    // The entry of a code looked up before that is a trailing piece (see
+    // Trailing), else none.
+    const TEntry *TrailingPiece(qint32 code, qint64 strongsFrom) const
+    {
+        if (code == VariantCode || quint32(code) >= entryCount_ || code >= strongsFrom)
+            return nullptr;
+        const TEntry &entry = entries_[size_t(code)];
+        return (entry.Flags & (Known | Trailing)) == (Known | Trailing) ? &entry : nullptr;
+    }
     // The text of an entry: valid until the next look-up of a word.
     QStringView Text(const TEntry &entry) const { return QStringView(pool_.constData() + entry.Offset, entry.Length); }
 
@@ -163,8 +175,10 @@ private:
     }
 
     // Plain: a word, not a piece (no blank first), that a stored word
-    // appends as it stands: no escape first and no "#" anywhere.
-    enum : quint8 { Known = 1, HeldStandIn = 2, Joins = 4, Plain = 8 };
+    // appends as it stands: no escape first and no "#" anywhere. Trailing:
+    // a piece of two blanks (it ends a group unless the next code joins)
+    // followed by text without a join mark first, an escape or a "#".
+    enum : quint8 { Known = 1, HeldStandIn = 2, Joins = 4, Plain = 8, Trailing = 16 };
 
     void Refresh(const TMds *mds)
     {
@@ -198,13 +212,18 @@ private:
     {
         return !text.isEmpty() && text[0] != u' ' && text[0] != Escape && !text.contains(u'#');
     }
+    static bool IsTrailing(const QString &text)
+    {
+        return text.size() >= 2 && text[0] == u' ' && text[1] == u' ' && CharAt(text, 2) != JoinMark &&
+               !text.contains(Escape) && !text.contains(u'#');
+    }
 
     void Remember(TEntry &entry, const TWordText &word)
     {
         entry.Offset = quint32(pool_.size());
         entry.Length = quint32(word.Text.size());
         entry.Flags = quint8(Known | (word.HeldStandIn ? HeldStandIn : 0) | (word.Joins ? Joins : 0) |
-                             (IsPlain(word.Text) ? Plain : 0));
+                             (IsPlain(word.Text) ? Plain : 0) | (IsTrailing(word.Text) ? Trailing : 0));
         pool_ += word.Text;
     }
 
@@ -361,21 +380,28 @@ bool NextJoins(int next, const TBuildContext &cx)
 
 void BuildGroup(const TBuildContext &cx, int &i, TTextPiece &group);
 
-// Most groups are one word as stored followed by a code that starts the next
-// group. Such a group at I is its word's text as it stands, with I moved past
-// it; any other group gives an empty view and leaves I where it was (the
-// group builder then reads it). The word must have been looked up before,
-// and the code after it is looked up as the group builder does, so that words
-// are first read in the same order.
-QStringView LoneWordAt(const TBuildContext &cx, int &i)
+// Most groups are one word as stored, alone or with one trailing piece (a
+// punctuation mark), followed by a code that starts the next group. Such a
+// group at I is its word's text as it stands and the piece's text after its
+// two blanks, with I moved past them; any other group gives false and leaves
+// I where it was (the group builder then reads it). The word and the piece
+// must have been looked up before, and the codes after them are looked up as
+// the group builder does, so that words are first read in the same order.
+struct TShortGroup {
+    QStringView Word;
+    QStringView Tail;   // empty without a piece
+};
+
+bool ShortGroupAt(const TBuildContext &cx, int &i, bool pieces, TShortGroup &group)
 {
     const qint32 c = cx.Codes[i];
     if (!cx.WordsAsStored || c < cx.HotTokensBase || (c == cx.VersionMark && cx.VersionMarkShown))
-        return {};
+        return false;
     const auto *entry = cx.Memo->PlainWord(c, cx.StrongsFrom);
     if (!entry || cx.Marked(i))
-        return {};
-    const int next = i + 1;
+        return false;
+    int next = i + 1;
+    decltype(entry) tail = nullptr;
     if (next <= cx.Count) {
         const qint32 after = cx.Codes[next];
         if (after != cx.VersionMark || !cx.VersionMarkShown) {
@@ -383,13 +409,21 @@ QStringView LoneWordAt(const TBuildContext &cx, int &i)
             // A piece (a blank first) may join the group; a hot token or a
             // word ends it.
             const bool hotToken = after < cx.HotTokensBase && after != VariantCode;
-            if (!hotToken && !text.isEmpty() && text[0] == u' ')
-                return {};
+            if (!hotToken && !text.isEmpty() && text[0] == u' ') {
+                // A trailing piece ends the group unless the code after it
+                // joins on. Notes modules have their own rules for pieces.
+                tail = pieces && !cx.Notes ? cx.Memo->TrailingPiece(after, cx.StrongsFrom) : nullptr;
+                if (!tail || (next + 1 <= cx.Count && cx.Word(cx.Codes[next + 1]).Joins))
+                    return false;
+                ++next;
+            }
         }
     }
     i = next;
-    // After the look-up above: it may have moved the memo's texts.
-    return cx.Memo->Text(*entry);
+    // After the look-ups above: they may have moved the memo's texts.
+    group.Word = cx.Memo->Text(*entry);
+    group.Tail = tail ? cx.Memo->Text(*tail).mid(2) : QStringView();
+    return true;
 }
 
 // The group buffer of a verse build: one kept for the next verse, or a
@@ -612,6 +646,29 @@ void BuildGroup(const TBuildContext &cx, int &i, TTextPiece &group)
     }
 }
 
+// Whether the text holds an opening quotation mark, double (U+201C) or
+// single (U+2018): the two differ in one bit, so one pass finds either.
+bool HoldsOpeningQuote(QStringView text)
+{
+    constexpr char16_t bit = 0x0004, quote = 0x2018;
+    static_assert((0x201C & ~bit) == quote);
+    const char16_t *chars = text.utf16();
+    const qsizetype size = text.size();
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i clear = _mm_set1_epi16(qint16(~bit)), wanted = _mm_set1_epi16(qint16(quote));
+    for (; i + 8 <= size; i += 8) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(chars + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(block, clear), wanted)) != 0)
+            return true;
+    }
+#endif
+    for (; i < size; ++i)
+        if ((chars[i] & ~bit) == quote)
+            return true;
+    return false;
+}
+
 } // namespace
 
 int BldVerseBinary(QString &text, const QString &prefix, bool continued, const QList<TNotePtr> &altVersions)
@@ -641,8 +698,14 @@ int BldVerseBinary(QString &text, const QString &prefix, bool continued, const Q
             out.Append(MarkupCodes::LineBreak);
         out.Append(prefix);
         for (int i = 1; i <= count;) {
-            QStringView words = LoneWordAt(cx, i);
-            if (words.isEmpty()) {
+            // Greek words are told by the group's first letter: a group of
+            // a word and a piece goes through the group builder there.
+            TShortGroup shortGroup;
+            QStringView words, tail;
+            if (ShortGroupAt(cx, i, !greek, shortGroup)) {
+                words = shortGroup.Word;
+                tail = shortGroup.Tail;
+            } else {
                 BuildGroup(cx, i, group);
                 if (group.IsEmpty())
                     BuildGroup(cx, i, group);
@@ -675,6 +738,8 @@ int BldVerseBinary(QString &text, const QString &prefix, bool continued, const Q
                 runOpen = true;
             }
             out.Append(words);
+            if (!tail.isEmpty())
+                out.Append(tail);
         }
         if (longEntry)
             Hooks().Progress(QString(), QString());
@@ -727,10 +792,12 @@ int BldVerse(TNoteType noteType, TNotePtr notePtr, int number, QString &text, co
     if (result != vtBuilt)
         return result;
     text = FixNoSpacesInBibleText(text);
-    if (text.contains(QChar(0x201C)))
-        text.replace(QStringLiteral(" “ "), QStringLiteral(" “"));
-    if (text.contains(QChar(0x2018)))
-        text.replace(QStringLiteral(" ‘ "), QStringLiteral(" ‘"));
+    if (HoldsOpeningQuote(text)) {
+        if (text.contains(QChar(0x201C)))
+            text.replace(QStringLiteral(" “ "), QStringLiteral(" “"));
+        if (text.contains(QChar(0x2018)))
+            text.replace(QStringLiteral(" ‘ "), QStringLiteral(" ‘"));
+    }
     if (!Services::SearchQueries.IsLiteral.IsStandIn() && Services::SearchQueries.IsLiteral(noteType, notePtr)) {
         const TDataBaseOptions options = Kyv().Options;
         if (!options.Contains(dbGrammarSymbols)) {

@@ -221,6 +221,11 @@ TEST_F(VerseTextTest, WordsReadAgainReadAsTheFirstTime)
         {{"@1", "god", "god", "@2", "god", "god"}, "God god GOD god"},
         {{"well", Join, " +-", Join, "known", "well", "known", "well", Join, " +-", Join, "known"},
          "well-known well known well-known"},
+        // A piece after a piece of two blanks joins the group.
+        {{"and", "  ,", "  ;", "and", "  ,", "and", "  ,", "  ;"}, "and,; and, and,;"},
+        {{"x", QStringLiteral("  a") + QChar(0x1B) + "b", "x", QStringLiteral("  a") + QChar(0x1B) + "b"},
+         "xa b xa b"},
+        {{"the", "end", "  .", "the", "end", "  ."}, "the end. the end."},
     };
     QList<QStringList> verses;
     for (const TCase &t : cases)
