@@ -236,6 +236,19 @@ TEST_F(VerseTextTest, WordsReadAgainReadAsTheFirstTime)
             EXPECT_EQ(Raw(n), cases[n - 1].raw) << "verse " << n << " pass " << pass;
 }
 
+// An opening quotation mark that stands alone takes no blank after it, near
+// the start of a verse and further on.
+TEST_F(VerseTextTest, OpeningQuotesJoinTheWordAfterThem)
+{
+    const QString single(QChar(0x2018)), doubled(QChar(0x201C));
+    AddCoded(Coded({{"go", single, "now"},
+                    {"and", "he", "said", "unto", "them", "all", doubled, "go", "ye", single, "into", "the", "city"},
+                    {"and", "he", "said", "unto", "them", "all", "go", "ye", "into", "the", "city"}}));
+    EXPECT_EQ(Raw(1), "go " + single + "now");
+    EXPECT_EQ(Raw(2), "and he said unto them all " + doubled + "go ye " + single + "into the city");
+    EXPECT_EQ(Raw(3), "and he said unto them all go ye into the city");
+}
+
 // Marks on words read before: on the first, a middle and the last word.
 TEST_F(VerseTextTest, MarksOnWordsReadBefore)
 {
