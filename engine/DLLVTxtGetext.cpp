@@ -158,29 +158,39 @@ public:
     bool TakeRun(QByteArrayView run, TCodeWidth width, QString &why)
     {
         int kept = kept_;
-        qint32 *data = data_;
-        qsizetype room = room_;
-        bool outsideNotes = (kyv_.ftcnt | kyv_.varcnt) == 0;
-        // The codes kept at once: 1..127 (no footnote code) and the words
-        // from 256 on below the Strong's codes, both up to the highest word;
-        // each range tested with one unsigned comparison.
+        qint32 *data = nullptr;
+        // The codes kept at once, outside footnotes and variants: 1..127 (no
+        // footnote or variant code, no part mark) and the words from 256 on
+        // below the Strong's codes, both up to the highest word; each range
+        // tested with one unsigned comparison. Inside a footnote or a variant
+        // both ranges are empty. The last place of the array is left for the
+        // slow way, which grows it.
         const qint64 highest = highestWord_;
         const qint64 wordsTo = std::min(highest, strongsFrom_ - 1);
-        const quint32 wordSpan = wordsTo >= 256 ? quint32(wordsTo - 255) : 0u;
-        const quint32 smallSpan = quint32(std::clamp<qint64>(highest, 0, 127));
         const qint32 mark = mark_;
+        const quint32 allWords = wordsTo >= 256 && mark < 256 ? quint32(wordsTo - 255) : 0u;
+        const quint32 allSmall = quint32(std::clamp<qint64>(highest, 0, 127));
+        quint32 wordSpan = 0, smallSpan = 0;
+        qsizetype room = 0;
+        auto refresh = [&] {
+            const bool outsideNotes = (kyv_.ftcnt | kyv_.varcnt) == 0;
+            wordSpan = outsideNotes ? allWords : 0u;
+            smallSpan = outsideNotes ? allSmall : 0u;
+            data = data_;
+            room = room_;
+        };
+        refresh();
         const bool taken = ForEachTextCode(run, width, [&](qint32 c) {
-            const bool inRange = quint32(c) - 256u < wordSpan || (quint32(c) - 1u < smallSpan && c != VariantCode);
-            if (inRange && outsideNotes && kept + 1 < room && c != mark) [[likely]] {
+            const bool inRange = quint32(c) - 256u < wordSpan ||
+                                 (quint32(c) - 1u < smallSpan && c != VariantCode && c != mark);
+            if (inRange && kept + 1 < room) [[likely]] {
                 data[++kept] = c;
                 return;
             }
             kept_ = kept;
             TakeAny(c);
             kept = kept_;
-            data = data_;
-            room = room_;
-            outsideNotes = (kyv_.ftcnt | kyv_.varcnt) == 0;
+            refresh();
         }, why);
         kept_ = kept;
         return taken;
