@@ -17,6 +17,10 @@
 #include <QScreen>
 #include <QTimer>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace StartPassage {
 
 namespace {
@@ -25,6 +29,8 @@ constexpr int RetryMs = 50;
 constexpr int PictureDelayMs = 300;
 constexpr int PicturePollMs = 2;
 constexpr int PictureGiveUpMs = 20000;
+constexpr int SettlePollMs = 50;
+constexpr int SettleMs = 500;
 
 // The King James Bible when catalogued, else the default Bible; -1 for none.
 TNotePtr DefaultBible()
@@ -104,6 +110,34 @@ void SavePicture(QPointer<TMdiChild> child)
     poll->start(PicturePollMs);
 }
 
+// The start's passing work (files read whole, pictures of the windows at the
+// sizes they had on the way, the desktop's parsing) leaves freed memory in
+// the heap that the allocator keeps for later; a moment after the first
+// passage is painted it goes back to the system, once.
+void ReturnStartMemory()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+void ReturnStartMemoryWhenPainted(QPointer<TMdiChild> child)
+{
+    auto *poll = new QTimer(qApp);
+    auto *waited = new QElapsedTimer;
+    waited->start();
+    QObject::connect(poll, &QTimer::timeout, [poll, waited, child] {
+        const bool gone = !child || !child->MWPBox;
+        if (!gone && child->MWPBox->PaintCount() == 0 && waited->elapsed() < PictureGiveUpMs)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        delete waited;
+        QTimer::singleShot(SettleMs, ReturnStartMemory);
+    });
+    poll->start(SettlePollMs);
+}
+
 void Open()
 {
     // The user's colours come with the configuration; until it is read, the
@@ -120,11 +154,13 @@ void Open()
                            QStringLiteral(" (the desktop's)"));
         SavePicture(shown);
         SaveScreenPicture();
+        ReturnStartMemoryWhenPainted(shown);
         return;
     }
     const TNotePtr version = DefaultBible();
     if (version < 0) {
         WinSys::StartupLog(QStringLiteral("Kyv: no Bible in the catalogue; no passage window opens"));
+        QTimer::singleShot(SettleMs, ReturnStartMemory);
         return;
     }
     // The default Bible is the application shell's to choose; until it does,
@@ -135,11 +171,13 @@ void Open()
     TMdiChild *child = MdiCTL::TB_Text(nullptr, StartVerse(version), version, {}, KyvTypes::DataBaseOptions);
     if (!child) {
         WinSys::StartupLog(QStringLiteral("Kyv: the passage window could not be made"));
+        QTimer::singleShot(SettleMs, ReturnStartMemory);
         return;
     }
     WinSys::StartupLog(QStringLiteral("Kyv: passage window opened: ") + child->FormCaption);
     SavePicture(child);
     SaveScreenPicture();
+    ReturnStartMemoryWhenPainted(child);
 }
 
 } // namespace

@@ -7,7 +7,9 @@
 // desktop when there is one); a reference that does not resolve is logged
 // and Genesis 1:1 opens. KYV_PASSAGE_PICTURE, when set,
 // names a PNG file that receives a picture of the window once it is painted;
-// KYV_SCREEN_PICTURE one that receives a picture of the whole screen.
+// KYV_SCREEN_PICTURE one that receives a picture of the whole screen. A
+// moment after that first paint, the memory the start freed goes back to
+// the system.
 namespace StartPassage {
 
 // Opens the window once the main window has finished its first showing

@@ -6,6 +6,7 @@
 #include "testing/TestSupport.h"
 
 #include <QFile>
+#include <QResizeEvent>
 
 namespace {
 
@@ -95,6 +96,70 @@ TEST_F(RichBoxTest, AFillOfTheWholeBoxBeforeThePictureIsMadeGivesThePictureItsCo
     box->CanvasClear();
     box->resize(330, 240);
     expectAll(box->Canvas(), own, "cleared, then sized again");
+}
+
+// A token drawn again while the box has no picture at its size and the whole
+// box is about to be drawn (a window set up, then sized) makes no picture of
+// its own: the paint that follows draws the token with the rest. With a
+// picture at its size and no paint to come, the token is drawn at once.
+TEST_F(RichBoxTest, ATokenRedrawnBeforeTheFirstPaintAtANewSizeWaitsForThatPaint)
+{
+    Show({"visible words\\par "});
+    box->PaintRichBoxNow();
+    const int i = Find("visible");
+    // As a shown box is sized (a hidden one hears of it when shown).
+    box->resize(360, 280);
+    QResizeEvent sized(QSize(360, 280), QSize(400, 300));
+    QCoreApplication::sendEvent(box, &sized);
+    ASSERT_TRUE(box->IsPaintPending());
+    ASSERT_FALSE(box->HasPictureAtItsSize());
+    const int paints = box->PaintCount();
+    box->PaintRichBoxToken(i);
+    EXPECT_FALSE(box->HasPictureAtItsSize());
+    EXPECT_TRUE(box->IsPaintPending());
+
+    box->PaintRichBoxNow();
+    EXPECT_EQ(box->PaintCount(), paints + 1);
+    ASSERT_TRUE(box->HasPictureAtItsSize());
+    const QRgb background = box->Canvas().pixel(359, 279);
+    QRect word;
+    ASSERT_TRUE(box->TokenDisplayRectangle(i, 0, word));
+    EXPECT_TRUE(HasInk(box->Canvas(), word, background));
+
+    box->CanvasFillRect("test", word, box->GetColour());
+    ASSERT_FALSE(HasInk(box->Canvas(), word, background));
+    ASSERT_FALSE(box->IsPaintPending());
+    box->PaintRichBoxToken(i);
+    EXPECT_TRUE(HasInk(box->Canvas(), word, background));
+    EXPECT_EQ(box->PaintCount(), paints + 1);
+}
+
+// A box with nothing to draw (an empty note) is painted without a picture of
+// its own: it shows in its colour, and the picture is made in that colour
+// once something draws on it. Text loaded later is drawn as ever.
+TEST_F(RichBoxTest, ABoxWithNothingToDrawShowsItsColourWithoutAPicture)
+{
+    Show({"\\par "});
+    box->PaintRichBoxNow();
+    EXPECT_EQ(box->PaintCount(), 1);
+    EXPECT_FALSE(box->HasPictureAtItsSize());
+    const QRgb own = Common::ToQColor(box->GetColour()).rgb();
+    const QImage shown = box->grab().toImage();
+    ASSERT_FALSE(shown.isNull());
+    for (const QPoint at : {QPoint(0, 0), QPoint(shown.width() / 2, shown.height() / 2),
+                             QPoint(shown.width() / 4, shown.height() - 1)})
+        EXPECT_EQ(shown.pixel(at), own) << at.x() << "," << at.y();
+    EXPECT_FALSE(box->HasPictureAtItsSize());
+    const QImage &canvas = box->Canvas();
+    EXPECT_FALSE(HasInk(canvas, canvas.rect(), own));
+
+    Show({"visible words\\par "});
+    box->PaintRichBoxNow();
+    ASSERT_TRUE(box->HasPictureAtItsSize());
+    QRect word;
+    ASSERT_TRUE(box->TokenDisplayRectangle(Find("visible"), 0, word));
+    EXPECT_TRUE(HasInk(box->Canvas(), word, own));
+    EXPECT_FALSE(HasInk(box->Canvas(), QRect(0, 150, 300, 100), own));
 }
 
 TEST_F(RichBoxTest, TestModePaintsNoText)

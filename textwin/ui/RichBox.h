@@ -157,6 +157,8 @@ public:
         EnsureCanvas();
         return FCanvas;
     }
+    // Whether the picture at the box's present size has been made.
+    bool HasPictureAtItsSize() const { return FCanvas.size() == size(); }
     int GetTimerInterval() const { return TimerInterval; }
     int PaintCount() const { return FPaintCount; }
 

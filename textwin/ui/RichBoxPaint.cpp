@@ -9,6 +9,8 @@
 #include <QTextBoundaryFinder>
 #include <QTimer>
 
+#include <optional>
+
 namespace {
 
 QColor ToQColor(TColor c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
@@ -67,10 +69,13 @@ void TRichBox::DebounceTimer()
 void TRichBox::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    if (FCanvas.size() != size() && FCanvasStartSize == size())
-        EnsureCanvas();
-    if (FCanvas.size() == size()) {
-        painter.drawImage(event->rect(), FCanvas, event->rect());
+    // A box all in one colour is shown without a picture of its own.
+    const bool oneColour = FCanvas.size() != size() && FCanvasStartSize == size();
+    if (oneColour || FCanvas.size() == size()) {
+        if (oneColour)
+            painter.fillRect(event->rect(), ToQColor(FCanvasStart));
+        else
+            painter.drawImage(event->rect(), FCanvas, event->rect());
         // The caret is drawn over the picture, never into it, so that it
         // blinks without repainting any text.
         if (CaretValid && FCaretShown && FCaretRect.intersects(event->rect())) {
@@ -265,13 +270,25 @@ void TRichBox::PaintRichBox(const QString &, const QRect &rect)
     if (Debounce)
         Debounce->stop();
     FSelectedFont = -1;
-    EnsureCanvas();
-    QPainter painter(&FCanvas);
-    FPainter = &painter;
     FPainterFont = -1;
     const int rectBottom = rect.top() + rect.height();
     const int rectRight = rect.left() + rect.width();
     int bandTop = rect.top();
+    // The picture and its painter are taken when the first token is drawn,
+    // with the lines above it in the box's colour: a box with nothing to draw
+    // (an empty note) needs no picture of its own yet.
+    std::optional<QPainter> painter;
+    auto draw = [&] {
+        if (painter)
+            return;
+        EnsureCanvas();
+        painter.emplace(&FCanvas);
+        FPainter = &*painter;
+        if (bandTop > rect.top())
+            painter->fillRect(QRect(rect.left(), rect.top(), rect.width(), bandTop - rect.top()), ToQColor(FColour));
+        if (FSelectedFont >= 0)
+            SelectPainterFont(FSelectedFont);
+    };
 
     if (High_TokenControl >= 0) {
         SetTokenControlDisplayPtr(TokenControlDisplayPtr);
@@ -286,8 +303,8 @@ void TRichBox::PaintRichBox(const QString &, const QRect &rect)
                 currentLine = t.TextBoxLineControlPtr;
                 const TLineControl &line = FLineControl[currentLine];
                 const int bandBottom = FTokenControl[size_t(line.TokenControlPtr)].Location.y() + line.LineHeight - topY;
-                if (bandBottom > bandTop)
-                    painter.fillRect(QRect(rect.left(), bandTop, rect.width(), bandBottom - bandTop), ToQColor(FColour));
+                if (painter && bandBottom > bandTop)
+                    painter->fillRect(QRect(rect.left(), bandTop, rect.width(), bandBottom - bandTop), ToQColor(FColour));
                 bandTop = qMax(bandTop, bandBottom);
             }
             if (!t.WriteToken && !drawBlanks) {
@@ -305,15 +322,31 @@ void TRichBox::PaintRichBox(const QString &, const QRect &rect)
             const bool rightInside = right >= rect.left() && right <= rectRight;
             if (!leftInside && !rightInside)
                 continue;
+            const QString text = TokenText(i);
+            if (!FTestMode && t.TextSize.x() > 0 && !text.isEmpty())
+                draw();
             SetFontForHandle(t.FontControlPtr);
-            TextOut(t.Location.x(), t.Location.y() + t.YCordAdjust - topY, TokenText(i), t.TextSize.x());
+            TextOut(t.Location.x(), t.Location.y() + t.YCordAdjust - topY, text, t.TextSize.x());
             TokenControlLastDisplayPtr = i;
         }
     }
-    if (height() > bandTop)
-        painter.fillRect(QRect(rect.left(), bandTop, rect.width(), height() - bandTop), ToQColor(FColour));
-    FPainter = nullptr;
-    painter.end();
+    if (painter) {
+        if (height() > bandTop)
+            painter->fillRect(QRect(rect.left(), bandTop, rect.width(), height() - bandTop), ToQColor(FColour));
+        FPainter = nullptr;
+        painter->end();
+    } else if (FCanvas.size() != size() && (FCanvasStartSize != size() || FCanvasStart == FColour)) {
+        // Nothing drawn and no picture at this size: the whole box is in its
+        // colour, which the picture starts with when something draws on it.
+        FCanvas = QImage();
+        FCanvasStart = FColour;
+        FCanvasStartSize = size();
+    } else {
+        draw();
+        painter->fillRect(rect, ToQColor(FColour));
+        FPainter = nullptr;
+        painter->end();
+    }
     FSelectedFont = -1;
     ++FPaintCount;
     update();
@@ -331,6 +364,11 @@ void TRichBox::PaintRichBoxToken(int token)
 {
     QRect rect;
     if (!TokenDisplayRectangle(token, 0, rect))
+        return;
+    // No picture at the box's size yet and the whole box about to be drawn
+    // (a window set up or resized): that paint draws the token too, so no
+    // picture is made here only to be drawn over.
+    if (FCanvas.size() != size() && IsPaintPending())
         return;
     CanvasClear(rect);
     const TTokenControl &t = FTokenControl[size_t(token)];
