@@ -59,11 +59,12 @@ QStringList FormatProtected(const TModule &module, int verse, const QStringList 
     return RestoreBraces(work.ToQStringList());
 }
 
+// A working file that cannot be written is reported; the compare goes on.
 void Save(const QStringList &lines, const QString &name)
 {
     TStringList file;
     file.SetLines(lines);
-    StrngLst::SaveToFile(file, debug::DebugPathAndFileName(name), false);
+    StrngLst::SaveToFile(file, debug::DebugPathAndFileName(name), true);
 }
 
 } // namespace

@@ -116,6 +116,7 @@ bool EnvDeskTopLoad(const QString &path, bool merge)
                 Services::TextWindows.MdiCloseAll(true);
             ShowInvalidLines(path, result);
             DesktopState::ApplyGlobals(result.Desktop, *form, *state, merge);
+            DesktopState::ApplyEditorWrap(result.Desktop, !result.StoppedAtHighlight);
             // Before the windows are made, whose places count from where it stands.
             if (!merge)
                 Hooks().PlaceMainWindow();

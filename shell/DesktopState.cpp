@@ -332,6 +332,7 @@ TDesktop CaptureGlobals(const TMainForm &form, const TMdiFormState &state)
     d.TextColours = KyvTypes::Opt.TextColor;
     d.BackgroundColours = KyvTypes::Opt.BackColor;
     d.HighlightColours = KyvTypes::Opt.HighlightColor;
+    d.EditorWrapEditorTextOff = !KyvTypes::Opt.PreferencesWrapEditorText;
     d.EditorWindowMaximized = state.EditorWindowMaximized;
     d.DoubleClick = state.DoubleClickFlg;
     d.EditorEnglishGrammarCheck = state.PreferencesEnglishGrammarCheck;
@@ -515,6 +516,15 @@ void ApplyGlobals(const TDesktop &d, TMainForm &form, TMdiFormState &state, bool
     state.EditorWidth = d.EditorWidth;
     state.EditorHeight = d.EditorHeight;
     FromList(form.BookMarks, d.BookMarks);
+}
+
+void ApplyEditorWrap(const TDesktop &d, bool ReadToEnd)
+{
+    // A user's own editor font line carries the wrap flag, which a desktop
+    // read at every start would otherwise switch off for good.
+    if (Configur::IsEditorFontAssigned() && !KyvTypes::Userlevel(ulDeveloper))
+        return;
+    KyvTypes::Opt.PreferencesWrapEditorText = ReadToEnd && !d.EditorWrapEditorTextOff;
 }
 
 } // namespace DesktopState

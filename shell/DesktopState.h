@@ -29,6 +29,14 @@ DesktopFile::TDesktop CaptureGlobals(const TMainForm &form, const TMdiFormState 
 // Applies the global settings. Merging keeps the title and tool paths.
 void ApplyGlobals(const DesktopFile::TDesktop &desktop, TMainForm &form, TMdiFormState &state, bool merge);
 
+// The editor's wrapping after a desktop was read (ReadToEnd false: reading
+// stopped before the end, so its end steps do not run). Where the desktop
+// keeps the flag, that is when User.Ini names no editor font or at the
+// developer level, wrapping is off before reading and on at the end unless
+// the file said "EditorWrapEditorText=F". Otherwise the flag is User.Ini's
+// own (its editor font line) and a desktop leaves it as it is.
+void ApplyEditorWrap(const DesktopFile::TDesktop &desktop, bool ReadToEnd);
+
 // The default library ("SysLib", else the first library index of the
 // topics modules), dictionary ("SysDct", else the first selected dictionary,
 // else the first dictionary) and topics module ("TOPICS"), each selected,

@@ -4,6 +4,7 @@
 
 #include "engine/tests/NoteSetFixture.h"
 
+#include "core/KyvTypes.h"
 #include "core/debug.h"
 #include "engine/DLLNotes.h"
 #include "platform/Dialogs.h"
@@ -258,6 +259,33 @@ TEST_F(ParsingCompareTest, LiteralLinesPairFromEachSidesOwnLiteralStart)
     ASSERT_EQ(marked.size(), 2) << marked.join('|').toStdString();
     EXPECT_EQ(marked[0], "»» " + reference[3]);
     EXPECT_EQ(marked[1], "»» And the earth was with■out form.");
+}
+
+// The working files go to the debug folder; when that folder cannot be made
+// (a file stands where it should be) the failed saves are reported, and the
+// compare itself still answers.
+TEST_F(ParsingCompareTest, AWorkingFileThatCannotBeSavedIsReported)
+{
+    Write("_Analytical", AnalyticalNote());
+    Write("_AnalyticalCompare", AnalyticalNote());
+    const QString blocker = data_ + "NotAFolder";
+    QFile file(blocker);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QString saved = KyvTypes::UDPath;
+    KyvTypes::UDPath = blocker + "/Debug/";
+    debug::InitializationDebug();
+    KyvTypes::UDPath = saved;
+    ASSERT_TRUE(debug::DebugFolder().startsWith(blocker));
+
+    QStringList lines = AnalyticalNote();
+    lines[2].replace("{qal pf}", "{qal pg}");
+    EXPECT_FALSE(MoveParsings::AnalyticalParsingsCompare(lines, Verse));
+    EXPECT_FALSE(Marked(lines).isEmpty());
+    const QList<Platform::TDialogRequest> shown = (*dialogs_)->Shown();
+    ASSERT_EQ(shown.size(), 2);
+    for (const Platform::TDialogRequest &request : shown)
+        EXPECT_TRUE(request.Text.contains(blocker + "/Debug")) << request.Text.toStdString();
 }
 
 TEST_F(ParsingCompareTest, NothingToCompareWithPasses)

@@ -292,6 +292,59 @@ TEST_F(DesktopLoadTest, EmptyFolderOpensTheDefaultDesktop)
     EXPECT_TRUE(QFile::exists(Desktop::GetDeskTopPathAndFileName("Valdrune DeskTop")));
 }
 
+// The editor's wrapping after a read: where the desktop keeps the flag (no
+// editor font in User.Ini, or the developer level) it is on unless the file
+// says "EditorWrapEditorText=F", and off when reading stopped early; a user's
+// own editor font line keeps its flag whatever the desktop says.
+TEST_F(DesktopLoadTest, TheEditorWrapsAfterAReadUnlessTheDesktopSaysOtherwise)
+{
+    const bool savedDeveloper = KyvTypes::DeveloperMarkerFlg;
+    const QString savedFont = Configur::UserConfiguration.OptEditorFont;
+    const QString highlight = "HighlightColour=2.0.1 2.0.2 2.0.3 2.0.4 2.0.5 2.0.6 2.0.7 2.0.8 2.0.9 0.128.0 0.128.0";
+    const struct {
+        const char *name;
+        bool editorFont, developer, wrapOffLine, windowLoaded, before, after;
+    } cases[] = {
+        {"new user", false, false, false, true, false, true},
+        {"new user, wrap off in the file", false, false, true, true, true, false},
+        {"developer", true, true, false, true, false, true},
+        {"developer, wrap off in the file", true, true, true, true, true, false},
+        {"user's own font, wrap on", true, false, true, true, true, true},
+        {"user's own font, wrap off", true, false, false, true, false, false},
+        {"early read stops at the colours", false, false, false, false, true, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Configur::UserConfiguration.OptEditorFont = c.editorFont ? "\"Courier New\" 10 N 0 72 4 1" : "";
+        KyvTypes::DeveloperMarkerFlg = c.developer;
+        form.MdiLoaded = c.windowLoaded;
+        QStringList lines{"RunNumber=2", "DeskTop=Wrap", highlight};
+        if (c.wrapOffLine)
+            lines << "EditorWrapEditorText=F";
+        const QString path = Desktop::GetDeskTopPathAndFileName("Wrap");
+        ASSERT_TRUE(KyvTest::WriteAll(path, Crlf(lines)));
+        KyvTypes::Opt.PreferencesWrapEditorText = c.before;
+        ASSERT_TRUE(EnvDeskTopLoad(path, false));
+        EXPECT_EQ(KyvTypes::Opt.PreferencesWrapEditorText, c.after);
+    }
+    form.MdiLoaded = true;
+    KyvTypes::DeveloperMarkerFlg = savedDeveloper;
+    Configur::UserConfiguration.OptEditorFont = savedFont;
+}
+
+// The save writes the option: "EditorWrapEditorText=F" only while wrapping is off.
+TEST_F(DesktopLoadTest, TheDesktopSavesTheEditorsWrapOff)
+{
+    form.DeskTopTitle = "Wrapping";
+    const QString path = Desktop::GetDeskTopPathAndFileName("Wrapping");
+    for (const bool wrap : {false, true}) {
+        KyvTypes::Opt.PreferencesWrapEditorText = wrap;
+        ASSERT_TRUE(SaveCurrentDesktop());
+        const QString text = QString::fromUtf8(KyvTest::ReadAll(path));
+        EXPECT_EQ(text.contains("\r\nEditorWrapEditorText=F\r\n"), !wrap) << text.toStdString();
+    }
+}
+
 class DesktopLockTest : public DesktopLoadTest {
 protected:
     DesktopLockTest() : DesktopLoadTest({Platform::dbNo, Platform::dbYes}) {}

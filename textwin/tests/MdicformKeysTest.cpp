@@ -385,6 +385,45 @@ TEST_P(MdicformLookupTest, ADoubleClickOnAVerseNumberOpensTheDefaultNoteSetThere
     MdiChildHooks::Display.BasicEditorFormInit.Reset();
 }
 
+// A Strong's number double-clicked in a commentary note goes to the lexicon
+// of the note's Testament: the note's verse decides where the bare number
+// points, not the window's module.
+TEST_P(MdicformLookupTest, AStrongsNumberInACommentaryNoteGoesToTheLexiconOfItsTestament)
+{
+    const TNotePtr greek = CreateSet(QStringLiteral("GrkLex"), mcGreek);
+    const TNotePtr hebrew = CreateSet(QStringLiteral("HebLex"), mcHebrew);
+    BibleFil::BibleCtl->ReplaceDefaultNote(GRK, greek, 0);
+    BibleFil::BibleCtl->ReplaceDefaultNote(HEB, hebrew, 0);
+    BibleFil::BibleCtl->EndAccess();
+    Write(GRK, greek, 26, {QStringLiteral("Agape: love.")});
+    Write(HEB, hebrew, 26, {QStringLiteral("Ahab: brother of a father.")});
+    const TNotePtr com = CreateSet(QStringLiteral("Com"), mcNotes);
+    Write(NTS, com, John3v16, {QStringLiteral("God so loved (G26) the world.")});
+    Write(NTS, com, Psalm23v1, {QStringLiteral("The shepherd (H26) of Israel.")});
+    host->NewWindowFlg = true;
+    const struct {
+        int verse;
+        TNoteType lexicon;
+        TNotePtr module;
+    } cases[] = {{John3v16, GRK, greek}, {Psalm23v1, HEB, hebrew}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.verse);
+        TMdiChild *notes = MdiCTL::TB_Note(nullptr, QString(), NTS, com, c.verse, QString(), false);
+        ASSERT_NE(notes, nullptr);
+        ASSERT_EQ(notes->GetNoteNmbr(), c.verse);
+        const QList<TMdiChild *> before = NotesWindows();
+        ASSERT_TRUE(MdicformKeys::Hooks.LookupWord(notes, QStringLiteral("26")));
+        QList<TMdiChild *> opened;
+        for (TMdiChild *child : NotesWindows())
+            if (!before.contains(child))
+                opened << child;
+        ASSERT_EQ(opened.size(), 1);
+        EXPECT_EQ(opened[0]->NoteType, c.lexicon);
+        EXPECT_EQ(opened[0]->NotePtr, c.module);
+        EXPECT_EQ(opened[0]->GetNoteNmbr(), 26);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, MdicformLookupTest, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool> &info) { return info.param ? "Mdi" : "Frame"; });
 

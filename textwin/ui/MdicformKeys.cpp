@@ -173,8 +173,10 @@ TInputHooks::TInputHooks()
           THT ht;
           bool found = DLLHT::NoteDictionary(ht, GrkHebText::RemoveAccentsAndVowelPoints(lookupKey));
           if (!found)
+              // The link stands in the window's module and its current item
+              // (a bare Strong's number in an Old Testament note is Hebrew).
               found = Common::HTPARSE(QStringLiteral("see definition ") + lookupKey, ht, child->NoteType,
-                                      child->GetVersionId(), child->NotePtr);
+                                      child->NotePtr, child->GetNoteNmbr());
           if (!found)
               return false;
           if (ht.NotePtr < 0 && BibleFil::BibleCtl)
