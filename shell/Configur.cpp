@@ -383,6 +383,9 @@ void LoadUserConfiguration()
     c.OptUseOneDrive = ini.ReadBool(Configure, QStringLiteral("UseOneDrive"), true) && !CloudCounterpartExists();
     c.OptOpeningScreenOption = ini.ReadBool(Configure, QStringLiteral("OpeningScreenOption"), true);
     c.OptEditorFont = ini.ReadString(Configure, QStringLiteral("EditorFont"), QString());
+    // A user without an editor font of their own gets the new user's editor
+    // settings now, before the first start's own saves write the font line.
+    ApplyNewUserEditorSettings();
     c.OptPrinterFont = ini.ReadString(Configure, QStringLiteral("PrinterFont"), QString());
     c.OptStandardMenuFont = ini.ReadString(Configure, QStringLiteral("StandardMenuFont"), QString());
     c.OptLanguage = ini.ReadString(Configure, QStringLiteral("UserLanguage"), QString());

@@ -240,6 +240,35 @@ TEST(ConfigurTest, ANewUsersEditorWrapsAtSeventyAndKeepsItOnSave)
     o.EditorFontName.clear();
 }
 
+// The first start saves User.Ini before its main window shows (the choices of
+// the first run): that save already carries the new user's editor settings,
+// and the next start reads them back.
+TEST(ConfigurTest, TheFirstStartsOwnSaveKeepsTheNewUsersEditorSettings)
+{
+    TScratchInstall install("ConfigurFirstStartSave");
+    TOpt &o = KyvTypes::Opt;
+    const bool developer = KyvTypes::DeveloperMarkerFlg;
+    KyvTypes::DeveloperMarkerFlg = false;
+    o.EditorRightMargin = o.EditorTabSize = 0;
+    o.PreferencesWrapEditorText = false;
+    install.WriteUserIni("[Configure]\r\n");
+    Configur::LoadUserConfiguration();
+    o.EditorFontName = "DejaVu Sans Mono";
+    ASSERT_TRUE(Configur::SaveUserConfiguration());
+    EXPECT_TRUE(install.UserIniBytes().contains(" 0 70 8 1\r\n")) << install.UserIniBytes().constData();
+
+    o.EditorRightMargin = o.EditorTabSize = 0;
+    o.PreferencesWrapEditorText = false;
+    Configur::LoadUserConfiguration();
+    Configur::ApplyNewUserEditorSettings();
+    Configur::UpdateOptFontValues();
+    EXPECT_EQ(o.EditorRightMargin, 70);
+    EXPECT_EQ(o.EditorTabSize, 8);
+    EXPECT_TRUE(o.PreferencesWrapEditorText);
+    KyvTypes::DeveloperMarkerFlg = developer;
+    o.EditorFontName.clear();
+}
+
 TEST(ConfigurTest, FontTextsComeBackFromTheOptions)
 {
     TScratchInstall install("ConfigurFontRoundTrip");
