@@ -1,7 +1,7 @@
 // The program's real sound player (QtMultimedia) on a WAV file the test
 // writes: it opens, knows its length, and plays between two positions.
 // Machines without a sound output (most build machines) skip it.
-#include "textwin/ui/MediaAudioPlayer.h"
+#include "textwin/media/QtMediaPlayer.h"
 
 #include "testing/TestSupport.h"
 

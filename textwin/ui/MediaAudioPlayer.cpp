@@ -1,157 +1,112 @@
 #include "textwin/ui/MediaAudioPlayer.h"
 
-#include <QAudioOutput>
-#include <QEventLoop>
-#include <QMediaPlayer>
-#include <QTimer>
-#include <QUrl>
+#include "textwin/media/MediaModule.h"
 
-TMediaAudioPlayer::TMediaAudioPlayer() = default;
-
-TMediaAudioPlayer::~TMediaAudioPlayer()
-{
-    if (player_)
-        player_->stop();
-}
-
-void TMediaAudioPlayer::ensurePlayer()
-{
-    if (player_)
-        return;
-    output_ = std::make_unique<QAudioOutput>();
-    player_ = std::make_unique<QMediaPlayer>();
-    player_->setAudioOutput(output_.get());
-    QObject::connect(player_.get(), &QMediaPlayer::mediaStatusChanged, player_.get(),
-                     [this](QMediaPlayer::MediaStatus status) {
-                         if (status == QMediaPlayer::EndOfMedia && Ended)
-                             Ended();
-                     });
-    if (videoOutput_)
-        player_->setVideoOutput(videoOutput_);
-}
-
-bool TMediaAudioPlayer::Open(const QString &file)
-{
-    ensurePlayer();
-    error_.clear();
-    player_->setSource(QUrl::fromLocalFile(file));
-    // Loading runs in the back end: wait in a loop of our own for its
-    // answer, so that Length and Play see a loaded file.
-    QEventLoop loop;
-    QTimer limit;
-    limit.setSingleShot(true);
-    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
-    QObject::connect(player_.get(), &QMediaPlayer::mediaStatusChanged, &loop, [&loop](QMediaPlayer::MediaStatus s) {
-        if (s != QMediaPlayer::LoadingMedia)
-            loop.quit();
-    });
-    QObject::connect(player_.get(), &QMediaPlayer::errorOccurred, &loop, &QEventLoop::quit);
-    if (player_->mediaStatus() == QMediaPlayer::LoadingMedia) {
-        limit.start(kLoadLimitMs);
-        loop.exec();
-    }
-    if (player_->error() != QMediaPlayer::NoError)
-        error_ = player_->errorString();
-    else if (player_->mediaStatus() == QMediaPlayer::InvalidMedia || player_->mediaStatus() == QMediaPlayer::NoMedia)
-        error_ = QStringLiteral("The file cannot be played: ") + file;
-    else if (player_->mediaStatus() == QMediaPlayer::LoadingMedia)
-        error_ = QStringLiteral("The file did not load in time: ") + file;
-    return error_.isEmpty();
-}
-
-void TMediaAudioPlayer::Close()
-{
-    if (!player_)
-        return;
-    player_->stop();
-    player_->setSource(QUrl());
-}
-
-qint64 TMediaAudioPlayer::Length() { return player_ ? player_->duration() : 0; }
-
-bool TMediaAudioPlayer::Play(qint64 start, qint64 stop)
-{
-    if (!player_ || player_->source().isEmpty()) {
-        error_ = QStringLiteral("No file is open");
-        return false;
-    }
-    error_.clear();
-    stopRequested_ = false;
-    // The play runs in a loop of our own that ends at Stop, the end of the
-    // media, an error, Stop() or the time limit; the program's events run
-    // meanwhile, so the windows paint and a key can end the reading.
-    QEventLoop loop;
-    QTimer limit;
-    limit.setSingleShot(true);
-    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
-    QObject::connect(player_.get(), &QMediaPlayer::positionChanged, &loop, [&loop, stop](qint64 position) {
-        if (position >= stop)
-            loop.quit();
-    });
-    QObject::connect(player_.get(), &QMediaPlayer::mediaStatusChanged, &loop, [&loop](QMediaPlayer::MediaStatus s) {
-        if (s == QMediaPlayer::EndOfMedia || s == QMediaPlayer::InvalidMedia)
-            loop.quit();
-    });
-    QObject::connect(player_.get(), &QMediaPlayer::errorOccurred, &loop, &QEventLoop::quit);
-    QObject::connect(player_.get(), &QMediaPlayer::playbackStateChanged, &loop, [this, &loop](QMediaPlayer::PlaybackState s) {
-        if (s == QMediaPlayer::StoppedState && stopRequested_)
-            loop.quit();
-    });
-    player_->setPosition(start);
-    player_->play();
-    limit.start(int(qBound<qint64>(qint64(0), stop - start, qint64(24) * 3600 * 1000)) + kPlayAllowanceMs);
-    loop.exec();
-    player_->pause();
-    if (player_->error() != QMediaPlayer::NoError) {
-        error_ = player_->errorString();
-        return false;
-    }
-    return true;
-}
-
-void TMediaAudioPlayer::Stop()
-{
-    stopRequested_ = true;
-    if (player_)
-        player_->stop();
-}
-
-QString TMediaAudioPlayer::ErrorText() const { return error_; }
-
-bool TMediaAudioPlayer::Start()
-{
-    if (!player_ || player_->source().isEmpty())
-        return false;
-    player_->play();
-    return player_->error() == QMediaPlayer::NoError;
-}
-
-void TMediaAudioPlayer::Pause()
-{
-    if (player_)
-        player_->pause();
-}
-
-void TMediaAudioPlayer::SetVideoOutput(QObject *output)
-{
-    videoOutput_ = output;
-    if (player_)
-        player_->setVideoOutput(output);
-}
-
-qint64 TMediaAudioPlayer::Position() { return player_ ? player_->position() : 0; }
-
-void TMediaAudioPlayer::SetPosition(qint64 ms)
-{
-    if (player_)
-        player_->setPosition(ms);
-}
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLibrary>
+#include <QWidget>
 
 namespace MediaAudioPlayer {
 
+namespace {
+
+// Stands for the module's player when the module cannot be used: every
+// request fails and ErrorText names the module and the reason.
+class TUnavailablePlayer : public TAudioPlayer {
+public:
+    explicit TUnavailablePlayer(QString error) : error_(std::move(error)) {}
+    bool Open(const QString &) override { return false; }
+    void Close() override {}
+    qint64 Length() override { return 0; }
+    bool Play(qint64, qint64) override { return false; }
+    void Stop() override {}
+    QString ErrorText() const override { return error_; }
+    bool Start() override { return false; }
+    void Pause() override {}
+
+private:
+    QString error_;
+};
+
+} // namespace
+
+TMediaModule::TMediaModule(QString folder) : folder_(std::move(folder)) {}
+
+// QLibrary's destructor leaves the library loaded (and PreventUnloadHint
+// keeps it so): the players it made may outlive this object, and
+// QtMultimedia keeps threads and plug-ins of its own.
+TMediaModule::~TMediaModule() = default;
+
+QString TMediaModule::FilePath() const
+{
+    return QDir(folder_).absoluteFilePath(QString::fromLatin1(MediaModule::kFileName));
+}
+
+bool TMediaModule::Load()
+{
+    if (tried_)
+        return player_ != nullptr;
+    tried_ = true;
+    const QString path = FilePath();
+    const auto fail = [this, &path](const QString &why) {
+        error_ = QStringLiteral("The media player cannot be used: %1 (%2)").arg(why, QDir::toNativeSeparators(path));
+        player_ = video_ = nullptr;
+        return false;
+    };
+    // Only this one file: an absolute path, so that the dynamic loader
+    // searches no other folder for it.
+    if (folder_.isEmpty() || !QDir::isAbsolutePath(folder_))
+        return fail(QStringLiteral("the program's folder is not known"));
+    if (!QFileInfo::exists(path))
+        return fail(QStringLiteral("the media module is missing"));
+    auto library = std::make_unique<QLibrary>(path);
+    library->setLoadHints(QLibrary::PreventUnloadHint);
+    if (!library->load())
+        return fail(QStringLiteral("the media module does not load: ") + library->errorString());
+    const auto version = reinterpret_cast<MediaModule::TVersionFn>(library->resolve(MediaModule::kVersionEntry));
+    auto *player = reinterpret_cast<void *>(library->resolve(MediaModule::kPlayerEntry));
+    auto *video = reinterpret_cast<void *>(library->resolve(MediaModule::kVideoEntry));
+    library_ = std::move(library);
+    if (!version || !player || !video)
+        return fail(QStringLiteral("the media module lacks its entries"));
+    if (const int found = version(); found != MediaModule::kInterfaceVersion)
+        return fail(QStringLiteral("the media module is of another version (%1, this program needs %2)")
+                        .arg(found)
+                        .arg(MediaModule::kInterfaceVersion));
+    player_ = player;
+    video_ = video;
+    return true;
+}
+
+std::unique_ptr<TAudioPlayer> TMediaModule::CreatePlayer()
+{
+    if (Load()) {
+        if (TAudioPlayer *player = reinterpret_cast<MediaModule::TPlayerFn>(player_)())
+            return std::unique_ptr<TAudioPlayer>(player);
+        return std::make_unique<TUnavailablePlayer>(QStringLiteral("The media module made no player (%1)")
+                                                        .arg(QDir::toNativeSeparators(FilePath())));
+    }
+    return std::make_unique<TUnavailablePlayer>(error_);
+}
+
+QWidget *TMediaModule::CreateVideoWidget(QWidget *parent)
+{
+    return Load() ? reinterpret_cast<MediaModule::TVideoFn>(video_)(parent) : nullptr;
+}
+
+TMediaModule &ProgramModule()
+{
+    // Made on first use, after the application object exists: its folder
+    // is the one the program was started from, never the working folder.
+    static TMediaModule module(QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString());
+    return module;
+}
+
 void Install()
 {
-    AudioPlayer::SetPlayerFactory([] { return std::make_unique<TMediaAudioPlayer>(); });
+    AudioPlayer::SetPlayerFactory([] { return ProgramModule().CreatePlayer(); });
 }
 
 } // namespace MediaAudioPlayer

@@ -1,46 +1,56 @@
 #pragma once
-// The program's sound player on QtMultimedia: a QMediaPlayer with its audio
-// output, made when the first file is opened, so that a program that plays
-// nothing never starts the media back end.
+// The program's sound player and video screen come from the media module
+// (libkyvmedia.so, QtMultimedia), which is loaded from the program's own
+// folder the first time a player or a video screen is asked for: a start
+// that plays nothing maps none of QtMultimedia and the sound libraries it
+// pulls in. Without the module (missing, damaged, of another build) every
+// player's Open fails with a message that says so, and a video window gets
+// a plain screen.
 #include "textwin/AudioPlayer.h"
+
+#include <QString>
 
 #include <memory>
 
-class QMediaPlayer;
-class QAudioOutput;
-
-class TMediaAudioPlayer : public TAudioPlayer {
-public:
-    TMediaAudioPlayer();
-    ~TMediaAudioPlayer() override;
-    bool Open(const QString &file) override;
-    void Close() override;
-    qint64 Length() override;
-    bool Play(qint64 start, qint64 stop) override;
-    void Stop() override;
-    QString ErrorText() const override;
-    bool Start() override;
-    void Pause() override;
-    void SetVideoOutput(QObject *output) override;
-    qint64 Position() override;
-    void SetPosition(qint64 ms) override;
-
-    // Longest wait for a file to load, and the time a play may run over its
-    // expected length before it is ended (a stalled device never hangs the
-    // program).
-    static constexpr int kLoadLimitMs = 10000;
-    static constexpr int kPlayAllowanceMs = 3000;
-
-private:
-    void ensurePlayer();
-    std::unique_ptr<QAudioOutput> output_;
-    std::unique_ptr<QMediaPlayer> player_;
-    QObject *videoOutput_ = nullptr;
-    QString error_;
-    bool stopRequested_ = false;
-};
+class QLibrary;
+class QWidget;
 
 namespace MediaAudioPlayer {
-// Makes TMediaAudioPlayer the factory's player (start-up of the program).
+
+// One media module file, loaded on the first request and kept loaded for
+// the life of the process (QtMultimedia's own plug-ins may still run).
+class TMediaModule {
+public:
+    // Folder: where libkyvmedia.so is looked for; the program passes its
+    // own folder (ProgramModule), tests a folder of their own.
+    explicit TMediaModule(QString folder);
+    ~TMediaModule();
+
+    // Loads the module once; false (ErrorText says why) when it cannot be used.
+    bool Load();
+    QString ErrorText() const { return error_; }
+    QString FilePath() const;
+
+    // The module's player; without the module a player whose Open fails
+    // with ErrorText.
+    std::unique_ptr<TAudioPlayer> CreatePlayer();
+    // The module's video screen, a child of Parent; null without the module.
+    QWidget *CreateVideoWidget(QWidget *parent);
+
+private:
+    QString folder_;
+    bool tried_ = false;
+    QString error_;
+    std::unique_ptr<QLibrary> library_;
+    void *player_ = nullptr;
+    void *video_ = nullptr;
+};
+
+// The module beside the running program (QCoreApplication::applicationDirPath).
+TMediaModule &ProgramModule();
+
+// Makes the program module's player the factory's player (start-up of the
+// program). The module is not loaded here.
 void Install();
-}
+
+} // namespace MediaAudioPlayer

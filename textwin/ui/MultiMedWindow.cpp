@@ -5,15 +5,16 @@
 #include "core/WinSysNames.h"
 #include "platform/Dialogs.h"
 #include "textwin/MultiMed.h"
+#include "textwin/ui/MediaAudioPlayer.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QPalette>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QVideoWidget>
 
 namespace MultiMedWindow {
 namespace {
@@ -42,11 +43,23 @@ TMultiMedia::TMultiMedia(const QString &fileName, bool videoMode, QWidget *owner
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(3, 3, 3, 3);
     if (videoMode_) {
-        auto *video = new QVideoWidget(this);
+        // The media module's video screen; without the module a plain black
+        // area of the same size keeps the window's shape (its player then
+        // fails to open the file, and the window says why).
+        QWidget *video = MediaAudioPlayer::ProgramModule().CreateVideoWidget(this);
+        const bool output = video != nullptr;
+        if (!output) {
+            video = new QWidget(this);
+            video->setAutoFillBackground(true);
+            QPalette palette = video->palette();
+            palette.setColor(QPalette::Window, Qt::black);
+            video->setPalette(palette);
+        }
         video->setFixedSize(MultiMedWindow::kScreenWidth, MultiMedWindow::kScreenHeight);
         VideoScreen = video;
         layout->addWidget(video);
-        player_->SetVideoOutput(video);
+        if (output)
+            player_->SetVideoOutput(video);
     } else {
         setWindowFlag(Qt::WindowMinimizeButtonHint, true);
     }
