@@ -361,7 +361,7 @@ void SetUpRtn()
     if (g_state.Success) {
         if (!KyvTypes::HDPath.isEmpty())
             DeleteInstalledFiles(KyvTypes::HDPath,
-                                 {ProgramFileName, QStringLiteral("KyvDel.Exe"), QStringLiteral("Messages.*"), QStringLiteral("*.Win"),
+                                 {ProgramFileName, MediaModuleFileName, QStringLiteral("KyvDel.Exe"), QStringLiteral("Messages.*"), QStringLiteral("*.Win"),
                                   QStringLiteral("man*.*"), QStringLiteral("tutorial.*"), QStringLiteral("*.gid"), QStringLiteral("*.dll"),
                                   QStringLiteral("*.vbx"), QStringLiteral("msgs16.*"), QStringLiteral("kyvdel16.exe"),
                                   QStringLiteral("help.*"), QStringLiteral("*.tt?"), QStringLiteral("*.ot?")});

@@ -70,6 +70,9 @@ inline const QString InstalledListName = QStringLiteral("Installed.Lst");
 // The installed program's file name (the program started to complete the
 // installation).
 inline const QString ProgramFileName = QStringLiteral("kyv");
+// The media player module the program loads from its own folder the first
+// time it plays or shows media; it goes wherever the program goes.
+inline const QString MediaModuleFileName = QStringLiteral("libkyvmedia.so");
 // Kilobytes the program folder needs before the copy starts.
 constexpr qint64 NeededProgramKB = 32768;
 // Sets the panel colour (and tells the host form).

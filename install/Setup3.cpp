@@ -347,6 +347,9 @@ void RunFileCopy(const TCopyProgress &Progress)
     if (InstallFileCopy(running, program + SetUp::ProgramFileName))
         QFile::setPermissions(program + SetUp::ProgramFileName,
                               QFile::permissions(program + SetUp::ProgramFileName) | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+    const QString mediaModule = WinSys::MakePath(BibleFilNeighbourStandIns::StartupPath()) + SetUp::MediaModuleFileName;
+    if (QFileInfo(mediaModule).isFile())
+        InstallFileCopy(mediaModule, program + SetUp::MediaModuleFileName);
     // The uninstaller is the set-up program itself.
     for (const QString &name : {QStringLiteral("Setup.Exe"), QStringLiteral("KyvSetup.Exe"), SetUp::ProgramFileName}) {
         if (!QFileInfo(setup + name).isFile())
