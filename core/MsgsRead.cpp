@@ -164,6 +164,10 @@ void GetMessageList(int Id, TStringList &Lines, const QString &Arg)
 
 void GetMessageList(int Id, QStringList &Lines, const QString &Arg)
 {
+    if (Id != ControlLibraryCategories) {
+        ReadList(Id, Arg, [&](const QString &line, bool) { Lines.append(line); });
+        return;
+    }
     TStringList list;
     GetMessageList(Id, list, Arg);
     if (Id == ControlLibraryCategories && list.Count() > 0)
