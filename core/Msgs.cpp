@@ -15,6 +15,8 @@
 #include "core/WinSysFiles.h"
 #include "core/WinSysLog.h"
 
+#include <algorithm>
+
 namespace Msgs {
 
 using namespace Internal;
@@ -113,6 +115,14 @@ void StripCommentsOf(L &lines)
 {
     for (int i = Count(lines) - 1; i >= 0; --i) {
         QString line = At(lines, i);
+        // Every marker the rule looks for holds a slash; a line without one
+        // only loses its trailing blanks.
+        if (!line.contains(QLatin1Char('/'))) {
+            const QString trimmed = StrPos::TrimRight(line);
+            if (trimmed.size() != line.size())
+                Put(lines, i, trimmed);
+            continue;
+        }
         qsizetype at = line.indexOf(QLatin1String("//www."));
         if (at >= 0)
             line[at + 1] = QLatin1Char('$');
@@ -187,10 +197,9 @@ void SetHotKeys(const TStringList &lines)
 {
     for (int l = 0; l < lines.Count(); ++l) {
         const QString &line = lines[l];
-        for (int i = 0; i < line.size(); ++i) {
-            // The last character of a line stands before a line break.
-            if (line.at(i) != QLatin1Char('&') || i + 1 >= line.size())
-                continue;
+        // The last character of a line stands before a line break.
+        for (qsizetype i = line.indexOf(QLatin1Char('&')); i >= 0 && i + 1 < line.size();
+             i = line.indexOf(QLatin1Char('&'), i + 1)) {
             const QChar key = UniCode::ToUpper(line.at(i + 1));
             if (key.unicode() > 32 && key != QLatin1Char('&'))
                 AddHotKeyToSystem(key);
@@ -317,8 +326,11 @@ bool IsLaterRevision(const QString &revision)
 
 void SaveDiagnosticCopies(TStringList &lines)
 {
+    // The raw copy is converted back in place; the lines stay as loaded.
     TStringList raw;
-    raw.AddStrings(lines);
+    raw.SetCapacity(lines.Count());
+    for (int i = 0; i < lines.Count(); ++i)
+        raw.Add(lines[i]);
     StrngLst::SaveToFileRaw(raw, KyvTypes::UDPath + QStringLiteral("Messages.Raw"));
     StrngLst::SaveToFile(lines, KyvTypes::UDPath + QStringLiteral("Messages.CRC"), true);
 }
@@ -406,6 +418,10 @@ uint8_t LoadMessages(const QString &FileName, bool Quiet)
 
     file.Lines = StrngLst::TStringListCreate(QString::fromLatin1(MessageLinesOwner));
     TStringList &lines = *file.Lines;
+    // Room for every line at once (message lines are some twenty bytes long)
+    // rather than growing the list line by line.
+    const qint64 length = std::max<qint64>(WinSys::FileLength(FileName), 0);
+    lines.SetCapacity(int(std::min<qint64>(length / 16 + 16, 1 << 20)));
     StrngLst::LoadFromFileRaw(lines, FileName);
     uint8_t result = CheckFile(lines, FileName, Quiet);
     // The typography conversion marks the guillemets it makes with the

@@ -59,11 +59,23 @@ bool AtEndOfMessage()
     return !lines || cursor.Line < 0 || cursor.Line + 1 >= lines->Count() || IsHeader((*lines)[cursor.Line + 1]);
 }
 
+// True when the message under the cursor has lines after the cursor (the
+// Control message may keep some).
+bool LinesLeftUnread()
+{
+    const TReadingCursor &cursor = Cursor();
+    const TStringList *lines = File().Lines;
+    return lines && cursor.Line != -1 && cursor.Current != Control && cursor.Line + 1 < lines->Count() &&
+           !IsHeader((*lines)[cursor.Line + 1]);
+}
+
 void StartMessage(int id)
 {
     TMessageFile &file = File();
     TReadingCursor &cursor = Cursor();
-    CheckExcessMessageLines(QStringLiteral("Msgs.GetMessage: ") + cursor.LastMessageName);
+    // The sender's name is made only when there is something to report.
+    if (LinesLeftUnread())
+        CheckExcessMessageLines(QStringLiteral("Msgs.GetMessage: ") + cursor.LastMessageName);
     cursor.LastMessageName = MessageName(id);
     cursor.Current = id;
     cursor.Line = InRange(id) ? file.HeaderLine[id] : -1;
@@ -120,7 +132,12 @@ QString GetMessageText()
         const QString line = GetMessage(mgNextMessage);
         if (line == EndOfText)
             break;
-        text = text.isEmpty() ? line : text + QLatin1Char(' ') + line;
+        if (text.isEmpty()) {
+            text = line;
+        } else {
+            text += QLatin1Char(' ');
+            text += line;
+        }
     }
     return text;
 }
@@ -147,6 +164,10 @@ void GetMessageList(int Id, TStringList &Lines, const QString &Arg)
 
 void GetMessageList(int Id, QStringList &Lines, const QString &Arg)
 {
+    if (Id != ControlLibraryCategories) {
+        ReadList(Id, Arg, [&](const QString &line, bool) { Lines.append(line); });
+        return;
+    }
     TStringList list;
     GetMessageList(Id, list, Arg);
     if (Id == ControlLibraryCategories && list.Count() > 0)
@@ -187,9 +208,7 @@ QString AssignMessageId(const QString &Text, int Id)
 void CheckExcessMessageLines(const QString &Sender)
 {
     TReadingCursor &cursor = Cursor();
-    const TStringList *lines = File().Lines;
-    const bool unread = lines && cursor.Line != -1 && cursor.Current != Control && cursor.Line + 1 < lines->Count() &&
-                        !IsHeader((*lines)[cursor.Line + 1]);
+    const bool unread = LinesLeftUnread();
     cursor.Line = -1;
     if (unread && KyvTypes::Userlevel(ulDeveloper)) {
         IOLib::SignalContinue(QStringLiteral("Msg:CheckExcessMessageLines - Too many lines in Message: <") +

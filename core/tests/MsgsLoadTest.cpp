@@ -90,6 +90,9 @@ TEST(StripComments, FollowsTheCommentRule)
         {"http://www.example.org // note", {"http://www.example.org"}},
         {"text // note // more", {"text"}},
         {"text   ", {"text"}},
+        {"text\t \t", {"text"}},
+        {"either/or  ", {"either/or"}},
+        {"a / b // note", {"a / b"}},
     };
     for (const Case &c : cases) {
         QStringList lines = {c.in};
@@ -129,6 +132,26 @@ TEST_F(MsgsLoad, HeaderWithAWrongCapitalFailsWithTheSecondHeaderError)
     // The lines are kept for inspection.
     EXPECT_TRUE(QFile::exists(dir + "Messages.Raw"));
     EXPECT_TRUE(QFile::exists(dir + "Messages.CRC"));
+}
+
+TEST_F(MsgsLoad, DiagnosticCopiesHoldEveryLineAsLoaded)
+{
+    QStringList lines = MsgsTest::MessageFileLines({{ErrorDeleteFile, {"The file could not be deleted.", "/*"}}});
+    lines[lines.indexOf("_ErrorReadonlyFile")] = "_ErrorReadOnlyFile";
+    QStringList file = lines;
+    file.insert(1, "// the load drops this comment");
+    EXPECT_EQ(LoadMessages(Write(file), false), lmHeaderError);
+    const auto read = [&](const QString &name) {
+        QFile f(dir + name);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
+        return QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"));
+    };
+    const QStringList raw = read("Messages.Raw");
+    // Every line in order, then the check line and the last line break.
+    ASSERT_EQ(raw.size(), lines.size() + 2);
+    EXPECT_EQ(raw.mid(0, lines.size()), lines);
+    EXPECT_TRUE(raw.at(lines.size()).startsWith("_ZEnd "));
+    EXPECT_EQ(read("Messages.CRC"), raw);
 }
 
 TEST_F(MsgsLoad, MissingHeadersFailWithTheFirstHeaderError)

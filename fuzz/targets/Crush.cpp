@@ -23,7 +23,8 @@ constexpr qsizetype MaxOutput = 8 << 20;
 bool Expand(const QList<QByteArray> &blocks, QByteArray &out)
 {
     Crush::Expand_I();
-    QByteArray buffer(ExpandRoom, '\0');
+    // The coder writes what it reports; the rest of the room is never read.
+    static QByteArray buffer(ExpandRoom, Qt::Uninitialized);
     for (qsizetype b = 0; b < blocks.size(); ++b) {
         const QByteArray &block = blocks[b];
         const bool last = b == blocks.size() - 1;
@@ -49,22 +50,23 @@ bool Expand(const QList<QByteArray> &blocks, QByteArray &out)
 QList<QByteArray> Compress(const QByteArray &plain)
 {
     QList<QByteArray> blocks;
+    blocks.reserve(plain.size() / Chunk + 1);
     Crush::Crush_I();
+    // Each block is made in one room and kept at the length it came to.
+    static QByteArray room(CrushRoom, Qt::Uninitialized);
     qsizetype at = 0;
     do {
         const int count = int(qMin<qsizetype>(plain.size() - at, Chunk));
-        QByteArray block(CrushRoom, '\0');
         int inLen = count;
         int outLen = CrushRoom;
         const bool last = at + count == plain.size();
         const bool finished = Crush::Crush_W(reinterpret_cast<const uint8_t *>(plain.constData()) + at, inLen,
-                                             reinterpret_cast<uint8_t *>(block.data()), outLen, last);
+                                             reinterpret_cast<uint8_t *>(room.data()), outLen, last);
         if (inLen != count || outLen >= CrushRoom || (last && !finished)) {
             std::fprintf(stderr, "fuzz: Crush_W overflowed its block\n");
             std::abort();
         }
-        block.truncate(outLen);
-        blocks << block;
+        blocks << QByteArray(room.constData(), outLen);
         at += count;
     } while (at < plain.size());
     return blocks;
@@ -88,6 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     Expand(blocks, expanded);
 
     QByteArray again;
+    again.reserve(input.size());
     if (!Expand(Compress(input), again) || again != input) {
         std::fprintf(stderr, "fuzz: %lld bytes compressed and expanded do not come back\n", qlonglong(size));
         std::abort();
