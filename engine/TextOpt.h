@@ -10,8 +10,39 @@
 
 #include <array>
 #include <bitset>
+#include <memory>
 
 class TDBControl;
+
+// The cache's words by slot, made at the first write: a module record that
+// never shows a frequent word (a search, a placeholder record) does not make
+// room for 1024 texts. A slot not written reads as empty.
+class TSlotWords {
+public:
+    static constexpr int Slots = ModuleLayout::TextOptLastSlot + 1;
+    QString &operator[](size_t slot)
+    {
+        if (!words_)
+            words_ = std::make_unique<std::array<QString, Slots>>();
+        return (*words_)[slot];
+    }
+    const QString &operator[](size_t slot) const
+    {
+        static const QString empty;
+        return words_ ? (*words_)[slot] : empty;
+    }
+    void fill(const QString &text)
+    {
+        if (!words_ && text.isEmpty())
+            return;
+        if (!words_)
+            words_ = std::make_unique<std::array<QString, Slots>>();
+        words_->fill(text);
+    }
+
+private:
+    std::unique_ptr<std::array<QString, Slots>> words_;
+};
 
 class TTextOpt {
 public:
@@ -27,7 +58,7 @@ public:
     // The words as the program shows them. After LoadCache a slot is empty
     // until Word() first reads it from the file's bytes: read loaded words
     // through Word().
-    std::array<QString, ModuleLayout::TextOptLastSlot + 1> Words;
+    TSlotWords Words;
 
     void Clear();
     // Clears the cache and gives it to Owner's module.

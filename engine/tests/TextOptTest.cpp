@@ -95,6 +95,26 @@ TEST_F(TextOptTest, ALoadedCacheGivesItsWordsFromTheBytesItRead)
     EXPECT_TRUE(Reported().isEmpty());
 }
 
+// The words of a new cache are made at the first write: until then every
+// slot reads empty, through the cache and through a constant view of it.
+TEST_F(TextOptTest, ANewCacheReadsEveryWordEmptyUntilOneIsWritten)
+{
+    TTextOpt cache;
+    const TTextOpt &view = cache;
+    EXPECT_TRUE(view.Words[200].isEmpty());
+    EXPECT_TRUE(cache.Word(200).isEmpty());
+    cache.Clear();
+    EXPECT_TRUE(view.Words[1023].isEmpty());
+    cache.Words[200] = "unto";
+    EXPECT_EQ(view.Words[200], "unto");
+    EXPECT_TRUE(view.Words[201].isEmpty());
+    cache.Words.fill("x");
+    EXPECT_EQ(view.Words[128], "x");
+    cache.Clear();
+    EXPECT_TRUE(view.Words[200].isEmpty());
+    EXPECT_TRUE(view.Words[128].isEmpty());
+}
+
 TEST_F(TextOptTest, UnicodeWordMakesTheWideForm)
 {
     const QString folder = Folder("textopt-unicode");
