@@ -47,16 +47,136 @@ char16_t SimpleMapping(char32_t mapped, char16_t c)
     return mapped <= 0xFFFF ? char16_t(mapped) : c;
 }
 
+// The first page (U+0000 to U+00FF) as ComputePage makes it, kept as
+// constant data: nearly every text looks up these characters, and constant
+// data is read from the program file instead of being worked out and written
+// into fresh memory by every process. UniCodeClassTest checks them against
+// ComputePage.
+constexpr uint8_t kLatinClasses[kPageUnits] = {
+    0x8, 0x8, 0x8, 0x8, 0x8, 0x8, 0x8, 0x8, 0x8, 0x8, 0x8, 0x8, 0x8, 0x8, 0x8, 0x8,
+    0x8, 0x8, 0x8, 0x8, 0x8, 0x8, 0x8, 0x8, 0x8, 0x8, 0x8, 0x8, 0x8, 0x8, 0x8, 0x8,
+    0x8, 0x8, 0x8, 0x1, 0x8, 0x8, 0x1, 0x8, 0x8, 0x8, 0x8, 0x8, 0x8, 0x8, 0x8, 0x8,
+    0x4, 0x4, 0x4, 0x4, 0x4, 0x4, 0x4, 0x4, 0x4, 0x4, 0x8, 0x8, 0x8, 0x8, 0x8, 0x8,
+    0x8, 0x1, 0x1, 0x1, 0x1, 0x1, 0x1, 0x1, 0x1, 0x1, 0x1, 0x1, 0x1, 0x1, 0x1, 0x1,
+    0x1, 0x1, 0x1, 0x1, 0x1, 0x1, 0x1, 0x1, 0x1, 0x1, 0x1, 0x8, 0x8, 0x8, 0x8, 0x8,
+    0x8, 0x2, 0x2, 0x2, 0x2, 0x2, 0x2, 0x2, 0x2, 0x2, 0x2, 0x2, 0x2, 0x2, 0x2, 0x2,
+    0x2, 0x2, 0x2, 0x2, 0x2, 0x2, 0x2, 0x2, 0x2, 0x2, 0x2, 0x8, 0x8, 0x8, 0x8, 0x8,
+    0x8, 0x8, 0x8, 0x8, 0x8, 0x8, 0x8, 0x8, 0x8, 0x8, 0x8, 0x8, 0x8, 0x8, 0x8, 0x8,
+    0x8, 0x8, 0x8, 0x8, 0x8, 0x8, 0x8, 0x8, 0x8, 0x8, 0x8, 0x8, 0x8, 0x8, 0x8, 0x8,
+    0x8, 0x8, 0x8, 0x8, 0x8, 0x8, 0x8, 0x8, 0x8, 0x2, 0x1, 0x8, 0x8, 0x8, 0x2, 0x8,
+    0x8, 0x8, 0x8, 0x8, 0x8, 0x2, 0x8, 0x8, 0x8, 0x8, 0x1, 0x8, 0x8, 0x8, 0x8, 0x8,
+    0x1, 0x1, 0x1, 0x1, 0x1, 0x1, 0x1, 0x1, 0x1, 0x1, 0x1, 0x1, 0x1, 0x1, 0x1, 0x1,
+    0x1, 0x1, 0x1, 0x1, 0x1, 0x1, 0x1, 0x8, 0x1, 0x1, 0x1, 0x1, 0x1, 0x1, 0x1, 0x2,
+    0x2, 0x2, 0x2, 0x2, 0x2, 0x2, 0x2, 0x2, 0x2, 0x2, 0x2, 0x2, 0x2, 0x2, 0x2, 0x2,
+    0x2, 0x2, 0x2, 0x2, 0x2, 0x2, 0x2, 0x8, 0x2, 0x2, 0x2, 0x2, 0x2, 0x2, 0x2, 0x2,
+};
+constexpr char16_t kLatinLower[kPageUnits] = {
+    0x0000, 0x0001, 0x0002, 0x0003, 0x0004, 0x0005, 0x0006, 0x0007, 0x0008, 0x0009, 0x000A, 0x000B, 0x000C, 0x000D, 0x000E, 0x000F,
+    0x0010, 0x0011, 0x0012, 0x0013, 0x0014, 0x0015, 0x0016, 0x0017, 0x0018, 0x0019, 0x001A, 0x001B, 0x001C, 0x001D, 0x001E, 0x001F,
+    0x0020, 0x0021, 0x0022, 0x0023, 0x0024, 0x0025, 0x0026, 0x0027, 0x0028, 0x0029, 0x002A, 0x002B, 0x002C, 0x002D, 0x002E, 0x002F,
+    0x0030, 0x0031, 0x0032, 0x0033, 0x0034, 0x0035, 0x0036, 0x0037, 0x0038, 0x0039, 0x003A, 0x003B, 0x003C, 0x003D, 0x003E, 0x003F,
+    0x0040, 0x0061, 0x0062, 0x0063, 0x0064, 0x0065, 0x0066, 0x0067, 0x0068, 0x0069, 0x006A, 0x006B, 0x006C, 0x006D, 0x006E, 0x006F,
+    0x0070, 0x0071, 0x0072, 0x0073, 0x0074, 0x0075, 0x0076, 0x0077, 0x0078, 0x0079, 0x007A, 0x005B, 0x005C, 0x005D, 0x005E, 0x005F,
+    0x0060, 0x0061, 0x0062, 0x0063, 0x0064, 0x0065, 0x0066, 0x0067, 0x0068, 0x0069, 0x006A, 0x006B, 0x006C, 0x006D, 0x006E, 0x006F,
+    0x0070, 0x0071, 0x0072, 0x0073, 0x0074, 0x0075, 0x0076, 0x0077, 0x0078, 0x0079, 0x007A, 0x007B, 0x007C, 0x007D, 0x007E, 0x007F,
+    0x0080, 0x0081, 0x0082, 0x0083, 0x0084, 0x0085, 0x0086, 0x0087, 0x0088, 0x0089, 0x008A, 0x008B, 0x008C, 0x008D, 0x008E, 0x008F,
+    0x0090, 0x0091, 0x0092, 0x0093, 0x0094, 0x0095, 0x0096, 0x0097, 0x0098, 0x0099, 0x009A, 0x009B, 0x009C, 0x009D, 0x009E, 0x009F,
+    0x00A0, 0x00A1, 0x00A2, 0x00A3, 0x00A4, 0x00A5, 0x00A6, 0x00A7, 0x00A8, 0x00A9, 0x00AA, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x00AF,
+    0x00B0, 0x00B1, 0x00B2, 0x00B3, 0x00B4, 0x00B5, 0x00B6, 0x00B7, 0x00B8, 0x00B9, 0x00BA, 0x00BB, 0x00BC, 0x00BD, 0x00BE, 0x00BF,
+    0x00E0, 0x00E1, 0x00E2, 0x00E3, 0x00E4, 0x00E5, 0x00E6, 0x00E7, 0x00E8, 0x00E9, 0x00EA, 0x00EB, 0x00EC, 0x00ED, 0x00EE, 0x00EF,
+    0x00F0, 0x00F1, 0x00F2, 0x00F3, 0x00F4, 0x00F5, 0x00F6, 0x00D7, 0x00F8, 0x00F9, 0x00FA, 0x00FB, 0x00FC, 0x00FD, 0x00FE, 0x00DF,
+    0x00E0, 0x00E1, 0x00E2, 0x00E3, 0x00E4, 0x00E5, 0x00E6, 0x00E7, 0x00E8, 0x00E9, 0x00EA, 0x00EB, 0x00EC, 0x00ED, 0x00EE, 0x00EF,
+    0x00F0, 0x00F1, 0x00F2, 0x00F3, 0x00F4, 0x00F5, 0x00F6, 0x00F7, 0x00F8, 0x00F9, 0x00FA, 0x00FB, 0x00FC, 0x00FD, 0x00FE, 0x00FF,
+};
+constexpr char16_t kLatinUpper[kPageUnits] = {
+    0x0000, 0x0001, 0x0002, 0x0003, 0x0004, 0x0005, 0x0006, 0x0007, 0x0008, 0x0009, 0x000A, 0x000B, 0x000C, 0x000D, 0x000E, 0x000F,
+    0x0010, 0x0011, 0x0012, 0x0013, 0x0014, 0x0015, 0x0016, 0x0017, 0x0018, 0x0019, 0x001A, 0x001B, 0x001C, 0x001D, 0x001E, 0x001F,
+    0x0020, 0x0021, 0x0022, 0x0023, 0x0024, 0x0025, 0x0026, 0x0027, 0x0028, 0x0029, 0x002A, 0x002B, 0x002C, 0x002D, 0x002E, 0x002F,
+    0x0030, 0x0031, 0x0032, 0x0033, 0x0034, 0x0035, 0x0036, 0x0037, 0x0038, 0x0039, 0x003A, 0x003B, 0x003C, 0x003D, 0x003E, 0x003F,
+    0x0040, 0x0041, 0x0042, 0x0043, 0x0044, 0x0045, 0x0046, 0x0047, 0x0048, 0x0049, 0x004A, 0x004B, 0x004C, 0x004D, 0x004E, 0x004F,
+    0x0050, 0x0051, 0x0052, 0x0053, 0x0054, 0x0055, 0x0056, 0x0057, 0x0058, 0x0059, 0x005A, 0x005B, 0x005C, 0x005D, 0x005E, 0x005F,
+    0x0060, 0x0041, 0x0042, 0x0043, 0x0044, 0x0045, 0x0046, 0x0047, 0x0048, 0x0049, 0x004A, 0x004B, 0x004C, 0x004D, 0x004E, 0x004F,
+    0x0050, 0x0051, 0x0052, 0x0053, 0x0054, 0x0055, 0x0056, 0x0057, 0x0058, 0x0059, 0x005A, 0x007B, 0x007C, 0x007D, 0x007E, 0x007F,
+    0x0080, 0x0081, 0x0082, 0x0083, 0x0084, 0x0085, 0x0086, 0x0087, 0x0088, 0x0089, 0x008A, 0x008B, 0x008C, 0x008D, 0x008E, 0x008F,
+    0x0090, 0x0091, 0x0092, 0x0093, 0x0094, 0x0095, 0x0096, 0x0097, 0x0098, 0x0099, 0x009A, 0x009B, 0x009C, 0x009D, 0x009E, 0x009F,
+    0x00A0, 0x00A1, 0x00A2, 0x00A3, 0x00A4, 0x00A5, 0x00A6, 0x00A7, 0x00A8, 0x00A9, 0x00AA, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x00AF,
+    0x00B0, 0x00B1, 0x00B2, 0x00B3, 0x00B4, 0x00B5, 0x00B6, 0x00B7, 0x00B8, 0x00B9, 0x00BA, 0x00BB, 0x00BC, 0x00BD, 0x00BE, 0x00BF,
+    0x00C0, 0x00C1, 0x00C2, 0x00C3, 0x00C4, 0x00C5, 0x00C6, 0x00C7, 0x00C8, 0x00C9, 0x00CA, 0x00CB, 0x00CC, 0x00CD, 0x00CE, 0x00CF,
+    0x00D0, 0x00D1, 0x00D2, 0x00D3, 0x00D4, 0x00D5, 0x00D6, 0x00D7, 0x00D8, 0x00D9, 0x00DA, 0x00DB, 0x00DC, 0x00DD, 0x00DE, 0x00DF,
+    0x00C0, 0x00C1, 0x00C2, 0x00C3, 0x00C4, 0x00C5, 0x00C6, 0x00C7, 0x00C8, 0x00C9, 0x00CA, 0x00CB, 0x00CC, 0x00CD, 0x00CE, 0x00CF,
+    0x00D0, 0x00D1, 0x00D2, 0x00D3, 0x00D4, 0x00D5, 0x00D6, 0x00F7, 0x00D8, 0x00D9, 0x00DA, 0x00DB, 0x00DC, 0x00DD, 0x00DE, 0x0178,
+};
+
+// The classes and case maps of the 256 characters of Page, as new tables
+// hold them.
+void ComputePage(int page, uint8_t *classes, char16_t *lower, char16_t *upper)
+{
+    const int first = page * kPageUnits, end = first + kPageUnits;
+    for (int code = first; code < end; ++code) {
+        const char16_t c = char16_t(code);
+        const int i = code - first;
+        uint8_t cls = CharacterTypeDefinition(QChar(c));
+        lower[i] = c;
+        upper[i] = c;
+        if (code >= 128 && code <= 191) {
+            // Latin-1 punctuation and signs: only real letters and numbers
+            // keep a class, and they keep their own case as well.
+            const bool fraction = code >= 188 && code <= 190;
+            if (fraction || !IsLetterOrNumberCategory(QChar(c).category()))
+                cls = ctOther;
+        } else if (code < 32) {
+            cls = ctOther;
+        } else {
+            upper[i] = SimpleMapping(QChar::toUpper(char32_t(c)), c);
+            lower[i] = SimpleMapping(QChar::toLower(char32_t(c)), c);
+        }
+        classes[i] = cls;
+    }
+    auto set = [&](int code, uint8_t cls) {
+        if (code >= first && code < end)
+            classes[code - first] = cls;
+    };
+    // Reference and note keys begin with these; they sort and tokenise as
+    // capitals so that "#1" and "&&&" stay one token.
+    set(u'#', ctUpper);
+    set(u'&', ctUpper);
+    // Hebrew letters have no case: as capitals they would make every pointed
+    // word (capital letters, small points) a word of mixed case.
+    for (const auto &[from, last] : {std::pair<int, int>{0x0590, 0x05FF}, {0xFB1D, 0xFB4F}})
+        for (int code = std::max(from, first); code <= std::min(last, end - 1); ++code)
+            if (QChar(char16_t(code)).category() == QChar::Letter_Other)
+                classes[code - first] = ctLower;
+    set(0xA78C, ctLower);
+    set(0x00A9, ctLower);
+    set(0x00AE, ctLower);
+    set(0x00A7, ctOther);
+    for (const char16_t *chars : {kSuperscriptUpper, kSuperscriptLower, kSuperscriptDigits})
+        for (; *chars; ++chars)
+            set(*chars, ctOther);
+}
+
+// The first page is read from the constant tables until a class of it is
+// changed; then the tables' own copy, made from them, is read. Looking up a
+// character of the first page needs no tables at all.
+std::atomic<bool> LatinOwned{false};
+
 // The class and case tables, filled a page of 256 characters at a time when
 // a character of the page is first looked up: a process that reads an
 // English text fills two or three pages instead of working out and writing
 // all 65,536 characters (a third of a megabyte) at its start.
 class Tables {
 public:
-    uint8_t Class(char16_t c) { return Page(c).classes[c]; }
-    char16_t Lower(char16_t c) { return Page(c).lower[c]; }
-    char16_t Upper(char16_t c) { return Page(c).upper[c]; }
-    void SetClass(char16_t c, uint8_t cls) { Page(c).classes[c] = cls; }
+    uint8_t Class(char16_t c) { return Latin(c) ? kLatinClasses[c] : Page(c).classes[c]; }
+    char16_t Lower(char16_t c) { return Latin(c) ? kLatinLower[c] : Page(c).lower[c]; }
+    char16_t Upper(char16_t c) { return Latin(c) ? kLatinUpper[c] : Page(c).upper[c]; }
+    // True while the first page is read from the constant tables.
+    static bool Latin(char16_t c) { return c < kPageUnits && !LatinOwned.load(std::memory_order_acquire); }
+    void SetClass(char16_t c, uint8_t cls)
+    {
+        if (c < kPageUnits)
+            OwnLatinPage();
+        Page(c).classes[c] = cls;
+    }
     // Every page is built afresh at its next lookup, as in new tables: the
     // compiler starts over several times a build, and a third of a megabyte
     // made and freed each time costs more than the pages it reads.
@@ -65,9 +185,22 @@ public:
         const std::lock_guard<std::mutex> lock(mutex_);
         for (std::atomic<bool> &built : built_)
             built.store(false, std::memory_order_release);
+        LatinOwned.store(false, std::memory_order_release);
     }
 
 private:
+    void OwnLatinPage()
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (LatinOwned.load(std::memory_order_relaxed))
+            return;
+        std::copy(std::begin(kLatinClasses), std::end(kLatinClasses), classes.begin());
+        std::copy(std::begin(kLatinLower), std::end(kLatinLower), lower.begin());
+        std::copy(std::begin(kLatinUpper), std::end(kLatinUpper), upper.begin());
+        built_[0].store(true, std::memory_order_release);
+        LatinOwned.store(true, std::memory_order_release);
+    }
+
     Tables &Page(char16_t c)
     {
         if (!built_[c / kPageUnits].load(std::memory_order_acquire)) [[unlikely]]
@@ -80,47 +213,8 @@ private:
         const std::lock_guard<std::mutex> lock(mutex_);
         if (built_[page].load(std::memory_order_relaxed))
             return;
-        const int first = page * kPageUnits, end = first + kPageUnits;
-        for (int code = first; code < end; ++code) {
-            const char16_t c = char16_t(code);
-            uint8_t cls = CharacterTypeDefinition(QChar(c));
-            lower[code] = c;
-            upper[code] = c;
-            if (code >= 128 && code <= 191) {
-                // Latin-1 punctuation and signs: only real letters and numbers
-                // keep a class, and they keep their own case as well.
-                const bool fraction = code >= 188 && code <= 190;
-                if (fraction || !IsLetterOrNumberCategory(QChar(c).category()))
-                    cls = ctOther;
-            } else if (code < 32) {
-                cls = ctOther;
-            } else {
-                upper[code] = SimpleMapping(QChar::toUpper(char32_t(c)), c);
-                lower[code] = SimpleMapping(QChar::toLower(char32_t(c)), c);
-            }
-            classes[code] = cls;
-        }
-        auto set = [&](int code, uint8_t cls) {
-            if (code >= first && code < end)
-                classes[code] = cls;
-        };
-        // Reference and note keys begin with these; they sort and tokenise as
-        // capitals so that "#1" and "&&&" stay one token.
-        set(u'#', ctUpper);
-        set(u'&', ctUpper);
-        // Hebrew letters have no case: as capitals they would make every pointed
-        // word (capital letters, small points) a word of mixed case.
-        for (const auto &[from, last] : {std::pair<int, int>{0x0590, 0x05FF}, {0xFB1D, 0xFB4F}})
-            for (int code = std::max(from, first); code <= std::min(last, end - 1); ++code)
-                if (QChar(char16_t(code)).category() == QChar::Letter_Other)
-                    classes[code] = ctLower;
-        set(0xA78C, ctLower);
-        set(0x00A9, ctLower);
-        set(0x00AE, ctLower);
-        set(0x00A7, ctOther);
-        for (const char16_t *chars : {kSuperscriptUpper, kSuperscriptLower, kSuperscriptDigits})
-            for (; *chars; ++chars)
-                set(*chars, ctOther);
+        const size_t first = size_t(page) * kPageUnits;
+        ComputePage(page, classes.data() + first, lower.data() + first, upper.data() + first);
         built_[page].store(true, std::memory_order_release);
     }
 
@@ -145,12 +239,30 @@ Tables &TheTables()
 
 inline uint8_t ClassOf(QChar c)
 {
-    return TheTables().Class(c.unicode());
+    return Tables::Latin(c.unicode()) ? kLatinClasses[c.unicode()] : TheTables().Class(c.unicode());
 }
+
+inline char16_t LowerOf(char16_t c) { return Tables::Latin(c) ? kLatinLower[c] : TheTables().Lower(c); }
+inline char16_t UpperOf(char16_t c) { return Tables::Latin(c) ? kLatinUpper[c] : TheTables().Upper(c); }
 
 const char16_t kPunctuation[] = u"\u2026\u2018\u2019\u201C\u201D\u2022\u002D\u2014";
 
 } // namespace
+
+// Declared by the check that the constant first page is still the one the
+// rules make (UniCodeClassTest): the first character where they differ, or
+// -1.
+int FirstLatinTableDifference()
+{
+    uint8_t classes[kPageUnits];
+    char16_t lower[kPageUnits];
+    char16_t upper[kPageUnits];
+    ComputePage(0, classes, lower, upper);
+    for (int code = 0; code < kPageUnits; ++code)
+        if (classes[code] != kLatinClasses[code] || lower[code] != kLatinLower[code] || upper[code] != kLatinUpper[code])
+            return code;
+    return -1;
+}
 
 void InitialUnicodeTranslationTables()
 {
@@ -387,15 +499,14 @@ void ValididateUnicodeString(const QString &s, QString &invalid)
 
 // Case -------------------------------------------------------------------
 
-QChar ToLower(QChar c) { return QChar(TheTables().Lower(c.unicode())); }
-QChar ToUpper(QChar c) { return QChar(TheTables().Upper(c.unicode())); }
+QChar ToLower(QChar c) { return QChar(LowerOf(c.unicode())); }
+QChar ToUpper(QChar c) { return QChar(UpperOf(c.unicode())); }
 
 QString ToLower(const QString &s)
 {
-    Tables &t = TheTables();
     QString result(s.size(), Qt::Uninitialized);
     for (qsizetype i = 0; i < s.size(); ++i)
-        result[i] = QChar(t.Lower(s[i].unicode()));
+        result[i] = QChar(LowerOf(s[i].unicode()));
     return result;
 }
 
@@ -419,10 +530,9 @@ QString ToLowerWord(const QString &word)
 
 QString ToUpper(const QString &s)
 {
-    Tables &t = TheTables();
     QString result(s.size(), Qt::Uninitialized);
     for (qsizetype i = 0; i < s.size(); ++i)
-        result[i] = QChar(t.Upper(s[i].unicode()));
+        result[i] = QChar(UpperOf(s[i].unicode()));
     return result;
 }
 
@@ -436,10 +546,9 @@ void ToUpperStringArray(QStringList &items)
 
 int SysCompareText(const QString &a, const QString &b)
 {
-    Tables &t = TheTables();
     const qsizetype n = std::min(a.size(), b.size());
     for (qsizetype i = 0; i < n; ++i) {
-        const int d = int(t.Lower(a[i].unicode())) - int(t.Lower(b[i].unicode()));
+        const int d = int(LowerOf(a[i].unicode())) - int(LowerOf(b[i].unicode()));
         if (d != 0)
             return d;
     }

@@ -72,7 +72,9 @@ void TBibleCtl::InitialBibleCtl()
     SetDefaultDictionary(-1);
     SetDefaultLibrary(-1);
     NextBibleControlFreeEntry = 0;
-    GrowArrays(BibleControlGrowStep);
+    BibleControl.resize(BibleControlFirstBlock);
+    BibleControlV.resize(BibleControlFirstBlock);
+    LocalControl.resize(BibleControlFirstBlock);
     SetSelected(false);
     EntryPtr = -1;
     ChangeFlg = false;

@@ -85,6 +85,9 @@ constexpr int BibleControlRecordSize = 43; // one "Bible.Ctl" record
 constexpr int BibleControlTextCount = 9;   // "Bible.Ext" lines per entry
 constexpr int ModuleDateMaxLength = 10;    // one-byte characters of ModuleDate
 constexpr int BibleControlGrowStep = 128;
+// A new catalogue's room: enough for a small library without making (and
+// touching) rows for hundreds of entries; a larger one grows in steps.
+constexpr int BibleControlFirstBlock = 16;
 constexpr int MaxModuleHandle = 65535;
 
 // The stored binary part of one entry: one "Bible.Ctl" record.

@@ -117,27 +117,20 @@ void FreeWorkAreas()
 void ListInit(int minimumSize)
 {
     const size_t size = size_t(qMax(minimumSize, TVerseListSize));
-    // Values 1 to 62204 start every search at the fresh value 0x7F7F. The
-    // room above them, made for the nodes of a module of many words, starts
-    // at zero: lists and nodes are written before they are read, and the
-    // area comes zeroed from its allocator, so that a search touches only
-    // the pages of that room it uses (nodes from the top down).
-    bool fresh = false;
-    if (!ListArea) {
+    // Nothing in the area is read before the search writes it: a list is
+    // read up to the count written at its start (the first list, at
+    // value 0, begins "not loaded"), and a node is cleared when it is taken or loaded. So the
+    // area is not filled here; it comes zeroed from its allocator, and a
+    // search touches only the pages of the lists and nodes it uses.
+    if (!ListArea)
         ListArea = std::make_unique<TListArea>(size);
-        fresh = true;
-    }
     // The area grows for a module with more words and stays grown: a search
     // of a smaller module then simply has more room.
     if (ListArea->size() < size)
         ListArea->resize(size);
     Search.listptr = ListArea.get();
     Search.maxlist = int(ListArea->size()) - 1;
-    TListArea &list = *ListArea;
-    list[0] = -1;
-    std::fill(list.begin() + 1, list.begin() + TVerseListSize, 0x7F7F);
-    if (!fresh)
-        std::fill(list.begin() + TVerseListSize, list.end(), 0);
+    (*ListArea)[0] = -1;
     ResetSearch();
 }
 

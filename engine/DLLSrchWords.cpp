@@ -24,10 +24,11 @@ struct TWordEntry {
     bool loaded = false;
 };
 
-// The words are kept in pages made when a word of the page is first read: a
-// search of a few words touches a few pages, not room for every word (12,800
-// entries, 700 KB for the King James Bible).
-constexpr int WordsPerPage = 256;
+// The words are kept in small pages (a kilobyte each) made when a word of
+// the page is first read: the binary search of a look-up reads about
+// fourteen words far apart, and touches that many kilobytes, not room for
+// every word (12,800 entries, 700 KB for the King James Bible).
+constexpr int WordsPerPage = 16;
 using TWordPage = std::array<TWordEntry, WordsPerPage>;
 
 struct TWordCache {

@@ -47,13 +47,20 @@ TKyv &Kyv()
 
 bool IsCachedFile(int n) { return n == ftTextNdx || n == ftTokens || n == ftXrefNdx || n == ftXrefNdxs; }
 
-// Reads the whole file into a memory block; false when there is nothing to
-// hold (an empty file), in which case the file stays open for seeks.
+// Makes the whole file readable in memory: mapped, or else read into a
+// block; false when there is nothing to hold (an empty file), in which case
+// the file stays open for seeks.
 bool Cache(int n, qint64 size, const QString &path)
 {
     TKyv &kyv = Kyv();
     if (size <= 0)
         return false;
+    if (kyv.Mapped[size_t(n)].Map(kyv.fps[size_t(n)], size_t(size))) {
+        kyv.CachePtr[size_t(n)] = QByteArray::fromRawData(kyv.Mapped[size_t(n)].Data(), size);
+        WinSys::F_Close(kyv.fps[size_t(n)]);
+        kyv.fps[size_t(n)] = Platform::kInvalidHandle;
+        return true;
+    }
     QByteArray block(size, Qt::Uninitialized);
     qint64 done = 0;
     while (done < size) {
@@ -243,6 +250,7 @@ void DLLClose(int n)
     if (kyv.fps[size_t(n)] != Platform::kInvalidHandle)
         WinSys::F_Close(kyv.fps[size_t(n)]);
     kyv.CachePtr[size_t(n)] = QByteArray();
+    kyv.Mapped[size_t(n)].Unmap();
     kyv.fps[size_t(n)] = Platform::kInvalidHandle;
     kyv.openflg[size_t(n)] = false;
 }
@@ -253,7 +261,24 @@ void DoEnd()
         DLLClose(n);
 }
 
-QByteArrayView FileBytes(int n) { return Kyv().CachePtr[size_t(n)]; }
+namespace {
+
+// A mapped file that another program shortened reads as zeros from then on;
+// the module is reported damaged at its next read.
+void CheckNotCut(const TKyv &kyv, int n)
+{
+    if (kyv.Mapped[size_t(n)].Cut()) [[unlikely]]
+        SignalDamaged(n, QStringLiteral("DllVrsn:FileBytes"), QStringLiteral("the file was shortened while the module was open"));
+}
+
+} // namespace
+
+QByteArrayView FileBytes(int n)
+{
+    const TKyv &kyv = Kyv();
+    CheckNotCut(kyv, n);
+    return kyv.CachePtr[size_t(n)];
+}
 
 bool FileFits(int n, qint64 offset, qint64 count)
 {
@@ -267,6 +292,7 @@ void DRead(int n, qint64 count, char *buffer, qint64 offset)
     TKyv &kyv = Kyv();
     const QByteArray &block = kyv.CachePtr[size_t(n)];
     if (!block.isNull()) {
+        CheckNotCut(kyv, n);
         std::fill(buffer, buffer + count, '\0');
         if (offset >= 0 && offset < block.size())
             std::copy_n(block.constData() + offset, qMin(count, block.size() - offset), buffer);

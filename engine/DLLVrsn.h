@@ -18,6 +18,7 @@
 #include "engine/DLLInit.h"
 #include "engine/BibleDat.h"
 #include "engine/BibleFil.h"
+#include "engine/MappedFile.h"
 #include "engine/ModuleLayout.h"
 #include "engine/TextNdx.h"
 #include "engine/TextOpt.h"
@@ -61,7 +62,8 @@ struct TKyv {
     std::array<qint32, ModuleLayout::FileCount> lrecl{};
     std::array<bool, ModuleLayout::FileCount> openflg{};
     std::array<Platform::FileHandle, ModuleLayout::FileCount> fps{};
-    std::array<QByteArray, ModuleLayout::FileCount> CachePtr;   // the memory copy; null when none
+    std::array<QByteArray, ModuleLayout::FileCount> CachePtr;   // the file's bytes in memory; null when none
+    std::array<TMappedFile, ModuleLayout::FileCount> Mapped;    // the mapping CachePtr reads, when mapped
     std::array<qint64, ModuleLayout::FileCount> FileSize{};     // bytes, taken when the file was opened
     std::array<QString, ModuleLayout::FileCount> FilePath;      // the path opened
     QString Folder;                                             // the module folder, ending in "/"

@@ -43,7 +43,12 @@ void ResetRecord(TMds &record)
     record.Mdsct = 1;
     record.Kyv = TKyv();
     record.Version = std::make_unique<TDBControl>();
-    record.TextOpt = std::make_unique<TTextOpt>(record.Version.get());
+    // A record opened again keeps its frequent-word cache (30 KB), emptied:
+    // a new one would touch as many fresh pages again.
+    if (record.TextOpt)
+        record.TextOpt->Reset(record.Version.get());
+    else
+        record.TextOpt = std::make_unique<TTextOpt>(record.Version.get());
     record.TextNdx = std::make_unique<TTextNdx>();
     record.VersionStd = TVersionStd();
     record.VersionExt = TVersionExt();

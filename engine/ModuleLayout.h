@@ -348,6 +348,12 @@ struct TTextOptImage {
 // The file image; Unicode chooses the form. ANSI words are cut to 9
 // characters, Unicode words to 9 code units.
 QByteArray EncodeTextOpt(const TTextOptImage &image, bool unicode);
+// A file read a word at a time: its form (Unicode when its size is not the
+// ANSI form's) and every word cell checked as DecodeTextOpt checks them,
+// without making the words; false with Why when it is damaged.
+bool CheckTextOpt(QByteArrayView file, bool &unicode, QString &why);
+// The stored form of word I (slot 128 + I) of a checked file.
+QString TextOptWord(QByteArrayView file, bool unicode, int i);
 // Reads a file of exactly 13444 bytes as ANSI, one of exactly 21508 as
 // Unicode; any other size, or a length byte past its cell, is damage.
 bool DecodeTextOpt(QByteArrayView file, TTextOptImage &image, bool &unicode, QString &why);

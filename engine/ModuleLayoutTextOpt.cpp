@@ -26,14 +26,33 @@ QByteArray WordCell(const QString &stored, bool unicode)
     return cell;
 }
 
-bool ReadWordCell(QByteArrayView file, qint64 at, bool unicode, QString &stored, QString &why)
+int CellSize(bool unicode) { return unicode ? TextOptUnicodeWordSize : TextOptAnsiWordSize; }
+
+bool CheckWordCell(QByteArrayView file, qint64 at, bool unicode, QString &why)
 {
-    const int cellSize = unicode ? TextOptUnicodeWordSize : TextOptAnsiWordSize;
     const quint32 length = GetU8(file, at);
-    if (length > quint32(cellSize - 1) || (unicode && length % 2 != 0)) {
+    if (length > quint32(CellSize(unicode) - 1) || (unicode && length % 2 != 0)) {
         why = QStringLiteral("a word at byte %1 has the impossible length %2").arg(at).arg(length);
         return false;
     }
+    return true;
+}
+
+bool CheckForm(QByteArrayView file, bool &unicode, QString &why)
+{
+    unicode = file.size() != TextOptAnsiSize;
+    if (unicode && file.size() < TextOptUnicodeSize) {
+        why = QStringLiteral("its size %1 is neither %2 nor %3 bytes").arg(file.size()).arg(TextOptAnsiSize).arg(TextOptUnicodeSize);
+        return false;
+    }
+    return true;
+}
+
+bool ReadWordCell(QByteArrayView file, qint64 at, bool unicode, QString &stored, QString &why)
+{
+    if (!CheckWordCell(file, at, unicode, why))
+        return false;
+    const quint32 length = GetU8(file, at);
     stored.clear();
     if (unicode) {
         for (quint32 i = 0; i < length; i += 2)
@@ -66,11 +85,8 @@ QByteArray EncodeTextOpt(const TTextOptImage &image, bool unicode)
 bool DecodeTextOpt(QByteArrayView file, TTextOptImage &image, bool &unicode, QString &why)
 {
     image = {};
-    unicode = file.size() != TextOptAnsiSize;
-    if (unicode && file.size() < TextOptUnicodeSize) {
-        why = QStringLiteral("its size %1 is neither %2 nor %3 bytes").arg(file.size()).arg(TextOptAnsiSize).arg(TextOptUnicodeSize);
+    if (!CheckForm(file, unicode, why))
         return false;
-    }
     image.Count = qint32(GetU32(file, 0));
     for (int i = 0; i < TextOptSlots; ++i) {
         image.Key[size_t(i)] = qint32(GetU32(file, TextOptKeysOffset + 4 * i));
@@ -81,6 +97,24 @@ bool DecodeTextOpt(QByteArrayView file, TTextOptImage &image, bool &unicode, QSt
         if (!ReadWordCell(file, TextOptWordsOffset + qint64(i) * cellSize, unicode, image.Words[size_t(i)], why))
             return false;
     return true;
+}
+
+bool CheckTextOpt(QByteArrayView file, bool &unicode, QString &why)
+{
+    if (!CheckForm(file, unicode, why))
+        return false;
+    for (int i = 0; i < TextOptSlots; ++i)
+        if (!CheckWordCell(file, TextOptWordsOffset + qint64(i) * CellSize(unicode), unicode, why))
+            return false;
+    return true;
+}
+
+QString TextOptWord(QByteArrayView file, bool unicode, int i)
+{
+    QString stored;
+    QString why;
+    ReadWordCell(file, TextOptWordsOffset + qint64(i) * CellSize(unicode), unicode, stored, why);
+    return stored;
 }
 
 } // namespace ModuleLayout

@@ -22,20 +22,28 @@ void TTextOpt::Clear()
     CaseType.fill(0);
     Words.fill(QString());
     stored_.reset();
+    file_.clear();
+    inFile_.reset();
+}
+
+QString TTextOpt::StoredText(int slot) const
+{
+    return inFile_.test(size_t(slot)) ? TextOptWord(file_, unicode_, slot - TextOptFirstSlot) : Words[size_t(slot)];
 }
 
 const QString &TTextOpt::Word(int slot)
 {
     if (stored_.test(size_t(slot))) {
-        Words[size_t(slot)] = BibleDat::ShownToken(Words[size_t(slot)]);
+        Words[size_t(slot)] = BibleDat::ShownToken(StoredText(slot));
         stored_.reset(size_t(slot));
+        inFile_.reset(size_t(slot));
     }
     return Words[size_t(slot)];
 }
 
 QString TTextOpt::WordOf(int slot) const
 {
-    return stored_.test(size_t(slot)) ? BibleDat::ShownToken(Words[size_t(slot)]) : Words[size_t(slot)];
+    return stored_.test(size_t(slot)) ? BibleDat::ShownToken(StoredText(slot)) : Words[size_t(slot)];
 }
 
 bool TTextOpt::LoadCache(const QString &folder)
@@ -49,29 +57,32 @@ bool TTextOpt::LoadCache(const QString &folder)
         return false;
     }
     const QByteArray bytes = file.readAll();
-    TTextOptImage image;
     bool unicode = false;
     QString why;
     if (bytes.isEmpty() && file.error() == QFileDevice::NoError)
         why = QStringLiteral("the file is empty");
-    if (!why.isEmpty() || file.error() != QFileDevice::NoError || !DecodeTextOpt(bytes, image, unicode, why)) {
+    // The words stay in the file's bytes until one is asked for: a module
+    // open makes none of its 896 words.
+    if (!why.isEmpty() || file.error() != QFileDevice::NoError || !CheckTextOpt(bytes, unicode, why)) {
         IOLib::SignalContinue(QStringLiteral("TextOpt:LoadCache - Damaged file ") + path + QStringLiteral(": ") + why);
         return false;
     }
+    const auto keyOf = [&bytes](int slot) { return qint32(GetU32(bytes, TextOptKeysOffset + 4 * (slot - TextOptFirstSlot))); };
+    const qint32 count = qint32(GetU32(bytes, 0));
     // A small module has fewer frequent words than the cache's first slot:
     // its count below the first slot means an empty cache, not damage.
-    if (image.Count < 0 || image.Count > TextOptLastSlot) {
+    if (count < 0 || count > TextOptLastSlot) {
         IOLib::SignalContinue(QStringLiteral("TextOpt:LoadCache - Damaged file ") + path +
-                              QStringLiteral(": it counts %1 words; its slots end at %2").arg(image.Count).arg(TextOptLastSlot));
+                              QStringLiteral(": it counts %1 words; its slots end at %2").arg(count).arg(TextOptLastSlot));
         return false;
     }
-    if (image.Count < TextOptFirstSlot)
+    if (count < TextOptFirstSlot)
         return false;
     // The look-up is a binary search: keys out of order, or no word codes,
     // would give other words' text without any sign of damage.
-    for (int slot = TextOptFirstSlot; slot <= image.Count; ++slot) {
-        const qint32 key = image.Key[size_t(slot - TextOptFirstSlot)];
-        const qint32 previous = slot > TextOptFirstSlot ? image.Key[size_t(slot - 1 - TextOptFirstSlot)] : FirstWordCode - 1;
+    for (int slot = TextOptFirstSlot; slot <= count; ++slot) {
+        const qint32 key = keyOf(slot);
+        const qint32 previous = slot > TextOptFirstSlot ? keyOf(slot - 1) : FirstWordCode - 1;
         if (key <= previous) {
             IOLib::SignalContinue(QStringLiteral("TextOpt:LoadCache - Damaged file ") + path +
                                   QStringLiteral(": slot %1 holds the word code %2, which does not follow %3")
@@ -79,14 +90,15 @@ bool TTextOpt::LoadCache(const QString &folder)
             return false;
         }
     }
-    Count = image.Count;
+    Count = count;
     for (int slot = TextOptFirstSlot; slot <= TextOptLastSlot; ++slot) {
-        const size_t i = size_t(slot - TextOptFirstSlot);
-        Key[size_t(slot)] = image.Key[i];
-        CaseType[size_t(slot)] = image.CaseType[i];
-        Words[size_t(slot)] = image.Words[i];
+        Key[size_t(slot)] = keyOf(slot);
+        CaseType[size_t(slot)] = quint8(GetU8(bytes, TextOptCaseOffset + (slot - TextOptFirstSlot)));
         stored_.set(size_t(slot));
+        inFile_.set(size_t(slot));
     }
+    file_ = bytes;
+    unicode_ = unicode;
     return true;
 }
 

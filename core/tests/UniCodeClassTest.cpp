@@ -5,8 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <tuple>
+#include <vector>
 
 using namespace UniCode;
+
+namespace UniCode {
+int FirstLatinTableDifference();
+}
 
 namespace {
 
@@ -249,6 +255,30 @@ TEST(UniCodeClasses, StartingTheTablesAgainUndoesEveryChangedClass)
         EXPECT_EQ(IsCharacterType(QChar(u'#')), ctUpper);
         EXPECT_EQ(ToUpper(QChar(u'a')), QChar(u'A'));
     }
+}
+
+// The first page is constant data made by the rules of the other pages; a
+// class changed in it leaves every other class and case of the page as it
+// was, and starting the tables again brings back the constant page.
+TEST(UniCodeClasses, TheFirstPageIsTheComputedOneAndChangesOnlyWhereSet)
+{
+    EXPECT_EQ(FirstLatinTableDifference(), -1);
+    InitialUnicodeTranslationTables();
+    const auto page = [] {
+        std::vector<std::tuple<int, int, int>> entries;
+        for (int code = 0; code < 256; ++code) {
+            const QChar c{char16_t(code)};
+            entries.emplace_back(IsCharacterType(c), ToLower(c).unicode(), ToUpper(c).unicode());
+        }
+        return entries;
+    };
+    const auto before = page();
+    SetCharacterType(QChar(u'\u00E9'), ctOther);
+    auto expected = before;
+    std::get<0>(expected[0xE9]) = ctOther;
+    EXPECT_EQ(page(), expected);
+    InitialUnicodeTranslationTables();
+    EXPECT_EQ(page(), before);
 }
 
 TEST(UniCodeClasses, PointedHebrewHasOneCaseThroughout)

@@ -121,6 +121,54 @@ TEST_F(BibleCtlFiles, RoundTripKeepsEveryField)
     EXPECT_EQ(loaded.GetModuleHandle(), 1); // "&HD" sorts first
 }
 
+// A new catalogue has room for a small library; one as large as that room,
+// and larger ones, made in memory and loaded from their files, keep every
+// entry findable by abbreviation and by its place among its note type's.
+TEST_F(BibleCtlFiles, CataloguesAroundTheFirstBlockKeepEveryEntry)
+{
+    for (const int count : {BibleControlFirstBlock - 1, BibleControlFirstBlock, BibleControlFirstBlock + 1, 130}) {
+        TBibleCtl saved;
+        EXPECT_EQ(saved.Capacity(), BibleControlFirstBlock);
+        QStringList bibles;
+        QStringList books;
+        for (int i = 0; i < count; ++i) {
+            const QString abbr = QStringLiteral("Mod%1").arg(i, 3, 10, QLatin1Char('0'));
+            const TModuleCode code = i % 3 == 0 ? mcBook : mcBible;
+            AddModule(saved, abbr, code, Ud() + abbr, dbText);
+            (code == mcBook ? books : bibles) << abbr;
+        }
+        EXPECT_GE(saved.Capacity(), count) << count;
+        EXPECT_EQ(saved.Capacity() % BibleControlGrowStep == 0, count > BibleControlFirstBlock) << count;
+        ASSERT_TRUE(saved.FileSave(Ud())) << count;
+
+        TBibleCtl loaded;
+        loaded.FileLoad(Ud());
+        for (TBibleCtl *c : {&saved, &loaded}) {
+            EXPECT_EQ(c->MaxBibleControlItems(), count - 1) << count;
+            QStringList all = ModuleAbbreviations(*c);
+            all.sort();
+            QStringList expected = bibles + books;
+            expected.sort();
+            EXPECT_EQ(all, expected) << count;
+            for (const QString &abbr : expected)
+                EXPECT_TRUE(c->FindModule(abbr)) << abbr.toStdString();
+            const auto byType = [c](TNoteType type) {
+                QStringList found;
+                for (TNotePtr k = 0; k < c->IndexNoteTypesCount(type); ++k)
+                    if (c->FindModuleType(type, k))
+                        found << c->GetModuleAbr();
+                return found;
+            };
+            QStringList bibleTypes = byType(ModuleCodeToNoteType(mcBible));
+            QStringList bookTypes = byType(ModuleCodeToNoteType(mcBook));
+            bibleTypes.sort();
+            bookTypes.sort();
+            EXPECT_EQ(bibleTypes, bibles) << count;
+            EXPECT_EQ(bookTypes, books) << count;
+        }
+    }
+}
+
 TEST_F(BibleCtlFiles, CtlHolds43BytesPerEntryAndExtNineLines)
 {
     TBibleCtl c;

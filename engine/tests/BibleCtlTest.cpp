@@ -16,7 +16,7 @@ using BibleCtlCursor = CatalogueTest;
 TEST_F(BibleCtlCursor, FreshCatalogueIsEmpty)
 {
     TBibleCtl catalogue;
-    EXPECT_EQ(catalogue.Capacity(), 256);
+    EXPECT_EQ(catalogue.Capacity(), BibleControlFirstBlock);
     EXPECT_EQ(catalogue.MaxBibleControlItems(), -1);
     EXPECT_EQ(catalogue.GetModuleHandle(), -1);
     EXPECT_FALSE(catalogue.ChangeFlg);

@@ -62,7 +62,9 @@ TEST_F(DLLInitTest, ZeroedArraysStartAndGrowWithZeros)
     EXPECT_EQ(codes.value(-1), 0);
 }
 
-TEST_F(DLLInitTest, ListResetFillsTheArea)
+// A reset gives the next search its start: the first list not loaded, the
+// whole area as its room, no nodes, no operator, no current word.
+TEST_F(DLLInitTest, ListResetStartsTheNextSearch)
 {
     DLLInit::ListInit();
     ASSERT_TRUE(DLLInit::ListArea);
@@ -74,9 +76,7 @@ TEST_F(DLLInitTest, ListResetFillsTheArea)
     DLLVrsn::CurrentWord.XrefOffset = 9;
     DLLInit::ListInit();
     EXPECT_EQ(list[0], -1);
-    EXPECT_EQ(list[1], 0x7F7F);
-    EXPECT_EQ(list[100], 0x7F7F);
-    EXPECT_EQ(list[62204], 0x7F7F);
+    EXPECT_EQ(list.size(), 62205u);
     EXPECT_EQ(DLLInit::Search.maxlist, 62204);
     EXPECT_EQ(DLLInit::Search.listptr, &list);
     EXPECT_EQ(DLLInit::Search.listcnt, 0);
@@ -84,9 +84,11 @@ TEST_F(DLLInitTest, ListResetFillsTheArea)
     EXPECT_EQ(DLLVrsn::CurrentWord.XrefOffset, 0);
 }
 
-// Values 1 to 62204 start at the fresh value; the room above them, made for
-// a module of many words, starts at zero, at the first reset (untouched
-// memory) and at every later one, also after the area has grown.
+// The area is made at the size asked, zero but for the first list's "not
+// loaded" (pages nothing wrote stay untouched); a later reset keeps it, a
+// larger size grows it, and the grown room is zero as well. What a search
+// leaves in it is not cleared: nothing reads a value before the search that
+// owns it writes it (SearchTest.WhatTheAreaHeldBeforeNeverChangesASearch).
 TEST_F(DLLInitTest, TheFirstListResetMakesTheAreaAtTheSizeAsked)
 {
     DLLInit::ListInit(70000);
@@ -94,25 +96,25 @@ TEST_F(DLLInitTest, TheFirstListResetMakesTheAreaAtTheSizeAsked)
     TListArea &list = *DLLInit::ListArea;
     ASSERT_EQ(list.size(), 70000u);
     EXPECT_EQ(list[0], -1);
-    const auto freshUpToTheRoomAbove = [&list] {
-        return std::all_of(list.begin() + 1, list.begin() + 62205, [](qint32 v) { return v == 0x7F7F; }) &&
-               std::all_of(list.begin() + 62205, list.end(), [](qint32 v) { return v == 0; });
-    };
-    EXPECT_TRUE(freshUpToTheRoomAbove());
+    EXPECT_TRUE(std::all_of(list.begin() + 1, list.end(), [](qint32 v) { return v == 0; }));
     EXPECT_EQ(DLLInit::Search.maxlist, 69999);
 
     std::fill(list.begin(), list.end(), 5);
     DLLInit::ListInit(70000);
+    EXPECT_EQ(list.size(), 70000u);
     EXPECT_EQ(list[0], -1);
-    EXPECT_TRUE(freshUpToTheRoomAbove());
+    EXPECT_EQ(DLLInit::Search.maxlist, 69999);
 
-    std::fill(list.begin(), list.end(), 5);
     DLLInit::ListInit(90000);
     TListArea &grown = *DLLInit::ListArea;
     ASSERT_EQ(grown.size(), 90000u);
     EXPECT_EQ(grown[0], -1);
-    EXPECT_TRUE(std::all_of(grown.begin() + 1, grown.begin() + 62205, [](qint32 v) { return v == 0x7F7F; }));
-    EXPECT_TRUE(std::all_of(grown.begin() + 62205, grown.end(), [](qint32 v) { return v == 0; }));
+    EXPECT_TRUE(std::all_of(grown.begin() + 70000, grown.end(), [](qint32 v) { return v == 0; }));
+    EXPECT_EQ(DLLInit::Search.maxlist, 89999);
+
+    // A smaller module's reset leaves the room.
+    DLLInit::ListInit();
+    EXPECT_EQ(DLLInit::ListArea->size(), 90000u);
     EXPECT_EQ(DLLInit::Search.maxlist, 89999);
 }
 

@@ -9,6 +9,9 @@
 #include "engine/DLLSrchArea.h"
 #include "engine/VersionStd.h"
 
+#include <limits>
+#include <vector>
+
 namespace {
 
 // Words as the test modules store them: runs of letters, first letter raised.
@@ -391,6 +394,77 @@ TEST_F(SearchTest, AWildcardMatchingEveryWordOfALargeVocabularyFits)
     EXPECT_EQ(Found("q???s").size(), 9000);
     EXPECT_EQ(Found("q*").size(), 18000);
     EXPECT_GE(int(DLLInit::ListArea->size()), DLLSrch::Area::SearchAreaSize(18000, 18000));
+}
+
+// A search reads nothing in the list area it has not written itself: what
+// an earlier search left there, or any value at all, gives every query the
+// same verses, the same saved description and the same failure.
+TEST_F(SearchTest, WhatTheAreaHeldBeforeNeverChangesASearch)
+{
+    UseModule("AREA", {"in the beginning was the word",    "and the word was with god",
+                       "the light shineth in darkness",   "and the darkness comprehended it not",
+                       "there was a man sent from god",   "the same came for a witness",
+                       "he was not that light",           "that was the true light",
+                       "he was in the world",             "the world was made by him",
+                       "and the world knew him not",      "he came unto his own"});
+    struct TQuery {
+        const char *text;
+        bool phrase;
+    };
+    const TQuery queries[] = {
+        {"word", false},           {"the word", true},       {"was the", true},         {"light & world", false},
+        {"light | god", false},    {"was ~ the", false},     {"~ world", false},        {"he @1 not", false},
+        {"light @3 darkness", false}, {"wor*", false},       {"*ness", false},          {"w?s", false},
+        {"the ... word", true},    {"the * word", true},     {"zebra", false},          {"zebra | god", false},
+        {"god & zebra", false},    {"he was & not", true},   {"in the world | light", false},
+    };
+    struct TOutcome {
+        int result;
+        TVerseListArray list;
+        QString error;
+        bool operator==(const TOutcome &) const = default;
+    };
+    const auto run = [this](const TQuery &query) {
+        TOutcome outcome;
+        outcome.result = Search(QString::fromUtf8(query.text), outcome.list, query.phrase);
+        outcome.error = DLLSrch::LastSearchError();
+        return outcome;
+    };
+    // Each query first on an area just made (zero), then on an area filled
+    // with values that read as counts, verses, "not loaded" or node links.
+    DLLInit::ListArea.reset();
+    ASSERT_EQ(run(queries[0]).result, DLLSrch::srFound);
+    std::vector<TOutcome> fresh;
+    for (const TQuery &query : queries) {
+        DLLInit::ListArea.reset();
+        fresh.push_back(run(query));
+    }
+    EXPECT_EQ(Verses(fresh[0].list), (QList<qint32>{1, 2}));
+    EXPECT_EQ(Verses(fresh[4].list), (QList<qint32>{2, 3, 5, 7, 8}));
+    EXPECT_EQ(fresh[14].result, DLLSrch::srFailed);
+    for (const qint32 fill : {qint32(0x7F7F), qint32(-1), qint32(0), qint32(1), qint32(2), qint32(12), qint32(62204),
+                              qint32(0x40000000), std::numeric_limits<qint32>::min()}) {
+        for (size_t i = 0; i < std::size(queries); ++i) {
+            DLLInit::ListInit();
+            std::fill(DLLInit::ListArea->begin(), DLLInit::ListArea->end(), fill);
+            EXPECT_EQ(run(queries[i]), fresh[i]) << queries[i].text << " after the area held " << fill;
+        }
+    }
+    // After every other query, as a program searches one query after another.
+    for (size_t i = 0; i < std::size(queries); ++i)
+        for (size_t j = 0; j < std::size(queries); ++j) {
+            run(queries[j]);
+            EXPECT_EQ(run(queries[i]), fresh[i]) << queries[i].text << " after " << queries[j].text;
+        }
+    // A saved description loaded into an area that held something else marks
+    // the same words.
+    for (const qint32 fill : {qint32(0x7F7F), qint32(-1), qint32(1)}) {
+        DLLInit::ListInit();
+        std::fill(DLLInit::ListArea->begin(), DLLInit::ListArea->end(), fill);
+        DLLSrch::SrchLoad("test", fresh[1].list, false);
+        DLLSrch::Hooks().Getext(VSN, 0, 1);
+        EXPECT_EQ(DLLSrch::CheckTxt(), 1) << fill;
+    }
 }
 
 TEST_F(SearchTest, TheAreaSizeFollowsTheModule)

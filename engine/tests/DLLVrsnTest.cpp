@@ -155,6 +155,69 @@ TEST_F(DLLVrsnTest, FrequentWordCacheIsLoaded)
     EXPECT_EQ(text, UniCode::ConvertCompiledTokenToUnicode(written.Words[written.CacheCodes[0] - 257]));
 }
 
+// A record made again for the same entry keeps its cache object, emptied and
+// given to the new version record: nothing of the module opened before is
+// found in it, and opening the module fills it again.
+TEST_F(DLLVrsnTest, ARecordMadeAgainStartsWithAnEmptyCache)
+{
+    AddModule(Source("KJV", SampleVerses()));
+    Select(0);
+    const ModuleFixture::TWritten &written = Written("KJV");
+    ASSERT_FALSE(written.CacheCodes.isEmpty());
+    const qint32 code = written.CacheCodes[0];
+    TTextOpt *cache = DLLVrsn::MdsPtr->TextOpt.get();
+    ASSERT_GT(cache->Count, 0);
+    ASSERT_FALSE(cache->Word(128).isEmpty());
+
+    TBibleCtl &catalogue = *BibleFil::BibleCtl;
+    ASSERT_TRUE(catalogue.FindModuleType(VSN, 0));
+    const TModuleHandle handle = catalogue.GetModuleHandle();
+    catalogue.EndAccess();
+    const TMdsPtr record = DLLVrsn::MDSCreate(handle);
+    EXPECT_EQ(record->TextOpt.get(), cache);
+    EXPECT_EQ(cache->Count, 0);
+    EXPECT_TRUE(cache->Word(128).isEmpty());
+    EXPECT_EQ(cache->Key[128], 0);
+    quint8 caseType = 0;
+    QString text;
+    EXPECT_FALSE(cache->FindCacheToken(code, caseType, text));
+
+    ASSERT_TRUE(cache->LoadCache(Folder("KJV")));
+    ASSERT_TRUE(cache->FindCacheToken(code, caseType, text));
+    EXPECT_EQ(text, UniCode::ConvertCompiledTokenToUnicode(written.Words[code - 257]));
+    DLLVrsn::MDSDestroy(handle);
+}
+
+// The word list is mapped, not copied. When another program shortens it
+// while the module is open, the module's reads report the damage, naming
+// the file, instead of the program stopping; once the file is whole again
+// the module opens and reads as before.
+TEST_F(DLLVrsnTest, AWordFileShortenedWhileOpenIsReportedAsDamage)
+{
+    AddModule(Source("KJV", SampleVerses()));
+    Select(0);
+    ASSERT_TRUE(DLLVrsn::MdsPtr->Kyv.Mapped[ftTokens].IsMapped());
+    EXPECT_EQ(DLLVrsn::FileBytes(ftTokens).toByteArray(), KyvTest::ReadAll(Folder("KJV") + "Tokens.Dat"));
+    const QString path = Folder("KJV") + "Tokens.Dat";
+    const QByteArray whole = KyvTest::ReadAll(path);
+    ASSERT_TRUE(QFile::resize(path, 0));
+    QString reported;
+    for (int i = 0; i < 3 && !reported.contains("shortened"); ++i) {
+        try {
+            DLLVrsn::ReadFil(i);
+        } catch (const SystemError &error) {
+            reported = error.Message();
+        }
+    }
+    EXPECT_TRUE(reported.contains(path)) << reported.toStdString();
+    EXPECT_TRUE(reported.contains("the file was shortened while the module was open")) << reported.toStdString();
+
+    DLLCalls::ShutDownAllDatabases();
+    ASSERT_TRUE(KyvTest::WriteAll(path, whole));
+    Select(0);
+    ExpectModuleReadsBack("KJV");
+}
+
 TEST_F(DLLVrsnTest, ModuleWithoutCacheOpensFromVersionEight)
 {
     auto modern = Source("NEW", SampleVerses());

@@ -59,6 +59,62 @@ TEST_F(TextOptTest, AnsiCacheRoundTrip)
     EXPECT_TRUE(Reported().isEmpty());
 }
 
+// A loaded cache makes a word only when it is asked for. Words asked for and
+// words not asked for save back to the same bytes, in both forms; the cache
+// keeps the words it loaded when the file changes afterwards, and an emptied
+// cache finds none.
+TEST_F(TextOptTest, ALoadedCacheGivesItsWordsFromTheBytesItRead)
+{
+    for (const QString &third : {QStringLiteral("unto"), QStringLiteral("\u03BB\u03CC\u03B3\u03BF\u03C2")}) {
+        const QString folder = Folder("textopt-lazy");
+        ASSERT_TRUE(Sample(third).SaveCache(folder));
+        const QByteArray written = KyvTest::ReadAll(folder + "TextOpt.Dat");
+        TTextOpt loaded;
+        ASSERT_TRUE(loaded.LoadCache(folder));
+        EXPECT_TRUE(loaded.Words[129].isEmpty());
+        quint8 caseType = 0;
+        QString text;
+        ASSERT_TRUE(loaded.FindCacheToken(410, caseType, text));
+        EXPECT_EQ(text, "Jesus");
+        EXPECT_EQ(loaded.Words[129], "Jesus");
+
+        const QString again = Folder("textopt-lazy-again");
+        ASSERT_TRUE(loaded.SaveCache(again));
+        EXPECT_EQ(KyvTest::ReadAll(again + "TextOpt.Dat"), written);
+
+        ASSERT_TRUE(Sample("other").SaveCache(folder));
+        ASSERT_TRUE(loaded.FindCacheToken(999, caseType, text));
+        EXPECT_EQ(text, third);
+        ASSERT_TRUE(loaded.FindCacheToken(300, caseType, text));
+        EXPECT_EQ(text, "and");
+
+        loaded.Clear();
+        EXPECT_FALSE(loaded.FindCacheToken(300, caseType, text));
+        EXPECT_TRUE(loaded.Word(128).isEmpty());
+    }
+    EXPECT_TRUE(Reported().isEmpty());
+}
+
+// The words of a new cache are made at the first write: until then every
+// slot reads empty, through the cache and through a constant view of it.
+TEST_F(TextOptTest, ANewCacheReadsEveryWordEmptyUntilOneIsWritten)
+{
+    TTextOpt cache;
+    const TTextOpt &view = cache;
+    EXPECT_TRUE(view.Words[200].isEmpty());
+    EXPECT_TRUE(cache.Word(200).isEmpty());
+    cache.Clear();
+    EXPECT_TRUE(view.Words[1023].isEmpty());
+    cache.Words[200] = "unto";
+    EXPECT_EQ(view.Words[200], "unto");
+    EXPECT_TRUE(view.Words[201].isEmpty());
+    cache.Words.fill("x");
+    EXPECT_EQ(view.Words[128], "x");
+    cache.Clear();
+    EXPECT_TRUE(view.Words[200].isEmpty());
+    EXPECT_TRUE(view.Words[128].isEmpty());
+}
+
 TEST_F(TextOptTest, UnicodeWordMakesTheWideForm)
 {
     const QString folder = Folder("textopt-unicode");
