@@ -116,7 +116,7 @@ TEST_F(MappedFileTest, AFaultOutsideTheGuardedMappingsStillStopsTheProgram)
 // then copies the file) until one is given back.
 TEST_F(MappedFileTest, TheGuardsRoomIsGivenBack)
 {
-    std::vector<TMappedFile> files(size_t(TMappedFile::GuardRoom()));
+    std::vector<TMappedFile> files(static_cast<size_t>(TMappedFile::GuardRoom()));
     int mapped = 0;
     for (TMappedFile &file : files)
         mapped += file.Map(fd_, 4096) ? 1 : 0;
