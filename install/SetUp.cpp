@@ -32,8 +32,10 @@ namespace SetUp {
 namespace {
 
 TSetUpState g_state;
-// Files of the set-up folder that set-up itself makes are newer than this.
-const QDateTime g_processStart = QDateTime::currentDateTime();
+// Files of the set-up folder that set-up itself makes are newer than this
+// (milliseconds since the epoch: taken without the local time zone, which
+// every process would otherwise load at start for this one comparison).
+const qint64 g_processStartMs = QDateTime::currentMSecsSinceEpoch();
 
 // Error boxes of set-up go through the program's message box, which also
 // logs them.
@@ -274,7 +276,7 @@ QStringList SetupDelLines()
         if (IsInsideName(name))
             AddIfFile(lines, setup + name);
     const QFileInfo userIni(setup + QStringLiteral("User.Ini"));
-    if (userIni.isFile() && userIni.lastModified() >= g_processStart.addSecs(-1))
+    if (userIni.isFile() && userIni.lastModified().toMSecsSinceEpoch() >= g_processStartMs - 1000)
         AddIfFile(lines, userIni.absoluteFilePath());
     return lines;
 }

@@ -9,6 +9,9 @@
 #include "core/WinSysRegistry.h"
 #include "install/Setup3.h"
 
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 using SetUpTest::SetUpFixture;
@@ -123,6 +126,20 @@ TEST_F(SetUpFixture, SuccessfulRunStartsTheInstalledProgram)
     // The next start finds no catalogue and completes the installation.
     EXPECT_FALSE(BibleFil::BibleCtl->GetControlFileExists());
     EXPECT_TRUE(QFile::exists(setup + "Startup.Log"));
+}
+
+TEST_F(SetUpFixture, SetupDelListsAUserIniOnlyWhenThisRunMadeIt)
+{
+    const QString userIni = KyvTypes::SPPath + "User.Ini";
+    WriteFile(userIni);
+    EXPECT_TRUE(SetUp::SetupDelLines().contains(QFileInfo(userIni).absoluteFilePath()));
+
+    // A User.Ini from before this process started belongs to the user.
+    QFile old(userIni);
+    ASSERT_TRUE(old.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(old.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-3600), QFileDevice::FileModificationTime));
+    old.close();
+    EXPECT_FALSE(SetUp::SetupDelLines().contains(QFileInfo(userIni).absoluteFilePath()));
 }
 
 TEST_F(SetUpFixture, SetupFromTheDiscListsOnlyTheStartFolder)
