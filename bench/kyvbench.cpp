@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -90,7 +91,13 @@ int main(int argc, char **argv)
         QStringList args;
         for (int i = 2; i < argc; ++i)
             args << QString::fromLocal8Bit(argv[i]);
-        return RunReporting(QString::fromLocal8Bit(argv[1]), args);
+        const int result = RunReporting(QString::fromLocal8Bit(argv[1]), args);
+        // Such a command has closed its module and has nothing left to save:
+        // it ends without running every object's destructor at exit, which
+        // would bring back pages of code and data that the work never needed.
+        std::fflush(stdout);
+        std::fflush(stderr);
+        std::_Exit(result);
     }
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
