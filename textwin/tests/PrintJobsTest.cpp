@@ -132,6 +132,19 @@ TEST_P(PrintJobsTest, BreakSortPrintsEachSectionsVerses)
     EXPECT_TRUE(text.contains("Genesis 1:1")) << "the note's title names its verse";
 }
 
+// A reference that names no book is read from the note's own verse: in a
+// note on John 1:1, "#3:16" cites John 3:16, not Genesis 3:16.
+TEST_P(PrintJobsTest, ANotesCitedVersesAreReadFromItsOwnPlace)
+{
+    const TNotePtr set = CreateSet("Com", mcNotes);
+    Write(NTS, set, John1v1, {"The gospel in one verse:", "", "#3:16"});
+    jobs.OpenClipboard();
+    jobs.PrintNotes({set}, John1v1, John1v1, true, true);
+    const QString text = jobs.ClipBoardText;
+    EXPECT_TRUE(text.contains("For God so loved the world")) << text.toStdString();
+    EXPECT_FALSE(text.contains("Unto the woman he said")) << text.toStdString();
+}
+
 // Greek entries 5 to 7 each follow fifteen em dashes; entry 5 alone none.
 TEST_P(PrintJobsTest, LexiconRangesSeparateTheirEntries)
 {

@@ -623,9 +623,12 @@ void TPrintJobs::PrintNote(TNoteType NoteType, TNotePtr NotePtr, int NoteNmbr, b
     const auto collect = [&](int k) {
         if (XrefVerses && !paragraph.isEmpty()) {
             bool isDefault = false;
+            // The references are read in the note's Bible, from the note's
+            // own place: "#3:16" in a note on John 1:1 is John 3:16.
             const TNotePtr bible = DLLCalls::GetAssociatedBibleVersion(NoteType, NotePtr, isDefault);
+            DLLCalls::SetMdsPtr(VSN, bible, {}, 0);
             THT ht;
-            const bool ok = Common::HTPARSE(paragraph.trimmed(), ht, NoteType, bible, NotePtr);
+            const bool ok = Common::HTPARSE(paragraph.trimmed(), ht, NoteType, NotePtr, NoteNmbr);
             if (ok && !ht.xrefs.isEmpty() && ht.xrefs[0] > 0)
                 Common::HTCOPY(sections[k], ht);
         }
