@@ -382,7 +382,10 @@ int CheckReferences(TWorkSpace &WS, const QString &referenceCopy, int StartLine)
         const bool digit = std::any_of(link.begin(), link.end(), [](QChar c) { return c.isDigit(); });
         if (!Editrtns::IsWebSite(link) && link.contains(u'#') && digit) {
             THT ht;
-            if (!Common::HTPARSE(link, ht, WS.NoteType, WS.VersionId, WS.NotePtr)) {
+            // Read in the work space's Bible, from the note's own place: in a
+            // note on John 1:1 "#3:36" is John 3:36.
+            DLLCalls::SetMdsPtr(VSN, WS.VersionId, {}, 0);
+            if (!Common::HTPARSE(link, ht, WS.NoteType, TNotePtrNone, WS.NoteNmbr)) {
                 ErrorMessageRoutine(Msgs::ErrorInvalidVerseReference, DLLCalls::Parserr());
                 const qsizetype at = referenceCopy.indexOf(link.mid(1));
                 return Edit_FindErrorPosition(WS, at < 0 ? int(open) + 2 : int(at) + 1, StartLine);

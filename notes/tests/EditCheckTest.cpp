@@ -41,13 +41,14 @@ protected:
     }
 
     // The check of Text (lines split at "\n") as a commentary note read in
-    // the King James Bible.
-    bool Check(const QString &text, TWorkSpace &ws, QStringList &lines)
+    // the King James Bible, the note of verse NoteNmbr.
+    bool Check(const QString &text, TWorkSpace &ws, QStringList &lines, int noteNmbr = 0)
     {
         lines = text.isEmpty() ? QStringList() : text.split(u'\n');
         ws.EditType = etNoteSet;
         ws.NoteType = NTS;
         ws.NotePtr = 0;
+        ws.NoteNmbr = noteNmbr;
         ws.VersionId = 0;
         ws.AssociatedBibleVersion = 0;
         ws.Lines = &lines;
@@ -132,6 +133,19 @@ TEST_F(EditCheckTest, EachProblemGivesItsMessageAndSelection)
         EXPECT_EQ(ws.MemoSelStart, c.SelStart);
         EXPECT_EQ(ws.MemoSelLength, c.SelLength);
     }
+}
+
+// A reference without a book is read from the note's own verse: John has
+// a verse 3:36, Genesis has not.
+TEST_F(EditCheckTest, AReferenceWithoutABookIsReadFromTheNotesVerse)
+{
+    constexpr int John1v1 = 26046, Genesis1v1 = 1;
+    const QString text = QStringLiteral(" See \\\\#3:36\\\\ here.");
+    TWorkSpace ws;
+    QStringList lines;
+    EXPECT_TRUE(Check(text, ws, lines, John1v1)) << EditCheck::LastErrorArgument().toStdString();
+    EXPECT_FALSE(Check(text, ws, lines, Genesis1v1));
+    EXPECT_EQ(EditCheck::LastErrorId(), Msgs::ErrorInvalidVerseReference);
 }
 
 TEST_F(EditCheckTest, OddDashRunsAreReportedWithoutMovingTheCaret)

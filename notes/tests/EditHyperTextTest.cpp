@@ -80,6 +80,16 @@ TEST_F(EditHyperTextTest, EachTargetKindReachesItsAction)
     EXPECT_EQ(calls_[0], QStringLiteral("xref 5 verses 3"));
 }
 
+// A reference without a book is read from the note's own verse: "#3:16"
+// in the note on John 1:1 is John 3:16.
+TEST_F(EditHyperTextTest, AReferenceWithoutABookIsReadFromTheNotesVerse)
+{
+    constexpr int John1v1 = 26046, John3v16 = 26137;
+    EXPECT_TRUE(Edit_HyperText(QStringLiteral("#3:16"), NTS, 0, John1v1, etNoteSet));
+    EXPECT_EQ(calls_, QStringList{QStringLiteral("xref %1 verses 1").arg(John1v1)});
+    EXPECT_EQ(KyvTypes::SearchVerseList.value(1), John3v16);
+}
+
 TEST_F(EditHyperTextTest, LinksByKind)
 {
     const TNotePtr commentary = kjv_.AddBible(QStringLiteral("Com"), mcNotes, QString(), QStringLiteral("Commentary"));

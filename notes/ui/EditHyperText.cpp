@@ -61,7 +61,7 @@ void ResetLinkActions() { LinkActions() = DefaultActions(); }
 bool Edit_HyperText(const QString &Text, TNoteType NoteType, TNotePtr NotePtr, int NoteNmbr, TEditType)
 {
     THT ht;
-    if (!Common::HTPARSE(Text, ht, NoteType, TNotePtrNone, NotePtr)) {
+    if (!Common::HTPARSE(Text, ht, NoteType, TNotePtrNone, NoteNmbr)) {
         if (!Text.contains(u'#'))
             return false;
         EditCheck::ErrorMessageRoutine(Msgs::ErrorInvalidVerseReference, DLLCalls::Parserr());
