@@ -301,7 +301,12 @@ namespace {
 // is a plain file, puts the file into "files" of the current folder instead.
 bool IsUsableTrash()
 {
-    const QString trash = Platform::SpecialFolders::DataHomeFolder() + QStringLiteral("/Trash");
+    // Without the data folder itself Qt moves the file into "files" of the
+    // current folder as well, and reports success: the folder is made first.
+    const QString home = Platform::SpecialFolders::DataHomeFolder();
+    if (!QDir().mkpath(home))
+        return false;
+    const QString trash = home + QStringLiteral("/Trash");
     for (const QString &folder : {trash, trash + QStringLiteral("/files"), trash + QStringLiteral("/info")}) {
         const QFileInfo info(folder);
         if (info.exists() && !info.isDir())

@@ -273,6 +273,24 @@ TEST_F(Trash, FileLandsInTheTrashWithItsInfo)
     EXPECT_EQ(Refusals(), 0);
 }
 
+// A new account may have no data folder yet: the trash is made in it, and
+// nothing lands in the current folder.
+TEST_F(Trash, AMissingDataFolderIsMadeForTheTrash)
+{
+    ASSERT_TRUE(QDir(xdg.root + "/data").removeRecursively());
+    const QString work = xdg.root + "/work";
+    ASSERT_TRUE(QDir().mkpath(work));
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(work));
+    const QString file = xdg.root + "/home/first.txt";
+    ASSERT_TRUE(KyvTest::WriteAll(file, "first"));
+    const bool sent = Common::SendToRecycleBin(file);
+    QDir::setCurrent(previous);
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(KyvTest::ReadAll(xdg.root + "/data/Trash/files/first.txt"), "first");
+    EXPECT_TRUE(QDir(work).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot)) << "nothing in the current folder";
+}
+
 TEST_F(Trash, UnusableTrashKeepsTheFileAndSaysSo)
 {
     // A file where the trash folder should be: nothing can go there.
