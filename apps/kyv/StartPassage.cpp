@@ -17,6 +17,8 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <functional>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -82,23 +84,33 @@ void SaveScreenPicture()
     });
 }
 
-// Takes the picture as soon as the window's text box has painted once
-// (looked at every few milliseconds; given up after PictureGiveUpMs).
-void SavePicture(QPointer<TMdiChild> child)
+// Calls Then (told whether the window has gone meanwhile) once the window's
+// text box has painted once: looked at every PollMs milliseconds, given up
+// after PictureGiveUpMs.
+void WhenPainted(QPointer<TMdiChild> child, int pollMs, std::function<void(bool gone)> then)
 {
-    const QString path = qEnvironmentVariable("KYV_PASSAGE_PICTURE");
-    if (path.isEmpty() || !child)
-        return;
     auto *poll = new QTimer(qApp);
     auto *waited = new QElapsedTimer;
     waited->start();
-    QObject::connect(poll, &QTimer::timeout, [poll, waited, child, path] {
+    QObject::connect(poll, &QTimer::timeout, [poll, waited, child, then = std::move(then)] {
         const bool gone = !child || !child->MWPBox;
         if (!gone && child->MWPBox->PaintCount() == 0 && waited->elapsed() < PictureGiveUpMs)
             return;
         poll->stop();
         poll->deleteLater();
         delete waited;
+        then(gone);
+    });
+    poll->start(pollMs);
+}
+
+// Takes the picture as soon as the window's text box has painted once.
+void SavePicture(QPointer<TMdiChild> child)
+{
+    const QString path = qEnvironmentVariable("KYV_PASSAGE_PICTURE");
+    if (path.isEmpty() || !child)
+        return;
+    WhenPainted(child, PicturePollMs, [child, path](bool gone) {
         bool saved = false;
         if (!gone) {
             child->MWPBox->PaintRichBoxNow();
@@ -107,7 +119,6 @@ void SavePicture(QPointer<TMdiChild> child)
         WinSys::StartupLog(QStringLiteral("Kyv: passage picture ") + (saved ? QStringLiteral("saved: ")
                                                                             : QStringLiteral("NOT saved: ")) + path);
     });
-    poll->start(PicturePollMs);
 }
 
 // The start's passing work (files read whole, pictures of the windows at the
@@ -123,19 +134,7 @@ void ReturnStartMemory()
 
 void ReturnStartMemoryWhenPainted(QPointer<TMdiChild> child)
 {
-    auto *poll = new QTimer(qApp);
-    auto *waited = new QElapsedTimer;
-    waited->start();
-    QObject::connect(poll, &QTimer::timeout, [poll, waited, child] {
-        const bool gone = !child || !child->MWPBox;
-        if (!gone && child->MWPBox->PaintCount() == 0 && waited->elapsed() < PictureGiveUpMs)
-            return;
-        poll->stop();
-        poll->deleteLater();
-        delete waited;
-        QTimer::singleShot(SettleMs, ReturnStartMemory);
-    });
-    poll->start(SettlePollMs);
+    WhenPainted(child, SettlePollMs, [](bool) { QTimer::singleShot(SettleMs, ReturnStartMemory); });
 }
 
 void Open()
