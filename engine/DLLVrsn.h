@@ -164,12 +164,13 @@ QString SearchForm(QString stored);
 // The words of the current module from the first on, each with the text
 // ReadFil gives it, for a reader that goes through all of them: every block
 // of 32 words is decoded once, where ReadFil decodes the block again for each
-// word. Visit gets a word's index and text and returns false to stop there.
+// word. Visit gets a word's index and text (valid for the call only) and
+// returns false to stop there.
 // Returns the index of the first word not read: it stops before a word whose
 // record or block is not sound (ReadFil names the fault when the caller reads
 // on from there), and at once for a word index of the old form or a word file
 // that is not held in memory. CurrentWord and the current word stay as they were.
-qint32 ReadWordsInOrder(const std::function<bool(qint32, const QString &)> &visit);
+qint32 ReadWordsInOrder(const std::function<bool(qint32, QStringView)> &visit);
 
 // ---- Replace.Lst
 void LoadReplaceList(const QString &folder, TReplaceList &list);

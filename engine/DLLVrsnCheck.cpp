@@ -7,6 +7,9 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QHash>
+#include <QVarLengthArray>
+
+#include <algorithm>
 
 using namespace ModuleLayout;
 
@@ -229,14 +232,17 @@ bool CheckWordOrder(bool &ordered, bool &first, QString &why)
     bool readable = true;
     ordered = true;
     try {
-        QString previous;
-        const auto inOrder = [&](qint32 i, const QString &text) {
-            if (i > 0 && QString::compare(previous, text) > 0) {
+        // The word before, copied into one buffer that every word reuses.
+        QVarLengthArray<QChar, 64> previous;
+        const auto inOrder = [&](qint32 i, QStringView text) {
+            const QStringView before(previous.data(), previous.size());
+            if (i > 0 && before.compare(text) > 0) {
                 why = QStringLiteral("word %1 \"%2\" stands after \"%3\", out of the order of its words")
-                          .arg(i + 1).arg(text, previous);
+                          .arg(i + 1).arg(text.toString(), before.toString());
                 ordered = false;
             }
-            previous = text;
+            previous.resize(text.size());
+            std::copy(text.begin(), text.end(), previous.begin());
             return ordered;
         };
         // The words are read a block at a time as far as their blocks are

@@ -4,6 +4,8 @@
 #include "core/IOLibSignal.h"
 #include "core/UniCode.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 
 using namespace ModuleLayout;
@@ -130,20 +132,33 @@ qint32 ReadNdx(quint32 n, int f, qint32 &offset)
     return qint32(entry.Length);
 }
 
+namespace {
+
+// Whether the search form raises the word's first letter: no capital stands
+// after it.
+bool SearchFormRaisesFirst(QStringView word)
+{
+    for (qsizetype i = 1; i < word.size(); ++i) {
+        const QChar c = word[i];
+        // The ASCII capitals are the only ASCII letters with another small form.
+        if (c.unicode() < 128 ? c.unicode() >= u'A' && c.unicode() <= u'Z' : UniCode::ToLower(c) != c)
+            return false;
+    }
+    return !word.isEmpty();
+}
+
+} // namespace
+
 QString SearchForm(QString stored)
 {
-    // Read through the constant view: the writing subscript would copy a
+    // The test reads through a view: the writing subscript would copy a
     // shared text before the one character that may change.
-    const QChar *chars = stored.constData();
-    for (qsizetype i = 1; i < stored.size(); ++i)
-        if (UniCode::ToLower(chars[i]) != chars[i])
-            return stored;
-    if (!stored.isEmpty())
+    if (SearchFormRaisesFirst(stored))
         stored[0] = UniCode::ToUpper(stored[0]);
     return stored;
 }
 
-qint32 ReadWordsInOrder(const std::function<bool(qint32, const QString &)> &visit)
+qint32 ReadWordsInOrder(const std::function<bool(qint32, QStringView)> &visit)
 {
     const TKyv &kyv = Kyv();
     const QByteArrayView tokens = FileBytes(ftTokens);
@@ -158,6 +173,10 @@ qint32 ReadWordsInOrder(const std::function<bool(qint32, const QString &)> &visi
     // A block is decoded in order: a word's first characters are the places
     // the words before it in the block wrote last ("*" where none did).
     char16_t work[MaxWordLength];
+    // A word is handed on as a view: of work itself, of its Unicode form (an
+    // ANSI module) or of its search form, made here without a string of its own.
+    QString converted;
+    QVarLengthArray<char16_t, 2 * MaxWordLength> raised;
     QByteArrayView chars;
     const quint8 *entries = nullptr;
     qint64 position = 0;   // characters of the block taken so far
@@ -191,11 +210,19 @@ qint32 ReadWordsInOrder(const std::function<bool(qint32, const QString &)> &visi
         for (int c = 0; c < suffix; ++c)
             work[shared + c] = unicode ? char16_t(from[2 * c] | (from[2 * c + 1] << 8)) : char16_t(from[c]);
         position += suffix;
-        QString text = QStringView(work, shared + suffix).toString();
-        if (!unicode)
-            text = UniCode::ExtendedAnsiToUnicode(text);
-        if (searchForm)
-            text = SearchForm(std::move(text));
+        QStringView text(work, shared + suffix);
+        if (!unicode) {
+            converted = UniCode::ExtendedAnsiToUnicode(text.toString());
+            text = converted;
+        }
+        if (searchForm && SearchFormRaisesFirst(text)) {
+            raised.resize(text.size());
+            std::copy(text.utf16(), text.utf16() + text.size(), raised.data());
+            const char16_t first = raised[0];
+            raised[0] = first < 128 ? (first >= u'a' && first <= u'z' ? char16_t(first - 32) : first)
+                                    : UniCode::ToUpper(QChar(first)).unicode();
+            text = QStringView(raised.data(), raised.size());
+        }
         if (!visit(i, text))
             return i + 1;
     }

@@ -345,9 +345,9 @@ TEST_F(DLLVrsnTest, AllWordsReadABlockAtATimeAreTheWordsReadFilGives)
         DLLVrsn::ReadFil(3);
         const QString current = kyv.TokenString;
         QStringList words;
-        const qint32 read = DLLVrsn::ReadWordsInOrder([&](qint32 i, const QString &text) {
+        const qint32 read = DLLVrsn::ReadWordsInOrder([&](qint32 i, QStringView text) {
             EXPECT_EQ(i, words.size());
-            words << text;
+            words << text.toString();
             return true;
         });
         EXPECT_EQ(read, kyv.indexsize) << c.abbr;
@@ -365,7 +365,7 @@ TEST_F(DLLVrsnTest, AllWordsReadABlockAtATimeAreTheWordsReadFilGives)
             << c.abbr;
 
         // The reader stops where it is told to, after the word it was at.
-        const qint32 stopped = DLLVrsn::ReadWordsInOrder([](qint32 i, const QString &) { return i < 40; });
+        const qint32 stopped = DLLVrsn::ReadWordsInOrder([](qint32 i, QStringView) { return i < 40; });
         EXPECT_EQ(stopped, 41) << c.abbr;
     }
 }
