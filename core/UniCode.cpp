@@ -160,22 +160,30 @@ void ComputePage(int page, uint8_t *classes, char16_t *lower, char16_t *upper)
 // character of the first page needs no tables at all.
 std::atomic<bool> LatinOwned{false};
 
+// The classes and case maps of one page of 256 characters, kept together: a
+// page built touches one block of memory, not three tables far apart.
+struct PageTables {
+    uint8_t classes[kPageUnits];
+    char16_t lower[kPageUnits];
+    char16_t upper[kPageUnits];
+};
+
 // The class and case tables, filled a page of 256 characters at a time when
 // a character of the page is first looked up: a process that reads an
 // English text fills two or three pages instead of working out and writing
 // all 65,536 characters (a third of a megabyte) at its start.
 class Tables {
 public:
-    uint8_t Class(char16_t c) { return Latin(c) ? kLatinClasses[c] : Page(c).classes[c]; }
-    char16_t Lower(char16_t c) { return Latin(c) ? kLatinLower[c] : Page(c).lower[c]; }
-    char16_t Upper(char16_t c) { return Latin(c) ? kLatinUpper[c] : Page(c).upper[c]; }
+    uint8_t Class(char16_t c) { return Latin(c) ? kLatinClasses[c] : Page(c).classes[c % kPageUnits]; }
+    char16_t Lower(char16_t c) { return Latin(c) ? kLatinLower[c] : Page(c).lower[c % kPageUnits]; }
+    char16_t Upper(char16_t c) { return Latin(c) ? kLatinUpper[c] : Page(c).upper[c % kPageUnits]; }
     // True while the first page is read from the constant tables.
     static bool Latin(char16_t c) { return c < kPageUnits && !LatinOwned.load(std::memory_order_acquire); }
     void SetClass(char16_t c, uint8_t cls)
     {
         if (c < kPageUnits)
             OwnLatinPage();
-        Page(c).classes[c] = cls;
+        Page(c).classes[c % kPageUnits] = cls;
     }
     // Every page is built afresh at its next lookup, as in new tables: the
     // compiler starts over several times a build, and a third of a megabyte
@@ -194,18 +202,20 @@ private:
         const std::lock_guard<std::mutex> lock(mutex_);
         if (LatinOwned.load(std::memory_order_relaxed))
             return;
-        std::copy(std::begin(kLatinClasses), std::end(kLatinClasses), classes.begin());
-        std::copy(std::begin(kLatinLower), std::end(kLatinLower), lower.begin());
-        std::copy(std::begin(kLatinUpper), std::end(kLatinUpper), upper.begin());
+        PageTables &latin = Block(0);
+        std::copy(std::begin(kLatinClasses), std::end(kLatinClasses), latin.classes);
+        std::copy(std::begin(kLatinLower), std::end(kLatinLower), latin.lower);
+        std::copy(std::begin(kLatinUpper), std::end(kLatinUpper), latin.upper);
         built_[0].store(true, std::memory_order_release);
         LatinOwned.store(true, std::memory_order_release);
     }
 
-    Tables &Page(char16_t c)
+    PageTables &Page(char16_t c)
     {
-        if (!built_[c / kPageUnits].load(std::memory_order_acquire)) [[unlikely]]
-            Build(c / kPageUnits);
-        return *this;
+        const int page = c / kPageUnits;
+        if (!built_[page].load(std::memory_order_acquire)) [[unlikely]]
+            Build(page);
+        return *pages_[page];
     }
 
     void Build(int page)
@@ -213,15 +223,21 @@ private:
         const std::lock_guard<std::mutex> lock(mutex_);
         if (built_[page].load(std::memory_order_relaxed))
             return;
-        const size_t first = size_t(page) * kPageUnits;
-        ComputePage(page, classes.data() + first, lower.data() + first, upper.data() + first);
+        PageTables &tables = Block(page);
+        ComputePage(page, tables.classes, tables.lower, tables.upper);
         built_[page].store(true, std::memory_order_release);
     }
 
-    // Left unset until a page is built: untouched, they take no memory.
-    std::array<uint8_t, kCodeUnits> classes;
-    std::array<char16_t, kCodeUnits> lower;
-    std::array<char16_t, kCodeUnits> upper;
+    // A page's block, made the first time the page is built and kept when the
+    // tables are reset (it is built again in place). Called under the lock.
+    PageTables &Block(int page)
+    {
+        if (!pages_[page])
+            pages_[page] = std::make_unique<PageTables>();
+        return *pages_[page];
+    }
+
+    std::array<std::unique_ptr<PageTables>, kPages> pages_;
     std::array<std::atomic<bool>, kPages> built_{};
     std::mutex mutex_;
 };
