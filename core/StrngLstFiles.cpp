@@ -42,7 +42,9 @@ public:
 bool ReadBytes(const QString &fileName, QByteArray &bytes)
 {
     QFile file(WinSys::ResolveFileName(fileName));
-    if (!file.open(QIODevice::ReadOnly))
+    // Read whole, straight into Bytes: the device's own buffer would be a
+    // second copy of the file.
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return false;
     bytes = file.readAll();
     return file.error() == QFileDevice::NoError;

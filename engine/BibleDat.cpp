@@ -189,7 +189,8 @@ bool TDBControl::LoadStdFile(const QString &path, QString &reason)
 {
     const QString fileName = BibleDatServices::ResolveFileName(path, VersionDatName);
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // One read of the record: the device's own buffer would be a second copy.
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         reason = "cannot be opened: " + file.errorString();
         return false;
     }

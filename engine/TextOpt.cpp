@@ -51,7 +51,8 @@ bool TTextOpt::LoadCache(const QString &folder)
     Clear();
     const QString path = WinSys::ResolveFileName(folder + TextOptFileName);
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Read whole in one go: the device's own buffer would be a second copy.
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         if (!(owner_ && owner_->LegacyVersion))
             IOLib::SignalContinue(QStringLiteral("Unable to Open File ") + path);
         return false;
