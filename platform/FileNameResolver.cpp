@@ -8,6 +8,8 @@
 
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace Platform {
 
@@ -28,6 +30,31 @@ QString Join(const QString &folder, const QString &name)
     return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
 }
 
+// Calls Visit with the name of every entry of Folder. The names are read in
+// blocks into a buffer on the stack: a look-up allocates nothing (a
+// directory stream takes a block of 32 KB from the heap each time). False
+// when the folder cannot be opened.
+template <typename Visit>
+bool ForEachName(const char *folder, Visit &&visit)
+{
+    const int fd = ::open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    alignas(struct dirent64) char buffer[4096];
+    for (;;) {
+        const ssize_t filled = ::getdents64(fd, buffer, sizeof buffer);
+        if (filled <= 0)
+            break;
+        for (ssize_t at = 0; at < filled;) {
+            const auto *entry = reinterpret_cast<const struct dirent64 *>(buffer + at);
+            visit(entry->d_name);
+            at += entry->d_reclen;
+        }
+    }
+    ::close(fd);
+    return true;
+}
+
 } // namespace
 
 QString FindNameInFolder(const QString &Folder, const QString &Name)
@@ -41,30 +68,25 @@ QString FindNameInFolder(const QString &Folder, const QString &Name)
     // not exist yet (a new file, a rename's target) is looked up in big
     // folders thousands of times in a row, and a file-information object for
     // every entry made each look-up cost as much as the work itself.
-    DIR *dir = opendir(QFile::encodeName(base).constData());
-    if (!dir)
-        return QString();
     const QByteArray wanted = Name.toUtf8();
     const bool asciiName = IsAscii(wanted.constData(), size_t(wanted.size()));
     QString best;
-    while (const dirent *entry = readdir(dir)) {
-        const char *name = entry->d_name;
+    const bool opened = ForEachName(QFile::encodeName(base).constData(), [&](const char *name) {
         if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
-            continue;
+            return;
         const size_t length = std::strlen(name);
         if (asciiName && IsAscii(name, length)) {
             // Plain ASCII on both sides: case folding is the ASCII one.
             if (length != size_t(wanted.size()) || qstrnicmp(name, wanted.constData(), qsizetype(length)) != 0)
-                continue;
+                return;
         } else if (QFile::decodeName(name).compare(Name, Qt::CaseInsensitive) != 0) {
-            continue;
+            return;
         }
         const QString found = QFile::decodeName(name);
         if (best.isNull() || found.compare(best) < 0)
             best = found;
-    }
-    closedir(dir);
-    return best;
+    });
+    return opened ? best : QString();
 }
 
 QString ResolveFileName(const QString &Path)

@@ -78,6 +78,23 @@ TEST(Messages, SendIsImmediatePostIsQueued)
     EXPECT_FALSE(delivered);
 }
 
+// A folder whose names fill several reads of the directory: the name is found
+// wherever it stands, and of two that differ only in case the smaller is taken.
+TEST(FileNameResolver, FindsANameInAFolderOfManyNames)
+{
+    const QString dir = KyvTest::ScratchDir("resolve-many");
+    QDir().mkpath(dir + "/Notes");
+    for (int i = 0; i < 600; ++i)
+        KyvTest::WriteAll(dir + QStringLiteral("/Notes/Note set number %1 of the library.Dat").arg(i, 4, 10, QLatin1Char('0')), "x");
+    KyvTest::WriteAll(dir + "/Notes/ZZ LAST.DAT", "x");
+    KyvTest::WriteAll(dir + "/Notes/zz last.dat", "x");
+    EXPECT_EQ(FindNameInFolder(dir + "/Notes", "note set number 0599 of the library.dat"),
+              "Note set number 0599 of the library.Dat");
+    EXPECT_EQ(FindNameInFolder(dir + "/Notes", "Zz Last.Dat"), "ZZ LAST.DAT");
+    EXPECT_EQ(FindNameInFolder(dir + "/Notes", "Note set number 0600 of the library.Dat"), "");
+    EXPECT_EQ(FindNameInFolder(dir + "/Missing", "x.Dat"), "");
+}
+
 TEST(FileNameResolver, FindsNamesWhateverTheirCase)
 {
     const QString dir = KyvTest::ScratchDir("resolve");
