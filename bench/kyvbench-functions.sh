@@ -60,7 +60,7 @@ for line in header.splitlines():
 symbols = []
 for line in subprocess.run(["nm", "-S", program], capture_output=True, text=True, check=True).stdout.splitlines():
     fields = line.split()
-    if len(fields) == 4 and fields[2] in "bBdD" and low <= int(fields[0], 16) < high:
+    if len(fields) == 4 and fields[2] in "bBdDuvV" and low <= int(fields[0], 16) < high:
         symbols.append((int(fields[0], 16), max(int(fields[1], 16), 1), fields[3]))
 symbols.sort()
 starts = [s[0] for s in symbols]
