@@ -206,6 +206,18 @@ QString WordFilesStamp()
     return stamp;
 }
 
+// Whether A sorts after B, UTF-16 unit by unit as QString::compare does:
+// written out for the check's tens of thousands of short words.
+bool Follows(QStringView a, QStringView b)
+{
+    const qsizetype common = std::min(a.size(), b.size());
+    const char16_t *x = a.utf16(), *y = b.utf16();
+    for (qsizetype i = 0; i < common; ++i)
+        if (x[i] != y[i])
+            return x[i] > y[i];
+    return a.size() > b.size();
+}
+
 QHash<QString, bool> &CheckedModules()
 {
     static QHash<QString, bool> modules;
@@ -236,7 +248,7 @@ bool CheckWordOrder(bool &ordered, bool &first, QString &why)
         QVarLengthArray<QChar, 64> previous;
         const auto inOrder = [&](qint32 i, QStringView text) {
             const QStringView before(previous.data(), previous.size());
-            if (i > 0 && before.compare(text) > 0) {
+            if (i > 0 && Follows(before, text)) {
                 why = QStringLiteral("word %1 \"%2\" stands after \"%3\", out of the order of its words")
                           .arg(i + 1).arg(text.toString(), before.toString());
                 ordered = false;

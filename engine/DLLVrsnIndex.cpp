@@ -4,8 +4,6 @@
 #include "core/IOLibSignal.h"
 #include "core/UniCode.h"
 
-#include <QVarLengthArray>
-
 #include <algorithm>
 
 using namespace ModuleLayout;
@@ -147,6 +145,14 @@ bool SearchFormRaisesFirst(QStringView word)
     return !word.isEmpty();
 }
 
+// The first letter of a word in its search form.
+char16_t RaisedFirst(char16_t first)
+{
+    if (first < 128)
+        return first >= u'a' && first <= u'z' ? char16_t(first - 32) : first;
+    return UniCode::ToUpper(QChar(first)).unicode();
+}
+
 } // namespace
 
 QString SearchForm(QString stored)
@@ -173,10 +179,11 @@ qint32 ReadWordsInOrder(const std::function<bool(qint32, QStringView)> &visit)
     // A block is decoded in order: a word's first characters are the places
     // the words before it in the block wrote last ("*" where none did).
     char16_t work[MaxWordLength];
-    // A word is handed on as a view: of work itself, of its Unicode form (an
-    // ANSI module) or of its search form, made here without a string of its own.
+    // A word is handed on as a view: of work itself, of formed (its search
+    // form: work with the first letter raised, the rest always as in work) or
+    // of its Unicode form (an ANSI module), made here without a string of its own.
+    char16_t formed[MaxWordLength];
     QString converted;
-    QVarLengthArray<char16_t, 2 * MaxWordLength> raised;
     QByteArrayView chars;
     const quint8 *entries = nullptr;
     qint64 position = 0;   // characters of the block taken so far
@@ -200,6 +207,7 @@ qint32 ReadWordsInOrder(const std::function<bool(qint32, QStringView)> &visit)
                 return i;
             chars = Slice(tokens, base, std::min({blockBytes, available, qint64(TokenWorkSize)}));
             std::fill(std::begin(work), std::end(work), u'*');
+            std::fill(std::begin(formed), std::end(formed), u'*');
             position = 0;
         }
         const int shared = SharedOf(entries[p]);
@@ -207,21 +215,21 @@ qint32 ReadWordsInOrder(const std::function<bool(qint32, QStringView)> &visit)
         if (shared + suffix > MaxWordLength || !Fits(chars, position * charSize, qint64(suffix) * charSize))
             return i;
         const auto *from = reinterpret_cast<const quint8 *>(chars.data()) + position * charSize;
-        for (int c = 0; c < suffix; ++c)
-            work[shared + c] = unicode ? char16_t(from[2 * c] | (from[2 * c + 1] << 8)) : char16_t(from[c]);
+        for (int c = 0; c < suffix; ++c) {
+            const char16_t unit = unicode ? char16_t(from[2 * c] | (from[2 * c + 1] << 8)) : char16_t(from[c]);
+            work[shared + c] = unit;
+            formed[shared + c] = unit;
+        }
         position += suffix;
         QStringView text(work, shared + suffix);
         if (!unicode) {
             converted = UniCode::ExtendedAnsiToUnicode(text.toString());
+            if (searchForm && SearchFormRaisesFirst(converted))
+                converted[0] = QChar(RaisedFirst(converted[0].unicode()));
             text = converted;
-        }
-        if (searchForm && SearchFormRaisesFirst(text)) {
-            raised.resize(text.size());
-            std::copy(text.utf16(), text.utf16() + text.size(), raised.data());
-            const char16_t first = raised[0];
-            raised[0] = first < 128 ? (first >= u'a' && first <= u'z' ? char16_t(first - 32) : first)
-                                    : UniCode::ToUpper(QChar(first)).unicode();
-            text = QStringView(raised.data(), raised.size());
+        } else if (searchForm && SearchFormRaisesFirst(text)) {
+            formed[0] = RaisedFirst(work[0]);
+            text = QStringView(formed, shared + suffix);
         }
         if (!visit(i, text))
             return i + 1;
