@@ -126,7 +126,10 @@ public:
     TWordView Word(qint32 code) { return Word(code, FirstStrongsCode()); }
 
     // The same, with the module's first Strong's code (FirstStrongsCode) looked up before.
-    TWordView Word(qint32 code, qint64 strongsFrom)
+    // Always inlined: it runs for every word of every verse, and whether the
+    // compiler inlines it on its own changes with the size of the sources
+    // compiled with this one (a third more instructions for a whole Bible).
+    Q_ALWAYS_INLINE TWordView Word(qint32 code, qint64 strongsFrom)
     {
         // One unsigned comparison rules out negative codes too.
         if (code == VariantCode || quint32(code) >= entryCount_ || code >= strongsFrom)
@@ -306,7 +309,7 @@ struct TBuildContext {
         WordsAsStored = !kyv.ReplaceList.Defined && !(KyvTypes::Opt.UseUSSpellingsFlg && Hooks().ReplaceWordUS);
     }
 
-    TWordView Word(qint32 code) const { return Memo->Word(code, StrongsFrom); }
+    Q_ALWAYS_INLINE TWordView Word(qint32 code) const { return Memo->Word(code, StrongsFrom); }
     bool Marked(int i) const
     {
         if (i >= 0 && i < MarkerCount) [[likely]]
