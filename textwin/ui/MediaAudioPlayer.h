@@ -6,30 +6,30 @@
 // pulls in. Without the module (missing, damaged, of another build) every
 // player's Open fails with a message that says so, and a video window gets
 // a plain screen.
+#include "platform/ProgramModule.h"
 #include "textwin/AudioPlayer.h"
 
 #include <QString>
 
 #include <memory>
 
-class QLibrary;
 class QWidget;
 
 namespace MediaAudioPlayer {
 
-// One media module file, loaded on the first request and kept loaded for
-// the life of the process (QtMultimedia's own plug-ins may still run).
+// One media module file (platform/ProgramModule.h), loaded on the first
+// request and kept loaded for the life of the process (QtMultimedia's own
+// plug-ins may still run).
 class TMediaModule {
 public:
     // Folder: where libkyvmedia.so is looked for; the program passes its
     // own folder (ProgramModule), tests a folder of their own.
     explicit TMediaModule(QString folder);
-    ~TMediaModule();
 
     // Loads the module once; false (ErrorText says why) when it cannot be used.
-    bool Load();
-    QString ErrorText() const { return error_; }
-    QString FilePath() const;
+    bool Load() { return module_.Load(); }
+    QString ErrorText() const { return module_.ErrorText(); }
+    QString FilePath() const { return module_.FilePath(); }
 
     // The module's player; without the module a player whose Open fails
     // with ErrorText.
@@ -38,12 +38,7 @@ public:
     QWidget *CreateVideoWidget(QWidget *parent);
 
 private:
-    QString folder_;
-    bool tried_ = false;
-    QString error_;
-    std::unique_ptr<QLibrary> library_;
-    void *player_ = nullptr;
-    void *video_ = nullptr;
+    Platform::TProgramModule module_;
 };
 
 // The module beside the running program (QCoreApplication::applicationDirPath).
