@@ -1,16 +1,26 @@
 #pragma once
-// The single-instance guard: one named local server per instance name stands
-// for the named mutex, and a message to it stands for the broadcast that
-// brings the first copy to the front.
+// The single-instance guard: one listening local (Unix stream) socket per
+// instance name stands for the named mutex, and a message to it stands for
+// the broadcast that brings the first copy to the front. The message is the
+// line "BringToFront"; a copy that only asks whether the name is held
+// connects and leaves without a word.
+//
+// The sockets are the system's own, watched through QSocketNotifier: the
+// check runs at every start, and a start maps no network library for it.
 //
 // The instance name can be long and hold any character, so the server is
 // named from a hash of it. The socket and its lock file live in the user's
 // private runtime folder ($XDG_RUNTIME_DIR/Valdrune, mode 0700), never in a
 // shared folder such as /tmp where another account could take the name first
 // and make every start of the program believe a copy is running.
-#include <QLocalServer>
+#include <QByteArray>
 #include <QObject>
 #include <QString>
+
+#include <map>
+#include <memory>
+
+class QSocketNotifier;
 
 namespace Platform {
 
@@ -44,7 +54,7 @@ public:
     // taking happen under one lock, so two copies starting together cannot
     // both take it.
     TClaim Claim();
-    bool IsClaimed() const { return server_.isListening(); }
+    bool IsClaimed() const { return listener_ >= 0; }
     // Asks the holder to bring its main window to the front; true when the
     // request was delivered.
     bool BroadcastFocus(int TimeoutMs = 3000);
@@ -54,11 +64,21 @@ signals:
     void FocusRequested();
 
 private:
+    struct TConnection;
+
+    bool Listen();
+    void Close();
     void OnNewConnection();
+    void OnReadable(int fd);
+    void Drop(int fd);
 
     QString instanceName_;
     QString serverName_; // the full path of the socket
-    QLocalServer server_;
+    int listener_ = -1;
+    // The socket file this process made: only it is removed at the end.
+    unsigned long long socketDevice_ = 0, socketInode_ = 0;
+    std::unique_ptr<QSocketNotifier> accepting_;
+    std::map<int, std::unique_ptr<TConnection>> connections_;
 };
 
 } // namespace Platform

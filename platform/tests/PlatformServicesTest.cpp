@@ -10,9 +10,19 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <functional>
 
 using namespace Platform;
 
@@ -231,6 +241,153 @@ TEST(SingleInstance, TheNameLivesInTheUsersPrivateRuntimeFolder)
         qunsetenv("XDG_RUNTIME_DIR");
     else
         qputenv("XDG_RUNTIME_DIR", saved);
+}
+
+// A private runtime folder of the test's own for the guard's sockets.
+class TPrivateRuntime {
+public:
+    TPrivateRuntime() : scratch_(QDir::tempPath() + "/kyv-rt-XXXXXX"), saved_(qgetenv("XDG_RUNTIME_DIR"))
+    {
+        QFile::setPermissions(scratch_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", scratch_.path().toUtf8());
+    }
+    ~TPrivateRuntime()
+    {
+        if (saved_.isEmpty())
+            qunsetenv("XDG_RUNTIME_DIR");
+        else
+            qputenv("XDG_RUNTIME_DIR", saved_);
+    }
+
+private:
+    QTemporaryDir scratch_;
+    QByteArray saved_;
+};
+
+bool PumpUntil(const std::function<bool()> &done, int ms = 5000)
+{
+    QDeadlineTimer deadline(ms);
+    while (!done() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+// A copy that crashed leaves its socket file behind with nobody listening:
+// the next copy is not held up by it, takes the name over, and the file it
+// makes is the user's alone.
+TEST(SingleInstance, ASocketFileLeftByACrashedCopyIsTakenOver)
+{
+    TPrivateRuntime runtime;
+    const QString name = "Valdrune_crashed_" + QString::number(QCoreApplication::applicationPid());
+    const QString path = TSingleInstance::ServerPath(name);
+    ASSERT_FALSE(path.isEmpty());
+    {
+        // Bound and listening, then gone without removing its file.
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, QFile::encodeName(path).constData(), sizeof address.sun_path - 1);
+        ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0) << std::strerror(errno);
+        ASSERT_EQ(::listen(fd, 1), 0);
+        ::close(fd);
+    }
+    struct stat left {};
+    ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &left), 0);
+    ASSERT_TRUE(S_ISSOCK(left.st_mode));
+
+    TSingleInstance next(name);
+    EXPECT_FALSE(next.IsHeldByOther()) << "nobody answers on a stale file";
+    ASSERT_EQ(next.Claim(), TSingleInstance::TClaim::Claimed);
+    EXPECT_TRUE(next.IsClaimed());
+    struct stat made {};
+    ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &made), 0);
+    EXPECT_TRUE(S_ISSOCK(made.st_mode));
+    EXPECT_EQ(made.st_mode & 0777, 0600u);
+    EXPECT_EQ(made.st_uid, ::geteuid());
+
+    // The new holder answers: a third copy finds it held and reaches it.
+    TSingleInstance third(name);
+    EXPECT_TRUE(third.IsHeldByOther());
+    EXPECT_EQ(third.Claim(), TSingleInstance::TClaim::HeldByOther);
+    int focus = 0;
+    QObject::connect(&next, &TSingleInstance::FocusRequested, [&] { ++focus; });
+    EXPECT_TRUE(third.BroadcastFocus());
+    EXPECT_TRUE(PumpUntil([&] { return focus == 1; }));
+}
+
+// The guard speaks as the local server of earlier builds did: a copy of such
+// a build (a QLocalSocket) reaches this holder, and this copy reaches such a
+// holder. A request that arrives in pieces counts once, a client that holds
+// its connection open without a word blocks nobody, and only the holder's own
+// socket file goes when it ends.
+TEST(SingleInstance, TheRequestIsTheSameLineAsEarlierCopiesSent)
+{
+    TPrivateRuntime runtime;
+    const QString name = "Valdrune_line_" + QString::number(QCoreApplication::applicationPid());
+    const QString path = TSingleInstance::ServerPath(name);
+    int focus = 0;
+    {
+        TSingleInstance holder(name);
+        ASSERT_EQ(holder.Claim(), TSingleInstance::TClaim::Claimed);
+        QObject::connect(&holder, &TSingleInstance::FocusRequested, [&] { ++focus; });
+
+        QLocalSocket silent;
+        silent.connectToServer(path);
+        ASSERT_TRUE(silent.waitForConnected(2000));
+
+        QLocalSocket older;
+        older.connectToServer(path);
+        ASSERT_TRUE(older.waitForConnected(2000));
+        older.write("BringTo");
+        older.flush();
+        PumpUntil([] { return false; }, 100);
+        EXPECT_EQ(focus, 0) << "half a request asks for nothing";
+        older.write("Front\n");
+        older.flush();
+        EXPECT_TRUE(PumpUntil([&] { return focus == 1; }));
+        older.disconnectFromServer();
+
+        // Any other text is no request.
+        QLocalSocket other;
+        other.connectToServer(path);
+        ASSERT_TRUE(other.waitForConnected(2000));
+        other.write("Hello\n");
+        other.flush();
+        other.disconnectFromServer();
+        PumpUntil([] { return false; }, 100);
+        EXPECT_EQ(focus, 1);
+        EXPECT_EQ(silent.state(), QLocalSocket::ConnectedState);
+    }
+    EXPECT_FALSE(QFileInfo::exists(path)) << "the holder removes its socket when it ends";
+
+    // An earlier build's copy holds the name: this copy finds it and asks it.
+    QLocalServer earlier;
+    earlier.setSocketOptions(QLocalServer::UserAccessOption);
+    ASSERT_TRUE(earlier.listen(path));
+    TSingleInstance second(name);
+    EXPECT_TRUE(second.IsHeldByOther());
+    EXPECT_EQ(second.Claim(), TSingleInstance::TClaim::HeldByOther);
+    QByteArray received;
+    QObject::connect(&earlier, &QLocalServer::newConnection, [&] {
+        while (QLocalSocket *socket = earlier.nextPendingConnection())
+            QObject::connect(socket, &QLocalSocket::readyRead, [&received, socket] { received += socket->readAll(); });
+    });
+    EXPECT_TRUE(second.BroadcastFocus());
+    EXPECT_TRUE(PumpUntil([&] { return received.contains("BringToFront\n"); })) << received.constData();
+    EXPECT_EQ(received, "BringToFront\n");
+
+    // A holder that took the name over from this one keeps its socket file
+    // when this one ends.
+    earlier.close();
+    QLocalServer later;
+    {
+        TSingleInstance first(name);
+        ASSERT_EQ(first.Claim(), TSingleInstance::TClaim::Claimed);
+        ASSERT_EQ(::unlink(QFile::encodeName(path).constData()), 0);
+        ASSERT_TRUE(later.listen(path));
+    }
+    EXPECT_TRUE(QFileInfo::exists(path));
+    later.close();
 }
 
 } // namespace
