@@ -17,6 +17,10 @@
 // reply; the client closes them, or the server after the idle time. Beyond
 // the most connections, a new client is closed at once and the others are
 // served on. Socket errors are logged; nothing is shown on the screen.
+//
+// The sockets are a module (libkyvrequests.so beside the program, see
+// shell/requests/RequestServerModule.h) loaded when the server first opens;
+// without it the server does not open, and the log says why.
 #include <QString>
 
 #include <cstdint>
@@ -64,6 +68,13 @@ struct TLimits {
 };
 void SetLimits(const TLimits &Limits);
 TLimits Limits();
+
+// The folder the request server module is loaded from: the program's own
+// unless a test chose another (empty: the program's again). The server is
+// closed; the next opening loads the module from there.
+void SetModuleFolder(const QString &Folder);
+// The module's full file name.
+QString ModuleFilePath();
 
 // Installs the start-up, shut-down and program-end steps into the services.
 void InstallServiceHooks();

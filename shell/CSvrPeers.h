@@ -9,21 +9,13 @@
 //  - any other TCP client (another account, another computer) must first send
 //    the line "Secret " + the text of the file "Server.Secret" in the user's
 //    data folder, which only the user can read (mode 0600).
+//
+// The owner of a TCP client is read in the request server module
+// (shell/requests/PeerOwner.h); the rest is the program's.
 #include <QByteArray>
-#include <QHostAddress>
 #include <QString>
 
-#include <optional>
-
 namespace CSvrPeers {
-
-// The owner (user id) of the TCP connection whose client end is
-// Peer:PeerPort and whose server end is Local:LocalPort, read from the
-// system's socket tables; none when the connection is not listed.
-std::optional<unsigned> TcpClientOwner(const QHostAddress &Peer, quint16 PeerPort, const QHostAddress &Local,
-                                       quint16 LocalPort);
-// The effective user id of this process.
-unsigned OwnUser();
 
 // The secret file's full name, and its text: made (random, mode 0600) when
 // it is missing or others may read it. Empty when it cannot be written.

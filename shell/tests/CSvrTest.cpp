@@ -4,6 +4,7 @@
 #include "shell/CSvr.h"
 #include "shell/CSvrPeers.h"
 #include "shell/FServer.h"
+#include "shell/requests/PeerOwner.h"
 
 #include "core/NeighbourServices.h"
 #include "shell/tests/ShellTestSupport.h"
@@ -70,6 +71,7 @@ protected:
     void TearDown() override
     {
         CSvr::CloseSocketServer();
+        CSvr::SetModuleFolder(QString());
         CSvr::SetServerPort(CSvr::DefaultServerPort);
         CSvr::SetLimits({});
         if (savedRuntime.isEmpty())
@@ -139,6 +141,49 @@ TEST_F(CSvrTest, ARequestIsAnsweredOnTheSameConnection)
     QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     EXPECT_EQ(quiet.bytesAvailable(), 0);
     EXPECT_TRUE(install->NothingReported());
+}
+
+// The sockets are the module beside the program. Without it (missing,
+// damaged, a folder not given whole) the server does not open, no marker is
+// left, and the log names the module and the reason; with it back the
+// server opens again.
+TEST_F(CSvrTest, WithoutItsModuleTheServerStaysClosedAndTheLogSaysWhy)
+{
+    EXPECT_EQ(CSvr::ModuleFilePath(), QDir(QCoreApplication::applicationDirPath()).absoluteFilePath("libkyvrequests.so"));
+    ASSERT_TRUE(CSvr::OpenServerTransportLayer());
+    const QString root = install->root + "/modules/";
+    ASSERT_TRUE(QDir().mkpath(root + "empty"));
+    ASSERT_TRUE(QDir().mkpath(root + "damaged"));
+    ASSERT_TRUE(KyvTest::WriteAll(root + "damaged/libkyvrequests.so", "not a library\n"));
+    const struct {
+        QString folder;
+        const char *reason;
+    } cases[] = {
+        {root + "empty", "the request server module is missing"},
+        {root + "damaged", "the request server module does not load"},
+        {QStringLiteral("apps/kyv"), "the program's folder is not known"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.reason);
+        CSvr::SetModuleFolder(c.folder);
+        EXPECT_FALSE(CSvr::IsSocketServerActive()) << "choosing a module closes the server";
+        ASSERT_TRUE(KyvTest::WriteAll(CSvr::ServerMarkerFile(), ""));
+        EXPECT_FALSE(CSvr::OpenServerTransportLayer());
+        EXPECT_FALSE(CSvr::IsSocketServerActive());
+        EXPECT_EQ(CSvr::ListeningPort(), 0);
+        EXPECT_TRUE(CSvr::LocalSocketName().isEmpty());
+        EXPECT_FALSE(QFile::exists(CSvr::ServerMarkerFile()));
+        const QString line = QStringLiteral("CSvr: The request server cannot be opened: ") + c.reason;
+        EXPECT_TRUE(install->Log().contains(line)) << install->Log().toStdString();
+        if (QDir::isAbsolutePath(c.folder))
+            EXPECT_TRUE(install->Log().contains("(" + CSvr::ModuleFilePath() + ")")) << install->Log().toStdString();
+        CSvr::CloseSocketServer();
+    }
+    EXPECT_TRUE(install->NothingReported());
+    CSvr::SetModuleFolder(QString());
+    ASSERT_TRUE(CSvr::OpenServerTransportLayer());
+    QTcpSocket &client = Connect();
+    EXPECT_EQ(Ask(client, "OpenServer"), "Reply: 4.00");
 }
 
 TEST_F(CSvrTest, ClientsWaitingTogetherAreServedInConnectionOrder)
