@@ -1,6 +1,9 @@
 #include "platform/PortableDevices.h"
 
+#include "platform/gio/DeviceModule.h"
+
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -364,17 +367,72 @@ void TFakePortableDevices::SetModified(const QString &deviceId, const QString &p
 // ---------------------------------------------------------------- program
 
 namespace {
+
+// Stands for the module's devices when the module cannot be used: no
+// device is listed or reached, and ErrorText names the module and the reason.
+class TUnavailablePortableDevices : public TPortableDevices {
+public:
+    explicit TUnavailablePortableDevices(QString error) : error_(std::move(error)) {}
+    QList<TDeviceInfo> Storages() override { return {}; }
+    QString ErrorText() const override { return error_; }
+
+protected:
+    bool IsConnected(const QString &) override { return false; }
+    bool Children(const QString &, const QString &, QList<TDeviceObject> &children) override
+    {
+        children.clear();
+        return false;
+    }
+    bool CreateFolder(const QString &, const QString &, const QString &) override { return false; }
+    bool DeleteObject(const QString &, const QString &) override { return false; }
+    bool WriteFile(const QString &, const QString &, const QString &, QIODevice &) override { return false; }
+    bool RenameObject(const QString &, const QString &, const QString &) override { return false; }
+    bool ReadFile(const QString &, const QString &, QIODevice &) override { return false; }
+
+private:
+    QString error_;
+};
+
 std::shared_ptr<TPortableDevices> &Current()
 {
     static std::shared_ptr<TPortableDevices> devices;
     return devices;
 }
+
 } // namespace
+
+TDeviceModule::TDeviceModule(QString folder)
+    : module_(std::move(folder), {DeviceModule::kFileName,
+                                  QStringLiteral("Portable devices cannot be reached"),
+                                  QStringLiteral("device module"),
+                                  DeviceModule::kVersionEntry,
+                                  DeviceModule::kInterfaceVersion,
+                                  {DeviceModule::kDevicesEntry}})
+{
+}
+
+std::shared_ptr<TPortableDevices> TDeviceModule::CreateDevices(const QList<TDeviceRoot> &roots)
+{
+    if (!Load())
+        return std::make_shared<TUnavailablePortableDevices>(ErrorText());
+    if (TPortableDevices *devices = module_.EntryAs<DeviceModule::TDevicesFn>(DeviceModule::kDevicesEntry)(roots))
+        return std::shared_ptr<TPortableDevices>(devices);
+    return std::make_shared<TUnavailablePortableDevices>(
+        QStringLiteral("The device module made no devices (%1)").arg(QDir::toNativeSeparators(FilePath())));
+}
+
+TDeviceModule &ProgramDeviceModule()
+{
+    // Made on first use, after the application object exists: its folder
+    // is the one the program was started from, never the working folder.
+    static TDeviceModule module(ProgramModuleFolder());
+    return module;
+}
 
 TPortableDevices &PortableDevices()
 {
     if (!Current())
-        Current() = std::make_shared<TGioPortableDevices>();
+        Current() = ProgramDeviceModule().CreateDevices();
     return *Current();
 }
 

@@ -16,7 +16,10 @@
 // old object is deleted, then the file written again under its own name).
 //
 // TPortableDevices holds that logic over a small set of object operations;
-// TGioPortableDevices gives them through GIO, TFakePortableDevices in memory.
+// TGioPortableDevices (the device module, platform/gio) gives them through
+// GIO, TFakePortableDevices in memory.
+#include "platform/ProgramModule.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -40,6 +43,14 @@ struct TDeviceInfo {
     QString Title() const { return DeviceName + QStringLiteral(" - ") + StorageName; }
 };
 
+// A device given by its root folder instead of the desktop's mounts: its
+// top-level folders are its storages, as on a phone (tests use GIO's local
+// backend that way).
+struct TDeviceRoot {
+    QString DeviceName;
+    QString Uri;
+};
+
 // One object of a device folder.
 struct TDeviceObject {
     QString Id;
@@ -59,6 +70,9 @@ public:
 
     // Every storage of every connected device.
     virtual QList<TDeviceInfo> Storages() = 0;
+    // Why no device can be reached at all (the layer itself is unavailable);
+    // empty when the layer works, whether or not a device is connected.
+    virtual QString ErrorText() const { return QString(); }
 
     // The device path of Names below a storage.
     static QString DevicePath(const QString &storageId, const QStringList &names);
@@ -166,34 +180,35 @@ private:
     int nextId_ = 1;
 };
 
-// The desktop's MTP mounts through GIO. Roots, when given, replace the mounts:
-// each is (device name, folder URI) and its top-level folders are the
-// storages, as on a phone (tests use GIO's local backend that way).
-class TGioPortableDevices : public TPortableDevices {
+// The device module (libkyvdevices.so, GIO) in one folder: the program does
+// not link GIO, whose libraries a start would map; the module is loaded the
+// first time the devices are asked for (platform/ProgramModule.h).
+class TDeviceModule {
 public:
-    struct TRoot {
-        QString DeviceName;
-        QString Uri;
-    };
-    TGioPortableDevices() = default;
-    explicit TGioPortableDevices(QList<TRoot> roots) : roots_(std::move(roots)) {}
-    QList<TDeviceInfo> Storages() override;
+    // Folder: where libkyvdevices.so is looked for; the program passes its
+    // own folder (ProgramDeviceModule), tests a folder of their own.
+    explicit TDeviceModule(QString folder);
 
-protected:
-    bool IsConnected(const QString &deviceId) override;
-    bool Children(const QString &deviceId, const QString &folderId, QList<TDeviceObject> &children) override;
-    bool CreateFolder(const QString &deviceId, const QString &parentId, const QString &name) override;
-    bool DeleteObject(const QString &deviceId, const QString &id) override;
-    bool WriteFile(const QString &deviceId, const QString &parentId, const QString &name, QIODevice &source) override;
-    bool RenameObject(const QString &deviceId, const QString &id, const QString &newName) override;
-    bool ReadFile(const QString &deviceId, const QString &id, QIODevice &target) override;
+    // Loads the module once; false (ErrorText says why) when it cannot be used.
+    bool Load() { return module_.Load(); }
+    QString ErrorText() const { return module_.ErrorText(); }
+    QString FilePath() const { return module_.FilePath(); }
+
+    // The desktop's MTP mounts through the module's GIO; Roots, when given,
+    // replace the mounts: each is a device whose top-level folders are its
+    // storages. Without the module: devices that list none, reach none and
+    // whose ErrorText says why.
+    std::shared_ptr<TPortableDevices> CreateDevices(const QList<TDeviceRoot> &roots = {});
 
 private:
-    QList<TRoot> DeviceRoots();
-    QList<TRoot> roots_;
+    TProgramModule module_;
 };
 
-// The program's devices: GIO's, unless a test set others (null restores).
+// The module beside the running program (ProgramModuleFolder()).
+TDeviceModule &ProgramDeviceModule();
+
+// The program's devices: the device module's (loaded here, on first use),
+// unless a test set others (null restores).
 TPortableDevices &PortableDevices();
 void SetPortableDevices(std::shared_ptr<TPortableDevices> devices);
 

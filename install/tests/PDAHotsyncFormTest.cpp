@@ -4,6 +4,7 @@
 #include "core/KyvTypes.h"
 #include "core/Msgs.h"
 #include "core/Services.h"
+#include "core/WinSysLog.h"
 #include "engine/BibleFil.h"
 #include "install/InstallServices.h"
 #include "install/PDAModules.h"
@@ -16,6 +17,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QDir>
 #include <QFileInfo>
 #include <QListWidget>
@@ -155,6 +157,29 @@ TEST_F(PDAHotsyncFormTest, ThePhonesStoragesFollowTheStagingFolder)
     fake->SetConnected("usb:001,007", false);
     form.SandboxDestinationClick();
     EXPECT_EQ(form.SandboxDestination->count(), 3) << "an empty list leaves the box as it was";
+}
+
+// Without the device module no phone is listed: the box keeps the staging
+// folder alone, and the status line and the start-up log say why.
+TEST_F(PDAHotsyncFormTest, WithoutTheDeviceModuleTheReasonIsShownAndLogged)
+{
+    const QString empty = root + "no-module";
+    ASSERT_TRUE(QDir().mkpath(empty));
+    const QString savedLog = WinSys::GetStartupLogPath();
+    WinSys::SetStartupLogPath(root);
+    Platform::TDeviceModule module(empty);
+    PDAHotsync::SetDevices(module.CreateDevices());
+    {
+        TPDAHotsync form;
+        EXPECT_EQ(form.SandboxDestination->count(), 1);
+        EXPECT_EQ(form.CommandStatus->text(), module.ErrorText());
+        form.SandboxDestinationClick();
+        EXPECT_EQ(form.SandboxDestination->count(), 1);
+    }
+    WinSys::SetStartupLogPath(savedLog);
+    const QString log = QString::fromUtf8(KyvTest::ReadAll(root + "Startup.Log"));
+    EXPECT_TRUE(module.ErrorText().contains("the device module is missing")) << module.ErrorText().toStdString();
+    EXPECT_EQ(log.count("PDAHotsync.SandboxDestination: " + module.ErrorText()), 1) << log.toStdString();
 }
 
 // Install with the staging folder chosen fills it and sends nothing to the

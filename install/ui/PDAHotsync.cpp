@@ -253,8 +253,19 @@ void TPDAHotsync::SandboxDestinationClick()
 {
     // The staging folder stays first; the phones' storages follow it.
     const QList<Platform::TDeviceInfo> storages = PDAHotsync::Devices().Storages();
-    if (storages.isEmpty())
+    if (storages.isEmpty()) {
+        // No phone is no error; a device layer that cannot work at all (its
+        // module cannot be used) is named with its reason, in the log once.
+        const QString why = PDAHotsync::Devices().ErrorText();
+        if (!why.isEmpty()) {
+            static QString logged;
+            if (why != logged)
+                WinSys::StartupLog(QStringLiteral("PDAHotsync.SandboxDestination: ") + why);
+            logged = why;
+            CommandStatus->setText(why);
+        }
         return;
+    }
     while (SandboxDestination->count() > 1)
         SandboxDestination->removeItem(1);
     DeviceEntries = storages;

@@ -1,9 +1,13 @@
 // The portable-device layer: one table of operations run on the in-memory
 // device and on GIO over a scratch folder (GIO's local backend) that stands
-// for a phone with two storages.
+// for a phone with two storages. GIO is reached as the program reaches it,
+// through the device module built beside this test binary; without the
+// module (missing, damaged) no device is listed and the reason is kept.
 #include "platform/PortableDevices.h"
+#include "platform/ProgramModule.h"
 #include "testing/TestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -33,8 +37,10 @@ protected:
             ASSERT_TRUE(QDir().mkpath(phone + "Internal shared storage"));
             ASSERT_TRUE(QDir().mkpath(phone + "SD card"));
             const QString uri = QUrl::fromLocalFile(phone).toString();
-            device.Devices = std::make_shared<Platform::TGioPortableDevices>(
-                QList<Platform::TGioPortableDevices::TRoot>{{"Pixel 7", uri}});
+            Platform::TDeviceModule module(Platform::ProgramModuleFolder());
+            ASSERT_TRUE(module.Load()) << module.ErrorText().toStdString();
+            device.Devices = module.CreateDevices({{"Pixel 7", uri}});
+            EXPECT_TRUE(device.Devices->ErrorText().isEmpty());
         } else {
             auto fake = std::make_shared<Platform::TFakePortableDevices>();
             fake->AddDevice("usb:001,004", "Pixel 7", {"Internal shared storage", "SD card"});
@@ -196,6 +202,65 @@ TEST(FakePortableDevices, FaultsOfARealDevice)
     EXPECT_TRUE(fake.Storages().isEmpty()) << "no device: no line beside the staging folder";
     EXPECT_FALSE(fake.DirectoryCreate("usb:1", storage + "/N"));
     EXPECT_FALSE(fake.FileDelete("usb:1", storage + "/M", deleted));
+}
+
+// The program's devices come from the module beside it, loaded on first use.
+TEST(DeviceModule, TheModuleBesideTheProgramGivesTheProgramsDevices)
+{
+    Platform::TDeviceModule &module = Platform::ProgramDeviceModule();
+    EXPECT_EQ(module.FilePath(), QDir(QCoreApplication::applicationDirPath()).absoluteFilePath("libkyvdevices.so"));
+    Platform::SetPortableDevices(nullptr);
+    // The desktop's mounts: a machine without a phone lists none, and that is
+    // no error.
+    const QList<TDeviceInfo> storages = Platform::PortableDevices().Storages();
+    EXPECT_TRUE(module.ErrorText().isEmpty()) << module.ErrorText().toStdString();
+    EXPECT_TRUE(Platform::PortableDevices().ErrorText().isEmpty());
+    for (const TDeviceInfo &storage : storages)
+        EXPECT_TRUE(storage.DeviceID.startsWith("mtp:")) << storage.DeviceID.toStdString();
+}
+
+TEST(DeviceModule, AMissingOrDamagedModuleListsNoDeviceAndSaysWhy)
+{
+    const QString root = KyvTest::ScratchDir("device-module-bad");
+    const QString empty = root + "/empty";
+    const QString damaged = root + "/damaged";
+    ASSERT_TRUE(QDir().mkpath(empty));
+    ASSERT_TRUE(QDir().mkpath(damaged + "/phone/Storage"));
+    ASSERT_TRUE(KyvTest::WriteAll(damaged + "/libkyvdevices.so", "not a library\n"));
+    const QString file = root + "/f.bin";
+    ASSERT_TRUE(KyvTest::WriteAll(file, "data"));
+
+    const struct {
+        QString folder;
+        const char *reason;
+    } cases[] = {
+        {empty, "the device module is missing"},
+        {damaged, "the device module does not load"},
+        // A folder not given whole would be looked up from the working folder.
+        {QStringLiteral("apps/kyv"), "the program's folder is not known"},
+        {QString(), "the program's folder is not known"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.folder.toStdString());
+        Platform::TDeviceModule module(c.folder);
+        const std::shared_ptr<TPortableDevices> devices =
+            module.CreateDevices({{"Phone", QUrl::fromLocalFile(damaged + "/phone").toString()}});
+        ASSERT_NE(devices, nullptr);
+        EXPECT_FALSE(module.Load()) << "a failed load stays failed";
+        EXPECT_TRUE(module.ErrorText().startsWith("Portable devices cannot be reached: ")) << module.ErrorText().toStdString();
+        EXPECT_TRUE(module.ErrorText().contains(c.reason)) << module.ErrorText().toStdString();
+        EXPECT_EQ(devices->ErrorText(), module.ErrorText());
+        EXPECT_TRUE(devices->Storages().isEmpty());
+        const QString device = QUrl::fromLocalFile(damaged + "/phone").toString();
+        EXPECT_FALSE(devices->Connect(device));
+        EXPECT_FALSE(devices->DirectoryCreate(device, device + "/Storage/M"));
+        bool copied = true;
+        EXPECT_FALSE(devices->FileCopyTo(device, file, device + "/Storage/f.bin", copied));
+        EXPECT_FALSE(copied);
+        QStringList dirs{"x"}, files{"y"};
+        EXPECT_FALSE(devices->SubDirectoriesAndFiles(device, device + "/Storage", dirs, files));
+        EXPECT_TRUE(dirs.isEmpty() && files.isEmpty());
+    }
 }
 
 } // namespace

@@ -1,9 +1,8 @@
 // GIO's view of portable devices. GIO's headers come before Qt's, whose
-// keyword macros ("signals") would otherwise reach them; the file stays out
-// of the unity build for the same reason.
+// keyword macros ("signals") would otherwise reach them.
 #include <gio/gio.h>
 
-#include "platform/PortableDevices.h"
+#include "platform/gio/GioPortableDevices.h"
 
 #include <QIODevice>
 
@@ -75,11 +74,11 @@ bool ListChildren(GFile *folder, QList<TDeviceObject> &children)
 
 } // namespace
 
-QList<TGioPortableDevices::TRoot> TGioPortableDevices::DeviceRoots()
+QList<TDeviceRoot> TGioPortableDevices::DeviceRoots()
 {
     if (!roots_.isEmpty())
         return roots_;
-    QList<TRoot> roots;
+    QList<TDeviceRoot> roots;
     GVolumeMonitor *monitor = g_volume_monitor_get();
     GList *mounts = g_volume_monitor_get_mounts(monitor);
     for (GList *item = mounts; item; item = item->next) {
@@ -87,7 +86,7 @@ QList<TGioPortableDevices::TRoot> TGioPortableDevices::DeviceRoots()
         TRef<GFile> root(g_mount_get_root(mount));
         if (g_file_has_uri_scheme(root.get(), "mtp")) {
             char *name = g_mount_get_name(mount);
-            roots << TRoot{QString::fromUtf8(name), UriOf(root.get())};
+            roots << TDeviceRoot{QString::fromUtf8(name), UriOf(root.get())};
             g_free(name);
         }
     }
@@ -99,7 +98,7 @@ QList<TGioPortableDevices::TRoot> TGioPortableDevices::DeviceRoots()
 QList<TDeviceInfo> TGioPortableDevices::Storages()
 {
     QList<TDeviceInfo> list;
-    for (const TRoot &root : DeviceRoots()) {
+    for (const TDeviceRoot &root : DeviceRoots()) {
         QList<TDeviceObject> children;
         if (!ListChildren(FileOf(root.Uri).get(), children))
             continue;
@@ -112,7 +111,7 @@ QList<TDeviceInfo> TGioPortableDevices::Storages()
 
 bool TGioPortableDevices::IsConnected(const QString &deviceId)
 {
-    for (const TRoot &root : DeviceRoots())
+    for (const TDeviceRoot &root : DeviceRoots())
         if (WithoutSlash(root.Uri) == deviceId)
             return g_file_query_exists(FileOf(root.Uri).get(), nullptr);
     return false;
