@@ -363,10 +363,12 @@ void SetUpRtn()
     if (g_state.Success) {
         if (!KyvTypes::HDPath.isEmpty())
             DeleteInstalledFiles(KyvTypes::HDPath,
-                                 {ProgramFileName, MediaModuleFileName, QStringLiteral("KyvDel.Exe"), QStringLiteral("Messages.*"), QStringLiteral("*.Win"),
-                                  QStringLiteral("man*.*"), QStringLiteral("tutorial.*"), QStringLiteral("*.gid"), QStringLiteral("*.dll"),
-                                  QStringLiteral("*.vbx"), QStringLiteral("msgs16.*"), QStringLiteral("kyvdel16.exe"),
-                                  QStringLiteral("help.*"), QStringLiteral("*.tt?"), QStringLiteral("*.ot?")});
+                                 QStringList{ProgramFileName} + ProgramModuleFileNames +
+                                     QStringList{QStringLiteral("KyvDel.Exe"), QStringLiteral("Messages.*"), QStringLiteral("*.Win"),
+                                                 QStringLiteral("man*.*"), QStringLiteral("tutorial.*"), QStringLiteral("*.gid"),
+                                                 QStringLiteral("*.dll"), QStringLiteral("*.vbx"), QStringLiteral("msgs16.*"),
+                                                 QStringLiteral("kyvdel16.exe"), QStringLiteral("help.*"), QStringLiteral("*.tt?"),
+                                                 QStringLiteral("*.ot?")});
         if (CheckFreeSpace(KyvTypes::HDPath, NeededProgramKB)) {
             SetColour(TProgressColour::Yellow);
             Hooks().ShowSetUpFileCopy();

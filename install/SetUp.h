@@ -70,9 +70,11 @@ inline const QString InstalledListName = QStringLiteral("Installed.Lst");
 // The installed program's file name (the program started to complete the
 // installation).
 inline const QString ProgramFileName = QStringLiteral("kyv");
-// The media player module the program loads from its own folder the first
-// time it plays or shows media; it goes wherever the program goes.
-inline const QString MediaModuleFileName = QStringLiteral("libkyvmedia.so");
+// The modules the program loads from its own folder on first use (the media
+// player, the request server's sockets, the portable devices); they go
+// wherever the program goes.
+inline const QStringList ProgramModuleFileNames = {QStringLiteral("libkyvmedia.so"), QStringLiteral("libkyvrequests.so"),
+                                                   QStringLiteral("libkyvdevices.so")};
 // Kilobytes the program folder needs before the copy starts.
 constexpr qint64 NeededProgramKB = 32768;
 // Sets the panel colour (and tells the host form).

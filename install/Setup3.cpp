@@ -347,9 +347,11 @@ void RunFileCopy(const TCopyProgress &Progress)
     if (InstallFileCopy(running, program + SetUp::ProgramFileName))
         QFile::setPermissions(program + SetUp::ProgramFileName,
                               QFile::permissions(program + SetUp::ProgramFileName) | QFileDevice::ExeOwner | QFileDevice::ExeUser);
-    const QString mediaModule = WinSys::MakePath(BibleFilNeighbourStandIns::StartupPath()) + SetUp::MediaModuleFileName;
-    if (QFileInfo(mediaModule).isFile())
-        InstallFileCopy(mediaModule, program + SetUp::MediaModuleFileName);
+    for (const QString &name : SetUp::ProgramModuleFileNames) {
+        const QString module = WinSys::MakePath(BibleFilNeighbourStandIns::StartupPath()) + name;
+        if (QFileInfo(module).isFile())
+            InstallFileCopy(module, program + name);
+    }
     // The uninstaller is the set-up program itself.
     for (const QString &name : {QStringLiteral("Setup.Exe"), QStringLiteral("KyvSetup.Exe"), SetUp::ProgramFileName}) {
         if (!QFileInfo(setup + name).isFile())

@@ -96,10 +96,13 @@ TEST(InstallSetProcess, ANewUserInstallsTheSetAndTheFirstStartInstallsTheBible)
     ASSERT_TRUE(QFile::copy(KyvBinary(), set + "kyv"));
     QFile::setPermissions(set + "kyv", QFile::permissions(KyvBinary()));
     ASSERT_TRUE(QFile::copy(KyvTest::SourceDir() + "/data/Install.Msg", set + "Install.Msg"));
-    // The media module built beside kyv goes into the set beside it.
-    const QString mediaModule = QFileInfo(KyvBinary()).absolutePath() + "/libkyvmedia.so";
-    ASSERT_TRUE(QFileInfo(mediaModule).isFile());
-    ASSERT_TRUE(QFile::copy(mediaModule, set + "libkyvmedia.so"));
+    // The modules built beside kyv go into the set beside it.
+    const QStringList modules = {"libkyvmedia.so", "libkyvrequests.so", "libkyvdevices.so"};
+    for (const QString &module : modules) {
+        const QString built = QFileInfo(KyvBinary()).absolutePath() + "/" + module;
+        ASSERT_TRUE(QFileInfo(built).isFile()) << module.toStdString();
+        ASSERT_TRUE(QFile::copy(built, set + module)) << module.toStdString();
+    }
 
     // A scratch home: its own data home, configuration and shared data
     // folders, so nothing reaches the machine's own.
@@ -151,8 +154,10 @@ TEST(InstallSetProcess, ANewUserInstallsTheSetAndTheFirstStartInstallsTheBible)
     EXPECT_TRUE(QFileInfo(home + ".local/share/applications/Valdrune/Valdrune.desktop").isFile());
     const QStringList installed = QString::fromUtf8(KyvTest::ReadAll(program + "Installed.Lst")).split("\r\n", Qt::SkipEmptyParts);
     EXPECT_TRUE(installed.contains("kyv"));
-    EXPECT_TRUE(installed.contains("libkyvmedia.so"));
-    EXPECT_EQ(KyvTest::ReadAll(program + "libkyvmedia.so"), KyvTest::ReadAll(set + "libkyvmedia.so"));
+    for (const QString &module : modules) {
+        EXPECT_TRUE(installed.contains(module)) << module.toStdString();
+        EXPECT_EQ(KyvTest::ReadAll(program + module), KyvTest::ReadAll(set + module)) << module.toStdString();
+    }
     EXPECT_TRUE(installed.contains("Messages.Eng"));
     EXPECT_TRUE(installed.contains("Icons/ArrowLt.Png")) << "icons land in the program's icon folder";
     EXPECT_FALSE(installed.contains("Icons/Icons/ArrowLt.Png"));
