@@ -9,18 +9,18 @@
 
 namespace Platform {
 
-TProgramModule::TProgramModule(QString folder, TSpec spec) : folder_(std::move(folder)), spec_(std::move(spec)) {}
+TProgramModule::TProgramModule(QString folder, TInterface interface) : folder_(std::move(folder)), interface_(std::move(interface)) {}
 
 TProgramModule::~TProgramModule() = default;
 
 QString TProgramModule::FilePath() const
 {
-    return QDir(folder_).absoluteFilePath(QString::fromLatin1(spec_.FileName));
+    return QDir(folder_).absoluteFilePath(QString::fromLatin1(interface_.FileName));
 }
 
 bool TProgramModule::Fail(const QString &why)
 {
-    error_ = QStringLiteral("%1: %2 (%3)").arg(spec_.Failure, why, QDir::toNativeSeparators(FilePath()));
+    error_ = QStringLiteral("%1: %2 (%3)").arg(interface_.Failure, why, QDir::toNativeSeparators(FilePath()));
     usable_ = false;
     resolved_.clear();
     return false;
@@ -31,7 +31,7 @@ bool TProgramModule::Load()
     if (tried_)
         return usable_;
     tried_ = true;
-    const QString &title = spec_.Title;
+    const QString &title = interface_.Title;
     // Only this one file: an absolute path, so that the dynamic loader
     // searches no other folder for it.
     if (folder_.isEmpty() || !QDir::isAbsolutePath(folder_))
@@ -44,21 +44,21 @@ bool TProgramModule::Load()
     if (!library->load())
         return Fail(QStringLiteral("the %1 does not load: ").arg(title) + library->errorString());
     using TVersionFn = int (*)();
-    const auto version = reinterpret_cast<TVersionFn>(library->resolve(spec_.VersionEntry));
+    const auto version = reinterpret_cast<TVersionFn>(library->resolve(interface_.VersionEntry));
     std::vector<void *> entries;
     bool complete = version != nullptr;
-    for (const char *name : spec_.Entries) {
+    for (const char *name : interface_.Entries) {
         entries.push_back(reinterpret_cast<void *>(library->resolve(name)));
         complete = complete && entries.back() != nullptr;
     }
     library_ = std::move(library);
     if (!complete)
         return Fail(QStringLiteral("the %1 lacks its entries").arg(title));
-    if (const int found = version(); found != spec_.InterfaceVersion)
+    if (const int found = version(); found != interface_.InterfaceVersion)
         return Fail(QStringLiteral("the %1 is of another version (%2, this program needs %3)")
                         .arg(title)
                         .arg(found)
-                        .arg(spec_.InterfaceVersion));
+                        .arg(interface_.InterfaceVersion));
     resolved_ = std::move(entries);
     usable_ = true;
     error_.clear();
@@ -69,8 +69,8 @@ void *TProgramModule::Entry(const char *name) const
 {
     if (!usable_)
         return nullptr;
-    for (size_t i = 0; i < spec_.Entries.size(); ++i)
-        if (std::strcmp(spec_.Entries[i], name) == 0)
+    for (size_t i = 0; i < interface_.Entries.size(); ++i)
+        if (std::strcmp(interface_.Entries[i], name) == 0)
             return resolved_[i];
     return nullptr;
 }

@@ -22,7 +22,7 @@ namespace Platform {
 
 class TProgramModule {
 public:
-    struct TSpec {
+    struct TInterface {
         // The file's name, e.g. "libkyvmedia.so" (a CMake MODULE library).
         const char *FileName = nullptr;
         // The start of every error text: "The media player cannot be used".
@@ -40,7 +40,7 @@ public:
     // folder (ProgramModuleFolder), tests a folder of their own. A folder that is
     // not absolute is refused: the file would be looked up from the working
     // folder.
-    TProgramModule(QString folder, TSpec spec);
+    TProgramModule(QString folder, TInterface interface);
     // The library stays loaded (PreventUnloadHint): objects it made may
     // outlive this one, and the libraries it brought keep threads of their own.
     ~TProgramModule();
@@ -51,7 +51,7 @@ public:
     bool Load();
     QString ErrorText() const { return error_; }
     QString FilePath() const;
-    // An entry of Spec.Entries once Load has succeeded; null otherwise.
+    // An entry of Interface.Entries once Load has succeeded; null otherwise.
     void *Entry(const char *name) const;
     // Entry as a function pointer of type Fn.
     template <typename Fn>
@@ -64,12 +64,12 @@ private:
     bool Fail(const QString &why);
 
     QString folder_;
-    TSpec spec_;
+    TInterface interface_;
     bool tried_ = false;
     bool usable_ = false;
     QString error_;
     std::unique_ptr<QLibrary> library_;
-    std::vector<void *> resolved_; // one per Spec.Entries
+    std::vector<void *> resolved_; // one per Interface.Entries
 };
 
 // The running program's folder (QCoreApplication::applicationDirPath); empty

@@ -66,7 +66,7 @@ std::unique_ptr<Platform::TProgramModule> &Module()
         const QString chosen = ModuleFolderChoice();
         module = std::make_unique<Platform::TProgramModule>(
             chosen.isEmpty() ? Platform::ProgramModuleFolder() : chosen,
-            Platform::TProgramModule::TSpec{RequestServerModule::kFileName,
+            Platform::TProgramModule::TInterface{RequestServerModule::kFileName,
                                             QStringLiteral("The request server cannot be opened"),
                                             QStringLiteral("request server module"),
                                             RequestServerModule::kVersionEntry,

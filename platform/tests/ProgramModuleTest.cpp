@@ -15,7 +15,7 @@ namespace ProgramModuleTestUnit {
 
 using Platform::TProgramModule;
 
-TProgramModule::TSpec DeviceSpec(int version, std::vector<const char *> entries)
+TProgramModule::TInterface DeviceInterface(int version, std::vector<const char *> entries)
 {
     return {"libkyvdevices.so", QStringLiteral("The test feature cannot be used"), QStringLiteral("test module"),
             "KyvDevicesInterfaceVersion", version, std::move(entries)};
@@ -23,12 +23,12 @@ TProgramModule::TSpec DeviceSpec(int version, std::vector<const char *> entries)
 
 TEST(ProgramModule, AModuleOfThisBuildHandsOutItsEntries)
 {
-    TProgramModule module(Platform::ProgramModuleFolder(), DeviceSpec(1, {"KyvDevicesCreate"}));
+    TProgramModule module(Platform::ProgramModuleFolder(), DeviceInterface(1, {"KyvDevicesCreate"}));
     EXPECT_EQ(module.Entry("KyvDevicesCreate"), nullptr) << "nothing before the load";
     ASSERT_TRUE(module.Load()) << module.ErrorText().toStdString();
     EXPECT_TRUE(module.ErrorText().isEmpty());
     EXPECT_NE(module.Entry("KyvDevicesCreate"), nullptr);
-    EXPECT_EQ(module.Entry("KyvDevicesInterfaceVersion"), nullptr) << "only the entries the spec names";
+    EXPECT_EQ(module.Entry("KyvDevicesInterfaceVersion"), nullptr) << "only the entries the interface names";
     EXPECT_EQ(module.FilePath(), QDir(QCoreApplication::applicationDirPath()).absoluteFilePath("libkyvdevices.so"));
 }
 
@@ -44,7 +44,7 @@ TEST(ProgramModule, AnEntryMissingOrAnotherInterfaceMakesTheModuleUnusable)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.reason);
-        TProgramModule module(Platform::ProgramModuleFolder(), DeviceSpec(c.version, c.entries));
+        TProgramModule module(Platform::ProgramModuleFolder(), DeviceInterface(c.version, c.entries));
         EXPECT_FALSE(module.Load());
         EXPECT_FALSE(module.Load()) << "a failed load stays failed";
         const QString expected = QStringLiteral("The test feature cannot be used: %1 (%2)")
