@@ -115,14 +115,24 @@ void ApplyTypography(QString &text)
     for (const CompiledReplacement &r : Typography()) {
         if (!text.contains(r.from))
             continue;
-        if (hasEscapes) {
-            // "!!" before a search text keeps it literal for this replacement.
-            text.replace(r.escapedFrom, escapeHolder);
-            text.replace(r.from, r.to);
-            text.replace(escapeHolder, r.escapedFrom);
-        } else {
-            text.replace(r.from, r.to);
-        }
+        // A rule that only drops the end of its search text ("# " to "#")
+        // runs until none is left: once would leave "# " of "#  1", and the
+        // text would change again at its next conversion.
+        const bool drops = r.from.startsWith(r.to);
+        qsizetype before = 0;
+        do {
+            before = text.size();
+            if (hasEscapes) {
+                // "!!" before a search text keeps it literal for this replacement.
+                text.replace(r.escapedFrom, escapeHolder);
+                text.replace(r.from, r.to);
+                text.replace(escapeHolder, r.escapedFrom);
+            } else {
+                text.replace(r.from, r.to);
+            }
+            // Each round that replaced something made the text shorter; an
+            // occurrence kept literal by "!!" ends the rounds.
+        } while (drops && text.size() < before && text.contains(r.from));
     }
 }
 

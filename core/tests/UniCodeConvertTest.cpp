@@ -49,6 +49,9 @@ TEST(ExtendedAnsi, TextTypography)
         {u"x\u00B4s", u"x\u2019s"},
         {u"tab\there", u"tab here"},
         {u"#\t1", u"#1"},                // a tab is a blank to the rules too
+        {u"#  1", u"#1"},                // every blank after the sign goes, not one of two
+        {u"## \t x", u"##x"},
+        {u"!!#  1", u"!!#  1"},          // kept literal by the escape
         {u"a\t'b'", u"a \u2018b\u2019"},
         {u"\\;", u"\\;"},
         {u"note{+12+}", u"note\u00B9\u00B2"},
@@ -57,8 +60,12 @@ TEST(ExtendedAnsi, TextTypography)
         {u"\u0004\u0004", u"\\;"},      // the Latin code's stand-in comes out as the code
         {u"\u0004 \u0004", u"\u0004 \u0004"},
     };
-    for (const Case &c : cases)
+    for (const Case &c : cases) {
         EXPECT_EQ(ExtendedAnsiToUnicode(U(c.in)), U(c.out)) << QString::fromUtf16(c.in).toStdString();
+        // A converted text converts again to itself: a file read, written and
+        // read again keeps its text.
+        EXPECT_EQ(ExtendedAnsiToUnicode(U(c.out)), U(c.out)) << QString::fromUtf16(c.in).toStdString();
+    }
 }
 
 TEST(ExtendedAnsi, BackToExtendedAnsi)
