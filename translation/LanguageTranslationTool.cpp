@@ -260,8 +260,10 @@ bool ItemIndexFromText(const QString &Text, TItemIndices &Index)
         bool lastOk = false;
         const int note = Text.mid(at + 1, 5).toInt(&noteOk);
         const int last = Text.mid(at + 7, 5).toInt(&lastOk);
-        // A damaged value is rebuilt from the notes rather than trusted.
-        if (!noteOk || !lastOk)
+        // A damaged value is rebuilt from the notes rather than trusted; note
+        // numbers and entry counts are never below zero (nor could their
+        // five places hold a sign).
+        if (!noteOk || !lastOk || note < 0 || last < 0)
             return false;
         read.append({note, last});
     }

@@ -150,7 +150,8 @@ TEST_F(ItemNotesTest, PersistedIndexOfTheWrongLengthIsRejected)
                           {QStringLiteral(" 00016 0004"), false},
                           {QStringLiteral(" 00016 00040 "), false},
                           {QString(), false},
-                          {QStringLiteral(" 000x6 00040"), false}};
+                          {QStringLiteral(" 000x6 00040"), false},
+                          {QStringLiteral(" 000160 -007"), false}};
     for (const Case &c : cases) {
         TItemIndices read = index;
         EXPECT_EQ(ItemIndexFromText(c.value, read), c.loads) << c.value.toStdString();
