@@ -79,3 +79,19 @@ function(kyv_subsystem)
     endforeach()
   endif()
 endfunction()
+
+# A module of the program's own, loaded at run time from kyv's folder
+# (apps/kyv): NAME is built from the source ENTRY over CODE, a static library
+# of position-independent code; a copy goes beside the calling subsystem's
+# binaries, whose tests load it from their own folder.
+function(kyv_program_module name code entry)
+  add_library(${name} MODULE ${entry})
+  target_link_libraries(${name} PRIVATE ${code})
+  set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON
+                                           LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/apps/kyv)
+  if(NOT KYV_SANITIZE AND NOT KYV_FUZZ AND NOT KYV_TSAN)
+    target_link_options(${name} PRIVATE LINKER:--no-undefined)
+  endif()
+  add_custom_command(TARGET ${name} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:${name}> ${CMAKE_CURRENT_BINARY_DIR}/$<TARGET_FILE_NAME:${name}>)
+endfunction()
