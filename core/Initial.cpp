@@ -40,11 +40,8 @@ void SetValidHotKeys()
 {
     // The character table counts "#" and "&" as capitals, but a hot key is a
     // letter, and "&" marks the hot key in a caption: only letters qualify.
-    QString keys = QStringLiteral("0123456789");
-    for (char16_t c = 32; c <= 65280; ++c)
-        if (UniCode::IsUpper(QChar(c)) && QChar(c).isLetter())
-            keys += QChar(c);
-    ValidHotKeys = keys;
+    ValidHotKeys = QStringLiteral("0123456789") +
+                   UniCode::CharactersOfClass(UniCode::ctUpper, 32, 65280, [](QChar c) { return c.isLetter(); });
 }
 
 void InitialKyvRandom()

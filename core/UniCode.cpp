@@ -179,6 +179,17 @@ public:
     char16_t Upper(char16_t c) { return Latin(c) ? kLatinUpper[c] : Page(c).upper[c % kPageUnits]; }
     // True while the first page is read from the constant tables.
     static bool Latin(char16_t c) { return c < kPageUnits && !LatinOwned.load(std::memory_order_acquire); }
+    // The classes of one page: the built page's own, or worked out into
+    // Scratch for a page not looked up yet, which stays unbuilt.
+    const uint8_t *PageClasses(int page, PageTables &scratch)
+    {
+        if (page == 0 && !LatinOwned.load(std::memory_order_acquire))
+            return kLatinClasses;
+        if (built_[page].load(std::memory_order_acquire))
+            return pages_[page]->classes;
+        ComputePage(page, scratch.classes, scratch.lower, scratch.upper);
+        return scratch.classes;
+    }
     void SetClass(char16_t c, uint8_t cls)
     {
         if (c < kPageUnits)
@@ -374,6 +385,21 @@ QString CharacterTypeToString(QChar c)
     default: name = QStringLiteral("Other"); break;
     }
     return name + QStringLiteral(" (") + UnicodeCategoryName(c) + QLatin1Char(')');
+}
+
+QString CharactersOfClass(uint8_t cls, char16_t from, char16_t to, const std::function<bool(QChar)> &keep)
+{
+    QString found;
+    PageTables scratch;
+    for (int page = from / kPageUnits; page <= to / kPageUnits; ++page) {
+        const uint8_t *classes = TheTables().PageClasses(page, scratch);
+        const int first = qMax(int(from), page * kPageUnits);
+        const int last = qMin(int(to), page * kPageUnits + kPageUnits - 1);
+        for (int c = first; c <= last; ++c)
+            if (classes[c % kPageUnits] == cls && keep(QChar(char16_t(c))))
+                found += QChar(char16_t(c));
+    }
+    return found;
 }
 
 bool IsUpper(QChar c) { return ClassOf(c) == ctUpper; }

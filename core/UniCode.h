@@ -18,6 +18,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 
 namespace UniCode {
 
@@ -49,6 +50,10 @@ QString UnicodeCategoryName(QChar c);
 
 bool IsUpper(QChar c);
 bool IsLower(QChar c);
+// The characters From..To of class Cls that Keep accepts, in code order.
+// Pages not looked up yet are worked out on the way and not kept: listing a
+// class over the whole range leaves the tables as small as it found them.
+QString CharactersOfClass(uint8_t cls, char16_t from, char16_t to, const std::function<bool(QChar)> &keep);
 bool IsNumber(QChar c);
 bool IsAlpha(QChar c);
 bool IsAlphaNumeric(QChar c);

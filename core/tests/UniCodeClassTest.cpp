@@ -314,3 +314,25 @@ TEST(UniCodeCase, ACapitalSigmaThatEndsAWordLowersToTheFinalSigma)
     // Letter by letter the capital is the ordinary small sigma.
     EXPECT_EQ(ToLower(u"ΛΟΓΟΣ"_qs), u"λογοσ"_qs);
 }
+
+// Listing a class reads built pages and works out the others on the way: the
+// list is the one a lookup of every character gives, changed classes included.
+TEST(UniCodeClasses, ListingAClassAgreesWithLookingUpEachCharacter)
+{
+    InitialUnicodeTranslationTables();
+    SetCharacterType(QChar(u'\u00E9'), ctUpper);   // the first page, then owned
+    SetCharacterType(QChar(u'\u05D0'), ctUpper);   // a page built by the change
+    const auto letters = [](QChar c) { return c.isLetter(); };
+    const QString listed = CharactersOfClass(ctUpper, 32, 65280, letters);
+    QString expected;
+    for (char16_t c = 32; c <= 65280; ++c)
+        if (IsUpper(QChar(c)) && QChar(c).isLetter())
+            expected += QChar(c);
+    EXPECT_EQ(listed, expected);
+    EXPECT_TRUE(listed.contains(QChar(u'\u00E9')));
+    EXPECT_TRUE(listed.contains(QChar(u'\u05D0')));
+    EXPECT_EQ(CharactersOfClass(ctNumber, u'0', u'9', [](QChar) { return true; }), QStringLiteral("0123456789"));
+    EXPECT_EQ(CharactersOfClass(ctUpper, u'B', u'D', letters), QStringLiteral("BCD"));
+    InitialUnicodeTranslationTables();
+    EXPECT_FALSE(CharactersOfClass(ctUpper, 32, 65280, letters).contains(QChar(u'\u05D0')));
+}
