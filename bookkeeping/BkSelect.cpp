@@ -1,4 +1,5 @@
 #include "bookkeeping/BkSelect.h"
+#include "platform/FindFiles.h"
 
 #include "bookkeeping/BkRtns.h"
 #include "core/CommonScreen.h"
@@ -61,7 +62,7 @@ QString FindAccountingPath(const QString &Folder)
         return QString();
     for (;;) {
         QDir dir(folder);
-        if (dir.exists() && !dir.entryList({QStringLiteral("*.acc")}, QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty())
+        if (dir.exists() && !Platform::EntryList(dir, {QStringLiteral("*.acc")}, QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty())
             return WithSlash(folder);
         if (folder == QLatin1String("/") || folder.isEmpty())
             return QString();
@@ -112,7 +113,7 @@ void GetAccountClients(const QString &Folder, QStringList &Paths, QStringList &C
         return;
     const QString folder = WithSlash(Folder);
     const QStringList names =
-        QDir(folder).entryList({QStringLiteral("*.acc")}, QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+        Platform::EntryList(QDir(folder), {QStringLiteral("*.acc")}, QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString &name : names) {
         const QString path = folder + name + QLatin1Char('/');
         const QString client = ClientName(path);
@@ -157,7 +158,7 @@ void ResetAccountingSystemAnswer() { Answer().reset(); }
 QStringList ClientYears(const QString &ClientFolder)
 {
     QStringList years;
-    const QStringList names = QDir(ClientFolder).entryList({QStringLiteral("Books??.???")}, QDir::Files, QDir::Name);
+    const QStringList names = Platform::EntryList(QDir(ClientFolder), {QStringLiteral("Books??.???")}, QDir::Files, QDir::Name);
     for (const QString &name : names) {
         const QString year = BkRtns::BookYear(name);
         if (!year.isEmpty() && !years.contains(year))
@@ -171,7 +172,7 @@ QStringList ClientMonths(const QString &ClientFolder, const QString &Year)
 {
     QStringList months;
     const QString pattern = QStringLiteral("Books") + BkRtns::FormatYear(Year) + QStringLiteral(".*");
-    const QStringList names = QDir(ClientFolder).entryList({pattern}, QDir::Files, QDir::Name);
+    const QStringList names = Platform::EntryList(QDir(ClientFolder), {pattern}, QDir::Files, QDir::Name);
     for (const QString &name : names) {
         const QString month = BkRtns::BookMonth(name);
         if (!month.isEmpty() && !months.contains(month))

@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <array>
 
@@ -196,11 +195,13 @@ TNotesQueries::TNotesQueries()
 TInstallQueries::TInstallQueries()
     : FixOneDrivePathToPathOnComputer("Setup2.FixOneDrivePathToPathOnComputer",
                                       [](const QString &path) {
-                                          static const QRegularExpression oneDrive(
-                                              QStringLiteral("[\\\\/]OneDrive"), QRegularExpression::CaseInsensitiveOption);
-                                          const QRegularExpressionMatch m = oneDrive.match(path);
-                                          return m.hasMatch() ? QString(path).remove(m.capturedStart(), m.capturedLength())
-                                                              : path;
+                                          // The first "/OneDrive" or "\\OneDrive", whatever its case, taken out.
+                                          const QLatin1StringView name("OneDrive");
+                                          for (qsizetype at = path.indexOf(name, 1, Qt::CaseInsensitive); at > 0;
+                                               at = path.indexOf(name, at + 1, Qt::CaseInsensitive))
+                                              if (path[at - 1] == u'/' || path[at - 1] == u'\\')
+                                                  return QString(path).remove(at - 1, name.size() + 1);
+                                          return path;
                                       }),
       IsDefFile("IsDefFile", [](const QString &fileName) { return HasExtension(fileName, "Def"); }),
       IsFileReadWriteAccessRights("IsFileReadWriteAccessRights",

@@ -1,4 +1,5 @@
 #include "core/SafeSave.h"
+#include "platform/FindFiles.h"
 
 #include "core/IOLibFileDates.h"
 #include "core/WinSysFiles.h"
@@ -339,7 +340,7 @@ int RemoveLeftoverTemps(const QString &folder)
     const QDir dir(folder);
     const QDateTime old = QDateTime::currentDateTimeUtc().addSecs(-kOrphanTempSeconds);
     int removed = 0;
-    for (const QFileInfo &info : dir.entryInfoList({QStringLiteral("*.$$$")}, QDir::Files | QDir::Hidden)) {
+    for (const QFileInfo &info : Platform::EntryInfoList(dir, {QStringLiteral("*.$$$")}, QDir::Files | QDir::Hidden)) {
         const qint64 owner = TempOwner(info.fileName());
         // Another copy of the program may be writing it right now.
         const bool orphan = owner > 0 ? !ProcessRuns(owner) : info.lastModified().toUTC() < old;

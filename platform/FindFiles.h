@@ -4,7 +4,10 @@
 // characters and "?" for any one character, without regard to case; "*.*"
 // matches every name. "." and ".." are not reported.
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 #include <vector>
 
@@ -25,5 +28,16 @@ std::vector<FoundEntry> FindFiles(const QString &pattern);
 
 // Wildcard comparison of one name with one pattern, as FindFiles does it.
 bool MatchesWildcard(const QString &name, const QString &pattern);
+
+// A folder's entries as QDir lists them with name filters ("*", "?" and
+// "[...]" sets; without regard to case unless Filters has QDir::CaseSensitive;
+// folders pass unfiltered with QDir::AllDirs), in Sort's order, the patterns
+// matched here rather than compiled to regular expressions each time.
+QFileInfoList EntryInfoList(const QDir &dir, const QStringList &patterns, QDir::Filters filters,
+                            QDir::SortFlags sort = QDir::NoSort);
+QStringList EntryList(const QDir &dir, const QStringList &patterns, QDir::Filters filters,
+                      QDir::SortFlags sort = QDir::NoSort);
+// One name against one such pattern.
+bool MatchesNameFilter(QStringView name, QStringView pattern, Qt::CaseSensitivity cs);
 
 } // namespace Platform

@@ -1,4 +1,5 @@
 #include "shell/Desktop.h"
+#include "platform/FindFiles.h"
 
 #include "core/CommonScreen.h"
 #include "core/FormScaling.h"
@@ -41,8 +42,8 @@ const QString TemplateName = QStringLiteral("Desktop.Idt");
 QStringList DesktopFiles(const QString &folder)
 {
     QDir dir(folder);
-    QStringList names = dir.entryList({QStringLiteral("*.Usr"), QStringLiteral("*.usr"), QStringLiteral("*.USR")},
-                                      QDir::Files | QDir::Hidden, QDir::Name);
+    QStringList names = Platform::EntryList(dir, {QStringLiteral("*.Usr"), QStringLiteral("*.usr"), QStringLiteral("*.USR")},
+                                                QDir::Files | QDir::Hidden, QDir::Name);
     names.removeDuplicates();
     std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) { return a.compare(b) < 0; });
     QStringList paths;

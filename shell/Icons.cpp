@@ -1,4 +1,5 @@
 #include "shell/Icons.h"
+#include "platform/FindFiles.h"
 
 #include "core/CommonScreen.h"
 #include "core/KyvTypes.h"
@@ -20,11 +21,9 @@ QStringList &IconFiles()
 
 void InitialIcons()
 {
-    QDir folder(GetIconPath());
-    folder.setNameFilters({QStringLiteral("*.Png"), QStringLiteral("*.Bmp"), QStringLiteral("*.Ico")});
-    folder.setFilter(QDir::Files);
-    folder.setSorting(QDir::Name | QDir::IgnoreCase);
-    IconFiles() = folder.entryList();
+    IconFiles() = Platform::EntryList(QDir(GetIconPath()),
+                                      {QStringLiteral("*.Png"), QStringLiteral("*.Bmp"), QStringLiteral("*.Ico")},
+                                      QDir::Files, QDir::Name | QDir::IgnoreCase);
 }
 
 const QStringList &IconFileNames() { return IconFiles(); }

@@ -1,4 +1,5 @@
 #include "shell/Startup.h"
+#include "platform/FindFiles.h"
 
 #include "core/Colours.h"
 #include "core/IOLibSignal.h"
@@ -77,7 +78,7 @@ bool DeleteMask(const QString &line)
     const QFileInfo info(line);
     QDir dir(info.absolutePath());
     bool deleted = false;
-    for (const QString &name : dir.entryList({info.fileName()}, QDir::Files | QDir::Hidden | QDir::System)) {
+    for (const QString &name : Platform::EntryList(dir, {info.fileName()}, QDir::Files | QDir::Hidden | QDir::System)) {
         const QString path = dir.filePath(name);
         if (MayDelete(path) && QFile::remove(path)) {
             WinSys::StartupLog(QStringLiteral("Startup.BldMsg Install file deleted <") + path + QLatin1Char('>'));
@@ -269,7 +270,7 @@ void BldMsg()
 {
     ProcessSetupDel();
     QDir program(KyvTypes::HDPath);
-    for (const QString &name : program.entryList({QStringLiteral("Desktop_.90?")}, QDir::Files))
+    for (const QString &name : Platform::EntryList(program, {QStringLiteral("Desktop_.90?")}, QDir::Files))
         program.remove(name);
     if (ui.MenuTitleLoad)
         ui.MenuTitleLoad();

@@ -52,6 +52,8 @@ TEST_F(NeighbourServices, SmallTextRules)
     EXPECT_TRUE(InstallQueries.IsDefFile("Kjv.DEF"));
     EXPECT_TRUE(NotesQueries.IsSpellingDictionaryFileName("User.dct"));
     EXPECT_EQ(InstallQueries.FixOneDrivePathToPathOnComputer("C:\\Users\\a\\onedrive\\Documents"), "C:\\Users\\a\\Documents");
+    EXPECT_EQ(InstallQueries.FixOneDrivePathToPathOnComputer("/home/a/xOneDrive/OneDrive/Kyv"), "/home/a/xOneDrive/Kyv");
+    EXPECT_EQ(InstallQueries.FixOneDrivePathToPathOnComputer("OneDrive/Kyv"), "OneDrive/Kyv");
     EXPECT_EQ(ShellQueries.IniRegistryRead("ScanForKyvCD"), "1");
     EXPECT_EQ(ShellQueries.IniRegistryRead("Other"), "");
     EXPECT_TRUE(SearchQueries.IsIndex("\\. $index of words"));
