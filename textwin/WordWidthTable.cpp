@@ -6,11 +6,14 @@
 
 namespace {
 
-constexpr std::size_t FirstSlotCount = 4096;
+// Small at first: a font that measures a few hundred words (a chapter's)
+// grows it a few times, where a large first table was written in full for
+// every font of every box.
+constexpr std::size_t FirstSlotCount = 256;
 
 } // namespace
 
-TWordWidthTable::TWordWidthTable() : FSlots(FirstSlotCount) { FKeys.reserve(FirstSlotCount * 8); }
+TWordWidthTable::TWordWidthTable() : FSlots(FirstSlotCount) { FKeys.reserve(FirstSlotCount * 6); }
 
 // FNV-1a over the UTF-16 code units with a final mix, so that short words that
 // differ in one letter land far apart.
