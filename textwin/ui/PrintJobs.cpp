@@ -741,7 +741,7 @@ void TPrintJobs::PrintNoteHTML(TNoteType NoteType, TNotePtr NotePtr, int NoteNmb
         QString error;
         CloseFile(error);
         QString base = Choices.File;
-        for (const QString ending : {QStringLiteral(".Rtf"), QStringLiteral(".html")})
+        for (const QString &ending : {QStringLiteral(".Rtf"), QStringLiteral(".html")})
             if (base.endsWith(ending, Qt::CaseInsensitive))
                 base.chop(ending.size());
         const QString name = SermonHooks.IsSpurgeonSermon(NoteType, NotePtr)

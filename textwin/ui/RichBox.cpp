@@ -247,7 +247,7 @@ void TRichBox::SetFontForHandle(int index)
     if (index == FSelectedFont || index < 0 || index >= FFontControl.size())
         return;
     FSelectedFont = index;
-    if (FPainter)
+    if (FDrawing)
         SelectPainterFont(index);
 }
 

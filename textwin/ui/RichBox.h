@@ -18,6 +18,7 @@
 #include "core/WinSysMessages.h"
 #include "textwin/ui/GlyphAdvanceTable.h"
 #include "textwin/ui/LargeTableAllocator.h"
+#include "textwin/ui/ShownPicture.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -152,13 +153,14 @@ public:
     void TextOut(int x, int y, const QString &text, int width);
     void AutoSizeWindow(int containerFormHeight, int tabHeight);
     bool IsFormTooSmall() const;
-    const QImage &Canvas() const
+    // What the box shows, as a picture.
+    QImage Canvas() const
     {
         EnsureCanvas();
-        return FCanvas;
+        return FShown.Image();
     }
     // Whether the picture at the box's present size has been made.
-    bool HasPictureAtItsSize() const { return FCanvas.size() == size(); }
+    bool HasPictureAtItsSize() const { return FShown.Size() == size(); }
     int GetTimerInterval() const { return TimerInterval; }
     int PaintCount() const { return FPaintCount; }
 
@@ -394,6 +396,7 @@ private:
     void DebounceTimer();
     void ResizeRichBox();
     void SelectPainterFont(int handle);
+    void BeginDrawing();
     void EnsureCanvas() const;
     QString TextForDrawing(const QString &text, bool &visualOrder) const;
 
@@ -530,10 +533,14 @@ private:
     // first drawn on or shown at that size; a fill of the whole box before
     // that only sets the colour it starts with (kept for that size), so a
     // window that is made and sized several times makes its picture once.
-    mutable QImage FCanvas;
+    mutable TShownPicture FShown;
     mutable QSize FCanvasStartSize;
     TColor FCanvasStart = 0;
-    QPainter *FPainter = nullptr;
+    // A drawing pass is on: texts and fills go into the picture with the pen's
+    // font and colour (a pass starts with the default font, in black).
+    bool FDrawing = false;
+    QFont FPenFont;
+    QColor FPenColour;
     int FPainterFont = -1;
     int FPaintCount = 0;
 };

@@ -606,9 +606,7 @@ void TRichBox::PaintTokens(int firstToken, int lastToken, TColor background, boo
     if (lastToken < firstToken || !IsTextBoxLoaded() || width() <= 0 || height() <= 0)
         return;
     EnsureCanvas();
-    QPainter painter(&FCanvas);
-    FPainter = &painter;
-    FPainterFont = -1;
+    BeginDrawing();
     FSelectedFont = -1;
     FontControlPtrCurrent = -1;
     const int topY = TopOfFirstVisibleLine();
@@ -620,12 +618,12 @@ void TRichBox::PaintTokens(int firstToken, int lastToken, TColor background, boo
         const TTokenControl &t = FTokenControl[size_t(i)];
         SetFontForHandle(t.FontControlPtr);
         if (highlighted)
-            painter.setPen(textColour);
+            FPenColour = textColour;
         CanvasFillRect("MouseMoveHighLight", rect, background);
         TextOut(t.Location.x(), t.Location.y() + t.YCordAdjust - topY, TokenText(i), t.TextSize.x());
         FHighlightPainted |= highlighted;
     }
-    FPainter = nullptr;
+    FDrawing = false;
     FSelectedFont = -1;
 }
 

@@ -1,6 +1,6 @@
 // TRichBox painting: every paint request only restarts a short debounce timer;
-// the timer draws the visible tokens into the back buffer, line by line, and
-// the widget shows that buffer.
+// the timer draws the visible tokens into the box's picture, line by line, and
+// the widget shows that picture (kept as the steps drawn, played at each paint).
 #include "textwin/ui/RichBox.h"
 
 #include <QPaintEvent>
@@ -9,7 +9,6 @@
 #include <QTextBoundaryFinder>
 #include <QTimer>
 
-#include <optional>
 
 namespace {
 
@@ -70,12 +69,12 @@ void TRichBox::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     // A box all in one colour is shown without a picture of its own.
-    const bool oneColour = FCanvas.size() != size() && FCanvasStartSize == size();
-    if (oneColour || FCanvas.size() == size()) {
+    const bool oneColour = FShown.Size() != size() && FCanvasStartSize == size();
+    if (oneColour || FShown.Size() == size()) {
         if (oneColour)
             painter.fillRect(event->rect(), ToQColor(FCanvasStart));
         else
-            painter.drawImage(event->rect(), FCanvas, event->rect());
+            FShown.Play(painter, event->rect());
         // The caret is drawn over the picture, never into it, so that it
         // blinks without repainting any text.
         if (CaretValid && FCaretShown && FCaretRect.intersects(event->rect())) {
@@ -124,12 +123,19 @@ void TRichBox::ResizeRichBox()
 
 void TRichBox::EnsureCanvas() const
 {
-    if (FCanvas.size() == size())
+    if (FShown.Size() == size())
         return;
     const TColor start = FCanvasStartSize == size() ? FCanvasStart : FColour;
     FCanvasStartSize = QSize();
-    FCanvas = QImage(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-    FCanvas.fill(ToQColor(start));
+    FShown.Start(size(), ToQColor(start));
+}
+
+void TRichBox::BeginDrawing()
+{
+    FDrawing = true;
+    FPainterFont = -1;
+    FPenFont = QFont();
+    FPenColour = Qt::black;
 }
 
 void TRichBox::CanvasClear() { CanvasClear(QRect(QPoint(0, 0), size())); }
@@ -145,22 +151,17 @@ void TRichBox::CanvasFillRect(const QString &, const QRect &rect, TColor colour)
         area.setBottom(height() - 1);
     if (area.isEmpty())
         return;
-    if (!FPainter && FCanvas.size() != size() && area.contains(QWidget::rect())) {
+    if (!FDrawing && FShown.Size() != size() && area.contains(QWidget::rect())) {
         // The whole box in one colour, with no picture at its size yet: the
         // picture is made in that colour when it is first needed.
-        FCanvas = QImage();
+        FShown.Clear();
         FCanvasStart = colour;
         FCanvasStartSize = size();
         update(area);
         return;
     }
     EnsureCanvas();
-    if (FPainter) {
-        FPainter->fillRect(area, ToQColor(colour));
-    } else {
-        QPainter painter(&FCanvas);
-        painter.fillRect(area, ToQColor(colour));
-    }
+    FShown.Fill(area, ToQColor(colour));
     update(area);
 }
 
@@ -220,12 +221,12 @@ QRect TRichBox::LineRectangle(int token) const
 
 void TRichBox::SelectPainterFont(int handle)
 {
-    if (!FPainter || handle == FPainterFont || handle < 0 || handle >= FFontControl.size())
+    if (!FDrawing || handle == FPainterFont || handle < 0 || handle >= FFontControl.size())
         return;
     FPainterFont = handle;
     TFontCache &cache = FontCacheFor(handle);
-    FPainter->setFont(cache.Font);
-    FPainter->setPen(ToQColor(FFontControl[handle].Colour));
+    FPenFont = cache.Font;
+    FPenColour = ToQColor(FFontControl[handle].Colour);
 }
 
 QString TRichBox::TextForDrawing(const QString &text, bool &visualOrder) const
@@ -256,13 +257,23 @@ QString TRichBox::TextForDrawing(const QString &text, bool &visualOrder) const
 
 void TRichBox::TextOut(int x, int y, const QString &text, int width)
 {
-    if (FTestMode || width <= 0 || !FPainter)
+    if (FTestMode || width <= 0 || !FDrawing)
         return;
     const int drawX = FBiDiMode ? PLineSize - x - width : x;
     bool visualOrder = false;
     const QString shown = TextForDrawing(text, visualOrder);
-    const int ascent = FPainterFont >= 0 ? FontCacheFor(FPainterFont).Ascent : FPainter->fontMetrics().ascent();
-    FPainter->drawText(QPoint(drawX, y + ascent), visualOrder ? LeftToRightOverride(shown) : shown);
+    int ascent = 0, height = 0;
+    if (FPainterFont >= 0) {
+        const TFontCache &cache = FontCacheFor(FPainterFont);
+        ascent = cache.Ascent;
+        height = cache.Height;
+    } else {
+        const QFontMetrics metrics(FPenFont);
+        ascent = metrics.ascent();
+        height = metrics.height();
+    }
+    FShown.Text(QPoint(drawX, y + ascent), visualOrder ? LeftToRightOverride(shown) : shown, FPenFont, FPenColour,
+                QRect(drawX, y, width, qMax(height, 1)));
 }
 
 void TRichBox::PaintRichBox(const QString &, const QRect &rect)
@@ -274,18 +285,21 @@ void TRichBox::PaintRichBox(const QString &, const QRect &rect)
     const int rectBottom = rect.top() + rect.height();
     const int rectRight = rect.left() + rect.width();
     int bandTop = rect.top();
-    // The picture and its painter are taken when the first token is drawn,
-    // with the lines above it in the box's colour: a box with nothing to draw
-    // (an empty note) needs no picture of its own yet.
-    std::optional<QPainter> painter;
+    // The picture is taken when the first token is drawn, with the lines
+    // above it in the box's colour: a box with nothing to draw (an empty
+    // note) needs no picture of its own yet. A pass over the whole box draws
+    // every part of it, so it starts the picture afresh.
+    bool painter = false;
     auto draw = [&] {
         if (painter)
             return;
+        painter = true;
         EnsureCanvas();
-        painter.emplace(&FCanvas);
-        FPainter = &*painter;
+        if (rect.contains(QWidget::rect()))
+            FShown.Start(size(), ToQColor(FColour));
+        BeginDrawing();
         if (bandTop > rect.top())
-            painter->fillRect(QRect(rect.left(), rect.top(), rect.width(), bandTop - rect.top()), ToQColor(FColour));
+            FShown.Fill(QRect(rect.left(), rect.top(), rect.width(), bandTop - rect.top()), ToQColor(FColour));
         if (FSelectedFont >= 0)
             SelectPainterFont(FSelectedFont);
     };
@@ -304,7 +318,7 @@ void TRichBox::PaintRichBox(const QString &, const QRect &rect)
                 const TLineControl &line = FLineControl[currentLine];
                 const int bandBottom = FTokenControl[size_t(line.TokenControlPtr)].Location.y() + line.LineHeight - topY;
                 if (painter && bandBottom > bandTop)
-                    painter->fillRect(QRect(rect.left(), bandTop, rect.width(), bandBottom - bandTop), ToQColor(FColour));
+                    FShown.Fill(QRect(rect.left(), bandTop, rect.width(), bandBottom - bandTop), ToQColor(FColour));
                 bandTop = qMax(bandTop, bandBottom);
             }
             if (!t.WriteToken && !drawBlanks) {
@@ -332,20 +346,18 @@ void TRichBox::PaintRichBox(const QString &, const QRect &rect)
     }
     if (painter) {
         if (height() > bandTop)
-            painter->fillRect(QRect(rect.left(), bandTop, rect.width(), height() - bandTop), ToQColor(FColour));
-        FPainter = nullptr;
-        painter->end();
-    } else if (FCanvas.size() != size() && (FCanvasStartSize != size() || FCanvasStart == FColour)) {
+            FShown.Fill(QRect(rect.left(), bandTop, rect.width(), height() - bandTop), ToQColor(FColour));
+        FDrawing = false;
+    } else if (FShown.Size() != size() && (FCanvasStartSize != size() || FCanvasStart == FColour)) {
         // Nothing drawn and no picture at this size: the whole box is in its
         // colour, which the picture starts with when something draws on it.
-        FCanvas = QImage();
+        FShown.Clear();
         FCanvasStart = FColour;
         FCanvasStartSize = size();
     } else {
         draw();
-        painter->fillRect(rect, ToQColor(FColour));
-        FPainter = nullptr;
-        painter->end();
+        FShown.Fill(rect, ToQColor(FColour));
+        FDrawing = false;
     }
     FSelectedFont = -1;
     ++FPaintCount;
@@ -368,19 +380,17 @@ void TRichBox::PaintRichBoxToken(int token)
     // No picture at the box's size yet and the whole box about to be drawn
     // (a window set up or resized): that paint draws the token too, so no
     // picture is made here only to be drawn over.
-    if (FCanvas.size() != size() && IsPaintPending())
+    if (FShown.Size() != size() && IsPaintPending())
         return;
     CanvasClear(rect);
     const TTokenControl &t = FTokenControl[size_t(token)];
     const int topY = FTokenControl[size_t(TokenControlDisplayPtr)].Location.y();
     EnsureCanvas();
-    QPainter painter(&FCanvas);
-    FPainter = &painter;
-    FPainterFont = -1;
+    BeginDrawing();
     FSelectedFont = -1;
     SetFontForHandle(t.FontControlPtr);
     TextOut(t.Location.x(), t.Location.y() + t.YCordAdjust - topY, TokenText(token), t.TextSize.x());
-    FPainter = nullptr;
+    FDrawing = false;
     FSelectedFont = -1;
     update(rect);
 }
