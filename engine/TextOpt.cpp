@@ -23,6 +23,7 @@ void TTextOpt::Clear()
     Words.fill(QString());
     stored_.reset();
     file_.clear();
+    mapped_.Unmap();
     inFile_.reset();
 }
 
@@ -51,13 +52,18 @@ bool TTextOpt::LoadCache(const QString &folder)
     Clear();
     const QString path = WinSys::ResolveFileName(folder + TextOptFileName);
     QFile file(path);
-    // Read whole in one go: the device's own buffer would be a second copy.
+    // Mapped, else read whole in one go: the device's own buffer would be a
+    // second copy.
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         if (!(owner_ && owner_->LegacyVersion))
             IOLib::SignalContinue(QStringLiteral("Unable to Open File ") + path);
         return false;
     }
-    const QByteArray bytes = file.readAll();
+    TMappedFile mapped;
+    const qint64 size = file.size();
+    const QByteArray bytes = size > 0 && mapped.Map(file.handle(), std::size_t(size))
+                                 ? QByteArray::fromRawData(mapped.Data(), qsizetype(size))
+                                 : file.readAll();
     bool unicode = false;
     QString why;
     if (bytes.isEmpty() && file.error() == QFileDevice::NoError)
@@ -98,6 +104,7 @@ bool TTextOpt::LoadCache(const QString &folder)
         stored_.set(size_t(slot));
         inFile_.set(size_t(slot));
     }
+    mapped_ = std::move(mapped);
     file_ = bytes;
     unicode_ = unicode;
     return true;

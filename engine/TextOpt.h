@@ -3,6 +3,7 @@
 // codes chosen by the compiler it keeps the word's text, so the verse builder
 // need not read Tokens.Dat for the commonest words. The compiler fills and
 // saves it; the engine loads it when a module opens.
+#include "engine/MappedFile.h"
 #include "engine/ModuleLayout.h"
 
 #include <QByteArray>
@@ -96,6 +97,7 @@ private:
     std::bitset<ModuleLayout::TextOptLastSlot + 1> stored_;
     // Slots whose stored text is still only in the loaded file's bytes.
     std::bitset<ModuleLayout::TextOptLastSlot + 1> inFile_;
+    TMappedFile mapped_;   // the file, when mapped; file_ then reads it in place
     QByteArray file_;
     bool unicode_ = false;
 };
