@@ -16,6 +16,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <type_traits>
 
 namespace Services {
@@ -48,7 +49,7 @@ template <typename R, typename... A>
 class THook<R(A...)> : public THookBase {
 public:
     using Fn = std::function<R(A...)>;
-    explicit THook(const char *name, Fn standIn = {}) : THookBase(name), standIn_(std::move(standIn)), fn_(standIn_) {}
+    explicit THook(const char *name, Fn standIn = {}) : THookBase(name), fn_(std::move(standIn)) {}
 
     R operator()(A... args) const
     {
@@ -59,27 +60,31 @@ public:
             return R{};
     }
 
-    // Installs the real routine (or a test double).
+    // Installs the real routine (or a test double). The stand-in is put
+    // aside the first time: a hook never set (most of a short process's)
+    // holds one routine, not two.
     void Set(Fn fn)
     {
+        if (!standIn_)
+            standIn_ = std::make_unique<Fn>(std::move(fn_));
         fn_ = std::move(fn);
-        installed_ = true;
     }
     // Back to the stand-in.
     void Reset() override
     {
-        fn_ = standIn_;
-        installed_ = false;
+        if (!standIn_)
+            return;
+        fn_ = std::move(*standIn_);
+        standIn_.reset();
     }
-    bool IsStandIn() const { return !installed_; }
-    bool IsInstalled() const override { return installed_; }
+    bool IsStandIn() const { return !standIn_; }
+    bool IsInstalled() const override { return bool(standIn_); }
     // The stand-in itself, for a real routine that wraps it.
-    const Fn &StandIn() const { return standIn_; }
+    const Fn &StandIn() const { return standIn_ ? *standIn_ : fn_; }
 
 private:
-    Fn standIn_;
-    Fn fn_;
-    bool installed_ = false;
+    Fn fn_;                         // what a call runs
+    std::unique_ptr<Fn> standIn_;   // the stand-in while another routine is set
 };
 
 // Every hook back to its stand-in (for tests).
