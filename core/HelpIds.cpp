@@ -6,8 +6,10 @@ namespace Msgs {
 
 namespace {
 
+// The name in place rather than a pointer to it: a table of pointers is
+// written by the loader at every start of every program.
 struct HelpTopic {
-    const char *name;
+    char name[40];
     int topic;
 };
 

@@ -6,7 +6,9 @@ namespace Msgs {
 
 namespace {
 
-const std::array<const char *, MessageCount + 1> HeaderNames = {
+// Names in place rather than pointers to them: a table of pointers is
+// written by the loader at every start of every program.
+const char HeaderNames[MessageCount + 1][48] = {
     "", // 0: mgNextMessage has no header
     "Control", // 1
     "ControlAstroCities", // 2

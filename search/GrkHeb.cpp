@@ -48,9 +48,9 @@ const TGreekRow kPrecomposedRows[] = {
     {0x1F0A, ">`A"}, {0x1F0B, "<`A"}, {0x1F0C, ">'A"}, {0x1F0D, "<'A"},
     {0x1F0E, ">A="}, {0x1F0F, "<A="}, {0x1F10, "e)"}, {0x1F11, "e("},
     {0x1F12, "e)\\"}, {0x1F13, "e(\\"}, {0x1F14, "e)/"}, {0x1F15, "e(/"},
-    {0x1F16, nullptr}, {0x1F17, nullptr}, {0x1F18, ">E"}, {0x1F19, "<E"},
+    {0x1F16, "", true}, {0x1F17, "", true}, {0x1F18, ">E"}, {0x1F19, "<E"},
     {0x1F1A, ">`E"}, {0x1F1B, "<`E"}, {0x1F1C, ">'E"}, {0x1F1D, "<'E"},
-    {0x1F1E, nullptr}, {0x1F1F, nullptr}, {0x1F20, "h)"}, {0x1F21, "h("},
+    {0x1F1E, "", true}, {0x1F1F, "", true}, {0x1F20, "h)"}, {0x1F21, "h("},
     {0x1F22, "h)\\"}, {0x1F23, "h(\\"}, {0x1F24, "h)/"}, {0x1F25, "h(/"},
     {0x1F26, "h)="}, {0x1F27, "h(="}, {0x1F28, ">H"}, {0x1F29, "<H"},
     {0x1F2A, ">`H"}, {0x1F2B, "<`H"}, {0x1F2C, ">'H"}, {0x1F2D, "<'H"},
@@ -60,13 +60,13 @@ const TGreekRow kPrecomposedRows[] = {
     {0x1F3A, ">`I"}, {0x1F3B, "<`I"}, {0x1F3C, ">'I"}, {0x1F3D, "<'I"},
     {0x1F3E, ">I="}, {0x1F3F, "<I="}, {0x1F40, "o)"}, {0x1F41, "o("},
     {0x1F42, "o)\\"}, {0x1F43, "o(\\"}, {0x1F44, "o)/"}, {0x1F45, "o(/"},
-    {0x1F46, nullptr}, {0x1F47, nullptr}, {0x1F48, ">O"}, {0x1F49, "<O"},
+    {0x1F46, "", true}, {0x1F47, "", true}, {0x1F48, ">O"}, {0x1F49, "<O"},
     {0x1F4A, ">`O"}, {0x1F4B, "<`O"}, {0x1F4C, ">'O"}, {0x1F4D, "<'O"},
-    {0x1F4E, nullptr}, {0x1F4F, nullptr}, {0x1F50, "u)"}, {0x1F51, "u("},
+    {0x1F4E, "", true}, {0x1F4F, "", true}, {0x1F50, "u)"}, {0x1F51, "u("},
     {0x1F52, "u)\\"}, {0x1F53, "u(\\"}, {0x1F54, "u)/"}, {0x1F55, "u(/"},
-    {0x1F56, "u)="}, {0x1F57, "u(="}, {0x1F58, nullptr}, {0x1F59, "<U"},
-    {0x1F5A, nullptr}, {0x1F5B, "<`U"}, {0x1F5C, nullptr}, {0x1F5D, "<'U"},
-    {0x1F5E, nullptr}, {0x1F5F, "<U="}, {0x1F60, "w)"}, {0x1F61, "w("},
+    {0x1F56, "u)="}, {0x1F57, "u(="}, {0x1F58, "", true}, {0x1F59, "<U"},
+    {0x1F5A, "", true}, {0x1F5B, "<`U"}, {0x1F5C, "", true}, {0x1F5D, "<'U"},
+    {0x1F5E, "", true}, {0x1F5F, "<U="}, {0x1F60, "w)"}, {0x1F61, "w("},
     {0x1F62, "w)\\"}, {0x1F63, "w(\\"}, {0x1F64, "w)/"}, {0x1F65, "w(/"},
     {0x1F66, "w)="}, {0x1F67, "w(="}, {0x1F68, ">W"}, {0x1F69, "<W"},
     {0x1F6A, ">`W"}, {0x1F6B, "<`W"}, {0x1F6C, ">'W"}, {0x1F6D, "<'W"},
@@ -74,7 +74,7 @@ const TGreekRow kPrecomposedRows[] = {
     {0x1F72, "e\\"}, {0x1F73, "e/"}, {0x1F74, "h\\"}, {0x1F75, "h/"},
     {0x1F76, "i\\"}, {0x1F77, "i/"}, {0x1F78, "o\\"}, {0x1F79, "o/"},
     {0x1F7A, "u\\"}, {0x1F7B, "u/"}, {0x1F7C, "w\\"}, {0x1F7D, "w/"},
-    {0x1F7E, nullptr}, {0x1F7F, nullptr}, {0x1F80, "a)|"}, {0x1F81, "a(|"},
+    {0x1F7E, "", true}, {0x1F7F, "", true}, {0x1F80, "a)|"}, {0x1F81, "a(|"},
     {0x1F82, "a)\\|"}, {0x1F83, "a(\\|"}, {0x1F84, "a)/|"}, {0x1F85, "a(/|"},
     {0x1F86, "a)=|"}, {0x1F87, "a(=|"}, {0x1F88, ">A|"}, {0x1F89, "<A|"},
     {0x1F8A, ">`A|"}, {0x1F8B, "<`A|"}, {0x1F8C, ">'A|"}, {0x1F8D, "<'A|"},
@@ -87,23 +87,23 @@ const TGreekRow kPrecomposedRows[] = {
     {0x1FA6, "w)=|"}, {0x1FA7, "w(=|"}, {0x1FA8, ">W|"}, {0x1FA9, "<W|"},
     {0x1FAA, ">`W|"}, {0x1FAB, "<`W|"}, {0x1FAC, ">'W|"}, {0x1FAD, "<'W|"},
     {0x1FAE, ">W=|"}, {0x1FAF, "<W=|"}, {0x1FB0, "a"}, {0x1FB1, "a"},
-    {0x1FB2, "a\\|"}, {0x1FB3, "a|"}, {0x1FB4, "a/|"}, {0x1FB5, nullptr},
+    {0x1FB2, "a\\|"}, {0x1FB3, "a|"}, {0x1FB4, "a/|"}, {0x1FB5, "", true},
     {0x1FB6, "a="}, {0x1FB7, "a=|"}, {0x1FB8, "A"}, {0x1FB9, "A"},
     {0x1FBA, "`A"}, {0x1FBB, "'A"}, {0x1FBC, "A|"}, {0x1FBD, ">"},
     {0x1FBE, ""}, {0x1FBF, ">"}, {0x1FC0, "="}, {0x1FC1, "=^"},
-    {0x1FC2, "h\\|"}, {0x1FC3, "h|"}, {0x1FC4, "h/|"}, {0x1FC5, nullptr},
+    {0x1FC2, "h\\|"}, {0x1FC3, "h|"}, {0x1FC4, "h/|"}, {0x1FC5, "", true},
     {0x1FC6, "h="}, {0x1FC7, "h=|"}, {0x1FC8, "`E"}, {0x1FC9, "'E"},
     {0x1FCA, "`H"}, {0x1FCB, "'H"}, {0x1FCC, "H|"}, {0x1FCD, ">`"},
     {0x1FCE, ">'"}, {0x1FCF, ">="}, {0x1FD0, "i"}, {0x1FD1, "i"},
-    {0x1FD2, "i^\\"}, {0x1FD3, "i^/"}, {0x1FD4, nullptr}, {0x1FD5, nullptr},
+    {0x1FD2, "i^\\"}, {0x1FD3, "i^/"}, {0x1FD4, "", true}, {0x1FD5, "", true},
     {0x1FD6, "i="}, {0x1FD7, "i=^"}, {0x1FD8, "I"}, {0x1FD9, "I"},
-    {0x1FDA, "`I"}, {0x1FDB, "'I"}, {0x1FDC, nullptr}, {0x1FDD, "<`"},
+    {0x1FDA, "`I"}, {0x1FDB, "'I"}, {0x1FDC, "", true}, {0x1FDD, "<`"},
     {0x1FDE, "<'"}, {0x1FDF, "<="}, {0x1FE0, "u"}, {0x1FE1, "u"},
     {0x1FE2, "u^\\"}, {0x1FE3, "u^/"}, {0x1FE4, "r)"}, {0x1FE5, "r("},
     {0x1FE6, "u="}, {0x1FE7, "u=^"}, {0x1FE8, "U"}, {0x1FE9, "U"},
     {0x1FEA, "`U"}, {0x1FEB, "'U"}, {0x1FEC, "<R"}, {0x1FED, "^\\"},
-    {0x1FEE, "^/"}, {0x1FEF, ""}, {0x1FF0, nullptr}, {0x1FF1, nullptr},
-    {0x1FF2, "w\\|"}, {0x1FF3, "w|"}, {0x1FF4, "w/|"}, {0x1FF5, nullptr},
+    {0x1FEE, "^/"}, {0x1FEF, ""}, {0x1FF0, "", true}, {0x1FF1, "", true},
+    {0x1FF2, "w\\|"}, {0x1FF3, "w|"}, {0x1FF4, "w/|"}, {0x1FF5, "", true},
     {0x1FF6, "w="}, {0x1FF7, "w=|"}, {0x1FF8, "`O"}, {0x1FF9, "'O"},
     {0x1FFA, "`W"}, {0x1FFB, "'W"}, {0x1FFC, "W|"}, {0x1FFD, ""},
     {0x1FFE, "("}, {0x1FFF, ">"},};
@@ -222,7 +222,7 @@ struct TLookups {
         for (const TCodePair &p : kGreekAccents)
             AccentBack.insert(p.Unicode, p.Code);
         for (const TGreekRow &row : kPrecomposedRows)
-            Precomposed.insert(row.Unicode, row.Legacy);
+            Precomposed.insert(row.Unicode, row.Legacy());
         for (int k = 0; k < int(std::size(kCompositionRows)); ++k)
             Composition.insert(kCompositionRows[k].Unicode, k);
         for (const THebrewRow &row : kHebrewRows)
@@ -615,7 +615,7 @@ QString ConvertUnicodeToKyvGreek(const QString &text, const QString &context)
         if (const auto it = lookups.GreekBack.constFind(c.unicode()); it != lookups.GreekBack.constEnd())
             code = QChar(uchar(*it));
         else if (const auto row = lookups.Composition.constFind(c.unicode()); row != lookups.Composition.constEnd())
-            code = QString::fromLatin1(kCompositionRows[*row].Legacy);
+            code = QString::fromLatin1(kCompositionRows[*row].Legacy());
         else if (const QChar accent = FromUnicodeGreekAccentsToKYVAccents(c); accent != c)
             code = accent;
         else if (const QString form = MapUnicodeGreekToKyvGreek(c); form != QString(c))
@@ -803,14 +803,14 @@ void InitialGrkHeb()
 
     TState &state = State();
     for (const TGreekRow &row : kPrecomposedRows)
-        if (row.Legacy)
-            ValidateGreekLetterWithAccents(QChar(row.Unicode), QString::fromLatin1(row.Legacy), *errors);
+        if (row.Legacy())
+            ValidateGreekLetterWithAccents(QChar(row.Unicode), QString::fromLatin1(row.Legacy()), *errors);
     state.Decomposed.clear();
     state.RowBits.clear();
     state.ComposeBit.fill(0);
     int bits = 0;
     for (const TGreekRow &row : kCompositionRows) {
-        const QString legacy = QString::fromLatin1(row.Legacy);
+        const QString legacy = QString::fromLatin1(row.Legacy());
         ValidateGreekLetterWithAccents(QChar(row.Unicode), legacy, *errors);
         const QString decomposed = GreekCodesToUnicode(legacy);
         quint64 rowBits = 0;
@@ -841,7 +841,7 @@ void InitialGrkHeb()
     for (const TCodePair &p : kGreekAccents)
         state.GreekMap.set(p.Unicode);
     for (const TGreekRow &row : kPrecomposedRows)
-        if (row.Legacy)
+        if (row.Legacy())
             state.GreekMap.set(row.Unicode);
     state.HebrewMap.reset();
     for (int c = kHebrewFirstCode; c <= kHebrewLastCode; ++c)

@@ -132,9 +132,14 @@ bool ValidateGreekLetterWithAccents(QChar precomposed, const QString &legacy, TS
 
 // ---- the tables themselves, for the checks
 
+// The form is held in place rather than pointed to: a table of pointers is
+// written by the loader at every start of every program.
 struct TGreekRow {
     char16_t Unicode;
-    const char *Legacy; // null: no legacy form (an unassigned code point)
+    char Form[6];
+    bool Unassigned = false;   // a code point without a legacy form
+    // Null: no legacy form (an unassigned code point).
+    const char *Legacy() const { return Unassigned ? nullptr : Form; }
 };
 // The 314 rows of the precomposed-letter table, in code order.
 const TGreekRow *PrecomposedRows(int &count);

@@ -239,13 +239,13 @@ TEST_F(GrkHebTest, ThePrecomposedRowsFollowTheirScheme)
         const TGreekRow &row = rows[k];
         if (QChar(row.Unicode).category() == QChar::Other_NotAssigned && row.Unicode != 0x1FFF) {
             unassigned.append(row.Unicode);
-            EXPECT_EQ(row.Legacy, nullptr);
+            EXPECT_EQ(row.Legacy(), nullptr);
             EXPECT_EQ(MapUnicodeGreekToKyvGreek(QChar(row.Unicode)), "?#$" + QString::number(row.Unicode, 16).toUpper());
             continue;
         }
-        ASSERT_NE(row.Legacy, nullptr) << int(row.Unicode);
+        ASSERT_NE(row.Legacy(), nullptr) << int(row.Unicode);
         const QString expected = RowsOutsideTheScheme().value(row.Unicode, SchemeForm(row.Unicode));
-        EXPECT_EQ(QString::fromLatin1(row.Legacy), expected) << std::hex << int(row.Unicode);
+        EXPECT_EQ(QString::fromLatin1(row.Legacy()), expected) << std::hex << int(row.Unicode);
         EXPECT_EQ(MapUnicodeGreekToKyvGreek(QChar(row.Unicode)), expected);
     }
     EXPECT_EQ(unassigned.size(), 22);
@@ -254,7 +254,7 @@ TEST_F(GrkHebTest, ThePrecomposedRowsFollowTheirScheme)
     const TGreekRow *composition = CompositionRows(count);
     ASSERT_EQ(count, 60);
     for (int k = 0; k < count; ++k)
-        EXPECT_EQ(QString::fromLatin1(composition[k].Legacy), SchemeForm(composition[k].Unicode));
+        EXPECT_EQ(QString::fromLatin1(composition[k].Legacy()), SchemeForm(composition[k].Unicode));
 }
 
 TEST_F(GrkHebTest, EveryAssignedRowComesBackFromTheLegacyCode)
@@ -269,11 +269,11 @@ TEST_F(GrkHebTest, EveryAssignedRowComesBackFromTheLegacyCode)
     int composedBack = 0;
     for (int k = 0; k < count; ++k) {
         const TGreekRow &row = rows[k];
-        if (!row.Legacy || RowsOutsideTheScheme().contains(row.Unicode))
+        if (!row.Legacy() || RowsOutsideTheScheme().contains(row.Unicode))
             continue;
         const QString original(QChar(row.Unicode));
         const QString legacy = ConvertUnicodeToKyvGreek(original, "t");
-        EXPECT_EQ(legacy, G + QString::fromLatin1(row.Legacy) + G) << std::hex << int(row.Unicode);
+        EXPECT_EQ(legacy, G + QString::fromLatin1(row.Legacy()) + G) << std::hex << int(row.Unicode);
         bool greekOn = false;
         QString back = ConvertKYVGreekToUnicode(legacy, greekOn);
         EXPECT_EQ(ConvertUnicodeToKyvGreek(back, "t"), legacy) << std::hex << int(row.Unicode);
