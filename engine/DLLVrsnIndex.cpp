@@ -132,6 +132,13 @@ qint32 ReadNdx(quint32 n, int f, qint32 &offset)
 
 namespace {
 
+// Whether C keeps a word's first letter as it is when it stands after it: a
+// capital, or a letter with another small form.
+bool KeepsFirst(char16_t c)
+{
+    return c < 128 ? c >= u'A' && c <= u'Z' : UniCode::ToLower(QChar(c)).unicode() != c;
+}
+
 // Whether the search form raises the word's first letter: no capital stands
 // after it.
 bool SearchFormRaisesFirst(QStringView word)
@@ -139,7 +146,7 @@ bool SearchFormRaisesFirst(QStringView word)
     for (qsizetype i = 1; i < word.size(); ++i) {
         const QChar c = word[i];
         // The ASCII capitals are the only ASCII letters with another small form.
-        if (c.unicode() < 128 ? c.unicode() >= u'A' && c.unicode() <= u'Z' : UniCode::ToLower(c) != c)
+        if (KeepsFirst(c.unicode()))
             return false;
     }
     return !word.isEmpty();
@@ -184,6 +191,10 @@ qint32 ReadWordsInOrder(const std::function<bool(qint32, QStringView)> &visit)
     // of its Unicode form (an ANSI module), made here without a string of its own.
     char16_t formed[MaxWordLength];
     QString converted;
+    // The first place after the first letter where work holds a letter that
+    // keeps the first letter as it is (MaxWordLength: none): the places a
+    // word shares with the one before need no second look.
+    int keeper = MaxWordLength;
     QByteArrayView chars;
     const quint8 *entries = nullptr;
     qint64 position = 0;   // characters of the block taken so far
@@ -208,6 +219,7 @@ qint32 ReadWordsInOrder(const std::function<bool(qint32, QStringView)> &visit)
             chars = Slice(tokens, base, std::min({blockBytes, available, qint64(TokenWorkSize)}));
             std::fill(std::begin(work), std::end(work), u'*');
             std::fill(std::begin(formed), std::end(formed), u'*');
+            keeper = MaxWordLength;
             position = 0;
         }
         const int shared = SharedOf(entries[p]);
@@ -227,9 +239,19 @@ qint32 ReadWordsInOrder(const std::function<bool(qint32, QStringView)> &visit)
             if (searchForm && SearchFormRaisesFirst(converted))
                 converted[0] = QChar(RaisedFirst(converted[0].unicode()));
             text = converted;
-        } else if (searchForm && SearchFormRaisesFirst(text)) {
-            formed[0] = RaisedFirst(work[0]);
-            text = QStringView(formed, shared + suffix);
+        } else if (searchForm) {
+            if (keeper >= shared) {
+                keeper = MaxWordLength;
+                for (int k = std::max(shared, 1); k < shared + suffix; ++k)
+                    if (KeepsFirst(work[k])) {
+                        keeper = k;
+                        break;
+                    }
+            }
+            if (keeper >= shared + suffix && shared + suffix > 0) {
+                formed[0] = RaisedFirst(work[0]);
+                text = QStringView(formed, shared + suffix);
+            }
         }
         if (!visit(i, text))
             return i + 1;

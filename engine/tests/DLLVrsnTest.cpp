@@ -323,7 +323,9 @@ TEST_F(DLLVrsnTest, AllWordsReadABlockAtATimeAreTheWordsReadFilGives)
            << QStringLiteral("Naomi\u2019s \u201Cdaughter\u201D gleaned; abide, abideth, abiding, abode, abodes.")
            << QStringLiteral("Blessed are the poor in spirit: for theirs is the kingdom of heaven. Blessed are they "
                              "that mourn: for they shall be comforted. Blessed are the meek: for they shall inherit the earth.")
-           << QStringLiteral("Ask, and it shall be given you; seek, and ye shall find; knock, and it shall be opened unto you.");
+           << QStringLiteral("Ask, and it shall be given you; seek, and ye shall find; knock, and it shall be opened unto you.")
+           // Words that share a mixed-case beginning, and words that differ from it only after it.
+           << QStringLiteral("MacDonald MacDonalds Macdonald macdonalds McIntyre Mcintyre LORD LORDS Lords lords Élan ÉLAN élans");
     struct Case { const char *abbr; bool unicode; bool caseSensitive; };
     const Case cases[] = {{"ANS", false, true}, {"ANC", false, false}, {"UNI", true, true}, {"UNC", true, false}};
     for (const Case &c : cases) {
