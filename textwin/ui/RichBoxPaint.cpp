@@ -9,7 +9,6 @@
 #include <QTextBoundaryFinder>
 #include <QTimer>
 
-
 namespace {
 
 QColor ToQColor(TColor c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
@@ -289,11 +288,11 @@ void TRichBox::PaintRichBox(const QString &, const QRect &rect)
     // above it in the box's colour: a box with nothing to draw (an empty
     // note) needs no picture of its own yet. A pass over the whole box draws
     // every part of it, so it starts the picture afresh.
-    bool painter = false;
+    bool started = false;
     auto draw = [&] {
-        if (painter)
+        if (started)
             return;
-        painter = true;
+        started = true;
         EnsureCanvas();
         if (rect.contains(QWidget::rect()))
             FShown.Start(size(), ToQColor(FColour));
@@ -317,7 +316,7 @@ void TRichBox::PaintRichBox(const QString &, const QRect &rect)
                 currentLine = t.TextBoxLineControlPtr;
                 const TLineControl &line = FLineControl[currentLine];
                 const int bandBottom = FTokenControl[size_t(line.TokenControlPtr)].Location.y() + line.LineHeight - topY;
-                if (painter && bandBottom > bandTop)
+                if (started && bandBottom > bandTop)
                     FShown.Fill(QRect(rect.left(), bandTop, rect.width(), bandBottom - bandTop), ToQColor(FColour));
                 bandTop = qMax(bandTop, bandBottom);
             }
@@ -344,7 +343,7 @@ void TRichBox::PaintRichBox(const QString &, const QRect &rect)
             TokenControlLastDisplayPtr = i;
         }
     }
-    if (painter) {
+    if (started) {
         if (height() > bandTop)
             FShown.Fill(QRect(rect.left(), bandTop, rect.width(), height() - bandTop), ToQColor(FColour));
         FDrawing = false;
