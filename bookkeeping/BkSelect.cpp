@@ -1,5 +1,4 @@
 #include "bookkeeping/BkSelect.h"
-#include "platform/FindFiles.h"
 
 #include "bookkeeping/BkRtns.h"
 #include "core/CommonScreen.h"
@@ -10,6 +9,7 @@
 #include "core/StrngLstFiles.h"
 #include "core/UniCode.h"
 #include "platform/FileNameResolver.h"
+#include "platform/FindFiles.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,11 +1,11 @@
 #include "core/SafeSave.h"
-#include "platform/FindFiles.h"
 
 #include "core/IOLibFileDates.h"
 #include "core/WinSysFiles.h"
 #include "core/WinSysLog.h"
 #include "core/WinSysNames.h"
 #include "platform/FileApi.h"
+#include "platform/FindFiles.h"
 
 #include <QFile>
 #include <QDateTime>

@@ -10,60 +10,6 @@ namespace Platform {
 
 namespace {
 
-bool Match(const QString &name, qsizetype n, const QString &pattern, qsizetype p)
-{
-    while (p < pattern.size()) {
-        const QChar pc = pattern[p];
-        if (pc == QLatin1Char('*')) {
-            while (p < pattern.size() && pattern[p] == QLatin1Char('*'))
-                ++p;
-            if (p == pattern.size())
-                return true;
-            for (qsizetype k = n; k <= name.size(); ++k)
-                if (Match(name, k, pattern, p))
-                    return true;
-            return false;
-        }
-        if (n >= name.size())
-            return false;
-        if (pc != QLatin1Char('?') && pc.toCaseFolded() != name[n].toCaseFolded())
-            return false;
-        ++n;
-        ++p;
-    }
-    return n == name.size();
-}
-
-quint32 AttributesOf(const QFileInfo &info)
-{
-    quint32 attributes = 0;
-    // Devices, pipes, sockets and dangling links are the system's own entries.
-    if (!info.isDir() && !info.isFile())
-        attributes |= FileAttribute::System;
-    if (info.isDir())
-        attributes |= FileAttribute::Directory;
-    if (info.exists() && !info.isSymLink() && !(info.permissions() & QFileDevice::WriteOwner))
-        attributes |= FileAttribute::ReadOnly;
-    if (info.fileName().startsWith(QLatin1Char('.')))
-        attributes |= FileAttribute::Hidden;
-    return attributes;
-}
-
-} // namespace
-
-bool MatchesWildcard(const QString &name, const QString &pattern)
-{
-    if (pattern == QLatin1String("*.*") || pattern == QLatin1String("*"))
-        return true;
-    // A trailing ".*" also matches names without an extension.
-    if (pattern.endsWith(QLatin1String(".*")) && !name.contains(QLatin1Char('.')) &&
-        Match(name, 0, pattern.chopped(2), 0))
-        return true;
-    return Match(name, 0, pattern, 0);
-}
-
-namespace {
-
 bool SameChar(QChar a, QChar b, Qt::CaseSensitivity cs)
 {
     return a == b || (cs == Qt::CaseInsensitive && a.toCaseFolded() == b.toCaseFolded());
@@ -98,7 +44,9 @@ bool InSet(QChar c, QStringView pattern, qsizetype p, Qt::CaseSensitivity cs, qs
     return false;
 }
 
-bool MatchFrom(QStringView name, qsizetype n, QStringView pattern, qsizetype p, Qt::CaseSensitivity cs)
+// Name from N against Pattern from P: "*" any run, "?" any one character,
+// and with Sets "[...]" one of a set; any other character itself.
+bool MatchFrom(QStringView name, qsizetype n, QStringView pattern, qsizetype p, Qt::CaseSensitivity cs, bool sets)
 {
     while (p < pattern.size()) {
         const QChar pc = pattern[p];
@@ -108,13 +56,13 @@ bool MatchFrom(QStringView name, qsizetype n, QStringView pattern, qsizetype p, 
             if (p == pattern.size())
                 return true;
             for (qsizetype k = n; k <= name.size(); ++k)
-                if (MatchFrom(name, k, pattern, p, cs))
+                if (MatchFrom(name, k, pattern, p, cs, sets))
                     return true;
             return false;
         }
         if (n >= name.size())
             return false;
-        if (pc == u'[') {
+        if (sets && pc == u'[') {
             qsizetype end = -1;
             const bool in = InSet(name[n], pattern, p, cs, end);
             if (end >= 0) {
@@ -133,11 +81,37 @@ bool MatchFrom(QStringView name, qsizetype n, QStringView pattern, qsizetype p, 
     return n == name.size();
 }
 
+quint32 AttributesOf(const QFileInfo &info)
+{
+    quint32 attributes = 0;
+    // Devices, pipes, sockets and dangling links are the system's own entries.
+    if (!info.isDir() && !info.isFile())
+        attributes |= FileAttribute::System;
+    if (info.isDir())
+        attributes |= FileAttribute::Directory;
+    if (info.exists() && !info.isSymLink() && !(info.permissions() & QFileDevice::WriteOwner))
+        attributes |= FileAttribute::ReadOnly;
+    if (info.fileName().startsWith(QLatin1Char('.')))
+        attributes |= FileAttribute::Hidden;
+    return attributes;
+}
+
 } // namespace
+
+bool MatchesWildcard(const QString &name, const QString &pattern)
+{
+    if (pattern == QLatin1String("*.*") || pattern == QLatin1String("*"))
+        return true;
+    // A trailing ".*" also matches names without an extension.
+    if (pattern.endsWith(QLatin1String(".*")) && !name.contains(QLatin1Char('.')) &&
+        MatchFrom(name, 0, QStringView(pattern).chopped(2), 0, Qt::CaseInsensitive, false))
+        return true;
+    return MatchFrom(name, 0, pattern, 0, Qt::CaseInsensitive, false);
+}
 
 bool MatchesNameFilter(QStringView name, QStringView pattern, Qt::CaseSensitivity cs)
 {
-    return MatchFrom(name, 0, pattern, 0, cs);
+    return MatchFrom(name, 0, pattern, 0, cs, true);
 }
 
 QFileInfoList EntryInfoList(const QDir &dir, const QStringList &patterns, QDir::Filters filters, QDir::SortFlags sort)

@@ -1,5 +1,4 @@
 #include "shell/Desktop.h"
-#include "platform/FindFiles.h"
 
 #include "core/CommonScreen.h"
 #include "core/FormScaling.h"
@@ -15,6 +14,7 @@
 #include "platform/FileApi.h"
 #include "engine/BibleFil.h"
 #include "engine/DLLNotes.h"
+#include "platform/FindFiles.h"
 #include "platform/StringList.h"
 
 #include <QDateTime>

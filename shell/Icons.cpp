@@ -1,9 +1,9 @@
 #include "shell/Icons.h"
-#include "platform/FindFiles.h"
 
 #include "core/CommonScreen.h"
 #include "core/KyvTypes.h"
 #include "core/WinSysNames.h"
+#include "platform/FindFiles.h"
 
 #include <QDir>
 

@@ -1,5 +1,4 @@
 #include "shell/Startup.h"
-#include "platform/FindFiles.h"
 
 #include "core/Colours.h"
 #include "core/IOLibSignal.h"
@@ -23,6 +22,7 @@
 #include "shell/ModuleDiscovery.h"
 #include "textwin/Audio.h"
 #include "textwin/TstSound.h"
+#include "platform/FindFiles.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -87,3 +87,15 @@ TEST(EntryList, NameFilterCases)
         EXPECT_EQ(Platform::MatchesNameFilter(QStringView(c.name), QStringView(c.pattern), c.cs), c.matches)
             << QString::fromUtf16(c.name).toStdString() << " / " << QString::fromUtf16(c.pattern).toStdString();
 }
+
+// The system search's own patterns share the matcher: "[" is an ordinary
+// character there, case never counts, and "*.*" or a trailing ".*" also take
+// names without an extension.
+TEST(FindFiles, WildcardsOfTheSystemSearch)
+{
+    EXPECT_TRUE(Platform::MatchesWildcard(QStringLiteral("a[1].txt"), QStringLiteral("A[1].*")));
+    EXPECT_FALSE(Platform::MatchesWildcard(QStringLiteral("a1.txt"), QStringLiteral("a[1].txt")));
+    EXPECT_TRUE(Platform::MatchesWildcard(QStringLiteral("README"), QStringLiteral("read*.*")));
+    EXPECT_TRUE(Platform::MatchesWildcard(QStringLiteral("Kjv.Def"), QStringLiteral("*.DEF")));
+    EXPECT_FALSE(Platform::MatchesWildcard(QStringLiteral("Kjv.Def"), QStringLiteral("?.def")));
+}
