@@ -437,6 +437,19 @@ QDateTime GetLastWriteTime(const QString &path)
     return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC);
 }
 
+QByteArray FileStamp(const QString &path, qint64 *changed)
+{
+    struct stat info = {};
+    if (::stat(Native(path).constData(), &info) != 0)
+        return QByteArray();
+    const auto ns = [](const timespec &t) { return qint64(t.tv_sec) * 1000000000 + t.tv_nsec; };
+    if (changed)
+        *changed = ns(info.st_ctim) / 1000000;
+    return QByteArray::number(quint64(info.st_dev)) + ':' + QByteArray::number(quint64(info.st_ino)) + ':' +
+           QByteArray::number(qint64(info.st_size)) + ':' + QByteArray::number(ns(info.st_mtim)) + ':' +
+           QByteArray::number(ns(info.st_ctim));
+}
+
 bool SetLastWriteTime(const QString &path, const QDateTime &time)
 {
     if (const int code = FileFaults::Inject(Op::SetTime, path))

@@ -107,4 +107,13 @@ bool SetLastWriteTime(const QString &path, const QDateTime &time);
 // Gives To the exact last-write time of From (nanoseconds included).
 bool CopyLastWriteTime(const QString &from, const QString &to);
 
+// What tells one state of a file from another: its device and inode, size,
+// and last-write and status-change times in nanoseconds, as one text.
+// Rewriting, replacing or copying over the file gives another stamp. Empty
+// when the file is missing. Changed (when given) receives the status-change
+// time in milliseconds since the epoch: the system keeps file times to its
+// clock tick, so two changes within one tick can leave one stamp, and only
+// a stamp taken a while after the change tells its state for sure.
+QByteArray FileStamp(const QString &path, qint64 *changed = nullptr);
+
 } // namespace Platform

@@ -23,6 +23,13 @@ QString DocumentsFolder() { return Writable(QStandardPaths::DocumentsLocation, Q
 QString DesktopFolder() { return Writable(QStandardPaths::DesktopLocation, QDir::homePath() + "/Desktop"); }
 QString DataHomeFolder() { return Writable(QStandardPaths::GenericDataLocation, QDir::homePath() + "/.local/share"); }
 QString ConfigHomeFolder() { return Writable(QStandardPaths::GenericConfigLocation, QDir::homePath() + "/.config"); }
+QString CacheHomeFolder()
+{
+    // As the base directory rules have it, without the general look-up: a
+    // short process asks for nothing else.
+    const QString folder = QString::fromLocal8Bit(qgetenv("XDG_CACHE_HOME"));
+    return Clean(folder.startsWith(QLatin1Char('/')) ? folder : QDir::homePath() + QStringLiteral("/.cache"));
+}
 QString FontFolder() { return Writable(QStandardPaths::FontsLocation, QDir::homePath() + "/.local/share/fonts"); }
 QString TempFolder() { return Clean(QDir::tempPath()); }
 

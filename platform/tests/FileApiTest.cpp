@@ -1,7 +1,9 @@
 #include "platform/FileApi.h"
 #include "platform/FileFaults.h"
+#include "platform/ReadOnlyFile.h"
 #include "testing/TestSupport.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -158,3 +160,70 @@ TEST(FileApi, LastWriteTimeCopiesExactly)
 }
 
 } // namespace
+
+// A file read without a device object gives what QFile gives: the bytes,
+// and the system's text for a file that cannot be opened.
+TEST(FileApi, ReadOnlyFileReadsAsQFileDoes)
+{
+    const QString dir = KyvTest::ScratchDir("read-only-file");
+    QByteArray large(70000, '\0');
+    for (int i = 0; i < large.size(); ++i)
+        large[i] = char(i * 7);
+    for (const QByteArray &bytes : {QByteArray(), QByteArray("KJV\r\nKing James Version\r\n"), large}) {
+        const QString path = MakeFile(dir, "f.dat", bytes);
+        TReadOnlyFile file(path);
+        ASSERT_TRUE(file.IsOpen());
+        EXPECT_EQ(file.Size(), bytes.size());
+        bool ok = false;
+        EXPECT_EQ(file.ReadAll(ok), bytes);
+        EXPECT_TRUE(ok);
+        EXPECT_TRUE(file.ErrorString().isEmpty());
+    }
+    // A count past the end reads what there is.
+    TReadOnlyFile part(MakeFile(dir, "g.dat", "abcdef"));
+    char buffer[16] = {};
+    EXPECT_EQ(part.Read(buffer, 4), 4);
+    EXPECT_EQ(part.Read(buffer + 4, 12), 2);
+    EXPECT_EQ(QByteArray(buffer), "abcdef");
+    EXPECT_EQ(part.Read(buffer, 4), 0);
+    // A system file that tells no size is read to its end.
+    TReadOnlyFile system("/proc/self/status");
+    bool ok = false;
+    EXPECT_TRUE(system.ReadAll(ok).contains("Name:"));
+    EXPECT_TRUE(ok);
+
+    for (const QString &path : {dir + "/missing.dat", dir}) {
+        TReadOnlyFile file(path);
+        QFile qfile(path);
+        EXPECT_FALSE(file.IsOpen()) << path.toStdString();
+        EXPECT_FALSE(qfile.open(QIODevice::ReadOnly)) << path.toStdString();
+        EXPECT_FALSE(file.ErrorString().isEmpty());
+        EXPECT_EQ(file.Size(), -1);
+        EXPECT_EQ(file.ReadAll(ok), QByteArray());
+        EXPECT_FALSE(ok);
+    }
+    QFile missing(dir + "/missing.dat");
+    missing.open(QIODevice::ReadOnly);
+    EXPECT_EQ(TReadOnlyFile(dir + "/missing.dat").ErrorString(), missing.errorString());
+}
+
+// A file's stamp changes whenever the file does, rewritten in place or
+// replaced, and is empty for a missing file.
+TEST(FileApi, FileStampTellsStatesOfAFileApart)
+{
+    const QString dir = KyvTest::ScratchDir("stamp");
+    const QString path = MakeFile(dir, "f.dat", "abc");
+    qint64 changed = 0;
+    const QByteArray first = FileStamp(path, &changed);
+    EXPECT_FALSE(first.isEmpty());
+    EXPECT_LE(qAbs(QDateTime::currentMSecsSinceEpoch() - changed), 60000);
+    EXPECT_EQ(FileStamp(path), first);
+
+    MakeFile(dir, "g.dat", "xyz");
+    ASSERT_TRUE(MoveFile(dir + "/g.dat", path, true));   // the same size, another file
+    const QByteArray replaced = FileStamp(path);
+    EXPECT_NE(replaced, first);
+    MakeFile(dir, "f.dat", "abcd");                       // in place, another size
+    EXPECT_NE(FileStamp(path), replaced);
+    EXPECT_TRUE(FileStamp(dir + "/missing.dat").isEmpty());
+}
