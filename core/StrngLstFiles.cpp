@@ -14,6 +14,7 @@
 #include "core/SafeSave.h"
 #include "core/WinSysFiles.h"
 #include "core/WinSysNames.h"
+#include "platform/ReadOnlyFile.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -41,13 +42,13 @@ public:
 
 bool ReadBytes(const QString &fileName, QByteArray &bytes)
 {
-    QFile file(WinSys::ResolveFileName(fileName));
-    // Read whole, straight into Bytes: the device's own buffer would be a
-    // second copy of the file.
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    // Read whole, straight into Bytes.
+    Platform::TReadOnlyFile file(WinSys::ResolveFileName(fileName));
+    if (!file.IsOpen())
         return false;
-    bytes = file.readAll();
-    return file.error() == QFileDevice::NoError;
+    bool ok = false;
+    bytes = file.ReadAll(ok);
+    return ok;
 }
 
 // Strict UTF-8: any invalid sequence makes the whole text empty, as the

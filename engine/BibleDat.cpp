@@ -10,6 +10,7 @@
 #include "core/StrngLstFiles.h"
 #include "core/UniCode.h"
 #include "core/UniCodeMarkup.h"
+#include "platform/ReadOnlyFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -188,18 +189,18 @@ void TDBControl::RejectModule(const QString &fileName, const QString &reason)
 bool TDBControl::LoadStdFile(const QString &path, QString &reason)
 {
     const QString fileName = BibleDatServices::ResolveFileName(path, VersionDatName);
-    QFile file(fileName);
-    // One read of the record: the device's own buffer would be a second copy.
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        reason = "cannot be opened: " + file.errorString();
+    Platform::TReadOnlyFile file(fileName);
+    if (!file.IsOpen()) {
+        reason = "cannot be opened: " + file.ErrorString();
         return false;
     }
-    const QByteArray bytes = file.read(VersionStd::FullSize);
-    if (bytes.isNull() && file.error() != QFileDevice::NoError) {
-        reason = "cannot be read: " + file.errorString();
+    char buffer[VersionStd::FullSize];
+    const qint64 count = file.Read(buffer, VersionStd::FullSize);
+    if (count < 0) {
+        reason = "cannot be read: " + file.ErrorString();
         return false;
     }
-    FVersionStd = VersionStd::FromBytes(bytes);
+    FVersionStd = VersionStd::FromBytes(QByteArray::fromRawData(buffer, count));
     return VersionStd::CheckRecord(FVersionStd, reason);
 }
 

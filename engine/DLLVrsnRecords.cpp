@@ -42,9 +42,13 @@ void ResetRecord(TMds &record)
 {
     record.Mdsct = 1;
     record.Kyv = TKyv();
-    record.Version = std::make_unique<TDBControl>();
-    // A record opened again keeps its frequent-word cache (30 KB), emptied:
-    // a new one would touch as many fresh pages again.
+    // A record opened again keeps its parts, cleared where they lie: new
+    // ones would be made before the old ones are freed and touch as many
+    // fresh pages again.
+    if (record.Version)
+        *record.Version = TDBControl();
+    else
+        record.Version = std::make_unique<TDBControl>();
     if (record.TextOpt)
         record.TextOpt->Reset(record.Version.get());
     else

@@ -6,6 +6,7 @@
 #include "core/WinSysNames.h"
 #include "engine/BibleDat.h"
 #include "engine/BibleDatServices.h"
+#include "platform/ReadOnlyFile.h"
 
 #include <QFile>
 
@@ -51,26 +52,26 @@ bool TTextOpt::LoadCache(const QString &folder)
 {
     Clear();
     const QString path = WinSys::ResolveFileName(folder + TextOptFileName);
-    QFile file(path);
-    // Mapped, else read whole in one go: the device's own buffer would be a
-    // second copy.
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+    Platform::TReadOnlyFile file(path);
+    // Mapped, else read whole in one go.
+    if (!file.IsOpen()) {
         if (!(owner_ && owner_->LegacyVersion))
             IOLib::SignalContinue(QStringLiteral("Unable to Open File ") + path);
         return false;
     }
     TMappedFile mapped;
-    const qint64 size = file.size();
-    const QByteArray bytes = size > 0 && mapped.Map(file.handle(), std::size_t(size))
+    const qint64 size = file.Size();
+    bool read = true;
+    const QByteArray bytes = size > 0 && mapped.Map(file.Handle(), std::size_t(size))
                                  ? QByteArray::fromRawData(mapped.Data(), qsizetype(size))
-                                 : file.readAll();
+                                 : file.ReadAll(read);
     bool unicode = false;
     QString why;
-    if (bytes.isEmpty() && file.error() == QFileDevice::NoError)
+    if (bytes.isEmpty() && read)
         why = QStringLiteral("the file is empty");
     // The words stay in the file's bytes until one is asked for: a module
     // open makes none of its 896 words.
-    if (!why.isEmpty() || file.error() != QFileDevice::NoError || !CheckTextOpt(bytes, unicode, why)) {
+    if (!why.isEmpty() || !read || !CheckTextOpt(bytes, unicode, why)) {
         IOLib::SignalContinue(QStringLiteral("TextOpt:LoadCache - Damaged file ") + path + QStringLiteral(": ") + why);
         return false;
     }

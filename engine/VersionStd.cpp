@@ -3,6 +3,8 @@
 #include <QString>
 #include <QtEndian>
 
+#include <algorithm>
+
 namespace {
 
 class RecordWriter {
@@ -29,10 +31,8 @@ private:
 class RecordReader {
 public:
     explicit RecordReader(const QByteArray &bytes)
-        : bytes_(bytes.left(VersionStd::FullSize))
     {
-        if (bytes_.size() < VersionStd::FullSize)
-            bytes_.append(QByteArray(VersionStd::FullSize - bytes_.size(), '\0'));
+        std::copy_n(bytes.constData(), std::min<qsizetype>(bytes.size(), VersionStd::FullSize), bytes_.begin());
     }
     quint8 Byte() { return quint8(bytes_[pos_++]); }
     qint32 Int32() { return qFromLittleEndian<qint32>(Advance(4)); }
@@ -49,12 +49,12 @@ public:
 private:
     const char *Advance(qsizetype count)
     {
-        Q_ASSERT(pos_ + count <= bytes_.size());
-        const char *at = bytes_.constData() + pos_;
+        Q_ASSERT(pos_ + count <= qsizetype(bytes_.size()));
+        const char *at = bytes_.data() + pos_;
         pos_ += count;
         return at;
     }
-    QByteArray bytes_;
+    std::array<char, VersionStd::FullSize> bytes_{};
     qsizetype pos_ = 0;
 };
 
