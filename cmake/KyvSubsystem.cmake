@@ -70,7 +70,7 @@ function(kyv_subsystem)
     target_link_libraries(${S_NAME}_tests PRIVATE ${test_libs} kyv_testmain ${S_TEST_DEPS})
     add_test(NAME ${S_NAME} COMMAND ${S_NAME}_tests --gtest_brief=1)
     set_tests_properties(${S_NAME} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KYV_SOURCE_DIR=${CMAKE_SOURCE_DIR};KYV_BINARY_DIR=${CMAKE_BINARY_DIR}"
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KYV_SOURCE_DIR=${CMAKE_SOURCE_DIR};KYV_BINARY_DIR=${CMAKE_BINARY_DIR};XDG_CACHE_HOME=${CMAKE_BINARY_DIR}/test-cache"
       TIMEOUT 1800)
     foreach(cost ${kyv_test_costs})
       if(cost MATCHES "^${S_NAME}=(.*)$")

@@ -3,6 +3,10 @@
 #include "engine/DLLVrsn.h"
 
 #include "core/IOLibSignal.h"
+#include "core/SafeSave.h"
+#include "platform/FileApi.h"
+#include "platform/ReadOnlyFile.h"
+#include "platform/SpecialFolders.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -193,17 +197,74 @@ bool CheckStrongsIndex(QString &why)
 
 namespace {
 
-// What identifies the word files of a module already found in order, and
-// the one flag that changes the form its words are compared in.
-QString WordFilesStamp()
+// What identifies the word files of a module found in order (each file's
+// device, inode, size and times), and the one flag that changes the form
+// its words are compared in. Empty when a file cannot be looked at. Changed
+// receives the latest time a file changed.
+QByteArray WordFilesStamp(qint64 &changed)
 {
-    QString stamp = Kyv().Folder + (DLLVrsn::MdsPtr->Version->CaseSensitiveSearchesFlg() ? u'C' : u'c');
+    QByteArray stamp = DLLVrsn::MdsPtr->Version->CaseSensitiveSearchesFlg() ? "C" : "c";
+    changed = 0;
     for (const int n : {int(ftXrefNdx), int(ftTokens)}) {
-        const QFileInfo info(Kyv().FilePath[size_t(n)]);
-        stamp += QLatin1Char('|') + QString::number(info.size()) + QLatin1Char(':') +
-                 QString::number(info.lastModified().toMSecsSinceEpoch());
+        qint64 fileChanged = 0;
+        const QByteArray file = Platform::FileStamp(Kyv().FilePath[size_t(n)], &fileChanged);
+        if (file.isEmpty())
+            return QByteArray();
+        stamp += '|' + file;
+        changed = std::max(changed, fileChanged);
     }
     return stamp;
+}
+
+// The word files found in order are listed, a stamp a line, in a file of
+// the user's cache folder, so that a module is read through once after it
+// was compiled or copied, not at every start. Only an order found sound is
+// listed: a module out of order is checked (and reported) again at its next
+// opening. Nor is a module whose files changed moments ago: a change within
+// the same tick of the system's file clock could leave them the same stamp.
+struct TOrderList {
+    QString Path = Platform::SpecialFolders::CacheHomeFolder() + QStringLiteral("/Valdrune/WordOrder.Lst");
+    qint64 SettledAfter = 2000;   // milliseconds
+};
+TOrderList &OrderListSettings()
+{
+    static TOrderList list;
+    return list;
+}
+QString &OrderListPath() { return OrderListSettings().Path; }
+constexpr int KeptStamps = 64;
+
+QByteArray OrderList()
+{
+    Platform::TReadOnlyFile file(OrderListPath());
+    bool ok = false;
+    const QByteArray list = file.ReadAll(ok);
+    return ok ? list : QByteArray();
+}
+
+bool Listed(const QByteArray &list, const QByteArray &stamp)
+{
+    for (qsizetype at = list.indexOf(stamp); at >= 0; at = list.indexOf(stamp, at + 1)) {
+        const qsizetype end = at + stamp.size();
+        if ((at == 0 || list[at - 1] == '\n') && (end == list.size() || list[end] == '\n'))
+            return true;
+    }
+    return false;
+}
+
+void ListInOrder(const QByteArray &stamp, qint64 changed)
+{
+    if (OrderListPath().isEmpty() || QDateTime::currentMSecsSinceEpoch() - changed < OrderListSettings().SettledAfter)
+        return;
+    QList<QByteArray> lines = OrderList().split('\n');
+    lines.removeAll(stamp);
+    lines.removeAll(QByteArray());
+    lines.append(stamp);
+    if (lines.size() > KeptStamps)
+        lines.remove(0, lines.size() - KeptStamps);
+    // A list that cannot be written only costs the next opening a check.
+    if (Platform::CreateFolderPath(QFileInfo(OrderListPath()).path()))
+        SafeSave::ReplaceFile(OrderListPath(), lines.join('\n') + '\n');
 }
 
 // Whether A sorts after B, UTF-16 unit by unit as QString::compare does:
@@ -218,9 +279,9 @@ bool Follows(QStringView a, QStringView b)
     return a.size() > b.size();
 }
 
-QHash<QString, bool> &CheckedModules()
+QHash<QByteArray, bool> &CheckedModules()
 {
-    static QHash<QString, bool> modules;
+    static QHash<QByteArray, bool> modules;
     return modules;
 }
 
@@ -228,15 +289,25 @@ QHash<QString, bool> &CheckedModules()
 
 void ForgetCheckedModules() { CheckedModules().clear(); }
 
+void SetOrderListFile(const QString &path, qint64 settledAfterMs)
+{
+    OrderListSettings() = {path, settledAfterMs};
+}
+
 bool CheckWordOrder(bool &ordered, bool &first, QString &why)
 {
     TKyv &kyv = DLLVrsn::MdsPtr->Kyv;
-    const QString stamp = WordFilesStamp();
-    const auto known = CheckedModules().constFind(stamp);
+    qint64 changed = 0;
+    const QByteArray stamp = WordFilesStamp(changed);
+    const auto known = stamp.isEmpty() ? CheckedModules().constEnd() : CheckedModules().constFind(stamp);
     first = known == CheckedModules().constEnd();
     ordered = first || known.value();
     if (!first && ordered)
         return true;
+    if (first && !stamp.isEmpty() && Listed(OrderList(), stamp)) {
+        CheckedModules().insert(stamp, true);
+        return true;
+    }
     // ReadFil's state is the word last read: a check leaves it as it was.
     const TCurrentWord savedWord = DLLVrsn::CurrentWord;
     const QString savedText = kyv.TokenString;
@@ -270,8 +341,11 @@ bool CheckWordOrder(bool &ordered, bool &first, QString &why)
     DLLVrsn::CurrentWord = savedWord;
     kyv.TokenString = savedText;
     kyv.token_no = savedNumber;
-    if (readable)
+    if (readable && !stamp.isEmpty()) {
         CheckedModules().insert(stamp, ordered);
+        if (ordered)
+            ListInOrder(stamp, changed);
+    }
     return readable;
 }
 

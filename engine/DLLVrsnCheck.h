@@ -20,10 +20,16 @@ bool CheckStrongsIndex(QString &why);
 // one unfindable. Ordered is false with Why naming the first word out of
 // place; the result is false only when a word cannot be read (Why says why).
 // A module whose files were checked before in this process (the same
-// folder, sizes and times) is not read again; First is true the first time
-// a module's files are checked.
+// folder, files, sizes and times) is not read again, nor one whose files
+// were found in order by an earlier run (listed in the order list file);
+// First is true the first time a module's files are checked in a process.
 bool CheckWordOrder(bool &ordered, bool &first, QString &why);
-// Forgets the modules checked so far: the next open reads their words again.
+// Forgets the modules checked so far in this process: the next open reads
+// their words again unless the order list names them.
 void ForgetCheckedModules();
+// The order list file (by default "Valdrune/WordOrder.Lst" in the user's
+// cache folder; empty: none is read or written), and how long after their
+// last change a module's word files are listed (by default two seconds).
+void SetOrderListFile(const QString &path, qint64 settledAfterMs = 2000);
 
 } // namespace DLLVrsnCheck

@@ -74,6 +74,9 @@ void Start()
     if (started)
         return;
     started = true;
+    // Every input is read through: no order found by an earlier input or run
+    // is taken from the user's order list.
+    DLLVrsnCheck::SetOrderListFile(QString());
     KyvTypes::CurrentBibleVersion = 0;
     BibleFil::BibleCtl = new TBibleCtl;
     TBibleCtl &catalogue = *BibleFil::BibleCtl;

@@ -4,6 +4,8 @@
 #include "core/IOLibSignal.h"
 #include "core/UniCode.h"
 #include "engine/DLLSrch.h"
+#include "engine/DLLVrsnCheck.h"
+#include "platform/FileApi.h"
 
 #include <QDir>
 #include <QFile>
@@ -311,6 +313,75 @@ TEST_F(DLLVrsnTest, WordsOutOfOrderAreReportedAndStillFound)
     DLLCalls::ShutDownAllDatabases();
     Select(0);
     EXPECT_EQ(Reported().size(), before + 1);
+}
+
+// A module's word order, once found sound, is kept in the order list of the
+// user's cache folder: a later run (here: the process forgetting what it
+// checked) takes it from there instead of reading every word. Only settled
+// files are listed, only sound orders, each module once.
+TEST_F(DLLVrsnTest, WordOrderFoundSoundIsListedForLaterRuns)
+{
+    const QString list = KyvTest::ScratchDir("order-list") + "/Valdrune/WordOrder.Lst";
+    struct TListScope {
+        ~TListScope() { DLLVrsnCheck::SetOrderListFile(QString()); }
+    } listScope;
+    const auto lines = [&] { return QString::fromUtf8(KyvTest::ReadAll(list)).split('\n', Qt::SkipEmptyParts); };
+    const auto reopen = [&] {
+        DLLCalls::ShutDownAllDatabases();
+        DLLVrsnCheck::ForgetCheckedModules();
+        Select(0);
+    };
+    AddModule(Source("ORD", SampleVerses()));
+
+    // Files changed moments ago are checked but not listed.
+    DLLVrsnCheck::SetOrderListFile(list);
+    Select(0);
+    EXPECT_FALSE(QFile::exists(list));
+
+    // Settled files: listed once, however often the module opens.
+    DLLVrsnCheck::SetOrderListFile(list, 0);
+    reopen();
+    reopen();
+    ASSERT_EQ(lines().size(), 1);
+    const QString sound = lines().first();
+    EXPECT_TRUE(sound.startsWith("C|")) << sound.toStdString();
+
+    // Searched without case the same words are out of order: checked and
+    // reported at every run, never listed.
+    const QString version = Folder("ORD") + "Version.Dat";
+    QByteArray bytes = KyvTest::ReadAll(version);
+    bytes[2] = 0;   // CaseSensitiveSearchesFlg
+    ASSERT_TRUE(KyvTest::WriteAll(version, bytes));
+    for (int run = 0; run < 2; ++run) {
+        const qsizetype before = Reported().size();
+        reopen();
+        EXPECT_TRUE(DLLVrsn::MdsPtr->Kyv.WordsUnordered);
+        EXPECT_EQ(Reported().size(), before + 1);
+    }
+    EXPECT_EQ(lines(), QStringList{sound});
+
+    // What the list says is taken as it stands: a line for the files in the
+    // form without case spares the check, and its report.
+    QString trusted = sound;
+    trusted[0] = 'c';
+    ASSERT_TRUE(KyvTest::WriteAll(list, (sound + '\n' + trusted + '\n').toUtf8()));
+    const qsizetype before = Reported().size();
+    reopen();
+    EXPECT_FALSE(DLLVrsn::MdsPtr->Kyv.WordsUnordered);
+    EXPECT_EQ(Reported().size(), before);
+
+    // Word files put in place again are other files: checked and listed anew.
+    DLLCalls::ShutDownAllDatabases();
+    bytes[2] = 1;
+    ASSERT_TRUE(KyvTest::WriteAll(version, bytes));
+    const QString tokens = Folder("ORD") + "Tokens.Dat";
+    ASSERT_TRUE(KyvTest::WriteAll(tokens + ".new", KyvTest::ReadAll(tokens)));
+    ASSERT_TRUE(Platform::MoveFile(tokens + ".new", tokens, true));
+    reopen();
+    EXPECT_FALSE(DLLVrsn::MdsPtr->Kyv.WordsUnordered);
+    ASSERT_EQ(lines().size(), 3);
+    EXPECT_NE(lines().last(), sound);
+    EXPECT_TRUE(Reported().size() == before) << Reported().join('\n').toStdString();
 }
 
 // Reading every word a block at a time gives each word the text ReadFil
