@@ -7,7 +7,10 @@
 #include "bench/VerseModule.h"
 #include "engine/DLLSrch.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
+#include <string>
 
 namespace Bench {
 
@@ -35,9 +38,16 @@ int Search(const QStringList &args)
         std::fprintf(stderr, "search: %s\n", qPrintable(why.isEmpty() ? QStringLiteral("the search failed") : why));
         return 1;
     }
+    // The list in one write.
     const int count = list.value(0);
-    for (int i = 1; i <= count; ++i)
-        std::printf("%d\n", list[i]);
+    std::string out;
+    out.reserve(size_t(std::max(count, 0)) * 6);
+    for (int i = 1; i <= count; ++i) {
+        char number[16];
+        out.append(number, std::to_chars(number, number + sizeof number, list[i]).ptr);
+        out += '\n';
+    }
+    std::fwrite(out.data(), 1, out.size(), stdout);
     return 0;
 }
 

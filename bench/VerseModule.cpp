@@ -24,25 +24,22 @@ namespace {
 
 bool OpenModule(const QString &folder, bool search, QString &why)
 {
-    QString path = QDir(folder).absolutePath();
+    // The folder as an absolute path, without a directory object.
+    QString path = QDir::cleanPath(folder.startsWith(u'/') ? folder : QDir::currentPath() + u'/' + folder);
+    const QString name = path.section(u'/', -1);
     if (!path.endsWith(u'/'))
         path += u'/';
-    TDBControl version;
-    if (!version.VersionLoad(path, path)) {
-        why = path + ": no readable version record";
-        if (!version.LastLoadError().isEmpty())
-            why += " (" + version.LastLoadError() + ")";
-        return false;
-    }
+    // The module is entered in the catalogue as a Bible under its folder's
+    // name and opened; its own record then gives the entry its kind and
+    // title (reading the record once, as opening it does).
     KyvTypes::HDPath = path;
     KyvTypes::CurrentBibleVersion = 0;
     BibleFil::BibleCtl = new TBibleCtl;
     TBibleCtl &catalogue = *BibleFil::BibleCtl;
-    catalogue.AddModuleWithModuleCode(version.ModuleAbr(), version.ModuleCode());
-    catalogue.SetModuleCode(version.ModuleCode());
+    catalogue.AddModuleWithModuleCode(name, mcBible);
+    catalogue.SetModuleCode(mcBible);
     catalogue.SetModuleDBCode(dbBinary);
     catalogue.SetModulePath(path);
-    catalogue.SetModuleTitle(version.ModuleTitle());
     catalogue.EndAccess();
     DLLInit::Initial();
     if (search) {
@@ -53,6 +50,15 @@ bool OpenModule(const QString &folder, bool search, QString &why)
         why = path + ": the module cannot be opened " + DLLVrsn::LastDoInitError();
         return false;
     }
+    const TDBControl &version = *DLLVrsn::MdsPtr->Version;
+    if (BibleFil::ModuleCodeToNoteType(version.ModuleCode()) != VSN) {
+        why = path + ": not a Bible";
+        return false;
+    }
+    catalogue.FindModuleType(VSN, 0);
+    catalogue.SetModuleCode(version.ModuleCode());
+    catalogue.SetModuleTitle(version.ModuleTitle());
+    catalogue.EndAccess();
     return true;
 }
 
