@@ -171,8 +171,16 @@ private:
             return {scratch_.Text, scratch_.HeldStandIn, scratch_.Joins};
         }
         TEntry &entry = entries_[size_t(code)];
-        if (!(entry.Flags & Known))
-            Remember(entry, Prepared(FindTok(code, true)));
+        if (!(entry.Flags & Known)) {
+            TWordText word = Prepared(FindTok(code, true));
+            // An entry holds a word's length in 16 bits: a longer text is
+            // made again at each use.
+            if (word.Text.size() > 0xFFFF) {
+                scratch_ = std::move(word);
+                return {scratch_.Text, scratch_.HeldStandIn, scratch_.Joins};
+            }
+            Remember(entry, word);
+        }
         return {QStringView(pool_).mid(entry.Offset, entry.Length), (entry.Flags & HeldStandIn) != 0,
                 (entry.Flags & Joins) != 0};
     }
@@ -204,9 +212,11 @@ private:
         selections_ = mds->Mdsct;
     }
 public:
+    // Eight bytes: the table of a whole Bible's words stays small in the
+    // caches, which every word of every verse looks up.
     struct TEntry {
         quint32 Offset = 0;
-        quint32 Length = 0;
+        quint16 Length = 0;
         quint8 Flags = 0;
     };
 
@@ -224,7 +234,7 @@ private:
     void Remember(TEntry &entry, const TWordText &word)
     {
         entry.Offset = quint32(pool_.size());
-        entry.Length = quint32(word.Text.size());
+        entry.Length = quint16(word.Text.size());
         entry.Flags = quint8(Known | (word.HeldStandIn ? HeldStandIn : 0) | (word.Joins ? Joins : 0) |
                              (IsPlain(word.Text) ? Plain : 0) | (IsTrailing(word.Text) ? Trailing : 0));
         pool_ += word.Text;
