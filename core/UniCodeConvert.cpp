@@ -7,6 +7,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <vector>
 
 namespace UniCode {
@@ -222,6 +223,13 @@ bool OnlyCharactersToMap(const QString &s)
 
 QString ExtendedAnsiToUnicode(const QString &s)
 {
+    // A text of ASCII letters and digits alone (most words) is its own
+    // conversion: it is handed back without a copy.
+    if (std::all_of(s.cbegin(), s.cend(), [](QChar c) {
+            const char16_t u = c.unicode();
+            return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9');
+        }))
+        return s;
     // A tab is a blank to the typographic rules as well ("#\t1" reads as
     // "# 1"), so that a converted text converts again to itself.
     if (s.contains(u'\t')) {

@@ -9,6 +9,7 @@
 #include "engine/MarkupCodes.h"
 #include "engine/TextAppender.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace DLLVTxt {
@@ -106,10 +107,17 @@ THooks DefaultHooks() { return THooks(); }
 qsizetype NextVerseEnd(QStringView text, qsizetype from)
 {
     Q_ASSERT(MarkupCodes::VerseEnd.size() == 2);
-    const QChar first = MarkupCodes::VerseEnd[0], second = MarkupCodes::VerseEnd[1];
-    for (qsizetype at = text.indexOf(first, from); at >= 0; at = text.indexOf(first, at + 1))
-        if (at + 1 < text.size() && text[at + 1] == second)
-            return at;
+    const char16_t first = MarkupCodes::VerseEnd[0].unicode(), second = MarkupCodes::VerseEnd[1].unicode();
+    // The character search itself: the general string search costs more
+    // than the look for one character that it comes down to.
+    const char16_t *const begin = text.utf16(), *const end = begin + text.size();
+    for (const char16_t *at = begin + std::max<qsizetype>(from, 0); at < end; ++at) {
+        at = QtPrivate::qustrchr(QStringView(at, end), first);
+        if (at == end)
+            break;
+        if (at + 1 < end && at[1] == second)
+            return at - begin;
+    }
     return -1;
 }
 

@@ -171,6 +171,28 @@ TEST(ExtendedAnsi, CompiledTokens)
     EXPECT_EQ(ConvertCompiledTokenToUnicode(QStringLiteral("  --")), U(u"  \u2014"));
 }
 
+// Words of ASCII letters and digits alone are handed back as they are,
+// without a copy: each such character converts to itself, and a word with
+// any other character still goes through the whole conversion.
+TEST(ExtendedAnsi, LettersAndDigitsAreTheirOwnConversion)
+{
+    QString all;
+    for (char16_t c = 0; c < 128; ++c) {
+        const bool alnum = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+        if (alnum) {
+            EXPECT_EQ(ExtendedAnsiToUnicode(QChar(c)), QChar(c));
+            all += QChar(c);
+        }
+    }
+    const QString converted = ExtendedAnsiToUnicode(all);
+    EXPECT_EQ(converted, all);
+    EXPECT_TRUE(converted.isSharedWith(all));
+    EXPECT_EQ(ExtendedAnsiToUnicode(QStringLiteral("LORD")), QStringLiteral("LORD"));
+    EXPECT_EQ(ExtendedAnsiToUnicode(QStringLiteral("don't")), U(u"don\u2019t"));
+    EXPECT_EQ(ExtendedAnsiToUnicode(QStringLiteral("a\tb")), QStringLiteral("a b"));
+    EXPECT_EQ(ExtendedAnsiToUnicode(QString()), QString());
+}
+
 TEST(ByteOrderMarks, FileTypes)
 {
     struct Case {
