@@ -26,11 +26,12 @@ int Verses(const QStringList &args)
     int result = 0;
     const int total = VerseModule::TotalVerses();
     // Each verse is converted to UTF-8 once, straight into one buffer, which
-    // goes out in large blocks: the whole Bible is written in a few calls.
-    constexpr qsizetype BlockSize = 1 << 16;
+    // goes out in blocks of 16 KB: a few hundred calls for the whole Bible,
+    // and a buffer of a few pages, used again for every block.
+    constexpr qsizetype BlockSize = 1 << 14;
     QStringEncoder toUtf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     QByteArray block;
-    block.reserve(BlockSize * 2);
+    block.reserve(BlockSize + 4096);
     auto flush = [&block] {
         std::fwrite(block.constData(), 1, size_t(block.size()), stdout);
         block.truncate(0); // the room stays for the next block

@@ -208,6 +208,10 @@ private:
             words_ = kyv.indexsize;
             entries_.assign(size_t(257 + qMax(0, kyv.indexsize)), TEntry());
             entryCount_ = quint32(entries_.size());
+            // Room for every word at once (eight characters a word): the
+            // texts are not copied as the pool grows, and a reader of a few
+            // chapters touches only the start of the room.
+            pool_.reserve(qsizetype(entries_.size()) * 8);
         }
         selections_ = mds->Mdsct;
     }
