@@ -643,11 +643,13 @@ void SrchUnld(TVerseListArray &list)
 {
     const int n = qMax(list.value(0), 0);
     list.resize(n + 1);
-    const int k = Search().listcnt;
+    // Before the first search of the run there is no area and no node.
+    const int k = DLLInit::ListArea ? Search().listcnt : 0;
     list.append(NodeSize * k + 1);
     list.append((Search().SearchForPhrase ? 1 : 0) | (Search().searchstrongs != sxNo ? 2 : 0));
-    for (int i = Top() - NodeSize * k; i < Top(); ++i)
-        list.append(At(i));
+    if (k > 0)
+        for (int i = Top() - NodeSize * k; i < Top(); ++i)
+            list.append(At(i));
 }
 
 void SrchLoad(const QString &caller, const TVerseListArray &list, bool strongsOnly)
@@ -662,6 +664,10 @@ void SrchLoad(const QString &caller, const TVerseListArray &list, bool strongsOn
     };
     if (k < 0 || list.size() < n + 3 + NodeSize * k)
         relocationError();
+    // A search saved earlier (a search window restored with its desktop)
+    // may be shown before any search of this run has made the area.
+    if (!DLLInit::ListArea)
+        ListInit();
     // A description saved from a larger area (a module of more words) needs
     // its room; the area never shrinks.
     if (NodeSize * k >= Top())

@@ -97,6 +97,32 @@ TEST_F(DLLCallsSearchKjvTest, MatchTestsAndRefusals)
     EXPECT_EQ(VerseSch(VSN, 0, 99999, {}, text, list, fmXref, true, true, {}), vsInvalidNumber);
 }
 
+// A search window restored with its desktop shows its saved search before
+// any search of the new run has made the search area: the hits are marked as
+// they were.
+TEST_F(DLLCallsSearchKjvTest, SavedSearchShowsBeforeAnySearchOfTheRun)
+{
+    TVerseListArray list = Query(QStringLiteral("God"));
+    DLLSrch::SrchUnld(list);
+    QString before;
+    ASSERT_EQ(VerseSch(VSN, 0, 1, {}, before, list, fmXref, true, true, {}), vsMatch);
+
+    // The work areas as a new run has them: no search area yet.
+    DLLInit::FreeWorkAreas();
+    DLLInit::Initial();
+    ASSERT_FALSE(DLLInit::ListArea);
+    QString text;
+    ASSERT_EQ(VerseSch(VSN, 0, 1, {}, text, list, fmXref, true, true, {}), vsMatch);
+    EXPECT_EQ(text, before);
+    EXPECT_EQ(MarkedWords(text), QStringList{QStringLiteral("God")});
+    // Saving a search before any search has nothing to save but its flags.
+    DLLInit::FreeWorkAreas();
+    DLLInit::Initial();
+    TVerseListArray none{0};
+    DLLSrch::SrchUnld(none);
+    EXPECT_EQ(none.size(), 3);
+}
+
 TEST_F(DLLCallsSearchKjvTest, BoldTurnsToItalicsAfterThePrefix)
 {
     // "LORD" is not bold in this module; the hit code itself stays.
