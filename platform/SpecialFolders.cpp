@@ -25,8 +25,8 @@ QString DataHomeFolder() { return Writable(QStandardPaths::GenericDataLocation, 
 QString ConfigHomeFolder() { return Writable(QStandardPaths::GenericConfigLocation, QDir::homePath() + "/.config"); }
 QString CacheHomeFolder()
 {
-    // As the base directory rules have it, without the general look-up: a
-    // short process asks for nothing else.
+    // $XDG_CACHE_HOME when it names an absolute folder, else ~/.cache, read
+    // straight from the environment: a short process needs no other folder.
     const QString folder = QString::fromLocal8Bit(qgetenv("XDG_CACHE_HOME"));
     return Clean(folder.startsWith(QLatin1Char('/')) ? folder : QDir::homePath() + QStringLiteral("/.cache"));
 }

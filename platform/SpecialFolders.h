@@ -11,7 +11,7 @@ QString DocumentsFolder();   // the user's documents
 QString DesktopFolder();     // the user's desktop
 QString DataHomeFolder();    // XDG_DATA_HOME (per-user program data)
 QString ConfigHomeFolder();  // XDG_CONFIG_HOME (per-user settings)
-QString CacheHomeFolder();   // XDG_CACHE_HOME (per-user files that can be made again)
+QString CacheHomeFolder();   // XDG_CACHE_HOME (per-user cache files)
 QString SystemFolder();      // the first system-wide configuration folder (XDG_CONFIG_DIRS)
 QString FontFolder();        // the user's font folder
 QString TempFolder();        // the temporary folder
