@@ -13,7 +13,6 @@
 #include "platform/ReadOnlyFile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 

@@ -231,7 +231,7 @@ TOrderList &OrderListSettings()
     static TOrderList list;
     return list;
 }
-QString &OrderListPath() { return OrderListSettings().Path; }
+const QString &OrderListPath() { return OrderListSettings().Path; }
 constexpr int KeptStamps = 64;
 
 QByteArray OrderList()

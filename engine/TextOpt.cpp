@@ -8,7 +8,6 @@
 #include "engine/BibleDatServices.h"
 #include "platform/ReadOnlyFile.h"
 
-#include <QFile>
 
 using namespace ModuleLayout;
 
