@@ -360,26 +360,28 @@ QString ConvertAnsiStringToUnicode(const QByteArray &s, int codePage)
 
 QString ConvertCompiledTokenToUnicode(const QString &token)
 {
+    // A word (no blank first: most tokens) is looked at through the constant
+    // reference, so that it goes on without a copy of its own.
+    if (token.size() <= 2 || token.at(0) != u' ')
+        return ExtendedAnsiToUnicode(token);
     QString text = token;
-    if (text.size() > 2 && text[0] == u' ') {
-        const QString mode = text.left(2);
-        if (text[1] == u' ') {
-            text.replace(QStringLiteral("''"), QString(QChar(0x201D)));
-            text.replace(QLatin1Char('\''), QChar(0x2019));
-            text = UnicodeInsertPunctuationSpaces(text);
-        } else if (text[1] == u'-') {
-            text.replace(QStringLiteral("``"), QString(QChar(0x201C)));
-            text.replace(QLatin1Char('`'), QChar(0x2018));
-            text.replace(QLatin1Char('\''), QChar(0x2018));
-            if (text.mid(2, 2) == QStringLiteral("!!"))
-                text.remove(2, 2);
-            text = UnicodeInsertPunctuationSpaces(text);
-        }
-        // The mode (a blank and the mode character) is no part of the piece's
-        // text: " --" is a hyphen before a word, not a dash.
-        if (text.size() > 2 && text.startsWith(mode))
-            return mode + ExtendedAnsiToUnicode(text.mid(2));
+    const QString mode = text.left(2);
+    if (text[1] == u' ') {
+        text.replace(QStringLiteral("''"), QString(QChar(0x201D)));
+        text.replace(QLatin1Char('\''), QChar(0x2019));
+        text = UnicodeInsertPunctuationSpaces(text);
+    } else if (text[1] == u'-') {
+        text.replace(QStringLiteral("``"), QString(QChar(0x201C)));
+        text.replace(QLatin1Char('`'), QChar(0x2018));
+        text.replace(QLatin1Char('\''), QChar(0x2018));
+        if (text.mid(2, 2) == QStringLiteral("!!"))
+            text.remove(2, 2);
+        text = UnicodeInsertPunctuationSpaces(text);
     }
+    // The mode (a blank and the mode character) is no part of the piece's
+    // text: " --" is a hyphen before a word, not a dash.
+    if (text.size() > 2 && text.startsWith(mode))
+        return mode + ExtendedAnsiToUnicode(text.mid(2));
     return ExtendedAnsiToUnicode(text);
 }
 

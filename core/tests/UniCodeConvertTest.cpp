@@ -188,6 +188,8 @@ TEST(ExtendedAnsi, LettersAndDigitsAreTheirOwnConversion)
     EXPECT_EQ(converted, all);
     EXPECT_TRUE(converted.isSharedWith(all));
     EXPECT_EQ(ExtendedAnsiToUnicode(QStringLiteral("LORD")), QStringLiteral("LORD"));
+    const QString word = QString::fromLatin1("Jesus");
+    EXPECT_TRUE(ConvertCompiledTokenToUnicode(word).isSharedWith(word));
     EXPECT_EQ(ExtendedAnsiToUnicode(QStringLiteral("don't")), U(u"don\u2019t"));
     EXPECT_EQ(ExtendedAnsiToUnicode(QStringLiteral("a\tb")), QStringLiteral("a b"));
     EXPECT_EQ(ExtendedAnsiToUnicode(QString()), QString());
