@@ -232,7 +232,8 @@ TOrderList &OrderListSettings()
     return list;
 }
 const QString &OrderListPath() { return OrderListSettings().Path; }
-constexpr int KeptStamps = 64;
+// Enough for a large library; the oldest entries go first.
+constexpr int KeptStamps = 512;
 
 QByteArray OrderList()
 {
