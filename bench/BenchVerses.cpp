@@ -36,7 +36,7 @@ int Verses(const QStringList &args)
         std::fwrite(block.constData(), 1, size_t(block.size()), stdout);
         block.truncate(0); // the room stays for the next block
     };
-    QString text;
+    QString text, plain;
     for (int n = 1; n <= total; ++n) {
         if (DLLVTxt::VerseTxt(VSN, 0, n, {}, text, fmRawNothing) != DLLVTxt::vtBuilt) {
             flush();
@@ -45,7 +45,7 @@ int Verses(const QStringList &args)
             result = 1;
             continue;
         }
-        const QString plain = MarkupCodes::PlainText(text);
+        MarkupCodes::PlainTextInto(text, plain);
         char number[16];
         const auto digits = std::to_chars(number, number + sizeof number, n);
         block.append(number, digits.ptr - number);

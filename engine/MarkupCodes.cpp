@@ -114,13 +114,20 @@ int PairedCodeAt(const QString &text, qsizetype index)
 
 QString PlainText(const QString &markup)
 {
+    QString text;
+    PlainTextInto(markup, text);
+    return text;
+}
+
+void PlainTextInto(const QString &markup, QString &text)
+{
     // One pass over the characters, straight into the result: a whole Bible
     // goes through here when it is written out, so no substring is made per
     // character. Blanks are collapsed as they come, as QString::simplified
     // would collapse them afterwards (its own idea of a blank included).
     const char16_t *const in = reinterpret_cast<const char16_t *>(markup.constData());
     const qsizetype size = markup.size();
-    QString text(size, Qt::Uninitialized);
+    text.resize(size);
     char16_t *const out = reinterpret_cast<char16_t *>(text.data());
     qsizetype written = 0;
     bool blankPending = false;
@@ -189,7 +196,6 @@ QString PlainText(const QString &markup)
         put(c == RecordEnd ? u' ' : c);
     }
     text.truncate(written);
-    return text;
 }
 
 } // namespace MarkupCodes

@@ -66,5 +66,8 @@ constexpr QChar StrongsMark{0xFF44};
 // blanks collapsed and the ends trimmed. Footnotes, added words and Strong's
 // numbers keep their text.
 QString PlainText(const QString &markup);
+// The same into Text, whose room is used again (a caller writing verse after
+// verse makes no string for each); Text must not be Markup.
+void PlainTextInto(const QString &markup, QString &text);
 
 } // namespace MarkupCodes

@@ -44,8 +44,20 @@ TEST(MarkupCodesTest, PlainTextDropsCodesAndKeepsWords)
         {"word \\:7", "word"},
         {"", ""},
     };
-    for (const TCase &t : cases)
+    // One string used again for every case, longer and shorter ones in
+    // turn, gives each case's text and nothing left of the one before.
+    QString reused;
+    for (const TCase &t : cases) {
         EXPECT_EQ(PlainText(t.markup), t.plain) << t.markup.toStdString();
+        PlainTextInto(t.markup, reused);
+        EXPECT_EQ(reused, t.plain) << t.markup.toStdString();
+    }
+    // A string another one shares is not written through.
+    QString shared = QString::fromLatin1("unchanged text, long enough for the case");
+    QString copy = shared;
+    PlainTextInto(cases.first().markup, copy);
+    EXPECT_EQ(shared, QStringLiteral("unchanged text, long enough for the case"));
+    EXPECT_EQ(copy, cases.first().plain);
 }
 
 // Long runs of plain characters and single blanks are copied several at a
