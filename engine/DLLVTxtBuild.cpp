@@ -141,6 +141,20 @@ public:
                 (entry.Flags & Joins) != 0};
     }
 
+    // Whether the text of a code begins with a blank (a piece): told by its
+    // entry once the code was looked up, so that a look at the next code of
+    // a verse does not fetch that code's text from the pool.
+    Q_ALWAYS_INLINE bool IsPiece(qint32 code, qint64 strongsFrom)
+    {
+        if (code != VariantCode && quint32(code) < entryCount_ && code < strongsFrom) {
+            const TEntry &entry = entries_[size_t(code)];
+            if (entry.Flags & Known)
+                return (entry.Flags & Piece) != 0;
+        }
+        const QStringView text = Word(code, strongsFrom).Text;
+        return !text.isEmpty() && text[0] == u' ';
+    }
+
     struct TEntry;
     // The entry of a word code looked up before whose text goes into a verse
     // as it stands (see PlainWord), else none.
@@ -189,7 +203,7 @@ private:
     // appends as it stands: no escape first and no "#" anywhere. Trailing:
     // a piece of two blanks (it ends a group unless the next code joins)
     // followed by text without a join mark first, an escape or a "#".
-    enum : quint8 { Known = 1, HeldStandIn = 2, Joins = 4, Plain = 8, Trailing = 16 };
+    enum : quint8 { Known = 1, HeldStandIn = 2, Joins = 4, Plain = 8, Trailing = 16, Piece = 32 };
 
     void Refresh(const TMds *mds)
     {
@@ -240,7 +254,8 @@ private:
         entry.Offset = quint32(pool_.size());
         entry.Length = quint16(word.Text.size());
         entry.Flags = quint8(Known | (word.HeldStandIn ? HeldStandIn : 0) | (word.Joins ? Joins : 0) |
-                             (IsPlain(word.Text) ? Plain : 0) | (IsTrailing(word.Text) ? Trailing : 0));
+                             (IsPlain(word.Text) ? Plain : 0) | (IsTrailing(word.Text) ? Trailing : 0) |
+                             (word.Text.startsWith(u' ') ? Piece : 0));
         pool_ += word.Text;
     }
 
@@ -422,11 +437,10 @@ bool ShortGroupAt(const TBuildContext &cx, int &i, bool pieces, TShortGroup &gro
     if (next <= cx.Count) {
         const qint32 after = cx.Codes[next];
         if (after != cx.VersionMark || !cx.VersionMarkShown) {
-            const QStringView text = cx.Word(after).Text;
             // A piece (a blank first) may join the group; a hot token or a
             // word ends it.
             const bool hotToken = after < cx.HotTokensBase && after != VariantCode;
-            if (!hotToken && !text.isEmpty() && text[0] == u' ') {
+            if (cx.Memo->IsPiece(after, cx.StrongsFrom) && !hotToken) {
                 // A trailing piece ends the group unless the code after it
                 // joins on. Notes modules have their own rules for pieces.
                 tail = pieces && !cx.Notes ? cx.Memo->TrailingPiece(after, cx.StrongsFrom) : nullptr;
