@@ -68,6 +68,15 @@ struct TKyv {
     std::array<QString, ModuleLayout::FileCount> FilePath;      // the path opened
     QString Folder;                                             // the module folder, ending in "/"
     TReplaceList ReplaceList;
+    // The entries of the text index record read last, whole: verses are
+    // mostly read in order, 32 to a record. Record 0: none.
+    struct TTextIndexRecord {
+        const char *File = nullptr;
+        qsizetype Size = 0;
+        qint32 Length = 0;
+        quint32 Record = 0;
+        std::array<ModuleLayout::TIndexEntry, ModuleLayout::EntriesPerRecord> Entries{};
+    } TextIndexRecord;
 
     TKyv() { fps.fill(Platform::kInvalidHandle); }
 };

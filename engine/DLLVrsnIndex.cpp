@@ -17,6 +17,29 @@ TKyv &Kyv() { return MdsPtr->Kyv; }
 // The file whose size bounds the entries of index file F.
 int TargetOf(int f) { return f == ftTextNdx ? ftText : ftXref; }
 
+// Entry N of the packed text index (N within the index): its record is
+// decoded whole once, and the verses after it in the record are taken from
+// there. An entry's offset is the one before it plus that one's length.
+TIndexEntry TextIndexEntry(const TPackedIndexView &view, quint32 n)
+{
+    TKyv::TTextIndexRecord &kept = Kyv().TextIndexRecord;
+    const quint32 record = RecordOfEntry(n);
+    if (kept.Record != record || kept.File != view.File.data() || kept.Size != view.File.size() ||
+        kept.Length != view.RecordLength) {
+        const QByteArrayView part = view.Part(record);
+        kept.Entries[0] = DecodePackedEntry(part, view.RecordLength, 0);
+        for (int p = 1; p < EntriesPerRecord; ++p) {
+            const TIndexEntry &before = kept.Entries[size_t(p - 1)];
+            kept.Entries[size_t(p)] = {before.Offset + before.Length, PackedDelta(part, view.RecordLength, p)};
+        }
+        kept.File = view.File.data();
+        kept.Size = view.File.size();
+        kept.Length = view.RecordLength;
+        kept.Record = record;
+    }
+    return kept.Entries[size_t(PositionOfEntry(n))];
+}
+
 TIndexEntry LocateEntry(quint32 n, int f)
 {
     const TKyv &kyv = Kyv();
@@ -34,6 +57,8 @@ TIndexEntry LocateEntry(quint32 n, int f)
         IOLib::Signal(QStringLiteral("DLLVrsn:ReadNdxB - Invalid Indexsize for ") + QString::number(kyv.MdsId) +
                       QStringLiteral(" - ") + QString::number(length));
     const TPackedIndexView view{FileBytes(f), length, 0, length};
+    if (f == ftTextNdx && n >= 1 && n <= view.Capacity())
+        return TextIndexEntry(view, n);
     if (!view.Entry(n, entry, why))
         SignalDamaged(f, QStringLiteral("DLLVrsn:ReadNdx"), why);
     return entry;

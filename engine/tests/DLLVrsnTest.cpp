@@ -30,6 +30,10 @@ protected:
         const ModuleFixture::TWritten &written = Written(abbr);
         for (int v = 0; v < written.Codes.size(); ++v)
             ASSERT_EQ(TextCodes(v + 1), CodesAsRead(written.Codes[v])) << "verse " << v + 1;
+        // Backwards and jumping about: an index record decoded whole for
+        // the verses after it holds for the ones before it too.
+        for (int v = int(written.Codes.size()) - 1; v >= 0; v -= 3)
+            ASSERT_EQ(TextCodes(v + 1), CodesAsRead(written.Codes[v])) << "verse " << v + 1 << " read backwards";
         const bool unicode = DLLVrsn::MdsPtr->TextNdx->IsUnicode();
         for (int i = 0; i < written.Words.size(); ++i) {
             DLLVrsn::ReadFil(i);
@@ -66,8 +70,13 @@ TEST_F(DLLVrsnTest, EveryTextIndexFormReadsBack)
     struct Case { const char *abbr; int length; bool large; };
     const Case cases[] = {{"P08", 35, false}, {"P12", 51, false}, {"P16", 67, false},
                           {"U03", 3, false},  {"U04", 4, false},  {"LTI", 35, true}};
+    // Verses over three index records of 32, each a little different.
+    QStringList verses;
+    for (int round = 0; verses.size() < 75; ++round)
+        for (const QString &verse : SampleVerses())
+            verses << verse + QStringLiteral(" Selah") + QString(round % 4, u'!');
     for (const Case &c : cases) {
-        auto source = Source(c.abbr, SampleVerses());
+        auto source = Source(c.abbr, verses);
         source.TextIndexLength = c.length;
         source.LargeTextIndex = c.large;
         if (c.large)
