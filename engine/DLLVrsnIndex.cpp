@@ -19,19 +19,14 @@ int TargetOf(int f) { return f == ftTextNdx ? ftText : ftXref; }
 
 // Entry N of the packed text index (N within the index): its record is
 // decoded whole once, and the verses after it in the record are taken from
-// there. An entry's offset is the one before it plus that one's length.
+// there.
 TIndexEntry TextIndexEntry(const TPackedIndexView &view, quint32 n)
 {
     TKyv::TTextIndexRecord &kept = Kyv().TextIndexRecord;
     const quint32 record = RecordOfEntry(n);
     if (kept.Record != record || kept.File != view.File.data() || kept.Size != view.File.size() ||
         kept.Length != view.RecordLength) {
-        const QByteArrayView part = view.Part(record);
-        kept.Entries[0] = DecodePackedEntry(part, view.RecordLength, 0);
-        for (int p = 1; p < EntriesPerRecord; ++p) {
-            const TIndexEntry &before = kept.Entries[size_t(p - 1)];
-            kept.Entries[size_t(p)] = {before.Offset + before.Length, PackedDelta(part, view.RecordLength, p)};
-        }
+        kept.Entries = DecodePackedRecord(view.Part(record), view.RecordLength);
         kept.File = view.File.data();
         kept.Size = view.File.size();
         kept.Length = view.RecordLength;

@@ -226,6 +226,17 @@ TIndexEntry DecodePackedEntry(QByteArrayView record, int recordLength, int posit
     return entry;
 }
 
+std::array<TIndexEntry, EntriesPerRecord> DecodePackedRecord(QByteArrayView record, int recordLength)
+{
+    std::array<TIndexEntry, EntriesPerRecord> entries;
+    entries[0] = DecodePackedEntry(record, recordLength, 0);
+    for (int p = 1; p < EntriesPerRecord; ++p) {
+        const TIndexEntry &before = entries[size_t(p - 1)];
+        entries[size_t(p)] = {before.Offset + before.Length, PackedDelta(record, recordLength, p)};
+    }
+    return entries;
+}
+
 bool EncodePackedRecord(quint32 base, const std::array<quint32, EntriesPerRecord> &deltas, int recordLength,
                         QByteArray &record, QString &why)
 {

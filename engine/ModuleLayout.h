@@ -127,6 +127,9 @@ quint32 PackedDelta(QByteArrayView record, int recordLength, int position);
 // position, and the delta at the position. Mask applies to each 8-bit delta
 // of the 08 form (31 reads the suffix lengths of front-coding bytes).
 TIndexEntry DecodePackedEntry(QByteArrayView record, int recordLength, int position, quint8 mask = 255);
+// Every entry of one whole packed record (RecordLength bytes at least), as
+// DecodePackedEntry gives them, in one pass over its deltas.
+std::array<TIndexEntry, EntriesPerRecord> DecodePackedRecord(QByteArrayView record, int recordLength);
 // One packed record; false when the base or a delta does not fit the form.
 bool EncodePackedRecord(quint32 base, const std::array<quint32, EntriesPerRecord> &deltas, int recordLength,
                         QByteArray &record, QString &why);

@@ -101,8 +101,10 @@ TEST(ModuleLayoutTest, PackedRecordsRoundTripInEveryForm)
         ASSERT_TRUE(EncodePackedRecord(1000, deltas, c.length, record, why)) << c.length;
         ASSERT_EQ(record.size(), c.length);
         quint32 offset = 1000;
+        const auto whole = DecodePackedRecord(record, c.length);
         for (int p = 0; p < 32; ++p) {
             EXPECT_EQ(DecodePackedEntry(record, c.length, p), (TIndexEntry{offset, deltas[size_t(p)]})) << c.length << " " << p;
+            EXPECT_EQ(whole[size_t(p)], (TIndexEntry{offset, deltas[size_t(p)]})) << c.length << " " << p;
             offset += deltas[size_t(p)];
         }
         deltas[3] = c.maxDelta + 1;
