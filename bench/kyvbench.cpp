@@ -85,6 +85,12 @@ bool ReadsOnly(const char *command)
 
 } // namespace
 
+#if defined(KYV_PROFILE_GENERATE)
+// The training tree's engine counts its branches; a command that ends at once
+// writes the counts first (an ordinary exit writes them itself).
+extern "C" void __gcov_dump(void);
+#endif
+
 int main(int argc, char **argv)
 {
     if (argc > 1 && ReadsOnly(argv[1])) {
@@ -97,6 +103,9 @@ int main(int argc, char **argv)
         // would bring back pages of code and data that the work never needed.
         std::fflush(stdout);
         std::fflush(stderr);
+#if defined(KYV_PROFILE_GENERATE)
+        __gcov_dump();
+#endif
         std::_Exit(result);
     }
     QCoreApplication app(argc, argv);
