@@ -13,6 +13,8 @@
 #include "engine/DLLVTxt.h"
 #include "engine/DLLVrsn.h"
 
+#include <QSet>
+
 #include <stdexcept>
 
 namespace DLLSrch {
@@ -186,6 +188,40 @@ QString LordGodCapitals(const QString &term)
     return {};
 }
 
+// A word the module keeps in capitals of its own ("ENTONCESdijo", glued in
+// its source) sorts apart from its folded form: the binary search for the
+// folded term never reaches it. The heads, in every other mix of capitals
+// than Head itself, with which some word of the module begins: each letter
+// in turn tried in both cases, only heads that some word begins with kept,
+// so that a word without such forms costs a few look-ups per letter.
+QStringList OtherCaseHeads(const QString &head)
+{
+    const int words = WordCount();
+    const auto someWordBegins = [words](const QString &start) {
+        bool exact = false;
+        const int index = Find(start, exact) - 257;
+        return index >= 0 && index < words && WordText(index).startsWith(start);
+    };
+    QStringList heads{QString()};
+    for (const QChar c : head) {
+        QChar forms[] = {c, UniCode::ToUpper(c), UniCode::ToLower(c)};
+        QStringList longer;
+        for (const QString &start : std::as_const(heads))
+            for (int f = 0; f < 3; ++f) {
+                if ((f >= 1 && forms[f] == forms[0]) || (f == 2 && forms[2] == forms[1]))
+                    continue;
+                const QString next = start + forms[f];
+                if (someWordBegins(next))
+                    longer.append(next);
+            }
+        heads = std::move(longer);
+        if (heads.isEmpty())
+            break;
+    }
+    heads.removeAll(head);
+    return heads;
+}
+
 // True when the scan of candidates in sorted order can stop at Word.
 bool PastPattern(const TWordPattern &pattern, const QString &word)
 {
@@ -262,14 +298,22 @@ int ListGetE(QString term, bool prefix, int key)
     const bool unionOfWords = Count(Walk.list) == Unloaded;
     bool matched = false;
     qint32 lastCode = -2;
-    const auto scan = [&](const TWordPattern &pattern, int first, int limit) {
+    QSet<int> taken;   // a word that two scans reach is loaded once
+    // Scans from First: past the pattern, or (with Head) past the words that
+    // begin with Head, the scan stops.
+    const auto scan = [&](const TWordPattern &pattern, int first, int limit, const QString *head = nullptr) {
         for (int i = first, seen = 0; i < words && seen < limit; ++i, ++seen) {
             const QString &word = WordText(i);
+            if (head && !word.startsWith(*head))
+                break;
             if (!WordMatches(pattern, word)) {
-                if (PastPattern(pattern, word) && !Kyv().WordsUnordered)
+                if (!head && PastPattern(pattern, word) && !Kyv().WordsUnordered)
                     break;
                 continue;
             }
+            if (taken.contains(i))
+                continue;
+            taken.insert(i);
             SelectWord(i);
             if (!Search().searchopt && DLLVrsn::CurrentWord.XrefLength == 0)
                 continue;
@@ -298,6 +342,13 @@ int ListGetE(QString term, bool prefix, int key)
             if (const int error = scan(upper, from, limit))
                 return error;
         }
+        // Every word stored in other capitals is found by the same folded term.
+        if (!Kyv().WordsUnordered && !Version().CaseSensitiveSearchesFlg())
+            for (const QString &head : OtherCaseHeads(pattern.wild ? pattern.beforeWild : pattern.text)) {
+                bool exact = false;
+                if (const int error = scan(pattern, Find(head, exact) - 257, words, &head))
+                    return error;
+            }
     }
     if (matched && !unionOfWords)
         ListClr(Walk.list);
