@@ -182,30 +182,58 @@ TEST_F(CompiledKjvSearchTest, EveryWordFindsTheVersesThatHoldIt)
 }
 
 // The module's own word list walked: every word it holds, typed as a query
-// of one word, finds at least the verses of its own occurrence list. A word
-// that sorted out of its place would be missed by the binary search.
+// of one word, finds exactly the verses of the occurrence lists of the words
+// it stands for: itself and the words that differ from it only in case (a
+// word in capitals of its own sorts apart from its folded form, and a word
+// that sorted out of its place would be missed by the binary search). A term
+// in the capitals of LORD or GOD stands for those capitals alone unless the
+// module folds them.
 TEST_F(CompiledKjvSearchTest, EveryWordOfTheModuleIsFoundByItself)
 {
     const int words = DLLSrch::Area::WordCount();
     ASSERT_GT(words, 12000);
-    int searched = 0;
-    QStringList missed;
-    for (int i = 0; i < words && missed.size() < 10; ++i) {
-        const QString word = DLLSrch::Area::WordText(i);
-        if (std::none_of(word.begin(), word.end(), [](QChar c) { return UniCode::IsTokenCharacter(c); }))
-            continue;   // punctuation and markup
-        DLLVrsn::ReadFil(i);
+    const bool lordGodFolded = DLLVrsn::MdsPtr->Version->LordGodFlg();
+    const auto keptCapitals = [lordGodFolded](const QString &word) {
+        return !lordGodFolded && (word.startsWith(QLatin1String("LORD")) || word.startsWith(QLatin1String("GOD")));
+    };
+    QStringList texts;
+    QHash<QString, QList<int>> byCase;   // the words of one spelling in any case
+    for (int i = 0; i < words; ++i) {
+        texts << DLLSrch::Area::WordText(i);
+        byCase[texts.back().toLower()].append(i);
+    }
+    const auto ownList = [](int index) {
+        DLLVrsn::ReadFil(index);
         int error = 0;
         const QList<qint32> own =
             OccurrenceList(DLLVrsn::CurrentWord.XrefOffset, quint16(DLLVrsn::CurrentWord.XrefLength), error);
-        ASSERT_EQ(error, 0) << word.toStdString();
+        EXPECT_EQ(error, 0) << index;
+        return own;
+    };
+    int searched = 0;
+    QStringList missed;
+    for (int i = 0; i < words && missed.size() < 10; ++i) {
+        const QString &word = texts[i];
+        if (std::none_of(word.begin(), word.end(), [](QChar c) { return UniCode::IsTokenCharacter(c); }))
+            continue;   // punctuation and markup
+        QSet<qint32> expected;
+        for (const int other : byCase.value(word.toLower())) {
+            // A word the module keeps in the capitals of LORD or GOD is found
+            // by a term of other capitals, not the other way round.
+            if (keptCapitals(word) && texts[other] != word)
+                continue;
+            for (const qint32 verse : ownList(other))
+                expected.insert(verse);
+        }
+        QList<qint32> wanted(expected.begin(), expected.end());
+        std::sort(wanted.begin(), wanted.end());
         TVerseListArray list;
         const int result = DLLSrch::DoSearch(word, list, false);
         const QList<qint32> found = result == DLLSrch::srFound ? list.mid(1, list[0]) : QList<qint32>{};
         ++searched;
-        if (result != DLLSrch::srFound || !std::includes(found.begin(), found.end(), own.begin(), own.end()))
-            missed << word + QStringLiteral(": ") + QString::number(found.size()) + QStringLiteral(" of ") +
-                          QString::number(own.size()) + QStringLiteral(" verses ") + DLLSrch::LastSearchError();
+        if (result != DLLSrch::srFound || found != wanted)
+            missed << word + QStringLiteral(": ") + QString::number(found.size()) + QStringLiteral(" found, ") +
+                          QString::number(wanted.size()) + QStringLiteral(" expected ") + DLLSrch::LastSearchError();
     }
     EXPECT_TRUE(missed.isEmpty()) << missed.join(QLatin1Char('\n')).toStdString();
     EXPECT_GT(searched, 12000);
