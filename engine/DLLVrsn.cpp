@@ -23,6 +23,10 @@ namespace {
 
 QString LastError;
 QSet<QString> ReportedFolders;
+// The failure of the last DoInit and its folder, reported once the record
+// is closed (ReportDoInitFailure).
+int LastResult = diOpened;
+QString LastFolder;
 
 THooks DefaultHooks()
 {
@@ -76,6 +80,17 @@ bool Cache(int n, qint64 size, const QString &path)
     return true;
 }
 
+// A message shown while a module's files are opened lets other windows
+// paint, and a window that paints may make another module current (or
+// none): the record being opened is made current again before the work
+// goes on with it.
+void Report(const QString &text)
+{
+    const TMdsPtr record = MdsPtr;
+    IOLib::SignalContinue(text);
+    MdsPtr = record;
+}
+
 TOpenResult OpenFile(int n, const QString &path)
 {
     TKyv &kyv = Kyv();
@@ -93,7 +108,7 @@ TOpenResult OpenFile(int n, const QString &path)
     if (IsCachedFile(n))
         Cache(n, kyv.FileSize[size_t(n)], path);
     if (n == ftTokens && !MdsPtr->TextNdx->DetermineTokensType(kyv.CachePtr[size_t(n)])) {
-        IOLib::SignalContinue(QStringLiteral("DLLVrsn.DLLOpen: Corrupted database: ") + path);
+        Report(QStringLiteral("DLLVrsn.DLLOpen: Corrupted database: ") + path);
         DLLClose(n);
         return TOpenResult::Damaged;
     }
@@ -181,7 +196,7 @@ int ReadWordIndexHeader()
     } else if (header.Form == ifPackedLarge) {
         const quint64 bytes = 2 * quint64(header.TokenWorkUnits);
         if (bytes > quint64(TokenWorkSize)) {
-            IOLib::SignalContinue(QStringLiteral("DLLVrsn.DoInit - Token work area of ") + kyv.FilePath[ftXrefNdx] +
+            Report(QStringLiteral("DLLVrsn.DoInit - Token work area of ") + kyv.FilePath[ftXrefNdx] +
                                   QStringLiteral(" is larger than 2048 bytes: ") + QString::number(bytes));
             return Fail(diTokenWork, ftXrefNdx, QStringLiteral("token work area of %1 bytes").arg(bytes));
         }
@@ -344,7 +359,10 @@ int DoInit(TNoteType noteType, TNotePtr notePtr, const QString &folder)
                 MdsPtr->TextNdx->ForceUnicode();
             if (const int r = ReadTextIndexHeader(); r != diOpened)
                 return r;
-            if (!MdsPtr->TextOpt->LoadCache(folder)) {
+            const TMdsPtr record = MdsPtr;
+            const bool cached = MdsPtr->TextOpt->LoadCache(folder);
+            MdsPtr = record;   // the cache reports its damage itself (Report)
+            if (!cached) {
                 if (MdsPtr->Version->VersionNumber() < 8)
                     return Fail(diTextOpt, -1, folder + TextOptFileName + QStringLiteral(": missing or unreadable"));
                 MdsPtr->TextOpt->Clear();
@@ -359,10 +377,10 @@ int DoInit(TNoteType noteType, TNotePtr notePtr, const QString &folder)
             // to search; it is reported once.
             kyv.WordsUnordered = !ordered;
             if (!ordered && firstCheck)
-                IOLib::SignalContinue(QStringLiteral("DLLVrsn.DoInit - Damaged file ") + kyv.FilePath[ftTokens] +
+                Report(QStringLiteral("DLLVrsn.DoInit - Damaged file ") + kyv.FilePath[ftTokens] +
                                       QStringLiteral(": ") + why + QStringLiteral("; searches read every word"));
             if (!MdsPtr->TextOpt->KeysBelow(256 + kyv.indexsize, why)) {
-                IOLib::SignalContinue(QStringLiteral("TextOpt:LoadCache - Damaged file ") + folder + TextOptFileName +
+                Report(QStringLiteral("TextOpt:LoadCache - Damaged file ") + folder + TextOptFileName +
                                       QStringLiteral(": ") + why);
                 if (MdsPtr->Version->VersionNumber() < 8)
                     return Fail(diTextOpt, -1, folder + TextOptFileName + QStringLiteral(": ") + why);
@@ -378,8 +396,16 @@ int DoInit(TNoteType noteType, TNotePtr notePtr, const QString &folder)
     }
     if (result != diOpened)
         kyv.CompiledModule = false;
-    ReportFailure(result, folder);
+    LastResult = result;
+    LastFolder = folder;
     return result;
+}
+
+void ReportDoInitFailure()
+{
+    const int result = LastResult;
+    LastResult = diOpened;
+    ReportFailure(result, LastFolder);
 }
 
 } // namespace DLLVrsn

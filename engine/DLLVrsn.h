@@ -155,6 +155,10 @@ int DoInit(TNoteType noteType, TNotePtr notePtr, const QString &folder);
 int ReadWordIndexHeader();
 // Why the last DoInit failed, naming the file; empty after success.
 QString LastDoInitError();
+// Reports the last DoInit's failure (a damaged or missing file) once per
+// folder and session; called once the failed record is closed, as the
+// message lets other windows paint.
+void ReportDoInitFailure();
 
 // ---- index entries and words
 // Entry N of index file F: returns its length and sets Offset; for

@@ -103,8 +103,10 @@ int TryOpen(TModuleHandle handle)
         MDSDestroy(handle);
         throw;
     }
-    if (result != 0)
+    if (result != 0) {
         MDSDestroy(handle);
+        ReportDoInitFailure();
+    }
     return result;
 }
 
@@ -181,13 +183,17 @@ int KYVOpn(TModuleHandle handle)
     QString folder = catalogue.GetModulePath();
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
+    const TMdsPtr record = MdsPtr;
     int result = 4;
     try {
         result = DoInit(catalogue.GetModuleNoteType(), catalogue.GetModuleNotePtr(), folder);
     } catch (...) {
+        MdsPtr = record;
         DoEnd();
         throw;
     }
+    // A message on the way let other windows make another module current.
+    MdsPtr = record;
     if (result != diOpened) {
         DoEnd();
         return result == diCannotOpen ? 1 : result == diVersion ? 3 : 4;

@@ -573,3 +573,41 @@ TEST_F(DLLVrsnTest, ReplaceListIsLoadedSortedAndIgnoredButKeptInGrkEngFolders)
     // A folder's name is no proof of whose file it is: it is ignored, not deleted.
     EXPECT_TRUE(QFile::exists(grkEng + "Replace.Lst"));
 }
+
+namespace {
+
+// A message box that lets other windows paint: one of them leaves no module
+// current, as a window does that reads its own module and puts none back.
+class TPaintingDialogs : public Platform::TDialogService {
+public:
+    Platform::TDialogButton Show(const Platform::TDialogRequest &request) override
+    {
+        Shown << request.Text;
+        DLLVrsn::MdsPtr = nullptr;
+        return Platform::dbOK;
+    }
+    QStringList Shown;
+};
+
+} // namespace
+
+// A module that the desktop names but whose folder is gone: the open fails
+// with one message, while the message lets other windows paint, and the
+// program goes on to the next module.
+TEST_F(DLLVrsnTest, AModuleWhoseFolderIsGoneFailsWithOneMessageWhileWindowsPaint)
+{
+    AddModule(Source("KJV", SampleVerses()));
+    AddModule(Source("ASV", SampleVerses()));
+    ASSERT_TRUE(QDir(Folder("KJV")).removeRecursively());
+    TPaintingDialogs painting;
+    Platform::TDialogService *previous = Platform::InstalledDialogService();
+    Platform::SetDialogService(&painting);
+    EXPECT_FALSE(DLLCalls::SetMdsPtr(VSN, 0, {}, 0));
+    EXPECT_FALSE(DLLCalls::SetMdsPtr(VSN, 0, {}, 0));
+    Platform::SetDialogService(previous);
+    ASSERT_EQ(painting.Shown.size(), 1) << painting.Shown.join("\n").toStdString();
+    EXPECT_TRUE(painting.Shown[0].contains("the file is missing")) << painting.Shown[0].toStdString();
+    EXPECT_TRUE(painting.Shown[0].contains("unavailable"));
+    ASSERT_TRUE(DLLCalls::SetMdsPtr(VSN, 1, {}, 0));
+    EXPECT_EQ(DLLVrsn::MdsPtr->Version->ModuleAbr(), "ASV");
+}
