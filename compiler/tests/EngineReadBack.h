@@ -122,6 +122,8 @@ inline QString ExpectedReadBack(const QString &source)
     text.replace(QStringLiteral("--"), QString(QChar(0x2014)));
     text.replace(QStringLiteral("``"), QString(QChar(0x201C)));
     text.replace(QStringLiteral("''"), QString(QChar(0x201D)));
+    // Three dots are the ellipsis character.
+    text.replace(QStringLiteral("..."), QString(QChar(0x2026)));
     for (qsizetype i = 0; i < text.size(); ++i) {
         const bool opening = i == 0 || openingAfter.contains(text[i - 1]);
         if (text[i] == u'\'' || text[i] == u'`')

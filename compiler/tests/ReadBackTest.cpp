@@ -130,3 +130,28 @@ TEST_F(ReadBack, ANoteComesBackAsWritten)
         EXPECT_TRUE(engine.Found(word, why).contains(2)) << word.toStdString() << ": " << why.toStdString();
     }
 }
+
+// A capitalised word glued to the next ("ENTONCESdijo", as a source may
+// have it) is kept as written, in capitals of its own: it reads back so, and
+// a search finds it by any spelling, together with the verse of the word in
+// ordinary case.
+TEST_F(ReadBack, AWordInCapitalsOfItsOwnIsFoundByAnySpelling)
+{
+    const QStringList verses = {QStringLiteral("ENTONCESdijo the king to them."),
+                                QStringLiteral("And entoncesdijo the servant."), QStringLiteral("And he went... and came.")};
+    const auto result = compileGenesis("mixed", verses);
+    ASSERT_TRUE(result.Ok) << result.Error.toStdString();
+    EXPECT_TRUE(result.ErrorLines.join(u'\n').contains("Mixed Case in Token <ENTONCESdijo>"))
+        << result.ErrorLines.join(u'\n').toStdString();
+    TEngineReadBack engine;
+    QString why;
+    ASSERT_TRUE(engine.Open(result.ModuleFolder, why)) << why.toStdString();
+    for (int n = 1; n <= verses.size(); ++n)
+        EXPECT_EQ(engine.Verse(n), ExpectedReadBack(verses[n - 1])) << "verse " << n;
+    const QList<int> both = {1, 2};
+    for (const char *typed : {"entoncesdijo", "Entoncesdijo", "ENTONCESDIJO", "ENTONCESdijo", "eNTONCESDIJO",
+                              "entonces*", "ENTONCESd*", "entoncesd?jo"}) {
+        EXPECT_EQ(engine.Found(QString::fromLatin1(typed), why), both) << typed << ": " << why.toStdString();
+    }
+    EXPECT_EQ(engine.Found(QStringLiteral("went"), why), QList<int>{3}) << why.toStdString();
+}
