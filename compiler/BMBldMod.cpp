@@ -407,9 +407,20 @@ bool buildStages(TBuildRun &run)
     ErrorToleranceMode();
     HotTokenList().clear();
     BMTokens::OpenSortFiles();
+    // A verse the tokenizer could not take whole (a footnote left open, a
+    // control code) would be cut short in the module: the build fails, and
+    // no tolerance of formatting errors lets it through.
+    bool tokenized = true;
     if (t.FormattingErrors <= kFormattingErrorLimit || t.BatchMode)
-        BMToken::Tokenize();
+        tokenized = BMToken::Tokenize();
     ErrorToleranceMode();
+    if (!tokenized) {
+        if (!t.CheckFlg && !SysBreak())
+            t.SysLog("The source text could not be tokenized without loss (see the errors above); "
+                     "the module was not built and the one there is left as it was",
+                     miError);
+        return false;
+    }
     record().SetTotalCompileErrors(t.FormattingErrors);
     const int errors = record().TotalCompileErrors();
     if (errors > kFormattingErrorLimit && !t.BatchMode

@@ -84,6 +84,10 @@ TEST_F(ModuleReplace, AFailedCompileLeavesTheOldModuleByteForByte)
         {"a typo in the .Def", genesis("Another opening verse."), defText + "StrongsBase x\n"},
         {"an absurd count", genesis("Another opening verse."), defText + "NumberOfBooks 99999\n"},
         {"a missing verse", missingVerse, defText},
+        // The tokenizer cannot take these verses whole: a module with the
+        // verse cut short is no module, whatever the tolerance of errors.
+        {"an unclosed footnote", genesis("And the earth {was without form."), defText},
+        {"a lone variant bar", genesis("And the earth | was without form."), defText},
     };
     for (const TFailure &failure : failures) {
         const auto failed = compile(failure.Genesis, failure.Def);
@@ -93,6 +97,14 @@ TEST_F(ModuleReplace, AFailedCompileLeavesTheOldModuleByteForByte)
         for (const QString &name : beside)
             EXPECT_FALSE(name.startsWith(u'.')) << failure.What << ": the build left " << name.toStdString();
     }
+    // A developer's tolerance of formatting errors asks nothing and lets no
+    // lost text through either.
+    BuildServices::SetDeveloperMode(true);
+    const auto tolerated = compile(genesis("And the earth {was without form."), defText);
+    BuildServices::SetDeveloperMode(false);
+    EXPECT_FALSE(tolerated.Ok);
+    EXPECT_TRUE(tolerated.ErrorLines.join(u'\n').contains("Runaway FootNote")) << tolerated.ErrorLines.join(u'\n').toStdString();
+    EXPECT_EQ(snapshot(module), before);
 
     TEngineReadBack engine;
     QString why;
