@@ -132,6 +132,14 @@ private:
     void TokenizeOne(const QStringList &tokens, int n, const QString &line, const QString &rawLine);
     void WriteWord(QString token, const QString &first, const QString &last, const QString &line, int n);
     void HandleLast(const TCutToken &cut, const QString &rawLine);
+    // Where a footnote or a variant was opened: the error of one left open
+    // is reported there, in the verse that holds it, not where it is found.
+    struct TPlace {
+        int FileLine = 0, NoteLine = 0, Note = 0;
+    };
+    TPlace Here() const;
+    void ErrorAt(const TPlace &place, const QString &text);
+    void CheckClosed();
 
     QString m_file;
     int m_book;
@@ -145,6 +153,7 @@ private:
     QString m_ref;
     int m_footnotes = 0;
     int m_bars = 0;
+    TPlace m_footnoteOpened, m_variantOpened;
     TSourceLineState m_lineState;
     int m_verseLength = 0;
     int m_modifiers = 0;
@@ -195,6 +204,7 @@ bool TBookTokenizer::Run()
         }
     }
     CheckVerseLength();
+    CheckClosed();
     if (keep)
         KeepPreparedLines(m_file, m_book, std::move(kept));
     return m_result;
@@ -209,6 +219,41 @@ void TBookTokenizer::CheckVerseLength()
                  + "> ",
              miError);
     m_result = false;
+}
+
+TBookTokenizer::TPlace TBookTokenizer::Here() const
+{
+    const TSystemTools &t = runner();
+    return {t.ErrorFileLineNo, t.ErrorNoteLineNo, t.ErrorNoteNmbr};
+}
+
+void TBookTokenizer::ErrorAt(const TPlace &place, const QString &text)
+{
+    TSystemTools &t = runner();
+    const TPlace here = Here();
+    t.ErrorFileLineNo = place.FileLine;
+    t.ErrorNoteLineNo = place.NoteLine;
+    t.ErrorNoteNmbr = place.Note;
+    ErrorLog(text, miError);
+    t.ErrorFileLineNo = here.FileLine;
+    t.ErrorNoteLineNo = here.NoteLine;
+    t.ErrorNoteNmbr = here.Note;
+}
+
+// The record read so far ends (a new one starts, or the file ends): a
+// footnote or a variant still open there would take the following text into
+// it, and the build fails.
+void TBookTokenizer::CheckClosed()
+{
+    if (m_footnotes != 0) {
+        ErrorAt(m_footnoteOpened, "BMToken:TokenizeBook Runaway FootNote (not closed in its verse) ");
+        m_result = false;
+        m_footnotes = 0;
+    }
+    if (m_bars % 3 != 0 || m_lineState.VariantCount % 3 != 0) {
+        ErrorAt(m_variantOpened, "BMToken:TokenizeBook Runaway Variant (not closed in its verse) ");
+        m_result = false;
+    }
 }
 
 void TBookTokenizer::StartRecord(const TPreparedLine &prepared)
@@ -236,18 +281,7 @@ void TBookTokenizer::StartRecord(const TPreparedLine &prepared)
     if (m_book > 38)
         SysTool::SysStatus("Processing Note No. " + m_ref);
 
-    // The open footnote or variant belongs to the verse before this one.
-    t.ErrorNoteNmbr -= 2;
-    if (m_footnotes != 0) {
-        ErrorLog("BMToken:TokenizeBook Runaway FootNote (likely on next verse) ", miError);
-        m_result = false;
-        m_footnotes = 0;
-    }
-    if (m_bars % 3 != 0 || m_lineState.VariantCount % 3 != 0) {
-        ErrorLog("BMToken:TokenizeBook Runaway Variant (likely on next verse) ", miError);
-        m_result = false;
-    }
-    t.ErrorNoteNmbr += 2;
+    CheckClosed();
     m_bars = 0;
     m_lineState.VariantCount = 0;
     m_lineState.VariantPending.clear();
@@ -287,6 +321,8 @@ void TBookTokenizer::TokenizeOne(const QStringList &tokens, int n, const QString
     if (!first.isEmpty()) {
         WriteToken(tkSpecial, 0, first, m_verseId);
         if (first.contains(m_markup.Open)) {
+            if (m_footnotes == 0)
+                m_footnoteOpened = Here();
             m_footnotes += 1;
             m_modifiers |= tmFootNote;
         }
@@ -362,6 +398,8 @@ void TBookTokenizer::HandleLast(const TCutToken &cut, const QString &rawLine)
     if (last.isEmpty())
         return;
     if (last.contains(m_markup.Bar)) {
+        if (m_bars == 0)
+            m_variantOpened = Here();
         m_bars = (m_bars + 1) % 3;
         m_modifiers &= ~(tmVariant1 | tmVariant2);
         if (m_bars == 1)

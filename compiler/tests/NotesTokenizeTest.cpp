@@ -89,15 +89,18 @@ TEST_F(NotesTokenize, ErrorsInNotesAreListedForTheEditor)
              true);
     EXPECT_FALSE(tokenized);
     const QStringList err = errors();
-    EXPECT_TRUE(err.contains("BMToken:TokenizeBook Runaway FootNote (likely on next verse)  At -  Line: 0; Ge 1:4"));
+    // The footnote left open is reported where it opened: note 5, its line 1.
+    EXPECT_TRUE(err.contains("BMToken:TokenizeBook Runaway FootNote (not closed in its verse)  At -  Line: 1; Ge 1:5"))
+        << err.join(u'\n').toStdString();
+    EXPECT_EQ(err.filter("Runaway").size(), 1);
     EXPECT_TRUE(err.contains("BMToken:TokenizeBook Token Truncated <" + longWord + ">  At -  Line: 1; Ge 1:6"));
     EXPECT_TRUE(err.contains("BMToken:TokenizeBook Invalid Strongs Number <6000>  At -  Line: 1; Mt 1:1"));
     QStringList autoEdit;
     ASSERT_TRUE(BuildServices::LoadFromFile(autoEdit, scratch->folder + "/AutoEdit.Lst"));
-    EXPECT_EQ(autoEdit, QStringList({"4 0 \"BMToken:TokenizeBook Runaway FootNote (likely on next verse) \"",
+    EXPECT_EQ(autoEdit, QStringList({"5 1 \"BMToken:TokenizeBook Runaway FootNote (not closed in its verse) \"",
                                      "6 1 \"BMToken:TokenizeBook Token Truncated <" + longWord + "> \"",
                                      "23146 1 \"BMToken:TokenizeBook Invalid Strongs Number <6000> \""}));
-    EXPECT_EQ(BuildServices::ErrorVerseList().mid(1).mid(0, 3), TVerseListArray({4, 6, 23146}));
+    EXPECT_EQ(BuildServices::ErrorVerseList().mid(1).mid(0, 3), TVerseListArray({5, 6, 23146}));
 }
 
 TEST_F(NotesTokenize, NoteLinesEndWithTheEndOfRecordMark)

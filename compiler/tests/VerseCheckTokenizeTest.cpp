@@ -167,7 +167,10 @@ TEST_F(KjvCheck, RunawayFootnote)
     const QStringList errors = checkAndTokenize(src);
     EXPECT_TRUE(checked) << "an unbalanced brace in a verse is reported, the book still passes";
     EXPECT_TRUE(errors.contains("Unmatched Punctuation/Brackets {(Count=1)…}(Count=0) Before Chapter: Ge 1:2"));
-    EXPECT_TRUE(errors.contains("BMToken:TokenizeBook Runaway FootNote (likely on next verse)  At - File: Ge-3; Ge 1:1"));
+    // Reported where the brace opened: the file's line of Ge 1:2, once.
+    EXPECT_TRUE(errors.contains("BMToken:TokenizeBook Runaway FootNote (not closed in its verse)  At - File: Ge-2; Ge 1:2"))
+        << errors.join(u'\n').toStdString();
+    EXPECT_EQ(errors.filter("Runaway").size(), 1);
     EXPECT_FALSE(tokenized);
     EXPECT_EQ(scratch->runner->FormattingErrors, 1);
 }
