@@ -419,7 +419,9 @@ bool TMerge::Run()
         return false;
     }
     if (m_keysWritten < kMinimumKeys) {
-        SysTool::SysLog("Merge - Module too small to compile correctly", miError);
+        SysTool::SysLog("Merge - Module too small to compile correctly: " + QString::number(m_keysWritten)
+                            + " distinct words and marks, at least " + QString::number(kMinimumKeys) + " are needed",
+                        miError);
         BuildConcordance::BuildConcordanceDiscard();
         return false;
     }

@@ -160,7 +160,10 @@ TEST_F(SmallSource, TooFewWordsFailAsTooSmall)
 {
     const auto result = compile("small", genesisText(syntheticWords(100), 10, 10));
     EXPECT_FALSE(result.Ok);
-    EXPECT_TRUE(result.ErrorLines.contains("Merge - Module too small to compile correctly"));
+    // The message names the minimum, so that the author knows how far off the text is.
+    EXPECT_EQ(result.ErrorLines.filter("Merge - Module too small to compile correctly: ").size(), 1)
+        << result.ErrorLines.join(u'\n').toStdString();
+    EXPECT_EQ(result.ErrorLines.filter("at least 139 are needed").size(), 1);
     EXPECT_FALSE(QFile::exists(result.ModuleFolder + "Version.Dat")) << "no version record for a failed build";
 }
 
