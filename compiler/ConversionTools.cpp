@@ -246,12 +246,14 @@ bool TToolSeries::ExecCommand(int tool, const QString &input, const QString &out
     m_host.FormInit(row.Action, BuildServices::CurrentBibleVersion());
     runner.SourcePathText = input;
     runner.DestinationPathText = output;
-    runner.ControlParmsText = parms;
-    runner.ControlPathText = BuildServices::UserDataFolder();
-    runner.SourcePathEnabled = false;
     QString bare = input;
     while (bare.endsWith(u'/') || bare.endsWith(u'\\'))
         bare.chop(1);
+    // The Mac note set is made of the module chosen in the input list; the
+    // builder takes its module from the parameter, which this row leaves off.
+    runner.ControlParmsText = tool == tlCreateMacNoteset ? bare : parms;
+    runner.ControlPathText = BuildServices::UserDataFolder();
+    runner.SourcePathEnabled = false;
     m_host.ShowRunner();
     m_host.FreeRunner();
     if (tool == tlCreateAudioControlFile)

@@ -215,6 +215,19 @@ TEST_F(ConversionDialog, ResultRulesOfTheTools)
     }
 }
 
+// Create Mac Noteset has no parameter of its own: the builder takes the
+// module of the input list as its module.
+TEST_F(ConversionDialog, CreateMacNotesetTakesTheInputListsModule)
+{
+    BuildServices::SetDeveloperMode(true);
+    CompileModule::THeadlessRunnerHost host;
+    TToolSeries series(host);
+    series.ExecCommand(tlCreateMacNoteset, "ABC", QString(), QString());
+    ASSERT_EQ(runs.size(), 1);
+    EXPECT_EQ(runs[0].action, TProgram::pgCreateMacNoteset);
+    EXPECT_EQ(runs[0].parms, "ABC");
+}
+
 TEST_F(ConversionDialog, TheDesktopTitlePicksTheCustomRoutine)
 {
     ASSERT_EQ(ConvertTextRoutines("Analytical tests"), QStringList{"AnalyticalNTCheck"});
