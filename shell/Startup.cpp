@@ -114,6 +114,21 @@ bool ReadWriteAccess(const QString &path)
     return !folder.exists() || (folder.isDir() && folder.isWritable());
 }
 
+// A file of the shared data folder that the start only reads: an existing
+// one must open for reading; a missing one, or a folder the user cannot
+// write (the shared folder of another user's installation), stops nothing.
+bool ReadAccess(const QString &path)
+{
+    if (!QFileInfo::exists(path))
+        return true;
+    const Platform::FileHandle handle = Platform::OpenFile(path, Platform::FileAccess::Read, Platform::FileShare::DenyNone,
+                                                           Platform::FileDisposition::OpenExisting);
+    if (handle == Platform::kInvalidHandle)
+        return false;
+    Platform::CloseFile(handle);
+    return true;
+}
+
 } // namespace
 
 TStartupUi &Ui() { return ui; }
@@ -422,7 +437,7 @@ int PStartUp()
     if (languages < 1)
         return -1;
     const bool usable = ReadWriteAccess(Configur::UserConfigurationFileName()) &&
-                        ReadWriteAccess(KyvTypes::SDPath + QStringLiteral("SDPath.Txt"));
+                        ReadAccess(KyvTypes::SDPath + QStringLiteral("SDPath.Txt"));
     if (!usable)
         return -1;
     if (!QFileInfo(KyvTypes::UDPath).isDir()) {

@@ -145,6 +145,21 @@ TEST_F(StartupTest, UnwritableUserIniGivesMinusOne)
     EXPECT_FALSE(state.RejectFlg);
 }
 
+// The shared data folder of an installation made by another user: its
+// "SDPath.Txt" is read-only to this one, and the start goes on.
+TEST_F(StartupTest, ASharedPathFileTheUserCannotWriteStopsNothing)
+{
+    AcceptNotice();
+    ASSERT_FALSE(KyvTypes::SDPath.isEmpty());
+    QDir().mkpath(KyvTypes::SDPath);
+    const QString shared = KyvTypes::SDPath + "SDPath.Txt";
+    ASSERT_TRUE(KyvTest::WriteAll(shared, (KyvTypes::SDPath + "\r\n").toUtf8()));
+    ASSERT_TRUE(QFile::setPermissions(shared, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    EXPECT_EQ(Startup::PStartUp(), 301);
+    QFile::setPermissions(shared, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(KyvTest::ReadAll(shared), (KyvTypes::SDPath + "\r\n").toUtf8()) << "the file was only read";
+}
+
 TEST_F(StartupTest, MissingUserFolderIsCreatedAndStartUpAbandonedOnce)
 {
     QDir(KyvTypes::UDPath).removeRecursively();
