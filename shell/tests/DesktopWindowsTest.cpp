@@ -348,6 +348,25 @@ TEST_F(DesktopWindowsTest, APassageAndASearchWindowComeBackShowingWhatTheyShowed
     }
 }
 
+// A desktop that names a module whose folder is gone (deleted by hand, a
+// disc taken out): that window is left out, the engine says why once, and
+// the desktop's other windows still come.
+TEST_F(DesktopWindowsTest, AModuleWhoseFolderIsGoneIsLeftOutOfTheDesktop)
+{
+    engine.AddBible("GONE", mcBible, KyvTest::ScratchDir("desktop-gone") + "/GONE/", "Gone Version");
+    form->resize(1000, 700);
+    form->show();
+    DesktopFile::TDesktopWindow gone = John316(ChildArea().L + 30, 20);
+    gone.NotePtr = "GONE";
+    gone.VersionId = "GONE";
+    EXPECT_TRUE(DesktopWindows::MakeWindow(gone)) << "the load goes on";
+    EXPECT_EQ(MdiCTL::GetChildCount(), 0);
+    EXPECT_TRUE(DesktopWindows::MakeWindow(gone));
+    EXPECT_TRUE(DesktopWindows::MakeWindow(John316(ChildArea().L + 30, 20)));
+    ASSERT_EQ(MdiCTL::GetChildCount(), 1);
+    EXPECT_EQ(MdiCTL::GetChildren(0)->FormId, ctVSN);
+}
+
 // A passage window at John 3:20 and a commentary's notes window, both
 // scrolling together, saved and read back start after start: each window's
 // history comes back as it was saved. The passage window, made last, takes

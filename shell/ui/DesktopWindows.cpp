@@ -4,7 +4,9 @@
 #include "core/NeighbourServices.h"
 #include "core/WinSysCalls.h"
 #include "core/WinSysMessages.h"
+#include "core/IOLibSignal.h"
 #include "engine/BibleFil.h"
+#include "engine/DLLCalls.h"
 #include "shell/Desktop.h"
 #include "shell/DesktopLoad.h"
 #include "shell/DesktopState.h"
@@ -171,6 +173,22 @@ QList<TDesktopWindow> CaptureWindows()
     return windows;
 }
 
+namespace {
+
+// Whether the module a window shows opens: one whose folder is gone or whose
+// files are damaged does not, and the engine has said so once.
+bool ModuleOpens(TNoteType noteType, TNotePtr notePtr)
+{
+    try {
+        DLLCalls::TSavedModule saved;
+        return DLLCalls::SetMdsPtr(noteType, notePtr, {}, 0);
+    } catch (const SystemError &) {
+        return true;   // not a failure to open: the window meets it as before
+    }
+}
+
+} // namespace
+
 bool MakeWindow(const TDesktopWindow &w)
 {
     const TNotePtr notePtr = StrToNotePtr(w.NoteType, w.NotePtr);
@@ -179,6 +197,10 @@ bool MakeWindow(const TDesktopWindow &w)
         version = AssociatedVersion(w.NoteType, notePtr);
     if (w.FormId != ctIMG && (notePtr < 0 || version < 0))
         return true; // its module or version is gone: skipped
+    // A module that cannot open is left out, and the desktop's other windows
+    // still come: the next save leaves it out for good.
+    if (w.FormId != ctIMG && !ModuleOpens(w.NoteType, notePtr))
+        return true;
     const WinSys::TWindow rect{w.Left, MdiCTL::ChildFormTopInternal(w.Top), w.Width, w.Height};
     TMdiChild *child = MdiCTL::MdiMake(nullptr, w.FormId, w.Maximized ? 2 : 0, rect, w.NoteType, notePtr);
     if (!child)
