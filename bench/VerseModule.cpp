@@ -3,6 +3,7 @@
 #include "compiler/KjvModule.h"
 
 #include "core/KyvTypes.h"
+#include "core/Services.h"
 #include "engine/BibleDat.h"
 #include "engine/BibleDatServices.h"
 #include "engine/BibleFil.h"
@@ -42,6 +43,10 @@ bool OpenModule(const QString &folder, bool search, QString &why)
     catalogue.SetModulePath(path);
     catalogue.EndAccess();
     DLLInit::Initial();
+    // The module reads as the English reader sees it: with no interface
+    // language, long dashes would be set apart as a French reader has them.
+    if (Services::Shell.OptLanguage.IsStandIn())
+        Services::Shell.OptLanguage.Set([] { return QStringLiteral("Eng"); });
     if (search) {
         DLLSrch::InstallReaderHooks();
         DLLSrch::ClearRange();

@@ -220,6 +220,7 @@ bool TDBControl::VersionStdLoad(const QString &path)
 
 void TDBControl::BuildHotTokenStrings()
 {
+    BibleDat::TakeDashSpacing();
     const bool unicode = FVersionStd.HasAttribute(UnicodeExtension);
     for (int c = HotTokenFirst; c <= HotTokenLast; ++c) {
         QString token;
@@ -561,9 +562,19 @@ QString KeepPunctuationMode(const QString &token, QString text)
     return text;
 }
 
+namespace {
+bool SpaceDashesInWords = false;
+} // namespace
+
+void TakeDashSpacing() { SpaceDashesInWords = UniCode::IsSpaceAroundLongDash(); }
+
 QString ShownToken(const QString &stored)
 {
-    return KeepPunctuationMode(stored, UniCode::ConvertCompiledTokenToUnicode(stored));
+    QString text = KeepPunctuationMode(stored, UniCode::ConvertCompiledTokenToUnicode(stored));
+    // A punctuation piece (a blank first) was spaced by its conversion.
+    if (SpaceDashesInWords && !stored.startsWith(u' ') && text.contains(QChar(0x2014)))
+        text = UniCode::UnicodeInsertPunctuationSpaces(text);
+    return text;
 }
 
 QString TranslateLegacyTokens(const QString &token, const TDBControl *owner)

@@ -186,8 +186,14 @@ QString KeepPunctuationMode(const QString &token, QString text);
 // A stored word or piece as a verse shows it (typographic quotes and
 // apostrophes, the blanks of its mode): one rule whether the word comes from
 // the hot-token table, the frequent-word cache or Tokens.Dat, so that a
-// word's apostrophe does not depend on how often the word occurs.
+// word's apostrophe does not depend on how often the word occurs. In a
+// language that sets long dashes apart, a dash inside a word is set apart
+// as one in a punctuation piece is.
 QString ShownToken(const QString &stored);
+// Whether the reader's language sets long dashes apart, taken as a module's
+// record is loaded (with its hot tokens), so that a word costs no look-up
+// of the language.
+void TakeDashSpacing();
 TModuleCode GetModuleCodeForDevotionals(const QString &moduleAbr, TModuleCode moduleCode);
 
 QString DefaultBookAbbreviation(int id);
