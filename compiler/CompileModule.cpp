@@ -10,6 +10,7 @@
 #include "core/Msgs.h"
 #include "core/NeighbourServices.h"
 #include "core/SafeSave.h"
+#include "core/WinSys.h"
 #include "engine/BibleDat.h"
 #include "engine/BibleFil.h"
 #include "engine/DLLCalls.h"
@@ -75,6 +76,15 @@ bool IsDemoModule() { return Remembered().DemoModule; }
 QString UserCompiledModuleName(const QString &name)
 {
     return Common::IsUserCompiledTextModuleName(name) ? name.mid(1) : name;
+}
+
+QString NewModuleBase()
+{
+    // A user who cannot write the shared data folder (another user's
+    // installation) keeps new modules among his own data.
+    if (KyvTypes::SDPath.isEmpty() || !WinSys::IsReadWriteAccess(KyvTypes::SDPath, true))
+        return KyvTypes::UDPath;
+    return KyvTypes::SDPath;
 }
 
 THooks::THooks()
@@ -225,6 +235,16 @@ TModuleResult TCompileSeries::ProcessModule(const QString &abbreviation)
     const QString &a = abbreviation;
     Hooks().LoadUserIgnoreList(a);
     const QString n = UserCompiledModuleName(a);
+    // A set without the "_" mark ("Notes") would give the module its own
+    // name: the module would take the set's entry in the catalogue, and the
+    // set could be neither edited nor compiled again.
+    if (m_settings.Action == acCompile && n.compare(a, Qt::CaseInsensitive) == 0) {
+        BuildServices::MessageBox("The note set " + a + " cannot be compiled under its own name: its module would "
+                                      "replace the set in the list of modules. Copy the set to one whose name begins "
+                                      "with \"_\" (such as _My" + a + ") and compile that one.",
+                                  QStringLiteral("Compile"), false);
+        return TModuleResult::Next;
+    }
     if (Hooks().IsInstallModule(n)) {
         Msgs::ErrMsgRtn(Msgs::ErrorInvalidNoteName, n);
         return TModuleResult::Next;
@@ -318,7 +338,7 @@ TModuleResult TCompileSeries::ProcessModule(const QString &abbreviation)
         destination = folderWithSeparator(QFileInfo(BibleCtl->GetModulePath()).absoluteFilePath());
         BibleCtl->EndAccess();
     } else {
-        QString base = KyvTypes::SDPath;
+        QString base = NewModuleBase();
         const QString developerTree = DeveloperSourceFolder();
         if (BuildServices::Userlevel(1) && m_settings.Action == acCompile && !developerTree.isEmpty()
             && source.startsWith(developerTree, Qt::CaseInsensitive))

@@ -54,6 +54,9 @@ void InitialCompileModule();
 bool IsDemoModule();
 // Name without its leading "_" when it names a user-compiled text module.
 QString UserCompiledModuleName(const QString &name);
+// The folder a new module is compiled into: the shared data folder, or the
+// user data folder when the shared one cannot be written.
+QString NewModuleBase();
 
 // What the dialog and the series reach in other subsystems. The stand-ins
 // keep the series safe until their owners exist.

@@ -168,9 +168,19 @@ TEST_F(CompileDialog, SeriesStops)
         SetUp();
         AddSet("_AAA", mcNotes, {}, c.definition);
         AddSet("_BBB", mcNotes);
+        // The base folder a developer picked is a file (a shared folder that
+        // cannot be written sends the module to the user's own instead).
+        const QString blocker = folder + "AFile";
         if (c.uncreatable) {
-            ASSERT_TRUE(KyvTest::WriteAll(folder + "AFile", "x"));
-            KyvTypes::SDPath = folder + "AFile/";
+            ASSERT_TRUE(KyvTest::WriteAll(blocker, "x"));
+            BuildServices::SetDeveloperMode(true);
+            Services::ShellQueries.IniRegistryRead.Set([this](const QString &key) {
+                return key == "DeveloperSourceFolder" ? folder + "Src" : QString();
+            });
+            Hooks().GetRestoreCompilePath.Set(
+                [&](const QString &, const QString &, const QString &, const QStringList &, const QStringList &) {
+                    return blocker + "/";
+                });
         }
         auto form = Open(acCompile);
         Tick(form->SelectAll);
@@ -179,7 +189,10 @@ TEST_F(CompileDialog, SeriesStops)
         ASSERT_FALSE(Captions().isEmpty());
         EXPECT_TRUE(Captions().last().startsWith(CaptionOf(c.message))) << Captions().last().toStdString();
         EXPECT_TRUE(edited.isEmpty()) << "nothing ran, so no listing";
-        EXPECT_EQ(KyvTest::ReadAll(folder + "AFile"), c.uncreatable ? QByteArray("x") : QByteArray());
+        EXPECT_EQ(KyvTest::ReadAll(blocker), c.uncreatable ? QByteArray("x") : QByteArray());
+        Services::ShellQueries.IniRegistryRead.Reset();
+        Hooks().GetRestoreCompilePath.Reset();
+        BuildServices::SetDeveloperMode(false);
     }
 }
 
@@ -319,6 +332,47 @@ TEST_F(CompileDialog, ADeveloperPicksTheBaseFolderForModulesOfTheSourceTree)
     ASSERT_EQ(runs.size(), 1);
     EXPECT_EQ(runs[0].destination, folder + "Picked/BOK/");
     EXPECT_EQ(written, QStringList{"RebuildSystemLibrary=1"}) << "a compiled topics book rebuilds the library";
+}
+
+// The default "Notes" set has no "_" before its name: its module would take
+// the set's own name and entry. The compile is refused with a message; the
+// set stays in the catalogue, and can still be edited and compiled.
+TEST_F(CompileDialog, ASetWithoutTheMarkIsNotCompiledOverItsOwnEntry)
+{
+    const QString control = AddSet("Notes", mcNotes);
+    const QByteArray controlBytes = KyvTest::ReadAll(control);
+    auto form = Open(acCompile);
+    Click(*form, "Notes");
+    QTest::mouseClick(form->CmdOK, Qt::LeftButton);
+    EXPECT_TRUE(runs.isEmpty());
+    bool said = false;
+    for (const Platform::TDialogRequest &request : dialogs->Shown())
+        said = said || request.Text.contains("Notes cannot be compiled under its own name");
+    EXPECT_TRUE(said);
+    ASSERT_TRUE(BibleFil::BibleCtl->FindModule("Notes"));
+    EXPECT_EQ(BibleFil::BibleCtl->GetModuleDBCode(), dbText) << "the set is still a text set";
+    BibleFil::BibleCtl->EndAccess();
+    EXPECT_EQ(KyvTest::ReadAll(control), controlBytes);
+    EXPECT_FALSE(QFileInfo::exists(KyvTypes::SDPath + "Notes"));
+    EXPECT_TRUE(EligibleModules().join(u' ').contains("Notes - ")) << "still offered for compiling";
+}
+
+// A user who cannot write the shared data folder (made by another user)
+// compiles a new module into his own data folder.
+TEST_F(CompileDialog, ANewModuleGoesToTheUserFolderWhenTheSharedOneCannotBeWritten)
+{
+    AddSet("_AAA", mcNotes);
+    // A file where the shared folder's parent should be: no one can make it.
+    ASSERT_TRUE(KyvTest::WriteAll(folder + "NoShare", "a file"));
+    KyvTypes::SDPath = folder + "NoShare/Shared/";
+    EXPECT_EQ(NewModuleBase(), KyvTypes::UDPath);
+    auto form = Open(acCompile);
+    Click(*form, "_AAA");
+    QTest::mouseClick(form->CmdOK, Qt::LeftButton);
+    ASSERT_EQ(runs.size(), 1);
+    EXPECT_EQ(runs[0].destination, KyvTypes::UDPath + "AAA/");
+    KyvTypes::SDPath = folder + "Shared/";
+    EXPECT_EQ(NewModuleBase(), KyvTypes::SDPath);
 }
 
 TEST_F(CompileDialog, PictureOfTheCompileDialog)
