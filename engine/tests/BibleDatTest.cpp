@@ -522,4 +522,20 @@ TEST(BibleDatServiceHooks, StartUpHooksRunTheRealRoutines)
     Services::DLLCrypt.InitialRandom.Reset();
 }
 
+// A reader whose language sets long dashes apart (French) sees every dash
+// so, also one inside a word; the English reader sees none set apart.
+TEST(ShownToken, ADashInAWordIsSetApartWhereTheLanguageSetsDashesApart)
+{
+    const QString word = QStringLiteral("sin\u2014and");
+    Services::Shell.OptLanguage.Set([] { return QStringLiteral("Fre"); });
+    BibleDat::TakeDashSpacing();
+    EXPECT_EQ(BibleDat::ShownToken(word), QStringLiteral("sin \u2014 and"));
+    EXPECT_EQ(BibleDat::ShownToken(QStringLiteral("sin")), QStringLiteral("sin"));
+    Services::Shell.OptLanguage.Set([] { return QStringLiteral("Eng"); });
+    BibleDat::TakeDashSpacing();
+    EXPECT_EQ(BibleDat::ShownToken(word), word);
+    Services::Shell.OptLanguage.Reset();
+    BibleDat::TakeDashSpacing();
+}
+
 } // namespace
