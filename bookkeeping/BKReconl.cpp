@@ -164,9 +164,12 @@ void MatchBookEntries(const QString &major, TAccount &account, TStringList &next
         const QString reference = GetFormattedReferenceCode(i);
         if (IsToDateReferenceCode(reference))
             continue;
+        // A refund is entered as a negative amount: the statement shows its
+        // figure with either sign, so both sides are compared without it; the
+        // entry's own side still decides where an outstanding one is counted.
         bool cleared = false;
         for (TItem &item : account.Items)
-            if (!item.Carried && !item.Cleared && item.Reference == Stmt && Abs(item.Amount) == amount) {
+            if (!item.Carried && !item.Cleared && item.Reference == Stmt && Abs(item.Amount) == Abs(amount)) {
                 item.Cleared = true;
                 cleared = true;
                 break;

@@ -117,6 +117,14 @@ TEST_F(Reconcile, Cases)
          "010701 ac 100.00 YTD\r\n020110 ar 20.00 DEP\r\n",
          "= 100.00\r\n* -END-\r\n- 20.00 = 120.00\r\n",
          {"=       120.00"}},
+        {"a refund entered as a negative amount clears its statement figure",
+         "010701 ac 100.00 YTD\r\n020110 ea -20.50 RFD\r\n",
+         "= 100.00\r\n* -END-\r\n- 20.50 = 120.50\r\n",
+         {"=       120.50"}},
+        {"a refund without its statement figure is carried on its side",
+         "010701 ac 100.00 YTD\r\n020110 ea -20.50 RFD\r\n",
+         "= 100.00\r\n* -END-\r\n",
+         {"        -20.50 RFD", "=       100.00"}},
         {"a zero amount takes no part",
          "010701 ac 100.00 YTD\r\n020111 ea 0 107\r\n",
          "= 100.00\r\n* -END-\r\n",
@@ -143,6 +151,22 @@ TEST_F(Reconcile, Cases)
                 block << line;
         EXPECT_EQ(block, c.carried) << Read("Stmts02.Feb").toStdString();
     }
+}
+
+// A supplier's refund typed into the books as a negative cheque and shown on
+// the statement as a deposit: the month balances and nothing is carried.
+TEST_F(Reconcile, ARefundBalancesTheMonth)
+{
+    Write("Books02.Jan", QByteArray(JanuaryBooks) + "22 ea -20.50 RFD Feed store refund\r\n");
+    Write("Stmts02.Jan", QByteArray(JanuaryStatement) + "-20.50 = 1252.10\r\n");
+    QStringList names;
+    EXPECT_TRUE(Check(names)) << names.join(",").toStdString() << Read("Stmts02.Feb").toStdString();
+    EXPECT_TRUE(names.isEmpty());
+    const QStringList block = Carried();
+    EXPECT_FALSE(block.join("\n").contains("RFD")) << block.join("\n").toStdString();
+    EXPECT_FALSE(block.join("\n").contains("STMT")) << block.join("\n").toStdString();
+    EXPECT_FALSE(block.join("\n").contains("Error")) << block.join("\n").toStdString();
+    EXPECT_TRUE(block.contains("* Sum of Deposits            0.00")) << block.join("\n").toStdString();
 }
 
 TEST_F(Reconcile, StatementFaultsAreWrittenIntoIt)
