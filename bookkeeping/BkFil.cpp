@@ -89,7 +89,7 @@ void ReportProblems(const QStringList &problems)
     QStringList shown = problems.mid(0, listed);
     if (problems.size() > listed)
         shown << QStringLiteral("... and %1 more").arg(problems.size() - listed);
-    IOLib::SignalContinue(QStringLiteral("BkFil.BooksCtlInit: the account table is loaded without these lines:\r\n") +
+    IOLib::SignalContinue(QStringLiteral("BkFil.BooksCtlInit: these lines of the account table cannot be used as they stand:\r\n") +
                           shown.join(QStringLiteral("\r\n")));
 }
 
@@ -117,6 +117,17 @@ bool IsUnreadableLayoutLine(const QString &line)
         return false;
     const QChar code = GetStmtCode(line);
     return (code == u'a' || code == u'b' || code == u'c') && (GetStmtBlankLines(line) < 0 || GetStmtLevelNo(line) < 0);
+}
+
+// An account at level 0 counts in the subtotals of level 1 and above and
+// its level-0 total is cleared as soon as it is added: a subtotal line
+// ("ab10 Total Assets") at level 0 would always print 0.00.
+bool IsEmptySubtotalLine(const QString &line)
+{
+    if (BkRtns::IsCommentLine(line))
+        return false;
+    const QChar code = GetStmtCode(line);
+    return (code == u'b' || code == u'c') && GetStmtLevelNo(line) == 0;
 }
 
 } // namespace
@@ -202,6 +213,11 @@ void TBooksCtl::LoadAccountTable(QStringList &problems)
         else if (IsUnreadableLayoutLine(line))
             problems << Problem(fileName, lineNos[i],
                                 QStringLiteral("the third and fourth characters of a statement line must be digits"),
+                                line);
+        else if (IsEmptySubtotalLine(line))
+            problems << Problem(fileName, lineNos[i],
+                                QStringLiteral("a subtotal at level 0 collects nothing and prints 0.00, its fourth "
+                                               "character must be a level from 1 to 9"),
                                 line);
     }
     AccountCodes.Sort();

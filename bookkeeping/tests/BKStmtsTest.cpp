@@ -73,6 +73,37 @@ TEST_F(Statements, DivisionSummary)
     ExpectGolden(Print(year + "16 e2a 30 104 Pruning\r\n"), "StatementDivisions.txt");
 }
 
+// A subtotal at level 0 can collect nothing (the accounts' level-0 totals are
+// cleared as they are added): the table's load says so, naming the line, and
+// the same table at level 3 gives the total.
+TEST_F(Statements, ASubtotalAtLevelZeroIsReportedWhenTheTableLoads)
+{
+    // The fixture's table with its assets' subtotal at level 0.
+    QByteArray table = KyvTest::ReadAll(folder + "Books.Ttl");
+    ASSERT_TRUE(table.contains("ab13 Total assets"));
+    table.replace("ab13 Total assets", "ab10 Total assets");
+    Write("Books.Ttl", table);
+    const size_t shownBefore = dialogs->Shown().size();
+    ASSERT_TRUE(books->BooksCtlInit());
+    ASSERT_EQ(dialogs->Shown().size(), shownBefore + 1);
+    const QString report = dialogs->Shown().back().Text;
+    EXPECT_TRUE(report.contains(folder + "Books.Ttl line 8: a subtotal at level 0 collects nothing"))
+        << report.toStdString();
+    EXPECT_TRUE(report.contains("\"ab10 Total assets\"")) << report.toStdString();
+    books->SetCurrentYear(QString());
+    const QByteArray level0 = Print(year);
+    EXPECT_TRUE(level0.contains("      Total assets                             0.00\r\n")) << level0.toStdString();
+
+    table.replace("ab10 Total assets", "ab13 Total assets");
+    Write("Books.Ttl", table);
+    ASSERT_TRUE(books->BooksCtlInit());
+    EXPECT_EQ(dialogs->Shown().size(), shownBefore + 1);
+    books->SetCurrentYear(QString());
+    const QByteArray level3Printed = Print(year);
+    EXPECT_TRUE(level3Printed.contains("Total assets                                        2236.60"))
+        << level3Printed.toStdString();
+}
+
 // Statemnt.Rtf as the program shows it, in its own text box; the picture is
 // left in the build tree for a look at the columns and the underlines.
 TEST_F(Statements, RtfStatementInTheTextBox)

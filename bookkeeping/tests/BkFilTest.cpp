@@ -212,6 +212,9 @@ TEST_F(FarmBooks, DamagedTablesReportAndLoadTheRest)
          "line 7: the third and fourth characters of a statement line must be digits: \"aax0 Assets\"", 7},
         {"no year-end", "opt 06\r\n", "", "no \"opt\" line with the year-end month, the year ends in December", 7},
         {"a year-end that is no month", "opt 06", "opt 13", "line 2: no year-end month 01-12, the year ends in December", 7},
+        {"a subtotal at level 0", "ab11 Total Assets", "ab10 Total Assets",
+         "line 10: a subtotal at level 0 collects nothing and prints 0.00, its fourth character must be a level "
+         "from 1 to 9: \"ab10 Total Assets\"", 7},
         {"a 1 MB line", "e020 Veterinary", longLine, "", 7},
     };
     for (const Case &c : cases) {
