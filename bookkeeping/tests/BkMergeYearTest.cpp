@@ -18,6 +18,12 @@ protected:
         trash = KyvTest::ScratchDir("books-trash");
         oldDataHome = qgetenv("XDG_DATA_HOME");
         qputenv("XDG_DATA_HOME", trash.toUtf8());
+        // The trash of the home folder takes a file only from the home
+        // folder's volume; any other file goes to the trash at the top of its
+        // own volume. The home folder is pinned beside the client, so that
+        // the months land in the scratch trash whatever volume HOME is on.
+        oldHome = qgetenv("HOME");
+        qputenv("HOME", trash.toUtf8());
         Write("Books.Ttl", "t1 Green Acres Farm\r\nopt 06\r\nd0 General\r\na010 Bank\r\na020 Savings\r\n"
                            "r010 Milk sales\r\ne010 Feed\r\n");
         ASSERT_TRUE(books->BooksCtlInit());
@@ -55,6 +61,7 @@ protected:
     void TearDown() override
     {
         qputenv("XDG_DATA_HOME", oldDataHome);
+        qputenv("HOME", oldHome);
         BooksTest::TearDown();
     }
     QStringList ClientFiles() const
@@ -83,6 +90,7 @@ protected:
 
     QString trash;
     QByteArray oldDataHome;
+    QByteArray oldHome;
 };
 
 TEST_F(Consolidate, TwelveMonthsBecomeOneFileEach)
