@@ -11,6 +11,7 @@
 
 #include <QList>
 #include <QPair>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <utility>
@@ -615,13 +616,40 @@ int FixHTMLTextOntoSingleLine(TStringList &Lines)
     return count;
 }
 
+namespace {
+
+// "<", ">" and "&" written as references are text: decoded, they would turn
+// "&lt;exactly&gt;" into a command and cut the sentence around it. They keep
+// one escaped form each; every other reference becomes its character.
+QString ReplaceMetaCharactersKeepingMarkup(const QString &Line)
+{
+    static const QRegularExpression markup(
+        QStringLiteral("&(?:(lt|#0*60|#x0*3c)|(gt|#0*62|#x0*3e)|(amp|#0*38|#x0*26));"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (!Line.contains(QLatin1Char('&')))
+        return Line;
+    QString out;
+    qsizetype at = 0;
+    for (QRegularExpressionMatchIterator it = markup.globalMatch(Line); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        out += Html2kyv::ReplaceMetaCharacters(Line.mid(at, match.capturedStart() - at));
+        out += !match.captured(1).isEmpty()   ? QStringLiteral("&lt;")
+               : !match.captured(2).isEmpty() ? QStringLiteral("&gt;")
+                                              : QStringLiteral("&amp;");
+        at = match.capturedEnd();
+    }
+    return out + Html2kyv::ReplaceMetaCharacters(Line.mid(at));
+}
+
+} // namespace
+
 bool ProcessHtmlMetaCharacters(TStringList &Lines)
 {
     QStringList undefined;
     {
         Html2kyv::TUndefinedMetaCodes collector(undefined);
         for (int i = 0; i < Lines.Count(); ++i) {
-            const QString text = LanguageTranslationTool::MapTabToHTML(Html2kyv::ReplaceMetaCharacters(Lines[i]));
+            const QString text = LanguageTranslationTool::MapTabToHTML(ReplaceMetaCharactersKeepingMarkup(Lines[i]));
             if (text != Lines[i])
                 Lines.Put(i, text);
         }

@@ -4,7 +4,8 @@
 // the pipeline steps of the normalisation and splitter units played by
 // small stand-ins of the tests' own: documents here already hold one
 // command or one run of text a line, so "normalising" keeps them, and the
-// "splitter" writes the whole work file as its one part.
+// "splitter" writes the whole work file as its one part. The references
+// are decoded by the program's own routine.
 #include "TranslationModuleFixture.h"
 
 #include "core/debug.h"
@@ -34,11 +35,6 @@ protected:
         HtmlPipelineHooks::THooks &hooks = HtmlPipelineHooks::Hooks();
         hooks.FixHtmlTextMarkupBeforeProcessing.Set([](TStringList &) { return true; });
         hooks.PrepareEnglishHTMLFileForProcessing.Set([](TStringList &, const QString &) { return true; });
-        hooks.ProcessHtmlMetaCharacters.Set([](TStringList &Lines) {
-            for (int i = 0; i < Lines.Count(); ++i)
-                Lines.Put(i, QString(Lines[i]).replace(QLatin1String("&amp;"), QLatin1String("&")));
-            return true;
-        });
         hooks.GoogleSpiltFiles.Set([this](TStringList &Lines, const QString &FileName, const QString &) {
             Parts << FileName;
             QString part = FileName;

@@ -57,7 +57,7 @@ TEST_F(WebArticlesTest, PagesAreCleanedAndCombinedWithTheirIndex)
         "<P>A city that is set", "<!-- never closed", "on an hill cannot be hid.</P>", "</BODY>", "</HTML>",
         // Shepherd: comment, blank lines, tab, en dash and entity.
         "<p>0123456789 \"Shepherd.html\"</p>", "<HTML>", "<HEAD>", Generator, "</HEAD>", "<BODY>",
-        "<P>The Lord is my shepherd;&#9;I shall not want.</P>", "<P>He leadeth me - beside still waters & pastures.</P>",
+        "<P>The Lord is my shepherd;&#9;I shall not want.</P>", "<P>He leadeth me - beside still waters &amp; pastures.</P>",
         "</BODY>", "</HTML>",
         // Vine: both videos gone.
         "<p>0123456789 \"Vine.html\"</p>", "<HTML>", Generator, "<BODY>", "<P>I am the vine, ye are the branches.</P>",
@@ -162,6 +162,50 @@ TEST_F(WebArticlesTest, TheReaderTakesNoLinesFromAPreviousPage)
     EXPECT_TRUE(LoadFromFileUTF8String(lines, tiny));
     EXPECT_EQ(lines.ToQStringList(), QStringList({QStringLiteral("<P>Caf\u00E9</P>"), "<P>Two</P>"}));
     EXPECT_FALSE(LoadFromFileUTF8String(lines, At(QStringLiteral("Missing.html"))));
+}
+
+// Text that shows the markup characters stays text through Combine and
+// Prepare, with the program's own normalisation: the escaped word reaches the
+// translator inside its sentence, and what follows it is no paragraph of its
+// own.
+TEST_F(WebArticlesTest, EscapedMarkupCharactersStayTextThroughCombineAndPrepare)
+{
+    Translation::InstallHtmlPipelineServices();
+    struct Case {
+        const char *page;       // the paragraph as the office suite wrote it
+        const char *combined;   // the line in the combined file
+        const char *prepared;   // the paragraph's text in the work file
+    };
+    const Case cases[] = {
+        {"<P>Say it &lt;exactly&gt;.</P>", "<P>Say it &lt;exactly&gt;.</P>", "Say it &lt;exactly&gt;."},
+        {"<P>Bread &amp; wine.</P>", "<P>Bread &amp; wine.</P>", "Bread & wine."},
+        {"<P>Numbered &#60;a&#62; &#38; &#x3C;b&#x3e;.</P>", "<P>Numbered &lt;a&gt; &amp; &lt;b&gt;.</P>",
+         "Numbered &lt;a&gt; & &lt;b&gt;."},
+        {"<P>Caf&eacute; &LT;menu&GT;.</P>", "<P>Caf&#233; &lt;menu&gt;.</P>", "Caf&#233; &lt;menu&gt;."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.page);
+        for (const QString &name : QDir(Work).entryList(QDir::Files))
+            QFile::remove(At(name));
+        WriteLines(At(QStringLiteral("Notes.html")),
+                   {"<HTML>", Generator, "<BODY>", QString::fromUtf8(c.page), "</BODY>", "</HTML>"});
+        ASSERT_TRUE(PrepareWebArticlesForTranslation(QStringLiteral("Sermons.Spa"), Work, QStringLiteral("Spa")))
+            << Log().join(u'\n').toStdString();
+        const QStringList combined = FileLines(At(QStringLiteral("Sermons.html")));
+        EXPECT_TRUE(combined.contains(QString::fromUtf8(c.combined))) << combined.join(u'\n').toStdString();
+
+        GoogleHTMLTranslateFormatter::SetDefaultWorkDirectory(Work);
+        QString english = At(QStringLiteral("Sermons.html"));
+        ASSERT_TRUE(GoogleHTMLTranslateFormatter::PrepareHTMLFileForGoogleTranslation(
+            nullptr, english, QStringLiteral("Spa"), QStringLiteral("Sermons.Spa")))
+            << Log().join(u'\n').toStdString();
+        const QStringList work = FileLines(At(QStringLiteral("Sermons.Xlate.html")));
+        const qsizetype at = work.indexOf(QString::fromUtf8(c.prepared));
+        ASSERT_GT(at, 0) << work.join(u'\n').toStdString();
+        EXPECT_EQ(work[at - 1], QStringLiteral("<p>"));
+        EXPECT_EQ(work.value(at + 1), QStringLiteral("</p>"));
+        EXPECT_FALSE(work.contains(QStringLiteral("."))) << work.join(u'\n').toStdString();
+    }
 }
 
 TEST_F(WebArticlesTest, TheCombinedFileAsItsOwnTranslationIsCutBackIntoArticles)
