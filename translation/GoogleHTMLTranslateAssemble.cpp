@@ -361,14 +361,6 @@ bool CopyMergedTextIntoModuleForTranslationChecking(const QString &CorrectedTran
                        ModuleAbr);
             return false;
         }
-        const QString articles = AssembleInFolder(JobFolder, QStringLiteral("Articles.Txt"));
-        LogMessage(QStringLiteral("Copying Article Index into noteset ") + ModuleAbr + QStringLiteral(" path ") +
-                   articles);
-        TStringList index;
-        if (!StrngLst::LoadFromFile(index, articles, false) ||
-            !DLLNotes::NoteTextWrite(module.NoteType, module.NotePtr, 7, index, AssembleNow(), false, false))
-            LogMessage(QStringLiteral("*** Error Writing Noteset <") + ModuleAbr + QStringLiteral("> ") +
-                       LanguageTranslationTool::NoteDescription(7));
         LogMessage(QStringLiteral("Copying translated text into noteset ") + ModuleAbr + QStringLiteral(" path ") +
                    module.NoteFolder);
         if (merged.Count() == 0)
@@ -396,7 +388,12 @@ bool CopyMergedTextIntoModuleForTranslationChecking(const QString &CorrectedTran
                     section << BuildEndTextTranslate(item);
                     pendingEnd = pendingSeparator = false;
                 } else {
-                    section << line;
+                    // The merge works on characters; a note stores what lies
+                    // outside ASCII as decimal codes, as the workbench's own
+                    // saves do, so that the module's notes have one encoding.
+                    // A byte-order mark the service left inside the text is
+                    // no character of the translation.
+                    section << WriteAsHTMLCodes(QString(line).remove(QChar(0xFEFF)));
                 }
             }
             exported.Add(QStringLiteral("$$$ ") + QString::number(note));
@@ -429,9 +426,22 @@ bool CopyMergedTextIntoModuleForTranslationChecking(const QString &CorrectedTran
             result = true;
         }
     }
-    if (QFileInfo::exists(AssembleInFolder(JobFolder, QStringLiteral("Articles.Txt"))) &&
-        BuildArticleIndexFile(exported, JobFolder) && !module.NoteFolder.isEmpty()) {
-        const QString source = AssembleInFolder(JobFolder, QStringLiteral("Articles.Txt"));
+    // The index as combined counts the combined file's lines; rebuilt, it
+    // names each article's first item, which the Translate tab's status line
+    // looks up: the note is written from the rebuilt index only.
+    const QString articles = AssembleInFolder(JobFolder, QStringLiteral("Articles.Txt"));
+    const bool indexBuilt = QFileInfo::exists(articles) && BuildArticleIndexFile(exported, JobFolder);
+    if (read) {
+        LogMessage(QStringLiteral("Copying Article Index into noteset ") + ModuleAbr + QStringLiteral(" path ") +
+                   articles);
+        TStringList index;
+        if (!indexBuilt || !StrngLst::LoadFromFile(index, articles, false) ||
+            !DLLNotes::NoteTextWrite(module.NoteType, module.NotePtr, 7, index, AssembleNow(), false, false))
+            LogMessage(QStringLiteral("*** Error Writing Noteset <") + ModuleAbr + QStringLiteral("> ") +
+                       LanguageTranslationTool::NoteDescription(7));
+    }
+    if (indexBuilt && !module.NoteFolder.isEmpty()) {
+        const QString source = articles;
         const QString destination = AssembleInFolder(module.NoteFolder, QStringLiteral("Articles.Txt"));
         QFile::remove(destination);
         if (!QFile::copy(source, destination))

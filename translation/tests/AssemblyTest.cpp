@@ -246,6 +246,53 @@ TEST_F(AssemblyTest, ASecondShorterAssemblyLeavesNoStaleSection)
     EXPECT_EQ(errors, QStringList{"*** Error Writing Noteset <Psalms.Spa> Article Names And Index \u00AB7\u00BB"});
 }
 
+// A job of two web articles: the combined index counts the combined file's
+// lines; note 7 takes the index as rebuilt from the items, so that the
+// status line at an item of the second article names the second.
+TEST_F(AssemblyTest, TheArticleIndexNoteNamesTheArticleOfAnItem)
+{
+    CreateModule(State, Module);
+    QStringList body{"<p>", "0123456789 \"Psalm1.html\"", "</p>"};
+    for (int v = 1; v <= 6; ++v)
+        body << "<p>" << QStringLiteral("Blessed is the man, verse %1.").arg(v) << "</p>";
+    body << "<p>" << "0123456789 \"Psalm121.html\"" << "</p>";
+    for (int v = 1; v <= 7; ++v)
+        body << "<p>" << QStringLiteral("I will lift up mine eyes, verse %1.").arg(v) << "</p>";
+    body << "<p>" << "The Lord&#8217;s keeping, caf&#233;." << "</p>";
+    // The service's file begins with a second byte-order mark, inside its text.
+    PrepareAndTranslate(QStringLiteral("Psalms"), body, [](const QString &l) {
+        if (l == QStringLiteral("Psalms"))
+            return QStringLiteral("\uFEFFPSALMS");
+        return l.startsWith(QStringLiteral("0123456789")) ? l : l.toUpper();
+    });
+    // As the combination wrote it: the articles' lines in the combined file.
+    WriteLines(Job(QStringLiteral("Articles.Txt")), {"\"Psalm1\" 1", "\"Psalm121\" 22"});
+    ASSERT_TRUE(Assemble()) << Log().join(u'\n').toStdString();
+
+    // The title is item 1; each article's start line is an item of its own.
+    const QStringList index{"\"Psalm1\" 2", "\"Psalm121\" 9"};
+    EXPECT_EQ(ReadNote(State, 7).mid(ReadNote(State, 7).size() - 2), index) << ReadNote(State, 7).join(u'\n').toStdString();
+    EXPECT_EQ(FileLines(Job(QStringLiteral("Articles.Txt"))), index);
+
+    ASSERT_TRUE(State.BuildItemIndex());
+    PrepareWebPagesForTranslation::GetArticleNameForItemNumberInitial(State.NoteType, State.NotePtr, 7);
+    const int last = 1 + 1 + 6 + 1 + 8;
+    EXPECT_EQ(PrepareWebPagesForTranslation::GetArticleNameForItemNumber(5, last), QStringLiteral("<Psalm1 43%> "));
+    EXPECT_EQ(PrepareWebPagesForTranslation::GetArticleNameForItemNumber(13, last), QStringLiteral("<Psalm121 44%> "));
+
+    // The item notes keep what lies outside ASCII as decimal codes, as the
+    // workbench writes them, and no text of theirs starts with a byte-order
+    // mark.
+    QString notes;
+    for (const QStringList &note : ItemNotes())
+        notes += note.join(u'\n') + u'\n';
+    EXPECT_TRUE(notes.contains(QStringLiteral("The Lord&#8217;s keeping, caf&#233;."))) << notes.toStdString();
+    EXPECT_TRUE(notes.contains(QStringLiteral("THE LORD&#8217;S KEEPING, CAF&#233;."))) << notes.toStdString();
+    EXPECT_TRUE(notes.contains(QStringLiteral("\nPSALMS\n"))) << notes.toStdString();
+    EXPECT_FALSE(notes.contains(QChar(0xFEFF)));
+    EXPECT_FALSE(notes.contains(QStringLiteral("&#65279;")));
+}
+
 TEST_F(AssemblyTest, MergeFailures)
 {
     CreateModule(State, Module);
