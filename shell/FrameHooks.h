@@ -14,6 +14,9 @@ struct THooks {
     Services::BoolHook EditorSave{"BasicEd.Save"};
     // Drops the editor's unsaved changes.
     Services::VoidHook EditorDiscard{"BasicEd.Discard"};
+    // The translator's workbench closes before the shut-down, saving its
+    // item; false when it stays open. True when none is open.
+    Services::BoolHook CloseTranslationWorkbench{"LanguageTranslationTool.CloseBeforeShutDown", [] { return true; }};
     Services::BoolHook EditorMinimize{"BasicEd.Minimize"};
     Services::BoolHook EditorRestore{"BasicEd.Restore"};
     // The audio Bible is reading aloud.

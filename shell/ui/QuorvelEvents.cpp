@@ -365,8 +365,11 @@ bool TMdiForm::CloseAllowed()
         }
         return false;
     }
+    // The workbench saves through the module's notes and its item index,
+    // which the shut-down frees: it closes first, as the editor is asked
+    // first.
     if (!unsaved)
-        return true;
+        return hooks.CloseTranslationWorkbench();
     // After the one refusal the text is still not dropped without asking.
     Platform::TDialogRequest request;
     request.Type = Platform::TDialogType::Confirmation;
@@ -378,10 +381,10 @@ bool TMdiForm::CloseAllowed()
     request.DefaultButton = Platform::dbCancel;
     const Platform::TDialogButton answer = Platform::Dialogs().Show(request);
     if (answer == Platform::dbYes)
-        return hooks.EditorSave();
+        return hooks.EditorSave() && hooks.CloseTranslationWorkbench();
     if (answer == Platform::dbNo) {
         hooks.EditorDiscard();
-        return true;
+        return hooks.CloseTranslationWorkbench();
     }
     return false;
 }

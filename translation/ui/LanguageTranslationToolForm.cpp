@@ -738,6 +738,8 @@ bool TLanguageTranslationToolForm::event(QEvent *Event)
 // back with the editor's geometry as it was.
 void TLanguageTranslationToolForm::EditorClosed()
 {
+    if (ClosingForShutDown)
+        return;
     EditorRestoreState();
     show();
     // The note may have been edited meanwhile: the item is read again.
@@ -776,8 +778,19 @@ bool TLanguageTranslationToolForm::CanClose()
         if (canClose && IsFormItemIndexInitialized())
             FormCloseSaveFormStatus();
     }
-    // A note the workbench opened is still being edited.
-    return canClose && !BasicEd::IsBasicEditorActive();
+    // A note the workbench opened is still being edited. When the program
+    // shuts down the main window has settled the editor's text and closes
+    // the editor itself.
+    return canClose && (ClosingForShutDown || !BasicEd::IsBasicEditorActive());
+}
+
+bool TLanguageTranslationToolForm::CloseBeforeShutDown()
+{
+    ClosingForShutDown = true;
+    if (close())
+        return true;
+    ClosingForShutDown = false;
+    return false;
 }
 
 void TLanguageTranslationToolForm::closeEvent(QCloseEvent *Event)

@@ -189,6 +189,11 @@ public:
 
     // Saves the item on the Translate tab; false keeps the form open.
     std::function<bool(const QString &Operation)> SaveCurrentItem;
+    // The main window is closing: the workbench closes first, saving its
+    // item and progress while the module's notes and the item index still
+    // exist. False when it stays open (the save failed, or the translator
+    // chose to back up first).
+    bool CloseBeforeShutDown();
 
     // ---- module choice and publisher functions
     void CmdModuleToTranslateClick();
@@ -270,6 +275,10 @@ private:
     // The workbench was the active window when a modal box or dialog
     // blocked it: it comes back to the front when the box closes.
     bool ActiveWhenBlocked = false;
+    // Closing ahead of the program's shut-down: a note editor still open is
+    // closed by the shut-down, and its close no longer brings the workbench
+    // back.
+    bool ClosingForShutDown = false;
     void BuildTabs();
     QWidget *BuildFileFunctions();
     QWidget *BuildTranslate();

@@ -3,6 +3,7 @@
 #include "core/KyvTypes.h"
 #include "core/MainForm.h"
 #include "notes/SmartMse.h"
+#include "shell/FrameHooks.h"
 #include "shell/ShellCommands.h"
 #include "translation/TranslationHooks.h"
 #include "translation/ui/LanguageConversionForm.h"
@@ -110,6 +111,10 @@ void InstallUiServices()
     ShellCommands::Handler(miToolsLanguageTranslation).Set([](QObject *sender) { ToolsLanguageTranslationClick(sender); });
     ShellCommands::Handler(miToolsLanguageConversion).Set([](QObject *) { ToolsLanguageConversionClick(); });
     InstallSmartMouse();
+    FrameHooks::Hooks().CloseTranslationWorkbench.Set([] {
+        TLanguageTranslationToolForm *form = TLanguageTranslationToolForm::Instance();
+        return !form || form->CloseBeforeShutDown();
+    });
 }
 
 } // namespace Translation

@@ -1,0 +1,171 @@
+// The program closed with the translator's workbench open and an item edited
+// on its Translate tab: the main window closes the workbench first (which
+// saves the item while the module's notes still exist), the program's
+// shut-down runs and the event loop ends. The run is a copy of this test
+// binary, so that "the process ends" is what is checked; the item is then
+// read from the module's files and the catalogue loaded again as the next
+// start loads it.
+#include "apps/kyv/KyvInstall.h"
+#include "apps/kyv/tests/WiringSupport.h"
+#include "core/KyvTypes.h"
+#include "engine/BibleFil.h"
+#include "engine/DLLNotes.h"
+#include "shell/ShellCommands.h"
+#include "shell/ui/Quorvel.h"
+#include "testing/TestSupport.h"
+#include "translation/GoogleHTMLTranslateFormatter.h"
+#include "translation/LanguageTranslationCreate.h"
+#include "translation/LanguageTranslationTool.h"
+#include "translation/ui/LanguageTranslationToolForm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+const QString ModuleAbr = QStringLiteral("Psalms.Spa");
+// The edit, as the translator types it and as the item note stores it.
+const QString Edited = QStringLiteral("Alzar\u00E9 mis ojos a los montes");
+const QByteArray EditedStored = "Alzar&#233; mis ojos a los montes";
+
+// The module's folder; its notes lie in the folder of that name and "00".
+QString ModuleFolder(const QString &root) { return root + QStringLiteral("/user/Psalms.Spa"); }
+
+// Exit codes of the copy that closes the program, one for each way it fails.
+enum TCloseRun { Closed = 0, NoModule = 10, NoItems, NoWorkbench, NotOnTranslateTab, ProcessHung, WorkbenchLeft };
+
+[[noreturn]] void EndRun(TCloseRun code, const QString &why = QString())
+{
+    if (!why.isEmpty())
+        std::fprintf(stderr, "%s\n", why.toLocal8Bit().constData());
+    std::fflush(stderr);
+    // Straight out, as a program whose event loop ended leaves main: what the
+    // half-built installation of this copy holds is not torn down.
+    std::_Exit(code);
+}
+
+QStringList ItemNote(int first, int last)
+{
+    namespace F = GoogleHTMLTranslateFormatter;
+    QStringList lines{QStringLiteral("\\=")};
+    for (int n = first; n <= last; ++n)
+        lines << F::BuildBeginTextTranslate(n) << QStringLiteral("I will lift up mine eyes unto the hills, %1.").arg(n)
+              << F::BuildEnglishTargetLanguageTextSeparator(n) + QStringLiteral(" 2026/12/16 09:41 CmdNextClick")
+              << QStringLiteral("Alzar&#233; mis ojos, %1.").arg(n) << F::BuildEndTextTranslate(n);
+    return lines;
+}
+
+// The copy's whole run: a scratch installation with its catalogue, a new
+// language module of eight items, the main window, the workbench opened on
+// that module as the tool-bar button opens it with item 1 edited, and the
+// main window closed; the event loop runs until the program ends.
+[[noreturn]] void CloseTheProgramWithAnEditedItem(const QString &root)
+{
+    KyvWiring::TScratchProgram install(root);
+    KyvInstall::InstallServices();
+    KyvInstall::InstallBeforeMainWindow();
+    // The installation's Bible, which the new module follows: a catalogue
+    // without one is made again at the next start.
+    BibleFil::BibleCtl = new TBibleCtl;
+    BibleFil::BibleCtl->AddModuleWithModuleCode(QStringLiteral("KJV"), mcBible);
+    BibleFil::BibleCtl->SetModuleCode(mcBible);
+    BibleFil::BibleCtl->SetModulePath(root + QStringLiteral("/user/KJV/"));
+    BibleFil::BibleCtl->SetModuleTitle(QStringLiteral("King James Version"));
+    BibleFil::BibleCtl->EndAccess();
+    DLLNotes::InitializationDLLNotes();
+
+    if (!LanguageTranslationTool::LanguageModuleCreateNoteSet(ModuleAbr, QStringLiteral("Psalms"), ModuleFolder(root),
+                                                              LanguageTranslationTool::LanguageOfText(QStringLiteral("spa")),
+                                                              QStringLiteral("KJV")) ||
+        !BibleFil::BibleCtl->FindModule(ModuleAbr))
+        EndRun(NoModule, QStringLiteral("the module was not created"));
+    const TNotePtr notePtr = BibleFil::BibleCtl->GetModuleNotePtr();
+    BibleFil::BibleCtl->EndAccess();
+    for (int note = 0; note < 2; ++note) {
+        TStringList lines;
+        lines.SetLines(ItemNote(1 + 4 * note, 4 + 4 * note));
+        if (!DLLNotes::NoteTextWrite(TPC, notePtr, LanguageTranslationTool::FirstItemNote + note, lines,
+                                     QStringLiteral("2026/12/16 09:41"), false, true))
+            EndRun(NoItems, QStringLiteral("the items were not written"));
+    }
+    QDir().mkpath(root + QStringLiteral("/stick"));
+    LanguageTranslationTool::ComputerStatus.MemoryStickDirectoryValue = root + QStringLiteral("/stick");
+
+    TMdiForm form(nullptr, false);
+    KyvInstall::InstallMainWindow(form);
+    form.MenuInit();
+    form.MenuTitleLoad();
+    form.EnableBuiltCommands();
+    form.resize(1000, 600);
+    form.show();
+    QObject::connect(&form, &TMdiForm::Closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+
+    // As the tool-bar button opens it for a translator (no owner); the Tools
+    // menu opens it in create mode.
+    ShellCommands::Handler(miToolsLanguageTranslation)(nullptr);
+    TLanguageTranslationToolForm *workbench = TLanguageTranslationToolForm::Instance();
+    if (!workbench)
+        EndRun(NoWorkbench, QStringLiteral("the Tools menu opened no workbench"));
+    workbench->ModuleToTranslate->setCurrentIndex(workbench->ModuleToTranslate->findText(ModuleAbr));
+    workbench->CmdOK->click();
+    if (workbench->PageControl->currentWidget() != workbench->TabTranslate || workbench->TranslatedTag != 1) {
+        QStringList shown;
+        for (const Platform::TDialogRequest &request : install.Dialogs().Shown())
+            shown << request.Text;
+        EndRun(NotOnTranslateTab, QStringLiteral("item 1 is not on the Translate tab: ") +
+                                      QString::number(workbench->TranslatedTag) + u'\n' + shown.join(u'\n'));
+    }
+    workbench->TranslatedText->setPlainText(Edited);
+
+    // The item written is a change of the session: not backed up now.
+    install.Dialogs().Queue(Platform::dbNo);
+    QTimer::singleShot(0, &form, [&form] { form.close(); });
+    QTimer::singleShot(60000, [] { EndRun(ProcessHung, QStringLiteral("the program did not end")); });
+    qApp->exec();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (TLanguageTranslationToolForm::Instance())
+        EndRun(WorkbenchLeft, QStringLiteral("the workbench is still open"));
+    EndRun(Closed);
+}
+
+bool AnyFileHolds(const QString &folder, const QByteArray &text)
+{
+    QDirIterator files(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext())
+        if (KyvTest::ReadAll(files.next()).contains(text))
+            return true;
+    return false;
+}
+
+TEST(WorkbenchClose, TheProgramEndsWithTheEditedItemSavedAndTheModuleCatalogued)
+{
+    const QString root = KyvTest::ScratchDir(QStringLiteral("workbench-close"));
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(CloseTheProgramWithAnEditedItem(root), ::testing::ExitedWithCode(Closed), "");
+    GTEST_FLAG_SET(death_test_style, style);
+
+    EXPECT_TRUE(AnyFileHolds(ModuleFolder(root) + QStringLiteral("00"), EditedStored)) << "the edited item is not on disk";
+    // The next start: the catalogue as it loads it.
+    const QString savedUser = KyvTypes::UDPath;
+    KyvTypes::UDPath = root + QStringLiteral("/user/");
+    TBibleCtl catalogue;
+    catalogue.FileLoad(KyvTypes::UDPath);
+    EXPECT_TRUE(catalogue.FindModule(ModuleAbr));
+    catalogue.EndAccess();
+    KyvTypes::UDPath = savedUser;
+}
+
+} // namespace
