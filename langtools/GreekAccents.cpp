@@ -90,57 +90,114 @@ bool MergeTexts(const QStringList &interlinear, const QStringList &greek, const 
     return true;
 }
 
-bool MergeTR1995IGNTLiteralNT()
+namespace {
+
+struct TMergeModule {
+    QString Name;
+    TNoteType Type = ntUndefined;
+    TNotePtr Ptr = TNotePtrNone;
+    TDataBaseType Storage = dbText;
+};
+
+// One source verse. NoteRead answers false for a verse without a note as
+// well as for a note file it could not load; the text reader tells the two
+// apart (it answers false only when the file cannot be read). A compiled
+// module's reader checks its own records: there false is no note.
+bool ReadSourceVerse(const TMergeModule &module, int verse, QStringList &text)
 {
+    TStringList note;
+    if (DLLNotes::NoteRead(module.Type, module.Ptr, verse, note)) {
+        text = note.ToQStringList();
+        return true;
+    }
+    text.clear();
+    if (module.Storage != dbText)
+        return true;
+    QString header;
+    return DLLNotes::NoteTextRead(module.Type, module.Ptr, verse, header, note);
+}
+
+const QString MergeUnit = QStringLiteral("GreekAccents.MergeTR1995IGNTLiteralNT: ");
+
+} // namespace
+
+bool MergeTR1995IGNTLiteralNT(int *Written)
+{
+    if (Written)
+        *Written = 0;
     TBibleCtl *catalogue = BibleFil::BibleCtl;
-    struct TModule {
-        QString Name;
-        TNoteType Type = ntUndefined;
-        TNotePtr Ptr = TNotePtrNone;
-    };
-    QList<TModule> modules = {{QStringLiteral("_IGNT")}, {QStringLiteral("_TR1995")}, {QStringLiteral("_LiteralNT")},
-                              {QStringLiteral("_Analytical")}};
-    for (TModule &module : modules) {
+    QList<TMergeModule> modules = {{QStringLiteral("_IGNT")}, {QStringLiteral("_TR1995")},
+                                   {QStringLiteral("_LiteralNT")}, {QStringLiteral("_Analytical")}};
+    for (TMergeModule &module : modules) {
         const bool found = catalogue && catalogue->FindModule(module.Name);
         if (found) {
             module.Type = catalogue->GetModuleNoteType();
             module.Ptr = catalogue->GetModuleNotePtr();
+            module.Storage = catalogue->GetModuleDBCode();
         }
         if (catalogue)
             catalogue->EndAccess();
         if (!found) {
             // Reading a missing module as empty notes would overwrite every
             // New Testament note of the analytical module.
-            IOLib::SignalContinue(QStringLiteral("GreekAccents.MergeTR1995IGNTLiteralNT: Module not found: ") + module.Name
+            IOLib::SignalContinue(MergeUnit + QStringLiteral("Module not found: ") + module.Name
                                   + QStringLiteral("; nothing was written."));
             return false;
         }
     }
-    Strtstat::ProgressFormBegin(cpSaving, QStringLiteral("Greek Translation"));
-    const auto read = [](const TModule &module, int verse) {
-        TStringList note;
-        DLLNotes::NoteRead(module.Type, module.Ptr, verse, note);
-        return note.ToQStringList();
+    // Every source verse is read before the first write: a note that cannot
+    // be read would merge as empty text and overwrite the analytical verse
+    // from the other two.
+    struct TMergedVerse {
+        int Verse = 0;
+        QStringList Lines;
     };
-    bool ok = true;
+    QList<TMergedVerse> merged;
+    Strtstat::ProgressFormBegin(cpSaving, QStringLiteral("Greek Translation"));
     for (int verse = 23146; verse <= 31102; ++verse) {
         if (verse % 100 == 0)
             Strtstat::ProgressFormStatus(CCAT::ReferenceOfVerse(verse));
-        const QStringList interlinear = read(modules[0], verse);
-        const QStringList greek = read(modules[1], verse);
-        const QStringList literal = read(modules[2], verse);
+        QStringList texts[3];
+        for (int m = 0; m < 3; ++m)
+            if (!ReadSourceVerse(modules[m], verse, texts[m])) {
+                Strtstat::ProgressFormEnd(cpSaving);
+                IOLib::SignalContinue(MergeUnit + QStringLiteral("Unable to read ") + modules[m].Name + QStringLiteral(" at ")
+                                      + CCAT::ReferenceOfVerse(verse) + QStringLiteral(" (verse ") + QString::number(verse)
+                                      + QStringLiteral("); nothing was written."));
+                return false;
+            }
         // A verse none of the texts has keeps its note.
-        if (interlinear.isEmpty() && greek.isEmpty() && literal.isEmpty())
+        if (texts[0].isEmpty() && texts[1].isEmpty() && texts[2].isEmpty())
             continue;
-        QStringList result;
-        MergeTexts(interlinear, greek, literal, result);
-        TStringList lines;
-        lines.SetLines(result);
-        if (!DLLNotes::NoteTextWrite(modules[3].Type, modules[3].Ptr, verse, lines,
-                                     WinSys::Now().toString(QStringLiteral("yyyy/MM/dd hh:mm")), false, true))
+        TMergedVerse result{verse, {}};
+        MergeTexts(texts[0], texts[1], texts[2], result.Lines);
+        merged.append(result);
+    }
+    // The verses go in as one set: a failed write leaves every note as it was.
+    const QString stamp = WinSys::Now().toString(QStringLiteral("yyyy/MM/dd hh:mm"));
+    bool ok = true;
+    {
+        DLLNotes::TNoteWriteBatch batch;
+        for (const TMergedVerse &verse : std::as_const(merged)) {
+            TStringList lines;
+            lines.SetLines(verse.Lines);
+            if (!DLLNotes::NoteTextWrite(modules[3].Type, modules[3].Ptr, verse.Verse, lines, stamp, false, false)) {
+                ok = false;
+                IOLib::SignalContinue(MergeUnit + QStringLiteral("Unable to write ") + modules[3].Name
+                                      + QStringLiteral(" at ") + CCAT::ReferenceOfVerse(verse.Verse)
+                                      + QStringLiteral("; nothing was written."));
+                break;
+            }
+        }
+        if (ok && !batch.Commit()) {
             ok = false;
+            IOLib::SignalContinue(MergeUnit + QStringLiteral("The notes of ") + modules[3].Name
+                                  + QStringLiteral(" could not be saved; they were left as they were."));
+        }
     }
     Strtstat::ProgressFormEnd(cpSaving);
+    if (ok && Written)
+        *Written = int(merged.size());
     return ok;
 }
 

@@ -16,8 +16,10 @@ struct TIGNT {
 };
 using TIGNTArray = QList<TIGNT>;
 
-// False, with nothing written, when one of the four modules is missing.
-bool MergeTR1995IGNTLiteralNT();
+// False, with nothing written and the reason shown, when one of the four
+// modules is missing, a source note cannot be read or the analytical notes
+// cannot be saved; the verses are written as one set. Written: how many.
+bool MergeTR1995IGNTLiteralNT(int *Written = nullptr);
 bool MergeTexts(const QStringList &interlinear, const QStringList &greek, const QStringList &literal, QStringList &result);
 void MakeIGNTIntoArray(const QStringList &interlinear, const QStringList &greek, TIGNTArray &glosses);
 

@@ -1,6 +1,7 @@
 #include "langtools/LangtoolsInstall.h"
 
 #include "compiler/ConversionTools.h"
+#include "core/IOLibSignal.h"
 #include "core/NeighbourServices.h"
 #include "core/Services.h"
 #include "langtools/CCAT.h"
@@ -45,7 +46,13 @@ void InstallServices()
     custom.CheckTRParsingsWithTR1995.Set(&Pendrix::CheckTRParsingsWithTR1995);
     custom.VerifyAnalyticalProperSubsetOfGK.Set([] { CheckGK::VerifyAnalyticalProperSubsetOfGK(); });
     custom.VerifyBDBStrongsSubsetOfAnalytical.Set([] { CheckBDB::VerifyBDBStrongsSubsetOfAnalytical(); });
-    custom.MergeTR1995IGNTLiteralNT.Set([] { GreekAccents::MergeTR1995IGNTLiteralNT(); });
+    // A failed merge says why where it stops; a finished one says how much.
+    custom.MergeTR1995IGNTLiteralNT.Set([] {
+        int written = 0;
+        if (GreekAccents::MergeTR1995IGNTLiteralNT(&written))
+            IOLib::SignalContinueInfo(QStringLiteral("GreekAccents.MergeTR1995IGNTLiteralNT: ") + QString::number(written)
+                                      + QStringLiteral(" verses of _Analytical written."));
+    });
     custom.AddAccentsToGreekLexicon.Set([] { GreekInt::AddAccentsToGreekLexicon(); });
     // The tool runner's Strong's number check of a Bible text module.
     CheckStrongsNumber::RegisterBuilders();

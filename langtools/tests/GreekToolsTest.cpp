@@ -10,9 +10,12 @@
 #include "core/StrngLstFiles.h"
 #include "engine/DLLNotes.h"
 #include "platform/Dialogs.h"
+#include "platform/FileFaults.h"
 #include "platform/StringList.h"
 #include "testing/TestSupport.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -68,6 +71,72 @@ TEST_F(GreekMergeTest, ThreeVersesAndAMissingModuleWritesNothing)
     EXPECT_EQ(Read(analytical, Mt11 + 1), (QStringList{"Mt", "\\~lo/gos\\~ word 3057", "\\+", "word"}));
     EXPECT_EQ(Read(analytical, 31102), QStringList{"untouched"});
     EXPECT_TRUE(dialogs_->Shown().isEmpty());
+}
+
+// A source note file that cannot be read: the run stops before its first write,
+// naming the module and the verse, and every analytical note stays as it was.
+TEST_F(GreekMergeTest, ADamagedSourceNoteStopsTheRunBeforeAnyWrite)
+{
+    const TNotePtr ignt = CreateSet("_IGNT", 4), tr = CreateSet("_TR1995", 4), literal = CreateSet("_LiteralNT", 4);
+    const TNotePtr analytical = CreateSet("_Analytical", 4);
+    for (int k = 0; k < 3; ++k) {
+        Write(ignt, Mt11 + k, {QString("lo/gos %1 {word}").arg(3056 + k)});
+        Write(tr, Mt11 + k, {"Mt", QString("\\~lo/gos\\~ %1").arg(3056 + k)});
+        Write(literal, Mt11 + k, {"word"});
+        Write(analytical, Mt11 + k, {"old note"});
+    }
+    // The Greek text's note file cannot be read: in its place, a link to a
+    // file whose every read is an input/output error (this process's memory
+    // file, whose first page is never mapped).
+    DLLNotes::NoteTextFlushNoteBuffer();
+    DLLNotes::NoteTextReset();
+    DLLNotes::FreeNoteCache();
+    int damaged = 0;
+    for (QDirIterator it(data_, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+        const QString file = it.next();
+        if (file.contains("_TR1995") && KyvTest::ReadAll(file).contains("lo/gos")) {
+            ASSERT_TRUE(QFile::remove(file));
+            ASSERT_TRUE(QFile::link("/proc/self/mem", file));
+            ++damaged;
+        }
+    }
+    ASSERT_EQ(damaged, 1);
+    int written = -1;
+    EXPECT_FALSE(GreekAccents::MergeTR1995IGNTLiteralNT(&written));
+    EXPECT_EQ(written, 0);
+    DLLNotes::NoteTextReset();
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(Read(analytical, Mt11 + k), QStringList{"old note"}) << k;
+    QStringList shown;
+    for (const Platform::TDialogRequest &request : dialogs_->Shown())
+        shown << request.Text;
+    EXPECT_TRUE(shown.contains("GreekAccents.MergeTR1995IGNTLiteralNT: Unable to read _TR1995 at Mt 1:1 (verse 23146); "
+                               "nothing was written."))
+        << shown.join("\n").toStdString();
+}
+
+// A save that fails leaves every analytical note as it was.
+TEST_F(GreekMergeTest, AFailedSaveWritesNoVerse)
+{
+    const TNotePtr ignt = CreateSet("_IGNT", 4), tr = CreateSet("_TR1995", 4), literal = CreateSet("_LiteralNT", 4);
+    const TNotePtr analytical = CreateSet("_Analytical", 4);
+    for (int k = 0; k < 3; ++k) {
+        Write(ignt, Mt11 + k, {QString("lo/gos %1 {word}").arg(3056 + k)});
+        Write(tr, Mt11 + k, {"Mt", QString("\\~lo/gos\\~ %1").arg(3056 + k)});
+        Write(literal, Mt11 + k, {"word"});
+        Write(analytical, Mt11 + k, {"old note"});
+    }
+    Platform::FileFaults::Scope faults;
+    Platform::FileFaults::SetHook([](Platform::FileFaults::Op op, const QString &path) {
+        return op == Platform::FileFaults::Op::Write && path.contains("_Analytical") ? 28 : 0;
+    });
+    EXPECT_FALSE(GreekAccents::MergeTR1995IGNTLiteralNT());
+    Platform::FileFaults::SetHook({});
+    DLLNotes::NoteTextReset();
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(Read(analytical, Mt11 + k), QStringList{"old note"}) << k;
+    ASSERT_FALSE(dialogs_->Shown().isEmpty());
+    EXPECT_TRUE(dialogs_->Shown().back().Text.contains("could not be saved")) << dialogs_->Shown().back().Text.toStdString();
 }
 
 TEST_F(GreekMergeTest, MissingModuleIsNamedAndNothingIsWritten)
@@ -197,6 +266,7 @@ TEST(GreekLexiconAccents, ALexiconOfThirtyEntries)
         expected << QString("$$$ %1").arg(w.Number) << "\\~" + accented + "\\~" + rest << "";
     }
     csv[csv.indexOf(QRegularExpression("^4151\\t.*"))] += " pneu=ma";
+    csv[csv.indexOf(QRegularExpression("^5457\\t.*"))] += " fwto/v";
     csv << "3588\tho\to(";
     const auto write = [](const QString &name, const QStringList &lines) {
         TStringList list;
@@ -209,9 +279,11 @@ TEST(GreekLexiconAccents, ALexiconOfThirtyEntries)
     Platform::TScopedScriptedDialogs dialogs;
     ASSERT_TRUE(GreekInt::AddAccentsToGreekLexicon());
     Services::ShellQueries.IniRegistryRead.Reset();
+    // The two-word head words go to the report, with one box for them all.
     ASSERT_EQ(dialogs->Shown().size(), 2);
     EXPECT_EQ(dialogs->Shown()[0].Text, "Duplicate Index for <2316\ttheos\tyeo/v>");
-    EXPECT_EQ(dialogs->Shown()[1].Text, "Duplicate Entries on a line <4151\tpneuma\tpneu=ma pneu=ma>");
+    EXPECT_EQ(dialogs->Shown()[1].Text, "GreekInt.AddAccentsToGreekLexicon: 2 lines of Strongs.CSV hold more than one "
+                                        "word; the first was taken. They are listed in <" + path + "Errors.txt>");
 
     TStringList words, lexicon, errors;
     ASSERT_TRUE(StrngLst::LoadFromFile(words, path + "Strongs.txt"));
@@ -222,7 +294,9 @@ TEST(GreekLexiconAccents, ALexiconOfThirtyEntries)
     EXPECT_EQ(lexicon[7], "\\~a)ga/ph\\~ agape; from \\~agapaw\\~ (25); love, affection or benevolence; a love-feast.");
     EXPECT_EQ(errors.ToQStringList(),
               (QStringList{"1-Word: 03101 No Match found for <\\~ma*qhthv\\~> KyvGreek Word: \\~ma*yhthv\\~",
-                           "2-Word: 00026 Unmatched Words in <\\~agaph\\~> KyvGreek Word: \\~agaph\\~ Count 4"}));
+                           "2-Word: 00026 Unmatched Words in <\\~agaph\\~> KyvGreek Word: \\~agaph\\~ Count 4",
+                           "Duplicate Entries on a line <4151\tpneuma\tpneu=ma pneu=ma>",
+                           "Duplicate Entries on a line <5457\tphos\tfw=v fwto/v>"}));
     ASSERT_EQ(words.Count(), 6001);
     EXPECT_EQ(words[0], "0 \"\" \"\"");
     EXPECT_EQ(words[1], "1 \"\" \"\"");
