@@ -609,13 +609,29 @@ bool CreateInitialHebrewParsings()
         IOLib::SignalContinue(QStringLiteral("CCAT.CreateInitialHebrewParsings: Lexicon not found: <") + lexicon + u'>');
         return false;
     }
+    // The export is read before the present table is touched: a table built
+    // without it would hold affix counts only.
+    bool ok = false;
+    const QString exportFile = work + QStringLiteral("_Analytical.Exp");
+    const QStringList exportLines = ParsLoad(exportFile, ok);
+    const auto unreadable = [](const QString &file) {
+        IOLib::SignalContinue(QStringLiteral("CCAT.CreateInitialHebrewParsings: Unable to read <") + file
+                              + QStringLiteral(">; the parsing table was left as it was."));
+    };
+    if (!ok) {
+        unreadable(exportFile);
+        return false;
+    }
     const QString tableFile = InterlinerarFilepath(ParsingFileName);
     const bool hadTable = QFile::exists(tableFile);
     if (!KeepOldParsingTable())
         return false;
+    // The table the editors taught goes back when no new one takes its place.
+    const auto restoreOldTable = [&] {
+        if (hadTable && !QFile::exists(tableFile))
+            QFile::rename(InterlinerarFilepath(QStringLiteral("Parsing.Bak")), tableFile);
+    };
     QFile::remove(work + QStringLiteral("Parsings.Txt"));
-    bool ok = false;
-    const QStringList exportLines = ParsLoad(work + QStringLiteral("_Analytical.Exp"), ok);
     ResetParsingTable();
     BuildParsingTable(exportLines);
     const QStringList types = GetLexiconWordType(lexicon);
@@ -623,8 +639,15 @@ bool CreateInitialHebrewParsings()
         row.Count = 0;
     for (TAffixParsing &row : SuffixParsings())
         row.Count = 0;
+    // The word list the export was just grouped into.
     const QString parsingText = InterlinerarFilepath(QStringLiteral("Parsing.txt"));
     const QStringList words = ParsLoad(parsingText, ok);
+    if (!ok) {
+        ResetParsingTable();
+        restoreOldTable();
+        unreadable(parsingText);
+        return false;
+    }
     QStringList table;
     Strtstat::ProgressFormBegin(cpProgramWorking, QStringLiteral("Initial Hebrew Parsing Table"));
     bool cancelled = false;
@@ -639,17 +662,19 @@ bool CreateInitialHebrewParsings()
     if (cancelled) {
         // The table the editors taught stays the table.
         ResetParsingTable();
-        if (hadTable && !QFile::exists(tableFile))
-            QFile::rename(InterlinerarFilepath(QStringLiteral("Parsing.Bak")), tableFile);
+        restoreOldTable();
         return false;
     }
     for (const QList<TAffixParsing> *rows : {&PrefixParsings(), &SuffixParsings()})
         for (const TAffixParsing &row : *rows)
             table.append(ParsPad(row.Part, 10) + QStringLiteral(" {") + QString::number(row.Count) + u'}');
-    if (!ParsSave(table, InterlinerarFilepath(ParsingFileName)))
+    if (!ParsSave(table, tableFile)) {
+        ResetParsingTable();
+        restoreOldTable();
         return false;
+    }
 
-    QStringList again = ParsLoad(work + QStringLiteral("_Analytical.Exp"), ok);
+    QStringList again = ParsLoad(exportFile, ok);
     if (ok) {
         QFile::remove(work + QStringLiteral("_Analytical.Err"));
         ResetParsingTable();

@@ -12,6 +12,7 @@
 #include "core/Services.h"
 #include "core/StrngLstFiles.h"
 #include "platform/Dialogs.h"
+#include "platform/FileFaults.h"
 #include "platform/StringList.h"
 #include "testing/TestSupport.h"
 
@@ -361,6 +362,59 @@ TEST_F(InitialParsingTest, MissingLexiconOrWorkFolderChangesNothing)
     Services::ShellQueries.IniRegistryRead.Set([](const QString &) { return QString(); });
     EXPECT_FALSE(CCAT::CreateInitialHebrewParsings());
     EXPECT_EQ(InitReadLines(table).size(), 1);
+}
+
+// An input that cannot be read, or a table that cannot be saved: the run
+// answers false, says which file, and the table in use stays as it was.
+TEST_F(InitialParsingTest, MissingInputsOrAFailedSaveLeaveTheTable)
+{
+    const QString table = notes_ + "Parsing.New";
+    const QStringList export_{"$$$ Ge 1:1 <2026/12/01 10:00>", "\\^rAbAD:m\\^ from word \\!<01697>\\! {prep} {nms}",
+                              "from word"};
+    struct Case {
+        const char *name;
+        bool lexicon, exportFile, wordListWritable, saveFails;
+        QString reported;
+    };
+    const Case cases[] = {
+        {"the lexicon and the export missing", false, false, true, false, "Lexicon not found: <" + workPath_ + "_HebEng.Exp>"},
+        {"the export missing", true, false, true, false, "Unable to read <" + workPath_ + "_Analytical.Exp>"},
+        {"the word list unreadable", true, true, false, false, "Unable to read <" + notes_ + "Parsing.txt>"},
+        {"the save fails", true, true, true, true, "File not saved"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(workPath_ + "_HebEng.Exp");
+        QFile::remove(workPath_ + "_Analytical.Exp");
+        QFile::remove(notes_ + "Parsing.Bak");
+        QFile::remove(notes_ + "Parsing.txt");
+        QDir(notes_ + "Parsing.txt").removeRecursively();
+        if (c.lexicon)
+            WriteLexicon();
+        if (c.exportFile)
+            WriteExport(export_);
+        // A folder where the word list goes: it can be neither written nor read.
+        if (!c.wordListWritable)
+            ASSERT_TRUE(QDir().mkpath(notes_ + "Parsing.txt"));
+        InitWriteLines(table, {"01697 00000 \\^rAbAD:m\\^ \"{prep} {nms}\"", "taught by the editors"});
+        const QByteArray before = KyvTest::ReadAll(table);
+        const size_t shown = dialogs_->Shown().size();
+        Platform::FileFaults::Scope faults;
+        if (c.saveFails)
+            Platform::FileFaults::SetHook([](Platform::FileFaults::Op op, const QString &path) {
+                return op == Platform::FileFaults::Op::Open && path.contains("Parsing.New") ? 28 : 0;
+            });
+        EXPECT_FALSE(CCAT::CreateInitialHebrewParsings());
+        Platform::FileFaults::SetHook({});
+        EXPECT_EQ(KyvTest::ReadAll(table), before);
+        EXPECT_FALSE(QFile::exists(notes_ + "Parsing.Bak"));
+        ASSERT_GT(dialogs_->Shown().size(), shown);
+        QString reports;
+        for (size_t k = shown; k < dialogs_->Shown().size(); ++k)
+            reports += dialogs_->Shown()[qsizetype(k)].Text + u'\n';
+        EXPECT_TRUE(reports.contains(c.reported)) << reports.toStdString();
+    }
+    QDir(notes_ + "Parsing.txt").removeRecursively();
 }
 
 TEST_F(InitialParsingTest, BuildParsingTableGroupsWordsAndListsNumberErrors)
