@@ -255,6 +255,21 @@ bool ReadNote(const QString &module, int verse, QStringList &lines)
     return true;
 }
 
+bool RequireModules(const QString &unit, const QStringList &modules)
+{
+    TBibleCtl *catalogue = BibleFil::BibleCtl;
+    for (const QString &module : modules) {
+        const bool found = catalogue && catalogue->FindModule(module);
+        if (catalogue)
+            catalogue->EndAccess();
+        if (!found) {
+            IOLib::SignalContinue(unit + QStringLiteral(": Module not found: ") + module);
+            return false;
+        }
+    }
+    return true;
+}
+
 void SetCancelQuery(std::function<bool()> query) { CancelQuery() = std::move(query); }
 
 bool IsCancelled() { return CancelQuery() && CancelQuery()(); }
@@ -746,6 +761,9 @@ void WalkChapters(const TExport &before, const TExport &after, const QString &fi
 
 void AnalyticalChapterCheck(const QString &first, const QString &last)
 {
+    if (!RequireModules(QStringLiteral("AnalyticalTools.AnalyticalChapterCheck"),
+                        {QStringLiteral("_Analytical"), QStringLiteral("_AnalyticalCompare")}))
+        return;
     DeleteWorkFile(QStringLiteral("Verses.Lst"));
     DeleteWorkFile(QStringLiteral("Errors.Txt"));
     Strtstat::ProgressFormBegin(cpProgramWorking, QStringLiteral("Checking Updates"));
@@ -783,6 +801,9 @@ void AnalyticalChapterCheck(const QString &first, const QString &last)
 
 bool CheckOldTestamentVerbsForCorrectGrammarSymbols(const QString &first, const QString &last)
 {
+    if (!RequireModules(QStringLiteral("AnalyticalTools.CheckOldTestamentVerbsForCorrectGrammarSymbols"),
+                        {QStringLiteral("_Analytical")}))
+        return false;
     DeleteWorkFile(QStringLiteral("Verses.Lst"));
     DeleteWorkFile(QStringLiteral("Errors.Txt"));
     Strtstat::ProgressFormBegin(cpProgramWorking, QStringLiteral("Check Old Testament Verbs For CorrectGrammar Symbols"));

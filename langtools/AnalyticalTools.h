@@ -37,6 +37,10 @@ QString RefOf(int verse);
 int VerseOf(const QString &reference);
 // Note Verse of a text note set; false when the set or the note is missing.
 bool ReadNote(const QString &module, int verse, QStringList &lines);
+// True when every module of Modules is in the catalogue. Otherwise the first
+// missing one is named ("<Unit>: Module not found: _Analytical"), so that a
+// tool stops before it deletes or writes a report.
+bool RequireModules(const QString &unit, const QStringList &modules);
 // The long runs ask this between verses; the widget layer sets it while a
 // tool of the menu runs. Nothing set: never cancelled.
 void SetCancelQuery(std::function<bool()> query);

@@ -340,6 +340,9 @@ void GetStrongsAndVerbParsing(const QStringList &lines, QStringList &strongs, QS
 
 void CheckForDefiniteArticleErrors()
 {
+    if (!AnalyticalTools::RequireModules(QStringLiteral("GreekParsingChecks.CheckForDefiniteArticleErrors"),
+                                         {QStringLiteral("_Analytical")}))
+        return;
     Strtstat::ProgressFormBegin(cpProgramWorking, QStringLiteral("Check For Definite Article Errors"));
     AnalyticalTools::DeleteWorkFile(QStringLiteral("ParseErrors3588.Txt"));
     AnalyticalTools::DeleteWorkFile(QStringLiteral("Parse3588.Lst"));

@@ -598,6 +598,9 @@ void CheckVerse(int verse, const QString &reference, QStringList &note, const QS
 void ExhaustiveCheckAnalyticalNT(const QString &first, const QString &last)
 {
     using AnalyticalTools::DeleteWorkFile;
+    if (!AnalyticalTools::RequireModules(QStringLiteral("Interlinear.ExhaustiveCheckAnalyticalNT"),
+                                         {QStringLiteral("_Analytical"), QStringLiteral("_TR1995")}))
+        return;
     DeleteWorkFile(QStringLiteral("Errors.Txt"));
     DeleteWorkFile(QStringLiteral("_Literal.Exp"));
     DeleteWorkFile(QStringLiteral("Verses.Lst"));

@@ -274,6 +274,11 @@ void Histogram(std::array<int, 12> &histogram, int different, int cap)
 
 void CompareVersionsWithLiteral()
 {
+    // The literal text is the one compared: without it every report would be
+    // written empty. The other versions may be missing.
+    if (!AnalyticalTools::RequireModules(QStringLiteral("LiteralCompare.CompareVersionsWithLiteral"),
+                                         {VersionNames[vLiteral]}))
+        return;
     Strtstat::ProgressFormBegin(cpProgramWorking, QStringLiteral("Creating Literal"));
     TRun run;
     TBibleCtl *catalogue = BibleFil::BibleCtl;

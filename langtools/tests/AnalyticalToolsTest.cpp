@@ -2,6 +2,9 @@
 // analytical batch checks, and the chapter-by-chapter comparison of
 // "_Analytical" with "_AnalyticalCompare" over sets written with the engine.
 #include "langtools/AnalyticalTools.h"
+#include "langtools/GreekParsingChecks.h"
+#include "langtools/Interlinear.h"
+#include "langtools/LiteralCompare.h"
 
 #include "engine/tests/NoteSetFixture.h"
 
@@ -11,6 +14,7 @@
 #include "platform/StringList.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -395,4 +399,57 @@ TEST_F(ChapterCheckTest, OldTestamentCapitalsInsideAVerse)
     ASSERT_FALSE(dialogs->Shown().isEmpty());
     EXPECT_EQ(dialogs->Shown().last().Text, "No Errors Found");
     EXPECT_FALSE(QFile::exists(WorkFile("Errors.Txt")));
+}
+
+// Items 1, 2, 6, 7 and 8 of the menu on an installation without their modules:
+// each says which module it needs and stops before it deletes or writes a
+// report.
+TEST_F(ChapterCheckTest, ToolsWithoutTheirModulesStopAtTheStart)
+{
+    ASSERT_TRUE(SaveWorkFile({"an earlier report"}, "Errors.Txt"));
+    ASSERT_TRUE(SaveWorkFile({"#Ge 1:1"}, "Verses.Lst"));
+    ASSERT_TRUE(SaveWorkFile({"an earlier comparison"}, "Similar.Txt"));
+    ASSERT_TRUE(SaveWorkFile({"an earlier check"}, "ParseErrors3588.Txt"));
+    const QString folder = QFileInfo(WorkFile("Errors.Txt")).absolutePath();
+    const auto files = [&folder] {
+        QStringList contents;
+        for (const QString &name : QDir(folder).entryList(QDir::Files, QDir::Name)) {
+            QFile file(folder + u'/' + name);
+            contents << name + u'=' + (file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString());
+        }
+        return contents;
+    };
+    const QStringList before = files();
+    const struct {
+        const char *item;
+        std::function<void()> run;
+        const char *shown;
+    } cases[] = {
+        {"1 chapter check", [] { AnalyticalChapterCheck("Ge 1:1", "Re 22:21"); },
+         "AnalyticalTools.AnalyticalChapterCheck: Module not found: _Analytical"},
+        {"2 exhaustive New Testament check", [] { Interlinear::ExhaustiveCheckAnalyticalNT("Mt 1:1", "Re 22:21"); },
+         "Interlinear.ExhaustiveCheckAnalyticalNT: Module not found: _Analytical"},
+        {"6 Old Testament verbs", [] { CheckOldTestamentVerbsForCorrectGrammarSymbols("Ge 1:1", "Mal 4:6"); },
+         "AnalyticalTools.CheckOldTestamentVerbsForCorrectGrammarSymbols: Module not found: _Analytical"},
+        {"7 versions with the literal", [] { LiteralCompare::CompareVersionsWithLiteral(); },
+         "LiteralCompare.CompareVersionsWithLiteral: Module not found: _Analytical"},
+        {"8 definite article", [] { GreekParsingChecks::CheckForDefiniteArticleErrors(); },
+         "GreekParsingChecks.CheckForDefiniteArticleErrors: Module not found: _Analytical"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.item);
+        Platform::TScopedScriptedDialogs dialogs;
+        c.run();
+        ASSERT_EQ(dialogs->Shown().size(), 1);
+        EXPECT_EQ(dialogs->Shown()[0].Text, QString::fromUtf8(c.shown));
+        EXPECT_EQ(files(), before);
+    }
+    // With the module and without its working copy the chapter check names
+    // the copy.
+    Set("_Analytical");
+    Platform::TScopedScriptedDialogs dialogs;
+    AnalyticalChapterCheck("Ge 1:1", "Re 22:21");
+    ASSERT_EQ(dialogs->Shown().size(), 1);
+    EXPECT_EQ(dialogs->Shown()[0].Text, "AnalyticalTools.AnalyticalChapterCheck: Module not found: _AnalyticalCompare");
+    EXPECT_EQ(files(), before);
 }

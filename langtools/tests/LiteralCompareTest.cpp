@@ -159,6 +159,7 @@ TEST_F(FlagUniqueWordsTest, AnEmptyUserListGivesEmptyReports)
 {
     const TVerseListArray saved = KyvTypes::UserVerseList;
     KyvTypes::UserVerseList = {0};
+    CreateSet("_Analytical", 4);
     LiteralCompare::CompareVersionsWithLiteral();
     QStringList combined;
     AnalyticalTools::LoadWorkFile(combined, "Combined.txt");
