@@ -97,6 +97,10 @@ bool AddAccentsToGreekLexicon()
         return false;
     }
     QStringList table(WordTableSize);
+    // A head word of more than one word is real in the public lexicon: the
+    // first word is taken, and the lines are listed in the report with one
+    // box for all of them.
+    QStringList severalWords;
     for (int k = 1; k < csv.size(); ++k) {
         const QStringList fields = csv[k].split(u'\t');
         bool numeric = false;
@@ -107,7 +111,7 @@ bool AddAccentsToGreekLexicon()
         for (int f = 2; f < fields.size(); ++f)
             words << fields[f].split(u' ', Qt::SkipEmptyParts);
         if (words.size() > 1)
-            IOLib::SignalContinue(QStringLiteral("Duplicate Entries on a line <") + csv[k] + u'>');
+            severalWords << QStringLiteral("Duplicate Entries on a line <") + csv[k] + u'>';
         if (!table[number].isEmpty()) {
             IOLib::SignalContinue(QStringLiteral("Duplicate Index for <") + csv[k] + u'>');
             continue;
@@ -167,9 +171,15 @@ bool AddAccentsToGreekLexicon()
     for (int n = 0; n < WordTableSize; ++n)
         words << QString::number(n) + QStringLiteral(" \"") + table[n] + QStringLiteral("\" \"") + WithoutAccents(table[n]) + u'"';
     std::sort(errors.begin(), errors.end(), [](const QString &a, const QString &b) { return QString::compare(a, b) < 0; });
+    errors << severalWords;
     IntSave(words, work + QStringLiteral("Strongs.txt"));
     IntSave(lexicon, work + QStringLiteral("_Strong_Greek.Txt"));
     IntSave(errors, work + QStringLiteral("Errors.txt"));
+    if (!severalWords.isEmpty())
+        IOLib::SignalContinue(QStringLiteral("GreekInt.AddAccentsToGreekLexicon: ") + QString::number(severalWords.size())
+                              + QStringLiteral(" lines of Strongs.CSV hold more than one word; the first was taken. "
+                                               "They are listed in <")
+                              + work + QStringLiteral("Errors.txt>"));
     return true;
 }
 
