@@ -24,6 +24,8 @@
 
 namespace {
 
+constexpr int Mt11 = 23146;
+
 class GreekMergeTest : public NoteSetCatalogueTest {
 protected:
     void Write(TNotePtr set, int verse, const QStringList &text)
@@ -38,10 +40,22 @@ protected:
         DLLNotes::NoteRead(NTS, set, verse, lines);
         return lines.ToQStringList();
     }
+    // Mt 1:1-3 in the three sources, "old note" in the analytical module;
+    // the analytical module's set.
+    TNotePtr ThreeVerses()
+    {
+        const TNotePtr ignt = CreateSet("_IGNT", 4), tr = CreateSet("_TR1995", 4), literal = CreateSet("_LiteralNT", 4);
+        const TNotePtr analytical = CreateSet("_Analytical", 4);
+        for (int k = 0; k < 3; ++k) {
+            Write(ignt, Mt11 + k, {QString("lo/gos %1 {word}").arg(3056 + k)});
+            Write(tr, Mt11 + k, {"Mt", QString("\\~lo/gos\\~ %1").arg(3056 + k)});
+            Write(literal, Mt11 + k, {"word"});
+            Write(analytical, Mt11 + k, {"old note"});
+        }
+        return analytical;
+    }
     Platform::TScopedScriptedDialogs dialogs_;
 };
-
-constexpr int Mt11 = 23146;
 
 } // namespace
 
@@ -58,14 +72,7 @@ TEST(GreekMerge, GlossesGoBeforeTheirNumbers)
 
 TEST_F(GreekMergeTest, ThreeVersesAndAMissingModuleWritesNothing)
 {
-    const TNotePtr ignt = CreateSet("_IGNT", 4), tr = CreateSet("_TR1995", 4), literal = CreateSet("_LiteralNT", 4);
-    const TNotePtr analytical = CreateSet("_Analytical", 4);
-    for (int k = 0; k < 3; ++k) {
-        Write(ignt, Mt11 + k, {QString("lo/gos %1 {word}").arg(3056 + k)});
-        Write(tr, Mt11 + k, {"Mt", QString("\\~lo/gos\\~ %1").arg(3056 + k)});
-        Write(literal, Mt11 + k, {"word"});
-        Write(analytical, Mt11 + k, {"old note"});
-    }
+    const TNotePtr analytical = ThreeVerses();
     Write(analytical, 31102, {"untouched"});
     ASSERT_TRUE(GreekAccents::MergeTR1995IGNTLiteralNT());
     EXPECT_EQ(Read(analytical, Mt11 + 1), (QStringList{"Mt", "\\~lo/gos\\~ word 3057", "\\+", "word"}));
@@ -77,14 +84,7 @@ TEST_F(GreekMergeTest, ThreeVersesAndAMissingModuleWritesNothing)
 // naming the module and the verse, and every analytical note stays as it was.
 TEST_F(GreekMergeTest, ADamagedSourceNoteStopsTheRunBeforeAnyWrite)
 {
-    const TNotePtr ignt = CreateSet("_IGNT", 4), tr = CreateSet("_TR1995", 4), literal = CreateSet("_LiteralNT", 4);
-    const TNotePtr analytical = CreateSet("_Analytical", 4);
-    for (int k = 0; k < 3; ++k) {
-        Write(ignt, Mt11 + k, {QString("lo/gos %1 {word}").arg(3056 + k)});
-        Write(tr, Mt11 + k, {"Mt", QString("\\~lo/gos\\~ %1").arg(3056 + k)});
-        Write(literal, Mt11 + k, {"word"});
-        Write(analytical, Mt11 + k, {"old note"});
-    }
+    const TNotePtr analytical = ThreeVerses();
     // The Greek text's note file cannot be read: in its place, a link to a
     // file whose every read is an input/output error (this process's memory
     // file, whose first page is never mapped).
@@ -118,14 +118,7 @@ TEST_F(GreekMergeTest, ADamagedSourceNoteStopsTheRunBeforeAnyWrite)
 // A save that fails leaves every analytical note as it was.
 TEST_F(GreekMergeTest, AFailedSaveWritesNoVerse)
 {
-    const TNotePtr ignt = CreateSet("_IGNT", 4), tr = CreateSet("_TR1995", 4), literal = CreateSet("_LiteralNT", 4);
-    const TNotePtr analytical = CreateSet("_Analytical", 4);
-    for (int k = 0; k < 3; ++k) {
-        Write(ignt, Mt11 + k, {QString("lo/gos %1 {word}").arg(3056 + k)});
-        Write(tr, Mt11 + k, {"Mt", QString("\\~lo/gos\\~ %1").arg(3056 + k)});
-        Write(literal, Mt11 + k, {"word"});
-        Write(analytical, Mt11 + k, {"old note"});
-    }
+    const TNotePtr analytical = ThreeVerses();
     Platform::FileFaults::Scope faults;
     Platform::FileFaults::SetHook([](Platform::FileFaults::Op op, const QString &path) {
         return op == Platform::FileFaults::Op::Write && path.contains("_Analytical") ? 28 : 0;
