@@ -189,6 +189,17 @@ bool ReadFileName(const QString &fileName, int &lastNote, TStrngLst *output, con
     while (BMNoteLine::GetNoteLine(line, current, lineNumber, fileName, file, indexNote, analytical)) {
         ++lineCount;
         previous = current - 2;
+        // Text before the first header of the first file belongs to no note
+        // (in a later file it is a sequence error, below): the file is
+        // damaged or holds no notes, and compiling it would lose the text and
+        // leave the notes of its block empty.
+        if (current == 0 && lastNote == 0 && !line.trimmed().isEmpty()) {
+            t.SysLog("Not a Note File: text before the first note header in " + fileName + " Line Number: "
+                         + QString::number(lineNumber) + " Note Line <" + line.trimmed().left(80) + ">",
+                     miError);
+            t.CriticalError = true;
+            return fail();
+        }
         if (current < lastNote) {
             t.SysLog("Note Sequence Error Previous: " + QString::number(lastNote) + " New: " + QString::number(current)
                          + " FileName " + fileName + " Line Number: " + QString::number(lineCount) + " Note Line <"

@@ -125,11 +125,18 @@ bool writeKeepingNumbers(const QString &path, TStrngLst *out, QStringList &pream
 
 } // namespace
 
-bool IsInCompiledOrder(int firstNTVerse, int totalVerses)
+bool IsInCompiledOrder(int firstNTVerse, int totalVerses, TModuleCode code)
 {
-    // F - 1 counts the verses before the New Testament, the larger part of
-    // any Bible: the note files are numbered as the engine reads them.
-    return firstNTVerse == 1 || firstNTVerse - 1 > totalVerses - firstNTVerse + 1;
+    if (firstNTVerse == 1)
+        return true;
+    // A Bible text becomes a Bible, read verse by verse in Bible order: its
+    // note files, numbered New Testament first, are always reordered.
+    if (code == mcBibleText)
+        return false;
+    // A commentary is read in commentary numbering. F - 1 counts the verses
+    // before the New Testament, the larger part of any Bible: the note files
+    // are numbered as the engine reads them.
+    return firstNTVerse - 1 > totalVerses - firstNTVerse + 1;
 }
 
 bool FmtNotes(const QString &module)
@@ -142,7 +149,7 @@ bool FmtNotes(const QString &module)
         return false;
     }
     QStringList preamble;
-    const bool read = IsInCompiledOrder(Run().FirstNTVerseBase, Run().TotalVerses)
+    const bool read = IsInCompiledOrder(Run().FirstNTVerseBase, Run().TotalVerses, Run().ModuleCode)
                           ? writeKeepingNumbers(path, out, preamble)
                           : writeFromBibleOrder(path, out, preamble);
     if (!read) {

@@ -115,6 +115,26 @@ const TCleanUp kCleanUp[] = {
     {u"\u2019 \u201D", u"\u2019\u201D"},
 };
 
+// The English quotation rules move colons and semicolons out of closing
+// quotes. A straight quote after one that a letter or digit follows opens a
+// quotation ("word;\"new\""): it stays where it stands, as does the mark.
+QString englishPunctuation(const QString &line)
+{
+    const QChar holder(0xFDD0);   // a noncharacter: no text holds it
+    QString text = line;
+    bool held = false;
+    for (qsizetype i = 1; i + 1 < text.size(); ++i) {
+        if (text[i] == u'"' && (text[i - 1] == u':' || text[i - 1] == u';') && text[i + 1].isLetterOrNumber()) {
+            text[i] = holder;
+            held = true;
+        }
+    }
+    text = UniCode::StandardEnglishPunctuation(text);
+    if (held)
+        text.replace(holder, u'"');
+    return text;
+}
+
 bool isFormattingCodeCharacter(QChar c)
 {
     return QStringView(u"!$%&+-;=@\\^_~").contains(c);
@@ -499,7 +519,7 @@ void FixOrphanFormatCodes(QString &line)
         }();
         for (std::size_t k = greek ? 2 : 0; k < cleanUp.size(); ++k)
             line.replace(cleanUp[k].first, cleanUp[k].second);
-        line = UniCode::StandardEnglishPunctuation(line);
+        line = englishPunctuation(line);
         trimRight(line);
         FixXref(line);
         // A closing code joins the word before it: "word \@ next" -> "word\@ next".

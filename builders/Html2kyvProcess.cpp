@@ -17,6 +17,8 @@
 #include "notes/Editrtns.h"
 #include "search/GrkHeb.h"
 
+#include <QSet>
+
 namespace Html2kyv {
 
 namespace {
@@ -54,6 +56,19 @@ bool IsSkipping(int state)
     default:
         return false;
     }
+}
+
+// HTML's block elements this converter has no rule for: their text never
+// runs on into the text beside them.
+bool IsBlockElement(const QString &command)
+{
+    static const QSet<QString> blocks = {
+        "address", "article", "aside",  "caption", "dd",     "details", "dialog", "dl",
+        "dt",      "fieldset", "figcaption", "figure", "footer", "form",  "header", "hgroup",
+        "legend",  "main",    "menu",   "nav",     "section", "summary", "tfoot", "th",
+        "thead",
+    };
+    return blocks.contains(command);
 }
 
 class TInterpreter {
@@ -126,6 +141,9 @@ private:
         if (state == 0) {
             if (!skipping_ && !lists_.undefinedCommands.contains(command))
                 lists_.undefinedCommands << command;
+            // A block of its own ends or begins a word, whatever its kind.
+            if (IsBlockElement(command) && !paragraph_.isEmpty() && !paragraph_.endsWith(u' '))
+                paragraph_ += u' ';
             return;
         }
         if (IsSkipping(state)) {

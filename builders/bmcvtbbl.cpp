@@ -112,17 +112,6 @@ TVerseRef decodeVerse(const TBuiltInBookSet &set, int number)
     return ref;
 }
 
-// The standard verse ids of a book in order ("1:1", "1:2" ...).
-QStringList standardIds(const TBuiltInBookSet &set, int book)
-{
-    QStringList ids;
-    const int first = set.BookChapterIndex[book];
-    for (int c = 0; c < set.ChapterCounts[book]; ++c)
-        for (int v = 1; v <= set.VersesPerChapter[first + c - 1]; ++v)
-            ids << QString::number(c + 1) + ":" + QString::number(v);
-    return ids;
-}
-
 // "chapter:verse" with digits only.
 bool isVerseId(const QString &id)
 {
@@ -183,7 +172,6 @@ public:
     }
     void ConvertBook(int book, QStringList lines);
     int Errors = 0;
-    QStringList Remapped;
     BMBldNts::TLetters Letters;
 
 private:
@@ -211,12 +199,10 @@ void TBookConverter::writeNote(int verse, const QStringList &lines, const QStrin
 void TBookConverter::ConvertBook(int book, QStringList lines)
 {
     const QString abbreviation = m_set.Abbreviations[book];
+    // Every verse is written at its own reference: a verse the text omits
+    // stays empty there (Build Notes lists it in "Missing.Lst"), and no later
+    // verse moves up into its place.
     FormatTextIntoStandardBookFormat(lines);
-    if (m_module.Code == mcBibleText) {
-        QString message;
-        if (!ResequenceVerses(lines, Remapped, book, message) && !message.isEmpty())
-            error(message);
-    }
     int previousVerse = m_set.BookIndex[book] - 1, currentVerse = 0;
     QString previousReference = abbreviation;
     QStringList gathered;
@@ -233,8 +219,14 @@ void TBookConverter::ConvertBook(int book, QStringList lines)
             splitVerseId(id, chapter, verse);
             const int number = verseNumber(m_set, book, chapter, verse);
             if (number != previousVerse + 1) {
-                error("Missing Verse at: " + abbreviation + " " + id + " (" + QString::number(i) + ") Previous: "
-                      + previousReference);
+                const QString message = "Missing Verse at: " + abbreviation + " " + id + " (" + QString::number(i)
+                    + ") Previous: " + previousReference;
+                // A verse left out before this one is no fault of the text; a
+                // verse the book does not have, or one out of order, is.
+                if (number > previousVerse + 1)
+                    log(message, miWarning);
+                else
+                    error(message);
                 if (Errors > kMaxErrors)
                     return;
             }
@@ -284,9 +276,8 @@ bool convertBookFiles(const QString &folder, const TTextModule &module, const QS
         }
         converter.ConvertBook(book, lines);
     }
+    // An earlier conversion's list of renumbered verses; none are renumbered now.
     QFile::remove(control + "NewIds.Txt");
-    if (!converter.Remapped.isEmpty())
-        BuildServices::SaveToFile(converter.Remapped, control + "NewIds.Txt");
     BMBldNts::LettersFrequencyCountListDisplay(control, converter.Letters);
     if (!DLLNotes::NoteTextFlushNoteBuffer())
         ++converter.Errors;
@@ -407,61 +398,9 @@ QString FormatVerseId(const QString &id)
     return out;
 }
 
-QString FormatAlternateVerseNumber(const QString &id) { return "\\!(" + id + ")\\!"; }
-
 QString StripSpaces(const QString &text)
 {
     return text.simplified().isEmpty() ? QString() : Common::RemoveExcessBlanks(text.trimmed());
-}
-
-bool ResequenceVerses(QStringList &lines, QStringList &log, int book, QString &message)
-{
-    const TBuiltInBookSet &set = BookTables::BibleSet();
-    const QStringList standard = standardIds(set, book);
-    int n = 0, count = 0;
-    QString firstStandard, firstRead;
-    for (const QString &line : lines) {
-        const QString id = DllMisc::Token(line, 1);
-        if (!isVerseId(id))
-            continue;
-        if (firstRead.isEmpty() && (n >= standard.size() || standard[n] != id)) {
-            firstStandard = n < standard.size() ? standard[n] : QString();
-            firstRead = id;
-        }
-        ++n;
-        ++count;
-    }
-    if (firstRead.isEmpty())
-        return false;
-    ResequenceBook(lines, log, book);
-    const int expected = set.VerseCounts[book];
-    if (count == expected)
-        return true;
-    message = "ResequenceVerses: " + set.Abbreviations[book] + " has incorrect number of verses " + QString::number(count)
-        + " Correct Verse Count: " + QString::number(expected) + " First resequenced verse Std Verse Id="
-        + firstStandard + " Verse ID=" + firstRead;
-    return false;
-}
-
-void ResequenceBook(QStringList &lines, QStringList &log, int book)
-{
-    const TBuiltInBookSet &set = BookTables::BibleSet();
-    const QStringList standard = standardIds(set, book);
-    int n = 0;
-    for (int i = 0; i < lines.size(); ++i) {
-        const QString id = DllMisc::Token(lines[i], 1);
-        if (!isVerseId(id))
-            continue;
-        const int index = n++;
-        // A verse beyond the book's standard numbering keeps its id: the
-        // count message reports it.
-        if (index >= standard.size() || standard[index] == id)
-            continue;
-        const QString rest = lines[i].mid(DllMisc::TokenPos(lines[i], 1) - 1 + id.size());
-        lines[i] = standard[index] + " " + FormatAlternateVerseNumber(id) + rest;
-        log << "Remap " + set.Abbreviations[book] + " " + standard[index] + " to [" + id + "] at Line No. "
-                + QString::number(i);
-    }
 }
 
 void DeleteStrongsNumbersFromBible(QStringList &lines, bool strongsNumbers)

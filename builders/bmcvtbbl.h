@@ -31,11 +31,7 @@ QString BookFileName(const QString &folder, const QString &destination, const QS
 
 void FormatTextIntoStandardBookFormat(QStringList &lines);
 QString FormatVerseId(const QString &id);
-QString FormatAlternateVerseNumber(const QString &id);
 QString StripSpaces(const QString &text);
-// Book index into the standard Bible; Log gets the remapping lines.
-bool ResequenceVerses(QStringList &lines, QStringList &log, int book, QString &message);
-void ResequenceBook(QStringList &lines, QStringList &log, int book);
 // A verse note as book-file text: footnotes removed, and when the module
 // carries Strong's numbers its whole-number tokens too.
 void DeleteStrongsNumbersFromBible(QStringList &lines, bool strongsNumbers);

@@ -396,7 +396,8 @@ int CheckForMissingVerses(const QString &abbreviation, QStringList &list)
         runStart = 0;
     };
     for (int verse = 1; verse <= kBibleVerses; ++verse) {
-        if (DLLNotes::NoteMTst(type, pointer, verse)) {
+        // The set's map is kept by note number, the New Testament first.
+        if (DLLNotes::NoteMTst(type, pointer, DLLNotes::NoteMap(type, pointer, verse))) {
             if (runStart > 0)
                 endRun(verse - 1);
             continue;

@@ -118,32 +118,32 @@ TEST_F(BibleTextTest, AMissingVerseIsLoggedOnceAndCountingGoesOn)
     EXPECT_EQ(note(set, 7), QStringList({"g"}));
 }
 
-TEST_F(BibleTextTest, ResequencingRenumbersAndLogsTheRemapping)
+TEST_F(BibleTextTest, AVerseLeftOutStaysEmptyAndNoVerseMoves)
 {
-    // Obadiah has one chapter of 21 verses.
+    // Obadiah has one chapter of 21 verses; this text leaves out 1:20.
     const TNotePtr set = createSet("Btx", mcBibleText);
     QStringList ob;
     for (int v = 1; v <= 21; ++v)
-        ob << QStringLiteral("1:%1 verse %1").arg(v == 21 ? 22 : v);
+        if (v != 20)
+            ob << QStringLiteral("1:%1 verse %1").arg(v);
     writeBook("Ob", ob);
     bmcvtbbl::ConvertBibleTextToNoteFormat(books, "Btx", QString());
-    const int ob21 = BookTables::BibleSet().BookIndex[30] + 20;
-    EXPECT_EQ(note(set, ob21), QStringList({"\\!(1:22)\\! verse 22"}));
-    QStringList remapped;
-    BuildServices::LoadFromFile(remapped, data + "Btx00/NewIds.Txt");
-    EXPECT_EQ(remapped, QStringList({"Remap Ob 1:21 to [1:22] at Line No. 20"}));
-    EXPECT_TRUE(errorLines().filter("ResequenceVerses").isEmpty()) << "the count is right";
+    const int ob1 = BookTables::BibleSet().BookIndex[30];
+    for (int v = 1; v <= 21; ++v)
+        EXPECT_EQ(note(set, ob1 + v - 1), v == 20 ? QStringList() : QStringList({QStringLiteral("verse %1").arg(v)}))
+            << "Ob 1:" << v;
+    EXPECT_EQ(errorLines(), QStringList({"Missing Verse at: Ob 1:21 (19) Previous: Ob 1:19 (18)"}));
+    EXPECT_FALSE(QFile::exists(data + "Btx00/NewIds.Txt")) << "nothing is renumbered";
 
-    // One verse too many: renumbered, and the count is reported.
-    ob << "1:23 one more";
+    // A verse the book does not have is an error, and its text is not placed.
+    ob << "1:22 one more";
     writeBook("Ob", ob);
-    logged();
-    QStringList log;
-    QString message;
-    QStringList lines = ob;
-    EXPECT_FALSE(bmcvtbbl::ResequenceVerses(lines, log, 30, message));
-    EXPECT_EQ(message, "ResequenceVerses: Ob has incorrect number of verses 22 Correct Verse Count: 21 First "
-                       "resequenced verse Std Verse Id=1:21 Verse ID=1:22");
+    bmcvtbbl::ConvertBibleTextToNoteFormat(books, "Btx", QString());
+    EXPECT_EQ(errorLines(), QStringList({"Missing Verse at: Ob 1:21 (19) Previous: Ob 1:19 (18)",
+                                         "Missing Verse at: Ob 1:21 (19) Previous: Ob 1:19 (18)",
+                                         "Missing Verse at: Ob 1:22 (20) Previous: Ob 1:21 (19)"}))
+        << "the first run's line, then the second's";
+    EXPECT_EQ(note(set, ob1 + 20), QStringList({"verse 21"}));
 }
 
 TEST_F(BibleTextTest, FontsMapAndDosTextAreReadAsUnicode)

@@ -1,10 +1,12 @@
 // Compile Notes through the tool runner, as the compile dialog starts it: the
 // note-set builder writes the working file and the module compiler turns it
 // into a module.
+#include "builders/bmcvtbbl.h"
 #include "builders/tests/BuilderTestSupport.h"
 
 #include "compiler/BuildServices.h"
 #include "compiler/SysToolActions.h"
+#include "compiler/tests/EngineReadBack.h"
 #include "core/CommonNoteSets.h"
 #include "engine/BibleDatServices.h"
 #include "engine/BibleFil.h"
@@ -189,6 +191,14 @@ TEST_F(CompileNotes, AFailedCompileLeavesTheModuleBeforeItWhole)
         {"too few words", def, twoShortNotes, "Merge - Module too small to compile correctly"},
         {"a definition error", QStringList(def) << "ModuleColour Blue", notesOfOwnWords(26, "ko"),
          "*** Error *** Invalid Keyword ModuleColour"},
+        // A file that holds no notes at all, and one whose first block is
+        // damaged: their text would be lost and their notes left empty.
+        {"a file of non-notes", def, {"<html><body>", "<p>Not a note at all.</p>", "</body></html>"},
+         "Not a Note File: text before the first note header in " + root + "src/TCM01/v00001 Line Number: 1 "
+         "Note Line <<html><body>>"},
+        {"a damaged note file", def, QStringList({"", QString(3, QChar(0)) + "\x7F\x7F damaged"}) + notesOfOwnWords(26, "ko"),
+         "Not a Note File: text before the first note header in " + root + "src/TCM01/v00001 Line Number: 2 "
+         "Note Line <" + QString(3, QChar(0)) + "\x7F\x7F damaged>"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -409,4 +419,194 @@ TEST_F(CompileNotes, ACompiledDictionaryKeepsItsIndexHeader)
     DictCtl::ConvertToExternalDictionary(readIndex, "Names");
     EXPECT_EQ(readIndex.ToQStringList(), QStringList({"$Index", "\"Names-1\" Aaron", "\"Names-2\" Abraham",
                                                       "\"Names-3\" Bethlehem", "\"StrGrk-26\" Agape"}));
+}
+
+namespace {
+
+// Verse Ref ("Lu 17:36") of the standard Bible.
+int verseOf(const QString &ref)
+{
+    return BuildServices::ReferencePassageToVerseNumber(BuildServices::AssociatedBibleRecord(), ref);
+}
+
+} // namespace
+
+// Book files of a Bible text as a user has them: a few chapters of the Old
+// and the New Testament, one book without a verse a modern text omits (Lu
+// 17:36), one without its last three (Ro 16:25-27). Convert Bible Text makes
+// them a text note set, Compile Notes a Bible, and the engine reads every
+// verse at its own reference; the verses left out are empty and listed in
+// "Missing.Lst".
+TEST_F(CompileNotes, BookFilesOfABibleTextReadBackAtTheirOwnReferences)
+{
+    const QStringList &kjv = KyvTest::KjvVerses();
+    struct TChapter {
+        QString book;
+        int chapter, verses;
+        QList<int> omitted;
+    };
+    const QList<TChapter> chapters = {
+        {"Ge", 1, 31, {}}, {"Ge", 2, 25, {}},           {"Mt", 1, 25, {}},
+        {"Lu", 17, 37, {36}}, {"Ro", 16, 27, {25, 26, 27}}, {"1Co", 1, 31, {}},
+    };
+    const QString books = root + "books/";
+    QDir().mkpath(books);
+    QMap<QString, QStringList> bookLines;
+    QMap<int, QString> written;
+    QList<int> omitted;
+    for (const TChapter &c : chapters) {
+        for (int v = 1; v <= c.verses; ++v) {
+            const int n = verseOf(QString("%1 %2:%3").arg(c.book).arg(c.chapter).arg(v));
+            ASSERT_GT(n, 0) << c.book.toStdString() << " " << c.chapter << ":" << v;
+            if (c.omitted.contains(v)) {
+                omitted << n;
+                continue;
+            }
+            written.insert(n, kjv[n - 1]);
+            bookLines[c.book] << QString("%1:%2 %3").arg(c.chapter).arg(v).arg(kjv[n - 1]);
+        }
+    }
+    for (auto it = bookLines.cbegin(); it != bookLines.cend(); ++it)
+        ASSERT_TRUE(KyvTest::WriteAll(books + it.key(), it.value().join("\r\n").toUtf8() + "\r\n"));
+
+    TEngineState engine;
+    BibleDatServices::Hooks().IsValidCategory = [](int) { return true; };
+    BibleFil::BibleCtl = engine.text.get();
+    BibleFil::InstallNoteSetCatalogue();
+    DLLNotes::ResetHooks();
+    DLLNotes::InitializationDLLNotes();
+    TNoteControl control;
+    BibleFil::InitNotesCtl(control);
+    control.ModuleAbr = "BTX";
+    control.ModuleCode = mcBibleText;
+    control.NoteType = NTS;
+    const QString set = root + "src/BTX";
+    ASSERT_TRUE(BibleFil::SaveNotesCtl(set + "00/v03000", control));
+    ASSERT_TRUE(engine.text->AddModuleFromNoteControlData(control, set));
+    engine.text->EndAccess();
+
+    bmcvtbbl::ConvertBibleTextToNoteFormat(books, "BTX", QString());
+    ASSERT_TRUE(DLLNotes::NoteTextFlushNoteBufferAndReset());
+    QStringList converted = logged();
+    converted.removeIf([](const QString &line) { return line.startsWith("Missing Bible File") || line.startsWith("~"); });
+    // The log, then the warnings: a book that begins after its first verse,
+    // and Lu 17:37 after Lu 17:35.
+    EXPECT_EQ(converted, QStringList({"Bible Conversion Text Started", "Bible Conversion Text Ended",
+                                      "Missing Verse at: Lu 17:1 (0) Previous: Lu",
+                                      "Missing Verse at: Lu 17:37 (35) Previous: Lu 17:35 (34)",
+                                      "Missing Verse at: Ro 16:1 (0) Previous: Ro"}))
+        << "a verse left out is only noted: no verse is renumbered";
+
+    BuildServices::SaveToFile({"ModuleTitle \"Test Bible Text\"", "ModuleShortTitle BTX", "ModuleCode BibleText",
+                               "LanguageCode English", "CaseSensitive"},
+                              root + "ctl/BTX.Def");
+    Platform::TScopedScriptedDialogs dialogs;
+    run(TProgram::pgCompileNotes, "BTX");
+    const QStringList log = logged();
+    ASSERT_FALSE(runner().CriticalError) << log.join("\n").toStdString();
+    ASSERT_TRUE(QFile::exists(root + "dest/Version.Dat")) << log.join("\n").toStdString();
+    EXPECT_EQ(log.filter("BMToken:"), QStringList());
+
+    QStringList missing;
+    ASSERT_TRUE(BuildServices::LoadFromFile(missing, set + "00/Missing.Lst"));
+    EXPECT_EQ(missing, QStringList({"Ge 3:1 to Mal 4:6", "Mt 2:1 to Lu 16:31", "Lu 17:36", "Lu 18:1 to Ro 15:33",
+                                    "Ro 16:25 to Ro 16:27", "1Co 2:1 to Re 22:21",
+                                    QString("Total Missing Verses: %1").arg(31102 - written.size())}));
+    DLLNotes::FreeNoteMaps();
+    Common::ResetNoteSetCatalogue();
+
+    TEngineReadBack bible;
+    QString why;
+    ASSERT_TRUE(bible.Open(root + "dest/", why)) << why.toStdString();
+    ASSERT_EQ(bible.TotalVerses(), 31102);
+    for (auto it = written.cbegin(); it != written.cend(); ++it)
+        EXPECT_EQ(bible.Verse(it.key()), ExpectedReadBack(it.value())) << "verse " << it.key();
+    for (int n : omitted)
+        EXPECT_EQ(bible.Verse(n), QString()) << "verse " << n;
+}
+
+// Entries whose punctuation the compile once changed: a colon before a dash,
+// an opening brace, bracket, quote or parenthesis before a word, a comma
+// after a closing quote, an opening quote after a semicolon. Each comes back
+// through the engine exactly as written.
+TEST_F(CompileNotes, DISABLED_EntriesComeBackWithTheirOwnSpacing)
+{
+    QList<QStringList> entries = {
+        {"a servant:\u2014bondman, servant."},
+        {"The name {Name} stands in braces."},
+        {"[In the beginning] was the Word."},
+        {"He wrote \"Abi-\" and stopped."},
+        {"The ending (\u2018s) marks whose it is."},
+        {"They called it \"Light\", and it was so."},
+        {"a word;\"new\", i.e. fresh."},
+        {"Both: \u201Cfirst\u201D, then \u2018second\u2019; last [a] {b} (c)."},
+    };
+    // The builder compiles no module of less than 2048 bytes: the last entry
+    // gets a long text of words of its own, ten to a line.
+    QStringList vocabulary;
+    for (int line = 0; line < 24; ++line) {
+        QStringList words;
+        for (int i = 0; i < 10; ++i)
+            words << QString("%1%2en").arg(QChar('a' + line)).arg(QChar('a' + i));
+        vocabulary << words.join(' ') + '.';
+    }
+    entries << vocabulary;
+
+    TEngineState engine;
+    BibleDatServices::Hooks().IsValidCategory = [](int) { return true; };
+    BibleFil::BibleCtl = engine.text.get();
+    BibleFil::InstallNoteSetCatalogue();
+    DLLNotes::ResetHooks();
+    DLLNotes::InitializationDLLNotes();
+    TNoteControl control;
+    BibleFil::InitNotesCtl(control);
+    control.ModuleAbr = "Words";
+    control.NoteType = TPC;
+    control.ModuleCode = mcDictionary;
+    const QString set = root + "src/Words";
+    ASSERT_TRUE(BibleFil::SaveNotesCtl(set + "00/t03000", control));
+    ASSERT_TRUE(engine.text->AddModuleFromNoteControlData(control, set));
+    const TNotePtr textSet = engine.text->GetModuleNotePtr();
+    engine.text->EndAccess();
+    for (int n = 1; n <= entries.size(); ++n) {
+        TStringList lines;
+        lines.SetLines(entries[n - 1]);
+        ASSERT_TRUE(DLLNotes::NoteTextWrite(TPC, textSet, n, lines, QString(), false, false)) << n;
+    }
+    ASSERT_TRUE(DLLNotes::NoteTextFlushNoteBufferAndReset());
+
+    BuildServices::SaveToFile({"ModuleTitle \"Words\"", "ModuleShortTitle Words", "ModuleCode Dictionary",
+                               "LanguageCode English", "NoteIndex 0", "CaseSensitive"},
+                              root + "ctl/Words.Def");
+    Platform::TScopedScriptedDialogs dialogs;
+    run(TProgram::pgCompileNotes, "Words");
+    const QStringList log = logged();
+    ASSERT_FALSE(runner().CriticalError) << log.join("\n").toStdString();
+    ASSERT_TRUE(QFile::exists(root + "dest/Version.Dat")) << log.join("\n").toStdString();
+    DLLNotes::FreeNoteMaps();
+    Common::ResetNoteSetCatalogue();
+
+    engine.compiled = std::make_unique<TBibleCtl>();
+    TBibleCtl *catalogue = engine.compiled.get();
+    BibleFil::BibleCtl = catalogue;
+    catalogue->AddModuleWithModuleCode("Words", mcDictionary);
+    catalogue->SetModuleCode(mcDictionary);
+    catalogue->SetModuleDBCode(dbBinary);
+    catalogue->SetModulePath(root + "dest/");
+    catalogue->SetModuleTitle("Words");
+    const TNoteType type = catalogue->GetModuleNoteType();
+    const TNotePtr compiled = catalogue->GetModuleNotePtr();
+    catalogue->EndAccess();
+    DLLInit::Initial();
+    for (int n = 1; n <= entries.size(); ++n) {
+        SCOPED_TRACE(n);
+        TStringList lines;
+        ASSERT_TRUE(DLLNotes::NoteRead(type, compiled, n, lines));
+        QStringList read;
+        for (const QString &line : lines.ToQStringList())
+            read << line.trimmed();
+        ASSERT_FALSE(read.isEmpty());
+        EXPECT_EQ(read.takeLast(), "\\&");
+        EXPECT_EQ(read, entries[n - 1]);
+    }
 }

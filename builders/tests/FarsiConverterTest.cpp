@@ -117,9 +117,11 @@ protected:
         ASSERT_TRUE(BibleFil::BibleCtl->FindModule("_Farsi"));
         const QString map = BibleFil::BibleCtl->GetModuleIndexPath();
         BibleFil::BibleCtl->EndAccess();
+        // The map is kept by note number, the New Testament first: Genesis
+        // 1:1 is note 7958.
         QByteArray bits(31102 / 8 + 1, char(0xFF));
-        for (int verse : {5, 6})
-            bits[(verse - 1) / 8] = char(quint8(bits[(verse - 1) / 8]) & ~(0x80 >> ((verse - 1) % 8)));
+        for (int note : {7957 + 5, 7957 + 6})
+            bits[(note - 1) / 8] = char(quint8(bits[(note - 1) / 8]) & ~(0x80 >> ((note - 1) % 8)));
         ASSERT_TRUE(KyvTest::WriteAll(map, bits));
     }
 

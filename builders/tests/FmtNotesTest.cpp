@@ -103,13 +103,37 @@ TEST_F(FmtNotes, NoteFilesNumberedAsTheEngineReadsKeepTheirNumbers)
 
 TEST_F(FmtNotes, WhichFirstVersesMeanNotesInCompiledOrder)
 {
+    // A commentary is read in commentary numbering; a Bible text becomes a
+    // Bible, read in Bible order, so only F = 1 keeps its numbers.
     struct {
         int first, total;
+        TModuleCode code;
         bool kept;
-    } cases[] = {{1, 31102, true}, {23146, 31102, true}, {7958, 31102, false}, {4, 10, false},
-                 {8, 10, true},    {6, 10, false},       {7, 10, true}};
+    } cases[] = {{1, 31102, mcNotes, true},     {23146, 31102, mcNotes, true},    {7958, 31102, mcNotes, false},
+                 {4, 10, mcNotes, false},       {8, 10, mcNotes, true},           {6, 10, mcNotes, false},
+                 {7, 10, mcNotes, true},        {1, 31102, mcBibleText, true},    {23146, 31102, mcBibleText, false},
+                 {7958, 31102, mcBibleText, false}, {8, 10, mcBibleText, false}, {1, 10, mcNonStdBibleText, true}};
     for (const auto &c : cases)
-        EXPECT_EQ(BMBldNts::IsInCompiledOrder(c.first, c.total), c.kept) << c.first << " of " << c.total;
+        EXPECT_EQ(BMBldNts::IsInCompiledOrder(c.first, c.total, c.code), c.kept)
+            << c.first << " of " << c.total << " code " << int(c.code);
+}
+
+TEST_F(FmtNotes, ABibleTextGoesIntoBibleOrder)
+{
+    // The note files of a Bible text are numbered New Testament first, as
+    // the note buffer writes them: Matthew 1:1 is note 1, Genesis 1:1 note
+    // 7958. The compiled Bible reads verse v as record v.
+    BMBldNts::Run().TotalVerses = 31102;
+    BMBldNts::Run().FirstNTVerseBase = 23146;
+    BMBldNts::Run().ModuleCode = mcBibleText;
+    writeWorking(31102);
+    ASSERT_TRUE(BMBldNts::FmtNotes("TCM"));
+    const QList<int> notes = order();
+    ASSERT_EQ(notes.size(), 31102);
+    EXPECT_EQ(notes[1 - 1], 7958) << "Genesis 1:1";
+    EXPECT_EQ(notes[23145 - 1], 31102) << "Malachi 4:6";
+    EXPECT_EQ(notes[23146 - 1], 1) << "Matthew 1:1";
+    EXPECT_EQ(notes[31102 - 1], 7957) << "Revelation 22:21";
 }
 
 TEST_F(FmtNotes, NonStandardBibleTextsWriteNoCopyright)

@@ -162,6 +162,12 @@ TEST_F(NoteLine, OrphanFormatCodesAreTidied)
         {u"a = b", u"a !!\u00A0= b"},
         {u"\\~( a ) \\~", u"\\~( a ) \\~"},
         {u"abc", u"abc"},
+        // The English quotation rules: a comma goes inside a closing quote,
+        // a semicolon or colon outside; a quote a word follows opens, and
+        // stays where it stands after its semicolon or colon.
+        {u"a word;\"new\", i.e. fresh", u"a word;\"new,\" i.e. fresh"},
+        {u"he said:\"Go\"; and went", u"he said:\"Go\"; and went"},
+        {u"called \"Light;\" and", u"called \"Light\"; and"},
     };
     for (const TCase &c : cases) {
         QString line = QString::fromUtf16(c.input);

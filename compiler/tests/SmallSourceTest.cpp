@@ -506,7 +506,7 @@ TEST(GetFileNameForListTest, TheModulesLanguageAndFolderComeFirst)
     EXPECT_EQ(BMChkVrs::GetFileNameForList(NTS, pointer, "Replace.Lst"), user + "Replace.Lst");
 }
 
-TEST(CheckForMissingVersesTest, EachRunOfMissingVersesIsOneLine)
+TEST(CheckForMissingVersesTest, EachRunOfMissingVersesIsOneLineNamedByItsOwnReference)
 {
     ScratchRunner scratch("missingverses");
     ScratchCatalogue catalogue;
@@ -515,18 +515,29 @@ TEST(CheckForMissingVersesTest, EachRunOfMissingVersesIsOneLine)
     ASSERT_TRUE(BibleFil::BibleCtl->FindModule("BTX"));
     const QString mapPath = BibleFil::BibleCtl->GetModuleIndexPath();
     BibleFil::BibleCtl->EndAccess();
-    // Every verse has its note but Ge 1:2 to Ge 1:4 and the last one.
+    const TDBControl &bible = BuildServices::AssociatedBibleRecord();
+    // The missing verses of an Old and a New Testament book, single and in
+    // runs, a book's last verses and the Bible's last.
+    const QStringList missingRefs = {"Ge 1:2", "Ge 1:3", "Ge 1:4", "Le 7:20", "Lu 17:36", "Ro 16:25",
+                                     "Ro 16:26", "Ro 16:27", "Re 22:21"};
+    // The set's map as the note buffer keeps it: by note number, the New
+    // Testament first (Matthew 1:1 is note 1, Genesis 1:1 note 7958).
     QByteArray map(31102 / 8 + 1, char(0xFF));
-    for (int verse : {2, 3, 4, 31102})
-        map[(verse - 1) / 8] = char(quint8(map[(verse - 1) / 8]) & ~(0x80 >> ((verse - 1) % 8)));
+    for (const QString &ref : missingRefs) {
+        const int verse = BuildServices::ReferencePassageToVerseNumber(bible, ref);
+        ASSERT_GT(verse, 0) << ref.toStdString();
+        const int note = verse >= 23146 ? verse - 23145 : verse + 7957;
+        map[(note - 1) / 8] = char(quint8(map[(note - 1) / 8]) & ~(0x80 >> ((note - 1) % 8)));
+    }
     ASSERT_TRUE(KyvTest::WriteAll(mapPath, map));
     QStringList list;
     const int missing = BMChkVrs::CheckForMissingVerses("BTX", list);
     QStringList other;
     const int otherMissing = BMChkVrs::CheckForMissingVerses("CMT", other);
     DLLNotes::FreeNoteMaps();
-    EXPECT_EQ(missing, 4);
-    EXPECT_EQ(list, QStringList({"Ge 1:2 to Ge 1:4", "Re 22:21", "Total Missing Verses: 4"}));
+    EXPECT_EQ(missing, missingRefs.size());
+    EXPECT_EQ(list, QStringList({"Ge 1:2 to Ge 1:4", "Le 7:20", "Lu 17:36", "Ro 16:25 to Ro 16:27", "Re 22:21",
+                                 "Total Missing Verses: 9"}));
     EXPECT_EQ(otherMissing, 0) << "only a Bible text has verses to miss";
     EXPECT_TRUE(other.isEmpty());
 }
