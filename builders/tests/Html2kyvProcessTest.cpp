@@ -100,6 +100,20 @@ TEST(Html2kyvProcess, LoebNumbersAndHiddenText)
     EXPECT_EQ(errors, (QStringList{"Sequence Error in Loeb Numbers. <5>", "Invalid Loeb Number. <x>"}));
 }
 
+// A block the converter has no rule for (a definition list, a section)
+// still keeps the words on either side of its tags apart; an unknown inline
+// tag joins nothing it did not join before.
+TEST(Html2kyvProcess, UnknownBlockTagsSeparateWords)
+{
+    TStringList lines;
+    lines.SetLines({"<section><dl><dt>supported-versions</dt><dd><p>The set of versions.</p></dd>",
+                    "<dt>default</dt><dd>The first</dd></dl></section><p>x<blink>y</blink>z</p>"});
+    QStringList errors;
+    ConvertHtml2KyvRoutine(lines, errors);
+    EXPECT_EQ(lines.ToQStringList(),
+              (QStringList{"supported-versions The set of versions.", "", "default The first xyz"}));
+}
+
 } // namespace
 
 namespace {
