@@ -117,7 +117,8 @@ const TCleanUp kCleanUp[] = {
 
 // The English quotation rules move colons and semicolons out of closing
 // quotes. A straight quote after one that a letter or digit follows opens a
-// quotation ("word;\"new\""): it stays where it stands, as does the mark.
+// quotation ("word;\"new\""): it stays where it stands, as does the mark,
+// and a token break lets the quoted word be a word of its own.
 QString englishPunctuation(const QString &line)
 {
     const QChar holder(0xFDD0);   // a noncharacter: no text holds it
@@ -131,7 +132,7 @@ QString englishPunctuation(const QString &line)
     }
     text = UniCode::StandardEnglishPunctuation(text);
     if (held)
-        text.replace(holder, u'"');
+        text.replace(holder, TokenBreak() + u'"');
     return text;
 }
 
@@ -442,10 +443,14 @@ void FixCase(QString &line)
         if (otherRunFollowsAlnum(line, i))
             insertBreak(line, i);
     }
-    // (3) a capitalised word joined to punctuation: "(Word"
+    // (3) a capitalised word joined by punctuation to the word before it:
+    // "end.(Word". Punctuation that only opens the word ("(Word", "{Name}",
+    // "\"Abi-\"") stays on it: the compiler strips it from the word itself,
+    // and a break there would read back as a blank.
     for (int i = line.size() - 2; i >= 1; --i) {
         const QChar prev = line[i - 1];
-        if (isUpper(line[i]) && isLower(line[i + 1]) && prev != kBlank && prev != kBreakMark && isOther(prev))
+        if (isUpper(line[i]) && isLower(line[i + 1]) && prev != kBlank && prev != kBreakMark && isOther(prev)
+            && otherRunFollowsAlnum(line, i))
             insertBreak(line, i);
     }
 }

@@ -74,7 +74,9 @@ TEST_F(NoteLine, CaseBreaksOnlyInCaseInsensitiveModules)
     const TCase cases[] = {
         {u"ABCdef", u"ABCdef $"},
         {u"abcDef", u"abc | Def $"},
-        {u"(Word", u"( | Word $"},
+        {u"(Word", u"(Word $"},
+        {u"the {Name} and [In", u"the {Name} and [In $"},
+        {u"end.(Word", u"end.( | Word $"},
         {u"v.3", u"v. | 3 $"},
         {u"AEon", u"AEon $"},
         {u"an AEon", u"an \u00C6on $"},
@@ -83,8 +85,8 @@ TEST_F(NoteLine, CaseBreaksOnlyInCaseInsensitiveModules)
         {u"$Index", u"$Index $"},
         {u"\\. $Library", u"\\. $Library $"},
         {u"$index 2 Names", u"$index 2 Names $"},
-        {u"see $Index", u"see $ | Index $"},
-        {u"$Indexes", u"$ | Indexes $"},
+        {u"see $Index", u"see $Index $"},
+        {u"$Indexes", u"$Indexes $"},
     };
     BMBldNts::Run().CaseSensitive = false;
     for (const TCase &c : cases)
@@ -164,9 +166,9 @@ TEST_F(NoteLine, OrphanFormatCodesAreTidied)
         {u"abc", u"abc"},
         // The English quotation rules: a comma goes inside a closing quote,
         // a semicolon or colon outside; a quote a word follows opens, and
-        // stays where it stands after its semicolon or colon.
-        {u"a word;\"new\", i.e. fresh", u"a word;\"new,\" i.e. fresh"},
-        {u"he said:\"Go\"; and went", u"he said:\"Go\"; and went"},
+        // stays where it stands after its semicolon or colon, a word apart.
+        {u"a word;\"new\", i.e. fresh", u"a word; | \"new,\" i.e. fresh"},
+        {u"he said:\"Go\"; and went", u"he said: | \"Go\"; and went"},
         {u"called \"Light;\" and", u"called \"Light\"; and"},
     };
     for (const TCase &c : cases) {
