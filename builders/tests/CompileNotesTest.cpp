@@ -8,6 +8,7 @@
 #include "compiler/SysToolActions.h"
 #include "compiler/tests/EngineReadBack.h"
 #include "core/CommonNoteSets.h"
+#include "core/Services.h"
 #include "engine/BibleDatServices.h"
 #include "engine/BibleFil.h"
 #include "engine/BibleFilNoteControl.h"
@@ -20,6 +21,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QMap>
+#include <QScopeGuard>
 #include <QFile>
 
 namespace {
@@ -557,8 +559,9 @@ QString ExpectedNoteReadBack(const QString &source)
 // Entries whose punctuation or spacing the compile once changed: an opening
 // brace, bracket, quote or parenthesis before a capitalised word (in a
 // case-insensitive module too), a comma after a closing quote, an opening
-// quote after a semicolon. Each comes back through the engine as written but
-// for the conversions ExpectedNoteReadBack lists, and each word is found.
+// quote after a semicolon, dashes after a colon, between words and apart.
+// Each comes back through the engine as written but for the conversions
+// ExpectedNoteReadBack lists, and each word is found.
 TEST_F(CompileNotes, EntriesComeBackWithTheirOwnSpacing)
 {
     for (const bool caseSensitive : {true, false}) {
@@ -569,8 +572,12 @@ TEST_F(CompileNotes, EntriesComeBackWithTheirOwnSpacing)
 
 void CompileNotes::expectEntriesReadBackAsWritten(bool caseSensitive)
 {
+    // Read as an English reader sees it: a language that sets its dashes
+    // apart (French) adds blanks around them.
+    Services::Shell.OptLanguage.Set([] { return QStringLiteral("Eng"); });
+    const auto language = qScopeGuard([] { Services::Shell.OptLanguage.Reset(); });
     QList<QStringList> entries = {
-        {"a servant, bondman; a word\u2014\u2014gone."},
+        {"a servant:\u2014bondman; a spaced \u2014 dash, glory\u2014for, stop.\u2014Then, word\u2014\u2014gone."},
         {"(\u2018s) is whose it is; {\u2018Tis} [\u201CIn]."},
         {"The name {Name} stands in braces."},
         {"[In the beginning] was the Word."},
@@ -662,8 +669,8 @@ void CompileNotes::expectEntriesReadBackAsWritten(bool caseSensitive)
     const struct {
         const char *word;
         int entry;
-    } words[] = {{"servant", 1}, {"bondman", 1}, {"Name", 3}, {"beginning", 4}, {"Abi", 5},
-                 {"Light", 7},   {"new", 8},     {"first", 9}};
+    } words[] = {{"servant", 1}, {"bondman", 1}, {"glory", 1}, {"Then", 1}, {"Name", 3},
+                 {"beginning", 4}, {"Abi", 5},    {"Light", 7}, {"new", 8},  {"first", 9}};
     for (const auto &w : words)
         EXPECT_TRUE(reader.Found(w.word, why).contains(w.entry + 1)) << w.word << ": " << why.toStdString();
 }
