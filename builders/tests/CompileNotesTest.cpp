@@ -82,6 +82,97 @@ protected:
     // Compiles a dictionary of entries whose punctuation the compile once
     // changed and reads each entry back through the engine.
     void expectEntriesReadBackAsWritten(bool caseSensitive);
+
+    // A long text of words of their own, ten to a line: the builder compiles
+    // no module of less than 2048 bytes.
+    static QStringList wordsOfTheirOwn()
+    {
+        QStringList lines;
+        for (int line = 0; line < 24; ++line) {
+            QStringList words;
+            for (int i = 0; i < 10; ++i)
+                words << QString("%1%2en").arg(QChar('a' + line)).arg(QChar('a' + i));
+            lines << words.join(' ') + '.';
+        }
+        return lines;
+    }
+    // The dictionary Abbr defined by Def, its entry n holding Entries[n],
+    // written through the note buffer as a text set, compiled by Compile
+    // Notes into dest/ and entered there in a catalogue of its own. False
+    // (with the failure reported) when any step fails.
+    bool compileDictionary(TEngineState &engine, const QString &abbr, const QMap<int, QStringList> &entries,
+                           const QStringList &def)
+    {
+        BibleDatServices::Hooks().IsValidCategory = [](int) { return true; };
+        BibleFil::BibleCtl = engine.text.get();
+        BibleFil::InstallNoteSetCatalogue();
+        DLLNotes::ResetHooks();
+        DLLNotes::InitializationDLLNotes();
+        TNoteControl control;
+        BibleFil::InitNotesCtl(control);
+        control.ModuleAbr = abbr;
+        control.NoteType = TPC;
+        control.ModuleCode = mcDictionary;
+        const QString set = root + "src/" + abbr;
+        if (!BibleFil::SaveNotesCtl(set + "00/t03000", control) || !engine.text->AddModuleFromNoteControlData(control, set)) {
+            ADD_FAILURE() << "cannot make the text set " << set.toStdString();
+            return false;
+        }
+        const TNotePtr textSet = engine.text->GetModuleNotePtr();
+        engine.text->EndAccess();
+        for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
+            TStringList lines;
+            lines.SetLines(it.value());
+            if (!DLLNotes::NoteTextWrite(TPC, textSet, it.key(), lines, QString(), false, false)) {
+                ADD_FAILURE() << "cannot write entry " << it.key();
+                return false;
+            }
+        }
+        if (!DLLNotes::NoteTextFlushNoteBufferAndReset()) {
+            ADD_FAILURE() << "cannot flush the note buffer";
+            return false;
+        }
+        BuildServices::SaveToFile(def, root + "ctl/" + abbr + ".Def");
+        Platform::TScopedScriptedDialogs dialogs;
+        run(TProgram::pgCompileNotes, abbr);
+        const QStringList log = logged();
+        if (runner().CriticalError || !QFile::exists(root + "dest/Version.Dat")) {
+            ADD_FAILURE() << log.join("\n").toStdString();
+            return false;
+        }
+        EXPECT_EQ(log.filter("BMToken:"), QStringList());
+        DLLNotes::FreeNoteMaps();
+        Common::ResetNoteSetCatalogue();
+
+        engine.compiled = std::make_unique<TBibleCtl>();
+        TBibleCtl *catalogue = engine.compiled.get();
+        BibleFil::BibleCtl = catalogue;
+        catalogue->AddModuleWithModuleCode(abbr, mcDictionary);
+        catalogue->SetModuleCode(mcDictionary);
+        catalogue->SetModuleDBCode(dbBinary);
+        catalogue->SetModulePath(root + "dest/");
+        catalogue->SetModuleTitle(abbr);
+        compiledType = catalogue->GetModuleNoteType();
+        compiledPointer = catalogue->GetModuleNotePtr();
+        catalogue->EndAccess();
+        DLLInit::Initial();
+        return true;
+    }
+    // Entry N of the compiled dictionary read back through the engine, each
+    // line trimmed, without the line break code "\\&" the verse builder ends
+    // every record with.
+    QStringList readEntry(int n)
+    {
+        TStringList lines;
+        EXPECT_TRUE(DLLNotes::NoteRead(compiledType, compiledPointer, n, lines));
+        QStringList read;
+        for (const QString &line : lines.ToQStringList())
+            read << line.trimmed();
+        EXPECT_EQ(read.value(read.size() - 1), "\\&");
+        if (!read.isEmpty())
+            read.removeLast();
+        return read;
+    }
     void run(TProgram action, const QString &parms)
     {
         TSystemTools &t = runner();
@@ -94,6 +185,8 @@ protected:
     }
 
     QString root;
+    TNoteType compiledType = TPC;
+    TNotePtr compiledPointer = 0;
 };
 
 TEST_F(CompileNotes, ACommentaryOfEveryVerseCompiles)
@@ -351,73 +444,20 @@ TEST_F(CompileNotes, ACompiledDictionaryKeepsItsIndexHeader)
         {"Father of a multitude; before Ge 17:5 called Abram."},
         {"House of bread; a town of Judah, where David was born (Mt 2:1)."},
     };
-    // The builder compiles no module of less than 2048 bytes: the last entry
-    // gets a long text of words of its own, ten to a line.
-    for (int line = 0; line < 24; ++line) {
-        QStringList words;
-        for (int i = 0; i < 10; ++i)
-            words << QString("%1%2en").arg(QChar('a' + line)).arg(QChar('a' + i));
-        entries.last() << words.join(' ') + '.';
-    }
+    entries.last() << wordsOfTheirOwn();
+    QMap<int, QStringList> notes = {{0, index}};
+    for (int n = 1; n <= entries.size(); ++n)
+        notes.insert(n, entries[n - 1]);
 
     TEngineState engine;
-    BibleDatServices::Hooks().IsValidCategory = [](int) { return true; };
-    BibleFil::BibleCtl = engine.text.get();
-    BibleFil::InstallNoteSetCatalogue();
-    DLLNotes::ResetHooks();
-    DLLNotes::InitializationDLLNotes();
-    TNoteControl control;
-    BibleFil::InitNotesCtl(control);
-    control.ModuleAbr = "Names";
-    control.NoteType = TPC;
-    control.ModuleCode = mcDictionary;
-    const QString set = root + "src/Names";
-    ASSERT_TRUE(BibleFil::SaveNotesCtl(set + "00/t03000", control));
-    ASSERT_TRUE(engine.text->AddModuleFromNoteControlData(control, set));
-    const TNotePtr textSet = engine.text->GetModuleNotePtr();
-    engine.text->EndAccess();
-    for (int n = 0; n <= entries.size(); ++n) {
-        TStringList lines;
-        lines.SetLines(n == 0 ? index : entries[n - 1]);
-        ASSERT_TRUE(DLLNotes::NoteTextWrite(TPC, textSet, n, lines, QString(), false, false)) << n;
-    }
-    ASSERT_TRUE(DLLNotes::NoteTextFlushNoteBufferAndReset());
-
-    BuildServices::SaveToFile({"ModuleTitle \"A Dictionary of Bible Names\"", "ModuleShortTitle Names",
-                               "ModuleCode Dictionary", "LanguageCode English", "NoteIndex 0"},
-                              root + "ctl/Names.Def");
-    Platform::TScopedScriptedDialogs dialogs;
-    run(TProgram::pgCompileNotes, "Names");
-    const QStringList log = logged();
-    ASSERT_FALSE(runner().CriticalError) << log.join("\n").toStdString();
-    ASSERT_TRUE(QFile::exists(root + "dest/Version.Dat")) << log.join("\n").toStdString();
-    EXPECT_EQ(log.filter("BMToken:"), QStringList());
-    DLLNotes::FreeNoteMaps();
-    Common::ResetNoteSetCatalogue();
-
-    engine.compiled = std::make_unique<TBibleCtl>();
-    TBibleCtl *catalogue = engine.compiled.get();
-    BibleFil::BibleCtl = catalogue;
-    catalogue->AddModuleWithModuleCode("Names", mcDictionary);
-    catalogue->SetModuleCode(mcDictionary);
-    catalogue->SetModuleDBCode(dbBinary);
-    catalogue->SetModulePath(root + "dest/");
-    catalogue->SetModuleTitle("A Dictionary of Bible Names");
-    const TNoteType type = catalogue->GetModuleNoteType();
-    const TNotePtr compiled = catalogue->GetModuleNotePtr();
-    catalogue->EndAccess();
-    DLLInit::Initial();
+    ASSERT_TRUE(compileDictionary(engine, "Names", notes,
+                                  {"ModuleTitle \"A Dictionary of Bible Names\"", "ModuleShortTitle Names",
+                                   "ModuleCode Dictionary", "LanguageCode English", "NoteIndex 0"}));
     TStringList readIndex;
     for (int n = 0; n <= entries.size(); ++n) {
         SCOPED_TRACE(n);
-        TStringList lines;
-        ASSERT_TRUE(DLLNotes::NoteRead(type, compiled, n, lines));
-        QStringList read;
-        for (const QString &line : lines.ToQStringList())
-            read << line.trimmed();
-        ASSERT_FALSE(read.isEmpty());
-        EXPECT_EQ(read.takeLast(), "\\&");
-        EXPECT_EQ(read, n == 0 ? index : entries[n - 1]);
+        const QStringList read = readEntry(n);
+        EXPECT_EQ(read, notes.value(n));
         if (n == 0)
             readIndex.SetLines(read);
     }
@@ -587,78 +627,23 @@ void CompileNotes::expectEntriesReadBackAsWritten(bool caseSensitive)
         {"a word;\"new\", i.e. fresh."},
         {"Both: \u201Cfirst\u201D, then \u2018second\u2019; last [a] {b} (c)."},
     };
-    // The builder compiles no module of less than 2048 bytes: the last entry
-    // gets a long text of words of its own, ten to a line.
-    QStringList vocabulary;
-    for (int line = 0; line < 24; ++line) {
-        QStringList words;
-        for (int i = 0; i < 10; ++i)
-            words << QString("%1%2en").arg(QChar('a' + line)).arg(QChar('a' + i));
-        vocabulary << words.join(' ') + '.';
-    }
-    entries << vocabulary;
-
-    TEngineState engine;
-    BibleDatServices::Hooks().IsValidCategory = [](int) { return true; };
-    BibleFil::BibleCtl = engine.text.get();
-    BibleFil::InstallNoteSetCatalogue();
-    DLLNotes::ResetHooks();
-    DLLNotes::InitializationDLLNotes();
-    TNoteControl control;
-    BibleFil::InitNotesCtl(control);
-    control.ModuleAbr = "Words";
-    control.NoteType = TPC;
-    control.ModuleCode = mcDictionary;
-    const QString set = root + "src/Words";
-    ASSERT_TRUE(BibleFil::SaveNotesCtl(set + "00/t03000", control));
-    ASSERT_TRUE(engine.text->AddModuleFromNoteControlData(control, set));
-    const TNotePtr textSet = engine.text->GetModuleNotePtr();
-    engine.text->EndAccess();
-    for (int n = 1; n <= entries.size(); ++n) {
-        TStringList lines;
-        lines.SetLines(entries[n - 1]);
-        ASSERT_TRUE(DLLNotes::NoteTextWrite(TPC, textSet, n, lines, QString(), false, false)) << n;
-    }
-    ASSERT_TRUE(DLLNotes::NoteTextFlushNoteBufferAndReset());
-
+    entries << wordsOfTheirOwn();
+    QMap<int, QStringList> notes;
+    for (int n = 1; n <= entries.size(); ++n)
+        notes.insert(n, entries[n - 1]);
     QStringList def = {"ModuleTitle \"Words\"", "ModuleShortTitle Words", "ModuleCode Dictionary",
                        "LanguageCode English", "NoteIndex 0"};
     if (caseSensitive)
         def << "CaseSensitive";
-    BuildServices::SaveToFile(def, root + "ctl/Words.Def");
-    Platform::TScopedScriptedDialogs dialogs;
-    run(TProgram::pgCompileNotes, "Words");
-    const QStringList log = logged();
-    ASSERT_FALSE(runner().CriticalError) << log.join("\n").toStdString();
-    ASSERT_TRUE(QFile::exists(root + "dest/Version.Dat")) << log.join("\n").toStdString();
-    DLLNotes::FreeNoteMaps();
-    Common::ResetNoteSetCatalogue();
 
-    engine.compiled = std::make_unique<TBibleCtl>();
-    TBibleCtl *catalogue = engine.compiled.get();
-    BibleFil::BibleCtl = catalogue;
-    catalogue->AddModuleWithModuleCode("Words", mcDictionary);
-    catalogue->SetModuleCode(mcDictionary);
-    catalogue->SetModuleDBCode(dbBinary);
-    catalogue->SetModulePath(root + "dest/");
-    catalogue->SetModuleTitle("Words");
-    const TNoteType type = catalogue->GetModuleNoteType();
-    const TNotePtr compiled = catalogue->GetModuleNotePtr();
-    catalogue->EndAccess();
-    DLLInit::Initial();
+    TEngineState engine;
+    ASSERT_TRUE(compileDictionary(engine, "Words", notes, def));
     for (int n = 1; n <= entries.size(); ++n) {
         SCOPED_TRACE(n);
-        TStringList lines;
-        ASSERT_TRUE(DLLNotes::NoteRead(type, compiled, n, lines));
-        QStringList read;
-        for (const QString &line : lines.ToQStringList())
-            read << line.trimmed();
-        ASSERT_FALSE(read.isEmpty());
-        EXPECT_EQ(read.takeLast(), "\\&");
         QStringList expected;
         for (const QString &line : entries[n - 1])
             expected << ExpectedNoteReadBack(line);
-        EXPECT_EQ(read, expected);
+        EXPECT_EQ(readEntry(n), expected);
     }
     DLLCalls::ShutDownAllDatabases();
 
