@@ -17,8 +17,9 @@
 // compile's associated Bible).
 // Each module is entered in a scratch catalogue and transferred, and then the
 // device dictionary and library, built by the full program's builder from the
-// staged dictionaries and other topic modules; with none staged they are
-// empty topic sets, which is all the reader asks of them at start-up.
+// staged dictionaries and other topic modules as kyv's device copy builds
+// them (with none staged, the empty sets kyv writes for a user with Bibles
+// only).
 #include "bench/Bench.h"
 #include "builders/BMBldNts.h"
 #include "compiler/BuildServices.h"
@@ -310,43 +311,22 @@ QString EnterDictionary(const QString &source, const QString &work, bool compile
 }
 
 // The device dictionary and library, built in the user data folder by the
-// full program's builder from the staged topic modules. A set that has
-// nothing to be built from (no dictionary staged, or no topic module for
-// the library) is an empty topic set in Folder, which is all the reader asks
-// of it at start-up. False, after a message, when a staged dictionary did
-// not make the device dictionary or a set could not be written.
-bool BuildDictionaryAndLibrary(const QStringList &topics, const QString &folder)
+// full program's builder from the staged topic modules, as kyv's device copy
+// builds them: with no topic module staged they are the empty sets kyv
+// writes then. False, after a message, when a set was not made.
+bool BuildDictionaryAndLibrary(const QStringList &topics)
 {
     const QString dictionary = PDASync::DeviceQueries.PPCDictionary();
     const QString library = PDASync::DeviceQueries.PPCLibrary();
+    DictLib::BuildSystemDictionaryAndLibraryPDA(topics, dictionary, library);
     TBibleCtl &catalogue = *BibleFil::BibleCtl;
-    bool dictionaryStaged = false;
-    for (const QString &abr : topics) {
-        dictionaryStaged = dictionaryStaged || (catalogue.FindModule(abr) && catalogue.GetModuleCode() == mcDictionary);
-        catalogue.EndAccess();
-    }
-    if (!topics.isEmpty())
-        DictLib::BuildSystemDictionaryAndLibraryPDA(topics, dictionary, library);
     bool made = true;
     for (const QString &abr : {dictionary, library}) {
         const bool built = catalogue.FindModule(abr);
         catalogue.EndAccess();
-        if (built)
-            continue;
-        if (abr == dictionary && dictionaryStaged) {
-            std::fprintf(stderr, "stage: %s was not built from %s\n", qPrintable(abr), qPrintable(topics.join(u' ')));
-            made = false;
-            continue;
-        }
-        TNoteControl control;
-        BibleFil::InitNotesCtl(control);
-        control.ModuleAbr = abr;
-        control.NoteType = TPC;
-        control.ModuleCode = mcDictionary;
-        control.Title = abr;
-        const QString control_file = folder + abr + QStringLiteral("00/t03000");
-        if (!BibleFil::SaveNotesCtl(control_file, control) || EnterTextSet(control_file).isEmpty()) {
-            std::fprintf(stderr, "stage: cannot write the empty set %s\n", qPrintable(abr));
+        if (!built) {
+            std::fprintf(stderr, "stage: %s was not built from %s\n", qPrintable(abr),
+                         qPrintable(topics.isEmpty() ? QStringLiteral("no topic module") : topics.join(u' ')));
             made = false;
         }
     }
@@ -386,8 +366,8 @@ int Stage(const QStringList &arguments)
     int rc = 0;
     QStringList staged;
     PDASync::DeviceQueries.ConfiguredTopicModules.Set([&staged] { return staged; });
-    PDASync::DeviceQueries.BuildSystemDictionaryAndLibraryPDA.Set([work, &rc](const QStringList &topics) {
-        if (!BuildDictionaryAndLibrary(topics, work + QStringLiteral("Device/")))
+    PDASync::DeviceQueries.BuildSystemDictionaryAndLibraryPDA.Set([&rc](const QStringList &topics) {
+        if (!BuildDictionaryAndLibrary(topics))
             rc = 1;
     });
 

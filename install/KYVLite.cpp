@@ -78,7 +78,18 @@ bool CopyInto(const QString &sourceFolder, const QString &sourceName, const QStr
 
 } // namespace
 
-void KYVLiteStartupInstallPath(QString &Folder) { Folder = KyvTypes::HDPath; }
+// Set-up installs the reader beside the full program; a build keeps each
+// program in its own folder ("apps/kyv/" and "apps/kyvlite/"), so the
+// reader's folder beside the program's is looked at next.
+void KYVLiteStartupInstallPath(QString &Folder)
+{
+    Folder = KyvTypes::HDPath;
+    if (Folder.isEmpty() || QFile::exists(Folder + ReaderProgramName))
+        return;
+    const QString built = QDir::cleanPath(Folder + QStringLiteral("../kyvlite")) + u'/';
+    if (QFile::exists(built + ReaderProgramName))
+        Folder = built;
+}
 
 void KYVLiteInstallPath(QString &Folder) { Folder = WinSys::MakePath(PocketPC::GetSpecialFolderPath(5)); }
 

@@ -2,7 +2,7 @@
 // The companion reader's installation (unit KYVLite): the reader's program,
 // the message file and the manual of the interface language are copied from
 // the program folder, where the installation put them beside the full
-// program, into the reader's own folder, from which it runs and where it
+// program (or from the reader's own build folder), into the reader's own folder, from which it runs and where it
 // keeps "KYVLite.Ini" and "KYVLite.Log". The full program never writes those
 // two; it only deletes them on request.
 //
@@ -22,7 +22,9 @@ bool KYVLiteInstall(bool Shortcuts);
 void KYVLiteCleanup();
 // The archive and module name of the reader's own files.
 bool IsKYVLiteModule(const QString &Name);
-// Where the reader's files come from: the program folder.
+// Where the reader's files come from: the program folder when the reader is
+// there (as set-up puts it), else the reader's build folder "../kyvlite/"
+// beside it when that holds the reader.
 void KYVLiteStartupInstallPath(QString &Folder);
 // The reader's folder: the local device target's documents folder.
 void KYVLiteInstallPath(QString &Folder);

@@ -183,8 +183,8 @@ void BuildSystemDictionaryAndLibraryPDA(const QStringList &ChosenModules, const 
     for (const TItem &item : GetTopicModules())
         if (ChosenModules.contains(item.ModuleAbr, Qt::CaseInsensitive))
             items << item;
-    BuildSystemDictionary(items, DictionaryName);
-    BuildSystemLibrary(items, LibraryName, ChosenModules);
+    BuildSystemDictionary(items, DictionaryName, true);
+    BuildSystemLibrary(items, LibraryName, ChosenModules, true);
 }
 
 TItems GetTopicModules()
@@ -244,7 +244,7 @@ void FixDictionaryEntriesIndentation(TStringList &Lines)
     }
 }
 
-bool BuildSystemDictionary(TItems &Items, const QString &Name)
+bool BuildSystemDictionary(TItems &Items, const QString &Name, bool EvenEmpty)
 {
     QStringList control;
     Msgs::GetMessageList(Msgs::ControlSystemDictionary, control);
@@ -255,7 +255,7 @@ bool BuildSystemDictionary(TItems &Items, const QString &Name)
     int dictionaries = 0;
     for (const TItem &item : Items)
         dictionaries += item.ModuleCode == mcDictionary || ContainsAbr(forced, item.ModuleAbr);
-    if (dictionaries == 0)
+    if (dictionaries == 0 && !EvenEmpty)
         return true; // nothing to merge: the old set stays, the request is done
 
     Strtstat::ProgressFormBegin(cpCreateSystemDictionarySysDct);
@@ -288,16 +288,20 @@ bool BuildSystemDictionary(TItems &Items, const QString &Name)
         first = false;
     }
     Strtstat::ProgressFormEnd(cpCreateSystemDictionarySysDct);
-    if (combined.Count() == 0)
+    if (combined.Count() == 0 && !EvenEmpty)
         return true;
-    if (!DictCtl::SortDictionary(combined, Name, 0, true)) {
+    // A set without entries is its index's heading alone, as the notes
+    // editor writes the index of a dictionary that has none yet.
+    if (combined.Count() == 0)
+        combined.Add(QStringLiteral("$Index"));
+    else if (!DictCtl::SortDictionary(combined, Name, 0, true)) {
         IOLib::SignalContinue(QStringLiteral("DictLib:BuildSystemDictionary - the merged index of ") + Name +
                               QStringLiteral(" could not be sorted; the rebuild stays requested"));
         return false;
     }
     DictCtl::ConvertToInternalDictionary(combined, Name);
-    const TNotePtr notePtr = RegisterSystemSet(
-        Name, mcDictionary, control.value(1) + QStringLiteral(" (") + used.trimmed() + QLatin1Char(')'));
+    const QString sources = used.isEmpty() ? QString() : QStringLiteral(" (") + used.trimmed() + QLatin1Char(')');
+    const TNotePtr notePtr = RegisterSystemSet(Name, mcDictionary, control.value(1) + sources);
     if (notePtr < 0)
         return false;
     DLLNotes::NoteTextFlushNoteBufferAndReset();
@@ -546,9 +550,9 @@ bool WriteNote(TNotePtr notePtr, int noteNmbr, const QStringList &lines)
 
 } // namespace
 
-bool BuildSystemLibrary(const TItems &Items, const QString &Name, const QStringList &Filter)
+bool BuildSystemLibrary(const TItems &Items, const QString &Name, const QStringList &Filter, bool EvenEmpty)
 {
-    if (Items.isEmpty())
+    if (Items.isEmpty() && !EvenEmpty)
         return false;
     const QStringList languages = GetLanguages(Items);
     QStringList pattern;

@@ -43,6 +43,8 @@ void BuildSystemDictionaryAndLibrary();
 void BuildSystemDictionaryAndLibraryForModule(const QString &ModuleAbr);
 // The device copy's sets, named DictionaryName and LibraryName, from the
 // topic modules of ChosenModules only; the [Registry] flags are left alone.
+// Both are made even when no topic module is chosen (a user with Bibles
+// only): the reader needs the two sets to start, and they are then empty.
 void BuildSystemDictionaryAndLibraryPDA(const QStringList &ChosenModules, const QString &DictionaryName,
                                         const QString &LibraryName);
 
@@ -50,12 +52,14 @@ void BuildSystemDictionaryAndLibraryPDA(const QStringList &ChosenModules, const 
 // and abbreviation; text forms of compiled modules and the system sets left out.
 TItems GetTopicModules();
 // False when the merge was not written (no dictionary, or the sort failed).
-bool BuildSystemDictionary(TItems &Items, const QString &Name);
+// With EvenEmpty a set without entries is written when no dictionary is there.
+bool BuildSystemDictionary(TItems &Items, const QString &Name, bool EvenEmpty = false);
 void FixDictionaryEntriesIndentation(TStringList &Lines);
 // The library's pages: for all languages together (notes 0-2) and, with more
 // than one language, per language (50-52, 100-102 ...): contents, authors
-// and titles. Filter (empty: every module) limits the modules taken.
-bool BuildSystemLibrary(const TItems &Items, const QString &Name, const QStringList &Filter);
+// and titles. Filter (empty: every module) limits the modules taken. Without
+// items nothing is written, unless EvenEmpty asks for pages that list none.
+bool BuildSystemLibrary(const TItems &Items, const QString &Name, const QStringList &Filter, bool EvenEmpty = false);
 
 bool BuildCompositeDictionaryEntry(TNoteType NoteType, TNotePtr &NotePtr, TStringList *Lines, const QString &Key,
                                    int &Index, const QString &Headword);

@@ -128,6 +128,29 @@ TEST_F(KYVLiteTest, InstallCopiesUnderTheWantedNamesAndKeepsTheReadersSettings)
     EXPECT_EQ(ReaderFiles(), (QStringList{"HelpEng.Pdf", "KYVMsgs.Fra", "kyvlite"}));
 }
 
+// A program run from its build tree finds the reader in the reader's own
+// build folder beside its own; a reader beside the program (as set-up puts
+// it) comes first.
+TEST_F(KYVLiteTest, TheReaderIsFoundInItsBuildFolderBesideTheProgram)
+{
+    KyvTypes::Opt.Language = QStringLiteral("Eng");
+    KyvTypes::HDPath = root_ + QStringLiteral("build/apps/kyv/");
+    const QString built = root_ + QStringLiteral("build/apps/kyvlite/");
+    Write(KyvTypes::HDPath + QStringLiteral("kyv"), "program");
+    Write(built + KYVLite::ReaderProgramName, "built reader");
+    Write(built + QStringLiteral("KYVMsgs.Eng"), "built messages");
+    QString source;
+    KYVLite::KYVLiteStartupInstallPath(source);
+    EXPECT_EQ(source, built);
+    KYVLite::KYVLiteInstall(false);
+    EXPECT_EQ(Read(reader_ + KYVLite::ReaderProgramName), "built reader");
+    EXPECT_EQ(Read(reader_ + QStringLiteral("KYVMsgs.Eng")), "built messages");
+
+    Write(KyvTypes::HDPath + KYVLite::ReaderProgramName, "installed reader");
+    KYVLite::KYVLiteStartupInstallPath(source);
+    EXPECT_EQ(source, KyvTypes::HDPath);
+}
+
 TEST_F(KYVLiteTest, MissingSourceFailsButTheOthersAreCopied)
 {
     KyvTypes::Opt.Language = QStringLiteral("Eng");

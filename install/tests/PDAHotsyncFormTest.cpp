@@ -1,16 +1,21 @@
 // The device copy form offscreen, over a small catalogue and the in-memory
 // phone: which modules it offers and ticks, the refusal without a Bible, the
 // destination box, and the installation's own wiring of the form.
+#include "core/CommonNoteSets.h"
 #include "core/KyvTypes.h"
 #include "core/Msgs.h"
 #include "core/Services.h"
 #include "core/WinSysLog.h"
 #include "engine/BibleFil.h"
+#include "engine/BibleFilNoteControl.h"
+#include "engine/DLLNotes.h"
 #include "install/InstallServices.h"
 #include "install/PDAModules.h"
+#include "install/PDASync.h"
 #include "install/ui/InstallUiServices.h"
 #include "install/ui/PDAHotsync.h"
 #include "platform/Dialogs.h"
+#include "shell/DictLib.h"
 #include "shell/ModuleDiscovery.h"
 #include "shell/ShellCommands.h"
 #include "testing/TestSupport.h"
@@ -220,12 +225,62 @@ TEST_F(PDAHotsyncFormTest, InstallFillsTheStagingFolderAndCopiesToAChosenPhone)
     EXPECT_FALSE(tree.contains("Android/data/org.valdrune.lite/files/Valdrune/WEB/"));
 }
 
+// A user with the King James Bible only: the form's install gets the device
+// dictionary and library from kyv's own builder (empty sets: the form's list
+// holds no topic module) and puts the Bible, the two sets and the reader's
+// files in the reader's folder, without a box.
+TEST_F(PDAHotsyncFormTest, AKingJamesOnlyInstallationGetsWhatTheReaderNeeds)
+{
+    const QString savedUser = KyvTypes::UDPath, savedProgram = KyvTypes::HDPath, savedLanguage = KyvTypes::Opt.Language;
+    KyvTypes::Opt.Language = "Eng";
+    KyvTypes::UDPath = root + "user/";
+    KyvTypes::HDPath = root + "build/apps/kyv/";
+    ASSERT_TRUE(QDir().mkpath(KyvTypes::UDPath));
+    ASSERT_TRUE(QDir().mkpath(KyvTypes::HDPath));
+    ASSERT_TRUE(QDir().mkpath(root + "build/apps/kyvlite"));
+    ASSERT_TRUE(KyvTest::WriteAll(root + "build/apps/kyvlite/kyvlite", "reader"));
+    ASSERT_TRUE(KyvTest::WriteAll(root + "build/apps/kyvlite/KYVMsgs.Eng", "reader messages"));
+    BibleFil::InstallNoteSetCatalogue();
+    DLLNotes::InitializationDLLNotes();
+    Installer::InstallServices();
+    Installer::InstallUiServices();
+    QStringList askedFor{"(not asked)"};
+    // As kyv's installation sets it.
+    PDASync::DeviceQueries.BuildSystemDictionaryAndLibraryPDA.Set([&askedFor](const QStringList &topics) {
+        askedFor = topics;
+        DictLib::BuildSystemDictionaryAndLibraryPDA(topics, PDASync::DeviceQueries.PPCDictionary(),
+                                                    PDASync::DeviceQueries.PPCLibrary());
+    });
+    Platform::TScopedScriptedDialogs dialogs(QList<Platform::TDialogButton>(5, Platform::dbOK));
+    {
+        TPDAHotsync form;
+        ASSERT_EQ(form.ConfiguredModules(), QStringList({"KJV"}));
+        EXPECT_EQ(PDAHotsync::ConfiguredTopicModules(), QStringList({"KJV"}));
+        form.CmdInstallClick();
+    }
+    EXPECT_TRUE(PDAHotsync::ConfiguredTopicModules().isEmpty()) << "no form open";
+    EXPECT_TRUE(askedFor.isEmpty()) << askedFor.join(' ').toStdString();
+    EXPECT_TRUE(dialogs->Shown().isEmpty()) << dialogs->Shown().first().Text.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(reader + "KJV/Text.Dat"));
+    EXPECT_TRUE(QFileInfo(reader + "KYVDct00").isDir());
+    EXPECT_TRUE(QFileInfo(reader + "KYVLib00").isDir());
+    EXPECT_EQ(KyvTest::ReadAll(reader + "kyvlite"), "reader");
+    EXPECT_EQ(KyvTest::ReadAll(reader + "KYVMsgs.Eng"), "reader messages");
+    DLLNotes::FinalizationDLLNotes();
+    DLLNotes::FreeNoteMaps();
+    Common::ResetNoteSetCatalogue();
+    KyvTypes::UDPath = savedUser;
+    KyvTypes::HDPath = savedProgram;
+    KyvTypes::Opt.Language = savedLanguage;
+}
+
 TEST(PDAHotsyncInstall, TheDeviceCopyIsWired)
 {
     Installer::InstallServices();
     Installer::InstallUiServices();
     EXPECT_TRUE(ShellCommands::Handler(miToolsPDASync).IsInstalled());
     EXPECT_TRUE(ModuleDiscovery::Hooks().InstallPocketPC.IsInstalled());
+    EXPECT_TRUE(PDASync::DeviceQueries.ConfiguredTopicModules.IsInstalled());
     Services::ResetAll();
 }
 

@@ -123,6 +123,7 @@ void InstallUiServices()
     ShellCommands::Handler(miToolsPDASync).Set([](QObject *) { VB::ShowForm(new TPDAHotsync); });
     ModuleDiscovery::Hooks().InstallPocketPC.Set(&PDAModules::InstallPocketPC);
     PDASync::DeviceQueries.LibraryResourceLine.Set(&PDAHotsync::LibraryResourceLine);
+    PDASync::DeviceQueries.ConfiguredTopicModules.Set(&PDAHotsync::ConfiguredTopicModules);
     Startup::Hooks().SharedPathChanged.Set([] { return Setup2::IsSharePathUpdated(KyvTypes::UDPath); });
     Startup::Hooks().ReconfigureSharedPath.Set(&Setup2::ReconfigureSharedPath);
     Startup::Hooks().CopySharedPathDate.Set([] { Setup2::CopySharedPathDate(KyvTypes::SDPath, KyvTypes::UDPath); });

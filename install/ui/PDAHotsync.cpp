@@ -31,6 +31,13 @@ std::shared_ptr<Platform::TPortableDevices> &DeviceLayer()
     return devices;
 }
 
+// The form whose lists the device copy reads; one is open at a time.
+TPDAHotsync *&OpenForm()
+{
+    static TPDAHotsync *form = nullptr;
+    return form;
+}
+
 // Line N of the form's message, else Fallback.
 QString FormLine(int N, const QString &Fallback)
 {
@@ -43,6 +50,8 @@ void SetDevices(std::shared_ptr<Platform::TPortableDevices> Devices) { DeviceLay
 Platform::TPortableDevices &Devices() { return DeviceLayer() ? *DeviceLayer() : Platform::PortableDevices(); }
 
 QString LibraryResourceLine() { return FormLine(26, QStringLiteral("Resources")); }
+
+QStringList ConfiguredTopicModules() { return OpenForm() ? OpenForm()->ConfiguredModules() : QStringList(); }
 
 } // namespace PDAHotsync
 
@@ -79,6 +88,7 @@ public:
 TPDAHotsync::TPDAHotsync(QWidget *parent) : VB::TVBDialog(parent)
 {
     setObjectName(QStringLiteral("PDAHotsync"));
+    PDAHotsync::OpenForm() = this;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const QStringList lines = Msgs::FormMessageLines(Msgs::FormPDASync);
     const auto line = [&lines](int n, const char *fallback) {
@@ -190,6 +200,12 @@ TPDAHotsync::TPDAHotsync(QWidget *parent) : VB::TVBDialog(parent)
     PageControl->setCurrentIndex(pgConfiguration);
     resize(720, 520);
     QApplication::restoreOverrideCursor();
+}
+
+TPDAHotsync::~TPDAHotsync()
+{
+    if (PDAHotsync::OpenForm() == this)
+        PDAHotsync::OpenForm() = nullptr;
 }
 
 void TPDAHotsync::LoadSelectedModules(int NoteType, int ModuleCode, TPage Page)

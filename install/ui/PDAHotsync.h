@@ -26,6 +26,10 @@ void SetDevices(std::shared_ptr<Platform::TPortableDevices> Devices);
 Platform::TPortableDevices &Devices();
 // The resource line of the device library (the form's message).
 QString LibraryResourceLine();
+// The modules the open form is set to copy (its configuration list), from
+// which the transfer takes the topic modules of the device dictionary and
+// library; none while no form is open.
+QStringList ConfiguredTopicModules();
 } // namespace PDAHotsync
 
 class TPDAHotsync : public VB::TVBDialog {
@@ -33,6 +37,7 @@ class TPDAHotsync : public VB::TVBDialog {
 
 public:
     explicit TPDAHotsync(QWidget *parent = nullptr);
+    ~TPDAHotsync() override;
 
     enum TPage { pgConfiguration, pgBibles, pgCommentaries, pgBooks, pgLexicons, pgDictionaries, pgDevotionals,
                  pgCrossReferences, PageCount };

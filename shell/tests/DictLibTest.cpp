@@ -14,7 +14,10 @@
 #include "shell/Configur.h"
 #include "shell/DictLib.h"
 
+#include "engine/DLLNotes.h"
+
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 
 namespace {
@@ -254,6 +257,24 @@ TEST_F(DictLibTest, TheDeviceSetsTakeOnlyTheChosenModulesAndLeaveTheFlags)
     BibleFil::BibleCtl->EndAccess();
     EXPECT_EQ(Configur::IniRegistryRead("RebuildSystemDictionary"), "1");
     EXPECT_EQ(Configur::IniRegistryRead("RebuildSystemLibrary"), "1");
+}
+
+// A user with Bibles only chooses no topic module: the device copy still
+// gets both sets, registered and written, with nothing in them.
+TEST_F(DictLibTest, TheDeviceSetsAreBuiltWithoutATopicModule)
+{
+    DictLib::BuildSystemDictionaryAndLibraryPDA({"KJV"}, "KYVDct", "KYVLib");
+    for (const char *abr : {"KYVDct", "KYVLib"}) {
+        SCOPED_TRACE(abr);
+        ASSERT_TRUE(BibleFil::BibleCtl->FindModule(abr));
+        const TNotePtr set = BibleFil::BibleCtl->GetModuleNotePtr();
+        const QString path = BibleFil::BibleCtl->GetModulePath();
+        BibleFil::BibleCtl->EndAccess();
+        EXPECT_TRUE(QFileInfo::exists(DLLNotes::NotePth(TPC, set, 0))) << path.toStdString();
+    }
+    ASSERT_TRUE(BibleFil::BibleCtl->FindModule("KYVDct"));
+    EXPECT_EQ(BibleFil::BibleCtl->GetModuleTitle(), "System dictionary");
+    BibleFil::BibleCtl->EndAccess();
 }
 
 TEST_F(DictLibTest, TheDefaultDictionaryIsLoadedOnlyWithWordLookupOn)
