@@ -300,6 +300,8 @@ protected:
     void SetUp() override
     {
         CatalogueTest::SetUp();
+        if (HasFatalFailure())
+            return;
         resource_ = LiteTest::ScratchDir(QStringLiteral("program")) + "/";
         ASSERT_TRUE(QFile::copy(QStringLiteral(LITE_MESSAGE_FILE), DataFolder() + "KYVMsgs.Eng"));
     }

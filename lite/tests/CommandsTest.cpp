@@ -65,6 +65,8 @@ protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
         for (TModalForm id : {mfFormSearch, mfFormPassageSearchLower, mfFormCustomize})
             Forms_Modal::RegisterForm(id, [](TModalForm id, QWidget *owner) { return new TTestDialog(id, owner); });
     }

@@ -278,7 +278,9 @@ TEST_F(DataBaseTest, CaseCodesAndGluedPunctuationOfACompiledModule)
     EXPECT_EQ(tokens(33, QStringLiteral(" -")).size(), 2) << "(nine) and --twelve";
     EXPECT_EQ(tokens(33, QStringLiteral(" -")).first(), QStringLiteral("("));
     EXPECT_EQ(db.GetVerseText(32), v + " one,two three-four five\u2019s six:seven eight." + v);
-    EXPECT_EQ(db.GetVerseText(33), v + " (nine) ten, eleven-- twelve; thirteen?" + v);
+    // "--" is the em dash, and the word after it follows it without a blank,
+    // as the source has it.
+    EXPECT_EQ(db.GetVerseText(33), v + " (nine) ten, eleven\u2014twelve; thirteen?" + v);
 
     // Hot tokens are stored capitalised: case byte 0 reads lower-cased.
     const int the = version.LookupTokenInHotTokens(QStringLiteral("The"));

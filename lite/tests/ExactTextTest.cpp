@@ -89,6 +89,15 @@ TEST_F(ExactTextTest, ChosenVersesOfBothModules)
         {&mev, "Ge 37:22",
          QStringLiteral("\u201CDon\u2019t shed any blood\u201D; throw him into this cistern here in the wilderness, "
                         "but don\u2019t lay a hand on him.")},
+        // A closing quote glued to the next word stays glued, as the source
+        // has it; an opening quote after a dash stays with its word.
+        {&mev, "Ge 2:23",
+         QStringLiteral("The man said, \u201CThis is now bone of my bones.\u201DThen he called her woman.")},
+        {&mev, "Ge 2:24",
+         QStringLiteral("\u201CWhy do you ask me?\u201DHe went on, \u201CI am the Alpha and the Omega,\u201Dsays the "
+                        "LORD.")},
+        {&mev, "Ge 3:6",
+         QStringLiteral("He cried out to the man\u00A0\u2014\u00A0\u201CScoffer\u201D, and the man answered nothing.")},
         // A single closing quote before a double one gets a no-break space between them.
         {&mev, "Ge 43:3",
          QStringLiteral("But Judah said to him, \u201CThe man warned us solemnly, \u2018You will not see my face "

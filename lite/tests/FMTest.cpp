@@ -22,6 +22,8 @@ protected:
     void SetUp() override
     {
         TextTest::SetUp();
+        if (HasFatalFailure())
+            return;
         main_ = std::make_unique<QWidget>();
         main_->resize(800, 700);
         FM::Hooks().MainWindow = [this] { return main_.get(); };

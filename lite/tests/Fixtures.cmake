@@ -13,6 +13,8 @@
 #                            the same way and compiled as kyv's Compile Notes compiles them)
 #                            transferred by kyv's device copy ("kyvbench stage --compile", XDG_DATA_HOME=OUT_DIR/Staged),
 #                            with the device dictionary KYVDct and library KYVLib that kyv builds from them
+# OUT_DIR/KjvOnly/ValdruneLite/  what kyv's device copy writes for a user with the King James Bible only: the KJV
+#                            and the (empty) device dictionary and library ("kyvbench stage", nothing else staged)
 # A step is skipped when its output is newer than kyvbench and its inputs.
 file(MAKE_DIRECTORY "${OUT_DIR}")
 
@@ -138,4 +140,11 @@ if(stale)
   run_step("stage" "${CMAKE_COMMAND}" -E env "XDG_DATA_HOME=${OUT_DIR}/Staged" "${KYVBENCH}" stage --compile "${OUT_DIR}/KJV"
            "${OUT_DIR}/Notes" ${lexicons} ${dictionaries})
   file(TOUCH "${OUT_DIR}/Staged.stamp")
+endif()
+
+is_stale("${OUT_DIR}/KjvOnly.stamp" stale "${KYVBENCH}" "${OUT_DIR}/KJV.stamp")
+if(stale)
+  file(REMOVE_RECURSE "${OUT_DIR}/KjvOnly")
+  run_step("stage KJV only" "${CMAKE_COMMAND}" -E env "XDG_DATA_HOME=${OUT_DIR}/KjvOnly" "${KYVBENCH}" stage "${OUT_DIR}/KJV")
+  file(TOUCH "${OUT_DIR}/KjvOnly.stamp")
 endif()

@@ -383,7 +383,7 @@ protected:
 };
 
 // An ordinary entry shows as paragraphs with its table drawn in box
-// characters, row under row, captioned with the module and the entry; an
+// characters, row under row, captioned with its title in the book's index; an
 // index entry opens the book dialog and the window keeps what it showed.
 TEST_F(BookWindowTest, AnEntryShowsAsParagraphsAndAnIndexOpensTheBookDialog)
 {
@@ -397,7 +397,7 @@ TEST_F(BookWindowTest, AnEntryShowsAsParagraphsAndAnIndexOpensTheBookDialog)
     EXPECT_FALSE(paint->ItemIsIndex);
     EXPECT_EQ(paint->CurrentNoteNmbr, 5);
     EXPECT_EQ(paint->TextBox->NoteType, DBVersionText::ntTPC);
-    EXPECT_EQ(form_->PanelCaption->text(), "Bk 5");
+    EXPECT_EQ(form_->PanelCaption->text(), "Preface");
     EXPECT_EQ(User::Settings().ModuleNoteNmbr(book_), 5);
     const QString x{QChar(Global::FC::FixedFormatParagraph)};
     const QString shown = paint->ChapterText;
@@ -421,7 +421,7 @@ TEST_F(BookWindowTest, AnEntryShowsAsParagraphsAndAnIndexOpensTheBookDialog)
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(paint->ChapterText, shown);
-    EXPECT_EQ(form_->PanelCaption->text(), "Bk 5");
+    EXPECT_EQ(form_->PanelCaption->text(), "Preface");
     dialog->CmdExit->click();
 }
 

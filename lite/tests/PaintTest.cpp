@@ -36,6 +36,8 @@ protected:
     void SetUp() override
     {
         TextTest::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_NE(kjv_, nullptr) << "the fixture step's KJV module";
         canvas_.SetSize(QSize(450, 547));
         Paint::Initialize();

@@ -24,6 +24,8 @@ protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
         form_->ToolBar_ButtonClick(1);
         picker_ = static_cast<TFormPassage *>(Forms_Modal::Form(mfFormPassage));
         ASSERT_NE(picker_, nullptr);

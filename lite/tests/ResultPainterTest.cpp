@@ -51,6 +51,8 @@ protected:
     void SetUp() override
     {
         LinkTest::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(QFile::link(LiteTest::FixturesDir() + "/Marks", DataFolder() + "Mks"));
         // The system cross references: the note of a verse holds its
         // references; New Testament verses are numbered first.

@@ -88,6 +88,13 @@ TEST_F(SearchDialogTest, OperatorButtonsAndTheMode)
     EXPECT_FALSE(LiteTest::SavePicture(search_->grab().toImage(), "search-dialog.png").isEmpty());
 }
 
+// Opened from the tool bar before the pointer was on a word, the dialog has
+// no search text: never the number of the top verse.
+TEST_F(SearchDialogTest, TheToolBarOpensItWithoutAVerseNumber)
+{
+    EXPECT_EQ(search_->SearchText->currentText(), QString());
+}
+
 TEST_F(SearchDialogTest, BlanksOnlyActAsExitAndEscapeExits)
 {
     const QString before = User::Settings().GetCurrentSearchText();

@@ -440,6 +440,81 @@ TEST_F(SearchTest, TheVersesEqualKyvsStoredAnswers)
     }
 }
 
+// The verses of a module's source, one a line, in verse order: the King
+// James text the fixture step read, or the one book of a small module of
+// lite/tests/data.
+QStringList SourceVerses(const QString &module)
+{
+    QStringList source;
+    if (module == QLatin1String("KJV"))
+        return LiteTest::KingJamesSourceVerses();
+    for (const QString &line :
+         QString::fromUtf8(LiteTest::ReadAll(QStringLiteral(LITE_SOURCE_DIR "/lite/tests/data/") + module + "/Ge"))
+             .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+        source << line.mid(line.indexOf(u' ') + 1);
+    return source;
+}
+
+// The verses of Source that hold Pattern, as a verse list (element 0 the count).
+List VersesHolding(const QStringList &source, const QRegularExpression &pattern)
+{
+    List verses{0};
+    for (int n = 1; n <= source.size(); ++n)
+        if (source.at(n - 1).contains(pattern))
+            verses << n;
+    verses[0] = qint32(verses.size() - 1);
+    return verses;
+}
+
+// A hyphenated word is the phrase of its parts, and a word after "\u00BF" is
+// the word: each query finds exactly the verses whose source text holds it
+// (in any case, never as a part of a longer word), counted here from the
+// source files. The parts of a hyphenated word stand side by side whatever
+// punctuation stands between them, as Kyv reads them too: "God-ward" is also
+// "the man of God, ward over against ward" (Ne 12:24).
+TEST_F(SearchTest, HyphenatedWordsAndWordsAfterMarksFindEveryVerseOfTheirSource)
+{
+    struct Case {
+        const char *module;
+        QString query;
+        QStringList sourceParts;
+        int verses;
+    };
+    const Case cases[] = {
+        {"KJV", QStringLiteral("loving-kindness"), {"loving", "kindness"}, 26},
+        {"KJV", QStringLiteral("God-ward"), {"God", "ward"}, 4},
+        {"KJV", QStringLiteral("Loving\u2010kindness"), {"loving", "kindness"}, 26},
+        {"Mev", QStringLiteral("father-in-law"), {"father", "in", "law"}, 2},
+        {"Mev", QStringLiteral("\u00BFQui\u00E9n"), {"Qui\u00E9n"}, 2},
+        {"Mev", QStringLiteral("\u201C\u00BFqui\u00E9n"), {"Qui\u00E9n"}, 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.query.toStdString());
+        const QRegularExpression pattern(QStringLiteral("(?<!\\p{L})") +
+                                             c.sourceParts.join(QStringLiteral("[^\\p{L}\\p{N}]+")) +
+                                             QStringLiteral("(?!\\p{L})"),
+                                         QRegularExpression::CaseInsensitiveOption);
+        const List expected = VersesHolding(SourceVerses(QLatin1String(c.module)), pattern);
+        ASSERT_EQ(expected[0], c.verses);
+        TDataBase db;
+        ASSERT_TRUE(db.Open(LiteTest::FixturesDir() + "/" + c.module));
+        for (const bool phrase : {false, true}) {
+            DBSearch::TSearchResult result;
+            bool phraseMode = phrase;
+            DBSearch::ExecuteSearch(db, c.query, 1, db.Version.TotalVerses(), nullptr, phraseMode, result);
+            EXPECT_EQ(result.Verses, expected) << (phrase ? "phrase" : "word");
+        }
+    }
+    // The parts of a hyphenated word must stand side by side: Mev Ge 38:26
+    // holds "father", "in" and "law" apart.
+    TDataBase mev;
+    ASSERT_TRUE(mev.Open(LiteTest::FixturesDir() + "/Mev"));
+    DBSearch::TSearchResult apart;
+    bool phrase = false;
+    DBSearch::ExecuteSearch(mev, QStringLiteral("father & law"), 1, mev.Version.TotalVerses(), nullptr, phrase, apart);
+    EXPECT_TRUE(apart.Verses.contains(mev.PassageToVerseNumber(QStringLiteral("Ge 38:26"))));
+}
+
 // A word with an apostrophe finds the verses whose source text holds it,
 // counted here from the source files with either apostrophe and in any case,
 // as Kyv's search does: the query may type "'" where the text has "’" and
@@ -463,29 +538,12 @@ TEST_F(SearchTest, WordsWithApostrophesFindEveryVerseOfTheirSource)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.query.toStdString());
-        // The source's verses, one a line, in verse order.
-        QStringList source;
-        if (QLatin1String(c.module) == QLatin1String("KJV")) {
-            static const QRegularExpression verseLine("^\\s+\\d+ (.*)$");
-            for (const QByteArray &line : LiteTest::ReadAll(LiteTest::FixturesDir() + "/kjv.txt").split('\n'))
-                if (const auto m = verseLine.match(QString::fromLatin1(line)); m.hasMatch())
-                    source << m.captured(1);
-        } else {
-            for (const QString &line :
-                 QString::fromUtf8(LiteTest::ReadAll(QStringLiteral(LITE_SOURCE_DIR "/lite/tests/data/") + c.module +
-                                                     "/Ge"))
-                     .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
-                source << line.mid(line.indexOf(u' ') + 1);
-        }
+        const QStringList source = SourceVerses(QLatin1String(c.module));
         const QRegularExpression word(QStringLiteral("(?<!\\p{L})") +
                                           QString::fromLatin1(c.sourceWord).replace(u'.', QStringLiteral("['\u2019]")) +
                                           QStringLiteral("(?!\\p{L})"),
                                       QRegularExpression::CaseInsensitiveOption);
-        List expected{0};
-        for (int n = 1; n <= source.size(); ++n)
-            if (source.at(n - 1).contains(word))
-                expected << n;
-        expected[0] = qint32(expected.size() - 1);
+        const List expected = VersesHolding(source, word);
         ASSERT_EQ(expected[0], c.verses);
 
         TDataBase db;

@@ -24,9 +24,8 @@ namespace {
 using LiteTest::ReaderTest;
 
 const QString kConfigurationMessage = QStringLiteral(
-    "KYVLite not properly configured by Valdrune.  In Valdrune \"Tools/Prepare Modules for Mobile and Tablet "
-    "Device\" menu configure KYVLite BEFORE using it. See Valdrune \"Help/Latest Changes\" menu for more "
-    "information on using KYVLite as documented under version 4.40.");
+    "KYVLite not properly configured by Valdrune.  In Valdrune \"Tools/Copy to Handheld Device\" copy a Bible "
+    "to KYVLite BEFORE using it. See Valdrune \"Help/What Is New\" for more information on using KYVLite.");
 
 QStringList CreationSteps(const QList<int> &numbers)
 {

@@ -413,6 +413,8 @@ protected:
     void SetUp() override
     {
         TextBoxTest::SetUp();
+        if (HasFatalFailure())
+            return;
         panel_ = std::make_unique<TCanvasPanel>();
         panel_->resize(400, 300);
         panel_->show();

@@ -183,11 +183,15 @@ TEST_F(UserTest, ColoursAndFontSizes)
     for (const auto &c : colours) {
         user.SetBackgroundColour(c.colour);
         EXPECT_EQ(user.UserSettings[TUser::uBackgroundColour], c.name);
-        EXPECT_EQ(user.AssignToColour(TUser::uBackgroundColour), c.back) << c.name;
+        EXPECT_EQ(user.AssignToColour(TUser::uBackgroundColour, User::DefaultBackgroundColour), c.back) << c.name;
     }
+    // A name the reader does not know is the colour's default, never one
+    // fixed colour for all three (blue text on a blue canvas).
     for (const char *unknown : {"Cyanish", "", "blue"}) {
         user.UserSettings[TUser::uNormalTextColour] = QLatin1String(unknown);
-        EXPECT_EQ(user.AssignToColour(TUser::uNormalTextColour), 0xFF0000FFu) << unknown;
+        EXPECT_EQ(user.AssignToColour(TUser::uNormalTextColour, User::DefaultNormalTextColour),
+                  User::DefaultNormalTextColour)
+            << unknown;
     }
 
     const struct {
@@ -397,6 +401,8 @@ protected:
     void SetUp() override
     {
         UserTest::SetUp();
+        if (HasFatalFailure())
+            return;
         History::HistoryEnabled = true;
     }
     static bool PushVerse(int verse, const QString &module = QStringLiteral("KJV"))

@@ -174,6 +174,21 @@ int TDBConfiguration::FindIniLine(const QString &abbreviation) const
     return int(at - BibleIni.begin());
 }
 
+namespace {
+
+// One message for a module the reader leaves out, without the routine list
+// of a fault in the reader itself: the damage is in the module's files.
+void ReportModuleLeftOut(const QString &name, const QString &why)
+{
+    const QString text = QStringLiteral("The module ") + name +
+                         QStringLiteral(" cannot be read and is left out; the other modules can be used.\r\n\r\n") +
+                         why;
+    Debug::AppendLogLine(text, true);
+    SysMessages::ShowMessage(text, QStringLiteral("KYVLite"));
+}
+
+} // namespace
+
 bool TDBConfiguration::AddModuleDirectory(const QString &folder, const QString &folderName)
 {
     TRoutine trace("DbConfiguration.AddModuleDirectory");
@@ -208,13 +223,19 @@ bool TDBConfiguration::AddModuleDirectory(const QString &folder, const QString &
         BibleIni.removeAt(line);
     }
     DBVersion::TDBVersion version;
+    version.ReportDamage = false;
     if (!version.Open(path)) {
         // A folder with a text file but no readable version record is a
-        // module whose files are missing: say so rather than leave it out unseen.
-        if (!text)
-            Debug::ShowSystemError(QStringLiteral("DbConfiguration.AddModuleDirectory: the module's files are "
-                                                  "missing or damaged (Version.Dat):"),
-                                   Common::PathUnMake(path));
+        // module whose files are missing or damaged: one message says which
+        // file and what is wrong (the module is left out, the others are
+        // read), rather than leave it out unseen. A folder of a text set
+        // without its record is no module.
+        if (!text || !version.Damage.isEmpty())
+            ReportModuleLeftOut(name, version.Damage.isEmpty()
+                                          ? QStringLiteral("its version record ") +
+                                                Common::PathMake(path, QStringLiteral("Version.Dat")) +
+                                                QStringLiteral(" is missing or cannot be read")
+                                          : version.Damage);
         return false;
     }
     BibleIni << JoinIniLine({QStringLiteral("1"), name, DBVersion::ModuleCodeToString(version.ModuleCode()),
@@ -341,8 +362,10 @@ bool TDBConfiguration::FindFirstModule(const QList<int> &codes, QString &abbrevi
     const bool optional = std::all_of(codes.begin(), codes.end(), [](int code) {
         return code == kCodeGreek || code == kCodeHebrew || code == kCodeNotes;
     });
-    if (!optional && !codes.isEmpty())
+    if (!optional && !codes.isEmpty() && !reportedMissingCodes_.contains(codes.first())) {
+        reportedMissingCodes_ << codes.first();
         Debug::ShowSystemError(QStringLiteral("Unable to find Module Code ") + DBVersion::ModuleCodeToString(codes.first()));
+    }
     return false;
 }
 

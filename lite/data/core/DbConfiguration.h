@@ -66,7 +66,9 @@ public:
     // when the module is absent or does not open.
     TDataBase *GetDatabaseForModule(const QString &abbreviation, bool report = true);
     TDataBase *GetDatabaseForSystemXrefs();
-    // The first module in catalogue order whose code is in Codes.
+    // The first module in catalogue order whose code is in Codes. A missing
+    // kind that is not optional is reported once per catalogue: every paint
+    // of its window asks again.
     bool FindFirstModule(const QList<int> &codes, QString &abbreviation);
     bool IsDictionary(const QString &abbreviation);
     bool IsSystemMapModule(const QString &abbreviation);
@@ -99,6 +101,8 @@ private:
     int FindIniLine(const QString &abbreviation) const;
     void SortIni();
     const TConfiguration *CurrentEntry() const;
+
+    QList<int> reportedMissingCodes_;
 };
 
 // The catalogue the reader runs with (none before it is made).

@@ -293,6 +293,89 @@ void Apply(TOperator op, int distance, QList<qint32> &result, const QList<qint32
         ListProximity(result, operand, distance);
 }
 
+// A query's term: a word (with "*" or "?" for letters), an operator ("&",
+// "|", "~" or "@" with its span) or, in a phrase, the gap "...". Joined
+// marks a word that a hyphen ties to the word before it.
+struct TQueryTerm {
+    QString text;
+    bool joined = false;
+};
+
+bool IsHyphen(QChar c) { return c == QLatin1Char('-') || c == QChar(0x2010) || c == QChar(0x2011); }
+bool IsApostrophe(QChar c) { return c == QLatin1Char('\'') || c == QChar(0x2019); }
+bool IsOperatorCharacter(QChar c)
+{
+    return c == QLatin1Char('&') || c == QLatin1Char('|') || c == QLatin1Char('~') || c == QLatin1Char('@');
+}
+// A letter, a digit, an accent, a format code or a wildcard: what a word is made of.
+bool IsLetterOfWord(QChar c) { return c.isLetterOrNumber() || c.isMark() || DBFontsMap::IsFormatCode(c); }
+bool IsWordCharacter(QChar c) { return IsLetterOfWord(c) || c == QLatin1Char('*') || c == QLatin1Char('?'); }
+
+// The query's terms, read as the full program reads a query: every character
+// that cannot be part of a word separates words ("¿Quién" is
+// "Quién"), an operator means the same glued to a word as standing
+// alone, an apostrophe between two letters belongs to the word ("LORD's"),
+// and a hyphen between two words joins them ("father-in-law" asks for its
+// three parts side by side).
+QList<TQueryTerm> SplitQuery(const QString &text)
+{
+    QList<TQueryTerm> terms;
+    QString word;
+    bool joinNext = false;
+    const auto flush = [&] {
+        if (!word.isEmpty())
+            terms.append({word, joinNext});
+        word.clear();
+        joinNext = false;
+    };
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('@')) {
+            flush();
+            // The span as typed, a sign included: one below 1, or letters
+            // in place of its number ("@x"), reads as "&"; a word glued
+            // after the number is a word of its own ("@3works").
+            qsizetype end = i + 1;
+            if (end < n && IsHyphen(text[end]))
+                ++end;
+            const qsizetype digits = end;
+            while (end < n && DBFontsMap::IsLocalDigit(text[end]))
+                ++end;
+            if (end == digits)
+                while (end < n && IsWordCharacter(text[end]))
+                    ++end;
+            terms.append({text.mid(i, end - i), false});
+            i = end;
+        } else if (IsOperatorCharacter(c)) {
+            flush();
+            terms.append({QString(c), false});
+            ++i;
+        } else if (c == QChar(0x2026) || text.mid(i, 3) == QLatin1String("...")) {
+            flush();
+            terms.append({QStringLiteral("..."), false});
+            i += c == QChar(0x2026) ? 1 : 3;
+        } else if (IsWordCharacter(c)) {
+            word.append(c);
+            ++i;
+        } else if (IsApostrophe(c) && !word.isEmpty() && (IsLetterOfWord(word.back()) || word == QLatin1String("*")) &&
+                   i + 1 < n && IsLetterOfWord(text[i + 1])) {
+            word.append(c);
+            ++i;
+        } else if (IsHyphen(c) && !word.isEmpty() && IsLetterOfWord(word.back()) && i + 1 < n &&
+                   IsWordCharacter(text[i + 1])) {
+            flush();
+            joinNext = true;
+            ++i;
+        } else {
+            flush();
+            ++i;
+        }
+    }
+    flush();
+    return terms;
+}
+
 } // namespace
 
 QString LookupTokenSetup(const TDataBase &database, const QString &word)
@@ -380,6 +463,39 @@ void ListProximity(QList<qint32> &target, const QList<qint32> &other, int distan
     target = std::move(kept);
 }
 
+namespace {
+
+// Marks every place where the words of entries First..Last stand one after
+// the other (the codes Skip passes over between them); the number of places.
+template <typename Skip, typename Holds>
+int MarkRuns(TDataBase &, QList<qint32> &vector, const TSearchCtls &, int first, int last, Skip skip, Holds holds)
+{
+    const int n = vector[0];
+    int found = 0;
+    for (int i = 1; i <= n; ++i) {
+        if (skip(i) || !holds(first, i))
+            continue;
+        int stop = i;
+        bool ok = true;
+        for (int k = first + 1; k <= last && ok; ++k) {
+            int j = stop + 1;
+            while (j <= n && skip(j))
+                ++j;
+            ok = j <= n && holds(k, j);
+            stop = j;
+        }
+        if (!ok)
+            continue;
+        for (int j = i; j <= stop; ++j)
+            if (!skip(j))
+                vector[j] = -std::abs(vector[j]);
+        ++found;
+    }
+    return found;
+}
+
+} // namespace
+
 int CheckVerseTextForWordOrPhrase(TDataBase &database, QList<qint32> &vector, const TSearchCtls &ctls, int first,
                                   int last, bool phraseMode)
 {
@@ -398,14 +514,32 @@ int CheckVerseTextForWordOrPhrase(TDataBase &database, QList<qint32> &vector, co
             groupStrongs = groupStrongs || (hasStrongs && ctls[k].LowWordId >= strongsBase);
         auto skip = [&](int i) { return SkipCode(database, std::abs(vector[i]), groupStrongs); };
         auto holds = [&](int k, int i) { return ctls[k].Holds(std::abs(vector[i])); };
+        auto inRun = [&](int k) { return ctls[k].Joined || (k < end && ctls[k + 1].Joined); };
         if (!phraseMode) {
+            // Each hyphenated word is a phrase of its parts; a group with one
+            // that the verse does not hold has no hits.
+            int groupHits = 0;
+            bool runMissing = false;
+            for (int k = g; k <= end;) {
+                int last = k;
+                while (last < end && ctls[last + 1].Joined)
+                    ++last;
+                if (last > k) {
+                    const int found = MarkRuns(database, vector, ctls, k, last, skip, holds);
+                    runMissing = runMissing || found == 0;
+                    groupHits += found;
+                }
+                k = last + 1;
+            }
             for (int i = 1; i <= n; ++i)
                 for (int k = g; k <= end; ++k)
-                    if (ctls[k].LowWordId != 0 && holds(k, i)) {
+                    if (ctls[k].LowWordId != 0 && !inRun(k) && holds(k, i)) {
                         vector[i] = -std::abs(vector[i]);
-                        ++hits;
+                        ++groupHits;
                         break;
                     }
+            if (!runMissing)
+                hits += groupHits;
         } else {
             for (int i = 1; i <= n; ++i) {
                 if (skip(i) || !holds(g, i))
@@ -484,8 +618,8 @@ bool ExecuteSearch(TDataBase &database, const QString &text, int low, int high, 
             search.count = countAtOperator;
     };
 
-    const QStringList tokens = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    for (const QString &token : tokens) {
+    for (const TQueryTerm &term : SplitQuery(text)) {
+        const QString &token = term.text;
         const QChar c = token.at(0);
         TOperator op = opWord;
         int d = 0;
@@ -516,6 +650,8 @@ bool ExecuteSearch(TDataBase &database, const QString &text, int low, int high, 
             }
             if (operandWords++ == 0)
                 operandFirst = before + 1;
+            if (term.joined && search.count > before)
+                search.ctls[search.count].Joined = true;
             const bool had = list[0] > 0;
             SelectVersesInRange(database, list, low, high, range);
             // A word without stored occurrences (too frequent to list) is left

@@ -18,6 +18,9 @@ struct TSearchCtl {
     int LowWordId = 0;
     int HighWordId = 0;
     QList<qint32> WordIds; // ascending
+    // The word is a part of a hyphenated word after its first: it must stand
+    // right after the part before it, in a word search too.
+    bool Joined = false;
     bool Holds(qint32 code) const;
 };
 // Element 0 is a header: after a search its OperandNumber is the entry count.

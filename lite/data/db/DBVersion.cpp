@@ -203,6 +203,7 @@ bool TDBVersion::Open(const QString &path)
 {
     TRoutine trace("DBVersion.Open");
     LoadPath = path;
+    Damage.clear();
     switch (OpenExt(path)) {
     case TExtResult::Damaged:
         return false;
@@ -245,7 +246,7 @@ TDBVersion::TExtResult TDBVersion::OpenExt(const QString &path)
     TVersionExt ext;
     TExtReader reader(lines, IOLib::ProcessCaseSensitiveFileNames(file));
     if (!ReadExt(reader, ext)) {
-        Debug::ShowSystemError(reader.Error());
+        Damaged(reader.Error());
         return TExtResult::Damaged;
     }
     ControlDBPath = directory;
@@ -263,9 +264,9 @@ bool TDBVersion::OpenStd(const QString &directory)
     if (!IOLib::ReadFileIntoMemory(file, bytes))
         return false;
     if (bytes.size() < kVersionStdAnsiSize) {
-        Debug::ShowSystemError(QStringLiteral("DBVersion.OpenStd: Damaged file ") + file + QStringLiteral(": ") +
-                               QString::number(bytes.size()) + QStringLiteral(" bytes, at least ") +
-                               QString::number(kVersionStdAnsiSize) + QStringLiteral(" expected"));
+        Damaged(QStringLiteral("DBVersion.OpenStd: Damaged file ") + file + QStringLiteral(": ") +
+                QString::number(bytes.size()) + QStringLiteral(" bytes, at least ") +
+                QString::number(kVersionStdAnsiSize) + QStringLiteral(" expected"));
         return false;
     }
     const QByteArray previous = std_;
@@ -294,7 +295,14 @@ bool TDBVersion::OpenStd(const QString &directory)
 
 // Totals that no table of the module can answer would send every later
 // lookup out of its table.
-bool TDBVersion::TotalsFitTables(const QString &file) const
+void TDBVersion::Damaged(const QString &text)
+{
+    Damage = text;
+    if (ReportDamage)
+        Debug::ShowSystemError(text);
+}
+
+bool TDBVersion::TotalsFitTables(const QString &file)
 {
     QString why;
     if (TotalBooks() < 0 || TotalChapters() < 0 || TotalVerses() < 0)
@@ -307,10 +315,10 @@ bool TDBVersion::TotalsFitTables(const QString &file) const
         why = QStringLiteral("more books than its book index holds");
     if (why.isEmpty())
         return true;
-    Debug::ShowSystemError(QStringLiteral("DBVersion.OpenStd: Damaged file ") + file + QStringLiteral(": ") + why +
-                           QStringLiteral(" (books ") + QString::number(TotalBooks()) + QStringLiteral(", chapters ") +
-                           QString::number(TotalChapters()) + QStringLiteral(", verses ") +
-                           QString::number(TotalVerses()) + QStringLiteral(")"));
+    Damaged(QStringLiteral("DBVersion.OpenStd: Damaged file ") + file + QStringLiteral(": ") + why +
+            QStringLiteral(" (books ") + QString::number(TotalBooks()) + QStringLiteral(", chapters ") +
+            QString::number(TotalChapters()) + QStringLiteral(", verses ") + QString::number(TotalVerses()) +
+            QStringLiteral(")"));
     return false;
 }
 

@@ -63,6 +63,11 @@ public:
     // Loads the record of the module in Path. False, with a message naming
     // the file, when a file is damaged; never a half-filled record.
     bool Open(const QString &path);
+    // The damage the last Open found, naming its file and what is wrong
+    // (empty when it found none). Open shows it in a box unless
+    // ReportDamage is off, for a caller that reports it in its own words.
+    QString Damage;
+    bool ReportDamage = true;
 
     QString GetHotTokens(int n) const;
     void SetHotTokens(int n, const QString &text);
@@ -121,7 +126,8 @@ private:
     enum class TExtResult { Loaded, Missing, Damaged };
     TExtResult OpenExt(const QString &path);
     bool OpenStd(const QString &directory);
-    bool TotalsFitTables(const QString &file) const;
+    bool TotalsFitTables(const QString &file);
+    void Damaged(const QString &text);
     const QStringList &FamilyList(bool names) const;
 
     QByteArray std_;

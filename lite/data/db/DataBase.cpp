@@ -715,8 +715,11 @@ int TDataBase::BuildToken(const QList<qint32> &vector, int start, std::u16string
             } else {
                 word += ViewOf(token.rest);
                 if (separatorSeen) {
+                    // A piece joined on ends the word, but for the piece that
+                    // opens the next word ("house.”Then", "man—“Scoffer"),
+                    // which that word follows without a blank.
                     separatorSeen = false;
-                    if (word.find(u"\\@") == std::u16string::npos)
+                    if (word.find(u"\\@") == std::u16string::npos && c2 != QLatin1Char('-'))
                         blankClass = true;
                 } else if (!word.empty() && word[0] == u' ') {
                     breakNext = false;

@@ -81,6 +81,10 @@ void TFormLibrary::LoadLibraryTree(const QString &text)
         const int level = blanks / 2;
         const qsizetype open = LinkStart(line);
         const QString title = line.mid(blanks, open < 0 ? -1 : open - blanks);
+        // A line without a title or a link (a blank line between the
+        // library's parts) is no row of the tree.
+        if (open < 0 && title.trimmed().isEmpty())
+            continue;
         int linkIndex = -1;
         if (open >= 0) {
             HyperLinkStrings << LinkText(line, open);

@@ -223,6 +223,12 @@ QRgb GetColourValue(const QString &name)
     return 0xFF0000FF;
 }
 
+bool IsColourName(const QString &name)
+{
+    const auto &colours = NamedColours();
+    return std::any_of(colours.begin(), colours.end(), [&](const auto &entry) { return entry.second == name; });
+}
+
 QString GetColourName(QRgb colour)
 {
     for (const auto &entry : NamedColours())

@@ -50,6 +50,8 @@ THooks &Hooks();
 const QList<QPair<QRgb, QString>> &NamedColours();
 // The colour of a name (exact spelling); Blue when none has it.
 QRgb GetColourValue(const QString &name);
+// True when Name is one of the colour names GetColourValue knows.
+bool IsColourName(const QString &name);
 // The first name of a colour; "Blue" when none has it.
 QString GetColourName(QRgb colour);
 // The style colour of a control name; empty when the name has none.

@@ -92,6 +92,8 @@ TFormMain::~TFormMain()
     DeleteAllTabs();
     if (Paint::Hooks().WindowInfo && Form_Main::FormMain == this)
         Paint::Hooks() = Paint::THooks{};
+    if (FM::Hooks().MainWindow && FM::Hooks().MainWindow() == this)
+        FM::Hooks() = FM::THooks{};
     if (Form_Main::FormMain == this)
         Form_Main::FormMain = nullptr;
 }
@@ -177,7 +179,13 @@ void TFormMain::FormCreate()
                     const TUser &user = User::Settings();
                     if (!user.FDefaultCommentary.isEmpty())
                         SelectWindowsTabForModule(wiCommentaries, user.FDefaultCommentary, true);
-                    SelectWindowsTabForModule(wiVersions, user.FDefaultVersion, true);
+                    // The default Bible left out (its version record
+                    // damaged): the first Bible that has a sub-tab is shown.
+                    if (!SelectWindowsTabForModule(wiVersions, user.FDefaultVersion, true)) {
+                        TTabControl *versions = WindowTabControls[size_t(wiVersions)];
+                        if (FM::FMTabControlTabCount(versions) > 0)
+                            SelectWindowsTabForModule(wiVersions, versions->Tabs[0]->text(), true);
+                    }
                     ShowWindowPage(wiVersions);
                 });
             });
@@ -204,9 +212,9 @@ bool TFormMain::CheckForValidConfiguration()
     if (IOLib::DirectoryExists(folder))
         return true;
     SysMessages::ShowMessage(
-        QStringLiteral("KYVLite not properly configured by Valdrune.  In Valdrune \"Tools/Prepare Modules for Mobile "
-                       "and Tablet Device\" menu configure KYVLite BEFORE using it. See Valdrune \"Help/Latest "
-                       "Changes\" menu for more information on using KYVLite as documented under version 4.40."),
+        QStringLiteral("KYVLite not properly configured by Valdrune.  In Valdrune \"Tools/Copy to Handheld "
+                       "Device\" copy a Bible to KYVLite BEFORE using it. See Valdrune \"Help/What Is New\" for "
+                       "more information on using KYVLite."),
         QStringLiteral("*"));
     return false;
 }
@@ -374,6 +382,7 @@ void TFormMain::BuildWindow()
         f.setBold(true);
         tab->setFont(f);
         WindowTabItems[size_t(i)] = tab;
+        tab->installEventFilter(this);
         auto *page = new QWidget(WndBaseTabControl);
         pages_[size_t(i)] = page;
         auto *control = new TTabControl(page);
@@ -446,6 +455,10 @@ void TFormMain::FormMainInitialize()
         WindowHints << line;
     }
     SmartScrollBar->setRange(0, 100);
+    // A window tab's hint opens below the row of window tabs.
+    FM::Hooks().MainWindow = [this] { return static_cast<QWidget *>(this); };
+    FM::Hooks().WindowTabHeight = [this] { return float(WindowTabItems[0]->height()); };
+    FM::Hooks().WindowTabRowY = [this] { return float(WindowTabItems[0]->mapTo(this, QPoint(0, 0)).y()); };
     // The painters and the text boxes ask the window for their areas, captions and repaints.
     Paint::Hooks().WindowInfo = [this](TWindowId id) { return TabControlWindowInfo(id); };
     Paint::Hooks().CanvasRefresh = [this](TPaint &) { CanvasRefresh(); };
@@ -824,6 +837,15 @@ bool TFormMain::eventFilter(QObject *watched, QEvent *event)
         // The bookmark and forward buttons keep their hints until the timer; customise has no leave.
         else if (event->type() == QEvent::Leave && i != 5 && i != 7 && i != 9)
             FM::FMImageControlMouseLeave(ToolButtons[i]);
+        return false;
+    }
+    const auto isWindowTab = [watched](TSubTab *tab) { return tab == watched; };
+    if (const auto tab = std::find_if(WindowTabItems.begin(), WindowTabItems.end(), isWindowTab);
+        tab != WindowTabItems.end()) {
+        if (event->type() == QEvent::Enter)
+            FM::FMTabItemMouseEnter(*tab, WindowHints.value(int(tab - WindowTabItems.begin())));
+        else if (event->type() == QEvent::Leave)
+            FM::FMTabItemMouseLeave(*tab);
         return false;
     }
     if (watched == SmartFunctions && event->type() == QEvent::Leave) {

@@ -140,6 +140,26 @@ QString ExtractAllXrefsFromNote(const QString &note, const QString &bookAbr, int
     return result;
 }
 
+namespace {
+
+// The page of the Xrefs window while no cross-reference module is there:
+// what to install, and where, in place of an empty canvas.
+void ShowNoCrossReferenceModule(TPaint &paint, TDataBase *database)
+{
+    QString text = QStringLiteral(
+        "No cross-reference module is installed. To read the cross references of a verse here, tick a "
+        "cross-reference module on the \"Cross References\" page of Valdrune's \"Tools/Copy to Handheld "
+        "Device\" and install it.");
+    paint.ChapterText.clear();
+    Format::InsertFormatCodes(text, paint.ChapterText);
+    paint.XrefVerses = {0};
+    paint.Caption = QStringLiteral("Cross References");
+    if (paint.TextBox)
+        paint.TextBox->TextBoxInitial(paint.Window, database->FDBModuleAbr, DBVersionText::ntNTS, paint.ChapterText);
+}
+
+} // namespace
+
 bool ProcessCrossReferences(TPaint &paint, TDataBase *database, int verse)
 {
     Global::TRoutine trace("PaintXrefs.ProcessCrossReferences");
@@ -149,6 +169,10 @@ bool ProcessCrossReferences(TPaint &paint, TDataBase *database, int verse)
     TDataBase *version = Paint::DefaultVersion();
     DbConfiguration::TDBConfiguration *catalogue = DbConfiguration::Current();
     TDataBase *xrefs = catalogue ? catalogue->GetDatabaseForSystemXrefs() : nullptr;
+    if (!xrefs) {
+        ShowNoCrossReferenceModule(paint, database);
+        return true;
+    }
     int book = 0, chapter = 0, verseInChapter = 0;
     if (!version || !xrefs || !version->VerseNumberToBookChapterVerse(verse, book, chapter, verseInChapter))
         return false;

@@ -130,6 +130,30 @@ void ProcessCommentary(TPaint &paint, TDataBase *database, int noteNumber)
         paint.TextBox->TextBoxInitial(paint.Window, paint.ModuleAbr, DBVersionText::ntNTS, paint.ChapterText);
 }
 
+namespace {
+
+// The title the module's own index (its note 0, "$Index" then one entry a
+// line: its number and its title) gives note NoteNumber; empty when the
+// module has no index or the index does not list the note.
+QString IndexTitle(TDataBase &database, int noteNumber)
+{
+    if (noteNumber <= 0)
+        return QString();
+    const QString index = database.GetTextForNote(0);
+    if (!index.contains(QLatin1String("$Index")))
+        return QString();
+    for (const QString &line : Form_Book::NoteLines(index)) {
+        const qsizetype blank = line.indexOf(QLatin1Char(' '));
+        bool ok = false;
+        const int key = (blank < 0 ? line : line.left(blank)).toInt(&ok);
+        if (ok && blank > 0 && Form_Book::BookModuleIndex(key) == 0 && Form_Book::BookChapterIndex(key) == noteNumber)
+            return line.mid(blank + 1).trimmed();
+    }
+    return QString();
+}
+
+} // namespace
+
 bool ProcessBook(TPaint &paint, TDataBase *database, int noteNumber)
 {
     Global::TRoutine trace("PaintBook.ProcessBook");
@@ -143,7 +167,10 @@ bool ProcessBook(TPaint &paint, TDataBase *database, int noteNumber)
     Format::InsertFormatCodes(text, paint.ChapterText);
     if (paint.TextBox)
         paint.TextBox->TextBoxInitial(paint.Window, paint.ModuleAbr, DBVersionText::ntTPC, paint.ChapterText);
-    paint.Caption = Format::FormatCaption(paint.ModuleAbr, noteNumber);
+    // An entry is named by its headword or chapter title where the module's
+    // index has one, not by its number.
+    const QString title = database ? IndexTitle(*database, noteNumber) : QString();
+    paint.Caption = title.isEmpty() ? Format::FormatCaption(paint.ModuleAbr, noteNumber) : title;
     return true;
 }
 

@@ -589,7 +589,10 @@ bool TTextBox::HypertextWord(QString &s) const
             break;
         }
     }
-    if (end == 0)
+    // A verse number (between its two marks) is no word of the text: the
+    // search would otherwise open on the number of the verse under the
+    // pointer's last place, the top verse when the pointer never came.
+    if (end == 0 || terminator == QChar(VerseHighlight))
         return false;
     QString word = Text.mid(start - 1, end - start + 1);
     while (!word.isEmpty() && !DBFontsMap::IsLocalTokenCharacter(word.front()))

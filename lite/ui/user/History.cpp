@@ -328,7 +328,11 @@ void SetValue(TWindowId windowId, int noteNmbr, int xrefNoteNmbr, const QString 
     TFormMain *form = Form_Main::FormMain;
     if (!form)
         return;
-    TPaint *painter = form->SelectWindowsTabForModule(windowId, moduleAbr);
+    // A search or a link may have shown a module that has no sub-tab among
+    // the favourites: its place comes back with a sub-tab made for it, as
+    // the search made one.
+    TPaint *painter = CatalogueHolds(moduleAbr) ? form->SelectOrAddWindowsTabForModule(windowId, moduleAbr)
+                                                : form->SelectWindowsTabForModule(windowId, moduleAbr);
     if (!painter)
         return;
     painter->Canvas_Paint();

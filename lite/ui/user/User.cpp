@@ -6,6 +6,7 @@
 #include "lite/data/core/Debug.h"
 #include "lite/data/core/Global.h"
 #include "lite/data/core/IOLib.h"
+#include "lite/data/core/SysMessages.h"
 #include "lite/data/db/DBVersionText.h"
 #include "lite/ui/main/FM.h"
 #include "lite/ui/main/Form_Main.h"
@@ -14,6 +15,8 @@
 #include "lite/ui/user/Form_BookMark.h"
 #include "lite/ui/user/History.h"
 
+#include <QDir>
+#include <QFile>
 #include <QWidget>
 
 #include <cmath>
@@ -124,7 +127,14 @@ float TUser::AssignToFloat(int index, float defaultValue) const
     return ok && std::isfinite(value) ? value : defaultValue;
 }
 
-QRgb TUser::AssignToColour(int index) const { return FM::GetColourValue(UserSettings.at(index)); }
+QRgb TUser::AssignToColour(int index, QRgb defaultValue) const
+{
+    const QString &name = UserSettings.at(index);
+    if (FM::IsColourName(name))
+        return FM::GetColourValue(name);
+    ReportLine(index, QStringLiteral("not a colour name; the default colour is used"));
+    return defaultValue;
+}
 QString TUser::AssignToString(int index) const { return UserSettings.at(index); }
 
 void TUser::Clear()
@@ -643,15 +653,23 @@ bool TUser::LoadUserSettings(const QString &name)
     bool result = true;
     CurrentBookmarkName = name;
     CurrentBookmarkNamePath = Form_BookMark::GetBookmarkPath(name);
+    bool damaged = false;
     if (IOLib::FileExists(CurrentBookmarkNamePath)) {
         QStringList lines;
         IOLib::LoadFromFile(lines, CurrentBookmarkNamePath);
-        Clear();
-        if (lines.size() > LineCount)
-            ReportLine(LineCount, QStringLiteral("the file has ") + QString::number(lines.size()) +
-                                      QStringLiteral(" lines; those past line 51 are ignored"));
-        for (int i = 0; i < LineCount && i < lines.size(); ++i)
-            UserSettings[i] = lines.at(i);
+        const int bad = FirstLineWithoutItsKey(lines);
+        if (bad >= 0) {
+            SetDefaultsForDamagedFile(bad);
+            damaged = true;
+            result = false;
+        } else {
+            Clear();
+            if (lines.size() > LineCount)
+                ReportLine(LineCount, QStringLiteral("the file has ") + QString::number(lines.size()) +
+                                          QStringLiteral(" lines; those past line 51 are ignored"));
+            for (int i = 0; i < LineCount && i < lines.size(); ++i)
+                UserSettings[i] = lines.at(i);
+        }
     }
     HeadersDelete();
     StackLoad(InputPassages, uInputPassages);
@@ -680,9 +698,9 @@ bool TUser::LoadUserSettings(const QString &name)
         form->resize(form->width(), std::max(height, 300));
     }
 
-    SetBackgroundColour(AssignToColour(uBackgroundColour));
-    SetHighlightTextColour(AssignToColour(uHighlightTextColour));
-    SetNormalTextColour(AssignToColour(uNormalTextColour));
+    SetBackgroundColour(AssignToColour(uBackgroundColour, User::DefaultBackgroundColour));
+    SetHighlightTextColour(AssignToColour(uHighlightTextColour, User::DefaultHighlightTextColour));
+    SetNormalTextColour(AssignToColour(uNormalTextColour, User::DefaultNormalTextColour));
     SetNormalFontSize(AssignToFloat(uNormalFontSize, 24.0f));
     SetFontFamily(UserSettings.at(uFontFamily));
     SetFixedFontFamily(UserSettings.at(uFixedFontFamily));
@@ -700,14 +718,53 @@ bool TUser::LoadUserSettings(const QString &name)
     }
     SetModuleCount(AssignToInt(uModuleCount, FModuleCount));
     LoadModuleStatusInfo();
-    ChangeFlg = false;
+    // Settings read from a damaged file are written over it at the close.
+    ChangeFlg = damaged;
     return result;
+}
+
+// The first line (from 0) of a bookmark file that is not a line of a
+// bookmark; -1 when every line is. A file with keys has each line begin with
+// its own; a file of bare values keeps the reserved lines (the first among
+// them) empty. An empty file holds no bookmark.
+int TUser::FirstLineWithoutItsKey(const QStringList &lines)
+{
+    if (lines.isEmpty())
+        return 0;
+    const bool keyed = lines.at(0).contains(u'=');
+    for (int i = 0; i < LineCount && i < lines.size(); ++i) {
+        const bool reserved = Key(i).size() == 3;
+        if (keyed ? !lines.at(i).startsWith(Key(i)) : reserved && !lines.at(i).isEmpty())
+            return i;
+    }
+    return -1;
+}
+
+// A file that is no bookmark: a new user's settings, with the file kept in
+// a copy beside it for the user, and one message naming file and line.
+void TUser::SetDefaultsForDamagedFile(int line)
+{
+    const QString copy = CurrentBookmarkNamePath + QStringLiteral(".damaged");
+    QFile::remove(copy);
+    const bool kept = QFile::copy(CurrentBookmarkNamePath, copy);
+    const QString text = QStringLiteral("The bookmark file %1 cannot be read (line %2 is not a bookmark line). KYVLite "
+                                        "starts with a new user's settings%3.")
+                             .arg(QDir::toNativeSeparators(CurrentBookmarkNamePath))
+                             .arg(line + 1)
+                             .arg(kept ? QStringLiteral("; the file is kept as ") + QDir::toNativeSeparators(copy)
+                                       : QString());
+    ReportLine(line, QStringLiteral("not a bookmark line; a new user's settings are used"));
+    SysMessages::ShowMessage(text, QStringLiteral("KYVLite"));
+    const TUser fresh;
+    UserSettings = fresh.UserSettings;
 }
 
 void TUser::SaveUserSettings()
 {
-    if (ChangeFlg && !CurrentBookmarkName.isEmpty())
-        SaveUserSettings(CurrentBookmarkName);
+    const QString name = CurrentBookmarkName.isEmpty() ? QString::fromLatin1(Form_BookMark::DefaultBookmarkName)
+                                                        : CurrentBookmarkName;
+    if (ChangeFlg || !IOLib::FileExists(Form_BookMark::GetBookmarkPath(name)))
+        SaveUserSettings(name);
 }
 
 void TUser::SaveUserSettings(const QString &name)

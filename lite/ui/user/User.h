@@ -49,8 +49,14 @@ public:
     // The key of line Index as the file writes it ("09NormalFontSize=").
     static QString Key(int index);
 
+    // Reads bookmark Name. A file that is not a bookmark (a line without its
+    // key) gives a new user's settings, one message naming the file and the
+    // line, and a copy of it beside it ("<file>.damaged"); the close then
+    // writes good settings under its name. False for a damaged file.
     bool LoadUserSettings(const QString &name);
-    // Saves under the current bookmark when something changed.
+    // Saves under the current bookmark (the default one when none is set)
+    // when something changed or its file is gone, so that the next start
+    // finds the place the reader closed at.
     void SaveUserSettings();
     void SaveUserSettings(const QString &name);
     void DeleteAllBookmarks();
@@ -62,7 +68,8 @@ public:
     bool AssignToBool(int index, bool defaultValue) const;
     int AssignToInt(int index, int defaultValue) const;
     float AssignToFloat(int index, float defaultValue) const;
-    QRgb AssignToColour(int index) const;
+    // A colour name the reader does not know gives Default (reported).
+    QRgb AssignToColour(int index, QRgb defaultValue) const;
     QString AssignToString(int index) const;
     void Clear();
     void HeadersAdd();
@@ -162,6 +169,8 @@ public:
 private:
     // A value of line Index that did not read: logged with the file and line.
     void ReportLine(int index, const QString &what) const;
+    static int FirstLineWithoutItsKey(const QStringList &lines);
+    void SetDefaultsForDamagedFile(int line);
     QString DefaultModule(const QString &abr, const QList<int> &codes) const;
     QStringList DefaultSelection() const;
 };

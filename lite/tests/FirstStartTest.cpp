@@ -1,0 +1,283 @@
+// The reader as a new user meets it: started on the folder kyv's device copy
+// writes for a user with the King James Bible only, with a damaged module
+// among the others, with a bookmark file that is no bookmark, with no cross
+// reference module, and again after a search in a Bible that is not among
+// the favourites. Each ends with at most one message and a readable window.
+#include "lite/data/core/DBGlobal.h"
+#include "lite/data/core/DbConfiguration.h"
+#include "lite/data/core/IOLib.h"
+#include "lite/data/db/DataBase.h"
+#include "lite/tests/MainWindowFixture.h"
+#include "lite/tests/TextTestSupport.h"
+#include "lite/ui/main/Form_Main.h"
+#include "lite/ui/text/Canvas.h"
+#include "lite/ui/user/Form_BookMark.h"
+#include "lite/ui/user/History.h"
+#include "lite/ui/user/User.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QProcess>
+#include <QThread>
+
+namespace {
+
+using LiteTest::MainWindowTest;
+
+QString KjvOnly() { return LiteTest::FixturesDir() + "/KjvOnly/ValdruneLite"; }
+
+// The folder kyv's copy writes for a user with the King James Bible only
+// starts the reader: the KJV is shown, no box opens.
+class KjvOnlyStartTest : public LiteTest::ReaderTest {};
+
+TEST_F(KjvOnlyStartTest, TheWindowShowsTheKingJamesBible)
+{
+    ASSERT_TRUE(QFileInfo(KjvOnly()).isDir()) << "no folder staged: " << KjvOnly().toStdString();
+    ASSERT_TRUE(LiteTest::CopyFolder(KjvOnly(), DataFolder()));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(LITE_MESSAGE_FILE), DataFolder() + "KYVMsgs.Eng"));
+    EXPECT_TRUE(QFileInfo(DataFolder() + "KYVDct00").isDir());
+    EXPECT_TRUE(QFileInfo(DataFolder() + "KYVLib00").isDir());
+    TFormMain form;
+    form.FormCreate();
+    ASSERT_TRUE(form.FormOpen) << LiteTest::ShownTexts(**dialogs_).join("\n").toStdString();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_EQ(form.FindCurrentModuleAbr(), "KJV");
+    QTRY_VERIFY(form.PanelCaption->text().startsWith("Ge 1:1"));
+    TPaint *versions = form.FindPaintClass(wiVersions);
+    ASSERT_NE(versions, nullptr);
+    EXPECT_TRUE(versions->ChapterText.contains("In the beginning God created")) << versions->ChapterText.toStdString();
+    EXPECT_TRUE((**dialogs_).Shown().isEmpty()) << LiteTest::ShownTexts(**dialogs_).join("\n").toStdString();
+    form.CloseForm();
+}
+
+TEST(KjvOnlyProgramTest, TheReaderStartsOnTheFolderKyvWrites)
+{
+    ASSERT_TRUE(QFileInfo(KjvOnly()).isDir());
+    const QString xdg = LiteTest::ScratchDir(QStringLiteral("xdg"));
+    const QString data = xdg + "/ValdruneLite";
+    ASSERT_TRUE(LiteTest::CopyFolder(KjvOnly(), data));
+    QProcess reader;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_DATA_HOME", xdg);
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("KYV_DIALOG_ANSWERS", "OK,OK,OK");
+    reader.setProcessEnvironment(env);
+    reader.setProgram(QStringLiteral(LITE_KYVLITE));
+    reader.start();
+    ASSERT_TRUE(reader.waitForStarted(30000));
+    for (int i = 0; i < 600 && !QFile::exists(data + "/KYVLite.Ini") && reader.state() == QProcess::Running; ++i)
+        QThread::msleep(100);
+    const bool running = reader.state() == QProcess::Running;
+    reader.terminate();
+    reader.waitForFinished(60000);
+    EXPECT_TRUE(running) << reader.readAllStandardError().toStdString();
+    const QString log = QString::fromLatin1(LiteTest::ReadAll(data + "/KYVLite.Log"));
+    EXPECT_FALSE(log.contains("not properly configured")) << log.toStdString();
+    EXPECT_TRUE(QString::fromLatin1(LiteTest::ReadAll(data + "/KYVLite.Ini")).contains("KJV"));
+}
+
+// The message of a folder kyv never prepared names kyv's own menu items, as
+// kyv's message file spells them (without their "&" marks).
+class UnpreparedFolderTest : public LiteTest::ReaderTest {};
+
+TEST_F(UnpreparedFolderTest, TheMessageNamesTheMenuItemsKyvHas)
+{
+    ASSERT_TRUE(QDir().mkpath(DataFolder()));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(LITE_MESSAGE_FILE), DataFolder() + "KYVMsgs.Eng"));
+    {
+        TFormMain form;
+        form.FormCreate();
+        EXPECT_FALSE(form.FormOpen);
+    }
+    const QStringList shown = LiteTest::ShownTexts(**dialogs_);
+    ASSERT_EQ(shown.size(), 1);
+    const QString kyvMessages =
+        QString::fromUtf8(LiteTest::ReadAll(QStringLiteral(LITE_SOURCE_DIR "/data/Messages.Eng"))).remove(u'&');
+    static const QRegularExpression menuItem(QStringLiteral("\"(Tools|Help)/([^\"]+)\""));
+    int items = 0;
+    for (auto it = menuItem.globalMatch(shown[0]); it.hasNext(); ++items) {
+        const QString item = it.next().captured(2);
+        EXPECT_TRUE(kyvMessages.contains(QStringLiteral("\r\n") + item)) << item.toStdString();
+    }
+    EXPECT_EQ(items, 2) << shown[0].toStdString();
+}
+
+// A module whose files are damaged: one message names its file and what is
+// wrong, its sub-tab is left out, and the other Bibles read on.
+class DamagedStartModuleTest : public LiteTest::MainWindowTest {
+protected:
+    void PrepareData() override
+    {
+        // The second Bible's text cut short after its record.
+        const QString text = DataFolder() + "Mks/Text.Dat";
+        QByteArray bytes = LiteTest::ReadAll(text);
+        ASSERT_GT(bytes.size(), 64);
+        ASSERT_TRUE(LiteTest::WriteAll(text, bytes.left(16)));
+        ASSERT_TRUE(LiteTest::WriteAll(DataFolder() + "Mks/Version.Dat", QByteArray(40, 'x')));
+        DBGlobal::SetDefaultBaseModules({"KJV", "Mks"});
+    }
+    void TearDown() override
+    {
+        DBGlobal::SetDefaultBaseModules({});
+        MainWindowTest::TearDown();
+    }
+};
+
+TEST_F(DamagedStartModuleTest, OneMessageAndTheOtherModulesRead)
+{
+    const QStringList shown = LiteTest::ShownTexts(**dialogs_);
+    ASSERT_EQ(shown.size(), 1) << shown.join("\n---\n").toStdString();
+    EXPECT_TRUE(shown[0].contains("Mks")) << shown[0].toStdString();
+    EXPECT_LT(shown[0].count(u'\n'), 8) << "a message, not a routine list: " << shown[0].toStdString();
+    EXPECT_FALSE(SubTabs(wiVersions).contains("Mks"));
+    EXPECT_TRUE(SubTabs(wiVersions).contains("KJV"));
+    form_->SelectWindowsTabForModule(wiVersions, "KJV");
+    form_->CanvasRefresh();
+    TPaint *versions = Versions();
+    ASSERT_NE(versions, nullptr);
+    EXPECT_TRUE(versions->ChapterText.contains("In the beginning")) << versions->ChapterText.toStdString();
+}
+
+// The Xrefs window of a user without a cross-reference module: painted again
+// and again, it says once what is missing and shows a page that says what to
+// install.
+TEST_F(MainWindowTest, TheXrefsWindowWithoutAModuleReportsOnceAndSaysWhatToInstall)
+{
+    const int before = int((**dialogs_).Shown().size());
+    QTest::mouseClick(form_->WndBaseTabControl->Tabs[wiXrefs], Qt::LeftButton);
+    ASSERT_EQ(form_->FindCurrentWindow(), wiXrefs);
+    for (int i = 0; i < 3; ++i) {
+        form_->Canvas->repaint();
+        form_->CanvasRefresh();
+        QApplication::processEvents();
+    }
+    User::Settings().SetCurrentPassage(5);
+    form_->CanvasRefresh();
+    const QStringList shown = LiteTest::ShownTexts(**dialogs_).mid(before);
+    EXPECT_LE(shown.size(), 1) << shown.join("\n---\n").toStdString();
+    TPaint *xrefs = form_->FindPaintClass(wiXrefs);
+    ASSERT_NE(xrefs, nullptr);
+    EXPECT_TRUE(xrefs->ChapterText.contains("No cross-reference module is installed"))
+        << xrefs->ChapterText.toStdString();
+}
+
+// A search in a Bible that is not among the favourites, then a close and a
+// new start: the search window comes back with that Bible's sub-tab and its
+// results, without a box.
+class NonFavouriteSearchTest : public LiteTest::MainWindowTest {};
+
+TEST_F(NonFavouriteSearchTest, ARestartBringsTheSearchBack)
+{
+    ASSERT_FALSE(SubTabs(wiSearch).contains("Mks"));
+    TUser &user = User::Settings();
+    user.FormSearchSave(false, 1, 31102, QString(), "God", "Mks");
+    form_->ToolBarButtonSearchCallback();
+    ASSERT_EQ(form_->FindCurrentWindow(), wiSearch);
+    ASSERT_EQ(form_->FindCurrentModuleAbr(), "Mks");
+    TPaint *search = form_->FindPaintClass(wiSearch);
+    ASSERT_NE(search, nullptr);
+    const QString results = search->ChapterText;
+    ASSERT_FALSE(results.isEmpty());
+    const int before = int((**dialogs_).Shown().size());
+    form_->CloseForm();
+    form_.reset();
+
+    form_ = std::make_unique<TFormMain>();
+    form_->FormCreate();
+    ASSERT_TRUE(form_->FormOpen);
+    form_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+    const QStringList shown = LiteTest::ShownTexts(**dialogs_).mid(before);
+    EXPECT_TRUE(shown.isEmpty()) << shown.join("\n---\n").toStdString();
+    EXPECT_EQ(form_->FindCurrentWindow(), wiSearch);
+    EXPECT_TRUE(SubTabs(wiSearch).contains("Mks"));
+    TPaint *again = form_->FindPaintClass(wiSearch);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->ModuleAbr, "Mks");
+    form_->CanvasRefresh();
+    EXPECT_EQ(again->ChapterText, results);
+}
+
+// A bookmark file of random bytes: a new user's colours and the default
+// Bible, one message naming the file, the file kept in a copy, and a close
+// that writes a good bookmark in its place.
+class GarbageBookmarkTest : public LiteTest::MainWindowTest {
+protected:
+    void PrepareData() override
+    {
+        QByteArray garbage;
+        quint32 x = 2463534242u;
+        for (int i = 0; i < 3000; ++i) {
+            x ^= x << 13;
+            x ^= x >> 17;
+            x ^= x << 5;
+            garbage += char(x & 0xFF);
+            if (i % 97 == 0)
+                garbage += "\r\n";
+        }
+        garbage_ = garbage;
+        ASSERT_TRUE(QDir().mkpath(DataFolder() + "Bookmarks"));
+        ASSERT_TRUE(LiteTest::WriteAll(DataFolder() + "Bookmarks/KYVLite Bookmark.Usr", garbage));
+    }
+    QByteArray garbage_;
+};
+
+TEST_F(GarbageBookmarkTest, ANewUsersSettingsAndReadableText)
+{
+    const QString path = DataFolder() + "Bookmarks/KYVLite Bookmark.Usr";
+    const QStringList shown = LiteTest::ShownTexts(**dialogs_);
+    ASSERT_EQ(shown.size(), 1) << shown.join("\n---\n").toStdString();
+    EXPECT_TRUE(shown[0].contains("KYVLite Bookmark.Usr")) << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].contains("line 1")) << shown[0].toStdString();
+    const TUser &user = User::Settings();
+    EXPECT_EQ(user.FBackgroundColour, User::DefaultBackgroundColour);
+    EXPECT_EQ(user.FNormalTextColour, User::DefaultNormalTextColour);
+    EXPECT_EQ(user.FHighlightTextColour, User::DefaultHighlightTextColour);
+    EXPECT_EQ(form_->FindCurrentModuleAbr(), "KJV");
+    EXPECT_EQ(LiteTest::ReadAll(path + ".damaged"), garbage_);
+    QTRY_VERIFY(form_->PanelCaption->text().startsWith("Ge 1:1"));
+    EXPECT_TRUE(Versions()->ChapterText.contains("In the beginning"));
+    // Text and canvas differ: dark pixels stand on the light page.
+    const QImage page = form_->Canvas->Canvas().Image();
+    ASSERT_FALSE(page.isNull());
+    int dark = 0;
+    for (int y = 0; y < page.height(); y += 3)
+        for (int x = 0; x < page.width(); x += 3)
+            dark += qGray(page.pixel(x, y)) < 100;
+    EXPECT_GT(dark, 50);
+    EXPECT_EQ(qGray(page.pixel(page.width() - 2, page.height() - 2)), qGray(User::DefaultBackgroundColour));
+    LiteTest::SavePicture(page, "garbage-bookmark.png");
+
+    form_->CloseForm();
+    form_.reset();
+    QStringList lines;
+    IOLib::LoadFromFile(lines, path);
+    ASSERT_EQ(lines.size(), TUser::LineCount);
+    EXPECT_EQ(lines[8], "08BackgroundColour=Lightyellow");
+    EXPECT_EQ(lines[2], "02DefaultVersion=KJV");
+}
+
+// The bookmark the reader started with, deleted in the bookmark dialog: the
+// close still saves the place, and the next start reads it.
+TEST_F(MainWindowTest, AfterTheStartBookmarkIsDeletedTheCloseStillSavesThePlace)
+{
+    const QString path = DataFolder() + "Bookmarks/KYVLite Bookmark.Usr";
+    User::Settings().SaveUserSettings();
+    ASSERT_TRUE(QFile::exists(path));
+    User::Settings().SetCurrentPassage(1234);
+    User::Settings().SaveUserSettings();
+    ASSERT_TRUE(QFile::remove(path));
+    User::Settings().ChangeFlg = false;
+    form_->CloseForm();
+    form_.reset();
+    ASSERT_TRUE(QFile::exists(path));
+    TUser user;
+    user.LoadUserSettings(QString::fromLatin1(Form_BookMark::DefaultBookmarkName));
+    EXPECT_EQ(user.FCurrentPassage, 1234);
+}
+
+} // namespace
