@@ -137,9 +137,10 @@ TEST_F(CatalogueTest, EachLineTakesTheFolderTheScanFoundItsModuleIn)
     }
     const QStringList shown = LiteTest::ShownTexts(**dialogs_);
     ASSERT_EQ(shown.size(), 1) << shown.join("\n").toStdString();
-    EXPECT_TRUE(shown[0].startsWith("DbConfiguration.AddModuleDirectory: the module's files are missing or damaged "
-                                    "(Version.Dat): <" + Bare("cde") + ">"))
-        << shown[0].toStdString();
+    // One message: the module left out, and its file.
+    EXPECT_TRUE(shown[0].contains("The module cde cannot be read and is left out")) << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].contains(Bare("cde") + "/Version.Dat")) << shown[0].toStdString();
+    EXPECT_FALSE(shown[0].contains("AddModuleDirectory")) << "no routine list: " << shown[0].toStdString();
 }
 
 TEST_F(CatalogueTest, LookupsHandlesAndDatabases)

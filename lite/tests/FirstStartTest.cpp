@@ -20,8 +20,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QRegularExpression>
-#include <QProcess>
-#include <QThread>
 
 namespace {
 
@@ -60,21 +58,9 @@ TEST(KjvOnlyProgramTest, TheReaderStartsOnTheFolderKyvWrites)
     const QString xdg = LiteTest::ScratchDir(QStringLiteral("xdg"));
     const QString data = xdg + "/ValdruneLite";
     ASSERT_TRUE(LiteTest::CopyFolder(KjvOnly(), data));
-    QProcess reader;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_DATA_HOME", xdg);
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("KYV_DIALOG_ANSWERS", "OK,OK,OK");
-    reader.setProcessEnvironment(env);
-    reader.setProgram(QStringLiteral(LITE_KYVLITE));
-    reader.start();
-    ASSERT_TRUE(reader.waitForStarted(30000));
-    for (int i = 0; i < 600 && !QFile::exists(data + "/KYVLite.Ini") && reader.state() == QProcess::Running; ++i)
-        QThread::msleep(100);
-    const bool running = reader.state() == QProcess::Running;
-    reader.terminate();
-    reader.waitForFinished(60000);
-    EXPECT_TRUE(running) << reader.readAllStandardError().toStdString();
+    QString errors;
+    EXPECT_TRUE(LiteTest::RunReader(xdg, [&] { return QFile::exists(data + "/KYVLite.Ini"); }, errors))
+        << errors.toStdString();
     const QString log = QString::fromLatin1(LiteTest::ReadAll(data + "/KYVLite.Log"));
     EXPECT_FALSE(log.contains("not properly configured")) << log.toStdString();
     EXPECT_TRUE(QString::fromLatin1(LiteTest::ReadAll(data + "/KYVLite.Ini")).contains("KJV"));

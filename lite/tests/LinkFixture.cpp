@@ -80,6 +80,7 @@ void LinkTest::SetUp()
     savedGlobal_ = DBGlobal::GlobalData();
     savedVersion_ = DBGlobal::DefaultVersion();
     const QString kjv = FixturesDir() + "/KJV";
+    ASSERT_TRUE(QFileInfo::exists(kjv + "/Version.Dat")) << "no compiled King James fixture in " << kjv.toStdString();
     ASSERT_TRUE(QDir().mkpath(DataFolder()));
     ASSERT_TRUE(QFile::link(kjv, DataFolder() + "KJV"));
     ASSERT_TRUE(QFile::link(kjv, DataFolder() + "ModB"));
@@ -114,7 +115,8 @@ TDataBase *LinkTest::Db(const char *abbreviation) { return catalogue_->GetDataba
 
 int LinkTest::V(int book, int chapter, int verse)
 {
-    return Db("KJV")->BookChapterVerseToVerseNumber(book, chapter, verse, false);
+    TDataBase *kjv = Db("KJV");
+    return kjv ? kjv->BookChapterVerseToVerseNumber(book, chapter, verse, false) : 0;
 }
 
 QList<qint32> LinkTest::Range(int first, int last)

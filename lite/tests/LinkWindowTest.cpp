@@ -41,6 +41,7 @@ class LinkWindowTest : public LiteTest::MainWindowTest {
 protected:
     void PrepareData() override
     {
+        RemoveDeviceSets();
         const QString data = DataFolder();
         // The commentary's note on Gen 1:1 (note 7958, New Testament first) gains a verse link.
         QDirIterator files(data + "Com06", {"v07950"}, QDir::Files);

@@ -9,6 +9,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QThread>
 #include <QRegularExpression>
 
 namespace LiteTest {
@@ -114,6 +116,30 @@ QString ReaderTest::DataFolder() const { return DBGlobal::UserDataFolder(); }
 QString ReaderTest::Log() const
 {
     return QString::fromLatin1(ReadAll(DataFolder() + QStringLiteral("KYVLite.Log")));
+}
+
+bool RunReader(const QString &xdg, const std::function<bool()> &ready, QString &errors, int settleMs)
+{
+    QProcess reader;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_DATA_HOME", xdg);
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("KYV_DIALOG_ANSWERS", "OK,OK,OK,OK,OK,OK");
+    reader.setProcessEnvironment(env);
+    reader.setProgram(QStringLiteral(LITE_KYVLITE));
+    reader.start();
+    if (!reader.waitForStarted(30000)) {
+        errors = reader.errorString();
+        return false;
+    }
+    for (int i = 0; i < 600 && !ready() && reader.state() == QProcess::Running; ++i)
+        QThread::msleep(100);
+    QThread::msleep(settleMs);
+    const bool running = reader.state() == QProcess::Running;
+    reader.terminate();
+    reader.waitForFinished(60000);
+    errors = QString::fromLocal8Bit(reader.readAllStandardError());
+    return running;
 }
 
 } // namespace LiteTest

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace LiteTest {
@@ -27,6 +28,11 @@ bool CopyFolder(const QString &source, const QString &target);
 bool WriteAll(const QString &path, const QByteArray &bytes);
 // The texts of the boxes a scripted service was shown.
 QStringList ShownTexts(const Platform::TScriptedDialogs &dialogs);
+// Runs the reader program offscreen with XDG_DATA_HOME Xdg and every box
+// answered OK until Ready() holds or it ends (a minute at most), waits
+// SettleMs more, then ends it; true when it was still running then. What
+// it wrote on stderr goes to Errors.
+bool RunReader(const QString &xdg, const std::function<bool()> &ready, QString &errors, int settleMs = 0);
 
 // The reader with its data folder in a scratch folder: XDG_DATA_HOME points
 // there, the folders, trace and log start afresh, and boxes are scripted.

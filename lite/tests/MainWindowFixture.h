@@ -1,7 +1,8 @@
 #pragma once
-// The main window driven offscreen over a small data folder: the King James
-// module of the fixture step, the commentary Kyv wrote, a second small Bible
-// ("Mks"), a non-standard one ("Nsb"), the system dictionary folder and the
+// The main window driven offscreen over a small data folder: what kyv's device
+// copy writes for a user with the King James Bible only (the fixture step's
+// "KjvOnly": the Bible, the device dictionary and library), the commentary Kyv
+// wrote, a second small Bible ("Mks"), a non-standard one ("Nsb") and the
 // shipped message file. Clipboard texts are recorded.
 #include "lite/data/core/ClipBoard.h"
 #include "lite/data/db/DataBase.h"
@@ -13,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 #include <memory>
@@ -37,9 +39,12 @@ protected:
             ClipBoard::SetServiceFactory([this] { return std::make_unique<TRecordingClipboard>(&clipboard_); });
         else
             ClipBoard::SetServiceFactory({});
-        ASSERT_TRUE(QDir().mkpath(DataFolder() + "KYVDct00"));
+        // What kyv's device copy writes for a user with the King James Bible
+        // only (the Bible, the device dictionary and library), then more.
+        const QString kjvOnly = LiteTest::FixturesDir() + "/KjvOnly/ValdruneLite";
+        ASSERT_TRUE(QFileInfo::exists(kjvOnly + "/KJV/Version.Dat")) << "no staged folder: " << kjvOnly.toStdString();
+        ASSERT_TRUE(LiteTest::CopyFolder(kjvOnly, DataFolder()));
         ASSERT_TRUE(QFile::copy(QStringLiteral(LITE_MESSAGE_FILE), DataFolder() + "KYVMsgs.Eng"));
-        ASSERT_TRUE(LiteTest::CopyFolder(LiteTest::FixturesDir() + "/KJV", DataFolder() + "KJV"));
         ASSERT_TRUE(LiteTest::CopyFolder(LiteTest::FixturesDir() + "/Notes", DataFolder()));
         ASSERT_TRUE(LiteTest::CopyFolder(LiteTest::FixturesDir() + "/Marks", DataFolder() + "Mks"));
         // A non-standard Bible: a small module whose record says so.
@@ -74,6 +79,15 @@ protected:
     TPaint *Versions() { return form_->FindPaintClass(wiVersions); }
     static int V(TDataBase *db, int b, int c, int v) { return db->BookChapterVerseToVerseNumber(b, c, v, false); }
     void Key(int qtKey, Qt::KeyboardModifiers mods = Qt::NoModifier) { QTest::keyClick(form_->Canvas, Qt::Key(qtKey), mods); }
+
+    // Takes away the device dictionary and library kyv's copy wrote, for a
+    // test that puts its own in their place.
+    void RemoveDeviceSets()
+    {
+        const QDir data(DataFolder());
+        for (const QString &folder : data.entryList({"KYVDct*", "KYVLib*"}, QDir::Dirs | QDir::NoDotAndDotDot))
+            ASSERT_TRUE(QDir(data.filePath(folder)).removeRecursively()) << folder.toStdString();
+    }
 
     virtual bool WithClipboard() const { return true; }
     // More files for the data folder, written before the window is made.

@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -41,6 +42,13 @@ TEST_F(MainWindowTest, TabsFromTheMessagesAndTheModules)
                                   "Links", "Lexicons", "Books", "Dictionaries"};
     for (int i = 0; i < 9; ++i)
         EXPECT_EQ(form_->WindowTabItems[size_t(i)]->text(), captions[i]);
+    // One caption size for the row, large enough to read, each caption inside its tab.
+    const int size = form_->WindowTabItems[0]->font().pixelSize();
+    EXPECT_GE(size, 9);
+    for (const TSubTab *tab : form_->WindowTabItems) {
+        EXPECT_EQ(tab->font().pixelSize(), size) << tab->text().toStdString();
+        EXPECT_LE(QFontMetrics(tab->font()).horizontalAdvance(tab->text()), tab->width()) << tab->text().toStdString();
+    }
     EXPECT_EQ(form_->ToolButtons.size(), 11);
     EXPECT_EQ(form_->WindowHints.value(0), "Versions Bible versions and translations");
 
@@ -351,6 +359,7 @@ class BookWindowTest : public LiteTest::MainWindowTest {
 protected:
     void PrepareData() override
     {
+        RemoveDeviceSets();
         ASSERT_TRUE(LiteTest::WriteNoteSet(DataFolder(), "Bk", "Book", "ntTPC", "t",
                                            {{0, {"$Index", "00005 Preface"}},
                                             {5,

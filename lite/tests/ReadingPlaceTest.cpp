@@ -11,8 +11,6 @@
 #include "lite/ui/user/User.h"
 
 #include <QComboBox>
-#include <QProcess>
-#include <QThread>
 #include <QLabel>
 #include <QPushButton>
 
@@ -169,24 +167,11 @@ TEST(DamagedStartProgramTest, TheReaderStaysUpWithTheMessage)
     ASSERT_TRUE(QFile::copy(QStringLiteral(LITE_MESSAGE_FILE), data + "KYVMsgs.Eng"));
     ASSERT_TRUE(LiteTest::CopyFolder(LiteTest::FixturesDir() + "/KJV", data + "KJV"));
     Damage(data + "KJV/Text.Dat", -1);
-    QProcess reader;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_DATA_HOME", xdg);
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("KYV_DIALOG_ANSWERS", "OK,OK,OK,OK,OK,OK");
-    reader.setProcessEnvironment(env);
-    reader.setProgram(QStringLiteral(LITE_KYVLITE));
-    reader.start();
-    ASSERT_TRUE(reader.waitForStarted(30000));
     // Up once the start-up has written its catalogue and the first paint has failed.
     auto logged = [&] { return QString::fromLatin1(LiteTest::ReadAll(data + "KYVLite.Log")); };
-    for (int i = 0; i < 600 && !logged().contains(data + "KJV") && reader.state() == QProcess::Running; ++i)
-        QThread::msleep(100);
-    QThread::msleep(500);
-    const bool running = reader.state() == QProcess::Running;
-    reader.terminate();
-    reader.waitForFinished(60000);
-    EXPECT_TRUE(running) << reader.readAllStandardError().toStdString();
+    QString errors;
+    EXPECT_TRUE(LiteTest::RunReader(xdg, [&] { return logged().contains(data + "KJV"); }, errors, 500))
+        << errors.toStdString();
     EXPECT_TRUE(logged().contains(data + "KJV")) << logged().toStdString();
     EXPECT_FALSE(QFile::exists(data + "KYVLite.Err")) << LiteTest::ReadAll(data + "KYVLite.Err").toStdString();
 }

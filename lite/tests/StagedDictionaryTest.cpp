@@ -82,7 +82,7 @@ protected:
     void PrepareData() override
     {
         ASSERT_TRUE(QFileInfo(StagedData()).isDir()) << "no staged folder: " << StagedData().toStdString();
-        ASSERT_TRUE(QDir(DataFolder() + "KYVDct00").removeRecursively());
+        RemoveDeviceSets();
         const QDir staged(StagedData());
         for (const QString &folder :
              staged.entryList({"BNames*", "KYVDct*", "KYVLib*"}, QDir::Dirs | QDir::NoDotAndDotDot))

@@ -17,8 +17,6 @@
 
 #include <QDir>
 #include <QDirIterator>
-#include <QProcess>
-#include <QThread>
 
 namespace {
 
@@ -167,22 +165,10 @@ TEST(StagedProgramTest, TheReaderPassesItsStartCheckOnTheStagedFolder)
     const QString xdg = LiteTest::ScratchDir(QStringLiteral("xdg"));
     const QString data = xdg + "/ValdruneLite";
     ASSERT_TRUE(LiteTest::CopyFolder(Staged(), data));
-    QProcess reader;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_DATA_HOME", xdg);
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("KYV_DIALOG_ANSWERS", "OK,OK,OK");
-    reader.setProcessEnvironment(env);
-    reader.setProgram(QStringLiteral(LITE_KYVLITE));
-    reader.start();
-    ASSERT_TRUE(reader.waitForStarted(30000));
     // The catalogue is written once the start-up has read the folder.
-    for (int i = 0; i < 600 && !QFile::exists(data + "/KYVLite.Ini") && reader.state() == QProcess::Running; ++i)
-        QThread::msleep(100);
-    const bool running = reader.state() == QProcess::Running;
-    reader.terminate();
-    reader.waitForFinished(60000);
-    EXPECT_TRUE(running) << reader.readAllStandardError().toStdString();
+    QString errors;
+    EXPECT_TRUE(LiteTest::RunReader(xdg, [&] { return QFile::exists(data + "/KYVLite.Ini"); }, errors))
+        << errors.toStdString();
     const QString log = QString::fromLatin1(LiteTest::ReadAll(data + "/KYVLite.Log"));
     EXPECT_FALSE(log.contains("not properly configured")) << log.toStdString();
     EXPECT_FALSE(QFile::exists(data + "/KYVLite.Err"));

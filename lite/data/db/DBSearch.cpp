@@ -466,11 +466,12 @@ void ListProximity(QList<qint32> &target, const QList<qint32> &other, int distan
 namespace {
 
 // Marks every place where the words of entries First..Last stand one after
-// the other (the codes Skip passes over between them); the number of places.
+// the other (the codes Skip passes over between them; a gap "..." lets any
+// words stand between its neighbours); the number of places.
 template <typename Skip, typename Holds>
-int MarkRuns(TDataBase &, QList<qint32> &vector, const TSearchCtls &, int first, int last, Skip skip, Holds holds)
+int MarkRuns(QList<qint32> &vector, const TSearchCtls &ctls, int first, int last, Skip skip, Holds holds)
 {
-    const int n = vector[0];
+    const int n = vector.isEmpty() ? 0 : vector[0];
     int found = 0;
     for (int i = 1; i <= n; ++i) {
         if (skip(i) || !holds(first, i))
@@ -478,6 +479,18 @@ int MarkRuns(TDataBase &, QList<qint32> &vector, const TSearchCtls &, int first,
         int stop = i;
         bool ok = true;
         for (int k = first + 1; k <= last && ok; ++k) {
+            if (ctls[k].LowWordId == 0) {
+                ok = false;
+                if (k == last)
+                    break;
+                for (int j = stop + 1; j <= n; ++j)
+                    if (!skip(j) && holds(k + 1, j)) {
+                        stop = j - 1;
+                        ok = true;
+                        break;
+                    }
+                continue;
+            }
             int j = stop + 1;
             while (j <= n && skip(j))
                 ++j;
@@ -521,15 +534,15 @@ int CheckVerseTextForWordOrPhrase(TDataBase &database, QList<qint32> &vector, co
             int groupHits = 0;
             bool runMissing = false;
             for (int k = g; k <= end;) {
-                int last = k;
-                while (last < end && ctls[last + 1].Joined)
-                    ++last;
-                if (last > k) {
-                    const int found = MarkRuns(database, vector, ctls, k, last, skip, holds);
+                int runEnd = k;
+                while (runEnd < end && ctls[runEnd + 1].Joined)
+                    ++runEnd;
+                if (runEnd > k) {
+                    const int found = MarkRuns(vector, ctls, k, runEnd, skip, holds);
                     runMissing = runMissing || found == 0;
                     groupHits += found;
                 }
-                k = last + 1;
+                k = runEnd + 1;
             }
             for (int i = 1; i <= n; ++i)
                 for (int k = g; k <= end; ++k)
@@ -541,37 +554,7 @@ int CheckVerseTextForWordOrPhrase(TDataBase &database, QList<qint32> &vector, co
             if (!runMissing)
                 hits += groupHits;
         } else {
-            for (int i = 1; i <= n; ++i) {
-                if (skip(i) || !holds(g, i))
-                    continue;
-                int stop = i;
-                bool ok = true;
-                for (int k = g + 1; k <= end && ok; ++k) {
-                    if (ctls[k].LowWordId == 0) {
-                        ok = false;
-                        if (k == end)
-                            break;
-                        for (int j = stop + 1; j <= n; ++j)
-                            if (!skip(j) && holds(k + 1, j)) {
-                                stop = j - 1;
-                                ok = true;
-                                break;
-                            }
-                        continue;
-                    }
-                    int j = stop + 1;
-                    while (j <= n && skip(j))
-                        ++j;
-                    ok = j <= n && holds(k, j);
-                    stop = j;
-                }
-                if (!ok)
-                    continue;
-                for (int j = i; j <= stop; ++j)
-                    if (!skip(j))
-                        vector[j] = -std::abs(vector[j]);
-                ++hits;
-            }
+            hits += MarkRuns(vector, ctls, g, end, skip, holds);
         }
         g = end + 1;
     }

@@ -162,7 +162,10 @@ void TFormMain::FormCreate()
             });
             Step(14, QStringLiteral("User.Create"), [] { User::Create(); });
             Step(15, QStringLiteral("Form_Main.FormMainInitialize"), [this] { FormMainInitialize(); });
-            Step(16, QStringLiteral("FM.SetFormDefaults"), [this] { FM::SetFormDefaults(this, ResizeInfo); });
+            Step(16, QStringLiteral("FM.SetFormDefaults"), [this] {
+                FM::SetFormDefaults(this, ResizeInfo);
+                FitWindowTabCaptions();
+            });
             Step(17, QStringLiteral("Form_BookMark.GetCurrentBookmarkPath"),
                  [] { Form_BookMark::CurrentBookmark = Form_BookMark::GetCurrentBookmarkPath(); });
             Step(18, QStringLiteral("Form_Main.ConfigureContextMenus"), [this] { ConfigureContextMenus(); });
@@ -818,6 +821,32 @@ void TFormMain::FormRescaleOptimize()
         FM::OnTabResize(WindowTabControls[size_t(i)], float(tabHeight));
         FM::FMTabWidths(WindowTabControls[size_t(i)]);
     }
+    FitWindowTabCaptions();
+}
+
+// The window tabs are one width: their captions get one size, the largest at
+// which the longest of them fits its tab (not each its own, which left
+// "Commentaries" a few pixels high beside a large "Xrefs").
+void TFormMain::FitWindowTabCaptions()
+{
+    if (!WindowTabItems[0])
+        return;
+    QFont font = WindowTabItems[0]->font();
+    const int width = WindowTabItems[0]->width() - 8;
+    const int height = WindowTabItems[0]->height();
+    int size = std::max(6, height / 2);
+    for (; size > 6; --size) {
+        font.setPixelSize(size);
+        const QFontMetrics metrics(font);
+        const bool fits = std::all_of(WindowTabItems.begin(), WindowTabItems.end(), [&](const TSubTab *tab) {
+            return metrics.horizontalAdvance(tab->text()) <= width;
+        });
+        if (fits)
+            break;
+    }
+    font.setPixelSize(size);
+    for (TSubTab *tab : WindowTabItems)
+        tab->setFont(font);
 }
 
 void TFormMain::resizeEvent(QResizeEvent *event)

@@ -101,6 +101,7 @@ public:
 
     void ConfigureTabs(const QStringList &moduleAbrs);
     void SelectMajorTab(TWindowId id);
+    void FitWindowTabCaptions();
     TPaint *SelectWindowsTabForModule(TWindowId id, const QString &moduleAbr, bool quiet = false);
     // The same, with a sub-tab made for a module of the catalogue that the
     // window has none for yet (a link, a look-up or a search may name any
