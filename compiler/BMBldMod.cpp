@@ -12,15 +12,18 @@
 #include "compiler/BuildServices.h"
 #include "compiler/SysTool.h"
 #include "core/IOLibFolders.h"
+#include "core/SafeSaveJournal.h"
 #include "engine/BibleDatServices.h"
 #include "engine/BibleDat.h"
 #include "engine/BibleFil.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 
@@ -50,7 +53,7 @@ TSystemTools &runner()
 // folder being built, and Target the folder the module goes into.
 struct TStagedCompile {
     bool Active = false;
-    QString Target, Building, Aside;
+    QString Target, Building;
 };
 
 TStagedCompile &staged()
@@ -118,63 +121,41 @@ void reportForeignFiles(const QString &destination, const QString &name)
             t.SysLog("File not deleted: " + file, miWarning);
 }
 
-struct TFileMove {
-    QString From, To;
-};
-
-// Moves each file in turn; stops at the first that does not move, named in Failed.
-bool moveFiles(const QList<TFileMove> &moves, QList<TFileMove> &done, QString &failed)
-{
-    for (const TFileMove &move : moves) {
-        QDir().mkpath(QFileInfo(move.To).absolutePath());
-        if (!QFile::rename(move.From, move.To)) {
-            failed = move.To;
-            return false;
-        }
-        done.append(move);
-    }
-    return true;
-}
-
-void moveBack(const QList<TFileMove> &done)
-{
-    for (auto it = done.crbegin(); it != done.crend(); ++it)
-        QFile::rename(it->To, it->From);
-}
-
 // Puts every file of Built (subfolders merged) into Target and takes the
-// files named in Dropped out of it. The old files wait in Aside until every
-// new one is in: when a move fails, the new ones go back to Built and the
-// old ones to their places, so Target is as before.
-bool swapIntoTarget(const QString &built, const QString &target, const QStringList &dropped, const QString &aside,
-                    QString &failed)
+// files named in Dropped out of it, as one set of replacements with its
+// journal in Target: a failed move, or a kill at any point, leaves Target as
+// before or wholly new once the next compile into it or the next start has
+// read the journal.
+bool swapIntoTarget(const QString &built, const QString &target, const QStringList &dropped, QString &failed)
 {
-    QList<TFileMove> outgoing, incoming;
+    SafeSave::TFileSet set(target);
     QStringList seen;
-    const QDir targetDir(target);
-    auto moveAside = [&](const QString &relative) {
-        const QString old = ResolveFileName(target + relative);
-        if (!QFileInfo(old).isFile() || seen.contains(old))
-            return;
-        seen << old;
-        outgoing.append({old, aside + targetDir.relativeFilePath(old)});
-    };
     const QDir builtDir(built);
     QDirIterator files(built, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     while (files.hasNext()) {
         const QString from = files.next();
         const QString relative = builtDir.relativeFilePath(from);
-        moveAside(relative);
-        incoming.append({from, target + relative});
+        const QString to = ResolveFileName(target + relative);
+        if (!QDir().mkpath(QFileInfo(to).absolutePath())) {
+            failed = to;
+            return false;
+        }
+        seen << to;
+        set.Add(from, to);
     }
-    for (const QString &name : dropped)
-        moveAside(name);
-    QList<TFileMove> movedOut, movedIn;
-    if (moveFiles(outgoing, movedOut, failed) && moveFiles(incoming, movedIn, failed))
-        return true;
-    moveBack(movedIn);
-    moveBack(movedOut);
-    return false;
+    for (const QString &name : dropped) {
+        const QString old = ResolveFileName(target + name);
+        if (QFileInfo(old).isFile() && !seen.contains(old)) {
+            seen << old;
+            set.Add(QString(), old);
+        }
+    }
+    if (!set.Commit()) {
+        failed = target;
+        return false;
+    }
+    set.Finish();
+    return true;
 }
 
 QString withSlash(const QString &folder)
@@ -186,6 +167,35 @@ QString withSlash(const QString &folder)
 QString parentFolder(const QString &destination)
 {
     return withSlash(QFileInfo(QDir::cleanPath(QFileInfo(destination).absoluteFilePath())).absolutePath());
+}
+
+// The build folder beside Destination: hidden, named after the module, what
+// it is for and this process ("." + Name + "-build-" + pid + a random part),
+// so that a later run can tell the folders of dead runs.
+QString buildFolderPattern(const QString &parent, const QString &name, const QString &purpose)
+{
+    return parent + u'.' + name + u'-' + purpose + u'-' + QString::number(QCoreApplication::applicationPid()) +
+           QStringLiteral("-XXXXXX");
+}
+
+// Before a build into Destination: a replacement of its files that a killed
+// run left halfway is finished or undone, and the build folders of runs that
+// no longer run go. Nothing else beside Destination is touched.
+void prepareBesideTarget(const QString &destination, const QString &name)
+{
+    if (QFileInfo(destination).isDir())
+        SafeSave::RecoverFileSets(destination);
+    const QString parent = parentFolder(destination);
+    static const QRegularExpression owned(QStringLiteral("^-build-(\\d+)-[A-Za-z0-9]{6}$"));
+    const QString prefix = u'.' + name;
+    for (const QString &folder : QDir(parent).entryList({prefix + QStringLiteral("-build-*")},
+                                                        QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        const QRegularExpressionMatch match = owned.match(folder.mid(prefix.size()));
+        if (!match.hasMatch() || SafeSave::ProcessRuns(match.captured(1).toLongLong()))
+            continue;
+        if (QDir(parent + folder).removeRecursively())
+            runner().SysLog("Removed the folder of an interrupted build: " + parent + folder, miStatus);
+    }
 }
 
 // A folder as one text, links resolved where it exists, so that two spellings
@@ -445,9 +455,10 @@ bool buildBesideTarget(TBuildRun &run)
     TSystemTools &t = runner();
     const QString destination = targetFolder(), parent = parentFolder(destination);
     const bool inStage = staged().Active;
-    QTemporaryDir building(parent + u'.' + run.name + QStringLiteral("-build-XXXXXX"));
-    QTemporaryDir aside(parent + u'.' + run.name + QStringLiteral("-old-XXXXXX"));
-    if (!inStage && (!building.isValid() || !aside.isValid())) {
+    if (!inStage)
+        prepareBesideTarget(destination, run.name);
+    QTemporaryDir building(buildFolderPattern(parent, run.name, QStringLiteral("build")));
+    if (!inStage && !building.isValid()) {
         t.SysLog("Unable to make a folder for the build beside " + destination + " (in " + parent
                      + "); the module there is left as it was",
                  miError);
@@ -455,7 +466,6 @@ bool buildBesideTarget(TBuildRun &run)
     }
     reportForeignFiles(destination, run.name);
     const QString scratch = inStage ? staged().Building : withSlash(building.path());
-    const QString asideFolder = inStage ? staged().Aside : withSlash(aside.path());
     // A note builder may have written a file of the module already (a
     // commentary's notice): the build starts from it.
     if (!inStage)
@@ -479,7 +489,7 @@ bool buildBesideTarget(TBuildRun &run)
         dropped << QStringLiteral("Index.Dat");
     }
     QString failed;
-    if (!swapIntoTarget(scratch, destination, dropped, asideFolder, failed)) {
+    if (!swapIntoTarget(scratch, destination, dropped, failed)) {
         t.SysLog("Unable to save " + failed + ": the module in " + destination + " is left as it was", miError);
         return false;
     }
@@ -649,16 +659,16 @@ bool CompileNotes(const std::function<void()> &buildNotes)
     const QString destination = t.Destination, parent = parentFolder(destination);
     const QString name = SysTool::IsPlainFileName(t.ModuleName) && !t.ModuleName.isEmpty() ? t.ModuleName
                                                                                           : QStringLiteral("notes");
-    QTemporaryDir building(parent + u'.' + name + QStringLiteral("-build-XXXXXX"));
-    QTemporaryDir aside(parent + u'.' + name + QStringLiteral("-old-XXXXXX"));
-    if (!building.isValid() || !aside.isValid()) {
+    prepareBesideTarget(destination, name);
+    QTemporaryDir building(buildFolderPattern(parent, name, QStringLiteral("build")));
+    if (!building.isValid()) {
         t.SysLog("Unable to make a folder for the build beside " + destination + " (in " + parent
                      + "); the module there is left as it was",
                  miError);
         return false;
     }
     TStagedCompile &stage = staged();
-    stage = {true, destination, withSlash(building.path()), withSlash(aside.path())};
+    stage = {true, destination, withSlash(building.path())};
     t.Destination = stage.Building;
     const auto restore = qScopeGuard([&t, destination] {
         staged() = TStagedCompile();

@@ -1,5 +1,7 @@
 #include "core/SafeSave.h"
 
+#include "core/SafeSaveJournal.h"
+
 #include "core/IOLibFileDates.h"
 #include "core/WinSysFiles.h"
 #include "core/WinSysLog.h"
@@ -10,12 +12,14 @@
 #include <QFile>
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,136 +27,12 @@ namespace SafeSave {
 
 namespace {
 
-// Two stamps closer than this may read as one on a file system that keeps
-// times to two seconds.
-constexpr qint64 kStampDistanceMs = 2000;
-
-// One file of a set on its way in.
-struct TSwap {
-    QString Temp;
-    QString Target;       // as the caller spells it
-    QString Destination;  // the old file's name on disk, or Target's spelling
-    QString Backup;
-    bool HadTarget = false;
-    bool BackedUp = false;
-    bool MovedIn = false;
-};
-
-TSwap Prepare(const QString &temp, const QString &target)
+// A temporary name of TempNameBeside ("<name>-<pid>-<n>.$$$"): the process
+// id, 0 when the name has none, and the name of its target.
+const QRegularExpression &TempPattern()
 {
-    TSwap swap;
-    swap.Temp = temp;
-    swap.Target = target;
-    const QString existing = WinSys::ResolveFileName(target);
-    swap.HadTarget = QFileInfo(existing).isFile();
-    swap.Destination = swap.HadTarget ? existing : WinSys::ResolveFolderOf(target);
-    swap.Backup = swap.Destination + kBackupSuffix;
-    return swap;
-}
-
-// A second name for the old file: the target itself stays in place.
-bool KeepBackup(const QString &target, const QString &backup)
-{
-    WinSys::FileDelete(backup, false);
-    if (::link(QFile::encodeName(target).constData(), QFile::encodeName(backup).constData()) == 0)
-        return true;
-    return QFile::copy(target, backup);
-}
-
-// A time for the new files that no old file of the set has.
-QDateTime SaveStamp(const QList<TSwap> &set)
-{
-    QList<QDateTime> old;
-    for (const TSwap &swap : set)
-        if (swap.HadTarget)
-            old.append(Platform::GetLastWriteTime(swap.Destination));
-    std::sort(old.begin(), old.end());
-    QDateTime stamp = QDateTime::currentDateTimeUtc();
-    for (const QDateTime &time : std::as_const(old))
-        if (time.isValid() && qAbs(time.msecsTo(stamp)) < kStampDistanceMs)
-            stamp = time.addMSecs(kStampDistanceMs);
-    return stamp;
-}
-
-void RemoveTemps(const QList<TSwap> &set)
-{
-    for (const TSwap &swap : set)
-        WinSys::FileDelete(swap.Temp, false);
-}
-
-// The first backup goes last: without the others it marks nothing.
-void RemoveBackups(const QList<TSwap> &set)
-{
-    for (auto swap = set.crbegin(); swap != set.crend(); ++swap)
-        if (swap->BackedUp)
-            WinSys::FileDelete(swap->Backup, false);
-}
-
-// Puts the old files back in place of the ones moved in; true when the old
-// set is whole again.
-bool PutBack(QList<TSwap> &set)
-{
-    bool whole = true;
-    for (TSwap &swap : set) {
-        if (!swap.MovedIn)
-            continue;
-        if (swap.BackedUp) {
-            if (WinSys::SysMoveFileEx(swap.Backup, swap.Destination))
-                swap.BackedUp = false;
-            else
-                whole = false;
-        } else if (!swap.HadTarget) {
-            WinSys::FileDelete(swap.Destination, false);
-        }
-    }
-    return whole;
-}
-
-// KeepOldFile: the old file of a one-file set stays as its ".Bak".
-bool SwapSet(QList<TSwap> &set, bool keepOldFile = false)
-{
-    const bool needsBackups = set.size() > 1 || keepOldFile;
-    if (needsBackups) {
-        for (TSwap &swap : set) {
-            if (swap.HadTarget && !(swap.BackedUp = KeepBackup(swap.Destination, swap.Backup))) {
-                RemoveTemps(set);
-                RemoveBackups(set);
-                return false;
-            }
-        }
-        if (set.size() > 1) {
-            const QDateTime stamp = SaveStamp(set);
-            for (const TSwap &swap : std::as_const(set))
-                Platform::SetLastWriteTime(swap.Temp, stamp);
-        }
-    }
-    bool moved = true;
-    for (TSwap &swap : set) {
-        swap.MovedIn = WinSys::SysMoveFileEx(swap.Temp, swap.Destination);
-        if (!(moved = swap.MovedIn))
-            break;
-    }
-    if (moved) {
-        if (!keepOldFile)
-            RemoveBackups(set);
-        // The names on disk take the spelling asked for; only now, so that a
-        // backup's name still matches its file while a put-back may need it.
-        for (const TSwap &swap : std::as_const(set))
-            WinSys::FileCreateCaseSensitiveFileName(swap.Target);
-        return true;
-    }
-    RemoveTemps(set);
-    if (PutBack(set)) {
-        RemoveBackups(set);
-    } else {
-        QStringList kept;
-        for (const TSwap &swap : std::as_const(set))
-            if (swap.BackedUp)
-                kept << swap.Backup;
-        WinSys::StartupLogWithTime(QStringLiteral("SafeSave: the old files could not be put back; kept for the next "
-                                                  "load: <") + kept.join(QStringLiteral("> <")) + QLatin1Char('>'));
-    }
-    return false;
+    static const QRegularExpression pattern(QStringLiteral("-(\\d+)-\\d+\\.\\$\\$\\$$"));
+    return pattern;
 }
 
 bool SameFile(const QString &a, const QString &b)
@@ -189,22 +69,6 @@ void RemoveLoneBackups(const QStringList &targets, const QStringList &files, con
     for (qsizetype i = 0; i < backups.size(); ++i)
         if (QFileInfo(files[i]).isFile() && (finished || SameFile(backups[i], files[i])))
             WinSys::FileDelete(backups[i], false);
-}
-
-// The process id in a temporary name of TempNameBeside ("<name>-<pid>-<n>.$$$");
-// 0 when the name has none.
-qint64 TempOwner(const QString &name)
-{
-    static const QRegularExpression pattern(QStringLiteral("-(\\d+)-\\d+\\.\\$\\$\\$$"));
-    const QRegularExpressionMatch match = pattern.match(name);
-    return match.hasMatch() ? match.captured(1).toLongLong() : 0;
-}
-
-bool ProcessRuns(qint64 pid)
-{
-    if (pid == ::getpid())
-        return true;
-    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
 }
 
 // A temporary file of an older release names no process: one that old
@@ -265,16 +129,112 @@ bool WriteFileAs(const QString &path, const QByteArray &bytes, Platform::FileDis
 
 } // namespace
 
+bool WriteNewFileUnflushed(const QString &path, const QByteArray &bytes)
+{
+    const Platform::FileHandle handle = Platform::OpenFile(path, Platform::FileAccess::Write,
+                                                           Platform::FileShare::Exclusive,
+                                                           Platform::FileDisposition::CreateNew);
+    if (handle == Platform::kInvalidHandle)
+        return false;
+    bool written = true;
+    for (qint64 at = 0; written && at < bytes.size(); at += kWriteBlock) {
+        const qint64 count = qMin<qint64>(kWriteBlock, bytes.size() - at);
+        written = Platform::WriteFile(handle, bytes.constData() + at, count) == count;
+    }
+    written = Platform::CloseFile(handle) && written;
+    if (!written)
+        Platform::DeleteFile(path);
+    return written;
+}
+
+namespace {
+
+// Waits until the file's bytes are on the disk.
+bool SyncFile(const QString &path)
+{
+    const Platform::FileHandle handle = Platform::OpenFile(path, Platform::FileAccess::Read,
+                                                           Platform::FileShare::DenyNone,
+                                                           Platform::FileDisposition::OpenExisting);
+    if (handle == Platform::kInvalidHandle)
+        return false;
+    const bool synced = Platform::FlushFile(handle);
+    return Platform::CloseFile(handle) && synced;
+}
+
+// Waits until every file written so far on the file system that holds Path
+// is on the disk: one wait for hundreds of files, where a wait for each file
+// costs a disk round trip apiece. False when the system cannot (the caller
+// then waits file by file) or a write failed.
+bool SyncFileSystemOf(const QString &path)
+{
+    const int handle = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (handle < 0)
+        return false;
+    const bool synced = ::syncfs(handle) == 0;
+    ::close(handle);
+    return synced;
+}
+
+} // namespace
+
+bool FlushWritten(const QStringList &paths, QString &failed)
+{
+    if (paths.isEmpty() || SyncFileSystemOf(paths.first()))
+        return true;
+    for (const QString &path : paths)
+        if (!SyncFile(path)) {
+            failed = path;
+            return false;
+        }
+    return true;
+}
+
 bool SwapIntoPlace(const QString &temp, const QString &target)
 {
-    QList<TSwap> set{Prepare(temp, target)};
-    return SwapSet(set);
+    // One rename: the target is whole before it and after it.
+    const QString existing = WinSys::ResolveFileName(target);
+    const QString destination = QFileInfo(existing).isFile() ? existing : WinSys::ResolveFolderOf(target);
+    if (!WinSys::SysMoveFileEx(temp, destination)) {
+        const int failure = Platform::GetLastError();
+        WinSys::FileDelete(temp, false);
+        Platform::SetLastError(failure);
+        return false;
+    }
+    WinSys::FileCreateCaseSensitiveFileName(target);
+    return true;
 }
+
+namespace {
+
+// Temps (written whole) replace their targets as one set; KeepOld: each old
+// file stays as its target's ".Bak".
+bool SwapTogether(const QStringList &temps, const QStringList &targets, bool keepOld)
+{
+    TFileSet set;
+    for (qsizetype i = 0; i < temps.size(); ++i) {
+        const QString existing = WinSys::ResolveFileName(targets[i]);
+        const QString destination = QFileInfo(existing).isFile() ? existing : WinSys::ResolveFolderOf(targets[i]);
+        set.Add(temps[i], destination, keepOld ? destination + kBackupSuffix : QString());
+    }
+    if (!set.Commit()) {
+        const int failure = Platform::GetLastError();
+        for (const QString &temp : temps)
+            WinSys::FileDelete(temp, false);
+        Platform::SetLastError(failure);
+        return false;
+    }
+    set.Finish();
+    // The names on disk take the spelling asked for.
+    for (const QString &target : targets)
+        WinSys::FileCreateCaseSensitiveFileName(target);
+    return true;
+}
+
+} // namespace
 
 bool SwapIntoPlaceKeepingBackup(const QString &temp, const QString &target)
 {
-    QList<TSwap> set{Prepare(temp, target)};
-    return SwapSet(set, true);
+    return SwapTogether({temp}, {target}, true);
 }
 
 bool ReplaceFile(const QString &target, const QByteArray &bytes)
@@ -285,21 +245,29 @@ bool ReplaceFile(const QString &target, const QByteArray &bytes)
 
 bool ReplaceFiles(const QList<TNewFile> &files)
 {
-    QList<TSwap> set;
+    QStringList temps, targets;
     for (const TNewFile &file : files) {
-        set.append(Prepare(TempNameBeside(file.Target), file.Target));
-        if (!WriteNewFile(set.last().Temp, file.Bytes)) {
-            RemoveTemps(set);
+        temps << TempNameBeside(file.Target);
+        targets << file.Target;
+        if (!WriteNewFile(temps.last(), file.Bytes)) {
+            const int failure = Platform::GetLastError();
+            for (const QString &temp : std::as_const(temps))
+                WinSys::FileDelete(temp, false);
+            Platform::SetLastError(failure);
             return false;
         }
     }
-    return SwapSet(set);
+    // One file alone is one rename.
+    return temps.size() == 1 ? SwapIntoPlace(temps.first(), targets.first()) : SwapTogether(temps, targets, false);
 }
 
 bool RecoverInterruptedSet(const QStringList &targets)
 {
     if (targets.isEmpty())
         return false;
+    // A set saved through its journal is finished or undone from it.
+    if (RecoverFileSets(WinSys::ExtractFilePath(targets.first())) > 0)
+        return true;
     QStringList files;
     QStringList backups;
     bool everyBackup = true;
@@ -335,21 +303,60 @@ bool RecoverInterruptedSet(const QStringList &targets)
     return true;
 }
 
+int RemoveDeadRunTemps(const QString &folder, const QString &prefix, bool recursive)
+{
+    int removed = 0;
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return 0;
+    QDirIterator it(folder, {prefix + QStringLiteral("*.$$$")}, QDir::Files | QDir::Hidden,
+                    recursive ? QDirIterator::Subdirectories : QDirIterator::NoIteratorFlags);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QRegularExpressionMatch match = TempPattern().match(it.fileName());
+        if (match.hasMatch() && !ProcessRuns(match.captured(1).toLongLong()) && Platform::DeleteFile(path))
+            ++removed;
+    }
+    if (removed > 0)
+        WinSys::StartupLog(QStringLiteral("SafeSave: removed ") + QString::number(removed) +
+                           QStringLiteral(" temporary files of interrupted runs in <") + folder + QLatin1Char('>'));
+    return removed;
+}
+
 int RemoveLeftoverTemps(const QString &folder)
 {
+    // Sets replaced together are finished or undone first: their journals
+    // name which temporary file is whose.
+    RecoverFileSets(folder);
     const QDir dir(folder);
+    const QStringList named = NamedByJournals(folder);
     const QDateTime old = QDateTime::currentDateTimeUtc().addSecs(-kOrphanTempSeconds);
-    int removed = 0;
+    int removed = 0, restored = 0;
     for (const QFileInfo &info : Platform::EntryInfoList(dir, {QStringLiteral("*.$$$")}, QDir::Files | QDir::Hidden)) {
-        const qint64 owner = TempOwner(info.fileName());
+        if (named.contains(info.absoluteFilePath()))
+            continue;
+        const QRegularExpressionMatch match = TempPattern().match(info.fileName());
+        const qint64 owner = match.hasMatch() ? match.captured(1).toLongLong() : 0;
         // Another copy of the program may be writing it right now.
         const bool orphan = owner > 0 ? !ProcessRuns(owner) : info.lastModified().toUTC() < old;
-        if (orphan && QFile::remove(info.filePath()))
+        if (!orphan)
+            continue;
+        // The only copy of a file whose target is gone takes its place.
+        const QString target = match.hasMatch() ? dir.filePath(info.fileName().left(match.capturedStart())) : QString();
+        if (!target.isEmpty() && !QFileInfo::exists(WinSys::ResolveFileName(target))) {
+            if (WinSys::SysMoveFileEx(info.filePath(), target))
+                ++restored;
+            continue;
+        }
+        if (QFile::remove(info.filePath()))
             ++removed;
     }
     if (removed > 0)
         WinSys::StartupLog(QStringLiteral("SafeSave: removed ") + QString::number(removed) +
                            QStringLiteral(" temporary files of interrupted saves in <") + folder + QLatin1Char('>'));
+    if (restored > 0)
+        WinSys::StartupLog(QStringLiteral("SafeSave: ") + QString::number(restored) +
+                           QStringLiteral(" files of interrupted saves whose targets were missing took their places in <") +
+                           folder + QLatin1Char('>'));
     return removed;
 }
 

@@ -6,15 +6,9 @@
 //
 // Files that belong together (a catalogue's records and its texts, a
 // module's record and its companion) are replaced as one set: every new file
-// is written first; then the old files are kept under their ".Bak" names
-// (second names of the same files, which stay in place) and the new ones are
-// moved in one after the other. When a move fails, the files already moved
-// in are put back from their backups. A backup that could not be put back is
-// never deleted. The new files of a set all get one last-write time, the
-// set's save stamp, different from the times of the old files: a set whose
-// files still have one stamp is whole, so that RecoverInterruptedSet can tell
-// a save that died between its moves (put the old set back) from one that
-// died after them (keep it).
+// is written first, then the set goes in through a journal (TFileSet,
+// core/SafeSaveJournal.h), so that a kill at any step leaves the set all old
+// or all new once the next start or open of the folder has read the journal.
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -32,6 +26,12 @@ bool WriteWholeFile(const QString &path, const QByteArray &bytes);
 // The same for a file that must not exist yet (created with O_EXCL, never
 // through a link): false, touching nothing, when the name is taken.
 bool WriteNewFile(const QString &path, const QByteArray &bytes);
+// WriteNewFile without waiting for the disk, for many files written at once;
+// FlushWritten then waits for all of them, with one wait for their file
+// system where the system can. False (Failed: the file) when one of them did
+// not reach the disk.
+bool WriteNewFileUnflushed(const QString &path, const QByteArray &bytes);
+bool FlushWritten(const QStringList &paths, QString &failed);
 // Renames Temp over Target. True when Temp became Target; on failure Target
 // is as before and Temp is removed.
 bool SwapIntoPlace(const QString &temp, const QString &target);
@@ -46,25 +46,30 @@ struct TNewFile {
     QString Target;
     QByteArray Bytes;
 };
-// Replaces every Target of Files with its Bytes, or none of them. On a
-// failure the old files stay (a backup that could not be put back stays
-// beside its file for RecoverInterruptedSet).
+// Replaces every Target of Files with its Bytes, or none of them (a kill
+// included: see TFileSet).
 bool ReplaceFiles(const QList<TNewFile> &files);
-// For the targets of one set, before they are read: when every target has
-// its ".Bak" beside it (a save of the set that did not finish) and the
-// targets do not share one save stamp, the backups are put back and the
-// result is true. A whole set keeps its files, and its stale backups are
-// removed.
+// For the targets of one set saved by a release before the journals, which
+// kept the old files as ".Bak" and gave the new ones one save stamp: when
+// every target has its ".Bak" beside it and the targets do not share one
+// stamp, the backups are put back and the result is true. A whole set keeps
+// its files, and its stale backups are removed; so are the lone backups of a
+// set with backups beside only some of its files.
 bool RecoverInterruptedSet(const QStringList &targets);
 
-// A set with backups beside only some of its files (a save that died before
-// its moves, or after them while removing the backups) is whole: those lone
-// backups are removed as well.
-
-// At start, once the sets in Folder are known whole: removes the temporary
+// At start and at the open of a folder: finishes or undoes the sets whose
+// journals lie in Folder (RecoverFileSets), then deals with the temporary
 // files of saves that were interrupted ("*.$$$" whose process no longer runs,
-// or, named by an older release, unchanged for ten minutes). The count removed.
+// or, named by an older release, unchanged for ten minutes): one that a
+// journal names stays; one whose target is missing is the only copy and takes
+// its place; any other is removed. The count removed.
 int RemoveLeftoverTemps(const QString &folder);
+
+// What killed runs of an operation left in Folder (with Recursive, in its
+// subfolders too): the temporary files of TempNameBeside whose names start
+// with Prefix (empty: any) and whose process no longer runs. Nothing else
+// goes; the next run of the same operation calls it. The count removed.
+int RemoveDeadRunTemps(const QString &folder, const QString &prefix, bool recursive);
 
 // Block size of WriteWholeFile; every block is one write call.
 constexpr int kWriteBlock = 65536;

@@ -18,11 +18,13 @@
 #include "core/IOLibFolders.h"
 #include "core/IOLibRecordFiles.h"
 #include "core/SafeSave.h"
+#include "core/SafeSaveJournal.h"
 #include "core/StrngLstFiles.h"
 #include "core/WinSysFiles.h"
 #include "platform/StringList.h"
 
 #include <QFile>
+#include <QSet>
 
 #include <algorithm>
 
@@ -251,6 +253,30 @@ void TBibleCtl::RestoreInterruptedSave(const QString &path)
     SafeSave::RemoveLeftoverTemps(path);
 }
 
+// Before the entries are checked against their folders: a replacement of a
+// module's files, of a note set's files or of a module folder (a compile, a
+// note save, a restore) that a kill left halfway is finished or undone, so
+// that no module looks missing for a folder that is only moved aside.
+void TBibleCtl::RecoverModuleFolders()
+{
+    QSet<QString> folders;
+    for (TModuleHandle i = 0; i <= MaxBibleControlItems(); ++i) {
+        const TBibleControl &entry = BibleControl[size_t(i)];
+        if (!IsDefined(entry.ModuleHeader) || entry.ModuleCode == mcUndefined)
+            continue;
+        EntryPtr = i;
+        QString folder = GetModulePath();
+        while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
+            folder.chop(1);
+        if (folder.isEmpty() || !(IsOnHardDrive(folder) || IsOnUserHardDrive(folder)))
+            continue;
+        folders << folder << WinSys::ExtractFilePath(folder);
+    }
+    for (const QString &folder : std::as_const(folders))
+        if (IOLib::Directory_Exists(folder))
+            SafeSave::RecoverFileSets(folder);
+}
+
 void TBibleCtl::ResetForRebuild(const QString &path, const QString &message)
 {
     DeleteControlFile();
@@ -317,6 +343,7 @@ void TBibleCtl::FileLoad(const QString &folder)
     InitialBibleCtl();
     LoadEntries(path);
     InitialFastIndexing();
+    RecoverModuleFolders();
     CleanLoadedEntries();
     if (!GetControlFileExists()) {
         DeleteControlFile();

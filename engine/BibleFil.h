@@ -405,6 +405,7 @@ private:
     bool LoadEntries(const QString &path);
     void ResetForRebuild(const QString &path, const QString &message);
     void RestoreInterruptedSave(const QString &path);
+    void RecoverModuleFolders();
     void MarkDiscEntriesInactive();
     void ReactivateDiscEntries();
 

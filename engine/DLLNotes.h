@@ -92,6 +92,9 @@ TNoteMap *LoadedNoteMap(TNotePtr notePtr);
 // Writes the first 3888 bytes of the set's loaded map into its map file
 // (through a temporary file); true when nothing needed writing.
 bool NoteMapWriteBack(TNoteType noteType, TNotePtr notePtr);
+// What NoteMapWriteBack writes: the map's path and bytes (an empty path when
+// no map of the set is loaded). False when the map cannot be found or made.
+bool NoteMapFileContents(TNoteType noteType, TNotePtr notePtr, QString &path, QByteArray &bytes);
 void FreeNoteMaps();
 
 // ---- headers and time stamps

@@ -14,6 +14,7 @@
 #include "core/WinSysFiles.h"
 #include "core/WinSysNames.h"
 #include "core/SafeSave.h"
+#include "core/SafeSaveJournal.h"
 #include "platform/FileApi.h"
 
 #include <QFile>
@@ -21,8 +22,6 @@
 #include <QSet>
 
 #include <algorithm>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace DLLNotes {
 
@@ -88,17 +87,29 @@ void RepairDamagedLines(TStringList &lines, const QString &path)
     }
 }
 
-bool WriteNoteFile(TNoteBuffer &buffer)
+// One note file of a save: its new bytes, or none when the file goes.
+struct TNoteFileChange {
+    QString Target;
+    QByteArray Bytes;
+    bool Remove = false;
+};
+
+// The buffer's file as a change of a save; false (reported) when its folder
+// cannot be made.
+bool BufferFileChange(TNoteBuffer &buffer, QList<TNoteFileChange> &changes)
 {
     TStringList &lines = Lines();
     if (!IOLib::MakeDir4File(buffer.NotePath)) {
         IOLib::SignalContinue("DLLNotes.NoteTextFlushNoteBuffer: Cannot make the folder of <" + buffer.NotePath + ">");
         return false;
     }
-    if (lines.Count() == 0)
-        return !WinSys::File_Exists(buffer.NotePath) || WinSys::FileDelete(buffer.NotePath, true);
+    if (lines.Count() == 0) {
+        changes.append({buffer.NotePath, {}, true});
+        return true;
+    }
     RepairDamagedLines(lines, buffer.NotePath);
-    return StrngLst::SaveToFile(lines, buffer.NotePath, true);
+    changes.append({buffer.NotePath, StrngLst::EncodeLines(lines), false});
+    return true;
 }
 
 // At program end a failed flush is the last chance: the buffer is about to
@@ -148,46 +159,83 @@ void KeepInBatch(const TNoteBuffer &buffer)
         batch.Sets.append(set);
 }
 
-// Bytes to a new file, without waiting for the disk.
-bool WriteUnsynced(const QString &path, const QByteArray &bytes)
+void RemoveTemps(const QList<QPair<QString, QString>> &written)
 {
-    const Platform::FileHandle handle =
-        Platform::OpenFile(path, Platform::FileAccess::Write, Platform::FileShare::Exclusive,
-                           Platform::FileDisposition::CreateNew);
-    if (handle == Platform::kInvalidHandle)
-        return false;
-    bool written = true;
-    for (qint64 at = 0; written && at < bytes.size(); at += SafeSave::kWriteBlock) {
-        const qint64 count = qMin<qint64>(SafeSave::kWriteBlock, bytes.size() - at);
-        written = Platform::WriteFile(handle, bytes.constData() + at, count) == count;
+    for (const auto &file : written)
+        WinSys::FileDelete(file.first, false);
+}
+
+// Writes the changed note files and then the maps of Sets beside their
+// targets, and moves them in as one set, whose journal lies in the set's
+// folder (where the map's first load looks). The maps are written last, so
+// that a map is never older than a note file it counts. Batch: the files
+// reach the disk with one wait for the file system, not one each. False
+// (Failed: the file) and every file as before when one cannot be written or
+// moved in.
+bool ReplaceNoteFiles(const QList<TNoteFileChange> &changes, const QList<QPair<TNoteType, TNotePtr>> &sets,
+                      bool batch, QString &failed)
+{
+    QList<QPair<QString, QString>> written; // temp, target
+    QStringList removed;
+    const auto write = [&](const QString &target, const QByteArray &bytes) {
+        const QString temp = SafeSave::TempNameBeside(target);
+        const bool ok = IOLib::MakeDir4File(target) &&
+                        (batch ? SafeSave::WriteNewFileUnflushed(temp, bytes) : SafeSave::WriteNewFile(temp, bytes));
+        if (ok)
+            written.append({temp, target});
+        else
+            WinSys::FileDelete(temp, false);
+        return ok;
+    };
+    for (const TNoteFileChange &change : changes) {
+        if (change.Remove) {
+            if (WinSys::File_Exists(change.Target))
+                removed << change.Target;
+        } else if (!write(change.Target, change.Bytes)) {
+            failed = change.Target;
+            RemoveTemps(written);
+            return false;
+        }
     }
-    return Platform::CloseFile(handle) && written;
-}
-
-// Waits until the file's bytes are on the disk.
-bool SyncFile(const QString &path)
-{
-    const Platform::FileHandle handle = Platform::OpenFile(path, Platform::FileAccess::Read,
-                                                           Platform::FileShare::DenyNone,
-                                                           Platform::FileDisposition::OpenExisting);
-    if (handle == Platform::kInvalidHandle)
+    QString journalFolder;
+    for (const auto &set : sets) {
+        QString path;
+        QByteArray bytes;
+        if (!NoteMapFileContents(set.first, set.second, path, bytes) || (!path.isEmpty() && !write(path, bytes))) {
+            failed = path.isEmpty() ? QStringLiteral("the note map") : path;
+            RemoveTemps(written);
+            return false;
+        }
+        if (journalFolder.isEmpty() && !path.isEmpty())
+            journalFolder = WinSys::ExtractFilePath(path);
+    }
+    QStringList temps;
+    for (const auto &file : std::as_const(written))
+        temps << file.first;
+    if (batch && !SafeSave::FlushWritten(temps, failed)) {
+        RemoveTemps(written);
         return false;
-    const bool synced = Platform::FlushFile(handle);
-    return Platform::CloseFile(handle) && synced;
-}
-
-// Waits until every file written so far on the file system that holds Path
-// is on the disk: one wait for a batch's hundreds of files, where a wait for
-// each file costs a disk round trip apiece. False when the system cannot
-// (the caller then waits file by file) or a write failed.
-bool SyncFileSystemOf(const QString &path)
-{
-    const int handle = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (handle < 0)
+    }
+    // One file alone is one rename.
+    if (written.size() + removed.size() <= 1) {
+        const bool ok = written.isEmpty() ? removed.isEmpty() || WinSys::FileDelete(removed.first(), true)
+                                          : SafeSave::SwapIntoPlace(written.first().first, written.first().second);
+        if (!ok)
+            failed = written.isEmpty() ? removed.first() : written.first().second;
+        return ok;
+    }
+    SafeSave::TFileSet set(journalFolder);
+    for (const auto &file : std::as_const(written))
+        set.Add(file.first, file.second);
+    for (const QString &target : std::as_const(removed))
+        set.Add(QString(), target);
+    if (!set.Commit()) {
+        failed = written.isEmpty() ? removed.first() : written.first().second;
+        RemoveTemps(written);
         return false;
-    const bool synced = ::syncfs(handle) == 0;
-    ::close(handle);
-    return synced;
+    }
+    set.Finish();
+    return true;
 }
 
 } // namespace
@@ -224,14 +272,17 @@ bool NoteTextFlushNoteBuffer()
         buffer.ChangedFlg = false;
         return true;
     }
-    bool ok = true;
-    if (!buffer.NotePath.isEmpty())
-        ok = WriteNoteFile(buffer);
-    if (ok && buffer.NoteType == NTS) {
-        ok = NoteMapWriteBack(buffer.NoteType, buffer.NotePtr);
-        if (!ok)
-            IOLib::SignalContinue("DLLNotes.NoteTextFlushNoteBuffer: Cannot write the note map of <" + buffer.NotePath
-                                  + ">");
+    // The note file and a commentary's map go in as one set: a kill between
+    // the two never leaves a map without the note.
+    QList<TNoteFileChange> changes;
+    bool ok = buffer.NotePath.isEmpty() || BufferFileChange(buffer, changes);
+    QList<QPair<TNoteType, TNotePtr>> maps;
+    if (buffer.NoteType == NTS)
+        maps.append({buffer.NoteType, buffer.NotePtr});
+    QString failed;
+    if (ok && !ReplaceNoteFiles(changes, maps, false, failed)) {
+        ok = false;
+        IOLib::SignalContinue("DLLNotes.NoteTextFlushNoteBuffer: File not saved: <" + failed + ">");
     }
     // The edits stay in the buffer until they are on the disk.
     if (ok)
@@ -426,59 +477,17 @@ bool CommitNoteWriteBatch()
         return true;
     NoteTextFlushNoteBuffer();
     batch.Open = false;
-    struct TFile {
-        QString Target;
-        QString Temp; // empty: the target goes
-    };
-    QList<TFile> files;
-    bool ok = true;
-    QString failed;
-    for (auto it = batch.Files.cbegin(); it != batch.Files.cend() && ok; ++it) {
-        TFile file{it.key(), QString()};
-        if (!it->isEmpty()) {
-            TStringList lines;
-            lines.SetLines(*it);
-            file.Temp = SafeSave::TempNameBeside(file.Target);
-            ok = IOLib::MakeDir4File(file.Target) && WriteUnsynced(file.Temp, StrngLst::EncodeLines(lines));
-            if (!ok) {
-                failed = file.Target;
-                WinSys::FileDelete(file.Temp, false);
-                break;
-            }
-        }
-        files.append(file);
+    QList<TNoteFileChange> changes;
+    for (auto it = batch.Files.cbegin(); it != batch.Files.cend(); ++it) {
+        TStringList lines;
+        lines.SetLines(*it);
+        changes.append({it.key(), it->isEmpty() ? QByteArray() : StrngLst::EncodeLines(lines), it->isEmpty()});
     }
-    // All files reach the disk before the first one is moved into place.
-    const auto firstTemp = std::find_if(files.cbegin(), files.cend(), [](const TFile &f) { return !f.Temp.isEmpty(); });
-    if (ok && firstTemp != files.cend() && !SyncFileSystemOf(firstTemp->Temp))
-        for (const TFile &file : std::as_const(files))
-            if (ok && !file.Temp.isEmpty() && !SyncFile(file.Temp)) {
-                ok = false;
-                failed = file.Target;
-            }
-    if (!ok) {
-        for (const TFile &file : std::as_const(files))
-            if (!file.Temp.isEmpty())
-                WinSys::FileDelete(file.Temp, false);
+    QString failed;
+    const bool ok = ReplaceNoteFiles(changes, batch.Sets, true, failed);
+    if (!ok)
         IOLib::SignalContinue("DLLNotes.CommitNoteWriteBatch: Cannot write <" + failed +
                               ">; no note of the batch was saved");
-        DiscardNoteWriteBatch();
-        return false;
-    }
-    for (const TFile &file : std::as_const(files)) {
-        const bool moved = file.Temp.isEmpty()
-                               ? !WinSys::File_Exists(file.Target) || WinSys::FileDelete(file.Target, true)
-                               : SafeSave::SwapIntoPlace(file.Temp, file.Target);
-        if (!moved) {
-            ok = false;
-            IOLib::SignalContinue("DLLNotes.CommitNoteWriteBatch: Cannot replace <" + file.Target + ">");
-        }
-    }
-    for (const auto &set : std::as_const(batch.Sets))
-        if (!NoteMapWriteBack(set.first, set.second)) {
-            ok = false;
-            IOLib::SignalContinue(QStringLiteral("DLLNotes.CommitNoteWriteBatch: Cannot write the note map"));
-        }
     batch = TWriteBatch();
     if (!ok) {
         // What is in memory may no longer be what is on the disk.

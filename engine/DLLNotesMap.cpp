@@ -5,11 +5,16 @@
 #include "core/CommonNoteSets.h"
 #include "core/IOLibSignal.h"
 #include "core/SafeSave.h"
+#include "core/SafeSaveJournal.h"
+#include "core/WinSysLog.h"
 #include "core/WinSysFiles.h"
 #include "core/WinSysNames.h"
 #include "engine/BibleFil.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <memory>
 
@@ -53,6 +58,47 @@ bool EnsureTextSetMap(const TMapFile &map, TNoteType noteType)
         return false;
     }
     return true;
+}
+
+// The newest last-write time of the note files of a text set. What saves of
+// the set killed before their journals left in its folders goes on the way.
+QDateTime NewestNoteFile(const TMapFile &map)
+{
+    QDateTime newest;
+    SafeSave::RemoveDeadRunTemps(map.folder, map.abbr, false);
+    for (int n = 0; n <= 99; ++n) {
+        const QDir folder(map.folder + Common::CreateNoteDirectory(map.abbr, n));
+        if (!folder.exists())
+            continue;
+        SafeSave::RemoveDeadRunTemps(folder.path(), QString(), false);
+        for (const QFileInfo &file : folder.entryInfoList(QDir::Files))
+            if (Common::IsNoteTextFile(file.fileName(), NTS) && (!newest.isValid() || file.lastModified() > newest))
+                newest = file.lastModified();
+    }
+    return newest;
+}
+
+// Before a text set's map is first read: a save of the set that a kill left
+// halfway is finished or undone, and a map older than a note file (a save
+// that wrote the note and died before its map, or notes changed by a run
+// without the engine) is built again from the notes.
+void RefreshTextSetMap(const TMapFile &map, TNoteType noteType)
+{
+    if (!map.textSet || noteType != NTS)
+        return;
+    SafeSave::RecoverFileSets(map.folder);
+    const QFileInfo file(WinSys::ResolveFileName(map.path));
+    if (!file.isFile())
+        return;
+    const QDateTime newest = NewestNoteFile(map);
+    if (!newest.isValid() || newest <= file.lastModified())
+        return;
+    try {
+        Common::BldNoteMap(map.abbr, map.radix, {}, map.folder);
+        WinSys::StartupLog(QStringLiteral("DLLNotes: the note map <") + map.path +
+                           QStringLiteral("> was older than its notes and was built again"));
+    } catch (const SystemError &) {
+    }
 }
 
 // Sets or clears the bit of note N (within the memory map); the index of
@@ -108,7 +154,11 @@ bool NoteMLd(IOLib::TFileCB &file, TNotePtr notePtr)
 bool NoteMInt(TNoteType noteType, TNotePtr notePtr, bool forUpdate, IOLib::TFileCB &file)
 {
     TMapFile map;
-    if (!MapFileOf(noteType, notePtr, map) || !EnsureTextSetMap(map, noteType))
+    if (!MapFileOf(noteType, notePtr, map))
+        return false;
+    if (!LoadedNoteMap(notePtr))
+        RefreshTextSetMap(map, noteType);
+    if (!EnsureTextSetMap(map, noteType))
         return false;
     if (forUpdate) {
         if (!IOLib::VBOpen(map.path, IOLib::TIOType::ReadWrite, file))
@@ -171,22 +221,33 @@ bool NoteMTst(TNoteType noteType, TNotePtr notePtr, int noteNmbr)
     return map && Common::NoteMapTestBit(map->notebitmap, noteNmbr);
 }
 
-bool NoteMapWriteBack(TNoteType noteType, TNotePtr notePtr)
+bool NoteMapFileContents(TNoteType noteType, TNotePtr notePtr, QString &path, QByteArray &bytes)
 {
+    path.clear();
+    bytes.clear();
     const TNoteMap *map = LoadedNoteMap(notePtr);
     TMapFile file;
     if (!map || !MapFileOf(noteType, notePtr, file) || !EnsureTextSetMap(file, noteType))
         return !map;
     // Whatever follows the bits (the radix word, a longer map's tail) stays.
     QFile existing(file.path);
-    QByteArray bytes;
     if (existing.open(QIODevice::ReadOnly))
         bytes = existing.readAll();
     existing.close();
     if (bytes.size() < NoteMapWriteBackBytes)
         bytes.resize(NoteMapWriteBackBytes, '\0');
     bytes.replace(0, NoteMapWriteBackBytes, map->notebitmap.left(NoteMapWriteBackBytes));
-    return SafeSave::ReplaceFile(file.path, bytes);
+    path = file.path;
+    return true;
+}
+
+bool NoteMapWriteBack(TNoteType noteType, TNotePtr notePtr)
+{
+    QString path;
+    QByteArray bytes;
+    if (!NoteMapFileContents(noteType, notePtr, path, bytes))
+        return false;
+    return path.isEmpty() || SafeSave::ReplaceFile(path, bytes);
 }
 
 void FreeNoteMaps()

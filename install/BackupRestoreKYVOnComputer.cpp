@@ -3,6 +3,7 @@
 #include "core/IOLibFolders.h"
 #include "core/KyvTypes.h"
 #include "core/SafeSave.h"
+#include "core/WinSysNames.h"
 #include "core/WinSysFiles.h"
 #include "install/ArcTypes.h"
 
@@ -382,6 +383,9 @@ TRunResult BackupTarget(const QString &folder, bool userDataOnly, const TProgres
     TRunResult result;
     const QStringList files = ListFiles(userDataOnly);
     result.File = GetBackupPathAndFilename(folder, now);
+    // A backup killed halfway left its temporary file (of the size of the
+    // whole installation) beside its target.
+    SafeSave::RemoveDeadRunTemps(WinSys::ExtractFilePath(result.File), BackupBaseName, false);
     const QString temp = SafeSave::TempNameBeside(result.File);
     QFile backup(temp);
     if (!backup.open(QIODevice::WriteOnly | QIODevice::Truncate))

@@ -4,6 +4,7 @@
 #include "core/IOLibFolders.h"
 #include "core/IOLibSignal.h"
 #include "core/Msgs.h"
+#include "core/SafeSave.h"
 #include "core/StrngLst.h"
 #include "core/StrngLstFiles.h"
 #include "core/Tools.h"
@@ -212,6 +213,8 @@ bool CmdExecForeground(const QString &batch, const QString &target, int itemInde
 {
     using namespace DirBkup;
     InitializationDirBkup();
+    // A resumed backup: what the killed run was copying is copied again.
+    SafeSave::RemoveDeadRunTemps(target, QString(), true);
     TStringList &commands = *FileCommands();
     commands.Clear();
     commands.SetCapacity(kCommandRoom);
@@ -267,6 +270,7 @@ void CmdExecBackground(const QString &batch, const QString &target, int itemInde
     using namespace DirBkup;
     SetProgressText(QString());
     Post(messageTarget);
+    SafeSave::RemoveDeadRunTemps(target, QString(), true);
     TStringList &commands = *FileCommands();
     commands.Clear();
     commands.SetCapacity(kCommandRoom);

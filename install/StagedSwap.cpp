@@ -1,5 +1,6 @@
 #include "install/StagedSwap.h"
 
+#include "core/SafeSaveJournal.h"
 #include "core/WinSysLog.h"
 #include "platform/FileApi.h"
 
@@ -25,21 +26,7 @@ QString WithoutSlash(QString path)
 
 QString RandomPart() { return QString::number(QRandomGenerator::global()->generate(), 36); }
 
-// A free hidden name beside Path for keeping its old entry.
-QString AsideName(const QString &path)
-{
-    const QFileInfo info(path);
-    for (;;) {
-        const QString aside = info.path() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".old-") + RandomPart();
-        if (!QFileInfo::exists(aside) && !QFileInfo(aside).isSymLink())
-            return aside;
-    }
-}
-
 bool Exists(const QString &path) { return QFileInfo::exists(path) || QFileInfo(path).isSymLink(); }
-
-// A rename within one folder: whole or not at all.
-bool Move(const QString &from, const QString &to) { return Platform::MoveFile(from, to, false); }
 
 } // namespace
 
@@ -100,98 +87,51 @@ bool RemoveEntry(const QString &path)
     return !Exists(path) || QFile::remove(path);
 }
 
-TSwap::~TSwap()
-{
-    if (swapped_)
-        Finish();
-}
+TSwap::~TSwap() = default;
 
 void TSwap::Add(const QString &newEntry, const QString &live)
 {
-    entries_.append({WithoutSlash(newEntry), WithoutSlash(live), {}, false});
-}
-
-bool TSwap::PutBack(TEntry &entry)
-{
-    bool ok = true;
-    if (entry.MovedIn) {
-        // The new entry returns to where it came from (its staging folder
-        // removes it); one with nowhere to go is deleted.
-        if (entry.New.isEmpty() || !Move(entry.Live, entry.New))
-            ok = RemoveEntry(entry.Live);
-        entry.MovedIn = false;
-    }
-    if (!entry.Aside.isEmpty()) {
-        if (Move(entry.Aside, entry.Live)) {
-            entry.Aside.clear();
-        } else {
-            WinSys::StartupLog(QStringLiteral("StagedSwap: the old <") + entry.Live + QStringLiteral("> stays as <") +
-                               entry.Aside + u'>');
-            ok = false;
-        }
-    }
-    return ok;
+    Q_ASSERT(!set_);
+    entries_.append({WithoutSlash(newEntry), WithoutSlash(live)});
 }
 
 bool TSwap::Swap()
 {
-    bool ok = true;
-    for (TEntry &entry : entries_) {
-        if (Exists(entry.Live)) {
-            const QString aside = AsideName(entry.Live);
-            if (!Move(entry.Live, aside)) {
-                ok = false;
-                break;
-            }
-            entry.Aside = aside;
-        }
-        if (!entry.New.isEmpty()) {
-            if (!Move(entry.New, entry.Live)) {
-                ok = false;
-                break;
-            }
-            entry.MovedIn = true;
-        }
-    }
-    if (ok) {
-        swapped_ = true;
+    if (entries_.isEmpty())
         return true;
-    }
-    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it)
-        PutBack(*it);
+    // The journal lies beside the entries, where the next start or open of
+    // the folder finds it.
+    set_ = std::make_unique<SafeSave::TFileSet>(QFileInfo(entries_.first().Live).absolutePath());
+    for (const TEntry &entry : std::as_const(entries_))
+        set_->Add(entry.New, entry.Live);
+    if (set_->Commit())
+        return true;
+    set_.reset();
     return false;
 }
 
 bool TSwap::ReplacedAny() const
 {
-    for (const TEntry &entry : entries_) {
-        if (!entry.Aside.isEmpty())
-            return true;
-    }
-    return false;
+    return set_ && set_->ReplacedAny();
 }
 
 bool TSwap::Undo()
 {
-    if (!swapped_)
+    if (!set_)
         return true;
-    swapped_ = false;
-    bool ok = true;
-    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it)
-        ok = PutBack(*it) && ok;
+    const bool ok = set_->Undo();
+    set_.reset();
     return ok;
 }
 
 void TSwap::Finish()
 {
-    if (!swapped_)
+    if (!set_)
         return;
-    swapped_ = false;
-    for (TEntry &entry : entries_) {
-        if (!entry.Aside.isEmpty() && !RemoveEntry(entry.Aside))
-            WinSys::StartupLog(QStringLiteral("StagedSwap: could not remove the old <") + entry.Aside + u'>');
-        entry.Aside.clear();
-    }
+    if (!set_->Finish())
+        WinSys::StartupLog(QStringLiteral("StagedSwap: could not remove every old entry of <") + entries_.first().Live +
+                           QStringLiteral(">; the next start does"));
+    set_.reset();
 }
 
 } // namespace StagedSwap

@@ -1,12 +1,17 @@
 #pragma once
 // Replacing a module, or a set of folders and files, in one step: the new
 // set is built in a hidden folder beside its place (same file system, so a
-// rename moves it), then every old entry is moved aside and every new one
-// moved in. A failed move puts everything back; until Finish the old entries
-// stay aside, so that a module that does not load after the swap can be
-// taken out again (Undo) and the old one is whole as before.
+// rename moves it), then it goes in as one set of replacements with a journal
+// (SafeSave::TFileSet): every old entry is kept aside and every new one moved
+// in. A failed move puts everything back, and a kill at any step is finished
+// or undone by the next start. Until Finish the old entries stay aside, so
+// that a module that does not load after the swap can be taken out again
+// (Undo) and the old one is whole as before.
+#include "core/SafeSaveJournal.h"
+
 #include <QList>
 #include <QString>
+#include <memory>
 
 namespace StagedSwap {
 
@@ -49,12 +54,10 @@ public:
 
 private:
     struct TEntry {
-        QString New, Live, Aside;
-        bool MovedIn = false;
+        QString New, Live;
     };
-    bool PutBack(TEntry &entry);
     QList<TEntry> entries_;
-    bool swapped_ = false;
+    std::unique_ptr<SafeSave::TFileSet> set_;
 };
 
 } // namespace StagedSwap

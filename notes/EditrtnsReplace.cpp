@@ -6,8 +6,11 @@
 #include "core/DllMisc.h"
 #include "core/IOLibRecordFiles.h"
 #include "core/IOLibSignal.h"
+#include "core/SafeSave.h"
+#include "core/SafeSaveJournal.h"
 #include "core/StrngLstFiles.h"
 #include "core/StrngLstHelpers.h"
+#include "core/WinSysFiles.h"
 #include "engine/BibleFil.h"
 #include "engine/DLLNotes.h"
 #include "engine/NoteParagraph.h"
@@ -23,6 +26,15 @@
 namespace Editrtns {
 
 namespace {
+
+QString UndoSuffix() { return QStringLiteral(".UnDo"); }
+
+// A note set's replacements keep their journal in the folder that holds the
+// set's note folders (and its map), where opening the set looks for it.
+QString JournalFolderOf(const QString &noteFile)
+{
+    return QFileInfo(QFileInfo(noteFile).absolutePath()).absolutePath();
+}
 
 QString ModuleOf(const TWorkSpace &WS)
 {
@@ -58,6 +70,37 @@ int RadixOf(TNoteType NoteType, TNotePtr NotePtr)
     if (catalogue)
         catalogue->EndAccess();
     return radix > 0 ? radix : 50;
+}
+
+struct TWrittenFile {
+    QString Temp, Path;
+};
+
+// The new note files go in as one set: each old file is kept as its undo copy
+// (its name + ".UnDo") and the new one takes its place, with a journal in the
+// set's folder, so that a kill leaves every file old or new (and the undo
+// copies of the new ones) once the set is next opened. When the set cannot
+// go in, every file is left as it was.
+void SwapChangedFiles(const QList<TWrittenFile> &written)
+{
+    if (written.isEmpty())
+        return;
+    QStringList temps;
+    for (const TWrittenFile &file : written)
+        temps << file.Temp;
+    QString failed;
+    SafeSave::TFileSet set(JournalFolderOf(written.first().Path));
+    for (const TWrittenFile &file : written)
+        set.Add(file.Temp, file.Path, file.Path + UndoSuffix());
+    if (!SafeSave::FlushWritten(temps, failed) || !set.Commit()) {
+        for (const QString &temp : std::as_const(temps))
+            WinSys::FileDelete(temp, false);
+        IOLib::SignalContinue(QStringLiteral("Edit_ReplaceInNoteSet: cannot put the changed note files in place (<") +
+                              (failed.isEmpty() ? written.first().Path : failed) +
+                              QStringLiteral(">); every file is left unchanged"));
+        return;
+    }
+    set.Finish();
 }
 
 } // namespace
@@ -152,6 +195,7 @@ int Edit_ReplaceInNoteSet(bool FindOnly, TWorkSpace &WS, TNoteSetStatus *Status,
     int changes = 0;
     int sequence = 0;
     TFileNames hitFiles;
+    QList<TWrittenFile> written;
     const int last = int(files.size()) - 1;
     for (int index = first; index <= last; ++index) {
         if (Status && Status->Cancelled && Status->Cancelled())
@@ -165,6 +209,7 @@ int Edit_ReplaceInNoteSet(bool FindOnly, TWorkSpace &WS, TNoteSetStatus *Status,
         if (!StrngLst::LoadFromFile(text, path))
             continue;
 
+        bool fileHit = false;
         bool fileChanged = false;
         QList<int> rewrap;
         bool skipNote = true;
@@ -251,6 +296,8 @@ int Edit_ReplaceInNoteSet(bool FindOnly, TWorkSpace &WS, TNoteSetStatus *Status,
             }
             if ((newLine == line && !found) || skipNote)
                 continue;
+            // A find-only hit counts, but leaves the note's text and time stamp alone.
+            const bool textChanged = newLine != line || nextRewritten;
 
             const QString k = Key(noteNmbr, sequence);
             if (!noteLogged) {
@@ -271,13 +318,16 @@ int Edit_ReplaceInNoteSet(bool FindOnly, TWorkSpace &WS, TNoteSetStatus *Status,
                                       newLine + u'>' + identification() + QStringLiteral(" Problem Corrected"));
                 newLine.prepend(u' ');
             }
-            text.Put(i, newLine);
-            fileChanged = true;
+            fileHit = true;
+            if (textChanged) {
+                text.Put(i, newLine);
+                fileChanged = true;
+            }
             if (std::none_of(Results.begin(), Results.end(),
                              [&](const TNoteFindResult &r) { return r.NoteNmbr == noteNmbr; }))
                 Results.append({noteNmbr, lineNo, line});
             ++changes;
-            if (!Preview) {
+            if (!Preview && textChanged) {
                 if (!stampRenewed) {
                     text.Put(headerIndex, DLLNotes::NoteHeaderTimeStampUpdate(text[headerIndex]));
                     stampRenewed = true;
@@ -314,26 +364,24 @@ int Edit_ReplaceInNoteSet(bool FindOnly, TWorkSpace &WS, TNoteSetStatus *Status,
             for (int k = 0; k < noteLines.Count(); ++k)
                 text.Insert(header + 1 + k, noteLines[k]);
         }
-        if (!fileChanged)
-            continue;
         if (Preview) {
-            hitFiles << path;
+            if (fileHit)
+                hitFiles << path;
             continue;
         }
-        // The old file becomes the undo copy; when it cannot, the file is
-        // left as it was (an overwrite could never be undone).
-        const QString undo = path + QStringLiteral(".UnDo");
-        if (!IOLib::FileRename(path, undo)) {
-            IOLib::SignalContinue(QStringLiteral("Edit_ReplaceInNoteSet: cannot keep an undo copy of <") + path +
+        if (!fileChanged)
+            continue;
+        StrngLst::DeleteExtraneousLines(text);
+        const QString temp = SafeSave::TempNameBeside(path);
+        if (!SafeSave::WriteNewFileUnflushed(temp, StrngLst::EncodeLines(text))) {
+            IOLib::SignalContinue(QStringLiteral("Edit_ReplaceInNoteSet: cannot write the changes of <") + path +
                                   QStringLiteral(">; the file is left unchanged"));
             continue;
         }
-        StrngLst::DeleteExtraneousLines(text);
-        if (!StrngLst::SaveToFile(text, path, true)) {
-            IOLib::FileRename(undo, path);
-            continue;
-        }
+        written << TWrittenFile{temp, path};
     }
+    if (!Preview)
+        SwapChangedFiles(written);
     if (Preview)
         FileNames = hitFiles;
     // A commentary's hits become the program-wide working verse list.
@@ -364,20 +412,40 @@ bool Edit_ReplaceInNoteSetUndo(TWorkSpace &WS, TNoteSetStatus *Status, TNoteSetR
         Status->Show(QString());
     if (WS.EditType != etNoteSet)
         return false;
-    const QStringList files = Common::GetNoteFileNames(ModuleOf(WS));
+    QStringList files = Common::GetNoteFileNames(ModuleOf(WS));
+    // A replace or undo that a kill left halfway is finished or undone first.
+    if (files.size() > 1 && SafeSave::RecoverFileSets(JournalFolderOf(files[1])) > 0)
+        files = Common::GetNoteFileNames(ModuleOf(WS));
     QStringList copies;
     for (int i = 1; i < files.size(); ++i)
-        if (files[i].endsWith(QLatin1String(".UnDo"), Qt::CaseInsensitive))
+        if (files[i].endsWith(UndoSuffix(), Qt::CaseInsensitive))
             copies << files[i];
     if (copies.isEmpty())
         return false;
+    if (Mode == nsrCommit) {
+        for (int i = 0; i < copies.size(); ++i) {
+            ShowProgress(Status, i, int(copies.size()) - 1);
+            // A copy whose note file is missing is the only one left: it goes back.
+            const QString original = copies[i].chopped(UndoSuffix().size());
+            if (WinSys::File_Exists(original))
+                WinSys::FileDelete(copies[i], false);
+            else
+                IOLib::FileRename(copies[i], original);
+        }
+        return true;
+    }
+    // The copies return as one set: a kill leaves every file changed or restored.
+    SafeSave::TFileSet set(JournalFolderOf(copies.first()));
     for (int i = 0; i < copies.size(); ++i) {
         ShowProgress(Status, i, int(copies.size()) - 1);
-        if (Mode == nsrCommit)
-            QFile::remove(copies[i]);
-        else
-            IOLib::FileRename(copies[i], copies[i].chopped(5));
+        set.AddExisting(copies[i], copies[i].chopped(UndoSuffix().size()));
     }
+    if (!set.Commit()) {
+        IOLib::SignalContinue(QStringLiteral("Edit_ReplaceInNoteSetUndo: cannot put the undo copies back (<") +
+                              copies.first() + QStringLiteral(">); the changed files stay"));
+        return true;
+    }
+    set.Finish();
     return true;
 }
 

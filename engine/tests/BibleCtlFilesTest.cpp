@@ -92,7 +92,11 @@ protected:
         EXPECT_EQ(loaded.FindModule("ASV"), changed);
         EXPECT_FALSE(QFile::exists(Ud() + "Bible.Ctl.Bak"));
         EXPECT_FALSE(QFile::exists(Ud() + "Bible.Ext.Bak"));
+        EXPECT_EQ(Journals(), QStringList());
+        EXPECT_EQ(QDir(Ud()).entryList({"*.$$$"}, QDir::Files | QDir::Hidden), QStringList());
     }
+
+    QStringList Journals() const { return QDir(Ud()).entryList({".FileSet-*"}, QDir::Files | QDir::Hidden); }
 };
 
 TEST_F(BibleCtlFiles, RoundTripKeepsEveryField)
@@ -450,38 +454,37 @@ TEST_F(BibleCtlFiles, LoadPutsBackTheCatalogueOfAnInterruptedSave)
     EXPECT_FALSE(QFile::exists(Ud() + "Bible.Ext.Bak"));
 }
 
-TEST_F(BibleCtlFiles, ABackupThatCouldNotBePutBackIsKeptForTheNextLoad)
+TEST_F(BibleCtlFiles, AnOldFileThatCouldNotBePutBackIsPutBackByTheNextLoad)
 {
     TBibleCtl c;
     SaveThenChange(c);
-    // The new "Bible.Ctl" is in; "Bible.Ext" cannot follow, and the old
-    // "Bible.Ctl" cannot be put back either.
+    // The new "Bible.Ctl" is in; "Bible.Ext" cannot follow, and from then on
+    // nothing moves: the old "Bible.Ctl" cannot be put back either.
     using Platform::FileFaults::Op;
     Platform::FileFaults::SetRetrySleep([](int) {});
-    Platform::FileFaults::SetHook([](Op op, const QString &path) {
-        const bool blocked = path.contains("Bible.Ext-") || path.endsWith("Bible.Ctl.Bak");
+    bool blocked = false;
+    Platform::FileFaults::SetHook([&blocked](Op op, const QString &path) {
+        blocked = blocked || (op == Op::Move && path.contains("Bible.Ext-"));
         return op == Op::Move && blocked ? Platform::WinError::AccessDenied : 0;
     });
     EXPECT_FALSE(c.FileSave(Ud()));
     Platform::FileFaults::SetHook({});
-    EXPECT_TRUE(QFile::exists(Ud() + "Bible.Ctl.Bak"));
-    EXPECT_TRUE(QFile::exists(Ud() + "Bible.Ext.Bak"));
+    EXPECT_EQ(Journals().size(), 1) << "the journal stays for the next load";
     ExpectLoaded(false);
 }
 
-TEST_F(BibleCtlFiles, ASaveThatDiedAfterBothMovesIsKept)
+TEST_F(BibleCtlFiles, ASaveWhoseOldCopiesCouldNotBeRemovedIsKept)
 {
     TBibleCtl c;
     SaveThenChange(c);
-    // Both new files are in; the run ends before its backups are removed.
+    // Both new files are in; the old copies cannot be removed.
     using Platform::FileFaults::Op;
     Platform::FileFaults::SetHook([](Op op, const QString &path) {
-        return op == Op::Delete && path.endsWith(".Bak") ? Platform::WinError::AccessDenied : 0;
+        return op == Op::Delete && path.endsWith(".$$$") ? Platform::WinError::AccessDenied : 0;
     });
     EXPECT_TRUE(c.FileSave(Ud()));
     Platform::FileFaults::SetHook({});
-    ASSERT_TRUE(QFile::exists(Ud() + "Bible.Ctl.Bak"));
-    ASSERT_TRUE(QFile::exists(Ud() + "Bible.Ext.Bak"));
+    ASSERT_EQ(Journals().size(), 1);
     ExpectLoaded(true);
 }
 

@@ -111,14 +111,17 @@ TEST_F(BibleDatTest, SaveReplacesBothFilesOrNeither)
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].startsWith("BibleDat.VersionSave: Version.Dat and Version.Ext not saved: <" + a + ">"));
 
-    // Neither can the old record be put back: the next load does it.
-    Platform::FileFaults::SetHook([](Op op, const QString &path) {
-        const bool blocked = path.contains("Version.Ext-") || path.endsWith("Version.Dat.Bak");
+    // Neither can the old record be put back (from the failed move on,
+    // nothing moves): the set's journal stays, and the next load does it.
+    bool blocked = false;
+    Platform::FileFaults::SetHook([&blocked](Op op, const QString &path) {
+        blocked = blocked || (op == Op::Move && path.contains("Version.Ext-"));
         return op == Op::Move && blocked ? Platform::WinError::AccessDenied : 0;
     });
     EXPECT_FALSE(v.VersionSave(a));
     Platform::FileFaults::SetHook({});
     EXPECT_NE(KyvTest::ReadAll(a + "Version.Dat"), oldDat);
+    EXPECT_EQ(QDir(a).entryList({".FileSet-*"}, QDir::Files | QDir::Hidden).size(), 1);
     TDBControl loaded;
     ASSERT_TRUE(loaded.VersionLoad(a, a));
     EXPECT_EQ(loaded.ModuleTitle(), "King James Version");

@@ -204,21 +204,48 @@ TEST_F(EditrtnsReplaceTest, TheNoteOpenInTheEditorIsNotChangedOnDisk)
     EXPECT_TRUE(Read(QStringLiteral("v08000")).contains(QStringLiteral("Walketh he?")));
 }
 
-TEST_F(EditrtnsReplaceTest, AFileWhoseUndoCopyCannotBeMadeIsLeftAsItWas)
+// The changed files go in as one set: when one of them cannot (its old file
+// cannot be kept as the undo copy), every file is left as it was.
+TEST_F(EditrtnsReplaceTest, ASetWhoseFilesCannotAllGoInIsLeftAsItWas)
 {
-    const QString before = Read(QStringLiteral("v07750"));
+    const QString before50 = Read(QStringLiteral("v00050")), before7750 = Read(QStringLiteral("v07750"));
     Platform::FileFaults::Scope scope;
     Platform::FileFaults::SetHook([](Platform::FileFaults::Op op, const QString &path) {
         return op == Platform::FileFaults::Op::Move && path.endsWith(QStringLiteral("v07750")) ? 5 : 0;
     });
     Platform::FileFaults::SetRetrySleep([](int) {});
     Replace(QStringLiteral("walketh"), QStringLiteral("walks"));
-    EXPECT_EQ(Read(QStringLiteral("v07750")), before);
-    EXPECT_TRUE(Read(QStringLiteral("v00050")).contains(QStringLiteral("walks")));
     Platform::FileFaults::SetHook({});
-    EXPECT_TRUE(Editrtns::Edit_ReplaceInNoteSetUndo(ws_, nullptr, Editrtns::nsrRestore));
-    EXPECT_EQ(Read(QStringLiteral("v07750")), before);
-    EXPECT_FALSE(Read(QStringLiteral("v00050")).contains(QStringLiteral("walks")));
+    EXPECT_EQ(Read(QStringLiteral("v07750")), before7750);
+    EXPECT_EQ(Read(QStringLiteral("v00050")), before50);
+    EXPECT_EQ(QDir(path_ + QStringLiteral("00")).entryList({QStringLiteral("*.UnDo"), QStringLiteral("*.$$$")}),
+              QStringList());
+    EXPECT_FALSE(Editrtns::Edit_ReplaceInNoteSetUndo(ws_, nullptr, Editrtns::nsrRestore));
+}
+
+// A commit never deletes an undo copy whose note file is missing: it is the
+// only copy of those notes, and it goes back in place.
+TEST_F(EditrtnsReplaceTest, CommitPutsBackAnUndoCopyWhoseNoteFileIsMissing)
+{
+    const QString before50 = Read(QStringLiteral("v00050"));
+    ASSERT_EQ(Replace(QStringLiteral("walketh"), QStringLiteral("walks")), 4);
+    ASSERT_TRUE(QFile::remove(path_ + QStringLiteral("00/v00050")));
+    EXPECT_TRUE(Editrtns::Edit_ReplaceInNoteSetUndo(ws_, nullptr, Editrtns::nsrCommit));
+    EXPECT_EQ(Read(QStringLiteral("v00050")), before50);
+    EXPECT_TRUE(Read(QStringLiteral("v07750")).contains(QStringLiteral("walks")));
+    EXPECT_EQ(QDir(path_ + QStringLiteral("00")).entryList({QStringLiteral("*.UnDo")}), QStringList());
+}
+
+// Finding only changes nothing on disk: no file is written, no time stamp renewed.
+TEST_F(EditrtnsReplaceTest, FindingOnlyLeavesTheFilesAndTheirStampsAlone)
+{
+    const QString before50 = Read(QStringLiteral("v00050"));
+    log_.Clear();
+    EXPECT_GT(Editrtns::Edit_ReplaceInNoteSet(true, ws_, nullptr, false, QStringLiteral("walketh"), QString(), log_,
+                                              results_, files_, false, true, true),
+              0);
+    EXPECT_EQ(Read(QStringLiteral("v00050")), before50);
+    EXPECT_FALSE(QFile::exists(path_ + QStringLiteral("00/v00050.UnDo")));
 }
 
 } // namespace

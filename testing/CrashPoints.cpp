@@ -1,0 +1,98 @@
+#include "testing/CrashPoints.h"
+
+#include "platform/FileFaults.h"
+
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace KyvTest {
+
+namespace {
+
+int g_counted = 0;
+
+bool Counted(Platform::FileFaults::Op op)
+{
+    using Op = Platform::FileFaults::Op;
+    return op == Op::Write || op == Op::Move || op == Op::Delete || op == Op::RemoveFolder;
+}
+
+// Runs Case's operation in a child killed at Step; true when it was killed.
+bool RunChild(const TCrashCase &crashCase, int step, bool &crashed)
+{
+    crashed = false;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        KillAtStep(step);
+        try {
+            crashCase.Run();
+        } catch (...) {
+        }
+        // Whatever this process still holds (Qt, gtest) is not torn down.
+        ::_exit(0);
+    }
+    if (child < 0) {
+        ADD_FAILURE() << "fork failed";
+        crashed = true;
+        return false;
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        return true;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        ADD_FAILURE() << crashCase.Name.toStdString() << ": the child ended otherwise at step " << step;
+        crashed = true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool IsCrashLeftover(const QString &path)
+{
+    static const QRegularExpression pattern(QStringLiteral("(-\\d+-\\d+\\.\\$\\$\\$|\\.Jnl)$"));
+    return pattern.match(path).hasMatch();
+}
+
+void KillAtStep(int n)
+{
+    g_counted = 0;
+    Platform::FileFaults::SetHook([n](Platform::FileFaults::Op op, const QString &) {
+        if (Counted(op) && ++g_counted == n)
+            ::kill(::getpid(), SIGKILL);
+        return 0;
+    });
+}
+
+int CountedSteps() { return g_counted; }
+
+TCrashResult RunAtEveryCrashPoint(const TCrashCase &crashCase, int limit)
+{
+    TCrashResult result;
+    for (int step = 1; step <= limit; ++step) {
+        SCOPED_TRACE(crashCase.Name.toStdString() + ", killed at step " + std::to_string(step));
+        crashCase.Prepare();
+        bool crashed = false;
+        const bool killed = RunChild(crashCase, step, crashed);
+        if (crashed)
+            return result;
+        crashCase.Recover();
+        crashCase.Check(step, killed);
+        if (::testing::Test::HasFatalFailure())
+            return result;
+        if (!killed) {
+            result.Steps = step - 1;
+            result.Finished = true;
+            return result;
+        }
+    }
+    return result;
+}
+
+} // namespace KyvTest
