@@ -17,7 +17,12 @@
 #include "platform/ReadOnlyFile.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QStringDecoder>
+
+#include <algorithm>
 
 namespace StrngLst {
 
@@ -79,6 +84,170 @@ QString DecodeWithBom(const QByteArray &bytes)
     if (bytes.startsWith(kUtf16BeBom))
         return DecodeUtf16(QByteArrayView(bytes).sliced(2), true);
     return DecodeUtf8Strict(bytes);
+}
+
+// ---- files whose lines are not all in one encoding
+//
+// Notes gathered over years hold lines in UTF-8 beside lines in the ANSI code
+// page. Such a file is read line by line: each line as UTF-8 when it is valid
+// UTF-8, else in the ANSI code page (that line alone). The bytes of every
+// line outside ASCII are remembered with the text they gave, by the file's
+// path, so that a save of the same file writes a line nobody changed exactly
+// as it was read, and adds no byte-order mark the file did not have. A line
+// the user changed goes out as UTF-8, or in the ANSI code page when the file
+// held no UTF-8 line and the code page can hold the text.
+
+struct TReadLine {
+    int Index = 0;      // the line's place in the file as read
+    QByteArray Bytes;
+};
+
+struct TForeignLines {
+    bool Bom = false;       // the file began with the UTF-8 byte-order mark
+    bool AnsiOnly = false;  // no line outside ASCII was valid UTF-8
+    // Text as loaded -> the lines that gave it, in file order. One text may
+    // come from a UTF-8 line and from an ANSI line alike ("café").
+    QHash<QString, QList<TReadLine>> Lines;
+};
+
+struct TDecodedFile {
+    QString Text;
+    bool Bom = false;
+    bool LineByLine = false;
+    bool AnsiOnly = true;
+    QList<TReadLine> Lines;   // the lines outside ASCII of a file read line by line
+};
+
+QMutex &ForeignLinesLock()
+{
+    static QMutex lock;
+    return lock;
+}
+
+QHash<QString, TForeignLines> &ForeignLinesByFile()
+{
+    static QHash<QString, TForeignLines> files;
+    return files;
+}
+
+QString FileKey(const QString &fileName)
+{
+    return QFileInfo(WinSys::ResolveFileName(fileName)).absoluteFilePath();
+}
+
+bool IsAscii(QByteArrayView bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// Bytes (after any UTF-8 byte-order mark) line by line; line ends as
+// TStringList::SetText reads them (CR LF, LF or CR), which are ASCII bytes
+// in both encodings.
+void DecodeLineByLine(QByteArrayView bytes, TDecodedFile &file)
+{
+    file.LineByLine = true;
+    int line = 0;
+    qsizetype start = 0;
+    const auto take = [&](qsizetype end) {
+        const QByteArrayView piece = bytes.sliced(start, end - start);
+        QString text;
+        if (IsAscii(piece)) {
+            text = QString::fromLatin1(piece);
+        } else {
+            // A byte-order mark inside the file is a character of its line.
+            QStringDecoder decoder(QStringDecoder::Utf8,
+                                   QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+            text = decoder.decode(piece);
+            if (decoder.hasError())
+                text = CodePages::Decode(piece.toByteArray(), CodePages::kSystemAnsi);
+            else
+                file.AnsiOnly = false;
+            file.Lines.append({line, piece.toByteArray()});
+        }
+        file.Text += text;
+        ++line;
+    };
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c != '\r' && c != '\n')
+            continue;
+        take(i);
+        file.Text += u'\n';
+        if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < bytes.size())
+        take(bytes.size());
+}
+
+// The text of a file's bytes: by its byte-order mark, else as UTF-8; a file
+// with a line that is not UTF-8 line by line.
+void DecodeFile(const QByteArray &bytes, TDecodedFile &file)
+{
+    file = TDecodedFile();
+    if (bytes.startsWith(kUtf16LeBom) || bytes.startsWith(kUtf16BeBom)) {
+        file.Text = DecodeWithBom(bytes);
+        return;
+    }
+    file.Bom = bytes.startsWith(kUtf8Bom);
+    const QByteArrayView body = QByteArrayView(bytes).sliced(file.Bom ? 3 : 0);
+    file.Text = DecodeUtf8Strict(body);
+    if (!file.Text.isEmpty() || body.isEmpty())
+        return;
+    DecodeLineByLine(body, file);
+}
+
+// What the load of FileName found, in Strings as they stand after the
+// loader's conversions; a file read whole in one encoding forgets any
+// earlier record.
+void RememberForeignLines(const QString &fileName, const TStringList &strings, const TDecodedFile &file)
+{
+    const QString key = FileKey(fileName);
+    QMutexLocker locker(&ForeignLinesLock());
+    if (!file.LineByLine) {
+        ForeignLinesByFile().remove(key);
+        return;
+    }
+    TForeignLines &record = ForeignLinesByFile()[key];
+    record = TForeignLines();
+    record.Bom = file.Bom;
+    record.AnsiOnly = file.AnsiOnly;
+    for (const TReadLine &line : file.Lines)
+        if (line.Index < strings.Count())
+            record.Lines[strings[line.Index]].append(line);
+}
+
+// The bytes of Strings for FileName when it was read line by line; false
+// (Bytes untouched) when the file was read whole in one encoding. A text
+// read from more than one line takes the first of them after the line
+// matched last, so that lines keep their own bytes in order.
+bool EncodeForeignLines(const TStringList &strings, const QString &fileName, QByteArray &bytes)
+{
+    QMutexLocker locker(&ForeignLinesLock());
+    const auto found = ForeignLinesByFile().constFind(FileKey(fileName));
+    if (found == ForeignLinesByFile().constEnd())
+        return false;
+    const TForeignLines &record = *found;
+    bytes = record.Bom ? kUtf8Bom : QByteArray();
+    int lastMatched = -1;
+    for (int i = 0; i < strings.Count(); ++i) {
+        const QString &line = strings[i];
+        if (const auto kept = record.Lines.constFind(line); kept != record.Lines.constEnd()) {
+            const auto next = std::find_if(kept->cbegin(), kept->cend(),
+                                           [lastMatched](const TReadLine &read) { return read.Index > lastMatched; });
+            const TReadLine &read = next != kept->cend() ? *next : kept->constLast();
+            bytes += read.Bytes;
+            lastMatched = read.Index;
+        } else if (record.AnsiOnly) {
+            const QByteArray ansi = CodePages::Encode(line, CodePages::kSystemAnsi);
+            bytes += CodePages::Decode(ansi, CodePages::kSystemAnsi) == line ? ansi : line.toUtf8();
+        } else {
+            bytes += line.toUtf8();
+        }
+        bytes += "\r\n";
+    }
+    return true;
 }
 
 void DropEndOfFileMark(TStringList &strings)
@@ -198,15 +367,32 @@ void ReplaceNonBreakingSpaceWithSpace(TStringList &strings)
     });
 }
 
-bool LoadFromFileExtended(TStringList &strings, const QString &fileName)
+namespace {
+
+// Runs Load; when it read the file, what it found is kept for the save.
+template <typename F>
+bool LoadRemembering(TStringList &strings, const QString &fileName, F &&Load)
+{
+    TDecodedFile file;
+    const bool loaded = Load(file);
+    if (loaded)
+        RememberForeignLines(fileName, strings, file);
+    return loaded;
+}
+
+bool LoadDecoded(TStringList &strings, const QString &fileName, TDecodedFile &file)
 {
     strings.Clear();
+    file = TDecodedFile();
     QByteArray bytes;
     if (!ReadBytes(fileName, bytes))
         return false;
-    strings.SetText(DecodeWithBom(bytes));
+    DecodeFile(bytes, file);
+    strings.SetText(file.Text);
     bool loaded = true;
     if (strings.IsEmpty() && !bytes.isEmpty()) {
+        // UTF-16 that does not decode: the ANSI code page as the last resort.
+        file = TDecodedFile();
         strings.SetText(CodePages::Decode(bytes, CodePages::kSystemAnsi));
         loaded = !strings.IsEmpty();
     }
@@ -214,9 +400,19 @@ bool LoadFromFileExtended(TStringList &strings, const QString &fileName)
     return loaded;
 }
 
-bool LoadFromFileCheckForInvalidUnicodeHeader(TStringList &strings, const QString &fileName)
+} // namespace
+
+bool LoadFromFileExtended(TStringList &strings, const QString &fileName)
 {
-    if (LoadFromFileExtended(strings, fileName)) {
+    return LoadRemembering(strings, fileName,
+                           [&](TDecodedFile &file) { return LoadDecoded(strings, fileName, file); });
+}
+
+namespace {
+
+bool LoadCheckingForInvalidUnicodeHeader(TStringList &strings, const QString &fileName, TDecodedFile &file)
+{
+    if (LoadDecoded(strings, fileName, file)) {
         LastLoadError.clear();
         return true;
     }
@@ -231,6 +427,15 @@ bool LoadFromFileCheckForInvalidUnicodeHeader(TStringList &strings, const QStrin
     return false;
 }
 
+} // namespace
+
+bool LoadFromFileCheckForInvalidUnicodeHeader(TStringList &strings, const QString &fileName)
+{
+    return LoadRemembering(strings, fileName, [&](TDecodedFile &file) {
+        return LoadCheckingForInvalidUnicodeHeader(strings, fileName, file);
+    });
+}
+
 bool LoadFromFile(TStringList &strings, const QString &fileName, bool)
 {
     BusyCursor busy;
@@ -239,10 +444,13 @@ bool LoadFromFile(TStringList &strings, const QString &fileName, bool)
     strings.Clear();
     if (!WinSys::File_Exists(path))
         return false;
-    const bool loaded = LoadFromFileCheckForInvalidUnicodeHeader(strings, path);
+    TDecodedFile file;
+    const bool loaded = LoadCheckingForInvalidUnicodeHeader(strings, path, file);
     DropEndOfFileMark(strings);
     if (!KeepsItsText(path))
         ConvertLines(strings, &UniCode::ExtendedAnsiToUnicode);
+    if (loaded)
+        RememberForeignLines(path, strings, file);
     return loaded;
 }
 
@@ -360,6 +568,14 @@ QByteArray EncodeLines(const TStringList &strings)
     return kUtf8Bom + text.toUtf8();
 }
 
+QByteArray EncodeLinesFor(const TStringList &strings, const QString &fileName)
+{
+    QByteArray bytes;
+    if (EncodeForeignLines(strings, fileName, bytes))
+        return bytes;
+    return EncodeLines(strings);
+}
+
 bool SaveToFile(const TStringList &strings, const QString &fileName, bool showErrors)
 {
     BusyCursor busy;
@@ -375,7 +591,7 @@ bool SaveToFile(const TStringList &strings, const QString &fileName, bool showEr
         UniCode::ConvertStringsToUniCodeRTF(rtf);
         lines = &rtf;
     }
-    const QByteArray bytes = EncodeLines(*lines);
+    const QByteArray bytes = lines == &strings ? EncodeLinesFor(*lines, path) : EncodeLines(*lines);
     const QString temp = SafeSave::TempNameBeside(path);
     if (!WriteTempWithRetries(temp, path, bytes)) {
         if (showErrors)

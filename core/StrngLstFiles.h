@@ -1,9 +1,11 @@
 #pragma once
 // Loading and saving text files (unit StrngLst). Files are bytes: the loaders
-// find the encoding (a byte-order mark, else UTF-8, else the ANSI code page
+// find the encoding (a byte-order mark, else UTF-8, else line by line: each
+// line as UTF-8 when it is valid UTF-8, else in the ANSI code page
 // Windows-1252) and the writers choose it (UTF-8 with its byte-order mark
-// when a line holds a character above 127, else plain ASCII), always with
-// CR LF line ends. A save never replaces a file before the new text is
+// when a line holds a character above 127, else plain ASCII; a file read
+// line by line keeps the bytes of its unchanged lines), always with CR LF
+// line ends. A save never replaces a file before the new text is
 // complete: it writes a temporary file beside the target and renames it over.
 #include "platform/StringList.h"
 
@@ -20,7 +22,8 @@ extern QString LastLoadError;
 // converted to Unicode except for ".Exp" and ".Txt" files and "WhatsNew.".
 // Flag has no effect.
 bool LoadFromFile(TStringList &strings, const QString &fileName, bool flag = true);
-// Encoding detection: byte-order mark, else UTF-8, else Windows-1252.
+// Encoding detection: byte-order mark, else UTF-8, else line by line (each
+// line UTF-8 when valid, else Windows-1252).
 bool LoadFromFileExtended(TStringList &strings, const QString &fileName);
 bool LoadFromFileCheckForInvalidUnicodeHeader(TStringList &strings, const QString &fileName);
 bool LoadFromFileEx(TStringList &strings, const QString &fileName);
@@ -49,5 +52,10 @@ void BreakPointOnSaveToFile(const QString &fileName);
 
 // Bytes of a file's text as the writers produce them (for tests and tools).
 QByteArray EncodeLines(const TStringList &strings);
+// The bytes SaveToFile writes for FileName: EncodeLines, unless the file was
+// last read line by line (a line in it was not UTF-8). Then every line read
+// from the ANSI code page and not changed since goes back as the bytes it was
+// read from, and no byte-order mark is added that the file did not have.
+QByteArray EncodeLinesFor(const TStringList &strings, const QString &fileName);
 
 } // namespace StrngLst

@@ -35,10 +35,11 @@ struct TAutoFormatHooks {
     // joined with CR LF).
     Services::THook<void(QStringList &Lines, int SelStart, int NoteNmbr)> CreateSermonLink{
         "FormatSermons.CreateSermonLink"};
-    // Old English words modernised; with Flag the changes are marked. True
-    // when anything changed.
-    Services::THook<bool(QStringList &Lines, bool Flag)> UpdateOldEnglish{"FormatSermons.UpdateOldEnglish",
-                                                                          [](QStringList &, bool) { return false; }};
+    // Old English words of a note of (NoteType, NotePtr) modernised, with the
+    // skip list of that set; with Flag the changes are marked. True when
+    // anything changed.
+    Services::THook<bool(TNoteType NoteType, TNotePtr NotePtr, QStringList &Lines, bool Flag)> UpdateOldEnglish{
+        "FormatSermons.UpdateOldEnglish", [](TNoteType, TNotePtr, QStringList &, bool) { return false; }};
 
     // ---- the original-language tools (analytical modules)
     // The interlinear of the verse is laid out already; the stand-in says so.

@@ -273,6 +273,38 @@ bool ReplaceHtmlCodesWithKYVCodes(QStringList &Lines)
     return changed;
 }
 
+namespace {
+
+// Whether each blank of Line up to Last lies outside every markup pair: a
+// link ("\\#" up to its closing "\\") and the nine paired codes. A code
+// still open at a blank (its partner not typed yet) counts as a pair too. A
+// hard break at such a blank would leave each half of the pair on a line of
+// its own.
+QList<bool> BlanksOutsidePairs(const QString &Line, qsizetype Last)
+{
+    QList<bool> outside(Last + 1, false);
+    QList<QChar> open;   // the second characters of the codes still open
+    for (qsizetype i = 0; i <= Last && i < Line.size(); ++i) {
+        const QChar c = Line[i];
+        if (c == u'\\' && i + 1 < Line.size()) {
+            const QChar kind = Line[i + 1];
+            if (IsBalancedFormatCode(Line.mid(i, 2))) {
+                if (open.contains(kind))
+                    open.removeOne(kind);
+                else
+                    open.append(kind);
+            }
+            ++i;   // a code's second character is never a blank to cut at
+            continue;
+        }
+        if (c == u' ')
+            outside[i] = open.isEmpty();
+    }
+    return outside;
+}
+
+} // namespace
+
 bool WordWrapAtSpace(const QString &Line, int Column, int WrapColumn, TWordWrap &Result)
 {
     QString line = TrimRight(Line);
@@ -284,9 +316,14 @@ bool WordWrapAtSpace(const QString &Line, int Column, int WrapColumn, TWordWrap 
     if (line.size() > WrapColumn)
         line = line.left(std::max<qsizetype>(WrapColumn, TrimRight(line).size()));
     const QString indent = SmartIndent(line);
-    const qsizetype blank = line.lastIndexOf(u' ', WrapColumn - 1);
+    const QList<bool> outside = BlanksOutsidePairs(line, WrapColumn - 1);
+    qsizetype blank = line.lastIndexOf(u' ', WrapColumn - 1);
+    while (blank >= indent.size() && !outside.value(blank))
+        blank = blank == 0 ? -1 : line.lastIndexOf(u' ', blank - 1);
+    // No blank after the indent outside a link or pair: a word (or link)
+    // longer than the line stays whole.
     if (blank < indent.size() || blank < 0)
-        return false; // no blank after the indent: a word longer than the line stays
+        return false;
     const QString moved = line.mid(blank + 1).trimmed();
     Result.Line = line.left(blank + 1);
     Result.NewLine = indent + moved + QStringLiteral("  ");

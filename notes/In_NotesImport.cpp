@@ -245,9 +245,11 @@ struct TImport {
         return DLLNotes::NoteTextRead(t.NoteType, t.NotePtr, number, header, lines) && lines.Count() > 0;
     }
 
+    // Logged now and shown together in the summary after the check: one
+    // box per header would stand between the user and the list of them all.
     void Error(int id, const QString &text)
     {
-        errors << Msgs::ErrMsgRtn(id, text);
+        errors << Msgs::ErrMsgRtn(id, text, true, false);
     }
 
     // Checks every header; true when no error was found.
@@ -424,10 +426,14 @@ bool IN_BatchIN(TNoteTransfer &t)
                                      QString::number(existing) + QLatin1Char('/') + QString::number(counted));
     if (!import.errors.isEmpty()) {
         const QString errorFile = debug::DebugPathAndFileName(QStringLiteral("Tools.Err"));
-        IOLib::SignalContinue(QStringLiteral("Error list saved in file ") + errorFile);
         TStringList list;
         list.SetLines(import.errors);
-        StrngLst::SaveToFile(list, errorFile, true);
+        const bool saved = StrngLst::SaveToFile(list, errorFile, true);
+        IOLib::SignalContinue(import.fileName + QStringLiteral(" was not imported: ") +
+                              QString::number(import.errors.size()) +
+                              (import.errors.size() == 1 ? QStringLiteral(" error") : QStringLiteral(" errors")) +
+                              QStringLiteral(" in its note headers.\n\n") + import.errors.join(u'\n') +
+                              (saved ? QStringLiteral("\n\nError list saved in file ") + errorFile : QString()));
     }
     if (!proceed)
         return false;

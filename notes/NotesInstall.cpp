@@ -82,8 +82,16 @@ void InstallServices()
     });
     // The developer's Insert Sermon Link.
     AutoFmt::AutoFormatHooks().CreateSermonLink.Set(&SermonFormat::CreateSermonLink);
-    AutoFmt::AutoFormatHooks().UpdateOldEnglish.Set([](QStringList &Lines, bool Flag) {
-        const QString control = BibleFil::BibleCtl ? BibleFil::BibleCtl->GetModuleNoteControlPath() : QString();
+    // The skip list is the one of the editor's own set; a set that is not
+    // catalogued (or no catalogue) has none.
+    AutoFmt::AutoFormatHooks().UpdateOldEnglish.Set([](TNoteType NoteType, TNotePtr NotePtr, QStringList &Lines,
+                                                       bool Flag) {
+        QString control;
+        if (TBibleCtl *catalogue = BibleFil::BibleCtl) {
+            if (catalogue->FindModuleType(NoteType, NotePtr))
+                control = catalogue->GetModuleNoteControlPath();
+            catalogue->EndAccess();
+        }
         return SermonFormat::UpdateOldEnglish(Lines, Flag, control);
     });
 }

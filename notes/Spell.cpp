@@ -222,10 +222,15 @@ QString GetSystemSpellDictionaryPathAndFileName()
     return name.isEmpty() ? QString() : WinSys::ResolveFileName(GetSystemSpellDictionaryPath() + name);
 }
 
+QString UserSpellingDictionaryFileName()
+{
+    const QString name = registryRead(QStringLiteral("UserSpellingDictionaryFileName")).trimmed();
+    return name.isEmpty() ? QLatin1String(DefaultUserSpellingDictionaryFileName) : name;
+}
+
 QString GetUserSpellDictionaryPathAndFileName()
 {
-    const QString name = registryRead(QStringLiteral("UserSpellingDictionaryFileName"));
-    return name.isEmpty() ? QString() : WinSys::ResolveFileName(GetUserSpellDictionaryPath() + name);
+    return WinSys::ResolveFileName(GetUserSpellDictionaryPath() + UserSpellingDictionaryFileName());
 }
 
 QString GetDictionaryControlFileName(const QString &DctPath)
@@ -235,7 +240,7 @@ QString GetDictionaryControlFileName(const QString &DctPath)
 
 QString GetUserSpellDictionaryReplacePath()
 {
-    const QString base = QFileInfo(registryRead(QStringLiteral("UserSpellingDictionaryFileName"))).completeBaseName();
+    const QString base = QFileInfo(UserSpellingDictionaryFileName()).completeBaseName();
     const QString rest = base.mid(4);
     return GetUserSpellDictionaryPath() +
            (rest.isEmpty() ? QStringLiteral("SpellRep.Lst") : QStringLiteral("SpellRep.") + rest + QStringLiteral(".Lst"));
@@ -849,14 +854,22 @@ void RemoveReplacement(const QString &Word)
         }
 }
 
-bool SaveUserDictionary()
+bool SaveUserDictionary(QString *Error)
 {
     const QString path = GetUserSpellDictionaryPathAndFileName();
-    if (path.isEmpty() || !g_lists.UserSpellDictionary || !IOLib::MakeDir(GetUserSpellDictionaryPath()))
+    const auto fail = [Error](const QString &why) {
+        if (Error)
+            *Error = why;
         return false;
-    if (!StrngLst::SaveToFile(*g_lists.UserSpellDictionary, path, true) ||
-        !StrngLst::SaveToFile(*g_lists.UserSpellDictionarySoundex, GetDictionaryControlFileName(path), true))
-        return false;
+    };
+    if (!g_lists.UserSpellDictionary || !g_lists.UserSpellDictionarySoundex)
+        return fail(QStringLiteral("the spelling lists are not loaded"));
+    if (!IOLib::MakeDir(GetUserSpellDictionaryPath()))
+        return fail(QStringLiteral("the folder <") + GetUserSpellDictionaryPath() +
+                    QStringLiteral("> could not be made"));
+    if (!StrngLst::SaveToFile(*g_lists.UserSpellDictionary, path, false) ||
+        !StrngLst::SaveToFile(*g_lists.UserSpellDictionarySoundex, GetDictionaryControlFileName(path), false))
+        return fail(QStringLiteral("<") + path + QStringLiteral("> could not be written"));
     // Written in order with its keys: nothing to rebuild at the next start.
     RememberFileDate(path);
     return true;

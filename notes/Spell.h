@@ -29,8 +29,14 @@ namespace Spell {
 QString GetSystemSpellDictionaryPath();
 // The user data folder's "SpellUsr/".
 QString GetUserSpellDictionaryPath();
-// The chosen dictionaries ([Registry] "SystemSpellingDictionaryFileName",
-// "UserSpellingDictionaryFileName") in their folders; empty when none is chosen.
+// The user dictionary's file name: [Registry] "UserSpellingDictionaryFileName",
+// or "User.Dct" while none is chosen, so that words added are kept on disk
+// from the first Add on.
+inline constexpr const char *DefaultUserSpellingDictionaryFileName = "User.Dct";
+QString UserSpellingDictionaryFileName();
+// The chosen dictionaries in their folders: the system one named by
+// [Registry] "SystemSpellingDictionaryFileName" (empty when none is chosen),
+// the user one by UserSpellingDictionaryFileName.
 QString GetSystemSpellDictionaryPathAndFileName();
 QString GetUserSpellDictionaryPathAndFileName();
 // The key file of a dictionary: its last four characters replaced by ".Ctl".
@@ -149,8 +155,9 @@ QString AutoReplacement(const QString &Word);
 void AddReplacement(const QString &Word, const QString &Replacement);
 void RemoveReplacement(const QString &Word);
 
-// Saves the user dictionary and its key file (folder made); false on failure.
-bool SaveUserDictionary();
+// Saves the user dictionary and its key file (folder made); false on
+// failure, with the reason in Error when given.
+bool SaveUserDictionary(QString *Error = nullptr);
 
 // ---- the American spellings of verse text
 

@@ -62,6 +62,81 @@ TEST(StrngLstFiles, InvalidUtf8LoadsAsWindows1252)
     EXPECT_EQ(Lines(list), QStringList({"na\u00efve \u20ac \u00e9"}));
 }
 
+// One bad byte no longer turns a file's UTF-8 lines into "cafÃ©": each line
+// is read in its own encoding.
+TEST(StrngLstFiles, AFileOfMixedEncodingsIsReadLineByLine)
+{
+    const QString dir = KyvTest::ScratchDir("mixed");
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        QStringList lines;
+    } cases[] = {
+        {"lf.txt", QByteArray("caf\xC3\xA9\ncaf\xE9\n\xE2\x80\x9Cq\xE2\x80\x9D\n"),
+         {"caf\u00e9", "caf\u00e9", "\u201cq\u201d"}},
+        {"crlf.txt", QByteArray("\x93q\x94\r\n\r\nna\xC3\xAFve"), {"\u201cq\u201d", "", "na\u00efve"}},
+        {"cr.txt", QByteArray("a\xE9\rb\xC3\xA9\r"), {"a\u00e9", "b\u00e9"}},
+        {"bom.txt", QByteArray("\xEF\xBB\xBF" "\xC3\xA9t\xC3\xA9\r\n\xE9t\xE9\r\n"), {"\u00e9t\u00e9", "\u00e9t\u00e9"}},
+        {"cut.txt", QByteArray("ok\r\n\xC3\r\n"), {"ok", "\u00c3"}},
+    };
+    for (const Case &c : cases) {
+        TStringList list;
+        EXPECT_TRUE(LoadFromFile(list, FileTest::Make(dir, c.name, c.bytes))) << c.name;
+        EXPECT_EQ(Lines(list), c.lines) << c.name;
+    }
+}
+
+// A save of a file read line by line writes every line nobody changed as
+// the bytes it was read from, adds no byte-order mark, and writes a changed
+// line as UTF-8 (in the ANSI code page when the file had no UTF-8 line).
+TEST(StrngLstFiles, UnchangedLinesOfAMixedFileKeepTheirBytes)
+{
+    const QString dir = KyvTest::ScratchDir("mixed-save");
+    struct Case {
+        const char *name;
+        QByteArray before;
+        int changedLine;
+        const char *changedText;
+        QByteArray after;
+    } cases[] = {
+        {"mixed.Dat", QByteArray("caf\xC3\xA9\r\ncaf\xE9\r\nplain\r\n"), 2, "plain caf\u00e9",
+         QByteArray("caf\xC3\xA9\r\ncaf\xE9\r\nplain caf\xC3\xA9\r\n")},
+        {"ansi.Dat", QByteArray("caf\xE9\r\n\x93q\x94\r\nplain\r\n"), 2, "plain \u00e9",
+         QByteArray("caf\xE9\r\n\x93q\x94\r\nplain \xE9\r\n")},
+        {"greek.Dat", QByteArray("caf\xE9\r\nplain\r\n"), 1, "\u03b1\u03b2",
+         QByteArray("caf\xE9\r\n\xCE\xB1\xCE\xB2\r\n")},
+        {"bom.Dat", QByteArray("\xEF\xBB\xBF" "\xC3\xA9\r\n\xE9\r\nx\r\n"), 2, "y",
+         QByteArray("\xEF\xBB\xBF" "\xC3\xA9\r\n\xE9\r\ny\r\n")},
+        {"untouched.Dat", QByteArray("a\xE9\r\nb\xC3\xA9\r\n"), -1, "",
+         QByteArray("a\xE9\r\nb\xC3\xA9\r\n")},
+    };
+    for (const Case &c : cases) {
+        const QString path = FileTest::Make(dir, c.name, c.before);
+        TStringList list;
+        ASSERT_TRUE(LoadFromFile(list, path)) << c.name;
+        if (c.changedLine >= 0)
+            list.Put(c.changedLine, QString::fromUtf8(c.changedText));
+        ASSERT_TRUE(SaveToFile(list, path, true)) << c.name;
+        EXPECT_EQ(KyvTest::ReadAll(path), c.after) << c.name;
+        TStringList again;
+        ASSERT_TRUE(LoadFromFile(again, path)) << c.name;
+        EXPECT_EQ(Lines(again), Lines(list)) << c.name;
+    }
+}
+
+// A file read whole in one encoding forgets an older line-by-line reading.
+TEST(StrngLstFiles, AFileRewrittenInUtf8IsSavedAsUtf8Again)
+{
+    const QString dir = KyvTest::ScratchDir("mixed-forget");
+    const QString path = FileTest::Make(dir, "a.Dat", QByteArray("caf\xE9\r\n"));
+    TStringList list;
+    ASSERT_TRUE(LoadFromFile(list, path));
+    FileTest::Make(dir, "a.Dat", QByteArray("caf\xC3\xA9\r\n"));
+    ASSERT_TRUE(LoadFromFile(list, path));
+    ASSERT_TRUE(SaveToFile(list, path, true));
+    EXPECT_EQ(KyvTest::ReadAll(path), QByteArray("\xEF\xBB\xBF" "caf\xC3\xA9\r\n"));
+}
+
 TEST(StrngLstFiles, LoadOfAMissingFileIsQuietlyFalse)
 {
     FileTest::FastRetries retries;

@@ -1,6 +1,7 @@
 // String-list and line files: the input as a text file read by every loader
-// of the file layer (byte-order marks, UTF-8, Windows-1252, raw bytes, ASCII,
-// the Unicode checks) and as a line file, in both input modes.
+// of the file layer (byte-order marks, UTF-8, Windows-1252, lines of mixed
+// encodings and their bytes for a save, raw bytes, ASCII, the Unicode
+// checks) and as a line file, in both input modes.
 #include "core/StrngLstFiles.h"
 #include "core/StrngLstLineFiles.h"
 #include "fuzz/FuzzSupport.h"
@@ -19,6 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FuzzGuard([&] {
             TStringList lines;
             StrngLst::LoadFromFile(lines, path);
+            // The bytes a save would write back, unchanged lines as read.
+            StrngLst::EncodeLinesFor(lines, path);
             StrngLst::LoadFromFileExtended(lines, path);
             StrngLst::LoadFromFileCheckForInvalidUnicodeHeader(lines, path);
             StrngLst::LoadFromFileEx(lines, path);

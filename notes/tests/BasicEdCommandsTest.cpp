@@ -18,6 +18,7 @@
 #include "notes/BasicEdHooks.h"
 #include "notes/EditHooks.h"
 #include "notes/NotesInstall.h"
+#include "notes/SermonFormat.h"
 #include "notes/Spell.h"
 #include "notes/ui/BasicEd.h"
 #include "notes/ui/MbCntrlMemo.h"
@@ -143,28 +144,55 @@ TEST_P(BasicEdCommandsTest, ARawNotePastedAndAutoFormattedAsANewUserWould)
     EXPECT_TRUE(editor->grab().save(picture)) << picture.toStdString();
 }
 
-TEST_P(BasicEdCommandsTest, UpdateOldEnglishIsUsedOnceUntilACheckpointUndo)
+// Ctrl+E runs the hook the program installs, on the editor's own set, with
+// no module selected in the catalogue (as after start-up): the set's own skip
+// list is read from its control folder and the command is offered once until
+// an undo of its checkpoint.
+TEST_P(BasicEdCommandsTest, UpdateOldEnglishRunsTheInstalledHookOnTheEditorsOwnSet)
 {
-    AutoFmt::AutoFormatHooks().UpdateOldEnglish.Set([](QStringList &Lines, bool) {
-        for (QString &line : Lines)
-            line.replace(QStringLiteral("saith"), QStringLiteral("says"));
-        return true;
-    });
+    QStringList errors;
+    SermonFormat::SetOldEnglishTable(
+        SermonFormat::LoadOldEnglishTable(KyvTest::SourceDir() + QStringLiteral("/data/OldEnglish.Tbl"), &errors));
+    ASSERT_TRUE(errors.isEmpty());
+    ASSERT_TRUE(KyvTest::WriteAll(noteSetData_ + QStringLiteral("Gsp00/SkipList.Txt"), QByteArray("unto\r\n")));
     TBasicEditor *editor = OpenNote();
     ASSERT_NE(editor, nullptr);
-    SetText(editor, QStringLiteral("He saith unto them."));
+    SetText(editor, QStringLiteral("He saith unto them, I come unto thee."));
+    BibleFil::BibleCtl->EndAccess();
     ASSERT_TRUE(editor->PopupUpdateOldEnglish->isEnabled());
     dialogs->Queue(Platform::dbOK);
     QTest::keyClick(editor->MwpBox, Qt::Key_E, Qt::ControlModifier);
-    EXPECT_EQ(editor->MwpBox->toPlainText(), QStringLiteral("He says unto them."));
+    EXPECT_EQ(editor->MwpBox->toPlainText(), QStringLiteral("He says* unto them, I come unto you*."));
     EXPECT_FALSE(editor->PopupUpdateOldEnglish->isEnabled());
     const int asked = int(dialogs->Shown().size());
     QTest::keyClick(editor->MwpBox, Qt::Key_E, Qt::ControlModifier);
     EXPECT_EQ(int(dialogs->Shown().size()), asked) << "a disabled item asks nothing";
 
     editor->TBCheckpointUndoClick(editor->ToolButtons[BasicEd::tbCheckpointUndo]);
-    EXPECT_EQ(editor->MwpBox->toPlainText(), QStringLiteral("He saith unto them."));
+    EXPECT_EQ(editor->MwpBox->toPlainText(), QStringLiteral("He saith unto them, I come unto thee."));
     EXPECT_TRUE(editor->PopupUpdateOldEnglish->isEnabled());
+    SermonFormat::SetOldEnglishTable({});
+}
+
+// A command that fails on a range error is reported by name; the text and
+// the program stay as they were.
+TEST_P(BasicEdCommandsTest, ACommandThatThrowsIsReportedAndLeavesTheText)
+{
+    AutoFmt::AutoFormatHooks().UpdateOldEnglish.Set([](TNoteType, TNotePtr, QStringList &Lines, bool) -> bool {
+        Lines.append(QStringLiteral("half done"));
+        throw ERangeError(QStringLiteral("Range check error: BibleCtl.ModuleDBCode ModuleHandle: -1"));
+    });
+    TBasicEditor *editor = OpenNote();
+    ASSERT_NE(editor, nullptr);
+    SetText(editor, QStringLiteral("He saith unto them."), 3);
+    dialogs->Queue(Platform::dbOK);
+    QTest::keyClick(editor->MwpBox, Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(editor->MwpBox->toPlainText(), QStringLiteral("He saith unto them."));
+    EXPECT_EQ(MbCntrl::GetSelStart(editor->MwpBox), 3);
+    ASSERT_FALSE(dialogs->Shown().isEmpty());
+    const QString shown = dialogs->Shown().last().Text;
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Update Old English: "))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("ModuleHandle: -1"))) << shown.toStdString();
 }
 
 TEST(BasicEdVerbs, FixXNotVerbsTable)

@@ -183,6 +183,35 @@ TEST(BasicEdLines, WordWrapAtTheTypedBlank)
     EXPECT_FALSE(WordWrapAtSpace(QString(30, QLatin1Char('y')), 30, 23, wrap));
 }
 
+// The typed blank never cuts inside a link or a markup pair: the cut goes
+// to the last blank before it, or nowhere when the pair starts the line.
+TEST(BasicEdLines, WordWrapNeverCutsInsideALinkOrAPair)
+{
+    const struct {
+        const char *Line;
+        const char *Kept;   // nullptr: no wrap
+        const char *Moved;
+    } cases[] = {
+        {" the world and so \\\\#Joh 3:17\\\\ here.", " the world and so ", " \\\\#Joh 3:17\\\\ here."},
+        {" see this \\@very long italic words\\@ now", " see this ", " \\@very long italic words\\@ now"},
+        {" a link still open \\\\#Joh 3:16 and so", " a link still open ", " \\\\#Joh 3:16 and so"},
+        {" after it \\$bold\\$ the cut is free to go", " after it \\$bold\\$ the cut is ", " free to go"},
+        {"\\\\#Joh 3:16 and the words of the link", nullptr, nullptr},
+    };
+    for (const auto &c : cases) {
+        const QString line = QString::fromUtf8(c.Line);
+        TWordWrap wrap;
+        const bool wrapped = WordWrapAtSpace(line, int(line.size()), 30, wrap);
+        if (!c.Kept) {
+            EXPECT_FALSE(wrapped) << c.Line;
+            continue;
+        }
+        ASSERT_TRUE(wrapped) << c.Line;
+        EXPECT_EQ(wrap.Line, QString::fromUtf8(c.Kept)) << c.Line;
+        EXPECT_EQ(wrap.NewLine.trimmed(), QString::fromUtf8(c.Moved).trimmed()) << c.Line;
+    }
+}
+
 TEST(BasicEdLines, TabStops)
 {
     struct TRow {

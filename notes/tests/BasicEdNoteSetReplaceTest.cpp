@@ -13,7 +13,9 @@
 #include "notes/ui/BasicEdFindPanels.h"
 #include "notes/ui/NotesUiInstall.h"
 #include "testing/TestSupport.h"
+#include "textwin/ui/Showtxt.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
@@ -27,6 +29,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace BasicEdNoteSetReplaceTests {
 
@@ -60,10 +64,6 @@ protected:
         Write(NTS, commentary, John3v16, {QStringLiteral(" God so loved the world: the light of it.")});
         Write(NTS, commentary, John3v16 + 1, {QStringLiteral(" Not to condemn; the light shines.")});
         DLLNotes::NoteTextFlushNoteBufferAndReset();
-        Services::Common.ShowTextData.Set([this](const QString &caption, const QString &text) {
-            shownCaption = caption;
-            shownText = text;
-        });
     }
     void TearDown() override
     {
@@ -133,10 +133,30 @@ protected:
         return panels;
     }
 
+    // The list a preview or replace shows beside the editor: the newest one
+    // open.
+    static TShowText *Shown(TBasicEditor *editor)
+    {
+        TShowText *shown = nullptr;
+        for (TShowText *viewer : editor->findChildren<TShowText *>(QStringLiteral("NoteSetLog")))
+            if (viewer->isVisible())
+                shown = viewer;
+        return shown;
+    }
+    static QString ShownCaption(TBasicEditor *editor)
+    {
+        TShowText *viewer = Shown(editor);
+        return viewer ? viewer->windowTitle() : QString();
+    }
+    static QString ShownText(TBasicEditor *editor)
+    {
+        TShowText *viewer = Shown(editor);
+        return viewer ? viewer->TxtBox->toPlainText() : QString();
+    }
+
     TOpt savedOpt;
     QString savedUserData;
     TNotePtr commentary = -1;
-    QString shownCaption, shownText;
 };
 
 TEST_P(BasicEdNoteSetReplaceTest, PreviewReplaceThenUndoChangeGivesTheFilesBack)
@@ -154,10 +174,10 @@ TEST_P(BasicEdNoteSetReplaceTest, PreviewReplaceThenUndoChangeGivesTheFilesBack)
     panels->ReplacePreviewInNoteSet->click();
     EXPECT_EQ(Files(), before);
     // The open note (John 3:16) is left to the editor.
-    EXPECT_EQ(shownCaption, QStringLiteral("Preview (3)"));
-    EXPECT_TRUE(shownText.contains(QStringLiteral("In the beginning was the light.")));
-    EXPECT_TRUE(shownText.contains(QStringLiteral("->")));
-    EXPECT_FALSE(shownText.contains(QStringLiteral("God so loved")));
+    EXPECT_EQ(ShownCaption(editor), QStringLiteral("Preview (3)"));
+    EXPECT_TRUE(ShownText(editor).contains(QStringLiteral("In the beginning was the light.")));
+    EXPECT_TRUE(ShownText(editor).contains(QStringLiteral("->")));
+    EXPECT_FALSE(ShownText(editor).contains(QStringLiteral("God so loved")));
     EXPECT_FALSE(panels->ReplaceFilenames.isEmpty());
     EXPECT_EQ(panels->ReplaceCountResult->text(), QStringLiteral("3"));
     ASSERT_TRUE(panels->ReplaceReplaceInNoteSet->isEnabled());
@@ -170,7 +190,7 @@ TEST_P(BasicEdNoteSetReplaceTest, PreviewReplaceThenUndoChangeGivesTheFilesBack)
     EXPECT_TRUE(replaced.contains(QStringLiteral("the lamp shines.")));
     EXPECT_TRUE(replaced.contains(QStringLiteral("God so loved the world: the light of it.")))
         << "the open note is not changed on disk";
-    EXPECT_EQ(shownCaption, QStringLiteral("Replace (3)"));
+    EXPECT_EQ(ShownCaption(editor), QStringLiteral("Replace (3)"));
     EXPECT_FALSE(UndoCopies().isEmpty());
     EXPECT_FALSE(panels->ReplaceReplaceInNoteSet->isEnabled());
     ASSERT_TRUE(panels->ReplaceUndoInNoteSet->isEnabled());
@@ -181,6 +201,38 @@ TEST_P(BasicEdNoteSetReplaceTest, PreviewReplaceThenUndoChangeGivesTheFilesBack)
     EXPECT_TRUE(editor->MwpBox->toPlainText().contains(QStringLiteral("the light of it")));
 }
 
+// The preview's list stays open beside the editor while the user presses
+// Replace and then Undo Change; it is not modal.
+TEST_P(BasicEdNoteSetReplaceTest, ThePreviewListIsModelessAndLeavesThePanelFree)
+{
+    TBasicEditor *editor = OpenNote(John3v16);
+    ASSERT_NE(editor, nullptr);
+    TFindPanels *panels = OpenReplacePanel(editor, QStringLiteral("light"), QStringLiteral("lamp"));
+    ASSERT_NE(panels, nullptr);
+    panels->ReplacePreviewInNoteSet->click();
+    TShowText *preview = Shown(editor);
+    ASSERT_NE(preview, nullptr);
+    EXPECT_FALSE(preview->isModal());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    // The panel's buttons are not under the list.
+    for (QPushButton *button : {panels->ReplaceReplaceInNoteSet, panels->ReplaceUndoInNoteSet}) {
+        const QRect place(button->mapToGlobal(QPoint(0, 0)), button->size());
+        EXPECT_FALSE(preview->frameGeometry().intersects(place)) << button->objectName().toStdString();
+    }
+    const QString pictures = KyvTest::BinaryDir() + QStringLiteral("/notes/pictures");
+    QDir().mkpath(pictures);
+    EXPECT_TRUE(preview->grab().save(pictures + QStringLiteral("/NoteSetPreviewBesideTheEditor.png")));
+
+    QTest::mouseClick(panels->ReplaceReplaceInNoteSet, Qt::LeftButton);
+    EXPECT_TRUE(NoteText().contains(QStringLiteral("In the beginning was the lamp.")));
+    EXPECT_EQ(ShownCaption(editor), QStringLiteral("Replace (3)")) << "the replace list takes the preview's place";
+    const QList<TShowText *> lists = editor->findChildren<TShowText *>(QStringLiteral("NoteSetLog"));
+    EXPECT_EQ(std::count_if(lists.cbegin(), lists.cend(), [](const TShowText *viewer) { return viewer->isVisible(); }),
+              1);
+    QTest::mouseClick(panels->ReplaceUndoInNoteSet, Qt::LeftButton);
+    EXPECT_TRUE(NoteText().contains(QStringLiteral("In the beginning was the light.")));
+}
+
 TEST_P(BasicEdNoteSetReplaceTest, ANewPreviewKeepsTheLastReplace)
 {
     TBasicEditor *editor = OpenNote(John3v16);
@@ -188,7 +240,7 @@ TEST_P(BasicEdNoteSetReplaceTest, ANewPreviewKeepsTheLastReplace)
     TFindPanels *panels = OpenReplacePanel(editor, QStringLiteral("light & shines"), QStringLiteral("sun"));
     ASSERT_NE(panels, nullptr);
     panels->ReplacePreviewInNoteSet->click();
-    EXPECT_EQ(shownCaption, QStringLiteral("Preview (1)")) << "only the line holding the key";
+    EXPECT_EQ(ShownCaption(editor), QStringLiteral("Preview (1)")) << "only the line holding the key";
     panels->ReplaceReplaceInNoteSet->click();
     EXPECT_TRUE(NoteText().contains(QStringLiteral("the sun shines.")));
     EXPECT_TRUE(NoteText().contains(QStringLiteral("In the beginning was the light.")));
@@ -213,8 +265,8 @@ TEST_P(BasicEdNoteSetReplaceTest, FindPreviewListsHitsAndEditOpensTheFirst)
     const QMap<QString, QByteArray> before = Files();
     panels->FindPreviewInNoteSet->click();
     EXPECT_EQ(Files(), before);
-    EXPECT_EQ(shownCaption, QStringLiteral("Preview (4)"));
-    EXPECT_FALSE(shownText.contains(QStringLiteral("->"))) << "finding only";
+    EXPECT_EQ(ShownCaption(editor), QStringLiteral("Preview (4)"));
+    EXPECT_FALSE(ShownText(editor).contains(QStringLiteral("->"))) << "finding only";
     EXPECT_EQ(KyvTypes::SearchVerseList,
               (TVerseListArray{4, Genesis1v1, Genesis1v1 + 1, John3v16, John3v16 + 1}));
     EXPECT_EQ(KeyRtns::KeyGetTopEntry(ksFindPattern), QStringLiteral("light"));

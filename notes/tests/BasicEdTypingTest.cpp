@@ -284,6 +284,23 @@ TEST_P(BasicEdTypingTest, AWordWrapsAtTheColumnAndAWordWithoutABlankStays)
     EXPECT_EQ(Shown(editor).size(), 1) << "no blank before the column: no wrap";
 }
 
+// The note of the field report: a link typed across the wrap column goes to
+// the next line whole, so no hard break ever lands between "\\#Joh" and
+// "3:16\\".
+TEST_P(BasicEdTypingTest, ALinkTypedAcrossTheWrapColumnMovesDownWhole)
+{
+    KyvTypes::Opt.PreferencesWrapEditorText = true;
+    TBasicEditor *editor = OpenNote();
+    ASSERT_NE(editor, nullptr);
+    BasicEd::WrapColumn() = 30;
+    SetText(editor, QString(), 0);
+    QTest::keyClicks(editor->MwpBox, QStringLiteral(" God loved the world, \\\\#Joh 3:16\\\\ here. "));
+    const QStringList lines = Shown(editor);
+    ASSERT_EQ(lines.size(), 2) << editor->MwpBox->toPlainText().toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral(" God loved the world, "));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral(" \\\\#Joh 3:16\\\\ here."))) << lines[1].toStdString();
+}
+
 TEST_P(BasicEdTypingTest, EnterKeepsTheIndent)
 {
     TBasicEditor *editor = OpenNote();

@@ -192,11 +192,30 @@ TEST_P(InNotesBatchTest, ImportChecksHeadersBeforeWritingAnything)
         EXPECT_EQ(t.ErrorFlg, !c.imported) << c.name;
         EXPECT_EQ(QFile::exists(folder + "Tpy.Exp"), !c.imported) << c.name;
         if (!c.imported) {
-            ASSERT_FALSE(dialogs->Shown().isEmpty()) << c.name;
-            EXPECT_TRUE(dialogs->Shown().last().Text.startsWith(QStringLiteral("Error list saved in file "))) << c.name;
+            // One box: the summary, listing every bad header.
+            ASSERT_EQ(dialogs->Shown().size(), 1) << c.name;
+            const QString summary = dialogs->Shown().last().Text;
+            EXPECT_TRUE(summary.contains(QStringLiteral("Tpy.Exp was not imported: "))) << c.name;
+            EXPECT_TRUE(summary.contains(QStringLiteral("Line number in EXP file: "))) << summary.toStdString();
         }
     }
     EXPECT_EQ(Note(TPC, topics, 6), QStringList{QStringLiteral("Six.")});
+}
+
+TEST_P(InNotesBatchTest, EveryBadHeaderIsListedInTheOneSummary)
+{
+    const TNotePtr topics = CreateSet(QStringLiteral("Tpy"), mcTopics);
+    WriteLines(folder + "Tpy.Exp", {"$$$ 5", "Five.", "$$$ six", "Six.", "$$$ 7-9", "Seven.", "$$$ ten", "Ten."});
+    Platform::TScopedScriptedDialogs dialogs;
+    In_Notes::TNoteTransfer t = Transfer(QStringLiteral("Tpy"), TPC, topics, QString());
+    EXPECT_FALSE(In_Notes::IN_BatchIN(t));
+    ASSERT_EQ(dialogs->Shown().size(), 1);
+    const QString summary = dialogs->Shown().at(0).Text;
+    EXPECT_TRUE(summary.contains(QStringLiteral("3 errors"))) << summary.toStdString();
+    for (const char *line : {"Line number in EXP file: 3: $$$ six", "Line number in EXP file: 5: $$$ 7-9",
+                             "Line number in EXP file: 7: $$$ ten"})
+        EXPECT_TRUE(summary.contains(QLatin1String(line))) << line << "\n" << summary.toStdString();
+    EXPECT_TRUE(Note(TPC, topics, 5).isEmpty()) << "nothing is written";
 }
 
 TEST_P(InNotesBatchTest, AnOlderNoteAnsweredNoKeepsTheStoredOne)

@@ -100,6 +100,62 @@ TEST_F(SpellCheckForm, AddIsSavedOnExitAndUndoTakesItBack)
     delete form;
 }
 
+// A fresh profile names no user dictionary: Add still keeps its words, in
+// "User.Dct", and the next spell check (after a restart) knows them.
+TEST_F(SpellCheckForm, AddWithNoUserDictionaryNamedIsKeptInUserDctAcrossARestart)
+{
+    Registry.remove(QStringLiteral("UserSpellingDictionaryFileName"));
+    Spell::ClearUserDictionary();
+    Spell::LoadAllDictionaries();
+    QStringList lines{QStringLiteral("a wrod on the mat")};
+    auto *form = new TSpellCheck;
+    form->FormInit(&lines, ntUndefined, -1);
+    QApplication::processEvents();
+    EXPECT_TRUE(form->windowTitle().contains(QStringLiteral("<SpellEng.Dct, User.Dct>")));
+    form->CmdStartClick();
+    ASSERT_EQ(form->CorrectedWord->text(), QStringLiteral("wrod"));
+    form->CmdAddClick();
+    form->CmdExitClick(true);
+    delete form;
+    EXPECT_TRUE(Dialogs->Shown().isEmpty());
+    EXPECT_EQ(Read(UserFolder() + QStringLiteral("User.Dct")), QStringList{QStringLiteral("wrod")});
+
+    // The next run: the lists start empty and are read from the disk.
+    Spell::FinalizationSpell();
+    Spell::InitializationSpell();
+    Spell::LoadAllDictionaries();
+    QStringList again{QStringLiteral("a wrod on the mat")};
+    auto *second = new TSpellCheck;
+    second->FormInit(&again, ntUndefined, -1);
+    QApplication::processEvents();
+    second->CmdStartClick();
+    EXPECT_EQ(second->CorrectedWord->text(), QStringLiteral("*FINIS*"));
+    delete second;
+}
+
+// A user dictionary that cannot be written is reported at Exit, naming it.
+TEST_F(SpellCheckForm, AFailedSaveOfTheUserDictionaryIsReported)
+{
+    // A folder where the user dictionary's file should be (the tests run
+    // as root, so a folder without rights would not stop the write).
+    ASSERT_TRUE(QDir().mkpath(UserFolder() + QStringLiteral("User.Dct")));
+    QStringList lines{QStringLiteral("a wrod on the mat")};
+    auto *form = new TSpellCheck;
+    form->FormInit(&lines, ntUndefined, -1);
+    QApplication::processEvents();
+    form->CmdStartClick();
+    ASSERT_EQ(form->CorrectedWord->text(), QStringLiteral("wrod"));
+    form->CmdAddClick();
+    form->CmdExitClick(true);
+    delete form;
+    ASSERT_FALSE(Dialogs->Shown().isEmpty());
+    const QString shown = Dialogs->Shown().last().Text;
+    EXPECT_TRUE(shown.contains(QStringLiteral("could not be saved"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("SpellUsr/User.Dct"))) << shown.toStdString();
+    EXPECT_TRUE(Spell::Lists().UserSpellDictionary->IndexOf(QStringLiteral("wrod")) >= 0)
+        << "the word stays known for this run";
+}
+
 // The captions come from the shipped message file, line by line.
 TEST_F(SpellCheckForm, CaptionsFromTheShippedMessageFile)
 {

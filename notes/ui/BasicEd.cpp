@@ -326,6 +326,7 @@ bool TBasicEditor::FormInit(QObject *SenderObject, TNoteType NoteType, TNotePtr 
         Editrtns::Edit_ReplaceInNoteSetUndo(StdWS, nullptr, Editrtns::nsrCommit);
 
     const bool loaded = LoadText(SenderObject);
+    RememberDiskState();
     int selStart = 0, selLength = 0;
     if (loaded) {
         RemoveSpuriousIndent(WorkLines);

@@ -10,6 +10,7 @@
 #include "notes/MbCntrl.h"
 #include "notes/MemoChkPt.h"
 
+#include <QDateTime>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -17,6 +18,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <memory>
 
 class QPlainTextEdit;
@@ -111,6 +113,38 @@ public:
     void UpdateSaveRequiredStatusTimer();
     // Drops the changes: the text as last loaded or saved.
     void DiscardChanges();
+
+    // ---- the file on disk. What the file held when the text was loaded or
+    // last saved here: a save first compares it with the file as it is now,
+    // so that a change made by another program is never overwritten unasked.
+    struct TDiskState {
+        QString Path;             // the note file or the edited file
+        bool Exists = false;
+        QDateTime Modified;
+        qint64 Size = -1;
+        QStringList NoteLines;    // a note set: this note's lines as read
+        // A note set: the lines this editor's last save handed to the
+        // engine, which a failed write keeps and writes later.
+        std::optional<QStringList> OwnNoteLines;
+        bool operator==(const TDiskState &Other) const
+        {
+            return Path == Other.Path && Exists == Other.Exists && Modified == Other.Modified && Size == Other.Size;
+        }
+    };
+    TDiskState DiskState;
+    // The file's state as it is now (for a note set, its note's lines too).
+    TDiskState CurrentDiskState() const;
+    void RememberDiskState();
+    enum TDiskCheck { dcWrite, dcStop };
+    // Before a save: dcWrite when the file is as this editor last saw it, or
+    // only other notes of its file changed (those are read again, so the
+    // save keeps them), or the user chose to keep this text. Otherwise the
+    // file's text is reloaded or this text saved under another name, as the
+    // user chose, and dcStop. An automatic save stops without asking.
+    TDiskCheck CheckDiskBeforeSave(bool Automatic);
+    // The text read again from the disk; the editor's own text stays in a
+    // checkpoint (Undo Checkpoint brings it back).
+    void ReloadFromDisk();
 
     // Save Exit (Alt+F4): saves, then moves to the next entry of the
     // auto-edit list, or closes the editor when there is none.
@@ -236,6 +270,10 @@ public:
     void PopupMenuPopup();
     // A menu shortcut of the pop-up menu; true when it ran.
     bool RunPopupShortcut(int Key);
+    // Runs one command of the editor. Whatever it throws is reported with
+    // the command's name and stops there: the edit control gets back the
+    // text and selection it had before the command, and the program goes on.
+    void RunEditorCommand(const QString &Name, const std::function<void()> &Command);
     void PopupFormatClick(bool FromMenu);
     void PopupAutoFormatClick();
     bool PopupCheckClick(QObject *CheckSender);

@@ -66,22 +66,30 @@ QString CommandModuleAbr(TNoteType NoteType, TNotePtr NotePtr)
     return abbreviation;
 }
 
+// What Step threw, as text; a null string when it ran to its end.
+template <typename F>
+QString FailureOf(F &&Step)
+{
+    try {
+        Step();
+        return QString();
+    } catch (const SystemError &error) {
+        return error.Message();
+    } catch (const std::exception &error) {
+        return QString::fromLocal8Bit(error.what());
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
+}
+
 // Runs a formatting step; an exception is reported with the command's name
 // and answers false, so the caller keeps the text it had.
 template <typename F>
 bool GuardedCommandStep(const QString &Command, F &&Step)
 {
-    QString what;
-    try {
-        Step();
+    const QString what = FailureOf(Step);
+    if (what.isNull())
         return true;
-    } catch (const SystemError &error) {
-        what = error.Message();
-    } catch (const std::exception &error) {
-        what = QString::fromLocal8Bit(error.what());
-    } catch (...) {
-        what = QStringLiteral("unknown error");
-    }
     IOLib::SignalContinue(Command + QStringLiteral(": the text could not be formatted and is left as it was (") +
                           what + u')');
     return false;
@@ -112,7 +120,9 @@ void TBasicEditor::CreatePopupMenu()
             action->setShortcut(QKeySequence(shortcut));
         // The edit control handles the keys itself (RunPopupShortcut).
         action->setShortcutContext(Qt::WidgetShortcut);
-        connect(action, &QAction::triggered, this, handler);
+        connect(action, &QAction::triggered, this, [this, action, handler] {
+            RunEditorCommand(CaptionWithoutAmpersand(action->text()), handler);
+        });
         return action;
     };
     PopupFormat = add(QStringLiteral("PopupFormat"), caption(2, "&Format"), QStringLiteral("Ctrl+T"),
@@ -206,12 +216,14 @@ bool TBasicEditor::RunPopupShortcut(int Key)
     // Backup and Format All Paragraphs are reached by other keys and buttons
     // as well, through the editor's hooks.
     if (Key == 'B') {
-        Hooks().TBBackupClick(static_cast<QObject *>(this));
+        RunEditorCommand(CaptionWithoutAmpersand(PopupBackup->text()),
+                         [this] { Hooks().TBBackupClick(static_cast<QObject *>(this)); });
         return true;
     }
     if (Key == 'P') {
         if (PopupFormatAllParagraphs->isEnabled())
-            Hooks().PopupFormatAllParagraphs(static_cast<QObject *>(this));
+            RunEditorCommand(CaptionWithoutAmpersand(PopupFormatAllParagraphs->text()),
+                             [this] { Hooks().PopupFormatAllParagraphs(static_cast<QObject *>(this)); });
         return true;
     }
     QAction *action = nullptr;
@@ -227,11 +239,27 @@ bool TBasicEditor::RunPopupShortcut(int Key)
     PopupMenuPopup();
     if (action->isEnabled() && action->isVisible()) {
         if (action == PopupFormat)
-            PopupFormatClick(false);
+            RunEditorCommand(CaptionWithoutAmpersand(action->text()), [this] { PopupFormatClick(false); });
         else
             action->trigger();
     }
     return true;
+}
+
+void TBasicEditor::RunEditorCommand(const QString &Name, const std::function<void()> &Command)
+{
+    const QString text = MwpBox->toPlainText();
+    const int selStart = MbCntrl::GetSelStart(MwpBox);
+    const int selLength = MbCntrl::GetSelLength(MwpBox);
+    const QString what = FailureOf(Command);
+    if (what.isNull())
+        return;
+    if (MwpBox->toPlainText() != text) {
+        QStringList lines = text.split(u'\n');
+        ReplaceBoxLines(lines, selStart, selLength);
+    }
+    IOLib::SignalContinue(Name + QStringLiteral(": the command stopped on an error and the text is left as it was (") +
+                          what + u')');
 }
 
 QString TBasicEditor::PopupStates() const
@@ -621,7 +649,7 @@ void TBasicEditor::PopupUpdateOldEnglishClick(bool FromMenu)
     MbCntrl::MemoSavePosition(QStringLiteral("BasicEditor.PopupUpdateOldEnglishClick"), MwpBox, position);
     CheckpointDo(true);
     WorkLines = JoinedLines();
-    if (AutoFmt::AutoFormatHooks().UpdateOldEnglish(WorkLines, FromMenu)) {
+    if (AutoFmt::AutoFormatHooks().UpdateOldEnglish(StdWS.NoteType, StdWS.NotePtr, WorkLines, FromMenu)) {
         TBSaveState(true);
         QStringList lines = WorkLines;
         LineSplit(lines, StdWS.NoteType, StdWS.NotePtr, WrapColumn());

@@ -28,6 +28,7 @@
 #include "platform/Messages.h"
 #include "search/ui/SearchForm.h"
 #include "shell/MdiFormState.h"
+#include "textwin/ui/Showtxt.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -41,6 +42,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -704,7 +706,32 @@ void TFindPanels::ShowNoteSetLog(QPushButton *Button, int Count, const QStringLi
 {
     const QString caption = Button->text().remove(QLatin1Char('&')) + QStringLiteral(" (") + QString::number(Count) +
                             QLatin1Char(')');
-    Services::Common.ShowTextData(caption, Log.join(QStringLiteral("\r\n")));
+    if (noteSetLog_)
+        noteSetLog_->close();
+    TShowText *viewer = Showtxt::MakeTextViewer(caption, Log);
+    viewer->setObjectName(QStringLiteral("NoteSetLog"));
+    // A window of the editor's: it goes when the editor goes.
+    viewer->setParent(editor_, viewer->windowFlags() | Qt::Window);
+    viewer->setAttribute(Qt::WA_DeleteOnClose);
+    viewer->setModal(false);
+    // Beside the editor, on the side of the screen with more room, narrowed
+    // to that room when it is enough to read the list in; else over the top
+    // of the editor, away from the panels docked at its bottom.
+    constexpr int MinimumWidth = 320;
+    const QRect editor = editor_->window()->frameGeometry();
+    const QScreen *screen = editor_->screen();
+    const QRect room = screen ? screen->availableGeometry() : QRect();
+    const int right = room.right() - editor.right();
+    const int left = editor.left() - room.left();
+    const int width = std::min(viewer->width(), std::max(left, right));
+    if (width >= MinimumWidth) {
+        viewer->resize(width, viewer->height());
+        viewer->move(right >= left ? editor.right() + 1 : editor.left() - width, editor.top());
+    } else {
+        viewer->move(std::max(room.left(), editor.right() - viewer->width()), editor.top());
+    }
+    noteSetLog_ = viewer;
+    viewer->show();
 }
 
 void TFindPanels::FindPreviewInNoteSetClick()

@@ -17,6 +17,7 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QWidget;
+class TShowText;
 
 namespace BasicEd {
 
@@ -136,7 +137,11 @@ private:
     // Runs the note-set routine with its progress in Label; the hit count.
     int RunInNoteSet(bool FindOnly, bool Preview, const QString &FindText, const QString &ReplaceText, QLabel *Label,
                      QCheckBox *UserVerseListBox, QStringList &Log);
+    // The list of a preview or replace in a viewer beside the editor. It is
+    // modeless: Replace and Undo Change stay at hand while it is read. A
+    // newer list takes the place of the one still open.
     void ShowNoteSetLog(QPushButton *Button, int Count, const QStringList &Log);
+    QPointer<TShowText> noteSetLog_;
 
     QPointer<TBasicEditor> editor_;
     QPointer<QWidget> memo_;

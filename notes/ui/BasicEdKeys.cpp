@@ -250,7 +250,7 @@ void TBasicEditor::KeyDownRtn(int &Key, TShiftState Shift, TKeySource Source)
 bool TBasicEditor::RunMenuShortcut(int Key, TShiftState Shift)
 {
     if (Key == VK_F1 + 3 && Shift == TShiftState{ssAlt}) {
-        PopupSaveExitClick();
+        RunEditorCommand(QStringLiteral("Save and Exit"), [this] { PopupSaveExitClick(); });
         return true;
     }
     if (!CtrlAlone(Shift))
@@ -263,7 +263,7 @@ bool TBasicEditor::RunMenuShortcut(int Key, TShiftState Shift)
         // Custom is offered on the developer's computer only; elsewhere its
         // shortcut does nothing.
         if (KyvTypes::IsMyComputer())
-            Hooks().PopupCustomClick(self);
+            RunEditorCommand(QStringLiteral("Custom"), [self] { Hooks().PopupCustomClick(self); });
         return true;
     case VK_A + ('W' - 'A'):
         WrapEditorTextClick();

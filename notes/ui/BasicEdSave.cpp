@@ -98,11 +98,16 @@ QStringList TBasicEditor::JoinedLines() const
 
 namespace {
 
-// A file is replaced whole and its old text kept as ".Bak".
+// A file is replaced whole and its old text kept as ".Bak". Its bytes are
+// those a save of the file itself would write: lines read from a file of
+// mixed encodings and not changed keep their bytes.
 bool SaveFileKeepingBackup(const TStringList &Lines, const QString &FileName)
 {
     const QString temp = SafeSave::TempNameBeside(FileName);
-    if (!StrngLst::SaveToFile(Lines, temp, false)) {
+    const bool rtf = Lines.Count() > 0 && Lines[0] == QLatin1String("{\\rtf\\ansi");
+    const bool written = rtf ? StrngLst::SaveToFile(Lines, temp, false)
+                             : SafeSave::WriteWholeFile(temp, StrngLst::EncodeLinesFor(Lines, FileName));
+    if (!written) {
         QFile::remove(temp);
         return false;
     }
@@ -118,10 +123,96 @@ QString ModuleName(TNoteType NoteType, TNotePtr NotePtr)
 
 } // namespace
 
+// ---------------------------------------------------------------- the file on disk
+
+TBasicEditor::TDiskState TBasicEditor::CurrentDiskState() const
+{
+    TDiskState state;
+    if (StdWS.EditType == etFile)
+        state.Path = Platform::ResolveFileName(StdWS.FileName);
+    else if (StdWS.NoteNmbr >= 0)
+        state.Path = DLLNotes::NotePth(StdWS.NoteType, StdWS.NotePtr,
+                                       DLLNotes::NoteMap(StdWS.NoteType, StdWS.NotePtr, StdWS.NoteNmbr));
+    if (state.Path.isEmpty())
+        return state;
+    const QFileInfo info(state.Path);
+    state.Exists = info.exists();
+    if (state.Exists) {
+        state.Modified = info.lastModified();
+        state.Size = info.size();
+    }
+    if (StdWS.EditType == etNoteSet) {
+        QString header;
+        TStringList lines;
+        if (DLLNotes::NoteTextRead(StdWS.NoteType, StdWS.NotePtr, StdWS.NoteNmbr, header, lines))
+            state.NoteLines = lines.ToQStringList();
+    }
+    return state;
+}
+
+void TBasicEditor::RememberDiskState() { DiskState = CurrentDiskState(); }
+
+TBasicEditor::TDiskCheck TBasicEditor::CheckDiskBeforeSave(bool Automatic)
+{
+    TDiskState now = CurrentDiskState();
+    if (now.Path.isEmpty() || now == DiskState)
+        return dcWrite;
+    if (StdWS.EditType == etNoteSet) {
+        // The note file holds other notes too, which this program (another
+        // editor, a replace) or another one may have changed: the copy in
+        // memory is dropped and the file read again, so the save keeps them.
+        DLLNotes::NoteTextFlushNoteBufferAndReset();
+        now = CurrentDiskState();
+        if (now.NoteLines == DiskState.NoteLines ||
+            (DiskState.OwnNoteLines && now.NoteLines == *DiskState.OwnNoteLines))
+            return dcWrite;
+    }
+    if (Automatic)
+        return dcStop; // the user's next save asks
+    Platform::TDialogRequest question;
+    question.Type = Platform::TDialogType::Confirmation;
+    question.Caption = QStringLiteral("Editor");
+    question.Text = (StdWS.EditType == etFile ? StdWS.FileName : windowTitle()) +
+                    QStringLiteral(" was changed on disk by another program after it was opened here.\n\n"
+                                   "Yes: keep mine (save this text over it).\n"
+                                   "No: reload (show the text on disk; Undo Checkpoint gives this text back).\n"
+                                   "Cancel: save as (write this text to another file; nothing is overwritten).");
+    question.Buttons = Platform::dbYes | Platform::dbNo | Platform::dbCancel;
+    question.DefaultButton = Platform::dbCancel;
+    switch (Platform::Dialogs().Show(question)) {
+    case Platform::dbYes:
+        return dcWrite;
+    case Platform::dbNo:
+        ReloadFromDisk();
+        return dcStop;
+    default:
+        PopMenuSaveAsClick();
+        return dcStop;
+    }
+}
+
+void TBasicEditor::ReloadFromDisk()
+{
+    CheckpointDo(false);
+    const bool loaded = LoadText(nullptr);
+    RememberDiskState();
+    QStringList lines = loaded ? WorkLines : QStringList();
+    RemoveSpuriousIndent(lines);
+    ReplaceSoftBreakMarkers(lines);
+    LineSplit(lines, StdWS.NoteType, StdWS.NotePtr, WrapColumn());
+    ReplaceBoxLines(lines, 0, 0);
+    WorkLines = MbCntrl::MemoLines(MwpBox);
+    MemoText = MwpBox->toPlainText();
+    TBSaveState(false);
+}
+
 bool TBasicEditor::TBSaveClick(QObject *SaveSender)
 {
     if (!IsWorkSpaceChanged())
         return true;
+    // An automatic save never asks (and never overwrites a changed file).
+    if (CheckDiskBeforeSave(SaveSender == this) == dcStop)
+        return false;
     MbCntrl::TMemoTextPosition position;
     MbCntrl::MemoSavePosition(QStringLiteral("TBasicEditor.TBSaveClick"), MwpBox, position);
     QStringList lines = JoinedLines();
@@ -151,6 +242,12 @@ bool TBasicEditor::TBSaveClick(QObject *SaveSender)
     } else {
         const QString stamp = DLLNotes::CreateNoteTimeStamp(QDateTime::currentDateTime());
         ok = DLLNotes::NoteTextWrite(StdWS.NoteType, StdWS.NotePtr, StdWS.NoteNmbr, saved, stamp, false, true);
+        // A write that failed stays in the engine's buffer and may reach the
+        // disk later: then the file holds this editor's own text.
+        QString header;
+        TStringList written;
+        if (DLLNotes::NoteTextRead(StdWS.NoteType, StdWS.NotePtr, StdWS.NoteNmbr, header, written))
+            DiskState.OwnNoteLines = written.ToQStringList();
         if (ok) {
             TimeStamp = stamp;
             ModuleBackupDates::SetBackupDateForNoteSet(StdWS.NoteType, StdWS.NotePtr);
@@ -169,6 +266,7 @@ bool TBasicEditor::TBSaveClick(QObject *SaveSender)
         TBSaveState(true);
         return false;
     }
+    RememberDiskState();
     // The saved text first: the state change asks every editor whether its
     // text is saved. The edit control keeps its text as shown.
     WorkLines = EditLines(MwpBox);

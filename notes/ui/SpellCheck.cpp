@@ -279,7 +279,7 @@ void TSpellCheck::FormShowRtn()
     setWindowTitle(caption_ + QStringLiteral(" <") +
                    Services::ShellQueries.IniRegistryRead(QStringLiteral("SystemSpellingDictionaryFileName")) +
                    QStringLiteral(", ") +
-                   Services::ShellQueries.IniRegistryRead(QStringLiteral("UserSpellingDictionaryFileName")) +
+                   Spell::UserSpellingDictionaryFileName() +
                    QStringLiteral(">"));
     ShowText();
     ProgressBar->setMaximum(std::max(1, int(loop_->Lines.size())));
@@ -625,8 +625,12 @@ void TSpellCheck::CmdExitClick(bool FromButton)
         return;
     }
     Finished = true;
-    if (loop_->UserSpellDictionaryChanged())
-        Spell::SaveUserDictionary();
+    // The words added stay in memory for this run whatever happens; a save
+    // that fails says so, or they would silently be gone at the next start.
+    QString error;
+    if (loop_->UserSpellDictionaryChanged() && !Spell::SaveUserDictionary(&error))
+        IOLib::SignalContinue(QStringLiteral("Spell Check: the words added to the user dictionary could not be saved (") +
+                              error + QStringLiteral(")."));
     if (auto *state = mainState())
         state->IgnoreNumbersFilenamesInternetAddresses = CmdIgnoreNumbersFilenamesInternetAddresses->isChecked();
     if (lines_)

@@ -1,0 +1,214 @@
+// The notes editor and the note file on disk: a note file of mixed
+// encodings saved from the editor keeps every line nobody changed byte for
+// byte, and a note changed on disk by another program after it was opened is
+// never overwritten unasked (keep mine, reload, save as), while changes to
+// other notes of the same file survive the save.
+#include "textwin/tests/KjvNoteSetFixture.h"
+
+#include "engine/DLLNotes.h"
+#include "notes/NotesInstall.h"
+#include "notes/ui/BasicEd.h"
+#include "notes/ui/MbCntrlMemo.h"
+#include "notes/ui/NotesUiInstall.h"
+#include "platform/Dialogs.h"
+#include "platform/StringList.h"
+#include "testing/TestSupport.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QToolButton>
+
+namespace BasicEdDiskTests {
+
+using BasicEd::TBasicEditor;
+
+constexpr int Genesis1v5 = 5;
+constexpr int Genesis1v6 = 6;
+
+class BasicEdDiskTest : public KjvNoteSetFixture {
+protected:
+    void SetUp() override
+    {
+        KjvNoteSetFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        Notes::InstallServices();
+        Notes::InstallUiServices();
+        savedOpt = KyvTypes::Opt;
+        savedUserData = KyvTypes::UDPath;
+        KyvTypes::UDPath = KyvTest::ScratchDir(QStringLiteral("disk-user-data")) + QLatin1Char('/');
+        KyvTypes::Opt.EditorFontName = QStringLiteral("DejaVu Sans Mono");
+        KyvTypes::Opt.SetEditorFontSize(10);
+        KyvTypes::Opt.PreferencesWrapEditorText = false;
+        KyvTypes::Opt.EditorAutoMemoryStickSave = false;
+        commentary = CreateSet(QStringLiteral("Gsp"), mcNotes);
+        Write(NTS, commentary, Genesis1v5, {QStringLiteral("A first note on the first day.")});
+        Write(NTS, commentary, Genesis1v6, {QStringLiteral("The firmament.")});
+        DLLNotes::NoteTextReset();
+        path = DLLNotes::NotePth(NTS, commentary, DLLNotes::NoteMap(NTS, commentary, Genesis1v5));
+        ASSERT_EQ(DLLNotes::NotePth(NTS, commentary, DLLNotes::NoteMap(NTS, commentary, Genesis1v6)), path)
+            << "both notes in one file";
+        ASSERT_TRUE(KyvTest::ReadAll(path).contains("The firmament.")) << path.toStdString();
+    }
+    void TearDown() override
+    {
+        BasicEd::ResetEditors();
+        FlushDeletes();
+        KyvTypes::Opt = savedOpt;
+        KyvTypes::UDPath = savedUserData;
+        KjvNoteSetFixture::TearDown();
+    }
+
+    TBasicEditor *OpenNote()
+    {
+        auto *editor = static_cast<TBasicEditor *>(BasicEd::BasicEditorFormInit(
+            nullptr, NTS, commentary, Genesis1v5, QString(), QString(), 0, 0, esForm));
+        if (editor)
+            editor->MwpBox->setFocus();
+        return editor;
+    }
+
+    // Another program rewrites the note file: Old becomes New in its bytes,
+    // and the file's time moves on.
+    void ChangeElsewhere(const QByteArray &Old, const QByteArray &New)
+    {
+        QByteArray bytes = KyvTest::ReadAll(path);
+        ASSERT_TRUE(bytes.contains(Old)) << bytes.toStdString();
+        bytes.replace(Old, New);
+        ASSERT_TRUE(KyvTest::WriteAll(path, bytes));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime));
+    }
+
+    static void Type(TBasicEditor *editor, const QString &text)
+    {
+        editor->MwpBox->setPlainText(text);
+        editor->TBSaveState(true);
+    }
+
+    bool SaveAsTheUserDoes(TBasicEditor *editor)
+    {
+        return editor->TBSaveClick(editor->ToolButtons[BasicEd::tbSave]);
+    }
+
+    QStringList Note(int number)
+    {
+        DLLNotes::NoteTextReset();
+        QString header;
+        TStringList lines;
+        if (!DLLNotes::NoteTextRead(NTS, commentary, number, header, lines))
+            return {QStringLiteral("<unreadable>")};
+        return lines.ToQStringList();
+    }
+
+    TOpt savedOpt;
+    QString savedUserData;
+    TNotePtr commentary = -1;
+    QString path;
+};
+
+TEST_P(BasicEdDiskTest, AMixedEncodingNoteFileKeepsItsUntouchedLinesByteForByte)
+{
+    // Note 5 in UTF-8 and Windows-1252, note 6 in Windows-1252: as a note
+    // file that several programs wrote over the years may be.
+    QByteArray bytes = KyvTest::ReadAll(path);
+    ASSERT_TRUE(bytes.contains("A first note on the first day."));
+    bytes.replace("A first note on the first day.",
+                  "Caf\xC3\xA9 au lait on the first day.\r\n The na\xEFve \x93light\x94.\r\n Last line.");
+    bytes.replace("The firmament.", "The firmament \x96 the heaven.");
+    ASSERT_TRUE(KyvTest::WriteAll(path, bytes));
+    DLLNotes::NoteTextReset();
+
+    TBasicEditor *editor = OpenNote();
+    ASSERT_NE(editor, nullptr);
+    const QStringList shown = MbCntrl::MemoLines(editor->MwpBox);
+    ASSERT_EQ(shown.size(), 3) << editor->MwpBox->toPlainText().toStdString();
+    EXPECT_EQ(shown[0], QStringLiteral("Caf\u00e9 au lait on the first day."));
+    EXPECT_EQ(shown[1], QStringLiteral("The na\u00efve \u201clight\u201d."));
+
+    Type(editor, shown[0] + u'\n' + shown[1] + QStringLiteral("\nLast line, caf\u00e9 noir."));
+    ASSERT_TRUE(SaveAsTheUserDoes(editor));
+    EXPECT_TRUE(dialogs->Shown().isEmpty()) << dialogs->Shown().last().Text.toStdString();
+
+    const QByteArray after = KyvTest::ReadAll(path);
+    EXPECT_FALSE(after.startsWith("\xEF\xBB\xBF")) << "no byte-order mark is added";
+    EXPECT_TRUE(after.contains("Caf\xC3\xA9 au lait on the first day.\r\n")) << after.toStdString();
+    EXPECT_TRUE(after.contains(" The na\xEFve \x93light\x94.\r\n")) << after.toStdString();
+    EXPECT_TRUE(after.contains("The firmament \x96 the heaven.\r\n")) << after.toStdString();
+    EXPECT_TRUE(after.contains(" Last line, caf\xC3\xA9 noir.\r\n")) << after.toStdString();
+}
+
+TEST_P(BasicEdDiskTest, ANoteChangedOnDiskAsksAndYesKeepsMine)
+{
+    TBasicEditor *editor = OpenNote();
+    ASSERT_NE(editor, nullptr);
+    ChangeElsewhere("A first note on the first day.", "Written by another program.");
+    Type(editor, QStringLiteral("My own words."));
+    dialogs->Queue(Platform::dbYes);
+    EXPECT_TRUE(SaveAsTheUserDoes(editor));
+    ASSERT_EQ(dialogs->Shown().size(), 1);
+    EXPECT_TRUE(dialogs->Shown().at(0).Text.contains(QStringLiteral("changed on disk by another program")));
+    EXPECT_EQ(Note(Genesis1v5), QStringList{QStringLiteral("My own words.")});
+    EXPECT_EQ(Note(Genesis1v6), QStringList{QStringLiteral("The firmament.")});
+
+    // Saved: the next save finds the file as it left it and asks nothing.
+    Type(editor, QStringLiteral("My own words, again."));
+    EXPECT_TRUE(SaveAsTheUserDoes(editor));
+    EXPECT_EQ(dialogs->Shown().size(), 1);
+}
+
+TEST_P(BasicEdDiskTest, NoReloadsTheFilesTextAndUndoGivesMineBack)
+{
+    TBasicEditor *editor = OpenNote();
+    ASSERT_NE(editor, nullptr);
+    ChangeElsewhere("A first note on the first day.", "Written by another program.");
+    Type(editor, QStringLiteral("My own words."));
+    dialogs->Queue(Platform::dbNo);
+    EXPECT_FALSE(SaveAsTheUserDoes(editor));
+    EXPECT_EQ(editor->MwpBox->toPlainText(), QStringLiteral("Written by another program."));
+    EXPECT_FALSE(editor->IsWorkSpaceChanged());
+    EXPECT_EQ(Note(Genesis1v5), QStringList{QStringLiteral("Written by another program.")});
+
+    dialogs->Queue(Platform::dbOK);
+    editor->TBCheckpointUndoClick(nullptr);
+    EXPECT_EQ(editor->MwpBox->toPlainText(), QStringLiteral("My own words."));
+}
+
+TEST_P(BasicEdDiskTest, CancelSavesNothingAndAnAutomaticSaveNeverAsks)
+{
+    TBasicEditor *editor = OpenNote();
+    ASSERT_NE(editor, nullptr);
+    ChangeElsewhere("A first note on the first day.", "Written by another program.");
+    Type(editor, QStringLiteral("My own words."));
+    editor->AutoSaveTimerTimer();
+    EXPECT_TRUE(dialogs->Shown().isEmpty());
+    EXPECT_EQ(Note(Genesis1v5), QStringList{QStringLiteral("Written by another program.")});
+    EXPECT_TRUE(editor->IsWorkSpaceChanged());
+
+    // Cancel: Save As, which the user closes too; nothing is written.
+    dialogs->Queue(Platform::dbCancel);
+    EXPECT_FALSE(SaveAsTheUserDoes(editor));
+    EXPECT_EQ(dialogs->Shown().size(), 1);
+    EXPECT_EQ(Note(Genesis1v5), QStringList{QStringLiteral("Written by another program.")});
+    EXPECT_EQ(editor->MwpBox->toPlainText(), QStringLiteral("My own words."));
+    EXPECT_TRUE(editor->IsWorkSpaceChanged());
+}
+
+TEST_P(BasicEdDiskTest, AnotherNoteOfTheFileChangedIsKeptAndNothingIsAsked)
+{
+    TBasicEditor *editor = OpenNote();
+    ASSERT_NE(editor, nullptr);
+    ChangeElsewhere("The firmament.", "The firmament, changed elsewhere.");
+    Type(editor, QStringLiteral("My own words."));
+    EXPECT_TRUE(SaveAsTheUserDoes(editor));
+    EXPECT_TRUE(dialogs->Shown().isEmpty());
+    EXPECT_EQ(Note(Genesis1v5), QStringList{QStringLiteral("My own words.")});
+    EXPECT_EQ(Note(Genesis1v6), QStringList{QStringLiteral("The firmament, changed elsewhere.")});
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, BasicEdDiskTest, ::testing::Values(false),
+                         [](const ::testing::TestParamInfo<bool> &) { return "Plain"; });
+
+} // namespace BasicEdDiskTests
