@@ -1,7 +1,7 @@
 // The notes editor and the note file on disk: a note file of mixed
 // encodings saved from the editor keeps every line nobody changed byte for
 // byte, and a note changed on disk by another program after it was opened is
-// never overwritten unasked (keep mine, reload, save as), while changes to
+// never overwritten unasked (keep mine, else reload or save as), while changes to
 // other notes of the same file survive the save.
 #include "textwin/tests/KjvNoteSetFixture.h"
 
@@ -140,13 +140,13 @@ TEST_P(BasicEdDiskTest, AMixedEncodingNoteFileKeepsItsUntouchedLinesByteForByte)
     EXPECT_TRUE(after.contains(" Last line, caf\xC3\xA9 noir.\r\n")) << after.toStdString();
 }
 
-TEST_P(BasicEdDiskTest, ANoteChangedOnDiskAsksAndYesKeepsMine)
+TEST_P(BasicEdDiskTest, ANoteChangedOnDiskAsksAndOkKeepsMine)
 {
     TBasicEditor *editor = OpenNote();
     ASSERT_NE(editor, nullptr);
     ChangeElsewhere("A first note on the first day.", "Written by another program.");
     Type(editor, QStringLiteral("My own words."));
-    dialogs->Queue(Platform::dbYes);
+    dialogs->Queue(Platform::dbOK);
     EXPECT_TRUE(SaveAsTheUserDoes(editor));
     ASSERT_EQ(dialogs->Shown().size(), 1);
     EXPECT_TRUE(dialogs->Shown().at(0).Text.contains(QStringLiteral("changed on disk by another program")));
@@ -159,14 +159,17 @@ TEST_P(BasicEdDiskTest, ANoteChangedOnDiskAsksAndYesKeepsMine)
     EXPECT_EQ(dialogs->Shown().size(), 1);
 }
 
-TEST_P(BasicEdDiskTest, NoReloadsTheFilesTextAndUndoGivesMineBack)
+TEST_P(BasicEdDiskTest, ReloadShowsTheFilesTextAndUndoGivesMineBack)
 {
     TBasicEditor *editor = OpenNote();
     ASSERT_NE(editor, nullptr);
     ChangeElsewhere("A first note on the first day.", "Written by another program.");
     Type(editor, QStringLiteral("My own words."));
     dialogs->Queue(Platform::dbNo);
+    dialogs->Queue(Platform::dbOK);
     EXPECT_FALSE(SaveAsTheUserDoes(editor));
+    ASSERT_EQ(dialogs->Shown().size(), 2);
+    EXPECT_TRUE(dialogs->Shown().at(1).Text.startsWith(QStringLiteral("Reload ")));
     EXPECT_EQ(editor->MwpBox->toPlainText(), QStringLiteral("Written by another program."));
     EXPECT_FALSE(editor->IsWorkSpaceChanged());
     EXPECT_EQ(Note(Genesis1v5), QStringList{QStringLiteral("Written by another program.")});
@@ -176,7 +179,7 @@ TEST_P(BasicEdDiskTest, NoReloadsTheFilesTextAndUndoGivesMineBack)
     EXPECT_EQ(editor->MwpBox->toPlainText(), QStringLiteral("My own words."));
 }
 
-TEST_P(BasicEdDiskTest, CancelSavesNothingAndAnAutomaticSaveNeverAsks)
+TEST_P(BasicEdDiskTest, SaveAsSavesNothingHereAndAnAutomaticSaveNeverAsks)
 {
     TBasicEditor *editor = OpenNote();
     ASSERT_NE(editor, nullptr);
@@ -187,10 +190,12 @@ TEST_P(BasicEdDiskTest, CancelSavesNothingAndAnAutomaticSaveNeverAsks)
     EXPECT_EQ(Note(Genesis1v5), QStringList{QStringLiteral("Written by another program.")});
     EXPECT_TRUE(editor->IsWorkSpaceChanged());
 
-    // Cancel: Save As, which the user closes too; nothing is written.
-    dialogs->Queue(Platform::dbCancel);
+    // No, then No again: Save As, which the user closes too; nothing is
+    // written.
+    dialogs->Queue(Platform::dbNo);
+    dialogs->Queue(Platform::dbNo);
     EXPECT_FALSE(SaveAsTheUserDoes(editor));
-    EXPECT_EQ(dialogs->Shown().size(), 1);
+    EXPECT_EQ(dialogs->Shown().size(), 2);
     EXPECT_EQ(Note(Genesis1v5), QStringList{QStringLiteral("Written by another program.")});
     EXPECT_EQ(editor->MwpBox->toPlainText(), QStringLiteral("My own words."));
     EXPECT_TRUE(editor->IsWorkSpaceChanged());

@@ -169,26 +169,28 @@ TBasicEditor::TDiskCheck TBasicEditor::CheckDiskBeforeSave(bool Automatic)
     }
     if (Automatic)
         return dcStop; // the user's next save asks
+    // Two questions of two buttons each, as the program's message dialog
+    // offers them: keep mine; else reload, or save as.
+    const QString name = StdWS.EditType == etFile ? StdWS.FileName : FormTitle;
     Platform::TDialogRequest question;
     question.Type = Platform::TDialogType::Confirmation;
     question.Caption = QStringLiteral("Editor");
-    question.Text = (StdWS.EditType == etFile ? StdWS.FileName : windowTitle()) +
-                    QStringLiteral(" was changed on disk by another program after it was opened here.\n\n"
-                                   "Yes: keep mine (save this text over it).\n"
-                                   "No: reload (show the text on disk; Undo Checkpoint gives this text back).\n"
-                                   "Cancel: save as (write this text to another file; nothing is overwritten).");
-    question.Buttons = Platform::dbYes | Platform::dbNo | Platform::dbCancel;
-    question.DefaultButton = Platform::dbCancel;
-    switch (Platform::Dialogs().Show(question)) {
-    case Platform::dbYes:
+    question.Text = name + QStringLiteral(" was changed on disk by another program after it was opened here.\n\n"
+                                          "OK: keep mine (save this text over it).\n"
+                                          "No: reload the text on disk, or save this text as another file.");
+    question.Buttons = Platform::dbOK | Platform::dbNo;
+    question.DefaultButton = Platform::dbNo;
+    if (Platform::Dialogs().Show(question) == Platform::dbOK)
         return dcWrite;
-    case Platform::dbNo:
+    question.Text = QStringLiteral("Reload ") + name +
+                    QStringLiteral(" from disk?\n\n"
+                                   "OK: reload (Undo Checkpoint gives this text back).\n"
+                                   "No: save this text as another file; nothing is overwritten.");
+    if (Platform::Dialogs().Show(question) == Platform::dbOK)
         ReloadFromDisk();
-        return dcStop;
-    default:
+    else
         PopMenuSaveAsClick();
-        return dcStop;
-    }
+    return dcStop;
 }
 
 void TBasicEditor::ReloadFromDisk()
