@@ -113,7 +113,14 @@ bool MessageBox(const QString &Text, MDialog::TMsgDlgType DlgType, MDialog::TMsg
                 const QString &Caption);
 // Shows (ShowIt) and logs (LogIt) Error, Status or Warning message Id with
 // Arg; returns the text.
+// The box's caption is the message's title (its internal name only in
+// developer mode).
 QString ErrMsgRtn(int Id, const QString &Arg, bool LogIt = true, bool ShowIt = true);
+// ErrMsgRtn for a notice that a command meets at every run: shown the first
+// time in a session, only logged after that.
+QString ErrMsgOncePerSession(int Id, const QString &Arg);
+// Forgets which notices were shown (a new session; tests).
+void ForgetNoticesShown();
 // Asks Query message Id with Arg; true for the first button.
 QString QueryMessageText(int Id, const QString &Arg);
 bool QueryMessage(int Id, const QString &Arg = QString(), int HelpId = 0);

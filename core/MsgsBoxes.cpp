@@ -6,6 +6,8 @@
 #include "core/WinSysLog.h"
 #include "core/debug.h"
 
+#include <QSet>
+
 namespace Msgs {
 
 namespace {
@@ -18,9 +20,16 @@ QString WithLineBreaks(QString text)
     return text.replace(QLatin1String("\\n"), QLatin1String("\r\n"));
 }
 
-QString StartupLogSuffix()
+QSet<int> &NoticesShown()
 {
-    return QStringLiteral(" StartupLog: <") + WinSys::GetStartupLogPath() + QLatin1Char('>');
+    static QSet<int> shown;
+    return shown;
+}
+
+// The message's name in a caption helps only a developer.
+QString DebugName(int id)
+{
+    return debug::DebugMode() ? QStringLiteral(" [") + MessageName(id) + QLatin1Char(']') : QString();
 }
 
 bool KindOfClass(TMessageClass cls, MDialog::TMsgDlgType &kind)
@@ -63,10 +72,8 @@ bool MessageBox(const QString &Text, MDialog::TMsgDlgType DlgType, MDialog::TMsg
 {
     if (Buttons.Contains(MDialog::mbCancel) || Buttons.Contains(MDialog::mbNo))
         DlgType = MDialog::mtConfirmation;
-    // The dialog appends the log path to every caption as well, so a box
-    // names it twice; the log path is what users quote when they report.
-    const int result =
-        MDialog::MessageDialogRtn(WithLineBreaks(Text), Caption + StartupLogSuffix(), 0, DlgType, Buttons);
+    // The caption names the kind of box; where the log is, the log says.
+    const int result = MDialog::MessageDialogRtn(WithLineBreaks(Text), Caption, 0, DlgType, Buttons);
     Services::Common.BringModalFormToFront();
     if (DlgType == MDialog::mtWarning || DlgType == MDialog::mtError)
         WinSys::StartupLogWithTime(Text);
@@ -85,7 +92,7 @@ QString ErrMsgRtn(int Id, const QString &Arg, bool LogIt, bool ShowIt)
                    MDialog::mtError, {MDialog::mbOK}, arg);
         return QString();
     }
-    const QString caption = GetMessage(Id) + QStringLiteral(" [") + MessageName(Id) + QLatin1Char(']');
+    const QString caption = GetMessage(Id) + DebugName(Id);
     const QString text = WithArgument(GetMessageText(), arg, Id);
     if (ShowIt)
         MDialog::MessageDialogRtn(text, caption, 0, kind, {MDialog::mbOK});
@@ -93,6 +100,15 @@ QString ErrMsgRtn(int Id, const QString &Arg, bool LogIt, bool ShowIt)
         WinSys::StartupLog(text);
     return text;
 }
+
+QString ErrMsgOncePerSession(int Id, const QString &Arg)
+{
+    const bool first = !NoticesShown().contains(Id);
+    NoticesShown().insert(Id);
+    return ErrMsgRtn(Id, Arg, true, first);
+}
+
+void ForgetNoticesShown() { NoticesShown().clear(); }
 
 QString QueryMessageText(int Id, const QString &Arg)
 {
@@ -112,7 +128,7 @@ bool QueryMessage(int Id, const QString &Arg, int HelpId)
         IOLib::SignalContinue(QStringLiteral("Msgs:Query - MessageType Error for: ") + MessageName(Id));
     const QString confirm = MdiForm && !MdiForm->MsgDlgConfirm.isEmpty() ? MdiForm->MsgDlgConfirm
                                                                           : QStringLiteral("Confirm");
-    const QString caption = confirm + QStringLiteral(" [") + MessageName(Id) + QLatin1Char(']');
+    const QString caption = confirm + DebugName(Id);
     const QString text = QueryMessageText(Id, Arg);
     return MDialog::MessageDialogRtn(text, caption, HelpId, MDialog::mtConfirmation, {MDialog::mbOK}) ==
            MDialog::mrYes;

@@ -14,12 +14,14 @@
 #include "core/SafeSave.h"
 #include "core/WinSysFiles.h"
 #include "core/WinSysNames.h"
+#include "platform/FileApi.h"
 #include "platform/ReadOnlyFile.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
+#include <QStorageInfo>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -306,33 +308,72 @@ bool MakeFolderFor(const QString &folder, bool showErrors)
     if (Platform::CreateFolderPath(WinSys::UnMakePath(WinSys::ResolveFolderOf(folder))))
         return true;
     if (showErrors)
-        IOLib::SignalContinue(QStringLiteral("StrngLst.SaveToFile.ForceDirectories: Unable to create directory: <") +
-                                folder + QStringLiteral("> ") + Advice());
+        IOLib::SignalContinue(QStringLiteral("The folder <") + folder + QStringLiteral("> could not be made. ") +
+                              SaveFailureCause(folder, Platform::GetLastError()));
     return false;
 }
 
-// Up to three writes of Temp, with pending messages let run between them;
-// the log lines name the write that worked after a failure.
+// A failure that a moment's wait cannot mend: a full disk, a denied write,
+// a folder that is gone.
+bool IsLastingFailure(int code)
+{
+    return code == Platform::WinError::DiskFull || code == Platform::WinError::AccessDenied ||
+           code == Platform::WinError::PathNotFound || code == Platform::WinError::InvalidName;
+}
+
+// Up to three writes of Temp, with pending messages let run between them: a
+// file briefly held by another program (a virus scanner, a synchronising
+// service) is written on the next try. The tries are quiet; a write that
+// worked only after a failure leaves one line in the log. On failure the
+// file layer's error stays for the caller's message.
 bool WriteTempWithRetries(const QString &temp, const QString &fileName, const QByteArray &bytes)
 {
-    if (SafeSave::WriteWholeFile(temp, bytes))
-        return true;
-    if (!StandIn::IsFileReadWriteAccessRights(fileName))
-        return false;
-    StandIn::ProcessMessages();
-    if (SafeSave::WriteWholeFile(temp, bytes)) {
-        WinSys::StartupLog(QStringLiteral("StrngLst.SaveToFile (Windows7) Retry1 Successful for ") + fileName);
-        return true;
-    }
-    IOLib::SignalContinue(QStringLiteral("StrngLst.SaveToFile: File not saved: <") + fileName +
-                            QStringLiteral("> Retrying Operation. (Windows 7 Race Condition)"));
-    StandIn::ProcessMessages();
-    if (SafeSave::WriteWholeFile(temp, bytes)) {
-        IOLib::SignalContinue(QStringLiteral("StrngLst.SaveToFile: Retry Successful!"));
-        WinSys::StartupLog(QStringLiteral("StrngLst.SaveToFile (Windows7) Retry2 Successful for ") + fileName);
-        return true;
+    constexpr int kTries = 3;
+    for (int attempt = 1; attempt <= kTries; ++attempt) {
+        if (SafeSave::WriteWholeFile(temp, bytes)) {
+            if (attempt > 1)
+                WinSys::StartupLog(QStringLiteral("StrngLst.SaveToFile: saved <") + fileName +
+                                   QStringLiteral("> at attempt ") + QString::number(attempt));
+            return true;
+        }
+        const int failure = Platform::GetLastError();
+        if (attempt == kTries || IsLastingFailure(failure) || !StandIn::IsFileReadWriteAccessRights(fileName))
+            break;
+        StandIn::ProcessMessages();
+        Platform::SetLastError(failure);
     }
     return false;
+}
+
+} // namespace
+
+QString SaveFailureCause(const QString &fileName, int code)
+{
+    const QFileInfo target(fileName);
+    const QString folder = target.absolutePath();
+    if (code == Platform::WinError::DiskFull)
+        return QStringLiteral("The disk is full.");
+    if (code == Platform::WinError::PathNotFound || !QFileInfo::exists(folder))
+        return QStringLiteral("The folder <") + folder + QStringLiteral("> does not exist.");
+    if (QStorageInfo(folder).isValid() && QStorageInfo(folder).isReadOnly())
+        return QStringLiteral("The disk is read-only.");
+    if (target.exists() && !target.isWritable())
+        return QStringLiteral("The file is read-only.");
+    if (code == Platform::WinError::AccessDenied || !QFileInfo(folder).isWritable())
+        return QStringLiteral("You have no permission to write in the folder <") + folder + QStringLiteral(">.");
+    if (code == Platform::WinError::SharingViolation)
+        return QStringLiteral("The file is open in another program.");
+    return Advice();
+}
+
+namespace {
+
+// The one message of a failed save: the file and the cause; the log gets
+// the same line (SignalContinue writes it).
+void ReportSaveFailure(const QString &fileName, int code)
+{
+    IOLib::SignalContinue(QStringLiteral("The file <") + fileName + QStringLiteral("> was not saved. ") +
+                          SaveFailureCause(fileName, code));
 }
 
 QString RedirectDebugName(const QString &fileName)
@@ -593,17 +634,16 @@ bool SaveToFile(const TStringList &strings, const QString &fileName, bool showEr
     }
     const QByteArray bytes = lines == &strings ? EncodeLinesFor(*lines, path) : EncodeLines(*lines);
     const QString temp = SafeSave::TempNameBeside(path);
-    if (!WriteTempWithRetries(temp, path, bytes)) {
+    if (!WriteTempWithRetries(temp, path, bytes) || !SafeSave::SwapIntoPlace(temp, path)) {
+        const int failure = Platform::GetLastError();
         if (showErrors)
-            IOLib::SignalContinue(QStringLiteral("StrngLst.SaveToFile: File not saved: <") + temp +
-                                    QStringLiteral(">  for <") + path + QStringLiteral("> ") + Advice() +
-                                    QStringLiteral(" (") +
-                                    QStringLiteral(" If running Windows 7, retry the operation. It seems to be phantom "
-                                                   "bug in Windows 7 MoveFile function.") +
-                                    QStringLiteral(")"));
+            ReportSaveFailure(path, failure);
+        else
+            WinSys::StartupLog(QStringLiteral("StrngLst.SaveToFile: <") + path + QStringLiteral("> not saved. ") +
+                               SaveFailureCause(path, failure));
         return false;
     }
-    return SafeSave::SwapIntoPlace(temp, path);
+    return true;
 }
 
 bool SaveToFileRaw(TStringList &strings, const QString &fileName)
@@ -624,9 +664,10 @@ bool SaveToFileRaw(TStringList &strings, const QString &fileName)
         bytes.append(char(c.unicode()));
     }
     const QString folder = WinSys::ExtractFilePath(path);
-    if (folder.isEmpty() || !MakeFolderFor(folder, true) || !SafeSave::ReplaceFile(path, bytes)) {
-        IOLib::SignalContinue(QStringLiteral("StrngLst.SaveToFileRaw: File save failed: <") + fileName +
-                                QLatin1Char('>'));
+    if (!folder.isEmpty() && !MakeFolderFor(folder, true))
+        return false;
+    if (folder.isEmpty() || !SafeSave::ReplaceFile(path, bytes)) {
+        ReportSaveFailure(path, Platform::GetLastError());
         return false;
     }
     return true;

@@ -39,7 +39,12 @@ void ReplaceNonBreakingSpaceWithSpace(TStringList &strings);
 
 // The standard writer. False when FileName has no folder, the folder cannot
 // be made, or the file could not be written and put in place.
+// A failed save is tried again quietly while the cause may pass, then shown
+// once (with ShowErrors) naming the file and the cause.
 bool SaveToFile(const TStringList &strings, const QString &fileName, bool showErrors);
+// Why FileName could not be written, in plain words, from the file layer's
+// error Code and the state of the file and its disk.
+QString SaveFailureCause(const QString &fileName, int code);
 // One byte per character after the extended-ANSI conversion (done on Strings
 // itself); a character of 256 or above stops it.
 bool SaveToFileRaw(TStringList &strings, const QString &fileName);

@@ -27,7 +27,6 @@
 
 #include <QDir>
 #include <QSysInfo>
-#include <QThread>
 
 using namespace BibleFil;
 namespace SI = BibleFilNeighbourStandIns;
@@ -297,9 +296,10 @@ QString ScreenReaderText()
 QString BibleFil::SystemConfigurationInformation()
 {
     const bool wide = QSysInfo::WordSize == 64;
+    // The processor's width, as the system's own report words it ("64 Bit Processor").
+    const bool wideProcessor = wide || QSysInfo::currentCpuArchitecture().contains(QLatin1String("64"));
     const QString bits = (wide ? QStringLiteral("(Linux64)") : QStringLiteral("(Linux32)")) + QStringLiteral(" [")
-                       + QSysInfo::currentCpuArchitecture() + QLatin1Char('x')
-                       + QString::number(QThread::idealThreadCount()) + QStringLiteral(" Bit Processor]");
+                       + (wideProcessor ? QStringLiteral("64") : QStringLiteral("32")) + QStringLiteral(" Bit Processor]");
     QString text = QSysInfo::prettyProductName() + Services::InstallQueries.GetWineCaption()
                  + QStringLiteral(" (PlatformId=") + QSysInfo::kernelType() + QStringLiteral(") Version=")
                  + QSysInfo::kernelVersion();

@@ -585,7 +585,7 @@ bool AutoFormatApocryphaCheck()
 {
     if (GetAssociatedApocrypha() >= 0)
         return true;
-    Msgs::ErrMsgRtn(Msgs::WarningAutoFormatApocrypha, QString());
+    Msgs::ErrMsgOncePerSession(Msgs::WarningAutoFormatApocrypha, QString());
     return false;
 }
 

@@ -48,6 +48,23 @@ TDialogButton ButtonFromName(const QString &name)
     return dbNone;
 }
 
+QString DialogTitle(const QString &program, const TDialogRequest &request)
+{
+    QString kind = request.Caption.trimmed();
+    if (kind.isEmpty()) {
+        switch (request.Type) {
+        case TDialogType::Warning: kind = QStringLiteral("Warning"); break;
+        case TDialogType::Error: kind = QStringLiteral("Error"); break;
+        case TDialogType::Information: kind = QStringLiteral("Information"); break;
+        case TDialogType::Confirmation: kind = QStringLiteral("Confirm"); break;
+        case TDialogType::Custom: break;
+        }
+    }
+    if (program.isEmpty() || kind.startsWith(program))
+        return kind.isEmpty() ? program : kind;
+    return kind.isEmpty() ? program : program + QStringLiteral(" - ") + kind;
+}
+
 TScriptedDialogs::TScriptedDialogs(const QList<TDialogButton> &answers) : answers_(answers.begin(), answers.end()) {}
 
 std::unique_ptr<TScriptedDialogs> TScriptedDialogs::FromScript(const QString &script)

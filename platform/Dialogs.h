@@ -56,6 +56,11 @@ TDialogButton DefaultAnswer(const TDialogRequest &request);
 QString ButtonName(TDialogButton button);
 TDialogButton ButtonFromName(const QString &name);
 
+// The title bar of a dialog: the program's name and the kind of box (the
+// request's caption, or the word for its type when it has none), e.g.
+// "Valdrune - Save Failed". Paths and internal names stay out of it.
+QString DialogTitle(const QString &program, const TDialogRequest &request);
+
 class TDialogService {
 public:
     virtual ~TDialogService();

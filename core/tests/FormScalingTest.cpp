@@ -153,8 +153,10 @@ TEST_F(FormScalingTest, FactorForFormTable)
     };
     const Case cases[] = {
         {"no list keeps the plain factor", 200, 400, false, "SampleForm", Qt::WindowNoState, 100},
-        {"list dialog fills the height", 200, 400, true, "SampleForm", Qt::WindowNoState, 250},
+        {"list dialog grows toward the height, up to the largest factor", 200, 400, true, "SampleForm",
+         Qt::WindowNoState, 150},
         {"list dialog fills the width", 800, 200, true, "SampleForm", Qt::WindowNoState, 125},
+        {"list dialog fills the height", 200, 700, true, "SampleForm", Qt::WindowNoState, 142},
         {"the translation workbench is never fitted", 200, 400, true, "LanguageTranslationToolForm",
          Qt::WindowNoState, 100},
         {"a maximised form keeps F", 200, 400, true, "SampleForm", Qt::WindowMaximized, 100},
@@ -208,7 +210,10 @@ TEST_F(FormScalingTest, PlainDialogScaledOnceAndFactorRestored)
     EXPECT_TRUE(Services::Calls().contains("TextBox.CentreForm"));
 }
 
-TEST_F(FormScalingTest, ListDialogAtTwoHundredFiftyPercent)
+// A list dialog that would fill the area at 250 % grows only to the largest
+// fitted factor: its list gets more room, its buttons stay readable, not
+// blown up.
+TEST_F(FormScalingTest, ListDialogGrowsToTheLargestFittedFactor)
 {
     MsgsTest::TTestMainForm mainForm;
     mainForm.MdiLoaded = true;
@@ -217,9 +222,9 @@ TEST_F(FormScalingTest, ListDialogAtTwoHundredFiftyPercent)
     auto form = Dialog(200, 400, true);
     Services::ClearCalls();
     FormScaling::SetFormScaling(form.get());
-    // Both conversions round with (F - 1) div 2 = 124 at 250 %.
-    EXPECT_EQ(form->size(), QSize(501, 1001));
-    EXPECT_EQ(form->findChild<QListWidget *>("ListBox")->geometry(), QRect(26, 101, 251, 501));
+    // Both conversions round with (F - 1) div 2 = 74 at 150 %.
+    EXPECT_EQ(form->size(), QSize(300, 600));
+    EXPECT_EQ(form->findChild<QListWidget *>("ListBox")->geometry(), QRect(15, 60, 150, 300));
     EXPECT_EQ(F(), 100);
     EXPECT_FALSE(Services::Calls().contains("TextBox.CentreForm")) << "F was 100: not centred";
 }

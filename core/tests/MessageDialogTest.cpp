@@ -4,12 +4,14 @@
 #include "core/Msgs.h"
 #include "core/tests/MessageFileFixture.h"
 #include "core/ui/MessageDialog.h"
+#include "core/Initial.h"
 #include "platform/Launcher.h"
 #include "platform/ui/WidgetDialogs.h"
 #include "testing/TestSupport.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QKeyEvent>
 #include <QTimer>
@@ -152,7 +154,7 @@ TEST_F(MessageDialogWidget, InformationBoxShowsOneButtonAtTheRight)
     EXPECT_EQ(dialog.CmdOK->x(), 540);
     EXPECT_TRUE(dialog.CmdNo->isHidden());
     EXPECT_TRUE(dialog.CmdHelp->isHidden());
-    EXPECT_TRUE(dialog.windowTitle().startsWith("Caption StartupLog: <"));
+    EXPECT_EQ(dialog.windowTitle(), Initial::ApplicationTitle() + " - Caption") << "the program's name and the kind";
     EXPECT_TRUE(dialog.windowFlags() & Qt::WindowStaysOnTopHint);
 }
 
@@ -197,6 +199,35 @@ TEST_F(MessageDialogWidget, KeysPressTheButtons)
             << int(c.type) << " " << c.key;
     }
     Platform::SetDialogService(nullptr);
+}
+
+// After a message box the window the user was in is active again and the
+// control that had the keyboard has it again, though the box belongs to
+// another window (the main window owns every modal form).
+TEST_F(MessageDialogWidget, TheKeyboardReturnsToTheControlThatHadIt)
+{
+    QWidget owner;
+    owner.setWindowTitle("main");
+    owner.show();
+    QWidget editor;
+    editor.setWindowTitle("editor");
+    new QLineEdit(&editor);
+    auto *field = new QLineEdit(&editor);
+    field->move(0, 40);
+    editor.show();
+    editor.activateWindow();
+    field->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), field);
+
+    TMessageDialogService service;
+    Platform::SetDialogService(&service);
+    PressInNextDialog(Qt::Key_Return);
+    MDialog::MessageDialogRtn("Checked.", "Check", 0, MDialog::mtInformation, {MDialog::mbOK});
+    Platform::SetDialogService(nullptr);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &editor);
+    EXPECT_EQ(QApplication::focusWidget(), field);
 }
 
 TEST_F(MessageDialogWidget, QueryAnsweredWithEscapeIsFalse)

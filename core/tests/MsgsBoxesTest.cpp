@@ -56,7 +56,7 @@ TEST_F(MsgsBoxes, ErrorMessageReplacesEveryPercentOne)
     ASSERT_EQ(env->Dialogs().Shown().size(), 1);
     EXPECT_EQ(LastRequest().Type, Platform::TDialogType::Error);
     EXPECT_EQ(LastRequest().Text, text);
-    EXPECT_EQ(LastRequest().Caption, "Delete File [ErrorDeleteFile]");
+    EXPECT_EQ(LastRequest().Caption, "Delete File") << "no internal name in a caption";
     EXPECT_EQ(LastRequest().Buttons, Platform::dbOK);
     EXPECT_TRUE(Log().contains(text));
 }
@@ -95,7 +95,7 @@ TEST_F(MsgsBoxes, WrongClassGivesTheInternalErrorAndNoText)
     EXPECT_EQ(ErrMsgRtn(FormAboutBox, "caller"), "");
     ASSERT_EQ(env->Dialogs().Shown().size(), 1);
     EXPECT_EQ(LastRequest().Text, "***Internal Error. Incorrect message type passed to error routine: FormAboutBox");
-    EXPECT_TRUE(LastRequest().Caption.startsWith("caller StartupLog: <"));
+    EXPECT_EQ(LastRequest().Caption, "caller");
     EXPECT_EQ(LastRequest().Type, Platform::TDialogType::Error);
 }
 
@@ -111,7 +111,7 @@ TEST_F(MsgsBoxes, QueryIsTrueOnlyForTheFirstButton)
     env->Dialogs().Queue(Platform::dbOK);
     EXPECT_TRUE(QueryMessage(QueryClearData));
     EXPECT_EQ(LastRequest().Text, "Clear all the data?");
-    EXPECT_EQ(LastRequest().Caption, "Confirm [QueryClearData]");
+    EXPECT_EQ(LastRequest().Caption, "Confirm");
     EXPECT_EQ(LastRequest().Type, Platform::TDialogType::Confirmation);
     EXPECT_EQ(LastRequest().Buttons, Platform::dbOK | Platform::dbNo);
 
@@ -156,12 +156,12 @@ TEST_F(MsgsBoxes, BoxWithNoIsAQuestionAndIsNotLogged)
     EXPECT_FALSE(Log().contains("Really?"));
 }
 
-TEST_F(MsgsBoxes, ErrorBoxIsLoggedAndNamesTheLogTwice)
+TEST_F(MsgsBoxes, ErrorBoxIsLoggedAndItsCaptionIsTheKindOnly)
 {
     EXPECT_TRUE(MessageBox("Broken\\nline", MDialog::mtError, {MDialog::mbOK}, "Title"));
     EXPECT_EQ(LastRequest().Text, "Broken\r\nline");
     EXPECT_EQ(LastRequest().Type, Platform::TDialogType::Error);
-    EXPECT_EQ(LastRequest().Caption, "Title StartupLog: <" + WinSys::GetStartupLogPath() + ">");
+    EXPECT_EQ(LastRequest().Caption, "Title") << "the log's path is not in the caption";
     EXPECT_TRUE(Log().contains("Broken\\nline"));
 }
 
@@ -202,4 +202,17 @@ TEST_F(MsgsBoxes, DialogResetsTheReadingCursorAndIsActiveWhileShown)
     EXPECT_FALSE(MDialog::IsMessageDialogActive());
     // The cursor no longer reads the message.
     EXPECT_EQ(GetMessage(mgNextMessage), "");
+}
+
+// A notice a command meets at every run shows once a session; later runs
+// only log it.
+TEST_F(MsgsBoxes, ANoticeOfEveryRunShowsOnceASession)
+{
+    ForgetNoticesShown();
+    for (int run = 0; run < 3; ++run)
+        ErrMsgOncePerSession(WarningCopyright, QString());
+    EXPECT_EQ(env->Dialogs().Shown().size(), 1);
+    ForgetNoticesShown();
+    ErrMsgOncePerSession(WarningCopyright, QString());
+    EXPECT_EQ(env->Dialogs().Shown().size(), 2) << "a new session shows it again";
 }

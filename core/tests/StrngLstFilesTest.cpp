@@ -208,7 +208,7 @@ TEST(StrngLstFiles, FailedWriteKeepsTheOldFileAndReports)
     EXPECT_FALSE(SaveToFile(Fill(list, {"new"}), path, true));
     EXPECT_EQ(KyvTest::ReadAll(path), QByteArray("old\r\n"));
     EXPECT_EQ(QDir(dir).entryList(QDir::Files), QStringList({"Keep.Txt"}));
-    EXPECT_TRUE(FileTest::ShownContains("StrngLst.SaveToFile: File not saved: <"));
+    EXPECT_TRUE(FileTest::ShownContains("The file <" + path + "> was not saved. The disk is full."));
 }
 
 TEST(StrngLstFiles, SecondWriteThatWorksIsLogged)
@@ -223,8 +223,7 @@ TEST(StrngLstFiles, SecondWriteThatWorksIsLogged)
     });
     TStringList list;
     EXPECT_TRUE(SaveToFile(Fill(list, {"x"}), dir + "/a.txt", true));
-    EXPECT_TRUE(FileTest::LoggedContains("StrngLst.SaveToFile (Windows7) Retry1 Successful for " + dir +
-                                                       "/a.txt"));
+    EXPECT_TRUE(FileTest::LoggedContains("StrngLst.SaveToFile: saved <" + dir + "/a.txt> at attempt 2"));
 }
 
 // A save killed in the middle of writing leaves the old file whole: the child

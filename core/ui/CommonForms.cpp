@@ -222,7 +222,9 @@ void DefaultButton(TFormDefaults &d, QPushButton *b)
                && formName != QLatin1String("MultiMedia")) {
         HotKey(d, b);
     }
-    if (!IsMainWindow(d.Form))
+    // A button its layout sizes has no size of its own yet: fitting its
+    // font to nothing would shrink the text to a few pixels.
+    if (!IsMainWindow(d.Form) && b->width() > 0 && b->height() > 0)
         FitFont(d, b, b->width() * 9 / 10, b->height());
 }
 

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSet>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -151,6 +152,52 @@ void SetCaption(QWidget *c, const QString &text)
         g->setTitle(text);
     else if (const QTabWidget *tabs = SheetOwner(c))
         const_cast<QTabWidget *>(tabs)->setTabText(tabs->indexOf(c), text);
+}
+
+QChar HotKeyOf(const QString &caption)
+{
+    for (int i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != u'&')
+            continue;
+        if (caption[i + 1] == u'&') {
+            ++i;
+            continue;
+        }
+        return caption[i + 1].toUpper();
+    }
+    return QChar();
+}
+
+void GiveFreeHotKey(QWidget *form, QWidget *control)
+{
+    QSet<QChar> used;
+    for (const QWidget *other : Components(form))
+        if (other != control)
+            if (const QChar key = HotKeyOf(Caption(other)); !key.isNull())
+                used.insert(key);
+    const QString caption = Caption(control);
+    if (!HotKeyOf(caption).isNull() && !used.contains(HotKeyOf(caption)))
+        return;
+    QString plain;
+    for (int i = 0; i < caption.size(); ++i) {
+        // A mark already there is dropped; "&&" stays.
+        if (caption[i] == u'&' && !(i + 1 < caption.size() && caption[i + 1] == u'&'))
+            continue;
+        plain += caption[i];
+        if (caption[i] == u'&')
+            plain += caption[++i];
+    }
+    for (int i = 0; i < plain.size(); ++i) {
+        if (plain[i] == u'&') {
+            ++i;
+            continue;
+        }
+        if (plain[i].isLetterOrNumber() && !used.contains(plain[i].toUpper())) {
+            SetCaption(control, plain.left(i) + u'&' + plain.mid(i));
+            return;
+        }
+    }
+    SetCaption(control, plain);
 }
 
 int SheetIndex(const QWidget *c)

@@ -53,6 +53,13 @@ bool HasFont(TControlClass Class);
 // The text the control shows as its caption; empty for controls without one.
 QString Caption(const QWidget *Control);
 void SetCaption(QWidget *Control, const QString &Text);
+// The hot key a caption marks with "&" (upper case); a null QChar when none
+// ("&&" draws an "&" and marks nothing).
+QChar HotKeyOf(const QString &Caption);
+// Marks the first letter of Control's caption that no other control of Form
+// uses as its hot key: for a caption made after the form's defaults gave
+// out the hot keys. The caption stays unmarked when every letter is taken.
+void GiveFreeHotKey(QWidget *Form, QWidget *Control);
 // The page index of a tab sheet in its page control; -1 for any other widget.
 int SheetIndex(const QWidget *Control);
 // Controls that hold other controls of the form (panels, group boxes, page

@@ -169,7 +169,8 @@ int32_t ScaleFactorForForm(QWidget *Form, int32_t Height, int32_t Width)
         area = ScreenWorkArea();
     if (!HasArea(area))
         return f;
-    return int32_t(std::min(int64_t(area.H) * 100 / Height, int64_t(area.W) * 100 / Width));
+    const int64_t fill = std::min(int64_t(area.H) * 100 / Height, int64_t(area.W) * 100 / Width);
+    return int32_t(std::min<int64_t>(fill, std::max(f, MaximumFittedFactor)));
 }
 
 bool ScaleComponent(QWidget *Form, QWidget *Control)

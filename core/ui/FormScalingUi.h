@@ -41,8 +41,12 @@ int32_t GetComponentHeight(const QString &FormName, const QString &ComponentName
 bool IsScaleForm(QWidget *Form);
 // The factor for a form of Height x Width (already scaled): F unless the form
 // is fitted to the window, else the factor that makes it fill the available
-// area in one direction. A maximised form and a form of no size keep F.
+// area in one direction, but never more than MaximumFittedFactor (or F when
+// F is larger): the lists of a fitted form get more room, its buttons do not
+// become three times their size on a large screen. A maximised form and a
+// form of no size keep F.
 int32_t ScaleFactorForForm(QWidget *Form, int32_t Height, int32_t Width);
+constexpr int32_t MaximumFittedFactor = 150;
 // Scales one control with the current F; false for a class the table does
 // not know (a named one is reported).
 bool ScaleComponent(QWidget *Form, QWidget *Control);

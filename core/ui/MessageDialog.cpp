@@ -2,6 +2,7 @@
 
 #include "core/ui/ModalForms.h"
 
+#include "core/Initial.h"
 #include "core/Language.h"
 #include "core/MDialog.h"
 #include "core/MainForm.h"
@@ -132,8 +133,7 @@ void TMessageDialog::FormInit(const Platform::TDialogRequest &Request)
     CmdOK->move(CmdOK->x(), CmdHelp->y());
     CmdNo->move(CmdNo->x(), CmdHelp->y());
 
-    setWindowTitle(Request.Caption + QStringLiteral(" StartupLog: <") + WinSys::GetStartupLogPath() +
-                   QLatin1Char('>'));
+    setWindowTitle(Platform::DialogTitle(Initial::ApplicationTitle(), Request));
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     CmdOK->setText(CaptionOr(MdiForm ? MdiForm->CmdOKCaption : QString(), QStringLiteral("OK")));
     CmdNo->setText(CaptionOr(MdiForm ? MdiForm->CmdNoCaption : QString(), QStringLiteral("No")));

@@ -12,6 +12,7 @@
 #include "core/ui/CommonControls.h"
 #include "core/ui/CommonForms.h"
 #include "core/ui/FormScalingUi.h"
+#include "core/ui/ModalForms.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -144,6 +145,7 @@ QDialog *ShowForm(QDialog *Form)
         Services::TextWindowQueries.HideAllFloatingWindows(QStringLiteral("VB.FormShow"));
     }
     bool afterSpellCheck = false;
+    ModalForms::TReturnPoint returnPoint;
     if (Form) {
         afterSpellCheck = IsClass(Form, "TSpellCheck");
         FitToWorkArea(Form);
@@ -166,7 +168,10 @@ QDialog *ShowForm(QDialog *Form)
             Strtstat::ProgressFormVisible(true, true);
     }
     Services::TextWindowQueries.HideAllFloatingWindows(QStringLiteral("VB.ShowForm"));
-    BringSomethingForward(afterSpellCheck);
+    // A form opened from a text window or the editor gives the user back to
+    // it; one opened from the main window brings forward what it always did.
+    if (afterSpellCheck || WordProcessorPasteFlg || returnPoint.Target() == ModalForms::Owner() || !returnPoint.Return())
+        BringSomethingForward(afterSpellCheck);
     return nullptr;
 }
 

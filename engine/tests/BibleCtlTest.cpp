@@ -391,7 +391,7 @@ TEST(SystemConfigurationInformation, NamesEveryPartInItsOrder)
     Services::TextWindowQueries.MdiCaption.Set([] { return QStringLiteral(" (non-MDI)"); });
     const QString text = SystemConfigurationInformation();
     const QStringList parts = {" [layer caption] (PlatformId=", ") Version=", " (Wine) (WindowEyes) (Screen Reader Mode) (Linux",
-                               " Bit Processor]; T0 L0 W1280 H800; ", " Account (non-MDI)"};
+                               " [64 Bit Processor]; T0 L0 W1280 H800; ", " Account (non-MDI)"};
     qsizetype at = 0;
     for (const QString &part : parts) {
         const qsizetype found = text.indexOf(part, at);

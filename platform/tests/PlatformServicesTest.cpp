@@ -41,6 +41,28 @@ TEST(ScriptedDialogs, AnswersFromTheQueueThenWithDefaults)
     EXPECT_EQ(dialogs.Shown().size(), 4);
 }
 
+TEST(DialogTitles, TheProgramsNameAndTheKind)
+{
+    const struct {
+        const char *caption;
+        TDialogType type;
+        const char *title;
+    } cases[] = {
+        {"Save Failed", TDialogType::Error, "Valdrune - Save Failed"},
+        {"", TDialogType::Error, "Valdrune - Error"},
+        {"", TDialogType::Confirmation, "Valdrune - Confirm"},
+        {"  ", TDialogType::Warning, "Valdrune - Warning"},
+        {"Valdrune Setup", TDialogType::Information, "Valdrune Setup"},
+        {"", TDialogType::Custom, "Valdrune"},
+    };
+    for (const auto &c : cases) {
+        TDialogRequest request;
+        request.Caption = c.caption;
+        request.Type = c.type;
+        EXPECT_EQ(DialogTitle("Valdrune", request), c.title) << c.caption;
+    }
+}
+
 TEST(ScriptedDialogs, ScriptsAndTheInstalledService)
 {
     auto scripted = TScriptedDialogs::FromScript("yes, Cancel,bogus,OK");

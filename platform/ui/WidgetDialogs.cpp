@@ -38,7 +38,8 @@ TDialogButton TWidgetDialogs::Show(const TDialogRequest &request)
     // The system's own error box has no owner window; the others sit over
     // the active window.
     QWidget *owner = request.Kind == TDialogKind::SystemErrorBox ? nullptr : QApplication::activeWindow();
-    QMessageBox box(IconOf(request.Type), request.Caption, request.Text, QMessageBox::NoButton, owner);
+    QMessageBox box(IconOf(request.Type), DialogTitle(QGuiApplication::applicationDisplayName(), request), request.Text,
+                    QMessageBox::NoButton, owner);
     // Texts carry file names and arguments as typed: never read as markup.
     box.setTextFormat(Qt::PlainText);
     for (const TButtonMap &b : Buttons)

@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QTimer>
 
 namespace {
 
@@ -339,6 +340,44 @@ TEST_P(SearchFormTest, ASecondSearchReusesTheResultsWindowAndKeepsItsHistory)
     TMdiChild *third = search("begat*", true);
     EXPECT_NE(third, first) << "a new window asked for";
     EXPECT_EQ(MdiCTL::GetChildCount(), windows + 1);
+}
+
+// A search made through the form from a passage window: once the form
+// closes the window that shows the hits is in front with the keyboard (Page
+// Down pages them): a new results window when one is asked for, else the
+// results window of the first search, reused.
+TEST_P(SearchFormTest, TheResultsWindowHasTheKeyboardOnceTheFormCloses)
+{
+    SearchFormTestPreselect(0);
+    Search::InstallUiServices();
+    TMdiChild *passage = Make(ctVSN, 1);
+    passage->Frame()->show();
+    for (const bool newWindow : {true, false}) {
+        passage->activateWindow();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::activeWindow(), passage->Frame()) << newWindow;
+        QTimer::singleShot(0, [newWindow] {
+            if (auto *dialog = qobject_cast<TSearch *>(QApplication::activeModalWidget())) {
+                dialog->SchWindow->setChecked(newWindow);
+                dialog->DLText->setEditText(QStringLiteral("love"));
+                dialog->CmdOKClick();
+            }
+        });
+        ShellCommands::Handler(miSearchForWord)(nullptr);
+        QApplication::processEvents();
+        TMdiChild *active = MdiCTL::GetActiveChild();
+        ASSERT_NE(active, nullptr) << newWindow;
+        if (!made.contains(active))
+            made.append(active);
+        EXPECT_NE(active, passage) << newWindow;
+        EXPECT_EQ(active->FormId, ctSCH) << "the window shows the hits";
+        EXPECT_EQ(QApplication::activeWindow(), active->Frame()) << newWindow;
+        ASSERT_NE(QApplication::focusWidget(), nullptr) << newWindow;
+        EXPECT_EQ(QApplication::focusWidget()->window(), active->Frame()) << newWindow;
+    }
+    ShellCommands::ResetAll();
+    MdiChildHooks::Pane.FormSearchActivate.Reset();
+    MdicformCommands::Hooks.BookMarks.Reset();
 }
 
 TEST_P(SearchFormTest, ModulePickerScreenReaderAndShortScreen)

@@ -1,5 +1,7 @@
 #include "search/ui/SearchForm.h"
 
+#include "core/ui/ModalForms.h"
+
 #include "core/CommonScreen.h"
 #include "core/HelpIds.h"
 #include "core/KeyRtns.h"
@@ -788,6 +790,9 @@ void TSearch::ExecuteSearch(TDataBaseOptions Options)
     if (newWindow || !MdiCTL::FindChild(ctSCH, fourPane ? ctXRF : ctSCH, {VSN}, child, true)) {
         MdiCTL::TB_Srch(MdiForm ? MdiForm->WindowObject() : nullptr, SearchNoteType, SearchNotePtr, Options,
                         ShowAlternateVersions->isChecked());
+        // The window that shows the hits is where the user looks next.
+        if (TMdiChild *results = MdiCTL::GetActiveChild(); results && results->FormId == ctSCH)
+            ModalForms::BringForward(results->Frame());
         return;
     }
     const bool bible = SearchNoteType == VSN;
@@ -804,6 +809,8 @@ void TSearch::ExecuteSearch(TDataBaseOptions Options)
     if (QWidget *frame = child->Frame()) {
         frame->raise();
         frame->activateWindow();
+        // The search form is still up: the results take the keyboard once it closes.
+        ModalForms::BringForward(frame);
     }
 }
 

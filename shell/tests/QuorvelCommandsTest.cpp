@@ -22,6 +22,8 @@
 #include "textwin/ui/DispNote.h"
 #include "textwin/ui/RichBox.h"
 
+#include <QFontMetrics>
+#include <QPushButton>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -259,6 +261,19 @@ TEST_F(QuorvelCommandsTest, EveryFormFitsTheScreen)
                                       [&](QDialog *dialog) {
                                           least = dialog->minimumSizeHint();
                                           shown = dialog->size();
+                                          // Every button holds its text, and none is blown up past it.
+                                          for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
+                                              if (!button->isVisible() || button->text().isEmpty())
+                                                  continue;
+                                              const QFontMetrics metrics(button->font());
+                                              const QString text = QString(button->text()).remove('&');
+                                              SCOPED_TRACE(button->objectName().toStdString());
+                                              EXPECT_GE(metrics.height(), 10) << "a readable font";
+                                              EXPECT_GE(button->height(), metrics.height());
+                                              EXPECT_GE(button->width(), metrics.horizontalAdvance(text));
+                                              EXPECT_LE(button->height(), 3 * metrics.height());
+                                              EXPECT_LE(button->height(), 60);
+                                          }
                                           if (c.id != miToolsCustomise)
                                               return;
                                           // Laid out, its captions keep one readable font.

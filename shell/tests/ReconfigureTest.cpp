@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QKeyEvent>
 #include <QCoreApplication>
+#include <QApplication>
+#include <QFontMetrics>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -121,9 +123,27 @@ TEST_F(ReconfigureTest, AddingAMissingFolderShowsTheInvalidFolderMessage)
     EXPECT_FALSE(form.CmdAdvanced->isEnabled());
     form.Directory->setEditText(root + "/missing");
     form.CmdAdd->click();
-    EXPECT_TRUE(Shown("[ErrorInvalidDirectory]"));
+    EXPECT_TRUE(Shown("Invalid Folder")) << "the message's title, no internal name";
     EXPECT_TRUE(form.Folders().isEmpty());
     EXPECT_EQ(form.Directory->currentText(), root + "/missing") << "the typed folder stays for mending";
+}
+
+// The form is laid out: its buttons are as high as their text needs, not
+// shrunk to a few pixels by fitting their font to a size they never had.
+TEST_F(ReconfigureTest, EveryButtonHoldsItsText)
+{
+    WriteIni("[Install]\r\nLanguage=Eng\r\n");
+    TReconfigure form;
+    form.show();
+    QApplication::processEvents();
+    for (QPushButton *button : form.findChildren<QPushButton *>()) {
+        const QFontMetrics metrics(button->font());
+        SCOPED_TRACE(button->objectName().toStdString());
+        EXPECT_GE(metrics.height(), 10) << "a readable font";
+        EXPECT_GE(button->height(), metrics.height());
+        EXPECT_GE(button->width(), metrics.horizontalAdvance(QString(button->text()).remove('&')));
+        EXPECT_LE(button->height(), 60);
+    }
 }
 
 TEST_F(ReconfigureTest, ExitLeavesUserIniAsItWas)

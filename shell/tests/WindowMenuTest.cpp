@@ -23,6 +23,8 @@
 #include "textwin/TextBox.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
 #include <QActionGroup>
 #include <QWindow>
 #include <QDir>
@@ -187,6 +189,55 @@ TEST_F(WindowMenuTest, TextWindowsStayAboveTheMainWindow)
         EXPECT_TRUE(child->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
         EXPECT_TRUE(child->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     }
+}
+
+// A start where a form shows before the main window (after a reset, a
+// restore, with the opening screen on): the text windows the desktop opens
+// come up while the frame is hidden, when the window manager cannot tie them
+// to it. Once the frame shows they are shown again, each with the frame as
+// its owner, in their order, so a click on the frame leaves them in front.
+TEST_F(WindowMenuTest, TextWindowsShownBeforeTheFrameAreTiedToItOnceItShows)
+{
+    QDialog first;
+    first.show();
+    QApplication::processEvents();
+    first.hide();
+    form->hide();
+    QList<TMdiChild *> children;
+    for (int verse : {John3v16, Genesis1v1})
+        if (TMdiChild *child = NewPassage(verse)) {
+            child->Frame()->show();
+            children << child;
+        }
+    ASSERT_EQ(children.size(), 2);
+    QApplication::processEvents();
+
+    // Shows after the frame's own show are what the window manager sees with the owner.
+    struct TShowsAfterFrame : QObject {
+        QWidget *frame;
+        QHash<QObject *, int> shows;
+        explicit TShowsAfterFrame(QWidget *f) : frame(f) {}
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Show && frame->isVisible() && watched != frame)
+                ++shows[watched];
+            return false;
+        }
+    } watch(form.get());
+    for (TMdiChild *child : children)
+        child->Frame()->installEventFilter(&watch);
+    const QWidget *activeBefore = MdiCTL::GetActiveForm();
+    form->ShowFrameWithChildren();
+    QApplication::processEvents();
+    for (TMdiChild *child : children) {
+        child->Frame()->removeEventFilter(&watch);
+        EXPECT_TRUE(child->Frame()->isVisible());
+        EXPECT_EQ(watch.shows.value(child->Frame()), 1) << "shown again once the frame is up";
+        ASSERT_NE(child->windowHandle(), nullptr);
+        EXPECT_EQ(child->windowHandle()->transientParent(), form->windowHandle());
+    }
+    EXPECT_EQ(MdiCTL::GetActiveForm(), activeBefore) << "the windows keep their order";
+    EXPECT_EQ(MdiCTL::ShowChildrenAgainAboveOwner(), 2);
 }
 
 TEST_F(WindowMenuTest, WindowsLeftUnshownAtStartUpComeUpWithTheFrame)

@@ -49,6 +49,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <iterator>
 
 namespace Customise {
 
@@ -179,6 +180,13 @@ void RebuildWindowsForToolBar()
 
 const char *const PageNames[] = {"Preferences", "ToolBar", "Printer", "Fonts", "Colours", "Editor"};
 
+// Each page takes its tab caption from the first line of its own message, so
+// that a reordered caption list can never put one page's name on another.
+const Msgs::TMessageId PageMessages[] = {Msgs::FormCustomUserPreferences, Msgs::FormCustomToolBar,
+                                         Msgs::FormCustomPrinterOptions,  Msgs::FormCustomFonts,
+                                         Msgs::FormCustomSetColours,      Msgs::FormCustomEditor};
+static_assert(std::size(PageMessages) == std::size(PageNames));
+
 // The form is laid out by its layouts, so its least size grows with the
 // fonts that scaling gave its controls: for a large area it may ask for
 // more than the screen has, leaving its buttons out of reach. Its fonts
@@ -249,7 +257,7 @@ TCustomise::TCustomise(TMdiForm &Frame, QWidget *parent) : TPageControlForm(pare
     for (int i = 0; i < 6; ++i) {
         auto *page = new QWidget(PageControl);
         page->setObjectName(QStringLiteral("Tab") + QLatin1String(PageNames[i]));
-        PageControl->addTab(page, Msgs::FormMessageLine(captions, i + 2, PageNames[i]));
+        PageControl->addTab(page, Msgs::FormMessageLine(Msgs::FormMessageLines(PageMessages[i]), 1, PageNames[i]));
     }
     BuildPreferencesPage(PageControl->widget(ctPreferences));
     BuildToolBarPage(PageControl->widget(ctToolBar));

@@ -30,19 +30,22 @@ namespace {
 struct TModeTexts {
     Msgs::TMessageId Caption;
     Msgs::THelpIds Help;
+    int PageLine;         // the page's line in the desktops caption list, which has its own order
     const char *Page;     // page caption when the message file has none
     const char *Fallback; // caption when the message file has none
 };
 
+// One row per page, in the order the pages are built; each row names the
+// line of the caption list that belongs to its own page.
 const TModeTexts ModeTexts[] = {
-    {Msgs::FormLoadDeskTop, Msgs::HelpLoadDesktop, "Load", "Load a desktop"},
-    {Msgs::FormCreateNewDeskTop, Msgs::HelpNewDesktop, "Create", "Create a new desktop"},
-    {Msgs::FormDefineDailyDeskTop, Msgs::HelpDailyDesktop, "Daily", "Define the daily desktop"},
-    {Msgs::FormLockDeskTop, Msgs::HelpLockDesktop, "Lock", "Lock or unlock desktops"},
-    {Msgs::FormDeleteDeskTop, Msgs::HelpDeleteDesktop, "Delete", "Delete a desktop"},
-    {Msgs::FormRenameDeskTop, Msgs::HelpRenameDeskTop, "Rename", "Rename a desktop"},
-    {Msgs::FormSaveDeskTopAs, Msgs::HelpSaveDesktop, "Save As", "Save the desktop as"},
-    {Msgs::FormMergeDeskTops, Msgs::HelpMergeDesktop, "Merge", "Merge a desktop into the open windows"},
+    {Msgs::FormLoadDeskTop, Msgs::HelpLoadDesktop, 1, "Load", "Load a desktop"},
+    {Msgs::FormCreateNewDeskTop, Msgs::HelpNewDesktop, 3, "Create", "Create a new desktop"},
+    {Msgs::FormDefineDailyDeskTop, Msgs::HelpDailyDesktop, 8, "Daily", "Define the daily desktop"},
+    {Msgs::FormLockDeskTop, Msgs::HelpLockDesktop, 6, "Lock", "Lock or unlock desktops"},
+    {Msgs::FormDeleteDeskTop, Msgs::HelpDeleteDesktop, 4, "Delete", "Delete a desktop"},
+    {Msgs::FormRenameDeskTop, Msgs::HelpRenameDeskTop, 5, "Rename", "Rename a desktop"},
+    {Msgs::FormSaveDeskTopAs, Msgs::HelpSaveDesktop, 2, "Save As", "Save the desktop as"},
+    {Msgs::FormMergeDeskTops, Msgs::HelpMergeDesktop, 7, "Merge", "Merge a desktop into the open windows"},
 };
 
 QStringList MessageLines(int id)
@@ -68,7 +71,7 @@ TDeskTops::TDeskTops(QWidget *parent) : QDialog(parent)
         auto *page = new QWidget(PageControl);
         page->setObjectName(QLatin1String(names[i]));
         page->setLayout(new QVBoxLayout);
-        PageControl->addTab(page, pages.value(i + 1, QLatin1String(ModeTexts[i].Page)));
+        PageControl->addTab(page, pages.value(ModeTexts[i].PageLine, QLatin1String(ModeTexts[i].Page)));
     }
     DeskTopList = new QListWidget(this);
     DeskTopList->setObjectName(QStringLiteral("DeskTopList"));

@@ -90,11 +90,32 @@ bool LoadGraphicIntoGlyph(QPixmap &Bitmap, const QString &Name, int Size, const 
 
 void ClearGlyphOfImage(QPixmap &Bitmap) { Bitmap = QPixmap(); }
 
+// The desktop's own picture for a command it has a standard action for, so
+// that print, copy, find, next and previous look as in every other program;
+// null where the desktop's theme has none.
+QIcon ThemeIconFor(TMenuItems Command)
+{
+    static const std::pair<TMenuItems, const char *> Table[] = {
+        {miPrint, "document-print"}, {miEditCut, "edit-cut"},        {miEditCopy, "edit-copy"},
+        {miEditPaste, "edit-paste"}, {miSearchForWord, "edit-find"}, {miSearchForPhrase, "edit-find"},
+        {miViewNext, "go-next"},     {miViewPrevious, "go-previous"}, {miFileExit, "application-exit"},
+    };
+    for (const auto &[command, name] : Table)
+        if (command == Command)
+            return QIcon::hasThemeIcon(QLatin1String(name)) ? QIcon::fromTheme(QLatin1String(name)) : QIcon();
+    return QIcon();
+}
+
 void LoadButtonIconAs(TButtons &Button, const QString &IconName, int MaxButtonsRows)
 {
     auto *control = qobject_cast<QToolButton *>(Button.Button);
     if (IconName.isEmpty() || Button.ButtonMap == miUndefined || MaxButtonsRows != 1)
         return;
+    if (const QIcon theme = ThemeIconFor(Button.ButtonMap); !theme.isNull() && control) {
+        control->setIcon(theme);
+        control->setIconSize(QSize(Icons::PrimaryToolBarIconHeight, Icons::PrimaryToolBarIconHeight));
+        return;
+    }
     QPixmap picture;
     if (!LoadGraphicIntoGlyph(picture, IconName, Icons::PrimaryToolBarIconHeight,
                               QStringLiteral("Common.LoadButtonIcon: Missing Icon"))) {

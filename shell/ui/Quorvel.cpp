@@ -695,7 +695,12 @@ void TMdiForm::ShowFrameWithChildren()
     // hidden frame's corner; the windows move once, here.
     const bool following = FormShowExitCompleted;
     FormShowExitCompleted = false;
+    const bool frameWasHidden = !isVisible();
     show();
+    // Windows that came up while the frame was hidden were mapped without
+    // their owner: shown again now, they stay above the frame.
+    if (frameWasHidden)
+        MdiCTL::ShowChildrenAgainAboveOwner();
     // A message box that start-up showed while the frame was hidden leaves the
     // windows the desktop made unshown; they come up with the frame.
     if (!MdiCTL::IsMdiApplication())

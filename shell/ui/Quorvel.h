@@ -203,6 +203,7 @@ private:
     void MakeButtonControl(int Id);
     void SyncButtonShortCutItems();
     void SetFixedButtonIcons();
+    void SetFixedButtonHints();
     void ConnectFrameEvents();
     // Resizes of the bar, right presses on it and on its buttons; true when taken.
     bool ToolBarEvent(QObject *Watched, QEvent *Event);

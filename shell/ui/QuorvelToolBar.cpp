@@ -248,6 +248,7 @@ void TMdiForm::SetButtons()
         if (MaxButtonsRows != 1)
             button->setIcon(QIcon());
     }
+    SetFixedButtonHints();
     Common::SetMainFormCaption();
     SetButtonsForFloatingWindowLookups();
     const std::pair<int, const char *> keys[] = {
@@ -275,6 +276,33 @@ void TMdiForm::SetButtonsForFloatingWindowLookups()
                                   wordLookup && wordLookup->isChecked() ? QStringLiteral("F14") : QStringLiteral("F14Off"),
                                   MaxButtonsRows);
     MdiCTL::BringChildrenToFront();
+}
+
+// The fixed buttons at the right replace the desktop or reset the program:
+// each says what it does before it is pressed.
+void TMdiForm::SetFixedButtonHints()
+{
+    const QStringList lines = Msgs::FormMessageLines(Msgs::HintDisplayFonts);
+    const QStringList load = Msgs::FormMessageLines(Msgs::FormLoadDeskTop);
+    const auto line = [&](const QStringList &from, int n, const char *fallback) {
+        return Msgs::FormMessageLine(from, n, fallback).remove(QLatin1Char('&'));
+    };
+    const std::pair<const char *, QString> hints[] = {
+        {"CmdFontPlus", line(lines, 2, "Larger text")},
+        {"CmdFontMinus", line(lines, 3, "Smaller text")},
+        {"CmdSystemFontSize", line(lines, 4, "Default text size")},
+        {"CmdCustomise", line(lines, 5, "Customise the program")},
+        {"CmdResetProgram", line(lines, 6, "Reset the program")},
+        {"CmdTabWindow", line(lines, 7, "Show the windows as tabs")},
+        {"CmdDefault", line(load, 1, "Load Desktop") + QStringLiteral(": ") + line(load, 2, "Load Default")},
+    };
+    for (const auto &[name, hint] : hints)
+        if (QToolButton *button = FixedButton(QString::fromLatin1(name))) {
+            button->setToolTip(Common::FmtHint(hint));
+            button->setToolTipDuration(ShowHintsFlg ? -1 : 0);
+        }
+    if (ToolBarArea)
+        ToolBarArea->setToolTip(Common::FmtHint(line(lines, 1, "Tool bar: right click a button to change it")));
 }
 
 void TMdiForm::SetFixedButtonIcons()

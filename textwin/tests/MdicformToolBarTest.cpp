@@ -180,7 +180,7 @@ TEST_P(MdicformToolBarTest, HintsComeFromTheMessageFileWithTheItemsShortcuts)
     EXPECT_EQ(bar->Hints[0], QStringLiteral("(Esc) History of this window"));
     // The message file reads apostrophes as right quotation marks.
     EXPECT_EQ(bar->Hints[1], QStringLiteral("(Ctrl+S) Strong\u2019s numbers"));
-    EXPECT_EQ(bar->Hints[2], QStringLiteral("() Footnotes")) << "an item without a shortcut";
+    EXPECT_EQ(bar->Hints[2], QStringLiteral("Footnotes")) << "an item without a shortcut has no empty brackets";
     EXPECT_EQ(bar->Hints[14], QStringLiteral("(Ctrl+Right) Next"));
     EXPECT_EQ(bar->Buttons[1]->toolTip(), bar->Hints[1]) << "hints are on";
     EXPECT_EQ(bar->CmdFontPlus->toolTip(), QStringLiteral("Larger text"));

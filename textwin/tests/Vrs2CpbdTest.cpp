@@ -19,7 +19,12 @@
 #include "textwin/ui/Clpbrd.h"
 #include "textwin/ui/Vrs2Cpbd.h"
 
+#include "core/ui/FormControls.h"
+
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
@@ -243,7 +248,6 @@ TEST_F(Vrs2CpbdTest, ParagraphModeBreaksTheQuoteAtAParagraphStart)
         << text.toStdString();
     EXPECT_EQ(text.count("\u201C"), 2) << text.toStdString();
     EXPECT_TRUE(text.endsWith("from the darkness.\u201D (Ge 1:1-4 KJV)\r\n\r\n")) << text.toStdString();
-    dialog->CopyRTFMode->setChecked(true);
     Copy(*dialog, "Ge 1:1-4");
     EXPECT_TRUE(Rtf().contains("waters.\\u008221  \\par \\par \\u008220")) << Rtf().toStdString();
 }
@@ -307,6 +311,63 @@ TEST_F(Vrs2CpbdTest, TheSettingsTextRoundTrips)
         EXPECT_EQ(Vrs2Cpbd::GetVersesToClipboardSettings(), c.saved) << c.text;
     }
     EXPECT_EQ(Vrs2Cpbd::RemoveColourRtfCode("\\cf17 a {*} b\\cf18"), "      a b     ");
+}
+
+// Rich text chosen once stays chosen: every copy puts RTF on the clipboard,
+// and the form opened again shows the same choice.
+TEST_F(Vrs2CpbdTest, RichTextStaysAsTheUserSetIt)
+{
+    auto dialog = Dialog();
+    dialog->CopyRTFMode->setChecked(true);
+    for (const char *reference : {"Ge 1:1", "Joh 3:16"}) {
+        Copy(*dialog, reference);
+        EXPECT_TRUE(dialog->CopyRTFMode->isChecked()) << reference;
+        EXPECT_TRUE(Rtf().startsWith("{\\rtf")) << reference;
+    }
+    dialog->CmdExitClick();
+    auto again = Dialog();
+    EXPECT_TRUE(again->CopyRTFMode->isChecked());
+    Copy(*again, "Ge 1:1");
+    EXPECT_TRUE(Rtf().startsWith("{\\rtf"));
+
+    again->CopyTextMode->setChecked(true);
+    Copy(*again, "Ge 1:1");
+    EXPECT_TRUE(again->CopyTextMode->isChecked());
+    EXPECT_TRUE(Rtf().isEmpty());
+}
+
+// Enter in the verse field copies and closes the form.
+TEST_F(Vrs2CpbdTest, EnterCopiesAndCloses)
+{
+    QGuiApplication::clipboard()->setText("before");
+    auto dialog = Dialog();
+    dialog->show();
+    dialog->VerseReference->setEditText("Ge 1:1");
+    QWidget *field = dialog->VerseReference->lineEdit();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+    QApplication::sendEvent(field, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, "\r");
+    QApplication::sendEvent(field, &release);
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().contains(Genesis1v1));
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_FALSE(dialog->isVisible());
+}
+
+// Every control with a caption has its own hot key, "Copy & Exit" among them.
+TEST_F(Vrs2CpbdTest, NoTwoControlsShareAHotKey)
+{
+    auto dialog = Dialog();
+    QHash<QChar, QString> owners;
+    for (QWidget *control : FormControls::Components(dialog.get())) {
+        const QChar key = FormControls::HotKeyOf(FormControls::Caption(control));
+        if (key.isNull())
+            continue;
+        EXPECT_FALSE(owners.contains(key)) << "\"" << QString(key).toStdString() << "\" of "
+                                           << control->objectName().toStdString() << " and "
+                                           << owners.value(key).toStdString();
+        owners.insert(key, control->objectName());
+    }
+    EXPECT_FALSE(FormControls::HotKeyOf(dialog->CmdCopyExit->text()).isNull()) << dialog->CmdCopyExit->text().toStdString();
 }
 
 } // namespace Vrs2CpbdTestUnit

@@ -321,7 +321,13 @@ void TPrinter::FormInit(TPROpt FormType, TNoteType /*NoteType*/, TNotePtr NotePt
     FormShowRtn();
     P_HTMLFormatClick();
     FormInitPageControlTabbing();
-    P_RangeTxt->setEditText(Range);
+    // Printing from the main window proposes the verse of the active Bible
+    // window, so that OK prints something instead of reporting an empty range.
+    QString range = Range;
+    if (range.isEmpty() && FormType == prALL)
+        if (TMdiChild *child = MdiCTL::ActiveMdiChildForm(); child && child->NoteType == VSN && child->GetNoteNmbr() > 0)
+            range = MdicformOutput::PrintRequest(child).Range;
+    P_RangeTxt->setEditText(range);
 }
 
 QString TPrinter::ActiveWindowSelection() const
@@ -395,7 +401,8 @@ void TPrinter::ShowPrinterFontSize()
     QString fontLine;
     for (int i = 2; i <= 4; ++i)
         fontLine = Msgs::GetMessage(Msgs::mgNextMessage);
-    FontSizeLab->setText(fontLine + ": " + QString::number(KyvTypes::Opt.GetPrinterFontSize()));
+    // "Printer: 12" would read as a printer's name: the number is a font size.
+    FontSizeLab->setText(fontLine + QStringLiteral(" font size: ") + QString::number(KyvTypes::Opt.GetPrinterFontSize()));
 }
 
 void TPrinter::CmdSetupPrinterClick()

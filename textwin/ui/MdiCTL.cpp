@@ -525,6 +525,24 @@ bool SetChildrenVisible(bool Flag)
     return changed;
 }
 
+int ShowChildrenAgainAboveOwner()
+{
+    if (IsMdiApplication())
+        return 0;
+    const QList<QWidget *> copy = Registry().Children;
+    int shown = 0;
+    for (QWidget *form : copy) {
+        auto *child = qobject_cast<TMdiChild *>(form);
+        if (!child || !child->IsLive() || !child->isWindow() || !child->isVisible())
+            continue;
+        child->hide();
+        child->show();
+        ++shown;
+    }
+    Registry().Children = copy;
+    return shown;
+}
+
 // ------------------------------------------------- settings applied to all windows
 
 void SetChildrenFontSize(int Size)

@@ -84,6 +84,13 @@ void FormMove(int DY, int DX);
 void BringChildrenToFront();
 bool SetChildVisibleAttribute(QWidget *Form, bool Flag);
 bool SetChildrenVisible(bool Flag);
+// Shows again the top-level text windows that are up, in their order. The
+// window manager reads a window's owner when the window is mapped and keeps
+// it only if the owner is mapped then: windows shown while the main window
+// was hidden (a form at start-up, a reset, a restore) would drop behind it
+// at the first click on it. Called once the main window shows. The count
+// shown again.
+int ShowChildrenAgainAboveOwner();
 
 // ---- settings applied to all windows
 void SetChildrenFontSize(int Size);

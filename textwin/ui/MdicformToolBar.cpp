@@ -67,8 +67,9 @@ int HandlerIndex(const TMdiChild *child, int position)
 
 QString ShortCutPrefix(QAction *item)
 {
+    // A command without a key gets no empty brackets in front of its hint.
     const QString text = item ? item->shortcut().toString(QKeySequence::PortableText) : QString();
-    return QStringLiteral("(") + text + QStringLiteral(") ");
+    return text.isEmpty() ? QString() : QStringLiteral("(") + text + QStringLiteral(") ");
 }
 
 void ShowHint(QWidget *control, const QString &hint)
@@ -261,10 +262,14 @@ void SetupWindowToolBarAudioButton(TMdiChild *Child)
     const QString prefix = ShortCutPrefix(pronounce);
     QStringList words = bar->Hints[SearchPosition - 1].split(u' ', Qt::SkipEmptyParts);
     const QString readWord = ToolBarHooks.ReadCurrentVerseCaption().section(u' ', 0, 0, QString::SectionSkipEmpty);
-    if (words.size() > 1)
-        words[1] = readWord;
-    if (!words.isEmpty())
-        words[0] = prefix.trimmed();
+    // The search hint begins with its key in brackets when it has one.
+    const bool keyed = !words.isEmpty() && words[0].startsWith(u'(');
+    if (words.size() > (keyed ? 1 : 0))
+        words[keyed ? 1 : 0] = readWord;
+    if (keyed)
+        words.removeFirst();
+    if (!prefix.isEmpty())
+        words.prepend(prefix.trimmed());
     const QString hint = words.join(u' ');
     bar->Hints[AudioPosition - 1] = hint;
     ShowHint(bar->Buttons[AudioPosition - 1], hint);

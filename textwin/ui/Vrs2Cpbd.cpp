@@ -10,6 +10,7 @@
 #include "core/Strtstat.h"
 #include "core/ui/CommonForms.h"
 #include "core/ui/CommonListBoxes.h"
+#include "core/ui/FormControls.h"
 #include "core/ui/KeyRtnsUi.h"
 #include "core/ui/VCL_FM.h"
 #include "engine/BibleFil.h"
@@ -27,6 +28,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -242,6 +244,7 @@ void TExport2ClipBoard::FormCreate()
         return caption;
     };
     CmdCopyExit->setText(plain(CmdCopy->text()) + QStringLiteral(" && ") + plain(CmdExit->text()));
+    FormControls::GiveFreeHotKey(this, CmdCopyExit);
 }
 
 void TExport2ClipBoard::SetTextMode(bool Formatted)
@@ -368,7 +371,6 @@ void TExport2ClipBoard::CmdCopyClick()
     VersesCopiedToClipboard = 0;
     data.ANSI = GetDataText(false, verses, names);
     Clpbrd::ClipAppendRTF(data, true);
-    CopyRTFMode->setChecked(!CopyTextMode->isChecked());
     Clpbrd::ClipPasteIntoWordProcessor();
     QApplication::restoreOverrideCursor();
     if (Clpbrd::IsEditorTarget() || AutoCloseFlg) {
@@ -382,8 +384,7 @@ void TExport2ClipBoard::CmdCopyClick()
 
 QString TExport2ClipBoard::GetDataText(bool Formatted, const QList<int> &List, const QString &Names)
 {
-    CopyRTFMode->setChecked(Formatted);
-    CopyTextMode->setChecked(!Formatted);
+    BuildingRtf = Formatted;
     const DLLCalls::TStringTypes previous = DLLCalls::HTSelect(0);
     const TOpt &opt = KyvTypes::Opt;
     if (Formatted) {
@@ -425,7 +426,7 @@ QString TExport2ClipBoard::GetDataText(bool Formatted, const QList<int> &List, c
 
 void TExport2ClipBoard::PutVerses(int First, int Last, const QString &Names)
 {
-    const bool formatted = CopyRTFMode->isChecked();
+    const bool formatted = BuildingRtf;
     ReadOptions = {};
     if (CopyIncludeStrongs->isChecked())
         ReadOptions.Include(dbStrongs);
@@ -514,7 +515,7 @@ bool TExport2ClipBoard::PutVerse(TNotePtr Version, int Verse, TFormatType Format
     else if (!text.isEmpty() || !MemoBuf.endsWith(u' '))
         MemoBuf += QLatin1Char(' ');
     MemoBuf += StrPos::TrimRight(text);
-    if (CopyRTFMode->isChecked())
+    if (BuildingRtf)
         MemoBuf += CRLF;
     return true;
 }
@@ -555,6 +556,17 @@ void TExport2ClipBoard::CmdExitClick()
     BringToFrontTimer->stop();
     SaveSettings();
     accept();
+}
+
+void TExport2ClipBoard::keyPressEvent(QKeyEvent *event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        (CmdCopyExit->isEnabled() ? CmdCopyExit : CmdCopy)->click();
+        event->accept();
+        return;
+    }
+    VB::TVBDialog::keyPressEvent(event);
 }
 
 void TExport2ClipBoard::CmdHelpClick() { Msgs::TB_Help(Msgs::HelpVersesToClipboard); }

@@ -95,6 +95,9 @@ public:
     bool Append = false;
     bool AutoCloseFlg = false;
     QString MemoBuf;
+    // The form of the text being built (RTF or plain): a copy builds both,
+    // and the user's choice on the form stays as it was.
+    bool BuildingRtf = false;
     int VerseCount = 0;
     int VersesCopiedToClipboard = 0;
     TNotePtr VersionId = -1;
@@ -104,6 +107,10 @@ public:
     // The text of the verses in List (no count element; "a, 0, b" is the run
     // a..b), formatted (RTF) or plain.
     QString GetDataText(bool Formatted, const QList<int> &List, const QString &Names);
+
+protected:
+    // Enter copies: with "Copy & Exit" while it is offered, else with "Copy".
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void SaveSettings();
