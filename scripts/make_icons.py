@@ -38,13 +38,19 @@ def png(width, height, pixels):
             chunk(b'IDAT', zlib.compress(raw, 9)) + chunk(b'IEND', b''))
 
 
-def picture(size, label, colour):
+def square(size, colour):
+    """The coloured square with cut corners that every picture stands on."""
     pixels = [[(0, 0, 0, 0)] * size for _ in range(size)]
     for y in range(1, size - 1):
         for x in range(1, size - 1):
             corner = (x in (1, size - 2)) and (y in (1, size - 2))
             if not corner:
                 pixels[y][x] = colour + (255,)
+    return pixels
+
+
+def picture(size, label, colour):
+    pixels = square(size, colour)
     scale = max(1, min((size - 4) // (4 * len(label) - 1), (size - 4) // 5))
     width = (4 * len(label) - 1) * scale
     left, top = (size - width) // 2, (size - 5 * scale) // 2
@@ -157,12 +163,7 @@ def _symbol(kind):
 
 
 def drawn(size, kind, colour):
-    pixels = [[(0, 0, 0, 0)] * size for _ in range(size)]
-    for y in range(1, size - 1):
-        for x in range(1, size - 1):
-            corner = (x in (1, size - 2)) and (y in (1, size - 2))
-            if not corner:
-                pixels[y][x] = colour + (255,)
+    pixels = square(size, colour)
     inside = _symbol(kind)
     samples = 4
     for y in range(1, size - 1):
