@@ -8,6 +8,7 @@
 #include "core/KyvTypes.h"
 #include "engine/BibleDat.h"
 #include "engine/BibleFil.h"
+#include "install/ArcTypes.h"
 #include "install/BackupArchive.h"
 #include "install/Restore.h"
 #include "shell/Startup.h"
@@ -61,6 +62,12 @@ int Restore(const QStringList &args)
     }
     const QFileInfo archive(args[0]);
     const QString name = ArcTypes::IsFirstVolumeName(archive.fileName()) ? archive.completeBaseName() : archive.fileName();
+    // The name becomes a folder in the user data folder: one plain folder
+    // name, never ".." or a path that leads out of it.
+    if (!ArcTypes::IsSafeStoredName(name) || name.contains(u'/') || name.contains(u'\\')) {
+        std::fprintf(stderr, "restore: \"%s\" is no module name\n", qPrintable(name));
+        return 2;
+    }
     const QString userData = Folder(args[1]);
     QDir().mkpath(userData);
     KyvTypes::UDPath = userData;

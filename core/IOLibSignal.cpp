@@ -46,6 +46,23 @@ QString IOResultTableText(unsigned code)
     return QString();
 }
 
+int &WithheldDepth()
+{
+    static int depth = 0;
+    return depth;
+}
+
+// The log line of a report: its text, or only its size while reports are
+// withheld.
+void LogReport(const QString &kind, const QString &text)
+{
+    if (IOLib::ReportsWithheld())
+        WinSys::StartupLogWithTime(kind + QStringLiteral(" of ") + QString::number(text.size()) +
+                                   QStringLiteral(" characters during a request (its text is not logged)"));
+    else
+        WinSys::StartupLogWithTime(text);
+}
+
 } // namespace
 
 SystemError::SystemError(const QString &message) : std::runtime_error(message.toStdString()), message_(message) {}
@@ -55,22 +72,22 @@ namespace IOLib {
 void Signal(const QString &Text)
 {
     const QString message = Text + QStringLiteral(" StartupLog: <") + WinSys::GetStartupLogPath() + QLatin1Char('>');
-    WinSys::StartupLogWithTime(Text);
-    throw SystemError(Services::Msgs.CopyMessageToClipboard(message));
+    LogReport(QStringLiteral("IOLib.Signal: a failure"), Text);
+    throw SystemError(Services::Msgs.ReportMessage(message));
 }
 
 void SignalContinue(const QString &Text, Platform::TDialogType DlgType)
 {
     WinSys::ErrorDialogActive = true;
     Services::Common.RestoreDefaultCursor();
-    WinSys::StartupLogWithTime(Text);
-    if (Services::Compile.SystemToolsActive())
+    LogReport(QStringLiteral("IOLib.SignalContinue: a warning"), Text);
+    if (Services::Compile.SystemToolsActive() && !ReportsWithheld())
         Services::Compile.SysLogError(Text);
     Platform::TDialogRequest request;
     request.Kind = Platform::TDialogKind::MessageDialog;
     request.Type = DlgType;
     request.Caption = QStringLiteral("Error");
-    request.Text = Services::Msgs.CopyMessageToClipboard(Text);
+    request.Text = Services::Msgs.ReportMessage(Text);
     request.Buttons = Platform::dbOK;
     Platform::Dialogs().Show(request);
     WinSys::ErrorDialogActive = false;
@@ -88,6 +105,10 @@ void SignalContinueInfo(const QString &Text)
     request.Buttons = Platform::dbOK;
     Platform::Dialogs().Show(request);
 }
+
+TWithheldReports::TWithheldReports() { ++WithheldDepth(); }
+TWithheldReports::~TWithheldReports() { --WithheldDepth(); }
+bool ReportsWithheld() { return WithheldDepth() > 0; }
 
 void ErrChk(const QString &Text, bool Ok)
 {

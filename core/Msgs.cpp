@@ -459,6 +459,7 @@ void InstallServiceHooks()
     Services::Msgs.InitializationMsgs.Set(&InitializationMsgs);
     Services::Msgs.EndMessages.Set(&EndMessages);
     Services::Msgs.CopyMessageToClipboard.Set(&CopyMessageToClipboard);
+    Services::Msgs.ReportMessage.Set(&ReportMessage);
 }
 
 } // namespace Msgs

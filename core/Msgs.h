@@ -102,6 +102,10 @@ void ClearExcessMessageLines();
 // Appends Text to the clipboard and returns it with the line of the
 // installation texts that asks the user to paste it into a report.
 QString CopyMessageToClipboard(const QString &Text);
+// The same text without touching the clipboard: what an error box shows. A
+// warning never replaces what the user put on the clipboard; the box's own
+// copy (Ctrl+C) gives the text for a report.
+QString ReportMessage(const QString &Text);
 
 // ---- message boxes ----------------------------------------------------------
 

@@ -229,8 +229,13 @@ QString CopyMessageToClipboard(const QString &Text)
     QString withBreaks = Text;
     withBreaks.replace(QLatin1String("\\n"), crlf);
     Services::TextWindows.ClipAppend(withBreaks, false);
-    QString result = Text + crlf + QStringLiteral(" <") + Language::InstallMessage(32) + QLatin1Char('>');
-    result.replace(QLatin1String("\\n"), crlf);
+    return ReportMessage(Text);
+}
+
+QString ReportMessage(const QString &Text)
+{
+    QString result = Text + QStringLiteral("\r\n <") + Language::InstallMessage(32) + QLatin1Char('>');
+    result.replace(QLatin1String("\\n"), QStringLiteral("\r\n"));
     return result;
 }
 

@@ -203,7 +203,11 @@ TBibleFil::TBibleFil()
 {
 }
 
-TMsgs::TMsgs() : CopyMessageToClipboard("Msgs.CopyMessageToClipboard", [](const QString &text) { return text; }) {}
+TMsgs::TMsgs()
+    : CopyMessageToClipboard("Msgs.CopyMessageToClipboard", [](const QString &text) { return text; }),
+      ReportMessage("Msgs.ReportMessage", [](const QString &text) { return text; })
+{
+}
 
 TStrtstat::TStrtstat()
     : StartupStatus("Strtstat.StartupStatus", {}), SetStatus("Strtstat.SetStatus", {})

@@ -233,6 +233,10 @@ struct TMsgs {
     // The text handed to the clipboard for a reported error: appends Message
     // to the clipboard and returns it followed by the note line.
     THook<QString(const QString &)> CopyMessageToClipboard;
+    // The same text, for a message box: Message followed by the note line,
+    // the clipboard left alone (the user copies the box when a report is
+    // wanted).
+    THook<QString(const QString &)> ReportMessage;
     TMsgs();
 };
 extern TMsgs Msgs;

@@ -20,16 +20,24 @@ namespace CSvr {
 
 namespace CSvrUnit {
 
-void LogSocket(const QString &text) { WinSys::StartupLogWithTime(QStringLiteral("CSvr: ") + text); }
+// The log line carries its own time.
+void LogSocket(const QString &text) { WinSys::StartupLog(QStringLiteral("CSvr: ") + text); }
+
+static_assert(MaxUnsentBytes == FServer::MaxReplyChars, "a reply's characters are one byte each (7-bit)");
 
 // What the sockets ask of the program: each request runs through the
-// interpreter, in the system's ANSI code page both ways.
+// interpreter, in the system's ANSI code page both ways, with the separator
+// its own client chose.
 class TProgramHost : public RequestServerModule::THost {
 public:
-    QByteArray Execute(const QByteArray &text) override
+    QByteArray Execute(const QByteArray &text, RequestServerModule::TClientState &state) override
     {
         const QString request = CodePages::Decode(text, CodePages::kSystemAnsi);
+        const QString others = FServer::ReplySeparator();
+        FServer::SetReplySeparator(state.Separator.isEmpty() ? QStringLiteral("\r\n") : state.Separator);
         const QString reply = FServer::ExecuteRemoteRequest(request);
+        state.Separator = FServer::ReplySeparator();
+        FServer::SetReplySeparator(others);
         return CodePages::Encode(reply, CodePages::kSystemAnsi);
     }
     void Log(const QString &text) override { LogSocket(text); }
@@ -153,6 +161,7 @@ bool OpenServerTransportLayer()
     settings.LocalName = CSvrPeers::LocalSocketName();
     settings.MaxConnections = sockets.Limits.MaxConnections;
     settings.IdleTimeoutMs = sockets.Limits.IdleTimeoutMs;
+    settings.SecretTimeoutMs = sockets.Limits.SecretTimeoutMs;
     if (!sockets.Server->Open(settings)) {
         DeleteMarker();
         return false;
@@ -196,12 +205,14 @@ void SetLimits(const TLimits &Limits)
     ServerSocketInit();
     Sockets()->Limits = Limits;
     if (Sockets()->Server)
-        Sockets()->Server->SetLimits(Limits.MaxConnections, Limits.IdleTimeoutMs);
+        Sockets()->Server->SetLimits(Limits.MaxConnections, Limits.IdleTimeoutMs, Limits.SecretTimeoutMs);
 }
 
 TLimits Limits() { return Sockets() ? Sockets()->Limits : TLimits(); }
 
 int ConnectionCount() { return Sockets() && Sockets()->Server ? Sockets()->Server->ConnectionCount() : 0; }
+
+qint64 UnsentBytes() { return Sockets() && Sockets()->Server ? Sockets()->Server->UnsentBytes() : 0; }
 
 void SetModuleFolder(const QString &Folder)
 {

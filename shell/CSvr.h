@@ -13,10 +13,18 @@
 //
 // There is no framing: the text that waits on a connection once it has been
 // quiet for a moment is one request (at most 64 KiB; a connection that sends
-// more is closed and none of it runs). Connections stay open after the
-// reply; the client closes them, or the server after the idle time. Beyond
-// the most connections, a new client is closed at once and the others are
-// served on. Socket errors are logged; nothing is shown on the screen.
+// more is closed and none of it runs). A line "Secret " + the secret at the
+// start of a request is taken off whoever sends it, and no reply quotes it.
+// Connections stay open after the reply; the client closes them, or the
+// server after the idle time. A client whose owner is not known has a short
+// time to send its secret before it is closed. Beyond the most connections,
+// a new client is closed at once and the others are served on; the clients
+// of unknown owner, the user's TCP clients and the local socket each have
+// the most of their own, so that no other account can keep the user's
+// programs out. A client that does not read its replies is not served while
+// more than one reply waits for it, and is closed if its unsent output still
+// grows. Each client keeps its own reply separator. Socket errors are
+// logged; nothing is shown on the screen.
 //
 // The sockets are a module (libkyvrequests.so beside the program, see
 // shell/requests/RequestServerModule.h) loaded when the server first opens;
@@ -30,6 +38,9 @@ namespace CSvr {
 constexpr uint16_t DefaultServerPort = 37000;
 // The most a connection may send at one read event.
 constexpr qint64 MaxRequestBytes = 64 * 1024;
+// The most reply bytes that may wait for a client before its further
+// requests wait too: one reply at its largest.
+constexpr qint64 MaxUnsentBytes = 4 * 1024 * 1024;
 
 // Start-up, before the main window exists: prepares the socket server (not
 // listening) and offers the automation object on the session bus.
@@ -58,13 +69,17 @@ void SetServerPort(uint16_t Port);
 uint16_t ListeningPort();
 // The connections the server holds now.
 int ConnectionCount();
+// The reply bytes waiting for their clients to read them.
+qint64 UnsentBytes();
 // The local socket's full name while the server is open.
 QString LocalSocketName();
 
-// How many connections at once, and how long one may stay silent.
+// How many connections at once (of each kind), how long one may stay
+// silent, and how long a client of unknown owner has for its secret line.
 struct TLimits {
     int MaxConnections = 32;
     int IdleTimeoutMs = 5 * 60 * 1000;
+    int SecretTimeoutMs = 2000;
 };
 void SetLimits(const TLimits &Limits);
 TLimits Limits();

@@ -30,7 +30,7 @@ bool MainWindowReady()
     return MdiForm && MdiForm->MdiLoaded;
 }
 
-void LogBus(const QString &text) { WinSys::StartupLogWithTime(QStringLiteral("CSvrBus: ") + text); }
+void LogBus(const QString &text) { WinSys::StartupLog(QStringLiteral("CSvrBus: ") + text); }
 
 // One object, one method: a virtual object answers the calls itself, so no
 // generated adaptor is needed.

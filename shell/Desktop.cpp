@@ -405,7 +405,7 @@ int FindString(const QStringList &lines, const QString &text, bool required)
             return i;
     if (required)
         IOLib::Signal(QStringLiteral("Desktop:FindString. Corrupted Default Desktop: Keyword: <") + text +
-                      QStringLiteral("> missing. Reinstall program.") + Msgs::CopyMessageToClipboard(QString()));
+                      QStringLiteral("> missing. Reinstall program.") + Msgs::ReportMessage(QString()));
     return -1;
 }
 

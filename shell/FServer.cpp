@@ -22,6 +22,7 @@
 #include "shell/FServerEx.h"
 #include "shell/MdiFormState.h"
 
+#include <QElapsedTimer>
 #include <QStringList>
 
 namespace FServer {
@@ -73,9 +74,12 @@ public:
 
     Platform::TDialogButton Show(const Platform::TDialogRequest &request) override
     {
+        // The box's text may quote the request: only that a box was passed over
+        // is logged.
         const Platform::TDialogButton answer = Platform::DefaultAnswer(request);
-        WinSys::StartupLogWithTime(QStringLiteral("FServer: not shown during a request (") + Platform::ButtonName(answer) +
-                                   QStringLiteral("): ") + request.Text);
+        WinSys::StartupLog(QStringLiteral("FServer: a box \"") + request.Caption +
+                           QStringLiteral("\" was not shown during a request (") + Platform::ButtonName(answer) +
+                           QStringLiteral(")"));
         return answer;
     }
 
@@ -206,8 +210,24 @@ bool ReadPhraseFlag(const QString &flag)
     return false;
 }
 
+// Why Text is refused before any search runs; empty when it may run.
+QString OversizedQuery(const QString &text)
+{
+    if (text.size() > MaxSearchChars)
+        return QStringLiteral("search text longer than ") + QString::number(MaxSearchChars) +
+               QStringLiteral(" characters");
+    if (text.split(u' ', Qt::SkipEmptyParts).size() > MaxSearchWords)
+        return QStringLiteral("search text of more than ") + QString::number(MaxSearchWords) + QStringLiteral(" words");
+    return QString();
+}
+
 QString GetSearchList(const QString &version, const QString &text, const QString &phraseFlag, const QString &range)
 {
+    const QString oversized = OversizedQuery(text);
+    if (!oversized.isEmpty())
+        return ErrorMessage(TooLargeError, oversized);
+    QElapsedTimer clock;
+    clock.start();
     const bool phrase = ReadPhraseFlag(phraseFlag);
     TNotePtr notePtr = 0;
     if (!SelectVersion(version, notePtr))
@@ -232,6 +252,9 @@ QString GetSearchList(const QString &version, const QString &text, const QString
     if (DLLCalls::DoElm(VSN, notePtr, 3)) {
         DLLCalls::SetMdsPtr(VSN, notePtr, options, 0);
         for (int i = 1; i <= hits.value(0);) {
+            if (clock.elapsed() > MaxRequestMs)
+                return ErrorMessage(TooLargeError, QStringLiteral("search longer than ") +
+                                                       QString::number(MaxRequestMs / 1000) + QStringLiteral(" s"));
             if (DLLCallsSearch::VerseHit(VSN, notePtr, hits[i], options, hits, {}) != 0) {
                 hits.removeAt(i);
                 --hits[0];
@@ -346,9 +369,10 @@ QString RunRequest(const QString &Request, QString &word)
         return TooLarge(QStringLiteral("request of ") + QString::number(Request.size()) + QStringLiteral(" characters"));
     QString reply = ErrorMessage(0, Request);
     const TRemoteRequest request = ParseRequest(Request);
-    word = request.Tokens[0].left(64);
-    WinSys::StartupLog(QStringLiteral("Command <") + word + u'>');
     const int command = FindCommand(request.Tokens[0]);
+    // A word that is no command is the client's text, not logged.
+    word = command < 0 ? QStringLiteral("?") : CommandWord(command);
+    WinSys::StartupLog(QStringLiteral("Command <") + word + u'>');
     if (command < 0)
         return reply;
     if (!Server().Open && command != rcOpenServer)
@@ -358,11 +382,9 @@ QString RunRequest(const QString &Request, QString &word)
         return RunCommand(command, request);
     } catch (const std::bad_alloc &) {
         throw;
-    } catch (const SystemError &error) {
-        WinSys::StartupLogWithTime(QStringLiteral("FServer: the request failed: ") + error.Message());
-    } catch (const std::exception &error) {
-        WinSys::StartupLogWithTime(QStringLiteral("FServer: the request failed: ") +
-                                   QString::fromLocal8Bit(error.what()));
+    } catch (const std::exception &) {
+        // What failed may quote the request; IOLib logged that it failed.
+        WinSys::StartupLog(QStringLiteral("FServer: the request <") + word + QStringLiteral("> failed"));
     }
     return FailureReply();
 }
@@ -385,6 +407,7 @@ QString FrameReply(QString reply)
 QString ExecuteRemoteRequest(const QString &Request)
 {
     const TLoggedRequestDialogs logged;
+    const IOLib::TWithheldReports withheld;
     QString word;
     QString reply;
     // A request that runs out of memory anywhere (reading a module, joining
@@ -397,8 +420,8 @@ QString ExecuteRemoteRequest(const QString &Request)
     }
     if (BibleFil::BibleCtl)
         BibleFil::BibleCtl->EndAccess();
-    WinSys::StartupLogWithTime(QStringLiteral("FServer.ExecuteRemoteRequest <") + word + QStringLiteral("> reply of ") +
-                               QString::number(reply.size()) + QStringLiteral(" characters"));
+    WinSys::StartupLog(QStringLiteral("FServer.ExecuteRemoteRequest <") + word + QStringLiteral("> reply of ") +
+                       QString::number(reply.size()) + QStringLiteral(" characters"));
     return reply;
 }
 
@@ -449,6 +472,8 @@ void ResetServerState() { Server() = TServerState(); }
 int OpenCount() { return Server().OpenCount; }
 
 QString ReplySeparator() { return Server().Separator; }
+
+void SetReplySeparator(const QString &Separator) { Server().Separator = Separator; }
 
 void InstallServiceHooks() { Services::ShellQueries.RemoveFormattingCodes.Set(&RemoveFormattingCodes); }
 

@@ -72,10 +72,19 @@ constexpr qsizetype MaxReplyChars = 4 * 1024 * 1024;
 // The error of a request or reply over its limit, or of a request that ran
 // out of memory.
 constexpr int TooLargeError = 8;
+// A search query is checked before it runs: the engine's work grows with
+// every word (a wildcard word may stand for hundreds), and a request runs on
+// the user's window. A longer query, or a request whose checking of hits
+// runs past MaxRequestMs, is answered with error 8.
+constexpr qsizetype MaxSearchChars = 1000;
+constexpr int MaxSearchWords = 50;
+constexpr int MaxRequestMs = 5000;
 
 // The whole interpreter: never raises, always answers. The start-up log
 // gets the command word and the reply's length, never the request's
-// arguments or the reply's text (a remote client may read personal notes).
+// arguments or the reply's text (a remote client may read personal notes);
+// warnings and failures on the way are logged without their text, and none
+// reaches the clipboard.
 QString ExecuteRemoteRequest(const QString &Request);
 // True when Reply begins "Error: ".
 bool IsError(const QString &Reply);
@@ -129,6 +138,9 @@ TWindowHooks &WindowHooks();
 void ResetServerState();
 int OpenCount();
 QString ReplySeparator();
+// The separator of the client whose request runs next: each client of the
+// request server keeps its own (an "Options" of one client is not another's).
+void SetReplySeparator(const QString &Separator);
 
 // Installs RemoveFormattingCodes into the engine's service hook.
 void InstallServiceHooks();

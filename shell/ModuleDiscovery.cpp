@@ -20,6 +20,7 @@
 #include "engine/DLLCalls.h"
 #include "shell/Configur.h"
 #include "shell/Reconfigure.h"
+#include "textwin/FloatExt.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -440,7 +441,7 @@ QStringList RemovableVolumeRoots()
 // else found on the search path.
 QString LatinParserProgram(const QString &command)
 {
-    const QStringList words = QProcess::splitCommand(command);
+    const QStringList words = FloatExt::LatinParserWords(command);
     if (words.isEmpty())
         return QString();
     const QString program = words.first();

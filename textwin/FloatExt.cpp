@@ -143,11 +143,14 @@ bool TakeLatinAnswer(TLatinState &latin)
 // does not end in time (it is stopped then).
 bool RunLatinParser(const QString &command)
 {
+    const QStringList words = LatinParserWords(command);
+    if (words.isEmpty())
+        return false;
     QProcess parser;
-    const QFileInfo program(command);
+    const QFileInfo program(words.first());
     parser.setWorkingDirectory(program.isAbsolute() ? program.absolutePath() : KyvTypes::UDPath);
-    parser.setProgram(command);
-    parser.setArguments({InFile(), OutFile()});
+    parser.setProgram(words.first());
+    parser.setArguments(words.mid(1) + QStringList{InFile(), OutFile()});
     parser.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     parser.start();
     if (!parser.waitForStarted(Latin().TimeoutMs))
@@ -501,6 +504,8 @@ bool LatinLoadDefinition(const QString &Word)
         LatinDisable();
     return result;
 }
+
+QStringList LatinParserWords(const QString &Command) { return QProcess::splitCommand(Command); }
 
 void InitializationFloatExt() { ResetLatinParser(); }
 

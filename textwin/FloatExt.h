@@ -87,6 +87,9 @@ bool IsLatinWord(const QString &Word, THT &HT);
 bool IsLatinWord(const QString &Word);
 
 // ---- the Latin parser
+// The command split into its words as a shell would quote them, the program
+// first: the one rule for running the parser and for finding its program.
+QStringList LatinParserWords(const QString &Command);
 // The description the last Latin word or Greek parsing code gave.
 QStringList &LatinDefinition();
 bool LatinLoadDefinition(const QString &Word);

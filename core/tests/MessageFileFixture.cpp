@@ -89,6 +89,7 @@ TMsgsEnvironment::~TMsgsEnvironment()
     Services::Msgs.InitializationMsgs.Reset();
     Services::Msgs.EndMessages.Reset();
     Services::Msgs.CopyMessageToClipboard.Reset();
+    Services::Msgs.ReportMessage.Reset();
 }
 
 QStringList TMsgsEnvironment::Shown() const

@@ -1,4 +1,5 @@
 #include "core/IOLibSignal.h"
+#include "core/Msgs.h"
 #include "core/Services.h"
 #include "core/WinSysCalls.h"
 #include "core/WinSysLog.h"
@@ -165,6 +166,48 @@ TEST_F(StartupLogTest, SignalContinueShowsErrorBoxAndReturns)
     IOLib::SignalContinueInfo("note");
     EXPECT_EQ(dialogs->Shown()[1].Caption, "Info");
     EXPECT_EQ(Lines().size(), 1) << "Info is not logged";
+}
+
+// The clipboard is the user's: a warning or a failure never writes it, with
+// the program's own message service installed.
+TEST_F(StartupLogTest, ReportsLeaveTheClipboardAlone)
+{
+    WinSys::SetStartupLogPath(folder);
+    Platform::TScopedScriptedDialogs dialogs;
+    Msgs::InstallServiceHooks();
+    QStringList clipboard;
+    Services::TextWindows.ClipAppend.Set([&](const QString &text, bool) { clipboard.append(text); });
+    IOLib::SignalContinueWarning("careful");
+    EXPECT_THROW(IOLib::Signal("broken"), SystemError);
+    EXPECT_TRUE(clipboard.isEmpty()) << clipboard.join('|').toStdString();
+    ASSERT_EQ(dialogs->Shown().size(), 1);
+    EXPECT_TRUE(dialogs->Shown()[0].Text.startsWith("careful\r\n <")) << dialogs->Shown()[0].Text.toStdString();
+    Services::TextWindows.ClipAppend.Reset();
+    Services::Msgs.InitializationMsgs.Reset();
+    Services::Msgs.EndMessages.Reset();
+    Services::Msgs.CopyMessageToClipboard.Reset();
+    Services::Msgs.ReportMessage.Reset();
+}
+
+// While reports are withheld (a request from another program runs) the log
+// keeps that something was reported, not what.
+TEST_F(StartupLogTest, WithheldReportsAreLoggedWithoutTheirText)
+{
+    WinSys::SetStartupLogPath(folder);
+    Platform::TScopedScriptedDialogs dialogs;
+    {
+        const IOLib::TWithheldReports withheld;
+        EXPECT_TRUE(IOLib::ReportsWithheld());
+        IOLib::SignalContinueWarning("the note <private words>");
+        EXPECT_THROW(IOLib::Signal("<private words> broken"), SystemError);
+    }
+    EXPECT_FALSE(IOLib::ReportsWithheld());
+    const QString log = Lines().join('\n');
+    EXPECT_FALSE(log.contains("private")) << log.toStdString();
+    EXPECT_TRUE(log.contains("a warning of 24 characters during a request")) << log.toStdString();
+    EXPECT_EQ(Lines().size(), 2);
+    IOLib::SignalContinueWarning("afterwards");
+    EXPECT_TRUE(Lines().last().endsWith("  afterwards"));
 }
 
 TEST(IOResultMessage, Table)

@@ -1,9 +1,13 @@
-// The request tokeniser of the remote requests: the input, read as the
-// request server reads a connection (Windows-1252), split into its tokens and
-// the rest of the line; the command word looked up; every token, the rest and
-// the request itself encoded as a reply and stripped of formatting codes for
-// every output kind. A reply that is not plain 7-bit text is a finding.
+// The remote requests: the input, read as the request server reads a
+// connection (Windows-1252), split into its tokens and the rest of the line;
+// the command word looked up; every token, the rest and the request itself
+// encoded as a reply and stripped of formatting codes for every output kind.
+// Then the request runs through the interpreter (ExecuteRemoteRequest) over
+// the fixture module "FZ", so that every command's arguments are fuzzed: its
+// reply must be 7-bit text within the reply limit. A reply that is not is a
+// finding.
 #include "core/CodePages.h"
+#include "fuzz/FuzzModule.h"
 #include "fuzz/FuzzSupport.h"
 #include "shell/FServer.h"
 
@@ -33,8 +37,27 @@ void Exercise(const QString &text)
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     Fuzz::Start();
+    FuzzModule::Start();
     return 0;
 }
+
+namespace {
+
+// Each input is a new client of an open interpreter.
+void Run(const QString &request)
+{
+    FServer::ResetServerState();
+    FServer::ExecuteRemoteRequest(QStringLiteral("OpenServer"));
+    const QString reply = FServer::ExecuteRemoteRequest(request);
+    CheckSevenBit(reply);
+    if (reply.size() > FServer::MaxReplyChars) {
+        std::fprintf(stderr, "fuzz: a reply of %lld characters\n", static_cast<long long>(reply.size()));
+        std::abort();
+    }
+    FuzzModule::Close();
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -52,6 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         Exercise(parsed.Rest);
         Exercise(request);
     });
+    FuzzGuard([&] { Run(request); });
     Fuzz::EndInput();
     return 0;
 }

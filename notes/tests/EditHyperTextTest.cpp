@@ -7,11 +7,14 @@
 #include "engine/DLLCalls.h"
 #include "engine/DLLHT.h"
 #include "notes/EditCheck.h"
+#include "core/IOLibDrives.h"
 #include "platform/Dialogs.h"
+#include "platform/Launcher.h"
 #include "testing/TestSupport.h"
 #include "textwin/tests/KjvEngine.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -130,6 +133,38 @@ TEST_F(EditHyperTextTest, DocumentLinksStayInsideTheNoteSetsFolder)
     const QString outside = KyvTest::ScratchDir(QStringLiteral("hypertext-outside")) + QStringLiteral("/Secret.pdf");
     ASSERT_TRUE(KyvTest::WriteAll(outside, "%PDF-1.4"));
     EXPECT_FALSE(LinkActions().OpenDocument(outside, KyvTest::ScratchDir(QStringLiteral("hypertext-set"))));
+}
+
+// A note's link takes the module-link policy: nothing on a mounted volume,
+// and a web address only after the user's yes.
+TEST_F(EditHyperTextTest, DocumentLinksTakeTheModuleLinkPolicy)
+{
+    ResetLinkActions();
+    Platform::TScopedScriptedDialogs dialogs;
+    QList<QStringList> launches;
+    Platform::SetProgramLauncher([&](const QString &program, const QStringList &arguments) {
+        launches.append(QStringList{program} + arguments);
+        return true;
+    });
+    const QString volume = KyvTest::ScratchDir(QStringLiteral("hypertext-volume"));
+    ASSERT_TRUE(QDir().mkpath(volume + QStringLiteral("/Docs")));
+    ASSERT_TRUE(KyvTest::WriteAll(volume + QStringLiteral("/Docs/a.pdf"), "%PDF-1.4"));
+    IOLib::SetVolumeProbe([&] { return QStringList{volume + QStringLiteral("/")}; });
+    const QString set = KyvTest::ScratchDir(QStringLiteral("hypertext-set"));
+    ASSERT_TRUE(KyvTest::WriteAll(set + QStringLiteral("/guide.pdf"), "%PDF-1.4"));
+
+    EXPECT_FALSE(LinkActions().OpenDocument(QStringLiteral("?:/Docs/a.pdf"), set));
+    EXPECT_TRUE(launches.isEmpty());
+    dialogs->Queue(Platform::dbNo);
+    EXPECT_FALSE(LinkActions().OpenDocument(QStringLiteral("https://example.org/x"), set));
+    EXPECT_TRUE(launches.isEmpty());
+    dialogs->Queue(Platform::dbYes);
+    EXPECT_TRUE(LinkActions().OpenDocument(QStringLiteral("https://example.org/x"), set));
+    EXPECT_TRUE(LinkActions().OpenDocument(QStringLiteral("guide.pdf"), set));
+    EXPECT_EQ(launches, QList<QStringList>({{QStringLiteral("xdg-open"), QStringLiteral("https://example.org/x")},
+                                            {QStringLiteral("xdg-open"), QFileInfo(set + QStringLiteral("/guide.pdf")).canonicalFilePath()}}));
+    IOLib::SetVolumeProbe(nullptr);
+    Platform::SetProgramLauncher(nullptr);
 }
 
 } // namespace

@@ -32,7 +32,7 @@ TLinkActions DefaultActions()
         return Common::SoundPlayer(link.NoteType, link.NotePtr, link.NoteType, link.NotePtr, link.NoteNmbr,
                                    link.NoteModifier);
     };
-    a.OpenDocument = [](const QString &target, const QString &folder) { return Common::LinkToDocument(target, folder); };
+    a.OpenDocument = [](const QString &target, const QString &folder) { return Common::OpenModuleLink(target, folder); };
     return a;
 }
 
@@ -98,8 +98,9 @@ bool Edit_HyperText(const QString &Text, TNoteType NoteType, TNotePtr NotePtr, i
         return true;
     case WE:
     case DOC:
-        // Note text is outside input: its file and folder links open only
-        // inside the note set's own folder, like every module link.
+        // Note text is outside input: it goes through the module-link policy
+        // like every module link (files and folders only inside the note
+        // set's own folder, a web address after the user's yes).
         actions.OpenDocument(ht.NoteModifier, NoteSetFolder(NoteType, NotePtr));
         return true;
     default:

@@ -18,7 +18,8 @@ struct TLinkActions {
     std::function<void(int NoteNmbr)> OpenCrossReferences;
     std::function<bool(const THT &Link)> ShowMultiMedia;
     std::function<bool(const THT &Link)> PlaySound;
-    // Files and folders named in note text open only inside Folder.
+    // Files and folders named in note text open only inside Folder, a web
+    // address after the user says yes (Common::OpenModuleLink).
     std::function<bool(const QString &Target, const QString &Folder)> OpenDocument;
 };
 TLinkActions &LinkActions();

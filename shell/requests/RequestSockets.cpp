@@ -15,6 +15,7 @@ namespace RequestServerModule {
 namespace {
 
 using CSvr::MaxRequestBytes;
+using CSvr::MaxUnsentBytes;
 
 constexpr qint64 QuickRequestBytes = 4096;
 constexpr int SettleMs = 10;
@@ -129,20 +130,22 @@ void TSocketServer::Deliver(TClient &client, const QByteArray &bytes)
     }
 }
 
-// The first line of a client whose owner is not known must be the secret;
-// what follows it is a request. False when the client is to be refused.
+// A first line that is the secret line is taken off the request of any
+// client (the user's own programs may send it as the others must), so that
+// no reply ever quotes it; what follows it is the request. A client whose
+// owner is not known must send it. False when the client is to be refused.
 bool TSocketServer::TakeSecret(TClient &client, QByteArray &text)
 {
     const qsizetype end = text.indexOf('\n');
     QByteArray line = end < 0 ? text : text.left(end);
     if (line.endsWith('\r'))
         line.chop(1);
-    if (secret_.isEmpty() || !line.startsWith(CSvrPeers::SecretWord) ||
-        line.mid(CSvrPeers::SecretWord.size()) != secret_)
-        return false;
-    client.Trusted = true;
-    text = end < 0 ? QByteArray() : text.mid(end + 1);
-    return true;
+    if (!secret_.isEmpty() && line.startsWith(CSvrPeers::SecretWord) &&
+        line.mid(CSvrPeers::SecretWord.size()) == secret_) {
+        client.Trusted = true;
+        text = end < 0 ? QByteArray() : text.mid(end + 1);
+    }
+    return client.Trusted;
 }
 
 void TSocketServer::ServeOne(const TClientPtr &client)
@@ -150,6 +153,10 @@ void TSocketServer::ServeOne(const TClientPtr &client)
     QIODevice *device = client->Device;
     if (!device || !IsConnected(device) || device->bytesAvailable() <= 0)
         return;
+    if (device->bytesToWrite() > MaxUnsentBytes) {
+        client->Held = true; // served again once it has read (Written)
+        return;
+    }
     if (device->bytesAvailable() > MaxRequestBytes) {
         ClientRead(client); // refused whole
         return;
@@ -160,7 +167,7 @@ void TSocketServer::ServeOne(const TClientPtr &client)
     }
     QByteArray text = device->read(MaxRequestBytes);
     client->Idle.restart();
-    if (!client->Trusted && !TakeSecret(*client, text)) {
+    if (!TakeSecret(*client, text)) {
         Log(QStringLiteral("a client from ") + client->Peer +
             QStringLiteral(" is refused: it is not the user's and sent no valid secret"));
         Drop(*client);
@@ -170,11 +177,20 @@ void TSocketServer::ServeOne(const TClientPtr &client)
     if (text.trimmed().isEmpty())
         return;
     serving_ = client;
-    const QByteArray reply = host_.Execute(text);
+    const QByteArray reply = host_.Execute(text, client->State);
     serving_.reset();
     // A request may have closed the program's windows or the server, or the
     // client may have gone meanwhile.
     Deliver(*client, reply);
+    // Held clients are not served, so their output stays within two
+    // replies; one beyond that is closed rather than kept in memory.
+    if (client->Device && client->Device->bytesToWrite() > 2 * MaxUnsentBytes) {
+        Log(QStringLiteral("the client from ") + client->Peer +
+            QStringLiteral(" does not read its replies; the connection is closed"));
+        Drop(*client);
+        Forget(client);
+        return;
+    }
     if (!client->Device || !IsConnected(client->Device))
         client->CloseAfterReply = true; // it left while its request ran
     if (client->CloseAfterReply) {
@@ -229,15 +245,52 @@ void TSocketServer::ClientRead(const TClientPtr &client)
         settle_.start(0);
 }
 
+int TSocketServer::CountOf(TKind kind) const
+{
+    int count = 0;
+    for (const TClientPtr &client : connections_)
+        count += client->Kind == kind ? 1 : 0;
+    return count;
+}
+
+// A client whose owner is not known has a short time for its secret line:
+// a silent one must not hold a place until the idle time.
+void TSocketServer::AwaitSecret(const TClientPtr &client)
+{
+    const std::weak_ptr<TClient> weak = client;
+    QTimer::singleShot(secretTimeoutMs_, client->Device.data(), [this, weak] {
+        const auto c = weak.lock();
+        if (!c || c->Trusted || c == serving_)
+            return;
+        Log(QStringLiteral("a client from ") + c->Peer + QStringLiteral(" is closed: it sent no secret within ") +
+            QString::number(secretTimeoutMs_) + QStringLiteral(" ms"));
+        Drop(*c);
+        Forget(c);
+    });
+}
+
+// Some of a client's output went out: a held client is served again once
+// what waits for it is within the limit.
+void TSocketServer::Written(const TClientPtr &client)
+{
+    QIODevice *device = client->Device;
+    if (!client->Held || !device || device->bytesToWrite() > MaxUnsentBytes)
+        return;
+    client->Held = false;
+    if (device->bytesAvailable() > 0)
+        ClientRead(client);
+}
+
 // Common to both kinds of connection. False when the connection was refused.
-bool TSocketServer::Admit(QIODevice *device, const QString &peer, bool trusted)
+bool TSocketServer::Admit(QIODevice *device, const QString &peer, TKind kind)
 {
     // The connection belongs to the list, not to the server object: a server
     // closed while a request runs must not delete the connection under it.
     device->setParent(nullptr);
-    if (connections_.size() >= maxConnections_) {
+    const int count = CountOf(kind);
+    if (count >= maxConnections_) {
         Log(QStringLiteral("a client from ") + peer + QStringLiteral(" is refused: already ") +
-            QString::number(connections_.size()) + QStringLiteral(" connections"));
+            QString::number(count) + QStringLiteral(" connections"));
         Abort(device);
         device->deleteLater();
         return false;
@@ -245,7 +298,8 @@ bool TSocketServer::Admit(QIODevice *device, const QString &peer, bool trusted)
     auto client = std::make_shared<TClient>();
     client->Device = device;
     client->Peer = peer;
-    client->Trusted = trusted;
+    client->Kind = kind;
+    client->Trusted = kind != TKind::OtherTcp;
     client->Idle.start();
     connections_.append(client);
     const std::weak_ptr<TClient> weak = client;
@@ -253,6 +307,12 @@ bool TSocketServer::Admit(QIODevice *device, const QString &peer, bool trusted)
         if (const auto c = weak.lock())
             ClientRead(c);
     });
+    QObject::connect(device, &QIODevice::bytesWritten, device, [this, weak] {
+        if (const auto c = weak.lock())
+            Written(c);
+    });
+    if (!client->Trusted)
+        AwaitSecret(client);
     return true;
 }
 
@@ -281,7 +341,7 @@ void TSocketServer::AcceptTcpConnections()
                                                          connection->localAddress(), connection->localPort());
             own = owner && *owner == CSvrPeers::OwnUser();
         }
-        if (!Admit(connection, peer, own))
+        if (!Admit(connection, peer, own ? TKind::OwnTcp : TKind::OtherTcp))
             continue;
         const std::weak_ptr<TClient> weak = connections_.last();
         QObject::connect(connection, &QTcpSocket::errorOccurred, connection,
@@ -303,7 +363,7 @@ void TSocketServer::AcceptLocalConnections()
     while (QLocalSocket *connection = localServer_->nextPendingConnection()) {
         connection->setReadBufferSize(MaxRequestBytes + 1);
         // Only the user can reach the socket inside the private folder.
-        if (!Admit(connection, QStringLiteral("the local socket"), true))
+        if (!Admit(connection, QStringLiteral("the local socket"), TKind::Local))
             continue;
         const std::weak_ptr<TClient> weak = connections_.last();
         QObject::connect(connection, &QLocalSocket::disconnected, connection, [this, weak] { Disconnected(weak); });
@@ -365,6 +425,7 @@ bool TSocketServer::Open(const TSettings &settings)
     secret_ = settings.Secret;
     maxConnections_ = settings.MaxConnections;
     idleTimeoutMs_ = settings.IdleTimeoutMs;
+    secretTimeoutMs_ = settings.SecretTimeoutMs;
     if (!server.isListening() && !server.listen(address, settings.Port))
         Log(QStringLiteral("the request server cannot listen on ") + address.toString() + u':' +
             QString::number(settings.Port) + QStringLiteral(": ") + server.errorString());
@@ -375,10 +436,11 @@ bool TSocketServer::Open(const TSettings &settings)
     return true;
 }
 
-void TSocketServer::SetLimits(int maxConnections, int idleTimeoutMs)
+void TSocketServer::SetLimits(int maxConnections, int idleTimeoutMs, int secretTimeoutMs)
 {
     maxConnections_ = maxConnections;
     idleTimeoutMs_ = idleTimeoutMs;
+    secretTimeoutMs_ = secretTimeoutMs;
     if (idleSweep_.isActive())
         UpdateIdleSweep();
 }
@@ -409,5 +471,15 @@ int TSocketServer::ConnectionCount() const
         count += client->Device ? 1 : 0;
     return count;
 }
+
+qint64 TSocketServer::UnsentBytes() const
+{
+    qint64 bytes = 0;
+    for (const TClientPtr &client : connections_)
+        if (const QIODevice *device = client->Device)
+            bytes += device->bytesToWrite();
+    return bytes;
+}
+
 
 } // namespace RequestServerModule

@@ -23,22 +23,29 @@ public:
     ~TSocketServer() override;
 
     bool Open(const TSettings &settings) override;
-    void SetLimits(int maxConnections, int idleTimeoutMs) override;
+    void SetLimits(int maxConnections, int idleTimeoutMs, int secretTimeoutMs) override;
     void Close() override;
     bool IsListening() const override;
     uint16_t Port() const override;
     QString LocalName() const override;
     int ConnectionCount() const override;
+    qint64 UnsentBytes() const override;
     bool IsServing() const override { return serving_ != nullptr; }
 
 private:
+    // Each kind of connection has the most connections of its own: clients
+    // of unknown owner cannot fill the places of the user's programs.
+    enum class TKind { Local, OwnTcp, OtherTcp };
     // One client connection, on the TCP port or on the local socket.
     struct TClient {
         QPointer<QIODevice> Device;
         QString Peer;          // for the log
+        TKind Kind = TKind::OtherTcp;
         bool Trusted = false;  // its owner is known to be the user, or it sent the secret
         bool CloseAfterReply = false;
+        bool Held = false;     // its replies wait unread: its requests wait too
         QElapsedTimer Idle;    // since its last request (or since it came)
+        TClientState State;
     };
     using TClientPtr = std::shared_ptr<TClient>;
 
@@ -50,7 +57,10 @@ private:
     void ServeOne(const TClientPtr &client);
     void ServeWaiting();
     void ClientRead(const TClientPtr &client);
-    bool Admit(QIODevice *device, const QString &peer, bool trusted);
+    bool Admit(QIODevice *device, const QString &peer, TKind kind);
+    int CountOf(TKind kind) const;
+    void AwaitSecret(const TClientPtr &client);
+    void Written(const TClientPtr &client);
     void Disconnected(const std::weak_ptr<TClient> &weak);
     void AcceptTcpConnections();
     void AcceptLocalConnections();
@@ -66,6 +76,7 @@ private:
     QByteArray secret_;
     int maxConnections_ = 32;
     int idleTimeoutMs_ = 5 * 60 * 1000;
+    int secretTimeoutMs_ = 2000;
     // Text that arrives in several pieces is one request: reading waits until
     // the connection has been quiet a moment (or a request has waited long).
     QTimer settle_;

@@ -470,3 +470,130 @@ TEST_F(CSvrTest, AnotherAccountIsRefusedUnlessItHasTheSecret)
 }
 
 } // namespace CSvrTestUnit
+
+namespace CSvrTestUnit {
+
+// The user's own client may send the secret line as other clients must; it
+// is taken off the request and no reply quotes it.
+TEST_F(CSvrTest, TheOwnersSecretLineIsAcceptedAndNeverQuoted)
+{
+    ASSERT_TRUE(CSvr::OpenServerTransportLayer());
+    const QByteArray secret = CSvrPeers::ReadOrMakeSecret();
+    const QByteArray secretLine = CSvrPeers::SecretWord + secret + "\r\n";
+    QTcpSocket &client = Connect();
+    EXPECT_EQ(Ask(client, secretLine + "OpenServer"), "Reply: 4.00");
+    const QByteArray unknown = Ask(client, secretLine + "Nonsense words");
+    EXPECT_TRUE(unknown.startsWith("Error: (0)")) << unknown.constData();
+    EXPECT_FALSE(unknown.contains(secret)) << unknown.constData();
+    EXPECT_EQ(Ask(client, secretLine), QByteArray()) << "the secret alone is no request";
+    EXPECT_EQ(Ask(client, "GetPassage"), "Reply: Ge 1:1");
+    EXPECT_FALSE(install->Log().contains(QString::fromLatin1(secret)));
+}
+
+// "Options" sets the separator of the client that sent it.
+TEST_F(CSvrTest, EachClientKeepsItsOwnSeparator)
+{
+    FServer::WindowHooks().CurrentPassage = [] { return FServer::ReplySeparator(); };
+    ASSERT_TRUE(CSvr::OpenServerTransportLayer());
+    QTcpSocket &first = Connect();
+    QTcpSocket &second = Connect();
+    EXPECT_EQ(Ask(first, "OpenServer"), "Reply: 4.00");
+    EXPECT_EQ(Ask(first, "Options ;"), "Reply: ");
+    EXPECT_EQ(Ask(second, "GetPassage"), "Reply: &#13;&#10;");
+    EXPECT_EQ(Ask(first, "GetPassage"), "Reply: ;");
+    EXPECT_EQ(Ask(second, "Options |"), "Reply: ");
+    EXPECT_EQ(Ask(first, "GetPassage"), "Reply: ;");
+    EXPECT_EQ(Ask(second, "GetPassage"), "Reply: |");
+    EXPECT_EQ(FServer::ReplySeparator(), "\r\n") << "the program's own callers keep theirs";
+}
+
+// A client that asks and never reads: its replies wait in memory only up to
+// about two replies; its next request waits until it has read.
+TEST_F(CSvrTest, AClientThatDoesNotReadHoldsAtMostTwoReplies)
+{
+    int served = 0;
+    const qsizetype replyChars = CSvr::MaxUnsentBytes - 1024;
+    FServer::WindowHooks().CurrentPassage = [&] {
+        ++served;
+        return QString(replyChars, u'x');
+    };
+    ASSERT_TRUE(CSvr::OpenServerTransportLayer());
+    QTcpSocket &client = Connect();
+    EXPECT_EQ(Ask(client, "OpenServer"), "Reply: 4.00");
+    client.setReadBufferSize(1);
+    int sent = 0;
+    bool held = false;
+    for (; sent < 12 && !held; ++sent) {
+        const int before = served;
+        Send(client, "GetPassage");
+        held = !PumpUntil([&] { return served > before; });
+        EXPECT_LE(CSvr::UnsentBytes(), 2 * CSvr::MaxUnsentBytes);
+    }
+    ASSERT_TRUE(held) << "served " << served << " of " << sent;
+    EXPECT_GT(CSvr::UnsentBytes(), CSvr::MaxUnsentBytes);
+    EXPECT_EQ(served, sent - 1);
+    EXPECT_TRUE(Connected(client));
+    // Reading lets the waiting request run.
+    client.setReadBufferSize(0);
+    qint64 received = 0;
+    EXPECT_TRUE(PumpUntil([&] {
+        received += client.readAll().size();
+        return served == sent && CSvr::UnsentBytes() == 0;
+    }));
+    PumpUntil([&] {
+        received += client.readAll().size();
+        return received >= qint64(sent) * (replyChars + 7);
+    });
+    EXPECT_EQ(received, qint64(sent) * (replyChars + 7));
+}
+
+// Clients that connect and say nothing, as another account could open them
+// by the dozen: each has a short time for its secret, they have places of
+// their own, and the user's programs are served all along.
+TEST_F(CSvrTest, SilentStrangersCannotKeepTheOwnerOut)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can start a process of another account here";
+    CSvr::SetLimits({3, 60000, 1500});
+    ASSERT_TRUE(CSvr::OpenServerTransportLayer());
+    const uint16_t port = CSvr::ListeningPort();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(3);
+        int fds[4];
+        for (int &fd : fds) {
+            fd = ::socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in address {};
+            address.sin_family = AF_INET;
+            address.sin_port = htons(port);
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            (void)!::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address);
+        }
+        ::sleep(3);
+        ::_exit(0);
+    }
+    ASSERT_GT(child, 0);
+    ASSERT_TRUE(PumpUntil([] { return CSvr::ConnectionCount() == 3; }));
+    PumpUntil([&] { return install->Log().contains("already 3 connections"); });
+    EXPECT_TRUE(install->Log().contains("already 3 connections")) << install->Log().toStdString();
+    // The user's programs on the local socket and on the TCP port are served
+    // while the strangers still hold their places.
+    QLocalSocket local;
+    local.connectToServer(CSvr::LocalSocketName());
+    ASSERT_TRUE(local.waitForConnected(2000));
+    local.write("OpenServer");
+    local.flush();
+    ASSERT_TRUE(PumpUntil([&] { return local.bytesAvailable() >= 11; }));
+    EXPECT_EQ(local.readAll(), "Reply: 4.00");
+    QTcpSocket &own = Connect();
+    EXPECT_EQ(Ask(own, "GetPassage"), "Reply: Ge 1:1");
+    // Their time for the secret runs out.
+    EXPECT_TRUE(PumpUntil([] { return CSvr::ConnectionCount() == 2; }));
+    EXPECT_TRUE(install->Log().contains("sent no secret within 1500 ms")) << install->Log().toStdString();
+    int status = -1;
+    PumpUntil([&] { return ::waitpid(child, &status, WNOHANG) == child; });
+    EXPECT_EQ(Ask(own, "GetPassage"), "Reply: Ge 1:1");
+}
+
+} // namespace CSvrTestUnit

@@ -286,7 +286,9 @@ TEST_F(FServerTest, BadPhraseFlagIsLoggedAndReadAsWords)
     Run("OpenServer");
     EXPECT_EQ(Run("GetSearchList KJV \"so loved\" maybe \"Joh 3:16 - Joh 3:16\""), "Reply: John 3:16");
     EXPECT_TRUE(env->Shown().isEmpty()) << env->Shown().join('\n').toStdString();
-    EXPECT_TRUE(Log().contains("StrToBool Conversion Error <maybe>")) << Log().toStdString();
+    // The warning quotes the request: the log keeps only that there was one.
+    EXPECT_TRUE(Log().contains("IOLib.SignalContinue: a warning of ")) << Log().toStdString();
+    EXPECT_FALSE(Log().contains("maybe")) << Log().toStdString();
 }
 
 TEST_F(FServerTest, EngineOptionsChangeOnlyWhenEveryWordIsKnown)
@@ -310,8 +312,8 @@ TEST_F(FServerTest, UnknownModuleKindIsLoggedNotShown)
     EXPECT_EQ(Run("GetModuleList XYZ"), "Reply: ");
     EXPECT_EQ(Run("GetModuleList nts"), "Reply: ");
     EXPECT_TRUE(env->Shown().isEmpty()) << env->Shown().join('\n').toStdString();
-    EXPECT_TRUE(Log().contains("No notes selected for XYZ")) << Log().toStdString();
-    EXPECT_TRUE(Log().contains("No notes selected for nts"));
+    EXPECT_EQ(Log().count("IOLib.SignalContinue: a warning of "), 2) << Log().toStdString();
+    EXPECT_FALSE(Log().contains("XYZ")) << Log().toStdString();
 }
 
 TEST_F(FServerTest, ModuleTitleAndLastNoteAnswerCrossed)
@@ -376,7 +378,9 @@ TEST_F(FServerTest, AFailureInsideACommandStillRepliesAndEndsTheAccess)
     EXPECT_EQ(Run("ShowPassage KJV \"Joh 3:16\""), Error(2, "Joh 3:16"));
     EXPECT_EQ(BibleFil::BibleCtl->GetModuleHandle(), -1);
     EXPECT_TRUE(env->Shown().isEmpty()) << env->Shown().join('\n').toStdString();
-    EXPECT_TRUE(Log().contains("window gone"));
+    EXPECT_TRUE(Log().contains("IOLib.Signal: a failure of 11 characters")) << Log().toStdString();
+    EXPECT_TRUE(Log().contains("FServer: the request <ShowPassage> failed")) << Log().toStdString();
+    EXPECT_FALSE(Log().contains("window gone"));
     // The server serves on.
     EXPECT_EQ(Run("GetChapterCountForBook KJV Jude"), "Reply: 1");
 }
@@ -422,11 +426,45 @@ TEST_F(FServerTest, TheLogHoldsNeitherArgumentsNorReplies)
     const QString reply = Run("GetVerseText KJV \"Joh 3:16\"");
     ASSERT_TRUE(reply.contains("loved")) << reply.toStdString();
     Run("GetSearchList KJV Lazarus F");
+    // A request whose flag raises a warning (the warning quotes the flag), a
+    // module name with a command line in it, a word that is no command: none
+    // of it reaches the log, and none of it the user's clipboard.
+    QStringList clipboard;
+    Services::TextWindows.ClipAppend.Set([&](const QString &text, bool) { clipboard.append(text); });
+    Services::Msgs.CopyMessageToClipboard.Set(&Msgs::CopyMessageToClipboard);
+    Services::Msgs.ReportMessage.Set(&Msgs::ReportMessage);
+    const QString warned = Run("GetSearchList KJV Lazarus Xflagword");
+    EXPECT_TRUE(warned.startsWith("Reply: ") && warned.contains("John 11:1")) << warned.toStdString();
+    Run("GetModuleList \"x\necho private-command\n\"");
+    Run("privateword KJV");
     const QString log = Log();
     EXPECT_TRUE(log.contains("Command <GetVerseText>"));
     EXPECT_TRUE(log.contains("<GetVerseText> reply of " + QString::number(reply.size()) + " characters")) << log.toStdString();
-    for (const char *secret : {"Joh 3:16", "loved", "Lazarus", "Joh 11:1"})
-        EXPECT_FALSE(log.contains(secret)) << secret;
+    for (const char *secret : {"Joh 3:16", "loved", "Lazarus", "John 11:1", "Xflagword", "private"})
+        EXPECT_FALSE(log.contains(secret)) << secret << "\n" << log.toStdString();
+    EXPECT_TRUE(log.contains("a warning of ")) << log.toStdString();
+    EXPECT_TRUE(clipboard.isEmpty()) << clipboard.join('|').toStdString();
+    Services::TextWindows.ClipAppend.Reset();
+    Services::Msgs.CopyMessageToClipboard.Reset();
+    Services::Msgs.ReportMessage.Reset();
+}
+
+// A query too large to search is refused before anything of it runs: not
+// even the version is looked up.
+TEST_F(FServerTest, AnOversizedQueryIsRefusedBeforeItRuns)
+{
+    Run("OpenServer");
+    QStringList words;
+    for (int i = 0; i <= FServer::MaxSearchWords; ++i)
+        words << QString("w%1*").arg(i);
+    const QString tooMany = Run("GetSearchList NOSUCH \"" + words.join(' ') + "\" F");
+    EXPECT_TRUE(tooMany.startsWith("Error: (8) The request or its reply is too large. <search text of more than 50 words"))
+        << tooMany.toStdString();
+    const QString tooLong = Run("GetSearchList NOSUCH \"" + QString(FServer::MaxSearchChars + 1, 'a') + "\" T");
+    EXPECT_TRUE(tooLong.startsWith("Error: (8) ")) << tooLong.toStdString();
+    words.removeLast();
+    EXPECT_TRUE(Run("GetSearchList NOSUCH \"" + words.join(' ') + "\" F").startsWith("Error: (1) "));
+    EXPECT_TRUE(Run("GetSearchList KJV Lazarus F").contains("John 11:1"));
 }
 
 // One request must not hold the program or its memory: the separator, the

@@ -22,6 +22,7 @@
 #include "notes/Markup.h"
 #include "search/Analytical.h"
 #include "shell/Configur.h"
+#include "shell/Desktop.h"
 #include "shell/DictLib.h"
 #include "shell/FrameHooks.h"
 #include "shell/FServer.h"
@@ -522,13 +523,15 @@ void TMdiForm::OpenCrossReferences(const TVerseListArray &Verses)
                     false, false, QString());
 }
 
+// A button's link comes with a desktop, which may come from anyone: it takes
+// the module-link policy, its files only inside the desktops' folder.
 void TMdiForm::PlayMedia(TNoteType Kind, const QString &Item)
 {
     Q_UNUSED(Kind);
-    Common::LinkToDocument(Item);
+    Common::OpenModuleLink(Item, Desktop::GetDeskTopPath());
 }
 
-void TMdiForm::OpenLink(const QString &Target) { Common::LinkToDocument(Target); }
+void TMdiForm::OpenLink(const QString &Target) { Common::OpenModuleLink(Target, Desktop::GetDeskTopPath()); }
 
 bool TMdiForm::FormKeyDown(int VirtualKey, TShiftState Shift)
 {

@@ -90,6 +90,18 @@ TEST_F(LatinParserTest, TheCommandRunsOncePerNewWordWithTheTwoFiles)
     EXPECT_FALSE(QFile::exists(folder + QStringLiteral("LatinOut.Txt")));
 }
 
+// The command is split into words once, by one rule: the program first,
+// then its own arguments, then the two files.
+TEST_F(LatinParserTest, TheCommandsOwnArgumentsComeBeforeTheFiles)
+{
+    const QString script = Script(folder + QStringLiteral("bin dir"), QStringLiteral("printf 'amo, amare\\r\\nlove\\r\\n*\\r\\n' > \"$4\""));
+    command = QStringLiteral("\"") + script + QStringLiteral("\" --latin \"x y\"");
+    EXPECT_EQ(FloatExt::LatinParserWords(command), (QStringList{script, "--latin", "x y"}));
+    ASSERT_TRUE(FloatExt::LatinLoadDefinition(QStringLiteral("amo")));
+    EXPECT_EQ(Calls(), QStringList{QStringLiteral("--latin x y ") + folder + QStringLiteral("LatinIn.Txt ") + folder +
+                                   QStringLiteral("LatinOut.Txt")});
+}
+
 TEST_F(LatinParserTest, AnUnknownWordGivesNoDefinitionAndKeepsTheParser)
 {
     command = Script(folder + QStringLiteral("bin"), QStringLiteral("printf 'UNKNOWN\\r\\n' > \"$2\""));
