@@ -120,6 +120,23 @@ QString ExpandCommentaryShorthand(QString Text, int NoteNmbr, QString &Reference
     return Text;
 }
 
+// How many lines above the caret's row stay as they are. A caret on the
+// blank lines below the text, or past its end (where the editor has it after
+// typing), would leave nothing to format, and the run would report the note
+// as HTML it could not read: the paragraph above the caret is formatted then.
+int KeptHeadRows(const TStringList &Lines, int CaretRow)
+{
+    int kept = qBound(0, CaretRow, Lines.Count());
+    for (int row = kept; row < Lines.Count(); ++row)
+        if (!Lines[row].trimmed().isEmpty())
+            return kept;
+    while (kept > 0 && Lines[kept - 1].trimmed().isEmpty())
+        --kept;
+    while (kept > 0 && !Lines[kept - 1].trimmed().isEmpty())
+        --kept;
+    return kept;
+}
+
 bool IsDriverSermonNote(const TWorkSpace &WorkSpace)
 {
     return EditHooks::Hooks().IsSermonNote(WorkSpace.NoteType, WorkSpace.NotePtr, WorkSpace.NoteNmbr);
@@ -301,7 +318,7 @@ bool AutoFormat(TWorkSpace &WorkSpace, QStringList &Errors)
     // force where the formatted part starts is shown to the rules.
     TDriverList formatted(QStringLiteral("Autofmt.AutoFormat:Formatted"));
     QString flowControl = QStringLiteral("\\+");
-    int kept = qBound(0, WorkSpace.NoteLine, lines.Count());
+    int kept = KeptHeadRows(lines, WorkSpace.NoteLine);
     // A diary note's weather part, down to its "\+" marker, is laid out
     // by the diary formatters: its year, record and pedometer lines are
     // never reflowed into a paragraph.
@@ -375,7 +392,7 @@ bool AutoFormat(TWorkSpace &WorkSpace, QStringList &Errors)
 
     // 18: a note the steps emptied keeps the text it had before them.
     if (lines.Count() == 0) {
-        IOLib::SignalContinue(QStringLiteral("AutoFormt: Error formatting passage: ") + referenceText +
+        IOLib::SignalContinue(QStringLiteral("AutoFormat: Error formatting passage: ") + referenceText +
                               QStringLiteral(" May contain valid HTML commands in non-HTML note."));
         lines.SetText(text);
     } else if (flowControlInserted && lines[0].trimmed() == flowControl.trimmed()) {

@@ -11,6 +11,7 @@
 #include "compiler/SysToolActions.h"
 #include "compiler/tests/EngineReadBack.h"
 #include "core/CommonNoteSets.h"
+#include "core/Msgs.h"
 #include "core/NeighbourServices.h"
 #include "engine/BibleDatServices.h"
 #include "engine/BibleFilNoteControl.h"
@@ -470,6 +471,57 @@ TEST_F(KjvConvertersTest, AConciseCommentaryReferenceBecomesAFootnoteLinkThrough
         EXPECT_EQ(once, c.formatted) << c.note.join("|").toStdString();
         EXPECT_EQ(format(once), once) << "a second run changed " << c.note.join("|").toStdString();
     }
+}
+
+// A plain commentary note through the whole Auto Format run (Ctrl+Q), with
+// the caret where the editor has it after typing: at the end of the text, or
+// on the empty line below it. The note is no HTML: it is reflowed and both
+// its references become links; no error is reported, and the user's
+// clipboard stays as it was.
+TEST_F(KjvConvertersTest, APlainNoteLinksBothReferencesThroughAutoFormat)
+{
+    Builders::InstallServices();
+    Notes::InstallServices();
+    Msgs::InstallServiceHooks();
+    QStringList clipboard;
+    Services::TextWindows.ClipAppend.Set([&](const QString &text, bool) { clipboard << text; });
+    const TNotePtr set = createSet("Com", mcNotes);
+    const int verse = DLLCalls::ReferencePassageToVerseNumber(VSN, 0, "Joh 3:17");
+    ASSERT_GT(verse, 0);
+    const QString note = "The good shepherd, see Ps 23:1 and Joh 10:11. Grace and truth.";
+    const struct {
+        QStringList lines;
+        int caretRow;
+    } cases[] = {{{note}, 0}, {{note}, 1}, {{note, ""}, 1}, {{"", note, "", ""}, 3}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.lines.join("|").toStdString() + " caret row " + std::to_string(c.caretRow));
+        QStringList lines = c.lines;
+        TWorkSpace workSpace;
+        workSpace.Lines = &lines;
+        workSpace.NoteType = NTS;
+        workSpace.NotePtr = set;
+        workSpace.NoteNmbr = verse;
+        workSpace.NoteLine = c.caretRow;
+        workSpace.AssociatedBibleVersion = 0;
+        QStringList errors;
+        Platform::TScopedScriptedDialogs dialogs;
+        EXPECT_TRUE(AutoFmt::AutoFormat(workSpace, errors));
+        EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
+        const QString text = lines.join("\n");
+        for (const auto &shown : dialogs->Shown())
+            EXPECT_FALSE(shown.Text.contains("Error formatting") || shown.Text.contains("HTML"))
+                << shown.Text.toStdString();
+        EXPECT_TRUE(text.contains("The good shepherd")) << text.toStdString();
+        EXPECT_TRUE(text.contains("Grace and truth.")) << text.toStdString();
+        for (const char *reference : {"Ps 23:1", "Joh 10:11"})
+            EXPECT_TRUE(text.contains(QString("\\\\#") + reference + "\\\\")) << reference << ": " << text.toStdString();
+    }
+    EXPECT_TRUE(clipboard.isEmpty()) << clipboard.join("|").toStdString();
+    Services::TextWindows.ClipAppend.Reset();
+    Services::Msgs.CopyMessageToClipboard.Reset();
+    Services::Msgs.ReportMessage.Reset();
+    Services::Msgs.InitializationMsgs.Reset();
+    Services::Msgs.EndMessages.Reset();
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QScopeGuard>
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMetaMethod>
@@ -225,18 +226,26 @@ void SetMainWindowKeyHandler(std::function<void(int &Key, Qt::KeyboardModifiers 
 int BringToFrontInterval() { return bringToFrontInterval; }
 void SetBringToFrontInterval(int Milliseconds) { bringToFrontInterval = Milliseconds; }
 
-void ForwardKeyToMainWindow(int &Key, Qt::KeyboardModifiers Shift)
+// A key handed to the main window is never handed to it again while it is
+// there: a command the key runs may pass a key to the window it came from,
+// which would forward it once more, without end.
+static void HandToMainWindow(int &Key, Qt::KeyboardModifiers Shift)
 {
-    if (Key != 0 && MdiForm && MdiForm->FormShowExitCompleted && MainWindowKeyHandler())
-        MainWindowKeyHandler()(Key, Shift);
+    static bool handing = false;
+    if (handing || Key == 0 || !MdiForm || !MdiForm->FormShowExitCompleted || !MainWindowKeyHandler())
+        return;
+    handing = true;
+    const auto done = qScopeGuard([] { handing = false; });
+    MainWindowKeyHandler()(Key, Shift);
 }
+
+void ForwardKeyToMainWindow(int &Key, Qt::KeyboardModifiers Shift) { HandToMainWindow(Key, Shift); }
 
 void VBFormKeyDown(QAbstractButton *OkBtn, QAbstractButton *ExitBtn, QAbstractButton *HelpBtn, int &Key,
                    Qt::KeyboardModifiers Shift)
 {
     if (Shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) {
-        if (MdiForm && MdiForm->FormShowExitCompleted && MainWindowKeyHandler())
-            MainWindowKeyHandler()(Key, Shift);
+        HandToMainWindow(Key, Shift);
         return;
     }
     if (QApplication::mouseButtons() != Qt::NoButton)

@@ -234,6 +234,19 @@ void AddItems(QMenu &menu, const std::vector<TMenuNode> &items)
 
 TShiftState ShiftOf(Qt::KeyboardModifiers modifiers) { return VirtualKeys::ShiftStateFromQt(modifiers); }
 
+// Every item of the main window's menus, sub-menus included, whichever
+// object owns it.
+QList<QAction *> MenuBarItems(const QList<QAction *> &actions)
+{
+    QList<QAction *> items;
+    for (QAction *action : actions) {
+        items << action;
+        if (QMenu *menu = action->menu())
+            items << MenuBarItems(menu->actions());
+    }
+    return items;
+}
+
 } // namespace
 
 TMdiForm::TMdiForm(QWidget *parent, bool PostInitialization) : QMainWindow(parent)
@@ -825,7 +838,9 @@ bool TMdiForm::event(QEvent *event)
 
 // A key that another window of the program did not use: the frame's own
 // keys, then the menu item that has it as its shortcut, so that every menu
-// key works from every window. Key becomes 0 when used.
+// key works from every window. Key becomes 0 when used. Only the main
+// window's own menus are asked: a text window's pop-up items (its "Next"
+// has Ctrl+Right) would hand the key back to a window that did not use it.
 void TMdiForm::ForwardedKey(int &Key, Qt::KeyboardModifiers Modifiers)
 {
     if (Key == 0 || !FormShowExitCompleted)
@@ -833,7 +848,7 @@ void TMdiForm::ForwardedKey(int &Key, Qt::KeyboardModifiers Modifiers)
     const Qt::KeyboardModifiers modifiers = Modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     if (const int qtKey = VirtualKeys::VirtualKeyToQtKey(Key)) {
         const QKeySequence pressed(QKeyCombination(modifiers, Qt::Key(qtKey)));
-        for (QAction *item : findChildren<QAction *>()) {
+        for (QAction *item : MenuBarItems(menuBar()->actions())) {
             // A hidden item's key is off, as in the main window itself.
             if (item->shortcut() != pressed || !item->isEnabled() || !item->isVisible())
                 continue;

@@ -10,6 +10,12 @@
 #include "search/SrchXref.h"
 #include "testing/TestSupport.h"
 #include "textwin/ui/MdiCTL.h"
+#include "textwin/ui/MdicformOutput.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QRegularExpression>
 
 namespace AlternateVersionsTestUnit {
 
@@ -76,6 +82,35 @@ TEST_P(AlternateVersionsTest, EachVersionShowsItsOwnWords)
     EXPECT_TRUE(lines[3].contains("For God so loved the world")) << lines[3].toStdString();
     // The next verse starts the next group, in the same order.
     EXPECT_TRUE(lines[5].contains("FOR GOD SENT NOT HIS SON")) << lines[5].toStdString();
+}
+
+// Copy (Ctrl+C without a selection) takes the current verse in every version
+// the window shows: each line says its version, as the window does, in the
+// plain text and in the RTF.
+TEST_P(AlternateVersionsTest, ACopiedVerseNamesTheVersionOfEachLine)
+{
+    // Two modules of their own ("ASV" shares the King James files, and so
+    // its name).
+    TMdiChild *child = MdiCTL::TB_Text(nullptr, John3v16, 0, {capitals}, {});
+    ASSERT_NE(child, nullptr);
+    made.append(child);
+    QGuiApplication::clipboard()->clear();
+    MdicformOutput::PopMenuCopyRTFClick(child, nullptr);
+    const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(mime, nullptr);
+    const QStringList lines =
+        mime->text().split(QRegularExpression(QStringLiteral("[\\r\\n]+")), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2) << mime->text().toStdString();
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Joh 3:16  (KJV) For God so loved"))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("Joh 3:16  (UPJ) FOR GOD SO LOVED"))) << lines[1].toStdString();
+    const QString rtf = QString::fromLatin1(mime->data(QStringLiteral("text/rtf")));
+    const QStringList paragraphs = rtf.split(QStringLiteral("\\par"), Qt::SkipEmptyParts);
+    for (const char *version : {"(KJV)", "(UPJ)"}) {
+        int labelled = 0;
+        for (const QString &paragraph : paragraphs)
+            labelled += paragraph.contains(QString::fromLatin1(version)) && paragraph.contains(QStringLiteral("3:16"));
+        EXPECT_EQ(labelled, 1) << version << ": " << rtf.toStdString();
+    }
 }
 
 TEST_P(AlternateVersionsTest, DeletingAHitWithTwoAlternatesRemovesItsThreeParagraphs)

@@ -323,17 +323,47 @@ TEST_P(FloatWindowTest, EscapeInTheSecondPopupHidesItAndKeepsTheFirst)
     EXPECT_EQ(FloatHover::TopFloatingWindow(), first);
 }
 
-TEST_P(FloatWindowTest, TheVerticalTestUsesThePointerOnTheScreen)
+// The pop-up opened over a passage window leaves the hovered line in sight:
+// its rectangle starts below the line's on the screen, or ends above it.
+TEST_P(FloatWindowTest, AnOpenedPopUpLeavesTheHoveredLineVisible)
 {
-    // A pop-up at screen top 500, 200 high; the pointer 50 below the top of
-    // a box that itself lies 480 down the screen: the pointer is at 530 and
-    // inside the pop-up's rows, so the pop-up stays. Taken as 50 it would be
-    // outside and the pop-up would be moved up into the child area.
-    const QRect popup(300, 500, 400, 200);
+    TMdiChild *child = OpenPassage(Genesis1v1);
+    ASSERT_NE(child, nullptr);
+    child->resize(700, 500);
+    child->show();
+    QApplication::processEvents();
+    THT ht;
+    ASSERT_TRUE(Common::HTPARSE(QStringLiteral("# Joh 3:16"), ht, NTS, 0, Genesis1v1));
+    ht.NotePtr = 0;
+    for (const int y : {20, 60}) {
+        SCOPED_TRACE(y);
+        const TCaret caret{40, y, -1};
+        int top = 0, bottom = 0;
+        ASSERT_TRUE(child->MWPBox->LineSpanAt(QPoint(caret.X, caret.Y), top, bottom));
+        ASSERT_LE(top, caret.Y);
+        ASSERT_GT(bottom, caret.Y);
+        const QRect line(child->MWPBox->mapToGlobal(QPoint(0, top)), child->MWPBox->mapToGlobal(QPoint(600, bottom - 1)));
+        TFloatingWindow *popup = PopUp(child, ht, caret);
+        ASSERT_NE(popup, nullptr);
+        const QRect placed = popup->frameGeometry();
+        EXPECT_FALSE(placed.intersects(line)) << "pop-up " << placed.top() << ".." << placed.bottom() << ", line "
+                                              << line.top() << ".." << line.bottom();
+        EXPECT_TRUE(placed.top() > line.bottom() || placed.bottom() < line.top());
+        FloatHover::HideAllFloatingWindows(QStringLiteral("test"));
+    }
+}
+
+TEST_P(FloatWindowTest, ThePopUpGoesBelowTheHoveredLineOrAboveIt)
+{
+    // A pop-up 200 high; the hovered line from 100 to 118 on the screen.
     const QRect area(0, 0, 800, 600);
-    EXPECT_EQ(Float::FloatWindowTop(popup, 480 + 50, area), 500);
-    EXPECT_EQ(Float::FloatWindowTop(popup, 50, area), 400);
-    EXPECT_EQ(Float::FloatWindowTop(QRect(300, 100, 400, 200), 50, area), 100) << "inside the area";
+    const int gap = Float::FloatLineGap;
+    EXPECT_EQ(Float::FloatWindowTop(200, 100, 118, area), 118 + gap) << "below the line";
+    // Near the bottom of the area it goes above the line.
+    EXPECT_EQ(Float::FloatWindowTop(200, 500, 518, area), 500 - gap - 200);
+    // Room on neither side: it ends at the area's bottom.
+    EXPECT_EQ(Float::FloatWindowTop(500, 250, 268, area), 100);
+    EXPECT_EQ(Float::FloatWindowTop(200, 500, 518, QRect()), 518 + gap) << "no area: no limit";
 
     struct TCase {
         QRect popup;

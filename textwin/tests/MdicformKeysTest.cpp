@@ -7,6 +7,7 @@
 #include "textwin/tests/KjvNoteSetFixture.h"
 
 #include "core/NeighbourServices.h"
+#include "platform/Dialogs.h"
 #include "textwin/ui/MdicformCommands.h"
 #include "textwin/ui/MdicformKeys.h"
 #include "textwin/ui/MdicformLayout.h"
@@ -346,6 +347,27 @@ TEST_P(MdicformLookupTest, ADoubleClickedWordOpensItsEntryThroughTheWordIndex)
     Click(passage->MWPBox, world, QEvent::MouseButtonDblClick);
     EXPECT_EQ(NotesWindows(), notes);
     EXPECT_EQ(notes[0]->GetNoteNmbr(), 18) << "no entry: nothing changes";
+}
+
+// Without any dictionary a double-clicked word says so, and how to add one,
+// instead of doing nothing.
+TEST_P(MdicformLookupTest, ADoubleClickedWordWithoutADictionarySaysHowToAddOne)
+{
+    ASSERT_LT(BibleFil::BibleCtl->DefaultDictionary(), 0);
+    TMdiChild *passage = Open(John3v16);
+    ASSERT_NE(passage, nullptr);
+    Platform::TScopedScriptedDialogs dialogs;
+    const QPoint world = PointOfWord(passage->MWPBox, QStringLiteral("world"));
+    ASSERT_GE(world.x(), 0);
+    Click(passage->MWPBox, world, QEvent::MouseButtonDblClick);
+    ASSERT_EQ(dialogs->Shown().size(), 1);
+    EXPECT_EQ(dialogs->Shown()[0].Text, MdicformKeys::NoDictionaryText());
+    EXPECT_TRUE(dialogs->Shown()[0].Text.startsWith(QStringLiteral("No dictionary is installed")));
+    EXPECT_TRUE(NotesWindows().isEmpty());
+    // With a dictionary, a word it lacks opens nothing and says nothing.
+    CreateSet(QStringLiteral("Topics"), mcTopics);
+    Click(passage->MWPBox, world, QEvent::MouseButtonDblClick);
+    EXPECT_EQ(dialogs->Shown().size(), 1);
 }
 
 // A double click on a verse number opens the default note set at that

@@ -174,7 +174,7 @@ bool InsertWindowVerse(TMdiChild *Child, int ParaNo, int Result, const QString &
 bool DispTxt_FormLoadVerse(TMdiChild *Child, int ParaNo, int VerseIndex, TNotePtr Version, bool MoreVersions)
 {
     const int verse = SrchXref::VerseIndexToVerseNo(*Child, VerseIndex);
-    const TFormatType format = Child->AltVersionID.isEmpty() ? fmText : fmTextAbbr;
+    const TFormatType format = VersionLabelled(fmText, !Child->AltVersionID.isEmpty());
     QString text;
     const int result = WindowVerseTxt(Child, Version, verse, format, MoreVersions, text);
     if (result == DLLVTxt::vtBuilt && Child->PopMenuParagraphMode && Child->PopMenuParagraphMode->isChecked())
@@ -324,6 +324,18 @@ void DispTxt_FormKeyDown(TMdiChild *Child, int &Key, bool Ctrl, bool Shift, bool
         break;
     }
     Key = 0;
+}
+
+TFormatType VersionLabelled(TFormatType Format, bool SideBySide)
+{
+    if (!SideBySide)
+        return Format;
+    switch (Format) {
+    case fmText: return fmTextAbbr;
+    case fmXref: return fmXrefAbbr;
+    case fmXrefLong: return fmXrefLongAbbr;
+    default: return Format;
+    }
 }
 
 } // namespace DispTxt

@@ -55,5 +55,9 @@ QString Abbreviation(TNoteType NoteType, TNotePtr NotePtr);
 // The reference of a verse in the module's own book abbreviations ("Joh 3:16");
 // empty when the module cannot be read.
 QString VrsToRef(TNoteType NoteType, TNotePtr NotePtr, int VerseNo);
+// Format, or its form that names the version after each reference ("(KJV)")
+// when versions are shown side by side, so that a verse copied or printed
+// from them says which version each line is.
+TFormatType VersionLabelled(TFormatType Format, bool SideBySide);
 
 } // namespace DispTxt

@@ -141,15 +141,33 @@ void FormatRichTextBox(TFloatingWindow *popup, QStringList lines)
     MwpCntrl::MWPBox_FormEnd(box, popup->MwpCntrl, wcFloatingWindow, 1, -1, -1);
 }
 
+// The rows of the line under the pointer, on the screen. A text box knows its
+// lines; another source (the notes editor) is taken to have a line of its
+// font's height around the pointer.
+void HoveredLine(QWidget *source, const TCaret &caret, int &top, int &bottom)
+{
+    const QPoint at(caret.X, caret.Y);
+    auto *box = qobject_cast<TRichBox *>(source);
+    if (!box || !box->LineSpanAt(at, top, bottom)) {
+        const int height = source->fontMetrics().height();
+        top = caret.Y - height / 2;
+        bottom = top + height;
+    }
+    const int offset = source->mapToGlobal(QPoint(0, 0)).y();
+    top += offset;
+    bottom += offset;
+}
+
 void FloatWindowPosition(QWidget *form, QWidget *source, const TCaret &caret)
 {
     if (!source)
         return;
     // The pointer is measured in the source box; the pop-up lives on the screen.
-    const int caretY = source->mapToGlobal(QPoint(caret.X, caret.Y)).y();
+    int lineTop = 0, lineBottom = 0;
+    HoveredLine(source, caret, lineTop, lineBottom);
     const WinSys::TWindow area = Services::TextWindowQueries.GetWindowChildSize(QStringLiteral("Float"));
     const QRect childArea(area.L, area.T, area.W, area.H);
-    form->move(form->x(), FloatWindowTop(form->geometry(), caretY, childArea));
+    form->move(form->x(), FloatWindowTop(form->height(), lineTop, lineBottom, childArea));
 }
 
 } // namespace
@@ -167,13 +185,18 @@ QRect KeepInsideMainWindow(const QRect &Popup, const QRect &Main, int BarsHeight
     return r;
 }
 
-int FloatWindowTop(const QRect &Popup, int CaretY, const QRect &ChildArea)
+int FloatWindowTop(int PopupHeight, int LineTop, int LineBottom, const QRect &Area)
 {
-    if (Popup.y() <= CaretY && CaretY <= Popup.y() + Popup.height())
-        return Popup.y();
-    if (!ChildArea.isEmpty() && Popup.y() + Popup.height() > ChildArea.y() + ChildArea.height())
-        return ChildArea.y() + ChildArea.height() - Popup.height();
-    return Popup.y();
+    const int below = LineBottom + FloatLineGap;
+    if (Area.isEmpty())
+        return below;
+    const int areaEnd = Area.y() + Area.height();
+    if (below + PopupHeight <= areaEnd)
+        return below;
+    const int above = LineTop - FloatLineGap - PopupHeight;
+    if (above >= Area.y())
+        return above;
+    return qMax(Area.y(), areaEnd - PopupHeight);
 }
 
 bool MouseMoveRtn(TRichBox *Box, TShiftState Shift, int X, int Y, TNoteType NoteType, TNotePtr NotePtr,

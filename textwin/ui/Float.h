@@ -96,9 +96,13 @@ bool OpenFloatingWindow(TFloatingWindow *&Popup, bool &Retry);
 // right or bottom edge (less the margin, half the height of the tool bar and
 // status line, at least 20 pixels) moves in.
 QRect KeepInsideMainWindow(const QRect &Popup, const QRect &Main, int BarsHeight);
-// A pop-up that does not cover the pointer's line and runs past the bottom
-// of the child-window area is moved up to end there. CaretY is on the screen.
-int FloatWindowTop(const QRect &Popup, int CaretY, const QRect &ChildArea);
+// The pop-up's top (on the screen): just below the hovered line (LineTop to
+// LineBottom, exclusive), so that the line and the links on it stay in
+// sight; above the line when below it the pop-up would run past the bottom
+// of Area (the child-window area; empty: no limit). With room on neither
+// side it ends at Area's bottom.
+int FloatWindowTop(int PopupHeight, int LineTop, int LineBottom, const QRect &Area);
+constexpr int FloatLineGap = 2;
 
 // Installs the pop-up routines into the hooks of the text windows, the
 // hover logic and the service tables.

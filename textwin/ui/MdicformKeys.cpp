@@ -2,6 +2,7 @@
 
 #include "core/CommonMarkup.h"
 #include "core/CommonNoteSets.h"
+#include "core/IOLibSignal.h"
 #include "core/KeyRtns.h"
 #include "core/MainForm.h"
 #include "core/Msgs.h"
@@ -164,7 +165,28 @@ void WindowKeys(TMdiChild *child, int &key, TShiftState shift)
     }
 }
 
+// A word is looked up in the default dictionary, else in topic module 0
+// (where the word index of a dictionary is kept).
+bool IsDictionaryInstalled()
+{
+    TBibleCtl *catalogue = BibleFil::BibleCtl;
+    if (!catalogue)
+        return false;
+    const TNotePtr dictionary = catalogue->DefaultDictionary() >= 0 ? catalogue->DefaultDictionary() : 0;
+    const bool present = catalogue->FindModuleType(TPC, dictionary);
+    catalogue->EndAccess();
+    return present;
+}
+
 } // namespace
+
+QString NoDictionaryText()
+{
+    return QStringLiteral("No dictionary is installed, so a double-clicked word cannot be looked up.\n\n"
+                          "To add one, import a dictionary module (File > Import Module), or compile your own "
+                          "dictionary in kyv (Edit > Module Tools > Compile Module); the user guide gives the "
+                          "steps under \"Compiling a dictionary\".");
+}
 
 TInputHooks Hooks;
 
@@ -177,8 +199,11 @@ TInputHooks::TInputHooks()
               // (a bare Strong's number in an Old Testament note is Hebrew).
               found = Common::HTPARSE(QStringLiteral("see definition ") + lookupKey, ht, child->NoteType,
                                       child->NotePtr, child->GetNoteNmbr());
-          if (!found)
+          if (!found) {
+              if (!IsDictionaryInstalled())
+                  IOLib::SignalContinueInfo(NoDictionaryText());
               return false;
+          }
           if (ht.NotePtr < 0 && BibleFil::BibleCtl)
               ht.NotePtr = BibleFil::BibleCtl->GetModuleDefault(ht.NoteType);
           TMdiChild *notes = nullptr;

@@ -25,6 +25,9 @@ namespace MdicformKeys {
 
 using Services::THook;
 
+// What a double click on a word says when no dictionary is installed.
+QString NoDictionaryText();
+
 // What the keys and the mouse call of units built elsewhere; each stand-in
 // does what a window can live with until the owner installs its routine.
 struct TInputHooks {
@@ -46,7 +49,8 @@ struct TInputHooks {
     Services::BoolHook FocusQuickStudyPanel{"TMdiForm.Resources.SetFocus"};
     // Looks the lookup key up as a dictionary entry (then as a "see
     // definition" link in the window's module) and shows it; false when
-    // nothing was found. The stand-in is the real lookup; tests watch it.
+    // nothing was found, and when no dictionary is installed it says so and
+    // how to add one. The stand-in is the real lookup; tests watch it.
     THook<bool(TMdiChild *Child, const QString &LookupKey)> LookupWord;
     TInputHooks();
 };

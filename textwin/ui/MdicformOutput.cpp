@@ -77,23 +77,25 @@ QString Paragraph(QString part, bool rtf)
 }
 
 // The current verse of a Bible-kind window in every version it shows, each
-// a paragraph.
+// a paragraph that names its version after the reference when there are
+// several (as the window does).
 QString CurrentVerseText(TMdiChild *child, bool rtf)
 {
     const int verse = child->CurrentVerse();
+    const TFormatType format = DispTxt::VersionLabelled(MenuBookNames(), !child->AltVersionID.isEmpty());
     QString text;
     QString part;
     try {
         if (child->FormId == ctSCH)
             DLLCallsSearch::VerseSch(child->NoteType, child->NotePtr, verse, child->Options, part, child->VerseList,
-                                     MenuBookNames(), true, true, child->AltVersionID);
+                                     format, true, true, child->AltVersionID);
         else
-            DLLVTxt::VerseTxt(child->NoteType, child->NotePtr, verse, child->Options, part, MenuBookNames(), true,
+            DLLVTxt::VerseTxt(child->NoteType, child->NotePtr, verse, child->Options, part, format, true,
                               child->AltVersionID, false, false);
         text += Paragraph(part, rtf);
         for (TNotePtr alternate : child->AltVersionID) {
             part.clear();
-            DLLVTxt::VerseTxt(VSN, alternate, verse, child->Options, part, MenuBookNames(), false, child->AltVersionID,
+            DLLVTxt::VerseTxt(VSN, alternate, verse, child->Options, part, format, false, child->AltVersionID,
                               false, false);
             text += Paragraph(part, rtf);
         }

@@ -23,6 +23,7 @@
 #include "textwin/RichBoxTypes.h"
 #include "textwin/TextBox.h"
 #include "textwin/TextWinStandIns.h"
+#include "textwin/ui/DispTxt.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -299,14 +300,7 @@ bool TPrintJobs::IsRightToLeft(TNotePtr Version) const { return Common::ReverseT
 
 bool TPrintJobs::GetVerseText(TNotePtr Version, int Verse, QString &Text, bool MoreVersions, TFormatType Format)
 {
-    if (!KyvTypes::AlternateVersions.isEmpty()) {
-        if (Format == fmText)
-            Format = fmTextAbbr;
-        else if (Format == fmXref)
-            Format = fmXrefAbbr;
-        else if (Format == fmXrefLong)
-            Format = fmXrefLongAbbr;
-    }
+    Format = DispTxt::VersionLabelled(Format, !KyvTypes::AlternateVersions.isEmpty());
     int result = DLLVTxt::vtNotBuilt;
     try {
         result = DLLVTxt::VerseTxt(VSN, Version, Verse, VersionOptions, Text, Format, MoreVersions,

@@ -150,6 +150,10 @@ public:
     void CanvasFillToken(int token, TColor colour);
     bool TokenDisplayRectangle(int token, int offset, QRect &rect);
     QRect LineRectangle(int token) const;
+    // The top and the bottom (exclusive) of the shown line under a point of
+    // the box (its pixels, as the pointer's caret has them); false when the
+    // box shows no text.
+    bool LineSpanAt(QPoint point, int &top, int &bottom) const;
     void TextOut(int x, int y, const QString &text, int width);
     void AutoSizeWindow(int containerFormHeight, int tabHeight);
     bool IsFormTooSmall() const;

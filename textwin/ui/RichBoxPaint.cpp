@@ -195,6 +195,20 @@ bool TRichBox::TokenDisplayRectangle(int token, int offset, QRect &rect)
     return true;
 }
 
+bool TRichBox::LineSpanAt(QPoint point, int &top, int &bottom) const
+{
+    if (High_TokenControl < 0 || FLineControl.isEmpty())
+        return false;
+    const int shownTop = TopOfFirstVisibleLine();
+    const int token = PointToTokenControlPtr(QPoint(point.x(), shownTop + point.y()));
+    const int line = FTokenControl[size_t(token)].TextBoxLineControlPtr;
+    if (!IsValidLineControlPtr(line))
+        return false;
+    top = LineTop(line) - shownTop;
+    bottom = top + FLineControl[line].LineHeight;
+    return true;
+}
+
 QRect TRichBox::LineRectangle(int token) const
 {
     if (!IsValidTokenControlPtr(token))
