@@ -136,7 +136,10 @@ bool swapIntoTarget(const QString &built, const QString &target, const QStringLi
         const QString from = files.next();
         const QString relative = builtDir.relativeFilePath(from);
         const QString to = ResolveFileName(target + relative);
-        if (!QDir().mkpath(QFileInfo(to).absolutePath())) {
+        // Only files are replaced: a folder of the user's under a module
+        // file's name stays, and the build fails.
+        const QFileInfo existing(to);
+        if ((existing.exists() && !existing.isFile()) || !QDir().mkpath(existing.absolutePath())) {
             failed = to;
             return false;
         }
