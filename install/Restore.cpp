@@ -235,7 +235,10 @@ QString ConvertRestoredControlFile(const QString &path)
         QFile::remove(path);
         QDir().rmdir(info.path());
     }
-    return StrngLst::SaveToFile(lines, target, false) ? target : path;
+    // Written afresh in the program's text form: a plain save would keep the
+    // archive's untouched lines in their old bytes.
+    QDir().mkpath(QFileInfo(target).path());
+    return SafeSave::ReplaceFile(target, StrngLst::EncodeLines(lines)) ? target : path;
 }
 
 QString SharedTargetFolder()

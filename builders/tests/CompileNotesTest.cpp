@@ -286,7 +286,7 @@ TEST_F(CompileNotes, AFailedCompileLeavesTheModuleBeforeItWhole)
         QStringList def, notes;
         QString errorLine;
     } cases[] = {
-        {"too few words", def, twoShortNotes, "Merge - Module too small to compile correctly"},
+        {"too few words", def, twoShortNotes, "Merge - Module too small to compile correctly: 7 distinct words and marks, at least 139 are needed"},
         {"a definition error", QStringList(def) << "ModuleColour Blue", notesOfOwnWords(26, "ko"),
          "*** Error *** Invalid Keyword ModuleColour"},
         // A file that holds no notes at all, and one whose first block is

@@ -141,7 +141,7 @@ TEST_F(CDOptTest, AnEstimateOutOfSpaceCopiesNothing)
     CDOpt::TCopyEngine engine;
     engine.FreeHDSpace = 60; // the note files need 32 + 64 + 32 KB
     EXPECT_FALSE(engine.CopyModuleOfKind("MyNotes"));
-    EXPECT_TRUE(LastCaption().endsWith("[ErrorOutOfDiskSpace]")) << LastCaption().toStdString();
+    EXPECT_EQ(LastCaption(), "Disk Full");
     EXPECT_FALSE(QFileInfo::exists(KyvTypes::SDPath + "MyNotes00"));
     EXPECT_TRUE(ModulePath("MyNotes").startsWith(disc_));
 
@@ -230,7 +230,7 @@ TEST_F(CDOptTest, ACompiledModuleThatDoesNotFitKeepsItsDiscPath)
     EXPECT_FALSE(engine.CopyModuleOfKind("ASV"));
     EXPECT_FALSE(QFileInfo::exists(KyvTypes::SDPath + "ASV"));
     EXPECT_TRUE(ModulePath("ASV").startsWith(disc_));
-    EXPECT_TRUE(LastCaption().endsWith("[ErrorCopyingBibleVersion]")) << LastCaption().toStdString();
+    EXPECT_EQ(LastCaption(), "Copy Bible Version");
     // No staging folder is left behind.
     EXPECT_TRUE(QDir(KyvTypes::SDPath).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
 }
