@@ -380,7 +380,7 @@ TEST_F(InitialParsingTest, MissingInputsOrAFailedSaveLeaveTheTable)
         {"the lexicon and the export missing", false, false, true, false, "Lexicon not found: <" + workPath_ + "_HebEng.Exp>"},
         {"the export missing", true, false, true, false, "Unable to read <" + workPath_ + "_Analytical.Exp>"},
         {"the word list unreadable", true, true, false, false, "Unable to read <" + notes_ + "Parsing.txt>"},
-        {"the save fails", true, true, true, true, "File not saved"},
+        {"the save fails", true, true, true, true, "Parsing.New> was not saved"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
