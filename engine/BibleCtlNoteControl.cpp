@@ -7,19 +7,12 @@
 #include "core/MsgIds.h"
 #include "core/Msgs.h"
 #include "core/NeighbourServices.h"
-#include "core/SafeSave.h"
 #include "core/StrngLstFiles.h"
 #include "core/StrngLstLineFiles.h"
-#include "core/UniCode.h"
 #include "core/WinSysLog.h"
-#include "core/WinSysNames.h"
 #include "engine/BibleDat.h"
 #include "engine/BibleDatServices.h"
 #include "engine/BibleFil.h"
-
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 #include <array>
 
@@ -94,45 +87,13 @@ TLanguageCode LanguageFromText(const QString &text)
 // The file's key values; false when a key is not a control key.
 enum class TReadResult { Complete, Damaged, UnknownKey };
 
-const QByteArray Utf8Mark = "\xEF\xBB\xBF";
-
-// A control file with the UTF-8 mark was written by this program and holds
-// its text as it stands. One without it is in the ANSI code page of old,
-// where the typographic rule of such files applies ("--" is a dash).
-bool ReadLines(const QString &fileName, QStringList &lines)
+TReadResult ReadValues(StrngLst::TStrngLst *file, std::array<QString, kKeyCount> &values)
 {
-    const QString path = WinSys::CreateValidFileName(fileName);
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly) && file.peek(Utf8Mark.size()) == Utf8Mark) {
-        const QByteArray bytes = file.readAll().mid(Utf8Mark.size());
-        if (file.error() != QFileDevice::NoError)
-            return false;
-        lines = QString::fromUtf8(bytes).split(u'\n');
-        for (QString &line : lines)
-            if (line.endsWith(u'\r'))
-                line.chop(1);
-        if (!lines.isEmpty() && lines.last().isEmpty())
-            lines.removeLast();
-        return true;
-    }
-    StrngLst::TStrngLst *list = nullptr;
-    if (!StrngLst::OpenList(fileName, StrngLst::ioInputText, list, StrngLst::kfPermanent))
-        return false;
     QString line;
-    while (StrngLst::GetLine(line, list))
-        lines << line;
-    StrngLst::CloseList(list);
-    return true;
-}
-
-TReadResult ReadValues(const QString &fileName, const QStringList &lines, std::array<QString, kKeyCount> &values)
-{
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString &line = lines[i];
+    while (StrngLst::GetLine(line, file)) {
         const int equals = line.indexOf(QLatin1Char('='));
         if (equals < 0) {
-            IOLib::SignalContinue("Damaged Notes Control File: File: " + fileName + " Line: " + QString::number(i + 1) +
-                                  " Line: " + line);
+            IOLib::SignalContinue("Damaged Notes Control File: " + file->Location() + " Line: " + line);
             return TReadResult::Damaged;
         }
         const int key = KeyIndex(line.left(equals + 1));
@@ -221,11 +182,12 @@ void InitNotesCtl(TNoteControl &c)
 
 bool LoadNotesCtl(const QString &fileName, TNoteControl &control)
 {
-    QStringList lines;
-    if (!ReadLines(fileName, lines))
+    StrngLst::TStrngLst *file = nullptr;
+    if (!StrngLst::OpenList(fileName, StrngLst::ioInputText, file, StrngLst::kfPermanent))
         return false;
     std::array<QString, kKeyCount> values;
-    const TReadResult read = ReadValues(fileName, lines, values);
+    const TReadResult read = ReadValues(file, values);
+    StrngLst::CloseList(file);
     if (read == TReadResult::UnknownKey)
         return false;
     bool converted = false;
@@ -277,24 +239,12 @@ QStringList NotesCtlLines(const TNoteControl &c)
     return lines;
 }
 
-// A record whose text the ANSI rule would change when read ("--", a
-// character beyond ASCII) is written in UTF-8 with its mark, so that what is
-// saved reads back the same.
 bool SaveNotesCtl(const QString &fileName, const TNoteControl &control)
 {
     TStringList lines;
     lines.SetLines(NotesCtlLines(control));
-    const QString text = lines.Text();
-    bool utf8 = UniCode::IsUnicode(text);
-    for (int i = 0; i < lines.Count() && !utf8; ++i)
-        utf8 = UniCode::ExtendedAnsiToUnicode(lines[i]) != lines[i];
-    if (utf8) {
-        const QString path = WinSys::CreateValidFileName(fileName);
-        if (QDir().mkpath(QFileInfo(path).absolutePath()) && SafeSave::ReplaceFile(path, Utf8Mark + text.toUtf8()))
-            return true;
-    } else if (StrngLst::SaveToFile(lines, fileName, false)) {
+    if (StrngLst::SaveToFile(lines, fileName, false))
         return true;
-    }
     IOLib::SignalContinue("BibleCtl.SaveNotesCtl: Cannot write the note control file <" + fileName + ">");
     return false;
 }

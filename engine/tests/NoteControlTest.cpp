@@ -96,29 +96,6 @@ TEST_F(NoteControlTest, SavedFileHasTheKeysInFileOrderAndLoadsBack)
     EXPECT_TRUE(text.contains("ReverseDisplay=0\r\nBibleSquareBracketsAsBrackets=1\r\nLanguage="));
 }
 
-// What is saved reads back the same: text the ANSI rule of old files would
-// change ("--" becomes a dash there) is written in UTF-8, which is read as it
-// stands; an old ANSI file still takes the rule.
-TEST_F(NoteControlTest, WhatIsSavedReadsBackTheSame)
-{
-    const QString path = Folder("Dashes00") + "v03000";
-    for (const QString &title : {QString("Notes -- on \"Romans\""), QString("Caf\u00E9 -- \u03B1\u03B2"),
-                                 QString("plain title")}) {
-        TNoteControl saved = Sample();
-        saved.Title = title;
-        saved.Author = "A -- B";
-        ASSERT_TRUE(BibleFil::SaveNotesCtl(path, saved));
-        TNoteControl loaded;
-        ASSERT_TRUE(BibleFil::LoadNotesCtl(path, loaded));
-        EXPECT_EQ(loaded.Title, title);
-        EXPECT_EQ(loaded.Author, "A -- B");
-        EXPECT_EQ(loaded, saved);
-    }
-    TNoteControl old;
-    ASSERT_TRUE(BibleFil::LoadNotesCtl(WriteControl({"ModuleAbr=Old", "Title=An old -- title"}), old));
-    EXPECT_EQ(old.Title, QString("An old \u2014 title"));
-}
-
 TEST_F(NoteControlTest, MissingSquareBracketsLineLoadsAsFalse)
 {
     TNoteControl loaded;
