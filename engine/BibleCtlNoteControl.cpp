@@ -7,13 +7,21 @@
 #include "core/MsgIds.h"
 #include "core/Msgs.h"
 #include "core/NeighbourServices.h"
+#include "core/SafeSave.h"
+#include "core/UniCode.h"
 #include "core/StrngLstFiles.h"
 #include "core/StrngLstLineFiles.h"
 #include "core/WinSysLog.h"
+#include "core/WinSysNames.h"
 #include "engine/BibleDat.h"
 #include "engine/BibleDatServices.h"
 #include "engine/BibleFil.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -87,13 +95,36 @@ TLanguageCode LanguageFromText(const QString &text)
 // The file's key values; false when a key is not a control key.
 enum class TReadResult { Complete, Damaged, UnknownKey };
 
-TReadResult ReadValues(StrngLst::TStrngLst *file, std::array<QString, kKeyCount> &values)
+const QByteArray Utf8Mark = "\xEF\xBB\xBF";
+
+// A control file that begins with the UTF-8 mark was written by this
+// program as Unicode and is read as it stands (line ends and encodings as
+// every text file is read). One without it is in the ANSI code page of old,
+// where the typographic rule of such files applies ("--" is a dash).
+bool ReadLines(const QString &fileName, TStringList &lines)
 {
-    QString line;
-    while (StrngLst::GetLine(line, file)) {
+    QFile file(WinSys::CreateValidFileName(fileName));
+    if (file.open(QIODevice::ReadOnly) && file.peek(Utf8Mark.size()) == Utf8Mark) {
+        file.close();
+        return StrngLst::LoadFromFileExtended(lines, file.fileName());
+    }
+    file.close();
+    StrngLst::TStrngLst *list = nullptr;
+    if (!StrngLst::OpenList(fileName, StrngLst::ioInputText, list, StrngLst::kfPermanent))
+        return false;
+    lines.SetLines(list->GetFileList().ToQStringList());
+    StrngLst::CloseList(list);
+    return true;
+}
+
+TReadResult ReadValues(const QString &fileName, const TStringList &lines, std::array<QString, kKeyCount> &values)
+{
+    for (int i = 0; i < lines.Count(); ++i) {
+        const QString &line = lines[i];
         const int equals = line.indexOf(QLatin1Char('='));
         if (equals < 0) {
-            IOLib::SignalContinue("Damaged Notes Control File: " + file->Location() + " Line: " + line);
+            IOLib::SignalContinue("Damaged Notes Control File: File: " + fileName + " Line: " + QString::number(i + 1) +
+                                  " Line: " + line);
             return TReadResult::Damaged;
         }
         const int key = KeyIndex(line.left(equals + 1));
@@ -182,12 +213,11 @@ void InitNotesCtl(TNoteControl &c)
 
 bool LoadNotesCtl(const QString &fileName, TNoteControl &control)
 {
-    StrngLst::TStrngLst *file = nullptr;
-    if (!StrngLst::OpenList(fileName, StrngLst::ioInputText, file, StrngLst::kfPermanent))
+    TStringList lines;
+    if (!ReadLines(fileName, lines))
         return false;
     std::array<QString, kKeyCount> values;
-    const TReadResult read = ReadValues(file, values);
-    StrngLst::CloseList(file);
+    const TReadResult read = ReadValues(fileName, lines, values);
     if (read == TReadResult::UnknownKey)
         return false;
     bool converted = false;
@@ -239,12 +269,27 @@ QStringList NotesCtlLines(const TNoteControl &c)
     return lines;
 }
 
+// A record of plain ASCII that the ANSI rule leaves alone is written as
+// before; any other (a dash written "--", a letter beyond ASCII, a control
+// character) is written in UTF-8 with its mark, so that what is saved reads
+// back the same.
 bool SaveNotesCtl(const QString &fileName, const TNoteControl &control)
 {
     TStringList lines;
     lines.SetLines(NotesCtlLines(control));
-    if (StrngLst::SaveToFile(lines, fileName, false))
+    bool plain = true;
+    for (int i = 0; i < lines.Count() && plain; ++i) {
+        const QString &line = lines[i];
+        plain = std::all_of(line.cbegin(), line.cend(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; }) &&
+                UniCode::ExtendedAnsiToUnicode(line) == line;
+    }
+    if (!plain) {
+        const QString path = WinSys::CreateValidFileName(fileName);
+        if (QDir().mkpath(QFileInfo(path).absolutePath()) && SafeSave::ReplaceFile(path, Utf8Mark + lines.Text().toUtf8()))
+            return true;
+    } else if (StrngLst::SaveToFile(lines, fileName, false)) {
         return true;
+    }
     IOLib::SignalContinue("BibleCtl.SaveNotesCtl: Cannot write the note control file <" + fileName + ">");
     return false;
 }

@@ -96,6 +96,54 @@ TEST_F(NoteControlTest, SavedFileHasTheKeysInFileOrderAndLoadsBack)
     EXPECT_TRUE(text.contains("ReverseDisplay=0\r\nBibleSquareBracketsAsBrackets=1\r\nLanguage="));
 }
 
+// What is saved reads back the same: text the ANSI rule of old files would
+// change ("--" becomes a dash there) is written in UTF-8, which is read as it
+// stands; an old ANSI file still takes the rule.
+TEST_F(NoteControlTest, WhatIsSavedReadsBackTheSame)
+{
+    const QString path = Folder("Dashes00") + "v03000";
+    for (const QString &title : {QString("Notes -- on \"Romans\""), QString("Caf\u00E9 -- \u03B1\u03B2"),
+                                 QString("plain title"), QString("\u201CQuoted\u201D \u2013 and a tab\there")}) {
+        TNoteControl saved = Sample();
+        saved.Title = title;
+        saved.Author = "A -- B";
+        ASSERT_TRUE(BibleFil::SaveNotesCtl(path, saved));
+        TNoteControl loaded;
+        ASSERT_TRUE(BibleFil::LoadNotesCtl(path, loaded));
+        EXPECT_EQ(loaded.Title, title);
+        EXPECT_EQ(loaded.Author, "A -- B");
+        EXPECT_EQ(loaded, saved);
+    }
+    TNoteControl old;
+    ASSERT_TRUE(BibleFil::LoadNotesCtl(WriteControl({"ModuleAbr=Old", "Title=An old -- title"}), old));
+    EXPECT_EQ(old.Title, QString("An old \u2014 title"));
+}
+
+// Whatever a control file held, the record it loads as is saved so that it
+// loads as the same record again: ANSI dashes that the rule turns into "--",
+// a marked file with a line that is not UTF-8, a bare CR inside a line, NULs.
+TEST_F(NoteControlTest, ALoadedRecordComesBackFromItsOwnSave)
+{
+    const QByteArray bom = "\xEF\xBB\xBF";
+    const QList<QByteArray> files = {
+        QByteArray("ModuleAbr=Old\r\nTitle=Dashes \x96\x96\x96 and \x97\r\nAuthor=A -- B\r\n"),
+        bom + QByteArray("ModuleAbr=\xD0\x00-- \xFF\xFF\x96\x96\x96\r\nTitle=Caf\xC3\xA9 -- \r\n", 39),
+        bom + QByteArray("ModuleAbr=Mine\r\nTitle=one\rAuthor=two -- \xE2\x80\x94\n"),
+        QByteArray("ModuleAbr=Mine\r\nTitle=a\x01" "b\x1A" "c\r\n", 29),
+    };
+    for (const QByteArray &bytes : files) {
+        const QString path = Folder("Set00") + "v03000";
+        KyvTest::WriteAll(path, bytes);
+        TNoteControl first;
+        ASSERT_TRUE(BibleFil::LoadNotesCtl(path, first)) << bytes.toHex().toStdString();
+        const QString again = Folder("Again00") + "v03000";
+        ASSERT_TRUE(BibleFil::SaveNotesCtl(again, first));
+        TNoteControl second;
+        ASSERT_TRUE(BibleFil::LoadNotesCtl(again, second));
+        EXPECT_EQ(second, first) << bytes.toHex().toStdString();
+    }
+}
+
 TEST_F(NoteControlTest, MissingSquareBracketsLineLoadsAsFalse)
 {
     TNoteControl loaded;
