@@ -119,14 +119,23 @@ void ReadEveryNote()
 }
 
 // Tests the notes of the first verses and of verses spread over the Bible,
-// as the note window and the printing do before they read a note.
+// as the note window and the printing do before they read a note, and reads
+// each note the map says is there: a map bit with no note behind it (or a
+// note with no bit) takes the reader's other ways.
 void TestEveryNote()
 {
     const TSet &set = Set();
+    const auto testAndRead = [&set](int verse) {
+        if (!DLLCalls::NoteMTst(NTS, set.NotePtr, verse))
+            return;
+        QString header;
+        TStringList lines;
+        DLLNotes::NoteTextRead(NTS, set.NotePtr, verse, header, lines);
+    };
     for (int verse = 1; verse <= LastVerse; ++verse)
-        DLLCalls::NoteMTst(NTS, set.NotePtr, verse);
+        testAndRead(verse);
     for (int verse = LastVerse + 1; verse <= 31102; verse += 211)
-        DLLCalls::NoteMTst(NTS, set.NotePtr, verse);
+        testAndRead(verse);
 }
 
 // The export text loaded as the export loads a current one (the export's
