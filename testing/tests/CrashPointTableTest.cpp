@@ -206,6 +206,41 @@ public:
             [this] { ReplaceInSet(QStringLiteral("walketh"), QStringLiteral("walks")); }, [this] { OpenSet(); });
     }
 
+    // 600 notes in 24 files of 25 notes, each note with the word twice.
+    void SixHundredNotes()
+    {
+        for (int file = 0; file < 24; ++file) {
+            QByteArray text;
+            for (int note = 0; note < 25; ++note) {
+                const int header = 50 + file * 25 + note;
+                text += QByteArray::number(header).rightJustified(5, '0') + "\r\n He walketh in note " +
+                        QByteArray::number(header) + ",\r\n and still walketh on.\r\n";
+            }
+            WriteNoteFile(QStringLiteral("v") + QString::number(50 + file * 25).rightJustified(5, u'0'),
+                          text.constData());
+        }
+    }
+
+    KyvTest::TCrashCase WholeSetReplaceOf600Notes()
+    {
+        KyvTest::TCrashCase crash = CaseOver(
+            QStringLiteral("whole-set replace of 600 notes"), data_, [this] { SixHundredNotes(); },
+            [this] { ReplaceInSet(QStringLiteral("walketh"), QStringLiteral("walks")); }, [this] { OpenSet(); });
+        // After the next opening of an editor on the set, every note is old
+        // or new, and a Replace made then is undone to the text before it.
+        const auto check = crash.Check;
+        crash.Check = [this, check](int step, bool killed) {
+            check(step, killed);
+            Editrtns::Edit_ReplaceInNoteSetUndo(ws_, nullptr, Editrtns::nsrCommit);
+            const TSnapshot opened = Snapshot(data_);
+            ASSERT_GT(ReplaceInSet(QStringLiteral("walk"), QStringLiteral("run")), 0);
+            EXPECT_TRUE(Editrtns::Edit_ReplaceInNoteSetUndo(ws_, nullptr, Editrtns::nsrRestore));
+            ForgetNotes();
+            EXPECT_EQ(Snapshot(data_), opened);
+        };
+        return crash;
+    }
+
     KyvTest::TCrashCase NoteSetUndo()
     {
         return CaseOver(
@@ -288,6 +323,7 @@ const TOperation kOperations[] = {
     {"NoteSave", &CrashPointTable::NoteSave},
     {"NoteSetReplace", &CrashPointTable::NoteSetReplace},
     {"NoteSetUndo", &CrashPointTable::NoteSetUndo},
+    {"WholeSetReplaceOf600Notes", &CrashPointTable::WholeSetReplaceOf600Notes},
     {"StagedFolderSwap", &CrashPointTable::StagedFolderSwap},
     {"CompileIntoAnExistingModule", &CrashPointTable::CompileIntoModule},
 };
