@@ -37,9 +37,9 @@
 namespace CSvrTestUnit {
 
 // Runs the event loop until Done holds or five seconds pass.
-bool PumpUntil(const std::function<bool()> &done)
+bool PumpUntil(const std::function<bool()> &done, int milliseconds = 5000)
 {
-    QDeadlineTimer deadline(5000);
+    QDeadlineTimer deadline(milliseconds);
     while (!done()) {
         if (deadline.hasExpired())
             return false;
@@ -536,14 +536,17 @@ TEST_F(CSvrTest, AClientThatDoesNotReadHoldsAtMostTwoReplies)
     // Reading lets the waiting request run.
     client.setReadBufferSize(0);
     qint64 received = 0;
+    // Some 16 MB go through the loopback here: a busy machine with the
+    // sanitizers takes well over the usual few seconds.
+    constexpr int drainMs = 120000;
     EXPECT_TRUE(PumpUntil([&] {
         received += client.readAll().size();
         return served == sent && CSvr::UnsentBytes() == 0;
-    }));
+    }, drainMs));
     PumpUntil([&] {
         received += client.readAll().size();
         return received >= qint64(sent) * (replyChars + 7);
-    });
+    }, drainMs);
     EXPECT_EQ(received, qint64(sent) * (replyChars + 7));
 }
 
