@@ -48,6 +48,22 @@ TEST(ShowtxtTest, ParagraphsAreJoinedAtBlankLinesAndWrappedAtBlanks)
     }
 }
 
+// A long log (a note-set preview of a thousand hits) is one paragraph to the
+// viewer: it is cut into lines of at most the wrap length, and nothing is lost or moved.
+TEST(ShowtxtTest, AThousandLineParagraphIsCutIntoLinesThatFit)
+{
+    const QFontMetrics metrics(QFont(QStringLiteral("DejaVu Sans"), 10));
+    const int width = metrics.horizontalAdvance(QStringLiteral("Ge 12:7 the shepherd\u2019s remark; compare Ps 23:1."));
+    QStringList log;
+    for (int i = 0; i < 3000; ++i)
+        log << QStringLiteral("Ge %1:%2 the shepherd\u2019s remark; compare Ps 23:1.").arg(i / 20 + 1).arg(i % 20 + 1);
+    const QStringList out = Showtxt::WrapParagraphs(log, metrics, width, 40);
+    EXPECT_GT(out.size(), 3000);
+    EXPECT_EQ(out.join(u' '), log.join(u' '));
+    for (const QString &line : out)
+        EXPECT_LE(line.size(), 40) << line.toStdString();
+}
+
 TEST(ShowtxtTest, AShortTextShrinksTheViewerAndALongOneWraps)
 {
     std::unique_ptr<TShowText> small(Showtxt::MakeTextViewer("Small", {"One short line."}));

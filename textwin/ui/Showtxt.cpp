@@ -140,14 +140,28 @@ QStringList WrapParagraphs(const QStringList &Lines, const QFontMetrics &Metrics
             out.append(QString());
             continue;
         }
-        while (Metrics.horizontalAdvance(paragraph) > Width) {
-            const qsizetype blank = paragraph.left(std::max(WrapChars, 1)).lastIndexOf(u' ');
+        // The rest is walked as a view, and whether it is wider than the box
+        // is known from a head a few lines long: a log of a thousand lines is
+        // one paragraph here, and copying and measuring all that was left for
+        // each line cut made the viewer take minutes.
+        QStringView rest(paragraph);
+        const qsizetype head = std::max<qsizetype>(2 * qsizetype(std::max(WrapChars, 1)), 64);
+        const auto tooWide = [&] {
+            for (qsizetype length = head;; length *= 2) {
+                if (Metrics.horizontalAdvance(rest.left(length).toString()) > Width)
+                    return true;
+                if (length >= rest.size())
+                    return false;
+            }
+        };
+        while (tooWide()) {
+            const qsizetype blank = rest.left(std::max(WrapChars, 1)).lastIndexOf(u' ');
             if (blank <= 0)
                 break;
-            out.append(paragraph.left(blank));
-            paragraph = paragraph.mid(blank + 1);
+            out.append(rest.left(blank).toString());
+            rest = rest.mid(blank + 1);
         }
-        out.append(paragraph);
+        out.append(rest.toString());
     }
     return out;
 }
