@@ -71,9 +71,14 @@ QDateTime NewestNoteFile(const TMapFile &map)
         if (!folder.exists())
             continue;
         SafeSave::RemoveDeadRunTemps(folder.path(), QString(), false);
-        for (const QFileInfo &file : folder.entryInfoList(QDir::Files))
+        for (const QFileInfo &file : folder.entryInfoList(QDir::Files)) {
+            // The set's control file lives among the notes of folder 00 but
+            // is no note: a start that writes it must not make the map stale.
+            if (n == 0 && file.fileName().compare(QStringLiteral("v03000"), Qt::CaseInsensitive) == 0)
+                continue;
             if (Common::IsNoteTextFile(file.fileName(), NTS) && (!newest.isValid() || file.lastModified() > newest))
                 newest = file.lastModified();
+        }
     }
     return newest;
 }

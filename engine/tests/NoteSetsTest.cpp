@@ -664,3 +664,46 @@ TEST_F(NoteSetTest, RetryPathsDropADiscFolderLevelOrFallBackToEnglish)
 }
 
 } // namespace
+
+namespace {
+
+void SetWriteTime(const QString &path, const QDateTime &time)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite)) << path.toStdString();
+    ASSERT_TRUE(file.setFileTime(time, QFileDevice::FileModificationTime));
+}
+
+QDateTime WriteTime(const QString &path) { return QFileInfo(path).lastModified(); }
+
+} // namespace
+
+// A map older than a note is built again when the set is opened; the set's
+// control file among the notes of folder 00 is no note, and a start that
+// writes it leaves the map alone.
+TEST_F(NoteSetTest, OnlyANoteNewerThanTheMapBuildsItAgain)
+{
+    const TNotePtr set = CreateSet("Com", 50);
+    ASSERT_TRUE(Write(set, Genesis1_1, {"In the beginning."}, true));
+    const QString map = data_ + "Com.Map";
+    const QString note = NotePth(NTS, set, NoteMap(NTS, set, Genesis1_1));
+    const QDateTime then = QDateTime::currentDateTime().addSecs(-3600);
+    SetWriteTime(note, then.addSecs(-60));
+    SetWriteTime(map, then);
+    const auto reopen = [] {
+        NoteTextReset();
+        NoteCls();
+        FreeNoteMaps();
+        FreeNoteCache();
+    };
+
+    SetWriteTime(data_ + "Com00/v03000", then.addSecs(600));
+    reopen();
+    EXPECT_TRUE(DLLCalls::NoteMTst(NTS, set, Genesis1_1));
+    EXPECT_EQ(WriteTime(map), then) << "a newer control file built the map again";
+
+    SetWriteTime(note, then.addSecs(1200));
+    reopen();
+    EXPECT_TRUE(DLLCalls::NoteMTst(NTS, set, Genesis1_1));
+    EXPECT_GT(WriteTime(map), then.addSecs(1200)) << "a newer note left the map as it was";
+}
