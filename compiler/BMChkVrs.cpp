@@ -1,6 +1,7 @@
 #include "compiler/BMChkVrs.h"
 
 #include "compiler/BMBldMod.h"
+#include "compiler/BMToken.h"
 #include "compiler/BuildServices.h"
 #include "compiler/SysTool.h"
 #include "engine/BibleDat.h"
@@ -99,21 +100,46 @@ void countCharacters(TBracketCounters &c, const QString &line)
     }
 }
 
+// Whether a mark left open in a verse fails the check: "[" always, the brace
+// and the variant bar where the module's text uses them as marks (a notes
+// database only with its footnote or variant option).
+bool failsWhenOpen(int pair)
+{
+    const BMToken::TMarkupCharacters markup = BMToken::MarkupCharacters();
+    if (pair == kBrace)
+        return markup.Open == kPairs[kBrace].open;
+    if (pair == kBar)
+        return markup.Bar == kPairs[kBar].open;
+    return true;
+}
+
+// A mark left open that fails the check goes to the log itself, not only to
+// the status line ("~"): the build stops on it.
+void logOpenMark(int pair, const QString &text)
+{
+    if (failsWhenOpen(pair))
+        logError(text);
+    else
+        logError("~" + text);
+}
+
 // The counts so far belong to the verse (and chapter) that has just ended.
+// A bracket, brace or variant bar left open in a verse would take the text
+// after it into a note or a reading of its own.
 bool checkEndedVerse(TBracketCounters &c, const QString &verseId, const QString &ref)
 {
     bool failed = false;
     if (opening(c, kBar) % 3 != 0) {
-        logError("~Unmatched | ... | ... | at: " + ref);
-        failed = true;
+        logOpenMark(kBar, "Unmatched | ... | ... | at: " + ref);
+        failed = failed || failsWhenOpen(kBar);
     }
     for (int pair : {kSquare, kBrace}) {
         if (opening(c, pair) == closing(c, pair))
             continue;
-        logError("~Unmatched Punctuation/Brackets " + pairName(pair, true) + "(Count=" + QString::number(opening(c, pair))
-                 + ")" + QStringLiteral("…") + pairName(pair, false) + "(Count=" + QString::number(closing(c, pair))
-                 + ")" + " Before Chapter: " + ref);
-        failed = true;
+        logOpenMark(pair, "Unmatched Punctuation/Brackets " + pairName(pair, true) + "(Count="
+                              + QString::number(opening(c, pair)) + ")" + QStringLiteral("…") + pairName(pair, false)
+                              + "(Count=" + QString::number(closing(c, pair)) + ")" + " Before Chapter: " + ref);
+        failed = failed || failsWhenOpen(pair);
     }
     for (int pair : {kSquare, kBrace, kBar}) {
         opening(c, pair) = 0;
@@ -210,8 +236,14 @@ bool CheckBook(const QString &file, int bookIndex)
     }
     const QString abbreviation = BibleDat::DefaultBookAbbreviation(bookIndex);
     int found = 0;
+    // The verse whose counts are checked when the next one begins, with the
+    // file and line it starts on, as the tokenizer names them.
     QString ref = file + " FirstLine";
+    const QString fileName = ExtractFilePrefix(file);
     bool failed = false;
+    // A verse with a bracket left open fails the book too, but the lines
+    // after it are still counted: their verses are checked on their own.
+    bool unbalanced = false;
 
     for (int i = 0; i < lines.size(); ++i) {
         if (BMBldMod::SysBreak())
@@ -229,18 +261,23 @@ bool CheckBook(const QString &file, int bookIndex)
             }
             continue;
         }
-        CheckBrackets(counters, id, line, ref);
-        if (bibleText)
+        if (CheckBrackets(counters, id, line, ref))
+            unbalanced = true;
+        const QString at = " At - File: " + fileName + "-" + QString::number(i + 1);
+        if (bibleText) {
+            ref = id + at;   // the note's verse, in the associated Bible
             continue;
+        }
         found += 1;
-        ref = abbreviation + " " + id;
-        int n = ReferencePassageToVerseNumber(m, ref);
+        const QString verse = abbreviation + " " + id;
+        ref = verse + at;
+        int n = ReferencePassageToVerseNumber(m, verse);
         if (n == 0) {
-            logError("~Invalid Verse " + ref);
+            logError("~Invalid Verse " + verse);
             n = previous + 1;
             failed = true;
         } else if (n != previous + 1) {
-            logError("~Missing Before Verse " + ref);
+            logError("~Missing Before Verse " + verse);
             failed = true;
         }
         previous = n;
@@ -257,7 +294,7 @@ bool CheckBook(const QString &file, int bookIndex)
             failed = true;
         }
     }
-    return !failed;
+    return !failed && !unbalanced;
 }
 
 bool BuildInputFile()

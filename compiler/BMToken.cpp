@@ -646,9 +646,13 @@ void ErrorLog(const QString &text, TToolsMessageType type)
         t.FormattingErrors += 1;
     const TDBControl &m = module();
     QString message;
+    // The file and its line come first: the working copy of a note set is
+    // read in one file, and its line finds the note where the editor's list
+    // (note and line within it) is not at hand.
+    const QString file = " At - File: " + t.ErrorFileName + "-" + QString::number(t.ErrorFileLineNo);
     switch (ModuleCodeToNoteType(m.ModuleCode())) {
     case NTS: {
-        message = text + " At - " + " Line: " + QString::number(line);
+        message = text + file + "; Line: " + QString::number(line);
         const TDBControl &bible = BMBldMod::IsBibleTextCode(m.ModuleCode()) ? m : AssociatedBibleRecord();
         const QString reference = VrsToRef(bible, t.ErrorNoteNmbr, 1);
         if (!reference.isEmpty()) {
@@ -659,14 +663,14 @@ void ErrorLog(const QString &text, TToolsMessageType type)
         break;
     }
     case VSN: {
-        message = text + " At - File: " + t.ErrorFileName + "-" + QString::number(t.ErrorFileLineNo);
+        message = text + file;
         const QString reference = VrsToRef(m, t.ErrorNoteNmbr, 1);
         if (!reference.isEmpty())
             message += "; " + reference;
         break;
     }
     default:
-        message = text + " At - " + " Note: " + QString::number(t.ErrorNoteNmbr) + "-" + QString::number(line);
+        message = text + file + "; Note: " + QString::number(t.ErrorNoteNmbr) + "-" + QString::number(line);
         AddEditError(t.ErrorNoteNmbr, line, text);
         break;
     }

@@ -84,9 +84,11 @@ TEST_F(ModuleReplace, AFailedCompileLeavesTheOldModuleByteForByte)
         {"a typo in the .Def", genesis("Another opening verse."), defText + "StrongsBase x\n"},
         {"an absurd count", genesis("Another opening verse."), defText + "NumberOfBooks 99999\n"},
         {"a missing verse", missingVerse, defText},
-        // The tokenizer cannot take these verses whole: a module with the
-        // verse cut short is no module, whatever the tolerance of errors.
+        // A verse with a mark left open would be cut short or run into the
+        // next: a module with such a verse is no module, whatever the
+        // tolerance of errors.
         {"an unclosed footnote", genesis("And the earth {was without form."), defText},
+        {"an unclosed bracket", genesis("And the earth [was without form."), defText},
         {"a lone variant bar", genesis("And the earth | was without form."), defText},
     };
     for (const TFailure &failure : failures) {
@@ -100,11 +102,15 @@ TEST_F(ModuleReplace, AFailedCompileLeavesTheOldModuleByteForByte)
     // A developer's tolerance of formatting errors asks nothing and lets no
     // lost text through either.
     BuildServices::SetDeveloperMode(true);
-    const auto tolerated = compile(genesis("And the earth {was without form."), defText);
+    for (const QString &open : {QStringLiteral("{"), QStringLiteral("[")}) {
+        const auto tolerated = compile(genesis("And the earth " + open + "was without form."), defText);
+        EXPECT_FALSE(tolerated.Ok) << open.toStdString();
+        const QString errors = tolerated.ErrorLines.join(u'\n');
+        EXPECT_EQ(errors.count("Unmatched Punctuation/Brackets " + open + "(Count=1)"), 1) << errors.toStdString();
+        EXPECT_TRUE(errors.contains("Before Chapter: Ge 1:1 At - File: Ge-1")) << errors.toStdString();
+        EXPECT_EQ(snapshot(module), before) << open.toStdString();
+    }
     BuildServices::SetDeveloperMode(false);
-    EXPECT_FALSE(tolerated.Ok);
-    EXPECT_TRUE(tolerated.ErrorLines.join(u'\n').contains("Runaway FootNote")) << tolerated.ErrorLines.join(u'\n').toStdString();
-    EXPECT_EQ(snapshot(module), before);
 
     TEngineReadBack engine;
     QString why;

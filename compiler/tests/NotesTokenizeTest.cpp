@@ -89,12 +89,17 @@ TEST_F(NotesTokenize, ErrorsInNotesAreListedForTheEditor)
              true);
     EXPECT_FALSE(tokenized);
     const QStringList err = errors();
-    // The footnote left open is reported where it opened: note 5, its line 1.
-    EXPECT_TRUE(err.contains("BMToken:TokenizeBook Runaway FootNote (not closed in its verse)  At -  Line: 1; Ge 1:5"))
+    // Each error names the file and its line, the line within the note and
+    // the note's verse. The footnote left open is reported where it opened:
+    // file line 4, note 5's line 1.
+    EXPECT_TRUE(err.contains(
+        "BMToken:TokenizeBook Runaway FootNote (not closed in its verse)  At - File: work-4; Line: 1; Ge 1:5"))
         << err.join(u'\n').toStdString();
     EXPECT_EQ(err.filter("Runaway").size(), 1);
-    EXPECT_TRUE(err.contains("BMToken:TokenizeBook Token Truncated <" + longWord + ">  At -  Line: 1; Ge 1:6"));
-    EXPECT_TRUE(err.contains("BMToken:TokenizeBook Invalid Strongs Number <6000>  At -  Line: 1; Mt 1:1"));
+    EXPECT_TRUE(err.contains("BMToken:TokenizeBook Token Truncated <" + longWord + ">  At - File: work-6; Line: 1; Ge 1:6"));
+    EXPECT_TRUE(err.contains("BMToken:TokenizeBook Invalid Strongs Number <6000>  At - File: work-8; Line: 1; Mt 1:1"));
+    for (const QString &line : err)
+        EXPECT_FALSE(line.contains("Line: 0")) << line.toStdString();
     QStringList autoEdit;
     ASSERT_TRUE(BuildServices::LoadFromFile(autoEdit, scratch->folder + "/AutoEdit.Lst"));
     EXPECT_EQ(autoEdit, QStringList({"5 1 \"BMToken:TokenizeBook Runaway FootNote (not closed in its verse) \"",

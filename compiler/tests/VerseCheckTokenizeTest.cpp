@@ -92,13 +92,15 @@ protected:
         BuildServices::InitialUnicodeTranslationTables();
     }
     // Runs the check and the tokenizer; returns the error file's lines.
-    QStringList checkAndTokenize(const QString &folder, bool strongs = false)
+    // AlwaysTokenize runs the tokenizer after a failed check too, to see
+    // what it finds on its own.
+    QStringList checkAndTokenize(const QString &folder, bool strongs = false, bool alwaysTokenize = false)
     {
         TSystemTools &t = *scratch->runner;
         prepareBibleCheck(t, folder, strongs);
         checked = BMChkVrs::CheckVerses();
         // As the build driver does: a failed check stops before the tokenizer.
-        if (checked)
+        if (checked || alwaysTokenize)
             tokenized = BMToken::Tokenize();
         t.SysLogClose();
         t.SaveAutoEdit();
@@ -164,15 +166,52 @@ TEST_F(KjvCheck, RunawayFootnote)
 {
     const QString src = brokenGenesis();
     ASSERT_TRUE(replaceInFile(src + "Ge", "1:2 And the earth", "1:2 And {the earth"));
-    const QStringList errors = checkAndTokenize(src);
-    EXPECT_TRUE(checked) << "an unbalanced brace in a verse is reported, the book still passes";
-    EXPECT_TRUE(errors.contains("Unmatched Punctuation/Brackets {(Count=1)…}(Count=0) Before Chapter: Ge 1:2"));
-    // Reported where the brace opened: the file's line of Ge 1:2, once.
+    const QStringList errors = checkAndTokenize(src, false, true);
+    EXPECT_FALSE(checked) << "a brace left open in a verse fails the check";
+    EXPECT_TRUE(errors.contains("Unmatched Punctuation/Brackets {(Count=1)…}(Count=0) Before Chapter: Ge 1:2 At - File: Ge-2"))
+        << errors.join(u'\n').toStdString();
+    // The tokenizer on its own reports it where the brace opened: the file's
+    // line of Ge 1:2, once.
     EXPECT_TRUE(errors.contains("BMToken:TokenizeBook Runaway FootNote (not closed in its verse)  At - File: Ge-2; Ge 1:2"))
         << errors.join(u'\n').toStdString();
     EXPECT_EQ(errors.filter("Runaway").size(), 1);
     EXPECT_FALSE(tokenized);
     EXPECT_EQ(scratch->runner->FormattingErrors, 1);
+}
+
+// A bracket, a brace or a variant bar left open in a verse fails the check
+// with one error, naming the verse and the file's line it starts on; the
+// verses after it are checked as they stand. The status line is not the
+// only place: the log lists it.
+TEST_F(KjvCheck, MarkLeftOpenInAVerseFailsTheCheckOnce)
+{
+    struct TCase {
+        const char *From, *To, *Error;
+    };
+    const TCase cases[] = {
+        {"1:2 And the earth", "1:2 And the [earth",
+         "Unmatched Punctuation/Brackets [(Count=1)…](Count=0) Before Chapter: Ge 1:2 At - File: Ge-2"},
+        {"3:1 Now the serpent", "3:1 Now the [serpent",
+         "Unmatched Punctuation/Brackets [(Count=1)…](Count=0) Before Chapter: Ge 3:1 At - File: Ge-57"},
+        {"1:2 And the earth", "1:2 And {the earth",
+         "Unmatched Punctuation/Brackets {(Count=1)…}(Count=0) Before Chapter: Ge 1:2 At - File: Ge-2"},
+        {"1:2 And the earth", "1:2 And the | earth", "Unmatched | ... | ... | at: Ge 1:2 At - File: Ge-2"},
+        // The last verse of the file is checked at its end.
+        {"50:26 So Joseph died", "50:26 So [Joseph died",
+         "Unmatched Punctuation/Brackets [(Count=1)…](Count=0) Before Chapter: Ge 50:26 At - File: Ge-1533"},
+    };
+    int run = 0;
+    for (const TCase &c : cases) {
+        scratch.reset();
+        scratch = std::make_unique<ScratchRunner>("kjv-open" + QString::number(++run));
+        const QString src = brokenGenesis();
+        ASSERT_TRUE(replaceInFile(src + "Ge", c.From, c.To)) << c.To;
+        const QStringList errors = checkAndTokenize(src);
+        EXPECT_FALSE(checked) << c.To;
+        EXPECT_EQ(errors, QStringList({c.Error})) << c.To << "\n" << errors.join(u'\n').toStdString();
+        const QStringList memo = scratch->logLines();
+        EXPECT_EQ(memo.count(c.Error), 1) << c.To << "\n" << memo.join(u'\n').toStdString();
+    }
 }
 
 TEST_F(KjvCheck, WordTooLong)
@@ -195,12 +234,3 @@ TEST_F(KjvCheck, StrongsNumberOutOfRange)
     EXPECT_EQ(scratch->runner->FormattingErrors, 1);
 }
 
-TEST_F(KjvCheck, UnbalancedSquareBracket)
-{
-    const QString src = brokenGenesis();
-    ASSERT_TRUE(replaceInFile(src + "Ge", "3:1 Now the serpent", "3:1 Now the [serpent"));
-    const QStringList errors = checkAndTokenize(src);
-    EXPECT_TRUE(checked);
-    EXPECT_TRUE(errors.contains("Unmatched Punctuation/Brackets [(Count=1)…](Count=0) Before Chapter: Ge 3:1"));
-    EXPECT_EQ(scratch->runner->FormattingErrors, 0) << "the verse check logs; only the tokenizer counts";
-}
