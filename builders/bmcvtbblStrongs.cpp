@@ -106,6 +106,12 @@ void CreateStrongsNoteset(QString workingSet, const QString &bibleList, QString 
         TModuleCode code = mcNotes;
         if (!catalogued(tokens[i], ptr, code)) {
             strongsLog("Bible Module not found: " + tokens[i], miError);
+            // Say what to make: the working set is the user's own note set.
+            if (i == 0)
+                strongsLog("The working note set " + tokens[i]
+                               + " is needed: create a note set of that name (Tools > User Material Tools > Create "
+                                 "User Material), then run this tool again",
+                           miStatus);
             return;
         }
         if (i == 0) {
@@ -126,6 +132,8 @@ void CreateStrongsNoteset(QString workingSet, const QString &bibleList, QString 
     }
     if (!boundary) {
         strongsLog("Missing \">\" Marker in input line", miError);
+        strongsLog("Name the Bibles as: reference Bibles > Bibles to receive the numbers (text Bible note sets)",
+                   miStatus);
         return;
     }
     const bool wholeBible = range.trimmed().compare(kWholeBible, Qt::CaseInsensitive) == 0;
@@ -136,6 +144,7 @@ void CreateStrongsNoteset(QString workingSet, const QString &bibleList, QString 
         if (!DLLNotes::NoteErase(workingSet))
             strongsLog("Unable to erase module: " + workingSet, miWarning);
     }
+    int failedWrites = 0;
     // Each Bible is read whole before the working set is written: the notes
     // engine buffers one note file, and reading and writing in turn would
     // load and save a file for every verse.
@@ -160,11 +169,18 @@ void CreateStrongsNoteset(QString workingSet, const QString &bibleList, QString 
                 strongsLog("Updating to Module: " + workingSet + " Passage: " + reference(verse), miStatus);
             TStringList note;
             note.SetLines(parts[verse - first]);
-            if (!DLLNotes::NoteTextWrite(NTS, workPtr, verse, note, QString(), b > 0, false))
+            if (!DLLNotes::NoteTextWrite(NTS, workPtr, verse, note, QString(), b > 0, false)) {
                 strongsLog("Unable to Write note: " + reference(verse), miError);
+                failedWrites += 1;
+            }
         }
     }
     DLLNotes::NoteTextFlushNoteBuffer();
+    QString done = "CreateStrongsNoteSet Finished: " + QString::number(last - first + 1) + " verses of "
+        + QString::number(bibles.size()) + " Bibles written to " + workingSet;
+    if (failedWrites > 0)
+        done += " (" + QString::number(failedWrites) + " notes could not be written)";
+    strongsLog(done, miStatus);
 }
 
 void ExtractStrongsNoteSet(QString workingSet, QString range)
@@ -179,6 +195,7 @@ void ExtractStrongsNoteSet(QString workingSet, QString range)
     TModuleCode code = mcNotes;
     if (!catalogued(workingSet, workPtr, code)) {
         strongsLog("Strongs Noteset not found: " + workingSet, miError);
+        strongsLog("The working note set " + workingSet + " is made by Create Strongs Noteset first", miStatus);
         return;
     }
     DLLNotes::NoteTextFlushNoteBuffer();
@@ -233,9 +250,20 @@ void ExtractStrongsNoteSet(QString workingSet, QString range)
         BuildServices::SaveToFile(unassigned, folder + "Unassigned.Txt");
         BuildServices::SaveToFile({"# " + verses.join(u' ')}, folder + "Verses.Lst");
     }
-    for (const TReceiver &r : receivers)
-        if (!BuildServices::SaveToFile(r.Lines, r.Path))
+    QStringList written;
+    for (const TReceiver &r : receivers) {
+        if (BuildServices::SaveToFile(r.Lines, r.Path))
+            written << r.Path;
+        else
             strongsLog("Unable to write file: " + r.Path, miError);
+    }
+    QString done = "ExtractStrongsNoteSet Finished: " + QString::number(written.size()) + " files written";
+    if (!written.isEmpty())
+        done += " (" + written.join(", ") + ")";
+    done += "; " + QString::number(unassigned.size()) + " verses with numbers left over";
+    if (!unassigned.isEmpty())
+        done += " (" + folder + "Unassigned.Txt)";
+    strongsLog(done, miStatus);
 }
 
 } // namespace bmcvtbbl

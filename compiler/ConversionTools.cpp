@@ -293,9 +293,20 @@ bool TToolSeries::ExecCommand(int tool, const QString &input, const QString &out
             return true;
         CompileModule::Hooks().EditFile(errors, QString());
         return false;
+    case tlCheckStrongsInBible:
+        // The check's stops ("_WigramConcordance not found") are errors:
+        // they are shown with the run's log at the end, as a run whose log
+        // holds only its start reads as one that found nothing.
+        if (hasErrors) {
+            const QStringList logged = lines(debugFile("Tools.Log"));
+            for (const QString &line : lines(errors))
+                if (!logged.contains(line))
+                    LogFiles << line;
+            QFile::remove(errors);
+        }
+        return true;
     case tlAutoFormatNoteSet:
     case tlOrganizePictures:
-    case tlCheckStrongsInBible:
     case tlVirusProofFile:
         return true;
     default:

@@ -516,19 +516,28 @@ void FixMissingNumbers(const QStringList &errors)
 bool CheckTranslationForStrongsNumbers(const QString &moduleName)
 {
     SysTool::SysLog(QStringLiteral("Checking Strongs Numbers in Bible: ") + moduleName, miStatus);
-    const TModuleAt concordance = FindAt(QStringLiteral("_WigramConcordance"));
+    const QString concordanceName = QStringLiteral("_WigramConcordance");
+    const TModuleAt concordance = FindAt(concordanceName);
+    // What the check needs is said in the run's log as well as in its
+    // errors: a run that ends with its start line alone reads as a success.
     if (!concordance.Found) {
         SysTool::SysLog(QStringLiteral("??? _WigramConcordance not found."), miError);
+        SysTool::SysLog(QStringLiteral("Strongs Numbers not checked: the concordance note set ") + concordanceName
+                            + QStringLiteral(" is needed in the library (install or compile it first)"),
+                        miStatus);
         return false;
     }
     const TModuleAt module = FindAt(moduleName);
     if (!module.Found) {
         SysTool::SysLog(QStringLiteral("??? Module to check <") + moduleName + QStringLiteral("> not found."), miError);
+        SysTool::SysLog(QStringLiteral("Strongs Numbers not checked: choose a Bible text note set of the library to check"),
+                        miStatus);
         return false;
     }
     const QString errorFile = debug::DebugPathAndFileName(QStringLiteral("Errors.Txt"));
     QFile::remove(errorFile);
-    QStringList errors;
+    QStringList errors, differing;
+    int compared = 0;   // verses of the module that carry numbers
     TVerseNumbers verses;
     // A cache older than the concordance would compare against old numbers.
     if (IsCacheStale(concordance.Folder)) {
@@ -552,7 +561,6 @@ bool CheckTranslationForStrongsNumbers(const QString &moduleName)
     if (loaded) {
         const bool analytical = Analytical::IsAnalytical(moduleName);
         const bool tr = moduleName.compare(QStringLiteral("_TR1995"), Qt::CaseInsensitive) == 0;
-        QStringList differing;
         for (int verse = 1; verse <= TotalVerses; ++verse) {
             if (analytical && IsSkipVerse(verse))
                 continue;
@@ -573,6 +581,7 @@ bool CheckTranslationForStrongsNumbers(const QString &moduleName)
             }
             if (!GetStrongsNumbersFromLines(lines, verse, reference, tr, numbers, errors, preBracket))
                 continue;
+            compared += 1;
             if (!CompareStrongsNumbersForVerse(verse, reference, verses[verse], numbers, errors, preBracket))
                 differing << reference;
         }
@@ -594,6 +603,16 @@ bool CheckTranslationForStrongsNumbers(const QString &moduleName)
         SysTool::SysLog(QStringLiteral("Error List saved in ") + errorFile, miStatus);
     }
     FixMissingNumbers(numbered);
+    // The run's outcome in one line, whatever it found: a check that ends
+    // with the start line alone reads as one that never ran.
+    QString outcome = QStringLiteral("Strongs Numbers checked in ") + QString::number(compared) + QStringLiteral(" verses of ")
+        + moduleName + QStringLiteral(": ") + QString::number(differing.size()) + QStringLiteral(" verses differ from ")
+        + concordanceName + QStringLiteral(", ") + QString::number(numbered.size()) + QStringLiteral(" findings");
+    if (!numbered.isEmpty())
+        outcome += QStringLiteral(" listed in ") + errorFile;
+    if (!differing.isEmpty())
+        outcome += QStringLiteral("; the verses in ") + debug::DebugPathAndFileName(QStringLiteral("Verses.Lst"));
+    SysTool::SysLog(outcome, miStatus);
     return numbered.isEmpty();
 }
 

@@ -258,6 +258,9 @@ TEST_F(KjvConvertersTest, StrongsWorkingSetAndExtraction)
     bmcvtbbl::CreateStrongsNoteset("_AddStrongsToBible", "RefS>TgtS", "Ge 1:1-Ge 1:3");
     EXPECT_EQ(read(work, 1), QStringList({"\\=", "// RefS Ge 1:1", "In the beginning 7225 God 430", "$$ TgtS",
                                           "Au commencement 7225 Dieu 430"}));
+    // Each run ends with what it did.
+    EXPECT_EQ(logged().filter("CreateStrongsNoteSet Finished: 3 verses of 2 Bibles written to _AddStrongsToBible").size(), 1)
+        << logged().join('\n').toStdString();
     // The editor takes the numbers over in verse 3 but for one.
     write(work, 3, {"\\=", "// RefS Ge 1:3", "And God said 559", "$$ TgtS", "Dieu 430 dit"});
     DLLNotes::NoteTextFlushNoteBuffer();
@@ -271,12 +274,35 @@ TEST_F(KjvConvertersTest, StrongsWorkingSetAndExtraction)
     EXPECT_EQ(unassigned.last(), "Ge 1:3 559");
     ASSERT_TRUE(BuildServices::LoadFromFile(verses, BuildServices::UserDataFolder() + "Verses.Lst"));
     EXPECT_EQ(verses, QStringList({"# Ge 1:1 Ge 1:2 Ge 1:3"}));
+    EXPECT_EQ(logged().filter("ExtractStrongsNoteSet Finished: 1 files written (" + BuildServices::UserDataFolder()
+                              + "TgtS.Exp); 3 verses with numbers left over (" + BuildServices::UserDataFolder()
+                              + "Unassigned.Txt)").size(),
+              1)
+        << logged().join('\n').toStdString();
     EXPECT_EQ(bmcvtbbl::ExtractUnassignedStrongsNumbers("a 12b, 7 x"), "12 7");
     int first = 0, last = 0;
     EXPECT_EQ(DLLCalls::GetRange(VSN, 0, "ge - re", first, last), 0) << "the default range";
 
     EXPECT_EQ(first, 1);
     EXPECT_EQ(last, 31102);
+}
+
+// Without its working set the tool says what to make, and makes nothing.
+TEST_F(KjvConvertersTest, AMissingWorkingSetIsNamedWithWhatToMake)
+{
+    createSet("RefS", mcBibleText);
+    createSet("TgtS", mcBibleText);
+    bmcvtbbl::CreateStrongsNoteset(QString(), "RefS>TgtS", "Ge 1:1");
+    EXPECT_EQ(logged().filter("Bible Module not found: _AddStrongsToBible").size(), 1);
+    EXPECT_EQ(logged().filter("The working note set _AddStrongsToBible is needed: create a note set of that name "
+                              "(Tools > User Material Tools > Create User Material), then run this tool again")
+                  .size(),
+              1)
+        << logged().join('\n').toStdString();
+    EXPECT_EQ(logged().filter("Finished").size(), 0);
+    bmcvtbbl::ExtractStrongsNoteSet(QString(), "Ge 1:1");
+    EXPECT_EQ(logged().filter("The working note set _AddStrongsToBible is made by Create Strongs Noteset first").size(), 1)
+        << logged().join('\n').toStdString();
 }
 
 TEST_F(KjvConvertersTest, TheWorkingSetIsNeverABibleOfTheList)

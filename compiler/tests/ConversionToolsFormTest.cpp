@@ -215,6 +215,24 @@ TEST_F(ConversionDialog, ResultRulesOfTheTools)
     }
 }
 
+// The Strong's check's stops are errors of the run: they are shown with the
+// run's log at the end, not left in the error file unseen.
+TEST_F(ConversionDialog, TheStrongsCheckShowsItsErrorsWithTheLog)
+{
+    AddSet("ABC", mcBibleText, {}, false);
+    failFor = "ABC/";
+    CompileModule::THeadlessRunnerHost host;
+    TToolSeries series(host);
+    series.Run(tlCheckStrongsInBible, "ABC/", QString(), QString());
+    ASSERT_EQ(runs.size(), 1);
+    ASSERT_EQ(edited, QStringList{QString()});
+    const QStringList shown = editedText.split("\r\n");
+    // The recording builder's error names the text after the input's last "/".
+    EXPECT_EQ(shown.filter(QRegularExpression("^\\d\\d:\\d\\d:\\d\\d Error in $")).size(), 1) << editedText.toStdString();
+    EXPECT_EQ(shown.filter("Process Completed").size(), 1) << editedText.toStdString();
+    EXPECT_FALSE(QFile::exists(folder + "Tools.Err"));
+}
+
 // Create Mac Noteset has no parameter of its own: the builder takes the
 // module of the input list as its module.
 TEST_F(ConversionDialog, CreateMacNotesetTakesTheInputListsModule)

@@ -4,6 +4,7 @@
 
 #include "engine/tests/NoteSetFixture.h"
 
+#include "compiler/SysTool.h"
 #include "core/StrngLstFiles.h"
 #include "core/debug.h"
 #include "engine/DLLNotes.h"
@@ -84,6 +85,23 @@ protected:
     {
         NoteSetCatalogueTest::SetUp();
         debug::InitializationDebug();
+        // The tool's log, as the runner shows it.
+        runner_ = std::make_unique<TSystemTools>();
+        SystemTools = runner_.get();
+    }
+    void TearDown() override
+    {
+        SystemTools = nullptr;
+        runner_.reset();
+        NoteSetCatalogueTest::TearDown();
+    }
+    // The log view's lines without their times.
+    QStringList Logged() const
+    {
+        QStringList out;
+        for (const QString &line : runner_->SystemLog)
+            out << line.mid(9);
+        return out;
     }
     void Write(TNotePtr set, int number, const QStringList &text)
     {
@@ -92,6 +110,7 @@ protected:
         ASSERT_TRUE(DLLNotes::NoteTextWrite(NTS, set, number, lines, "2026/12/16 05:00", false, true));
     }
     Platform::TScopedScriptedDialogs dialogs_;
+    std::unique_ptr<TSystemTools> runner_;
 };
 
 } // namespace
@@ -139,10 +158,32 @@ TEST_F(StrongsCheckTest, CacheIsBuiltReusedAndRebuiltWhenOlderOrDamaged)
 
 TEST_F(StrongsCheckTest, MissingModulesEndTheTool)
 {
+    // Each stop says what is missing and what the check needs.
     EXPECT_FALSE(CheckStrongsNumber::CheckTranslationForStrongsNumbers("KJV"));
+    EXPECT_EQ(Logged(), (QStringList{"Checking Strongs Numbers in Bible: KJV", "??? _WigramConcordance not found.",
+                                     "Strongs Numbers not checked: the concordance note set _WigramConcordance is "
+                                     "needed in the library (install or compile it first)"}));
+    runner_->SystemLog.clear();
     CreateSet("_WigramConcordance", 5);
     EXPECT_FALSE(CheckStrongsNumber::CheckTranslationForStrongsNumbers("KJV"));
+    EXPECT_EQ(Logged(), (QStringList{"Checking Strongs Numbers in Bible: KJV", "??? Module to check <KJV> not found.",
+                                     "Strongs Numbers not checked: choose a Bible text note set of the library to check"}));
     EXPECT_FALSE(QFile::exists(debug::DebugPathAndFileName("Errors.Txt")));
+}
+
+TEST_F(StrongsCheckTest, TheRunEndsWithItsCounts)
+{
+    const TNotePtr wigram = CreateSet("_WigramConcordance", 5);
+    const TNotePtr kjv = CreateSet("KJV", 4);
+    Write(wigram, 20430, {"430 God", "#Ge 1:1; 1:2"});
+    Write(kjv, 1, {"In the beginning God 430"});
+    Write(kjv, 2, {"And the earth 776"});
+    CheckStrongsNumber::CheckTranslationForStrongsNumbers("KJV");
+    const QString last = Logged().value(Logged().size() - 1);
+    EXPECT_TRUE(last.startsWith("Strongs Numbers checked in 2 verses of KJV: 1 verses differ from _WigramConcordance, "))
+        << Logged().join('\n').toStdString();
+    EXPECT_TRUE(last.contains(" listed in " + debug::DebugPathAndFileName("Errors.Txt"))) << last.toStdString();
+    EXPECT_TRUE(last.endsWith("; the verses in " + debug::DebugPathAndFileName("Verses.Lst"))) << last.toStdString();
 }
 
 TEST_F(StrongsCheckTest, AddendumFromComparisonLinesOnly)
