@@ -453,15 +453,18 @@ bool BuildNotes()
         QFile::rename(t.Control + "SysLog.Fil", t.Control + t.ModuleName + ".Log");
     }
     const bool noLower = LettersFrequencyCountListDisplay(setControl, run.Letters);
-    if (!run.CaseSensitive && !run.Selective && noLower) {
+    // A set too small to compile is told so first: an empty one has no small
+    // letters either, and asking for case-sensitive searches would send its
+    // author the wrong way.
+    const bool tooSmall = !run.Selective && size < 2048;
+    if (tooSmall) {
+        t.SysLog("BMBldNts: Module too Small to Compile " + t.ModuleName, miError);
+        result = false;
+    } else if (!run.CaseSensitive && !run.Selective && noLower) {
         IOLib::SignalContinue("Set module to CaseSensitive to compile correctly.");
         result = false;
     }
     ListMissingVerses(setControl, abbreviation);
-    if (!run.Selective && size < 2048) {
-        t.SysLog("BMBldNts: Module too Small to Compile " + t.ModuleName, miError);
-        result = false;
-    }
     if (Services::CompileDialogQueries.IsDemoModule())
         CreateDemoModule(t.ModuleName);
     t.CriticalError = !result;

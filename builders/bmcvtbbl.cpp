@@ -406,7 +406,10 @@ QString StripSpaces(const QString &text)
 void DeleteStrongsNumbersFromBible(QStringList &lines, bool strongsNumbers)
 {
     QString text = lines.join(u' ');
+    // Both typographic single quotes go back to the straight one the file
+    // format has: a ‘ kept would stand unpaired beside its partner made '.
     text.replace(QChar(0x2019), u'\'');
+    text.replace(QChar(0x2018), u'\'');
     // Footnotes go, each on its own; the text after one stays.
     for (qsizetype open = text.indexOf(u'{'); open >= 0; open = text.indexOf(u'{', open)) {
         const qsizetype close = text.indexOf(u'}', open);

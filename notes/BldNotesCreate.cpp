@@ -134,14 +134,6 @@ bool CreateNoteSet(TNoteControl &c, const QString &Path, QString &ModulePath)
     if (parent.endsWith(u'/' + name))
         parent.chop(name.size() + 1);
     c.NoteType = BibleFil::ModuleCodeToNoteType(c.ModuleCode);
-    const QString controlFolder = parent + u'/' + name + QStringLiteral("00");
-    if (!QFileInfo(controlFolder).isDir() && !BibleFil::IsOnHardDrive(controlFolder) && !IOLib::MakeDir(controlFolder)) {
-        Msgs::ErrMsgRtn(DirectoryError(c.NoteType), controlFolder);
-        return false;
-    }
-    if (c.ModuleCode == mcLanguageTranslation && !IOLib::MakeDir(controlFolder + QStringLiteral("/Text")))
-        IOLib::SignalContinue(QStringLiteral("TCreateNotes.CmdOKClick-Unable to create directory <") + controlFolder +
-                              QStringLiteral("/Text>"));
     SettleOptions(c);
     c.CodePage = LanguageCodePage(c.Language);
     c.Author = c.Author.trimmed();
@@ -150,6 +142,8 @@ bool CreateNoteSet(TNoteControl &c, const QString &Path, QString &ModulePath)
     c.CreationDatePlace = c.CreationDatePlace.trimmed();
     if (c.NoteType != TPC)
         c.Categories.clear();
+    // What the form lacks is asked for before anything is made on disk: a
+    // refused set leaves no empty folder behind.
     if (IsLibraryKind(c.ModuleCode) && c.Categories.isEmpty()) {
         Msgs::ErrMsgRtn(Msgs::ErrorCategoriesNotSpecified, name);
         return false;
@@ -163,6 +157,15 @@ bool CreateNoteSet(TNoteControl &c, const QString &Path, QString &ModulePath)
         Msgs::ErrMsgRtn(Msgs::ErrorAssociatedBibleNotSpecified, name);
         return false;
     }
+    const QString controlFolder = parent + u'/' + name + QStringLiteral("00");
+    const bool madeHere = !QFileInfo(controlFolder).isDir() && !BibleFil::IsOnHardDrive(controlFolder);
+    if (madeHere && !IOLib::MakeDir(controlFolder)) {
+        Msgs::ErrMsgRtn(DirectoryError(c.NoteType), controlFolder);
+        return false;
+    }
+    if (c.ModuleCode == mcLanguageTranslation && !IOLib::MakeDir(controlFolder + QStringLiteral("/Text")))
+        IOLib::SignalContinue(QStringLiteral("TCreateNotes.CmdOKClick-Unable to create directory <") + controlFolder +
+                              QStringLiteral("/Text>"));
     if (!c.AssociatedBibleVersion.isEmpty() && catalogue->FindModule(c.AssociatedBibleVersion)) {
         const QString biblePath = catalogue->GetModulePath();
         catalogue->EndAccess();
@@ -176,6 +179,9 @@ bool CreateNoteSet(TNoteControl &c, const QString &Path, QString &ModulePath)
 
     if (!catalogue->AddModuleFromNoteControlData(c, ModulePath)) {
         catalogue->EndAccess();
+        // The catalogue refused the set: the folder made for it goes again.
+        if (madeHere)
+            QDir(controlFolder).removeRecursively();
         return false;
     }
     catalogue->SetModuleSelected(true);

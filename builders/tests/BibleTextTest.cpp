@@ -206,6 +206,7 @@ TEST_F(BibleTextTest, RevertingRemovesFootnotesAndOnlyStrongsNumbers)
         {false, {"the 2nd day {one} and {two} after"}, {"the 2nd day and after"}},
         {true, {"In the beginning 7225 God 430", "created"}, {"In the beginning God created"}},
         {false, {"\u2019tis \u2026 \u2014 \\!\u00ABx\u00BB\\!"}, {"'tis ... -- <<x>>"}},
+        {false, {"he said, \u201CThe \u2018sower\u2019 went\u201D"}, {"he said, \u201CThe 'sower' went\u201D"}},
         {false, {}, {}},
     };
     for (const auto &c : cases) {

@@ -211,6 +211,20 @@ TEST_F(BuildNotes, TooSmallASetIsRefused)
     EXPECT_TRUE(runner().CriticalError) << "the compiler does not run";
 }
 
+// An empty set of a case-insensitive module has no small letters either:
+// it is told it is too small, and asked nothing about the case of its text.
+TEST_F(BuildNotes, AnEmptySetIsToldItIsTooSmallAndAskedNothing)
+{
+    QStringList def = kBookDef;
+    def.removeAll("CaseSensitive");
+    makeSet("TBK", def, {{"00001"}}, "t");
+    Platform::TScopedScriptedDialogs dialogs({Platform::dbOK});
+    EXPECT_FALSE(BMBldNts::BuildNotes());
+    EXPECT_TRUE(dialogs->Shown().isEmpty()) << dialogs->Shown().value(0).Text.toStdString();
+    EXPECT_EQ(logged().filter("Module too Small").size(), 1);
+    EXPECT_TRUE(runner().CriticalError);
+}
+
 TEST_F(BuildNotes, CapitalsOnlyInACaseInsensitiveModuleFail)
 {
     QStringList def = kBookDef;

@@ -136,8 +136,12 @@ TEST_P(CreateNotesTest, RefusalsLeaveNoCatalogueEntry)
         const int shownBefore = int(dialogs->Shown().size());
         QString modulePath;
         EXPECT_FALSE(BldNotes::CreateNoteSet(c, QString(), modulePath));
-        if (*k.name)
+        if (*k.name) {
             EXPECT_FALSE(Catalogued(QString::fromLatin1(k.name)));
+            // A refused set leaves no folder behind.
+            EXPECT_FALSE(QFileInfo::exists(KyvTypes::UDPath + QString::fromLatin1(k.name) + "00"));
+            EXPECT_FALSE(QFileInfo::exists(KyvTypes::UDPath + QString::fromLatin1(k.name)));
+        }
         if (k.message) {
             ASSERT_GT(dialogs->Shown().size(), shownBefore);
             const QString expected = Msgs::FormMessageLines(k.message).value(1);
