@@ -309,8 +309,14 @@ TModuleResult TCompileSeries::ProcessModule(const QString &abbreviation)
     }
 
     const QString definition = source + n + ".Def";
+    // Create Control File is a developer's box: anyone else never sees it,
+    // and a set of theirs without a definition would never compile. Its
+    // definition is written from the set's control file as the box would,
+    // and goes again after the run; one the user keeps is used as it is.
+    const bool ownDefinition = QFileInfo(existingDefinition(definition)).isFile();
+    const bool writeDefinition = m_settings.CreateControlFile || (!BuildServices::Userlevel(1) && !ownDefinition);
     std::unique_ptr<TKeptAside> kept;
-    if (m_settings.CreateControlFile) {
+    if (writeDefinition) {
         kept = std::make_unique<TKeptAside>(definition);
         def.BlankLines = options.CheckBlanks;
         def.CheckAns = options.CheckAns;

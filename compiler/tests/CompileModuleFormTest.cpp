@@ -182,7 +182,16 @@ TEST_F(CompileDialog, SeriesStops)
                     return blocker + "/";
                 });
         }
+        // Without a definition only a developer who unticked Create Control
+        // File is stopped: anyone else's set gets one written.
+        if (!c.definition)
+            BuildServices::SetDeveloperMode(true);
         auto form = Open(acCompile);
+        if (!c.definition) {
+            ASSERT_TRUE(form->CreateControlFile->isChecked());
+            Tick(form->CreateControlFile);
+            ASSERT_FALSE(form->CreateControlFile->isChecked());
+        }
         Tick(form->SelectAll);
         QTest::mouseClick(form->CmdOK, Qt::LeftButton);
         EXPECT_TRUE(runs.isEmpty()) << "the series ended at the first module";
@@ -251,6 +260,16 @@ TEST_F(CompileDialog, CreateControlFileKeepsTheUsersDefinition)
     QTest::mouseClick(form->CmdOK, Qt::LeftButton);
     ASSERT_EQ(runs.size(), 1);
     EXPECT_EQ(runs[0].definition, "user's own\r\n");
+
+    // Not a developer, and no definition of the user's: the set still
+    // compiles, from one written for the run and gone after it.
+    runs.clear();
+    form = Open(acCompile);
+    Click(*form, "_BBB");
+    QTest::mouseClick(form->CmdOK, Qt::LeftButton);
+    ASSERT_EQ(runs.size(), 1);
+    EXPECT_TRUE(runs[0].definition.contains("Generated")) << runs[0].definition.toStdString();
+    EXPECT_FALSE(QFile::exists(folder + "Src/BBB.Def"));
 }
 
 TEST_F(CompileDialog, AControlFileThatDoesNotLoadIsReportedAndKept)
