@@ -397,10 +397,10 @@ void TPrinter::FormShowLoadCaptions()
 
 void TPrinter::ShowPrinterFontSize()
 {
-    Msgs::GetMessage(Msgs::ControlFontObjects);
-    QString fontLine;
-    for (int i = 2; i <= 4; ++i)
-        fontLine = Msgs::GetMessage(Msgs::mgNextMessage);
+    // The fourth line of the message names the printer's font; reading the
+    // message line by line and stopping there left its other lines unread,
+    // which the message check reports.
+    const QString fontLine = Msgs::FormMessageLines(Msgs::ControlFontObjects).value(3);
     // "Printer: 12" would read as a printer's name: the number is a font size.
     FontSizeLab->setText(fontLine + QStringLiteral(" font size: ") + QString::number(KyvTypes::Opt.GetPrinterFontSize()));
 }
