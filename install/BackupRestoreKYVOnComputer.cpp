@@ -5,16 +5,20 @@
 #include "core/SafeSave.h"
 #include "core/WinSysNames.h"
 #include "core/WinSysFiles.h"
+#include "core/WinSysLog.h"
+#include "core/SafeSaveJournal.h"
 #include "install/ArcTypes.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 #include <QtEndian>
 
 #include <algorithm>
+#include <zlib.h>
 #include <memory>
 
 namespace BackupRestoreKYVOnComputer {
@@ -49,13 +53,21 @@ bool ReadExactly(QFile &file, char *data, qint64 count)
     return true;
 }
 
-// Copies exactly Size bytes from In to Out through one buffer.
-bool CopyBytes(QFile &in, QFile &out, qint64 size, QByteArray &buffer)
+quint32 Crc(quint32 crc, const char *data, qint64 count)
+{
+    return quint32(::crc32(uLong(crc), reinterpret_cast<const Bytef *>(data), uInt(count)));
+}
+
+// Copies exactly Size bytes from In to Out through one buffer; Crc, when
+// given, takes in the bytes copied.
+bool CopyBytes(QFile &in, QFile &out, qint64 size, QByteArray &buffer, quint32 *crc = nullptr)
 {
     while (size > 0) {
         const qint64 piece = std::min<qint64>(size, buffer.size());
         if (!ReadExactly(in, buffer.data(), piece) || out.write(buffer.constData(), piece) != piece)
             return false;
+        if (crc)
+            *crc = Crc(*crc, buffer.constData(), piece);
         size -= piece;
     }
     return true;
@@ -68,8 +80,9 @@ TRunResult Failed(TRunResult result, const QString &error)
     return result;
 }
 
-// One file into the open backup file, its size taken now that it is open.
-bool WriteFileToBackup(QFile &backup, const QString &fullPath, QByteArray &buffer, QString &error)
+// One file into the open backup file, its size taken now that it is open;
+// Crc is the checksum of its record (header and bytes).
+bool WriteFileToBackup(QFile &backup, const QString &fullPath, QByteArray &buffer, quint32 &crc, QString &error)
 {
     QFile in(fullPath);
     if (!in.open(QIODevice::ReadOnly)) {
@@ -95,7 +108,8 @@ bool WriteFileToBackup(QFile &backup, const QString &fullPath, QByteArray &buffe
         error = backup.fileName() + QStringLiteral(" cannot be written");
         return false;
     }
-    if (!CopyBytes(in, backup, size, buffer)) {
+    crc = Crc(0, bytes.constData(), bytes.size());
+    if (!CopyBytes(in, backup, size, buffer, &crc)) {
         error = in.size() < size ? fullPath + QStringLiteral(" became shorter while it was copied")
                                  : fullPath + QStringLiteral(" could not be copied");
         return false;
@@ -106,8 +120,46 @@ bool WriteFileToBackup(QFile &backup, const QString &fullPath, QByteArray &buffe
 struct TRecord {
     TFileHeader Header;
     QString Target;
+    qint64 HeaderAt = 0;
     qint64 DataAt = 0;
+    bool HasCrc = false;
+    quint32 Crc = 0;
 };
+
+QByteArray EncodeChecksums(const QList<quint32> &crcs)
+{
+    QByteArray bytes(kChecksumMark.data(), kChecksumMark.size());
+    PutInt(bytes, quint32(crcs.size()));
+    for (quint32 crc : crcs)
+        PutInt(bytes, crc);
+    PutInt(bytes, Crc(0, bytes.constData(), bytes.size()));
+    return bytes;
+}
+
+// The checksum record after the last file record, when there is one: a
+// backup without it (written before the checksums) restores unchecked;
+// anything else after the records is damage.
+bool ReadChecksums(QFile &file, qint64 at, QList<TRecord> &records, QString &error)
+{
+    const qint64 left = file.size() - at;
+    if (left == 0)
+        return true;
+    const qint64 expected = qint64(kChecksumMark.size()) + 8 + 4 * qint64(records.size());
+    QByteArray bytes;
+    if (left == expected && file.seek(at))
+        bytes = file.read(left);
+    if (bytes.size() != expected || !bytes.startsWith(QByteArray(kChecksumMark.data(), kChecksumMark.size())) ||
+        GetInt(bytes, kChecksumMark.size()) != quint32(records.size()) ||
+        GetInt(bytes, int(expected) - 4) != Crc(0, bytes.constData(), expected - 4)) {
+        error = QStringLiteral("the checksum record after the files is damaged");
+        return false;
+    }
+    for (int i = 0; i < records.size(); ++i) {
+        records[i].HasCrc = true;
+        records[i].Crc = GetInt(bytes, kChecksumMark.size() + 4 + 4 * i);
+    }
+    return true;
+}
 
 // A folder name that ends in a space, as no backup written by the program
 // holds: the file layer trims it away.
@@ -186,6 +238,7 @@ bool ReadRecords(QFile &file, QList<TRecord> &records, QString &error)
                     QStringLiteral("> leaves the data folders");
             return false;
         }
+        record.HeaderAt = at;
         record.DataAt = at + length;
         at = record.DataAt + record.Header.Size;
         if (at > end) {
@@ -194,88 +247,125 @@ bool ReadRecords(QFile &file, QList<TRecord> &records, QString &error)
         }
         records.append(record);
     }
-    return CheckTargets(records, error);
+    return ReadChecksums(file, at, records, error) && CheckTargets(records, error);
 }
 
-// What a restore changed, so that a restore that is cancelled or fails
-// partway can be taken back: the files it wrote (with the old file each one
-// replaced, kept under a temporary name) and the folders it made.
-struct TRestoreUndo {
-    struct TWritten {
-        QString Target;
-        QString Kept; // the file it replaced, empty when there was none
-    };
-    QList<TWritten> Written;
-    QStringList MadeFolders; // in the order they were made
+// A restore is staged in one hidden folder in each data folder (same file
+// system as its targets, so that a rename moves a file in), then goes in as
+// one set (SafeSave::TFileSet) whose journal lies in the user data folder:
+// a kill at any step leaves, once the next start has recovered the journal,
+// the installation all old or all restored.
+const QLatin1String StagingBaseName(".ValdruneRestore");
 
-    // Puts every replaced file back, removes the new ones and the folders
-    // made for them; the names it could not put back.
-    QStringList Undo()
+QRegularExpression StagingPattern()
+{
+    return QRegularExpression(QStringLiteral("^\\.ValdruneRestore-(\\d+)-\\d+\\.\\$\\$\\$$"));
+}
+
+struct TStaging {
+    QString Root;    // the data folder, with "/"
+    QString Folder;  // its staging folder, with "/"; empty until made
+};
+
+// What one restore stages: the staging folder of each data folder and the
+// set of replacements, each a file or the topmost folder that is missing.
+struct TRestoreSet {
+    TStaging User, Shared;
+    SafeSave::TFileSet Set{WithoutSlashOf(KyvTypes::UDPath)};
+    QSet<QString> Added;
+
+    static QString WithoutSlashOf(const QString &folder)
     {
-        QStringList left;
-        for (auto it = Written.crbegin(); it != Written.crend(); ++it) {
-            QFile::remove(it->Target);
-            if (!it->Kept.isEmpty() && !QFile::rename(it->Kept, it->Target))
-                left.append(it->Target);
-        }
-        for (auto it = MadeFolders.crbegin(); it != MadeFolders.crend(); ++it)
-            QDir().rmdir(*it);
-        Written.clear();
-        MadeFolders.clear();
-        return left;
+        return folder.endsWith(u'/') && folder.size() > 1 ? folder.chopped(1) : folder;
     }
-    // The restore is whole: the replaced files go.
-    void Commit()
+    TStaging &StagingFor(const QString &storedName) { return storedName.startsWith(u'-') ? User : Shared; }
+    void RemoveStaging()
     {
-        for (const TWritten &written : std::as_const(Written))
-            if (!written.Kept.isEmpty())
-                QFile::remove(written.Kept);
-        Written.clear();
-        MadeFolders.clear();
+        for (TStaging *staging : {&User, &Shared})
+            if (!staging->Folder.isEmpty())
+                QDir(staging->Folder).removeRecursively();
     }
 };
 
-bool WriteFileToComputer(QFile &backup, const TRecord &record, QByteArray &buffer, TRestoreUndo &undo,
-                         QString &error)
+// The staged place of Record and the entry that the set replaces for it:
+// the file itself, or the topmost of its folders that does not exist yet
+// (moved in whole, so that an undone restore leaves no new folder behind).
+bool StagedPlace(TRestoreSet &restore, const TRecord &record, QString &staged, QString &error)
 {
-    QStringList missing;
-    for (QString folder = QFileInfo(record.Target).path(); folder.size() > 1 && !QFileInfo::exists(folder);
+    TStaging &staging = restore.StagingFor(record.Header.StoredName);
+    staging.Root = WithSlash(record.Header.StoredName.startsWith(u'-') ? KyvTypes::UDPath : KyvTypes::SDPath);
+    if (staging.Folder.isEmpty()) {
+        const QString folder = SafeSave::TempNameBeside(staging.Root + StagingBaseName);
+        if (!QDir().mkpath(folder)) {
+            error = folder + QStringLiteral(": the folder for the restored files cannot be made");
+            return false;
+        }
+        staging.Folder = WithSlash(folder);
+    }
+    const QString relative = record.Target.mid(staging.Root.size());
+    staged = staging.Folder + relative;
+    QString entry = relative;
+    for (QString folder = QFileInfo(relative).path(); folder != QLatin1String(".") && !folder.isEmpty();
          folder = QFileInfo(folder).path())
-        missing.prepend(folder);
-    if (!IOLib::MakeDir4File(record.Target)) {
+        if (!QFileInfo(staging.Root + folder).isDir())
+            entry = folder;
+    if (!restore.Added.contains(staging.Root + entry)) {
+        restore.Added.insert(staging.Root + entry);
+        restore.Set.Add(staging.Folder + entry, staging.Root + entry);
+    }
+    if (!IOLib::MakeDir4File(staged)) {
         error = record.Target + QStringLiteral(": its folder cannot be made");
         return false;
     }
-    undo.MadeFolders += missing;
-    const QString temp = SafeSave::TempNameBeside(record.Target);
-    QFile out(temp);
-    bool ok = backup.seek(record.DataAt) && out.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-              CopyBytes(backup, out, record.Header.Size, buffer) && out.flush();
-    out.close();
-    ok = ok && WinSys::SetFileDateTime(temp, record.Header.DateTime);
-    if (!ok) {
-        QFile::remove(temp);
-        error = record.Target + QStringLiteral(" could not be written");
-        return false;
-    }
-    QString kept;
-    if (QFileInfo::exists(record.Target)) {
-        kept = SafeSave::TempNameBeside(record.Target);
-        if (!QFile::rename(record.Target, kept)) {
-            QFile::remove(temp);
-            error = record.Target + QStringLiteral(" could not be replaced");
-            return false;
-        }
-    }
-    if (!QFile::rename(temp, record.Target)) {
-        QFile::remove(temp);
-        if (!kept.isEmpty())
-            QFile::rename(kept, record.Target);
-        error = record.Target + QStringLiteral(" could not be replaced");
-        return false;
-    }
-    undo.Written.append({record.Target, kept});
     return true;
+}
+
+bool StageFile(QFile &backup, const TRecord &record, QByteArray &buffer, TRestoreSet &restore, QString &error)
+{
+    QString staged;
+    if (!StagedPlace(restore, record, staged, error))
+        return false;
+    QFile out(staged);
+    QByteArray header(int(record.DataAt - record.HeaderAt), '\0');
+    quint32 crc = 0;
+    bool ok = backup.seek(record.HeaderAt) && ReadExactly(backup, header.data(), header.size());
+    if (ok)
+        crc = Crc(0, header.constData(), header.size());
+    ok = ok && out.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+         CopyBytes(backup, out, record.Header.Size, buffer, &crc) && out.flush();
+    out.close();
+    if (ok && record.HasCrc && crc != record.Crc) {
+        error = record.Target + QStringLiteral(": its copy in the backup is damaged (the checksum of <") +
+                record.Header.StoredName + QStringLiteral("> does not match)");
+        return false;
+    }
+    ok = ok && WinSys::SetFileDateTime(staged, record.Header.DateTime);
+    if (!ok)
+        error = record.Target + QStringLiteral(" could not be written");
+    return ok;
+}
+
+// The staging folders of restores whose run has ended, in Folder; one that a
+// journal still names waits for its recovery.
+void RemoveDeadStaging(const QString &folder)
+{
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return;
+    const QDir dir(folder);
+    const QStringList named = SafeSave::NamedByJournals(TRestoreSet::WithoutSlashOf(KyvTypes::UDPath));
+    const QRegularExpression pattern = StagingPattern();
+    for (const QString &name :
+         dir.entryList({StagingBaseName + QStringLiteral("*")}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        const QRegularExpressionMatch match = pattern.match(name);
+        if (!match.hasMatch() || SafeSave::ProcessRuns(match.captured(1).toLongLong()))
+            continue;
+        const QString path = dir.filePath(name);
+        if (std::any_of(named.cbegin(), named.cend(), [&](const QString &n) { return n.startsWith(path + u'/'); }))
+            continue;
+        if (QDir(path).removeRecursively())
+            WinSys::StartupLog(QStringLiteral("Restore Valdrune: removed the files of an interrupted restore <") + path +
+                               u'>');
+    }
 }
 
 void AddTree(const QString &folder, QStringList &files)
@@ -397,13 +487,22 @@ TRunResult BackupTarget(const QString &folder, bool userDataOnly, const TProgres
     if (!ok)
         error = QStringLiteral("Backup Header Write Error <") + result.File + u'>';
     QByteArray buffer(kCopyBuffer, '\0');
+    QList<quint32> crcs;
     for (int i = 0; ok && i < files.size(); ++i) {
         if (!Report(progress, i, int(files.size()))) {
             ok = false;
             error = QStringLiteral("Backup cancelled <") + result.File + u'>';
             break;
         }
-        ok = WriteFileToBackup(backup, files[i], buffer, error);
+        quint32 crc = 0;
+        ok = WriteFileToBackup(backup, files[i], buffer, crc, error);
+        crcs.append(crc);
+    }
+    if (ok) {
+        const QByteArray checksums = EncodeChecksums(crcs);
+        ok = backup.write(checksums) == checksums.size();
+        if (!ok)
+            error = result.File + QStringLiteral(" cannot be written");
     }
     ok = ok && backup.flush();
     backup.close();
@@ -421,6 +520,15 @@ TRunResult BackupTarget(const QString &folder, bool userDataOnly, const TProgres
     return result;
 }
 
+void RecoverInterruptedRestore()
+{
+    if (KyvTypes::UDPath.isEmpty())
+        return;
+    SafeSave::RecoverFileSets(TRestoreSet::WithoutSlashOf(KyvTypes::UDPath));
+    RemoveDeadStaging(KyvTypes::UDPath);
+    RemoveDeadStaging(KyvTypes::SDPath);
+}
+
 TRunResult RestoreTarget(const QString &file, const TProgress &progress)
 {
     TRunResult result;
@@ -432,26 +540,29 @@ TRunResult RestoreTarget(const QString &file, const TProgress &progress)
     QString error;
     if (!ReadRecords(backup, records, error))
         return Failed(result, file + QStringLiteral(": ") + error);
-    // A restore that stops partway takes back what it wrote: the
-    // installation is either the old one or the restored one.
+    RecoverInterruptedRestore();
+    // Every file is written beside the data first; the data folders change
+    // only when the whole backup is staged, in one set.
     QByteArray buffer(kCopyBuffer, '\0');
-    TRestoreUndo undo;
+    TRestoreSet restore;
     const auto stop = [&](const QString &why) {
-        const QStringList left = undo.Undo();
+        restore.RemoveStaging();
         result.Files = 0;
-        QString text = file + QStringLiteral(": ") + why;
-        if (!left.isEmpty())
-            text += QStringLiteral("; not put back: ") + left.join(QStringLiteral(", "));
-        return Failed(result, text);
+        return Failed(result, file + QStringLiteral(": ") + why);
     };
     for (int i = 0; i < records.size(); ++i) {
         if (!Report(progress, i, int(records.size())))
             return stop(QStringLiteral("restore cancelled"));
-        if (!WriteFileToComputer(backup, records[i], buffer, undo, error))
+        if (!StageFile(backup, records[i], buffer, restore, error))
             return stop(error);
-        ++result.Files;
     }
-    undo.Commit();
+    if (!restore.Set.Commit())
+        return stop(QStringLiteral("the restored files could not be put in place; the installation is as it was"));
+    if (!restore.Set.Finish())
+        WinSys::StartupLog(QStringLiteral("Restore Valdrune: the replaced files could not all be removed; "
+                                          "the next start does"));
+    restore.RemoveStaging();
+    result.Files = int(records.size());
     Report(progress, int(records.size()), int(records.size()));
     result.Ok = true;
     return result;

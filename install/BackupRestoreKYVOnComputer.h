@@ -9,13 +9,20 @@
 // size, its last-write time in the swapped DOS form, L, and the stored name
 // of L UTF-16LE code units) followed by the file's bytes. A stored name is
 // "-" + the path relative to the user data folder or "+" + the path relative
-// to the shared data folder, "\" between folders.
+// to the shared data folder, "\" between folders. After the records, a
+// checksum record: "KYVCRC01", N, N CRC-32s (each of one record, header and
+// bytes) and the CRC-32 of this record before it. A reader that knows only
+// the records stops after the N-th and never reads it; a backup without it
+// restores unchecked, and a file whose checksum fails is refused by name
+// before the data folders change.
 //
 // Writing goes to a temporary file that takes the final name only when the
 // whole backup was written. Reading checks every record before anything is
-// written; each restored file replaces its target through a temporary file,
-// and a restore cancelled or failed partway puts back the files it replaced
-// and removes the ones (and the folders) it made.
+// written; the restored files are then written into a hidden folder in each
+// data folder and go in as one set with a journal in the user data folder
+// (SafeSave::TFileSet): a restore cancelled, failed or killed at any step
+// leaves the installation all old or all restored, once the next start has
+// read the journal (RecoverInterruptedRestore).
 // The widget form is install/ui/BackupRestoreTargetDirectory.h.
 #include <QByteArray>
 #include <QDateTime>
@@ -23,12 +30,14 @@
 #include <QStringList>
 
 #include <functional>
+#include <string_view>
 
 namespace BackupRestoreKYVOnComputer {
 
 constexpr int kFixedHeaderSize = 16;
 constexpr int kMaxStoredName = 255;
 constexpr int kCopyBuffer = 524288;
+constexpr std::string_view kChecksumMark = "KYVCRC01";
 // Sizes are a signed 32-bit field: a file must be smaller than this.
 constexpr qint64 kFileSizeLimit = qint64(1) << 31;
 
@@ -73,5 +82,9 @@ TRunResult BackupTarget(const QString &folder, bool userDataOnly, const TProgres
 // run that stops partway (cancelled, or a file that cannot be written)
 // leaves the data folders as they were.
 TRunResult RestoreTarget(const QString &file, const TProgress &progress = {});
+// At start and before a restore: a restore whose run ended partway is
+// finished or undone from its journal, and the folders it staged its files
+// in are removed.
+void RecoverInterruptedRestore();
 
 } // namespace BackupRestoreKYVOnComputer

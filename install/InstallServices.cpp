@@ -79,12 +79,14 @@ TRestoreQueries RestoreQueries;
 #include "install/Pictures.h"
 #include "install/DeleteHD.h"
 #include "install/BackupCheckpoint.h"
+#include "install/BackupRestoreKYVOnComputer.h"
 #include "install/DirBkup.h"
 #include "install/ExecCommand.h"
 #include "install/GenerationControl.h"
 #include "install/SetUp.h"
 #include "install/Setup2.h"
 #include "install/Setup3.h"
+#include "install/StagedSwap.h"
 #include "install/Wine.h"
 
 namespace Installer {
@@ -103,7 +105,17 @@ void InstallServices()
     PDASync::InstallServiceHooks();
     Services::Install.InitializationDirBkup.Set(&DirBkup::InitializationDirBkup);
     Services::Install.FinalizationDirBkup.Set(&DirBkup::FinalizationDirBkup);
-    Services::Install.InitialDirectoryBackup.Set(&DirBkup::InitialDirectoryBackup);
+    // The start's installer step also clears what interrupted runs left:
+    // the files staged by a Restore Valdrune (its journal is read earlier,
+    // when the user settings load) and the staging folders of module
+    // restores, copies and set-up beside the module and program folders.
+    Services::Install.InitialDirectoryBackup.Set([] {
+        DirBkup::InitialDirectoryBackup();
+        BackupRestoreKYVOnComputer::RecoverInterruptedRestore();
+        for (const QString &folder : {KyvTypes::UDPath, KyvTypes::SDPath, KyvTypes::HDPath})
+            if (!folder.isEmpty())
+                StagedSwap::RemoveDeadStagingFolders(folder);
+    });
     DirExec::InstallHooks();
     Pictures::InstallHooks();
     Checkpoint::InstallHooks();

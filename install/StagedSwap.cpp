@@ -10,6 +10,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
+
+#include <algorithm>
 
 #include <unistd.h>
 
@@ -24,7 +27,15 @@ QString WithoutSlash(QString path)
     return path;
 }
 
-QString RandomPart() { return QString::number(QRandomGenerator::global()->generate(), 36); }
+QString RandomPart() { return QString::number(QRandomGenerator::global()->bounded(1000000000)); }
+
+// ".<name>-<purpose>-<pid>-<n>.$$$": the owner's process id tells a folder
+// that a killed run left from one that another copy of the program fills.
+const QRegularExpression &StagingPattern()
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\..+-[A-Za-z]+-(\\d+)-\\d+\\.\\$\\$\\$$"));
+    return pattern;
+}
 
 bool Exists(const QString &path) { return QFileInfo::exists(path) || QFileInfo(path).isSymLink(); }
 
@@ -33,8 +44,10 @@ bool Exists(const QString &path) { return QFileInfo::exists(path) || QFileInfo(p
 QString MakeStagingFolder(const QString &parent, const QString &name, const QString &purpose)
 {
     const QString base = parent.endsWith(u'/') ? parent : parent + u'/';
+    RemoveDeadStagingFolders(base);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString folder = base + u'.' + name + u'-' + purpose + u'-' + RandomPart();
+        const QString folder = base + u'.' + name + u'-' + purpose + u'-' + QString::number(::getpid()) + u'-' +
+                               RandomPart() + QStringLiteral(".$$$");
         if (Exists(folder))
             continue;
         if (QDir().mkdir(folder))
@@ -43,6 +56,33 @@ QString MakeStagingFolder(const QString &parent, const QString &name, const QStr
             break;
     }
     return {};
+}
+
+int RemoveDeadStagingFolders(const QString &parent)
+{
+    const QString folder = WithoutSlash(parent);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return 0;
+    // A set that a kill left halfway may still need what it staged.
+    SafeSave::RecoverFileSets(folder);
+    const QStringList named = SafeSave::NamedByJournals(folder);
+    const QDir dir(folder);
+    int removed = 0;
+    for (const QString &name : dir.entryList({QStringLiteral(".*.$$$")}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        const QRegularExpressionMatch match = StagingPattern().match(name);
+        if (!match.hasMatch() || SafeSave::ProcessRuns(match.captured(1).toLongLong()))
+            continue;
+        const QString path = dir.filePath(name);
+        const bool needed = std::any_of(named.cbegin(), named.cend(), [&](const QString &entry) {
+            return entry == path || entry.startsWith(path + u'/');
+        });
+        if (!needed && QFileInfo(path).isDir() && !QFileInfo(path).isSymLink() && QDir(path).removeRecursively())
+            ++removed;
+    }
+    if (removed > 0)
+        WinSys::StartupLog(QStringLiteral("StagedSwap: removed ") + QString::number(removed) +
+                           QStringLiteral(" staging folders of interrupted runs in <") + folder + u'>');
+    return removed;
 }
 
 bool LinkFile(const QString &file, const QString &copy)

@@ -15,9 +15,17 @@
 
 namespace StagedSwap {
 
-// A new hidden folder in Parent ("." + Name + "-" + Purpose + a random
-// part), with a trailing "/"; empty when it cannot be made.
+// A new hidden folder in Parent ("." + Name + "-" + Purpose + "-" + the
+// process id + "-" + a random number + ".$$$"), with a trailing "/"; empty
+// when it cannot be made. The staging folders that killed runs left in
+// Parent go first.
 QString MakeStagingFolder(const QString &parent, const QString &name, const QString &purpose);
+// What killed runs staged in Parent: the sets whose journals lie there are
+// finished or undone (SafeSave::RecoverFileSets), then every staging folder
+// of MakeStagingFolder whose process no longer runs and that no journal
+// names is removed. Called by the next staging in Parent and at start for
+// the data and program folders. The count removed.
+int RemoveDeadStagingFolders(const QString &parent);
 // Copies the tree of Folder into Copy (made): folders are made, files become
 // second names of the same files (hard links), or copies with their times
 // where the file system has no links. A staged file is therefore never

@@ -5,6 +5,7 @@
 #include "core/KyvTypes.h"
 #include "core/BackupServices.h"
 #include "core/NeighbourServices.h"
+#include "core/SafeSaveJournal.h"
 #include "core/Services.h"
 #include "core/WinSysLog.h"
 #include "engine/BibleFil.h"
@@ -362,8 +363,23 @@ void UpdateUserIniFontValues()
 
 // ------------------------------------------------------------ load and save
 
+// A set of files replaced together in the user data folder (a whole
+// restore) and cut short by a kill is finished or undone from its journal
+// before the settings are read from it, once for each data folder.
+namespace {
+void RecoverUserFolderOnce()
+{
+    static QString recovered;
+    if (KyvTypes::UDPath.isEmpty() || recovered == KyvTypes::UDPath)
+        return;
+    recovered = KyvTypes::UDPath;
+    SafeSave::RecoverFileSets(QDir::cleanPath(KyvTypes::UDPath));
+}
+} // namespace
+
 void LoadUserConfiguration()
 {
+    RecoverUserFolderOnce();
     TUserConfiguration &c = UserConfiguration;
     TOpt &o = KyvTypes::Opt;
     const bool room = SharedDriveHasRoom();

@@ -17,6 +17,7 @@
 #include <QDirIterator>
 
 #include <limits>
+#include <zlib.h>
 
 using namespace BackupRestoreKYVOnComputer;
 using namespace ArchiveTest;
@@ -69,6 +70,10 @@ protected:
     }
 
     static QByteArray Count(quint32 n) { return QByteArray(reinterpret_cast<const char *>(&n), 4); }
+    static quint32 Crc32(const QByteArray &bytes)
+    {
+        return quint32(::crc32(0, reinterpret_cast<const Bytef *>(bytes.constData()), uInt(bytes.size())));
+    }
 
     QString target_;
 };
@@ -108,7 +113,65 @@ TEST_F(ComputerBackupTest, WritesTheRecordsByteForByte)
                                                     "1c000000" "01000000" "a958c073" "06000000"
                                                     "2b0078002e00540078007400"
                                                     "63");
-    EXPECT_EQ(KyvTest::ReadAll(run.File).toHex(), expected.toHex());
+    // Then the checksum record: the mark, N, the CRC-32 of each record
+    // (header and bytes) and its own.
+    const QByteArray first = expected.mid(4, 42 + 2), second = expected.mid(4 + 44);
+    QByteArray checksums = QByteArray("KYVCRC01") + Count(2) + Count(Crc32(first)) + Count(Crc32(second));
+    checksums += Count(Crc32(checksums));
+    EXPECT_EQ(KyvTest::ReadAll(run.File).toHex(), (expected + checksums).toHex());
+}
+
+// One flipped byte anywhere in a stored file, its name or its date is
+// refused with the file named, before the data folders change; a backup
+// written before the checksums (the records alone) still restores, and a
+// damaged checksum record is refused.
+TEST_F(ComputerBackupTest, AFlippedByteIsRefusedNamingItsFile)
+{
+    Put(KyvTypes::UDPath + "Notes/Notes00/v00001", "00001\r\n In the beginning\r\n", May9);
+    Put(KyvTypes::SDPath + "KJV/Text.Dat", QByteArray(5000, 't'), May9);
+    const TRunResult run = BackupTarget(target_, false, {}, May9);
+    ASSERT_TRUE(run.Ok) << run.Error.toStdString();
+    const QByteArray sound = KyvTest::ReadAll(run.File);
+    const qsizetype text = sound.indexOf(QByteArray(100, 't'));
+    const qsizetype note = sound.indexOf("00001\r\n In");
+    // "-Notes00\v00001": 14 units of name after 16 bytes of header.
+    const qsizetype noteHeader = note - (16 + 2 * 14);
+    const qsizetype trailer = sound.indexOf("KYVCRC01");
+    ASSERT_GT(text, 0);
+    ASSERT_GT(note, 0);
+    ASSERT_GT(trailer, text);
+    FreshFolders();
+    Put(KyvTypes::SDPath + "KJV/Text.Dat", "the live text", May9);
+    const auto userTree = Tree(KyvTypes::UDPath);
+    const auto sharedTree = Tree(KyvTypes::SDPath);
+    struct Case {
+        const char *what;
+        qsizetype at;
+        const char *named;
+    } cases[] = {
+        {"a byte of the module's text", text + 2500, "KJV/Text.Dat"},
+        {"a byte of the note", note + 10, "Notes00/v00001"},
+        {"a byte of the note's date", noteHeader + 8, "Notes00/v00001"},
+        {"a byte of the checksum record", trailer + 13, "checksum record"},
+    };
+    const QString file = target_ + "ValdruneComputerBackup.KYV";
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray damaged = sound;
+        damaged[c.at] = char(damaged[c.at] ^ 0x10);
+        Put(file, damaged);
+        const TRunResult back = RestoreTarget(file);
+        EXPECT_FALSE(back.Ok);
+        EXPECT_TRUE(back.Error.contains(c.named)) << back.Error.toStdString();
+        EXPECT_TRUE(Tree(KyvTypes::UDPath) == userTree);
+        EXPECT_TRUE(Tree(KyvTypes::SDPath) == sharedTree);
+    }
+    // The records alone, as an older backup holds them.
+    Put(file, sound.left(trailer));
+    const TRunResult old = RestoreTarget(file);
+    ASSERT_TRUE(old.Ok) << old.Error.toStdString();
+    EXPECT_EQ(KyvTest::ReadAll(KyvTypes::SDPath + "KJV/Text.Dat"), QByteArray(5000, 't'));
+    EXPECT_EQ(old.Files, 2);
 }
 
 TEST_F(ComputerBackupTest, JustUserDataLeavesTheSharedFolderOut)
@@ -127,7 +190,7 @@ TEST_F(ComputerBackupTest, EmptyFoldersGiveAnEmptyBackupThatRestoresNothing)
 {
     const TRunResult run = BackupTarget(target_, false, {}, May9);
     ASSERT_TRUE(run.Ok);
-    EXPECT_EQ(KyvTest::ReadAll(run.File), Count(0));
+    EXPECT_EQ(KyvTest::ReadAll(run.File).left(12), Count(0) + "KYVCRC01");
     FreshFolders();
     const TRunResult back = RestoreTarget(run.File);
     EXPECT_TRUE(back.Ok) << back.Error.toStdString();

@@ -8,6 +8,11 @@
 
 #include "core/SafeSaveJournal.h"
 #include "engine/tests/NoteSetFixture.h"
+#include "engine/BibleDat.h"
+#include "install/BackupArchive.h"
+#include "install/BackupRestoreKYVOnComputer.h"
+#include "install/Restore.h"
+#include "platform/Dialogs.h"
 #include "install/StagedSwap.h"
 #include "notes/EditHooks.h"
 #include "notes/Editrtns.h"
@@ -117,9 +122,13 @@ public:
         ws_.NoteType = NTS;
         ws_.NotePtr = set_;
         ws_.NoteNmbr = -1;
+        savedPaths_ = {KyvTypes::UDPath, KyvTypes::SDPath, KyvTypes::HDPath};
     }
     void TearDown() override
     {
+        KyvTypes::UDPath = savedPaths_[0];
+        KyvTypes::SDPath = savedPaths_[1];
+        KyvTypes::HDPath = savedPaths_[2];
         Editrtns::FinalizationEditRtns();
         EditHooks::Hooks().FindFirstLineInParagraph.Reset();
         KyvTypes::Opt.EditorRightMargin = savedMargin_;
@@ -292,12 +301,102 @@ public:
 
     KyvTest::TCrashCase CompileIntoModule() { return CompileIntoExistingModuleCase(skip_); }
 
+    // A module archive restored over the module in place: its folder is
+    // staged beside the live one and swapped in; the next start recovers.
+    KyvTest::TCrashCase ModuleRestore()
+    {
+        const QString root = KyvTest::ScratchDir(QStringLiteral("crash-modrestore"));
+        const QString archives = KyvTest::ScratchDir(QStringLiteral("crash-modrestore-archives")) + u'/';
+        KyvTypes::UDPath = root + QStringLiteral("/User/");
+        KyvTypes::SDPath = root + QStringLiteral("/Shared/");
+        KyvTypes::HDPath = root + QStringLiteral("/Program/");
+        for (const QString &folder : {KyvTypes::UDPath, KyvTypes::SDPath, KyvTypes::HDPath})
+            QDir().mkpath(folder);
+        const auto moduleFiles = [](const QMap<QString, QByteArray> &others) {
+            TDBControl version;
+            version.VersionInit();
+            version.SetModuleAbr(QStringLiteral("ABC"));
+            version.SetModuleCode(mcBible);
+            version.SetModuleTitle(QStringLiteral("Authorised Bible Commentary"));
+            QMap<QString, QByteArray> files = others;
+            files.insert(QStringLiteral("Version.Dat"), version.VersionStdBytes());
+            files.insert(QStringLiteral("Version.Ext"), version.VersionExtBytes());
+            return files;
+        };
+        const auto writeFolder = [](const QString &folder, const QMap<QString, QByteArray> &files) {
+            for (auto it = files.cbegin(); it != files.cend(); ++it) {
+                ASSERT_TRUE(QDir().mkpath(QFileInfo(folder + it.key()).absolutePath()));
+                ASSERT_TRUE(KyvTest::WriteAll(folder + it.key(), it.value()));
+            }
+        };
+        const QString source = KyvTest::ScratchDir(QStringLiteral("crash-modrestore-source")) + QStringLiteral("/ABC/");
+        writeFolder(source, moduleFiles({{QStringLiteral("Text.Dat"), QByteArray(20000, 'n')},
+                                         {QStringLiteral("Sub/Index.Dat"), "the restored index"}}));
+        QString error;
+        EXPECT_TRUE(BackupArchive::ArchiveFolder(source, archives, QStringLiteral("ABC"), QStringLiteral("ABC title"),
+                                                 ArcTypes::bcOn, &error))
+            << error.toStdString();
+        const QString shared = KyvTypes::SDPath;
+        const auto makeOld = [=] {
+            writeFolder(shared + QStringLiteral("ABC/"), moduleFiles({{QStringLiteral("Text.Dat"), "the text in place"},
+                                                                      {QStringLiteral("Old.Dat"), "only in the old"}}));
+        };
+        return CaseOver(
+            QStringLiteral("module restore"), QDir::cleanPath(shared), makeOld,
+            [archives] {
+                TRestore restore;
+                restore.ArcRestore(archives + QStringLiteral("ABC.801"));
+            },
+            [shared] { StagedSwap::RemoveDeadStagingFolders(shared); });
+    }
+
+    // Restore Valdrune over an installation: files replaced, a file and a
+    // module folder that come, a file the backup does not hold (it stays),
+    // in the user and the shared data folder; the next start recovers.
+    KyvTest::TCrashCase WholeInstallationRestore()
+    {
+        const QString root = KyvTest::ScratchDir(QStringLiteral("crash-kyvrestore"));
+        const QString backups = KyvTest::ScratchDir(QStringLiteral("crash-kyvrestore-file"));
+        KyvTypes::UDPath = root + QStringLiteral("/User/");
+        KyvTypes::SDPath = root + QStringLiteral("/Shared/");
+        const auto put = [](const QString &path, const QByteArray &bytes) {
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+            ASSERT_TRUE(KyvTest::WriteAll(path, bytes)) << path.toStdString();
+        };
+        const QString user = KyvTypes::UDPath, shared = KyvTypes::SDPath;
+        put(user + QStringLiteral("User.Ini"), "[Configure]\r\nUserLanguage=Eng\r\n");
+        put(user + QStringLiteral("Notes.Map"), "the restored map");
+        put(user + QStringLiteral("Notes00/v00001"), "00001\r\n the restored note\r\n");
+        put(user + QStringLiteral("Desktops/Study.Dsk"), "a desktop that comes");
+        put(shared + QStringLiteral("KJV/Text.Dat"), "the restored text");
+        put(shared + QStringLiteral("KJV/Verse.Dat"), "verses");
+        put(shared + QStringLiteral("ASV/Sub/Text.Dat"), "a module that comes");
+        const BackupRestoreKYVOnComputer::TRunResult backup = BackupRestoreKYVOnComputer::BackupTarget(backups, false);
+        EXPECT_TRUE(backup.Ok) << backup.Error.toStdString();
+        const QString file = backup.File;
+        QDir(root).removeRecursively();
+        const auto makeOld = [=] {
+            put(user + QStringLiteral("User.Ini"), "[Configure]\r\nUserLanguage=Deu\r\n");
+            put(user + QStringLiteral("Notes.Map"), "the live map");
+            put(user + QStringLiteral("Notes00/v00001"), "00001\r\n the live note\r\n");
+            put(user + QStringLiteral("Notes00/v00002"), "00002\r\n a note made since\r\n");
+            put(shared + QStringLiteral("KJV/Text.Dat"), "the live text");
+            put(shared + QStringLiteral("KJV/Verse.Dat"), "verses");
+        };
+        return CaseOver(
+            QStringLiteral("whole-installation restore"), root, makeOld,
+            [file] { BackupRestoreKYVOnComputer::RestoreTarget(file); },
+            [] { BackupRestoreKYVOnComputer::RecoverInterruptedRestore(); });
+    }
+
     bool skip_ = false;
     TNotePtr set_ = -1;
     TWorkSpace ws_;
     int savedMargin_ = 0;
     TSnapshot before_, after_;
     QMap<QString, QDateTime> beforeTimes_;
+    QStringList savedPaths_;
+    Platform::TScopedScriptedDialogs dialogs_;
 };
 
 struct TOperation {
@@ -326,6 +425,8 @@ const TOperation kOperations[] = {
     {"WholeSetReplaceOf600Notes", &CrashPointTable::WholeSetReplaceOf600Notes},
     {"StagedFolderSwap", &CrashPointTable::StagedFolderSwap},
     {"CompileIntoAnExistingModule", &CrashPointTable::CompileIntoModule},
+    {"ModuleRestore", &CrashPointTable::ModuleRestore},
+    {"WholeInstallationRestore", &CrashPointTable::WholeInstallationRestore},
 };
 
 INSTANTIATE_TEST_SUITE_P(Operations, CrashPointRow, ::testing::ValuesIn(kOperations),
