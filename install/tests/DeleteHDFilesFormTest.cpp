@@ -157,6 +157,63 @@ TEST_F(DeleteHDFilesForm, LeavingWithoutDeletingChangesNothing)
     EXPECT_FALSE(QFileInfo::exists(KyvTypes::UDPath + "Bible.Ctl")) << "no catalogue written";
 }
 
+// A module that the catalogue places in a folder of the user's (a compile's
+// destination among the user's papers) is deleted only when the user
+// agrees, and then only its own files go; the entry for the images of notes
+// has no files and is not offered.
+TEST_F(DeleteHDFilesForm, AModuleElsewhereIsAskedAboutAndGivesUpOnlyItsOwnFiles)
+{
+    const QString web = elsewhere_ + "WEB/";
+    const QStringList own = {"Text.Dat", "TextNdx.Dat", "Tokens.Dat", "Version.Dat", "Version.Ext", "x00001"};
+    for (const QString &name : own)
+        WriteFile(web + name);
+    WriteFile(web + "Sermon.odt", "the user's sermon");
+    WriteFile(elsewhere_ + "Letter.txt", "beside the module");
+    TBibleCtl &catalogue = *BibleFil::BibleCtl;
+    ASSERT_TRUE(catalogue.AddModuleWithNoteType(QStringLiteral("Image"), IMG));
+    ASSERT_TRUE(catalogue.FindModule(QStringLiteral("Image")));
+    catalogue.SetModuleCode(mcImages);
+    catalogue.SetModuleDBCode(dbVirtual);
+    catalogue.SetModuleTitle(QStringLiteral("Images for Notes"));
+    catalogue.SetModuleHeader(mhActiveHeader);
+    catalogue.EndAccess();
+    catalogue.InitialFastIndexing();
+    const QString item = "World English Bible --> " + web;
+    {
+        Platform::TScopedScriptedDialogs dialogs({Platform::dbNo});
+        TDeleteHDFiles form;
+        EXPECT_FALSE(Texts(*form.DeleteItems).contains("Images for Notes"));
+        const int row = int(Texts(*form.DeleteItems).indexOf(item));
+        ASSERT_GE(row, 0);
+        form.DeleteItemsClick(row);
+        form.CmdDeleteClick();
+        ASSERT_EQ(dialogs->Shown().size(), 1);
+        EXPECT_TRUE(dialogs->Shown().first().Text.contains(elsewhere_ + "WEB")) << dialogs->Shown().first().Text.toStdString();
+        EXPECT_FALSE(form.ItemsDeleted);
+        EXPECT_TRUE(Texts(*form.DeleteItems).contains(item)) << "a module kept stays on offer";
+        EXPECT_TRUE(Active("WEB"));
+        for (const QString &name : own)
+            EXPECT_TRUE(QFileInfo::exists(web + name)) << name.toStdString();
+    }
+    Platform::TScopedScriptedDialogs dialogs({Platform::dbYes});
+    ASSERT_TRUE(DeleteHD::DeleteModule(QStringLiteral("WEB")));
+    EXPECT_FALSE(Active("WEB"));
+    for (const QString &name : own)
+        EXPECT_FALSE(QFileInfo::exists(web + name)) << name.toStdString();
+    EXPECT_EQ(KyvTest::ReadAll(web + "Sermon.odt"), "the user's sermon");
+    EXPECT_EQ(KyvTest::ReadAll(elsewhere_ + "Letter.txt"), "beside the module");
+
+    // A folder of the user's that held nothing but the module is removed;
+    // the folder around it, the user's, stays even when empty.
+    QFile::remove(elsewhere_ + "Letter.txt");
+    const QString asv = elsewhere_ + "Bibles/ASV/";
+    WriteFile(asv + "Text.Dat");
+    Catalogue(QStringLiteral("ASV"), VSN, asv, dbBinary, QStringLiteral("American Standard Version"));
+    ASSERT_TRUE(DeleteHD::DeleteModule(QStringLiteral("ASV")));
+    EXPECT_FALSE(QFileInfo::exists(asv));
+    EXPECT_TRUE(QFileInfo(elsewhere_ + "Bibles").isDir());
+}
+
 TEST_F(DeleteHDFilesForm, DeleteModuleAndShutDownDeletesAndReportsTheRestart)
 {
     Platform::TScopedScriptedDialogs dialogs;

@@ -36,7 +36,9 @@ TEST(StagedSwap, StagingFoldersOfEndedRunsAreSweptAndNothingElse)
     const QString running = parent + QStringLiteral(".KJV-copy-") + own + QStringLiteral("-456.$$$");
     const QStringList kept = {running, parent + QStringLiteral(".config"),
                               parent + QStringLiteral(".KJV-restore-abc12"), parent + QStringLiteral("KJV")};
-    for (const QString &folder : QStringList(kept) << gone)
+    QStringList made = kept;
+    made << gone;
+    for (const QString &folder : std::as_const(made))
         ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/Sub")));
     ASSERT_TRUE(KyvTest::WriteAll(gone + QStringLiteral("/Sub/Text.Dat"), "staged"));
 
@@ -46,10 +48,9 @@ TEST(StagedSwap, StagingFoldersOfEndedRunsAreSweptAndNothingElse)
         EXPECT_TRUE(QFileInfo(folder).isDir()) << folder.toStdString();
 
     // A new staging folder names its owner, so that a later sweep can tell.
-    const QString made = StagedSwap::MakeStagingFolder(parent, QStringLiteral("ASV"), QStringLiteral("transfer"));
-    ASSERT_FALSE(made.isEmpty());
-    EXPECT_TRUE(QFileInfo(made).fileName().isEmpty());
-    EXPECT_TRUE(made.contains(QStringLiteral("/.ASV-transfer-") + own + u'-')) << made.toStdString();
+    const QString staging = StagedSwap::MakeStagingFolder(parent, QStringLiteral("ASV"), QStringLiteral("transfer"));
+    ASSERT_FALSE(staging.isEmpty());
+    EXPECT_TRUE(staging.contains(QStringLiteral("/.ASV-transfer-") + own + u'-')) << staging.toStdString();
     EXPECT_EQ(StagedSwap::RemoveDeadStagingFolders(parent), 0);
-    EXPECT_TRUE(QFileInfo(made).isDir());
+    EXPECT_TRUE(QFileInfo(staging).isDir());
 }

@@ -94,7 +94,12 @@ void TDeleteHDFiles::AddItems(TNoteType NoteType)
         const QString abbr = catalogue->GetModuleAbr();
         const QString title = catalogue->GetModuleTitle();
         QString path = catalogue->GetModulePath();
+        const bool hasFiles = catalogue->GetModuleDBCode() != dbVirtual;
         catalogue->EndAccess();
+        // An entry without files of its own (the images for notes, the
+        // players) has nothing to delete.
+        if (!hasFiles)
+            continue;
         if (!path.endsWith(u'/'))
             path += u'/';
         QString text = title;
@@ -138,13 +143,22 @@ void TDeleteHDFiles::CmdDeleteClick()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QListWidgetItem *item = DeleteItems->item(row);
     const QString abbr = item->data(AbbrRole).toString();
+    bool deleted = true;
     if (abbr.isEmpty() && item->text().left(5).compare(QLatin1String("Audio"), Qt::CaseInsensitive) == 0)
         Audio::DeleteAudioBibleFromHardDrive();
     else
-        DeleteHD::DeleteModule(abbr);
+        deleted = DeleteHD::DeleteModule(abbr);
+    QApplication::restoreOverrideCursor();
+    // A module the user chose to keep stays in the list.
+    if (!deleted) {
+        DeleteItems->clearSelection();
+        DeleteItems->setCurrentRow(-1, QItemSelectionModel::Clear);
+        CmdDelete->setEnabled(false);
+        PreviousItemIndex = -1;
+        return;
+    }
     delete DeleteItems->takeItem(row);
     ItemsDeleted = true;
-    QApplication::restoreOverrideCursor();
     PreviousItemIndex = -1;
     if (DeleteItems->count() > 0) {
         DeleteItems->clearSelection();
