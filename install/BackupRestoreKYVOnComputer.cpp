@@ -368,14 +368,25 @@ void RemoveDeadStaging(const QString &folder)
     }
 }
 
+// Backup files (and their temporary files) kept in the data folders are not
+// data: a backup holding the one before would double with every backup.
+bool IsBackupFile(const QString &name)
+{
+    return name.startsWith(BackupBaseName, Qt::CaseInsensitive) &&
+           (name.endsWith(QStringLiteral(".KYV"), Qt::CaseInsensitive) || name.endsWith(QStringLiteral(".$$$")));
+}
+
 void AddTree(const QString &folder, QStringList &files)
 {
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return;
     QStringList found;
     QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        found.append(it.next());
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (!IsBackupFile(it.fileName()))
+            found.append(path);
+    }
     std::sort(found.begin(), found.end());
     files += found;
 }

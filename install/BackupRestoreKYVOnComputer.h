@@ -72,7 +72,8 @@ struct TRunResult {
 };
 
 // Every file to back up, full paths in ordinal order: the user data folder's,
-// then (unless UserDataOnly) the shared data folder's.
+// then (unless UserDataOnly) the shared data folder's; backup files kept
+// there ("ValdruneComputerBackup*.KYV" and their temporary files) are left out.
 QStringList ListFiles(bool userDataOnly);
 // Writes the files into a new backup file in Folder (or the file Folder
 // names). A failure leaves no backup file and names the file that failed.

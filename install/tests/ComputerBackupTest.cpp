@@ -174,6 +174,32 @@ TEST_F(ComputerBackupTest, AFlippedByteIsRefusedNamingItsFile)
     EXPECT_EQ(old.Files, 2);
 }
 
+// A backup never holds backup files kept in the data folders, and the
+// form's first folder lies outside the data it backs up.
+TEST_F(ComputerBackupTest, BackupFilesAreNotBackedUpAndTheDefaultFolderIsOutside)
+{
+    Put(KyvTypes::UDPath + "User.Ini", "[Configure]\r\n");
+    Put(KyvTypes::UDPath + "ValdruneComputerBackup24-05-08_10.00.KYV", QByteArray(3000, 'b'));
+    Put(KyvTypes::UDPath + "ValdruneComputerBackup24-05-09_14.30.KYV-77-1.$$$", "half a backup");
+    Put(KyvTypes::UDPath + "Notes/ValdruneComputerBackup.txt", "a note of the user's");
+    EXPECT_EQ(ListFiles(true), QStringList({KyvTypes::UDPath + "Notes/ValdruneComputerBackup.txt",
+                                            KyvTypes::UDPath + "User.Ini"}));
+    const TRunResult first = BackupTarget(KyvTypes::UDPath, true, {}, May9);
+    ASSERT_TRUE(first.Ok) << first.Error.toStdString();
+    const TRunResult second = BackupTarget(KyvTypes::UDPath, true, {}, May9.addSecs(60));
+    ASSERT_TRUE(second.Ok) << second.Error.toStdString();
+    EXPECT_EQ(second.Files, 2);
+    EXPECT_EQ(QFileInfo(second.File).size(), QFileInfo(first.File).size()) << "the second does not hold the first";
+
+    const QString folder = TBackupRestoreTargetDirectory::DefaultBackupFolder();
+    EXPECT_TRUE(folder.endsWith("/Valdrune Backups/")) << folder.toStdString();
+    EXPECT_FALSE(folder.startsWith(KyvTypes::UDPath));
+    EXPECT_FALSE(folder.startsWith(KyvTypes::SDPath));
+    TBackupRestoreTargetDirectory form(true);
+    if (form.TargetDirectory()->count() == 0)
+        EXPECT_EQ(form.TargetDirectory()->currentText(), folder);
+}
+
 TEST_F(ComputerBackupTest, JustUserDataLeavesTheSharedFolderOut)
 {
     Put(KyvTypes::UDPath + "User.Ini", "[Configure]\r\n");
@@ -373,13 +399,18 @@ TEST_F(ComputerBackupTest, ARestoreCancelledPartwayLeavesTheInstallationAsItWas)
     EXPECT_EQ(FilesIn(KyvTypes::SDPath + "KJV"), QStringList({"Text.Dat", "Version.Dat"}));
 }
 
-// The form writes a backup and restores it (each followed by a program
-// reset); Exit during a restore stops it with nothing changed and the form
-// stays open. Pictures of both forms are kept for a look.
+// The form writes a backup (the program goes on as it was) and restores it
+// (the program says it closes and closes without saving its desktop over
+// the restored one, the catalogue to be built again): a desktop's bookmark
+// survives both. Exit during a restore stops it with nothing changed and the
+// form stays open. Pictures of both forms are kept for a look.
 TEST_F(ComputerBackupTest, TheFormWritesAndRestoresAndExitStopsARestore)
 {
     Put(KyvTypes::UDPath + "User.Ini", "[Configure]\r\nUserLanguage=Eng\r\n", May9);
     Put(KyvTypes::SDPath + "KJV/Text.Dat", "compiled text", May9.addDays(-400));
+    const QString desktop = KyvTypes::UDPath + "Desktops/Study.Usr";
+    const QByteArray marked = "[Desktop]\r\nBookMark=Ge 1:1 In the beginning\r\n";
+    Put(desktop, marked, May9);
     int resets = 0;
     Services::ShellQueries.ToolsResetProgramClick.Set([&resets](bool) {
         ++resets;
@@ -394,13 +425,18 @@ TEST_F(ComputerBackupTest, TheFormWritesAndRestoresAndExitStopsARestore)
         form.grab().toImage().save(pictures + "/TBackupRestoreTargetDirectory-backup.png");
         form.CmdOKClick();
         ASSERT_TRUE(form.Succeeded()) << Shown().join(" | ").toStdString();
-        EXPECT_EQ(resets, 1);
+        EXPECT_EQ(resets, 0) << "a backup resets nothing";
+        EXPECT_FALSE(KyvTypes::ReconfigureOnShutDown) << "nor closes the program";
+        ASSERT_FALSE(Shown().isEmpty());
+        EXPECT_TRUE(Shown().last().contains("backed up to")) << Shown().last().toStdString();
+        EXPECT_EQ(KyvTest::ReadAll(desktop), marked);
         file = form.TargetDirectory()->currentText();
         EXPECT_TRUE(file.startsWith(target_ + "ValdruneComputerBackup")) << file.toStdString();
         EXPECT_EQ(FilesIn(target_), QStringList{QFileInfo(file).fileName()});
     }
 
     Put(KyvTypes::UDPath + "User.Ini", "[Configure]\r\nUserLanguage=Deu\r\n", May9.addDays(1));
+    Put(desktop, "[Desktop]\r\n", May9.addDays(1));
     const auto before = Tree(KyvTypes::UDPath);
     TBackupRestoreTargetDirectory form(false);
     form.TargetDirectory()->setEditText(file);
@@ -411,7 +447,8 @@ TEST_F(ComputerBackupTest, TheFormWritesAndRestoresAndExitStopsARestore)
     form.CmdOKClick();
     EXPECT_FALSE(form.Succeeded());
     EXPECT_TRUE(form.isVisible());
-    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(resets, 0);
+    EXPECT_FALSE(KyvTypes::ReconfigureOnShutDown);
     EXPECT_TRUE(Tree(KyvTypes::UDPath) == before);
     ASSERT_FALSE(Shown().isEmpty());
     EXPECT_TRUE(Shown().last().contains("restore cancelled")) << Shown().last().toStdString();
@@ -419,6 +456,10 @@ TEST_F(ComputerBackupTest, TheFormWritesAndRestoresAndExitStopsARestore)
     // OK again, left to run.
     form.CmdOKClick();
     EXPECT_TRUE(form.Succeeded());
-    EXPECT_EQ(resets, 2);
+    EXPECT_EQ(resets, 0) << "no reset: it would bring the default desktop";
+    EXPECT_TRUE(KyvTypes::ReconfigureOnShutDown) << "the program closes and builds its catalogue again";
+    KyvTypes::ReconfigureOnShutDown = false;
+    EXPECT_TRUE(Shown().last().contains("closes now")) << Shown().last().toStdString();
+    EXPECT_EQ(KyvTest::ReadAll(desktop), marked) << "the backup's desktop with its bookmark";
     EXPECT_EQ(KyvTest::ReadAll(KyvTypes::UDPath + "User.Ini"), "[Configure]\r\nUserLanguage=Eng\r\n");
 }

@@ -1,6 +1,8 @@
 #include "install/ui/BackupRestoreTargetDirectory.h"
 
 #include "core/CommonScreen.h"
+#include "core/MainForm.h"
+#include "core/Shutdown.h"
 #include "core/IOLibFolders.h"
 #include "core/KeyRtns.h"
 #include "core/KyvTypes.h"
@@ -21,6 +23,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
+#include <QStandardPaths>
 #include <QPushButton>
 
 using namespace BackupRestoreKYVOnComputer;
@@ -65,7 +68,7 @@ TBackupRestoreTargetDirectory::TBackupRestoreTargetDirectory(bool backup, QWidge
 
     KeyRtns::KeyLoadComboBox(TargetDirectory_, backup ? ksBackupComputer : ksRestoreComputer, false);
     if (TargetDirectory_->currentText().isEmpty())
-        TargetDirectory_->setEditText(backup ? KyvTypes::UDPath : QString());
+        TargetDirectory_->setEditText(backup ? DefaultBackupFolder() : QString());
     CmdOK_->setDefault(true);
     connect(CmdOK_, &QPushButton::clicked, this, &TBackupRestoreTargetDirectory::CmdOKClick);
     // Exit during a run stops it (a restore then takes back what it wrote);
@@ -140,8 +143,42 @@ void TBackupRestoreTargetDirectory::CmdOKClick()
     }
     Progress(run.Files, run.Files);
     succeeded_ = true;
-    Services::ShellQueries.ToolsResetProgramClick(false);
+    const QString caption = windowTitle().section(QStringLiteral(" <"), 0, 0);
+    if (BackupFlg) {
+        // A backup changes nothing in the installation: the program goes on
+        // with its desktops, bookmarks and settings as they are.
+        Msgs::MessageBox(QStringLiteral("The installation was backed up to <") + run.File + QStringLiteral(">."),
+                         MDialog::mtInformation, {MDialog::mbOK}, caption);
+        accept();
+        return;
+    }
+    // The restored settings, desktops (with their bookmarks) and modules are
+    // read at the next start: the program says so and closes without saving
+    // its own desktop over the restored one; the module catalogue is built
+    // again from the restored modules.
+    Msgs::MessageBox(QStringLiteral("The installation was restored from <") + run.File +
+                         QStringLiteral(">. Valdrune closes now and starts again with the restored settings, "
+                                        "desktops and bookmarks."),
+                     MDialog::mtInformation, {MDialog::mbOK}, caption);
+    if (MdiForm)
+        MdiForm->EnvLoaded = false;
+    Shutdown::ForceReconfigureAndShutDown();
     accept();
+}
+
+QString TBackupRestoreTargetDirectory::DefaultBackupFolder()
+{
+    // Outside the data it backs up, so that no backup holds the one before.
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (documents.isEmpty())
+        documents = QDir::homePath();
+    QString folder = QDir(documents).filePath(QStringLiteral("Valdrune Backups")) + u'/';
+    const auto inside = [&folder](const QString &data) {
+        return !data.isEmpty() && folder.startsWith(data.endsWith(u'/') ? data : data + u'/', Qt::CaseInsensitive);
+    };
+    if (inside(KyvTypes::UDPath) || inside(KyvTypes::SDPath))
+        folder = QDir::homePath() + QStringLiteral("/Valdrune Backups/");
+    return folder;
 }
 
 namespace BackupRestoreKYVForm {

@@ -23,6 +23,9 @@ public:
     bool Succeeded() const { return succeeded_; }
 
     void CmdOKClick();
+    // The folder a first backup goes to: "Valdrune Backups" in the user's
+    // documents, never inside the data folders it backs up.
+    static QString DefaultBackupFolder();
 
 private:
     bool Progress(int done, int total);
