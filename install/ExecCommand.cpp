@@ -78,6 +78,30 @@ bool CopyBooksFile(const QString &source, const QString &destination)
     return true;
 }
 
+// Target was written after Source (by more than the two seconds a FAT disk
+// rounds a time to): a copy over it would lose work, as when an old
+// generation is restored over a live folder that changed since.
+bool IsNewerThan(const QString &target, const QString &source)
+{
+    const QDateTime to = WinSys::FileLastWriteTime(target);
+    const QDateTime from = WinSys::FileLastWriteTime(source);
+    return to.isValid() && from.isValid() && to.toSecsSinceEpoch() > from.toSecsSinceEpoch() + 2;
+}
+
+// The newer file goes to the trash, as a deleted one does, before the copy
+// replaces it; false when it could not be moved there.
+bool KeepNewerFile(const QString &file, const TExecContext &context)
+{
+    Recycle(file);
+    if (!QFileInfo::exists(file)) {
+        WinSys::StartupLog(QStringLiteral("DirBkup: a newer file was moved to the trash before an older copy replaced it <") +
+                           file + u'>');
+        return true;
+    }
+    Msgs::ErrMsgRtn(Msgs::ErrorSendToRecycleBin, file, true, context.Foreground);
+    return false;
+}
+
 void Post(QObject *target)
 {
     if (target)
@@ -190,10 +214,12 @@ QString ExecCommand(const QString &line, const TExecContext &context)
             copied = Hooks().RenamePicture(first, second);
         } else if (BkRtns::IsAccountingFile(second)) {
             copied = CopyBooksFile(first, second);
+        } else if (IsNewerThan(second, first) && !KeepNewerFile(second, context)) {
+            status = QStringLiteral("the newer file could not be kept in the trash, so it was not replaced");
         } else {
             copied = WinSys::FileCopy(first, second, true);
         }
-        if (!copied)
+        if (!copied && status.isEmpty())
             status = !QFileInfo::exists(first) ? QStringLiteral("source not found")
                                                : QStringLiteral("not copied to <") + second + u'>';
     } catch (const std::exception &error) {

@@ -61,6 +61,33 @@ TEST_F(DirExecTest, CopyMakesFoldersKeepsTheTimeAndEqualFilesCountAsDone)
     EXPECT_EQ(Run(Copy(source_ + QStringLiteral("Notes/Genesis.txt"), to)), QString());
 }
 
+// Restoring an old generation over the live folder (a mirror's copy from
+// the backup back to the source): a live file newer than the copy goes to
+// the trash before the copy replaces it; one the trash refuses is not
+// overwritten and the line fails. An older target is replaced as ever.
+TEST_F(DirExecTest, ACopyOverANewerFileKeepsItInTheTrash)
+{
+    Put(target_, QStringLiteral("Gen1/Sermon.txt"), "the sermon as backed up", At(8, 0));
+    Put(source_, QStringLiteral("Sermon.txt"), "the sermon finished since", At(11, 0));
+    const QString restore = Copy(target_ + QStringLiteral("Gen1/Sermon.txt"), source_ + QStringLiteral("Sermon.txt"));
+    EXPECT_EQ(Run(restore), QString());
+    EXPECT_EQ(KyvTest::ReadAll(source_ + QStringLiteral("Sermon.txt")), "the sermon as backed up");
+    EXPECT_EQ(KyvTest::ReadAll(trash_ + QStringLiteral("Sermon.txt")), "the sermon finished since");
+
+    // A trash that refuses: the newer file stays as it is.
+    QFile::remove(trash_ + QStringLiteral("Sermon.txt"));
+    Put(source_, QStringLiteral("Sermon.txt"), "the sermon finished since", At(11, 0));
+    DirExec::SetRecycler([](const QString &) { return false; });
+    const QString error = Run(restore);
+    EXPECT_TRUE(error.contains(QStringLiteral("newer"))) << error.toStdString();
+    EXPECT_EQ(KyvTest::ReadAll(source_ + QStringLiteral("Sermon.txt")), "the sermon finished since");
+
+    // The backup's way: the target is older, nothing goes to the trash.
+    Put(target_, QStringLiteral("Gen2/Sermon.txt"), "older", At(7, 0));
+    EXPECT_EQ(Run(Copy(source_ + QStringLiteral("Sermon.txt"), target_ + QStringLiteral("Gen2/Sermon.txt"))), QString());
+    EXPECT_EQ(KyvTest::ReadAll(target_ + QStringLiteral("Gen2/Sermon.txt")), "the sermon finished since");
+}
+
 TEST_F(DirExecTest, DeleteGoesToTheTrashButNeverABooksFile)
 {
     Put(target_, QStringLiteral("Old.txt"), "old", At(8, 0));
