@@ -1,5 +1,8 @@
 #include "install/GenerationControl.h"
 
+#include "core/SafeSave.h"
+#include "core/SafeSaveJournal.h"
+
 #include "core/IOLibDrives.h"
 #include "core/IOLibFolders.h"
 #include "core/Msgs.h"
@@ -159,6 +162,13 @@ QString HeaderLine(int maximum, const QStringList &folders)
 bool GenerationEnable(TStringList &list, const QString &root)
 {
     list.Clear();
+    // A generation renamed with its control file and cut short by a kill is
+    // finished or undone before the file is read, and a control file that a
+    // killed run was writing goes.
+    if (!root.isEmpty() && QFileInfo(root).isDir()) {
+        SafeSave::RecoverFileSets(QDir::cleanPath(root));
+        SafeSave::RemoveDeadRunTemps(root, DirBkup::GenerationControlFileName, false);
+    }
     const QString path = DirBkup::GenerationControlPath(root);
     if (path.isEmpty())
         return false;
@@ -292,18 +302,35 @@ bool GenerationUpdate(TStringList &list, const QString &root, qint64 size)
     if (GenerationCount(list) == 0)
         return false;
     const int newest = list.Count() - 1;
-    const QString oldName = GetGenerationBackupName(list[newest]);
+    const QString oldLine = list[newest];
+    const QString oldName = GetGenerationBackupName(oldLine);
     const QString newName = GenerationCurrentDateAndTime();
-    if (oldName != newName) {
-        const QString from = Join(root, oldName);
-        const QString to = Join(root, newName);
-        if (!RenameFolder(from, to)) {
-            RenameError(from, to);
-            return false;
-        }
+    const QString from = Join(root, oldName);
+    const QString to = Join(root, newName);
+    if (oldName != newName && QFileInfo::exists(to)) {
+        RenameError(from, to);
+        return false;
     }
+    // The generation's new name and the control file that lists it go in
+    // as one set: a kill between the two would leave a generation the
+    // control file does not name.
     list.Put(newest, newName + u' ' + QString::number(size));
-    return GenerationSave(list, root);
+    const QString existing = DirBkup::GenerationControlPath(root);
+    const QString control = existing.isEmpty() ? Join(root, DirBkup::GenerationControlFileName) : existing;
+    const QString written = SafeSave::TempNameBeside(control);
+    SafeSave::TFileSet set(root);
+    // The generation is not the set's own: undone, it keeps its old name.
+    if (oldName != newName)
+        set.AddExisting(from, to);
+    set.Add(written, control);
+    if (!StrngLst::SaveToFile(list, written, false) || !set.Commit()) {
+        QFile::remove(written);
+        list.Put(newest, oldLine);
+        RenameError(from, to);
+        return false;
+    }
+    set.Finish();
+    return true;
 }
 
 QString GetGenerationBackupPath(TStringList &list, const QString &root, bool &useLatest, int &itemIndex)

@@ -11,6 +11,8 @@
 #include "engine/BibleDat.h"
 #include "install/BackupArchive.h"
 #include "install/BackupRestoreKYVOnComputer.h"
+#include "install/DirBkup.h"
+#include "install/GenerationControl.h"
 #include "install/Restore.h"
 #include "platform/Dialogs.h"
 #include "install/StagedSwap.h"
@@ -129,6 +131,7 @@ public:
         KyvTypes::UDPath = savedPaths_[0];
         KyvTypes::SDPath = savedPaths_[1];
         KyvTypes::HDPath = savedPaths_[2];
+        GenerationControl::SetClock({});
         Editrtns::FinalizationEditRtns();
         EditHooks::Hooks().FindFirstLineInParagraph.Reset();
         KyvTypes::Opt.EditorRightMargin = savedMargin_;
@@ -350,6 +353,43 @@ public:
             [shared] { StagedSwap::RemoveDeadStagingFolders(shared); });
     }
 
+    // The end of a directory backup into generations: the generation just
+    // written takes its dated name and the control file records it with its
+    // size; the next run reads the control file (and recovers first).
+    KyvTest::TCrashCase DirectoryBackupGeneration()
+    {
+        const QString root = KyvTest::ScratchDir(QStringLiteral("crash-generation"));
+        const QString source = KyvTest::ScratchDir(QStringLiteral("crash-generation-source"));
+        const auto makeOld = [root, source] {
+            GenerationControl::SetClock([] { return QDateTime(QDate(2024, 5, 1), QTime(10, 0)); });
+            ASSERT_TRUE(GenerationControl::CreateGenerationControlFile(root, 3, {source}));
+            TStringList list;
+            ASSERT_TRUE(GenerationControl::GenerationEnable(list, root));
+            const QString first = GenerationControl::GenerationSetPath(list, root, {});
+            ASSERT_FALSE(first.isEmpty());
+            ASSERT_TRUE(KyvTest::WriteAll(first + QStringLiteral("/Notes.txt"), "the first generation"));
+            ASSERT_TRUE(GenerationControl::GenerationUpdate(list, root, 20));
+            GenerationControl::SetClock([] { return QDateTime(QDate(2024, 5, 2), QTime(9, 0)); });
+            const QString second = GenerationControl::GenerationSetPath(list, root, {});
+            ASSERT_TRUE(second.endsWith(QStringLiteral(".Bak"))) << second.toStdString();
+            ASSERT_TRUE(KyvTest::WriteAll(second + QStringLiteral("/Notes.txt"), "the second generation"));
+            GenerationControl::SetClock([] { return QDateTime(QDate(2024, 5, 2), QTime(9, 30)); });
+        };
+        const auto readControl = [root] {
+            TStringList list;
+            GenerationControl::GenerationEnable(list, root);
+        };
+        KyvTest::TCrashCase crash = CaseOver(
+            QStringLiteral("directory-backup generation"), root, makeOld,
+            [root] {
+                TStringList list;
+                if (GenerationControl::GenerationEnable(list, root))
+                    GenerationControl::GenerationUpdate(list, root, 21);
+            },
+            readControl);
+        return crash;
+    }
+
     // Restore Valdrune over an installation: files replaced, a file and a
     // module folder that come, a file the backup does not hold (it stays),
     // in the user and the shared data folder; the next start recovers.
@@ -427,6 +467,7 @@ const TOperation kOperations[] = {
     {"CompileIntoAnExistingModule", &CrashPointTable::CompileIntoModule},
     {"ModuleRestore", &CrashPointTable::ModuleRestore},
     {"WholeInstallationRestore", &CrashPointTable::WholeInstallationRestore},
+    {"DirectoryBackupGeneration", &CrashPointTable::DirectoryBackupGeneration},
 };
 
 INSTANTIATE_TEST_SUITE_P(Operations, CrashPointRow, ::testing::ValuesIn(kOperations),
