@@ -1,6 +1,8 @@
 #include "engine/BibleFilNeighbourStandIns.h"
 
 #include "core/KyvTypes.h"
+#include "core/NeighbourServices.h"
+#include "engine/BibleFil.h"
 #include "core/Services.h"
 #include "core/UniCode.h"
 #include "core/WinSys.h"
@@ -11,6 +13,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <optional>
+
 namespace BibleFilNeighbourStandIns {
 
 namespace {
@@ -18,7 +22,8 @@ namespace {
 struct TState {
     bool ArgumentsSet = false;
     QStringList Arguments;
-    bool ScanForKyvCD = true;
+    // A test's setting of the scan; unset: the user's setting.
+    std::optional<bool> ScanForKyvCD;
     QString ProgramFile;
 };
 
@@ -96,7 +101,17 @@ bool IsModuleLoadedForScreenRecorder(const QString &abbr, uint8_t moduleCode)
     return !abbr.startsWith(QLatin1Char('_')) || moduleCode == mcLanguageTranslation;
 }
 
-bool ScanForKyvCD() { return State().ScanForKyvCD; }
+// The user's setting ([Registry] "ScanForKyvCD" of User.Ini, on when
+// missing); without the settings service, on.
+bool ScanForKyvCD()
+{
+    if (State().ScanForKyvCD)
+        return *State().ScanForKyvCD;
+    const auto &read = Services::ShellQueries.IniRegistryRead;
+    if (read.IsStandIn())
+        return true;
+    return BibleFil::StrToBool(read(QStringLiteral("ScanForKyvCD")));
+}
 void SetScanForKyvCD(bool value) { State().ScanForKyvCD = value; }
 
 } // namespace BibleFilNeighbourStandIns

@@ -8,6 +8,7 @@
 #include "engine/BibleDat.h"
 #include "engine/BibleDatServices.h"
 #include "engine/BibleFil.h"
+#include "engine/CommonModuleQueries.h"
 
 #include <QFileInfo>
 #include <QStorageInfo>
@@ -91,8 +92,33 @@ TRestoreQueries RestoreQueries;
 
 namespace Installer {
 
+namespace {
+
+// A restored or auto-loaded compiled module takes its catalogue entry under
+// the archive's name (an archive "Kjv2" of a module whose version record
+// says "KJV" stays "Kjv2", beside the KJV in place) and its folder; then its
+// version data fills the entry and, when asked, the system dictionary and
+// library are built again.
+bool RegisterRestoredModule(const QString &name, const QString &folder, bool build)
+{
+    TBibleCtl *catalogue = BibleFil::BibleCtl;
+    if (!catalogue)
+        return false;
+    QString path = folder;
+    while (path.size() > 1 && path.endsWith(u'/'))
+        path.chop(1);
+    const bool added = catalogue->AddModuleWithNoteType(name, VSN);
+    if (added)
+        catalogue->SetModulePath(path);
+    catalogue->EndAccess();
+    return added && Common::UpDateConfiguration(name, build);
+}
+
+} // namespace
+
 void InstallServices()
 {
+    Services::RestoreQueries.UpDateConfiguration.Set(&RegisterRestoredModule);
     AutoLoad::InstallServiceHooks();
     Services::Install.ExecModuleBackups.Set(&UserBackup::ExecModuleBackups);
     Services::RestoreQueries.ModuleUpdatedByRestore.Set(&UserBackup::ModuleUpdatedByRestore);

@@ -1,6 +1,8 @@
 // Restoring archives: where files go, when they replace what is there, and
 // that a damaged or hostile archive leaves everything as it was.
 #include "InstallFixture.h"
+#include "install/InstallServices.h"
+#include "engine/BibleFilNeighbourStandIns.h"
 
 #include "core/CommonNoteSets.h"
 #include "core/Fonts.h"
@@ -205,6 +207,39 @@ TEST_F(RestoreTest, AFailedRestoreLeavesTheOldModuleAsItWasAndAGoodOneRestoresWh
     EXPECT_TRUE(Tree(module) == Tree(source_ + "ABC/"));
     EXPECT_EQ(QDir(KyvTypes::SDPath).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
               QStringList{"ABC"});
+}
+
+// The installation's registration: a module archived as "Kjv2" whose
+// version record says "KJV" is entered as "Kjv2" in its own folder, beside
+// the KJV in place; the system dictionary and library are rebuilt only when
+// the restore asks for it.
+TEST_F(RestoreTest, ARestoredModuleRegistersUnderItsArchivesNameAndHonoursTheRebuildFlag)
+{
+    Installer::InstallServices();
+    int flagged = 0, built = 0;
+    Services::ShellQueries.UpdateDictionaryAndLibrary.Set([&flagged] {
+        ++flagged;
+        return true;
+    });
+    Services::ShellQueries.BuildSystemDictionaryAndLibrary.Set([&built] { ++built; });
+    Archive("KJV", Module("KJV", "King James Version", {{"Text.Dat", Text(3000)}}));
+    TRestore first;
+    ASSERT_TRUE(first.ArcRestore(archives_ + "KJV.801")) << first.LastError.toStdString();
+    EXPECT_EQ(built, 1) << "a restore rebuilds unless told not to";
+
+    Archive("Kjv2", Module("KJV", "King James Version, second edition", {{"Text.Dat", Text(4000)}}));
+    TRestore second;
+    second.DoNotBuildDictionaryAndLibrary = true;
+    ASSERT_TRUE(second.ArcRestore(archives_ + "Kjv2.801")) << second.LastError.toStdString();
+    EXPECT_EQ(built, 1) << "the rebuild flag is honoured";
+    TBibleCtl &catalogue = *BibleFil::BibleCtl;
+    ASSERT_TRUE(catalogue.FindModule("Kjv2"));
+    EXPECT_EQ(catalogue.GetModuleAbr(), "Kjv2");
+    EXPECT_EQ(catalogue.GetModulePath(), KyvTypes::SDPath + "Kjv2");
+    catalogue.EndAccess();
+    ASSERT_TRUE(catalogue.FindModule("KJV"));
+    EXPECT_EQ(catalogue.GetModulePath(), KyvTypes::SDPath + "KJV");
+    catalogue.EndAccess();
 }
 
 TEST_F(RestoreTest, TargetsAreFoundWhateverTheirCase)
@@ -475,4 +510,21 @@ TEST_F(RestoreTest, TheAudioMaterialGoesToTheAudioFolder)
     EXPECT_TRUE(restore.AudioRestoreFlg);
     EXPECT_EQ(KyvTest::ReadAll(KyvTypes::SDPath + "Audio/Ge01.mp3"), "sound");
     EXPECT_FALSE(BibleFil::BibleCtl->FindModule("Audio1"));
+}
+
+// The catalogue's scan for a program disc follows the user's setting
+// ("ScanForKyvCD" of [Registry], on when missing), as the start and the
+// reconfiguration write it.
+TEST(RestoreRules, TheDiscScanFollowsTheUsersSetting)
+{
+    QString setting;
+    Services::ShellQueries.IniRegistryRead.Set([&setting](const QString &key) {
+        return key == QLatin1String("ScanForKyvCD") ? setting : QString();
+    });
+    for (const auto &[value, scan] : {std::pair{"0", false}, std::pair{"1", true}, std::pair{"", false}}) {
+        setting = QString::fromLatin1(value);
+        EXPECT_EQ(BibleFilNeighbourStandIns::ScanForKyvCD(), scan) << value;
+    }
+    Services::ShellQueries.IniRegistryRead.Reset();
+    EXPECT_TRUE(BibleFilNeighbourStandIns::ScanForKyvCD()) << "without the settings, the disc is scanned";
 }
