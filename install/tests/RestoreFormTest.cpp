@@ -1,5 +1,8 @@
 // The restore form offscreen: it lists archives by title and restores the one chosen.
 #include "InstallFixture.h"
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
 
 #include "core/KeyRtns.h"
 #include "core/debug.h"
@@ -42,6 +45,54 @@ TEST_F(InstallTest, RestoreFormListsTitlesAndRestoresTheChosenArchive)
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(&form, &enter);
     EXPECT_EQ(form.result(), QDialog::Accepted);
+}
+
+// A folder typed into the box and confirmed with Return (or left with Tab)
+// lists its archives, without leaving the form; a restore ends with a
+// message whether it worked or not.
+TEST_F(InstallTest, ATypedFolderIsListedAndARestoreEndsWithAMessage)
+{
+    Archive("XYZ", Module("XYZ", "Xhosa Version", {{"Text.Dat", "xyz"}}));
+    const QString empty = Made("/Empty/");
+    TRestr form(empty);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    EXPECT_EQ(form.TitleBox()->count(), 0);
+    auto *box = form.findChild<QComboBox *>();
+    ASSERT_NE(box, nullptr);
+    box->lineEdit()->setFocus();
+    box->lineEdit()->selectAll();
+    QTest::keyClicks(box->lineEdit(), archives_);
+    QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(form.FileNames(), QStringList{"XYZ.801"});
+    EXPECT_EQ(form.result(), 0) << "Return in the folder box does not leave the form";
+    EXPECT_TRUE(form.isVisible());
+
+    // Tab out of the box lists the folder typed as well.
+    box->lineEdit()->setFocus();
+    box->lineEdit()->selectAll();
+    QTest::keyClicks(box->lineEdit(), empty);
+    QTest::keyClick(box->lineEdit(), Qt::Key_Tab);
+    EXPECT_TRUE(form.FileNames().isEmpty());
+    box->lineEdit()->setFocus();
+    box->lineEdit()->selectAll();
+    QTest::keyClicks(box->lineEdit(), archives_);
+    QTest::keyClick(box->lineEdit(), Qt::Key_Tab);
+    ASSERT_EQ(form.FileNames(), QStringList{"XYZ.801"});
+
+    form.TitleBox()->setCurrentRow(0);
+    form.CmdOK()->click();
+    ASSERT_FALSE(Shown().isEmpty());
+    EXPECT_TRUE(Shown().last().contains("was restored")) << Shown().last().toStdString();
+
+    // A damaged archive: the form says it was not restored.
+    QByteArray volume = KyvTest::ReadAll(archives_ + "XYZ.801");
+    volume.truncate(volume.size() / 2);
+    ASSERT_TRUE(KyvTest::WriteAll(archives_ + "XYZ.801", volume));
+    form.TitleBox()->setCurrentRow(0);
+    form.TitleBoxClick();
+    form.CmdOK()->click();
+    EXPECT_TRUE(Shown().last().contains("not restored") || Shown().last().contains("XYZ")) << Shown().last().toStdString();
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include "core/ui/KeyRtnsUi.h"
 #include "core/KyvTypes.h"
 #include "core/MsgIds.h"
+#include "core/MDialog.h"
 #include "core/Msgs.h"
 #include "core/WinSysNames.h"
 #include "engine/DLLCalls.h"
@@ -20,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -73,6 +75,13 @@ TRestr::TRestr(const QString &folder, QWidget *parent) : QDialog(parent)
             RS_DirectoryChange(chosen);
     });
     connect(RS_Directory_, &QComboBox::textActivated, this, &TRestr::RS_DirectoryChange);
+    // A folder typed into the box is listed when the user presses Return or
+    // leaves the box (Tab), as one picked with "..." is.
+    connect(RS_Directory_->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+        const QString typed = RS_Directory_->currentText().trimmed();
+        if (!typed.isEmpty() && WinSys::MakePath(typed) != folder_)
+            RS_DirectoryChange(typed);
+    });
 
     // Copies of replaced files kept by the last restore of the default
     // archive would otherwise pile up in the debug folder.
@@ -147,6 +156,16 @@ void TRestr::CmdOKClick()
     const bool restored = restore.ArcRestore(path);
     if (restored)
         lastRestored_ = QFileInfo(File_name).completeBaseName();
+    // The restore ends with a word either way: what came back, or why not
+    // (a restore the user stopped needs none).
+    const QString title = TitleBox_->currentItem() ? TitleBox_->currentItem()->text() : File_name;
+    if (restored)
+        Msgs::MessageBox(title + QStringLiteral(" was restored from <") + path + QStringLiteral(">."),
+                         MDialog::mtInformation, {MDialog::mbOK}, windowTitle());
+    else if (!restore.CancelFlg)
+        Msgs::MessageBox(title + QStringLiteral(" was not restored: ") +
+                             (restore.LastError.isEmpty() ? path : restore.LastError),
+                         MDialog::mtError, {MDialog::mbOK}, windowTitle());
     KeyRtns::KeyPush(folder_, ksBackupRestore);
     accountRestored_ = accountRestored_ || restore.AccountingFlg;
     restoredNotes_ = restoredNotes_ || restore.NoteHighLightFlg;
@@ -181,6 +200,10 @@ void TRestr::CmdExitClick()
 
 void TRestr::keyPressEvent(QKeyEvent *event)
 {
+    // Return in the folder box lists the folder typed (editingFinished);
+    // it neither restores nor leaves the form.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && RS_Directory_->lineEdit()->hasFocus())
+        return;
     // With nothing chosen, Enter leaves the form.
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !CmdOK_->isEnabled()) {
         CmdExitClick();

@@ -399,30 +399,36 @@ public:
         const QString backups = KyvTest::ScratchDir(QStringLiteral("crash-kyvrestore-file"));
         KyvTypes::UDPath = root + QStringLiteral("/User/");
         KyvTypes::SDPath = root + QStringLiteral("/Shared/");
-        const auto put = [](const QString &path, const QByteArray &bytes) {
-            ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
-            ASSERT_TRUE(KyvTest::WriteAll(path, bytes)) << path.toStdString();
+        using TFiles = QList<QPair<QString, QByteArray>>;
+        const auto put = [](const TFiles &files) {
+            for (const auto &[path, bytes] : files) {
+                ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+                ASSERT_TRUE(KyvTest::WriteAll(path, bytes)) << path.toStdString();
+            }
         };
         const QString user = KyvTypes::UDPath, shared = KyvTypes::SDPath;
-        put(user + QStringLiteral("User.Ini"), "[Configure]\r\nUserLanguage=Eng\r\n");
-        put(user + QStringLiteral("Notes.Map"), "the restored map");
-        put(user + QStringLiteral("Notes00/v00001"), "00001\r\n the restored note\r\n");
-        put(user + QStringLiteral("Desktops/Study.Dsk"), "a desktop that comes");
-        put(shared + QStringLiteral("KJV/Text.Dat"), "the restored text");
-        put(shared + QStringLiteral("KJV/Verse.Dat"), "verses");
-        put(shared + QStringLiteral("ASV/Sub/Text.Dat"), "a module that comes");
+        // What the backup holds, and the installation it is restored over.
+        const TFiles restored = {
+            {user + QStringLiteral("User.Ini"), "[Configure]\r\nUserLanguage=Eng\r\n"},
+            {user + QStringLiteral("Notes.Map"), "the restored map"},
+            {user + QStringLiteral("Notes00/v00001"), "00001\r\n the restored note\r\n"},
+            {user + QStringLiteral("Desktops/Study.Dsk"), "a desktop that comes"},
+            {shared + QStringLiteral("KJV/Text.Dat"), "the restored text"},
+            {shared + QStringLiteral("KJV/Verse.Dat"), "verses"},
+            {shared + QStringLiteral("ASV/Sub/Text.Dat"), "a module that comes"}};
+        const TFiles live = {
+            {user + QStringLiteral("User.Ini"), "[Configure]\r\nUserLanguage=Deu\r\n"},
+            {user + QStringLiteral("Notes.Map"), "the live map"},
+            {user + QStringLiteral("Notes00/v00001"), "00001\r\n the live note\r\n"},
+            {user + QStringLiteral("Notes00/v00002"), "00002\r\n a note made since\r\n"},
+            {shared + QStringLiteral("KJV/Text.Dat"), "the live text"},
+            {shared + QStringLiteral("KJV/Verse.Dat"), "verses"}};
+        put(restored);
         const BackupRestoreKYVOnComputer::TRunResult backup = BackupRestoreKYVOnComputer::BackupTarget(backups, false);
         EXPECT_TRUE(backup.Ok) << backup.Error.toStdString();
         const QString file = backup.File;
         QDir(root).removeRecursively();
-        const auto makeOld = [=] {
-            put(user + QStringLiteral("User.Ini"), "[Configure]\r\nUserLanguage=Deu\r\n");
-            put(user + QStringLiteral("Notes.Map"), "the live map");
-            put(user + QStringLiteral("Notes00/v00001"), "00001\r\n the live note\r\n");
-            put(user + QStringLiteral("Notes00/v00002"), "00002\r\n a note made since\r\n");
-            put(shared + QStringLiteral("KJV/Text.Dat"), "the live text");
-            put(shared + QStringLiteral("KJV/Verse.Dat"), "verses");
-        };
+        const auto makeOld = [put, live] { put(live); };
         return CaseOver(
             QStringLiteral("whole-installation restore"), root, makeOld,
             [file] { BackupRestoreKYVOnComputer::RestoreTarget(file); },
