@@ -2,6 +2,7 @@
 #include "core/IOLibSignal.h"
 #include "core/MainForm.h"
 #include "core/Msgs.h"
+#include "core/MsgsOnce.h"
 #include "core/Services.h"
 #include "core/WinSysLog.h"
 #include "core/debug.h"
@@ -23,6 +24,12 @@ QString WithLineBreaks(QString text)
 QSet<int> &NoticesShown()
 {
     static QSet<int> shown;
+    return shown;
+}
+
+QSet<QString> &KeyedNoticesShown()
+{
+    static QSet<QString> shown;
     return shown;
 }
 
@@ -108,7 +115,19 @@ QString ErrMsgOncePerSession(int Id, const QString &Arg)
     return ErrMsgRtn(Id, Arg, true, first);
 }
 
-void ForgetNoticesShown() { NoticesShown().clear(); }
+bool FirstTimeThisSession(const QString &Key)
+{
+    if (KeyedNoticesShown().contains(Key))
+        return false;
+    KeyedNoticesShown().insert(Key);
+    return true;
+}
+
+void ForgetNoticesShown()
+{
+    NoticesShown().clear();
+    KeyedNoticesShown().clear();
+}
 
 QString QueryMessageText(int Id, const QString &Arg)
 {

@@ -2,6 +2,7 @@
 #include "core/Language.h"
 #include "core/MDialog.h"
 #include "core/Msgs.h"
+#include "core/MsgsOnce.h"
 #include "core/WinSysLog.h"
 #include "core/tests/MessageFileFixture.h"
 #include "testing/TestSupport.h"
@@ -215,4 +216,15 @@ TEST_F(MsgsBoxes, ANoticeOfEveryRunShowsOnceASession)
     ForgetNoticesShown();
     ErrMsgOncePerSession(WarningCopyright, QString());
     EXPECT_EQ(env->Dialogs().Shown().size(), 2) << "a new session shows it again";
+}
+
+// A notice of one item (a note) is keyed by the item, not by a message.
+TEST_F(MsgsBoxes, AnItemsNoticeIsFirstOncePerKeyInASession)
+{
+    ForgetNoticesShown();
+    EXPECT_TRUE(FirstTimeThisSession(QStringLiteral("note 1")));
+    EXPECT_FALSE(FirstTimeThisSession(QStringLiteral("note 1")));
+    EXPECT_TRUE(FirstTimeThisSession(QStringLiteral("note 2")));
+    ForgetNoticesShown();
+    EXPECT_TRUE(FirstTimeThisSession(QStringLiteral("note 1"))) << "a new session";
 }

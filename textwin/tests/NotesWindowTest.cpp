@@ -52,6 +52,7 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         TextWin::RecordReports();
+        Msgs::ForgetNoticesShown();
     }
     void TearDown() override
     {
@@ -236,8 +237,41 @@ TEST_P(NotesWindowTest, ANoteOfEightThousandNinetySixLinesIsShownWhole)
     const auto shown = [child](int line) { return DocumentHas(child, QStringLiteral("l%1").arg(line)); };
     EXPECT_TRUE(shown(DispNote::MaxNoteLines)) << c.lines;
     EXPECT_EQ(shown(c.lines), !c.truncated) << c.lines;
-    EXPECT_EQ(WasReported(QStringLiteral("Note has too many paragaphs=8096 Truncated.")), c.truncated)
+    EXPECT_EQ(WasReported(QStringLiteral("Note has too many paragraphs=8096 Truncated.")), c.truncated)
         << c.lines << ": " << TextWin::Services().Reported.join(" | ").toStdString();
+}
+
+// The window is refreshed at every move and change of fonts: the notice that a
+// note was cut shows the first time for each note of a session, not at every
+// refresh.
+TEST_P(NotesWindowTest, ACutNoteIsReportedOncePerNoteInASession)
+{
+    const QString notice = QStringLiteral("Note has too many paragraphs=8096 Truncated.");
+    const auto reports = [&notice] {
+        return static_cast<int>(TextWin::Services().Reported.filter(notice).size());
+    };
+    const QStringList longNote = Numbered(QStringLiteral("l"), DispNote::MaxNoteLines + 5);
+    const TNotePtr com = Commentary(longNote);
+    Write(NTS, com, John3v16, longNote);
+    TMdiChild *child = Open(NTS, com, Genesis1v1);
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(reports(), 1);
+    for (int refresh = 0; refresh < 3; ++refresh)
+        DispNote::DispNote_FormLoad(child, child->NoteLang, child->NoteType, child->NotePtr, Genesis1v1, false);
+    EXPECT_EQ(reports(), 1) << "a refresh of the same note says nothing more";
+    EXPECT_FALSE(DocumentHas(child, QStringLiteral("l%1").arg(DispNote::MaxNoteLines + 1)))
+        << "every refresh still cuts the note";
+
+    Key(child, VkRight);
+    ASSERT_EQ(child->GetNoteNmbr(), John3v16);
+    EXPECT_EQ(reports(), 2) << "another note is reported once too";
+    Key(child, VkLeft);
+    ASSERT_EQ(child->GetNoteNmbr(), Genesis1v1);
+    EXPECT_EQ(reports(), 2) << "going back to the first note";
+
+    Msgs::ForgetNoticesShown();
+    DispNote::DispNote_FormLoad(child, child->NoteLang, child->NoteType, child->NotePtr, Genesis1v1, false);
+    EXPECT_EQ(reports(), 3) << "a new session reports it again";
 }
 
 TEST_P(NotesWindowTest, AnItemReopensWhereTheReaderLeftIt)

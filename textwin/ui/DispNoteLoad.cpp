@@ -5,9 +5,11 @@
 #include "core/CommonMarkup.h"
 #include "core/CommonScreen.h"
 #include "core/MainForm.h"
+#include "core/MsgsOnce.h"
 #include "core/NeighbourServices.h"
 #include "core/Strtstat.h"
 #include "core/UniCodeMarkup.h"
+#include "core/WinSysLog.h"
 #include "engine/BibleFil.h"
 #include "engine/CommonModuleQueries.h"
 #include "engine/DLLCalls.h"
@@ -230,13 +232,24 @@ void InsertLines(TMdiChild *child, const TStringList &lines)
 
 // At most MaxNoteLines of the item's own lines are shown. They are counted
 // before the conversion, which puts paragraphs of its own before and after
-// them: a note of exactly MaxNoteLines lines is shown whole.
-void Truncate(TStringList &lines)
+// them: a note of exactly MaxNoteLines lines is shown whole. The window is
+// refreshed often (every move, every change of fonts), so the notice shows
+// the first time a note is cut in a session and is only logged after that.
+void Truncate(TStringList &lines, TNoteType noteType, TNotePtr notePtr, const QString &moduleTitle, int noteNmbr)
 {
     if (lines.Count() <= MaxNoteLines)
         return;
-    TextWin::SignalContinue(QStringLiteral("Note has too many paragaphs=") + QString::number(MaxNoteLines) +
-                            QStringLiteral(" Truncated."));
+    const QString text = QStringLiteral("Note has too many paragraphs=") + QString::number(MaxNoteLines) +
+                         QStringLiteral(" Truncated.");
+    const QString key = QStringLiteral("DispNote.Truncated:%1:%2:%3:%4")
+                            .arg(static_cast<int>(noteType))
+                            .arg(notePtr)
+                            .arg(moduleTitle)
+                            .arg(noteNmbr);
+    if (Msgs::FirstTimeThisSession(key))
+        TextWin::SignalContinue(text);
+    else
+        WinSys::StartupLog(text);
     while (lines.Count() > MaxNoteLines)
         lines.Delete(lines.Count() - 1);
 }
@@ -310,7 +323,7 @@ void DispNote_FormLoad(TMdiChild *Child, const QString &Lang, TNoteType NoteType
         for (int i = 0; i < lines.Count(); ++i)
             lines.Put(i, QString(lines[i]).remove(QStringLiteral(" \u00A4 ")));
     Common::DeleteInvalidTokenMarkers(lines, true);
-    Truncate(lines);
+    Truncate(lines, Child->NoteType, Child->NotePtr, facts.Title, Child->GetNoteNmbr());
     Child->notelines = lines.Count() > 0 ? 1 : 0;
 
     const TPersonalFonts fonts(Child->NoteType, Child->NotePtr, facts);
