@@ -226,7 +226,7 @@ void TDBControl::BuildHotTokenStrings()
         QString token;
         if (unicode) {
             const QString stored = UniCode::RawStringToUnicode(FVersionStd.UnicodeSlot(c).Value());
-            token = BibleDat::KeepPunctuationMode(stored, UniCode::UnicodeInsertPunctuationSpaces(stored));
+            token = BibleDat::KeepPunctuationMode(stored, BibleDat::SpacedPiece(stored));
         } else {
             token = BibleDat::TranslateLegacyTokens(QString::fromLatin1(FVersionStd.AnsiSlot(c).Value()), this);
             if (!IsUnicodeCompiledModule())
@@ -567,6 +567,25 @@ bool SpaceDashesInWords = false;
 } // namespace
 
 void TakeDashSpacing() { SpaceDashesInWords = UniCode::IsSpaceAroundLongDash(); }
+
+QString SpacedPiece(const QString &stored)
+{
+    if (stored.size() < 3 || stored[0] != u' ')
+        return UniCode::UnicodeInsertPunctuationSpaces(stored);
+    const bool standing = stored.mid(2, 2) == QLatin1String("!!");
+    const qsizetype at = standing ? 4 : 2;
+    QString text = UniCode::UnicodeInsertPunctuationSpaces(stored.mid(at));
+    if (standing) {
+        // The verse builder keeps the blanks around a standing piece: a mark
+        // spaced at the piece's ends gets no second blank, and a blank first
+        // would read as a mode.
+        while (text.startsWith(u' '))
+            text.remove(0, 1);
+        while (text.endsWith(u' '))
+            text.chop(1);
+    }
+    return stored.left(at) + text;
+}
 
 QString ShownToken(const QString &stored)
 {

@@ -194,6 +194,13 @@ QString ShownToken(const QString &stored);
 // record is loaded (with its hot tokens), so that a word costs no look-up
 // of the language.
 void TakeDashSpacing();
+// A stored piece with the program's spacing around long dashes and
+// ellipses: for a punctuation piece (a blank first) only the marks after its
+// mode and its standing marker ("!!") are spaced, and a standing piece,
+// which the verse builder shows between blanks of its own, gets none at its
+// ends. Spacing the whole piece put a blank where its first mark belongs and
+// the piece was lost ("a spaced — dash" read "a spaced  dash").
+QString SpacedPiece(const QString &stored);
 TModuleCode GetModuleCodeForDevotionals(const QString &moduleAbr, TModuleCode moduleCode);
 
 QString DefaultBookAbbreviation(int id);

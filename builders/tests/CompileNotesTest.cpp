@@ -9,6 +9,7 @@
 #include "compiler/tests/EngineReadBack.h"
 #include "core/CommonNoteSets.h"
 #include "core/Services.h"
+#include "core/UniCodeMarkup.h"
 #include "engine/BibleDatServices.h"
 #include "engine/BibleFil.h"
 #include "engine/BibleFilNoteControl.h"
@@ -658,4 +659,34 @@ void CompileNotes::expectEntriesReadBackAsWritten(bool caseSensitive)
                  {"beginning", 4}, {"Abi", 5},    {"Light", 7}, {"new", 8},  {"first", 9}};
     for (const auto &w : words)
         EXPECT_TRUE(reader.Found(w.word, why).contains(w.entry + 1)) << w.word << ": " << why.toStdString();
+}
+
+// A reader whose language sets long dashes apart (French) sees each dash
+// between single blanks: one written after a colon, between words, after a
+// full stop or already standing between blanks, a doubled dash as one; the
+// rest of the text as an English reader sees it.
+TEST_F(CompileNotes, DashesComeBackSetApartOnceForALanguageThatSetsThemApart)
+{
+    Services::Shell.OptLanguage.Set([] { return QStringLiteral("Fre"); });
+    const auto language = qScopeGuard([] { Services::Shell.OptLanguage.Reset(); });
+    const QList<QStringList> entries = {
+        {"a servant:\u2014bondman; a spaced \u2014 dash, glory\u2014for, stop.\u2014Then, word\u2014\u2014gone."},
+        {"Apart \u2014 and \u2014\u2014 twice \u2014, then: \u2014 end \u2014"},
+    };
+    QMap<int, QStringList> notes;
+    for (int n = 1; n <= entries.size(); ++n)
+        notes.insert(n, entries[n - 1]);
+    notes.insert(entries.size() + 1, wordsOfTheirOwn());
+    TEngineState engine;
+    ASSERT_TRUE(compileDictionary(engine, "Tirets", notes,
+                                  {"ModuleTitle \"Tirets\"", "ModuleShortTitle Tirets", "ModuleCode Dictionary",
+                                   "LanguageCode English", "NoteIndex 0"}));
+    for (int n = 1; n <= entries.size(); ++n) {
+        SCOPED_TRACE(n);
+        QStringList expected;
+        for (const QString &line : entries[n - 1])
+            expected << UniCode::UnicodeInsertPunctuationSpaces(ExpectedNoteReadBack(line)).trimmed();
+        EXPECT_EQ(readEntry(n), expected);
+    }
+    DLLCalls::ShutDownAllDatabases();
 }

@@ -541,4 +541,35 @@ TEST(ShownToken, ADashInAWordIsSetApartWhereTheLanguageSetsDashesApart)
     BibleDat::TakeDashSpacing();
 }
 
+// A hot token of a module compiled for Unicode takes its spacing as it is
+// loaded: only the marks after a punctuation piece's mode and standing marker
+// are spaced, and a standing piece none at its ends (the verse builder sets
+// it between blanks of its own). The English reader's dashes stay as stored.
+TEST(SpacedPiece, OnlyThePiecesMarksAreSpaced)
+{
+    const QString dash(QChar(0x2014)), ellipsis(QChar(0x2026)), nbsp(QChar(0x00A0));
+    const struct {
+        const char *language;
+        QString stored, spaced;
+    } cases[] = {
+        {"Fre", " +!!" + dash, " +!!" + dash},
+        {"Fre", " +!!" + dash + dash, " +!!" + dash + dash},
+        {"Fre", " +!!" + dash + ",", " +!!" + dash + " ,"},
+        {"Fre", " +" + dash, " + " + dash + " "},
+        {"Fre", "word" + dash + "word", "word " + dash + " word"},
+        {"Fre", " +!!" + dash + nbsp, " +!!" + dash + nbsp},
+        {"Eng", " +!!" + dash, " +!!" + dash},
+        {"Eng", " +!!" + ellipsis, " +!!" + ellipsis},
+        {"Eng", "word" + dash + "word", "word" + dash + "word"},
+        {"Eng", "  ,", "  ,"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " \"" + c.stored.toStdString() + "\"");
+        const QString language = QString::fromLatin1(c.language);
+        Services::Shell.OptLanguage.Set([language] { return language; });
+        EXPECT_EQ(BibleDat::SpacedPiece(c.stored), c.spaced);
+    }
+    Services::Shell.OptLanguage.Reset();
+}
+
 } // namespace
