@@ -177,6 +177,22 @@ TEST_F(FormScalingTest, FactorForFormTable)
     EXPECT_TRUE(FormScaling::IsScaleForm(&tabs));
 }
 
+// A button its layout sizes has no size of its own when the form is scaled:
+// its font is scaled, not fitted to nothing.
+TEST_F(FormScalingTest, ALaidOutButtonKeepsAReadableFont)
+{
+    SetF(125);
+    auto form = Dialog(400, 300, false);
+    auto *laidOut = new QPushButton("&Advanced", form.get());
+    laidOut->setObjectName("CmdAdvanced");
+    laidOut->setGeometry(QRect());
+    QFont font = laidOut->font();
+    font.setPointSize(8);
+    laidOut->setFont(font);
+    FormScaling::SetFormScaling(form.get());
+    EXPECT_EQ(laidOut->font().pointSize(), 10);
+}
+
 TEST_F(FormScalingTest, PlainDialogScaledOnceAndFactorRestored)
 {
     SetF(125);

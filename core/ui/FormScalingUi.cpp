@@ -66,7 +66,9 @@ bool ScaleRead(QWidget *Form, const TComponentSize &old)
     }
     if (size.HasFont && old.Font.pointSize() > 0) {
         size.Font.setPointSize(std::max(1, ScaleForMonitor(old.Font.pointSize())));
-        if (FormControls::ClassOf(old.Control) != TControlClass::Panel)
+        // A control its layout sizes has no size of its own: fitting its font
+        // to nothing would shrink the text to a few pixels.
+        if (FormControls::ClassOf(old.Control) != TControlClass::Panel && !size.Bounds.isEmpty())
             Common::AutoFontSize(Form, size.Font, size.Bounds.width(), size.Bounds.height(), size.Caption);
     }
     SetComponentSizeAndFont(size);

@@ -17,9 +17,11 @@
 #include "shell/ui/Customise.h"
 #include "shell/ui/DesktopWindows.h"
 #include "shell/ui/DictionaryWindows.h"
+#include "shell/ui/ReconfigureUi.h"
 #include "textwin/TextWinStandIns.h"
 #include "textwin/ui/Clpbrd.h"
 #include "textwin/ui/DispNote.h"
+#include "textwin/ui/MdicformCommands.h"
 #include "textwin/ui/RichBox.h"
 
 #include <QFontMetrics>
@@ -238,7 +240,8 @@ TEST_F(QuorvelCommandsTest, TheCustomToolKeyInAPassageWindowRunsTheItem)
 
 // Every form fits the screen as scaled: all of its controls, its buttons
 // among them, can be reached on a 1280 x 800 screen (and the form itself
-// stays within the screen it opens on).
+// stays within the screen it opens on), it is no smaller than its content
+// needs, and every button holds its text without being blown up past it.
 TEST_F(QuorvelCommandsTest, EveryFormFitsTheScreen)
 {
     form->EnableBuiltCommands();
@@ -248,16 +251,25 @@ TEST_F(QuorvelCommandsTest, EveryFormFitsTheScreen)
     const struct {
         TMenuItems id;
         const char *dialog;
+        void (*open)(); // where the menu's handler is not the shell's own
     } cases[] = {
-        {miViewPassage, "TShowPass"},       {miExportVerses, "TExport2ClipBoard"},
-        {miSearchForWord, "SearchForm::TSearch"}, {miToolsCustomise, "TCustomise"},
-        {miPrint, "TPrinter"},              {miDeskTopLoad, "TDeskTops"},
-        {miEditVerseList, "TVerseLst"},     {miViewDevotionals, "TShowDevotionals"},
+        {miViewPassage, "TShowPass", nullptr},
+        {miExportVerses, "TExport2ClipBoard", nullptr},
+        {miSearchForWord, "SearchForm::TSearch", nullptr},
+        {miToolsCustomise, "TCustomise", nullptr},
+        {miPrint, "TPrinter", nullptr},
+        {miDeskTopLoad, "TDeskTops", nullptr},
+        {miEditVerseList, "TVerseLst", nullptr},
+        {miViewDevotionals, "TShowDevotionals", nullptr},
+        {miToolsReconfigureSystem, "TReconfigure", &ReconfigureUi::ShowReconfigure},
+        // Over the passage window's place: the menu's command wants saved bookmarks.
+        {miSearchBookMark, "BookMark::TBookMarks",
+         [] { MdicformCommands::Hooks.BookMarks(QString(), VSN, 0, John3v16, 0); }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.dialog);
         QSize least, shown;
-        const QString name = DialogOf([&] { form->MenuItem(c.id)->trigger(); },
+        const QString name = DialogOf([&] { c.open ? c.open() : form->MenuItem(c.id)->trigger(); },
                                       [&](QDialog *dialog) {
                                           least = dialog->minimumSizeHint();
                                           shown = dialog->size();
@@ -284,6 +296,9 @@ TEST_F(QuorvelCommandsTest, EveryFormFitsTheScreen)
                                           EXPECT_GE(*std::min_element(sizes.begin(), sizes.end()), 10);
                                       });
         ASSERT_EQ(name.toStdString(), c.dialog);
+        // No smaller than its content needs, no larger than the screen.
+        EXPECT_GE(shown.width(), least.width()) << shown.width() << " x " << shown.height();
+        EXPECT_GE(shown.height(), least.height()) << shown.width() << " x " << shown.height();
         EXPECT_LE(least.width(), 1280) << least.width() << " x " << least.height();
         EXPECT_LE(least.height(), 800) << least.width() << " x " << least.height();
         EXPECT_LE(shown.width(), screen.width()) << shown.width() << " x " << shown.height();
