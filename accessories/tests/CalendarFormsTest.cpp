@@ -435,3 +435,32 @@ TEST(AstroCalendarForm, EachCountrysSwitchAtEveryHourOfItsDays)
     }
     EXPECT_TRUE(env.Shown().isEmpty()) << env.Shown().join('\n').toStdString();
 }
+
+namespace {
+
+// With the shipped message file each tab's caption names the page it opens:
+// checked against a control only that page holds.
+TEST(AstroCalendarForm, EachTabOpensThePageItNames)
+{
+    CalendarTest::TEnvironment env("AstroCalendarTabs");
+    TAstroCalculator form;
+    const struct {
+        const char *caption;
+        QWidget *onlyHere;
+    } cases[] = {
+        {"Astronomical Calendar", form.cbNewMoon},
+        {"Historical Calendars", form.edYear2},
+        {"Preferences", form.rbTime1},
+    };
+    ASSERT_EQ(form.PageControl->count(), int(std::size(cases)));
+    for (int tab = 0; tab < form.PageControl->count(); ++tab) {
+        const QString caption = QString(form.PageControl->tabText(tab)).remove('&');
+        const auto c = std::find_if(std::begin(cases), std::end(cases),
+                                    [&caption](const auto &c) { return caption == QLatin1String(c.caption); });
+        ASSERT_NE(c, std::end(cases)) << "an unknown caption: " << caption.toStdString();
+        EXPECT_TRUE(form.PageControl->widget(tab)->isAncestorOf(c->onlyHere))
+            << "the tab \"" << c->caption << "\" opens the page of " << c->onlyHere->objectName().toStdString();
+    }
+}
+
+} // namespace

@@ -23,6 +23,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 
 namespace {
 
@@ -331,6 +332,30 @@ TEST_P(CreateNotesTest, NewSetsStartInTheWorkFolderOfTheirKind)
     ASSERT_TRUE(BibleFil::BibleCtl->FindModule(QStringLiteral("WorkNotes")));
     EXPECT_EQ(BibleFil::BibleCtl->GetModulePath(), others + QStringLiteral("/WorkNotes"));
     BibleFil::BibleCtl->EndAccess();
+}
+
+// With the shipped message file each tab's caption names the page it opens:
+// checked against a control only that page holds.
+TEST_P(CreateNotesTest, EachTabOpensThePageItNames)
+{
+    TCreateNotes form;
+    const struct {
+        const char *caption;
+        QWidget *onlyHere;
+    } cases[] = {
+        {"Basic Options", form.NoteName},    {"Advanced Options", form.CaseSensitive},
+        {"Utilities", form.CmdRebuild},      {"Bible Text Options", form.StrongsNumbers},
+        {"Module Description", form.Author},
+    };
+    ASSERT_EQ(form.Pages->count(), int(std::size(cases)));
+    for (int tab = 0; tab < form.Pages->count(); ++tab) {
+        const QString caption = QString(form.Pages->tabText(tab)).remove('&');
+        const auto c = std::find_if(std::begin(cases), std::end(cases),
+                                    [&caption](const auto &c) { return caption == QLatin1String(c.caption); });
+        ASSERT_NE(c, std::end(cases)) << "an unknown caption: " << caption.toStdString();
+        EXPECT_TRUE(form.Pages->widget(tab)->isAncestorOf(c->onlyHere))
+            << "the tab \"" << c->caption << "\" opens the page of " << c->onlyHere->objectName().toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, CreateNotesTest, ::testing::Values(false),

@@ -8,6 +8,7 @@
 #include "textwin/tests/TestOptions.h"
 
 #include "core/KeyRtns.h"
+#include "core/Msgs.h"
 #include "core/ui/CommonDialogs.h"
 #include "core/NeighbourServices.h"
 #include "core/Services.h"
@@ -35,6 +36,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QKeyEvent>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -416,6 +418,37 @@ TEST_F(FormPrintTest, MainWindowSettingsInAndOut)
 // The page keys: Ctrl+Tab and Ctrl+Shift+Tab step through the pages and
 // wrap; Tab on the last control of a page shows the next page with its first
 // control focused; Tab walks the format page in the order of its controls.
+// With the shipped message file each tab's caption names the page it opens:
+// checked against a control only that page holds.
+TEST_F(FormPrintTest, EachTabOpensThePageItNames)
+{
+    Msgs::InitializationMsgs();
+    Msgs::InstallServiceHooks();
+    ASSERT_EQ(Msgs::LoadMessages(KyvTest::SourceDir() + "/data/Messages.Eng", false), Msgs::lmLoaded);
+    const auto unload = qScopeGuard([] { Msgs::EndMessages(); });
+    auto dialog = Dialog(prALL, "Ge 1:1");
+    dialog->show();
+    const struct {
+        const char *caption;
+        QWidget *onlyHere;
+    } cases[] = {
+        {"Range", dialog->P_RangeTxt},          {"Options", dialog->P_Copies},
+        {"Versions", dialog->PrinterVersions},  {"Notes", dialog->PrinterNotes},
+        {"Greek", dialog->PrinterGreek},        {"Hebrew", dialog->PrinterHebrew},
+    };
+    QTabWidget *pages = dialog->PageControl;
+    ASSERT_EQ(pages->count(), int(std::size(cases)));
+    for (int tab = 0; tab < pages->count(); ++tab) {
+        const QString caption = QString(pages->tabText(tab)).remove('&');
+        const auto c = std::find_if(std::begin(cases), std::end(cases),
+                                    [&caption](const auto &c) { return caption == QLatin1String(c.caption); });
+        ASSERT_NE(c, std::end(cases)) << "an unknown caption: " << caption.toStdString();
+        EXPECT_TRUE(pages->widget(tab)->isAncestorOf(c->onlyHere))
+            << "the tab \"" << c->caption << "\" opens the page of " << c->onlyHere->objectName().toStdString();
+    }
+    dialog->hide();
+}
+
 TEST_F(FormPrintTest, PageKeysAndTabOrder)
 {
     const auto key = [](QWidget *widget, int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
