@@ -22,6 +22,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFontMetrics>
 #include <QFile>
 #include <QImage>
 #include <QPixmap>
@@ -414,6 +415,47 @@ TEST_F(IconFilesTest, ButtonPicturesInTheIconToolBarOnly)
     EXPECT_FALSE(form->ToolBarButton(2)->icon().isNull());
 }
 
+// A function key's tile reads as a number: a button that keeps its own
+// picture shows its command's (the desktop's or one drawn for it), each
+// command its own; a picture the user picked is shown as picked.
+TEST_F(IconFilesTest, AButtonsOwnTileGivesWayToThePictureOfItsCommand)
+{
+    KyvTypes::HDPath = QString::fromLocal8Bit(qgetenv("KYV_SOURCE_DIR")) + "/data/";
+    form->MaxButtonsRows = 1;
+    const auto shown = [this](int n) {
+        return form->ToolBarButton(n)->icon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
+    };
+    const auto file = [](const QString &name) {
+        QPixmap picture;
+        EXPECT_TRUE(IconsUi::LoadGraphicIntoGlyph(picture, name, 32)) << name.toStdString();
+        return picture.toImage().scaled(32, 32).convertToFormat(QImage::Format_ARGB32);
+    };
+    QList<QImage> pictures;
+    for (int n = 0; n < 12; ++n) {
+        SCOPED_TRACE(n);
+        TButtons &button = form->Buttons[n];
+        button.ButtonMap = KyvTypes::DefaultButtonMap(n);
+        button.ButtonIcon = QString("F%1").arg(n + 1);
+        form->ToolBarButton(n)->setIcon(QIcon());
+        IconsUi::LoadButtonIcon(button, 32, 1);
+        const QImage picture = shown(n);
+        ASSERT_FALSE(picture.isNull());
+        EXPECT_NE(picture, file(button.ButtonIcon)) << "not the number tile";
+        for (const QImage &other : pictures)
+            EXPECT_NE(picture, other) << "every command a picture of its own";
+        pictures << picture;
+    }
+    // A picture the user picked.
+    form->Buttons[2].ButtonIcon = "X2";
+    IconsUi::LoadButtonIcon(form->Buttons[2], 32, 1);
+    EXPECT_EQ(shown(2), file("X2"));
+    // A command with no picture of its own keeps its tile.
+    form->Buttons[3].ButtonMap = miToolsCalendar;
+    form->Buttons[3].ButtonIcon = "F4";
+    IconsUi::LoadButtonIcon(form->Buttons[3], 32, 1);
+    EXPECT_EQ(shown(3), file("F4"));
+}
+
 TEST_F(IconFilesTest, DeleteToolBarIconsRemovesTheSetOnly)
 {
     for (const char *name : {"F3.Png", "B01_.Ico", "W02.Png", "X1.Bmp", "Custom.Png", "Help_.Png", "Mine.Png"})
@@ -478,6 +520,24 @@ TEST_F(IconFilesTest, PicturesOfBothToolBarModes)
         EXPECT_EQ(form->ToolBarButton(12)->isVisible(), rows == 1);
         EXPECT_EQ(form->ToolBarButton(2)->icon().isNull(), rows != 1);
         EXPECT_TRUE(form->StatusLine->text().endsWith("[Study]"));
+        // The fixed buttons lie whole inside the bar, side by side, and the
+        // font size fits its button.
+        QList<QRect> fixed;
+        for (const char *name : {"CmdSystemFontSize", "CmdFontMinus", "CmdFontPlus", "CmdCustomise", "CmdTabWindow",
+                                 "CmdDefault", "CmdResetProgram"}) {
+            SCOPED_TRACE(name);
+            const QToolButton *button = form->FixedButton(name);
+            ASSERT_NE(button, nullptr);
+            EXPECT_TRUE(form->ToolBarArea->rect().contains(button->geometry()))
+                << rows << " rows: " << button->x() << "+" << button->width() << " in " << form->ToolBarArea->width();
+            for (const QRect &other : fixed)
+                EXPECT_FALSE(other.intersects(button->geometry())) << rows << " rows";
+            fixed << button->geometry();
+        }
+        const QToolButton *size = form->FixedButton("CmdSystemFontSize");
+        if (!size->text().isEmpty())
+            EXPECT_LE(QFontMetrics(size->font()).horizontalAdvance(size->text()), size->width() - 4)
+                << size->text().toStdString();
         const QString file = folder + (rows == 1 ? "main-window-icons.png" : "main-window-captions.png");
         EXPECT_TRUE(form->grab().save(file));
         std::printf("picture: %s\n", qPrintable(file));

@@ -8,11 +8,13 @@
 #include "core/WinSysLog.h"
 #include "shell/Icons.h"
 #include "shell/ToolBarLayout.h"
+#include "shell/ui/CommandPictures.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QToolButton>
 
 namespace IconsUi {
@@ -106,15 +108,39 @@ QIcon ThemeIconFor(TMenuItems Command)
     return QIcon();
 }
 
+namespace {
+
+// The picture a button has until the user picks one: its function key's
+// tile ("F3"), or a look-up's tile with its state ("F13Off").
+bool IsButtonsOwnPicture(const QString &IconName)
+{
+    static const QRegularExpression Own(QStringLiteral("^F([1-9]|1[0-5])(Off)?$"));
+    return Own.match(IconName).hasMatch();
+}
+
+} // namespace
+
 void LoadButtonIconAs(TButtons &Button, const QString &IconName, int MaxButtonsRows)
 {
     auto *control = qobject_cast<QToolButton *>(Button.Button);
     if (IconName.isEmpty() || Button.ButtonMap == miUndefined || MaxButtonsRows != 1)
         return;
-    if (const QIcon theme = ThemeIconFor(Button.ButtonMap); !theme.isNull() && control) {
-        control->setIcon(theme);
-        control->setIconSize(QSize(Icons::PrimaryToolBarIconHeight, Icons::PrimaryToolBarIconHeight));
-        return;
+    const QSize size(Icons::PrimaryToolBarIconHeight, Icons::PrimaryToolBarIconHeight);
+    // A function key's tile reads as a number: the desktop's picture of the
+    // command, else the program's drawn one, stands in for it. A picture
+    // the user picked is shown as picked.
+    if (IsButtonsOwnPicture(IconName)) {
+        const bool off = IconName.endsWith(QLatin1String("Off"));
+        QIcon icon = off ? QIcon() : ThemeIconFor(Button.ButtonMap);
+        if (icon.isNull() && CommandPictures::HasDrawn(Button.ButtonMap))
+            icon = QIcon(CommandPictures::Drawn(Button.ButtonMap, Icons::PrimaryToolBarIconHeight, off));
+        if (!icon.isNull()) {
+            if (control) {
+                control->setIcon(icon);
+                control->setIconSize(size);
+            }
+            return;
+        }
     }
     QPixmap picture;
     if (!LoadGraphicIntoGlyph(picture, IconName, Icons::PrimaryToolBarIconHeight,
@@ -126,7 +152,7 @@ void LoadButtonIconAs(TButtons &Button, const QString &IconName, int MaxButtonsR
     }
     if (control) {
         control->setIcon(QIcon(picture));
-        control->setIconSize(QSize(Icons::PrimaryToolBarIconHeight, Icons::PrimaryToolBarIconHeight));
+        control->setIconSize(size);
     }
 }
 

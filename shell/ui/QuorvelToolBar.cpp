@@ -354,10 +354,14 @@ void TMdiForm::FormResize()
     const int barHeight = ToolBarLayout::BarHeight(rows, height, ToolBarBevel);
     ToolBarArea->setFixedHeight(barHeight);
     const int spacing = Icons::ToolBarIconSpacingWidth(Icons::PrimaryToolBarIconHeight);
-    const auto lefts = ToolBarLayout::FixedButtonLefts(ToolBarArea->width(), spacing, barHeight);
+    // The fixed buttons stand one spacing apart from the right end: as wide
+    // as a bar of one row, never wider than their spacing, or the two-row bar
+    // made each twice as wide and pushed the font size past the window's edge.
+    const int fixedSize = qMin(ToolBarLayout::BarHeight(1, height, ToolBarBevel), spacing);
+    const auto lefts = ToolBarLayout::FixedButtonLefts(ToolBarArea->width(), spacing, fixedSize);
     for (int i = 0; i < ToolBarLayout::FixedButtonCount; ++i)
         if (QToolButton *fixed = FixedButton(QString::fromLatin1(FixedButtonNames[i])))
-            fixed->setGeometry(lefts[i], 0, barHeight, barHeight);
+            fixed->setGeometry(lefts[i], (barHeight - fixedSize) / 2, fixedSize, fixedSize);
     SetFixedButtonIcons();
     if (KyvTypes::Opt.GetFontSize() > 0)
         Common::SetFontSizeNumber(FixedButton(QStringLiteral("CmdSystemFontSize")), KyvTypes::Opt.GetFontSize());
