@@ -25,6 +25,7 @@
 #include "shell/Desktop.h"
 #include "shell/DictLib.h"
 #include "shell/FrameHooks.h"
+#include "shell/FramePlacement.h"
 #include "shell/FServer.h"
 #include "shell/FrameTimers.h"
 #include "shell/ShellCommands.h"
@@ -270,6 +271,8 @@ TMdiForm::~TMdiForm()
     Services::ShellQueries.GetIconPath.Reset();
     Services::ShellQueries.LoadButtonIcon.Reset();
     MdiChildHooks::Arrange.LoadChildFormIcon.Reset();
+    // The study commands' answer reads this frame's menu.
+    MdiChildHooks::Display.OptionsParagraphMode.Reset();
     MdicformKeys::Hooks.DoubleClickFlg.Reset();
     SelWp::BindAutomaticPaste(nullptr, nullptr);
     UninstallWindowCommands();
@@ -864,9 +867,42 @@ void TMdiForm::ForwardedKey(int &Key, Qt::KeyboardModifiers Modifiers)
         Key = 0;
 }
 
+namespace {
+
+// The window manager adds the title bar around the inner area the window
+// was given (the whole work area on a first start), and tells its size only
+// as or after the window shows: the first time the frame is known, a title
+// bar above the work area is brought down onto it.
+void KeepFrameOnScreen(QWidget *form, QEvent::Type Type)
+{
+    static const char *const Pending = "kyvFrameFitPending";
+    if (Type == QEvent::Show && !form->property(Pending).isValid()) {
+        form->setProperty(Pending, true);
+        QTimer::singleShot(0, form, [form] { KeepFrameOnScreen(form, QEvent::UpdateRequest); });
+    } else if (Type != QEvent::Move && Type != QEvent::Resize && Type != QEvent::UpdateRequest) {
+        return;
+    }
+    if (!form->property(Pending).toBool() || !form->isVisible() || form->isMaximized() || form->isFullScreen())
+        return;
+    const QRect frame = form->frameGeometry(), inner = form->geometry();
+    if (frame == inner)
+        return; // no frame known yet
+    form->setProperty(Pending, false);
+    QScreen *on = form->screen();
+    if (!on)
+        return;
+    const QRect fitted = FramePlacement::FrameFittedGeometry(inner, frame, on->availableGeometry());
+    if (fitted != inner)
+        form->setGeometry(fitted);
+}
+
+} // namespace
+
 // Key preview: the frame sees the keys of its own widgets first.
 bool TMdiForm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == this)
+        KeepFrameOnScreen(this, event->type());
     if (ToolBarEvent(watched, event))
         return true;
     if (event->type() != QEvent::KeyPress || !FormShowExitCompleted)
