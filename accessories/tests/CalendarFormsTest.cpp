@@ -4,6 +4,7 @@
 #include "accessories/ui/AstroCalculator.h"
 #include "accessories/ui/CalendarCalculator.h"
 #include "accessories/ui/EclipseMarkers.h"
+#include "testing/TabTable.h"
 #include "testing/TestSupport.h"
 
 #include <QCheckBox>
@@ -444,23 +445,11 @@ TEST(AstroCalendarForm, EachTabOpensThePageItNames)
 {
     CalendarTest::TEnvironment env("AstroCalendarTabs");
     TAstroCalculator form;
-    const struct {
-        const char *caption;
-        QWidget *onlyHere;
-    } cases[] = {
+    KyvTest::ExpectTabsOpenTheirPages(*form.PageControl, {
         {"Astronomical Calendar", form.cbNewMoon},
         {"Historical Calendars", form.edYear2},
         {"Preferences", form.rbTime1},
-    };
-    ASSERT_EQ(form.PageControl->count(), int(std::size(cases)));
-    for (int tab = 0; tab < form.PageControl->count(); ++tab) {
-        const QString caption = QString(form.PageControl->tabText(tab)).remove('&');
-        const auto c = std::find_if(std::begin(cases), std::end(cases),
-                                    [&caption](const auto &c) { return caption == QLatin1String(c.caption); });
-        ASSERT_NE(c, std::end(cases)) << "an unknown caption: " << caption.toStdString();
-        EXPECT_TRUE(form.PageControl->widget(tab)->isAncestorOf(c->onlyHere))
-            << "the tab \"" << c->caption << "\" opens the page of " << c->onlyHere->objectName().toStdString();
-    }
+    });
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "notes/BldNotes.h"
 #include "notes/ui/CreateNotes.h"
 #include "shell/Startup.h"
+#include "testing/TabTable.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -339,23 +340,11 @@ TEST_P(CreateNotesTest, NewSetsStartInTheWorkFolderOfTheirKind)
 TEST_P(CreateNotesTest, EachTabOpensThePageItNames)
 {
     TCreateNotes form;
-    const struct {
-        const char *caption;
-        QWidget *onlyHere;
-    } cases[] = {
+    KyvTest::ExpectTabsOpenTheirPages(*form.Pages, {
         {"Basic Options", form.NoteName},    {"Advanced Options", form.CaseSensitive},
         {"Utilities", form.CmdRebuild},      {"Bible Text Options", form.StrongsNumbers},
         {"Module Description", form.Author},
-    };
-    ASSERT_EQ(form.Pages->count(), int(std::size(cases)));
-    for (int tab = 0; tab < form.Pages->count(); ++tab) {
-        const QString caption = QString(form.Pages->tabText(tab)).remove('&');
-        const auto c = std::find_if(std::begin(cases), std::end(cases),
-                                    [&caption](const auto &c) { return caption == QLatin1String(c.caption); });
-        ASSERT_NE(c, std::end(cases)) << "an unknown caption: " << caption.toStdString();
-        EXPECT_TRUE(form.Pages->widget(tab)->isAncestorOf(c->onlyHere))
-            << "the tab \"" << c->caption << "\" opens the page of " << c->onlyHere->objectName().toStdString();
-    }
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, CreateNotesTest, ::testing::Values(false),

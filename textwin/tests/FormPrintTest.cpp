@@ -14,6 +14,7 @@
 #include "core/Services.h"
 #include "engine/DLLHT.h"
 #include "platform/Dialogs.h"
+#include "testing/TabTable.h"
 #include "testing/TestSupport.h"
 #include "textwin/PrintCanvas.h"
 #include "textwin/TextWinInstall.h"
@@ -428,24 +429,11 @@ TEST_F(FormPrintTest, EachTabOpensThePageItNames)
     const auto unload = qScopeGuard([] { Msgs::EndMessages(); });
     auto dialog = Dialog(prALL, "Ge 1:1");
     dialog->show();
-    const struct {
-        const char *caption;
-        QWidget *onlyHere;
-    } cases[] = {
+    KyvTest::ExpectTabsOpenTheirPages(*dialog->PageControl, {
         {"Range", dialog->P_RangeTxt},          {"Options", dialog->P_Copies},
         {"Versions", dialog->PrinterVersions},  {"Notes", dialog->PrinterNotes},
         {"Greek", dialog->PrinterGreek},        {"Hebrew", dialog->PrinterHebrew},
-    };
-    QTabWidget *pages = dialog->PageControl;
-    ASSERT_EQ(pages->count(), int(std::size(cases)));
-    for (int tab = 0; tab < pages->count(); ++tab) {
-        const QString caption = QString(pages->tabText(tab)).remove('&');
-        const auto c = std::find_if(std::begin(cases), std::end(cases),
-                                    [&caption](const auto &c) { return caption == QLatin1String(c.caption); });
-        ASSERT_NE(c, std::end(cases)) << "an unknown caption: " << caption.toStdString();
-        EXPECT_TRUE(pages->widget(tab)->isAncestorOf(c->onlyHere))
-            << "the tab \"" << c->caption << "\" opens the page of " << c->onlyHere->objectName().toStdString();
-    }
+    });
     dialog->hide();
 }
 
