@@ -1,6 +1,13 @@
 #include "compiler/BmCS2Source.h"
 
+#include "compiler/BuildServices.h"
 #include "compiler/SysTool.h"
+#include "core/IOLibSignal.h"
+#include "core/SafeSave.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -91,10 +98,71 @@ bool AddStackTrace(QStringList &lines, int &count, const TStackTraceKeywords &ke
     return lines != before;
 }
 
+const TStackTraceKeywords &ProjectKeywords()
+{
+    static const TStackTraceKeywords keywords{
+        "unit", {"procedure", "function", "constructor"}, "initialization", "begin", "end", "end.", "StackTrace", ";"};
+    return keywords;
+}
+
+bool AddStackTraceToSourceProject(const QString &sourceFolder, const QString &outputFolder,
+                                  const TStackTraceKeywords &keywords, int &count)
+{
+    count = 0;
+    const QDir source(sourceFolder);
+    if (sourceFolder.isEmpty() || outputFolder.isEmpty() || !source.exists()) {
+        SysTool::SysLog(QStringLiteral("Stack Trace: no source folder <") + sourceFolder + u'>', miError);
+        return false;
+    }
+    if (!QDir().mkpath(outputFolder)) {
+        SysTool::SysLog(QStringLiteral("Stack Trace: the output folder cannot be made <") + outputFolder + u'>',
+                        miError);
+        return false;
+    }
+    const QStringList names =
+        source.entryList({QStringLiteral("*.pas"), QStringLiteral("*.dpr")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    bool ok = true;
+    for (const QString &name : names) {
+        if (name.startsWith(QLatin1String("Smart")))
+            continue;
+        QFile file(source.filePath(name));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;   // a file that does not load is passed over
+        const QByteArray bytes = file.readAll();
+        const bool crlf = bytes.contains("\r\n");
+        QStringList lines = QString::fromUtf8(bytes).split(QRegularExpression(QStringLiteral("\r?\n")));
+        const bool finalBreak = !lines.isEmpty() && lines.last().isEmpty();
+        if (finalBreak)
+            lines.removeLast();
+        if (!AddStackTrace(lines, count, keywords))
+            continue;
+        const QString ending = crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
+        QString text = lines.join(ending);
+        if (finalBreak)
+            text += ending;
+        const QString target = QDir(outputFolder).filePath(name);
+        if (!SafeSave::ReplaceFile(target, text.toUtf8())) {
+            SysTool::SysLog(QStringLiteral("Stack Trace: cannot write <") + target + u'>', miError);
+            ok = false;
+        }
+    }
+    IOLib::SignalContinue(QStringLiteral("AddStackTraceToSourceProject Count = ") + QString::number(count),
+                          Platform::TDialogType::Information);
+    return ok;
+}
+
 bool AddStackTraceToSourceProject()
 {
-    SysTool::SysLog(QStringLiteral("Stack Trace: not available"), miError);
-    return false;
+    int count = 0;
+    if (!SystemTools) {
+        // The main window's command without a runner has no folders to use.
+        BuildServices::MessageBox(QStringLiteral("Stack Trace: no source folder <>"), QStringLiteral("Convert Text"),
+                                  false);
+        return false;
+    }
+    return AddStackTraceToSourceProject(SysTool::DirectoryName(SystemTools->SourcePathText),
+                                        SysTool::DirectoryName(SystemTools->DestinationPathText), ProjectKeywords(),
+                                        count);
 }
 
 } // namespace BmCS2Source

@@ -24,10 +24,19 @@ struct TStackTraceKeywords {
 // number of entry calls inserted.
 bool AddStackTrace(QStringList &lines, int &count, const TStackTraceKeywords &keywords);
 
-// The runner's "Stack Trace" conversion of the companion reader's sources.
-// Those sources are C++ and trace with their own guard, and no developer
-// source folder is part of this installation: it reports that it is not
-// available and changes nothing.
+// The keywords of the companion reader's original source language (Pascal
+// units), with "StackTrace" as the trace routine.
+const TStackTraceKeywords &ProjectKeywords();
+
+// The runner's "Stack Trace" conversion: every "*.pas" and "*.dpr" file of
+// SourceFolder whose name does not begin with "Smart", in name order, gets
+// its trace calls; a changed file is written under its own name into
+// OutputFolder (the source files are never touched). Count is the number of
+// entry calls inserted, which is shown at the end. False when the source
+// folder is missing or a file could not be written.
+bool AddStackTraceToSourceProject(const QString &sourceFolder, const QString &outputFolder,
+                                  const TStackTraceKeywords &keywords, int &count);
+// The same with the runner's source and destination folders.
 bool AddStackTraceToSourceProject();
 
 } // namespace BmCS2Source

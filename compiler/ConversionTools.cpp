@@ -329,11 +329,7 @@ TCustomRoutines::TCustomRoutines()
                                          reports("VerifyBDBStrongsSubsetOfAnalytical")),
       ConvertRADUSpanish("ConvertRADUSpanish", reports("ConvertRADUSpanish")),
       AddStackTraceToSourceProject("BmCS2Source.AddStackTraceToSourceProject",
-                                   [] {
-                                       BmCS2Source::AddStackTraceToSourceProject();
-                                       if (!IsSysTools())
-                                           notAvailable(QStringLiteral("Stack Trace"));
-                                   }),
+                                   [] { BmCS2Source::AddStackTraceToSourceProject(); }),
       Quizzing("Quizzing", reports("Quizzing")),
       ProcessSpanishBible("ProcessSpanishBible", reports("ProcessSpanishBible")),
       CheckTR1995AndTR("CheckTR1995AndTR", reports("CheckTR1995AndTR")),

@@ -131,9 +131,6 @@ struct TShellQueries {
     THook<int()> AutoFormatVerseStyleToEnglish{"TMdiForm.AutoFormatVerseStyleToEnglish"};
     BoolHook SearchUserVerseList{"TMdiForm.SearchUserVerseList"};
     BoolHook ProjectorMode{"TMdiForm.ViewProjectorMode"};
-    // The main window's replacement text, set by the input dialog when the
-    // user confirms one.
-    TextHook SetReplaceString{"TMdiForm.ReplaceString"};
     TShellQueries();
 };
 extern TShellQueries ShellQueries;

@@ -117,6 +117,22 @@ bool IsModuleUseSpecialFont(TNoteType noteType, TNotePtr notePtr)
     return WithEntry(noteType, notePtr, false, [](TBibleCtl &c) { return c.GetModuleUseSpecialFont(); });
 }
 
+bool IsModuleCatalogued(TNoteType noteType, TNotePtr notePtr)
+{
+    return WithEntry(noteType, notePtr, false, [](TBibleCtl &) { return true; });
+}
+
+TCodePage ModuleCodePage(TNoteType noteType, TNotePtr notePtr)
+{
+    return WithEntry(noteType, notePtr, CDPG_English, [](TBibleCtl &c) { return c.GetModuleCodePage(); });
+}
+
+bool ModuleSquareBracketsAsBrackets(TNoteType noteType, TNotePtr notePtr)
+{
+    return WithEntry(noteType, notePtr, false,
+                     [](TBibleCtl &c) { return c.GetModuleBibleSquareBracketsAsBrackets(); });
+}
+
 bool ReverseTextFlg(TNoteType noteType, TNotePtr notePtr)
 {
     return WithEntry(noteType, notePtr, false, [](TBibleCtl &c) { return c.GetModuleReverseText(); });

@@ -36,6 +36,13 @@ bool IsDevotional(TModuleCode code);
 bool IsDevotional(TNoteType noteType, TNotePtr notePtr);
 bool IsHebrewBible(TNoteType noteType, TNotePtr notePtr);
 bool IsModuleUseSpecialFont(TNoteType noteType, TNotePtr notePtr);
+// True when the catalogue holds the module (it can be selected).
+bool IsModuleCatalogued(TNoteType noteType, TNotePtr notePtr);
+// The module's code page; English for a module the catalogue does not hold.
+TCodePage ModuleCodePage(TNoteType noteType, TNotePtr notePtr);
+// Square brackets of the module's text are plain brackets, not italics
+// (always so outside Bibles); false for a module the catalogue does not hold.
+bool ModuleSquareBracketsAsBrackets(TNoteType noteType, TNotePtr notePtr);
 bool ReverseTextFlg(TNoteType noteType, TNotePtr notePtr);
 bool SelectItem(TNoteType noteType, TNotePtr notePtr);
 bool PersonalNotes(TNoteType noteType, TNotePtr notePtr);

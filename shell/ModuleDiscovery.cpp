@@ -422,21 +422,6 @@ void EnterPseudoModule(const QString &abbr, TNoteType noteType, TModuleCode code
     WinSys::StartupLog(QStringLiteral("  Dummy-2: Module Added to Bible.Win ") + abbr);
 }
 
-// The volumes mounted directly in the user's removable-media folders or in
-// /mnt (not every file system of the machine), sorted by path.
-QStringList RemovableVolumeRoots()
-{
-    QStringList roots;
-    for (const QString &root : IOLib::MountedVolumeRoots()) {
-        const QString parent = QFileInfo(NoSeparator(root)).path();
-        if (IOLib::IsRemovableVolumePath(root) && !IOLib::IsRemovableVolumePath(parent))
-            roots << WithSeparator(root);
-    }
-    roots.removeDuplicates();
-    std::sort(roots.begin(), roots.end());
-    return roots;
-}
-
 // The program the Latin parser's command names: an absolute path as written,
 // else found on the search path.
 QString LatinParserProgram(const QString &command)
@@ -452,6 +437,21 @@ QString LatinParserProgram(const QString &command)
 }
 
 } // namespace
+
+// The volumes mounted directly in the user's removable-media folders or in
+// /mnt (not every file system of the machine), sorted by path.
+QStringList RemovableVolumeRoots()
+{
+    QStringList roots;
+    for (const QString &root : IOLib::MountedVolumeRoots()) {
+        const QString parent = QFileInfo(NoSeparator(root)).path();
+        if (IOLib::IsRemovableVolumePath(root) && !IOLib::IsRemovableVolumePath(parent))
+            roots << WithSeparator(root);
+    }
+    roots.removeDuplicates();
+    std::sort(roots.begin(), roots.end());
+    return roots;
+}
 
 THooks::THooks() : VolumeRoots("ModuleDiscovery.VolumeRoots", &RemovableVolumeRoots) {}
 

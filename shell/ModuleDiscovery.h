@@ -19,6 +19,10 @@
 
 namespace ModuleDiscovery {
 
+// The volumes mounted directly in the user's removable-media folders or in
+// /mnt (not every file system of the machine), each ending in "/", sorted.
+QStringList RemovableVolumeRoots();
+
 struct THooks {
     // The roots (each ending in "/") of the mounted volumes whose "kyvrefwk"
     // folder is scanned; by default the volumes mounted directly in the

@@ -61,25 +61,23 @@ QString firstAdbPath()
     return path;
 }
 
-bool underWine() { return Hooks().IsWine && Hooks().IsWine(); }
+bool underWine() { return Hooks().IsWine(); }
 
 void hideFloating()
 {
-    if (Hooks().HideAllFloatingWindows)
-        Hooks().HideAllFloatingWindows();
+    Hooks().HideAllFloatingWindows();
 }
 
 void setBusy(bool busy)
 {
     State().AudioActive = busy;
-    if (Hooks().SetBusy)
-        Hooks().SetBusy(busy);
+    Hooks().SetBusy(busy);
 }
 
 // A volume root holding Folder with a file matching Pattern; empty when none.
 QString searchVolumes(const QStringList &folderPath, const QString &pattern)
 {
-    const QStringList roots = Hooks().VolumeRoots ? Hooks().VolumeRoots() : QStringList();
+    const QStringList roots = Hooks().VolumeRoots();
     for (const QString &root : roots) {
         QString dir = WinSys::UnMakePath(root);
         bool found = true;
@@ -109,35 +107,65 @@ void ResetState() { State() = TAudioState(); }
 
 namespace {
 
-THooks defaultHooks()
+void HideFloatingWindows() { Services::TextWindowQueries.HideAllFloatingWindows(QStringLiteral("Audio")); }
+QString RegistryRead(const QString &key) { return Services::ShellQueries.IniRegistryRead(key); }
+void RegistryWrite(const QString &key, const QString &value) { Services::ShellQueries.IniRegistryWrite(key, value); }
+bool IsWine() { return Services::Install.IsWine(); }
+bool CopyTree(const QString &source, const QString &target)
 {
-    THooks h;
-    h.HideAllFloatingWindows = [] { Services::TextWindowQueries.HideAllFloatingWindows(QStringLiteral("Audio")); };
-    h.RegistryRead = [](const QString &key) { return Services::ShellQueries.IniRegistryRead(key); };
-    h.RegistryWrite = [](const QString &key, const QString &value) {
-        Services::ShellQueries.IniRegistryWrite(key, value);
-    };
-    h.IsWine = [] { return Services::Install.IsWine(); };
-    h.VolumeRoots = &IOLib::MountedVolumeRoots;
-    h.MoveToTrash = &WinSys::SysSendToRecycleBin;
-    h.CopyTree = [](const QString &source, const QString &target) {
-        return IOLib::DirectoryCopyTree(source, target, {}, QStringLiteral("*.*"));
-    };
-    h.ShowMultiMedia = [](const QString &file, const QString &caption) {
-        Services::TextWindowQueries.MultiMediaFormInit(file, caption);
-    };
-    return h;
+    return IOLib::DirectoryCopyTree(source, target, {}, QStringLiteral("*.*"));
+}
+void ShowMultiMedia(const QString &file, const QString &caption)
+{
+    Services::TextWindowQueries.MultiMediaFormInit(file, caption);
 }
 
 } // namespace
 
+THooks::THooks()
+    : HideAllFloatingWindows("Audio.HideAllFloatingWindows", &HideFloatingWindows),
+      RegistryRead("Audio.RegistryRead", &Audio::RegistryRead),
+      RegistryWrite("Audio.RegistryWrite", &Audio::RegistryWrite),
+      VolumeRoots("Audio.VolumeRoots", &IOLib::MountedVolumeRoots),
+      MoveToTrash("Audio.MoveToTrash", &WinSys::SysSendToRecycleBin),
+      CopyTree("Audio.CopyTree", &Audio::CopyTree),
+      IsWine("Audio.IsWine", &Audio::IsWine),
+      ShowMultiMedia("Audio.ShowMultiMedia", &Audio::ShowMultiMedia)
+{
+}
+
 THooks &Hooks()
 {
-    static THooks hooks = defaultHooks();
+    static THooks hooks;
     return hooks;
 }
 
-void ResetHooks() { Hooks() = defaultHooks(); }
+void ResetHooks()
+{
+    THooks &h = Hooks();
+    for (Services::THookBase *hook : std::initializer_list<Services::THookBase *>{
+             &h.HideAllFloatingWindows, &h.RegistryRead, &h.RegistryWrite, &h.VolumeRoots, &h.MoveToTrash,
+             &h.CopyTree, &h.SetBusy, &h.IsWine, &h.ShowMultiMedia})
+        hook->Reset();
+}
+
+namespace {
+
+// The program's routines of the audio Bible's hooks, installed by name.
+void InstallOwnRoutines()
+{
+    THooks &h = Hooks();
+    h.HideAllFloatingWindows.Set(&HideFloatingWindows);
+    h.RegistryRead.Set(&Audio::RegistryRead);
+    h.RegistryWrite.Set(&Audio::RegistryWrite);
+    h.VolumeRoots.Set(&IOLib::MountedVolumeRoots);
+    h.MoveToTrash.Set(&WinSys::SysSendToRecycleBin);
+    h.CopyTree.Set(&Audio::CopyTree);
+    h.IsWine.Set(&Audio::IsWine);
+    h.ShowMultiMedia.Set(&Audio::ShowMultiMedia);
+}
+
+} // namespace
 
 // ---- finding and registering
 
@@ -160,8 +188,7 @@ QString FindAudioPath(bool forceScan)
     QString result;
     if (underWine()) {
         // Nothing is searched under the compatibility layer.
-        if (Hooks().RegistryWrite)
-            Hooks().RegistryWrite(kScanForAudioCD, QStringLiteral("0"));
+        Hooks().RegistryWrite(kScanForAudioCD, QStringLiteral("0"));
         s.AudioFolder.clear();
         return result;
     }
@@ -173,10 +200,9 @@ QString FindAudioPath(bool forceScan)
     if (fileIn(candidate, s.AudioControlFileName))
         result = candidate;
     if (result.isEmpty()) {
-        const bool scan = forceScan || !Hooks().RegistryRead || registryTrue(Hooks().RegistryRead(kScanForAudioCD));
+        const bool scan = forceScan || registryTrue(Hooks().RegistryRead(kScanForAudioCD));
         if (!scan) {
-            if (Hooks().RegistryWrite)
-                Hooks().RegistryWrite(kScanForAudioCD, QStringLiteral("0"));
+            Hooks().RegistryWrite(kScanForAudioCD, QStringLiteral("0"));
             s.AudioFolder.clear();
             return QString();
         }
@@ -194,8 +220,7 @@ QString FindAudioPath(bool forceScan)
         LoadWordTable(inFolder(result, QStringLiteral("Greek.Wds")), s.GreekWordTable);
         LoadWordTable(inFolder(result, QStringLiteral("Hebrew.Wds")), s.HebrewWordTable);
     } else {
-        if (Hooks().RegistryWrite)
-            Hooks().RegistryWrite(kScanForAudioCD, QStringLiteral("0"));
+        Hooks().RegistryWrite(kScanForAudioCD, QStringLiteral("0"));
         s.AudioFolder.clear();
     }
     return result;
@@ -683,7 +708,7 @@ bool CopyAudioBibleToHardDrive(const std::function<void(const QString &)> &statu
     // folder and nothing else, so an installed recording stays playable.
     const QString staging = target + QStringLiteral(".copying");
     bool ok = !QFileInfo::exists(staging) && QDir().mkpath(staging)
-        && Hooks().CopyTree && Hooks().CopyTree(WinSys::UnMakePath(s.AudioFolder), staging);
+        && Hooks().CopyTree(WinSys::UnMakePath(s.AudioFolder), staging);
     if (ok && QFileInfo::exists(target)) {
         const QString old = target + QStringLiteral(".old");
         ok = !QFileInfo::exists(old) && QDir().rename(target, old);
@@ -701,8 +726,7 @@ bool CopyAudioBibleToHardDrive(const std::function<void(const QString &)> &statu
             QDir(staging).removeRecursively();
         WinSys::StartupLog(QStringLiteral("Audio: Unable to copy the audio Bible to ") + target);
     } else {
-        if (Hooks().RegistryWrite)
-            Hooks().RegistryWrite(kScanForAudioCD, QStringLiteral("0"));
+        Hooks().RegistryWrite(kScanForAudioCD, QStringLiteral("0"));
         s.AudioFolder = WinSys::MakePath(target);
         InstallAudioBible();
     }
@@ -728,7 +752,7 @@ bool DeleteAudioBibleFromHardDrive()
         WinSys::StartupLog(QStringLiteral("Audio: Not removed, not the program's copy: ") + folder);
         return false;
     }
-    const bool ok = Hooks().MoveToTrash && Hooks().MoveToTrash(folder);
+    const bool ok = Hooks().MoveToTrash(folder);
     if (!ok) {
         IOLib::SignalContinue(QStringLiteral("The audio Bible could not be moved to the trash; nothing was deleted: ")
                               + folder);
@@ -751,6 +775,7 @@ bool DeleteAudioBibleFromHardDrive()
 void InstallServices()
 {
     ResetHooks();
+    InstallOwnRoutines();
     Services::TextWindowQueries.AsyncSoundPlayer.Set([](const QString &file) { return SyncSoundPlayer(file); });
     Services::TextWindows.InitialAudio.Set(&InitialAudio);
     Services::TextWindows.InitializationAudio.Set(&InitializationAudio);

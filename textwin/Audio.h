@@ -17,6 +17,7 @@
 // Everything runs on the main thread. Playing blocks the caller but not the
 // program's events (the player's own loop), so windows keep painting.
 #include "core/KyvTypes.h"
+#include "core/Services.h"
 
 #include <QList>
 #include <QString>
@@ -46,24 +47,28 @@ struct TAudioState {
 TAudioState &State();
 void ResetState();
 
-// What the audio Bible needs of the program around it; tests replace them.
+// What the audio Bible needs of the program around it: named hooks of the
+// program's registry, whose stand-ins are the program's routines (installed
+// by name in InstallServices); tests replace them.
 struct THooks {
-    std::function<void()> HideAllFloatingWindows;
+    Services::VoidHook HideAllFloatingWindows;
     // [Registry] keys of User.Ini ("ScanForAudioCD").
-    std::function<QString(const QString &key)> RegistryRead;
-    std::function<void(const QString &key, const QString &value)> RegistryWrite;
+    Services::THook<QString(const QString &key)> RegistryRead;
+    Services::THook<void(const QString &key, const QString &value)> RegistryWrite;
     // The roots of the mounted volumes, in place of drive letters.
-    std::function<QStringList()> VolumeRoots;
+    Services::THook<QStringList()> VolumeRoots;
     // Moves a file or folder to the desktop's trash; true when it went.
-    std::function<bool(const QString &path)> MoveToTrash;
+    Services::THook<bool(const QString &path)> MoveToTrash;
     // Copies every file and folder of Source into Target (which exists).
-    std::function<bool(const QString &source, const QString &target)> CopyTree;
-    // The main window's Exit item and the hourglass while sound plays.
-    std::function<void(bool busy)> SetBusy;
+    Services::THook<bool(const QString &source, const QString &target)> CopyTree;
+    // The main window's Exit item and the hourglass while sound plays; the
+    // shell installs it.
+    Services::THook<void(bool busy)> SetBusy{"Audio.SetBusy"};
     // The program runs under the compatibility layer: nothing is searched.
-    std::function<bool()> IsWine;
+    Services::BoolHook IsWine;
     // The window that shows an audio note (the media player window).
-    std::function<void(const QString &file, const QString &caption)> ShowMultiMedia;
+    Services::THook<void(const QString &file, const QString &caption)> ShowMultiMedia;
+    THooks();
 };
 THooks &Hooks();
 void ResetHooks();

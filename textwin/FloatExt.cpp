@@ -165,11 +165,12 @@ bool RunLatinParser(const QString &command)
 
 } // namespace
 
-THooks::THooks()
-    : LatinParserCommand("FloatExt.LatinParserCommand",
-                         [] { return Services::ShellQueries.IniRegistryRead(QStringLiteral("LatinParserCommand")); })
+QString ConfiguredLatinParserCommand()
 {
+    return Services::ShellQueries.IniRegistryRead(QStringLiteral("LatinParserCommand"));
 }
+
+THooks::THooks() : LatinParserCommand("FloatExt.LatinParserCommand", &ConfiguredLatinParserCommand) {}
 
 THooks Hooks;
 

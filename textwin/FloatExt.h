@@ -57,6 +57,9 @@ struct THooks {
 };
 extern THooks Hooks;
 
+// The user's [Registry] "LatinParserCommand", as written.
+QString ConfiguredLatinParserCommand();
+
 // ---- classification
 // The hypertext of the last classification; a hover ends or a pop-up opens
 // clears it.

@@ -407,7 +407,7 @@ void TPrintRTF::PrintTextData(int X, int Y, const QString &Text, int Width)
 {
     if (FTestMode || Text.isEmpty())
         return;
-    const bool reversedStored = TextWin::Services().ReverseHebrewTextFlg;
+    const bool reversedStored = TextWin::Services().ReverseHebrewTextFlg();
     QString text = Text;
     if (FPrintDirection == prLeftToRight) {
         if (TextWin::IsUnicodeHebrew(text[0]) && !reversedStored)

@@ -88,7 +88,7 @@ void AddItalicsAndFootNotes(const TTableCodes &c, TNoteType noteType, int notePt
         HTRep(italics, "]", "\\i0 ", "\\i0 ", fhNoChange);
     }
     const TStringTypes foot = Kinds({stFootNote});
-    if (s.ScreenReaderMode) {
+    if (s.ScreenReaderMode()) {
         HTRep(foot, "{", c.F + "\\{", c.F + "\\{", fhNoChange);
         HTRep(foot, "}", "\\}" + c.N, "\\}" + c.N, fhNoChange);
     } else {
@@ -141,7 +141,7 @@ QString GetFixedTextFontSize(int size) { return SizeCode(2 * size); }
 QString GetFootNoteFontSize(int size)
 {
     const TextWin::TServices &s = TextWin::Services();
-    if (s.ScreenReaderMode || s.ProjectorMode)
+    if (s.ScreenReaderMode() || s.ProjectorMode())
         return SizeCode(2 * size);
     return SizeCode((4 * size + 2) / 3);
 }

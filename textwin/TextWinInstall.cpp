@@ -6,11 +6,42 @@
 #include "textwin/BmAudio.h"
 #include "textwin/TextBox.h"
 #include "textwin/MwpCntrl.h"
+#include "textwin/FloatExt.h"
+#include "textwin/TextWinStandIns.h"
+#include "engine/CommonModuleQueries.h"
+#include "engine/DLLCalls.h"
 
 namespace TextWin {
 
+namespace {
+
+// The text box's own services: the reports, the configuration's switches the
+// core hooks answer, and the catalogue's answers about a module.
+void InstallTextBoxServices()
+{
+    TServices &s = Services();
+    s.SignalContinue.Set(&ReportSignalContinue);
+    s.DebugMsg.Set(&ReportDebugMsg);
+    s.MessageBox.Set(&ReportMessageBox);
+    s.ErrMsgRtn.Set(&ReportNamedMessage);
+    s.ScreenReaderMode.Set([] { return ::Services::Shell.ScreenReaderMode(); });
+    s.ProjectorMode.Set([] { return ::Services::ShellQueries.ProjectorMode(); });
+    s.ModuleExists.Set(&Common::IsModuleCatalogued);
+    s.ModuleCodePage.Set(&Common::ModuleCodePage);
+    s.ModuleUsesSpecialFont.Set(&Common::IsModuleUseSpecialFont);
+    s.ModuleSquareBracketsAsBrackets.Set(&Common::ModuleSquareBracketsAsBrackets);
+    s.DisplayFontName.Set(&Common::SetDisplayFont);
+    s.ModuleFontName.Set(&CatalogueFontName);
+    s.ModuleFontId.Set(&CatalogueFontId);
+    s.DefaultFontName.Set(&DLLCalls::GetDefaultFontName);
+}
+
+} // namespace
+
 void InstallServices()
 {
+    InstallTextBoxServices();
+    FloatExt::Hooks.LatinParserCommand.Set(&FloatExt::ConfiguredLatinParserCommand);
     Services::TextWindows.InitializationMwpControl.Set(&MwpCntrl::InitializationMwpControl);
     Services::TextWindows.FinalizationMwpControl.Set(&MwpCntrl::FinalizationMwpControl);
     Services::TextWindows.InitialMwpCntrl.Set(&MwpCntrl::InitialMwpCntrl);

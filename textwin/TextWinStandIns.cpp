@@ -12,6 +12,51 @@ namespace TextWin {
 
 namespace {
 
+// The number of the message whose header name is Name; 0 for no message.
+int MessageIdOfName(const QString &name)
+{
+    for (int id = 1; id <= Msgs::MessageCount; ++id)
+        if (Msgs::MessageName(id) == name)
+            return id;
+    return 0;
+}
+
+void SetDefaultFields(TServices &s)
+{
+    s.BeforeWindowsVista = false;
+    s.SpacerBeforeItalics = QChar(0x2009);
+    s.Reported.clear();
+    s.DebugFolder.clear();
+    s.DataFolder.clear();
+}
+
+} // namespace
+
+void ReportSignalContinue(const QString &text) { IOLib::SignalContinue(text); }
+void ReportDebugMsg(const QString &text) { debug::DebugMsg(text); }
+
+void ReportMessageBox(const QString &text, const QString &caption)
+{
+    Platform::TDialogRequest request;
+    request.Kind = Platform::TDialogKind::MessageBox;
+    request.Type = Platform::TDialogType::Error;
+    request.Caption = caption;
+    request.Text = text;
+    Platform::Dialogs().Show(request);
+}
+
+// A numbered message by its name, shown with its text as every other report
+// of the program is; a name the message file does not know is shown as it
+// stands, so that the report is not lost.
+void ReportNamedMessage(const QString &name, const QString &arg)
+{
+    const int id = MessageIdOfName(name);
+    if (id > 0)
+        Msgs::ErrMsgRtn(id, arg);
+    else
+        IOLib::SignalContinueWarning(name + " " + arg);
+}
+
 // The text font of a Bible version as the catalogue gives it; the default
 // Bible's when the version is not catalogued, the options' font without a
 // catalogue.
@@ -39,93 +84,37 @@ int CatalogueFontId(int versionPtr)
     return id;
 }
 
-// The number of the message whose header name is Name; 0 for no message.
-int MessageIdOfName(const QString &name)
-{
-    for (int id = 1; id <= Msgs::MessageCount; ++id)
-        if (Msgs::MessageName(id) == name)
-            return id;
-    return 0;
-}
-
-// A numbered message by its name, shown with its text as every other report
-// of the program is; a name the message file does not know is shown as it
-// stands, so that the report is not lost.
-void ShowNamedMessage(const QString &name, const QString &arg)
-{
-    const int id = MessageIdOfName(name);
-    if (id > 0)
-        Msgs::ErrMsgRtn(id, arg);
-    else
-        IOLib::SignalContinueWarning(name + " " + arg);
-}
-
-void SetDefaultHooks(TServices &s)
-{
-    s.SignalContinue = [](const QString &text) { IOLib::SignalContinue(text); };
-    s.DebugMsg = [](const QString &text) { debug::DebugMsg(text); };
-    s.MessageBox = [](const QString &text, const QString &caption) {
-        Platform::TDialogRequest request;
-        request.Kind = Platform::TDialogKind::MessageBox;
-        request.Type = Platform::TDialogType::Error;
-        request.Caption = caption;
-        request.Text = text;
-        Platform::Dialogs().Show(request);
-    };
-    s.ErrMsgRtn = &ShowNamedMessage;
-    s.ModuleCodePage = [](TNoteType, int) { return CDPG_English; };
-    s.ModuleUsesSpecialFont = [](TNoteType, int) { return false; };
-    s.ModuleSquareBracketsAsBrackets = [](TNoteType, int) { return false; };
-    s.ModuleExists = [](TNoteType, int) { return true; };
-    s.DisplayFontName = [](TNoteType, int) { return KyvTypes::Opt.FontName; };
-    s.ModuleFontName = &CatalogueFontName;
-    s.ModuleFontId = &CatalogueFontId;
-    s.DefaultFontName = [](TCodePage cp) { return KyvTypes::DefaultFontNames.at(size_t(cp)); };
-}
-
-TServices MakeDefaultServices()
-{
-    TServices s;
-    SetDefaultHooks(s);
-    return s;
-}
-
-} // namespace
-
 TServices &Services()
 {
-    static TServices services = MakeDefaultServices();
+    static TServices services;
     return services;
 }
 
-void ResetServices() { Services() = MakeDefaultServices(); }
+void ResetServices()
+{
+    TServices &s = Services();
+    for (::Services::THookBase *hook :
+         std::initializer_list<::Services::THookBase *>{
+             &s.ScreenReaderMode, &s.ProjectorMode, &s.LargeToolBarIcons, &s.ReverseHebrewTextFlg, &s.SignalContinue,
+             &s.DebugMsg, &s.MessageBox, &s.ErrMsgRtn, &s.EditCopy, &s.SetFocusOnMainMenuBar, &s.ModuleCodePage,
+             &s.ModuleUsesSpecialFont, &s.ModuleSquareBracketsAsBrackets, &s.ModuleExists, &s.DisplayFontName,
+             &s.ModuleFontName, &s.ModuleFontId, &s.DefaultFontName})
+        hook->Reset();
+    SetDefaultFields(s);
+}
 
 void RecordReports()
 {
     TServices &s = Services();
-    s.SignalContinue = [](const QString &text) { Services().Reported << text; };
-    s.DebugMsg = [](const QString &text) { Services().Reported << text; };
-    s.MessageBox = [](const QString &text, const QString &caption) { Services().Reported << caption + ": " + text; };
-    s.ErrMsgRtn = [](const QString &name, const QString &arg) { Services().Reported << name + " " + arg; };
+    s.SignalContinue.Set([](const QString &text) { Services().Reported << text; });
+    s.DebugMsg.Set([](const QString &text) { Services().Reported << text; });
+    s.MessageBox.Set([](const QString &text, const QString &caption) { Services().Reported << caption + ": " + text; });
+    s.ErrMsgRtn.Set([](const QString &name, const QString &arg) { Services().Reported << name + " " + arg; });
 }
 
-void SignalContinue(const QString &text)
-{
-    if (Services().SignalContinue)
-        Services().SignalContinue(text);
-}
-
-void DebugMsg(const QString &text)
-{
-    if (Services().DebugMsg)
-        Services().DebugMsg(text);
-}
-
-void MessageBox(const QString &text, const QString &caption)
-{
-    if (Services().MessageBox)
-        Services().MessageBox(text, caption);
-}
+void SignalContinue(const QString &text) { Services().SignalContinue(text); }
+void DebugMsg(const QString &text) { Services().DebugMsg(text); }
+void MessageBox(const QString &text, const QString &caption) { Services().MessageBox(text, caption); }
 
 QString ConvertUniCodeRTFToString(const QString &s) { return UniCode::ConvertUniCodeRTFToString(s); }
 

@@ -95,6 +95,7 @@
 #include "install/RestoreModuleFiles.h"
 #include "shell/Desktop.h"
 #include "shell/ui/Quorvel.h"
+#include "shell/Resource.h"
 #include "shell/ui/ShellUiInstall.h"
 
 #include <QAccessible>
@@ -229,6 +230,8 @@ void InstallServices()
                 button.ButtonHypertext.replace(at, oldName.size() + 2, u' ' + newName + u' ');
         }
     });
+    // The Library page leaves out the device copy's own dictionary.
+    Resource::Hooks().PPCDictionary.Set([] { return PDASync::DeviceQueries.PPCDictionary(); });
     PDASync::DeviceQueries.BuildSystemDictionaryAndLibraryPDA.Set([](const QStringList &topics) {
         DictLib::BuildSystemDictionaryAndLibraryPDA(topics, PDASync::DeviceQueries.PPCDictionary(),
                                                     PDASync::DeviceQueries.PPCLibrary());

@@ -1,6 +1,11 @@
 #include "compiler/BmCS2Source.h"
 #include "compiler/KyvFmtCd.h"
 #include "compiler/tests/CompilerTestSupport.h"
+#include "platform/Dialogs.h"
+#include "testing/TestSupport.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -58,10 +63,38 @@ TEST(BmCS2Source, TraceCallsGoAtEntryAndExitOfRoutinesAtTheMargin)
     }
 }
 
-TEST(BmCS2Source, ProjectConversionAndFormatAreSwitchedOff)
+TEST(BmCS2Source, WithoutASourceFolderTheProjectConversionSaysSoAndFormatIsOff)
 {
     ScratchRunner scratch("stacktrace");
-    EXPECT_FALSE(BmCS2Source::AddStackTraceToSourceProject());
-    EXPECT_EQ(scratch.logLines(), QStringList({"Stack Trace: not available"}));
+    int count = 0;
+    EXPECT_FALSE(BmCS2Source::AddStackTraceToSourceProject(scratch.folder + "/missing/", scratch.folder + "/out/",
+                                                           BmCS2Source::ProjectKeywords(), count));
+    EXPECT_EQ(scratch.logLines(), QStringList({"Stack Trace: no source folder <" + scratch.folder + "/missing/>"}));
     EXPECT_FALSE(KyvFmtCd::KyvFormat());
+}
+
+// A source folder: the traced copies go to the output folder, a file that
+// needs no change and a "Smart" file are not written, the sources stay.
+TEST(BmCS2Source, TheProjectConversionWritesTracedCopiesBesideTheSources)
+{
+    ScratchRunner scratch("stacktraceproject");
+    const QString source = scratch.folder + "/src/", output = scratch.folder + "/traced/";
+    QDir().mkpath(source);
+    const QByteArray unit = "unit Reader;\r\nprocedure Load(x: Integer);\r\nbegin\r\n  x := 1;\r\nend;\r\nend.\r\n";
+    KyvTest::WriteAll(source + "Reader.pas", unit);
+    KyvTest::WriteAll(source + "Plain.pas", "unit Plain;\r\nend.\r\n");
+    KyvTest::WriteAll(source + "SmartBox.pas", unit);
+    Platform::TScopedScriptedDialogs dialogs;
+    int count = 0;
+    EXPECT_TRUE(BmCS2Source::AddStackTraceToSourceProject(source, output, BmCS2Source::ProjectKeywords(), count));
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(KyvTest::ReadAll(output + "Reader.pas"),
+              "unit Reader;\r\nprocedure Load(x: Integer);\r\nbegin\r\n   StackTrace('Reader.Load');\r\n  x := 1;\r\n"
+              "   StackTrace;\r\nend;\r\nend.\r\n");
+    EXPECT_FALSE(QFileInfo::exists(output + "Plain.pas"));
+    EXPECT_FALSE(QFileInfo::exists(output + "SmartBox.pas"));
+    EXPECT_EQ(KyvTest::ReadAll(source + "Reader.pas"), unit);
+    ASSERT_EQ(dialogs->Shown().size(), 1);
+    EXPECT_TRUE(dialogs->Shown().first().Text.startsWith("AddStackTraceToSourceProject Count = 1\r\n"))
+        << dialogs->Shown().first().Text.toStdString();
 }

@@ -300,7 +300,7 @@ TEST_F(ConversionDialog, TheCustomToolRunsForDevelopersOnly)
     EXPECT_TRUE(ran.isEmpty());
 }
 
-TEST_F(ConversionDialog, TheStackTraceRowAnswersNotAvailable)
+TEST_F(ConversionDialog, TheStackTraceRowNamesTheMissingSourceFolder)
 {
     TTitleWindow window("Stack Trace");
     BuildServices::SetDeveloperMode(true);
@@ -314,12 +314,12 @@ TEST_F(ConversionDialog, TheStackTraceRowAnswersNotAvailable)
         QStringList log;
         for (const QString &line : runner.SystemLog)
             log << line.mid(9);
-        EXPECT_TRUE(log.contains("Stack Trace: not available")) << log.join('\n').toStdString();
+        EXPECT_TRUE(log.contains("Stack Trace: no source folder <>")) << log.join('\n').toStdString();
     }
     // From the main window's command, without a runner: a box says so.
     ConvertText();
     ASSERT_FALSE(dialogs->Shown().isEmpty());
-    EXPECT_EQ(dialogs->Shown().last().Text, "Stack Trace: not available");
+    EXPECT_EQ(dialogs->Shown().last().Text, "Stack Trace: no source folder <>");
 }
 
 // Convert Bible Text offers the code page 437 reading as a choice; book

@@ -29,6 +29,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -290,6 +291,22 @@ TEST_F(FormScalingTest, UnknownNamedControlIsReportedAndLeftAlone)
     ASSERT_FALSE(dialogs->Shown().isEmpty());
     EXPECT_TRUE(dialogs->Shown()[0].Text.startsWith("Unscaled Componet: StartDate"));
     EXPECT_EQ(F(), 150);
+}
+
+// The colour grids of the forms (a table of cells) scale with the form, and
+// nobody is told about an unscaled component.
+TEST_F(FormScalingTest, AColourGridScalesWithItsForm)
+{
+    Platform::TScopedScriptedDialogs dialogs;
+    SetF(150);
+    auto form = Dialog(300, 200, false);
+    auto *grid = new QTableWidget(4, 4, form.get());
+    grid->setObjectName("TextColours");
+    grid->setGeometry(10, 60, 100, 40);
+    FormScaling::SetFormScaling(form.get());
+    EXPECT_EQ(grid->geometry(), QRect(15, 90, 150, 60));
+    for (const Platform::TDialogRequest &shown : dialogs->Shown())
+        EXPECT_FALSE(shown.Text.contains("Unscaled")) << shown.Text.toStdString();
 }
 
 TEST(FormControls, ClassTableNamesTheQtWidgets)

@@ -455,8 +455,6 @@ TEST_F(SelectionDialogs, PatternDialogStartsFromThePatternOrTheNewestHistoryEntr
 TEST_F(SelectionDialogs, PatternDialogHandsTheTextOnOrLeavesEverythingAsItWas)
 {
     MsgsTest::TTestMainForm mainForm;
-    QStringList replacements;
-    Services::ShellQueries.SetReplaceString.Set([&](const QString &t) { replacements << t; });
     KeyRtns::KeyPush("older", ksSearch);
     struct Case {
         const char *Name;
@@ -464,17 +462,15 @@ TEST_F(SelectionDialogs, PatternDialogHandsTheTextOnOrLeavesEverythingAsItWas)
         QString Typed;
         int Key;
         QString Result, Pattern;
-        QStringList Replacements, History;
+        QStringList History;
     } cases[] = {
-        {"Enter", FormSetSearchPattern, "love", Qt::Key_Return, "love", "love", {}, {"love", "older"}},
-        {"Esc", FormSetSearchPattern, "lost", Qt::Key_Escape, "", "before", {}, {"older"}},
-        {"replacement", FormSetSearchReplacePattern, "grace", Qt::Key_Return, "grace", "before", {"grace"},
-         {"grace", "older"}},
-        {"empty text", FormSetSearchPattern, "", Qt::Key_Return, "", "before", {}, {"older"}},
+        {"Enter", FormSetSearchPattern, "love", Qt::Key_Return, "love", "love", {"love", "older"}},
+        {"Esc", FormSetSearchPattern, "lost", Qt::Key_Escape, "", "before", {"older"}},
+        {"replacement", FormSetSearchReplacePattern, "grace", Qt::Key_Return, "grace", "before", {"grace", "older"}},
+        {"empty text", FormSetSearchPattern, "", Qt::Key_Return, "", "before", {"older"}},
     };
     for (const Case &c : cases) {
         mainForm.PatternString = "before";
-        replacements.clear();
         KeyRtns::KeyClearStack();
         KeyRtns::KeyPush("older", ksSearch);
         WhenShown([&](QWidget *dialog) {
@@ -489,7 +485,6 @@ TEST_F(SelectionDialogs, PatternDialogHandsTheTextOnOrLeavesEverythingAsItWas)
         });
         EXPECT_EQ(DialogBox("", c.Form), c.Result) << c.Name;
         EXPECT_EQ(mainForm.PatternString, c.Pattern) << c.Name;
-        EXPECT_EQ(replacements, c.Replacements) << c.Name;
         EXPECT_EQ(KeyRtns::KeyStack(ksSearch), c.History) << c.Name;
     }
 }

@@ -77,10 +77,10 @@ void TDialogBox::CmdOKClick()
 {
     DialogText = DLText->currentText();
     if (!DialogText.isEmpty()) {
+        // A replacement goes back to the caller only (DialogBox's result):
+        // nothing else reads it.
         if (FormNo == Msgs::FormSetSearchPattern && MdiForm)
             MdiForm->PatternString = DialogText;
-        else if (FormNo == Msgs::FormSetSearchReplacePattern)
-            Services::ShellQueries.SetReplaceString(DialogText);
         KeyRtns::KeyPush(DialogText, KeyStack);
     }
     accept();

@@ -16,6 +16,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QStringList>
+#include <QTableView>
 #include <QWidget>
 
 #include <algorithm>
@@ -98,11 +99,16 @@ bool GetComponentSizeAndFont(QWidget *Control, TComponentSize &Size)
     Size.Control = Control;
     const TControlClass c = FormControls::ClassOf(Control);
     Size.ClassName = FormControls::ClassName(c);
-    if (!Control || c == TControlClass::Other)
+    // A grid of cells (the colour grids of the forms) scales as a drawn grid:
+    // its bounds and the font of its cells.
+    const bool grid = c == TControlClass::Other && qobject_cast<const QTableView *>(Control);
+    if (grid)
+        Size.ClassName = QStringLiteral("TDrawGrid");
+    if (!Control || (c == TControlClass::Other && !grid))
         return false;
     Size.HasBounds = true;
     Size.Bounds = Control->geometry();
-    Size.HasFont = FormControls::HasFont(c);
+    Size.HasFont = grid || FormControls::HasFont(c);
     if (Size.HasFont)
         Size.Font = Control->font();
     Size.Caption = FormControls::Caption(Control);

@@ -42,7 +42,7 @@ protected:
             return;
         Audio::ResetState();
         Audio::ResetHooks();
-        Audio::Hooks().HideAllFloatingWindows = [] {};
+        Audio::Hooks().HideAllFloatingWindows.Set([] {});
         AudioReading::ClearQueue();
         AudioReading::ReadVerseRoutine() = [this](int verse, int &last) {
             read << verse;
@@ -153,7 +153,7 @@ protected:
         Configur::InstallServiceHooks();
         Audio::ResetState();
         Audio::ResetHooks();
-        Audio::Hooks().VolumeRoots = [this] { return volumes; };
+        Audio::Hooks().VolumeRoots.Set([this] { return volumes; });
     }
     void TearDown() override
     {

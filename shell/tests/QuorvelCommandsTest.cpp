@@ -386,7 +386,7 @@ TEST_F(QuorvelCommandsTest, CopyAndCutTakeTheSelectionOfTheActivePassageWindow)
     EXPECT_EQ(box->GetSelLength(), 5) << "text windows are read-only: nothing is cut";
 
     // The text box's Ctrl+C is the Edit menu's Copy.
-    ASSERT_TRUE(TextWin::Services().EditCopy);
+    ASSERT_TRUE(TextWin::Services().EditCopy.IsInstalled());
     QGuiApplication::clipboard()->clear();
     TextWin::Services().EditCopy();
     EXPECT_TRUE(QGuiApplication::clipboard()->mimeData()->hasFormat("text/rtf"));

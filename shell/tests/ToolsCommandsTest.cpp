@@ -184,17 +184,6 @@ TEST_F(ToolsCommandsTest, ToolsOfOtherPartsAreDisabledUntilTheirFormsCanOpen)
         EXPECT_FALSE(form->MenuItem(id)->isEnabled()) << id;
     }
     EXPECT_FALSE(Shown("not available"));
-
-    // An opener by class name, installed before the window: each form opens through it.
-    QStringList opened;
-    ToolsCommands::Hooks().OpenForm.Set([&](const QString &name) { opened << name; });
-    MakeForm();
-    form->EnableBuiltCommands();
-    EXPECT_TRUE(form->MenuItem(miToolsBackup)->isEnabled());
-    form->MenuItem(miToolsBackup)->trigger();
-    form->MenuItem(miToolsDiagnosticsTestMouse)->trigger();
-    EXPECT_EQ(opened, QStringList({"TBackup", "TTestMouse"}));
-    ToolsCommands::Hooks().OpenForm.Reset();
 }
 
 TEST_F(ToolsCommandsTest, AFormWithItsOwnHookOpensThroughIt)
@@ -310,6 +299,32 @@ TEST_F(ToolsCommandsTest, HelpVideosAndQuestionsOpenTheConfiguredAddresses)
     }
     EXPECT_EQ(opened, QStringList({"https://example.org/videos", "https://example.org/faq",
                                    "https://example.org/videos"}));
+}
+
+// File > Open > Bible Stories: disabled with its reason on the status line
+// until the installation names an address, then it opens that address.
+TEST_F(ToolsCommandsTest, BibleStoriesOpenTheConfiguredAddressOrAreDisabledWithTheReason)
+{
+    QStringList opened;
+    ToolsCommands::Hooks().OpenAddress.Set([&](const QString &address) {
+        opened << address;
+        return true;
+    });
+    QAction *stories = form->MenuItem(miViewBibleStories);
+    ASSERT_NE(stories, nullptr);
+    ToolsCommands::SetWebAddressItems(*form);
+    EXPECT_FALSE(stories->isEnabled());
+    EXPECT_TRUE(stories->statusTip().contains("BibleStoriesAddress")) << stories->statusTip().toStdString();
+    ToolsCommands::OpenBibleStories();
+    EXPECT_TRUE(opened.isEmpty());
+
+    Configur::IniRegistryWrite(ToolsCommands::BibleStoriesAddressKey, "https://example.org/stories");
+    ToolsCommands::SetWebAddressItems(*form);
+    EXPECT_EQ(stories->isEnabled(), ShellCommands::IsBuilt(miViewBibleStories));
+    EXPECT_TRUE(stories->statusTip().isEmpty());
+    ToolsCommands::OpenBibleStories();
+    EXPECT_EQ(opened, QStringList({"https://example.org/stories"}));
+    Configur::IniRegistryWrite(ToolsCommands::BibleStoriesAddressKey, QString());
 }
 
 // At start-up the opening screen is offered in English once the user has not

@@ -73,12 +73,12 @@ void TMdiForm::InstallWindowCommands()
     Handler(miEditCut).Set([](QObject *) { EditCut(); });
     Handler(miEditCopy).Set([](QObject *) { EditCopy(); });
     // The text box's Ctrl+C is the Edit menu's Copy.
-    TextWin::Services().EditCopy = [] { ShellCommands::Handler(miEditCopy)(nullptr); };
+    TextWin::Services().EditCopy.Set([] { ShellCommands::Handler(miEditCopy)(nullptr); });
     const QPointer<TMdiForm> self(this);
-    TextWin::Services().SetFocusOnMainMenuBar = [self] {
+    TextWin::Services().SetFocusOnMainMenuBar.Set([self] {
         if (self)
             self->SetFocusOnMainMenuBar();
-    };
+    });
     // The Default button: a new desktop when the user wants one, else the
     // default desktop again, the current one saved first.
     FrameHooks::Hooks().CreateNewDesktop.Set(&DesktopManager::CreateNewDesktop);
@@ -130,8 +130,8 @@ void TMdiForm::InstallWindowCommands()
 
 void TMdiForm::UninstallWindowCommands()
 {
-    TextWin::Services().EditCopy = nullptr;
-    TextWin::Services().SetFocusOnMainMenuBar = nullptr;
+    TextWin::Services().EditCopy.Reset();
+    TextWin::Services().SetFocusOnMainMenuBar.Reset();
     VrsLstUi::Hooks().StatusUpDt.Reset();
     FrameHooks::Hooks().CreateNewDesktop.Reset();
     FrameHooks::Hooks().RestoreDefaultDesktop.Reset();

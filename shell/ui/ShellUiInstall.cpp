@@ -1,5 +1,6 @@
 #include "shell/ui/ShellUiInstall.h"
 
+#include "compiler/BmCS2Source.h"
 #include "compiler/CompileModule.h"
 #include "compiler/ConversionTools.h"
 #include "core/CommonScreen.h"
@@ -9,6 +10,9 @@
 #include "core/Colours.h"
 #include "core/WinSysLog.h"
 #include "shell/Desktop.h"
+#include "shell/DesktopLoad.h"
+#include "shell/ModuleDiscovery.h"
+#include "shell/ui/Devotionals.h"
 #include "shell/DesktopFile.h"
 #include "shell/FrameHooks.h"
 #include "shell/Startup.h"
@@ -24,6 +28,7 @@
 #include "shell/ui/IconsUi.h"
 #include "shell/ui/Quorvel.h"
 #include "textwin/Audio.h"
+#include "textwin/TextWinStandIns.h"
 #include "textwin/ui/MdiChildHooks.h"
 #include "textwin/ui/Mdicform.h"
 #include "textwin/ui/MdicformCommands.h"
@@ -31,6 +36,8 @@
 #include "textwin/ui/MdicformToolBar.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDate>
 #include <QPixmap>
 
 namespace Shell {
@@ -91,6 +98,10 @@ void InstallTextWindowQueries()
 {
     MdiChildHooks::Display.MultiDataBaseSearch.Set([] { return State() && State()->MultiDataBaseSearch; });
     MdicformPopup::Queries.PowerUser.Set([] { return State() && State()->PowerUser; });
+    // Read when a text box draws or builds its text, so Customise's choices
+    // reach the windows without being copied anywhere.
+    TextWin::Services().LargeToolBarIcons.Set([] { return Icons::IsLargeToolBarIcons(IconSize()); });
+    TextWin::Services().ReverseHebrewTextFlg.Set([] { return State() && State()->ReverseHebrewTextFlg; });
     MdicformPopup::Queries.IsAudioItem.Set([](TMdiChild *child) { return child && Audio::IsAudioItem(child->NoteType); });
     MdicformCommands::Hooks.LibraryIndicies.Set([] { ShellCommands::Handler(miLibraryIndicies)(nullptr); });
     Services::ShellQueries.NoteTypeToStr.Set(&DesktopFile::NoteTypeToStr);
@@ -102,8 +113,22 @@ void InstallToolRunnerRoutines()
     ConversionTools::TCustomRoutines &custom = ConversionTools::CustomRoutines();
     custom.CheckServer.Set(&FServer::CheckServer);
     custom.CheckServerEx.Set(&FServer::CheckServerEx);
+    custom.AddStackTraceToSourceProject.Set([] { BmCS2Source::AddStackTraceToSourceProject(); });
     CompileModule::Hooks().ShutDownProgram.Set(&Common::ShutDownProgram);
     CompileModule::Hooks().IsShutDownPending.Set(&Common::IsShutDownPending);
+}
+
+// While a verse plays the pointer is the busy one and File > Exit is
+// disabled, so the program is not ended under the player.
+void ShowAudioBusy(bool busy)
+{
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else if (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+    auto *form = dynamic_cast<TMdiForm *>(MdiForm);
+    if (QAction *exit = form ? form->MenuItem(miFileExit) : nullptr)
+        exit->setEnabled(!busy);
 }
 
 // The main window's own steps and the defaults the shell's forms start with.
@@ -115,6 +140,7 @@ void InstallFrameRoutines()
     frame.ReadWindowColours.Set([] { Colours::GetWinColours(); });
     frame.InstallSpecialDesktops.Set([] { Desktop::InstallSpecialDesktops(); });
     frame.AudioReading.Set(&Audio::IsAudioActive);
+    Audio::Hooks().SetBusy.Set(&ShowAudioBusy);
     MdiChildHooks::Arrange.ResourcesFormResize.Set([](TMdiChild *) { ResourceUi::ResourceResize(); });
     Services::Shell.InitializationResource.Set(&ResourceUi::InitializationResource);
     Services::Shell.InitialIcons.Set(&Icons::InitialIcons);
@@ -137,6 +163,15 @@ void InstallFrameRoutines()
     tools.DeleteRequestQueueFiles.Set([] { WinSys::StartupLog(QStringLiteral("DeleteEnqDeqControlFiles")); });
 }
 
+// The clock and the mounted volumes the desktops, the devotionals and the
+// module scan read (tests set them to fixed days and scratch volumes).
+void InstallClockAndVolumes()
+{
+    DesktopLoad::Hooks().Today.Set(&QDate::currentDate);
+    Devotionals::Hooks().Today.Set(&QDate::currentDate);
+    ModuleDiscovery::Hooks().VolumeRoots.Set(&ModuleDiscovery::RemovableVolumeRoots);
+}
+
 } // namespace
 
 void InstallUiServices()
@@ -146,6 +181,7 @@ void InstallUiServices()
     InstallTextWindowToolBars();
     InstallToolRunnerRoutines();
     InstallTextWindowQueries();
+    InstallClockAndVolumes();
 }
 
 } // namespace Shell

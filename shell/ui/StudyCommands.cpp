@@ -50,8 +50,9 @@ void ShowRequestedForm(const StudyCommands::TFormRequest &Request)
     else if (Request.Form == QLatin1String("TSelectNotes"))
         SelectNotes::ShowSelectNotes();
     else
-        // Forms of parts that are not in this program yet say so.
-        ToolsCommands::Hooks().OpenForm(Request.Form);
+        // Every form a study command asks for is one of the four above; a
+        // new request without its form is a programming slip, logged.
+        WinSys::StartupLog(QStringLiteral("StudyCommands: no form <") + Request.Form + QLatin1Char('>'));
 }
 
 // A command of the active text window's pop-up menu, run when the window
@@ -167,8 +168,6 @@ void ShowPanelPage(TMdiForm &Form, bool Library)
 
 namespace StudyCommands {
 
-QString BibleStoriesAddress;
-
 Services::THook<void(const TFormRequest &)> &FormFactory()
 {
     static Services::THook<void(const TFormRequest &)> factory("StudyCommands.FormFactory",
@@ -196,12 +195,7 @@ void Install(TMdiForm &Form)
     Handler(miViewMaps).Set([form](QObject *) {
         MdiCTL::TB_Note(nullptr, QString(), TPC, form->MapNotePtr, form->MapNoteNmbr, QString(), false);
     });
-    Handler(miViewBibleStories).Set([](QObject *) {
-        if (BibleStoriesAddress.isEmpty())
-            WinSys::StartupLog(QStringLiteral("StudyCommands: no web address is configured for the Bible stories"));
-        else
-            ToolsCommands::Hooks().OpenAddress(BibleStoriesAddress);
-    });
+    Handler(miViewBibleStories).Set([](QObject *) { ToolsCommands::OpenBibleStories(); });
     Handler(miViewMeditationAid).Set([](QObject *) { Msgs::TB_Help(Msgs::HelpMeditation); });
     Handler(miViewNext).Set([](QObject *) { ClickPopUp("PopMenuNext"); });
     Handler(miViewPrevious).Set([](QObject *) { ClickPopUp("PopMenuPrevious"); });

@@ -26,9 +26,6 @@ struct TFormRequest {
 // replace it to record the requests.
 Services::THook<void(const TFormRequest &)> &FormFactory();
 
-// The configured web address of the Bible stories (none by default).
-extern QString BibleStoriesAddress;
-
 // Installs the handlers into the main window's command table.
 void Install(TMdiForm &Form);
 

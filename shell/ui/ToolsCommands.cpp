@@ -42,15 +42,10 @@ namespace ToolsCommands {
 
 QString HelpVideosAddress() { return Configur::IniRegistryRead(HelpVideosAddressKey).trimmed(); }
 QString QuestionsAddress() { return Configur::IniRegistryRead(QuestionsAddressKey).trimmed(); }
+QString BibleStoriesAddress() { return Configur::IniRegistryRead(BibleStoriesAddressKey).trimmed(); }
 
 THooks::THooks()
-    : OpenForm("ToolsCommands.OpenForm",
-               [](const QString &form) {
-                   WinSys::StartupLog(QStringLiteral("ToolsCommands.OpenForm not available <") + form +
-                                      QLatin1Char('>'));
-                   Msgs::MessageBox(QStringLiteral("This tool is not available in this version of the program."));
-               }),
-      OpenAddress("Common.LinkToWindowsExplorer", [](const QString &address) { return Common::LinkToWindowsExplorer(address); }),
+    : OpenAddress("Common.LinkToWindowsExplorer", [](const QString &address) { return Common::LinkToWindowsExplorer(address); }),
       SetClipboardText("Clipbrd.SetText", [](const QString &text) { QApplication::clipboard()->setText(text); })
 {
 }
@@ -58,7 +53,7 @@ THooks::THooks()
 void THooks::Reset()
 {
     for (Services::THookBase *hook : std::initializer_list<Services::THookBase *>{
-             &OpenForm, &ResetDirectoryBackup, &DeleteRequestQueueFiles, &OpenAddress, &SetClipboardText,
+             &ResetDirectoryBackup, &DeleteRequestQueueFiles, &OpenAddress, &SetClipboardText,
              &QuietTimeDiaryCaption, &QuietTimeDiary})
         hook->Reset();
 }
@@ -93,20 +88,14 @@ void Offer(int Id, std::function<void(QObject *)> Handler)
         ShellCommands::Handler(Id).Set(std::move(Handler));
 }
 
-// A form of another subsystem: its own hook when the owner installed it, else
-// the form opener by class name when one is installed. With neither the
-// command stays unbuilt, so the menu shows it disabled instead of offering a
-// tool that only says it is missing.
-void OfferForm(int Id, const char *Form, Services::VoidHook *Opener = nullptr)
+// A form of another subsystem opens through its owner's hook once the owner
+// installed it; until then the command stays unbuilt, so the menu shows it
+// disabled instead of offering a tool that only says it is missing. (The
+// other subsystems' forms set their menu handlers themselves.)
+void OfferForm(int Id, Services::VoidHook &Opener)
 {
-    if (Opener && Opener->IsInstalled()) {
-        Offer(Id, [Opener](QObject *) { (*Opener)(); });
-        return;
-    }
-    if (Hooks().OpenForm.IsStandIn())
-        return;
-    const QString name = QString::fromLatin1(Form);
-    Offer(Id, [name](QObject *) { Hooks().OpenForm(name); });
+    if (Opener.IsInstalled())
+        Offer(Id, [&Opener](QObject *) { Opener(); });
 }
 
 // The compile and check dialog; compiling reminds users outside developer
@@ -321,7 +310,18 @@ void SetWebAddressItems(TMdiForm &Frame)
 {
     if (QAction *videos = Item(Frame, miHelpVideos))
         videos->setEnabled(ShellCommands::IsBuilt(miHelpVideos) && !HelpVideosAddress().isEmpty());
+    if (QAction *stories = Item(Frame, miViewBibleStories)) {
+        const bool configured = !BibleStoriesAddress().isEmpty();
+        stories->setEnabled(ShellCommands::IsBuilt(miViewBibleStories) && configured);
+        // The reason a disabled item gives on the status line.
+        stories->setStatusTip(configured ? QString()
+                                         : QStringLiteral("No web address is set for the Bible stories (User.Ini "
+                                                          "[Registry] ") +
+                                               BibleStoriesAddressKey + u')');
+    }
 }
+
+void OpenBibleStories() { OpenWebAddress(BibleStoriesAddress(), "the Bible stories"); }
 
 void CustomInit(TMdiForm &Frame)
 {
@@ -370,31 +370,7 @@ void Install(TMdiForm &Frame)
     Handler(miEditCompileModule).Set([&Frame](QObject *) { OpenCompileModule(Frame, CompileModule::acCompile); });
     Handler(miEditConversionTools).Set([&Frame](QObject *) { VB::ShowForm(new TConversionTools(&Frame)); });
 
-    OfferForm(miToolsCopyCDFilesToDisk, "TCopyCD");
-    OfferForm(miToolsDeleteFilesFromDisk, "TDeleteHDFiles");
-    OfferForm(miToolsAddSupplementaryMaterial, "AddSupplementaryMaterial");
-    if (!Hooks().OpenForm.IsStandIn())
-        Offer(miToolsPDASync, [](QObject *) {
-            if (Msgs::QueryMessage(Msgs::QueryPDARemoteLink))
-                Hooks().OpenForm(QStringLiteral("TPDAHotsync"));
-        });
-    OfferForm(miToolsCreateUserMaterial, "TCreateNotes");
-    OfferForm(miToolsBackupKyv, "BackupKyvOnComputer");
-    OfferForm(miToolsRestoreKyv, "RestoreKYVOnComputer");
-    OfferForm(miToolsBackup, "TBackup");
-    OfferForm(miToolsRestore, "TRestr", &Services::Install.ToolsRestoreBackups);
-    OfferForm(miImportModule, "TImportNotes");
-    OfferForm(miExportModule, "TImportNotes");
-    OfferForm(miToolsGenerationControlFile, "TManageGenerationControlFile");
-    OfferForm(miToolsDirectoryBackup, "DirectoryBackup");
-    OfferForm(miToolsReconfigureSystem, "TReconfigure");
-    OfferForm(miToolsDiagnosticsTestPrinter, "TTstPrinter");
-    OfferForm(miToolsDiagnosticsTestMouse, "TTestMouse");
-    OfferForm(miToolsDiagnosticsTestAudio, "TTstAudio");
-    OfferForm(miToolsDiagnosticsTestVGA, "TTstVideo");
-    OfferForm(miToolsDiagnosticsTestCDRom, "TVerifyCD");
-    OfferForm(miHelpWhatisNew, "TSetupReadMe");
-    OfferForm(miToolsModuleStatus, "TModuleStatus");
+    OfferForm(miToolsRestore, Services::Install.ToolsRestoreBackups);
 
     Offer(miToolsDiagnosticsWindowsResources, [&Frame](QObject *) { VB::ShowForm(new TResources(&Frame)); });
     Offer(miHelpAbout, [&Frame](QObject *) {

@@ -2,8 +2,7 @@
 // The handlers of the Tools and Help menus (customisation, reset, system
 // information, about, tutorial, help topics and web pages, the diagnostics)
 // and the power-user, developer and Customer File items. The main window
-// installs them once its menus exist. Forms of subsystems that are not in
-// this program yet open through one hook that says so.
+// installs them once its menus exist.
 #include "core/Services.h"
 
 #include <QString>
@@ -14,9 +13,6 @@ class TMdiForm;
 namespace ToolsCommands {
 
 struct THooks {
-    // A form of another subsystem, by its class name ("TCopyCD"); the
-    // stand-in tells the user it is not available.
-    Services::THook<void(const QString &Form)> OpenForm;
     // The directory backup starts again from nothing (reset).
     Services::VoidHook ResetDirectoryBackup{"DirBkup.Reset"};
     // The request queue's control files are removed (reset).
@@ -38,6 +34,10 @@ THooks &Hooks();
 // default) leaves the commands that open them disabled.
 inline const QString HelpVideosAddressKey = QStringLiteral("HelpVideosAddress");
 inline const QString QuestionsAddressKey = QStringLiteral("QuestionsAddress");
+// The Bible stories' web address (File > Open > Bible Stories), the same way.
+inline const QString BibleStoriesAddressKey = QStringLiteral("BibleStoriesAddress");
+// Opens the configured Bible stories address; without one says so.
+void OpenBibleStories();
 QString HelpVideosAddress();
 QString QuestionsAddress();
 // The help-videos item is enabled only with an address to open.

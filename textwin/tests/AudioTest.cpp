@@ -51,10 +51,10 @@ protected:
         QDir().mkpath(KyvTypes::UDPath);
         ResetState();
         ResetHooks();
-        Hooks().HideAllFloatingWindows = [] {};
-        Hooks().RegistryRead = [this](const QString &key) { return registry.value(key, "1"); };
-        Hooks().RegistryWrite = [this](const QString &key, const QString &value) { registry[key] = value; };
-        Hooks().VolumeRoots = [this] { return volumes; };
+        Hooks().HideAllFloatingWindows.Set([] {});
+        Hooks().RegistryRead.Set([this](const QString &key) { return registry.value(key, "1"); });
+        Hooks().RegistryWrite.Set([this](const QString &key, const QString &value) { registry[key] = value; });
+        Hooks().VolumeRoots.Set([this] { return volumes; });
         player = new TFakeAudioPlayer;
         AudioPlayer::SetPlayer(std::unique_ptr<TAudioPlayer>(player));
     }
@@ -269,10 +269,10 @@ TEST_F(NarratedBibleKjv, AFailedCopyKeepsSourceAndInstalledCopy)
     const QString volume = MakeVolume();
     Touch(KyvTypes::SDPath + "Audio/Av/Ge1.wav", "installed");
     InitialAudio(true, "test");
-    Hooks().CopyTree = [](const QString &, const QString &target) {
+    Hooks().CopyTree.Set([](const QString &, const QString &target) {
         Touch(target + "/Av/Ge1.wav", "half");
         return false;
-    };
+    });
     // The shared folder holds no control file, so the volume is the source.
     ASSERT_EQ(FindAudioPath(true), volume + "/Audio/");
     EXPECT_FALSE(CopyAudioBibleToHardDrive({}));
@@ -287,10 +287,10 @@ TEST_F(NarratedBibleKjv, RemovalGoesOnlyThroughTheTrash)
     InitialAudio(true, "test");
     ASSERT_TRUE(CopyAudioBibleToHardDrive({}));
     QStringList trashed;
-    Hooks().MoveToTrash = [&trashed](const QString &path) {
+    Hooks().MoveToTrash.Set([&trashed](const QString &path) {
         trashed << path;
         return false;
-    };
+    });
     EXPECT_FALSE(DeleteAudioBibleFromHardDrive());
     EXPECT_EQ(trashed, QStringList{KyvTypes::SDPath + "Audio"});
     EXPECT_TRUE(QFile::exists(KyvTypes::SDPath + "Audio/Av.Ctl")) << "a failed trash deletes nothing";
@@ -335,7 +335,7 @@ TEST_F(NarratedBibleKjv, StatusReportAndItsStartupLog)
 TEST_F(NarratedBibleKjv, UnderTheCompatibilityLayerNothingIsSearched)
 {
     MakeVolume();
-    Hooks().IsWine = [] { return true; };
+    Hooks().IsWine.Set([] { return true; });
     InitialAudio(true, "test");
     EXPECT_EQ(GetAudioPath(), "");
     EXPECT_EQ(FindAudioPath(true), "");

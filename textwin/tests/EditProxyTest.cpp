@@ -3,6 +3,8 @@
 #include "textwin/tests/KjvBoxFixture.h"
 
 #include "textwin/ui/EditProxy.h"
+#include "core/Services.h"
+#include "textwin/TextWinInstall.h"
 
 #include <QAccessible>
 #include <QAccessibleTextInterface>
@@ -48,7 +50,7 @@ protected:
     {
         RichBoxTest::SetUp();
         TextWin::RecordReports();
-        TextWin::Services().ScreenReaderMode = true;
+        TextWin::Services().ScreenReaderMode.Set([] { return true; });
         Show({"In the beginning God created\\par ", "the heaven and the earth.\\par "});
         box->PositionCaretToSelStart();
     }
@@ -56,7 +58,7 @@ protected:
 
 TEST_F(EditProxyTest, OutsideScreenReaderModeTheLengthIsOneAndNothingElseIsAnswered)
 {
-    TextWin::Services().ScreenReaderMode = false;
+    TextWin::Services().ScreenReaderMode.Set([] { return false; });
     const TAnswer length = Send(*box, WM_GETTEXTLENGTH);
     EXPECT_TRUE(length.Answered);
     EXPECT_EQ(length.Result, 1);
@@ -210,7 +212,7 @@ protected:
         KjvBoxTest::SetUp();
         if (IsSkipped())
             return;
-        TextWin::Services().ScreenReaderMode = true;
+        TextWin::Services().ScreenReaderMode.Set([] { return true; });
         owner->show();
         box->resize(400, 300);
         ShowVerses(John3v14, John3v16);
@@ -390,16 +392,16 @@ TEST_F(KjvCaretEventTest, NothingIsRaisedWhileAccessibilityIsOffOrOutsideScreenR
 {
     QAccessibleTextInterface *text = Text();
     ASSERT_NE(text, nullptr);
-    TextWin::Services().ScreenReaderMode = false;
+    TextWin::Services().ScreenReaderMode.Set([] { return false; });
     EXPECT_TRUE(TCaretEvents::During([&] { ClickKey(box, Qt::Key_Right); }).isEmpty());
-    TextWin::Services().ScreenReaderMode = true;
+    TextWin::Services().ScreenReaderMode.Set([] { return true; });
     Listening = false;
     EXPECT_TRUE(TCaretEvents::During([&] { ClickKey(box, Qt::Key_Right); }).isEmpty());
 }
 
 TEST_F(KjvAccessibleTest, OutsideScreenReaderModeTheTextHasLengthOne)
 {
-    TextWin::Services().ScreenReaderMode = false;
+    TextWin::Services().ScreenReaderMode.Set([] { return false; });
     QAccessibleTextInterface *text = Text();
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->characterCount(), 1);
@@ -407,3 +409,59 @@ TEST_F(KjvAccessibleTest, OutsideScreenReaderModeTheTextHasLengthOne)
 }
 
 } // namespace EditProxyTestUnit
+
+namespace EditProxyInstalledTestUnit {
+
+constexpr int John3v16 = 26137;
+
+// The program's own installation: the text box's screen-reader switch reads
+// the configuration's hook (User.Ini "ScreenReader=1"), so a reader hears
+// John 3:16 itself, not one blank, and nothing is set by hand.
+class KjvInstalledReaderTest : public KjvBoxTest
+{
+protected:
+    void SetUp() override
+    {
+        EditProxy::InstallAccessibleFactory();
+        KjvBoxTest::SetUp();
+        if (IsSkipped())
+            return;
+        TextWin::InstallServices();
+        owner->show();
+        box->resize(600, 300);
+    }
+    void TearDown() override
+    {
+        Services::Shell.ScreenReaderMode.Reset();
+        TextWin::ResetServices();
+        KjvBoxTest::TearDown();
+    }
+    QString AccessibleText()
+    {
+        QAccessibleInterface *a = QAccessible::queryAccessibleInterface(box);
+        if (!a || !a->textInterface()) {
+            ADD_FAILURE() << "no text interface";
+            return QString();
+        }
+        QAccessibleTextInterface *text = a->textInterface();
+        return text->text(0, text->characterCount());
+    }
+};
+
+TEST_F(KjvInstalledReaderTest, ScreenReaderModeFromTheConfigurationGivesTheVerseToTheReader)
+{
+    Services::Shell.ScreenReaderMode.Set([] { return true; });
+    ShowVerses(John3v16, John3v16);
+    box->SetSelStartVariable(0);
+    box->SetSelLengthVariable(box->GetTextSize());
+    const QString shown = box->GetSelText();
+    box->SetSelLengthVariable(0);
+    ASSERT_TRUE(shown.contains("For God so loved the world")) << shown.toStdString();
+    EXPECT_EQ(AccessibleText(), shown);
+
+    // The configuration turned off: the box answers as before, one blank.
+    Services::Shell.ScreenReaderMode.Set([] { return false; });
+    EXPECT_EQ(AccessibleText(), " ");
+}
+
+} // namespace EditProxyInstalledTestUnit

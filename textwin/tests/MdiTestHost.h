@@ -52,8 +52,10 @@ protected:
 
     void StartHost(bool mdi)
     {
-        UseTestOptions();
+        // The registry's reset first: it takes the text box's services back
+        // too, and the test options then keep the reports.
         Services::ResetAll();
+        UseTestOptions();
         Services::ClearCalls();
         WindowClock::UseManualClock(true);
         MdiCTL::ClearMdiCTL();

@@ -45,8 +45,8 @@ TEST_F(MwpCntrlTest, LoadLimitsByWindowKindAndGrowth)
 
 TEST_F(MwpCntrlTest, HeaderListsTheFontsInOrder)
 {
-    TextWin::Services().ModuleFontName = [](int version) { return "Version" + QString::number(version); };
-    TextWin::Services().ModuleFontId = [](int version) { return 20 + version; };
+    TextWin::Services().ModuleFontName.Set([](int version) { return "Version" + QString::number(version); });
+    TextWin::Services().ModuleFontId.Set([](int version) { return 20 + version; });
     const QString header =
         BuildRTFHeaderText(true, "Display", "Fixed", 12, {}, 5, {1, 2}, wcPassageWindow, Entry);
     const QStringList lines = header.split("\r\n");
@@ -79,7 +79,7 @@ TEST_F(MwpCntrlTest, LineSpacingAndBoldWords)
 
 TEST_F(MwpCntrlTest, SystemFaceNamesBecomeTheDisplayFont)
 {
-    TextWin::Services().ModuleFontName = [](int) { return QString("Segoe UI"); };
+    TextWin::Services().ModuleFontName.Set([](int) { return QString("Segoe UI"); });
     const QString header = BuildRTFHeaderText(true, "DejaVu Serif", "Tahoma", 12, {}, 0, {}, wcPassageWindow, Entry);
     EXPECT_FALSE(header.contains("Segoe UI"));
     EXPECT_FALSE(header.contains("Tahoma"));

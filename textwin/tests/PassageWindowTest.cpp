@@ -7,6 +7,14 @@
 #include "engine/DLLVTxt.h"
 #include "textwin/ui/DispTxt.h"
 #include "textwin/ui/RichBox.h"
+#include "textwin/TextWinInstall.h"
+#include "textwin/TextWinStandIns.h"
+#include "engine/BibleFil.h"
+#include "testing/TestSupport.h"
+
+#include <QRegularExpression>
+
+#include <iostream>
 
 namespace PassageWindowTestUnit {
 
@@ -401,6 +409,44 @@ TEST_P(PassageWindowTest, AlternateVersionsFollowEachVerseWithTheirAbbreviations
             << para << ": " << line.left(80).toStdString();
     }
     EXPECT_FALSE(Verse(John3v16).contains("(KJV)")) << "without alternates the plain form";
+}
+
+// With the text windows' own installation the catalogue answers for the
+// module: a Bible marked to use its own font is shown in that font (its font
+// table's text and module entries, and its verses set in the module's font),
+// and without the mark in the user's.
+TEST_P(PassageWindowTest, AModuleWithItsOwnFontIsShownInIt)
+{
+    TextWin::InstallServices();
+    TBibleCtl &catalogue = *BibleFil::BibleCtl;
+    ASSERT_TRUE(catalogue.FindModuleType(VSN, 0));
+    catalogue.SetModuleFontName(QStringLiteral("DejaVu Serif"));
+    catalogue.SetModuleUseSpecialFont(true);
+    catalogue.EndAccess();
+    ASSERT_NE(KyvTypes::Opt.FontName, QStringLiteral("DejaVu Serif"));
+
+    TMdiChild *own = Open(John3v16);
+    ASSERT_NE(own, nullptr);
+    const QString header = own->MwpCntrl.MemoLines[0];
+    EXPECT_TRUE(header.contains(QRegularExpression("\\{\\\\f1[^}]*DejaVu Serif")))
+        << "the text font is the module's: " << header.toStdString();
+    EXPECT_TRUE(header.contains(QRegularExpression("\\{\\\\f10[^}]*DejaVu Serif"))) << header.toStdString();
+    own->MWPBox->PaintRichBoxNow();
+    const QString folder = KyvTest::ScratchDir("ownfont");
+    EXPECT_TRUE(own->MWPBox->grab().save(folder + "/OwnFont.png"));
+    std::cout << "picture: " << (folder + "/OwnFont.png").toStdString() << std::endl;
+
+    ASSERT_TRUE(catalogue.FindModuleType(VSN, 0));
+    catalogue.SetModuleUseSpecialFont(false);
+    catalogue.EndAccess();
+    // A window of its own, not the same window moved on.
+    delete own->Frame();
+    FlushDeletes();
+    TMdiChild *plain = Open(John3v16 + 1);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_FALSE(plain->MwpCntrl.MemoLines[0].contains(QRegularExpression("\\{\\\\f1[^}]*DejaVu Serif")))
+        << "the user's font without the mark";
+    TextWin::ResetServices();
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, PassageWindowTest, ::testing::Values(false, true),

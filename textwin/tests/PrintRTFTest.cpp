@@ -141,8 +141,8 @@ TEST_F(PrintRTFTest, ColourWordsInBlackAndWhiteAndInColour)
 // font table read, nothing of it printed.
 TEST_F(PrintRTFTest, DocumentHeaderPrintsNothingAndSetsTheFont)
 {
-    TextWin::Services().ModuleFontName = [](int) { return QStringLiteral("DejaVu Sans"); };
-    TextWin::Services().ModuleFontId = [](int) { return 10; };
+    TextWin::Services().ModuleFontName.Set([](int) { return QStringLiteral("DejaVu Sans"); });
+    TextWin::Services().ModuleFontId.Set([](int) { return 10; });
     const QString header = MwpCntrl::BuildRTFHeaderText(
         true, "DejaVu Serif", "DejaVu Sans Mono", 11, {}, 0, {}, wcPassageWindow,
         [](const QString &face) { return "\\froman\\fprq2 " + face; });
@@ -310,12 +310,12 @@ TEST_F(PrintRTFTest, RightToLeftMirrorsTokens)
     EXPECT_EQ(canvas.Drawn[0].X, Margin + 936 - 20);
 
     canvas.Drawn.clear();
-    TextWin::Services().ReverseHebrewTextFlg = true;
+    TextWin::Services().ReverseHebrewTextFlg.Set([] { return true; });
     Render({hebrew}, [](TPrintRTF &r) { r.SetPrintDirection(prRightToLeft); });
     EXPECT_EQ(canvas.Drawn[0].Text, reversed);
 
     canvas.Drawn.clear();
-    TextWin::Services().ReverseHebrewTextFlg = false;
+    TextWin::Services().ReverseHebrewTextFlg.Set([] { return false; });
     Render({hebrew + " ab"});
     EXPECT_EQ(Joined(), reversed + " ab");
 }

@@ -312,7 +312,7 @@ TEST_F(RichBoxInteractionTest, CtrlAAndShiftCtrlEndSelectOnScreen)
     EXPECT_EQ(box->SelLengthVariable(), Token(last).SelStart + Token(last).SelLength - Token(caretToken).SelStart);
     // Copy keys leave the selection alone.
     int copies = 0;
-    TextWin::Services().EditCopy = [&copies] { ++copies; };
+    TextWin::Services().EditCopy.Set([&copies] { ++copies; });
     EXPECT_EQ(Key('C', Ctrl), 0);
     EXPECT_EQ(copies, 1);
     EXPECT_GT(box->SelLengthVariable(), 0);
@@ -365,7 +365,7 @@ TEST_F(RichBoxInteractionTest, CtrlHomeAndEndAreInertInASlice)
 
 TEST_F(RichBoxInteractionTest, ScreenReaderModeStepsByWordsAndKeepsSelectionsOnScreen)
 {
-    TextWin::Services().ScreenReaderMode = true;
+    TextWin::Services().ScreenReaderMode.Set([] { return true; });
     Key(VK_HOME, Ctrl);
     box->PositionCaretAtText(0, 0);
     const int start = box->GetRichBoxCaret().TokenControlPtr;

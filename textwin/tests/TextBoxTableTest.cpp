@@ -153,23 +153,23 @@ TEST_F(TextBoxTableTest, SizeCodesAtTwelvePoints)
     EXPECT_EQ(TextBox::GetHebrewFontSize(12), "\\fs30 ");
     EXPECT_EQ(TextBox::GetQuotedTextFontSize(12), "\\fs22 ");
     EXPECT_EQ(TextBox::GetFixedTextFontSize(10), "\\fs20 ");
-    TextWin::Services().ScreenReaderMode = true;
+    TextWin::Services().ScreenReaderMode.Set([] { return true; });
     EXPECT_EQ(TextBox::GetFootNoteFontSize(12), "\\fs24 ");
-    TextWin::Services().ScreenReaderMode = false;
-    TextWin::Services().ProjectorMode = true;
+    TextWin::Services().ScreenReaderMode.Set([] { return false; });
+    TextWin::Services().ProjectorMode.Set([] { return true; });
     EXPECT_EQ(TextBox::GetFootNoteFontSize(12), "\\fs24 ");
 }
 
 TEST_F(TextBoxTableTest, FontResetFollowsTheModule)
 {
-    TextWin::Services().ModuleCodePage = [](TNoteType, int) { return CDPG_Greek; };
-    TextWin::Services().ModuleUsesSpecialFont = [](TNoteType, int) { return true; };
+    TextWin::Services().ModuleCodePage.Set([](TNoteType, int) { return CDPG_Greek; });
+    TextWin::Services().ModuleUsesSpecialFont.Set([](TNoteType, int) { return true; });
     EXPECT_EQ(TextBox::FontReset(false, VSN, 3), "\\f10 \\b0 \\cf17 ");
-    TextWin::Services().ModuleUsesSpecialFont = [](TNoteType, int) { return false; };
+    TextWin::Services().ModuleUsesSpecialFont.Set([](TNoteType, int) { return false; });
     EXPECT_EQ(TextBox::FontReset(false, VSN, 3), "\\f1 \\b0 \\cf17 ");
-    TextWin::Services().ModuleCodePage = [](TNoteType, int) { return CDPG_Korean; };
+    TextWin::Services().ModuleCodePage.Set([](TNoteType, int) { return CDPG_Korean; });
     EXPECT_EQ(TextBox::FontReset(false, VSN, 3), "\\f10 \\b0 \\cf17 ");
-    TextWin::Services().ModuleExists = [](TNoteType, int) { return false; };
+    TextWin::Services().ModuleExists.Set([](TNoteType, int) { return false; });
     EXPECT_EQ(TextBox::FontReset(false, VSN, 3), "\\f1 \\b0 \\cf17 ");
     KyvTypes::Opt.FontStyle = {fsBold};
     EXPECT_EQ(TextBox::FontReset(true, VSN, 3), "\\f4 \\b1 ");
@@ -187,8 +187,8 @@ TEST_F(TextBoxTableTest, FixedFontVersesAndReusedSizes)
 
 TEST_F(TextBoxTableTest, ScreenReaderFootnotesAndPlainBrackets)
 {
-    TextWin::Services().ScreenReaderMode = true;
-    TextWin::Services().ModuleSquareBracketsAsBrackets = [](TNoteType, int) { return true; };
+    TextWin::Services().ScreenReaderMode.Set([] { return true; });
+    TextWin::Services().ModuleSquareBracketsAsBrackets.Set([](TNoteType, int) { return true; });
     TextBox::HTStrings(12, 10, false, VSN, 0);
     bool squareBracket = false;
     QString footnoteOpen;

@@ -125,7 +125,7 @@ using namespace EditProxy;
 
 EditProxyLogic::EditProxyLogic(TRichBox &Box) : box(Box) {}
 
-bool EditProxyLogic::ScreenReaderMode() { return TextWin::Services().ScreenReaderMode; }
+bool EditProxyLogic::ScreenReaderMode() { return TextWin::Services().ScreenReaderMode(); }
 
 int EditProxyLogic::TextSize() const { return std::max(box.GetTextSize(), 0); }
 

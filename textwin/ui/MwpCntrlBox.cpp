@@ -72,9 +72,7 @@ void ReportUnreadableFont(const QString &name)
         return;
     IncorrectlyInstalledFonts().append(name);
     TextWin::SignalContinue("Windows GetTextMetrics function failed for Fontname: \"" + name + ".\"");
-    if (TextWin::Services().ErrMsgRtn)
-        TextWin::Services().ErrMsgRtn("WarningNewFontsAddedToSystem",
-                                      QDir(TextWin::Services().DataFolder).filePath(name));
+    TextWin::Services().ErrMsgRtn("WarningNewFontsAddedToSystem", QDir(TextWin::Services().DataFolder).filePath(name));
 }
 
 } // namespace
@@ -136,8 +134,8 @@ namespace {
 void SetExtremeLimits(TRichBox *box, TWindowTypes windowType, int low, int high)
 {
     const TextWin::TServices &s = TextWin::Services();
-    if (!s.ScreenReaderMode && windowType == wcPassageWindow)
-        box->SetScrollBarExtremeLimits(low, high, s.ProjectorMode);
+    if (!s.ScreenReaderMode() && windowType == wcPassageWindow)
+        box->SetScrollBarExtremeLimits(low, high, s.ProjectorMode());
 }
 
 } // namespace

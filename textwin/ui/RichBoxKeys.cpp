@@ -62,8 +62,7 @@ void TRichBox::HookKeyDown(const QString &sender, int &key, Qt::KeyboardModifier
         MouseMoveHighLightClear();
     const bool ctrl = shift == Qt::ControlModifier;
     if (key == 3 || key == 24 || (ctrl && IsCopyKey(key))) {
-        if (TextWin::Services().EditCopy)
-            TextWin::Services().EditCopy();
+        TextWin::Services().EditCopy();
         key = 0;
         return;
     }
@@ -102,7 +101,7 @@ void TRichBox::HookKeyUp(const QString &sender, int &key, Qt::KeyboardModifiers 
     if (!IsTextBoxLoaded())
         return;
     JawsKeyUp(sender, key, shift);
-    if (AltKeyPressed && key == VK_MENU && TextWin::Services().SetFocusOnMainMenuBar)
+    if (AltKeyPressed && key == VK_MENU)
         TextWin::Services().SetFocusOnMainMenuBar();
     AltKeyPressed = false;
     if (key == VK_SHIFT && SimulationSelStart != -1) {
@@ -118,7 +117,7 @@ void TRichBox::JawsKeyDown(const QString &, int &key, Qt::KeyboardModifiers shif
         JawsInsertState = true;
     // The screen reader's own key: numeric-pad minus asks the edit proxy for
     // character position 5, which places the caret there.
-    if (JawsInsertState && shift == Qt::NoModifier && key == VK_SUBTRACT && TextWin::Services().ScreenReaderMode) {
+    if (JawsInsertState && shift == Qt::NoModifier && key == VK_SUBTRACT && TextWin::Services().ScreenReaderMode()) {
         SetSelStart(5);
         PositionCaretToSelStart();
     }
@@ -304,7 +303,7 @@ void TRichBox::WordStep(int direction, int &key)
 static bool IsWordStepShift(Qt::KeyboardModifiers shift)
 {
     return shift == Qt::ShiftModifier || shift == ShiftCtrl ||
-           (shift == Qt::ControlModifier && TextWin::Services().ScreenReaderMode);
+           (shift == Qt::ControlModifier && TextWin::Services().ScreenReaderMode());
 }
 
 void TRichBox::PositionKeyLeft(int &key, Qt::KeyboardModifiers shift)
@@ -341,7 +340,7 @@ void TRichBox::PositionKeyUp(int &key, Qt::KeyboardModifiers shift)
     if (shift != Qt::NoModifier)
         return;
     // A screen reader keeps its selection when the caret would leave the screen.
-    if (!(TextWin::Services().ScreenReaderMode && GetSelLength() != 0 && FTextRow <= 0))
+    if (!(TextWin::Services().ScreenReaderMode() && GetSelLength() != 0 && FTextRow <= 0))
         PositionTextBoxUp(1);
     key = 0;
 }
@@ -350,7 +349,7 @@ void TRichBox::PositionKeyDown(int &key, Qt::KeyboardModifiers shift)
 {
     if (shift != Qt::NoModifier)
         return;
-    if (!(TextWin::Services().ScreenReaderMode && GetSelLength() != 0 &&
+    if (!(TextWin::Services().ScreenReaderMode() && GetSelLength() != 0 &&
           FTextRow + 1 >= LinesOnCurrentScreen(GetFirstVisibleLineNumber())))
         PositionTextBoxDown(1);
     key = 0;

@@ -90,7 +90,7 @@ int TRichBox::CaretWidth() const
 {
     static int cachedFontSize = -1;
     static int cachedWidth = 2;
-    if (TextWin::Services().ScreenReaderMode)
+    if (TextWin::Services().ScreenReaderMode())
         return 1;
     const int fontSize = font().pixelSize();
     if (fontSize != cachedFontSize) {
@@ -510,7 +510,7 @@ void TRichBox::LayoutAlignedText(const QString &work, int &position, int row, bo
 // so that only the word joins the right-to-left run (LayoutRightToLeftRuns).
 void TRichBox::LayoutTextToken(QStringView text, int row, int column, const QString &piece)
 {
-    if (FBiDiMode || TextWin::Services().ReverseHebrewTextFlg || text.size() < 2 || !HasHebrew(text)) {
+    if (FBiDiMode || TextWin::Services().ReverseHebrewTextFlg() || text.size() < 2 || !HasHebrew(text)) {
         LayoutToken(text, row, column, piece, false);
         return;
     }

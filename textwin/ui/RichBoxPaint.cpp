@@ -244,7 +244,7 @@ void TRichBox::SelectPainterFont(int handle)
 
 QString TRichBox::TextForDrawing(const QString &text, bool &visualOrder) const
 {
-    const bool storedReversed = TextWin::Services().ReverseHebrewTextFlg;
+    const bool storedReversed = TextWin::Services().ReverseHebrewTextFlg();
     if (!FBiDiMode) {
         if (!text.isEmpty() && TextWin::IsUnicodeHebrew(text[0]) && !storedReversed) {
             visualOrder = true;
@@ -322,7 +322,7 @@ void TRichBox::PaintRichBox(const QString &, const QRect &rect)
         const int topY = FTokenControl[size_t(TokenControlDisplayPtr)].Location.y();
         SetFontForHandle(FTokenControl[size_t(TokenControlDisplayPtr)].FontControlPtr);
         TokenControlLastDisplayPtr = -1;
-        const bool drawBlanks = TextWin::Services().ScreenReaderMode;
+        const bool drawBlanks = TextWin::Services().ScreenReaderMode();
         int currentLine = -1;
         for (int i = TokenControlDisplayPtr; i <= High_TokenControl; ++i) {
             const TTokenControl &t = FTokenControl[size_t(i)];

@@ -113,7 +113,7 @@ void TRichBox::SyncScrollRichBox()
     Platform::PostWindowMessage(parentWidget(), CM_RichBoxSyncScroll, uintptr_t(GetScrollBarPosition()), 0);
 }
 
-int TRichBox::ScrollBarWidth() const { return TextWin::Services().LargeToolBarIcons ? 34 : 17; }
+int TRichBox::ScrollBarWidth() const { return TextWin::Services().LargeToolBarIcons() ? 34 : 17; }
 
 // ---- Reload margins ------------------------------------------------------------------------
 

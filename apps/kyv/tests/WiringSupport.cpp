@@ -29,7 +29,7 @@ QList<TAllowedStandIn> ReadAllowedStandIns(QString *Error)
         *Error = AllowedStandInsFile() + QStringLiteral(": cannot be read");
         return entries;
     }
-    static const QRegularExpression line(QStringLiteral("^(\\S+)\\s+(\\d+)\\s*$"));
+    static const QRegularExpression line(QStringLiteral("^(\\S+)\\s+(\\S+)\\s*$"));
     int number = 0;
     while (!file.atEnd()) {
         ++number;
@@ -38,11 +38,11 @@ QList<TAllowedStandIn> ReadAllowedStandIns(QString *Error)
             continue;
         const QRegularExpressionMatch match = line.match(text);
         if (!match.hasMatch()) {
-            *Error += AllowedStandInsFile() + QStringLiteral(" line %1: not \"<hook> <subsystem>\": ").arg(number) +
+            *Error += AllowedStandInsFile() + QStringLiteral(" line %1: not \"<hook> <label>\": ").arg(number) +
                       text + u'\n';
             continue;
         }
-        entries.append({match.captured(1), match.captured(2).toInt()});
+        entries.append({match.captured(1), match.captured(2), number});
     }
     return entries;
 }
@@ -55,12 +55,21 @@ QSet<QString> AllowedHookNames(QString *Error)
     return names;
 }
 
-bool IsKyvSubsystem(int Subsystem) { return (Subsystem >= 1 && Subsystem <= 7) || (Subsystem >= 10 && Subsystem <= 15); }
-
-// The subsystems whose routines are not all built yet: the notes editor's
-// later parts, the builders, installation, the language and translation
-// tools, bookkeeping and the accessories. Subsystems 1-6 are built whole.
-bool IsSubsystemStillToCome(int Subsystem) { return Subsystem == 7 || (Subsystem >= 10 && Subsystem <= 15); }
+QString DisallowedLabelReason(const TAllowedStandIn &Entry)
+{
+    if (Entry.Label == QLatin1String(PlatformLimitLabel))
+        return QString();
+    // The installation's open issue installs its own hooks in install/; the
+    // exception goes with its last line.
+    if (Entry.Label == QLatin1String("11"))
+        return QString();
+    bool number = false;
+    const int subsystem = Entry.Label.toInt(&number);
+    if (number && ((subsystem >= 1 && subsystem <= 7) || (subsystem >= 10 && subsystem <= 15)))
+        return QStringLiteral("subsystem %1 is built: its hooks are installed, not listed").arg(subsystem);
+    return QStringLiteral("\"%1\" is neither \"%2\" nor one of kyv's subsystems")
+        .arg(Entry.Label, QLatin1String(PlatformLimitLabel));
+}
 
 struct TScratchProgram::TSaved {
     QString HD, UD, SD, SP;

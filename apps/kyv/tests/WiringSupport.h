@@ -14,19 +14,24 @@ class QAction;
 
 namespace KyvWiring {
 
-// One line of AllowedStandIns.txt: "<hook name> <subsystem number>".
+// One line of AllowedStandIns.txt: "<hook name> <label>", the label being
+// "platform" (a platform limit) or a subsystem number.
 struct TAllowedStandIn {
     QString Hook;
-    int Subsystem = 0;
+    QString Label;
+    int Line = 0;
 };
+
+inline constexpr const char *PlatformLimitLabel = "platform";
 
 QString AllowedStandInsFile();
 // The list's lines; a malformed line is reported in Error with its number.
 QList<TAllowedStandIn> ReadAllowedStandIns(QString *Error);
 QSet<QString> AllowedHookNames(QString *Error);
-// Subsystems 1-7 and 10-15 (8 and 9 are the reader's).
-bool IsKyvSubsystem(int Subsystem);
-bool IsSubsystemStillToCome(int Subsystem);
+// Why a line may stay: empty when its label allows it, else the reason it
+// may not. Only platform limits stay, and the installation's own hooks (11)
+// until its open issue installs them.
+QString DisallowedLabelReason(const TAllowedStandIn &Entry);
 
 // Program, user and shared folders under Root, the shipped message files,
 // the interface language English, dialogs answered from an empty queue; all

@@ -14,12 +14,19 @@
 #include "shell/ShellCommands.h"
 #include "shell/ui/Quorvel.h"
 #include "testing/TestSupport.h"
+#include "engine/BibleFil.h"
+#include "shell/DesktopLoad.h"
+#include "shell/ui/Devotionals.h"
+#include "textwin/Audio.h"
+#include "textwin/FloatExt.h"
+#include "textwin/TextWinStandIns.h"
 #include "textwin/ui/MdiChildHooks.h"
 #include "textwin/ui/MdicformPopup.h"
 #include "textwin/ui/MdicformToolBar.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDate>
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QDir>
@@ -67,21 +74,32 @@ protected:
 std::unique_ptr<KyvWiring::TScratchProgram> WiringTest::install;
 std::unique_ptr<TMdiForm> WiringTest::form;
 
-TEST(WiringAllowedList, EveryLineNamesAHookOnceWithItsSubsystem)
+TEST(WiringAllowedList, EveryLineNamesAHookOnceWithAnAllowedLabel)
 {
     QString error;
     const QList<KyvWiring::TAllowedStandIn> allowed = KyvWiring::ReadAllowedStandIns(&error);
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
     QSet<QString> seen;
     for (const KyvWiring::TAllowedStandIn &entry : allowed) {
-        EXPECT_TRUE(KyvWiring::IsKyvSubsystem(entry.Subsystem))
-            << entry.Hook.toStdString() << ": " << entry.Subsystem << " is not one of kyv's subsystems";
-        EXPECT_TRUE(KyvWiring::IsSubsystemStillToCome(entry.Subsystem))
-            << entry.Hook.toStdString() << ": subsystem " << entry.Subsystem
-            << " is built; its hooks are installed, not listed";
+        const QString reason = KyvWiring::DisallowedLabelReason(entry);
+        EXPECT_TRUE(reason.isEmpty()) << "line " << entry.Line << ", " << entry.Hook.toStdString() << ": "
+                                      << reason.toStdString();
         EXPECT_FALSE(seen.contains(entry.Hook)) << entry.Hook.toStdString() << " is listed twice";
         seen.insert(entry.Hook);
     }
+}
+
+// The labels the list may carry, and those it may not.
+TEST(WiringAllowedList, OnlyPlatformLimitsAndTheInstallationsOwnHooksMayStay)
+{
+    const struct {
+        const char *Label;
+        bool Allowed;
+    } cases[] = {{"platform", true}, {"11", true}, {"7", false}, {"10", false}, {"12", false},
+                 {"15", false},      {"1", false}, {"8", false}, {"Platform", false}, {"later", false}};
+    for (const auto &c : cases)
+        EXPECT_EQ(KyvWiring::DisallowedLabelReason({"Some.Hook", QString::fromLatin1(c.Label), 1}).isEmpty(), c.Allowed)
+            << c.Label;
 }
 
 TEST_F(WiringTest, NoHookIsOnItsStandInUnlessListed)
@@ -100,6 +118,22 @@ TEST_F(WiringTest, NoHookIsOnItsStandInUnlessListed)
                                       << unexpected.join(QStringLiteral("\n  ")).toStdString();
     EXPECT_TRUE(stale.isEmpty()) << "installed, but still listed in " << KyvWiring::AllowedStandInsFile().toStdString()
                                  << ":\n  " << stale.join(QStringLiteral("\n  ")).toStdString();
+}
+
+// A line whose hook is gone (renamed or removed) would allow nothing and hide
+// that the list is stale.
+TEST_F(WiringTest, EveryListedHookExists)
+{
+    QString error;
+    const QList<KyvWiring::TAllowedStandIn> allowed = KyvWiring::ReadAllowedStandIns(&error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    QSet<QString> existing;
+    for (const Services::THookState &hook : Services::HookStates())
+        existing.insert(hook.Name);
+    for (const KyvWiring::TAllowedStandIn &entry : allowed)
+        EXPECT_TRUE(existing.contains(entry.Hook))
+            << KyvWiring::AllowedStandInsFile().toStdString() << " line " << entry.Line << ": "
+            << entry.Hook.toStdString() << " is no hook of kyv";
 }
 
 // Each command's form, seen as it opens; it is closed again at once.
@@ -252,6 +286,145 @@ TEST(WiringProgram, DumpHooksWritesTheRegistryToTheStartupLog)
             stale << line.captured(1);
     }
     EXPECT_TRUE(stale.isEmpty()) << "installed in kyv, but still listed:\n  " << stale.join("\n  ").toStdString();
+}
+
+// What was installed, not only that something was: each probe gives a hook
+// group a known input and expects the answer only its real routine gives, so
+// an installation line replaced by a dummy ("return false", an empty list,
+// the stand-in again) fails here by name.
+struct TProbe {
+    const char *Hooks;
+    std::function<bool()> Answers;
+};
+
+// A catalogue of one Greek Bible with its own font and plain square
+// brackets, for the probes of the text box's module questions; the
+// program's catalogue is put back at the end.
+class TProbeCatalogue {
+public:
+    TProbeCatalogue() : saved_(BibleFil::BibleCtl)
+    {
+        BibleFil::BibleCtl = new TBibleCtl;
+        TBibleCtl &c = *BibleFil::BibleCtl;
+        c.AddModuleWithNoteType(QStringLiteral("GRKP"), VSN);
+        c.SetModuleCode(mcBible);
+        c.SetModuleCodePage(CDPG_Greek);
+        c.SetModuleFontName(QStringLiteral("DejaVu Serif"));
+        c.SetModuleUseSpecialFont(true);
+        c.SetModuleBibleSquareBracketsAsBrackets(true);
+        c.EndAccess();
+    }
+    ~TProbeCatalogue()
+    {
+        delete BibleFil::BibleCtl;
+        BibleFil::BibleCtl = saved_;
+    }
+
+private:
+    TBibleCtl *saved_;
+};
+
+TEST_F(WiringTest, EachHookGroupAnswersAsItsRealRoutine)
+{
+    TUserConfiguration &config = Configur::UserConfiguration;
+    const bool savedReader = config.OptScreenReaderMode;
+    TProbeCatalogue catalogue;
+    TextWin::TServices &text = TextWin::Services();
+    const TProbe probes[] = {
+        {"Configur.ScreenReaderMode, TextWin.ScreenReaderMode",
+         [&] {
+             config.OptScreenReaderMode = true;
+             const bool on = Services::Shell.ScreenReaderMode() && text.ScreenReaderMode();
+             config.OptScreenReaderMode = false;
+             return on && !text.ScreenReaderMode();
+         }},
+        {"TMdiForm.ViewProjectorMode, TextWin.ProjectorMode",
+         [&] {
+             form->ProjectorModeFlg = true;
+             const bool on = Services::ShellQueries.ProjectorMode() && text.ProjectorMode();
+             form->ProjectorModeFlg = false;
+             return on && !text.ProjectorMode();
+         }},
+        {"TextWin.ReverseHebrewTextFlg",
+         [&] {
+             form->ReverseHebrewTextFlg = true;
+             const bool on = text.ReverseHebrewTextFlg();
+             form->ReverseHebrewTextFlg = false;
+             return on && !text.ReverseHebrewTextFlg();
+         }},
+        {"TextWin.LargeToolBarIcons",
+         [&] {
+             const int saved = form->IconSize;
+             form->IconSize = 32;
+             const bool large = text.LargeToolBarIcons();
+             form->IconSize = 16;
+             const bool small = text.LargeToolBarIcons();
+             form->IconSize = saved;
+             return large && !small;
+         }},
+        {"TextWin.ModuleExists", [&] { return text.ModuleExists(VSN, 0) && !text.ModuleExists(VSN, 7); }},
+        {"TextWin.ModuleCodePage",
+         [&] { return text.ModuleCodePage(VSN, 0) == CDPG_Greek && text.ModuleCodePage(VSN, 7) == CDPG_English; }},
+        {"TextWin.IsModuleUseSpecialFont",
+         [&] { return text.ModuleUsesSpecialFont(VSN, 0) && !text.ModuleUsesSpecialFont(VSN, 7); }},
+        {"TextWin.GetModuleBibleSquareBracketsAsBrackets",
+         [&] { return text.ModuleSquareBracketsAsBrackets(VSN, 0) && !text.ModuleSquareBracketsAsBrackets(VSN, 7); }},
+        {"TextWin.SetDisplayFont", [&] { return text.DisplayFontName(VSN, 0) == QStringLiteral("DejaVu Serif"); }},
+        {"TextWin.GetModuleFontName", [&] { return text.ModuleFontName(0) == QStringLiteral("DejaVu Serif"); }},
+        {"TextWin.GetDefaultFontName",
+         [&] {
+             const QString saved = KyvTypes::DefaultFontNames[CDPG_Hebrew];
+             KyvTypes::DefaultFontNames[CDPG_Hebrew] = QStringLiteral("Probe Hebrew");
+             const bool read = text.DefaultFontName(CDPG_Hebrew) == QStringLiteral("Probe Hebrew");
+             KyvTypes::DefaultFontNames[CDPG_Hebrew] = saved;
+             return read;
+         }},
+        {"TextWindowQueries.GetFootNoteFontSize",
+         [&] { return Services::TextWindowQueries.GetFootNoteFontSize(12) == QStringLiteral("\\fs16 "); }},
+        {"FloatExt.LatinParserCommand",
+         [&] {
+             Configur::IniRegistryWrite(QStringLiteral("LatinParserCommand"), QStringLiteral("words --latin"));
+             const bool read = FloatExt::Hooks.LatinParserCommand() == QStringLiteral("words --latin");
+             Configur::IniRegistryWrite(QStringLiteral("LatinParserCommand"), QString());
+             return read;
+         }},
+        {"Desktop.Today, Devotionals.Today",
+         [&] {
+             return DesktopLoad::Hooks().Today() == QDate::currentDate() &&
+                    Devotionals::Hooks().Today() == QDate::currentDate();
+         }},
+        {"ShellQueries.NoteTypeToStr, ShellQueries.StrToNoteType",
+         [&] {
+             return Services::ShellQueries.NoteTypeToStr(GRK) == QStringLiteral("ntGRK") &&
+                    Services::ShellQueries.StrToNoteType(QStringLiteral("ntGRK")) == GRK;
+         }},
+        {"Audio.SetBusy",
+         [&] {
+             QAction *exit = form->MenuItem(miFileExit);
+             Audio::Hooks().SetBusy(true);
+             const bool busy = exit && !exit->isEnabled() && QApplication::overrideCursor();
+             Audio::Hooks().SetBusy(false);
+             return busy && exit->isEnabled() && !QApplication::overrideCursor();
+         }},
+        {"Audio.RegistryRead, Audio.RegistryWrite",
+         [&] {
+             Audio::Hooks().RegistryWrite(QStringLiteral("ProbeKey"), QStringLiteral("7"));
+             const bool read = Configur::IniRegistryRead(QStringLiteral("ProbeKey")) == QStringLiteral("7") &&
+                               Audio::Hooks().RegistryRead(QStringLiteral("ProbeKey")) == QStringLiteral("7");
+             Configur::IniRegistryWrite(QStringLiteral("ProbeKey"), QString());
+             return read;
+         }},
+        {"common.VerseStyle",
+         [&] {
+             form->AutoFormatVerseStyleToEnglish = vsFrench;
+             const bool french = Services::Common.VerseStyle() == vsFrench;
+             form->AutoFormatVerseStyleToEnglish = vsEnglish;
+             return french && Services::Common.VerseStyle() == vsEnglish;
+         }},
+    };
+    for (const TProbe &probe : probes)
+        EXPECT_TRUE(probe.Answers()) << probe.Hooks << ": not the real routine's answer";
+    config.OptScreenReaderMode = savedReader;
 }
 
 TEST_F(WiringTest, TheRegistryDumpFollowsTheRegistryFlag)
