@@ -408,43 +408,28 @@ TEST_F(KjvAccessibleTest, OutsideScreenReaderModeTheTextHasLengthOne)
     EXPECT_EQ(text->selectionCount(), 0);
 }
 
-} // namespace EditProxyTestUnit
-
-namespace EditProxyInstalledTestUnit {
-
-constexpr int John3v16 = 26137;
-
 // The program's own installation: the text box's screen-reader switch reads
 // the configuration's hook (User.Ini "ScreenReader=1"), so a reader hears
 // John 3:16 itself, not one blank, and nothing is set by hand.
-class KjvInstalledReaderTest : public KjvBoxTest
+class KjvInstalledReaderTest : public KjvAccessibleTest
 {
 protected:
     void SetUp() override
     {
-        EditProxy::InstallAccessibleFactory();
-        KjvBoxTest::SetUp();
+        KjvAccessibleTest::SetUp();
         if (IsSkipped())
             return;
         TextWin::InstallServices();
-        owner->show();
-        box->resize(600, 300);
     }
     void TearDown() override
     {
         Services::Shell.ScreenReaderMode.Reset();
-        TextWin::ResetServices();
-        KjvBoxTest::TearDown();
+        KjvAccessibleTest::TearDown();
     }
     QString AccessibleText()
     {
-        QAccessibleInterface *a = QAccessible::queryAccessibleInterface(box);
-        if (!a || !a->textInterface()) {
-            ADD_FAILURE() << "no text interface";
-            return QString();
-        }
-        QAccessibleTextInterface *text = a->textInterface();
-        return text->text(0, text->characterCount());
+        QAccessibleTextInterface *text = Text();
+        return text ? text->text(0, text->characterCount()) : QString();
     }
 };
 
@@ -464,4 +449,4 @@ TEST_F(KjvInstalledReaderTest, ScreenReaderModeFromTheConfigurationGivesTheVerse
     EXPECT_EQ(AccessibleText(), " ");
 }
 
-} // namespace EditProxyInstalledTestUnit
+} // namespace EditProxyTestUnit
