@@ -428,13 +428,15 @@ TEST_P(PassageWindowTest, AModuleWithItsOwnFontIsShownInIt)
     TMdiChild *own = Open(John3v16);
     ASSERT_NE(own, nullptr);
     const QString header = own->MwpCntrl.MemoLines[0];
-    EXPECT_TRUE(header.contains(QRegularExpression("\\{\\\\f1[^}]*DejaVu Serif")))
+    EXPECT_TRUE(header.contains(QRegularExpression("\\{\\\\f1(?![0-9])[^}]*DejaVu Serif")))
         << "the text font is the module's: " << header.toStdString();
     EXPECT_TRUE(header.contains(QRegularExpression("\\{\\\\f10[^}]*DejaVu Serif"))) << header.toStdString();
     own->MWPBox->PaintRichBoxNow();
-    const QString folder = KyvTest::ScratchDir("ownfont");
-    EXPECT_TRUE(own->MWPBox->grab().save(folder + "/OwnFont.png"));
-    std::cout << "picture: " << (folder + "/OwnFont.png").toStdString() << std::endl;
+    if (!GetParam()) {   // a top-level window of its own gives a picture
+        const QString folder = KyvTest::ScratchDir("ownfont");
+        EXPECT_TRUE(own->MWPBox->grab().save(folder + "/OwnFont.png"));
+        std::cout << "picture: " << (folder + "/OwnFont.png").toStdString() << std::endl;
+    }
 
     ASSERT_TRUE(catalogue.FindModuleType(VSN, 0));
     catalogue.SetModuleUseSpecialFont(false);
@@ -444,7 +446,7 @@ TEST_P(PassageWindowTest, AModuleWithItsOwnFontIsShownInIt)
     FlushDeletes();
     TMdiChild *plain = Open(John3v16 + 1);
     ASSERT_NE(plain, nullptr);
-    EXPECT_FALSE(plain->MwpCntrl.MemoLines[0].contains(QRegularExpression("\\{\\\\f1[^}]*DejaVu Serif")))
+    EXPECT_FALSE(plain->MwpCntrl.MemoLines[0].contains(QRegularExpression("\\{\\\\f1(?![0-9])[^}]*DejaVu Serif")))
         << "the user's font without the mark";
     TextWin::ResetServices();
 }
