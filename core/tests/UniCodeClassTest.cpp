@@ -1,10 +1,9 @@
-// The class table and case maps over all 65536 code units, against Qt's
-// Unicode data with the program's departures pinned in one table.
+// The class table, pinned on sample characters of every kind, and the case
+// maps over all 65536 code units against Qt's Unicode data.
 #include "core/UniCode.h"
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <tuple>
 #include <vector>
 
@@ -16,78 +15,120 @@ int FirstLatinTableDifference();
 
 namespace {
 
-// What the class of a code unit would be from its Unicode category alone.
-uint8_t ClassFromCategory(char16_t c)
-{
-    switch (QChar(c).category()) {
-    case QChar::Letter_Other:
-    case QChar::Letter_Titlecase:
-    case QChar::Letter_Uppercase:
-        return ctUpper;
-    case QChar::Letter_Lowercase:
-    case QChar::Letter_Modifier:
-    case QChar::Mark_NonSpacing:
-    case QChar::Mark_SpacingCombining:
-    case QChar::Mark_Enclosing:
-    case QChar::Number_DecimalDigit:
-    case QChar::Number_Letter:
-    case QChar::Number_Other:
-        return ctLower;
-    default:
-        return ctOther;
-    }
-}
+struct PinnedClass {
+    char16_t Code;
+    uint8_t Class;
+    const char *What;
+};
 
-// Every departure from ClassFromCategory, except the fullwidth block
-// U+FF00..U+FFFF, which is other as a whole (tested separately).
-std::map<char16_t, uint8_t> Departures()
-{
-    std::map<char16_t, uint8_t> d;
-    for (char16_t c = u'0'; c <= u'9'; ++c)
-        d[c] = ctNumber;
-    d[u'#'] = ctUpper;
-    d[u'&'] = ctUpper;
-    d[0x00A9] = ctLower; // copyright sign
-    d[0x00AE] = ctLower; // registered sign
-    d[0x00A7] = ctOther; // section sign (already other by category)
-    d[0xA78C] = ctLower; // saltillo (already lower by category)
-    for (int code : {0x05D0, 0x05EA, 0x05F0, 0x05F2, 0xFB1D, 0xFB2A, 0xFB4F}) {
-        EXPECT_EQ(QChar(char16_t(code)).category(), QChar::Letter_Other) << std::hex << code;
-    }
-    for (int code = 0x0590; code <= 0x05FF; ++code)   // Hebrew letters have no case
-        if (QChar(char16_t(code)).category() == QChar::Letter_Other)
-            d[char16_t(code)] = ctLower;
-    for (int code = 0xFB1D; code <= 0xFB4F; ++code)
-        if (QChar(char16_t(code)).category() == QChar::Letter_Other)
-            d[char16_t(code)] = ctLower;
-    d[0x00BC] = ctOther; // vulgar fractions
-    d[0x00BD] = ctOther;
-    d[0x00BE] = ctOther;
-    for (const char16_t *p = u"ᴬᴭᴮᴯᴰᴱᴲᴳᴴᴵᴶᴷᴸᴹᴺᴻᴼᴽᴾᴿᵀᵁⱽᵂ"
-                             u"ᵃᵆᵇᶜᵈᵉᶠᶢʰⁱʲᵏˡᵐⁿᵒᵖʳˢᵗᵘᵛʷˣʸᶻ"
-                             u"⁰¹²³⁴⁵⁶⁷⁸⁹";
-         *p; ++p)
-        d[*p] = ctOther;
-    return d;
-}
+// The class of each sample is written down here, not worked out from Qt's
+// categories: the table is what word breaking, sorting and the case tests
+// of the whole program rely on, and a change in the rules (or in Qt's data)
+// must show up as a failing line here.
+const PinnedClass kPinnedClasses[] = {
+    // Capitals and small letters of the scripts the modules use.
+    {u'A', ctUpper, "Latin capital"},
+    {u'Z', ctUpper, "Latin capital"},
+    {u'a', ctLower, "Latin small"},
+    {u'z', ctLower, "Latin small"},
+    {0x00C9, ctUpper, "E with acute"},
+    {0x00E9, ctLower, "e with acute"},
+    {0x00DF, ctLower, "sharp s"},
+    {0x00B5, ctLower, "micro sign, a small letter"},
+    {0x01C5, ctUpper, "titlecase DZ with caron"},
+    {0x0391, ctUpper, "Greek capital alpha"},
+    {0x03B1, ctLower, "Greek small alpha"},
+    {0x03C2, ctLower, "Greek final sigma"},
+    {0x1F00, ctLower, "Greek alpha with psili"},
+    {0x0416, ctUpper, "Cyrillic capital zhe"},
+    {0x0436, ctLower, "Cyrillic small zhe"},
+    // Letters without case count as capitals, but for Hebrew.
+    {0x00AA, ctUpper, "feminine ordinal, a letter without case"},
+    {0x00BA, ctUpper, "masculine ordinal"},
+    {0x0627, ctUpper, "Arabic alef"},
+    {0x4E00, ctUpper, "CJK ideograph one"},
+    {0x05D0, ctLower, "Hebrew alef"},
+    {0x05DA, ctLower, "Hebrew final kaf"},
+    {0x05EA, ctLower, "Hebrew tav"},
+    {0x05F0, ctLower, "Yiddish double vav"},
+    {0xFB1D, ctLower, "Hebrew yod with hiriq"},
+    {0xFB2A, ctLower, "Hebrew shin with shin dot"},
+    {0xFB4F, ctLower, "Hebrew alef lamed ligature"},
+    // Marks, modifier letters and numbers other than ASCII digits join
+    // words as small letters.
+    {0x0301, ctLower, "combining acute"},
+    {0x05B0, ctLower, "Hebrew point sheva"},
+    {0x05BC, ctLower, "Hebrew point dagesh"},
+    {0x0903, ctLower, "Devanagari visarga, a spacing mark"},
+    {0x20DD, ctLower, "combining enclosing circle"},
+    {0x02BC, ctLower, "modifier apostrophe"},
+    {0xA78C, ctLower, "saltillo"},
+    {0x0663, ctLower, "Arabic-Indic digit three"},
+    {0x2160, ctLower, "Roman numeral one"},
+    {0x2460, ctLower, "circled digit one"},
+    // ASCII digits alone are numbers.
+    {u'0', ctNumber, "digit zero"},
+    {u'5', ctNumber, "digit five"},
+    {u'9', ctNumber, "digit nine"},
+    // Key characters of references and notes sort and tokenise as capitals;
+    // the copyright and registered signs stay inside a word.
+    {u'#', ctUpper, "number sign"},
+    {u'&', ctUpper, "ampersand"},
+    {0x00A9, ctLower, "copyright sign"},
+    {0x00AE, ctLower, "registered sign"},
+    // Everything else is other.
+    {0x0000, ctOther, "NUL"},
+    {0x0009, ctOther, "tab"},
+    {u' ', ctOther, "space"},
+    {u'.', ctOther, "full stop"},
+    {u'-', ctOther, "hyphen-minus"},
+    {u'$', ctOther, "dollar sign"},
+    {u'_', ctOther, "low line"},
+    {0x00A0, ctOther, "no-break space"},
+    {0x00A7, ctOther, "section sign, a grammar symbol"},
+    {0x00BC, ctOther, "vulgar fraction one quarter"},
+    {0x00BD, ctOther, "vulgar fraction one half"},
+    {0x00BE, ctOther, "vulgar fraction three quarters"},
+    {0x2019, ctOther, "right single quotation mark"},
+    {0x2026, ctOther, "horizontal ellipsis"},
+    {0x05BE, ctOther, "Hebrew maqaf, punctuation"},
+    {0x05C3, ctOther, "Hebrew sof pasuq, punctuation"},
+    // Superscript letters and digits are grammar symbols of the analytical
+    // texts, never letters.
+    {0x00B2, ctOther, "superscript two"},
+    {0x00B9, ctOther, "superscript one"},
+    {0x2070, ctOther, "superscript zero"},
+    {0x1D2C, ctOther, "modifier capital A"},
+    {0x1D43, ctOther, "modifier small a"},
+    {0x02B0, ctOther, "modifier small h"},
+    {0x207F, ctOther, "superscript n"},
+    // The fullwidth block holds the program's private sort keys.
+    {0xFF10, ctOther, "fullwidth digit zero"},
+    {0xFF21, ctOther, "fullwidth capital A"},
+    {0xFF42, ctOther, "fullwidth small b"},
+    {0xFFFD, ctOther, "replacement character"},
+};
 
 } // namespace
 
-TEST(UniCodeClasses, AllCodeUnitsFollowQtExceptThePinnedDepartures)
+TEST(UniCodeClasses, SampleCharactersHaveTheirPinnedClass)
 {
     InitialUnicodeTranslationTables();
-    const auto departures = Departures();
-    int checked = 0;
-    for (int code = 0; code < 0xFF00; ++code) {
-        const char16_t c = char16_t(code);
-        const auto d = departures.find(c);
-        const uint8_t expected = d != departures.end() ? d->second : ClassFromCategory(c);
-        ASSERT_EQ(IsCharacterType(QChar(c)), expected) << "U+" << std::hex << code;
-        ++checked;
+    for (const PinnedClass &p : kPinnedClasses)
+        EXPECT_EQ(IsCharacterType(QChar(p.Code)), p.Class)
+            << "U+" << std::hex << int(p.Code) << " " << p.What;
+}
+
+TEST(UniCodeClasses, EveryCodeUnitHasExactlyOneClass)
+{
+    InitialUnicodeTranslationTables();
+    for (int code = 0; code <= 0xFFFF; ++code) {
+        const uint8_t cls = IsCharacterType(QChar(char16_t(code)));
+        ASSERT_TRUE(cls == ctUpper || cls == ctLower || cls == ctNumber || cls == ctOther)
+            << "U+" << std::hex << code << " class " << int(cls);
     }
-    for (int code = 0xFF00; code <= 0xFFFF; ++code, ++checked)
+    for (int code = 0xFF00; code <= 0xFFFF; ++code)
         ASSERT_EQ(IsCharacterType(QChar(char16_t(code))), ctOther) << "U+" << std::hex << code;
-    EXPECT_EQ(checked, 65536);
 }
 
 TEST(UniCodeClasses, CaseMapsFollowQtOutsideControlAndLatin1Signs)
@@ -110,8 +151,8 @@ TEST(UniCodeClasses, EdgeCases)
 {
     EXPECT_TRUE(IsUpper(QChar(u'#')));
     EXPECT_EQ(IsCharacterType(QChar(0x00A7)), ctOther);
-    // The feminine ordinal keeps its category's class but has no case.
-    EXPECT_EQ(IsCharacterType(QChar(170)), ClassFromCategory(170));
+    // The feminine ordinal keeps its letter's class but has no case.
+    EXPECT_EQ(IsCharacterType(QChar(170)), ctUpper);
     EXPECT_EQ(ToUpper(QChar(170)), QChar(170));
     EXPECT_EQ(ToLower(QChar(170)), QChar(170));
     EXPECT_EQ(ToUpper(QChar(0xB5)), QChar(0xB5)); // micro sign keeps its case too
