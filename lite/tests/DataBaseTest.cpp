@@ -101,6 +101,69 @@ protected:
 TEST_F(DamageTest, TheKingJamesModule) { DamageEachFile({"KJV"}); }
 TEST_F(DamageTest, TheSmallModulesOfTheFixtures) { DamageEachFile({"Marks", "GrkHot", "Revers"}); }
 
+// A text file that its sound index and record do not fit: cut short, it is
+// refused as the module opens, without a box, the damage named (file and how
+// far the index reaches); every byte replaced, the module opens and its first
+// verse read raises the module's damage (module, file, cause), without a box.
+// The small modules' indexes, which cover fewer entries than a Bible has
+// verses, open and read.
+TEST_F(DamageTest, ADamagedTextFileIsNamedWithoutABox)
+{
+    {
+        TDataBase partial;
+        ASSERT_TRUE(partial.Open(LiteTest::FixturesDir() + "/Marks"));
+        EXPECT_TRUE(partial.Damage.isEmpty());
+        EXPECT_LT(partial.TextNdx.IndexSize, partial.Version.TotalVerses());
+        EXPECT_FALSE(partial.GetVerseText(1).isEmpty());
+    }
+    const QString source = LiteTest::FixturesDir() + "/KJV";
+    for (const bool random : {false, true}) {
+        SCOPED_TRACE(random ? "random" : "cut short");
+        const QString folder = LiteTest::ScratchDir(random ? "textr" : "textt");
+        ASSERT_TRUE(LiteTest::CopyFolder(source, folder));
+        QByteArray bytes = LiteTest::ReadAll(folder + "/Text.Dat");
+        if (random) {
+            quint32 seed = 99;
+            for (char &b : bytes) {
+                seed = seed * 1103515245u + 12345u;
+                b = char(seed >> 16);
+            }
+        } else {
+            bytes.truncate(bytes.size() - 1);
+        }
+        ASSERT_TRUE(LiteTest::WriteAll(folder + "/Text.Dat", bytes));
+        TDataBase db;
+        db.FDBModuleAbr = "KJV";
+        if (!random) {
+            EXPECT_FALSE(db.Open(folder));
+            EXPECT_TRUE(db.Damage.contains(folder + "/Text.Dat")) << db.Damage.toStdString();
+            EXPECT_TRUE(db.Damage.contains("reach byte " + QString::number(bytes.size() + 1) + " of " +
+                                           QString::number(bytes.size())))
+                << db.Damage.toStdString();
+        } else {
+            ASSERT_TRUE(db.Open(folder));
+            EXPECT_TRUE(db.Damage.isEmpty());
+            try {
+                db.GetVerseText(1);
+                ADD_FAILURE() << "the first verse read";
+            } catch (const TModuleDamaged &e) {
+                EXPECT_EQ(e.Module, "KJV");
+                EXPECT_TRUE(e.Cause().contains(folder + "/Text.Dat")) << e.Cause().toStdString();
+                EXPECT_TRUE(e.Cause().contains("words") || e.Cause().contains("cut off")) << e.Cause().toStdString();
+            }
+        }
+        EXPECT_TRUE((**dialogs_).Shown().isEmpty()) << LiteTest::ShownTexts(**dialogs_).join("\n").toStdString();
+    }
+    // A file missing: named the same way.
+    const QString folder = LiteTest::ScratchDir("tokens");
+    ASSERT_TRUE(LiteTest::CopyFolder(source, folder));
+    ASSERT_TRUE(QFile::remove(folder + "/Tokens.Dat"));
+    TDataBase db;
+    EXPECT_FALSE(db.Open(folder));
+    EXPECT_EQ(db.Damage, "Missing file " + folder + "/Tokens.Dat");
+    EXPECT_TRUE((**dialogs_).Shown().isEmpty()) << LiteTest::ShownTexts(**dialogs_).join("\n").toStdString();
+}
+
 void DamageTest::DamageEachFile(const QStringList &modules)
 {
     for (const QString &module : modules) {
@@ -126,10 +189,15 @@ void DamageTest::DamageEachFile(const QStringList &modules)
                 ASSERT_TRUE(LiteTest::WriteAll(folder + "/" + name, bytes));
                 TDataBase db;
                 bool opened = false;
+                // What names the damage: a box, or (a damaged text file,
+                // which the catalogue reports) the open's or the read's report.
+                QString named;
                 try {
                     opened = db.Open(folder);
                 } catch (const SystemError &) {
                 }
+                if (!opened)
+                    named = db.Damage;
                 int errors = 0;
                 const int last = opened ? db.Version.TotalVerses() : 0;
                 // Every 37th verse; the first error ends the reading (each
@@ -137,14 +205,20 @@ void DamageTest::DamageEachFile(const QStringList &modules)
                 for (int n = 1; n <= last && errors == 0; n += 37) {
                     try {
                         db.GetVerseText(n);
+                    } catch (const TModuleDamaged &e) {
+                        ++errors;
+                        named = e.Cause();
                     } catch (const SystemError &) {
                         ++errors;
                     }
                 }
                 if (!opened || errors > 0) {
-                    const QStringList shown = LiteTest::ShownTexts(**dialogs_);
-                    ASSERT_FALSE(shown.isEmpty());
-                    EXPECT_TRUE(shown.first().contains(folder)) << shown.first().toStdString();
+                    if (named.isEmpty()) {
+                        const QStringList shown = LiteTest::ShownTexts(**dialogs_);
+                        ASSERT_FALSE(shown.isEmpty());
+                        named = shown.first();
+                    }
+                    EXPECT_TRUE(named.contains(folder)) << named.toStdString();
                 }
                 (**dialogs_) = Platform::TScriptedDialogs();
             }

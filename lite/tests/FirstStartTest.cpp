@@ -128,6 +128,91 @@ TEST_F(DamagedStartModuleTest, OneMessageAndTheOtherModulesRead)
     EXPECT_TRUE(versions->ChapterText.contains("In the beginning")) << versions->ChapterText.toStdString();
 }
 
+// A Bible whose text file is damaged while its version record is sound: cut
+// short (its index reaches past the end: found as it opens) or every byte
+// replaced (codes beyond its word list: found at its first read). Shown at
+// the start (the KJV) or picked later (Mks): one message names the module,
+// the file and the cause, the module's sub-tabs go from every window and the
+// other Bible reads on. Nothing more is said when its place comes up again
+// (a repaint, new tabs, a pick, the history).
+struct TTextDamage {
+    const char *module;
+    int size; // Text.Dat cut to this many bytes; -1: every byte random, its length kept
+    const char *cause;
+};
+
+void PrintTo(const TTextDamage &d, std::ostream *os) { *os << d.module << " " << d.size; }
+
+class DamagedTextFileTest : public LiteTest::MainWindowTest, public ::testing::WithParamInterface<TTextDamage> {
+protected:
+    void PrepareData() override
+    {
+        const QString text = DataFolder() + GetParam().module + "/Text.Dat";
+        QByteArray bytes = LiteTest::ReadAll(text);
+        ASSERT_GT(bytes.size(), 64);
+        if (GetParam().size >= 0) {
+            bytes.truncate(GetParam().size);
+        } else {
+            quint32 seed = 4711;
+            for (char &b : bytes) {
+                seed = seed * 1103515245u + 12345u;
+                b = char(seed >> 16);
+            }
+        }
+        ASSERT_TRUE(LiteTest::WriteAll(text, bytes));
+    }
+    QString Other() const { return QLatin1String(GetParam().module) == QLatin1String("KJV") ? "Mks" : "KJV"; }
+};
+
+TEST_P(DamagedTextFileTest, OneMessageTheModuleLeftOutTheOtherReads)
+{
+    const QString module = QLatin1String(GetParam().module);
+    if (module != "KJV") {
+        // Picked once the reader runs (as a search or the library picks it).
+        EXPECT_TRUE((**dialogs_).Shown().isEmpty()) << LiteTest::ShownTexts(**dialogs_).join("\n").toStdString();
+        form_->SelectOrAddWindowsTabForModule(wiVersions, module);
+        form_->CanvasRefresh();
+    }
+    // (QTest's waits end a test silently on a time-out: these say so.)
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !SubTabs(wiVersions).contains(module); }));
+    const QStringList shown = LiteTest::ShownTexts(**dialogs_);
+    ASSERT_EQ(shown.size(), 1) << shown.join("\n---\n").toStdString();
+    EXPECT_TRUE(shown[0].contains("The module " + module + " cannot be read")) << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].contains(DataFolder() + module + "/Text.Dat")) << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].contains(QLatin1String(GetParam().cause))) << shown[0].toStdString();
+    EXPECT_LT(shown[0].count(u'\n'), 8) << "a message, not a routine list: " << shown[0].toStdString();
+    for (TWindowId id : {wiVersions, wiSearch, wiHypertextXrefs, wiXrefs})
+        EXPECT_FALSE(SubTabs(id).contains(module)) << int(id);
+    // The other Bible is shown (the one left, or picked) and reads.
+    ASSERT_EQ(form_->FindCurrentWindow(), wiVersions);
+    if (module == "KJV")
+        EXPECT_TRUE(SubTabs(wiVersions).isEmpty());
+    form_->SelectOrAddWindowsTabForModule(wiVersions, Other());
+    EXPECT_EQ(form_->FindModuleAbr(wiVersions), Other());
+    form_->CanvasRefresh();
+    TPaint *versions = Versions();
+    ASSERT_NE(versions, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return versions->ProducedCount > 0; }));
+    EXPECT_FALSE(versions->ChapterText.isEmpty());
+    // Its place again, and a new arrangement of the tabs: no second message,
+    // no sub-tab for the module.
+    User::Settings().SetCurrentPassage(2);
+    form_->CanvasRefresh();
+    form_->ConfigureTabs({"KJV", "Mks"});
+    EXPECT_EQ(SubTabs(wiVersions), (QStringList{Other()}));
+    History::Pop(7);
+    EXPECT_EQ(form_->SelectOrAddWindowsTabForModule(wiVersions, module), nullptr);
+    QApplication::processEvents();
+    EXPECT_EQ(LiteTest::ShownTexts(**dialogs_).size(), 1) << LiteTest::ShownTexts(**dialogs_).join("\n---\n").toStdString();
+    EXPECT_FALSE(QFile::exists(DataFolder() + "KYVLite.Err"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DamagedTextFileTest,
+                         ::testing::Values(TTextDamage{"KJV", 1000, "of its index reach byte"},
+                                           TTextDamage{"KJV", -1, "Text.Dat: "},
+                                           TTextDamage{"Mks", 200, "of its index reach byte"},
+                                           TTextDamage{"Mks", -1, "Text.Dat: "}));
+
 // The Xrefs window of a user without a cross-reference module: painted again
 // and again, it says once what is missing and shows a page that says what to
 // install.

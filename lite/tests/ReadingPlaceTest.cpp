@@ -137,12 +137,13 @@ TEST_P(DamagedStartTest, TheReaderStartsSaysWhichFileAndAnotherModuleCanBePicked
     EXPECT_TRUE(shown.first().contains(DataFolder() + "KJV")) << shown.first().toStdString();
     EXPECT_TRUE(shown.join("\n").contains(QLatin1String(GetParam().named))) << shown.join("\n").toStdString();
     EXPECT_FALSE(QFile::exists(DataFolder() + "KYVLite.Err"));
-    // Another Bible reads.
+    // Another Bible reads. A damaged text file has left its module out.
     (**dialogs_) = Platform::TScriptedDialogs();
     form_->ConfigureTabs({"KJV", "Mks"});
-    ASSERT_EQ(SubTabs(wiVersions), (QStringList{"KJV", "Mks"}));
+    const bool leftOut = QLatin1String(GetParam().file) == QLatin1String("Text.Dat");
+    ASSERT_EQ(SubTabs(wiVersions), (leftOut ? QStringList{"Mks"} : QStringList{"KJV", "Mks"}));
     // The user's click on the other sub-tab, delivered as the event loop delivers it.
-    QTest::mouseClick(Control(wiVersions)->Tabs[1], Qt::LeftButton);
+    QTest::mouseClick(Control(wiVersions)->Tabs[int(SubTabs(wiVersions).indexOf("Mks"))], Qt::LeftButton);
     TPaint *marks = Versions();
     ASSERT_NE(marks, nullptr);
     form_->Canvas->update();

@@ -53,9 +53,20 @@ QStringList ModuleFolders()
     return folders;
 }
 
+std::function<void(const QString &)> &ModuleLeftOutEvent()
+{
+    static std::function<void(const QString &)> event;
+    return event;
+}
+
 } // namespace
 
 TDBConfiguration *Current() { return CurrentCatalogue(); }
+
+void SetModuleLeftOutEvent(std::function<void(const QString &abbreviation)> event)
+{
+    ModuleLeftOutEvent() = std::move(event);
+}
 
 QStringList SplitIniLine(const QString &line)
 {
@@ -297,7 +308,10 @@ int TDBConfiguration::GetModuleNoteType() const
 QString TDBConfiguration::GetModulePath() const { return CurrentEntry() ? CurrentEntry()->ModulePath : QString(); }
 QString TDBConfiguration::GetModuleTitle() const { return CurrentEntry() ? CurrentEntry()->ModuleTitle : QString(); }
 bool TDBConfiguration::GetModuleBinary() const { return CurrentEntry() && CurrentEntry()->ModuleBinary; }
-TDataBase *TDBConfiguration::GetModuleDatabase() const { return CurrentEntry() ? CurrentEntry()->Database : nullptr; }
+TDataBase *TDBConfiguration::GetModuleDatabase() const
+{
+    return CurrentEntry() && !CurrentEntry()->LeftOut ? CurrentEntry()->Database : nullptr;
+}
 
 void TDBConfiguration::SetModuleDatabase(TDataBase *database)
 {
@@ -322,6 +336,8 @@ TDataBase *TDBConfiguration::GetDatabaseForModule(const QString &abbreviation, b
         return nullptr;
     }
     TConfiguration &entry = Configuration[BibleIniIndex];
+    if (entry.LeftOut)
+        return nullptr;
     if (!entry.Database) {
         const int index = BibleIniIndex;
         TDataBase *database = DB::DatabaseCreate();
@@ -331,15 +347,43 @@ TDataBase *TDBConfiguration::GetDatabaseForModule(const QString &abbreviation, b
             database->FDBModuleAbr = ModulesExternal.at(index);
             Configuration[index].Database = database;
         } else {
+            const QString damage = database->Damage;
             DB::DatabaseClose(database);
             // Without its folder the module would paint blank pages without a word.
             if (report && !IOLib::DirectoryExists(entry.ModulePath))
                 Debug::ShowSystemError(QStringLiteral("GetDatabaseForModule: the module's folder is missing:"),
                                        entry.ModulePath);
+            // Asked for again at every paint: said once, then left out.
+            if (!damage.isEmpty()) {
+                LeaveOutModule(ModulesExternal.at(index), damage);
+                return nullptr;
+            }
         }
         BibleIniIndex = index;
     }
     return Configuration[BibleIniIndex].Database;
+}
+
+void TDBConfiguration::LeaveOutModule(const QString &abbreviation, const QString &why)
+{
+    TRoutine trace("DbConfiguration.LeaveOutModule");
+    if (!FindModuleAbrExt(abbreviation) || Configuration.at(BibleIniIndex).LeftOut)
+        return;
+    // The database stays open until the catalogue closes: a routine still
+    // running may hold it; it is only no longer given out.
+    Configuration[BibleIniIndex].LeftOut = true;
+    const QString name = ModulesExternal.at(BibleIniIndex);
+    ReportModuleLeftOut(name, why);
+    if (ModuleLeftOutEvent())
+        ModuleLeftOutEvent()(name);
+}
+
+bool TDBConfiguration::IsModuleLeftOut(const QString &abbreviation)
+{
+    const int index = BibleIniIndex;
+    const bool leftOut = FindModuleAbrExt(abbreviation) && Configuration.at(BibleIniIndex).LeftOut;
+    BibleIniIndex = index;
+    return leftOut;
 }
 
 TDataBase *TDBConfiguration::GetDatabaseForSystemXrefs()
@@ -411,6 +455,8 @@ TDataBase *TDBConfiguration::DatabaseForHandle(int handle, bool open)
 {
     const int index = HandleToIndex(handle);
     BibleIniIndex = index;
+    if (Configuration.at(index).LeftOut)
+        return nullptr;
     if (open && !Configuration.at(index).Database)
         return GetDatabaseForModule(ModulesExternal.at(index));
     return Configuration.at(index).Database;

@@ -18,6 +18,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class TDataBase;
 
 namespace DbConfiguration {
@@ -30,6 +32,9 @@ struct TConfiguration {
     QString ModulePath;
     QString ModuleTitle;
     bool ModuleBinary = true;
+    // Found damaged as it was opened or read: reported once and no longer
+    // given out, so that the other modules read on.
+    bool LeftOut = false;
 };
 
 class TDBConfiguration {
@@ -65,6 +70,12 @@ public:
     // The module's database, opened on first use; none (reported when Report)
     // when the module is absent or does not open.
     TDataBase *GetDatabaseForModule(const QString &abbreviation, bool report = true);
+    // A module whose files were found damaged (Why names the file and what is
+    // wrong): one message says so, its database is no longer given out and
+    // the module-left-out event lets the window take its sub-tabs away. Only
+    // the first call for a module does anything.
+    void LeaveOutModule(const QString &abbreviation, const QString &why);
+    bool IsModuleLeftOut(const QString &abbreviation);
     TDataBase *GetDatabaseForSystemXrefs();
     // The first module in catalogue order whose code is in Codes. A missing
     // kind that is not optional is reported once per catalogue: every paint
@@ -107,6 +118,10 @@ private:
 
 // The catalogue the reader runs with (none before it is made).
 TDBConfiguration *Current();
+
+// Called with a module's abbreviation once it has been left out (the main
+// window takes its sub-tabs away); none when unset.
+void SetModuleLeftOutEvent(std::function<void(const QString &abbreviation)> event);
 
 // One catalogue line's fields (the check mark is field 1).
 QStringList SplitIniLine(const QString &line);

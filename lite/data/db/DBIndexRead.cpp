@@ -5,6 +5,7 @@
 #include "lite/data/core/Global.h"
 #include "lite/data/core/IOLib.h"
 
+#include <algorithm>
 #include <limits>
 
 bool TDBIndexRead::Open(const QString &path)
@@ -90,25 +91,67 @@ qint64 TDBIndexRead::EntryOffset(int n, int partLength, int partPosition, int &l
     if (record + partLength > DBIndex.size())
         Damaged(QStringLiteral("record of entry ") + QString::number(n) + QStringLiteral(" lies past the end"));
     const auto *b = reinterpret_cast<const quint8 *>(DBIndex.constData()) + record;
-    const qint64 base = qint64(b[0]) | qint64(b[1]) << 8 | qint64(b[2]) << 16;
-    const quint8 *deltas = b + 3;
-    auto delta = [partLength, deltas](int j) -> int {
-        switch (partLength) {
-        case 35:
-            return deltas[j];
-        case 51: {
-            const quint8 *t = deltas + (j / 2) * 3;
-            return j % 2 == 0 ? t[0] + (t[1] & 0x0F) * 256 : (t[1] >> 4) + t[2] * 16;
-        }
-        default:
-            return deltas[2 * j] | deltas[2 * j + 1] << 8;
-        }
-    };
-    qint64 offset = base;
+    qint64 offset = RecordBase(b);
     for (int j = 0; j < k; ++j)
-        offset += delta(j);
-    length = delta(k);
+        offset += RecordDelta(b, partLength, j);
+    length = RecordDelta(b, partLength, k);
     return offset;
+}
+
+qint64 TDBIndexRead::RecordBase(const quint8 *record)
+{
+    return qint64(record[0]) | qint64(record[1]) << 8 | qint64(record[2]) << 16;
+}
+
+int TDBIndexRead::RecordDelta(const quint8 *record, int partLength, int j)
+{
+    const quint8 *deltas = record + 3;
+    switch (partLength) {
+    case 35:
+        return deltas[j];
+    case 51: {
+        const quint8 *t = deltas + (j / 2) * 3;
+        return j % 2 == 0 ? t[0] + (t[1] & 0x0F) * 256 : (t[1] >> 4) + t[2] * 16;
+    }
+    default:
+        return deltas[2 * j] | deltas[2 * j + 1] << 8;
+    }
+}
+
+QString TDBIndexRead::PrimaryEntriesPast(qint64 size) const
+{
+    auto past = [size](int first, int last, qint64 end) {
+        return QStringLiteral("entries ") + QString::number(first) + QStringLiteral(" to ") + QString::number(last) +
+               QStringLiteral(" of its index reach byte ") + QString::number(end) + QStringLiteral(" of ") +
+               QString::number(size);
+    };
+    const auto *bytes = reinterpret_cast<const quint8 *>(DBIndex.constData());
+    if (IndexEntrySizePrimary == 4) {
+        // Each entry ends where the next starts: the last start bounds them all
+        // (a start before the one before it is the index's own damage, met
+        // when that entry is read).
+        if (IndexSize < 1 || qint64(IndexSize) * 4 > DBIndex.size())
+            return QString();
+        const qint64 start = quint32(Common::ToInt32(DBIndex, (IndexSize - 1) * 4));
+        return start > size ? past(1, IndexSize, start) : QString();
+    }
+    if (IndexEntrySizePrimary != 35 && IndexEntrySizePrimary != 51 && IndexEntrySizePrimary != 67)
+        return QString();
+    // Within a record the entries follow one another: the end of its last
+    // entry in use bounds them all.
+    for (int first = 1; first <= IndexSize; first += 32) {
+        int k = 0;
+        const qint64 record = IndexOffset(first, k);
+        if (record + IndexEntrySizePrimary > DBIndex.size())
+            break;
+        const int count = std::min(32, IndexSize - first + 1);
+        qint64 end = RecordBase(bytes + record);
+        for (int j = 0; j < count; ++j)
+            end += RecordDelta(bytes + record, IndexEntrySizePrimary, j);
+        if (end > size)
+            return past(first, first + count - 1, end);
+    }
+    return QString();
 }
 
 qint64 TDBIndexRead::IndexOffsetPrimary(int n, int &length) const

@@ -18,6 +18,12 @@ public:
     // The byte offset of the record holding entry n, and n's place K in it.
     qint64 IndexOffset(int n, int &k) const;
     const QByteArray &DBIndexPtr() const { return DBIndex; }
+    // Where the primary entries reach past Size bytes of the data file they
+    // index (which entries, how far), or empty when every one lies inside.
+    // A module cut short or whose data file is another's shows here before
+    // any entry is read; an index covering fewer entries than the module's
+    // verses is no fault.
+    QString PrimaryEntriesPast(qint64 size) const;
 
     QString DatabasePath;
     QByteArray DBIndex;
@@ -32,4 +38,6 @@ private:
     void ProcessIndexHeader();
     qint64 EntryOffset(int n, int partLength, int partPosition, int &length) const;
     [[noreturn]] void Damaged(const QString &why) const;
+    static qint64 RecordBase(const quint8 *record);
+    static int RecordDelta(const quint8 *record, int partLength, int j);
 };

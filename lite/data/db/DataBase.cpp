@@ -22,10 +22,13 @@ QString FileIn(const QString &folder, const char *name)
     return IOLib::ProcessCaseSensitiveFileNames(Common::PathMake(folder, QLatin1String(name)));
 }
 
-bool ReadWhole(const QString &path, QByteArray &bytes)
+// A missing file is the module's damage (Damage names it): the catalogue
+// says so once, where a box here came back at every paint that asked again.
+bool ReadWhole(const QString &path, QByteArray &bytes, QString &damage)
 {
     if (!IOLib::FileExists(path)) {
-        Debug::ShowSystemError(QStringLiteral("DB.Open: Missing file ") + path);
+        damage = QStringLiteral("Missing file ") + path;
+        Debug::AppendLogLine(QStringLiteral("DB.Open: ") + damage, true);
         return false;
     }
     return IOLib::ReadFileIntoMemory(path, bytes);
@@ -190,17 +193,26 @@ bool TDataBase::Open(const QString &path)
 {
     TRoutine trace("DB.DatabaseOpen");
     Path = Common::PathAddDelimiter(IOLib::ProcessCaseSensitiveFileNames(Common::PathUnMake(path)));
+    Damage.clear();
     if (!Version.Open(Path))
         return false;
     previousNoteNmbr_ = -2;
     LoadIndexMap();
     if (!Version.IsModuleBinary())
         return true;
-    if (!ReadWhole(FileIn(Path, "Text.Dat"), Text) || !ReadWhole(FileIn(Path, "Tokens.Dat"), Tokens) ||
-        !ReadWhole(FileIn(Path, "Xref.Dat"), Xref))
+    if (!ReadWhole(FileIn(Path, "Text.Dat"), Text, Damage) || !ReadWhole(FileIn(Path, "Tokens.Dat"), Tokens, Damage) ||
+        !ReadWhole(FileIn(Path, "Xref.Dat"), Xref, Damage))
         return false;
     if (!TextNdx.Open(FileIn(Path, "TextNdx.Dat")) || !XrefNdx.Open(FileIn(Path, "XrefNdx.Dat")))
         return false;
+    // A text file cut short (or another module's) would fail at every verse
+    // past its end: it is refused here, once, with what its index expects.
+    const QString past = TextNdx.PrimaryEntriesPast(Text.size());
+    if (!past.isEmpty()) {
+        Damage = QStringLiteral("Damaged file ") + FileIn(Path, "Text.Dat") + QStringLiteral(": ") + past;
+        Debug::AppendLogLine(Damage, true);
+        return false;
+    }
     if (IOLib::FileExists(FileIn(Path, "XrefNdxs.Dat")))
         XrefNdxs.Open(FileIn(Path, "XrefNdxs.Dat"));
     if (IOLib::FileExists(FileIn(Path, "TextOpt.Dat")))
@@ -320,10 +332,8 @@ void TDataBase::Expand(const QByteArray &bytes, int entry, QList<qint32> &vector
     const bool hasStrongs = Version.Flag(DBVersion::Offset::StrongsNumbersFlg);
     const qint64 strongsBase = Version.StrongsBase();
     auto cutOff = [&](qsizetype at) {
-        Debug::ShowRuntimeError(QStringLiteral("Expand Text List: a code is cut off at the end of verse ") +
-                                    QString::number(entry) + QStringLiteral(" (byte ") + QString::number(at) +
-                                    QStringLiteral(")"),
-                                Path + QStringLiteral("Text.Dat"));
+        TextDamaged(QStringLiteral("a code is cut off at the end of entry ") + QString::number(entry) +
+                    QStringLiteral(" (byte ") + QString::number(at) + QStringLiteral(")"));
     };
     for (qsizetype i = 0; i < size;) {
         qint64 token;
@@ -348,9 +358,9 @@ void TDataBase::Expand(const QByteArray &bytes, int entry, QList<qint32> &vector
         const bool strongs = hasStrongs && token >= strongsBase && token - strongsBase <= 8853;
         if (token > highestWord && !strongs) {
             codes[0] = qint32(found);
-            Debug::ShowRuntimeError(QStringLiteral("Expand Text List: Invalid Token Entry for verse: ") +
-                                        QString::number(entry) + QStringLiteral(" TokenId:") + QString::number(token),
-                                    Path + QStringLiteral("Text.Dat"));
+            TextDamaged(QStringLiteral("entry ") + QString::number(entry) + QStringLiteral(" holds code ") +
+                        QString::number(token) + QStringLiteral(", beyond its ") + QString::number(highestWord - 256) +
+                        QStringLiteral(" words"));
         }
         codes[++found] = qint32(token);
     }
@@ -409,6 +419,13 @@ void TDataBase::PurgeText(QList<qint32> &vector) const
     vector[0] = qint32(kept - 1);
 }
 
+void TDataBase::TextDamaged(const QString &cause) const
+{
+    const QString text = QStringLiteral("Damaged file ") + FileIn(Path, "Text.Dat") + QStringLiteral(": ") + cause;
+    Debug::AppendLogLine(text, true);
+    throw TModuleDamaged(FDBModuleAbr.isEmpty() ? Version.ModuleAbr() : FDBModuleAbr, text);
+}
+
 QList<qint32> TDataBase::GetBinaryTextVectorForVerse(int n)
 {
     QList<qint32> vector;
@@ -424,9 +441,7 @@ void TDataBase::ReadVerseCodes(int n, QList<qint32> &vector)
     int length = 0;
     const qint64 offset = TextNdx.IndexOffsetPrimary(entry, length);
     if (offset < 0 || length < 0 || offset + length > Text.size())
-        Debug::ShowRuntimeError(QStringLiteral("DBRead: verse ") + QString::number(n) +
-                                    QStringLiteral(" lies past the end of the file"),
-                                Path + QStringLiteral("Text.Dat"));
+        TextDamaged(QStringLiteral("verse ") + QString::number(n) + QStringLiteral(" lies past the end of the file"));
     // The run is read where it lies in the loaded file, not copied.
     Expand(QByteArray::fromRawData(Text.constData() + offset, length), entry, vector);
     PurgeText(vector);

@@ -6,6 +6,7 @@
 #include "lite/data/db/DBIndexRead.h"
 #include "lite/data/db/DBTextOpt.h"
 #include "lite/data/db/DBVersion.h"
+#include "lite/data/core/Global.h"
 
 #include <QByteArray>
 #include <QList>
@@ -15,6 +16,19 @@
 #include <string_view>
 #include <unordered_map>
 
+// A module's text file found damaged as it is read (a verse that lies past
+// the file's end, a code beyond the module's word list): the module's fault,
+// not the reader's. It carries no box of its own; the catalogue reports it
+// once and leaves the module out. Cause names the file and what is wrong.
+class TModuleDamaged : public SystemError {
+public:
+    TModuleDamaged(const QString &module, const QString &cause)
+        : SystemError(QStringLiteral("KyvLite Module Damaged"), cause), Module(module)
+    {
+    }
+    QString Module;
+};
+
 class TDataBase {
 public:
     // Every database is in the reader's list from construction to destruction.
@@ -23,10 +37,12 @@ public:
     TDataBase(const TDataBase &) = delete;
     TDataBase &operator=(const TDataBase &) = delete;
 
-    // False with a message naming the file when a needed file is missing or
-    // damaged. A text note set (its record says so) opens with its record and
-    // its note map only.
+    // False with a message naming the file when a needed file is damaged. A
+    // text note set (its record says so) opens with its record and its note
+    // map only. A missing file, or a text file that its index reaches past,
+    // is refused without a box: Damage names the file and what is wrong.
     bool Open(const QString &path);
+    QString Damage;
 
     // The token vector of verse N (element 0 the count), hidden tokens removed.
     QList<qint32> GetBinaryTextVectorForVerse(int n);
@@ -97,6 +113,7 @@ private:
     void ReadVerseCodes(int n, QList<qint32> &vector);
     void Expand(const QByteArray &bytes, int entry, QList<qint32> &vector);
     void PurgeText(QList<qint32> &vector) const;
+    [[noreturn]] void TextDamaged(const QString &cause) const;
     QString ReadWordFromTokensFile(int word);
     QString FormatStrongsNumber(int s, int n) const;
     QString SetTokenCase(const QString &text) const;

@@ -30,6 +30,7 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QPixmap>
+#include <QTimer>
 #include <QTransform>
 #include <QLabel>
 #include <QMouseEvent>
@@ -226,6 +227,8 @@ void TFormMain::RunUnderHandler(const std::function<void()> &work)
 {
     try {
         work();
+    } catch (const TModuleDamaged &damage) {
+        TLiteApplication::HandleModuleDamage(damage);
     } catch (const std::exception &e) {
         TLiteApplication::HandleException(KyvLite::ExceptionMessage(e));
     } catch (...) {
@@ -272,6 +275,7 @@ void TFormMain::FormDestroy()
     destroyed_ = true;
     User::Free();
     History::HistoryEnabled = false;
+    DbConfiguration::SetModuleLeftOutEvent({});
     catalogue_.reset();
     FreeMemory();
     Initial::FinalizeUnits();
@@ -482,6 +486,11 @@ void TFormMain::FormMainInitialize()
     TextBox::Hooks().ProcessHypertext = [this](TTextBox &box, const QString &link) {
         return ProcHyperText::ProcessHypertext(dynamic_cast<TPaint *>(box.Paint), link, this);
     };
+    // A module found damaged while a painter reads it: its sub-tabs go once
+    // that painter has returned (it is the one to be deleted).
+    DbConfiguration::SetModuleLeftOutEvent([this](const QString &moduleAbr) {
+        QTimer::singleShot(0, this, [this, moduleAbr] { RemoveModuleSubTabs(moduleAbr); });
+    });
     FormMainMenuInitialize();
 }
 
@@ -605,7 +614,7 @@ void TFormMain::ConfigureTabs(const QStringList &moduleAbrs)
     LastSubTabIndex.fill(-1);
     auto *catalogue = DbConfiguration::Current();
     for (const QString &abr : moduleAbrs) {
-        if (!catalogue || !catalogue->FindModuleAbr(abr))
+        if (!catalogue || catalogue->IsModuleLeftOut(abr) || !catalogue->FindModuleAbr(abr))
             continue;
         const QString name = catalogue->GetModuleAbr();
         const int code = catalogue->GetModuleCode();
@@ -694,6 +703,9 @@ TPaint *TFormMain::SelectOrAddWindowsTabForModule(TWindowId id, const QString &m
     if (TPaint *paint = SelectWindowsTabForModule(id, moduleAbr, true))
         return paint;
     auto *catalogue = DbConfiguration::Current();
+    // A module left out (found damaged) gets no sub-tab again.
+    if (catalogue && catalogue->IsModuleLeftOut(moduleAbr))
+        return nullptr;
     if (id >= 0 && id < 9 && catalogue && catalogue->FindModuleAbr(moduleAbr)) {
         TTabControl *control = WindowTabControls[size_t(id)];
         const bool enabled = control->isEnabled();
@@ -707,6 +719,49 @@ TPaint *TFormMain::SelectOrAddWindowsTabForModule(TWindowId id, const QString &m
         control->setEnabled(enabled);
     }
     return SelectWindowsTabForModule(id, moduleAbr);
+}
+
+void TFormMain::RemoveModuleSubTabs(const QString &moduleAbr)
+{
+    Global::TRoutine trace("Form_Main.RemoveModuleSubTabs");
+    if (FormShutDown || destroyed_)
+        return;
+    bool shown = false;
+    for (int id = 0; id < 9; ++id) {
+        TTabControl *control = WindowTabControls[size_t(id)];
+        const bool enabled = control->isEnabled();
+        control->setEnabled(false);
+        const QString selected = control->Selected() ? control->Selected()->text() : QString();
+        bool removed = false;
+        for (int i = FM::FMTabControlTabCount(control) - 1; i >= 0; --i) {
+            TSubTab *tab = control->Tabs[i];
+            if (Common::CompareModuleAbr(tab->text(), moduleAbr) != 0)
+                continue;
+            while (tab->Tag)
+                delete tab->Tag;
+            FM::FMTabItemHide(tab);
+            removed = true;
+        }
+        if (removed) {
+            // The sub-tab selected before stays selected; in place of the
+            // module's own, the first.
+            int index = FM::FMTabControlTabCount(control) > 0 ? 0 : -1;
+            for (int i = 0; i < FM::FMTabControlTabCount(control); ++i)
+                if (control->Tabs[i]->text() == selected)
+                    index = i;
+            control->SetTabIndex(index);
+            LastSubTabIndex[size_t(id)] = index;
+            FM::FMTabWidths(control);
+            shown = shown || id == int(FindCurrentWindow());
+        }
+        control->setEnabled(enabled);
+    }
+    if (shown && FormOpen) {
+        // The painter that met the damage is gone: the window shows what now stands there.
+        SetCanvasDoRefresh(true);
+        CanvasRefresh();
+        Canvas->update();
+    }
 }
 
 void TFormMain::SelectWindowsTab(int windowIndex)

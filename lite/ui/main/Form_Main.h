@@ -107,6 +107,10 @@ public:
     // window has none for yet (a link, a look-up or a search may name any
     // module, not only the favourites).
     TPaint *SelectOrAddWindowsTabForModule(TWindowId id, const QString &moduleAbr);
+    // Takes the sub-tabs of a module the catalogue left out (its files found
+    // damaged) out of every window; a window that showed it shows its first
+    // other sub-tab.
+    void RemoveModuleSubTabs(const QString &moduleAbr);
     void SelectWindowsTab(int windowIndex);
     bool SetCaption(const QString &text);
     void CanvasRefresh();

@@ -1,6 +1,8 @@
 #include "lite/ui/main/KyvLite.h"
 
+#include "lite/data/core/DbConfiguration.h"
 #include "lite/data/core/Debug.h"
+#include "lite/data/db/DataBase.h"
 #include "lite/data/core/Global.h"
 #include "lite/ui/main/Form_Main.h"
 #include "lite/ui/main/SystemClipboard.h"
@@ -16,12 +18,28 @@ bool TLiteApplication::notify(QObject *receiver, QEvent *event)
 {
     try {
         return QApplication::notify(receiver, event);
+    } catch (const TModuleDamaged &damage) {
+        HandleModuleDamage(damage);
     } catch (const std::exception &e) {
         HandleException(KyvLite::ExceptionMessage(e));
     } catch (...) {
         HandleException(QStringLiteral("Unknown exception"));
     }
     return false;
+}
+
+void TLiteApplication::HandleModuleDamage(const TModuleDamaged &damage)
+{
+    // The module's fault, not the reader's: one message and the module left
+    // out, without the report of a fault in the reader.
+    if (DbConfiguration::TDBConfiguration *catalogue = DbConfiguration::Current()) {
+        try {
+            catalogue->LeaveOutModule(damage.Module, damage.Cause());
+            return;
+        } catch (...) {
+        }
+    }
+    HandleException(KyvLite::ExceptionMessage(damage));
 }
 
 void TLiteApplication::HandleException(const QString &message)

@@ -10,6 +10,7 @@
 #include <memory>
 
 class TFormMain;
+class TModuleDamaged;
 
 class TLiteApplication : public QApplication {
     Q_OBJECT
@@ -20,6 +21,9 @@ public:
     // What an escaped exception leads to: the attached exception event, or
     // the plain report once that is gone.
     static void HandleException(const QString &message);
+    // A module found damaged as it was read: the catalogue leaves it out
+    // with one message (the plain report when there is no catalogue).
+    static void HandleModuleDamage(const TModuleDamaged &damage);
 };
 
 namespace KyvLite {

@@ -148,6 +148,14 @@ bool TPaint::Canvas_Paint()
             TextBox->Canvas_Paint(true);
         if (Paint::Hooks().SetCaption)
             Paint::Hooks().SetCaption(Caption);
+    } catch (const TModuleDamaged &damage) {
+        // A module's damaged text ends this paint only: the catalogue says
+        // so once and leaves the module out; the others read on.
+        FMPaintInProgressFlg = false;
+        if (!DbConfiguration::Current())
+            throw;
+        DbConfiguration::Current()->LeaveOutModule(damage.Module, damage.Cause());
+        return false;
     } catch (...) {
         FMPaintInProgressFlg = false;
         throw;

@@ -51,10 +51,11 @@ void Record(quint8 callerCode)
     gTrail[0] = callerCode;
 }
 
+// A module left out (found damaged) is held no more: its places are passed by.
 bool CatalogueHolds(const QString &abr)
 {
     auto *catalogue = DbConfiguration::Current();
-    return catalogue && catalogue->FindModuleAbr(abr);
+    return catalogue && !catalogue->IsModuleLeftOut(abr) && catalogue->FindModuleAbr(abr);
 }
 
 int NumberOrMinusOne(const QString &text)
@@ -327,6 +328,8 @@ void SetValue(TWindowId windowId, int noteNmbr, int xrefNoteNmbr, const QString 
     }
     TFormMain *form = Form_Main::FormMain;
     if (!form)
+        return;
+    if (auto *catalogue = DbConfiguration::Current(); catalogue && catalogue->IsModuleLeftOut(moduleAbr))
         return;
     // A search or a link may have shown a module that has no sub-tab among
     // the favourites: its place comes back with a sub-tab made for it, as
