@@ -123,11 +123,7 @@ TEST_F(DamageTest, ADamagedTextFileIsNamedWithoutABox)
         ASSERT_TRUE(LiteTest::CopyFolder(source, folder));
         QByteArray bytes = LiteTest::ReadAll(folder + "/Text.Dat");
         if (random) {
-            quint32 seed = 99;
-            for (char &b : bytes) {
-                seed = seed * 1103515245u + 12345u;
-                b = char(seed >> 16);
-            }
+            LiteTest::Scramble(bytes, 99);
         } else {
             bytes.truncate(bytes.size() - 1);
         }
@@ -178,11 +174,7 @@ void DamageTest::DamageEachFile(const QStringList &modules)
                     ASSERT_TRUE(QFile::copy(source + "/" + file, folder + "/" + file));
                 QByteArray bytes = LiteTest::ReadAll(folder + "/" + name);
                 if (random) {
-                    quint32 seed = 12345;
-                    for (char &b : bytes) {
-                        seed = seed * 1103515245u + 12345u;
-                        b = char(seed >> 16);
-                    }
+                    LiteTest::Scramble(bytes, 12345);
                 } else {
                     bytes.truncate(bytes.size() / 2);
                 }

@@ -153,11 +153,7 @@ protected:
         if (GetParam().size >= 0) {
             bytes.truncate(GetParam().size);
         } else {
-            quint32 seed = 4711;
-            for (char &b : bytes) {
-                seed = seed * 1103515245u + 12345u;
-                b = char(seed >> 16);
-            }
+            LiteTest::Scramble(bytes, 4711);
         }
         ASSERT_TRUE(LiteTest::WriteAll(text, bytes));
     }

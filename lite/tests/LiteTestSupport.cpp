@@ -76,6 +76,14 @@ bool WriteAll(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
+void Scramble(QByteArray &bytes, quint32 seed)
+{
+    for (char &b : bytes) {
+        seed = seed * 1103515245u + 12345u;
+        b = char(seed >> 16);
+    }
+}
+
 QStringList ShownTexts(const Platform::TScriptedDialogs &dialogs)
 {
     QStringList texts;

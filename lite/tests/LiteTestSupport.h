@@ -26,6 +26,9 @@ QByteArray ReadAll(const QString &path);
 // Copies the files of Source (and its folders) into Target, made when missing.
 bool CopyFolder(const QString &source, const QString &target);
 bool WriteAll(const QString &path, const QByteArray &bytes);
+// Every byte replaced by the next of a fixed pseudo-random series from Seed:
+// a damaged file of the same length, the same at every run.
+void Scramble(QByteArray &bytes, quint32 seed);
 // The texts of the boxes a scripted service was shown.
 QStringList ShownTexts(const Platform::TScriptedDialogs &dialogs);
 // Runs the reader program offscreen with XDG_DATA_HOME Xdg and every box

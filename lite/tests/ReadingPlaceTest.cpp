@@ -114,11 +114,7 @@ void Damage(const QString &path, int size)
     if (size >= 0) {
         bytes.truncate(size);
     } else {
-        quint32 seed = 4711;
-        for (char &b : bytes) {
-            seed = seed * 1103515245u + 12345u;
-            b = char(seed >> 16);
-        }
+        LiteTest::Scramble(bytes, 4711);
     }
     ASSERT_TRUE(LiteTest::WriteAll(path, bytes));
 }
