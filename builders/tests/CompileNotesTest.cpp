@@ -32,6 +32,15 @@ struct TEngineState {
     TBibleCtl *saved = BibleFil::BibleCtl;
     std::unique_ptr<TBibleCtl> text = std::make_unique<TBibleCtl>();
     std::unique_ptr<TBibleCtl> compiled;
+    // The text catalogue made the engine's, with the note engine started on it.
+    void Start()
+    {
+        BibleDatServices::Hooks().IsValidCategory = [](int) { return true; };
+        BibleFil::BibleCtl = text.get();
+        BibleFil::InstallNoteSetCatalogue();
+        DLLNotes::ResetHooks();
+        DLLNotes::InitializationDLLNotes();
+    }
     ~TEngineState()
     {
         DLLCalls::ShutDownAllDatabases();
@@ -104,11 +113,7 @@ protected:
     bool compileDictionary(TEngineState &engine, const QString &abbr, const QMap<int, QStringList> &entries,
                            const QStringList &def)
     {
-        BibleDatServices::Hooks().IsValidCategory = [](int) { return true; };
-        BibleFil::BibleCtl = engine.text.get();
-        BibleFil::InstallNoteSetCatalogue();
-        DLLNotes::ResetHooks();
-        DLLNotes::InitializationDLLNotes();
+        engine.Start();
         TNoteControl control;
         BibleFil::InitNotesCtl(control);
         control.ModuleAbr = abbr;
@@ -355,12 +360,8 @@ TEST_F(CompileNotes, ACompiledCommentaryReadsBackVerseByVerse)
     const QList<int> without = {3, 7958, 23144, 23148, 31101};
 
     TEngineState engine;
-    BibleDatServices::Hooks().IsValidCategory = [](int) { return true; };
+    engine.Start();
     TBibleCtl *textCatalogue = engine.text.get();
-    BibleFil::BibleCtl = textCatalogue;
-    BibleFil::InstallNoteSetCatalogue();
-    DLLNotes::ResetHooks();
-    DLLNotes::InitializationDLLNotes();
     TNoteControl control;
     BibleFil::InitNotesCtl(control);
     control.ModuleAbr = "TCM";
@@ -516,11 +517,7 @@ TEST_F(CompileNotes, BookFilesOfABibleTextReadBackAtTheirOwnReferences)
         ASSERT_TRUE(KyvTest::WriteAll(books + it.key(), it.value().join("\r\n").toUtf8() + "\r\n"));
 
     TEngineState engine;
-    BibleDatServices::Hooks().IsValidCategory = [](int) { return true; };
-    BibleFil::BibleCtl = engine.text.get();
-    BibleFil::InstallNoteSetCatalogue();
-    DLLNotes::ResetHooks();
-    DLLNotes::InitializationDLLNotes();
+    engine.Start();
     TNoteControl control;
     BibleFil::InitNotesCtl(control);
     control.ModuleAbr = "BTX";
