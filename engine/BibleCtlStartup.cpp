@@ -170,7 +170,12 @@ void BibleFil::InitialBibleCtl()
     KyvTypes::SPPath = GetSPPath();
     FreeBibleCtl();
     BibleCtl = new TBibleCtl;
-    if (!KyvTypes::SPPath.isEmpty() && WinSys::File_Exists(KyvTypes::SPPath + QStringLiteral("Common.801"))) {
+    // An install set whose archives an earlier run installed and removed
+    // still runs as set-up, which says why it cannot install again, instead
+    // of a program started in the set's folder.
+    const bool usedSet = !KyvTypes::SPPath.isEmpty() && WinSys::File_Exists(KyvTypes::SPPath + QStringLiteral("Install.Msg")) &&
+                         !WinSys::File_Exists(KyvTypes::SPPath + QStringLiteral("Installed.Lst"));
+    if (!KyvTypes::SPPath.isEmpty() && (usedSet || WinSys::File_Exists(KyvTypes::SPPath + QStringLiteral("Common.801")))) {
         // Running as its own installer: nothing is loaded.
         BibleCtl->AddModuleWithNoteType(DummyAbr, VSN);
         ++BibleCtl->NextBibleControlFreeEntry;

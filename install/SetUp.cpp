@@ -133,10 +133,32 @@ bool InProgress() { return !KyvTypes::SPPath.isEmpty(); }
 
 // ------------------------------------------------------------ checks
 
+bool IsUsedInstallSet(const QString &Folder)
+{
+    return !Folder.isEmpty() && QFileInfo(Folder + Language::InstallMessageFileBaseName).isFile() &&
+           !QFileInfo(Folder + QStringLiteral("Common.801")).isFile() && !WinSys::File_Exists(Folder + QStringLiteral("Lang*.801")) &&
+           !QFileInfo(Folder + InstalledListName).isFile();
+}
+
+QString UsedInstallSetMessage(const QString &Folder)
+{
+    const QString installed = WinSys::RegistryRead(QStringLiteral("InstallPath"));
+    QString text = QStringLiteral("This install set has been used: set-up installs \"Common.801\" and the language packs "
+                                  "\"Lang*.801\" and then removes them from %1, so it cannot install from it again.")
+                       .arg(Folder);
+    text += installed.isEmpty() ? QStringLiteral(" ")
+                                : QStringLiteral(" Valdrune is installed in %1: start it from its launcher. ").arg(installed);
+    return text + QStringLiteral("To install anew, copy the whole install set again and start set-up from the copy.");
+}
+
 bool CheckInstallFiles()
 {
     const QString caption = QStringLiteral("Setup <") + KyvTypes::HDPath + u'>';
     const QString folder = KyvTypes::SPPath;
+    if (IsUsedInstallSet(folder)) {
+        ErrorBox(caption, UsedInstallSetMessage(folder));
+        return false;
+    }
     auto missing = [&](const QString &quoted) {
         ErrorBox(caption, QStringLiteral("Missing \"") + quoted + QStringLiteral("\" File"));
     };
@@ -320,6 +342,12 @@ void CreateGroup()
                                programLink + u')');
         const bool made = ShellLnk::CreateLink(KyvTypes::HDPath + ProgramFileName, programLink, DebugMode());
         WinSys::StartupLog((made ? QStringLiteral("StartMenu Shortcut created for: ") : QStringLiteral("StartMenu Shortcut not created for: ")) + name);
+        if (QFileInfo(KyvTypes::HDPath + UninstallerFileName).isFile()) {
+            const bool uninstaller =
+                ShellLnk::CreateLink(KyvTypes::HDPath + UninstallerFileName, group + u'/' + name + QStringLiteral(" Uninstall.Lnk"), false);
+            WinSys::StartupLog((uninstaller ? QStringLiteral("StartMenu Shortcut created for: ") : QStringLiteral("StartMenu Shortcut not created for: ")) +
+                               name + QStringLiteral(" Uninstall"));
+        }
         const QString desktopLink = WinSys::WindowsDeskTopDirectoryAllUsers() + name + QStringLiteral(".Lnk");
         if (!WinSys::RegistryWrite(QStringLiteral("DeskTopShortCut"), ShellLnk::LauncherFileName(desktopLink), WinSys::ukCurrentUser))
             WinSys::StartupLog(QStringLiteral("StartMenu Registry Write failed for Registry Key(DeskTopShortCut) Value(") +

@@ -75,6 +75,9 @@ inline const QString ProgramFileName = QStringLiteral("kyv");
 // wherever the program goes.
 inline const QStringList ProgramModuleFileNames = {QStringLiteral("libkyvmedia.so"), QStringLiteral("libkyvrequests.so"),
                                                    QStringLiteral("libkyvdevices.so")};
+// The uninstaller: a copy of the program that, started under this name,
+// removes the installation.
+inline const QString UninstallerFileName = QStringLiteral("KyvDel.Exe");
 // Kilobytes the program folder needs before the copy starts.
 constexpr qint64 NeededProgramKB = 32768;
 // Sets the panel colour (and tells the host form).
@@ -88,6 +91,11 @@ bool DoSetup();
 // True while the program runs as its own installer.
 bool InProgress();
 void SetUpRtn();
+// A set-up folder holds the install texts and none of the archives set-up
+// installs and then removes from it: an earlier run used it.
+bool IsUsedInstallSet(const QString &Folder);
+// Why a used install set cannot install again, in one message.
+QString UsedInstallSetMessage(const QString &Folder);
 bool CheckInstallFiles();
 bool CheckFreeSpace(const QString &Path, qint64 NeededKB);
 // The free-space message for a shortfall, "*" and its next character

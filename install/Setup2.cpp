@@ -183,10 +183,21 @@ QList<TBatchFile> BatchFiles(const QString &Program, const QString &User, const 
     return files;
 }
 
+QByteArray BatchFileBytes(const TBatchFile &File) { return (File.Lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8(); }
+
+QStringList ProgramFolderFiles(const QString &Program, const QString &User, const QString &Shared)
+{
+    QStringList files{Program + QStringLiteral("Paths.Ini"), Program + SharedPathFileName};
+    for (const TBatchFile &file : BatchFiles(Program, User, Shared))
+        if (file.Path.startsWith(Program) && !file.Path.mid(Program.size()).contains(u'/'))
+            files << file.Path;
+    return files;
+}
+
 bool MakeBatchFiles()
 {
     for (const TBatchFile &file : BatchFiles(KyvTypes::HDPath, KyvTypes::UDPath, KyvTypes::SDPath)) {
-        if (!SafeSave::ReplaceFile(file.Path, (file.Lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8())) {
+        if (!SafeSave::ReplaceFile(file.Path, BatchFileBytes(file))) {
             IOLib::SignalContinueWarning(QStringLiteral("Warning: Setup2.MakeBatchFiles Error saving file <") + file.Path + QStringLiteral(">."));
             return false;
         }
@@ -268,6 +279,13 @@ void PrepareUDPathForInstallation()
     const QDir dir(KyvTypes::UDPath);
     for (const QString &name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
         const QString folder = KyvTypes::UDPath + name + u'/';
+        // The default Bible lives here by design: moved away, the next start
+        // would compile it again, and a shared copy of the same name would
+        // send this one to the trash.
+        if (name == DefaultLibraryFolderName) {
+            WinSys::StartupLog(QStringLiteral("  Setup2.PrepareUDPath: Binary module: ") + folder + QStringLiteral(" kept (default library)."));
+            continue;
+        }
         if (IsCompiledModule(folder) && !SameFolder(folder, KyvTypes::SDPath))
             MoveToShared(folder, QStringLiteral("  Setup2.PrepareUDPath:"));
     }

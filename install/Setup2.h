@@ -9,6 +9,7 @@
 // folder; everything else stays and is logged.
 //
 // Folders end with "/".
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -44,6 +45,17 @@ struct TBatchFile {
 };
 QList<TBatchFile> BatchFiles(const QString &Program, const QString &User, const QString &Shared);
 bool MakeBatchFiles();
+// The bytes a launcher batch file holds as set-up writes it.
+QByteArray BatchFileBytes(const TBatchFile &File);
+
+// The files the folder form writes into the program folder (the path
+// configuration, the shared-path copy, the batch files), so that the
+// program folder's install record names them too.
+QStringList ProgramFolderFiles(const QString &Program, const QString &User, const QString &Shared);
+
+// The folder the program compiles its default Bible into inside the user
+// data folder, and looks for it in at every start.
+inline const QString DefaultLibraryFolderName = QStringLiteral("KJV");
 
 // The folders the form offers first.
 struct TFolders {

@@ -14,6 +14,7 @@
 #include "engine/BibleFilNeighbourStandIns.h"
 #include "install/Restore.h"
 #include "install/SetUp.h"
+#include "install/Setup2.h"
 #include "platform/FindFiles.h"
 
 #include <QCoreApplication>
@@ -358,6 +359,9 @@ void RunFileCopy(const TCopyProgress &Progress)
             continue;
         if (WinSys::FileCopy(setup + name, program + QStringLiteral("KyvDel.Exe"), false)) {
             Record(program + QStringLiteral("KyvDel.Exe"));
+            // Started under this name the program uninstalls; it must run.
+            QFile::setPermissions(program + QStringLiteral("KyvDel.Exe"), QFile::permissions(program + QStringLiteral("KyvDel.Exe")) |
+                                                                              QFileDevice::ExeOwner | QFileDevice::ExeUser);
             SetUp::State().SetupProgram = name;
             WinSys::StartupLog(QStringLiteral("Uninstall program copied successfully from :") + setup + name + QStringLiteral(" to ") +
                                program + QStringLiteral("KyvDel.Exe"));
@@ -402,6 +406,15 @@ void RunFileCopy(const TCopyProgress &Progress)
         FindRestoreArchiveFiles(setup, true);
     CheckInstalledFiles();
     QDir().mkpath(KyvTypes::UDPath + QStringLiteral("Desktops"));
+    // The program gives the shipped default desktop its language's name at
+    // its first start; under that name it is still set-up's file.
+    if (g_installed.contains(QStringLiteral("Desktop.Idt")))
+        for (const QString &language : languages)
+            Record(program + QStringLiteral("Desktop.") + language);
+    // What the folder form wrote here goes with the program, too.
+    for (const QString &path : Setup2::ProgramFolderFiles(program, KyvTypes::UDPath, KyvTypes::SDPath))
+        if (QFileInfo(path).isFile())
+            Record(path);
     SaveInstalledList();
     gauge(100);
     SetUp::CreateGroup();

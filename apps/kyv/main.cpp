@@ -12,6 +12,7 @@
 #include "core/multinst.h"
 #include "core/WinSysLog.h"
 #include "core/ui/MessageDialog.h"
+#include "install/Uninstall.h"
 #include "platform/Dialogs.h"
 #include "platform/Termination.h"
 #include "shell/ui/Quorvel.h"
@@ -54,6 +55,13 @@ int main(int argc, char **argv)
         dialogs = std::make_unique<TMessageDialogService>();
     Platform::SetDialogService(dialogs.get());
     KyvInstall::InstallServices();
+    // Set-up leaves a copy of the program as the uninstaller: under that
+    // name it removes the installation and nothing else.
+    if (Uninstall::IsUninstaller(QCoreApplication::applicationFilePath())) {
+        const int removed = Uninstall::Run(QCoreApplication::applicationFilePath(), QCoreApplication::arguments().mid(1));
+        Platform::SetDialogService(nullptr);
+        return removed;
+    }
 
     std::unique_ptr<TMdiForm> mainForm;
     Platform::InstallTerminationHandler([&mainForm] {

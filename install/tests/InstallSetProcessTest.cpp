@@ -13,6 +13,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -172,6 +173,38 @@ TEST(InstallSetProcess, ANewUserInstallsTheSetAndTheFirstStartInstallsTheBible)
     // ordinary one.
     EXPECT_EQ(KyvTest::ReadAll(user + "SDPath.Txt"), KyvTest::ReadAll(shared + "SDPath.Txt"));
     EXPECT_EQ(QFileInfo(user + "SDPath.Txt").lastModified(), QFileInfo(shared + "SDPath.Txt").lastModified());
+
+    // The uninstaller set-up left, as its launcher starts it: Yes to remove,
+    // No to the question about the user's data.
+    ASSERT_TRUE(QFileInfo(program + "KyvDel.Exe").isExecutable());
+    ASSERT_TRUE(KyvTest::ReadAll(home + ".local/share/applications/Valdrune/Valdrune Uninstall.desktop").contains("KyvDel.Exe"));
+    QProcess uninstall;
+    env.insert("KYV_DIALOG_ANSWERS", "Yes,No");
+    uninstall.setProcessEnvironment(env);
+    uninstall.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    uninstall.start(program + "KyvDel.Exe", {});
+    ASSERT_TRUE(uninstall.waitForFinished(RunTimeoutMs));
+    EXPECT_EQ(uninstall.exitCode(), 0);
+    EXPECT_TRUE(userLog().contains("Uninstall: removed <" + program + "kyv>")) << userLog().toStdString();
+    // Nothing is left but the user's data: the data folder, the modules in
+    // the shared folder, the settings and caches.
+    EXPECT_FALSE(QFileInfo::exists(program));
+    EXPECT_FALSE(QFileInfo::exists(home + ".local/share/applications/Valdrune"));
+    EXPECT_FALSE(KyvTest::ReadAll(home + ".config/Valdrune/Registry.Ini").contains("InstallPath"));
+    EXPECT_TRUE(KyvTest::ReadAll(user + "Bible.Win").contains("\"&sd/KJV\""));
+    for (const QString &name : QDir(kjv).entryList(QDir::Files))
+        EXPECT_TRUE(QFileInfo(shared + "KJV/" + name).isFile()) << name.toStdString();
+    for (const QString &base : {home, sharedBase}) {
+        QDirIterator it(base, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString file = it.next();
+            const bool setupFile = QFileInfo(file).path() == QDir::cleanPath(shared) &&
+                                   QStringList{"SDPath.Txt", "Go.Bat", "GoUser.Bat"}.contains(QFileInfo(file).fileName());
+            const bool data = file.startsWith(user) || (file.startsWith(shared) && !setupFile) ||
+                              file.startsWith(home + ".config/") || file.startsWith(home + ".cache/");
+            EXPECT_TRUE(data) << "left by the uninstaller: " << file.toStdString();
+        }
+    }
 }
 
 } // namespace
