@@ -4,6 +4,7 @@
 #include "core/WinSysFiles.h"
 #include "core/WinSysHandles.h"
 #include "core/WinSysNames.h"
+#include "platform/MountInfo.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -98,9 +99,18 @@ qint64 GetDiskFreeSpace(const QString &path)
     const QString folder = NearestExistingFolder(path.isEmpty() ? QDir::currentPath() : path);
     if (folder.isEmpty())
         return -1;
-    QStorageInfo storage(folder);
-    storage.refresh();
-    return storage.isValid() ? storage.bytesAvailable() : -1;
+    return Platform::MountInfo::AvailableBytes(folder);
+}
+
+bool IsOnProgramDisc(const QString &path)
+{
+    if (IsDVDPath(path))
+        return true;
+    const QString folder = NearestExistingFolder(path);
+    if (folder.isEmpty())
+        return false;
+    const std::optional<Platform::MountInfo::TMount> mount = Platform::MountInfo::MountOf(folder);
+    return mount && (mount->ReadOnly || Platform::MountInfo::IsDiscFileSystem(mount->FileSystem));
 }
 
 int GetDiskClusterSize(const QString &dir)

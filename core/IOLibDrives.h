@@ -18,6 +18,10 @@ bool IsDriveExists(QChar letter);
 // Free bytes for Path; -1 for a network path ("//server/...") or a drive
 // letter, since no drive exists.
 qint64 GetDiskFreeSpace(const QString &path);
+// The path lies on a program disc: it has the disc's folder layout
+// (IsDVDPath), or its file system is a disc's or is mounted read-only, so
+// nothing there can be deleted or replaced.
+bool IsOnProgramDisc(const QString &path);
 // The space one small file takes in Dir, at least 4096.
 int GetDiskClusterSize(const QString &dir);
 

@@ -10,8 +10,6 @@
 #include "engine/BibleFil.h"
 #include "engine/CommonModuleQueries.h"
 
-#include <QFileInfo>
-#include <QStorageInfo>
 
 namespace Services {
 
@@ -52,14 +50,8 @@ TRestoreQueries::TRestoreQueries()
       DesktopFolder("Desktop.DesktopFolder", [] { return FolderIn(KyvTypes::UDPath, "Desktops"); }),
       UpDateConfiguration("Configur.UpDateConfiguration", &RegisterFromVersionRecord),
       FontLoad("Install.FontLoad", [](const QString &dir) { Fonts::FontLoad(dir); }),
-      FreeSpace("IOLib.FreeHardDriveSpace", [](const QString &folder) { return IOLib::GetDiskFreeSpace(folder); }),
-      IsOnDisc("IOLib.IsDVDPath",
-               [](const QString &path) {
-                   QFileInfo info(path);
-                   while (!info.exists() && !info.absolutePath().isEmpty() && info.absolutePath() != info.absoluteFilePath())
-                       info = QFileInfo(info.absolutePath());
-                   return info.exists() && QStorageInfo(info.absoluteFilePath()).isReadOnly();
-               }),
+      FreeSpace("IOLib.FreeHardDriveSpace", &IOLib::GetDiskFreeSpace),
+      IsOnDisc("IOLib.IsDVDPath", &IOLib::IsOnProgramDisc),
       IsAudioFilesSelected("AddCD.IsAudioFilesSelected", [](const QString &) { return false; })
 {
 }
@@ -70,6 +62,7 @@ TRestoreQueries RestoreQueries;
 
 #include "core/Shutdown.h"
 #include "core/BackupServices.h"
+#include "engine/DLLNotes.h"
 #include "install/AddCD.h"
 #include "install/AutoLoad.h"
 #include "install/Backup.h"
@@ -116,9 +109,21 @@ bool RegisterRestoredModule(const QString &name, const QString &folder, bool bui
 
 } // namespace
 
+void FontLoad(const QString &Dir)
+{
+    // Fonts::FontLoad logs each font; a module without fonts is no failure.
+    Fonts::FontLoad(Dir);
+}
+
+bool IsNoteHightlightModule(const QString &ArcName) { return DLLNotes::IsNoteHightlightModule(ArcName); }
+
 void InstallServices()
 {
     Services::RestoreQueries.UpDateConfiguration.Set(&RegisterRestoredModule);
+    Services::RestoreQueries.FontLoad.Set(&FontLoad);
+    Services::RestoreQueries.IsNoteHightlightModule.Set(&IsNoteHightlightModule);
+    Services::RestoreQueries.FreeSpace.Set(&IOLib::GetDiskFreeSpace);
+    Services::RestoreQueries.IsOnDisc.Set(&IOLib::IsOnProgramDisc);
     AutoLoad::InstallServiceHooks();
     Services::Install.ExecModuleBackups.Set(&UserBackup::ExecModuleBackups);
     Services::RestoreQueries.ModuleUpdatedByRestore.Set(&UserBackup::ModuleUpdatedByRestore);

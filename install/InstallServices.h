@@ -85,4 +85,11 @@ namespace Installer {
 // Installer::InstallUiServices (install/ui/InstallUiServices.h).
 void InstallServices();
 
+// A restored module's own fonts: copied into the user's font collection and
+// made available to this run at once (the hook "Install.FontLoad").
+void FontLoad(const QString &Dir);
+// The restored note set is the user's highlighted set "Notes" (the hook
+// "NoteSets.IsNoteHightlightModule").
+bool IsNoteHightlightModule(const QString &ArcName);
+
 } // namespace Installer

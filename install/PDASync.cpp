@@ -673,6 +673,15 @@ bool TPDATransfer::DeleteDirectory(const QString &abr)
     return result;
 }
 
-void InstallServiceHooks() { Services::InstallQueries.IsPocketPCExist.Set(&PocketPC::IsPocketPCExist); }
+QString PPCDictionary() { return PocketPC::IsSandbox() ? QStringLiteral("KYVDct") : QStringLiteral("PPCDct"); }
+
+QString PPCLibrary() { return PocketPC::IsSandbox() ? QStringLiteral("KYVLib") : QStringLiteral("PPCLib"); }
+
+void InstallServiceHooks()
+{
+    Services::InstallQueries.IsPocketPCExist.Set(&PocketPC::IsPocketPCExist);
+    DeviceQueries.PPCDictionary.Set(&PPCDictionary);
+    DeviceQueries.PPCLibrary.Set(&PPCLibrary);
+}
 
 } // namespace PDASync

@@ -66,6 +66,12 @@ struct TDeviceQueries {
 };
 extern TDeviceQueries DeviceQueries;
 
+// The device dictionary's and library's abbreviations: "KYVDct" and "KYVLib"
+// when the device is the companion reader's local folder, "PPCDct" and
+// "PPCLib" for the former handheld edition on a connected device.
+QString PPCDictionary();
+QString PPCLibrary();
+
 // One converted fast index.
 struct THyperIndex {
     QStringList Modules;
@@ -134,6 +140,8 @@ private:
 };
 
 // The device file layer's answers for the services of other subsystems.
+// Installs the device copy's own routines in the hooks (the companion
+// reader's check, the device dictionary's and library's names).
 void InstallServiceHooks();
 
 } // namespace PDASync

@@ -59,10 +59,6 @@ QString DisallowedLabelReason(const TAllowedStandIn &Entry)
 {
     if (Entry.Label == QLatin1String(PlatformLimitLabel))
         return QString();
-    // The installation's open issue installs its own hooks in install/; the
-    // exception goes with its last line.
-    if (Entry.Label == QLatin1String("11"))
-        return QString();
     bool number = false;
     const int subsystem = Entry.Label.toInt(&number);
     if (number && ((subsystem >= 1 && subsystem <= 7) || (subsystem >= 10 && subsystem <= 15)))

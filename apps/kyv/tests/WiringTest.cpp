@@ -15,6 +15,8 @@
 #include "shell/ui/Quorvel.h"
 #include "testing/TestSupport.h"
 #include "engine/BibleFil.h"
+#include "install/InstallServices.h"
+#include "install/PDASync.h"
 #include "shell/DesktopLoad.h"
 #include "shell/ui/Devotionals.h"
 #include "textwin/Audio.h"
@@ -90,12 +92,12 @@ TEST(WiringAllowedList, EveryLineNamesAHookOnceWithAnAllowedLabel)
 }
 
 // The labels the list may carry, and those it may not.
-TEST(WiringAllowedList, OnlyPlatformLimitsAndTheInstallationsOwnHooksMayStay)
+TEST(WiringAllowedList, OnlyPlatformLimitsMayStay)
 {
     const struct {
         const char *Label;
         bool Allowed;
-    } cases[] = {{"platform", true}, {"11", true}, {"7", false}, {"10", false}, {"12", false},
+    } cases[] = {{"platform", true}, {"11", false}, {"7", false}, {"10", false}, {"12", false},
                  {"15", false},      {"1", false}, {"8", false}, {"Platform", false}, {"later", false}};
     for (const auto &c : cases)
         EXPECT_EQ(KyvWiring::DisallowedLabelReason({"Some.Hook", QString::fromLatin1(c.Label), 1}).isEmpty(), c.Allowed)
@@ -420,6 +422,36 @@ TEST_F(WiringTest, EachHookGroupAnswersAsItsRealRoutine)
              const bool french = Services::Common.VerseStyle() == vsFrench;
              form->AutoFormatVerseStyleToEnglish = vsEnglish;
              return french && Services::Common.VerseStyle() == vsEnglish;
+         }},
+        // The installation's hooks: the restore and the device copy.
+        {"Configur.PPCDictionary, Configur.PPCLibrary",
+         [&] {
+             // No handheld is connected: the companion reader's local folder.
+             return PDASync::DeviceQueries.PPCDictionary() == QStringLiteral("KYVDct") &&
+                    PDASync::DeviceQueries.PPCLibrary() == QStringLiteral("KYVLib");
+         }},
+        {"IOLib.FreeHardDriveSpace",
+         [&] {
+             return Services::RestoreQueries.FreeSpace(KyvTypes::UDPath) > 0 &&
+                    Services::RestoreQueries.FreeSpace(QStringLiteral("//server/share/")) == -1;
+         }},
+        {"IOLib.IsDVDPath",
+         [&] {
+             return Services::RestoreQueries.IsOnDisc(QStringLiteral("/media/user/DISC/Kyv/Win32/")) &&
+                    !Services::RestoreQueries.IsOnDisc(KyvTypes::UDPath);
+         }},
+        {"Install.FontLoad",
+         [&] {
+             const QString module = KyvTypes::UDPath + QStringLiteral("FontModule/");
+             QDir().mkpath(module);
+             QFile::copy(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"), module + QStringLiteral("Probe.ttf"));
+             Services::RestoreQueries.FontLoad(module);
+             return QFileInfo(KyvTypes::UDPath + QStringLiteral("Fonts/Probe.ttf")).isFile();
+         }},
+        {"NoteSets.IsNoteHightlightModule",
+         [&] {
+             return Services::RestoreQueries.IsNoteHightlightModule(QStringLiteral("Notes")) &&
+                    !Services::RestoreQueries.IsNoteHightlightModule(QStringLiteral("GRKP"));
          }},
     };
     for (const TProbe &probe : probes)
