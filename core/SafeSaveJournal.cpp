@@ -67,6 +67,17 @@ bool SameFile(const QString &a, const QString &b)
            first.st_ino == second.st_ino;
 }
 
+// "device:inode" of an entry (not following a link); empty when missing.
+QByteArray IdOf(const QString &path)
+{
+    struct stat info = {};
+    if (path.isEmpty() || ::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return {};
+    return QByteArray::number(quint64(info.st_dev)) + ':' + QByteArray::number(quint64(info.st_ino));
+}
+
+std::atomic<bool> g_folderExchange{true};
+
 QByteArray BootId()
 {
     QFile file(QStringLiteral("/proc/sys/kernel/random/boot_id"));
@@ -179,11 +190,23 @@ QString FromField(const QByteArray &field) { return QUrl::fromPercentEncoding(fi
 
 // ---------------------------------------------------------------- one entry
 
+// The new folder already stands at the target (exchanged), and the old one
+// still under the new one's name.
+bool ExchangedAndNotAside(const TFileSet::TEntry &entry)
+{
+    return !entry.NewId.isEmpty() && Exists(entry.New) && !Exists(entry.Kept) && IdOf(entry.Target) == entry.NewId;
+}
+
 bool SwapIn(const TFileSet::TEntry &entry)
 {
     // A target that only goes is moved aside whole.
     if (entry.New.isEmpty())
         return !Exists(entry.Target) || Move(entry.Target, entry.Kept, false);
+    // A folder over a folder: one exchange, and the target is never missing;
+    // the old folder then goes aside under its kept name.
+    if (!entry.NewId.isEmpty() && g_folderExchange && Exists(entry.Target) && !Exists(entry.Kept) &&
+        Platform::ExchangePaths(entry.New, entry.Target))
+        return Move(entry.New, entry.Kept, false);
     if (entry.HadTarget && Exists(entry.Target) && !KeepOld(entry.Target, entry.Kept))
         return false;
     return Move(entry.New, entry.Target, true);
@@ -193,6 +216,10 @@ bool SwapIn(const TFileSet::TEntry &entry)
 // goes back under its own name for its owner; otherwise it is removed.
 bool RollBack(const TFileSet::TEntry &entry, bool live)
 {
+    // Stopped between the exchange and the move aside: the old folder goes
+    // to its kept name first, and the set is where two renames leave it.
+    if (ExchangedAndNotAside(entry) && !Move(entry.New, entry.Kept, false))
+        return false;
     bool ok = true;
     const bool newMovedIn = !entry.New.isEmpty() && !Exists(entry.New) && Exists(entry.Target);
     if (Exists(entry.Kept)) {
@@ -220,6 +247,9 @@ bool RollBack(const TFileSet::TEntry &entry, bool live)
 // Finishes the swap of an entry from any point after the commit mark.
 bool RollForward(const TFileSet::TEntry &entry)
 {
+    // The new folder is in: what lies under its own name is the old one.
+    if (ExchangedAndNotAside(entry))
+        return Move(entry.New, entry.Kept, false);
     if (!entry.New.isEmpty() && Exists(entry.New)) {
         if (Exists(entry.Target) && !Exists(entry.Kept) && !KeepOld(entry.Target, entry.Kept))
             return false;
@@ -268,7 +298,8 @@ TJournal ReadJournal(const QString &path)
             journal.Boot = fields[3];
         } else if (fields[0] == "entry" && fields.size() >= 7) {
             journal.Entries.append({FromField(fields[1]), FromField(fields[2]), FromField(fields[3]),
-                                    FromField(fields[4]), fields[5] == "1", fields[6] == "1"});
+                                    FromField(fields[4]), fields[5] == "1", fields[6] == "1",
+                                    fields.size() >= 8 ? fields[7] : QByteArray()});
         } else if (line == kEndMark) {
             journal.Complete = true;
         } else if (line == kCommitMark) {
@@ -406,7 +437,7 @@ bool TFileSet::WriteJournal()
     for (const TEntry &entry : std::as_const(entries_))
         text += "entry\t" + Field(entry.New) + '\t' + Field(entry.Target) + '\t' + Field(entry.Kept) + '\t' +
                 Field(entry.KeepAs) + '\t' + (entry.HadTarget ? '1' : '0') + '\t' + (entry.OwnNew ? '1' : '0') +
-                '\n';
+                (entry.NewId.isEmpty() ? QByteArray() : '\t' + entry.NewId) + '\n';
     text += kEndMark + '\n';
     if (!AppendToFile(journal_, text, Platform::FileDisposition::CreateNew)) {
         Platform::DeleteFile(journal_);
@@ -428,8 +459,13 @@ bool TFileSet::Commit()
     Q_ASSERT(!committed_);
     if (entries_.isEmpty())
         return true;
-    for (TEntry &entry : entries_)
+    for (TEntry &entry : entries_) {
         entry.HadTarget = Exists(entry.Target);
+        const QFileInfo target(entry.Target), made(entry.New);
+        const bool folders = entry.HadTarget && target.isDir() && !target.isSymLink() && !entry.New.isEmpty() &&
+                             made.isDir() && !made.isSymLink();
+        entry.NewId = folders ? IdOf(entry.New) : QByteArray();
+    }
     if (!WriteJournal())
         return false;
     if (!AppendMark("commit")) {
@@ -516,6 +552,8 @@ QStringList NamedByJournals(const QString &folder)
     names.removeAll(QString());
     return names;
 }
+
+void SetFolderExchange(bool allowed) { g_folderExchange = allowed; }
 
 quint64 OwnStartTime() { return StartTimeOf(::getpid()); }
 

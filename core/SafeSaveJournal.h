@@ -7,7 +7,9 @@
 // (what each target becomes and where its old copy is kept) and flushes it,
 // appends the commit mark and flushes again, and only then swaps: the old
 // target is kept (a file as a second name of itself, so that the target never
-// goes missing; a folder moved aside), the new entry renamed over it. Finish
+// goes missing; a folder moved aside, or for a new folder, where the file
+// system allows it, exchanged with the old one in one step and the old one
+// then moved aside), the new entry renamed over it. Finish
 // removes the kept copies (or moves them to the names the caller keeps, such
 // as a note file's undo copy) and, last, the journal.
 //
@@ -67,6 +69,12 @@ public:
         QString New, Target, Kept, KeepAs;
         bool HadTarget = false;
         bool OwnNew = true;
+        // A new folder that replaces a folder: its identity on the disk
+        // ("device:inode"). The two trade places in one step where the file
+        // system allows it; until the old one is moved aside it lies under
+        // the new one's name, and the target's identity tells recovery that
+        // the exchange was made. Empty: the swap takes two renames.
+        QByteArray NewId;
     };
 
 private:
@@ -77,6 +85,10 @@ private:
     QList<TEntry> entries_;
     bool committed_ = false;
 };
+
+// Tests: false makes folder swaps take the two renames that file systems
+// without an exchange need (true by default).
+void SetFolderExchange(bool allowed);
 
 // Finishes or undoes every set whose journal lies in Folder and whose run has
 // ended. The count of sets.

@@ -8,6 +8,7 @@
 #include <QHash>
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -352,6 +353,15 @@ bool DeleteFile(const QString &path)
     if (::unlink(Native(path).constData()) != 0)
         return FailErrno();
     return true;
+}
+
+bool ExchangePaths(const QString &first, const QString &second)
+{
+    if (const int code = FileFaults::Inject(Op::Move, first))
+        return Fail(code);
+    if (::renameat2(AT_FDCWD, Native(first).constData(), AT_FDCWD, Native(second).constData(), RENAME_EXCHANGE) == 0)
+        return true;
+    return FailErrno();
 }
 
 bool MoveFile(const QString &from, const QString &to, bool replaceExisting)

@@ -75,6 +75,10 @@ bool DeleteFile(const QString &path);
 // Moves a file or folder; with ReplaceExisting an existing target file is
 // replaced. Moves across file systems copy and delete.
 bool MoveFile(const QString &from, const QString &to, bool replaceExisting);
+// Two entries of one file system trade places in one step (renameat2 with
+// RENAME_EXCHANGE): at no moment is either name missing. False, with nothing
+// changed, where the file system or the kernel cannot (the caller renames).
+bool ExchangePaths(const QString &first, const QString &second);
 // Creates Folder with all missing parents; true when it exists afterwards.
 bool CreateFolderPath(const QString &folder);
 // Removes an empty folder (not a link to one).

@@ -151,3 +151,94 @@ TEST(SafeSaveJournal, DeadRunTempsGoByNameAndOwner)
 }
 
 } // namespace
+
+namespace {
+
+// A module folder and its new copy staged beside it.
+struct TFolderPair {
+    QString Live, Staged;
+    explicit TFolderPair(const QString &name)
+    {
+        const QString dir = KyvTest::ScratchDir(name);
+        Live = dir + "/Modules/KJV";
+        Staged = dir + "/Modules/.KJV-restore.$$$";
+        QDir().mkpath(Live);
+        QDir().mkpath(Staged);
+        FileTest::Make(Live, "Text.Dat", "old text");
+        FileTest::Make(Live, "Verse.Dat", "old verses");
+        FileTest::Make(Staged, "Text.Dat", "new text");
+    }
+    QString Modules() const { return QFileInfo(Live).absolutePath(); }
+};
+
+} // namespace
+
+// A folder over a folder: the two trade places in one exchange (the first
+// rename names the new folder, and the old one then goes aside from there),
+// so the module folder is never missing; undone, both are back; two renames
+// where the exchange is not allowed.
+TEST(SafeSaveJournal, AFolderTradesPlacesWithItsNewCopyInOneExchange)
+{
+    for (const bool exchange : {true, false}) {
+        SCOPED_TRACE(exchange ? "exchange" : "two renames");
+        SafeSave::SetFolderExchange(exchange);
+        for (const bool undo : {false, true}) {
+            const TFolderPair pair(QString("exchange-%1-%2").arg(exchange).arg(undo));
+            QStringList moves;
+            Platform::FileFaults::SetHook([&](Op op, const QString &path) {
+                if (op == Op::Move)
+                    moves << path;
+                return 0;
+            });
+            SafeSave::TFileSet set;
+            set.Add(pair.Staged, pair.Live);
+            ASSERT_TRUE(set.Commit());
+            Platform::FileFaults::SetHook({});
+            ASSERT_FALSE(moves.isEmpty());
+            EXPECT_EQ(moves.first(), exchange ? pair.Staged : pair.Live);
+            EXPECT_EQ(KyvTest::ReadAll(pair.Live + "/Text.Dat"), "new text");
+            if (undo) {
+                ASSERT_TRUE(set.Undo());
+                EXPECT_EQ(KyvTest::ReadAll(pair.Live + "/Text.Dat"), "old text");
+                EXPECT_EQ(KyvTest::ReadAll(pair.Staged + "/Text.Dat"), "new text");
+                EXPECT_EQ(Entries(pair.Modules()), QStringList({".KJV-restore.$$$", "KJV"}));
+            } else {
+                ASSERT_TRUE(set.Finish());
+                EXPECT_FALSE(QFileInfo::exists(pair.Live + "/Verse.Dat"));
+                EXPECT_EQ(Entries(pair.Modules()), QStringList({"KJV"}));
+            }
+        }
+    }
+    SafeSave::SetFolderExchange(true);
+}
+
+// Killed right after the exchange, before the old folder went aside: the
+// next start finishes (the new folder stays in; what lies under the staged
+// name is the old one and goes), never puts the old folder back.
+TEST(SafeSaveJournal, AKillJustAfterTheExchangeFinishesTheSwap)
+{
+    const TFolderPair pair("exchange-killed");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        int moves = 0;
+        Platform::FileFaults::SetHook([&](Op op, const QString &) {
+            if (op == Op::Move && ++moves == 2)
+                ::kill(::getpid(), SIGKILL);
+            return 0;
+        });
+        SafeSave::TFileSet set;
+        set.Add(pair.Staged, pair.Live);
+        set.CommitAndFinish();
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    // The kill came after the exchange: the staged name holds the old folder.
+    ASSERT_EQ(KyvTest::ReadAll(pair.Staged + "/Text.Dat"), "old text");
+    ASSERT_EQ(KyvTest::ReadAll(pair.Live + "/Text.Dat"), "new text");
+    EXPECT_EQ(SafeSave::RecoverFileSets(pair.Modules()), 1);
+    EXPECT_EQ(KyvTest::ReadAll(pair.Live + "/Text.Dat"), "new text");
+    EXPECT_FALSE(QFileInfo::exists(pair.Live + "/Verse.Dat"));
+    EXPECT_EQ(Entries(pair.Modules()), QStringList({"KJV"}));
+}

@@ -266,8 +266,13 @@ public:
     }
 
     // A module folder, a folder that goes and one that comes, swapped in from
-    // a staging folder that lies elsewhere.
-    KyvTest::TCrashCase StagedFolderSwap()
+    // a staging folder that lies elsewhere: the module folder trades places
+    // with its new copy in one exchange where the file system allows it, and
+    // by two renames where it does not.
+    KyvTest::TCrashCase StagedFolderSwap() { return StagedFolderSwapCase(true); }
+    KyvTest::TCrashCase StagedFolderSwapByTwoRenames() { return StagedFolderSwapCase(false); }
+
+    KyvTest::TCrashCase StagedFolderSwapCase(bool exchange)
     {
         const QString root = KyvTest::ScratchDir(QStringLiteral("crash-staged"));
         const QString live = root + QStringLiteral("/Modules"), staging = root + QStringLiteral("/staging");
@@ -284,14 +289,17 @@ public:
             ASSERT_TRUE(KyvTest::WriteAll(staging + QStringLiteral("/ASV/Text.Dat"), "a module that comes"));
         };
         KyvTest::TCrashCase crash = CaseOver(
-            QStringLiteral("staged folder swap"), live, makeOld,
-            [live, staging] {
+            exchange ? QStringLiteral("staged folder swap (exchange)") : QStringLiteral("staged folder swap (two renames)"),
+            live, makeOld,
+            [live, staging, exchange] {
+                SafeSave::SetFolderExchange(exchange);
                 StagedSwap::TSwap swap;
                 swap.Add(staging + QStringLiteral("/KJV"), live + QStringLiteral("/KJV"));
                 swap.Add(QString(), live + QStringLiteral("/Gone"));
                 swap.Add(staging + QStringLiteral("/ASV"), live + QStringLiteral("/ASV"));
                 if (swap.Swap())
                     swap.Finish();
+                SafeSave::SetFolderExchange(true);
             },
             [live] { SafeSave::RecoverFileSets(live); });
         crash.Prepare = [this, live, makeOld] {
@@ -470,6 +478,7 @@ const TOperation kOperations[] = {
     {"NoteSetUndo", &CrashPointTable::NoteSetUndo},
     {"WholeSetReplaceOf600Notes", &CrashPointTable::WholeSetReplaceOf600Notes},
     {"StagedFolderSwap", &CrashPointTable::StagedFolderSwap},
+    {"StagedFolderSwapByTwoRenames", &CrashPointTable::StagedFolderSwapByTwoRenames},
     {"CompileIntoAnExistingModule", &CrashPointTable::CompileIntoModule},
     {"ModuleRestore", &CrashPointTable::ModuleRestore},
     {"WholeInstallationRestore", &CrashPointTable::WholeInstallationRestore},
