@@ -272,11 +272,12 @@ int Run(const QString &ProgramFile, const QStringList &Arguments)
         Log(QStringLiteral("left by the user"));
         return 1;
     }
+    // Asked so that the first button, which Return presses, keeps the data.
     const bool removeData =
         QFileInfo(folders.User).isDir() &&
-        ask(QStringLiteral("Also move your notes and data folder %1 to the trash?\n\nAnswer No to keep it for a later installation.")
-                .arg(folders.User),
-            Platform::dbNo);
+        !ask(QStringLiteral("Keep your notes and data folder %1 for a later installation?\n\nAnswer No to move it to the trash.")
+                 .arg(folders.User),
+             Platform::dbYes);
     const TRemoval removal = RemoveInstallation(folders, removeData);
     say(Summary(folders, removal), removal.Failed.isEmpty() ? Platform::TDialogType::Information : Platform::TDialogType::Warning);
     return removal.NoRecord ? 1 : 0;

@@ -52,8 +52,9 @@ TRemoval RemoveInstallation(const TFolders &Folders, bool RemoveUserData);
 // The closing message: what was removed and what was kept, and why.
 QString Summary(const TFolders &Folders, const TRemoval &Removal);
 
-// The uninstaller's run: asks to go on, asks whether the user's data goes
-// too (No unless answered), removes, and says what it did. The exit code (0
+// The uninstaller's run: asks to go on, asks whether the user's data is kept
+// (Yes unless answered: the default answer never loses it), removes, and says
+// what it did. The exit code (0
 // removed, 1 left by the user or no installation found).
 int Run(const QString &ProgramFile, const QStringList &Arguments);
 

@@ -175,11 +175,11 @@ TEST(InstallSetProcess, ANewUserInstallsTheSetAndTheFirstStartInstallsTheBible)
     EXPECT_EQ(QFileInfo(user + "SDPath.Txt").lastModified(), QFileInfo(shared + "SDPath.Txt").lastModified());
 
     // The uninstaller set-up left, as its launcher starts it: Yes to remove,
-    // No to the question about the user's data.
+    // Yes to keeping the user's data.
     ASSERT_TRUE(QFileInfo(program + "KyvDel.Exe").isExecutable());
     ASSERT_TRUE(KyvTest::ReadAll(home + ".local/share/applications/Valdrune/Valdrune Uninstall.desktop").contains("KyvDel.Exe"));
     QProcess uninstall;
-    env.insert("KYV_DIALOG_ANSWERS", "Yes,No");
+    env.insert("KYV_DIALOG_ANSWERS", "Yes,Yes");
     uninstall.setProcessEnvironment(env);
     uninstall.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     uninstall.start(program + "KyvDel.Exe", {});

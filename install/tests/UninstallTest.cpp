@@ -170,7 +170,7 @@ TEST_F(UninstallTest, TheRunAsksFirstAndANoChangesNothing)
     }
     EXPECT_EQ(FilesBelow(program_), before);
     {
-        // Yes to go on, the default (No) for the data: one closing message.
+        // Yes to go on, the default (keep) for the data: one closing message.
         Platform::TScopedScriptedDialogs dialogs({Platform::dbYes});
         EXPECT_EQ(Uninstall::Run(program_ + SetUp::UninstallerFileName, {}), 0);
         ASSERT_EQ(dialogs->Shown().size(), 3);
