@@ -329,9 +329,10 @@ void FixAbbreviations(QString &line)
     for (int i = line.size() - 3; i >= 1; --i)
         if (line[i] == u'\\' && line[i + 1] == u'@' && isAlnum(line[i - 1]) && isAlnum(line[i + 2]))
             insertBreak(line, i);
-    // (3) a semicolon gets its blank
+    // (3) a semicolon gets its blank, but not inside a closing quotation
+    // mark, double or single (a Bible text keeps "firmament;” and")
     for (int i = line.size() - 2; i >= 0; --i)
-        if (line[i] == u';' && !QStringView(u" \"\u2019)!").contains(line[i + 1]))
+        if (line[i] == u';' && !QStringView(u" \"\u2019\u201D)!").contains(line[i + 1]))
             line.insert(i + 1, kBlank);
     // (4) "=" stands as a token of its own
     for (int i = line.size() - 1; i >= 0; --i) {
@@ -524,7 +525,10 @@ void FixOrphanFormatCodes(QString &line)
         }();
         for (std::size_t k = greek ? 2 : 0; k < cleanUp.size(); ++k)
             line.replace(cleanUp[k].first, cleanUp[k].second);
-        line = englishPunctuation(line);
+        // A Bible text is a translation's own wording: where it sets its
+        // punctuation around a quotation mark is part of it ("light:” and").
+        if (!isBibleTextCode(BMBldNts::Run().ModuleCode))
+            line = englishPunctuation(line);
         trimRight(line);
         FixXref(line);
         // A closing code joins the word before it: "word \@ next" -> "word\@ next".

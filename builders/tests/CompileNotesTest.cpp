@@ -189,6 +189,55 @@ protected:
         t.ControlParmsText = parms;
         t.CmdOKClick();
     }
+    // Book files as a user has them (name -> lines "c:v text"), made the text
+    // set "BTX" by Convert Bible Text and a Bible in dest/ by Compile Notes.
+    // Converted gets the conversion's log but for its missing-book and
+    // progress lines. False (reported) when a step fails.
+    bool compileBibleText(TEngineState &engine, const QMap<QString, QStringList> &bookLines, QStringList &converted)
+    {
+        const QString books = root + "books/";
+        QDir().mkpath(books);
+        for (auto it = bookLines.cbegin(); it != bookLines.cend(); ++it) {
+            if (!KyvTest::WriteAll(books + it.key(), it.value().join("\r\n").toUtf8() + "\r\n")) {
+                ADD_FAILURE() << "cannot write " << it.key().toStdString();
+                return false;
+            }
+        }
+        engine.Start();
+        TNoteControl control;
+        BibleFil::InitNotesCtl(control);
+        control.ModuleAbr = "BTX";
+        control.ModuleCode = mcBibleText;
+        control.NoteType = NTS;
+        const QString set = root + "src/BTX";
+        if (!BibleFil::SaveNotesCtl(set + "00/v03000", control) || !engine.text->AddModuleFromNoteControlData(control, set)) {
+            ADD_FAILURE() << "cannot make the text set " << set.toStdString();
+            return false;
+        }
+        engine.text->EndAccess();
+
+        bmcvtbbl::ConvertBibleTextToNoteFormat(books, "BTX", QString());
+        if (!DLLNotes::NoteTextFlushNoteBufferAndReset()) {
+            ADD_FAILURE() << "cannot flush the note buffer";
+            return false;
+        }
+        converted = logged();
+        converted.removeIf(
+            [](const QString &line) { return line.startsWith("Missing Bible File") || line.startsWith("~"); });
+
+        BuildServices::SaveToFile({"ModuleTitle \"Test Bible Text\"", "ModuleShortTitle BTX", "ModuleCode BibleText",
+                                   "LanguageCode English", "CaseSensitive"},
+                                  root + "ctl/BTX.Def");
+        Platform::TScopedScriptedDialogs dialogs;
+        run(TProgram::pgCompileNotes, "BTX");
+        const QStringList log = logged();
+        if (runner().CriticalError || !QFile::exists(root + "dest/Version.Dat")) {
+            ADD_FAILURE() << log.join("\n").toStdString();
+            return false;
+        }
+        EXPECT_EQ(log.filter("BMToken:"), QStringList());
+        return true;
+    }
 
     QString root;
     TNoteType compiledType = TPC;
@@ -496,8 +545,6 @@ TEST_F(CompileNotes, BookFilesOfABibleTextReadBackAtTheirOwnReferences)
         {"Ge", 1, 31, {}}, {"Ge", 2, 25, {}},           {"Mt", 1, 25, {}},
         {"Lu", 17, 37, {36}}, {"Ro", 16, 27, {25, 26, 27}}, {"1Co", 1, 31, {}},
     };
-    const QString books = root + "books/";
-    QDir().mkpath(books);
     QMap<QString, QStringList> bookLines;
     QMap<int, QString> written;
     QList<int> omitted;
@@ -513,25 +560,9 @@ TEST_F(CompileNotes, BookFilesOfABibleTextReadBackAtTheirOwnReferences)
             bookLines[c.book] << QString("%1:%2 %3").arg(c.chapter).arg(v).arg(kjv[n - 1]);
         }
     }
-    for (auto it = bookLines.cbegin(); it != bookLines.cend(); ++it)
-        ASSERT_TRUE(KyvTest::WriteAll(books + it.key(), it.value().join("\r\n").toUtf8() + "\r\n"));
-
     TEngineState engine;
-    engine.Start();
-    TNoteControl control;
-    BibleFil::InitNotesCtl(control);
-    control.ModuleAbr = "BTX";
-    control.ModuleCode = mcBibleText;
-    control.NoteType = NTS;
-    const QString set = root + "src/BTX";
-    ASSERT_TRUE(BibleFil::SaveNotesCtl(set + "00/v03000", control));
-    ASSERT_TRUE(engine.text->AddModuleFromNoteControlData(control, set));
-    engine.text->EndAccess();
-
-    bmcvtbbl::ConvertBibleTextToNoteFormat(books, "BTX", QString());
-    ASSERT_TRUE(DLLNotes::NoteTextFlushNoteBufferAndReset());
-    QStringList converted = logged();
-    converted.removeIf([](const QString &line) { return line.startsWith("Missing Bible File") || line.startsWith("~"); });
+    QStringList converted;
+    ASSERT_TRUE(compileBibleText(engine, bookLines, converted));
     // The log, then the warnings: a book that begins after its first verse,
     // and Lu 17:37 after Lu 17:35.
     EXPECT_EQ(converted, QStringList({"Bible Conversion Text Started", "Bible Conversion Text Ended",
@@ -539,16 +570,7 @@ TEST_F(CompileNotes, BookFilesOfABibleTextReadBackAtTheirOwnReferences)
                                       "Missing Verse at: Lu 17:37 (35) Previous: Lu 17:35 (34)",
                                       "Missing Verse at: Ro 16:1 (0) Previous: Ro"}))
         << "a verse left out is only noted: no verse is renumbered";
-
-    BuildServices::SaveToFile({"ModuleTitle \"Test Bible Text\"", "ModuleShortTitle BTX", "ModuleCode BibleText",
-                               "LanguageCode English", "CaseSensitive"},
-                              root + "ctl/BTX.Def");
-    Platform::TScopedScriptedDialogs dialogs;
-    run(TProgram::pgCompileNotes, "BTX");
-    const QStringList log = logged();
-    ASSERT_FALSE(runner().CriticalError) << log.join("\n").toStdString();
-    ASSERT_TRUE(QFile::exists(root + "dest/Version.Dat")) << log.join("\n").toStdString();
-    EXPECT_EQ(log.filter("BMToken:"), QStringList());
+    const QString set = root + "src/BTX";
 
     QStringList missing;
     ASSERT_TRUE(BuildServices::LoadFromFile(missing, set + "00/Missing.Lst"));
@@ -566,6 +588,43 @@ TEST_F(CompileNotes, BookFilesOfABibleTextReadBackAtTheirOwnReferences)
         EXPECT_EQ(bible.Verse(it.key()), ExpectedReadBack(it.value())) << "verse " << it.key();
     for (int n : omitted)
         EXPECT_EQ(bible.Verse(n), QString()) << "verse " << n;
+}
+
+// A Bible text in typographic quotes keeps the translation's own
+// punctuation: a colon, a semicolon, a comma or a full stop stays on the side
+// of a closing quotation mark where the source has it (Ge 1:3 "light:” and").
+// The quotation rules that the compile applies to notes are no part of a
+// Bible's text.
+TEST_F(CompileNotes, ABibleTextKeepsItsPunctuationAroundQuotes)
+{
+    const QStringList &kjv = KyvTest::KjvVerses();
+    const QMap<int, QString> quoted = {
+        {3, QStringLiteral("And God said, \u201CLet there be light:\u201D and there was light.")},
+        {6, QStringLiteral("And God said, \u201CLet there be a firmament;\u201D and it was so, \u2018evening\u2019.")},
+        {9, QStringLiteral("And God said, \u201CLet the waters be gathered\u201D, and \u201Cdry land\u201D.")},
+        {11, QStringLiteral("And God said, \u2018Let the earth bring forth grass:\u2019 and it was so; \"herb\": yes.")},
+    };
+    QMap<QString, QStringList> bookLines;
+    QMap<int, QString> written;
+    for (int chapter = 1; chapter <= 2; ++chapter) {
+        for (int v = 1; v <= (chapter == 1 ? 31 : 25); ++v) {
+            const int n = verseOf(QString("Ge %1:%2").arg(chapter).arg(v));
+            ASSERT_GT(n, 0);
+            written.insert(n, quoted.value(n, kjv[n - 1]));
+            bookLines["Ge"] << QString("%1:%2 %3").arg(chapter).arg(v).arg(written[n]);
+        }
+    }
+    TEngineState engine;
+    QStringList converted;
+    ASSERT_TRUE(compileBibleText(engine, bookLines, converted));
+    DLLNotes::FreeNoteMaps();
+    Common::ResetNoteSetCatalogue();
+
+    TEngineReadBack bible;
+    QString why;
+    ASSERT_TRUE(bible.Open(root + "dest/", why)) << why.toStdString();
+    for (auto it = written.cbegin(); it != written.cend(); ++it)
+        EXPECT_EQ(bible.Verse(it.key()), ExpectedReadBack(it.value())) << "verse " << it.key();
 }
 
 namespace {

@@ -155,3 +155,31 @@ TEST_F(ReadBack, AWordInCapitalsOfItsOwnIsFoundByAnySpelling)
     }
     EXPECT_EQ(engine.Found(QStringLiteral("went"), why), QList<int>{3}) << why.toStdString();
 }
+
+// Punctuation inside a closing quotation mark stays inside it: a colon, a
+// semicolon or a comma before the closing mark, alone or after a word, with
+// single and double typographic quotes ("light:” and" is Genesis 1:3 as a
+// typographic source writes it).
+TEST_F(ReadBack, PunctuationBeforeAClosingQuoteStaysInside)
+{
+    const QStringList verses = {
+        QStringLiteral("And God said, “Let there be light:” and there was light."),
+        QStringLiteral("He said, “Go thy way;” and he went, “saying,” and came."),
+        QStringLiteral("They cried, ‘Hosanna:’ and ‘Blessed;’ then “Amen.” and “Why?” and “Lo!” so."),
+        QStringLiteral("And he said, “Here am I.”: then “It is finished”; and “so”, they said."),
+    };
+    const auto result = compileGenesis("quotes", verses);
+    ASSERT_TRUE(result.Ok) << result.Error.toStdString();
+    TEngineReadBack engine;
+    QString why;
+    ASSERT_TRUE(engine.Open(result.ModuleFolder, why)) << why.toStdString();
+    for (int n = 1; n <= verses.size(); ++n)
+        EXPECT_EQ(engine.Verse(n), ExpectedReadBack(verses[n - 1])) << "verse " << n;
+    for (int n = 1; n <= verses.size(); ++n) {
+        for (const QString &word : SearchWords(verses[n - 1])) {
+            QString why;
+            EXPECT_TRUE(engine.Found(word, why).contains(n)) << word.toStdString() << " in verse " << n << ": "
+                                                             << why.toStdString();
+        }
+    }
+}
