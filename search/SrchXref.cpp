@@ -402,6 +402,9 @@ void SrchXref_FormKeyDown(TSrchXrefWindow &W, int &Key, bool Ctrl, bool Shift, b
         return;
     W.PaneSetNoteNmbr(VerseIndexToVerseNo(W, index));
     SrchXref_FormSyncToVerseNo(W, W.PaneNoteNmbr());
+    // A list that fits the window has no scroll bar and does not move, so
+    // nothing else tells the caption that the current hit changed.
+    SrchXref_FormTitle(W);
     W.PaneSyncScrollingDebounce(W.PaneNoteNmbr());
 }
 

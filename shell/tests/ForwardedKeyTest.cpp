@@ -2,7 +2,7 @@
 // window hands it to none of the text windows' pop-up items, and a key it
 // holds is never handed back to it. Stepping past either end of a search
 // window's hits (Ctrl+Right on the last, Ctrl+Left on the first) leaves the
-// hit where it is.
+// hit where it is, and the caption names the current hit at every step.
 #include "shell/tests/PickerFixture.h"
 
 #include "core/VirtualKeys.h"
@@ -64,17 +64,22 @@ TEST_F(ForwardedKeyTest, SteppingPastEitherEndOfASearchKeepsTheHit)
     child->activateWindow();
     child->MWPBox->setFocus();
 
+    EXPECT_TRUE(child->FormCaption.contains(QStringLiteral("(1/2)"))) << child->FormCaption.toStdString();
     Press(child, Qt::Key_Right, Qt::ControlModifier);
     ASSERT_EQ(child->IndexPtr, 2) << "Ctrl+Right steps to the second hit";
     EXPECT_EQ(child->GetNoteNmbr(), hits[2]);
+    // The caption follows the hit, though the two hits fit the window.
+    EXPECT_TRUE(child->FormCaption.contains(QStringLiteral("(2/2)"))) << child->FormCaption.toStdString();
     // At 2/2 the window has no next hit: the key goes to the main window,
     // which must not hand it back through the pop-up's "Next".
     Press(child, Qt::Key_Right, Qt::ControlModifier);
     EXPECT_EQ(child->IndexPtr, 2);
     EXPECT_EQ(child->GetNoteNmbr(), hits[2]);
 
+    EXPECT_TRUE(child->FormCaption.contains(QStringLiteral("(2/2)"))) << child->FormCaption.toStdString();
     Press(child, Qt::Key_Left, Qt::ControlModifier);
     ASSERT_EQ(child->IndexPtr, 1);
+    EXPECT_TRUE(child->FormCaption.contains(QStringLiteral("(1/2)"))) << child->FormCaption.toStdString();
     Press(child, Qt::Key_Left, Qt::ControlModifier);
     EXPECT_EQ(child->IndexPtr, 1);
     EXPECT_EQ(child->GetNoteNmbr(), hits[1]);
