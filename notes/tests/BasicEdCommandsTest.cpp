@@ -36,6 +36,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
 
@@ -142,6 +143,36 @@ TEST_P(BasicEdCommandsTest, ARawNotePastedAndAutoFormattedAsANewUserWould)
     EXPECT_TRUE(editor->IsWorkSpaceChanged());
     const QString picture = KyvTest::ScratchDir(QStringLiteral("commands-pictures")) + QStringLiteral("/AutoFormatInTheEditor.png");
     EXPECT_TRUE(editor->grab().save(picture)) << picture.toStdString();
+}
+
+// A plain note typed into the editor with wrapping on, as a new user has it:
+// it wraps into rows, a reference over two of them, and the caret ends on
+// the last. Ctrl+Q then formats the whole paragraph: both references become
+// links, the note is not taken for HTML, and the user's clipboard keeps what
+// it held.
+TEST_P(BasicEdCommandsTest, AutoFormatLinksTheReferencesOfANoteJustTyped)
+{
+    KyvTypes::Opt.PreferencesWrapEditorText = true;
+    const int savedWrap = BasicEd::WrapColumn();
+    const auto restore = qScopeGuard([savedWrap] { BasicEd::WrapColumn() = savedWrap; });
+    TBasicEditor *editor = OpenNote();
+    ASSERT_NE(editor, nullptr);
+    BasicEd::WrapColumn() = 40;
+    const QString note = QStringLiteral("The good shepherd, see Ps 23:1 and Joh 10:11. Grace and truth.");
+    SetText(editor, QString());
+    QTest::keyClicks(editor->MwpBox, note);
+    ASSERT_GT(editor->MwpBox->document()->blockCount(), 1) << "the note wraps as it is typed";
+    QApplication::clipboard()->setText(QStringLiteral("kept"));
+    dialogs->Queue(Platform::dbOK);
+    QTest::keyClick(editor->MwpBox, Qt::Key_Q, Qt::ControlModifier);
+    const QString text = editor->JoinedLines().join(u' ');
+    for (const char *reference : {"Ps 23:1", "Joh 10:11"})
+        EXPECT_TRUE(text.contains(QStringLiteral("\\\\#") + QLatin1String(reference) + QStringLiteral("\\\\")))
+            << reference << ": " << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Grace and truth."))) << text.toStdString();
+    for (const auto &shown : dialogs->Shown())
+        EXPECT_FALSE(shown.Text.contains(QStringLiteral("HTML"))) << shown.Text.toStdString();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("kept"));
 }
 
 // Ctrl+E runs the hook the program installs, on the editor's own set, with

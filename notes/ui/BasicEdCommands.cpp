@@ -424,6 +424,14 @@ void TBasicEditor::PopupAutoFormatClick()
     QStringList lines = JoinedLines();
     int column = 1, row = 0;
     MbCntrl::MapSelStart2ColumnRow(lines, caret, column, row);
+    // Auto Format works from the caret's line on, but never from inside a
+    // paragraph: a note typed with wrapping on has a line per row, and the
+    // caret ends on its last, so its first rows would keep their references
+    // unlinked and a reference wrapped over two rows would be cut.
+    if (row > 0 && row < lines.size() && !lines[row].trimmed().isEmpty()) {
+        NoteParagraph::TTextType kind = NoteParagraph::ttProse;
+        row = qBound(0, AutoFmt::FindFirstLineInParagraph(lines, row, kind), row);
+    }
     StdWS.NoteLine = row;
     const int firstVisible = MbCntrl::FirstVisibleRow(MwpBox);
 
