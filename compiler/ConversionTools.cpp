@@ -294,9 +294,13 @@ bool TToolSeries::ExecCommand(int tool, const QString &input, const QString &out
         CompileModule::Hooks().EditFile(errors, QString());
         return false;
     case tlCheckStrongsInBible:
-        // The check's stops ("_WigramConcordance not found") are errors:
-        // they are shown with the run's log at the end, as a run whose log
-        // holds only its start reads as one that found nothing.
+    case tlAutoFormatNoteSet:
+    case tlOrganizePictures:
+    case tlVirusProofFile:
+        // The tools' stops ("_WigramConcordance not found", a note set or a
+        // file that cannot be read) are errors: they are shown with the
+        // run's log at the end, as a run whose log holds only its start
+        // reads as one that found nothing.
         if (hasErrors) {
             const QStringList logged = lines(debugFile("Tools.Log"));
             for (const QString &line : lines(errors))
@@ -304,10 +308,6 @@ bool TToolSeries::ExecCommand(int tool, const QString &input, const QString &out
                     LogFiles << line;
             QFile::remove(errors);
         }
-        return true;
-    case tlAutoFormatNoteSet:
-    case tlOrganizePictures:
-    case tlVirusProofFile:
         return true;
     default:
         if (!hasErrors)

@@ -8,6 +8,8 @@
 #include "core/WinSysLog.h"
 #include "platform/FileApi.h"
 
+#include <QFileInfo>
+
 namespace InternetTransfer {
 
 namespace {
@@ -256,6 +258,8 @@ bool InternetTransferRtn()
         logError("InternetTransfer.InternetTransferRtn Output Open Failed <" + output + ">");
         return false;
     }
+    DownloadMsg((decode ? "Decripted file written <" : "Encripted file written <") + output + ">: "
+                + QString::number(QFileInfo(output).size()) + " bytes");
     if (decode) {
         const QString reference = referenceFile();
         if (!reference.isEmpty())

@@ -31,31 +31,6 @@ struct TNoteSetModule {
     TNotePtr AssociatedBible = TNotePtrNone;
 };
 
-// The set and its associated Bible, both in the catalogue; false when either is missing.
-bool FindFormatNoteSet(const QString &ModuleAbr, TNoteSetModule &Module)
-{
-    TBibleCtl *catalogue = BibleFil::BibleCtl;
-    if (!catalogue)
-        return false;
-    const bool found = catalogue->FindModule(ModuleAbr);
-    if (found) {
-        Module.NoteType = catalogue->GetModuleNoteType();
-        Module.NotePtr = catalogue->GetModuleNotePtr();
-    }
-    catalogue->EndAccess();
-    if (!found)
-        return false;
-    bool isDefault = false;
-    Module.AssociatedBible = DLLCalls::GetAssociatedBibleVersion(Module.NoteType, Module.NotePtr, isDefault);
-    return Module.AssociatedBible >= 0;
-}
-
-QString NoteSetProgressText(const QString &ModuleAbr, const TNoteSetModule &Module, int N)
-{
-    return ModuleAbr + u' ' +
-           (Module.NoteType == NTS ? DLLCalls::VrsToRef(NTS, Module.NotePtr, N, fmXref).trimmed() : QString::number(N));
-}
-
 // Error lines go to the running tool's log, else to the start-up log.
 void LogNoteSetError(const QString &Text)
 {
@@ -69,6 +44,51 @@ void ShowNoteSetStatus(const QString &Text)
 {
     if (IsSysTools())
         SysTool::SysStatus(Text);
+}
+
+// The line a run ends with, that says what it did.
+void LogNoteSetResult(const QString &Text)
+{
+    if (IsSysTools())
+        SysTool::SysLog(Text, miStatus);
+    else
+        WinSys::StartupLog(Text);
+}
+
+bool IsNoteSetInCatalogue(const QString &ModuleAbr)
+{
+    const bool known = BibleFil::BibleCtl && BibleFil::BibleCtl->FindModule(ModuleAbr);
+    if (BibleFil::BibleCtl)
+        BibleFil::BibleCtl->EndAccess();
+    if (!known)
+        LogNoteSetError(QStringLiteral("Note set not found: <") + ModuleAbr +
+                        QStringLiteral(">: choose an installed note set"));
+    return known;
+}
+
+// The set and its associated Bible, both in the catalogue; false, with the
+// reason in the log, when either is missing.
+bool FindFormatNoteSet(const QString &ModuleAbr, TNoteSetModule &Module)
+{
+    TBibleCtl *catalogue = BibleFil::BibleCtl;
+    if (!catalogue || !IsNoteSetInCatalogue(ModuleAbr))
+        return false;
+    catalogue->FindModule(ModuleAbr);
+    Module.NoteType = catalogue->GetModuleNoteType();
+    Module.NotePtr = catalogue->GetModuleNotePtr();
+    catalogue->EndAccess();
+    bool isDefault = false;
+    Module.AssociatedBible = DLLCalls::GetAssociatedBibleVersion(Module.NoteType, Module.NotePtr, isDefault);
+    if (Module.AssociatedBible < 0)
+        LogNoteSetError(QStringLiteral("The Bible of note set <") + ModuleAbr +
+                        QStringLiteral("> is not installed: its references cannot be formatted until it is"));
+    return Module.AssociatedBible >= 0;
+}
+
+QString NoteSetProgressText(const QString &ModuleAbr, const TNoteSetModule &Module, int N)
+{
+    return ModuleAbr + u' ' +
+           (Module.NoteType == NTS ? DLLCalls::VrsToRef(NTS, Module.NotePtr, N, fmXref).trimmed() : QString::number(N));
 }
 
 void SetUpNoteSetWorkSpace(TWorkSpace &WorkSpace, QStringList &Lines, int N)
@@ -200,10 +220,7 @@ bool AutoFormatNoteSet(const QString &ModuleAbr)
             StrngLst::TStringListFreeAndNil(QStringLiteral("AutoFmt.AutoFormatNoteSet:") + QLatin1String(names[i]),
                                             lists[i]);
     };
-    const bool known = BibleFil::BibleCtl && BibleFil::BibleCtl->FindModule(ModuleAbr);
-    if (BibleFil::BibleCtl)
-        BibleFil::BibleCtl->EndAccess();
-    if (!known) {
+    if (!IsNoteSetInCatalogue(ModuleAbr)) {
         freeLists();
         return false;
     }
@@ -268,6 +285,8 @@ bool AutoFormatNoteSet(const QString &ModuleAbr)
         return true;
     });
     freeLists();
+    LogNoteSetResult(QStringLiteral("Notes Formatted: ") + QString::number(run.Written()) +
+                     (completed ? QString() : QStringLiteral(" (the run ended at a note it could not write)")));
     return errorsLogged || !completed;
 }
 

@@ -193,12 +193,13 @@ TEST_F(ConversionDialog, ResultRulesOfTheTools)
     };
     BuildServices::SetDeveloperMode(true);
     // Tool 3 opens its listing for the module the input names, a trailing
-    // separator dropped; tool 16 keeps its error file; tool 21 shows nothing.
+    // separator dropped; tool 16 keeps its error file; tool 21 keeps its
+    // errors for the log shown at the end of the series.
     const QList<TCase> cases = {
         {tlConvertAscii2Ansi, "ABC/", {"ABC"}, false},
         {tlConvertAscii2Ansi, "XYZ/ABC/", {QString()}, false},
         {tlPrepareUnicodeMessageFile, "ABC/", {QString()}, true},
-        {tlVirusProofFile, "ABC/", {}, true},
+        {tlVirusProofFile, "ABC/", {}, false},
         {tlNumberParagraphs, "ABC/", {QString()}, false},
     };
     for (const TCase &c : cases) {
@@ -215,22 +216,31 @@ TEST_F(ConversionDialog, ResultRulesOfTheTools)
     }
 }
 
-// The Strong's check's stops are errors of the run: they are shown with the
-// run's log at the end, not left in the error file unseen.
-TEST_F(ConversionDialog, TheStrongsCheckShowsItsErrorsWithTheLog)
+// The stops of the Strong's check, the note-set formatter, the picture
+// organiser and the file encoder are errors of the run: they are shown with
+// the run's log at the end, not left in the error file unseen.
+TEST_F(ConversionDialog, ToolsShowTheirErrorsWithTheLog)
 {
     AddSet("ABC", mcBibleText, {}, false);
     failFor = "ABC/";
-    CompileModule::THeadlessRunnerHost host;
-    TToolSeries series(host);
-    series.Run(tlCheckStrongsInBible, "ABC/", QString(), QString());
-    ASSERT_EQ(runs.size(), 1);
-    ASSERT_EQ(edited, QStringList{QString()});
-    const QStringList shown = editedText.split("\r\n");
-    // The recording builder's error names the text after the input's last "/".
-    EXPECT_EQ(shown.filter(QRegularExpression("^\\d\\d:\\d\\d:\\d\\d Error in $")).size(), 1) << editedText.toStdString();
-    EXPECT_EQ(shown.filter("Process Completed").size(), 1) << editedText.toStdString();
-    EXPECT_FALSE(QFile::exists(folder + "Tools.Err"));
+    BuildServices::SetDeveloperMode(true);
+    for (const int tool : {tlCheckStrongsInBible, tlAutoFormatNoteSet, tlOrganizePictures, tlVirusProofFile}) {
+        SCOPED_TRACE(tool);
+        runs.clear();
+        edited.clear();
+        editedText.clear();
+        CompileModule::THeadlessRunnerHost host;
+        TToolSeries series(host);
+        series.Run(tool, "ABC/", QString(), QString());
+        ASSERT_EQ(runs.size(), 1);
+        ASSERT_EQ(edited, QStringList{QString()});
+        const QStringList shown = editedText.split("\r\n");
+        // The recording builder's error names the text after the input's last "/".
+        EXPECT_EQ(shown.filter(QRegularExpression("^\\d\\d:\\d\\d:\\d\\d Error in $")).size(), 1)
+            << editedText.toStdString();
+        EXPECT_EQ(shown.filter("Process Completed").size(), 1) << editedText.toStdString();
+        EXPECT_FALSE(QFile::exists(folder + "Tools.Err"));
+    }
 }
 
 // Create Mac Noteset has no parameter of its own: the builder takes the

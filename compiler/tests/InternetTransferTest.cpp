@@ -117,11 +117,16 @@ TEST(InternetTransfer, FilesComeBackByteForByte)
             ASSERT_TRUE(file.setFileTime(stamp, QFileDevice::FileModificationTime));
         }
 
+        scratch.runner->SystemLog.clear();
         ASSERT_TRUE(runOn(scratch, sent + c.name));
         QStringList made = filesIn(sent);
         made.removeOne(c.name);
         ASSERT_EQ(made.size(), 1) << made.join(",").toStdString();
         const QString encoded = made.first();
+        // The run ends with the file it wrote and its size.
+        EXPECT_TRUE(scratch.runner->SystemLog.join('\n').contains(
+            "Encripted file written <" + sent + encoded + ">: " + QString::number(2 * c.size) + " bytes"))
+            << scratch.runner->SystemLog.join('\n').toStdString();
         EXPECT_TRUE(encoded.endsWith(".vrs"));
         const QByteArray letters = KyvTest::ReadAll(sent + encoded);
         EXPECT_EQ(letters.size(), 2 * c.size);

@@ -185,6 +185,20 @@ TEST_P(AutoFormatNoteSetTest, TheToolRunnerStartsTheFullRun)
     ASSERT_EQ(note.size(), 1) << note.join(u'\n').toStdString();
     EXPECT_TRUE(note[0].contains(QStringLiteral("\u201Ccome\u201D"))) << note[0].toStdString();
     EXPECT_TRUE(note[0].contains(QStringLiteral("\\\\#Ge 1:1\\\\"))) << note[0].toStdString();
+    // The run ends with what it did.
+    EXPECT_TRUE(runner.SystemLog.join(u'\n').contains(QStringLiteral("Notes Formatted: 2")))
+        << runner.SystemLog.join(u'\n').toStdString();
+}
+
+// A run that cannot start says why instead of ending with nothing logged.
+TEST_P(AutoFormatNoteSetTest, ARunOnASetThatIsNotInstalledSaysSo)
+{
+    Platform::TScopedScriptedDialogs dialogs({Platform::dbNo});
+    runner.Source = QStringLiteral("Nothing/");
+    SysTool::Dispatch(runner, TProgram::pgAutoFormatNoteSet);
+    EXPECT_TRUE(runner.SystemLog.join(u'\n').contains(QStringLiteral("Note set not found: <Nothing>")))
+        << runner.SystemLog.join(u'\n').toStdString();
+    EXPECT_TRUE(dialogs->Shown().isEmpty()) << "no question is asked about a set that is not there";
 }
 
 TEST_P(AutoFormatNoteSetTest, ACommentaryNoteOnGenesisOneFiveExpandsItsVerseShorthand)
