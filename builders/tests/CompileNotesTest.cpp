@@ -138,15 +138,8 @@ protected:
             ADD_FAILURE() << "cannot flush the note buffer";
             return false;
         }
-        BuildServices::SaveToFile(def, root + "ctl/" + abbr + ".Def");
-        Platform::TScopedScriptedDialogs dialogs;
-        run(TProgram::pgCompileNotes, abbr);
-        const QStringList log = logged();
-        if (runner().CriticalError || !QFile::exists(root + "dest/Version.Dat")) {
-            ADD_FAILURE() << log.join("\n").toStdString();
+        if (!compileNotes(abbr, def))
             return false;
-        }
-        EXPECT_EQ(log.filter("BMToken:"), QStringList());
         DLLNotes::FreeNoteMaps();
         Common::ResetNoteSetCatalogue();
 
@@ -189,6 +182,21 @@ protected:
         t.ControlParmsText = parms;
         t.CmdOKClick();
     }
+    // The set Abbr compiled by Compile Notes into dest/ under the definition
+    // Def; false (reported with the run's log) when no module is made.
+    bool compileNotes(const QString &abbr, const QStringList &def)
+    {
+        BuildServices::SaveToFile(def, root + "ctl/" + abbr + ".Def");
+        Platform::TScopedScriptedDialogs dialogs;
+        run(TProgram::pgCompileNotes, abbr);
+        const QStringList log = logged();
+        if (runner().CriticalError || !QFile::exists(root + "dest/Version.Dat")) {
+            ADD_FAILURE() << log.join("\n").toStdString();
+            return false;
+        }
+        EXPECT_EQ(log.filter("BMToken:"), QStringList());
+        return true;
+    }
     // Book files as a user has them (name -> lines "c:v text"), made the text
     // set "BTX" by Convert Bible Text and a Bible in dest/ by Compile Notes.
     // Converted gets the conversion's log but for its missing-book and
@@ -225,18 +233,8 @@ protected:
         converted.removeIf(
             [](const QString &line) { return line.startsWith("Missing Bible File") || line.startsWith("~"); });
 
-        BuildServices::SaveToFile({"ModuleTitle \"Test Bible Text\"", "ModuleShortTitle BTX", "ModuleCode BibleText",
-                                   "LanguageCode English", "CaseSensitive"},
-                                  root + "ctl/BTX.Def");
-        Platform::TScopedScriptedDialogs dialogs;
-        run(TProgram::pgCompileNotes, "BTX");
-        const QStringList log = logged();
-        if (runner().CriticalError || !QFile::exists(root + "dest/Version.Dat")) {
-            ADD_FAILURE() << log.join("\n").toStdString();
-            return false;
-        }
-        EXPECT_EQ(log.filter("BMToken:"), QStringList());
-        return true;
+        return compileNotes("BTX", {"ModuleTitle \"Test Bible Text\"", "ModuleShortTitle BTX",
+                                    "ModuleCode BibleText", "LanguageCode English", "CaseSensitive"});
     }
 
     QString root;
@@ -432,14 +430,8 @@ TEST_F(CompileNotes, ACompiledCommentaryReadsBackVerseByVerse)
     DLLNotes::NoteTextFlushNoteBufferAndReset();
     EXPECT_EQ(DLLNotes::NoteMap(NTS, textSet, 23146), 1) << "written New Testament first";
 
-    BuildServices::SaveToFile({"ModuleTitle \"Test Commentary\"", "ModuleShortTitle TCM", "ModuleCode Notes",
-                               "LanguageCode English", "CaseSensitive"},
-                              root + "ctl/TCM.Def");
-    Platform::TScopedScriptedDialogs dialogs;
-    run(TProgram::pgCompileNotes, "TCM");
-    const QStringList log = logged();
-    ASSERT_FALSE(runner().CriticalError) << log.join("\n").toStdString();
-    ASSERT_TRUE(QFile::exists(root + "dest/Version.Dat")) << log.join("\n").toStdString();
+    ASSERT_TRUE(compileNotes("TCM", {"ModuleTitle \"Test Commentary\"", "ModuleShortTitle TCM", "ModuleCode Notes",
+                                     "LanguageCode English", "CaseSensitive"}));
     DLLNotes::FreeNoteMaps();
     Common::ResetNoteSetCatalogue();
 
