@@ -31,14 +31,16 @@ struct TNoteSetModule {
     TNotePtr AssociatedBible = TNotePtrNone;
 };
 
-// Error lines go to the running tool's log, else to the start-up log.
-void LogNoteSetError(const QString &Text)
+// A run's lines go to the running tool's log, else to the start-up log.
+void LogNoteSetLine(const QString &Text, TToolsMessageType Kind)
 {
     if (IsSysTools())
-        SysTool::SysLog(Text, miError);
+        SysTool::SysLog(Text, Kind);
     else
         WinSys::StartupLog(Text);
 }
+
+void LogNoteSetError(const QString &Text) { LogNoteSetLine(Text, miError); }
 
 void ShowNoteSetStatus(const QString &Text)
 {
@@ -46,14 +48,6 @@ void ShowNoteSetStatus(const QString &Text)
         SysTool::SysStatus(Text);
 }
 
-// The line a run ends with, that says what it did.
-void LogNoteSetResult(const QString &Text)
-{
-    if (IsSysTools())
-        SysTool::SysLog(Text, miStatus);
-    else
-        WinSys::StartupLog(Text);
-}
 
 bool IsNoteSetInCatalogue(const QString &ModuleAbr)
 {
@@ -285,8 +279,10 @@ bool AutoFormatNoteSet(const QString &ModuleAbr)
         return true;
     });
     freeLists();
-    LogNoteSetResult(QStringLiteral("Notes Formatted: ") + QString::number(run.Written()) +
-                     (completed ? QString() : QStringLiteral(" (the run ended at a note it could not write)")));
+    // The run's last line says what it did.
+    LogNoteSetLine(QStringLiteral("Notes Formatted: ") + QString::number(run.Written()) +
+                       (completed ? QString() : QStringLiteral(" (the run ended at a note it could not write)")),
+                   miStatus);
     return errorsLogged || !completed;
 }
 
