@@ -446,9 +446,18 @@ QStringList ConvertTextRoutines(const QString &title)
 bool ConvertText()
 {
     // The routines change modules and data files: a developer's tool only,
-    // whether the runner or the main window's command calls it.
-    if (!BuildServices::Userlevel(1))
+    // whether the runner or the main window's command calls it. The item is
+    // shown on the developer's computer, which need not be at the developer
+    // level: the user is told why nothing runs.
+    if (!BuildServices::Userlevel(1)) {
+        const QString why = QStringLiteral("Custom Tool: the developer tools run only at the developer level (no \"") +
+                            KyvTypes::DeveloperMarkerFileName + QStringLiteral("\" marker was found)");
+        if (IsSysTools())
+            SysTool::SysLog(why, miError);
+        else
+            BuildServices::MessageBox(why, QStringLiteral("Convert Text"), false);
         return true;
+    }
     if (CustomRoutines().CheckTRParsingsWithTR1995() || KyvFmtCd::KyvFormat())
         return true;
     const QString title = MdiForm ? MdiForm->DeskTopTitle : QString();

@@ -299,9 +299,19 @@ TEST_F(ConversionDialog, TheCustomToolRunsForDevelopersOnly)
     for (bool developer : {false, true}) {
         SCOPED_TRACE(developer);
         ran.clear();
+        const qsizetype boxes = dialogs->Shown().size();
         BuildServices::SetDeveloperMode(developer);
         EXPECT_TRUE(ConvertText());
         EXPECT_EQ(ran, developer ? QStringList({"CheckServerEx", "CheckServer"}) : QStringList());
+        // The item is shown on the developer's computer at any level: below
+        // the developer level one box says why nothing ran.
+        if (developer) {
+            EXPECT_EQ(dialogs->Shown().size(), boxes);
+        } else {
+            ASSERT_EQ(dialogs->Shown().size(), boxes + 1);
+            EXPECT_EQ(dialogs->Shown().last().Text, "Custom Tool: the developer tools run only at the developer level "
+                                                    "(no \"Developer.Id\" marker was found)");
+        }
     }
     // A format run that reports work done ends the custom tool first.
     ran.clear();

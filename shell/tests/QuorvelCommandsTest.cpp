@@ -6,6 +6,7 @@
 #include "shell/tests/PickerFixture.h"
 
 #include "accessories/ui/AstroCalculator.h"
+#include "core/KyvTypes.h"
 #include "core/NeighbourServices.h"
 #include "core/VirtualKeys.h"
 #include "core/ui/VBUi.h"
@@ -35,6 +36,7 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTimer>
 #include <QToolButton>
@@ -235,6 +237,39 @@ TEST_F(QuorvelCommandsTest, TheCustomToolKeyInAPassageWindowRunsTheItem)
     QApplication::sendEvent(child->MWPBox, &plain);
     EXPECT_EQ(runs, 1);
     custom->setVisible(wasVisible);
+    QObject::disconnect(counted);
+}
+
+// On the developer's computer the Custom Tool key works from the start: the
+// start-up sets the item's visibility (a hidden item takes no key), so
+// Shift+Insert in the passage window runs it before any menu was opened.
+TEST_F(QuorvelCommandsTest, TheCustomToolKeyWorksBeforeAnyMenuIsOpened)
+{
+    const bool wasMyComputer = KyvTypes::MyComputerFlg;
+    const auto restore = qScopeGuard([wasMyComputer] { KyvTypes::MyComputerFlg = wasMyComputer; });
+    form->FormShowExitCompleted = true;
+    QAction *custom = form->findChild<QAction *>(QStringLiteral("ToolsCustom"));
+    ASSERT_NE(custom, nullptr);
+    TMdiChild *child = Passage(John3v16);
+    ASSERT_NE(child, nullptr);
+    ASSERT_NE(child->MWPBox, nullptr);
+    int runs = 0;
+    const QMetaObject::Connection counted = QObject::connect(custom, &QAction::triggered, [&] { ++runs; });
+    for (const bool myComputer : {true, false}) {
+        SCOPED_TRACE(myComputer);
+        KyvTypes::MyComputerFlg = myComputer;
+        custom->setVisible(false); // as the menus are made, before the start-up knows the computer
+        form->EnableBuiltCommands();
+        EXPECT_EQ(custom->isVisible(), myComputer);
+        child->activateWindow();
+        child->MWPBox->setFocus();
+        runs = 0;
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Insert, Qt::ShiftModifier);
+        QApplication::sendEvent(child->MWPBox, &down);
+        QKeyEvent up(QEvent::KeyRelease, Qt::Key_Insert, Qt::ShiftModifier);
+        QApplication::sendEvent(child->MWPBox, &up);
+        EXPECT_EQ(runs, myComputer ? 1 : 0);
+    }
     QObject::disconnect(counted);
 }
 

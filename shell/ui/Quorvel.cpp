@@ -450,6 +450,10 @@ void TMdiForm::EnableBuiltCommands()
         if (item && !item->menu())
             item->setEnabled(ShellCommands::IsBuilt(id));
     }
+    // The developer items are shown or hidden now as well, not only when a
+    // menu first opens: a hidden item takes no key, and the developer's
+    // Custom Tool (Shift+Insert) did nothing until then.
+    ToolsCommands::SetDeveloperItems(*this);
 }
 
 // Handlers that reach windows and settings that exist; the others stay

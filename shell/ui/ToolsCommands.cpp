@@ -295,13 +295,18 @@ void SetPowerUserOptions(TMdiForm &Frame)
         status->setVisible(!KyvTypes::SDPath.isEmpty() && QFileInfo::exists(KyvTypes::SDPath + QStringLiteral("Internet.Lst")));
     if (QAction *remove = Item(Frame, miToolsDeleteFilesFromDisk))
         remove->setVisible(!QFileInfo::exists(KyvTypes::UDPath + QStringLiteral("GrkHeb.Txt")));
+    // The conversion of the study material is a developer's tool.
+    if (QAction *conversion = Item(Frame, miToolsLanguageConversion))
+        conversion->setVisible(KyvTypes::Userlevel(ulDeveloper));
+    SetDeveloperItems(Frame);
+}
+
+void SetDeveloperItems(TMdiForm &Frame)
+{
     if (QAction *test = ExtraItem(Frame, QStringLiteral("ToolsDiagnosticsHelpTest")))
         test->setVisible(KyvTypes::Userlevel(ulDeveloper));
     if (QAction *debug = ExtraItem(Frame, QStringLiteral("DebugState")))
         debug->setVisible(KyvTypes::Userlevel(ulDeveloper));
-    // The conversion of the study material is a developer's tool.
-    if (QAction *conversion = Item(Frame, miToolsLanguageConversion))
-        conversion->setVisible(KyvTypes::Userlevel(ulDeveloper));
     if (QAction *custom = ExtraItem(Frame, QStringLiteral("ToolsCustom")))
         custom->setVisible(KyvTypes::IsMyComputer());
 }

@@ -57,6 +57,9 @@ bool ResetProgram(bool AskFirst);
 // The items that only power users, developers, or users without the
 // original-language data see.
 void SetPowerUserOptions(TMdiForm &Frame);
+// The developer items of Diagnostics (Test Help Messages, Debug Flag, Custom
+// Tool), which the computer and its markers decide once at start.
+void SetDeveloperItems(TMdiForm &Frame);
 // The Customer File menu: visible only with the bookkeeping package and a
 // client folder.
 void CustomInit(TMdiForm &Frame);
