@@ -454,8 +454,6 @@ struct TInstall {
     // Text modules still in the program or shared data folder move to the
     // user folder.
     VoidHook MoveTextFilesToUserDirectory{"Startup.MoveTextFilesToUserDirectory"};
-    // Tools > Restore: the restore form.
-    VoidHook ToolsRestoreBackups{"TMdiForm.ToolsRestoreBackupsClick"};
     // The companion reader's program, message file and manual, copied at the
     // first start after set-up; true when all were copied.
     THook<bool(bool Shortcuts)> KYVLiteInstall{"KYVLite.KYVLiteInstall"};

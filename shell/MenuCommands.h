@@ -5,8 +5,9 @@
 // the commands of tool-bar buttons, function keys and desktop files.
 //
 // Name rule: a command's item is its name without "mi" (miViewPassage is
-// ViewPassage) and its handler that name + "Click"; the exceptions keep the
-// spelling their items always had (ViewDevotional, OptionsFootNotes, ...).
+// ViewPassage); the exceptions keep the spelling their items always had
+// (ViewDevotional, OptionsFootNotes, ...). What a command does is the
+// handler its owner sets with ShellCommands::Handler(Id).
 #include "core/HelpIds.h"
 #include "core/KyvTypes.h"
 

@@ -1,8 +1,9 @@
 #pragma once
-// The click handler of every main-window command (1..117) as a named hook
-// "TMdiForm." + item name + "Click". The window installs the handlers that
-// are built; a command whose handler is still the stand-in is shown disabled,
-// so that no menu item, button or key pretends to do something.
+// The handler of every main-window command (1..117), the one way a command is
+// wired: the folder that owns the command sets Handler(Id) in its
+// installation. Each is a named hook ("TMdiForm." + item name + "Click" in
+// the hook dump); a command with no handler set is shown disabled, so that
+// no menu item, button or key pretends to do something.
 #include "core/Services.h"
 
 class QObject;

@@ -65,6 +65,7 @@ TEST(InstallServices, InstallsTheInstallersHooks)
         {&BackupForm::Hooks().SetRanges, "SetRanges"},
         {&ShellCommands::Handler(miToolsBackup), "ToolsBackup"},
         {&ShellCommands::Handler(miToolsBackupKyv), "ToolsBackupKyv"},
+        {&ShellCommands::Handler(miToolsRestore), "ToolsRestore"},
         {&ShellCommands::Handler(miToolsRestoreKyv), "ToolsRestoreKyv"},
     };
     for (const auto &[hook, name] : hooks)

@@ -47,7 +47,7 @@ namespace Installer {
 
 void InstallUiServices()
 {
-    RestoreForm::InstallServiceHooks();
+    ShellCommands::Handler(miToolsRestore).Set([](QObject *) { RestoreForm::ToolsRestoreBackups(); });
     ShellCommands::Handler(miToolsBackup).Set([](QObject *) { BackupForm::ToolsBackup(); });
     ShellCommands::Handler(miToolsBackupKyv).Set([](QObject *) { BackupRestoreKYVForm::BackupKyvOnComputer(); });
     ShellCommands::Handler(miToolsRestoreKyv).Set([](QObject *) { BackupRestoreKYVForm::RestoreKYVOnComputer(); });

@@ -228,6 +228,4 @@ void ToolsRestoreBackups()
     form.exec();
 }
 
-void InstallServiceHooks() { Services::Install.ToolsRestoreBackups.Set(&ToolsRestoreBackups); }
-
 } // namespace RestoreForm

@@ -66,7 +66,5 @@ namespace RestoreForm {
 
 // Shows the restore form modally (Tools > Restore).
 void ToolsRestoreBackups();
-// Puts ToolsRestoreBackups into the main window's hook.
-void InstallServiceHooks();
 
 } // namespace RestoreForm

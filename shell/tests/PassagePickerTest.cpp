@@ -3,11 +3,13 @@
 // moves them, OK opens or reuses a passage window at the verse, and a bad
 // reference is put back exactly as typed.
 #include "shell/tests/PickerFixture.h"
+#include "core/ui/VBUi.h"
 #include "shell/ui/StudyCommands.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QSet>
+#include <QTimer>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -314,15 +316,18 @@ TEST_F(PassagePickerTest, AssociatedResourcesOpenTheNoteOnceWithThePassage)
 
 TEST_F(PassagePickerTest, TheViewCommandsOpenThePickerInTheirUse)
 {
-    QList<StudyCommands::TFormRequest> requests;
-    StudyCommands::FormFactory().Set([&](const StudyCommands::TFormRequest &r) { requests << r; });
-    for (const TMenuItems id : {miViewPassage, miViewNote, miEditNote})
+    QList<Msgs::TMessageId> uses;
+    for (const TMenuItems id : {miViewPassage, miViewNote, miEditNote}) {
+        QTimer::singleShot(0, [&] {
+            if (auto *picker = qobject_cast<TShowPass *>(VB::ModalForms().value(VB::ModalForms().size() - 1))) {
+                uses << picker->FormNo;
+                picker->reject();
+            }
+        });
         form->RunCommand(id);
-    ASSERT_EQ(requests.size(), 3);
-    EXPECT_EQ(requests[0].Form, "TShowPass");
-    EXPECT_EQ(requests[0].Mode, Msgs::FormViewPassage);
-    EXPECT_EQ(requests[1].Mode, Msgs::FormViewNotes);
-    EXPECT_EQ(requests[2].Mode, Msgs::FormEditNotes);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(uses, QList<Msgs::TMessageId>({Msgs::FormViewPassage, Msgs::FormViewNotes, Msgs::FormEditNotes}));
 }
 
 } // namespace PassagePickerTestUnit

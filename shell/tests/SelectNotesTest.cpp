@@ -11,7 +11,6 @@
 #include "shell/Desktop.h"
 #include "shell/ui/ResourceUi.h"
 #include "shell/ui/SelectNotes.h"
-#include "shell/ui/StudyCommands.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -279,7 +278,7 @@ TEST_F(SelectNotesTest, SelectionPreferencesOpensTheDialog)
         shown = dialog->metaObject()->className();
         dialog->CmdExit->click();
     });
-    StudyCommands::FormFactory()({QStringLiteral("TSelectNotes"), 0, false, nullptr});
+    SelectNotes::ShowSelectNotes();
     EXPECT_EQ(shown, "TSelectNotes");
 }
 

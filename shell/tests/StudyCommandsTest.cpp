@@ -1,9 +1,12 @@
-// The study commands with a recording form factory: each handler asks for
-// its form in its mode, from a menu item and from a tool-bar button alike;
+// The study commands: each dialog command opens its form in its mode, from a
+// menu item and from a tool-bar button alike;
 // the verse-list, display-flag, paragraph, audio and library commands over
 // real text windows on the King James module.
 #include "shell/tests/PickerFixture.h"
 #include "shell/ShellCommands.h"
+#include "core/ui/VBUi.h"
+#include "shell/ui/ItemPicker.h"
+#include "shell/ui/SelectNotes.h"
 #include "shell/ui/StudyCommands.h"
 #include "shell/ui/WindowMenu.h"
 #include "search/ui/SearchForm.h"
@@ -11,12 +14,51 @@
 #include "textwin/ui/MdicformCommands.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QDialog>
 #include <QRadioButton>
 #include <QTimer>
+
+#include <functional>
+#include <memory>
 
 namespace StudyCommandsTestUnit {
 
 using namespace PickerFixture;
+
+// The modal form a command opened: its class, the use it was opened for and
+// the sender it was given (empty when none opened).
+struct TOpened {
+    QString Form;
+    int Mode = -1;
+    QObject *Sender = nullptr;
+};
+
+// Runs Trigger, reads the modal form it opens and closes it.
+TOpened OpenedBy(const std::function<void()> &Trigger)
+{
+    auto opened = std::make_shared<TOpened>();
+    QTimer::singleShot(0, [opened] {
+        QWidget *top = VB::ModalForms().isEmpty() ? nullptr : VB::ModalForms().last();
+        auto *dialog = qobject_cast<QDialog *>(top);
+        if (!dialog)
+            return;
+        opened->Form = QString::fromLatin1(dialog->metaObject()->className());
+        if (auto *passage = qobject_cast<TShowPass *>(dialog)) {
+            opened->Mode = passage->FormNo;
+            opened->Sender = passage->SenderType;
+        } else if (auto *item = qobject_cast<TShowTopics *>(dialog)) {
+            opened->Mode = item->FormId;
+            opened->Sender = item->SenderType;
+        } else {
+            opened->Mode = 0;
+        }
+        dialog->reject();
+    });
+    Trigger();
+    QCoreApplication::processEvents();
+    return *opened;
+}
 
 class StudyCommandsTest : public TPickerTest {
 protected:
@@ -25,7 +67,6 @@ protected:
         TPickerTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        StudyCommands::FormFactory().Set([this](const StudyCommands::TFormRequest &r) { requests << r; });
         savedUser = KyvTypes::UserVerseList;
         savedSearch = KyvTypes::SearchVerseList;
         savedOptions = KyvTypes::DataBaseOptions;
@@ -46,7 +87,6 @@ protected:
         return child;
     }
 
-    QList<StudyCommands::TFormRequest> requests;
     TVerseListArray savedUser, savedSearch;
     TDataBaseOptions savedOptions;
 };
@@ -70,15 +110,16 @@ TEST_F(StudyCommandsTest, EachDialogCommandAsksForItsFormInItsMode)
     for (const Case &c : cases) {
         SCOPED_TRACE(MenuCommands::ItemName(c.id).toStdString());
         for (const bool fromMenu : {true, false}) {
-            requests.clear();
-            if (fromMenu)
-                form->MenuItem(c.id)->trigger();
-            else
-                form->RunCommand(c.id); // a tool-bar button: no sender
-            ASSERT_EQ(requests.size(), 1);
-            EXPECT_EQ(requests[0].Form, c.form);
-            EXPECT_EQ(requests[0].Mode, c.mode);
-            EXPECT_EQ(requests[0].Sender, fromMenu ? form->MenuItem(c.id) : nullptr);
+            const TOpened opened = OpenedBy([&] {
+                if (fromMenu)
+                    form->MenuItem(c.id)->trigger();
+                else
+                    form->RunCommand(c.id); // a tool-bar button: no sender
+            });
+            EXPECT_EQ(opened.Form, c.form);
+            EXPECT_EQ(opened.Mode, c.mode);
+            if (opened.Mode != 0) // the devotionals take no sender
+                EXPECT_EQ(opened.Sender, fromMenu ? form->MenuItem(c.id) : nullptr);
         }
     }
 }
@@ -210,16 +251,16 @@ TEST_F(StudyCommandsTest, LibraryAndFavouritesUseThePanelOrTheirDialogs)
     WindowMenu::Panel().SwitchOn.Set([&] { panel << "on"; });
     WindowMenu::Panel().ShowLibraryPage.Set([&] { panel << "library"; });
     WindowMenu::Panel().ShowFavouritesPage.Set([&] { panel << "favourites"; });
-    form->RunCommand(miLibrarySelectionPreferences);
-    form->RunCommand(miLibraryIndicies);
+    const TOpened none = OpenedBy([&] {
+        form->RunCommand(miLibrarySelectionPreferences);
+        form->RunCommand(miLibraryIndicies);
+    });
     EXPECT_EQ(panel, QStringList({"on", "favourites", "library"})) << "switched on once";
-    EXPECT_TRUE(requests.isEmpty());
+    EXPECT_TRUE(none.Form.isEmpty());
 
     // For a screen reader the favourites are a dialog.
     Configur::UserConfiguration.OptScreenReaderMode = true;
-    form->RunCommand(miLibrarySelectionPreferences);
-    ASSERT_EQ(requests.size(), 1);
-    EXPECT_EQ(requests[0].Form, "TSelectNotes");
+    EXPECT_EQ(OpenedBy([&] { form->RunCommand(miLibrarySelectionPreferences); }).Form, "TSelectNotes");
 }
 
 } // namespace StudyCommandsTestUnit

@@ -186,18 +186,6 @@ TEST_F(ToolsCommandsTest, ToolsOfOtherPartsAreDisabledUntilTheirFormsCanOpen)
     EXPECT_FALSE(Shown("not available"));
 }
 
-TEST_F(ToolsCommandsTest, AFormWithItsOwnHookOpensThroughIt)
-{
-    int restores = 0;
-    Services::Install.ToolsRestoreBackups.Set([&] { ++restores; });
-    MakeForm();
-    form->EnableBuiltCommands();
-    ASSERT_TRUE(form->MenuItem(miToolsRestore)->isEnabled());
-    form->MenuItem(miToolsRestore)->trigger();
-    EXPECT_EQ(restores, 1);
-    Services::Install.ToolsRestoreBackups.Reset();
-}
-
 TEST_F(ToolsCommandsTest, ErrorReportPutsTheVersionOnTheClipboard)
 {
     QString clipboard;

@@ -4,7 +4,6 @@
 #include "core/KyvTypes.h"
 #include "core/MsgIds.h"
 #include "core/Msgs.h"
-#include "core/WinSysLog.h"
 #include "core/ui/VBUi.h"
 #include "engine/BibleFil.h"
 #include "search/Analytical.h"
@@ -27,32 +26,29 @@
 
 namespace StudyCommandsUnit {
 
+QWidget *DialogOwner() { return MdiForm ? qobject_cast<QWidget *>(MdiForm->WindowObject()) : nullptr; }
+
 // A picker that already did its work while it was prepared (one topical
 // module presses OK at once) is not shown.
-template <class Picker> void ShowPicker(Picker *Dialog, const StudyCommands::TFormRequest &Request)
+template <class Picker> void ShowPicker(Picker *Dialog, QObject *Sender, Msgs::TMessageId Use)
 {
-    Dialog->FormInit(Request.Sender, Msgs::TMessageId(Request.Mode));
+    Dialog->FormInit(Sender, Use);
     if (Dialog->Done)
         delete Dialog;
     else
         VB::ShowForm(Dialog);
 }
 
-void ShowRequestedForm(const StudyCommands::TFormRequest &Request)
+// The handler of a command that opens the passage picker in one of its uses.
+std::function<void(QObject *)> PassagePicker(Msgs::TMessageId Use)
 {
-    QWidget *owner = MdiForm ? qobject_cast<QWidget *>(MdiForm->WindowObject()) : nullptr;
-    if (Request.Form == QLatin1String("TShowPass"))
-        ShowPicker(new TShowPass(owner), Request);
-    else if (Request.Form == QLatin1String("TShowTopics"))
-        ShowPicker(new TShowTopics(owner), Request);
-    else if (Request.Form == QLatin1String("TShowDevotionals"))
-        VB::ShowForm(new TShowDevotionals(owner));
-    else if (Request.Form == QLatin1String("TSelectNotes"))
-        SelectNotes::ShowSelectNotes();
-    else
-        // Every form a study command asks for is one of the four above; a
-        // new request without its form is a programming slip, logged.
-        WinSys::StartupLog(QStringLiteral("StudyCommands: no form <") + Request.Form + QLatin1Char('>'));
+    return [Use](QObject *Sender) { ShowPicker(new TShowPass(DialogOwner()), Sender, Use); };
+}
+
+// The same for the picker of topics, definitions and editable modules.
+std::function<void(QObject *)> ItemPicker(Msgs::TMessageId Use)
+{
+    return [Use](QObject *Sender) { ShowPicker(new TShowTopics(DialogOwner()), Sender, Use); };
 }
 
 // A command of the active text window's pop-up menu, run when the window
@@ -168,28 +164,18 @@ void ShowPanelPage(TMdiForm &Form, bool Library)
 
 namespace StudyCommands {
 
-Services::THook<void(const TFormRequest &)> &FormFactory()
-{
-    static Services::THook<void(const TFormRequest &)> factory("StudyCommands.FormFactory",
-                                                               &StudyCommandsUnit::ShowRequestedForm);
-    return factory;
-}
-
 void Install(TMdiForm &Form)
 {
     using namespace StudyCommandsUnit;
     using ShellCommands::Handler;
     TMdiForm *form = &Form;
-    const auto dialog = [](const char *name, int mode) {
-        return [name, mode](QObject *sender) { FormFactory()({QLatin1String(name), mode, false, sender}); };
-    };
-    Handler(miViewPassage).Set(dialog("TShowPass", Msgs::FormViewPassage));
-    Handler(miViewNote).Set(dialog("TShowPass", Msgs::FormViewNotes));
-    Handler(miEditNote).Set(dialog("TShowPass", Msgs::FormEditNotes));
-    Handler(miViewTopic).Set(dialog("TShowTopics", Msgs::FormViewTopicsBook));
-    Handler(miViewDefinition).Set(dialog("TShowTopics", Msgs::FormViewDefinitions));
-    Handler(miEditModule).Set(dialog("TShowTopics", Msgs::FormEditTopicBookLexicon));
-    Handler(miViewDevotionals).Set(dialog("TShowDevotionals", 0));
+    Handler(miViewPassage).Set(PassagePicker(Msgs::FormViewPassage));
+    Handler(miViewNote).Set(PassagePicker(Msgs::FormViewNotes));
+    Handler(miEditNote).Set(PassagePicker(Msgs::FormEditNotes));
+    Handler(miViewTopic).Set(ItemPicker(Msgs::FormViewTopicsBook));
+    Handler(miViewDefinition).Set(ItemPicker(Msgs::FormViewDefinitions));
+    Handler(miEditModule).Set(ItemPicker(Msgs::FormEditTopicBookLexicon));
+    Handler(miViewDevotionals).Set([](QObject *) { VB::ShowForm(new TShowDevotionals(DialogOwner())); });
 
     Handler(miViewVerseList).Set([form](QObject *) { ViewVerseList(*form); });
     Handler(miViewMaps).Set([form](QObject *) {
@@ -225,9 +211,9 @@ void Install(TMdiForm &Form)
         else
             ShowPanelPage(*form, true);
     });
-    Handler(miLibrarySelectionPreferences).Set([form](QObject *sender) {
+    Handler(miLibrarySelectionPreferences).Set([form](QObject *) {
         if (UserLegacyFavouritesForm(*form))
-            FormFactory()({QStringLiteral("TSelectNotes"), 0, false, sender});
+            SelectNotes::ShowSelectNotes();
         else
             ShowPanelPage(*form, false);
     });

@@ -88,16 +88,6 @@ void Offer(int Id, std::function<void(QObject *)> Handler)
         ShellCommands::Handler(Id).Set(std::move(Handler));
 }
 
-// A form of another subsystem opens through its owner's hook once the owner
-// installed it; until then the command stays unbuilt, so the menu shows it
-// disabled instead of offering a tool that only says it is missing. (The
-// other subsystems' forms set their menu handlers themselves.)
-void OfferForm(int Id, Services::VoidHook &Opener)
-{
-    if (Opener.IsInstalled())
-        Offer(Id, [&Opener](QObject *) { Opener(); });
-}
-
 // The compile and check dialog; compiling reminds users outside developer
 // mode of the texts' copyright first.
 void OpenCompileModule(TMdiForm &Frame, CompileModule::TAction Action)
@@ -374,8 +364,6 @@ void Install(TMdiForm &Frame)
     Handler(miEditModuleCheck).Set([&Frame](QObject *) { OpenCompileModule(Frame, CompileModule::acCheck); });
     Handler(miEditCompileModule).Set([&Frame](QObject *) { OpenCompileModule(Frame, CompileModule::acCompile); });
     Handler(miEditConversionTools).Set([&Frame](QObject *) { VB::ShowForm(new TConversionTools(&Frame)); });
-
-    OfferForm(miToolsRestore, Services::Install.ToolsRestoreBackups);
 
     Offer(miToolsDiagnosticsWindowsResources, [&Frame](QObject *) { VB::ShowForm(new TResources(&Frame)); });
     Offer(miHelpAbout, [&Frame](QObject *) {
