@@ -1,4 +1,5 @@
 #include "builders/BMBldNdx.h"
+#include "builders/ToolModule.h"
 
 #include "compiler/BuildServices.h"
 #include "compiler/SysTool.h"
@@ -122,16 +123,10 @@ bool InsertIndexEntriesFromListIntoNoteset()
 {
     if (!IsSysTools())
         return false;
-    const QString module = SysTool::UnMakePath(SystemTools->SourcePathText.trimmed());
     Common::TNoteSetModule found;
-    if (module.isEmpty() || !Common::NoteSetCatalogue().FindModule
-        || !Common::NoteSetCatalogue().FindModule(module, found)) {
-        SysTool::SysLog("Note Module not defined: " + module, miError);
+    QStringList files;
+    if (!ToolModule::FindNoteSet(SystemTools->SourcePathText, found, files))
         return false;
-    }
-    const QStringList files = Common::GetNoteFileNames(module);
-    if (files.isEmpty())
-        return true;
     QStringList listLines;
     const QString listFile = SysTool::DirectoryName(QFileInfo(files.first()).path()) + "Index.Dat";
     if (!BuildServices::LoadFromFile(listLines, BuildServices::ResolveFileName(listFile))) {

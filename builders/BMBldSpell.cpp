@@ -1,6 +1,7 @@
 #include "builders/BMBldSpell.h"
 
 #include "builders/BuilderHooks.h"
+#include "builders/ToolModule.h"
 #include "compiler/BuildServices.h"
 #include "compiler/SysTool.h"
 #include "compiler/SysToolActions.h"
@@ -31,13 +32,14 @@ struct TCompiledModule {
     TCodePage CodePage = CDPG_English;
 };
 
-// The catalogue entry of Module; false when the catalogue lacks it.
-bool findModule(const QString &module, TCompiledModule &found, bool activeOnly)
+// The catalogue entry of Module, active or not; false when the catalogue
+// lacks it.
+bool findModule(const QString &module, TCompiledModule &found)
 {
     TBibleCtl *catalogue = BibleFil::BibleCtl;
     if (!catalogue)
         return false;
-    const bool known = activeOnly ? catalogue->FindActiveModule(module) : catalogue->FindModule(module);
+    const bool known = catalogue->FindModule(module);
     if (known) {
         found.NoteType = catalogue->GetModuleNoteType();
         found.NotePtr = catalogue->GetModuleNotePtr();
@@ -55,7 +57,7 @@ bool saveList(const QStringList &lines, const QString &path) { return BuildServi
 void GetWordListForModule(const QString &module, QStringList &words)
 {
     TCompiledModule found;
-    if (!findModule(module, found, false))
+    if (!findModule(module, found))
         return;
     QString word;
     for (int i = 0; DLLCalls::ReadTokenFile(found.NoteType, found.NotePtr, i, word); ++i) {
@@ -84,7 +86,7 @@ bool CreateSpellingDictionary(const QString &modules, const QString &name)
     bool notBinary = false;
     for (const QString &module : modules.split(u' ', Qt::SkipEmptyParts)) {
         TCompiledModule found;
-        if (!findModule(module, found, false))
+        if (!findModule(module, found))
             continue;
         if (found.DB != dbBinary) {
             log("Module is not binary: " + module, miError);
@@ -160,12 +162,10 @@ bool CreateUniqueWordList()
         return false;
     TSystemTools &runner = *SystemTools;
     log("Create Unique Word List - Started", miStatus);
-    const QString module = SysTool::UnMakePath(runner.Source);
-    TCompiledModule found;
-    if (module.isEmpty() || !findModule(module, found, true) || !SysTool::IsPlainFileName(module)) {
-        log("Note Module not defined: " + module, miError);
+    ToolModule::TEntry found;
+    if (!ToolModule::Find(runner.Source, found))
         return false;
-    }
+    const QString &module = found.Name;
     if (found.DB != dbBinary) {
         log("Module not in compiled format " + module, miError);
         return false;

@@ -4,6 +4,7 @@
 #include "builders/BmFmtNdx.h"
 
 #include "builders/ParagraphNumbers.h"
+#include "builders/ToolModule.h"
 #include "compiler/BuildServices.h"
 #include "compiler/SysTool.h"
 #include "compiler/SysToolActions.h"
@@ -440,16 +441,11 @@ bool BuildIndexForNoteSet()
     if (!IsSysTools())
         return false;
     TSystemTools &runner = *SystemTools;
-    const QString module = SysTool::UnMakePath(runner.SourcePathText.trimmed());
     Common::TNoteSetModule found;
-    if (module.isEmpty() || !Common::NoteSetCatalogue().FindModule
-        || !Common::NoteSetCatalogue().FindModule(module, found)) {
-        SysTool::SysLog("Note Module not defined: " + module, miError);
+    QStringList files;
+    if (!ToolModule::FindNoteSet(runner.SourcePathText, found, files))
         return false;
-    }
-    const QStringList files = Common::GetNoteFileNames(module);
-    if (files.isEmpty())
-        return false;
+    const QString module = ToolModule::NameOf(runner.SourcePathText);
     const QString folder = SysTool::DirectoryName(QFileInfo(files.first()).path());
 
     QStringList lines = MergeNote(module);

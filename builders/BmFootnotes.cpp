@@ -1,6 +1,7 @@
 #include "builders/BmFootnotes.h"
 
 #include "builders/BmFmtNdx.h"
+#include "builders/ToolModule.h"
 #include "compiler/BuildServices.h"
 #include "compiler/SysTool.h"
 #include "compiler/SysToolActions.h"
@@ -255,16 +256,11 @@ bool ExtractFootnotesFromNoteSet()
 {
     if (!IsSysTools())
         return false;
-    const QString module = SysTool::UnMakePath(SystemTools->SourcePathText.trimmed());
     Common::TNoteSetModule found;
-    if (module.isEmpty() || !Common::NoteSetCatalogue().FindModule
-        || !Common::NoteSetCatalogue().FindModule(module, found)) {
-        SysTool::SysLog("Note Module not defined: " + module, miError);
+    QStringList files;
+    if (!ToolModule::FindNoteSet(SystemTools->SourcePathText, found, files))
         return false;
-    }
-    const QStringList files = Common::GetNoteFileNames(module);
-    if (files.isEmpty())
-        return false;
+    const QString module = ToolModule::NameOf(SystemTools->SourcePathText);
     const QString folder = SysTool::DirectoryName(QFileInfo(files.first()).path());
     QStringList footnotes = ExtractFootnotes(BmFmtNdx::MergeNote(module));
     FootNoteSortCheck(footnotes);

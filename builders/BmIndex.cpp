@@ -1,4 +1,5 @@
 #include "builders/BmIndex.h"
+#include "builders/ToolModule.h"
 
 #include "compiler/BuildServices.h"
 #include "compiler/SysTool.h"
@@ -209,20 +210,15 @@ bool BuildDictionaryIndex()
         return false;
     TSystemTools &runner = *SystemTools;
     log(runner.Caption + " - Started", miStatus);
-    const QString module = SysTool::UnMakePath(runner.Source.isEmpty() ? runner.SourcePathText.trimmed() : runner.Source);
-    TBibleCtl *catalogue = BibleFil::BibleCtl;
-    if (module.isEmpty() || !catalogue || !catalogue->FindActiveModule(module)) {
-        if (catalogue)
-            catalogue->EndAccess();
-        log("Note Module not defined: " + module, miError);
+    ToolModule::TEntry entry;
+    if (!ToolModule::Find(runner.Source.isEmpty() ? runner.SourcePathText : runner.Source, entry))
         return false;
-    }
-    const TDataBaseType db = catalogue->GetModuleDBCode();
-    const TModuleCode code = catalogue->GetModuleCode();
-    const int indexNote = catalogue->GetModuleNoteIndex();
-    const TNotePtr notePtr = catalogue->GetModuleNotePtr();
-    const TNoteType noteType = catalogue->GetModuleNoteType();
-    catalogue->EndAccess();
+    const QString &module = entry.Name;
+    const TDataBaseType db = entry.DB;
+    const TModuleCode code = entry.Code;
+    const int indexNote = entry.NoteIndex;
+    const TNotePtr notePtr = entry.NotePtr;
+    const TNoteType noteType = entry.NoteType;
     if (db != dbText) {
         log("Module not in text format " + module, miError);
         return false;

@@ -1,4 +1,5 @@
 #include "builders/bmascii.h"
+#include "builders/ToolModule.h"
 
 #include "compiler/BMToken.h"
 #include "compiler/BuildServices.h"
@@ -69,19 +70,14 @@ bool ConvertToUniocde()
         return false;
     TSystemTools &runner = *SystemTools;
     log(runner.Caption + " - Started", miStatus);
-    const QString module = SysTool::UnMakePath(runner.Source);
-    TBibleCtl *catalogue = BibleFil::BibleCtl;
-    if (module.isEmpty() || !catalogue || !catalogue->FindActiveModule(module)) {
-        if (catalogue)
-            catalogue->EndAccess();
-        log("Note Module not defined: " + module, miError);
+    ToolModule::TEntry entry;
+    if (!ToolModule::Find(runner.Source, entry))
         return false;
-    }
-    const TDataBaseType db = catalogue->GetModuleDBCode();
-    const TNoteType noteType = catalogue->GetModuleNoteType();
-    const TNotePtr notePtr = catalogue->GetModuleNotePtr();
-    const QString controlFile = catalogue->GetModuleNoteControlFile(noteType);
-    catalogue->EndAccess();
+    const QString &module = entry.Name;
+    const TDataBaseType db = entry.DB;
+    const TNoteType noteType = entry.NoteType;
+    const TNotePtr notePtr = entry.NotePtr;
+    const QString &controlFile = entry.ControlFile;
     if (db != dbText) {
         log("Module not in text format " + module, miError);
         return false;
