@@ -5,9 +5,8 @@
 
 #include "compiler/BMMkVr.h"
 #include "core/IOLibFileDates.h"
-#include "engine/BookTables.h"
-#include "engine/DLLCrypt.h"
 #include "engine/Legacy.h"
+#include "testing/LegacyRecords.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,49 +16,16 @@ namespace {
 using namespace Legacy;
 using namespace Legacy::Offset;
 
-// A version-7 record of the standard Bible, unscrambled.
+// A version-7 record of the standard Bible, unscrambled, with three errors
+// of its compile on record.
 TVersion7 StandardRecord(int version)
 {
-    const TBuiltInBookSet &bible = BookTables::BibleSet();
-    TVersion7 r;
-    r.SetByte(Version, quint8(version));
-    r.SetByte(Accepted, 4);
-    r.SetByte(CodePage, 0);
-    r.SetFlag(lfFootNotes, true);
-    r.SetWord(FirstNTVerse, 23146);
-    r.SetWord(TotalBooks, 66);
-    r.SetWord(TotalChapters, 1189);
-    r.SetWord(FirstHotToken, 120);
-    for (int x = 120; x <= 127; ++x) {
-        r.SetShort(HotTokens + (x - 5) * 10, 10, QStringLiteral("hot") + QString::number(x));
-        r.SetByte(HotTokenCase + x, x % 2 ? 1 : 0);
-    }
-    r.SetShort(AssociatedBible, 18, QStringLiteral("KJV"));
-    for (int b = 0; b < 66; ++b) {
-        r.SetShort(BookNames + 16 * b, 16, bible.Names[b]);
-        r.Bytes.replace(BookAbr + 4 * b, 4, bible.Abbreviations[b].leftJustified(4, u' ').toLatin1());
-    }
-    for (int b = 0; b <= 66; ++b) {
-        r.SetWord(BookIndex + 2 * b, quint16(bible.BookIndex[b]));
-        r.SetWord(BookChapterIndex + 2 * b, quint16(bible.BookChapterIndex[b]));
-    }
-    for (int c = 0; c < 1189; ++c)
-        r.SetByte(VersesPerChapter + c, quint8(qint8(bible.VersesPerChapter[c] - 100)));
-    r.SetByte(ModuleCode, mcBible);
-    r.SetByte(LanguageCode, lcEnglish);
-    r.SetByte(OwnerIndex, 1);
-    r.SetLong(TotalVerses, 31102);
+    TVersion7 r = LegacyRecords::StandardBible(version, 120, QStringLiteral("hot"));
     r.SetLong(TotalCompileErrors, 3);
     return r;
 }
 
-QByteArray Scrambled(TVersion7 r, quint8 key)
-{
-    r.SetByte(Key, key);
-    DLLCrypt::SetRandomSeed(key);
-    DLLCrypt::EncryptBlock(r.Bytes.data() + 1, RecordSize - 2);
-    return r.Bytes;
-}
+using LegacyRecords::Scrambled;
 
 class LegacyTest : public EngineTest {
 protected:

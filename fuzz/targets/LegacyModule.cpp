@@ -7,10 +7,9 @@
 // Id.Dat.
 #include "compiler/BMMkVr.h"
 #include "engine/BibleDat.h"
-#include "engine/BookTables.h"
-#include "engine/DLLCrypt.h"
 #include "engine/Legacy.h"
 #include "fuzz/FuzzSupport.h"
+#include "testing/LegacyRecords.h"
 
 #include <QFile>
 
@@ -23,48 +22,15 @@ QString Folder() { return Fuzz::Scratch() + QStringLiteral("Legacy/"); }
 
 TVersion7 StandardRecord(int version)
 {
-    const TBuiltInBookSet &bible = BookTables::BibleSet();
-    TVersion7 r;
-    r.SetByte(Version, quint8(version));
-    r.SetByte(Accepted, 4);
-    r.SetFlag(lfFootNotes, true);
+    TVersion7 r = LegacyRecords::StandardBible(version, 100, QStringLiteral("word"));
     r.SetFlag(lfStrongs, true);
     r.SetWord(StrongsBase, 31200);
-    r.SetWord(FirstNTVerse, 23146);
-    r.SetWord(TotalBooks, 66);
-    r.SetWord(TotalChapters, 1189);
-    r.SetWord(FirstHotToken, 100);
-    for (int x = 100; x <= 127; ++x) {
-        r.SetShort(HotTokens + (x - 5) * 10, 10, QStringLiteral("word%1").arg(x));
-        r.SetByte(HotTokenCase + x, x % 2 ? 1 : 0);
-    }
     r.SetShort(ModuleAbr, 32, QStringLiteral("LU"));
-    r.SetShort(AssociatedBible, 18, QStringLiteral("KJV"));
     r.SetShort(Title, 49, QStringLiteral("Luther Bibel 1912"));
-    for (int b = 0; b < 66; ++b) {
-        r.SetShort(BookNames + 16 * b, 16, bible.Names[b]);
-        r.Bytes.replace(BookAbr + 4 * b, 4, bible.Abbreviations[b].leftJustified(4, u' ').toLatin1());
-    }
-    for (int b = 0; b <= 66; ++b) {
-        r.SetWord(BookIndex + 2 * b, quint16(bible.BookIndex[b]));
-        r.SetWord(BookChapterIndex + 2 * b, quint16(bible.BookChapterIndex[b]));
-    }
-    for (int c = 0; c < 1189; ++c)
-        r.SetByte(VersesPerChapter + c, quint8(qint8(bible.VersesPerChapter[c] - 100)));
-    r.SetByte(ModuleCode, mcBible);
-    r.SetByte(LanguageCode, lcEnglish);
-    r.SetByte(OwnerIndex, 1);
-    r.SetLong(TotalVerses, 31102);
     return r;
 }
 
-QByteArray Scrambled(TVersion7 r, quint8 key)
-{
-    r.SetByte(Key, key);
-    DLLCrypt::SetRandomSeed(key);
-    DLLCrypt::EncryptBlock(r.Bytes.data() + 1, RecordSize - 2);
-    return r.Bytes;
-}
+using LegacyRecords::Scrambled;
 
 void Read()
 {
