@@ -3,7 +3,7 @@
 // part without widgets): preparing lines for a format, the paragraph markers,
 // the verb fixer, the hex display, the user verse list and the two lists of
 // the auto formatter a word can be added to. The window side is in
-// notes/ui/BasicEdCommands.cpp.
+// notes/ui/BasicEdPopupMenu.cpp.
 #include "core/KyvTypes.h"
 
 #include <QString>

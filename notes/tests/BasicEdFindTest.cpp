@@ -9,7 +9,7 @@
 #include "notes/BasicEdFind.h"
 #include "notes/BasicEdHooks.h"
 #include "notes/ui/BasicEd.h"
-#include "notes/ui/BasicEdCustom.h"
+#include "notes/ui/BasicEdCustomViewer.h"
 #include "notes/ui/BasicEdFindPanels.h"
 #include "notes/ui/BasicEdPointerQueries.h"
 #include "search/ui/SearchForm.h"

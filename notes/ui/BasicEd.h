@@ -240,7 +240,7 @@ public:
     // Column and row (1-based, 0-based) of the caret.
     void CaretColumnRow(int &Column, int &Row) const;
 
-    // ---- the pop-up menu and its commands (BasicEdCommands.cpp)
+    // ---- the pop-up menu and its commands (BasicEdPopupMenu.cpp)
     QMenu *PopupMenu = nullptr;
     QAction *PopupFormat = nullptr;
     QAction *PopupAutoFormat = nullptr;

@@ -9,6 +9,7 @@
 #include "notes/ui/BasicEd.h"
 #include "notes/ui/BasicEdPointerQueries.h"
 #include "notes/ui/MbCntrlMemo.h"
+#include "notes/ui/SmartMseMemo.h"
 #include "core/VirtualKeys.h"
 #include "core/WinSysMessages.h"
 #include "platform/Messages.h"
@@ -34,37 +35,6 @@ void HideFloatingWindows(const char *Caller)
 {
     Services::TextWindowQueries.HideAllFloatingWindows(QLatin1String(Caller));
 }
-
-// The edit control as the smart mouse sees it: plain text with "\n" line
-// breaks, offsets the document's cursor positions.
-class TEditorSmartText : public SmartMse::TSmartText {
-public:
-    explicit TEditorSmartText(QPlainTextEdit *Memo) : memo_(Memo) {}
-    QString Text() const override { return memo_->toPlainText(); }
-    int SelStart() const override { return memo_->textCursor().selectionStart(); }
-    int SelLength() const override
-    {
-        const QTextCursor cursor = memo_->textCursor();
-        return cursor.selectionEnd() - cursor.selectionStart();
-    }
-    void SetSelection(int Start, int Length) override
-    {
-        QTextCursor cursor = memo_->textCursor();
-        cursor.setPosition(Start);
-        cursor.setPosition(Start + Length, QTextCursor::KeepAnchor);
-        memo_->setTextCursor(cursor);
-    }
-    // One undo step, as a typed change would be.
-    void SetText(const QString &Text) override
-    {
-        QTextCursor cursor(memo_->document());
-        cursor.select(QTextCursor::Document);
-        cursor.insertText(Text);
-    }
-
-private:
-    QPlainTextEdit *memo_;
-};
 
 int SmartButton(Qt::MouseButton Button)
 {
@@ -183,7 +153,7 @@ void TBasicEditor::MwpBoxMouseDown(Qt::MouseButton Button, TShiftState Shift, co
     if (Hooks().SmartMouseMoveFlg()) {
         CheckpointDo(false);
         const bool analytical = Analytical::IsAnalytical(StdWS.NoteType, StdWS.NotePtr);
-        TEditorSmartText text(MwpBox);
+        SmartMse::TMemoText text(MwpBox);
         if (SmartMse::SmartMouseDown(text, SmartButton(Button), analytical, SmartShift(Shift))) {
             moved = true;
             QObject *self = this;
@@ -274,7 +244,7 @@ void TBasicEditor::MwpBoxMouseUp(Qt::MouseButton Button, TShiftState Shift, cons
     HideFloatingWindows("BasicEditor.MwpBoxMouseUp");
     MouseUpCaret = TCaret{Point.x(), Point.y(), -1};
     MousePointerCaret = MouseUpCaret;
-    TEditorSmartText text(MwpBox);
+    SmartMse::TMemoText text(MwpBox);
     SmartMse::SmartMouseUp(text, SmartButton(Button), ModuleAbr(StdWS.NoteType, StdWS.NotePtr),
                            StdWS.NoteNmbr > 23145, SmartShift(Shift));
     UpdateCaption();

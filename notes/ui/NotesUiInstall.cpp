@@ -23,7 +23,7 @@
 #include "search/ui/SearchForm.h"
 #include "textwin/ui/PrintJobs.h"
 #include "notes/ui/BasicEd.h"
-#include "notes/ui/BasicEdCustom.h"
+#include "notes/ui/BasicEdCustomViewer.h"
 #include "notes/ui/BasicEdFindPanels.h"
 #include "notes/ui/BasicEdPointerQueries.h"
 #include "notes/ui/EditHyperText.h"

@@ -3,6 +3,7 @@
 #include "core/KyvTypes.h"
 #include "core/MainForm.h"
 #include "notes/SmartMse.h"
+#include "notes/ui/SmartMseMemo.h"
 #include "shell/FrameHooks.h"
 #include "shell/ShellCommands.h"
 #include "translation/TranslationHooks.h"
@@ -17,37 +18,6 @@
 namespace Translation {
 
 namespace {
-
-// The workbench's memo as the smart mouse sees it: plain text with "\n"
-// line breaks, so offsets are the document's cursor positions.
-class TMemoSmartText : public SmartMse::TSmartText {
-public:
-    explicit TMemoSmartText(QPlainTextEdit *Memo) : memo_(Memo) {}
-    QString Text() const override { return memo_->toPlainText(); }
-    int SelStart() const override { return memo_->textCursor().selectionStart(); }
-    int SelLength() const override
-    {
-        const QTextCursor cursor = memo_->textCursor();
-        return cursor.selectionEnd() - cursor.selectionStart();
-    }
-    void SetSelection(int Start, int Length) override
-    {
-        QTextCursor cursor = memo_->textCursor();
-        cursor.setPosition(Start);
-        cursor.setPosition(Start + Length, QTextCursor::KeepAnchor);
-        memo_->setTextCursor(cursor);
-    }
-    // One undo step, as a typed change would be.
-    void SetText(const QString &Text) override
-    {
-        QTextCursor cursor(memo_->document());
-        cursor.select(QTextCursor::Document);
-        cursor.insertText(Text);
-    }
-
-private:
-    QPlainTextEdit *memo_;
-};
 
 // The press reaches the workbench before the memo moves its caret: the
 // position under the mouse is where the stretch goes.
@@ -69,13 +39,13 @@ void InstallSmartMouse()
         if (!Memo)
             return false;
         SmartMse::SetMousePosition(MousePosition(Memo));
-        TMemoSmartText text(Memo);
+        SmartMse::TMemoText text(Memo);
         return SmartMse::SmartMouseDown(text, Button, false, Shift);
     });
     hooks.SmartMouseUp.Set([](QObject *, QPlainTextEdit *Memo, int Button, int Shift, bool, const QString &ModuleAbr) {
         if (!Memo)
             return false;
-        TMemoSmartText text(Memo);
+        SmartMse::TMemoText text(Memo);
         return SmartMse::SmartMouseUp(text, Button, ModuleAbr, false, Shift);
     });
 }

@@ -1,4 +1,4 @@
-#include "notes/ui/BasicEdCustom.h"
+#include "notes/ui/BasicEdCustomViewer.h"
 
 #include "engine/BibleFil.h"
 #include "engine/DLLNotes.h"
