@@ -36,18 +36,14 @@ struct TCompiledModule {
 // lacks it.
 bool findModule(const QString &module, TCompiledModule &found)
 {
-    TBibleCtl *catalogue = BibleFil::BibleCtl;
-    if (!catalogue)
+    const BibleFil::TModuleLookup entry(module, BibleFil::TModuleLookup::AnyEntry);
+    if (!entry)
         return false;
-    const bool known = catalogue->FindModule(module);
-    if (known) {
-        found.NoteType = catalogue->GetModuleNoteType();
-        found.NotePtr = catalogue->GetModuleNotePtr();
-        found.DB = catalogue->GetModuleDBCode();
-        found.CodePage = catalogue->GetModuleCodePage();
-    }
-    catalogue->EndAccess();
-    return known;
+    found.NoteType = entry->GetModuleNoteType();
+    found.NotePtr = entry->GetModuleNotePtr();
+    found.DB = entry->GetModuleDBCode();
+    found.CodePage = entry->GetModuleCodePage();
+    return true;
 }
 
 bool saveList(const QStringList &lines, const QString &path) { return BuildServices::SaveToFile(lines, path); }

@@ -318,13 +318,10 @@ bool ConvertHtml2Kyv()
     if (QFileInfo(control).isAbsolute() && QFileInfo(control).isDir())
         control.clear();
     if (!control.isEmpty()) {
-        TBibleCtl *catalogue = BibleFil::BibleCtl;
-        if (catalogue && catalogue->FindActiveModule(control))
-            bible = catalogue->GetModuleNotePtr();
+        if (const BibleFil::TModuleLookup found(control); found)
+            bible = found->GetModuleNotePtr();
         else
             controlError = "Associated Bible Version does not exist <" + control + ">";
-        if (catalogue)
-            catalogue->EndAccess();
     }
     runner.AssociatedBibleVersion = bible;
 

@@ -20,21 +20,19 @@ bool Find(const QString &Source, TEntry &Found)
 {
     Found = TEntry();
     Found.Name = NameOf(Source);
-    TBibleCtl *catalogue = BibleFil::BibleCtl;
-    if (Found.Name.isEmpty() || !SysTool::IsPlainFileName(Found.Name) || !catalogue)
+    if (!SysTool::IsPlainFileName(Found.Name))
         return NotDefined(Found.Name);
-    const bool known = catalogue->FindActiveModule(Found.Name);
-    if (known) {
-        Found.NoteType = catalogue->GetModuleNoteType();
-        Found.NotePtr = catalogue->GetModuleNotePtr();
-        Found.DB = catalogue->GetModuleDBCode();
-        Found.Code = catalogue->GetModuleCode();
-        Found.CodePage = catalogue->GetModuleCodePage();
-        Found.NoteIndex = catalogue->GetModuleNoteIndex();
-        Found.ControlFile = catalogue->GetModuleNoteControlFile(Found.NoteType);
-    }
-    catalogue->EndAccess();
-    return known || NotDefined(Found.Name);
+    const BibleFil::TModuleLookup entry(Found.Name);
+    if (!entry)
+        return NotDefined(Found.Name);
+    Found.NoteType = entry->GetModuleNoteType();
+    Found.NotePtr = entry->GetModuleNotePtr();
+    Found.DB = entry->GetModuleDBCode();
+    Found.Code = entry->GetModuleCode();
+    Found.CodePage = entry->GetModuleCodePage();
+    Found.NoteIndex = entry->GetModuleNoteIndex();
+    Found.ControlFile = entry->GetModuleNoteControlFile(Found.NoteType);
+    return true;
 }
 
 bool FindNoteSet(const QString &Source, Common::TNoteSetModule &Found, QStringList &Files)

@@ -710,3 +710,19 @@ void TBibleCtl::SetDefaultLibrary(TNotePtr notePtr)
     if (notePtr >= 0 && FindModuleType(TPC, notePtr))
         SetModuleSelected(true);
 }
+
+namespace BibleFil {
+
+TModuleLookup::TModuleLookup(const QString &Abbr, TWhich Which) : catalogue_(BibleCtl)
+{
+    if (catalogue_ && !Abbr.isEmpty())
+        found_ = Which == ActiveOnly ? catalogue_->FindActiveModule(Abbr) : catalogue_->FindModule(Abbr);
+}
+
+TModuleLookup::~TModuleLookup()
+{
+    if (catalogue_)
+        catalogue_->EndAccess();
+}
+
+} // namespace BibleFil

@@ -429,6 +429,28 @@ namespace BibleFil {
 extern TBibleCtl *BibleCtl;
 void FreeBibleCtl();
 
+// One look at the entry of an abbreviation in the program-wide catalogue
+// that releases the cursor by itself when it goes out of scope, whichever
+// way the caller leaves. Found only when the catalogue exists and has the
+// entry (an active one, unless AnyEntry is asked for); the fields are read
+// through ->.
+class TModuleLookup {
+public:
+    enum TWhich { ActiveOnly, AnyEntry };
+    explicit TModuleLookup(const QString &Abbr, TWhich Which = ActiveOnly);
+    ~TModuleLookup();
+    TModuleLookup(const TModuleLookup &) = delete;
+    TModuleLookup &operator=(const TModuleLookup &) = delete;
+
+    bool Found() const { return found_; }
+    explicit operator bool() const { return found_; }
+    TBibleCtl *operator->() const { return catalogue_; }
+
+private:
+    TBibleCtl *catalogue_ = nullptr;
+    bool found_ = false;
+};
+
 // The use count of an open module (set by the engine calls that own TMds);
 // by default every module counts 0.
 extern qint64 (*MdsUseCount)(const TMds *mds);

@@ -198,13 +198,9 @@ void GetTestImage(TNoteType &noteType, TNotePtr &notePtr, int &n)
 {
     n = 193;
     for (const QString &map : {QStringLiteral("Map") + KyvTypes::Opt.Language, QStringLiteral("MapENG")}) {
-        TBibleCtl &catalogue = *BibleFil::BibleCtl;
-        const bool found = catalogue.FindActiveModule(map);
-        const TNotePtr ptr = found ? catalogue.GetModuleNotePtr() : -1;
-        catalogue.EndAccess();
-        if (found) {
+        if (const BibleFil::TModuleLookup found(map); found) {
             noteType = TPC;
-            notePtr = ptr;
+            notePtr = found->GetModuleNotePtr();
             return;
         }
     }
@@ -415,12 +411,8 @@ void InstallModuleQueryHooks()
     Services::Common.FinalizationCommon.Set([] { ForgetWindowKindNames(); });
     Services::Common.GetMultiMediaPath.Set(&GetMultiMediaPath);
     Services::Common.ModuleNoteControlPath.Set([](const QString &abbreviation) {
-        if (!BibleFil::BibleCtl)
-            return QString();
-        TBibleCtl &catalogue = *BibleFil::BibleCtl;
-        const QString folder = catalogue.FindActiveModule(abbreviation) ? catalogue.GetModuleNoteControlPath() : QString();
-        catalogue.EndAccess();
-        return folder;
+        const BibleFil::TModuleLookup found(abbreviation);
+        return found ? found->GetModuleNoteControlPath() : QString();
     });
     Services::Common.IsCurrentModuleEnglish.Set([] {
         return DLLVrsn::MdsPtr && DLLVrsn::MdsPtr->Version && DLLVrsn::MdsPtr->Version->CodePage() == CDPG_English;

@@ -60,12 +60,8 @@ void ReportMissingAssociatedBible(const QString &abbreviation, const QString &ti
 // The NotePtr of the active module named Abbreviation, -1 when none.
 TNotePtr ActiveModulePtr(const QString &abbreviation)
 {
-    TBibleCtl &catalogue = *BibleFil::BibleCtl;
-    TNotePtr found = -1;
-    if (catalogue.FindActiveModule(abbreviation))
-        found = catalogue.GetModuleNotePtr();
-    catalogue.EndAccess();
-    return found;
+    const BibleFil::TModuleLookup found(abbreviation);
+    return found ? found->GetModuleNotePtr() : -1;
 }
 
 bool IsCataloguedBible(TNotePtr notePtr)

@@ -402,23 +402,17 @@ bool IsNoteHightlightModule(const QString &moduleAbr)
 {
     if (BibleFil::CompareModuleAbr(moduleAbr, QStringLiteral("Notes")) == 0)
         return true;
-    TBibleCtl *catalogue = BibleFil::BibleCtl;
-    if (!catalogue || !catalogue->FindActiveModule(moduleAbr))
-        return false;
-    const bool isNotes = catalogue->GetModuleNoteType() == NTS
-                         && BibleFil::CompareModuleAbr(catalogue->GetModuleAbr(), QStringLiteral("Notes")) == 0;
-    catalogue->EndAccess();
-    return isNotes;
+    const BibleFil::TModuleLookup found(moduleAbr);
+    return found && found->GetModuleNoteType() == NTS
+           && BibleFil::CompareModuleAbr(found->GetModuleAbr(), QStringLiteral("Notes")) == 0;
 }
 
 bool IsNoteHightlightModule(TNoteType noteType, TNotePtr notePtr)
 {
-    TBibleCtl *catalogue = BibleFil::BibleCtl;
-    if (noteType != NTS || !catalogue || !catalogue->FindActiveModule(QStringLiteral("Notes")))
+    if (noteType != NTS)
         return false;
-    const bool same = catalogue->GetModuleNoteType() == NTS && catalogue->GetModuleNotePtr() == notePtr;
-    catalogue->EndAccess();
-    return same;
+    const BibleFil::TModuleLookup found(QStringLiteral("Notes"));
+    return found && found->GetModuleNoteType() == NTS && found->GetModuleNotePtr() == notePtr;
 }
 
 } // namespace DLLNotes

@@ -495,13 +495,8 @@ namespace {
 QDateTime ModuleTime(const QString &module)
 {
     QDateTime newest;
-    TBibleCtl *catalogue = BibleFil::BibleCtl;
-    if (!catalogue || !catalogue->FindActiveModule(module)) {
-        if (catalogue)
-            catalogue->EndAccess();
+    if (!BibleFil::TModuleLookup(module).Found())
         return newest;
-    }
-    catalogue->EndAccess();
     for (const QString &file : Common::GetNoteFileNames(module)) {
         const QDateTime time = QFileInfo(file).lastModified();
         if (!newest.isValid() || time > newest)

@@ -92,11 +92,12 @@ private:
 bool SelectVersion(const QString &version, TNotePtr &notePtr)
 {
     ExpectFailure(1, version);
-    TBibleCtl *catalogue = BibleFil::BibleCtl;
-    if (!catalogue || !catalogue->FindActiveModule(DllMisc::Token(version, 1)))
-        return false;
-    notePtr = catalogue->GetModuleNotePtr();
-    catalogue->EndAccess();
+    {
+        const BibleFil::TModuleLookup found(DllMisc::Token(version, 1));
+        if (!found)
+            return false;
+        notePtr = found->GetModuleNotePtr();
+    }
     return DLLCalls::SetMdsPtr(VSN, notePtr, {}, 0) && DLLVrsn::MdsPtr && DLLVrsn::MdsPtr->Version;
 }
 

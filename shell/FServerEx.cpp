@@ -31,14 +31,13 @@ struct TModuleEntry {
 
 bool FindModule(const QString &module, TModuleEntry &entry)
 {
-    TBibleCtl *catalogue = BibleFil::BibleCtl;
-    if (!catalogue || !catalogue->FindActiveModule(DllMisc::Token(module, 1)))
+    const BibleFil::TModuleLookup found(DllMisc::Token(module, 1));
+    if (!found)
         return false;
-    entry.NoteType = catalogue->GetModuleNoteType();
-    entry.NotePtr = catalogue->GetModuleNotePtr();
-    entry.DBCode = catalogue->GetModuleDBCode();
-    entry.Title = catalogue->GetModuleTitle();
-    catalogue->EndAccess();
+    entry.NoteType = found->GetModuleNoteType();
+    entry.NotePtr = found->GetModuleNotePtr();
+    entry.DBCode = found->GetModuleDBCode();
+    entry.Title = found->GetModuleTitle();
     return true;
 }
 

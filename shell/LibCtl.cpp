@@ -22,12 +22,8 @@ int LeadingBlanks(const QString &line)
 
 bool IsInstalled(const QString &module)
 {
-    TBibleCtl *catalogue = BibleFil::BibleCtl;
-    if (!catalogue || module.isEmpty())
-        return false;
-    const bool found = catalogue->FindActiveModule(module) || catalogue->FindActiveModule(QLatin1Char('_') + module);
-    catalogue->EndAccess();
-    return found;
+    return !module.isEmpty()
+           && (BibleFil::TModuleLookup(module).Found() || BibleFil::TModuleLookup(QLatin1Char('_') + module).Found());
 }
 
 } // namespace

@@ -56,17 +56,12 @@ bool BookMarkExtract(const QString &Line, QString &Description, QString &Languag
     NoteNmbr = TokenOf(Line, 3).toInt();
     NoteType = ntUndefined;
     NotePtr = -1;
-    TBibleCtl *catalogue = BibleFil::BibleCtl;
-    const QString module = TokenOf(Line, 2);
-    if (!catalogue || module.isEmpty())
+    const BibleFil::TModuleLookup found(TokenOf(Line, 2));
+    if (!found)
         return false;
-    const bool active = catalogue->FindActiveModule(module);
-    if (active) {
-        NoteType = catalogue->GetModuleNoteType();
-        NotePtr = catalogue->GetModuleNotePtr();
-    }
-    catalogue->EndAccess();
-    return active;
+    NoteType = found->GetModuleNoteType();
+    NotePtr = found->GetModuleNotePtr();
+    return true;
 }
 
 bool BookMarkExec(const QString &Line, QString &Marker)
