@@ -543,7 +543,7 @@ bool CheckLineAndXrefs(TStringList &lines, int noteNumber, int &lastNote)
     const bool index = lines.Count() > 0 && DictCtl::IsIndex(lines[0]);
     if (!t.NoteEditFlgs.Has(nfCheckStrict) && !t.NoCheckFlg && !index) {
         for (int i = 0; i < lines.Count(); ++i)
-            for (const QString code : {QStringLiteral("\\~"), QStringLiteral("\\^")})
+            for (const QString &code : {QStringLiteral("\\~"), QStringLiteral("\\^")})
                 if (!EditCheck::Edit_CheckForBalancedLanguageCodes(lines[i], code))
                     BMBldNts::ErrorLog(messageText(Msgs::ErrorUnmatchedFormattingCodes) + " " + code + "..." + code,
                                        miError);

@@ -47,6 +47,13 @@ TDefault &Default()
 
 QString WithSlash(const QString &folder) { return folder.isEmpty() || folder.endsWith(u'/') ? folder : folder + u'/'; }
 
+// The folder of an active catalogue entry, empty when there is none.
+QString ActiveModulePath(const QString &abbr)
+{
+    const BibleFil::TModuleLookup entry(abbr);
+    return entry ? entry->GetModulePath() : QString();
+}
+
 bool SameName(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 // Every file below Folder, named relative to it, in ordinal order.
@@ -202,16 +209,21 @@ bool TBackupRun::Finish(TBackupArchive &writer)
 
 bool TBackupRun::BackupModule(const QString &abbr, QString &rangeText)
 {
-    TBibleCtl *catalogue = BibleFil::BibleCtl;
-    if (!catalogue || !catalogue->FindModule(abbr)) {
-        Error = abbr + QStringLiteral(" is not in the catalogue");
-        return false;
+    TNoteType noteType;
+    TNotePtr notePtr;
+    bool text;
+    int radix;
+    {
+        const BibleFil::TModuleLookup entry(abbr, BibleFil::TModuleLookup::AnyEntry);
+        if (!entry) {
+            Error = abbr + QStringLiteral(" is not in the catalogue");
+            return false;
+        }
+        noteType = entry->GetModuleNoteType();
+        notePtr = entry->GetModuleNotePtr();
+        text = entry->GetModuleDBCode() == dbText;
+        radix = entry->GetModuleRadix();
     }
-    const TNoteType noteType = catalogue->GetModuleNoteType();
-    const TNotePtr notePtr = catalogue->GetModuleNotePtr();
-    const bool text = catalogue->GetModuleDBCode() == dbText;
-    const int radix = catalogue->GetModuleRadix();
-    catalogue->EndAccess();
     if (!text || noteType == VSN)
         return BackUpVsn(abbr);
     rangeText = rangeText.trimmed();
@@ -327,14 +339,12 @@ bool TBackupRun::ArchiveBackupTextSubdirectories(const QString &noteFolder, TBac
 bool TBackupRun::BackUpVsn(const QString &noteName)
 {
     const Services::TRestoreQueries &queries = Services::RestoreQueries;
-    TBibleCtl *catalogue = BibleFil::BibleCtl;
     QString folder, arcName = noteName;
     bool wholeFolderKind = false;
     if (SameName(noteName, QStringLiteral("Audio"))) {
         folder = queries.AudioFolder();
-    } else if (catalogue && catalogue->FindActiveModule(noteName)) {
-        folder = WithSlash(catalogue->GetModulePath());
-        catalogue->EndAccess();
+    } else if (const QString modulePath = ActiveModulePath(noteName); !modulePath.isEmpty()) {
+        folder = WithSlash(modulePath);
         if (arcName.startsWith(u'&'))
             arcName.remove(0, 1);
     } else if (queries.IsSpellingArchive(noteName) && !queries.IsUserSpellingArchive(noteName)) {

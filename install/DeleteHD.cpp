@@ -116,12 +116,15 @@ bool MayDeleteOutside(const QString &abbr, const QStringList &folders)
 
 bool DeleteModule(const QString &Abbr)
 {
-    TBibleCtl *catalogue = BibleFil::BibleCtl;
-    if (!catalogue || Abbr.isEmpty() || !catalogue->FindActiveModule(Abbr))
-        return false;
-    const QString path = WithoutSlash(catalogue->GetModulePath());
-    const TDataBaseType storage = catalogue->GetModuleDBCode();
-    catalogue->EndAccess();
+    QString path;
+    TDataBaseType storage;
+    {
+        const BibleFil::TModuleLookup entry(Abbr);
+        if (!entry)
+            return false;
+        path = WithoutSlash(entry->GetModulePath());
+        storage = entry->GetModuleDBCode();
+    }
     const QFileInfo module(path);
     const QString parent = module.absolutePath();
     const QString name = module.fileName();
@@ -149,10 +152,12 @@ bool DeleteModule(const QString &Abbr)
         ToTrash(map);
     for (const QString &folder : std::as_const(folders))
         DeleteFolder(folder, name, storage == dbText, inside);
-    if (!catalogue->FindActiveModule(Abbr))
-        return false;
-    catalogue->SetModuleHeader(mhInactiveHeader);
-    catalogue->EndAccess();
+    {
+        const BibleFil::TModuleLookup entry(Abbr);
+        if (!entry)
+            return false;
+        entry->SetModuleHeader(mhInactiveHeader);
+    }
     // The folder that held it goes when empty, only inside the program's
     // folders (never one of them, never a folder of the user's).
     if (InsideProgramFolders(parent))

@@ -398,7 +398,7 @@ void CompareVersionsWithLiteral()
             if (lit.contains(QStringLiteral("had")) && !nkjv.contains(QStringLiteral("had")) &&
                 !av.contains(QStringLiteral("had")))
                 check << QStringLiteral("had");
-            for (const QString w : {QStringLiteral("has"), QStringLiteral("have"), QStringLiteral("let")}) {
+            for (const QString &w : {QStringLiteral("has"), QStringLiteral("have"), QStringLiteral("let")}) {
                 if (!nkjv.contains(w) || lit.contains(w) || av.contains(w))
                     continue;
                 if (!check.contains(w))

@@ -65,16 +65,6 @@ private:
     TStringList *list_;
 };
 
-QString DriverModuleAbr(TNoteType NoteType, TNotePtr NotePtr)
-{
-    QString abbreviation;
-    if (BibleFil::BibleCtl && BibleFil::BibleCtl->FindModuleType(NoteType, NotePtr))
-        abbreviation = BibleFil::BibleCtl->GetModuleAbr();
-    if (BibleFil::BibleCtl)
-        BibleFil::BibleCtl->EndAccess();
-    return abbreviation;
-}
-
 // The rules that take the work space see Lines through it.
 void RunDriverRule(TWorkSpace &WorkSpace, TStringList &Lines, void (*Rule)(TWorkSpace &))
 {

@@ -381,9 +381,7 @@ void TSearch::SelectModuleInit()
     if (MdiForm && MdiForm->SearchModules) {
         TStringList &remembered = *MdiForm->SearchModules;
         for (int i = remembered.Count() - 1; i >= 0; --i) {
-            const bool active = catalogue->FindActiveModule(remembered[i]);
-            catalogue->EndAccess();
-            if (!active)
+            if (!BibleFil::TModuleLookup(remembered[i]).Found())
                 remembered.Delete(i);
         }
     }
