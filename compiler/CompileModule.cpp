@@ -1,4 +1,5 @@
 #include "compiler/CompileModule.h"
+#include "core/HookGroup.h"
 
 #include "compiler/BuildServices.h"
 #include "compiler/SysTool.h"
@@ -100,6 +101,7 @@ THooks &Hooks()
     static THooks hooks;
     return hooks;
 }
+const Services::THookGroup HooksGroup([] { Hooks(); });
 
 void ResetHooks()
 {

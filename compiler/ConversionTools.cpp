@@ -1,4 +1,5 @@
 #include "compiler/ConversionTools.h"
+#include "core/HookGroup.h"
 
 #include "compiler/BmCS2Source.h"
 #include "compiler/BuildServices.h"
@@ -214,6 +215,7 @@ THooks &Hooks()
     static THooks hooks;
     return hooks;
 }
+const Services::THookGroup HooksGroup([] { Hooks(); });
 
 // ---------------------------------------------------------------- the runs
 

@@ -1,4 +1,5 @@
 #include "core/Services.h"
+#include "core/HookGroup.h"
 
 #include "core/BibleFilStandIn.h"
 #include "core/IOLibFileDates.h"
@@ -49,7 +50,24 @@ std::vector<THookBase *> &Registry()
     return hooks;
 }
 
+std::vector<void (*)()> &GroupMakers()
+{
+    static std::vector<void (*)()> makers;
+    return makers;
+}
+
 } // namespace
+
+THookGroup::THookGroup(void (*make)()) { GroupMakers().push_back(make); }
+
+void MakeHookGroups()
+{
+    // A maker may register hooks but never another group; copied all the same,
+    // so that a group made during the loop cannot invalidate it.
+    const std::vector<void (*)()> makers = GroupMakers();
+    for (void (*make)() : makers)
+        make();
+}
 
 const QStringList &Calls()
 {
@@ -101,6 +119,7 @@ void ResetAll()
 
 QList<THookState> HookStates()
 {
+    MakeHookGroups();
     QList<THookState> states;
     states.reserve(static_cast<qsizetype>(Registry().size()));
     for (const THookBase *hook : Registry())

@@ -1,4 +1,5 @@
 #include "install/DirBkup.h"
+#include "core/HookGroup.h"
 
 #include "bookkeeping/BkRtns.h"
 #include "core/KyvTypes.h"
@@ -413,6 +414,7 @@ THooks &Hooks()
     static THooks hooks;
     return hooks;
 }
+const Services::THookGroup HooksGroup([] { Hooks(); });
 
 void ResetDirectoryBackup()
 {

@@ -1,4 +1,5 @@
 #include "install/ExecCommand.h"
+#include "core/HookGroup.h"
 
 #include "bookkeeping/BkRtns.h"
 #include "core/IOLibFolders.h"
@@ -157,6 +158,7 @@ THooks &Hooks()
     static THooks hooks;
     return hooks;
 }
+const Services::THookGroup HooksGroup([] { Hooks(); });
 
 void SetMessageTarget(TMessageTarget target) { g_messageTarget = std::move(target); }
 

@@ -1,4 +1,5 @@
 #include "install/UserBackup.h"
+#include "core/HookGroup.h"
 
 #include "accessories/Calendar.h"
 #include "core/Tools.h"
@@ -51,6 +52,7 @@ THooks &Hooks()
     static THooks hooks;
     return hooks;
 }
+const Services::THookGroup HooksGroup([] { Hooks(); });
 
 const QList<TModuleData> &List() { return Records(); }
 

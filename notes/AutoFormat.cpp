@@ -2,6 +2,7 @@
 // FormatNote (the paragraph reflow alone) and the step that decides which
 // paragraph comes next. The note-set runs are in AutoFormatNoteSet.cpp.
 #include "notes/AutoFormat.h"
+#include "core/HookGroup.h"
 
 #include "core/CommonMarkup.h"
 #include "core/DllMisc.h"
@@ -38,6 +39,7 @@ TAutoFormatHooks &AutoFormatHooks()
     static TAutoFormatHooks hooks;
     return hooks;
 }
+const Services::THookGroup AutoFormatHooksGroup([] { AutoFormatHooks(); });
 
 namespace {
 

@@ -1,5 +1,6 @@
 // Note-set maintenance (see BldNotes.h).
 #include "notes/BldNotes.h"
+#include "core/HookGroup.h"
 
 #include "core/DllMisc.h"
 #include "core/IOLibSignal.h"
@@ -209,6 +210,7 @@ TRenameHooks &RenameHooks()
     static TRenameHooks hooks;
     return hooks;
 }
+const Services::THookGroup RenameHooksGroup([] { RenameHooks(); });
 
 bool RenameNoteModule(const QString &OldName, const QString &NewName)
 {

@@ -1,6 +1,7 @@
 // Creation of a text note set from the record the creation dialog fills:
 // its folders, catalogue entry, note map (verse sets) and control file.
 #include "notes/BldNotes.h"
+#include "core/HookGroup.h"
 
 #include "core/CommonNoteSets.h"
 #include "core/Fonts.h"
@@ -88,6 +89,7 @@ TCreateHooks &CreateHooks()
     static TCreateHooks hooks;
     return hooks;
 }
+const Services::THookGroup CreateHooksGroup([] { CreateHooks(); });
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "notes/EditHooks.h"
+#include "core/HookGroup.h"
 
 namespace EditHooks {
 
@@ -7,5 +8,6 @@ THooks &Hooks()
     static THooks hooks;
     return hooks;
 }
+const Services::THookGroup HooksGroup([] { Hooks(); });
 
 } // namespace EditHooks

@@ -1,4 +1,5 @@
 #include "notes/QuietTimeDiary.h"
+#include "core/HookGroup.h"
 
 #include "core/CommonNoteSets.h"
 #include "core/IOLibFolders.h"
@@ -185,6 +186,7 @@ THooks &Hooks()
     static THooks hooks;
     return hooks;
 }
+const Services::THookGroup HooksGroup([] { Hooks(); });
 
 QString QuiteTimeDiaryPath() { return KyvTypes::HDPath + QStringLiteral("QuietTimeDiary.") + KyvTypes::Opt.Language; }
 

@@ -1,4 +1,5 @@
 #include "notes/SmartMse.h"
+#include "core/HookGroup.h"
 
 #include "core/UniCode.h"
 
@@ -52,6 +53,7 @@ THooks &Hooks()
     static THooks hooks;
     return hooks;
 }
+const Services::THookGroup HooksGroup([] { Hooks(); });
 
 int StrongsNumbersSelLength(const QString &Text, int &Pos, bool Greek)
 {

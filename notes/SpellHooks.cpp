@@ -1,4 +1,5 @@
 #include "notes/SpellHooks.h"
+#include "core/HookGroup.h"
 
 namespace SpellHooks {
 
@@ -7,5 +8,6 @@ THooks &Hooks()
     static THooks hooks;
     return hooks;
 }
+const Services::THookGroup HooksGroup([] { Hooks(); });
 
 } // namespace SpellHooks

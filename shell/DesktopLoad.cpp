@@ -1,4 +1,5 @@
 #include "shell/DesktopLoad.h"
+#include "core/HookGroup.h"
 
 #include "core/IOLibSignal.h"
 #include "core/KyvTypes.h"
@@ -80,6 +81,7 @@ THooks &Hooks()
     static THooks hooks;
     return hooks;
 }
+const Services::THookGroup HooksGroup([] { Hooks(); });
 
 bool EnvDeskTopLoad(const QString &path, bool merge)
 {

@@ -1,4 +1,5 @@
 #include "shell/ModuleDiscovery.h"
+#include "core/HookGroup.h"
 
 #include "core/Fonts.h"
 #include "core/IOLibDrives.h"
@@ -460,6 +461,7 @@ THooks &Hooks()
     static THooks hooks;
     return hooks;
 }
+const Services::THookGroup HooksGroup([] { Hooks(); });
 
 void ResetHooks()
 {

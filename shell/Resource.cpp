@@ -1,4 +1,5 @@
 #include "shell/Resource.h"
+#include "core/HookGroup.h"
 
 #include "engine/BibleFil.h"
 #include "engine/CommonModuleQueries.h"
@@ -340,6 +341,7 @@ THooks &Hooks()
     static THooks hooks;
     return hooks;
 }
+const Services::THookGroup HooksGroup([] { Hooks(); });
 
 void ResetHooks()
 {

@@ -1,4 +1,5 @@
 #include "shell/SpellServices.h"
+#include "core/HookGroup.h"
 
 namespace SpellServices {
 
@@ -7,5 +8,6 @@ THooks &Hooks()
     static THooks hooks;
     return hooks;
 }
+const Services::THookGroup HooksGroup([] { Hooks(); });
 
 } // namespace SpellServices

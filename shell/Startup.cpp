@@ -1,4 +1,5 @@
 #include "shell/Startup.h"
+#include "core/HookGroup.h"
 
 #include "core/Colours.h"
 #include "core/IOLibSignal.h"
@@ -138,6 +139,7 @@ THooks &Hooks()
     static THooks hooks;
     return hooks;
 }
+const Services::THookGroup HooksGroup([] { Hooks(); });
 void ResetUi() { ui = TStartupUi(); }
 
 void SetState(TMdiFormState *State) { state = State; }

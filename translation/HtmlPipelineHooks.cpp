@@ -1,4 +1,5 @@
 #include "translation/HtmlPipelineHooks.h"
+#include "core/HookGroup.h"
 
 #include "translation/LanguageTranslationTool.h"
 
@@ -55,5 +56,6 @@ THooks &Hooks()
     static THooks hooks;
     return hooks;
 }
+const Services::THookGroup HooksGroup([] { Hooks(); });
 
 } // namespace HtmlPipelineHooks

@@ -1,4 +1,5 @@
 #include "translation/TranslationHooks.h"
+#include "core/HookGroup.h"
 
 namespace TranslationHooks {
 
@@ -7,5 +8,6 @@ THooks &Hooks()
     static THooks hooks;
     return hooks;
 }
+const Services::THookGroup HooksGroup([] { Hooks(); });
 
 } // namespace TranslationHooks

@@ -1,4 +1,5 @@
 #include "apps/kyv/KyvInstall.h"
+#include "core/HookGroup.h"
 
 #include "accessories/AccessoriesInstall.h"
 #include "bookkeeping/BookkeepingInstall.h"
@@ -66,6 +67,7 @@
 #include "shell/ui/ResourceUi.h"
 #include "shell/ui/StartupUi.h"
 #include "textwin/ui/MdiCTL.h"
+#include "textwin/ui/Tiling.h"
 #include "core/WinSysCalls.h"
 #include "textwin/Audio.h"
 #include "textwin/TextWinInstall.h"
@@ -105,6 +107,11 @@
 namespace KyvInstall {
 
 namespace {
+
+// The text windows' groups made on first use, read by the registry like the
+// other folders' groups.
+const Services::THookGroup AudioGroup([] { Audio::Hooks(); });
+const Services::THookGroup MainFrameGroup([] { Tiling::MainFrame(); });
 
 // The restore and the automatic installation reach the main window, the
 // desktops and the catalogue; the installer does not link the shell, so the
@@ -309,6 +316,38 @@ void InstallMainWindow(TMdiForm &Form) { RemoteWindows::Install(Form); }
 
 void UninstallMainWindow() { RemoteWindows::Uninstall(); }
 
+const QStringList &PlatformLimitHooks()
+{
+    static const QStringList names{
+        QStringLiteral("Jaws.MoveIconFolderOverrides"),
+        QStringLiteral("Setup2.FixOneDrivePathToPathOnComputer"),
+        QStringLiteral("ShellLnk.InitialShellLnk"),
+        QStringLiteral("ShellLnk.FinalShellLnk"),
+    };
+    return names;
+}
+
+QStringList HooksWithoutRoutine()
+{
+    QStringList names;
+    for (const Services::THookState &hook : Services::HookStates())
+        if (!hook.Installed && !PlatformLimitHooks().contains(hook.Name) && !names.contains(hook.Name))
+            names << hook.Name;
+    return names;
+}
+
+void CheckWiring()
+{
+    const QStringList missing = HooksWithoutRoutine();
+    if (missing.isEmpty())
+        return;
+    for (const QString &name : missing)
+        WinSys::StartupLog(QStringLiteral("Hook ") + name + QStringLiteral(" has no routine installed"));
+    if (IsWiringFatal)
+        qFatal("kyv: %d hooks have no routine installed: %s", int(missing.size()),
+               qPrintable(missing.join(QStringLiteral(", "))));
+}
+
 bool IsDumpHooksAsked() { return Configur::IniRegistryRead(QString::fromLatin1(DumpHooksKey)).trimmed() == QLatin1String("1"); }
 
 void DumpHookRegistry()
@@ -321,13 +360,15 @@ void DumpHookRegistryWhenShown()
 {
     // The start-up installs hooks of its own while it runs: the registry is
     // read once the main window has finished its first showing.
-    if (!MdiForm || !IsDumpHooksAsked())
+    if (!MdiForm)
         return;
     if (!MdiForm->FormShowExitCompleted) {
         QTimer::singleShot(100, [] { DumpHookRegistryWhenShown(); });
         return;
     }
-    DumpHookRegistry();
+    if (IsDumpHooksAsked())
+        DumpHookRegistry();
+    CheckWiring();
 }
 
 } // namespace KyvInstall

@@ -1,4 +1,5 @@
 #include "install/ui/BackupForm.h"
+#include "core/HookGroup.h"
 
 #include "core/IOLibSignal.h"
 #include "core/KeyRtns.h"
@@ -375,6 +376,7 @@ THooks &Hooks()
     static THooks hooks;
     return hooks;
 }
+const Services::THookGroup HooksGroup([] { Hooks(); });
 
 void ToolsBackup()
 {

@@ -1,4 +1,5 @@
 #include "notes/ui/BasicEdAnalytical.h"
+#include "core/HookGroup.h"
 
 #include "core/KyvTypes.h"
 #include "core/MainForm.h"
@@ -20,6 +21,7 @@ TAnalyticalHooks &AnalyticalHooks()
     static TAnalyticalHooks hooks;
     return hooks;
 }
+const Services::THookGroup AnalyticalHooksGroup([] { AnalyticalHooks(); });
 
 void AnalyticalCloseLines(QStringList &Lines, bool AfterSaveExit, int &ProblemRow, int &ProblemColumn)
 {

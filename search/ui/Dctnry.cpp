@@ -1,4 +1,5 @@
 #include "search/ui/Dctnry.h"
+#include "core/HookGroup.h"
 
 #include "core/CommonDocuments.h"
 #include "core/DllMisc.h"
@@ -35,6 +36,7 @@ THooks &Hooks()
     static THooks hooks;
     return hooks;
 }
+const Services::THookGroup HooksGroup([] { Hooks(); });
 
 } // namespace Dctnry
 

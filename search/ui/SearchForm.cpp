@@ -1,4 +1,5 @@
 #include "search/ui/SearchForm.h"
+#include "core/HookGroup.h"
 
 #include "core/ui/ModalForms.h"
 
@@ -72,6 +73,7 @@ THooks &Hooks()
     static THooks hooks;
     return hooks;
 }
+const Services::THookGroup HooksGroup([] { Hooks(); });
 
 TMdiFormState &MainWindowState()
 {

@@ -1,4 +1,5 @@
 #include "search/ui/VrsLstUi.h"
+#include "core/HookGroup.h"
 
 #include "core/HelpIds.h"
 #include "core/KeyRtns.h"
@@ -107,6 +108,7 @@ THooks &Hooks()
     static THooks hooks;
     return hooks;
 }
+const Services::THookGroup HooksGroup([] { Hooks(); });
 
 void ResetRemembered()
 {

@@ -1,4 +1,5 @@
 #include "shell/ui/Customise.h"
+#include "core/HookGroup.h"
 
 #include "core/Colours.h"
 #include "core/CommonScreen.h"
@@ -76,6 +77,7 @@ THooks &Hooks()
     static THooks hooks;
     return hooks;
 }
+const Services::THookGroup HooksGroup([] { Hooks(); });
 
 int MaximumScaleFactor(int Width, int Height)
 {

@@ -1,4 +1,5 @@
 #include "shell/ui/Devotionals.h"
+#include "core/HookGroup.h"
 
 #include "core/HelpIds.h"
 #include "core/KyvTypes.h"
@@ -37,6 +38,7 @@ THooks &Hooks()
     static THooks hooks;
     return hooks;
 }
+const Services::THookGroup HooksGroup([] { Hooks(); });
 
 } // namespace Devotionals
 

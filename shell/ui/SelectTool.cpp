@@ -1,8 +1,12 @@
 #include "shell/ui/SelectTool.h"
+#include "core/HookGroup.h"
 
 #include "compiler/SysToolActions.h"
+#include "compiler/ui/SysToolForm.h"
+#include "core/MainForm.h"
 #include "core/KyvTypes.h"
 #include "core/ui/CommonForms.h"
+#include "core/ui/VBUi.h"
 
 #include <QHBoxLayout>
 #include <QListWidget>
@@ -74,8 +78,16 @@ THooks &Hooks()
     static THooks hooks;
     return hooks;
 }
+const Services::THookGroup HooksGroup([] { Hooks(); });
 
 void ResetHooks() { Hooks().RunTool.Reset(); }
+
+void RunToolWindow(int Tool)
+{
+    auto *form = new TSystemToolsForm(qobject_cast<QWidget *>(MdiForm ? MdiForm->WindowObject() : nullptr));
+    form->FormInit(TProgram(Tool), KyvTypes::CurrentBibleVersion, false);
+    VB::ShowForm(form);
+}
 
 void ShowSelectTool() { VB::ShowForm(new TSelectTool); }
 

@@ -31,6 +31,9 @@ struct THooks {
 };
 THooks &Hooks();
 void ResetHooks();
+// The tool runner's window prepared for Tool (a TProgram number) with the
+// default Bible version, without starting on its own, shown modally.
+void RunToolWindow(int Tool);
 
 // Tools > System Tools: the dialog, modally.
 void ShowSelectTool();

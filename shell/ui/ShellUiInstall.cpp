@@ -18,6 +18,11 @@
 #include "shell/Startup.h"
 #include "shell/ui/Customise.h"
 #include "shell/ui/ResourceUi.h"
+#include "shell/ui/SelectTool.h"
+#include "shell/ui/SysInfo.h"
+#include "shell/ui/Tutorial.h"
+#include "shell/ui/WindowMenu.h"
+#include "platform/Launcher.h"
 #include "shell/ui/ToolsCommands.h"
 #include "shell/DesktopState.h"
 #include "shell/FServer.h"
@@ -172,6 +177,22 @@ void InstallClockAndVolumes()
     ModuleDiscovery::Hooks().VolumeRoots.Set(&ModuleDiscovery::RemovableVolumeRoots);
 }
 
+// The shell's dialogs and the quick-study panel, their routines by name
+// (tests put records or fixed answers in their place).
+void InstallDialogRoutines()
+{
+    WindowMenu::TPanelHooks &panel = WindowMenu::Panel();
+    panel.SwitchOn.Set(&WindowMenu::SwitchPanelOn);
+    panel.Hide.Set(&ResourceUi::ResourcesHide);
+    panel.ShowLibraryPage.Set(&WindowMenu::ShowPanelLibraryPage);
+    panel.ShowFavouritesPage.Set(&WindowMenu::ShowPanelFavouritesPage);
+    WindowMenu::ScreenCount().Set(&WindowMenu::ScreensOnOffer);
+    SysInfo::Hooks().MemInfo.Set(&SysInfo::ReadMemInfo);
+    SysInfo::Hooks().AudioFolder.Set(&Audio::GetAudioPath);
+    Tutorial::Hooks().OpenHelp.Set(&Platform::OpenHelpFile);
+    SelectTool::Hooks().RunTool.Set(&SelectTool::RunToolWindow);
+}
+
 } // namespace
 
 void InstallUiServices()
@@ -182,6 +203,7 @@ void InstallUiServices()
     InstallToolRunnerRoutines();
     InstallTextWindowQueries();
     InstallClockAndVolumes();
+    InstallDialogRoutines();
 }
 
 } // namespace Shell

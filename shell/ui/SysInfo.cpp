@@ -1,4 +1,5 @@
 #include "shell/ui/SysInfo.h"
+#include "core/HookGroup.h"
 
 #include "core/CommonScreen.h"
 #include "core/FormScaling.h"
@@ -60,19 +61,20 @@ TMemoryStatus ParseMemInfo(const QByteArray &Text)
     return status;
 }
 
-THooks::THooks()
-    : MemInfo("SysInfo.MemInfo", [] {
-          QFile file(QStringLiteral("/proc/meminfo"));
-          return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-      })
+QByteArray ReadMemInfo()
 {
+    QFile file(QStringLiteral("/proc/meminfo"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+
+THooks::THooks() : MemInfo("SysInfo.MemInfo", &ReadMemInfo) {}
 
 THooks &Hooks()
 {
     static THooks hooks;
     return hooks;
 }
+const Services::THookGroup HooksGroup([] { Hooks(); });
 
 } // namespace SysInfo
 

@@ -31,6 +31,8 @@ struct TMemoryStatus {
 // is MemTotal and MemAvailable, the page file adds the swap space, and the
 // virtual memory is the commit limit and what of it is not committed.
 TMemoryStatus ParseMemInfo(const QByteArray &Text);
+// The text of /proc/meminfo; empty when it cannot be read.
+QByteArray ReadMemInfo();
 
 struct THooks {
     Services::THook<QByteArray()> MemInfo;

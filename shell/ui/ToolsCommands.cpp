@@ -1,4 +1,5 @@
 #include "shell/ui/ToolsCommands.h"
+#include "core/HookGroup.h"
 
 #include "compiler/ui/CompileModuleForm.h"
 #include "compiler/ConversionTools.h"
@@ -63,6 +64,7 @@ THooks &Hooks()
     static THooks hooks;
     return hooks;
 }
+const Services::THookGroup HooksGroup([] { Hooks(); });
 
 namespace {
 

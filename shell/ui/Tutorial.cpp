@@ -1,4 +1,5 @@
 #include "shell/ui/Tutorial.h"
+#include "core/HookGroup.h"
 
 #include "core/KyvTypes.h"
 #include "core/MsgIds.h"
@@ -60,6 +61,7 @@ THooks &Hooks()
     static THooks hooks;
     return hooks;
 }
+const Services::THookGroup HooksGroup([] { Hooks(); });
 
 } // namespace Tutorial
 

@@ -1,4 +1,5 @@
 #include "shell/ui/WindowMenu.h"
+#include "core/HookGroup.h"
 
 #include "core/KyvTypes.h"
 #include "core/MsgIds.h"
@@ -183,29 +184,45 @@ namespace WindowMenu {
 
 using namespace WindowMenuUnit;
 
+void SwitchPanelOn()
+{
+    auto *form = dynamic_cast<TMdiForm *>(MdiForm);
+    QAction *item = form ? form->MenuItem(miWindowResourcesMenu) : nullptr;
+    if (!item || !item->isChecked())
+        ResourceUi::ResourcesTurnOnOff();
+}
+
+void ShowPanelLibraryPage()
+{
+    TResourcePanel *panel = ResourceUi::Panel();
+    if (!panel)
+        return;
+    // Turning to the page shows it (the panel's page change).
+    if (panel->ResourcePageControl->currentWidget() != panel->ResourceLibraryPage)
+        panel->ResourcePageControl->setCurrentWidget(panel->ResourceLibraryPage);
+    else
+        panel->LibraryPageShow();
+    if (panel->isVisible())
+        panel->setFocus();
+}
+
+void ShowPanelFavouritesPage()
+{
+    TResourcePanel *panel = ResourceUi::Panel();
+    if (!panel)
+        return;
+    panel->ResourcePageControl->setCurrentWidget(panel->ResourceFavouritesPage);
+    if (panel->isVisible())
+        panel->ResourceFavouritesPage->setFocus();
+}
+
+int ScreensOnOffer() { return int(QGuiApplication::screens().size()); }
+
 TPanelHooks::TPanelHooks()
-    : SwitchOn("ResourcesForm.SwitchOn",
-               [] {
-                   auto *form = dynamic_cast<TMdiForm *>(MdiForm);
-                   QAction *item = form ? form->MenuItem(miWindowResourcesMenu) : nullptr;
-                   if (!item || !item->isChecked())
-                       ResourceUi::ResourcesTurnOnOff();
-               }),
-      Hide("ResourcesForm.Hide", [] { ResourceUi::ResourcesHide(); }),
-      ShowLibraryPage("ResourcesForm.ShowLibraryPage", [] {
-          if (TResourcePanel *panel = ResourceUi::Panel()) {
-              panel->LibraryPageShow();
-              if (panel->isVisible())
-                  panel->setFocus();
-          }
-      }),
-      ShowFavouritesPage("ResourcesForm.ShowFavouritesPage", [] {
-          if (TResourcePanel *panel = ResourceUi::Panel()) {
-              panel->ResourcePageControl->setCurrentWidget(panel->ResourceFavouritesPage);
-              if (panel->isVisible())
-                  panel->ResourceFavouritesPage->setFocus();
-          }
-      })
+    : SwitchOn("ResourcesForm.SwitchOn", &SwitchPanelOn),
+      Hide("ResourcesForm.Hide", &ResourceUi::ResourcesHide),
+      ShowLibraryPage("ResourcesForm.ShowLibraryPage", &ShowPanelLibraryPage),
+      ShowFavouritesPage("ResourcesForm.ShowFavouritesPage", &ShowPanelFavouritesPage)
 {
 }
 
@@ -214,12 +231,14 @@ TPanelHooks &Panel()
     static TPanelHooks hooks;
     return hooks;
 }
+const Services::THookGroup PanelGroup([] { Panel(); });
 
 Services::THook<int()> &ScreenCount()
 {
-    static Services::THook<int()> count("TMdiForm.ScreenCount", [] { return int(QGuiApplication::screens().size()); });
+    static Services::THook<int()> count("TMdiForm.ScreenCount", &ScreensOnOffer);
     return count;
 }
+const Services::THookGroup ScreenCountGroup([] { ScreenCount(); });
 
 QAction *WindowListItem(TMdiForm &Form, QObject *Child)
 {

@@ -26,6 +26,10 @@ struct TPanelHooks {
     TPanelHooks();
 };
 TPanelHooks &Panel();
+// The panel's own routines, which the program installs in those hooks.
+void SwitchPanelOn();
+void ShowPanelLibraryPage();
+void ShowPanelFavouritesPage();
 
 // The text windows' list items, after the separator "WindowBar2".
 void WindowListAdd(TMdiForm &Form, QObject *Child, const QString &Caption);
@@ -46,6 +50,8 @@ constexpr const char *ProjectorFontName = "Tahoma";
 constexpr int ProjectorFontScale = 4;
 // The screens offered: true when the frame may move to the second monitor.
 Services::THook<int()> &ScreenCount();
+// The screens the desktop has (the routine of ScreenCount).
+int ScreensOnOffer();
 
 // Installs the handlers and the text windows' list hooks.
 void Install(TMdiForm &Form);

@@ -39,6 +39,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 #include <QThread>
 #include <QTimer>
@@ -122,6 +123,50 @@ TEST_F(WiringTest, NoHookIsOnItsStandInUnlessListed)
                                  << ":\n  " << stale.join(QStringLiteral("\n  ")).toStdString();
 }
 
+// The program's own check at the end of its start-up leaves out the same
+// platform limits as this list.
+TEST(WiringAllowedList, TheProgramsPlatformLimitsAreTheListedOnes)
+{
+    QString error;
+    QStringList listed = KyvWiring::AllowedHookNames(&error).values();
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    QStringList own = KyvInstall::PlatformLimitHooks();
+    listed.sort();
+    own.sort();
+    EXPECT_EQ(own, listed);
+}
+
+TEST_F(WiringTest, TheProgramsOwnCheckFindsARoutineInEveryHook)
+{
+    const QStringList missing = KyvInstall::HooksWithoutRoutine();
+    EXPECT_TRUE(missing.isEmpty()) << "without a routine:\n  " << missing.join("\n  ").toStdString();
+}
+
+// A hook that nothing installs stops a test build when its start-up ends,
+// naming the hook; once a routine is set the check passes it.
+TEST(WiringCheck, AHookWithoutARoutineStopsATestBuild)
+{
+    if (!KyvInstall::IsWiringFatal)
+        GTEST_SKIP() << "a build without assertions only logs it";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    Services::VoidHook unset{"WiringCheck.Unset"};
+    EXPECT_TRUE(KyvInstall::HooksWithoutRoutine().contains("WiringCheck.Unset"));
+    EXPECT_DEATH(KyvInstall::CheckWiring(), "hooks have no routine installed: .*WiringCheck\\.Unset");
+    unset.Set([] {});
+    EXPECT_FALSE(KyvInstall::HooksWithoutRoutine().contains("WiringCheck.Unset"));
+}
+
+// A group of hooks made on first use is in the registry before anyone asked
+// for it: its hooks are checked like the others.
+TEST(WiringCheck, TheRegistryListsTheGroupsMadeOnFirstUse)
+{
+    QSet<QString> names;
+    for (const Services::THookState &hook : Services::HookStates())
+        names.insert(hook.Name);
+    for (const char *name : {"ResourcesForm.ShowLibraryPage", "TMdiForm.ScreenCount", "Audio.SetBusy"})
+        EXPECT_TRUE(names.contains(QString::fromLatin1(name))) << name;
+}
+
 // A line whose hook is gone (renamed or removed) would allow nothing and hide
 // that the list is stale.
 TEST_F(WiringTest, EveryListedHookExists)
@@ -169,8 +214,11 @@ TEST_F(WiringTest, ToolsItemsThatOpenAFormOpenIt)
         {miImportModule, "TImportNotes"},
         {miExportModule, "TImportNotes"},
     };
-    // Compiling asks about the copyright first outside developer mode.
-    const bool savedDeveloper = KyvTypes::DeveloperMarkerFlg;
+    // Compiling asks about the copyright first outside developer mode. The
+    // flag is put back however the test ends (a failed ASSERT returns early).
+    const auto restoreDeveloper = qScopeGuard([saved = KyvTypes::DeveloperMarkerFlg] {
+        KyvTypes::DeveloperMarkerFlg = saved;
+    });
     KyvTypes::DeveloperMarkerFlg = true;
     for (const TFormCase &c : cases) {
         SCOPED_TRACE(c.FormClass);
@@ -179,7 +227,6 @@ TEST_F(WiringTest, ToolsItemsThatOpenAFormOpenIt)
         EXPECT_TRUE(item->isEnabled());
         EXPECT_EQ(KyvWiring::FormOpenedBy(*item), QString::fromLatin1(c.FormClass));
     }
-    KyvTypes::DeveloperMarkerFlg = savedDeveloper;
 }
 
 // The other folders read the main window's settings through the hooks.
@@ -329,7 +376,9 @@ private:
 TEST_F(WiringTest, EachHookGroupAnswersAsItsRealRoutine)
 {
     TUserConfiguration &config = Configur::UserConfiguration;
-    const bool savedReader = config.OptScreenReaderMode;
+    const auto restoreReader = qScopeGuard([saved = config.OptScreenReaderMode] {
+        config.OptScreenReaderMode = saved;
+    });
     TProbeCatalogue catalogue;
     TextWin::TServices &text = TextWin::Services();
     const TProbe probes[] = {
@@ -456,7 +505,6 @@ TEST_F(WiringTest, EachHookGroupAnswersAsItsRealRoutine)
     };
     for (const TProbe &probe : probes)
         EXPECT_TRUE(probe.Answers()) << probe.Hooks << ": not the real routine's answer";
-    config.OptScreenReaderMode = savedReader;
 }
 
 TEST_F(WiringTest, TheRegistryDumpFollowsTheRegistryFlag)
