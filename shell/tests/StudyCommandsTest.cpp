@@ -6,6 +6,7 @@
 #include "shell/ShellCommands.h"
 #include "core/ui/VBUi.h"
 #include "shell/ui/ItemPicker.h"
+#include "shell/ui/ResourceUi.h"
 #include "shell/ui/SelectNotes.h"
 #include "shell/ui/StudyCommands.h"
 #include "shell/ui/WindowMenu.h"
@@ -17,6 +18,8 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QRadioButton>
+#include <QTabWidget>
+#include <QTreeWidget>
 #include <QTimer>
 
 #include <functional>
@@ -261,6 +264,28 @@ TEST_F(StudyCommandsTest, LibraryAndFavouritesUseThePanelOrTheirDialogs)
     // For a screen reader the favourites are a dialog.
     Configur::UserConfiguration.OptScreenReaderMode = true;
     EXPECT_EQ(OpenedBy([&] { form->RunCommand(miLibrarySelectionPreferences); }).Form, "TSelectNotes");
+}
+
+// F3 Library on a catalogue without library modules: the quick-study panel
+// turns to its library page, from whichever page it was on, in the usual
+// window arrangement and for a screen reader alike (the dictionary window
+// has no library entries to list).
+TEST_F(StudyCommandsTest, LibraryWithAnEmptyLibraryShowsThePanelsLibraryPage)
+{
+    TResourcePanel *panel = ResourceUi::Panel();
+    ASSERT_NE(panel, nullptr);
+    QAction *panelItem = form->MenuItem(miWindowResourcesMenu);
+    ASSERT_NE(panelItem, nullptr);
+    for (const bool reader : {false, true}) {
+        SCOPED_TRACE(reader ? "screen reader" : "usual arrangement");
+        Configur::UserConfiguration.OptScreenReaderMode = reader;
+        panel->ResourcePageControl->setCurrentWidget(panel->ResourceFavouritesPage);
+        const TOpened opened = OpenedBy([&] { form->RunCommand(miViewLibrary); });
+        EXPECT_TRUE(opened.Form.isEmpty()) << opened.Form.toStdString();
+        EXPECT_TRUE(panelItem->isChecked());
+        EXPECT_EQ(panel->ResourcePageControl->currentWidget(), panel->ResourceLibraryPage);
+        EXPECT_EQ(panel->ResourceLibraryItems->topLevelItemCount(), 0);
+    }
 }
 
 } // namespace StudyCommandsTestUnit

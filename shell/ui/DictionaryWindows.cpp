@@ -84,6 +84,16 @@ void ViewDictionaryClick()
         form->show();
 }
 
+bool ShowLibraryIndex()
+{
+    TViewDictionary *form = Dctnry::DictionaryForm(true);
+    form->FormInit(ntUndefined, -1, -1, ftLibrary, 0, 0, 0);
+    if (form->DictionaryList()->count() == 0)
+        return false;
+    form->show();
+    return true;
+}
+
 void Install()
 {
     DictLib::InstallServiceHooks();
@@ -103,12 +113,6 @@ void Install()
     });
     LibraryTree::Install();
     ShellCommands::Handler(miViewDictionary).Set([](QObject *) { ViewDictionaryClick(); });
-    ShellCommands::Handler(miViewLibrary).Set([](QObject *) {
-        TViewDictionary *form = Dctnry::DictionaryForm(true);
-        form->FormInit(ntUndefined, -1, -1, ftLibrary, 0, 0, 0);
-        if (form->DictionaryList()->count() > 0)
-            form->show();
-    });
     Services::SearchWindows.FinalizationDctnry.Set(&Dctnry::FinalizationDctnry);
     // An index note opens in the dictionary window, not in a text window.
     MdiChildHooks::Display.OpenDictionaryIndex.Set([](TNoteType noteType, TNotePtr notePtr, int noteNmbr, bool library) {

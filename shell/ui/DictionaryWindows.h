@@ -11,6 +11,10 @@ namespace DictionaryWindows {
 // the pending look-up (or on every dictionary when none is pending).
 void ViewDictionaryClick();
 
+// The dictionary window in library form, on the library's entries; false
+// (nothing shown) when the library has none.
+bool ShowLibraryIndex();
+
 void Install();
 
 } // namespace DictionaryWindows

@@ -9,6 +9,7 @@
 #include "search/Analytical.h"
 #include "shell/Configur.h"
 #include "shell/ShellCommands.h"
+#include "shell/ui/DictionaryWindows.h"
 #include "shell/ui/Devotionals.h"
 #include "shell/ui/ItemPicker.h"
 #include "shell/ui/PassagePicker.h"
@@ -205,12 +206,15 @@ void Install(TMdiForm &Form)
         return item && item->isChecked();
     });
 
-    Handler(miLibraryIndicies).Set([form](QObject *sender) {
-        if (UserLegacyFavouritesForm(*form))
-            ShellCommands::Handler(miViewLibrary)(sender);
-        else
+    // The library: the dictionary window in library form for the legacy
+    // favourites, else the quick-study panel's library page. A library with
+    // no entries has no list to show: the panel's page shows it empty rather
+    // than the command doing nothing.
+    Handler(miLibraryIndicies).Set([form](QObject *) {
+        if (!UserLegacyFavouritesForm(*form) || !DictionaryWindows::ShowLibraryIndex())
             ShowPanelPage(*form, true);
     });
+    Handler(miViewLibrary).Set([](QObject *sender) { ShellCommands::Handler(miLibraryIndicies)(sender); });
     Handler(miLibrarySelectionPreferences).Set([form](QObject *) {
         if (UserLegacyFavouritesForm(*form))
             SelectNotes::ShowSelectNotes();
