@@ -76,8 +76,8 @@ public:
         BibleDatServices::Hooks().CurrentVersion = []() -> const TDBControl * {
             return DLLVrsn::MdsPtr ? DLLVrsn::MdsPtr->Version.get() : nullptr;
         };
-        FServer::WindowHooks() = {};
-        FServer::WindowHooks().State = [this]() -> TMdiFormState & { return state_; };
+        FServer::ResetWindowHooks();
+        FServer::WindowHooks().State.Set([this]() -> TMdiFormState * { return &state_; });
         TBibleCtl &catalogue = *BibleFil::BibleCtl;
         catalogue.AddModuleWithModuleCode(QStringLiteral("KJV"), mcBible);
         catalogue.SetModuleCode(mcBible);
@@ -92,7 +92,7 @@ public:
     void Stop()
     {
         CSvr::FinalizationCSvr();
-        FServer::WindowHooks() = {};
+        FServer::ResetWindowHooks();
         FServer::ResetServerState();
         BibleDatServices::ResetHooks();
         WinSys::SetStartupLogPath(QString());

@@ -1,4 +1,5 @@
 #include "shell/FServer.h"
+#include "core/HookGroup.h"
 
 #include "core/DllMisc.h"
 #include "core/IOLibSignal.h"
@@ -279,8 +280,7 @@ QString ShowPassage(const QString &version, const QString &reference)
     QString error;
     if (!SelectVerse(version, reference, notePtr, verse, error))
         return error;
-    if (WindowHooks().SyncToVerseNumber)
-        WindowHooks().SyncToVerseNumber(notePtr, verse);
+    WindowHooks().SyncToVerseNumber(notePtr, verse);
     return QString();
 }
 
@@ -288,8 +288,7 @@ QString OpenServer()
 {
     TServerState &server = Server();
     server.Open = true;
-    if (WindowHooks().ServeMinimised)
-        WindowHooks().ServeMinimised();
+    WindowHooks().ServeMinimised();
     ++server.OpenCount;
     server.Separator = CrLf;
     return QStringLiteral("4.00");
@@ -300,8 +299,7 @@ QString CloseServer()
     TServerState &server = Server();
     if (--server.OpenCount < 1) {
         server.OpenCount = 0;
-        if (WindowHooks().CloseProgram)
-            WindowHooks().CloseProgram();
+        WindowHooks().CloseProgram();
     }
     return QStringLiteral("CloseServer");
 }
@@ -325,7 +323,7 @@ QString RunCommand(int command, const TRemoteRequest &r)
     case rcGetBookNamesForVersion: return BookList(t[1], true);
     case rcGetChapterCountForBook: return GetChapterCountForBook(t[1], t[2]);
     case rcGetPassage: {
-        const QString passage = WindowHooks().CurrentPassage ? WindowHooks().CurrentPassage() : QString();
+        const QString passage = WindowHooks().CurrentPassage();
         return passage.isEmpty() ? QStringLiteral("Ge 1:1") : passage;
     }
     case rcGetSearchList: return GetSearchList(t[1], t[2], t[3], t[4]);
@@ -467,6 +465,15 @@ TWindowHooks &WindowHooks()
     static TWindowHooks hooks;
     return hooks;
 }
+const Services::THookGroup WindowHooksGroup([] { WindowHooks(); });
+
+void ResetWindowHooks()
+{
+    TWindowHooks &h = WindowHooks();
+    for (Services::THookBase *hook : std::initializer_list<Services::THookBase *>{
+             &h.CurrentPassage, &h.SyncToVerseNumber, &h.ServeMinimised, &h.CloseProgram, &h.State})
+        hook->Reset();
+}
 
 void ResetServerState() { Server() = TServerState(); }
 
@@ -484,8 +491,8 @@ QString JoinItems(const QStringList &Items) { return Items.join(Server().Separat
 
 TMdiFormState &State()
 {
-    if (WindowHooks().State)
-        return WindowHooks().State();
+    if (TMdiFormState *state = WindowHooks().State())
+        return *state;
     if (auto *state = dynamic_cast<TMdiFormState *>(MdiForm))
         return *state;
     static TMdiFormState own;

@@ -17,6 +17,7 @@
 // The Bible-version commands live here; the module and hypertext commands in
 // FServerEx.
 #include "core/KyvTypes.h"
+#include "core/Services.h"
 
 #include <QString>
 
@@ -119,19 +120,21 @@ void CheckServerEx();
 struct TWindowHooks {
     // The reference (fmXrefStandard) of the current verse of the first
     // passage window in window order; empty when there is none.
-    std::function<QString()> CurrentPassage;
+    Services::THook<QString()> CurrentPassage{"RemoteWindows.CurrentPassage"};
     // Moves a passage window of a Bible version to Verse of Bible NotePtr.
-    std::function<void(TNotePtr NotePtr, int Verse)> SyncToVerseNumber;
+    Services::THook<void(TNotePtr NotePtr, int Verse)> SyncToVerseNumber{"RemoteWindows.SyncToVerseNumber"};
     // "OpenServer": close every child window, switch the quick-study panel
     // off and minimise the program.
-    std::function<void()> ServeMinimised;
+    Services::VoidHook ServeMinimised{"RemoteWindows.ServeMinimised"};
     // The last client said goodbye: restore and close the main window.
-    std::function<void()> CloseProgram;
-    // The main window's state (search range, book-name format); a private
-    // state when there is no main window.
-    std::function<TMdiFormState &()> State;
+    Services::VoidHook CloseProgram{"RemoteWindows.CloseProgram"};
+    // The main window's state (search range, book-name format); null (a
+    // private state is used) when there is no main window.
+    Services::THook<TMdiFormState *()> State{"RemoteWindows.State"};
 };
 TWindowHooks &WindowHooks();
+// Every window hook back to its stand-in (the main window is gone).
+void ResetWindowHooks();
 
 // The interpreter's state back to start-up (tests): closed, not local, open
 // count 0, separator CR LF.

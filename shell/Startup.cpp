@@ -140,7 +140,12 @@ THooks &Hooks()
     return hooks;
 }
 const Services::THookGroup HooksGroup([] { Hooks(); });
-void ResetUi() { ui = TStartupUi(); }
+void ResetUi()
+{
+    for (Services::THookBase *hook : std::initializer_list<Services::THookBase *>{
+             &ui.ChooseLanguage, &ui.ShowOpeningNotice, &ui.ShowConfigureUserSystem, &ui.FormShow, &ui.MenuTitleLoad})
+        hook->Reset();
+}
 
 void SetState(TMdiFormState *State) { state = State; }
 
@@ -289,8 +294,7 @@ void BldMsg()
     QDir program(KyvTypes::HDPath);
     for (const QString &name : Platform::EntryList(program, {QStringLiteral("Desktop_.90?")}, QDir::Files))
         program.remove(name);
-    if (ui.MenuTitleLoad)
-        ui.MenuTitleLoad();
+    ui.MenuTitleLoad();
 }
 
 // ---------------------------------------------------------- notes module
@@ -359,7 +363,7 @@ bool SetupWin()
         WinSys::StartupLog(QStringLiteral("Startup.SetupWin: Language Selection: ") + KyvTypes::Opt.Language);
         // Set-up decisions never take the administrator's road here (tests may
         // run as root): the options form shows only in developer mode.
-        if (KyvTypes::Userlevel(ulDeveloper) && state && ui.ShowConfigureUserSystem) {
+        if (KyvTypes::Userlevel(ulDeveloper) && state) {
             ui.ShowConfigureUserSystem(*state);
             if (state->AbortInstallation)
                 return false;
@@ -423,9 +427,8 @@ bool WinInit()
     Strtstat::InitialStartupStatus();
     BldMsg();
     Hooks().InitialAddCD();
-    if (ui.FormShow)
-        ui.FormShow();
-    if (ShowSplashMenu() && state && ui.ShowOpeningNotice) {
+    ui.FormShow();
+    if (ShowSplashMenu() && state) {
         ui.ShowOpeningNotice(*state);
         if (state->RejectFlg)
             return false;
@@ -435,7 +438,7 @@ bool WinInit()
 
 int PStartUp()
 {
-    const int languages = ui.ChooseLanguage ? ui.ChooseLanguage() : 1;
+    const int languages = ui.ChooseLanguage();
     if (languages < 1)
         return -1;
     const bool usable = ReadWriteAccess(Configur::UserConfigurationFileName()) &&

@@ -21,21 +21,25 @@ inline const QString ProductName = QStringLiteral("Valdrune");
 inline const QString ProgramVersionText = QStringLiteral("6.95.00.03");
 inline const QString RequiredMessageRevision = QStringLiteral("6.90");
 
+// The start-up's steps that need widgets (shell/ui installs them); without
+// them start-up runs as a screen-less program would: one language, no
+// notice, no options form.
 struct TStartupUi {
     // Offers the interface languages: -1 when none is offered, else the
     // number offered (the chooser shows only for more than one and sets the
     // language of the options record).
-    std::function<int()> ChooseLanguage;
+    Services::THook<int()> ChooseLanguage{"StartupUi.ChooseLanguage", [] { return 1; }};
     // The first-start notice, modal; sets RejectFlg of the state on reject.
-    std::function<void(TMdiFormState &State)> ShowOpeningNotice;
+    Services::THook<void(TMdiFormState &State)> ShowOpeningNotice{"StartupUi.ShowOpeningNotice"};
     // The first-install options form, modal; sets AbortInstallation on Cancel.
-    std::function<void(TMdiFormState &State)> ShowConfigureUserSystem;
+    Services::THook<void(TMdiFormState &State)> ShowConfigureUserSystem{"StartupUi.ConfigureUserSystemDefaults"};
     // Makes a plain frame visible.
-    std::function<void()> FormShow;
+    Services::VoidHook FormShow{"TMdiForm.FormShow"};
     // Loads the command captions into the menus; false when the message ran out.
-    std::function<bool()> MenuTitleLoad;
+    Services::BoolHook MenuTitleLoad{"TMdiForm.MenuTitleLoad"};
 };
 TStartupUi &Ui();
+// Every step back to its stand-in.
 void ResetUi();
 
 // The start-up steps owned by the installation forms: the disc and

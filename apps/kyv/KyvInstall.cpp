@@ -312,7 +312,11 @@ void InstallBeforeMainWindow()
     StartupUi::Install();
 }
 
-void InstallMainWindow(TMdiForm &Form) { RemoteWindows::Install(Form); }
+void InstallMainWindow(TMdiForm &Form)
+{
+    RemoteWindows::Install(Form);
+    Startup::Ui().MenuTitleLoad.Set([&Form] { return Form.MenuTitleLoad(); });
+}
 
 void UninstallMainWindow() { RemoteWindows::Uninstall(); }
 

@@ -62,7 +62,7 @@ protected:
         savedRuntime = qgetenv("XDG_RUNTIME_DIR");
         qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
         FServer::ResetServerState();
-        FServer::WindowHooks() = {};
+        FServer::ResetWindowHooks();
         Services::ShellQueries.IniRegistryRead.Set([this](const QString &key) {
             return key == "SocketsAllowNetwork" ? allowNetwork : QString();
         });
@@ -80,7 +80,7 @@ protected:
             qputenv("XDG_RUNTIME_DIR", savedRuntime);
         clients.clear();
         Services::ShellQueries.IniRegistryRead.Reset();
-        FServer::WindowHooks() = {};
+        FServer::ResetWindowHooks();
         FServer::ResetServerState();
         install.reset();
     }
@@ -270,7 +270,7 @@ TEST_F(CSvrTest, ATakenPortFailsAndLeavesNoMarker)
 TEST_F(CSvrTest, TheProgramEndsWithTheLastClientsGoodbye)
 {
     int closed = 0;
-    FServer::WindowHooks().CloseProgram = [&] { ++closed; };
+    FServer::WindowHooks().CloseProgram.Set([&] { ++closed; });
     ASSERT_TRUE(CSvr::OpenServerTransportLayer());
     QTcpSocket &first = Connect();
     QTcpSocket &second = Connect();
@@ -301,7 +301,7 @@ TEST_F(CSvrTest, ARequestLongerThanTheLimitClosesItsConnection)
 // program) closes, even when the program closes inside the request.
 TEST_F(CSvrTest, TheLastGoodbyeIsAnsweredBeforeTheConnectionCloses)
 {
-    FServer::WindowHooks().CloseProgram = [] { CSvr::FinalizationCSvr(); };
+    FServer::WindowHooks().CloseProgram.Set([] { CSvr::FinalizationCSvr(); });
     ASSERT_TRUE(CSvr::OpenServerTransportLayer());
     QTcpSocket &client = Connect();
     EXPECT_EQ(Ask(client, "OpenServer"), "Reply: 4.00");
@@ -493,7 +493,7 @@ TEST_F(CSvrTest, TheOwnersSecretLineIsAcceptedAndNeverQuoted)
 // "Options" sets the separator of the client that sent it.
 TEST_F(CSvrTest, EachClientKeepsItsOwnSeparator)
 {
-    FServer::WindowHooks().CurrentPassage = [] { return FServer::ReplySeparator(); };
+    FServer::WindowHooks().CurrentPassage.Set([] { return FServer::ReplySeparator(); });
     ASSERT_TRUE(CSvr::OpenServerTransportLayer());
     QTcpSocket &first = Connect();
     QTcpSocket &second = Connect();
@@ -513,10 +513,10 @@ TEST_F(CSvrTest, AClientThatDoesNotReadHoldsAtMostTwoReplies)
 {
     int served = 0;
     const qsizetype replyChars = CSvr::MaxUnsentBytes - 1024;
-    FServer::WindowHooks().CurrentPassage = [&] {
+    FServer::WindowHooks().CurrentPassage.Set([&] {
         ++served;
         return QString(replyChars, u'x');
-    };
+    });
     ASSERT_TRUE(CSvr::OpenServerTransportLayer());
     QTcpSocket &client = Connect();
     EXPECT_EQ(Ask(client, "OpenServer"), "Reply: 4.00");

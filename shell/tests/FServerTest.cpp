@@ -122,13 +122,13 @@ protected:
         BibleDatServices::Hooks().CurrentVersion = []() -> const TDBControl * {
             return DLLVrsn::MdsPtr ? DLLVrsn::MdsPtr->Version.get() : nullptr;
         };
-        FServer::WindowHooks() = {};
-        FServer::WindowHooks().State = [this]() -> TMdiFormState & { return state; };
+        FServer::ResetWindowHooks();
+        FServer::WindowHooks().State.Set([this]() -> TMdiFormState * { return &state; });
         Catalogue("KJV", kjv, QString("King James Version, caf") + QChar(0xE9));
     }
     void TearDown() override
     {
-        FServer::WindowHooks() = {};
+        FServer::ResetWindowHooks();
         FServer::ResetServerState();
         Services::ShellQueries.RemoveFormattingCodes.Reset();
         DLLSrch::ResetHooks();
@@ -374,7 +374,7 @@ TEST_F(FServerTest, AFailureInsideACommandStillRepliesAndEndsTheAccess)
     EXPECT_EQ(Run("GetModuleTitle BAD"), Error(1, "version.dll"));
 
     // An exception raised by a routine the command calls.
-    FServer::WindowHooks().SyncToVerseNumber = [](TNotePtr, int) { IOLib::Signal("window gone"); };
+    FServer::WindowHooks().SyncToVerseNumber.Set([](TNotePtr, int) { IOLib::Signal("window gone"); });
     EXPECT_EQ(Run("ShowPassage KJV \"Joh 3:16\""), Error(2, "Joh 3:16"));
     EXPECT_EQ(BibleFil::BibleCtl->GetModuleHandle(), -1);
     EXPECT_TRUE(env->Shown().isEmpty()) << env->Shown().join('\n').toStdString();
@@ -388,10 +388,10 @@ TEST_F(FServerTest, AFailureInsideACommandStillRepliesAndEndsTheAccess)
 TEST_F(FServerTest, WindowsMoveThroughTheirHooks)
 {
     int minimised = 0, closed = 0, synced = 0;
-    FServer::WindowHooks().ServeMinimised = [&] { ++minimised; };
-    FServer::WindowHooks().CloseProgram = [&] { ++closed; };
-    FServer::WindowHooks().SyncToVerseNumber = [&](TNotePtr p, int verse) { synced = p == 0 ? verse : -1; };
-    FServer::WindowHooks().CurrentPassage = [] { return QString("Ro 8:28"); };
+    FServer::WindowHooks().ServeMinimised.Set([&] { ++minimised; });
+    FServer::WindowHooks().CloseProgram.Set([&] { ++closed; });
+    FServer::WindowHooks().SyncToVerseNumber.Set([&](TNotePtr p, int verse) { synced = p == 0 ? verse : -1; });
+    FServer::WindowHooks().CurrentPassage.Set([] { return QString("Ro 8:28"); });
     Run("OpenServer");
     Run("OpenServer");
     EXPECT_EQ(minimised, 2);
@@ -484,15 +484,15 @@ TEST_F(FServerTest, OverLongSeparatorsRequestsAndRepliesAreRefused)
     EXPECT_TRUE(Run("Options ," + QString(FServer::MaxRequestChars, ' ')).startsWith("Error: (8) "));
     EXPECT_EQ(FServer::ReplySeparator(), separator);
 
-    FServer::WindowHooks().CurrentPassage = [] { return QString(FServer::MaxReplyChars, 'x'); };
+    FServer::WindowHooks().CurrentPassage.Set([] { return QString(FServer::MaxReplyChars, 'x'); });
     EXPECT_TRUE(Run("GetPassage").startsWith("Error: (8) "));
     // Characters outside 7 bits take six each: the limit is on what is sent.
-    FServer::WindowHooks().CurrentPassage = [] { return QString(FServer::MaxReplyChars / 5, QChar(0x3B1)); };
+    FServer::WindowHooks().CurrentPassage.Set([] { return QString(FServer::MaxReplyChars / 5, QChar(0x3B1)); });
     EXPECT_TRUE(Run("GetPassage").startsWith("Error: (8) "));
-    FServer::WindowHooks().CurrentPassage = [] { return QString(1000, QChar(0x3B1)); };
+    FServer::WindowHooks().CurrentPassage.Set([] { return QString(1000, QChar(0x3B1)); });
     EXPECT_TRUE(Run("GetPassage").startsWith("Reply: &#945;"));
 
-    FServer::WindowHooks().CurrentPassage = []() -> QString { throw std::bad_alloc(); };
+    FServer::WindowHooks().CurrentPassage.Set([]() -> QString { throw std::bad_alloc(); });
     const QString memory = Run("GetPassage");
     EXPECT_TRUE(memory.startsWith("Error: (8) ") && memory.contains("not enough memory")) << memory.toStdString();
     // The interpreter serves on.

@@ -60,8 +60,8 @@ protected:
         BibleFil::BibleCtl = new TBibleCtl;
         Startup::ResetUi();
         StartupUi::Install();
-        Startup::Ui().FormShow = {};
-        Startup::Ui().MenuTitleLoad = [] { return true; };
+        Startup::Ui().FormShow.Reset();
+        Startup::Ui().MenuTitleLoad.Set([] { return true; });
         Startup::SetState(&state);
         Services::ClearCalls();
     }

@@ -607,8 +607,8 @@ void TMdiForm::FormShowRtn()
         wordLookup->setCheckable(true);
         wordLookup->setChecked(true);
     }
-    if (!Startup::Ui().MenuTitleLoad)
-        Startup::Ui().MenuTitleLoad = [this] { return MenuTitleLoad(); };
+    if (Startup::Ui().MenuTitleLoad.IsStandIn())
+        Startup::Ui().MenuTitleLoad.Set([this] { return MenuTitleLoad(); });
     startupResult_ = Startup::PStartUp();
     if (AbortInstallation) {
         close();

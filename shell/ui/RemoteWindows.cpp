@@ -61,27 +61,27 @@ using namespace RemoteWindowsUnit;
 void Install(TMdiForm &Form)
 {
     FServer::TWindowHooks &hooks = FServer::WindowHooks();
-    hooks.CurrentPassage = &CurrentPassage;
-    hooks.SyncToVerseNumber = [&Form](TNotePtr, int verse) { SyncToVerseNumber(Form, verse); };
+    hooks.CurrentPassage.Set(&CurrentPassage);
+    hooks.SyncToVerseNumber.Set([&Form](TNotePtr, int verse) { SyncToVerseNumber(Form, verse); });
     // Closing every window under a running modal form would delete the code
     // that waits on the form: that waits until the form is answered.
     QPointer<TMdiForm> form(&Form);
-    hooks.ServeMinimised = [form] {
+    hooks.ServeMinimised.Set([form] {
         ModalForms::OutsideModalLoops([form] {
             if (form)
                 ServeMinimised(*form);
         });
-    };
+    });
     // The client's "Reply: CloseServer" goes out before the program ends.
-    hooks.CloseProgram = [form] {
+    hooks.CloseProgram.Set([form] {
         ModalForms::AfterThisEvent([form] {
             if (form)
                 CloseProgram(*form);
         });
-    };
-    hooks.State = [&Form]() -> TMdiFormState & { return Form; };
+    });
+    hooks.State.Set([&Form]() -> TMdiFormState * { return &Form; });
 }
 
-void Uninstall() { FServer::WindowHooks() = {}; }
+void Uninstall() { FServer::ResetWindowHooks(); }
 
 } // namespace RemoteWindows

@@ -72,10 +72,10 @@ void ConfigureUserSystemDefaults(TMdiFormState &State)
 void Install()
 {
     Startup::TStartupUi &ui = Startup::Ui();
-    ui.ChooseLanguage = &ChooseLanguage;
-    ui.ShowOpeningNotice = &ShowOpeningNotice;
-    ui.ShowConfigureUserSystem = &ConfigureUserSystemDefaults;
-    ui.FormShow = [] { QCoreApplication::processEvents(); };
+    ui.ChooseLanguage.Set(&ChooseLanguage);
+    ui.ShowOpeningNotice.Set(&ShowOpeningNotice);
+    ui.ShowConfigureUserSystem.Set(&ConfigureUserSystemDefaults);
+    ui.FormShow.Set([] { QCoreApplication::processEvents(); });
 }
 
 } // namespace StartupUi
