@@ -3,6 +3,7 @@
 #include "compiler/BmCS2Source.h"
 #include "compiler/CompileModule.h"
 #include "compiler/ConversionTools.h"
+#include "core/CommonDocuments.h"
 #include "core/CommonScreen.h"
 #include "core/MainForm.h"
 #include "core/NeighbourServices.h"
@@ -42,8 +43,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDate>
 #include <QPixmap>
+#include <QPrinterInfo>
 
 namespace Shell {
 
@@ -156,13 +159,13 @@ void InstallFrameRoutines()
     });
 
     Customise::THooks &customise = Customise::Hooks();
-    customise.Printers.Set(customise.Printers.StandIn());
-    customise.DefaultPrinter.Set(customise.DefaultPrinter.StandIn());
+    customise.Printers.Set(&QPrinterInfo::availablePrinterNames);
+    customise.DefaultPrinter.Set(&QPrinterInfo::defaultPrinterName);
     customise.HideQuickStudyPanel.Set([] { ResourceUi::ResourcesHide(); });
 
     ToolsCommands::THooks &tools = ToolsCommands::Hooks();
-    tools.OpenAddress.Set(tools.OpenAddress.StandIn());
-    tools.SetClipboardText.Set(tools.SetClipboardText.StandIn());
+    tools.OpenAddress.Set(&Common::LinkToWindowsExplorer);
+    tools.SetClipboardText.Set([](const QString &text) { QApplication::clipboard()->setText(text); });
     // Reset Program clears the request queue's control files; the request
     // server here keeps its queue in memory, so there are none on disk.
     tools.DeleteRequestQueueFiles.Set([] { WinSys::StartupLog(QStringLiteral("DeleteEnqDeqControlFiles")); });
