@@ -1,4 +1,5 @@
 #include "shell/Jaws.h"
+#include "core/HookGroup.h"
 
 #include "core/IOLibSignal.h"
 #include "core/NeighbourServices.h"
@@ -39,7 +40,7 @@ const QString OwnSourceFile = QStringLiteral("Jaws.cpp");
 
 QList<TTopWindow> TopLevelWindows()
 {
-    return Probes().TopLevelWindows ? Probes().TopLevelWindows() : QList<TTopWindow>();
+    return Probes().TopLevelWindows();
 }
 
 bool WindowExists(const TTopWindow &wanted)
@@ -96,7 +97,7 @@ bool IsWindowEyesScreenReader() { return Reader().WindowEyes; }
 
 bool IsScreenReader()
 {
-    return Reader().Jaws || Reader().WindowEyes || (Probes().SystemScreenReader && Probes().SystemScreenReader());
+    return Reader().Jaws || Reader().WindowEyes || Probes().SystemScreenReader();
 }
 
 bool IsScreenReaderKeyCode(int Key, TShiftState Shift)
@@ -107,7 +108,7 @@ bool IsScreenReaderKeyCode(int Key, TShiftState Shift)
 
 QString GetProcessNameFromWnd(const TTopWindow &Window)
 {
-    if (!WindowExists(Window) || !Probes().ProcessName)
+    if (!WindowExists(Window))
         return QString();
     return Probes().ProcessName(Window);
 }
@@ -171,7 +172,7 @@ QStringList JawsSettingsDirectories()
     if (!WindowExists(jaws))
         return {};
     QStringList folders;
-    const QString appData = Probes().ApplicationDataFolder ? Probes().ApplicationDataFolder() : QString();
+    const QString appData = Probes().ApplicationDataFolder();
     if (!appData.isEmpty()) {
         const QString user = appData + QStringLiteral("Freedom Scientific/Jaws/");
         for (const QString &version : Subfolders(user)) {
@@ -283,6 +284,15 @@ TProbes &Probes()
 {
     static TProbes probes;
     return probes;
+}
+const Services::THookGroup ProbesGroup([] { Probes(); });
+
+void ResetProbes()
+{
+    TProbes &p = Probes();
+    for (Services::THookBase *hook : std::initializer_list<Services::THookBase *>{
+             &p.SystemScreenReader, &p.TopLevelWindows, &p.ProcessName, &p.ApplicationDataFolder})
+        hook->Reset();
 }
 
 void ResetJaws() { Reader() = TReaderState(); }

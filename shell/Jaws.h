@@ -10,6 +10,7 @@
 // processes behind them, so those look-ups answer "none" unless a probe is
 // installed. The file routines work on any folders they are given.
 #include "core/VirtualKeys.h"
+#include "core/Services.h"
 
 #include <QString>
 #include <QStringList>
@@ -61,17 +62,24 @@ void PrepareRTFTextForScreenReader(QStringList &Lines);
 void SetBlinkingCursorRate();
 
 // ---- probes (the program installs them; tests replace them)
+// What the detection asks of the desktop. The last three are Windows'
+// own (the readers' windows, their programs and the roaming folder they keep
+// their settings in): this desktop has no counterpart, so they stay on their
+// stand-ins, which find no reader window, and only the accessibility layer
+// tells of a reader.
 struct TProbes {
     // The accessibility layer reports an active assistive technology.
-    std::function<bool()> SystemScreenReader;
+    Services::BoolHook SystemScreenReader{"Jaws.SystemScreenReader"};
     // The top-level windows of the desktop.
-    std::function<QList<TTopWindow>()> TopLevelWindows;
+    Services::THook<QList<TTopWindow>()> TopLevelWindows{"Jaws.TopLevelWindows"};
     // The executable behind a window.
-    std::function<QString(const TTopWindow &Window)> ProcessName;
+    Services::THook<QString(const TTopWindow &Window)> ProcessName{"Jaws.ProcessName"};
     // The user's application-data folder (ends in "/").
-    std::function<QString()> ApplicationDataFolder;
+    Services::THook<QString()> ApplicationDataFolder{"Jaws.ApplicationDataFolder"};
 };
 TProbes &Probes();
+// Every probe back to its stand-in.
+void ResetProbes();
 // The flags and window identities back to their start values (tests).
 void ResetJaws();
 

@@ -295,7 +295,7 @@ void InstallServices()
     Customise::Hooks().CloseRequestServer.Set(&CSvr::CloseSocketServer);
     Customise::Hooks().DeviceMenuCaption.Set(&PocketPC::GetMenuItemCaption);
     Jaws::InstallServiceHooks();
-    Jaws::Probes().SystemScreenReader = [] { return QAccessible::isActive(); };
+    Jaws::Probes().SystemScreenReader.Set(&QAccessible::isActive);
     Bookkeeping::InstallUiServices();
     Translation::InstallUiServices();
     LangTools::InstallUiServices();
@@ -324,6 +324,9 @@ const QStringList &PlatformLimitHooks()
 {
     static const QStringList names{
         QStringLiteral("Jaws.MoveIconFolderOverrides"),
+        QStringLiteral("Jaws.TopLevelWindows"),
+        QStringLiteral("Jaws.ProcessName"),
+        QStringLiteral("Jaws.ApplicationDataFolder"),
         QStringLiteral("Setup2.FixOneDrivePathToPathOnComputer"),
         QStringLiteral("ShellLnk.InitialShellLnk"),
         QStringLiteral("ShellLnk.FinalShellLnk"),

@@ -23,16 +23,16 @@ protected:
         install = std::make_unique<ShellTest::TScratchInstall>("jaws");
         root = install->root + "/";
         Jaws::ResetJaws();
-        Jaws::Probes() = {};
-        Jaws::Probes().TopLevelWindows = [this] { return windows; };
-        Jaws::Probes().ApplicationDataFolder = [this] { return root + "appdata/"; };
-        Jaws::Probes().ProcessName = [this](const Jaws::TTopWindow &) { return root + "reader/jfw"; };
+        Jaws::ResetProbes();
+        Jaws::Probes().TopLevelWindows.Set([this] { return windows; });
+        Jaws::Probes().ApplicationDataFolder.Set([this] { return root + "appdata/"; });
+        Jaws::Probes().ProcessName.Set([this](const Jaws::TTopWindow &) { return root + "reader/jfw"; });
         savedMode = Configur::UserConfiguration.OptScreenReaderMode;
     }
     void TearDown() override
     {
         Configur::UserConfiguration.OptScreenReaderMode = savedMode;
-        Jaws::Probes() = {};
+        Jaws::ResetProbes();
         Jaws::ResetJaws();
         Services::ShellQueries.IsScreenReader.Reset();
         Services::ShellQueries.IsJawsScreenReader.Reset();
@@ -59,7 +59,7 @@ TEST_F(JawsTest, NoReaderWindowMeansNoReader)
     EXPECT_EQ(Jaws::GetProcessNameFromWnd({"JFWUI2", "JAWS"}), "");
     // The accessibility layer alone makes a reader.
     bool active = true;
-    Jaws::Probes().SystemScreenReader = [&active] { return active; };
+    Jaws::Probes().SystemScreenReader.Set([&active] { return active; });
     Jaws::InstallServiceHooks();
     EXPECT_TRUE(Services::ShellQueries.IsScreenReader());
     active = false;
