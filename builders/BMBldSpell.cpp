@@ -14,6 +14,7 @@
 #include "notes/Spell.h"
 #include "search/GrkHeb.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <algorithm>
 
@@ -115,6 +116,7 @@ bool CreateSpellingDictionary(const QString &modules, const QString &name)
     std::sort(words.begin(), words.end(),
               [](const QString &a, const QString &b) { return Spell::CompareWords(a, b) < 0; });
     words.erase(std::unique(words.begin(), words.end()), words.end());
+    QDir().mkpath(Spell::GetSystemSpellDictionaryPath());
     if (!saveList(words, systemFile)) {
         log("Unable to save " + systemFile, miError);
         return false;

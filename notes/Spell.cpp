@@ -209,9 +209,7 @@ bool saveLines(const QStringList &lines, const QString &path)
 
 QString GetSystemSpellDictionaryPath()
 {
-    const QString path = KyvTypes::SDPath + QStringLiteral("SpellSys/");
-    QDir().mkpath(path);
-    return path;
+    return KyvTypes::SDPath + QStringLiteral("SpellSys/");
 }
 
 QString GetUserSpellDictionaryPath() { return KyvTypes::UDPath + QStringLiteral("SpellUsr/"); }
@@ -425,13 +423,27 @@ namespace {
 bool g_available = false;
 }
 
+bool AnySystemDictionaryFile()
+{
+    for (const QString &name : QDir(GetSystemSpellDictionaryPath()).entryList(QDir::Files))
+        if (IsSpellingDictionaryFileName(name) && !IsOriginalLanguageDictionary(name))
+            return true;
+    return false;
+}
+
+QString NoDictionaryMessage()
+{
+    if (AnySystemDictionaryFile())
+        return QString();
+    return QStringLiteral("No spelling dictionary is installed, so Spell Check cannot run.\n\n"
+                          "Restore a spelling dictionary archive (Tools > Restore Modules) or make one from a "
+                          "Bible with Create Spelling Dictionary in Conversion Tools, then choose it in "
+                          "Tools > Customise, Editor page.");
+}
+
 bool InitialSpell()
 {
-    const QString folder = GetSystemSpellDictionaryPath();
-    bool anyDictionary = false;
-    for (const QString &name : QDir(folder).entryList(QDir::Files))
-        if (IsSpellingDictionaryFileName(name) && !IsOriginalLanguageDictionary(name))
-            anyDictionary = true;
+    const bool anyDictionary = AnySystemDictionaryFile();
     const bool chosen = !registryRead(QStringLiteral("SystemSpellingDictionaryFileName")).isEmpty();
     g_available = anyDictionary && chosen;
     if (anyDictionary && !chosen)

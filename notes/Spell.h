@@ -25,7 +25,9 @@ namespace Spell {
 
 // ---- folders and names
 
-// The shared data folder's "SpellSys/" (made when missing).
+// The shared data folder's "SpellSys/". Looking a dictionary up never makes
+// the folder: the shared data folder may be a machine-wide one; the tools
+// that write a dictionary make it.
 QString GetSystemSpellDictionaryPath();
 // The user data folder's "SpellUsr/".
 QString GetUserSpellDictionaryPath();
@@ -89,6 +91,12 @@ void FinalizationSpell();
 // dictionaries exist but none is chosen.
 bool InitialSpell();
 bool IsSystemDictionaryInstalled();
+// True when the system folder holds a spelling dictionary other than the
+// original-language lists, chosen or not.
+bool AnySystemDictionaryFile();
+// Why Spell Check cannot run, in the user's words, when no spelling
+// dictionary is installed at all; empty when one is.
+QString NoDictionaryMessage();
 void ClearSystemDictionary();
 void ClearUserDictionary();
 

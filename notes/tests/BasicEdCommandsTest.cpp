@@ -23,6 +23,7 @@
 #include "notes/ui/BasicEd.h"
 #include "notes/ui/MbCntrlMemo.h"
 #include "notes/ui/NotesUiInstall.h"
+#include "notes/ui/SpellCheck.h"
 #include "platform/Dialogs.h"
 #include "platform/StringList.h"
 #include "testing/TestSupport.h"
@@ -32,6 +33,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -59,8 +62,11 @@ protected:
         Notes::InstallUiServices();
         savedOpt = KyvTypes::Opt;
         savedUserData = KyvTypes::UDPath;
+        savedSharedData = KyvTypes::SDPath;
         savedList = KyvTypes::UserVerseList;
         KyvTypes::UDPath = KyvTest::ScratchDir(QStringLiteral("commands-user-data")) + QLatin1Char('/');
+        // A fresh shared data folder: no spelling dictionary in it.
+        KyvTypes::SDPath = KyvTest::ScratchDir(QStringLiteral("commands-shared-data")) + QLatin1Char('/');
         KyvTypes::Opt.EditorFontName = QStringLiteral("DejaVu Sans Mono");
         KyvTypes::Opt.SetEditorFontSize(10);
         KyvTypes::Opt.PreferencesWrapEditorText = false;
@@ -79,6 +85,7 @@ protected:
         ShellCommands::Handler(miToolsBackup).Reset();
         KyvTypes::Opt = savedOpt;
         KyvTypes::UDPath = savedUserData;
+        KyvTypes::SDPath = savedSharedData;
         KyvTypes::UserVerseList = savedList;
         KjvNoteSetFixture::TearDown();
     }
@@ -102,6 +109,7 @@ protected:
 
     TOpt savedOpt;
     QString savedUserData;
+    QString savedSharedData;
     TVerseListArray savedList;
     TNotePtr commentary = -1;
 };
@@ -490,8 +498,10 @@ TEST_P(BasicEdCommandsTest, TheDeveloperHearsHowTheSpellingDictionariesStand)
         QStringList texts;
         for (int i = before; i < dialogs->Shown().size(); ++i)
             texts << dialogs->Shown()[i].Text;
+        const QString plain = Spell::NoDictionaryMessage();
+        ASSERT_FALSE(plain.isEmpty());
         if (!developer) {
-            EXPECT_TRUE(texts.isEmpty()) << texts.join(u'|').toStdString();
+            EXPECT_EQ(texts, QStringList{plain}) << texts.join(u'|').toStdString();
             continue;
         }
         // No dictionary in the scratch user folder: after the start-up the
@@ -500,12 +510,79 @@ TEST_P(BasicEdCommandsTest, TheDeveloperHearsHowTheSpellingDictionariesStand)
         if (!installed)
             expected << QStringLiteral("~~~BasicEd.PopupSpellCheckClick - Spelling Dictionary not installed");
         expected << QStringLiteral("~~~BasicEd.PopupSpellCheckClick - Spelling Dictionary after initial=False")
-                 << QStringLiteral("~~~BasicEd.PopupSpellCheckClick - Spelling Dictionary not enabled.");
+                 << QStringLiteral("~~~BasicEd.PopupSpellCheckClick - Spelling Dictionary not enabled.") << plain;
         EXPECT_EQ(texts, expected) << texts.join(u'|').toStdString();
         EXPECT_FALSE(Spell::IsSystemDictionaryInstalled());
     }
     KyvTypes::MyComputerFlg = savedFlag;
     BasicEd::Hooks().SpellCheckForm.Reset();
+}
+
+TEST_P(BasicEdCommandsTest, SpellCheckOnAFreshProfileSaysWhyItCannotRun)
+{
+    // The program's own hook, not a stand-in: no dictionary, so no form.
+    Notes::InstallUiServices();
+    int forms = 0;
+    const auto savedShow = TSpellCheck::ShowModal();
+    TSpellCheck::ShowModal() = [&](TSpellCheck *dialog) {
+        ++forms;
+        dialog->deleteLater();
+    };
+    const auto restore = qScopeGuard([&] { TSpellCheck::ShowModal() = savedShow; });
+    TBasicEditor *editor = OpenNote();
+    ASSERT_NE(editor, nullptr);
+    SetText(editor, QStringLiteral("A note with a mispeled word."));
+    const int before = int(dialogs->Shown().size());
+    QTest::keyClick(editor->MwpBox, Qt::Key_L, Qt::ControlModifier);
+    ASSERT_EQ(int(dialogs->Shown().size()), before + 1);
+    EXPECT_EQ(dialogs->Shown().last().Caption, QStringLiteral("Spell Check"));
+    EXPECT_TRUE(dialogs->Shown().last().Text.startsWith(QStringLiteral("No spelling dictionary is installed")))
+        << dialogs->Shown().last().Text.toStdString();
+    EXPECT_EQ(forms, 0);
+    EXPECT_EQ(editor->MwpBox->toPlainText(), QStringLiteral("A note with a mispeled word."));
+    // Looking for a dictionary leaves the shared data folder as it was.
+    EXPECT_FALSE(QFileInfo::exists(KyvTypes::SDPath + QStringLiteral("SpellSys")));
+    EXPECT_TRUE(QDir(KyvTypes::SDPath).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+}
+
+TEST_P(BasicEdCommandsTest, CheckFromTheMenuEndsWithItsResult)
+{
+    const struct {
+        const char *Text;
+        bool Passes;
+        const char *Shown;
+    } cases[] = {
+        {"A clean note on the first day.", true, "Check found no problems in this note."},
+        {"A note } with a stray brace.", false, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Text);
+        TBasicEditor *editor = OpenNote();
+        ASSERT_NE(editor, nullptr);
+        editor->show();
+        SetText(editor, QString::fromUtf8(c.Text));
+        const int before = int(dialogs->Shown().size());
+        QTest::keyClick(editor->MwpBox, Qt::Key_K, Qt::ControlModifier);
+        EXPECT_EQ(editor->CheckFailed, !c.Passes);
+        // One box either way: the fault, or the clean result.
+        ASSERT_EQ(int(dialogs->Shown().size()), before + 1);
+        if (c.Shown) {
+            EXPECT_EQ(dialogs->Shown().last().Caption, QStringLiteral("Check"));
+            EXPECT_EQ(dialogs->Shown().last().Text, QString::fromUtf8(c.Shown));
+        } else {
+            EXPECT_NE(dialogs->Shown().last().Text, QStringLiteral("Check found no problems in this note."));
+        }
+        // The keys go back to the text after the box.
+        EXPECT_EQ(editor->focusWidget(), editor->MwpBox);
+        // Check run by another command stays quiet when it passes.
+        if (c.Passes) {
+            const int quiet = int(dialogs->Shown().size());
+            EXPECT_TRUE(editor->PopupCheckClick(nullptr));
+            EXPECT_EQ(int(dialogs->Shown().size()), quiet);
+        }
+        BasicEd::ResetEditors();
+        FlushDeletes();
+    }
 }
 
 TEST_P(BasicEdCommandsTest, TheParsingCompareReportsAMatchOrShowsTheReferenceLines)

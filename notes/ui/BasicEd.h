@@ -277,6 +277,7 @@ public:
     void PopupFormatClick(bool FromMenu);
     void PopupAutoFormatClick();
     bool PopupCheckClick(QObject *CheckSender);
+    void TellCheckPassed();
     void PopupSpellCheckClick();
     void PopupCheckAndSpellClick();
     void PopupNumberParagraphsClick();

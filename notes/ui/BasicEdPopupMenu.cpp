@@ -579,7 +579,28 @@ bool TBasicEditor::PopupCheckClick(QObject *CheckSender)
     MbCntrl::SetSelection(MwpBox, selStart, selEnd - selStart);
     WorkLines = JoinedLines();
     SetCaret();
+    if (CheckSender) {
+        if (passed)
+            TellCheckPassed();
+        // After the result's box the keys go back to the text.
+        if (isVisible()) {
+            activateWindow();
+            MwpBox->setFocus(Qt::OtherFocusReason);
+        }
+    }
     return passed;
+}
+
+// Check run by the user ends with its result: a fault has been shown where it
+// is; a clean note says so.
+void TBasicEditor::TellCheckPassed()
+{
+    Platform::TDialogRequest box;
+    box.Type = Platform::TDialogType::Information;
+    box.Caption = CaptionWithoutAmpersand(PopupCheck->text());
+    box.Text = QStringLiteral("Check found no problems in this note.");
+    box.Buttons = Platform::dbOK;
+    Platform::Dialogs().Show(box);
 }
 
 void TBasicEditor::PopupCheckAndSpellClick()
@@ -611,6 +632,18 @@ void TBasicEditor::PopupSpellCheckClick()
         if (KyvTypes::IsMyComputer())
             IOLib::SignalContinueInfo(
                 QStringLiteral("~~~BasicEd.PopupSpellCheckClick - Spelling Dictionary not enabled."));
+        // Without any dictionary the user is told why nothing opens; a
+        // dictionary that is there but not chosen has been reported by the
+        // spelling's start.
+        const QString why = Spell::NoDictionaryMessage();
+        if (!why.isEmpty()) {
+            Platform::TDialogRequest box;
+            box.Type = Platform::TDialogType::Information;
+            box.Caption = CaptionWithoutAmpersand(PopupSpellCheck->text());
+            box.Text = why;
+            box.Buttons = Platform::dbOK;
+            Platform::Dialogs().Show(box);
+        }
         return;
     }
     CheckpointDo(true);
