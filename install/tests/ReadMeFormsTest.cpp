@@ -4,6 +4,7 @@
 // installer's forms as the program's own installation sets them.
 #include "bookkeeping/BKPrint.h"
 #include "core/KyvTypes.h"
+#include "core/MainForm.h"
 #include "core/Msgs.h"
 #include "core/Services.h"
 #include "install/InstallServices.h"
@@ -24,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -98,6 +100,54 @@ TEST_F(ReadMeForms, WithoutTheTextTheFormClosesItself)
     EXPECT_TRUE(form->Empty);
     VB::ShowForm(form);
     EXPECT_TRUE(form.isNull()) << "closed and freed without showing an error";
+}
+
+// A main window with a real window, for the forms shown over it.
+class TOwnerWindow : public QWidget, public TMainForm {
+public:
+    TOwnerWindow() { MdiForm = this; }
+    ~TOwnerWindow() override { MdiForm = nullptr; }
+    QObject *WindowObject() override { return this; }
+    void KillTimers() override {}
+    void FreeDictionaryForm() override {}
+    void CloseWindow() override {}
+    bool IsMinimized() const override { return false; }
+    void MinimizeForErrorBox() override {}
+    void RestoreAfterErrorBox() override {}
+    void BringToFrontForSecondCopy() override {}
+    void SignalMultiInstance() override {}
+};
+
+TEST_F(ReadMeForms, AtStartUpWhatIsNewStaysOverTheMainWindowOnlyOnceItIsUp)
+{
+    WriteLines("WhatsNew.Eng", 3);
+    {
+        // No main window yet: nothing else would keep the text in sight.
+        TSetupReadMe form;
+        EXPECT_TRUE(form.windowFlags() & Qt::WindowStaysOnTopHint);
+    }
+    TOwnerWindow owner;
+    owner.show();
+    const auto shownForm = [] {
+        TSetupReadMe *shown = nullptr;
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (auto *form = qobject_cast<TSetupReadMe *>(widget); form && form->isVisible())
+                shown = form;
+        return shown;
+    };
+    // While the main window makes its desktop's windows the text waits, so
+    // that they do not cover it; then it comes up in front.
+    ReadMe::ShowWhatsNewAtStartup();
+    QTest::qWait(300);
+    EXPECT_EQ(shownForm(), nullptr);
+    owner.FormShowExitCompleted = true;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownForm() != nullptr; }));
+    TSetupReadMe *shown = shownForm();
+    ASSERT_NE(shown, nullptr);
+    // A window the user opens afterwards (a note editor) can come above it.
+    EXPECT_FALSE(shown->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(shown->parentWidget(), &owner);
+    shown->close();
 }
 
 TEST_F(ReadMeForms, ScreenReaderTextFallsBackToEnglishAndOkStoresTheChoice)

@@ -83,12 +83,32 @@ void ShowWhatsNew() { VB::ShowForm(new TSetupReadMe); }
 
 void ShowWhatsNewAtStartup()
 {
-    auto *form = new TSetupReadMe;
+    // Over the main window, not over every window: a note editor or text
+    // window the user opens while it is up comes to the front.
+    QWidget *owner = MdiForm ? qobject_cast<QWidget *>(MdiForm->WindowObject()) : nullptr;
+    auto *form = new TSetupReadMe(owner);
     form->setAttribute(Qt::WA_DeleteOnClose);
-    if (form->Empty)
+    if (form->Empty) {
         form->deleteLater();
-    else
+        return;
+    }
+    if (!MdiForm || MdiForm->FormShowExitCompleted) {
         form->show();
+        return;
+    }
+    // The main window is still making its desktop's windows: the text comes
+    // up in front of them once they stand.
+    auto *wait = new QTimer(form);
+    wait->setInterval(200);
+    QObject::connect(wait, &QTimer::timeout, form, [form, wait] {
+        if (MdiForm && !MdiForm->FormShowExitCompleted)
+            return;
+        wait->stop();
+        form->show();
+        form->raise();
+        form->activateWindow();
+    });
+    wait->start();
 }
 
 void ShowVIReadMe() { VB::ShowForm(new TVIForm); }
@@ -123,7 +143,9 @@ TSetupReadMe::TSetupReadMe(QWidget *parent) : VB::TVBDialog(parent)
     connect(CmdPrint, &QPushButton::clicked, this, &TSetupReadMe::CmdPrintClick);
     connect(CmdCopyToClipboard, &QPushButton::clicked, this, &TSetupReadMe::CmdCopyToClipboardClick);
     Common::SetFormDefaults(this);
-    setWindowFlag(Qt::WindowStaysOnTopHint);
+    // Before the main window is up nothing else would keep it in sight.
+    if (!MdiForm)
+        setWindowFlag(Qt::WindowStaysOnTopHint);
 
     ReadMe->setFont(ReadMe::FixedFont(9));
     const QStringList lines = ReadMe::LoadText(ReadMe::LanguageFile(QStringLiteral("WhatsNew")));
