@@ -13,6 +13,7 @@
 #include "install/ui/CopyCD.h"
 #include "install/ui/ModuleStatus.h"
 #include "install/ui/VerifyCD.h"
+#include "testing/TabTable.h"
 #include "shell/MemIniFile.h"
 
 #include <QCheckBox>
@@ -113,6 +114,28 @@ TEST_F(DiscFormsTest, ModuleStatusOffersTheNewerVersionForDownload)
     const QStringList printed = form.PrintList();
     EXPECT_EQ(printed.value(2), form.PageControl->tabText(0));
     EXPECT_TRUE(printed.value(3).startsWith("KJV - King James Version"));
+}
+
+TEST_F(DiscFormsTest, ModuleStatusTabsOpenTheListsTheyName)
+{
+    Enter("KJV", VSN, mcBible, dbBinary, "King James Version", "2024/05/01", KyvTypes::SDPath + "KJV");
+    PutForm(KyvTypes::SDPath + "Internet.Lst",
+            "KJV 2024/06/01 \"King James Version\" \"Authorised 1769 text\" \"https://modules.example.org/get/\"\r\n"
+            "\"YLT YoungsLiteral\" 2023/01/01 \"Young's Literal Translation\" \"1898 text\"\r\n");
+    registry_["ModuleListHost"] = "modules.example.org";
+    TModuleStatus form;
+    KyvTest::ExpectTabsOpenTheirPages(*form.PageControl, {{"Modules To Update", form.ModulesToUpdate},
+                                                          {"New Modules", form.NewModules},
+                                                          {"Internet Modules To Update", form.InternetModulesToUpdate},
+                                                          {"Installed Module", form.ModulesInstalled},
+                                                          {"Unused BibleCtl Modules", form.UnusedBibleCtlModules}});
+    // What each list holds goes with its caption.
+    ASSERT_EQ(form.ModulesToUpdate->count(), 1);
+    EXPECT_TRUE(form.ModulesToUpdate->item(0)->text().startsWith("KJV")) << form.ModulesToUpdate->item(0)->text().toStdString();
+    ASSERT_EQ(form.NewModules->count(), 1);
+    EXPECT_TRUE(form.NewModules->item(0)->text().contains("Young's Literal")) << form.NewModules->item(0)->text().toStdString();
+    ASSERT_GE(form.ModulesInstalled->count(), 1);
+    EXPECT_TRUE(form.ModulesInstalled->item(0)->text().startsWith("KJV - King James Version"));
 }
 
 TEST_F(DiscFormsTest, GroupFormTicksTheOnlyGroupAndWritesItsKeys)

@@ -18,6 +18,7 @@
 #include "shell/DictLib.h"
 #include "shell/ModuleDiscovery.h"
 #include "shell/ShellCommands.h"
+#include "testing/TabTable.h"
 #include "testing/TestSupport.h"
 
 #include <QApplication>
@@ -126,6 +127,24 @@ TEST_F(PDAHotsyncFormTest, AFirstInstallTicksTheBaseModulesAndOffersOnlyCompiled
     QApplication::processEvents();
     QDir().mkpath(KyvTest::BinaryDir() + "/install/pictures");
     EXPECT_TRUE(form.grab().save(KyvTest::BinaryDir() + "/install/pictures/PDAHotsync.png"));
+}
+
+TEST_F(PDAHotsyncFormTest, EachTabOpensTheListItsCaptionNames)
+{
+    TPDAHotsync form;
+    KyvTest::ExpectTabsOpenTheirPages(*form.PageControl,
+                                      {{"Configuration", form.Configuration},
+                                       {"Bibles", form.Sel[TPDAHotsync::pgBibles]},
+                                       {"Commentaries", form.Sel[TPDAHotsync::pgCommentaries]},
+                                       {"Books", form.Sel[TPDAHotsync::pgBooks]},
+                                       {"Lexicons", form.Sel[TPDAHotsync::pgLexicons]},
+                                       {"Dictionaries", form.Sel[TPDAHotsync::pgDictionaries]},
+                                       {"Devotionals", form.Sel[TPDAHotsync::pgDevotionals]},
+                                       {"Cross References", form.Sel[TPDAHotsync::pgCrossReferences]}});
+    // The Bibles tab lists the Bibles, and no other tab lists them.
+    EXPECT_EQ(Items(form.Sel[TPDAHotsync::pgBibles], false), QStringList({"KJV"}));
+    for (int page = TPDAHotsync::pgCommentaries; page < TPDAHotsync::PageCount; ++page)
+        EXPECT_FALSE(Items(form.Sel[page], false).contains("KJV")) << form.PageControl->tabText(page).toStdString();
 }
 
 TEST_F(PDAHotsyncFormTest, ALaterOpeningTicksWhatTheReaderLists)

@@ -100,6 +100,61 @@ TEST_F(SelectNotesTest, WithOneBibleTheAlternatesTabIsHiddenAndTheOthersKeepThei
     EXPECT_TRUE(withTwo.TabIndexMap[1]);
 }
 
+TEST_F(SelectNotesTest, EachTabListsTheModulesItsCaptionNames)
+{
+    Add("KJV", mcBible, true);
+    Add("ASV", mcBible);
+    Add("MHC", mcNotes);
+    Add("Book", mcBook);
+    Add("Lib", mcLibraryIndex);
+    Add("Dict", mcDictionary);
+    Add("Grk", mcGreek);
+    Add("Heb", mcHebrew);
+    form->ShowWindowTabs = true;
+    TSelectNotes dialog;
+    QStringList lines;
+    Msgs::GetMessageList(Msgs::FormPreselectionMenu, lines);
+    // Each tab by its line of the form's message, the title its page takes
+    // from its own message, and the modules only that page lists.
+    const struct {
+        int Line;
+        Msgs::TMessageId Page;
+        QStringList Modules;
+    } cases[] = {
+        {1, Msgs::FormSelectVersionsSubMenu, {"ASV", "KJV"}},
+        {2, Msgs::FormSelectAlternateVersionsSubMenu, {"KJV"}}, // the chosen Bibles only
+        {3, Msgs::FormSelectNotesSubMenu, {"MHC"}},
+        {4, Msgs::FormSelectTopicsBooksSubMenu, {"Book"}},
+        {5, Msgs::FormSelectLibrarySubMenu, {"Lib"}},
+        {6, Msgs::FormSelectDictionariesSubMenu, {"Dict"}},
+        {7, Msgs::FormSelectGreekLexiconSubMenu, {"Grk"}},
+        {8, Msgs::FormSelectHebrewLexiconSubMenu, {"Heb"}},
+        // The chosen Bibles and note sets; leaving the commentaries tab made
+        // its only set the default, and so chosen.
+        {9, Msgs::FormSelectShowTabsSubMenu, {"KJV", "MHC"}},
+    };
+    ASSERT_EQ(dialog.PageControl->count(), int(std::size(cases)));
+    for (const auto &c : cases) {
+        const QString caption = lines.value(c.Line);
+        SCOPED_TRACE(caption.toStdString());
+        int tab = -1;
+        for (int i = 0; i < dialog.PageControl->count(); ++i)
+            if (dialog.PageControl->tabText(i) == caption)
+                tab = i;
+        ASSERT_GE(tab, 0);
+        dialog.PageControl->setCurrentIndex(tab);
+        QStringList page;
+        Msgs::GetMessageList(c.Page, page);
+        EXPECT_EQ(dialog.windowTitle(), page.value(0));
+        EXPECT_EQ(dialog.CaptionMessage, c.Page);
+        QStringList modules;
+        for (int row = 0; row < dialog.NtsList->count(); ++row)
+            modules << dialog.RowModule(row);
+        modules.sort();
+        EXPECT_EQ(modules, c.Modules);
+    }
+}
+
 TEST_F(SelectNotesTest, ClearingATabKeepsItsDefaultSelected)
 {
     Add("KJV", mcBible, true);

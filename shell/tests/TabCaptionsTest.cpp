@@ -7,6 +7,15 @@
 #include "shell/Configur.h"
 #include "shell/ui/Customise.h"
 #include "shell/ui/DesktopManager.h"
+#include "shell/ui/ResourceUi.h"
+#include "shell/Resource.h"
+#include "shell/ShellCommands.h"
+#include "core/MsgIds.h"
+#include "core/Msgs.h"
+#include "engine/BibleFil.h"
+#include "engine/tests/EngineWorld.h"
+
+#include <QApplication>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,6 +24,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTreeWidget>
 
 namespace TabCaptionsTestUnit {
 
@@ -88,6 +98,74 @@ TEST_F(TabCaptionsTest, DesktopTabsOpenThePageTheyName)
         EXPECT_TRUE(dialog.PageControl->widget(tab)->isAncestorOf(dialog.DeskTopList)) << c.caption;
     }
     KeyRtns::FinalizeKeyRtns();
+}
+
+TEST_F(TabCaptionsTest, QuickStudyTabsListTheModulesTheyName)
+{
+    TEngineWorld world;
+    world.Open(root);
+    const struct {
+        const char *Abbr;
+        TModuleCode Code;
+    } modules[] = {{"KJV", mcBible},   {"MHC", mcNotes},      {"Book", mcBook},   {"Dict", mcDictionary},
+                   {"Grk", mcGreek},   {"Heb", mcHebrew},     {"Dev", mcDailyDevotional}};
+    TBibleCtl &catalogue = *BibleFil::BibleCtl;
+    for (const auto &m : modules) {
+        catalogue.AddModuleWithModuleCode(m.Abbr, m.Code);
+        catalogue.SetModuleCode(m.Code);
+        catalogue.SetModuleDBCode(dbBinary);
+        catalogue.SetModuleTitle(QString::fromLatin1(m.Abbr) + " title");
+        catalogue.SetModuleSelected(true);
+        catalogue.EndAccess();
+    }
+    form->EnvLoaded = true;
+    form->FormShowExitCompleted = true;
+    form->show();
+    QApplication::processEvents();
+    ShellCommands::Handler(miWindowResourcesMenu)(nullptr);
+    TResourcePanel *panel = ResourceUi::Panel();
+    ASSERT_NE(panel, nullptr);
+    QStringList lines;
+    Msgs::GetMessageList(Msgs::FormResources, lines);
+    // The two pages of the panel.
+    ASSERT_EQ(panel->ResourcePageControl->count(), 2);
+    EXPECT_EQ(panel->ResourcePageControl->tabText(TabOf(*panel->ResourcePageControl, lines.value(1))),
+              lines.value(1));
+    EXPECT_TRUE(panel->ResourcePageControl->widget(TabOf(*panel->ResourcePageControl, lines.value(1)))
+                    ->isAncestorOf(panel->ResourceLibraryItems));
+    EXPECT_EQ(panel->ResourcePageControl->widget(TabOf(*panel->ResourcePageControl, lines.value(2))),
+              panel->ResourceFavouritesPage);
+    // Each favourites tab by its caption, and the module only its list holds.
+    const struct {
+        QString Caption;
+        const char *Module;
+    } cases[] = {
+        {lines.value(3), "KJV"},  {lines.value(4), "MHC"}, {lines.value(5), "Book"},
+        {lines.value(6), "Grk"},  {lines.value(7), "Heb"}, {lines.value(8), "KJV"},
+        {lines.value(9), "Dict"}, {"Devotionals", "Dev"},
+    };
+    QTabWidget &favourites = *panel->ResourceFavouritesPage;
+    ASSERT_EQ(favourites.count(), int(std::size(cases)));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Caption.toStdString());
+        const int tab = TabOf(favourites, c.Caption);
+        ASSERT_GE(tab, 0);
+        // As a click on it: from another tab.
+        favourites.setCurrentIndex((tab + 1) % favourites.count());
+        favourites.setCurrentIndex(tab);
+        QApplication::processEvents();
+        const QListWidget *list = favourites.widget(tab)->findChild<QListWidget *>();
+        ASSERT_NE(list, nullptr);
+        QStringList texts;
+        for (int row = 0; row < list->count(); ++row)
+            texts << list->item(row)->text();
+        for (const auto &m : modules) {
+            const bool listed = texts.join(u'|').contains(QString::fromLatin1(m.Abbr) + " title");
+            EXPECT_EQ(listed, qstrcmp(m.Abbr, c.Module) == 0) << m.Abbr << " in " << texts.join(u'|').toStdString();
+        }
+    }
+    ShellCommands::Handler(miWindowResourcesMenu)(nullptr);
+    world.Close();
 }
 
 } // namespace TabCaptionsTestUnit

@@ -17,6 +17,8 @@
 #include "translation/ui/LanguageTranslationToolForm.h"
 #include "translation/ui/TranslationUiInstall.h"
 
+#include "testing/TabTable.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -147,6 +149,19 @@ TEST_F(WorkbenchFormTest, ToolBarOpensTranslatorModeOnFileFunctions)
 
 // A box over the main window gives the activation back to the main window
 // when it closes; the workbench the user worked in comes back in front.
+TEST_F(WorkbenchFormTest, EachTabOpensThePageItsCaptionNames)
+{
+    TLanguageTranslationToolForm *form = OpenFromToolBar();
+    ASSERT_NE(form, nullptr);
+    KyvTest::ExpectTabsOpenTheirPages(*form->PageControl,
+                                      {{"File Functions", form->ModuleToTranslate},
+                                       {"Translate", form->TranslatedText},
+                                       {"Other Functions", form->CmdResetForm},
+                                       {"Publisher Functions", form->WorkingDirectory},
+                                       {"Google Translate", form->EnglishFiles},
+                                       {"Create Language Module and Desktop", form->PrototypeModule}});
+}
+
 TEST_F(WorkbenchFormTest, TheWorkbenchStaysInFrontAfterABoxOverTheMainWindow)
 {
     TLanguageTranslationToolForm *form = OpenFromToolBar();
