@@ -6,6 +6,7 @@
 #include "shell/MdiFormState.h"
 #include "shell/Startup.h"
 #include "shell/ToolBarLayout.h"
+#include "shell/ui/CommandPictures.h"
 #include "shell/ui/IconsUi.h"
 #include "shell/ui/Quorvel.h"
 #include "shell/tests/MainWindowFixture.h"
@@ -25,6 +26,7 @@
 #include <QFontMetrics>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QPixmap>
 #include <QMenu>
 #include <QMenuBar>
@@ -454,6 +456,51 @@ TEST_F(IconFilesTest, AButtonsOwnTileGivesWayToThePictureOfItsCommand)
     form->Buttons[3].ButtonIcon = "F4";
     IconsUi::LoadButtonIcon(form->Buttons[3], 32, 1);
     EXPECT_EQ(shown(3), file("F4"));
+}
+
+// The text windows' tiles are letter codes and function-key numbers: each
+// picture button shows a picture of what it does instead, its own one.
+TEST_F(IconFilesTest, TextWindowButtonsShowPicturesOfWhatTheyDo)
+{
+    KyvTypes::HDPath = QString::fromLocal8Bit(qgetenv("KYV_SOURCE_DIR")) + "/data/";
+    for (const int size : {16, 32}) {
+        SCOPED_TRACE(size);
+        QList<QImage> pictures;
+        for (int n = 7; n <= 15; ++n) {
+            SCOPED_TRACE(n);
+            QPixmap picture;
+            ASSERT_TRUE(IconsUi::LoadChildFormToolbarIcon(picture, n, size));
+            EXPECT_EQ(picture.size(), QSize(size, size));
+            QPixmap tile;
+            ASSERT_TRUE(IconsUi::LoadGraphicIntoGlyph(
+                tile, Icons::ChildFormToolbarIconName(n, Icons::IsLargeToolBarIcons(size)), size));
+            const QImage shown = picture.toImage().convertToFormat(QImage::Format_ARGB32);
+            EXPECT_NE(shown, tile.toImage().scaled(size, size).convertToFormat(QImage::Format_ARGB32))
+                << "not the code tile";
+            for (const QImage &other : pictures)
+                EXPECT_NE(shown, other) << "every button a picture of its own";
+            pictures << shown;
+        }
+        // The history keeps its arrow file; the caption buttons ask for none.
+        QPixmap history;
+        ASSERT_TRUE(IconsUi::LoadChildFormToolbarIcon(history, 1, size));
+        EXPECT_TRUE(CommandPictures::WindowButton(1, size).isNull());
+        for (int n = 2; n <= 6; ++n)
+            EXPECT_TRUE(CommandPictures::WindowButton(n, size).isNull()) << n;
+    }
+    const QString folder = KyvTest::BinaryDir() + "/shell/pictures/";
+    QDir().mkpath(folder);
+    QImage strip(10 * 36, 36, QImage::Format_ARGB32);
+    strip.fill(Qt::white);
+    {
+        QPainter painter(&strip);
+        for (int n = 7; n <= 15; ++n) {
+            QPixmap picture;
+            IconsUi::LoadChildFormToolbarIcon(picture, n, 32);
+            painter.drawPixmap((n - 7) * 36 + 2, 2, picture);
+        }
+    }
+    EXPECT_TRUE(strip.save(folder + "TextWindowButtons.png"));
 }
 
 TEST_F(IconFilesTest, DeleteToolBarIconsRemovesTheSetOnly)

@@ -1,5 +1,6 @@
 #include "shell/ui/CommandPictures.h"
 
+#include <QIcon>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
@@ -303,6 +304,41 @@ void DrawSymbol(QPainter &p, TSymbol symbol, const QColor &back)
     }
 }
 
+QPixmap Tile(TSymbol symbol, QRgb colour, int size, bool off)
+{
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(size / 100.0, size / 100.0);
+        const QColor back = QColor::fromRgba(off ? Grey : colour);
+        p.setPen(Qt::NoPen);
+        p.setBrush(back);
+        p.drawRoundedRect(QRectF(3, 3, 94, 94), 10, 10);
+        DrawSymbol(p, symbol, back);
+    }
+    return QPixmap::fromImage(image);
+}
+
+// The text windows' picture buttons by position. The history's arrow file
+// reads as it is; the four with a caption of their own (Strong's numbers,
+// footnotes, paragraphs, cross-references) and the synchronised scrolling,
+// which is never shown, have none.
+struct TWindowButton {
+    int Position;
+    const char *Theme; // a standard action of the desktop's icon theme, or null
+    TSymbol Symbol;
+    QRgb Colour;
+};
+constexpr TWindowButton WindowButtons[] = {
+    {7, "edit-find", TSymbol::Lens, Orange},
+    {8, nullptr, TSymbol::Page, Purple},        {9, nullptr, TSymbol::Ribbon, Orange},
+    {10, "edit-copy", TSymbol::Sheets, Purple}, {11, "document-print", TSymbol::Printer, Grey},
+    {12, nullptr, TSymbol::Pencil, Purple},     {13, nullptr, TSymbol::Speaker, Green},
+    {14, "go-previous", TSymbol::Previous, Blue}, {15, "go-next", TSymbol::Next, Blue},
+};
+
 } // namespace
 
 bool HasDrawn(TMenuItems Command) { return EntryOf(Command) != nullptr; }
@@ -312,19 +348,21 @@ QPixmap Drawn(TMenuItems Command, int Size, bool Off)
     const TEntry *entry = EntryOf(Command);
     if (!entry || Size <= 0)
         return QPixmap();
-    QImage image(Size, Size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    {
-        QPainter p(&image);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.scale(Size / 100.0, Size / 100.0);
-        const QColor back = QColor::fromRgba(Off ? Grey : entry->Colour);
-        p.setPen(Qt::NoPen);
-        p.setBrush(back);
-        p.drawRoundedRect(QRectF(3, 3, 94, 94), 10, 10);
-        DrawSymbol(p, entry->Symbol, back);
+    return Tile(entry->Symbol, entry->Colour, Size, Off);
+}
+
+QPixmap WindowButton(int Position, int Size)
+{
+    if (Size <= 0)
+        return QPixmap();
+    for (const TWindowButton &button : WindowButtons) {
+        if (button.Position != Position)
+            continue;
+        if (button.Theme && QIcon::hasThemeIcon(QLatin1String(button.Theme)))
+            return QIcon::fromTheme(QLatin1String(button.Theme)).pixmap(Size, Size);
+        return Tile(button.Symbol, button.Colour, Size, false);
     }
-    return QPixmap::fromImage(image);
+    return QPixmap();
 }
 
 } // namespace CommandPictures

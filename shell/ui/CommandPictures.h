@@ -14,5 +14,10 @@ namespace CommandPictures {
 QPixmap Drawn(TMenuItems Command, int Size, bool Off = false);
 // True when Command has a symbol of its own.
 bool HasDrawn(TMenuItems Command);
+// The picture of a text window's tool-bar button by its position (7 is the
+// search, 15 the next item) at Size x Size: the desktop's icon for a
+// standard action (find, copy, print, previous, next), else a drawn symbol.
+// A null picture for a button whose file or caption reads as it is.
+QPixmap WindowButton(int Position, int Size);
 
 } // namespace CommandPictures

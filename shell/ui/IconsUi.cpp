@@ -191,6 +191,13 @@ QIcon LoadChildFormIcon(int ChildType, int NoteType)
 
 bool LoadChildFormToolbarIcon(QPixmap &Bitmap, int Number, int IconSize)
 {
+    // The stock tiles are letter codes that read as numbers at this size: a
+    // picture of what the button does stands in for them.
+    const QPixmap picture = CommandPictures::WindowButton(Number, Icons::DefaultSubIconSize(IconSize));
+    if (!picture.isNull()) {
+        Bitmap = picture;
+        return true;
+    }
     return LoadGraphicIntoGlyph(Bitmap, Icons::ChildFormToolbarIconName(Number, Icons::IsLargeToolBarIcons(IconSize)),
                                 Icons::DefaultSubIconSize(IconSize), QStringLiteral("Missing Window Toolbar Icon"));
 }

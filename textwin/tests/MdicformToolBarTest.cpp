@@ -185,6 +185,14 @@ TEST_P(MdicformToolBarTest, HintsComeFromTheMessageFileWithTheItemsShortcuts)
     EXPECT_EQ(bar->Buttons[1]->toolTip(), bar->Hints[1]) << "hints are on";
     EXPECT_EQ(bar->CmdFontPlus->toolTip(), QStringLiteral("Larger text"));
     EXPECT_EQ(bar->CmdLockWindow->toolTip(), QStringLiteral("Lock this window"));
+    EXPECT_EQ(bar->CmdWindowFontSize->toolTip(), QStringLiteral("Text size of this window"));
+    // Every button says what it does, and no hint starts with empty brackets.
+    for (QToolButton *button : bar->findChildren<QToolButton *>()) {
+        if (button == bar->Buttons[5])
+            continue; // the synchronised scrolling never shows
+        EXPECT_FALSE(button->toolTip().isEmpty()) << button->objectName().toStdString();
+        EXPECT_FALSE(button->toolTip().startsWith(QStringLiteral("()"))) << button->objectName().toStdString();
+    }
     EXPECT_EQ(child->LockedWindowMsg, QStringLiteral("This window is locked. Unlock it first."));
     EXPECT_EQ(bar->Buttons[1]->text(), QStringLiteral("S#"));
     EXPECT_EQ(bar->Buttons[3]->text(), QString(QChar(0x00B6)));

@@ -310,6 +310,8 @@ void SetupWindowToolbarInit(TMdiChild *Child)
     ShowHint(bar->CmdFontPlus, lines[16]);
     ShowHint(bar->CmdFontMinus, lines[17]);
     ShowHint(bar->CmdLockWindow, lines[19]);
+    // The number beside the size buttons has no line of its own.
+    ShowHint(bar->CmdWindowFontSize, QStringLiteral("Text size of this window"));
     Child->LockedWindowMsg = lines[20];
 
     const int height = size + 2 * BevelWidth;
