@@ -398,9 +398,13 @@ TEST_P(BasicEdTest, AFailedSaveIsReportedKeepsTheTextChangedAndRefusesTheClose)
             // The report names the note by the window's caption, the file by its name.
             const QString named = note ? QStringLiteral("(Joh 3:16)") : QStringLiteral("Journal.Txt");
             bool reported = false;
-            for (int i = shown; i < dialogs->Shown().size(); ++i)
+            for (int i = shown; i < dialogs->Shown().size(); ++i) {
                 reported = reported || (dialogs->Shown()[i].Type == Platform::TDialogType::Error &&
                                         dialogs->Shown()[i].Text.contains(named));
+                // The caret's place is no part of the note's name.
+                EXPECT_FALSE(dialogs->Shown()[i].Text.contains(QStringLiteral("Row=")))
+                    << dialogs->Shown()[i].Text.toStdString();
+            }
             EXPECT_TRUE(reported) << named.toStdString();
         }
         // Without the fault it saves and closes.

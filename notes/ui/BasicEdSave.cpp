@@ -254,7 +254,8 @@ bool TBasicEditor::TBSaveClick(QObject *SaveSender)
             TimeStamp = stamp;
             ModuleBackupDates::SetBackupDateForNoteSet(StdWS.NoteType, StdWS.NotePtr);
         } else {
-            Msgs::ErrMsgRtn(Msgs::ErrorNoteSaveFailed, windowTitle());
+            // The note by its name, without the caret's place in the caption.
+            Msgs::ErrMsgRtn(Msgs::ErrorNoteSaveFailed, FormTitle.isEmpty() ? windowTitle() : FormTitle);
         }
         DLLNotes::NoteTextFlushNoteBuffer();
         if (ok) {
