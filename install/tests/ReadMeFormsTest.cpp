@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDialog>
 #include <QDir>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -140,7 +141,16 @@ TEST_F(ReadMeForms, AtStartUpWhatIsNewStaysOverTheMainWindowOnlyOnceItIsUp)
     ReadMe::ShowWhatsNewAtStartup();
     QTest::qWait(300);
     EXPECT_EQ(shownForm(), nullptr);
-    owner.FormShowExitCompleted = true;
+    {
+        // A form the main window shows first (the opening helps) keeps it
+        // waiting too.
+        QDialog first(&owner);
+        first.setModal(true);
+        first.show();
+        owner.FormShowExitCompleted = true;
+        QTest::qWait(300);
+        EXPECT_EQ(shownForm(), nullptr);
+    }
     EXPECT_TRUE(QTest::qWaitFor([&] { return shownForm() != nullptr; }));
     TSetupReadMe *shown = shownForm();
     ASSERT_NE(shown, nullptr);

@@ -96,12 +96,15 @@ void ShowWhatsNewAtStartup()
         form->show();
         return;
     }
-    // The main window is still making its desktop's windows: the text comes
-    // up in front of them once they stand.
+    // The main window is still making its desktop's windows, and may show a
+    // form of its own first: the text comes up in front once the window
+    // stands with its desktop and no form is waiting for the user.
     auto *wait = new QTimer(form);
     wait->setInterval(200);
-    QObject::connect(wait, &QTimer::timeout, form, [form, wait] {
+    QObject::connect(wait, &QTimer::timeout, form, [form, wait, owner] {
         if (MdiForm && !MdiForm->FormShowExitCompleted)
+            return;
+        if ((owner && !owner->isVisible()) || QApplication::activeModalWidget())
             return;
         wait->stop();
         form->show();
