@@ -95,6 +95,14 @@ const QList<TPair> &CodeStandardisation()
     return table;
 }
 
+// The translation service writes "&" as "&amp;" in what it gives back, and
+// the merge wants the character. An English page on its way to the service
+// keeps the reference: decoded there, it would stand in the work file as a
+// bare "&".
+enum class TAmpersand { Decode, KeepEscaped };
+
+void FixTranslationErrors(TStringList &Lines, TAmpersand Ampersand);
+
 bool IsCommandLine(const QString &Line) { return IsHtmlCommand(Line); }
 bool IsTextLine(const QString &Line) { return !IsHtmlCommand(Line); }
 
@@ -126,7 +134,7 @@ QString Around(const QString &Line, qsizetype Position)
 void PrepareEnglishHTMLFileForProcessing(TStringList &Lines, const QString &ModuleAbr)
 {
     DeleteOrReplaceSpuriousCommands(Lines);
-    FixGoogleTranslationErrors(Lines);
+    FixTranslationErrors(Lines, TAmpersand::KeepEscaped);
     const int before = CountDataCharactersInHTMLFile(Lines);
     FixHtmlCommandsEmbeddedInWords(Lines, ModuleAbr);
     FormatHTMLCommandsOntoSeparateLines(Lines);
@@ -224,15 +232,15 @@ QString FormatVerseNumbers(const QString &Text)
 
 namespace {
 
-QString FixTextRun(const QString &Text)
+QString FixTextRun(const QString &Text, TAmpersand Ampersand)
 {
+    static const QString escaped = QStringLiteral("&amp;");
     QString text = FormatVerseNumbers(Text);
     for (const TPair &fix : MachineTranslationFixes())
-        text.replace(fix.first, fix.second);
+        if (Ampersand == TAmpersand::Decode || fix.first != escaped)
+            text.replace(fix.first, fix.second);
     return text;
 }
-
-} // namespace
 
 // The fixes act on text only. A raw page holds text on the same line as its
 // commands ("<p>a - b</p>"); such a line is fixed run by run between its
@@ -240,23 +248,23 @@ QString FixTextRun(const QString &Text)
 // now as it gets once it stands on a line of its own (a second run of the
 // pipeline then finds nothing left to fix). A line of text alone is fixed
 // as a whole; an unclosed "<" keeps the rest of its line untouched.
-void FixGoogleTranslationErrors(TStringList &Lines)
+void FixTranslationErrors(TStringList &Lines, TAmpersand Ampersand)
 {
     for (int i = 0; i < Lines.Count(); ++i) {
         const QString &line = Lines[i];
         QString fixed;
         if (!line.contains(QLatin1Char('<'))) {
-            fixed = FixTextRun(line);
+            fixed = FixTextRun(line, Ampersand);
         } else {
             qsizetype at = 0;
             while (at < line.size()) {
                 const qsizetype lt = line.indexOf(QLatin1Char('<'), at);
                 if (lt < 0) {
-                    fixed += FixTextRun(line.mid(at));
+                    fixed += FixTextRun(line.mid(at), Ampersand);
                     break;
                 }
                 if (lt > at)
-                    fixed += FixTextRun(line.mid(at, lt - at));
+                    fixed += FixTextRun(line.mid(at, lt - at), Ampersand);
                 const qsizetype gt = line.indexOf(QLatin1Char('>'), lt);
                 if (gt < 0) {
                     fixed += line.mid(lt);
@@ -270,6 +278,10 @@ void FixGoogleTranslationErrors(TStringList &Lines)
             Lines.Put(i, fixed);
     }
 }
+
+} // namespace
+
+void FixGoogleTranslationErrors(TStringList &Lines) { FixTranslationErrors(Lines, TAmpersand::Decode); }
 
 // ---- commands inside words -------------------------------------------------------------------
 
@@ -375,25 +387,26 @@ QString FixHTMLMetaCharacters(const QString &Line, int &OpeningCount, int &Closi
     return line;
 }
 
+// Every head is joined, not only the first: a job of web articles combines
+// whole pages, each with its own head, and a head left over lines would send
+// its title and the indents between its commands to the translator as text.
 void FormatHTMLHeadCommandToSingleLine(TStringList &Lines)
 {
-    int head = -1;
-    for (int i = 0; i < Lines.Count() && head < 0; ++i)
-        if (Lines[i].contains(QLatin1String("<head>"), Qt::CaseInsensitive))
-            head = i;
-    if (head < 0)
-        return;
-    QString joined = Lines[head];
-    int last = head;
-    while (!Lines[last].contains(QLatin1String("</head>"), Qt::CaseInsensitive) && last + 1 < Lines.Count()) {
-        ++last;
-        // The blanks between the head's commands are no text of the page.
-        if (!Lines[last].trimmed().isEmpty())
-            joined += QLatin1Char(' ') + Lines[last].trimmed();
+    for (int head = 0; head < Lines.Count(); ++head) {
+        if (!Lines[head].contains(QLatin1String("<head>"), Qt::CaseInsensitive))
+            continue;
+        QString joined = Lines[head];
+        int last = head;
+        while (!Lines[last].contains(QLatin1String("</head>"), Qt::CaseInsensitive) && last + 1 < Lines.Count()) {
+            ++last;
+            // The blanks between the head's commands are no text of the page.
+            if (!Lines[last].trimmed().isEmpty())
+                joined += QLatin1Char(' ') + Lines[last].trimmed();
+        }
+        for (int i = last; i > head; --i)
+            Lines.Delete(i);
+        Lines.Put(head, joined);
     }
-    for (int i = last; i > head; --i)
-        Lines.Delete(i);
-    Lines.Put(head, joined);
 }
 
 void FormatHTMLCommandsOntoSeparateLines(TStringList &Lines)

@@ -229,8 +229,30 @@ TEST_F(HtmlNormalise, OfficePageTwiceEqualsOnceAndKeepsItsLetters)
     EXPECT_TRUE(once.contains(QStringLiteral("<a href=\"notes - 1 / 2.htm\">")));
     // The dash after the bold word is punctuation: it joins the bold text.
     EXPECT_TRUE(once.contains(QStringLiteral("Note&#8212;"))) << once.join('|').toStdString();
-    // Entities change their spelling, never their letters.
+    // Entities change their spelling, never their letters; an escaped "&"
+    // stays escaped on its way to the service.
     EXPECT_EQ(Letters(once), Letters(OfficePage()));
+    EXPECT_TRUE(once.join(' ').contains(QStringLiteral("call &amp; come."))) << once.join('|').toStdString();
+}
+
+// Pages combined into one file (a job of web articles) keep a head each:
+// every head becomes one command line, so that no title or indent between
+// its commands is left as text; an unclosed head runs to the end.
+TEST_F(HtmlNormalise, EveryHeadOfACombinedFileBecomesOneLine)
+{
+    const QStringList combined{"<html>", "<body>", "<p>", "0123456789 \"One.html\"", "</p>", "<HTML>", "<HEAD>",
+                               "&#9;", "<TITLE>", "First", "</TITLE>", "</HEAD>", "<BODY>", "<H2>", "First", "</H2>",
+                               "</BODY>", "</HTML>", "<p>", "0123456789 \"Two.html\"", "</p>", "<html>", "<head>",
+                               "&#9;", "<title>", "Second", "</title>", "", "</head>", "<body>", "<h2>", "Second",
+                               "</h2>", "</body>", "</html>", "<head>", "<title>", "Open"};
+    const QStringList once = Run(combined, [](TStringList &l) { FormatHTMLHeadCommandToSingleLine(l); });
+    EXPECT_EQ(once.count(QStringLiteral("<HEAD> &#9; <TITLE> First </TITLE> </HEAD>")), 1) << once.join('|').toStdString();
+    EXPECT_EQ(once.count(QStringLiteral("<head> &#9; <title> Second </title> </head>")), 1) << once.join('|').toStdString();
+    EXPECT_EQ(once.last(), QStringLiteral("<head> <title> Open"));
+    EXPECT_EQ(once.count(QStringLiteral("First")), 1);
+    EXPECT_EQ(once.count(QStringLiteral("Second")), 1);
+    EXPECT_FALSE(once.contains(QStringLiteral("&#9;")));
+    EXPECT_EQ(Run(once, [](TStringList &l) { FormatHTMLHeadCommandToSingleLine(l); }), once);
 }
 
 TEST_F(HtmlNormalise, PsalmsAsHtmlTwiceEqualsOnce)

@@ -178,9 +178,9 @@ TEST_F(WebArticlesTest, EscapedMarkupCharactersStayTextThroughCombineAndPrepare)
     };
     const Case cases[] = {
         {"<P>Say it &lt;exactly&gt;.</P>", "<P>Say it &lt;exactly&gt;.</P>", "Say it &lt;exactly&gt;."},
-        {"<P>Bread &amp; wine.</P>", "<P>Bread &amp; wine.</P>", "Bread & wine."},
+        {"<P>Bread &amp; wine.</P>", "<P>Bread &amp; wine.</P>", "Bread &amp; wine."},
         {"<P>Numbered &#60;a&#62; &#38; &#x3C;b&#x3e;.</P>", "<P>Numbered &lt;a&gt; &amp; &lt;b&gt;.</P>",
-         "Numbered &lt;a&gt; & &lt;b&gt;."},
+         "Numbered &lt;a&gt; &amp; &lt;b&gt;."},
         {"<P>Caf&eacute; &LT;menu&GT;.</P>", "<P>Caf&#233; &lt;menu&gt;.</P>", "Caf&#233; &lt;menu&gt;."},
     };
     for (const Case &c : cases) {
@@ -291,3 +291,26 @@ TEST_F(WebArticlesTest, StatusLineNamesTheArticleAndHowFarIntoItTheItemLies)
 }
 
 } // namespace
+
+// The office suite's pages through Combine and Prepare: each article's title
+// reaches the translator once, as its heading, whichever place the article
+// holds in the combined file; no head sends its indents as paragraphs.
+TEST_F(WebArticlesTest, EachArticlesTitleIsTranslatedOnce)
+{
+    Translation::InstallHtmlPipelineServices();
+    const QString data = KyvTest::SourceDir() + "/translation/tests/data/OfficeJob/";
+    for (const QString &name : QDir(data).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(data + name, At(name)));
+    ASSERT_TRUE(PrepareWebArticlesForTranslation(QStringLiteral("Psalms_Radio.Spa"), Work, QStringLiteral("Spa")))
+        << Log().join(u'\n').toStdString();
+    GoogleHTMLTranslateFormatter::SetDefaultWorkDirectory(Work);
+    QString english = At(QStringLiteral("Psalms_Radio.html"));
+    ASSERT_TRUE(GoogleHTMLTranslateFormatter::PrepareHTMLFileForGoogleTranslation(
+        nullptr, english, QStringLiteral("Spa"), QStringLiteral("Psalms_Radio.Spa")))
+        << Log().join(u'\n').toStdString();
+    const QStringList work = FileLines(At(QStringLiteral("Psalms_Radio.Xlate.html")));
+    for (const char *title : {"Two Roads", "My Help Cometh", "The Lord Is My Shepherd"})
+        EXPECT_EQ(work.count(QLatin1String(title)), 1) << title << "\n" << work.join(u'\n').toStdString();
+    // A page's own tabs (inside its text) stay; none stands alone.
+    EXPECT_FALSE(work.contains(GoogleHTMLTranslateFormatter::TabPlaceholder)) << work.join(u'\n').toStdString();
+}
