@@ -131,7 +131,7 @@ bool CopyFilesToModule(const QString &Source, const QString &Module, const QStri
         firstExtension = CreateExtension(name);
     }
     if (kinds.Copied > 0)
-        DisplayMessage(QStringLiteral("Files copied to Path <") + Module + QStringLiteral("> ") +
+        DisplayInformation(QStringLiteral("Files copied to Path <") + Module + QStringLiteral("> ") +
                        QString::number(kinds.Copied));
     else if (!stopped)
         DisplayMessage(QStringLiteral("56 Copied Zero Files for path <") + CreateJoined(Source, QStringLiteral("*.*")) +
@@ -371,7 +371,7 @@ bool CreateNewModule(const TNewModuleRequest &Request, const TAskYesNo &Ask, QSt
     // The new desktop carries the new module's values; the restore above
     // puts the workbench's own back.
     Created = name;
-    DisplayMessage(QStringLiteral("Form shuts down to complete creation process. Load Desktop <") + name +
+    DisplayInformation(QStringLiteral("Form shuts down to complete creation process. Load Desktop <") + name +
                    QStringLiteral("> to translate new module"));
     return true;
 }

@@ -224,7 +224,7 @@ void FixTranslatedTextAfterTranslation(TStringList &Lines)
             report += QStringLiteral(", Line ") + QString::number(i);
         }
     if (!report.isEmpty())
-        DisplayMessage(QStringLiteral("Google fixes at ") + report.mid(1));
+        DisplayInformation(QStringLiteral("Google fixes at ") + report.mid(1));
 }
 
 bool CheckCCForBlankLines(const TStringList &Lines)

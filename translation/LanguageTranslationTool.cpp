@@ -288,6 +288,12 @@ bool DisplayMessage(const QString &Text, bool Question)
                                      {MDialog::mbYes, MDialog::mbNo}) == MDialog::mrYes;
 }
 
+void DisplayInformation(const QString &Text)
+{
+    WinSys::StartupLog(Text);
+    MDialog::MessageDialogRtn(Text, MessageCaption(), 0, MDialog::mtInformation, {MDialog::mbOK});
+}
+
 void AppendLogLine(TStringList &List, const QString &Text)
 {
     const bool progress = Text.startsWith(QLatin1Char('='));

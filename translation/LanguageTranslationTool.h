@@ -130,6 +130,9 @@ bool ItemIndexFromText(const QString &Text, TItemIndices &Index);
 // affirmative answer), captioned with the workbench's caption; the text goes
 // to the start-up log as well.
 bool DisplayMessage(const QString &Text, bool Question = false);
+// The same box for a report of work done ("Files copied ..."): it carries the
+// information icon, not the error one.
+void DisplayInformation(const QString &Text);
 // The caption messages carry; the open workbench keeps it current.
 QString MessageCaption();
 void SetMessageCaption(const QString &Caption);

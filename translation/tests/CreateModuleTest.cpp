@@ -140,6 +140,12 @@ TEST_F(CreateModuleTest, CreationMakesTheModuleItsFilesAndADesktopThatOpensIt)
     EXPECT_TRUE(QFileInfo(text).isDir()) << text.toStdString();
     EXPECT_EQ(Files(text), QStringList({"Proverbs.html", "Psalms.html"}));
     EXPECT_TRUE(Messages().last().startsWith(QStringLiteral("Form shuts down to complete creation process.")));
+    // The reports of work done carry the information icon.
+    ASSERT_GE(Messages().size(), 2);
+    EXPECT_TRUE(Messages()[Messages().size() - 2].startsWith(QStringLiteral("Files copied to Path <")))
+        << Messages().join(u'\n').toStdString();
+    EXPECT_EQ(MessageTypes().mid(MessageTypes().size() - 2),
+              (QList<Platform::TDialogType>{Platform::TDialogType::Information, Platform::TDialogType::Information}));
 
     // The desktop opens the workbench on the new module.
     TStringList desktop;

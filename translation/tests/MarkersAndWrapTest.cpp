@@ -153,6 +153,12 @@ TEST_F(MarkerTest, BlankAfterTheSignIsRepairedAndReported)
     FixTranslatedTextAfterTranslation(lines);
     EXPECT_EQ(Lines(lines), Marked({"a#0", "b#1", "c#2", "d#3"}));
     EXPECT_EQ(Messages(), QStringList{"Google fixes at  Line 1, Line 3"});
+    // A report of repairs made, not an error.
+    EXPECT_EQ(dialogs_->Shown().last().Type, Platform::TDialogType::Information);
+    // A marker the service lost is still an error.
+    Fill(lines, {QStringLiteral("a") + S + QStringLiteral("0"), QStringLiteral("b")});
+    EXPECT_NE(MarkerDel(lines), -1);
+    EXPECT_EQ(dialogs_->Shown().last().Type, Platform::TDialogType::Error);
 }
 
 TEST_F(MarkerTest, ClosedCaptionLines)

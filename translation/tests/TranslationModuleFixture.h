@@ -92,5 +92,14 @@ protected:
         return texts;
     }
 
+    // The icon of each box shown, in order.
+    QList<Platform::TDialogType> MessageTypes() const
+    {
+        QList<Platform::TDialogType> types;
+        for (const Platform::TDialogRequest &request : (*dialogs_)->Shown())
+            types << request.Type;
+        return types;
+    }
+
     std::unique_ptr<Platform::TScopedScriptedDialogs> dialogs_;
 };

@@ -2,6 +2,7 @@
 // its tabs, close rules, reminder, log list, messages and keys.
 #include "TranslationModuleFixture.h"
 
+#include "core/FormScaling.h"
 #include "core/KeyRtns.h"
 #include "core/KyvTypes.h"
 #include "core/ui/KeyRtnsUi.h"
@@ -26,6 +27,7 @@
 #include <QLineEdit>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QPlainTextEdit>
@@ -192,10 +194,33 @@ TEST_F(WorkbenchFormTest, MenuOpensCreateModeOwnedByTheMainWindow)
     // closed and every tab is shown.
     EXPECT_TRUE(Services::Calls().contains(QStringLiteral("MdiCTL.MdiCloseAll")));
     EXPECT_EQ(VisibleTabs(*form).size(), 6);
-    // In create mode every tab change comes back to module creation.
+    // In create mode every tab change comes back to module creation; the
+    // other tabs are greyed, none offers controls that answer no click.
     form->PageControl->setCurrentWidget(form->TabFileFunctions);
     EXPECT_EQ(form->PageControl->currentWidget(), form->TabCreateLanguageModule);
+    for (int i = 0; i < form->PageControl->count(); ++i)
+        EXPECT_EQ(form->PageControl->isTabEnabled(i), form->PageControl->widget(i) == form->TabCreateLanguageModule)
+            << form->PageControl->tabText(i).toStdString();
     SavePicture(*form, QStringLiteral("WorkbenchCreateMode.png"));
+}
+
+// The status line written while the form is still being laid out (at a
+// start, the module's item is loaded before the window has its size) takes
+// the full menu size once the line has its width.
+TEST_F(WorkbenchFormTest, TheStatusLineKeepsItsSizeWhenWrittenBeforeTheLayout)
+{
+    const auto savedMenu = KyvTypes::Opt.FStandardMenuFontSize;
+    KyvTypes::Opt.FStandardMenuFontSize = 9;
+    TLanguageTranslationToolForm *form = OpenWithModule();
+    ASSERT_NE(form, nullptr);
+    const int menu = FormScaling::ScaleForMonitor(9);
+    form->StatusField->resize(24, form->StatusField->height());
+    static_cast<TLanguageTranslationToolState *>(form)->StatusUpdate();
+    ASSERT_LT(form->StatusField->font().pointSize(), menu);
+    form->FormResizeRtn(form->ScalingFactor);
+    EXPECT_GT(form->StatusField->width(), 200);
+    EXPECT_EQ(form->StatusField->font().pointSize(), menu) << form->StatusField->text().toStdString();
+    KyvTypes::Opt.FStandardMenuFontSize = savedMenu;
 }
 
 TEST_F(WorkbenchFormTest, FirstWorkbenchOfARunKeepsTheStartupLog)

@@ -300,6 +300,10 @@ private:
     void BuildUnicodePanel(QWidget *Page);
     QSize PageSize() const;
     void LayoutTranslate();
+    // The status line's text in the largest menu size that fits the line as
+    // it is laid out now.
+    void FitStatusFont();
+    void KeepToCreateModeTab();
     void LayoutPublisher();
     void LayoutGoogleTranslate();
     void LayoutFileFunctions();

@@ -147,12 +147,23 @@ void TLanguageTranslationToolForm::FormResetControls()
 
 void TLanguageTranslationToolForm::ShowStatus(const QString &Text)
 {
+    StatusField->setText(Text);
+    FitStatusFont();
+}
+
+// A status shown while the form is still being built (the item loaded when
+// the module is chosen at start) meets a line of the widget's first size;
+// the line is fitted again each time the tab is laid out, so its text never
+// keeps a size chosen for a width it no longer has.
+void TLanguageTranslationToolForm::FitStatusFont()
+{
     QFont font = StatusField->font();
     const int size = FormScaling::ScaleForMonitor(KyvTypes::Opt.FStandardMenuFontSize);
-    if (size > 0 && StatusField->width() > 0)
-        font.setPointSize(AutoSizeFontSize(font, Text, StatusField->width(), size));
+    if (size <= 0)
+        return;
+    font.setPointSize(StatusField->width() > 0 ? AutoSizeFontSize(font, StatusField->text(), StatusField->width(), size)
+                                               : size);
     StatusField->setFont(font);
-    StatusField->setText(Text);
 }
 
 // ---- commands
@@ -400,6 +411,7 @@ void TLanguageTranslationToolForm::LayoutTranslate()
         right = button->x() - 10;
     }
     StatusField->setGeometry(10, top, qMax(0, CmdEdit->x() - 20), buttonHeight);
+    FitStatusFont();
 }
 
 void TLanguageTranslationToolForm::LayoutPublisher()

@@ -117,6 +117,19 @@ void TLanguageTranslationToolForm::EnableDisableFileFunctions(bool Enable)
     PageControl->setTabVisible(PageControl->indexOf(TabTranslate), Enable);
 }
 
+// Opened from the main window's menu, the workbench makes modules and
+// nothing else: every tab change comes back to module creation. The other
+// tabs stay in sight but greyed, so that none of them looks like a page of
+// controls that answer no click. (Run once the module choice has put the
+// form in create mode: a greyed File Functions tab greys its OK button.)
+void TLanguageTranslationToolForm::KeepToCreateModeTab()
+{
+    if (!CalledFromMainWindowFlg)
+        return;
+    for (int i = 0; i < PageControl->count(); ++i)
+        PageControl->setTabEnabled(i, PageControl->widget(i) == TabCreateLanguageModule);
+}
+
 void TLanguageTranslationToolForm::EnableDisablePublisherFunctions()
 {
     if (ComputerStatus.WorkingDirectoryValue != QLatin1String("*") &&
@@ -280,6 +293,7 @@ void TLanguageTranslationToolForm::CmdModuleToTranslateClick()
             MdiCTL::TB_Note(this, QStringLiteral("Eng"), TPC, tools, ToolsArticleNote, QString(), false);
         }
         PageControl->setCurrentWidget(TabCreateLanguageModule);
+        KeepToCreateModeTab();
         return;
     }
     // Work mode.
