@@ -365,7 +365,10 @@ bool FormatPunctuationAfterTranslation(QString &English, QString &Translated, QS
             }
             if (j < t.size())
                 GetContext(t, j + 1);
-            Errors << QStringLiteral("Missing punctuation ") + GetContext(e, i + 1);
+            // The message frames the English mark; the English itself, which
+            // the translator cannot edit, keeps its text.
+            QString framed = e;
+            Errors << QStringLiteral("Missing punctuation ") + GetContext(framed, i + 1);
             result = false;
             stopped = true;
         }

@@ -63,12 +63,17 @@ TEST_F(ItemCheck, PunctuationStopsAtTheFirstMissingMark)
     QString translated = QStringLiteral("Uno dos. Tres.");
     EXPECT_FALSE(FormatPunctuationAfterTranslation(english, translated, errors));
     EXPECT_EQ(errors, QStringList{"Missing punctuation <One*,* two. >"});
+    // The English of the item stays as written; only the message frames it.
+    EXPECT_EQ(english, QStringLiteral("One, two. Three."));
     errors.clear();
     english = QStringLiteral("It ends.");
     translated = QStringLiteral("Termina!");
     EXPECT_FALSE(FormatPunctuationAfterTranslation(english, translated, errors));
     ASSERT_EQ(errors.size(), 1);
     EXPECT_EQ(errors[0], QStringLiteral("Missing punctuation < ends*.*>"));
+    EXPECT_EQ(english, QStringLiteral("It ends."));
+    // The translation's own mark is framed where the translator mends it.
+    EXPECT_EQ(translated, QStringLiteral("Termina*!*"));
     // Spacing follows the English: no blank before the mark, one after.
     errors.clear();
     english = QStringLiteral("Yes, no.");
