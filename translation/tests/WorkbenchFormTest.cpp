@@ -68,8 +68,10 @@ protected:
         main_->show();
         ShellCommands::ResetAll();
         Translation::InstallUiServices();
-        CreateSet(QStringLiteral("Words.Esp"), 4, mcLanguageTranslation);
-        CreateSet(QStringLiteral("Psalms.Fra"), 4, mcLanguageTranslation);
+        if (withModules_) {
+            CreateSet(QStringLiteral("Words.Esp"), 4, mcLanguageTranslation);
+            CreateSet(QStringLiteral("Psalms.Fra"), 4, mcLanguageTranslation);
+        }
         CreateSet(QStringLiteral("Comments"), 4, mcNotes);
     }
     void TearDown() override
@@ -120,6 +122,13 @@ protected:
     }
 
     std::unique_ptr<TWorkbenchMainWindow> main_;
+    bool withModules_ = true;
+};
+
+// A first use: no translation module exists yet.
+class WorkbenchFirstUseTest : public WorkbenchFormTest {
+public:
+    WorkbenchFirstUseTest() { withModules_ = false; }
 };
 
 TEST_F(WorkbenchFormTest, ToolBarOpensTranslatorModeOnFileFunctions)
@@ -220,7 +229,44 @@ TEST_F(WorkbenchFormTest, TheStatusLineKeepsItsSizeWhenWrittenBeforeTheLayout)
     form->FormResizeRtn(form->ScalingFactor);
     EXPECT_GT(form->StatusField->width(), 200);
     EXPECT_EQ(form->StatusField->font().pointSize(), menu) << form->StatusField->text().toStdString();
+    // An item saved before carries its time stamp (as after a restart): the
+    // whole line still has the menu size in the form's first size.
+    form->NoteTimeStamp = QStringLiteral("2026/12/17 16:55");
+    static_cast<TLanguageTranslationToolState *>(form)->StatusUpdate();
+    EXPECT_TRUE(form->StatusField->text().endsWith(QStringLiteral(" <2026/12/17 16:55>")))
+        << form->StatusField->text().toStdString();
+    EXPECT_EQ(form->StatusField->font().pointSize(), menu);
+    EXPECT_LE(form->StatusField->geometry().bottom(), form->CmdNext->geometry().top());
     KyvTypes::Opt.FStandardMenuFontSize = savedMenu;
+}
+
+// With no module to choose, the menu's workbench offers module creation
+// alone as well: the File Functions tab, whose OK has nothing to choose, is
+// greyed.
+TEST_F(WorkbenchFirstUseTest, MenuOpensCreateModeWithTheOtherTabsGreyed)
+{
+    QAction item(QStringLiteral("Language Translation"));
+    ShellCommands::Handler(miToolsLanguageTranslation)(&item);
+    TLanguageTranslationToolForm *form = TLanguageTranslationToolForm::Instance();
+    ASSERT_NE(form, nullptr);
+    EXPECT_FALSE(form->CmdOK->isEnabled());
+    EXPECT_EQ(form->PageControl->currentWidget(), form->TabCreateLanguageModule);
+    for (int i = 0; i < form->PageControl->count(); ++i)
+        EXPECT_EQ(form->PageControl->isTabEnabled(i), form->PageControl->widget(i) == form->TabCreateLanguageModule)
+            << form->PageControl->tabText(i).toStdString();
+}
+
+// A module without items yet is the first state of a new job, told with the
+// information icon; the publisher functions come next.
+TEST_F(WorkbenchFormTest, ANewModuleWithoutItemsIsReportedAsInformation)
+{
+    TLanguageTranslationToolForm *form = OpenFromToolBar();
+    ASSERT_NE(form, nullptr);
+    form->ModuleToTranslate->setCurrentText(QStringLiteral("Words.Esp"));
+    form->CmdOK->click();
+    const qsizetype at = Messages().indexOf(QStringLiteral("Module Noteset empty!"));
+    ASSERT_GE(at, 0) << Messages().join(u'\n').toStdString();
+    EXPECT_EQ(MessageTypes()[at], Platform::TDialogType::Information);
 }
 
 TEST_F(WorkbenchFormTest, FirstWorkbenchOfARunKeepsTheStartupLog)

@@ -432,8 +432,11 @@ TEST_F(WorkbenchTranslateTest, LayoutAtTheRestoredSizeAndFullSize)
         EXPECT_EQ(form->EnglishTextLab->geometry(), QRect(60, 10, W - 120, form->EnglishTextLab->height()));
         EXPECT_EQ(form->CmdFindNext->geometry().right() + 1, W - 10);
         EXPECT_EQ(form->CmdNext->geometry().right() + 1, form->CmdFindNext->x() - 10);
-        EXPECT_EQ(form->CmdFindNext->y(), form->TranslatedText->geometry().bottom() + 1 + 10);
-        EXPECT_EQ(form->StatusField->width(), form->CmdEdit->x() - 20);
+        // The status line has the width of the memos, on a row of its own
+        // between the translation and the commands.
+        EXPECT_EQ(form->StatusField->geometry(),
+                  QRect(10, form->TranslatedText->geometry().bottom() + 1 + 5, W - 20, form->CmdFindNext->height()));
+        EXPECT_EQ(form->CmdFindNext->y(), form->StatusField->geometry().bottom() + 1 + 5);
         EXPECT_LE(form->CmdFindNext->geometry().bottom(), H);
         EXPECT_EQ(form->PublisherFunctionsGroup->width(), W - 20);
         EXPECT_EQ(form->PublisherFunctionsGroup->geometry().bottom() + 1, H - 10);

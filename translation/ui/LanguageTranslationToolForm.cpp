@@ -474,6 +474,8 @@ void TLanguageTranslationToolForm::FormCreate()
         PageControl->setTabVisible(PageControl->indexOf(TabCreateLanguageModule), true);
         CmdModuleToTranslateClick();
         PageControl->setCurrentWidget(TabCreateLanguageModule);
+        // Also when no module is on offer yet and the choice did nothing.
+        KeepToCreateModeTab();
     }
     PreviousPage = PageControl->currentIndex();
 }

@@ -396,21 +396,25 @@ void TLanguageTranslationToolForm::LayoutTranslate()
     const int labelHeight = HintHeight(EnglishTextLab);
     const int buttonHeight = HintHeight(CmdFindNext);
     EnglishTextLab->setGeometry(60, 10, W - 120, labelHeight);
-    const int memoHeight = qMax(20, (H - labelHeight - 60 - HintHeight(TranslatedTextLab) - buttonHeight) / 2);
+    // The status line has a row of its own above the commands: an item's
+    // full status (article, numbers, time stamp) fits there at the menu size.
+    const int statusRow = buttonHeight + 5;
+    const int memoHeight =
+        qMax(20, (H - labelHeight - 60 - HintHeight(TranslatedTextLab) - buttonHeight - statusRow) / 2);
     PlaceBelow(EnglishText, EnglishTextLab, 10, M, memoHeight);
     PlaceBelow(TranslatedTextLab, EnglishText, 10, M, HintHeight(TranslatedTextLab));
     PlaceBelow(TranslatedText, TranslatedTextLab, 10, M, memoHeight);
     CmdMinus->setGeometry(EnglishText->x() + EnglishText->width() - CmdMinus->width(), EnglishTextLab->y(),
                           CmdMinus->width(), labelHeight);
     CmdPlus->setGeometry(CmdMinus->x() - 10 - CmdPlus->width(), EnglishTextLab->y(), CmdPlus->width(), labelHeight);
-    const int top = Bottom(TranslatedText) + 10;
+    StatusField->setGeometry(10, Bottom(TranslatedText) + 5, M, buttonHeight);
+    const int top = Bottom(TranslatedText) + 5 + statusRow;
     int right = W - 10;
     for (QPushButton *button :
          {CmdFindNext, CmdNext, CmdPrevious, CmdFormat, CmdDelete, CmdUnicode, CmdUndo, CmdEdit}) {
         button->setGeometry(right - button->width(), top, button->width(), buttonHeight);
         right = button->x() - 10;
     }
-    StatusField->setGeometry(10, top, qMax(0, CmdEdit->x() - 20), buttonHeight);
     FitStatusFont();
 }
 

@@ -355,7 +355,8 @@ void TLanguageTranslationToolForm::CmdModuleToTranslateClick()
         }
     } else {
         PageControl->setCurrentWidget(TabFileFunctions);
-        DisplayMessage(QStringLiteral("Module Noteset empty!"));
+        // A new module's first state, on the way to its publisher functions.
+        DisplayInformation(QStringLiteral("Module Noteset empty!"));
         CmdSmartMouseMove->setChecked(true);
         if (!FormTabChange(TabPublisherFunctions)) {
             PageControl->setTabVisible(PageControl->indexOf(TabPublisherFunctions), true);
