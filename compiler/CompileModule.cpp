@@ -247,6 +247,22 @@ TModuleResult TCompileSeries::ProcessModule(const QString &abbreviation)
                                   QStringLiteral("Compile"), false);
         return TModuleResult::Next;
     }
+    // The module's name may already be a note set of the user's (one made
+    // before under the name without "_", as the message above suggests): its
+    // module would take that set's entry, and the set would drop out of the
+    // list. A module compiled before under the name is replaced as usual.
+    if (m_settings.Action == acCompile && BibleCtl && BibleCtl->FindModule(n)) {
+        const bool isSet = BibleCtl->GetModuleDBCode() == dbText;
+        BibleCtl->EndAccess();
+        if (isSet) {
+            BuildServices::MessageBox("The note set " + a + " would be compiled into the module " + n +
+                                          ", but " + n + " is the name of another note set: its entry would be "
+                                          "replaced and the set dropped from the list of modules. Rename one of "
+                                          "the two sets and compile again.",
+                                      QStringLiteral("Compile"), false);
+            return TModuleResult::Next;
+        }
+    }
     if (Hooks().IsInstallModule(n)) {
         Msgs::ErrMsgRtn(Msgs::ErrorInvalidNoteName, n);
         return TModuleResult::Next;

@@ -376,6 +376,30 @@ TEST_F(CompileDialog, ASetWithoutTheMarkIsNotCompiledOverItsOwnEntry)
     EXPECT_TRUE(EligibleModules().join(u' ').contains("Notes - ")) << "still offered for compiling";
 }
 
+// The set "_TQB" compiles into the module "TQB"; when "TQB" is a note set of
+// the user's (made first under that name, then copied to "_TQB" as the
+// refusal above suggests), the compile is refused: the module would take
+// that set's entry and the set would drop out of the list.
+TEST_F(CompileDialog, AModuleNeverTakesTheEntryOfAnotherSetOfItsName)
+{
+    const QString control = AddSet("TQB", mcNotes);
+    const QByteArray controlBytes = KyvTest::ReadAll(control);
+    AddSet("_TQB", mcNotes);
+    auto form = Open(acCompile);
+    Click(*form, "_TQB");
+    QTest::mouseClick(form->CmdOK, Qt::LeftButton);
+    EXPECT_TRUE(runs.isEmpty());
+    bool said = false;
+    for (const Platform::TDialogRequest &request : dialogs->Shown())
+        said = said || request.Text.contains("but TQB is the name of another note set");
+    EXPECT_TRUE(said);
+    ASSERT_TRUE(BibleFil::BibleCtl->FindModule("TQB"));
+    EXPECT_EQ(BibleFil::BibleCtl->GetModuleDBCode(), dbText) << "the other set keeps its entry";
+    BibleFil::BibleCtl->EndAccess();
+    EXPECT_EQ(KyvTest::ReadAll(control), controlBytes);
+    EXPECT_FALSE(QFileInfo::exists(KyvTypes::SDPath + "TQB/Version.Dat"));
+}
+
 // A user who cannot write the shared data folder (made by another user)
 // compiles a new module into his own data folder.
 TEST_F(CompileDialog, ANewModuleGoesToTheUserFolderWhenTheSharedOneCannotBeWritten)
