@@ -89,6 +89,10 @@ void LineSplit(QStringList &Lines, TNoteType NoteType, TNotePtr NotePtr, int Wra
     LineSplitFrom(Lines, firstRow, WrapColumn);
 }
 
+namespace {
+QList<bool> BlanksOutsidePairs(const QString &Line, qsizetype Last);
+} // namespace
+
 void LineSplitFrom(QStringList &Lines, int FirstRow, int WrapColumn)
 {
     if (WrapColumn <= 0)
@@ -106,11 +110,16 @@ void LineSplitFrom(QStringList &Lines, int FirstRow, int WrapColumn)
             continue;
         }
         // Pieces cut at the last blank in the first WrapColumn columns of
-        // what is left; a cut must leave text before it.
+        // what is left that lies outside a link or a markup pair (a link
+        // shown over two rows reads as two broken halves); a cut must leave
+        // text before it.
+        const QList<bool> outside = BlanksOutsidePairs(line, line.size() - 1);
         qsizetype from = 0;
         bool first = true;
         while (line.size() - from > WrapColumn) {
-            const qsizetype blank = line.lastIndexOf(u' ', from + WrapColumn - 1);
+            qsizetype blank = line.lastIndexOf(u' ', from + WrapColumn - 1);
+            while (blank > from && !outside.value(blank))
+                blank = line.lastIndexOf(u' ', blank - 1);
             if (blank <= from)
                 break;
             result << (first ? QString() : continuation) + line.mid(from, blank - from);

@@ -212,6 +212,24 @@ TEST(BasicEdLines, WordWrapNeverCutsInsideALinkOrAPair)
     }
 }
 
+// The display wrap of a note (loaded, or just auto-formatted) never shows a
+// link over two rows: the row ends at the last blank before the link, and a
+// line whose only blanks in the row lie inside a link is shown whole. Join
+// gives the text back.
+TEST(BasicEdLines, DisplayWrapNeverCutsInsideALink)
+{
+    const QString formatted =
+        QStringLiteral("The good shepherd, \\\\#Ps 23:1\\\\ and \\\\#Joh 10:11\\\\. Grace and truth.");
+    const QStringList shown = SplitAt({formatted}, 51);
+    ASSERT_EQ(shown.size(), 2) << shown.join(u'|').toStdString();
+    EXPECT_EQ(shown[0], QStringLiteral("The good shepherd, \\\\#Ps 23:1\\\\ and"));
+    EXPECT_TRUE(shown[1].endsWith(QStringLiteral(" \\\\#Joh 10:11\\\\. Grace and truth."))) << shown[1].toStdString();
+    EXPECT_EQ(RoundTrip({formatted}, 51), QStringList{formatted});
+
+    const QString onlyInside = QStringLiteral("\\\\#Joh 3:16 and the words of the link\\\\ end");
+    EXPECT_EQ(SplitAt({onlyInside}, 30), QStringList{onlyInside});
+}
+
 TEST(BasicEdLines, TabStops)
 {
     struct TRow {
