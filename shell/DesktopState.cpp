@@ -116,12 +116,23 @@ TNotePtr StrToNotePtr(TNoteType noteType, const QString &name)
 namespace {
 
 // The first topics module with Code (and selected, when asked); -1 for none.
+// The dictionary and library the device copy builds for the handheld (empty
+// ones for a user with Bibles only) are the device's, never this program's
+// default: an empty one would be reported as damaged at every start.
+bool IsDeviceSet(const QString &abbr)
+{
+    for (const char *device : {"PPCDct", "PPCLib", "KYVDct", "KYVLib"})
+        if (abbr.compare(QLatin1String(device), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
 TNotePtr FirstTopicsModule(TModuleCode code, bool selectedOnly)
 {
     for (TNotePtr ptr = 0; ptr < BibleCtl->IndexNoteTypesCount(TPC); ++ptr) {
         BibleCtl->FindModuleType(TPC, ptr);
         if (BibleCtl->GetModuleHandle() >= 0 && BibleCtl->GetModuleCode() == code &&
-            (!selectedOnly || BibleCtl->GetModuleSelected()))
+            (!selectedOnly || BibleCtl->GetModuleSelected()) && !IsDeviceSet(BibleCtl->GetModuleAbr()))
             return ptr;
     }
     return -1;

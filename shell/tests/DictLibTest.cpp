@@ -12,6 +12,7 @@
 #include "core/tests/MessageFileFixture.h"
 #include "notes/Editrtns.h"
 #include "shell/Configur.h"
+#include "shell/DesktopState.h"
 #include "shell/DictLib.h"
 
 #include "engine/DLLNotes.h"
@@ -275,6 +276,26 @@ TEST_F(DictLibTest, TheDeviceSetsAreBuiltWithoutATopicModule)
     ASSERT_TRUE(BibleFil::BibleCtl->FindModule("KYVDct"));
     EXPECT_EQ(BibleFil::BibleCtl->GetModuleTitle(), "System dictionary");
     BibleFil::BibleCtl->EndAccess();
+}
+
+// The empty device sets of a user with Bibles only are the handheld's: the
+// next start does not take them for its default dictionary and library (the
+// empty dictionary was reported as damaged, "No index entries", at every
+// start after a device copy).
+TEST_F(DictLibTest, TheDeviceSetsAreNeverTheProgramsDefaults)
+{
+    DictLib::BuildSystemDictionaryAndLibraryPDA({"KJV"}, "KYVDct", "KYVLib");
+    BibleFil::BibleCtl->SetDefaultDictionary(-1);
+    BibleFil::BibleCtl->SetDefaultLibrary(-1);
+    DesktopState::EnvConfigDefaults();
+    EXPECT_EQ(BibleFil::BibleCtl->DefaultDictionary(), -1);
+    EXPECT_EQ(BibleFil::BibleCtl->DefaultLibrary(), -1);
+
+    // A dictionary of the user's is still the default when there is one.
+    const TNotePtr otw = CreateWordSet("OTW", false);
+    BibleFil::BibleCtl->SetDefaultDictionary(-1);
+    DesktopState::EnvConfigDefaults();
+    EXPECT_EQ(BibleFil::BibleCtl->DefaultDictionary(), otw);
 }
 
 TEST_F(DictLibTest, TheDefaultDictionaryIsLoadedOnlyWithWordLookupOn)
