@@ -469,10 +469,12 @@ void ApplyGlobals(const TDesktop &d, TMainForm &form, TMdiFormState &state, bool
             if (ptr >= 0)
                 KyvTypes::AlternateVersions << ptr;
         }
-        const TNotePtr dictionary = StrToNotePtr(TPC, d.DefaultDictionary);
+        // A desktop saved while a device set was taken for the default
+        // (before such sets were passed over) does not bring it back.
+        const TNotePtr dictionary = IsDeviceSet(d.DefaultDictionary) ? -1 : StrToNotePtr(TPC, d.DefaultDictionary);
         if (dictionary >= 0)
             BibleCtl->SetDefaultDictionary(dictionary);
-        const TNotePtr library = StrToNotePtr(TPC, d.DefaultLibrary);
+        const TNotePtr library = IsDeviceSet(d.DefaultLibrary) ? -1 : StrToNotePtr(TPC, d.DefaultLibrary);
         if (library >= 0)
             BibleCtl->SetDefaultLibrary(library);
         for (int type = 0; type < DesktopFile::kDefaultNotesCount; ++type) {

@@ -13,6 +13,8 @@
 #include "notes/Editrtns.h"
 #include "shell/Configur.h"
 #include "shell/DesktopState.h"
+#include "shell/MdiFormState.h"
+#include "core/MainForm.h"
 #include "shell/DictLib.h"
 
 #include "engine/DLLNotes.h"
@@ -278,6 +280,24 @@ TEST_F(DictLibTest, TheDeviceSetsAreBuiltWithoutATopicModule)
     BibleFil::BibleCtl->EndAccess();
 }
 
+namespace {
+
+// The main form's state without a window, for reading a desktop's globals.
+class TWindowlessForm : public TMainForm {
+public:
+    QObject *WindowObject() override { return nullptr; }
+    void KillTimers() override {}
+    void FreeDictionaryForm() override {}
+    void CloseWindow() override {}
+    bool IsMinimized() const override { return false; }
+    void MinimizeForErrorBox() override {}
+    void RestoreAfterErrorBox() override {}
+    void BringToFrontForSecondCopy() override {}
+    void SignalMultiInstance() override {}
+};
+
+} // namespace
+
 // The empty device sets of a user with Bibles only are the handheld's: the
 // next start does not take them for its default dictionary and library (the
 // empty dictionary was reported as damaged, "No index entries", at every
@@ -288,6 +308,16 @@ TEST_F(DictLibTest, TheDeviceSetsAreNeverTheProgramsDefaults)
     BibleFil::BibleCtl->SetDefaultDictionary(-1);
     BibleFil::BibleCtl->SetDefaultLibrary(-1);
     DesktopState::EnvConfigDefaults();
+    EXPECT_EQ(BibleFil::BibleCtl->DefaultDictionary(), -1);
+    EXPECT_EQ(BibleFil::BibleCtl->DefaultLibrary(), -1);
+
+    // Nor does a desktop saved while one was taken for the default.
+    DesktopFile::TDesktop saved;
+    saved.DefaultDictionary = "KYVDct";
+    saved.DefaultLibrary = "KYVLib";
+    TWindowlessForm form;
+    TMdiFormState state;
+    DesktopState::ApplyGlobals(saved, form, state, false);
     EXPECT_EQ(BibleFil::BibleCtl->DefaultDictionary(), -1);
     EXPECT_EQ(BibleFil::BibleCtl->DefaultLibrary(), -1);
 
