@@ -17,6 +17,7 @@
 #include "engine/CommonModuleQueries.h"
 #include "engine/DLLCalls.h"
 #include "engine/DLLSrch.h"
+#include "platform/StringList.h"
 #include "search/AnalyticalSymbols.h"
 #include "search/GrkHeb.h"
 #include "search/ui/SetRanges.h"
@@ -24,8 +25,9 @@
 #include "shell/Configur.h"
 #include "shell/MdiFormState.h"
 #include "shell/StatusLine.h"
-#include "platform/StringList.h"
 #include "textwin/TextBox.h"
+#include "textwin/ui/DispNote.h"
+#include "textwin/ui/DispSrch.h"
 #include "textwin/ui/MdiCTL.h"
 #include "textwin/ui/MdiChildHooks.h"
 #include "textwin/ui/Mdicform.h"
@@ -796,7 +798,7 @@ void TSearch::ExecuteSearch(TDataBaseOptions Options)
         return;
     }
     const bool bible = SearchNoteType == VSN;
-    MdiChildHooks::Display.DispNote_PushItem(child);
+    DispNote::DispNote_PushItem(child);
     child->FormId = ctSCH;
     child->Options = Options;
     child->NoteType = SearchNoteType;
@@ -805,7 +807,7 @@ void TSearch::ExecuteSearch(TDataBaseOptions Options)
     child->AltVersionID = bible && ShowAlternateVersions->isChecked() ? KyvTypes::AlternateVersions : TAltVersion();
     child->VerseList = KyvTypes::SearchVerseList;
     child->SearchPtr = 1;
-    MdiChildHooks::Display.DispSrch_FormInit(child);
+    DispSrch::DispSrch_FormInit(child);
     if (QWidget *frame = child->Frame()) {
         frame->raise();
         frame->activateWindow();

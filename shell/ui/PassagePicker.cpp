@@ -653,7 +653,7 @@ TMdiChild *TShowPass::RefreshBox(bool NewWindow, TChildType Kind, TNoteType Note
     TMdiChild *target = PickerSupport::ReusableWindow(fits);
     if (!target)
         return nullptr;
-    MdiChildHooks::Display.DispNote_PushItem(target);
+    DispNote::DispNote_PushItem(target);
     if (Kind == ctVSN)
         target->SetVersionId(Module);
     target->NotePtr = Module;

@@ -28,12 +28,13 @@ protected:
         AudioReading::ClearQueue();
         AudioReading::ReadVerseRoutine() = [this](int verse, int &last) {
             read.append(verse);
+            if (reading)
+                followed.append(reading->CurrentVerse());
             last = verse;
             if (onRead)
                 onRead();
             return true;
         };
-        MdiChildHooks::Pane.SrchXref_FormSyncToVerseNo.Set([this](TMdiChild *, int verse) { followed.append(verse); });
     }
     void TearDown() override
     {
@@ -68,7 +69,10 @@ protected:
         }
     }
 
+    // The verses read, and the verse the window reading them showed as each
+    // was read.
     QList<int> read, followed;
+    TMdiChild *reading = nullptr;
     std::function<void()> onRead;
 };
 
@@ -91,6 +95,7 @@ TEST_P(AudioReadingTest, VerseAfterVerseWithTheWindowFollowing)
 {
     TMdiChild *child = Passage(Re22v19);
     ASSERT_NE(child, nullptr);
+    reading = child;
     AudioReading::PopMenuReadContinuouslyClick(child, nullptr);
     EXPECT_EQ(AudioReading::Queue().Verses, QList<int>({Re22v19, Re22v19 + 1, Re22v21}));
     EXPECT_TRUE(child->ReadContinuouslyFlg);

@@ -7,6 +7,7 @@
 #include "core/WinSysMessages.h"
 #include "platform/Messages.h"
 #include "testing/TestSupport.h"
+#include "textwin/ui/RichBox.h"
 
 #include <QFile>
 
@@ -20,6 +21,34 @@ intptr_t Send(TMdiChild *child, uint32_t msg, uintptr_t wParam, intptr_t lParam 
 {
     return Platform::SendWindowMessage(child, msg, wParam, lParam);
 }
+
+// A window that notes each time it asks the others to follow it (and still
+// asks them), and that can be told to fail while it sets its caption.
+class TWatchedChild : public TMdiChild {
+public:
+    using TMdiChild::TMdiChild;
+    void PaneSyncOthers(int VerseNo) override
+    {
+        Synced.append({WindowClock::Now(), VerseNo});
+        TMdiChild::PaneSyncOthers(VerseNo);
+    }
+    void PaneKindFormTitle(int VerseNo) override
+    {
+        if (!TitleFault.isEmpty())
+            IOLib::Signal(TitleFault);
+        TMdiChild::PaneKindFormTitle(VerseNo);
+    }
+    QList<int> SyncedVerses() const
+    {
+        QList<int> verses;
+        for (const auto &sync : Synced)
+            verses.append(sync.second);
+        return verses;
+    }
+
+    QList<std::pair<qint64, int>> Synced;
+    QString TitleFault;
+};
 
 } // namespace
 
@@ -150,59 +179,53 @@ TEST_P(MdiChildTest, TheTextSizeStepsUntilItShowsAndStopsAtItsBounds)
     }
 }
 
+// A reload puts the slice's pointer at the text box's scroll position: a
+// pointer left where the test put it shows that no reload ran.
 TEST_P(MdiChildTest, ReloadRequestsReachThePaneOnlyInBibleWindowsOutsideProjectorMode)
 {
-    QList<std::pair<int, int>> reloads;
-    Pane.SrchXref_ReLoadTextBox.Set(
-        [&reloads](TMdiChild *, int position, TScrollDirection direction) { reloads.append({position, direction}); });
+    constexpr int untouched = -7;
     TMdiChild *notes = Make(ctNTS, 1, NTS, 0);
+    notes->IndexPtr = untouched;
     Send(notes, WinSys::CM_RichBoxReloadThreshhold, sdScrollDown);
-    EXPECT_TRUE(reloads.isEmpty());
+    EXPECT_EQ(notes->IndexPtr, untouched);
 
     TMdiChild *passage = Make(ctVSN, 1);
+    ASSERT_NE(passage->MWPBox, nullptr);
+    passage->IndexPtr = untouched;
     host->ProjectorModeFlg = true;
     Send(passage, WinSys::CM_RichBoxReloadThreshhold, sdScrollDown);
-    EXPECT_TRUE(reloads.isEmpty());
+    EXPECT_EQ(passage->IndexPtr, untouched) << "no reload in projector mode";
     host->ProjectorModeFlg = false;
     Send(passage, WinSys::CM_RichBoxReloadThreshhold, 0x100 | sdScrollUp);
-    ASSERT_EQ(reloads.size(), 1);
-    EXPECT_EQ(reloads[0].second, sdScrollUp) << "the direction is the low byte";
+    EXPECT_EQ(passage->IndexPtr, passage->MWPBox->GetScrollBarPosition()) << "the pane reloaded the slice";
     EXPECT_EQ(passage->UpdateCount, 0);
 }
 
 TEST_P(MdiChildTest, AJumpOnTheExtremeScrollBarKeepsHistoryReloadsAndSynchronises)
 {
-    int pushes = 0;
-    int refreshes = 0;
-    QList<int> followed;
-    QList<int> synced;
-    MdiChildHooks::Display.DispNote_PushItem.Set([&pushes](TMdiChild *) { ++pushes; });
-    Pane.SrchXref_FormRefresh.Set([&refreshes](TMdiChild *) { ++refreshes; });
-    Pane.SrchXref_FormSyncToVerseNo.Set([&followed](TMdiChild *, int verse) { followed.append(verse); });
-    MdiChildHooks::Display.MdiSync.Set([&synced](TMdiChild *, int verse, bool, TNoteType, TNotePtr) { synced.append(verse); });
-    TMdiChild *passage = Make(ctVSN, 1);
+    auto *passage = Make<TWatchedChild>(ctVSN, 1);
     passage->SetSyncScrolling(true);
     host->SetSyncScrolling(true);
-    followed.clear();
-    synced.clear();
+    passage->Synced.clear();
+    const qsizetype history = passage->State.size();
 
     Send(passage, WinSys::CM_RichBoxReloadThreshhold, sdReinitialize, 23146);
-    EXPECT_EQ(pushes, 2) << "once before the reload, once as the window follows the verse";
-    EXPECT_EQ(refreshes, 1);
+    ASSERT_EQ(passage->State.size(), history + 2)
+        << "once before the reload, once as the window follows the verse";
+    EXPECT_EQ(passage->State[history].TopicNmbr, 1) << "the verse before the jump";
+    EXPECT_EQ(passage->State.last().TopicNmbr, 23146);
     EXPECT_EQ(passage->GetNoteNmbr(), 23146);
-    EXPECT_EQ(followed, QList<int>{23146});
-    EXPECT_TRUE(synced.isEmpty());
+    EXPECT_EQ(passage->IndexPtr, 23146) << "the slice was loaded again at the verse";
+    EXPECT_TRUE(passage->Synced.isEmpty());
     WindowClock::Advance(400);
-    EXPECT_EQ(synced, QList<int>{23146}) << "the others follow after the pause";
+    EXPECT_EQ(passage->SyncedVerses(), QList<int>{23146}) << "the others follow after the pause";
 }
 
 TEST_P(MdiChildTest, SyncRequestsNeedTheMainSwitch)
 {
-    QList<int> synced;
-    MdiChildHooks::Display.MdiSync.Set([&synced](TMdiChild *, int verse, bool, TNoteType, TNotePtr) { synced.append(verse); });
-    TMdiChild *passage = Make(ctVSN, 1);
+    auto *passage = Make<TWatchedChild>(ctVSN, 1);
     passage->SetSyncScrolling(true);
-    synced.clear();
+    passage->Synced.clear();
     passage->IndexPtr = 5;
     Platform::PostWindowMessage(passage, WinSys::CM_RichBoxSyncScroll, 40, 0);
     QCoreApplication::sendPostedEvents(passage);
@@ -215,10 +238,10 @@ TEST_P(MdiChildTest, SyncRequestsNeedTheMainSwitch)
     EXPECT_EQ(passage->IndexPtr, 40);
     EXPECT_EQ(passage->PreviousIndexPtr, 40);
     WindowClock::Advance(400);
-    EXPECT_EQ(synced, QList<int>{40});
+    EXPECT_EQ(passage->SyncedVerses(), QList<int>{40});
     Send(passage, WinSys::CM_RichBoxSyncScroll, 40);
     WindowClock::Advance(400);
-    EXPECT_EQ(synced, QList<int>{40}) << "the same index again asks nothing";
+    EXPECT_EQ(passage->SyncedVerses(), QList<int>{40}) << "the same index again asks nothing";
 }
 
 TEST_P(MdiChildTest, AShortTextRaisesTheReloadSizesInProportion)
@@ -244,13 +267,10 @@ TEST_P(MdiChildTest, AShortTextRaisesTheReloadSizesInProportion)
 
 TEST_P(MdiChildTest, TenQuickStepsGiveOneSynchronisationAfterTheLast)
 {
-    QList<std::pair<qint64, int>> synced;
-    MdiChildHooks::Display.MdiSync.Set([&synced](TMdiChild *, int verse, bool, TNoteType, TNotePtr) {
-        synced.append({WindowClock::Now(), verse});
-    });
-    TMdiChild *passage = Make(ctVSN, 1);
+    auto *passage = Make<TWatchedChild>(ctVSN, 1);
     passage->SetSyncScrolling(true);
     host->SetSyncScrolling(true);
+    QList<std::pair<qint64, int>> &synced = passage->Synced;
     synced.clear();
     const qint64 start = WindowClock::Now();
     for (int step = 1; step <= 10; ++step) {
@@ -305,8 +325,8 @@ TEST_P(MdiChildTest, TheWindowsSwitchFollowsItsMenuItemAndTheCaptionShowsIt)
 
 TEST_P(MdiChildTest, AnErrorInAHandlerIsReportedAndTheWindowGoesOn)
 {
-    Pane.SrchXref_FormTitle.Set([](TMdiChild *, int) -> bool { IOLib::Signal(QStringLiteral("damaged slice")); });
-    TMdiChild *passage = Make(ctVSN, 1);
+    auto *passage = Make<TWatchedChild>(ctVSN, 1);
+    passage->TitleFault = QStringLiteral("damaged slice");
     passage->setWindowTitle(QStringLiteral("KJV"));
     TextWin::Services().Reported.clear();
     Send(passage, WinSys::CM_RichBoxUpdateTitle, 3);
@@ -346,15 +366,14 @@ TEST_P(MdiChildTest, ASearchWindowWithoutASearchBecomesACrossReferenceWindow)
 TEST_P(MdiChildTest, MaximisingAMinimisedWindowThroughTheSystemDoesNothing)
 {
     TMdiChild *child = Make(ctVSN, 1);
-    int ownMaximise = 0;
-    Arrange.PopMenuMaximizeRestoreClick.Set([&ownMaximise](TMdiChild *) { ++ownMaximise; });
+    ASSERT_FALSE(child->WindowMaximized);
     child->Frame()->setWindowState(Qt::WindowMinimized);
     child->Frame()->setWindowState(Qt::WindowMaximized);
-    EXPECT_EQ(ownMaximise, 0);
+    EXPECT_FALSE(child->WindowMaximized);
     EXPECT_FALSE(child->Frame()->windowState() & Qt::WindowMaximized);
     child->Frame()->setWindowState(Qt::WindowNoState);
     child->Frame()->setWindowState(Qt::WindowMaximized);
-    EXPECT_EQ(ownMaximise, 1) << "the window's own maximise runs instead";
+    EXPECT_TRUE(child->WindowMaximized) << "the window's own maximise runs instead";
     EXPECT_FALSE(child->Frame()->windowState() & Qt::WindowMaximized);
 }
 

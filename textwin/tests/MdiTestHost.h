@@ -81,15 +81,17 @@ protected:
         Services::ResetAll();
     }
 
-    // A window of Kind as the opening routines make it, set up with the
-    // stand-in loaders.
-    TMdiChild *Make(TChildType kind = ctVSN, int verse = 1, TNoteType noteType = VSN, TNotePtr notePtr = 0)
+    // A window of Kind as the opening routines make it, with no module behind
+    // it; TChild may be a test's own window that watches what it asks of the
+    // other windows.
+    template <typename TChild = TMdiChild>
+    TChild *Make(TChildType kind = ctVSN, int verse = 1, TNoteType noteType = VSN, TNotePtr notePtr = 0)
     {
         host->ChildFormID = kind;
         host->ChildNoteType = noteType;
         host->ChildNotePtr = notePtr;
         host->ChildHeight = 0;
-        auto *child = new TMdiChild(host.get());
+        auto *child = new TChild(host.get());
         made.append(child);
         child->FormInit(kind, QString(), noteType, notePtr, verse, ntUndefined, -1, 0, {}, {0}, 0, 0, false, false,
                         QString());

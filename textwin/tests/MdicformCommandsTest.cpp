@@ -9,6 +9,7 @@
 #include "core/ui/DialogBox.h"
 #include "engine/CommonModuleQueries.h"
 #include "engine/DLLSrch.h"
+#include "textwin/ui/DispNote.h"
 #include "textwin/ui/MdicformCommands.h"
 #include "textwin/ui/RichBox.h"
 #include "textwin/ui/WordCnt.h"
@@ -91,7 +92,12 @@ protected:
         return -1;
     }
 
-    static bool Reloaded() { return Services::Calls().contains(QStringLiteral("SrchXref.SrchXref_FormRefresh")); }
+    // A reload builds the window's document afresh, its RTF header too: a
+    // header no document has, put there before a command, is gone once the
+    // command reloaded.
+    static QString ReloadMark() { return QStringLiteral("{not loaded since}"); }
+    static void MarkSlice(TMdiChild *child) { child->MwpCntrl.MemoRTFHeader = ReloadMark(); }
+    static bool Reloaded(TMdiChild *child) { return child->MwpCntrl.MemoRTFHeader != ReloadMark(); }
 
     // Answers the search dialog with Pattern once it is shown.
     static void AnswerSearch(const QString &pattern)
@@ -137,10 +143,10 @@ TEST_P(MdicformCommandsTest, DisplayOptionsReloadOnlyWhenTheyChange)
         KyvTypes::DataBaseOptions = c.program;
         child->Options = c.before;
         showOptionItems();
-        Services::ClearCalls();
+        MarkSlice(child);
         Cmd::PopMenuStrongsClick(child, c.sender);
         EXPECT_EQ(child->Options, c.after) << c.name;
-        EXPECT_EQ(Reloaded(), c.before != c.after) << c.name;
+        EXPECT_EQ(Reloaded(child), c.before != c.after) << c.name;
         EXPECT_EQ(child->GetNoteNmbr(), CmdJohn3v16) << c.name << ": the reload keeps the verse";
     }
 
@@ -150,22 +156,18 @@ TEST_P(MdicformCommandsTest, DisplayOptionsReloadOnlyWhenTheyChange)
     item->setVisible(false);
     child->Options = {};
     KyvTypes::DataBaseOptions = {dbStrongs};
-    Services::ClearCalls();
+    MarkSlice(child);
     Cmd::PopMenuStrongsClick(child, &menuItem);
     Cmd::PopMenuStrongsClick(child, nullptr);
     EXPECT_EQ(child->Options, TDataBaseOptions());
-    EXPECT_FALSE(Reloaded());
+    EXPECT_FALSE(Reloaded(child));
     // A visible item shows the bit as its check mark (until the reload's
     // menu set-up sets it again from the options).
     item->setVisible(true);
-    bool checkedBeforeReload = false;
-    MdiChildHooks::Arrange.PopMenuSetup.Set([&checkedBeforeReload, item](TMdiChild *) {
-        checkedBeforeReload = item->isChecked();
-    });
+    MarkSlice(child);
     Cmd::PopMenuStrongsClick(child, nullptr);
-    MdiChildHooks::Arrange.PopMenuSetup.Reset();
-    EXPECT_TRUE(checkedBeforeReload);
-    EXPECT_TRUE(Reloaded());
+    EXPECT_TRUE(item->isChecked());
+    EXPECT_TRUE(Reloaded(child));
 
     // Footnotes and variants follow the same rule, each its own bit.
     child->Options = {};
@@ -183,17 +185,17 @@ TEST_P(MdicformCommandsTest, ParagraphModeAndWordWrapAlwaysReload)
     ASSERT_NE(child->PopMenuParagraphMode, nullptr);
     const bool before = child->PopMenuParagraphMode->isChecked();
     const QString verseText = child->MwpCntrl.MemoLines.value(1);
-    Services::ClearCalls();
+    MarkSlice(child);
     Cmd::PopMenuParagraphModeClick(child, nullptr);
     EXPECT_NE(child->PopMenuParagraphMode->isChecked(), before);
-    EXPECT_TRUE(Reloaded());
+    EXPECT_TRUE(Reloaded(child));
     EXPECT_EQ(child->GetNoteNmbr(), CmdJohn3v16);
 
     const bool wrap = child->WordWrapFlg;
-    Services::ClearCalls();
+    MarkSlice(child);
     Cmd::PopMenuWordWrapClick(child, nullptr);
     EXPECT_NE(child->WordWrapFlg, wrap);
-    EXPECT_TRUE(Reloaded());
+    EXPECT_TRUE(Reloaded(child));
     Cmd::PopMenuWordWrapClick(child, nullptr);
     Cmd::PopMenuParagraphModeClick(child, nullptr);
     EXPECT_EQ(child->PopMenuParagraphMode->isChecked(), before);
@@ -211,7 +213,7 @@ TEST_P(MdicformCommandsTest, ChoosingTheOldestHistoryEntryKeepsTheCurrentItemOne
     ASSERT_NE(child, nullptr);
     Keep(child);
     for (int i = 1; i < 4; ++i) {
-        MdiChildHooks::Display.DispNote_PushItem(child);
+        DispNote::DispNote_PushItem(child);
         child->FormRefresh(items[i]);
         ASSERT_EQ(child->GetNoteNmbr(), items[i]);
     }
@@ -244,7 +246,7 @@ TEST_P(MdicformCommandsTest, APassageWindowStepsToTheChosenHistoryEntry)
     TMdiChild *child = Passage(CmdGenesis1v1);
     ASSERT_NE(child, nullptr);
     for (int verse : {CmdGenesis3v5, CmdJohn3v16}) {
-        MdiChildHooks::Display.DispNote_PushItem(child);
+        DispNote::DispNote_PushItem(child);
         child->FormRefresh(verse);
     }
     ASSERT_EQ(DispNote::HistoryCount(child), 2);
@@ -490,9 +492,11 @@ TEST_P(MdicformCommandsTest, BookmarkAnnotateLibraryAndEditReachTheirOwners)
     child->MwpCntrl.MemoSelStart = 7;
     Cmd::PopMenuBookMarkClick(child, &menuItem);
     Cmd::PopMenuLibraryClick(child, &menuItem);
-    Services::ClearCalls();
+    // The note as the annotation leaves it: the window shows it afterwards.
+    Write(NTS, com, CmdJohn3v16, {QStringLiteral("God so loved the world: a note, annotated.")});
     Cmd::PopMenuAnnotateClick(child, &menuItem);
-    EXPECT_TRUE(Services::Calls().contains(QStringLiteral("DispNote.DispNote_FormRefresh"))) << "annotation reloads";
+    EXPECT_TRUE(child->MwpCntrl.MemoLines.join(u'\n').contains(QStringLiteral("annotated")))
+        << "annotation reloads: " << child->MwpCntrl.MemoLines.join(u'\n').toStdString();
     // The editor opens the note at the caret's word: select "loved".
     TRichBox *box = child->MWPBox;
     const int loved = box->FindText(QStringLiteral("loved"), 0);

@@ -8,6 +8,7 @@
 
 #include "core/NeighbourServices.h"
 #include "platform/Dialogs.h"
+#include "textwin/ui/DispNote.h"
 #include "textwin/ui/MdicformCommands.h"
 #include "textwin/ui/MdicformKeys.h"
 #include "textwin/ui/MdicformLayout.h"
@@ -116,7 +117,7 @@ TEST_P(MdicformKeysTest, CtrlF4StepsBackThroughTheHistoryAndClosesAWindowWithout
 {
     QPointer<TMdiChild> child = Open(John3v16);
     ASSERT_NE(child, nullptr);
-    MdiChildHooks::Display.DispNote_PushItem(child);
+    DispNote::DispNote_PushItem(child);
     ASSERT_EQ(Open(Psalm23v1), child.data()) << "the passage window is reused";
     ASSERT_GT(child->State.size(), 1);
     PassCloseDelay();

@@ -400,8 +400,7 @@ TEST_P(MdicformSwitchTest, TheRealMenusVersionEntriesSwitchAndRotate)
     for (Services::THookBase *hook :
          std::initializer_list<Services::THookBase *>{&MdicformToolBar::ToolBarHooks.PopMenuItem,
                                                       &MdicformToolBar::ToolBarHooks.PopMenuVrsnList,
-                                                      &MdicformToolBar::ToolBarHooks.PopMenuAltVrsnList,
-                                                      &MdiChildHooks::Arrange.SetVersionAttributes})
+                                                      &MdicformToolBar::ToolBarHooks.PopMenuAltVrsnList})
         hook->Reset();
     host->WindowTabModules = {QStringLiteral("ASV"), QStringLiteral("KJV")};
     TMdiChild *child = OpenPassage();

@@ -5,6 +5,7 @@
 
 #include "core/Msgs.h"
 #include "testing/TestSupport.h"
+#include "textwin/ui/MdicformPopup.h"
 
 #include <QTabBar>
 #include <QToolButton>
@@ -42,6 +43,13 @@ protected:
         if (!child)
             return nullptr;
         made.append(child);
+        // The window hid the items of what the compiled King James text
+        // lacks (Strong's numbers, footnotes); the buttons are tried as a
+        // version with them shows them.
+        for (int item : {int(PopIndex::PopMenuStrongs), int(PopIndex::PopMenuFootnotes)}) {
+            items[item]->setEnabled(true);
+            items[item]->setVisible(true);
+        }
         child->Frame()->resize(width, 400);
         ToolBarOf(child)->resize(width, ToolBarOf(child)->height());
         return child;

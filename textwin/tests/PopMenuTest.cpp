@@ -64,18 +64,14 @@ struct TPopMenuTestTabs {
 
 } // namespace
 
-// Windows over a catalogue of the test's own; the loaders of the kinds are
-// stood in, so a window is made without module files.
+// Windows over a catalogue of the test's own, without module files; the
+// picture loader is stood in.
 class PopMenuTest : public MdiFixture {
 protected:
     void SetUp() override
     {
         MdiFixture::SetUp();
         world.Open(KyvTest::ScratchDir(QStringLiteral("popmenu")));
-        Pane.SrchXref_FormInit.Set([](TMdiChild *) { return true; });
-        Pane.SrchXref_FormSyncToVerseNo.Set([](TMdiChild *, int) {});
-        Pane.VerseIndexToVerseNo.Set([](TMdiChild *, int) { return 1; });
-        Display.DispNote_FormInit.Set([](TMdiChild *, bool) {});
         Display.DispImg_FormInit.Set([](TMdiChild *) { return QStringLiteral("Picture"); });
         MdicformPopup::ForgetReportedMissingHandlers();
     }
@@ -85,6 +81,15 @@ protected:
         world.Close();
         MdicformPopup::ForgetReportedMissingHandlers();
     }
+
+    // The menu set-up hides the menu's first separator each time it runs: a
+    // separator the test showed tells whether it has run since.
+    static void MarkMenu(TMdiChild *child)
+    {
+        ASSERT_NE(child->N1, nullptr);
+        child->N1->setVisible(true);
+    }
+    static bool MenuSetUp(TMdiChild *child) { return child->N1 && !child->N1->isVisible(); }
 
     TEngineWorld world;
 };
@@ -495,27 +500,29 @@ TEST_P(PopMenuTest, ShiftF10AndTheMenuKeyOpenTheMenuAtThePointer)
         {VirtualKeys::VK_APPS, TShiftState{ssCtrl, ssAlt}, true},
         {VirtualKeys::VK_F1, TShiftState{ssShift}, false},
     };
-    int setups = 0;
-    Arrange.PopMenuSetup.Set([&setups](TMdiChild *) { ++setups; });
     for (const auto &c : cases) {
         int key = c.key;
+        MarkMenu(child);
         EXPECT_EQ(poprtns::PopShiftF10(child->Popup, key, c.shift), c.opens) << c.key;
         EXPECT_EQ(key, c.opens ? 0 : c.key);
         EXPECT_EQ(child->Popup->isVisible(), c.opens) << c.key;
+        EXPECT_EQ(MenuSetUp(child), c.opens) << c.key << ": the menu is set up each time it opens";
         child->Popup->hide();
     }
-    EXPECT_EQ(setups, 3) << "the menu is set up each time it opens";
 
     // A right click on the text box and Shift+F10 pressed there open it too.
+    MarkMenu(child);
     QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(10, 10), child->MWPBox->mapToGlobal(QPoint(10, 10)));
     QCoreApplication::sendEvent(child->MWPBox, &click);
     EXPECT_TRUE(child->Popup->isVisible());
+    EXPECT_TRUE(MenuSetUp(child));
     child->Popup->hide();
+    MarkMenu(child);
     QKeyEvent press(QEvent::KeyPress, Qt::Key_F10, Qt::ShiftModifier);
     QCoreApplication::sendEvent(child->MWPBox, &press);
     EXPECT_TRUE(child->Popup->isVisible());
+    EXPECT_TRUE(MenuSetUp(child));
     child->Popup->hide();
-    EXPECT_EQ(setups, 5);
 }
 
 TEST_P(PopMenuTest, RefreshRebuildsTheMenusWhoseListsStillHoldTheirModules)
@@ -528,20 +535,21 @@ TEST_P(PopMenuTest, RefreshRebuildsTheMenusWhoseListsStillHoldTheirModules)
     TMdiChild *note = Make(ctNTS, 1, NTS, notes);
     TMdiChild *picture = Make(ctIMG, 1, IMG, 0);
     MdicformPopup::PopMenuSetup(passage);
-    QList<TMdiChild *> rebuilt;
-    Arrange.PopMenuSetup.Set([&rebuilt](TMdiChild *child) { rebuilt.append(child); });
+    for (TMdiChild *child : {passage, note, picture})
+        MarkMenu(child);
     poprtns::PopMenuRefresh();
-    EXPECT_TRUE(rebuilt.contains(passage));
-    EXPECT_TRUE(rebuilt.contains(note));
-    EXPECT_TRUE(rebuilt.contains(picture));
+    EXPECT_TRUE(MenuSetUp(passage));
+    EXPECT_TRUE(MenuSetUp(note));
+    EXPECT_TRUE(MenuSetUp(picture));
 
     // A note-set window whose module left its list waits.
-    rebuilt.clear();
+    for (TMdiChild *child : {passage, note, picture})
+        MarkMenu(child);
     for (QAction *item : note->var_popMenuNoteList)
         item->setEnabled(false);
     poprtns::PopMenuRefresh();
-    EXPECT_FALSE(rebuilt.contains(note));
-    EXPECT_TRUE(rebuilt.contains(picture));
+    EXPECT_FALSE(MenuSetUp(note));
+    EXPECT_TRUE(MenuSetUp(picture));
 }
 
 // ---------------------------------------------------------------- compiled modules

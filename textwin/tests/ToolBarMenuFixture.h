@@ -40,9 +40,6 @@ protected:
         ToolBarHooks.PopMenuVrsnList.Set([this](TMdiChild *) { return versionItems; });
         ToolBarHooks.PopMenuAltVrsnList.Set([this](TMdiChild *) { return alternateItems; });
         ToolBarHooks.PopMenuNoteList.Set([this](TMdiChild *) { return noteItems; });
-        // The menu set-up would hide the stand-in items of the features the
-        // compiled King James text lacks (Strong's numbers, footnotes).
-        MdiChildHooks::Arrange.SetVersionAttributes.Set([](TMdiChild *) {});
         MdicformTabs::UseMainWindowTabList();
     }
 

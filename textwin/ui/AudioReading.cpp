@@ -2,6 +2,7 @@
 
 #include "core/MainForm.h"
 #include "core/NeighbourServices.h"
+#include "search/SrchXref.h"
 #include "textwin/Audio.h"
 #include "textwin/WindowTimer.h"
 #include "textwin/ui/MdiCTL.h"
@@ -29,7 +30,7 @@ int verseOfIndex(TMdiChild *child, int index)
     if (index < 1)
         return 0;
     if (isList(child))
-        return index > child->VerseList.value(0) ? 0 : MdiChildHooks::Pane.VerseIndexToVerseNo(child, index);
+        return index > child->VerseList.value(0) ? 0 : SrchXref::VerseIndexToVerseNo(*child, index);
     return index > child->TotalVerses ? 0 : index;
 }
 
@@ -145,7 +146,7 @@ void CM_ReadAudioBibleVerseRtn(TMdiChild *Child)
     } else {
         const int verse = queue.Verses.at(queue.Position - 1);
         if (hasScrollBar(Child))
-            MdiChildHooks::Pane.SrchXref_FormSyncToVerseNo(Child, verse);
+            SrchXref::SrchXref_FormSyncToVerseNo(*Child, verse);
         if (Child->MWPBox)
             Child->MWPBox->setFocus();
         Child->raise();

@@ -25,6 +25,7 @@
 #include "textwin/ui/MdiChildHooks.h"
 #include "textwin/ui/Mdicform.h"
 #include "textwin/ui/MdicformPopup.h"
+#include "textwin/ui/MdicformTabs.h"
 #include "textwin/ui/MwpCntrlBox.h"
 #include "textwin/ui/RichBox.h"
 
@@ -262,8 +263,8 @@ void FocusBox(TMdiChild *child)
 
 void AfterStep(TMdiChild *child)
 {
-    MdiChildHooks::Arrange.PopMenuSetup(child);
-    MdiChildHooks::Arrange.ShowTabs(child);
+    MdicformPopup::PopMenuSetup(child);
+    MdicformTabs::ShowTabs(child);
     FocusBox(child);
 }
 

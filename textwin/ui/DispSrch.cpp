@@ -10,6 +10,7 @@
 #include "search/SrchXref.h"
 #include "textwin/MwpCntrl.h"
 #include "textwin/TextWinStandIns.h"
+#include "textwin/ui/DispNote.h"
 #include "textwin/ui/DispTxt.h"
 #include "textwin/ui/MdiChildHooks.h"
 #include "textwin/ui/Mdicform.h"
@@ -54,7 +55,7 @@ bool BackOrClose(TMdiChild *child)
         child->PanePostClose();
         return false;
     }
-    MdiChildHooks::Display.DispNote_PopItem(child);
+    DispNote::DispNote_PopItemIntoWindow(child);
     child->FormRefresh(child->GetNoteNmbr());
     MdiChildHooks::Arrange.ChildBringToFront(child, QStringLiteral("DispSrch_FormInit"));
     return true;

@@ -8,8 +8,14 @@
 #include "engine/BibleFil.h"
 #include "engine/DLLCalls.h"
 #include "engine/DLLNotes.h"
+#include "textwin/ui/DispNote.h"
+#include "textwin/ui/DispSrch.h"
+#include "textwin/ui/DispXref.h"
 #include "textwin/ui/MdiChildHooks.h"
 #include "textwin/ui/Mdicform.h"
+#include "textwin/ui/MdicformPopup.h"
+#include "textwin/ui/MdicformTabs.h"
+#include "textwin/ui/MdicformToolBar.h"
 #include "textwin/ui/RichBox.h"
 #include "textwin/ui/Tiling.h"
 
@@ -197,7 +203,7 @@ TMdiChild *TB_Text(QObject *Sender, int VerseNo, TNotePtr Version, const TAltVer
     MdiPrefixRoutine(QStringLiteral("MdiCtl.TB_Text"));
     TMdiChild *child = nullptr;
     if (FindWithNewWindowRule(ctVSN, ctVSN, {VSN}, child)) {
-        MdiChildHooks::Display.DispNote_PushItem(child);
+        DispNote::DispNote_PushItem(child);
         child->FormId = ctVSN;
         child->NoteType = VSN;
         child->NotePtr = Version;
@@ -205,8 +211,8 @@ TMdiChild *TB_Text(QObject *Sender, int VerseNo, TNotePtr Version, const TAltVer
         child->AltVersionID = AltVersions;
         child->Options = Options;
         child->FormRefresh(VerseNo);
-        Arrange.PopMenuSetup(child);
-        Arrange.ShowTabs(child);
+        MdicformPopup::PopMenuSetup(child);
+        MdicformTabs::ShowTabs(child);
         child->ChildCallerZOrder = SetChildCallerZOrder(Sender);
     } else {
         child = MdiMake(Sender, ctVSN, 0, {}, VSN, Version);
@@ -243,14 +249,14 @@ void TB_Xref(QObject *Sender, const TVerseListArray &VerseList, TNotePtr Version
         c->VerseList = VerseList;
     };
     if (FindWithNewWindowRule(ctXRF, fourPane ? ctSCH : ctXRF, {VSN}, child)) {
-        MdiChildHooks::Display.DispNote_PushItem(child);
+        DispNote::DispNote_PushItem(child);
         child->FormId = ctXRF;
         child->AltVersionID = AltVersions;
         setUp(child);
         child->SetNoteNmbr(XrefVerseNo);
-        MdiChildHooks::Display.DispXref_FormInit(child);
-        Arrange.PopMenuSetup(child);
-        Arrange.ShowTabs(child);
+        DispXref::DispXref_FormInit(child);
+        MdicformPopup::PopMenuSetup(child);
+        MdicformTabs::ShowTabs(child);
         child->ChildCallerZOrder = SetChildCallerZOrder(Sender);
     } else {
         child = MdiMake(Sender, ctXRF, 0, {}, VSN, Version);
@@ -274,7 +280,7 @@ void TB_Srch(QObject *Sender, TNoteType NoteType, TNotePtr NotePtr, TDataBaseOpt
         NoteType == VSN && WithAltVersions ? KyvTypes::AlternateVersions : TAltVersion();
     TMdiChild *child = nullptr;
     if (FindWithNewWindowRule(ctSCH, ctSCH, {GRK, HEB, TPC, NTS, VSN}, child)) {
-        MdiChildHooks::Display.DispNote_PushItem(child);
+        DispNote::DispNote_PushItem(child);
         child->FormId = ctSCH;
         child->Options = Options;
         child->NoteType = NoteType;
@@ -283,9 +289,9 @@ void TB_Srch(QObject *Sender, TNoteType NoteType, TNotePtr NotePtr, TDataBaseOpt
         child->AltVersionID = alternates;
         child->VerseList = KyvTypes::SearchVerseList;
         child->SearchPtr = 1;
-        MdiChildHooks::Display.DispSrch_FormInit(child);
-        Arrange.PopMenuSetup(child);
-        Arrange.ShowTabs(child);
+        DispSrch::DispSrch_FormInit(child);
+        MdicformPopup::PopMenuSetup(child);
+        MdicformTabs::ShowTabs(child);
         child->ChildCallerZOrder = SetChildCallerZOrder(Sender);
         return;
     }
@@ -318,7 +324,7 @@ TMdiChild *TB_Note(QObject *Sender, const QString &Lang, TNoteType NoteType, TNo
     const QList<TNoteType> families = NoteType == NTS ? QList<TNoteType>{NTS} : QList<TNoteType>{GRK, HEB, TPC};
     TMdiChild *child = nullptr;
     if (FindWithNewWindowRule(ctNTS, ctNTS, families, child)) {
-        MdiChildHooks::Display.DispNote_PushItem(child);
+        DispNote::DispNote_PushItem(child);
         child->NoteLang = Lang;
         child->NoteType = NoteType;
         child->NotePtr = NotePtr;
@@ -481,9 +487,9 @@ void MdiUpdateChildren()
                 w->NotePtr = KyvTypes::CurrentBibleVersion;
             }
         }
-        Arrange.PopMenuSetup(w);
-        Arrange.ShowTabs(w);
-        Arrange.SetupWindowToolbarResize(w);
+        MdicformPopup::PopMenuSetup(w);
+        MdicformTabs::ShowTabs(w);
+        MdicformToolBar::SetupWindowToolbarResize(w);
     }
 }
 

@@ -9,15 +9,21 @@
 #include "engine/BibleDat.h"
 #include "engine/BibleFil.h"
 #include "engine/DLLCalls.h"
+#include "engine/DLLSrch.h"
 #include "engine/DLLVrsn.h"
+#include "search/SrchXref.h"
 #include "textwin/TextWinStandIns.h"
 #include "textwin/WindowTimer.h"
+#include "textwin/ui/DispNote.h"
 #include "textwin/ui/DispTxt.h"
 #include "textwin/ui/MdiCTL.h"
+#include "textwin/ui/MdiChildHooks.h"
 #include "textwin/ui/MdicformKeys.h"
 #include "textwin/ui/MdicformLayout.h"
 #include "textwin/ui/MdicformPopup.h"
-#include "textwin/ui/MdiChildHooks.h"
+#include "textwin/ui/MdicformSwitch.h"
+#include "textwin/ui/MdicformTabs.h"
+#include "textwin/ui/MdicformToolBar.h"
 #include "textwin/ui/MwpCntrlBox.h"
 #include "textwin/ui/RichBox.h"
 #include "textwin/ui/Tiling.h"
@@ -41,6 +47,16 @@ namespace {
 bool IsBibleKind(TChildType kind) { return kind == ctXRF || kind == ctSCH || kind == ctVSN; }
 
 bool IsDevotional(TModuleCode code) { return code == mcDailyDevotional || code == mcDailyDevotionalMorningEvening; }
+
+// The Bible version that goes with a module (the current version while no
+// catalogue is open).
+TNotePtr AssociatedBibleVersionOf(TNoteType noteType, TNotePtr notePtr)
+{
+    if (!BibleFil::BibleCtl)
+        return KyvTypes::CurrentBibleVersion;
+    bool isDefault = true;
+    return DLLCalls::GetAssociatedBibleVersion(noteType, notePtr, isDefault);
+}
 
 // The catalogue knows a Bible version with this index.
 bool IsBibleVersion(TNotePtr notePtr)
@@ -150,7 +166,7 @@ void TMdiChild::FormCreate()
     AltVersionID = KyvTypes::AlternateVersions;
     Options = KyvTypes::DataBaseOptions;
     WordWrapFlg = MdiForm && MdiForm->WordWrap;
-    Arrange.SetupWindowToolbarInit(this);
+    MdicformToolBar::SetupWindowToolbarInit(this);
 
     if (MdiForm) {
         const WinSys::TWindow area =
@@ -219,8 +235,8 @@ bool TMdiChild::FormInit(TChildType FormId_, const QString &NoteLang_, TNoteType
     NoteType = NoteType_;
     NotePtr = NotePtr_;
     SetNoteNmbr(NoteNmbr);
-    Display.WindowPositionSetToFirstLine(this);
-    Arrange.SetupWindowToolbarInit(this);
+    DispNote::WindowPositionSetToFirstLine(NoteType, NotePtr, GetNoteNmbr());
+    MdicformToolBar::SetupWindowToolbarInit(this);
     noteline = NoteLine;
     NoteChar = NoteChar_;
     CustomCascadeCode = Arrange.CustomCascadeType(FormId, NoteType, NotePtr);
@@ -228,7 +244,7 @@ bool TMdiChild::FormInit(TChildType FormId_, const QString &NoteLang_, TNoteType
     NotePtrImage = NotePtrImage_;
     MouseClick = false;
 
-    AssociatedBibleVersion = Pane.GetAssociatedBibleVersion(NoteType, NotePtr);
+    AssociatedBibleVersion = AssociatedBibleVersionOf(NoteType, NotePtr);
     AssociatedBibleVersionModuleCode = DispTxt::ModuleCode(VSN, AssociatedBibleVersion);
 
     SetVersionId(FormId == ctNTS ? AssociatedBibleVersion : VersionId);
@@ -249,35 +265,35 @@ bool TMdiChild::FormInit(TChildType FormId_, const QString &NoteLang_, TNoteType
     MwpCntrl.MemoLines.clear();
     VerseList = VerseList_;
 
-    if (FormId == ctSCH && Pane.IsNotSearch(MdiForm ? MdiForm->search_text : QString()))
+    if (FormId == ctSCH && DLLSrch::IsNotSearch(MdiForm ? MdiForm->search_text : QString()))
         FormId = ctXRF;
 
     switch (FormId) {
     case ctXRF:
         WindowType = wcXrefsWindow;
-        if (!Pane.SrchXref_FormInit(this))
+        if (!SrchXref::SrchXref_FormInit(*this))
             return false;
         SetSyncScrolling(false);
-        Pane.SrchXref_FormSyncToVerseNo(this, FNoteNmbr);
+        SrchXref::SrchXref_FormSyncToVerseNo(*this, FNoteNmbr);
         break;
     case ctSCH:
         WindowType = wcSearchWindow;
         SearchNotePtr = NotePtr;
-        if (!Pane.SrchXref_FormInit(this)) {
+        if (!SrchXref::SrchXref_FormInit(*this)) {
             Pane.FormSearchActivate();
             return false;
         }
         SetSyncScrolling(false);
-        Pane.SrchXref_FormSyncToVerseNo(this, Pane.VerseIndexToVerseNo(this, IndexPtr));
+        SrchXref::SrchXref_FormSyncToVerseNo(*this, SrchXref::VerseIndexToVerseNo(*this, IndexPtr));
         break;
     case ctVSN:
         WindowType = wcPassageWindow;
-        Pane.SrchXref_FormInit(this);
-        Pane.SrchXref_FormSyncToVerseNo(this, FNoteNmbr);
+        SrchXref::SrchXref_FormInit(*this);
+        SrchXref::SrchXref_FormSyncToVerseNo(*this, FNoteNmbr);
         break;
     case ctNTS: {
         WindowType = wcNoteWindow;
-        Display.DispNote_FormInit(this, NoteFlag);
+        DispNote::DispNote_FormInit(this, NoteFlag);
         const TModuleCode code = DispTxt::ModuleCode(NoteType, NotePtr);
         if (IsDevotional(code))
             DevotionalModuleCode = code;
@@ -289,18 +305,18 @@ bool TMdiChild::FormInit(TChildType FormId_, const QString &NoteLang_, TNoteType
         break;
     }
 
-    Arrange.PopMenuSetup(this);
+    MdicformPopup::PopMenuSetup(this);
     if (ReLoadDictionaryFlg) {
         Platform::PostWindowMessage(this, WinSys::CM_CloseForm, 0, 0);
         return false;
     }
 
     MwpCntrl.MemoLoadedFlg = true;
-    Arrange.SetupWindowToolbarResize(this);
-    Arrange.ShowTabs(this);
+    MdicformToolBar::SetupWindowToolbarResize(this);
+    MdicformTabs::ShowTabs(this);
     if (FormId == ctIMG)
         Display.DispImg_FitToPicture(this);
-    Arrange.FormResize(this);
+    MdicformLayout::Form_Resize(this);
     Arrange.ChildBringToFront(this, QStringLiteral("MdiChild.FormInit"));
     CurrentHeight = height();
     CurrentWidth = width();
@@ -319,7 +335,7 @@ bool TMdiChild::FormInit(TChildType FormId_, const QString &NoteLang_, TNoteType
     FormCaptionSet(FormCaption);
     Services::TextWindowQueries.HideAllFloatingWindows(QStringLiteral("MdiChild.FormInit"));
 
-    Display.MdiSync(this, FNoteNmbr, GetSyncScrolling(), NoteType, NotePtr);
+    MdiCTL::MdiSync(this, FNoteNmbr, GetSyncScrolling(), NoteType, NotePtr);
     UpdateEnd();
     if (MdiForm && MdiForm->FormShowExitCompleted) {
         if (mdi)
@@ -341,29 +357,29 @@ void TMdiChild::FormRefresh(int NewNoteNmbr)
     if (NewNoteNmbr != -1)
         SetNoteNmbr(NewNoteNmbr);
     PreviousIndexPtr = 0;
-    Arrange.SetVersionAttributes(this);
+    MdicformSwitch::SetVersionAttributes(this);
 
     switch (FormId) {
     case ctXRF:
     case ctSCH:
         SetVersionId(NotePtr);
-        Pane.SrchXref_FormRefresh(this);
+        SrchXref::SrchXref_FormRefresh(*this);
         break;
     case ctVSN:
-        Pane.SrchXref_FormRefresh(this);
+        SrchXref::SrchXref_FormRefresh(*this);
         SyncScrollingDebounce(FNoteNmbr);
         break;
     case ctNTS:
-        Display.DispNote_FormRefresh(this);
-        Display.WindowPositionRestore(this);
+        DispNote::DispNote_FormRefresh(this);
+        DispNote::WindowPositionApply(this);
         break;
     case ctIMG:
         break;
     }
 
-    Arrange.PopMenuSetup(this);
-    Arrange.SetupWindowToolbarResize(this);
-    Arrange.ShowTabs(this);
+    MdicformPopup::PopMenuSetup(this);
+    MdicformToolBar::SetupWindowToolbarResize(this);
+    MdicformTabs::ShowTabs(this);
     if (MWPBox)
         PositionToText(LocatorString, 0, MWPBox->GetTextSize());
     Services::TextWindowQueries.HideAllFloatingWindows(QStringLiteral("MdiChild.FormRefresh"));
@@ -408,7 +424,7 @@ int TMdiChild::CurrentVerse() const
     switch (FormId) {
     case ctXRF:
     case ctSCH:
-        return Pane.VerseIndexToVerseNo(const_cast<TMdiChild *>(this), AltNumber(paragraph) + IndexLow - 1);
+        return SrchXref::VerseIndexToVerseNo(*const_cast<TMdiChild *>(this), AltNumber(paragraph) + IndexLow - 1);
     case ctVSN:
         return AltNumber(paragraph) + IndexLow - 1;
     case ctNTS:
@@ -490,7 +506,9 @@ void TMdiChild::PositionToText(QString &Locator, int StartPos, int LengthToSearc
     Locator = text;
     static const QString selStart = QStringLiteral("SelStart=");
     if (!Locator.startsWith(selStart)) {
-        MwpCntrl.MemoSelStart = Reading.FindText(this, Locator, StartPos, LengthToSearch);
+        MwpCntrl.MemoSelStart = TRichBox::IsRichBoxExists(MWPBox) && !Locator.isEmpty()
+                                    ? MWPBox->FindText(Locator, StartPos, LengthToSearch)
+                                    : -1;
     } else {
         bool ok = false;
         const int position = Locator.mid(selStart.size()).trimmed().toInt(&ok);
@@ -583,8 +601,6 @@ void TMdiChild::FormClose()
     if (CallerID)
         CallerID->show();
     AltVersionID.clear();
-    for (qsizetype n = State.size(); n > 0 && !State.isEmpty(); --n)
-        Display.DispNote_DeleteItem(this);
     State.clear();
     if (MdiForm && MdiForm->DictionaryForm && CreatedFromDictionary) {
         Arrange.FormUnStack(true);

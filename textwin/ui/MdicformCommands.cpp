@@ -49,7 +49,7 @@ int VerseAtPosition(TMdiChild *child, int position)
     switch (child->FormId) {
     case ctXRF:
     case ctSCH:
-        return MdiChildHooks::Pane.VerseIndexToVerseNo(child, index);
+        return SrchXref::VerseIndexToVerseNo(*child, index);
     case ctVSN:
         return index;
     default:
@@ -81,7 +81,7 @@ void DisplayOptionClick(TMdiChild *child, QObject *sender, TDataBaseOption bit, 
     options.Set(bit, sender ? !options.Contains(bit) : KyvTypes::DataBaseOptions.Contains(bit));
     if (options == child->Options)
         return;
-    Hooks.SetCurrentVerseToFirstVerseInWindow(child);
+    MdicformKeys::SetCurrentVerseToFirstVerseInWindow(child);
     const bool sync = MdiForm ? MdiForm->SyncScrollingDisable() : false;
     child->Options = options;
     if (item) {
@@ -113,9 +113,6 @@ TCommandHooks Hooks;
 
 TCommandHooks::TCommandHooks()
     : FormKeyDown("MdiCform.FormKeyDown", &MdicformKeys::FormKeyDown),
-      MwpBoxKeyDown("MdiCform.MwpBoxKeyDown", &MdicformKeys::MwpBoxKeyDown),
-      SetCurrentVerseToFirstVerseInWindow("MdiCform.SetCurrentVerseToFirstVerseInWindow",
-                                          &MdicformKeys::SetCurrentVerseToFirstVerseInWindow),
       SelectedFootnoteVerseToList("MdiCform.SelectedFootnoteVerseToList", &MdicformKeys::SelectedFootnoteVerseToList)
 {
 }
@@ -164,7 +161,7 @@ void PopMenuNextClick(TMdiChild *Child, QObject *Sender)
 void PopMenuPreviousClick(TMdiChild *Child, QObject *)
 {
     int key = VK_LEFT;
-    Hooks.MwpBoxKeyDown(Child, key, Ctrl());
+    MdicformKeys::MwpBoxKeyDown(Child, key, Ctrl());
     Hooks.SetupWindowToolBarAudioButton(Child);
 }
 
@@ -186,7 +183,7 @@ void PopMenuWindowListClick(TMdiChild *Child, int Tag)
     if (Tag < 1 || Tag >= Child->State.size())
         return;
     const TState chosen = Child->State[Tag];
-    MdiChildHooks::Display.DispNote_PushItem(Child);
+    DispNote::DispNote_PushItem(Child);
     QList<TState> &state = Child->State;
     // The push may have dropped entries (one that held the current item, the
     // oldest beyond the limit), so the chosen entry is found again by its item.

@@ -35,12 +35,6 @@ struct TCommandHooks {
     // The window-level key handler (FormKeyDown, MdicformKeys.h): the window's
     // own keys, then the key routine of the window's kind.
     THook<void(TMdiChild *Child, QObject *Sender, int &Key, TShiftState Shift)> FormKeyDown;
-    // The text box's key handler as the window installs it (MwpBoxKeyDown):
-    // the box first, then FormKeyDown with no sender.
-    THook<void(TMdiChild *Child, int &Key, TShiftState Shift)> MwpBoxKeyDown;
-    // Puts the caret on the first verse shown, so a reload keeps the top
-    // verse (a click at the box's top left corner).
-    THook<void(TMdiChild *Child)> SetCurrentVerseToFirstVerseInWindow;
     // The verses of the hypertext at the caret of a lexicon or topic window
     // (element 0 the count).
     THook<TVerseListArray(TMdiChild *Child)> SelectedFootnoteVerseToList;

@@ -22,6 +22,7 @@
 #include "textwin/ui/MdiChildHooks.h"
 #include "textwin/ui/Mdicform.h"
 #include "textwin/ui/MdicformCommands.h"
+#include "textwin/ui/MdicformTabs.h"
 #include "textwin/ui/RichBox.h"
 #include "textwin/ui/poprtnsMenus.h"
 
@@ -209,14 +210,14 @@ TInputHooks::TInputHooks()
           TMdiChild *notes = nullptr;
           const bool reuse = MdiForm && (MdiForm->MdiWinState == wsKyvStyle || !MdiForm->NewWindowFlg);
           if (reuse && MdiCTL::FindChild(ctNTS, ctNTS, {ht.NoteType}, notes, true) && notes) {
-              MdiChildHooks::Display.DispNote_PushItem(notes);
+              DispNote::DispNote_PushItem(notes);
               notes->NoteLang = ht.NoteLang;
               notes->NoteType = ht.NoteType;
               notes->NotePtr = ht.NotePtr;
               notes->SetNoteNmbr(ht.NoteNmbr);
               notes->noteline = 0;
               DispNote::DispNote_FormLoad(notes, ht.NoteLang, ht.NoteType, ht.NotePtr, ht.NoteNmbr, false);
-              MdiChildHooks::Arrange.ShowTabs(notes);
+              MdicformTabs::ShowTabs(notes);
               if (HasBox(notes))
                   notes->MWPBox->HookRichBoxSetFocus(QStringLiteral("MdiChild.Vrs_DblClick"));
               return true;
@@ -410,7 +411,7 @@ bool FormMouseWheel(TMdiChild *Child, TShiftState, int WheelDelta, int X, int Y)
                                   handled);
     if (handled && (Child->FormId == ctSCH || Child->FormId == ctVSN))
         Child->SyncScrollingDebounce(Child->FormId == ctVSN ? Child->CurrentVerse()
-                                                            : MdiChildHooks::Pane.VerseIndexToVerseNo(Child, Child->IndexPtr));
+                                                            : SrchXref::VerseIndexToVerseNo(*Child, Child->IndexPtr));
     return handled;
 }
 
@@ -436,7 +437,7 @@ void TxtBoxClick(TMdiChild *Child)
     switch (Child->FormId) {
     case ctXRF:
     case ctSCH:
-        MdiChildHooks::Display.DispList_FormTitle(Child, Child->CurrentVerse());
+        Child->PaneKindFormTitle(Child->CurrentVerse());
         break;
     case ctVSN:
         DispTxt::DispTxt_FormTitle(Child, Child->CurrentVerse());

@@ -184,7 +184,7 @@ void FormResize(TMdiChild *Child)
     Child->UpdateBegin();
     if (Child->FormId != ctIMG)
         Form_Resize(Child);
-    MdiChildHooks::Arrange.SetupWindowToolbarResize(Child);
+    MdicformToolBar::SetupWindowToolbarResize(Child);
     Child->UpdateEnd();
     if (MdiForm)
         MdiForm->DesktopEndUpdate();

@@ -6,10 +6,17 @@
 #include "core/WinSysLog.h"
 #include "core/WinSysMessages.h"
 #include "platform/Messages.h"
+#include "search/SrchXref.h"
 #include "textwin/TextWinStandIns.h"
 #include "textwin/WindowTimer.h"
+#include "textwin/ui/DispNote.h"
 #include "textwin/ui/MdiCTL.h"
 #include "textwin/ui/MdiChildHooks.h"
+#include "textwin/ui/MdicformCommands.h"
+#include "textwin/ui/MdicformLayout.h"
+#include "textwin/ui/MdicformPopup.h"
+#include "textwin/ui/MdicformTabs.h"
+#include "textwin/ui/MdicformToolBar.h"
 #include "textwin/ui/RichBox.h"
 
 #include <QAction>
@@ -107,7 +114,8 @@ bool TMdiChild::MessageHandled(Platform::TMessageEvent &message)
 void TMdiChild::CaretMessage()
 {
     if (MdiForm && MdiForm->EnvLoaded && !QuitFlg && MWPBox && MWPBox->isEnabled() && MWPBox->isVisible()) {
-        Reading.RestoreCaret(this);
+        if (TRichBox::IsRichBoxExists(MWPBox))
+            MWPBox->RestoreCaret();
         CaretCreatedFlg = true;
     }
 }
@@ -121,13 +129,13 @@ void TMdiChild::ReloadThreshholdLoad(uintptr_t WParam, intptr_t LParam)
     if (direction == sdReinitialize) {
         // A verse chosen on the extreme scroll bar: a jump, kept in the history.
         const int verse = int(LParam);
-        Display.DispNote_PushItem(this);
+        DispNote::DispNote_PushItem(this);
         FormRefresh(verse);
         Arrange.ChildBringToFront(this, QStringLiteral("MdiChild.CM_RichBoxReloadThreshholdLoad"));
         if (FormId == ctVSN)
             FormSync(verse);
     } else {
-        Pane.SrchXref_ReLoadTextBox(this, MWPBox ? MWPBox->GetScrollBarPosition() : 0, direction);
+        SrchXref::SrchXref_ReLoadTextBox(*this, MWPBox ? MWPBox->GetScrollBarPosition() : 0, direction);
     }
     UpdateEnd();
 }
@@ -135,8 +143,8 @@ void TMdiChild::ReloadThreshholdLoad(uintptr_t WParam, intptr_t LParam)
 void TMdiChild::UpdateTitleMessage(uintptr_t WParam, intptr_t LParam)
 {
     IndexPtr = int(WParam);
-    if (!Pane.SrchXref_FormTitle(this, IndexPtr) && FormId == ctNTS)
-        Display.DispNote_ShowTitle(this, LParam);
+    if (!SrchXref::SrchXref_FormTitle(*this) && FormId == ctNTS)
+        DispNote::DispNote_ShowTitle(this, int(LParam));
 }
 
 void TMdiChild::SyncScrollMessage(uintptr_t WParam)
@@ -147,7 +155,7 @@ void TMdiChild::SyncScrollMessage(uintptr_t WParam)
     if (IndexPtr == PreviousIndexPtr)
         return;
     PreviousIndexPtr = IndexPtr;
-    SyncScrollingDebounce(Pane.VerseIndexToVerseNo(this, IndexPtr));
+    SyncScrollingDebounce(SrchXref::VerseIndexToVerseNo(*this, IndexPtr));
 }
 
 void TMdiChild::AdjustThreshHoldMessage(uintptr_t WParam)
@@ -167,7 +175,8 @@ void TMdiChild::SetChildFocusMessage()
     if (!MWPBox)
         return;
     FormSetFocus(QStringLiteral("Env"));
-    Reading.PositionCaretToSelStart(this);
+    if (TRichBox::IsRichBoxExists(MWPBox))
+        MWPBox->PositionCaretToSelStart();
 }
 
 // ----------------------------------------------------- synchronised scrolling
@@ -206,7 +215,7 @@ void TMdiChild::SyncScrollingKeyUp()
 void TMdiChild::SyncScrollingDebounceTimerTimer()
 {
     SyncScrollingDebounceTimer->Stop();
-    Display.MdiSync(this, SyncVerseNo, GetSyncScrolling(), NoteType, NotePtr);
+    PaneSyncOthers(SyncVerseNo);
 }
 
 void TMdiChild::FormSync(int SyncNmbr)
@@ -216,11 +225,11 @@ void TMdiChild::FormSync(int SyncNmbr)
     switch (FormId) {
     case ctXRF:
         SetNoteNmbr(SyncNmbr);
-        Arrange.PopMenuXrefsClick(this);
+        MdicformCommands::PopMenuXrefsClick(this, nullptr);
         break;
     case ctVSN:
-        Display.DispNote_PushItem(this);
-        Pane.SrchXref_FormSyncToVerseNo(this, SyncNmbr);
+        DispNote::DispNote_PushItem(this);
+        SrchXref::SrchXref_FormSyncToVerseNo(*this, SyncNmbr);
         break;
     case ctNTS: {
         // The entry before goes into the history only when the window moves:
@@ -229,8 +238,8 @@ void TMdiChild::FormSync(int SyncNmbr)
         const QList<TState> before = State;
         const TNotePtr notePtr = NotePtr;
         const int noteNmbr = GetNoteNmbr();
-        Display.DispNote_PushItem(this);
-        Display.DispNote_FormSync(this, SyncNmbr);
+        DispNote::DispNote_PushItem(this);
+        DispNote::DispNote_FormSync(this, SyncNmbr);
         if (NotePtr == notePtr && GetNoteNmbr() == noteNmbr)
             State = before;
         break;
@@ -239,9 +248,9 @@ void TMdiChild::FormSync(int SyncNmbr)
     case ctIMG:
         break;
     }
-    Arrange.PopMenuSetup(this);
-    Arrange.SetupWindowToolbarResize(this);
-    Arrange.ShowTabs(this);
+    MdicformPopup::PopMenuSetup(this);
+    MdicformToolBar::SetupWindowToolbarResize(this);
+    MdicformTabs::ShowTabs(this);
 }
 
 void TMdiChild::FormSetFocus(const QString &ID)
@@ -258,8 +267,9 @@ void TMdiChild::FormSetFocus(const QString &ID)
 void TMdiChild::PopMenuSyncScrollClick()
 {
     SetSyncScrolling(!GetSyncScrolling());
+    // Switching a window on turns the main window's switch on with it.
     if (GetSyncScrolling() && MdiForm && !MdiForm->GetSyncScrolling())
-        Arrange.WindowSynchroniseScrollingClick(this);
+        MdiForm->SetSyncScrolling(true);
 }
 
 // ------------------------------------------------------------------- timers
@@ -318,7 +328,7 @@ void TMdiChild::FrameStateChanged(Qt::WindowStates Old)
             Frame()->setWindowState(Old);
             if (!(Old & Qt::WindowMinimized)) {
                 MdiCTL::SetChildActive(this, QStringLiteral("MdiChild.WndProc-2"));
-                Arrange.PopMenuMaximizeRestoreClick(this);
+                MdicformLayout::PopMenuMaximizeRestoreClick(this);
             }
         } else if ((now & Qt::WindowMinimized) && !(Old & Qt::WindowMinimized)) {
             Arrange.ResourcesFormResize(this);

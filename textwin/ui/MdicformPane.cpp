@@ -12,7 +12,11 @@
 #include "platform/Messages.h"
 #include "textwin/TextBox.h"
 #include "textwin/TextWinStandIns.h"
+#include "textwin/ui/DispNote.h"
+#include "textwin/ui/DispSrch.h"
 #include "textwin/ui/DispTxt.h"
+#include "textwin/ui/DispXref.h"
+#include "textwin/ui/MdiCTL.h"
 #include "textwin/ui/MdiChildHooks.h"
 #include "textwin/ui/MwpCntrlBox.h"
 #include "textwin/ui/RichBox.h"
@@ -71,12 +75,12 @@ bool TMdiChild::LoadVerse(int ParaNo, int VerseIndex, int AltVersion, bool More)
     case ctVSN:
         return DispTxt::DispTxt_FormLoadVerse(this, ParaNo, VerseIndex, version, More);
     case ctXRF:
-        return Display.DispXref_FormLoadVerse(this, ParaNo, VerseIndex, version, More);
+        return DispXref::DispXref_FormLoadVerse(this, ParaNo, VerseIndex, version, More);
     case ctSCH:
         // A search hit's alternate versions are read as cross references are.
         if (AltVersion >= 0)
-            return Display.DispXref_FormLoadVerse(this, ParaNo, VerseIndex, version, More);
-        return Display.DispSrch_FormLoadVerse(this, ParaNo, VerseIndex);
+            return DispXref::DispXref_FormLoadVerse(this, ParaNo, VerseIndex, version, More);
+        return DispSrch::DispSrch_FormLoadVerse(this, ParaNo, VerseIndex);
     default:
         return false;
     }
@@ -136,9 +140,9 @@ bool TMdiChild::PaneKindFormInit()
         DispTxt::DispTxt_FormInit(this);
         return true;
     case ctXRF:
-        return Display.DispXref_FormInit(this);
+        return DispXref::DispXref_FormInit(this);
     case ctSCH:
-        return Display.DispSrch_FormInit(this);
+        return DispSrch::DispSrch_FormInit(this);
     default:
         return false;
     }
@@ -148,8 +152,10 @@ void TMdiChild::PaneKindFormTitle(int VerseNo)
 {
     if (FormId == ctVSN)
         DispTxt::DispTxt_FormTitle(this, VerseNo);
+    else if (FormId == ctSCH)
+        DispSrch::DispSrch_FormTitle(this, VerseNo);
     else
-        Display.DispList_FormTitle(this, VerseNo);
+        DispXref::DispXref_FormTitle(this, VerseNo);
 }
 
 void TMdiChild::PanePositionPassage(int VerseNo, TScrollDirection Direction)
@@ -159,7 +165,7 @@ void TMdiChild::PanePositionPassage(int VerseNo, TScrollDirection Direction)
 
 void TMdiChild::PaneHistoryBack()
 {
-    Display.DispNote_PopItem(this);
+    DispNote::DispNote_PopItemIntoWindow(this);
     // A passage window's item names its version: stepping back over a change
     // of version shows the version the item was read in.
     if (FormId == ctVSN && NoteType == VSN)
@@ -177,7 +183,7 @@ void TMdiChild::PaneSelectModule()
 
 void TMdiChild::PanePostClose() { Platform::PostWindowMessage(this, WinSys::CM_CloseForm, 0, 0); }
 
-void TMdiChild::PaneSyncOthers(int VerseNo) { Display.MdiSync(this, VerseNo, GetSyncScrolling(), NoteType, NotePtr); }
+void TMdiChild::PaneSyncOthers(int VerseNo) { MdiCTL::MdiSync(this, VerseNo, GetSyncScrolling(), NoteType, NotePtr); }
 
 void TMdiChild::PaneReportWarning(const QString &Text)
 {

@@ -14,6 +14,7 @@
 #include "textwin/ui/MdiChildHooks.h"
 #include "textwin/ui/Mdicform.h"
 #include "textwin/ui/MdicformCommands.h"
+#include "textwin/ui/MdicformLayout.h"
 #include "textwin/ui/MdicformOutput.h"
 #include "textwin/ui/MdicformSwitch.h"
 #include "textwin/ui/MdicformToolBar.h"
@@ -242,7 +243,7 @@ TPopMenuCommands::TPopMenuCommands()
       PopMenuSearchClick("MdiCform.PopMenuSearchClick", Run<&MdicformCommands::PopMenuSearchClick>()),
       PopMenuMaximizeRestoreClick("MdiCform.PopMenuMaximizeRestoreClick",
                                   [](TMdiChild *child, QObject *) {
-                                      MdiChildHooks::Arrange.PopMenuMaximizeRestoreClick(child);
+                                      MdicformLayout::PopMenuMaximizeRestoreClick(child);
                                   }),
       PopMenuSyncScrollClick("MdiCform.PopMenuSyncScrollClick",
                              [](TMdiChild *child, QObject *) {
@@ -361,14 +362,7 @@ TItemClick &TPopMenuCommands::ImageItem(int Index)
 }
 
 TPopMenuQueries::TPopMenuQueries()
-    : SetupWindowToolBarAudioButton("MdiCform.SetupWindowToolBarAudioButton",
-                                    &MdicformToolBar::SetupWindowToolBarAudioButton),
-      AudioButtonEnabled("MdiCform.AudioButtonEnabled",
-                         [](TMdiChild *child) {
-                             const QWidget *audio = MdicformToolBar::ToolBarOf(child)->Buttons[12];
-                             return !audio->isHidden() && audio->isEnabled();
-                         }),
-      IsBasicEditorClipboardTarget("BasicEd.IsBasicEditorClipboardTarget",
+    : IsBasicEditorClipboardTarget("BasicEd.IsBasicEditorClipboardTarget",
                                    [] { return MdicformToolBar::ToolBarHooks.IsBasicEditorClipboardTarget(); })
 {
 }
@@ -590,7 +584,7 @@ void SetupByKind(TMdiChild *child)
     switch (child->FormId) {
     case ctXRF:
         poprtns::PopView(child, cmCrossReferencesmenu);
-        MdiChildHooks::Arrange.SetVersionAttributes(child);
+        MdicformSwitch::SetVersionAttributes(child);
         break;
     case ctSCH:
         poprtns::PopView(child, cmSearchMenu);
@@ -600,11 +594,11 @@ void SetupByKind(TMdiChild *child)
         }
         if (child->NoteType != VSN)
             Show(At(child, PopMenuWordCount), false);
-        MdiChildHooks::Arrange.SetVersionAttributes(child);
+        MdicformSwitch::SetVersionAttributes(child);
         break;
     case ctVSN:
         poprtns::PopView(child, cmPassageMenu);
-        MdiChildHooks::Arrange.SetVersionAttributes(child);
+        MdicformSwitch::SetVersionAttributes(child);
         break;
     case ctNTS:
         if (child->NoteType == GRK || child->NoteType == HEB) {
@@ -730,8 +724,9 @@ void PopMenuSetup(TMdiChild *Child)
         Show(At(Child, PopMenuSyncScroll), true);
     Show(At(Child, PopMenuShowPrimaryVersion), !Child->AltVersionID.isEmpty());
     if ((Child->NoteType == TPC || Child->NoteType == NTS) && Queries.IsAudioItem(Child)) {
-        Queries.SetupWindowToolBarAudioButton(Child);
-        Show(At(Child, PopMenuPronounceWord), Queries.AudioButtonEnabled(Child));
+        MdicformToolBar::SetupWindowToolBarAudioButton(Child);
+        const QWidget *audio = MdicformToolBar::ToolBarOf(Child)->Buttons[12];
+        Show(At(Child, PopMenuPronounceWord), !audio->isHidden() && audio->isEnabled());
     }
     Show(At(Child, PopMenuCopyWindow), false);
     if (RyMenus::TRyMenu *painter = RyMenus::Painter())
@@ -793,8 +788,8 @@ void PopupPopup(TMdiChild *Child)
     if (IsPopupAllowed(Child)) {
         const int kept = Child->GetNoteNmbr();
         Child->SetNoteNmbr(Child->CurrentVerse());
-        MdiChildHooks::Arrange.PopMenuSetup(Child);
-        MdiChildHooks::Arrange.SetupWindowToolbarResize(Child);
+        MdicformPopup::PopMenuSetup(Child);
+        MdicformToolBar::SetupWindowToolbarResize(Child);
         Child->SetNoteNmbr(kept);
     }
     InitialClipboardFunctions(Child);

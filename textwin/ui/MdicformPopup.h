@@ -152,9 +152,6 @@ struct TPopMenuQueries {
     THook<bool()> IsAudioDriversInstalled{"Audio.IsAudioDriversInstalled"};
     // The window's module has spoken items (topic and note-set modules).
     THook<bool(TMdiChild *)> IsAudioItem{"Audio.IsAudioItem"};
-    THook<void(TMdiChild *)> SetupWindowToolBarAudioButton;
-    // The tool bar's audio button is shown and enabled.
-    THook<bool(TMdiChild *)> AudioButtonEnabled;
     // The text file into which the twin's notes are consolidated, empty when
     // they are not.
     THook<QString(const QString &Abbreviation)> IsNoteConsolidated{"NoteSets.IsNoteConsolidated"};

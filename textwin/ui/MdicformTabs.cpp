@@ -5,11 +5,13 @@
 #include "engine/BibleFil.h"
 #include "engine/CommonModuleQueries.h"
 #include "platform/StringList.h"
+#include "search/SrchXref.h"
 #include "textwin/ui/DispNote.h"
 #include "textwin/ui/MdiChildHooks.h"
+#include "textwin/ui/Mdicform.h"
+#include "textwin/ui/MdicformLayout.h"
 #include "textwin/ui/MdicformSwitch.h"
 #include "textwin/ui/MdicformToolBar.h"
-#include "textwin/ui/Mdicform.h"
 #include "textwin/ui/RichBox.h"
 
 #include <QAction>
@@ -171,7 +173,7 @@ void ShowTabs(TMdiChild *Child)
     TabControlDelete(count, bar->TabControl);
     if (count == 0)
         Child->TabIndex = -1;
-    MdiChildHooks::Arrange.FormResize(Child);
+    MdicformLayout::Form_Resize(Child);
 }
 
 void TabControlAdd(const TMdiChild *Child, int &Count, QTabBar *Tabs, const QString &Abr, bool Force)
@@ -214,12 +216,12 @@ void TabControlChange(TMdiChild *Child)
     using MdiChildHooks::Display;
     using MdiChildHooks::Pane;
     QTabBar *tabs = ToolBarOf(Child)->TabControl;
-    Display.DispNote_PushItem(Child);
+    DispNote::DispNote_PushItem(Child);
     switch (Child->FormId) {
     case ctXRF:
     case ctSCH:
         Child->IndexPtr = qMax(Child->IndexPtr, 1);
-        Child->SetNoteNmbr(Pane.VerseIndexToVerseNo(Child, Child->IndexPtr));
+        Child->SetNoteNmbr(SrchXref::VerseIndexToVerseNo(*Child, Child->IndexPtr));
         MdicformSwitch::PopMenuVrsnClick(Child, nullptr);
         if (Child->SearchFormId == ctSCH) {
             // A search window shows its hits only in the version searched.

@@ -46,42 +46,7 @@ void InstallOwn(THooks &...hooks)
 
 void InstallOwnRoutines()
 {
-    InstallOwn(MdiChildHooks::Pane.SrchXref_FormInit,
-               MdiChildHooks::Pane.SrchXref_FormRefresh,
-               MdiChildHooks::Pane.SrchXref_FormSyncToVerseNo,
-               MdiChildHooks::Pane.SrchXref_ReLoadTextBox,
-               MdiChildHooks::Pane.SrchXref_FormTitle,
-               MdiChildHooks::Pane.VerseIndexToVerseNo,
-               MdiChildHooks::Pane.IsNotSearch,
-               MdiChildHooks::Pane.GetAssociatedBibleVersion);
-    InstallOwn(MdiChildHooks::Display.DispNote_FormInit,
-               MdiChildHooks::Display.DispNote_FormRefresh,
-               MdiChildHooks::Display.DispNote_PushItem,
-               MdiChildHooks::Display.DispNote_PopItem,
-               MdiChildHooks::Display.DispNote_DeleteItem,
-               MdiChildHooks::Display.DispNote_FormSync,
-               MdiChildHooks::Display.DispNote_ShowTitle,
-               MdiChildHooks::Display.WindowPositionSetToFirstLine,
-               MdiChildHooks::Display.WindowPositionRestore,
-               MdiChildHooks::Display.DispXref_FormInit,
-               MdiChildHooks::Display.DispSrch_FormInit,
-               MdiChildHooks::Display.DispXref_FormLoadVerse,
-               MdiChildHooks::Display.DispSrch_FormLoadVerse,
-               MdiChildHooks::Display.DispList_FormTitle,
-               MdiChildHooks::Display.MdiSync);
-    InstallOwn(MdiChildHooks::Arrange.ChildBringToFront,
-               MdiChildHooks::Arrange.PopMenuSetup,
-               MdiChildHooks::Arrange.SetupWindowToolbarInit,
-               MdiChildHooks::Arrange.SetupWindowToolbarResize,
-               MdiChildHooks::Arrange.ShowTabs,
-               MdiChildHooks::Arrange.SetVersionAttributes,
-               MdiChildHooks::Arrange.FormResize,
-               MdiChildHooks::Arrange.PopMenuXrefsClick,
-               MdiChildHooks::Arrange.PopMenuMaximizeRestoreClick,
-               MdiChildHooks::Arrange.WindowSynchroniseScrollingClick);
-    InstallOwn(MdiChildHooks::Reading.RestoreCaret,
-               MdiChildHooks::Reading.PositionCaretToSelStart,
-               MdiChildHooks::Reading.FindText);
+    InstallOwn(MdiChildHooks::Arrange.ChildBringToFront);
     InstallOwn(MdicformPopup::Commands.PopMenuNextClick,
                MdicformPopup::Commands.PopMenuPreviousClick,
                MdicformPopup::Commands.PopMenuContextClick,
@@ -121,8 +86,6 @@ void InstallOwnRoutines()
                MdicformPopup::Commands.PopMenuVrsnClick,
                MdicformPopup::Commands.PopMenuAltVrsnClick,
                MdicformPopup::Commands.PopMenuWindowListClick);
-    InstallOwn(MdicformPopup::Queries.SetupWindowToolBarAudioButton,
-               MdicformPopup::Queries.AudioButtonEnabled);
     InstallOwn(DispNote::LinkCalls.OpenImage,
                DispNote::LinkCalls.OpenPassage,
                DispNote::LinkCalls.OpenXrefs,
@@ -132,8 +95,6 @@ void InstallOwnRoutines()
                DispSrch::SearchHitCalls.VerseHit,
                DispSrch::SearchHitCalls.NeedsElimination);
     InstallOwn(MdicformCommands::Hooks.FormKeyDown,
-               MdicformCommands::Hooks.MwpBoxKeyDown,
-               MdicformCommands::Hooks.SetCurrentVerseToFirstVerseInWindow,
                MdicformCommands::Hooks.SelectedFootnoteVerseToList);
     InstallOwn(MdicformKeys::Hooks.LookupWord, FloatHover::Hooks.IsProgressForm);
     // "Clipboard Copy" and "Clipboard Append" run the rich-text commands.

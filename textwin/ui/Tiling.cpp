@@ -512,7 +512,7 @@ void TileRestoreMaximizedWindows()
 {
     for (TMdiChild *child : Windows())
         if (child->WindowMaximized)
-            Arrange.PopMenuMaximizeRestoreClick(child);
+            MdicformLayout::PopMenuMaximizeRestoreClick(child);
 }
 
 void TileToolBar()

@@ -444,7 +444,7 @@ void PopMenuRefresh()
             rebuild = PopLookups(versions, child->var_popMenuAltVrsnList) >= 0;
         }
         if (rebuild)
-            MdiChildHooks::Arrange.PopMenuSetup(child);
+            MdicformPopup::PopMenuSetup(child);
     }
 }
 
