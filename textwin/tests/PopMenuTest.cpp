@@ -377,11 +377,6 @@ TEST_P(PopMenuTest, TheNoteSetSubmenuSkipsControlEntriesAndMarksTheDefaultWithCt
     BibleFil::BibleCtl->SetModuleDefault(NTS, third);
     const TPopMenuTestTabs tabList({QStringLiteral("NOTEB")});
     TMdiChild *child = Make(ctNTS, 0, NTS, first);
-    int clicked = -1;
-    MdicformPopup::Commands.PopMenuNoteClick.Set([&clicked, child](TMdiChild *sender, QAction *item) {
-        EXPECT_EQ(sender, child);
-        clicked = item->data().toInt();
-    });
     ASSERT_TRUE(poprtns::PopLoadNotes(child, NTS, 0, child->var_popMenuNoteList, {}));
     EXPECT_EQ(PopMenuTestCaptions(child->var_popMenuNoteList),
               (QStringList{QStringLiteral("NOTEA - NOTEA Title"), QStringLiteral("NOTEB - NOTEB Title")}));
@@ -391,7 +386,7 @@ TEST_P(PopMenuTest, TheNoteSetSubmenuSkipsControlEntriesAndMarksTheDefaultWithCt
     EXPECT_TRUE(b->isChecked()) << "the default module with no item";
     EXPECT_EQ(child->var_popMenu[PopMenuNote]->menu()->defaultAction(), b);
     b->trigger();
-    EXPECT_EQ(clicked, 1);
+    EXPECT_EQ(child->NotePtr, third) << "the entry switches the window to the set it names";
 }
 
 // Items shown without a command are named once in the log and never in a

@@ -164,10 +164,6 @@ void CM_ReadAudioBibleVerseRtn(TMdiChild *Child)
 void InstallServices()
 {
     using namespace MdicformPopup;
-    Commands.PopMenuReadCurrentVerseClick.Set(&PopMenuReadCurrentVerseClick);
-    Commands.PopMenuStartReadingFromCurrentVerseClick.Set(&PopMenuStartReadingFromCurrentVerseClick);
-    Commands.PopMenuReadContinuouslyClick.Set(&PopMenuReadContinuouslyClick);
-    Commands.PopMenuPronounceWordClick.Set(&PopMenuPronounceWordClick);
     Queries.IsAudioBibleEnabled.Set(&Audio::IsAudioBibleEnabled);
     Queries.IsAudioLexiconEnabled.Set(&Audio::IsAudioLexiconEnabled);
     Queries.IsAudioDriversInstalled.Set(&Audio::IsAudioDriversInstalled);

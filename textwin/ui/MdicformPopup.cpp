@@ -10,6 +10,7 @@
 #include "core/ui/RyMenus.h"
 #include "engine/BibleFil.h"
 #include "textwin/TextWinStandIns.h"
+#include "textwin/ui/AudioReading.h"
 #include "textwin/ui/DispTxt.h"
 #include "textwin/ui/MdiChildHooks.h"
 #include "textwin/ui/Mdicform.h"
@@ -170,7 +171,7 @@ void Perform(TMdiChild *child, QAction *item)
     TItemClick *command = CommandOf(item->property(CommandProperty).toInt(&ok));
     if (!ok || !command)
         return;
-    child->GuardedHandler(QString::fromLatin1(command->Name()), [&] { (*command)(child, item); });
+    child->GuardedHandler(QString::fromLatin1(command->Name), [&] { (*command)(child, item); });
 }
 
 void Connect(TMdiChild *child, QAction *item, int code)
@@ -205,93 +206,83 @@ QStringList &ReportedList()
 
 // ------------------------------------------------------------------ commands
 
-namespace {
-
-// A command built in MdicformCommands.
-template <void (*Command)(TMdiChild *, QObject *)>
-TItemClick::Fn Run()
-{
-    return [](TMdiChild *child, QObject *sender) {
-        if (child)
-            Command(child, sender);
-    };
-}
-
-} // namespace
-
 TPopMenuCommands::TPopMenuCommands()
-    : PopMenuNextClick("MdiCform.PopMenuNextClick", Run<&MdicformCommands::PopMenuNextClick>()),
-      PopMenuPreviousClick("MdiCform.PopMenuPreviousClick", Run<&MdicformCommands::PopMenuPreviousClick>()),
-      PopMenuContextClick("MdiCform.PopMenuContextClick", Run<&MdicformCommands::PopMenuContextClick>()),
-      PopMenuVerseListClick("MdiCform.PopMenuVerseListClick", Run<&MdicformCommands::PopMenuVerseListClick>()),
-      PopMenuXrefsClick("MdiCform.PopMenuXrefsClick", Run<&MdicformCommands::PopMenuXrefsClick>()),
-      PopMenuThemesClick("MdiCform.PopMenuThemesClick", Run<&MdicformCommands::PopMenuThemesClick>()),
-      PopMenuStrongsClick("MdiCform.PopMenuStrongsClick", Run<&MdicformCommands::PopMenuStrongsClick>()),
-      PopMenuHelpClick("MdiCform.PopMenuHelpClick", Run<&MdicformCommands::PopMenuHelpClick>()),
-      PopMenuFootnotesClick("MdiCform.PopMenuFootnotesClick", Run<&MdicformCommands::PopMenuFootnotesClick>()),
-      PopMenuVariantsClick("MdiCform.PopMenuVariantsClick", Run<&MdicformCommands::PopMenuVariantsClick>()),
-      PopMenuUserClick("MdiCform.PopMenuUserClick", Run<&MdicformCommands::PopMenuUserClick>()),
-      PopMenuPrintWindowClick("MdiCform.PopMenuPrintWindowClick", Run<&MdicformOutput::PopMenuPrintWindowClick>()),
-      PopMenuEditClick("MdiCform.PopMenuEditClick", Run<&MdicformCommands::PopMenuEditClick>()),
-      PopMenuWordWrapClick("MdiCform.PopMenuWordWrapClick", Run<&MdicformCommands::PopMenuWordWrapClick>()),
-      PopMenuCopyRTFClick("MdiCform.PopMenuCopyRTFClick", Run<&MdicformOutput::PopMenuCopyRTFClick>()),
-      PopMenuRotateCarouselClick("MdiCform.PopMenuRotateCarouselClick",
+    : PopMenuNextClick{"MdiCform.PopMenuNextClick", &MdicformCommands::PopMenuNextClick},
+      PopMenuPreviousClick{"MdiCform.PopMenuPreviousClick", &MdicformCommands::PopMenuPreviousClick},
+      PopMenuContextClick{"MdiCform.PopMenuContextClick", &MdicformCommands::PopMenuContextClick},
+      PopMenuVerseListClick{"MdiCform.PopMenuVerseListClick", &MdicformCommands::PopMenuVerseListClick},
+      PopMenuXrefsClick{"MdiCform.PopMenuXrefsClick", &MdicformCommands::PopMenuXrefsClick},
+      PopMenuThemesClick{"MdiCform.PopMenuThemesClick", &MdicformCommands::PopMenuThemesClick},
+      // "Clipboard Copy" and "Clipboard Append" run the rich-text commands.
+      PopMenuCopyClick{"MdiCform.PopMenuCopyClick", &MdicformOutput::PopMenuCopyRTFClick},
+      PopMenuStrongsClick{"MdiCform.PopMenuStrongsClick", &MdicformCommands::PopMenuStrongsClick},
+      PopMenuCopyAppendClick{"MdiCform.PopMenuCopyAppendClick", &MdicformOutput::PopMenuCopyAppendRTFClick},
+      PopMenuHelpClick{"MdiCform.PopMenuHelpClick", &MdicformCommands::PopMenuHelpClick},
+      PopMenuFootnotesClick{"MdiCform.PopMenuFootnotesClick", &MdicformCommands::PopMenuFootnotesClick},
+      PopMenuVariantsClick{"MdiCform.PopMenuVariantsClick", &MdicformCommands::PopMenuVariantsClick},
+      PopMenuUserClick{"MdiCform.PopMenuUserClick", &MdicformCommands::PopMenuUserClick},
+      PopMenuCopyWindowClick{"MdiCform.PopMenuCopyWindowClick", &MdicformOutput::PopMenuCopyWindowClick},
+      PopMenuPasteClick{"MdiCform.PopMenuPasteClick", &MdicformOutput::PopMenuPasteClick},
+      PopMenuPrintWindowClick{"MdiCform.PopMenuPrintWindowClick", &MdicformOutput::PopMenuPrintWindowClick},
+      PopMenuEditClick{"MdiCform.PopMenuEditClick", &MdicformCommands::PopMenuEditClick},
+      PopMenuWordWrapClick{"MdiCform.PopMenuWordWrapClick", &MdicformCommands::PopMenuWordWrapClick},
+      PopMenuCopyRTFClick{"MdiCform.PopMenuCopyRTFClick", &MdicformOutput::PopMenuCopyRTFClick},
+      PopMenuRotateCarouselClick{"MdiCform.PopMenuRotateCarouselClick",
                                  [](TMdiChild *child, QObject *) {
-                                     if (child)
-                                         MdicformSwitch::PopMenuRotateCarouselClick(child);
-                                 }),
-      PopMenuSearchClick("MdiCform.PopMenuSearchClick", Run<&MdicformCommands::PopMenuSearchClick>()),
-      PopMenuMaximizeRestoreClick("MdiCform.PopMenuMaximizeRestoreClick",
+                                     MdicformSwitch::PopMenuRotateCarouselClick(child);
+                                 }},
+      PopMenuSearchClick{"MdiCform.PopMenuSearchClick", &MdicformCommands::PopMenuSearchClick},
+      PopMenuMaximizeRestoreClick{"MdiCform.PopMenuMaximizeRestoreClick",
                                   [](TMdiChild *child, QObject *) {
                                       MdicformLayout::PopMenuMaximizeRestoreClick(child);
-                                  }),
-      PopMenuSyncScrollClick("MdiCform.PopMenuSyncScrollClick",
+                                  }},
+      PopMenuSyncScrollClick{"MdiCform.PopMenuSyncScrollClick",
                              [](TMdiChild *child, QObject *) {
-                                 if (child)
-                                     child->PopMenuSyncScrollClick();
-                             }),
-      PopMenuCopyAppendRTFClick("MdiCform.PopMenuCopyAppendRTFClick",
-                                Run<&MdicformOutput::PopMenuCopyAppendRTFClick>()),
-      PopMenuBookMarkClick("MdiCform.PopMenuBookMarkClick", Run<&MdicformCommands::PopMenuBookMarkClick>()),
-      PopMenuWordCountClick("MdiCform.PopMenuWordCountClick", Run<&MdicformCommands::PopMenuWordCountClick>()),
-      PopMenuShowPrimaryVersionClick("MdiCform.PopMenuShowPrimaryVersionClick",
+                                 child->PopMenuSyncScrollClick();
+                             }},
+      PopMenuCopyAppendRTFClick{"MdiCform.PopMenuCopyAppendRTFClick", &MdicformOutput::PopMenuCopyAppendRTFClick},
+      PopMenuReadCurrentVerseClick{"MdiCform.PopMenuReadCurrentVerseClick",
+                                   &AudioReading::PopMenuReadCurrentVerseClick},
+      PopMenuStartReadingFromCurrentVerseClick{"MdiCform.PopMenuStartReadingFromCurrentVerseClick",
+                                               &AudioReading::PopMenuStartReadingFromCurrentVerseClick},
+      PopMenuPronounceWordClick{"MdiCform.PopMenuPronounceWordClick", &AudioReading::PopMenuPronounceWordClick},
+      PopMenuBookMarkClick{"MdiCform.PopMenuBookMarkClick", &MdicformCommands::PopMenuBookMarkClick},
+      PopMenuWordCountClick{"MdiCform.PopMenuWordCountClick", &MdicformCommands::PopMenuWordCountClick},
+      PopMenuShowPrimaryVersionClick{"MdiCform.PopMenuShowPrimaryVersionClick",
                                      [](TMdiChild *child, QObject *) {
-                                         if (child)
-                                             MdicformSwitch::PopMenuShowPrimaryVersionClick(child);
-                                     }),
-      PopMenuNextBookClick("MdiCform.PopMenuNextBookClick", Run<&MdicformCommands::PopMenuNextBookClick>()),
-      PopMenuNextChapterClick("MdiCform.PopMenuNextChapterClick", Run<&MdicformCommands::PopMenuNextChapterClick>()),
-      PopMenuPreviousBookClick("MdiCform.PopMenuPreviousBookClick", Run<&MdicformCommands::PopMenuPreviousBookClick>()),
-      PopMenuPreviousChapterClick("MdiCform.PopMenuPreviousChapterClick",
-                                  Run<&MdicformCommands::PopMenuPreviousChapterClick>()),
-      PopMenuParagraphModeClick("MdiCform.PopMenuParagraphModeClick",
-                                Run<&MdicformCommands::PopMenuParagraphModeClick>()),
-      PopMenuAnnotateClick("MdiCform.PopMenuAnnotateClick", Run<&MdicformCommands::PopMenuAnnotateClick>()),
-      PopMenuLibraryClick("MdiCform.PopMenuLibraryClick", Run<&MdicformCommands::PopMenuLibraryClick>()),
-      PopMenuSaveRTFTextClick("MdiCform.PopMenuSaveRTFTextClick", Run<&MdicformOutput::PopMenuSaveRTFTextClick>()),
-      PopImgCopyClick("MdiCform.PopImgCopyClick", Run<&MdicformOutput::PopImgCopyClick>()),
-      PopImgPrintClick("MdiCform.PopImgPrintClick", Run<&MdicformOutput::PopImgPrintClick>()),
-      PopImgPrintAsIsClick("MdiCform.PopImgPrintAsIsClick", Run<&MdicformOutput::PopImgPrintAsIsClick>()),
-      PopImgHelpClick("MdiCform.PopImgHelpClick", Run<&MdicformOutput::PopImgHelpClick>()),
-      PopMenuNoteClick("MdiCform.PopMenuNoteClick",
+                                         MdicformSwitch::PopMenuShowPrimaryVersionClick(child);
+                                     }},
+      PopMenuNextBookClick{"MdiCform.PopMenuNextBookClick", &MdicformCommands::PopMenuNextBookClick},
+      PopMenuNextChapterClick{"MdiCform.PopMenuNextChapterClick", &MdicformCommands::PopMenuNextChapterClick},
+      PopMenuPreviousBookClick{"MdiCform.PopMenuPreviousBookClick", &MdicformCommands::PopMenuPreviousBookClick},
+      PopMenuPreviousChapterClick{"MdiCform.PopMenuPreviousChapterClick",
+                                  &MdicformCommands::PopMenuPreviousChapterClick},
+      PopMenuParagraphModeClick{"MdiCform.PopMenuParagraphModeClick", &MdicformCommands::PopMenuParagraphModeClick},
+      PopMenuReadContinuouslyClick{"MdiCform.PopMenuReadContinuouslyClick",
+                                   &AudioReading::PopMenuReadContinuouslyClick},
+      PopMenuAnnotateClick{"MdiCform.PopMenuAnnotateClick", &MdicformCommands::PopMenuAnnotateClick},
+      PopMenuLibraryClick{"MdiCform.PopMenuLibraryClick", &MdicformCommands::PopMenuLibraryClick},
+      PopMenuSaveRTFTextClick{"MdiCform.PopMenuSaveRTFTextClick", &MdicformOutput::PopMenuSaveRTFTextClick},
+      PopImgCopyClick{"MdiCform.PopImgCopyClick", &MdicformOutput::PopImgCopyClick},
+      PopImgPrintClick{"MdiCform.PopImgPrintClick", &MdicformOutput::PopImgPrintClick},
+      PopImgPrintAsIsClick{"MdiCform.PopImgPrintAsIsClick", &MdicformOutput::PopImgPrintAsIsClick},
+      PopImgHelpClick{"MdiCform.PopImgHelpClick", &MdicformOutput::PopImgHelpClick},
+      PopMenuNoteClick{"MdiCform.PopMenuNoteClick",
                        [](TMdiChild *child, QAction *item) {
-                           if (child && item)
-                               MdicformSwitch::PopMenuNoteClick(child, item);
-                       }),
-      PopMenuVrsnClick("MdiCform.PopMenuVrsnClick",
+                           MdicformSwitch::PopMenuNoteClick(child, item);
+                       }},
+      PopMenuVrsnClick{"MdiCform.PopMenuVrsnClick",
                        [](TMdiChild *child, QAction *item) {
-                           if (child && item)
-                               MdicformSwitch::PopMenuVrsnClick(child, item);
-                       }),
-      PopMenuAltVrsnClick("MdiCform.PopMenuAltVrsnClick",
+                           MdicformSwitch::PopMenuVrsnClick(child, item);
+                       }},
+      PopMenuAltVrsnClick{"MdiCform.PopMenuAltVrsnClick",
                           [](TMdiChild *child, QAction *item) {
-                              if (child && item)
-                                  MdicformSwitch::PopMenuAltVrsnClick(child, item);
-                          }),
-      PopMenuWindowListClick("MdiCform.PopMenuWindowListClick", [](TMdiChild *child, QAction *item) {
-          if (child && item)
-              MdicformCommands::PopMenuWindowListClick(child, item->data().toInt());
-      })
+                              MdicformSwitch::PopMenuAltVrsnClick(child, item);
+                          }},
+      PopMenuWindowListClick{"MdiCform.PopMenuWindowListClick",
+                             [](TMdiChild *child, QAction *item) {
+                                 MdicformCommands::PopMenuWindowListClick(child, item->data().toInt());
+                             }}
 {
 }
 

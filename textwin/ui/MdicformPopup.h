@@ -5,10 +5,10 @@
 // Which items a role shows and the four submenus are decided by the menu
 // builders (poprtnsMenus.h).
 //
-// Every item performs its command through a named hook of Commands, recorded
-// under its "MdiCform.…Click" name: the commands of MdicformCommands.h and
-// the window's own, or, for a command whose unit is not built yet, nothing
-// until that unit installs it with Set().
+// Every item performs its command from the table Commands: the routine of
+// MdicformCommands.h, MdicformOutput.h, MdicformSwitch.h, AudioReading.h or
+// the window's own, under its "MdiCform.…Click" name, which a fault inside
+// the command is reported with.
 #include "core/HelpIds.h"
 #include "core/Services.h"
 
@@ -74,12 +74,29 @@ enum : int { PopImgCopy = 0, PopImgPrint = 1, PopImgPrintAsIs = 2, PopImgHelp = 
 namespace MdicformPopup {
 
 using Services::THook;
-// An item's command. Sender is the menu item or tool button that asked; the
-// main window's own menu calls some commands with none (nullptr).
-using TItemClick = THook<void(TMdiChild *Child, QObject *Sender)>;
+// An item's command: its name and its routine. Sender is the menu item or
+// tool button that asked; the main window's own menu calls some commands with
+// none (nullptr). Without a window a command does nothing.
+struct TItemClick {
+    const char *Name;
+    void (*Routine)(TMdiChild *Child, QObject *Sender);
+    void operator()(TMdiChild *Child, QObject *Sender) const
+    {
+        if (Child)
+            Routine(Child, Sender);
+    }
+};
 // A command of a submenu entry (a note set, version, alternate version or
 // history entry); Item is the entry chosen.
-using TEntryClick = THook<void(TMdiChild *Child, QAction *Item)>;
+struct TEntryClick {
+    const char *Name;
+    void (*Routine)(TMdiChild *Child, QAction *Item);
+    void operator()(TMdiChild *Child, QAction *Item) const
+    {
+        if (Child && Item)
+            Routine(Child, Item);
+    }
+};
 
 struct TPopMenuCommands {
     TItemClick PopMenuNextClick;
@@ -88,51 +105,51 @@ struct TPopMenuCommands {
     TItemClick PopMenuVerseListClick;
     TItemClick PopMenuXrefsClick;
     TItemClick PopMenuThemesClick;
-    TItemClick PopMenuCopyClick{"MdiCform.PopMenuCopyClick"};
+    TItemClick PopMenuCopyClick;
     TItemClick PopMenuStrongsClick;
-    TItemClick PopMenuCopyAppendClick{"MdiCform.PopMenuCopyAppendClick"};
+    TItemClick PopMenuCopyAppendClick;
     TItemClick PopMenuHelpClick;
     TItemClick PopMenuFootnotesClick;
     TItemClick PopMenuVariantsClick;
     TItemClick PopMenuUserClick;
-    TItemClick PopMenuCopyWindowClick{"MdiCform.PopMenuCopyWindowClick"};
+    TItemClick PopMenuCopyWindowClick;
     // Paste offers nothing in a read-only window: its command does nothing.
-    TItemClick PopMenuPasteClick{"MdiCform.PopMenuPasteClick"};
-    TItemClick PopMenuPrintWindowClick{"MdiCform.PopMenuPrintWindowClick"};
+    TItemClick PopMenuPasteClick;
+    TItemClick PopMenuPrintWindowClick;
     TItemClick PopMenuEditClick;
     TItemClick PopMenuWordWrapClick;
-    TItemClick PopMenuCopyRTFClick{"MdiCform.PopMenuCopyRTFClick"};
-    TItemClick PopMenuRotateCarouselClick{"MdiCform.PopMenuRotateCarouselClick"};
+    TItemClick PopMenuCopyRTFClick;
+    TItemClick PopMenuRotateCarouselClick;
     TItemClick PopMenuSearchClick;
     TItemClick PopMenuMaximizeRestoreClick;
     TItemClick PopMenuSyncScrollClick;
-    TItemClick PopMenuCopyAppendRTFClick{"MdiCform.PopMenuCopyAppendRTFClick"};
-    TItemClick PopMenuReadCurrentVerseClick{"MdiCform.PopMenuReadCurrentVerseClick"};
-    TItemClick PopMenuStartReadingFromCurrentVerseClick{"MdiCform.PopMenuStartReadingFromCurrentVerseClick"};
-    TItemClick PopMenuPronounceWordClick{"MdiCform.PopMenuPronounceWordClick"};
+    TItemClick PopMenuCopyAppendRTFClick;
+    TItemClick PopMenuReadCurrentVerseClick;
+    TItemClick PopMenuStartReadingFromCurrentVerseClick;
+    TItemClick PopMenuPronounceWordClick;
     TItemClick PopMenuBookMarkClick;
     TItemClick PopMenuWordCountClick;
-    TItemClick PopMenuShowPrimaryVersionClick{"MdiCform.PopMenuShowPrimaryVersionClick"};
+    TItemClick PopMenuShowPrimaryVersionClick;
     TItemClick PopMenuNextBookClick;
     TItemClick PopMenuNextChapterClick;
     TItemClick PopMenuPreviousBookClick;
     TItemClick PopMenuPreviousChapterClick;
     TItemClick PopMenuParagraphModeClick;
-    TItemClick PopMenuReadContinuouslyClick{"MdiCform.PopMenuReadContinuouslyClick"};
+    TItemClick PopMenuReadContinuouslyClick;
     TItemClick PopMenuAnnotateClick;
     TItemClick PopMenuLibraryClick;
     // "Save Window RTF Text" (not among the 42).
-    TItemClick PopMenuSaveRTFTextClick{"MdiCform.PopMenuSaveRTFTextClick"};
+    TItemClick PopMenuSaveRTFTextClick;
     // The image menu.
-    TItemClick PopImgCopyClick{"MdiCform.PopImgCopyClick"};
-    TItemClick PopImgPrintClick{"MdiCform.PopImgPrintClick"};
-    TItemClick PopImgPrintAsIsClick{"MdiCform.PopImgPrintAsIsClick"};
-    TItemClick PopImgHelpClick{"MdiCform.PopImgHelpClick"};
+    TItemClick PopImgCopyClick;
+    TItemClick PopImgPrintClick;
+    TItemClick PopImgPrintAsIsClick;
+    TItemClick PopImgHelpClick;
     // Entries of the four submenus: switch note set, version or alternate
     // version, or go back to a history entry.
-    TEntryClick PopMenuNoteClick{"MdiCform.PopMenuNoteClick"};
-    TEntryClick PopMenuVrsnClick{"MdiCform.PopMenuVrsnClick"};
-    TEntryClick PopMenuAltVrsnClick{"MdiCform.PopMenuAltVrsnClick"};
+    TEntryClick PopMenuNoteClick;
+    TEntryClick PopMenuVrsnClick;
+    TEntryClick PopMenuAltVrsnClick;
     TEntryClick PopMenuWindowListClick;
 
     // The command of standard item Index (0..41); null for the four items

@@ -47,45 +47,6 @@ void InstallOwn(THooks &...hooks)
 void InstallOwnRoutines()
 {
     InstallOwn(MdiChildHooks::Arrange.ChildBringToFront);
-    InstallOwn(MdicformPopup::Commands.PopMenuNextClick,
-               MdicformPopup::Commands.PopMenuPreviousClick,
-               MdicformPopup::Commands.PopMenuContextClick,
-               MdicformPopup::Commands.PopMenuVerseListClick,
-               MdicformPopup::Commands.PopMenuXrefsClick,
-               MdicformPopup::Commands.PopMenuThemesClick,
-               MdicformPopup::Commands.PopMenuStrongsClick,
-               MdicformPopup::Commands.PopMenuHelpClick,
-               MdicformPopup::Commands.PopMenuFootnotesClick,
-               MdicformPopup::Commands.PopMenuVariantsClick,
-               MdicformPopup::Commands.PopMenuUserClick,
-               MdicformPopup::Commands.PopMenuPrintWindowClick,
-               MdicformPopup::Commands.PopMenuEditClick,
-               MdicformPopup::Commands.PopMenuWordWrapClick,
-               MdicformPopup::Commands.PopMenuCopyRTFClick,
-               MdicformPopup::Commands.PopMenuRotateCarouselClick,
-               MdicformPopup::Commands.PopMenuSearchClick,
-               MdicformPopup::Commands.PopMenuMaximizeRestoreClick,
-               MdicformPopup::Commands.PopMenuSyncScrollClick,
-               MdicformPopup::Commands.PopMenuCopyAppendRTFClick,
-               MdicformPopup::Commands.PopMenuBookMarkClick,
-               MdicformPopup::Commands.PopMenuWordCountClick,
-               MdicformPopup::Commands.PopMenuShowPrimaryVersionClick,
-               MdicformPopup::Commands.PopMenuNextBookClick,
-               MdicformPopup::Commands.PopMenuNextChapterClick,
-               MdicformPopup::Commands.PopMenuPreviousBookClick,
-               MdicformPopup::Commands.PopMenuPreviousChapterClick,
-               MdicformPopup::Commands.PopMenuParagraphModeClick,
-               MdicformPopup::Commands.PopMenuAnnotateClick,
-               MdicformPopup::Commands.PopMenuLibraryClick,
-               MdicformPopup::Commands.PopMenuSaveRTFTextClick,
-               MdicformPopup::Commands.PopImgCopyClick,
-               MdicformPopup::Commands.PopImgPrintClick,
-               MdicformPopup::Commands.PopImgPrintAsIsClick,
-               MdicformPopup::Commands.PopImgHelpClick,
-               MdicformPopup::Commands.PopMenuNoteClick,
-               MdicformPopup::Commands.PopMenuVrsnClick,
-               MdicformPopup::Commands.PopMenuAltVrsnClick,
-               MdicformPopup::Commands.PopMenuWindowListClick);
     InstallOwn(DispNote::LinkCalls.OpenImage,
                DispNote::LinkCalls.OpenPassage,
                DispNote::LinkCalls.OpenXrefs,
@@ -97,11 +58,6 @@ void InstallOwnRoutines()
     InstallOwn(MdicformCommands::Hooks.FormKeyDown,
                MdicformCommands::Hooks.SelectedFootnoteVerseToList);
     InstallOwn(MdicformKeys::Hooks.LookupWord, FloatHover::Hooks.IsProgressForm);
-    // "Clipboard Copy" and "Clipboard Append" run the rich-text commands.
-    MdicformPopup::Commands.PopMenuCopyClick.Set(&MdicformOutput::PopMenuCopyRTFClick);
-    MdicformPopup::Commands.PopMenuCopyAppendClick.Set(&MdicformOutput::PopMenuCopyAppendRTFClick);
-    MdicformPopup::Commands.PopMenuCopyWindowClick.Set(&MdicformOutput::PopMenuCopyWindowClick);
-    MdicformPopup::Commands.PopMenuPasteClick.Set(&MdicformOutput::PopMenuPasteClick);
     MdicformOutput::Hooks.PrintForm.Set(&MdicformOutput::PrintForm);
     Services::TextWindows.InitialPopRtns.Set(&poprtns::InitialPopRtns);
     Services::TextWindowQueries.CentreForm.Set([](QObject *form) {
