@@ -168,7 +168,6 @@ void InstallServices()
     Queries.IsAudioLexiconEnabled.Set(&Audio::IsAudioLexiconEnabled);
     Queries.IsAudioDriversInstalled.Set(&Audio::IsAudioDriversInstalled);
     MdiChildHooks::Reading.IsAudioActive.Set(&Audio::IsAudioActive);
-    MdiChildHooks::Reading.ReadAudioBibleVerse.Set(&CM_ReadAudioBibleVerseRtn);
 }
 
 } // namespace AudioReading

@@ -9,7 +9,6 @@
 #include "platform/Messages.h"
 #include "textwin/ui/MdiChildHooks.h"
 #include "textwin/ui/Mdicform.h"
-#include "textwin/ui/MdicformOutput.h"
 #include "textwin/ui/PrintFraming.h"
 #include "textwin/ui/TextBoxPlacement.h"
 
@@ -351,9 +350,6 @@ void InstallServices()
 {
     MdiChildHooks::Display.DispImg_FormInit.Set(&DispImg_FormInit);
     MdiChildHooks::Display.DispImg_FitToPicture.Set(&DispImg_FitToPicture);
-    MdicformOutput::Hooks.DispImg_Copy.Set([](TMdiChild *child) { DispImg_Copy(child); });
-    MdicformOutput::Hooks.DispImg_Print.Set([](TMdiChild *child) { DispImg_Print(child); });
-    MdicformOutput::Hooks.DispImg_PrintAsIS.Set([](TMdiChild *child) { DispImg_PrintAsIS(child); });
 }
 
 } // namespace DispImg

@@ -69,7 +69,6 @@ extern TArrangeHooks Arrange;
 
 struct TReadingHooks {
     BoolHook IsAudioActive{"Audio.IsAudioActive"};
-    ChildHook ReadAudioBibleVerse{"MdiCform.CM_ReadAudioBibleVerseRtn"};
 };
 extern TReadingHooks Reading;
 

@@ -9,6 +9,7 @@
 #include "search/SrchXref.h"
 #include "textwin/TextWinStandIns.h"
 #include "textwin/WindowTimer.h"
+#include "textwin/ui/AudioReading.h"
 #include "textwin/ui/DispNote.h"
 #include "textwin/ui/MdiCTL.h"
 #include "textwin/ui/MdiChildHooks.h"
@@ -101,7 +102,7 @@ bool TMdiChild::MessageHandled(Platform::TMessageEvent &message)
         SetChildFocusMessage();
         return true;
     case WinSys::CM_ReadAudionBibleVerse:
-        Reading.ReadAudioBibleVerse(this);
+        AudioReading::CM_ReadAudioBibleVerseRtn(this);
         return true;
     case WinSys::CM_CloseForm:
         Frame()->close();

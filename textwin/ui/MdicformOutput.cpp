@@ -15,6 +15,7 @@
 #include "platform/StringList.h"
 #include "search/GrkHeb.h"
 #include "textwin/ui/Clpbrd.h"
+#include "textwin/ui/DispImg.h"
 #include "textwin/ui/DispTxt.h"
 #include "textwin/ui/Mdicform.h"
 #include "textwin/ui/MwpCntrlBox.h"
@@ -231,7 +232,7 @@ void PopMenuPasteClick(TMdiChild *, QObject *) {}
 void PrintForm(TMdiChild *Child)
 {
     if (Child && Child->FormId == ctIMG)
-        Hooks.DispImg_Print(Child);
+        DispImg::DispImg_Print(Child);
 }
 
 TPrintRequest PrintRequest(TMdiChild *Child)
@@ -257,7 +258,7 @@ TPrintRequest PrintRequest(TMdiChild *Child)
 void PopMenuPrintWindowClick(TMdiChild *Child, QObject *)
 {
     if (!Child->MWPBox) {
-        Hooks.PrintForm(Child);
+        PrintForm(Child);
         return;
     }
     Hooks.PrintDialog(Child, PrintRequest(Child));
@@ -286,11 +287,11 @@ void PopMenuSaveRTFTextClick(TMdiChild *Child, QObject *)
     SafeSave::ReplaceFile(KyvTypes::UDPath + QStringLiteral("Window.Rtf"), text.toLatin1());
 }
 
-void PopImgCopyClick(TMdiChild *Child, QObject *) { Hooks.DispImg_Copy(Child); }
+void PopImgCopyClick(TMdiChild *Child, QObject *) { DispImg::DispImg_Copy(Child); }
 
-void PopImgPrintClick(TMdiChild *Child, QObject *) { Hooks.DispImg_Print(Child); }
+void PopImgPrintClick(TMdiChild *Child, QObject *) { DispImg::DispImg_Print(Child); }
 
-void PopImgPrintAsIsClick(TMdiChild *Child, QObject *) { Hooks.DispImg_PrintAsIS(Child); }
+void PopImgPrintAsIsClick(TMdiChild *Child, QObject *) { DispImg::DispImg_PrintAsIS(Child); }
 
 void PopImgHelpClick(TMdiChild *, QObject *) { Msgs::TB_Help(Msgs::HelpChildImage); }
 

@@ -31,17 +31,11 @@ struct TPrintRequest {
     TAltVersion AltVersions;
 };
 
-// The units these commands hand their work to; each does nothing until its
-// unit installs it.
+// The print dialog these commands hand their work to; it does nothing until
+// the print form installs it.
 struct TOutputHooks {
     // The print dialog, set up with Request and shown modally over Owner.
     Services::THook<void(TMdiChild *Owner, const TPrintRequest &Request)> PrintDialog{"Print.TPrinter"};
-    // A window without a text box (a picture) prints itself.
-    Services::THook<void(TMdiChild *Child)> PrintForm{"MdiCform.Print"};
-    // The picture of an image window: copied, printed to the page, printed at its own size.
-    Services::THook<void(TMdiChild *Child)> DispImg_Copy{"DispImg.DispImg_Copy"};
-    Services::THook<void(TMdiChild *Child)> DispImg_Print{"DispImg.DispImg_Print"};
-    Services::THook<void(TMdiChild *Child)> DispImg_PrintAsIS{"DispImg.DispImg_PrintAsIS"};
 };
 extern TOutputHooks Hooks;
 

@@ -58,7 +58,6 @@ void InstallOwnRoutines()
     InstallOwn(MdicformCommands::Hooks.FormKeyDown,
                MdicformCommands::Hooks.SelectedFootnoteVerseToList);
     InstallOwn(MdicformKeys::Hooks.LookupWord, FloatHover::Hooks.IsProgressForm);
-    MdicformOutput::Hooks.PrintForm.Set(&MdicformOutput::PrintForm);
     Services::TextWindows.InitialPopRtns.Set(&poprtns::InitialPopRtns);
     Services::TextWindowQueries.CentreForm.Set([](QObject *form) {
         TextBox::CentreForm(qobject_cast<QWidget *>(form),
