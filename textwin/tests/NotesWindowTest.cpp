@@ -79,6 +79,57 @@ protected:
         return child;
     }
 
+    // The text windows open now, to tell which a link opened.
+    static QList<TMdiChild *> Windows()
+    {
+        QList<TMdiChild *> windows;
+        for (int i = 0; i < MdiCTL::GetChildCount(); ++i)
+            windows << MdiCTL::GetChildren(i);
+        return windows;
+    }
+
+    // What each window opened since Before shows: "passage <verse>", "xrefs
+    // <list> at <verse>", "note <type>/<module> <item>" or "image <module>
+    // <item> of <type>/<module>".
+    QStringList OpenedSince(const QList<TMdiChild *> &before)
+    {
+        QStringList opened;
+        for (TMdiChild *child : Windows()) {
+            if (before.contains(child))
+                continue;
+            if (!made.contains(child))
+                made.append(child);
+            switch (child->FormId) {
+            case ctVSN:
+                opened << QStringLiteral("passage %1").arg(child->GetNoteNmbr());
+                break;
+            case ctXRF: {
+                QStringList list;
+                for (int v : child->VerseList)
+                    list << QString::number(v);
+                opened << QStringLiteral("xrefs ") + list.join(',') + QStringLiteral(" at %1").arg(child->XrefVerseNo);
+                break;
+            }
+            case ctNTS:
+                opened << QStringLiteral("note %1/%2 %3")
+                              .arg(child->NoteType)
+                              .arg(child->NotePtr)
+                              .arg(child->GetNoteNmbr());
+                break;
+            case ctIMG:
+                opened << QStringLiteral("image %1 %2 of %3/%4")
+                              .arg(child->NotePtr)
+                              .arg(child->GetNoteNmbr())
+                              .arg(child->NoteTypeImage)
+                              .arg(child->NotePtrImage);
+                break;
+            default:
+                opened << QStringLiteral("window of kind %1").arg(child->FormId);
+            }
+        }
+        return opened;
+    }
+
     static void Key(TMdiChild *child, int key, bool ctrl = true)
     {
         DispNote::DispNote_FormKeyDown(child, key, ctrl, false, false);
@@ -368,20 +419,6 @@ TEST_P(NotesWindowTest, DoubleClickedLinksOpenByTheirKind)
     const TNotePtr lexicon = CreateSet(QStringLiteral("Lex"), mcGreek);
     Write(GRK, lexicon, 5, {"entry five {1} and more", "{1} the footnote"});
     Write(GRK, lexicon, 9, {"entry nine"});
-    QStringList calls;
-    DispNote::LinkCalls.OpenImage.Set([&](const QString &, TNotePtr notePtr, int n, TNoteType type, TNotePtr ptr) {
-        calls << QStringLiteral("image %1 %2 of %3/%4").arg(notePtr).arg(n).arg(type).arg(ptr);
-    });
-    DispNote::LinkCalls.OpenPassage.Set([&](int verse) { calls << QStringLiteral("passage %1").arg(verse); });
-    DispNote::LinkCalls.OpenXrefs.Set([&](const TVerseListArray &verses, int at) {
-        QStringList list;
-        for (int v : verses)
-            list << QString::number(v);
-        calls << QStringLiteral("xrefs ") + list.join(',') + QStringLiteral(" at %1").arg(at);
-    });
-    DispNote::LinkCalls.OpenNote.Set([&](const QString &, TNoteType type, TNotePtr ptr, int n, const QString &) {
-        calls << QStringLiteral("note %1/%2 %3").arg(type).arg(ptr).arg(n);
-    });
     TMdiChild *child = Open(GRK, lexicon, 5);
     ASSERT_NE(child, nullptr);
 
@@ -398,30 +435,30 @@ TEST_P(NotesWindowTest, DoubleClickedLinksOpenByTheirKind)
         {"zzzq", false, QString(), false},
     };
     for (const auto &c : cases) {
-        calls.clear();
+        const QList<TMdiChild *> before = Windows();
         TextWin::Services().Reported.clear();
         EXPECT_EQ(DispNote::DispNote_FollowLink(child, QString::fromUtf8(c.link)), c.used) << c.link;
-        EXPECT_EQ(calls, c.call.isEmpty() ? QStringList() : QStringList{c.call}) << c.link;
+        EXPECT_EQ(OpenedSince(before), c.call.isEmpty() ? QStringList() : QStringList{c.call}) << c.link;
         EXPECT_EQ(child->GetNoteNmbr(), 5) << c.link;
         EXPECT_EQ(WasReported("ErrorInvalidVerseReference"), c.invalidReference)
             << c.link << ": " << TextWin::Services().Reported.join(" | ").toStdString();
     }
 
     // An image link: the image's own module when the link names none.
-    calls.clear();
+    const QList<TMdiChild *> before = Windows();
     THT image;
     image.NoteType = IMG;
     image.NotePtr = -1;
     image.NoteNmbr = 12;
     DispNote::DispNote_OpenLink(child, image, {0});
-    EXPECT_EQ(calls, QStringList{QStringLiteral("image 0 12 of %1/%2").arg(GRK).arg(lexicon)});
+    EXPECT_EQ(OpenedSince(before), QStringList{QStringLiteral("image 0 12 of %1/%2").arg(GRK).arg(lexicon)});
 
     // A footnote marker is selected in place, as the box shows it: the
     // markup table sets a thin spacer before its closing brace.
     const QString shown = QStringLiteral("{1") + TextWin::Services().SpacerBeforeItalics + QStringLiteral("}");
-    calls.clear();
+    QList<TMdiChild *> windows = Windows();
     EXPECT_TRUE(DispNote::DispNote_FollowLink(child, QStringLiteral("{1}")));
-    EXPECT_TRUE(calls.isEmpty());
+    EXPECT_TRUE(OpenedSince(windows).isEmpty());
     EXPECT_EQ(child->MWPBox->GetSelText(), shown);
     const int first = child->MWPBox->GetSelStart();
     EXPECT_TRUE(DispNote::DispNote_FollowLink(child, QStringLiteral("{1}")));
@@ -450,10 +487,11 @@ TEST_P(NotesWindowTest, DoubleClickedLinksOpenByTheirKind)
     }
 
     // A link into the same lexicon replaces the window's content and keeps its history.
-    calls.clear();
+    windows = Windows();
     ASSERT_EQ(BibleFil::BibleCtl->GetModuleDefault(GRK), lexicon);
     EXPECT_TRUE(DispNote::DispNote_FollowLink(child, QStringLiteral("9")));
-    EXPECT_TRUE(calls.isEmpty()) << calls.join(" | ").toStdString();
+    const QStringList opened = OpenedSince(windows);
+    EXPECT_TRUE(opened.isEmpty()) << opened.join(" | ").toStdString();
     EXPECT_EQ(child->GetNoteNmbr(), 9);
     EXPECT_TRUE(DocumentHas(child, "entry nine"));
     EXPECT_EQ(DispNote::HistoryCount(child), 1);
@@ -468,17 +506,6 @@ TEST_P(NotesWindowTest, ADoubleClickedReferenceToAnUnknownBookIsReportedAndOpens
     constexpr int John3v17 = John3v16 + 1;
     const TNotePtr com = CreateSet(QStringLiteral("Com"), mcNotes);
     Write(NTS, com, John3v17, {"See sermon 4 here. Bad link {\\#Xx 99:99\\} end. Plain #Xx 99:99"});
-    QStringList calls;
-    DispNote::LinkCalls.OpenPassage.Set([&](int verse) { calls << QStringLiteral("passage %1").arg(verse); });
-    DispNote::LinkCalls.OpenXrefs.Set([&](const TVerseListArray &verses, int at) {
-        QStringList list;
-        for (int v : verses)
-            list << QString::number(v);
-        calls << QStringLiteral("xrefs ") + list.join(',') + QStringLiteral(" at %1").arg(at);
-    });
-    DispNote::LinkCalls.OpenNote.Set([&](const QString &, TNoteType type, TNotePtr ptr, int n, const QString &) {
-        calls << QStringLiteral("note %1/%2 %3").arg(type).arg(ptr).arg(n);
-    });
     TMdiChild *child = Open(NTS, com, John3v17);
     ASSERT_NE(child, nullptr);
     TRichBox *box = child->MWPBox;
@@ -494,10 +521,11 @@ TEST_P(NotesWindowTest, ADoubleClickedReferenceToAnUnknownBookIsReportedAndOpens
             continue;
         ++clicked;
         box->SetMousePointerCaret(box->PointToCaret(pointAt(t)));
-        calls.clear();
+        const QList<TMdiChild *> before = Windows();
         TextWin::Services().Reported.clear();
         EXPECT_TRUE(DispNote::DispNote_TxtBoxDblClick(child)) << word.toStdString();
-        EXPECT_TRUE(calls.isEmpty()) << word.toStdString() << ": " << calls.join(" | ").toStdString();
+        const QStringList opened = OpenedSince(before);
+        EXPECT_TRUE(opened.isEmpty()) << word.toStdString() << ": " << opened.join(" | ").toStdString();
         EXPECT_TRUE(WasReported("ErrorInvalidVerseReference"))
             << word.toStdString() << ": " << TextWin::Services().Reported.join(" | ").toStdString();
         EXPECT_EQ(child->GetNoteNmbr(), John3v17);
@@ -512,13 +540,14 @@ TEST_P(NotesWindowTest, ADoubleClickedReferenceToAnUnknownBookIsReportedAndOpens
             if (box->TokenText(t) == QLatin1String("#Xx"))
                 plain = t;
         ASSERT_GE(plain, 0);
-        calls.clear();
+        const QList<TMdiChild *> before = Windows();
         TextWin::Services().Reported.clear();
         const QPoint at = pointAt(plain);
         QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(at), QPointF(box->mapToGlobal(at)), Qt::LeftButton,
                           Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(box, &click);
-        EXPECT_TRUE(calls.isEmpty()) << calls.join(" | ").toStdString();
+        const QStringList opened = OpenedSince(before);
+        EXPECT_TRUE(opened.isEmpty()) << opened.join(" | ").toStdString();
         EXPECT_TRUE(WasReported("ErrorInvalidVerseReference"));
     }
 }

@@ -63,22 +63,6 @@ void ClearWindowPositions();
 int WindowPositionCount();
 
 // ---- double-clicked links (DispNoteLinks.cpp)
-// The windows and players a link opens; each runs the real routine, tests
-// replace one to record the calls.
-struct TLinkCalls {
-    THook<void(const QString &Lang, TNotePtr NotePtr, int NoteNmbr, TNoteType ImageNoteType, TNotePtr ImageNotePtr)>
-        OpenImage;
-    THook<void(int VerseNo)> OpenPassage;
-    THook<void(const TVerseListArray &Verses, int XrefVerseNo)> OpenXrefs;
-    THook<void(const QString &Lang, TNoteType NoteType, TNotePtr NotePtr, int NoteNmbr, const QString &Locator)>
-        OpenNote;
-    THook<void(TNoteType NoteType, TNotePtr NotePtr, TNoteType AltNoteType, TNotePtr AltNotePtr, int NoteNmbr,
-               const QString &Caption)>
-        PlaySound;
-    TLinkCalls();
-};
-extern TLinkCalls LinkCalls;
-
 // Follows the link under the mouse pointer; true when the double click was used.
 bool DispNote_TxtBoxDblClick(TMdiChild *Child);
 // Follows a link text as a double click on it does.

@@ -24,33 +24,6 @@
 
 namespace DispNote {
 
-TLinkCalls LinkCalls;
-
-TLinkCalls::TLinkCalls()
-    : OpenImage("MdiCTL.TB_Image",
-                [](const QString &lang, TNotePtr notePtr, int noteNmbr, TNoteType imageNoteType,
-                   TNotePtr imageNotePtr) { MdiCTL::TB_Image(lang, notePtr, noteNmbr, imageNoteType, imageNotePtr, false); }),
-      OpenPassage("MdiCTL.TB_Text",
-                  [](int verse) {
-                      MdiCTL::TB_Text(nullptr, verse, KyvTypes::CurrentBibleVersion, KyvTypes::AlternateVersions, {});
-                  }),
-      OpenXrefs("MdiCTL.TB_Xref",
-                [](const TVerseListArray &verses, int xrefVerse) {
-                    MdiCTL::TB_Xref(nullptr, verses, KyvTypes::CurrentBibleVersion, xrefVerse, {},
-                                    KyvTypes::AlternateVersions, false, false, QString());
-                }),
-      OpenNote("MdiCTL.TB_Note",
-               [](const QString &lang, TNoteType noteType, TNotePtr notePtr, int noteNmbr, const QString &locator) {
-                   MdiCTL::TB_Note(nullptr, lang, noteType, notePtr, noteNmbr, locator, false);
-               }),
-      PlaySound("Common.SoundPlayer",
-                [](TNoteType noteType, TNotePtr notePtr, TNoteType altNoteType, TNotePtr altNotePtr, int noteNmbr,
-                   const QString &caption) {
-                    Common::SoundPlayer(noteType, notePtr, altNoteType, altNotePtr, noteNmbr, caption);
-                })
-{
-}
-
 namespace {
 
 QString NoteControlFolder(TNoteType noteType, TNotePtr notePtr)
@@ -80,7 +53,7 @@ void OpenNoteLink(TMdiChild *child, THT ht)
         ht.NotePtr = ht.NoteType == child->NoteType ? child->NotePtr : DefaultModule(ht.NoteType);
     const bool sameModule = ht.NoteType == child->NoteType && ht.NotePtr == child->NotePtr;
     if (!sameModule || NewWindowOutsideFourPanes() || !MdiCTL::IsWindowReusable(child)) {
-        LinkCalls.OpenNote(ht.NoteLang, ht.NoteType, ht.NotePtr, ht.NoteNmbr, ht.NoteModifier);
+        MdiCTL::TB_Note(nullptr, ht.NoteLang, ht.NoteType, ht.NotePtr, ht.NoteNmbr, ht.NoteModifier, false);
         return;
     }
     DispNote_PushItem(child);
@@ -104,15 +77,17 @@ void DispNote_OpenLink(TMdiChild *child, const THT &link, const TVerseListArray 
     case IMG: {
         const TNotePtr notePtr = qMax<TNotePtr>(0, ht.NotePtr);
         const bool own = ht.NoteImage == ntUndefined;
-        LinkCalls.OpenImage(ht.NoteLang, notePtr, ht.NoteNmbr, own ? child->NoteType : ht.NoteImage,
-                            own ? child->NotePtr : notePtr);
+        MdiCTL::TB_Image(ht.NoteLang, notePtr, ht.NoteNmbr, own ? child->NoteType : ht.NoteImage,
+                         own ? child->NotePtr : notePtr, false);
         break;
     }
     case VSN:
         if (ht.XrefType == xtXrefs)
-            LinkCalls.OpenXrefs(verses, child->NoteType == NTS ? child->GetNoteNmbr() : 0);
+            MdiCTL::TB_Xref(nullptr, verses, KyvTypes::CurrentBibleVersion,
+                            child->NoteType == NTS ? child->GetNoteNmbr() : 0, {}, KyvTypes::AlternateVersions,
+                            false, false, QString());
         else
-            LinkCalls.OpenPassage(ht.NoteNmbr);
+            MdiCTL::TB_Text(nullptr, ht.NoteNmbr, KyvTypes::CurrentBibleVersion, KyvTypes::AlternateVersions, {});
         break;
     case MMP: {
         QString file = ht.NoteModifier;
@@ -128,7 +103,7 @@ void DispNote_OpenLink(TMdiChild *child, const THT &link, const TVerseListArray 
         break;
     }
     case SMP:
-        LinkCalls.PlaySound(child->NoteType, child->NotePtr, ht.NoteImage, ht.NotePtr, ht.NoteNmbr,
+        Common::SoundPlayer(child->NoteType, child->NotePtr, ht.NoteImage, ht.NotePtr, ht.NoteNmbr,
                             child->FormCaption);
         break;
     case WE:

@@ -47,11 +47,6 @@ void InstallOwn(THooks &...hooks)
 void InstallOwnRoutines()
 {
     InstallOwn(MdiChildHooks::Arrange.ChildBringToFront);
-    InstallOwn(DispNote::LinkCalls.OpenImage,
-               DispNote::LinkCalls.OpenPassage,
-               DispNote::LinkCalls.OpenXrefs,
-               DispNote::LinkCalls.OpenNote,
-               DispNote::LinkCalls.PlaySound);
     InstallOwn(DispSrch::SearchHitCalls.VerseSch,
                DispSrch::SearchHitCalls.VerseHit,
                DispSrch::SearchHitCalls.NeedsElimination);
