@@ -48,7 +48,7 @@ TAudioState &State();
 void ResetState();
 
 // What the audio Bible needs of the program around it: named hooks of the
-// program's registry, whose stand-ins are the program's routines (installed
+// program's registry, whose defaults are the program's routines (installed
 // by name in InstallServices); tests replace them.
 struct THooks {
     Services::VoidHook HideAllFloatingWindows;

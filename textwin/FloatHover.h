@@ -56,7 +56,7 @@ struct THooks {
     // A modal form is shown; a verse is being read aloud.
     Services::BoolHook IsModalForm{"VB.IsModalForm"};
     Services::BoolHook IsAudioActive{"Audio.IsAudioActive"};
-    // A progress window is up (stand-in: the start-up status's answer).
+    // A progress window is up (by default the start-up status's answer).
     Services::BoolHook IsProgressForm;
     // What lies under the pointer of Sender at (X, Y): 0 nothing, 1 the same
     // hypertext as last time, 2 new hypertext (FloatExt.IsFloatingHyperText).

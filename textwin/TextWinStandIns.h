@@ -27,7 +27,7 @@ namespace TextWin {
 // switches are off. TextWin::InstallServices installs the catalogue's and the
 // configuration's routines; the shell installs what the main window holds.
 
-// The reporting and font routines the program runs: the hooks' stand-ins,
+// The reporting and font routines the program runs: the hooks' defaults,
 // installed by name so that the installation says which routine each runs.
 void ReportSignalContinue(const QString &text);
 void ReportDebugMsg(const QString &text);

@@ -35,9 +35,11 @@ namespace TextWin {
 
 namespace {
 
-// The text windows' hooks whose defaults are this folder's own routines:
-// the program installs them by name, so that the registry shows them as
-// its own and a test double cannot stand for them unseen.
+// The hooks whose defaults are this folder's own routines and that tests
+// still replace (raising a window, the key and look-up handlers, the search
+// hits' reads, the tool bar's items): the program installs them by name, so
+// that the registry shows them as its own and a test double cannot stand for
+// them unseen.
 template <typename... THooks>
 void InstallOwn(THooks &...hooks)
 {
