@@ -109,8 +109,6 @@ QStringList ReadBackAndDelete(QFile *temp)
     return QString::fromUtf8(bytes).split(u'\n', Qt::SkipEmptyParts);
 }
 
-QString Stamp(const QFileInfo &info) { return ListingStamp(info.lastModified()); }
-
 } // namespace
 
 // ---------------------------------------------------------------- listing lines

@@ -27,11 +27,6 @@ constexpr int IndexStatusInterval = 100;
 
 QString IndexFile(const QString &Name) { return Context().ConversionFolder + Name; }
 
-QString IndexPrefixed(const QString &Name, const QString &Ext)
-{
-    return IndexFile(Name + QLatin1Char('.') + Context().LanguagePrefix + Ext);
-}
-
 void ShowIndexStatus(const QString &Text)
 {
     if (Context().Status)

@@ -106,7 +106,7 @@ TEST(ConfigurTest, SaveRewritesOwnSectionsAndKeepsEveryOtherByteForByte)
     EXPECT_FALSE(saved.contains("StandardMenuFontSize")) << "read only";
     EXPECT_TRUE(saved.contains("LegacyMdiApplication=0\r\n"));
     EXPECT_TRUE(saved.contains("UserLanguage=Dut\r\n"));
-    for (const QByteArray header : {QByteArray("[Registry]"), QByteArray("[KyvRefWk.Lst]"), QByteArray("[CDOption]"),
+    for (const QByteArray &header : {QByteArray("[Registry]"), QByteArray("[KyvRefWk.Lst]"), QByteArray("[CDOption]"),
                                     QByteArray("[FutureSection]")})
         EXPECT_EQ(SectionBytes(saved, header), SectionBytes(FullFile, header)) << header.constData();
     EXPECT_EQ(saved.count("\n"), saved.count("\r\n")) << "every line ends in CRLF";
