@@ -7,6 +7,7 @@
 #include "core/MainForm.h"
 #include "core/Msgs.h"
 #include "core/Services.h"
+#include "core/tests/MessageFileFixture.h"
 #include "install/InstallServices.h"
 #include "install/ui/InstallUiServices.h"
 #include "install/ui/ReadMe.h"
@@ -104,19 +105,9 @@ TEST_F(ReadMeForms, WithoutTheTextTheFormClosesItself)
 }
 
 // A main window with a real window, for the forms shown over it.
-class TOwnerWindow : public QWidget, public TMainForm {
+class TOwnerWindow : public QWidget, public MsgsTest::TTestMainForm {
 public:
-    TOwnerWindow() { MdiForm = this; }
-    ~TOwnerWindow() override { MdiForm = nullptr; }
     QObject *WindowObject() override { return this; }
-    void KillTimers() override {}
-    void FreeDictionaryForm() override {}
-    void CloseWindow() override {}
-    bool IsMinimized() const override { return false; }
-    void MinimizeForErrorBox() override {}
-    void RestoreAfterErrorBox() override {}
-    void BringToFrontForSecondCopy() override {}
-    void SignalMultiInstance() override {}
 };
 
 TEST_F(ReadMeForms, AtStartUpWhatIsNewStaysOverTheMainWindowOnlyOnceItIsUp)

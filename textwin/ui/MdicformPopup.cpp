@@ -561,12 +561,7 @@ TNotePtr ActiveModulePtr(const QString &name)
 
 QString Abbreviation(TNoteType noteType, TNotePtr notePtr)
 {
-    QString abbr;
-    if (BibleFil::BibleCtl && BibleFil::BibleCtl->FindModuleType(noteType, notePtr))
-        abbr = BibleFil::BibleCtl->GetModuleAbr();
-    if (BibleFil::BibleCtl)
-        BibleFil::BibleCtl->EndAccess();
-    return abbr;
+    return BibleFil::BibleCtl ? BibleFil::BibleCtl->Name(noteType, notePtr) : QString();
 }
 
 void SetupByKind(TMdiChild *child)
