@@ -147,7 +147,9 @@ void RemoveLaunchers(const QString &program, TRemoval &removal)
         RemoveFile(desktopLink, removal);
 }
 
-// The uninstall entry, when it is this installation's.
+// The uninstall entry, when it is this installation's. The user's settings
+// file then goes too when the entry was all it held, with its folder when
+// that is left empty.
 void RemoveUninstallEntry(const QString &program, TRemoval &removal)
 {
     const QString installed = WinSys::RegistryRead(QStringLiteral("InstallPath"));
@@ -155,8 +157,19 @@ void RemoveUninstallEntry(const QString &program, TRemoval &removal)
         Log(QStringLiteral("uninstall entry kept: it names another installation <") + installed + u'>');
         return;
     }
-    if (!installed.isEmpty() && WinSys::RegistryDelete(QString(), WinSys::ukCurrentUser))
-        removal.Removed << QStringLiteral("uninstall entry");
+    if (installed.isEmpty() || !WinSys::RegistryDelete(QString(), WinSys::ukCurrentUser))
+        return;
+    removal.Removed << QStringLiteral("uninstall entry");
+    const QString settings = WinSys::RegistryFileName(WinSys::HKEY_CURRENT_USER);
+    QFile file(settings);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const bool empty = file.readAll().trimmed().isEmpty();
+    file.close();
+    if (!empty)
+        return;
+    RemoveFile(settings, removal);
+    RemoveEmptyFolder(QFileInfo(settings).absolutePath(), removal);
 }
 
 QString Question(const TFolders &folders)
@@ -205,6 +218,10 @@ TRemoval RemoveInstallation(const TFolders &Folders, bool RemoveUserData)
     if (removal.NoRecord)
         return removal;
     RemoveDataFolderFiles(Folders, userFolderGoes, removal);
+    // A shared data folder that held only set-up's files goes with them; one
+    // that holds modules stays.
+    if (!SameFolder(Folders.Shared, Folders.User) && !SameFolder(Folders.Shared, Folders.Program))
+        RemoveEmptyFolder(Folders.Shared, removal);
     if (!userFolderGoes)
         RemoveFile(Folders.User + QStringLiteral("Setup.Del"), removal);
     RemoveLaunchers(Folders.Program, removal);
@@ -237,7 +254,10 @@ QString Summary(const TFolders &Folders, const TRemoval &Removal)
         text += QStringLiteral("\nYour notes and data folder %1 is in the trash.").arg(Folders.User);
     else
         text += QStringLiteral("\nKept: your notes and data in %1.").arg(Folders.User);
-    text += QStringLiteral("\nKept: the modules in %1.").arg(Folders.Shared);
+    if (Removal.Removed.contains(WithSlash(WithoutSlash(Folders.Shared))))
+        text += QStringLiteral("\nThe shared modules folder %1 held no modules and is gone.").arg(Folders.Shared);
+    else
+        text += QStringLiteral("\nKept: the modules in %1.").arg(Folders.Shared);
     if (!Removal.Failed.isEmpty())
         text += QStringLiteral("\nCould not be removed: %1.").arg(Removal.Failed.join(QStringLiteral(", ")));
     return text;

@@ -12,7 +12,9 @@
 // of this program folder) and the uninstall entry. Folders are removed only
 // when they are left empty. The user's notes and data folder stay unless the
 // user asks, and then go to the trash whole; the shared data folder, which
-// holds the modules, stays.
+// holds the modules, stays (it goes only when set-up's files were all it
+// held). The user's settings file goes once the uninstall entry was all it
+// held.
 //
 // Folders end with "/".
 #include <QString>

@@ -7,6 +7,7 @@
 #include "install/tests/SetUpFixture.h"
 
 #include "core/WinSysRegistry.h"
+#include "core/tests/WinSysTestSupport.h"
 #include "install/ArcTypes.h"
 #include "install/BackupArchive.h"
 #include "install/Setup2.h"
@@ -140,6 +141,67 @@ TEST_F(UninstallTest, UninstallRemovesWhatSetUpWroteAndKeepsTheUsersFilesAndData
     EXPECT_TRUE(summary.contains(QStringLiteral("Letter to Anna.txt"))) << summary.toStdString();
     EXPECT_TRUE(summary.contains(QStringLiteral("Kept: your notes and data in ") + user_)) << summary.toStdString();
 }
+
+// A user who kept no modules of their own in the shared folder and no other
+// settings: after the uninstall only the user's data folder is left, no
+// empty shared folder nor a settings file holding nothing. A module or
+// another setting keeps its folder or file.
+struct TLeftoverCase {
+    const char *Name;
+    bool ModuleInShared;
+    bool OtherSetting;
+};
+
+void PrintTo(const TLeftoverCase &c, std::ostream *os) { *os << c.Name; }
+
+class UninstallLeftoverTest : public UninstallTest, public ::testing::WithParamInterface<TLeftoverCase> {};
+
+TEST_P(UninstallLeftoverTest, NothingButTheUsersDataIsLeftWhenSetUpsFilesWereAllTheOtherFoldersHeld)
+{
+    const TLeftoverCase &c = GetParam();
+    const QString config = Made(QStringLiteral("Config/"));
+    WinSysTest::ScopedEnv env("XDG_CONFIG_HOME", config);
+    const QString settings = WinSys::RegistryFileName(WinSys::HKEY_CURRENT_USER);
+    ASSERT_TRUE(settings.startsWith(config)) << settings.toStdString();
+    InstallThroughTheForms();
+    ASSERT_FALSE(WinSys::RegistryRead(QStringLiteral("InstallPath")).isEmpty());
+    ASSERT_TRUE(QFileInfo(shared_ + QStringLiteral("SDPath.Txt")).isFile());
+    WriteFile(user_ + QStringLiteral("Notes/John.Not"), "note");
+    if (c.ModuleInShared)
+        WriteFile(shared_ + QStringLiteral("KJV/Text.Dat"), "kjv");
+    if (c.OtherSetting)
+        ASSERT_TRUE(WinSys::RegistryWriteEx(QStringLiteral("Colour"), QStringLiteral("Blue"),
+                                            QStringLiteral("Software\\Other"), WinSys::HKEY_CURRENT_USER));
+
+    const Uninstall::TRemoval removal = Uninstall::RemoveInstallation(Folders(), false);
+    EXPECT_TRUE(removal.Failed.isEmpty()) << removal.Failed.join(u',').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(program_));
+    EXPECT_EQ(KyvTest::ReadAll(user_ + QStringLiteral("Notes/John.Not")), "note");
+    EXPECT_TRUE(WinSys::RegistryRead(QStringLiteral("InstallPath")).isEmpty());
+    const QString summary = Uninstall::Summary(Folders(), removal);
+    if (c.ModuleInShared) {
+        EXPECT_EQ(KyvTest::ReadAll(shared_ + QStringLiteral("KJV/Text.Dat")), "kjv");
+        EXPECT_TRUE(summary.contains(QStringLiteral("Kept: the modules in ") + shared_)) << summary.toStdString();
+    } else {
+        EXPECT_FALSE(QFileInfo::exists(shared_));
+        EXPECT_FALSE(summary.contains(QStringLiteral("Kept: the modules"))) << summary.toStdString();
+        EXPECT_TRUE(summary.contains(shared_ + QStringLiteral(" held no modules and is gone"))) << summary.toStdString();
+    }
+    if (c.OtherSetting) {
+        EXPECT_EQ(WinSys::RegistryReadEx(QStringLiteral("Colour"), QStringLiteral("Software\\Other"),
+                                         WinSys::HKEY_CURRENT_USER),
+                  QStringLiteral("Blue"));
+    } else {
+        EXPECT_FALSE(QFileInfo::exists(settings));
+        EXPECT_FALSE(QFileInfo::exists(QFileInfo(settings).absolutePath()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, UninstallLeftoverTest,
+                         ::testing::Values(TLeftoverCase{"NothingElse", false, false},
+                                           TLeftoverCase{"AModule", true, false},
+                                           TLeftoverCase{"AnotherSetting", false, true}),
+                         [](const ::testing::TestParamInfo<TLeftoverCase> &info) { return std::string(info.param.Name); });
 
 TEST_F(UninstallTest, AskedForTheDataTooTheUserFolderGoesToTheTrashAndTheProgramFolderIsGone)
 {
