@@ -146,6 +146,23 @@ bool NoteTextWrite(TNoteType noteType, TNotePtr notePtr, int noteNmbr, TStringLi
 // Writes the buffer back when it changed. A failure is reported and the
 // buffer keeps its changes (and its changed flag) for the next attempt.
 bool NoteTextFlushNoteBuffer();
+// The last note file a flush could not write and why, in plain words (both
+// empty after a flush that wrote its files).
+struct TNoteSaveFailure {
+    QString Path;
+    QString Cause;
+};
+const TNoteSaveFailure &LastNoteSaveFailure();
+// While one lives, a failed flush only writes its line to the log: the
+// caller (the note editor) shows the one message, from LastNoteSaveFailure,
+// which it clears when it is made.
+class TCallerReportsSaveFailure {
+public:
+    TCallerReportsSaveFailure();
+    ~TCallerReportsSaveFailure();
+    TCallerReportsSaveFailure(const TCallerReportsSaveFailure &) = delete;
+    TCallerReportsSaveFailure &operator=(const TCallerReportsSaveFailure &) = delete;
+};
 void NoteTextReset();
 // Flush, then reset; after a failed flush the buffer is kept.
 bool NoteTextFlushNoteBufferAndReset();

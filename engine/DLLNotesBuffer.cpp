@@ -12,6 +12,7 @@
 #include "core/StrngLstFiles.h"
 #include "core/StrngLstHelpers.h"
 #include "core/WinSysFiles.h"
+#include "core/WinSysLog.h"
 #include "core/WinSysNames.h"
 #include "core/SafeSave.h"
 #include "core/SafeSaveJournal.h"
@@ -87,6 +88,31 @@ void RepairDamagedLines(TStringList &lines, const QString &path)
     }
 }
 
+TNoteSaveFailure &SaveFailure()
+{
+    static TNoteSaveFailure failure;
+    return failure;
+}
+
+int &CallersReporting()
+{
+    static int count = 0;
+    return count;
+}
+
+// A note file that could not be written: the file and the cause, in the log
+// always and in a message unless the caller shows its own.
+void ReportNotSaved(const QString &path, int code)
+{
+    SaveFailure() = {path, StrngLst::SaveFailureCause(path, code)};
+    const QString text =
+        QStringLiteral("The note file <") + path + QStringLiteral("> was not saved. ") + SaveFailure().Cause;
+    if (CallersReporting() > 0)
+        WinSys::StartupLog(QStringLiteral("DLLNotes.NoteTextFlushNoteBuffer: ") + text);
+    else
+        IOLib::SignalContinue(text);
+}
+
 // One note file of a save: its new bytes, or none when the file goes.
 struct TNoteFileChange {
     QString Target;
@@ -100,7 +126,7 @@ bool BufferFileChange(TNoteBuffer &buffer, QList<TNoteFileChange> &changes)
 {
     TStringList &lines = Lines();
     if (!IOLib::MakeDir4File(buffer.NotePath)) {
-        IOLib::SignalContinue("DLLNotes.NoteTextFlushNoteBuffer: Cannot make the folder of <" + buffer.NotePath + ">");
+        ReportNotSaved(buffer.NotePath, Platform::GetLastError());
         return false;
     }
     if (lines.Count() == 0) {
@@ -159,10 +185,14 @@ void KeepInBatch(const TNoteBuffer &buffer)
         batch.Sets.append(set);
 }
 
+// The clean-up after a failed write keeps the write's error: the cause the
+// user is told (a full disk) is the write's.
 void RemoveTemps(const QList<QPair<QString, QString>> &written)
 {
+    const int failure = Platform::GetLastError();
     for (const auto &file : written)
         WinSys::FileDelete(file.first, false);
+    Platform::SetLastError(failure);
 }
 
 // Writes the changed note files and then the maps of Sets beside their
@@ -181,10 +211,13 @@ bool ReplaceNoteFiles(const QList<TNoteFileChange> &changes, const QList<QPair<T
         const QString temp = SafeSave::TempNameBeside(target);
         const bool ok = IOLib::MakeDir4File(target) &&
                         (batch ? SafeSave::WriteNewFileUnflushed(temp, bytes) : SafeSave::WriteNewFile(temp, bytes));
-        if (ok)
+        if (ok) {
             written.append({temp, target});
-        else
+        } else {
+            const int failure = Platform::GetLastError();
             WinSys::FileDelete(temp, false);
+            Platform::SetLastError(failure);
+        }
         return ok;
     };
     for (const TNoteFileChange &change : changes) {
@@ -282,13 +315,25 @@ bool NoteTextFlushNoteBuffer()
     QString failed;
     if (ok && !ReplaceNoteFiles(changes, maps, false, failed)) {
         ok = false;
-        IOLib::SignalContinue("DLLNotes.NoteTextFlushNoteBuffer: File not saved: <" + failed + ">");
+        ReportNotSaved(failed, Platform::GetLastError());
     }
     // The edits stay in the buffer until they are on the disk.
-    if (ok)
+    if (ok) {
         buffer.ChangedFlg = false;
+        SaveFailure() = {};
+    }
     return ok;
 }
+
+const TNoteSaveFailure &LastNoteSaveFailure() { return SaveFailure(); }
+
+TCallerReportsSaveFailure::TCallerReportsSaveFailure()
+{
+    ++CallersReporting();
+    SaveFailure() = {};
+}
+
+TCallerReportsSaveFailure::~TCallerReportsSaveFailure() { --CallersReporting(); }
 
 bool NoteTextFlushNoteBufferAndReset()
 {

@@ -11,6 +11,7 @@
 #include <QDirIterator>
 #include <QMap>
 
+#include "platform/FileApi.h"
 #include "platform/FileFaults.h"
 
 using namespace DLLNotes;
@@ -270,6 +271,34 @@ TEST_F(NoteSetTest, FailedFlushReportsAndKeepsTheEdits)
     EXPECT_TRUE(NoteTextFlushNoteBuffer());
     EXPECT_FALSE(NoteControl().ChangedFlg);
     EXPECT_TRUE(FileText("Com06/v07950").endsWith(" kept\r\n"));
+}
+
+// A failed flush names the note file and the cause in plain words; a caller
+// that shows its own message gets the two and the engine only logs.
+TEST_F(NoteSetTest, AFailedFlushNamesTheFileAndTheCause)
+{
+    const TNotePtr set = CreateSet("Com", 50);
+    ASSERT_TRUE(Write(set, Genesis1_1, {"first"}, true));
+    Platform::FileFaults::SetHook([](Platform::FileFaults::Op op, const QString &path) {
+        return op == Platform::FileFaults::Op::Write && path.contains("/Com06/") ? Platform::WinError::DiskFull : 0;
+    });
+    const int before = int(Shown().size());
+    EXPECT_FALSE(Write(set, Genesis1_1, {"kept"}, true));
+    ASSERT_EQ(int(Shown().size()), before + 1) << Shown().join("\n").toStdString();
+    const QString text = Shown().last();
+    EXPECT_TRUE(text.contains("Com06/v07950") && text.contains("The disk is full.")) << text.toStdString();
+    EXPECT_FALSE(text.contains("DLLNotes")) << text.toStdString();
+    {
+        const TCallerReportsSaveFailure reportedByCaller;
+        EXPECT_TRUE(LastNoteSaveFailure().Path.isEmpty());
+        EXPECT_FALSE(NoteTextFlushNoteBuffer());
+        EXPECT_EQ(int(Shown().size()), before + 1);
+        EXPECT_TRUE(LastNoteSaveFailure().Path.endsWith("Com06/v07950")) << LastNoteSaveFailure().Path.toStdString();
+        EXPECT_EQ(LastNoteSaveFailure().Cause, "The disk is full.");
+    }
+    Platform::FileFaults::SetHook({});
+    EXPECT_TRUE(NoteTextFlushNoteBuffer());
+    EXPECT_TRUE(LastNoteSaveFailure().Path.isEmpty());
 }
 
 TEST_F(NoteSetTest, FlushIntoAFolderThatCannotBeMade)

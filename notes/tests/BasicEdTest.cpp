@@ -19,6 +19,7 @@
 #include "notes/ui/BasicEd.h"
 #include "notes/ui/MbCntrlMemo.h"
 #include "notes/ui/NotesUiInstall.h"
+#include "platform/FileApi.h"
 #include "platform/FileFaults.h"
 #include "platform/Messages.h"
 #include "platform/StringList.h"
@@ -415,6 +416,53 @@ TEST_P(BasicEdTest, AFailedSaveIsReportedKeepsTheTextChangedAndRefusesTheClose)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QString::fromUtf8(file.readAll()).startsWith(QStringLiteral("Entry one more")));
+}
+
+// A save that fails shows one message: the note, the cause in plain words and
+// the note's file; the engine's own line goes to the log only.
+TEST_P(BasicEdTest, AFailedNoteSaveShowsOneMessageWithTheFileAndTheCause)
+{
+    struct TCase {
+        int Error;
+        const char *Cause;
+    };
+    const TCase cases[] = {
+        {Platform::WinError::DiskFull, "The disk is full."},
+        {Platform::WinError::AccessDenied, "You have no permission to write in the folder"},
+    };
+    for (const TCase &c : cases) {
+        QObject *opened =
+            BasicEd::BasicEditorFormInit(nullptr, NTS, commentary, John3v16, QString(), QString(), 0, 0, esForm);
+        QPointer<BasicEd::TBasicEditor> editor(static_cast<BasicEd::TBasicEditor *>(opened));
+        ASSERT_TRUE(editor);
+        Type(editor, QStringLiteral(" more"));
+        const int shown = int(dialogs->Shown().size());
+        {
+            Platform::FileFaults::Scope faults;
+            static int error = 0;
+            error = c.Error;
+            Platform::FileFaults::SetHook([](Platform::FileFaults::Op op, const QString &) {
+                return op == Platform::FileFaults::Op::Write ? error : 0;
+            });
+            EXPECT_FALSE(editor->TBSaveClick(editor->ToolButtons[BasicEd::tbSave])) << c.Cause;
+        }
+        ASSERT_EQ(int(dialogs->Shown().size()), shown + 1) << c.Cause;
+        const Platform::TDialogRequest &box = dialogs->Shown().last();
+        EXPECT_EQ(box.Type, Platform::TDialogType::Error);
+        EXPECT_TRUE(box.Text.contains(QStringLiteral("(Joh 3:16)"))) << box.Text.toStdString();
+        EXPECT_TRUE(box.Text.contains(QLatin1String(c.Cause))) << box.Text.toStdString();
+        // The note's file in the set's folder.
+        const QString file = DLLNotes::LastNoteSaveFailure().Path;
+        EXPECT_TRUE(file.contains(QStringLiteral("/Gsp00/v"))) << file.toStdString();
+        EXPECT_TRUE(box.Text.contains(u'<' + file + u'>')) << box.Text.toStdString();
+        EXPECT_FALSE(box.Text.contains(QStringLiteral("DLLNotes"))) << box.Text.toStdString();
+        EXPECT_TRUE(editor->IsWorkSpaceChanged());
+        // Without the fault the same text is saved.
+        dialogs->Queue(Platform::dbYes);
+        EXPECT_TRUE(Close(editor));
+        FlushDeletes();
+    }
+    EXPECT_EQ(NoteText(), QStringList{"God so loved the world: a note. more more"});
 }
 
 TEST_P(BasicEdTest, CtrlZAsksWithTheCountAndUndoes)

@@ -25,6 +25,7 @@
 #include "engine/ModuleBackupDates.h"
 #include "notes/ui/MbCntrlMemo.h"
 #include "platform/Dialogs.h"
+#include "platform/FileApi.h"
 #include "platform/FileNameResolver.h"
 #include "platform/Messages.h"
 #include "platform/StringList.h"
@@ -108,13 +109,33 @@ bool SaveFileKeepingBackup(const TStringList &Lines, const QString &FileName)
     const bool written = rtf ? StrngLst::SaveToFile(Lines, temp, false)
                              : SafeSave::WriteWholeFile(temp, StrngLst::EncodeLinesFor(Lines, FileName));
     if (!written) {
+        const int failure = Platform::GetLastError();
         QFile::remove(temp);
+        Platform::SetLastError(failure);
         return false;
     }
     if (!QFileInfo::exists(FileName))
         return SafeSave::SwapIntoPlace(temp, FileName);
     return SafeSave::SwapIntoPlaceKeepingBackup(temp, FileName);
 }
+
+// The one message of a failed save: what was not saved (a note by its name,
+// a file by its path), why, and the file.
+void ReportSaveFailed(const QString &What, const QString &Path, const QString &Cause)
+{
+    // The whole text is shown: a long path must not cut off the cause.
+    const QString caption = Msgs::GetMessage(Msgs::ErrorNoteSaveFailed);
+    QString text = Msgs::GetMessageText() + QStringLiteral(" <<") + What + QStringLiteral(">>");
+    if (!Cause.isEmpty())
+        text += QLatin1Char('\n') + Cause;
+    if (!Path.isEmpty() && Path != What)
+        text += QStringLiteral("\n<") + Path + QLatin1Char('>');
+    Msgs::MessageBox(text, MDialog::mtError, {MDialog::mbOK}, caption);
+}
+
+// Why a file of the editor's own writing was not saved (the file layer's
+// error of the failed step).
+QString FileSaveCause(const QString &Path) { return StrngLst::SaveFailureCause(Path, Platform::GetLastError()); }
 
 QString ModuleName(TNoteType NoteType, TNotePtr NotePtr)
 {
@@ -236,12 +257,15 @@ bool TBasicEditor::TBSaveClick(QObject *SaveSender)
 
     bool ok = false;
     if (StdWS.EditType == etFile) {
-        ok = SaveFileKeepingBackup(saved, Platform::ResolveFileName(StdWS.FileName));
+        const QString path = Platform::ResolveFileName(StdWS.FileName);
+        ok = SaveFileKeepingBackup(saved, path);
         // Every failed save is reported, whoever asked for it: the text is
         // not on disk and stays marked changed.
         if (!ok)
-            Msgs::ErrMsgRtn(Msgs::ErrorNoteSaveFailed, StdWS.FileName);
+            ReportSaveFailed(StdWS.FileName, path, FileSaveCause(path));
     } else {
+        // The engine logs its own line of a failure; the message is this one.
+        const DLLNotes::TCallerReportsSaveFailure reportedHere;
         const QString stamp = DLLNotes::CreateNoteTimeStamp(QDateTime::currentDateTime());
         ok = DLLNotes::NoteTextWrite(StdWS.NoteType, StdWS.NotePtr, StdWS.NoteNmbr, saved, stamp, false, true);
         // A write that failed stays in the engine's buffer and may reach the
@@ -255,7 +279,8 @@ bool TBasicEditor::TBSaveClick(QObject *SaveSender)
             ModuleBackupDates::SetBackupDateForNoteSet(StdWS.NoteType, StdWS.NotePtr);
         } else {
             // The note by its name, without the caret's place in the caption.
-            Msgs::ErrMsgRtn(Msgs::ErrorNoteSaveFailed, FormTitle.isEmpty() ? windowTitle() : FormTitle);
+            const DLLNotes::TNoteSaveFailure &failure = DLLNotes::LastNoteSaveFailure();
+            ReportSaveFailed(FormTitle.isEmpty() ? windowTitle() : FormTitle, failure.Path, failure.Cause);
         }
         DLLNotes::NoteTextFlushNoteBuffer();
         if (ok) {
@@ -404,7 +429,7 @@ bool TBasicEditor::PopMenuSaveAsClick(const QString &FileName)
     lines.SetLines(JoinedLines());
     UniCode::ConvertTablesToInternalFormat(lines);
     if (!SaveFileKeepingBackup(lines, target)) {
-        Msgs::ErrMsgRtn(Msgs::ErrorNoteSaveFailed, target);
+        ReportSaveFailed(target, target, FileSaveCause(target));
         return false;
     }
     return true;
