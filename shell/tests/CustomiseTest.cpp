@@ -15,6 +15,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QFontInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -355,6 +357,28 @@ TEST_F(CustomiseTest, ColoursApplyToAllWindowsOnLeavingThePage)
     d.PageControl->setCurrentIndex(ctEditor);
     for (int kind = wcPassageWindow; kind <= wcTab; ++kind)
         EXPECT_EQ(KyvTypes::Opt.BackColor[kind], 0x00112233u) << kind;
+}
+
+// Every page's buttons are drawn in the dialog's own size and their texts fit,
+// also on the pages that were not shown when the dialog was made.
+TEST_F(CustomiseTest, EveryPageButtonsTextIsFullSizeAndFits)
+{
+    TCustomise &d = Open();
+    d.show();
+    const int size = QFontInfo(d.CmdOK->font()).pointSize();
+    for (int page = ctPreferences; page <= ctEditor; ++page) {
+        d.PageControl->setCurrentIndex(page);
+        QCoreApplication::processEvents();
+        for (QPushButton *button : d.PageControl->widget(page)->findChildren<QPushButton *>()) {
+            if (!button->isVisible() || button->text().isEmpty())
+                continue;
+            const std::string name = button->objectName().toStdString();
+            EXPECT_GE(QFontInfo(button->font()).pointSize(), size) << name;
+            EXPECT_LE(button->sizeHint().width(), button->width()) << name;
+        }
+    }
+    d.PageControl->setCurrentIndex(ctColours);
+    EXPECT_GE(QFontInfo(d.CmdSetDefaultsForAllWindows->font()).pointSize(), size);
 }
 
 TEST_F(CustomiseTest, PictureOfEachPage)

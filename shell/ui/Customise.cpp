@@ -309,9 +309,12 @@ TCustomise::TCustomise(TMdiForm &Frame, QWidget *parent) : TPageControlForm(pare
     adjustSize();
     Common::SetFormDefaults(this);
     // The layouts give every caption its room: the captions keep the
-    // form's font rather than one shrunk to a size they had before layout.
+    // form's font rather than one shrunk to a size they had before layout
+    // (a page not shown yet has not been laid out, so its push buttons still
+    // have Qt's first size, too narrow for "Defaults for all windows").
     for (QAbstractButton *button : PageControl->findChildren<QAbstractButton *>())
-        if (qobject_cast<QCheckBox *>(button) || qobject_cast<QRadioButton *>(button))
+        if (qobject_cast<QCheckBox *>(button) || qobject_cast<QRadioButton *>(button) ||
+            qobject_cast<QPushButton *>(button))
             button->setFont(QFont());
     FitToWorkArea(this);
     DrawSamples();
