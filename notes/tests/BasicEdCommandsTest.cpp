@@ -350,6 +350,26 @@ TEST_P(BasicEdCommandsTest, AFormatterThatFailsLeavesTheTextAndIsReported)
     EXPECT_EQ(editor->MwpBox->toPlainText(), QStringLiteral("one\ntwo\n\nthree"));
 }
 
+// A clean Check leaves the caret where the user had it: what is typed next
+// lands there, also at the very end of the note.
+TEST_P(BasicEdCommandsTest, ACleanCheckLeavesTheCaretWhereItWas)
+{
+    TBasicEditor *editor = OpenNote();
+    ASSERT_NE(editor, nullptr);
+    const QString text = QStringLiteral("Grace be with you all.\nAmen.");
+    for (const int at : {0, 9, int(text.size())}) {
+        SetText(editor, text);
+        QTextCursor cursor = editor->MwpBox->textCursor();
+        cursor.setPosition(at);
+        editor->MwpBox->setTextCursor(cursor);
+        QTest::keyClick(editor->MwpBox, Qt::Key_K, Qt::ControlModifier);
+        EXPECT_FALSE(editor->CheckFailed) << at;
+        EXPECT_EQ(editor->MwpBox->textCursor().position(), at);
+        QTest::keyClicks(editor->MwpBox, QStringLiteral("X"));
+        EXPECT_EQ(editor->MwpBox->toPlainText(), QString(text).insert(at, u'X')) << at;
+    }
+}
+
 TEST_P(BasicEdCommandsTest, TheCheckMessageRunsTheCheck)
 {
     TBasicEditor *editor = OpenNote();

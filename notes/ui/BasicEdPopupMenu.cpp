@@ -492,6 +492,8 @@ bool TBasicEditor::PopupCheckClick(QObject *CheckSender)
 {
     CheckFailed = false;
     ++CheckCount;
+    MbCntrl::TMemoTextPosition caretBefore;
+    MbCntrl::MemoSavePosition(QStringLiteral("BasicEditor.PopupCheckClick"), MwpBox, caretBefore);
     QStringList shown = MbCntrl::MemoLines(MwpBox);
     QStringList lines = JoinedLines();
     int start = 0;
@@ -572,11 +574,20 @@ bool TBasicEditor::PopupCheckClick(QObject *CheckSender)
     bool passed = false;
     GuardedCommandStep(QStringLiteral("Check"), [&] { passed = EditCheck::Edit_FormCheck(StdWS, true); });
     CheckFailed = !passed;
-    QStringList now = MbCntrl::MemoLines(MwpBox);
-    const int selStart = SplitOffset(now, qMax(StdWS.MemoSelStart, 0));
-    const int selEnd = SplitOffset(now, qMax(StdWS.MemoSelStart, 0) + qMax(StdWS.MemoSelLength, 0));
-    MbCntrl::MemoPositionBox(MwpBox, selStart);
-    MbCntrl::SetSelection(MwpBox, selStart, selEnd - selStart);
+    // A clean check that has no open point ("???") to show points at the end
+    // of the text: the user's caret stays where it was, so that what is typed
+    // next lands there.
+    const bool nothingToShow =
+        passed && StdWS.MemoSelStart >= int(WorkLines.join(QStringLiteral("\r\n")).size());
+    if (CheckSender && nothingToShow) {
+        MbCntrl::MemoRestorePosition(QStringLiteral("BasicEditor.PopupCheckClick"), MwpBox, caretBefore, false);
+    } else {
+        QStringList now = MbCntrl::MemoLines(MwpBox);
+        const int selStart = SplitOffset(now, qMax(StdWS.MemoSelStart, 0));
+        const int selEnd = SplitOffset(now, qMax(StdWS.MemoSelStart, 0) + qMax(StdWS.MemoSelLength, 0));
+        MbCntrl::MemoPositionBox(MwpBox, selStart);
+        MbCntrl::SetSelection(MwpBox, selStart, selEnd - selStart);
+    }
     WorkLines = JoinedLines();
     SetCaret();
     if (CheckSender) {
