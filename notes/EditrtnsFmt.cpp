@@ -20,6 +20,8 @@
 #include "notes/EditTokens.h"
 #include "notes/LibCtlFormat.h"
 #include "platform/StringList.h"
+
+#include <QHash>
 #include "search/Analytical.h"
 #include "search/DictCtl.h"
 #include "search/GrkHebText.h"
@@ -257,8 +259,41 @@ QString NoteDescription(TNoteType NoteType, TNotePtr NotePtr, int NoteNmbr)
     return QString::number(NoteNmbr);
 }
 
+namespace {
+
+// The blanks inside a link ("\\#" up to its closing "\\") or inside a pair of
+// the paired codes are held: a hard break there would leave each half of the
+// link or pair on a line of its own in the saved note. A code whose partner
+// is missing holds nothing (the paragraph is reported and still wrapped).
+void HoldBlanksInsidePairs(QString &Text)
+{
+    // A Greek code right after a bold code is read as the Greek code, as the
+    // pair check reads it (same length, so positions stay).
+    QString scan = Text;
+    EditTokens::ReplaceIfPresent(scan, QStringLiteral("\\\\~"), QStringLiteral("\u0001\\~"));
+    QHash<QChar, qsizetype> opened; // a code's second character -> where its text begins
+    for (qsizetype i = 0; i + 1 < scan.size(); ++i) {
+        if (scan[i] != u'\\' || !AutoFmt::PairedCodes().contains(scan.mid(i, 2)))
+            continue;
+        const QChar kind = scan[i + 1];
+        const auto open = opened.constFind(kind);
+        if (open == opened.constEnd()) {
+            opened.insert(kind, i + 2);
+        } else {
+            for (qsizetype j = *open; j < i; ++j)
+                if (Text[j] == u' ')
+                    Text[j] = NoBreakMark;
+            opened.erase(open);
+        }
+        ++i; // a code's second character opens nothing
+    }
+}
+
+} // namespace
+
 void PreventLineBreaks(QString &Text)
 {
+    HoldBlanksInsidePairs(Text);
     auto holdBlanksBefore = [&Text](qsizetype at) {
         for (qsizetype j = at - 1; j >= 0 && (Text[j] == u' ' || Text[j] == NoBreakMark); --j)
             Text[j] = NoBreakMark;

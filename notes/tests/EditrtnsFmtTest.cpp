@@ -6,6 +6,7 @@
 #include "core/KyvTypes.h"
 #include "core/Msgs.h"
 #include "engine/DLLHT.h"
+#include "notes/AutoFmtChars.h"
 #include "notes/tests/AutoFmtTestLines.h"
 #include "platform/Dialogs.h"
 #include "platform/StringList.h"
@@ -117,6 +118,29 @@ TEST_F(EditrtnsFmtTest, NoLineStartsWithAReferenceOrAFootnoteMarker)
               QStringList({QStringLiteral("aaaa"), QStringLiteral("bbbb {a}"), QStringLiteral("cccc")}));
     for (const QString &line : Wrap(QStringLiteral("as it is written in \\\\#Gen 1:1\\\\ of old"), 20))
         EXPECT_FALSE(line.startsWith(QLatin1String("\\\\#"))) << line.toStdString();
+}
+
+// Format writes hard line breaks into the note: none may fall inside a link
+// or a pair of codes, whatever the width.
+TEST_F(EditrtnsFmtTest, NoLineBreaksInsideALinkOrAPairOfCodes)
+{
+    const QString paragraphs[] = {
+        QStringLiteral(" God commendeth his love toward us, as \\\\#Ro 5:8\\\\ says, while we were yet sinners."),
+        QStringLiteral(" The words \\@in the beginning was the Word\\@ open the gospel of \\%John\\% here."),
+    };
+    for (const QString &paragraph : paragraphs)
+        for (int width = 12; width <= 60; width += 4) {
+            const QStringList lines = Format({paragraph}, width);
+            EXPECT_GE(lines.size(), 2) << width;
+            for (const QString &line : lines)
+                for (const QString &code : AutoFmt::PairedCodes()) {
+                    int count = 0;
+                    EXPECT_TRUE(CheckCode(line, code, count))
+                        << width << " " << code.toStdString() << " in <" << line.toStdString() << ">";
+                }
+            // Nothing is lost: the words come back in order.
+            EXPECT_EQ(lines.join(u' ').simplified().toStdString(), paragraph.simplified().toStdString()) << width;
+        }
 }
 
 TEST_F(EditrtnsFmtTest, AnUnbalancedCodeIsReportedAndStillWrapped)
