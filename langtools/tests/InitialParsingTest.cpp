@@ -398,7 +398,7 @@ TEST_F(InitialParsingTest, MissingInputsOrAFailedSaveLeaveTheTable)
             ASSERT_TRUE(QDir().mkpath(notes_ + "Parsing.txt"));
         InitWriteLines(table, {"01697 00000 \\^rAbAD:m\\^ \"{prep} {nms}\"", "taught by the editors"});
         const QByteArray before = KyvTest::ReadAll(table);
-        const size_t shown = dialogs_->Shown().size();
+        const qsizetype shown = dialogs_->Shown().size();
         Platform::FileFaults::Scope faults;
         if (c.saveFails)
             Platform::FileFaults::SetHook([](Platform::FileFaults::Op op, const QString &path) {
@@ -410,8 +410,8 @@ TEST_F(InitialParsingTest, MissingInputsOrAFailedSaveLeaveTheTable)
         EXPECT_FALSE(QFile::exists(notes_ + "Parsing.Bak"));
         ASSERT_GT(dialogs_->Shown().size(), shown);
         QString reports;
-        for (size_t k = shown; k < dialogs_->Shown().size(); ++k)
-            reports += dialogs_->Shown()[qsizetype(k)].Text + u'\n';
+        for (qsizetype k = shown; k < dialogs_->Shown().size(); ++k)
+            reports += dialogs_->Shown()[k].Text + u'\n';
         EXPECT_TRUE(reports.contains(c.reported)) << reports.toStdString();
     }
     QDir(notes_ + "Parsing.txt").removeRecursively();

@@ -432,6 +432,21 @@ TEST_F(QuorvelCommandsTest, CopyAndCutTakeTheSelectionOfTheActivePassageWindow)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "kept");
 }
 
+// The View menu shows the floating-window options as check items before they
+// are first clicked, and setting one from elsewhere (the hover's own switch)
+// takes effect.
+TEST_F(QuorvelCommandsTest, TheLookUpSwitchesAreCheckItemsFromTheStart)
+{
+    for (TMenuItems id : {miOptionsFloatingWindowLookup, miOptionsFloatingWindowWordLookup}) {
+        SCOPED_TRACE(MenuCommands::ItemName(id).toStdString());
+        QAction *item = form->MenuItem(id);
+        ASSERT_NE(item, nullptr);
+        EXPECT_TRUE(item->isCheckable());
+        item->setChecked(true);
+        EXPECT_TRUE(item->isChecked());
+    }
+}
+
 TEST_F(QuorvelCommandsTest, TheLookUpSwitchesCheckEachOtherAndTheirButtons)
 {
     form->EnableBuiltCommands();

@@ -381,6 +381,11 @@ void TMdiForm::MenuInit()
         if (!name.isEmpty())
             MenuItems[id] = findChild<QAction *>(name);
     }
+    // The floating-window options are check items from the start, so that the
+    // View menu shows their state before the first click and a caller can set it.
+    for (int id : {int(miOptionsFloatingWindowLookup), int(miOptionsFloatingWindowWordLookup)})
+        if (QAction *item = MenuItems[id])
+            item->setCheckable(true);
     std::array<int, Msgs::HelpIdCount> taken{};
     for (int id = 1; id <= MenuCommands::CommandCount; ++id) {
         if (!MenuCommands::IsCheckedCommand(id))
@@ -603,10 +608,8 @@ void TMdiForm::FormShowRtn()
 
     MenuInit();
     // Word look-up in the floating window starts on.
-    if (QAction *wordLookup = MenuItem(miOptionsFloatingWindowWordLookup)) {
-        wordLookup->setCheckable(true);
+    if (QAction *wordLookup = MenuItem(miOptionsFloatingWindowWordLookup))
         wordLookup->setChecked(true);
-    }
     if (Startup::Ui().MenuTitleLoad.IsStandIn())
         Startup::Ui().MenuTitleLoad.Set([this] { return MenuTitleLoad(); });
     startupResult_ = Startup::PStartUp();
