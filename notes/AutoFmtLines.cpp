@@ -46,12 +46,7 @@ bool IsHeaderLine(const QString &Line)
 
 QString ModuleAbbreviation(TNoteType NoteType, TNotePtr NotePtr)
 {
-    QString abbreviation;
-    if (BibleFil::BibleCtl && BibleFil::BibleCtl->FindModuleType(NoteType, NotePtr))
-        abbreviation = BibleFil::BibleCtl->GetModuleAbr();
-    if (BibleFil::BibleCtl)
-        BibleFil::BibleCtl->EndAccess();
-    return abbreviation;
+    return BibleFil::BibleCtl ? BibleFil::BibleCtl->Name(NoteType, NotePtr) : QString();
 }
 
 // Footnote paragraphs are set small: "\!" before the word after the

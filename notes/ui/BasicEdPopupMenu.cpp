@@ -58,12 +58,19 @@ bool CommandShiftHeld() { return QApplication::keyboardModifiers() & Qt::ShiftMo
 
 QString CommandModuleAbr(TNoteType NoteType, TNotePtr NotePtr)
 {
-    QString abbreviation;
-    if (BibleFil::BibleCtl && BibleFil::BibleCtl->FindModuleType(NoteType, NotePtr))
-        abbreviation = BibleFil::BibleCtl->GetModuleAbr();
-    if (BibleFil::BibleCtl)
-        BibleFil::BibleCtl->EndAccess();
-    return abbreviation;
+    return BibleFil::BibleCtl ? BibleFil::BibleCtl->Name(NoteType, NotePtr) : QString();
+}
+
+// The editor's question before a command that rewrites the note: the item's
+// caption with a question mark; true when the user goes on.
+bool AskBeforeCommand(const QAction *Item)
+{
+    Platform::TDialogRequest question;
+    question.Type = Platform::TDialogType::Confirmation;
+    question.Caption = QStringLiteral("Editor");
+    question.Text = CaptionWithoutAmpersand(Item->text()) + u'?';
+    question.Buttons = Platform::dbOK | Platform::dbCancel;
+    return Platform::Dialogs().Show(question) == Platform::dbOK;
 }
 
 // What Step threw, as text; a null string when it ran to its end.
@@ -393,14 +400,7 @@ bool TBasicEditor::PopMenuAnalyticalCompareClick()
 
 void TBasicEditor::PopupAutoFormatClick()
 {
-    if (!PopupAutoFormat->isEnabled())
-        return;
-    Platform::TDialogRequest question;
-    question.Type = Platform::TDialogType::Confirmation;
-    question.Caption = QStringLiteral("Editor");
-    question.Text = CaptionWithoutAmpersand(PopupAutoFormat->text()) + u'?';
-    question.Buttons = Platform::dbOK | Platform::dbCancel;
-    if (Platform::Dialogs().Show(question) != Platform::dbOK)
+    if (!PopupAutoFormat->isEnabled() || !AskBeforeCommand(PopupAutoFormat))
         return;
     CheckpointDo(true);
     const QString abbreviation = CommandModuleAbr(StdWS.NoteType, StdWS.NotePtr);
@@ -688,14 +688,7 @@ void TBasicEditor::PopupNumberParagraphsClick()
 
 void TBasicEditor::PopupUpdateOldEnglishClick(bool FromMenu)
 {
-    if (!PopupUpdateOldEnglish->isEnabled())
-        return;
-    Platform::TDialogRequest question;
-    question.Type = Platform::TDialogType::Confirmation;
-    question.Caption = QStringLiteral("Editor");
-    question.Text = CaptionWithoutAmpersand(PopupUpdateOldEnglish->text()) + u'?';
-    question.Buttons = Platform::dbOK | Platform::dbCancel;
-    if (Platform::Dialogs().Show(question) != Platform::dbOK)
+    if (!PopupUpdateOldEnglish->isEnabled() || !AskBeforeCommand(PopupUpdateOldEnglish))
         return;
     MbCntrl::TMemoTextPosition position;
     MbCntrl::MemoSavePosition(QStringLiteral("BasicEditor.PopupUpdateOldEnglishClick"), MwpBox, position);
