@@ -24,11 +24,10 @@ QStringList InstallBlock(const QString &code, const QString &version, const QStr
 QString ShippedMessageFile();
 QString ShippedInstallFile();
 
-// A main window without a window, for the fields the message layer reads.
-class TTestMainForm : public TMainForm {
+// The main form's state without a window and without taking the program's
+// main-form place, for code that is handed a form.
+class TWindowlessMainForm : public TMainForm {
 public:
-    TTestMainForm();
-    ~TTestMainForm() override;
     QObject *WindowObject() override { return nullptr; }
     void KillTimers() override {}
     void FreeDictionaryForm() override {}
@@ -38,6 +37,14 @@ public:
     void RestoreAfterErrorBox() override {}
     void BringToFrontForSecondCopy() override {}
     void SignalMultiInstance() override {}
+};
+
+// A main window without a window, for the fields the message layer reads: it
+// is the program's main form while it lives.
+class TTestMainForm : public TWindowlessMainForm {
+public:
+    TTestMainForm();
+    ~TTestMainForm() override;
 };
 
 // For one test: the message file unloaded, folders under a scratch folder,

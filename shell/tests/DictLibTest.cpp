@@ -280,24 +280,6 @@ TEST_F(DictLibTest, TheDeviceSetsAreBuiltWithoutATopicModule)
     BibleFil::BibleCtl->EndAccess();
 }
 
-namespace {
-
-// The main form's state without a window, for reading a desktop's globals.
-class TWindowlessForm : public TMainForm {
-public:
-    QObject *WindowObject() override { return nullptr; }
-    void KillTimers() override {}
-    void FreeDictionaryForm() override {}
-    void CloseWindow() override {}
-    bool IsMinimized() const override { return false; }
-    void MinimizeForErrorBox() override {}
-    void RestoreAfterErrorBox() override {}
-    void BringToFrontForSecondCopy() override {}
-    void SignalMultiInstance() override {}
-};
-
-} // namespace
-
 // The empty device sets of a user with Bibles only are the handheld's: the
 // next start does not take them for its default dictionary and library (the
 // empty dictionary was reported as damaged, "No index entries", at every
@@ -315,7 +297,7 @@ TEST_F(DictLibTest, TheDeviceSetsAreNeverTheProgramsDefaults)
     DesktopFile::TDesktop saved;
     saved.DefaultDictionary = "KYVDct";
     saved.DefaultLibrary = "KYVLib";
-    TWindowlessForm form;
+    MsgsTest::TWindowlessMainForm form;
     TMdiFormState state;
     DesktopState::ApplyGlobals(saved, form, state, false);
     EXPECT_EQ(BibleFil::BibleCtl->DefaultDictionary(), -1);
