@@ -111,11 +111,15 @@ void AddChild(QWidget *Form)
         return;
     // A screen reader works through a short list of windows: the least
     // recently activated text windows go so that at most 11 entries stay.
+    // Other entries (an editor) count but stay, so a text window activated
+    // after them may have to go instead.
     QList<TMdiChild *> toClose;
     const int n = int(r.Children.size());
-    for (int i = n - 12; i >= 0; --i)
-        if (auto *child = qobject_cast<TMdiChild *>(r.Children[i]); child && !child->QuitFlg)
+    for (int i = 0, excess = n - 11; i < n && excess > 0; ++i)
+        if (auto *child = qobject_cast<TMdiChild *>(r.Children[i]); child && !child->QuitFlg) {
             toClose.append(child);
+            --excess;
+        }
     for (TMdiChild *child : toClose) {
         child->CloseAllFlg = true;
         child->Frame()->close();
