@@ -7,6 +7,7 @@
 #include "core/WinSysMessages.h"
 #include "platform/Messages.h"
 #include "testing/TestSupport.h"
+#include "textwin/Audio.h"
 #include "textwin/ui/RichBox.h"
 
 #include <QFile>
@@ -112,10 +113,10 @@ TEST_P(MdiChildTest, ALockedWindowRefusesToCloseAndSaysWhySilentlyDuringADesktop
     EXPECT_TRUE(MdiCTL::IsMdiChild(child));
 
     child->LockedWindowFlg = false;
-    Reading.IsAudioActive.Set([] { return true; });
+    Audio::State().AudioActive = true;
     EXPECT_FALSE(child->Frame()->close()) << "audio keeps the window, silently";
     EXPECT_EQ(dialogs->Shown().size(), 1);
-    Reading.IsAudioActive.Reset();
+    Audio::State().AudioActive = false;
     EXPECT_TRUE(child->Frame()->close());
 }
 

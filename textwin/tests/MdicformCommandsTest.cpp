@@ -11,6 +11,7 @@
 #include "engine/DLLSrch.h"
 #include "textwin/ui/DispNote.h"
 #include "textwin/ui/MdicformCommands.h"
+#include "textwin/ui/MdicformToolBar.h"
 #include "textwin/ui/RichBox.h"
 #include "textwin/ui/WordCnt.h"
 
@@ -402,12 +403,28 @@ TEST_P(MdicformCommandsTest, NextPreviousChapterAndBookMoveThroughTheWindowsKeyH
     for (const auto &c : cases) {
         child->FormRefresh(c.from);
         ASSERT_EQ(child->GetNoteNmbr(), c.from) << c.name;
-        Services::ClearCalls();
         c.command(child, &menuItem);
         EXPECT_EQ(child->GetNoteNmbr(), c.to) << c.name;
-        const bool step = c.command == &Cmd::PopMenuNextClick || c.command == &Cmd::PopMenuPreviousClick;
-        EXPECT_EQ(Services::Calls().contains(QStringLiteral("MdiCform.SetupWindowToolBarAudioButton")), step)
-            << c.name << ": the audio button follows a step";
+    }
+}
+
+// A step in the notes window of a note set brings its audio button's hint,
+// which reads the item aloud, up to date.
+TEST_P(MdicformCommandsTest, AStepInANoteSetWindowSetsUpItsAudioButton)
+{
+    const TNotePtr com = CreateSet(QStringLiteral("Com"), mcNotes);
+    for (int item : {CmdGenesis1v1, CmdGenesis3v5, CmdJohn3v16})
+        Write(NTS, com, item, {QStringLiteral("A note on item %1.").arg(item)});
+    TMdiChild *child = MdiCTL::TB_Note(nullptr, QString(), NTS, com, CmdGenesis3v5, QString(), false);
+    ASSERT_NE(child, nullptr);
+    Keep(child);
+    QObject menuItem;
+    MdicformToolBar::TChildToolBar *bar = MdicformToolBar::ToolBarOf(child);
+    constexpr int audioHint = 12;
+    for (auto command : {&Cmd::PopMenuNextClick, &Cmd::PopMenuPreviousClick}) {
+        bar->Hints[audioHint] = QStringLiteral("stale");
+        command(child, &menuItem);
+        EXPECT_NE(bar->Hints[audioHint], QStringLiteral("stale"));
     }
 }
 
@@ -535,15 +552,20 @@ TEST_P(MdicformCommandsTest, VerseListInAListWindowTakesItsEntriesFromFirstToLas
     EXPECT_EQ(KyvTypes::UserVerseList, (TVerseListArray{2, CmdJude1v5, CmdGenesis1v1}));
 
     // A lexicon window takes the verses of the link at its caret.
-    Cmd::Hooks.SelectedFootnoteVerseToList.Set([](TMdiChild *) { return TVerseListArray{1, CmdGenesis3v5}; });
-    xrefs->FormId = ctNTS;
-    xrefs->NoteType = GRK;
-    Cmd::PopMenuVerseListClick(xrefs, nullptr);
-    xrefs->FormId = ctXRF;
-    xrefs->NoteType = VSN;
+    const TNotePtr com = CreateSet(QStringLiteral("Com"), mcNotes);
+    Write(NTS, com, CmdJohn3v16, {QStringLiteral("See \\\\#Gen 3:5\\\\ on the tempter.")});
+    TMdiChild *note = MdiCTL::TB_Note(nullptr, QString(), NTS, com, CmdJohn3v16, QString(), false);
+    ASSERT_NE(note, nullptr);
+    Keep(note);
+    const int link = note->MWPBox->FindText(QStringLiteral("Gen 3:5"), 0);
+    ASSERT_GE(link, 0);
+    note->MWPBox->SetSelStart(link + 2);
+    note->MWPBox->SetSelLength(0);
+    note->NoteType = GRK;
+    Cmd::PopMenuVerseListClick(note, nullptr);
+    note->NoteType = NTS;
     EXPECT_EQ(KyvTypes::SearchVerseList, (TVerseListArray{1, CmdGenesis3v5}));
     EXPECT_EQ(KyvTypes::UserVerseList, (TVerseListArray{2, CmdJude1v5, CmdGenesis1v1})) << "the user list stays";
-    Cmd::Hooks.SelectedFootnoteVerseToList.Reset();
 }
 
 TEST_P(MdicformCommandsTest, WordCountAndHelpTopicPerKind)

@@ -349,7 +349,6 @@ void DispImg_FitToPicture(TMdiChild *child)
 void InstallServices()
 {
     MdiChildHooks::Display.DispImg_FormInit.Set(&DispImg_FormInit);
-    MdiChildHooks::Display.DispImg_FitToPicture.Set(&DispImg_FitToPicture);
 }
 
 } // namespace DispImg

@@ -42,6 +42,8 @@ bool DispImg_GetImagePath(QString &path);
 // Loads the window's picture; gives the caption (empty after a failed load,
 // which is reported and closes the window).
 QString DispImg_FormInit(TMdiChild *child);
+// Fits the window to its picture again once its tool bar and tabs show.
+void DispImg_FitToPicture(TMdiChild *child);
 // Shows the picture at Path in Form's image view (made when missing) and fits
 // Form to it within ChildArea; false with Error when it cannot be read.
 bool ShowPicture(QWidget *form, const QString &path, const QRect &childArea, QString &error);

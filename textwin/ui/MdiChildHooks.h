@@ -2,12 +2,14 @@
 // What the text windows call of routines that are not theirs to call by
 // name: the search form (search/ui), the notes editor (notes/ui), the main
 // window's dictionary view, window list, icons and menu state (shell/ui), all
-// above this folder, and the picture, tiling and audio routines that their
-// own units install with their start. Each is a named hook (core/Services.h):
-// its stand-in does what a window can live with until the owner installs the
-// real routine with Set(). The windows' own routines (the pane logic of
-// search/SrchXref.h, the note, list and passage displays, the tool bar, tabs
-// and pop-up menu) are called by their names.
+// above this folder, and the picture loading, the tiling and the raising of a
+// window that their own units install with their start. Each is a named hook
+// (core/Services.h): its stand-in does what a window can live with until the
+// owner installs the real routine with Set(). The windows' own routines (the
+// pane logic of search/SrchXref.h, the note, list and passage displays, the
+// tool bar, tabs and pop-up menu, the fitting of a picture window, the placing
+// of a new window and its custom cascade, the audio Bible's state) are called
+// by their names.
 #include "core/Services.h"
 
 #include <QString>
@@ -30,8 +32,6 @@ extern TPaneHooks Pane;
 struct TDisplayHooks {
     // Loads the picture; gives the caption it set.
     THook<QString(TMdiChild *)> DispImg_FormInit{"DispImg.DispImg_FormInit"};
-    // Fits the window to its picture again once its tool bar and tabs show.
-    ChildHook DispImg_FitToPicture{"DispImg.DispImg_FitToPicture"};
     // An index item (a dictionary index, Library false, or a library) goes to
     // the dictionary view instead of a text window: the view takes the item
     // and the main window's View Dictionary command runs.
@@ -51,12 +51,8 @@ extern TDisplayHooks Display;
 
 struct TArrangeHooks {
     VoidHook TileWindow{"Tiling.TileWindow"};
-    // Places a new window (the stand-in leaves it where it is).
-    THook<void(TMdiChild *, int Position)> TileWindowNew{"Tiling.TileWindowNew"};
     // Activates the window in the registry and raises it.
     THook<void(TMdiChild *, const QString &Trail)> ChildBringToFront;
-    THook<TCustomCascadeCode(TChildType, TNoteType, TNotePtr)> CustomCascadeType{"Tiling.CustomCascadeType"};
-    ChildHook CustomCascadeWriteValue{"Tiling.CustomCascadeWriteValue"};
     THook<void(TMdiChild *, TChildType, TNoteType)> LoadChildFormIcon{"Icons.LoadChildFormIcon"};
     THook<void(TMdiChild *, const QString &Caption)> WindowListAdd{"TMdiForm.WindowListAdd"};
     ChildHook WindowListDelete{"TMdiForm.WindowListDelete"};
@@ -67,6 +63,8 @@ struct TArrangeHooks {
 };
 extern TArrangeHooks Arrange;
 
+// Whether the audio Bible reads (Audio::IsAudioActive); the windows call it by
+// name, the hover's set-up reads it through here.
 struct TReadingHooks {
     BoolHook IsAudioActive{"Audio.IsAudioActive"};
 };

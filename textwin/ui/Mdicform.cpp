@@ -12,8 +12,10 @@
 #include "engine/DLLSrch.h"
 #include "engine/DLLVrsn.h"
 #include "search/SrchXref.h"
+#include "textwin/Audio.h"
 #include "textwin/TextWinStandIns.h"
 #include "textwin/WindowTimer.h"
+#include "textwin/ui/DispImg.h"
 #include "textwin/ui/DispNote.h"
 #include "textwin/ui/DispTxt.h"
 #include "textwin/ui/MdiCTL.h"
@@ -179,7 +181,7 @@ void TMdiChild::FormCreate()
         NotePtr = MdiForm->ChildNotePtr;
         Arrange.LoadChildFormIcon(this, FormId, NoteType);
         if (MdiForm->ChildHeight < 1)
-            Arrange.TileWindowNew(this, INT_MAX);
+            Tiling::TileWindowNew(this, INT_MAX);
         else
             Tiling::SetOuterGeometry(
                 Frame(), QRect(MdiForm->ChildLeft, MdiForm->ChildTop, MdiForm->ChildWidth, MdiForm->ChildHeight));
@@ -239,7 +241,7 @@ bool TMdiChild::FormInit(TChildType FormId_, const QString &NoteLang_, TNoteType
     MdicformToolBar::SetupWindowToolbarInit(this);
     noteline = NoteLine;
     NoteChar = NoteChar_;
-    CustomCascadeCode = Arrange.CustomCascadeType(FormId, NoteType, NotePtr);
+    CustomCascadeCode = Tiling::CustomCascadeType(FormId, NoteType, NotePtr);
     NoteTypeImage = NoteTypeImage_;
     NotePtrImage = NotePtrImage_;
     MouseClick = false;
@@ -315,7 +317,7 @@ bool TMdiChild::FormInit(TChildType FormId_, const QString &NoteLang_, TNoteType
     MdicformToolBar::SetupWindowToolbarResize(this);
     MdicformTabs::ShowTabs(this);
     if (FormId == ctIMG)
-        Display.DispImg_FitToPicture(this);
+        DispImg::DispImg_FitToPicture(this);
     MdicformLayout::Form_Resize(this);
     Arrange.ChildBringToFront(this, QStringLiteral("MdiChild.FormInit"));
     CurrentHeight = height();
@@ -539,7 +541,7 @@ bool TMdiChild::AllowWindowClose()
     if (!CloseFlg && !MdiCTL::IsMainWindowClosing()) {
         WinSys::StartupLog(WinSys::SysTimeStamp() + QStringLiteral("MdiChild.AllowWindowClose False Close"));
         allow = false;
-    } else if (Reading.IsAudioActive()) {
+    } else if (Audio::IsAudioActive()) {
         allow = false;
     } else if (LockedWindowFlg) {
         allow = false;
@@ -607,7 +609,7 @@ void TMdiChild::FormClose()
         CreatedFromDictionary = false;
     }
     if (MdiForm && MdiForm->MdiWinState == wsCustomCascade && !WindowMaximized)
-        Arrange.CustomCascadeWriteValue(this);
+        Tiling::CustomCascadeRemember(this);
     Services::Common.RestoreDefaultCursor();
     if (!CloseAllFlg) {
         MdiCTL::SetActivateLock(false);

@@ -17,6 +17,7 @@
 #include "textwin/ui/MdiChildHooks.h"
 #include "textwin/ui/Mdicform.h"
 #include "textwin/ui/MdicformKeys.h"
+#include "textwin/ui/MdicformToolBar.h"
 #include "textwin/ui/RichBox.h"
 #include "textwin/ui/WordCnt.h"
 
@@ -112,8 +113,7 @@ void AppendToUserVerseList(int verse)
 TCommandHooks Hooks;
 
 TCommandHooks::TCommandHooks()
-    : FormKeyDown("MdiCform.FormKeyDown", &MdicformKeys::FormKeyDown),
-      SelectedFootnoteVerseToList("MdiCform.SelectedFootnoteVerseToList", &MdicformKeys::SelectedFootnoteVerseToList)
+    : FormKeyDown("MdiCform.FormKeyDown", &MdicformKeys::FormKeyDown)
 {
 }
 
@@ -155,14 +155,14 @@ void PopMenuNextClick(TMdiChild *Child, QObject *Sender)
 {
     PopMenuShortCutExec(Child, Sender, VK_RIGHT, Ctrl());
     Child->FormSetFocus(QStringLiteral("MdiChild.PopMenuNextClick"));
-    Hooks.SetupWindowToolBarAudioButton(Child);
+    MdicformToolBar::SetupWindowToolBarAudioButton(Child);
 }
 
 void PopMenuPreviousClick(TMdiChild *Child, QObject *)
 {
     int key = VK_LEFT;
     MdicformKeys::MwpBoxKeyDown(Child, key, Ctrl());
-    Hooks.SetupWindowToolBarAudioButton(Child);
+    MdicformToolBar::SetupWindowToolBarAudioButton(Child);
 }
 
 void PopMenuNextBookClick(TMdiChild *Child, QObject *Sender) { PopMenuShortCutExec(Child, Sender, VK_NEXT, Alt()); }
@@ -387,7 +387,7 @@ void PopMenuWordCountClick(TMdiChild *Child, QObject *)
 void PopMenuVerseListClick(TMdiChild *Child, QObject *)
 {
     if (IsLexiconOrTopic(Child->NoteType) && Child->FormId == ctNTS) {
-        KyvTypes::SearchVerseList = Hooks.SelectedFootnoteVerseToList(Child);
+        KyvTypes::SearchVerseList = MdicformKeys::SelectedFootnoteVerseToList(Child);
         return;
     }
     TRichBox *box = Child->MWPBox;

@@ -35,12 +35,6 @@ struct TCommandHooks {
     // The window-level key handler (FormKeyDown, MdicformKeys.h): the window's
     // own keys, then the key routine of the window's kind.
     THook<void(TMdiChild *Child, QObject *Sender, int &Key, TShiftState Shift)> FormKeyDown;
-    // The verses of the hypertext at the caret of a lexicon or topic window
-    // (element 0 the count).
-    THook<TVerseListArray(TMdiChild *Child)> SelectedFootnoteVerseToList;
-    // Brings the window's audio tool button up to date after a move (the
-    // window's audio reading sets it up).
-    THook<void(TMdiChild *Child)> SetupWindowToolBarAudioButton{"MdiCform.SetupWindowToolBarAudioButton"};
     // The bookmark dialog (TBookMarks), shown modally over the window's
     // module, verse and remembered selection start.
     THook<void(const QString &Lang, TNoteType NoteType, TNotePtr NotePtr, int Verse, int SelStart)> BookMarks{

@@ -16,10 +16,10 @@
 #include "engine/DLLHT.h"
 #include "search/GrkHebText.h"
 #include "search/SrchXref.h"
+#include "textwin/Audio.h"
 #include "textwin/ui/DispNote.h"
 #include "textwin/ui/DispTxt.h"
 #include "textwin/ui/MdiCTL.h"
-#include "textwin/ui/MdiChildHooks.h"
 #include "textwin/ui/Mdicform.h"
 #include "textwin/ui/MdicformCommands.h"
 #include "textwin/ui/MdicformTabs.h"
@@ -278,7 +278,7 @@ void FormKeyDown(TMdiChild *Child, QObject *Sender, int &Key, TShiftState Shift)
         Child->MWPBox->HookKeyDown(QStringLiteral("MdiChild.FormKeyDown"), Key, QtModifiersFromShiftState(Shift));
     if (!Child->MwpCntrl.MemoLoadedFlg)
         return;
-    if (MdiChildHooks::Reading.IsAudioActive() &&
+    if (Audio::IsAudioActive() &&
         MdiCTL::SetAudioInterruptFlg(QStringLiteral("MdiChild.FormKeyDown"), Key, AnyModifier(Shift)))
         return;
     // An open picture takes the window's keys. A picture window never hands
@@ -350,7 +350,7 @@ void MWPBoxMouseDown(TMdiChild *Child, TMouseButton Button, TShiftState Shift, i
         Child->MouseClick = true;
         Child->MwpCntrl.MemoSelStart = box->GetSelStart();
         Child->MwpCntrl.MemoSelLength = box->GetSelLength();
-        if (!MdiChildHooks::Reading.IsAudioActive()) {
+        if (!Audio::IsAudioActive()) {
             TxtBoxClick(Child);
             if (window && Shift.Contains(ssDouble))
                 TxtBox_DblClick(Child);
@@ -367,7 +367,7 @@ void MWPBoxMouseMove(TMdiChild *Child, TShiftState Shift, int X, int Y)
     if (!Child->MwpCntrl.MemoLoadedFlg || !HasBox(Child))
         return;
     Child->MWPBox->HookMouseMove(QStringLiteral("MdiChild.MWPBoxMouseMove"), Shift, TCaret{X, Y, -1});
-    if (MdiChildHooks::Reading.IsAudioActive() || !Hooks.MouseMoveRtn(Child, Shift, X, Y, 2000))
+    if (Audio::IsAudioActive() || !Hooks.MouseMoveRtn(Child, Shift, X, Y, 2000))
         HideFloating("MdiChild.MWPBoxMouseMove");
 }
 
@@ -393,7 +393,7 @@ void MWPBoxMouseUp(TMdiChild *Child, TMouseButton Button, TShiftState Shift, int
                               QString::number(column) + QStringLiteral(") <") +
                               TRichBox::CaretToStr(box->GetRichBoxCaret()) + QStringLiteral(">]"));
     }
-    if (counted && !MdiChildHooks::Reading.IsAudioActive()) {
+    if (counted && !Audio::IsAudioActive()) {
         const int selStart = Child->MwpCntrl.MemoSelStart;
         QPointer<TMdiChild> window(Child);
         if (!TxtBox_DblClick(Child) && window && HasBox(window))

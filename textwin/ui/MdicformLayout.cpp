@@ -231,7 +231,7 @@ void Form_Resize(TMdiChild *Child)
             }
             break;
         case wsCustomCascade:
-            MdiChildHooks::Arrange.CustomCascadeWriteValue(Child);
+            Tiling::CustomCascadeRemember(Child);
             break;
         default:
             break;

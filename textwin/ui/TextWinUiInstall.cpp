@@ -52,8 +52,7 @@ void InstallOwnRoutines()
     InstallOwn(DispSrch::SearchHitCalls.VerseSch,
                DispSrch::SearchHitCalls.VerseHit,
                DispSrch::SearchHitCalls.NeedsElimination);
-    InstallOwn(MdicformCommands::Hooks.FormKeyDown,
-               MdicformCommands::Hooks.SelectedFootnoteVerseToList);
+    InstallOwn(MdicformCommands::Hooks.FormKeyDown);
     InstallOwn(MdicformKeys::Hooks.LookupWord, FloatHover::Hooks.IsProgressForm);
     Services::TextWindows.InitialPopRtns.Set(&poprtns::InitialPopRtns);
     Services::TextWindowQueries.CentreForm.Set([](QObject *form) {
@@ -72,7 +71,6 @@ void InstallUiServices()
                MdicformToolBar::ToolBarHooks.PopMenuAltVrsnList,
                MdicformToolBar::ToolBarHooks.PopMenuNoteList);
     MdicformLayout::Hooks.TileKYVStyleInitial.Set(&Tiling::TileKYVStyleInitial);
-    MdicformCommands::Hooks.SetupWindowToolBarAudioButton.Set(&MdicformToolBar::SetupWindowToolBarAudioButton);
     Services::TextWindows.InitialRichBox.Set(&TRichBox::InitialRichBox);
     Services::TextWindows.FinalRichBox.Set(&TRichBox::FinalRichBox);
     Services::TextWindows.InitialClpBrd.Set(&Clpbrd::InitialClpBrd);

@@ -790,10 +790,6 @@ TFrameHooks &MainFrame()
 void InstallTiling()
 {
     Arrange.TileWindow.Set(&TileWindow);
-    Arrange.TileWindowNew.Set(&TileWindowNew);
-    Arrange.CustomCascadeType.Set(
-        [](TChildType kind, TNoteType noteType, TNotePtr notePtr) { return CustomCascadeType(kind, noteType, notePtr); });
-    Arrange.CustomCascadeWriteValue.Set(&CustomCascadeRemember);
     Services::TextWindowQueries.GetWindowChildSize.Set(&GetWindowChildSize);
     Services::TextWindowQueries.GetWindowSize.Set(&GetWindowSize);
     MdicformLayout::Hooks.UnScaleFormWidth.Set(&UnScaleFormWidth);
