@@ -773,7 +773,7 @@ bool UpdateBookNames(TDBControl &version, const QString &path)
 
 void InstallEngineHooks()
 {
-    NonStdBl::Hooks().MakeVersion = [](QStringList &lines, TDBControl &version, QStringList &errors) {
+    NonStdBl::Hooks().MakeVersion.Set([](QStringList &lines, TDBControl &version, QStringList &errors) {
         TNoteEditFlgs flags;
         TNotePtr associatedBible = -1;
         QStringList output;
@@ -782,12 +782,12 @@ void InstallEngineHooks()
         if (!ok)
             errors << output;
         return ok;
-    };
-    Legacy::Hooks().OwnerName = [](int ownerIndex) {
+    });
+    Legacy::Hooks().OwnerName.Set([](int ownerIndex) {
         int count = 0;
         const TModuleOwner *owners = ModuleOwners(count);
         return ownerIndex >= 0 && ownerIndex < count ? QString::fromUtf8(owners[ownerIndex].Name) : QString();
-    };
+    });
 }
 
 } // namespace BMMkVr

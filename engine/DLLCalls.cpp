@@ -8,6 +8,7 @@
 #include "engine/DLLHT.h"
 #include "engine/HebrewVerseMapping.h"
 #include "engine/DLLInit.h"
+#include "engine/DLLNotes.h"
 #include "engine/DLLSrch.h"
 #include "engine/DLLVTxt.h"
 #include "engine/DLLVrsn.h"
@@ -40,12 +41,7 @@ qint64 LastTick = -1;
 THooks DefaultHooks()
 {
     THooks hooks;
-    hooks.FlushNoteBuffer = [] {};
-    hooks.FreeNoteCaches = [] {};
-    hooks.CloseNote = [] {};
-    hooks.EmptyNoteTextBuffer = [] {};
     hooks.TickCount = [] { return QDateTime::currentMSecsSinceEpoch() & 0xFFFFFFFF; };
-    hooks.AssociatedNonStandardBible = [](TNoteType, TNotePtr) { return TNotePtr(-1); };
     return hooks;
 }
 
@@ -230,7 +226,7 @@ void KyvEnd()
 {
     ShutDownAllDatabases();
     DLLInit::FreeWorkAreas();
-    Hooks().EmptyNoteTextBuffer();
+    DLLNotes::ResetBuffer();
     Stack().clear();
 }
 
@@ -246,9 +242,10 @@ void ShutDownAllDatabases()
     }
     // Records outside the catalogue (the start-up record, a build slot) go too.
     DLLVrsn::DestroyAllRecords();
-    Hooks().FlushNoteBuffer();
-    Hooks().FreeNoteCaches();
-    Hooks().CloseNote();
+    DLLNotes::NoteTextFlushNoteBuffer();
+    DLLNotes::FreeNoteCache();
+    DLLNotes::FreeNoteMaps();
+    DLLNotes::NoteCls();
 }
 
 qint32 ElapsedTime()

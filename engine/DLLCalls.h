@@ -41,16 +41,10 @@ void ShutDownAllDatabases();
 // difference does not fit 32 bits.
 qint32 ElapsedTime();
 
-// What ending the engine needs of the note sets (not built here).
+// The clock ElapsedTime reads. A test puts its own clock here so that it can
+// step time by exact amounts; the program leaves the system clock in place.
 struct THooks {
-    std::function<void()> FlushNoteBuffer;      // writes the buffered text note back
-    std::function<void()> FreeNoteCaches;       // the note cache and every loaded note map
-    std::function<void()> CloseNote;
-    std::function<void()> EmptyNoteTextBuffer;
-    std::function<qint64()> TickCount;          // milliseconds; tests set the clock
-    // The Bible a module without an associated-Bible name follows (the
-    // associated non-standard Bibles); -1 when there is none.
-    std::function<TNotePtr(TNoteType noteType, TNotePtr notePtr)> AssociatedNonStandardBible;
+    std::function<qint64()> TickCount;          // milliseconds
 };
 THooks &Hooks();
 void ResetHooks();

@@ -14,6 +14,7 @@
 #include "engine/DLLSrch.h"
 #include "engine/DLLVTxt.h"
 #include "engine/DLLVrsn.h"
+#include "engine/NonStdBl.h"
 #include "platform/StringList.h"
 
 #include <QStringList>
@@ -214,7 +215,7 @@ TNotePtr GetAssociatedBibleVersion(TNoteType noteType, TNotePtr notePtr, bool &i
     bool answered = false;
     QString wanted, title;
     const auto nonStandard = [&] {
-        const TNotePtr other = Hooks().AssociatedNonStandardBible(noteType, notePtr);
+        const TNotePtr other = NonStdBl::GetAssociatedNonStandardBibleVersion(noteType, notePtr);
         answered = true;
         answer = other == -1 ? defaultBible : other;
         isDefault = other == -1;

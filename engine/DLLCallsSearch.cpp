@@ -169,8 +169,7 @@ int VerseSch(TNoteType noteType, TNotePtr notePtr, int number, TDataBaseOptions 
 
     if (Version().StrongsNumbersFlg() && !options.Contains(dbStrongs))
         DropUnmarkedStrongs();
-    if (DLLCalls::Hooks().EmptyNoteTextBuffer)
-        DLLCalls::Hooks().EmptyNoteTextBuffer();
+    DLLNotes::ResetBuffer();
 
     QString &hit = DLLInit::SearchHitText;
     QString prefix;

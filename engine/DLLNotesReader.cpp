@@ -402,13 +402,6 @@ bool NoteRead(TNoteType noteType, TNotePtr notePtr, int noteNmbr, TStringList &l
 
 void InstallServiceHooks()
 {
-    DLLCalls::Hooks().FlushNoteBuffer = [] { NoteTextFlushNoteBuffer(); };
-    DLLCalls::Hooks().FreeNoteCaches = [] {
-        FreeNoteCache();
-        FreeNoteMaps();
-    };
-    DLLCalls::Hooks().CloseNote = [] { NoteCls(); };
-    DLLCalls::Hooks().EmptyNoteTextBuffer = [] { ResetBuffer(); };
     Services::DLLNotes.IsHeader.Set([](QString &line) { return IsHeader(line); });
     DLLVTxt::Hooks().SuppressFirstBlankLineInNote = [](const QString &text) {
         return SuppressFirstBlankLineInNote(text, QString());

@@ -5,6 +5,7 @@
 #include "engine/DLLCalls.h"
 #include "engine/DLLCallsHT.h"
 #include "engine/DLLInit.h"
+#include "engine/DLLNotes.h"
 #include "engine/DLLVrsn.h"
 #include "engine/MarkupCodes.h"
 #include "engine/TextAppender.h"
@@ -163,8 +164,7 @@ int VerseTxt(TNoteType noteType, TNotePtr notePtr, int number, TDataBaseOptions 
     // Emptied, not freed: a caller reading verse after verse gives the same
     // string each time and its room is used again.
     text.truncate(0);
-    if (DLLCalls::Hooks().EmptyNoteTextBuffer)
-        DLLCalls::Hooks().EmptyNoteTextBuffer();
+    DLLNotes::ResetBuffer();
     // A number the module does not have is a failure, never text.
     if (!VerseChk(number)) {
         text.clear();

@@ -2,6 +2,8 @@
 // modules need, and the conversion into the current record.
 #include "engine/Legacy.h"
 
+#include "core/HookGroup.h"
+
 #include "core/CodePages.h"
 #include "core/IOLibFileDates.h"
 #include "core/KyvTypes.h"
@@ -150,13 +152,6 @@ bool Fail(TVersion7 &record, QString &why, const QString &reason)
     return false;
 }
 
-THooks DefaultHooks()
-{
-    THooks hooks;
-    hooks.OwnerName = [](int) { return QString(); };
-    return hooks;
-}
-
 } // namespace
 
 // ------------------------------------------------------------ the record
@@ -187,11 +182,14 @@ void TVersion7::SetFlag(TLegacyFlag bit, bool on)
 
 THooks &Hooks()
 {
-    static THooks hooks = DefaultHooks();
+    static THooks hooks;
     return hooks;
 }
+namespace {
+const Services::THookGroup HooksGroup([] { Hooks(); });
+}
 
-void ResetHooks() { Hooks() = DefaultHooks(); }
+void ResetHooks() { Hooks().OwnerName.Reset(); }
 
 // ------------------------------------------------------------ checks
 

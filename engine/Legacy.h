@@ -8,6 +8,7 @@
 // record's own fixed tables before a table is read: a short or inconsistent
 // record is refused, never read past.
 #include "core/KyvTypes.h"
+#include "core/Services.h"
 
 #include <QByteArray>
 #include <QString>
@@ -79,9 +80,11 @@ bool Version7FixSmartScrollingFlag(bool flag, const QString &abbreviation);
 QString CheckVersion7(const TVersion7 &record);
 void ConvertVersion7ToVersionStd(const TVersion7 &record, TDBControl &control);
 
+// The compiler sits above the engine; it sets this in
+// BMMkVr::InstallEngineHooks. The stand-in answers an empty name.
 struct THooks {
     // The display name of a module owner (the compiler's owner table).
-    std::function<QString(int ownerIndex)> OwnerName;
+    Services::THook<QString(int ownerIndex)> OwnerName{"BMMkVr.ModuleOwners"};
 };
 THooks &Hooks();
 void ResetHooks();

@@ -2,6 +2,8 @@
 // set's definition and the default Bible's compiled files.
 #include "engine/NonStdBl.h"
 
+#include "core/HookGroup.h"
+
 #include "core/IOLibFolders.h"
 #include "core/IOLibSignal.h"
 #include "core/NeighbourServices.h"
@@ -98,17 +100,18 @@ bool SaveAndRegister(TDBControl &version, const QString &path, const QString &na
     return true;
 }
 
-THooks DefaultHooks() { return THooks(); }
-
 } // namespace
 
 THooks &Hooks()
 {
-    static THooks hooks = DefaultHooks();
+    static THooks hooks;
     return hooks;
 }
+namespace {
+const Services::THookGroup HooksGroup([] { Hooks(); });
+}
 
-void ResetHooks() { Hooks() = DefaultHooks(); }
+void ResetHooks() { Hooks().MakeVersion.Reset(); }
 
 QString NonStdBibleFolder() { return WithDelimiter(KyvTypes::UDPath) + NonStdBibleAbr + QLatin1Char('/'); }
 
@@ -168,7 +171,7 @@ bool CreateAssociatedNonStdBible(TNotePtr notePtr, QString &errText, const QStri
     bool result = false;
     if (!QFileInfo::exists(definition) || !StrngLst::LoadFromFile(*versionFile, definition)) {
         errorList->Add(Unit + QStringLiteral("Version.Def File not found: ") + definition);
-    } else if (!Hooks().MakeVersion) {
+    } else if (!Hooks().MakeVersion.IsInstalled()) {
         errorList->Add(Unit + QStringLiteral("No module definition parser for: ") + name);
     } else {
         QStringList errors;
@@ -253,9 +256,6 @@ bool DeleteAssociatedNonStandardBibleModule()
 void InstallServiceHooks()
 {
     Services::NonStdBL.DeleteAssociatedNonStandardBibleModule.Set([] { DeleteAssociatedNonStandardBibleModule(); });
-    DLLCalls::Hooks().AssociatedNonStandardBible = [](TNoteType noteType, TNotePtr notePtr) {
-        return GetAssociatedNonStandardBibleVersion(noteType, notePtr);
-    };
 }
 
 } // namespace NonStdBl

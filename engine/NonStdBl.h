@@ -11,6 +11,7 @@
 //
 // The engine links no compiler code: the compiler installs the parser here.
 #include "core/KyvTypes.h"
+#include "core/Services.h"
 
 #include <QString>
 #include <QStringList>
@@ -43,10 +44,13 @@ bool CreateNonStdBible(const QString &path);
 // made for it (never any other folder); false when there is no such module.
 bool DeleteAssociatedNonStandardBibleModule();
 
+// The compiler sits above the engine; it sets this in
+// BMMkVr::InstallEngineHooks.
 struct THooks {
     // The compiler's definition parser: Lines into Version; Errors receives
     // what it reports. Without it no module can be built.
-    std::function<bool(QStringList &lines, TDBControl &version, QStringList &errors)> MakeVersion;
+    Services::THook<bool(QStringList &lines, TDBControl &version, QStringList &errors)> MakeVersion{
+        "BMMkVr.MakeVersion"};
 };
 THooks &Hooks();
 void ResetHooks();

@@ -5,6 +5,7 @@
 #include "core/IOLibSignal.h"
 #include "core/NeighbourServices.h"
 #include "engine/BibleDatServices.h"
+#include "engine/DLLNotes.h"
 
 #include <QDir>
 #include <QFile>
@@ -269,12 +270,13 @@ TEST_F(DLLCallsTest, EngineEndClosesEveryModuleAndFreesTheAreas)
         AddModule(Source(abbr, SampleVerses()));
     for (TNotePtr p : {0, 1, 2})
         ASSERT_TRUE(DLLCalls::SetMdsPtr(VSN, p, {}, 1));
-    int flushed = 0;
-    DLLCalls::Hooks().FlushNoteBuffer = [&] { ++flushed; };
+    DLLNotes::NoteCacheAdd(NTS, 0, 1, QStringLiteral("cached note"));
+    DLLNotes::NoteTextBuffer() = QStringLiteral("built note");
     DLLCalls::KyvEnd();
     EXPECT_EQ(DLLVrsn::OpenModuleCount(), 0);
     EXPECT_EQ(DLLVrsn::MdsPtr, nullptr);
-    EXPECT_EQ(flushed, 1);
+    EXPECT_EQ(DLLNotes::NoteCacheCount(), 0);
+    EXPECT_TRUE(DLLNotes::NoteTextBuffer().isEmpty());
     EXPECT_FALSE(DLLInit::ListArea);
     EXPECT_TRUE(DLLInit::WorkBuffer.isEmpty());
     for (TModuleHandle h : {0, 1, 2}) {
