@@ -29,7 +29,6 @@ using namespace Area;
 namespace {
 
 QString LastError;
-THooks TheHooks;
 
 constexpr int BibleVerses = 31102;
 const QChar Ellipsis(0x2026);
@@ -434,7 +433,7 @@ int SpanOf(const QString &token)
 // side by side, which the occurrence lists cannot tell.
 void CheckGroup()
 {
-    if (Walk.groupHead > 0 && Count(Walk.list) > 0 && (Walk.groupJoined || TheHooks.DoElm(Walk.groupWords)))
+    if (Walk.groupHead > 0 && Count(Walk.list) > 0 && (Walk.groupJoined || NeedsTextCheck(Walk.groupWords)))
         DoPhrase(Walk.groupHead);
 }
 
@@ -579,18 +578,6 @@ TVerseListArray CopyResult()
 }
 
 } // namespace
-
-THooks &Hooks() { return TheHooks; }
-
-void ResetHooks()
-{
-    TheHooks.Getext = DLLVTxt::Getext;
-    TheHooks.DoElm = NeedsTextCheck;
-}
-
-namespace {
-const bool HooksReady = (ResetHooks(), true);
-}
 
 QString LastSearchError() { return LastError; }
 

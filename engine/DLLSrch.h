@@ -71,18 +71,6 @@ int WildCompare(const QString &pattern, const QString &text);
 // True when Code is passed over in phrases (punctuation and markup).
 bool SkipNo(qint32 code, bool strongsGroup);
 
-// What the search needs of other units, replaceable by tests.
-struct THooks {
-    // Decodes entry N of the current module into DLLInit::TextArea.verse_data
-    // with the codes the current options show.
-    std::function<void(TNoteType noteType, TNotePtr notePtr, int n)> Getext;
-    // True when a group of words needs its text checked (phrase of two or more
-    // words, combined module, footnotes or variant readings).
-    std::function<bool(int groupWords)> DoElm;
-};
-THooks &Hooks();
-void ResetHooks();
-
 // Gives the module reader the word look-ups and the search limits.
 void InstallReaderHooks();
 

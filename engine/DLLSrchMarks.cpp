@@ -6,6 +6,7 @@
 // search.
 #include "engine/DLLSrch.h"
 #include "engine/DLLSrchArea.h"
+#include "engine/DLLVTxt.h"
 
 #include "engine/DLLVrsn.h"
 
@@ -373,7 +374,7 @@ void DoPhrase(int firstNode)
     int kept = 0;
     for (int position = 1; position <= count; ++position) {
         const qint32 verse = At(list + position);
-        Hooks().Getext(kyv.NoteType, kyv.NotePtr, verse);
+        DLLVTxt::Getext(kyv.NoteType, kyv.NotePtr, verse);
         if (CheckTxt() > 0)
             At(list + ++kept) = verse;
     }

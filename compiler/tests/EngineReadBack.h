@@ -64,7 +64,6 @@ public:
         if (!m_open)
             return;
         DLLCalls::ShutDownAllDatabases();
-        DLLSrch::ResetHooks();
         DLLInit::FreeWorkAreas();
         if (m_language)
             Services::Shell.OptLanguage.Reset();

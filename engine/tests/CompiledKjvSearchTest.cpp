@@ -8,6 +8,7 @@
 #include "core/NeighbourServices.h"
 #include "core/UniCode.h"
 #include "engine/DLLSrch.h"
+#include "engine/DLLVTxt.h"
 #include "engine/DLLSrchArea.h"
 
 #include <QHash>
@@ -112,7 +113,6 @@ protected:
         QString error;
         const QString folder = CompiledModuleFolder(error);
         ASSERT_FALSE(folder.isEmpty()) << error.toStdString();
-        DLLSrch::ResetHooks();
         DLLSrch::InstallReaderHooks();
         DLLSrch::ClearRange();
         Services::ShellQueries.SearchUserVerseList.Reset();
@@ -122,7 +122,6 @@ protected:
 
     void TearDown() override
     {
-        DLLSrch::ResetHooks();
         DLLSrch::ClearRange();
         EngineTest::TearDown();
     }
@@ -399,7 +398,7 @@ TEST_F(CompiledKjvSearchTest, SavedDescriptionMarksTheSameWords)
     const int verse = list[1];
     ASSERT_EQ(verse, 1);
     const auto marked = [verse] {
-        DLLSrch::Hooks().Getext(VSN, 0, verse);
+        DLLVTxt::Getext(VSN, 0, verse);
         EXPECT_EQ(DLLSrch::CheckTxt(), 1);
         QList<int> positions;
         for (int p = 1; p <= DLLInit::TextArea.verse_data[0]; ++p)

@@ -6,6 +6,7 @@
 #include "core/IOLibSignal.h"
 #include "core/NeighbourServices.h"
 #include "engine/DLLSrch.h"
+#include "engine/DLLVTxt.h"
 #include "engine/DLLSrchArea.h"
 #include "engine/VersionStd.h"
 
@@ -73,7 +74,6 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
-        DLLSrch::ResetHooks();
         DLLSrch::InstallReaderHooks();
         DLLSrch::ClearRange();
         Services::ShellQueries.SearchUserVerseList.Reset();
@@ -81,7 +81,6 @@ protected:
 
     void TearDown() override
     {
-        DLLSrch::ResetHooks();
         EngineTest::TearDown();
     }
 
@@ -371,9 +370,9 @@ TEST_F(SearchTest, AHyphenatedWordIsAPhraseOfItsParts)
     TVerseListArray list;
     ASSERT_EQ(Search("Beth-el", list), DLLSrch::srFound);
     DLLSrch::SrchLoad("test", list, false);
-    DLLSrch::Hooks().Getext(VSN, 0, 1);
+    DLLVTxt::Getext(VSN, 0, 1);
     EXPECT_GT(DLLSrch::CheckTxt(), 0);
-    DLLSrch::Hooks().Getext(VSN, 0, 3);
+    DLLVTxt::Getext(VSN, 0, 3);
     EXPECT_EQ(DLLSrch::CheckTxt(), 0);
 }
 
@@ -462,7 +461,7 @@ TEST_F(SearchTest, WhatTheAreaHeldBeforeNeverChangesASearch)
         DLLInit::ListInit();
         std::fill(DLLInit::ListArea->begin(), DLLInit::ListArea->end(), fill);
         DLLSrch::SrchLoad("test", fresh[1].list, false);
-        DLLSrch::Hooks().Getext(VSN, 0, 1);
+        DLLVTxt::Getext(VSN, 0, 1);
         EXPECT_EQ(DLLSrch::CheckTxt(), 1) << fill;
     }
 }
@@ -485,7 +484,7 @@ TEST_F(SearchTest, ADescriptionFromASmallerAreaIsMovedToThisOne)
     ASSERT_EQ(DLLSrch::Area::Top(), 199999);
     DLLSrch::SrchLoad("test", list, false);
     EXPECT_EQ(DLLSrch::Area::Field(DLLSrch::Area::NodeIndex(1), DLLSrch::Area::wlink), DLLSrch::Area::NodeIndex(2));
-    DLLSrch::Hooks().Getext(VSN, 0, 1);
+    DLLVTxt::Getext(VSN, 0, 1);
     EXPECT_EQ(DLLSrch::CheckTxt(), 1);
 }
 

@@ -23,7 +23,6 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         DLLHT::InstallReferenceHooks();
-        DLLSrch::ResetHooks();
         DLLSrch::InstallReaderHooks();
         DLLSrch::ClearRange();
         SearchForm::MainWindowState() = TMdiFormState();
@@ -32,7 +31,6 @@ protected:
     {
         // A range parsed by a test is the engine's search range.
         DLLSrch::ClearRange();
-        DLLSrch::ResetHooks();
         ModuleBookAccess::ResetHooks();
         KjvWindowFixture::TearDown();
         KyvTypes::SearchVerseList = savedWorking_;

@@ -131,7 +131,6 @@ protected:
         FServer::ResetWindowHooks();
         FServer::ResetServerState();
         Services::ShellQueries.RemoveFormattingCodes.Reset();
-        DLLSrch::ResetHooks();
         DLLSrch::ClearRange();
         BibleDatServices::ResetHooks();
         WinSys::SetStartupLogPath(QString());

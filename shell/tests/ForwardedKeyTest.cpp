@@ -22,14 +22,12 @@ class ForwardedKeyTest : public TPickerTest {
 protected:
     void TearDown() override
     {
-        DLLSrch::ResetHooks();
         DLLSrch::ClearRange();
         TPickerTest::TearDown();
     }
     // The search window of Word, in front.
     TMdiChild *SearchWindow(const QString &word, TVerseListArray &hits)
     {
-        DLLSrch::ResetHooks();
         DLLSrch::InstallReaderHooks();
         DLLSrch::ClearRange();
         EXPECT_EQ(DLLSrch::SearchWd(VSN, 0, {}, word, hits), 0);

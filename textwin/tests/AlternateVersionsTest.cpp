@@ -56,7 +56,6 @@ protected:
     }
     void TearDown() override
     {
-        DLLSrch::ResetHooks();
         DLLSrch::ClearRange();
         KyvTypes::AlternateVersions.clear();
         KjvWindowFixture::TearDown();
@@ -115,7 +114,6 @@ TEST_P(AlternateVersionsTest, ACopiedVerseNamesTheVersionOfEachLine)
 
 TEST_P(AlternateVersionsTest, DeletingAHitWithTwoAlternatesRemovesItsThreeParagraphs)
 {
-    DLLSrch::ResetHooks();
     DLLSrch::InstallReaderHooks();
     DLLSrch::ClearRange();
     TVerseListArray hits;

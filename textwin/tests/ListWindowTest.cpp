@@ -85,7 +85,6 @@ class ListWindowTest : public KjvWindowFixture {
 protected:
     void TearDown() override
     {
-        DLLSrch::ResetHooks();
         DLLSrch::ClearRange();
         KjvWindowFixture::TearDown();
     }
@@ -101,7 +100,6 @@ protected:
 
     TMdiChild *Search(const QString &words)
     {
-        DLLSrch::ResetHooks();
         DLLSrch::InstallReaderHooks();
         DLLSrch::ClearRange();
         TVerseListArray list;

@@ -629,7 +629,6 @@ TEST_P(MdicformCommandsTest, AFollowingCrossReferenceWindowShowsTheReferencesOfT
 
 TEST_P(MdicformCommandsTest, ContextInASearchWindowOpensTheHitInItsVersion)
 {
-    DLLSrch::ResetHooks();
     DLLSrch::InstallReaderHooks();
     DLLSrch::ClearRange();
     TVerseListArray list;
@@ -652,7 +651,6 @@ TEST_P(MdicformCommandsTest, ContextInASearchWindowOpensTheHitInItsVersion)
     EXPECT_EQ(opened->FormId, ctVSN);
     EXPECT_EQ(opened->NotePtr, 0);
     EXPECT_EQ(opened->GetNoteNmbr(), verse);
-    DLLSrch::ResetHooks();
     DLLSrch::ClearRange();
 }
 
