@@ -61,6 +61,17 @@ QString CommandModuleAbr(TNoteType NoteType, TNotePtr NotePtr)
     return BibleFil::BibleCtl ? BibleFil::BibleCtl->Name(NoteType, NotePtr) : QString();
 }
 
+// A fault Check found in the note, in a box captioned with the editor's title.
+void ShowCheckFault(const QString &Caption, const QString &Message)
+{
+    Platform::TDialogRequest box;
+    box.Type = Platform::TDialogType::Error;
+    box.Caption = Caption;
+    box.Text = Message;
+    box.Buttons = Platform::dbOK;
+    Platform::Dialogs().Show(box);
+}
+
 // The editor's question before a command that rewrites the note: the item's
 // caption with a question mark; true when the user goes on.
 bool AskBeforeCommand(const QAction *Item)
@@ -537,12 +548,7 @@ bool TBasicEditor::PopupCheckClick(QObject *CheckSender)
             LineSplit(split, StdWS.NoteType, StdWS.NotePtr, WrapColumn());
             const int at = SplitOffset(split, MbCntrl::MapColumnRow2SelStart(lines, column + 1, row));
             ReplaceBoxLines(split, at, 4);
-            Platform::TDialogRequest box;
-            box.Type = Platform::TDialogType::Error;
-            box.Caption = windowTitle();
-            box.Text = message;
-            box.Buttons = Platform::dbOK;
-            Platform::Dialogs().Show(box);
+            ShowCheckFault(windowTitle(), message);
             MbCntrl::SetSelection(MwpBox, at, 4);
             return false;
         }
@@ -554,12 +560,7 @@ bool TBasicEditor::PopupCheckClick(QObject *CheckSender)
         int row = -1;
         if (!Hooks().ValidateHtmlTranslationItem(lines, message, row)) {
             CheckFailed = true;
-            Platform::TDialogRequest box;
-            box.Type = Platform::TDialogType::Error;
-            box.Caption = windowTitle();
-            box.Text = message;
-            box.Buttons = Platform::dbOK;
-            Platform::Dialogs().Show(box);
+            ShowCheckFault(windowTitle(), message);
             if (row >= 0 && row < lines.size()) {
                 const QStringList split = MbCntrl::MemoLines(MwpBox);
                 const int at = SplitOffset(split, MbCntrl::MapColumnRow2SelStart(lines, 1, row));
