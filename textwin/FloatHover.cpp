@@ -3,6 +3,7 @@
 #include "core/IOLibSignal.h"
 #include "core/MainForm.h"
 #include "core/Strtstat.h"
+#include "textwin/Audio.h"
 #include "textwin/FloatExt.h"
 
 #include <QObject>
@@ -96,7 +97,7 @@ bool MouseMoveRtn(QObject *Sender, QObject *Owner, TShiftState Shift, int X, int
         return false;
     }
     bool result = false;
-    if (IsFloatingWindowLookup(Shift) && !Hooks.IsProgressForm() && !Hooks.IsAudioActive()) {
+    if (IsFloatingWindowLookup(Shift) && !Hooks.IsProgressForm() && !Audio::IsAudioActive()) {
         const TCaret caret{X, Y, -1};
         s.FloatCaret = caret;
         // Any key or button still held cancels the hover.

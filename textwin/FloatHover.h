@@ -53,9 +53,9 @@ struct THooks {
     THook<void(bool Checked)> SetLookupChecked{"TMdiForm.OptionsFloatingWindowLookup.Checked"};
     Services::BoolHook WordLookupChecked{"TMdiForm.OptionsFloatingWindowWordLookup"};
     THook<void(bool Checked)> SetWordLookupChecked{"TMdiForm.OptionsFloatingWindowWordLookup.Checked"};
-    // A modal form is shown; a verse is being read aloud.
+    // A modal form is shown (a verse being read aloud is asked of the audio
+    // Bible by name).
     Services::BoolHook IsModalForm{"VB.IsModalForm"};
-    Services::BoolHook IsAudioActive{"Audio.IsAudioActive"};
     // A progress window is up (by default the start-up status's answer).
     Services::BoolHook IsProgressForm;
     // What lies under the pointer of Sender at (X, Y): 0 nothing, 1 the same

@@ -2,6 +2,7 @@
 // and block timers are replaced by a clock the test advances, the text under
 // the pointer by a table of links by x coordinate, and the pop-up window by
 // plain objects pushed on the stack.
+#include "textwin/Audio.h"
 #include "textwin/FloatExt.h"
 #include "textwin/FloatHover.h"
 
@@ -86,7 +87,8 @@ protected:
         ResetState();
         clock = std::make_unique<TTestClock>();
         lookup = wordLookup = true;
-        modal = audio = progress = false;
+        modal = progress = false;
+        Audio::State().AudioActive = false;
         failCreations = 0;
         focused = nullptr;
         shownAt.clear();
@@ -97,7 +99,6 @@ protected:
         Hooks.WordLookupChecked.Set([this] { return wordLookup; });
         Hooks.SetWordLookupChecked.Set([this](bool on) { wordLookup = on; });
         Hooks.IsModalForm.Set([this] { return modal; });
-        Hooks.IsAudioActive.Set([this] { return audio; });
         Hooks.IsProgressForm.Set([this] { return progress; });
         Hooks.ActiveForm.Set([this] { return &callerForm; });
         Hooks.FocusForm.Set([this](QObject *form) { focused = form; });
@@ -132,7 +133,7 @@ protected:
              std::initializer_list<Services::THookBase *>{&Hooks.TimerRunning, &Hooks.TimerRestart, &Hooks.TimerStop,
                                                           &Hooks.LookupChecked, &Hooks.SetLookupChecked,
                                                           &Hooks.WordLookupChecked, &Hooks.SetWordLookupChecked,
-                                                          &Hooks.IsModalForm, &Hooks.IsAudioActive,
+                                                          &Hooks.IsModalForm,
                                                           &Hooks.IsProgressForm, &Hooks.Classify, &Hooks.OpenPopup,
                                                           &Hooks.SetHandCursor, &Hooks.ActiveForm, &Hooks.FocusForm})
             hook->Reset();
@@ -154,7 +155,7 @@ protected:
     QObject box, form, callerForm;
     QObject *focused = nullptr;
     QMap<int, QString> links;
-    bool lookup = true, wordLookup = true, modal = false, audio = false, progress = false;
+    bool lookup = true, wordLookup = true, modal = false, progress = false;
     int failCreations = 0;
     QList<qint64> shownAt;
     QList<int> shownCaret;
@@ -270,7 +271,7 @@ TEST_F(FloatHoverTest, AModalFormClosesAllAndBusyStatesArmNothing)
     EXPECT_TRUE(Stack().isEmpty());
     modal = false;
 
-    for (bool *busy : {&progress, &audio}) {
+    for (bool *busy : {&progress, &Audio::State().AudioActive}) {
         *busy = true;
         EXPECT_FALSE(Move(20));
         EXPECT_FALSE(clock->Running(ftHover));

@@ -167,7 +167,6 @@ void InstallServices()
     Queries.IsAudioBibleEnabled.Set(&Audio::IsAudioBibleEnabled);
     Queries.IsAudioLexiconEnabled.Set(&Audio::IsAudioLexiconEnabled);
     Queries.IsAudioDriversInstalled.Set(&Audio::IsAudioDriversInstalled);
-    MdiChildHooks::Reading.IsAudioActive.Set(&Audio::IsAudioActive);
 }
 
 } // namespace AudioReading

@@ -281,7 +281,6 @@ void InstallFloat()
     hover.Classify.Set(&ClassifyUnderPointer);
     hover.OpenPopup.Set(&OpenForHover);
     hover.IsModalForm.Set([] { return VB::IsModalForm(); });
-    hover.IsAudioActive.Set([] { return MdiChildHooks::Reading.IsAudioActive(); });
     hover.ActiveForm.Set([]() -> QObject * { return MdiCTL::GetActiveForm(); });
     hover.FocusForm.Set([](QObject *form) {
         auto *widget = qobject_cast<QWidget *>(form);

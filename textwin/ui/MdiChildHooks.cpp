@@ -8,7 +8,6 @@ namespace MdiChildHooks {
 TPaneHooks Pane;
 TDisplayHooks Display;
 TArrangeHooks Arrange;
-TReadingHooks Reading;
 
 TArrangeHooks::TArrangeHooks()
     : ChildBringToFront("Tiling.ChildBringToFront", [](TMdiChild *child, const QString &trail) {

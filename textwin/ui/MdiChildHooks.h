@@ -63,11 +63,4 @@ struct TArrangeHooks {
 };
 extern TArrangeHooks Arrange;
 
-// Whether the audio Bible reads (Audio::IsAudioActive); the windows call it by
-// name, the hover's set-up reads it through here.
-struct TReadingHooks {
-    BoolHook IsAudioActive{"Audio.IsAudioActive"};
-};
-extern TReadingHooks Reading;
-
 } // namespace MdiChildHooks
