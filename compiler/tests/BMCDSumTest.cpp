@@ -12,6 +12,7 @@
 #include "engine/Legacy.h"
 #include "platform/Dialogs.h"
 #include "platform/FileApi.h"
+#include "testing/LegacyRecords.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -80,28 +81,8 @@ void compileSmall(const QString &work, const QString &abbreviation, const QStrin
 // Bible, its title in "Id.Dat", and text files whose date is its compile date.
 void writeVersionSix(const QString &folder)
 {
-    using namespace Legacy::Offset;
-    const TBuiltInBookSet &bible = BookTables::BibleSet();
-    Legacy::TVersion7 r;
-    r.SetByte(Version, 6);
-    r.SetByte(Accepted, 4);
-    r.SetWord(FirstNTVerse, 23146);
-    r.SetWord(TotalBooks, 66);
-    r.SetWord(TotalChapters, 1189);
-    r.SetWord(FirstHotToken, 128);
-    for (int b = 0; b < 66; ++b) {
-        r.SetShort(BookNames + 16 * b, 16, bible.Names[b]);
-        r.Bytes.replace(BookAbr + 4 * b, 4, bible.Abbreviations[b].leftJustified(4, u' ').toLatin1());
-    }
-    for (int b = 0; b <= 66; ++b) {
-        r.SetWord(BookIndex + 2 * b, quint16(bible.BookIndex[b]));
-        r.SetWord(BookChapterIndex + 2 * b, quint16(bible.BookChapterIndex[b]));
-    }
-    for (int c = 0; c < 1189; ++c)
-        r.SetByte(VersesPerChapter + c, quint8(qint8(bible.VersesPerChapter[c] - 100)));
-    r.SetByte(ModuleCode, mcBible);
-    r.SetLong(TotalVerses, 31102);
-    r.SetLong(TotalCompileErrors, 30);
+    Legacy::TVersion7 r = LegacyRecords::StandardBible(6, 128, QString());
+    r.SetLong(Legacy::Offset::TotalCompileErrors, 30);
     QDir().mkpath(folder);
     KyvTest::WriteAll(folder + "Version.Dat", r.Bytes);
     KyvTest::WriteAll(folder + "Id.Dat", "OLD-Old_Version\r\n");
