@@ -267,9 +267,6 @@ void InstallServiceHooks()
     BibleDatServices::Hooks().CurrentVersion = []() -> const TDBControl * {
         return DLLVrsn::MdsPtr ? DLLVrsn::MdsPtr->Version.get() : nullptr;
     };
-    // Reading a verse with Strong's numbers marks each number it shows, for
-    // printing the lexicon entries of the verses printed (exegesis).
-    DLLVTxt::Hooks().Exegesis = [](TExegesisOpt operation, int n) { Exegesis(n, operation); };
     DLLSrch::InstallReaderHooks();
     DLLHT::InstallReferenceHooks();
     Common::InstallModuleQueryHooks();

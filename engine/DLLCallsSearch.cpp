@@ -196,8 +196,7 @@ int VerseSch(TNoteType noteType, TNotePtr notePtr, int number, TDataBaseOptions 
     built = DLLCalls::HTStr(built);
     if (!Services::NotesQueries.ConvertAnnotatedTextToExternalRTFFormat.IsStandIn())
         built = Services::NotesQueries.ConvertAnnotatedTextToExternalRTFFormat(built);
-    if (DLLVTxt::Hooks().SuppressFirstBlankLineInNote)
-        built = DLLVTxt::Hooks().SuppressFirstBlankLineInNote(built);
+    built = DLLNotes::SuppressFirstBlankLineInNote(built, QString());
     text = built;
     return vsMatch;
 }
@@ -293,11 +292,6 @@ QString FormatFootnoteForHebrew(const QString &text)
         result += QLatin1String("{ ") + inner + QLatin1Char('}');
         from = close + 1;
     }
-}
-
-void InstallHooks()
-{
-    DLLVTxt::Hooks().FormatFootnoteForHebrew = [](const QString &text) { return FormatFootnoteForHebrew(text); };
 }
 
 } // namespace DLLCallsSearch

@@ -46,7 +46,4 @@ void Reverse(QString &text, bool characters, bool words);
 // reverse order.
 QString FormatFootnoteForHebrew(const QString &text);
 
-// Gives the verse builder the footnote reversal of right-to-left text.
-void InstallHooks();
-
 } // namespace DLLCallsSearch

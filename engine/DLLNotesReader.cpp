@@ -403,9 +403,6 @@ bool NoteRead(TNoteType noteType, TNotePtr notePtr, int noteNmbr, TStringList &l
 void InstallServiceHooks()
 {
     Services::DLLNotes.IsHeader.Set([](QString &line) { return IsHeader(line); });
-    DLLVTxt::Hooks().SuppressFirstBlankLineInNote = [](const QString &text) {
-        return SuppressFirstBlankLineInNote(text, QString());
-    };
     // Verse prefixes are bold when the user's commentary has a note there.
     DLLVTxt::Hooks().NoteHighLight = [](const QString &prefix, bool) {
         return NoteHighLight(prefix, DLLInit::CurrentRef.verse_no, false);

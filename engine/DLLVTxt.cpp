@@ -1,9 +1,11 @@
 // VerseTxt: one entry of a module as marked-up text with its reference prefix.
 #include "engine/DLLVTxt.h"
 
+#include "core/HookGroup.h"
 #include "core/NeighbourServices.h"
 #include "engine/DLLCalls.h"
 #include "engine/DLLCallsHT.h"
+#include "engine/DLLCallsSearch.h"
 #include "engine/DLLInit.h"
 #include "engine/DLLNotes.h"
 #include "engine/DLLVrsn.h"
@@ -99,8 +101,6 @@ QString PrefixOf(TNoteType noteType, int number, TFormatType format)
     return prefix;
 }
 
-THooks DefaultHooks() { return THooks(); }
-
 // Where the next verse end mark ("||") starts at or after From; -1 when none.
 // A whole Bible goes through here when it is read out: the first character is
 // found by Qt's vectorised character search, where a substring search would
@@ -150,11 +150,21 @@ void RemoveVerseEnds(QString &text)
 
 THooks &Hooks()
 {
-    static THooks hooks = DefaultHooks();
+    static THooks hooks;
     return hooks;
 }
+namespace {
+const Services::THookGroup HooksGroup([] { Hooks(); });
+}
 
-void ResetHooks() { Hooks() = DefaultHooks(); }
+void ResetHooks()
+{
+    THooks &hooks = Hooks();
+    hooks.NoteHighLight = nullptr;
+    hooks.ReplaceListUS.Reset();
+    hooks.NoteMap = nullptr;
+    hooks.Progress = nullptr;
+}
 
 int VerseTxt(TNoteType noteType, TNotePtr notePtr, int number, TDataBaseOptions options, QString &text,
              TFormatType format, bool continued, const QList<TNotePtr> &altVersions, bool compiledOnly,
@@ -184,14 +194,12 @@ int VerseTxt(TNoteType noteType, TNotePtr notePtr, int number, TDataBaseOptions 
         text.remove(2, 1);
     if (stripCodes)
         text = Services::ShellQueries.RemoveFormattingCodes(text, format);
-    if (Hooks().SuppressFirstBlankLineInNote)
-        text = Hooks().SuppressFirstBlankLineInNote(text);
+    text = DLLNotes::SuppressFirstBlankLineInNote(text, QString());
     if (DLLVrsn::MdsPtr->Version->ReverseTextFlg()) {
         const QString mark(MarkupCodes::StrongsMark);
         text.replace(QStringLiteral("<") + mark, mark + QStringLiteral("<"));
         text.replace(QStringLiteral("(") + mark, mark + QStringLiteral("("));
-        if (Hooks().FormatFootnoteForHebrew)
-            text = Hooks().FormatFootnoteForHebrew(text);
+        text = DLLCallsSearch::FormatFootnoteForHebrew(text);
     }
     if (format == fmRawNothing) {
         RemoveVerseEnds(text);

@@ -14,6 +14,7 @@
 // word look-up), DLLVTxtRef.cpp (references and paragraphs), DLLVTxtFixes.cpp
 // (the small text fixes).
 #include "core/KyvTypes.h"
+#include "core/Services.h"
 
 #include <QList>
 #include <QString>
@@ -93,16 +94,16 @@ QString FixPoetryVerseDisplay(const QString &text);
 // leaves the text as it is or does nothing.
 struct THooks {
     // The note highlighting of a reference prefix (Clipboard: for copying).
+    // DLLNotes::InstallServiceHooks sets it; it stays a seam because the
+    // verse-text tests mark prefixes without a user commentary behind them.
     std::function<QString(const QString &prefix, bool clipboard)> NoteHighLight;
-    // A leading blank line of note text removed.
-    std::function<QString(const QString &text)> SuppressFirstBlankLineInNote;
-    // Footnotes reworked for right-to-left text.
-    std::function<QString(const QString &text)> FormatFootnoteForHebrew;
-    // Marks Strong's number N in the Strong's flag table (eoMarkHebrew or eoMarkGreek).
-    std::function<void(TExegesisOpt operation, int n)> Exegesis;
-    // The main window's American spellings.
-    std::function<QString(const QString &word)> ReplaceWordUS;
+    // The American spellings list (a "Replace.Lst" of the system spelling
+    // folder), or null when none is loaded. The notes unit sits above the
+    // engine; it installs this with its spelling services.
+    Services::THook<const TReplaceList *()> ReplaceListUS{"Spell.ReplaceListUS"};
     // A verse number of the default Bible in commentary numbering.
+    // DLLNotes::InstallServiceHooks sets it; it stays a seam because the
+    // paragraph tests give a commentary numbering without a commentary file.
     std::function<int(int verse)> NoteMap;
     // Status of a long build ("position/count"); empty text closes it.
     std::function<void(const QString &caption, const QString &status)> Progress;

@@ -9,6 +9,7 @@
 #include "core/StrngLstHelpers.h"
 #include "core/UniCode.h"
 #include "engine/BibleDat.h"
+#include "engine/DLLCalls.h"
 #include "engine/DLLCallsHT.h"
 #include "engine/DLLInit.h"
 #include "engine/DLLVrsn.h"
@@ -51,8 +52,9 @@ QString StrongsText(int n)
 {
     const bool oldTestament = DLLInit::CurrentRef.verse_no < Version().FirstNTVerseBase();
     const QString mark(MarkupCodes::StrongsMark);
-    if (Hooks().Exegesis)
-        Hooks().Exegesis(oldTestament ? eoMarkHebrew : eoMarkGreek, n);
+    // Marks the number for printing the lexicon entries of the verses read.
+    int marked = n;
+    DLLCalls::Exegesis(marked, oldTestament ? eoMarkHebrew : eoMarkGreek);
     const int highest = oldTestament ? 8674 : 5624;
     if (n > highest)
         return QStringLiteral("\\!(") + mark + QString::number(n) + QStringLiteral(")\\!");
@@ -319,6 +321,7 @@ struct TBuildContext {
     qint64 StrongsFrom = 0;
     bool Notes = false;
     bool WordsAsStored = false;   // no replacement list and no American spellings
+    const TReplaceList *UsSpellings = nullptr; // the American spellings applied, if any
 
     explicit TBuildContext(TWordMemo &memo)
         : Memo(&memo)
@@ -335,7 +338,10 @@ struct TBuildContext {
         VersionMark = kyv.version_mark;
         StrongsFrom = FirstStrongsCode();
         Notes = v.NotesDataBaseFlg();
-        WordsAsStored = !kyv.ReplaceList.Defined && !(KyvTypes::Opt.UseUSSpellingsFlg && Hooks().ReplaceWordUS);
+        UsSpellings = KyvTypes::Opt.UseUSSpellingsFlg ? Hooks().ReplaceListUS() : nullptr;
+        if (UsSpellings && !UsSpellings->Defined)
+            UsSpellings = nullptr;
+        WordsAsStored = !kyv.ReplaceList.Defined && !UsSpellings;
     }
 
     Q_ALWAYS_INLINE TWordView Word(qint32 code) const { return Memo->Word(code, StrongsFrom); }
@@ -368,11 +374,10 @@ void AppendWord(TTextPiece &group, QStringView word, const TGroupState &state, b
         return;
     }
     const TKyv &kyv = Kyv();
-    const bool usSpellings = KyvTypes::Opt.UseUSSpellingsFlg && Hooks().ReplaceWordUS;
     const bool notes = cx.Notes;
     QString w = ReplaceWord(word.toString(), true, kyv.ReplaceList);
-    if (usSpellings)
-        w = Hooks().ReplaceWordUS(w);
+    if (cx.UsSpellings)
+        w = ReplaceWord(w, false, *cx.UsSpellings);
     if (!w.isEmpty()) {
         if (state.capitalNext)
             w[0] = UniCode::ToUpper(w[0]);

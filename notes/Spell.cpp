@@ -14,7 +14,6 @@
 #include "core/UniCode.h"
 #include "core/WinSysFiles.h"
 #include "core/WinSysNames.h"
-#include "engine/DLLVTxt.h"
 #include "engine/DLLVrsn.h"
 #include "notes/SpellLine.h"
 #include "platform/FileApi.h"
@@ -416,7 +415,6 @@ void FinalizationSpell()
                                &g_lists.UserSpellDictionary, &g_lists.UserSpellDictionarySoundex})
         StrngLst::TStringListFreeAndNil(*list);
     g_replaceListUS = {};
-    DLLVTxt::Hooks().ReplaceWordUS = nullptr;
 }
 
 namespace {
@@ -892,14 +890,10 @@ bool SaveUserDictionary(QString *Error)
 void LoadReplaceListUS()
 {
     DLLVrsn::LoadReplaceList(GetSystemSpellDictionaryPath(), g_replaceListUS);
-    if (g_replaceListUS.Defined) {
-        const TReplaceList list = g_replaceListUS;
-        DLLVTxt::Hooks().ReplaceWordUS = [list](const QString &word) { return DLLVTxt::ReplaceWord(word, false, list); };
-    } else {
-        DLLVTxt::Hooks().ReplaceWordUS = nullptr;
-    }
 }
 
 bool IsReplaceListUSLoaded() { return g_replaceListUS.Defined; }
+
+const TReplaceList *ReplaceListUS() { return g_replaceListUS.Defined ? &g_replaceListUS : nullptr; }
 
 } // namespace Spell

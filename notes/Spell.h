@@ -173,5 +173,7 @@ bool SaveUserDictionary(QString *Error = nullptr);
 // when American spellings are chosen; none when the file is missing.
 void LoadReplaceListUS();
 bool IsReplaceListUSLoaded();
+// The loaded list, or null when none is loaded (for the verse builder).
+const TReplaceList *ReplaceListUS();
 
 } // namespace Spell

@@ -17,7 +17,6 @@
 #include "core/WinSysLog.h"
 #include "engine/BibleFil.h"
 #include "engine/DLLCalls.h"
-#include "engine/DLLCallsSearch.h"
 #include "engine/DLLNotes.h"
 #include "engine/NonStdBl.h"
 #include "install/AutoLoad.h"
@@ -251,7 +250,6 @@ void InstallServices()
     BibleFil::InstallServiceHooks();
     DLLCalls::InstallServiceHooks();
     DLLNotes::InstallServiceHooks();
-    DLLCallsSearch::InstallHooks();
     NonStdBl::InstallServiceHooks();
     Strtstat::InstallServiceHooks();
     Installer::InstallServices();

@@ -8,6 +8,7 @@
 #include "platform/StringList.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 
 namespace {
 
@@ -259,9 +260,10 @@ TEST_F(SpellFiles, AmericanSpellingsFromTheSystemFolder)
           {QStringLiteral("honour honor"), QStringLiteral("colour color"), QStringLiteral("saviour savior")});
     Spell::LoadReplaceListUS();
     ASSERT_TRUE(Spell::IsReplaceListUSLoaded());
-    ASSERT_TRUE(DLLVTxt::Hooks().ReplaceWordUS);
-    EXPECT_EQ(DLLVTxt::Hooks().ReplaceWordUS(QStringLiteral("honour")), QStringLiteral("honor"));
-    EXPECT_EQ(DLLVTxt::Hooks().ReplaceWordUS(QStringLiteral("grace")), QStringLiteral("grace"));
+    const TReplaceList *list = Spell::ReplaceListUS();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(DLLVTxt::ReplaceWord(QStringLiteral("honour"), false, *list), QStringLiteral("honor"));
+    EXPECT_EQ(DLLVTxt::ReplaceWord(QStringLiteral("grace"), false, *list), QStringLiteral("grace"));
 }
 
 // A US list in the system folder, loaded as start-up loads it, changes the
@@ -277,6 +279,9 @@ TEST_F(SpellFiles, AmericanSpellingsReachTheVerseText)
     }
     Write(SystemFolder() + QStringLiteral("Replace.Lst"), {QStringLiteral("created made"), QStringLiteral("heaven sky")});
     Spell::LoadReplaceListUS();
+    // The verse builder reaches the list as the program's spelling services give it.
+    DLLVTxt::Hooks().ReplaceListUS.Set(&Spell::ReplaceListUS);
+    const auto unhook = qScopeGuard([] { DLLVTxt::Hooks().ReplaceListUS.Reset(); });
     const bool saved = KyvTypes::Opt.UseUSSpellingsFlg;
     QString british, american;
     KyvTypes::Opt.UseUSSpellingsFlg = false;

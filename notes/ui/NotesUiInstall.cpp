@@ -27,6 +27,7 @@
 #include "notes/ui/BasicEdFindPanels.h"
 #include "notes/ui/BasicEdPointerQueries.h"
 #include "notes/ui/EditHyperText.h"
+#include "engine/DLLVTxt.h"
 #include "notes/Spell.h"
 #include "notes/SpellHooks.h"
 #include "notes/ui/SpellCheck.h"
@@ -151,6 +152,7 @@ void InstallSpellingServices()
     spelling.UpdateAllSpellingDictionaries.Set(&Spell::UpdateAllSpellingDictionaries);
     spelling.InitialSpell.Set(&Spell::InitialSpell);
     spelling.LoadReplaceListUS.Set(&Spell::LoadReplaceListUS);
+    DLLVTxt::Hooks().ReplaceListUS.Set(&Spell::ReplaceListUS);
     spelling.ClearSystemDictionary.Set(&Spell::ClearSystemDictionary);
     spelling.ClearUserDictionary.Set(&Spell::ClearUserDictionary);
     Customise::Hooks().ClearSystemDictionary.Set(&Spell::ClearSystemDictionary);

@@ -277,11 +277,12 @@ TEST_F(CustomiseTest, AllowingOtherComputersWarnsFirst)
 // caption once the preferences are applied.
 TEST_F(CustomiseTest, USSpellingsNeedTheListAndTheDeviceItemNamesTheDevice)
 {
-    DLLVTxt::Hooks().ReplaceWordUS = nullptr;
+    DLLVTxt::Hooks().ReplaceListUS.Reset();
     EXPECT_FALSE(Open().PreferencesUseUSSpellings->isEnabled());
-    DLLVTxt::Hooks().ReplaceWordUS = [](const QString &word) { return word == "colour" ? "color" : word; };
+    static const TReplaceList us{true, {"colour"}, {"color"}};
+    DLLVTxt::Hooks().ReplaceListUS.Set([] { return &us; });
     EXPECT_TRUE(Open().PreferencesUseUSSpellings->isEnabled());
-    DLLVTxt::Hooks().ReplaceWordUS = nullptr;
+    DLLVTxt::Hooks().ReplaceListUS.Reset();
 
     form->ToolsPDASyncCaption = "Copy to Device";
     Customise::Hooks().DeviceMenuCaption.Set([] { return QString(" (Pocket PC)"); });

@@ -57,7 +57,7 @@ namespace Customise {
 THooks::THooks()
     : Printers("Customise.Printers", [] { return QPrinterInfo::availablePrinterNames(); }),
       DefaultPrinter("Customise.GetDefaultPrinter", [] { return QPrinterInfo::defaultPrinterName(); }),
-      IsUSSpellingListLoaded("TMdiForm.ReplaceListUS", [] { return bool(DLLVTxt::Hooks().ReplaceWordUS); }),
+      IsUSSpellingListLoaded("TMdiForm.ReplaceListUS", [] { return DLLVTxt::Hooks().ReplaceListUS() != nullptr; }),
       HideQuickStudyPanel("TMdiForm.HideResourcePanel", [] { ResourceUi::ResourcesHide(); })
 {
 }

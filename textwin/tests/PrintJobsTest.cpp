@@ -301,7 +301,6 @@ TEST_P(PrintJobsTest, ExegesisFollowsEachVerseWithItsLexiconEntries)
     jobs.prt_VerseList = {2, 3, John1v1};
     jobs.OpenClipboard();
     jobs.PrintAll(0, 0, true, false, false, {});
-    DLLVTxt::Hooks().Exegesis = nullptr;
     const QString text = jobs.ClipBoardText;
     const QStringList parts = {"Let there be light", "Hebrew or, light.", "Hebrew elohim, God.", "was the Word",
                                "Greek arche, beginning.", "Greek theos, God.", "Greek logos, word."};
