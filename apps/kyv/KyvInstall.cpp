@@ -361,14 +361,14 @@ void DumpHookRegistry()
         WinSys::StartupLog(line);
 }
 
-void DumpHookRegistryWhenShown()
+void CheckHooksWhenShown()
 {
     // The start-up installs hooks of its own while it runs: the registry is
     // read once the main window has finished its first showing.
     if (!MdiForm)
         return;
     if (!MdiForm->FormShowExitCompleted) {
-        QTimer::singleShot(100, [] { DumpHookRegistryWhenShown(); });
+        QTimer::singleShot(100, [] { CheckHooksWhenShown(); });
         return;
     }
     if (IsDumpHooksAsked())

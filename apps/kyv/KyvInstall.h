@@ -44,6 +44,6 @@ void DumpHookRegistry();
 // Once the main window has shown (the start-up installs hooks of its own
 // while it runs): the check of the wiring, and the dump when User.Ini asks
 // for it.
-void DumpHookRegistryWhenShown();
+void CheckHooksWhenShown();
 
 } // namespace KyvInstall

@@ -78,7 +78,7 @@ int main(int argc, char **argv)
         KyvInstall::InstallMainWindow(*mainForm);
         QObject::connect(mainForm.get(), &TMdiForm::Closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
         StartPassage::OpenWhenShown();
-        KyvInstall::DumpHookRegistryWhenShown();
+        KyvInstall::CheckHooksWhenShown();
     });
 
     KyvInstall::UninstallMainWindow();
