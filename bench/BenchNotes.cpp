@@ -57,7 +57,7 @@ int Notes(const QStringList &args)
     BibleDatServices::Hooks().IsValidCategory = [](int) { return true; };
     BibleFil::BibleCtl = new TBibleCtl;
     BibleFil::InstallNoteSetCatalogue();
-    DLLNotes::Hooks().Now = [] { return QDateTime(QDate(2024, 5, 1), QTime(10, 30)); };
+    DLLNotes::Hooks().Now.Set([] { return QDateTime(QDate(2024, 5, 1), QTime(10, 30)); });
     DLLNotes::InitializationDLLNotes();
 
     TNoteControl control;

@@ -209,7 +209,7 @@ int main(int argc, char **argv)
     // The text set, written through the note buffer.
     BibleDatServices::Hooks().IsValidCategory = [](int) { return true; };
     BibleFil::InstallNoteSetCatalogue();
-    DLLNotes::Hooks().Now = [] { return QDateTime(QDate(2024, 5, 1), QTime(10, 30)); };
+    DLLNotes::Hooks().Now.Set([] { return QDateTime(QDate(2024, 5, 1), QTime(10, 30)); });
     DLLNotes::InitializationDLLNotes();
     TNoteControl control;
     BibleFil::InitNotesCtl(control);

@@ -47,10 +47,8 @@ bool OpenModule(const QString &folder, bool search, QString &why)
     // language, long dashes would be set apart as a French reader has them.
     if (Services::Shell.OptLanguage.IsStandIn())
         Services::Shell.OptLanguage.Set([] { return QStringLiteral("Eng"); });
-    if (search) {
-        DLLSrch::InstallReaderHooks();
+    if (search)
         DLLSrch::ClearRange();
-    }
     if (!DLLCalls::SetMdsPtr(VSN, 0, {}, 0)) {
         why = path + ": the module cannot be opened " + DLLVrsn::LastDoInitError();
         return false;

@@ -1,5 +1,6 @@
 #include "engine/DLLCalls.h"
 
+#include "core/HookGroup.h"
 #include "core/IOLibSignal.h"
 #include "core/NeighbourServices.h"
 #include "core/Services.h"
@@ -9,7 +10,6 @@
 #include "engine/HebrewVerseMapping.h"
 #include "engine/DLLInit.h"
 #include "engine/DLLNotes.h"
-#include "engine/DLLSrch.h"
 #include "engine/DLLVTxt.h"
 #include "engine/DLLVrsn.h"
 
@@ -38,12 +38,6 @@ QList<TMdsPtrStack> &Stack()
 
 qint64 LastTick = -1;
 
-THooks DefaultHooks()
-{
-    THooks hooks;
-    hooks.TickCount = [] { return QDateTime::currentMSecsSinceEpoch() & 0xFFFFFFFF; };
-    return hooks;
-}
 
 TBibleCtl &Catalogue()
 {
@@ -92,11 +86,16 @@ int OpenSelected(TNoteType &noteType, TNotePtr &notePtr)
 
 THooks &Hooks()
 {
-    static THooks hooks = DefaultHooks();
+    static THooks hooks;
     return hooks;
 }
+namespace {
+const Services::THookGroup HooksGroup([] { Hooks(); });
+}
 
-void ResetHooks() { Hooks() = DefaultHooks(); }
+void ResetHooks() { Hooks().TickCount.Reset(); }
+
+qint64 SystemTickCount() { return QDateTime::currentMSecsSinceEpoch() & 0xFFFFFFFF; }
 
 bool SetMdsPtr(TNoteType noteType, TNotePtr notePtr, TDataBaseOptions options, int callSite)
 {
@@ -261,13 +260,13 @@ qint32 ElapsedTime()
 
 void InstallServiceHooks()
 {
+    Hooks().TickCount.Set(&SystemTickCount);
     Services::DLLCalls.ElapsedTime.Set([] { ElapsedTime(); });
     Services::DLLCalls.KyvEnd.Set([] { KyvEnd(); });
     Services::DLLInit.InitialDLLInit.Set([] { DLLInit::InitialDLLInit(); });
     BibleDatServices::Hooks().CurrentVersion = []() -> const TDBControl * {
         return DLLVrsn::MdsPtr ? DLLVrsn::MdsPtr->Version.get() : nullptr;
     };
-    DLLSrch::InstallReaderHooks();
     DLLHT::InstallReferenceHooks();
     Common::InstallModuleQueryHooks();
     Services::HebrewVerseMapping.InitializationHebrewVerseMapping.Set(

@@ -5,6 +5,7 @@
 // caller works on another brackets its work with MdsPtrPush and MdsPtrPop.
 // KyvInit starts the engine once the main window exists; KyvEnd ends it.
 #include "core/KyvTypes.h"
+#include "core/Services.h"
 #include "engine/BibleFil.h"
 
 #include <QString>
@@ -41,10 +42,14 @@ void ShutDownAllDatabases();
 // difference does not fit 32 bits.
 qint32 ElapsedTime();
 
-// The clock ElapsedTime reads. A test puts its own clock here so that it can
-// step time by exact amounts; the program leaves the system clock in place.
+// The system clock in milliseconds, kept to 32 bits as a tick counter is.
+qint64 SystemTickCount();
+
+// The clock ElapsedTime reads. It stays a seam so that a test can put its
+// own clock here and step time by exact amounts; InstallServiceHooks sets it
+// to SystemTickCount. Until then it reads 0.
 struct THooks {
-    std::function<qint64()> TickCount;          // milliseconds
+    Services::THook<qint64()> TickCount{"DLLCalls.TickCount"};
 };
 THooks &Hooks();
 void ResetHooks();

@@ -109,8 +109,7 @@ QString ReferencePrefix(TNoteType noteType, int number, TFormatType format)
         prefix = mark + DLLVTxt::Vrs2Ref(number, 3) + mark;
     else
         prefix = QStringLiteral("\\!") + mark + DLLVTxt::ReferenceOf(number, format) + mark + QStringLiteral("\\!");
-    if (DLLVTxt::Hooks().NoteHighLight)
-        prefix = DLLVTxt::Hooks().NoteHighLight(prefix, false);
+    prefix = DLLNotes::NoteHighLight(prefix, DLLInit::CurrentRef.verse_no, false);
     return prefix + QLatin1Char(' ');
 }
 

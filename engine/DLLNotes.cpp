@@ -3,6 +3,7 @@
 #include "engine/DLLNotes.h"
 
 #include "core/CommonNoteSets.h"
+#include "core/HookGroup.h"
 #include "core/DllMisc.h"
 #include "core/IOLibSignal.h"
 #include "core/UniCode.h"
@@ -17,9 +18,7 @@
 
 namespace DLLNotes {
 
-namespace {
-
-const TDBControl *SelectBibleByAbbr(const QString &abbr)
+const TDBControl *SelectBible(const QString &abbr)
 {
     TBibleCtl *catalogue = BibleFil::BibleCtl;
     if (!catalogue || abbr.isEmpty() || !catalogue->FindModule(abbr))
@@ -33,7 +32,7 @@ const TDBControl *SelectBibleByAbbr(const QString &abbr)
     return DLLVrsn::MdsPtr ? DLLVrsn::MdsPtr->Version.get() : nullptr;
 }
 
-QString DefaultBibleAbbrOfCatalogue()
+QString DefaultBibleAbbr()
 {
     TBibleCtl *catalogue = BibleFil::BibleCtl;
     if (!catalogue || !catalogue->FindModuleType(VSN, KyvTypes::CurrentBibleVersion))
@@ -62,16 +61,7 @@ bool BuildFromWordCodes(TNoteType noteType, TNotePtr notePtr, int record, QStrin
     return true;
 }
 
-THooks DefaultHooks()
-{
-    THooks hooks;
-    hooks.SelectBible = SelectBibleByAbbr;
-    hooks.DefaultBibleAbbr = DefaultBibleAbbrOfCatalogue;
-    hooks.Now = [] { return QDateTime::currentDateTime(); };
-    hooks.BuildCompiledNote = BuildFromWordCodes;
-    hooks.HTStr = [](const QString &line) { return DLLCalls::HTStr(line); };
-    return hooks;
-}
+namespace {
 
 TDBControl MakeStandardBible()
 {
@@ -118,7 +108,7 @@ template <class Work>
 auto WithAssociatedBible(TNoteType noteType, TNotePtr notePtr, Work work)
 {
     DLLCalls::MdsPtrPush();
-    const TDBControl *bible = Hooks().SelectBible(AssociatedBibleOf(noteType, notePtr));
+    const TDBControl *bible = SelectBible(AssociatedBibleOf(noteType, notePtr));
     auto result = work(bible ? *bible : StandardBible());
     DLLCalls::MdsPtrPop();
     return result;
@@ -184,11 +174,18 @@ QString DefaultAbbreviationOf(const TDBControl &bible, int book)
 
 THooks &Hooks()
 {
-    static THooks hooks = DefaultHooks();
+    static THooks hooks;
     return hooks;
 }
+namespace {
+const Services::THookGroup HooksGroup([] { Hooks(); });
+}
 
-void ResetHooks() { Hooks() = DefaultHooks(); }
+void ResetHooks()
+{
+    Hooks().Now.Reset();
+    Hooks().BuildCompiledNote.Reset();
+}
 
 const TDBControl &StandardBible()
 {
@@ -283,7 +280,7 @@ QString NotePth(TNoteType noteType, TNotePtr notePtr, int n)
     if (noteType != NTS) {
         notes.notefile = letter + DllMisc::FmtDec(n);
     } else if (n > 0) {
-        const TDBControl *bible = Hooks().SelectBible(AssociatedBibleOf(noteType, notePtr));
+        const TDBControl *bible = SelectBible(AssociatedBibleOf(noteType, notePtr));
         NoteFlnm(bible ? *bible : StandardBible(), n);
     }
     notes.notekey = DllMisc::FmtDec(span * (n / span));

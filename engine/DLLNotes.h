@@ -14,6 +14,7 @@
 // references, search extracts).
 #include "core/IOLibRecordFiles.h"
 #include "core/KyvTypes.h"
+#include "core/Services.h"
 #include "engine/DLLInit.h"
 #include "platform/StringList.h"
 
@@ -36,24 +37,28 @@ struct TNoteMap {
 
 namespace DLLNotes {
 
-// ---- what the notes need of the rest of the program
+// Selects the compiled module Abbr as the current module and gives its
+// version record; nullptr when it cannot be selected (the caller then uses
+// StandardBible's numbering). A commentary selects the Bible it follows so.
+const TDBControl *SelectBible(const QString &abbr);
+// The abbreviation of the default Bible, whose book abbreviations the export
+// text uses; empty when the catalogue has none.
+QString DefaultBibleAbbr();
+// The marked-up text of entry Record of the current module (a compiled
+// note: raw, no reference prefix), with lines separated by U+001F or "||";
+// false when it cannot be built, empty when the entry has no words.
+bool BuildFromWordCodes(TNoteType noteType, TNotePtr notePtr, int record, QString &text);
+
+// Two seams for tests: the clock of new time stamps (a test gives fixed
+// stamps) and the builder of compiled notes (a test gives note texts a small
+// module cannot hold). InstallServiceHooks sets them to
+// QDateTime::currentDateTime and BuildFromWordCodes; a process that does not
+// install them (a test, a benchmark) runs the same routines.
 struct THooks {
-    // Selects the Bible whose verses a commentary follows as the current
-    // module and gives its version record; nullptr when it cannot be
-    // selected, and the standard numbering of the built-in Bible is used.
-    std::function<const TDBControl *(const QString &abbr)> SelectBible;
-    // The abbreviation of the default Bible, whose book abbreviations the
-    // export text uses.
-    std::function<QString()> DefaultBibleAbbr;
-    // The clock of new time stamps.
-    std::function<QDateTime()> Now;
-    // The marked-up text of a compiled note (raw, no reference prefix), with
-    // lines separated by U+001F or "||"; false when it cannot be built. By
-    // default the verse text builder's (empty when the entry has no words).
+    Services::THook<QDateTime()> Now{"DLLNotes.Now", [] { return QDateTime::currentDateTime(); }};
     // The current module is the note's module when it is called.
-    std::function<bool(TNoteType noteType, TNotePtr notePtr, int record, QString &text)> BuildCompiledNote;
-    // The display's replacement table applied to a line ("||" + line + "||").
-    std::function<QString(const QString &line)> HTStr;
+    Services::THook<bool(TNoteType noteType, TNotePtr notePtr, int record, QString &text)> BuildCompiledNote{
+        "DLLNotes.BuildCompiledNote", &BuildFromWordCodes};
 };
 THooks &Hooks();
 void ResetHooks();

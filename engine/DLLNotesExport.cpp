@@ -50,7 +50,7 @@ void CollectNotes(const QString &moduleAbr, const TExpSet &set, int first, int l
         if (!NoteTextRead(NTS, set.notePtr, v, stamp, note) || note.Count() == 0)
             continue;
         DLLCalls::MdsPtrPush();
-        const TDBControl *bible = Hooks().SelectBible(Hooks().DefaultBibleAbbr());
+        const TDBControl *bible = SelectBible(DefaultBibleAbbr());
         const QString reference = BibleReference(bible ? *bible : StandardBible(), v);
         DLLCalls::MdsPtrPop();
         result.Add(QStringLiteral("$$$ ") + reference + QLatin1Char(' ') + stamp);

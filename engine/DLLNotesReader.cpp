@@ -15,6 +15,7 @@
 #include "core/WinSysLog.h"
 #include "engine/BibleFil.h"
 #include "engine/DLLCalls.h"
+#include "engine/DLLCallsHT.h"
 #include "engine/DLLVTxt.h"
 #include "engine/DLLVrsn.h"
 
@@ -336,7 +337,7 @@ void NoteFmt(QString &line)
             }
         }
     }
-    line = Hooks().HTStr(line);
+    line = DLLCalls::HTStr(line);
     line.replace(QChar(0x0002), QLatin1Char(']'));
 }
 
@@ -403,14 +404,8 @@ bool NoteRead(TNoteType noteType, TNotePtr notePtr, int noteNmbr, TStringList &l
 void InstallServiceHooks()
 {
     Services::DLLNotes.IsHeader.Set([](QString &line) { return IsHeader(line); });
-    // Verse prefixes are bold when the user's commentary has a note there.
-    DLLVTxt::Hooks().NoteHighLight = [](const QString &prefix, bool) {
-        return NoteHighLight(prefix, DLLInit::CurrentRef.verse_no, false);
-    };
-    DLLVTxt::Hooks().NoteMap = [](int verse) {
-        const TDBControl *bible = DLLVrsn::MdsPtr ? DLLVrsn::MdsPtr->Version.get() : nullptr;
-        return CommentaryNoteOfVerse(bible ? *bible : StandardBible(), verse);
-    };
+    Hooks().Now.Set([] { return QDateTime::currentDateTime(); });
+    Hooks().BuildCompiledNote.Set(&BuildFromWordCodes);
     Services::DLLNotes.InitializationDLLNotes.Set([] { InitializationDLLNotes(); });
     Services::DLLNotes.InitialDLLNotes.Set([] { InitialDLLNotes(); });
     Services::DLLNotes.FinalizationDLLNotes.Set([] { FinalizationDLLNotes(); });

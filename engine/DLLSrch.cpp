@@ -752,16 +752,4 @@ void SrchLoad(const QString &caller, const TVerseListArray &list, bool strongsOn
     Walk.head = k > 0 ? NodeIndex(1) : 0;
 }
 
-void InstallReaderHooks()
-{
-    DLLVrsn::THooks &hooks = DLLVrsn::Hooks();
-    hooks.HotList = HotList;
-    hooks.FindWord = FindStoredWord;
-    hooks.LowerSearchLimit = [](qint32 totalVerses) {
-        if (Search().range[1] > totalVerses)
-            Search().range[1] = totalVerses;
-    };
-    hooks.ClearSearchWord = [] { Search().search_word.clear(); };
-}
-
 } // namespace DLLSrch

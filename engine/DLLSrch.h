@@ -17,7 +17,6 @@
 
 #include <QString>
 
-#include <functional>
 
 namespace DLLSrch {
 
@@ -70,8 +69,5 @@ void FixWord(QString &word);
 int WildCompare(const QString &pattern, const QString &text);
 // True when Code is passed over in phrases (punctuation and markup).
 bool SkipNo(qint32 code, bool strongsGroup);
-
-// Gives the module reader the word look-ups and the search limits.
-void InstallReaderHooks();
 
 } // namespace DLLSrch

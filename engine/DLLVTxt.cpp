@@ -10,7 +10,6 @@
 #include "engine/DLLNotes.h"
 #include "engine/DLLVrsn.h"
 #include "engine/MarkupCodes.h"
-#include "engine/TextAppender.h"
 
 #include <algorithm>
 #include <cstring>
@@ -21,23 +20,9 @@ namespace {
 
 constexpr int VerseTxtCallSite = 27;
 
-bool IsClipboardFormat(TFormatType format) { return format == fmTextClipboard || format == fmChapterVerseClipboard; }
-
 bool HasModuleSuffix(TFormatType format)
 {
     return format == fmTextAbbr || format == fmXrefAbbr || format == fmXrefLongAbbr;
-}
-
-bool IsVerseNumberFormat(TFormatType format)
-{
-    return format == fmText || format == fmTextAbbr || format == fmTextClipboard;
-}
-
-// Appends N in decimal, as QString::number writes it.
-void AppendNumber(QString &text, int n)
-{
-    const TextAppender::TDecimal digits(n);
-    text.append(reinterpret_cast<const QChar *>(digits.begin()), digits.size());
 }
 
 } // namespace
@@ -71,28 +56,18 @@ QString PrefixOf(TNoteType noteType, int number, TFormatType format)
     if (format == fmNothing || format == fmRawNothing)
         return QString();
     const TDBControl &v = *DLLVrsn::MdsPtr->Version;
+    const QString reference = ReferenceOf(number, format);
+    QString marked;
+    marked.reserve(reference.size() + 2);
+    marked += MarkupCodes::ReferenceMark;
+    marked += reference;
+    marked += MarkupCodes::ReferenceMark;
+    // Bold where the user's default commentary has a note on the verse.
+    marked = DLLNotes::NoteHighLight(marked, DLLInit::CurrentRef.verse_no, false);
     QString prefix;
-    if (Hooks().NoteHighLight || !IsVerseNumberFormat(format)) {
-        const QString reference = ReferenceOf(number, format);
-        QString marked;
-        marked.reserve(reference.size() + 2);
-        marked += MarkupCodes::ReferenceMark;
-        marked += reference;
-        marked += MarkupCodes::ReferenceMark;
-        if (Hooks().NoteHighLight)
-            marked = Hooks().NoteHighLight(marked, IsClipboardFormat(format));
-        prefix.reserve(marked.size() + 8);
-        prefix += QLatin1String("\\!");
-        prefix += marked;
-    } else {
-        // Only the verse number is shown: it is written in place.
-        Vrs2Ref(number, 3);
-        prefix.reserve(24);
-        prefix += QLatin1String("\\!");
-        prefix += MarkupCodes::ReferenceMark;
-        AppendNumber(prefix, DLLInit::CurrentRef.verse);
-        prefix += MarkupCodes::ReferenceMark;
-    }
+    prefix.reserve(marked.size() + 8);
+    prefix += QLatin1String("\\!");
+    prefix += marked;
     const bool paragraph = v.CodePage() == CDPG_English && IsMarkedParagraph(noteType, number);
     prefix += paragraph ? QStringLiteral(" ¶ ") : QStringLiteral(" ");
     prefix += QLatin1String("\\!");
@@ -159,11 +134,7 @@ const Services::THookGroup HooksGroup([] { Hooks(); });
 
 void ResetHooks()
 {
-    THooks &hooks = Hooks();
-    hooks.NoteHighLight = nullptr;
-    hooks.ReplaceListUS.Reset();
-    hooks.NoteMap = nullptr;
-    hooks.Progress = nullptr;
+    Hooks().ReplaceListUS.Reset();
 }
 
 int VerseTxt(TNoteType noteType, TNotePtr notePtr, int number, TDataBaseOptions options, QString &text,

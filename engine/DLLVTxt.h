@@ -90,23 +90,12 @@ QString FormatStrongsNumbersInPsalmTitles(const QString &text);
 QString FixNoSpacesInBibleText(const QString &text);
 QString FixPoetryVerseDisplay(const QString &text);
 
-// What the builder needs of units that are built elsewhere; each default
-// leaves the text as it is or does nothing.
+// What the builder needs of a unit above the engine.
 struct THooks {
-    // The note highlighting of a reference prefix (Clipboard: for copying).
-    // DLLNotes::InstallServiceHooks sets it; it stays a seam because the
-    // verse-text tests mark prefixes without a user commentary behind them.
-    std::function<QString(const QString &prefix, bool clipboard)> NoteHighLight;
     // The American spellings list (a "Replace.Lst" of the system spelling
     // folder), or null when none is loaded. The notes unit sits above the
     // engine; it installs this with its spelling services.
     Services::THook<const TReplaceList *()> ReplaceListUS{"Spell.ReplaceListUS"};
-    // A verse number of the default Bible in commentary numbering.
-    // DLLNotes::InstallServiceHooks sets it; it stays a seam because the
-    // paragraph tests give a commentary numbering without a commentary file.
-    std::function<int(int verse)> NoteMap;
-    // Status of a long build ("position/count"); empty text closes it.
-    std::function<void(const QString &caption, const QString &status)> Progress;
 };
 THooks &Hooks();
 void ResetHooks();

@@ -34,7 +34,6 @@ constexpr QChar JoinMark(0x1E);
 constexpr QChar Escape(0x1B);
 constexpr QChar BlankStandIn(0x1C);
 constexpr QChar NoteSkipMark(0x14);
-constexpr int LongEntryCodes = 32000;
 
 TKyv &Kyv() { return DLLVrsn::MdsPtr->Kyv; }
 const TDBControl &Version() { return *DLLVrsn::MdsPtr->Version; }
@@ -723,9 +722,7 @@ int BldVerseBinary(QString &text, const QString &prefix, bool continued, const Q
     const auto forgetMemo = qScopeGuard([] { Active = nullptr; });
     try {
         const int count = DLLInit::TextArea.verse_data[0];
-        const bool longEntry = count > LongEntryCodes && Hooks().Progress;
         bool runOpen = false;
-        int groups = 0;
         const TBuildContext cx(*Active);
         TGroupBuffer buffer;
         TTextPiece &group = buffer.Piece();
@@ -747,8 +744,6 @@ int BldVerseBinary(QString &text, const QString &prefix, bool continued, const Q
                     BuildGroup(cx, i, group);
                 words = group.View();
             }
-            if (longEntry && ++groups % 1000 == 0)
-                Hooks().Progress(v.ModuleTitle(), QString::number(i) + QLatin1Char('/') + QString::number(count));
             if (words.isEmpty() || !IsClosingBracket(words[0])) {
                 if (chinese) {
                     if (!out.IsEmpty())
@@ -777,8 +772,6 @@ int BldVerseBinary(QString &text, const QString &prefix, bool continued, const Q
             if (!tail.isEmpty())
                 out.Append(tail);
         }
-        if (longEntry)
-            Hooks().Progress(QString(), QString());
         if (runOpen)
             out.Append(runCode);
         if (!continued)

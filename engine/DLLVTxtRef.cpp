@@ -5,6 +5,7 @@
 #include "engine/BibleFil.h"
 #include "engine/DLLCalls.h"
 #include "engine/DLLInit.h"
+#include "engine/DLLNotes.h"
 #include "engine/DLLVrsn.h"
 #include "engine/TextAppender.h"
 
@@ -189,7 +190,12 @@ bool MapCovers(TNoteType noteType, int n)
            Version().TotalVerses() == StandardBibleVerses;
 }
 
-bool MapMarks(int n) { return DLLInit::IsParagraphStart(Hooks().NoteMap ? Hooks().NoteMap(n) : n); }
+// The paragraph map counts verses as the commentaries number them.
+bool MapMarks(int n)
+{
+    const TDBControl *bible = DLLVrsn::MdsPtr ? DLLVrsn::MdsPtr->Version.get() : nullptr;
+    return DLLInit::IsParagraphStart(DLLNotes::CommentaryNoteOfVerse(bible ? *bible : DLLNotes::StandardBible(), n));
+}
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "core/IOLibSignal.h"
 #include "core/WinSysHandles.h"
 #include "core/WinSysNames.h"
+#include "engine/DLLSrch.h"
 #include "engine/DLLVrsnCheck.h"
 
 #include <QFileInfo>
@@ -27,19 +28,6 @@ QSet<QString> ReportedFolders;
 // is closed (ReportDoInitFailure).
 int LastResult = diOpened;
 QString LastFolder;
-
-THooks DefaultHooks()
-{
-    THooks hooks;
-    hooks.HotList = [](const QString &) { return -1; };
-    hooks.FindWord = [](const QString &) { return -1; };
-    hooks.LowerSearchLimit = [](qint32 totalVerses) {
-        if (DLLInit::Search.range[1] > totalVerses)
-            DLLInit::Search.range[1] = totalVerses;
-    };
-    hooks.ClearSearchWord = [] { DLLInit::Search.search_word.clear(); };
-    return hooks;
-}
 
 enum class TOpenResult { Opened, Missing, CannotOpen, Damaged };
 
@@ -227,25 +215,17 @@ int ReadStrongsIndexHeader()
 qint32 FindEndOfRecordMark()
 {
     const QString mark = QStringLiteral(" +") + QChar(0x1F);
-    const qint32 hot = Hooks().HotList(mark);
+    const qint32 hot = DLLSrch::HotList(mark);
     if (hot >= 0)
         return hot;
     const TDBControl &version = *MdsPtr->Version;
     for (int slot = qMax(version.HotTokensBase(), 5); slot <= 127; ++slot)
         if (version.GetHotTokens(slot) == mark)
             return slot;
-    return Hooks().FindWord(mark);
+    return DLLSrch::FindStoredWord(mark);
 }
 
 } // namespace
-
-THooks &Hooks()
-{
-    static THooks hooks = DefaultHooks();
-    return hooks;
-}
-
-void ResetHooks() { Hooks() = DefaultHooks(); }
 
 void ForgetReportedModules() { ReportedFolders.clear(); }
 
@@ -352,7 +332,7 @@ int DoInit(TNoteType noteType, TNotePtr notePtr, const QString &folder)
         DLLClose(ftVersion);
         result = [&] {
             if (!MdsPtr->Version->VersionLoad(folder, folder)) {
-                Hooks().ClearSearchWord();
+                DLLInit::Search.search_word.clear();
                 return Fail(diVersion, -1, folder + QStringLiteral("Version.Dat, Version.Ext: ") + MdsPtr->Version->LastLoadError());
             }
             if (MdsPtr->Version->UnicodeTokens())

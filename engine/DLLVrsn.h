@@ -117,18 +117,6 @@ namespace DLLVrsn {
 extern TMdsPtr MdsPtr;
 extern TCurrentWord CurrentWord;
 
-// What the module reader needs of units not built yet, as replaceable hooks.
-struct THooks {
-    // The code the search engine's hot-token lookup gives for Text; -1 when none.
-    std::function<qint32(const QString &text)> HotList;
-    // The word code of Text in the current module; -1 when it has none.
-    std::function<qint32(const QString &text)> FindWord;
-    // The search engine's upper verse limit and its last search word.
-    std::function<void(qint32 totalVerses)> LowerSearchLimit;
-    std::function<void()> ClearSearchWord;
-};
-THooks &Hooks();
-void ResetHooks();
 
 // ---- files of the current module
 QString ModuleFilePath(int n);

@@ -198,7 +198,9 @@ int KYVOpn(TModuleHandle handle)
         DoEnd();
         return result == diCannotOpen ? 1 : result == diVersion ? 3 : 4;
     }
-    Hooks().LowerSearchLimit(MdsPtr->Version->TotalVerses());
+    // The search never reaches past the last verse of the module now current.
+    if (DLLInit::Search.range[1] > MdsPtr->Version->TotalVerses())
+        DLLInit::Search.range[1] = MdsPtr->Version->TotalVerses();
     return 0;
 }
 

@@ -87,7 +87,6 @@ void Start()
     catalogue.SetModuleTitle(QStringLiteral("FZ"));
     catalogue.EndAccess();
     DLLInit::Initial();
-    DLLSrch::InstallReaderHooks();
 }
 
 bool Open()

@@ -92,8 +92,7 @@ void TrimCompiledNote(TStringList &note)
 QString VerseReference(const QString &bibleAbbr, int verse)
 {
     DLLCalls::TSavedModule saved;
-    const auto &hooks = DLLNotes::Hooks();
-    const TDBControl *bible = hooks.SelectBible ? hooks.SelectBible(bibleAbbr) : nullptr;
+    const TDBControl *bible = DLLNotes::SelectBible(bibleAbbr);
     const TDBControl &numbering = bible ? *bible : DLLNotes::StandardBible();
     if (verse < 1 || verse > numbering.TotalVerses())
         return {};

@@ -44,7 +44,6 @@ public:
         m_pointer = catalogue.GetModuleNotePtr();
         catalogue.EndAccess();
         DLLInit::Initial();
-        DLLSrch::InstallReaderHooks();
         DLLSrch::ClearRange();
         m_open = true;
         // Read as an English reader sees it: a language that sets its dashes

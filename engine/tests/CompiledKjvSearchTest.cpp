@@ -113,7 +113,6 @@ protected:
         QString error;
         const QString folder = CompiledModuleFolder(error);
         ASSERT_FALSE(folder.isEmpty()) << error.toStdString();
-        DLLSrch::InstallReaderHooks();
         DLLSrch::ClearRange();
         Services::ShellQueries.SearchUserVerseList.Reset();
         Catalogue(QStringLiteral("KJV"), mcBible, folder);

@@ -289,7 +289,7 @@ TEST_F(DLLCallsTest, EngineEndClosesEveryModuleAndFreesTheAreas)
 TEST_F(DLLCallsTest, ElapsedTimeFromTheTickCount)
 {
     qint64 now = 1000;
-    DLLCalls::Hooks().TickCount = [&] { return now; };
+    DLLCalls::Hooks().TickCount.Set([&] { return now; });
     DLLCalls::ElapsedTime();
     now = 1250;
     EXPECT_EQ(DLLCalls::ElapsedTime(), 250);
@@ -302,6 +302,7 @@ TEST_F(DLLCallsTest, ElapsedTimeFromTheTickCount)
 TEST_F(DLLCallsTest, ServiceHooksRunTheEngine)
 {
     DLLCalls::InstallServiceHooks();
+    EXPECT_TRUE(DLLCalls::Hooks().TickCount.IsInstalled());
     Services::DLLInit.InitialDLLInit();
     EXPECT_FALSE(DLLInit::WorkBuffer.isEmpty());
     Services::DLLCalls.KyvEnd();
@@ -310,4 +311,5 @@ TEST_F(DLLCallsTest, ServiceHooksRunTheEngine)
     Services::DLLCalls.ElapsedTime.Reset();
     Services::DLLInit.InitialDLLInit.Reset();
     BibleDatServices::ResetHooks();
+    DLLCalls::ResetHooks();
 }

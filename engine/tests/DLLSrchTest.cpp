@@ -74,7 +74,6 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
-        DLLSrch::InstallReaderHooks();
         DLLSrch::ClearRange();
         Services::ShellQueries.SearchUserVerseList.Reset();
     }

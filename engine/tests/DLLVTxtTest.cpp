@@ -281,11 +281,8 @@ TEST_F(VerseTextTest, TextPassesThroughTheTableAndTheHooks)
     DLLCalls::HTRep(DLLCalls::Kinds({DLLCalls::stVerseText}), "||", "<p>", "</p>", DLLCalls::fhNoChange);
     DLLCalls::HTRep(DLLCalls::Kinds({DLLCalls::stVerseText}), "\\&", "", "", DLLCalls::fhNoChange);
     DLLCalls::HTSelect(DLLCalls::Kinds({DLLCalls::stVerseText}));
-    DLLVTxt::Hooks().NoteHighLight = [](const QString &prefix, bool clipboard) {
-        return (clipboard ? "[c]" : "[n]") + prefix;
-    };
     EXPECT_EQ(Text(1, fmNothing), "<p>a b</p>");
-    EXPECT_EQ(Text(1, fmChapterVerseClipboard), "<p>\\![c]" + QString(C) + "1:1" + C + P + "\\! a b</p>");
+    EXPECT_EQ(Text(1, fmChapterVerseClipboard), "<p>\\!" + QString(C) + "1:1" + C + P + "\\! a b</p>");
     Services::LanguageDataQueries.FlagUniqueWords.Set(
         [](TNoteType, TNotePtr, int verse, const QString &text) { return text + "#" + QString::number(verse); });
     EXPECT_EQ(Text(1, fmNothing), "<p>a b</p>#1");

@@ -147,9 +147,6 @@ TEST_F(DLLVrsnTest, EndOfRecordMarkAsAWord)
     AddModule(source);
     const ModuleFixture::TWritten &written = Written("EOR");
     const qint32 wordCode = 257 + qint32(written.Words.indexOf(ModuleFixture::EndOfRecordToken()));
-    DLLVrsn::Hooks().FindWord = [&](const QString &text) {
-        return text == ModuleFixture::EndOfRecordToken() ? wordCode : -1;
-    };
     Select(0);
     EXPECT_EQ(DLLVrsn::MdsPtr->Kyv.EndOfRecordMark, wordCode);
 }

@@ -22,7 +22,6 @@ public:
         KyvTypes::CurrentBibleVersion = 0;
         KyvTypes::HDPath = Root + QStringLiteral("/Program/");
         BibleFil::BibleCtl = new TBibleCtl;
-        DLLVrsn::ResetHooks();
         DLLCalls::ResetHooks();
         DLLVrsn::ForgetReportedModules();
         DLLInit::Initial();
@@ -39,7 +38,6 @@ public:
             DLLCalls::MdsPtrPop();
         DLLInit::FreeWorkAreas();
         DLLVrsn::ForgetReportedModules();
-        DLLVrsn::ResetHooks();
         DLLCalls::ResetHooks();
         DLLCalls::ResetReps();
         delete BibleFil::BibleCtl;

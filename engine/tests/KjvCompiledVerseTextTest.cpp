@@ -126,7 +126,6 @@ TEST_F(KjvCompiledVerseTextTest, PilcrowOnlyWhereTheParagraphMapHasAParagraph)
     EXPECT_TRUE(DLLVTxt::IsNewParagraph(VSN, 26137)) << "paragraph mode still sets each verse apart";
 
     // A map with a paragraph at John 3:16 (note 2992 when the New Testament comes first).
-    DLLVTxt::Hooks().NoteMap = [](int verse) { return verse >= 23146 ? verse - 23145 : verse + 31102 - 23145; };
     QDir().mkpath(KyvTypes::HDPath);
     QByteArray map(3888, '\0');
     const int bit = 2992 - 1;

@@ -87,7 +87,7 @@ TEST_F(CompiledNotesTest, CompiledNoteLinesSplitAtUnitSeparatorOrBars)
 {
     AddLexicon();
     QList<int> records;
-    DLLNotes::Hooks().BuildCompiledNote = [&](TNoteType, TNotePtr, int record, QString &text) {
+    DLLNotes::Hooks().BuildCompiledNote.Set([&](TNoteType, TNotePtr, int record, QString &text) {
         records << record;
         if (record == 2)
             text = QString("first  ") + QChar(0x1F) + "second" + QChar(0x1F);
@@ -96,7 +96,7 @@ TEST_F(CompiledNotesTest, CompiledNoteLinesSplitAtUnitSeparatorOrBars)
         else
             text = "no separator";
         return true;
-    };
+    });
     QString header;
     QString line;
     ASSERT_TRUE(NoteOpen(GRK, 0, 1, header));
@@ -122,11 +122,11 @@ TEST_F(CompiledNotesTest, OnlyNotesLongerThan2048CharactersAreCached)
 {
     AddLexicon();
     int builds = 0;
-    DLLNotes::Hooks().BuildCompiledNote = [&](TNoteType, TNotePtr, int record, QString &text) {
+    DLLNotes::Hooks().BuildCompiledNote.Set([&](TNoteType, TNotePtr, int record, QString &text) {
         ++builds;
         text = QString(record == 2 ? 2047 : 2048, 'x') + QChar(0x1F);
         return true;
-    };
+    });
     QString header;
     ASSERT_TRUE(NoteOpen(GRK, 0, 1, header)); // 2048 characters
     ASSERT_TRUE(NoteOpen(GRK, 0, 2, header)); // 2049 characters
@@ -143,10 +143,10 @@ TEST_F(CompiledNotesTest, FastIndexFileIsReadInsteadOfTheModule)
 {
     AddLexicon();
     KyvTest::WriteAll(Folder("LEX") + "x00004", "00004 <2024/05/01 10:30>\r\n from the index\r\nabc\r\n");
-    DLLNotes::Hooks().BuildCompiledNote = [](TNoteType, TNotePtr, int, QString &) {
+    DLLNotes::Hooks().BuildCompiledNote.Set([](TNoteType, TNotePtr, int, QString &) {
         ADD_FAILURE() << "the module was read";
         return false;
-    };
+    });
     QString header;
     ASSERT_TRUE(NoteOpen(GRK, 0, 4, header));
     EXPECT_EQ(header, "<2024/05/01 10:30>");

@@ -5,11 +5,13 @@
 #include "engine/BibleDatServices.h"
 #include "engine/BibleFilNoteControl.h"
 #include "engine/DLLCalls.h"
+#include "engine/DLLCallsHT.h"
 #include "engine/DLLNotes.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QMap>
+#include <QScopeGuard>
 
 #include "platform/FileApi.h"
 #include "platform/FileFaults.h"
@@ -31,7 +33,7 @@ protected:
     void SetUp() override
     {
         NoteSetCatalogueTest::SetUp();
-        DLLNotes::Hooks().Now = [] { return Stamp; };
+        DLLNotes::Hooks().Now.Set([] { return Stamp; });
     }
 
     bool Write(TNotePtr set, int verse, const QStringList &text, bool flush = false, bool append = false)
@@ -150,7 +152,7 @@ TEST_F(NoteSetTest, TimeStamps)
     EXPECT_EQ(ExtractNoteTimeStampFromHeader("00012 2024/05/01 10:30"), "<2024/05/01 10:30>");
     EXPECT_EQ(ExtractNoteTimeStampFromHeader("00012 2024-05-01 10:30"), "");
     EXPECT_EQ(ExtractNoteTimeStampFromHeader("00012"), "");
-    DLLNotes::Hooks().Now = [] { return QDateTime(QDate(2025, 1, 2), QTime(3, 4)); };
+    DLLNotes::Hooks().Now.Set([] { return QDateTime(QDate(2025, 1, 2), QTime(3, 4)); });
     EXPECT_EQ(NoteHeaderTimeStampUpdate("03056 <2024/05/01 10:30>"), "03056 <2025/01/02 03:04>");
 }
 
@@ -388,7 +390,7 @@ TEST_F(NoteSetTest, WritingEdgeCases)
     EXPECT_FALSE(NoteControl().ChangedFlg);
 
     // Appending keeps the old lines first.
-    DLLNotes::Hooks().Now = [] { return QDateTime(QDate(2024, 6, 1), QTime(8, 0)); };
+    DLLNotes::Hooks().Now.Set([] { return QDateTime(QDate(2024, 6, 1), QTime(8, 0)); });
     ASSERT_TRUE(Write(set, Genesis1_1, {"second"}, false, true));
     QString header;
     EXPECT_EQ(Read(set, Genesis1_1, &header), QStringList({"first", "second"}));
@@ -454,7 +456,10 @@ TEST_F(NoteSetTest, SuppressingTheFirstLineBreak)
 
 TEST_F(NoteSetTest, UnbalancedClosingBracketsSurviveTheReplacementTable)
 {
-    DLLNotes::Hooks().HTStr = [](const QString &line) { return QString(line).remove(']'); };
+    // A table whose one entry takes closing brackets out.
+    const auto emptyTable = qScopeGuard([] { DLLCalls::ResetReps(); });
+    DLLCalls::HTRep(DLLCalls::Kinds({DLLCalls::stVerseText}), "]", "", "", DLLCalls::fhNoChange);
+    DLLCalls::HTSelect(DLLCalls::Kinds({DLLCalls::stVerseText}));
     QString line = "a [b] c] [[d]]";
     NoteFmt(line);
     EXPECT_EQ(line, "a [b c] [[d]]");

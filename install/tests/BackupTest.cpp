@@ -201,7 +201,7 @@ protected:
         BibleDatServices::Hooks().IsValidCategory = [](int) { return true; };
         BibleFil::InstallNoteSetCatalogue();
         DLLNotes::ResetHooks();
-        DLLNotes::Hooks().Now = [] { return QDateTime(QDate(2024, 5, 1), QTime(10, 30)); };
+        DLLNotes::Hooks().Now.Set([] { return QDateTime(QDate(2024, 5, 1), QTime(10, 30)); });
         DLLNotes::InitializationDLLNotes();
     }
     void TearDown() override

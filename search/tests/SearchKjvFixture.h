@@ -23,7 +23,6 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         DLLHT::InstallReferenceHooks();
-        DLLSrch::InstallReaderHooks();
         DLLSrch::ClearRange();
         SearchForm::MainWindowState() = TMdiFormState();
     }

@@ -308,7 +308,6 @@ TEST_F(DesktopWindowsTest, APassageAndASearchWindowComeBackShowingWhatTheyShowed
     form->resize(1000, 700);
     form->show();
     ASSERT_TRUE(DesktopWindows::MakeWindow(John316(ChildArea().L + 30, 20)));
-    DLLSrch::InstallReaderHooks();
     DLLSrch::ClearRange();
     TVerseListArray hits;
     ASSERT_EQ(DLLSrch::SearchWd(VSN, 0, {}, "love", hits), 0);

@@ -115,7 +115,6 @@ protected:
         QFile::copy(MsgsTest::ShippedMessageFile(), root + "/Program/Messages.Eng");
         ASSERT_TRUE(Startup::Loadmsgs());
         DLLHT::InstallReferenceHooks();
-        DLLSrch::InstallReaderHooks();
         WinSys::SetStartupLogPath(root + "/");
         FServer::ResetServerState();
         FServer::InstallServiceHooks();

@@ -28,7 +28,6 @@ protected:
     // The search window of Word, in front.
     TMdiChild *SearchWindow(const QString &word, TVerseListArray &hits)
     {
-        DLLSrch::InstallReaderHooks();
         DLLSrch::ClearRange();
         EXPECT_EQ(DLLSrch::SearchWd(VSN, 0, {}, word, hits), 0);
         KyvTypes::SearchVerseList = hits;

@@ -111,7 +111,7 @@ public:
     void SetUp() override
     {
         NoteSetCatalogueTest::SetUp();
-        DLLNotes::Hooks().Now = [] { return QDateTime(QDate(2024, 5, 1), QTime(10, 30)); };
+        DLLNotes::Hooks().Now.Set([] { return QDateTime(QDate(2024, 5, 1), QTime(10, 30)); });
         set_ = CreateSet(QStringLiteral("Com"), 50);
         savedMargin_ = KyvTypes::Opt.EditorRightMargin;
         KyvTypes::Opt.EditorRightMargin = 200;

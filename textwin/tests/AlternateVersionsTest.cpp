@@ -114,7 +114,6 @@ TEST_P(AlternateVersionsTest, ACopiedVerseNamesTheVersionOfEachLine)
 
 TEST_P(AlternateVersionsTest, DeletingAHitWithTwoAlternatesRemovesItsThreeParagraphs)
 {
-    DLLSrch::InstallReaderHooks();
     DLLSrch::ClearRange();
     TVerseListArray hits;
     ASSERT_EQ(DLLSrch::SearchWd(VSN, 0, {}, QStringLiteral("begotten"), hits), 0);

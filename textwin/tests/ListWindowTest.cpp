@@ -100,7 +100,6 @@ protected:
 
     TMdiChild *Search(const QString &words)
     {
-        DLLSrch::InstallReaderHooks();
         DLLSrch::ClearRange();
         TVerseListArray list;
         EXPECT_EQ(DLLSrch::SearchWd(VSN, 0, {}, words, list), 0);

@@ -629,7 +629,6 @@ TEST_P(MdicformCommandsTest, AFollowingCrossReferenceWindowShowsTheReferencesOfT
 
 TEST_P(MdicformCommandsTest, ContextInASearchWindowOpensTheHitInItsVersion)
 {
-    DLLSrch::InstallReaderHooks();
     DLLSrch::ClearRange();
     TVerseListArray list;
     ASSERT_EQ(DLLSrch::SearchWd(VSN, 0, {}, QStringLiteral("begotten"), list), 0);

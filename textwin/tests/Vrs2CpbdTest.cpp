@@ -67,7 +67,6 @@ protected:
     void TearDown() override
     {
         DLLInit::ParagraphMap.clear();
-        DLLVTxt::Hooks().NoteMap = nullptr;
         Clpbrd::FinalClpBrd();
         Clpbrd::InitialClpBrd();
         ModuleBookAccess::ResetHooks();
@@ -231,7 +230,6 @@ TEST_F(Vrs2CpbdTest, VerseNumbersAndChapterStarts)
 TEST_F(Vrs2CpbdTest, ParagraphModeBreaksTheQuoteAtAParagraphStart)
 {
     // The map counts the New Testament first; Genesis 1:3 starts a paragraph.
-    DLLVTxt::Hooks().NoteMap = [](int verse) { return verse >= 23146 ? verse - 23145 : verse + 31102 - 23145; };
     QDir().mkpath(KyvTypes::HDPath);
     QByteArray map(3888, '\0');
     const int bit = 3 + 31102 - 23145 - 1;
