@@ -62,7 +62,7 @@ protected:
         delete BibleFil::BibleCtl;
         BibleFil::BibleCtl = savedCatalogue;
         KyvTypes::HDPath = savedHD;
-        Tstprint::Hooks() = Tstprint::THooks();
+        Tstprint::ResetHooks();
         TestVGA::SetOpenImage(nullptr);
         PrintFraming::ReleasePrinter();
         PrintFraming::SetPdfOutputFile(QString());
@@ -196,7 +196,7 @@ TEST_F(HardwareTestForms, PrinterTestPageHoldsTheTurnedTestLines)
     EXPECT_EQ(Tstprint::TestLine(45), "UVWXYZabcdefghijklmnopqrstuvwxyz0123456789.,ABCDEFGHIJKLMNOPQRST");
 
     QStringList drawn;
-    Tstprint::Hooks().MakeCanvas = [&] { return std::make_unique<TKeptCanvas>(drawn, false); };
+    Tstprint::Hooks().MakeCanvas.Set([&] { return std::make_unique<TKeptCanvas>(drawn, false); });
     TTstPrinter form;
     form.CmdOK->click();
     EXPECT_EQ(form.State, TTstPrinter::fsSpooler);
@@ -226,7 +226,7 @@ TEST_F(HardwareTestForms, WithoutAPrinterTheCountDownGoesBelowZero)
 {
     Platform::TScopedScriptedDialogs dialogs({Platform::dbOK, Platform::dbOK});
     QStringList drawn;
-    Tstprint::Hooks().MakeCanvas = [&] { return std::make_unique<TKeptCanvas>(drawn, true); };
+    Tstprint::Hooks().MakeCanvas.Set([&] { return std::make_unique<TKeptCanvas>(drawn, true); });
     TTstPrinter form;
     form.CmdOKClick();
     EXPECT_EQ(form.TimeValue, 1);
@@ -240,9 +240,9 @@ TEST_F(HardwareTestForms, WithoutAPrinterTheCountDownGoesBelowZero)
 TEST_F(HardwareTestForms, PrinterOkKeepsOrStoresThePrinter)
 {
     int saves = 0;
-    Tstprint::Hooks().OptSave = [&] { ++saves; };
+    Tstprint::Hooks().OptSave.Set([&] { ++saves; });
     KyvTypes::Opt.PrinterForKYV = "PRN";
-    Tstprint::Hooks().SelectedPrinter = [] { return QString(); };
+    Tstprint::Hooks().SelectedPrinter.Set([] { return QString(); });
     {
         TTstPrinter form;
         EXPECT_EQ(form.windowTitle(), "Test Printer (PRN)");
@@ -250,7 +250,7 @@ TEST_F(HardwareTestForms, PrinterOkKeepsOrStoresThePrinter)
         EXPECT_EQ(KyvTypes::Opt.PrinterForKYV, "PRN") << "no printer named: the setting stays";
         EXPECT_EQ(saves, 0);
     }
-    Tstprint::Hooks().SelectedPrinter = [] { return QStringLiteral("Laser 1"); };
+    Tstprint::Hooks().SelectedPrinter.Set([] { return QStringLiteral("Laser 1"); });
     TTstPrinter form;
     EXPECT_EQ(form.windowTitle(), "Test Printer (PRN) <Laser 1>");
     form.CmdOKClick();

@@ -26,6 +26,7 @@
 #include "install/ui/RestoreForm.h"
 #include "install/ui/SetUpFileCopy.h"
 #include "install/ui/SetupDirectory.h"
+#include "install/ui/Tstprint.h"
 #include "install/AddCD.h"
 #include "install/ui/AddCDForm.h"
 #include "install/ui/CDOption.h"
@@ -47,6 +48,7 @@ namespace Installer {
 
 void InstallUiServices()
 {
+    Tstprint::InstallHooks();
     ShellCommands::Handler(miToolsRestore).Set([](QObject *) { RestoreForm::ToolsRestoreBackups(); });
     ShellCommands::Handler(miToolsBackup).Set([](QObject *) { BackupForm::ToolsBackup(); });
     ShellCommands::Handler(miToolsBackupKyv).Set([](QObject *) { BackupRestoreKYVForm::BackupKyvOnComputer(); });

@@ -1,5 +1,6 @@
 #include "install/ui/Tstprint.h"
 
+#include "core/HookGroup.h"
 #include "core/KyvTypes.h"
 #include "core/Msgs.h"
 #include "core/ui/CommonForms.h"
@@ -22,25 +23,10 @@ QString TestLine(int I)
     return (TestString.right(I - 1) + TestString).left(n);
 }
 
-THooks &Hooks()
-{
-    static THooks hooks;
-    return hooks;
-}
+std::unique_ptr<TPrintCanvas> PrinterCanvas() { return std::make_unique<TPrinterCanvas>(); }
 
-namespace {
-
-std::unique_ptr<TPrintCanvas> MakeCanvas()
+QString ConfiguredPrinter()
 {
-    if (Hooks().MakeCanvas)
-        return Hooks().MakeCanvas();
-    return std::make_unique<TPrinterCanvas>();
-}
-
-QString SelectedPrinter()
-{
-    if (Hooks().SelectedPrinter)
-        return Hooks().SelectedPrinter();
     const QList<QPrinterInfo> printers = QPrinterInfo::availablePrinters();
     const int index = KyvTypes::Opt.PrinterIndex;
     if (index >= 0 && index < printers.size())
@@ -48,15 +34,31 @@ QString SelectedPrinter()
     return QPrinterInfo::defaultPrinter().printerName();
 }
 
-void SaveOptions()
+void SaveOptions() { Startup::OptSave(); }
+
+THooks &Hooks()
 {
-    if (Hooks().OptSave)
-        Hooks().OptSave();
-    else
-        Startup::OptSave();
+    static THooks hooks;
+    return hooks;
 }
 
-} // namespace
+namespace {
+const Services::THookGroup TstprintHooksGroup([] { Hooks(); });
+}
+
+void ResetHooks()
+{
+    Hooks().MakeCanvas.Reset();
+    Hooks().SelectedPrinter.Reset();
+    Hooks().OptSave.Reset();
+}
+
+void InstallHooks()
+{
+    Hooks().MakeCanvas.Set(&PrinterCanvas);
+    Hooks().SelectedPrinter.Set(&ConfiguredPrinter);
+    Hooks().OptSave.Set(&SaveOptions);
+}
 
 } // namespace Tstprint
 
@@ -64,7 +66,7 @@ TTstPrinter::TTstPrinter(QWidget *parent) : VB::TVBDialog(parent)
 {
     setObjectName(QStringLiteral("TstPrinter"));
     const QStringList lines = Msgs::FormMessageLines(Msgs::FormTestPrinter);
-    PrinterPort = Tstprint::SelectedPrinter();
+    PrinterPort = Tstprint::Hooks().SelectedPrinter();
     QString caption = Msgs::FormMessageLine(lines, 1, QStringLiteral("Test Printer")) + QStringLiteral(" (PRN)");
     if (!PrinterPort.isEmpty())
         caption += QStringLiteral(" <") + PrinterPort + u'>';
@@ -111,7 +113,7 @@ TTstPrinter::TTstPrinter(QWidget *parent) : VB::TVBDialog(parent)
 void TTstPrinter::CmdOKClick()
 {
     State = fsSpooler;
-    const std::unique_ptr<TPrintCanvas> canvas = Tstprint::MakeCanvas();
+    const std::unique_ptr<TPrintCanvas> canvas = Tstprint::Hooks().MakeCanvas();
     {
         TPrintRTF renderer(canvas.get());
         if (renderer.PrinterOpenFlg) {
@@ -143,7 +145,7 @@ void TTstPrinter::CmdPrinterClick()
     // configured printer stays as it is.
     if (!PrinterPort.isEmpty()) {
         KyvTypes::Opt.PrinterForKYV = PrinterPort;
-        Tstprint::SaveOptions();
+        Tstprint::Hooks().OptSave();
     }
     accept();
 }
