@@ -54,7 +54,7 @@ int Notes(const QStringList &args)
     KyvTypes::UDPath = out;
     KyvTypes::SDPath = out;
 
-    BibleDatServices::Hooks().IsValidCategory = [](int) { return true; };
+    BibleDatServices::Hooks().IsValidCategory.Set([](int) { return true; });
     BibleFil::BibleCtl = new TBibleCtl;
     BibleFil::InstallNoteSetCatalogue();
     DLLNotes::Hooks().Now.Set([] { return QDateTime(QDate(2024, 5, 1), QTime(10, 30)); });

@@ -354,7 +354,7 @@ int Stage(const QStringList &arguments)
     const QString work = Folder(scratch.path());
     KyvTypes::UDPath = work;
     KyvTypes::SDPath = work;
-    BibleDatServices::Hooks().IsValidCategory = [](int) { return true; };
+    BibleDatServices::Hooks().IsValidCategory.Set([](int) { return true; });
     // The library builder reads its page patterns from the message file.
     if (Msgs::LoadMessages(QStringLiteral(KYVBENCH_MESSAGE_FILE), false) != Msgs::lmLoaded) {
         std::fprintf(stderr, "stage: cannot load the message file %s\n", KYVBENCH_MESSAGE_FILE);

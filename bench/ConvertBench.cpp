@@ -164,7 +164,7 @@ int main(int argc, char **argv)
         input << book;
     }
 
-    BibleDatServices::Hooks().IsValidCategory = [](int) { return true; };
+    BibleDatServices::Hooks().IsValidCategory.Set([](int) { return true; });
     // The compiled King James module is the default Bible: the Strong's
     // working set reads its range in it.
     QString why;

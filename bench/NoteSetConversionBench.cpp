@@ -48,7 +48,7 @@ QStringList KjvVerses()
 bool WriteSet(const QString &folder, const QStringList &verses)
 {
     KyvTypes::HDPath = KyvTypes::UDPath = KyvTypes::SDPath = folder;
-    BibleDatServices::Hooks().IsValidCategory = [](int) { return true; };
+    BibleDatServices::Hooks().IsValidCategory.Set([](int) { return true; });
     BibleFil::BibleCtl = new TBibleCtl;
     BibleFil::InstallNoteSetCatalogue();
     DLLNotes::InitializationDLLNotes();

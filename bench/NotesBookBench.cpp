@@ -207,7 +207,7 @@ int main(int argc, char **argv)
     Platform::TScopedScriptedDialogs dialogs;
 
     // The text set, written through the note buffer.
-    BibleDatServices::Hooks().IsValidCategory = [](int) { return true; };
+    BibleDatServices::Hooks().IsValidCategory.Set([](int) { return true; });
     BibleFil::InstallNoteSetCatalogue();
     DLLNotes::Hooks().Now.Set([] { return QDateTime(QDate(2024, 5, 1), QTime(10, 30)); });
     DLLNotes::InitializationDLLNotes();

@@ -73,9 +73,9 @@ public:
         WinSys::SetStartupLogPath(root_ + QLatin1Char('/'));
         FServer::ResetServerState();
         FServer::InstallServiceHooks();
-        BibleDatServices::Hooks().CurrentVersion = []() -> const TDBControl * {
+        BibleDatServices::Hooks().CurrentVersion.Set([]() -> const TDBControl * {
             return DLLVrsn::MdsPtr ? DLLVrsn::MdsPtr->Version.get() : nullptr;
-        };
+        });
         FServer::ResetWindowHooks();
         FServer::WindowHooks().State.Set([this]() -> TMdiFormState * { return &state_; });
         TBibleCtl &catalogue = *BibleFil::BibleCtl;

@@ -55,7 +55,7 @@ int main(int argc, char **argv)
     KyvTypes::UDPath = scratch.path() + QStringLiteral("/UserData/");
     QDir().mkpath(KyvTypes::UDPath);
     debug::InitializationDebug();
-    BibleDatServices::Hooks().IsValidCategory = [](int) { return true; };
+    BibleDatServices::Hooks().IsValidCategory.Set([](int) { return true; });
     DLLNotes::InitializationDLLNotes();
     DLLHT::InstallReferenceHooks();
     BibleFil::InstallNoteSetCatalogue();

@@ -51,7 +51,7 @@ QStringList KjvVerses()
 bool CreateModule(const QString &folder, TLanguageTranslationToolState &state)
 {
     KyvTypes::HDPath = KyvTypes::UDPath = KyvTypes::SDPath = folder;
-    BibleDatServices::Hooks().IsValidCategory = [](int) { return true; };
+    BibleDatServices::Hooks().IsValidCategory.Set([](int) { return true; });
     BibleFil::BibleCtl = new TBibleCtl;
     BibleFil::InstallNoteSetCatalogue();
     DLLNotes::InitializationDLLNotes();

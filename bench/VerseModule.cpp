@@ -110,7 +110,7 @@ void Close()
 void UseNoteSetFolder(const QString &folder)
 {
     KyvTypes::UDPath = folder;
-    BibleDatServices::Hooks().IsValidCategory = [](int) { return true; };
+    BibleDatServices::Hooks().IsValidCategory.Set([](int) { return true; });
     BibleFil::InstallNoteSetCatalogue();
     DLLNotes::InitializationDLLNotes();
 }

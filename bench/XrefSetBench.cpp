@@ -114,9 +114,9 @@ int main(int argc, char **argv)
         QDir().mkpath(folder);
     KyvTypes::UDPath = f.work;
     Platform::TScopedScriptedDialogs dialogs;
-    BibleDatServices::Hooks().CurrentVersion = []() -> const TDBControl * {
+    BibleDatServices::Hooks().CurrentVersion.Set([]() -> const TDBControl * {
         return DLLVrsn::MdsPtr ? DLLVrsn::MdsPtr->Version.get() : nullptr;
-    };
+    });
     DLLHT::InstallReferenceHooks();
     BibleFil::InstallNoteSetCatalogue();
     DLLNotes::InitializationDLLNotes();

@@ -470,7 +470,7 @@ void ClearCurrentVerseList() {}
 
 TCodePage CodePage()
 {
-    if (const TDBControl *current = BibleDatServices::Hooks().CurrentVersion())
+    if (const TDBControl *current = BibleDatServices::CurrentVersion())
         return current->CodePage();
     return engine().codePage;
 }

@@ -16,6 +16,7 @@
 #include <QFileInfo>
 
 #include <memory>
+#include <optional>
 
 namespace BuildServices {
 
@@ -23,7 +24,8 @@ namespace {
 
 struct BuildSlot {
     std::unique_ptr<TDBControl> record;
-    std::function<const TDBControl *()> previousCurrent;
+    // The record is the current one while it is built.
+    std::optional<BibleDatServices::TCurrentVersionScope> current;
     TReplaceList replaceList;
 };
 
@@ -38,11 +40,9 @@ BuildSlot &slot()
 void BeginBuildRecord()
 {
     BuildSlot &s = slot();
-    if (!s.record) {
-        s.previousCurrent = BibleDatServices::Hooks().CurrentVersion;
-        BibleDatServices::Hooks().CurrentVersion = [] { return static_cast<const TDBControl *>(slot().record.get()); };
-    }
+    s.current.reset();
     s.record = std::make_unique<TDBControl>();
+    s.current.emplace(s.record.get());
     s.replaceList = {};
 }
 
@@ -51,8 +51,7 @@ void EndBuildRecord()
     BuildSlot &s = slot();
     if (!s.record)
         return;
-    BibleDatServices::Hooks().CurrentVersion = s.previousCurrent;
-    s.previousCurrent = nullptr;
+    s.current.reset();
     s.record.reset();
     s.replaceList = {};
 }
@@ -105,12 +104,8 @@ int ReferencePassageToVerseNumber(const TDBControl &module, const QString &refer
 {
     // Decoded in that module, whichever module is current.
     const TDBControlBookAccess books(module);
-    auto &current = ModuleBookAccess::Hooks().Current;
-    const auto previous = current;
-    current = [&books] { return static_cast<const TModuleBookAccess *>(&books); };
-    const int verse = DllMisc::Ref2Vrs(reference);
-    current = previous;
-    return verse;
+    const ModuleBookAccess::TCurrentScope current(&books);
+    return DllMisc::Ref2Vrs(reference);
 }
 
 QString VrsToRef(const TDBControl &module, int verse, int format)

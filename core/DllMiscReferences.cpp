@@ -1,38 +1,47 @@
 // Book ids and references of the current module (unit DllMisc).
 #include "core/DllMisc.h"
 
+#include "core/HookGroup.h"
 #include "core/ModuleBookAccess.h"
 #include "core/UniCode.h"
 
 namespace ModuleBookAccess {
 
-namespace {
-
-THooks StandInHooks()
-{
-    THooks hooks;
-    hooks.Current = []() -> const TModuleBookAccess * { return nullptr; };
-    hooks.DefaultBible = []() -> const TModuleBookAccess * { return nullptr; };
-    hooks.WithModule = [](TNoteType, TNotePtr, const std::function<void(const TModuleBookAccess *)> &work) {
-        work(Hooks().Current());
-    };
-    hooks.SetCurrentRef = [](int, int, int, int) {};
-    hooks.FormatVerseStyleToEnglish = [](const QString &reference) { return reference.trimmed(); };
-    return hooks;
-}
-
-} // namespace
-
 THooks &Hooks()
 {
-    static THooks hooks = StandInHooks();
+    static THooks hooks;
     return hooks;
 }
+
+namespace {
+const Services::THookGroup ModuleBookAccessGroup([] { Hooks(); });
+// The innermost scope alive; nullptr when none.
+const TCurrentScope *InnermostBookScope = nullptr;
+} // namespace
 
 void ResetHooks()
 {
-    Hooks() = StandInHooks();
+    THooks &hooks = Hooks();
+    hooks.Current.Reset();
+    hooks.DefaultBible.Reset();
+    hooks.WithModule.Reset();
+    hooks.SetCurrentRef.Reset();
+    hooks.FormatVerseStyleToEnglish.Reset();
 }
+
+const TModuleBookAccess *CurrentModule()
+{
+    if (InnermostBookScope)
+        return InnermostBookScope->module_;
+    return Hooks().Current();
+}
+
+TCurrentScope::TCurrentScope(const TModuleBookAccess *module) : previous_(InnermostBookScope), module_(module)
+{
+    InnermostBookScope = this;
+}
+
+TCurrentScope::~TCurrentScope() { InnermostBookScope = previous_; }
 
 } // namespace ModuleBookAccess
 
@@ -130,19 +139,19 @@ int Unresolved(int book, int chapter, int verse)
 
 bool IsGreek()
 {
-    const TModuleBookAccess *module = Hooks().Current();
+    const TModuleBookAccess *module = ModuleBookAccess::CurrentModule();
     return module && module->CodePage() == CDPG_Greek;
 }
 
 bool IsHebrew()
 {
-    const TModuleBookAccess *module = Hooks().Current();
+    const TModuleBookAccess *module = ModuleBookAccess::CurrentModule();
     return module && module->CodePage() == CDPG_Hebrew;
 }
 
 int GetBookId(const QString &name)
 {
-    return GetBookIdIn(Hooks().Current(), name);
+    return GetBookIdIn(ModuleBookAccess::CurrentModule(), name);
 }
 
 int BookId(TNoteType noteType, TNotePtr notePtr, const QString &name)
@@ -160,7 +169,7 @@ bool IsInvalidBookId(const QString &name)
 
 int Ref2Vrs(const QString &reference)
 {
-    const TModuleBookAccess *module = Hooks().Current();
+    const TModuleBookAccess *module = ModuleBookAccess::CurrentModule();
     QString text = Hooks().FormatVerseStyleToEnglish(reference);
     for (QChar &c : text)
         if (c == ':' || c == '.' || c == '#')

@@ -3,6 +3,7 @@
 // the modules and their version records; it supplies this view of the current
 // module, of the default Bible and of a module named by (type, index).
 #include "core/KyvTypes.h"
+#include "core/Services.h"
 
 #include <QString>
 
@@ -28,22 +29,50 @@ public:
 
 namespace ModuleBookAccess {
 
+// The module references are decoded in: the one a TCurrentScope names while
+// it lives, else the engine's current module (Hooks().Current).
+const TModuleBookAccess *CurrentModule();
+
+// The engine sits above core: DLLHT::InstallReferenceHooks (the engine's
+// installation) sets these. The stand-ins answer as a program without
+// modules would.
 struct THooks {
-    // The engine's current module; nullptr when none is selected.
-    std::function<const TModuleBookAccess *()> Current;
+    using TWork = std::function<void(const TModuleBookAccess *)>;
+    // The engine's current module; nullptr when none is selected. Read it
+    // through CurrentModule().
+    Services::THook<const TModuleBookAccess *()> Current{"DLLHT.CurrentModuleBooks"};
     // The default Bible, nullptr when it cannot be selected.
-    std::function<const TModuleBookAccess *()> DefaultBible;
+    Services::THook<const TModuleBookAccess *()> DefaultBible{"DLLHT.DefaultBibleBooks"};
     // Selects the module (NoteType, NotePtr) for the length of Work, putting the
     // previous selection back afterwards; Work gets nullptr when it cannot be selected.
-    std::function<void(TNoteType, TNotePtr, const std::function<void(const TModuleBookAccess *)> &)> WithModule;
+    // The stand-in hands Work the current module.
+    Services::THook<void(TNoteType, TNotePtr, const TWork &)> WithModule{
+        "DLLHT.WithModuleBooks", [](TNoteType, TNotePtr, const TWork &work) { work(CurrentModule()); }};
     // The engine's decoded reference: book (from 0), chapter, verse and the verse number.
-    std::function<void(int, int, int, int)> SetCurrentRef;
-    // A reference rewritten to the English verse style (the main window's option).
-    std::function<QString(const QString &)> FormatVerseStyleToEnglish;
+    Services::THook<void(int, int, int, int)> SetCurrentRef{"DLLHT.SetCurrentRef"};
+    // A reference rewritten to the English verse style (the main window's
+    // option); the stand-in only trims it.
+    Services::THook<QString(const QString &)> FormatVerseStyleToEnglish{
+        "DLLHT.FormatVerseStyleToEnglish", [](const QString &reference) { return reference.trimmed(); }};
 };
 
 // The hooks in force; ResetHooks puts back the stand-ins (no module at all).
 THooks &Hooks();
 void ResetHooks();
+
+// While one lives, Module is the module references are decoded in, whichever
+// module the engine has current. Scopes nest.
+class TCurrentScope {
+public:
+    explicit TCurrentScope(const TModuleBookAccess *module);
+    ~TCurrentScope();
+    TCurrentScope(const TCurrentScope &) = delete;
+    TCurrentScope &operator=(const TCurrentScope &) = delete;
+
+private:
+    const TCurrentScope *previous_;
+    const TModuleBookAccess *module_;
+    friend const TModuleBookAccess *CurrentModule();
+};
 
 } // namespace ModuleBookAccess

@@ -17,7 +17,7 @@ const QString UserGeneratedAuthor = QStringLiteral("User Generated Module");
 
 bool TBibleCtl::AddModuleFromVersionData(const QString &path)
 {
-    const TDBControl *version = Hooks().CurrentVersion();
+    const TDBControl *version = BibleDatServices::CurrentVersion();
     if (!version) {
         IOLib::SignalContinue("TBibleCtl.AddModuleFromVersionData: no module is open. Path <" + path + ">");
         return false;
@@ -53,7 +53,7 @@ bool TBibleCtl::AddModuleFromVersionData(const QString &path)
     const bool userCompiled = version->Author() == UserGeneratedAuthor;
     SetModuleUserCompiled(userCompiled);
     SetModuleErrorCount(version->TotalCompileErrors());
-    SetModuleDate(Hooks().ModuleDateForBinaryModulePath(GetModulePath(), version->TotalCompileErrors(), userCompiled));
+    SetModuleDate(BibleDatServices::ModuleDateOfFolder(GetModulePath(), version->TotalCompileErrors(), userCompiled));
     SetModuleAuthor(version->Author());
     SetModuleCategories(version->CategoriesStr());
     SetModuleSmartScrolling(version->SmartScrollingFlg());

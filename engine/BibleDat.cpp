@@ -5,6 +5,7 @@
 #include "engine/DLLCrypt.h"
 
 #include "core/IOLibSignal.h"
+#include "core/NeighbourServices.h"
 #include "core/SafeSave.h"
 #include "core/Services.h"
 #include "core/StrngLstFiles.h"
@@ -241,7 +242,7 @@ bool TDBControl::AcceptLoadedRecord(const QString &path)
 {
     SetModuleCode(BibleFil::ConvertTextModuleCodeToModuleCode(ModuleCode()));
     if (UniCode::SysSameText(ModuleAbr(), QStringLiteral("Themes")) && ModuleCode() != mcDictionary) {
-        if (Hooks().IsPocketPCExist())
+        if (Services::InstallQueries.IsPocketPCExist())
             Hooks().SignalContinue(
                 "Bibledat.VersionStdLoad:  Obsolete modules found. The module " + ModuleAbr() +
                 " is now a dictionary; copy it to the Pocket PC again.");
@@ -599,7 +600,7 @@ QString ShownToken(const QString &stored)
 QString TranslateLegacyTokens(const QString &token, const TDBControl *owner)
 {
     if (!owner)
-        owner = Hooks().CurrentVersion();
+        owner = BibleDatServices::CurrentVersion();
     if (owner && owner->IsUnicodeCompiledModule())
         return token;
     QString result = token;
@@ -621,7 +622,7 @@ TModuleCode GetModuleCodeForDevotionals(const QString &moduleAbr, TModuleCode mo
 
 QString DefaultBookAbbreviation(int id)
 {
-    const TDBControl *current = Hooks().CurrentVersion();
+    const TDBControl *current = BibleDatServices::CurrentVersion();
     if (!current)
         return QString();
     const TBuiltInBookSet *set = current->BuiltInBookSet();
@@ -635,7 +636,7 @@ QString DefaultBookAbbreviation(int id)
 QString BookAbrToBookName(const QString &abr)
 {
     QString result = abr;
-    if (const TDBControl *current = Hooks().CurrentVersion()) {
+    if (const TDBControl *current = BibleDatServices::CurrentVersion()) {
         for (int id = 0; id < current->TotalBooks(); ++id) {
             if (current->GetBookAbr(id) == abr) {
                 result = current->GetBooks(id);

@@ -384,15 +384,15 @@ bool UpDateConfiguration(const QString &module, bool rebuild)
     }
     // The catalogue reads the version data it registers from the engine's
     // current record; the loaded one stands in for the call.
-    auto &current = BibleDatServices::Hooks().CurrentVersion;
-    const auto previous = current;
-    current = [&version]() -> const TDBControl * { return &version; };
-    if (active && catalogue.FindModule(module)) {
-        catalogue.SetModuleAbr(version.ModuleAbr());
-        catalogue.EndAccess();
+    bool added = false;
+    {
+        const BibleDatServices::TCurrentVersionScope current(&version);
+        if (active && catalogue.FindModule(module)) {
+            catalogue.SetModuleAbr(version.ModuleAbr());
+            catalogue.EndAccess();
+        }
+        added = catalogue.AddModuleFromVersionData(folder);
     }
-    const bool added = catalogue.AddModuleFromVersionData(folder);
-    current = previous;
     if (added && catalogue.GetModuleHandle() >= 0)
         catalogue.SetModuleAbr(module);
     // The flags follow the code of the entry just registered, so it is asked

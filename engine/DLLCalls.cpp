@@ -264,9 +264,7 @@ void InstallServiceHooks()
     Services::DLLCalls.ElapsedTime.Set([] { ElapsedTime(); });
     Services::DLLCalls.KyvEnd.Set([] { KyvEnd(); });
     Services::DLLInit.InitialDLLInit.Set([] { DLLInit::InitialDLLInit(); });
-    BibleDatServices::Hooks().CurrentVersion = []() -> const TDBControl * {
-        return DLLVrsn::MdsPtr ? DLLVrsn::MdsPtr->Version.get() : nullptr;
-    };
+    BibleDatServices::InstallHooks();
     DLLHT::InstallReferenceHooks();
     Common::InstallModuleQueryHooks();
     Services::HebrewVerseMapping.InitializationHebrewVerseMapping.Set(

@@ -381,33 +381,32 @@ bool IsValidNumberToken(const QString &text)
 void InstallReferenceHooks()
 {
     auto &hooks = ModuleBookAccess::Hooks();
-    hooks.Current = []() -> const TModuleBookAccess * {
+    hooks.Current.Set([]() -> const TModuleBookAccess * {
         static TVersionBooks current;
         return Pointed(current, CurrentVersion());
-    };
-    hooks.DefaultBible = []() -> const TModuleBookAccess * {
+    });
+    hooks.DefaultBible.Set([]() -> const TModuleBookAccess * {
         static TVersionBooks defaultBible;
         const TDBControl *version = nullptr;
         WithSelected(VSN, KyvTypes::CurrentBibleVersion, [&](const TDBControl *v) { version = v; });
         return Pointed(defaultBible, version);
-    };
-    hooks.WithModule = [](TNoteType noteType, TNotePtr notePtr,
-                          const std::function<void(const TModuleBookAccess *)> &work) {
+    });
+    hooks.WithModule.Set([](TNoteType noteType, TNotePtr notePtr, const ModuleBookAccess::THooks::TWork &work) {
         WithSelected(noteType, notePtr, [&](const TDBControl *version) {
             TVersionBooks books;
             work(Pointed(books, version));
         });
-    };
-    hooks.SetCurrentRef = [](int book, int chapter, int verse, int verseNo) {
+    });
+    hooks.SetCurrentRef.Set([](int book, int chapter, int verse, int verseNo) {
         TRef &ref = DLLInit::CurrentRef;
         ref.book = book;
         ref.chapter = chapter;
         ref.verse = verse;
         ref.verse_no = verseNo;
-    };
-    hooks.FormatVerseStyleToEnglish = [](const QString &reference) {
+    });
+    hooks.FormatVerseStyleToEnglish.Set([](const QString &reference) {
         return Services::NotesQueries.FormatVerseStyleToEnglish(reference).trimmed();
-    };
+    });
 }
 
 } // namespace DLLHT

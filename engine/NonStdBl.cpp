@@ -22,6 +22,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <optional>
+
 namespace NonStdBl {
 
 namespace {
@@ -62,12 +64,11 @@ public:
     {
         DLLCalls::MdsPtrPush();
         DLLVrsn::MdsPtr = DLLVrsn::MDSCreate(DLLVrsn::BuildSlot);
-        previousCurrent_ = BibleDatServices::Hooks().CurrentVersion;
-        BibleDatServices::Hooks().CurrentVersion = [] { return static_cast<const TDBControl *>(DLLVrsn::MdsPtr->Version.get()); };
+        current_.emplace(DLLVrsn::MdsPtr->Version.get());
     }
     ~TBuildRecord()
     {
-        BibleDatServices::Hooks().CurrentVersion = previousCurrent_;
+        current_.reset();
         DLLVrsn::MDSDestroy(DLLVrsn::BuildSlot);
         DLLCalls::MdsPtrPop();
     }
@@ -76,7 +77,7 @@ public:
     TDBControl &Version() { return *DLLVrsn::MdsPtr->Version; }
 
 private:
-    std::function<const TDBControl *()> previousCurrent_;
+    std::optional<BibleDatServices::TCurrentVersionScope> current_;
 };
 
 // Steps a to c of a build, once the version record is parsed; the error

@@ -27,12 +27,8 @@ bool RegisterFromVersionRecord(const QString &name, const QString &folder, bool)
                            folder + QStringLiteral("> ") + version.LastLoadError());
         return false;
     }
-    BibleDatServices::THooks &hooks = BibleDatServices::Hooks();
-    const auto previous = hooks.CurrentVersion;
-    hooks.CurrentVersion = [&version]() -> const TDBControl * { return &version; };
-    const bool added = BibleFil::BibleCtl->AddModuleFromVersionData(folder);
-    hooks.CurrentVersion = previous;
-    return added;
+    const BibleDatServices::TCurrentVersionScope current(&version);
+    return BibleFil::BibleCtl->AddModuleFromVersionData(folder);
 }
 
 QString FolderIn(const QString &base, const char *name) { return base.isEmpty() ? QString() : base + QLatin1String(name) + u'/'; }

@@ -194,8 +194,7 @@ void AddBookAndChapterToNoteHyperlinks(TStringList &Lines, TNotePtr NotePtr, int
 {
     const int book = DLLCalls::ReferenceToBookNumber(NTS, NotePtr, NoteNmbr);
     const int chapter = DLLCalls::ReferenceToChapterNumber(NTS, NotePtr, NoteNmbr);
-    const TModuleBookAccess *bible = ModuleBookAccess::Hooks().DefaultBible ? ModuleBookAccess::Hooks().DefaultBible()
-                                                                            : nullptr;
+    const TModuleBookAccess *bible = ModuleBookAccess::Hooks().DefaultBible();
     if (!bible || book < 1)
         return;
     const QString bookAbr = bible->DefaultBookAbbreviation(book - 1);

@@ -126,8 +126,7 @@ int CommentaryNoteToVerse(int NoteNmbr)
 // The standard abbreviation of the book of a commentary note and its chapter.
 bool CommentaryNotePlace(int NoteNmbr, QString &BookAbr, int &Chapter)
 {
-    const TModuleBookAccess *bible =
-        ModuleBookAccess::Hooks().DefaultBible ? ModuleBookAccess::Hooks().DefaultBible() : nullptr;
+    const TModuleBookAccess *bible = ModuleBookAccess::Hooks().DefaultBible();
     if (!bible || NoteNmbr < 1 || NoteNmbr > 31102)
         return false;
     const int verse = CommentaryNoteToVerse(NoteNmbr);

@@ -110,11 +110,11 @@ public:
 
     bool Enter(const QString &path)
     {
-        auto &hook = BibleDatServices::Hooks().CurrentVersion;
-        const auto previous = hook;
-        hook = [this] { return static_cast<const TDBControl *>(&record_); };
-        const bool entered = Catalogue().AddModuleFromVersionData(path);
-        hook = previous;
+        bool entered = false;
+        {
+            const BibleDatServices::TCurrentVersionScope current(&record_);
+            entered = Catalogue().AddModuleFromVersionData(path);
+        }
         Catalogue().EndAccess();
         return entered;
     }

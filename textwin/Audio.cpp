@@ -389,7 +389,7 @@ namespace {
 
 const TModuleBookAccess *currentModule()
 {
-    return ModuleBookAccess::Hooks().Current ? ModuleBookAccess::Hooks().Current() : nullptr;
+    return ModuleBookAccess::CurrentModule();
 }
 
 // The old recordings named a chapter's file after the first eight letters of

@@ -35,7 +35,7 @@ struct TEngineState {
     // The text catalogue made the engine's, with the note engine started on it.
     void Start()
     {
-        BibleDatServices::Hooks().IsValidCategory = [](int) { return true; };
+        BibleDatServices::Hooks().IsValidCategory.Set([](int) { return true; });
         BibleFil::BibleCtl = text.get();
         BibleFil::InstallNoteSetCatalogue();
         DLLNotes::ResetHooks();

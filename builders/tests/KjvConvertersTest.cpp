@@ -48,9 +48,9 @@ protected:
         engine = std::make_unique<TEngineReadBack>();
         QString why;
         ASSERT_TRUE(engine->Open(*folder, why)) << why.toStdString();
-        BibleDatServices::Hooks().CurrentVersion = []() -> const TDBControl * {
+        BibleDatServices::Hooks().CurrentVersion.Set([]() -> const TDBControl * {
             return DLLVrsn::MdsPtr ? DLLVrsn::MdsPtr->Version.get() : nullptr;
-        };
+        });
         // References ("Ge 1:1-Ge 1:3") read the default Bible's books.
         DLLHT::InstallReferenceHooks();
         BibleFil::InstallNoteSetCatalogue();

@@ -43,7 +43,7 @@ protected:
         BibleFil::BibleCtl = new TBibleCtl;
         BibleFil::InstallNoteSetCatalogue();
         BibleDatServices::ResetHooks();
-        BibleDatServices::Hooks().IsValidCategory = [](int) { return true; };
+        BibleDatServices::Hooks().IsValidCategory.Set([](int) { return true; });
         CompileModule::Remembered() = CompileModule::TRememberedSettings();
         CompileModule::ResetHooks();
         CompileModule::Hooks().EditFile.Set([this](const QString &file, const QString &module) {

@@ -15,11 +15,11 @@ protected:
     {
         CatalogueTest::SetUp();
         BibleDatServices::ResetHooks();
-        BibleDatServices::Hooks().CurrentVersion = [this]() -> const TDBControl * { return &version; };
-        BibleDatServices::Hooks().ErrMsgRtn = [this](int id, const QString &argument) {
+        BibleDatServices::Hooks().CurrentVersion.Set([this]() -> const TDBControl * { return &version; });
+        BibleDatServices::Hooks().ErrMsgRtn.Set([this](int id, const QString &argument) {
             errors << QString::number(id) + " " + argument;
-        };
-        BibleDatServices::Hooks().IsValidCategory = [](int n) { return n == 10 || n == 20; };
+        });
+        BibleDatServices::Hooks().IsValidCategory.Set([](int n) { return n == 10 || n == 20; });
         version.SetModuleAbr("KJV");
         version.SetModuleCode(mcBible);
         version.SetCodePage(CDPG_Greek);

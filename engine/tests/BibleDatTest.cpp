@@ -19,10 +19,10 @@ protected:
         BibleDatServices::ResetHooks();
         BibleDat::ForgetReportedModules();
         auto &hooks = BibleDatServices::Hooks();
-        hooks.SignalContinue = [this](const QString &text) { messages << text; };
-        hooks.StartupLog = [this](const QString &text) { log << text; };
-        hooks.AddUnsupportedModule = [this](const QString &text) { unsupported += text; };
-        hooks.IsValidCategory = [](int n) { return n == 10 || n == 20 || n == 31; };
+        hooks.SignalContinue.Set([this](const QString &text) { messages << text; });
+        hooks.StartupLog.Set([this](const QString &text) { log << text; });
+        hooks.AddUnsupportedModule.Set([this](const QString &text) { unsupported += text; });
+        hooks.IsValidCategory.Set([](int n) { return n == 10 || n == 20 || n == 31; });
     }
     void TearDown() override
     {
@@ -327,11 +327,11 @@ TEST_F(BibleDatTest, MissingCompanionTriesTheLegacyLoader)
 {
     const QString a = Folder("legacy");
     QString asked;
-    BibleDatServices::Hooks().LoadLegacyVersion = [&](TDBControl &record, const QString &path) {
+    BibleDatServices::Hooks().LoadLegacyVersion.Set([&](TDBControl &record, const QString &path) {
         asked = path;
         record.SetModuleAbr("Old");
         return true;
-    };
+    });
     TDBControl loaded;
     EXPECT_TRUE(loaded.VersionLoad(a, a));
     EXPECT_EQ(asked, a);
@@ -475,7 +475,7 @@ TEST_F(BibleDatTest, BookAbbreviationsOfTheCurrentModule)
     TDBControl current = StandardBible();
     current.FVersionExt.Books.clear();
     current.FVersionExt.BookAbr.clear();
-    BibleDatServices::Hooks().CurrentVersion = [&]() -> const TDBControl * { return &current; };
+    BibleDatServices::Hooks().CurrentVersion.Set([&]() -> const TDBControl * { return &current; });
     EXPECT_EQ(BibleDat::BookAbrToBookName("1Sa"), "1 Samuel");
     EXPECT_EQ(BibleDat::BookAbrToBookName("Ge"), "Genesis");
     EXPECT_EQ(BibleDat::BookAbrToBookName("Xyz"), "Xyz");
@@ -496,10 +496,10 @@ TEST_F(BibleDatTest, HotTokenListing)
     TDBControl v = StandardBible();
     v.SetHotTokens(8, QString(QChar(0x1B)) + "x");
     QStringList saved;
-    BibleDatServices::Hooks().SaveDebugList = [&](const QString &name, const QStringList &lines) {
+    BibleDatServices::Hooks().SaveDebugList.Set([&](const QString &name, const QStringList &lines) {
         EXPECT_EQ(name, "HotWords.txt");
         saved = lines;
-    };
+    });
     const QStringList lines = v.To_String().split("\r\n");
     EXPECT_EQ(lines, saved);
     EXPECT_EQ(lines.mid(0, 4), QStringList({"King James Version", "", "HotTokens List", ""}));

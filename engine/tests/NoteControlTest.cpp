@@ -16,10 +16,10 @@ protected:
     {
         CatalogueTest::SetUp();
         BibleDatServices::ResetHooks();
-        BibleDatServices::Hooks().ErrMsgRtn = [this](int id, const QString &argument) {
+        BibleDatServices::Hooks().ErrMsgRtn.Set([this](int id, const QString &argument) {
             errors << QString::number(id) + " " + argument;
-        };
-        BibleDatServices::Hooks().IsValidCategory = [](int) { return true; };
+        });
+        BibleDatServices::Hooks().IsValidCategory.Set([](int) { return true; });
     }
     void TearDown() override
     {
@@ -229,8 +229,8 @@ TEST_F(NoteControlTest, CategoriesKeepTheDecimalTokens)
 TEST_F(NoteControlTest, UnknownCategoriesAreDroppedOnReadingAndTheRecordRoundTrips)
 {
     QStringList reported;
-    BibleDatServices::Hooks().SignalContinue = [&reported](const QString &text) { reported << text; };
-    BibleDatServices::Hooks().IsValidCategory = [](int category) { return category == 3 || category == 7; };
+    BibleDatServices::Hooks().SignalContinue.Set([&reported](const QString &text) { reported << text; });
+    BibleDatServices::Hooks().IsValidCategory.Set([](int category) { return category == 3 || category == 7; });
     TNoteControl loaded;
     ASSERT_TRUE(BibleFil::LoadNotesCtl(WriteControl({"ModuleAbr=Com", "Categories=1 003 7"}), loaded));
     EXPECT_EQ(loaded.Categories, TCategories({3, 7}));

@@ -16,7 +16,7 @@ protected:
     {
         CatalogueTest::SetUp();
         BibleDatServices::ResetHooks();
-        BibleDatServices::Hooks().IsValidCategory = [](int) { return true; };
+        BibleDatServices::Hooks().IsValidCategory.Set([](int) { return true; });
         BibleFil::FreeBibleCtl();
         BibleFil::BibleCtl = new TBibleCtl;
         BibleFil::InstallNoteSetCatalogue();

@@ -27,9 +27,9 @@ protected:
         bible.SetTotalChapters(1189);
         bible.SetTotalVerses(31102);
         auto &hooks = ModuleBookAccess::Hooks();
-        hooks.Current = [this]() -> const TModuleBookAccess * { return current; };
-        hooks.DefaultBible = [this]() -> const TModuleBookAccess * { return defaultBible; };
-        hooks.SetCurrentRef = [this](int b, int c, int v, int n) { ref = {b, c, v, n}; };
+        hooks.Current.Set([this]() -> const TModuleBookAccess * { return current; });
+        hooks.DefaultBible.Set([this]() -> const TModuleBookAccess * { return defaultBible; });
+        hooks.SetCurrentRef.Set([this](int b, int c, int v, int n) { ref = {b, c, v, n}; });
     }
     void TearDown() override { ModuleBookAccess::ResetHooks(); }
 
@@ -179,11 +179,11 @@ TEST_F(ReferencesTest, BookIdSelectsTheNamedModule)
     apocrypha.SetTotalBooks(17);
     TDBControlBookAccess apocryphaAccess(apocrypha);
     std::pair<int, int> asked;
-    ModuleBookAccess::Hooks().WithModule = [&](TNoteType type, TNotePtr ptr,
-                                              const std::function<void(const TModuleBookAccess *)> &work) {
+    ModuleBookAccess::Hooks().WithModule.Set([&](TNoteType type, TNotePtr ptr,
+                                                 const std::function<void(const TModuleBookAccess *)> &work) {
         asked = {int(type), ptr};
         work(&apocryphaAccess);
-    };
+    });
     EXPECT_EQ(DllMisc::BookId(VSN, 3, "Tob"), 2);
     EXPECT_EQ(asked, std::make_pair(int(VSN), 3));
     EXPECT_EQ(DllMisc::BookId(VSN, 3, "Jn"), 255);   // aliases are for Bibles only

@@ -127,7 +127,7 @@ void ReadComposite()
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     Fuzz::Start();
-    BibleDatServices::Hooks().IsValidCategory = [](int) { return true; };
+    BibleDatServices::Hooks().IsValidCategory.Set([](int) { return true; });
     BibleFil::BibleCtl = new TBibleCtl;
     BibleFil::InstallNoteSetCatalogue();
     DLLNotes::InitializationDLLNotes();

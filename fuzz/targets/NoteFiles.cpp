@@ -58,7 +58,7 @@ void ResetNotes()
 // note buffer, so that its map and note file are the program's own.
 void MakeSet()
 {
-    BibleDatServices::Hooks().IsValidCategory = [](int) { return true; };
+    BibleDatServices::Hooks().IsValidCategory.Set([](int) { return true; });
     BibleFil::BibleCtl = new TBibleCtl;
     BibleFil::InstallNoteSetCatalogue();
     DLLNotes::InitializationDLLNotes();

@@ -34,7 +34,7 @@ QString ImportFolder() { return Fuzz::Scratch() + QStringLiteral("Import/"); }
 
 void MakeSet()
 {
-    BibleDatServices::Hooks().IsValidCategory = [](int) { return true; };
+    BibleDatServices::Hooks().IsValidCategory.Set([](int) { return true; });
     BibleFil::BibleCtl = new TBibleCtl;
     BibleFil::InstallNoteSetCatalogue();
     DLLNotes::InitializationDLLNotes();

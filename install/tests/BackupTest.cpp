@@ -198,7 +198,7 @@ protected:
     {
         BackupTest::SetUp();
         BibleDatServices::ResetHooks();
-        BibleDatServices::Hooks().IsValidCategory = [](int) { return true; };
+        BibleDatServices::Hooks().IsValidCategory.Set([](int) { return true; });
         BibleFil::InstallNoteSetCatalogue();
         DLLNotes::ResetHooks();
         DLLNotes::Hooks().Now.Set([] { return QDateTime(QDate(2024, 5, 1), QTime(10, 30)); });

@@ -52,7 +52,7 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         BibleDatServices::ResetHooks();
-        BibleDatServices::Hooks().IsValidCategory = [](int) { return true; };
+        BibleDatServices::Hooks().IsValidCategory.Set([](int) { return true; });
         BibleFil::InstallNoteSetCatalogue();
         DLLNotes::ResetHooks();
         DLLNotes::InitializationDLLNotes();

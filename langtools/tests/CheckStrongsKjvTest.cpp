@@ -97,7 +97,7 @@ protected:
         QDir().mkpath(KyvTypes::UDPath);
         debug::InitializationDebug();
         BibleDatServices::ResetHooks();
-        BibleDatServices::Hooks().IsValidCategory = [](int) { return true; };
+        BibleDatServices::Hooks().IsValidCategory.Set([](int) { return true; });
         DLLNotes::ResetHooks();
         DLLNotes::InitializationDLLNotes();
         DLLHT::InstallReferenceHooks();

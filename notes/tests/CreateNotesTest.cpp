@@ -242,8 +242,8 @@ TEST_P(CreateNotesTest, DialogCreatesShowsRenamesAndRebuilds)
 TEST_P(CreateNotesTest, ABookKeepsTheCategoryCheckedForIt)
 {
     QStringList reports;
-    BibleDatServices::Hooks().IsValidCategory = [](int n) { return Msgs::IsValidCategory(n) >= 0; };
-    BibleDatServices::Hooks().SignalContinue = [&reports](const QString &text) { reports << text; };
+    BibleDatServices::Hooks().IsValidCategory.Set([](int n) { return Msgs::IsValidCategory(n) >= 0; });
+    BibleDatServices::Hooks().SignalContinue.Set([&reports](const QString &text) { reports << text; });
     const auto checkByTitle = [](QListWidget *list, const QString &title) {
         const QList<QListWidgetItem *> found = list->findItems(title, Qt::MatchExactly);
         if (found.size() == 1)

@@ -174,7 +174,7 @@ protected:
         savedUserData_ = KyvTypes::UDPath;
         KyvTypes::UDPath = KyvTest::ScratchDir(QStringLiteral("markup-user")) + QLatin1Char('/');
         BibleDatServices::ResetHooks();
-        BibleDatServices::Hooks().IsValidCategory = [](int) { return true; };
+        BibleDatServices::Hooks().IsValidCategory.Set([](int) { return true; });
         DLLNotes::ResetHooks();
         DLLNotes::InitializationDLLNotes();
         BibleFil::InstallNoteSetCatalogue();

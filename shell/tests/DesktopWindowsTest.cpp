@@ -374,7 +374,7 @@ TEST_F(DesktopWindowsTest, AModuleWhoseFolderIsGoneIsLeftOutOfTheDesktop)
 TEST_F(DesktopWindowsTest, ACommentaryWindowsHistoryStaysTheSameStartAfterStart)
 {
     BibleDatServices::ResetHooks();
-    BibleDatServices::Hooks().IsValidCategory = [](int) { return true; };
+    BibleDatServices::Hooks().IsValidCategory.Set([](int) { return true; });
     DLLNotes::ResetHooks();
     DLLNotes::InitializationDLLNotes();
     DispNote::ClearWindowPositions();

@@ -384,8 +384,8 @@ TEST_F(SysLibTest, TheSystemSetsCarryNoCategoryAndRaiseNoMessage)
 {
     // The program's own test: only the message file's numbers are categories.
     QStringList reports;
-    BibleDatServices::Hooks().IsValidCategory = [](int n) { return Msgs::IsValidCategory(n) >= 0; };
-    BibleDatServices::Hooks().SignalContinue = [&reports](const QString &text) { reports << text; };
+    BibleDatServices::Hooks().IsValidCategory.Set([](int n) { return Msgs::IsValidCategory(n) >= 0; });
+    BibleDatServices::Hooks().SignalContinue.Set([&reports](const QString &text) { reports << text; });
     CreateWordSet("OTW", false);
     Categorise("OTW");
     Rebuild();

@@ -118,9 +118,9 @@ protected:
         WinSys::SetStartupLogPath(root + "/");
         FServer::ResetServerState();
         FServer::InstallServiceHooks();
-        BibleDatServices::Hooks().CurrentVersion = []() -> const TDBControl * {
+        BibleDatServices::Hooks().CurrentVersion.Set([]() -> const TDBControl * {
             return DLLVrsn::MdsPtr ? DLLVrsn::MdsPtr->Version.get() : nullptr;
-        };
+        });
         FServer::ResetWindowHooks();
         FServer::WindowHooks().State.Set([this]() -> TMdiFormState * { return &state; });
         Catalogue("KJV", kjv, QString("King James Version, caf") + QChar(0xE9));

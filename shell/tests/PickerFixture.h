@@ -94,7 +94,7 @@ protected:
         if (!noteSets) {
             noteSets = true;
             BibleDatServices::ResetHooks();
-            BibleDatServices::Hooks().IsValidCategory = [](int) { return true; };
+            BibleDatServices::Hooks().IsValidCategory.Set([](int) { return true; });
             DLLNotes::ResetHooks();
             DLLNotes::InitializationDLLNotes();
             BibleFil::InstallNoteSetCatalogue();

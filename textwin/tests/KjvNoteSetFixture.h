@@ -22,7 +22,7 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         BibleDatServices::ResetHooks();
-        BibleDatServices::Hooks().IsValidCategory = [](int) { return true; };
+        BibleDatServices::Hooks().IsValidCategory.Set([](int) { return true; });
         DLLNotes::ResetHooks();
         DLLNotes::InitializationDLLNotes();
         DispNote::ClearWindowPositions();
