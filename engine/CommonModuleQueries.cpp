@@ -1,5 +1,7 @@
 #include "engine/CommonModuleQueries.h"
 
+#include "core/HookGroup.h"
+
 #include "core/Common.h"
 #include "core/DllMisc.h"
 #include "core/IOLibSignal.h"
@@ -23,19 +25,6 @@
 namespace Common {
 
 namespace {
-
-TModuleQueryHooks StandInHooks()
-{
-    TModuleQueryHooks hooks;
-    hooks.MenuBookNames = [] { return fmXref; };
-    hooks.MenuCaptions = [] { return fmXref; };
-    hooks.WindowTabModules = []() -> QStringList & {
-        static QStringList tabs;
-        return tabs;
-    };
-    hooks.SetTextBoxType = [](TTextBox) {};
-    return hooks;
-}
 
 // Runs Read on the catalogue entry of (NoteType, NotePtr) when there is
 // one; Otherwise when there is not. The selection is released either way.
@@ -88,11 +77,23 @@ DLLCalls::TStringTypes TargetsOf(TTextBox box)
 
 TModuleQueryHooks &ModuleQueryHooks()
 {
-    static TModuleQueryHooks hooks = StandInHooks();
+    static TModuleQueryHooks hooks;
     return hooks;
 }
 
-void ResetModuleQueryHooks() { ModuleQueryHooks() = StandInHooks(); }
+namespace {
+const Services::THookGroup ModuleQueryHooksGroup([] { ModuleQueryHooks(); });
+}
+
+void ResetModuleQueryHooks()
+{
+    TModuleQueryHooks &hooks = ModuleQueryHooks();
+    hooks.MenuBookNames.Reset();
+    hooks.MenuCaptions.Reset();
+    hooks.WindowTabModules.Reset();
+}
+
+QStringList &WindowTabModules() { return *ModuleQueryHooks().WindowTabModules(); }
 
 bool IsDevotional(TModuleCode code) { return code == mcDailyDevotional || code == mcDailyDevotionalMorningEvening; }
 
@@ -250,7 +251,7 @@ void ForgetWindowKindNames() { WindowKindNames().clear(); }
 
 int IsWindowTabModule(const QString &abbreviation)
 {
-    const QStringList &tabs = ModuleQueryHooks().WindowTabModules();
+    const QStringList &tabs = WindowTabModules();
     for (int i = 0; i < tabs.size(); ++i)
         if (BibleFil::CompareModuleAbr(tabs[i], abbreviation) == 0)
             return i;
@@ -263,7 +264,7 @@ void AddWindowTabModule(const QString &abbreviation, bool ask)
         return;
     if (ask && !Msgs::QueryMessage(Msgs::QueryAddModuleToShowTabsList, abbreviation))
         return;
-    ModuleQueryHooks().WindowTabModules().append(abbreviation);
+    WindowTabModules().append(abbreviation);
 }
 
 void RemoveWindowTabModule(const QString &abbreviation)
@@ -271,7 +272,7 @@ void RemoveWindowTabModule(const QString &abbreviation)
     const int at = IsWindowTabModule(abbreviation);
     if (at < 0)
         return;
-    QStringList &tabs = ModuleQueryHooks().WindowTabModules();
+    QStringList &tabs = WindowTabModules();
     tabs[at] = tabs.last();
     tabs.removeLast();
 }
@@ -322,7 +323,6 @@ bool HTXTBOX(TNoteType noteType, TNotePtr notePtr, TTextBox box, int fontSize, i
                               QStringLiteral(" Not Found"));
         return false;
     }
-    ModuleQueryHooks().SetTextBoxType(box);
     Services::TextWindowQueries.HTStrings(fontSize, fixedSize, false, noteType, notePtr);
     using namespace DLLCalls;
     TStringTypes targets = TargetsOf(box);
@@ -342,7 +342,6 @@ void HTPRT(TNoteType noteType, TNotePtr notePtr)
 {
     Services::TextWindowQueries.HTStrings(KyvTypes::Opt.GetFontSize(), KyvTypes::Opt.GetFixedFontSize(), false, noteType,
                                           notePtr);
-    ModuleQueryHooks().SetTextBoxType(tbPrint);
     DLLCalls::HTSelect(DLLCalls::Kinds({DLLCalls::stUnformattedPrinting}));
 }
 

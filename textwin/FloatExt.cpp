@@ -548,8 +548,7 @@ bool FirstTokenIs(const QString &line, const QString &token) { return DllMisc::T
 
 TFormatType MenuBookNames()
 {
-    const auto &hook = Common::ModuleQueryHooks().MenuBookNames;
-    return hook ? hook() : fmXref;
+    return Common::ModuleQueryHooks().MenuBookNames();
 }
 
 // The verse as a pop-up line; false when it could not be built.

@@ -25,7 +25,7 @@ protected:
             return;
         Common::ResetModuleQueryHooks();
         BibleDatServices::ResetHooks();
-        BibleDatServices::Hooks().IsValidCategory = [](int) { return true; };
+        BibleDatServices::Hooks().IsValidCategory.Set([](int) { return true; });
         BibleFil::InstallNoteSetCatalogue();
         DLLNotes::ResetHooks();
         DLLNotes::Hooks().Now.Set([] { return QDateTime(QDate(2024, 5, 1), QTime(10, 30)); });
@@ -328,7 +328,7 @@ TEST_F(ModuleQueriesTest, TitlesAndTabs)
     Common::AddWindowTabModule(QStringLiteral("D"), true);
     EXPECT_EQ(Common::IsWindowTabModule(QStringLiteral("c")), 2);
     Common::RemoveWindowTabModule(QStringLiteral("A"));
-    EXPECT_EQ(Common::ModuleQueryHooks().WindowTabModules(), (QStringList{"C", "B"}));
+    EXPECT_EQ(Common::WindowTabModules(), (QStringList{"C", "B"}));
     EXPECT_EQ(Common::IsWindowTabModule(QStringLiteral("D")), -1);
 
     const struct {

@@ -10,6 +10,7 @@
 #include "core/NeighbourServices.h"
 #include "core/VirtualKeys.h"
 #include "core/ui/VBUi.h"
+#include "engine/CommonModuleQueries.h"
 #include "search/ui/SearchUiInstall.h"
 #include "shell/CommandRouting.h"
 #include "shell/Desktop.h"
@@ -19,6 +20,7 @@
 #include "shell/ui/DesktopWindows.h"
 #include "shell/ui/DictionaryWindows.h"
 #include "shell/ui/ReconfigureUi.h"
+#include "shell/ui/ShellUiInstall.h"
 #include "textwin/TextWinStandIns.h"
 #include "textwin/ui/Clpbrd.h"
 #include "textwin/ui/DispNote.h"
@@ -500,6 +502,37 @@ TEST_F(QuorvelCommandsTest, AButtonsNoteLinkOpensTheNoteWindow)
     EXPECT_EQ(note->GetNoteNmbr(), John3v16);
     ASSERT_NE(note->MWPBox, nullptr);
     EXPECT_GE(note->MWPBox->FindText(QStringLiteral("a note"), 0), 0);
+}
+
+// References in titles follow the formats the user chose in the
+// preferences (or the desktop brought): a note window's title writes its
+// verse in the caption format, a verse's version label in the book-name
+// format.
+TEST_F(QuorvelCommandsTest, TitlesWriteReferencesInTheFormatsTheUserChose)
+{
+    Shell::InstallUiServices();
+    const TNotePtr commentary = Commentary();
+    const auto noteTitle = [&] {
+        form->OpenNote(QString(), NTS, commentary, John3v16, QString());
+        QApplication::processEvents();
+        TMdiChild *note = NoteWindow();
+        const QString title = note ? note->windowTitle() : QString();
+        MdiCTL::MdiCloseAll(true);
+        QApplication::processEvents();
+        return title;
+    };
+    struct TCase {
+        TFormatType BookNames, Captions;
+        const char *NoteReference, *VersionLabel;
+    };
+    for (const TCase &c : {TCase{fmXrefLong, fmXref, "<Joh 3:16@", "(KJV John 3:16)"},
+                           TCase{fmXref, fmXrefLong, "<John 3:16@", "(KJV Joh 3:16)"}}) {
+        SCOPED_TRACE(c.NoteReference);
+        form->MenuBookNames = c.BookNames;
+        form->MenuCaptions = c.Captions;
+        EXPECT_TRUE(noteTitle().contains(QLatin1String(c.NoteReference))) << noteTitle().toStdString();
+        EXPECT_EQ(Common::AddVersionNames(VSN, 0, {}, John3v16), QLatin1String(c.VersionLabel));
+    }
 }
 
 // Tab Window forgets the reading positions the note windows remembered.

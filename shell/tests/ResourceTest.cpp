@@ -76,8 +76,7 @@ protected:
         world.Open(KyvTest::ScratchDir("favourites"));
         savedAlternates = KyvTypes::AlternateVersions;
         KyvTypes::AlternateVersions.clear();
-        savedTabs = Common::ModuleQueryHooks().WindowTabModules;
-        Common::ModuleQueryHooks().WindowTabModules = [this]() -> QStringList & { return tabs; };
+        Common::ModuleQueryHooks().WindowTabModules.Set([this] { return &tabs; });
         for (const auto &[abbr, code] : std::initializer_list<std::pair<const char *, TModuleCode>>{
                  {"KJV", mcBible}, {"NST", mcNonStdBible}, {"ASV", mcBible}, {"Book", mcBook},
                  {"KYVDct", mcDictionary}, {"Dict", mcDictionary}, {"Daily", mcDailyDevotional}}) {
@@ -94,7 +93,7 @@ protected:
     }
     void TearDown() override
     {
-        Common::ModuleQueryHooks().WindowTabModules = savedTabs;
+        Common::ModuleQueryHooks().WindowTabModules.Reset();
         KyvTypes::AlternateVersions = savedAlternates;
         Resource::ResetHooks();
         world.Close();
@@ -123,7 +122,6 @@ protected:
 
     TEngineWorld world;
     TAltVersion savedAlternates;
-    std::function<QStringList &()> savedTabs;
     QStringList tabs;
 };
 

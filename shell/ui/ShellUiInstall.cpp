@@ -10,6 +10,7 @@
 #include "core/Services.h"
 #include "core/Colours.h"
 #include "core/WinSysLog.h"
+#include "engine/CommonModuleQueries.h"
 #include "shell/Desktop.h"
 #include "shell/DesktopLoad.h"
 #include "shell/ModuleDiscovery.h"
@@ -71,6 +72,11 @@ void InstallFrameQueries()
         return style == vsFrench || style == vsGerman ? static_cast<TVerseStyle>(style) : vsEnglish;
     });
     shell.NotePtrToStr.Set(&DesktopState::NotePtrToStr);
+    // Window titles, verse headings and note captions write references in
+    // the formats the user chose (Customise's preferences, the desktop);
+    // before there is a main window, in the formats a new one starts with.
+    Common::ModuleQueryHooks().MenuBookNames.Set([] { return State() ? State()->MenuBookNames : fmXrefLong; });
+    Common::ModuleQueryHooks().MenuCaptions.Set([] { return State() ? State()->MenuCaptions : fmXref; });
     shell.MainWindowRunNumber.Set([] { return State() ? int(State()->RunNumber) : -1; });
     shell.GetScreenCharacteristicsValues.Set([](int width) {
         QString text;

@@ -430,7 +430,7 @@ TEST_P(MdicformCommandsTest, AStepInANoteSetWindowSetsUpItsAudioButton)
 
 TEST_P(MdicformCommandsTest, ThemesAndUserNoteOpenTheirNoteSetAtTheVerse)
 {
-    QStringList &tabs = Common::ModuleQueryHooks().WindowTabModules();
+    QStringList &tabs = Common::WindowTabModules();
     const QStringList savedTabs = tabs;
     tabs.clear();
     const TNotePtr themes = CreateSet(QStringLiteral("Themes"), mcThemes);

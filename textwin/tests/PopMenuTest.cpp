@@ -58,8 +58,8 @@ QStringList PopMenuTestCaptions(const QList<QAction *> &items)
 
 // The window tab list of the program without a main window, emptied after use.
 struct TPopMenuTestTabs {
-    explicit TPopMenuTestTabs(const QStringList &tabs) { Common::ModuleQueryHooks().WindowTabModules() = tabs; }
-    ~TPopMenuTestTabs() { Common::ModuleQueryHooks().WindowTabModules().clear(); }
+    explicit TPopMenuTestTabs(const QStringList &tabs) { Common::WindowTabModules() = tabs; }
+    ~TPopMenuTestTabs() { Common::WindowTabModules().clear(); }
 };
 
 } // namespace
@@ -336,7 +336,7 @@ TEST_P(PopMenuTest, TheVersionSubmenuNeverListsTheWindowsOwnVersionAndOnlyTenTab
     // hidden and disabled, so a lookup stops at the filled ones.
     const QAction *first = child->var_popMenuVrsnList[0];
     tabs.clear();
-    Common::ModuleQueryHooks().WindowTabModules().clear();
+    Common::WindowTabModules().clear();
     BibleFil::BibleCtl->FindModule(QStringLiteral("V11"));
     BibleFil::BibleCtl->SetModuleSelected(false);
     BibleFil::BibleCtl->EndAccess();

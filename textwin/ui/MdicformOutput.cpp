@@ -36,8 +36,7 @@ bool ReversedText(const TMdiChild *child) { return Common::ReverseTextFlg(child-
 
 TFormatType MenuBookNames()
 {
-    const auto &hook = Common::ModuleQueryHooks().MenuBookNames;
-    return hook ? hook() : fmXref;
+    return Common::ModuleQueryHooks().MenuBookNames();
 }
 
 bool IsBibleKind(const TMdiChild *child)

@@ -29,7 +29,7 @@ namespace {
 
 bool IsBibleKind(TChildType kind) { return kind == ctXRF || kind == ctSCH || kind == ctVSN; }
 
-QStringList &TabModules() { return Common::ModuleQueryHooks().WindowTabModules(); }
+QStringList &TabModules() { return Common::WindowTabModules(); }
 
 bool SameAbbreviation(const QString &a, const QString &b) { return TStringList::CompareText(a, b) == 0; }
 
@@ -125,10 +125,10 @@ int FirstVisiblePosition(TMdiChild *child)
 
 void UseMainWindowTabList()
 {
-    Common::ModuleQueryHooks().WindowTabModules = []() -> QStringList & {
+    Common::ModuleQueryHooks().WindowTabModules.Set([] {
         static QStringList none;
-        return MdiForm ? MdiForm->WindowTabModules : none;
-    };
+        return MdiForm ? &MdiForm->WindowTabModules : &none;
+    });
 }
 
 int FillTabs(TMdiChild *Child)

@@ -420,7 +420,7 @@ bool FormControls_ResizeTabControl(QTabBar *TabControl, QWidget *Panel, int Widt
     const int oldWidth = Panel->width(), oldHeight = Panel->height(), oldTab = TabControl->height();
     Panel->resize(Width, Panel->height());
     int panelHeight = 0, tabHeight = 0;
-    if (MdiForm && MdiForm->ShowWindowTabs && !Common::ModuleQueryHooks().WindowTabModules().isEmpty()) {
+    if (MdiForm && MdiForm->ShowWindowTabs && !Common::WindowTabModules().isEmpty()) {
         // One row: the tab bar scrolls its tabs instead of wrapping them.
         tabHeight = TabHeight;
         panelHeight = TabHeight;

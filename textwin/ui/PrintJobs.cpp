@@ -365,8 +365,7 @@ void TPrintJobs::PrintXrefsForNoteBook(TNotePtr &Version, int Verse, int Version
         Version = Verse - VersionSwitchBase;
         return;
     }
-    const auto &menuBookNames = Common::ModuleQueryHooks().MenuBookNames;
-    if (!GetVerseText(Version, Verse, prt_buf, true, menuBookNames ? menuBookNames() : fmXref)) {
+    if (!GetVerseText(Version, Verse, prt_buf, true, Common::ModuleQueryHooks().MenuBookNames())) {
         ErrorFlg = true;
         Msgs::ErrMsgRtn(Msgs::ErrorPrintPassage, DLLCalls::VrsToRef(VSN, Version, Verse, fmXref));
         prt_buf.clear();
@@ -651,8 +650,7 @@ void TPrintJobs::PrintNote(TNoteType NoteType, TNotePtr NotePtr, int NoteNmbr, b
     }
     collect(int(sections.size()) - 1);
 
-    const auto &menuBookNames = Common::ModuleQueryHooks().MenuBookNames;
-    if (menuBookNames && menuBookNames() == fmXrefLong)
+    if (Common::ModuleQueryHooks().MenuBookNames() == fmXrefLong)
         Services::BuilderQueries.ExpandBookAbbreviations(note);
     QStringList lines;
     for (int i = 0; i < note.Count(); ++i)

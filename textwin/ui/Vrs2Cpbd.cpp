@@ -99,8 +99,7 @@ QList<int> Expanded(const QList<int> &list)
 
 TFormatType MenuBookNames()
 {
-    const auto &hook = Common::ModuleQueryHooks().MenuBookNames;
-    return hook ? hook() : fmXref;
+    return Common::ModuleQueryHooks().MenuBookNames();
 }
 
 } // namespace
