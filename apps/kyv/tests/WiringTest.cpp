@@ -14,7 +14,14 @@
 #include "shell/ShellCommands.h"
 #include "shell/ui/Quorvel.h"
 #include "testing/TestSupport.h"
+#include "core/ModuleBookAccess.h"
+#include "core/Msgs.h"
+#include "engine/BibleDatServices.h"
 #include "engine/BibleFil.h"
+#include "engine/CommonModuleQueries.h"
+#include "engine/DLLInit.h"
+#include "install/ui/Tstprint.h"
+#include "textwin/ui/PrintFraming.h"
 #include "install/InstallServices.h"
 #include "install/PDASync.h"
 #include "shell/DesktopLoad.h"
@@ -497,6 +504,39 @@ TEST_F(WiringTest, EachHookGroupAnswersAsItsRealRoutine)
              Services::RestoreQueries.FontLoad(module);
              return QFileInfo(KyvTypes::UDPath + QStringLiteral("Fonts/Probe.ttf")).isFile();
          }},
+        // What the engine reads of the main window and of its own routines.
+        {"TMdiForm.MenuBookNames, TMdiForm.MenuCaptions",
+         [&] {
+             form->MenuBookNames = fmXref;
+             form->MenuCaptions = fmXrefStandard;
+             const bool chosen = Common::ModuleQueryHooks().MenuBookNames() == fmXref &&
+                                 Common::ModuleQueryHooks().MenuCaptions() == fmXrefStandard;
+             form->MenuBookNames = fmXrefLong;
+             form->MenuCaptions = fmXrefLong;
+             return chosen && Common::ModuleQueryHooks().MenuBookNames() == fmXrefLong &&
+                    Common::ModuleQueryHooks().MenuCaptions() == fmXrefLong;
+         }},
+        {"TMdiForm.WindowTabModules", [&] { return &Common::WindowTabModules() == &form->WindowTabModules; }},
+        {"DLLHT.SetCurrentRef",
+         [&] {
+             const TRef saved = DLLInit::CurrentRef;
+             ModuleBookAccess::Hooks().SetCurrentRef(42, 3, 16, 26137);
+             const TRef set = DLLInit::CurrentRef;
+             DLLInit::CurrentRef = saved;
+             return set.book == 42 && set.chapter == 3 && set.verse == 16 && set.verse_no == 26137;
+         }},
+        {"BibleDat.AddUnsupportedModule, BibleDat.IsValidCategory",
+         [&] {
+             const QString saved = KyvTypes::UnsupportedModules;
+             BibleDatServices::Hooks().AddUnsupportedModule(QStringLiteral(" /probe/Module unsupported"));
+             const bool added = KyvTypes::UnsupportedModules.endsWith(QStringLiteral(" /probe/Module unsupported"));
+             KyvTypes::UnsupportedModules = saved;
+             const QList<int32_t> &categories = Msgs::LibraryCategories();
+             return added && !categories.isEmpty() && BibleDatServices::Hooks().IsValidCategory(categories.first()) &&
+                    !BibleDatServices::Hooks().IsValidCategory(-7);
+         }},
+        {"Tstprint.MakeCanvas",
+         [&] { return dynamic_cast<TPrinterCanvas *>(Tstprint::Hooks().MakeCanvas().get()) != nullptr; }},
         {"NoteSets.IsNoteHightlightModule",
          [&] {
              return Services::RestoreQueries.IsNoteHightlightModule(QStringLiteral("Notes")) &&
