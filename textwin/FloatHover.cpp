@@ -45,8 +45,7 @@ THooks::THooks()
                     if (QTimer *t = MainFormTimer(timer))
                         t->stop();
                 }),
-      WordLookupChecked("TMdiForm.OptionsFloatingWindowWordLookup", [] { return true; }),
-      IsProgressForm("Strtstat.IsProgressForm", [] { return Strtstat::IsProgressForm(); })
+      WordLookupChecked("TMdiForm.OptionsFloatingWindowWordLookup", [] { return true; })
 {
 }
 
@@ -97,7 +96,7 @@ bool MouseMoveRtn(QObject *Sender, QObject *Owner, TShiftState Shift, int X, int
         return false;
     }
     bool result = false;
-    if (IsFloatingWindowLookup(Shift) && !Hooks.IsProgressForm() && !Audio::IsAudioActive()) {
+    if (IsFloatingWindowLookup(Shift) && !Strtstat::IsProgressForm() && !Audio::IsAudioActive()) {
         const TCaret caret{X, Y, -1};
         s.FloatCaret = caret;
         // Any key or button still held cancels the hover.

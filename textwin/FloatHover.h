@@ -56,8 +56,6 @@ struct THooks {
     // A modal form is shown (a verse being read aloud is asked of the audio
     // Bible by name).
     Services::BoolHook IsModalForm{"VB.IsModalForm"};
-    // A progress window is up (by default the start-up status's answer).
-    Services::BoolHook IsProgressForm;
     // What lies under the pointer of Sender at (X, Y): 0 nothing, 1 the same
     // hypertext as last time, 2 new hypertext (FloatExt.IsFloatingHyperText).
     THook<int(QObject *Sender, THT &HT, TNoteType NoteType, TNotePtr NotePtr, int NoteNmbr)> Classify{

@@ -228,7 +228,6 @@ TEST_P(BasicEdMouseTest, HoverOverALinkOpensAPopupOfTheLinkedNote)
             hoverArmed = false;
     });
     FloatHover::Hooks.IsModalForm.Set([] { return false; });
-    FloatHover::Hooks.IsProgressForm.Set([] { return false; });
     FloatHover::Hooks.WordLookupChecked.Set([] { return false; });
     WindowClock::Advance(10000);
 
@@ -252,7 +251,7 @@ TEST_P(BasicEdMouseTest, HoverOverALinkOpensAPopupOfTheLinkedNote)
     for (Services::THookBase *hook :
          std::initializer_list<Services::THookBase *>{&FloatHover::Hooks.TimerRunning, &FloatHover::Hooks.TimerRestart,
                                                       &FloatHover::Hooks.TimerStop, &FloatHover::Hooks.IsModalForm,
-                                                      &FloatHover::Hooks.IsProgressForm, &FloatHover::Hooks.OpenPopup,
+                                                      &FloatHover::Hooks.OpenPopup,
                                                       &FloatHover::Hooks.ActiveForm, &FloatHover::Hooks.FocusForm,
                                                       &FloatHover::Hooks.SetHandCursor,
                                                       &FloatHover::Hooks.WordLookupChecked,

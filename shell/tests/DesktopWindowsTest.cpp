@@ -11,7 +11,6 @@
 #include "shell/ui/DesktopWindows.h"
 #include "textwin/tests/KjvEngine.h"
 #include "textwin/ui/MdiCTL.h"
-#include "textwin/ui/MdiChildHooks.h"
 #include "textwin/ui/Mdicform.h"
 #include "textwin/ui/RichBox.h"
 #include "textwin/ui/Tiling.h"
@@ -35,10 +34,26 @@
 
 #include <QApplication>
 #include <algorithm>
+#include <functional>
 #include <QImage>
 #include <QPixmap>
 
 namespace {
+
+// Calls back with each widget that is raised.
+class TRaiseWatch : public QObject {
+public:
+    explicit TRaiseWatch(std::function<void(QWidget *)> Raised) : raised_(std::move(Raised)) {}
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ZOrderChange && watched->isWidgetType())
+            raised_(static_cast<QWidget *>(watched));
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void(QWidget *)> raised_;
+};
 
 class DesktopWindowsTest : public TMainWindowTest {
 protected:
@@ -185,14 +200,17 @@ TEST_F(DesktopWindowsTest, UnderTheCustomCascadeReadWindowsAreKeptInsideTheAreaA
     for (int i = 0; i < MdiCTL::GetChildCount(); ++i)
         MdiCTL::GetChildren(i)->CloseFlg = true;
 
+    // Each raise of a text window, by the window's outer size at the time.
     QList<QSize> raised;
-    MdiChildHooks::Arrange.ChildBringToFront.Set([&](TMdiChild *child, const QString &trail) {
-        if (trail == QStringLiteral("Tiling.CustomCascadeSetWindowPosition"))
-            raised << Tiling::OuterGeometry(child->Frame()).size();
+    TRaiseWatch watch([&](QWidget *widget) {
+        for (int i = 0; i < MdiCTL::GetChildCount(); ++i)
+            if (MdiCTL::GetChildren(i)->Frame() == widget)
+                raised << Tiling::OuterGeometry(widget).size();
     });
+    qApp->installEventFilter(&watch);
     ASSERT_TRUE(DesktopLoad::EnvDeskTopLoad(Desktop::GetDeskTopPathAndFileName(form->DeskTopTitle), false));
     QApplication::processEvents();
-    MdiChildHooks::Arrange.ChildBringToFront.Reset();
+    qApp->removeEventFilter(&watch);
     ASSERT_EQ(MdiCTL::GetChildCount(), 2);
     QList<QRect> places;
     for (int i = 0; i < MdiCTL::GetChildCount(); ++i)
@@ -201,7 +219,11 @@ TEST_F(DesktopWindowsTest, UnderTheCustomCascadeReadWindowsAreKeptInsideTheAreaA
     // Places are the decorated windows' outer rectangles.
     EXPECT_EQ(places[0], QRect(a.L + 10, a.T + 10, 500, 300)) << "a window that fits stays";
     EXPECT_EQ(places[1], QRect(a.L + 300, a.T + a.H - 260, 420, 260)) << "moved up to the area's bottom";
-    EXPECT_EQ(raised, QList<QSize>({QSize(500, 300), QSize(420, 260)}));
+    // The cascade raises the larger window, then the smaller; the desktop's
+    // own active window may come to the front after that.
+    const qsizetype smaller = raised.lastIndexOf(QSize(420, 260));
+    ASSERT_GT(smaller, 0);
+    EXPECT_EQ(raised[smaller - 1], QSize(500, 300)) << "the larger is raised just before the smaller";
 }
 
 // At start-up the desktop is read before the main window has ever shown, so

@@ -14,7 +14,7 @@
 #include "shell/ui/PickerSupport.h"
 #include "textwin/ui/DispNote.h"
 #include "textwin/ui/MdiCTL.h"
-#include "textwin/ui/MdiChildHooks.h"
+#include "textwin/ui/Tiling.h"
 #include "textwin/ui/Mdicform.h"
 #include "textwin/ui/RichBox.h"
 
@@ -360,6 +360,6 @@ TMdiChild *TShowTopics::RefreshBox(bool NewWindowFlag, TChildType Kind, TNoteTyp
         return nullptr;
     target->NotePtr = Module;
     target->FormRefresh(Item);
-    MdiChildHooks::Arrange.ChildBringToFront(target, QStringLiteral("ShowTopics.RefreshBox"));
+    Tiling::ChildBringToFront(target, QStringLiteral("ShowTopics.RefreshBox"));
     return target;
 }

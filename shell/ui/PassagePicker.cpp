@@ -21,7 +21,7 @@
 #include "textwin/ui/DispNote.h"
 #include "textwin/ui/MdiCTL.h"
 #include "textwin/ui/RichBox.h"
-#include "textwin/ui/MdiChildHooks.h"
+#include "textwin/ui/Tiling.h"
 #include "textwin/ui/Mdicform.h"
 
 #include <QAbstractButton>
@@ -658,7 +658,7 @@ TMdiChild *TShowPass::RefreshBox(bool NewWindow, TChildType Kind, TNoteType Note
         target->SetVersionId(Module);
     target->NotePtr = Module;
     target->FormRefresh(Verse);
-    MdiChildHooks::Arrange.ChildBringToFront(target, QStringLiteral("ShowPass.RefreshBox"));
+    Tiling::ChildBringToFront(target, QStringLiteral("ShowPass.RefreshBox"));
     MdiCTL::MdiSync(target, Verse, true, NoteType, Module);
     return target;
 }

@@ -16,7 +16,7 @@
 #include "shell/FrameTimers.h"
 #include "textwin/FloatHover.h"
 #include "textwin/ui/MdiCTL.h"
-#include "textwin/ui/MdiChildHooks.h"
+#include "textwin/ui/Tiling.h"
 #include "textwin/ui/Mdicform.h"
 
 #include <QApplication>
@@ -178,7 +178,7 @@ void TMdiForm::BringFormToFront(int SenderKind, bool EditorFirst)
     if (EditorFirst && Services::NotesQueries.BasicEditorBringToFront())
         return;
     if (TMdiChild *child = MdiCTL::GetActiveChild())
-        MdiChildHooks::Arrange.ChildBringToFront(child, QStringLiteral("TMdiForm.BringFormToFront"));
+        Tiling::ChildBringToFront(child, QStringLiteral("TMdiForm.BringFormToFront"));
 }
 
 void TMdiForm::SetFocusOnMainMenuBar()
@@ -263,7 +263,7 @@ void TMdiForm::DisplayChange()
         WindowMaximized = false;
         WindowMaximizeRestore();
     } else {
-        MdiChildHooks::Arrange.TileWindow();
+        Tiling::TileWindow();
     }
 }
 
@@ -282,7 +282,7 @@ void TMdiForm::AppOnActivate()
         case 2:
             if (TMdiChild *child = MdiCTL::MdiCheck(active)) {
                 child->setFocus();
-                MdiChildHooks::Arrange.ChildBringToFront(child, QStringLiteral("TMdiForm.AppOnActivate"));
+                Tiling::ChildBringToFront(child, QStringLiteral("TMdiForm.AppOnActivate"));
             }
             break;
         default:

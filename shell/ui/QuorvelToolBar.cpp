@@ -21,6 +21,7 @@
 #include "shell/ui/IconsUi.h"
 #include "textwin/ui/MdiCTL.h"
 #include "textwin/ui/MdiChildHooks.h"
+#include "textwin/ui/Tiling.h"
 #include "textwin/ui/MdicformKeys.h"
 #include "textwin/ui/Mdicform.h"
 #include "core/NeighbourServices.h"
@@ -390,7 +391,7 @@ void TMdiForm::FormResize()
         KyvStyleWidth = ToolBarLayout::FormResizeValue(KyvStyleWidth, PreviousWindow.W);
         KyvStyleHeight = ToolBarLayout::FormResizeValue(KyvStyleHeight, PreviousWindow.H);
         KyvStyleNoteWidth = ToolBarLayout::FormResizeValue(KyvStyleNoteWidth, PreviousWindow.W);
-        MdiChildHooks::Arrange.TileWindow();
+        Tiling::TileWindow();
     }
     if (StatusLine)
         StatusLine->update();

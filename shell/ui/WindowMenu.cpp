@@ -14,6 +14,7 @@
 #include "shell/ui/ResourceUi.h"
 #include "textwin/ui/MdiCTL.h"
 #include "textwin/ui/MdiChildHooks.h"
+#include "textwin/ui/Tiling.h"
 #include "textwin/ui/Mdicform.h"
 #include "textwin/ui/MdicformKeys.h"
 #include "textwin/ui/MdicformLayout.h"
@@ -140,7 +141,7 @@ void ProjectorOn(TMdiForm &form, QAction *item, const QString &suffix)
     form.RunCommand(miWindowTileSingleWindow);
     for (const TChildType kind : {ctVSN, ctSCH, ctXRF})
         if (TMdiChild *first = FirstOfKind(kind)) {
-            MdiChildHooks::Arrange.ChildBringToFront(first, QStringLiteral("TMdiForm.ViewProjectorModeClick"));
+            Tiling::ChildBringToFront(first, QStringLiteral("TMdiForm.ViewProjectorModeClick"));
             break;
         }
     form.DesktopEndUpdate();

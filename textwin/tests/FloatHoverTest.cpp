@@ -5,6 +5,11 @@
 #include "textwin/Audio.h"
 #include "textwin/FloatExt.h"
 #include "textwin/FloatHover.h"
+#include "core/Msgs.h"
+#include "core/Strtstat.h"
+#include "core/WinSysLog.h"
+#include "core/tests/MessageFileFixture.h"
+#include "testing/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +23,47 @@
 namespace FloatHoverTestUnit {
 
 using FloatHover::ftHover;
+
+// A long job's progress window with one step under way: the start-up status
+// machinery on, its captions from a message file of the test's own, a view
+// that draws nothing.
+class TProgressStep {
+public:
+    explicit TProgressStep(const QString &Folder) : env_(Folder)
+    {
+        WinSys::SetStartupLogPath(Folder);
+        QStringList captions;
+        for (int i = 0; i < TInitializeCaptionsCount; ++i)
+            captions.append(QStringLiteral("Caption %1").arg(i));
+        captions.append(QStringLiteral("/*"));
+        const QString file = MsgsTest::WriteMessageFile(
+            Folder + QStringLiteral("Messages.Tst"),
+            MsgsTest::MessageFileLines({{Msgs::ControlInitialization, captions}}));
+        EXPECT_EQ(Msgs::LoadMessages(file, false), Msgs::lmLoaded);
+        Strtstat::SetViewFactory([] { return std::make_unique<TBlankView>(); });
+        Strtstat::InitializationStrtStat();
+        Strtstat::InitialStartupStatus();
+        Strtstat::ProgressFormBegin(cpLoadDesktop);
+    }
+    ~TProgressStep()
+    {
+        Strtstat::ProgressFormEnd(cpLoadDesktop);
+        Strtstat::FinalStartupStatus();
+        Strtstat::SetViewFactory(nullptr);
+        WinSys::SetStartupLogPath(QString());
+    }
+
+private:
+    struct TBlankView : Strtstat::TStartupStatusView {
+        void SetCaption(const QString &) override {}
+        void SetStatus(const QString &) override {}
+        void PrepareStep() override {}
+        void SetVisible(bool) override {}
+        void BringToFront() override {}
+        void SetBusyCursor(bool) override {}
+    };
+    MsgsTest::TMsgsEnvironment env_;
+};
 using FloatHover::ftBlock;
 using FloatHover::TextWindowHoverDelay;
 using FloatHover::TOpened;
@@ -87,7 +133,7 @@ protected:
         ResetState();
         clock = std::make_unique<TTestClock>();
         lookup = wordLookup = true;
-        modal = progress = false;
+        modal = false;
         Audio::State().AudioActive = false;
         failCreations = 0;
         focused = nullptr;
@@ -99,7 +145,6 @@ protected:
         Hooks.WordLookupChecked.Set([this] { return wordLookup; });
         Hooks.SetWordLookupChecked.Set([this](bool on) { wordLookup = on; });
         Hooks.IsModalForm.Set([this] { return modal; });
-        Hooks.IsProgressForm.Set([this] { return progress; });
         Hooks.ActiveForm.Set([this] { return &callerForm; });
         Hooks.FocusForm.Set([this](QObject *form) { focused = form; });
         // The link under the pointer is found by the pointer's x.
@@ -134,7 +179,7 @@ protected:
                                                           &Hooks.LookupChecked, &Hooks.SetLookupChecked,
                                                           &Hooks.WordLookupChecked, &Hooks.SetWordLookupChecked,
                                                           &Hooks.IsModalForm,
-                                                          &Hooks.IsProgressForm, &Hooks.Classify, &Hooks.OpenPopup,
+                                                          &Hooks.Classify, &Hooks.OpenPopup,
                                                           &Hooks.SetHandCursor, &Hooks.ActiveForm, &Hooks.FocusForm})
             hook->Reset();
     }
@@ -155,7 +200,7 @@ protected:
     QObject box, form, callerForm;
     QObject *focused = nullptr;
     QMap<int, QString> links;
-    bool lookup = true, wordLookup = true, modal = false, progress = false;
+    bool lookup = true, wordLookup = true, modal = false;
     int failCreations = 0;
     QList<qint64> shownAt;
     QList<int> shownCaret;
@@ -271,12 +316,17 @@ TEST_F(FloatHoverTest, AModalFormClosesAllAndBusyStatesArmNothing)
     EXPECT_TRUE(Stack().isEmpty());
     modal = false;
 
-    for (bool *busy : {&progress, &Audio::State().AudioActive}) {
-        *busy = true;
+    {
+        TProgressStep step(KyvTest::ScratchDir(QStringLiteral("hover-progress")) + QLatin1Char('/'));
+        ASSERT_TRUE(Strtstat::IsProgressForm());
         EXPECT_FALSE(Move(20));
         EXPECT_FALSE(clock->Running(ftHover));
-        *busy = false;
     }
+    ASSERT_FALSE(Strtstat::IsProgressForm());
+    Audio::State().AudioActive = true;
+    EXPECT_FALSE(Move(20));
+    EXPECT_FALSE(clock->Running(ftHover));
+    Audio::State().AudioActive = false;
     clock->Advance(5000);
     EXPECT_EQ(shownAt.size(), 1);
 }

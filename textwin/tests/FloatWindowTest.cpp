@@ -402,7 +402,6 @@ TEST_P(FloatWindowTest, ATextWindowsCtrlEnterAndPointerMovesArmThePopUps)
     QList<QPair<int, int>> restarts;
     hover.TimerRestart.Set([&](int timer, int ms) { restarts << qMakePair(timer, ms); });
     hover.TimerStop.Set([](int) {});
-    hover.IsProgressForm.Set([] { return false; });
     int answer = 2;
     QList<QObject *> asked;
     hover.Classify.Set([&](QObject *sender, THT &ht, TNoteType noteType, TNotePtr notePtr, int) {
@@ -450,7 +449,7 @@ TEST_P(FloatWindowTest, ATextWindowsCtrlEnterAndPointerMovesArmThePopUps)
     for (auto *h : std::initializer_list<Services::THookBase *>{&hover.LookupChecked, &hover.SetLookupChecked,
                                                                  &hover.WordLookupChecked, &hover.SetWordLookupChecked,
                                                                  &hover.TimerRunning, &hover.TimerRestart,
-                                                                 &hover.TimerStop, &hover.IsProgressForm})
+                                                                 &hover.TimerStop})
         h->Reset();
     Float::InstallFloat();
 }

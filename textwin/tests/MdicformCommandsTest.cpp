@@ -11,6 +11,7 @@
 #include "engine/DLLSrch.h"
 #include "textwin/ui/DispNote.h"
 #include "textwin/ui/MdicformCommands.h"
+#include "textwin/ui/MdicformKeys.h"
 #include "textwin/ui/MdicformToolBar.h"
 #include "textwin/ui/RichBox.h"
 #include "textwin/ui/WordCnt.h"
@@ -231,7 +232,7 @@ TEST_P(MdicformCommandsTest, ChoosingTheOldestHistoryEntryKeepsTheCurrentItemOne
 
     // Esc goes back to it.
     int key = VirtualKeys::VK_ESCAPE;
-    Cmd::Hooks.FormKeyDown(child, nullptr, key, TShiftState());
+    MdicformKeys::FormKeyDown(child, nullptr, key, TShiftState());
     EXPECT_EQ(child->GetNoteNmbr(), items[3]);
 
     // A tag outside the history changes nothing.

@@ -86,15 +86,24 @@ protected:
     void SetUp() override
     {
         KjvWindowFixture::SetUp();
-        MdicformKeys::Hooks.LookupWord.Set([this](TMdiChild *, const QString &key) {
-            lookups.append(key);
-            return true;
-        });
     }
 
     TMdiChild *Open(int verse) { return OpenKjvPassage(verse, made); }
 
-    QStringList lookups;
+    // The lookups since the last call: with the King James module alone no
+    // dictionary is installed, and each word looked up is answered with the
+    // notice that says how to add one.
+    int NewLookups()
+    {
+        int notices = 0;
+        for (const Platform::TDialogRequest &request : dialogs->Shown())
+            notices += request.Text == MdicformKeys::NoDictionaryText();
+        const int fresh = notices - lookupsSeen;
+        lookupsSeen = notices;
+        return fresh;
+    }
+
+    int lookupsSeen = 0;
 };
 
 TEST(MdicformLookupKeys, StrongsNumbersBecomeLookupKeys)
@@ -141,16 +150,16 @@ TEST_P(MdicformKeysTest, EnterOnAWordLooksItUpAndOnNoWordDoesNothing)
     const QPoint already = PointOfWord(box, QStringLiteral("already"));
     ASSERT_GE(already.x(), 0);
     Click(box, already);
-    EXPECT_TRUE(lookups.isEmpty()) << "one click looks nothing up while hypertext needs a double click";
+    EXPECT_EQ(NewLookups(), 0) << "one click looks nothing up while hypertext needs a double click";
+    ASSERT_EQ(box->GetWordAtCaret(false), QStringLiteral("already"));
     SendKey(box, Qt::Key_Return);
-    EXPECT_EQ(lookups, QStringList{QStringLiteral("already")});
+    EXPECT_EQ(NewLookups(), 1);
 
     // Past the end of the last line on screen there is no word.
-    lookups.clear();
     Click(box, QPoint(box->width() - 4, box->height() - 4));
     ASSERT_TRUE(box->GetWordAtCaret(false).trimmed().isEmpty());
     SendKey(box, Qt::Key_Return);
-    EXPECT_TRUE(lookups.isEmpty());
+    EXPECT_EQ(NewLookups(), 0);
 }
 
 TEST_P(MdicformKeysTest, TabFromTheLastWindowActivatesTheFirst)
@@ -170,35 +179,36 @@ TEST_P(MdicformKeysTest, TabFromTheLastWindowActivatesTheFirst)
 }
 
 // An open picture takes the window's keys; with two pictures open they used
-// to hand a key to each other without end.
+// to hand a key to each other without end. Escape (Ctrl+F4) closes a picture
+// window, so the window that took it is the one that is gone.
 TEST_P(MdicformKeysTest, WithTwoPictureWindowsAKeyChangesHandsAtMostOnce)
 {
     TMdiChild *passage = Open(John3v16);
-    TMdiChild *first = Make(ctIMG, 1, ntUndefined, -1);
-    TMdiChild *second = Make(ctIMG, 1, ntUndefined, -1);
+    QPointer<TMdiChild> first = Make(ctIMG, 1, ntUndefined, -1);
+    QPointer<TMdiChild> second = Make(ctIMG, 1, ntUndefined, -1);
     ASSERT_TRUE(passage && first && second);
-    QMap<TMdiChild *, int> received;
-    MdicformCommands::Hooks.FormKeyDown.Set([&](TMdiChild *child, QObject *sender, int &key, TShiftState shift) {
-        if (++received[child] > 3)
-            return; // the fault: the key goes round and round
-        MdicformKeys::FormKeyDown(child, sender, key, shift);
-    });
+    PassCloseDelay();
     const int verse = passage->GetNoteNmbr();
-    SendKey(passage->MWPBox, Qt::Key_PageDown, Qt::ControlModifier);
-    EXPECT_EQ(received.value(passage), 1);
-    EXPECT_EQ(received.value(first) + received.value(second), 1) << "one picture window takes it";
-    EXPECT_EQ(passage->GetNoteNmbr(), verse) << "the passage window leaves the key to the picture";
+    SendKey(passage->MWPBox, Qt::Key_F4, Qt::ControlModifier);
+    FlushDeletes();
+    EXPECT_EQ(int(first.isNull()) + int(second.isNull()), 1) << "one picture window takes it";
+    EXPECT_TRUE(MdiCTL::IsMdiChild(passage)) << "the passage window leaves the key to the picture";
+    EXPECT_EQ(passage->GetNoteNmbr(), verse);
 
-    received.clear();
-    int key = VirtualKeys::VK_NEXT;
-    MdicformCommands::Hooks.FormKeyDown(first, nullptr, key, TShiftState{ssCtrl});
-    EXPECT_EQ(received.value(first), 1);
-    EXPECT_EQ(received.value(second), 0) << "a picture window hands no key on";
+    QPointer<TMdiChild> left = first ? first : second;
+    QPointer<TMdiChild> third = Make(ctIMG, 1, ntUndefined, -1);
+    ASSERT_TRUE(left && third);
+    PassCloseDelay();
+    int key = VirtualKeys::VK_ESCAPE;
+    MdicformKeys::FormKeyDown(left, nullptr, key, TShiftState{});
+    FlushDeletes();
+    EXPECT_TRUE(left.isNull()) << "a picture window takes its own keys";
+    EXPECT_FALSE(third.isNull()) << "a picture window hands no key on";
 
-    received.clear();
-    SendKey(second, Qt::Key_Escape);
-    EXPECT_EQ(received.value(second), 1) << "a picture window takes its own keys";
-    EXPECT_EQ(received.value(first), 0);
+    SendKey(third, Qt::Key_Escape);
+    FlushDeletes();
+    EXPECT_TRUE(third.isNull()) << "a key sent to the picture window itself";
+    EXPECT_TRUE(MdiCTL::IsMdiChild(passage));
 }
 
 TEST_P(MdicformKeysTest, AClickPutsTheVerseInTheCaptionAndWithoutDoubleClicksActsAsOne)
@@ -211,25 +221,24 @@ TEST_P(MdicformKeysTest, AClickPutsTheVerseInTheCaptionAndWithoutDoubleClicksAct
     Click(box, already);
     EXPECT_TRUE(child->FormCaption.contains(QStringLiteral("3:18"))) << child->FormCaption.toStdString();
     EXPECT_EQ(child->GetNoteNmbr(), John3v16 + 2);
-    EXPECT_TRUE(lookups.isEmpty());
+    EXPECT_EQ(NewLookups(), 0);
 
     Click(box, already, QEvent::MouseButtonDblClick);
-    EXPECT_EQ(lookups, QStringList{QStringLiteral("already")}) << "a double click looks the word up";
+    EXPECT_EQ(box->GetWordAtCaret(false), QStringLiteral("already"));
+    EXPECT_EQ(NewLookups(), 1) << "a double click looks the word up";
 
-    lookups.clear();
     MdicformKeys::Hooks.DoubleClickFlg.Set([] { return false; });
     Click(box, already);
-    EXPECT_EQ(lookups, QStringList{QStringLiteral("already")}) << "one click acts as a double click";
+    EXPECT_EQ(NewLookups(), 1) << "one click acts as a double click";
 
     // A right click opens the menu and looks nothing up.
-    lookups.clear();
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(already), QPointF(box->mapToGlobal(already)),
                       Qt::RightButton, Qt::RightButton, Qt::NoModifier);
     QCoreApplication::sendEvent(box, &press);
     QMouseEvent release(QEvent::MouseButtonRelease, QPointF(already), QPointF(box->mapToGlobal(already)),
                         Qt::RightButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(box, &release);
-    EXPECT_TRUE(lookups.isEmpty());
+    EXPECT_EQ(NewLookups(), 0);
 }
 
 TEST_P(MdicformKeysTest, CaptionsShowSynchronisationScreenReaderMarksAndTheZOrder)
@@ -435,7 +444,7 @@ TEST_P(MdicformLookupTest, AStrongsNumberInACommentaryNoteGoesToTheLexiconOfItsT
         ASSERT_NE(notes, nullptr);
         ASSERT_EQ(notes->GetNoteNmbr(), c.verse);
         const QList<TMdiChild *> before = NotesWindows();
-        ASSERT_TRUE(MdicformKeys::Hooks.LookupWord(notes, QStringLiteral("26")));
+        ASSERT_TRUE(MdicformKeys::LookupWord(notes, QStringLiteral("26")));
         QList<TMdiChild *> opened;
         for (TMdiChild *child : NotesWindows())
             if (!before.contains(child))

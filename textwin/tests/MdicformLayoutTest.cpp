@@ -9,7 +9,6 @@
 
 namespace MdicformLayoutTestUnit {
 
-using namespace MdiChildHooks;
 
 class MdicformLayoutTest : public MdiFixture {
 protected:
@@ -18,7 +17,6 @@ protected:
         MdiFixture::SetUp();
         host->EnvLoaded = true;
         Services::TextWindowQueries.GetWindowChildSize.Set([this](const QString &) { return area; });
-        Arrange.TileWindow.Set([this] { ++tiled; });
     }
 
     // Resizes the window as the user does, by its frame; sizes are outer
@@ -30,7 +28,6 @@ protected:
     }
 
     WinSys::TWindow area{0, 0, 800, 600};
-    int tiled = 0;
 };
 
 TEST_P(MdicformLayoutTest, TheDefaultLayoutRemembersTheHeightTheUserGaveABibleOrNotesWindow)
@@ -40,7 +37,8 @@ TEST_P(MdicformLayoutTest, TheDefaultLayoutRemembersTheHeightTheUserGaveABibleOr
     ResizeTo(passage, 700, area.H / 2);
     EXPECT_EQ(Tiling::OuterGeometry(passage->Frame()).height(), area.H / 2);
     EXPECT_EQ(host->DefaultHeight, area.H / 2) << "a Bible window's height is the default height";
-    EXPECT_GT(tiled, 0) << "the windows are tiled again";
+    EXPECT_EQ(Tiling::OuterGeometry(passage->Frame()).width(), Tiling::GetWindowChildSize(QStringLiteral("test")).W)
+        << "the windows are tiled again: the passage spans the child area";
 
     TMdiChild *notes = Make(ctNTS, 1, NTS, 0);
     ResizeTo(notes, 700, 200);

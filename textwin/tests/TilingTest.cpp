@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPainter>
 
 namespace TilingTestUnit {
@@ -28,19 +29,20 @@ bool Same(const WinSys::TWindow &a, const WinSys::TWindow &b)
     return a.L == b.L && a.T == b.T && a.W == b.W && a.H == b.H;
 }
 
-// Records each raise of the widget it watches.
+// Records each raise of the widget it watches under the widget's name.
 class TZOrderWatch : public QObject {
 public:
-    explicit TZOrderWatch(QStringList &Order) : order_(Order) {}
+    TZOrderWatch(QStringList &Order, QString Name) : order_(Order), name_(std::move(Name)) {}
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::ZOrderChange)
-            order_ << QStringLiteral("player");
+            order_ << name_;
         return QObject::eventFilter(watched, event);
     }
 
 private:
     QStringList &order_;
+    QString name_;
 };
 
 class TilingTest : public MdiFixture {
@@ -164,11 +166,14 @@ TEST_P(TilingTest, ArrangingIgnoresCallsMadeWhileItRuns)
     host->MdiWinState = wsHorizontal;
     Make();
     Make();
+    // The main window's tab button is told at the start of each arranging:
+    // a call made from there, while the arranging runs, is ignored.
     int runs = 0;
-    Tiling::MainFrame().EnableTabWindowButton.Set([&](bool) { ++runs; });
-    MdiChildHooks::Arrange.ChildBringToFront.Set([&](TMdiChild *, const QString &) {
+    Tiling::MainFrame().EnableTabWindowButton.Set([&](bool) {
+        ++runs;
         EXPECT_TRUE(Tiling::IsTiling());
-        Tiling::TileWindow();
+        if (runs < 3)
+            Tiling::TileWindow();
     });
     Tiling::TileWindow();
     EXPECT_EQ(runs, 1);
@@ -245,13 +250,11 @@ TEST_P(TilingTest, OfTwoEqualWindowsTheFartherEndsOnTop)
     TMdiChild *near = Make();
     Tiling::ChildSetBounds(far, {a.L + 120, a.T + 90, 300, 250});
     Tiling::ChildSetBounds(near, {a.L + 10, a.T + 10, 300, 250});
-    QList<TMdiChild *> raised;
-    MdiChildHooks::Arrange.ChildBringToFront.Set([&](TMdiChild *child, const QString &trail) {
-        if (trail == QStringLiteral("Tiling.CustomCascadeSetWindowPosition"))
-            raised << child;
-    });
+    ASSERT_EQ(Windows(), QList<TMdiChild *>({far, near})) << "the newer window starts on top";
     Tiling::CustomCascadeSetWindowPosition();
-    EXPECT_EQ(raised, QList<TMdiChild *>({near, far}));
+    EXPECT_EQ(Windows(), QList<TMdiChild *>({near, far}));
+    if (QMdiArea *area = MdiCTL::MdiArea())
+        EXPECT_EQ(static_cast<QWidget *>(area->subWindowList(QMdiArea::StackingOrder).constLast()), far->Frame());
 }
 
 // Leaving the custom cascade remembers a rectangle for every kind of window
@@ -297,17 +300,13 @@ TEST_P(TilingTest, PickingTheCustomCascadeAgainKeepsTheWindowsWhereTheyStand)
     Tiling::ChildSetBounds(large, largeRect);
     Tiling::ChildSetBounds(medium, mediumRect);
     QCoreApplication::processEvents();
-    QList<TMdiChild *> raised;
-    MdiChildHooks::Arrange.ChildBringToFront.Set([&](TMdiChild *child, const QString &trail) {
-        if (trail == QStringLiteral("Tiling.CustomCascadeSetWindowPosition"))
-            raised << child;
-    });
+    ASSERT_EQ(Windows(), QList<TMdiChild *>({small, large, medium}));
     Tiling::SetWindowMode(wsCustomCascade);
     EXPECT_EQ(host->MdiWinState, wsCustomCascade);
     EXPECT_TRUE(Same(Tiling::ChildBounds(small), smallRect)) << Show(Tiling::ChildBounds(small));
     EXPECT_TRUE(Same(Tiling::ChildBounds(large), largeRect)) << Show(Tiling::ChildBounds(large));
     EXPECT_TRUE(Same(Tiling::ChildBounds(medium), mediumRect)) << Show(Tiling::ChildBounds(medium));
-    EXPECT_EQ(raised, QList<TMdiChild *>({large, medium, small}));
+    EXPECT_EQ(Windows(), QList<TMdiChild *>({large, medium, small})) << "back to front";
 }
 
 // The tool bar follows the main window's switch, and the main window lays
@@ -342,14 +341,16 @@ TEST_P(TilingTest, TileMinimizedRaisesTheMinimisedWindows)
     minimised->Frame()->showMinimized();
     QCoreApplication::processEvents();
     MdiCTL::SetChildActive(active, QStringLiteral("test"));
-    QList<TMdiChild *> raised;
-    MdiChildHooks::Arrange.ChildBringToFront.Set([&](TMdiChild *child, const QString &trail) {
-        if (trail == QStringLiteral("Tiling.TileMinimized"))
-            raised << child;
-    });
+    QStringList raised;
+    TZOrderWatch watchMinimised(raised, QStringLiteral("minimised")), watchActive(raised, QStringLiteral("active"));
+    minimised->Frame()->installEventFilter(&watchMinimised);
+    active->Frame()->installEventFilter(&watchActive);
     Tiling::TileMinimized();
-    EXPECT_EQ(raised, QList<TMdiChild *>{minimised});
-    EXPECT_EQ(MdiCTL::ActiveMdiChildForm(), active);
+    minimised->Frame()->removeEventFilter(&watchMinimised);
+    active->Frame()->removeEventFilter(&watchActive);
+    EXPECT_EQ(raised.value(0), QStringLiteral("minimised"));
+    QWidget *focus = active->window()->focusWidget();
+    EXPECT_TRUE(focus == active || active->isAncestorOf(focus)) << "the active window has the focus back";
     minimised->Frame()->showNormal();
 }
 
@@ -360,22 +361,29 @@ TEST_P(TilingTest, ArrangingBringsTheMediaPlayerToTheFront)
 {
     AudioPlayer::SetPlayerFactory([] { return std::make_unique<TFakeAudioPlayer>(); });
     host->MdiWinState = wsHorizontal;
-    Make();
+    TMdiChild *other = Make();
     TMdiChild *active = Make();
     MdiCTL::SetChildActive(active, QStringLiteral("test"));
     MultiMedWindow::MultiMediaFormInit("/n/m00001.mp3", "");
     TMultiMedia *player = MultiMedWindow::MultiMediaInstance();
     ASSERT_NE(player, nullptr);
     QStringList order;
-    TZOrderWatch watch(order);
+    TZOrderWatch watch(order, QStringLiteral("player")), watchActive(order, QStringLiteral("active window")),
+        watchOther(order, QStringLiteral("other window"));
     player->installEventFilter(&watch);
-    MdiChildHooks::Arrange.ChildBringToFront.Set([&](TMdiChild *child, const QString &trail) {
-        if (trail == QStringLiteral("***Tiling.TileWindow"))
-            order << (child == active ? QStringLiteral("active window") : QStringLiteral("other window"));
-    });
+    active->Frame()->installEventFilter(&watchActive);
+    other->Frame()->installEventFilter(&watchOther);
     Tiling::TileWindow();
-    EXPECT_EQ(order, QStringList({"player", "active window"}));
+    // A window already on top of its siblings is not raised again.
+    ASSERT_FALSE(order.isEmpty());
+    EXPECT_EQ(order.first(), QStringLiteral("player"));
+    EXPECT_FALSE(order.contains(QStringLiteral("other window")));
+    EXPECT_EQ(Windows().constLast(), active);
+    if (QMdiArea *area = MdiCTL::MdiArea())
+        EXPECT_EQ(static_cast<QWidget *>(area->subWindowList(QMdiArea::StackingOrder).constLast()), active->Frame());
     player->removeEventFilter(&watch);
+    active->Frame()->removeEventFilter(&watchActive);
+    other->Frame()->removeEventFilter(&watchOther);
     MultiMedWindow::MultiMediaClose();
     AudioPlayer::ResetPlayer();
 }

@@ -13,6 +13,7 @@
 #include "textwin/ui/DispNote.h"
 #include "textwin/ui/DispTxt.h"
 #include "textwin/ui/MdiChildHooks.h"
+#include "textwin/ui/Tiling.h"
 #include "textwin/ui/Mdicform.h"
 #include "textwin/ui/RichBox.h"
 
@@ -57,7 +58,7 @@ bool BackOrClose(TMdiChild *child)
     }
     DispNote::DispNote_PopItemIntoWindow(child);
     child->FormRefresh(child->GetNoteNmbr());
-    MdiChildHooks::Arrange.ChildBringToFront(child, QStringLiteral("DispSrch_FormInit"));
+    Tiling::ChildBringToFront(child, QStringLiteral("DispSrch_FormInit"));
     return true;
 }
 

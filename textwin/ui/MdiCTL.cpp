@@ -5,7 +5,7 @@
 #include "core/NeighbourServices.h"
 #include "core/WinSysLog.h"
 #include "textwin/TextWinStandIns.h"
-#include "textwin/ui/MdiChildHooks.h"
+#include "textwin/ui/Tiling.h"
 #include "textwin/ui/Mdicform.h"
 #include "textwin/ui/RichBox.h"
 
@@ -165,7 +165,7 @@ void FocusChild(TMdiChild *Child, const QString &Trail)
 {
     if (!Child || !Child->IsLive())
         return;
-    MdiChildHooks::Arrange.ChildBringToFront(Child, Trail);
+    Tiling::ChildBringToFront(Child, Trail);
     QWidget *frame = Child->Frame();
     if (auto *sub = qobject_cast<QMdiSubWindow *>(frame)) {
         if (QMdiArea *area = sub->mdiArea())

@@ -2,14 +2,14 @@
 // What the text windows call of routines that are not theirs to call by
 // name: the search form (search/ui), the notes editor (notes/ui), the main
 // window's dictionary view, window list, icons and menu state (shell/ui), all
-// above this folder, and the picture loading, the tiling and the raising of a
-// window that their own units install with their start. Each is a named hook
-// (core/Services.h): its stand-in does what a window can live with until the
-// owner installs the real routine with Set(). The windows' own routines (the
-// pane logic of search/SrchXref.h, the note, list and passage displays, the
-// tool bar, tabs and pop-up menu, the fitting of a picture window, the placing
-// of a new window and its custom cascade, the audio Bible's state) are called
-// by their names.
+// above this folder, and the picture loading that its own unit installs with
+// its start. Each is a named hook (core/Services.h): its stand-in does what a
+// window can live with until the owner installs the real routine with Set().
+// The windows' own routines (the pane logic of search/SrchXref.h, the note,
+// list and passage displays, the tool bar, tabs and pop-up menu, the fitting
+// of a picture window, the arranging and raising of windows, the placing of a
+// new window and its custom cascade, the audio Bible's state) are called by
+// their names.
 #include "core/Services.h"
 
 #include <QString>
@@ -50,16 +50,12 @@ struct TDisplayHooks {
 extern TDisplayHooks Display;
 
 struct TArrangeHooks {
-    VoidHook TileWindow{"Tiling.TileWindow"};
-    // Activates the window in the registry and raises it.
-    THook<void(TMdiChild *, const QString &Trail)> ChildBringToFront;
     THook<void(TMdiChild *, TChildType, TNoteType)> LoadChildFormIcon{"Icons.LoadChildFormIcon"};
     THook<void(TMdiChild *, const QString &Caption)> WindowListAdd{"TMdiForm.WindowListAdd"};
     ChildHook WindowListDelete{"TMdiForm.WindowListDelete"};
     ChildHook ResourcesFormResize{"TMdiForm.ResourcesFormResize"};
     // Unstacks the dictionary view; true when its View Dictionary command is to run.
     THook<bool(bool)> FormUnStack{"Dctnry.FormUnStack"};
-    TArrangeHooks();
 };
 extern TArrangeHooks Arrange;
 

@@ -319,7 +319,7 @@ bool TMdiChild::FormInit(TChildType FormId_, const QString &NoteLang_, TNoteType
     if (FormId == ctIMG)
         DispImg::DispImg_FitToPicture(this);
     MdicformLayout::Form_Resize(this);
-    Arrange.ChildBringToFront(this, QStringLiteral("MdiChild.FormInit"));
+    Tiling::ChildBringToFront(this, QStringLiteral("MdiChild.FormInit"));
     CurrentHeight = height();
     CurrentWidth = width();
     ScrollLock = false;
@@ -615,8 +615,8 @@ void TMdiChild::FormClose()
         MdiCTL::SetActivateLock(false);
         if (ChildCallerZOrder != 0)
             if (TMdiChild *caller = MdiCTL::FindChildFormWithZOrder(ChildCallerZOrder))
-                Arrange.ChildBringToFront(caller, QStringLiteral("MdiCForm.FormClose"));
-        Arrange.TileWindow();
+                Tiling::ChildBringToFront(caller, QStringLiteral("MdiCForm.FormClose"));
+        Tiling::TileWindow();
     }
     Services::TextWindowQueries.HideAllFloatingWindows(QStringLiteral("MdiCForm.FormClose"));
     emit Closed(this);

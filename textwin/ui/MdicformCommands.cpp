@@ -112,10 +112,6 @@ void AppendToUserVerseList(int verse)
 
 TCommandHooks Hooks;
 
-TCommandHooks::TCommandHooks()
-    : FormKeyDown("MdiCform.FormKeyDown", &MdicformKeys::FormKeyDown)
-{
-}
 
 QAction *PopMenuItem(const TMdiChild *Child, const QString &Name)
 {
@@ -148,7 +144,7 @@ Msgs::THelpIds PopMenuHelpId(const TMdiChild *Child)
 void PopMenuShortCutExec(TMdiChild *Child, QObject *Sender, int Key, TShiftState Shift)
 {
     KeyRtns::KeyMoveCodes(Child->FormId, Child->NoteType, Key, Shift);
-    Hooks.FormKeyDown(Child, Sender, Key, Shift);
+    MdicformKeys::FormKeyDown(Child, Sender, Key, Shift);
 }
 
 void PopMenuNextClick(TMdiChild *Child, QObject *Sender)
@@ -197,7 +193,7 @@ void PopMenuWindowListClick(TMdiChild *Child, int Tag)
         state.removeAt(at);
     state.append(chosen);
     int key = VK_ESCAPE;
-    Hooks.FormKeyDown(Child, nullptr, key, TShiftState());
+    MdicformKeys::FormKeyDown(Child, nullptr, key, TShiftState());
 }
 
 // ------------------------------------------------------------------ display options

@@ -32,9 +32,6 @@ namespace MdicformCommands {
 using Services::THook;
 
 struct TCommandHooks {
-    // The window-level key handler (FormKeyDown, MdicformKeys.h): the window's
-    // own keys, then the key routine of the window's kind.
-    THook<void(TMdiChild *Child, QObject *Sender, int &Key, TShiftState Shift)> FormKeyDown;
     // The bookmark dialog (TBookMarks), shown modally over the window's
     // module, verse and remembered selection start.
     THook<void(const QString &Lang, TNoteType NoteType, TNotePtr NotePtr, int Verse, int SelStart)> BookMarks{
@@ -44,7 +41,6 @@ struct TCommandHooks {
     // The annotation window (TAnnotate), shown modally over a verse of a
     // Bible version; Background is the text box's colour (0xRRGGBB).
     THook<void(TNoteType NoteType, TNotePtr Version, int Verse, unsigned Background)> Annotate{"TAnnotate.ShowForm"};
-    TCommandHooks();
 };
 extern TCommandHooks Hooks;
 

@@ -191,42 +191,40 @@ QString NoDictionaryText()
 
 TInputHooks Hooks;
 
-TInputHooks::TInputHooks()
-    : LookupWord("MdiChild.Vrs_DblClick.Lookup", [](TMdiChild *child, const QString &lookupKey) {
-          THT ht;
-          bool found = DLLHT::NoteDictionary(ht, GrkHebText::RemoveAccentsAndVowelPoints(lookupKey));
-          if (!found)
-              // The link stands in the window's module and its current item
-              // (a bare Strong's number in an Old Testament note is Hebrew).
-              found = Common::HTPARSE(QStringLiteral("see definition ") + lookupKey, ht, child->NoteType,
-                                      child->NotePtr, child->GetNoteNmbr());
-          if (!found) {
-              if (!IsDictionaryInstalled())
-                  IOLib::SignalContinueInfo(NoDictionaryText());
-              return false;
-          }
-          if (ht.NotePtr < 0 && BibleFil::BibleCtl)
-              ht.NotePtr = BibleFil::BibleCtl->GetModuleDefault(ht.NoteType);
-          TMdiChild *notes = nullptr;
-          const bool reuse = MdiForm && (MdiForm->MdiWinState == wsKyvStyle || !MdiForm->NewWindowFlg);
-          if (reuse && MdiCTL::FindChild(ctNTS, ctNTS, {ht.NoteType}, notes, true) && notes) {
-              DispNote::DispNote_PushItem(notes);
-              notes->NoteLang = ht.NoteLang;
-              notes->NoteType = ht.NoteType;
-              notes->NotePtr = ht.NotePtr;
-              notes->SetNoteNmbr(ht.NoteNmbr);
-              notes->noteline = 0;
-              DispNote::DispNote_FormLoad(notes, ht.NoteLang, ht.NoteType, ht.NotePtr, ht.NoteNmbr, false);
-              MdicformTabs::ShowTabs(notes);
-              if (HasBox(notes))
-                  notes->MWPBox->HookRichBoxSetFocus(QStringLiteral("MdiChild.Vrs_DblClick"));
-              return true;
-          }
-          DLLHT::IsIndirectDictionary(ht, ht.NoteType, ht.NotePtr, ht.NoteNmbr);
-          MdiCTL::TB_Note(child, ht.NoteLang, ht.NoteType, ht.NotePtr, ht.NoteNmbr, ht.NoteModifier, false);
-          return true;
-      })
+bool LookupWord(TMdiChild *Child, const QString &LookupKey)
 {
+    THT ht;
+    bool found = DLLHT::NoteDictionary(ht, GrkHebText::RemoveAccentsAndVowelPoints(LookupKey));
+    if (!found)
+        // The link stands in the window's module and its current item
+        // (a bare Strong's number in an Old Testament note is Hebrew).
+        found = Common::HTPARSE(QStringLiteral("see definition ") + LookupKey, ht, Child->NoteType,
+                                Child->NotePtr, Child->GetNoteNmbr());
+    if (!found) {
+        if (!IsDictionaryInstalled())
+            IOLib::SignalContinueInfo(NoDictionaryText());
+        return false;
+    }
+    if (ht.NotePtr < 0 && BibleFil::BibleCtl)
+        ht.NotePtr = BibleFil::BibleCtl->GetModuleDefault(ht.NoteType);
+    TMdiChild *notes = nullptr;
+    const bool reuse = MdiForm && (MdiForm->MdiWinState == wsKyvStyle || !MdiForm->NewWindowFlg);
+    if (reuse && MdiCTL::FindChild(ctNTS, ctNTS, {ht.NoteType}, notes, true) && notes) {
+        DispNote::DispNote_PushItem(notes);
+        notes->NoteLang = ht.NoteLang;
+        notes->NoteType = ht.NoteType;
+        notes->NotePtr = ht.NotePtr;
+        notes->SetNoteNmbr(ht.NoteNmbr);
+        notes->noteline = 0;
+        DispNote::DispNote_FormLoad(notes, ht.NoteLang, ht.NoteType, ht.NotePtr, ht.NoteNmbr, false);
+        MdicformTabs::ShowTabs(notes);
+        if (HasBox(notes))
+            notes->MWPBox->HookRichBoxSetFocus(QStringLiteral("MdiChild.Vrs_DblClick"));
+        return true;
+    }
+    DLLHT::IsIndirectDictionary(ht, ht.NoteType, ht.NotePtr, ht.NoteNmbr);
+    MdiCTL::TB_Note(Child, ht.NoteLang, ht.NoteType, ht.NotePtr, ht.NoteNmbr, ht.NoteModifier, false);
+    return true;
 }
 
 // ------------------------------------------------------------------ keys
@@ -250,7 +248,7 @@ void MwpBoxKeyDown(TMdiChild *Child, int &Key, TShiftState Shift)
     if (Key != 0 &&
         !(box && Child->MWPBox->SimulateTextSelectionWithKeyboard(QStringLiteral("MdiChild.MwpBoxKeyDown"), Key,
                                                                    QtModifiersFromShiftState(Shift))))
-        MdicformCommands::Hooks.FormKeyDown(Child, nullptr, Key, given);
+        FormKeyDown(Child, nullptr, Key, given);
     if (window && HasBox(window))
         window->MWPBox->PaintRichBoxNow();
 }
@@ -285,7 +283,7 @@ void FormKeyDown(TMdiChild *Child, QObject *Sender, int &Key, TShiftState Shift)
     // a key on, so with two of them open a key changes hands at most once.
     if (Child->FormId != ctIMG)
         if (TMdiChild *image = OpenImageWindow(Child)) {
-            MdicformCommands::Hooks.FormKeyDown(image, Sender, Key, given);
+            FormKeyDown(image, Sender, Key, given);
             return;
         }
     if (Key == VK_F4 && Shift == TShiftState{ssCtrl}) {
@@ -507,7 +505,7 @@ bool Vrs_DblClick(TMdiChild *Child)
     const QString lookupKey = Common::ProcessGreekHebrewLookup(box->GetWordAtCaret(false));
     if (lookupKey.trimmed().isEmpty())
         return false;
-    return Hooks.LookupWord(Child, lookupKey);
+    return LookupWord(Child, lookupKey);
 }
 
 TVerseListArray SelectedFootnoteVerseToList(TMdiChild *Child)
@@ -576,7 +574,7 @@ private:
             if (onBox)
                 MwpBoxKeyDown(child, code, ShiftOfKey(key));
             else
-                MdicformCommands::Hooks.FormKeyDown(child, nullptr, code, ShiftOfKey(key));
+                FormKeyDown(child, nullptr, code, ShiftOfKey(key));
             return true;
         }
         case QEvent::KeyRelease: {

@@ -47,12 +47,6 @@ struct TInputHooks {
     // Ctrl+F6: the quick-study panel takes the focus when the main window
     // shows it; false when it is not shown.
     Services::BoolHook FocusQuickStudyPanel{"TMdiForm.Resources.SetFocus"};
-    // Looks the lookup key up as a dictionary entry (then as a "see
-    // definition" link in the window's module) and shows it; false when
-    // nothing was found, and when no dictionary is installed it says so and
-    // how to add one. The stand-in is the real lookup; tests watch it.
-    THook<bool(TMdiChild *Child, const QString &LookupKey)> LookupWord;
-    TInputHooks();
 };
 extern TInputHooks Hooks;
 
@@ -82,6 +76,10 @@ void TxtBoxClick(TMdiChild *Child);
 // True when the double click acted.
 bool TxtBox_DblClick(TMdiChild *Child);
 bool Vrs_DblClick(TMdiChild *Child);
+// Looks the lookup key up as a dictionary entry (then as a "see definition"
+// link in the window's module) and shows it; false when nothing was found,
+// and when no dictionary is installed it says so and how to add one.
+bool LookupWord(TMdiChild *Child, const QString &LookupKey);
 
 // ---- Lookup keys (the keys themselves: Common::ProcessGreekHebrewLookup)
 // The verses of the hypertext at the caret of the box, resolved against the

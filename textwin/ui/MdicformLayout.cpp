@@ -236,7 +236,7 @@ void Form_Resize(TMdiChild *Child)
         default:
             break;
         }
-        MdiChildHooks::Arrange.TileWindow();
+        Tiling::TileWindow();
     }
     InResize = false;
     Child->RefreshTimerTimer(false);

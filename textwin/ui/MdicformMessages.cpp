@@ -13,6 +13,7 @@
 #include "textwin/ui/DispNote.h"
 #include "textwin/ui/MdiCTL.h"
 #include "textwin/ui/MdiChildHooks.h"
+#include "textwin/ui/Tiling.h"
 #include "textwin/ui/MdicformCommands.h"
 #include "textwin/ui/MdicformLayout.h"
 #include "textwin/ui/MdicformPopup.h"
@@ -132,7 +133,7 @@ void TMdiChild::ReloadThreshholdLoad(uintptr_t WParam, intptr_t LParam)
         const int verse = int(LParam);
         DispNote::DispNote_PushItem(this);
         FormRefresh(verse);
-        Arrange.ChildBringToFront(this, QStringLiteral("MdiChild.CM_RichBoxReloadThreshholdLoad"));
+        Tiling::ChildBringToFront(this, QStringLiteral("MdiChild.CM_RichBoxReloadThreshholdLoad"));
         if (FormId == ctVSN)
             FormSync(verse);
     } else {
@@ -258,7 +259,7 @@ void TMdiChild::FormSetFocus(const QString &ID)
 {
     if (!isEnabled() || !Frame()->isVisible() || isActiveWindow())
         return;
-    Arrange.ChildBringToFront(this, QStringLiteral("MdiChild.FormSetFocus"));
+    Tiling::ChildBringToFront(this, QStringLiteral("MdiChild.FormSetFocus"));
     if (!isActiveWindow())
         Frame()->activateWindow();
     if (MWPBox)
@@ -278,7 +279,7 @@ void TMdiChild::PopMenuSyncScrollClick()
 void TMdiChild::RefreshTimerTimer(bool FromTimer)
 {
     if (FormId == ctIMG) {
-        Arrange.ChildBringToFront(this, QStringLiteral("MdiChild.RefreshTimerTimer"));
+        Tiling::ChildBringToFront(this, QStringLiteral("MdiChild.RefreshTimerTimer"));
         RefreshTimer->Stop();
         return;
     }
@@ -333,10 +334,10 @@ void TMdiChild::FrameStateChanged(Qt::WindowStates Old)
             }
         } else if ((now & Qt::WindowMinimized) && !(Old & Qt::WindowMinimized)) {
             Arrange.ResourcesFormResize(this);
-            Arrange.TileWindow();
+            Tiling::TileWindow();
         } else if ((Old & Qt::WindowMinimized) && !(now & Qt::WindowMinimized)) {
             Arrange.ResourcesFormResize(this);
-            Arrange.TileWindow();
+            Tiling::TileWindow();
         }
         PreviousWindowState = Frame()->windowState();
     });

@@ -18,6 +18,7 @@
 #include "textwin/ui/DispXref.h"
 #include "textwin/ui/MdiCTL.h"
 #include "textwin/ui/MdiChildHooks.h"
+#include "textwin/ui/Tiling.h"
 #include "textwin/ui/MwpCntrlBox.h"
 #include "textwin/ui/RichBox.h"
 
@@ -171,7 +172,7 @@ void TMdiChild::PaneHistoryBack()
     if (FormId == ctVSN && NoteType == VSN)
         SetVersionId(NotePtr);
     FormRefresh(FNoteNmbr);
-    Arrange.ChildBringToFront(this, QStringLiteral("DispTxt_FormKeyDown"));
+    Tiling::ChildBringToFront(this, QStringLiteral("DispTxt_FormKeyDown"));
     SyncScrollingDebounce(FNoteNmbr);
 }
 

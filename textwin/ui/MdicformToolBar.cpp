@@ -9,7 +9,7 @@
 #include "core/ui/CommonForms.h"
 #include "engine/CommonModuleQueries.h"
 #include "textwin/ui/MdicformTabs.h"
-#include "textwin/ui/MdicformCommands.h"
+#include "textwin/ui/MdicformKeys.h"
 #include "textwin/ui/Mdicform.h"
 #include "textwin/ui/RichBox.h"
 
@@ -388,7 +388,7 @@ void TBHistoryClick(TMdiChild *Child)
     if (!Child || !Child->PaneHasHistory())
         return;
     int key = VkEscape;
-    MdicformCommands::Hooks.FormKeyDown(Child, nullptr, key, TShiftState{});
+    MdicformKeys::FormKeyDown(Child, nullptr, key, TShiftState{});
     SetupWindowToolbarResize(Child);
 }
 

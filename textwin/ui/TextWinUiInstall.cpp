@@ -14,8 +14,6 @@
 #include "textwin/ui/Float.h"
 #include "textwin/ui/MdiCTL.h"
 #include "textwin/ui/MdiChildHooks.h"
-#include "textwin/ui/MdicformCommands.h"
-#include "textwin/ui/MdicformKeys.h"
 #include "textwin/ui/MdicformLayout.h"
 #include "textwin/ui/MdicformOutput.h"
 #include "textwin/ui/MdicformPopup.h"
@@ -36,10 +34,9 @@ namespace TextWin {
 namespace {
 
 // The hooks whose defaults are this folder's own routines and that tests
-// still replace (raising a window, the key and look-up handlers, the search
-// hits' reads, the tool bar's items): the program installs them by name, so
-// that the registry shows them as its own and a test double cannot stand for
-// them unseen.
+// still replace (the search hits' reads, the tool bar's items): the program
+// installs them by name, so that the registry shows them as its own and a
+// test double cannot stand for them unseen.
 template <typename... THooks>
 void InstallOwn(THooks &...hooks)
 {
@@ -48,12 +45,9 @@ void InstallOwn(THooks &...hooks)
 
 void InstallOwnRoutines()
 {
-    InstallOwn(MdiChildHooks::Arrange.ChildBringToFront);
     InstallOwn(DispSrch::SearchHitCalls.VerseSch,
                DispSrch::SearchHitCalls.VerseHit,
                DispSrch::SearchHitCalls.NeedsElimination);
-    InstallOwn(MdicformCommands::Hooks.FormKeyDown);
-    InstallOwn(MdicformKeys::Hooks.LookupWord, FloatHover::Hooks.IsProgressForm);
     Services::TextWindows.InitialPopRtns.Set(&poprtns::InitialPopRtns);
     Services::TextWindowQueries.CentreForm.Set([](QObject *form) {
         TextBox::CentreForm(qobject_cast<QWidget *>(form),

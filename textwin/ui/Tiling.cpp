@@ -6,7 +6,6 @@
 #include "platform/StringList.h"
 #include "textwin/ui/DispTxt.h"
 #include "textwin/ui/MdiCTL.h"
-#include "textwin/ui/MdiChildHooks.h"
 #include "textwin/ui/Mdicform.h"
 #include "textwin/ui/MdicformLayout.h"
 #include "textwin/ui/MdicformToolBar.h"
@@ -23,7 +22,6 @@
 
 namespace Tiling {
 
-using MdiChildHooks::Arrange;
 using TileGeometry::TTile;
 using TileGeometry::TTiles;
 
@@ -130,7 +128,7 @@ void RunLayout(TMdiChild *Only, Layout &&layout)
         SetWindowPosition();
 }
 
-void Raise(TMdiChild *Child, const QString &Trail) { Arrange.ChildBringToFront(Child, Trail); }
+void Raise(TMdiChild *Child, const QString &Trail) { ChildBringToFront(Child, Trail); }
 
 TileGeometry::TKyvStyleSizes KyvSizes()
 {
@@ -523,6 +521,14 @@ void TileToolBar()
 
 bool IsTiling() { return tilingNow; }
 
+void ChildBringToFront(TMdiChild *Child, const QString &Trail)
+{
+    if (!Child)
+        return;
+    MdiCTL::SetChildActive(Child, Trail + QStringLiteral("/Tiling.ChildBringToFront"));
+    Child->Frame()->raise();
+}
+
 void TileWindow()
 {
     if (tilingNow || !MdiForm)
@@ -789,7 +795,6 @@ TFrameHooks &MainFrame()
 
 void InstallTiling()
 {
-    Arrange.TileWindow.Set(&TileWindow);
     Services::TextWindowQueries.GetWindowChildSize.Set(&GetWindowChildSize);
     Services::TextWindowQueries.GetWindowSize.Set(&GetWindowSize);
     MdicformLayout::Hooks.UnScaleFormWidth.Set(&UnScaleFormWidth);

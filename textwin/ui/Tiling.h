@@ -69,6 +69,8 @@ int UnScaleFormLeft(int L);
 // the activation and resize events it causes) are ignored.
 void TileWindow();
 bool IsTiling();
+// Makes the window the active one in the window registry and raises it.
+void ChildBringToFront(TMdiChild *Child, const QString &Trail);
 // Places a newly made window; ZOrderLimit: only windows with a lower
 // z-order number count as older.
 void TileWindowNew(TMdiChild *Child, int ZOrderLimit);
