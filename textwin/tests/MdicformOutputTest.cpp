@@ -5,8 +5,10 @@
 #include "textwin/tests/KjvWindowFixture.h"
 
 #include "core/debug.h"
+#include "core/NeighbourServices.h"
 #include "textwin/TextWinInstall.h"
 #include "textwin/ui/Clpbrd.h"
+#include "textwin/ui/FormPrint.h"
 #include "textwin/ui/MdicformOutput.h"
 #include "textwin/ui/MdicformPopup.h"
 #include "textwin/ui/RichBox.h"
@@ -135,11 +137,32 @@ TEST_P(MdicformOutputTest, TheNotesEditorAsTargetGetsPlainText)
     EXPECT_TRUE(ClipboardRtf().isEmpty());
 }
 
-TEST_P(MdicformOutputTest, PrintHandsTheDialogTheWindowsKindRangeAndTitle)
+// The print dialog opens set up for the window: its kind, the module, the
+// range and the page title. The dialog is modal: the dialog layer's form
+// hook (which shows a form and waits) is the one seam that hands it to the
+// test instead of showing it.
+TEST_P(MdicformOutputTest, PrintOpensTheDialogWithTheWindowsKindRangeAndTitle)
 {
-    QList<MdicformOutput::TPrintRequest> requests;
-    MdicformOutput::Hooks.PrintDialog.Set(
-        [&requests](TMdiChild *, const MdicformOutput::TPrintRequest &request) { requests << request; });
+    struct TShown {
+        TPROpt kind;
+        TNotePtr module;
+        QString range, title;
+    };
+    QList<TShown> shown;
+    Services::CoreQueries.ShowForm.Set([&shown](QObject *form) -> QObject * {
+        auto *dialog = dynamic_cast<TPrinter *>(form);
+        EXPECT_NE(dialog, nullptr);
+        if (!dialog)
+            return nullptr;
+        const PrintJobs::TPrintJobs &jobs = dialog->Jobs;
+        const TNotePtrs modules = jobs.FormType == prHEB   ? jobs.HEB_NotePtrs
+                                  : jobs.FormType == prGRK ? jobs.GRK_NotePtrs
+                                                           : jobs.VSN_NotePtrs;
+        shown << TShown{jobs.FormType, modules.value(0, -1), dialog->P_RangeTxt->currentText(),
+                        dialog->P_PageTitle->currentText()};
+        delete dialog;
+        return nullptr;
+    });
     const TNotePtr hebrew = engine.AddBible(QStringLiteral("HEBLEX"), mcHebrew);
     const TNotePtr greek = engine.AddBible(QStringLiteral("GRKLEX"), mcGreek);
     TMdiChild *passage = Open(John3v16);
@@ -155,16 +178,17 @@ TEST_P(MdicformOutputTest, PrintHandsTheDialogTheWindowsKindRangeAndTitle)
         {Make(ctSCH, 1, VSN, 0), prXRF, ""},
     };
     for (const auto &c : cases) {
-        requests.clear();
+        shown.clear();
         ASSERT_EQ(c.window->GetNoteNmbr(), c.window == passage ? John3v16 : c.window->GetNoteNmbr());
         Menu(c.window, PopIndex::PopMenuPrintWindow);
-        ASSERT_EQ(requests.size(), 1) << c.range;
-        EXPECT_EQ(requests[0].FormType, c.kind) << c.range;
-        EXPECT_EQ(requests[0].Range, c.range);
-        EXPECT_EQ(requests[0].PageTitle, c.window->FormCaption) << c.range;
-        EXPECT_EQ(requests[0].NotePtr, c.window->NotePtr) << c.range;
+        ASSERT_EQ(shown.size(), 1) << c.range;
+        EXPECT_EQ(shown[0].kind, c.kind) << c.range;
+        EXPECT_EQ(shown[0].range, c.range);
+        EXPECT_EQ(shown[0].title, c.window->FormCaption) << c.range;
+        EXPECT_EQ(shown[0].module, c.window->NotePtr) << c.range;
     }
     EXPECT_TRUE(passage->FormCaption.contains("Joh 3:16")) << passage->FormCaption.toStdString();
+    Services::CoreQueries.ShowForm.Reset();
 }
 
 // Every saved line has at most 78 characters; a line that ends a paragraph

@@ -70,12 +70,14 @@ void InstallPrintDialog()
             return true;
         });
     Hooks.PasteIntoWordProcessor.Set([] { Clpbrd::ClipPasteIntoWordProcessor(); });
-    MdicformOutput::Hooks.PrintDialog.Set([](TMdiChild *Owner, const MdicformOutput::TPrintRequest &Request) {
-        auto *dialog = new TPrinter(Owner);
-        dialog->FormInit(Request.FormType, Request.NoteType, Request.NotePtr, Request.Range, Request.PageTitle,
-                         Request.VerseList, Request.Options, Request.AltVersions);
-        Services::CoreQueries.ShowForm(dialog);
-    });
+}
+
+void ShowPrintDialog(TMdiChild *Owner, const MdicformOutput::TPrintRequest &Request)
+{
+    auto *dialog = new TPrinter(Owner);
+    dialog->FormInit(Request.FormType, Request.NoteType, Request.NotePtr, Request.Range, Request.PageTitle,
+                     Request.VerseList, Request.Options, Request.AltVersions);
+    Services::CoreQueries.ShowForm(dialog);
 }
 
 } // namespace FormPrint

@@ -24,7 +24,12 @@ class QRadioButton;
 class QSpinBox;
 class QTabWidget;
 class QWidget;
+class TMdiChild;
 class TPrintCanvas;
+
+namespace MdicformOutput {
+struct TPrintRequest;
+}
 
 namespace FormPrint {
 
@@ -65,8 +70,11 @@ struct TPrintHooks {
 };
 extern TPrintHooks Hooks;
 
-// Makes the dialog the text windows' print command opens.
+// Installs the print canvas and the printing of other folders' reports.
 void InstallPrintDialog();
+// The print dialog of a text window's Print command, set up with Request and
+// shown modally over Owner.
+void ShowPrintDialog(TMdiChild *Owner, const MdicformOutput::TPrintRequest &Request);
 
 } // namespace FormPrint
 

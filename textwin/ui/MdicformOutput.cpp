@@ -17,13 +17,13 @@
 #include "textwin/ui/Clpbrd.h"
 #include "textwin/ui/DispImg.h"
 #include "textwin/ui/DispTxt.h"
+#include "textwin/ui/FormPrint.h"
 #include "textwin/ui/Mdicform.h"
 #include "textwin/ui/MwpCntrlBox.h"
 #include "textwin/ui/RichBox.h"
 
 namespace MdicformOutput {
 
-TOutputHooks Hooks;
 
 namespace {
 
@@ -260,7 +260,7 @@ void PopMenuPrintWindowClick(TMdiChild *Child, QObject *)
         PrintForm(Child);
         return;
     }
-    Hooks.PrintDialog(Child, PrintRequest(Child));
+    FormPrint::ShowPrintDialog(Child, PrintRequest(Child));
 }
 
 QStringList WindowRtfLines(const QStringList &MemoLines, int Width)

@@ -31,13 +31,6 @@ struct TPrintRequest {
     TAltVersion AltVersions;
 };
 
-// The print dialog these commands hand their work to; it does nothing until
-// the print form installs it.
-struct TOutputHooks {
-    // The print dialog, set up with Request and shown modally over Owner.
-    Services::THook<void(TMdiChild *Owner, const TPrintRequest &Request)> PrintDialog{"Print.TPrinter"};
-};
-extern TOutputHooks Hooks;
 
 void PopMenuCopyRTFClick(TMdiChild *Child, QObject *Sender);
 void PopMenuCopyAppendRTFClick(TMdiChild *Child, QObject *Sender);
