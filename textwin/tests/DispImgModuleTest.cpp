@@ -36,7 +36,6 @@ protected:
         KjvNoteSetFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        DispImg::InstallServices();
         Services::TextWindowQueries.GetWindowSize.Set([](const QString &) { return WinSys::TWindow{0, 0, 800, 600}; });
         Services::TextWindowQueries.GetWindowChildSize.Set(
             [](const QString &) { return WinSys::TWindow{0, 0, 800, 600}; });

@@ -5,6 +5,7 @@
 // word index and its verse-number path into the default note set.
 #include "core/CommonMarkup.h"
 #include "textwin/tests/KjvNoteSetFixture.h"
+#include "textwin/tests/TestPictures.h"
 
 #include "core/NeighbourServices.h"
 #include "platform/Dialogs.h"
@@ -89,6 +90,21 @@ protected:
     }
 
     TMdiChild *Open(int verse) { return OpenKjvPassage(verse, made); }
+
+    // A picture window over the one picture of a picture module.
+    TMdiChild *OpenPicture()
+    {
+        if (pictures < 0) {
+            pictures = engine.AddBible(QStringLiteral("PICA"), mcImages,
+                                       KyvTest::ScratchDir(QStringLiteral("keys-pictures")) + QLatin1Char('/'));
+            TestPictures::WriteModulePicture(pictures, 1, TestPictures::Picture(120, 90));
+        }
+        TMdiChild *picture = Make(ctIMG, 1, IMG, pictures);
+        EXPECT_EQ(picture->FormCaption, QStringLiteral("1 (PICA)")) << "the picture is shown";
+        return picture;
+    }
+
+    TNotePtr pictures = -1;
 
     // The lookups since the last call: with the King James module alone no
     // dictionary is installed, and each word looked up is answered with the
@@ -184,8 +200,8 @@ TEST_P(MdicformKeysTest, TabFromTheLastWindowActivatesTheFirst)
 TEST_P(MdicformKeysTest, WithTwoPictureWindowsAKeyChangesHandsAtMostOnce)
 {
     TMdiChild *passage = Open(John3v16);
-    QPointer<TMdiChild> first = Make(ctIMG, 1, ntUndefined, -1);
-    QPointer<TMdiChild> second = Make(ctIMG, 1, ntUndefined, -1);
+    QPointer<TMdiChild> first = OpenPicture();
+    QPointer<TMdiChild> second = OpenPicture();
     ASSERT_TRUE(passage && first && second);
     PassCloseDelay();
     const int verse = passage->GetNoteNmbr();
@@ -196,7 +212,7 @@ TEST_P(MdicformKeysTest, WithTwoPictureWindowsAKeyChangesHandsAtMostOnce)
     EXPECT_EQ(passage->GetNoteNmbr(), verse);
 
     QPointer<TMdiChild> left = first ? first : second;
-    QPointer<TMdiChild> third = Make(ctIMG, 1, ntUndefined, -1);
+    QPointer<TMdiChild> third = OpenPicture();
     ASSERT_TRUE(left && third);
     PassCloseDelay();
     int key = VirtualKeys::VK_ESCAPE;

@@ -12,6 +12,7 @@
 #include "engine/CommonModuleQueries.h"
 #include "engine/tests/EngineWorld.h"
 #include "testing/TestSupport.h"
+#include "textwin/tests/TestPictures.h"
 #include "textwin/ui/MdicformPopup.h"
 #include "textwin/ui/RichBox.h"
 #include "textwin/ui/poprtnsMenus.h"
@@ -25,7 +26,6 @@
 
 namespace PopMenuTestUnit {
 
-using namespace MdiChildHooks;
 using namespace PopIndex;
 
 namespace {
@@ -64,15 +64,14 @@ struct TPopMenuTestTabs {
 
 } // namespace
 
-// Windows over a catalogue of the test's own, without module files; the
-// picture loader is stood in.
+// Windows over a catalogue of the test's own, without module files but a
+// picture module's one picture.
 class PopMenuTest : public MdiFixture {
 protected:
     void SetUp() override
     {
         MdiFixture::SetUp();
         world.Open(KyvTest::ScratchDir(QStringLiteral("popmenu")));
-        Display.DispImg_FormInit.Set([](TMdiChild *) { return QStringLiteral("Picture"); });
         MdicformPopup::ForgetReportedMissingHandlers();
     }
     void TearDown() override
@@ -90,6 +89,16 @@ protected:
         child->N1->setVisible(true);
     }
     static bool MenuSetUp(TMdiChild *child) { return child->N1 && !child->N1->isVisible(); }
+
+    // A picture window over picture 1 of a picture module of the catalogue.
+    TMdiChild *MakePicture()
+    {
+        const TNotePtr pictures = PopMenuTestAdd(QStringLiteral("PICA"), mcImages);
+        TestPictures::WriteModulePicture(pictures, 1, TestPictures::Picture(120, 90));
+        TMdiChild *picture = Make(ctIMG, 1, IMG, pictures);
+        EXPECT_EQ(picture->FormCaption, QStringLiteral("1 (PICA)")) << "the picture is shown";
+        return picture;
+    }
 
     TEngineWorld world;
 };
@@ -402,7 +411,7 @@ TEST_P(PopMenuTest, NoVisibleItemLacksACommandAndAMissingOneIsLoggedOnce)
     QList<TMdiChild *> windows{Make(ctVSN, 1, VSN, kjv),     Make(ctXRF, 1, VSN, kjv),
                                Make(ctSCH, 1, VSN, kjv),     Make(ctNTS, 1, NTS, notes),
                                Make(ctNTS, 1, TPC, topics),  Make(ctNTS, 1, GRK, greek),
-                               Make(ctIMG, 1, IMG, 0)};
+                               MakePicture()};
     MdicformPopup::Queries.PowerUser.Set([] { return true; });
     for (TMdiChild *child : windows) {
         MdicformPopup::PopMenuSetup(child);
@@ -528,7 +537,7 @@ TEST_P(PopMenuTest, RefreshRebuildsTheMenusWhoseListsStillHoldTheirModules)
     TMdiChild *passage = Make(ctVSN, 1, VSN, kjv);
     passage->SetVersionId(kjv);
     TMdiChild *note = Make(ctNTS, 1, NTS, notes);
-    TMdiChild *picture = Make(ctIMG, 1, IMG, 0);
+    TMdiChild *picture = MakePicture();
     MdicformPopup::PopMenuSetup(passage);
     for (TMdiChild *child : {passage, note, picture})
         MarkMenu(child);

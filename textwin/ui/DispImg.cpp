@@ -7,7 +7,6 @@
 #include "engine/CommonModuleQueries.h"
 #include "engine/DLLCalls.h"
 #include "platform/Messages.h"
-#include "textwin/ui/MdiChildHooks.h"
 #include "textwin/ui/Mdicform.h"
 #include "textwin/ui/PrintFraming.h"
 #include "textwin/ui/TextBoxPlacement.h"
@@ -346,9 +345,5 @@ void DispImg_FitToPicture(TMdiChild *child)
     TextBox::CentreChild(child->Frame(), area);
 }
 
-void InstallServices()
-{
-    MdiChildHooks::Display.DispImg_FormInit.Set(&DispImg_FormInit);
-}
 
 } // namespace DispImg

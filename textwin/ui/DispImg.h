@@ -73,7 +73,4 @@ TChoosePrinter &ChoosePrinter();
 void DispImg_Print(QWidget *form);
 void DispImg_PrintAsIS(QWidget *form);
 
-// The image window's hooks (loading, copy and the two print commands).
-void InstallServices();
-
 } // namespace DispImg

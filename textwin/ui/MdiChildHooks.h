@@ -2,14 +2,13 @@
 // What the text windows call of routines that are not theirs to call by
 // name: the search form (search/ui), the notes editor (notes/ui), the main
 // window's dictionary view, window list, icons and menu state (shell/ui), all
-// above this folder, and the picture loading that its own unit installs with
-// its start. Each is a named hook (core/Services.h): its stand-in does what a
-// window can live with until the owner installs the real routine with Set().
-// The windows' own routines (the pane logic of search/SrchXref.h, the note,
-// list and passage displays, the tool bar, tabs and pop-up menu, the fitting
-// of a picture window, the arranging and raising of windows, the placing of a
-// new window and its custom cascade, the audio Bible's state) are called by
-// their names.
+// above this folder. Each is a named hook (core/Services.h): its stand-in does
+// what a window can live with until the owner installs the real routine with
+// Set(). The windows' own routines (the pane logic of search/SrchXref.h, the
+// note, list and passage displays, the tool bar, tabs and pop-up menu, the
+// loading and fitting of a picture window, the arranging and raising of
+// windows, the placing of a new window and its custom cascade, the audio
+// Bible's state) are called by their names.
 #include "core/Services.h"
 
 #include <QString>
@@ -30,8 +29,6 @@ struct TPaneHooks {
 extern TPaneHooks Pane;
 
 struct TDisplayHooks {
-    // Loads the picture; gives the caption it set.
-    THook<QString(TMdiChild *)> DispImg_FormInit{"DispImg.DispImg_FormInit"};
     // An index item (a dictionary index, Library false, or a library) goes to
     // the dictionary view instead of a text window: the view takes the item
     // and the main window's View Dictionary command runs.

@@ -302,7 +302,7 @@ bool TMdiChild::FormInit(TChildType FormId_, const QString &NoteLang_, TNoteType
         break;
     }
     case ctIMG:
-        FormCaption = Display.DispImg_FormInit(this);
+        FormCaption = DispImg::DispImg_FormInit(this);
         FormCaptionSet(FormCaption);
         break;
     }

@@ -5,7 +5,6 @@
 #include "core/Services.h"
 #include "textwin/ui/AudioReading.h"
 #include "textwin/FloatHover.h"
-#include "textwin/ui/DispImg.h"
 #include "textwin/ui/DispNote.h"
 #include "textwin/ui/DispSrch.h"
 #include "textwin/ui/Clpbrd.h"
@@ -81,7 +80,6 @@ void InstallUiServices()
     MediaAudioPlayer::Install();
     MultiMedWindow::InstallServices();
     AudioReading::InstallServices();
-    DispImg::InstallServices();
     Float::InstallFloat();
     // Read-me texts and other short texts open in the text viewer.
     Services::Common.ShowTextData.Set([](const QString &caption, const QString &text) {
