@@ -51,9 +51,7 @@ void ShowNoteSetStatus(const QString &Text)
 
 bool IsNoteSetInCatalogue(const QString &ModuleAbr)
 {
-    const bool known = BibleFil::BibleCtl && BibleFil::BibleCtl->FindModule(ModuleAbr);
-    if (BibleFil::BibleCtl)
-        BibleFil::BibleCtl->EndAccess();
+    const bool known = BibleFil::TModuleLookup(ModuleAbr, BibleFil::TModuleLookup::AnyEntry).Found();
     if (!known)
         LogNoteSetError(QStringLiteral("Note set not found: <") + ModuleAbr +
                         QStringLiteral(">: choose an installed note set"));
@@ -64,13 +62,15 @@ bool IsNoteSetInCatalogue(const QString &ModuleAbr)
 // reason in the log, when either is missing.
 bool FindFormatNoteSet(const QString &ModuleAbr, TNoteSetModule &Module)
 {
-    TBibleCtl *catalogue = BibleFil::BibleCtl;
-    if (!catalogue || !IsNoteSetInCatalogue(ModuleAbr))
+    if (!IsNoteSetInCatalogue(ModuleAbr))
         return false;
-    catalogue->FindModule(ModuleAbr);
-    Module.NoteType = catalogue->GetModuleNoteType();
-    Module.NotePtr = catalogue->GetModuleNotePtr();
-    catalogue->EndAccess();
+    {
+        const BibleFil::TModuleLookup entry(ModuleAbr, BibleFil::TModuleLookup::AnyEntry);
+        if (!entry)
+            return false;
+        Module.NoteType = entry->GetModuleNoteType();
+        Module.NotePtr = entry->GetModuleNotePtr();
+    }
     bool isDefault = false;
     Module.AssociatedBible = DLLCalls::GetAssociatedBibleVersion(Module.NoteType, Module.NotePtr, isDefault);
     if (Module.AssociatedBible < 0)

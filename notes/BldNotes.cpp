@@ -30,19 +30,18 @@ struct TSet {
 
 bool FindSet(const QString &name, TSet &set)
 {
-    TBibleCtl *catalogue = BibleFil::BibleCtl;
-    if (!catalogue || !catalogue->FindModule(name))
+    const BibleFil::TModuleLookup entry(name, BibleFil::TModuleLookup::AnyEntry);
+    if (!entry)
         return false;
-    set.path = catalogue->GetModulePath();
+    set.path = entry->GetModulePath();
     while (set.path.endsWith(QLatin1Char('/')))
         set.path.chop(1);
-    set.noteType = catalogue->GetModuleNoteType();
-    set.dbCode = catalogue->GetModuleDBCode();
-    set.controlFile = catalogue->GetModuleNoteControlFile(set.noteType);
-    set.radix = catalogue->GetModuleRadix() > 0 ? catalogue->GetModuleRadix() : 50;
+    set.noteType = entry->GetModuleNoteType();
+    set.dbCode = entry->GetModuleDBCode();
+    set.controlFile = entry->GetModuleNoteControlFile(set.noteType);
+    set.radix = entry->GetModuleRadix() > 0 ? entry->GetModuleRadix() : 50;
     const QString suffix = TBibleCtl::GetModuleSuffix(set.noteType);
     set.letter = suffix.isEmpty() ? QChar() : suffix.at(0);
-    catalogue->EndAccess();
     return true;
 }
 
@@ -104,11 +103,8 @@ bool UpdateRadix(const QString &Name, int Radix)
     control.Radix = Radix;
     if (!BibleFil::SaveNotesCtl(set.controlFile, control))
         return false;
-    TBibleCtl *catalogue = BibleFil::BibleCtl;
-    if (catalogue->FindModule(Name)) {
-        catalogue->SetModuleRadix(Radix);
-        catalogue->EndAccess();
-    }
+    if (const BibleFil::TModuleLookup entry(Name, BibleFil::TModuleLookup::AnyEntry); entry)
+        entry->SetModuleRadix(Radix);
     return true;
 }
 
@@ -217,9 +213,13 @@ bool RenameNoteModule(const QString &OldName, const QString &NewName)
     TBibleCtl *catalogue = BibleFil::BibleCtl;
     if (!catalogue)
         return false;
-    if (catalogue->FindModule(NewName)) {
-        const QString found = catalogue->GetModuleAbr();
-        catalogue->EndAccess();
+    bool taken = false;
+    QString found;
+    if (const BibleFil::TModuleLookup entry(NewName, BibleFil::TModuleLookup::AnyEntry); entry) {
+        taken = true;
+        found = entry->GetModuleAbr();
+    }
+    if (taken) {
         // Only a change of letter case renames a set onto its own name.
         if (NewName == OldName || found.compare(OldName, Qt::CaseInsensitive) != 0) {
             Msgs::ErrMsgRtn(Msgs::ErrorDuplicateNoteName, OldName);
@@ -261,12 +261,16 @@ bool RenameNoteModule(const QString &OldName, const QString &NewName)
             return failed();
         }
     }
-    if (catalogue->FindModule(OldName)) {
-        catalogue->SetModulePath(parent + NewName);
-        catalogue->SetModuleAbr(NewName);
+    bool renamed = false;
+    QString controlFile;
+    if (const BibleFil::TModuleLookup entry(OldName, BibleFil::TModuleLookup::AnyEntry); entry) {
+        renamed = true;
+        entry->SetModulePath(parent + NewName);
+        entry->SetModuleAbr(NewName);
         control.ModuleAbr = NewName;
-        const QString controlFile = catalogue->GetModuleNoteControlFile(set.noteType);
-        catalogue->EndAccess();
+        controlFile = entry->GetModuleNoteControlFile(set.noteType);
+    }
+    if (renamed) {
         BibleFil::SaveNotesCtl(controlFile, control);
         catalogue->InitialFastIndexing();
     }

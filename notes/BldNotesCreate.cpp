@@ -168,13 +168,14 @@ bool CreateNoteSet(TNoteControl &c, const QString &Path, QString &ModulePath)
     if (c.ModuleCode == mcLanguageTranslation && !IOLib::MakeDir(controlFolder + QStringLiteral("/Text")))
         IOLib::SignalContinue(QStringLiteral("TCreateNotes.CmdOKClick-Unable to create directory <") + controlFolder +
                               QStringLiteral("/Text>"));
-    if (!c.AssociatedBibleVersion.isEmpty() && catalogue->FindModule(c.AssociatedBibleVersion)) {
-        const QString biblePath = catalogue->GetModulePath();
-        catalogue->EndAccess();
-        Fonts::CopyTTFonts(biblePath, controlFolder);
-    } else {
-        catalogue->EndAccess();
+    bool bibleKnown = false;
+    QString biblePath;
+    if (const BibleFil::TModuleLookup bible(c.AssociatedBibleVersion, BibleFil::TModuleLookup::AnyEntry); bible) {
+        bibleKnown = true;
+        biblePath = bible->GetModulePath();
     }
+    if (bibleKnown)
+        Fonts::CopyTTFonts(biblePath, controlFolder);
     if (c.ModuleCode == mcLanguageTranslation)
         c.Radix = 4;
     ModulePath = parent + u'/' + name;
@@ -197,19 +198,20 @@ bool CreateNoteSet(TNoteControl &c, const QString &Path, QString &ModulePath)
         }
     }
     bool saved = false;
-    if (catalogue->FindModule(name)) {
-        catalogue->SetModulePath(ModulePath);
-        const QString controlFile = catalogue->GetModuleNoteControlFile(c.NoteType);
-        const TNotePtr notePtr = catalogue->GetModuleNotePtr();
-        catalogue->EndAccess();
+    bool registered = false;
+    QString controlFile;
+    TNotePtr notePtr = -1;
+    if (const BibleFil::TModuleLookup entry(name, BibleFil::TModuleLookup::AnyEntry); entry) {
+        registered = true;
+        entry->SetModulePath(ModulePath);
+        controlFile = entry->GetModuleNoteControlFile(c.NoteType);
+        notePtr = entry->GetModuleNotePtr();
+    }
+    if (registered) {
         saved = BibleFil::SaveNotesCtl(controlFile, c);
         const QString date = catalogue->GetModuleLastAccessDate(c.NoteType, notePtr);
-        if (catalogue->FindModule(name)) {
-            catalogue->SetModuleDate(date);
-            catalogue->EndAccess();
-        }
-    } else {
-        catalogue->EndAccess();
+        if (const BibleFil::TModuleLookup entry(name, BibleFil::TModuleLookup::AnyEntry); entry)
+            entry->SetModuleDate(date);
     }
     catalogue->FileSave(KyvTypes::UDPath);
     if (IsLibraryKind(c.ModuleCode))

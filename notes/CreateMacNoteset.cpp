@@ -52,14 +52,16 @@ struct TSource {
 
 bool FindSource(const QString &ModuleAbr, TSource &Source)
 {
-    TBibleCtl *catalogue = BibleFil::BibleCtl;
-    if (!catalogue || !catalogue->FindModule(ModuleAbr))
-        return false;
-    const bool compiled = catalogue->GetModuleDBCode() != dbText;
-    Source.Folder = WithSlash(catalogue->GetModuleNoteControlPath());
-    Source.NoteType = catalogue->GetModuleNoteType();
-    Source.NotePtr = catalogue->GetModuleNotePtr();
-    catalogue->EndAccess();
+    bool compiled;
+    {
+        const BibleFil::TModuleLookup entry(ModuleAbr, BibleFil::TModuleLookup::AnyEntry);
+        if (!entry)
+            return false;
+        compiled = entry->GetModuleDBCode() != dbText;
+        Source.Folder = WithSlash(entry->GetModuleNoteControlPath());
+        Source.NoteType = entry->GetModuleNoteType();
+        Source.NotePtr = entry->GetModuleNotePtr();
+    }
     if (compiled) {
         Log(QStringLiteral("Module not in text format"), miWarning);
         Source.OutputAbr = ModuleAbr;

@@ -340,9 +340,13 @@ bool IsWebSite(const QString &S)
 bool LoadUserIgnoreList(const QString &ModuleAbbreviation)
 {
     EnsureBuiltInAbbreviations();
-    if (!BibleFil::BibleCtl || !BibleFil::BibleCtl->FindModule(ModuleAbbreviation))
-        return false;
-    const QString path = QDir(BibleFil::BibleCtl->GetModuleNoteControlPath()).filePath(QStringLiteral("Ignore.Lst"));
+    QString path;
+    {
+        const BibleFil::TModuleLookup entry(ModuleAbbreviation, BibleFil::TModuleLookup::AnyEntry);
+        if (!entry)
+            return false;
+        path = QDir(entry->GetModuleNoteControlPath()).filePath(QStringLiteral("Ignore.Lst"));
+    }
     for (int i = 0; i < userIgnoreWordListModules->Count(); ++i)
         if ((*userIgnoreWordListModules)[i] == path)
             return false;

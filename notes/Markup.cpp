@@ -401,12 +401,9 @@ TNotePtr SystemMarkupNotePtr()
     if (IsSystemMarkupEntry(systemMarkupPtr))
         return systemMarkupPtr;
     systemMarkupPtr = -1;
-    TBibleCtl *catalogue = BibleFil::BibleCtl;
-    if (catalogue && catalogue->FindModule(SystemMarkupAbr)) {
-        if (catalogue->GetModuleNoteType() == NTS)
-            systemMarkupPtr = catalogue->GetModuleNotePtr();
-        catalogue->EndAccess();
-    }
+    if (const BibleFil::TModuleLookup entry(SystemMarkupAbr, BibleFil::TModuleLookup::AnyEntry);
+        entry && entry->GetModuleNoteType() == NTS)
+        systemMarkupPtr = entry->GetModuleNotePtr();
     return systemMarkupPtr;
 }
 
@@ -495,8 +492,7 @@ void CreateAnnotatedTextControlSet()
     TBibleCtl *catalogue = BibleFil::BibleCtl;
     if (!catalogue)
         return;
-    const bool present = catalogue->FindModule(SystemMarkupAbr);
-    catalogue->EndAccess();
+    const bool present = BibleFil::TModuleLookup(SystemMarkupAbr, BibleFil::TModuleLookup::AnyEntry).Found();
     if (!present) {
         TNoteControl control;
         BibleFil::InitNotesCtl(control);

@@ -24,12 +24,9 @@ QString Quoted(const QString &s) { return QLatin1Char('"') + s + QLatin1Char('"'
 // The set's notes per file from the catalogue; 50 when the set is unknown.
 int ModuleRadix(const QString &moduleAbr)
 {
-    TBibleCtl *catalogue = BibleFil::BibleCtl;
     int radix = 50;
-    if (catalogue && catalogue->FindModule(moduleAbr)) {
-        radix = catalogue->GetModuleRadix();
-        catalogue->EndAccess();
-    }
+    if (const BibleFil::TModuleLookup entry(moduleAbr, BibleFil::TModuleLookup::AnyEntry); entry)
+        radix = entry->GetModuleRadix();
     return radix > 0 ? radix : 50;
 }
 

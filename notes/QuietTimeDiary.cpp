@@ -53,16 +53,13 @@ struct TModule {
 TModule FindModule(const QString &Abbr)
 {
     TModule module;
-    TBibleCtl *catalogue = BibleFil::BibleCtl;
-    if (!catalogue || Abbr.isEmpty())
-        return module;
-    if (catalogue->FindModule(Abbr)) {
+    const BibleFil::TModuleLookup entry(Abbr, BibleFil::TModuleLookup::AnyEntry);
+    if (entry) {
         module.Found = true;
-        module.NoteType = catalogue->GetModuleNoteType();
-        module.NotePtr = catalogue->GetModuleNotePtr();
-        module.Code = catalogue->GetModuleCode();
+        module.NoteType = entry->GetModuleNoteType();
+        module.NotePtr = entry->GetModuleNotePtr();
+        module.Code = entry->GetModuleCode();
     }
-    catalogue->EndAccess();
     return module;
 }
 
@@ -109,10 +106,8 @@ bool CreateNoteSetControl(const QString &Folder, const QString &Name)
     const TNotePtr notePtr = catalogue->GetModuleNotePtr();
     catalogue->EndAccess();
     const QString date = catalogue->GetModuleLastAccessDate(NTS, notePtr);
-    if (catalogue->FindModule(Name)) {
-        catalogue->SetModuleDate(date);
-        catalogue->EndAccess();
-    }
+    if (const BibleFil::TModuleLookup entry(Name, BibleFil::TModuleLookup::AnyEntry); entry)
+        entry->SetModuleDate(date);
     catalogue->FileSave(KyvTypes::UDPath);
     try {
         Common::BldNoteMap(Name, 50, {}, Folder);
@@ -338,16 +333,17 @@ bool CreateQuietTimeDiary(const QString &CommentedModule, const QString &Folder,
 QString FindDevotionalDate(const QString &Devotional, const QDate &Today)
 {
     const QString none = QStringLiteral("NoteNmbr=1");
-    TBibleCtl *catalogue = BibleFil::BibleCtl;
-    if (!catalogue || Devotional.isEmpty() || !catalogue->FindModule(Devotional)) {
-        if (catalogue)
-            catalogue->EndAccess();
-        return none;
+    TNoteType noteType;
+    TNotePtr notePtr;
+    int index;
+    {
+        const BibleFil::TModuleLookup entry(Devotional, BibleFil::TModuleLookup::AnyEntry);
+        if (!entry)
+            return none;
+        noteType = entry->GetModuleNoteType();
+        notePtr = entry->GetModuleNotePtr();
+        index = entry->GetModuleIndex();
     }
-    const TNoteType noteType = catalogue->GetModuleNoteType();
-    const TNotePtr notePtr = catalogue->GetModuleNotePtr();
-    const int index = catalogue->GetModuleIndex();
-    catalogue->EndAccess();
     TStringList lines;
     if (!DLLNotes::NoteRead(noteType, notePtr, index, lines))
         return none;

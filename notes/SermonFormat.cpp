@@ -515,14 +515,13 @@ namespace {
 // on one line; empty when the version or the verse is missing.
 QString AuthorisedVersionVerse(const QString &Reference)
 {
-    TBibleCtl *catalogue = BibleFil::BibleCtl;
-    if (!catalogue)
-        return QString();
-    const bool found = catalogue->FindModule(QStringLiteral("AV"));
-    const TNoteType noteType = found ? catalogue->GetModuleNoteType() : ntUndefined;
-    const TNotePtr version = found ? catalogue->GetModuleNotePtr() : TNotePtrNone;
-    catalogue->EndAccess();
-    if (!found || noteType != VSN)
+    TNoteType noteType = ntUndefined;
+    TNotePtr version = TNotePtrNone;
+    if (const BibleFil::TModuleLookup entry(QStringLiteral("AV"), BibleFil::TModuleLookup::AnyEntry); entry) {
+        noteType = entry->GetModuleNoteType();
+        version = entry->GetModuleNotePtr();
+    }
+    if (noteType != VSN)
         return QString();
     const DLLCalls::TSavedModule saved;
     int first = 0, last = 0;

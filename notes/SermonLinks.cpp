@@ -60,16 +60,12 @@ QString TitleForLink(QString title)
 
 bool FindModule(const QString &abbr, TNoteType &noteType, TNotePtr &notePtr)
 {
-    TBibleCtl *catalogue = BibleFil::BibleCtl;
-    if (!catalogue)
-        return false;
-    const bool found = catalogue->FindModule(abbr);
-    if (found) {
-        noteType = catalogue->GetModuleNoteType();
-        notePtr = catalogue->GetModuleNotePtr();
+    const BibleFil::TModuleLookup entry(abbr, BibleFil::TModuleLookup::AnyEntry);
+    if (entry) {
+        noteType = entry->GetModuleNoteType();
+        notePtr = entry->GetModuleNotePtr();
     }
-    catalogue->EndAccess();
-    return found;
+    return entry.Found();
 }
 
 QString ExtractSermonNo(const QStringList &Lines)

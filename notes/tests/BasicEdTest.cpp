@@ -15,6 +15,7 @@
 #include "shell/ShellCommands.h"
 #include "textwin/ui/Clpbrd.h"
 #include "core/WinSysMessages.h"
+#include "engine/BibleFil.h"
 #include "engine/DLLNotes.h"
 #include "notes/ui/BasicEd.h"
 #include "notes/ui/MbCntrlMemo.h"
@@ -556,6 +557,7 @@ TEST_P(BasicEdTest, ConsolidatedNotesAreFoundInTheControlFolder)
     ASSERT_TRUE(consolidated.open(QIODevice::WriteOnly));
     consolidated.close();
     EXPECT_EQ(BasicEd::IsNoteConsolidated(QStringLiteral("Gsp")), QStringLiteral("Gsp.dat"));
+    EXPECT_EQ(BibleFil::BibleCtl->GetModuleHandle(), -1) << "the catalogue entry is given back";
     EXPECT_EQ(BasicEd::IsNoteConsolidated(QStringLiteral("Unknown")), QString());
     // A set without a file of its own falls back on the name before "_",
     // looked for in its own control folder.

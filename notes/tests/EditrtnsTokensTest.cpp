@@ -5,6 +5,7 @@
 
 #include "core/KyvTypes.h"
 #include "core/debug.h"
+#include "engine/BibleFil.h"
 #include "platform/StringList.h"
 #include "testing/TestSupport.h"
 #include "textwin/tests/KjvEngine.h"
@@ -197,6 +198,17 @@ TEST_F(EditrtnsIgnoreTest, ModuleListsLoadOnceAndStayForOthers)
     EXPECT_EQ(Check(QStringLiteral("as in henl. then more"), pair), -1);
     EXPECT_FALSE(LoadUserIgnoreList(QStringLiteral("NOSUCH")));
     EXPECT_EQ(UserIgnoreWordListModules()->Count(), 2);
+}
+
+TEST_F(EditrtnsIgnoreTest, LoadingAModuleListGivesTheCatalogueBack)
+{
+    // The first load reads the list; the second returns early as already
+    // loaded: neither leaves the module selected in the shared catalogue.
+    ASSERT_NE(BibleFil::BibleCtl, nullptr);
+    EXPECT_TRUE(LoadUserIgnoreList(QStringLiteral("HEN")));
+    EXPECT_EQ(BibleFil::BibleCtl->GetModuleHandle(), -1);
+    EXPECT_FALSE(LoadUserIgnoreList(QStringLiteral("HEN")));
+    EXPECT_EQ(BibleFil::BibleCtl->GetModuleHandle(), -1);
 }
 
 TEST_F(EditrtnsIgnoreTest, ShutDownWritesTheCollectedCandidates)

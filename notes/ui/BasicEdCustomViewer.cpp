@@ -18,12 +18,13 @@ QWidget *BasicEdCustomRtn(TBasicEditor *Editor)
 {
     if (!Editor || !Analytical::IsAnalytical(Editor->StdWS.NoteType, Editor->StdWS.NotePtr))
         return nullptr;
-    TBibleCtl *catalogue = BibleFil::BibleCtl;
-    if (!catalogue)
-        return nullptr;
-    const bool found = catalogue->FindModule(QLatin1String(AnalyticalCompareModule));
-    const TNotePtr notePtr = found ? catalogue->GetModuleNotePtr() : TNotePtrNone;
-    catalogue->EndAccess();
+    bool found = false;
+    TNotePtr notePtr = TNotePtrNone;
+    if (const BibleFil::TModuleLookup entry(QLatin1String(AnalyticalCompareModule), BibleFil::TModuleLookup::AnyEntry);
+        entry) {
+        found = true;
+        notePtr = entry->GetModuleNotePtr();
+    }
     QString header;
     TStringList lines;
     if (!found || !DLLNotes::NoteTextRead(NTS, notePtr, Editor->StdWS.NoteNmbr, header, lines))

@@ -293,11 +293,9 @@ QString EditFileFilter() { return QStringLiteral("(Text) |*.Exp;*.Dat;*.Doc;*.Lo
 
 QString IsNoteConsolidated(const QString &ModuleAbr)
 {
-    if (!BibleFil::BibleCtl || ModuleAbr.isEmpty())
-        return QString();
-    if (!BibleFil::BibleCtl->FindModule(ModuleAbr))
-        return QString();
-    const QString folder = BibleFil::BibleCtl->GetModuleNoteControlPath();
+    QString folder;
+    if (const BibleFil::TModuleLookup entry(ModuleAbr, BibleFil::TModuleLookup::AnyEntry); entry)
+        folder = entry->GetModuleNoteControlPath();
     if (folder.isEmpty())
         return QString();
     const QString name = Common::IsUserCompiledTextModuleName(ModuleAbr) ? ModuleAbr.mid(1) : ModuleAbr;

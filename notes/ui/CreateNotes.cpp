@@ -333,18 +333,14 @@ void TCreateNotes::LoadAssociatedModuleVersions(TModuleCode Code)
 
 bool TCreateNotes::IsExistingModule(const QString &Name, TModuleCode *Code, QString *ModulePath) const
 {
-    TBibleCtl *catalogue = BibleFil::BibleCtl;
-    if (!catalogue || Name.isEmpty())
-        return false;
-    const bool found = catalogue->FindModule(Name);
-    if (found) {
+    const BibleFil::TModuleLookup entry(Name, BibleFil::TModuleLookup::AnyEntry);
+    if (entry) {
         if (Code)
-            *Code = catalogue->GetModuleCode();
+            *Code = entry->GetModuleCode();
         if (ModulePath)
-            *ModulePath = catalogue->GetModulePath();
+            *ModulePath = entry->GetModulePath();
     }
-    catalogue->EndAccess();
-    return found;
+    return entry.Found();
 }
 
 void TCreateNotes::NoteTypesClick()
@@ -476,16 +472,14 @@ void TCreateNotes::NoteNameClick()
     TModuleCode code = mcUndefined;
     QString modulePath;
     if (IsExistingModule(name, &code, &modulePath)) {
-        TBibleCtl *catalogue = BibleFil::BibleCtl;
         QString controlFile;
         int radix = 50;
-        if (catalogue->FindModule(name)) {
+        if (const BibleFil::TModuleLookup entry(name, BibleFil::TModuleLookup::AnyEntry); entry) {
             if (Title->text().isEmpty())
-                Title->setText(catalogue->GetModuleTitle());
-            controlFile = catalogue->GetModuleNoteControlFile(catalogue->GetModuleNoteType());
-            radix = catalogue->GetModuleRadix();
+                Title->setText(entry->GetModuleTitle());
+            controlFile = entry->GetModuleNoteControlFile(entry->GetModuleNoteType());
+            radix = entry->GetModuleRadix();
         }
-        catalogue->EndAccess();
         Path->setText(modulePath);
         Path->setEnabled(false);
         associatedRow_ = -1;
@@ -589,21 +583,18 @@ void TCreateNotes::CmdOKClick()
 void TCreateNotes::CmdRebuildClick()
 {
     const QString name = NoteName->currentText().trimmed();
-    TBibleCtl *catalogue = BibleFil::BibleCtl;
     bool ok = false;
     TNoteType noteType = ntUndefined;
     int radix = 50;
     QString parent;
-    if (catalogue && catalogue->FindModule(name)) {
-        noteType = catalogue->GetModuleNoteType();
-        radix = catalogue->GetModuleRadix();
-        const QString modulePath = catalogue->GetModulePath();
+    if (const BibleFil::TModuleLookup entry(name, BibleFil::TModuleLookup::AnyEntry); entry) {
+        noteType = entry->GetModuleNoteType();
+        radix = entry->GetModuleRadix();
+        const QString modulePath = entry->GetModulePath();
         parent = QFileInfo(modulePath).path() + u'/';
-        ok = (noteType == TPC || noteType == NTS) && catalogue->GetModuleDBCode() == dbText &&
+        ok = (noteType == TPC || noteType == NTS) && entry->GetModuleDBCode() == dbText &&
              QFileInfo(parent).isWritable();
     }
-    if (catalogue)
-        catalogue->EndAccess();
     if (!ok) {
         Msgs::ErrMsgRtn(Msgs::ErrorCreateNoteIndex, name);
         reject();

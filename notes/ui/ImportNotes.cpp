@@ -359,13 +359,10 @@ void TImportNotes::IN_NameClick()
     NoteType = ntUndefined;
     NotePtr = -1;
     TModuleCode code = mcUndefined;
-    if (TBibleCtl *catalogue = BibleFil::BibleCtl; catalogue && !ModuleAbr.isEmpty()) {
-        if (catalogue->FindModule(ModuleAbr)) {
-            NoteType = catalogue->GetModuleNoteType();
-            NotePtr = catalogue->GetModuleNotePtr();
-            code = catalogue->GetModuleCode();
-        }
-        catalogue->EndAccess();
+    if (const BibleFil::TModuleLookup entry(ModuleAbr, BibleFil::TModuleLookup::AnyEntry); entry) {
+        NoteType = entry->GetModuleNoteType();
+        NotePtr = entry->GetModuleNotePtr();
+        code = entry->GetModuleCode();
     }
     SetVerseListOption();
     bool useRange = false;
@@ -503,12 +500,8 @@ void TImportNotes::CmdOKClick()
     t.ModuleAbr = ModuleAbr;
     t.NoteType = NoteType;
     t.NotePtr = NotePtr;
-    if (TBibleCtl *catalogue = BibleFil::BibleCtl; catalogue && catalogue->FindModule(ModuleAbr)) {
-        t.BibleText = IsBibleText(catalogue->GetModuleCode());
-        catalogue->EndAccess();
-    } else if (catalogue) {
-        catalogue->EndAccess();
-    }
+    if (const BibleFil::TModuleLookup entry(ModuleAbr, BibleFil::TModuleLookup::AnyEntry); entry)
+        t.BibleText = IsBibleText(entry->GetModuleCode());
     ErrorFlg = false;
     t.DefaultDirectory = Folder();
     t.Caption = windowTitle();
