@@ -125,13 +125,7 @@ QStringList OwnerDescription(const QString &Folder)
 
 bool InstallItem(const QString &Name, QStringList *AddedEntries)
 {
-    TBibleCtl *catalogue = BibleFil::BibleCtl;
-    const auto known = [catalogue, &Name] {
-        if (!catalogue || !catalogue->FindModule(Name))
-            return false;
-        catalogue->EndAccess();
-        return true;
-    };
+    const auto known = [&Name] { return BibleFil::TModuleLookup(Name, BibleFil::TModuleLookup::AnyEntry).Found(); };
     const bool knownBefore = known();
     WinSys::StartupLog(QStringLiteral("AddCD: Adding archive: ") + Name);
     // The installer takes its archives from the set-up folder: the
@@ -177,11 +171,13 @@ void ReportFailures(const QStringList &Failures, const QStringList &AddedEntries
         // installed earlier: it stays.
         const bool added = std::any_of(AddedEntries.begin(), AddedEntries.end(),
                                        [&name](const QString &e) { return BibleFil::CompareModuleAbr(e, name) == 0; });
-        if (!added || !catalogue->FindModule(name))
+        if (!added)
+            continue;
+        const BibleFil::TModuleLookup entry(name, BibleFil::TModuleLookup::AnyEntry);
+        if (!entry)
             continue;
         Msgs::MessageBox(QStringLiteral("Module marked for deletion: ") + name);
-        catalogue->SetModuleHeader(mhInactiveHeader);
-        catalogue->EndAccess();
+        entry->SetModuleHeader(mhInactiveHeader);
         marked = true;
     }
     if (marked)

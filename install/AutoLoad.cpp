@@ -133,7 +133,6 @@ int AutoLoadModule(int mode)
     int installed = 0;
     QString report;
     QStringList failures;
-    TBibleCtl *catalogue = BibleFil::BibleCtl;
     for (int i = 0; i < lines.size(); ++i) {
         const QString path = lines[i];
         const QString abbr = QFileInfo(path).completeBaseName();
@@ -144,13 +143,13 @@ int AutoLoadModule(int mode)
             continue;
         }
         Services::Strtstat.SetStatus(path + u' ' + QString::number(i + 1) + u'/' + QString::number(lines.size()));
-        if (catalogue && catalogue->FindModule(abbr)) {
-            const bool diary = catalogue->GetModuleCode() == mcQuietTimeDiary;
-            catalogue->EndAccess();
-            if (diary) {
-                IOLib::SignalContinue(QStringLiteral("Startup.AutoLoadModule Ignored attempt to auto-install <") + abbr + u'>');
-                continue;
-            }
+        bool diary = false;
+        if (const BibleFil::TModuleLookup entry(abbr, BibleFil::TModuleLookup::AnyEntry); entry)
+            diary = entry->GetModuleCode() == mcQuietTimeDiary;
+        if (diary) {
+            IOLib::SignalContinue(QStringLiteral("Startup.AutoLoadModule Ignored attempt to auto-install <") + abbr +
+                                  u'>');
+            continue;
         }
         if (!BibleFil::ValidateModuleAbr(abbr)) {
             WinSys::StartupLog(QStringLiteral("AutoLoad Skipped (Invalid Name) for: ") + folder + abbr);
@@ -173,10 +172,8 @@ int AutoLoadModule(int mode)
             continue;
         }
         QString name = abbr;
-        if (catalogue && catalogue->FindModule(abbr)) {
-            name = catalogue->GetModuleAbr();
-            catalogue->EndAccess();
-        }
+        if (const BibleFil::TModuleLookup entry(abbr, BibleFil::TModuleLookup::AnyEntry); entry)
+            name = entry->GetModuleAbr();
         queries.AddAutoSelectModule(name);
         WinSys::StartupLog(QStringLiteral("Startup.AutoLoadModule AutoSelect Module <") + name + u'>');
         queries.AddWindowTabModule(name);
@@ -274,10 +271,10 @@ void MoveTextFilesToUserDirectory()
 
 bool MoveTextFileToUserDirectory(const QString &moduleAbr, TNoteType noteType, const QString &newFolder)
 {
-    TBibleCtl *catalogue = BibleFil::BibleCtl;
-    if (!catalogue || !catalogue->FindModule(moduleAbr))
+    const BibleFil::TModuleLookup entry(moduleAbr, BibleFil::TModuleLookup::AnyEntry);
+    if (!entry)
         return false;
-    const QString modulePath = catalogue->GetModulePath();
+    const QString modulePath = entry->GetModulePath();
     const QString target = WithSlash(newFolder);
     WinSys::StartupLog(QStringLiteral("Startup.MoveTextFileToUserDirectory: Module: ") + moduleAbr +
                        QStringLiteral(" OldPath: <") + modulePath + QStringLiteral("> NewPath: <") + target + moduleAbr +
@@ -302,11 +299,9 @@ bool MoveTextFileToUserDirectory(const QString &moduleAbr, TNoteType noteType, c
         // Half a module in each place would be no module at all.
         for (auto it = moved.rbegin(); it != moved.rend(); ++it)
             QDir().rename(it->second, it->first);
-        catalogue->EndAccess();
         return false;
     }
-    catalogue->SetModulePath(target + moduleAbr);
-    catalogue->EndAccess();
+    entry->SetModulePath(target + moduleAbr);
     return true;
 }
 
@@ -314,10 +309,10 @@ bool MigrateToNewDirectoryFormat(const QString &moduleAbr)
 {
     if (moduleAbr.size() != 7 && moduleAbr.size() != 8)
         return true;
-    TBibleCtl *catalogue = BibleFil::BibleCtl;
-    if (!catalogue || !catalogue->FindModule(moduleAbr))
+    const BibleFil::TModuleLookup entry(moduleAbr, BibleFil::TModuleLookup::AnyEntry);
+    if (!entry)
         return true;
-    const QString parent = WithSlash(QFileInfo(catalogue->GetModulePath()).path());
+    const QString parent = WithSlash(QFileInfo(entry->GetModulePath()).path());
     for (int n = 0; n <= 99; ++n) {
         const QString newPath = parent + Common::CreateNoteDirectory(moduleAbr, n);
         if (QFileInfo(WinSys::ResolveFileName(newPath)).isDir())
@@ -325,12 +320,10 @@ bool MigrateToNewDirectoryFormat(const QString &moduleAbr)
         const QString oldPath = WinSys::ResolveFileName(parent + Common::CreateNoteDirectory(moduleAbr.left(6), n));
         if (QFileInfo(oldPath).isDir() && !QDir().rename(oldPath, newPath)) {
             Msgs::ErrMsgRtn(Msgs::ErrorCreateDirectory, oldPath + QStringLiteral("-> ") + newPath);
-            catalogue->SetModuleHeader(mhInactiveHeader);
-            catalogue->EndAccess();
+            entry->SetModuleHeader(mhInactiveHeader);
             return false;
         }
     }
-    catalogue->EndAccess();
     return true;
 }
 

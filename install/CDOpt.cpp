@@ -258,14 +258,19 @@ void TCopyEngine::DeleteDirs(const QString &Name, int Step, int LastIndex)
 
 bool TCopyEngine::CopyModule(const QString &Abbreviation, int Step, int ErrorMessage, int LastIndex)
 {
-    TBibleCtl *catalogue = BibleFil::BibleCtl;
-    if (!catalogue || !catalogue->FindActiveModule(Abbreviation))
-        return false;
-    const QString modulePath = NoSlash(catalogue->GetModulePath());
-    const QString abbr = catalogue->GetModuleAbr();
-    const TDataBaseType storage = catalogue->GetModuleDBCode();
-    const TNoteType kind = catalogue->GetModuleNoteType();
-    catalogue->EndAccess();
+    QString modulePath;
+    QString abbr;
+    TDataBaseType storage;
+    TNoteType kind;
+    {
+        const BibleFil::TModuleLookup entry(Abbreviation);
+        if (!entry)
+            return false;
+        modulePath = NoSlash(entry->GetModulePath());
+        abbr = entry->GetModuleAbr();
+        storage = entry->GetModuleDBCode();
+        kind = entry->GetModuleNoteType();
+    }
     const QString discFolder = QFileInfo(modulePath).path() + u'/';
 
     if (storage == dbBinary) {
@@ -303,22 +308,23 @@ bool TCopyEngine::CopyModule(const QString &Abbreviation, int Step, int ErrorMes
             }
         }
     }
-    if (catalogue->FindActiveModule(Abbreviation)) {
-        catalogue->SetModulePath(ToPath + abbr);
-        catalogue->EndAccess();
-    }
+    if (const BibleFil::TModuleLookup entry(Abbreviation); entry)
+        entry->SetModulePath(ToPath + abbr);
     WinSys::StartupLog(QStringLiteral("CDOpt.CopyModule: ") + abbr + QStringLiteral(" copied to ") + ToPath + abbr);
     return true;
 }
 
 bool TCopyEngine::CopyModuleOfKind(const QString &Abbreviation)
 {
-    TBibleCtl *catalogue = BibleFil::BibleCtl;
-    if (!catalogue || !catalogue->FindActiveModule(Abbreviation))
-        return false;
-    const TNoteType kind = catalogue->GetModuleNoteType();
-    const int radix = catalogue->GetModuleRadix();
-    catalogue->EndAccess();
+    TNoteType kind;
+    int radix;
+    {
+        const BibleFil::TModuleLookup entry(Abbreviation);
+        if (!entry)
+            return false;
+        kind = entry->GetModuleNoteType();
+        radix = entry->GetModuleRadix();
+    }
     TKindParameters parameters;
     if (!KindParameters(kind, radix, parameters))
         return false;

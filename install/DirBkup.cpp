@@ -307,10 +307,13 @@ void DeleteUserBackupReminder(const QStringList &folders)
         names << record.ModuleName;
     bool removed = false;
     for (const QString &name : names) {
-        if (!catalogue->FindModule(name))
-            continue;
-        const QString path = WithSeparator(QDir::cleanPath(catalogue->GetModulePath())).toLower();
-        catalogue->EndAccess();
+        QString path;
+        {
+            const BibleFil::TModuleLookup entry(name, BibleFil::TModuleLookup::AnyEntry);
+            if (!entry)
+                continue;
+            path = WithSeparator(QDir::cleanPath(entry->GetModulePath())).toLower();
+        }
         for (const QString &folder : covered) {
             if (path.startsWith(folder)) {
                 // The restore's removal: the run backs the module's folder up.

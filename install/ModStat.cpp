@@ -216,12 +216,19 @@ TLists BuildLists(const QStringList &Lines, bool Developer)
         else
             lastAddress = entry.Address;
 
-        if (catalogue && catalogue->FindModule(entry.Abbreviation)) {
-            const TNoteType type = catalogue->GetModuleNoteType();
-            const TNotePtr ptr = catalogue->GetModuleNotePtr();
-            const QString installedDate = catalogue->GetModuleDate();
-            const QString folder = catalogue->GetModulePath();
-            catalogue->EndAccess();
+        bool installed = false;
+        TNoteType type = ntUndefined;
+        TNotePtr ptr = -1;
+        QString installedDate;
+        QString folder;
+        if (const BibleFil::TModuleLookup module(entry.Abbreviation, BibleFil::TModuleLookup::AnyEntry); module) {
+            installed = true;
+            type = module->GetModuleNoteType();
+            ptr = module->GetModuleNotePtr();
+            installedDate = module->GetModuleDate();
+            folder = module->GetModulePath();
+        }
+        if (installed) {
             const QString text = DownloadPrefix(entry) + catalogue->TitleAndDate(type, ptr) + u' ' +
                                  entry.Description + u' ' + folder;
             const int order = CompareYYYYMMDD(entry.Abbreviation, installedDate, entry.Date);
@@ -232,8 +239,6 @@ TLists BuildLists(const QStringList &Lines, bool Developer)
                 lists.InternetModulesToUpdate << text;
             }
         } else if (!excluded) {
-            if (catalogue)
-                catalogue->EndAccess();
             lists.NewModules << DownloadPrefix(entry) + u' ' + entry.Abbreviation + QStringLiteral(" - ") +
                                     entry.Title + u' ' + entry.Description;
             lists.NewModulesLine << k;

@@ -43,22 +43,14 @@ QStringList Fields(const QString &line)
 
 QString CatalogueAbr(const QString &abr)
 {
-    TBibleCtl *catalogue = BibleFil::BibleCtl;
-    if (!catalogue || abr.isEmpty() || !catalogue->FindModule(abr))
-        return QString();
-    const QString name = catalogue->GetModuleAbr();
-    catalogue->EndAccess();
-    return name;
+    const BibleFil::TModuleLookup entry(abr, BibleFil::TModuleLookup::AnyEntry);
+    return entry ? entry->GetModuleAbr() : QString();
 }
 
 bool IsValidMobileModule(const QString &abr)
 {
-    TBibleCtl *catalogue = BibleFil::BibleCtl;
-    if (!catalogue || abr.isEmpty() || !catalogue->FindModule(abr))
-        return false;
-    const bool compiled = catalogue->GetModuleDBCode() == dbBinary;
-    catalogue->EndAccess();
-    return compiled;
+    const BibleFil::TModuleLookup entry(abr, BibleFil::TModuleLookup::AnyEntry);
+    return entry && entry->GetModuleDBCode() == dbBinary;
 }
 
 QStringList InstalledModulesFromIni(const QString &text, const std::function<bool(const QString &)> &isValid)

@@ -228,19 +228,24 @@ bool TPDATransfer::CopyLocalFile(const QString &source, const QString &target)
 
 bool TPDATransfer::CopyDirectory(const QString &abr)
 {
-    TBibleCtl *catalogue = BibleFil::BibleCtl;
-    if (!catalogue || !catalogue->FindModule(abr)) {
-        if (catalogue)
-            catalogue->EndAccess();
+    bool found = false;
+    QString path;
+    TDataBaseType kind = dbText;
+    TNoteType noteType = ntUndefined;
+    QString moduleAbr;
+    bool unicode = false;
+    if (const BibleFil::TModuleLookup entry(abr, BibleFil::TModuleLookup::AnyEntry); entry) {
+        found = true;
+        path = entry->GetModulePath();
+        kind = entry->GetModuleDBCode();
+        noteType = entry->GetModuleNoteType();
+        moduleAbr = entry->GetModuleAbr();
+        unicode = entry->GetModuleUnicode();
+    }
+    if (!found) {
         IOLib::SignalContinue(QStringLiteral("PDAHotsync.CopyDirectory: Module Not Found: <") + abr + u'>');
         return false;
     }
-    const QString path = catalogue->GetModulePath();
-    const TDataBaseType kind = catalogue->GetModuleDBCode();
-    const TNoteType noteType = catalogue->GetModuleNoteType();
-    const QString moduleAbr = catalogue->GetModuleAbr();
-    const bool unicode = catalogue->GetModuleUnicode();
-    catalogue->EndAccess();
     // The module is copied whole into a hidden folder beside its place: the
     // reader never lists a module that has only some of its files.
     const QString root = DataRoot();
@@ -525,15 +530,12 @@ bool TPDATransfer::CopyControlFile(const QString &controlFile, const QString &ab
     TNoteControl control;
     if (!BibleFil::LoadNotesCtl(controlFile, control)) {
         BibleFil::InitNotesCtl(control);
-        TBibleCtl *catalogue = BibleFil::BibleCtl;
-        if (catalogue && catalogue->FindModule(abr)) {
-            control.Title = catalogue->GetModuleTitle();
-            control.AssociatedBibleVersion = catalogue->GetModuleAssociatedBibleVersion();
-            control.ModuleAbr = catalogue->GetModuleAbr();
-            control.ModuleCode = catalogue->GetModuleCode();
+        if (const BibleFil::TModuleLookup entry(abr, BibleFil::TModuleLookup::AnyEntry); entry) {
+            control.Title = entry->GetModuleTitle();
+            control.AssociatedBibleVersion = entry->GetModuleAssociatedBibleVersion();
+            control.ModuleAbr = entry->GetModuleAbr();
+            control.ModuleCode = entry->GetModuleCode();
         }
-        if (catalogue)
-            catalogue->EndAccess();
     }
     TDBControl version;
     version.VersionInit();
@@ -580,15 +582,12 @@ bool TPDATransfer::CopyControlFile(const QString &controlFile, const QString &ab
 QStringList TPDATransfer::GetTopicModules()
 {
     QStringList modules;
-    TBibleCtl *catalogue = BibleFil::BibleCtl;
     for (const QString &abr : DeviceQueries.ConfiguredTopicModules()) {
-        if (!catalogue || !catalogue->FindActiveModule(abr)) {
+        const BibleFil::TModuleLookup entry(abr);
+        if (!entry)
             IOLib::SignalContinue(QStringLiteral("PDASync:GetTopicModules Invalid Module: ") + abr);
-        } else if (catalogue->GetModuleNoteType() == TPC) {
-            modules << catalogue->GetModuleAbr();
-        }
-        if (catalogue)
-            catalogue->EndAccess();
+        else if (entry->GetModuleNoteType() == TPC)
+            modules << entry->GetModuleAbr();
     }
     modules.sort(Qt::CaseInsensitive);
     return modules;
@@ -599,17 +598,19 @@ bool TPDATransfer::CopyLibraryAndDictionary()
     DeviceQueries.BuildSystemDictionaryAndLibraryPDA(GetTopicModules());
     const QString library = DeviceQueries.PPCLibrary();
     const QString dictionary = DeviceQueries.PPCDictionary();
-    TBibleCtl *catalogue = BibleFil::BibleCtl;
-    if (!catalogue || !catalogue->FindModule(library)) {
-        if (catalogue)
-            catalogue->EndAccess();
+    QString libraryPath;
+    bool built = false;
+    if (const BibleFil::TModuleLookup entry(library, BibleFil::TModuleLookup::AnyEntry); entry) {
+        built = true;
+        libraryPath = entry->GetModulePath();
+    }
+    if (!built) {
         IOLib::SignalContinue(QStringLiteral("PDASync.CopyLibraryAndDictionary: The device library and dictionary "
                                              "were not built (a faulty language pack?) <") +
                               library + u'>');
         return false;
     }
-    const QString firstNote = catalogue->GetModulePath() + QStringLiteral("00/t00000");
-    catalogue->EndAccess();
+    const QString firstNote = libraryPath + QStringLiteral("00/t00000");
     TOwnedList text("PDASync.CopyLibraryAndDictionary:LibraryText");
     if (StrngLst::LoadFromFile(*text, firstNote) && text->Count() > 1) {
         text->Insert(2, u' ' + DeviceQueries.LibraryResourceLine());

@@ -115,13 +115,9 @@ int NoteSpan(TNoteType noteType, const QString &archiveFileName)
     switch (noteType) {
     case IMG: return 200;
     case TPC: {
-        TBibleCtl *catalogue = BibleFil::BibleCtl;
         const QString name = QFileInfo(archiveFileName).completeBaseName();
-        if (catalogue && catalogue->FindActiveModule(name)) {
-            const int span = catalogue->GetModuleSpan();
-            catalogue->EndAccess();
-            return span;
-        }
+        if (const BibleFil::TModuleLookup entry(name); entry)
+            return entry->GetModuleSpan();
         return archiveFileName.startsWith(QLatin1String("4tp"), Qt::CaseInsensitive) ? 1000 : 3000;
     }
     default: return 3000;
@@ -302,13 +298,11 @@ bool TRestore::ArcRestore(const QString &file)
     if (title.startsWith(u'$'))
         return ArcRestoreAccounting(title);
     const auto &queries = Services::RestoreQueries;
-    TBibleCtl *catalogue = BibleFil::BibleCtl;
     if (queries.IsAudioFilesSelected(title)) {
         AudioRestoreFlg = true;
         NotePath = WithSlash((queries.IsAudioBiblePresent() ? NotePath : KyvTypes::SDPath) + QStringLiteral("Audio"));
-    } else if (catalogue && catalogue->FindActiveModule(Arc_Name)) {
-        NotePath = ParentFolder(catalogue->GetModulePath());
-        catalogue->EndAccess();
+    } else if (const BibleFil::TModuleLookup entry(Arc_Name); entry) {
+        NotePath = ParentFolder(entry->GetModulePath());
     } else if (KyvTypes::Userlevel(ulDeveloper) && !queries.IsSpellingArchive(Arc_Name) &&
                !queries.IsDesktopArchive(Arc_Name)) {
         NotePath = DeveloperCompilePath();
@@ -874,10 +868,14 @@ bool TRestore::RefuseUnregisteredModule()
 void TRestore::ForgetFailedModule()
 {
     TBibleCtl *catalogue = BibleFil::BibleCtl;
-    if (!catalogue || catalogue->GetModuleHandle() >= 0 || !catalogue->FindModule(Arc_Name))
+    if (!catalogue || catalogue->GetModuleHandle() >= 0)
         return;
-    catalogue->DeleteEntry(catalogue->GetModuleHandle());
-    catalogue->EndAccess();
+    {
+        const BibleFil::TModuleLookup entry(Arc_Name, BibleFil::TModuleLookup::AnyEntry);
+        if (!entry)
+            return;
+        entry->DeleteEntry(entry->GetModuleHandle());
+    }
     catalogue->FileSave(KyvTypes::UDPath);
 }
 

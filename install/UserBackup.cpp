@@ -157,15 +157,17 @@ void WriteModuleUpdateData(const QString &text)
 void ExecModuleBackups()
 {
     const int today = JulianDay(Today());
-    TBibleCtl *catalogue = BibleFil::BibleCtl;
     for (int i = 0; i < Records().size(); ++i) {
         Records()[i].DropModuleFlg = false;
         const QString name = Records()[i].ModuleName;
-        if (!catalogue || !catalogue->FindModule(name))
-            continue;
-        const bool selected = catalogue->GetModuleSelected();
-        catalogue->SetModuleSelected(true);
-        catalogue->EndAccess();
+        bool selected;
+        {
+            const BibleFil::TModuleLookup entry(name, BibleFil::TModuleLookup::AnyEntry);
+            if (!entry)
+                continue;
+            selected = entry->GetModuleSelected();
+            entry->SetModuleSelected(true);
+        }
         const int backedUp = JulianDay(Records()[i].LastBackupDate);
         const int edited = JulianDay(Records()[i].LastEditDate);
         if (backedUp < edited && backedUp + 7 < today) {
@@ -180,10 +182,8 @@ void ExecModuleBackups()
         } else if (backedUp >= edited && backedUp + 30 < today) {
             Records()[i].DropModuleFlg = true;
         }
-        if (catalogue->FindModule(name)) {
-            catalogue->SetModuleSelected(selected);
-            catalogue->EndAccess();
-        }
+        if (const BibleFil::TModuleLookup entry(name, BibleFil::TModuleLookup::AnyEntry); entry)
+            entry->SetModuleSelected(selected);
     }
     Services::Shell.SaveUserConfiguration();
 }

@@ -191,19 +191,24 @@ void TBackup::NoteNamesClick()
     CmdSetRange_->setEnabled(false);
     BackupFromDate_->setEnabled(false);
     BackupTextSubdirectories_->setEnabled(false);
-    TBibleCtl *catalogue = BibleFil::BibleCtl;
-    if (chosen && catalogue && catalogue->FindModule(PopNoteName(NoteNames_->currentItem()->text()))) {
-        const TNoteType noteType = catalogue->GetModuleNoteType();
-        const bool text = catalogue->GetModuleDBCode() == dbText;
-        const QString noteFolder = catalogue->GetModuleNoteControlPath();
-        catalogue->EndAccess();
-        if (text && (noteType == GRK || noteType == HEB || noteType == TPC || noteType == NTS)) {
-            RangeText_->setEnabled(true);
-            CmdSetRange_->setEnabled(noteType == NTS);
-            BackupFromDate_->setEnabled(true);
-            BackupTextSubdirectories_->setEnabled(
-                !QDir(noteFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+    TNoteType noteType = ntUndefined;
+    bool text = false;
+    QString noteFolder;
+    if (chosen) {
+        const BibleFil::TModuleLookup entry(PopNoteName(NoteNames_->currentItem()->text()),
+                                            BibleFil::TModuleLookup::AnyEntry);
+        if (entry) {
+            noteType = entry->GetModuleNoteType();
+            text = entry->GetModuleDBCode() == dbText;
+            noteFolder = entry->GetModuleNoteControlPath();
         }
+    }
+    if (text && (noteType == GRK || noteType == HEB || noteType == TPC || noteType == NTS)) {
+        RangeText_->setEnabled(true);
+        CmdSetRange_->setEnabled(noteType == NTS);
+        BackupFromDate_->setEnabled(true);
+        BackupTextSubdirectories_->setEnabled(
+            !QDir(noteFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
     }
     BK_DirectoryChange();
 }
@@ -279,17 +284,14 @@ bool TBackup::BackupOneModule(Backup::TBackupRun &run, const QString &abbr, cons
     const QString folder = run.TargetFolder();
     Backup::SetDefaultBackupModule(abbr, Backup::AutoSelectFlag());
     run.ArchiveTitle = abbr.startsWith(u'&') ? abbr : line;
-    TBibleCtl *catalogue = BibleFil::BibleCtl;
     TNoteType noteType = VSN;
     TNotePtr notePtr = -1;
-    if (catalogue && catalogue->FindActiveModule(abbr)) {
-        noteType = catalogue->GetModuleNoteType();
-        notePtr = catalogue->GetModuleNotePtr();
+    if (const BibleFil::TModuleLookup entry(abbr); entry) {
+        noteType = entry->GetModuleNoteType();
+        notePtr = entry->GetModuleNotePtr();
         if (line.isEmpty() && !abbr.startsWith(u'&'))
-            run.ArchiveTitle = catalogue->GetModuleTitle();
+            run.ArchiveTitle = entry->GetModuleTitle();
     }
-    if (catalogue)
-        catalogue->EndAccess();
     if (notePtr >= 0 && !ModuleBackupDates::IsBackupRestoreRequired(noteType, notePtr, folder)) {
         // The archive in the folder is as new as the module: it is only re-dated.
         const QString extra = noteType == VSN ? QString() : folder + abbr + QStringLiteral(".801");
@@ -315,14 +317,11 @@ void TBackup::CmdBackupDVDClick()
     int modules = 0;
     const QStringList bibles =
         QDir(disc).entryList({QStringLiteral("Bible*")}, QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
-    TBibleCtl *catalogue = BibleFil::BibleCtl;
     for (const QString &bible : bibles) {
         QStringList names;
         for (const QString &name : QDir(disc + bible).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
-            if (catalogue && catalogue->FindActiveModule(name))
-                names << catalogue->GetModuleAbr();
-            if (catalogue)
-                catalogue->EndAccess();
+            if (const BibleFil::TModuleLookup entry(name); entry)
+                names << entry->GetModuleAbr();
         }
         if (!names.isEmpty()) {
             work.append({bible, names});
