@@ -239,14 +239,13 @@ int VerseOf(const QString &reference)
 bool ReadNote(const QString &module, int verse, QStringList &lines)
 {
     lines.clear();
-    TBibleCtl *catalogue = BibleFil::BibleCtl;
-    if (!catalogue)
-        return false;
-    const bool found = catalogue->FindModule(module);
-    const TNotePtr notePtr = found ? catalogue->GetModuleNotePtr() : TNotePtrNone;
-    catalogue->EndAccess();
-    if (!found)
-        return false;
+    TNotePtr notePtr;
+    {
+        const BibleFil::TModuleLookup entry(module, BibleFil::TModuleLookup::AnyEntry);
+        if (!entry)
+            return false;
+        notePtr = entry->GetModuleNotePtr();
+    }
     QString header;
     TStringList note;
     if (!DLLNotes::NoteTextRead(NTS, notePtr, verse, header, note) || note.Count() == 0)
@@ -257,12 +256,8 @@ bool ReadNote(const QString &module, int verse, QStringList &lines)
 
 bool RequireModules(const QString &unit, const QStringList &modules)
 {
-    TBibleCtl *catalogue = BibleFil::BibleCtl;
     for (const QString &module : modules) {
-        const bool found = catalogue && catalogue->FindModule(module);
-        if (catalogue)
-            catalogue->EndAccess();
-        if (!found) {
+        if (!BibleFil::TModuleLookup(module, BibleFil::TModuleLookup::AnyEntry).Found()) {
             IOLib::SignalContinue(unit + QStringLiteral(": Module not found: ") + module);
             return false;
         }
@@ -803,12 +798,10 @@ bool CheckOldTestamentVerbsForCorrectGrammarSymbols(const QString &first, const 
     DeleteWorkFile(QStringLiteral("Errors.Txt"));
     Strtstat::ProgressFormBegin(cpProgramWorking, QStringLiteral("Check Old Testament Verbs For CorrectGrammar Symbols"));
     QStringList log, verseList;
-    TBibleCtl *catalogue = BibleFil::BibleCtl;
     TNotePtr notePtr = TNotePtrNone;
-    if (catalogue && catalogue->FindModule(QStringLiteral("_Analytical")))
-        notePtr = catalogue->GetModuleNotePtr();
-    if (catalogue)
-        catalogue->EndAccess();
+    if (const BibleFil::TModuleLookup analytical(QStringLiteral("_Analytical"), BibleFil::TModuleLookup::AnyEntry);
+        analytical)
+        notePtr = analytical->GetModuleNotePtr();
     const int lastVerse = VerseOf(last);
     for (int verse = VerseOf(first); verse > 0 && verse <= lastVerse && !IsCancelled(); ++verse) {
         const QString reference = RefOf(verse);

@@ -114,14 +114,13 @@ QString WrapLine(const QString &text, int width) { return Common::WrapLine(text,
 
 QString InterlinerarFilepath(const QString &name)
 {
-    TBibleCtl *catalogue = BibleFil::BibleCtl;
-    if (!catalogue || !catalogue->FindModule(QStringLiteral("_Analytical"))) {
-        if (catalogue)
-            catalogue->EndAccess();
-        return name;
+    QString folder;
+    {
+        const BibleFil::TModuleLookup entry(QStringLiteral("_Analytical"), BibleFil::TModuleLookup::AnyEntry);
+        if (!entry)
+            return name;
+        folder = entry->GetModuleNoteControlPath();
     }
-    QString folder = catalogue->GetModuleNoteControlPath();
-    catalogue->EndAccess();
     if (!folder.isEmpty() && !folder.endsWith(u'/'))
         folder += u'/';
     return folder + name;

@@ -35,15 +35,12 @@ struct TModule {
 TModule FindNotes(const QString &abbreviation)
 {
     TModule module;
-    TBibleCtl *catalogue = BibleFil::BibleCtl;
-    if (!catalogue)
-        return module;
-    module.Found = catalogue->FindModule(abbreviation);
+    const BibleFil::TModuleLookup entry(abbreviation, BibleFil::TModuleLookup::AnyEntry);
+    module.Found = entry.Found();
     if (module.Found) {
-        module.Type = catalogue->GetModuleNoteType();
-        module.Ptr = catalogue->GetModuleNotePtr();
+        module.Type = entry->GetModuleNoteType();
+        module.Ptr = entry->GetModuleNotePtr();
     }
-    catalogue->EndAccess();
     return module;
 }
 

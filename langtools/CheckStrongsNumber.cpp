@@ -37,18 +37,15 @@ struct TModuleAt {
 TModuleAt FindAt(const QString &abbreviation)
 {
     TModuleAt at;
-    TBibleCtl *catalogue = BibleFil::BibleCtl;
-    if (!catalogue)
-        return at;
-    at.Found = catalogue->FindModule(abbreviation);
+    const BibleFil::TModuleLookup entry(abbreviation, BibleFil::TModuleLookup::AnyEntry);
+    at.Found = entry.Found();
     if (at.Found) {
-        at.Type = catalogue->GetModuleNoteType();
-        at.Ptr = catalogue->GetModuleNotePtr();
-        at.Folder = catalogue->GetModuleNoteControlPath();
+        at.Type = entry->GetModuleNoteType();
+        at.Ptr = entry->GetModuleNotePtr();
+        at.Folder = entry->GetModuleNoteControlPath();
         if (!at.Folder.isEmpty() && !at.Folder.endsWith(u'/'))
             at.Folder += u'/';
     }
-    catalogue->EndAccess();
     return at;
 }
 

@@ -194,12 +194,14 @@ void ResetParsings() { Lists() = TLists(); }
 bool LoadParsings(const QString &module, int first, int last, QStringList &list)
 {
     list.clear();
-    TBibleCtl *catalogue = BibleFil::BibleCtl;
-    const bool found = catalogue && catalogue->FindModule(module);
-    const TNoteType noteType = found ? catalogue->GetModuleNoteType() : ntUndefined;
-    const TNotePtr notePtr = found ? catalogue->GetModuleNotePtr() : TNotePtrNone;
-    if (catalogue)
-        catalogue->EndAccess();
+    bool found = false;
+    TNoteType noteType = ntUndefined;
+    TNotePtr notePtr = TNotePtrNone;
+    if (const BibleFil::TModuleLookup entry(module, BibleFil::TModuleLookup::AnyEntry); entry) {
+        found = true;
+        noteType = entry->GetModuleNoteType();
+        notePtr = entry->GetModuleNotePtr();
+    }
     if (!found) {
         IOLib::SignalContinue(QStringLiteral("CnvtInt.LoadParsings: Module not found ") + module);
         return false;

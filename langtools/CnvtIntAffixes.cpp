@@ -78,13 +78,14 @@ struct TLexicon {
     TNotePtr NotePtr = TNotePtrNone;
 };
 
-TLexicon FindLexicon(TBibleCtl &catalogue, const QString &abbreviation)
+TLexicon FindLexicon(const QString &abbreviation)
 {
     TLexicon lexicon;
-    lexicon.Found = catalogue.FindModule(abbreviation);
+    const BibleFil::TModuleLookup entry(abbreviation, BibleFil::TModuleLookup::AnyEntry);
+    lexicon.Found = entry.Found();
     if (lexicon.Found) {
-        lexicon.NoteType = catalogue.GetModuleNoteType();
-        lexicon.NotePtr = catalogue.GetModuleNotePtr();
+        lexicon.NoteType = entry->GetModuleNoteType();
+        lexicon.NotePtr = entry->GetModuleNotePtr();
     }
     return lexicon;
 }
@@ -191,9 +192,8 @@ void AppendEnglishLexicons(TNoteType noteType, TNotePtr notePtr, int noteNmbr, Q
     } else {
         return;
     }
-    const TLexicon lexicon = FindLexicon(*catalogue, first);
-    const TLexicon next = lexicon.Found ? FindLexicon(*catalogue, second) : TLexicon();
-    catalogue->EndAccess();
+    const TLexicon lexicon = FindLexicon(first);
+    const TLexicon next = lexicon.Found ? FindLexicon(second) : TLexicon();
     if (!lexicon.Found)
         return;
     AppendLexicon(lexicon, noteNmbr, lines);

@@ -42,24 +42,28 @@ void CheckForInvalidHyperLinks(const QString &prefix, QStringList &report, const
 
 bool CheckSpanishDictionary()
 {
-    TBibleCtl *catalogue = BibleFil::BibleCtl;
-    if (!catalogue || !catalogue->FindModule(QStringLiteral("_DctSpa"))) {
-        if (catalogue)
-            catalogue->EndAccess();
+    bool found = false;
+    TNoteType noteType = ntUndefined;
+    TNotePtr notePtr = TNotePtrNone;
+    QString abbreviation;
+    int indexNote = 0;
+    if (const BibleFil::TModuleLookup entry(QStringLiteral("_DctSpa"), BibleFil::TModuleLookup::AnyEntry); entry) {
+        found = true;
+        noteType = entry->GetModuleNoteType();
+        notePtr = entry->GetModuleNotePtr();
+        abbreviation = entry->GetModuleAbr();
+        indexNote = entry->GetModuleNoteIndex();
+    }
+    if (!found) {
         IOLib::SignalContinue(QStringLiteral("DictSpa.CheckHyperlinks Dictionary note found: _DctSpa"));
         return false;
     }
-    const TNoteType noteType = catalogue->GetModuleNoteType();
-    const TNotePtr notePtr = catalogue->GetModuleNotePtr();
-    const QString abbreviation = catalogue->GetModuleAbr();
-    const int indexNote = catalogue->GetModuleNoteIndex();
-    catalogue->EndAccess();
     const QString work = debug::DeveloperWorkPath();
     if (work.isEmpty()) {
         IOLib::SignalContinueInfo(QStringLiteral("DictSpa.CheckHyperlinks: No developer work folder is set"));
         return false;
     }
-    catalogue->SetDefaultDictionary(notePtr);
+    BibleFil::BibleCtl->SetDefaultDictionary(notePtr);
     // The dictionary look-up searches only indexes already in the main
     // window's cache; the dictionary need not have been opened before the
     // check, so its index is loaded here. Without it every link would be

@@ -125,18 +125,16 @@ bool MergeTR1995IGNTLiteralNT(int *Written)
 {
     if (Written)
         *Written = 0;
-    TBibleCtl *catalogue = BibleFil::BibleCtl;
     QList<TMergeModule> modules = {{QStringLiteral("_IGNT")}, {QStringLiteral("_TR1995")},
                                    {QStringLiteral("_LiteralNT")}, {QStringLiteral("_Analytical")}};
     for (TMergeModule &module : modules) {
-        const bool found = catalogue && catalogue->FindModule(module.Name);
-        if (found) {
-            module.Type = catalogue->GetModuleNoteType();
-            module.Ptr = catalogue->GetModuleNotePtr();
-            module.Storage = catalogue->GetModuleDBCode();
+        bool found = false;
+        if (const BibleFil::TModuleLookup entry(module.Name, BibleFil::TModuleLookup::AnyEntry); entry) {
+            found = true;
+            module.Type = entry->GetModuleNoteType();
+            module.Ptr = entry->GetModuleNotePtr();
+            module.Storage = entry->GetModuleDBCode();
         }
-        if (catalogue)
-            catalogue->EndAccess();
         if (!found) {
             // Reading a missing module as empty notes would overwrite every
             // New Testament note of the analytical module.

@@ -389,12 +389,7 @@ void StrikeCommon(QStringList &a, QStringList &b)
 
 bool IsCatalogued(const QString &module)
 {
-    TBibleCtl *catalogue = BibleFil::BibleCtl;
-    if (!catalogue)
-        return false;
-    const bool found = catalogue->FindModule(module);
-    catalogue->EndAccess();
-    return found;
+    return BibleFil::TModuleLookup(module, BibleFil::TModuleLookup::AnyEntry).Found();
 }
 
 } // namespace

@@ -776,14 +776,18 @@ bool BuildGreekOrHebrewLexicon(const QString &firstReference, const QString &las
     TBibleCtl *catalogue = BibleFil::BibleCtl;
     if (!catalogue || first < 1 || last < first)
         return false;
-    if (!catalogue->FindModule(QStringLiteral("_Analytical"))) {
-        catalogue->EndAccess();
+    bool found = false;
+    TNoteType noteType = ntUndefined;
+    TNotePtr notePtr = TNotePtrNone;
+    if (const BibleFil::TModuleLookup entry(QStringLiteral("_Analytical"), BibleFil::TModuleLookup::AnyEntry); entry) {
+        found = true;
+        noteType = entry->GetModuleNoteType();
+        notePtr = entry->GetModuleNotePtr();
+    }
+    if (!found) {
         IOLib::SignalContinue(QStringLiteral("HebrewLexicon.BuildGreekOrHebrewLexicon: Module not found: _Analytical"));
         return false;
     }
-    const TNoteType noteType = catalogue->GetModuleNoteType();
-    const TNotePtr notePtr = catalogue->GetModuleNotePtr();
-    catalogue->EndAccess();
     const bool greek = first > 23145;
     Strtstat::ProgressFormBegin(cpProgramWorking, QStringLiteral("Hebrew/Greek Lexicon"));
     QStringList errors;

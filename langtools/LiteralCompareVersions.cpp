@@ -281,15 +281,12 @@ void CompareVersionsWithLiteral()
         return;
     Strtstat::ProgressFormBegin(cpProgramWorking, QStringLiteral("Creating Literal"));
     TRun run;
-    TBibleCtl *catalogue = BibleFil::BibleCtl;
     for (int v = 0; v < VersionCount; ++v) {
-        if (catalogue && catalogue->FindModule(VersionNames[v])) {
+        if (const BibleFil::TModuleLookup entry(VersionNames[v], BibleFil::TModuleLookup::AnyEntry); entry) {
             run.Found[v] = true;
-            run.Types[v] = catalogue->GetModuleNoteType();
-            run.Ptrs[v] = catalogue->GetModuleNotePtr();
+            run.Types[v] = entry->GetModuleNoteType();
+            run.Ptrs[v] = entry->GetModuleNotePtr();
         }
-        if (catalogue)
-            catalogue->EndAccess();
     }
     static const QStringList stems = {"Similar", "Difference", "Future", "And", "DifVer", "Subjunctive", "Others"};
     for (const QString &stem : stems)

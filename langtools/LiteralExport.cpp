@@ -130,19 +130,22 @@ TParsingDescriptions MakeParsingDescriptions(const QList<QStringList> &entries)
 TParsingDescriptions LoadAnalyticalParsings()
 {
     QList<QStringList> entries;
-    TBibleCtl *catalogue = BibleFil::BibleCtl;
-    if (catalogue && catalogue->FindModule(QStringLiteral("_AnalyticalParsings"))) {
-        const TNoteType type = catalogue->GetModuleNoteType();
-        const TNotePtr notePtr = catalogue->GetModuleNotePtr();
-        catalogue->EndAccess();
+    bool found = false;
+    TNoteType type = ntUndefined;
+    TNotePtr notePtr = TNotePtrNone;
+    if (const BibleFil::TModuleLookup entry(QStringLiteral("_AnalyticalParsings"), BibleFil::TModuleLookup::AnyEntry);
+        entry) {
+        found = true;
+        type = entry->GetModuleNoteType();
+        notePtr = entry->GetModuleNotePtr();
+    }
+    if (found) {
         for (int n = 1; n <= ParsingNotes; ++n) {
             QString stamp;
             TStringList note;
             if (DLLNotes::NoteTextRead(type, notePtr, n, stamp, note) && note.Count() > 2)
                 entries << note.ToQStringList();
         }
-    } else if (catalogue) {
-        catalogue->EndAccess();
     }
     TParsingDescriptions descriptions = MakeParsingDescriptions(entries);
     AnalyticalTools::SaveWorkFile(descriptions.Lines, QStringLiteral("AnalyticalParsings.Txt"));
@@ -439,12 +442,12 @@ struct TExtract {
 
 bool ReadNote(int verse, QStringList &lines, QString &stamp)
 {
-    TBibleCtl *catalogue = BibleFil::BibleCtl;
-    if (!catalogue)
-        return false;
-    const bool found = catalogue->FindModule(QStringLiteral("_Analytical"));
-    const TNotePtr notePtr = found ? catalogue->GetModuleNotePtr() : TNotePtrNone;
-    catalogue->EndAccess();
+    bool found = false;
+    TNotePtr notePtr = TNotePtrNone;
+    if (const BibleFil::TModuleLookup entry(QStringLiteral("_Analytical"), BibleFil::TModuleLookup::AnyEntry); entry) {
+        found = true;
+        notePtr = entry->GetModuleNotePtr();
+    }
     TStringList note;
     if (!found || !DLLNotes::NoteTextRead(NTS, notePtr, verse, stamp, note) || note.Count() == 0)
         return false;
@@ -573,10 +576,8 @@ void ExtractLiteral(const QString &first, const QString &last)
     using AnalyticalTools::DeleteWorkFile;
     // Without the analytical module there is nothing to export: the last
     // export stays as it was, and the user is told why.
-    TBibleCtl *catalogue = BibleFil::BibleCtl;
-    const bool analytical = catalogue && catalogue->FindModule(QStringLiteral("_Analytical"));
-    if (catalogue)
-        catalogue->EndAccess();
+    const bool analytical =
+        BibleFil::TModuleLookup(QStringLiteral("_Analytical"), BibleFil::TModuleLookup::AnyEntry).Found();
     if (!analytical) {
         IOLib::SignalContinue(QStringLiteral("Note Module not defined: _Analytical"));
         return;

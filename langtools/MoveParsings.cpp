@@ -38,15 +38,12 @@ struct TModule {
 TModule FindModule(const QString &abbreviation)
 {
     TModule module;
-    TBibleCtl *catalogue = BibleFil::BibleCtl;
-    if (!catalogue)
-        return module;
-    module.Found = catalogue->FindModule(abbreviation);
+    const BibleFil::TModuleLookup entry(abbreviation, BibleFil::TModuleLookup::AnyEntry);
+    module.Found = entry.Found();
     if (module.Found) {
-        module.NoteType = catalogue->GetModuleNoteType();
-        module.NotePtr = catalogue->GetModuleNotePtr();
+        module.NoteType = entry->GetModuleNoteType();
+        module.NotePtr = entry->GetModuleNotePtr();
     }
-    catalogue->EndAccess();
     return module;
 }
 

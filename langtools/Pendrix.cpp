@@ -131,16 +131,18 @@ bool CheckTRParsingsWithTR1995() { return false; }
 
 bool FixThayers()
 {
-    TBibleCtl *catalogue = BibleFil::BibleCtl;
-    if (!catalogue || !catalogue->FindModule(QStringLiteral("_Thayer"))) {
-        if (catalogue)
-            catalogue->EndAccess();
+    bool found = false;
+    TNoteType noteType = ntUndefined;
+    TNotePtr notePtr = TNotePtrNone;
+    if (const BibleFil::TModuleLookup entry(QStringLiteral("_Thayer"), BibleFil::TModuleLookup::AnyEntry); entry) {
+        found = true;
+        noteType = entry->GetModuleNoteType();
+        notePtr = entry->GetModuleNotePtr();
+    }
+    if (!found) {
         IOLib::SignalContinue(QStringLiteral("Thayer Module not found"));
         return false;
     }
-    const TNoteType noteType = catalogue->GetModuleNoteType();
-    const TNotePtr notePtr = catalogue->GetModuleNotePtr();
-    catalogue->EndAccess();
     QStringList errors;
     bool ok = true;
     for (int number = 1; number <= 5624 && ok; ++number) {
