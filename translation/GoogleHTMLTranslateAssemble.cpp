@@ -78,18 +78,13 @@ QString AssembleExportFileName(const QString &CorrectedTranslationFile)
 bool FindModuleNotes(const QString &Abr, TModuleNotes &Module)
 {
     Module = TModuleNotes();
-    TBibleCtl *catalogue = BibleFil::BibleCtl;
-    if (!catalogue || Abr.isEmpty())
+    const BibleFil::TModuleLookup entry(Abr, BibleFil::TModuleLookup::AnyEntry);
+    if (!entry)
         return false;
-    if (!catalogue->FindModule(Abr)) {
-        catalogue->EndAccess();
-        return false;
-    }
-    Module.NoteType = catalogue->GetModuleNoteType();
-    Module.NotePtr = catalogue->GetModuleNotePtr();
-    Module.Abr = catalogue->GetModuleAbr();
-    Module.NoteFolder = catalogue->GetModuleNoteControlPath();
-    catalogue->EndAccess();
+    Module.NoteType = entry->GetModuleNoteType();
+    Module.NotePtr = entry->GetModuleNotePtr();
+    Module.Abr = entry->GetModuleAbr();
+    Module.NoteFolder = entry->GetModuleNoteControlPath();
     return Module.NotePtr >= 0;
 }
 

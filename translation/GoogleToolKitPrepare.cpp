@@ -177,13 +177,9 @@ TReplaceListGuard::TReplaceListGuard(const QString &Module)
     if (!QFileInfo::exists(source))
         return;
     DLLCalls::ShutDownAllDatabases();
-    TBibleCtl *catalogue = BibleFil::BibleCtl;
-    if (!catalogue)
-        return;
     QString folder;
-    if (catalogue->FindModule(Module))
-        folder = catalogue->GetModuleNoteControlPath();
-    catalogue->EndAccess();
+    if (const BibleFil::TModuleLookup entry(Module, BibleFil::TModuleLookup::AnyEntry); entry)
+        folder = entry->GetModuleNoteControlPath();
     if (folder.isEmpty())
         return;
     const QString target = folder + QStringLiteral("Replace.Lst");
@@ -226,16 +222,18 @@ TReplaceListGuard::~TReplaceListGuard()
 
 bool PrepareNotesetForTranslation(const QString &Module, const QString &Name, int FirstNote, int LastNote)
 {
-    TBibleCtl *catalogue = BibleFil::BibleCtl;
-    if (!catalogue || !catalogue->FindModule(Module)) {
-        if (catalogue)
-            catalogue->EndAccess();
+    bool found = false;
+    TNoteType noteType = ntUndefined;
+    TNotePtr notePtr = -1;
+    if (const BibleFil::TModuleLookup entry(Module, BibleFil::TModuleLookup::AnyEntry); entry) {
+        found = true;
+        noteType = entry->GetModuleNoteType();
+        notePtr = entry->GetModuleNotePtr();
+    }
+    if (!found) {
         LanguageConversion::LogMessage(QStringLiteral("*** PrepareNotesetForTranslation: Module not found: ") + Module);
         return false;
     }
-    const TNoteType noteType = catalogue->GetModuleNoteType();
-    const TNotePtr notePtr = catalogue->GetModuleNotePtr();
-    catalogue->EndAccess();
 
     TStringList noteSet, hyperText;
     bool saved = true;

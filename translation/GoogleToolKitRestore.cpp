@@ -156,16 +156,12 @@ void RestoreHyperText(TStringList &Lines, const TStringList &HyperText)
 
 bool FindModule(const QString &Module, TNoteType &NoteType, TNotePtr &NotePtr)
 {
-    TBibleCtl *catalogue = BibleFil::BibleCtl;
-    if (!catalogue)
-        return false;
-    const bool found = catalogue->FindModule(Module);
-    if (found) {
-        NoteType = catalogue->GetModuleNoteType();
-        NotePtr = catalogue->GetModuleNotePtr();
+    const BibleFil::TModuleLookup entry(Module, BibleFil::TModuleLookup::AnyEntry);
+    if (entry) {
+        NoteType = entry->GetModuleNoteType();
+        NotePtr = entry->GetModuleNotePtr();
     }
-    catalogue->EndAccess();
-    return found;
+    return entry.Found();
 }
 
 } // namespace

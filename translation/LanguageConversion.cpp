@@ -212,18 +212,15 @@ QStringList TargetBibleTitles()
 bool ChooseTargetBible(const QString &Item)
 {
     const QString abbr = Item.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
-    TBibleCtl *catalogue = BibleFil::BibleCtl;
-    if (abbr.isEmpty() || !catalogue)
-        return false;
-    if (!catalogue->FindModule(abbr)) {
-        catalogue->EndAccess();
-        return false;
-    }
     TConversionSettings &settings = Settings();
-    settings.TargetBible = catalogue->GetModuleAbr();
-    settings.TargetBibleHandle = catalogue->GetModuleNotePtr();
-    settings.LanguagePrefix = SetTargetLanguage(BibleFil::LanguageAbr(catalogue->GetModuleLanguageCode()));
-    catalogue->EndAccess();
+    {
+        const BibleFil::TModuleLookup entry(abbr, BibleFil::TModuleLookup::AnyEntry);
+        if (!entry)
+            return false;
+        settings.TargetBible = entry->GetModuleAbr();
+        settings.TargetBibleHandle = entry->GetModuleNotePtr();
+        settings.LanguagePrefix = SetTargetLanguage(BibleFil::LanguageAbr(entry->GetModuleLanguageCode()));
+    }
     if (HasConversionFolder()) {
         TStringList id;
         id.Add(settings.TargetBible);
@@ -245,15 +242,15 @@ void ClearTargetBible()
 
 void InitializeBibleBooknames(const QString &BibleAbr)
 {
-    TBibleCtl *catalogue = BibleFil::BibleCtl;
-    if (!catalogue || !catalogue->FindModule(BibleAbr)) {
-        if (catalogue)
-            catalogue->EndAccess();
-        return;
+    TNoteType noteType;
+    TNotePtr notePtr;
+    {
+        const BibleFil::TModuleLookup entry(BibleAbr, BibleFil::TModuleLookup::AnyEntry);
+        if (!entry)
+            return;
+        noteType = entry->GetModuleNoteType();
+        notePtr = entry->GetModuleNotePtr();
     }
-    const TNoteType noteType = catalogue->GetModuleNoteType();
-    const TNotePtr notePtr = catalogue->GetModuleNotePtr();
-    catalogue->EndAccess();
     if (!DLLCalls::SetMdsPtr(noteType, notePtr, {}, 0) || !DLLVrsn::MdsPtr || !DLLVrsn::MdsPtr->Version)
         return;
     const TDBControl &bible = *DLLVrsn::MdsPtr->Version;

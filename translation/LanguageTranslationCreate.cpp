@@ -66,16 +66,12 @@ struct TCreateCatalogueEntry {
 TCreateCatalogueEntry CreateFindEntry(const QString &Abr)
 {
     TCreateCatalogueEntry entry;
-    TBibleCtl *catalogue = BibleFil::BibleCtl;
-    if (!catalogue || Abr.isEmpty())
-        return entry;
-    if (catalogue->FindModule(Abr)) {
+    if (const BibleFil::TModuleLookup found(Abr, BibleFil::TModuleLookup::AnyEntry); found) {
         entry.Found = true;
-        entry.NoteFolder = catalogue->GetModuleNoteControlPath();
-        entry.Path = catalogue->GetModulePath();
-        entry.Handle = catalogue->GetModuleHandle();
+        entry.NoteFolder = found->GetModuleNoteControlPath();
+        entry.Path = found->GetModulePath();
+        entry.Handle = found->GetModuleHandle();
     }
-    catalogue->EndAccess();
     return entry;
 }
 
@@ -240,20 +236,20 @@ bool LanguageModuleCreateNoteSet(const QString &Abr, const QString &Title, const
         }
         catalogue->EndAccess();
     }
-    if (catalogue->FindModule(Abr)) {
-        catalogue->SetModuleSelected(true);
-        catalogue->SetModulePath(Path);
-        catalogue->SetModuleTitle(Title);
-        catalogue->SetModuleAssociatedBibleVersion(Bible);
-        const TNotePtr notePtr = catalogue->GetModuleNotePtr();
-        catalogue->EndAccess();
+    bool registered = false;
+    TNotePtr notePtr = -1;
+    if (const BibleFil::TModuleLookup entry(Abr, BibleFil::TModuleLookup::AnyEntry); entry) {
+        registered = true;
+        entry->SetModuleSelected(true);
+        entry->SetModulePath(Path);
+        entry->SetModuleTitle(Title);
+        entry->SetModuleAssociatedBibleVersion(Bible);
+        notePtr = entry->GetModuleNotePtr();
+    }
+    if (registered) {
         const QString date = catalogue->GetModuleLastAccessDate(TPC, notePtr);
-        if (catalogue->FindModule(Abr)) {
-            catalogue->SetModuleDate(date);
-            catalogue->EndAccess();
-        }
-    } else {
-        catalogue->EndAccess();
+        if (const BibleFil::TModuleLookup entry(Abr, BibleFil::TModuleLookup::AnyEntry); entry)
+            entry->SetModuleDate(date);
     }
     catalogue->FileSave(KyvTypes::UDPath);
     IOLib::MakeDir(noteFolder + QStringLiteral("Text"));

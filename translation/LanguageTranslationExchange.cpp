@@ -319,11 +319,8 @@ QStringList CheckIndex(TLanguageTranslationToolState &State, QString &Status)
 bool RestoreModuleNotes(TLanguageTranslationToolState &State, const std::function<void()> &Restore)
 {
     QString folder;
-    if (TBibleCtl *catalogue = BibleFil::BibleCtl) {
-        if (catalogue->FindModule(State.ModuleAbr))
-            folder = catalogue->GetModuleNoteControlPath();
-        catalogue->EndAccess();
-    }
+    if (const BibleFil::TModuleLookup entry(State.ModuleAbr, BibleFil::TModuleLookup::AnyEntry); entry)
+        folder = entry->GetModuleNoteControlPath();
     DLLNotes::NoteTextFlushNoteBufferAndReset();
     // The note files: "t" and digits, the control file "t03000" kept.
     auto notes = [&folder]() {

@@ -33,16 +33,12 @@ QString VersionAbr(TNotePtr Version)
 QList<TNotePtr> LookUpVersions(const QString &ModuleAbr)
 {
     QList<TNotePtr> versions;
-    TBibleCtl *catalogue = BibleFil::BibleCtl;
-    if (catalogue) {
-        QString bible;
-        if (catalogue->FindModule(ModuleAbr))
-            bible = catalogue->GetModuleAssociatedBibleVersion().trimmed();
-        catalogue->EndAccess();
-        if (!bible.isEmpty() && catalogue->FindModule(bible) && catalogue->GetModuleNoteType() == VSN)
-            versions << catalogue->GetModuleNotePtr();
-        catalogue->EndAccess();
-    }
+    QString bible;
+    if (const BibleFil::TModuleLookup entry(ModuleAbr, BibleFil::TModuleLookup::AnyEntry); entry)
+        bible = entry->GetModuleAssociatedBibleVersion().trimmed();
+    if (const BibleFil::TModuleLookup entry(bible, BibleFil::TModuleLookup::AnyEntry);
+        entry && entry->GetModuleNoteType() == VSN)
+        versions << entry->GetModuleNotePtr();
     for (TNotePtr version : KyvTypes::AlternateVersions)
         if (version >= 0 && !versions.contains(version))
             versions << version;

@@ -117,15 +117,10 @@ void SetLanguageFormValues(const QString &Text)
     ComputerStatus.WorkingDirectoryValue = token(4);
     ComputerStatus.MemoryStickDirectoryValue = token(5);
     ModuleToTranslateValue = token(1);
-    TBibleCtl *catalogue = BibleFil::BibleCtl;
-    if (!ModuleToTranslateValue.isEmpty() && catalogue && catalogue->FindModule(ModuleToTranslateValue)) {
-        catalogue->SetModuleSelected(true);
-        catalogue->EndAccess();
-    } else {
-        if (catalogue)
-            catalogue->EndAccess();
+    if (const BibleFil::TModuleLookup entry(ModuleToTranslateValue, BibleFil::TModuleLookup::AnyEntry); entry)
+        entry->SetModuleSelected(true);
+    else
         ModuleToTranslateValue.clear();
-    }
     IncludeEnglishTextValue = BibleFil::StrToBool(token(7));
     bool ok = false;
     const int size = token(6).toInt(&ok);
@@ -139,10 +134,8 @@ void SetLanguageFormValues(const QString &Text)
 
 bool IsLanguageTranslationModule(const QString &ModuleAbr)
 {
-    TBibleCtl *catalogue = BibleFil::BibleCtl;
-    if (!catalogue || ModuleAbr.isEmpty())
-        return false;
-    return IsTranslationEntry(*catalogue, catalogue->FindModule(ModuleAbr));
+    const BibleFil::TModuleLookup entry(ModuleAbr, BibleFil::TModuleLookup::AnyEntry);
+    return entry && entry->GetModuleCode() == mcLanguageTranslation;
 }
 
 bool IsLanguageTranslationModule(TNoteType NoteType, TNotePtr NotePtr)

@@ -44,16 +44,12 @@ QString FileName(const QString &path) { return QFileInfo(path).fileName(); }
 
 bool TLanguageTranslationToolState::SetModule(const QString &Abbr)
 {
-    TBibleCtl *catalogue = BibleFil::BibleCtl;
-    if (!catalogue || !catalogue->FindModule(Abbr)) {
-        if (catalogue)
-            catalogue->EndAccess();
+    const BibleFil::TModuleLookup entry(Abbr, BibleFil::TModuleLookup::AnyEntry);
+    if (!entry)
         return false;
-    }
-    NoteType = catalogue->GetModuleNoteType();
-    NotePtr = catalogue->GetModuleNotePtr();
-    ModuleAbr = catalogue->GetModuleAbr();
-    catalogue->EndAccess();
+    NoteType = entry->GetModuleNoteType();
+    NotePtr = entry->GetModuleNotePtr();
+    ModuleAbr = entry->GetModuleAbr();
     return true;
 }
 

@@ -458,15 +458,13 @@ bool CreateThemeIndexExpFileAfterTranslation(const QString &Module, const QStrin
     // notes are read, and goes however the step ends.
     GoogleToolKit::TReplaceListGuard replaceList(Module);
     TNotePtr notePtr = -1;
-    TBibleCtl *catalogue = BibleFil::BibleCtl;
-    const bool found = catalogue && catalogue->FindModule(Module);
+    bool found = false;
     TNoteType noteType = TPC;
-    if (found) {
-        notePtr = catalogue->GetModuleNotePtr();
-        noteType = catalogue->GetModuleNoteType();
+    if (const BibleFil::TModuleLookup entry(Module, BibleFil::TModuleLookup::AnyEntry); entry) {
+        found = true;
+        notePtr = entry->GetModuleNotePtr();
+        noteType = entry->GetModuleNoteType();
     }
-    if (catalogue)
-        catalogue->EndAccess();
     if (!found) {
         SysLog(QStringLiteral("CreateThemeIndexExpFileAfterTranslation: Module not found: ") + Module);
         return false;

@@ -34,13 +34,10 @@ void SortOrdinal(QStringList &List)
 
 bool FindModulePtr(const QString &Abbr, TNotePtr &NotePtr)
 {
-    TBibleCtl *catalogue = BibleFil::BibleCtl;
-    if (!catalogue)
-        return false;
-    const bool found = catalogue->FindModule(Abbr) && catalogue->GetModuleNoteType() == VSN;
+    const BibleFil::TModuleLookup entry(Abbr, BibleFil::TModuleLookup::AnyEntry);
+    const bool found = entry && entry->GetModuleNoteType() == VSN;
     if (found)
-        NotePtr = catalogue->GetModuleNotePtr();
-    catalogue->EndAccess();
+        NotePtr = entry->GetModuleNotePtr();
     return found;
 }
 

@@ -49,16 +49,13 @@ struct TIndexModule {
 
 bool FindIndexModule(const QString &Abbreviation, TIndexModule &Module)
 {
-    TBibleCtl *catalogue = BibleFil::BibleCtl;
-    const bool found = catalogue && catalogue->FindModule(Abbreviation);
-    if (found) {
-        Module.NoteType = catalogue->GetModuleNoteType();
-        Module.NotePtr = catalogue->GetModuleNotePtr();
-        Module.ControlFolder = catalogue->GetModuleNoteControlPath();
+    const BibleFil::TModuleLookup entry(Abbreviation, BibleFil::TModuleLookup::AnyEntry);
+    if (entry) {
+        Module.NoteType = entry->GetModuleNoteType();
+        Module.NotePtr = entry->GetModuleNotePtr();
+        Module.ControlFolder = entry->GetModuleNoteControlPath();
     }
-    if (catalogue)
-        catalogue->EndAccess();
-    return found;
+    return entry.Found();
 }
 
 } // namespace

@@ -24,15 +24,12 @@ void ShowLexiconStatus(const QString &Text)
 
 bool FindLexiconModule(const QString &Abbreviation, TNoteType &NoteType, TNotePtr &NotePtr)
 {
-    TBibleCtl *catalogue = BibleFil::BibleCtl;
-    const bool found = catalogue && catalogue->FindModule(Abbreviation);
-    if (found) {
-        NoteType = catalogue->GetModuleNoteType();
-        NotePtr = catalogue->GetModuleNotePtr();
+    const BibleFil::TModuleLookup entry(Abbreviation, BibleFil::TModuleLookup::AnyEntry);
+    if (entry) {
+        NoteType = entry->GetModuleNoteType();
+        NotePtr = entry->GetModuleNotePtr();
     }
-    if (catalogue)
-        catalogue->EndAccess();
-    return found;
+    return entry.Found();
 }
 
 bool ReadLexiconNote(TNoteType NoteType, TNotePtr NotePtr, int Note, TStringList &Lines)

@@ -103,16 +103,15 @@ QString GetVerseText(const QString &Bible, const QString &Reference)
 bool GetProperNamesForBible(const QString &Module, TStringList &List)
 {
     List.Clear();
-    TBibleCtl *catalogue = BibleFil::BibleCtl;
     TNotePtr notePtr = -1;
     bool compiled = false;
-    const bool found = catalogue && catalogue->FindModule(Module) && catalogue->GetModuleNoteType() == VSN;
-    if (found) {
-        notePtr = catalogue->GetModuleNotePtr();
-        compiled = catalogue->GetModuleDBCode() == dbBinary;
+    bool found = false;
+    if (const BibleFil::TModuleLookup entry(Module, BibleFil::TModuleLookup::AnyEntry);
+        entry && entry->GetModuleNoteType() == VSN) {
+        found = true;
+        notePtr = entry->GetModuleNotePtr();
+        compiled = entry->GetModuleDBCode() == dbBinary;
     }
-    if (catalogue)
-        catalogue->EndAccess();
     if (!found) {
         SysLog(QStringLiteral("Note Module not defined: ") + Module);
         return false;

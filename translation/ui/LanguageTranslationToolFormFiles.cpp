@@ -90,14 +90,8 @@ void TLanguageTranslationToolForm::EnableDisableImportExport(bool Enable)
     if (Enable && !stick.isEmpty() && QFileInfo(stick).isDir()) {
         const QString exchange = ImportExportFileName->text().trimmed();
         if (!exchange.isEmpty()) {
-            TBibleCtl *catalogue = BibleFil::BibleCtl;
             const QString module = QFileInfo(exchange).completeBaseName();
-            bool known = false;
-            if (catalogue) {
-                known = catalogue->FindModule(module);
-                catalogue->EndAccess();
-            }
-            if (known) {
+            if (BibleFil::TModuleLookup(module, BibleFil::TModuleLookup::AnyEntry).Found()) {
                 exportOn = NotePtr >= 0 && IsFormItemIndexInitialized();
                 importOn = exportOn && QFileInfo::exists(exchange);
             }
@@ -257,17 +251,15 @@ void TLanguageTranslationToolForm::LanguageModulePrototypeClick()
     if (abbr.isEmpty())
         return;
     ModuleAbr = abbr;
-    TBibleCtl *catalogue = BibleFil::BibleCtl;
-    if (!catalogue || !catalogue->FindModule(abbr)) {
-        if (catalogue)
-            catalogue->EndAccess();
-        return;
+    {
+        const BibleFil::TModuleLookup entry(abbr, BibleFil::TModuleLookup::AnyEntry);
+        if (!entry)
+            return;
+        LanguageModuleTitle->setText(entry->GetModuleTitle());
+        LanguageModulePath->setText(QFileInfo(entry->GetModulePath()).path());
+        LanguageModuleLanguage->setEditText(BibleFil::LanguageAbr(entry->GetModuleLanguageCode()));
+        LanguageModuleBible->setText(entry->GetModuleAssociatedBibleVersion());
     }
-    LanguageModuleTitle->setText(catalogue->GetModuleTitle());
-    LanguageModulePath->setText(QFileInfo(catalogue->GetModulePath()).path());
-    LanguageModuleLanguage->setEditText(BibleFil::LanguageAbr(catalogue->GetModuleLanguageCode()));
-    LanguageModuleBible->setText(catalogue->GetModuleAssociatedBibleVersion());
-    catalogue->EndAccess();
     CmdNewModuleCreate->setEnabled(true);
 }
 

@@ -79,14 +79,10 @@ QPushButton *Button(QWidget *Form, const char *Name) { return Form->findChild<QP
 
 bool FindModule(const QString &Abbr, TNotePtr &NotePtr)
 {
-    TBibleCtl *catalogue = BibleFil::BibleCtl;
-    if (!catalogue)
-        return false;
-    const bool found = catalogue->FindModule(Abbr);
-    if (found)
-        NotePtr = catalogue->GetModuleNotePtr();
-    catalogue->EndAccess();
-    return found;
+    const BibleFil::TModuleLookup entry(Abbr, BibleFil::TModuleLookup::AnyEntry);
+    if (entry)
+        NotePtr = entry->GetModuleNotePtr();
+    return entry.Found();
 }
 
 } // namespace

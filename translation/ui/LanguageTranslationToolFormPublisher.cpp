@@ -52,14 +52,10 @@ QString NoteControlPath(const QString &Abr)
 
 bool FindCatalogueModule(const QString &Abbr, TNotePtr &NotePtr)
 {
-    TBibleCtl *catalogue = BibleFil::BibleCtl;
-    if (!catalogue)
-        return false;
-    const bool found = catalogue->FindModule(Abbr);
-    if (found)
-        NotePtr = catalogue->GetModuleNotePtr();
-    catalogue->EndAccess();
-    return found;
+    const BibleFil::TModuleLookup entry(Abbr, BibleFil::TModuleLookup::AnyEntry);
+    if (entry)
+        NotePtr = entry->GetModuleNotePtr();
+    return entry.Found();
 }
 
 } // namespace
@@ -298,12 +294,12 @@ void TLanguageTranslationToolForm::CmdModuleToTranslateClick()
     }
     // Work mode.
     SetModule(ModuleAbr);
-    TBibleCtl *catalogue = BibleFil::BibleCtl;
-    catalogue->FindModule(ModuleAbr);
-    const QString modulePath = catalogue->GetModulePath();
-    SelectFromDate = catalogue->GetModuleDate() + QStringLiteral(" 00:00");
-    TargetLanguageCode = catalogue->GetModuleLanguageCode();
-    catalogue->EndAccess();
+    QString modulePath;
+    if (const BibleFil::TModuleLookup entry(ModuleAbr, BibleFil::TModuleLookup::AnyEntry); entry) {
+        modulePath = entry->GetModulePath();
+        SelectFromDate = entry->GetModuleDate() + QStringLiteral(" 00:00");
+        TargetLanguageCode = entry->GetModuleLanguageCode();
+    }
     setWindowTitle(FormCaption + QStringLiteral(" <") + ModuleAbr + QStringLiteral("> <") + modulePath +
                    QLatin1Char('>'));
     SetMessageCaption(windowTitle());
