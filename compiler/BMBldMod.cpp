@@ -553,12 +553,8 @@ bool IsBinaryModule(const QString &folder)
 
 bool IsKyvGreekModule(const QString &abbreviation)
 {
-    using BibleFil::BibleCtl;
-    if (!BibleCtl || !BibleCtl->FindModule(abbreviation))
-        return false;
-    const bool greek = BibleCtl->GetModuleCodePage() == CDPG_Greek;
-    BibleCtl->EndAccess();
-    return greek;
+    const BibleFil::TModuleLookup entry(abbreviation, BibleFil::TModuleLookup::AnyEntry);
+    return entry && entry->GetModuleCodePage() == CDPG_Greek;
 }
 
 bool IsKyvGreekModule(TNoteType noteType, TNotePtr notePtr)

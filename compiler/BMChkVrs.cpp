@@ -412,13 +412,17 @@ bool CheckVerses()
 
 int CheckForMissingVerses(const QString &abbreviation, QStringList &list)
 {
-    using BibleFil::BibleCtl;
-    if (!BibleCtl || !BibleCtl->FindModule(abbreviation))
-        return 0;
-    const TModuleCode code = BibleCtl->GetModuleCode();
-    const TNoteType type = BibleCtl->GetModuleNoteType();
-    const TNotePtr pointer = BibleCtl->GetModuleNotePtr();
-    BibleCtl->EndAccess();
+    TModuleCode code;
+    TNoteType type;
+    TNotePtr pointer;
+    {
+        const BibleFil::TModuleLookup entry(abbreviation, BibleFil::TModuleLookup::AnyEntry);
+        if (!entry)
+            return 0;
+        code = entry->GetModuleCode();
+        type = entry->GetModuleNoteType();
+        pointer = entry->GetModuleNotePtr();
+    }
     if (code != mcBibleText)
         return 0;
     // The verses are those of the standard Bible, named as it names them.

@@ -370,12 +370,12 @@ bool TKeywordParser::Parse(const QString &line, int lineNumber, int &index, bool
     } else if (keyword == QLatin1String("AssociatedBibleVersion")) {
         const QString abbreviation = text(line, index);
         m_v.SetAssociatedBibleVersion(abbreviation);
-        if (!BibleCtl || !BibleCtl->FindActiveModule(abbreviation)) {
+        const BibleFil::TModuleLookup entry(abbreviation);
+        if (!entry) {
             m_log("*** Error *** Associated Bible Version not Found " + abbreviation, miError);
             return false;
         }
-        m_bible = BibleCtl->GetModuleNotePtr();
-        BibleCtl->EndAccess();
+        m_bible = entry->GetModuleNotePtr();
     } else if (keyword == QLatin1String("CheckGrammar")) {
         m_flags.Add(nfGrammarCheck);
     } else if (keyword == QLatin1String("CheckStrict")) {

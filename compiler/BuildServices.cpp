@@ -413,23 +413,23 @@ QString BibleAbbreviation(TNotePtr bible)
 
 TNotePtr FindBibleVersion(const QString &abbreviation)
 {
-    using BibleFil::BibleCtl;
-    if (!BibleCtl || !BibleCtl->FindActiveModule(abbreviation))
-        return -1;
-    const TNotePtr bible = BibleCtl->GetModuleNoteType() == VSN ? BibleCtl->GetModuleNotePtr() : -1;
-    BibleCtl->EndAccess();
-    return bible;
+    const BibleFil::TModuleLookup entry(abbreviation);
+    return entry && entry->GetModuleNoteType() == VSN ? entry->GetModuleNotePtr() : -1;
 }
 
 QString ModuleNoteControlFile(const QString &abbreviation)
 {
-    using BibleFil::BibleCtl;
-    if (!BibleCtl || !BibleCtl->FindActiveModule(abbreviation))
-        return QString();
-    const TNoteType type = BibleCtl->GetModuleNoteType();
-    QString folder = BibleCtl->GetModulePath();
-    const bool text = BibleCtl->GetModuleDBCode() == dbText;
-    BibleCtl->EndAccess();
+    TNoteType type;
+    QString folder;
+    bool text;
+    {
+        const BibleFil::TModuleLookup entry(abbreviation);
+        if (!entry)
+            return QString();
+        type = entry->GetModuleNoteType();
+        folder = entry->GetModulePath();
+        text = entry->GetModuleDBCode() == dbText;
+    }
     if (!text || folder.isEmpty())
         return QString();
     folder = SysTool::UnMakePath(folder) + "00/";

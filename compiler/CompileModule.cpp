@@ -251,9 +251,10 @@ TModuleResult TCompileSeries::ProcessModule(const QString &abbreviation)
     // before under the name without "_", as the message above suggests): its
     // module would take that set's entry, and the set would drop out of the
     // list. A module compiled before under the name is replaced as usual.
-    if (m_settings.Action == acCompile && BibleCtl && BibleCtl->FindModule(n)) {
-        const bool isSet = BibleCtl->GetModuleDBCode() == dbText;
-        BibleCtl->EndAccess();
+    if (m_settings.Action == acCompile) {
+        bool isSet = false;
+        if (const BibleFil::TModuleLookup entry(n, BibleFil::TModuleLookup::AnyEntry); entry)
+            isSet = entry->GetModuleDBCode() == dbText;
         if (isSet) {
             BuildServices::MessageBox("The note set " + a + " would be compiled into the module " + n +
                                           ", but " + n + " is the name of another note set: its entry would be "

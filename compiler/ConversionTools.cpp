@@ -276,9 +276,7 @@ bool TToolSeries::ExecCommand(int tool, const QString &input, const QString &out
         const QString listing = debugFile("Tools.Txt");
         if (!QFile::rename(errors, listing))
             return true;
-        const bool known = BibleFil::BibleCtl && BibleFil::BibleCtl->FindModule(bare);
-        if (known)
-            BibleFil::BibleCtl->EndAccess();
+        const bool known = BibleFil::TModuleLookup(bare, BibleFil::TModuleLookup::AnyEntry).Found();
         CompileModule::Hooks().EditFile(listing, known ? bare : QString());
         return false;
     }

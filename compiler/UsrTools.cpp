@@ -89,12 +89,15 @@ bool ReadNoteSetControl(const QString &abbreviation, TDefNoteControl &out, QStri
     if (control.ModuleCode != mcNonStdBibleText)
         return true;
     // A non-standard Bible text keeps its book table in note 0.
-    using BibleFil::BibleCtl;
-    if (!BibleCtl || !BibleCtl->FindActiveModule(abbreviation))
-        return false;
-    const TNoteType type = BibleCtl->GetModuleNoteType();
-    const TNotePtr pointer = BibleCtl->GetModuleNotePtr();
-    BibleCtl->EndAccess();
+    TNoteType type;
+    TNotePtr pointer;
+    {
+        const BibleFil::TModuleLookup entry(abbreviation);
+        if (!entry)
+            return false;
+        type = entry->GetModuleNoteType();
+        pointer = entry->GetModuleNotePtr();
+    }
     QString header;
     TStringList lines;
     if (!DLLNotes::NoteTextRead(type, pointer, 0, header, lines))
@@ -186,14 +189,18 @@ bool BuildDefFile(const QString &abbreviation, const QString &fileName, const QS
         return false;
     const QString target = SysTool::DirectoryName(folder) + fileName + ".Def";
     FileDelete(target);
-    using BibleFil::BibleCtl;
-    if (!BibleCtl || !BibleCtl->FindActiveModule(abbreviation)) {
+    bool found = false;
+    bool text = false;
+    QString path;
+    if (const BibleFil::TModuleLookup entry(abbreviation); entry) {
+        found = true;
+        text = entry->GetModuleDBCode() == dbText;
+        path = entry->GetModulePath();
+    }
+    if (!found) {
         SignalContinue("UsrTools.BuildDefFile: Module Note Found: " + abbreviation);
         return false;
     }
-    const bool text = BibleCtl->GetModuleDBCode() == dbText;
-    const QString path = BibleCtl->GetModulePath();
-    BibleCtl->EndAccess();
     if (!text)
         return false;
     TDefNoteControl control;
