@@ -621,13 +621,15 @@ void SetParsingSources(TParsingNoteReader reader, TParsingLookUp lookUp)
 
 QStringList ReadParsingNote(int noteNmbr)
 {
-    TBibleCtl *catalogue = BibleFil::BibleCtl;
-    if (!catalogue)
-        return {};
-    const bool found = catalogue->FindModule(QStringLiteral("_AnalyticalParsings"));
-    const TNoteType noteType = found ? catalogue->GetModuleNoteType() : ntUndefined;
-    const TNotePtr notePtr = found ? catalogue->GetModuleNotePtr() : TNotePtrNone;
-    catalogue->EndAccess();
+    bool found = false;
+    TNoteType noteType = ntUndefined;
+    TNotePtr notePtr = TNotePtrNone;
+    if (const BibleFil::TModuleLookup entry(QStringLiteral("_AnalyticalParsings"), BibleFil::TModuleLookup::AnyEntry);
+        entry) {
+        found = true;
+        noteType = entry->GetModuleNoteType();
+        notePtr = entry->GetModuleNotePtr();
+    }
     QString header;
     TStringList lines;
     if (!found || !DLLNotes::NoteTextRead(noteType, notePtr, noteNmbr, header, lines))
@@ -750,14 +752,13 @@ void SetAnalyticalUpdateSite(const QString &site) { UpdateSite() = site; }
 
 void CheckForOldAnaltyical()
 {
-    TBibleCtl *catalogue = BibleFil::BibleCtl;
-    if (!catalogue || !catalogue->FindModule(QStringLiteral("Analytical"))) {
-        if (catalogue)
-            catalogue->EndAccess();
-        return;
+    QString date;
+    {
+        const BibleFil::TModuleLookup entry(QStringLiteral("Analytical"), BibleFil::TModuleLookup::AnyEntry);
+        if (!entry)
+            return;
+        date = entry->GetModuleDate();
     }
-    const QString date = catalogue->GetModuleDate();
-    catalogue->EndAccess();
     if (date >= QStringLiteral("2025/01/01"))
         return;
     Platform::TDialogRequest request;

@@ -554,11 +554,7 @@ QStringList GetRequiredModulesInDeskTop(const QStringList &lines)
 void InstallSpecialDesktops()
 {
     InstallSpecialDesktops(KyvTypes::HDPath, [](const QString &module) {
-        TBibleCtl *catalogue = BibleFil::BibleCtl;
-        if (!catalogue || !catalogue->FindModule(module))
-            return false;
-        catalogue->EndAccess();
-        return true;
+        return BibleFil::TModuleLookup(module, BibleFil::TModuleLookup::AnyEntry).Found();
     });
 }
 
@@ -635,14 +631,18 @@ void SetDesktopLoading(bool loading) { g_loading = loading; }
 
 bool GetTodaysReadingForDevotional(const QString &module, QString &number, const QDate &today)
 {
-    using BibleFil::BibleCtl;
     number.clear();
-    if (!BibleCtl || module.isEmpty() || !BibleCtl->FindModule(module))
-        return false;
-    const TNoteType noteType = BibleCtl->GetModuleNoteType();
-    const TNotePtr notePtr = BibleCtl->GetModuleNotePtr();
-    const int indexNote = BibleCtl->GetModuleIndex();
-    BibleCtl->EndAccess();
+    TNoteType noteType;
+    TNotePtr notePtr;
+    int indexNote;
+    {
+        const BibleFil::TModuleLookup entry(module, BibleFil::TModuleLookup::AnyEntry);
+        if (!entry)
+            return false;
+        noteType = entry->GetModuleNoteType();
+        notePtr = entry->GetModuleNotePtr();
+        indexNote = entry->GetModuleIndex();
+    }
     // "/" whatever the locale's date separator.
     const QString day = QString::asprintf("%02d/%02d", today.month(), today.day());
     TStringList lines;

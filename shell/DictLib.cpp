@@ -80,25 +80,29 @@ bool ContainsAbr(const QStringList &list, const QString &abr)
 void AddItem(TItems &items, const QString &abbreviation)
 {
     TItem item;
-    TBibleCtl &catalogue = *BibleFil::BibleCtl;
-    if (!catalogue.FindModule(abbreviation)) {
-        IOLib::SignalContinue(QStringLiteral("DictLib:AddItem Module not found <") + abbreviation + QLatin1Char('>'));
-        items << item;
-        return;
+    QString categories;
+    TLanguageCode language = lcEnglish;
+    {
+        const BibleFil::TModuleLookup entry(abbreviation, BibleFil::TModuleLookup::AnyEntry);
+        if (!entry) {
+            IOLib::SignalContinue(QStringLiteral("DictLib:AddItem Module not found <") + abbreviation +
+                                  QLatin1Char('>'));
+            items << item;
+            return;
+        }
+        item.ModuleAbr = entry->GetModuleAbr();
+        item.ModuleNotePtr = entry->GetModuleNotePtr();
+        item.ModuleTitle = entry->GetModuleTitle();
+        if (entry->GetModuleDBCode() == dbText)
+            item.ModuleTitle += QStringLiteral(" (Text)");
+        item.ModuleAuthor = entry->GetModuleAuthor();
+        if (item.ModuleAuthor.isEmpty())
+            item.ModuleAuthor = QStringLiteral("***");
+        categories = entry->GetModuleCategories();
+        item.ModuleCode = entry->GetModuleCode();
+        item.ModuleNoteIndex = entry->GetModuleNoteIndex();
+        language = entry->GetModuleLanguageCode();
     }
-    item.ModuleAbr = catalogue.GetModuleAbr();
-    item.ModuleNotePtr = catalogue.GetModuleNotePtr();
-    item.ModuleTitle = catalogue.GetModuleTitle();
-    if (catalogue.GetModuleDBCode() == dbText)
-        item.ModuleTitle += QStringLiteral(" (Text)");
-    item.ModuleAuthor = catalogue.GetModuleAuthor();
-    if (item.ModuleAuthor.isEmpty())
-        item.ModuleAuthor = QStringLiteral("***");
-    const QString categories = catalogue.GetModuleCategories();
-    item.ModuleCode = catalogue.GetModuleCode();
-    item.ModuleNoteIndex = catalogue.GetModuleNoteIndex();
-    const TLanguageCode language = catalogue.GetModuleLanguageCode();
-    catalogue.EndAccess();
     BibleDat::ConvertToInternalCategories(categories, item.ModuleAbr, item.ModuleCategories);
     item.ModuleLanguage = language == lcEnglish ? QString() : BibleFil::LanguageName(language);
     items << item;
@@ -165,11 +169,13 @@ void BuildSystemDictionaryAndLibraryForModule(const QString &ModuleAbr)
 {
     if (!MdiForm || !MdiForm->FormShowExitCompleted || !BibleFil::BibleCtl)
         return;
-    TBibleCtl &catalogue = *BibleFil::BibleCtl;
-    if (!catalogue.FindModule(ModuleAbr))
-        return;
-    const TModuleCode code = catalogue.GetModuleCode();
-    catalogue.EndAccess();
+    TModuleCode code;
+    {
+        const BibleFil::TModuleLookup entry(ModuleAbr, BibleFil::TModuleLookup::AnyEntry);
+        if (!entry)
+            return;
+        code = entry->GetModuleCode();
+    }
     if (code != mcDictionary && code != mcLibraryIndex)
         return;
     UpdateDictionaryAndLibrary(code);
@@ -444,10 +450,9 @@ void BuildSystemLibraryByAuthor(const TItems &items, QStringList &list, int cate
 // The language of a catalogued module as the pages name it (empty for English).
 QString ModuleLanguageName(const QString &abr, bool &found)
 {
-    TBibleCtl &catalogue = *BibleFil::BibleCtl;
-    found = catalogue.FindModule(abr);
-    const TLanguageCode code = found ? catalogue.GetModuleLanguageCode() : lcEnglish;
-    catalogue.EndAccess();
+    const BibleFil::TModuleLookup entry(abr, BibleFil::TModuleLookup::AnyEntry);
+    found = entry.Found();
+    const TLanguageCode code = found ? entry->GetModuleLanguageCode() : lcEnglish;
     return code == lcEnglish ? QString() : BibleFil::LanguageName(code);
 }
 
@@ -634,11 +639,10 @@ TStringList &CompositeDictionaryEntry()
 TNotePtr GetSystemDictionaryNotePtr()
 {
     TNotePtr &ptr = SystemDictionaryPtr();
-    if (ptr < 0 && BibleFil::BibleCtl) {
-        TBibleCtl &catalogue = *BibleFil::BibleCtl;
-        if (catalogue.FindModule(SystemDictionaryName) && catalogue.GetModuleNoteType() == TPC)
-            ptr = catalogue.GetModuleNotePtr();
-        catalogue.EndAccess();
+    if (ptr < 0) {
+        const BibleFil::TModuleLookup entry(SystemDictionaryName, BibleFil::TModuleLookup::AnyEntry);
+        if (entry && entry->GetModuleNoteType() == TPC)
+            ptr = entry->GetModuleNotePtr();
     }
     return ptr;
 }
@@ -709,13 +713,16 @@ void DeleteModuleFromSystem(const QString &ModuleAbr)
 {
     if (!BibleFil::BibleCtl)
         return;
-    TBibleCtl &catalogue = *BibleFil::BibleCtl;
-    if (!catalogue.FindModule(ModuleAbr))
-        return;
-    QString folder = catalogue.GetModuleNoteControlPath();
-    const TModuleHandle handle = catalogue.GetModuleHandle();
-    catalogue.EndAccess();
-    catalogue.DeleteEntry(handle);
+    QString folder;
+    TModuleHandle handle;
+    {
+        const BibleFil::TModuleLookup entry(ModuleAbr, BibleFil::TModuleLookup::AnyEntry);
+        if (!entry)
+            return;
+        folder = entry->GetModuleNoteControlPath();
+        handle = entry->GetModuleHandle();
+    }
+    BibleFil::BibleCtl->DeleteEntry(handle);
     if (folder.endsWith(QLatin1Char('/')))
         folder.chop(1);
     if (!folder.isEmpty() && QDir(folder).exists())
