@@ -2,6 +2,7 @@
 // in EditCheckParagraph.cpp.
 #include "notes/EditCheck.h"
 
+#include "compiler/BMBldMod.h"
 #include "core/CommonMarkup.h"
 #include "core/DllMisc.h"
 #include "core/Msgs.h"
@@ -312,10 +313,13 @@ int Edit_CheckForLongLines(TWorkSpace &WS, int FromLine, int ToLine)
 
 bool IsBibleModule(TNoteType NoteType, TNotePtr NotePtr)
 {
-    if (!BibleFil::BibleCtl || !BibleFil::BibleCtl->FindModuleType(NoteType, NotePtr))
+    TBibleCtl *catalogue = BibleFil::BibleCtl;
+    if (!catalogue)
         return false;
-    const TModuleCode code = BibleFil::BibleCtl->GetModuleCode();
-    return code == mcBibleText || code == mcNonStdBibleText || code == mcApocryphaText || code == mcKoranText;
+    const bool found = catalogue->FindModuleType(NoteType, NotePtr);
+    const TModuleCode code = found ? catalogue->GetModuleCode() : mcUndefined;
+    catalogue->EndAccess();
+    return BMBldMod::IsBibleTextCode(code);
 }
 
 bool IsBrokenParagraph(const QString &, const TWorkSpace &) { return false; }

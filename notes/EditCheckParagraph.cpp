@@ -433,8 +433,7 @@ int CheckPairs(TWorkSpace &WS, const TBrackets &b, int StartLine, int EndLine)
             return Edit_FormCheckFind(WS, StartLine, EndLine, QString::fromUtf16(pair.OpenMark),
                                       QString::fromUtf16(pair.CloseMark), pair.Place);
         }
-    if (n[19] % 3 != 0 && BibleFil::BibleCtl && BibleFil::BibleCtl->FindModuleType(WS.NoteType, WS.NotePtr)
-        && BMBldMod::IsBibleTextCode(BibleFil::BibleCtl->GetModuleCode())) {
+    if (n[19] % 3 != 0 && IsBibleModule(WS.NoteType, WS.NotePtr)) {
         ErrorMessageRoutine(Msgs::ErrorUnmatchedFormattingCodes, QStringLiteral(" < | > "));
         return Edit_FormCheckFind(WS, StartLine, EndLine, QStringLiteral("|"), QStringLiteral("|"), -1);
     }

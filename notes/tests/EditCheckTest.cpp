@@ -5,6 +5,7 @@
 #include "notes/EditCheck.h"
 
 #include "core/tests/MessageFileFixture.h"
+#include "engine/BibleFil.h"
 #include "engine/DLLCalls.h"
 #include "engine/DLLHT.h"
 #include "notes/EditHooks.h"
@@ -67,6 +68,17 @@ struct TCheckCase {
     int SelStart;
     int SelLength;
 };
+
+TEST_F(EditCheckTest, AskingWhetherASetIsABibleGivesTheCatalogueBack)
+{
+    // The compiled King James Bible is found but is no Bible text set; the
+    // second pointer names no entry. Neither question leaves an entry selected.
+    ASSERT_NE(BibleFil::BibleCtl, nullptr);
+    EXPECT_FALSE(EditCheck::IsBibleModule(VSN, 0));
+    EXPECT_EQ(BibleFil::BibleCtl->GetModuleHandle(), -1);
+    EXPECT_FALSE(EditCheck::IsBibleModule(VSN, 999));
+    EXPECT_EQ(BibleFil::BibleCtl->GetModuleHandle(), -1);
+}
 
 TEST_F(EditCheckTest, EachProblemGivesItsMessageAndSelection)
 {
