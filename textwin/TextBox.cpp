@@ -159,8 +159,13 @@ QString FontReset(bool fixedFontFlg, TNoteType noteType, int notePtr)
     bool moduleFont = false;
     if (s.ModuleExists(noteType, notePtr)) {
         const TCodePage cp = s.ModuleCodePage(noteType, notePtr);
-        moduleFont = (cp != CDPG_English && cp != CDPG_Greek && cp != CDPG_Hebrew) ||
-                     s.ModuleUsesSpecialFont(noteType, notePtr);
+        const bool ownFont = s.ModuleUsesSpecialFont(noteType, notePtr);
+        // Font 10 is the window's Bible version. A note set with a font of its
+        // own is already the window's text font (font 1, named by the display
+        // font of the set); font 10 would show it in the Bible's font.
+        if (ownFont && noteType != VSN)
+            return QStringLiteral("\\f1 ") + weight + "\\cf17 ";
+        moduleFont = (cp != CDPG_English && cp != CDPG_Greek && cp != CDPG_Hebrew) || ownFont;
     }
     return (moduleFont ? QStringLiteral("\\f10 ") : QStringLiteral("\\f1 ")) + weight + "\\cf17 ";
 }

@@ -4,6 +4,8 @@
 
 #include "core/Services.h"
 #include "testing/TestSupport.h"
+#include "textwin/TextBox.h"
+#include "textwin/ui/MwpCntrlBox.h"
 #include "textwin/ui/TextWinUiInstall.h"
 
 #include <QDir>
@@ -360,4 +362,38 @@ TEST_F(RichBoxTest, ShutDownFreesTheFontCachesOfTheLayout)
     const int width = Token(Find("bold")).TextSize.x();
     Show({"plain \\b1 bold\\b0  \\i1 italic\\par "});
     EXPECT_EQ(Token(Find("bold")).TextSize.x(), width);
+}
+
+// A window's fonts as its module asks for them: a note set with a font of its
+// own shows its notes in that font, not in the font of the window's Bible; a
+// Bible with its own font shows in it; a note set without one takes the user's.
+TEST_F(RichBoxTest, ANoteSetWithAFontOfItsOwnShowsItsNotesInIt)
+{
+    KyvTypes::Opt.FontName = "DejaVu Sans";
+    TextWin::TServices &s = TextWin::Services();
+    bool own = true;
+    s.ModuleExists.Set([](TNoteType, int) { return true; });
+    s.ModuleCodePage.Set([](TNoteType, int) { return CDPG_English; });
+    s.ModuleUsesSpecialFont.Set([&own](TNoteType, int) { return own; });
+    // The catalogue's display font: the module's own when it has one.
+    s.DisplayFontName.Set([&own](TNoteType type, int) {
+        return !own ? KyvTypes::Opt.FontName : type == VSN ? QStringLiteral("DejaVu Sans Mono") : QStringLiteral("DejaVu Serif");
+    });
+    // The window's Bible (font 10).
+    s.ModuleFontName.Set([](int) { return QStringLiteral("DejaVu Sans Mono"); });
+    s.ModuleFontId.Set([](int) { return 10; });
+    const auto shownIn = [&](TNoteType type, int ptr) {
+        const TWindowTypes kind = type == VSN ? wcPassageWindow : wcNoteWindow;
+        TMwpCntrl cntrl;
+        MwpCntrl::MWPBox_FormInit(box, cntrl, false, 0, {}, type, ptr, kind, false);
+        QString text = TextBox::FontReset(false, type, ptr) + "Words\\par ";
+        MwpCntrl::MWPBox_ParaInsert(cntrl, cntrl.MemoMaxParaNo, text);
+        MwpCntrl::MWPBox_FormEnd(box, cntrl, kind, 1, 0, 0);
+        const int words = Find("Words");
+        return words < 0 ? QString() : box->FontControl()[Token(words).FontControlPtr].Name;
+    };
+    EXPECT_EQ(shownIn(NTS, 2).toStdString(), "DejaVu Serif");
+    EXPECT_EQ(shownIn(VSN, 0).toStdString(), "DejaVu Sans Mono");
+    own = false;
+    EXPECT_EQ(shownIn(NTS, 2).toStdString(), "DejaVu Sans");
 }
