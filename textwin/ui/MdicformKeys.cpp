@@ -184,9 +184,10 @@ bool IsDictionaryInstalled()
 QString NoDictionaryText()
 {
     return QStringLiteral("No dictionary is installed, so a double-clicked word cannot be looked up.\n\n"
-                          "To add one, import a dictionary module (File > Import Module), or compile your own "
-                          "dictionary in kyv (Edit > Module Tools > Compile Module); the user guide gives the "
-                          "steps under \"Compiling a dictionary\".");
+                          "To add one, restore a dictionary module's archive (Tools > User Material Tools > "
+                          "Restore Modules), or make your own: a note set of the kind Dictionary (Tools > User "
+                          "Material Tools > Create User Material), compiled into a module (Tools > User Material "
+                          "Tools > Module Tools > Compile Module). The user guide describes them under Tools.");
 }
 
 TInputHooks Hooks;

@@ -30,6 +30,7 @@
 #include "textwin/FloatExt.h"
 #include "textwin/TextWinStandIns.h"
 #include "textwin/ui/MdiChildHooks.h"
+#include "textwin/ui/MdicformKeys.h"
 #include "textwin/ui/MdicformPopup.h"
 #include "textwin/ui/MdicformToolBar.h"
 
@@ -42,6 +43,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPixmap>
 #include <QPointer>
 #include <QProcess>
@@ -52,6 +54,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -260,6 +264,30 @@ TEST_F(WiringTest, TheMainWindowsSettingsReachTheirReaders)
 
 // The text windows' tool bars take their pictures from the program's icon
 // folder (the pictures the program ships).
+// A message that sends the user to the main menu names items it has: each
+// "A > B > C" in brackets is a path of captions down to a command.
+TEST_F(WiringTest, TheMenuPathsAMessageNamesLeadToCommands)
+{
+    const auto caption = [](const QAction *action) { return action->text().section(u'\t', 0, 0).remove(u'&'); };
+    const QString text = MdicformKeys::NoDictionaryText();
+    const QRegularExpression path(QStringLiteral("\\(([^()]+ > [^()]+)\\)"));
+    int paths = 0;
+    for (auto match = path.globalMatch(text); match.hasNext();) {
+        const QStringList steps = match.next().captured(1).simplified().split(QStringLiteral(" > "));
+        ++paths;
+        QList<QAction *> level = form->menuBar()->actions();
+        const QAction *found = nullptr;
+        for (const QString &step : steps) {
+            const auto at = std::find_if(level.begin(), level.end(), [&](QAction *a) { return caption(a) == step; });
+            ASSERT_NE(at, level.end()) << "no \"" << step.toStdString() << "\" in " << steps.join(" > ").toStdString();
+            found = *at;
+            level = found->menu() ? found->menu()->actions() : QList<QAction *>();
+        }
+        EXPECT_EQ(found->menu(), nullptr) << steps.join(" > ").toStdString() << " ends in a sub-menu";
+    }
+    EXPECT_EQ(paths, 3) << text.toStdString();
+}
+
 TEST_F(WiringTest, TextWindowToolBarButtonsHavePictures)
 {
     const QString icons = KyvTypes::HDPath + "Icons/";
