@@ -302,7 +302,6 @@ TEST_F(DctnryTest, OKOpensAPictureOfAnImageModuleInAnImageWindow)
     QImage image(40, 30, QImage::Format_RGB32);
     image.fill(Qt::darkCyan);
     ASSERT_TRUE(image.save(picture, "PNG")) << picture.toStdString();
-    DispImg::InstallServices();
     Platform::TScopedScriptedDialogs dialogs;
     MdiCTL::ClearMdiCTL();
     MdiCTL::SetMdiApplication(false);
