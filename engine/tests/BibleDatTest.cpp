@@ -1,12 +1,14 @@
 #include "engine/BibleDat.h"
 #include "engine/BibleDatServices.h"
 #include "core/IOLibSignal.h"
+#include "core/NeighbourServices.h"
 #include "platform/FileApi.h"
 #include "platform/FileFaults.h"
 #include "testing/TestSupport.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -430,6 +432,29 @@ TEST_F(BibleDatTest, CodeCorrectionsAtLoad)
         TDBControl loaded;
         ASSERT_TRUE(loaded.VersionLoad(a, a));
         EXPECT_EQ(loaded.ModuleCode(), c.loaded) << c.abr;
+    }
+}
+
+// An old Themes book becomes a dictionary whenever it is read; when the
+// device copy is available the user is told to copy it to the device again.
+TEST_F(BibleDatTest, AnOldThemesModuleAsksForANewDeviceCopyOnlyWhenThereIsADevice)
+{
+    const QString a = Folder("themes");
+    TDBControl v = StandardBible();
+    v.SetModuleAbr("Themes");
+    v.SetModuleCode(mcBook);
+    ASSERT_TRUE(v.VersionSave(a));
+    const auto unhook = qScopeGuard([] { Services::InstallQueries.IsPocketPCExist.Reset(); });
+    for (const bool device : {false, true}) {
+        SCOPED_TRACE(device);
+        messages.clear();
+        Services::InstallQueries.IsPocketPCExist.Set([device] { return device; });
+        TDBControl loaded;
+        ASSERT_TRUE(loaded.VersionLoad(a, a));
+        EXPECT_EQ(loaded.ModuleCode(), mcDictionary);
+        EXPECT_EQ(messages, device ? QStringList{"Bibledat.VersionStdLoad:  Obsolete modules found. The module Themes "
+                                                 "is now a dictionary; copy it to the Pocket PC again."}
+                                   : QStringList());
     }
 }
 
