@@ -10,8 +10,6 @@
 
 #include <QString>
 
-#include <functional>
-
 namespace DLLCalls {
 
 // Makes (NoteType, NotePtr) the current module with Options. A failure with

@@ -22,8 +22,6 @@
 #include <QDateTime>
 #include <QString>
 
-#include <functional>
-
 class TDBControl;
 
 constexpr int NoteMapMemoryBytes = 12500;   // 100000 bits

@@ -19,8 +19,6 @@
 #include <QList>
 #include <QString>
 
-#include <functional>
-
 namespace DLLVTxt {
 
 // VerseTxt's results.
