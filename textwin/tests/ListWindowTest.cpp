@@ -19,6 +19,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
+
 namespace ListWindowTestUnit {
 
 namespace {
@@ -113,6 +115,29 @@ protected:
         return child;
     }
 
+    // A search window over List, a search for Words.
+    TMdiChild *SearchList(const QString &words, const TVerseListArray &list)
+    {
+        KyvTypes::SearchVerseList = list;
+        host->search_text = words;
+        MdiCTL::TB_Srch(nullptr, VSN, 0, {}, false);
+        TMdiChild *child = MdiCTL::GetActiveChild();
+        if (child && !made.contains(child))
+            made.append(child);
+        return child;
+    }
+
+    // The engine's list Found with Hits in place of its own hits (sorted),
+    // its trailer behind them.
+    static TVerseListArray WithHits(const TVerseListArray &found, TVerseListArray hits)
+    {
+        std::sort(hits.begin(), hits.end());
+        TVerseListArray list{int(hits.size())};
+        list += hits;
+        list += found.mid(found.value(0) + 1);
+        return list;
+    }
+
     TVerseListArray hits;
 };
 
@@ -181,50 +206,41 @@ TEST_P(ListWindowTest, ASearchWindowShowsTheEnginesHitsAndKeepsItsTrailer)
     EXPECT_EQ(child->GetNoteNmbr(), hits[count - 1]);
 }
 
+// A phrase's hits are checked against the verses' text as the window reaches
+// them: a verse put among the hits without the phrase leaves the list.
 TEST_P(ListWindowTest, HitsThatFailTheirCheckLeaveTheListAndAllFailedGoesBack)
 {
-    DispSrch::SearchHitCalls.NeedsElimination.Set([](TNoteType, TNotePtr) { return true; });
-    int checks = 0;
-    DispSrch::SearchHitCalls.VerseHit.Set(
-        [&checks](TNoteType, TNotePtr, int number, TDataBaseOptions, const TVerseListArray &, const TAltVersion &) {
-            ++checks;
-            return number % 2 == 0 ? 0 : 2; // even verses match
-        });
-    TMdiChild *child = Search(QStringLiteral("beginning"));
+    TVerseListArray found;
+    DLLSrch::InstallReaderHooks();
+    DLLSrch::ClearRange();
+    ASSERT_EQ(DLLSrch::SearchPh(VSN, 0, {}, QStringLiteral("the beginning"), found), 0);
+    const int count = found.value(0);
+    ASSERT_GT(count, 1);
+    const QList<int> strays{Genesis1v1 + 1, Psalm23v1, John3v16};
+    for (int verse : strays)
+        ASSERT_FALSE(found.mid(1, count).contains(verse)) << verse;
+    TMdiChild *child = SearchList(QStringLiteral("the beginning"), WithHits(found, found.mid(1, count) + strays));
     ASSERT_NE(child, nullptr);
-    int even = 0;
-    for (int i = 1; i <= hits[0]; ++i)
-        even += hits[i] % 2 == 0;
-    ASSERT_GT(even, 0);
-    EXPECT_EQ(child->VerseList[0], even);
-    for (int i = 1; i <= child->VerseList[0]; ++i)
-        EXPECT_EQ(child->VerseList[i] % 2, 0) << i;
-    EXPECT_EQ(child->VerseList.mid(even + 1), hits.mid(hits[0] + 1)) << "the trailer stays behind the hits";
-    EXPECT_GT(checks, 0);
+    EXPECT_EQ(child->VerseList[0], count) << "the verses without the phrase left the list";
+    EXPECT_EQ(child->VerseList.mid(1, count), found.mid(1, count));
+    EXPECT_EQ(child->VerseList.mid(count + 1), found.mid(count + 1)) << "the trailer stays behind the hits";
 
     // A second search whose hits all fail: the window takes its previous
     // list back from its history.
     TVerseListArray other;
-    ASSERT_EQ(DLLSrch::SearchWd(VSN, 0, {}, QStringLiteral("firmament"), other), 0);
-    const QSet<int> failing(other.begin() + 1, other.begin() + 1 + other[0]);
-    for (int i = 1; i <= child->VerseList[0]; ++i)
-        ASSERT_FALSE(failing.contains(child->VerseList[i])) << "the two searches share no verse";
-    DispSrch::SearchHitCalls.VerseHit.Set([&failing](TNoteType, TNotePtr, int number, TDataBaseOptions,
-                                                     const TVerseListArray &, const TAltVersion &) {
-        return number % 2 == 0 && !failing.contains(number) ? 0 : 2;
-    });
+    ASSERT_EQ(DLLSrch::SearchPh(VSN, 0, {}, QStringLiteral("the firmament"), other), 0);
+    const TVerseListArray failing = WithHits(other, {Psalm23v1, John3v16});
     ASSERT_EQ(DispNote::HistoryCount(child), 0);
-    EXPECT_EQ(Search(QStringLiteral("firmament")), child) << "the search window is reused";
-    EXPECT_EQ(child->VerseList[0], even) << "no hit survived: the previous list came back";
-    EXPECT_TRUE(child->FormCaption.contains(QStringLiteral("(1/%1) <beginning>").arg(even)))
+    EXPECT_EQ(SearchList(QStringLiteral("the firmament"), failing), child) << "the search window is reused";
+    EXPECT_EQ(child->VerseList[0], count) << "no hit survived: the previous list came back";
+    EXPECT_TRUE(child->FormCaption.contains(QStringLiteral("(1/%1) <the beginning>").arg(count)))
         << child->FormCaption.toStdString();
     EXPECT_EQ(DispNote::HistoryCount(child), 0) << "the entry went back into the window";
 
     // Without history the window closes instead.
     QPointer<TMdiChild> window(child);
     PassCloseDelay();
-    DispSrch::SearchHitCalls.VerseHit.Set(
-        [](TNoteType, TNotePtr, int, TDataBaseOptions, const TVerseListArray &, const TAltVersion &) { return 2; });
+    child->VerseList = failing;
     child->SearchPtr = 1;
     EXPECT_FALSE(DispSrch::DispSrch_FormInit(child));
     QCoreApplication::sendPostedEvents(child);

@@ -41,7 +41,7 @@ void SelectModule(TMdiChild *child, TDataBaseOptions options)
 int GuardedHit(TMdiChild *child, int index)
 {
     try {
-        return SearchHitCalls.VerseHit(child->NoteType, child->NotePtr, child->VerseList[index], child->Options,
+        return DLLCallsSearch::VerseHit(child->NoteType, child->NotePtr, child->VerseList[index], child->Options,
                                        child->VerseList, child->AltVersionID);
     } catch (const std::exception &) {
         return NotBuilt;
@@ -68,7 +68,6 @@ TSearchHitCalls SearchHitCalls;
 
 TSearchHitCalls::TSearchHitCalls()
     : VerseSch("DLLCalls.VerseSch", &DLLCallsSearch::VerseSch),
-      VerseHit("DLLCalls.VerseHit", &DLLCallsSearch::VerseHit),
       NeedsElimination("DLLCalls.DoElm",
                        [](TNoteType noteType, TNotePtr notePtr) {
                            try {

@@ -19,17 +19,16 @@ namespace DispSrch {
 
 using Services::THook;
 
-// The engine's search-hit text and match test (engine/DLLCallsSearch.h: 0
-// matches, 1 invalid number, 2 no match, 999 not built); tests replace one to
-// watch or fail hits.
+// The engine's search-hit text (engine/DLLCallsSearch.h: 0 matches, 1
+// invalid number, 2 no match, 999 not built) and whether a module's hits need
+// checking; the commentary search window's test gives a note set's hit text
+// through them, as its note sets have no word index. Each hit is checked with
+// the engine's DLLCallsSearch::VerseHit by name.
 struct TSearchHitCalls {
     THook<int(TNoteType NoteType, TNotePtr NotePtr, int Number, TDataBaseOptions Options, QString &Text,
               const TVerseListArray &SearchList, TFormatType Format, bool BuildText, bool CompiledOnly,
               const TAltVersion &AltVersions)>
         VerseSch;
-    THook<int(TNoteType NoteType, TNotePtr NotePtr, int Number, TDataBaseOptions Options,
-              const TVerseListArray &SearchList, const TAltVersion &AltVersions)>
-        VerseHit;
     // The module's hits need checking against its text (footnotes, variants).
     THook<bool(TNoteType NoteType, TNotePtr NotePtr)> NeedsElimination;
     TSearchHitCalls();

@@ -44,9 +44,7 @@ void InstallOwn(THooks &...hooks)
 
 void InstallOwnRoutines()
 {
-    InstallOwn(DispSrch::SearchHitCalls.VerseSch,
-               DispSrch::SearchHitCalls.VerseHit,
-               DispSrch::SearchHitCalls.NeedsElimination);
+    InstallOwn(DispSrch::SearchHitCalls.VerseSch, DispSrch::SearchHitCalls.NeedsElimination);
     Services::TextWindows.InitialPopRtns.Set(&poprtns::InitialPopRtns);
     Services::TextWindowQueries.CentreForm.Set([](QObject *form) {
         TextBox::CentreForm(qobject_cast<QWidget *>(form),
