@@ -256,8 +256,6 @@ TEST_P(BasicEdMouseTest, HoverOverALinkOpensAPopupOfTheLinkedNote)
                                                       &FloatHover::Hooks.SetHandCursor,
                                                       &FloatHover::Hooks.WordLookupChecked,
                                                       &FloatExt::Hooks.MissingGreekHebrewEntry,
-                                                      &MdicformKeys::Hooks.KeyBoardFloatingWindow,
-                                                      &MdicformKeys::Hooks.MouseMoveRtn,
                                                       &Services::TextWindowQueries.HideAllFloatingWindows,
                                                       &Services::TextWindows.FinalizationFloat,
                                                       &Services::TextWindows.FinalizationFloatExt,

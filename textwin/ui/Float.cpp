@@ -275,6 +275,19 @@ bool OpenFloatingWindow(TFloatingWindow *&Popup, bool &Retry)
     return true;
 }
 
+bool MouseMoveRtn(TMdiChild *Child, TShiftState Shift, int X, int Y, int HoverDelay)
+{
+    return MouseMoveRtn(Child->MWPBox, Shift, X, Y, Child->NoteType, Child->NotePtr, Child->GetNoteNmbr(), HoverDelay);
+}
+
+bool KeyBoardFloatingWindow(TMdiChild *Child, int &Key, TShiftState Shift)
+{
+    if (!Child->MWPBox)
+        return false;
+    return KeyBoardFloatingWindow(Child->MWPBox, Key, Shift, Child->MWPBox->GetRichBoxCaret(), Child->NoteType,
+                                  Child->NotePtr, Child->GetNoteNmbr());
+}
+
 void InstallFloat()
 {
     auto &hover = FloatHover::Hooks;
@@ -293,15 +306,6 @@ void InstallFloat()
         QApplication::restoreOverrideCursor();
         if (hand)
             QApplication::setOverrideCursor(Qt::PointingHandCursor);
-    });
-    MdicformKeys::Hooks.MouseMoveRtn.Set([](TMdiChild *child, TShiftState shift, int x, int y, int delay) {
-        return MouseMoveRtn(child->MWPBox, shift, x, y, child->NoteType, child->NotePtr, child->GetNoteNmbr(), delay);
-    });
-    MdicformKeys::Hooks.KeyBoardFloatingWindow.Set([](TMdiChild *child, int &key, TShiftState shift) {
-        if (!child->MWPBox)
-            return false;
-        return KeyBoardFloatingWindow(child->MWPBox, key, shift, child->MWPBox->GetRichBoxCaret(), child->NoteType,
-                                      child->NotePtr, child->GetNoteNmbr());
     });
     FloatExt::Hooks.MissingGreekHebrewEntry.Set([](TNoteType noteType, int noteNmbr, QStringList &lines) {
         TStringList list;

@@ -19,6 +19,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QTabBar;
+class TMdiChild;
 class TRichBox;
 
 class TFloatingWindow : public QWidget {
@@ -89,6 +90,11 @@ bool MouseMoveRtn(TRichBox *Box, TShiftState Shift, int X, int Y, TNoteType Note
 // Ctrl+Enter in Box: the pop-up for the text at the caret.
 bool KeyBoardFloatingWindow(TRichBox *Box, int &Key, TShiftState Shift, const TCaret &Caret, TNoteType NoteType,
                             TNotePtr NotePtr, int NoteNmbr);
+// The same for a text window's own box, after the hover delay: false when
+// there is nothing to show.
+bool MouseMoveRtn(TMdiChild *Child, TShiftState Shift, int X, int Y, int HoverDelay);
+// Ctrl+Enter and the like in a text window: true when the pop-up took the key.
+bool KeyBoardFloatingWindow(TMdiChild *Child, int &Key, TShiftState Shift);
 // The hover timer's tick: makes, fills, places and shows the pop-up.
 bool OpenFloatingWindow(TFloatingWindow *&Popup, bool &Retry);
 

@@ -19,6 +19,7 @@
 #include "textwin/Audio.h"
 #include "textwin/ui/DispNote.h"
 #include "textwin/ui/DispTxt.h"
+#include "textwin/ui/Float.h"
 #include "textwin/ui/MdiCTL.h"
 #include "textwin/ui/Mdicform.h"
 #include "textwin/ui/MdicformCommands.h"
@@ -240,7 +241,7 @@ void MwpBoxKeyDown(TMdiChild *Child, int &Key, TShiftState Shift)
         MdiCTL::SetAudioInterruptFlg(QStringLiteral("MdiChild.MwpBoxKeyDown"), Key, AnyModifier(Shift)))
         return;
     const TShiftState given = KeyRtns::KeyMoveCodes(Child->FormId, Child->NoteType, Key, Shift);
-    if (Hooks.KeyBoardFloatingWindow(Child, Key, Shift))
+    if (Float::KeyBoardFloatingWindow(Child, Key, Shift))
         return;
     QPointer<TMdiChild> window(Child);
     const bool box = HasBox(Child);
@@ -366,7 +367,7 @@ void MWPBoxMouseMove(TMdiChild *Child, TShiftState Shift, int X, int Y)
     if (!Child->MwpCntrl.MemoLoadedFlg || !HasBox(Child))
         return;
     Child->MWPBox->HookMouseMove(QStringLiteral("MdiChild.MWPBoxMouseMove"), Shift, TCaret{X, Y, -1});
-    if (Audio::IsAudioActive() || !Hooks.MouseMoveRtn(Child, Shift, X, Y, 2000))
+    if (Audio::IsAudioActive() || !Float::MouseMoveRtn(Child, Shift, X, Y, 2000))
         HideFloating("MdiChild.MWPBoxMouseMove");
 }
 

@@ -34,14 +34,6 @@ struct TInputHooks {
     // The main window's choice that hypertext needs a double click; the
     // stand-in: it does.
     Services::BoolHook DoubleClickFlg{"TMdiForm.DoubleClickFlg", [] { return true; }};
-    // Ctrl+Enter and the like open the floating window for the text at the
-    // caret; true when it took the key. The stand-in takes none.
-    THook<bool(TMdiChild *Child, int &Key, TShiftState Shift)> KeyBoardFloatingWindow{
-        "Float.KeyBoardFloatingWindow"};
-    // The floating window for the text under the pointer, after the hover
-    // delay; false when it has nothing to show. Shift, X and Y are the
-    // move's (the box's client pixels). The stand-in shows nothing.
-    THook<bool(TMdiChild *Child, TShiftState Shift, int X, int Y, int HoverDelay)> MouseMoveRtn{"Float.MouseMoveRtn"};
     // Ctrl+F1: the click of the main window's first tool-bar button.
     Services::VoidHook FirstToolBarButtonClick{"TMdiForm.Buttons[0].Click"};
     // Ctrl+F6: the quick-study panel takes the focus when the main window

@@ -75,16 +75,16 @@ void RememberFourPaneSizes(TMdiChild *child, const WinSys::TWindow &area, int wi
     case ctSCH:
         if (notesWindow && height < area.H)
             main.KyvStyleHeight = height;
-        main.KyvStyleWidth = Hooks.UnScaleFormWidth(width);
+        main.KyvStyleWidth = Tiling::UnScaleFormWidth(width);
         break;
     case ctVSN:
         if (notesWindow && height < area.H)
             main.KyvStyleHeight = height;
-        main.KyvStyleWidth = Hooks.UnScaleFormWidth(area.W - width);
+        main.KyvStyleWidth = Tiling::UnScaleFormWidth(area.W - width);
         break;
     case ctNTS:
         main.KyvStyleHeight = area.H - height;
-        main.KyvStyleNoteWidth = Hooks.UnScaleFormWidth(child->NoteType == NTS ? width : area.W - width);
+        main.KyvStyleNoteWidth = Tiling::UnScaleFormWidth(child->NoteType == NTS ? width : area.W - width);
         break;
     case ctIMG:
         break;
@@ -178,7 +178,7 @@ void FormResize(TMdiChild *Child)
 {
     if (!Child->MwpCntrl.MemoLoadedFlg || Child->WindowLockedFlg || !Child->isEnabled() || Child->QuitFlg)
         return;
-    Hooks.AdjustFormDimensions(Child);
+    Tiling::AdjustFormDimensions(Child);
     if (MdiForm)
         MdiForm->DesktopBeginUpdate();
     Child->UpdateBegin();
@@ -218,7 +218,7 @@ void Form_Resize(TMdiChild *Child)
                 try {
                     RememberFourPaneSizes(Child, area, width, height);
                 } catch (const std::exception &) {
-                    Hooks.TileKYVStyleInitial();
+                    Tiling::TileKYVStyleInitial();
                 }
             }
             break;

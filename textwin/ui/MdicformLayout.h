@@ -19,12 +19,6 @@ namespace MdicformLayout {
 struct TLayoutHooks {
     // The main window's window list follows the window's caption.
     Services::THook<void(TMdiChild *Child, const QString &Caption)> WindowListUpdate{"TMdiForm.WindowListUpdate"};
-    // The window's width on an unscaled screen (the stand-in: as it is).
-    Services::THook<int(int Width)> UnScaleFormWidth{"FormScaling.UnScaleFormWidth", [](int width) { return width; }};
-    // The four-pane sizes back to their first values.
-    Services::VoidHook TileKYVStyleInitial{"Tiling.TileKYVStyleInitial"};
-    // Keeps the window inside the child area.
-    Services::THook<void(TMdiChild *Child)> AdjustFormDimensions{"Tiling.AdjustFormDimensions"};
     TLayoutHooks();
 };
 extern TLayoutHooks Hooks;

@@ -61,7 +61,6 @@ void InstallUiServices()
                MdicformToolBar::ToolBarHooks.PopMenuVrsnList,
                MdicformToolBar::ToolBarHooks.PopMenuAltVrsnList,
                MdicformToolBar::ToolBarHooks.PopMenuNoteList);
-    MdicformLayout::Hooks.TileKYVStyleInitial.Set(&Tiling::TileKYVStyleInitial);
     Services::TextWindows.InitialRichBox.Set(&TRichBox::InitialRichBox);
     Services::TextWindows.FinalRichBox.Set(&TRichBox::FinalRichBox);
     Services::TextWindows.InitialClpBrd.Set(&Clpbrd::InitialClpBrd);

@@ -797,8 +797,6 @@ void InstallTiling()
 {
     Services::TextWindowQueries.GetWindowChildSize.Set(&GetWindowChildSize);
     Services::TextWindowQueries.GetWindowSize.Set(&GetWindowSize);
-    MdicformLayout::Hooks.UnScaleFormWidth.Set(&UnScaleFormWidth);
-    MdicformLayout::Hooks.AdjustFormDimensions.Set([](TMdiChild *child) { AdjustFormDimensions(child); });
 }
 
 } // namespace Tiling
