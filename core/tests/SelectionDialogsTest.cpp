@@ -465,6 +465,8 @@ TEST_F(SelectionDialogs, PatternDialogHandsTheTextOnOrLeavesEverythingAsItWas)
         QStringList History;
     } cases[] = {
         {"Enter", FormSetSearchPattern, "love", Qt::Key_Return, "love", "love", {"love", "older"}},
+        // A longer entry of the history is not completed into the box.
+        {"prefix of the history", FormSetSearchPattern, "old", Qt::Key_Return, "old", "old", {"old", "older"}},
         {"Esc", FormSetSearchPattern, "lost", Qt::Key_Escape, "", "before", {"older"}},
         {"replacement", FormSetSearchReplacePattern, "grace", Qt::Key_Return, "grace", "before", {"grace", "older"}},
         {"empty text", FormSetSearchPattern, "", Qt::Key_Return, "", "before", {"older"}},

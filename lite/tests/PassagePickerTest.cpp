@@ -151,6 +151,22 @@ TEST_F(PassagePickerTest, TypingAPassageAndOk)
     QTRY_COMPARE(User::Settings().FCurrentPassage, john316);
 }
 
+// A longer passage in the history stays in the drop-down: the passage typed
+// key by key is the one opened.
+TEST_F(PassagePickerTest, ATypedPassageIsOpenedAsTypedWithALongerOneInTheHistory)
+{
+    picker_->InputPassage->addItem(QStringLiteral("Joh 3:16"));
+    picker_->InputPassage->setEditText(QString());
+    picker_->activateWindow();
+    picker_->InputPassage->setFocus();
+    QTest::keyClicks(picker_->InputPassage->lineEdit(), QStringLiteral("Joh 3:1"));
+    EXPECT_EQ(picker_->InputPassage->currentText(), "Joh 3:1");
+    EXPECT_EQ(picker_->SelectedVerse, 1);
+    picker_->CmdOK->click();
+    EXPECT_FALSE(picker_->isVisible());
+    QTRY_COMPARE(User::Settings().FCurrentPassage, kjv_->BookChapterVerseToVerseNumber(42, 3, 1, false));
+}
+
 TEST_F(PassagePickerTest, AnInvalidPassageIsRefusedAndTheDialogStays)
 {
     picker_->InputPassage->setEditText("Hezekiah 4:1");

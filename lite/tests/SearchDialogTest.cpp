@@ -190,6 +190,28 @@ TEST_F(SearchDialogTest, APickedBoundThenSearchRunsTheSearch)
     EXPECT_FALSE(LiteTest::SavePicture(form_->grab().toImage(), "search-results.png").isEmpty());
 }
 
+// Longer entries of the histories stay in the drop-downs: the pattern and
+// the range typed key by key are the ones searched.
+TEST_F(SearchDialogTest, TheTypedPatternAndRangeAreSearchedAsTypedWithLongerOnesInTheHistory)
+{
+    search_->SearchRange->addItem(QStringLiteral("Ge 2:1 - Ex 1:10"));
+    search_->SearchText->addItem(QStringLiteral("loved"));
+    search_->activateWindow();
+    search_->SearchRange->setEditText(QString());
+    QTest::keyClicks(search_->SearchRange->lineEdit(), QStringLiteral("Ge 2:1 - Ex 1:1"));
+    EXPECT_EQ(search_->SearchRange->currentText(), "Ge 2:1 - Ex 1:1");
+    EXPECT_EQ(search_->UpperVerseRange, V(1, 1, 1));
+    Type(QString());
+    search_->SearchText->setFocus();
+    QTest::keyClicks(search_->SearchText->lineEdit(), QStringLiteral("love"));
+    EXPECT_EQ(search_->SearchText->currentText(), "love");
+    if (search_->PhraseMode())
+        search_->CmdSearchWordPhrase->click();
+    QTest::keyClick(search_, Qt::Key_Return);
+    EXPECT_FALSE(search_->isVisible());
+    EXPECT_EQ(User::Settings().GetCurrentSearchText(), "love");
+}
+
 // A Bible the dialog offers that has no sub-tab (not among the favourites)
 // gets one, and its results show there.
 TEST_F(SearchDialogTest, ABibleWithoutASubTabGetsOne)

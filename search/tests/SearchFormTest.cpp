@@ -2,6 +2,7 @@
 // from part of its text: the hits it puts in the working list and the
 // search-results windows it opens.
 #include "search/tests/SearchKjvFixture.h"
+#include "core/KeyRtns.h"
 #include "core/NeighbourServices.h"
 #include "textwin/ui/MdiCTL.h"
 #include "search/ui/SearchForm.h"
@@ -27,6 +28,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTimer>
 
 namespace {
@@ -109,6 +111,54 @@ TEST_P(SearchFormTest, HitsOfTheDialogAreTheEngines)
         if (c.low == 23146)
             EXPECT_EQ(total + expected[0], SearchFormTestEngineHits(0, QStringLiteral("love"), false)[0]);
     }
+}
+
+// Keys typed into a box of the dialog one by one, as a user types them.
+void SearchFormTestTypeKeys(QComboBox *box, const QString &text)
+{
+    box->setFocus();
+    for (const QChar c : text) {
+        QKeyEvent down(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(box->lineEdit(), &down);
+        QKeyEvent up(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(box->lineEdit(), &up);
+    }
+    QApplication::processEvents();
+}
+
+// A longer pattern and range in the histories stay in the drop-downs: Enter
+// searches what was typed ("love", not "loved"), in the typed range.
+TEST_P(SearchFormTest, TypedPatternAndRangeAreSearchedAsTypedWithLongerOnesInTheHistory)
+{
+    KeyRtns::InitialKeyRtns();
+    const auto histories = qScopeGuard([] { KeyRtns::FinalizeKeyRtns(); });
+    KeyRtns::KeyPush(QStringLiteral("loved"), ksSearch);
+    KeyRtns::KeyPush(QStringLiteral("Gen 1:1 - Mal 4:6"), ksSearchRange);
+    SearchFormTestPreselect(0);
+    TSearch dialog;
+    dialog.FormInit(false, true);
+    ASSERT_NE(dialog.DLText->findText(QStringLiteral("loved")), -1) << "the history is offered";
+    ASSERT_NE(dialog.DLSearchRange->findText(QStringLiteral("Gen 1:1 - Mal 4:6")), -1);
+    dialog.show();
+    dialog.activateWindow();
+    dialog.WordSearch->setChecked(true);
+    dialog.DLSearchRange->setEditText(QString());
+    SearchFormTestTypeKeys(dialog.DLSearchRange, QStringLiteral("Gen 1:1 - Mal 4"));
+    EXPECT_EQ(dialog.DLSearchRange->currentText(), QStringLiteral("Gen 1:1 - Mal 4"));
+    dialog.DLText->setEditText(QString());
+    SearchFormTestTypeKeys(dialog.DLText, QStringLiteral("LOVE"));
+    EXPECT_EQ(dialog.DLText->currentText(), QStringLiteral("LOVE"));
+    dialog.DLText->setEditText(QString());
+    SearchFormTestTypeKeys(dialog.DLText, QStringLiteral("love"));
+    EXPECT_EQ(dialog.DLText->currentText(), QStringLiteral("love"));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(dialog.DLText->lineEdit(), &enter);
+    QApplication::processEvents();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(host->search_text, QStringLiteral("love"));
+    EXPECT_EQ(KeyRtns::KeyGetTopEntry(ksSearch), QStringLiteral("love"));
+    EXPECT_EQ(KeyRtns::KeyGetTopEntry(ksSearchRange), QStringLiteral("Gen 1:1 - Mal 4"));
+    EXPECT_EQ(SearchFormTestWorkingVerses(), SearchFormTestEngineHits(0, QStringLiteral("love"), false, 1, 23145));
 }
 
 TEST_P(SearchFormTest, AnUnknownWordOpensTheWheelAndSearchesTheChoice)

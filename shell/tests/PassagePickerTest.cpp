@@ -8,6 +8,8 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QSet>
 #include <QTimer>
 #include <QListWidget>
@@ -155,6 +157,55 @@ TEST_F(PassagePickerTest, OkOpensAPassageWindowAtTheFirstVerseOfARange)
         EXPECT_EQ(KeyRtns::KeyGetTopEntry(ksVerseReference), c.typed);
     }
     EXPECT_TRUE(form->WindowTabModules.contains("KJV"));
+}
+
+// Keys typed into the reference box as a user types them, one by one, then
+// Enter.
+void TypeAndEnter(TShowPass &picker, const QString &text)
+{
+    QWidget *box = picker.DLText->lineEdit();
+    for (const QChar c : text) {
+        QKeyEvent down(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(box, &down);
+        QKeyEvent up(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(box, &up);
+    }
+    QApplication::processEvents();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(box, &enter);
+    QApplication::processEvents();
+}
+
+// A longer reference in the history is offered in the drop-down only: the
+// typed reference is the one opened, in any case of letters.
+TEST_F(PassagePickerTest, TypedReferenceIsOpenedAsTypedWithALongerOneInTheHistory)
+{
+    const struct {
+        const char *history, *typed;
+        int verse;
+    } cases[] = {
+        {"Joh 3:16", "Joh 3:1", John3v16 - 15},
+        {"Joh 3:16", "joh 3:1", John3v16 - 15},
+        {"Ge 1:10", "Ge 1:1", Genesis1v1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        MdiCTL::MdiCloseAll(true);
+        QApplication::processEvents();
+        KeyRtns::KeyPush(QString::fromLatin1(c.history), ksVerseReference);
+        auto picker = Picker();
+        ASSERT_NE(picker->DLText->findText(QString::fromLatin1(c.history)), -1) << "the history is offered";
+        picker->show();
+        picker->activateWindow();
+        picker->DLText->setEditText(QString());
+        picker->DLText->setFocus();
+        TypeAndEnter(*picker, QString::fromLatin1(c.typed));
+        EXPECT_EQ(picker->DLText->currentText(), QString::fromLatin1(c.typed));
+        EXPECT_TRUE(picker->Done);
+        ASSERT_EQ(MdiCTL::GetChildCount(), 1);
+        EXPECT_EQ(MdiCTL::GetActiveChild()->GetNoteNmbr(), c.verse);
+        EXPECT_EQ(KeyRtns::KeyGetTopEntry(ksVerseReference), QString::fromLatin1(c.typed));
+    }
 }
 
 TEST_F(PassagePickerTest, ClickingAVerseOpensItAtOnce)

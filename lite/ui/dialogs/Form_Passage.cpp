@@ -105,6 +105,9 @@ TFormPassage::TFormPassage(QWidget *owner) : TModalDialog(owner)
     InputPassage = Forms_Modal::MakeControl<QComboBox>(SelectionPanel, "InputPassage");
     InputPassage->setEditable(true);
     InputPassage->setInsertPolicy(QComboBox::NoInsert);
+    // The history stays in the drop-down: completing inline from it would
+    // turn what was typed into a longer entry of the history on Enter.
+    InputPassage->setCompleter(nullptr);
     CmdBookChapterVerse = Forms_Modal::MakeControl<QPushButton>(SelectionPanel, "CmdBookChapterVerse");
     QFont bold = CmdBookChapterVerse->font();
     bold.setBold(true);

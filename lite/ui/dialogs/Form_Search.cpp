@@ -113,6 +113,9 @@ TFormSearch::TFormSearch(QWidget *owner) : TModalDialog(owner)
     SearchText = MakeControl<QComboBox>(p, "SearchText");
     SearchText->setEditable(true);
     SearchText->setInsertPolicy(QComboBox::NoInsert);
+    // The history stays in the drop-down: completing inline from it would
+    // turn what was typed into a longer entry of the history on Enter.
+    SearchText->setCompleter(nullptr);
     SearchOperatorLab = MakeControl<QLabel>(p, "SearchOperatorLab");
     CmdAnd = MakeControl<QPushButton>(p, "CmdAnd");
     CmdOr = MakeControl<QPushButton>(p, "CmdOr");
@@ -130,6 +133,7 @@ TFormSearch::TFormSearch(QWidget *owner) : TModalDialog(owner)
     SearchRange = MakeControl<QComboBox>(PanelSearchlRange, "SearchRange");
     SearchRange->setEditable(true);
     SearchRange->setInsertPolicy(QComboBox::NoInsert);
+    SearchRange->setCompleter(nullptr);
     SearchRanges = MakeControl<QListWidget>(PanelSearchlRange, "SearchRanges");
     ActionPanel = MakeControl<QWidget>(BasePanel, "ActionPanel");
     CmdSearch = MakeControl<QPushButton>(ActionPanel, "CmdSearch");
