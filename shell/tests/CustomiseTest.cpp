@@ -6,7 +6,10 @@
 
 #include "core/ui/CommonDialogs.h"
 #include "engine/DLLVTxt.h"
+#include "platform/Dialogs.h"
 #include "shell/Configur.h"
+#include "shell/Desktop.h"
+#include "shell/ui/DesktopManager.h"
 #include "shell/tests/MainWindowFixture.h"
 #include "shell/tests/PickerFixture.h"
 #include "textwin/ui/MdicformToolBar.h"
@@ -14,14 +17,20 @@
 #include "textwin/ui/Tiling.h"
 
 #include <QCheckBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFontInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
+#include <QTimer>
 #include <QToolBar>
 
 namespace CustomiseTestUnit {
@@ -438,6 +447,96 @@ TEST_F(CustomiseWindowsTest, OpenTextWindowsFollowTheWordWrapAndTheWindowToolBar
     d.PreferencesWindowToolBar->setChecked(true);
     d.CmdOKClick();
     EXPECT_TRUE(bar->isVisibleTo(passage));
+}
+
+// Answers the question whether to create a desktop as given, and any other
+// message with its default, while it lives.
+class TDesktopQuestion : public Platform::TDialogService {
+public:
+    explicit TDesktopQuestion(Platform::TDialogButton answer) : answer_(answer), outer_(Platform::InstalledDialogService())
+    {
+        Platform::SetDialogService(this);
+    }
+    ~TDesktopQuestion() override { Platform::SetDialogService(outer_); }
+    Platform::TDialogButton Show(const Platform::TDialogRequest &request) override
+    {
+        if (!request.Text.contains(QStringLiteral("default desktop")))
+            return Platform::DefaultAnswer(request);
+        ++Asked;
+        return answer_;
+    }
+    int Asked = 0;
+
+private:
+    Platform::TDialogButton answer_;
+    Platform::TDialogService *outer_;
+};
+
+// On the default desktop OK asks whether to create a desktop of one's own.
+// The change made in the dialog is applied whatever the answer: the open
+// main window keeps the new reference forms, and a desktop created ("Mine")
+// holds them.
+TEST_F(CustomiseWindowsTest, OKOnTheDefaultDesktopAppliesTheChangeWhateverTheAnswer)
+{
+    const QString savedXdg = qEnvironmentVariable("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", KyvTest::ScratchDir("customise-desktops").toUtf8());
+    const auto restore = qScopeGuard([&] { qputenv("XDG_DATA_HOME", savedXdg.toUtf8()); });
+    QDir().mkpath(Desktop::GetDeskTopPath());
+    const QString mine = Desktop::GetDeskTopPathAndFileName(QStringLiteral("Mine"));
+    QFile::remove(mine);
+
+    // Shown, so that its place on the screen is known.
+    form->show();
+    QApplication::processEvents();
+    struct Case {
+        const char *name;
+        bool create;
+        bool captions; // the menu-captions box, else the book-names box
+    } cases[] = {{"No", false, true}, {"No", false, false}, {"Mine", true, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.captions ? " captions" : " book names"));
+        form->DeskTopTitle = Desktop::EnvDeskTopDefaults();
+        ASSERT_TRUE(Desktop::IsDefaultDesktop(form->DeskTopTitle));
+        TDesktopQuestion question(c.create ? Platform::dbYes : Platform::dbNo);
+        bool created = false;
+        // The desktop manager, when it opens, creates "Mine"; any other
+        // dialog is closed.
+        QTimer probe;
+        probe.setInterval(5);
+        QObject::connect(&probe, &QTimer::timeout, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (auto *manager = qobject_cast<TDeskTops *>(modal)) {
+                manager->NewDeskTopName->setText(QStringLiteral("Mine"));
+                manager->CmdOK->click();
+                created = true;
+            } else if (auto *dialog = qobject_cast<QDialog *>(modal)) {
+                dialog->reject();
+            }
+        });
+        probe.start();
+        TCustomise d(*form);
+        (c.captions ? d.PreferencesMenuCaptions : d.PreferencesMenuBookNames)->setChecked(true);
+        d.CmdOKClick();
+        probe.stop();
+        const TFormatType captions = c.captions ? fmXrefStandard : fmXrefLong;
+        const TFormatType bookNames = c.captions ? fmXref : fmXrefLong;
+        EXPECT_EQ(form->MenuCaptions, captions);
+        EXPECT_EQ(form->MenuBookNames, bookNames);
+        EXPECT_EQ(question.Asked, 1);
+        EXPECT_EQ(created, c.create);
+        if (c.create) {
+            EXPECT_EQ(form->DeskTopTitle, "Mine");
+            const QByteArray written = KyvTest::ReadAll(mine);
+            EXPECT_TRUE(written.contains("StandardMenuCaptions=Y")) << written.toStdString();
+            EXPECT_TRUE(written.contains("ShortBookNames=Y"));
+        }
+        // A second OK with the other box on the same desktop.
+        if (!c.create) {
+            TCustomise again(*form);
+            EXPECT_EQ(again.PreferencesMenuCaptions->isChecked(), c.captions) << "the dialog shows what was kept";
+            EXPECT_EQ(again.PreferencesMenuBookNames->isChecked(), !c.captions);
+        }
+    }
 }
 
 } // namespace CustomiseTestUnit

@@ -19,6 +19,7 @@
 #include <QDialog>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QTimer>
 
@@ -264,6 +265,41 @@ TEST_F(StudyCommandsTest, LibraryAndFavouritesUseThePanelOrTheirDialogs)
     // For a screen reader the favourites are a dialog.
     Configur::UserConfiguration.OptScreenReaderMode = true;
     EXPECT_EQ(OpenedBy([&] { form->RunCommand(miLibrarySelectionPreferences); }).Form, "TSelectNotes");
+}
+
+// The F9 button of the main tool bar and the F9 key run the same command,
+// the default of that button: the favourites, on the quick-study panel or,
+// for a screen reader, in their dialog.
+TEST_F(StudyCommandsTest, TheF9ButtonAndTheF9KeyOpenTheFavourites)
+{
+    QStringList panel;
+    WindowMenu::Panel().SwitchOn.Set([&] { panel << "on"; });
+    WindowMenu::Panel().ShowLibraryPage.Set([&] { panel << "library"; });
+    WindowMenu::Panel().ShowFavouritesPage.Set([&] { panel << "favourites"; });
+    form->EnableBuiltCommands();
+    form->FormShowExitCompleted = true;
+    form->SetButtons();
+    ASSERT_EQ(form->Buttons[8].ButtonMap, miLibrarySelectionPreferences);
+    QToolButton *button = form->ToolBarButton(8);
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->text().startsWith("F9 - ")) << button->text().toStdString();
+    QAction *item = form->MenuItem(miLibrarySelectionPreferences);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->shortcut(), QKeySequence(Qt::Key_F9));
+
+    const TOpened clicked = OpenedBy([&] { button->click(); });
+    EXPECT_TRUE(clicked.Form.isEmpty());
+    EXPECT_EQ(panel, QStringList({"on", "favourites"})) << "the button";
+    if (QAction *resources = form->MenuItem(miWindowResourcesMenu))
+        resources->setChecked(false);
+    panel.clear();
+    const TOpened keyed = OpenedBy([&] { item->trigger(); });
+    EXPECT_TRUE(keyed.Form.isEmpty());
+    EXPECT_EQ(panel, QStringList({"on", "favourites"})) << "the key";
+
+    Configur::UserConfiguration.OptScreenReaderMode = true;
+    EXPECT_EQ(OpenedBy([&] { button->click(); }).Form, "TSelectNotes");
+    EXPECT_EQ(OpenedBy([&] { item->trigger(); }).Form, "TSelectNotes");
 }
 
 // F3 Library on a catalogue without library modules: the quick-study panel
