@@ -211,7 +211,6 @@ TEST_P(ListWindowTest, ASearchWindowShowsTheEnginesHitsAndKeepsItsTrailer)
 TEST_P(ListWindowTest, HitsThatFailTheirCheckLeaveTheListAndAllFailedGoesBack)
 {
     TVerseListArray found;
-    DLLSrch::InstallReaderHooks();
     DLLSrch::ClearRange();
     ASSERT_EQ(DLLSrch::SearchPh(VSN, 0, {}, QStringLiteral("the beginning"), found), 0);
     const int count = found.value(0);
