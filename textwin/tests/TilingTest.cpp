@@ -336,19 +336,18 @@ TEST_P(TilingTest, TheToolBarFollowsTheMainWindowsSwitch)
 // that was active the focus back.
 TEST_P(TilingTest, TileMinimizedRaisesTheMinimisedWindows)
 {
+    TMdiChild *other = Make();
     TMdiChild *minimised = Make();
     TMdiChild *active = Make();
     minimised->Frame()->showMinimized();
     QCoreApplication::processEvents();
     MdiCTL::SetChildActive(active, QStringLiteral("test"));
-    QStringList raised;
-    TZOrderWatch watchMinimised(raised, QStringLiteral("minimised")), watchActive(raised, QStringLiteral("active"));
-    minimised->Frame()->installEventFilter(&watchMinimised);
-    active->Frame()->installEventFilter(&watchActive);
+    Tiling::ChildBringToFront(other, QStringLiteral("test"));
+    MdiCTL::SetChildActive(active, QStringLiteral("test"));
     Tiling::TileMinimized();
-    minimised->Frame()->removeEventFilter(&watchMinimised);
-    active->Frame()->removeEventFilter(&watchActive);
-    EXPECT_EQ(raised.value(0), QStringLiteral("minimised"));
+    EXPECT_EQ(Windows(), QList<TMdiChild *>({other, minimised, active}))
+        << "back to front: the minimised window comes up, and the window the user was in stays on top";
+    EXPECT_EQ(MdiCTL::ActiveMdiChildForm(), active) << "the next command goes to the window the user was in";
     QWidget *focus = active->window()->focusWidget();
     EXPECT_TRUE(focus == active || active->isAncestorOf(focus)) << "the active window has the focus back";
     minimised->Frame()->showNormal();

@@ -502,8 +502,12 @@ void TileMinimized()
     for (TMdiChild *child : Windows())
         if (child->Frame()->windowState() & Qt::WindowMinimized)
             Raise(child, QStringLiteral("Tiling.TileMinimized"));
-    if (active)
+    // The window the user was working in stays the active one, on top and
+    // with the keys, so the next command still goes to it.
+    if (active) {
+        Raise(active, QStringLiteral("Tiling.TileMinimized"));
         active->setFocus();
+    }
 }
 
 void TileRestoreMaximizedWindows()
