@@ -559,12 +559,8 @@ bool IsKyvGreekModule(const QString &abbreviation)
 
 bool IsKyvGreekModule(TNoteType noteType, TNotePtr notePtr)
 {
-    using BibleFil::BibleCtl;
-    if (!BibleCtl || !BibleCtl->FindModuleType(noteType, notePtr))
-        return false;
-    const bool greek = BibleCtl->GetModuleCodePage() == CDPG_Greek;
-    BibleCtl->EndAccess();
-    return greek;
+    const BibleFil::TModuleLookup entry(noteType, notePtr);
+    return entry && entry->GetModuleCodePage() == CDPG_Greek;
 }
 
 void NotesTranslateTable(bool bibleSetting, const QString &)

@@ -319,11 +319,9 @@ bool BuildInputFile()
 QString GetFileNameForList(TNoteType noteType, TNotePtr notePtr, const QString &fileName)
 {
     QString controlFolder, language;
-    using BibleFil::BibleCtl;
-    if (BibleCtl && BibleCtl->FindModuleType(noteType, notePtr)) {
-        controlFolder = SysTool::UnMakePath(BibleCtl->GetModulePath()) + "00/";
-        language = BibleFil::LanguageAbr(BibleCtl->GetModuleLanguageCode());
-        BibleCtl->EndAccess();
+    if (const BibleFil::TModuleLookup entry(noteType, notePtr); entry) {
+        controlFolder = SysTool::UnMakePath(entry->GetModulePath()) + "00/";
+        language = BibleFil::LanguageAbr(entry->GetModuleLanguageCode());
     }
     const QString user = UserDataFolder();
     const QString stem = fileName.contains(u'.') ? fileName.left(fileName.lastIndexOf(u'.')) : fileName;

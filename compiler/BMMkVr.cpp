@@ -160,10 +160,8 @@ int compileToolsVersion()
 TNotePtr defaultBible(TNotePtr requested)
 {
     if (BibleCtl) {
-        if (requested >= 0 && BibleCtl->FindModuleType(VSN, requested)) {
-            BibleCtl->EndAccess();
+        if (requested >= 0 && BibleFil::TModuleLookup(VSN, requested).Found())
             return requested;
-        }
         return BibleCtl->GetModuleDefault(VSN);
     }
     return requested;

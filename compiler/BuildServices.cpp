@@ -403,12 +403,10 @@ void SetCurrentBibleVersion(TNotePtr bible)
 
 QString BibleAbbreviation(TNotePtr bible)
 {
-    using BibleFil::BibleCtl;
-    if (!BibleCtl || bible < 0 || !BibleCtl->FindModuleType(VSN, bible))
+    if (bible < 0)
         return QString();
-    const QString abbreviation = BibleCtl->GetModuleAbr();
-    BibleCtl->EndAccess();
-    return abbreviation;
+    const BibleFil::TModuleLookup entry(VSN, bible);
+    return entry ? entry->GetModuleAbr() : QString();
 }
 
 TNotePtr FindBibleVersion(const QString &abbreviation)

@@ -719,6 +719,12 @@ TModuleLookup::TModuleLookup(const QString &Abbr, TWhich Which) : catalogue_(Bib
         found_ = Which == ActiveOnly ? catalogue_->FindActiveModule(Abbr) : catalogue_->FindModule(Abbr);
 }
 
+TModuleLookup::TModuleLookup(TNoteType NoteType, TNotePtr NotePtr) : catalogue_(BibleCtl)
+{
+    if (catalogue_)
+        found_ = catalogue_->FindModuleType(NoteType, NotePtr);
+}
+
 TModuleLookup::~TModuleLookup()
 {
     if (catalogue_)

@@ -433,11 +433,14 @@ void FreeBibleCtl();
 // that releases the cursor by itself when it goes out of scope, whichever
 // way the caller leaves. Found only when the catalogue exists and has the
 // entry (an active one, unless AnyEntry is asked for); the fields are read
-// through ->.
+// through ->. The look by note type and pointer is found only for an active
+// entry, as FindModuleType answers, and is released the same way when the
+// entry is inactive or missing.
 class TModuleLookup {
 public:
     enum TWhich { ActiveOnly, AnyEntry };
     explicit TModuleLookup(const QString &Abbr, TWhich Which = ActiveOnly);
+    TModuleLookup(TNoteType NoteType, TNotePtr NotePtr);
     ~TModuleLookup();
     TModuleLookup(const TModuleLookup &) = delete;
     TModuleLookup &operator=(const TModuleLookup &) = delete;

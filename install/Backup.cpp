@@ -261,15 +261,19 @@ bool TBackupRun::BackupModule(const QString &abbr, QString &rangeText)
 
 bool TBackupRun::ArchiveNoteSet(TNoteType noteType, TNotePtr notePtr, int low, int high)
 {
-    TBibleCtl *catalogue = BibleFil::BibleCtl;
-    if (!catalogue || !catalogue->FindModuleType(noteType, notePtr))
-        return false;
-    const QString arcname = catalogue->GetModuleAbr();
-    const bool binary = catalogue->GetModuleDBCode() == dbBinary;
-    const int radix = catalogue->GetModuleRadix();
-    const QString noteFolder = catalogue->GetModuleNoteControlPath();
-    const QString title = catalogue->GetModuleTitle();
-    catalogue->EndAccess();
+    QString arcname, noteFolder, title;
+    bool binary = false;
+    int radix = 0;
+    {
+        const BibleFil::TModuleLookup entry(noteType, notePtr);
+        if (!entry)
+            return false;
+        arcname = entry->GetModuleAbr();
+        binary = entry->GetModuleDBCode() == dbBinary;
+        radix = entry->GetModuleRadix();
+        noteFolder = entry->GetModuleNoteControlPath();
+        title = entry->GetModuleTitle();
+    }
     if (binary)
         return BackUpVsn(arcname);
     if (!AllowBackupOnSameDrive(noteFolder, nts_path, QStringLiteral("Backup")))

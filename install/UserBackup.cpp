@@ -99,11 +99,13 @@ void ModuleBackedUp(const QString &name)
 
 void ModuleUpdatedByEditor(TNoteType noteType, TNotePtr notePtr)
 {
-    TBibleCtl *catalogue = BibleFil::BibleCtl;
-    if (!catalogue || !catalogue->FindModuleType(noteType, notePtr))
-        return;
-    const QString name = catalogue->GetModuleAbr();
-    catalogue->EndAccess();
+    QString name;
+    {
+        const BibleFil::TModuleLookup entry(noteType, notePtr);
+        if (!entry)
+            return;
+        name = entry->GetModuleAbr();
+    }
     int i = FindModule(name);
     if (i < 0) {
         TModuleData record;

@@ -572,10 +572,9 @@ TNotePtr GetAssociatedApocrypha()
 QString GetAssociatedApocryphaName(TNotePtr Index)
 {
     QString abbreviation;
-    if (Index >= 0 && BibleFil::BibleCtl) {
-        if (BibleFil::BibleCtl->FindModuleType(VSN, Index))
-            abbreviation = BibleFil::BibleCtl->GetModuleAbr();
-        BibleFil::BibleCtl->EndAccess();
+    if (Index >= 0) {
+        if (const BibleFil::TModuleLookup entry(VSN, Index); entry)
+            abbreviation = entry->GetModuleAbr();
     }
     return abbreviation.isEmpty() ? QStringLiteral("/RAPC") : u'/' + abbreviation;
 }

@@ -313,13 +313,8 @@ int Edit_CheckForLongLines(TWorkSpace &WS, int FromLine, int ToLine)
 
 bool IsBibleModule(TNoteType NoteType, TNotePtr NotePtr)
 {
-    TBibleCtl *catalogue = BibleFil::BibleCtl;
-    if (!catalogue)
-        return false;
-    const bool found = catalogue->FindModuleType(NoteType, NotePtr);
-    const TModuleCode code = found ? catalogue->GetModuleCode() : mcUndefined;
-    catalogue->EndAccess();
-    return BMBldMod::IsBibleTextCode(code);
+    const BibleFil::TModuleLookup entry(NoteType, NotePtr);
+    return entry && BMBldMod::IsBibleTextCode(entry->GetModuleCode());
 }
 
 bool IsBrokenParagraph(const QString &, const TWorkSpace &) { return false; }

@@ -63,12 +63,8 @@ QString Key(int NoteNmbr, int &Sequence)
 
 int RadixOf(TNoteType NoteType, TNotePtr NotePtr)
 {
-    TBibleCtl *catalogue = BibleFil::BibleCtl;
-    int radix = 0;
-    if (catalogue && catalogue->FindModuleType(NoteType, NotePtr))
-        radix = catalogue->GetModuleRadix();
-    if (catalogue)
-        catalogue->EndAccess();
+    const BibleFil::TModuleLookup entry(NoteType, NotePtr);
+    const int radix = entry ? entry->GetModuleRadix() : 0;
     return radix > 0 ? radix : 50;
 }
 

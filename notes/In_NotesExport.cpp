@@ -46,14 +46,12 @@ struct TSetFacts {
 
 TSetFacts SetFacts(TNoteType noteType, TNotePtr notePtr)
 {
-    TBibleCtl *catalogue = BibleFil::BibleCtl;
     TSetFacts facts;
-    if (catalogue && catalogue->FindModuleType(noteType, notePtr)) {
-        facts.Bible = catalogue->GetModuleAssociatedBibleVersion();
-        facts.Compiled = catalogue->GetModuleDBCode() == dbBinary;
+    if (const BibleFil::TModuleLookup entry(noteType, notePtr); entry) {
+        facts.Bible = entry->GetModuleAssociatedBibleVersion();
+        facts.Compiled = entry->GetModuleDBCode() == dbBinary;
         // The date may carry notes of the compile (",Errors=12", ",User").
-        facts.ModuleDate = catalogue->GetModuleDate().section(QLatin1Char(','), 0, 0).trimmed();
-        catalogue->EndAccess();
+        facts.ModuleDate = entry->GetModuleDate().section(QLatin1Char(','), 0, 0).trimmed();
     }
     return facts;
 }

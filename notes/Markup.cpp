@@ -64,22 +64,18 @@ const std::array<QString, 30> &CodeTable()
 // The abbreviation of a catalogued Bible version; empty otherwise.
 QString VersionAbr(TNoteType NoteType, TNotePtr NotePtr)
 {
-    TBibleCtl *catalogue = BibleFil::BibleCtl;
-    if (NoteType != VSN || !catalogue || !catalogue->FindModuleType(NoteType, NotePtr))
+    if (NoteType != VSN)
         return {};
-    const QString abbr = catalogue->GetModuleAbr();
-    catalogue->EndAccess();
-    return abbr;
+    const BibleFil::TModuleLookup entry(NoteType, NotePtr);
+    return entry ? entry->GetModuleAbr() : QString();
 }
 
 bool IsSystemMarkupEntry(TNotePtr NotePtr)
 {
-    TBibleCtl *catalogue = BibleFil::BibleCtl;
-    if (NotePtr < 0 || !catalogue || !catalogue->FindModuleType(NTS, NotePtr))
+    if (NotePtr < 0)
         return false;
-    const bool found = BibleFil::CompareModuleAbr(catalogue->GetModuleAbr(), SystemMarkupAbr) == 0;
-    catalogue->EndAccess();
-    return found;
+    const BibleFil::TModuleLookup entry(NTS, NotePtr);
+    return entry && BibleFil::CompareModuleAbr(entry->GetModuleAbr(), SystemMarkupAbr) == 0;
 }
 
 // Removes the section that begins at Header's line: up to the next header

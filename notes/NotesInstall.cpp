@@ -87,11 +87,8 @@ void InstallServices()
     AutoFmt::AutoFormatHooks().UpdateOldEnglish.Set([](TNoteType NoteType, TNotePtr NotePtr, QStringList &Lines,
                                                        bool Flag) {
         QString control;
-        if (TBibleCtl *catalogue = BibleFil::BibleCtl) {
-            if (catalogue->FindModuleType(NoteType, NotePtr))
-                control = catalogue->GetModuleNoteControlPath();
-            catalogue->EndAccess();
-        }
+        if (const BibleFil::TModuleLookup entry(NoteType, NotePtr); entry)
+            control = entry->GetModuleNoteControlPath();
         return SermonFormat::UpdateOldEnglish(Lines, Flag, control);
     });
 }

@@ -506,6 +506,25 @@ TEST(GetFileNameForListTest, TheModulesLanguageAndFolderComeFirst)
     EXPECT_EQ(BMChkVrs::GetFileNameForList(NTS, pointer, "Replace.Lst"), user + "Replace.Lst");
 }
 
+TEST(GetFileNameForListTest, AnUnreachableSetGivesTheUserFileAndTheCatalogueBack)
+{
+    // The set's disc is not inserted: its folder is not asked, and the
+    // shared catalogue is left with no entry selected.
+    ScratchRunner scratch("listunreachable");
+    ScratchCatalogue catalogue;
+    const QString notes = scratch.folder + "/GER";
+    const TNotePtr pointer = catalogue.AddTextSet("GER", mcNotes, notes, lcGerman);
+    ASSERT_TRUE(QDir().mkpath(notes + "00/"));
+    ASSERT_TRUE(KyvTest::WriteAll(notes + "00/Replace.Lst", "a b\r\n"));
+    TBibleCtl &shared = *BibleFil::BibleCtl;
+    ASSERT_TRUE(shared.FindModule("GER"));
+    shared.SetModuleHeader(mhInactiveHeader);
+    shared.EndAccess();
+    EXPECT_EQ(BMChkVrs::GetFileNameForList(NTS, pointer, "Replace.Lst"),
+              BuildServices::UserDataFolder() + "Replace.Lst");
+    EXPECT_EQ(shared.GetModuleHandle(), -1);
+}
+
 TEST(CheckForMissingVersesTest, EachRunOfMissingVersesIsOneLineNamedByItsOwnReference)
 {
     ScratchRunner scratch("missingverses");

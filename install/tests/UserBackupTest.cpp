@@ -82,6 +82,18 @@ TEST_F(UserBackupTest, TheEditorStartsARecordAndTheBackupFlagsIt)
     EXPECT_TRUE(List().isEmpty());
 }
 
+TEST_F(UserBackupTest, AnEditInAnUnreachableSetStartsNoRecordAndGivesTheCatalogueBack)
+{
+    TBibleCtl &catalogue = *BibleFil::BibleCtl;
+    ASSERT_TRUE(catalogue.FindModule("Notes"));
+    const TNotePtr notePtr = catalogue.GetModuleNotePtr();
+    catalogue.SetModuleHeader(mhInactiveHeader);
+    catalogue.EndAccess();
+    ModuleUpdatedByEditor(NTS, notePtr);
+    EXPECT_TRUE(List().isEmpty());
+    EXPECT_EQ(catalogue.GetModuleHandle(), -1);
+}
+
 TEST_F(UserBackupTest, ShutDownOffersTheBackupOnlyAfterSevenDays)
 {
     struct Case {

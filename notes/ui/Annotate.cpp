@@ -161,14 +161,13 @@ bool TAnnotate::FormInit(TNoteType NoteType_, TNotePtr NotePtr_, int NoteNmbr_, 
     NotePtr = NotePtr_;
     NoteNmbr = NoteNmbr_;
     BackgroundColour = BackgroundColour_;
-    TBibleCtl *catalogue = BibleFil::BibleCtl;
-    if (NoteType != VSN || !catalogue || !catalogue->FindModuleType(NoteType, NotePtr)) {
-        close();
-        return false;
+    TModuleCode code = mcUndefined;
+    if (NoteType == VSN) {
+        if (const BibleFil::TModuleLookup entry(NoteType, NotePtr); entry) {
+            ModuleAbr = entry->GetModuleAbr();
+            code = entry->GetModuleCode();
+        }
     }
-    ModuleAbr = catalogue->GetModuleAbr();
-    const TModuleCode code = catalogue->GetModuleCode();
-    catalogue->EndAccess();
     if (code != mcBible) {
         close();
         return false;

@@ -386,14 +386,15 @@ bool TBasicEditor::LoadText(QObject *SenderObject)
     } else {
         if (!BibleFil::BibleCtl)
             return false;
-        TBibleCtl *catalogue = BibleFil::BibleCtl;
-        if (!catalogue->FindModuleType(StdWS.NoteType, StdWS.NotePtr)) {
-            catalogue->EndAccess();
-            FormTitle = QString::number(StdWS.NoteNmbr);
-            return false;
+        QString title;
+        {
+            const BibleFil::TModuleLookup entry(StdWS.NoteType, StdWS.NotePtr);
+            if (!entry) {
+                FormTitle = QString::number(StdWS.NoteNmbr);
+                return false;
+            }
+            title = entry->GetModuleTitle();
         }
-        const QString title = catalogue->GetModuleTitle();
-        catalogue->EndAccess();
         QString item = QString::number(StdWS.NoteNmbr);
         if (StdWS.NoteType == NTS || StdWS.NoteType == VSN) {
             const QString reference = DLLCalls::VrsToRef(StdWS.NoteType, StdWS.NotePtr, StdWS.NoteNmbr, fmXref);
@@ -647,14 +648,15 @@ bool TBasicEditor::eventFilter(QObject *Watched, QEvent *Event)
 
 void TBasicEditor::SelectStrongsNumberAtCaret()
 {
-    if (MbCntrl::GetSelLength(MwpBox) != 0 || !BibleFil::BibleCtl ||
-        !BibleFil::BibleCtl->FindModuleType(StdWS.NoteType, StdWS.NotePtr)) {
-        if (BibleFil::BibleCtl)
-            BibleFil::BibleCtl->EndAccess();
+    if (MbCntrl::GetSelLength(MwpBox) != 0)
         return;
+    QString abbreviation;
+    {
+        const BibleFil::TModuleLookup entry(StdWS.NoteType, StdWS.NotePtr);
+        if (!entry)
+            return;
+        abbreviation = entry->GetModuleAbr();
     }
-    const QString abbreviation = BibleFil::BibleCtl->GetModuleAbr();
-    BibleFil::BibleCtl->EndAccess();
     if (!Hooks().IsAddStrongsToBibleNoteSet(abbreviation))
         return;
     // System offsets count a line break as CR LF.

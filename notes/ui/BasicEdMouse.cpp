@@ -58,11 +58,10 @@ int SmartShift(TShiftState Shift)
 QString ModuleAbr(TNoteType NoteType, TNotePtr NotePtr)
 {
     QString abbreviation;
-    if (!BibleFil::BibleCtl || NoteType == ntUndefined)
+    if (NoteType == ntUndefined)
         return abbreviation;
-    if (BibleFil::BibleCtl->FindModuleType(NoteType, NotePtr))
-        abbreviation = BibleFil::BibleCtl->GetModuleAbr();
-    BibleFil::BibleCtl->EndAccess();
+    if (const BibleFil::TModuleLookup entry(NoteType, NotePtr); entry)
+        abbreviation = entry->GetModuleAbr();
     return abbreviation;
 }
 
@@ -272,13 +271,13 @@ bool TBasicEditor::MwpBoxDblClick()
     // when it is of the same kind.
     if (ht.NotePtr < 0)
         ht.NotePtr = ht.NoteType == StdWS.NoteType ? StdWS.NotePtr : 0;
-    TBibleCtl *catalogue = BibleFil::BibleCtl;
-    if (!catalogue->FindModuleType(ht.NoteType, ht.NotePtr)) {
-        catalogue->EndAccess();
-        return false;
+    TDataBaseType code = dbBinary;
+    {
+        const BibleFil::TModuleLookup entry(ht.NoteType, ht.NotePtr);
+        if (!entry)
+            return false;
+        code = entry->GetModuleDBCode();
     }
-    const TDataBaseType code = catalogue->GetModuleDBCode();
-    catalogue->EndAccess();
     // A compiled module is read in its own window, never edited.
     if (code != dbText)
         return false;

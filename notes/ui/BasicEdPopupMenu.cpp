@@ -418,15 +418,14 @@ void TBasicEditor::PopupAutoFormatClick()
     if (abbreviation.compare(QLatin1String("_ThemeIndex"), Qt::CaseInsensitive) == 0 ||
         abbreviation.compare(QLatin1String("_Themes"), Qt::CaseInsensitive) == 0)
         StdWS.NoteLine = 0;
-    if (StdWS.NoteType == TPC && BibleFil::BibleCtl && BibleFil::BibleCtl->FindModuleType(StdWS.NoteType, StdWS.NotePtr)) {
-        const TModuleCode code = BibleFil::BibleCtl->GetModuleCode();
-        BibleFil::BibleCtl->EndAccess();
+    if (StdWS.NoteType == TPC) {
+        TModuleCode code = mcUndefined;
+        if (const BibleFil::TModuleLookup entry(StdWS.NoteType, StdWS.NotePtr); entry)
+            code = entry->GetModuleCode();
         if (int(code) == 8 && (StdWS.NotePtr & 0x7F) == StdWS.NoteNmbr) {
             PopupFormatClick(false);
             return;
         }
-    } else if (BibleFil::BibleCtl) {
-        BibleFil::BibleCtl->EndAccess();
     }
 
     QStringList shown = MbCntrl::MemoLines(MwpBox);

@@ -39,13 +39,8 @@ TLinkActions DefaultActions()
 // The folder of the note set that holds the link: its documents live there.
 QString NoteSetFolder(TNoteType NoteType, TNotePtr NotePtr)
 {
-    TBibleCtl *catalogue = BibleFil::BibleCtl;
-    if (!catalogue)
-        return QString();
-    const QString folder = catalogue->FindModuleType(NoteType, NotePtr) ? catalogue->GetModuleNoteControlPath()
-                                                                        : QString();
-    catalogue->EndAccess();
-    return folder;
+    const BibleFil::TModuleLookup entry(NoteType, NotePtr);
+    return entry ? entry->GetModuleNoteControlPath() : QString();
 }
 
 } // namespace
