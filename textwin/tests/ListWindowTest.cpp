@@ -316,8 +316,11 @@ TEST_P(NoteSearchWindowTest, ACommentarysHitsAreNoteSearchRtf)
     const TNotePtr set = CreateSet(QStringLiteral("Com"), mcNotes);
     Write(NTS, set, John3v16, {"God so loved the world: a note."});
     DispSrch::SearchHitCalls.NeedsElimination.Set([](TNoteType, TNotePtr) { return false; });
-    // The engine's hit as it leaves the search (a text note set has no word
-    // index here), converted through the table the window chose.
+    // The engine's hit as it leaves the search of a compiled commentary,
+    // converted through the table the window chose. The text note set only
+    // stands in for one: the search dialog offers compiled modules only, and
+    // the engine reads a text set's entries from the current Bible, so the
+    // engine's own hit for this set would be the Bible verse.
     DispSrch::SearchHitCalls.VerseSch.Set([](TNoteType, TNotePtr, int, TDataBaseOptions, QString &text,
                                              const TVerseListArray &, TFormatType, bool, bool, const TAltVersion &) {
         text = DLLCalls::HTStr(QStringLiteral("||\\!\uFF43Joh 3:16\uFF43\\! \x1FGod so \\_loved\\_ the world\x1F||"));
