@@ -662,18 +662,15 @@ TEST_P(NotesWindowTest, ANoteSetTabSwitchesInPlaceOrOpensAtTheNearestEarlierNote
     BibleFil::BibleCtl->FindModule(QStringLiteral("Cm3"));
     BibleFil::BibleCtl->SetModuleSmartScrolling(true);
     BibleFil::BibleCtl->EndAccess();
+    // The window's note-set submenu lists the selected sets; the tabs follow it.
+    for (const char *set : {"Com", "Cm2", "Cm3"}) {
+        BibleFil::BibleCtl->FindModule(QLatin1String(set));
+        BibleFil::BibleCtl->SetModuleSelected(true);
+        BibleFil::BibleCtl->EndAccess();
+    }
     TMdiChild *child = Open(NTS, com, John3v16);
     ASSERT_NE(child, nullptr);
 
-    // The window's note-set list as the pop-up builders give it: every set checked.
-    QMenu menu;
-    QList<QAction *> notes;
-    for (const char *set : {"Com", "Cm2", "Cm3"}) {
-        notes << menu.addAction(QLatin1String(set) + QStringLiteral(" - title"));
-        notes.last()->setCheckable(true);
-        notes.last()->setChecked(true);
-    }
-    MdicformToolBar::ToolBarHooks.PopMenuNoteList.Set([&notes](TMdiChild *) { return notes; });
     MdicformTabs::UseMainWindowTabList();
     host->WindowTabModules = {QStringLiteral("Com"), QStringLiteral("Cm2"), QStringLiteral("Cm3")};
     MdicformTabs::ShowTabs(child);

@@ -80,7 +80,7 @@ void FillBibleTabs(TMdiChild *child, QTabBar *tabs, int &count, const QString &o
 void FillNoteSetTabs(TMdiChild *child, QTabBar *tabs, int &count, const QString &own)
 {
     const bool lexicon = child->NoteType == GRK || child->NoteType == HEB;
-    for (QAction *item : ToolBarHooks.PopMenuNoteList(child)) {
+    for (QAction *item : std::as_const(child->var_popMenuNoteList)) {
         const QString abbreviation = MdicformSwitch::CaptionAbbreviation(item->text());
         const bool isOwn = SameAbbreviation(abbreviation, own);
         if (!(item->isChecked() || lexicon || isOwn) || !item->isVisible())

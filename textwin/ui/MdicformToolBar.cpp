@@ -105,8 +105,6 @@ TToolBarHooks::TToolBarHooks()
                       [](TMdiChild *child) { return child ? child->var_popMenuVrsnList : QList<QAction *>(); }),
       PopMenuAltVrsnList("poprtns.var_popMenuAltVrsnList",
                          [](TMdiChild *child) { return child ? child->var_popMenuAltVrsnList : QList<QAction *>(); }),
-      PopMenuNoteList("poprtns.var_popMenuNoteList",
-                      [](TMdiChild *child) { return child ? child->var_popMenuNoteList : QList<QAction *>(); }),
       Metrics("Icons.ToolBarMetrics", [] { return TToolBarMetrics(); }),
       ReadCurrentVerseCaption("TMdiForm.MenuReadCurrentVerse", [] { return QStringLiteral("Read Current Verse"); })
 {

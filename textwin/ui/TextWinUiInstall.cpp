@@ -59,8 +59,7 @@ void InstallUiServices()
     InstallOwnRoutines();
     InstallOwn(MdicformToolBar::ToolBarHooks.PopMenuItem,
                MdicformToolBar::ToolBarHooks.PopMenuVrsnList,
-               MdicformToolBar::ToolBarHooks.PopMenuAltVrsnList,
-               MdicformToolBar::ToolBarHooks.PopMenuNoteList);
+               MdicformToolBar::ToolBarHooks.PopMenuAltVrsnList);
     Services::TextWindows.InitialRichBox.Set(&TRichBox::InitialRichBox);
     Services::TextWindows.FinalRichBox.Set(&TRichBox::FinalRichBox);
     Services::TextWindows.InitialClpBrd.Set(&Clpbrd::InitialClpBrd);
