@@ -231,14 +231,21 @@ TEST_P(MdicformSwitchTest, AVersionChosenAsMainVersionLeavesTheAlternateVersions
     TMdiChild *child = OpenPassage();
     ASSERT_NE(child, nullptr);
     host->WindowTabModules = {QStringLiteral("ASV"), QStringLiteral("KJV")};
-    alternateItems = {SubItem("ASV")};
-    alternateItems[0]->setCheckable(true);
+    // The window's own alternate-version item for ASV, as its menu holds it now.
+    const auto alternate = [child]() -> QAction * {
+        for (QAction *item : std::as_const(child->var_popMenuAltVrsnList))
+            if (item->isVisible() && MdicformSwitch::CaptionAbbreviation(item->text()) == QStringLiteral("ASV"))
+                return item;
+        return nullptr;
+    };
+    ASSERT_NE(alternate(), nullptr) << "the alternate-version submenu offers ASV";
 
     // The alternate-version item adds the version, and takes it away again.
-    MdicformSwitch::PopMenuAltVrsnClick(child, alternateItems[0]);
+    MdicformSwitch::PopMenuAltVrsnClick(child, alternate());
     EXPECT_EQ(child->AltVersionID, TAltVersion({asv}));
-    EXPECT_TRUE(alternateItems[0]->isChecked());
-    EXPECT_TRUE(alternateItems[0]->font().bold()) << "the first alternate version";
+    ASSERT_NE(alternate(), nullptr);
+    EXPECT_TRUE(alternate()->isChecked());
+    EXPECT_TRUE(alternate()->font().bold()) << "the first alternate version";
     EXPECT_EQ(child->NumberOfVersions(), 2);
 
     // Choosing it as the main version drops it from the alternates.
@@ -249,10 +256,14 @@ TEST_P(MdicformSwitchTest, AVersionChosenAsMainVersionLeavesTheAlternateVersions
     EXPECT_EQ(child->GetNoteNmbr(), MdicformSwitchJohn3v16);
 
     child->AltVersionID = {0};
-    MdicformSwitch::PopMenuAltVrsnClick(child, alternateItems[0]);
+    QAction *asvItem = alternate();
+    ASSERT_NE(asvItem, nullptr);
+    MdicformSwitch::PopMenuAltVrsnClick(child, asvItem);
     EXPECT_EQ(child->AltVersionID, TAltVersion({0, asv}));
-    alternateItems[0]->setChecked(false); // a checkable item turns over before its handler runs
-    MdicformSwitch::PopMenuAltVrsnClick(child, alternateItems[0]);
+    asvItem = alternate();
+    ASSERT_NE(asvItem, nullptr);
+    asvItem->setChecked(false); // a checkable item turns over before its handler runs
+    MdicformSwitch::PopMenuAltVrsnClick(child, asvItem);
     EXPECT_EQ(child->AltVersionID, TAltVersion({0})) << "the window's list decides";
     MdicformSwitch::PopMenuShowPrimaryVersionClick(child);
     EXPECT_TRUE(child->AltVersionID.isEmpty());
@@ -399,8 +410,7 @@ TEST_P(MdicformSwitchTest, TheRealMenusVersionEntriesSwitchAndRotate)
     // The menu the window builds for itself, not the test's stand-in items.
     for (Services::THookBase *hook :
          std::initializer_list<Services::THookBase *>{&MdicformToolBar::ToolBarHooks.PopMenuItem,
-                                                      &MdicformToolBar::ToolBarHooks.PopMenuVrsnList,
-                                                      &MdicformToolBar::ToolBarHooks.PopMenuAltVrsnList})
+                                                      &MdicformToolBar::ToolBarHooks.PopMenuVrsnList})
         hook->Reset();
     host->WindowTabModules = {QStringLiteral("ASV"), QStringLiteral("KJV")};
     TMdiChild *child = OpenPassage();

@@ -2,7 +2,7 @@
 // Text windows over the compiled King James module with a pop-up menu of the
 // test's own behind the tool bar's hooks: the 42 items of the window's pop-up
 // list (the window's own Sync Scrolling and Paragraph Mode among them) and
-// the version and alternate-version submenus as lists of actions.
+// the version submenu as a list of actions.
 #include "textwin/tests/KjvWindowFixture.h"
 
 #include "engine/BibleFil.h"
@@ -38,7 +38,6 @@ protected:
             return items[index];
         });
         ToolBarHooks.PopMenuVrsnList.Set([this](TMdiChild *) { return versionItems; });
-        ToolBarHooks.PopMenuAltVrsnList.Set([this](TMdiChild *) { return alternateItems; });
         MdicformTabs::UseMainWindowTabList();
     }
 
@@ -65,5 +64,5 @@ protected:
 
     std::unique_ptr<QMenu> menu;
     std::array<QAction *, PopItemCount> items{};
-    QList<QAction *> versionItems, alternateItems;
+    QList<QAction *> versionItems;
 };

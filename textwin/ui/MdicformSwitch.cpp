@@ -171,7 +171,7 @@ void PopMenuAltVrsnClick(TMdiChild *Child, QAction *Sender)
     if (!Child)
         return;
     if (Sender) {
-        for (QAction *item : ToolBarHooks.PopMenuAltVrsnList(Child)) {
+        for (QAction *item : std::as_const(Child->var_popMenuAltVrsnList)) {
             if (item != Sender) {
                 item->setChecked(false);
                 MarkDefault(item, false);

@@ -103,8 +103,6 @@ TToolBarHooks::TToolBarHooks()
                   }),
       PopMenuVrsnList("poprtns.var_popMenuVrsnList",
                       [](TMdiChild *child) { return child ? child->var_popMenuVrsnList : QList<QAction *>(); }),
-      PopMenuAltVrsnList("poprtns.var_popMenuAltVrsnList",
-                         [](TMdiChild *child) { return child ? child->var_popMenuAltVrsnList : QList<QAction *>(); }),
       Metrics("Icons.ToolBarMetrics", [] { return TToolBarMetrics(); }),
       ReadCurrentVerseCaption("TMdiForm.MenuReadCurrentVerse", [] { return QStringLiteral("Read Current Verse"); })
 {

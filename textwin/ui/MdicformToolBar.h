@@ -47,10 +47,9 @@ struct TToolBarHooks {
     // Item Index of the window's pop-up list (var_popMenu); null while the
     // menu lacks it.
     Services::THook<QAction *(TMdiChild *, int Index)> PopMenuItem;
-    // The submenus' items (versions, alternate versions) as the pop-up
-    // builders made them for the window.
+    // The version submenu's items as the pop-up builders made them for the
+    // window.
     Services::THook<QList<QAction *>(TMdiChild *)> PopMenuVrsnList;
-    Services::THook<QList<QAction *>(TMdiChild *)> PopMenuAltVrsnList;
     // The sizes that follow from the main window's icon size (the main
     // window's icon helpers); the stand-in answers for medium icons.
     Services::THook<TToolBarMetrics()> Metrics;

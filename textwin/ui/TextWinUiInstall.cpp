@@ -58,8 +58,7 @@ void InstallUiServices()
 {
     InstallOwnRoutines();
     InstallOwn(MdicformToolBar::ToolBarHooks.PopMenuItem,
-               MdicformToolBar::ToolBarHooks.PopMenuVrsnList,
-               MdicformToolBar::ToolBarHooks.PopMenuAltVrsnList);
+               MdicformToolBar::ToolBarHooks.PopMenuVrsnList);
     Services::TextWindows.InitialRichBox.Set(&TRichBox::InitialRichBox);
     Services::TextWindows.FinalRichBox.Set(&TRichBox::FinalRichBox);
     Services::TextWindows.InitialClpBrd.Set(&Clpbrd::InitialClpBrd);
