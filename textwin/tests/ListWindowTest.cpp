@@ -106,13 +106,7 @@ protected:
         TVerseListArray list;
         EXPECT_EQ(DLLSrch::SearchWd(VSN, 0, {}, words, list), 0);
         hits = list;
-        KyvTypes::SearchVerseList = list;
-        host->search_text = words;
-        MdiCTL::TB_Srch(nullptr, VSN, 0, {}, false);
-        TMdiChild *child = MdiCTL::GetActiveChild();
-        if (child && !made.contains(child))
-            made.append(child);
-        return child;
+        return SearchList(words, list);
     }
 
     // A search window over List, a search for Words.
