@@ -44,9 +44,6 @@ TDialogBox::TDialogBox(QWidget *parent) : VB::TVBDialog(parent)
     // The history is offered, never extended by the box itself: KeyPush
     // decides what the history keeps.
     DLText->setInsertPolicy(QComboBox::NoInsert);
-    // Nor does it complete what is typed: "love" stays "love" with "loved"
-    // in the history.
-    DLText->setCompleter(nullptr);
     DLText->setGeometry(15, 34, 390, 24);
     DLPrompt->setBuddy(DLText);
     CmdOK = VB::DialogButton(Panel, "CmdOK", QStringLiteral("OK*"), ButtonAt(80));

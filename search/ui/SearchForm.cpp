@@ -93,9 +93,6 @@ TSearch::TSearch(QWidget *parent) : VB::TVBDialog(parent)
     DLText = new QComboBox(this);
     DLText->setObjectName(QStringLiteral("DLText"));
     DLText->setEditable(true);
-    // The history stays in the drop-down: completing inline from it would
-    // turn what was typed into a longer entry of the history on Enter.
-    DLText->setCompleter(nullptr);
     DLText->setGeometry(12, 30, 390, 24);
     WordSearch = new QRadioButton(this);
     WordSearch->setObjectName(QStringLiteral("WordSearch"));
@@ -113,7 +110,6 @@ TSearch::TSearch(QWidget *parent) : VB::TVBDialog(parent)
     DLSearchRange = new QComboBox(this);
     DLSearchRange->setObjectName(QStringLiteral("DLSearchRange"));
     DLSearchRange->setEditable(true);
-    DLSearchRange->setCompleter(nullptr);
     DLSearchRange->setGeometry(12, 182, 290, 24);
     CmdSetRange = VB::DialogButton(this, "CmdSetRange", QStringLiteral("Range*"), QRect(310, 182, 92, 25));
     DLSearchDataBaseLab = new QLabel(this);

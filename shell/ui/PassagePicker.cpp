@@ -179,9 +179,6 @@ TShowPass::TShowPass(QWidget *parent) : VB::TVBDialog(parent)
     DLText->setObjectName(QStringLiteral("DLText"));
     DLText->setEditable(true);
     DLText->setInsertPolicy(QComboBox::NoInsert);
-    // The history stays in the drop-down: completing inline from it would
-    // turn what was typed into a longer entry of the history on Enter.
-    DLText->setCompleter(nullptr);
     DLText->setGeometry(12, 124, 240, 24);
     DLWindow = new QCheckBox(this);
     DLWindow->setObjectName(QStringLiteral("DLWindow"));
