@@ -330,9 +330,37 @@ TEST_F(SearchTest, WildcardsMatchTheirWordsOnly)
         EXPECT_EQ(database_->SearchKey(id).size(), 4) << database_->SearchKey(id).toStdString();
 }
 
+// Beside "|" a missing word is passed over, as Kyv passes it: the "or" finds
+// its other words, an "and" with nothing left finds nothing, and a query of
+// missing words only finds nothing.
+TEST_F(SearchTest, AnOrWithAMissingWordFindsItsOtherWords)
+{
+    const List love = Search("love", false).Verses;
+    const List peace = Search("peace", false).Verses;
+    ASSERT_GT(love[0], 0);
+    const struct {
+        const char *query;
+        List expected;
+    } cases[] = {
+        {"love | qqzzx", love},
+        {"qqzzx | love", love},
+        {"qqzzx love | peace", Operate(love, peace, DBSearch::ListOr)},
+        {"love & qqzzx | peace", peace},
+        {"love ~ qqzzx | peace", Operate(love, peace, DBSearch::ListOr)},
+        {"qqzzx | zzqqx", List{0}},
+    };
+    for (const auto &c : cases)
+        for (const bool phrase : {false, true})
+            EXPECT_EQ(Search(c.query, phrase).Verses, c.expected) << c.query << (phrase ? " as phrase" : "");
+    // The found words are marked; the missing one has no entry.
+    const auto result = Search("qqzzx | love", false);
+    ASSERT_EQ(result.CtlCount, 1);
+    EXPECT_EQ(database_->SearchKey(result.Ctls[1].LowWordId), "Love");
+}
+
 TEST_F(SearchTest, AMissingWordStopsTheSearch)
 {
-    for (const char *query : {"qqzzx", "love qqzzx", "love | qqzzx", "qqzzx*", "*qqzzx", "q?zzx"}) {
+    for (const char *query : {"qqzzx", "love qqzzx", "qqzzx*", "*qqzzx", "q?zzx"}) {
         bool phrase = false;
         DBSearch::TSearchResult result;
         EXPECT_FALSE(DBSearch::ExecuteSearch(*database_, query, 1, 31102, nullptr, phrase, result)) << query;
@@ -425,6 +453,16 @@ TEST_F(SearchTest, TheVersesEqualKyvsStoredAnswers)
             // below 1 joins as "&".
             EXPECT_TRUE(refused.contains("\"@-3\"")) << refused.toStdString();
             EXPECT_EQ(result.Verses, Search("love & God", false).Verses);
+            continue;
+        }
+        if (query == "~ God") {
+            // Kyv reads a leading "~" as "every verse without"; here "~" is
+            // only "and not" after a first operand, and nothing comes before
+            // it. Kyv's answer is the verses the word leaves.
+            EXPECT_TRUE(refused.isEmpty()) << refused.toStdString();
+            EXPECT_EQ(LiteTest::ReadAll(folder + QString::number(n) + ".txt").count('\n'),
+                      31102 - Search("God", false).Verses[0]);
+            EXPECT_TRUE(result.Verses.isEmpty() || result.Verses[0] == 0);
             continue;
         }
         if (!refused.isEmpty()) {

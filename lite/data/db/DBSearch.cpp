@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <vector>
 
 bool TSearchCtl::Holds(qint32 code) const
 {
@@ -28,6 +29,31 @@ const QString &TDataBase::SearchKey(int code)
             key = QStringLiteral("");
     }
     return key;
+}
+
+const QString &TDataBase::StoredWord(int code)
+{
+    if (storedWords_.size() <= code)
+        storedWords_.resize(std::max<qsizetype>(code + 1, qsizetype(LastNormalToken) + 1));
+    QString &word = storedWords_[code];
+    if (word.isNull()) {
+        word = ReadWordFromTokensFile(code);
+        if (!Version.GetUnicodeTokens() && !Version.IsUnicodeCompiled())
+            word = DBVersion::TranslateLegacyTokens(word);
+        if (word.isNull())
+            word = QStringLiteral("");
+        // The order of the word list: in a module without case-sensitive
+        // searches a word's first letter counts as a capital unless a
+        // capital stands after it ("a" as "A"; "LORD's" as it is).
+        if (!word.isEmpty() && !Version.Flag(DBVersion::Offset::CaseSensitiveSearchesFlg)) {
+            bool raise = true;
+            for (qsizetype i = 1; i < word.size() && raise; ++i)
+                raise = word[i].toLower() == word[i];
+            if (raise)
+                word[0] = word[0].toUpper();
+        }
+    }
+    return word;
 }
 
 namespace DBSearch {
@@ -52,7 +78,11 @@ public:
     int count = 0;
 
 private:
-    int Lookup(const QString &key);
+    int FirstNotBelow(const QString &text);
+    bool SomeWordBegins(const QString &head);
+    QStringList CaseForms(const QString &head);
+    template <typename Match> QList<int> FindForms(const QString &head, Match match);
+    QList<qint32> AddForms(const QList<int> &codes, const QString &key, int p);
     QList<qint32> Wildcard(const QString &key, int p);
     QList<qint32> WithApostrophe(const QString &key, int p);
     QString Folded(const QString &text) const;
@@ -72,27 +102,99 @@ int TSearch::HotCode(const QString &key)
     return -1;
 }
 
-// The word number of Key, or minus the place a scan for words beginning like
-// it starts.
-int TSearch::Lookup(const QString &key)
+// The first normal word whose stored text does not sort below Text (past
+// the last word when none). The word list is sorted by the stored texts in
+// ordinal order; a search key may sort elsewhere ("LORD's" is kept before
+// "Laadah", its key "Lord's" sorts after it), so the search runs on the
+// stored texts.
+int TSearch::FirstNotBelow(const QString &text)
 {
-    const int cached = db_.TextOpt.LookupTokenInTextOptCache(key);
-    if (cached > 256 && db_.SearchKey(cached) == key)
-        return cached;
-    int low = db_.FirstNormalToken, high = db_.LastNormalToken;
-    if (low > high)
-        return -1;
-    while (high - low >= 2) {
-        const int mid = (low + high) / 2;
-        if (QString::compare(key, db_.SearchKey(mid), Qt::CaseSensitive) >= 0)
-            low = mid;
+    int low = db_.FirstNormalToken, high = db_.LastNormalToken + 1;
+    while (low < high) {
+        const int mid = low + (high - low) / 2;
+        if (QString::compare(db_.StoredWord(mid), text, Qt::CaseSensitive) < 0)
+            low = mid + 1;
         else
             high = mid;
     }
-    for (int code = low; code <= high; ++code)
-        if (db_.SearchKey(code) == key)
-            return code;
-    return -low;
+    return low;
+}
+
+bool TSearch::SomeWordBegins(const QString &head)
+{
+    const int code = FirstNotBelow(head);
+    return code <= db_.LastNormalToken && db_.StoredWord(code).startsWith(head);
+}
+
+// Head and every other mix of capitals of it with which some stored word
+// begins: a word kept in capitals of its own ("LORD's", "ENTONCESdijo") sorts
+// apart from its key. Each letter in turn is tried in both cases, and only
+// heads that some word begins with are kept, so a word without such forms
+// costs a few look-ups per letter. A case-sensitive module has Head only.
+QStringList TSearch::CaseForms(const QString &head)
+{
+    if (CaseSensitive())
+        return {head};
+    QStringList heads{QString()};
+    for (const QChar c : head) {
+        const QString forms[] = {QString(c), DBFontsMap::ToLocalUpper(QString(c)), DBFontsMap::ToLocalLower(QString(c))};
+        QStringList longer;
+        for (const QString &start : std::as_const(heads))
+            for (int f = 0; f < 3; ++f) {
+                if ((f >= 1 && forms[f] == forms[0]) || (f == 2 && forms[2] == forms[1]))
+                    continue;
+                const QString next = start + forms[f];
+                if (SomeWordBegins(next))
+                    longer.append(next);
+            }
+        heads = std::move(longer);
+        if (heads.isEmpty())
+            break;
+    }
+    return heads;
+}
+
+// The normal words that begin with a case form of Head and that Match
+// accepts, each once.
+template <typename Match> QList<int> TSearch::FindForms(const QString &head, Match match)
+{
+    QList<int> codes;
+    for (const QString &form : CaseForms(head))
+        for (int code = FirstNotBelow(form); code <= db_.LastNormalToken; ++code) {
+            if (!db_.StoredWord(code).startsWith(form))
+                break;
+            if (match(code))
+                codes << code;
+        }
+    return codes;
+}
+
+// Enters the words Codes (the forms of one word, or a wildcard's matches) as
+// one entry and unites their occurrences. A hot word stands in the text by its
+// hot code. No codes: the hot word of Key, which occurs too often to be
+// listed, or else the undefined list.
+QList<qint32> TSearch::AddForms(const QList<int> &codes, const QString &key, int p)
+{
+    const int hot = key.isNull() ? -1 : HotCode(key);
+    if (codes.isEmpty()) {
+        if (hot < 0)
+            return kUndefined;
+        Add(hot, p, false);
+        return {0};
+    }
+    QList<qint32> united{0};
+    bool any = false;
+    if (hot >= 0) {
+        Add(hot, p, false);
+        any = true;
+    }
+    for (const int code : codes) {
+        const int own = key.isNull() ? HotCode(db_.SearchKey(code)) : -1;
+        Add(own >= 0 ? own : code, p, any);
+        any = true;
+        ListOr(united, db_.GetVersesForWord(code));
+    }
+    return united;
 }
 
 void TSearch::Add(int code, int p, bool wildcard)
@@ -151,18 +253,9 @@ QList<qint32> TSearch::WordList(const QString &token, int p)
         return Wildcard(key, p);
     if (key.contains(QLatin1Char('\'')) || key.contains(QChar(0x2019)))
         return WithApostrophe(key, p);
-    const int code = Lookup(key);
-    if (code < 1) {
-        // A hot word that the word list does not hold occurs too often to be listed.
-        const int hot = HotCode(key);
-        if (hot < 0)
-            return kUndefined;
-        Add(hot, p, false);
-        return {0};
-    }
-    const int hot = HotCode(key);
-    Add(hot >= 0 ? hot : code, p, false);
-    return db_.GetVersesForWord(code);
+    // Every stored form of the word: "Laadah", and "LORD" beside "Lord" where
+    // the module folds them to one key.
+    return AddForms(FindForms(key, [&](int code) { return db_.SearchKey(code) == key; }), key, p);
 }
 
 // A word's key as words with apostrophes compare: "'" and "\u2019" are one
@@ -205,14 +298,7 @@ QList<qint32> TSearch::WithApostrophe(const QString &key, int p)
 
 QList<qint32> TSearch::Wildcard(const QString &key, int p)
 {
-    QList<qint32> united{0};
-    bool any = false;
-    auto match = [&](int code, bool hotLookup) {
-        const int hot = hotLookup ? HotCode(db_.SearchKey(code)) : -1;
-        Add(hot >= 0 ? hot : code, p, any);
-        any = true;
-        ListOr(united, db_.GetVersesForWord(code));
-    };
+    QList<int> codes;
     const qsizetype n = key.size();
     const bool leading = key.startsWith(QLatin1Char('*')), trailing = key.endsWith(QLatin1Char('*'));
     if (leading && ((n >= 3 && trailing) || (n >= 2 && !trailing))) {
@@ -220,40 +306,43 @@ QList<qint32> TSearch::Wildcard(const QString &key, int p)
         for (int code = db_.FirstNormalToken; code <= db_.LastNormalToken; ++code) {
             const QString word = Upper(db_.SearchKey(code));
             if (trailing ? word.contains(x) : word.endsWith(x))
-                match(code, false);
+                codes << code;
         }
-    } else if (trailing && n >= 2 && !key.contains(QLatin1Char('?'))) {
+        // The matches are entered by word number only.
+        QList<qint32> united{0};
+        bool any = false;
+        for (const int code : std::as_const(codes)) {
+            Add(code, p, any);
+            any = true;
+            ListOr(united, db_.GetVersesForWord(code));
+        }
+        return any ? united : kUndefined;
+    }
+    if (trailing && n >= 2 && !key.contains(QLatin1Char('?'))) {
         const QString x = key.left(n - 1);
-        for (int code = std::max(db_.FirstNormalToken, std::abs(Lookup(x))); code <= db_.LastNormalToken; ++code) {
-            const QString head = db_.SearchKey(code).left(x.size());
-            if (head == x)
-                match(code, true);
-            else if (QString::compare(head, x, Qt::CaseSensitive) > 0)
-                break;
-        }
+        codes = FindForms(x, [&](int code) { return db_.SearchKey(code).startsWith(x); });
     } else if (const qsizetype k = key.indexOf(QLatin1Char('?')); k >= 1 && !key.contains(QLatin1Char('*'))) {
         const QString pattern = Upper(key);
-        const QString head = key.left(k);
         auto same = [&](QChar a, QChar b) { return a == QLatin1Char('?') || a == b; };
-        for (int code = std::max(db_.FirstNormalToken, std::abs(Lookup(key))); code <= db_.LastNormalToken; ++code) {
+        codes = FindForms(key.left(k), [&](int code) {
             const QString &word = db_.SearchKey(code);
-            if (QString::compare(word.left(k), head, Qt::CaseSensitive) > 0)
-                break;
             if (word.size() != n)
-                continue;
+                return false;
             const QString upper = Upper(word);
-            bool ok = true;
-            for (qsizetype i = 0; i < n && ok; ++i) {
+            for (qsizetype i = 0; i < n; ++i) {
                 const bool format = DBFontsMap::IsFormatCode(word[i]) || DBFontsMap::IsFormatCode(key[i]);
-                ok = format ? same(key[i], word[i]) : same(pattern[i], upper[i]);
+                if (!(format ? same(key[i], word[i]) : same(pattern[i], upper[i])))
+                    return false;
             }
-            if (ok)
-                match(code, true);
-        }
+            return true;
+        });
     } else {
         return kUndefined; // a "*" or "?" the forms above do not cover matches no word
     }
-    return any ? united : kUndefined;
+    if (codes.isEmpty())
+        return kUndefined;
+    std::sort(codes.begin(), codes.end());
+    return AddForms(codes, QString(), p);
 }
 
 void SelectVersesInRange(TDataBase &db, QList<qint32> &list, int low, int high, const QList<qint32> *range)
@@ -467,37 +556,50 @@ namespace {
 
 // Marks every place where the words of entries First..Last stand one after
 // the other (the codes Skip passes over between them; a gap "..." lets any
-// words stand between its neighbours); the number of places.
+// words stand between its neighbours); the number of places. A gap tries
+// every later place of the word after it, not only the first: in "the ... of
+// Israel" the first "of" after "the" may not stand before "Israel" while a
+// later one does.
 template <typename Skip, typename Holds>
 int MarkRuns(QList<qint32> &vector, const TSearchCtls &ctls, int first, int last, Skip skip, Holds holds)
 {
     const int n = vector.isEmpty() ? 0 : vector[0];
+    // failed[(k - first) * (n + 1) + at]: the entries from k on were tried
+    // after position At and do not follow it.
+    std::vector<char> failed;
+    // The position of the last word of entries K..Last placed after position
+    // At, or -1 when they cannot follow it.
+    const auto rest = [&](const auto &self, int k, int at) -> int {
+        if (k > last)
+            return at;
+        const size_t slot = size_t(k - first) * size_t(n + 1) + size_t(at);
+        if (failed[slot])
+            return -1;
+        int end = -1;
+        if (ctls[k].LowWordId == 0) {
+            if (k < last)
+                for (int j = at + 1; j <= n && end < 0; ++j)
+                    if (!skip(j) && holds(k + 1, j))
+                        end = self(self, k + 1, j - 1);
+        } else {
+            int j = at + 1;
+            while (j <= n && skip(j))
+                ++j;
+            if (j <= n && holds(k, j))
+                end = self(self, k + 1, j);
+        }
+        if (end < 0)
+            failed[slot] = 1;
+        return end;
+    };
     int found = 0;
     for (int i = 1; i <= n; ++i) {
         if (skip(i) || !holds(first, i))
             continue;
-        int stop = i;
-        bool ok = true;
-        for (int k = first + 1; k <= last && ok; ++k) {
-            if (ctls[k].LowWordId == 0) {
-                ok = false;
-                if (k == last)
-                    break;
-                for (int j = stop + 1; j <= n; ++j)
-                    if (!skip(j) && holds(k + 1, j)) {
-                        stop = j - 1;
-                        ok = true;
-                        break;
-                    }
-                continue;
-            }
-            int j = stop + 1;
-            while (j <= n && skip(j))
-                ++j;
-            ok = j <= n && holds(k, j);
-            stop = j;
-        }
-        if (!ok)
+        if (failed.empty())
+            failed.assign(size_t(last - first + 1) * size_t(n + 1), 0);
+        const int stop = rest(rest, first + 1, i);
+        if (stop < 0)
             continue;
         for (int j = i; j <= stop; ++j)
             if (!skip(j))
@@ -601,7 +703,14 @@ bool ExecuteSearch(TDataBase &database, const QString &text, int low, int high, 
             search.count = countAtOperator;
     };
 
-    for (const TQueryTerm &term : SplitQuery(text)) {
+    const QList<TQueryTerm> terms = SplitQuery(text);
+    // In a query with "|" a word the module lacks is passed over, so that an
+    // "or" still finds its other words ("xyzzy | love" finds "love"); an
+    // operand left without words adds nothing to an "or" and leaves nothing
+    // of an "and".
+    const bool hasOr = std::any_of(terms.cbegin(), terms.cend(),
+                                   [](const TQueryTerm &term) { return term.text == QLatin1String("|"); });
+    for (const TQueryTerm &term : terms) {
         const QString &token = term.text;
         const QChar c = token.at(0);
         TOperator op = opWord;
@@ -626,6 +735,8 @@ bool ExecuteSearch(TDataBase &database, const QString &text, int low, int high, 
             ++p;
             const int before = search.count;
             QList<qint32> list = search.WordList(token, p);
+            if (IsUndefined(list) && hasOr && search.count == before)
+                continue;
             if (IsUndefined(list)) {
                 database.FIncludeStrongsNumbers = includeStrongs;
                 out = TSearchResult();

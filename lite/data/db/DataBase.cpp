@@ -219,6 +219,7 @@ bool TDataBase::Open(const QString &path)
         TextOpt.LoadCache(FileIn(Path, "TextOpt.Dat"));
     tokenIndex_ = -1;
     searchKeys_.clear();
+    storedWords_.clear();
     FSelectLowVerseRange = 1;
     FSelectHighVerseRange = Version.TotalVerses();
     SetLimitsForNormalTokens();

@@ -70,6 +70,10 @@ public:
     // The search key of a word code (the word as LookupTokenSetup makes it),
     // kept by code from the first search on.
     const QString &SearchKey(int code);
+    // A normal word's text as Tokens.Dat keeps it, its first letter raised
+    // unless a capital stands after it, kept by code: the word list is sorted
+    // by these texts (ordinal order), not by the search keys.
+    const QString &StoredWord(int code);
 
     // Verse arithmetic: books count from 0, chapters and verses from 1.
     enum TPassageFormat { pfVerse, pfChapterVerse, pfStandardAbbreviation, pfVersionAbbreviation,
@@ -124,6 +128,7 @@ private:
     void LoadIndexMap();
     QList<qint32> ReadOccurrences(qint64 offset, int length);
     QList<QString> searchKeys_;
+    QList<QString> storedWords_;
     // A word code's display text, decoded (ReadToken) and prepared
     // (PrepareToken) once per module and kept by code; Strong's codes, which
     // depend on the verse, are made afresh each time.
