@@ -13,6 +13,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QScreen>
 
 #include <cmath>
 #include <memory>
@@ -348,13 +349,52 @@ TEST_F(UserTest, DamagedFilesLoadAndStay)
 
 TEST_F(UserTest, AStoredSmallWindowOpensAtLeast300)
 {
-    WriteWithLine("Small", 19, "200 1000");
+    WriteWithLine("Small", 19, "200 500");
     TFormMain form;
     Form_Main::FormMain = &form;
     TUser loaded;
     loaded.LoadUserSettings("Small");
-    EXPECT_EQ(form.size(), QSize(300, 1000));
+    EXPECT_EQ(form.size(), QSize(300, 500));
     Form_Main::FormMain = nullptr;
+}
+
+// Values no one can have meant, with every key in place: each start opens
+// the window on the screen (at least 300 wide and high, no larger than the
+// screen) with text in a size the preferences offer, and the close writes
+// back the window as it was shown.
+TEST_F(UserTest, ImpossibleValuesOpenAWindowOnTheScreenWithReadableText)
+{
+    const struct {
+        const char *name;
+        int line;
+        const char *value;
+    } cases[] = {
+        {"huge window", 19, "99999 -5"},  {"negative window", 19, "-800 -600"}, {"no window", 19, "0 0"},
+        {"tall window", 19, "640 40000"}, {"wide window", 19, "2147483647 400"}, {"huge text", 9, "5000"},
+        {"tiny text", 9, "1"},            {"negative text", 9, "-24"},          {"no text", 9, "0"},
+        {"endless text", 9, "inf"},       {"not a size", 9, "nan"},             {"far text", 9, "1e30"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteWithLine(c.name, c.line, QLatin1String(c.value));
+        TFormMain form;
+        Form_Main::FormMain = &form;
+        TUser user;
+        user.LoadUserSettings(c.name);
+        const QRect screen = form.screen()->availableGeometry();
+        EXPECT_GE(form.width(), 300);
+        EXPECT_GE(form.height(), 300);
+        EXPECT_LE(form.width(), screen.width());
+        EXPECT_LE(form.height(), screen.height());
+        EXPECT_GE(user.FNormalFontSize, 10.0f);
+        EXPECT_LE(user.FNormalFontSize, 80.0f);
+        user.SaveUserSettings(c.name);
+        EXPECT_EQ(FileLines(c.name).value(19),
+                  QStringLiteral("19ScreenSize=%1 %2").arg(form.width()).arg(form.height()));
+        EXPECT_EQ(FileLines(c.name).value(9), QStringLiteral("09NormalFontSize=%1").arg(double(user.FNormalFontSize)));
+        Form_Main::FormMain = nullptr;
+    }
+    EXPECT_TRUE(Log().contains("huge text.Usr line 10 (09NormalFontSize=): outside the sizes")) << Log().toStdString();
 }
 
 TEST_F(UserTest, TheCurrentBookmarkIsTheOneWrittenLast)

@@ -143,7 +143,7 @@ TFormCustomize::TFormCustomize(QWidget *owner) : TModalDialog(owner)
     FontSizeLab = MakeControl<QLabel>(fonts, "FontSizeLab");
     FontSize = MakeControl<QSlider>(fonts, "FontSize");
     FontSize->setOrientation(Qt::Horizontal);
-    FontSize->setRange(10, 80);
+    FontSize->setRange(User::SmallestFontSize, User::LargestFontSize);
     auto *canvas = MakeControl<TGridCanvas>(fonts, "CanvasPanel");
     CanvasPanel = canvas;
     Fontnames = MakeControl<QListWidget>(fonts, "Fontnames");

@@ -45,8 +45,11 @@ QStringList GetBookmarks()
     const QString folder = BookmarkFolder();
     if (!IOLib::DirectoryExists(folder))
         return names;
+    // Only names ending in ".Usr": the folder pattern also matches the kept
+    // copy of a damaged bookmark ("....Usr.damaged"), which is no bookmark.
     for (const QString &file : IOLib::DirectoryFilenames(folder, QStringLiteral("*.Usr")))
-        names << IOLib::ExtractFilePrefix(file);
+        if (file.endsWith(QLatin1String(".Usr"), Qt::CaseInsensitive))
+            names << IOLib::ExtractFilePrefix(file);
     Common::StringDynArraySort(names);
     return names;
 }

@@ -17,8 +17,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -694,14 +696,36 @@ bool TUser::LoadUserSettings(const QString &name)
         GetScreenSize(width, height);
     }
     if (TFormMain *form = Form_Main::FormMain) {
-        form->resize(std::max(width, 300), form->height());
-        form->resize(form->width(), std::max(height, 300));
+        QSize size(std::max(width, User::SmallestWindowSide), std::max(height, User::SmallestWindowSide));
+        if (!UserSettings.at(uScreenSize).trimmed().isEmpty()) {
+            // A stored size: a side of no size keeps the present size; the
+            // window is no larger than the screen it opens on.
+            if (width <= 0 || height <= 0) {
+                ReportLine(uScreenSize, QStringLiteral("not a window size; the present size is kept"));
+                size = form->size().expandedTo(QSize(User::SmallestWindowSide, User::SmallestWindowSide));
+            }
+            if (const QScreen *screen = form->screen()) {
+                const QSize available = screen->availableGeometry().size();
+                if (available.width() >= User::SmallestWindowSide && available.height() >= User::SmallestWindowSide)
+                    size = size.boundedTo(available);
+            }
+        }
+        form->resize(size.width(), form->height());
+        form->resize(form->width(), size.height());
     }
 
     SetBackgroundColour(AssignToColour(uBackgroundColour, User::DefaultBackgroundColour));
     SetHighlightTextColour(AssignToColour(uHighlightTextColour, User::DefaultHighlightTextColour));
     SetNormalTextColour(AssignToColour(uNormalTextColour, User::DefaultNormalTextColour));
-    SetNormalFontSize(AssignToFloat(uNormalFontSize, 24.0f));
+    float fontSize = AssignToFloat(uNormalFontSize, User::DefaultFontSize);
+    if (fontSize <= 0) {
+        ReportLine(uNormalFontSize, QStringLiteral("not a text size; the default size is used"));
+        fontSize = User::DefaultFontSize;
+    } else if (fontSize < User::SmallestFontSize || fontSize > User::LargestFontSize) {
+        ReportLine(uNormalFontSize, QStringLiteral("outside the sizes the preferences offer; the nearest is used"));
+        fontSize = std::clamp(fontSize, float(User::SmallestFontSize), float(User::LargestFontSize));
+    }
+    SetNormalFontSize(fontSize);
     SetFontFamily(UserSettings.at(uFontFamily));
     SetFixedFontFamily(UserSettings.at(uFixedFontFamily));
     SetCurrentPassage(AssignToInt(uCurrentPassage, FCurrentPassage));

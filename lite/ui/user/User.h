@@ -178,6 +178,13 @@ private:
 namespace User {
 
 constexpr QRgb DefaultBackgroundColour = 0xFFFFFFE0; // Lightyellow
+// The text sizes the preferences offer; a stored size outside them is brought
+// into them.
+constexpr int SmallestFontSize = 10;
+constexpr int LargestFontSize = 80;
+constexpr float DefaultFontSize = 24.0f;
+// The smallest window the reader opens.
+constexpr int SmallestWindowSide = 300;
 constexpr QRgb DefaultHighlightTextColour = 0xFF008000; // Green
 constexpr QRgb DefaultNormalTextColour = 0xFF000000; // Black
 
