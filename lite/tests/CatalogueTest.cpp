@@ -219,7 +219,10 @@ TEST_F(CatalogueTest, FirstModulesMapModulesAndMissingBaseModules)
     EXPECT_TRUE(found.isEmpty());
     EXPECT_TRUE((**dialogs_).Shown().isEmpty()) << "a missing lexicon is not reported";
     EXPECT_EQ(catalogue.GetDatabaseForSystemXrefs(), nullptr);
-    EXPECT_EQ(LiteTest::ShownTexts(**dialogs_).value(0), QStringLiteral("Unable to find Module Code Xrefs"));
+    // Said in an information box: no cross references is a state, not a fault.
+    ASSERT_EQ((**dialogs_).Shown().size(), 1);
+    EXPECT_TRUE(LiteTest::ShownTexts(**dialogs_).value(0).startsWith(QStringLiteral("Unable to find Module Code Xrefs")));
+    EXPECT_EQ((**dialogs_).Shown().first().Type, Platform::TDialogType::Information);
     EXPECT_TRUE(catalogue.IsSystemMapModule("MAPBIBLE"));
     EXPECT_FALSE(catalogue.IsSystemMapModule("abc"));
     EXPECT_FALSE(catalogue.IsDictionary("abc"));

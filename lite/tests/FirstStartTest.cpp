@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QScreen>
 
 namespace {
 
@@ -181,8 +182,14 @@ TEST_P(DamagedTextFileTest, OneMessageTheModuleLeftOutTheOtherReads)
         EXPECT_FALSE(SubTabs(id).contains(module)) << int(id);
     // The other Bible is shown (the one left, or picked) and reads.
     ASSERT_EQ(form_->FindCurrentWindow(), wiVersions);
-    if (module == "KJV")
-        EXPECT_TRUE(SubTabs(wiVersions).isEmpty());
+    if (module == "KJV") {
+        // The window left without a sub-tab opens the first Bible that reads.
+        ASSERT_EQ(SubTabs(wiVersions).size(), 1);
+        TPaint *first = Versions();
+        ASSERT_NE(first, nullptr);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return first->ProducedCount > 0; }));
+        EXPECT_FALSE(first->ChapterText.isEmpty());
+    }
     form_->SelectOrAddWindowsTabForModule(wiVersions, Other());
     EXPECT_EQ(form_->FindModuleAbr(wiVersions), Other());
     form_->CanvasRefresh();
@@ -224,8 +231,12 @@ TEST_F(MainWindowTest, TheXrefsWindowWithoutAModuleReportsOnceAndSaysWhatToInsta
     }
     User::Settings().SetCurrentPassage(5);
     form_->CanvasRefresh();
-    const QStringList shown = LiteTest::ShownTexts(**dialogs_).mid(before);
-    EXPECT_LE(shown.size(), 1) << shown.join("\n---\n").toStdString();
+    const QList<Platform::TDialogRequest> shown = (**dialogs_).Shown().mid(before);
+    ASSERT_EQ(shown.size(), 1) << LiteTest::ShownTexts(**dialogs_).join("\n---\n").toStdString();
+    // An information box: a state every new user is in, not a fault, so no routine list.
+    EXPECT_EQ(shown[0].Type, Platform::TDialogType::Information);
+    EXPECT_TRUE(shown[0].Text.contains("no cross-reference module is installed")) << shown[0].Text.toStdString();
+    EXPECT_EQ(shown[0].Text.count(u'\n'), 0) << shown[0].Text.toStdString();
     TPaint *xrefs = form_->FindPaintClass(wiXrefs);
     ASSERT_NE(xrefs, nullptr);
     EXPECT_TRUE(xrefs->ChapterText.contains("No cross-reference module is installed"))
@@ -269,6 +280,72 @@ TEST_F(NonFavouriteSearchTest, ARestartBringsTheSearchBack)
     EXPECT_EQ(again->ChapterText, results);
 }
 
+// A bookmark whose keys are all in place and one of whose values no one can
+// have meant: after the start the window lies on the screen, no larger than
+// it and at least 300 wide and high, and its text is readable; the close
+// writes back the window as it was shown.
+struct TImpossibleValue {
+    int line;
+    const char *value;
+};
+
+void PrintTo(const TImpossibleValue &v, std::ostream *os) { *os << v.line << " " << v.value; }
+
+class ImpossibleBookmarkValueTest : public LiteTest::MainWindowTest,
+                                    public ::testing::WithParamInterface<TImpossibleValue> {
+protected:
+    void PrepareData() override
+    {
+        QStringList lines;
+        for (int i = 0; i < TUser::LineCount; ++i)
+            lines << TUser::Key(i);
+        lines[2] += "KJV";
+        if (GetParam().line != TUser::uScreenSize)
+            lines[TUser::uScreenSize] += "640 480";
+        lines[GetParam().line] += QLatin1String(GetParam().value);
+        ASSERT_TRUE(QDir().mkpath(DataFolder() + "Bookmarks"));
+        ASSERT_TRUE(IOLib::SaveToFile(lines, DataFolder() + "Bookmarks/KYVLite Bookmark.Usr"));
+    }
+};
+
+TEST_P(ImpossibleBookmarkValueTest, TheWindowIsOnTheScreenAndTheTextReadable)
+{
+    EXPECT_TRUE(LiteTest::ShownTexts(**dialogs_).isEmpty()) << LiteTest::ShownTexts(**dialogs_).join("\n").toStdString();
+    const QRect screen = form_->screen()->availableGeometry();
+    EXPECT_GE(form_->width(), 300);
+    EXPECT_GE(form_->height(), 300);
+    EXPECT_LE(form_->width(), screen.width());
+    EXPECT_LE(form_->height(), screen.height());
+    EXPECT_TRUE(form_->frameGeometry().intersects(screen));
+    const TUser &user = User::Settings();
+    EXPECT_GE(user.FNormalFontSize, 10.0f);
+    EXPECT_LE(user.FNormalFontSize, 80.0f);
+    QTRY_VERIFY(form_->PanelCaption->text().startsWith("Ge 1:1"));
+    EXPECT_TRUE(Versions()->ChapterText.contains("In the beginning"));
+    // Text on the page: dark pixels stand on the light background.
+    const QImage page = form_->Canvas->Canvas().Image();
+    ASSERT_FALSE(page.isNull());
+    int dark = 0;
+    for (int y = 0; y < page.height(); y += 3)
+        for (int x = 0; x < page.width(); x += 3)
+            dark += qGray(page.pixel(x, y)) < 100;
+    EXPECT_GT(dark, 50);
+    const QSize shown = form_->size();
+    form_->CloseForm();
+    form_.reset();
+    QStringList lines;
+    IOLib::LoadFromFile(lines, DataFolder() + "Bookmarks/KYVLite Bookmark.Usr");
+    ASSERT_EQ(lines.size(), TUser::LineCount);
+    EXPECT_EQ(lines[19], QStringLiteral("19ScreenSize=%1 %2").arg(shown.width()).arg(shown.height()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, ImpossibleBookmarkValueTest,
+                         ::testing::Values(TImpossibleValue{19, "99999 -5"}, TImpossibleValue{19, "-800 -600"},
+                                           TImpossibleValue{19, "0 0"}, TImpossibleValue{19, "640 40000"},
+                                           TImpossibleValue{19, "2147483647 2147483647"}, TImpossibleValue{9, "5000"},
+                                           TImpossibleValue{9, "1"}, TImpossibleValue{9, "-24"},
+                                           TImpossibleValue{9, "0"}, TImpossibleValue{9, "1e30"}));
+
 // A bookmark file of random bytes: a new user's colours and the default
 // Bible, one message naming the file, the file kept in a copy, and a close
 // that writes a good bookmark in its place.
@@ -306,6 +383,8 @@ TEST_F(GarbageBookmarkTest, ANewUsersSettingsAndReadableText)
     EXPECT_EQ(user.FHighlightTextColour, User::DefaultHighlightTextColour);
     EXPECT_EQ(form_->FindCurrentModuleAbr(), "KJV");
     EXPECT_EQ(LiteTest::ReadAll(path + ".damaged"), garbage_);
+    // The kept copy is no bookmark to load.
+    EXPECT_EQ(Form_BookMark::GetBookmarks(), QStringList{"KYVLite Bookmark"});
     QTRY_VERIFY(form_->PanelCaption->text().startsWith("Ge 1:1"));
     EXPECT_TRUE(Versions()->ChapterText.contains("In the beginning"));
     // Text and canvas differ: dark pixels stand on the light page.
@@ -326,6 +405,7 @@ TEST_F(GarbageBookmarkTest, ANewUsersSettingsAndReadableText)
     ASSERT_EQ(lines.size(), TUser::LineCount);
     EXPECT_EQ(lines[8], "08BackgroundColour=Lightyellow");
     EXPECT_EQ(lines[2], "02DefaultVersion=KJV");
+    EXPECT_FALSE(QFileInfo::exists(path + ".Usr"));
 }
 
 // The bookmark the reader started with, deleted in the bookmark dialog: the

@@ -438,29 +438,47 @@ TEST_F(BookWindowTest, AnEntryShowsAsParagraphsAndAnIndexOpensTheBookDialog)
 
 namespace {
 
-// A window without a sub-tab (no dictionary is installed here): clicking it,
-// and clicking on it, reports nothing, and it shows an empty page under an
-// empty caption rather than what the Bible's window left on the canvas.
-TEST_F(MainWindowTest, AnEmptyWindowShowsAnEmptyPageWithoutAReport)
+// A window without a sub-tab (no dictionary, lexicon or themes module is
+// installed here): clicking it, and clicking on it, reports nothing, and it
+// shows under an empty caption a page that says what to install for it and
+// on which page of Valdrune's device copy, rather than what the Bible's window
+// left on the canvas.
+TEST_F(MainWindowTest, AnEmptyWindowSaysWhatToInstallWithoutAReport)
 {
-    ASSERT_TRUE(SubTabs(wiDictionaries).isEmpty());
     QTRY_VERIFY(form_->PanelCaption->text().startsWith("Ge 1:1"));
-    const int before = int((**dialogs_).Shown().size());
-    QTest::mouseClick(form_->WndBaseTabControl->Tabs[wiDictionaries], Qt::LeftButton);
-    EXPECT_EQ(form_->FindCurrentWindow(), wiDictionaries);
     form_->Canvas->repaint();
-    QTest::mouseClick(form_->Canvas, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
-    form_->CanvasRefresh();
-    EXPECT_EQ(int((**dialogs_).Shown().size()), before) << LiteTest::ShownTexts(**dialogs_).join("\n").toStdString();
-    EXPECT_EQ(form_->PanelCaption->text(), QString());
-    const QImage page = form_->Canvas->Canvas().Image();
-    ASSERT_FALSE(page.isNull());
-    const QRgb background = page.pixel(0, 0);
-    bool plain = true;
-    for (int y = 0; y < page.height() && plain; y += 7)
-        for (int x = 0; x < page.width() && plain; x += 7)
-            plain = page.pixel(x, y) == background;
-    EXPECT_TRUE(plain) << "the Bible's text is still on the canvas";
+    const QImage bible = form_->Canvas->Canvas().Image();
+    const struct {
+        TWindowId id;
+        const char *page;
+    } cases[] = {{wiDictionaries, "\"Dictionaries\" page"}, {wiLexicons, "\"Lexicons\" page"},
+                 {wiThemes, "\"Commentaries\" page"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.id));
+        ASSERT_TRUE(SubTabs(c.id).isEmpty());
+        const QString hint = Paint::WhatToInstall(c.id);
+        EXPECT_TRUE(hint.contains(QLatin1String(c.page))) << hint.toStdString();
+        EXPECT_TRUE(hint.contains("Tools/Copy to Handheld Device")) << hint.toStdString();
+        const int before = int((**dialogs_).Shown().size());
+        QTest::mouseClick(form_->WndBaseTabControl->Tabs[c.id], Qt::LeftButton);
+        EXPECT_EQ(form_->FindCurrentWindow(), c.id);
+        form_->Canvas->repaint();
+        QTest::mouseClick(form_->Canvas, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+        form_->CanvasRefresh();
+        EXPECT_EQ(int((**dialogs_).Shown().size()), before) << LiteTest::ShownTexts(**dialogs_).join("\n").toStdString();
+        EXPECT_EQ(form_->PanelCaption->text(), QString());
+        const QImage page = form_->Canvas->Canvas().Image();
+        ASSERT_FALSE(page.isNull());
+        EXPECT_NE(page, bible) << "the Bible's text is still on the canvas";
+        // The hint is drawn: dark pixels on the light page, in its upper part.
+        int dark = 0;
+        for (int y = 0; y < page.height(); y += 3)
+            for (int x = 0; x < page.width(); x += 3)
+                dark += qGray(page.pixel(x, y)) < 100;
+        EXPECT_GT(dark, 30);
+        EXPECT_EQ(qGray(page.pixel(page.width() - 2, page.height() - 2)), qGray(page.pixel(0, 0)));
+    }
+    LiteTest::SavePicture(form_->Canvas->Canvas().Image(), "empty-themes.png");
 }
 
 } // namespace

@@ -100,7 +100,7 @@ TEST_F(ResultPainterTest, OfManyFoundVersesTheFirst256WithHitsShow)
         EXPECT_EQ(hit.compare("the", Qt::CaseInsensitive), 0) << hit.toStdString();
 }
 
-TEST_F(ResultPainterTest, PhrasesMarkTheirWordsAndAMissingWordShowsNothing)
+TEST_F(ResultPainterTest, PhrasesMarkTheirWordsAndAMissingWordKeepsThePage)
 {
     auto paint = Painter("KJV", wiSearch);
     bool phrase = true;
@@ -111,11 +111,16 @@ TEST_F(ResultPainterTest, PhrasesMarkTheirWordsAndAMissingWordShowsNothing)
     for (const QString &hit : hits)
         EXPECT_TRUE(QStringList({"only", "begotten", "son"}).contains(hit.toLower())) << hit.toStdString();
 
+    // A search that finds nothing leaves the page and its verses as they were.
+    const QString page = paint->ChapterText;
+    const QList<qint32> verses = paint->SearchVerses;
     phrase = false;
     EXPECT_FALSE(PaintSearch::ProcessSearch(*paint, Db("KJV"), 1, 31102, "zzyzx", phrase));
-    EXPECT_TRUE(paint->ChapterText.isEmpty());
-    EXPECT_EQ(paint->SearchVerses.value(0), 0);
+    EXPECT_EQ(paint->ChapterText, page);
+    EXPECT_EQ(paint->SearchVerses, verses);
+    EXPECT_EQ(paint->CurrentSearchText, "only begotten son");
     EXPECT_FALSE(PaintSearch::ProcessSearch(*paint, nullptr, 1, 31102, "love", phrase));
+    EXPECT_EQ(paint->ChapterText, page);
 }
 
 // Marks: Gen 1:2 holds Hebrew 776 and 8414. Searching one shows that one

@@ -237,15 +237,36 @@ TEST_F(SearchDialogTest, ABibleWithoutASubTabGetsOne)
     EXPECT_EQ(int(LiteTest::ShownTexts(**dialogs_).size()), shown) << LiteTest::ShownTexts(**dialogs_).join("\n").toStdString();
 }
 
-TEST_F(SearchDialogTest, AnEmptyResultIsReported)
+// A search that finds nothing is told in an information box, and the
+// sub-tab keeps the results it showed, also when it is painted again.
+TEST_F(SearchDialogTest, AnEmptyResultIsReportedAndThePageStays)
 {
+    Type("Laadah");
+    search_->CmdSearch->click();
+    TPaint *results = nullptr;
+    QTRY_VERIFY((results = form_->FindPaintClass(wiSearch)) && results->SearchVerses.value(0) > 0);
+    const QList<qint32> verses = results->SearchVerses;
+    EXPECT_EQ(verses, (QList<qint32>{1, V(12, 4, 21)}));
+    const QString page = results->ChapterText;
+    ASSERT_TRUE(page.contains("Laadah")) << page.toStdString();
+
     const int shown = int(LiteTest::ShownTexts(**dialogs_).size());
+    form_->ToolBar_ButtonClick(6);
+    search_ = static_cast<TFormSearch *>(Forms_Modal::Form(mfFormSearch));
+    ASSERT_NE(search_, nullptr);
     Type("zzyzx");
     search_->CmdSearch->click();
     QTRY_VERIFY(LiteTest::ShownTexts(**dialogs_).size() > shown);
-    const QString box = LiteTest::ShownTexts(**dialogs_).last();
-    EXPECT_TRUE(box.contains("Nothing was found for the search.")) << box.toStdString();
-    EXPECT_TRUE(box.contains("zzyzx")) << box.toStdString();
+    const Platform::TDialogRequest &box = (**dialogs_).Shown().last();
+    EXPECT_EQ(box.Type, Platform::TDialogType::Information);
+    EXPECT_TRUE(box.Text.contains("Nothing was found for the search.")) << box.Text.toStdString();
+    EXPECT_TRUE(box.Text.contains("zzyzx")) << box.Text.toStdString();
+    EXPECT_EQ(results->SearchVerses, verses);
+    EXPECT_EQ(results->ChapterText, page);
+    form_->CanvasRefresh();
+    EXPECT_EQ(results->SearchVerses, verses);
+    EXPECT_EQ(results->ChapterText, page);
+    EXPECT_EQ(int(LiteTest::ShownTexts(**dialogs_).size()), shown + 1);
 }
 
 } // namespace

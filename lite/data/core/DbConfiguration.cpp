@@ -408,7 +408,14 @@ bool TDBConfiguration::FindFirstModule(const QList<int> &codes, QString &abbrevi
     });
     if (!optional && !codes.isEmpty() && !reportedMissingCodes_.contains(codes.first())) {
         reportedMissingCodes_ << codes.first();
-        Debug::ShowSystemError(QStringLiteral("Unable to find Module Code ") + DBVersion::ModuleCodeToString(codes.first()));
+        const QString text = QStringLiteral("Unable to find Module Code ") + DBVersion::ModuleCodeToString(codes.first());
+        // A user without cross references is no fault: the Xrefs page says
+        // what to install.
+        if (codes.first() == kCodeXrefs)
+            Debug::ShowNotice(text + QStringLiteral(": no cross-reference module is installed. The Xrefs page says "
+                                                    "what to install."));
+        else
+            Debug::ShowSystemError(text);
     }
     return false;
 }

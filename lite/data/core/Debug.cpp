@@ -104,6 +104,17 @@ void ShowSystemError(const QString &text, const QString &value)
 
 void ShowSystemError(const QString &text, qint64 value) { ShowSystemError(text, QString::number(value)); }
 
+void ShowNotice(const QString &text)
+{
+    AppendLogLine(text, true);
+    Platform::TDialogRequest request;
+    request.Kind = Platform::TDialogKind::MessageBox;
+    request.Type = Platform::TDialogType::Information;
+    request.Text = text;
+    request.Buttons = Platform::dbOK;
+    Platform::Dialogs().Show(request);
+}
+
 void ShowRuntimeError(const QString &text)
 {
     ShowSystemError(text);

@@ -19,6 +19,9 @@ void Finalize();
 void ShowSystemError(const QString &text);
 void ShowSystemError(const QString &text, const QString &value);
 void ShowSystemError(const QString &text, qint64 value);
+// A state the user can mend, not a fault: logged, and shown in an
+// information box without the routine list.
+void ShowNotice(const QString &text);
 // The same, then raises SystemError "KyvLite Runtime Error".
 [[noreturn]] void ShowRuntimeError(const QString &text);
 [[noreturn]] void ShowRuntimeError(const QString &text, const QString &value);

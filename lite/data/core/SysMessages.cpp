@@ -255,18 +255,33 @@ void ShowMessage(const QString &text, const QString &heading)
     Platform::Dialogs().Show(request);
 }
 
-void ShowErrorMessage(int number, const QString &detail, const QString &heading)
+namespace {
+
+void ShowNumberedMessage(Platform::TDialogType type, int number, const QString &detail, const QString &heading)
 {
-    Global::TRoutine trace("SysMessages.ShowErrorMessage");
     QString text = GetMessageLine(number, 0);
     if (!detail.isEmpty())
         text += QStringLiteral(" <") + detail + QStringLiteral(">");
     Platform::TDialogRequest request;
     request.Kind = Platform::TDialogKind::MessageBox;
-    request.Type = Platform::TDialogType::Error;
+    request.Type = type;
     request.Text = BoxText(text, heading);
     request.Buttons = Platform::dbOK;
     Platform::Dialogs().Show(request);
+}
+
+} // namespace
+
+void ShowErrorMessage(int number, const QString &detail, const QString &heading)
+{
+    Global::TRoutine trace("SysMessages.ShowErrorMessage");
+    ShowNumberedMessage(Platform::TDialogType::Error, number, detail, heading);
+}
+
+void ShowInformationMessage(int number, const QString &detail, const QString &heading)
+{
+    Global::TRoutine trace("SysMessages.ShowInformationMessage");
+    ShowNumberedMessage(Platform::TDialogType::Information, number, detail, heading);
 }
 
 } // namespace SysMessages

@@ -51,5 +51,8 @@ void ShowMessage(const QString &text, const QString &heading);
 // An error box with the first line of message Number, " <Detail>" after it
 // when Detail is not empty.
 void ShowErrorMessage(int number, const QString &detail, const QString &heading);
+// The same as an information box: for an answer, not a failure (a search
+// that finds nothing).
+void ShowInformationMessage(int number, const QString &detail, const QString &heading);
 
 } // namespace SysMessages

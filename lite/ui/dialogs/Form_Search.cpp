@@ -206,6 +206,14 @@ void TFormSearch::FormInitializeText(bool phrase)
     CmdWildWord->setText(QStringLiteral("* ") + lines.value(10));
     CmdWildCharacter->setText(QStringLiteral("? ") + lines.value(11));
     CmdAnyWords->setText(QStringLiteral("... ") + lines.value(12));
+    // The two operators this reader reads otherwise than Valdrune.
+    CmdNot->setToolTip(QStringLiteral(
+        "\"love ~ hate\": the verses with \"love\" and without \"hate\". Words must stand before \"~\": a search "
+        "that begins with it finds nothing here, while Valdrune finds every verse without the words after it."));
+    CmdProximity->setToolTip(QStringLiteral(
+        "\"love @3 God\": \"love\" and \"God\" within 3 verses of each other. A span below 1 (\"@0\", \"@-3\") "
+        "or letters after \"@\" (\"@x\") read as \"&\" here; Valdrune refuses \"@-3\" and reads \"@x\" as a span "
+        "of one verse before the word \"x\"."));
     SearchRangeLab->setText(lines.value(13));
     SearchRangeCopyLab->setText(lines.value(13));
     SearchModuleLab->setText(lines.value(14));

@@ -34,6 +34,7 @@
 #include <QTransform>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -322,6 +323,28 @@ const char *const kToolButtonNames[11] = {"ToolBtnHistory", "ToolBtnViewPassage"
 
 constexpr int kMcBible = 0, kMcDictionary = 8, kMcThemes = 21;
 
+// The windows that give a module of Code (named Name) a sub-tab. The device
+// dictionary and library are the dialogs' own, never a sub-tab.
+QList<TWindowId> WindowsOfModule(int code, const QString &name)
+{
+    switch (int(DBVersionText::ModuleCodeToNoteType(code))) {
+    case DBVersionText::ntGRK:
+    case DBVersionText::ntHEB: return {wiLexicons};
+    case DBVersionText::ntTPC:
+        if (code == kMcDictionary)
+            return Common::CompareModuleAbr(name, QStringLiteral("KYVDct")) != 0 ? QList<TWindowId>{wiDictionaries}
+                                                                                 : QList<TWindowId>{};
+        return Common::CompareModuleAbr(name, QStringLiteral("KYVLib")) != 0 ? QList<TWindowId>{wiBooks}
+                                                                             : QList<TWindowId>{};
+    case DBVersionText::ntNTS: return {code == kMcThemes ? wiThemes : wiCommentaries};
+    case DBVersionText::ntVSN:
+        if (code == kMcBible)
+            return {wiVersions, wiSearch, wiHypertextXrefs, wiXrefs};
+        return {wiVersions, wiSearch, wiHypertextXrefs};
+    default: return {};
+    }
+}
+
 FM::TRescaleTable DesignTable()
 {
     FM::TRescaleTable table = {{"FormMain", 0, 0, 450, 675},       {"BasePanel", 0, 0, 450, 675},
@@ -520,13 +543,24 @@ bool TFormMain::IsEmptyWindow(TWindowId id) const
     return id >= 0 && id < 9 && FM::FMTabControlTabCount(WindowTabControls[size_t(id)]) == 0;
 }
 
-// An empty window shows an empty page under an empty caption, not what the
-// window shown before it left on the canvas.
+// An empty window shows, under an empty caption, a page that says what to
+// install for it, not what the window shown before it left on the canvas.
 void TFormMain::PaintEmptyWindow()
 {
+    const ScreenSettings::TScreenSettings &settings = ScreenSettings::Get();
     TCanvas &canvas = Canvas->Canvas();
     canvas.BeginScene();
-    canvas.Clear(ScreenSettings::Get().BackgroundColour);
+    canvas.Clear(settings.BackgroundColour);
+    if (QPainter *painter = canvas.Painter()) {
+        QFont font(settings.FontFamily);
+        font.setPixelSize(std::max(1, qRound(settings.NormalFontSize)));
+        painter->setFont(font);
+        painter->setPen(QColor::fromRgba(settings.NormalTextColour));
+        const int margin = std::max(4, qRound(settings.NormalFontSize / 2));
+        const QRect area = QRect(QPoint(0, 0), canvas.Size()).adjusted(margin, margin, -margin, -margin);
+        painter->drawText(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                          Paint::WhatToInstall(FindCurrentWindow()));
+    }
     canvas.EndScene();
     SetCaption(QString());
 }
@@ -619,28 +653,8 @@ void TFormMain::ConfigureTabs(const QStringList &moduleAbrs)
         const QString name = catalogue->GetModuleAbr();
         const int code = catalogue->GetModuleCode();
         const int type = int(DBVersionText::ModuleCodeToNoteType(code));
-        auto add = [&](TWindowId id) { CreateSubTab(WindowTabControls[size_t(id)], name, id, type); };
-        switch (type) {
-        case DBVersionText::ntGRK:
-        case DBVersionText::ntHEB: add(wiLexicons); break;
-        case DBVersionText::ntTPC:
-            if (code == kMcDictionary) {
-                if (Common::CompareModuleAbr(name, QStringLiteral("KYVDct")) != 0)
-                    add(wiDictionaries);
-            } else if (Common::CompareModuleAbr(name, QStringLiteral("KYVLib")) != 0) {
-                add(wiBooks);
-            }
-            break;
-        case DBVersionText::ntNTS: add(code == kMcThemes ? wiThemes : wiCommentaries); break;
-        case DBVersionText::ntVSN:
-            add(wiVersions);
-            add(wiSearch);
-            add(wiHypertextXrefs);
-            if (code == kMcBible)
-                add(wiXrefs);
-            break;
-        default: break;
-        }
+        for (const TWindowId id : WindowsOfModule(code, name))
+            CreateSubTab(WindowTabControls[size_t(id)], name, id, type);
     }
     EnableAllTabs(true);
 }
@@ -727,6 +741,7 @@ void TFormMain::RemoveModuleSubTabs(const QString &moduleAbr)
     if (FormShutDown || destroyed_)
         return;
     bool shown = false;
+    QList<TWindowId> emptied;
     for (int id = 0; id < 9; ++id) {
         TTabControl *control = WindowTabControls[size_t(id)];
         const bool enabled = control->isEnabled();
@@ -753,8 +768,31 @@ void TFormMain::RemoveModuleSubTabs(const QString &moduleAbr)
             LastSubTabIndex[size_t(id)] = index;
             FM::FMTabWidths(control);
             shown = shown || id == int(FindCurrentWindow());
+            if (index < 0)
+                emptied << TWindowId(id);
         }
         control->setEnabled(enabled);
+    }
+    // A window left without a sub-tab opens the first other module of its
+    // kind that reads (in catalogue order), as if it were a favourite.
+    auto *catalogue = DbConfiguration::Current();
+    for (const TWindowId id : std::as_const(emptied)) {
+        for (int n = 0; catalogue && n < catalogue->GetModuleCount(); ++n) {
+            if (!catalogue->SetBibleIniIndex(n))
+                continue;
+            const QString name = catalogue->GetModuleAbr();
+            const int code = catalogue->GetModuleCode();
+            if (Common::CompareModuleAbr(name, moduleAbr) == 0 || catalogue->IsModuleLeftOut(name) ||
+                !WindowsOfModule(code, name).contains(id) || !catalogue->GetDatabaseForModule(name, false))
+                continue;
+            TTabControl *control = WindowTabControls[size_t(id)];
+            const bool enabled = control->isEnabled();
+            control->setEnabled(false);
+            CreateSubTab(control, name, id, int(DBVersionText::ModuleCodeToNoteType(code)));
+            LastSubTabIndex[size_t(id)] = 0;
+            control->setEnabled(enabled);
+            break;
+        }
     }
     if (shown && FormOpen) {
         // The painter that met the damage is gone: the window shows what now stands there.

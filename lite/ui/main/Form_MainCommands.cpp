@@ -238,7 +238,10 @@ void TFormMain::ToolBarButtonSearchCallback()
         CanvasRefresh();
         return;
     }
-    SysMessages::ShowErrorMessage(9, texts.value(0), PanelCaption->text());
+    // Nothing found is an answer, not a failure: the sub-tab keeps what it
+    // showed, and the search is not run again when it is painted.
+    painter->CurrentSearchText = User::Settings().GetCurrentSearchText();
+    SysMessages::ShowInformationMessage(9, texts.value(0), PanelCaption->text());
     History::Pop(9);
 }
 

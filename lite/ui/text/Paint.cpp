@@ -441,13 +441,10 @@ bool TPaint::Canvas_PaintSearch()
         QStringList ranges, texts;
         QString module;
         user.FormSearchLoad(phrase, low, high, ranges, texts, module);
-        if (!PaintSearch::ProcessSearch(*this, database, low, high, texts.value(0), phrase)) {
-            SearchVerses = {0};
-            ClearWindow();
-            return false;
-        }
+        // A search that finds nothing keeps the page it had; it is not
+        // tried again until the search text changes.
+        produced = PaintSearch::ProcessSearch(*this, database, low, high, texts.value(0), phrase);
         CurrentSearchText = user.GetCurrentSearchText();
-        produced = true;
     }
     if (SearchVerses.value(0) > 0)
         VerseListCaption(SearchVerses);
@@ -465,3 +462,38 @@ void TPaint::ClearWindow()
 }
 
 bool TPaint::Canvas_PaintNothing() { return false; }
+
+namespace Paint {
+
+QString WhatToInstall(TWindowId id)
+{
+    struct TMissing {
+        TWindowId id;
+        const char *what;     // what is missing
+        const char *purpose;  // what it would show here
+        const char *page;     // the page of the device copy that offers it
+    };
+    static const TMissing missing[] = {
+        {wiVersions, "No Bible is installed", "read a Bible here", "Bibles"},
+        {wiSearch, "No Bible is installed", "search a Bible here", "Bibles"},
+        {wiHypertextXrefs, "No Bible is installed", "read the passages of a link here", "Bibles"},
+        {wiCommentaries, "No commentary is installed", "read the commentaries on the current verse here",
+         "Commentaries"},
+        {wiThemes, "No themes module is installed", "read the themes and topics of the current verse here",
+         "Commentaries"},
+        {wiXrefs, "No cross-reference module is installed", "read the cross references of a verse here",
+         "Cross References"},
+        {wiLexicons, "No Greek or Hebrew lexicon is installed", "read the lexicon entry of a Strong's number here",
+         "Lexicons"},
+        {wiBooks, "No book is installed", "read the books of the library here", "Books"},
+        {wiDictionaries, "No dictionary is installed", "read dictionaries and encyclopaedias here", "Dictionaries"},
+    };
+    for (const TMissing &m : missing)
+        if (m.id == id)
+            return QStringLiteral("%1. To %2, tick a module on the \"%3\" page of Valdrune's \"Tools/Copy to "
+                                  "Handheld Device\" and install it.")
+                .arg(QLatin1String(m.what), QLatin1String(m.purpose), QLatin1String(m.page));
+    return QString();
+}
+
+} // namespace Paint

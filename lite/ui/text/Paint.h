@@ -49,6 +49,10 @@ void Initialize();
 void Finalize();
 int PainterCount();
 
+// The page of a window while no module of its kind is installed: what to
+// install for it, and where in Valdrune's device copy.
+QString WhatToInstall(TWindowId id);
+
 } // namespace Paint
 
 class TPaint : public TTextBoxOwner {

@@ -56,23 +56,29 @@ bool FormatVerses(TPaint &paint, TDataBase &database, const QList<qint32> &list,
     return shown;
 }
 
+// A search that finds nothing leaves the page, its verses and its caption as
+// they were: the caller says so in a box.
 bool ProcessSearch(TPaint &paint, TDataBase *database, int low, int high, const QString &text, bool &phraseMode)
 {
     Global::TRoutine trace("PaintSearch.ProcessSearch");
-    const QString converted = DBFontsMap::ConvertKyvHebrewStyleToUnicode(DBFontsMap::ConvertKyvGreekStyleToUnicode(text));
-    paint.CurrentSearchText = text;
-    paint.ChapterText.clear();
-    paint.Caption.clear();
-    paint.SearchVerses = {0};
     if (!database)
         return false;
+    const QString converted = DBFontsMap::ConvertKyvHebrewStyleToUnicode(DBFontsMap::ConvertKyvGreekStyleToUnicode(text));
     DBSearch::TSearchResult result;
-    if (!DBSearch::ExecuteSearch(*database, converted, low, high, nullptr, phraseMode, result))
+    bool phrase = phraseMode;
+    if (!DBSearch::ExecuteSearch(*database, converted, low, high, nullptr, phrase, result))
         return false;
+    const QString chapterText = paint.ChapterText;
+    paint.ChapterText.clear();
+    if (!FormatVerses(paint, *database, result.Verses, result.Strongs, phrase, result.Ctls, result.FirstCtl,
+                      result.CtlCount)) {
+        paint.ChapterText = chapterText;
+        return false;
+    }
+    phraseMode = phrase;
+    paint.CurrentSearchText = text;
+    paint.Caption.clear();
     paint.SearchVerses = result.Verses;
-    if (!FormatVerses(paint, *database, result.Verses, result.Strongs, phraseMode, result.Ctls, result.FirstCtl,
-                      result.CtlCount))
-        return false;
     paint.HyperTextVerses = paint.SearchVerses;
     if (paint.TextBox)
         paint.TextBox->TextBoxInitial(paint.Window, database->FDBModuleAbr, DBVersionText::ntVSN, paint.ChapterText);

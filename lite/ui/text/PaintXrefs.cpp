@@ -146,10 +146,7 @@ namespace {
 // what to install, and where, in place of an empty canvas.
 void ShowNoCrossReferenceModule(TPaint &paint, TDataBase *database)
 {
-    QString text = QStringLiteral(
-        "No cross-reference module is installed. To read the cross references of a verse here, tick a "
-        "cross-reference module on the \"Cross References\" page of Valdrune's \"Tools/Copy to Handheld "
-        "Device\" and install it.");
+    QString text = Paint::WhatToInstall(wiXrefs);
     paint.ChapterText.clear();
     Format::InsertFormatCodes(text, paint.ChapterText);
     paint.XrefVerses = {0};
