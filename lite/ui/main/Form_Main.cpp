@@ -552,14 +552,20 @@ void TFormMain::PaintEmptyWindow()
     canvas.BeginScene();
     canvas.Clear(settings.BackgroundColour);
     if (QPainter *painter = canvas.Painter()) {
-        QFont font(settings.FontFamily);
-        font.setPixelSize(std::max(1, qRound(settings.NormalFontSize)));
-        painter->setFont(font);
-        painter->setPen(QColor::fromRgba(settings.NormalTextColour));
+        const QString text = Paint::WhatToInstall(FindCurrentWindow());
+        const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
         const int margin = std::max(4, qRound(settings.NormalFontSize / 2));
         const QRect area = QRect(QPoint(0, 0), canvas.Size()).adjusted(margin, margin, -margin, -margin);
-        painter->drawText(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                          Paint::WhatToInstall(FindCurrentWindow()));
+        // The page does not scroll: large text is made smaller until the hint fits.
+        QFont font(settings.FontFamily);
+        for (int size = std::max(1, qRound(settings.NormalFontSize));; size -= 2) {
+            font.setPixelSize(size);
+            painter->setFont(font);
+            if (size <= 12 || painter->boundingRect(area, flags, text).height() <= area.height())
+                break;
+        }
+        painter->setPen(QColor::fromRgba(settings.NormalTextColour));
+        painter->drawText(area, flags, text);
     }
     canvas.EndScene();
     SetCaption(QString());
