@@ -54,6 +54,10 @@ TEST_F(SearchDialogTest, OperatorButtonsAndTheMode)
 {
     EXPECT_EQ(search_->windowTitle(), "Search");
     EXPECT_EQ(search_->CmdAnd->text(), "&& And"); // shown as "& And"
+    // The two operators read otherwise than Valdrune reads them say how.
+    EXPECT_TRUE(search_->CmdNot->toolTip().contains("finds nothing here")) << search_->CmdNot->toolTip().toStdString();
+    EXPECT_TRUE(search_->CmdProximity->toolTip().contains("read as \"&\" here"))
+        << search_->CmdProximity->toolTip().toStdString();
     struct Case {
         const char *typed;
         bool phrase;
