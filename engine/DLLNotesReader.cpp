@@ -358,8 +358,10 @@ QString SuppressFirstBlankLineInNote(const QString &text, const QString &prefix)
         if (at >= 0)
             end = at + 1 + prefix.size();
     }
-    const int lineBreak = text.indexOf(QStringLiteral("\\&"));
-    if (lineBreak < 0 || lineBreak + 1 > end + 2)
+    // Only a break that starts by end + 1 counts, so the search stops there
+    // instead of running through the whole verse.
+    const int lineBreak = QStringView(text).left(end + 3).indexOf(u"\\&");
+    if (lineBreak < 0)
         return text;
     QString result = text;
     result.remove(lineBreak, 2);
