@@ -36,13 +36,44 @@ bool BringWindowToTop(quintptr handle)
 
 QRect WorkArea(const QScreen *screen) { return screen ? screen->availableGeometry() : QRect(); }
 
+// The font database builds its family list afresh on every question, and a
+// start asks for it dozens of times: the list is kept until the program adds
+// a font of its own.
+struct TFamilyCache {
+    QStringList families;
+    bool valid = false;
+};
+
+TFamilyCache &FamilyCache()
+{
+    static TFamilyCache cache;
+    return cache;
+}
+
+QStringList FontFamilies()
+{
+    TFamilyCache &cache = FamilyCache();
+    if (!cache.valid) {
+        cache.families = QFontDatabase::families();
+        cache.valid = true;
+    }
+    return cache.families;
+}
+
+bool AddApplicationFont(const QString &file)
+{
+    const bool added = QFontDatabase::addApplicationFont(file) >= 0;
+    if (added)
+        FamilyCache().valid = false;
+    return added;
+}
+
 } // namespace
 
 void InstallWinSysServices()
 {
-    Services::WinSysOs.FontFamilies.Set([] { return QFontDatabase::families(); });
-    Services::WinSysOs.AddApplicationFont.Set(
-        [](const QString &file) { return QFontDatabase::addApplicationFont(file) >= 0; });
+    Services::WinSysOs.FontFamilies.Set(FontFamilies);
+    Services::WinSysOs.AddApplicationFont.Set(AddApplicationFont);
     Services::WinSysOs.MonitorWorkArea.Set([](QPoint point) { return WorkArea(QGuiApplication::screenAt(point)); });
     Services::WinSysOs.PrimaryWorkArea.Set([] { return WorkArea(QGuiApplication::primaryScreen()); });
     Services::WinSysOs.TopLevelWindows.Set(TopLevelWindows);
