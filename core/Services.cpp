@@ -25,8 +25,6 @@ namespace Services {
 
 namespace {
 
-constexpr std::size_t MaxRecordedCalls = 100000;
-
 // The calls are kept as the names' own pointers (every hook and unit name is
 // a string that lives as long as the program), so recording a call costs no
 // allocation; the text list is made only when someone asks for it, and then
@@ -91,8 +89,10 @@ void ClearCalls()
     record.TextsStale = false;
 }
 
+#ifndef NDEBUG
 void RecordCall(const char *name)
 {
+    constexpr std::size_t MaxRecordedCalls = 100000;
     TCallRecord &record = CallRecord();
     if (record.Names.size() >= MaxRecordedCalls) {
         const auto dropped = static_cast<std::ptrdiff_t>(MaxRecordedCalls / 2);
@@ -102,6 +102,7 @@ void RecordCall(const char *name)
     }
     record.Names.push_back(name);
 }
+#endif
 
 THookBase::THookBase(const char *name) : name_(name) { Registry().push_back(this); }
 

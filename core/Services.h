@@ -23,9 +23,15 @@ namespace Services {
 
 // The names of the hooks called since the last ClearCalls(), oldest first.
 // Kept to the most recent calls so a long run does not grow it without end.
+// Only builds with assertions keep the record (the tests' tree); the shipped
+// program records nothing.
 const QStringList &Calls();
 void ClearCalls();
+#ifdef NDEBUG
+inline void RecordCall(const char *) {}
+#else
 void RecordCall(const char *name);
+#endif
 
 class THookBase {
 public:
