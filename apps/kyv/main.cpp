@@ -14,6 +14,7 @@
 #include "core/ui/MessageDialog.h"
 #include "install/Uninstall.h"
 #include "platform/Dialogs.h"
+#include "platform/SessionBus.h"
 #include "platform/Termination.h"
 #include "shell/ui/Quorvel.h"
 
@@ -45,6 +46,9 @@ int main(int argc, char **argv)
         return 0;
     if (DefaultLibrary::IsCompileSwitch(argc, argv))
         return DefaultLibrary::RunCompileSwitch(argc, argv);
+    // The automation object and the accessibility bridge use a session bus
+    // the desktop runs; without one, none is started for them.
+    Platform::SessionBus::KeepFromLaunching();
     TKyvApplication app(argc, argv);
     DefaultLibrary::SetCompileProgram(QCoreApplication::applicationFilePath());
 
