@@ -2,6 +2,7 @@
 // The measures the benchmark programs share.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -37,12 +38,28 @@ template <class TMeasure> std::vector<double> WarmRuns(int runs, TMeasure &&meas
 
 inline double Fastest(const std::vector<double> &values) { return *std::min_element(values.begin(), values.end()); }
 
+// Records a target missed: the bench process then ends with status 1 (after
+// printing everything), so a script or a person running benchmarks in a row
+// sees the miss without reading every line. Returns Met.
+inline bool Judge(bool met)
+{
+    static bool registered = false;
+    if (!met && !registered) {
+        registered = true;
+        std::atexit([] {
+            std::fflush(nullptr);
+            std::_Exit(1);
+        });
+    }
+    return met;
+}
+
 // "(target under 2 ms: met)", or "... MISSED" when Value is not under Limit:
 // every bench that has a target says in its own line whether it met it.
 inline std::string Target(double value, double limit, const char *unit)
 {
     char text[96];
-    std::snprintf(text, sizeof text, "(target under %g %s: %s)", limit, unit, value < limit ? "met" : "MISSED");
+    std::snprintf(text, sizeof text, "(target under %g %s: %s)", limit, unit, Judge(value < limit) ? "met" : "MISSED");
     return text;
 }
 

@@ -44,7 +44,7 @@ void Report(const char *name, const std::vector<double> &times, double targetMs)
     const double median = BenchTiming::Median(times);
     std::printf("dictionary_bench: %-52s %4zu runs  median %8.3f ms  worst %8.3f ms  (target %g ms: %s)\n", name,
                 times.size(), median, *std::max_element(times.begin(), times.end()), targetMs,
-                median < targetMs ? "met" : "MISSED");
+                BenchTiming::Judge(median < targetMs) ? "met" : "MISSED");
 }
 
 class TDictionaryBenchWorld : public DictionaryWorldTest {

@@ -39,7 +39,7 @@ void Report(const char *name, const std::vector<double> &times, double targetMs)
     const double median = BenchTiming::Median(times);
     std::printf("note_index_bench: %-48s %4zu runs  median %8.1f ms  worst %8.1f ms  (target %g ms: %s)\n", name,
                 times.size(), median, *std::max_element(times.begin(), times.end()), targetMs,
-                median < targetMs ? "met" : "MISSED");
+                BenchTiming::Judge(median < targetMs) ? "met" : "MISSED");
 }
 
 // The King James text as a book: a note per chapter, every verse a paragraph.

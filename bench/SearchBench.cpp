@@ -103,7 +103,7 @@ int main(int argc, char **argv)
     for (const TQuery &query : Queries) {
         int found = 0;
         const double ms = MedianMilliseconds(query, runs, found);
-        const bool met = ms < query.targetMs;
+        const bool met = BenchTiming::Judge(ms < query.targetMs);
         failures += met ? 0 : 1;
         std::printf("search %-18s %-26s %6d verses  %8.3f ms median (target under %g ms)%s\n", query.kind,
                     (QStringLiteral("\"") + query.text + QStringLiteral("\"")).toUtf8().constData(), found, ms,
@@ -113,7 +113,7 @@ int main(int argc, char **argv)
     int built = 0;
     const double hitMs = HitTextMilliseconds("God", hitRuns, built);
     std::printf("hit text of every verse with \"God\"   %6d verses  %8.3f ms median (target under 300 ms)%s\n", built,
-                hitMs, hitMs < 300 ? "" : "  MISSED");
+                hitMs, BenchTiming::Judge(hitMs < 300) ? "" : "  MISSED");
     VerseModule::Close();
     return 0;
 }

@@ -11,6 +11,7 @@
 //   kyvbench restore ARCHIVE USERDATAFOLDER
 //   kyvbench notes OUTDIR ABBREV
 //   kyvbench stage [--compile] MODULE... (folders, ABBREV.lex or ABBREV.dic sources, into $XDG_DATA_HOME/ValdruneLite/)
+//   kyvbench start                        ends at once: what every read-only command spends before its own work
 #include "bench/Bench.h"
 #include "core/IOLibSignal.h"
 
@@ -34,7 +35,8 @@ int usage()
                  "       kyvbench archive MODULEFOLDER ARCHIVE\n"
                  "       kyvbench restore ARCHIVE USERDATAFOLDER\n"
                  "       kyvbench notes OUTDIR ABBREV\n"
-                 "       kyvbench stage [--compile] MODULE...\n");
+                 "       kyvbench stage [--compile] MODULE...\n"
+                 "       kyvbench start\n");
     return 2;
 }
 
@@ -58,6 +60,8 @@ int Run(const QString &command, const QStringList &args)
         return Bench::Notes(args);
     if (command == QLatin1String("stage"))
         return Bench::Stage(args);
+    if (command == QLatin1String("start") && args.isEmpty())
+        return 0;
     return usage();
 }
 
@@ -77,7 +81,7 @@ int RunReporting(const QString &command, const QStringList &args)
 // and a process that scripts start many times does not set up an application.
 bool ReadsOnly(const char *command)
 {
-    for (const char *name : {"verses", "open", "search"})
+    for (const char *name : {"verses", "open", "search", "start"})
         if (std::strcmp(command, name) == 0)
             return true;
     return false;
