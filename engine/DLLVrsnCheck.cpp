@@ -164,7 +164,9 @@ bool CheckTextIndex(QString &why)
     return CheckPacked(file, length, 0, length, kyv.LargeTextFileIndex ? 2 : 1, SizeOf(ftText), FileName(ftText), why);
 }
 
-bool CheckWordIndex(QString &why)
+namespace {
+
+bool CheckWordIndexAfresh(QString &why)
 {
     const TKyv &kyv = Kyv();
     const QByteArrayView file = DLLVrsn::FileBytes(ftXrefNdx);
@@ -185,6 +187,8 @@ bool CheckWordIndex(QString &why)
     return CheckTokenBlocks(file, recordLength, why);
 }
 
+} // namespace
+
 bool CheckStrongsIndex(QString &why)
 {
     const TKyv &kyv = Kyv();
@@ -198,14 +202,19 @@ bool CheckStrongsIndex(QString &why)
 namespace {
 
 // What identifies the word files of a module found in order (each file's
-// device, inode, size and times), and the one flag that changes the form
-// its words are compared in. Empty when a file cannot be looked at. Changed
+// device, inode, size and times: the word index, the words, and the word
+// places the index points into), and the one flag that changes the form its
+// words are compared in. Empty when a file cannot be looked at. Changed
 // receives the latest time a file changed.
 QByteArray WordFilesStamp(qint64 &changed)
 {
     QByteArray stamp = DLLVrsn::MdsPtr->Version->CaseSensitiveSearchesFlg() ? "C" : "c";
     changed = 0;
-    for (const int n : {int(ftXrefNdx), int(ftTokens)}) {
+    for (const int n : {int(ftXrefNdx), int(ftTokens), int(ftXref)}) {
+        if (n == ftXref && !Kyv().openflg[size_t(n)]) {
+            stamp += "|-";
+            continue;
+        }
         qint64 fileChanged = 0;
         const QByteArray file = Platform::FileStamp(Kyv().FilePath[size_t(n)], &fileChanged);
         if (file.isEmpty())
@@ -289,6 +298,20 @@ QHash<QByteArray, bool> &CheckedModules()
 } // namespace
 
 void ForgetCheckedModules() { CheckedModules().clear(); }
+
+// A module is listed in order only after its word index passed this check at
+// the same opening, so files with a listed stamp are not read through again.
+bool CheckWordIndex(QString &why)
+{
+    qint64 changed = 0;
+    const QByteArray stamp = WordFilesStamp(changed);
+    if (!stamp.isEmpty()) {
+        const auto known = CheckedModules().constFind(stamp);
+        if (known != CheckedModules().constEnd() ? known.value() : Listed(OrderList(), stamp))
+            return true;
+    }
+    return CheckWordIndexAfresh(why);
+}
 
 void SetOrderListFile(const QString &path, qint64 settledAfterMs)
 {
