@@ -9,7 +9,9 @@
 // note number, uint16 type, uint32 swapped DOS date-time, int32 size), the
 // stored name when the name field is negative (minus its byte length), the
 // data (plain, or one block per 4096-byte chunk: a 16-bit length and the
-// Crush bytes), and a CRC-16/MODBUS of the plain data. All little-endian.
+// Crush bytes; a chunk inside a long run may give a block of length 0, as the
+// coder's string goes on into the next chunk; the last block never is), and
+// a CRC-16/MODBUS of the plain data. All little-endian.
 // Archives without a title record use 12-byte headers (int16 name field,
 // uint16 type, uint32 date-time, uint32 size) and may store ANSI names.
 #include "core/KyvTypes.h"

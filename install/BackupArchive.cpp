@@ -5,10 +5,12 @@
 #include "core/KyvTypes.h"
 #include "core/Msgs.h"
 #include "core/SafeSave.h"
+#include "core/SafeSaveJournal.h"
 #include "core/WinSysFiles.h"
 #include "core/WinSysLog.h"
 #include "engine/Crush.h"
 #include "install/InstallServices.h"
+#include "install/RestoreArchive.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -45,6 +47,11 @@ void TBackupArchive::ArcInit()
     RemoveTemporaries();
     volumes_.clear();
     disk_no = 0;
+    entries_ = 0;
+    // What killed runs of this archive left: a set whose journal lies here
+    // is finished or undone, and volumes still being written are removed.
+    SafeSave::RecoverFileSets(QDir::cleanPath(nts_path));
+    SafeSave::RemoveDeadRunTemps(nts_path, StagedPrefix(arcname), false);
     // The first header opens volume 1.
     current_size = Disk_Size;
     CancelFlg = false;
@@ -104,7 +111,9 @@ bool TBackupArchive::ArcOpen()
     const qint64 freeKb = free / 1024;
     Free_Disk_Space = (free < 0 || freeKb + 1 > Disk_Size / 1024) ? Disk_Size : (freeKb - 1) * 1024;
 
-    const QString temp = SafeSave::TempNameBeside(VolumePath(nts_path, arcname, disk_no, false));
+    // A volume is written under a name that is no volume's: a run cut short
+    // leaves nothing that could pass for part of a set.
+    const QString temp = StagedVolumeName(disk_no);
     temporaries_.append(temp);
     volume_ = std::make_unique<QFile>(temp);
     if (!volume_->open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -160,6 +169,7 @@ bool TBackupArchive::ArcHeader(const QString &path, const QString &name, TNoteTy
     arc_crc = kCrcStart;
     if (!ArcCHeader(int(storedName_.size())))
         return false;
+    ++entries_;
     const QByteArray header = EncodeHeader(carchive);
     if (!Put(header.constData(), header.size()))
         return ArcError(QStringLiteral("Backup.ArcHeader"));
@@ -263,6 +273,13 @@ bool TBackupArchive::ArcWriteCRC()
     return true;
 }
 
+QString TBackupArchive::StagedPrefix(const QString &arcName) { return arcName + QStringLiteral(".New"); }
+
+QString TBackupArchive::StagedVolumeName(int k) const
+{
+    return SafeSave::TempNameBeside(nts_path + StagedPrefix(arcname) + VolumeSuffix(k, false));
+}
+
 void TBackupArchive::RemoveTemporaries()
 {
     for (const QString &temp : std::as_const(temporaries_))
@@ -270,8 +287,9 @@ void TBackupArchive::RemoveTemporaries()
     temporaries_.clear();
 }
 
-void TBackupArchive::RemoveOlderVolumes()
+QStringList TBackupArchive::OlderVolumes(const QStringList &keep) const
 {
+    QStringList older;
     const QDir folder(nts_path);
     const QString prefix = arcname + u'.';
     for (const QString &entry : folder.entryList(QDir::Files)) {
@@ -284,11 +302,39 @@ void TBackupArchive::RemoveOlderVolumes()
             continue;
         const QString path = nts_path + entry;
         bool ours = false;
-        for (const QString &volume : std::as_const(volumes_))
+        for (const QString &volume : keep)
             ours = ours || SameFileName(volume, path);
         if (!ours)
-            QFile::remove(path);
+            older.append(path);
     }
+    return older;
+}
+
+bool TBackupArchive::ReadsBack(const QStringList &staged, QString &why) const
+{
+    TRestoreArchive reader(VolumePath(nts_path, arcname, 1, staged.size() == 1));
+    reader.StagedVolumes = staged;
+    reader.AskNextVolume = nullptr;
+    int entries = 0;
+    bool ok = reader.ArcInit() && (entries_ == 0 || reader.ArcHeader());
+    while (ok && entries < entries_) {
+        ok = reader.ArcCreate({});
+        if (!ok)
+            break;
+        ++entries;
+        if (!reader.MoreEntries())
+            break;
+        ok = reader.ArcHeader();
+    }
+    if (ok && (entries != entries_ || reader.MoreEntries())) {
+        ok = false;
+        why = QStringLiteral("it holds ") + QString::number(entries) + QStringLiteral(" files of ") +
+              QString::number(entries_);
+    } else if (!ok) {
+        why = reader.ErrorText();
+    }
+    reader.ArcEnd();
+    return ok;
 }
 
 bool TBackupArchive::ArcEnd()
@@ -302,21 +348,39 @@ bool TBackupArchive::ArcEnd()
         RemoveTemporaries();
         return false;
     }
+    // The volumes reach the disk, then are read back whole, before the older
+    // set is touched.
+    QString failed;
+    if (!SafeSave::FlushWritten(temporaries_, failed)) {
+        RemoveTemporaries();
+        return ArcError(QStringLiteral("TBackup.ArcEnd: ") + failed + QStringLiteral(" could not be written"));
+    }
+    QString why;
+    if (!ReadsBack(temporaries_, why)) {
+        RemoveTemporaries();
+        return ArcError(QStringLiteral("TBackup.ArcEnd: the new backup does not read back (") + why +
+                        QStringLiteral("); the older backup is kept"));
+    }
     QStringList finals;
     for (int k = 1; k <= disk_no; ++k)
         finals.append(VolumePath(nts_path, arcname, k, k == disk_no));
-    for (int k = 0; k < disk_no; ++k) {
-        if (!SafeSave::SwapIntoPlace(temporaries_[k], finals[k])) {
-            // The volumes already renamed would form a broken set.
-            for (int done = 0; done < k; ++done)
-                QFile::remove(finals[done]);
-            RemoveTemporaries();
-            return ArcError(QStringLiteral("TBackup.ArcEnd: ") + finals[k]);
-        }
+    // The new volumes and the older set's other volumes change in one set:
+    // a failure or a kill at any step leaves the older set whole or the new
+    // one, never a mixture.
+    SafeSave::TFileSet set(QDir::cleanPath(nts_path));
+    for (int k = 0; k < disk_no; ++k)
+        set.Add(temporaries_[k], finals[k]);
+    for (const QString &older : OlderVolumes(finals))
+        set.Add(QString(), older);
+    if (!set.Commit()) {
+        RemoveTemporaries();
+        return ArcError(QStringLiteral("TBackup.ArcEnd: ") + finals.first());
     }
+    if (!set.Finish())
+        WinSys::StartupLog(QStringLiteral("TBackup.ArcEnd: the older volumes of ") + arcname +
+                           QStringLiteral(" could not all be removed; the next start does"));
     temporaries_.clear();
     volumes_ = finals;
-    RemoveOlderVolumes();
     return true;
 }
 

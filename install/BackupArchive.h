@@ -3,9 +3,11 @@
 // volumes (the format is described in ArcTypes.h).
 //
 // A set is all or nothing. Its volumes are written to temporary files beside
-// their final names; only when ArcEnd closes a set that met no failure do
-// they take the names NAME.1nn and NAME.8nn, and only then are the volumes
-// of an older archive of the same name removed. A failed set (a write
+// their final names; only when ArcEnd closes a set that met no failure, and
+// the set, synced to the disk, reads back whole through the restore's reader,
+// do they take the names NAME.1nn and NAME.8nn, in one journalled set
+// (core/SafeSaveJournal.h) with the removal of an older archive's volumes of
+// the same name: a kill at any step leaves the older set or the new one. A failed set (a write
 // failure, a refused name or note number, a file of 2 GB or more, a
 // compressor overflow, a 700th volume, a cancel) leaves no volume of its own
 // and the older archive as it was.
@@ -52,6 +54,9 @@ public:
     bool DeveloperMode = false;
     // Free bytes of a folder; -1 when unknown (the writer then goes on).
     std::function<qint64(const QString &folder)> FreeSpace;
+    // The start of the names of the volumes a set is written to before they
+    // take their own ("KJV.New101-<pid>-<n>.$$$").
+    static QString StagedPrefix(const QString &arcName);
     // The volume size; tests make it small to get many volumes.
     void SetVolumeSize(qint64 size) { Disk_Size = size; }
 
@@ -67,7 +72,11 @@ private:
     bool PutWord(uint16_t value);
     void CloseVolume();
     void RemoveTemporaries();
-    void RemoveOlderVolumes();
+    // The other volumes of an older set of the same name.
+    QStringList OlderVolumes(const QStringList &keep) const;
+    // Reads the set in Staged back as the restore would; Why: what failed.
+    bool ReadsBack(const QStringList &staged, QString &why) const;
+    QString StagedVolumeName(int k) const;
 
     QString nts_path;
     QString arcname;
@@ -77,6 +86,7 @@ private:
     qint64 Free_Disk_Space = 0;
     qint64 current_size = 0;
     int disk_no = 0; // volumes opened
+    int entries_ = 0; // files begun
     uint16_t arc_crc = ArcTypes::kCrcStart;
     bool CancelFlg = false;
     bool started_ = false;

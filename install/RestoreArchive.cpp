@@ -3,9 +3,11 @@
 #include "core/CodePages.h"
 #include "core/CommonNoteSets.h"
 #include "core/Msgs.h"
+#include "core/SafeSaveJournal.h"
 #include "core/WinSysNames.h"
 #include "engine/Crush.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 using namespace ArcTypes;
@@ -55,6 +57,10 @@ bool TRestoreArchive::ArcInit()
     file_path.clear();
     if (!IsFirstVolumeName(first_path))
         return Damaged(QStringLiteral("not the first volume of an archive"));
+    // A backup run killed while its volumes took their names left a journal
+    // in the folder: the set is finished or undone before it is read.
+    if (StagedVolumes.isEmpty() && !folder_.isEmpty())
+        SafeSave::RecoverFileSets(QDir::cleanPath(folder_));
     return ArcNext();
 }
 
@@ -75,6 +81,14 @@ bool TRestoreArchive::ArcNext()
     const QString ordinary = VolumePath(folder_, Arc_Name, k, false);
     const QString last = VolumePath(folder_, Arc_Name, k, true);
     QString found;
+    if (!StagedVolumes.isEmpty()) {
+        if (k > StagedVolumes.size()) {
+            file_path = ordinary;
+            return Damaged(QStringLiteral("volume missing"));
+        }
+        found = StagedVolumes[k - 1];
+        lastVolume_ = k == StagedVolumes.size();
+    }
     for (int asked = 0; found.isEmpty(); ++asked) {
         found = ExistingFile(ordinary);
         if (found.isEmpty()) {
@@ -223,12 +237,21 @@ bool TRestoreArchive::ArcCreate(const TSink &sink)
             uint16_t length = 0;
             if (!ReadWord(length))
                 return false;
-            if (length == 0 || length > kCrushRoom)
+            // A block may be empty: the coder keeps a string open while the
+            // dictionary holds its next symbol, so a chunk inside a long run
+            // can end before any code of its own is complete. The stream
+            // then goes on in the next block.
+            if (length > kCrushRoom)
                 return Damaged(QStringLiteral("bad block length in ") + archive.AName);
+            const bool last = b == blocks;
+            if (length == 0) {
+                if (last)
+                    return Damaged(QStringLiteral("bad block length in ") + archive.AName);
+                continue;
+            }
             block.resize(length);
             if (!ReadBytes(block.data(), length, true))
                 return false;
-            const bool last = b == blocks;
             // A chunk's block may give out some bytes of the chunk before it
             // only; never more than the chunks so far hold.
             const qint64 bound = qMin(size, b * kChunk);

@@ -12,6 +12,7 @@
 
 #include <QFile>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -48,6 +49,10 @@ public:
     // Asked when the next volume of a set is missing; true to look again.
     // By default the question QueryInsertNextBackupDisk.
     std::function<bool(const QString &volume)> AskNextVolume;
+    // The volumes of a set not yet under their names (the backup reads its
+    // new set back before it replaces the older one): the k-th is volume k,
+    // the last one the set's last. Empty: the volumes are found by name.
+    QStringList StagedVolumes;
 
 private:
     bool ArcNext();

@@ -159,6 +159,105 @@ TEST_F(ModuleArchiveTest, FilesComeBackWholeInEveryForm)
     }
 }
 
+// A white picture as a user keeps beside a module: a BMP header, then
+// 800 x 600 pixels of 0xFF (about 1.4 MB of one byte).
+static QByteArray WhiteBmp(int width, int height)
+{
+    const int row = (width * 3 + 3) / 4 * 4;
+    const int pixels = row * height;
+    QByteArray bmp("BM");
+    const auto put32 = [&](quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            bmp.append(char((v >> (8 * i)) & 0xFF));
+    };
+    const auto put16 = [&](quint16 v) { bmp.append(char(v & 0xFF)).append(char(v >> 8)); };
+    put32(54 + pixels);
+    put32(0);
+    put32(54);
+    put32(40);
+    put32(quint32(width));
+    put32(quint32(height));
+    put16(1);
+    put16(24);
+    put32(0);
+    put32(quint32(pixels));
+    put32(2835);
+    put32(2835);
+    put32(0);
+    put32(0);
+    return bmp + QByteArray(pixels, char(0xFF));
+}
+
+// Long runs of one byte: the coder keeps a string open across whole chunks,
+// so a chunk's block may be empty; the reader takes it, and the set the
+// writer wrote comes back byte for byte.
+TEST_F(ModuleArchiveTest, LongRunsOfOneByteComeBackWhole)
+{
+    QByteArray zeroRun = Noise(1'000'000, 21);
+    zeroRun.replace(150'000, 700'000, QByteArray(700'000, '\0'));
+    const struct {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {
+        {"Zeros.Dat", QByteArray(1 << 20, '\0')},
+        {"Letters.Dat", QByteArray(1 << 20, 'a')},
+        {"ZeroRun.Dat", zeroRun},
+        {"Map01.bmp", WhiteBmp(800, 600)},
+        {"Zeros576.Dat", QByteArray(576 * 1024, '\0')},
+        {"Zeros608.Dat", QByteArray(608 * 1024, '\0')},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(source_).removeRecursively();
+        QDir(target_).removeRecursively();
+        QDir().mkpath(target_);
+        WriteFolder(source_, {{c.name, c.bytes}, {"Text.Dat", Text(20'000)}});
+        for (const TBackupCompression compression : {bcOn, bcOff}) {
+            ASSERT_TRUE(Pack("KJV", compression)) << error_.toStdString();
+            const QStringList volumes = FilesIn(target_);
+            ASSERT_FALSE(volumes.isEmpty());
+            const TReadBack back = ReadSet(target_ + volumes.first());
+            ASSERT_TRUE(back.Ok) << back.Error.toStdString();
+            ASSERT_EQ(back.Entries.size(), 2);
+            QMap<QString, QByteArray> restored;
+            for (const TEntry &entry : back.Entries)
+                restored.insert(entry.Name, entry.Bytes);
+            EXPECT_TRUE(restored.value(QString::fromLatin1(c.name)) == c.bytes);
+            EXPECT_TRUE(restored.value("Text.Dat") == Text(20'000));
+        }
+    }
+}
+
+// An archive with an empty block, as earlier writers stored one, is read;
+// an empty last block (the one that ends the stream) is damage.
+TEST_F(ModuleArchiveTest, AnEmptyBlockIsReadAndAnEmptyLastBlockIsRefused)
+{
+    WriteFolder(source_, {{"Zeros.Dat", QByteArray(1 << 20, '\0')}});
+    ASSERT_TRUE(Pack("KJV", bcOn)) << error_.toStdString();
+    QByteArray volume = KyvTest::ReadAll(target_ + "KJV.801");
+    // Title record, header, name "Zeros.Dat", then the blocks.
+    int at = 50 + kHeaderSize + 9;
+    bool sawEmpty = false;
+    int lastLength = 0;
+    for (int b = 0; b < (1 << 20) / kChunk; ++b) {
+        lastLength = at;
+        const int length = uint8_t(volume[at]) | (uint8_t(volume[at + 1]) << 8);
+        sawEmpty = sawEmpty || length == 0;
+        at += 2 + length;
+    }
+    EXPECT_TRUE(sawEmpty);
+    EXPECT_EQ(at + 2, volume.size());   // the CRC ends the volume
+    EXPECT_TRUE(ReadSet(target_ + "KJV.801").Ok);
+
+    const int lastBlock = uint8_t(volume[lastLength]) | (uint8_t(volume[lastLength + 1]) << 8);
+    volume.remove(lastLength, 2 + lastBlock);
+    volume.insert(lastLength, QByteArray(2, '\0'));
+    ASSERT_TRUE(KyvTest::WriteAll(target_ + "KJV.801", volume));
+    const TReadBack back = ReadSet(target_ + "KJV.801");
+    EXPECT_FALSE(back.Ok);
+    EXPECT_TRUE(back.Error.contains("bad block length in Zeros.Dat")) << back.Error.toStdString();
+}
+
 TEST_F(ModuleArchiveTest, StoredNamesUseBackslashesAndLongNamesEndTheSet)
 {
     // Stored names are paths: 255 bytes fit (a file name alone may not be that long).
@@ -231,6 +330,34 @@ TEST_F(ModuleArchiveTest, ANewSetReplacesTheOlderVolumesOnlyWhenComplete)
     EXPECT_FALSE(writer.ArcEnd());
     EXPECT_EQ(FilesIn(target_), QStringList{"KJV.801"});
     EXPECT_EQ(ReadSet(target_ + "KJV.801").Entries.value(0).Bytes, "small now");
+}
+
+// A set that fails at its k-th volume leaves every volume of the older set
+// (written while it ran, nothing was removed) and none of its own.
+TEST_F(ModuleArchiveTest, AFailureAtALaterVolumeKeepsTheWholeOlderSet)
+{
+    WriteFolder(source_, {{"Text.Dat", Noise(50'000, 3)}});
+    ASSERT_TRUE(Pack("KJV", bcOff, 20'000));
+    const QStringList older{"KJV.101", "KJV.102", "KJV.803"};
+    ASSERT_EQ(FilesIn(target_), older);
+    QMap<QString, QByteArray> bytes;
+    for (const QString &name : older)
+        bytes.insert(name, KyvTest::ReadAll(target_ + name));
+    WriteFolder(source_, {{"Text.Dat", Noise(70'000, 4)}});
+    for (int failAt : {2, 3, 4}) {
+        SCOPED_TRACE(failAt);
+        TBackupArchive writer(target_, "KJV", bcOff, "K");
+        writer.SetVolumeSize(20'000);
+        int opened = 0;
+        writer.FreeSpace = [&](const QString &) { return ++opened < failAt ? qint64(-1) : qint64(100); };
+        writer.ArcInit();
+        EXPECT_FALSE(writer.ArcHeader(source_, "Text.Dat", VSN, 0) && writer.ArcCopy(source_ + "Text.Dat"));
+        EXPECT_FALSE(writer.ArcEnd());
+        EXPECT_EQ(FilesIn(target_), older);
+        for (const QString &name : older)
+            EXPECT_EQ(KyvTest::ReadAll(target_ + name), bytes.value(name)) << name.toStdString();
+        EXPECT_TRUE(ReadSet(target_ + "KJV.101").Ok);
+    }
 }
 
 TEST_F(ModuleArchiveTest, ASeven_HundredthVolumeIsRefused)
