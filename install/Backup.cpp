@@ -7,7 +7,10 @@
 #include "core/CommonNoteSets.h"
 #include "core/IOLibFileDates.h"
 #include "core/IOLibSignal.h"
+#include "core/KeyRtns.h"
 #include "core/KyvTypes.h"
+#include "core/SafeSave.h"
+#include "core/SafeSaveJournal.h"
 #include "core/MsgIds.h"
 #include "core/NeighbourServices.h"
 #include "core/Msgs.h"
@@ -23,11 +26,45 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStorageInfo>
 
 #include <algorithm>
 
 namespace Backup {
+
+void RecoverBackupFolder(const QString &folder)
+{
+    const QString path = QDir::cleanPath(folder);
+    if (path.isEmpty() || !QFileInfo(path).isDir())
+        return;
+    SafeSave::RecoverFileSets(path);
+    // "<archive>.New1nn-<pid>-<n>.$$$": a volume written by a run that ended
+    // before its set took its names.
+    QStringList prefixes;
+    static const QRegularExpression staged(QStringLiteral("^(.+\\.New)1\\d\\d-\\d+-\\d+\\.\\$\\$\\$$"));
+    for (const QString &name : QDir(path).entryList({QStringLiteral("*.New1*.$$$")}, QDir::Files | QDir::Hidden)) {
+        const QRegularExpressionMatch match = staged.match(name);
+        if (match.hasMatch() && !prefixes.contains(match.captured(1)))
+            prefixes.append(match.captured(1));
+    }
+    for (const QString &prefix : std::as_const(prefixes))
+        SafeSave::RemoveDeadRunTemps(path, prefix, false);
+}
+
+void RecoverInterruptedBackups()
+{
+    QStringList folders{KyvTypes::UDPath};
+    folders += KeyRtns::KeyStack(ksBackupRestore);
+    QStringList done;
+    for (const QString &folder : std::as_const(folders)) {
+        const QString path = QDir::cleanPath(folder.trimmed());
+        if (path.isEmpty() || done.contains(path))
+            continue;
+        done.append(path);
+        RecoverBackupFolder(path);
+    }
+}
 
 namespace {
 

@@ -50,6 +50,14 @@ bool NoteRangeOfVerses(int first, int last, int &low, int &high);
 // The range text a lexicon or topic backup reads when the user gave none.
 QString DefaultRangeText(TNoteType noteType);
 
+// At start: in the folders backups went to (the form's folder history and
+// the user data folder), a set of volumes that a kill left halfway through
+// taking its names is finished or undone from its journal, and the volumes
+// of killed runs not yet in place are removed.
+void RecoverInterruptedBackups();
+// The same for one folder.
+void RecoverBackupFolder(const QString &folder);
+
 // Client folders and their list lines ("$" + folder name + " - " + client)
 // of the bookkeeping folder and the user data folder; a stand-in until the
 // bookkeeping package provides them.

@@ -113,6 +113,16 @@ void FontLoad(const QString &Dir)
 
 bool IsNoteHightlightModule(const QString &ArcName) { return DLLNotes::IsNoteHightlightModule(ArcName); }
 
+void RecoverAtStart()
+{
+    BackupRestoreKYVOnComputer::RecoverInterruptedRestore();
+    for (const QString &folder : {KyvTypes::UDPath, KyvTypes::SDPath, KyvTypes::HDPath})
+        if (!folder.isEmpty())
+            StagedSwap::RemoveDeadStagingFolders(folder);
+    PDASync::RecoverInterruptedTransfer();
+    Backup::RecoverInterruptedBackups();
+}
+
 void InstallServices()
 {
     Services::RestoreQueries.UpDateConfiguration.Set(&RegisterRestoredModule);
@@ -138,10 +148,7 @@ void InstallServices()
     // restores, copies and set-up beside the module and program folders.
     Services::Install.InitialDirectoryBackup.Set([] {
         DirBkup::InitialDirectoryBackup();
-        BackupRestoreKYVOnComputer::RecoverInterruptedRestore();
-        for (const QString &folder : {KyvTypes::UDPath, KyvTypes::SDPath, KyvTypes::HDPath})
-            if (!folder.isEmpty())
-                StagedSwap::RemoveDeadStagingFolders(folder);
+        RecoverAtStart();
     });
     DirExec::InstallHooks();
     Pictures::InstallHooks();

@@ -10,6 +10,7 @@
 #include "core/Msgs.h"
 #include "core/NeighbourServices.h"
 #include "core/SafeSave.h"
+#include "core/SafeSaveJournal.h"
 #include "core/StrngLst.h"
 #include "core/StrngLstFiles.h"
 #include "core/WinSysFiles.h"
@@ -201,11 +202,10 @@ void TPDATransfer::Status(const QString &prefix, const QString &path)
 QString TPDATransfer::StagingFolder()
 {
     // The local halves of files made for the target (hyper-index pairs, font
-    // map, version record) are written in a folder of their own inside the
-    // user data folder and deleted after the copy.
-    const QString folder = WinSys::MakePath(KyvTypes::UDPath) + QStringLiteral("PDASync.$$$/");
-    IOLib::MakeDir(folder);
-    return folder;
+    // map, version record) are written in a hidden folder of their own in
+    // the user data folder, named for this run (a killed run's is swept at
+    // the next start), and removed after the copy.
+    return StagedSwap::MakeStagingFolder(KyvTypes::UDPath, QStringLiteral("PDASync"), QStringLiteral("local"));
 }
 
 bool TPDATransfer::ReportCopyFailure(const QString &name, const QString &source)
@@ -453,6 +453,10 @@ bool TPDATransfer::CopyFastInd(const QString &source, const QString &target)
         return false;
     }
     const QString staging = StagingFolder();
+    if (staging.isEmpty()) {
+        Msgs::ErrMsgRtn(Msgs::ErrorPDADirectoryError, KyvTypes::UDPath);
+        return false;
+    }
     const QString localExt = staging + y + QStringLiteral(".Ext");
     const QString localDat = staging + y + QStringLiteral(".Dat");
     bool result = true;
@@ -474,9 +478,7 @@ bool TPDATransfer::CopyFastInd(const QString &source, const QString &target)
             }
         }
     }
-    WinSys::FileDelete(localExt, false);
-    WinSys::FileDelete(localDat, false);
-    IOLib::DirectoryDelete(staging, false);
+    StagedSwap::RemoveEntry(staging);
     return result;
 }
 
@@ -487,6 +489,10 @@ bool TPDATransfer::CreateFontMapForPDAModule(const QString &sourceFolder, const 
     if (!CopyFont(sourceFolder, stem) && !Msgs::QueryMessage(Msgs::QueryPDAInstallError, sourceFolder + fontFile))
         return false;
     const QString staging = StagingFolder();
+    if (staging.isEmpty()) {
+        Msgs::ErrMsgRtn(Msgs::ErrorPDADirectoryError, KyvTypes::UDPath);
+        return false;
+    }
     const QString local = staging + QStringLiteral("Fonts.Map");
     bool result = true;
     {
@@ -499,8 +505,7 @@ bool TPDATransfer::CreateFontMapForPDAModule(const QString &sourceFolder, const 
         Msgs::ErrMsgRtn(Msgs::ErrorPDACopyError, QStringLiteral("Fonts.Map"));
         result = Msgs::QueryMessage(Msgs::QueryPDAInstallError, QStringLiteral("Fonts.Map"));
     }
-    WinSys::FileDelete(local, false);
-    IOLib::DirectoryDelete(staging, false);
+    StagedSwap::RemoveEntry(staging);
     return result;
 }
 
@@ -570,12 +575,11 @@ bool TPDATransfer::CopyControlFile(const QString &controlFile, const QString &ab
 
     const QString staging = StagingFolder();
     const QString target = ModuleRoot() + abr + QStringLiteral("00/");
-    bool result = version.VersionSave(staging) && CreateModuleFolder(target);
+    bool result = !staging.isEmpty() && version.VersionSave(staging) && CreateModuleFolder(target);
     result = result && CopyLocalFile(staging + QStringLiteral("Version.Dat"), target + QStringLiteral("Version.Dat"));
     result = result && CopyLocalFile(staging + QStringLiteral("Version.Ext"), target + QStringLiteral("Version.Ext"));
-    WinSys::FileDelete(staging + QStringLiteral("Version.Dat"), false);
-    WinSys::FileDelete(staging + QStringLiteral("Version.Ext"), false);
-    IOLib::DirectoryDelete(staging, false);
+    if (!staging.isEmpty())
+        StagedSwap::RemoveEntry(staging);
     return result;
 }
 
@@ -677,6 +681,28 @@ bool TPDATransfer::DeleteDirectory(const QString &abr)
 QString PPCDictionary() { return PocketPC::IsSandbox() ? QStringLiteral("KYVDct") : QStringLiteral("PPCDct"); }
 
 QString PPCLibrary() { return PocketPC::IsSandbox() ? QStringLiteral("KYVLib") : QStringLiteral("PPCLib"); }
+
+void RecoverInterruptedTransfer()
+{
+    // The fixed local folder of earlier releases: whatever a set journalled
+    // there is settled, then the folder goes (it held only copies made for
+    // one transfer).
+    if (!KyvTypes::UDPath.isEmpty()) {
+        const QString legacy = WinSys::MakePath(KyvTypes::UDPath) + QStringLiteral("PDASync.$$$");
+        if (QFileInfo(legacy).isDir() && !QFileInfo(legacy).isSymLink()) {
+            SafeSave::RecoverFileSets(legacy);
+            if (QDir(legacy).removeRecursively())
+                WinSys::StartupLog(QStringLiteral("PDASync: removed the local folder of an interrupted transfer <") +
+                                   legacy + u'>');
+        }
+        StagedSwap::RemoveDeadStagingFolders(KyvTypes::UDPath);
+    }
+    // A module staged in the reader's folder by a killed transfer: the
+    // reader keeps the module it had.
+    const QString root = TPDATransfer::DataRoot();
+    if (!root.isEmpty() && QFileInfo(root).isDir())
+        StagedSwap::RemoveDeadStagingFolders(root);
+}
 
 void InstallServiceHooks()
 {

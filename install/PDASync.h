@@ -72,6 +72,11 @@ extern TDeviceQueries DeviceQueries;
 QString PPCDictionary();
 QString PPCLibrary();
 
+// At start: what a killed transfer left (its local folder in the user data
+// folder, the module it was staging in the reader's folder) is settled and
+// removed; the reader keeps the modules it had.
+void RecoverInterruptedTransfer();
+
 // One converted fast index.
 struct THyperIndex {
     QStringList Modules;
