@@ -122,7 +122,13 @@ QString BibleFil::FindDebugPath(const QString &path)
 QString BibleFil::GetSPPath()
 {
     const QString first = QString(SI::CommandLineArguments().value(0)).replace(QLatin1Char('?'), QLatin1Char(' '));
-    const QString folder = WinSys::MakePath(FirstBlankSeparatedToken(first));
+    QString folder = FirstBlankSeparatedToken(first);
+    // A set path typed relative to where the user is ("set/", ".", "./set")
+    // is made whole before the program changes into it: afterwards it would
+    // name another folder.
+    if (!folder.isEmpty() && QDir::isRelativePath(folder))
+        folder = QDir::cleanPath(QDir::current().absoluteFilePath(folder));
+    folder = WinSys::MakePath(folder);
     if (IOLib::Directory_Exists(folder))
         SetCurrentFolder(folder);
     return folder;

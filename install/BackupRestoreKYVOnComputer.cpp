@@ -8,6 +8,7 @@
 #include "core/WinSysLog.h"
 #include "core/SafeSaveJournal.h"
 #include "install/ArcTypes.h"
+#include "platform/Dialogs.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -60,12 +61,18 @@ quint32 Crc(quint32 crc, const char *data, qint64 count)
 
 // Copies exactly Size bytes from In to Out through one buffer; Crc, when
 // given, takes in the bytes copied.
-bool CopyBytes(QFile &in, QFile &out, qint64 size, QByteArray &buffer, quint32 *crc = nullptr)
+bool CopyBytes(QFile &in, QFile &out, qint64 size, QByteArray &buffer, quint32 *crc = nullptr,
+               bool *writeFailed = nullptr)
 {
     while (size > 0) {
         const qint64 piece = std::min<qint64>(size, buffer.size());
-        if (!ReadExactly(in, buffer.data(), piece) || out.write(buffer.constData(), piece) != piece)
+        if (!ReadExactly(in, buffer.data(), piece))
             return false;
+        if (out.write(buffer.constData(), piece) != piece) {
+            if (writeFailed)
+                *writeFailed = true;
+            return false;
+        }
         if (crc)
             *crc = Crc(*crc, buffer.constData(), piece);
         size -= piece;
@@ -105,13 +112,19 @@ bool WriteFileToBackup(QFile &backup, const QString &fullPath, QByteArray &buffe
     header.DateTime = WinSys::GetFileDateTime(fullPath);
     const QByteArray bytes = EncodeFileHeader(header);
     if (backup.write(bytes) != bytes.size()) {
-        error = backup.fileName() + QStringLiteral(" cannot be written");
+        error = backup.fileName() + QStringLiteral(" cannot be written (") + backup.errorString() + u')';
         return false;
     }
     crc = Crc(0, bytes.constData(), bytes.size());
-    if (!CopyBytes(in, backup, size, buffer, &crc)) {
-        error = in.size() < size ? fullPath + QStringLiteral(" became shorter while it was copied")
-                                 : fullPath + QStringLiteral(" could not be copied");
+    bool writeFailed = false;
+    if (!CopyBytes(in, backup, size, buffer, &crc, &writeFailed)) {
+        // The backup file's side (a full disk) is told apart from the source's.
+        if (writeFailed)
+            error = backup.fileName() + QStringLiteral(" could not be written (") + backup.errorString() +
+                    QStringLiteral(") while ") + fullPath + QStringLiteral(" was copied into it");
+        else
+            error = in.size() < size ? fullPath + QStringLiteral(" became shorter while it was copied")
+                                     : fullPath + QStringLiteral(" could not be read (") + in.errorString() + u')';
         return false;
     }
     return true;
@@ -171,6 +184,27 @@ bool HasFolderEndingInSpace(const QString &storedName)
     });
 }
 
+// The first folder on the way from the data folder to a record's file that
+// is a link on this computer; empty when there is none. A file written
+// through it could land anywhere the link points.
+QString LinkOnTheWay(const TRecord &record)
+{
+    const QString root = WithSlash(record.Header.StoredName.startsWith(u'-') ? KyvTypes::UDPath : KyvTypes::SDPath);
+    if (root.isEmpty() || !record.Target.startsWith(root))
+        return QString();
+    const QStringList parts = record.Target.mid(root.size()).split(u'/');
+    QString path = root.chopped(1);
+    for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
+        path += u'/' + parts[i];
+        const QFileInfo info(path);
+        if (info.isSymLink())
+            return path;
+        if (!info.exists())
+            break;
+    }
+    return QString();
+}
+
 // A name that is a file in one record and a folder in another, a file whose
 // place is a folder on this computer, or a folder the file layer cannot make
 // would stop the restore half done: such a backup is refused before anything
@@ -188,6 +222,12 @@ bool CheckTargets(const QList<TRecord> &records, QString &error)
         if (HasFolderEndingInSpace(record.Header.StoredName)) {
             error = QStringLiteral("record ") + QString::number(i + 1) + QStringLiteral(": <") +
                     record.Header.StoredName + QStringLiteral("> has a folder name ending in a space");
+            return false;
+        }
+        if (const QString link = LinkOnTheWay(record); !link.isEmpty()) {
+            error = QStringLiteral("record ") + QString::number(i + 1) + QStringLiteral(": <") +
+                    record.Header.StoredName + QStringLiteral("> passes through the link <") + link +
+                    QStringLiteral(">, which may lead out of the data folders");
             return false;
         }
         if (folders.contains(record.Target) || QFileInfo(record.Target).isDir()) {
@@ -273,6 +313,7 @@ struct TRestoreSet {
     TStaging User, Shared;
     SafeSave::TFileSet Set{WithoutSlashOf(KyvTypes::UDPath)};
     QSet<QString> Added;
+    QStringList Staged; // every file written, synced before the commit
 
     static QString WithoutSlashOf(const QString &folder)
     {
@@ -304,6 +345,7 @@ bool StagedPlace(TRestoreSet &restore, const TRecord &record, QString &staged, Q
     }
     const QString relative = record.Target.mid(staging.Root.size());
     staged = staging.Folder + relative;
+    restore.Staged.append(staged);
     QString entry = relative;
     for (QString folder = QFileInfo(relative).path(); folder != QLatin1String(".") && !folder.isEmpty();
          folder = QFileInfo(folder).path())
@@ -333,6 +375,7 @@ bool StageFile(QFile &backup, const TRecord &record, QByteArray &buffer, TRestor
         crc = Crc(0, header.constData(), header.size());
     ok = ok && out.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
          CopyBytes(backup, out, record.Header.Size, buffer, &crc) && out.flush();
+    const QString cause = out.error() != QFileDevice::NoError ? out.errorString() : QString();
     out.close();
     if (ok && record.HasCrc && crc != record.Crc) {
         error = record.Target + QStringLiteral(": its copy in the backup is damaged (the checksum of <") +
@@ -341,7 +384,8 @@ bool StageFile(QFile &backup, const TRecord &record, QByteArray &buffer, TRestor
     }
     ok = ok && WinSys::SetFileDateTime(staged, record.Header.DateTime);
     if (!ok)
-        error = record.Target + QStringLiteral(" could not be written");
+        error = record.Target + QStringLiteral(" could not be written") +
+                (cause.isEmpty() ? QString() : QStringLiteral(" (") + cause + u')');
     return ok;
 }
 
@@ -376,6 +420,15 @@ bool IsBackupFile(const QString &name)
            (name.endsWith(QStringLiteral(".KYV"), Qt::CaseInsensitive) || name.endsWith(QStringLiteral(".$$$")));
 }
 
+// The request server's secret stays on this computer: a backup file is
+// carried and kept elsewhere, and whoever holds the secret can use the
+// program's server.
+bool IsServerSecret(const QString &path)
+{
+    return !KyvTypes::UDPath.isEmpty() &&
+           path.compare(WithSlash(KyvTypes::UDPath) + QStringLiteral("Server.Secret"), Qt::CaseInsensitive) == 0;
+}
+
 void AddTree(const QString &folder, QStringList &files)
 {
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
@@ -384,7 +437,7 @@ void AddTree(const QString &folder, QStringList &files)
     QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        if (!IsBackupFile(it.fileName()))
+        if (!IsBackupFile(it.fileName()) && !IsServerSecret(path))
             found.append(path);
     }
     std::sort(found.begin(), found.end());
@@ -395,7 +448,8 @@ void AddTree(const QString &folder, QStringList &files)
 
 QString GetBackupPathAndFilename(const QString &path, const QDateTime &now)
 {
-    if (path.contains(BackupBaseName, Qt::CaseInsensitive))
+    // A backup file the user renamed is still the file named, never a folder.
+    if (path.contains(BackupBaseName, Qt::CaseInsensitive) || QFileInfo(path).isFile())
         return path;
     return WithSlash(path) + BackupBaseName + now.toString(QStringLiteral("yy-MM-dd_hh.mm")) + QStringLiteral(".KYV");
 }
@@ -410,6 +464,10 @@ QString SetHeaderFileName(const QString &fullPath)
 
 QString GetHeaderFileName(const QString &storedName)
 {
+    // "-" (user data) or "+" (shared data) says where a record goes; a name
+    // without either is refused, never read with its first letter dropped.
+    if (!storedName.startsWith(u'-') && !storedName.startsWith(u'+'))
+        return QString();
     const QString rest = storedName.mid(1);
     if (!ArcTypes::IsSafeStoredName(rest))
         return QString();
@@ -517,6 +575,11 @@ TRunResult BackupTarget(const QString &folder, bool userDataOnly, const TProgres
     }
     ok = ok && backup.flush();
     backup.close();
+    // The backup is on the disk before it takes its name.
+    if (QString failed; ok && !SafeSave::FlushWritten({temp}, failed)) {
+        ok = false;
+        error = result.File + QStringLiteral(" could not be written to the disk");
+    }
     if (ok && !SafeSave::SwapIntoPlace(temp, result.File)) {
         ok = false;
         error = result.File + QStringLiteral(" could not be put in place");
@@ -531,6 +594,20 @@ TRunResult BackupTarget(const QString &folder, bool userDataOnly, const TProgres
     return result;
 }
 
+bool AskRestoreUnchecked(const QString &file)
+{
+    Platform::TDialogRequest request;
+    request.Type = Platform::TDialogType::Confirmation;
+    request.Caption = QStringLiteral("Restore Valdrune");
+    request.Text = QStringLiteral("The backup <") + file +
+                   QStringLiteral("> has no checksums. A backup of an older release has none; so has a backup "
+                                  "whose end was cut off, and a damaged file cannot be told from a sound one.\n\n"
+                                  "Restore it unchecked?");
+    request.Buttons = Platform::dbYes | Platform::dbNo;
+    request.DefaultButton = Platform::dbNo;
+    return Platform::Dialogs().Show(request) == Platform::dbYes;
+}
+
 void RecoverInterruptedRestore()
 {
     if (KyvTypes::UDPath.isEmpty())
@@ -540,7 +617,7 @@ void RecoverInterruptedRestore()
     RemoveDeadStaging(KyvTypes::SDPath);
 }
 
-TRunResult RestoreTarget(const QString &file, const TProgress &progress)
+TRunResult RestoreTarget(const QString &file, const TProgress &progress, const TAcceptUnchecked &acceptUnchecked)
 {
     TRunResult result;
     result.File = file;
@@ -551,6 +628,11 @@ TRunResult RestoreTarget(const QString &file, const TProgress &progress)
     QString error;
     if (!ReadRecords(backup, records, error))
         return Failed(result, file + QStringLiteral(": ") + error);
+    // Without its checksum record a backup may be one of an older release,
+    // or one whose end was cut off with the record: the user decides.
+    if (!records.isEmpty() && !records.first().HasCrc && !(acceptUnchecked && acceptUnchecked(file)))
+        return Failed(result, file + QStringLiteral(": the backup has no checksum record (it was written by an older "
+                                                    "release, or its end was cut off); it was not restored"));
     RecoverInterruptedRestore();
     // Every file is written beside the data first; the data folders change
     // only when the whole backup is staged, in one set.
@@ -566,6 +648,16 @@ TRunResult RestoreTarget(const QString &file, const TProgress &progress)
             return stop(QStringLiteral("restore cancelled"));
         if (!StageFile(backup, records[i], buffer, restore, error))
             return stop(error);
+    }
+    // The commit mark must never reach the disk before the bytes it commits
+    // (each data folder may lie on a file system of its own).
+    for (const TStaging *staging : {&restore.User, &restore.Shared}) {
+        QStringList written;
+        for (const QString &path : std::as_const(restore.Staged))
+            if (!staging->Folder.isEmpty() && path.startsWith(staging->Folder))
+                written.append(path);
+        if (QString failed; !SafeSave::FlushWritten(written, failed))
+            return stop(failed + QStringLiteral(" could not be written to the disk"));
     }
     if (!restore.Set.Commit())
         return stop(QStringLiteral("the restored files could not be put in place; the installation is as it was"));

@@ -13,7 +13,8 @@
 // checksum record: "KYVCRC01", N, N CRC-32s (each of one record, header and
 // bytes) and the CRC-32 of this record before it. A reader that knows only
 // the records stops after the N-th and never reads it; a backup without it
-// restores unchecked, and a file whose checksum fails is refused by name
+// restores unchecked only when the user says so (it may be one whose
+// end was cut off with the record), and a file whose checksum fails is refused by name
 // before the data folders change.
 //
 // Writing goes to a temporary file that takes the final name only when the
@@ -49,7 +50,8 @@ struct TFileHeader {
 };
 
 // Folder + the dated file name; a path already naming a backup file
-// ("ValdruneComputerBackup" in any case) is kept as it is.
+// ("ValdruneComputerBackup" in any case, or any file that exists) is kept as
+// it is.
 QString GetBackupPathAndFilename(const QString &path, const QDateTime &now = QDateTime::currentDateTime());
 // The stored name of a file of the user or the shared data folder.
 QString SetHeaderFileName(const QString &fullPath);
@@ -73,7 +75,8 @@ struct TRunResult {
 
 // Every file to back up, full paths in ordinal order: the user data folder's,
 // then (unless UserDataOnly) the shared data folder's; backup files kept
-// there ("ValdruneComputerBackup*.KYV" and their temporary files) are left out.
+// there ("ValdruneComputerBackup*.KYV" and their temporary files) and the
+// request server's "Server.Secret" are left out.
 QStringList ListFiles(bool userDataOnly);
 // Writes the files into a new backup file in Folder (or the file Folder
 // names). A failure leaves no backup file and names the file that failed.
@@ -82,7 +85,14 @@ TRunResult BackupTarget(const QString &folder, bool userDataOnly, const TProgres
 // Checks the whole of File first, then writes its files back in place; a
 // run that stops partway (cancelled, or a file that cannot be written)
 // leaves the data folders as they were.
-TRunResult RestoreTarget(const QString &file, const TProgress &progress = {});
+// Asked for a backup without a checksum record (an older release's, or one
+// cut short): true to restore it unchecked.
+using TAcceptUnchecked = std::function<bool(const QString &file)>;
+// AcceptUnchecked empty: such a backup is refused.
+TRunResult RestoreTarget(const QString &file, const TProgress &progress = {},
+                         const TAcceptUnchecked &acceptUnchecked = {});
+// The question the restore form asks for such a backup (No by default).
+bool AskRestoreUnchecked(const QString &file);
 // At start and before a restore: a restore whose run ended partway is
 // finished or undone from its journal, and the folders it staged its files
 // in are removed.

@@ -1,5 +1,7 @@
 #include "install/Setup3.h"
 
+#include "install/KYVLite.h"
+
 #include "core/KyvTypes.h"
 #include "core/Language.h"
 #include "core/MDialog.h"
@@ -352,6 +354,24 @@ void RunFileCopy(const TCopyProgress &Progress)
         const QString module = WinSys::MakePath(BibleFilNeighbourStandIns::StartupPath()) + name;
         if (QFileInfo(module).isFile())
             InstallFileCopy(module, program + name);
+    }
+    // The companion reader with its message and help files: the device copy
+    // installs the reader from the program folder.
+    {
+        const QString beside = WinSys::MakePath(BibleFilNeighbourStandIns::StartupPath());
+        const QString from = QFileInfo(setup + KYVLite::ReaderProgramName).isFile() ? setup : beside;
+        const QStringList names = QDir(from).entryList(
+            {KYVLite::ReaderProgramName, QStringLiteral("KYVMsgs.???"), QStringLiteral("Help???.Pdf")}, QDir::Files,
+            QDir::Name);
+        for (const QString &name : names) {
+            paths(from + name, program + name);
+            if (InstallFileCopy(from + name, program + name) && name == KYVLite::ReaderProgramName)
+                QFile::setPermissions(program + name,
+                                      QFile::permissions(program + name) | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+        }
+        if (!names.contains(KYVLite::ReaderProgramName))
+            WinSys::StartupLog(QStringLiteral("Setup3: the install set holds no companion reader <") + from +
+                               KYVLite::ReaderProgramName + u'>');
     }
     // The uninstaller is the set-up program itself.
     for (const QString &name : {QStringLiteral("Setup.Exe"), QStringLiteral("KyvSetup.Exe"), SetUp::ProgramFileName}) {

@@ -433,8 +433,21 @@ void LoadUserConfiguration()
     UpdateOptFontValues();
 }
 
+namespace {
+bool restoredSettingsKept = false;
+} // namespace
+
+void KeepRestoredSettings(bool keep) { restoredSettingsKept = keep; }
+
+bool RestoredSettingsKept() { return restoredSettingsKept; }
+
 bool SaveUserConfiguration()
 {
+    if (restoredSettingsKept) {
+        WinSys::StartupLog(QStringLiteral("Configur.SaveUserConfiguration: not saved over the restored <") +
+                           UserConfigurationFileName() + u'>');
+        return true;
+    }
     TUserConfiguration &c = UserConfiguration;
     const TOpt &o = KyvTypes::Opt;
     UpdateUserIniFontValues();
@@ -497,6 +510,8 @@ QString IniRegistryRead(const QString &Key)
 
 void IniRegistryWrite(const QString &Key, const QString &Value)
 {
+    if (restoredSettingsKept)
+        return;
     const bool always = Key == QLatin1String("LoadDefaultDesktop") || Key == QLatin1String("RebuildSystemLibrary") ||
                         Key == QLatin1String("RebuildSystemDictionary");
     if (!always && IniRegistryRead(Key) == Value)

@@ -56,6 +56,11 @@ void LoadUserConfiguration();
 // Writes the record and the fonts back; a failure is reported (the old file
 // stays whole) and gives false.
 bool SaveUserConfiguration();
+// After a whole-installation restore the user data folder holds the
+// restored settings until the program ends: nothing in memory is saved over
+// them (SaveUserConfiguration and IniRegistryWrite leave User.Ini alone).
+void KeepRestoredSettings(bool keep = true);
+bool RestoredSettingsKept();
 // Reload, show the first-start notice again, ask for every rescan and
 // rebuild at the next start, save.
 void ResetConfiguration();

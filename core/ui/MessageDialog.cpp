@@ -157,6 +157,11 @@ void TMessageDialog::FormInit(const Platform::TDialogRequest &Request)
         HideAndDisable(CmdNo);
         MoveLeft(CmdOK, ThirdButtonLeft);
     }
+    const Platform::TDialogButton answer = Platform::DefaultAnswer(Request);
+    noByDefault_ = question && (answer == Platform::dbNo || answer == Platform::dbCancel);
+    CmdOK->setDefault(!noByDefault_);
+    CmdNo->setDefault(noByDefault_);
+    (noByDefault_ ? CmdNo : CmdOK)->setFocus();
     Image->setPixmap(
         style()->standardIcon(IconOf(question ? Platform::TDialogType::Confirmation : Request.Type)).pixmap(32, 32));
     setCursor(Qt::ArrowCursor);
@@ -188,7 +193,7 @@ void TMessageDialog::keyPressEvent(QKeyEvent *event)
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        CmdOK->click();
+        (noByDefault_ ? CmdNo : CmdOK)->click();
         return;
     case Qt::Key_Escape:
         if (CmdNo->isEnabled())

@@ -45,6 +45,8 @@ private:
     void BringToFrontTimerTimer();
 
     int modalResult_ = 2;
+    // A question whose default answer is No or Cancel: Return presses CmdNo.
+    bool noByDefault_ = false;
 };
 
 // Shows message dialogs and message boxes in TMessageDialog; the system's

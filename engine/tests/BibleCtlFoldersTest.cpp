@@ -332,6 +332,38 @@ TEST_F(BibleCtlStartup, InstallerModeLoadsNothing)
     EXPECT_EQ(StartupDeskTop(), setup + " Desk");
 }
 
+// The set path as a user types it, from the folder the user is in: every
+// form names the same set, and the program runs as its installer.
+TEST_F(BibleCtlStartup, TheSetPathIsTakenAsTypedFromTheCurrentFolder)
+{
+    const QString setup = Folder("Sets/set1");
+    KyvTest::WriteAll(setup + "Common.801", "");
+    KyvTest::WriteAll(setup + "Install.Msg", "");
+    const QString saved = QDir::currentPath();
+    const struct {
+        QString from;
+        QString typed;
+    } table[] = {
+        {root_, setup},
+        {root_ + "/Sets", "set1/"},
+        {root_ + "/Sets", "set1"},
+        {root_ + "/Sets/set1", "."},
+        {root_ + "/Sets", "./set1/"},
+        {root_ + "/Sets/set1", "../set1"},
+    };
+    for (const auto &row : table) {
+        SCOPED_TRACE(row.typed.toStdString());
+        ASSERT_TRUE(QDir::setCurrent(row.from));
+        BibleFilNeighbourStandIns::SetCommandLineArguments({row.typed});
+        InitialBibleCtl();
+        EXPECT_EQ(KyvTypes::SPPath, setup);
+        EXPECT_EQ(QDir::currentPath() + "/", setup);
+        EXPECT_TRUE(KyvTypes::UDPath.isEmpty()) << "no user data folder is touched";
+        EXPECT_EQ(BibleCtl->Texts(0).ModuleAbr, "_DUMMY_");
+    }
+    QDir::setCurrent(saved);
+}
+
 TEST_F(BibleCtlStartup, ChangesOfTheDiscCheckAreSavedAndReloaded)
 {
     const QString ud = root_ + "/DataHome/Valdrune/";

@@ -7,6 +7,7 @@
 #include "core/NeighbourServices.h"
 #include "install/BackupRestoreKYVOnComputer.h"
 #include "install/ui/BackupRestoreTargetDirectory.h"
+#include "shell/Configur.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -166,9 +167,26 @@ TEST_F(ComputerBackupTest, AFlippedByteIsRefusedNamingItsFile)
         EXPECT_TRUE(Tree(KyvTypes::UDPath) == userTree);
         EXPECT_TRUE(Tree(KyvTypes::SDPath) == sharedTree);
     }
-    // The records alone, as an older backup holds them.
+    // The records alone, as an older backup holds them, or as a damaged one
+    // whose record was cut off: refused unless the user accepts it unchecked.
     Put(file, sound.left(trailer));
-    const TRunResult old = RestoreTarget(file);
+    const TRunResult cut = RestoreTarget(file);
+    EXPECT_FALSE(cut.Ok);
+    EXPECT_TRUE(cut.Error.contains("no checksum record")) << cut.Error.toStdString();
+    EXPECT_TRUE(Tree(KyvTypes::SDPath) == sharedTree);
+    QStringList asked;
+    const TRunResult declined = RestoreTarget(file, {}, [&](const QString &f) { asked << f; return false; });
+    EXPECT_FALSE(declined.Ok);
+    EXPECT_EQ(asked, QStringList{file});
+    EXPECT_TRUE(Tree(KyvTypes::SDPath) == sharedTree);
+    // The form's question says No by default.
+    {
+        Platform::TScopedScriptedDialogs boxes;
+        EXPECT_FALSE(AskRestoreUnchecked(file));
+        ASSERT_EQ(boxes->Shown().size(), 1);
+        EXPECT_EQ(Platform::DefaultAnswer(boxes->Shown().first()), Platform::dbNo);
+    }
+    const TRunResult old = RestoreTarget(file, {}, [](const QString &) { return true; });
     ASSERT_TRUE(old.Ok) << old.Error.toStdString();
     EXPECT_EQ(KyvTest::ReadAll(KyvTypes::SDPath + "KJV/Text.Dat"), QByteArray(5000, 't'));
     EXPECT_EQ(old.Files, 2);
@@ -296,6 +314,7 @@ TEST_F(ComputerBackupTest, DamagedFilesAreRefusedBeforeAnythingIsWritten)
         {"folder then file of that name", Count(3) + good + Record("-Notes\\Gen.Nte", "bad") + Record("-Notes", "bad")},
         {"file where this computer has a folder", Count(2) + good + Record("+Bible", "bad")},
         {"folder ending in a space", Count(2) + good + Record("+Bible \\KJV.Ctl", "bad")},
+        {"name without its folder sign", Count(2) + good + Record("Notes00\\x", "bad")},
         {"negative count", Count(0xFFFFFFFF)},
         {"no count", QByteArray("\x01\x00", 2)},
     };
@@ -314,8 +333,40 @@ TEST_F(ComputerBackupTest, DamagedFilesAreRefusedBeforeAnythingIsWritten)
     // The same records without the bad one restore.
     const QString file = target_ + "ValdruneComputerBackup.KYV";
     Put(file, Count(1) + good);
-    EXPECT_TRUE(RestoreTarget(file).Ok);
+    EXPECT_TRUE(RestoreTarget(file, {}, [](const QString &) { return true; }).Ok);
     EXPECT_EQ(KyvTest::ReadAll(KyvTypes::UDPath + "good.Txt"), "good");
+}
+
+// A folder link inside a data folder leads anywhere: a record whose path
+// goes through one is refused before anything is written.
+TEST_F(ComputerBackupTest, ARecordThroughAFolderLinkIsRefused)
+{
+    const QString outside = Made("/outside/");
+    ASSERT_TRUE(QFile::link(outside, KyvTypes::UDPath + "LinkDir"));
+    ASSERT_TRUE(QFile::link(outside, KyvTypes::SDPath + "Deep"));
+    const QString file = target_ + "ValdruneComputerBackup.KYV";
+    for (const char *name : {"-LinkDir\\planted.txt", "-LinkDir\\sub\\planted.txt", "+Deep\\planted.txt"}) {
+        SCOPED_TRACE(name);
+        Put(file, Count(2) + Record("-good.Txt", "good") + Record(QString::fromLatin1(name), "planted"));
+        const TRunResult run = RestoreTarget(file, {}, [](const QString &) { return true; });
+        EXPECT_FALSE(run.Ok);
+        EXPECT_TRUE(run.Error.contains("passes through the link")) << run.Error.toStdString();
+        EXPECT_TRUE(Tree(outside).isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(KyvTypes::UDPath + "good.Txt"));
+    }
+}
+
+// The request server's secret stays on this computer.
+TEST_F(ComputerBackupTest, TheServerSecretIsNotBackedUp)
+{
+    Put(KyvTypes::UDPath + "Server.Secret", "secret", May9);
+    Put(KyvTypes::UDPath + "User.Ini", "[Configure]\r\n", May9);
+    Put(KyvTypes::UDPath + "Notes00/Server.Secret", "a note set's file of that name", May9);
+    EXPECT_EQ(ListFiles(false), (QStringList{KyvTypes::UDPath + "Notes00/Server.Secret", KyvTypes::UDPath + "User.Ini"}));
+    const TRunResult run = BackupTarget(target_, false, {}, May9);
+    ASSERT_TRUE(run.Ok) << run.Error.toStdString();
+    EXPECT_FALSE(KyvTest::ReadAll(run.File).contains("secret"));
+    EXPECT_EQ(run.Files, 2);
 }
 
 TEST_F(ComputerBackupTest, AFailedBackupLeavesNoFile)
@@ -460,6 +511,13 @@ TEST_F(ComputerBackupTest, TheFormWritesAndRestoresAndExitStopsARestore)
     EXPECT_TRUE(KyvTypes::ReconfigureOnShutDown) << "the program closes and builds its catalogue again";
     KyvTypes::ReconfigureOnShutDown = false;
     EXPECT_TRUE(Shown().last().contains("closes now")) << Shown().last().toStdString();
+    EXPECT_TRUE(Shown().last().contains("start it again")) << Shown().last().toStdString();
     EXPECT_EQ(KyvTest::ReadAll(desktop), marked) << "the backup's desktop with its bookmark";
     EXPECT_EQ(KyvTest::ReadAll(KyvTypes::UDPath + "User.Ini"), "[Configure]\r\nUserLanguage=Eng\r\n");
+    // The close saves the settings it holds: not over the restored ones.
+    Configur::UserConfiguration.OptLanguage = QStringLiteral("Deu");
+    EXPECT_TRUE(Configur::SaveUserConfiguration());
+    Configur::IniRegistryWrite(QStringLiteral("LoadDefaultDesktop"), QStringLiteral("1"));
+    EXPECT_EQ(KyvTest::ReadAll(KyvTypes::UDPath + "User.Ini"), "[Configure]\r\nUserLanguage=Eng\r\n");
+    Configur::KeepRestoredSettings(false);
 }

@@ -9,6 +9,8 @@
 #include "core/ui/VBUi.h"
 #include "install/UserBackup.h"
 #include "install/ui/DirectoryBackup.h"
+#include "install/ui/BackupRestoreTargetDirectory.h"
+#include "core/KeyRtns.h"
 #include "platform/Dialogs.h"
 #include "textwin/ui/MdiChildHooks.h"
 
@@ -58,6 +60,19 @@ QStringList Items(const QListWidget *list)
 }
 
 } // namespace
+
+// A fresh form (no folder history) backs the user data folder up into the
+// folder backups go to, never into itself.
+TEST_F(DirectoryBackupForm_, AFreshFormHasATargetApartFromItsSource)
+{
+    KeyRtns::KeyClearStack();
+    TDirectoryBackup form;
+    const QString source = QDir::cleanPath(form.SourceDirectory()->currentText());
+    const QString target = QDir::cleanPath(form.TargetDirectory()->currentText());
+    EXPECT_EQ(source, QDir::cleanPath(KyvTypes::UDPath));
+    EXPECT_NE(source, target);
+    EXPECT_EQ(target, QDir::cleanPath(TBackupRestoreTargetDirectory::DefaultBackupFolder()));
+}
 
 TEST_F(DirectoryBackupForm_, ATargetBelowAGenerationRootBecomesTheRoot)
 {
@@ -270,7 +285,12 @@ TEST_F(DirectoryBackupForm_, AForegroundRunShowsTheDamagedFilesWithItsResults)
     form.CmdExecClick();
     DirBkup::Hooks().CmdExecForeground.Reset();
     EXPECT_EQ(ran, QStringList({BatchPath(), target_, "-1"}));
-    EXPECT_EQ(Items(form.GenerationNames()), QStringList({"Backup summary: 1", damaged}));
+    // The results, then the run's end: its count and time.
+    const QStringList items = Items(form.GenerationNames());
+    ASSERT_EQ(items.size(), 4) << items.join(" | ").toStdString();
+    EXPECT_EQ(items.mid(0, 2), QStringList({"Backup summary: 1", damaged}));
+    EXPECT_TRUE(items[2].startsWith("Files processed: ")) << items[2].toStdString();
+    EXPECT_FALSE(items[3].isEmpty());
     EXPECT_FALSE(QFileInfo::exists(BatchPath()));
     EXPECT_TRUE(form.CmdExit()->isEnabled());
     EXPECT_FALSE(form.CmdStart()->isEnabled());

@@ -69,6 +69,7 @@ TEST_F(DirectoryBackupRun, AForegroundRunCopiesAndShowsItsResults)
     EXPECT_FALSE(Checkpoint::IsFormStateRestore());
     EXPECT_TRUE(form.CmdExit()->isEnabled());
     EXPECT_TRUE(Items(form.GenerationNames()).join(u'\n').contains(QStringLiteral(" 2")));
+    EXPECT_TRUE(Items(form.GenerationNames()).join(u'\n').contains(QStringLiteral("Files processed: ")));
     const QString pictures = KyvTest::ScratchDir(QStringLiteral("directory-backup-run"));
     form.grab().toImage().save(pictures + QStringLiteral("/TDirectoryBackup-results.png"));
 }

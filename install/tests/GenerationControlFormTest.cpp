@@ -50,4 +50,16 @@ TEST_F(GenerationFormTest, TickingFoldersAndOKWritesTheHeader)
     EXPECT_FALSE(again.GenerationFilesToBackupPath()->isEnabled());
 }
 
+// The generations' own folder, beside the sources, is not offered.
+TEST_F(GenerationFormTest, TheGenerationFolderIsNoSource)
+{
+    Made(QStringLiteral("/Source/Letters/"));
+    const QString root = Made(QStringLiteral("/Source/Generations/"));
+    TManageGenerationControlFile form;
+    form.GenerationPath()->setEditText(root);
+    form.GenerationFilesToBackupPath()->setEditText(source_);
+    ASSERT_EQ(form.Directories()->count(), 1);
+    EXPECT_EQ(form.Directories()->item(0)->text(), QStringLiteral("Letters"));
+}
+
 } // namespace

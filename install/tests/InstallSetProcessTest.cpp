@@ -9,6 +9,8 @@
 #include "compiler/KjvModule.h"
 #include "install/ArcTypes.h"
 #include "install/BackupArchive.h"
+#include "install/KYVLite.h"
+#include "core/KyvTypes.h"
 #include "testing/TestSupport.h"
 
 #include <QDeadlineTimer>
@@ -105,6 +107,14 @@ TEST(InstallSetProcess, ANewUserInstallsTheSetAndTheFirstStartInstallsTheBible)
         ASSERT_TRUE(QFile::copy(built, set + module)) << module.toStdString();
     }
 
+    // The companion reader and its message file, as the set carries them.
+    const QString reader = QFileInfo(KyvBinary()).absolutePath() + "/../kyvlite/kyvlite";
+    ASSERT_TRUE(QFileInfo(reader).isFile()) << "kyvlite is not built";
+    ASSERT_TRUE(QFile::copy(reader, set + "kyvlite"));
+    QFile::setPermissions(set + "kyvlite", QFile::permissions(reader));
+    ASSERT_TRUE(QFile::copy(KyvTest::SourceDir() + "/lite/data/KYVMsgs.Eng", set + "KYVMsgs.Eng"));
+    ASSERT_TRUE(KyvTest::WriteAll(set + "HelpEng.Pdf", "%PDF-1.4 the reader's help"));
+
     // A scratch home: its own data home, configuration and shared data
     // folders, so nothing reaches the machine's own.
     const QString home = root + "home/";
@@ -160,6 +170,30 @@ TEST(InstallSetProcess, ANewUserInstallsTheSetAndTheFirstStartInstallsTheBible)
         EXPECT_EQ(KyvTest::ReadAll(program + module), KyvTest::ReadAll(set + module)) << module.toStdString();
     }
     EXPECT_TRUE(installed.contains("Messages.Eng"));
+    // The reader arrived with the program, and the device copy installs it
+    // from there into the reader's folder.
+    for (const QString &name : {"kyvlite", "KYVMsgs.Eng", "HelpEng.Pdf"}) {
+        EXPECT_TRUE(installed.contains(name)) << name.toStdString();
+        EXPECT_EQ(KyvTest::ReadAll(program + name), KyvTest::ReadAll(set + name)) << name.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo(program + "kyvlite").isExecutable());
+    {
+        const QString savedProgram = KyvTypes::HDPath;
+        const QByteArray savedDataHome = qgetenv("XDG_DATA_HOME");
+        KyvTypes::HDPath = program;
+        qputenv("XDG_DATA_HOME", dataHome.toUtf8());
+        QString readerFolder;
+        KYVLite::KYVLiteInstallPath(readerFolder);
+        EXPECT_TRUE(readerFolder.startsWith(dataHome)) << readerFolder.toStdString();
+        EXPECT_TRUE(KYVLite::KYVLiteInstall(false));
+        EXPECT_TRUE(QFileInfo(readerFolder + "kyvlite").isExecutable()) << readerFolder.toStdString();
+        EXPECT_TRUE(QFileInfo(readerFolder + "KyvMsgs.Eng").isFile() || QFileInfo(readerFolder + "KYVMsgs.Eng").isFile());
+        // Uninstall removes only what set-up installed: the reader's folder
+        // is the user's.
+        QDir(readerFolder).removeRecursively();
+        KyvTypes::HDPath = savedProgram;
+        qputenv("XDG_DATA_HOME", savedDataHome);
+    }
     EXPECT_TRUE(installed.contains("Icons/ArrowLt.Png")) << "icons land in the program's icon folder";
     EXPECT_FALSE(installed.contains("Icons/Icons/ArrowLt.Png"));
 

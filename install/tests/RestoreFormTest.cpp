@@ -65,6 +65,7 @@ TEST_F(InstallTest, ATypedFolderIsListedAndARestoreEndsWithAMessage)
     QTest::keyClicks(box->lineEdit(), archives_);
     QTest::keyClick(box->lineEdit(), Qt::Key_Return);
     EXPECT_EQ(form.FileNames(), QStringList{"XYZ.801"});
+    EXPECT_TRUE(form.CmdOK()->isEnabled()) << "the one archive listed is ready to restore";
     EXPECT_EQ(form.result(), 0) << "Return in the folder box does not leave the form";
     EXPECT_TRUE(form.isVisible());
 

@@ -14,7 +14,12 @@
 #include "install/ui/SetUpFileCopy.h"
 #include "install/ui/SetupDirectory.h"
 
+#include "core/ui/MessageDialog.h"
+
+#include <QApplication>
 #include <QDirIterator>
+#include <QTest>
+#include <QTimer>
 #include <QLineEdit>
 
 using namespace SetUpTest;
@@ -240,6 +245,33 @@ TEST_F(UninstallTest, TheRunAsksFirstAndANoChangesNothing)
     }
     EXPECT_FALSE(QFileInfo::exists(program_));
     EXPECT_TRUE(QFileInfo(user_).isDir());
+}
+
+// The box the user sees, not the scripted answer: Return on the question
+// presses its default, No, and the installation stays.
+TEST_F(UninstallTest, ReturnOnTheQuestionBoxKeepsTheProgram)
+{
+    InstallThroughTheForms();
+    const QStringList before = FilesBelow(program_);
+    TMessageDialogService boxes;
+    Platform::TDialogService *previous = Platform::InstalledDialogService();
+    Platform::SetDialogService(&boxes);
+    int pressed = 0;
+    QTimer timer;
+    timer.setInterval(50);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (QWidget *box = QApplication::activeModalWidget()) {
+            ++pressed;
+            QTest::keyClick(box, Qt::Key_Return);
+        }
+    });
+    timer.start();
+    const int result = Uninstall::Run(program_ + SetUp::UninstallerFileName, {});
+    timer.stop();
+    Platform::SetDialogService(previous);
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(pressed, 1);
+    EXPECT_EQ(FilesBelow(program_), before);
 }
 
 TEST_F(UninstallTest, WithoutAnInstallRecordNothingIsTouched)

@@ -12,6 +12,7 @@
 #include "engine/DLLCalls.h"
 #include "engine/ModuleBackupDates.h"
 #include "install/Backup.h"
+#include "install/ui/BackupRestoreTargetDirectory.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -106,8 +107,10 @@ TBackup::TBackup(QWidget *parent) : QDialog(parent)
     KeyRtns::KeyLoadComboBox(BK_Directory_, ksBackupRestore, false);
     KeyRtns::KeyLoadComboBox(BackupFromDate_, ksDate, false);
     BackupFromDate_->setEditText(QString::fromLatin1(Backup::kNoDate));
+    // A first backup goes where Back Up Valdrune puts its files, never into
+    // the data folder it backs up.
     if (BK_Directory_->currentText().isEmpty())
-        BK_Directory_->setEditText(KyvTypes::UDPath);
+        BK_Directory_->setEditText(TBackupRestoreTargetDirectory::DefaultBackupFolder());
 
     connect(NoteNames_, &QListWidget::itemSelectionChanged, this, &TBackup::NoteNamesClick);
     connect(BK_Directory_, &QComboBox::editTextChanged, this, &TBackup::BK_DirectoryChange);
@@ -227,9 +230,20 @@ QString TBackup::RangeTextValue() const { return RangeText_->text(); }
 
 bool TBackup::IsSetRangeEnabled() const { return CmdSetRange_->isEnabled(); }
 
+namespace {
+bool IsDefaultFolder(const QString &folder)
+{
+    return !folder.isEmpty() &&
+           QDir::cleanPath(folder) == QDir::cleanPath(TBackupRestoreTargetDirectory::DefaultBackupFolder());
+}
+} // namespace
+
 void TBackup::BK_DirectoryChange()
 {
-    const bool ready = NoteNames_->currentRow() >= 0 && QDir(BK_Directory_->currentText().trimmed()).exists();
+    // The default backup folder is made by the first backup into it.
+    const QString folder = BK_Directory_->currentText().trimmed();
+    const bool ready = NoteNames_->currentRow() >= 0 &&
+                       (QDir(folder).exists() || IsDefaultFolder(folder));
     CmdOK_->setEnabled(ready);
     CmdOKExit_->setEnabled(ready);
 }
@@ -247,6 +261,10 @@ void TBackup::CmdOKClick()
         return;
     const QString folder = WinSys::MakePath(BK_Directory_->currentText().trimmed());
     const QString line = item->text();
+    if (IsDefaultFolder(folder) && !QDir().mkpath(folder)) {
+        Msgs::ErrMsgRtn(Msgs::ErrorCreateDirectory, folder);
+        return;
+    }
     if (!Backup::IsValidBackupPath(folder, windowTitle())) {
         RangeText_->clear();
         BK_DirectoryChange();

@@ -1,5 +1,7 @@
 #include "install/ui/BackupRestoreTargetDirectory.h"
 
+#include "shell/Configur.h"
+
 #include "core/CommonScreen.h"
 #include "core/MainForm.h"
 #include "core/Shutdown.h"
@@ -9,6 +11,7 @@
 #include "core/MsgIds.h"
 #include "core/Msgs.h"
 #include "core/NeighbourServices.h"
+#include "core/WinSysLog.h"
 #include "core/ui/KeyRtnsUi.h"
 #include "engine/DLLCalls.h"
 #include "install/BackupRestoreKYVOnComputer.h"
@@ -102,6 +105,16 @@ bool TBackupRestoreTargetDirectory::Progress(int done, int total)
     return !cancelled_;
 }
 
+void TBackupRestoreTargetDirectory::SaveOpenDesktop()
+{
+    if (!MdiForm || !MdiForm->EnvLoaded || MdiForm->DeskTopTitle.isEmpty())
+        return;
+    const QString file = Services::Shell.GetDeskTopPathAndFileName(MdiForm->DeskTopTitle);
+    if (!file.isEmpty() && !Services::Shell.EnvDeskTopSave(file, QStringLiteral("BackupRestoreKYVOnComputer")))
+        WinSys::StartupLog(QStringLiteral("Back Up Valdrune: the open desktop could not be saved to <") + file +
+                           QStringLiteral(">; the backup holds it as last saved"));
+}
+
 void TBackupRestoreTargetDirectory::CmdOKClick()
 {
     const QString text = TargetDirectory_->currentText().trimmed();
@@ -124,6 +137,9 @@ void TBackupRestoreTargetDirectory::CmdOKClick()
             Msgs::ErrMsgRtn(Msgs::ErrorCreateDirectory, folder);
             return;
         }
+        // The windows open now are what the user backs up, not the desktop
+        // as it was last saved.
+        SaveOpenDesktop();
         const QString caption = windowTitle().section(QStringLiteral(" <"), 0, 0);
         setWindowTitle(caption + QStringLiteral(" <") + GetBackupPathAndFilename(text) + u'>');
         run = BackupTarget(text, BackupUserData_->isChecked(), [this](int d, int t) { return Progress(d, t); });
@@ -133,7 +149,8 @@ void TBackupRestoreTargetDirectory::CmdOKClick()
             TargetDirectory_->setEditText(run.File);
         }
     } else {
-        run = RestoreTarget(GetBackupPathAndFilename(text), [this](int d, int t) { return Progress(d, t); });
+        run = RestoreTarget(GetBackupPathAndFilename(text), [this](int d, int t) { return Progress(d, t); },
+                            &AskRestoreUnchecked);
         if (run.Ok)
             KeyRtns::KeyPush(run.File, ksRestoreComputer);
     }
@@ -156,12 +173,15 @@ void TBackupRestoreTargetDirectory::CmdOKClick()
     // read at the next start: the program says so and closes without saving
     // its own desktop over the restored one; the module catalogue is built
     // again from the restored modules.
-    Msgs::MessageBox(QStringLiteral("The installation was restored from <") + run.File +
-                         QStringLiteral(">. Valdrune closes now and starts again with the restored settings, "
-                                        "desktops and bookmarks."),
-                     MDialog::mtInformation, {MDialog::mbOK}, caption);
+    // Nothing the program holds in memory (settings, desktop) is saved over
+    // what was restored, at the close or before it.
+    Configur::KeepRestoredSettings();
     if (MdiForm)
         MdiForm->EnvLoaded = false;
+    Msgs::MessageBox(QStringLiteral("The installation was restored from <") + run.File +
+                         QStringLiteral(">. Valdrune closes now: start it again to work with the restored settings, "
+                                        "desktops and bookmarks."),
+                     MDialog::mtInformation, {MDialog::mbOK}, caption);
     Shutdown::ForceReconfigureAndShutDown();
     accept();
 }

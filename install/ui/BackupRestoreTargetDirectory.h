@@ -29,6 +29,8 @@ public:
 
 private:
     bool Progress(int done, int total);
+    // Saves the main window's desktop as it is now (before a backup).
+    void SaveOpenDesktop();
 
     bool BackupFlg = true;
     bool succeeded_ = false;

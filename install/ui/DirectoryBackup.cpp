@@ -1,5 +1,7 @@
 #include "install/ui/DirectoryBackup.h"
 
+#include "install/ui/BackupRestoreTargetDirectory.h"
+
 #include "core/CommonScreen.h"
 #include "core/HelpIds.h"
 #include "core/IOLibFolders.h"
@@ -186,8 +188,9 @@ TDirectoryBackup::TDirectoryBackup(QWidget *parent) : VB::TVBDialog(parent)
     EliminateDirectories(TargetDirectory_);
     if (SourceDirectory_->currentText().trimmed().isEmpty())
         SetText(SourceDirectory_, KyvTypes::UDPath);
+    // A fresh form's target is the folder backups go to, never its source.
     if (TargetDirectory_->currentText().trimmed().isEmpty())
-        SetText(TargetDirectory_, KyvTypes::UDPath);
+        SetText(TargetDirectory_, TBackupRestoreTargetDirectory::DefaultBackupFolder());
     CmdCancel_->setEnabled(true);
     SetText(TargetDirectory_, WithSeparator(TargetDirectory_->currentText()));
 
@@ -548,6 +551,10 @@ void TDirectoryBackup::CmdExecClick()
         return;
     }
     GenerationNames_->addItems(State().DamagedItems);
+    // The run ends with its count and time, as a run in the background does.
+    GenerationNames_->addItem(QStringLiteral("Files processed: ") + QString::number(State().CommandTotal) +
+                              QStringLiteral(" Size: ") + QString::number(State().TotalSize));
+    GenerationNames_->addItem(DirectoryBackupForm::CurrentDateAndTime());
     DeleteUserBackupReminder(covered);
     FormDirectoryBackupReset();
     CmdExit_->setEnabled(true);

@@ -211,7 +211,15 @@ void TManageGenerationControlFile::UpdateDirectories()
     Directories_->clear();
     if (!base.isEmpty() && QFileInfo(base).isDir()) {
         const QStringList chosen = Chosen();
+        const QString root = GenerationPath_->currentText().trimmed().isEmpty()
+                                 ? QString()
+                                 : GenerationForm::WithSeparator(QDir::cleanPath(GenerationPath_->currentText().trimmed()));
         for (const QString &name : QDir(base).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase)) {
+            // The generations' own folder (or one holding it) is no source:
+            // each generation would hold the ones before it.
+            const QString folder = GenerationForm::WithSeparator(QDir::cleanPath(base + name));
+            if (!root.isEmpty() && (root.startsWith(folder, Qt::CaseInsensitive) || folder.startsWith(root, Qt::CaseInsensitive)))
+                continue;
             auto *item = new QListWidgetItem(name, Directories_);
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
             const bool ticked = chosen.contains(GenerationForm::WithSeparator(base + name));

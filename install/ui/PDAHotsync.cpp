@@ -13,6 +13,7 @@
 #include "install/PDASync.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -320,6 +321,18 @@ void TPDAHotsync::CmdInstallClick()
     CmdInstall->setEnabled(false);
     KYVLite::KYVLiteCleanup();
     Services::Install.KYVLiteInstall(false);
+    QString readerFolder;
+    KYVLite::KYVLiteInstallPath(readerFolder);
+    if (!QFileInfo(readerFolder + KYVLite::ReaderProgramName).isFile()) {
+        QString from;
+        KYVLite::KYVLiteStartupInstallPath(from);
+        QApplication::restoreOverrideCursor();
+        Msgs::MessageBox(QStringLiteral("The companion reader or its message and help files were not found in <") + from +
+                             QStringLiteral(">, so the reader's folder has no program to open its modules. Run set-up "
+                                            "again from the install set to install the reader."),
+                         MDialog::mtWarning, {MDialog::mbOK}, windowTitle());
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
 
     TFormStatus status(*this);
     PDASync::TStatusTexts texts;

@@ -1,5 +1,7 @@
 #include "install/ui/RestoreForm.h"
 
+#include "install/ui/BackupRestoreTargetDirectory.h"
+
 #include "core/CommonDocuments.h"
 #include "core/IOLibDrives.h"
 #include "core/KeyRtns.h"
@@ -87,7 +89,11 @@ TRestr::TRestr(const QString &folder, QWidget *parent) : QDialog(parent)
     // archive would otherwise pile up in the debug folder.
     Restore::DeleteDebugCopies(Restore::DefaultRestoreModule());
     KeyRtns::KeyLoadComboBox(RS_Directory_, ksBackupRestore, false);
-    QString start = folder.isEmpty() ? KyvTypes::UDPath : folder;
+    // The folder asked for, else where the last backup or restore went, else
+    // the folder backups go to by default.
+    QString start = folder.isEmpty() ? KeyRtns::KeyGetTopEntry(ksBackupRestore).trimmed() : folder;
+    if (start.isEmpty() || (folder.isEmpty() && !QDir(start).exists()))
+        start = TBackupRestoreTargetDirectory::DefaultBackupFolder();
     // On the developer's computer the form may look through the folder
     // history for one that holds archives; for everybody else it stays.
     if (Restore::AutoSelectFlag())
@@ -107,6 +113,8 @@ void TRestr::RS_DirectoryChange(const QString &folder)
     const qint64 free = Services::RestoreQueries.FreeSpace(folder_);
     Status_->setText(free < 0 ? QString() : QString::number(free / (1024 * 1024)) + QStringLiteral(" MB"));
     UpdateTitleBox();
+    // A folder with one archive (or the one asked for) is ready for OK.
+    TitleBoxClick();
 }
 
 void TRestr::UpdateTitleBox()
