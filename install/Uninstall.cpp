@@ -1,5 +1,8 @@
 #include "install/Uninstall.h"
 
+#include "platform/DeviceTarget.h"
+#include "platform/SpecialFolders.h"
+
 #include "core/KyvTypes.h"
 #include "core/Paths.h"
 #include "core/WinSys.h"
@@ -101,6 +104,15 @@ void RemoveProgramFiles(const QString &program, TRemoval &removal)
                                                               QDir::Name))
         removal.KeptInProgram << entry.fileName() + (entry.isDir() ? QStringLiteral("/") : QString());
     RemoveEmptyFolder(program, removal);
+    // The folder set-up made to hold the program folder (such as
+    // ~/.local/lib) goes too when nothing else is in it; the home folder and
+    // the file system's own folders never do.
+    if (!QFileInfo::exists(WithoutSlash(program))) {
+        const QString parent = QFileInfo(WithoutSlash(program)).absolutePath();
+        const QString home = QDir::cleanPath(QDir::homePath());
+        if (parent.startsWith(home + u'/') && parent != home)
+            RemoveEmptyFolder(parent, removal);
+    }
 }
 
 // The batch and shared-path files the folder form wrote into the data folders.
@@ -258,6 +270,13 @@ QString Summary(const TFolders &Folders, const TRemoval &Removal)
         text += QStringLiteral("\nThe shared modules folder %1 held no modules and is gone.").arg(Folders.Shared);
     else
         text += QStringLiteral("\nKept: the modules in %1.").arg(Folders.Shared);
+    // What the program made outside these folders stays, named here.
+    const QString cache = Platform::SpecialFolders::CacheHomeFolder() + QStringLiteral("/Valdrune/");
+    if (QFileInfo(cache).isDir())
+        text += QStringLiteral("\nKept: the program's cache %1 (it may be deleted).").arg(cache);
+    const QString reader = Platform::DeviceTarget::ReaderDataFolder();
+    if (QFileInfo(reader).isDir())
+        text += QStringLiteral("\nKept: the companion reader's folder %1 with the modules copied for it.").arg(reader);
     if (!Removal.Failed.isEmpty())
         text += QStringLiteral("\nCould not be removed: %1.").arg(Removal.Failed.join(QStringLiteral(", ")));
     return text;

@@ -223,6 +223,7 @@ TEST(InstallSetProcess, ANewUserInstallsTheSetAndTheFirstStartInstallsTheBible)
     // Nothing is left but the user's data: the data folder, the modules in
     // the shared folder, the settings and caches.
     EXPECT_FALSE(QFileInfo::exists(program));
+    EXPECT_FALSE(QFileInfo::exists(home + ".local/lib")) << "the folder set-up made for the program, left empty";
     EXPECT_FALSE(QFileInfo::exists(home + ".local/share/applications/Valdrune"));
     EXPECT_FALSE(KyvTest::ReadAll(home + ".config/Valdrune/Registry.Ini").contains("InstallPath"));
     EXPECT_TRUE(KyvTest::ReadAll(user + "Bible.Win").contains("\"&sd/KJV\""));
