@@ -13,6 +13,7 @@
 #include "core/WinSysNames.h"
 #include "core/WinSysRegistry.h"
 #include "engine/BibleFil.h"
+#include "engine/BibleFilNeighbourStandIns.h"
 #include "install/SetUp.h"
 #include "install/Wine.h"
 
@@ -252,9 +253,23 @@ void PrepareHDPathForInstallation()
     }
     // Only what an earlier installation put here goes; the user's own files stay.
     const QStringList installed = SetUp::InstalledFiles(program);
+    // The program and its modules that this set brings again are copied over
+    // the old ones: the earlier version's binaries do not go to the trash at
+    // every installation.
+    const QString beside = WinSys::MakePath(BibleFilNeighbourStandIns::StartupPath());
+    QStringList replaced{SetUp::ProgramFileName};
+    replaced += SetUp::ProgramModuleFileNames;
+    const auto comesAgain = [&](const QString &name) {
+        return replaced.contains(name) && !beside.isEmpty() && !SameFolder(beside, program) &&
+               QFileInfo(beside + name).isFile();
+    };
     for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden)) {
         if (name.startsWith(u'&') || !installed.contains(name) || name == SetUp::InstalledListName) {
             WinSys::StartupLog(lead + QStringLiteral(" File: ") + name + QStringLiteral(" kept."));
+            continue;
+        }
+        if (comesAgain(name)) {
+            WinSys::StartupLog(lead + QStringLiteral(" File: ") + name + QStringLiteral(" replaced by the set's copy."));
             continue;
         }
         const bool trashed = WinSys::SysSendToRecycleBin(program + name);

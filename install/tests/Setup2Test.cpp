@@ -2,6 +2,7 @@
 // the launcher batch files, the shared-path file and the preparation of a
 // program folder that holds files of the user's own.
 #include "install/Setup2.h"
+#include "engine/BibleFilNeighbourStandIns.h"
 #include "install/tests/SetUpFixture.h"
 
 #include "core/IOLibSignal.h"
@@ -143,4 +144,24 @@ TEST_F(SetUpFixture, PreparingTheProgramFolderKeepsTheUsersFiles)
     // no usable trash it stays.
     if (QFileInfo::exists(program + QStringLiteral("Messages.Eng")))
         EXPECT_EQ(KyvTest::ReadAll(program + QStringLiteral("Messages.Eng")), "old");
+}
+
+// The program the set brings again is copied over the installed one, not
+// sent to the trash at every installation; one the set lacks still goes.
+TEST_F(SetUpFixture, PreparingTheProgramFolderLeavesTheProgramTheSetReplaces)
+{
+    KyvTypes::HDPath = Made(QStringLiteral("Program/"));
+    KyvTypes::SDPath = Made(QStringLiteral("Shared/"));
+    KyvTypes::UDPath = Made(QStringLiteral("User/"));
+    const QString set = Made(QStringLiteral("Set/"));
+    BibleFilNeighbourStandIns::SetProgramFile(set + QStringLiteral("kyv"));
+    WriteFile(set + QStringLiteral("kyv"), "new program");
+    const QString program = KyvTypes::HDPath;
+    WriteFile(program + QStringLiteral("kyv"), "old program");
+    WriteFile(program + QStringLiteral("libkyvmedia.so"), "old module");
+    WriteFile(program + SetUp::InstalledListName, "kyv\r\nlibkyvmedia.so\r\n");
+    Setup2::PrepareHDPathForInstallation();
+    EXPECT_EQ(KyvTest::ReadAll(program + QStringLiteral("kyv")), "old program") << "left for the copy to replace";
+    if (QFileInfo::exists(program + QStringLiteral("libkyvmedia.so")))
+        EXPECT_EQ(KyvTest::ReadAll(program + QStringLiteral("libkyvmedia.so")), "old module");
 }
