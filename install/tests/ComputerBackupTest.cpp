@@ -3,6 +3,8 @@
 // written.
 #include "InstallFixture.h"
 
+#include "core/tests/MessageFileFixture.h"
+
 #include "core/WinSysFiles.h"
 #include "core/NeighbourServices.h"
 #include "install/BackupRestoreKYVOnComputer.h"
@@ -448,6 +450,34 @@ TEST_F(ComputerBackupTest, ARestoreCancelledPartwayLeavesTheInstallationAsItWas)
     EXPECT_EQ(KyvTest::ReadAll(KyvTypes::SDPath + "KJV/Text.Dat"), "compiled text");
     EXPECT_EQ(FilesIn(KyvTypes::UDPath + "Notes/Notes00").size(), 2);
     EXPECT_EQ(FilesIn(KyvTypes::SDPath + "KJV"), QStringList({"Text.Dat", "Version.Dat"}));
+}
+
+// Back Up Valdrune saves the desktop of the windows open now first: the
+// backup holds them, not the desktop as it was last saved.
+TEST_F(ComputerBackupTest, TheBackupHoldsTheWindowsOpenNow)
+{
+    const QString desktop = KyvTypes::UDPath + "Desktops/Study.Usr";
+    Put(desktop, "[Desktop]\r\nWindow=KJV Joh 3:16\r\n", May9);
+    MsgsTest::TTestMainForm main;
+    main.EnvLoaded = true;
+    main.DeskTopTitle = "Study";
+    QStringList saves;
+    Services::Shell.GetDeskTopPathAndFileName.Set(
+        [](const QString &name) { return KyvTypes::UDPath + "Desktops/" + name + ".Usr"; });
+    Services::Shell.EnvDeskTopSave.Set([&saves](const QString &file, const QString &) {
+        saves << file;
+        return KyvTest::WriteAll(file, "[Desktop]\r\nWindow=KJV Joh 4:1\r\n");
+    });
+    TBackupRestoreTargetDirectory form(true);
+    form.TargetDirectory()->setEditText(target_);
+    form.CmdOKClick();
+    ASSERT_TRUE(form.Succeeded()) << Shown().join(" | ").toStdString();
+    EXPECT_EQ(saves, QStringList{desktop});
+    const QString file = form.TargetDirectory()->currentText();
+    FreshFolders();
+    const TRunResult back = RestoreTarget(file);
+    ASSERT_TRUE(back.Ok) << back.Error.toStdString();
+    EXPECT_EQ(KyvTest::ReadAll(KyvTypes::UDPath + "Desktops/Study.Usr"), "[Desktop]\r\nWindow=KJV Joh 4:1\r\n");
 }
 
 // The form writes a backup (the program goes on as it was) and restores it
