@@ -97,6 +97,10 @@ TEST_F(ComputerBackupTest, NamesTheFileByDateAndKeepsAChosenBackupFile)
     };
     for (const Case &c : cases)
         EXPECT_EQ(GetBackupPathAndFilename(c.path, May9), c.expected) << c.path;
+    // A backup file the user renamed is the file, not a folder to add to.
+    const QString renamed = target_ + "before the move.kyv";
+    Put(renamed, "backup");
+    EXPECT_EQ(GetBackupPathAndFilename(renamed, May9), renamed);
 }
 
 TEST_F(ComputerBackupTest, WritesTheRecordsByteForByte)
