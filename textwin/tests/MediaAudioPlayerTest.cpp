@@ -1,7 +1,9 @@
 // The program's real sound player (QtMultimedia) on a WAV file the test
-// writes: it opens, knows its length, and plays between two positions.
-// Machines without a sound output (most build machines) skip it.
+// writes: it opens, knows its length, and plays between two positions. It
+// plays through the tests' own silent output (MediaNullOutput.h), so it runs
+// alike on machines with and without sound outputs.
 #include "textwin/media/QtMediaPlayer.h"
+#include "textwin/tests/MediaNullOutput.h"
 
 #include "testing/TestSupport.h"
 
@@ -12,9 +14,15 @@
 
 #include <gtest/gtest.h>
 
-// Asking for the sound outputs loads the sound server's client library,
-// which keeps its allocations until the process ends; they are not ours.
-extern "C" const char *__lsan_default_suppressions() { return "leak:libpulse.so\n"; }
+// Leaks of libraries the media back end loads, not ours:
+// - the sound server's client library keeps its allocations until the
+//   process ends (a machine where the media tests reach a sound server);
+// - a text the C library's vasprintf made for a library whose stack the
+//   leak check cannot follow: libc is built without frame pointers, so the
+//   stack of such a block ends in an unnamed frame ("<unknown module>").
+//   Our code calls no vasprintf (Qt formats with its own routines); the
+//   check's version matches no suppression on the unnamed frame itself.
+extern "C" const char *__lsan_default_suppressions() { return "leak:libpulse.so\nleak:__vasprintf_internal\n"; }
 
 namespace MediaAudioPlayerTestUnit {
 
@@ -53,9 +61,8 @@ QByteArray ToneWav(int ms, int rate = 8000)
 
 TEST(MediaAudioPlayer, AGeneratedWavPlaysBetweenTwoPositions)
 {
-    if (QMediaDevices::audioOutputs().isEmpty())
-        GTEST_SKIP() << "no sound output on this machine (QMediaDevices lists none): a real play cannot be heard "
-                        "or timed here; the fake player covers the logic";
+    ASSERT_TRUE(MediaTestOutput::UseNullAudioOutput());
+    EXPECT_TRUE(QMediaDevices::audioOutputs().isEmpty()) << "the machine's own outputs are not offered";
     const QString path = KyvTest::ScratchDir("media-player") + "/tone.wav";
     ASSERT_TRUE(KyvTest::WriteAll(path, ToneWav(2000)));
     TMediaAudioPlayer player;

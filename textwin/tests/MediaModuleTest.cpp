@@ -4,13 +4,13 @@
 // naming the module and the reason, and no video screen.
 #include "textwin/AudioPlayer.h"
 #include "textwin/media/MediaModule.h"
+#include "textwin/tests/MediaNullOutput.h"
 #include "textwin/ui/MediaAudioPlayer.h"
 
 #include "testing/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QMediaDevices>
 #include <QWidget>
 #include <QtEndian>
 
@@ -50,6 +50,7 @@ QByteArray SilentWav(int ms)
 
 TEST(MediaModule, TheModuleBesideTheProgramMakesTheRealPlayerAndVideoScreen)
 {
+    ASSERT_TRUE(MediaTestOutput::UseNullAudioOutput());
     TMediaModule &module = MediaAudioPlayer::ProgramModule();
     EXPECT_EQ(module.FilePath(), QDir(QCoreApplication::applicationDirPath()).absoluteFilePath("libkyvmedia.so"));
     ASSERT_TRUE(module.Load()) << module.ErrorText().toStdString();
@@ -78,17 +79,15 @@ TEST(MediaModule, TheModuleBesideTheProgramMakesTheRealPlayerAndVideoScreen)
 
 TEST(MediaModule, TheModulesPlayerOpensAndPlaysAGeneratedWav)
 {
+    // It plays through the tests' own silent output, whatever the machine has.
+    ASSERT_TRUE(MediaTestOutput::UseNullAudioOutput());
     MediaAudioPlayer::Install();
     std::unique_ptr<TAudioPlayer> player = AudioPlayer::CreatePlayer();
     AudioPlayer::ResetPlayer();
     const QString wav = KyvTest::ScratchDir("media-module") + "/quiet.wav";
     ASSERT_TRUE(KyvTest::WriteAll(wav, SilentWav(1500)));
-    // Loading and the length need no sound output.
     ASSERT_TRUE(player->Open(wav)) << player->ErrorText().toStdString();
     EXPECT_NEAR(double(player->Length()), 1500.0, 100.0);
-    if (QMediaDevices::audioOutputs().isEmpty())
-        GTEST_SKIP() << "no sound output on this machine (QMediaDevices lists none): the module's player opened "
-                        "the file but cannot play it here";
     EXPECT_TRUE(player->Play(0, 300)) << player->ErrorText().toStdString();
     EXPECT_GE(player->Position(), 200);
     player->Close();
