@@ -53,14 +53,24 @@ int &WithheldDepth()
 }
 
 // The log line of a report: its text, or only its size while reports are
-// withheld.
+// withheld. The line of a withheld report is the program's own: it carries
+// the one time stamp every log line has, not a second one.
 void LogReport(const QString &kind, const QString &text)
 {
     if (IOLib::ReportsWithheld())
-        WinSys::StartupLogWithTime(kind + QStringLiteral(" of ") + QString::number(text.size()) +
-                                   QStringLiteral(" characters during a request (its text is not logged)"));
+        WinSys::StartupLog(kind + QStringLiteral(" of ") + QString::number(text.size()) +
+                           QStringLiteral(" characters during a request (its text is not logged)"));
     else
         WinSys::StartupLogWithTime(text);
+}
+
+// The text of a report's box, ending in the line that asks the user to
+// paste it into a report: outside a request the text is on the clipboard
+// as that line says; while a request of another program runs it is not
+// (the request's words stay out of the clipboard).
+QString BoxText(const QString &text)
+{
+    return IOLib::ReportsWithheld() ? Services::Msgs.ReportMessage(text) : Services::Msgs.CopyMessageToClipboard(text);
 }
 
 } // namespace
@@ -73,7 +83,7 @@ void Signal(const QString &Text)
 {
     const QString message = Text + QStringLiteral(" StartupLog: <") + WinSys::GetStartupLogPath() + QLatin1Char('>');
     LogReport(QStringLiteral("IOLib.Signal: a failure"), Text);
-    throw SystemError(Services::Msgs.ReportMessage(message));
+    throw SystemError(BoxText(message));
 }
 
 void SignalContinue(const QString &Text, Platform::TDialogType DlgType)
@@ -87,7 +97,7 @@ void SignalContinue(const QString &Text, Platform::TDialogType DlgType)
     request.Kind = Platform::TDialogKind::MessageDialog;
     request.Type = DlgType;
     request.Caption = QStringLiteral("Error");
-    request.Text = Services::Msgs.ReportMessage(Text);
+    request.Text = BoxText(Text);
     request.Buttons = Platform::dbOK;
     Platform::Dialogs().Show(request);
     WinSys::ErrorDialogActive = false;

@@ -168,20 +168,38 @@ TEST_F(StartupLogTest, SignalContinueShowsErrorBoxAndReturns)
     EXPECT_EQ(Lines().size(), 1) << "Info is not logged";
 }
 
-// The clipboard is the user's: a warning or a failure never writes it, with
+// A warning or a failure outside a request is on the clipboard, as its box
+// says ("Paste this into your report"); during a request of another program
+// the clipboard is left alone and the box still shows the whole text. With
 // the program's own message service installed.
-TEST_F(StartupLogTest, ReportsLeaveTheClipboardAlone)
+TEST_F(StartupLogTest, ReportsReachTheClipboardOnlyOutsideARequest)
 {
     WinSys::SetStartupLogPath(folder);
     Platform::TScopedScriptedDialogs dialogs;
     Msgs::InstallServiceHooks();
     QStringList clipboard;
     Services::TextWindows.ClipAppend.Set([&](const QString &text, bool) { clipboard.append(text); });
-    IOLib::SignalContinueWarning("careful");
-    EXPECT_THROW(IOLib::Signal("broken"), SystemError);
+    {
+        const IOLib::TWithheldReports withheld;
+        IOLib::SignalContinueWarning("careful <private>");
+        EXPECT_THROW(IOLib::Signal("broken <private>"), SystemError);
+    }
     EXPECT_TRUE(clipboard.isEmpty()) << clipboard.join('|').toStdString();
     ASSERT_EQ(dialogs->Shown().size(), 1);
-    EXPECT_TRUE(dialogs->Shown()[0].Text.startsWith("careful\r\n <")) << dialogs->Shown()[0].Text.toStdString();
+    EXPECT_TRUE(dialogs->Shown()[0].Text.startsWith("careful <private>\r\n <")) << dialogs->Shown()[0].Text.toStdString();
+
+    IOLib::SignalContinueWarning("careful");
+    try {
+        IOLib::Signal("broken");
+        ADD_FAILURE() << "Signal returned";
+    } catch (const SystemError &error) {
+        EXPECT_TRUE(error.Message().startsWith("broken StartupLog: <")) << error.Message().toStdString();
+    }
+    ASSERT_EQ(clipboard.size(), 2);
+    EXPECT_EQ(clipboard[0], "careful");
+    EXPECT_TRUE(clipboard[1].startsWith("broken StartupLog: <")) << clipboard[1].toStdString();
+    ASSERT_EQ(dialogs->Shown().size(), 2);
+    EXPECT_TRUE(dialogs->Shown()[1].Text.startsWith("careful\r\n <")) << dialogs->Shown()[1].Text.toStdString();
     Services::TextWindows.ClipAppend.Reset();
     Services::Msgs.InitializationMsgs.Reset();
     Services::Msgs.EndMessages.Reset();
@@ -205,7 +223,10 @@ TEST_F(StartupLogTest, WithheldReportsAreLoggedWithoutTheirText)
     const QString log = Lines().join('\n');
     EXPECT_FALSE(log.contains("private")) << log.toStdString();
     EXPECT_TRUE(log.contains("a warning of 24 characters during a request")) << log.toStdString();
-    EXPECT_EQ(Lines().size(), 2);
+    ASSERT_EQ(Lines().size(), 2);
+    // The line carries the one time stamp of every log line, not a second.
+    for (const QString &line : Lines())
+        EXPECT_EQ(line.count(QRegularExpression("\\d{4}/\\d\\d/\\d\\d \\d\\d:\\d\\d:\\d\\d")), 1) << line.toStdString();
     IOLib::SignalContinueWarning("afterwards");
     EXPECT_TRUE(Lines().last().endsWith("  afterwards"));
 }
