@@ -6,6 +6,7 @@
 #include "core/MsgIds.h"
 #include "core/Msgs.h"
 #include "core/NeighbourServices.h"
+#include "core/SafeSave.h"
 #include "core/WinSys.h"
 #include "core/WinSysFiles.h"
 #include "core/WinSysLog.h"
@@ -17,7 +18,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMimeDatabase>
+#include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QUrl>
 
 #include <limits>
@@ -105,6 +108,62 @@ QString LocalPath(const QString &link)
     return Services::TextWindowQueries.FixHyperlinkPath(link).replace(QLatin1Char('\\'), QLatin1Char('/'));
 }
 
+// Only a plain file or a folder is opened: a pipe, a socket or a device
+// would hang or feed whatever program the desktop gives it.
+bool IsFileOrFolder(const QString &canonical)
+{
+    const QFileInfo info(canonical);
+    return info.isFile() || info.isDir();
+}
+
+bool IsPage(const QString &path)
+{
+    const QString extension = QFileInfo(path).suffix().toLower();
+    return extension == QLatin1String("htm") || extension == QLatin1String("html");
+}
+
+// The largest page copied for the browser.
+constexpr qint64 MostPageBytes = 64 * 1024 * 1024;
+
+// A web page from a module or note set is shown by the browser from a copy
+// that runs no scripts: a content policy before the page's own text turns
+// off scripts, frames, plug-ins, forms and every address outside the
+// machine; a base address keeps its pictures and style sheets beside it.
+// The copies live in a private folder of this run. Empty (Why set) when
+// no copy could be made.
+QString ScriptFreeCopy(const QString &page, QString &why)
+{
+    static QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/kyv-pages-XXXXXX"));
+    QFile file(page);
+    if (!folder.isValid() || file.size() > MostPageBytes || !file.open(QIODevice::ReadOnly)) {
+        why = QStringLiteral("the page cannot be read or is larger than ") + QString::number(MostPageBytes >> 20) +
+              QStringLiteral(" MB");
+        return QString();
+    }
+    const QByteArray text = file.readAll();
+    if (text.startsWith("\xFF\xFE") || text.startsWith("\xFE\xFF")) {
+        why = QStringLiteral("a page in UTF-16 is not opened from a link");
+        return QString();
+    }
+    // After a byte order mark and a document type, which must come first.
+    static const QRegularExpression lead(QStringLiteral("^(\\xEF\\xBB\\xBF)?\\s*(<!doctype[^>]*>)?"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QString head = QString::fromLatin1(text.left(4096));
+    const qsizetype at = lead.match(head).capturedEnd();
+    const QByteArray base = QUrl::fromLocalFile(QFileInfo(page).absolutePath() + QLatin1Char('/')).toEncoded();
+    const QByteArray guard =
+        "<base href=\"" + QString::fromLatin1(base).toHtmlEscaped().toLatin1() +
+        "\"><meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; script-src 'none'; "
+        "object-src 'none'; frame-src 'none'; form-action 'none'; img-src file: data:; media-src file: data:; "
+        "style-src file: 'unsafe-inline'; font-src file: data:\">";
+    const QString copy = folder.path() + QLatin1Char('/') + QFileInfo(page).fileName();
+    if (!SafeSave::ReplaceFile(copy, text.left(at) + guard + text.mid(at))) {
+        why = QStringLiteral("its copy without scripts cannot be written");
+        return QString();
+    }
+    return copy;
+}
+
 bool Open(const TLinkTarget &link)
 {
     switch (link.Kind) {
@@ -114,6 +173,15 @@ bool Open(const TLinkTarget &link)
         Services::TextWindowQueries.MultiMediaFormInit(link.Target, QFileInfo(link.Target).fileName());
         return true;
     case TLinkKind::Document:
+        if (IsPage(link.Target) && QFileInfo(link.Target).isFile()) {
+            QString why;
+            const QString copy = ScriptFreeCopy(link.Target, why);
+            if (copy.isEmpty()) {
+                ReportRefusal(Refuse(link.Target, why));
+                return false;
+            }
+            return WinSys::SysShellExecute(copy);
+        }
         return WinSys::SysShellExecute(link.Target);
     case TLinkKind::Missing:
         WinSys::StartupLog(QStringLiteral("Common.LinkToDocument Not found <") + link.Target + QLatin1Char('>'));
@@ -192,6 +260,9 @@ TLinkTarget ResolveLink(const QString &Link, const QString &SourceFolder)
     if (!info.exists())
         return {TLinkKind::Missing, path, QString()};
     const QString canonical = info.canonicalFilePath();
+    if (!IsFileOrFolder(canonical))
+        return Refuse(path, QStringLiteral("only files and folders are opened from a link (not a pipe, socket or "
+                                           "device)"));
     if (IsProgramFile(QFileInfo(canonical)))
         return Refuse(path, QStringLiteral("programs, scripts and launchers are never started from a link"));
 
@@ -228,6 +299,8 @@ bool LinkToWindowsExplorer(const QString &Target)
     const QFileInfo info(path);
     if (!info.exists())
         return Open({TLinkKind::Missing, path, QString()});
+    if (!IsFileOrFolder(info.canonicalFilePath()))
+        return Open(Refuse(path, QStringLiteral("only files and folders are opened (not a pipe, socket or device)")));
     if (IsProgramFile(QFileInfo(info.canonicalFilePath())))
         return Open(Refuse(path, QStringLiteral("programs, scripts and launchers are never started from a link")));
     return Open({TLinkKind::Document, info.absoluteFilePath(), QString()});

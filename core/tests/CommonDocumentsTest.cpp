@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <limits>
 
 namespace {
@@ -82,8 +84,9 @@ TEST_F(LinkFixture, OnlyDocumentsInsideTheModuleFolderOpen)
     const QString module = dir + "/Module";
     const QString outside = Make("Elsewhere/secret.pdf");
     Make("Module/a.pdf");
-    Make("Module/sub/c.html", "<html></html>");
+    Make("Module/sub/c.html", "<!DOCTYPE html><html><body onload=\"steal()\"><script>steal()</script></body></html>");
     Make("Module/notes.txt", "plain words\n");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(module + "/pipe.pdf").constData(), 0600), 0);
     Make("Module/run.sh", "#!/bin/sh\ntouch hit\n");
     const QString tool = Make("Module/tool", "#!/bin/sh\ntouch hit\n");
     QFile::setPermissions(tool, QFile::permissions(tool) | QFileDevice::ExeOwner);
@@ -95,16 +98,17 @@ TEST_F(LinkFixture, OnlyDocumentsInsideTheModuleFolderOpen)
     QFile::link(outside, module + "/escape.pdf");
     QDir().mkpath(module + "/folder");
 
-    enum Outcome { Opened, Played, Refused, Ignored };
+    enum Outcome { Opened, Played, Refused, Ignored, Page };
     const struct {
         QString link;
         Outcome outcome;
         QString target;
     } table[] = {
         {"a.pdf", Opened, module + "/a.pdf"},
-        {module + "/sub/c.html", Opened, module + "/sub/c.html"},
-        {"sub \\c.html", Opened, module + "/sub/c.html"},
-        {"sub\\c.html", Opened, module + "/sub/c.html"},
+        {module + "/sub/c.html", Page, module + "/sub/c.html"},
+        {"sub \\c.html", Page, module + "/sub/c.html"},
+        {"sub\\c.html", Page, module + "/sub/c.html"},
+        {"pipe.pdf", Refused, "pipe.pdf"},
         {"notes.txt", Opened, module + "/notes.txt"},
         {"folder", Opened, module + "/folder"},
         {"https://example.org/x", Opened, "https://example.org/x"},
@@ -130,8 +134,23 @@ TEST_F(LinkFixture, OnlyDocumentsInsideTheModuleFolderOpen)
         const int before = Refusals();
         const bool opened = Common::LinkToDocument(row.link, module);
         const std::string where = row.link.toStdString();
-        EXPECT_EQ(opened, row.outcome == Opened || row.outcome == Played) << where;
-        EXPECT_EQ(launches.size(), row.outcome == Opened ? 1 : 0) << where;
+        EXPECT_EQ(opened, row.outcome == Opened || row.outcome == Played || row.outcome == Page) << where;
+        EXPECT_EQ(launches.size(), row.outcome == Opened || row.outcome == Page ? 1 : 0) << where;
+        // A page opens from a copy whose content policy lets no script run,
+        // its pictures found beside the page itself.
+        if (row.outcome == Page && !launches.isEmpty()) {
+            ASSERT_EQ(launches[0].size(), 2) << where;
+            const QString copy = launches[0][1];
+            EXPECT_NE(copy, row.target) << where;
+            EXPECT_FALSE(copy.startsWith(module)) << where;
+            const QByteArray original = KyvTest::ReadAll(row.target);
+            const QByteArray shown = KyvTest::ReadAll(copy);
+            EXPECT_TRUE(shown.startsWith("<!DOCTYPE html><base href=\"file://" + QFile::encodeName(module) +
+                                         "/sub/\"><meta http-equiv=\"Content-Security-Policy\" content=\"default-src "
+                                         "'none'; script-src 'none';"))
+                << shown.toStdString();
+            EXPECT_TRUE(shown.endsWith(original.mid(15))) << shown.toStdString();
+        }
         EXPECT_EQ(media.size(), row.outcome == Played ? 1 : 0) << where;
         EXPECT_EQ(Refusals() - before, row.outcome == Refused ? 1 : 0) << where;
         if (row.outcome == Opened && !launches.isEmpty())
