@@ -1,9 +1,11 @@
 #include "shell/requests/PeerOwner.h"
 
-#include <QFile>
-#include <QList>
-
-#include <arpa/inet.h>
+#include <linux/inet_diag.h>
+#include <linux/netlink.h>
+#include <linux/sock_diag.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -12,75 +14,100 @@ namespace CSvrPeers {
 
 namespace {
 
-// One "address:port" field of /proc/net/tcp or tcp6. The kernel prints each
-// 32-bit word of the address as the number the host reads from network
-// order, and the port as a plain number.
-bool ParseEndpoint(const QByteArray &field, QHostAddress &address, quint16 &port)
+// The system's socket diagnostics are asked about one connection by its
+// four addresses: the kernel looks it up in its hash of connections and
+// answers with that one row, however many connections the machine has.
+struct TRequest {
+    nlmsghdr Header;
+    inet_diag_req_v2 Query;
+};
+
+// The address as the query holds it (network order, four 32-bit words);
+// an IPv4 address mapped into IPv6 is asked for as IPv4, as the client's
+// own socket is one.
+bool PutAddress(const QHostAddress &address, int &family, __be32 (&words)[4])
 {
-    const int colon = field.indexOf(':');
-    if (colon < 0)
-        return false;
-    const QByteArray hex = field.left(colon);
-    bool ok = false;
-    port = quint16(field.mid(colon + 1).toUInt(&ok, 16));
-    if (!ok || (hex.size() != 8 && hex.size() != 32))
-        return false;
-    unsigned char bytes[16] = {};
-    for (int word = 0; word < hex.size() / 8; ++word) {
-        const uint32_t value = hex.mid(word * 8, 8).toUInt(&ok, 16);
-        if (!ok)
+    bool mapped = false;
+    const quint32 v4 = address.toIPv4Address(&mapped);
+    if (mapped || address.protocol() == QAbstractSocket::IPv4Protocol) {
+        if (family == AF_INET6)
             return false;
-        std::memcpy(bytes + word * 4, &value, 4);
+        family = AF_INET;
+        words[0] = htonl(v4);
+        return true;
     }
-    if (hex.size() == 8) {
-        uint32_t networkOrder = 0;
-        std::memcpy(&networkOrder, bytes, 4);
-        address.setAddress(ntohl(networkOrder));
-    } else {
-        address.setAddress(bytes);
-    }
+    if (address.protocol() != QAbstractSocket::IPv6Protocol || family == AF_INET)
+        return false;
+    family = AF_INET6;
+    const Q_IPV6ADDR bytes = address.toIPv6Address();
+    std::memcpy(words, bytes.c, 16);
     return true;
 }
 
-bool SameAddress(const QHostAddress &a, const QHostAddress &b)
-{
-    return a.isEqual(b, QHostAddress::TolerantConversion);
-}
-
-std::optional<unsigned> FindOwner(const QString &table, const QHostAddress &peer, quint16 peerPort,
-                                  const QHostAddress &local, quint16 localPort)
-{
-    QFile file(table);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    // The table is made as it is read; readAll of a proc file stops early.
-    const QList<QByteArray> lines = file.readAll().split('\n');
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        const QList<QByteArray> fields = lines[i].simplified().split(' ');
-        if (fields.size() < 8)
-            continue;
-        QHostAddress from, to;
-        quint16 fromPort = 0, toPort = 0;
-        if (!ParseEndpoint(fields[1], from, fromPort) || !ParseEndpoint(fields[2], to, toPort))
-            continue;
-        if (fromPort != peerPort || toPort != localPort || !SameAddress(from, peer) || !SameAddress(to, local))
-            continue;
-        bool ok = false;
-        const unsigned uid = fields[7].toUInt(&ok);
-        if (ok)
-            return uid;
+// Closes the descriptor when the lookup ends, however it ends.
+struct TDescriptor {
+    int Fd;
+    ~TDescriptor()
+    {
+        if (Fd >= 0)
+            ::close(Fd);
     }
-    return std::nullopt;
-}
+};
 
 } // namespace
 
 std::optional<unsigned> TcpClientOwner(const QHostAddress &Peer, quint16 PeerPort, const QHostAddress &Local,
                                        quint16 LocalPort)
 {
-    for (const char *table : {"/proc/net/tcp", "/proc/net/tcp6"})
-        if (const auto owner = FindOwner(QString::fromLatin1(table), Peer, PeerPort, Local, LocalPort))
-            return owner;
+    TRequest request {};
+    int family = 0;
+    // The client's socket: its own end is Peer, its far end Local.
+    if (!PutAddress(Peer, family, request.Query.id.idiag_src) || !PutAddress(Local, family, request.Query.id.idiag_dst))
+        return std::nullopt;
+    request.Header.nlmsg_len = sizeof request;
+    request.Header.nlmsg_type = SOCK_DIAG_BY_FAMILY;
+    request.Header.nlmsg_flags = NLM_F_REQUEST;
+    request.Header.nlmsg_seq = 1;
+    request.Query.sdiag_family = quint8(family);
+    request.Query.sdiag_protocol = IPPROTO_TCP;
+    request.Query.idiag_states = ~0u;
+    request.Query.id.idiag_sport = htons(PeerPort);
+    request.Query.id.idiag_dport = htons(LocalPort);
+    request.Query.id.idiag_cookie[0] = INET_DIAG_NOCOOKIE;
+    request.Query.id.idiag_cookie[1] = INET_DIAG_NOCOOKIE;
+
+    const TDescriptor socket {::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG)};
+    if (socket.Fd < 0)
+        return std::nullopt;
+    // The kernel answers at once; the limit only keeps a lookup from
+    // waiting for ever on a system that never does.
+    const timeval limit {1, 0};
+    ::setsockopt(socket.Fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    sockaddr_nl kernel {};
+    kernel.nl_family = AF_NETLINK;
+    if (::sendto(socket.Fd, &request, sizeof request, 0, reinterpret_cast<sockaddr *>(&kernel), sizeof kernel) !=
+        ssize_t(sizeof request))
+        return std::nullopt;
+    alignas(nlmsghdr) char answer[8192];
+    const ssize_t got = ::recv(socket.Fd, answer, sizeof answer, 0);
+    if (got < ssize_t(sizeof(nlmsghdr)))
+        return std::nullopt;
+    int left = int(got);
+    for (auto *message = reinterpret_cast<nlmsghdr *>(answer); NLMSG_OK(message, left);
+         message = NLMSG_NEXT(message, left)) {
+        if (message->nlmsg_type != SOCK_DIAG_BY_FAMILY)
+            return std::nullopt; // an error (no such connection) or the end
+        if (message->nlmsg_len < NLMSG_LENGTH(sizeof(inet_diag_msg)))
+            return std::nullopt;
+        const auto *row = static_cast<const inet_diag_msg *>(NLMSG_DATA(message));
+        // The row is the one asked for, or it is not believed.
+        if (row->id.idiag_sport != request.Query.id.idiag_sport ||
+            row->id.idiag_dport != request.Query.id.idiag_dport ||
+            std::memcmp(row->id.idiag_src, request.Query.id.idiag_src, family == AF_INET ? 4 : 16) != 0 ||
+            std::memcmp(row->id.idiag_dst, request.Query.id.idiag_dst, family == AF_INET ? 4 : 16) != 0)
+            return std::nullopt;
+        return unsigned(row->idiag_uid);
+    }
     return std::nullopt;
 }
 

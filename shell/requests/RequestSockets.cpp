@@ -3,6 +3,7 @@
 #include "shell/CSvr.h"
 #include "shell/CSvrPeers.h"
 #include "shell/requests/PeerOwner.h"
+#include "shell/requests/RequestFraming.h"
 
 #include <QHostAddress>
 #include <QLocalServer>
@@ -10,16 +11,27 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <algorithm>
+
 namespace RequestServerModule {
 
 namespace {
 
 using CSvr::MaxRequestBytes;
 using CSvr::MaxUnsentBytes;
-
-constexpr qint64 QuickRequestBytes = 4096;
-constexpr int SettleMs = 10;
-constexpr int MostSettleMs = 200;
+using RequestFraming::TRead;
+using RequestFraming::TServe;
+// Clients of unknown owner: a burst of UnknownBurst, then UnknownPerSecond;
+// past that a new one is refused at once (it would only wait for its
+// secret's time and hold a place meanwhile).
+constexpr double UnknownBurst = 20;
+constexpr double UnknownPerSecond = 10;
+// Lines about refused clients: the first RefusalLines of RefusalWindowMs as
+// they stand, then one line that counts the rest.
+constexpr int RefusalLines = 10;
+constexpr int RefusalWindowMs = 60 * 1000;
+// Connections that may wait for their owner's look-up at once (at least).
+constexpr int MostPendingOwners = 64;
 
 QString SocketErrorText(QAbstractSocket::SocketError error)
 {
@@ -95,9 +107,55 @@ TSocketServer::TSocketServer(THost &host) : host_(host)
         settled_ = false;
     });
     QObject::connect(&idleSweep_, &QTimer::timeout, &idleSweep_, [this] { SweepIdle(); });
+    refusalWindow_.setSingleShot(true);
+    QObject::connect(&refusalWindow_, &QTimer::timeout, &refusalWindow_, [this] { SummariseRefusals(); });
+    // One look-up at a time: the answers come back in the order the clients came.
+    lookups_.setMaxThreadCount(1);
 }
 
-TSocketServer::~TSocketServer() { Close(); }
+TSocketServer::~TSocketServer()
+{
+    Close();
+    lookups_.waitForDone();
+}
+
+void TSocketServer::LogRefusal(const QString &text)
+{
+    if (!refusalWindow_.isActive()) {
+        refusalsLogged_ = 0;
+        refusalsCounted_ = 0;
+        refusalWindow_.start(RefusalWindowMs);
+    }
+    if (refusalsLogged_ < RefusalLines) {
+        ++refusalsLogged_;
+        Log(text);
+    } else {
+        ++refusalsCounted_;
+    }
+}
+
+void TSocketServer::SummariseRefusals()
+{
+    if (refusalsCounted_ > 0)
+        Log(QString::number(refusalsCounted_) + QStringLiteral(" more clients were refused or closed in ") +
+            QString::number(RefusalWindowMs / 1000) + QStringLiteral(" s (not logged one by one)"));
+    refusalsLogged_ = 0;
+    refusalsCounted_ = 0;
+    refusalWindow_.stop();
+}
+
+bool TSocketServer::UnknownPeerAllowed()
+{
+    if (!unknownClock_.isValid()) {
+        unknownClock_.start();
+        unknownTokens_ = UnknownBurst;
+    }
+    unknownTokens_ = qMin(UnknownBurst, unknownTokens_ + double(unknownClock_.restart()) * UnknownPerSecond / 1000.0);
+    if (unknownTokens_ < 1)
+        return false;
+    unknownTokens_ -= 1;
+    return true;
+}
 
 void TSocketServer::Drop(TClient &client)
 {
@@ -130,46 +188,38 @@ void TSocketServer::Deliver(TClient &client, const QByteArray &bytes)
     }
 }
 
-// A first line that is the secret line is taken off the request of any
-// client (the user's own programs may send it as the others must), so that
-// no reply ever quotes it; what follows it is the request. A client whose
-// owner is not known must send it. False when the client is to be refused.
+// The secret line (RequestFraming::TakeSecret). False when the client is to
+// be refused.
 bool TSocketServer::TakeSecret(TClient &client, QByteArray &text)
 {
-    const qsizetype end = text.indexOf('\n');
-    QByteArray line = end < 0 ? text : text.left(end);
-    if (line.endsWith('\r'))
-        line.chop(1);
-    if (!secret_.isEmpty() && line.startsWith(CSvrPeers::SecretWord) &&
-        line.mid(CSvrPeers::SecretWord.size()) == secret_) {
-        client.Trusted = true;
-        text = end < 0 ? QByteArray() : text.mid(end + 1);
-    }
-    return client.Trusted;
+    return RequestFraming::TakeSecret(secret_, text, client.Trusted);
 }
 
 void TSocketServer::ServeOne(const TClientPtr &client)
 {
     QIODevice *device = client->Device;
-    if (!device || !IsConnected(device) || device->bytesAvailable() <= 0)
+    // A client that left after sending its request (before it was let in)
+    // is still answered as far as it can be: its request runs.
+    if (!device)
         return;
-    if (device->bytesToWrite() > MaxUnsentBytes) {
+    switch (RequestFraming::ServeAction(device->bytesAvailable(), device->bytesToWrite(), settled_)) {
+    case TServe::Nothing:
+        return;
+    case TServe::Hold:
         client->Held = true; // served again once it has read (Written)
         return;
-    }
-    if (device->bytesAvailable() > MaxRequestBytes) {
-        ClientRead(client); // refused whole
+    case TServe::Refuse: // refused whole
+    case TServe::Wait:   // a long request waits until it is whole
+        ClientRead(client);
         return;
-    }
-    if (device->bytesAvailable() >= QuickRequestBytes && !settled_) {
-        ClientRead(client); // a long request waits until it is whole
-        return;
+    case TServe::Serve:
+        break;
     }
     QByteArray text = device->read(MaxRequestBytes);
     client->Idle.restart();
     if (!TakeSecret(*client, text)) {
-        Log(QStringLiteral("a client from ") + client->Peer +
-            QStringLiteral(" is refused: it is not the user's and sent no valid secret"));
+        LogRefusal(QStringLiteral("a client from ") + client->Peer +
+                   QStringLiteral(" is refused: it is not the user's and sent no valid secret"));
         Drop(*client);
         Forget(client);
         return;
@@ -226,21 +276,23 @@ void TSocketServer::ClientRead(const TClientPtr &client)
     if (!device)
         return;
     const qint64 waiting = device->bytesAvailable();
-    if (waiting > MaxRequestBytes) {
-        Log(QStringLiteral("a request longer than ") + QString::number(MaxRequestBytes) +
-            QStringLiteral(" bytes from ") + client->Peer + QStringLiteral("; the connection is closed"));
+    const TRead action = RequestFraming::ReadAction(waiting, settle_.isActive());
+    if (action == TRead::Refuse) {
+        LogRefusal(QStringLiteral("a request longer than ") + QString::number(MaxRequestBytes) +
+                   QStringLiteral(" bytes from ") + client->Peer + QStringLiteral("; the connection is closed"));
         Drop(*client);
         Forget(client);
         return;
     }
-    if (waiting < QuickRequestBytes && !settle_.isActive()) {
+    if (action == TRead::ServeNow) {
         ServeWaiting();
         return;
     }
     if (!firstWaiting_.isValid())
         firstWaiting_.start();
-    if (firstWaiting_.elapsed() < MostSettleMs)
-        settle_.start(SettleMs);
+    const int delay = RequestFraming::SettleDelay(firstWaiting_.elapsed());
+    if (delay >= 0)
+        settle_.start(delay);
     else if (!settle_.isActive())
         settle_.start(0);
 }
@@ -262,8 +314,8 @@ void TSocketServer::AwaitSecret(const TClientPtr &client)
         const auto c = weak.lock();
         if (!c || c->Trusted || c == serving_)
             return;
-        Log(QStringLiteral("a client from ") + c->Peer + QStringLiteral(" is closed: it sent no secret within ") +
-            QString::number(secretTimeoutMs_) + QStringLiteral(" ms"));
+        LogRefusal(QStringLiteral("a client from ") + c->Peer + QStringLiteral(" is closed: it sent no secret within ") +
+                   QString::number(secretTimeoutMs_) + QStringLiteral(" ms"));
         Drop(*c);
         Forget(c);
     });
@@ -289,8 +341,8 @@ bool TSocketServer::Admit(QIODevice *device, const QString &peer, TKind kind)
     device->setParent(nullptr);
     const int count = CountOf(kind);
     if (count >= maxConnections_) {
-        Log(QStringLiteral("a client from ") + peer + QStringLiteral(" is refused: already ") +
-            QString::number(count) + QStringLiteral(" connections"));
+        LogRefusal(QStringLiteral("a client from ") + peer + QStringLiteral(" is refused: already ") +
+                   QString::number(count) + QStringLiteral(" connections"));
         Abort(device);
         device->deleteLater();
         return false;
@@ -328,6 +380,75 @@ void TSocketServer::Disconnected(const std::weak_ptr<TClient> &weak)
     Forget(client);
 }
 
+// A connection from this machine waits for its owner, looked up on a thread
+// of its own: however many connections the machine has, the window never
+// waits for a look-up. A look-up takes microseconds, so the places for
+// waiting connections are many (a busy machine may run the thread late):
+// clients of unknown owner are counted against their own limit once known.
+void TSocketServer::LookUpOwner(QTcpSocket *connection, const QString &peer)
+{
+    if (pending_.size() >= qMax(MostPendingOwners, 2 * maxConnections_)) {
+        LogRefusal(QStringLiteral("a client from ") + peer + QStringLiteral(" is refused: already ") +
+                   QString::number(pending_.size()) + QStringLiteral(" connections wait for their owner"));
+        Abort(connection);
+        connection->deleteLater();
+        return;
+    }
+    connection->setParent(nullptr);
+    const quint64 id = ++lastLookup_;
+    pending_.append({id, connection, peer});
+    QObject *context = serverSocket_.get();
+    lookups_.start([this, context, id, peerAddress = connection->peerAddress(), peerPort = connection->peerPort(),
+                    localAddress = connection->localAddress(), localPort = connection->localPort()] {
+        const auto owner = CSvrPeers::TcpClientOwner(peerAddress, peerPort, localAddress, localPort);
+        const bool own = owner && *owner == CSvrPeers::OwnUser();
+        // Back on the server's thread; dropped when the server has gone.
+        QMetaObject::invokeMethod(context, [this, id, own] { OwnerKnown(id, own); }, Qt::QueuedConnection);
+    });
+}
+
+void TSocketServer::OwnerKnown(quint64 id, bool own)
+{
+    const auto found = std::find_if(pending_.begin(), pending_.end(), [id](const TPendingOwner &p) { return p.Id == id; });
+    if (found == pending_.end())
+        return; // the server was closed meanwhile
+    const TPendingOwner entry = *found;
+    pending_.erase(found);
+    QTcpSocket *connection = entry.Connection;
+    if (!connection)
+        return;
+    if (connection->state() != QAbstractSocket::ConnectedState && connection->bytesAvailable() <= 0) {
+        connection->deleteLater(); // it left without a word
+        return;
+    }
+    AdmitTcp(connection, entry.Peer, own);
+}
+
+void TSocketServer::AdmitTcp(QTcpSocket *connection, const QString &peer, bool own)
+{
+    if (!own && !UnknownPeerAllowed()) {
+        LogRefusal(QStringLiteral("a client from ") + peer +
+                   QStringLiteral(" is refused: too many clients of unknown owner came lately"));
+        Abort(connection);
+        connection->deleteLater();
+        return;
+    }
+    if (!Admit(connection, peer, own ? TKind::OwnTcp : TKind::OtherTcp))
+        return;
+    const std::weak_ptr<TClient> weak = connections_.last();
+    QObject::connect(connection, &QTcpSocket::errorOccurred, connection,
+                     [this, connection](QAbstractSocket::SocketError error) {
+                         // A client that closes its end has said goodbye; that is no error.
+                         if (error != QAbstractSocket::RemoteHostClosedError)
+                             Log(SocketErrorText(error) + QStringLiteral(" ErrorCode: ") +
+                                 QString::number(int(error)) + QStringLiteral(" (") + connection->errorString() +
+                                 u')');
+                     });
+    QObject::connect(connection, &QTcpSocket::disconnected, connection, [this, weak] { Disconnected(weak); });
+    if (connection->bytesAvailable() > 0)
+        ClientRead(weak.lock());
+}
+
 void TSocketServer::AcceptTcpConnections()
 {
     while (QTcpSocket *connection = serverSocket_->nextPendingConnection()) {
@@ -335,27 +456,22 @@ void TSocketServer::AcceptTcpConnections()
         // Qt stops reading from the system once this much waits unread, so a
         // request that does not fit shows as one byte too many.
         connection->setReadBufferSize(MaxRequestBytes + 1);
-        bool own = false;
-        if (IsLoopback(connection->peerAddress())) {
-            const auto owner = CSvrPeers::TcpClientOwner(connection->peerAddress(), connection->peerPort(),
-                                                         connection->localAddress(), connection->localPort());
-            own = owner && *owner == CSvrPeers::OwnUser();
-        }
-        if (!Admit(connection, peer, own ? TKind::OwnTcp : TKind::OtherTcp))
-            continue;
-        const std::weak_ptr<TClient> weak = connections_.last();
-        QObject::connect(connection, &QTcpSocket::errorOccurred, connection,
-                         [this, connection](QAbstractSocket::SocketError error) {
-                             // A client that closes its end has said goodbye; that is no error.
-                             if (error != QAbstractSocket::RemoteHostClosedError)
-                                 Log(SocketErrorText(error) + QStringLiteral(" ErrorCode: ") +
-                                     QString::number(int(error)) + QStringLiteral(" (") + connection->errorString() +
-                                     u')');
-                         });
-        QObject::connect(connection, &QTcpSocket::disconnected, connection, [this, weak] { Disconnected(weak); });
-        if (connection->bytesAvailable() > 0)
-            ClientRead(weak.lock());
+        if (IsLoopback(connection->peerAddress()))
+            LookUpOwner(connection, peer);
+        else
+            AdmitTcp(connection, peer, false);
     }
+}
+
+void TSocketServer::AbortPending()
+{
+    const QList<TPendingOwner> pending = pending_;
+    pending_.clear();
+    for (const TPendingOwner &entry : pending)
+        if (QTcpSocket *connection = entry.Connection) {
+            connection->abort();
+            connection->deleteLater();
+        }
 }
 
 void TSocketServer::AcceptLocalConnections()
@@ -447,7 +563,9 @@ void TSocketServer::SetLimits(int maxConnections, int idleTimeoutMs, int secretT
 
 void TSocketServer::Close()
 {
+    AbortPending();
     CloseConnections();
+    SummariseRefusals();
     settle_.stop();
     idleSweep_.stop();
     if (localServer_->isListening())
@@ -469,6 +587,8 @@ int TSocketServer::ConnectionCount() const
     int count = 0;
     for (const TClientPtr &client : connections_)
         count += client->Device ? 1 : 0;
+    for (const TPendingOwner &entry : pending_)
+        count += entry.Connection ? 1 : 0;
     return count;
 }
 

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QList>
 #include <QPointer>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <memory>
@@ -14,6 +15,7 @@
 class QIODevice;
 class QLocalServer;
 class QTcpServer;
+class QTcpSocket;
 
 namespace RequestServerModule {
 
@@ -49,7 +51,28 @@ private:
     };
     using TClientPtr = std::shared_ptr<TClient>;
 
+    // A TCP connection from this machine whose owner is being looked up:
+    // it is neither read nor counted among the clients until the answer
+    // comes back from the look-up thread.
+    struct TPendingOwner {
+        quint64 Id = 0;
+        QPointer<QTcpSocket> Connection;
+        QString Peer;
+    };
+
     void Log(const QString &text) { host_.Log(text); }
+    // A line about a refused or closed client: the first few of a while are
+    // written as they stand, the rest counted and summed up in one line, so
+    // that a client connecting in a loop cannot fill the user's log.
+    void LogRefusal(const QString &text);
+    void SummariseRefusals();
+    // Whether one more client of unknown owner may be let in now: a client
+    // connecting in a loop is refused past a rate, at once.
+    bool UnknownPeerAllowed();
+    void LookUpOwner(QTcpSocket *connection, const QString &peer);
+    void OwnerKnown(quint64 id, bool own);
+    void AdmitTcp(QTcpSocket *connection, const QString &peer, bool own);
+    void AbortPending();
     void Drop(TClient &client);
     void Forget(const TClientPtr &client);
     void Deliver(TClient &client, const QByteArray &bytes);
@@ -83,9 +106,22 @@ private:
     QElapsedTimer firstWaiting_;
     bool settled_ = false; // the quiet moment has passed: long requests are served too
     QTimer idleSweep_;
+    // The look-ups of owners, one at a time and in the order the clients came.
+    QList<TPendingOwner> pending_;
+    quint64 lastLookup_ = 0;
+    // Clients of unknown owner let in lately: a bucket of UnknownBurst that
+    // fills again at UnknownPerSecond.
+    double unknownTokens_ = 0;
+    QElapsedTimer unknownClock_;
+    // Refusal lines written, and refusals only counted, in the current while.
+    int refusalsLogged_ = 0;
+    int refusalsCounted_ = 0;
+    QTimer refusalWindow_;
     // The connection whose request runs now: closing the server meanwhile
     // (the request ended the program) lets its reply go out first.
     TClientPtr serving_;
+    // Last of the members: destroyed (and waited for) first.
+    QThreadPool lookups_;
 };
 
 } // namespace RequestServerModule

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
+#include <QNetworkInterface>
 #include <QDir>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -597,6 +598,60 @@ TEST_F(CSvrTest, SilentStrangersCannotKeepTheOwnerOut)
     int status = -1;
     PumpUntil([&] { return ::waitpid(child, &status, WNOHANG) == child; });
     EXPECT_EQ(Ask(own, "GetPassage"), "Reply: Ge 1:1");
+}
+
+} // namespace CSvrTestUnit
+
+namespace CSvrTestUnit {
+
+// An address of this machine other than loopback, or none.
+QString OtherLocalAddress()
+{
+    for (const QHostAddress &address : QNetworkInterface::allAddresses())
+        if (address.protocol() == QAbstractSocket::IPv4Protocol && !address.isLoopback())
+            return address.toString();
+    return QString();
+}
+
+// Clients of unknown owner (here: through another address of this machine,
+// the network allowed) are let in at a rate: past it a new one is refused at
+// once, and the log keeps a few lines and counts the rest. The user's own
+// programs are still served meanwhile.
+TEST_F(CSvrTest, UnknownClientsPastTheRateAreRefusedAndTheLogSumsThemUp)
+{
+    const QString address = OtherLocalAddress();
+    if (address.isEmpty())
+        GTEST_SKIP() << "this machine has no address but loopback";
+    allowNetwork = "1";
+    CSvr::SetLimits({100, 60000, 60000});
+    ASSERT_TRUE(CSvr::OpenServerTransportLayer());
+    constexpr int Clients = 60;
+    for (int i = 0; i < Clients; ++i)
+        Connect(address);
+    // Every connection was taken (refused ones are closed by the server).
+    ASSERT_TRUE(PumpUntil([&] {
+        int closed = 0;
+        for (auto &client : clients)
+            closed += Connected(*client) ? 0 : 1;
+        return CSvr::ConnectionCount() + closed == Clients && closed > 0;
+    }));
+    const int admitted = CSvr::ConnectionCount();
+    EXPECT_GE(admitted, 20);
+    EXPECT_LT(admitted, Clients);
+    const QString log = install->Log();
+    const int lines = int(log.count("too many clients of unknown owner came lately"));
+    EXPECT_GE(lines, 1) << log.toStdString();
+    EXPECT_LE(lines, 10) << "refusals are not logged one by one past a few\n" << log.toStdString();
+
+    QTcpSocket &own = Connect();
+    EXPECT_EQ(Ask(own, "OpenServer"), "Reply: 4.00");
+
+    // Closing the server writes the count of the refusals not logged.
+    CSvr::CloseSocketServer();
+    const QString closed = install->Log();
+    if (Clients - admitted > 10)
+        EXPECT_TRUE(closed.contains(QString::number(Clients - admitted - lines) + " more clients were refused or closed"))
+            << closed.toStdString();
 }
 
 } // namespace CSvrTestUnit
