@@ -665,6 +665,16 @@ bool IsNotSearch(const QString &text)
 
 bool IsNegativeSearch(const QString &text) { return IsNotSearch(text); }
 
+int QueryTermCount(const QString &text)
+{
+    QString error;
+    int count = 0;
+    for (const QString &token : SplitQuery(text, error))
+        if (!OperatorCharacters().contains(token[0]) && token != JoinToken() && token != QString(Ellipsis))
+            ++count;
+    return count;
+}
+
 int SearchWd(TNoteType noteType, TNotePtr notePtr, TDataBaseOptions options, const QString &text, TVerseListArray &list)
 {
     DLLCalls::SetMdsPtr(noteType, notePtr, options, 23);

@@ -38,6 +38,10 @@ int DoSearch(const QString &text, TVerseListArray &list, bool phrase);
 int DoSearchNot(const QString &text, TVerseListArray &list, bool phrase);
 bool IsNotSearch(const QString &text);
 bool IsNegativeSearch(const QString &text);
+// The number of terms (words, wildcard words, numbers) a search of Text
+// looks up, its words split by the engine's own rules; operators and gaps
+// are not counted. 0 when the query cannot be read.
+int QueryTermCount(const QString &text);
 
 // Why the last search failed when the cause is damage the user must hear of
 // (a damaged occurrence list of a word or a Strong's number); empty otherwise.

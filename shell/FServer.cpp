@@ -218,7 +218,9 @@ QString OversizedQuery(const QString &text)
     if (text.size() > MaxSearchChars)
         return QStringLiteral("search text longer than ") + QString::number(MaxSearchChars) +
                QStringLiteral(" characters");
-    if (text.split(u' ', Qt::SkipEmptyParts).size() > MaxSearchWords)
+    // The words the engine will look up, split as the engine splits them: a
+    // comma or any other separator parts words as a blank does.
+    if (DLLSrch::QueryTermCount(text) > MaxSearchWords)
         return QStringLiteral("search text of more than ") + QString::number(MaxSearchWords) + QStringLiteral(" words");
     return QString();
 }

@@ -455,13 +455,21 @@ TEST_F(FServerTest, AnOversizedQueryIsRefusedBeforeItRuns)
     QStringList words;
     for (int i = 0; i <= FServer::MaxSearchWords; ++i)
         words << QString("w%1*").arg(i);
-    const QString tooMany = Run("GetSearchList NOSUCH \"" + words.join(' ') + "\" F");
-    EXPECT_TRUE(tooMany.startsWith("Error: (8) The request or its reply is too large. <search text of more than 50 words"))
-        << tooMany.toStdString();
+    // The words are counted as the engine splits them, whatever stands
+    // between them; operators are no words.
+    for (const char *separator : {" ", ",", ";", "/", ".\t", " & ", "-"}) {
+        SCOPED_TRACE(separator);
+        const QString tooMany = Run("GetSearchList NOSUCH \"" + words.join(separator) + "\" F");
+        EXPECT_TRUE(
+            tooMany.startsWith("Error: (8) The request or its reply is too large. <search text of more than 50 words"))
+            << tooMany.toStdString();
+        const QString fewer = QStringList(words.mid(1)).join(separator);
+        EXPECT_TRUE(Run("GetSearchList NOSUCH \"" + fewer + "\" F").startsWith("Error: (1) "));
+    }
     const QString tooLong = Run("GetSearchList NOSUCH \"" + QString(FServer::MaxSearchChars + 1, 'a') + "\" T");
     EXPECT_TRUE(tooLong.startsWith("Error: (8) ")) << tooLong.toStdString();
     words.removeLast();
-    EXPECT_TRUE(Run("GetSearchList NOSUCH \"" + words.join(' ') + "\" F").startsWith("Error: (1) "));
+    EXPECT_TRUE(Run("GetSearchList NOSUCH \"" + words.join(" | ") + "\" F").startsWith("Error: (1) "));
     EXPECT_TRUE(Run("GetSearchList KJV Lazarus F").contains("John 11:1"));
 }
 
