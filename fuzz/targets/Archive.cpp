@@ -3,6 +3,12 @@
 // CRC checked), its title read as the restore form lists it, and installed
 // as a module the way archives named in AutoLoad.Lst are. Whatever the input,
 // nothing may be written outside the folder the module is installed into.
+//
+// Every other input is also the files of a module folder that the program's
+// writer packs (compressed, or plain for one input in eight) and the
+// restore's reader reads back: what the writer writes, the reader reads,
+// byte for byte. The second file holds a run of one byte (up to 64 KB)
+// inside the input, as pictures and padded tables have.
 #include "core/KyvTypes.h"
 #include "engine/BibleFil.h"
 #include "fuzz/FuzzSupport.h"
@@ -14,6 +20,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QSet>
+
+#include <algorithm>
 
 #include <cstdio>
 #include <cstdlib>
@@ -73,6 +81,77 @@ void Install()
     QDir(InstallFolder()).removeRecursively();
 }
 
+// The files of the round trip: the input, and the input with a run of one
+// byte put inside it (its first bytes say how long, of what and where).
+QList<QByteArray> RoundTripFiles(const QByteArray &input)
+{
+    QByteArray second;
+    if (input.size() >= 4) {
+        const int run = (quint8(input[0]) | quint8(input[1]) << 8) % (64 * 1024 + 1);
+        const qsizetype at = qMin<qsizetype>(quint8(input[3]) * 16, input.size() - 4);
+        second = input.mid(4, at) + QByteArray(run, input[2]) + input.mid(4 + at);
+    }
+    return {input, second};
+}
+
+void RoundTrip(const QByteArray &input)
+{
+    const QList<QByteArray> files = RoundTripFiles(input);
+    const QString module = Fuzz::Scratch() + QStringLiteral("RoundTrip/") + ArchiveName + QLatin1Char('/');
+    const QString out = Fuzz::Scratch() + QStringLiteral("RoundTripOut/");
+    QDir(module).removeRecursively();
+    Fuzz::Put(module, QStringLiteral("Data.Bin"), files[0]);
+    Fuzz::Put(module + QStringLiteral("Sub/"), QStringLiteral("Run.Bin"), files[1]);
+    QList<QByteArray> expected = files;
+    std::sort(expected.begin(), expected.end());
+    // Compressed, or plain for one input in eight (a plain entry is a copy):
+    // one pack an input keeps the target quick.
+    const ArcTypes::TBackupCompression compression = !input.isEmpty() && (quint8(input[0]) >> 1 & 7) == 7 ? bcOff : bcOn;
+    {
+        QDir(out).removeRecursively();
+        QDir().mkpath(out);
+        QString error;
+        bool written = false;
+        try {
+            written = BackupArchive::ArchiveFolder(module, out, ArchiveName, QStringLiteral("Round trip"), compression,
+                                                   &error);
+        } catch (const SystemError &failure) {
+            error = failure.Message();
+        }
+        if (!written) {
+            std::fprintf(stderr, "fuzz: the writer failed on plain files: %s\n", qPrintable(error));
+            std::abort();
+        }
+        TRestoreArchive reader(out + ArchiveName + QStringLiteral(".801"));
+        reader.AskNextVolume = [](const QString &) { return false; };
+        QList<QByteArray> read;
+        bool ok = reader.ArcInit() && reader.ArcHeader();
+        while (ok) {
+            QByteArray file;
+            ok = reader.ArcCreate([&file](const char *bytes, qint64 count) {
+                file.append(bytes, qsizetype(count));
+                return true;
+            });
+            if (!ok)
+                break;
+            read.append(file);
+            if (!reader.MoreEntries())
+                break;
+            ok = reader.ArcHeader();
+        }
+        reader.ArcEnd();
+        std::sort(read.begin(), read.end());
+        if (!ok || read != expected) {
+            std::fprintf(stderr, "fuzz: what the writer wrote (%s) does not read back: %s (%lld files read)\n",
+                         compression == bcOn ? "compressed" : "plain", qPrintable(reader.ErrorText()),
+                         static_cast<long long>(read.size()));
+            std::abort();
+        }
+    }
+    QDir(module).removeRecursively();
+    QDir(out).removeRecursively();
+}
+
 // The seeds: a small module folder packed by the program's own writer,
 // compressed and plain.
 void WriteSeeds(const QString &seedFolder)
@@ -115,6 +194,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FuzzGuard([&] { Walk(volume); });
     FuzzGuard(Install);
     QDir(InstallFolder()).removeRecursively();
+    // Every other input (by its first byte) is packed and read back too: a
+    // pack costs as much as the rest of an input.
+    if (size > 0 && (data[0] & 1) == 0)
+        RoundTrip(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
     Fuzz::EndInput();
     return 0;
 }
