@@ -10,9 +10,13 @@
 // answer. Loopback only; every loop is bounded by the seconds given.
 // Median, p99 and worst of the user's answers; target: worst under 100 ms.
 //
-//   peer_flood_bench [seconds] [rows]      (defaults: 10 s, 20000 rows)
+//   peer_flood_bench [seconds] [rows] [loop]   (defaults: 10 s, 20000 rows, 1)
+//
+// "loop" 0 leaves the other client out: the same timing with a quiet port,
+// for comparison.
 #include "bench/BenchTiming.h"
 
+#include "core/KyvTypes.h"
 #include "core/WinSysLog.h"
 #include "shell/CSvr.h"
 #include "shell/FServer.h"
@@ -208,6 +212,7 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments().mid(1);
     const int seconds = args.size() > 0 ? qBound(1, args[0].toInt(), 600) : 10;
     const int rows = args.size() > 1 ? qBound(0, args[1].toInt(), 200000) : 20000;
+    const bool loop = args.size() > 2 ? args[2].toInt() != 0 : true;
 
     TConnectionTable table;
     QString why;
@@ -217,9 +222,11 @@ int main(int argc, char **argv)
     }
     const int tableRows = TableRows();
 
-    // The server's state: a scratch log and a private runtime folder for the
-    // local socket (a socket's name has room for about a hundred bytes).
+    // The server's state: the user data folder (its secret file) and the log
+    // in a scratch folder, and a private runtime folder for the local socket
+    // (a socket's name has room for about a hundred bytes).
     const QString root = KyvTest::ScratchDir(QStringLiteral("peer-flood-bench"));
+    KyvTypes::UDPath = root + QLatin1Char('/');
     WinSys::SetStartupLogPath(root + QLatin1Char('/'));
     QTemporaryDir runtime(QDir::tempPath() + QStringLiteral("/kyv-rt-XXXXXX"));
     QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -236,14 +243,14 @@ int main(int argc, char **argv)
     pid_t stranger = -1;
     TFlooder flooder(port, seconds);
     const bool asAnother = ::geteuid() == 0;
-    if (asAnother) {
+    if (loop && asAnother) {
         stranger = ::fork();
         if (stranger == 0) {
             if (::setgid(65534) != 0 || ::setuid(65534) != 0)
                 ::_exit(3);
             ::_exit(ConnectInALoop(port, seconds) > 0 ? 0 : 1);
         }
-    } else {
+    } else if (loop) {
         flooder.start();
     }
 
@@ -261,8 +268,11 @@ int main(int argc, char **argv)
     FServer::ResetServerState();
     WinSys::SetStartupLogPath(QString());
 
-    std::printf("connection table: %d rows; the other client connected in a loop for %d s as %s\n", tableRows, seconds,
-                asAnother ? "user nobody" : "this account (run as root for another account)");
+    if (loop)
+        std::printf("connection table: %d rows; the other client connected in a loop for %d s as %s\n", tableRows,
+                    seconds, asAnother ? "user nobody" : "this account (run as root for another account)");
+    else
+        std::printf("connection table: %d rows; no other client\n", tableRows);
     if (!owner.Failure.isEmpty() || owner.Times.empty()) {
         std::fprintf(stderr, "peer_flood_bench: %s\n", qPrintable(owner.Failure));
         return 1;
@@ -271,7 +281,7 @@ int main(int argc, char **argv)
     std::sort(sorted.begin(), sorted.end());
     const double p99 = sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
     std::printf("%-46s %5zu runs  median %7.3f ms  p99 %7.3f ms  worst %8.3f ms  %s\n",
-                "OpenServer on the local socket under the loop", sorted.size(), BenchTiming::Median(sorted), p99,
+                loop ? "OpenServer on the local socket under the loop" : "OpenServer on the local socket, port quiet", sorted.size(), BenchTiming::Median(sorted), p99,
                 sorted.back(), BenchTiming::Target(sorted.back(), 100, "ms").c_str());
     return 0;
 }
