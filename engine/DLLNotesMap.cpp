@@ -158,6 +158,10 @@ bool NoteMLd(IOLib::TFileCB &file, TNotePtr notePtr)
 
 bool NoteMInt(TNoteType noteType, TNotePtr notePtr, bool forUpdate, IOLib::TFileCB &file)
 {
+    // A map already in memory is read from there: no look-up of its file
+    // (a note window tests the map once for every verse it shows).
+    if (!forUpdate && LoadedNoteMap(notePtr))
+        return NoteMapp(notePtr);
     TMapFile map;
     if (!MapFileOf(noteType, notePtr, map))
         return false;
