@@ -137,8 +137,8 @@ void TSocketServer::LogRefusal(const QString &text)
 void TSocketServer::SummariseRefusals()
 {
     if (refusalsCounted_ > 0)
-        Log(QString::number(refusalsCounted_) + QStringLiteral(" more clients were refused or closed in ") +
-            QString::number(RefusalWindowMs / 1000) + QStringLiteral(" s (not logged one by one)"));
+        Log(QString::number(refusalsCounted_) +
+            QStringLiteral(" more clients were refused or closed within the minute (not logged one by one)"));
     refusalsLogged_ = 0;
     refusalsCounted_ = 0;
     refusalWindow_.stop();
