@@ -1,6 +1,7 @@
 #include "textwin/tests/MediaNullOutput.h"
 
 #include <dlfcn.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <cstring>
@@ -44,6 +45,12 @@ void Demote(TGList *features, TGetMetadata metadata, TSetRank setRank, std::init
 
 bool Apply()
 {
+    // Qt lists the sound outputs through the sound server's client and
+    // plays on the one it lists: the tests' process reaches no sound server
+    // (a server address that does not exist; no server is started for it),
+    // and uses the GStreamer back end whose choice is narrowed below.
+    ::setenv("PULSE_SERVER", "unix:/nonexistent/kyv-media-tests-use-no-sound-server", 1);
+    ::setenv("QT_MEDIA_BACKEND", "gstreamer", 1);
     void *library = ::dlopen("libgstreamer-1.0.so.0", RTLD_NOW | RTLD_GLOBAL);
     if (!library)
         return false;

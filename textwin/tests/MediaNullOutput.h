@@ -1,6 +1,7 @@
 #pragma once
 // The media tests play through an output of their own, never through
-// whatever sound outputs the machine has: every audio sink and every device
+// whatever sound outputs the machine has: the sound server is out of reach
+// of the test process, and every audio sink and every device
 // provider the media back end (GStreamer) knows is taken out of its
 // choice, so that its automatic sink falls back to its silent, clocked
 // null sink and the device list is empty. A machine with more sound plugins
