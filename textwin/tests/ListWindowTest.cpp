@@ -14,6 +14,7 @@
 #include "textwin/ui/RichBox.h"
 
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QDir>
 #include <QPointer>
 #include <QRegularExpression>
@@ -239,6 +240,51 @@ TEST_P(ListWindowTest, HitsThatFailTheirCheckLeaveTheListAndAllFailedGoesBack)
     QCoreApplication::sendPostedEvents(child);
     FlushDeletes();
     EXPECT_TRUE(window.isNull());
+}
+
+// The keys a user presses in a search window, sent to its text box as the
+// keyboard sends them: Ctrl+End ends on the last hit even when the last hits
+// share the last screen (the box cannot put the last one at the top), and
+// Enter opens the hit the window names in its caption in a passage window.
+TEST_P(ListWindowTest, CtrlEndEndsOnTheLastHitAndEnterOpensTheCurrentHit)
+{
+    TMdiChild *child = Search(QStringLiteral("firmament"));
+    ASSERT_NE(child, nullptr);
+    const int count = hits.value(0);
+    ASSERT_GT(count, 6);
+    child->Frame()->resize(640, 480);
+    QCoreApplication::processEvents();
+    TRichBox *box = child->MWPBox;
+    ASSERT_TRUE(box->IsScrollBarActive()) << "the hits fill more than one screen";
+    const auto keys = [&](int qtKey, Qt::KeyboardModifiers modifiers) {
+        QKeyEvent press(QEvent::KeyPress, qtKey, modifiers);
+        QCoreApplication::sendEvent(box, &press);
+        QKeyEvent release(QEvent::KeyRelease, qtKey, modifiers);
+        QCoreApplication::sendEvent(box, &release);
+        QCoreApplication::processEvents();
+        WindowClock::Advance(1000);
+        QCoreApplication::processEvents();
+    };
+    const QString last = QStringLiteral("(%1/%1)").arg(count);
+
+    keys(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(child->IndexPtr, count);
+    EXPECT_TRUE(child->FormCaption.contains(last)) << child->FormCaption.toStdString();
+    EXPECT_EQ(child->CurrentVerse(), hits[count]) << "the caret stands on the last hit";
+
+    keys(Qt::Key_Return, Qt::NoModifier);
+    TMdiChild *passage = MdiCTL::GetActiveChild();
+    ASSERT_NE(passage, nullptr);
+    if (!made.contains(passage))
+        made.append(passage);
+    EXPECT_EQ(passage->FormId, ctVSN) << "Enter opens the hit, it looks no word up";
+    EXPECT_EQ(passage->GetNoteNmbr(), hits[count]);
+    for (const Platform::TDialogRequest &request : dialogs->Shown())
+        ADD_FAILURE() << "a message: " << request.Text.toStdString();
+
+    keys(Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(child->IndexPtr, 1) << "Ctrl+Home goes back to the first hit";
+    EXPECT_TRUE(child->FormCaption.contains(QStringLiteral("(1/%1)").arg(count))) << child->FormCaption.toStdString();
 }
 
 TEST_P(ListWindowTest, SearchAndCrossReferenceParagraphsAreRtfWithTheHitsMarked)

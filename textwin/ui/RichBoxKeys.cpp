@@ -381,8 +381,11 @@ bool TRichBox::PositionKeyCtrlEnd()
     const int onLast = LinesOnLastScreen();
     const int line = qMax(0, int(FLineControl.size()) - onLast);
     PositionToLineNo(line);
-    PositionCaretAtText(qMax(0, onLast - 1), 0);
     ScrollBarUpdatePositionAndTitle(line);
+    // The caret goes to the last line last: it reports the last paragraph to
+    // the window as its current one (a list window's last item), where the
+    // top of the last screen would stand for it otherwise.
+    PositionCaretAtText(qMax(0, onLast - 1), 0);
     return true;
 }
 
