@@ -396,6 +396,30 @@ TEST_P(MdicformLookupTest, ADoubleClickedWordWithoutADictionarySaysHowToAddOne)
     EXPECT_EQ(dialogs->Shown().size(), 1);
 }
 
+// A copy to a handheld device registers the dictionary it merged for the
+// device; merged from no dictionary, that set is its index's heading alone
+// and the message still says how to add a dictionary. Once it holds entries
+// it is a dictionary like any other.
+TEST_P(MdicformLookupTest, AnEmptyMergedDeviceDictionaryIsNoDictionary)
+{
+    ASSERT_LT(BibleFil::BibleCtl->DefaultDictionary(), 0);
+    const TNotePtr device = CreateSet(QStringLiteral("KYVDct"), mcDictionary);
+    ASSERT_EQ(device, 0);
+    Write(TPC, device, 0, {QStringLiteral("$Index")});
+    TMdiChild *passage = Open(John3v16);
+    ASSERT_NE(passage, nullptr);
+    Platform::TScopedScriptedDialogs dialogs;
+    const QPoint world = PointOfWord(passage->MWPBox, QStringLiteral("world"));
+    ASSERT_GE(world.x(), 0);
+    Click(passage->MWPBox, world, QEvent::MouseButtonDblClick);
+    ASSERT_EQ(dialogs->Shown().size(), 1);
+    EXPECT_EQ(dialogs->Shown()[0].Text, MdicformKeys::NoDictionaryText());
+
+    Write(TPC, device, 0, {QStringLiteral("$Index"), QStringLiteral("abide  [Easton] \\\\100500\\\\")});
+    Click(passage->MWPBox, world, QEvent::MouseButtonDblClick);
+    EXPECT_EQ(dialogs->Shown().size(), 1) << "a merged dictionary with entries is a dictionary";
+}
+
 // A double click on a verse number opens the default note set at that
 // verse: its note when there is one, else the editor on the set's text.
 TEST_P(MdicformLookupTest, ADoubleClickOnAVerseNumberOpensTheDefaultNoteSetThere)

@@ -14,6 +14,7 @@
 #include "engine/CommonModuleQueries.h"
 #include "engine/DLLCalls.h"
 #include "engine/DLLHT.h"
+#include "engine/DLLNotes.h"
 #include "search/GrkHebText.h"
 #include "search/SrchXref.h"
 #include "textwin/Audio.h"
@@ -129,7 +130,12 @@ void WindowKeys(TMdiChild *child, int &key, TShiftState shift)
         break;
     }
     case VK_RETURN:
-        if (plain && child->FormId != ctIMG && HasBox(child)) {
+        // A search window's line is a hit: Enter opens it, as a click on its
+        // reference does, wherever in the hit the caret stands.
+        if (plain && child->FormId == ctSCH && HasBox(child)) {
+            key = 0;
+            MdicformCommands::PopMenuContextClick(child, nullptr);
+        } else if (plain && child->FormId != ctIMG && HasBox(child)) {
             TRichBox *box = child->MWPBox;
             if (!box->GetWordAtCaret(false).trimmed().isEmpty()) {
                 const TCaret caret = box->GetRichBoxCaret();
@@ -167,6 +173,25 @@ void WindowKeys(TMdiChild *child, int &key, TShiftState shift)
     }
 }
 
+// The dictionaries the program merges from the installed ones, for itself
+// and for a handheld device, hold no entry of their own: one merged from no
+// dictionary (a device copy makes one) is its index's heading alone, and no
+// dictionary a word could be found in.
+bool IsEmptyMergedDictionary(TNotePtr Dictionary, const QString &Abbreviation)
+{
+    static const QStringList merged{QStringLiteral("SysDct"), QStringLiteral("PPCDct"), QStringLiteral("KYVDct")};
+    if (!merged.contains(Abbreviation, Qt::CaseInsensitive))
+        return false;
+    QString header;
+    TStringList index;
+    if (!DLLNotes::NoteTextRead(TPC, Dictionary, 0, header, index))
+        return true;
+    int lines = 0;
+    for (int i = 0; i < index.Count(); ++i)
+        lines += !index[i].trimmed().isEmpty();
+    return lines <= 1;
+}
+
 // A word is looked up in the default dictionary, else in topic module 0
 // (where the word index of a dictionary is kept).
 bool IsDictionaryInstalled()
@@ -176,8 +201,9 @@ bool IsDictionaryInstalled()
         return false;
     const TNotePtr dictionary = catalogue->DefaultDictionary() >= 0 ? catalogue->DefaultDictionary() : 0;
     const bool present = catalogue->FindModuleType(TPC, dictionary);
+    const QString abbreviation = present ? catalogue->GetModuleAbr() : QString();
     catalogue->EndAccess();
-    return present;
+    return present && !IsEmptyMergedDictionary(dictionary, abbreviation);
 }
 
 } // namespace
