@@ -19,6 +19,9 @@
 #include <QScopeGuard>
 #include <QCursor>
 #include <QKeyEvent>
+#include <QLayout>
+#include <QMargins>
+#include <QShowEvent>
 #include <QMetaMethod>
 #include <QPointer>
 #include <QPushButton>
@@ -65,6 +68,59 @@ void FitToWorkArea(QDialog *form)
         IOLib::SignalContinue(QStringLiteral("Form too large for screen. Increase Screen Resolution. <") +
                               form->objectName() + QLatin1Char('>'));
     form->resize(std::min(form->width(), area.W), std::min(form->height(), area.H));
+}
+
+// A form made without a parent would be transient for no window (or for
+// Qt's hidden leader), and the window manager could leave it under the text
+// windows while it holds the keyboard: it belongs to the main window.
+void SetMainWindowAsParent(QDialog *form)
+{
+    QWidget *owner = ModalForms::Owner();
+    if (!form->parentWidget() && owner && owner != form)
+        form->setParent(owner, form->windowFlags());
+}
+
+// The form's frame around its contents: its own once it has been shown,
+// else as wide as its parent window's (the window manager draws both).
+QMargins FrameMargins(const QWidget *form)
+{
+    const QWidget *measured = form;
+    if (form->frameGeometry() == form->geometry() && form->parentWidget())
+        measured = form->parentWidget()->window();
+    const QRect frame = measured->frameGeometry(), inner = measured->geometry();
+    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+            frame.bottom() - inner.bottom()};
+}
+
+// Moves Form's frame wholly into the work area, to At when that fits.
+void MoveIntoWorkArea(QWidget *form, QPoint at)
+{
+    const WinSys::TWindow a = FormScaling::ScreenWorkArea();
+    const QRect area(a.L, a.T, a.W, a.H);
+    const QMargins margins = FrameMargins(form);
+    const QSize frame = form->size().grownBy(margins);
+    at.setX(qMax(area.left(), qMin(at.x(), area.left() + area.width() - frame.width())));
+    at.setY(qMax(area.top(), qMin(at.y(), area.top() + area.height() - frame.height())));
+    if (at != form->pos())
+        form->move(at);
+}
+
+// Where the form opens: where it was put, else centred over its parent,
+// and always wholly inside the work area, so that no button is off the
+// screen (Qt's own centring comes before the form's layout has its size).
+void PlaceInWorkArea(QDialog *form)
+{
+    if (QLayout *layout = form->layout())
+        layout->activate();
+    QPoint at = form->pos();
+    if (!form->testAttribute(Qt::WA_Moved)) {
+        const WinSys::TWindow a = FormScaling::ScreenWorkArea();
+        const QWidget *over = form->parentWidget() ? form->parentWidget()->window() : nullptr;
+        const QPoint centre = over && over->isVisible() ? over->frameGeometry().center()
+                                                        : QRect(a.L, a.T, a.W, a.H).center();
+        at = centre - QPoint(form->width() / 2, form->height() / 2);
+    }
+    MoveIntoWorkArea(form, at);
 }
 
 void SetBorderIcons(QDialog *form)
@@ -136,6 +192,54 @@ bool HasClickHandler(QAbstractButton *button)
     return button && button->isEnabled() && (button->*TSignalProbe::IsConnected)(clicked);
 }
 
+// Keeps the form the user must answer, or is reading with the keyboard in
+// it, in front of the text windows. On a plain frame the text windows and
+// the forms are all the main window's own windows, which the window manager
+// stacks in the order they came up or were raised; a text window that comes
+// up or raises itself while such a form is up (a desktop's windows at start,
+// a window focusing its text) would cover the form that holds the keyboard.
+class TFormInFront : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::Show || type == QEvent::ZOrderChange) && watched->isWidgetType() &&
+            static_cast<QWidget *>(watched)->isWindow() && Services::TextWindowQueries.IsMdiChild(watched) &&
+            !pending_) {
+            pending_ = true;
+            QTimer::singleShot(0, this, [this] {
+                pending_ = false;
+                if (QWidget *form = FrontForm())
+                    form->raise();
+            });
+        }
+        return false;
+    }
+
+private:
+    static QWidget *FrontForm()
+    {
+        QWidget *form = QApplication::activeModalWidget();
+        if (!form)
+            form = qobject_cast<QDialog *>(QApplication::activeWindow());
+        return form && form->isVisible() ? form : nullptr;
+    }
+
+    bool pending_ = false;
+};
+
+void KeepFormsInFront()
+{
+    static QPointer<TFormInFront> filter;
+    if (filter || !qApp)
+        return;
+    filter = new TFormInFront(qApp);
+    qApp->installEventFilter(filter);
+}
+
 } // namespace
 
 QDialog *ShowForm(QDialog *Form)
@@ -149,6 +253,7 @@ QDialog *ShowForm(QDialog *Form)
     ModalForms::TReturnPoint returnPoint;
     if (Form) {
         afterSpellCheck = IsClass(Form, "TSpellCheck");
+        SetMainWindowAsParent(Form);
         FitToWorkArea(Form);
         const bool progressShown = Strtstat::WindowVisible();
         if (progressShown)
@@ -158,6 +263,7 @@ QDialog *ShowForm(QDialog *Form)
         if (hadCursor)
             QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
         SetBorderIcons(Form);
+        PlaceInWorkArea(Form);
         if (IsDictionaryForm(Form))
             RunDictionaryForm(Form);
         else
@@ -320,6 +426,10 @@ void TVBDialog::showEvent(QShowEvent *event)
 {
     qApp->installEventFilter(this);
     QDialog::showEvent(event);
+    // A form shown on its own (not through ShowForm) opens inside the
+    // screen too.
+    if (!event->spontaneous())
+        MoveIntoWorkArea(this, pos());
 }
 
 void TVBDialog::hideEvent(QHideEvent *event)
@@ -339,6 +449,7 @@ QPushButton *DialogButton(QWidget *Parent, const char *Name, const QString &Capt
 
 void InstallServiceHooks()
 {
+    KeepFormsInFront();
     Services::Common.BringModalFormToFront.Set([] { BringModalFormToFront(); });
     Services::CoreQueries.ShowForm.Set([](QObject *form) -> QObject * {
         return ShowForm(qobject_cast<QDialog *>(form));

@@ -1,4 +1,5 @@
 #include "install/ui/BackupForm.h"
+#include "core/ui/ModalForms.h"
 #include "core/HookGroup.h"
 
 #include "core/IOLibSignal.h"
@@ -397,7 +398,7 @@ const Services::THookGroup HooksGroup([] { Hooks(); });
 
 void ToolsBackup()
 {
-    TBackup form;
+    TBackup form(ModalForms::Owner());
     form.exec();
 }
 

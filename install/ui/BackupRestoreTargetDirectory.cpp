@@ -1,5 +1,6 @@
 #include "install/ui/BackupRestoreTargetDirectory.h"
 
+#include "core/ui/ModalForms.h"
 #include "shell/Configur.h"
 
 #include "core/CommonScreen.h"
@@ -208,7 +209,7 @@ namespace {
 bool Run(bool backup)
 {
     DLLCalls::ShutDownAllDatabases();
-    TBackupRestoreTargetDirectory form(backup);
+    TBackupRestoreTargetDirectory form(backup, ModalForms::Owner());
     form.exec();
     return form.Succeeded();
 }

@@ -1,5 +1,6 @@
 #include "install/ui/DeleteHDFiles.h"
 
+#include "core/ui/ModalForms.h"
 #include "core/HelpIds.h"
 #include "core/MsgIds.h"
 #include "core/Msgs.h"
@@ -197,6 +198,6 @@ void TDeleteHDFiles::keyPressEvent(QKeyEvent *event)
 
 void TDeleteHDFiles::ToolsDeleteFilesFromDisk()
 {
-    TDeleteHDFiles form;
+    TDeleteHDFiles form(ModalForms::Owner());
     form.exec();
 }

@@ -1,5 +1,6 @@
 #include "install/ui/ModuleStatus.h"
 
+#include "core/ui/ModalForms.h"
 #include "bookkeeping/BKPrint.h"
 #include "core/HelpIds.h"
 #include "core/KyvTypes.h"
@@ -151,6 +152,6 @@ void TModuleStatus::keyPressEvent(QKeyEvent *event)
 
 void TModuleStatus::ToolsModuleStatus()
 {
-    TModuleStatus form;
+    TModuleStatus form(ModalForms::Owner());
     form.exec();
 }

@@ -1,5 +1,6 @@
 #include "install/ui/RestoreForm.h"
 
+#include "core/ui/ModalForms.h"
 #include "install/ui/BackupRestoreTargetDirectory.h"
 
 #include "core/CommonDocuments.h"
@@ -232,7 +233,7 @@ namespace RestoreForm {
 
 void ToolsRestoreBackups()
 {
-    TRestr form;
+    TRestr form(QString(), ModalForms::Owner());
     form.exec();
 }
 

@@ -1,5 +1,6 @@
 #include "install/ui/VerifyCD.h"
 
+#include "core/ui/ModalForms.h"
 #include "core/HelpIds.h"
 #include "core/KeyRtns.h"
 #include "core/KyvTypes.h"
@@ -191,6 +192,6 @@ void TVerifyCD::keyPressEvent(QKeyEvent *event)
 
 void TVerifyCD::ToolsDiagnosticsTestCDRom()
 {
-    TVerifyCD form;
+    TVerifyCD form(ModalForms::Owner());
     form.exec();
 }

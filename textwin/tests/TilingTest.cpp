@@ -9,13 +9,16 @@
 #include "testing/TestSupport.h"
 #include "textwin/ui/RichBox.h"
 #include "textwin/ui/Tiling.h"
+#include "core/ui/VBUi.h"
 #include "textwin/tests/FakeAudioPlayer.h"
 #include "textwin/ui/MultiMedWindow.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
+#include <QTimer>
 
 namespace TilingTestUnit {
 
@@ -77,6 +80,58 @@ protected:
     TStringList cascades;
 };
 
+
+// A form that holds the keyboard stays in front of the text windows: the
+// desktop's windows stand when a first-start form comes up, and a text
+// window that then raises itself (as one does when it focuses its text)
+// is followed by the form; the same for a modal form. On a plain frame only:
+// in MDI mode the text windows live inside the main window.
+TEST_P(TilingTest, AFormThatHoldsTheKeyboardStaysInFrontOfTheTextWindows)
+{
+    if (GetParam())
+        GTEST_SKIP() << "MDI text windows live inside the main window";
+    MdiCTL::InstallServiceHooks();
+    VB::InstallServiceHooks();
+    TMdiChild *kjv = Make(ctVSN, 1);
+    TMdiChild *notes = Make(ctVSN, 2);
+    QCoreApplication::processEvents();
+    QStringList order;
+    TZOrderWatch kjvWatch(order, QStringLiteral("KJV")), notesWatch(order, QStringLiteral("Notes"));
+    kjv->installEventFilter(&kjvWatch);
+    notes->installEventFilter(&notesWatch);
+
+    VB::TVBDialog whatsNew(host.get());
+    whatsNew.setWindowTitle(QStringLiteral("What is New"));
+    TZOrderWatch formWatch(order, QStringLiteral("form"));
+    whatsNew.installEventFilter(&formWatch);
+    whatsNew.show();
+    whatsNew.activateWindow();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), &whatsNew);
+    order.clear();
+    kjv->raise();
+    notes->raise();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(order, QStringList({"KJV", "Notes", "form"})) << "the first-start form ends in front";
+    whatsNew.close();
+
+    // A modal form, while a text window raises itself under it.
+    order.clear();
+    auto *modal = new VB::TVBDialog;
+    modal->installEventFilter(&formWatch);
+    QTimer::singleShot(50, [&] {
+        order.clear();
+        kjv->raise();
+        QTimer::singleShot(50, [&] {
+            QApplication::activeModalWidget()->close();
+        });
+    });
+    VB::ShowForm(modal);
+    EXPECT_GE(order.size(), 2);
+    EXPECT_EQ(order.value(0), QStringLiteral("KJV"));
+    EXPECT_EQ(order.value(1), QStringLiteral("form")) << "the modal form ends in front";
+    Services::ResetAll();
+}
 
 TEST_P(TilingTest, TheChildAreaIsTheClientAreaRightOfThePanel)
 {

@@ -86,7 +86,9 @@ TMdiFormState *MainWindowState() { return MdiForm ? dynamic_cast<TMdiFormState *
 
 TLanguageTranslationToolForm *TLanguageTranslationToolForm::Instance() { return OpenForm(); }
 
-TLanguageTranslationToolForm::TLanguageTranslationToolForm(QWidget *Owner) : QWidget(Owner, Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint)
+// A dialog-type window, so that the window manager learns its owner (on X11
+// only such a window carries its transient parent), with a window's buttons.
+TLanguageTranslationToolForm::TLanguageTranslationToolForm(QWidget *Owner) : QWidget(Owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint)
 {
     CalledFromMainWindowFlg = Owner && Owner == MainWindowWidget();
     setObjectName(QStringLiteral("LanguageTranslationToolForm"));

@@ -7,6 +7,7 @@
 #include "shell/Startup.h"
 #include "testing/TestSupport.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -16,6 +17,7 @@
 #include <QRegularExpression>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 namespace KyvWiring {
 
@@ -132,7 +134,7 @@ QString StartupLogOf(const QString &DataHome)
     return QString::fromLatin1(KyvTest::ReadAll(DataHome + QStringLiteral("/Valdrune/Startup.Log")));
 }
 
-QString FormOpenedBy(QAction &Item)
+QString FormOpenedBy(QAction &Item, const std::function<void(QWidget *Form)> &Inspect)
 {
     const QWidgetList before = QApplication::topLevelWidgets();
     QString seen;
@@ -140,10 +142,12 @@ QString FormOpenedBy(QAction &Item)
     // from there.
     QTimer poll;
     poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, [&seen, &poll] {
+    QObject::connect(&poll, &QTimer::timeout, [&seen, &poll, &Inspect] {
         if (QWidget *modal = QApplication::activeModalWidget()) {
             seen = QString::fromLatin1(modal->metaObject()->className());
             poll.stop();
+            if (Inspect)
+                Inspect(modal);
             if (auto *dialog = qobject_cast<QDialog *>(modal))
                 dialog->reject();
             else
@@ -159,12 +163,40 @@ QString FormOpenedBy(QAction &Item)
         if (before.contains(widget) || !widget->isVisible())
             continue;
         seen = QString::fromLatin1(widget->metaObject()->className());
+        if (Inspect)
+            Inspect(widget);
         widget->close();
         widget->deleteLater();
         break;
     }
     QApplication::processEvents();
     return seen;
+}
+
+QStringList FormFaults(const QWidget *Form, const QWidget *Main, const QRect &Screen)
+{
+    QStringList faults;
+    if (Form->parentWidget() != Main)
+        faults << QStringLiteral("its parent is %1, not the main window")
+                      .arg(Form->parentWidget() ? QString::fromLatin1(Form->parentWidget()->metaObject()->className())
+                                                : QStringLiteral("none"));
+    const QWindow *window = Form->windowHandle();
+    if (!window || !Main->windowHandle() || window->transientParent() != Main->windowHandle())
+        faults << QStringLiteral("it is not transient for the main window");
+    if (!Screen.contains(Form->frameGeometry()))
+        faults << QStringLiteral("its frame %1,%2 %3x%4 leaves the screen")
+                      .arg(Form->frameGeometry().x())
+                      .arg(Form->frameGeometry().y())
+                      .arg(Form->frameGeometry().width())
+                      .arg(Form->frameGeometry().height());
+    for (const QAbstractButton *button : Form->findChildren<QAbstractButton *>()) {
+        if (!button->isVisibleTo(Form))
+            continue;
+        const QString text = QString(button->text()).remove(u'&').trimmed();
+        if (button->accessibleName().trimmed().isEmpty() && text.isEmpty())
+            faults << QStringLiteral("button \"%1\" has no name").arg(button->objectName());
+    }
+    return faults;
 }
 
 } // namespace KyvWiring

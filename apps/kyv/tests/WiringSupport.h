@@ -7,10 +7,15 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 #include <memory>
 
 class QAction;
+class QRect;
+class QWidget;
 
 namespace KyvWiring {
 
@@ -58,7 +63,13 @@ bool PrepareUserFolder(const QString &DataHome, const QByteArray &IniRegistry, Q
 QString StartupLogOf(const QString &DataHome);
 
 // Triggers Item and returns the class name of the form it opened (modal or
-// not), closing that form again; empty when no form opened.
-QString FormOpenedBy(QAction &Item);
+// not), closing that form again; empty when no form opened. Inspect, when
+// given, sees the form shown before it closes.
+QString FormOpenedBy(QAction &Item, const std::function<void(QWidget *Form)> &Inspect = {});
+
+// What a user meets in a form: each line a fault (not owned by Main, not
+// transient for it, outside Screen, a visible button with no name a screen
+// reader could speak).
+QStringList FormFaults(const QWidget *Form, const QWidget *Main, const QRect &Screen);
 
 } // namespace KyvWiring
