@@ -455,6 +455,11 @@ void TMdiForm::EnableBuiltCommands()
         if (item && !item->menu())
             item->setEnabled(ShellCommands::IsBuilt(id));
     }
+    for (int i = 0; i < Buttons.size(); ++i) {
+        const TMenuItems map = Buttons[i].ButtonMap;
+        if (QToolButton *button = ToolBarButton(i); button && map >= 1 && map <= MenuCommands::CommandCount)
+            button->setEnabled(ShellCommands::IsBuilt(map));
+    }
     // The developer items are shown or hidden now as well, not only when a
     // menu first opens: a hidden item takes no key, and the developer's
     // Custom Tool (Shift+Insert) did nothing until then.

@@ -3,6 +3,7 @@
 // buttons, the fixed buttons at the right end, the layout of the bar, and the
 // status line.
 #include "shell/ui/Quorvel.h"
+#include "shell/ShellCommands.h"
 
 #include "core/KyvTypes.h"
 #include "core/MsgIds.h"
@@ -241,9 +242,13 @@ void TMdiForm::SetButtons()
         button->setToolTip(texts.Configured ? Common::FmtHint(texts.Hint) : texts.Hint);
         button->setToolTipDuration(ShowHintsFlg ? -1 : 0);
         const TMenuItems map = Buttons[i].ButtonMap;
-        if (map >= 1 && map <= MenuCommands::CommandCount)
+        if (map >= 1 && map <= MenuCommands::CommandCount) {
             if (QAction *item = MenuItem(map))
                 item->setShortcut(QKeySequence(ShortCutToText(Buttons[i].ButtonShortCut)));
+            // A button runs its command's handler: one not built is shown
+            // disabled, as its menu item is.
+            button->setEnabled(ShellCommands::IsBuilt(map));
+        }
         if (texts.Configured)
             IconsUi::LoadButtonIcon(Buttons[i], IconSize, MaxButtonsRows);
         if (MaxButtonsRows != 1)

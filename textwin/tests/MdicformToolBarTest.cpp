@@ -202,6 +202,23 @@ TEST_P(MdicformToolBarTest, HintsComeFromTheMessageFileWithTheItemsShortcuts)
         EXPECT_FALSE(button->toolTip().startsWith(QStringLiteral("()"))) << button->objectName().toStdString();
     }
     EXPECT_EQ(child->LockedWindowMsg, QStringLiteral("This window is locked. Unlock it first."));
+
+    // A screen reader names every button, with hints on or off: the words of
+    // its hint, without the key in brackets.
+    host->ShowHintsFlg = false;
+    Msgs::InitializationMsgs();
+    ASSERT_EQ(Msgs::LoadMessages(KyvTest::SourceDir() + QStringLiteral("/data/Messages.Eng"), false),
+              Msgs::lmLoaded);
+    MdicformToolBar::SetupWindowToolbarInit(child);
+    Msgs::EndMessages();
+    EXPECT_TRUE(bar->Buttons[1]->toolTip().isEmpty()) << "hints are off";
+    EXPECT_EQ(bar->Buttons[0]->accessibleName(), QStringLiteral("History of this window"));
+    EXPECT_EQ(bar->Buttons[1]->accessibleName(), QStringLiteral("Strong\u2019s numbers"));
+    EXPECT_EQ(bar->Buttons[2]->accessibleName(), QStringLiteral("Footnotes"));
+    EXPECT_EQ(bar->CmdWindowFontSize->accessibleName(), QStringLiteral("Text size of this window"));
+    for (QToolButton *button : bar->findChildren<QToolButton *>())
+        EXPECT_FALSE(button->accessibleName().isEmpty()) << button->objectName().toStdString();
+
     EXPECT_EQ(bar->Buttons[1]->text(), QStringLiteral("S#"));
     EXPECT_EQ(bar->Buttons[3]->text(), QString(QChar(0x00B6)));
     EXPECT_EQ(bar->height(), MdicformToolBar::ToolBarHooks.Metrics().ButtonHeight + 2);

@@ -72,9 +72,17 @@ QString ShortCutPrefix(QAction *item)
     return text.isEmpty() ? QString() : QStringLiteral("(") + text + QStringLiteral(") ");
 }
 
+// The hint is the control's tool tip while hints are shown, and always its
+// name for a screen reader (a picture button has no text to read), without
+// the key in brackets in front of it.
 void ShowHint(QWidget *control, const QString &hint)
 {
     control->setToolTip(MdiForm && MdiForm->ShowHintsFlg ? hint : QString());
+    QString name = hint.trimmed();
+    if (name.startsWith(u'(') && name.indexOf(QStringLiteral(") ")) > 0)
+        name = name.mid(name.indexOf(QStringLiteral(") ")) + 2).trimmed();
+    if (!name.isEmpty())
+        control->setAccessibleName(name);
 }
 
 QToolButton *MakeButton(QWidget *parent, const QString &name)

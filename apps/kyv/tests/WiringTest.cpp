@@ -9,6 +9,7 @@
 #include "core/KyvTypes.h"
 #include "core/NeighbourServices.h"
 #include "core/Services.h"
+#include "core/VirtualKeys.h"
 #include "shell/Configur.h"
 #include "shell/MenuCommands.h"
 #include "shell/ShellCommands.h"
@@ -42,6 +43,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
@@ -52,6 +55,7 @@
 #include <QSet>
 #include <QThread>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -71,7 +75,10 @@ protected:
         form->MenuInit();
         form->MenuTitleLoad();
         form->EnableBuiltCommands();
-        form->resize(1000, 600);
+        // On the test's screen of 1024 x 768 (apps/kyv/tests/Screen1024.json),
+        // shown as the program shows it: the forms open over it.
+        form->setGeometry(0, 0, 1000, 600);
+        form->show();
     }
     static void TearDownTestSuite()
     {
@@ -240,6 +247,52 @@ TEST_F(WiringTest, ToolsItemsThatOpenAFormOpenIt)
     }
 }
 
+// Every form a menu item opens, as the user meets it on a 1024 x 768 screen
+// (the test's screen): owned by the main window and transient for it (the
+// window manager keeps it above the main window's text windows), inside the
+// screen, and every visible button with a name a screen reader speaks.
+TEST_F(WiringTest, EveryFormTheMenusOpenBelongsToTheMainWindowFitsTheScreenAndNamesItsButtons)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    ASSERT_EQ(screen.size(), QSize(1024, 768)) << "run with the test's screen (apps/kyv/tests/Screen1024.json)";
+    const auto restoreDeveloper = qScopeGuard([saved = KyvTypes::DeveloperMarkerFlg, geometry = form->geometry()] {
+        KyvTypes::DeveloperMarkerFlg = saved;
+        form->setGeometry(geometry);
+    });
+    KyvTypes::DeveloperMarkerFlg = true;
+    QFile::copy(KyvTest::SourceDir() + QStringLiteral("/data/WhatsNew.Eng"), KyvTypes::HDPath + QStringLiteral("WhatsNew.Eng"));
+    form->setGeometry(screen.adjusted(0, 0, 0, -40));
+    QApplication::processEvents();
+    const int items[] = {
+        miToolsCustomise,           miToolsRestore,
+        miToolsBackup,              miToolsBackupKyv,
+        miToolsRestoreKyv,          miEditModuleCheck,
+        miEditCompileModule,        miEditConversionTools,
+        miToolsReconfigureSystem,   miToolsDiagnosticsWindowsResources,
+        miToolsLanguageTranslation, miToolsDirectoryBackup,
+        miToolsDiagnosticsTestCDRom, miToolsDiagnosticsTestMouse,
+        miToolsDiagnosticsTestPrinter, miToolsDiagnosticsTestVGA,
+        miToolsDiagnosticsTestAudio, miToolsPDASync,
+        miToolsLanguageConversion,  miToolsCreateUserMaterial,
+        miImportModule,             miExportModule,
+        miToolsModuleStatus,
+        miToolsGenerationControlFile, miHelpWhatisNew,
+        miToolsCalendar,            miHelpAbout,
+    };
+    for (const int id : items) {
+        QAction *item = form->MenuItem(id);
+        ASSERT_NE(item, nullptr) << id;
+        SCOPED_TRACE(item->objectName().toStdString());
+        QStringList faults;
+        const QString opened = KyvWiring::FormOpenedBy(*item, [&](QWidget *shown) {
+            QApplication::processEvents();
+            faults = KyvWiring::FormFaults(shown, form.get(), screen);
+        });
+        EXPECT_FALSE(opened.isEmpty()) << "no form opened";
+        EXPECT_TRUE(faults.isEmpty()) << opened.toStdString() << ": " << faults.join("; ").toStdString();
+    }
+}
+
 // The other folders read the main window's settings through the hooks.
 TEST_F(WiringTest, TheMainWindowsSettingsReachTheirReaders)
 {
@@ -311,6 +364,37 @@ TEST_F(WiringTest, ACommandNotBuiltIsShownDisabled)
         if (!ShellCommands::IsBuilt(id))
             EXPECT_FALSE(item->isEnabled()) << item->objectName().toStdString();
     }
+}
+
+// Every command of kyv is built, so the test takes one back to its stand-in
+// (on an installation of its own: the handler is not put back): its menu
+// item, its tool-bar button and its function key are disabled.
+class WiringUnbuiltTest : public WiringTest {};
+
+TEST_F(WiringUnbuiltTest, ACommandWhoseHandlerIsTakenBackIsDisabledInMenuButtonAndKey)
+{
+    ASSERT_FALSE(form->Buttons.isEmpty());
+    const int id = form->Buttons[0].ButtonMap;
+    ASSERT_GE(id, 1) << "F1's button runs a command";
+    ASSERT_LE(id, MenuCommands::CommandCount);
+    QAction *item = form->MenuItem(id);
+    QToolButton *button = form->ToolBarButton(0);
+    ASSERT_TRUE(item && button);
+    ASSERT_TRUE(ShellCommands::IsBuilt(id));
+    form->EnableBuiltCommands();
+    EXPECT_TRUE(item->isEnabled());
+    EXPECT_TRUE(button->isEnabled());
+
+    ShellCommands::Handler(id).Reset();
+    form->EnableBuiltCommands();
+    EXPECT_FALSE(item->isEnabled()) << item->objectName().toStdString();
+    EXPECT_FALSE(button->isEnabled()) << "the tool-bar button of " << item->objectName().toStdString();
+    Services::ClearCalls();
+    form->FormKeyDown(VirtualKeys::VK_F1, TShiftState());
+    EXPECT_FALSE(Services::Calls().contains(QString::fromLatin1(ShellCommands::Handler(id).Name())))
+        << "F1 ran the handler that is not built";
+    form->SetButtons();
+    EXPECT_FALSE(button->isEnabled()) << "the bar's refresh keeps it disabled";
 }
 
 // The program itself, started as a process: with the [Registry] flag its
