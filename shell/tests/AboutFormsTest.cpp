@@ -12,6 +12,9 @@
 #include "shell/Configur.h"
 #include "shell/tests/MainWindowFixture.h"
 #include "shell/tests/PickerFixture.h"
+#include "shell/ui/ToolsCommands.h"
+
+#include <QScopeGuard>
 
 #include <QCheckBox>
 #include <QLabel>
@@ -105,6 +108,9 @@ TEST_F(AboutFormsTest, AboutBoxShowsVersionLogAndBuildYear)
 TEST_F(AboutFormsTest, SystemInformationShowsMemoryFoldersAndScreen)
 {
     SysInfo::Hooks().MemInfo.Set([] { return QByteArray("MemTotal: 2048 kB\nMemAvailable: 1024 kB\n"); });
+    const auto restore = qScopeGuard([shared = KyvTypes::SDPath] { KyvTypes::SDPath = shared; });
+    KyvTypes::SDPath = QStringLiteral("/srv/a shared folder of the congregation/with several levels/of sub folders/"
+                                      "that a network share gives/Valdrune Shared Data/");
     TResources resources(form.get());
     ASSERT_EQ(resources.Values.size(), 13);
     EXPECT_EQ(resources.Values[0]->text(), "50%");
@@ -113,6 +119,9 @@ TEST_F(AboutFormsTest, SystemInformationShowsMemoryFoldersAndScreen)
     EXPECT_TRUE(resources.Values[8]->text().endsWith(" MB Free)"));
     EXPECT_TRUE(resources.Values[12]->text().contains("Display Resolution"));
     EXPECT_TRUE(resources.windowTitle().contains(" For Username <"));
+    // Long lines wrap: the form fits a 1024 pixel wide screen with its OK.
+    resources.adjustSize();
+    EXPECT_LE(resources.width(), 1000) << "the longest line: " << resources.Values[12]->text().toStdString();
 }
 
 TEST_F(AboutFormsTest, TutorialOpensItsContextsAndKeepsItsSwitch)
@@ -164,6 +173,30 @@ TEST_F(AboutFormsTest, OpeningScreenStoresItsSwitchHoweverItCloses)
     }
     Configur::LoadUserConfiguration();
     EXPECT_FALSE(Configur::UserConfiguration.OptOpeningScreenOption);
+}
+
+// The form opens at start only with something to offer: an address for at
+// least one of its two buttons.
+TEST_F(AboutFormsTest, OpeningScreenIsDueOnlyWithAnAddressToOpen)
+{
+    const auto restore = qScopeGuard([language = KyvTypes::Opt.Language] {
+        KyvTypes::Opt.Language = language;
+        Configur::IniRegistryWrite(ToolsCommands::HelpVideosAddressKey, QString());
+        Configur::IniRegistryWrite(ToolsCommands::QuestionsAddressKey, QString());
+    });
+    KyvTypes::Opt.Language = QStringLiteral("Eng");
+    Configur::UserConfiguration.OptOpeningScreenOption = false;
+    Configur::IniRegistryWrite(ToolsCommands::HelpVideosAddressKey, QString());
+    Configur::IniRegistryWrite(ToolsCommands::QuestionsAddressKey, QString());
+    EXPECT_FALSE(Tutorial::OpeningScreenDue()) << "both buttons would be disabled";
+    Configur::IniRegistryWrite(ToolsCommands::QuestionsAddressKey, QStringLiteral("https://example.org/faq"));
+    EXPECT_TRUE(Tutorial::OpeningScreenDue());
+    TOpeningScreenMenu menu(form.get());
+    EXPECT_FALSE(menu.CmdVideos->isEnabled());
+    EXPECT_TRUE(menu.CmdQuestions->isEnabled());
+    Configur::UserConfiguration.OptOpeningScreenOption = true;
+    EXPECT_FALSE(Tutorial::OpeningScreenDue()) << "the user asked not to see it";
+    Configur::UserConfiguration.OptOpeningScreenOption = false;
 }
 
 TEST_F(AboutFormsTest, DevotionalPickerListsTheDevotionalsOnly)

@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QMenu>
 #include <QToolButton>
@@ -317,9 +318,14 @@ TEST_F(ToolsCommandsTest, BibleStoriesOpenTheConfiguredAddressOrAreDisabledWithT
 
 // At start-up the opening screen is offered in English once the user has not
 // ticked it off (a reset offers it again), and the tutorial menu while its
-// switch is off; the tutorial stays open beside the program.
+// switch is off; the tutorial stays open beside the program. The opening
+// screen has an address to offer here (without one it is not due: see
+// AboutFormsTest).
 TEST_F(ToolsCommandsTest, StartUpShowsTheOpeningScreenAndTheTutorialWhenDue)
 {
+    Configur::IniRegistryWrite(ToolsCommands::QuestionsAddressKey, QStringLiteral("https://example.org/faq"));
+    const auto clearAddress = qScopeGuard(
+        [] { Configur::IniRegistryWrite(ToolsCommands::QuestionsAddressKey, QString()); });
     const struct {
         const char *language;
         bool doNotShow, due;

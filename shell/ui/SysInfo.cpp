@@ -105,6 +105,7 @@ TResources::TResources(QWidget *parent) : VB::TVBDialog(parent)
     auto *layout = new QVBoxLayout(this);
     SystemDescription = new QLabel(system + QLatin1Char(' ') + WinSys::SysGetAccountType(), this);
     SystemDescription->setObjectName(QStringLiteral("SystemDescription"));
+    SystemDescription->setWordWrap(true);
     layout->addWidget(SystemDescription);
     auto *form = new QFormLayout;
     layout->addLayout(form);
@@ -130,6 +131,9 @@ TResources::TResources(QWidget *parent) : VB::TVBDialog(parent)
         value->setObjectName(QStringLiteral("Value%1").arg(i + 1));
         value->setTextFormat(Qt::PlainText);
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        // A long folder name or screen line wraps instead of widening the
+        // form past a small screen.
+        value->setWordWrap(true);
         Values << value;
         if (i == values.size() - 1)
             form->addRow(value);

@@ -31,9 +31,12 @@ bool ShowTutorialMenu()
     return !Configur::UserConfiguration.OptDoNotShowTutorialMenu;
 }
 
+// Without an address for either of its buttons the form offers nothing at
+// all (both disabled, Enter with nothing to press): it is not shown.
 bool OpeningScreenDue()
 {
-    return KyvTypes::Opt.Language == QLatin1String("Eng") && !Configur::UserConfiguration.OptOpeningScreenOption;
+    return KyvTypes::Opt.Language == QLatin1String("Eng") && !Configur::UserConfiguration.OptOpeningScreenOption &&
+           (!ToolsCommands::HelpVideosAddress().isEmpty() || !ToolsCommands::QuestionsAddress().isEmpty());
 }
 
 void ShowOpeningScreenAtStartUp(TMdiForm &Frame)
