@@ -82,6 +82,10 @@ void InstallUiServices()
     ShellCommands::Handler(miExportVerses).Set([](QObject *) {
         auto *dialog = new TExport2ClipBoard(MainWindowWidget());
         dialog->FormInit(KyvTypes::CurrentBibleVersion, 0, false);
+        // The active text window's own alternate versions (KJV-WEB) are the
+        // parallel Bibles the user sees.
+        if (TMdiChild *child = MdiCTL::GetActiveChild(); child && !child->AltVersionID.isEmpty())
+            dialog->SetAlternateVersions(child->AltVersionID);
         VB::ShowForm(dialog);
     });
     ShellCommands::Handler(miImportVerseList).Set([](QObject *sender) {

@@ -9,6 +9,7 @@
 #include "core/NeighbourServices.h"
 #include "core/Services.h"
 #include "core/ModuleBookAccess.h"
+#include "engine/BibleFil.h"
 #include "engine/DLLHT.h"
 #include "engine/DLLInit.h"
 #include "engine/CommonModuleQueries.h"
@@ -24,6 +25,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
+#include <QScopeGuard>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QClipboard>
 #include <QComboBox>
@@ -349,6 +352,63 @@ TEST_F(Vrs2CpbdTest, EnterCopiesAndCloses)
     EXPECT_TRUE(QGuiApplication::clipboard()->text().contains(Genesis1v1));
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     EXPECT_FALSE(dialog->isVisible());
+}
+
+// "Parallel Bibles" follows the versions the user sees beside the text: the
+// window's own alternate versions when it has them; each version's verse is
+// named, as the text windows' own copy names it.
+TEST_F(Vrs2CpbdTest, ParallelBiblesAreTheWindowsAlternateVersionsEachNamed)
+{
+    const TNotePtr web = engine.AddBible(QStringLiteral("WEB"), mcBible);
+    ASSERT_GT(web, 0);
+    for (const TNotePtr version : {TNotePtr(0), web}) {
+        ASSERT_TRUE(BibleFil::BibleCtl->FindModuleType(VSN, version));
+        BibleFil::BibleCtl->SetModuleSelected(true);
+        BibleFil::BibleCtl->EndAccess();
+    }
+    const auto restore = qScopeGuard([saved = KyvTypes::AlternateVersions] { KyvTypes::AlternateVersions = saved; });
+    KyvTypes::AlternateVersions.clear();
+    auto dialog = Dialog();
+    EXPECT_FALSE(dialog->CopyAlternateVersion->isEnabled()) << "no alternate versions anywhere";
+    dialog->SetAlternateVersions({web});
+    ASSERT_TRUE(dialog->CopyAlternateVersion->isEnabled()) << "the window shows KJV-WEB";
+    dialog->CopyAlternateVersion->setChecked(true);
+    dialog->CopyTextMode->setChecked(true);
+    const QString text = Copy(*dialog, "Ge 1:1");
+    EXPECT_EQ(text.count(Genesis1v1), 2) << text.toStdString();
+    EXPECT_TRUE(text.contains("KJV-WEB)")) << text.toStdString();
+    EXPECT_GE(text.count(QRegularExpression(QStringLiteral("\\((KJV|WEB)\\) In the beginning"))), 2)
+        << "each version's verse is named: " << text.toStdString();
+}
+
+// After one Copy the form stays for the next reference; Enter still copies
+// that one and closes, and with the box left empty it only closes.
+TEST_F(Vrs2CpbdTest, AfterACopyEnterStillCopiesAndCloses)
+{
+    const auto enter = [](TExport2ClipBoard &dialog) {
+        QWidget *field = dialog.VerseReference->lineEdit();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+        QApplication::sendEvent(field, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, "\r");
+        QApplication::sendEvent(field, &release);
+    };
+    auto dialog = Dialog();
+    dialog->show();
+    Copy(*dialog, "Ge 1:1");
+    ASSERT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(dialog->CmdCopyExit->isEnabled());
+    dialog->VerseReference->setEditText("Ge 1:2");
+    enter(*dialog);
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().contains("(Ge 1:2 KJV)")) << QGuiApplication::clipboard()->text().toStdString();
+    EXPECT_FALSE(dialog->isVisible());
+
+    auto second = Dialog();
+    second->show();
+    Copy(*second, "Ge 1:1");
+    ASSERT_TRUE(second->VerseReference->currentText().isEmpty());
+    enter(*second);
+    EXPECT_FALSE(second->isVisible()) << "nothing left to copy: Enter closes";
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().contains("(Ge 1:1 KJV)"));
 }
 
 // Every control with a caption has its own hot key, "Copy & Exit" among them.

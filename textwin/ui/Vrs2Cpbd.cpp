@@ -220,7 +220,8 @@ void TExport2ClipBoard::FormCreate()
     Msgs::ClearExcessMessageLines();
 
     CopyUserVerseList->setEnabled(!KyvTypes::UserVerseList.isEmpty() && KyvTypes::UserVerseList[0] > 0);
-    CopyAlternateVersion->setEnabled(!KyvTypes::AlternateVersions.isEmpty());
+    Alternates = KyvTypes::AlternateVersions;
+    CopyAlternateVersion->setEnabled(!Alternates.isEmpty());
     KeyRtns::KeyLoadComboBox(VerseReference, ksVerseReference, false);
     VerseReference->setEditText(QString());
     const TMainWindowChoices &choices = MainWindowChoices();
@@ -244,6 +245,13 @@ void TExport2ClipBoard::FormCreate()
     };
     CmdCopyExit->setText(plain(CmdCopy->text()) + QStringLiteral(" && ") + plain(CmdExit->text()));
     FormControls::GiveFreeHotKey(this, CmdCopyExit);
+}
+
+void TExport2ClipBoard::SetAlternateVersions(const TAltVersion &Versions)
+{
+    Alternates = Versions;
+    CopyAlternateVersion->setEnabled(!Alternates.isEmpty());
+    CopyAlternateVersion->setChecked(MainWindowChoices().CopyAlternateVersion && CopyAlternateVersion->isEnabled());
 }
 
 void TExport2ClipBoard::SetTextMode(bool Formatted)
@@ -300,14 +308,21 @@ void TExport2ClipBoard::SelectVersion()
         SetTextMode(codePage != CDPG_English);
     PreviousCodePage = codePage;
     VersionName = DispTxt::Abbreviation(VSN, VersionId);
-    for (TNotePtr alternate : KyvTypes::AlternateVersions)
+    for (TNotePtr alternate : Alternates)
         if (!poprtns::PopAltVrsnCheck(VersionId, alternate))
             CopyAlternateVersion->setChecked(false);
 }
 
+// After a copy the reference box is empty: Copy & Exit (and Enter, its
+// key) then has nothing left to copy and only closes the form.
 void TExport2ClipBoard::CmdCopyExitClick()
 {
     BringToFrontTimer->stop();
+    if (VersesCopiedToClipboard > 0 && VerseReference->currentText().trimmed().isEmpty() &&
+        !CopyUserVerseList->isChecked()) {
+        CmdExitClick();
+        return;
+    }
     AutoCloseFlg = true;
     CmdCopyClick();
 }
@@ -326,7 +341,7 @@ void TExport2ClipBoard::CmdCopyClick()
     SelectVersion();
     QString names = VersionName;
     if (CopyAlternateVersion->isChecked())
-        for (TNotePtr alternate : KyvTypes::AlternateVersions)
+        for (TNotePtr alternate : Alternates)
             names += QLatin1Char('-') + DispTxt::Abbreviation(VSN, alternate);
 
     QList<int> verses;
@@ -378,7 +393,6 @@ void TExport2ClipBoard::CmdCopyClick()
         VerseReference->setEditText(QString());
         BringToFrontTimer->start();
     }
-    CmdCopyExit->setEnabled(false);
 }
 
 QString TExport2ClipBoard::GetDataText(bool Formatted, const QList<int> &List, const QString &Names)
@@ -390,7 +404,7 @@ QString TExport2ClipBoard::GetDataText(bool Formatted, const QList<int> &List, c
         Common::HTXTBOX(VSN, VersionId, tbClipBoard, opt.GetPrinterFontSize(), opt.PrinterFixedFontSize, true, false);
         MemoBuf = MwpCntrl::MWPBox_BuildRTFHeader(this, true, opt.PrinterFontName, opt.PrinterFixedFontName,
                                                      opt.GetPrinterFontSize(), opt.PrinterFontStyle, VersionId,
-                                                     KyvTypes::AlternateVersions, wcPassageWindow);
+                                                     Alternates, wcPassageWindow);
     } else {
         Common::HTPRT(VSN, VersionId);
         MemoBuf.clear();
@@ -446,10 +460,12 @@ void TExport2ClipBoard::PutVerses(int First, int Last, const QString &Names)
         }
         bool read = false;
         if (CopyAlternateVersion->isChecked()) {
-            read = PutVerse(VersionId, v, fmTextClipboard, firstVerse);
-            for (TNotePtr alternate : KyvTypes::AlternateVersions)
+            // Each version's verse carries its version's name, as the text
+            // windows' own copy gives it.
+            read = PutVerse(VersionId, v, fmTextAbbr, firstVerse);
+            for (TNotePtr alternate : Alternates)
                 if (read)
-                    read = PutVerse(alternate, v, fmTextClipboard, firstVerse);
+                    read = PutVerse(alternate, v, fmTextAbbr, firstVerse);
         } else {
             TFormatType format = fmTextClipboard;
             if (!CopyIncludeVerseNumbers->isChecked() || First == Last)
@@ -498,7 +514,7 @@ bool TExport2ClipBoard::PutVerse(TNotePtr Version, int Verse, TFormatType Format
     QString text;
     int result = DLLVTxt::vtNotBuilt;
     try {
-        result = DLLVTxt::VerseTxt(VSN, Version, Verse, ReadOptions, text, Format, false, KyvTypes::AlternateVersions,
+        result = DLLVTxt::VerseTxt(VSN, Version, Verse, ReadOptions, text, Format, false, Alternates,
                                    false, false);
     } catch (const std::exception &) {
         // A damaged module ends the run; the verses before it stay.

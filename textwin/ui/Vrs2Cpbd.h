@@ -69,6 +69,9 @@ public:
     // Presets the dialog: the version, the reference of Verse (when above 0)
     // and whether copies are appended to the clipboard.
     void FormInit(TNotePtr Version, int Verse, bool AppendToClipboard, bool Unused = false);
+    // The versions copied beside each verse ("Parallel Bibles"): the main
+    // window's alternate versions, else those of the window it opened from.
+    void SetAlternateVersions(const TAltVersion &Versions);
 
     void FormCreate();
     void CmdCopyClick();
@@ -101,6 +104,7 @@ public:
     int VerseCount = 0;
     int VersesCopiedToClipboard = 0;
     TNotePtr VersionId = -1;
+    TAltVersion Alternates;
     QString VersionName;
     QString PassageReference;
 
