@@ -231,7 +231,8 @@ TEST_P(VrsLstUiTest, LoadAndSaveGoThroughTheFileCommands)
     TVerseLst dialog;
     dialog.CmdLoadClick();
     EXPECT_EQ(dialog.VerseList, Verses({"Exo 3:2", "Exo 3:3"}));
-    EXPECT_TRUE(dialog.windowTitle().endsWith(QStringLiteral("/tmp/Other.Lst")));
+    EXPECT_TRUE(dialog.windowTitle().endsWith(QStringLiteral(": Other.Lst"))) << "the file's name, not its path: "
+                                                                              << dialog.windowTitle().toStdString();
     Add(dialog, "Ge 1:1");
     dialog.CmdSaveClick();
     EXPECT_EQ(calls, (QList<bool>{false, true})) << "import without a caller, export with the dialog";

@@ -25,6 +25,7 @@
 #include "textwin/ui/MdiCTL.h"
 #include "textwin/ui/Mdicform.h"
 
+#include <QFileInfo>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -190,8 +191,11 @@ TVerseLst::TVerseLst(QWidget *parent) : VB::TVBDialog(parent)
         KeyRtns::KeyPush(VerseListFileName, ksUserVerseList);
     }
     VerseListCaption = Msgs::GetMessage(Msgs::FormUserVerseList) + QStringLiteral(": ");
-    setWindowTitle(VerseListFileName == QString(QChar(0xFFFD)) ? VerseListCaption
-                                                               : VerseListCaption + VerseListFileName);
+    // The caption names the file, not its folders: a long path would push
+    // the name out of the title bar.
+    setWindowTitle(VerseListFileName == QString(QChar(0xFFFD))
+                       ? VerseListCaption
+                       : VerseListCaption + QFileInfo(VerseListFileName).fileName());
     const auto next = [] { return Msgs::GetMessage(Msgs::mgNextMessage); };
     VCL_FM::SetCaptionForLabel(NewEntry, next(), TxtBox);
     VCL_FM::SetCaptionForLabel(VLab, next(), VrsLst);
@@ -456,7 +460,7 @@ void TVerseLst::CmdLoadClick()
     g_rememberedPosition = -1;
     ShellCommands::Handler(miImportVerseList)(nullptr);
     VerseListFileName = KeyRtns::KeyGetTopEntry(ksUserVerseList);
-    setWindowTitle(VerseListCaption + VerseListFileName);
+    setWindowTitle(VerseListCaption + QFileInfo(VerseListFileName).fileName());
     VerseList = Counted(KyvTypes::UserVerseList) > 0 ? KyvTypes::UserVerseList.mid(0, Counted(KyvTypes::UserVerseList) + 1)
                                                      : TVerseListArray{0};
     ShowList();
