@@ -6,6 +6,7 @@
 #include "shell/tests/MainWindowFixture.h"
 
 #include "core/CommonScreen.h"
+#include "core/NeighbourServices.h"
 #include "core/Services.h"
 #include "core/WinSysCalls.h"
 #include "core/WinSysMessages.h"
@@ -216,6 +217,21 @@ TEST_F(FrameTest, MaximiseFitsTheWorkAreaAndFollowsADisplayChange)
     form->WindowSizeAndPositionRestore();
     EXPECT_EQ(form->geometry(), QRect(10, 20, 700, 500));
     Common::UpdateScreenSize();
+}
+
+// Minimising and restoring the main window takes a hover pop-up away.
+TEST_F(FrameTest, AWindowStateChangeHidesTheHoverPopUps)
+{
+    QStringList hidden;
+    Services::TextWindowQueries.HideAllFloatingWindows.Set([&](const QString &caller) { hidden << caller; });
+    form->FormShowExitCompleted = true;
+    form->show();
+    form->setWindowState(Qt::WindowMinimized);
+    EXPECT_TRUE(hidden.contains(QStringLiteral("TMdiForm.WindowStateChange"))) << hidden.join(", ").toStdString();
+    hidden.clear();
+    form->setWindowState(Qt::WindowNoState);
+    EXPECT_TRUE(hidden.contains(QStringLiteral("TMdiForm.WindowStateChange"))) << hidden.join(", ").toStdString();
+    Services::TextWindowQueries.HideAllFloatingWindows.Reset();
 }
 
 TEST_F(FrameTest, MovingTheFrameMovesTopLevelTextWindows)

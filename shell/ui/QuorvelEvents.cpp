@@ -332,7 +332,12 @@ void TMdiForm::resizeEvent(QResizeEvent *event)
 void TMdiForm::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
-    if (event->type() != QEvent::WindowStateChange || inSysCommand_ || !FormShowExitCompleted)
+    if (event->type() != QEvent::WindowStateChange || !FormShowExitCompleted)
+        return;
+    // A hover pop-up stood over a place the window has left (minimised,
+    // restored or maximised): it goes, as it does when the pointer leaves.
+    Services::TextWindowQueries.HideAllFloatingWindows(QStringLiteral("TMdiForm.WindowStateChange"));
+    if (inSysCommand_)
         return;
     const Qt::WindowStates before = static_cast<QWindowStateChangeEvent *>(event)->oldState();
     const Qt::WindowStates now = windowState();
