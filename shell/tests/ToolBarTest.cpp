@@ -265,6 +265,13 @@ TEST_F(ToolBarWindowTest, SetButtonsGivesCaptionsHintsAndMenuKeys)
     Common::SetButtons();
     EXPECT_EQ(form->ToolBarButton(2)->text(), "");
     EXPECT_TRUE(form->ToolBarButton(2)->toolTip().startsWith("F3 ")) << form->ToolBarButton(2)->toolTip().toStdString();
+    // Picture buttons, the bar's and its fixed ones, carry a name a screen
+    // reader speaks.
+    EXPECT_TRUE(form->ToolBarButton(2)->accessibleName().startsWith("F3 "))
+        << form->ToolBarButton(2)->accessibleName().toStdString();
+    for (const QToolButton *button : form->findChildren<QToolButton *>())
+        if (button->text().isEmpty() && button->isVisibleTo(form.get()))
+            EXPECT_FALSE(button->accessibleName().isEmpty()) << button->objectName().toStdString();
 }
 
 TEST_F(ToolBarWindowTest, ExtraButtonsShowInIconModeOnly)

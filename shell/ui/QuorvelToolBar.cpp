@@ -240,6 +240,9 @@ void TMdiForm::SetButtons()
         const ToolBarLayout::TButtonTexts texts = ToolBarLayout::ButtonTexts(*this, i, generic, ShortCutToText);
         button->setText(texts.Caption);
         button->setToolTip(texts.Configured ? Common::FmtHint(texts.Hint) : texts.Hint);
+        // A picture button (the one-row bar) has no caption to read: a
+        // screen reader speaks its hint.
+        button->setAccessibleName(texts.Caption.isEmpty() ? texts.Hint.simplified() : texts.Caption);
         button->setToolTipDuration(ShowHintsFlg ? -1 : 0);
         const TMenuItems map = Buttons[i].ButtonMap;
         if (map >= 1 && map <= MenuCommands::CommandCount) {
@@ -306,6 +309,7 @@ void TMdiForm::SetFixedButtonHints()
         if (QToolButton *button = FixedButton(QString::fromLatin1(name))) {
             button->setToolTip(Common::FmtHint(hint));
             button->setToolTipDuration(ShowHintsFlg ? -1 : 0);
+            button->setAccessibleName(hint);
         }
     if (ToolBarArea)
         ToolBarArea->setToolTip(Common::FmtHint(line(lines, 1, "Tool bar: right click a button to change it")));
