@@ -4,6 +4,7 @@
 #include "bookkeeping/BkFil.h"
 #include "bookkeeping/BkMerge.h"
 #include "bookkeeping/BkRtns.h"
+#include "bookkeeping/BkSave.h"
 #include "core/StrngLstFiles.h"
 
 #include <QFileInfo>
@@ -192,9 +193,10 @@ bool ForwardBookEntries()
     forward.Add(forwardDate + QLatin1Char(' ') + PadLine(QStringLiteral("aa"), 5) + PadLeft(AmountToPrint(total), 12) +
                 QStringLiteral(" BTD -END-"));
     forward.AddStrings(previous);
-    if (!StrngLst::SaveToFile(forward, target, true))
-        return false;
-    return !yearEnd || StrngLst::SaveToFile(budget, budgetTarget, true);
+    // At the year end the balances and next year's budget are one set.
+    if (!yearEnd)
+        return BkSave::SaveTogether({{&forward, target}});
+    return BkSave::SaveTogether({{&forward, target}, {&budget, budgetTarget}});
 }
 
 } // namespace BKFrwd

@@ -4,6 +4,7 @@
 #include "bookkeeping/BkFil.h"
 #include "bookkeeping/BkMerge.h"
 #include "bookkeeping/BkRtns.h"
+#include "bookkeeping/BkSave.h"
 #include "core/DllMisc.h"
 #include "core/StrngLstFiles.h"
 #include "platform/StringList.h"
@@ -164,19 +165,20 @@ void MatchBookEntries(const QString &major, TAccount &account, TStringList &next
         const QString reference = GetFormattedReferenceCode(i);
         if (IsToDateReferenceCode(reference))
             continue;
-        // A refund is entered as a negative amount: the statement shows its
-        // figure with either sign, so both sides are compared without it; the
-        // entry's own side still decides where an outstanding one is counted.
+        // A statement figure is the entry's signed effect on the bank: a
+        // cheque (a credit to the account) is a withdrawal, positive; a
+        // deposit (a debit) is negative; a refund entered as a negative
+        // cheque is a deposit. A deposit never clears a cheque's figure.
+        const qint64 signedAmount = side > 0 ? amount : Minus(amount);
         bool cleared = false;
         for (TItem &item : account.Items)
-            if (!item.Carried && !item.Cleared && item.Reference == Stmt && Abs(item.Amount) == Abs(amount)) {
+            if (!item.Carried && !item.Cleared && item.Reference == Stmt && item.Amount == signedAmount) {
                 item.Cleared = true;
                 cleared = true;
                 break;
             }
         if (cleared)
             continue;
-        const qint64 signedAmount = side > 0 ? amount : Minus(amount);
         next.Add(Right(signedAmount, 14) + QLatin1Char(' ') + reference);
         if (side > 0)
             account.OutCredits = Plus(account.OutCredits, signedAmount);
@@ -274,8 +276,13 @@ bool ReconcileAccount(const QString &Account, QStringList &FileNames, const QStr
     }
     next.Add(EndMarker);
     next.AddStrings(kept);
-    StrngLst::SaveToFile(next, nextPath, true);
-    StrngLst::SaveToFile(current, StatementPath, true);
+    // Next month's carried block and this month's error lines belong
+    // together: both are saved or neither.
+    if (!BkSave::SaveTogether({{&next, nextPath}, {&current, StatementPath}})) {
+        if (!FileNames.contains(StatementPath))
+            FileNames << StatementPath;
+        return false;
+    }
     return account.Errors == 0;
 }
 

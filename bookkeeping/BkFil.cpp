@@ -1,6 +1,7 @@
 #include "bookkeeping/BkFil.h"
 
 #include "bookkeeping/BkRtns.h"
+#include "bookkeeping/BkSave.h"
 #include "core/DllMisc.h"
 #include "core/IOLibSignal.h"
 #include "core/StrPos.h"
@@ -139,6 +140,9 @@ TBooksCtl::TBooksCtl() : PrintFileName(BkRtns::GetReportFileName())
 
 bool TBooksCtl::BooksCtlInit()
 {
+    // A save of several of the client's files cut short is finished or undone
+    // before anything of the folder is read.
+    BkSave::RecoverClientFolder(Path);
     AccountCodes.Clear();
     NextChequeNumberAvailable = 0;
     const QString fileName = BkRtns::GetAccountControlFileName();

@@ -3,9 +3,12 @@
 #include "bookkeeping/BkFil.h"
 #include "bookkeeping/BkINet.h"
 #include "bookkeeping/BkRtns.h"
+#include "bookkeeping/BkSave.h"
 #include "core/CommonDocuments.h"
 #include "core/IOLibSignal.h"
 #include "core/Msgs.h"
+#include "core/SafeSave.h"
+#include "core/SafeSaveJournal.h"
 #include "core/StrngLstFiles.h"
 #include "platform/FileApi.h"
 #include "platform/StringList.h"
@@ -174,8 +177,6 @@ bool MergeKind(const QStringList &FileNames, const QString &Marker, bool DateFir
     return true;
 }
 
-QString Beside(const QString &Target) { return Target + QStringLiteral(".merging"); }
-
 } // namespace
 
 bool MergeBooks()
@@ -240,32 +241,69 @@ bool MergeBooks()
 
     if (refused)
         return false;
+    // What an earlier run left goes first, so that the months it retired
+    // are not taken for this run's.
+    BkSave::RecoverClientFolder(books->Path);
     // Every merged text is on disk beside its target before any original
     // leaves: a refused write changes nothing.
-    QStringList written;
+    QStringList temps;
+    const auto removeTemps = [&temps] {
+        for (const QString &temp : std::as_const(temps))
+            Platform::DeleteFile(temp);
+    };
     for (const TUpdate &update : updates) {
         TStringList lines;
         lines.SetLines(update.lines);
-        if (!StrngLst::SaveToFile(lines, Beside(update.target), true)) {
-            for (const QString &name : written)
-                Platform::DeleteFile(name);
-            Platform::DeleteFile(Beside(update.target));
+        const QString temp = SafeSave::TempNameBeside(update.target);
+        if (!SafeSave::WriteNewFile(temp, StrngLst::EncodeLinesFor(lines, update.target))) {
+            const int failure = Platform::GetLastError();
+            removeTemps();
+            BkSave::ReportNotSaved(update.target, failure);
             return false;
         }
-        written << Beside(update.target);
+        temps << temp;
     }
-    for (const QString &name : recycle)
-        Common::SendToRecycleBin(name);
-    // An original the trash refused is in its merged file too, so the merged
-    // file may take its place.
-    bool placed = true;
+    // The merged files take their places and the months leave the folder in
+    // one set: a kill at any step leaves the year as it was or consolidated.
+    // The months wait in the held folder, named in its list, for the trash.
+    const QString held = BkSave::HeldMonthsFolder(books->Path);
+    QStringList targets;
     for (const TUpdate &update : updates)
-        if (!Platform::MoveFile(Beside(update.target), update.target, true)) {
-            IOLib::SignalContinueWarning(QStringLiteral("The consolidated text could not replace ") + update.target +
-                                         QStringLiteral("; it is kept in ") + Beside(update.target));
-            placed = false;
-        }
-    return placed;
+        targets << QFileInfo(update.target).absoluteFilePath();
+    QStringList retired;
+    SafeSave::TFileSet set(QFileInfo(books->Path).absoluteFilePath());
+    for (qsizetype i = 0; i < updates.size(); ++i) {
+        const QString name = QFileInfo(targets[i]).fileName();
+        const bool exists = QFileInfo(targets[i]).isFile();
+        set.Add(temps[i], targets[i], exists ? held + name : QString());
+        if (exists)
+            retired << name;
+    }
+    for (const QString &month : std::as_const(recycle)) {
+        const QString path = QFileInfo(month).absoluteFilePath();
+        if (targets.contains(path) || !QFileInfo(path).isFile())
+            continue;
+        set.Add(QString(), path, held + QFileInfo(path).fileName());
+        retired << QFileInfo(path).fileName();
+    }
+    const QByteArray list = retired.join(QLatin1Char('\n')).toUtf8() + '\n';
+    if (!QDir().mkpath(held) || !SafeSave::WriteWholeFile(BkSave::HeldMonthsList(books->Path), list)) {
+        const int failure = Platform::GetLastError();
+        removeTemps();
+        QDir().rmdir(held);
+        BkSave::ReportNotSaved(BkSave::HeldMonthsList(books->Path), failure);
+        return false;
+    }
+    if (!set.Commit()) {
+        const int failure = Platform::GetLastError();
+        removeTemps();
+        BkSave::TrashHeldMonths(books->Path, false);
+        BkSave::ReportNotSaved(targets.value(0), failure);
+        return false;
+    }
+    set.Finish();
+    BkSave::TrashHeldMonths(books->Path, true);
+    return true;
 }
 
 } // namespace BkMerge

@@ -27,8 +27,10 @@ void AddHeader(TStringList &Lines, const QString &FileName);
 // under the name of their last month; the monthly files and the downloads
 // go to the trash. A month whose text repeats an earlier month of the same
 // kind is refused, naming both, and nothing changes. Every merged file is
-// written beside its target before any original leaves, so a failed write
-// also changes nothing. True when the year was consolidated.
+// written beside its target first, so a failed write also changes nothing;
+// then the merged files go in and the months leave the folder as one set
+// (BkSave), and only after it the months go to the trash. True when the
+// year was consolidated.
 bool MergeBooks();
 // True when the two texts are the same, line for line: a month copied onto
 // the next one.

@@ -125,6 +125,14 @@ TEST_F(Reconcile, Cases)
          "010701 ac 100.00 YTD\r\n020110 ea -20.50 RFD\r\n",
          "= 100.00\r\n* -END-\r\n",
          {"        -20.50 RFD", "=       100.00"}},
+        {"a deposit and a cheque of one figure, only the cheque on the statement: the deposit is carried",
+         "010701 ac 100.00 YTD\r\n020110 ar 50.00 DEP\r\n020111 ea 50.00 108\r\n",
+         "= 100.00\r\n* -END-\r\n50.00 = 50.00\r\n",
+         {"        -50.00 DEP", "=        50.00"}},
+        {"a refund of -20.50 and a cheque of 20.50, only the cheque on the statement: the refund is carried",
+         "010701 ac 100.00 YTD\r\n020110 ea -20.50 RFD\r\n020111 ea 20.50 109\r\n",
+         "= 100.00\r\n* -END-\r\n20.50 = 79.50\r\n",
+         {"        -20.50 RFD", "=        79.50"}},
         {"a zero amount takes no part",
          "010701 ac 100.00 YTD\r\n020111 ea 0 107\r\n",
          "= 100.00\r\n* -END-\r\n",
@@ -151,6 +159,21 @@ TEST_F(Reconcile, Cases)
                 block << line;
         EXPECT_EQ(block, c.carried) << Read("Stmts02.Feb").toStdString();
     }
+}
+
+// A deposit and a cheque of the same figure with only the cheque on the
+// statement: the month balances, with the deposit outstanding.
+TEST_F(Reconcile, ADepositAndAChequeOfOneFigureBalance)
+{
+    Write("Books02.Jan", QByteArray(JanuaryBooks) + "25 ar 50.00 DEP Calf sale\r\n26 ea 50.00 105 Vet\r\n");
+    Write("Stmts02.Jan", QByteArray(JanuaryStatement) + "50.00 = 1181.60\r\n");
+    QStringList names;
+    EXPECT_TRUE(Check(names)) << names.join(",").toStdString() << Read("Stmts02.Feb").toStdString();
+    const QStringList block = Carried();
+    EXPECT_FALSE(block.join("\n").contains("Error")) << block.join("\n").toStdString();
+    EXPECT_TRUE(block.contains("        -50.00 DEP")) << block.join("\n").toStdString();
+    EXPECT_FALSE(block.join("\n").contains("105")) << block.join("\n").toStdString();
+    EXPECT_TRUE(block.contains("* Sum of Deposits           50.00")) << block.join("\n").toStdString();
 }
 
 // A supplier's refund typed into the books as a negative cheque and shown on

@@ -399,8 +399,6 @@ TEST_F(Hub, RollForwardWritesNextMonthAndCloses)
 
 TEST_F(Hub, ConsolidateGreysItselfOnSuccessOnly)
 {
-    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
-    qputenv("XDG_DATA_HOME", KyvTest::ScratchDir("hub-trash").toUtf8());
     // Year end December, period February: January and February merge.
     books->Month = "Feb";
     books->NumericMonth = "02";
@@ -415,7 +413,7 @@ TEST_F(Hub, ConsolidateGreysItselfOnSuccessOnly)
     EXPECT_FALSE(hub->Button("CmdProcessConsolidate")->isEnabled());
     EXPECT_FALSE(Exists("Books02.Jan"));
     EXPECT_TRUE(Exists("Books02.Feb"));
-    qputenv("XDG_DATA_HOME", dataHome);
+    EXPECT_TRUE(QFileInfo::exists(trash + "/Trash/files/Books02.Jan"));
 }
 
 TEST_F(Hub, RollForwardWithErrorsOpensTheBooks)

@@ -15,15 +15,6 @@ protected:
     void SetUp() override
     {
         BooksTest::SetUp();
-        trash = KyvTest::ScratchDir("books-trash");
-        oldDataHome = qgetenv("XDG_DATA_HOME");
-        qputenv("XDG_DATA_HOME", trash.toUtf8());
-        // The trash of the home folder takes a file only from the home
-        // folder's volume; any other file goes to the trash at the top of its
-        // own volume. The home folder is pinned beside the client, so that
-        // the months land in the scratch trash whatever volume HOME is on.
-        oldHome = qgetenv("HOME");
-        qputenv("HOME", trash.toUtf8());
         Write("Books.Ttl", "t1 Green Acres Farm\r\nopt 06\r\nd0 General\r\na010 Bank\r\na020 Savings\r\n"
                            "r010 Milk sales\r\ne010 Feed\r\n");
         ASSERT_TRUE(books->BooksCtlInit());
@@ -58,12 +49,6 @@ protected:
         }
         Write("Int02A01.Mar", "OFXHEADER:100\r\n");
     }
-    void TearDown() override
-    {
-        qputenv("XDG_DATA_HOME", oldDataHome);
-        qputenv("HOME", oldHome);
-        BooksTest::TearDown();
-    }
     QStringList ClientFiles() const
     {
         return QDir(folder).entryList(QDir::Files, QDir::Name);
@@ -88,9 +73,6 @@ protected:
         EXPECT_EQ(written, KyvTest::ReadAll(golden)) << name.toStdString() << "\n" << written.toStdString();
     }
 
-    QString trash;
-    QByteArray oldDataHome;
-    QByteArray oldHome;
 };
 
 TEST_F(Consolidate, TwelveMonthsBecomeOneFileEach)
@@ -132,11 +114,45 @@ TEST_F(Consolidate, ARefusedWriteLeavesEveryOriginal)
     const QStringList before = ClientFiles();
     Platform::FileFaults::Scope faults;
     Platform::FileFaults::SetHook([](Platform::FileFaults::Op op, const QString &path) {
-        return op == Platform::FileFaults::Op::Open && path.contains("Stmts02.Jun.merging") ? 5 : 0;
+        return op == Platform::FileFaults::Op::Open && path.contains("Stmts02.Jun-") ? 5 : 0;
     });
     EXPECT_FALSE(BkMerge::MergeBooks());
     Platform::FileFaults::SetHook({});
     EXPECT_EQ(ClientFiles(), before);
+    EXPECT_TRUE(Trashed("files").isEmpty());
+}
+
+// A run stopped after its set went in leaves the months it retired in the
+// held folder; the next open of the client sends the listed ones to the
+// trash, and a month brought back from the trash into that folder stays.
+TEST_F(Consolidate, MonthsHeldByAnInterruptedRunGoToTheTrashAtTheNextOpen)
+{
+    const QString held = folder + ".Consolidated/";
+    ASSERT_TRUE(QDir().mkpath(held));
+    ASSERT_TRUE(QFile::rename(folder + "Books01.Jul", held + "Books01.Jul"));
+    Write(".Consolidated/Books01.Sep", "brought back from the trash");
+    Write(".Consolidated/.Months", "Books01.Jul\nBooks01.Aug\n../Books.Ttl\n");
+    ASSERT_TRUE(books->BooksCtlInit());
+    EXPECT_EQ(Trashed("files"), QStringList({"Books01.Jul"}));
+    EXPECT_FALSE(QFileInfo::exists(held + ".Months"));
+    EXPECT_TRUE(QFileInfo::exists(held + "Books01.Sep"));
+    EXPECT_TRUE(Exists("Books.Ttl"));
+}
+
+// A set that cannot go in leaves every month where it was and nothing
+// beside them.
+TEST_F(Consolidate, ASetThatCannotGoInLeavesEveryMonth)
+{
+    const QStringList before = ClientFiles();
+    Platform::FileFaults::Scope faults;
+    Platform::FileFaults::SetHook([](Platform::FileFaults::Op op, const QString &path) {
+        return op == Platform::FileFaults::Op::Move && path.contains("Trvlg02.Jun") ? 5 : 0;
+    });
+    EXPECT_FALSE(BkMerge::MergeBooks());
+    Platform::FileFaults::SetHook({});
+    EXPECT_EQ(ClientFiles(), before);
+    EXPECT_FALSE(QFileInfo::exists(folder + ".Consolidated"));
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), before.size());
     EXPECT_TRUE(Trashed("files").isEmpty());
 }
 

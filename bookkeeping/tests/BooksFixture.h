@@ -32,6 +32,15 @@ protected:
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         folder = KyvTest::ScratchDir("books") + "/Farm.acc/";
         QDir().mkpath(folder);
+        // The trash: that of the home folder takes a file only from the home
+        // folder's volume, any other file goes to the trash at the top of its
+        // own volume. Both are pinned beside the client, so that whatever a
+        // test sends to the trash lands in the scratch trash.
+        trash = KyvTest::ScratchDir("books-trash");
+        oldDataHome = qgetenv("XDG_DATA_HOME");
+        oldHome = qgetenv("HOME");
+        qputenv("XDG_DATA_HOME", trash.toUtf8());
+        qputenv("HOME", trash.toUtf8());
         BkRtns::InitialBkRtns("test");
         books = BkRtns::BooksCtl();
         books->Path = folder;
@@ -44,6 +53,8 @@ protected:
     {
         BkRtns::ResetBooks("test");
         Services::ResetAll();
+        qputenv("XDG_DATA_HOME", oldDataHome);
+        qputenv("HOME", oldHome);
         QLocale::setDefault(QLocale::c());
     }
 
@@ -69,5 +80,8 @@ protected:
 
     Platform::TScopedScriptedDialogs dialogs;
     QString folder;
+    QString trash;
+    QByteArray oldDataHome;
+    QByteArray oldHome;
     TBooksCtl *books = nullptr;
 };
