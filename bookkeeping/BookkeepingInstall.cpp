@@ -2,6 +2,7 @@
 
 #include "bookkeeping/BKPrint.h"
 #include "bookkeeping/BkRtns.h"
+#include "bookkeeping/BkSave.h"
 #include "bookkeeping/MailRtns.h"
 #include "core/NeighbourServices.h"
 #include "core/Services.h"
@@ -18,5 +19,7 @@ void InstallServices()
     Services::BookkeepingQueries.StrToStrings.Set(&MailRtns::StrToStrings);
     Services::BookkeepingQueries.GetRtfCodesForMarginSettings.Set(&BKPrint::GetRtfCodesForMarginSettings);
 }
+
+void RecoverInterruptedWork() { BkSave::RecoverClientFolders(); }
 
 } // namespace Bookkeeping

@@ -5,4 +5,7 @@
 // and the margin codes of the printer options.
 namespace Bookkeeping {
 void InstallServices();
+// At start, before the main window: what interrupted saves of several files
+// left in the client folders is finished or undone (BkSave).
+void RecoverInterruptedWork();
 }

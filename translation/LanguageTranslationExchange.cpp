@@ -4,9 +4,13 @@
 #include "core/IOLibSignal.h"
 #include "core/Language.h"
 #include "core/Msgs.h"
+#include "core/SafeSave.h"
+#include "core/SafeSaveJournal.h"
 #include "core/StrngLstFiles.h"
+#include "core/WinSysLog.h"
 #include "core/debug.h"
 #include "engine/DLLNotes.h"
+#include "platform/FileApi.h"
 #include "notes/In_Notes.h"
 #include "notes/NoteSetDateStamp.h"
 #include "translation/GoogleHTMLTranslateFormatter.h"
@@ -15,6 +19,7 @@
 
 #include "engine/BibleFil.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 
@@ -316,43 +321,167 @@ QStringList CheckIndex(TLanguageTranslationToolState &State, QString &Status)
     return box;
 }
 
+namespace {
+
+QString FolderWithoutSlash(QString folder)
+{
+    while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
+        folder.chop(1);
+    return folder;
+}
+
+QString NoteFolderWithSlash(const QString &folder) { return FolderWithoutSlash(folder) + QLatin1Char('/'); }
+
+// The item notes of a note folder: "t" and digits, the control file
+// "t03000" not among them.
+QStringList ItemNoteFiles(const QString &folder)
+{
+    QStringList files;
+    if (folder.isEmpty())
+        return files;
+    for (const QString &name : QDir(folder).entryList(QDir::Files)) {
+        const bool digits =
+            name.size() > 1 && std::all_of(name.begin() + 1, name.end(), [](QChar c) { return c.isDigit(); });
+        if (digits && name[0].toLower() == QLatin1Char('t') && name != QLatin1String("t03000"))
+            files << name;
+    }
+    return files;
+}
+
+QString AsideOf(const QString &folder) { return FolderWithoutSlash(folder) + QStringLiteral(".aside/"); }
+
+// The run that set the notes aside: "pid start" in the aside folder.
+QString OwnerOf(const QString &aside) { return aside + QStringLiteral(".Owner"); }
+
+bool OwnerRuns(const QString &aside)
+{
+    QFile file(OwnerOf(aside));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QList<QByteArray> fields = file.readAll().trimmed().split(' ');
+    return fields.size() == 2 && SafeSave::ProcessRuns(fields[0].toLongLong(), fields[1].toULongLong());
+}
+
+// The journals of the moves lie in the folder of the note folder, which the
+// start recovers (the folder of the modules).
+QString JournalFolderOf(const QString &folder) { return QFileInfo(FolderWithoutSlash(folder)).path(); }
+
+// Moves every item note of From into To (or, with ToAside, keeps each in To
+// as it leaves From), all or none.
+bool MoveNotes(const QString &from, const QString &to, bool toAside)
+{
+    const QStringList names = ItemNoteFiles(from);
+    if (names.isEmpty())
+        return true;
+    SafeSave::TFileSet set(JournalFolderOf(toAside ? from : to));
+    for (const QString &name : names) {
+        if (toAside)
+            set.Add(QString(), from + name, to + name);
+        else
+            set.AddExisting(from + name, to + name);
+    }
+    if (!set.Commit())
+        return false;
+    set.Finish();
+    return true;
+}
+
+// The aside folder goes once nothing of the job is in it.
+void RemoveAside(const QString &aside)
+{
+    if (!ItemNoteFiles(aside).isEmpty())
+        return;
+    Platform::DeleteFile(OwnerOf(aside));
+    QDir().rmdir(aside);
+}
+
+// What a run that ended while the notes were aside left: the restore had
+// brought notes into the folder (the old ones then go, as that run would
+// have done), or it had not (they go back).
+void SettleAside(const QString &folder, const QString &aside)
+{
+    if (ItemNoteFiles(aside).isEmpty()) {
+        RemoveAside(aside);
+        return;
+    }
+    if (!QFileInfo(folder).isDir()) {
+        WinSys::StartupLog(QStringLiteral("LanguageTranslationTool: the notes kept aside in <") + aside +
+                           QStringLiteral("> stay: their note folder is gone"));
+        return;
+    }
+    if (!ItemNoteFiles(folder).isEmpty()) {
+        QDir(aside).removeRecursively();
+        WinSys::StartupLog(QStringLiteral("LanguageTranslationTool: removed the notes a restore replaced in <") +
+                           aside + QLatin1Char('>'));
+        return;
+    }
+    if (MoveNotes(aside, NoteFolderWithSlash(folder), false))
+        RemoveAside(aside);
+    WinSys::StartupLog(QStringLiteral("LanguageTranslationTool: put back the notes of an interrupted restore into <") +
+                       folder + QLatin1Char('>'));
+}
+
+} // namespace
+
+int RecoverRestoreAsides(const QString &modulesFolder)
+{
+    const QString parent = FolderWithoutSlash(modulesFolder);
+    if (parent.isEmpty() || !QFileInfo(parent).isDir())
+        return 0;
+    SafeSave::RecoverFileSets(parent);
+    int settled = 0;
+    for (const QString &name : QDir(parent).entryList({QStringLiteral("*.aside")}, QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString aside = parent + QLatin1Char('/') + name + QLatin1Char('/');
+        if (OwnerRuns(aside))
+            continue;
+        SettleAside(parent + QLatin1Char('/') + name.chopped(6), aside);
+        ++settled;
+    }
+    return settled;
+}
+
 bool RestoreModuleNotes(TLanguageTranslationToolState &State, const std::function<void()> &Restore)
 {
     QString folder;
     if (const BibleFil::TModuleLookup entry(State.ModuleAbr, BibleFil::TModuleLookup::AnyEntry); entry)
         folder = entry->GetModuleNoteControlPath();
     DLLNotes::NoteTextFlushNoteBufferAndReset();
-    // The note files: "t" and digits, the control file "t03000" kept.
-    auto notes = [&folder]() {
-        QStringList files;
-        if (folder.isEmpty())
-            return files;
-        for (const QString &name : QDir(folder).entryList(QDir::Files)) {
-            const bool digits = name.size() > 1 && std::all_of(name.begin() + 1, name.end(), [](QChar c) { return c.isDigit(); });
-            if (digits && name[0].toLower() == QLatin1Char('t') && name != QLatin1String("t03000"))
-                files << name;
+    const QString aside = folder.isEmpty() ? QString() : AsideOf(folder);
+    // Notes an earlier run left aside are settled first.
+    if (!aside.isEmpty() && QFileInfo(aside).isDir())
+        RecoverRestoreAsides(JournalFolderOf(folder));
+    // The notes leave the folder as one set (a kill leaves all of them in
+    // it or all aside, and the next start puts them back or, when a restore
+    // brought notes, lets them go).
+    bool setAside = false;
+    if (!aside.isEmpty() && !ItemNoteFiles(folder).isEmpty()) {
+        const QByteArray owner =
+            QByteArray::number(QCoreApplication::applicationPid()) + ' ' + QByteArray::number(SafeSave::OwnStartTime());
+        if (!QDir().mkpath(aside) || !SafeSave::WriteWholeFile(OwnerOf(aside), owner) ||
+            !MoveNotes(NoteFolderWithSlash(folder), aside, true)) {
+            RemoveAside(aside);
+            DisplayMessage(QStringLiteral("The notes of <") + folder +
+                           QStringLiteral("> could not be kept aside; nothing was restored."));
+            return false;
         }
-        return files;
-    };
-    const QString aside = folder.isEmpty() ? QString() : QDir::cleanPath(folder) + QStringLiteral(".aside/");
-    QStringList moved;
-    if (!aside.isEmpty() && QDir().mkpath(aside))
-        for (const QString &name : notes())
-            if (QFile::rename(folder + name, aside + name))
-                moved << name;
+        setAside = true;
+    }
     if (Restore)
         Restore();
     DLLNotes::NoteTextReset();
-    const bool restored = !notes().isEmpty();
-    for (const QString &name : moved) {
-        if (restored)
-            QFile::remove(aside + name);
-        else
-            QFile::rename(aside + name, folder + name);
+    const bool restored = !ItemNoteFiles(folder).isEmpty();
+    if (setAside) {
+        if (restored) {
+            QDir(aside).removeRecursively();
+        } else if (MoveNotes(aside, NoteFolderWithSlash(folder), false)) {
+            RemoveAside(aside);
+        } else {
+            DisplayMessage(QStringLiteral("The notes could not be put back; they are kept in <") + aside +
+                           QStringLiteral(">."));
+            return false;
+        }
     }
-    if (!aside.isEmpty())
-        QDir().rmdir(aside);
-    if (!restored && !moved.isEmpty())
+    if (!restored && setAside)
         DisplayMessage(QStringLiteral("Module not restored; its notes were kept."));
     return restored;
 }

@@ -53,10 +53,17 @@ bool CheckItemIndex(TLanguageTranslationToolState &State, QString &Error);
 bool CheckNoteSetIntegrity(TLanguageTranslationToolState &State, QString &Missing);
 QStringList CheckIndex(TLanguageTranslationToolState &State, QString &Status);
 // The restore of the whole module: the module's note files are moved
-// aside, Restore runs (the program's restore form), and the files set aside
-// are deleted when it brought notes back, else put back. True when notes
-// were restored.
+// aside (into "<note folder>.aside/", all of them or none, through the
+// file-set journal), Restore runs (the program's restore form), and the
+// files set aside are deleted when it brought notes back, else put back (one
+// set again). True when notes were restored.
 bool RestoreModuleNotes(TLanguageTranslationToolState &State, const std::function<void()> &Restore);
+// At start (ModulesFolder: a folder that holds modules and their note
+// folders): the sets of its journals are finished or undone, then each
+// "*.aside" folder that a run which ended left is settled as that run would
+// have: its notes go when the note folder holds notes again (a restore
+// brought them), else they go back. The count of aside folders settled.
+int RecoverRestoreAsides(const QString &ModulesFolder);
 // True when an item note holds a "???" line after its first.
 bool CheckNoteSetForUnprocessedItems(TLanguageTranslationToolState &State, const TProgress &Progress = {});
 

@@ -1,5 +1,6 @@
 #include "translation/TranslationInstall.h"
 
+#include "core/KyvTypes.h"
 #include "core/NeighbourServices.h"
 #include "core/Services.h"
 #include "compiler/ConversionTools.h"
@@ -13,6 +14,7 @@
 #include "shell/Startup.h"
 #include "translation/GoogleHTMLNormalise.h"
 #include "translation/GoogleHtmlTextConversionRtns.h"
+#include "translation/LanguageTranslationExchange.h"
 #include "translation/LanguageTranslationFileSplitter.h"
 #include "translation/GoogleToolKit.h"
 #include "translation/GoogleToolKitNoteSets.h"
@@ -128,6 +130,13 @@ void InstallServices()
     // A failed start keeps the catalogue files while the workbench is in
     // its debug mode.
     Startup::Hooks().IsTranslationDebugMode.Set(&IsDebugMode);
+}
+
+void RecoverInterruptedWork()
+{
+    for (const QString &folder : {KyvTypes::UDPath, KyvTypes::SDPath, KyvTypes::HDPath})
+        if (!folder.isEmpty())
+            LanguageTranslationTool::RecoverRestoreAsides(folder);
 }
 
 } // namespace Translation

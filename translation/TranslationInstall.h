@@ -8,5 +8,9 @@ void InstallServices();
 // captions, word counts and the checks of translated text); part of
 // InstallServices.
 void InstallHtmlPipelineServices();
+// At start, before the main window: notes a translation job's restore kept
+// aside when the program was stopped are put back or let go, in the folders
+// that hold the modules (the user, shared and program data folders).
+void RecoverInterruptedWork();
 
 } // namespace Translation

@@ -308,6 +308,9 @@ void InstallBeforeMainWindow()
     // The window mode the configuration read from the windowing system.
     MdiCTL::SetMdiApplication(Configur::UserConfiguration.OptLegacyMdiApplication);
     StartupUi::Install();
+    // What the tools' saves of several files left when the program stopped.
+    Bookkeeping::RecoverInterruptedWork();
+    Translation::RecoverInterruptedWork();
 }
 
 void InstallMainWindow(TMdiForm &Form)

@@ -4,12 +4,15 @@
 // index checks of "Check Index".
 #include "TranslationModuleFixture.h"
 
+#include "core/SafeSaveJournal.h"
 #include "core/StrngLstFiles.h"
 #include "core/debug.h"
 #include "platform/FileFaults.h"
 #include "testing/TestSupport.h"
 #include "translation/LanguageTranslationExchange.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -241,6 +244,73 @@ TEST_F(ExchangeTest, RestoreLeavesExactlyTheArchivedNotesOrKeepsTheOldOnes)
     EXPECT_TRUE(ReadNote(Translator, 40).isEmpty());
     EXPECT_EQ(ReadNote(Translator, 16), ItemNote(1, 12));
     EXPECT_FALSE(QFileInfo::exists(QDir::cleanPath(noteFolder) + QStringLiteral(".aside")));
+}
+
+// A run stopped while the restore form was open left the notes aside: the
+// next start puts them back when the restore had brought no notes, lets
+// them go when it had, and leaves alone the aside folder of a run that still
+// runs.
+TEST_F(ExchangeTest, NotesLeftAsideByAStoppedRunAreSettledAtTheNextStart)
+{
+    FillTranslatorModule();
+    const QString noteFolder = QFileInfo(DLLNotes::NotePth(Translator.NoteType, Translator.NotePtr, 16)).path() + u'/';
+    const QString modules = QFileInfo(QDir::cleanPath(noteFolder)).path();
+    const QString aside = QDir::cleanPath(noteFolder) + QStringLiteral(".aside/");
+    QStringList notes = QDir(noteFolder).entryList(QDir::Files, QDir::Name);
+    notes.removeAll(QStringLiteral("t03000"));
+    ASSERT_GE(notes.size(), 2);
+    const auto putAside = [&](const QByteArray &owner) {
+        ASSERT_TRUE(QDir().mkpath(aside));
+        if (!owner.isEmpty())
+            ASSERT_TRUE(KyvTest::WriteAll(aside + QStringLiteral(".Owner"), owner));
+        for (const QString &name : notes)
+            ASSERT_TRUE(QFile::rename(noteFolder + name, aside + name));
+    };
+    const QStringList before = QDir(noteFolder).entryList(QDir::Files, QDir::Name);
+
+    // No restore had happened: the notes go back.
+    putAside("1 1");
+    EXPECT_EQ(RecoverRestoreAsides(modules), 1);
+    QStringList now = QDir(noteFolder).entryList(QDir::Files, QDir::Name);
+    QStringList expected = before;
+    expected.sort();
+    EXPECT_EQ(now, expected);
+    EXPECT_FALSE(QFileInfo::exists(aside));
+    EXPECT_EQ(ReadNote(Translator, 16), ItemNote(1, 12));
+
+    // The run still runs (this process): nothing is touched.
+    putAside(QByteArray::number(QCoreApplication::applicationPid()) + ' ' +
+             QByteArray::number(SafeSave::OwnStartTime()));
+    EXPECT_EQ(RecoverRestoreAsides(modules), 0);
+    EXPECT_EQ(QDir(aside).entryList(QDir::Files, QDir::Name), notes);
+
+    // A restore had brought a note: the old ones go.
+    ASSERT_TRUE(QFile::remove(aside + QStringLiteral(".Owner")));
+    ASSERT_TRUE(QFile::copy(aside + notes.first(), noteFolder + notes.first()));
+    EXPECT_EQ(RecoverRestoreAsides(modules), 1);
+    EXPECT_FALSE(QFileInfo::exists(aside));
+    now = QDir(noteFolder).entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(now, QStringList({notes.first(), QStringLiteral("t03000")}));
+}
+
+// Notes that cannot all be moved aside stay where they are, and the restore
+// is not started.
+TEST_F(ExchangeTest, NotesThatCannotBeKeptAsideStopTheRestore)
+{
+    FillTranslatorModule();
+    const QString noteFolder = QFileInfo(DLLNotes::NotePth(Translator.NoteType, Translator.NotePtr, 16)).path() + u'/';
+    const QStringList before = QDir(noteFolder).entryList(QDir::Files, QDir::Name);
+    Platform::FileFaults::Scope faults;
+    Platform::FileFaults::SetHook([](Platform::FileFaults::Op op, const QString &path) {
+        return op == Platform::FileFaults::Op::Move && path.endsWith(QStringLiteral("t00016")) ? 5 : 0;
+    });
+    bool ran = false;
+    EXPECT_FALSE(RestoreModuleNotes(Translator, [&] { ran = true; }));
+    Platform::FileFaults::SetHook({});
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(QDir(noteFolder).entryList(QDir::Files, QDir::Name), before);
+    EXPECT_FALSE(QFileInfo::exists(QDir::cleanPath(noteFolder) + QStringLiteral(".aside")));
+    EXPECT_TRUE(Messages().last().contains(QStringLiteral("could not be kept aside"))) << Messages().join('\n').toStdString();
 }
 
 } // namespace
