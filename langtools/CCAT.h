@@ -102,11 +102,13 @@ constexpr int LexiconWordTypes = MaxHebrewStrongs + 1;
 bool ConfirmInitialParsingRebuild();
 // Builds "Parsing.New" from "_Analytical.Exp" and "_HebEng.Exp" of the
 // developer work folder and corrects it from the parsings in the text.
-// False when no work folder is set or the lexicon is missing, or when Cancel
-// was pressed: the table in use before the run is then kept as it was.
+// False when no work folder is set, the lexicon is missing, the export holds
+// no verse, a file of the run cannot be saved, or Cancel was pressed: the
+// table in use before the run is then kept as it was.
 bool CreateInitialHebrewParsings();
-// Writes "Parsing.txt" and "TextErr.Lst" beside "Parsing.New".
-void BuildParsingTable(const QStringList &lines);
+// Writes "Parsing.txt" and "TextErr.Lst" beside "Parsing.New"; false when
+// one could not be saved (the save has said why).
+bool BuildParsingTable(const QStringList &lines);
 // The 8675 word types ("*" + type, "*???" when none) of a lexicon export;
 // writes "Parse.Txt" and "Unique.txt" into the developer work folder.
 QStringList GetLexiconWordType(const QString &fileName);

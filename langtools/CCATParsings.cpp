@@ -377,7 +377,7 @@ QString GetHebrewParsingWithoutPrefixesAndSuffixes(QString &word, const QStringL
 
 // ---------------------------------------------------------------- initial table
 
-void BuildParsingTable(const QStringList &lines)
+bool BuildParsingTable(const QStringList &lines)
 {
     QStringList errors, parsings;
     QString reference, verseId;
@@ -412,7 +412,8 @@ void BuildParsingTable(const QStringList &lines)
         }
     }
     ParsSortCodeUnits(errors);
-    ParsSave(errors, InterlinerarFilepath(QStringLiteral("TextErr.Lst")));
+    if (!ParsSave(errors, InterlinerarFilepath(QStringLiteral("TextErr.Lst"))))
+        return false;
     ParsSortCodeUnits(parsings);
     QStringList table;
     for (int k = 0; k < parsings.size();) {
@@ -423,7 +424,7 @@ void BuildParsingTable(const QStringList &lines)
         table.append(end - k > 1 ? parsings[k] + QStringLiteral(" (") + QString::number(end - k) + u')' : parsings[k]);
         k = end;
     }
-    ParsSave(table, InterlinerarFilepath(QStringLiteral("Parsing.txt")));
+    return ParsSave(table, InterlinerarFilepath(QStringLiteral("Parsing.txt")));
 }
 
 QStringList GetLexiconWordType(const QString &fileName)
@@ -622,6 +623,14 @@ bool CreateInitialHebrewParsings()
         unreadable(exportFile);
         return false;
     }
+    // An export without a verse would teach the table nothing: it would only
+    // replace what the editors taught.
+    if (std::none_of(exportLines.cbegin(), exportLines.cend(),
+                     [](const QString &line) { return line.trimmed().startsWith(QStringLiteral("$$$")); })) {
+        IOLib::SignalContinue(QStringLiteral("CCAT.CreateInitialHebrewParsings: <") + exportFile
+                              + QStringLiteral("> holds no verse; the parsing table was left as it was."));
+        return false;
+    }
     const QString tableFile = InterlinerarFilepath(ParsingFileName);
     const bool hadTable = QFile::exists(tableFile);
     if (!KeepOldParsingTable())
@@ -633,7 +642,13 @@ bool CreateInitialHebrewParsings()
     };
     QFile::remove(work + QStringLiteral("Parsings.Txt"));
     ResetParsingTable();
-    BuildParsingTable(exportLines);
+    // A word list that could not be saved (its save said why) would leave an
+    // older list to be read as this export's.
+    if (!BuildParsingTable(exportLines)) {
+        ResetParsingTable();
+        restoreOldTable();
+        return false;
+    }
     const QStringList types = GetLexiconWordType(lexicon);
     for (TAffixParsing &row : PrefixParsings())
         row.Count = 0;

@@ -1,5 +1,6 @@
 #include "langtools/GreekAccents.h"
 
+#include "core/CommonNoteSets.h"
 #include "core/IOLibSignal.h"
 #include "core/KyvTypes.h"
 #include "core/Strtstat.h"
@@ -8,6 +9,10 @@
 #include "engine/DLLNotes.h"
 #include "langtools/CCAT.h"
 #include "platform/StringList.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 
 namespace GreekAccents {
 
@@ -97,7 +102,45 @@ struct TMergeModule {
     TNoteType Type = ntUndefined;
     TNotePtr Ptr = TNotePtrNone;
     TDataBaseType Storage = dbText;
+    // A note file of the module that reads but is damaged.
+    QString DamagedFile;
 };
+
+// A note file that reads but is damaged (cut short, zeroed, overwritten):
+// a NUL byte, a last line without its line end, or a first line that is no
+// note header. The reader takes such a file for one without the verse's note
+// (or with part of it).
+bool IsDamagedNoteFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray bytes = file.readAll();
+    if (bytes.isEmpty())
+        return false;
+    if (bytes.contains('\0') || !bytes.endsWith('\n'))
+        return true;
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    const QString first = QString::fromUtf8(bytes.left(bytes.indexOf('\n'))).trimmed();
+    return !DLLNotes::IsHeaderLine(first);
+}
+
+// The first note file of Module that reads but is damaged; empty when
+// every one is whole.
+QString DamagedNoteFile(const TMergeModule &module)
+{
+    if (module.Storage != dbText)
+        return QString();
+    static const QRegularExpression noteFile(QStringLiteral("^[A-Za-z]\\d{5}$"));
+    const QStringList files = Common::GetNoteFileNames(module.Name);
+    for (qsizetype i = 1; i < files.size(); ++i) {
+        const QString name = QFileInfo(files[i]).fileName();
+        if (noteFile.match(name).hasMatch() && !name.endsWith(QLatin1String("03000")) && IsDamagedNoteFile(files[i]))
+            return files[i];
+    }
+    return QString();
+}
 
 // One source verse. NoteRead answers false for a verse without a note as
 // well as for a note file it could not load; the text reader tells the two
@@ -151,26 +194,44 @@ bool MergeTR1995IGNTLiteralNT(int *Written)
         QStringList Lines;
     };
     QList<TMergedVerse> merged;
+    // A note file that reads but is damaged (cut short, zeroed, overwritten)
+    // gives no note, or part of one, for its verses: such a verse would lose
+    // that text in the merge.
+    for (int m = 0; m < 3; ++m)
+        modules[m].DamagedFile = DamagedNoteFile(modules[m]);
+    const auto unreadable = [&](int m, int verse) {
+        Strtstat::ProgressFormEnd(cpSaving);
+        IOLib::SignalContinue(MergeUnit + QStringLiteral("Unable to read ") + modules[m].Name + QStringLiteral(" at ")
+                              + CCAT::ReferenceOfVerse(verse) + QStringLiteral(" (verse ") + QString::number(verse)
+                              + QStringLiteral("); nothing was written."));
+        return false;
+    };
     Strtstat::ProgressFormBegin(cpSaving, QStringLiteral("Greek Translation"));
     for (int verse = 23146; verse <= 31102; ++verse) {
         if (verse % 100 == 0)
             Strtstat::ProgressFormStatus(CCAT::ReferenceOfVerse(verse));
         QStringList texts[3];
         for (int m = 0; m < 3; ++m)
-            if (!ReadSourceVerse(modules[m], verse, texts[m])) {
-                Strtstat::ProgressFormEnd(cpSaving);
-                IOLib::SignalContinue(MergeUnit + QStringLiteral("Unable to read ") + modules[m].Name + QStringLiteral(" at ")
-                                      + CCAT::ReferenceOfVerse(verse) + QStringLiteral(" (verse ") + QString::number(verse)
-                                      + QStringLiteral("); nothing was written."));
-                return false;
-            }
+            if (!ReadSourceVerse(modules[m], verse, texts[m]))
+                return unreadable(m, verse);
         // A verse none of the texts has keeps its note.
         if (texts[0].isEmpty() && texts[1].isEmpty() && texts[2].isEmpty())
             continue;
+        for (int m = 0; m < 3; ++m)
+            if (texts[m].isEmpty() && !modules[m].DamagedFile.isEmpty())
+                return unreadable(m, verse);
         TMergedVerse result{verse, {}};
         MergeTexts(texts[0], texts[1], texts[2], result.Lines);
         merged.append(result);
     }
+    for (int m = 0; m < 3; ++m)
+        if (!modules[m].DamagedFile.isEmpty()) {
+            Strtstat::ProgressFormEnd(cpSaving);
+            IOLib::SignalContinue(MergeUnit + QStringLiteral("Unable to read ") + modules[m].Name
+                                  + QStringLiteral(": its note file <") + modules[m].DamagedFile
+                                  + QStringLiteral("> is damaged; nothing was written."));
+            return false;
+        }
     // The verses go in as one set: a failed write leaves every note as it was.
     const QString stamp = WinSys::Now().toString(QStringLiteral("yyyy/MM/dd hh:mm"));
     bool ok = true;

@@ -18,6 +18,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
+#include <functional>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -70,7 +71,7 @@ TEST(GreekMerge, GlossesGoBeforeTheirNumbers)
                                    "The book of the generation of Jesus"}));
 }
 
-TEST_F(GreekMergeTest, ThreeVersesAndAMissingModuleWritesNothing)
+TEST_F(GreekMergeTest, ThreeVersesMergeAndAVerseNoSourceHoldsKeepsItsNote)
 {
     const TNotePtr analytical = ThreeVerses();
     Write(analytical, 31102, {"untouched"});
@@ -113,6 +114,60 @@ TEST_F(GreekMergeTest, ADamagedSourceNoteStopsTheRunBeforeAnyWrite)
     EXPECT_TRUE(shown.contains("GreekAccents.MergeTR1995IGNTLiteralNT: Unable to read _TR1995 at Mt 1:1 (verse 23146); "
                                "nothing was written."))
         << shown.join("\n").toStdString();
+}
+
+// A source note file that reads but is damaged (cut in half, zeroed, filled
+// with 0xFF): the run stops before its first write, naming the module and
+// the verse, and every analytical note stays as it was.
+TEST_F(GreekMergeTest, ASourceNoteFileThatReadsButIsDamagedStopsTheRun)
+{
+    struct Case {
+        const char *name;
+        std::function<QByteArray(const QByteArray &)> damage;
+        const char *firstLost;   // the first verse whose Greek the file no longer gives
+    };
+    const Case cases[] = {
+        {"cut in half", [](const QByteArray &bytes) {
+             QByteArray cut = bytes.left(bytes.size() / 2);
+             while (cut.endsWith('\n'))
+                 cut.chop(1);
+             return cut;
+         },
+         "Mt 1:2 (verse 23147)"},
+        {"zeroed", [](const QByteArray &bytes) { return QByteArray(bytes.size(), '\0'); }, "Mt 1:1 (verse 23146)"},
+        {"0xFF", [](const QByteArray &bytes) { return QByteArray(bytes.size(), char(0xFF)); }, "Mt 1:1 (verse 23146)"},
+    };
+    const TNotePtr analytical = ThreeVerses();
+    DLLNotes::NoteTextFlushNoteBuffer();
+    QString greekFile;
+    for (QDirIterator it(data_, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+        const QString file = it.next();
+        if (file.contains("_TR1995") && KyvTest::ReadAll(file).contains("lo/gos"))
+            greekFile = file;
+    }
+    ASSERT_FALSE(greekFile.isEmpty());
+    const QByteArray whole = KyvTest::ReadAll(greekFile);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        DLLNotes::NoteTextReset();
+        DLLNotes::FreeNoteCache();
+        ASSERT_TRUE(KyvTest::WriteAll(greekFile, c.damage(whole)));
+        const qsizetype shownBefore = dialogs_->Shown().size();
+        int written = -1;
+        EXPECT_FALSE(GreekAccents::MergeTR1995IGNTLiteralNT(&written));
+        EXPECT_EQ(written, 0);
+        DLLNotes::NoteTextReset();
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(Read(analytical, Mt11 + k), QStringList{"old note"}) << k;
+        ASSERT_GT(dialogs_->Shown().size(), shownBefore);
+        EXPECT_EQ(dialogs_->Shown().back().Text, QString("GreekAccents.MergeTR1995IGNTLiteralNT: Unable to read _TR1995 at ") +
+                                                     c.firstLost + "; nothing was written.");
+    }
+    // Whole again, the merge runs.
+    DLLNotes::NoteTextReset();
+    DLLNotes::FreeNoteCache();
+    ASSERT_TRUE(KyvTest::WriteAll(greekFile, whole));
+    EXPECT_TRUE(GreekAccents::MergeTR1995IGNTLiteralNT());
 }
 
 // A save that fails leaves every analytical note as it was.

@@ -373,14 +373,24 @@ TEST_F(InitialParsingTest, MissingInputsOrAFailedSaveLeaveTheTable)
                               "from word"};
     struct Case {
         const char *name;
-        bool lexicon, exportFile, wordListWritable, saveFails;
+        bool lexicon, exportFile;
+        QStringList exportLines;
+        bool wordListWritable, staleWordList;
+        const char *saveFails;   // a file whose save fails
         QString reported;
     };
     const Case cases[] = {
-        {"the lexicon and the export missing", false, false, true, false, "Lexicon not found: <" + workPath_ + "_HebEng.Exp>"},
-        {"the export missing", true, false, true, false, "Unable to read <" + workPath_ + "_Analytical.Exp>"},
-        {"the word list unreadable", true, true, false, false, "Unable to read <" + notes_ + "Parsing.txt>"},
-        {"the save fails", true, true, true, true, "Parsing.New> was not saved"},
+        {"the lexicon and the export missing", false, false, export_, true, false, nullptr,
+         "Lexicon not found: <" + workPath_ + "_HebEng.Exp>"},
+        {"the export missing", true, false, export_, true, false, nullptr,
+         "Unable to read <" + workPath_ + "_Analytical.Exp>"},
+        {"an empty export", true, true, {}, true, false, nullptr,
+         "<" + workPath_ + "_Analytical.Exp> holds no verse; the parsing table was left as it was."},
+        {"the word list can be neither written nor read", true, true, export_, false, false, nullptr,
+         "<" + notes_ + "Parsing.txt> was not saved"},
+        {"the word list's save fails beside an older list", true, true, export_, true, true, "Parsing.txt",
+         "<" + notes_ + "Parsing.txt> was not saved"},
+        {"the save fails", true, true, export_, true, false, "Parsing.New", "Parsing.New> was not saved"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -392,18 +402,24 @@ TEST_F(InitialParsingTest, MissingInputsOrAFailedSaveLeaveTheTable)
         if (c.lexicon)
             WriteLexicon();
         if (c.exportFile)
-            WriteExport(export_);
+            ASSERT_TRUE(KyvTest::WriteAll(workPath_ + "_Analytical.Exp",
+                                          c.exportLines.isEmpty() ? QByteArray() : (c.exportLines.join("\r\n") + "\r\n").toUtf8()));
         // A folder where the word list goes: it can be neither written nor read.
         if (!c.wordListWritable)
             ASSERT_TRUE(QDir().mkpath(notes_ + "Parsing.txt"));
+        // The word list of an earlier run, of other words.
+        if (c.staleWordList)
+            InitWriteLines(notes_ + "Parsing.txt", {"07225 00000 \\^tyviar"});
         InitWriteLines(table, {"01697 00000 \\^rAbAD:m\\^ \"{prep} {nms}\"", "taught by the editors"});
         const QByteArray before = KyvTest::ReadAll(table);
         const qsizetype shown = dialogs_->Shown().size();
         Platform::FileFaults::Scope faults;
-        if (c.saveFails)
-            Platform::FileFaults::SetHook([](Platform::FileFaults::Op op, const QString &path) {
-                return op == Platform::FileFaults::Op::Open && path.contains("Parsing.New") ? 28 : 0;
+        if (c.saveFails) {
+            const QString failing = QString::fromLatin1(c.saveFails);
+            Platform::FileFaults::SetHook([failing](Platform::FileFaults::Op op, const QString &path) {
+                return op == Platform::FileFaults::Op::Open && path.contains(failing) && path.endsWith(".$$$") ? 28 : 0;
             });
+        }
         EXPECT_FALSE(CCAT::CreateInitialHebrewParsings());
         Platform::FileFaults::SetHook({});
         EXPECT_EQ(KyvTest::ReadAll(table), before);
@@ -412,7 +428,11 @@ TEST_F(InitialParsingTest, MissingInputsOrAFailedSaveLeaveTheTable)
         QString reports;
         for (qsizetype k = shown; k < dialogs_->Shown().size(); ++k)
             reports += dialogs_->Shown()[k].Text + u'\n';
-        EXPECT_TRUE(reports.contains(c.reported)) << reports.toStdString();
+        EXPECT_TRUE(dialogs_->Shown().last().Text.contains(c.reported)) << reports.toStdString();
+        // One message says why (a folder in the word list's way also has the
+        // file layer's own).
+        if (c.wordListWritable)
+            EXPECT_EQ(dialogs_->Shown().size(), shown + 1) << reports.toStdString();
     }
     QDir(notes_ + "Parsing.txt").removeRecursively();
 }
