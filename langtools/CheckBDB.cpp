@@ -1,5 +1,7 @@
 #include "langtools/CheckBDB.h"
 
+#include "core/IOLibSignal.h"
+
 #include "core/Common.h"
 #include "core/StrngLstFiles.h"
 #include "core/debug.h"
@@ -250,18 +252,29 @@ void CompareAnalyticalWithBDB(const TNumberVerses &literal, const TNumberVerses 
 
 bool VerifyBDBStrongsSubsetOfAnalytical()
 {
+    const QString unit = QStringLiteral("CheckBDB.VerifyBDBStrongsSubsetOfAnalytical: ");
     const QString work = debug::DeveloperWorkPath();
-    if (work.isEmpty())
+    if (work.isEmpty()) {
+        IOLib::SignalContinueInfo(unit + QStringLiteral("No developer work folder is set"));
         return false;
+    }
     QFile::remove(work + QStringLiteral("Errors.Txt"));
     QStringList errors, addendum;
     TNumberVerses literal, lexicon;
     if (GetStrongsFromLiteral(literal, errors) && GetVersesFromBDB(lexicon, errors))
         CompareAnalyticalWithBDB(literal, lexicon, errors, addendum);
+    const qsizetype found = errors.size();
     if (errors.isEmpty())
         errors << QStringLiteral("No Errors!");
     BDBSave(errors, work + QStringLiteral("Errors.Txt"));
     BDBSave(addendum, work + QStringLiteral("Missing.Txt"));
+    // The run ends with a word: where its findings are, or that there are none.
+    if (found == 0)
+        IOLib::SignalContinueInfo(unit + QStringLiteral("No errors; the list is in <") + work +
+                                  QStringLiteral("Errors.Txt>"));
+    else
+        IOLib::SignalContinue(unit + QString::number(found) + QStringLiteral(" errors, listed in <") + work +
+                              QStringLiteral("Errors.Txt>"));
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/CommonMarkup.h"
 #include "core/DllMisc.h"
+#include "core/IOLibSignal.h"
 #include "core/StrngLstFiles.h"
 #include "core/debug.h"
 #include "langtools/CCAT.h"
@@ -209,9 +210,12 @@ QStringList CreateAnalyticalErrorIndicatorFile(const TAIndexes &verses)
 
 bool VerifyAnalyticalProperSubsetOfGK()
 {
+    const QString unit = QStringLiteral("CheckGK.VerifyAnalyticalProperSubsetOfGK: ");
     const QString work = debug::DeveloperWorkPath();
-    if (work.isEmpty())
+    if (work.isEmpty()) {
+        IOLib::SignalContinueInfo(unit + QStringLiteral("No developer work folder is set"));
         return false;
+    }
     QFile::remove(work + QStringLiteral("Errors.Txt"));
     QStringList errors;
     bool analyticalOk = false, gkOk = false;
@@ -238,8 +242,14 @@ bool VerifyAnalyticalProperSubsetOfGK()
     if (!marks.isEmpty())
         GKSave(marks, indicator);
     QFile::remove(work + QStringLiteral("_Gk.Exp.Err"));
-    if (!errors.isEmpty())
+    // The run ends with a word: where its findings are, or that there are none.
+    if (errors.isEmpty()) {
+        IOLib::SignalContinueInfo(unit + QStringLiteral("No errors."));
+    } else {
         GKSave(errors, work + QStringLiteral("Errors.Txt"));
+        IOLib::SignalContinue(unit + QString::number(errors.size()) + QStringLiteral(" errors, listed in <") + work +
+                              QStringLiteral("Errors.Txt>"));
+    }
     return true;
 }
 

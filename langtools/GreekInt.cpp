@@ -9,6 +9,8 @@
 #include "search/GrkHebText.h"
 
 #include <QFile>
+#include <QHash>
+#include <QSet>
 
 #include <algorithm>
 
@@ -101,6 +103,11 @@ bool AddAccentsToGreekLexicon()
     // first word is taken, and the lines are listed in the report with one
     // box for all of them.
     QStringList severalWords;
+    // A head word of several words may be a phrase the lexicon heads its
+    // entry with: such an entry takes the whole phrase and is no fault.
+    QList<QPair<int, QString>> severalLines;
+    QHash<int, QString> phrases;
+    QSet<int> matchedAsPhrase;
     for (int k = 1; k < csv.size(); ++k) {
         const QStringList fields = csv[k].split(u'\t');
         bool numeric = false;
@@ -110,11 +117,15 @@ bool AddAccentsToGreekLexicon()
         QStringList words;
         for (int f = 2; f < fields.size(); ++f)
             words << fields[f].split(u' ', Qt::SkipEmptyParts);
-        if (words.size() > 1)
-            severalWords << QStringLiteral("Duplicate Entries on a line <") + csv[k] + u'>';
         if (!table[number].isEmpty()) {
+            if (words.size() > 1)
+                severalLines.append({-1, csv[k]});
             IOLib::SignalContinue(QStringLiteral("Duplicate Index for <") + csv[k] + u'>');
             continue;
+        }
+        if (words.size() > 1) {
+            severalLines.append({number, csv[k]});
+            phrases.insert(number, words.join(u' '));
         }
         table[number] = words.value(0);
     }
@@ -122,7 +133,7 @@ bool AddAccentsToGreekLexicon()
     QStringList errors;
     int number = -1, count = 0;
     bool matched = false;
-    QString label, plain, found;
+    QString label, plain, phrase, found;
     const auto closeEntry = [&] {
         if (number < 0 || number >= WordTableSize)
             return;
@@ -140,6 +151,7 @@ bool AddAccentsToGreekLexicon()
             number = DllMisc::Token(line, 2).toInt();
             label = QStringLiteral("Word: ") + DllMisc::FmtDec(number) + u' ';
             plain = number >= 0 && number < WordTableSize ? Marked(WithoutAccents(table[number])) : QString();
+            phrase = phrases.contains(number) ? Marked(WithoutAccents(phrases.value(number))) : QString();
             found.clear();
             count = 0;
             matched = false;
@@ -153,6 +165,20 @@ bool AddAccentsToGreekLexicon()
         count += int(line.count(GrkHeb::GreekMarker));
         if (matched || table[number].isEmpty())
             continue;
+        if (!phrase.isEmpty()) {
+            const qsizetype whole = line.indexOf(phrase, 0, Qt::CaseInsensitive);
+            if (whole >= 0) {
+                QString accented = phrases.value(number);
+                const QString there = line.mid(whole, phrase.size());
+                if (there != phrase)
+                    accented = FixGreekCase(there, accented);
+                table[number] = accented;
+                line.replace(whole, phrase.size(), Marked(accented));
+                matched = true;
+                matchedAsPhrase.insert(number);
+                continue;
+            }
+        }
         const qsizetype at = line.indexOf(plain, 0, Qt::CaseInsensitive);
         if (at < 0)
             continue;
@@ -166,6 +192,9 @@ bool AddAccentsToGreekLexicon()
         matched = true;
     }
     closeEntry();
+    for (const auto &[several, line] : std::as_const(severalLines))
+        if (!matchedAsPhrase.contains(several))
+            severalWords << QStringLiteral("Duplicate Entries on a line <") + line + u'>';
 
     QStringList words;
     for (int n = 0; n < WordTableSize; ++n)

@@ -95,10 +95,10 @@ const QList<TPair> &CodeStandardisation()
     return table;
 }
 
-// The translation service writes "&" as "&amp;" in what it gives back, and
-// the merge wants the character. An English page on its way to the service
-// keeps the reference: decoded there, it would stand in the work file as a
-// bare "&".
+// The translation service writes "&" as "&amp;" in what it gives back. An
+// English page on its way to the service keeps the reference (decoded there,
+// it would stand in the work file as a bare "&"), and so does the merge: the
+// reference is the article's text and reaches the published page as it is.
 enum class TAmpersand { Decode, KeepEscaped };
 
 void FixTranslationErrors(TStringList &Lines, TAmpersand Ampersand);
@@ -281,7 +281,9 @@ void FixTranslationErrors(TStringList &Lines, TAmpersand Ampersand)
 
 } // namespace
 
-void FixGoogleTranslationErrors(TStringList &Lines) { FixTranslationErrors(Lines, TAmpersand::Decode); }
+// An "&amp;" of the article is text that stays escaped to the published
+// page (decoded, the page would hold a bare "&").
+void FixGoogleTranslationErrors(TStringList &Lines) { FixTranslationErrors(Lines, TAmpersand::KeepEscaped); }
 
 // ---- commands inside words -------------------------------------------------------------------
 
@@ -560,7 +562,10 @@ int FixHtmlMergeConsecutiveCommands(TStringList &Lines)
         if (i + 3 >= Lines.Count())
             continue;
         const QString &line = Lines[i];
-        if (!IsCommandLine(line) || IsNewHTMLParagraph(line) || line == QLatin1String("</p>"))
+        // A paragraph begins a paragraph whatever its attributes (an office
+        // suite writes each one with its style): consecutive ones stay apart.
+        if (!IsCommandLine(line) || IsNewHTMLParagraph(line) || line == QLatin1String("</p>") ||
+            GetHTMLCommand(line).compare(QLatin1String("<p"), Qt::CaseInsensitive) == 0)
             continue;
         QString closing = FirstToken(line);
         closing.insert(1, QLatin1Char('/'));

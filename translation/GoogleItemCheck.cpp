@@ -2,7 +2,6 @@
 
 #include "builders/Html2kyvEntities.h"
 #include "core/Common.h"
-#include "translation/GoogleHTMLNormalise.h"
 #include "translation/GoogleHTMLTranslateFormatter.h"
 #include "translation/GoogleHtmlTextConversionRtns.h"
 #include "translation/GoogleToolKitNoteSets.h"
@@ -76,9 +75,38 @@ const QStringList &FrenchElisions()
     return elisions;
 }
 
+// Every character reference of Text becomes its character, but "<", ">"
+// and "&" (in any spelling) stay "&lt;", "&gt;" and "&amp;": they are text
+// of the article, and decoded they would reach the published page as markup.
+QString DecodeKeepingMarkup(const QString &Text)
+{
+    static const QRegularExpression markup(
+        QStringLiteral("&(?:(lt|#0*60|#x0*3c)|(gt|#0*62|#x0*3e)|(amp|#0*38|#x0*26));"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QChar parked[] = {QChar(0xE000), QChar(0xE001), QChar(0xE002)};
+    QString text = Text;
+    if (text.contains(QLatin1Char('&'))) {
+        QString out;
+        qsizetype at = 0;
+        for (QRegularExpressionMatchIterator it = markup.globalMatch(Text); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            out += QStringView(Text).mid(at, match.capturedStart() - at);
+            out += !match.captured(1).isEmpty() ? parked[0] : !match.captured(2).isEmpty() ? parked[1] : parked[2];
+            at = match.capturedEnd();
+        }
+        out += QStringView(Text).mid(at);
+        text = out;
+    }
+    text = Html2kyv::ReplaceMetaCharacters(DecimalCodesToCharacters(text));
+    text.replace(parked[0], QStringLiteral("&lt;"));
+    text.replace(parked[1], QStringLiteral("&gt;"));
+    text.replace(parked[2], QStringLiteral("&amp;"));
+    return text;
+}
+
 QString Converted(const QString &Text)
 {
-    return Html2kyv::ReplaceMetaCharacters(DecimalCodesToCharacters(UnFormatMetaCharacters(Text)));
+    return DecodeKeepingMarkup(UnFormatMetaCharacters(Text));
 }
 
 bool IsMark(QChar C) { return PunctuationSet().contains(C); }
@@ -347,7 +375,7 @@ bool FormatPunctuationAfterTranslation(QString &English, QString &Translated, QS
         e = UnFormatMetaCharacters(English);
         for (const TPair &pair : CheckAbbreviations())
             e.replace(pair.first, pair.second);
-        e = Html2kyv::ReplaceMetaCharacters(DecimalCodesToCharacters(e));
+        e = DecodeKeepingMarkup(e);
         t = Converted(Translated);
         e.replace(QLatin1String("..."), QStringLiteral("\u2026"));
         t.replace(QLatin1String("..."), QStringLiteral("\u2026"));

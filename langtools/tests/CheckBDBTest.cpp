@@ -8,6 +8,7 @@
 #include "core/NeighbourServices.h"
 #include "core/Services.h"
 #include "core/StrngLstFiles.h"
+#include "platform/Dialogs.h"
 #include "platform/StringList.h"
 #include "testing/TestSupport.h"
 
@@ -95,7 +96,11 @@ TEST(CheckBDBTool, MissingModulesStopBeforeTheComparison)
     ASSERT_TRUE(work.isValid());
     Services::ShellQueries.IniRegistryRead.Set(
         [&](const QString &key) { return key == "DeveloperWorkFolder" ? work.path() : QString(); });
+    Platform::TScopedScriptedDialogs dialogs;
     ASSERT_TRUE(CheckBDB::VerifyBDBStrongsSubsetOfAnalytical());
+    ASSERT_FALSE(dialogs->Shown().isEmpty());
+    EXPECT_EQ(dialogs->Shown().last().Text, "CheckBDB.VerifyBDBStrongsSubsetOfAnalytical: 1 errors, listed in <" +
+                                                work.path() + "/Errors.Txt>");
     Services::ShellQueries.IniRegistryRead.Reset();
     TStringList errors;
     ASSERT_TRUE(StrngLst::LoadFromFile(errors, work.path() + "/Errors.Txt"));

@@ -5,6 +5,7 @@
 #include "core/NeighbourServices.h"
 #include "core/Services.h"
 #include "core/StrngLstFiles.h"
+#include "platform/Dialogs.h"
 #include "platform/StringList.h"
 #include "testing/TestSupport.h"
 
@@ -42,6 +43,7 @@ protected:
     void TearDown() override { Services::ShellQueries.IniRegistryRead.Reset(); }
     QTemporaryDir work_;
     QString path_;
+    Platform::TScopedScriptedDialogs dialogs_;
 };
 
 const QStringList Analytical = {
@@ -83,6 +85,10 @@ TEST_F(CheckGKTest, LinksAgainstEntries)
                                                 "Missing verse reference in GK entry: GK-9 for Ge 1:2",
                                                 "Invalid GK entry: GK-77 for Ge 1:2",
                                             }));
+    // The run says where its findings are.
+    ASSERT_EQ(dialogs_->Shown().size(), 1);
+    EXPECT_EQ(dialogs_->Shown()[0].Text,
+              "CheckGK.VerifyAnalyticalProperSubsetOfGK: 4 errors, listed in <" + path_ + "Errors.Txt>");
     EXPECT_EQ(GKRead(path_ + "_Analytical.Exp.Err"),
               (QStringList{"$$$ Ge 1:2", "??? Missing verse reference in GK entry: GK-9 for Ge 1:2",
                            "??? Invalid GK entry: GK-77 for Ge 1:2"}));
@@ -97,6 +103,8 @@ TEST_F(CheckGKTest, CleanRunAndMissingInputs)
     ASSERT_TRUE(CheckGK::VerifyAnalyticalProperSubsetOfGK());
     EXPECT_FALSE(QFile::exists(path_ + "Errors.Txt"));
     EXPECT_FALSE(QFile::exists(path_ + "_Analytical.Exp.Err"));
+    ASSERT_EQ(dialogs_->Shown().size(), 1);
+    EXPECT_EQ(dialogs_->Shown()[0].Text, "CheckGK.VerifyAnalyticalProperSubsetOfGK: No errors.");
     QFile::remove(path_ + "_GK.Exp");
     ASSERT_TRUE(CheckGK::VerifyAnalyticalProperSubsetOfGK());
     EXPECT_EQ(GKRead(path_ + "Errors.Txt"), QStringList{"Path no found: " + path_ + "_GK.Exp"});

@@ -294,6 +294,35 @@ const TLexiconWord kLexicon[] = {
 
 } // namespace
 
+// A head word that is a phrase the lexicon heads its entry with takes its
+// accents whole and is no fault; only the planted fault is reported.
+TEST(GreekLexiconAccents, APhraseEntryIsNoFault)
+{
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    const QString path = work.path() + u'/';
+    Services::ShellQueries.IniRegistryRead.Set(
+        [&](const QString &key) { return key == "DeveloperWorkFolder" ? work.path() : QString(); });
+    const auto write = [](const QString &name, const QStringList &lines) {
+        TStringList list;
+        list.SetLines(lines);
+        ASSERT_TRUE(StrngLst::SaveToFile(list, name, false));
+    };
+    write(path + "Strongs.CSV", {"Number\tTranslit\tGreek", "3739\thos an\to(/v a)/n", "3101\tmathetes\tmaqhth/v"});
+    write(path + "_Strong_Greek.Exp", {"$$$ 3739", "\\~ov an\\~ hos an; whoever.", "", "$$$ 3101",
+                                       "\\~maqhtns\\~ mathetes; a learner.", ""});
+    Platform::TScopedScriptedDialogs dialogs;
+    ASSERT_TRUE(GreekInt::AddAccentsToGreekLexicon());
+    Services::ShellQueries.IniRegistryRead.Reset();
+    EXPECT_TRUE(dialogs->Shown().isEmpty());
+    TStringList lexicon, errors;
+    ASSERT_TRUE(StrngLst::LoadFromFile(lexicon, path + "_Strong_Greek.Txt"));
+    ASSERT_TRUE(StrngLst::LoadFromFile(errors, path + "Errors.txt"));
+    EXPECT_EQ(lexicon[1], "\\~o(/v a)/n\\~ hos an; whoever.");
+    ASSERT_EQ(errors.Count(), 1) << errors.ToQStringList().join(u'\n').toStdString();
+    EXPECT_TRUE(errors[0].startsWith("1-Word: 03101 No Match found")) << errors[0].toStdString();
+}
+
 TEST(GreekLexiconAccents, ALexiconOfThirtyEntries)
 {
     QTemporaryDir work;

@@ -221,6 +221,47 @@ TEST_F(AssemblyTest, PsalmsRoundTripThroughTheModuleAndThePublication)
     }
 }
 
+// Escaped characters of the article stay escaped through Prepare, the
+// translation, Assemble and the publication: the page shows them as text,
+// and the check finds no corruption.
+TEST_F(AssemblyTest, EscapedCharactersStayEscapedToThePublishedPage)
+{
+    const QStringList body{"<h2>", "Say it &lt;exactly&gt; now", "</h2>", "<p>", "Bread &amp; wine &lt; gold", "</p>",
+                           "<p>", "&lt;b&gt; is no tag here", "</p>"};
+    const QString publisher = Dir(QStringLiteral("Publisher"));
+    WriteLines(publisher + QStringLiteral("/Escapes.html"),
+               QStringList{"<html>", "<body>"} << body << "</body>" << "</html>");
+    CreateOnTheTab(publisher);
+    if (HasFatalFailure())
+        return;
+    PrepareAndTranslate(QStringLiteral("Escapes"), body, [](const QString &l) {
+        QString line = l;
+        for (const auto &[english, spanish] : {std::pair{"Psalms", "Salmos"}, {"Say it", "Dilo"}, {"now", "ahora"},
+                                               {"Bread", "Pan"}, {"wine", "vino"}, {"gold", "oro"},
+                                               {"is no tag here", "no es etiqueta aqui"}})
+            line.replace(QLatin1String(english), QLatin1String(spanish));
+        return line;
+    });
+    WriteLines(Job(QStringLiteral("Articles.Txt")), {});
+    ASSERT_TRUE(Assemble()) << Log().join(u'\n').toStdString();
+    const QList<QStringList> notes = ItemNotes();
+    ASSERT_FALSE(notes.isEmpty());
+    for (int n = 0; n < notes.size(); ++n) {
+        QStringList lines = notes[n];
+        lines.erase(std::remove_if(lines.begin(), lines.end(), [](const QString &l) { return l.startsWith("???"); }),
+                    lines.end());
+        ASSERT_TRUE(WriteNote(State, 16 + n, lines));
+    }
+    ClearLog();
+    ASSERT_TRUE(Publish()) << Log().join(u'\n').toStdString();
+    EXPECT_EQ(LastPublicationReport().Corruptions, 0) << Log().join(u'\n').toStdString();
+    const QString page = FileLines(Job(QStringLiteral("Escapes.Spa.html"))).join(u'\n');
+    EXPECT_TRUE(page.contains(QStringLiteral("Dilo &lt;exactly&gt; ahora"))) << page.toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("Pan &amp; vino &lt; oro"))) << page.toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("&lt;b&gt; no es etiqueta aqui"))) << page.toStdString();
+    EXPECT_FALSE(page.contains(QStringLiteral("<exactly>"))) << page.toStdString();
+}
+
 TEST_F(AssemblyTest, ASecondShorterAssemblyLeavesNoStaleSection)
 {
     CreateModule(State, Module);

@@ -170,7 +170,7 @@ TEST_F(HtmlNormalise, ServiceErrorsAndVerseNumbers)
         {u"said \".", u"said.\""},
         {u"a - b", u"a — b"},
         {u"and / or", u"and/or"},
-        {u"this &amp; that", u"this & that"},
+        {u"this &amp; that", u"this &amp; that"},   // text of the article: escaped to the published page
         {u"John 3: 16 and 10: 11", u"John 3:16 and 10:11"},
         {u"time: 3 o'clock", u"time: 3 o'clock"},
     };

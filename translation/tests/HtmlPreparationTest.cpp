@@ -3,6 +3,7 @@
 // paragraph check, the command summary, the article index and the whole
 // preparation run on the Psalms.
 #include "HtmlJobFixture.h"
+#include "translation/GoogleHTMLTranslateFormatter.h"
 
 using namespace GoogleHTMLTranslateFormatter;
 
@@ -312,6 +313,30 @@ TEST_F(PsalmsPreparationTest, AFailedParagraphCheckWritesNoWorkFileAndAnswersFal
     EXPECT_TRUE(Logged(QStringLiteral("Psalms.Xlate.html Unmatched Paragraph markers. <p> = %1 </p> = %2")
                            .arg(Verses + 4)
                            .arg(Verses + 3)));
+}
+
+// An office suite writes each paragraph as one line with its style: three
+// such paragraphs stay three paragraphs of the work file, three items.
+TEST_F(HtmlPreparationTest, OneLineStyledParagraphsStayParagraphs)
+{
+    SetDefaultWorkDirectory(Dir(QStringLiteral("Job")));
+    // The program's own normalisation of the English page.
+    HtmlPipelineHooks::Hooks().PrepareEnglishHTMLFileForProcessing.Set([](TStringList &Lines, const QString &ModuleAbr) {
+        GoogleHTMLTranslateFormatter::PrepareEnglishHTMLFileForProcessing(Lines, ModuleAbr);
+        return true;
+    });
+    const QString english = Job(QStringLiteral("Styled.html"));
+    WriteLines(english, {"<html>", "<head>", "<title>", "Styled", "</title>", "</head>", "<body>",
+                         "<p style=\"margin-bottom: 0.1in\">The first paragraph.</p>",
+                         "<p style=\"margin-bottom: 0.1in\">The second paragraph.</p>",
+                         "<p style=\"margin-bottom: 0.1in\">The third paragraph.</p>", "</body>", "</html>"});
+    QString file = english;
+    ASSERT_TRUE(PrepareHTMLFileForGoogleTranslation(nullptr, file, QStringLiteral("Spa"), QStringLiteral("Styled.Spa")))
+        << Log().join(u'\n').toStdString();
+    const QStringList work = FileLines(Job(QStringLiteral("Styled.Xlate.html")));
+    EXPECT_EQ(work.count(QStringLiteral("<p>")), 3) << work.join(u'\n').toStdString() << Log().join(u'\n').toStdString();
+    for (const char *text : {"The first paragraph.", "The second paragraph.", "The third paragraph."})
+        EXPECT_TRUE(work.contains(QString::fromLatin1(text))) << text << "\n" << work.join(u'\n').toStdString();
 }
 
 TEST_F(HtmlPreparationTest, PreparationStopsOnAMissingFileOrAStepNotBuilt)
