@@ -44,6 +44,16 @@ QString PadTo(QString text, int column)
     return text;
 }
 
+// Text in its column; a column before it that ran long keeps a blank
+// between the two, so that no figures run together.
+QString PutInColumn(const QString &line, int column, const QString &text)
+{
+    QString padded = PadTo(line, column);
+    if (!text.isEmpty() && !padded.isEmpty() && !padded.endsWith(u' '))
+        padded += u' ';
+    return padded + text;
+}
+
 int ReadPressure(QString text)
 {
     if (text.startsWith(QStringLiteral("!!")))
@@ -149,9 +159,9 @@ QString Calculate(const QString &Label, int Days, long long Steps, int Days10000
     }
     const double weight = Mean(Label, Weights);
     const QString weightText = weight > 0 ? FloatToStrFmt(weight, 1) : QString();
-    line = PadTo(Diary::TrimRight(line), 53) + averages;
-    line = PadTo(line, 64) + deviations;
-    line = PadTo(line, 74) + weightText;
+    line = PutInColumn(Diary::TrimRight(line), 53, averages);
+    line = PutInColumn(line, 64, deviations);
+    line = PutInColumn(line, 74, weightText);
     return line;
 }
 

@@ -6,6 +6,7 @@
 #include "core/StrngLstFiles.h"
 
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 #include <utility>
@@ -72,6 +73,7 @@ private:
     void DetailLine(const QString &code, const QString &title, qint64 qtd, qint64 ytd, int level, bool isTotal);
     void Underline(int style, qint64 ytd);
     void Report(const QString &types, const QString &division);
+    void ReportAccountsOnNoLine();
     int NumberOfDivisions();
 
     const TBooksCtl &books_;
@@ -233,6 +235,44 @@ void TStatement::Report(const QString &types, const QString &division)
     }
 }
 
+// Entries on an account the balance sheet does not show (an opening written
+// against a capital account, or an asset or liability on no line of the
+// account table) are on no statement: the balance sheet then does not
+// balance, and says by how much and why. Revenue and expenses count in the
+// result whatever their lines.
+void TStatement::ReportAccountsOnNoLine()
+{
+    QSet<QString> onLines;
+    for (int i = 0; i < books_.AccountControlFile.Count(); ++i) {
+        const QString code = books_.GetAccountControlFileCode(i);
+        if (code.size() > 1 && code[1].isDigit())
+            onLines.insert(BkFil::GetMajorCode(code));
+    }
+    qint64 missing = 0;
+    QStringList codes;
+    for (int i = 0; i < books_.FormattedJournal.Count(); ++i) {
+        const qint64 amount = StrToAmount(GetFormattedAmount(i));
+        if (amount == 0 || amount == InvalidAmount)
+            continue;
+        for (const auto &[code, sign] : {std::pair{GetFormattedDebitAccountCode(i), 1}, {GetFormattedCreditAccountCode(i), -1}}) {
+            const QString type = BkFil::GetAccountType(code);
+            const bool onSheet = (type == QLatin1String("a") || type == QLatin1String("l")) &&
+                                 onLines.contains(BkFil::GetMajorCode(code));
+            if (code.isEmpty() || IsIncomeStatementAccount(code) || onSheet)
+                continue;
+            missing += sign * amount;
+            if (!codes.contains(BkFil::GetMajorCode(code)))
+                codes << BkFil::GetMajorCode(code);
+        }
+    }
+    if (missing == 0)
+        return;
+    BKPrint::PrintLine(QStringLiteral("*** Out of balance by ") + AmountToPrint(missing < 0 ? -missing : missing) +
+                       QStringLiteral(": entries on ") + codes.join(QStringLiteral(", ")) +
+                       QStringLiteral(", on no line of the balance sheet"));
+    BKPrint::PrintLine(QString());
+}
+
 int TStatement::NumberOfDivisions()
 {
     divisions_ = {};
@@ -253,6 +293,7 @@ void TStatement::Print()
     NewPage();
     BKPrint::PrintLine(QString(31, QLatin1Char(' ')) + QStringLiteral("Balance  Sheet"));
     Report(QStringLiteral("al"), QStringLiteral("*"));
+    ReportAccountsOnNoLine();
     NewPage();
     BKPrint::PrintLine(QString(29, QLatin1Char(' ')) + QStringLiteral("Income  Statement"));
     Report(QStringLiteral("re"), QStringLiteral("*"));

@@ -12,6 +12,7 @@
 #include "core/debug.h"
 #include "engine/BibleFil.h"
 #include "engine/DLLNotes.h"
+#include "langtools/AnalyticalTools.h"
 #include "langtools/CCAT.h"
 #include "langtools/CnvtInt.h"
 #include "langtools/Interlinear.h"
@@ -883,7 +884,10 @@ bool HasWorkFolder(const QString &tool)
 bool RunHebrewInterlinearConversionAndInitialParsingTable()
 {
     const QString tool = QStringLiteral("Hebrew Interlinear Conversion and Initial Parsing Table");
-    if (!HasWorkFolder(tool) || !CCAT::ConfirmInitialParsingRebuild())
+    // The table lives in the analytical module's folder: without the module
+    // the tool stops before it writes anything.
+    if (!HasWorkFolder(tool) || !AnalyticalTools::RequireModules(tool, {QStringLiteral("_Analytical")}) ||
+        !CCAT::ConfirmInitialParsingRebuild())
         return false;
     CnvtInt::ConvertHebrewInterlinearWords();
     return CCAT::CreateInitialHebrewParsings();
@@ -891,7 +895,9 @@ bool RunHebrewInterlinearConversionAndInitialParsingTable()
 
 bool RunCreateInitialHebrewParsingTable()
 {
-    if (!HasWorkFolder(QStringLiteral("Create Initial Hebrew Parsing Table")) || !CCAT::ConfirmInitialParsingRebuild())
+    const QString tool = QStringLiteral("Create Initial Hebrew Parsing Table");
+    if (!HasWorkFolder(tool) || !AnalyticalTools::RequireModules(tool, {QStringLiteral("_Analytical")}) ||
+        !CCAT::ConfirmInitialParsingRebuild())
         return false;
     return CCAT::CreateInitialHebrewParsings();
 }

@@ -97,12 +97,13 @@ TEST_F(PedometerSummary, MonthsAndYears)
         "2024/01/05 9000 0 0 0 0 0",           "2024/02/01 0 00.0 000 00 00 000.0",
     };
     const QStringList lines = Summary(records);
-    // The averages fill their column up to the deviations; a line without
-    // readings keeps its padding to the weight column.
+    // Averages that fill their column keep a blank before the deviations (a
+    // heart rate of 71 and deviations 0/7/1, not a rate of 710); a line
+    // without readings keeps its padding to the weight column.
     const QString noAverages = QString(21, ' ');
     const QStringList golden{
-        "2023/11      10000        50%          1         5   140*/90*/710/7/1     180.5",
-        "Summary      10000        50%          1         5   140*/90*/710/7/1     181.0",
+        "2023/11      10000        50%          1         5   140*/90*/71 0/7/1    180.5",
+        "Summary      10000        50%          1         5   140*/90*/71 0/7/1    181.0",
         "",
         "2024/01       9000         0%          0         0 " + noAverages + "  ",
         "Summary       9000         0%          0         0 " + noAverages + "  ",

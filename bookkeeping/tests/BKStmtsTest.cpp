@@ -53,7 +53,20 @@ protected:
                             "15 ea 45 103 Vet visit\r\n";
 };
 
+// The year opens against a capital account the table does not list: the
+// balance sheet says by how much it does not balance, and why.
 TEST_F(Statements, WithoutABudget) { ExpectGolden(Print(year), "StatementPlain.txt"); }
+
+// An opening written against retained earnings: the sheet balances and
+// says nothing more.
+TEST_F(Statements, ABalancedSheetHasNoBalanceLine)
+{
+    QByteArray balanced = year;
+    balanced.replace("010701 ac 1500.00 YTD Opening", "010701 a01l64 1500.00 YTD Opening");
+    const QByteArray printed = Print(balanced);
+    EXPECT_FALSE(printed.contains("Out of balance")) << printed.toStdString();
+    EXPECT_TRUE(printed.contains("Total liabilities and equity                        2236.60")) << printed.toStdString();
+}
 
 TEST_F(Statements, AnnualBudget)
 {

@@ -535,3 +535,23 @@ TEST_F(InitialParsingTest, MenuEntriesAskFirstAndNeedTheWorkFolder)
     ASSERT_EQ(dialogs_->Shown().size(), shown + 1);
     EXPECT_TRUE(dialogs_->Shown().last().Text.contains("No developer work folder is set"));
 }
+
+// Without the analytical module both menu entries stop before they write
+// into the work folder, naming the module.
+TEST_F(NoteSetCatalogueTest, InitialParsingEntriesNeedTheAnalyticalModule)
+{
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    Services::ShellQueries.IniRegistryRead.Set(
+        [&](const QString &key) { return key == "DeveloperWorkFolder" ? work.path() : QString(); });
+    InitWriteLines(work.path() + "/_HebEng.Exp", InitHebEngLexicon);
+    InitWriteLines(work.path() + "/_Analytical.Exp", {"$$$ Ge 1:1 <2026/12/01 10:00>", "from word"});
+    Platform::TScopedScriptedDialogs dialogs;
+    EXPECT_FALSE(HebrewLexicon::RunHebrewInterlinearConversionAndInitialParsingTable());
+    EXPECT_FALSE(HebrewLexicon::RunCreateInitialHebrewParsingTable());
+    Services::ShellQueries.IniRegistryRead.Reset();
+    ASSERT_EQ(dialogs->Shown().size(), 2);
+    EXPECT_EQ(dialogs->Shown()[0].Text, "Hebrew Interlinear Conversion and Initial Parsing Table: Module not found: _Analytical");
+    EXPECT_EQ(dialogs->Shown()[1].Text, "Create Initial Hebrew Parsing Table: Module not found: _Analytical");
+    EXPECT_EQ(QDir(work.path()).entryList(QDir::Files, QDir::Name), QStringList({"_Analytical.Exp", "_HebEng.Exp"}));
+}
