@@ -365,8 +365,18 @@ bool PassBody(QStringList &work, bool &errorFlag)
             } else if (line.startsWith(QStringLiteral("*Normals ")) || line.startsWith(QStringLiteral("*20"))) {
                 line = TemperatureRange(line, month, day);
                 int year = 0;
-                if (ReadYear(line, year) && !line.contains(QStringLiteral(" (")))
-                    line += GetHarvestHome(year, month, day);
+                if (ReadYear(line, year) && !line.contains(QStringLiteral(" ("))) {
+                    // A day the year does not have (February 29 of a common
+                    // year) is a fault of the note: said apart from the
+                    // user's figures, and flagged.
+                    const QString countdown = GetHarvestHome(year, month, day);
+                    if (countdown.startsWith(QStringLiteral("*Invalid Date"))) {
+                        line += u' ' + countdown;
+                        errorFlag = true;
+                    } else {
+                        line += countdown;
+                    }
+                }
             }
         }
     }
@@ -522,7 +532,7 @@ QString GetHarvestHome(int Year, int Month, int Day)
 {
     if (!Calendar::IsValidDate(Year, Month, Day))
         return QStringLiteral("*Invalid Date: Year(") + QString::number(Year) + QStringLiteral(") Month (") +
-               QString::number(Month) + QStringLiteral(") Day (") + QString::number(Day);
+               QString::number(Month) + QStringLiteral(") Day (") + QString::number(Day) + u')';
     const std::optional<QDate> start = Diary::CountdownStart();
     if (!start)
         return {};

@@ -295,6 +295,36 @@ TEST(AstroCalendarForm, SteppingAndGregorianSwitch)
     EXPECT_EQ(form.PageControl->currentIndex(), 1);
 }
 
+// A day the switch to the Gregorian calendar skipped, and 29 February 1700
+// after it, are taken as the day they come to, with a word.
+TEST(AstroCalendarForm, ADateTheCalendarDoesNotHaveIsReported)
+{
+    CalendarTest::TEnvironment env("AstroCalendarMissingDates");
+    TAstroCalculator form(nullptr, NewYear1999Settings());
+    form.resize(980, 620);
+    form.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_EQ(form.cbCountry->currentText(), "Italy");
+    Type(form.edYear, "1582");
+    form.cbMonth->setCurrentIndex(9);
+    Type(form.edDay, "10");
+    Enter(form.edDay);
+    ASSERT_EQ(env.Shown().size(), 1) << env.Shown().join('\n').toStdString();
+    EXPECT_TRUE(env.Shown()[0].startsWith("The date 10 October 1582 does not exist in the calendar of Italy; it is taken as "))
+        << env.Shown()[0].toStdString();
+    Type(form.edYear, "1700");
+    form.cbMonth->setCurrentIndex(1);
+    Type(form.edDay, "29");
+    Enter(form.edDay);
+    ASSERT_EQ(env.Shown().size(), 2) << env.Shown().join('\n').toStdString();
+    EXPECT_TRUE(env.Shown()[1].startsWith("The date 29 February 1700 does not exist in the calendar of Italy"))
+        << env.Shown()[1].toStdString();
+    // A day that exists says nothing.
+    Type(form.edDay, "28");
+    Enter(form.edDay);
+    EXPECT_EQ(env.Shown().size(), 2);
+}
+
 TEST(AstroCalendarForm, UnreadableInputIsReportedAndTheBoxesStay)
 {
     CalendarTest::TEnvironment env("AstroCalendarWrongInput");

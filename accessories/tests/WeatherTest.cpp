@@ -150,7 +150,7 @@ TEST_F(WeatherFormatter, DegreeDaysAndCropHeatUnits)
 TEST_F(WeatherFormatter, CountdownNeedsItsStartDate)
 {
     EXPECT_EQ(GetHarvestHome(2024, 6, 5), "");
-    EXPECT_EQ(GetHarvestHome(2023, 2, 29), "*Invalid Date: Year(2023) Month (2) Day (29");
+    EXPECT_EQ(GetHarvestHome(2023, 2, 29), "*Invalid Date: Year(2023) Month (2) Day (29)");
     Settings[Diary::CountdownStartKey] = "2000/01/01";
     EXPECT_EQ(GetHarvestHome(2000, 1, 1), " {25568/1/0.0%}");
 }
@@ -234,6 +234,18 @@ TEST_F(WeatherFormatter, CountdownOnHomeLinesOnly)
                                      "}"))
         << lines.at(2).toStdString();
     EXPECT_EQ(lines.at(3), "*2023 71.0 51.0 0.1 <\\!4 HDD/19 CHU\\!> (Hillcrest)");
+}
+
+// February 29 of a common year: the fault stands apart from the user's
+// figures, closed, and the note is flagged.
+TEST_F(WeatherFormatter, ADayTheYearDoesNotHaveIsFlagged)
+{
+    Settings[Diary::CountdownStartKey] = "2000/01/01";
+    QStringList lines{"February 29", "*2023 40.1 20.2 0.0", "   *Pedometer 2024/02/29 1 2", "\\+"};
+    bool flag = false;
+    AutoFormatWeather(lines, flag);
+    EXPECT_TRUE(flag);
+    EXPECT_TRUE(lines.at(1).endsWith("\\!> *Invalid Date: Year(2023) Month (2) Day (29)")) << lines.at(1).toStdString();
 }
 
 TEST_F(WeatherFormatter, OtherStationKeepsTheRecord)

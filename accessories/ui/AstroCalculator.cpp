@@ -772,6 +772,16 @@ bool TAstroCalculator::CalcJulGreg()
     const TExt jd = JulianDay(ad, month, *day, *hour, *minute, switchDay_, zoneSeconds_, gregorian, &b);
     edJulianDay->setText(JulianDateText(jd));
     ShowCalendarType(lblTypeOfCal, edLeap, gregorian, b);
+    // A date the country's calendar does not have (a day its switch to the
+    // Gregorian calendar skipped, 29 February of a Gregorian common year
+    // such as 1700) is taken as the day it comes to, and the user is told.
+    if (*day >= 1 && *day <= 31 && *hour >= 0 && *hour <= 23 && *minute >= 0 && *minute <= 59) {
+        const TMoment back = JDtoYMDHM(jd, IsGregorianDate(jd, switchDay_), zoneSeconds_);
+        if (back.Year != ad || back.Month != month || back.Day != *day)
+            Report(QStringLiteral("The date ") + QString::number(*day) + u' ' + cbMonth->currentText() + u' ' +
+                   edYear->text() + QStringLiteral(" does not exist in the calendar of ") + cbCountry->currentText() +
+                   QStringLiteral("; it is taken as ") + Moment(jd, false) + u'.');
+    }
     return true;
 }
 
