@@ -105,6 +105,7 @@ struct TReadLine {
 };
 
 struct TForeignLines {
+    QList<TDamagedLine> Damage;
     bool Bom = false;       // the file began with the UTF-8 byte-order mark
     bool AnsiOnly = false;  // no line outside ASCII was valid UTF-8
     // Text as loaded -> the lines that gave it, in file order. One text may
@@ -114,6 +115,7 @@ struct TForeignLines {
 
 struct TDecodedFile {
     QString Text;
+    QList<TDamagedLine> Damage;
     bool Bom = false;
     bool LineByLine = false;
     bool AnsiOnly = true;
@@ -142,45 +144,184 @@ bool IsAscii(QByteArrayView bytes)
     return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
+// The length of the UTF-8 character that starts at Bytes[At] (a byte above
+// 127), 0 when none starts there. Incomplete: the bytes end inside a
+// character that has begun well (its length is then the bytes it has).
+int Utf8CharacterAt(QByteArrayView bytes, qsizetype at, bool &incomplete)
+{
+    incomplete = false;
+    const auto byte = [&](qsizetype i) { return static_cast<unsigned char>(bytes[i]); };
+    const unsigned char lead = byte(at);
+    int length = 0;
+    unsigned char low = 0x80, high = 0xBF;   // the range of the second byte
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0)
+            low = 0xA0;
+        else if (lead == 0xED)
+            high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0)
+            low = 0x90;
+        else if (lead == 0xF4)
+            high = 0x8F;
+    } else {
+        return 0;
+    }
+    for (int k = 1; k < length; ++k) {
+        if (at + k >= bytes.size()) {
+            incomplete = true;
+            return k;
+        }
+        const unsigned char b = byte(at + k);
+        if (k == 1 ? (b < low || b > high) : (b < 0x80 || b > 0xBF))
+            return 0;
+    }
+    return length;
+}
+
+// What one line outside ASCII holds: its whole characters of more than one
+// byte in UTF-8, the bytes that belong to none, and whether it ends inside
+// a character.
+struct TLineBytes {
+    qsizetype Start = 0, End = 0;
+    int Utf8Characters = 0;
+    int LongestUtf8 = 0;        // bytes of its longest UTF-8 character
+    int StrayBytes = 0;
+    int CutCharacterBytes = 0;  // the bytes of a character the line's end cuts
+};
+
+TLineBytes LookAtLine(QByteArrayView bytes, qsizetype start, qsizetype end)
+{
+    TLineBytes line;
+    line.Start = start;
+    line.End = end;
+    const QByteArrayView piece = bytes.sliced(start, end - start);
+    for (qsizetype i = 0; i < piece.size();) {
+        if (static_cast<unsigned char>(piece[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        bool incomplete = false;
+        const int length = Utf8CharacterAt(piece, i, incomplete);
+        if (incomplete) {
+            line.CutCharacterBytes = length;
+            break;
+        }
+        if (length == 0) {
+            ++line.StrayBytes;
+            ++i;
+            continue;
+        }
+        ++line.Utf8Characters;
+        line.LongestUtf8 = std::max(line.LongestUtf8, length);
+        i += length;
+    }
+    return line;
+}
+
+// A line of UTF-8 with bytes that belong to no character of it: each
+// character in UTF-8, each stray byte in the ANSI code page, so that nothing
+// of the line is lost.
+QString DecodeDamagedLine(QByteArrayView piece)
+{
+    QString text;
+    for (qsizetype i = 0; i < piece.size();) {
+        bool incomplete = false;
+        const int length =
+            static_cast<unsigned char>(piece[i]) < 0x80 ? 1 : Utf8CharacterAt(piece, i, incomplete);
+        if (length == 0 || incomplete) {
+            text += CodePages::Decode(piece.sliced(i, 1).toByteArray(), CodePages::kSystemAnsi);
+            ++i;
+            continue;
+        }
+        text += QString::fromUtf8(piece.sliced(i, length));
+        i += length;
+    }
+    return text;
+}
+
 // Bytes (after any UTF-8 byte-order mark) line by line; line ends as
 // TStringList::SetText reads them (CR LF, LF or CR), which are ASCII bytes
 // in both encodings.
+//
+// A file is taken for UTF-8 when it has the byte-order mark, a line outside
+// ASCII that is valid UTF-8, or a character of three or four bytes (in the
+// ANSI code page those bytes are a small accented letter and two signs, which
+// no text holds). In such a file a line that is not valid UTF-8 but holds
+// UTF-8 characters, and a last line that ends inside a character, are
+// damaged: a stray byte of another encoding, or a file cut short. Nothing
+// else is: a line without a UTF-8 character is a line in the ANSI code page
+// (files gathered over years hold both), and a file taken for ANSI is read
+// in the ANSI code page throughout.
 void DecodeLineByLine(QByteArrayView bytes, TDecodedFile &file)
 {
     file.LineByLine = true;
-    int line = 0;
+    QList<TLineBytes> lines;
     qsizetype start = 0;
     const auto take = [&](qsizetype end) {
-        const QByteArrayView piece = bytes.sliced(start, end - start);
-        QString text;
-        if (IsAscii(piece)) {
-            text = QString::fromLatin1(piece);
-        } else {
-            // A byte-order mark inside the file is a character of its line.
-            QStringDecoder decoder(QStringDecoder::Utf8,
-                                   QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
-            text = decoder.decode(piece);
-            if (decoder.hasError())
-                text = CodePages::Decode(piece.toByteArray(), CodePages::kSystemAnsi);
-            else
-                file.AnsiOnly = false;
-            file.Lines.append({line, piece.toByteArray()});
-        }
-        file.Text += text;
-        ++line;
+        lines.append(LookAtLine(bytes, start, end));
     };
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         const char c = bytes[i];
         if (c != '\r' && c != '\n')
             continue;
         take(i);
-        file.Text += u'\n';
         if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
             ++i;
         start = i + 1;
     }
-    if (start < bytes.size())
+    const bool endsInLine = start < bytes.size();
+    if (endsInLine)
         take(bytes.size());
+
+    bool utf8File = file.Bom, ansiLines = false;
+    for (int index = 0; index < lines.size(); ++index) {
+        const TLineBytes &line = lines[index];
+        utf8File = utf8File || (line.Utf8Characters > 0 && line.StrayBytes == 0 && line.CutCharacterBytes == 0) ||
+                   line.LongestUtf8 >= 3;
+        if (index < lines.size() - 1 || !endsInLine)
+            ansiLines = ansiLines || (line.Utf8Characters == 0 && (line.StrayBytes > 0 || line.CutCharacterBytes > 0));
+    }
+    for (int index = 0; index < lines.size(); ++index) {
+        const TLineBytes &line = lines[index];
+        const QByteArrayView piece = bytes.sliced(line.Start, line.End - line.Start);
+        if (index > 0)
+            file.Text += u'\n';
+        if (IsAscii(piece)) {
+            file.Text += QString::fromLatin1(piece);
+            continue;
+        }
+        file.Lines.append({index, piece.toByteArray()});
+        // A cut in the middle of the file is a stray byte; only the file's
+        // end can cut a character short.
+        const bool lastLine = endsInLine && index == lines.size() - 1;
+        // The first byte of a character alone may as well be a letter of
+        // the ANSI code page ("caf\xE9"), unless the file is UTF-8 and no
+        // other line is ANSI.
+        const bool cut = lastLine && line.CutCharacterBytes > 0 && line.StrayBytes == 0 &&
+                         (line.CutCharacterBytes >= 2 || (utf8File && !ansiLines));
+        const bool stray = line.StrayBytes > 0 || (line.CutCharacterBytes > 0 && !cut);
+        if (!stray && !cut) {
+            // A byte-order mark inside the file is a character of its line.
+            QStringDecoder decoder(QStringDecoder::Utf8,
+                                   QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+            file.Text += decoder.decode(piece);
+            file.AnsiOnly = false;
+        } else if (cut || (line.Utf8Characters > 0 && utf8File)) {
+            file.Text += DecodeDamagedLine(piece);
+            file.AnsiOnly = false;
+            file.Damage.append({index + 1, cut ? QStringLiteral("the file ends inside a character")
+                                               : QStringLiteral("a byte that is not UTF-8 beside UTF-8 text")});
+        } else {
+            file.Text += CodePages::Decode(piece.toByteArray(), CodePages::kSystemAnsi);
+        }
+    }
+    if (!endsInLine && !lines.isEmpty())
+        file.Text += u'\n';
 }
 
 // The text of a file's bytes: by its byte-order mark, else as UTF-8; a file
@@ -215,6 +356,7 @@ void RememberForeignLines(const QString &fileName, const TStringList &strings, c
     record = TForeignLines();
     record.Bom = file.Bom;
     record.AnsiOnly = file.AnsiOnly;
+    record.Damage = file.Damage;
     for (const TReadLine &line : file.Lines)
         if (line.Index < strings.Count())
             record.Lines[strings[line.Index]].append(line);
@@ -607,6 +749,13 @@ QByteArray EncodeLines(const TStringList &strings)
     if (!UniCode::IsUnicode(text))
         return text.toLatin1();
     return kUtf8Bom + text.toUtf8();
+}
+
+QList<TDamagedLine> DamagedLines(const QString &fileName)
+{
+    QMutexLocker locker(&ForeignLinesLock());
+    const auto found = ForeignLinesByFile().constFind(FileKey(fileName));
+    return found == ForeignLinesByFile().constEnd() ? QList<TDamagedLine>() : found->Damage;
 }
 
 QByteArray EncodeLinesFor(const TStringList &strings, const QString &fileName)

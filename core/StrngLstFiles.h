@@ -2,18 +2,34 @@
 // Loading and saving text files (unit StrngLst). Files are bytes: the loaders
 // find the encoding (a byte-order mark, else UTF-8, else line by line: each
 // line as UTF-8 when it is valid UTF-8, else in the ANSI code page
-// Windows-1252) and the writers choose it (UTF-8 with its byte-order mark
+// Windows-1252; a UTF-8 file with a stray byte or cut inside a character
+// has its damaged lines listed, DamagedLines) and the writers choose it (UTF-8 with its byte-order mark
 // when a line holds a character above 127, else plain ASCII; a file read
 // line by line keeps the bytes of its unchanged lines), always with CR LF
 // line ends. A save never replaces a file before the new text is
 // complete: it writes a temporary file beside the target and renames it over.
 #include "platform/StringList.h"
 
+#include <QList>
 #include <QString>
 #include <functional>
 #include <vector>
 
 namespace StrngLst {
+
+// A line that a loader could read only in part as UTF-8: Line counts from 1,
+// What says how it is damaged ("the file ends inside a character", "a byte
+// that is not UTF-8 beside UTF-8 text"). The loaders read such a line as
+// well as they can (its UTF-8 characters as UTF-8, the other bytes in the
+// ANSI code page) and keep the damage for the caller that must not take the
+// text for sound (a build).
+struct TDamagedLine {
+    int Line = 0;
+    QString What;
+};
+// The damaged lines the last load of FileName found, in file order; empty
+// when it found none or FileName was never loaded.
+QList<TDamagedLine> DamagedLines(const QString &fileName);
 
 // The message of the last failed Unicode load; empty after a good one.
 extern QString LastLoadError;

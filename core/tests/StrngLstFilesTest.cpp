@@ -86,6 +86,59 @@ TEST(StrngLstFiles, AFileOfMixedEncodingsIsReadLineByLine)
     }
 }
 
+// A UTF-8 file with a stray byte of another encoding in a line of UTF-8, or
+// cut short inside a character, has that line listed as damaged; the line
+// reads its UTF-8 characters as UTF-8 and the stray byte in the ANSI code
+// page, so nothing of it is lost. A line without a UTF-8 character in a
+// UTF-8 file, and every line of a file taken for ANSI, is an ANSI line and
+// no damage, and a sound file lists nothing.
+TEST(StrngLstFiles, DamagedUtf8LinesAreListedWithTheirLineNumbers)
+{
+    const QString dir = KyvTest::ScratchDir("damaged");
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        QStringList lines;
+        QList<int> damaged;
+        const char *what;
+    } cases[] = {
+        {"stray.txt", QByteArray("00023 x\r\n \xE2\x80\x9CThis is now bone, caf\xE9.\xE2\x80\x9D\r\n"),
+         {"00023 x", " \u201CThis is now bone, caf\u00E9.\u201D"}, {2}, "a byte that is not UTF-8 beside UTF-8 text"},
+        {"stray-bom.txt", QByteArray("\xEF\xBB\xBF" "a\r\n\xC3\xA9t\xE9\r\n"), {"a", "\u00E9t\u00E9"}, {2},
+         "a byte that is not UTF-8 beside UTF-8 text"},
+        {"cut.txt", QByteArray("\xC3\xA9t\xC3\xA9\r\n \xE2\x80\x9CThis \xE2\x80"), {"\u00E9t\u00E9", " \u201CThis \u00E2\u20AC"},
+         {2}, "the file ends inside a character"},
+        {"cut-alone.txt", QByteArray("a\r\nb \xE2\x80"), {"a", "b \u00E2\u20AC"}, {2}, "the file ends inside a character"},
+        {"cut-bom.txt", QByteArray("\xEF\xBB\xBF" "a\r\nb\xC3"), {"a", "b\u00C3"}, {2}, "the file ends inside a character"},
+        // ANSI, and sound files.
+        {"ansi.txt", QByteArray("na\xEFve \x80 \xE9\r\n\xC9T\xC9\xBB\r\n"), {"na\u00EFve \u20AC \u00E9", "\u00C9T\u00C9\u00BB"}, {}, ""},
+        {"ansi-end.txt", QByteArray("\xEF\xBB\xBF" "\xC3\xA9\r\ncaf\xE9\r\ncaf\xE9"), {"\u00E9", "caf\u00E9", "caf\u00E9"}, {}, ""},
+        {"mixed.txt", QByteArray("caf\xC3\xA9\r\ncaf\xE9\r\n"), {"caf\u00E9", "caf\u00E9"}, {}, ""},
+        {"sound.txt", QByteArray("caf\xC3\xA9\r\n"), {"caf\u00E9"}, {}, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TStringList list;
+        const QString path = FileTest::Make(dir, c.name, c.bytes);
+        EXPECT_TRUE(LoadFromFile(list, path));
+        EXPECT_EQ(Lines(list), c.lines);
+        QList<int> damaged;
+        for (const TDamagedLine &line : DamagedLines(path)) {
+            damaged << line.Line;
+            EXPECT_EQ(line.What, c.what);
+        }
+        EXPECT_EQ(damaged, c.damaged);
+    }
+    // An unchanged damaged line is saved as the bytes it was read from.
+    TStringList list;
+    const QString path = dir + "/stray.txt";
+    ASSERT_TRUE(LoadFromFile(list, path));
+    list.Add("more");
+    ASSERT_TRUE(SaveToFile(list, path, false));
+    EXPECT_EQ(KyvTest::ReadAll(path),
+              QByteArray("00023 x\r\n \xE2\x80\x9CThis is now bone, caf\xE9.\xE2\x80\x9D\r\nmore\r\n"));
+}
+
 // A save of a file read line by line writes every line nobody changed as
 // the bytes it was read from, adds no byte-order mark, and writes a changed
 // line as UTF-8 (in the ANSI code page when the file had no UTF-8 line).

@@ -1,7 +1,7 @@
 // String-list and line files: the input as a text file read by every loader
 // of the file layer (byte-order marks, UTF-8, Windows-1252, lines of mixed
 // encodings and their bytes for a save, raw bytes, ASCII, the Unicode
-// checks) and as a line file, in both input modes.
+// checks, the damaged lines of a UTF-8 file) and as a line file, in both input modes.
 #include "core/StrngLstFiles.h"
 #include "core/StrngLstLineFiles.h"
 #include "fuzz/FuzzSupport.h"
@@ -22,6 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             StrngLst::LoadFromFile(lines, path);
             // The bytes a save would write back, unchanged lines as read.
             StrngLst::EncodeLinesFor(lines, path);
+            // Damaged lines are lines of the file.
+            for (const StrngLst::TDamagedLine &damaged : StrngLst::DamagedLines(path))
+                if (damaged.Line < 1 || damaged.Line > lines.Count() + 1)
+                    __builtin_trap();
             StrngLst::LoadFromFileExtended(lines, path);
             StrngLst::LoadFromFileCheckForInvalidUnicodeHeader(lines, path);
             StrngLst::LoadFromFileEx(lines, path);
