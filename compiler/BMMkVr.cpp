@@ -412,7 +412,8 @@ QString checkDefinition(const TDBControl &v)
 {
     const TModuleCode code = v.ModuleCode();
     if (v.ModuleTitle().isEmpty())
-        return "*** Error *** Missing Module Title";
+        return "*** Error *** Missing Module Title. A note set's title is set in Create User Material > Module "
+               "Description, a definition's in its ModuleTitle line.";
     const bool fullBible = code == mcBible || code == mcNotes || code == mcXrefs || code == mcBibleText || code == mcThemes;
     if (fullBible && v.TotalVerses() != 31102)
         return "*** Error *** Bible or Notes Module must has 31102 verses";

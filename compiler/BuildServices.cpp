@@ -231,6 +231,17 @@ bool MessageBox(const QString &text, const QString &caption, bool question)
     return answer == Platform::dbOK || answer == Platform::dbYes;
 }
 
+void ErrorBox(const QString &text, const QString &caption)
+{
+    Platform::TDialogRequest request;
+    request.Kind = Platform::TDialogKind::MessageBox;
+    request.Type = Platform::TDialogType::Error;
+    request.Caption = caption;
+    request.Text = text;
+    request.Buttons = Platform::dbOK;
+    Platform::Dialogs().Show(request);
+}
+
 // ---- text files ----------------------------------------------------------------
 
 namespace {

@@ -61,6 +61,8 @@ QString DebugPathAndFileName(const QString &name);
 void Doevents();
 // The program's message box; a question is true when answered OK or Yes.
 bool MessageBox(const QString &text, const QString &caption, bool question);
+// The program's error box: a failure the user must see, with OK alone.
+void ErrorBox(const QString &text, const QString &caption);
 
 // ---- text files ----------------------------------------------------------------
 // Loads a text file (UTF-8 with or without BOM, else Windows-1252; CRLF or LF;

@@ -375,6 +375,9 @@ TModuleResult TCompileSeries::ProcessModule(const QString &abbreviation)
                  KyvTypes::CDPath + "BibleTbl"});
         destination = folderWithSeparator(base) + n + u'/';
     }
+    // A folder made for this compile goes again when the compile leaves it
+    // empty (it stopped before a module was made); one that was there stays.
+    const bool madeDestination = m_settings.Action == acCompile && !QFileInfo::exists(destination);
     if (m_settings.Action == acCompile && !IOLib::MakeDir(destination)) {
         Msgs::ErrMsgRtn(Msgs::ErrorCreateDirectory, destination);
         return TModuleResult::Stop;
@@ -404,6 +407,8 @@ TModuleResult TCompileSeries::ProcessModule(const QString &abbreviation)
         fileLog("Module " + a + " not compiled. Already updated.", miBoth);
     }
     m_host.FreeRunner();
+    if (madeDestination)
+        QDir().rmdir(destination);
 
     if (m_settings.Action == acCompile) {
         QFile::remove(BuildServices::UserDataFolder() + "AutoEdit.Lst");

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 TSystemTools *SystemTools = nullptr;
 
@@ -47,6 +48,12 @@ QString DirectoryName(const QString &dir)
     if (!out.isEmpty() && !out.endsWith(u'/'))
         out += u'/';
     return out;
+}
+
+QString OutputFolder(const QString &dir)
+{
+    const QString folder = DirectoryName(dir);
+    return folder.isEmpty() || !QDir::isRelativePath(folder) ? folder : BuildServices::UserDataFolder() + folder;
 }
 
 QString UnMakePath(const QString &dir)
@@ -221,7 +228,18 @@ bool TSystemTools::IsModuleToBeCompiled(const QString &abbreviation) const
     const QFileInfo ctl(control);
     if (!text.exists() || !ctl.exists())
         return true;
-    return text.lastModified() < ctl.lastModified();
+    // Any file of the set newer than the module is a change, a note file
+    // edited outside the program too, not only the control file.
+    QDateTime newest = ctl.lastModified();
+    const QDir controlFolder = ctl.absoluteDir();
+    const QString prefix = controlFolder.dirName().chopped(2);
+    QDir setFolder = controlFolder;
+    if (!prefix.isEmpty() && setFolder.cdUp()) {
+        for (const QFileInfo &folder : setFolder.entryInfoList({prefix + "??"}, QDir::Dirs | QDir::NoDotAndDotDot))
+            for (const QFileInfo &file : QDir(folder.filePath()).entryInfoList(QDir::Files))
+                newest = std::max(newest, file.lastModified());
+    }
+    return text.lastModified() < newest;
 }
 
 void TSystemTools::CmdOKClick()

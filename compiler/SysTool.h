@@ -150,6 +150,9 @@ void SysStatus(const QString &text);
 bool IsPlainFileName(const QString &name);
 // Folder text with a trailing "/" (empty stays empty); "\" becomes "/".
 QString DirectoryName(const QString &dir);
+// DirectoryName, with a folder named without a path placed in the user data
+// folder (never in whatever folder the program was started from).
+QString OutputFolder(const QString &dir);
 QString UnMakePath(const QString &dir);
 // The time stamp of log lines.
 QString LogTime();

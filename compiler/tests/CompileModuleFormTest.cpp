@@ -22,6 +22,7 @@ using namespace CompileModule;
 struct TRun {
     TProgram action;
     QString source, destination, parms, control, definition;
+    bool destinationMade = false;   // the destination folder was there during the run
 };
 
 class CompileDialog : public ToolDialogTest {
@@ -34,6 +35,7 @@ protected:
             // destination the dialog chose is the runner's box.
             TRun run{t.functionId, t.Source, SysTool::DirectoryName(t.DestinationPathText), t.Parms, t.Control, {}};
             run.definition = QString::fromUtf8(KyvTest::ReadAll(t.Source + t.Parms + ".Def"));
+            run.destinationMade = QFileInfo(run.destination).isDir();
             runs << run;
             if (failFor.contains(t.Parms))
                 t.SysLog("Error in note 00001 of " + t.Parms, miError);
@@ -142,7 +144,8 @@ TEST_F(CompileDialog, ASeriesGoesOnPastARefusedModuleAndShowsEveryRunsErrors)
     ASSERT_EQ(runs.size(), 2);
     EXPECT_EQ(runs[1].action, TProgram::pgCompileNotes);
     EXPECT_EQ(runs[1].destination, KyvTypes::SDPath + "CCC/");
-    EXPECT_TRUE(QFileInfo(KyvTypes::SDPath + "CCC").isDir());
+    EXPECT_TRUE(runs[1].destinationMade);
+    EXPECT_FALSE(QFileInfo::exists(KyvTypes::SDPath + "CCC")) << "a folder made for a compile that made no module goes";
     EXPECT_EQ(runs[1].definition, "user's own\r\n") << "without Create Control File the user's definition is used";
     EXPECT_EQ(Captions().size(), 1);
     EXPECT_TRUE(Captions().value(0).startsWith(CaptionOf(Msgs::ErrorAuthorNotSpecified)));
@@ -222,6 +225,22 @@ TEST_F(CompileDialog, UpToDateModulesAreSkippedUnlessForced)
     QTest::mouseClick(form->CmdOK, Qt::LeftButton);
     EXPECT_TRUE(runs.isEmpty());
     EXPECT_TRUE(editedText.contains("Module _AAA not compiled. Already updated.")) << editedText.toStdString();
+
+    // A note file changed on disk after the module was made is a change.
+    const QString noteFile = QFileInfo(control).absolutePath().chopped(2) + "01/v00050";
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(noteFile).absolutePath()));
+    ASSERT_TRUE(KyvTest::WriteAll(noteFile, "00050\r\n A note edited outside the program.\r\n"));
+    QFile note(noteFile);
+    ASSERT_TRUE(note.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(note.setFileTime(QFileInfo(control).lastModified().addSecs(120), QFileDevice::FileModificationTime));
+    note.close();
+    form = Open(acCompile);
+    Click(*form, "_AAA");
+    form->ForceCompile->setChecked(false);
+    QTest::mouseClick(form->CmdOK, Qt::LeftButton);
+    EXPECT_EQ(runs.size(), 1);
+    runs.clear();
+    ASSERT_TRUE(QFile::remove(noteFile));
 
     form = Open(acCompile);
     EXPECT_FALSE(form->ForceCompile->isChecked()) << "the last confirmed state";

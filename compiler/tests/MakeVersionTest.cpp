@@ -134,7 +134,9 @@ TEST_F(MakeVersionTest, MissingFieldsAreReportedOneAtATime)
 {
     Parsed p = parse({"ModuleShortTitle TST", "ModuleCode Bible", "LanguageCode English"});
     EXPECT_FALSE(p.ok);
-    EXPECT_EQ(p.output, QStringList({"*** Error *** Missing Module Title", "*** Error *** Incompleted. Process aborted."}));
+    EXPECT_EQ(p.output, QStringList({"*** Error *** Missing Module Title. A note set's title is set in Create User "
+                                     "Material > Module Description, a definition's in its ModuleTitle line.",
+                                     "*** Error *** Incompleted. Process aborted."}));
     Parsed q = parse(with({"NumberOfVerses 31000"}));
     EXPECT_EQ(q.output.first(), "*** Error *** Bible or Notes Module must has 31102 verses");
     Parsed r = parse({"ModuleTitle T", "ModuleShortTitle TST", "ModuleCode Bible"});

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 TEST(SysToolForm, AutoRunPressesOkOnceAndCloses)
@@ -35,6 +36,36 @@ TEST(SysToolForm, AutoRunPressesOkOnceAndCloses)
         EXPECT_FALSE(form.isVisible());
     }
     EXPECT_EQ(SystemTools, nullptr);
+    SysTool::ResetBuilders();
+}
+
+// A run started for the user hides the boxes but keeps Cancel, in a window
+// whose log can be read: a long conversion can be stopped from it.
+TEST(SysToolForm, AnAutomaticRunCanBeCancelled)
+{
+    ScratchRunner scratch("formcancel");
+    bool cancelVisible = false, cancelled = false;
+    QSize size;
+    TSystemToolsForm *shown = nullptr;
+    SysTool::RegisterBuilder(TProgram::pgCreateMacNoteset, [&](TSystemTools &t) {
+        cancelVisible = shown->CmdCancel->isVisible();
+        size = shown->size();
+        QTest::mouseClick(shown->CmdCancel, Qt::LeftButton);
+        cancelled = t.CancelFlg;
+    });
+    RememberedToolPaths().SourcePath = scratch.folder;
+    {
+        TSystemToolsForm form;
+        shown = &form;
+        form.FormInit(TProgram::pgCreateMacNoteset, -1, true);
+        form.show();
+        for (int i = 0; i < 5 && form.isVisible(); ++i)
+            QApplication::processEvents();
+    }
+    EXPECT_TRUE(cancelVisible);
+    EXPECT_TRUE(cancelled);
+    EXPECT_GE(size.width(), 640);
+    EXPECT_GE(size.height(), 420);
     SysTool::ResetBuilders();
 }
 

@@ -1,5 +1,7 @@
 #include "compiler/ui/SysToolForm.h"
 
+#include <algorithm>
+
 #include "core/ui/KeyRtnsUi.h"
 
 #include <QCloseEvent>
@@ -149,15 +151,24 @@ void TSystemToolsForm::BoxesChanged()
         WorkingPath->setText(m_tools.WorkingPathText);
 }
 
+namespace {
+constexpr int kAutoRunWidth = 640, kAutoRunHeight = 420;
+}
+
 void TSystemToolsForm::LayoutChanged()
 {
     setWindowTitle(m_tools.Caption.isEmpty() ? QStringLiteral("System Tools") : m_tools.Caption);
     SourcePath->setEnabled(m_tools.SourcePathEnabled);
     for (QWidget *w : std::initializer_list<QWidget *>{SourcePath, DestinationPath, ControlParms, ControlPath,
                                                        WorkingPath, SourcePathLabel, DestinationPathLabel,
-                                                       ControlParmLabel, ControlPathLab, WorkingPathLabel, CmdCancel,
-                                                       CmdExit, CmdHelp, CmdOK})
+                                                       ControlParmLabel, ControlPathLab, WorkingPathLabel, CmdExit,
+                                                       CmdHelp, CmdOK})
         w->setVisible(m_tools.InputsVisible);
+    // A run started for the user (a compile, a conversion) shows no boxes,
+    // but it can still be stopped, and its log is wide enough to read.
+    CmdCancel->setVisible(true);
+    if (!m_tools.InputsVisible)
+        resize(std::max(width(), kAutoRunWidth), std::max(height(), kAutoRunHeight));
     CmdOK->setEnabled(m_tools.OkEnabled);
     CmdExit->setEnabled(m_tools.ExitEnabled);
 }
