@@ -9,6 +9,7 @@
 #include "engine/DLLNotes.h"
 
 #include <QFile>
+#include <algorithm>
 
 namespace BMBldNts {
 
@@ -79,6 +80,22 @@ bool IsSelectNote(int noteNumber)
     return verse >= 1 && verse <= kSelectableVerses && verse < run.Selection.size() && run.Selection[verse];
 }
 
+int NoteVerse(int internalNumber)
+{
+    const TDBControl &bible = BuildServices::AssociatedBibleRecord();
+    const int total = bible.TotalVerses(), firstNT = bible.FirstNTVerseBase();
+    const int c = total - firstNT + 2, d = internalNumber - 1;
+    return d >= c ? d - c + 1 : d + firstNT - 1;
+}
+
+QString NoteReference(int internalNumber)
+{
+    // Note 0 is the set's preamble, which belongs to no verse.
+    if (Run().NoteType != NTS || internalNumber < 2)
+        return QString();
+    return BuildServices::VrsToRef(BuildServices::AssociatedBibleRecord(), NoteVerse(internalNumber), 1);
+}
+
 void ErrorLog(const QString &text, TToolsMessageType level)
 {
     TSystemTools &t = Runner();
@@ -87,13 +104,11 @@ void ErrorLog(const QString &text, TToolsMessageType level)
     const int offset = t.ErrorFileLineNo - t.ErrorNoteLineNo;
     QString line = text + " At - File: " + t.ErrorFileName + "-" + QString::number(t.ErrorFileLineNo);
     if (Run().NoteType == NTS) {
-        line += "; Note: " + QString::number(t.ErrorNoteNmbr) + "-" + QString::number(offset);
-        const TDBControl &bible = BuildServices::AssociatedBibleRecord();
-        const int total = bible.TotalVerses(), firstNT = bible.FirstNTVerseBase();
-        const int c = total - firstNT + 2, d = t.ErrorNoteNmbr - 1;
-        const int verse = d >= c ? d - c + 1 : d + firstNT - 1;
-        // Note 0 is the set's preamble, which belongs to no verse.
-        const QString reference = d >= 1 ? BuildServices::VrsToRef(bible, verse, 1) : QString();
+        // The note as its file's header names it: the internal number less one.
+        line += "; Note: " + QStringLiteral("%1").arg(std::max(t.ErrorNoteNmbr - 1, 0), 5, 10, QLatin1Char('0')) + "-"
+            + QString::number(offset);
+        const int verse = NoteVerse(t.ErrorNoteNmbr);
+        const QString reference = NoteReference(t.ErrorNoteNmbr);
         if (!reference.isEmpty()) {
             line += "; " + reference;
             BMToken::AddEditError(verse, offset, text);

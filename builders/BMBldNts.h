@@ -11,6 +11,7 @@
 #include "core/KyvTypes.h"
 #include "core/ModuleCodes.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -57,6 +58,7 @@ struct TRunState {
     QStringList ImageErrors, ImageHyperText;
     QVector<int> ImageNumbers;
     QVector<bool> ImageLinked;               // in step with ImageNumbers
+    QSet<int> HeadersRead;                   // header numbers of the notes read from the files
 };
 
 TRunState &Run();
@@ -84,6 +86,12 @@ void CheckImagesMissingHyperlinks();
 void CollectImageHyperlinks(const QString &paragraph, int noteNumber);
 void InitialSelectNotes();
 bool IsSelectNote(int noteNumber);
+// The verse of a commentary note by its internal number (its header number
+// + 1) in the associated Bible, and its reference there ("Ge 1:3"); the
+// reference is empty for the preamble, for a set that is no commentary and
+// for a note beyond the Bible.
+int NoteVerse(int internalNumber);
+QString NoteReference(int internalNumber);
 // The builder's log line with the file, line and note the runner is at.
 void ErrorLog(const QString &text, TToolsMessageType level);
 

@@ -14,8 +14,11 @@
 #include "compiler/SysToolActions.h"
 #include "core/CommonNoteSets.h"
 #include "core/IOLibSignal.h"
+#include "core/DllMisc.h"
 #include "core/KyvTypes.h"
+#include "core/StrngLstFiles.h"
 #include "core/StrngLstLineFiles.h"
+#include "core/WinSysNames.h"
 #include "engine/BibleDat.h"
 #include "engine/BibleFil.h"
 #include "engine/DLLCalls.h"
@@ -25,6 +28,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 #include <algorithm>
 
 namespace BMBldNts {
@@ -92,6 +97,112 @@ void addImage(const QString &fileName)
     const QString name = QFileInfo(fileName).completeBaseName();
     if (Common::IsNoteTextFile(name, IMG))
         Run().ImageNumbers.append(name.mid(1, 5).toInt());
+}
+
+// " (Ge 1:3)" for the note whose lines include line Index (from 0) of Lines,
+// " (note 12)" in a set that is no commentary; empty before the first header.
+QString noteAt(const TStringList &lines, int index)
+{
+    for (int i = std::min(index, lines.Count() - 1); i >= 0; --i) {
+        if (!DLLNotes::IsHeaderLine(lines[i]))
+            continue;
+        const int header = lines[i].left(5).toInt();
+        const QString reference = NoteReference(header + 1);
+        return " (" + (reference.isEmpty() ? "note " + QString::number(header) : reference) + ")";
+    }
+    return QString();
+}
+
+// Text that a module must not be built from: a line the loader could read
+// only in part as UTF-8 (a stray byte of another encoding, a file cut inside
+// a character) and NUL characters, which no note holds. One message naming
+// the file, the line and the note; false then.
+bool isSoundText(const QString &fileName, const TStringList &lines)
+{
+    const QList<StrngLst::TDamagedLine> damaged = StrngLst::DamagedLines(fileName);
+    if (!damaged.isEmpty()) {
+        const StrngLst::TDamagedLine &first = damaged.first();
+        Runner().SysLog("Damaged text in " + fileName + " line " + QString::number(first.Line)
+                            + noteAt(lines, first.Line - 1) + ": " + first.What
+                            + ". Mend the line and save the file as UTF-8.",
+                        miError);
+        return false;
+    }
+    for (int i = 0; i < lines.Count(); ++i) {
+        if (lines[i].contains(QChar(0))) {
+            Runner().SysLog("NUL characters in " + fileName + " line " + QString::number(i + 1) + noteAt(lines, i),
+                            miError);
+            return false;
+        }
+    }
+    return true;
+}
+
+// The radix a set's note map records (a binary-coded-decimal word after its
+// bits), 50 when it records none.
+int mapRadix(const QByteArray &map)
+{
+    if (map.size() < Common::NoteMapFileBytes)
+        return 50;
+    const int word = quint8(map[Common::NoteMapBytes]) | quint8(map[Common::NoteMapBytes + 1]) << 8;
+    const int radix = (word >> 8 & 0xF) * 100 + (word >> 4 & 0xF) * 10 + (word & 0xF);
+    return radix > 0 ? radix : 50;
+}
+
+// Every note that the set's note map marks as written was read from a note
+// file. A note file moved or deleted outside the program leaves its notes
+// marked: building without them would compile a module short of them and
+// call it done. Each such note fails the build, its file named once. A note
+// missing from a file that was changed after the map is not checked: the
+// editor's next start builds that map again.
+bool notesOfTheMapWereRead(const QStringList &files, const QString &abbreviation)
+{
+    const TRunState &run = Run();
+    if (files.isEmpty() || run.NoteType != NTS)
+        return true;
+    const QString controlFolder = QFileInfo(files[0]).absolutePath();
+    const QString setFolder = QFileInfo(controlFolder).absolutePath() + "/";
+    const QString mapPath = WinSys::ResolveFileName(setFolder + abbreviation + ".Map");
+    QFile mapFile(mapPath);
+    if (!mapFile.open(QIODevice::ReadOnly))
+        return true;   // a set whose editor never saved a note has no map
+    const QByteArray map = mapFile.readAll();
+    const QDateTime mapTime = QFileInfo(mapPath).lastModified();
+    QHash<QString, QString> noteFiles;   // lower-case name -> path
+    for (int i = 1; i < files.size(); ++i)
+        noteFiles.insert(QFileInfo(files[i]).fileName().toLower(), files[i]);
+    int radix = mapRadix(map);
+    for (auto it = noteFiles.cbegin(); it != noteFiles.cend(); ++it)
+        if (Common::IsNoteTextFile(it.key(), NTS) && it.key().mid(1).toInt() % radix != 0)
+            radix = 4;   // the one radix the map word cannot record
+    const QString letter = Common::NoteFileLetter(NTS);
+    QSet<QString> named;
+    bool allRead = true;
+    for (int note = 1; note <= Common::NoteMapBytes * 8; ++note) {
+        if (!Common::NoteMapTestBit(map, note) || run.HeadersRead.contains(note))
+            continue;
+        const QString name = letter + DllMisc::FmtDec(radix * (note / radix));
+        const QString reference = NoteReference(note + 1);
+        const QString which = "note " + DllMisc::FmtDec(note) + (reference.isEmpty() ? QString() : " (" + reference + ")");
+        const QString path = noteFiles.value(name.toLower());
+        if (path.isEmpty()) {
+            if (named.contains(name))
+                continue;
+            named.insert(name);
+            const int span = radix == 4 ? 1000 : 3000;
+            const QString folder = abbreviation + DllMisc::FmtDec(span * (note / span)).left(2);
+            Runner().SysLog("Missing Note File " + setFolder + folder + "/" + name + ": the note map " + mapPath
+                                + " marks " + which + " as written, and no note file holds it",
+                            miError);
+            allRead = false;
+        } else if (QFileInfo(path).lastModified() <= mapTime) {
+            Runner().SysLog("Missing Note: the note map " + mapPath + " marks " + which + " as written, and "
+                                + path + " does not hold it",
+                            miError);
+            allRead = false;
+        }
+    }
+    return allRead;
 }
 
 } // namespace
@@ -175,6 +286,11 @@ bool ReadFileName(const QString &fileName, int &lastNote, TStrngLst *output, con
         t.SysLog("Unable to Open Notes File " + fileName, miError);
         return false;
     }
+    if (!isSoundText(fileName, file->Lines())) {
+        t.CriticalError = true;
+        StrngLst::CloseList(file);
+        return false;
+    }
     t.ErrorNoteNmbr = 0;
     t.ErrorNoteLineNo = 0;
     const int firstTextNote = skipsPreamble(Run().ModuleCode) ? 2 : 1;
@@ -226,6 +342,7 @@ bool ReadFileName(const QString &fileName, int &lastNote, TStrngLst *output, con
         }
         t.ErrorNoteNmbr = current;
         t.ErrorNoteLineNo = t.ErrorFileLineNo;
+        Run().HeadersRead.insert(current - 1);
         lastNote = current;
     }
     if (noteLines.Count() > 0) {
@@ -413,6 +530,11 @@ bool BuildNotes()
             result = false;
             break;
         }
+    }
+    // Only a run that read every file whole can tell a note it never met.
+    if (result && !run.Selective && !notesOfTheMapWereRead(files, abbreviation)) {
+        t.CriticalError = true;
+        result = false;
     }
     CheckImages();
     CheckImagesMissingHyperlinks();

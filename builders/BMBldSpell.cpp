@@ -170,7 +170,7 @@ bool CreateUniqueWordList()
     }
     const bool withPlaces = !runner.Parms.isEmpty();
     const bool hebrew = found.CodePage == CDPG_Hebrew;
-    const QString base = runner.Destination + module + u'.';
+    const QString base = SysTool::OutputFolder(runner.Destination) + module + u'.';
     QStringList upper, lower, other;
     int errors = 0, others = 0;
     QString word;

@@ -89,12 +89,16 @@ bool isBibleTextCode(TModuleCode code)
 
 // The replacements of FixOrphanFormatCodes, applied in order; the first two
 // are left out on a line with Greek, where a blank after "(" is significant.
+// Those marked Spacing only close up blanks a writer left inside brackets and
+// between quotation marks: a Bible text keeps them, as its translation has
+// them ("me?’ ”").
 struct TCleanUp {
     const char16_t *find, *replace;
+    bool Spacing = false;
 };
 const TCleanUp kCleanUp[] = {
-    {u"( ", u"("},
-    {u" )", u")"},
+    {u"( ", u"(", true},
+    {u" )", u")", true},
     {u" . . . ", u" ... "},
     {u" (+) ", u" !!(+) "},
     {u" (+ ", u" !!(+ "},
@@ -111,8 +115,8 @@ const TCleanUp kCleanUp[] = {
     {u"(\u201D ", u"(\u201C"},
     {u" \\\\\\@- ", u" \\\\\\@-"},
     {u"=\u2018 ", u"=\u2018"},
-    {u"\u201C \u2018", u"\u201C\u2018"},
-    {u"\u2019 \u201D", u"\u2019\u201D"},
+    {u"\u201C \u2018", u"\u201C\u2018", true},
+    {u"\u2019 \u201D", u"\u2019\u201D", true},
 };
 
 // The English quotation rules move colons and semicolons out of closing
@@ -523,11 +527,14 @@ void FixOrphanFormatCodes(QString &line)
                 compiled.emplace_back(QString::fromUtf16(rule.find), QString::fromUtf16(rule.replace));
             return compiled;
         }();
-        for (std::size_t k = greek ? 2 : 0; k < cleanUp.size(); ++k)
-            line.replace(cleanUp[k].first, cleanUp[k].second);
         // A Bible text is a translation's own wording: where it sets its
-        // punctuation around a quotation mark is part of it ("light:” and").
-        if (!isBibleTextCode(BMBldNts::Run().ModuleCode))
+        // punctuation around a quotation mark is part of it ("light:” and"),
+        // and so are its blanks inside brackets and between quotation marks.
+        const bool bibleText = isBibleTextCode(BMBldNts::Run().ModuleCode);
+        for (std::size_t k = greek ? 2 : 0; k < cleanUp.size(); ++k)
+            if (!(bibleText && kCleanUp[k].Spacing))
+                line.replace(cleanUp[k].first, cleanUp[k].second);
+        if (!bibleText)
             line = englishPunctuation(line);
         trimRight(line);
         FixXref(line);

@@ -224,17 +224,22 @@ bool BuildDictionaryIndex()
         return false;
     }
     if ((code != mcBook && code != mcDictionary) || noteType != TPC) {
-        log("Module not in a Dictionary or a Book" + module, miError);
+        log("Module not in a Dictionary or a Book: " + module + ". Build Dictionary Index works on a dictionary or a "
+                "book; nothing was written.",
+            miError);
         return false;
     }
     const bool phrases = DllMisc::Token(runner.Parms, 1).toLower() == QLatin1String("phrase");
     QStringList index = CollectIndexLines(Common::GetNoteFileNames(module), indexNote, phrases);
 
     const QStringList verseIndex = CreateVerseIndex(index, module);
+    QString verseIndexFile;
     if (!verseIndex.isEmpty()) {
         const QString file = BuildServices::UserDataFolder() + module + "Index.Exp";
         if (!BuildServices::SaveToFile(verseIndex, file))
             log("Unable to save " + file, miError);
+        else
+            verseIndexFile = file;
     }
     TStringList list;
     list.SetLines(index);
@@ -248,6 +253,11 @@ bool BuildDictionaryIndex()
         return false;
     }
     log(runner.Caption + " - Ended", miStatus);
+    log(QString::number(list.Count()) + " index lines written to note " + QString::number(indexNote) + " of " + module
+            + (verseIndexFile.isEmpty() ? QString()
+                                        : "; " + QString::number(verseIndex.size()) + " verse index lines saved in <"
+                                              + verseIndexFile + ">"),
+        miStatus);
     BuildServices::BuildSystemDictionaryAndLibraryForModule(module);
     return true;
 }

@@ -270,7 +270,8 @@ bool ConvertHtml2Kyv()
     if (!IsSysTools())
         return false;
     TSystemTools &runner = *SystemTools;
-    AutoFmt::AutoFormatApocryphaCheck();
+    // The missing apocrypha is told of where a passage may need it (a
+    // passage that names no verse), not for every file.
 
     const QString source = SysTool::UnMakePath(runner.Source.trimmed());
     const QString destination = OutputFileName(source);

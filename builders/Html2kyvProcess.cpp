@@ -495,8 +495,12 @@ private:
                 reference.clear();
             }
         }
-        if (reference.isEmpty())
+        if (reference.isEmpty()) {
+            // It may be a passage of the apocrypha that the Bible has none of.
+            if (lists_.associatedBible >= 0 && BibleFil::BibleCtl)
+                AutoFmt::AutoFormatApocryphaCheck();
             reference = passage + QStringLiteral("???");
+        }
         paragraph_ += QStringLiteral(" {\\\\") + reference + QStringLiteral("\\\\} ");
     }
 

@@ -171,7 +171,7 @@ public:
     {
     }
     void ConvertBook(int book, QStringList lines);
-    int Errors = 0;
+    int Errors = 0, VersesWritten = 0;
     BMBldNts::TLetters Letters;
 
 private:
@@ -181,6 +181,14 @@ private:
         ++Errors;
     }
     void writeNote(int verse, const QStringList &lines, const QString &reference);
+    // "Lu 17:36" for verse Number of the set.
+    QString verseReference(int number) const
+    {
+        const TVerseRef ref = decodeVerse(m_set, number);
+        if (ref.book < 0)
+            return QString::number(number);
+        return m_set.Abbreviations[ref.book] + " " + QString::number(ref.chapter) + ":" + QString::number(ref.verse);
+    }
     const TTextModule &m_module;
     QString m_folder;
     const TBuiltInBookSet &m_set;
@@ -194,6 +202,8 @@ void TBookConverter::writeNote(int verse, const QStringList &lines, const QStrin
     note.SetLines(lines);
     if (!DLLNotes::NoteTextWrite(NTS, m_module.NotePtr, verse, note, QString(), false, false))
         error("Unable to write note: " + reference);
+    else
+        ++VersesWritten;
 }
 
 void TBookConverter::ConvertBook(int book, QStringList lines)
@@ -219,14 +229,18 @@ void TBookConverter::ConvertBook(int book, QStringList lines)
             splitVerseId(id, chapter, verse);
             const int number = verseNumber(m_set, book, chapter, verse);
             if (number != previousVerse + 1) {
-                const QString message = "Missing Verse at: " + abbreviation + " " + id + " (" + QString::number(i)
-                    + ") Previous: " + previousReference;
-                // A verse left out before this one is no fault of the text; a
-                // verse the book does not have, or one out of order, is.
-                if (number > previousVerse + 1)
-                    log(message, miWarning);
-                else
-                    error(message);
+                const QString here = abbreviation + " " + id + " (" + QString::number(i) + ")";
+                // A verse left out before this one is no fault of the text: the
+                // note names the verses left out. A verse the book does not
+                // have, or one out of order, is a fault, named itself.
+                if (number > previousVerse + 1) {
+                    const QString first = verseReference(previousVerse + 1), last = verseReference(number - 1);
+                    log("Missing Verse at: " + first + (first == last ? QString() : " to " + last) + " (before "
+                            + here + ") Previous: " + previousReference,
+                        miWarning);
+                } else {
+                    error("Missing Verse at: " + here + " Previous: " + previousReference);
+                }
                 if (Errors > kMaxErrors)
                     return;
             }
@@ -263,6 +277,10 @@ bool convertBookFiles(const QString &folder, const TTextModule &module, const QS
     copyCompanionFiles(folder, control, module.Abbreviation);
 
     const TBuiltInBookSet &set = bookSetFor(module.Code);
+    // A text of some books is a text as good as one of all: the books it
+    // has not are one note, and no book at all is the error.
+    QStringList missingBooks;
+    int booksRead = 0;
     for (int book = 0; book < set.TotalBooks() && converter.Errors <= kMaxErrors; ++book) {
         if (SystemTools && SystemTools->CancelFlg)
             break;
@@ -270,11 +288,19 @@ bool convertBookFiles(const QString &folder, const TTextModule &module, const QS
         SysTool::SysStatus("Processing Book: " + abbreviation);
         QStringList lines;
         if (!LoadBookFile(BookFileName(folder, module.Abbreviation, abbreviation), mode, table, lines)) {
-            log("Missing Bible File: " + folder + abbreviation, miError);
-            ++converter.Errors;
+            missingBooks << abbreviation;
             continue;
         }
+        ++booksRead;
         converter.ConvertBook(book, lines);
+    }
+    if (booksRead == 0) {
+        log("Missing Bible File: no book file in " + folder, miError);
+        ++converter.Errors;
+    } else if (!missingBooks.isEmpty()) {
+        log("Missing Bible File: " + QString::number(missingBooks.size()) + " books have no file in " + folder + ": "
+                + missingBooks.join(' '),
+            miWarning);
     }
     // An earlier conversion's list of renumbered verses; none are renumbered now.
     QFile::remove(control + "NewIds.Txt");
@@ -282,6 +308,9 @@ bool convertBookFiles(const QString &folder, const TTextModule &module, const QS
     if (!DLLNotes::NoteTextFlushNoteBuffer())
         ++converter.Errors;
     log("Bible Conversion Text Ended", miStatus);
+    log(QString::number(booksRead) + " books, " + QString::number(converter.VersesWritten) + " verses written to "
+            + module.Abbreviation + " (" + control + ")",
+        miStatus);
     return converter.Errors == 0;
 }
 
@@ -461,9 +490,11 @@ bool RevertBibleTextToFileFormat(QString source, const QString &destination)
         log("Bible Module not found: " + source, miError);
         return false;
     }
-    const QString folder = SysTool::DirectoryName(destination);
+    const QString folder = SysTool::OutputFolder(destination);
     if (!QDir().mkpath(folder)) {
-        BuildServices::MessageBox("Unable to create folder <" + folder + ">", QStringLiteral("Revert Bible Text"), false);
+        const QString message = "Unable to create folder <" + folder + ">";
+        log(message, miError);
+        BuildServices::ErrorBox(message, QStringLiteral("Revert Bible Text"));
         return false;
     }
     if (!isBibleTextCode(module.Code)) {

@@ -10,6 +10,7 @@
 #include "engine/BookTables.h"
 #include "engine/DLLNotes.h"
 #include "engine/tests/NoteStateReset.h"
+#include "platform/Dialogs.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -72,6 +73,7 @@ protected:
         QStringList out;
         for (const QString &line : logged())
             if (!line.contains("Missing Bible File") && !line.contains("Started") && !line.contains("Ended")
+                && !line.contains(" verses written to ")
                 && !line.startsWith("~"))
                 out << line;
         return out;
@@ -87,14 +89,18 @@ TEST_F(BibleTextTest, BookFileVersesBecomeNotesWithTheirCleanUps)
     writeBook("Ge", {"01:001 In the  beginning . . . God", "1:2 And the earth", "was without form.",
                      "1:3 He said, \u2019 \"Light\" \"be\"", "1:4 A { note } here"});
     writeBook("Mt", {"1:1 The book"});
-    EXPECT_FALSE(bmcvtbbl::ConvertBibleTextToNoteFormat(books, "Btx/", QString())) << "64 books are missing";
+    EXPECT_TRUE(bmcvtbbl::ConvertBibleTextToNoteFormat(books, "Btx/", QString())) << "a text of two books is whole";
     EXPECT_EQ(note(set, 1), QStringList({"In the beginning\u2026God"}));
     EXPECT_EQ(note(set, 2), QStringList({"And the earth", "was without form."}));
     EXPECT_EQ(note(set, 3), QStringList({"He said, \u2019\"Light\"\u2018be\""}));
     EXPECT_EQ(note(set, 4), QStringList({"A {note} here"}));
     EXPECT_EQ(note(set, 23146), QStringList({"The book"}));
     const QStringList log = logged();
-    EXPECT_EQ(log.filter("Missing Bible File").size(), 64);
+    // The books without a file are one note, not 64 errors.
+    const QStringList missing = log.filter("Missing Bible File");
+    ASSERT_EQ(missing.size(), 1) << missing.join('\n').toStdString();
+    EXPECT_TRUE(missing[0].startsWith("Missing Bible File: 64 books have no file in " + books + ": Ex Le Nu "));
+    EXPECT_TRUE(log.contains("2 books, 5 verses written to Btx (" + data + "Btx00/)")) << log.join('\n').toStdString();
     EXPECT_TRUE(QFileInfo::exists(data + "Btx00/Letters.Lst"));
 }
 
@@ -113,7 +119,7 @@ TEST_F(BibleTextTest, AMissingVerseIsLoggedOnceAndCountingGoesOn)
     const TNotePtr set = createSet("Btx", mcNonStdBibleText);
     writeBook("Ge", {"1:1 a", "1:2 b", "1:3 c", "1:4 d", "1:6 f", "1:7 g"});
     bmcvtbbl::ConvertBibleTextToNoteFormat(books, "Btx", QString());
-    EXPECT_EQ(errorLines(), QStringList({"Missing Verse at: Ge 1:6 (4) Previous: Ge 1:4 (3)"}));
+    EXPECT_EQ(errorLines(), QStringList({"Missing Verse at: Ge 1:5 (before Ge 1:6 (4)) Previous: Ge 1:4 (3)"}));
     EXPECT_EQ(note(set, 6), QStringList({"f"}));
     EXPECT_EQ(note(set, 7), QStringList({"g"}));
 }
@@ -132,15 +138,15 @@ TEST_F(BibleTextTest, AVerseLeftOutStaysEmptyAndNoVerseMoves)
     for (int v = 1; v <= 21; ++v)
         EXPECT_EQ(note(set, ob1 + v - 1), v == 20 ? QStringList() : QStringList({QStringLiteral("verse %1").arg(v)}))
             << "Ob 1:" << v;
-    EXPECT_EQ(errorLines(), QStringList({"Missing Verse at: Ob 1:21 (19) Previous: Ob 1:19 (18)"}));
+    EXPECT_EQ(errorLines(), QStringList({"Missing Verse at: Ob 1:20 (before Ob 1:21 (19)) Previous: Ob 1:19 (18)"}));
     EXPECT_FALSE(QFile::exists(data + "Btx00/NewIds.Txt")) << "nothing is renumbered";
 
     // A verse the book does not have is an error, and its text is not placed.
     ob << "1:22 one more";
     writeBook("Ob", ob);
     bmcvtbbl::ConvertBibleTextToNoteFormat(books, "Btx", QString());
-    EXPECT_EQ(errorLines(), QStringList({"Missing Verse at: Ob 1:21 (19) Previous: Ob 1:19 (18)",
-                                         "Missing Verse at: Ob 1:21 (19) Previous: Ob 1:19 (18)",
+    EXPECT_EQ(errorLines(), QStringList({"Missing Verse at: Ob 1:20 (before Ob 1:21 (19)) Previous: Ob 1:19 (18)",
+                                         "Missing Verse at: Ob 1:20 (before Ob 1:21 (19)) Previous: Ob 1:19 (18)",
                                          "Missing Verse at: Ob 1:22 (20) Previous: Ob 1:21 (19)"}))
         << "the first run's line, then the second's";
     EXPECT_EQ(note(set, ob1 + 20), QStringList({"verse 21"}));
@@ -297,7 +303,7 @@ TEST_F(BibleTextTest, TheToolRunnerRunsConversionAndRevert)
         runner().CmdOKClick();
         return !runner().CriticalError;
     };
-    EXPECT_FALSE(run(TProgram::pgConvertBibleText, books, "Btx")) << "65 books are missing";
+    EXPECT_TRUE(run(TProgram::pgConvertBibleText, books, "Btx")) << "a text of one book is whole";
     EXPECT_EQ(note(set, 2), QStringList({"And the earth"}));
     EXPECT_TRUE(run(TProgram::pgRevertBibleText, "Btx", scratch->folder + "/Back"));
     QStringList back;
@@ -305,6 +311,36 @@ TEST_F(BibleTextTest, TheToolRunnerRunsConversionAndRevert)
     EXPECT_EQ(back, QStringList({"1:1 In the beginning", "1:2 And the earth"}));
     EXPECT_TRUE(logged().filter(": not available").isEmpty());
     SysTool::ResetBuilders();
+}
+
+// An output folder named without a path is made in the user's data folder,
+// whatever folder the program runs in; a folder that cannot be made is an
+// error, in the log and in an error box that names it.
+TEST_F(BibleTextTest, RevertWritesARelativeOutputFolderInTheUserDataFolder)
+{
+    const TNotePtr set = createSet("Btx", mcBibleText);
+    TStringList lines;
+    lines.SetLines({"In the beginning"});
+    ASSERT_TRUE(DLLNotes::NoteTextWrite(NTS, set, 1, lines, QString(), false, true));
+    const QString userData = BuildServices::UserDataFolder();
+    ASSERT_TRUE(QDir::isAbsolutePath(userData));
+    ASSERT_NE(QDir::currentPath() + "/", userData);
+
+    Platform::TScopedScriptedDialogs dialogs;
+    ASSERT_TRUE(bmcvtbbl::RevertBibleTextToFileFormat("Btx", "_BTXR"));
+    QStringList back;
+    EXPECT_TRUE(BuildServices::LoadFromFile(back, userData + "_BTXR/Ge"));
+    EXPECT_EQ(back, QStringList({"1:1 In the beginning"}));
+    EXPECT_FALSE(QFileInfo::exists(QDir::currentPath() + "/_BTXR"));
+    EXPECT_TRUE(dialogs->Shown().isEmpty());
+
+    ASSERT_TRUE(KyvTest::WriteAll(userData + "AFile", "x"));
+    EXPECT_FALSE(bmcvtbbl::RevertBibleTextToFileFormat("Btx", "AFile/Out"));
+    const QString message = "Unable to create folder <" + userData + "AFile/Out/>";
+    ASSERT_EQ(dialogs->Shown().size(), 1);
+    EXPECT_EQ(dialogs->Shown()[0].Type, Platform::TDialogType::Error);
+    EXPECT_EQ(dialogs->Shown()[0].Text, message);
+    EXPECT_TRUE(logged().contains(message));
 }
 
 } // namespace

@@ -116,6 +116,11 @@ TEST_F(DictionaryIndex, ABookKeepsTopicOrderAndGetsAVerseIndex)
     EXPECT_TRUE(logged.contains("Missing BOLDED Index Entry at Topic - 00008")) << logged.toStdString();
     EXPECT_FALSE(logged.contains("Creation")) << logged.toStdString();
 
+    // The run ends saying what it wrote.
+    EXPECT_TRUE(logged.contains(QString::number(index.size()) + " index lines written to note 0 of Topics; 7 verse "
+                                "index lines saved in <" + root_ + "/User/TopicsIndex.Exp>"))
+        << logged.toStdString();
+
     QStringList exp;
     ASSERT_TRUE(BuildServices::LoadFromFile(exp, root_ + "/User/TopicsIndex.Exp"));
     EXPECT_EQ(exp, QStringList({"$$$ Ge 1:1", "\\=", "Creation {Ge 1:1} {\\\\See Topics 00003\\\\}",
@@ -141,7 +146,9 @@ TEST_F(DictionaryIndex, OnlyTextBooksAndDictionariesAreIndexed)
     const TNotePtr notes = CreateTextSet("Cmt", mcNotes);
     (void)notes;
     EXPECT_FALSE(run("Cmt"));
-    EXPECT_TRUE(log().contains("Module not in a Dictionary or a BookCmt")) << log().toStdString();
+    EXPECT_TRUE(log().contains("Module not in a Dictionary or a Book: Cmt. Build Dictionary Index works on a "
+                               "dictionary or a book; nothing was written."))
+        << log().toStdString();
     EXPECT_FALSE(run("Absent"));
     EXPECT_TRUE(log().contains("Note Module not defined: Absent"));
     EXPECT_FALSE(run("KJV"));

@@ -140,7 +140,7 @@ TEST_F(TextChecks, NoteEditCheckRunsWhatTheFlagsEnable)
     });
     NoteEditCheck("one. two", false, true, message);
     const QStringList log = logged();
-    EXPECT_TRUE(log.contains(" Period used where a comma should be <one. two> At - File: t.txt-0; Note: 0-0"))
+    EXPECT_TRUE(log.contains(" Period used where a comma should be <one. two> At - File: t.txt-0; Note: 00000-0"))
         << log.join("\n").toStdString();
 }
 

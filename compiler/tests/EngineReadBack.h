@@ -111,12 +111,19 @@ private:
 // opening quotation mark and two apostrophes a closing one; an apostrophe or
 // a backquote becomes an opening single quotation mark at the start, after a
 // blank or an opening bracket, else a closing one (an apostrophe); a double
-// hyphen becomes an em dash. Every other character (straight double quotes
-// too), letters and their case, and every blank must come back exactly.
+// hyphen becomes an em dash. A parenthesis or an opening quotation mark
+// that stands alone between blanks is stored as punctuation of the word
+// beside it, so "( x )" reads back "(x)" and "\u201C \u2018" as "\u201C\u2018"; a
+// closing mark alone keeps its blank ("me?\u2019 \u201D"). Every other
+// character (straight double quotes too), letters and their case, and every
+// blank must come back exactly.
 inline QString ExpectedReadBack(const QString &source)
 {
     static const QString openingAfter = QStringLiteral(" ([{\u2014\u201C");
     QString text = source;
+    text.replace(QStringLiteral("( "), QStringLiteral("("));
+    text.replace(QStringLiteral(" )"), QStringLiteral(")"));
+    text.replace(QStringLiteral("\u201C \u2018"), QStringLiteral("\u201C\u2018"));
     text.replace(QStringLiteral("--"), QString(QChar(0x2014)));
     text.replace(QStringLiteral("``"), QString(QChar(0x201C)));
     text.replace(QStringLiteral("''"), QString(QChar(0x201D)));
