@@ -7,6 +7,7 @@
 // undone by the next load, one that finished is kept. "Bible.Win", the
 // listing, is replaced on its own.
 #include "engine/BibleFil.h"
+#include "engine/BibleCtlCatalogueFiles.h"
 
 #include "core/IOLibSignal.h"
 #include "core/KyvTypes.h"
@@ -194,26 +195,40 @@ QString TBibleCtl::FileSaveBibleControlEntry(const TBibleControl &e, const TBibl
 
 // ---------------------------------------------------------------- saving
 
-bool TBibleCtl::FileSaveBibleControl(const QString &path, QStringList &listing)
+QList<SafeSave::TNewFile> BibleFil::CatalogueContents(TBibleCtl &catalogue, const QString &path, QStringList &listing)
 {
-    const TModuleHandles order = BibleControlSort();
+    const TModuleHandles order = catalogue.BibleControlSort();
     QByteArray records;
     QStringList texts;
     for (TModuleHandle b : order) {
-        const TBibleControl &entry = BibleControl[size_t(b)];
-        const TBibleControlV &entryV = BibleControlV[size_t(b)];
+        const TBibleControl &entry = catalogue.Record(b);
+        const TBibleControlV &entryV = catalogue.Texts(b);
         // A line break would shift every later entry of "Bible.Ext".
         if (HoldsLineBreak(entryV)) {
             IOLib::SignalContinue(QStringLiteral("Damaged Module: ") + entryV.ModuleAbr + QLatin1Char(' ')
                                + entryV.ModulePath);
             continue;
         }
-        listing.append(FileSaveBibleControlEntry(entry, entryV));
+        listing.append(TBibleCtl::FileSaveBibleControlEntry(entry, entryV));
         records += EncodeBibleControl(entry);
         texts += TextLines(entryV);
     }
     Q_ASSERT(records.size() == texts.size() / BibleControlTextCount * BibleControlRecordSize);
-    if (WriteFilesTogether(path, {{path + CtlName, records}, {path + ExtName, EncodeLines(texts)}}))
+    return {{path + CtlName, records}, {path + ExtName, EncodeLines(texts)}};
+}
+
+QList<SafeSave::TNewFile> BibleFil::CatalogueFiles(TBibleCtl &catalogue, const QString &folder)
+{
+    const QString path = WinSys::MakePath(folder);
+    QStringList listing;
+    QList<SafeSave::TNewFile> files = CatalogueContents(catalogue, path, listing);
+    files.append({path + WinName, EncodeLines(listing)});
+    return files;
+}
+
+bool TBibleCtl::FileSaveBibleControl(const QString &path, QStringList &listing)
+{
+    if (WriteFilesTogether(path, CatalogueContents(*this, path, listing)))
         return true;
     IOLib::SignalContinue(QStringLiteral("BibleFil.FileSave: Catalogue not saved: <") + path + CtlName
                        + QStringLiteral("> The catalogue files were left as they were."));

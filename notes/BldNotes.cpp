@@ -3,11 +3,18 @@
 #include "core/HookGroup.h"
 
 #include "core/DllMisc.h"
+#include "core/CommonNoteSets.h"
 #include "core/IOLibSignal.h"
+#include "core/KyvTypes.h"
+#include "core/SafeSave.h"
+#include "core/SafeSaveJournal.h"
+#include "core/WinSysFiles.h"
+#include "core/WinSysNames.h"
 #include "core/MsgIds.h"
 #include "core/Msgs.h"
 #include "core/WinSys.h"
 #include "core/WinSysLog.h"
+#include "engine/BibleCtlCatalogueFiles.h"
 #include "engine/BibleFil.h"
 #include "engine/BibleFilNoteControl.h"
 
@@ -208,6 +215,137 @@ TRenameHooks &RenameHooks()
 }
 const Services::THookGroup RenameHooksGroup([] { RenameHooks(); });
 
+namespace {
+
+// The new control file and catalogue of a rename, written beside their
+// targets, and the set of every entry the rename changes: its folders, its
+// map, its picture and document, its control file and the saved catalogue go
+// in together (their journal lies in the catalogue's folder, which the start
+// reads before the catalogue), so that a kill at any step leaves the set under
+// its old name or its new one, never between. The temporary files carry the
+// old name, so that the next open of the set removes those of a run killed
+// before its journal was written.
+class TRenameSet {
+public:
+    TRenameSet(const QString &oldName, const QString &newName, const QString &parent)
+        : oldName_(oldName), newName_(newName), parent_(parent),
+          set_(KyvTypes::UDPath.isEmpty() ? QString() : WinSys::MakePath(KyvTypes::UDPath))
+    {
+    }
+    ~TRenameSet()
+    {
+        for (const QString &temp : std::as_const(temps_))
+            WinSys::FileDelete(temp, false);
+    }
+
+    QString OldFolder(int n) const { return parent_ + oldName_ + TwoDigits(n); }
+    QString NewFolder(int n) const { return parent_ + newName_ + TwoDigits(n); }
+    // A change of letter case only: the folders keep their spelling on the
+    // disk (every name is found whatever its case), since a journal entry
+    // cannot tell a name from the same name in other letters.
+    bool CaseOnly() const { return oldName_.compare(newName_, Qt::CaseInsensitive) == 0; }
+
+    bool AddControlFile(const QString &controlFile, const TNoteControl &control)
+    {
+        const QString temp = SafeSave::TempNameBeside(parent_ + oldName_ + QStringLiteral(".Ctl"));
+        temps_ << temp;
+        if (!BibleFil::SaveNotesCtl(temp, control))
+            return false;
+        const QString inFirstFolder = WinSys::ResolveFileName(OldFolder(0)) + QLatin1Char('/');
+        if (CaseOnly() || !controlFile.startsWith(inFirstFolder, Qt::CaseInsensitive)) {
+            set_.Add(temp, controlFile);
+            return true;
+        }
+        // The old control file leaves its folder before the folder moves,
+        // and the new one comes into the moved folder: no entry's old copy is
+        // kept inside a folder that moves.
+        const QString aside = SafeSave::TempNameBeside(parent_ + oldName_ + QStringLiteral(".Ctl"));
+        set_.AddExisting(controlFile, aside);
+        newControl_ = {temp, NewFolder(0) + QLatin1Char('/') + controlFile.mid(inFirstFolder.size())};
+        aside_ = aside;
+        return true;
+    }
+
+    void AddFolders()
+    {
+        if (CaseOnly())
+            return;
+        for (int n = 99; n >= 0; --n) {
+            const QString folder = WinSys::ResolveFileName(OldFolder(n));
+            if (QFileInfo(folder).isDir())
+                set_.AddExisting(folder, NewFolder(n));
+        }
+    }
+
+    void AddMap()
+    {
+        const QString map = WinSys::ResolveFileName(parent_ + oldName_ + QStringLiteral(".Map"));
+        if (!CaseOnly() && QFileInfo(map).isFile())
+            set_.AddExisting(map, parent_ + newName_ + QStringLiteral(".Map"));
+    }
+
+    // The set's picture and document in its first folder follow its name.
+    void AddPictureAndDocument()
+    {
+        if (CaseOnly())
+            return;
+        const QString oldBase = Common::CreateUserCompiledModuleName(oldName_);
+        const QString newBase = Common::CreateUserCompiledModuleName(newName_);
+        for (const QString &extension : {QStringLiteral(".Jpg"), QStringLiteral(".Doc")}) {
+            const QString file =
+                WinSys::ResolveFileName(WinSys::ResolveFileName(OldFolder(0)) + QLatin1Char('/') + oldBase + extension);
+            if (QFileInfo(file).isFile())
+                set_.AddExisting(NewFolder(0) + QLatin1Char('/') + QFileInfo(file).fileName(),
+                                 NewFolder(0) + QLatin1Char('/') + newBase + extension);
+        }
+    }
+
+    // Without a user data folder there is no saved catalogue to go with the
+    // set (the catalogue in memory stays marked changed).
+    bool AddCatalogue(TBibleCtl &catalogue)
+    {
+        if (KyvTypes::UDPath.isEmpty())
+            return true;
+        catalogueSaved_ = true;
+        const QList<SafeSave::TNewFile> files = BibleFil::CatalogueFiles(catalogue, KyvTypes::UDPath);
+        for (const SafeSave::TNewFile &file : files) {
+            const QString temp = SafeSave::TempNameBeside(file.Target);
+            temps_ << temp;
+            if (!SafeSave::WriteNewFile(temp, file.Bytes))
+                return false;
+            set_.Add(temp, file.Target);
+        }
+        return true;
+    }
+
+    bool Commit()
+    {
+        if (!newControl_.first.isEmpty()) {
+            set_.Add(newControl_.first, newControl_.second);
+            // The old control file, moved out of its folder, goes at the end.
+            set_.Add(QString(), aside_);
+        }
+        if (!set_.Commit())
+            return false;
+        temps_.clear();
+        set_.Finish();
+        return true;
+    }
+
+private:
+    QString oldName_, newName_, parent_;
+    SafeSave::TFileSet set_;
+    QStringList temps_;
+    QPair<QString, QString> newControl_;
+    QString aside_;
+    bool catalogueSaved_ = false;
+
+public:
+    bool CatalogueSaved() const { return catalogueSaved_; }
+};
+
+} // namespace
+
 bool RenameNoteModule(const QString &OldName, const QString &NewName)
 {
     TBibleCtl *catalogue = BibleFil::BibleCtl;
@@ -240,40 +378,43 @@ bool RenameNoteModule(const QString &OldName, const QString &NewName)
     WinSys::StartupLog(QStringLiteral("RenameNoteModule: <") + set.path + QStringLiteral("> to <") + NewName
                        + QLatin1Char('>'));
     const QString parent = QFileInfo(set.path).path() + QLatin1Char('/');
-    QList<int> moved;
-    const auto moveBack = [&] {
-        for (int n : moved)
-            WinSys::SysDirectoryRename(parent + NewName + TwoDigits(n), parent + OldName + TwoDigits(n));
-    };
-    for (int n = 99; n >= 0; --n) {
-        const QString from = parent + OldName + TwoDigits(n);
-        if (!QFileInfo(from).isDir())
-            continue;
-        if (!WinSys::SysDirectoryRename(from, parent + NewName + TwoDigits(n))) {
-            moveBack();
+    // The catalogue entry changes in memory first, so that the catalogue
+    // written for the set holds the new name; a rename that fails puts it back.
+    QString oldPath, oldAbr;
+    {
+        const BibleFil::TModuleLookup entry(OldName, BibleFil::TModuleLookup::AnyEntry);
+        if (!entry)
             return failed();
-        }
-        moved << n;
-    }
-    if (set.noteType == NTS && QFile::exists(set.path + QStringLiteral(".Map"))) {
-        if (!QFile::rename(set.path + QStringLiteral(".Map"), parent + NewName + QStringLiteral(".Map"))) {
-            moveBack();
-            return failed();
-        }
-    }
-    bool renamed = false;
-    QString controlFile;
-    if (const BibleFil::TModuleLookup entry(OldName, BibleFil::TModuleLookup::AnyEntry); entry) {
-        renamed = true;
+        oldPath = entry->GetModulePath();
+        oldAbr = entry->GetModuleAbr();
         entry->SetModulePath(parent + NewName);
         entry->SetModuleAbr(NewName);
-        control.ModuleAbr = NewName;
-        controlFile = entry->GetModuleNoteControlFile(set.noteType);
     }
-    if (renamed) {
-        BibleFil::SaveNotesCtl(controlFile, control);
+    const bool wasChanged = catalogue->ChangeFlg;
+    catalogue->InitialFastIndexing();
+    control.ModuleAbr = NewName;
+    const QString controlFile = WinSys::ResolveFileName(set.controlFile);
+
+    TRenameSet rename(OldName, NewName, parent);
+    bool ok = rename.AddControlFile(controlFile, control);
+    if (ok) {
+        rename.AddFolders();
+        rename.AddMap();
+        rename.AddPictureAndDocument();
+        ok = rename.AddCatalogue(*catalogue) && rename.Commit();
+    }
+    if (!ok) {
+        if (const BibleFil::TModuleLookup renamed(NewName, BibleFil::TModuleLookup::AnyEntry); renamed) {
+            renamed->SetModulePath(oldPath);
+            renamed->SetModuleAbr(oldAbr);
+        }
+        catalogue->ChangeFlg = wasChanged;
         catalogue->InitialFastIndexing();
+        return failed();
     }
+    // The catalogue on the disk is the one in memory now.
+    if (rename.CatalogueSaved())
+        catalogue->ChangeFlg = false;
     RenameHooks().RenameModuleInButtons(OldName, NewName);
     if (!RenameHooks().RenameModuleNameInDesktops(OldName, NewName))
         return failed();

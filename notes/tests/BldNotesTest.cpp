@@ -4,6 +4,7 @@
 // it was, and the removal of files that do not fit the radix.
 #include "textwin/tests/KjvNoteSetFixture.h"
 
+#include "core/CommonNoteSets.h"
 #include "engine/BibleFilNoteControl.h"
 #include "engine/DLLNotes.h"
 #include "notes/BldNotes.h"
@@ -172,7 +173,13 @@ TEST_P(BldNotesTest, RenameMovesFoldersCatalogueAndControlFile)
     Platform::TScopedScriptedDialogs dialogs;
     EXPECT_FALSE(BldNotes::RenameNoteModule(QStringLiteral("GRACE"), QStringLiteral("Faith")));
     EXPECT_FALSE(BldNotes::RenameNoteModule(QStringLiteral("GRACE"), QStringLiteral("GRACE")));
-    EXPECT_TRUE(QDir(noteSetData_ + "GRACE00").exists());
+    // The folders keep their spelling on the disk (found whatever the case),
+    // and the set reads its notes under the new spelling.
+    EXPECT_TRUE(QDir(noteSetData_ + "Grace00").exists());
+    ASSERT_TRUE(BibleFil::BibleCtl->FindModule(QStringLiteral("GRACE")));
+    EXPECT_EQ(BibleFil::BibleCtl->GetModuleAbr(), QStringLiteral("GRACE"));
+    BibleFil::BibleCtl->EndAccess();
+    EXPECT_EQ(Common::GetNoteFileNames(QStringLiteral("GRACE")).filter(QStringLiteral("/t03100")).size(), 1);
     BldNotes::RenameHooks().RenameModuleInButtons.Reset();
     BldNotes::RenameHooks().RenameModuleNameInDesktops.Reset();
 }

@@ -1,0 +1,208 @@
+// Note-set operations that change several folders and files, killed at each
+// of their renames, writes and removals in turn, then a start of the program
+// (the catalogue read from the user data folder) and an open of the set: the
+// set is there under one name, with every note, and nothing the operation
+// made beside its targets is left.
+#include "testing/CrashPoints.h"
+
+#include "core/CommonNoteSets.h"
+#include "core/KyvTypes.h"
+#include "engine/BibleFil.h"
+#include "engine/DLLNotes.h"
+#include "engine/tests/NoteSetFixture.h"
+#include "notes/BldNotes.h"
+#include "platform/Dialogs.h"
+#include "platform/StringList.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QMap>
+
+#include <gtest/gtest.h>
+
+// A named namespace: the table's other files share one unity unit with this one.
+namespace CrashPointNotesRows {
+
+using TSnapshot = QMap<QString, QByteArray>;
+
+// Every file and folder under Root, with the bytes of each file, and the
+// last-write times (a map older than its notes is built again at open).
+struct TDiskState {
+    TSnapshot Files;
+    QMap<QString, QDateTime> Times;
+};
+
+TDiskState Take(const QString &root)
+{
+    TDiskState state;
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString relative = QDir(root).relativeFilePath(path);
+        if (it.fileInfo().isDir()) {
+            state.Files.insert(relative, "<folder>");
+        } else {
+            state.Files.insert(relative, KyvTest::ReadAll(path));
+            state.Times.insert(relative, it.fileInfo().lastModified());
+        }
+    }
+    return state;
+}
+
+void PutBack(const QString &root, const TDiskState &state)
+{
+    QDir(root).removeRecursively();
+    QDir().mkpath(root);
+    for (auto it = state.Files.cbegin(); it != state.Files.cend(); ++it) {
+        const QString path = root + u'/' + it.key();
+        if (it.value() == "<folder>")
+            QDir().mkpath(path);
+        else
+            ASSERT_TRUE(KyvTest::WriteAll(path, it.value())) << path.toStdString();
+    }
+    for (auto it = state.Times.cbegin(); it != state.Times.cend(); ++it) {
+        QFile file(root + u'/' + it.key());
+        if (file.open(QIODevice::ReadWrite))
+            file.setFileTime(it.value(), QFileDevice::FileModificationTime);
+    }
+}
+
+QStringList Leftovers(const TSnapshot &files)
+{
+    QStringList left;
+    for (const QString &name : files.keys())
+        if (KyvTest::IsCrashLeftover(name))
+            left << name;
+    return left;
+}
+
+QString Describe(const TSnapshot &files) { return QStringList(files.keys()).join(QStringLiteral(", ")); }
+
+constexpr int kNotes = 30;
+
+// A commentary set "Notes" of 30 notes in three folders, in a catalogue
+// that a start keeps (it holds a Bible), saved in the user data folder.
+class CrashPointNotes : public NoteSetCatalogueTest {
+protected:
+    void SetUp() override
+    {
+        NoteSetCatalogueTest::SetUp();
+        DLLNotes::Hooks().Now.Set([] { return QDateTime(QDate(2024, 5, 1), QTime(10, 30)); });
+        root_ = QDir(KyvTypes::UDPath + QStringLiteral("..")).absolutePath();
+        QDir().mkpath(KyvTypes::SDPath + QStringLiteral("KJV"));
+        BldNotes::RenameHooks().RenameModuleInButtons.Set([](const QString &, const QString &) {});
+        BldNotes::RenameHooks().RenameModuleNameInDesktops.Set([](const QString &, const QString &) { return true; });
+    }
+    void TearDown() override
+    {
+        BldNotes::RenameHooks().RenameModuleInButtons.Reset();
+        BldNotes::RenameHooks().RenameModuleNameInDesktops.Reset();
+        NoteSetCatalogueTest::TearDown();
+    }
+
+    static int NoteNumber(int i) { return i < 10 ? 1 + i : i < 20 ? 3100 + i : 6200 + i; }
+    static QString NoteText(int i) { return QStringLiteral("Note %1: grace \u2013 and truth.").arg(i); }
+
+    void MakeOld()
+    {
+        TBibleCtl &catalogue = *BibleFil::BibleCtl;
+        catalogue.AddModuleWithModuleCode(QStringLiteral("KJV"), mcBible);
+        catalogue.SetModuleCode(mcBible);
+        catalogue.SetModuleDBCode(dbBinary);
+        catalogue.SetModulePath(KyvTypes::SDPath + QStringLiteral("KJV"));
+        catalogue.EndAccess();
+        const TNotePtr set = CreateSet(QStringLiteral("Notes"), 50);
+        for (int i = 0; i < kNotes; ++i) {
+            TStringList lines;
+            lines.SetLines({NoteText(i)});
+            ASSERT_TRUE(DLLNotes::NoteTextWrite(NTS, set, NoteNumber(i), lines, QString(), false, true));
+        }
+        DLLNotes::NoteTextFlushNoteBufferAndReset();
+        catalogue.ChangeFlg = true;
+        ASSERT_TRUE(catalogue.FileSave(KyvTypes::UDPath));
+    }
+
+    // The program's start for these folders: the catalogue is read from the
+    // user data folder (which finishes or undoes what a kill left), and the
+    // notes window opens the set by the name the catalogue gives it.
+    void Start()
+    {
+        ResetNoteState();
+        BibleFil::FreeBibleCtl();
+        BibleFil::BibleCtl = new TBibleCtl;
+        BibleFil::InstallNoteSetCatalogue();
+        DLLNotes::InitializationDLLNotes();
+        BibleFil::BibleCtl->FileLoad(KyvTypes::UDPath);
+        for (const QString &name : {QStringLiteral("Notes"), QStringLiteral("Mine")}) {
+            const BibleFil::TModuleLookup entry(name, BibleFil::TModuleLookup::AnyEntry);
+            if (entry)
+                DLLNotes::NoteMTst(NTS, entry->GetModuleNotePtr(), 1);
+        }
+    }
+
+    // The set is found under exactly one name, and reads every note.
+    void ExpectOneSetWithEveryNote()
+    {
+        QStringList names;
+        TNotePtr set = -1;
+        for (const QString &name : {QStringLiteral("Notes"), QStringLiteral("Mine")}) {
+            const BibleFil::TModuleLookup entry(name, BibleFil::TModuleLookup::AnyEntry);
+            if (!entry)
+                continue;
+            names << name;
+            set = entry->GetModuleNotePtr();
+        }
+        ASSERT_EQ(names.size(), 1) << names.join(u',').toStdString();
+        for (int i = 0; i < kNotes; ++i) {
+            TStringList lines;
+            QString header;
+            ASSERT_TRUE(DLLNotes::NoteTextRead(NTS, set, NoteNumber(i), header, lines)) << names.first().toStdString() << i;
+            EXPECT_TRUE(lines.Text().contains(NoteText(i))) << lines.Text().toStdString();
+        }
+    }
+
+    QString root_;
+    TDiskState before_, after_;
+    Platform::TScopedScriptedDialogs dialogs_;
+};
+
+TEST_F(CrashPointNotes, ARenamedSetIsThereUnderOneNameWithEveryNoteAfterAKillAtAnyStep)
+{
+    MakeOld();
+    Start();
+    ExpectOneSetWithEveryNote();
+    before_ = Take(root_);
+    const auto rename = [] { BldNotes::RenameNoteModule(QStringLiteral("Notes"), QStringLiteral("Mine")); };
+    rename();
+    Start();
+    after_ = Take(root_);
+    ASSERT_TRUE(after_.Files.contains(QStringLiteral("Data/Mine12")) && after_.Files.contains(QStringLiteral("Data/Mine.Map")))
+        << Describe(after_.Files).toStdString();
+    ASSERT_FALSE(after_.Files.contains(QStringLiteral("Data/Notes00")));
+
+    KyvTest::TCrashCase crash;
+    crash.Name = QStringLiteral("note-set rename");
+    crash.Prepare = [this] {
+        PutBack(root_, before_);
+        Start();
+    };
+    crash.Run = rename;
+    crash.Recover = [this] { Start(); };
+    crash.Check = [this](int, bool killed) {
+        const TSnapshot now = Take(root_).Files;
+        EXPECT_EQ(Leftovers(now), QStringList());
+        EXPECT_TRUE(now == before_.Files || now == after_.Files) << "neither old nor new: " << Describe(now).toStdString();
+        if (!killed)
+            EXPECT_EQ(now, after_.Files);
+        ExpectOneSetWithEveryNote();
+    };
+    const KyvTest::TCrashResult result = KyvTest::RunAtEveryCrashPoint(crash);
+    EXPECT_TRUE(result.Finished);
+    EXPECT_GT(result.Steps, 5);
+    RecordProperty("steps", result.Steps);
+}
+
+} // namespace CrashPointNotesRows
