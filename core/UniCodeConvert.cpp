@@ -180,8 +180,8 @@ QChar ExtendedAnsiToUnicode(QChar c)
     case 0x200B:
     case 0x200C:
         return QChar(u' ');
-    case 0x2013:
-        return QChar(u'-');
+    // An en dash the text holds is the writer's (byte 150, the one that
+    // stands for a hyphen, became "-" above).
     default:
         return QChar(u);
     }

@@ -298,22 +298,30 @@ void PreventLineBreaks(QString &Text)
         for (qsizetype j = at - 1; j >= 0 && (Text[j] == u' ' || Text[j] == NoBreakMark); --j)
             Text[j] = NoBreakMark;
     };
+    // One pass from the end: the nearest "}" and blank after each place are
+    // known when it is reached, so that a paragraph of any length costs one
+    // look at each character (a text after I no longer changes once I is
+    // reached: every change is made at I or before it).
+    qsizetype nextClose = -1, nextBlank = -1;
     for (qsizetype i = Text.size() - 1; i >= 0; --i) {
         const QChar c = Text[i];
         if (c == u'#') {
             holdBlanksBefore(i >= 2 && Text.mid(i - 2, 2) == kBold ? i - 2 : i);
+        } else if (c == u'}') {
+            nextClose = i;
         } else if (c == u'{') {
-            const qsizetype close = Text.indexOf(u'}', i);
-            if (close > i && Common::IsFootNoteMarkerInNote(Text.mid(i, close - i + 1)))
+            if (nextClose > i && Common::IsFootNoteMarkerInNote(Text.mid(i, nextClose - i + 1)))
                 holdBlanksBefore(i);
-        } else if (c == u' ' && i + 1 < Text.size()) {
+        } else if (c == u' ') {
             // A word that would read as a list label at a line's start.
-            const qsizetype end = Text.indexOf(u' ', i + 1);
-            if (end < 0)
-                continue;
-            const QString word = Text.mid(i + 1, end - i - 1);
-            if ((word.endsWith(u')') || word.endsWith(u'.')) && NoteParagraph::NoteHangingIndentCheck(word))
-                Text[i] = NoBreakMark;
+            const qsizetype end = nextBlank;
+            if (i + 1 < Text.size() && end >= 0) {
+                const QString word = Text.mid(i + 1, end - i - 1);
+                if ((word.endsWith(u')') || word.endsWith(u'.')) && NoteParagraph::NoteHangingIndentCheck(word))
+                    Text[i] = NoBreakMark;
+            }
+            if (Text[i] == u' ')
+                nextBlank = i;
         }
     }
 }

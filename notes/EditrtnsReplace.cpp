@@ -68,19 +68,115 @@ int RadixOf(TNoteType NoteType, TNotePtr NotePtr)
     return radix > 0 ? radix : 50;
 }
 
+int LeadingBlankCount(const QString &s)
+{
+    int n = 0;
+    while (n < s.size() && s[n] == u' ')
+        ++n;
+    return n;
+}
+
+int WrapWidth() { return KyvTypes::Opt.EditorRightMargin > 0 ? KyvTypes::Opt.EditorRightMargin : 80; }
+
+// Whether the end of line K was made by a wrap rather than by the writer: the
+// next line goes on with the same text (no header, control, empty line or
+// list label) and its first word would not have fitted on line K.
+bool SoftBreakAfter(const QStringList &lines, int k, int width)
+{
+    if (k < 0 || k + 1 >= lines.size())
+        return false;
+    const QString &line = lines[k];
+    const QString &next = lines[k + 1];
+    const QString body = TrimRight(line);
+    const QString nextBody = next.trimmed();
+    if (body.trimmed().isEmpty() || nextBody.isEmpty() || !next.startsWith(u' '))
+        return false;
+    QString probe = line, nextProbe = next;
+    if (DLLNotes::IsHeader(probe) || DLLNotes::IsHeader(nextProbe) || Common::IsDocumentFlowControl(line) ||
+        Common::IsDocumentFlowControl(next))
+        return false;
+    const qsizetype blank = nextBody.indexOf(u' ');
+    const QString firstWord = blank < 0 ? nextBody : nextBody.left(blank);
+    if (NoteParagraph::NoteHangingIndentCheck(firstWord))
+        return false;
+    return body.size() + 1 + firstWord.size() > width - 1;
+}
+
+// Text broken into lines of at most Width characters where it can be: only at
+// a single blank between two words that nothing holds together (a link, a pair
+// of codes, a list label), that blank giving way to the line end and Indent.
+// Joining the lines again, each without its Indent, with one blank gives Text.
+QStringList WrapAtBlanks(const QString &text, const QString &indent, int width)
+{
+    QString held = text;
+    Editrtns::PreventLineBreaks(held);
+    QList<qsizetype> blanks;
+    for (qsizetype i = LeadingBlankCount(text) + 1; i + 1 < text.size(); ++i)
+        if (held[i] == u' ' && text[i - 1] != u' ' && text[i + 1] != u' ')
+            blanks << i;
+    QStringList lines;
+    qsizetype start = 0, prefix = 0;
+    qsizetype next = 0; // the first blank after Start
+    while (prefix + (text.size() - start) > width && next < blanks.size()) {
+        qsizetype fit = -1;
+        for (qsizetype j = next; j < blanks.size() && prefix + (blanks[j] - start) <= width; ++j)
+            fit = j;
+        const qsizetype at = fit >= 0 ? fit : next;
+        lines << (lines.isEmpty() ? QString() : indent) + text.mid(start, blanks[at] - start);
+        start = blanks[at] + 1;
+        prefix = indent.size();
+        next = at + 1;
+    }
+    lines << (lines.isEmpty() ? QString() : indent) + text.mid(start);
+    return lines;
+}
+
+// The lines around Row that wraps joined (Original tells the line ends the
+// writer made, as the file was read) are wrapped again: only line ends move,
+// every character stays, and every line end the writer made stays. Top is
+// the first line the run may reach, End the line it stops before (the lines
+// from End on may have been wrapped again already). The run's first and last
+// line.
+QPair<int, int> RewrapRun(TStringList &text, const QStringList &original, int top, int row, int end)
+{
+    const int width = WrapWidth();
+    int first = row, last = row;
+    while (first > top && SoftBreakAfter(original, first - 1, width))
+        --first;
+    while (last + 1 < std::min(end, int(text.Count())) && SoftBreakAfter(original, last, width))
+        ++last;
+    QString joined = TrimRight(text[first]);
+    for (int k = first + 1; k <= last; ++k)
+        joined += u' ' + TrimRight(text[k]).mid(LeadingBlankCount(text[k]));
+    const int indentSize = last > first ? LeadingBlankCount(text[first + 1])
+                                        : std::max(1, first > top ? LeadingBlankCount(text[first]) : 1);
+    const QStringList wrapped = WrapAtBlanks(joined, QString(indentSize, u' '), width);
+    for (int k = last; k >= first; --k)
+        text.Delete(k);
+    for (int k = 0; k < wrapped.size(); ++k)
+        text.Insert(first + k, wrapped[k]);
+    return {first, last};
+}
+
 struct TWrittenFile {
     QString Temp, Path;
 };
 
+void DropWritten(const QList<TWrittenFile> &written)
+{
+    for (const TWrittenFile &file : written)
+        WinSys::FileDelete(file.Temp, false);
+}
+
 // The new note files go in as one set: each old file is kept as its undo copy
 // (its name + ".UnDo") and the new one takes its place, with a journal in the
 // set's folder, so that a kill leaves every file old or new (and the undo
-// copies of the new ones) once the set is next opened. When the set cannot
-// go in, every file is left as it was.
-void SwapChangedFiles(const QList<TWrittenFile> &written)
+// copies of the new ones) once the set is next opened. False, with every file
+// left as it was and the temporary files gone, when the set cannot go in.
+bool SwapChangedFiles(const QList<TWrittenFile> &written)
 {
     if (written.isEmpty())
-        return;
+        return true;
     QStringList temps;
     for (const TWrittenFile &file : written)
         temps << file.Temp;
@@ -89,14 +185,28 @@ void SwapChangedFiles(const QList<TWrittenFile> &written)
     for (const TWrittenFile &file : written)
         set.Add(file.Temp, file.Path, file.Path + UndoSuffix());
     if (!SafeSave::FlushWritten(temps, failed) || !set.Commit()) {
-        for (const QString &temp : std::as_const(temps))
-            WinSys::FileDelete(temp, false);
+        DropWritten(written);
         IOLib::SignalContinue(QStringLiteral("Edit_ReplaceInNoteSet: cannot put the changed note files in place (<") +
                               (failed.isEmpty() ? written.first().Path : failed) +
                               QStringLiteral(">); every file is left unchanged"));
-        return;
+        return false;
     }
     set.Finish();
+    return true;
+}
+
+// A Replace changes the text of notes, never which notes a set holds: the
+// commentary's map is written anew after it, so that no later open takes the
+// map for older than its notes and builds it again.
+void RenewMap(const TWorkSpace &WS, const QString &noteFile)
+{
+    if (WS.NoteType != NTS)
+        return;
+    try {
+        Common::BldNoteMap(ModuleOf(WS), RadixOf(WS.NoteType, WS.NotePtr), {}, JournalFolderOf(noteFile) + u'/');
+    } catch (const SystemError &) {
+        // Reported by the builder; the next open builds the map again.
+    }
 }
 
 } // namespace
@@ -193,21 +303,29 @@ int Edit_ReplaceInNoteSet(bool FindOnly, TWorkSpace &WS, TNoteSetStatus *Status,
     TFileNames hitFiles;
     QList<TWrittenFile> written;
     const int last = int(files.size()) - 1;
+    // A Replace changes the whole set or nothing: a cancel or a file that
+    // cannot be written leaves every file as it was and counts nothing.
+    bool abandoned = false;
     for (int index = first; index <= last; ++index) {
-        if (Status && Status->Cancelled && Status->Cancelled())
+        if (Status && Status->Cancelled && Status->Cancelled()) {
+            abandoned = !Preview;
             break;
+        }
         if (index % 10 == 0)
             ShowProgress(Status, index, last);
         const QString path = files[index];
         if (path.isEmpty() || !Common::IsNoteTextFile(QFileInfo(path).fileName(), WS.NoteType))
             continue;
+        // The note's own characters, as the file holds them: no conversion on
+        // the way in, and the same encoding on the way out as the editor's save.
         TStringList text;
-        if (!StrngLst::LoadFromFile(text, path))
+        if (!StrngLst::LoadFromFileExtended(text, path))
             continue;
+        const QStringList original = text.ToQStringList();
 
         bool fileHit = false;
         bool fileChanged = false;
-        QList<int> rewrap;
+        QList<QPair<int, int>> rewrap; // a changed line of prose and its note's header
         bool skipNote = true;
         bool poetry = false;
         bool stampRenewed = false;
@@ -329,36 +447,25 @@ int Edit_ReplaceInNoteSet(bool FindOnly, TWorkSpace &WS, TNoteSetStatus *Status,
                     stampRenewed = true;
                 }
                 if (!poetry && !analytical)
-                    rewrap.append(i);
+                    rewrap.append({i, headerIndex});
             }
         }
-        // Prose paragraphs that hold a changed line are re-wrapped, the last
-        // first so that the earlier line numbers stay true.
+        // The runs of wrapped lines that hold a changed line of prose are
+        // wrapped again, the last first so that the earlier line numbers stay
+        // true; a row inside a run already wrapped again is done.
+        int doneFrom = text.Count();
         for (int r = int(rewrap.size()) - 1; r >= 0; --r) {
-            const int row = rewrap[r];
-            int header = row;
-            for (QString h = text[header]; header > 0 && !DLLNotes::IsHeader(h);)
-                h = text[--header];
-            int end = row + 1;
-            for (; end < text.Count(); ++end) {
-                QString h = text[end];
-                if (DLLNotes::IsHeader(h))
-                    break;
-            }
+            const auto [row, header] = rewrap[r];
+            if (row >= doneFrom)
+                continue;
             QStringList note;
-            for (int k = header + 1; k < end; ++k)
+            for (int k = header + 1; k <= row; ++k)
                 note << text[k];
             NoteParagraph::TTextType kind = NoteParagraph::ttProse;
             const int firstRow = EditHooks::Hooks().FindFirstLineInParagraph(note, row - header - 1, kind);
             if (kind != NoteParagraph::ttProse || firstRow < 0 || firstRow >= note.size())
                 continue;
-            TStringList noteLines;
-            noteLines.SetLines(note);
-            Edit_FormFmt(WS, noteLines, firstRow, kind, WS.AssociatedBibleVersion, false, false);
-            for (int k = end - 1; k > header; --k)
-                text.Delete(k);
-            for (int k = 0; k < noteLines.Count(); ++k)
-                text.Insert(header + 1 + k, noteLines[k]);
+            doneFrom = RewrapRun(text, original, header + 1 + firstRow, row, doneFrom).first;
         }
         if (Preview) {
             if (fileHit)
@@ -369,15 +476,25 @@ int Edit_ReplaceInNoteSet(bool FindOnly, TWorkSpace &WS, TNoteSetStatus *Status,
             continue;
         StrngLst::DeleteExtraneousLines(text);
         const QString temp = SafeSave::TempNameBeside(path);
-        if (!SafeSave::WriteNewFileUnflushed(temp, StrngLst::EncodeLines(text))) {
+        if (!SafeSave::WriteNewFileUnflushed(temp, StrngLst::EncodeLinesFor(text, path))) {
             IOLib::SignalContinue(QStringLiteral("Edit_ReplaceInNoteSet: cannot write the changes of <") + path +
-                                  QStringLiteral(">; the file is left unchanged"));
-            continue;
+                                  QStringLiteral(">; every file is left unchanged"));
+            abandoned = true;
+            break;
         }
         written << TWrittenFile{temp, path};
     }
-    if (!Preview)
-        SwapChangedFiles(written);
+    if (abandoned)
+        DropWritten(written);
+    if (abandoned || (!Preview && !SwapChangedFiles(written))) {
+        Results.clear();
+        Log.Clear();
+        if (Status && Status->Show)
+            Status->Show(QStringLiteral("0"));
+        return 0;
+    }
+    if (!written.isEmpty())
+        RenewMap(WS, written.first().Path);
     if (Preview)
         FileNames = hitFiles;
     // A commentary's hits become the program-wide working verse list.

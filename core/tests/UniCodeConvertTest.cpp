@@ -23,7 +23,7 @@ TEST(ExtendedAnsi, SingleCodeUnits)
         {133, 0x2026},   {145, 0x2018},   {150, u'-'},    {151, 0x2014},  {159, 0x0178},
         {129, 129},      {141, 141},      {143, 143},     {144, 144},     {157, 157},
         {170, 0x1D43},   {0x0363, 0x1D43}, {0x0364, 0x1D48}, {0x0365, 0x1D49}, {0x0368, 0x1D9C},
-        {0x2009, u' '},  {0x200C, u' '},  {0x2013, u'-'}, {0xE9, 0xE9},   {0x2014, 0x2014},
+        {0x2009, u' '},  {0x200C, u' '},  {0x2013, 0x2013}, {0xE9, 0xE9},   {0x2014, 0x2014},
     };
     for (const Case &c : cases)
         EXPECT_EQ(ExtendedAnsiToUnicode(QChar(c.in)).unicode(), c.out) << int(c.in);
@@ -59,6 +59,8 @@ TEST(ExtendedAnsi, TextTypography)
         {u"a-b. c'd `e! f#g<h>i {j \\k", u"a-b. c\u2019d \u2018e! f#g<h>i {j \\k"},
         {u"\u0004\u0004", u"\\;"},      // the Latin code's stand-in comes out as the code
         {u"\u0004 \u0004", u"\u0004 \u0004"},
+        // The writer's own dashes stay as typed.
+        {u"grace \u2013 and truth \u2014 came", u"grace \u2013 and truth \u2014 came"},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(ExtendedAnsiToUnicode(U(c.in)), U(c.out)) << QString::fromUtf16(c.in).toStdString();

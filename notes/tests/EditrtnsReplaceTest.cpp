@@ -7,12 +7,16 @@
 #include "engine/DLLNotes.h"
 #include "textwin/tests/KjvEngine.h"
 #include "notes/Editrtns.h"
+#include "platform/Dialogs.h"
 #include "platform/FileFaults.h"
 #include "testing/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QMap>
+#include <QRegularExpression>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -182,10 +186,19 @@ TEST_F(EditrtnsReplaceTest, OneTestamentOnlyCutsTheFileList)
     EXPECT_TRUE(Read(QStringLiteral("v00050")).contains(QStringLiteral("walketh")));
 }
 
+// A note's text with its line ends (and the blanks around them) read as one blank.
+QString LineEndsAside(QString text)
+{
+    static const QRegularExpression lineEnd(QStringLiteral(" *\r\n +"));
+    return text.replace(lineEnd, QStringLiteral(" "));
+}
+
+// The lines of these notes end where the writer ended them (far short of the
+// width): the replaced phrase may stand on two lines, the text is whole.
 TEST_F(EditrtnsReplaceTest, ThePhraseAcrossALineBreakIsReplaced)
 {
     EXPECT_EQ(Replace(QStringLiteral("not in"), QStringLiteral("never within")), 1);
-    EXPECT_TRUE(Read(QStringLiteral("v00050")).contains(QStringLiteral("walketh never within")))
+    EXPECT_TRUE(LineEndsAside(Read(QStringLiteral("v00050"))).contains(QStringLiteral("walketh never within the counsel.")))
         << Read(QStringLiteral("v00050")).toStdString();
 }
 
@@ -193,7 +206,7 @@ TEST_F(EditrtnsReplaceTest, AThreeWordPhraseBrokenOverALineIsReplaced)
 {
     Write(QStringLiteral("v00050"), "00051\r\n Blessed is the man\r\n that walketh\r\n in the counsel.\r\n");
     EXPECT_EQ(Replace(QStringLiteral("man that walketh"), QStringLiteral("one who walks")), 1);
-    EXPECT_TRUE(Read(QStringLiteral("v00050")).contains(QStringLiteral("Blessed is the one who walks")))
+    EXPECT_TRUE(LineEndsAside(Read(QStringLiteral("v00050"))).contains(QStringLiteral("Blessed is the one who walks in")))
         << Read(QStringLiteral("v00050")).toStdString();
 }
 
@@ -287,6 +300,160 @@ TEST_F(EditrtnsReplaceTest, KingJamesReplaceAndUndoChange)
         same += KyvTest::ReadAll(folder.filePath(it.key())) == it.value();
     EXPECT_EQ(same, before.size());
     EXPECT_TRUE(folder.entryList({QStringLiteral("*.UnDo")}, QDir::Files).isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// A note file's note bodies with every line end inside them set aside (a line
+// end, the blanks around it and the next line's indentation read as one
+// blank); each header line becomes a mark of its own, since a Replace renews
+// the time stamps in the headers of the notes it changes.
+QByteArray BodiesWithLineEndsAside(QByteArray bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    QByteArray lines;
+    for (QByteArray line : bytes.split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        const bool header = line.size() >= 5 && std::all_of(line.begin(), line.begin() + 5, [](char c) {
+                                return c >= '0' && c <= '9';
+                            });
+        if (header) {
+            lines += "\n<header>\n";
+            continue;
+        }
+        while (line.endsWith(' '))
+            line.chop(1);
+        lines += line + '\n';
+    }
+    QByteArray joined;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines[i] == '\n' && i + 1 < lines.size() && lines[i + 1] == ' ') {
+            joined += ' ';
+            while (i + 1 < lines.size() && lines[i + 1] == ' ')
+                ++i;
+            continue;
+        }
+        joined += lines[i];
+    }
+    return joined;
+}
+
+struct TNoteFileCase {
+    const char *Name;   // what the file holds
+    const char *File;   // its name in the set's first folder
+    QByteArray Bytes;
+};
+
+// A paragraph wrapped as the editor wraps at its width (200): each line as
+// full as the next word lets it be, so that a longer word moves line ends.
+QByteArray WrappedParagraph()
+{
+    QString all;
+    for (int i = 0; i < 4; ++i)
+        all += QStringLiteral("Grace \u2013 and truth \u2014 came by him; the law \u2014 a shadow -- of grace , then "
+                              "\u201Cgrace\u201D. Greek ; \\~xa/riv\\~ and \\^xn\\^ stay. ");
+    QStringList lines{QStringLiteral(" ")};
+    for (const QString &word : all.trimmed().split(u' ')) {
+        if (lines.last().size() > 1 && lines.last().size() + 1 + word.size() > 199)
+            lines << QStringLiteral(" ");
+        lines.last() += (lines.last().size() > 1 ? QStringLiteral(" ") : QString()) + word;
+    }
+    lines.first().replace(QStringLiteral("came by"), QStringLiteral("came  by"));
+    return (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
+}
+
+// Notes as writers type them: every character outside the replaced words
+// must come through a Replace as it was.
+QList<TNoteFileCase> WritersNotes()
+{
+    const QByteArray bom = "\xEF\xBB\xBF";
+    return {
+        {"en and em dashes, spaced and not", "v00100",
+         bom + "00101\r\n He spoke of grace \xE2\x80\x93 full and free \xE2\x80\x94 and then\xE2\x80\x94grace.\r\n"},
+        {"spaced dashes and double hyphens", "v00125", bom + "00126\r\n Not law -- but grace \xE2\x80\x94 only grace.\r\n"},
+        {"double blanks", "v00150", bom + "00151\r\n Grace  upon  grace.  Then  more.\r\n"},
+        {"a line broken on purpose", "v00175", bom + "00176\r\n By grace,\r\n and by faith alone.\r\n"},
+        {"Greek and Hebrew codes", "v00200",
+         bom + "00201\r\n The Greek ; \\~xa/riv\\~ is grace, the Hebrew \\^xn\\^ too.\r\n"},
+        {"a paragraph wrapped over three lines", "v00225", bom + "00226\r\n" + WrappedParagraph()},
+        {"UTF-8 without a byte-order mark", "v00250",
+         "00251\r\n Caf\xC3\xA9 grace \xE2\x80\x93 na\xC3\xAFve \xE2\x80\x98quoted\xE2\x80\x99.\r\n"},
+        {"Latin-1", "v00275", "00276\r\n Caf\xE9 grace \x96 na\xEFve.\r\n00277\r\n No hit, \xE9t\xE9 -- here.\r\n"},
+        {"no hit at all", "v00300", bom + "00301\r\n Law \xE2\x80\x93 only.\r\n"},
+    };
+}
+
+class EditrtnsReplaceKeepsTheWritersText : public EditrtnsReplaceTest {
+protected:
+    void WriteCases()
+    {
+        for (const TNoteFileCase &c : WritersNotes())
+            ASSERT_TRUE(KyvTest::WriteAll(path_ + QStringLiteral("00/") + c.File, c.Bytes)) << c.Name;
+    }
+    QByteArray Bytes(const char *file) const { return KyvTest::ReadAll(path_ + QStringLiteral("00/") + file); }
+};
+
+TEST_F(EditrtnsReplaceKeepsTheWritersText, EveryCharacterOutsideTheReplacedWordsStays)
+{
+    WriteCases();
+    ASSERT_GT(Replace(QStringLiteral("grace"), QStringLiteral("abundant grace")), 0);
+    for (const TNoteFileCase &c : WritersNotes()) {
+        SCOPED_TRACE(c.Name);
+        const QByteArray after = Bytes(c.File);
+        // Only the hits change (ASCII words here, the same bytes in every
+        // encoding); Replace keeps the case of a capital.
+        QByteArray expected = BodiesWithLineEndsAside(c.Bytes);
+        expected.replace("grace", "abundant grace").replace("Grace", "Abundant grace");
+        EXPECT_EQ(BodiesWithLineEndsAside(after), expected);
+    }
+    // The file of UTF-8 gets the program's standard form (the mark before
+    // text outside ASCII), the one the editor's save gives it too.
+    EXPECT_TRUE(Bytes("v00250").startsWith("\xEF\xBB\xBF"));
+    // A file with no hit is not written; the Latin-1 file keeps its bytes.
+    EXPECT_EQ(Bytes("v00300"), WritersNotes().last().Bytes);
+    EXPECT_TRUE(Bytes("v00275").contains("00277\r\n No hit, \xE9t\xE9 -- here.\r\n"));
+    EXPECT_TRUE(Bytes("v00275").contains(" Caf\xE9 abundant grace \x96 na\xEFve.\r\n"));
+    // The writer's own line break stays where it was.
+    EXPECT_TRUE(Bytes("v00175").contains("\r\n and by faith alone.\r\n"));
+    // The wrapped paragraph moved its line ends and kept to the width.
+    const QList<QByteArray> wrapped = Bytes("v00225").split('\n');
+    EXPECT_GE(wrapped.size(), 4);
+    for (const QByteArray &line : wrapped)
+        EXPECT_LE(QString::fromUtf8(line).trimmed().size(), 200) << line.constData();
+}
+
+// A disk that fills while the changed files are written: no file changes, the
+// count is 0, there is nothing to undo, and one message says so.
+TEST_F(EditrtnsReplaceKeepsTheWritersText, AFullDiskChangesNoFileAndCountsNothing)
+{
+    WriteCases();
+    QMap<QString, QByteArray> before;
+    for (const QString &name : QDir(path_ + QStringLiteral("00")).entryList(QDir::Files))
+        before.insert(name, KyvTest::ReadAll(path_ + QStringLiteral("00/") + name));
+    Platform::TScopedScriptedDialogs dialogs;
+    Platform::FileFaults::Scope scope;
+    int temps = 0;
+    Platform::FileFaults::SetHook([&temps](Platform::FileFaults::Op op, const QString &path) {
+        constexpr int DiskFull = 112;
+        return op == Platform::FileFaults::Op::Write && path.endsWith(QStringLiteral(".$$$")) && ++temps > 2 ? DiskFull
+                                                                                                            : 0;
+    });
+    Platform::FileFaults::SetRetrySleep([](int) {});
+    EXPECT_EQ(Replace(QStringLiteral("grace"), QStringLiteral("abundant grace")), 0);
+    Platform::FileFaults::SetHook({});
+    EXPECT_GT(temps, 2);
+    QMap<QString, QByteArray> after;
+    for (const QString &name : QDir(path_ + QStringLiteral("00")).entryList(QDir::Files))
+        after.insert(name, KyvTest::ReadAll(path_ + QStringLiteral("00/") + name));
+    EXPECT_EQ(after.keys(), before.keys());
+    EXPECT_TRUE(after == before);
+    EXPECT_EQ(dialogs->Shown().size(), 1);
+    EXPECT_TRUE(results_.isEmpty());
+    EXPECT_FALSE(Editrtns::Edit_ReplaceInNoteSetUndo(ws_, nullptr, Editrtns::nsrRestore));
 }
 
 } // namespace
