@@ -12,6 +12,8 @@
 #include "notes/ui/BasicEd.h"
 #include "notes/ui/BasicEdFindPanels.h"
 #include "notes/ui/NotesUiInstall.h"
+#include "platform/Dialogs.h"
+#include "platform/FileFaults.h"
 #include "testing/TestSupport.h"
 #include "textwin/ui/Showtxt.h"
 
@@ -27,6 +29,7 @@
 #include <QMap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QToolButton>
 
@@ -199,6 +202,67 @@ TEST_P(BasicEdNoteSetReplaceTest, PreviewReplaceThenUndoChangeGivesTheFilesBack)
     EXPECT_EQ(Files(), before) << "every file byte for byte, and no undo copy left";
     EXPECT_FALSE(panels->ReplaceUndoInNoteSet->isEnabled());
     EXPECT_TRUE(editor->MwpBox->toPlainText().contains(QStringLiteral("the light of it")));
+}
+
+// An editor that fills the screen leaves no room beside it: the list goes
+// over the editor's text, above the panel, and shows one hit a line.
+TEST_P(BasicEdNoteSetReplaceTest, TheListOfAFullScreenEditorLeavesThePanelInSightAndShowsAHitALine)
+{
+    TBasicEditor *editor = OpenNote(John3v16);
+    ASSERT_NE(editor, nullptr);
+    if (const QScreen *screen = editor->window()->screen())
+        editor->window()->setGeometry(screen->availableGeometry());
+    TFindPanels *panels = OpenReplacePanel(editor, QStringLiteral("light"), QStringLiteral("lamp"));
+    ASSERT_NE(panels, nullptr);
+    panels->ReplacePreviewInNoteSet->click();
+    TShowText *preview = Shown(editor);
+    ASSERT_NE(preview, nullptr);
+    for (QPushButton *button : {panels->ReplaceReplaceInNoteSet, panels->ReplaceUndoInNoteSet}) {
+        const QRect place(button->mapToGlobal(QPoint(0, 0)), button->size());
+        EXPECT_FALSE(preview->frameGeometry().intersects(place)) << button->objectName().toStdString();
+    }
+    const QStringList lines = preview->TxtBox->toPlainText().split(u'\n');
+    EXPECT_EQ(lines.filter(QStringLiteral("->")).size(), 3) << preview->TxtBox->toPlainText().toStdString();
+    for (const QString &line : lines.filter(QStringLiteral("->")))
+        EXPECT_EQ(line.count(QStringLiteral("->")), 1) << line.toStdString();
+}
+
+// A disk that fills while Replace writes the changed files: no file changes,
+// one message says so, the count reads 0, there is nothing to undo and Replace
+// can be pressed again; the open note, which nobody edited, stays unchanged.
+TEST_P(BasicEdNoteSetReplaceTest, AReplaceOnAFullDiskChangesNothingAndCountsNothing)
+{
+    TBasicEditor *editor = OpenNote(John3v16);
+    ASSERT_NE(editor, nullptr);
+    TFindPanels *panels = OpenReplacePanel(editor, QStringLiteral("light"), QStringLiteral("lamp"));
+    ASSERT_NE(panels, nullptr);
+    panels->ReplacePreviewInNoteSet->click();
+    ASSERT_TRUE(panels->ReplaceReplaceInNoteSet->isEnabled());
+    const QMap<QString, QByteArray> before = Files();
+
+    Platform::TScopedScriptedDialogs dialogs;
+    Platform::FileFaults::Scope faults;
+    Platform::FileFaults::SetRetrySleep([](int) {});
+    int temps = 0;
+    Platform::FileFaults::SetHook([&temps](Platform::FileFaults::Op op, const QString &path) {
+        constexpr int DiskFull = 112;
+        return op == Platform::FileFaults::Op::Write && path.endsWith(QStringLiteral(".$$$")) && ++temps > 1 ? DiskFull
+                                                                                                            : 0;
+    });
+    panels->ReplaceReplaceInNoteSet->click();
+    Platform::FileFaults::SetHook({});
+    EXPECT_EQ(Files(), before);
+    EXPECT_EQ(dialogs->Shown().size(), 1);
+    EXPECT_EQ(panels->ReplaceCountResult->text(), QStringLiteral("0"));
+    EXPECT_FALSE(panels->ReplaceUndoInNoteSet->isEnabled());
+    EXPECT_TRUE(panels->ReplaceReplaceInNoteSet->isEnabled());
+    EXPECT_FALSE(editor->IsWorkSpaceChanged());
+
+    // With room again the same Replace goes through whole.
+    panels->ReplaceReplaceInNoteSet->click();
+    EXPECT_EQ(panels->ReplaceCountResult->text(), QStringLiteral("3"));
+    EXPECT_TRUE(panels->ReplaceUndoInNoteSet->isEnabled());
+    EXPECT_FALSE(editor->IsWorkSpaceChanged()) << "the open note was not changed";
 }
 
 // The preview's list stays open beside the editor while the user presses

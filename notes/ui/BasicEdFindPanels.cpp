@@ -41,6 +41,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QStyle>
+#include <QTextCursor>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -710,6 +713,11 @@ void TFindPanels::ShowNoteSetLog(QPushButton *Button, int Count, const QStringLi
         noteSetLog_->close();
     TShowText *viewer = Showtxt::MakeTextViewer(caption, Log);
     viewer->setObjectName(QStringLiteral("NoteSetLog"));
+    // One line a hit, as the log holds them: the viewer's own paragraph
+    // filling would run the hits together.
+    viewer->TxtBox->setLineWrapMode(QPlainTextEdit::NoWrap);
+    viewer->TxtBox->setPlainText(Log.join(u'\n'));
+    viewer->TxtBox->moveCursor(QTextCursor::Start);
     // A window of the editor's: it goes when the editor goes.
     viewer->setParent(editor_, viewer->windowFlags() | Qt::Window);
     viewer->setAttribute(Qt::WA_DeleteOnClose);
@@ -728,6 +736,18 @@ void TFindPanels::ShowNoteSetLog(QPushButton *Button, int Count, const QStringLi
         viewer->resize(width, viewer->height());
         viewer->move(right >= left ? editor.right() + 1 : editor.left() - width, editor.top());
     } else {
+        // No room beside the editor: over its text, and above the panel, so
+        // that Replace and Undo Change stay in sight.
+        const QWidget *shownPanel = ReplaceMenu && ReplaceMenu->isVisible() ? ReplaceMenu : FindMenu;
+        const QRect panel = shownPanel && shownPanel->isVisible()
+                                ? QRect(shownPanel->mapToGlobal(QPoint(0, 0)), shownPanel->size())
+                                : QRect(editor.bottomLeft(), QSize(0, 0));
+        // The title bar is not there before the window is shown.
+        const int frame = std::max(viewer->frameGeometry().height() - viewer->height(),
+                                   viewer->style()->pixelMetric(QStyle::PM_TitleBarHeight));
+        const int above = panel.top() - editor.top() - frame;
+        if (above > 0 && viewer->height() > above)
+            viewer->resize(viewer->width(), above);
         viewer->move(std::max(room.left(), editor.right() - viewer->width()), editor.top());
     }
     noteSetLog_ = viewer;
@@ -806,14 +826,16 @@ void TFindPanels::ReplaceReplaceInNoteSetClick()
     const int changes = RunInNoteSet(false, false, findText, replaceText, ReplaceCountResult,
                                      ReplaceSearchUserVerseList, log);
     editor_->PreviewFlg = false;
-    ReplaceReplaceInNoteSet->setEnabled(false);
+    // A Replace that changed nothing (it failed, or was cancelled) can be
+    // run again over the same preview; the open note was saved before it and
+    // is no note the Replace changes, so it stays as the user left it.
+    ReplaceReplaceInNoteSet->setEnabled(changes <= 0 && !ReplaceFilenames.isEmpty());
     if (changes > 0) {
         undoPending_ = true;
         undoWorkSpace_ = editor_->StdWS;
         ReplaceUndoInNoteSet->setEnabled(true);
         ShowNoteSetLog(ReplaceReplaceInNoteSet, changes, log);
     }
-    editor_->ForceSave();
 }
 
 void TFindPanels::ReplaceUndoInNoteSetClick()
