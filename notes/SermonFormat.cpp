@@ -18,6 +18,8 @@
 #include <QSet>
 #include <QTextStream>
 
+#include <algorithm>
+
 namespace SermonFormat {
 
 namespace {
@@ -732,6 +734,63 @@ void FormatSpurgeonSermon(QStringList &Lines)
 
 // ---------------------------------------------------------------- old English
 
+namespace {
+
+// Greek and Hebrew held as codes ("\\~lo/gov\\~", "\\^rb'd\\^") are no English:
+// each run, code marks included, stands aside as one private-use character
+// while the rules run, and comes back as it was. A run open at a line's end
+// goes on in the next line (Open holds its code).
+constexpr char16_t kHeldRunBase = 0xE000;
+constexpr int kHeldRunLimit = 0x1900;
+
+QString HoldCodeRuns(const QString &line, QChar &open, QStringList &held)
+{
+    QString out;
+    qsizetype runStart = open.isNull() ? -1 : 0;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const bool code = line[i] == u'\\' && i + 1 < line.size() && (line[i + 1] == u'~' || line[i + 1] == u'^');
+        if (!code) {
+            if (runStart < 0)
+                out += line[i];
+            continue;
+        }
+        if (runStart < 0) {
+            runStart = i;
+            open = line[i + 1];
+        } else if (line[i + 1] == open) {
+            held << line.mid(runStart, i + 2 - runStart);
+            out += QChar(char16_t(kHeldRunBase + held.size() - 1));
+            runStart = -1;
+            open = QChar();
+        }
+        ++i;
+    }
+    if (runStart >= 0) {
+        held << line.mid(runStart);
+        out += QChar(char16_t(kHeldRunBase + held.size() - 1));
+    }
+    return out;
+}
+
+QString PutBackCodeRuns(const QString &line, const QStringList &held)
+{
+    QString out;
+    for (QChar c : line) {
+        const int index = c.unicode() - kHeldRunBase;
+        out += index >= 0 && index < held.size() ? held[index] : QString(c);
+    }
+    return out;
+}
+
+bool HoldsPrivateUse(const QString &line)
+{
+    return std::any_of(line.cbegin(), line.cend(), [](QChar c) {
+        return c.unicode() >= kHeldRunBase && c.unicode() < kHeldRunBase + kHeldRunLimit;
+    });
+}
+
+} // namespace
+
 bool UpdateOldEnglish(QStringList &Lines, bool UseMarked, const QString &ControlPath)
 {
     const QStringList original = Lines;
@@ -766,15 +825,27 @@ bool UpdateOldEnglish(QStringList &Lines, bool UseMarked, const QString &Control
     }
 
     TQuoteTracker quotes;
+    QChar openRun;
     for (int i = 0; i < Lines.size(); ++i) {
         QString line = Lines[i];
         if (Common::IsNoteIndexMarker(line) || quotes.Quoted(line))
+            continue;
+        // A line that holds private-use characters of its own is left whole
+        // rather than misread.
+        if (HoldsPrivateUse(line)) {
+            QStringList ignored;
+            HoldCodeRuns(line, openRun, ignored);
+            continue;
+        }
+        QStringList held;
+        line = HoldCodeRuns(line, openRun, held);
+        if (held.size() >= kHeldRunLimit)
             continue;
         ReplaceAll(line, protect);
         for (const TOldEnglishRow *row : std::as_const(rows))
             ApplyOldEnglishRow(line, *row);
         ReplaceAll(line, fixups);
-        Lines[i] = line;
+        Lines[i] = PutBackCodeRuns(line, held);
     }
     // "ou*" at a line's end with "has*" starting the next.
     for (int i = 0; i + 1 < Lines.size(); ++i)

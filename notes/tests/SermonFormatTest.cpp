@@ -116,6 +116,28 @@ TEST_F(SermonFormatTest, QuotedBlocksAndIndexMarkersStayAsTheyAre)
     EXPECT_FALSE(UpdateOldEnglish(plain, false));
 }
 
+// Greek and Hebrew held as codes are no English: Update Old English (Ctrl+E)
+// leaves every run as it is, a run that goes on over a line end included,
+// and still modernises the words around it.
+TEST_F(SermonFormatTest, GreekAndHebrewCodeRunsStayAsTheyAre)
+{
+    const struct {
+        QStringList In, Out;
+    } cases[] = {
+        {{QStringLiteral(" The word \\~lo/gov\\~ cometh.")}, {QStringLiteral(" The word \\~lo/gov\\~ comes*.")}},
+        {{QStringLiteral(" \\^rb'd\\^ and thou art")}, {QStringLiteral(" \\^rb'd\\^ and you* art")}},
+        {{QStringLiteral(" \\\\~lo/gov\\~ thou")}, {QStringLiteral(" \\\\~lo/gov\\~ you*")}},
+        {{QStringLiteral(" Thou: \\~e)n a)rxh=| h)=n o( lo/gov,"), QStringLiteral(" kai\\ o( lo/gov\\~ thou art")},
+         {QStringLiteral(" You*: \\~e)n a)rxh=| h)=n o( lo/gov,"), QStringLiteral(" kai\\ o( lo/gov\\~ you* art")}},
+        {{QStringLiteral(" \\~lo/gov\\~ \\^lo\\^ \\~lo\\~")}, {QStringLiteral(" \\~lo/gov\\~ \\^lo\\^ \\~lo\\~")}},
+    };
+    for (const auto &c : cases) {
+        QStringList lines = c.In;
+        UpdateOldEnglish(lines, false);
+        EXPECT_EQ(lines, c.Out) << c.In.join(u'|').toStdString();
+    }
+}
+
 TEST_F(SermonFormatTest, PunctuationRepairsEachRowOnce)
 {
     const TCase cases[] = {{"a,;b", "a;*b"}, {"a..b", "a.*b"}, {"a,?b", "a?*b"}, {"a.,b", "a,*b"}, {"a.?b", "a?*b"},
