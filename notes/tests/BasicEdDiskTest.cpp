@@ -12,9 +12,11 @@
 #include "notes/ui/NotesUiInstall.h"
 #include "platform/Dialogs.h"
 #include "platform/StringList.h"
+#include "search/GrkHeb.h"
 #include "testing/TestSupport.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QToolButton>
@@ -177,6 +179,49 @@ TEST_P(BasicEdDiskTest, ReloadShowsTheFilesTextAndUndoGivesMineBack)
     dialogs->Queue(Platform::dbOK);
     editor->TBCheckpointUndoClick(nullptr);
     EXPECT_EQ(editor->MwpBox->toPlainText(), QStringLiteral("My own words."));
+}
+
+// The file holds Greek and Hebrew in the program's coding; the text reloaded
+// after the question shows them as letters, as the editor showed them typed,
+// and a save keeps them.
+TEST_P(BasicEdDiskTest, ReloadShowsGreekAndHebrewAsLetters)
+{
+    TBasicEditor *editor = OpenNote();
+    ASSERT_NE(editor, nullptr);
+    ChangeElsewhere("A first note on the first day.", "Love: \\~a)ga/ph\\~ and \\^)hb\\^.");
+    Type(editor, QStringLiteral("My own words."));
+    dialogs->Queue(Platform::dbNo);
+    dialogs->Queue(Platform::dbOK);
+    EXPECT_FALSE(SaveAsTheUserDoes(editor));
+    const QString shown = editor->MwpBox->toPlainText();
+    EXPECT_FALSE(shown.contains(QStringLiteral("a)ga/ph"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QChar(0x03B3))) << shown.toStdString(); // the gamma of agape
+    EXPECT_TRUE(std::any_of(shown.cbegin(), shown.cend(), [](QChar c) { return c.unicode() >= 0x05D0 && c.unicode() <= 0x05EA; }))
+        << shown.toStdString();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Love: \\~"))) << shown.toStdString();
+
+    // Saved again, the note reads as the letters shown.
+    Type(editor, shown + QStringLiteral(" Kept."));
+    EXPECT_TRUE(SaveAsTheUserDoes(editor));
+    const QString saved = Note(Genesis1v5).join(u'\n');
+    EXPECT_EQ(GrkHeb::ConvertKYVGreekHebrewToUnicode(saved),
+              GrkHeb::ConvertKYVGreekHebrewToUnicode(shown + QStringLiteral(" Kept.")))
+        << saved.toStdString();
+}
+
+// The automatic save takes a checkpoint of the text it saves: Undo to the
+// last checkpoint gives back the text of the checkpoint before it at once.
+TEST_P(BasicEdDiskTest, UndoToTheCheckpointAfterAnAutomaticSaveTakesOneTry)
+{
+    TBasicEditor *editor = OpenNote();
+    ASSERT_NE(editor, nullptr);
+    Type(editor, QStringLiteral("My first words."));
+    editor->CheckpointDo(false);
+    Type(editor, QStringLiteral("My first words, and more of them."));
+    editor->AutoSaveTimerTimer();
+    EXPECT_EQ(Note(Genesis1v5), QStringList{QStringLiteral("My first words, and more of them.")});
+    editor->TBCheckpointUndoClick(editor);
+    EXPECT_EQ(editor->MwpBox->toPlainText(), QStringLiteral("My first words."));
 }
 
 TEST_P(BasicEdDiskTest, SaveAsSavesNothingHereAndAnAutomaticSaveNeverAsks)

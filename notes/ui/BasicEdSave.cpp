@@ -220,6 +220,14 @@ void TBasicEditor::ReloadFromDisk()
     const bool loaded = LoadText(nullptr);
     RememberDiskState();
     QStringList lines = loaded ? WorkLines : QStringList();
+    // The disk holds Greek and Hebrew in the program's coding, which the save
+    // made of the letters shown here: they come back as letters.
+    if (!KyvTypes::IsHebrewComputer()) {
+        TStringList coded;
+        coded.SetLines(lines);
+        GrkHeb::ConvertKYVGreekHebrewToUnicode(coded, false);
+        lines = coded.ToQStringList();
+    }
     RemoveSpuriousIndent(lines);
     ReplaceSoftBreakMarkers(lines);
     LineSplit(lines, StdWS.NoteType, StdWS.NotePtr, WrapColumn());
@@ -489,6 +497,14 @@ void TBasicEditor::CheckpointDo(bool Save)
 
 void TBasicEditor::CheckpointUnDo()
 {
+    // A checkpoint of the text as it stands (the automatic save takes one of
+    // the text it saves) gives nothing back: the undo goes on to the one
+    // before it.
+    const QString shown = MwpBox->toPlainText();
+    while (CheckPointMemo.CheckPointNumber() > 1 && CheckPointMemo.Entries().last().Text == shown) {
+        TCheckPoint same;
+        CheckPointMemo.Pop(same);
+    }
     QString userData;
     if (MbCntrl::CheckPointMemoPop(CheckPointMemo, MwpBox, userData)) {
         RestorePopupStates(userData);
