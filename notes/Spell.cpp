@@ -9,6 +9,7 @@
 #include "core/SafeSave.h"
 #include "core/Services.h"
 #include "core/StrngLst.h"
+#include "core/WinSysLog.h"
 #include "core/StrngLstFiles.h"
 #include "core/Strtstat.h"
 #include "core/UniCode.h"
@@ -431,8 +432,14 @@ bool AnySystemDictionaryFile()
 
 QString NoDictionaryMessage()
 {
-    if (AnySystemDictionaryFile())
-        return QString();
+    if (AnySystemDictionaryFile()) {
+        if (!registryRead(QStringLiteral("SystemSpellingDictionaryFileName")).isEmpty())
+            return QString();
+        // A word list copied in and not chosen yet: the step the user guide
+        // gives next.
+        return QStringLiteral("A spelling dictionary is installed but not chosen yet, so Spell Check cannot run.\n\n"
+                              "Choose it in Tools > Customise, Editor page.");
+    }
     return QStringLiteral("No spelling dictionary is installed, so Spell Check cannot run.\n\n"
                           "Restore a spelling dictionary archive (Tools > Restore Modules) or make one from a "
                           "Bible with Create Spelling Dictionary in Conversion Tools, then choose it in "
@@ -444,8 +451,10 @@ bool InitialSpell()
     const bool anyDictionary = AnySystemDictionaryFile();
     const bool chosen = !registryRead(QStringLiteral("SystemSpellingDictionaryFileName")).isEmpty();
     g_available = anyDictionary && chosen;
+    // Not chosen yet is a step of setting up, not an error: the start writes
+    // it to the log, and Spell Check tells the user what to choose.
     if (anyDictionary && !chosen)
-        IOLib::SignalContinue(QStringLiteral("~~~InitialSpell Dictionary not installed or setup in Customize/Editor form."));
+        WinSys::StartupLog(QStringLiteral("~~~InitialSpell Dictionary not installed or setup in Customize/Editor form."));
     return g_available;
 }
 

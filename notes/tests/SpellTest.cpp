@@ -244,12 +244,15 @@ TEST_F(SpellFiles, AvailabilityAndTheUnchosenDictionaryReport)
     EXPECT_FALSE(Spell::InitialSpell());
     EXPECT_TRUE(Dialogs->Shown().isEmpty());
     Write(SystemFolder() + QStringLiteral("SpellEng.Dct"), {QStringLiteral("word")});
+    // Copied in before it is chosen (the user guide's order): no error box;
+    // Spell Check says what to choose.
     EXPECT_FALSE(Spell::InitialSpell());
-    ASSERT_EQ(Dialogs->Shown().size(), 1);
-    EXPECT_TRUE(Dialogs->Shown().first().Text.contains(QStringLiteral("InitialSpell Dictionary not installed")));
+    EXPECT_TRUE(Dialogs->Shown().isEmpty());
+    EXPECT_TRUE(Spell::NoDictionaryMessage().contains(QStringLiteral("Customise, Editor page")));
     Registry.insert(QStringLiteral("SystemSpellingDictionaryFileName"), QStringLiteral("SpellEng.Dct"));
     EXPECT_TRUE(Spell::InitialSpell());
     EXPECT_TRUE(Spell::IsSystemDictionaryInstalled());
+    EXPECT_TRUE(Spell::NoDictionaryMessage().isEmpty());
 }
 
 TEST_F(SpellFiles, AmericanSpellingsFromTheSystemFolder)

@@ -643,9 +643,8 @@ void TBasicEditor::PopupSpellCheckClick()
         if (KyvTypes::IsMyComputer())
             IOLib::SignalContinueInfo(
                 QStringLiteral("~~~BasicEd.PopupSpellCheckClick - Spelling Dictionary not enabled."));
-        // Without any dictionary the user is told why nothing opens; a
-        // dictionary that is there but not chosen has been reported by the
-        // spelling's start.
+        // The user is told why nothing opens: no dictionary at all, or one
+        // that is there and not chosen yet.
         const QString why = Spell::NoDictionaryMessage();
         if (!why.isEmpty()) {
             Platform::TDialogRequest box;
