@@ -40,6 +40,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
+#include <QSet>
 #include <QTest>
 #include <QToolButton>
 
@@ -210,6 +211,42 @@ TEST_P(BasicEdCommandsTest, UpdateOldEnglishRunsTheInstalledHookOnTheEditorsOwnS
     editor->TBCheckpointUndoClick(editor->ToolButtons[BasicEd::tbCheckpointUndo]);
     EXPECT_EQ(editor->MwpBox->toPlainText(), QStringLiteral("He saith unto them, I come unto thee."));
     EXPECT_TRUE(editor->PopupUpdateOldEnglish->isEnabled());
+    SermonFormat::SetOldEnglishTable({});
+}
+
+// Greek and Hebrew held as codes are no English: Ctrl+E modernises the words
+// around them and leaves every code run as it was, and the save writes them so.
+// The tool bar reads as what each button does: a theme icon or a caption of
+// its own (no two alike), a tool tip, and a name for screen readers.
+TEST_P(BasicEdCommandsTest, EveryToolButtonCanBeToldApart)
+{
+    TBasicEditor *editor = OpenNote();
+    ASSERT_NE(editor, nullptr);
+    QStringList captions, names;
+    for (QToolButton *button : editor->ToolButtons) {
+        ASSERT_NE(button, nullptr);
+        EXPECT_FALSE(button->toolTip().isEmpty()) << button->objectName().toStdString();
+        EXPECT_FALSE(button->accessibleName().isEmpty()) << button->objectName().toStdString();
+        names << button->accessibleName();
+        captions << (button->icon().isNull() ? button->text().trimmed() : QStringLiteral("icon ") + button->accessibleName());
+    }
+    EXPECT_EQ(QSet<QString>(captions.begin(), captions.end()).size(), captions.size()) << captions.join(u' ').toStdString();
+    EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), names.size()) << names.join(u'|').toStdString();
+}
+
+TEST_P(BasicEdCommandsTest, UpdateOldEnglishLeavesGreekAndHebrewCodesAlone)
+{
+    QStringList errors;
+    SermonFormat::SetOldEnglishTable(
+        SermonFormat::LoadOldEnglishTable(KyvTest::SourceDir() + QStringLiteral("/data/OldEnglish.Tbl"), &errors));
+    ASSERT_TRUE(errors.isEmpty());
+    TBasicEditor *editor = OpenNote();
+    ASSERT_NE(editor, nullptr);
+    SetText(editor, QStringLiteral("The word \\~lo/gov\\~ cometh; thou \\^rb'd\\^ art."));
+    BibleFil::BibleCtl->EndAccess();
+    dialogs->Queue(Platform::dbOK);
+    QTest::keyClick(editor->MwpBox, Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(editor->MwpBox->toPlainText(), QStringLiteral("The word \\~lo/gov\\~ comes*; you* \\^rb'd\\^ art."));
     SermonFormat::SetOldEnglishTable({});
 }
 

@@ -38,6 +38,7 @@
 #include <QMdiSubWindow>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QIcon>
 #include <QSyntaxHighlighter>
 #include <QTextCharFormat>
 #include <QToolButton>
@@ -91,8 +92,33 @@ protected:
     }
 };
 
-const char *const ButtonCaptions[ToolButtonCount] = {"S", "B", " I ", "U", "T", "T", "F", "R", "X", "C", "V",
-                                                     "a", "a", "L", "Z", "U", "K"};
+// Each tool-bar button: the desktop theme's icon for its action where the
+// theme has one, else a caption that tells it apart from every other button;
+// its name for screen readers (and its tool tip where the hints give none).
+struct TToolButtonLook {
+    const char *Theme;
+    const char16_t *Caption;
+    const char *Name;
+};
+const TToolButtonLook ToolButtonLooks[ToolButtonCount] = {
+    {"document-save", u"S", "Save"},
+    {"format-text-bold", u"B", "Bold"},
+    {"format-text-italic", u" I ", "Italics"},
+    {"format-text-underline", u"U", "Underline"},
+    {"format-font-size-more", u"A+", "Larger font"},
+    {"format-font-size-less", u"A\u2212", "Smaller font"},
+    {"edit-find", u"F", "Find"},
+    {"edit-find-replace", u"R", "Replace"},
+    {"edit-cut", u"X", "Cut"},
+    {"edit-copy", u"C", "Copy"},
+    {"edit-paste", u"V", "Paste"},
+    {nullptr, u"\u03B1", "Greek"},
+    {nullptr, u"\u05D0", "Hebrew"},
+    {nullptr, u"L", "Latin"},
+    {"edit-undo", u"Z", "Undo to the last checkpoint"},
+    {nullptr, u"U+", "Unicode character"},
+    {nullptr, u"K", "Back up the note set"},
+};
 
 } // namespace
 
@@ -173,7 +199,7 @@ void TBasicEditor::FormCreate()
 
     const QStringList hints = Msgs::FormMessageLines(Msgs::HintBasicEditor);
     for (int i = 0; i < ToolButtonCount && i < 16; ++i)
-        ToolButtons[i]->setToolTip(Msgs::FormMessageLine(hints, i + 2, QString()));
+        ToolButtons[i]->setToolTip(Msgs::FormMessageLine(hints, i + 2, ToolButtons[i]->toolTip()));
     CmdHelp->setToolTip(Msgs::FormMessageLine(hints, 18, QString()));
     MwpBoxHint = Msgs::FormMessageLine(hints, 19, QStringLiteral("Text of the note"));
     MwpBox->setPlaceholderText(MwpBoxHint);
@@ -204,7 +230,14 @@ void TBasicEditor::CreateToolBar()
     for (int i = 0; i < ToolButtonCount; ++i) {
         auto *button = new QToolButton(ToolBar);
         button->setObjectName(QLatin1String(names[i]));
-        button->setText(QLatin1String(ButtonCaptions[i]));
+        const TToolButtonLook &look = ToolButtonLooks[i];
+        button->setText(QString::fromUtf16(look.Caption));
+        if (look.Theme && QIcon::hasThemeIcon(QLatin1String(look.Theme))) {
+            button->setIcon(QIcon::fromTheme(QLatin1String(look.Theme)));
+            button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        }
+        button->setAccessibleName(QLatin1String(look.Name));
+        button->setToolTip(QLatin1String(look.Name));
         button->setAutoRaise(true);
         button->setMinimumWidth(28);
         ToolButtons[i] = button;
