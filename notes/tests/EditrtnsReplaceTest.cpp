@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QRegularExpression>
 
@@ -424,6 +425,18 @@ TEST_F(EditrtnsReplaceKeepsTheWritersText, EveryCharacterOutsideTheReplacedWords
     EXPECT_GE(wrapped.size(), 4);
     for (const QByteArray &line : wrapped)
         EXPECT_LE(QString::fromUtf8(line).trimmed().size(), 200) << line.constData();
+}
+
+// A Replace leaves the commentary's map no older than the notes it changed,
+// so that no later start takes it for stale and builds it again.
+TEST_F(EditrtnsReplaceKeepsTheWritersText, TheMapIsNoOlderThanTheChangedNotes)
+{
+    WriteCases();
+    ASSERT_GT(Replace(QStringLiteral("grace"), QStringLiteral("abundant grace")), 0);
+    const QFileInfo map(path_ + QStringLiteral(".Map"));
+    ASSERT_TRUE(map.isFile());
+    for (const TNoteFileCase &c : WritersNotes())
+        EXPECT_GE(map.lastModified(), QFileInfo(path_ + QStringLiteral("00/") + c.File).lastModified()) << c.Name;
 }
 
 // A disk that fills while the changed files are written: no file changes, the
