@@ -1,6 +1,7 @@
 // The engine's side of the compiler's services: the record being built,
 // references and note headers.
 #include "compiler/BuildServices.h"
+#include "core/SafeSave.h"
 
 #include "core/DllMisc.h"
 #include "core/ModuleBookAccess.h"
@@ -154,7 +155,8 @@ bool IsReadWriteAccess(const QString &dir)
     const QString folder = dir.endsWith(u'/') ? dir : dir + u'/';
     if (!QFileInfo(folder).isDir())
         return false;
-    QFile probe(folder + "~RWTest.tmp");
+    // A temporary file's name: one a kill leaves goes at the next start.
+    QFile probe(SafeSave::TempNameBeside(folder + "~RWTest.tmp"));
     if (!probe.open(QIODevice::WriteOnly))
         return false;
     probe.close();

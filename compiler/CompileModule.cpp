@@ -11,6 +11,7 @@
 #include "core/Msgs.h"
 #include "core/NeighbourServices.h"
 #include "core/SafeSave.h"
+#include "core/SafeSaveJournal.h"
 #include "core/WinSys.h"
 #include "engine/BibleDat.h"
 #include "engine/BibleFil.h"
@@ -156,22 +157,25 @@ TKeptAside::TKeptAside(const QString &path) : m_path(path)
     if (!QFileInfo(existing).isFile())
         return;
     m_path = existing;
-    m_aside = SafeSave::TempNameBeside(existing);
-    m_ok = QFile::rename(existing, m_aside);
+    // The start reads the journal in the user data folder wherever the
+    // source folder lies.
+    m_set = std::make_unique<SafeSave::TFileSet>(KyvTypes::UDPath);
+    m_set->AddAside(existing);
+    m_ok = m_set->Commit();
     if (!m_ok)
-        m_aside.clear();
+        m_set.reset();
 }
 
 TKeptAside::~TKeptAside()
 {
-    if (!m_ok)
+    if (!m_set)
         return;
-    // The file the dialog wrote (any letter case) goes; the user's comes back.
+    // The user's file comes back over the one the dialog wrote; one the
+    // dialog wrote in another letter case goes.
     const QString written = existingDefinition(m_path);
-    if (QFileInfo(written).isFile())
+    if (written != m_path && QFileInfo(written).isFile())
         QFile::remove(written);
-    if (!m_aside.isEmpty())
-        QFile::rename(m_aside, m_path);
+    m_set->Undo();
 }
 
 // ---------------------------------------------------------------- the list

@@ -10,6 +10,11 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
+
+namespace SafeSave {
+class TFileSet;
+}
 
 class TSystemTools;
 
@@ -116,8 +121,10 @@ struct TSeriesSettings {
 };
 
 // A file of the module's source folder kept aside while the dialog writes
-// its own file of that name, and put back afterwards; only a file the
-// dialog wrote is deleted.
+// its own file of that name, and put back afterwards over the one the
+// dialog wrote. It is kept through a file set (SafeSave::TFileSet::AddAside)
+// whose journal lies in the user data folder: a compile killed in between
+// leaves it under a name no sweep removes, and the next start puts it back.
 class TKeptAside {
 public:
     explicit TKeptAside(const QString &path);
@@ -127,7 +134,8 @@ public:
     bool Ok() const { return m_ok; }
 
 private:
-    QString m_path, m_aside;
+    QString m_path;
+    std::unique_ptr<SafeSave::TFileSet> m_set;
     bool m_ok = true;
 };
 

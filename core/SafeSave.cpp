@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <algorithm>
 #include <atomic>
@@ -179,14 +180,33 @@ bool SyncFileSystemOf(const QString &path)
 
 bool FlushWritten(const QStringList &paths, QString &failed)
 {
-    if (paths.isEmpty() || SyncFileSystemOf(paths.first()))
-        return true;
-    for (const QString &path : paths)
+    QList<dev_t> synced;
+    for (const QString &path : paths) {
+        struct stat info = {};
+        const bool found = ::stat(QFile::encodeName(path).constData(), &info) == 0;
+        if (found && synced.contains(info.st_dev))
+            continue;
+        if (found && SyncFileSystemOf(path)) {
+            synced << info.st_dev;
+            continue;
+        }
         if (!SyncFile(path)) {
             failed = path;
             return false;
         }
+    }
     return true;
+}
+
+void TakePermissions(const QString &old, const QString &made)
+{
+    struct stat oldInfo = {};
+    struct stat madeInfo = {};
+    if (::lstat(QFile::encodeName(old).constData(), &oldInfo) != 0 || !S_ISREG(oldInfo.st_mode) ||
+        ::lstat(QFile::encodeName(made).constData(), &madeInfo) != 0 || !S_ISREG(madeInfo.st_mode))
+        return;
+    if ((oldInfo.st_mode & 0777) != (madeInfo.st_mode & 0777))
+        ::chmod(QFile::encodeName(made).constData(), oldInfo.st_mode & 0777);
 }
 
 bool SwapIntoPlace(const QString &temp, const QString &target)
@@ -194,6 +214,8 @@ bool SwapIntoPlace(const QString &temp, const QString &target)
     // One rename: the target is whole before it and after it.
     const QString existing = WinSys::ResolveFileName(target);
     const QString destination = QFileInfo(existing).isFile() ? existing : WinSys::ResolveFolderOf(target);
+    if (QFileInfo(existing).isFile())
+        TakePermissions(existing, temp);
     if (!WinSys::SysMoveFileEx(temp, destination)) {
         const int failure = Platform::GetLastError();
         WinSys::FileDelete(temp, false);
@@ -310,10 +332,22 @@ int RemoveDeadRunTemps(const QString &folder, const QString &prefix, bool recurs
         return 0;
     QDirIterator it(folder, {prefix + QStringLiteral("*.$$$")}, QDir::Files | QDir::Hidden,
                     recursive ? QDirIterator::Subdirectories : QDirIterator::NoIteratorFlags);
+    // A file a journal of its folder or of Folder names is the journal's
+    // (its recovery could not finish yet): it stays for the next.
+    QHash<QString, QStringList> named;
+    const QStringList namedAtRoot = NamedByJournals(folder);
     while (it.hasNext()) {
         const QString path = it.next();
         const QRegularExpressionMatch match = TempPattern().match(it.fileName());
-        if (match.hasMatch() && !ProcessRuns(match.captured(1).toLongLong()) && Platform::DeleteFile(path))
+        if (!match.hasMatch() || ProcessRuns(match.captured(1).toLongLong()))
+            continue;
+        const QString dir = it.fileInfo().absolutePath();
+        if (!named.contains(dir))
+            named.insert(dir, NamedByJournals(dir));
+        const QString absolute = it.fileInfo().absoluteFilePath();
+        if (named.value(dir).contains(absolute) || namedAtRoot.contains(absolute))
+            continue;
+        if (Platform::DeleteFile(path))
             ++removed;
     }
     if (removed > 0)
@@ -321,6 +355,20 @@ int RemoveDeadRunTemps(const QString &folder, const QString &prefix, bool recurs
                            QStringLiteral(" temporary files of interrupted runs in <") + folder + QLatin1Char('>'));
     return removed;
 }
+
+namespace {
+
+// A name beside Target, clearly not the live file's, for what an interrupted
+// save left of it: "<name>.Interrupted", numbered when taken.
+QString LeftoverName(const QString &target)
+{
+    QString name = target + kInterruptedSuffix;
+    for (int n = 2; QFileInfo::exists(name) || QFileInfo(name).isSymLink(); ++n)
+        name = target + kInterruptedSuffix + QLatin1Char('-') + QString::number(n);
+    return name;
+}
+
+} // namespace
 
 int RemoveLeftoverTemps(const QString &folder)
 {
@@ -330,7 +378,7 @@ int RemoveLeftoverTemps(const QString &folder)
     const QDir dir(folder);
     const QStringList named = NamedByJournals(folder);
     const QDateTime old = QDateTime::currentDateTimeUtc().addSecs(-kOrphanTempSeconds);
-    int removed = 0, restored = 0;
+    int removed = 0;
     for (const QFileInfo &info : Platform::EntryInfoList(dir, {QStringLiteral("*.$$$")}, QDir::Files | QDir::Hidden)) {
         if (named.contains(info.absoluteFilePath()))
             continue;
@@ -340,11 +388,16 @@ int RemoveLeftoverTemps(const QString &folder)
         const bool orphan = owner > 0 ? !ProcessRuns(owner) : info.lastModified().toUTC() < old;
         if (!orphan)
             continue;
-        // The only copy of a file whose target is gone takes its place.
+        // A temporary file no journal names may have been cut short: it never
+        // becomes the live file. Where the live file is missing it may still
+        // be all that is left of it, so it stays, under a name that says
+        // what it is.
         const QString target = match.hasMatch() ? dir.filePath(info.fileName().left(match.capturedStart())) : QString();
         if (!target.isEmpty() && !QFileInfo::exists(WinSys::ResolveFileName(target))) {
-            if (WinSys::SysMoveFileEx(info.filePath(), target))
-                ++restored;
+            const QString aside = LeftoverName(target);
+            if (Platform::MoveFile(info.filePath(), aside, false))
+                WinSys::StartupLog(QStringLiteral("SafeSave: the temporary file <") + info.filePath() +
+                                   QStringLiteral("> of an interrupted save is kept as <") + aside + QLatin1Char('>'));
             continue;
         }
         if (QFile::remove(info.filePath()))
@@ -353,10 +406,6 @@ int RemoveLeftoverTemps(const QString &folder)
     if (removed > 0)
         WinSys::StartupLog(QStringLiteral("SafeSave: removed ") + QString::number(removed) +
                            QStringLiteral(" temporary files of interrupted saves in <") + folder + QLatin1Char('>'));
-    if (restored > 0)
-        WinSys::StartupLog(QStringLiteral("SafeSave: ") + QString::number(restored) +
-                           QStringLiteral(" files of interrupted saves whose targets were missing took their places in <") +
-                           folder + QLatin1Char('>'));
     return removed;
 }
 

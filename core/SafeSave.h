@@ -28,13 +28,17 @@ bool WriteWholeFile(const QString &path, const QByteArray &bytes);
 bool WriteNewFile(const QString &path, const QByteArray &bytes);
 // WriteNewFile without waiting for the disk, for many files written at once;
 // FlushWritten then waits for all of them, with one wait for their file
-// system where the system can. False (Failed: the file) when one of them did
-// not reach the disk.
+// system where the system can (one for each file system they lie on; a
+// folder's path stands for everything written in it). False (Failed: the
+// file) when one of them did not reach the disk.
 bool WriteNewFileUnflushed(const QString &path, const QByteArray &bytes);
 bool FlushWritten(const QStringList &paths, QString &failed);
 // Renames Temp over Target. True when Temp became Target; on failure Target
-// is as before and Temp is removed.
+// is as before and Temp is removed. Temp takes Target's permissions first.
 bool SwapIntoPlace(const QString &temp, const QString &target);
+// A new plain file Made that replaces the plain file Old gets Old's
+// permissions (a file the user made private stays private).
+void TakePermissions(const QString &old, const QString &made);
 // SwapIntoPlace for a file whose old contents the user keeps: the old Target
 // stays as Target + ".Bak" (replacing an older one). False, with Target
 // untouched and Temp removed, when the old file could not be kept.
@@ -61,14 +65,20 @@ bool RecoverInterruptedSet(const QStringList &targets);
 // journals lie in Folder (RecoverFileSets), then deals with the temporary
 // files of saves that were interrupted ("*.$$$" whose process no longer runs,
 // or, named by an older release, unchanged for ten minutes): one that a
-// journal names stays; one whose target is missing is the only copy and takes
-// its place; any other is removed. The count removed.
+// journal names stays; none ever takes its target's place (a kill may have
+// cut it short); one whose target is missing stays as the target's name +
+// kInterruptedSuffix (numbered when taken) for the user to look at; any
+// other is removed. The count removed.
 int RemoveLeftoverTemps(const QString &folder);
+// The suffix of what the sweep keeps of an interrupted save.
+inline const QString kInterruptedSuffix = QStringLiteral(".Interrupted");
 
 // What killed runs of an operation left in Folder (with Recursive, in its
 // subfolders too): the temporary files of TempNameBeside whose names start
-// with Prefix (empty: any) and whose process no longer runs. Nothing else
-// goes; the next run of the same operation calls it. The count removed.
+// with Prefix (empty: any), whose process no longer runs and which no journal
+// of their folder names. Nothing else goes; the next run of the same
+// operation calls it, and the start for the user data folder and the
+// folders of the catalogue's modules. The count removed.
 int RemoveDeadRunTemps(const QString &folder, const QString &prefix, bool recursive);
 
 // Block size of WriteWholeFile; every block is one write call.

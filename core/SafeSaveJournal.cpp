@@ -401,7 +401,9 @@ TFileSet::TFileSet(const QString &journalFolder) : journalFolder_(journalFolder)
 
 TFileSet::~TFileSet()
 {
-    if (committed_)
+    if (committed_ && asideOnly_)
+        Undo();
+    else if (committed_)
         Finish();
 }
 
@@ -418,6 +420,15 @@ void TFileSet::Add(const QString &newEntry, const QString &target, const QString
     const bool folder = QFileInfo(entry.Target).isDir() || (!entry.New.isEmpty() && QFileInfo(entry.New).isDir());
     entry.Kept = Absolute(KeptName(entry.Target, folder));
     entries_.append(entry);
+}
+
+void TFileSet::AddAside(const QString &target)
+{
+    Add(QString(), target);
+    static std::atomic<quint64> count{0};
+    entries_.last().Kept = entries_.last().Target + kAsideSuffix + QLatin1Char('-') + QString::number(::getpid()) +
+                           QLatin1Char('-') + QString::number(++count);
+    asideOnly_ = true;
 }
 
 void TFileSet::AddExisting(const QString &entry, const QString &target)
@@ -439,6 +450,9 @@ bool TFileSet::WriteJournal()
                 Field(entry.KeepAs) + '\t' + (entry.HadTarget ? '1' : '0') + '\t' + (entry.OwnNew ? '1' : '0') +
                 (entry.NewId.isEmpty() ? QByteArray() : '\t' + entry.NewId) + '\n';
     text += kEndMark + '\n';
+    // Whatever becomes of the run, the set is undone.
+    if (asideOnly_)
+        text += kRollbackMark + '\n';
     if (!AppendToFile(journal_, text, Platform::FileDisposition::CreateNew)) {
         Platform::DeleteFile(journal_);
         SetOwnJournal(journal_, false);
@@ -459,12 +473,24 @@ bool TFileSet::Commit()
     Q_ASSERT(!committed_);
     if (entries_.isEmpty())
         return true;
+    QStringList made;
     for (TEntry &entry : entries_) {
         entry.HadTarget = Exists(entry.Target);
-        const QFileInfo target(entry.Target), made(entry.New);
+        const QFileInfo target(entry.Target), newEntry(entry.New);
         const bool folders = entry.HadTarget && target.isDir() && !target.isSymLink() && !entry.New.isEmpty() &&
-                             made.isDir() && !made.isSymLink();
+                             newEntry.isDir() && !newEntry.isSymLink();
         entry.NewId = folders ? IdOf(entry.New) : QByteArray();
+        if (entry.New.isEmpty())
+            continue;
+        made << entry.New;
+        if (entry.OwnNew && entry.HadTarget)
+            TakePermissions(entry.Target, entry.New);
+    }
+    QString unsynced;
+    if (!FlushWritten(made, unsynced)) {
+        WinSys::StartupLog(QStringLiteral("SafeSave: <") + unsynced +
+                           QStringLiteral("> did not reach the disk; its replacement is not made"));
+        return false;
     }
     if (!WriteJournal())
         return false;

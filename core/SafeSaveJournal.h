@@ -32,7 +32,8 @@ public:
     explicit TFileSet(const QString &journalFolder = QString());
     TFileSet(const TFileSet &) = delete;
     TFileSet &operator=(const TFileSet &) = delete;
-    // A set committed and neither finished nor undone is finished.
+    // A set committed and neither finished nor undone is finished (a set
+    // with an entry of AddAside: undone).
     ~TFileSet();
 
     // NewEntry (a file or a folder, already whole on the disk; empty: Target
@@ -43,9 +44,19 @@ public:
     // such as an undo copy): a set that is undone leaves it where it was,
     // where Add's entries, made for the set, are removed.
     void AddExisting(const QString &entry, const QString &target);
+    // Target kept aside only while this run lasts: Commit moves it to a name
+    // of its own beside it (Target + kAsideSuffix + "-<pid>-<n>": no
+    // temporary file's name, so that no sweep takes it for one), and the run
+    // may then put a file of its own at Target. A set with such an entry is
+    // never finished: Undo, the destructor and the recovery of a run that
+    // died all put the kept file back over whatever the run put there.
+    void AddAside(const QString &target);
     bool IsEmpty() const { return entries_.isEmpty(); }
 
-    // Journal, commit mark, swaps. False when the journal cannot be written
+    // Every new file on the disk (synced, so that the commit mark never
+    // reaches the disk before the bytes it commits), journal, commit mark,
+    // swaps. A new file that replaces a file takes the old one's permissions.
+    // False when a new file cannot be synced, the journal cannot be written
     // or a swap fails: every target is then as before, and a new entry is
     // either gone or back under its own name (the caller removes it).
     bool Commit();
@@ -84,6 +95,7 @@ private:
     QString journal_;
     QList<TEntry> entries_;
     bool committed_ = false;
+    bool asideOnly_ = false;
 };
 
 // Tests: false makes folder swaps take the two renames that file systems
@@ -98,6 +110,8 @@ int RecoverFileSets(const QString &folder);
 QStringList NamedByJournals(const QString &folder);
 // The suffix of journal files (their names start with a dot).
 inline const QString kJournalSuffix = QStringLiteral(".Jnl");
+// What follows a target's name when AddAside keeps it aside.
+inline const QString kAsideSuffix = QStringLiteral(".Kept");
 
 // Whether the process Pid, started at Start (its start time in clock ticks
 // after boot, 0: unknown), still runs (a process id the system gave anew to

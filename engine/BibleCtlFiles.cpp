@@ -228,7 +228,11 @@ QList<SafeSave::TNewFile> BibleFil::CatalogueFiles(TBibleCtl &catalogue, const Q
 
 bool TBibleCtl::FileSaveBibleControl(const QString &path, QStringList &listing)
 {
-    if (WriteFilesTogether(path, CatalogueContents(*this, path, listing)))
+    // The records, their texts and the readable listing of the same entries
+    // are one set: a kill never leaves a listing of another catalogue.
+    QList<SafeSave::TNewFile> files = CatalogueContents(*this, path, listing);
+    files.append({path + WinName, EncodeLines(listing)});
+    if (WriteFilesTogether(path, files))
         return true;
     IOLib::SignalContinue(QStringLiteral("BibleFil.FileSave: Catalogue not saved: <") + path + CtlName
                        + QStringLiteral("> The catalogue files were left as they were."));
@@ -243,10 +247,6 @@ bool TBibleCtl::FileSave(const QString &folder)
     QStringList listing;
     if (!FileSaveBibleControl(path, listing))
         return false;
-    if (!WriteFilesTogether(path, {{path + WinName, EncodeLines(listing)}})) {
-        IOLib::SignalContinue(QStringLiteral("BibleFil.FileSave: File not saved: <") + path + WinName + QLatin1Char('>'));
-        return false;
-    }
     ChangeFlg = false;
     return true;
 }
@@ -283,13 +283,21 @@ void TBibleCtl::RecoverModuleFolders()
         QString folder = GetModulePath();
         while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
             folder.chop(1);
-        if (folder.isEmpty() || !(IsOnHardDrive(folder) || IsOnUserHardDrive(folder)))
+        if (folder.isEmpty() || !(IsOnHardDrive(folder) || IsOnUserHardDrive(folder) || IsOnSharedHardDrive(folder)))
             continue;
         folders << folder << WinSys::ExtractFilePath(folder);
     }
     for (const QString &folder : std::as_const(folders))
         if (IOLib::Directory_Exists(folder))
             SafeSave::RecoverFileSets(folder);
+    // Then what runs killed before their journals left there goes: the new
+    // files a save had written beside its targets (a note set's, a module's,
+    // a desktop's in the user data folder), which no journal names.
+    for (const QString &folder : std::as_const(folders))
+        SafeSave::RemoveDeadRunTemps(folder, QString(), false);
+    const QString user = WinSys::UnMakePath(KyvTypes::UDPath);
+    if (!user.isEmpty())
+        SafeSave::RemoveDeadRunTemps(user, QString(), true);
 }
 
 void TBibleCtl::ResetForRebuild(const QString &path, const QString &message)

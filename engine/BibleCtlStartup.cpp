@@ -225,9 +225,16 @@ void TBibleCtl::GetHDPath()
 
     KyvTypes::UDPath = GetUDPath(program);
     // The log and the catalogue live here; a new user has no such folder yet.
-    if (!IOLib::Directory_Exists(KyvTypes::UDPath) && !IOLib::MakeDir(KyvTypes::UDPath))
-        LogWhenPossible(QStringLiteral("BibleFil.GetHDPath: the user data folder <") + KyvTypes::UDPath
-                        + QStringLiteral("> cannot be created"));
+    // It holds the user's notes, diary and books: only the user's account
+    // may look into it.
+    if (!IOLib::Directory_Exists(KyvTypes::UDPath)) {
+        if (IOLib::MakeDir(KyvTypes::UDPath))
+            QFile::setPermissions(KyvTypes::UDPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                        | QFileDevice::ExeOwner);
+        else
+            LogWhenPossible(QStringLiteral("BibleFil.GetHDPath: the user data folder <") + KyvTypes::UDPath
+                            + QStringLiteral("> cannot be created"));
+    }
     WinSys::SetStartupLogPath(KyvTypes::UDPath);
     WinSys::KeepPreviousStartupLog();
     FlushPendingLogLines();

@@ -9,6 +9,7 @@
 #include "core/MsgIds.h"
 #include "core/Msgs.h"
 #include "core/SafeSave.h"
+#include "core/SafeSaveJournal.h"
 #include "core/UniCode.h"
 #include "core/WinSysLog.h"
 #include "platform/FileApi.h"
@@ -306,13 +307,50 @@ bool DesktopRename(const QString &oldTitle, const QString &newTitle)
 {
     const QString from = GetDeskTopPathAndFileName(oldTitle);
     const QString to = GetDeskTopPathAndFileName(newTitle);
-    // QFile::rename never replaces an existing file: a rename onto another
-    // desktop fails instead of overwriting it.
-    if (QFile::exists(to) || !QFile::rename(from, to)) {
+    // A rename onto another desktop fails instead of overwriting it.
+    if (QFile::exists(to) || !QFileInfo(from).isFile()) {
         Msgs::ErrMsgRtn(Msgs::ErrorDesktopNameAlreadyExists, newTitle);
         return false;
     }
-    EnvDeskTopSetTitle(to, newTitle);
+    // The desktop under its new name with the new title inside it, the old
+    // file's removal and the daily desktop naming the new title are one set
+    // (its journal in the user data folder, which the start looks at): a
+    // kill leaves the old desktop or the renamed one, never both or none.
+    SafeSave::TFileSet set(KyvTypes::UDPath);
+    QStringList temps;
+    QStringList lines;
+    if (LoadDesktopLines(from, lines) && lines.size() >= 2) {
+        lines[1] = QStringLiteral("DeskTop=") + newTitle;
+        const QString temp = SafeSave::TempNameBeside(to);
+        if (SaveDesktopLines(temp, lines)) {
+            SafeSave::TakePermissions(from, temp);
+            temps << temp;
+            set.Add(temp, to);
+            set.Add(QString(), from);
+        }
+    }
+    // A file without a title line keeps its bytes under the new name.
+    if (temps.isEmpty())
+        set.AddExisting(from, to);
+    const QString dailyPath = DailyDesktopPath();
+    QStringList daily;
+    if (LoadDesktopLines(dailyPath, daily) && daily.size() == 2 && daily[0] == oldTitle) {
+        const QString temp = SafeSave::TempNameBeside(dailyPath);
+        if (SaveDesktopLines(temp, {newTitle, daily[1]})) {
+            temps << temp;
+            set.Add(temp, dailyPath);
+        } else {
+            // A daily desktop naming no desktop any more goes.
+            set.Add(QString(), dailyPath);
+        }
+    }
+    if (!set.Commit()) {
+        for (const QString &temp : std::as_const(temps))
+            QFile::remove(temp);
+        Msgs::ErrMsgRtn(Msgs::ErrorDesktopNameAlreadyExists, newTitle);
+        return false;
+    }
+    set.Finish();
     return true;
 }
 

@@ -79,7 +79,8 @@ bool EnvDeskTopSave(const QString &path, DesktopFile::TDesktop &desktop);
 // Rewrites line 2 as "DeskTop=" + Title; false when that failed.
 bool EnvDeskTopSetTitle(const QString &path, const QString &title);
 // Renames Old's file to New's; false (ErrorDesktopNameAlreadyExists) when
-// New exists or the rename fails. The title line is rewritten.
+// New exists or the rename fails. The title line is rewritten, and the daily
+// desktop naming Old names New: the three files change as one set.
 bool DesktopRename(const QString &oldTitle, const QString &newTitle);
 bool RenameDesktop(const QString &name, const QString &oldFileName, const QString &newFileName);
 // In every desktop of the folder, a value that is Old, or a blank- or

@@ -1,7 +1,10 @@
 #include "testing/CrashPoints.h"
 
+#include "testing/CrashPointsLibc.h"
+
 #include "platform/FileFaults.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -12,14 +15,6 @@
 namespace KyvTest {
 
 namespace {
-
-int g_counted = 0;
-
-bool Counted(Platform::FileFaults::Op op)
-{
-    using Op = Platform::FileFaults::Op;
-    return op == Op::Write || op == Op::Move || op == Op::Delete || op == Op::RemoveFolder;
-}
 
 // Runs Case's operation in a child killed at Step; true when it was killed.
 bool RunChild(const TCrashCase &crashCase, int step, bool &crashed)
@@ -32,6 +27,7 @@ bool RunChild(const TCrashCase &crashCase, int step, bool &crashed)
             crashCase.Run();
         } catch (...) {
         }
+        Libc::Disarm();
         // Whatever this process still holds (Qt, gtest) is not torn down.
         ::_exit(0);
     }
@@ -62,15 +58,16 @@ bool IsCrashLeftover(const QString &path)
 
 void KillAtStep(int n)
 {
-    g_counted = 0;
-    Platform::FileFaults::SetHook([n](Platform::FileFaults::Op op, const QString &) {
-        if (Counted(op) && ++g_counted == n)
-            ::kill(::getpid(), SIGKILL);
+    Libc::Arm(n);
+    // The file layer's write calls: each one a step as well.
+    Platform::FileFaults::SetHook([](Platform::FileFaults::Op op, const QString &path) {
+        if (op == Platform::FileFaults::Op::Write)
+            Libc::Step("write", QFile::encodeName(path).constData());
         return 0;
     });
 }
 
-int CountedSteps() { return g_counted; }
+int CountedSteps() { return Libc::Counted(); }
 
 TCrashResult RunAtEveryCrashPoint(const TCrashCase &crashCase, int limit)
 {
@@ -82,7 +79,9 @@ TCrashResult RunAtEveryCrashPoint(const TCrashCase &crashCase, int limit)
         const bool killed = RunChild(crashCase, step, crashed);
         if (crashed)
             return result;
-        crashCase.Recover();
+        StartAsTheProgram();
+        if (crashCase.Recover)
+            crashCase.Recover();
         crashCase.Check(step, killed);
         if (::testing::Test::HasFatalFailure())
             return result;

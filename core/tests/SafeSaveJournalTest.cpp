@@ -59,8 +59,9 @@ pid_t EndedProcess()
 
 // The start-up sweep of a folder: a journal written before its commit mark
 // puts every old file back; one with its mark finishes the swaps; without a
-// journal, a temporary file whose target is missing is the only copy and
-// takes its place, and one beside its target goes.
+// journal, a temporary file never takes its target's place (a kill may have
+// cut it short): one whose target is missing stays under a name that says it
+// is what an interrupted save left, and one beside its target goes.
 TEST(SafeSaveJournal, TheStartupSweepFinishesOrUndoesEachInterruptedSet)
 {
     FileTest::FastRetries retries;
@@ -81,7 +82,7 @@ TEST(SafeSaveJournal, TheStartupSweepFinishesOrUndoesEachInterruptedSet)
          "new records", "new texts"},
         {"journal committed, every file swapped, old copies being removed",
          [](Op op, const QString &, int) { return op == Op::Delete; }, nullptr, true, "new records", "new texts"},
-        {"no journal, the target missing", {}, "Bible.Ctl-%1-4.$$$", false, "the only copy", "old texts"},
+        {"no journal, the target missing", {}, "Bible.Ctl-%1-4.$$$", false, "", "old texts"},
         {"no journal, the target present", {}, "Bible.Ctl-%1-4.$$$", true, "old records", "old texts"},
     };
     for (const TCase &c : cases) {
@@ -98,7 +99,16 @@ TEST(SafeSaveJournal, TheStartupSweepFinishesOrUndoesEachInterruptedSet)
         SafeSave::RemoveLeftoverTemps(dir);
         EXPECT_EQ(KyvTest::ReadAll(dir + "/Bible.Ctl"), c.ctl);
         EXPECT_EQ(KyvTest::ReadAll(dir + "/Bible.Ext"), c.ext);
-        EXPECT_EQ(Entries(dir), QStringList({"Bible.Ctl", "Bible.Ext"}));
+        if (c.targetPresent) {
+            EXPECT_EQ(Entries(dir), QStringList({"Bible.Ctl", "Bible.Ext"}));
+        } else {
+            EXPECT_EQ(Entries(dir), QStringList({"Bible.Ctl.Interrupted", "Bible.Ext"}));
+            EXPECT_EQ(KyvTest::ReadAll(dir + "/Bible.Ctl.Interrupted"), "the only copy");
+            // A second such file takes the next free name.
+            FileTest::Make(dir, QString::fromLatin1(c.tempName).arg(dead), "another");
+            SafeSave::RemoveLeftoverTemps(dir);
+            EXPECT_EQ(Entries(dir), QStringList({"Bible.Ctl.Interrupted", "Bible.Ctl.Interrupted-2", "Bible.Ext"}));
+        }
     }
 }
 
@@ -171,74 +181,98 @@ struct TFolderPair {
     QString Modules() const { return QFileInfo(Live).absolutePath(); }
 };
 
-} // namespace
 
-// A folder over a folder: the two trade places in one exchange (the first
-// rename names the new folder, and the old one then goes aside from there),
-// so the module folder is never missing; undone, both are back; two renames
-// where the exchange is not allowed.
-TEST(SafeSaveJournal, AFolderTradesPlacesWithItsNewCopyInOneExchange)
+// A file kept aside while a run puts its own in its place: the run's end
+// puts it back over the run's file, and so does the start after a kill at
+// any point, never under a temporary file's name that a sweep removes.
+TEST(SafeSaveJournal, AFileKeptAsideComesBackAfterTheRunOrAKill)
 {
-    for (const bool exchange : {true, false}) {
-        SCOPED_TRACE(exchange ? "exchange" : "two renames");
-        SafeSave::SetFolderExchange(exchange);
-        for (const bool undo : {false, true}) {
-            const TFolderPair pair(QString("exchange-%1-%2").arg(exchange).arg(undo));
-            QStringList moves;
-            Platform::FileFaults::SetHook([&](Op op, const QString &path) {
-                if (op == Op::Move)
-                    moves << path;
+    FileTest::FastRetries retries;
+    const QString journals = KyvTest::ScratchDir("aside-journals");
+    const QString dir = KyvTest::ScratchDir("aside-source");
+    const QString def = dir + "/Mine.Def";
+    {
+        FileTest::Make(dir, "Mine.Def", "the user's");
+        SafeSave::TFileSet set(journals);
+        set.AddAside(def);
+        ASSERT_TRUE(set.Commit());
+        EXPECT_FALSE(QFileInfo::exists(def));
+        ASSERT_EQ(Entries(dir).size(), 1);
+        EXPECT_TRUE(Entries(dir).first().startsWith("Mine.Def" + SafeSave::kAsideSuffix + "-"));
+        FileTest::Make(dir, "Mine.Def", "the run's");
+        EXPECT_EQ(SafeSave::RemoveLeftoverTemps(dir), 0);
+    }
+    EXPECT_EQ(KyvTest::ReadAll(def), "the user's");
+    EXPECT_EQ(Entries(dir), QStringList({"Mine.Def"}));
+    EXPECT_EQ(Entries(journals), QStringList());
+
+    // Killed before, during and after the move aside, and once the run's
+    // own file is written.
+    for (int killAt = 1; killAt <= 4; ++killAt) {
+        SCOPED_TRACE(killAt);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            int steps = 0;
+            Platform::FileFaults::SetHook([&](Op op, const QString &) {
+                if ((op == Op::Write || op == Op::Move) && ++steps == killAt)
+                    ::kill(::getpid(), SIGKILL);
                 return 0;
             });
-            SafeSave::TFileSet set;
-            set.Add(pair.Staged, pair.Live);
-            ASSERT_TRUE(set.Commit());
-            Platform::FileFaults::SetHook({});
-            ASSERT_FALSE(moves.isEmpty());
-            EXPECT_EQ(moves.first(), exchange ? pair.Staged : pair.Live);
-            EXPECT_EQ(KyvTest::ReadAll(pair.Live + "/Text.Dat"), "new text");
-            if (undo) {
-                ASSERT_TRUE(set.Undo());
-                EXPECT_EQ(KyvTest::ReadAll(pair.Live + "/Text.Dat"), "old text");
-                EXPECT_EQ(KyvTest::ReadAll(pair.Staged + "/Text.Dat"), "new text");
-                EXPECT_EQ(Entries(pair.Modules()), QStringList({".KJV-restore.$$$", "KJV"}));
-            } else {
-                ASSERT_TRUE(set.Finish());
-                EXPECT_FALSE(QFileInfo::exists(pair.Live + "/Verse.Dat"));
-                EXPECT_EQ(Entries(pair.Modules()), QStringList({"KJV"}));
-            }
+            SafeSave::TFileSet set(journals);
+            set.AddAside(def);
+            if (set.Commit())
+                SafeSave::ReplaceFile(def, "the run's");
+            ::kill(::getpid(), SIGKILL);
         }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        // The start: the journals first, then the folders' leftovers.
+        SafeSave::RecoverFileSets(journals);
+        SafeSave::RemoveLeftoverTemps(dir);
+        EXPECT_EQ(KyvTest::ReadAll(def), "the user's");
+        EXPECT_EQ(Entries(dir), QStringList({"Mine.Def"}));
+        EXPECT_EQ(Entries(journals), QStringList());
     }
-    SafeSave::SetFolderExchange(true);
 }
 
-// Killed right after the exchange, before the old folder went aside: the
-// next start finishes (the new folder stays in; what lies under the staged
-// name is the old one and goes), never puts the old folder back.
-TEST(SafeSaveJournal, AKillJustAfterTheExchangeFinishesTheSwap)
+// What a set commits reaches the disk first, and a new file takes the
+// permissions of the file it replaces (a private file stays private).
+TEST(SafeSaveJournal, AReplacementKeepsThePermissionsOfTheFileItReplaces)
 {
-    const TFolderPair pair("exchange-killed");
-    const pid_t child = ::fork();
-    if (child == 0) {
-        int moves = 0;
-        Platform::FileFaults::SetHook([&](Op op, const QString &) {
-            if (op == Op::Move && ++moves == 2)
-                ::kill(::getpid(), SIGKILL);
-            return 0;
-        });
-        SafeSave::TFileSet set;
-        set.Add(pair.Staged, pair.Live);
-        set.CommitAndFinish();
-        ::_exit(0);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status));
-    // The kill came after the exchange: the staged name holds the old folder.
-    ASSERT_EQ(KyvTest::ReadAll(pair.Staged + "/Text.Dat"), "old text");
-    ASSERT_EQ(KyvTest::ReadAll(pair.Live + "/Text.Dat"), "new text");
-    EXPECT_EQ(SafeSave::RecoverFileSets(pair.Modules()), 1);
-    EXPECT_EQ(KyvTest::ReadAll(pair.Live + "/Text.Dat"), "new text");
-    EXPECT_FALSE(QFileInfo::exists(pair.Live + "/Verse.Dat"));
-    EXPECT_EQ(Entries(pair.Modules()), QStringList({"KJV"}));
+    FileTest::FastRetries retries;
+    const QString dir = KyvTest::ScratchDir("journal-permissions");
+    const QString ini = FileTest::Make(dir, "User.Ini", "old");
+    const QString ctl = FileTest::Make(dir, "Bible.Ctl", "old records");
+    const QString ext = FileTest::Make(dir, "Bible.Ext", "old texts");
+    const auto owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const auto ownerAndGroup = owner | QFileDevice::ReadGroup;
+    ASSERT_TRUE(QFile::setPermissions(ini, owner));
+    ASSERT_TRUE(QFile::setPermissions(ctl, owner));
+    ASSERT_TRUE(QFile::setPermissions(ext, ownerAndGroup));
+    const auto mode = [](const QString &path) {
+        return QFile::permissions(path) & (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                           QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther);
+    };
+    ASSERT_TRUE(SafeSave::ReplaceFile(ini, "new"));
+    EXPECT_EQ(KyvTest::ReadAll(ini), "new");
+    EXPECT_EQ(mode(ini), owner);
+    ASSERT_TRUE(SafeSave::ReplaceFiles({{ctl, "new records"}, {ext, "new texts"}}));
+    EXPECT_EQ(KyvTest::ReadAll(ctl), "new records");
+    EXPECT_EQ(mode(ctl), owner);
+    EXPECT_EQ(mode(ext), ownerAndGroup);
 }
+
+// One wait for each file system the files lie on; a file that is not there
+// is named.
+TEST(SafeSaveJournal, FlushWrittenWaitsForEveryFileAndNamesAMissingOne)
+{
+    const QString dir = KyvTest::ScratchDir("journal-flush");
+    const QString a = FileTest::Make(dir, "a", "a");
+    const QString b = FileTest::Make(dir, "b", "b");
+    QString failed;
+    EXPECT_TRUE(SafeSave::FlushWritten({a, b, dir}, failed));
+    EXPECT_FALSE(SafeSave::FlushWritten({a, dir + "/missing"}, failed));
+    EXPECT_EQ(failed, dir + "/missing");
+}
+
+} // namespace

@@ -253,6 +253,20 @@ TEST_F(BibleCtlStartup, OrdinaryFoldersFollowXdg)
     EXPECT_EQ(QDir::currentPath() + "/", programFolder_);
 }
 
+// A new user's data folder is made private to the user's account; one that
+// exists keeps the permissions its owner gave it.
+TEST_F(BibleCtlStartup, ANewUserDataFolderIsTheUsersAlone)
+{
+    InitialBibleCtl();
+    const auto owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                          | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    EXPECT_EQ(QFile::permissions(KyvTypes::UDPath) & (owner | others), owner);
+    ASSERT_TRUE(QFile::setPermissions(KyvTypes::UDPath, owner | QFileDevice::ReadGroup | QFileDevice::ExeGroup));
+    InitialBibleCtl();
+    EXPECT_EQ(QFile::permissions(KyvTypes::UDPath) & (owner | others), owner | QFileDevice::ReadGroup | QFileDevice::ExeGroup);
+}
+
 TEST_F(BibleCtlStartup, PortableDataBesideTheProgram)
 {
     const QString portable = Folder("Install/MemoryStickData");

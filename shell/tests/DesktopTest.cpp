@@ -297,10 +297,17 @@ TEST_F(DesktopTest, RenamesNeverOverwrite)
     EXPECT_EQ(KyvTest::ReadAll(other), taken);
     EXPECT_TRUE(QFile::exists(GetDeskTopPathAndFileName("Old")));
 
+    ASSERT_TRUE(WriteDailyDesktop("Old", "2026/03/07"));
     ASSERT_TRUE(DesktopRename("Old", "New"));
     QStringList lines;
     ASSERT_TRUE(DesktopFile::LoadDesktopLines(GetDeskTopPathAndFileName("New"), lines));
     EXPECT_EQ(lines.value(1), "DeskTop=New");
+    EXPECT_FALSE(QFile::exists(GetDeskTopPathAndFileName("Old")));
+    // The daily desktop follows the rename.
+    QString daily, date;
+    ASSERT_TRUE(ReadDailyDesktop(daily, date));
+    EXPECT_EQ(daily, "New");
+    EXPECT_EQ(date, "2026/03/07");
     EXPECT_FALSE(RenameDesktop("New.Usr", "Other.Usr", "X.Usr"));
 
     // Stamped names add a counter instead of replacing a kept desktop.

@@ -355,12 +355,9 @@ void TDeskTops::CmdRename(const QString &oldTitle, const QString &newTitle)
 {
     if (newTitle.isEmpty() || oldTitle.isEmpty() || !Desktop::DesktopRename(oldTitle, newTitle))
         return;
+    // The daily desktop follows in the same set (Desktop::DesktopRename).
     if (MdiForm && MdiForm->DeskTopTitle == oldTitle)
         MdiForm->DeskTopTitle = newTitle;
-    QStringList lines;
-    if (DesktopFile::LoadDesktopLines(Desktop::DailyDesktopPath(), lines) && lines.size() == 2 && lines[0] == oldTitle &&
-        !Desktop::WriteDailyDesktop(newTitle, lines[1]))
-        QFile::remove(Desktop::DailyDesktopPath());
 }
 
 void TDeskTops::CmdOKClick()

@@ -4,7 +4,8 @@
 #include "compiler/tests/CompilerTestSupport.h"
 #include "compiler/tests/EngineReadBack.h"
 #include "compiler/tests/KjvSourceFixture.h"
-#include "core/SafeSaveJournal.h"
+#include "core/KyvTypes.h"
+#include "engine/BibleFil.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -57,6 +58,9 @@ struct TCompileWorld {
     QString def, module;
     int runs = 0;
     TModuleFiles before, after;
+    // The user data folder's catalogue, which names the module.
+    QString userData;
+    TModuleFiles catalogue;
 };
 
 } // namespace
@@ -80,18 +84,36 @@ KyvTest::TCrashCase CompileIntoExistingModuleCase(bool &skip)
         return crash;
     world->after = ModuleFiles(world->module);
     EXPECT_NE(world->before, world->after);
+    // The module is the user's, in the catalogue of the user data folder the
+    // program starts with.
+    world->userData = KyvTypes::UDPath;
+    {
+        TBibleCtl catalogue;
+        catalogue.AddModuleWithModuleCode(QStringLiteral("KJV"), mcBible);
+        catalogue.SetModuleCode(mcBible);
+        catalogue.SetModuleDBCode(dbBinary);
+        catalogue.SetModulePath(world->module);
+        catalogue.SetModuleTitle(QStringLiteral("King James Version"));
+        EXPECT_TRUE(catalogue.FileSave(world->userData));
+        catalogue.EndAccess();
+    }
+    for (const QString &name : {QStringLiteral("Bible.Win"), QStringLiteral("Bible.Ctl"), QStringLiteral("Bible.Ext")})
+        world->catalogue.insert(name, KyvTest::ReadAll(world->userData + name));
 
     crash.Name = QStringLiteral("compile into an existing module");
     crash.Prepare = [world] {
         QDir(world->module).removeRecursively();
+        // The source folder of the run (a kill may leave it half written).
+        QDir(world->scratch.folder + QStringLiteral("/source") + QString::number(world->runs + 1)).removeRecursively();
         for (auto it = world->before.cbegin(); it != world->before.cend(); ++it) {
             QDir().mkpath(QFileInfo(world->module + it.key()).absolutePath());
             ASSERT_TRUE(KyvTest::WriteAll(world->module + it.key(), it.value()));
         }
+        for (auto it = world->catalogue.cbegin(); it != world->catalogue.cend(); ++it)
+            ASSERT_TRUE(KyvTest::WriteAll(world->userData + it.key(), it.value()));
     };
     crash.Run = [world, newOpening] { world->Compile(newOpening, QStringLiteral("The New Text\n")); };
-    // The next start (or the next compile into the folder) reads the journal.
-    crash.Recover = [world] { SafeSave::RecoverFileSets(world->module); };
+    // The start reads the journal: the catalogue names the module.
     crash.Check = [world](int, bool killed) {
         const TModuleFiles now = ModuleFiles(world->module);
         for (const QString &name : now.keys())

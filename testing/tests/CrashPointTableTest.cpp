@@ -1,8 +1,8 @@
 // Every operation that changes several files, killed at each of its renames,
-// writes and removals in turn: after the next open or start, every target is
-// wholly old or wholly new, and nothing the operation made beside its targets
-// (temporary files, kept copies, journals) is left. One row per operation;
-// the installer's operations join the same table.
+// links, writes and removals in turn: after the program's next start, every
+// target is wholly old or wholly new, and nothing the operation made beside
+// its targets (temporary files, kept copies, journals) is left. One row per
+// operation; the installer's operations join the same table.
 #include "testing/CrashPoints.h"
 #include "testing/tests/CrashPointCompile.h"
 
@@ -112,6 +112,9 @@ public:
     {
         NoteSetCatalogueTest::SetUp();
         DLLNotes::Hooks().Now.Set([] { return QDateTime(QDate(2024, 5, 1), QTime(10, 30)); });
+        // The set lies in the user data folder, as the user's note sets do.
+        savedPaths_ = {KyvTypes::UDPath, KyvTypes::SDPath, KyvTypes::HDPath};
+        KyvTypes::UDPath = data_;
         set_ = CreateSet(QStringLiteral("Com"), 50);
         savedMargin_ = KyvTypes::Opt.EditorRightMargin;
         KyvTypes::Opt.EditorRightMargin = 200;
@@ -124,7 +127,18 @@ public:
         ws_.NoteType = NTS;
         ws_.NotePtr = set_;
         ws_.NoteNmbr = -1;
-        savedPaths_ = {KyvTypes::UDPath, KyvTypes::SDPath, KyvTypes::HDPath};
+        // The catalogue on disk names the set, as the program's does: the
+        // start finds the set's folder through it. It has a Bible, or the
+        // start would take it for a catalogue to build anew.
+        const QString bible = Folder(QStringLiteral("Shared/KJV"));
+        ASSERT_TRUE(KyvTest::WriteAll(bible + QStringLiteral("Text.Dat"), "text"));
+        AddModule(*BibleFil::BibleCtl, QStringLiteral("KJV"), mcBible, bible);
+        BibleFil::BibleCtl->SetPgm(QStringLiteral("Valdrune"));
+        BibleFil::BibleCtl->EndAccess();
+        ASSERT_TRUE(BibleFil::BibleCtl->FileSave(KyvTypes::UDPath));
+        catalogueFolder_ = KyvTypes::UDPath;
+        for (const QString &name : {QStringLiteral("Bible.Ctl"), QStringLiteral("Bible.Ext"), QStringLiteral("Bible.Win")})
+            catalogue_.insert(name, KyvTest::ReadAll(catalogueFolder_ + name));
     }
     void TearDown() override
     {
@@ -145,7 +159,15 @@ public:
         DLLNotes::FreeNoteMaps();
         DLLNotes::FreeNoteCache();
     }
-    // The next open of the set: its map is read (which recovers the set).
+    // Each run starts from the catalogue saved (a row may change the
+    // folders it lies in).
+    void PutCatalogueBack()
+    {
+        for (auto it = catalogue_.cbegin(); it != catalogue_.cend(); ++it)
+            ASSERT_TRUE(KyvTest::WriteAll(catalogueFolder_ + it.key(), it.value()));
+    }
+    // The next open of the set: its map is read (which rebuilds a map older
+    // than its notes).
     void OpenSet()
     {
         ForgetNotes();
@@ -171,22 +193,28 @@ public:
     }
 
     // A case over Folder: Before is made by MakeOld, After by running Run
-    // once to its end; each run of the harness starts from Before.
+    // once to its end and starting the program; each run of the harness
+    // starts from Before. Recover (may be empty): what the user does after
+    // the start, before the files are looked at.
     KyvTest::TCrashCase CaseOver(const QString &name, const QString &folder, const std::function<void()> &makeOld,
-                                 const std::function<void()> &run, const std::function<void()> &recover)
+                                 const std::function<void()> &run, const std::function<void()> &recover = {})
     {
         makeOld();
         OpenSet();
         before_ = Snapshot(folder);
         beforeTimes_ = Times(folder);
         run();
-        recover();
+        PutCatalogueBack();
+        KyvTest::StartAsTheProgram();
+        if (recover)
+            recover();
         after_ = Snapshot(folder);
         EXPECT_NE(before_, after_) << name.toStdString() << " changes nothing";
         KyvTest::TCrashCase crash;
         crash.Name = name;
         crash.Prepare = [this, folder] {
             Restore(folder, before_, beforeTimes_);
+            PutCatalogueBack();
             ForgetNotes();
         };
         crash.Run = run;
@@ -200,7 +228,7 @@ public:
         return CaseOver(
             QStringLiteral("note save (note and map)"), data_,
             [this] { ASSERT_TRUE(WriteNote(Genesis1_1, {QStringLiteral("The old note")})); },
-            [this] { WriteNote(Genesis1_1 + 1, {QStringLiteral("A new note beside it")}); }, [this] { OpenSet(); });
+            [this] { WriteNote(Genesis1_1 + 1, {QStringLiteral("A new note beside it")}); });
     }
 
     void ThreeNoteFiles()
@@ -215,7 +243,7 @@ public:
     {
         return CaseOver(
             QStringLiteral("note-set replace"), data_, [this] { ThreeNoteFiles(); },
-            [this] { ReplaceInSet(QStringLiteral("walketh"), QStringLiteral("walks")); }, [this] { OpenSet(); });
+            [this] { ReplaceInSet(QStringLiteral("walketh"), QStringLiteral("walks")); });
     }
 
     // 600 notes in 24 files of 25 notes, each note with the word twice.
@@ -237,7 +265,7 @@ public:
     {
         KyvTest::TCrashCase crash = CaseOver(
             QStringLiteral("whole-set replace of 600 notes"), data_, [this] { SixHundredNotes(); },
-            [this] { ReplaceInSet(QStringLiteral("walketh"), QStringLiteral("walks")); }, [this] { OpenSet(); });
+            [this] { ReplaceInSet(QStringLiteral("walketh"), QStringLiteral("walks")); });
         // After the next opening of an editor on the set, every note is old
         // or new, and a Replace made then is undone to the text before it.
         const auto check = crash.Check;
@@ -261,8 +289,7 @@ public:
                 ThreeNoteFiles();
                 ASSERT_EQ(ReplaceInSet(QStringLiteral("walketh"), QStringLiteral("walks")), 4);
             },
-            [this] { Editrtns::Edit_ReplaceInNoteSetUndo(ws_, nullptr, Editrtns::nsrRestore); },
-            [this] { OpenSet(); });
+            [this] { Editrtns::Edit_ReplaceInNoteSetUndo(ws_, nullptr, Editrtns::nsrRestore); });
     }
 
     // A module folder, a folder that goes and one that comes, swapped in from
@@ -276,6 +303,8 @@ public:
     {
         const QString root = KyvTest::ScratchDir(QStringLiteral("crash-staged"));
         const QString live = root + QStringLiteral("/Modules"), staging = root + QStringLiteral("/staging");
+        // The modules lie in the shared data folder, which the start looks at.
+        KyvTypes::SDPath = live + u'/';
         const auto makeOld = [live, staging] {
             QDir(staging).removeRecursively();
             for (const QString &folder : {live + QStringLiteral("/KJV"), live + QStringLiteral("/Gone"),
@@ -300,11 +329,11 @@ public:
                 if (swap.Swap())
                     swap.Finish();
                 SafeSave::SetFolderExchange(true);
-            },
-            [live] { SafeSave::RecoverFileSets(live); });
+            });
         crash.Prepare = [this, live, makeOld] {
             QDir(live).removeRecursively();
             makeOld();
+            PutCatalogueBack();
             EXPECT_EQ(Snapshot(live), before_);
         };
         return crash;
@@ -357,13 +386,13 @@ public:
             [archives] {
                 TRestore restore;
                 restore.ArcRestore(archives + QStringLiteral("ABC.801"));
-            },
-            [shared] { StagedSwap::RemoveDeadStagingFolders(shared); });
+            });
     }
 
     // The end of a directory backup into generations: the generation just
     // written takes its dated name and the control file records it with its
-    // size; the next run reads the control file (and recovers first).
+    // size; after the start, the next run reads the control file (and
+    // recovers first: the backup folder is no data folder the start knows).
     KyvTest::TCrashCase DirectoryBackupGeneration()
     {
         const QString root = KyvTest::ScratchDir(QStringLiteral("crash-generation"));
@@ -439,8 +468,7 @@ public:
         const auto makeOld = [put, live] { put(live); };
         return CaseOver(
             QStringLiteral("whole-installation restore"), root, makeOld,
-            [file] { BackupRestoreKYVOnComputer::RestoreTarget(file); },
-            [] { BackupRestoreKYVOnComputer::RecoverInterruptedRestore(); });
+            [file] { BackupRestoreKYVOnComputer::RestoreTarget(file); });
     }
 
     bool skip_ = false;
@@ -450,6 +478,8 @@ public:
     TSnapshot before_, after_;
     QMap<QString, QDateTime> beforeTimes_;
     QStringList savedPaths_;
+    QString catalogueFolder_;
+    TSnapshot catalogue_;
     Platform::TScopedScriptedDialogs dialogs_;
 };
 

@@ -1,0 +1,19 @@
+#pragma once
+// The count of the crash-point harness at the C library's boundary
+// (CrashPointsLibc.cpp): every rename, link, unlink, rmdir and remove that
+// this process makes through any API, and the steps the file layer adds
+// (Step: its write calls).
+
+namespace KyvTest::Libc {
+
+// From here on each such call is one step; the call that would be step
+// KillAt (0: none) kills the process (SIGKILL) before it runs.
+void Arm(int killAt);
+void Disarm();
+// The steps since Arm.
+int Counted();
+// One more step (once armed): the harness's hook of the file layer counts
+// each write call with it. Call and Path name it for KYV_CRASH_TRACE.
+void Step(const char *call, const char *path);
+
+} // namespace KyvTest::Libc
