@@ -12,8 +12,9 @@ class TBibleCtl;
 
 namespace BibleFil {
 
-// "Bible.Ctl" and "Bible.Ext" for Path (a folder with its "/"); Listing gets
-// the lines of "Bible.Win". The entries are sorted first, as a save does.
+// "Bible.Ctl", "Bible.Ext" and "Bible.Win" for Path (a folder with its "/");
+// Listing gets the lines of "Bible.Win". The entries are sorted first, as a
+// save does.
 QList<SafeSave::TNewFile> CatalogueContents(TBibleCtl &catalogue, const QString &path, QStringList &listing);
 // The three files "Bible.Ctl", "Bible.Ext" and "Bible.Win" for Folder.
 QList<SafeSave::TNewFile> CatalogueFiles(TBibleCtl &catalogue, const QString &folder);

@@ -214,25 +214,20 @@ QList<SafeSave::TNewFile> BibleFil::CatalogueContents(TBibleCtl &catalogue, cons
         texts += TextLines(entryV);
     }
     Q_ASSERT(records.size() == texts.size() / BibleControlTextCount * BibleControlRecordSize);
-    return {{path + CtlName, records}, {path + ExtName, EncodeLines(texts)}};
+    // The records, their texts and the readable listing of the same entries
+    // are one set: a kill never leaves a listing of another catalogue.
+    return {{path + CtlName, records}, {path + ExtName, EncodeLines(texts)}, {path + WinName, EncodeLines(listing)}};
 }
 
 QList<SafeSave::TNewFile> BibleFil::CatalogueFiles(TBibleCtl &catalogue, const QString &folder)
 {
-    const QString path = WinSys::MakePath(folder);
     QStringList listing;
-    QList<SafeSave::TNewFile> files = CatalogueContents(catalogue, path, listing);
-    files.append({path + WinName, EncodeLines(listing)});
-    return files;
+    return CatalogueContents(catalogue, WinSys::MakePath(folder), listing);
 }
 
 bool TBibleCtl::FileSaveBibleControl(const QString &path, QStringList &listing)
 {
-    // The records, their texts and the readable listing of the same entries
-    // are one set: a kill never leaves a listing of another catalogue.
-    QList<SafeSave::TNewFile> files = CatalogueContents(*this, path, listing);
-    files.append({path + WinName, EncodeLines(listing)});
-    if (WriteFilesTogether(path, files))
+    if (WriteFilesTogether(path, CatalogueContents(*this, path, listing)))
         return true;
     IOLib::SignalContinue(QStringLiteral("BibleFil.FileSave: Catalogue not saved: <") + path + CtlName
                        + QStringLiteral("> The catalogue files were left as they were."));
