@@ -34,6 +34,8 @@ void StartOverDataFolders()
     Services::Shell.LoadUserConfiguration();
     // Step 28, the installer's step.
     Services::Install.InitialDirectoryBackup();
+    // Before the main window: the tools' own interrupted work.
+    KyvInstall::RecoverToolsWork();
 }
 
 } // namespace

@@ -308,7 +308,11 @@ void InstallBeforeMainWindow()
     // The window mode the configuration read from the windowing system.
     MdiCTL::SetMdiApplication(Configur::UserConfiguration.OptLegacyMdiApplication);
     StartupUi::Install();
-    // What the tools' saves of several files left when the program stopped.
+    RecoverToolsWork();
+}
+
+void RecoverToolsWork()
+{
     Bookkeeping::RecoverInterruptedWork();
     Translation::RecoverInterruptedWork();
 }

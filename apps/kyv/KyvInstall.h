@@ -14,6 +14,9 @@ void InstallServices();
 // The steps that need the configuration read (the window mode) and are done
 // just before the main window is made.
 void InstallBeforeMainWindow();
+// What the tools' saves of several files left when the program stopped, put
+// right (part of InstallBeforeMainWindow, which the start runs).
+void RecoverToolsWork();
 // The steps that need the main window.
 void InstallMainWindow(TMdiForm &Form);
 void UninstallMainWindow();

@@ -137,7 +137,6 @@ public:
             EXPECT_EQ(Snapshot(folder), before_);
         };
         crash.Run = run;
-        crash.Recover = [] { Start(); };
         crash.Check = [this](int, bool killed) { ExpectOldOrNew(Snapshot(folder), before_, after_, killed); };
         return crash;
     }
@@ -341,7 +340,6 @@ TEST_F(CrashPointTranslationRestore, EveryNoteIsOldOrRestoredAfterAKillAtAnyStep
         QDir().mkpath(stage);
     };
     crash.Run = run;
-    crash.Recover = [] { Translation::RecoverInterruptedWork(); };
     crash.Check = [this, before, after](int, bool killed) {
         ExpectOldOrNew(Snapshot(data_), before, after, killed);
     };

@@ -162,7 +162,6 @@ protected:
         crash.Name = QStringLiteral("module backup");
         crash.Prepare = [=] { PutBack(backups, before); };
         crash.Run = [=] { pack(newVolume, compression); };
-        crash.Recover = [] { Installer::RecoverAtStart(); };
         crash.Check = [=](int step, bool killed) {
             const TSnapshot now = Snapshot(backups);
             EXPECT_EQ(Leftovers(now), QStringList()) << step;
@@ -257,7 +256,6 @@ TEST_F(CrashPointInstall, DeviceCopyOfAModule)
         PDASync::TPDATransfer transfer;
         transfer.CopyDirectory(QStringLiteral("Dct"));
     };
-    crash.Recover = [] { Installer::RecoverAtStart(); };
     crash.Check = [=](int step, bool killed) {
         const TSnapshot now = snapshot();
         EXPECT_EQ(Leftovers(now), QStringList()) << step;
