@@ -4,9 +4,7 @@
 #include "core/IOLibDrives.h"
 #include "core/KyvTypes.h"
 #include "core/NeighbourServices.h"
-#include "core/WinSysLog.h"
 #include "engine/BibleDat.h"
-#include "engine/BibleDatServices.h"
 #include "engine/BibleFil.h"
 #include "engine/CommonModuleQueries.h"
 
@@ -15,20 +13,25 @@ namespace Services {
 
 namespace {
 
-// Registers the compiled module in Folder from its own version record, the
-// way the catalogue registers the module that is open.
-bool RegisterFromVersionRecord(const QString &name, const QString &folder, bool)
+// A restored or auto-loaded compiled module takes its catalogue entry under
+// the archive's name (an archive "Kjv2" of a module whose version record
+// says "KJV" stays "Kjv2", beside the KJV in place) and its folder; then its
+// version data fills the entry and, when asked, the system dictionary and
+// library are built again. The program and kyvbench register through this
+// one routine.
+bool RegisterRestoredModule(const QString &name, const QString &folder, bool build)
 {
-    if (!BibleFil::BibleCtl)
+    TBibleCtl *catalogue = BibleFil::BibleCtl;
+    if (!catalogue)
         return false;
-    TDBControl version;
-    if (!version.VersionLoad(folder, folder)) {
-        WinSys::StartupLog(QStringLiteral("TRestr.ArcUpdate: no version record for ") + name + QStringLiteral(" <") +
-                           folder + QStringLiteral("> ") + version.LastLoadError());
-        return false;
-    }
-    const BibleDatServices::TCurrentVersionScope current(&version);
-    return BibleFil::BibleCtl->AddModuleFromVersionData(folder);
+    QString path = folder;
+    while (path.size() > 1 && path.endsWith(u'/'))
+        path.chop(1);
+    const bool added = catalogue->AddModuleWithNoteType(name, VSN);
+    if (added)
+        catalogue->SetModulePath(path);
+    catalogue->EndAccess();
+    return added && Common::UpDateConfiguration(name, build);
 }
 
 QString FolderIn(const QString &base, const char *name) { return base.isEmpty() ? QString() : base + QLatin1String(name) + u'/'; }
@@ -44,7 +47,7 @@ TRestoreQueries::TRestoreQueries()
                              [](const QString &name) { return name.compare(QLatin1String("Notes"), Qt::CaseInsensitive) == 0; }),
       IsDesktopArchive("Desktop.IsDesktopArchive", [](const QString &) { return false; }),
       DesktopFolder("Desktop.DesktopFolder", [] { return FolderIn(KyvTypes::UDPath, "Desktops"); }),
-      UpDateConfiguration("Configur.UpDateConfiguration", &RegisterFromVersionRecord),
+      UpDateConfiguration("Configur.UpDateConfiguration", &RegisterRestoredModule),
       FontLoad("Install.FontLoad", [](const QString &dir) { Fonts::FontLoad(dir); }),
       FreeSpace("IOLib.FreeHardDriveSpace", &IOLib::GetDiskFreeSpace),
       IsOnDisc("IOLib.IsDVDPath", &IOLib::IsOnProgramDisc),
@@ -81,30 +84,6 @@ TRestoreQueries RestoreQueries;
 
 namespace Installer {
 
-namespace {
-
-// A restored or auto-loaded compiled module takes its catalogue entry under
-// the archive's name (an archive "Kjv2" of a module whose version record
-// says "KJV" stays "Kjv2", beside the KJV in place) and its folder; then its
-// version data fills the entry and, when asked, the system dictionary and
-// library are built again.
-bool RegisterRestoredModule(const QString &name, const QString &folder, bool build)
-{
-    TBibleCtl *catalogue = BibleFil::BibleCtl;
-    if (!catalogue)
-        return false;
-    QString path = folder;
-    while (path.size() > 1 && path.endsWith(u'/'))
-        path.chop(1);
-    const bool added = catalogue->AddModuleWithNoteType(name, VSN);
-    if (added)
-        catalogue->SetModulePath(path);
-    catalogue->EndAccess();
-    return added && Common::UpDateConfiguration(name, build);
-}
-
-} // namespace
-
 void FontLoad(const QString &Dir)
 {
     // Fonts::FontLoad logs each font; a module without fonts is no failure.
@@ -125,7 +104,6 @@ void RecoverAtStart()
 
 void InstallServices()
 {
-    Services::RestoreQueries.UpDateConfiguration.Set(&RegisterRestoredModule);
     Services::RestoreQueries.FontLoad.Set(&FontLoad);
     Services::RestoreQueries.IsNoteHightlightModule.Set(&IsNoteHightlightModule);
     Services::RestoreQueries.FreeSpace.Set(&IOLib::GetDiskFreeSpace);

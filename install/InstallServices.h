@@ -29,8 +29,9 @@ struct TRestoreQueries {
     // folder, to their places.
     THook<void(const QString &Name, const QString &ControlFolder, TNoteType NoteType)> CopyModuleDeskTopAndNoteMap{
         "Restore.CopyModuleDeskTopAndNoteMap"};
-    // Registers a compiled module NotePath + Name from its version record;
-    // Build asks for the system dictionary and library to be rebuilt.
+    // Registers the compiled module restored into Folder under the archive's
+    // Name (its version record fills the entry); Build asks for the system
+    // dictionary and library to be rebuilt.
     THook<bool(const QString &Name, const QString &Folder, bool Build)> UpDateConfiguration;
     TextHook AddWindowTabModule{"Desktop.AddWindowTabModule"};
     TextHook AddAutoSelectModule{"Startup.AutoSelectModules"};

@@ -209,37 +209,55 @@ TEST_F(RestoreTest, AFailedRestoreLeavesTheOldModuleAsItWasAndAGoodOneRestoresWh
               QStringList{"ABC"});
 }
 
-// The installation's registration: a module archived as "Kjv2" whose
-// version record says "KJV" is entered as "Kjv2" in its own folder, beside
-// the KJV in place; the system dictionary and library are rebuilt only when
-// the restore asks for it.
+// The registration: a module archived as "Kjv2" whose version record says
+// "KJV" is entered as "Kjv2" in its own folder, beside the KJV in place, the
+// same whether the hook's own routine registers it (kyvbench, a test after
+// Reset()) or the program's installation has run; the system dictionary and
+// library are rebuilt only when the restore asks for it.
 TEST_F(RestoreTest, ARestoredModuleRegistersUnderItsArchivesNameAndHonoursTheRebuildFlag)
 {
-    Installer::InstallServices();
-    int flagged = 0, built = 0;
-    Services::ShellQueries.UpdateDictionaryAndLibrary.Set([&flagged] {
-        ++flagged;
-        return true;
-    });
-    Services::ShellQueries.BuildSystemDictionaryAndLibrary.Set([&built] { ++built; });
-    Archive("KJV", Module("KJV", "King James Version", {{"Text.Dat", Text(3000)}}));
-    TRestore first;
-    ASSERT_TRUE(first.ArcRestore(archives_ + "KJV.801")) << first.LastError.toStdString();
-    EXPECT_EQ(built, 1) << "a restore rebuilds unless told not to";
+    const struct {
+        const char *way;
+        void (*install)();
+    } ways[] = {
+        {"kyvbench's registration, the hook as built", [] {}},
+        {"the program's installation", [] { Installer::InstallServices(); }},
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.way);
+        Services::ResetAll();
+        delete BibleFil::BibleCtl;
+        BibleFil::BibleCtl = new TBibleCtl;
+        QDir(KyvTypes::SDPath + "KJV").removeRecursively();
+        QDir(KyvTypes::SDPath + "Kjv2").removeRecursively();
+        way.install();
+        int flagged = 0, built = 0;
+        Services::ShellQueries.UpdateDictionaryAndLibrary.Set([&flagged] {
+            ++flagged;
+            return true;
+        });
+        Services::ShellQueries.BuildSystemDictionaryAndLibrary.Set([&built] { ++built; });
+        Archive("KJV", Module("KJV", "King James Version", {{"Text.Dat", Text(3000)}}));
+        TRestore first;
+        ASSERT_TRUE(first.ArcRestore(archives_ + "KJV.801")) << first.LastError.toStdString();
+        EXPECT_EQ(built, 1) << "a restore rebuilds unless told not to";
 
-    Archive("Kjv2", Module("KJV", "King James Version, second edition", {{"Text.Dat", Text(4000)}}));
-    TRestore second;
-    second.DoNotBuildDictionaryAndLibrary = true;
-    ASSERT_TRUE(second.ArcRestore(archives_ + "Kjv2.801")) << second.LastError.toStdString();
-    EXPECT_EQ(built, 1) << "the rebuild flag is honoured";
-    TBibleCtl &catalogue = *BibleFil::BibleCtl;
-    ASSERT_TRUE(catalogue.FindModule("Kjv2"));
-    EXPECT_EQ(catalogue.GetModuleAbr(), "Kjv2");
-    EXPECT_EQ(catalogue.GetModulePath(), KyvTypes::SDPath + "Kjv2");
-    catalogue.EndAccess();
-    ASSERT_TRUE(catalogue.FindModule("KJV"));
-    EXPECT_EQ(catalogue.GetModulePath(), KyvTypes::SDPath + "KJV");
-    catalogue.EndAccess();
+        Archive("Kjv2", Module("KJV", "King James Version, second edition", {{"Text.Dat", Text(4000)}}));
+        TRestore second;
+        second.DoNotBuildDictionaryAndLibrary = true;
+        ASSERT_TRUE(second.ArcRestore(archives_ + "Kjv2.801")) << second.LastError.toStdString();
+        EXPECT_EQ(built, 1) << "the rebuild flag is honoured";
+        TBibleCtl &catalogue = *BibleFil::BibleCtl;
+        ASSERT_TRUE(catalogue.FindModule("Kjv2"));
+        EXPECT_EQ(catalogue.GetModuleAbr(), "Kjv2");
+        EXPECT_EQ(catalogue.GetModulePath(), KyvTypes::SDPath + "Kjv2");
+        EXPECT_EQ(catalogue.GetModuleTitle(), "King James Version, second edition");
+        catalogue.EndAccess();
+        ASSERT_TRUE(catalogue.FindModule("KJV"));
+        EXPECT_EQ(catalogue.GetModulePath(), KyvTypes::SDPath + "KJV");
+        EXPECT_EQ(catalogue.GetModuleTitle(), "King James Version");
+        catalogue.EndAccess();
+    }
 }
 
 TEST_F(RestoreTest, TargetsAreFoundWhateverTheirCase)
