@@ -3,7 +3,9 @@
 # Fails when a library of the stack (cmake/KyvLayers.cmake) links a library
 # that is not below it (the link report written at configuration), or when a
 # source of a folder, or of its ui/, includes a header of a library above its
-# own. Tests are left out: a folder's test binary may use any library.
+# own, whether it names the header "folder/x.h", <folder/x.h> or by a path
+# from its own folder ("../folder/x.h"). Tests are left out: a folder's test
+# binary may use any library.
 cmake_minimum_required(VERSION 3.25)
 if(NOT SOURCE_DIR OR NOT LINK_REPORT)
   message(FATAL_ERROR "CheckLayers: SOURCE_DIR and LINK_REPORT are required")
@@ -69,9 +71,22 @@ foreach(source ${sources})
     continue()
   endif()
   list(FIND KYV_LAYERS ${own_lib} own)
-  file(STRINGS "${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  get_filename_component(own_dir "${where}" DIRECTORY)
+  file(STRINGS "${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
   foreach(line ${includes})
-    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*$" "\\1" header "${line}")
+    # Both forms count: "folder/x.h" and <folder/x.h> name a header from the
+    # top of the tree; a quoted name that starts with "./" or "../", or that
+    # names a file beside the source, is taken from the source's own folder.
+    if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\"")
+      set(header "${CMAKE_MATCH_1}")
+      if(header MATCHES "^\\.\\.?/" OR EXISTS "${SOURCE_DIR}/${own_dir}/${header}")
+        cmake_path(SET header NORMALIZE "${own_dir}/${header}")
+      endif()
+    elseif(line MATCHES "^[ \t]*#[ \t]*include[ \t]*<([^>]*)>")
+      set(header "${CMAKE_MATCH_1}")
+    else()
+      continue()
+    endif()
     _layer_of("${header}" header_lib)
     if(NOT header_lib OR header_lib STREQUAL own_lib)
       continue()
