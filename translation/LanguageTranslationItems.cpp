@@ -462,14 +462,14 @@ bool TLanguageTranslationToolState::AppendToTranslatedText(int ItemNmbr, const T
 
 // ---- moving between items
 
-bool TLanguageTranslationToolState::CmdNextClick(bool FromControl)
+bool TLanguageTranslationToolState::LeaveCurrentItem(const QString &Command)
 {
     HideCharacterGrid();
     if (IsTranslatedTextLoaded()) {
         if (!CheckClosedCaptionTextLength(true))
             return false;
-        if (!PutNote(QStringLiteral("CmdNextClick"), FormStatus.CurrentItemNmbr)) {
-            DisplayMessage(FormUnit + QStringLiteral("CmdNext Item Number Not Updated: ") +
+        if (!PutNote(Command + QStringLiteral("Click"), FormStatus.CurrentItemNmbr)) {
+            DisplayMessage(FormUnit + Command + QStringLiteral(" Item Number Not Updated: ") +
                            QString::number(FormStatus.CurrentItemNmbr));
             return false;
         }
@@ -477,6 +477,13 @@ bool TLanguageTranslationToolState::CmdNextClick(bool FromControl)
     if (BackupReminderIntervalFlg)
         BackupReminder();
     TranslateTextReset();
+    return true;
+}
+
+bool TLanguageTranslationToolState::CmdNextClick(bool FromControl)
+{
+    if (!LeaveCurrentItem(QStringLiteral("CmdNext")))
+        return false;
     int tried = FormStatus.CurrentItemNmbr;
     while (tried < FormStatus.LastItemNmbr) {
         ++tried;
@@ -509,19 +516,8 @@ bool TLanguageTranslationToolState::CmdNextClick(bool FromControl)
 
 bool TLanguageTranslationToolState::CmdPreviousClick()
 {
-    HideCharacterGrid();
-    if (IsTranslatedTextLoaded()) {
-        if (!CheckClosedCaptionTextLength(true))
-            return false;
-        if (!PutNote(QStringLiteral("CmdPreviousClick"), FormStatus.CurrentItemNmbr)) {
-            DisplayMessage(FormUnit + QStringLiteral("CmdPrevious Item Number Not Updated: ") +
-                           QString::number(FormStatus.CurrentItemNmbr));
-            return false;
-        }
-    }
-    if (BackupReminderIntervalFlg)
-        BackupReminder();
-    TranslateTextReset();
+    if (!LeaveCurrentItem(QStringLiteral("CmdPrevious")))
+        return false;
     int tried = FormStatus.CurrentItemNmbr;
     while (tried > FormStatus.FirstItemNmbr) {
         --tried;

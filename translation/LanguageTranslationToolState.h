@@ -170,6 +170,9 @@ protected:
 
 private:
     bool DeriveFormStatusFromNoteFiles();
+    // Next's and Previous's opening: the item shown is stored (false when
+    // it is not) and the translated text cleared.
+    bool LeaveCurrentItem(const QString &Command);
     QString englishMemo_;
     QString translatedMemo_;
     QString goToItem_;
