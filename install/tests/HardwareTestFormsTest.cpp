@@ -7,7 +7,7 @@
 #include "core/Services.h"
 #include "engine/BibleFil.h"
 #include "install/ui/TestVGA.h"
-#include "install/ui/TstSound.h"
+#include "install/ui/AudioTestForm.h"
 #include "install/ui/Tstmouse.h"
 #include "install/ui/Tstprint.h"
 #include "platform/Dialogs.h"

@@ -1,4 +1,4 @@
-#include "install/ui/TstSound.h"
+#include "install/ui/AudioTestForm.h"
 
 #include "core/KyvTypes.h"
 #include "core/Msgs.h"

@@ -1,5 +1,5 @@
 #pragma once
-// The sound test form TTstAudio (unit TstSound): plays the program folder's
+// The audio test form TTstAudio ("Test Audio"): plays the program folder's
 // "STD.wav" through the desktop's sound output, offers the old recordings'
 // "DSP.wav" only where those need their drivers (never on Linux), and shows
 // the audio Bible's status report.

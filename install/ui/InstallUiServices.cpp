@@ -38,7 +38,7 @@
 #include "install/PDASync.h"
 #include "install/ui/PDAHotsync.h"
 #include "install/ui/TestVGA.h"
-#include "install/ui/TstSound.h"
+#include "install/ui/AudioTestForm.h"
 #include "install/ui/Tstmouse.h"
 #include "install/ui/Tstprint.h"
 #include "shell/ModuleDiscovery.h"
