@@ -104,6 +104,9 @@ void RecoverAtStart()
 
 void InstallServices()
 {
+    // The hook's own routine already; set so that the registry shows it as
+    // the program's.
+    Services::RestoreQueries.UpDateConfiguration.Set(&Services::RegisterRestoredModule);
     Services::RestoreQueries.FontLoad.Set(&FontLoad);
     Services::RestoreQueries.IsNoteHightlightModule.Set(&IsNoteHightlightModule);
     Services::RestoreQueries.FreeSpace.Set(&IOLib::GetDiskFreeSpace);

@@ -76,7 +76,6 @@
 #include "translation/TranslationInstall.h"
 #include "translation/ui/TranslationUiInstall.h"
 
-#include "core/MainForm.h"
 #include "core/Services.h"
 #include "engine/BibleDat.h"
 #include "engine/CommonModuleQueries.h"
@@ -95,7 +94,6 @@
 #include "core/WinSysFiles.h"
 #include "install/RestoreModuleFiles.h"
 #include "shell/Desktop.h"
-#include "shell/ui/Quorvel.h"
 #include "shell/Resource.h"
 #include "shell/ui/ShellUiInstall.h"
 
