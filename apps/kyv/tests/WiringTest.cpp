@@ -422,11 +422,18 @@ TEST(WiringProgram, DumpHooksWritesTheRegistryToTheStartupLog)
     QDeadlineTimer deadline(120000);
     while (!deadline.hasExpired() && !KyvWiring::StartupLogOf(dataHome).contains("Hooks: "))
         QThread::msleep(100);
+    // A start held behind a box would go on after the terminate request and
+    // write the dump late: the dump must come within the deadline.
+    const bool late = deadline.hasExpired();
     process.terminate();
     if (!process.waitForFinished(60000))
         process.kill();
 
     const QString log = KyvWiring::StartupLogOf(dataHome);
+    EXPECT_FALSE(late) << "kyv wrote no hook registry within 120 s (a box holds its start?)";
+    // Log lines begin with a time stamp.
+    static const QRegularExpression errorLine("(^|\\s)E-\\S", QRegularExpression::MultilineOption);
+    EXPECT_FALSE(errorLine.match(log).hasMatch()) << log.right(4000).toStdString();
     static const QRegularExpression hookLine("Hook (\\S+) (installed|stand-in)\r?$", QRegularExpression::MultilineOption);
     static const QRegularExpression countsLine("Hooks: (\\d+), installed (\\d+), stand-in (\\d+)");
     const QRegularExpressionMatch counts = countsLine.match(log);
