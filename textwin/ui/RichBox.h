@@ -167,6 +167,8 @@ public:
     bool HasPictureAtItsSize() const { return FShown.Size() == size(); }
     int GetTimerInterval() const { return TimerInterval; }
     int PaintCount() const { return FPaintCount; }
+    // Layouts of the whole document made so far (LineControlSetup).
+    int LayoutCount() const { return FLayoutCount; }
 
     // ---- Diagnostics (RichBoxDump.cpp) ----
     QStringList LineControlToTStrings() const;
@@ -389,6 +391,27 @@ private:
     void EndOfParagraph(int row, const QString &piece);
     void LineControlNewLinePtrs();
     void ReserveTokens(int expected);
+    // What a layout depends on besides the document: a resize that changes
+    // none of it but the height keeps the tables (LayoutKeptAtThisHeight).
+    struct TLayoutFor {
+        bool Valid = false;
+        int LineSize = 0;   // the width the tokens were placed in
+        bool LineScrollBar = false;
+        bool Extreme = false;
+        bool SuppressScrollBar = false;
+        int Margin = 0;
+        QString FontName;
+        QString FixedFontName;
+        int FontSize = 0;
+        int FontStyle = 0;
+        bool BiDi = false;
+        bool ReversedHebrew = false;
+        int RowsPerParagraph = 1;
+        bool SameBesidesHeight(const TLayoutFor &other) const;
+    };
+    TLayoutFor CurrentLayoutFor() const;
+    bool LayoutKeptAtThisHeight() const;
+    void LineControlRefit();
     using TTokenTable = std::vector<TTokenControl, TLargeTableAllocator<TTokenControl>>;
     static std::vector<TTokenTable> &TokenTablePool();
     void SetTextOverride(int token, const QString &text);
@@ -484,6 +507,11 @@ private:
     int TextSelLength = 0;
     int BreakCandidate = -1;
     bool FHasRightToLeftText = false;   // a Hebrew word in a left-to-right box
+    // The module's Hebrew is stored reversed (asked once for each layout).
+    bool FReversedHebrew = false;
+    int FConstructLineSize = 0;   // PLineSize the last layout placed its tokens in
+    TLayoutFor FLayoutFor;
+    int FLayoutCount = 0;
     QPoint FTextBoxDataExtent;
     int FSelectedFont = -1;
 

@@ -224,6 +224,8 @@ void TRichBox::LineControlInitial(bool noScrollBar)
 {
     CanvasClear();
     FHasRightToLeftText = false;
+    FReversedHebrew = TextWin::Services().ReverseHebrewTextFlg();
+    FLayoutFor.Valid = false;
     if (Debounce)
         Debounce->stop();
     FTokenControl.clear();
@@ -305,6 +307,8 @@ void TRichBox::ReserveTokens(int expected)
 bool TRichBox::LineControlSetup(bool noScrollBar)
 {
     LineControlInitial(noScrollBar);
+    ++FLayoutCount;
+    FConstructLineSize = PLineSize;
     TextBoxSize = 0;
     // A document rarely has more tokens than a third of its characters:
     // reserving that once spares the copies of repeated doubling.
@@ -345,12 +349,92 @@ void TRichBox::LineControlBuild()
         TextWin::SignalContinue("RichBox.LineControlRebuild ScrollBarSmallChange not set");
         FScrollBarSmallChange = 1;
     }
-    if (IsScrollBarExtreme()) {
+    if (IsScrollBarExtreme())
         LineControlSetup(true);
+    else if (LineControlSetup(false))
+        LineControlSetup(true);
+    if (!TextBoxLoaded || FLineControl.isEmpty())
         return;
+    FLayoutFor = CurrentLayoutFor();
+    FLayoutFor.LineSize = FConstructLineSize;
+}
+
+// ---- Height-only resizes --------------------------------------------------------------------
+
+bool TRichBox::TLayoutFor::SameBesidesHeight(const TLayoutFor &other) const
+{
+    return Valid && other.Valid && LineSize == other.LineSize && LineScrollBar == other.LineScrollBar &&
+           Extreme == other.Extreme && SuppressScrollBar == other.SuppressScrollBar && Margin == other.Margin &&
+           FontName == other.FontName && FixedFontName == other.FixedFontName && FontSize == other.FontSize &&
+           FontStyle == other.FontStyle && BiDi == other.BiDi && ReversedHebrew == other.ReversedHebrew &&
+           RowsPerParagraph == other.RowsPerParagraph;
+}
+
+TRichBox::TLayoutFor TRichBox::CurrentLayoutFor() const
+{
+    TLayoutFor now;
+    now.Valid = true;
+    now.LineSize = CanvasWidth();
+    now.LineScrollBar = ScrollBar != nullptr;
+    now.Extreme = IsScrollBarExtreme();
+    now.SuppressScrollBar = SuppressScrollBarFlg;
+    now.Margin = TextBoxMargin();
+    now.FontName = KyvTypes::Opt.FontName;
+    now.FixedFontName = KyvTypes::Opt.StandardMenuFixedFont;
+    now.FontSize = KyvTypes::Opt.GetFontSize();
+    now.FontStyle = int(KyvTypes::Opt.FontStyle.ToBits());
+    now.BiDi = FBiDiMode;
+    now.ReversedHebrew = TextWin::Services().ReverseHebrewTextFlg();
+    now.RowsPerParagraph = RowsPerExternalParagraph();
+    return now;
+}
+
+// Whether a layout at the present size would place every token where the
+// last one did. Only the height differs; the width the tokens had is the
+// width they would get, since the line scroll bar stays as it is: a present
+// bar stays while the text is taller than the box, and a box that makes no
+// bar makes none. (A box without a bar that may make one lays out anew: the
+// layout measures with the bar before it drops it.)
+bool TRichBox::LayoutKeptAtThisHeight() const
+{
+    if (!FLayoutFor.SameBesidesHeight(CurrentLayoutFor()))
+        return false;
+    if (ScrollBar)
+        return FTextBoxDataExtent.y() > height();
+    return SuppressScrollBarFlg;
+}
+
+// A height-only resize: the tables stay, and what a layout sets from the
+// height (the line bar's range and page, the owner's slice size) and the
+// state a layout starts afresh (no selection, no caret, the bar at its top)
+// are set as a layout would.
+void TRichBox::LineControlRefit()
+{
+    ChangeFlg = false;
+    CanvasClear();
+    if (Debounce)
+        Debounce->stop();
+    TextBoxLoaded = true;
+    FSelStart = -1;
+    FSelLength = 0;
+    FTextRow = 0;
+    FTextColumn = 0;
+    MouseMoveAutoSelectScroll = 0;
+    MouseReset();
+    SimulationSelStart = -1;
+    SimulationMouseDownCaret = EmptyCaret();
+    RichBoxCaret = EmptyCaret();
+    LastCaretText.clear();
+    CaretValid = false;
+    PLineSize = CanvasWidth();
+    if (ScrollBar) {
+        ScrollBar->setValue(ScrollBar->minimum());
+        ScrollBarSetLimits();
+        ScrollBarPageSize = qMax(1, LinesOnCurrentScreen(0));
+        ScrollBar->setPageStep(ScrollBarPageSize);
+        SetScrollBarThumbTab();
     }
-    if (LineControlSetup(false))
-        LineControlSetup(true);
+    AdjustThreshHoldValuesForLoading();
 }
 
 // ---- Construct one piece ---------------------------------------------------------------
@@ -510,7 +594,7 @@ void TRichBox::LayoutAlignedText(const QString &work, int &position, int row, bo
 // so that only the word joins the right-to-left run (LayoutRightToLeftRuns).
 void TRichBox::LayoutTextToken(QStringView text, int row, int column, const QString &piece)
 {
-    if (FBiDiMode || TextWin::Services().ReverseHebrewTextFlg() || text.size() < 2 || !HasHebrew(text)) {
+    if (text.size() < 2 || !HasHebrew(text) || FBiDiMode || FReversedHebrew) {
         LayoutToken(text, row, column, piece, false);
         return;
     }

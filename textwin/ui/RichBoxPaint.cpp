@@ -111,6 +111,13 @@ void TRichBox::ResizeRichBox()
     SimulationSelStart = -1;
     LastCaretText.clear();
     CaretValid = false;
+    // Only the height changed and the lines would wrap as they do: the
+    // tables are kept.
+    if (!ChangeFlg && FormShowExitFlg && IsTextBoxLoaded() && LayoutKeptAtThisHeight()) {
+        LineControlRefit();
+        DebouncePaintMessages("ResizeRichBox");
+        return;
+    }
     ChangeFlg = true;
     if (IsTextBoxLoaded()) {
         LineControlBuild();
