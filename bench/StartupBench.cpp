@@ -1,16 +1,28 @@
 // kyv start-up (release build, offscreen): from process start to the main
-// window shown, and on to the first passage window opened, with the King
-// James module already compiled and catalogued in the user data folder.
+// window shown, to the first passage window opened and to that window's text
+// painted, with the King James module already compiled and catalogued in the
+// user data folder; each kyv run is followed by a run of bare_window (a bare
+// Qt Widgets window painting 40 lines, bench/BareWindow.cpp), the floor the
+// painted passage is set against.
 //
-// Each run is a fresh kyv process on one prepared user data folder (the
-// first, untimed run catalogues the module and writes the configuration).
-// The moments are taken from the lines kyv writes to Startup.Log as it
-// goes ("TMdiForm.CM_Initialization" once the main window is shown, "Kyv:
-// passage window opened"), which the bench watches for; kyv is then asked
-// to close and its own shut-down is not timed. The wall time of each run
-// is printed, median and worst, target under 1 s to the main window.
+// Each run is a fresh process on one prepared user data folder (the first,
+// untimed kyv run catalogues the module and writes the configuration). The
+// moments are taken from the lines the programs write to their logs as they
+// go (kyv's Startup.Log: "TMdiForm.CM_Initialization" once the main window
+// is shown, "Kyv: passage window opened", and "Kyv: passage picture saved"
+// once the passage has painted and its picture is saved; bare_window's
+// "Bare: window painted" after the same grab and save), which the bench
+// watches for; the program is then asked to close and its shut-down is not
+// timed. The peak resident memory (VmHWM) is read at the painted moment.
+// Printed: the wall times, median and worst (target under 1 s to the main
+// window), and the painted passage against the bare window: at most 1.7
+// times its time, and its peak memory plus 12 MB.
 //
-//   startup_bench [runs] [kyv-binary]
+// With --instructions, each program runs once under valgrind's cachegrind
+// instead, is ended at its painted moment, and the instructions it ran are
+// set against each other (at most 3 times the bare window's).
+//
+//   startup_bench [--instructions] [runs] [kyv-binary]
 #include "bench/BenchTiming.h"
 #include "compiler/KjvModule.h"
 
@@ -19,6 +31,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -30,10 +43,26 @@ namespace {
 
 const QByteArray MainWindowShown = "TMdiForm.CM_Initialization";
 const QByteArray PassageOpened = "Kyv: passage window opened";
+const QByteArray PassagePainted = "Kyv: passage picture saved";
+const QByteArray BarePainted = "Bare: window painted";
 constexpr int TimeoutMs = 120000;
+constexpr int ValgrindTimeoutMs = 600000;
+constexpr double TimeGoal = 1.7, InstructionGoal = 3.0, MemoryGoalMB = 12;
+
+// One program to run: where it logs and the moments to wait for, in the
+// order they are reported.
+struct TProgram {
+    QString Path;
+    QStringList Arguments;
+    QString Log;
+    QProcessEnvironment Environment;
+    QList<QByteArray> Moments;
+};
 
 struct TRun {
-    double mainWindow = -1, passage = -1;
+    std::vector<double> Moments;   // ms from process start, -1 while not seen
+    double PeakMB = -1;            // VmHWM at the last moment
+    double Instructions = -1;      // --instructions only
 };
 
 // The King James module copied in (as a first run would have compiled it),
@@ -63,60 +92,101 @@ QByteArray ReadLog(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// One kyv process; false when a moment was not seen in time (a figure that
-// was not measured fails the bench).
-bool RunOnce(const QString &kyv, const QString &dataHome, TRun &run)
+// The peak resident memory of a running process in MB, -1 when unknown.
+double PeakMB(qint64 pid)
 {
-    const QString log = dataHome + QStringLiteral("/Valdrune/Startup.Log");
-    QFile::remove(log);
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+    return -1;
+}
+
+// The instructions a cachegrind output file counted, -1 when it has none.
+double CachegrindInstructions(const QString &path)
+{
+    const QByteArray text = ReadLog(path);
+    const qsizetype at = text.lastIndexOf("\nsummary:");
+    if (at < 0)
+        return -1;
+    return text.mid(at + 9, text.indexOf('\n', at + 1) - at - 9).trimmed().split(' ').value(0).toDouble();
+}
+
+// One process; false when a moment was not seen in time (a figure that was
+// not measured fails the bench). Valgrind: the cachegrind output file the
+// run is to write, empty for a timed run.
+bool RunOnce(const TProgram &program, const QString &valgrindOut, TRun &run)
+{
+    QFile::remove(program.Log);
+    run.Moments.assign(size_t(program.Moments.size()), -1);
     QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.remove(QStringLiteral("KYV_DIALOG_ANSWERS"));
-    env.remove(QStringLiteral("KYV_OPEN_PASSAGE"));
-    process.setProcessEnvironment(env);
+    process.setProcessEnvironment(program.Environment);
     // Its messages are shown only when it fails.
     process.setProcessChannelMode(QProcess::MergedChannels);
+    const int timeout = valgrindOut.isEmpty() ? TimeoutMs : ValgrindTimeoutMs;
     QElapsedTimer timer;
     timer.start();
-    process.start(kyv, {});
-    // Both moments are waited for, in whichever order the log shows them; a
-    // moment still missing a while after the other is reported, never
-    // printed as a figure.
-    constexpr qint64 GraceMs = 5000;
+    if (valgrindOut.isEmpty()) {
+        process.start(program.Path, program.Arguments);
+    } else {
+        QFile::remove(valgrindOut);
+        process.start(QStringLiteral("valgrind"), QStringList{QStringLiteral("--tool=cachegrind"),
+                                                              QStringLiteral("--cache-sim=no"),
+                                                              QStringLiteral("--cachegrind-out-file=") + valgrindOut,
+                                                              program.Path} +
+                                                      program.Arguments);
+    }
+    // The moments are waited for in whichever order the log shows them; a
+    // moment still missing a while after another is reported, never printed
+    // as a figure.
+    const qint64 graceMs = valgrindOut.isEmpty() ? 5000 : 120000;
     qint64 firstSeen = -1;
-    while (timer.elapsed() < TimeoutMs && process.state() != QProcess::NotRunning) {
-        const QByteArray text = ReadLog(log);
-        if (run.mainWindow < 0 && text.contains(MainWindowShown))
-            run.mainWindow = timer.nsecsElapsed() / 1e6;
-        if (run.passage < 0 && text.contains(PassageOpened))
-            run.passage = timer.nsecsElapsed() / 1e6;
-        if (run.mainWindow >= 0 && run.passage >= 0)
+    int seen = 0;
+    while (timer.elapsed() < timeout && process.state() != QProcess::NotRunning) {
+        const QByteArray text = ReadLog(program.Log);
+        for (int m = 0; m < program.Moments.size(); ++m)
+            if (run.Moments[size_t(m)] < 0 && text.contains(program.Moments[m])) {
+                run.Moments[size_t(m)] = timer.nsecsElapsed() / 1e6;
+                ++seen;
+            }
+        if (seen == program.Moments.size()) {
+            run.PeakMB = PeakMB(process.processId());
             break;
-        if ((run.mainWindow >= 0 || run.passage >= 0) && firstSeen < 0)
+        }
+        if (seen > 0 && firstSeen < 0)
             firstSeen = timer.elapsed();
-        if (firstSeen >= 0 && timer.elapsed() - firstSeen > GraceMs)
+        if (firstSeen >= 0 && timer.elapsed() - firstSeen > graceMs)
             break;
-        // Waits a moment and takes in what kyv has written, so its pipe never fills.
+        // Waits a moment and takes in what the program has written, so its pipe never fills.
         process.waitForReadyRead(1);
     }
     process.terminate();
-    if (!process.waitForFinished(30000)) {
+    if (!process.waitForFinished(valgrindOut.isEmpty() ? 30000 : 120000)) {
         process.kill();
         process.waitForFinished(5000);
     }
-    if (run.passage < 0 || run.mainWindow < 0) {
-        std::fprintf(stderr, "startup_bench: Startup.Log has no line \"%s\"; kyv's output:\n%s\nStartup.Log:\n%s\n",
-                     run.passage < 0 ? PassageOpened.constData() : MainWindowShown.constData(),
-                     process.readAll().constData(), ReadLog(log).constData());
+    if (seen < program.Moments.size()) {
+        for (int m = 0; m < program.Moments.size(); ++m)
+            if (run.Moments[size_t(m)] < 0)
+                std::fprintf(stderr, "startup_bench: %s has no line \"%s\"; output:\n%s\nLog:\n%s\n",
+                             qPrintable(program.Log), program.Moments[m].constData(), process.readAll().constData(),
+                             ReadLog(program.Log).constData());
         return false;
+    }
+    if (!valgrindOut.isEmpty()) {
+        run.Instructions = CachegrindInstructions(valgrindOut);
+        if (run.Instructions < 0) {
+            std::fprintf(stderr, "startup_bench: %s has no summary\n", qPrintable(valgrindOut));
+            return false;
+        }
     }
     return true;
 }
 
 // Target: the median's limit in ms, 0 for none.
-void Report(const char *what, std::vector<double> times, double target)
+void Report(const char *what, const std::vector<double> &times, double target)
 {
     const double worst = *std::max_element(times.begin(), times.end());
     const double median = BenchTiming::Median(times);
@@ -124,33 +194,86 @@ void Report(const char *what, std::vector<double> times, double target)
                 target > 0 ? BenchTiming::Target(median, target, "ms").c_str() : "");
 }
 
+// "(goal at most 1.7: met)" or "... MISSED".
+std::string Goal(double value, double limit, const char *unit)
+{
+    char text[96];
+    std::snprintf(text, sizeof text, "(goal at most %g%s: %s)", limit, unit, value <= limit ? "met" : "MISSED");
+    return text;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 11;
-    const QString kyv = argc > 2 ? QString::fromLocal8Bit(argv[2])
-                                 : KjvModule::BuildTree() + QStringLiteral("/apps/kyv/kyv");
-    if (!QFile::exists(kyv)) {
-        std::fprintf(stderr, "startup_bench: %s is not built\n", qPrintable(kyv));
+    QStringList arguments = app.arguments().mid(1);
+    const bool instructions = arguments.removeAll(QStringLiteral("--instructions")) > 0;
+    const int runs = !arguments.isEmpty() ? std::max(1, arguments[0].toInt()) : 11;
+    const QString kyv = arguments.size() > 1 ? arguments[1] : KjvModule::BuildTree() + QStringLiteral("/apps/kyv/kyv");
+    const QString bareWindow = QCoreApplication::applicationDirPath() + QStringLiteral("/bare_window");
+    for (const QString &program : {kyv, bareWindow})
+        if (!QFile::exists(program)) {
+            std::fprintf(stderr, "startup_bench: %s is not built\n", qPrintable(program));
+            return 1;
+        }
+    if (instructions && QStandardPaths::findExecutable(QStringLiteral("valgrind")).isEmpty()) {
+        std::fprintf(stderr, "startup_bench: --instructions needs valgrind\n");
         return 1;
     }
     QTemporaryDir dataHome;
     if (!dataHome.isValid() || !Seed(dataHome.path()))
         return 1;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome.path());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.remove(QStringLiteral("KYV_DIALOG_ANSWERS"));
+    env.remove(QStringLiteral("KYV_OPEN_PASSAGE"));
+    env.remove(QStringLiteral("KYV_SCREEN_PICTURE"));
+    TProgram kyvRun{kyv, {}, dataHome.path() + QStringLiteral("/Valdrune/Startup.Log"), env,
+                    {MainWindowShown, PassageOpened, PassagePainted}};
+    kyvRun.Environment.insert(QStringLiteral("KYV_PASSAGE_PICTURE"), dataHome.path() + QStringLiteral("/kyv.png"));
+    TProgram bareRun{bareWindow,
+                     {dataHome.path() + QStringLiteral("/Bare.Log"), dataHome.path() + QStringLiteral("/bare.png")},
+                     dataHome.path() + QStringLiteral("/Bare.Log"),
+                     env,
+                     {BarePainted}};
+
     TRun first;
-    if (!RunOnce(kyv, dataHome.path(), first))
+    if (!RunOnce(kyvRun, QString(), first))
         return 1;
-    std::vector<double> mainWindow, passage;
-    for (int i = 0; i < runs; ++i) {
-        TRun run;
-        if (!RunOnce(kyv, dataHome.path(), run))
+    if (instructions) {
+        TRun kyvCounted, bareCounted;
+        if (!RunOnce(kyvRun, dataHome.path() + QStringLiteral("/kyv.cg"), kyvCounted) ||
+            !RunOnce(bareRun, dataHome.path() + QStringLiteral("/bare.cg"), bareCounted))
             return 1;
-        mainWindow.push_back(run.mainWindow);
-        passage.push_back(run.passage);
+        const double ratio = kyvCounted.Instructions / bareCounted.Instructions;
+        std::printf("instructions to the painted passage (cachegrind) kyv %.1f M  bare window %.1f M  ratio %.2f %s\n",
+                    kyvCounted.Instructions / 1e6, bareCounted.Instructions / 1e6, ratio,
+                    Goal(ratio, InstructionGoal, "x").c_str());
+        return ratio <= InstructionGoal ? 0 : 3;
+    }
+    std::vector<double> mainWindow, passage, painted, bare, kyvPeak, barePeak;
+    for (int i = 0; i < runs; ++i) {
+        TRun run, floor;
+        if (!RunOnce(kyvRun, QString(), run) || !RunOnce(bareRun, QString(), floor))
+            return 1;
+        mainWindow.push_back(run.Moments[0]);
+        passage.push_back(run.Moments[1]);
+        painted.push_back(run.Moments[2]);
+        bare.push_back(floor.Moments[0]);
+        kyvPeak.push_back(run.PeakMB);
+        barePeak.push_back(floor.PeakMB);
     }
     Report("process start to the main window shown", mainWindow, 1000);
     Report("process start to the passage window opened", passage, 0);
-    return 0;
+    Report("process start to the passage painted", painted, 0);
+    Report("bare window: process start to 40 lines painted", bare, 0);
+    const double timeRatio = BenchTiming::Median(painted) / BenchTiming::Median(bare);
+    const double memory = BenchTiming::Median(kyvPeak) - BenchTiming::Median(barePeak);
+    std::printf("painted passage / bare window, time: %.2f %s\n", timeRatio, Goal(timeRatio, TimeGoal, "x").c_str());
+    std::printf("peak memory: kyv %.1f MB  bare window %.1f MB  difference %.1f MB %s\n", BenchTiming::Median(kyvPeak),
+                BenchTiming::Median(barePeak), memory, Goal(memory, MemoryGoalMB, " MB").c_str());
+    const bool mainMet = BenchTiming::Median(mainWindow) < 1000;
+    return mainMet && timeRatio <= TimeGoal && memory <= MemoryGoalMB ? 0 : 3;
 }
