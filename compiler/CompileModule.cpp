@@ -168,11 +168,18 @@ TKeptAside::TKeptAside(const QString &path) : m_path(path)
 
 TKeptAside::~TKeptAside()
 {
-    if (!m_set)
+    if (!m_ok)
         return;
+    const QString written = existingDefinition(m_path);
+    if (!m_set) {
+        // The user keeps no definition of this name: the one the dialog
+        // wrote for the run goes.
+        if (QFileInfo(written).isFile())
+            QFile::remove(written);
+        return;
+    }
     // The user's file comes back over the one the dialog wrote; one the
     // dialog wrote in another letter case goes.
-    const QString written = existingDefinition(m_path);
     if (written != m_path && QFileInfo(written).isFile())
         QFile::remove(written);
     m_set->Undo();
