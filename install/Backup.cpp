@@ -50,6 +50,15 @@ void RecoverBackupFolder(const QString &folder)
     }
     for (const QString &prefix : std::as_const(prefixes))
         SafeSave::RemoveDeadRunTemps(path, prefix, false);
+    // Such a volume that the start's sweep already kept aside as an
+    // interrupted save ("<archive>.New1nn.Interrupted", numbered when taken)
+    // belongs to no backup either.
+    static const QRegularExpression keptAside(QStringLiteral("^.+\\.New1\\d\\d") + QRegularExpression::escape(SafeSave::kInterruptedSuffix)
+                                              + QStringLiteral("(-\\d+)?$"));
+    for (const QString &name : QDir(path).entryList({QStringLiteral("*.New1*") + SafeSave::kInterruptedSuffix + u'*'},
+                                                    QDir::Files | QDir::Hidden))
+        if (keptAside.match(name).hasMatch())
+            QFile::remove(path + u'/' + name);
 }
 
 void RecoverInterruptedBackups()

@@ -4,7 +4,10 @@
 
 #include "platform/FileFaults.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -54,6 +57,59 @@ bool IsCrashLeftover(const QString &path)
 {
     static const QRegularExpression pattern(QStringLiteral("(-\\d+-\\d+\\.\\$\\$\\$|\\.Jnl)$"));
     return pattern.match(path).hasMatch();
+}
+
+TFolderSnapshot SnapshotOf(const QString &folder)
+{
+    TFolderSnapshot files;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QByteArray bytes("<folder>");
+        if (!it.fileInfo().isDir()) {
+            QFile file(path);
+            bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+        }
+        files.insert(QDir(folder).relativeFilePath(path), bytes);
+    }
+    return files;
+}
+
+void PutBack(const QString &folder, const TFolderSnapshot &snapshot)
+{
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    for (auto it = snapshot.cbegin(); it != snapshot.cend(); ++it) {
+        const QString path = folder + u'/' + it.key();
+        if (it.value() == "<folder>") {
+            QDir().mkpath(path);
+            continue;
+        }
+        QFile file(path);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()) && file.open(QIODevice::WriteOnly) &&
+                    file.write(it.value()) == it.value().size())
+            << path.toStdString();
+    }
+}
+
+QStringList CrashLeftovers(const TFolderSnapshot &snapshot)
+{
+    QStringList left;
+    for (const QString &name : snapshot.keys())
+        if (IsCrashLeftover(name))
+            left << name;
+    return left;
+}
+
+void ExpectOldOrNew(const TFolderSnapshot &now, const TFolderSnapshot &before, const TFolderSnapshot &after,
+                    bool killed)
+{
+    EXPECT_EQ(CrashLeftovers(now), QStringList());
+    EXPECT_TRUE(now == before || now == after)
+        << "neither old nor new: " << QStringList(now.keys()).join(QStringLiteral(", ")).toStdString();
+    if (!killed)
+        EXPECT_EQ(now, after) << "a run that ended by itself leaves the new state";
 }
 
 void KillAtStep(int n)

@@ -10,7 +10,10 @@
 // wholly old or wholly new and that nothing the operation made beside its
 // targets is left. N goes from 1 up to the operation's last step (the first
 // run that ends by itself).
+#include <QByteArray>
+#include <QMap>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace KyvTest {
@@ -54,6 +57,19 @@ void StartAsTheProgram();
 // A name that an interrupted operation may leave: a temporary file or kept
 // copy ("<name>-<pid>-<n>.$$$", hidden or not) or a journal (".Jnl").
 bool IsCrashLeftover(const QString &path);
+
+// What a row compares: every file and folder under a folder (hidden ones
+// too) by its relative path, each file with its bytes, a folder as "<folder>".
+using TFolderSnapshot = QMap<QString, QByteArray>;
+TFolderSnapshot SnapshotOf(const QString &folder);
+// Makes Folder hold exactly Snapshot again.
+void PutBack(const QString &folder, const TFolderSnapshot &snapshot);
+// The names in Snapshot that an interrupted operation may leave.
+QStringList CrashLeftovers(const TFolderSnapshot &snapshot);
+// After the start: nothing an interrupted operation left, and the folder
+// wholly old or wholly new; new when the run ended by itself.
+void ExpectOldOrNew(const TFolderSnapshot &now, const TFolderSnapshot &before, const TFolderSnapshot &after,
+                    bool killed);
 
 // In a child process: ends it at the N-th counted call (see above). 0:
 // counts only.

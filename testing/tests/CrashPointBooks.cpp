@@ -29,40 +29,12 @@
 #include <QLocale>
 #include <QMap>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
 
-using TSnapshot = QMap<QString, QByteArray>;
-
-// Every file and folder under Folder (hidden ones too), with the bytes of
-// each file.
-TSnapshot Snapshot(const QString &folder)
-{
-    TSnapshot files;
-    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        files.insert(QDir(folder).relativeFilePath(path),
-                     it.fileInfo().isDir() ? QByteArray("<folder>") : KyvTest::ReadAll(path));
-    }
-    return files;
-}
-
-QString Describe(const TSnapshot &snapshot) { return QStringList(snapshot.keys()).join(QStringLiteral(", ")); }
-
-void ExpectOldOrNew(const TSnapshot &now, const TSnapshot &before, const TSnapshot &after, bool killed)
-{
-    QStringList left;
-    for (const QString &name : now.keys())
-        if (KyvTest::IsCrashLeftover(name))
-            left << name;
-    EXPECT_EQ(left, QStringList());
-    EXPECT_TRUE(now == before || now == after) << "neither old nor new: " << Describe(now).toStdString();
-    if (!killed)
-        EXPECT_EQ(now, after) << "a run that ended by itself leaves the new state";
-}
+using TSnapshot = KyvTest::TFolderSnapshot;
 
 // A client "Farm.acc" whose folder the start finds through the accounting
 // search folders, and a trash of its own (the trash of the home folder takes
@@ -125,19 +97,22 @@ public:
                                  const std::function<void()> &run)
     {
         makeOld();
-        before_ = Snapshot(folder);
+        before_ = KyvTest::SnapshotOf(folder);
         run();
         Start();
-        after_ = Snapshot(folder);
+        after_ = KyvTest::SnapshotOf(folder);
         EXPECT_NE(before_, after_) << name.toStdString() << " changes nothing";
         KyvTest::TCrashCase crash;
         crash.Name = name;
         crash.Prepare = [this, makeOld] {
             makeOld();
-            EXPECT_EQ(Snapshot(folder), before_);
+            EXPECT_EQ(KyvTest::SnapshotOf(folder), before_);
         };
         crash.Run = run;
-        crash.Check = [this](int, bool killed) { ExpectOldOrNew(Snapshot(folder), before_, after_, killed); };
+        // The start's own folders are not this fixture's: the client folder
+        // is opened as a user's next opening of the books does.
+        crash.Recover = [] { Start(); };
+        crash.Check = [this](int, bool killed) { KyvTest::ExpectOldOrNew(KyvTest::SnapshotOf(folder), before_, after_, killed); };
         return crash;
     }
 
@@ -175,15 +150,23 @@ public:
         const auto check = crash.Check;
         crash.Check = [this, check](int step, bool killed) {
             check(step, killed);
-            if (Snapshot(folder) != after_)
+            if (KyvTest::SnapshotOf(folder) != after_)
                 return;
-            QMap<QString, QByteArray> trashed;
+            // Each month once, with its bytes. A kill inside a move to the
+            // trash can leave that month's trash name taken by its record,
+            // so the next move files it under the numbered name.
+            QList<QByteArray> trashed;
+            QStringList names;
             QDirIterator it(trash + QStringLiteral("/Trash/files"), QDir::Files | QDir::Hidden);
             while (it.hasNext()) {
                 const QString path = it.next();
-                trashed.insert(it.fileName(), KyvTest::ReadAll(path));
+                trashed.append(KyvTest::ReadAll(path));
+                names.append(it.fileName());
             }
-            EXPECT_EQ(trashed, originals_);
+            QList<QByteArray> months = originals_.values();
+            std::sort(trashed.begin(), trashed.end());
+            std::sort(months.begin(), months.end());
+            EXPECT_EQ(trashed, months) << step << ": " << names.join(u' ').toStdString();
         };
         return crash;
     }
@@ -278,15 +261,7 @@ public:
     }
     void Restore(const TSnapshot &snapshot)
     {
-        QDir(data_).removeRecursively();
-        QDir().mkpath(data_);
-        for (auto it = snapshot.cbegin(); it != snapshot.cend(); ++it) {
-            const QString path = data_ + it.key();
-            if (it.value() == "<folder>")
-                QDir().mkpath(path);
-            else
-                ASSERT_TRUE(KyvTest::WriteAll(path, it.value())) << path.toStdString();
-        }
+        KyvTest::PutBack(data_, snapshot);
         ForgetNotes();
     }
 
@@ -311,7 +286,7 @@ TEST_F(CrashPointTranslationRestore, EveryNoteIsOldOrRestoredAfterAKillAtAnyStep
     }
     ASSERT_EQ(archive.size(), 2);
     ForgetNotes();
-    const TSnapshot before = Snapshot(data_);
+    const TSnapshot before = KyvTest::SnapshotOf(data_);
     const QString stage = KyvTest::ScratchDir(QStringLiteral("crash-translation-stage")) + u'/';
     const auto run = [this, archive, stage, noteFolder, modules] {
         LanguageTranslationTool::RestoreModuleNotes(Translator, [&] {
@@ -327,7 +302,7 @@ TEST_F(CrashPointTranslationRestore, EveryNoteIsOldOrRestoredAfterAKillAtAnyStep
     };
     run();
     Translation::RecoverInterruptedWork();
-    const TSnapshot after = Snapshot(data_);
+    const TSnapshot after = KyvTest::SnapshotOf(data_);
     ASSERT_NE(before, after);
     for (auto it = archive.cbegin(); it != archive.cend(); ++it)
         EXPECT_EQ(after.value(QDir(data_).relativeFilePath(noteFolder + it.key())), it.value());
@@ -340,8 +315,9 @@ TEST_F(CrashPointTranslationRestore, EveryNoteIsOldOrRestoredAfterAKillAtAnyStep
         QDir().mkpath(stage);
     };
     crash.Run = run;
+    crash.Recover = [] { Translation::RecoverInterruptedWork(); };
     crash.Check = [this, before, after](int, bool killed) {
-        ExpectOldOrNew(Snapshot(data_), before, after, killed);
+        KyvTest::ExpectOldOrNew(KyvTest::SnapshotOf(data_), before, after, killed);
     };
     const KyvTest::TCrashResult result = KyvTest::RunAtEveryCrashPoint(crash);
     EXPECT_TRUE(result.Finished);

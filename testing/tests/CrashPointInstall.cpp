@@ -30,33 +30,7 @@
 // A namespace of its own: the test files are compiled as one unit.
 namespace CrashPointInstallRows {
 
-using TSnapshot = QMap<QString, QByteArray>;
-
-TSnapshot Snapshot(const QString &folder)
-{
-    TSnapshot files;
-    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        files.insert(QDir(folder).relativeFilePath(path),
-                     it.fileInfo().isDir() ? QByteArray("<folder>") : KyvTest::ReadAll(path));
-    }
-    return files;
-}
-
-void PutBack(const QString &folder, const TSnapshot &snapshot)
-{
-    QDir(folder).removeRecursively();
-    QDir().mkpath(folder);
-    for (auto it = snapshot.cbegin(); it != snapshot.cend(); ++it) {
-        const QString path = folder + u'/' + it.key();
-        if (it.value() == "<folder>")
-            QDir().mkpath(path);
-        else
-            ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()) && KyvTest::WriteAll(path, it.value()));
-    }
-}
+using TSnapshot = KyvTest::TFolderSnapshot;
 
 QStringList Leftovers(const TSnapshot &snapshot)
 {
@@ -153,17 +127,20 @@ protected:
         ASSERT_TRUE(pack(oldVolume, ArcTypes::bcOff));
         QDir(source).removeRecursively();
         WriteFiles(source, newFiles);
-        const TSnapshot before = Snapshot(backups);
+        const TSnapshot before = KyvTest::SnapshotOf(backups);
         ASSERT_TRUE(pack(newVolume, compression));
-        const TSnapshot after = Snapshot(backups);
+        const TSnapshot after = KyvTest::SnapshotOf(backups);
         ASSERT_NE(before, after);
 
         KyvTest::TCrashCase crash;
         crash.Name = QStringLiteral("module backup");
-        crash.Prepare = [=] { PutBack(backups, before); };
+        crash.Prepare = [=] { KyvTest::PutBack(backups, before); };
         crash.Run = [=] { pack(newVolume, compression); };
+        // The backup folder is this fixture's, which the start's folder
+        // history does not name: the next backup's own recovery runs.
+        crash.Recover = [] { Installer::RecoverAtStart(); };
         crash.Check = [=](int step, bool killed) {
-            const TSnapshot now = Snapshot(backups);
+            const TSnapshot now = KyvTest::SnapshotOf(backups);
             EXPECT_EQ(Leftovers(now), QStringList()) << step;
             EXPECT_TRUE(now == before || now == after) << step << ": " << QStringList(now.keys()).join(u' ').toStdString();
             if (!killed)
@@ -228,14 +205,14 @@ TEST_F(CrashPointInstall, DeviceCopyOfAModule)
     const QString user = KyvTypes::UDPath;
     const auto snapshot = [=] {
         TSnapshot both;
-        const TSnapshot r = Snapshot(reader), u = Snapshot(user);
+        const TSnapshot r = KyvTest::SnapshotOf(reader), u = KyvTest::SnapshotOf(user);
         for (auto it = r.cbegin(); it != r.cend(); ++it)
             both.insert(QStringLiteral("reader/") + it.key(), it.value());
         for (auto it = u.cbegin(); it != u.cend(); ++it)
             both.insert(QStringLiteral("user/") + it.key(), it.value());
         return both;
     };
-    const TSnapshot readerBefore = Snapshot(reader), userBefore = Snapshot(user);
+    const TSnapshot readerBefore = KyvTest::SnapshotOf(reader), userBefore = KyvTest::SnapshotOf(user);
     const TSnapshot before = snapshot();
     {
         PDASync::TPDATransfer transfer;
@@ -249,13 +226,14 @@ TEST_F(CrashPointInstall, DeviceCopyOfAModule)
     KyvTest::TCrashCase crash;
     crash.Name = QStringLiteral("device copy");
     crash.Prepare = [=] {
-        PutBack(reader, readerBefore);
-        PutBack(user, userBefore);
+        KyvTest::PutBack(reader, readerBefore);
+        KyvTest::PutBack(user, userBefore);
     };
     crash.Run = [] {
         PDASync::TPDATransfer transfer;
         transfer.CopyDirectory(QStringLiteral("Dct"));
     };
+    crash.Recover = [] { Installer::RecoverAtStart(); };
     crash.Check = [=](int step, bool killed) {
         const TSnapshot now = snapshot();
         EXPECT_EQ(Leftovers(now), QStringList()) << step;

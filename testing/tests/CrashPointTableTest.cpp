@@ -30,21 +30,7 @@
 
 namespace {
 
-using TSnapshot = QMap<QString, QByteArray>;
-
-// Every file and folder under Folder, with the bytes of each file.
-TSnapshot Snapshot(const QString &folder)
-{
-    TSnapshot files;
-    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString relative = QDir(folder).relativeFilePath(path);
-        files.insert(relative, it.fileInfo().isDir() ? QByteArray("<folder>") : KyvTest::ReadAll(path));
-    }
-    return files;
-}
+using TSnapshot = KyvTest::TFolderSnapshot;
 
 // The last-write times of the files under Folder: a map older than its notes
 // is built again at open, so a state is put back with its times.
@@ -61,45 +47,12 @@ QMap<QString, QDateTime> Times(const QString &folder)
 
 void Restore(const QString &folder, const TSnapshot &snapshot, const QMap<QString, QDateTime> &times = {})
 {
-    QDir(folder).removeRecursively();
-    QDir().mkpath(folder);
-    for (auto it = snapshot.cbegin(); it != snapshot.cend(); ++it) {
-        const QString path = folder + u'/' + it.key();
-        if (it.value() == "<folder>")
-            QDir().mkpath(path);
-        else
-            ASSERT_TRUE(KyvTest::WriteAll(path, it.value())) << path.toStdString();
-    }
+    KyvTest::PutBack(folder, snapshot);
     for (auto it = times.cbegin(); it != times.cend(); ++it) {
         QFile file(it.key());
         if (file.open(QIODevice::ReadWrite))
             file.setFileTime(it.value(), QFileDevice::FileModificationTime);
     }
-}
-
-QString Describe(const TSnapshot &snapshot)
-{
-    return QStringList(snapshot.keys()).join(QStringLiteral(", "));
-}
-
-// Names an interrupted operation may leave: temporary files and kept copies
-// ("<name>-<pid>-<n>.$$$") and journals.
-QStringList Leftovers(const TSnapshot &snapshot)
-{
-    QStringList left;
-    for (const QString &name : snapshot.keys())
-        if (KyvTest::IsCrashLeftover(name))
-            left << name;
-    return left;
-}
-
-// The snapshot after recovery is one of the two whole states.
-void ExpectOldOrNew(const TSnapshot &now, const TSnapshot &before, const TSnapshot &after, bool killed)
-{
-    EXPECT_EQ(Leftovers(now), QStringList());
-    EXPECT_TRUE(now == before || now == after) << "neither old nor new: " << Describe(now).toStdString();
-    if (!killed)
-        EXPECT_EQ(now, after) << "a run that ended by itself leaves the new state";
 }
 
 constexpr int Genesis1_1 = 1;
@@ -201,14 +154,14 @@ public:
     {
         makeOld();
         OpenSet();
-        before_ = Snapshot(folder);
+        before_ = KyvTest::SnapshotOf(folder);
         beforeTimes_ = Times(folder);
         run();
         PutCatalogueBack();
         KyvTest::StartAsTheProgram();
         if (recover)
             recover();
-        after_ = Snapshot(folder);
+        after_ = KyvTest::SnapshotOf(folder);
         EXPECT_NE(before_, after_) << name.toStdString() << " changes nothing";
         KyvTest::TCrashCase crash;
         crash.Name = name;
@@ -219,7 +172,7 @@ public:
         };
         crash.Run = run;
         crash.Recover = recover;
-        crash.Check = [this, folder](int, bool killed) { ExpectOldOrNew(Snapshot(folder), before_, after_, killed); };
+        crash.Check = [this, folder](int, bool killed) { KyvTest::ExpectOldOrNew(KyvTest::SnapshotOf(folder), before_, after_, killed); };
         return crash;
     }
 
@@ -272,11 +225,11 @@ public:
         crash.Check = [this, check](int step, bool killed) {
             check(step, killed);
             Editrtns::Edit_ReplaceInNoteSetUndo(ws_, nullptr, Editrtns::nsrCommit);
-            const TSnapshot opened = Snapshot(data_);
+            const TSnapshot opened = KyvTest::SnapshotOf(data_);
             ASSERT_GT(ReplaceInSet(QStringLiteral("walk"), QStringLiteral("run")), 0);
             EXPECT_TRUE(Editrtns::Edit_ReplaceInNoteSetUndo(ws_, nullptr, Editrtns::nsrRestore));
             ForgetNotes();
-            EXPECT_EQ(Snapshot(data_), opened);
+            EXPECT_EQ(KyvTest::SnapshotOf(data_), opened);
         };
         return crash;
     }
@@ -334,7 +287,7 @@ public:
             QDir(live).removeRecursively();
             makeOld();
             PutCatalogueBack();
-            EXPECT_EQ(Snapshot(live), before_);
+            EXPECT_EQ(KyvTest::SnapshotOf(live), before_);
         };
         return crash;
     }
