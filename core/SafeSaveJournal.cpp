@@ -353,13 +353,16 @@ bool OwnerRuns(const TJournal &journal, const QString &path)
     return ProcessRuns(journal.Pid, journal.Start);
 }
 
+// Every opening of a module looks here: the names are compared as they are,
+// not through a wildcard (which Qt would make a regular expression).
 QStringList JournalsIn(const QString &folder)
 {
     QStringList found;
     const QDir dir(folder);
-    for (const QString &name :
-         dir.entryList({QStringLiteral(".FileSet-*") + kJournalSuffix}, QDir::Files | QDir::Hidden | QDir::System))
-        found << dir.filePath(name);
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (name.startsWith(QLatin1String(".FileSet-"), Qt::CaseInsensitive) &&
+            name.endsWith(kJournalSuffix, Qt::CaseInsensitive))
+            found << dir.filePath(name);
     return found;
 }
 
