@@ -94,8 +94,15 @@ QString ConvertMarker(const QString &text, QChar marker, double factor, double o
     }
 }
 
-// Whole number, halves away from zero.
-QString RoundAway(double value) { return QString::number(static_cast<long long>(std::round(value))); }
+// Whole number, halves away from zero. A figure beyond the range of a whole
+// number (a damaged report) is written out as it stands.
+QString RoundAway(double value)
+{
+    const double rounded = std::round(value);
+    if (!(std::fabs(rounded) < 9.0e18))
+        return QString::number(rounded, 'f', 0);
+    return QString::number(static_cast<long long>(rounded));
+}
 
 QString TwoDigits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
 

@@ -145,6 +145,9 @@ TEST_F(WeatherFormatter, DegreeDaysAndCropHeatUnits)
     for (const auto &c : cases)
         EXPECT_EQ(TemperatureRange(c.line, c.month, c.day), c.result) << c.line;
     EXPECT_EQ(Shown(), QStringList{"E010 Invalid Temperature(s) *2024 60.0 oh 0.1 for "});
+    // A damaged report's figures beyond any whole number are written as they stand.
+    const QString huge = TemperatureRange("*2024 900000000000000000000 900000000000000000000 0", 11, 15);
+    EXPECT_TRUE(huge.endsWith(" CDD\\!>")) << huge.toStdString();
 }
 
 TEST_F(WeatherFormatter, CountdownNeedsItsStartDate)
