@@ -318,6 +318,20 @@ public:
         return true;
     }
 
+    // The desktops that name the set name it anew in the same set, so that a
+    // kill never leaves them naming a set that is gone (the set would then be
+    // left out of every list at the next start).
+    bool AddDesktops()
+    {
+        QList<QPair<QString, QString>> staged;
+        const bool ok = RenameHooks().StageModuleNameInDesktops(oldName_, newName_, staged);
+        for (const auto &[temp, desktop] : std::as_const(staged)) {
+            temps_ << temp;
+            set_.Add(temp, desktop);
+        }
+        return ok;
+    }
+
     bool Commit()
     {
         if (!newControl_.first.isEmpty()) {
@@ -401,7 +415,7 @@ bool RenameNoteModule(const QString &OldName, const QString &NewName)
         rename.AddFolders();
         rename.AddMap();
         rename.AddPictureAndDocument();
-        ok = rename.AddCatalogue(*catalogue) && rename.Commit();
+        ok = rename.AddCatalogue(*catalogue) && rename.AddDesktops() && rename.Commit();
     }
     if (!ok) {
         if (const BibleFil::TModuleLookup renamed(NewName, BibleFil::TModuleLookup::AnyEntry); renamed) {
@@ -416,8 +430,6 @@ bool RenameNoteModule(const QString &OldName, const QString &NewName)
     if (rename.CatalogueSaved())
         catalogue->ChangeFlg = false;
     RenameHooks().RenameModuleInButtons(OldName, NewName);
-    if (!RenameHooks().RenameModuleNameInDesktops(OldName, NewName))
-        return failed();
     return true;
 }
 

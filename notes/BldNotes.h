@@ -6,6 +6,8 @@
 #include "core/Services.h"
 #include "engine/BibleFilNoteControl.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -34,8 +36,12 @@ bool RenameNoteModule(const QString &OldName, const QString &NewName);
 
 // What a rename needs of the main window (set by the program).
 struct TRenameHooks {
-    Services::THook<bool(const QString &Old, const QString &New)> RenameModuleNameInDesktops{
-        "BldNotes.RenameModuleNameInDesktops", [](const QString &, const QString &) { return true; }};
+    // The desktops naming Old, written with New beside themselves; Staged gets
+    // (temporary file, desktop) pairs, which the rename replaces in its own
+    // file set. False when a desktop could not be read or written.
+    Services::THook<bool(const QString &Old, const QString &New, QList<QPair<QString, QString>> &Staged)>
+        StageModuleNameInDesktops{"BldNotes.StageModuleNameInDesktops",
+                                  [](const QString &, const QString &, QList<QPair<QString, QString>> &) { return true; }};
     // " Old " becomes " New " in the link of every tool-bar button.
     Services::THook<void(const QString &Old, const QString &New)> RenameModuleInButtons{
         "BldNotes.RenameModuleInButtons"};

@@ -387,7 +387,8 @@ QString RenameItems(const QString &value, const QString &oldName, const QString 
 
 } // namespace
 
-bool RenameModuleNameInDesktops(const QString &oldName, const QString &newName)
+bool StageModuleNameInDesktops(const QString &oldName, const QString &newName,
+                               QList<QPair<QString, QString>> &staged)
 {
     bool ok = true;
     if (oldName.isEmpty())
@@ -411,10 +412,17 @@ bool RenameModuleNameInDesktops(const QString &oldName, const QString &newName)
                 changed = true;
             }
         }
-        if (changed && !SaveDesktopLines(path, lines)) {
+        if (!changed)
+            continue;
+        const QString temp = SafeSave::TempNameBeside(path);
+        if (!SaveDesktopLines(temp, lines)) {
+            QFile::remove(temp);
             IOLib::SignalContinue(QStringLiteral("Desktop.RenameModuleNameInDesktops Desktop not updated <") + path + QStringLiteral(">"));
             ok = false;
+            continue;
         }
+        SafeSave::TakePermissions(path, temp);
+        staged.append({temp, path});
     }
     return ok;
 }

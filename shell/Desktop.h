@@ -14,6 +14,8 @@
 #include "shell/DesktopFile.h"
 
 #include <QDate>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -84,10 +86,13 @@ bool EnvDeskTopSetTitle(const QString &path, const QString &title);
 bool DesktopRename(const QString &oldTitle, const QString &newTitle);
 bool RenameDesktop(const QString &name, const QString &oldFileName, const QString &newFileName);
 // In every desktop of the folder, a value that is Old, or a blank- or
-// "\"-separated item of a value that is Old, becomes New. Files without
+// "\"-separated item of a value that is Old, becomes New: each desktop that
+// changes is written to a temporary file beside it, and Staged gets the
+// (temporary file, desktop) pair for the caller's file set. Files without
 // such a value are not written (their dates stay). False when a file could
-// not be read or written (each reported; the others are still done).
-bool RenameModuleNameInDesktops(const QString &oldName, const QString &newName);
+// not be read or written (each reported; the others are still staged).
+bool StageModuleNameInDesktops(const QString &oldName, const QString &newName,
+                               QList<QPair<QString, QString>> &staged);
 // The name the existing default desktop is kept under before the default is
 // rebuilt: name + " " + "yy-mm-dd hh.ss" of its time + ".Usr", with " (2)",
 // " (3)" ... added when that name is taken (a stamp never overwrites).

@@ -226,7 +226,7 @@ void InstallServices()
     // Names reserved for installation modules are refused for new note sets.
     BldNotes::CreateHooks().IsInstallModule.Set(&Setup3::IsInstallModule);
     // A renamed note set follows in the desktops and the tool-bar links.
-    BldNotes::RenameHooks().RenameModuleNameInDesktops.Set(&Desktop::RenameModuleNameInDesktops);
+    BldNotes::RenameHooks().StageModuleNameInDesktops.Set(&Desktop::StageModuleNameInDesktops);
     BldNotes::RenameHooks().RenameModuleInButtons.Set([](const QString &oldName, const QString &newName) {
         for (TButtons &button : FServer::Detail::State().Buttons) {
             const qsizetype at = button.ButtonHypertext.indexOf(u' ' + oldName + u' ', 0, Qt::CaseInsensitive);

@@ -150,10 +150,11 @@ TEST_P(BldNotesTest, RenameMovesFoldersCatalogueAndControlFile)
     QStringList renamedIn;
     BldNotes::RenameHooks().RenameModuleInButtons.Set(
         [&](const QString &o, const QString &n) { renamedIn << "buttons " + o + ">" + n; });
-    BldNotes::RenameHooks().RenameModuleNameInDesktops.Set([&](const QString &o, const QString &n) {
-        renamedIn << "desktops " + o + ">" + n;
-        return true;
-    });
+    BldNotes::RenameHooks().StageModuleNameInDesktops.Set(
+        [&](const QString &o, const QString &n, QList<QPair<QString, QString>> &) {
+            renamedIn << "desktops " + o + ">" + n;
+            return true;
+        });
     ASSERT_TRUE(BldNotes::RenameNoteModule(QStringLiteral("Tpr"), QStringLiteral("Grace")));
     EXPECT_FALSE(QDir(noteSetData_ + "Tpr00").exists());
     EXPECT_TRUE(QFile::exists(noteSetData_ + "Grace00/t00000"));
@@ -165,7 +166,7 @@ TEST_P(BldNotesTest, RenameMovesFoldersCatalogueAndControlFile)
     BibleFil::InitNotesCtl(control);
     ASSERT_TRUE(BibleFil::LoadNotesCtl(noteSetData_ + "Grace00/t03000", control));
     EXPECT_EQ(control.ModuleAbr, QStringLiteral("Grace"));
-    EXPECT_EQ(renamedIn, (QStringList{"buttons Tpr>Grace", "desktops Tpr>Grace"}));
+    EXPECT_EQ(renamedIn, (QStringList{"desktops Tpr>Grace", "buttons Tpr>Grace"}));
 
     // A change of letter case only is allowed; another set's name is not.
     EXPECT_TRUE(BldNotes::RenameNoteModule(QStringLiteral("Grace"), QStringLiteral("GRACE")));
@@ -181,7 +182,7 @@ TEST_P(BldNotesTest, RenameMovesFoldersCatalogueAndControlFile)
     BibleFil::BibleCtl->EndAccess();
     EXPECT_EQ(Common::GetNoteFileNames(QStringLiteral("GRACE")).filter(QStringLiteral("/t03100")).size(), 1);
     BldNotes::RenameHooks().RenameModuleInButtons.Reset();
-    BldNotes::RenameHooks().RenameModuleNameInDesktops.Reset();
+    BldNotes::RenameHooks().StageModuleNameInDesktops.Reset();
 }
 
 TEST_P(BldNotesTest, AFolderRenameRefusedPartWayPutsEverythingBack)

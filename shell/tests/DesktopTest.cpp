@@ -6,6 +6,7 @@
 
 #include "core/IOLibSignal.h"
 #include "core/Initial.h"
+#include "core/SafeSaveJournal.h"
 #include "shell/tests/DesktopTestSupport.h"
 #include "shell/tests/ShellTestSupport.h"
 #include "engine/tests/EngineWorld.h"
@@ -328,7 +329,14 @@ TEST_F(DesktopTest, ModuleRenamesMatchWholeValuesAndItems)
     SetOld(untouched);
     const QDateTime before = QFileInfo(untouched).lastModified();
 
-    EXPECT_TRUE(RenameModuleNameInDesktops("ABC", "XYZ"));
+    QList<QPair<QString, QString>> staged;
+    EXPECT_TRUE(StageModuleNameInDesktops("ABC", "XYZ", staged));
+    ASSERT_EQ(staged.size(), 1);
+    EXPECT_EQ(staged[0].second, named);
+    SafeSave::TFileSet set(QFileInfo(named).path());
+    set.Add(staged[0].first, staged[0].second);
+    ASSERT_TRUE(set.Commit());
+    set.Finish();
     QStringList lines;
     ASSERT_TRUE(DesktopFile::LoadDesktopLines(named, lines));
     EXPECT_EQ(lines, (QStringList{"RunNumber=1", "DeskTop=Named", "NotePtr=XYZ", "DefaultNotes=XYZ", "Versions=ABCD",

@@ -11,6 +11,7 @@
 #include "engine/DLLNotes.h"
 #include "engine/tests/NoteSetFixture.h"
 #include "notes/BldNotes.h"
+#include "shell/Desktop.h"
 #include "platform/Dialogs.h"
 #include "platform/StringList.h"
 
@@ -94,12 +95,12 @@ protected:
         root_ = QDir(KyvTypes::UDPath + QStringLiteral("..")).absolutePath();
         QDir().mkpath(KyvTypes::SDPath + QStringLiteral("KJV"));
         BldNotes::RenameHooks().RenameModuleInButtons.Set([](const QString &, const QString &) {});
-        BldNotes::RenameHooks().RenameModuleNameInDesktops.Set([](const QString &, const QString &) { return true; });
+        BldNotes::RenameHooks().StageModuleNameInDesktops.Set(&Desktop::StageModuleNameInDesktops);
     }
     void TearDown() override
     {
         BldNotes::RenameHooks().RenameModuleInButtons.Reset();
-        BldNotes::RenameHooks().RenameModuleNameInDesktops.Reset();
+        BldNotes::RenameHooks().StageModuleNameInDesktops.Reset();
         NoteSetCatalogueTest::TearDown();
     }
 
