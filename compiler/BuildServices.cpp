@@ -219,27 +219,33 @@ void Doevents()
     sinceLastTurn.start();
 }
 
-bool MessageBox(const QString &text, const QString &caption, bool question)
+namespace {
+
+Platform::TDialogButton ShowBox(Platform::TDialogType type, const QString &text, const QString &caption,
+                                Platform::TDialogButtons buttons)
 {
     Platform::TDialogRequest request;
     request.Kind = Platform::TDialogKind::MessageBox;
-    request.Type = question ? Platform::TDialogType::Error : Platform::TDialogType::Information;
+    request.Type = type;
     request.Caption = caption;
     request.Text = text;
-    request.Buttons = question ? (Platform::dbOK | Platform::dbCancel) : Platform::dbOK;
-    const Platform::TDialogButton answer = Platform::Dialogs().Show(request);
+    request.Buttons = buttons;
+    return Platform::Dialogs().Show(request);
+}
+
+} // namespace
+
+bool MessageBox(const QString &text, const QString &caption, bool question)
+{
+    const Platform::TDialogButton answer =
+        question ? ShowBox(Platform::TDialogType::Error, text, caption, Platform::dbOK | Platform::dbCancel)
+                 : ShowBox(Platform::TDialogType::Information, text, caption, Platform::dbOK);
     return answer == Platform::dbOK || answer == Platform::dbYes;
 }
 
 void ErrorBox(const QString &text, const QString &caption)
 {
-    Platform::TDialogRequest request;
-    request.Kind = Platform::TDialogKind::MessageBox;
-    request.Type = Platform::TDialogType::Error;
-    request.Caption = caption;
-    request.Text = text;
-    request.Buttons = Platform::dbOK;
-    Platform::Dialogs().Show(request);
+    ShowBox(Platform::TDialogType::Error, text, caption, Platform::dbOK);
 }
 
 // ---- text files ----------------------------------------------------------------
