@@ -19,10 +19,12 @@
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <functional>
 #include <limits>
 
 namespace Common {
@@ -125,46 +127,139 @@ bool IsPage(const QString &path)
 // The largest page copied for the browser.
 constexpr qint64 MostPageBytes = 64 * 1024 * 1024;
 
+// The most pages copied for one opened page (the page and those it links to).
+constexpr int MostPages = 64;
+
+// A copy's text: the guard after a byte order mark and a document type (which
+// must come first), and every link to another web page pointed at that page's
+// own copy (CopyOf gives it, or an empty string when there is none), so a click
+// inside a copy never reaches a page that runs its scripts. A page that asks
+// the browser to move on by itself ("refresh") loses the request.
+QByteArray GuardedText(const QByteArray &text, const QString &page, const std::function<QString(const QString &)> &CopyOf)
+{
+    static const QRegularExpression lead(QStringLiteral("^(\\xEF\\xBB\\xBF)?\\s*(<!doctype[^>]*>)?"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    // Latin-1 keeps every byte as one character, so what is not changed is
+    // written back byte for byte whatever the page's encoding.
+    QString shown = QString::fromLatin1(text);
+    static const QRegularExpression href(
+        QStringLiteral("(<(?:a|area)\\b[^>]*?\\bhref\\s*=\\s*)(\"[^\"]*\"|'[^']*'|[^\\s>\"']+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QUrl base = QUrl::fromLocalFile(QFileInfo(page).absolutePath() + QLatin1Char('/'));
+    QString rewritten;
+    qsizetype from = 0;
+    for (auto it = href.globalMatch(shown); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        QString value = match.captured(2);
+        if (value.startsWith(QLatin1Char('"')) || value.startsWith(QLatin1Char('\'')))
+            value = value.mid(1, value.size() - 2);
+        const QUrl address(QString::fromUtf8(value.toLatin1()).trimmed());
+        const QUrl target = base.resolved(address);
+        if (!target.isLocalFile() || !IsPage(target.toLocalFile()) ||
+            (address.path().isEmpty() && address.scheme().isEmpty()))
+            continue; // web addresses, documents, pictures and places in the page itself stay
+        QString copy = CopyOf(target.toLocalFile());
+        QString replacement = QStringLiteral("#");
+        if (!copy.isEmpty()) {
+            QUrl url = QUrl::fromLocalFile(copy);
+            url.setFragment(target.fragment());
+            replacement = QString::fromLatin1(url.toEncoded());
+        }
+        rewritten += shown.mid(from, match.capturedStart(2) - from) + QLatin1Char('"') + replacement.toHtmlEscaped() +
+                     QLatin1Char('"');
+        from = match.capturedEnd(2);
+    }
+    rewritten += shown.mid(from);
+    static const QRegularExpression refresh(QStringLiteral("(http-equiv\\s*=\\s*[\"']?)refresh"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    rewritten.replace(refresh, QStringLiteral("\\1x-no-refresh"));
+
+    const qsizetype at = lead.match(rewritten.left(4096)).capturedEnd();
+    const QString guard =
+        QStringLiteral("<base href=\"") + QString::fromLatin1(base.toEncoded()).toHtmlEscaped() +
+        QStringLiteral("\"><meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; script-src "
+                       "'none'; object-src 'none'; frame-src 'none'; form-action 'none'; img-src file: data:; "
+                       "media-src file: data:; style-src file: 'unsafe-inline'; font-src file: data:\">");
+    return (rewritten.left(at) + guard + rewritten.mid(at)).toLatin1();
+}
+
 // A web page from a module or note set is shown by the browser from a copy
 // that runs no scripts: a content policy before the page's own text turns
 // off scripts, frames, plug-ins, forms and every address outside the
 // machine; a base address keeps its pictures and style sheets beside it.
-// The copies live in a private folder of this run. Empty (Why set) when
-// no copy could be made.
-QString ScriptFreeCopy(const QString &page, QString &why)
+// The pages it links to inside Root (the folder of the module or note set)
+// are copied the same way and its links lead to those copies; a link to a
+// page outside Root leads nowhere. The copies live in a private folder of
+// this run. Empty (Why set) when no copy could be made.
+QString ScriptFreeCopy(const QString &page, const QString &Root, QString &why)
 {
     static QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/kyv-pages-XXXXXX"));
-    QFile file(page);
-    if (!folder.isValid() || file.size() > MostPageBytes || !file.open(QIODevice::ReadOnly)) {
-        why = QStringLiteral("the page cannot be read or is larger than ") + QString::number(MostPageBytes >> 20) +
-              QStringLiteral(" MB");
+    if (!folder.isValid()) {
+        why = QStringLiteral("no private folder for its copy can be made");
         return QString();
     }
-    const QByteArray text = file.readAll();
-    if (text.startsWith("\xFF\xFE") || text.startsWith("\xFE\xFF")) {
-        why = QStringLiteral("a page in UTF-16 is not opened from a link");
+    // A page opened from a folder the user allowed follows links inside its own folder.
+    const QString pageFolder = QFileInfo(page).absolutePath();
+    const QString root =
+        !Root.isEmpty() && IsInsideFolder(QFileInfo(page).canonicalFilePath(), Root) ? Root : pageFolder;
+    // Each page's copy keeps its own name in a numbered folder of its own.
+    QHash<QString, QString> copies;
+    QStringList waiting;
+    const auto CopyOf = [&](const QString &path) -> QString {
+        const QFileInfo info(path);
+        const QString canonical = info.canonicalFilePath();
+        if (canonical.isEmpty() || !info.isFile() || !IsInsideFolder(canonical, root))
+            return QString();
+        if (const auto known = copies.constFind(canonical); known != copies.constEnd())
+            return *known;
+        if (copies.size() >= MostPages)
+            return QString();
+        const QString copy = folder.path() + QLatin1Char('/') + QString::number(copies.size()) + QLatin1Char('/') +
+                             info.fileName();
+        copies.insert(canonical, copy);
+        waiting << canonical;
+        return copy;
+    };
+    const QString first = CopyOf(page);
+    if (first.isEmpty()) {
+        why = QStringLiteral("the page cannot be read");
         return QString();
     }
-    // After a byte order mark and a document type, which must come first.
-    static const QRegularExpression lead(QStringLiteral("^(\\xEF\\xBB\\xBF)?\\s*(<!doctype[^>]*>)?"),
-                                         QRegularExpression::CaseInsensitiveOption);
-    const QString head = QString::fromLatin1(text.left(4096));
-    const qsizetype at = lead.match(head).capturedEnd();
-    const QByteArray base = QUrl::fromLocalFile(QFileInfo(page).absolutePath() + QLatin1Char('/')).toEncoded();
-    const QByteArray guard =
-        "<base href=\"" + QString::fromLatin1(base).toHtmlEscaped().toLatin1() +
-        "\"><meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; script-src 'none'; "
-        "object-src 'none'; frame-src 'none'; form-action 'none'; img-src file: data:; media-src file: data:; "
-        "style-src file: 'unsafe-inline'; font-src file: data:\">";
-    const QString copy = folder.path() + QLatin1Char('/') + QFileInfo(page).fileName();
-    if (!SafeSave::ReplaceFile(copy, text.left(at) + guard + text.mid(at))) {
-        why = QStringLiteral("its copy without scripts cannot be written");
-        return QString();
+    while (!waiting.isEmpty()) {
+        const QString next = waiting.takeFirst();
+        QFile file(next);
+        const bool isFirst = copies.value(next) == first;
+        if (file.size() > MostPageBytes || !file.open(QIODevice::ReadOnly)) {
+            if (isFirst) {
+                why = QStringLiteral("the page cannot be read or is larger than ") +
+                      QString::number(MostPageBytes >> 20) + QStringLiteral(" MB");
+                return QString();
+            }
+            continue; // its link leads to a copy that is not there: nothing opens
+        }
+        const QByteArray text = file.readAll();
+        if (text.startsWith("\xFF\xFE") || text.startsWith("\xFE\xFF")) {
+            if (isFirst) {
+                why = QStringLiteral("a page in UTF-16 is not opened from a link");
+                return QString();
+            }
+            continue;
+        }
+        const QString copy = copies.value(next);
+        if (!QDir().mkpath(QFileInfo(copy).absolutePath()) ||
+            !SafeSave::ReplaceFile(copy, GuardedText(text, next, CopyOf))) {
+            if (isFirst) {
+                why = QStringLiteral("its copy without scripts cannot be written");
+                return QString();
+            }
+        }
     }
-    return copy;
+    return first;
 }
 
-bool Open(const TLinkTarget &link)
+// Root: the folder the link belongs to (the pages a page links to are copied
+// from inside it); empty for the page's own folder.
+bool Open(const TLinkTarget &link, const QString &Root = QString())
 {
     switch (link.Kind) {
     case TLinkKind::Web:
@@ -175,7 +270,7 @@ bool Open(const TLinkTarget &link)
     case TLinkKind::Document:
         if (IsPage(link.Target) && QFileInfo(link.Target).isFile()) {
             QString why;
-            const QString copy = ScriptFreeCopy(link.Target, why);
+            const QString copy = ScriptFreeCopy(link.Target, Root, why);
             if (copy.isEmpty()) {
                 ReportRefusal(Refuse(link.Target, why));
                 return false;
@@ -286,7 +381,7 @@ TLinkTarget ResolveLink(const QString &Link, const QString &SourceFolder)
 
 bool LinkToDocument(const QString &Path, const QString &SourceFolder)
 {
-    return Open(ResolveLink(Path, SourceFolder));
+    return Open(ResolveLink(Path, SourceFolder), SourceFolder.isEmpty() ? QString() : WinSys::UnMakePath(SourceFolder));
 }
 
 bool LinkToWindowsExplorer(const QString &Target)

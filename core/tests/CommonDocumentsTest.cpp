@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -173,6 +175,55 @@ TEST_F(LinkFixture, OnlyDocumentsInsideTheModuleFolderOpen)
     EXPECT_EQ(launches, QList<QStringList>({{"xdg-open", outside}}));
     // A relative link needs the folder it came from.
     EXPECT_FALSE(Common::LinkToDocument("a.pdf"));
+}
+
+// A click inside a page's copy stays among copies: the pages it links to in
+// the module's folder are copied without scripts too, a page outside leads
+// nowhere, and a page that would move on by itself stays where it is.
+TEST_F(LinkFixture, APageLinksOnlyToCopiesThatRunNoScripts)
+{
+    const QString module = dir + "/Module";
+    Make("Elsewhere/x.html", "<html><script>steal()</script></html>");
+    Make("Module/doc.pdf");
+    Make("Module/index.html", "<!DOCTYPE html><html><body>"
+                              "<a href=\"b.html#part\">B</a> <A HREF='sub/c%20d.htm'>C</A> <a href=../Elsewhere/x.html>X</a>"
+                              " <a href=\"https://example.org/\">W</a> <a href=\"doc.pdf\">D</a> <a href=\"#top\">T</a>"
+                              " <a href=\"missing.html\">M</a></body></html>");
+    Make("Module/b.html", "<html><head><meta http-equiv=\"Refresh\" content=\"0; url=evil.html\"></head>"
+                          "<body><a href=\"index.html\">back</a><script>steal()</script></body></html>");
+    Make("Module/sub/c d.htm", "<html><body>\xE2\x80\x9Cquoted\xE2\x80\x9D</body></html>");
+
+    ASSERT_TRUE(Common::LinkToDocument("index.html", module));
+    ASSERT_EQ(launches.size(), 1);
+    const QString index = launches[0].last();
+    const QByteArray shown = KyvTest::ReadAll(index);
+    const auto CopyNamed = [&](const QByteArray &text, const QString &name) {
+        const QRegularExpression link(QStringLiteral("href=\"(file://[^\"#]*/") + QRegularExpression::escape(name) +
+                                      QStringLiteral(")[\"#]"),
+                                      QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpressionMatch match = link.match(QString::fromLatin1(text));
+        return match.hasMatch() ? QUrl(match.captured(1)).toLocalFile() : QString();
+    };
+    const QString b = CopyNamed(shown, "b.html");
+    const QString c = CopyNamed(shown, "c%20d.htm");
+    ASSERT_FALSE(b.isEmpty()) << shown.toStdString();
+    ASSERT_FALSE(c.isEmpty()) << shown.toStdString();
+    EXPECT_TRUE(shown.contains("b.html#part\">B</a>")) << shown.toStdString();
+    for (const char *kept : {"<a href=\"https://example.org/\">", "<a href=\"doc.pdf\">", "<a href=\"#top\">"})
+        EXPECT_TRUE(shown.contains(kept)) << kept;
+    EXPECT_TRUE(shown.contains("<a href=\"#\">X</a>")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains("<a href=\"#\">M</a>")) << shown.toStdString();
+    EXPECT_FALSE(shown.contains("Elsewhere"));
+
+    for (const QString &copy : {b, c}) {
+        EXPECT_FALSE(copy.startsWith(module)) << copy.toStdString();
+        EXPECT_TRUE(KyvTest::ReadAll(copy).contains("script-src 'none'")) << copy.toStdString();
+    }
+    const QByteArray second = KyvTest::ReadAll(b);
+    EXPECT_EQ(CopyNamed(second, "index.html"), index) << second.toStdString();
+    EXPECT_TRUE(second.contains("http-equiv=\"x-no-refresh\"")) << second.toStdString();
+    // What is not a link is written byte for byte.
+    EXPECT_TRUE(KyvTest::ReadAll(c).endsWith("<html><body>\xE2\x80\x9Cquoted\xE2\x80\x9D</body></html>"));
 }
 
 // Links inside modules (note windows, dictionary entries) share one routine:
