@@ -54,6 +54,23 @@ bool ReadExactly(QFile &file, char *data, qint64 count)
     return true;
 }
 
+// Writes all Count bytes. A write the disk takes only in part is followed by
+// one for the rest, so that a full disk ends in a failed write whose error
+// the file holds (a write that stores some bytes sets none).
+bool WriteExactly(QFile &file, const char *data, qint64 count)
+{
+    while (count > 0) {
+        const qint64 put = file.write(data, count);
+        if (put <= 0)
+            return false;
+        data += put;
+        count -= put;
+    }
+    return true;
+}
+
+bool WriteExactly(QFile &file, const QByteArray &bytes) { return WriteExactly(file, bytes.constData(), bytes.size()); }
+
 quint32 Crc(quint32 crc, const char *data, qint64 count)
 {
     return quint32(::crc32(uLong(crc), reinterpret_cast<const Bytef *>(data), uInt(count)));
@@ -68,7 +85,7 @@ bool CopyBytes(QFile &in, QFile &out, qint64 size, QByteArray &buffer, quint32 *
         const qint64 piece = std::min<qint64>(size, buffer.size());
         if (!ReadExactly(in, buffer.data(), piece))
             return false;
-        if (out.write(buffer.constData(), piece) != piece) {
+        if (!WriteExactly(out, buffer.constData(), piece)) {
             if (writeFailed)
                 *writeFailed = true;
             return false;
@@ -87,9 +104,21 @@ TRunResult Failed(TRunResult result, const QString &error)
     return result;
 }
 
-// One file into the open backup file, its size taken now that it is open;
-// Crc is the checksum of its record (header and bytes).
-bool WriteFileToBackup(QFile &backup, const QString &fullPath, QByteArray &buffer, quint32 &crc, QString &error)
+// A write to the backup file failed: the fault is the target's (most often
+// its disk is full, which the system's reason says), not the source file's.
+QString BackupWriteError(const QString &backupName, const QFile &backup, const QString &fullPath = QString())
+{
+    QString error = backupName + QStringLiteral(" could not be written (") + backup.errorString() + u')';
+    if (!fullPath.isEmpty())
+        error += QStringLiteral(" while ") + fullPath + QStringLiteral(" was copied into it");
+    return error;
+}
+
+// One file into the open backup file (a temporary file; BackupName is the
+// name the user sees), its size taken now that it is open; Crc is the
+// checksum of its record (header and bytes).
+bool WriteFileToBackup(QFile &backup, const QString &backupName, const QString &fullPath, QByteArray &buffer,
+                       quint32 &crc, QString &error)
 {
     QFile in(fullPath);
     if (!in.open(QIODevice::ReadOnly)) {
@@ -111,8 +140,8 @@ bool WriteFileToBackup(QFile &backup, const QString &fullPath, QByteArray &buffe
     header.Size = qint32(size);
     header.DateTime = WinSys::GetFileDateTime(fullPath);
     const QByteArray bytes = EncodeFileHeader(header);
-    if (backup.write(bytes) != bytes.size()) {
-        error = backup.fileName() + QStringLiteral(" cannot be written (") + backup.errorString() + u')';
+    if (!WriteExactly(backup, bytes)) {
+        error = BackupWriteError(backupName, backup, fullPath);
         return false;
     }
     crc = Crc(0, bytes.constData(), bytes.size());
@@ -120,8 +149,7 @@ bool WriteFileToBackup(QFile &backup, const QString &fullPath, QByteArray &buffe
     if (!CopyBytes(in, backup, size, buffer, &crc, &writeFailed)) {
         // The backup file's side (a full disk) is told apart from the source's.
         if (writeFailed)
-            error = backup.fileName() + QStringLiteral(" could not be written (") + backup.errorString() +
-                    QStringLiteral(") while ") + fullPath + QStringLiteral(" was copied into it");
+            error = BackupWriteError(backupName, backup, fullPath);
         else
             error = in.size() < size ? fullPath + QStringLiteral(" became shorter while it was copied")
                                      : fullPath + QStringLiteral(" could not be read (") + in.errorString() + u')';
@@ -373,7 +401,9 @@ bool StageFile(QFile &backup, const TRecord &record, QByteArray &buffer, TRestor
     bool ok = backup.seek(record.HeaderAt) && ReadExactly(backup, header.data(), header.size());
     if (ok)
         crc = Crc(0, header.constData(), header.size());
-    ok = ok && out.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+    // Unbuffered: a write the disk cannot take fails with its reason (a
+    // buffer flushed in part loses it).
+    ok = ok && out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered) &&
          CopyBytes(backup, out, record.Header.Size, buffer, &crc) && out.flush();
     const QString cause = out.error() != QFileDevice::NoError ? out.errorString() : QString();
     out.close();
@@ -547,14 +577,17 @@ TRunResult BackupTarget(const QString &folder, bool userDataOnly, const TProgres
     SafeSave::RemoveDeadRunTemps(WinSys::ExtractFilePath(result.File), BackupBaseName, false);
     const QString temp = SafeSave::TempNameBeside(result.File);
     QFile backup(temp);
-    if (!backup.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // Unbuffered, as a restored file: a full disk fails the write that meets
+    // it, with the system's reason.
+    if (!backup.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
         return Failed(result, QStringLiteral("Backup Open Error <") + result.File + u'>');
     QByteArray count;
     PutInt(count, quint32(files.size()));
     QString error;
-    bool ok = backup.write(count) == 4;
+    bool ok = WriteExactly(backup, count);
     if (!ok)
-        error = QStringLiteral("Backup Header Write Error <") + result.File + u'>';
+        error = QStringLiteral("Backup Header Write Error <") + result.File + QStringLiteral("> (") +
+                backup.errorString() + u')';
     QByteArray buffer(kCopyBuffer, '\0');
     QList<quint32> crcs;
     for (int i = 0; ok && i < files.size(); ++i) {
@@ -564,16 +597,15 @@ TRunResult BackupTarget(const QString &folder, bool userDataOnly, const TProgres
             break;
         }
         quint32 crc = 0;
-        ok = WriteFileToBackup(backup, files[i], buffer, crc, error);
+        ok = WriteFileToBackup(backup, result.File, files[i], buffer, crc, error);
         crcs.append(crc);
     }
     if (ok) {
         const QByteArray checksums = EncodeChecksums(crcs);
-        ok = backup.write(checksums) == checksums.size();
+        ok = WriteExactly(backup, checksums);
         if (!ok)
-            error = result.File + QStringLiteral(" cannot be written");
+            error = BackupWriteError(result.File, backup);
     }
-    ok = ok && backup.flush();
     backup.close();
     // The backup is on the disk before it takes its name.
     if (QString failed; ok && !SafeSave::FlushWritten({temp}, failed)) {

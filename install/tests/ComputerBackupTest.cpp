@@ -18,8 +18,14 @@
 #include <QTimer>
 
 #include <QDirIterator>
+#include <QCoreApplication>
+#include <QProcess>
+#include <QRegularExpression>
 
+#include <cerrno>
+#include <cstring>
 #include <limits>
+#include <sys/mount.h>
 #include <zlib.h>
 
 using namespace BackupRestoreKYVOnComputer;
@@ -82,6 +88,63 @@ protected:
 };
 
 const QDateTime May9 = QDateTime(QDate(2024, 5, 9), QTime(14, 30));
+
+// A small file system of its own at Folder, for the running test only: the
+// test runs again in a mount namespace of its own (unshare: as root, or where
+// the system gives unprivileged users namespaces) with a tmpfs of Size bytes
+// mounted there, and the namespace with its mount ends with that run. In the
+// run inside, this gives true and the test goes on; in the first run it gives
+// false once the inner run has ended, whose result is the test's, or skips the
+// test saying why when no namespace or mount can be made.
+bool OnSmallDisk(const QString &folder, int size)
+{
+    static const char *const kReport = "KYV_SMALL_DISK_REPORT";
+    const QByteArray report = qgetenv(kReport);
+    if (!report.isEmpty()) {
+        const QByteArray options = "size=" + QByteArray::number(size) + ",mode=0755";
+        const bool mounted = ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
+                                     options.constData()) == 0;
+        const QByteArray why = mounted ? QByteArray() : QByteArray("mounting a tmpfs failed: ") + std::strerror(errno);
+        KyvTest::WriteAll(QString::fromLocal8Bit(report), mounted ? QByteArray("mounted") : "skip: " + why);
+        if (!mounted)
+            ADD_FAILURE() << why.constData();
+        return mounted;
+    }
+    const ::testing::TestInfo *test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const QString reportFile = QDir::cleanPath(folder) + QStringLiteral(".report");
+    QFile::remove(reportFile);
+    QProcess inner;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(kReport, reportFile);
+    inner.setProcessEnvironment(env);
+    inner.setProcessChannelMode(QProcess::MergedChannels);
+    inner.start(QStringLiteral("unshare"),
+                {QStringLiteral("--mount"), QStringLiteral("--propagation"), QStringLiteral("private"),
+                 QCoreApplication::applicationFilePath(),
+                 QStringLiteral("--gtest_filter=%1.%2").arg(test->test_suite_name(), test->name())});
+    if (!inner.waitForStarted()) {
+        [&] { GTEST_SKIP() << "unshare did not start (" << inner.errorString().toStdString() << ")"; }();
+        return false;
+    }
+    inner.waitForFinished(300000);
+    const QByteArray output = inner.readAll();
+    const QByteArray said = KyvTest::ReadAll(reportFile);
+    if (said.isEmpty() && output.contains("[ RUN      ]")) {
+        ADD_FAILURE() << "the run in a namespace of its own said nothing:\n" << output.constData();
+        return false;
+    }
+    if (said.isEmpty() || said.startsWith("skip: ")) {
+        const QByteArray why = said.isEmpty() ? output.trimmed().split('\n').last() : said.mid(6);
+        [&] { GTEST_SKIP() << "no file system of its own for the test (" << why.constData() << ")"; }();
+        return false;
+    }
+    EXPECT_EQ(inner.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(inner.exitCode(), 0) << output.constData();
+    return false;
+}
+
+// The system's words for a full disk.
+const QString DiskFull = QString::fromLocal8Bit(std::strerror(ENOSPC));
 
 } // namespace
 
@@ -392,6 +455,74 @@ TEST_F(ComputerBackupTest, AFailedBackupLeavesNoFile)
     EXPECT_FALSE(refused.Ok);
     EXPECT_TRUE(refused.Error.contains("Huge.Dat")) << refused.Error.toStdString();
     EXPECT_TRUE(FilesIn(target_).isEmpty());
+}
+
+// A backup onto a full disk names the backup file and the system's reason,
+// not the file being copied into it as if that could not be read, and leaves
+// nothing on the target: one large file (its write fails), many small ones
+// (the file's buffer meets the full disk).
+TEST_F(ComputerBackupTest, AFullTargetIsNamedAsFull)
+{
+    if (!OnSmallDisk(target_, 64 * 1024))
+        return;
+    const struct Case {
+        const char *name;
+        int files, size;
+    } cases[] = {{"one large file", 1, 1 << 20}, {"many small files", 60, 3000}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(KyvTypes::UDPath).removeRecursively();
+        for (int i = 0; i < c.files; ++i)
+            Put(KyvTypes::UDPath + QStringLiteral("Notes/t%1").arg(i, 5, 10, QLatin1Char('0')), QByteArray(c.size, 'n'));
+        const TRunResult run = BackupTarget(target_, true, {}, May9);
+        EXPECT_FALSE(run.Ok);
+        EXPECT_TRUE(run.Error.startsWith(run.File + " could not be written (" + DiskFull + ")")) << run.Error.toStdString();
+        EXPECT_TRUE(FilesIn(target_).isEmpty()) << FilesIn(target_).join(' ').toStdString();
+    }
+}
+
+// A restore onto a full disk names the file it could not write and the
+// system's reason, and leaves the installation as it was, with no staged
+// files left to fill the disk.
+TEST_F(ComputerBackupTest, ARestoreOntoAFullDiskGivesTheCause)
+{
+    const QString disk = Made("/Disk");
+    if (!OnSmallDisk(disk, 64 * 1024))
+        return;
+    const struct Case {
+        const char *name;
+        int files, size;
+    } cases[] = {{"one large file", 1, 1 << 20}, {"many small files", 60, 3000}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // The backup, written on a disk with room.
+        KyvTypes::UDPath = Made("/Roomy/User/");
+        KyvTypes::SDPath = Made("/Roomy/Shared/");
+        for (int i = 0; i < c.files; ++i)
+            Put(KyvTypes::SDPath + QStringLiteral("Big/Text%1.Dat").arg(i), QByteArray(c.size, 't'));
+        Put(KyvTypes::UDPath + "User.Ini", "[Configure]\r\nUserLanguage=Eng\r\n");
+        const TRunResult run = BackupTarget(target_, false, {}, May9);
+        ASSERT_TRUE(run.Ok) << run.Error.toStdString();
+        ASSERT_TRUE(QDir(root_ + "/Roomy").removeRecursively());
+
+        // The installation on the small disk.
+        KyvTypes::UDPath = disk + "/User/";
+        KyvTypes::SDPath = disk + "/Shared/";
+        QDir(KyvTypes::UDPath).removeRecursively();
+        QDir(KyvTypes::SDPath).removeRecursively();
+        Put(KyvTypes::UDPath + "User.Ini", "[Configure]\r\nUserLanguage=Deu\r\n");
+        Put(KyvTypes::SDPath + "KJV/Text.Dat", "compiled text");
+        const auto before = Tree(disk);
+        const TRunResult back = RestoreTarget(run.File);
+        EXPECT_FALSE(back.Ok);
+        const QRegularExpression named(QRegularExpression::escape(KyvTypes::SDPath) + "Big/Text\\d+\\.Dat could not be " +
+                                       "written \\(" + QRegularExpression::escape(DiskFull) + "\\)");
+        EXPECT_TRUE(named.match(back.Error).hasMatch()) << back.Error.toStdString();
+        EXPECT_TRUE(Tree(disk) == before) << Tree(disk).keys().join(' ').toStdString();
+        EXPECT_EQ(QDir(KyvTypes::SDPath).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{"KJV"});
+        QFile::remove(run.File);
+    }
 }
 
 TEST_F(ComputerBackupTest, AFileThatGrowsAfterTheListingIsCopiedAsOpened)
