@@ -72,6 +72,11 @@ protected:
     void SetUp() override
     {
         root_ = KyvTest::ScratchDir(QStringLiteral("setup")) + u'/';
+        // The settings (the uninstall entry among them) go into the test's
+        // own folder: the user's, shared by every run at once, would carry
+        // one run's entry into another.
+        savedConfigHome_ = {qEnvironmentVariableIsSet("XDG_CONFIG_HOME"), qgetenv("XDG_CONFIG_HOME")};
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(Made(QStringLiteral("config"))));
         saved_ = {KyvTypes::SPPath, KyvTypes::UDPath, KyvTypes::SDPath, KyvTypes::HDPath, KyvTypes::CDPath};
         savedLanguage_ = KyvTypes::Opt.Language;
         savedCurrent_ = QDir::currentPath();
@@ -112,6 +117,10 @@ protected:
 
     void TearDown() override
     {
+        if (savedConfigHome_.first)
+            qputenv("XDG_CONFIG_HOME", savedConfigHome_.second);
+        else
+            qunsetenv("XDG_CONFIG_HOME");
         WinSys::SetStartupLogPath(QString());
         QDir::setCurrent(savedCurrent_);
         delete BibleFil::BibleCtl;
@@ -136,6 +145,8 @@ protected:
         QDir().mkpath(root_ + leaf);
         return root_ + leaf;
     }
+
+    std::pair<bool, QByteArray> savedConfigHome_;
 
     // A whole install set in the set-up folder, with the languages given.
     void WriteInstallSet(const QStringList &languages = {QStringLiteral("Eng")})
