@@ -14,8 +14,10 @@
 #include "core/WinSysRegistry.h"
 #include "engine/BibleFil.h"
 #include "engine/BibleFilNeighbourStandIns.h"
+#include "install/KYVLite.h"
 #include "install/SetUp.h"
 #include "install/Wine.h"
+#include "platform/Launcher.h"
 
 #include <QDir>
 #include <QFile>
@@ -257,7 +259,7 @@ void PrepareHDPathForInstallation()
     // the old ones: the earlier version's binaries do not go to the trash at
     // every installation.
     const QString beside = WinSys::MakePath(BibleFilNeighbourStandIns::StartupPath());
-    QStringList replaced{SetUp::ProgramFileName};
+    QStringList replaced{SetUp::ProgramFileName, Platform::HelpViewerName, KYVLite::ReaderProgramName};
     replaced += SetUp::ProgramModuleFileNames;
     const auto comesAgain = [&](const QString &name) {
         return replaced.contains(name) && !beside.isEmpty() && !SameFolder(beside, program) &&

@@ -18,6 +18,7 @@
 #include "install/SetUp.h"
 #include "install/Setup2.h"
 #include "platform/FindFiles.h"
+#include "platform/Launcher.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -354,6 +355,17 @@ void RunFileCopy(const TCopyProgress &Progress)
         const QString module = WinSys::MakePath(BibleFilNeighbourStandIns::StartupPath()) + name;
         if (QFileInfo(module).isFile())
             InstallFileCopy(module, program + name);
+    }
+    // The help viewer, beside the program in the set as in a build: the
+    // program opens its help pages with the one in its own folder.
+    {
+        const QString viewer = WinSys::MakePath(BibleFilNeighbourStandIns::StartupPath()) + Platform::HelpViewerName;
+        const QString installed = program + Platform::HelpViewerName;
+        paths(viewer, installed);
+        if (!QFileInfo(viewer).isFile())
+            WinSys::StartupLog(QStringLiteral("Setup3: the install set holds no help viewer <") + viewer + u'>');
+        else if (InstallFileCopy(viewer, installed))
+            QFile::setPermissions(installed, QFile::permissions(installed) | QFileDevice::ExeOwner | QFileDevice::ExeUser);
     }
     // The companion reader with its message and help files: the device copy
     // installs the reader from the program folder.

@@ -107,6 +107,10 @@ TEST(InstallSetProcess, ANewUserInstallsTheSetAndTheFirstStartInstallsTheBible)
         ASSERT_TRUE(QFile::copy(built, set + module)) << module.toStdString();
     }
 
+    // The help viewer, beside kyv in the set as in the build.
+    ASSERT_TRUE(QFileInfo(QFileInfo(KyvBinary()).absolutePath() + "/kyvhelp").isFile()) << "kyvhelp is not built";
+    ASSERT_TRUE(QFile::copy(QFileInfo(KyvBinary()).absolutePath() + "/kyvhelp", set + "kyvhelp"));
+
     // The companion reader and its message file, as the set carries them.
     const QString reader = QFileInfo(KyvBinary()).absolutePath() + "/../kyvlite/kyvlite";
     ASSERT_TRUE(QFileInfo(reader).isFile()) << "kyvlite is not built";
@@ -170,6 +174,11 @@ TEST(InstallSetProcess, ANewUserInstallsTheSetAndTheFirstStartInstallsTheBible)
         EXPECT_EQ(KyvTest::ReadAll(program + module), KyvTest::ReadAll(set + module)) << module.toStdString();
     }
     EXPECT_TRUE(installed.contains("Messages.Eng"));
+    // The program opens its help pages with the viewer in its own folder.
+    EXPECT_TRUE(installed.contains("kyvhelp"));
+    EXPECT_EQ(KyvTest::ReadAll(program + "kyvhelp"), KyvTest::ReadAll(set + "kyvhelp"));
+    EXPECT_TRUE(QFileInfo(program + "kyvhelp").isExecutable());
+    EXPECT_TRUE(QFileInfo(program + "help/index.htm").isFile());
     // The reader arrived with the program, and the device copy installs it
     // from there into the reader's folder.
     for (const QString &name : {"kyvlite", "KYVMsgs.Eng", "HelpEng.Pdf"}) {
