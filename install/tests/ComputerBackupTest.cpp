@@ -479,6 +479,16 @@ TEST_F(ComputerBackupTest, AFullTargetIsNamedAsFull)
         EXPECT_TRUE(run.Error.startsWith(run.File + " could not be written (" + DiskFull + ")")) << run.Error.toStdString();
         EXPECT_TRUE(FilesIn(target_).isEmpty()) << FilesIn(target_).join(' ').toStdString();
     }
+    // As the user meets it: the form's message says so, and the form stays
+    // open for another folder.
+    TBackupRestoreTargetDirectory form(true);
+    form.TargetDirectory()->setEditText(target_);
+    form.CmdOKClick();
+    EXPECT_FALSE(form.Succeeded());
+    ASSERT_FALSE(Shown().isEmpty());
+    EXPECT_TRUE(Shown().last().contains(target_ + "ValdruneComputerBackup")) << Shown().last().toStdString();
+    EXPECT_TRUE(Shown().last().contains("could not be written (" + DiskFull + ")")) << Shown().last().toStdString();
+    EXPECT_TRUE(FilesIn(target_).isEmpty());
 }
 
 // A restore onto a full disk names the file it could not write and the
