@@ -78,7 +78,7 @@ TEST_F(DeleteHDFilesForm, OffersTheUsersModulesAndOneOutsideWithItsFolder)
 {
     Platform::TScopedScriptedDialogs dialogs;
     TDeleteHDFiles form;
-    EXPECT_TRUE(form.windowTitle().endsWith(QStringLiteral(" <") + KyvTypes::HDPath + u'>'));
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Delete Files from Disk")) << "the caption names no folder";
     EXPECT_EQ(Texts(*form.DeleteItems).join(" | ").toStdString(),
               (QStringList{"Anchor Bible Commentary", "Anchor Bible Commentary Digest", "King James Version", "Reina-Valera",
                            "World English Bible --> " + elsewhere_ + "WEB/"}).join(" | ").toStdString());

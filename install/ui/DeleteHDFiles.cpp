@@ -40,8 +40,9 @@ TDeleteHDFiles::TDeleteHDFiles(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("DeleteHDFiles"));
     Services::TextWindows.MdiCloseAll(false);
     const QStringList texts = Msgs::FormMessageLines(Msgs::FormDeleteModulesFromHardDrive);
-    setWindowTitle(Msgs::FormMessageLine(texts, 1, QStringLiteral("Delete Files from Disk")) + QStringLiteral(" <") +
-                   KyvTypes::HDPath + u'>');
+    // The caption without the program folder's path, which would push the
+    // form's own caption out of the title bar.
+    setWindowTitle(Msgs::FormMessageLine(texts, 1, QStringLiteral("Delete Files from Disk")));
     DeleteItemsLab = new QLabel(Msgs::FormMessageLine(texts, 2, QStringLiteral("Modules:")), this);
     DeleteItems = new QListWidget(this);
     DeleteItems->setObjectName(QStringLiteral("DeleteItems"));

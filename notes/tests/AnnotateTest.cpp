@@ -18,6 +18,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScrollBar>
 #include <QListWidget>
 #include <QTableWidget>
 
@@ -92,7 +94,7 @@ TEST_P(AnnotateTest, MarkingJohnThreeSixteenShowsInTheReaderAndClearGivesTheComp
     {
         TAnnotate form;
         ASSERT_TRUE(form.FormInit(VSN, 0, John3_16, 0xFFFFFF));
-        EXPECT_EQ(form.windowTitle(), " " + DLLCalls::VrsToRef(VSN, 0, John3_16, fmXref) + " [KJV]");
+        EXPECT_EQ(form.windowTitle(), DLLCalls::VrsToRef(VSN, 0, John3_16, fmXref) + " [KJV]") << "no leading blank";
         EXPECT_FALSE(form.StylesEnabled()) << "nothing selected yet";
         Select(form, QStringLiteral("loved"));
         EXPECT_TRUE(form.StylesEnabled());
@@ -138,6 +140,30 @@ TEST_P(AnnotateTest, MarkingJohnThreeSixteenShowsInTheReaderAndClearGivesTheComp
         form.CmdCancelClick();
     }
     EXPECT_EQ(Verse(), compiled);
+}
+
+// The colour grid shows its four rows and columns without scroll bars, also
+// in a desktop font large enough that the style's least row height would not
+// fit four rows.
+TEST_P(AnnotateTest, TheColourGridShowsAllItsRowsWithoutScrollBars)
+{
+    const QFont saved = QApplication::font();
+    const auto restore = qScopeGuard([&] { QApplication::setFont(saved); });
+    QFont large = saved;
+    large.setPixelSize(20);
+    QApplication::setFont(large);
+    TAnnotate form;
+    ASSERT_TRUE(form.FormInit(VSN, 0, John3_16, 0xFFFFFF));
+    form.show();
+    QApplication::processEvents();
+    const QTableWidget &grid = *form.TextColours;
+    EXPECT_FALSE(grid.verticalScrollBar()->isVisible());
+    EXPECT_FALSE(grid.horizontalScrollBar()->isVisible());
+    EXPECT_EQ(grid.rowViewportPosition(0), 0);
+    EXPECT_LE(grid.rowViewportPosition(3) + grid.rowHeight(3), grid.viewport()->height());
+    EXPECT_LE(grid.columnViewportPosition(3) + grid.columnWidth(3), grid.viewport()->width());
+    EXPECT_GE(grid.rowHeight(0), 16) << "a row is still a cell one can click";
+    form.CmdCancelClick();
 }
 
 TEST_P(AnnotateTest, OkWithoutMarkingWritesNothingAndUndoTakesBack)

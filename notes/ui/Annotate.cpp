@@ -94,9 +94,15 @@ void TAnnotate::FormCreate()
     TextColoursLab = new QLabel(caption(2, "Text Colours"), this);
     TextColours = new QTableWidget(4, 4, this);
     TextColours->setObjectName(QStringLiteral("TextColours"));
-    TextColours->setFixedSize(200, 100);
     TextColours->horizontalHeader()->hide();
     TextColours->verticalHeader()->hide();
+    // All four rows in view, without scroll bars: rows of 22 pixels (the
+    // style's least row height is taller) and the frame around them.
+    TextColours->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    TextColours->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    TextColours->verticalHeader()->setMinimumSectionSize(16);
+    TextColours->horizontalHeader()->setMinimumSectionSize(16);
+    TextColours->setFixedSize(200, 4 * 22 + 2 * TextColours->frameWidth());
     TextColours->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TextColours->setSelectionMode(QAbstractItemView::SingleSelection);
     TextColours->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
@@ -174,8 +180,8 @@ bool TAnnotate::FormInit(TNoteType NoteType_, TNotePtr NotePtr_, int NoteNmbr_, 
     }
     const auto *state = dynamic_cast<TMdiFormState *>(MdiForm);
     const TFormatType form = state ? state->MenuCaptions : fmXref;
-    setWindowTitle(QStringLiteral(" ") + DLLCalls::VrsToRef(NoteType, NotePtr, NoteNmbr, form) + QStringLiteral(" [") +
-                   ModuleAbr + QStringLiteral("]"));
+    setWindowTitle(DLLCalls::VrsToRef(NoteType, NotePtr, NoteNmbr, form) + QStringLiteral(" [") + ModuleAbr +
+                   QStringLiteral("]"));
     Common::SetFormDefaults(this);
     if (!MwpBox) {
         MwpBox = new TRichBox(RichBoxPanel);

@@ -18,7 +18,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QApplication>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 
 namespace {
 
@@ -106,6 +109,25 @@ TEST_F(DesktopManagerTest, EachPageListsItsDesktops)
     EXPECT_EQ(manager.DeskTopList->parentWidget(), manager.PageControl->widget(dtLock));
     EXPECT_TRUE(manager.DeskTopList->item(2)->text().endsWith("(Locked)"));
     Desktop::SetDesktopLocked(gamma, false);
+}
+
+// Shown at its own size, the form has every page's tab in view (no scroll
+// arrows) and a caption that names the pattern without the folders.
+TEST_F(DesktopManagerTest, ShowsAllEightTabsAndNoFolderInItsCaption)
+{
+    TDeskTops manager;
+    manager.FormInit(dtLoad);
+    manager.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(manager.windowTitle().endsWith(QStringLiteral(" <*.Usr>"))) << manager.windowTitle().toStdString();
+    EXPECT_FALSE(manager.windowTitle().contains(u'/')) << manager.windowTitle().toStdString();
+    QTabBar *tabs = manager.PageControl->tabBar();
+    ASSERT_EQ(tabs->count(), 8);
+    for (int i = 0; i < tabs->count(); ++i)
+        EXPECT_TRUE(tabs->rect().contains(tabs->tabRect(i))) << tabs->tabText(i).toStdString() << " is out of view";
+    for (QToolButton *arrow : tabs->findChildren<QToolButton *>())
+        EXPECT_FALSE(arrow->isVisible()) << "a scroll arrow shows";
+    EXPECT_LE(manager.frameGeometry().width(), 1024);
 }
 
 TEST_F(DesktopManagerTest, LockingTheCurrentDesktopSavesItFirst)

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -65,6 +66,8 @@ TDeskTops::TDeskTops(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("DeskTops"));
     PageControl = new QTabWidget(this);
     PageControl->setObjectName(QStringLiteral("PageControl"));
+    // All eight pages' tabs in view: the form is as wide as its tab row.
+    PageControl->setUsesScrollButtons(false);
     const QStringList pages = MessageLines(Msgs::ControlDesktops);
     const char *const names[] = {"TabLoad", "TabCreate", "TabDaily", "TabLockUnlock", "TabDelete", "TabRename", "TabSaveAs", "TabMerge"};
     for (int i = 0; i < 8; ++i) {
@@ -215,7 +218,10 @@ void TDeskTops::FormInitial()
     default:
         break;
     }
-    setWindowTitle(caption + QStringLiteral(" <") + Desktop::GetDeskTopPathAndFileName(QStringLiteral("*.Usr")) + QLatin1Char('>'));
+    // The caption names the pattern without the folders: a long folder would
+    // push the form's own caption out of the title bar.
+    setWindowTitle(caption + QStringLiteral(" <") +
+                   QFileInfo(Desktop::GetDeskTopPathAndFileName(QStringLiteral("*.Usr"))).fileName() + QLatin1Char('>'));
 
     // The entries: damaged desktops are reported once and left out (their
     // files stay); the legacy sermon desktop gets its corrected name.
