@@ -78,10 +78,14 @@ QLineEdit *ReadOnlyBox()
     return box;
 }
 
-QToolButton *StepButton(Qt::ArrowType arrow)
+// An arrow button that steps a date field; Name is what a screen reader
+// speaks for it (the arrow has no text).
+QToolButton *StepButton(Qt::ArrowType arrow, const QString &name)
 {
     auto *button = new QToolButton;
     button->setArrowType(arrow);
+    button->setAccessibleName(name);
+    button->setToolTip(name);
     button->setAutoRepeat(true);
     return button;
 }
@@ -233,12 +237,12 @@ void TAstroCalculator::BuildLeftColumn()
     ed1stGreg = ReadOnlyBox();
     edFirstDay = ReadOnlyBox();
     edJulianDay = new QLineEdit;
-    sbYearUp = StepButton(Qt::UpArrow);
-    sbYearDown = StepButton(Qt::DownArrow);
-    sbMonthUp = StepButton(Qt::UpArrow);
-    sbMonthDown = StepButton(Qt::DownArrow);
-    sbDayUp = StepButton(Qt::UpArrow);
-    sbDayDown = StepButton(Qt::DownArrow);
+    sbYearUp = StepButton(Qt::UpArrow, tr("Next year"));
+    sbYearDown = StepButton(Qt::DownArrow, tr("Previous year"));
+    sbMonthUp = StepButton(Qt::UpArrow, tr("Next month"));
+    sbMonthDown = StepButton(Qt::DownArrow, tr("Previous month"));
+    sbDayUp = StepButton(Qt::UpArrow, tr("Next day"));
+    sbDayDown = StepButton(Qt::DownArrow, tr("Previous day"));
     cbMonth = new QComboBox;
     cbCountry = new QComboBox;
     cbIniDate = new QComboBox;

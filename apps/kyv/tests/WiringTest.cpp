@@ -22,6 +22,7 @@
 #include "engine/CommonModuleQueries.h"
 #include "engine/DLLInit.h"
 #include "install/ui/Tstprint.h"
+#include "platform/StringList.h"
 #include "textwin/ui/PrintFraming.h"
 #include "install/InstallServices.h"
 #include "install/PDASync.h"
@@ -278,7 +279,18 @@ TEST_F(WiringTest, EveryFormTheMenusOpenBelongsToTheMainWindowFitsTheScreenAndNa
         miToolsModuleStatus,
         miToolsGenerationControlFile, miHelpWhatisNew,
         miToolsCalendar,            miHelpAbout,
+        miToolsAstroCalendar,       miHelpGettingStartedTutorial,
+        // File, View, Search, Print and Window.
+        miImportVerseList,          miExportVerseList,
+        miExportVerses,             miPrint,
+        miPrintSetPrinterOptions,   miViewDevotionals,
+        miSearchBookMark,           miDeskTopLoad,
     };
+    // The bookmark list opens when there is a bookmark to list.
+    TStringList bookMarks;
+    bookMarks.Add(QStringLiteral("\"My place\" KJV 26137 SelStart=7 "));
+    const auto restoreBookMarks = qScopeGuard([saved = form->BookMarks] { form->BookMarks = saved; });
+    form->BookMarks = &bookMarks;
     for (const int id : items) {
         QAction *item = form->MenuItem(id);
         ASSERT_NE(item, nullptr) << id;
@@ -288,7 +300,7 @@ TEST_F(WiringTest, EveryFormTheMenusOpenBelongsToTheMainWindowFitsTheScreenAndNa
             QApplication::processEvents();
             faults = KyvWiring::FormFaults(shown, form.get(), screen);
         });
-        EXPECT_FALSE(opened.isEmpty()) << "no form opened";
+        EXPECT_FALSE(opened.isEmpty()) << "no form opened" << (item->isEnabled() ? "" : " (the item is disabled)");
         EXPECT_TRUE(faults.isEmpty()) << opened.toStdString() << ": " << faults.join("; ").toStdString();
     }
 }
