@@ -635,6 +635,112 @@ TEST_F(WiringTest, EachHookGroupAnswersAsItsRealRoutine)
              Services::RestoreQueries.FontLoad(module);
              return QFileInfo(KyvTypes::UDPath + QStringLiteral("Fonts/Probe.ttf")).isFile();
          }},
+        // The restore's view of the desktops and the main window.
+        {"Desktop.IsDesktopArchive, Desktop.DesktopFolder",
+         [&] {
+             auto &restore = Services::RestoreQueries;
+             return restore.IsDesktopArchive(QStringLiteral("Desktops")) && !restore.IsDesktopArchive(QStringLiteral("KJV")) &&
+                    restore.DesktopFolder() == KyvTypes::UDPath + QStringLiteral("Desktops/");
+         }},
+        {"Desktop.AddWindowTabModule",
+         [&] {
+             const QStringList saved = form->WindowTabModules;
+             Services::RestoreQueries.AddWindowTabModule(QStringLiteral("PROBE"));
+             const bool added = form->WindowTabModules.contains(QStringLiteral("PROBE"));
+             form->WindowTabModules = saved;
+             return added;
+         }},
+        {"Startup.AutoSelectModules",
+         [&] {
+             const QStringList saved = form->AutoSelectModules;
+             Services::RestoreQueries.AddAutoSelectModule(QStringLiteral("PROBE"));
+             const bool added = form->AutoSelectModules.endsWith(QStringLiteral("PROBE"));
+             form->AutoSelectModules = saved;
+             return added;
+         }},
+        {"env.EnvLoaded",
+         [&] {
+             const bool saved = form->EnvLoaded;
+             form->EnvLoaded = true;
+             const bool on = Services::RestoreQueries.EnvLoaded();
+             form->EnvLoaded = false;
+             const bool off = !Services::RestoreQueries.EnvLoaded();
+             form->EnvLoaded = saved;
+             return on && off;
+         }},
+        {"Configur.IniRegistryWrite",
+         [&] {
+             Services::RestoreQueries.IniRegistryWrite(QStringLiteral("ProbeKey"), QStringLiteral("9"));
+             const bool written = Configur::IniRegistryRead(QStringLiteral("ProbeKey")) == QStringLiteral("9");
+             Configur::IniRegistryWrite(QStringLiteral("ProbeKey"), QString());
+             return written;
+         }},
+        {"Spell.IsSpellingArchive, Spell.IsUserSpellingArchive",
+         [&] {
+             auto &restore = Services::RestoreQueries;
+             return restore.IsSpellingArchive(QStringLiteral("SpellSys")) &&
+                    restore.IsSpellingArchive(QStringLiteral("SpellUsr")) &&
+                    !restore.IsSpellingArchive(QStringLiteral("KJV")) &&
+                    restore.IsUserSpellingArchive(QStringLiteral("SpellUsr")) &&
+                    !restore.IsUserSpellingArchive(QStringLiteral("SpellSys"));
+         }},
+        {"Restore.CopyModuleDeskTopAndNoteMap",
+         [&] {
+             // A note set's map and desktop as the backup puts them in its
+             // control folder go to their places.
+             const QString control = KyvTypes::UDPath + QStringLiteral("Probe00/");
+             const QString desktop = KyvTypes::UDPath + QStringLiteral("Desktops/Probe.Usr");
+             QDir().mkpath(control);
+             KyvTest::WriteAll(control + QStringLiteral("Probe.Map"), "map\r\n");
+             KyvTest::WriteAll(control + QStringLiteral("Probe.Usr"), "RunNumber=1\r\n");
+             Services::RestoreQueries.CopyModuleDeskTopAndNoteMap(QStringLiteral("Probe"), control, NTS);
+             const bool placed = QFileInfo(KyvTypes::UDPath + QStringLiteral("Probe.Map")).isFile() &&
+                                 QFileInfo(desktop).isFile() && !QFileInfo::exists(control + QStringLiteral("Probe.Usr"));
+             QDir(control).removeRecursively();
+             QFile::remove(KyvTypes::UDPath + QStringLiteral("Probe.Map"));
+             QFile::remove(desktop);
+             return placed;
+         }},
+        // The desktop reader's and writer's view of the main window.
+        {"Desktop.ShortCutToText, Desktop.TextToShortCut",
+         [&] {
+             const uint16_t key = DesktopLoad::Hooks().TextToShortCut(QStringLiteral("Ctrl+F1"));
+             return key != 0 && key == TMdiForm::TextToShortCut(QStringLiteral("Ctrl+F1")) &&
+                    DesktopLoad::Hooks().ShortCutToText(key) == QStringLiteral("Ctrl+F1");
+         }},
+        {"Desktop.ScreenWorkArea, Desktop.ScreenWorkAreas",
+         [&] {
+             const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+             const DesktopFile::TScreenArea expected{area.height(), area.left(), area.top(), area.width()};
+             const QList<DesktopFile::TScreenArea> areas = DesktopLoad::Hooks().ScreenWorkAreas();
+             return DesktopLoad::Hooks().ScreenWorkArea() == expected && !areas.isEmpty() && areas.first() == expected &&
+                    areas.size() == QGuiApplication::screens().size();
+         }},
+        {"Desktop.ShowMenuItem",
+         [&] {
+             QAction *item = form->MenuItem(miToolsCalendar);
+             const bool saved = item && item->isVisible();
+             DesktopLoad::Hooks().ShowMenuItem(miToolsCalendar, false);
+             const bool hidden = item && !item->isVisible();
+             DesktopLoad::Hooks().ShowMenuItem(miToolsCalendar, true);
+             const bool shown = item && item->isVisible();
+             if (item)
+                 item->setVisible(saved);
+             return hidden && shown;
+         }},
+        {"Vrs2Cpbd.GetVersesToClipboardSettings, Vrs2Cpbd.SetVersesToClipboardSettings",
+         [&] {
+             const QString saved = DesktopLoad::Hooks().GetVersesToClipboardSettings();
+             DesktopLoad::Hooks().SetVersesToClipboardSettings(QStringLiteral("Probe settings"));
+             const bool kept = DesktopLoad::Hooks().GetVersesToClipboardSettings() == QStringLiteral("Probe settings");
+             DesktopLoad::Hooks().SetVersesToClipboardSettings(saved);
+             return kept;
+         }},
+        {"Desktop.ChildAreaHeight",
+         [&] {
+             const int height = DesktopLoad::Hooks().ChildAreaHeight();
+             return height > 0 && height != 600 && height <= QGuiApplication::primaryScreen()->availableGeometry().height();
+         }},
         // What the engine reads of the main window and of its own routines.
         {"TMdiForm.MenuBookNames, TMdiForm.MenuCaptions",
          [&] {
