@@ -564,8 +564,7 @@ int FixHtmlMergeConsecutiveCommands(TStringList &Lines)
         const QString &line = Lines[i];
         // A paragraph begins a paragraph whatever its attributes (an office
         // suite writes each one with its style): consecutive ones stay apart.
-        if (!IsCommandLine(line) || IsNewHTMLParagraph(line) || line == QLatin1String("</p>") ||
-            GetHTMLCommand(line).compare(QLatin1String("<p"), Qt::CaseInsensitive) == 0)
+        if (!IsCommandLine(line) || IsNewHTMLParagraph(line) || line == QLatin1String("</p>"))
             continue;
         QString closing = FirstToken(line);
         closing.insert(1, QLatin1Char('/'));

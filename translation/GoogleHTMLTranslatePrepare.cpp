@@ -9,6 +9,7 @@
 #include "core/WinSysFiles.h"
 #include "core/debug.h"
 #include "translation/GoogleHTMLTranslateFormatter.h"
+#include "translation/GoogleToolKit.h"
 #include "translation/HtmlPipelineHooks.h"
 #include "translation/LanguageTranslationTool.h"
 #include "translation/PrepareWebPagesForTranslation.h"
@@ -446,7 +447,7 @@ bool BuildArticleIndexFile(const TStringList &ExpLines, const QString &Folder)
     int article = -1;
     for (int i = 0; i < ExpLines.Count(); ++i) {
         const QString &line = ExpLines[i];
-        if (IsNewHTMLParagraph(line)) {
+        if (GoogleToolKit::IsItemBegin(line)) {
             item = DllMisc::Token(line, 2);
         } else if (PrepareWebPagesForTranslation::IsStartOfArticle(line)) {
             if (!item.isEmpty()) {

@@ -338,7 +338,7 @@ bool CheckForCorruptedNotesetEntry(const TStringList &Lines, const QString &Corr
         if (difference != 0) {
             QString place;
             for (int i = 0; i < count && place.isEmpty(); ++i)
-                if (IsNewHTMLParagraph(exported[i]) && !IsNewHTMLParagraph(current[i]))
+                if (GoogleToolKit::IsItemBegin(exported[i]) && !GoogleToolKit::IsItemBegin(current[i]))
                     place = DllMisc::Token(exported[i], 2);
             LogMessage(QStringLiteral("*** Number of lines ") +
                        (current.Count() > exported.Count() ? QStringLiteral("Added") : QStringLiteral("Dropped")) +
@@ -363,7 +363,7 @@ bool CheckForCorruptedNotesetEntry(const TStringList &Lines, const QString &Corr
                 errors.Add(QStringLiteral("**** Processing Article ") + name);
                 errors.Add(QString());
             }
-            if (IsNewHTMLParagraph(x)) {
+            if (GoogleToolKit::IsItemBegin(x)) {
                 const QString token = DllMisc::Token(x, 2);
                 bool numeric = false;
                 token.toInt(&numeric);

@@ -31,6 +31,16 @@ bool IsLangaugeConversionNote(const TStringList &Lines)
     return false;
 }
 
-bool IsParagraphBegin(const QString &Line) { return DllMisc::Token(Line, 1) == QLatin1String("<p>"); }
+bool IsItemBegin(const QString &Line) { return DllMisc::Token(Line, 1) == QLatin1String("<p>"); }
+
+bool IsParagraphBegin(const QString &Line)
+{
+    // The first token up to its ">": "<p>" and "<p> 12" give "<p", and so do
+    // "<p style=...>" (its first token is "<p") and "<p>Text</p>".
+    const QString first = DllMisc::Token(Line, 1);
+    const qsizetype end = first.indexOf(QLatin1Char('>'));
+    return QStringView(first).left(end < 0 ? first.size() : end).compare(u"<p", Qt::CaseInsensitive) == 0 &&
+           Line.contains(QLatin1Char('>'));
+}
 
 } // namespace GoogleToolKit

@@ -19,7 +19,13 @@ bool IsEnglishTargetLanguageTextSeparator(const QString &Line);
 // True when any line is a separator line; false for no lines.
 bool IsLangaugeConversionNote(const QStringList &Lines);
 bool IsLangaugeConversionNote(const TStringList &Lines);
-// True when the first token of Line is "<p>".
+// True when Line begins a paragraph: its first token is "<p>" (an item's
+// begin line "<p> n" too), or a paragraph command with attributes or with
+// its text on the same line, as an office suite writes each paragraph
+// ("<p style=...>...</p>"); the case of the command does not matter.
 bool IsParagraphBegin(const QString &Line);
+// True when the first token of Line is "<p>": the begin line of an item in a
+// translation module's notes and their export ("<p> n").
+bool IsItemBegin(const QString &Line);
 
 } // namespace GoogleToolKit

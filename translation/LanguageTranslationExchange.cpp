@@ -281,7 +281,7 @@ bool CheckNoteSetIntegrity(TLanguageTranslationToolState &State, QString &Missin
     for (const TItemIndex &entry : ItemIndex) {
         if (State.ReadNote(entry.ItemNoteNmbr, lines)) {
             for (int i = 0; i < lines.Count(); ++i) {
-                if (!GoogleHTMLTranslateFormatter::IsNewHTMLParagraph(lines[i]))
+                if (!GoogleToolKit::IsItemBegin(lines[i]))
                     continue;
                 const int k = DllMisc::TokenInt(lines[i], 2);
                 if (k < firstOfNote || k > entry.ItemLastEntry)

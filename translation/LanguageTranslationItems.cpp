@@ -591,7 +591,7 @@ bool TLanguageTranslationToolState::CmdFindTextClick(const QString &SearchText)
             const QString &line = lines[i];
             if (GoogleToolKit::IsEnglishTargetLanguageTextSeparator(line))
                 continue;
-            if (GoogleToolKit::IsParagraphBegin(line)) {
+            if (GoogleToolKit::IsItemBegin(line)) {
                 item = DllMisc::TokenInt(line, 2);
                 continue;
             }

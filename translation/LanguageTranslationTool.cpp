@@ -172,7 +172,7 @@ QString GetTimeStampFromLanguageTextSeparator(const QString &Line)
 int StartOfText(const TStringList &Lines)
 {
     for (int i = 0; i < Lines.Count(); ++i)
-        if (GoogleToolKit::IsParagraphBegin(Lines[i]))
+        if (GoogleToolKit::IsItemBegin(Lines[i]))
             return i;
     return -1;
 }

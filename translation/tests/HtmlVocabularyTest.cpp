@@ -82,6 +82,14 @@ TEST(HtmlLineVocabulary, CommandAndTextLines)
         {QStringLiteral("</p>"), true, QStringLiteral("</p"), false},
         {QStringLiteral("<p> 12"), true, QStringLiteral("<p"), true},
         {QStringLiteral("Plain text"), false, QString(), false},
+        // A paragraph with its attributes, as an office suite writes each
+        // one, in either case, and one with its text on the line.
+        {QStringLiteral("<p style=\"margin-bottom: 0.1in\">Word &lt;one&gt;</p>"), true, QStringLiteral("<p"), true},
+        {QStringLiteral("<P CLASS=\"x\">"), true, QStringLiteral("<P"), true},
+        {QStringLiteral("<p>Word</p>"), true, QStringLiteral("<p"), true},
+        {QStringLiteral("<pre>"), true, QStringLiteral("<pre"), false},
+        {QStringLiteral("<p"), true, QStringLiteral("<p"), false},
+        {QStringLiteral("<param name=\"x\">"), true, QStringLiteral("<param"), false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.line.toStdString());
@@ -91,6 +99,10 @@ TEST(HtmlLineVocabulary, CommandAndTextLines)
         EXPECT_EQ(GetHTMLCommand(c.line), c.name);
         EXPECT_EQ(IsNewHTMLParagraph(c.line), c.paragraph);
     }
+    // An item's begin line in a module's notes is "<p>" and its number only.
+    EXPECT_TRUE(GoogleToolKit::IsItemBegin(QStringLiteral("<p> 12")));
+    EXPECT_FALSE(GoogleToolKit::IsItemBegin(QStringLiteral("<p style=\"x\">Word</p>")));
+    EXPECT_FALSE(GoogleToolKit::IsItemBegin(QStringLiteral("</p> 12")));
     EXPECT_EQ(HtmlBeginHeader(), QStringLiteral("<html><body>"));
     EXPECT_EQ(HtmlEndHeader(), QStringLiteral("</body></html>"));
 }
