@@ -111,10 +111,12 @@ private:
 // opening quotation mark and two apostrophes a closing one; an apostrophe or
 // a backquote becomes an opening single quotation mark at the start, after a
 // blank or an opening bracket, else a closing one (an apostrophe); a double
-// hyphen becomes an em dash. A parenthesis or an opening quotation mark
-// that stands alone between blanks is stored as punctuation of the word
-// beside it, so "( x )" reads back "(x)" and "\u201C \u2018" as "\u201C\u2018"; a
-// closing mark alone keeps its blank ("me?\u2019 \u201D"). Every other
+// hyphen becomes an em dash. An opening parenthesis alone is stored as the
+// leading piece of the next word and a closing one alone opens a group the
+// reader writes without a blank before it, so "( x )" reads back "(x)"; the
+// reader writes an opening quotation mark alone between blanks joined to
+// what follows it, so "\u201C \u2018" reads back "\u201C\u2018". A closing
+// mark alone keeps its blank ("me?\u2019 \u201D"). Every other
 // character (straight double quotes too), letters and their case, and every
 // blank must come back exactly.
 inline QString ExpectedReadBack(const QString &source)
