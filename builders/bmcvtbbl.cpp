@@ -505,7 +505,7 @@ bool RevertBibleTextToFileFormat(QString source, const QString &destination)
     const TBuiltInBookSet &set = bookSetFor(module.Code);
     bool ok = true;
     QStringList book;
-    int bookIndex = -1;
+    int bookIndex = -1, booksWritten = 0, versesWritten = 0;
     auto finishBook = [&] {
         if (bookIndex < 0 || book.isEmpty())
             return;
@@ -520,6 +520,8 @@ bool RevertBibleTextToFileFormat(QString source, const QString &destination)
         if (!BuildServices::SaveToFile(book, folder + abbreviation)) {
             log("Unable to write file: " + folder + abbreviation, miError);
             ok = false;
+        } else {
+            ++booksWritten;
         }
         book.clear();
     };
@@ -540,8 +542,14 @@ bool RevertBibleTextToFileFormat(QString source, const QString &destination)
             lines << QString();
         lines[0] = QString::number(ref.chapter) + ":" + QString::number(ref.verse) + " " + lines[0];
         book << lines;
+        ++versesWritten;
     }
     finishBook();
+    // The run ends saying what it wrote and where (a book that could not be
+    // written is not counted, nor are its verses).
+    log(QString::number(booksWritten) + " books, " + QString::number(versesWritten) + " verses written to "
+            + QDir(folder.isEmpty() ? QStringLiteral(".") : folder).absolutePath() + "/",
+        miStatus);
     return ok;
 }
 

@@ -331,6 +331,8 @@ TEST_F(BibleTextTest, RevertWritesARelativeOutputFolderInTheUserDataFolder)
     QStringList back;
     EXPECT_TRUE(BuildServices::LoadFromFile(back, userData + "_BTXR/Ge"));
     EXPECT_EQ(back, QStringList({"1:1 In the beginning"}));
+    EXPECT_TRUE(logged().contains("1 books, 1 verses written to " + userData + "_BTXR/"))
+        << "the run ends saying what it wrote and where: " << logged().join('\n').toStdString();
     EXPECT_FALSE(QFileInfo::exists(QDir::currentPath() + "/_BTXR"));
     EXPECT_TRUE(dialogs->Shown().isEmpty());
 
