@@ -247,7 +247,11 @@ bool TToolSeries::ExecCommand(int tool, const QString &input, const QString &out
         QFile::remove(debugFile(name));
     m_host.FormInit(row.Action, BuildServices::CurrentBibleVersion());
     runner.SourcePathText = input;
-    runner.DestinationPathText = output;
+    // A folder typed without its place is one of the user's data folder, as
+    // for every other output of the tools (not the program's working folder).
+    const bool writesAFolder =
+        tool == tlCreateConfigurationSummary || tool == tlRevertBibleText || tool == tlOrganizePictures;
+    runner.DestinationPathText = writesAFolder ? SysTool::OutputFolder(output) : output;
     QString bare = input;
     while (bare.endsWith(u'/') || bare.endsWith(u'\\'))
         bare.chop(1);

@@ -243,6 +243,27 @@ TEST_F(ConversionDialog, ToolsShowTheirErrorsWithTheLog)
     }
 }
 
+// The tools that write into a folder take a folder typed without its place
+// as one of the user's data folder; a full path stays as typed.
+TEST_F(ConversionDialog, ARelativeOutputFolderIsOneOfTheUserDataFolder)
+{
+    BuildServices::SetDeveloperMode(true);
+    const QString user = BuildServices::UserDataFolder();
+    for (const int tool : {tlCreateConfigurationSummary, tlRevertBibleText, tlOrganizePictures}) {
+        SCOPED_TRACE(tool);
+        for (const auto &[typed, expected] : {std::pair<QString, QString>{"Sorted", user + "Sorted/"},
+                                              {"Out/Pictures/", user + "Out/Pictures/"},
+                                              {folder + "Abs", folder + "Abs/"}}) {
+            runs.clear();
+            CompileModule::THeadlessRunnerHost host;
+            TToolSeries series(host);
+            series.ExecCommand(tool, folder, typed, QString());
+            ASSERT_EQ(runs.size(), 1);
+            EXPECT_EQ(runs[0].destination, expected) << typed.toStdString();
+        }
+    }
+}
+
 // Create Mac Noteset has no parameter of its own: the builder takes the
 // module of the input list as its module.
 TEST_F(ConversionDialog, CreateMacNotesetTakesTheInputListsModule)
