@@ -22,6 +22,10 @@
 // instead, is ended at its painted moment, and the instructions it ran are
 // set against each other (at most 3 times the bare window's).
 //
+// KYV_BEFORE=PATH runs an earlier build's kyv in the same rounds, on a user
+// data folder of its own prepared alike, and prints its figures beside
+// today's (the goals are judged on today's).
+//
 //   startup_bench [--instructions] [runs] [kyv-binary]
 #include "bench/BenchTiming.h"
 #include "compiler/KjvModule.h"
@@ -221,8 +225,13 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "startup_bench: --instructions needs valgrind\n");
         return 1;
     }
-    QTemporaryDir dataHome;
-    if (!dataHome.isValid() || !Seed(dataHome.path()))
+    const QString before = qEnvironmentVariable("KYV_BEFORE");
+    if (!before.isEmpty() && !QFile::exists(before)) {
+        std::fprintf(stderr, "startup_bench: KYV_BEFORE %s is not built\n", qPrintable(before));
+        return 1;
+    }
+    QTemporaryDir dataHome, beforeHome;
+    if (!dataHome.isValid() || !Seed(dataHome.path()) || !beforeHome.isValid() || !Seed(beforeHome.path()))
         return 1;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome.path());
@@ -239,25 +248,41 @@ int main(int argc, char **argv)
                      env,
                      {BarePainted}};
 
+    TProgram beforeRun = kyvRun;
+    beforeRun.Path = before;
+    beforeRun.Log = beforeHome.path() + QStringLiteral("/Valdrune/Startup.Log");
+    beforeRun.Environment.insert(QStringLiteral("XDG_DATA_HOME"), beforeHome.path());
+    beforeRun.Environment.insert(QStringLiteral("KYV_PASSAGE_PICTURE"), beforeHome.path() + QStringLiteral("/kyv.png"));
+
     TRun first;
-    if (!RunOnce(kyvRun, QString(), first))
+    if (!RunOnce(kyvRun, QString(), first) || (!before.isEmpty() && !RunOnce(beforeRun, QString(), first)))
         return 1;
     if (instructions) {
-        TRun kyvCounted, bareCounted;
+        TRun kyvCounted, bareCounted, beforeCounted;
         if (!RunOnce(kyvRun, dataHome.path() + QStringLiteral("/kyv.cg"), kyvCounted) ||
-            !RunOnce(bareRun, dataHome.path() + QStringLiteral("/bare.cg"), bareCounted))
+            !RunOnce(bareRun, dataHome.path() + QStringLiteral("/bare.cg"), bareCounted) ||
+            (!before.isEmpty() && !RunOnce(beforeRun, beforeHome.path() + QStringLiteral("/kyv.cg"), beforeCounted)))
             return 1;
         const double ratio = kyvCounted.Instructions / bareCounted.Instructions;
+        if (!before.isEmpty())
+            std::printf("instructions to the painted passage (cachegrind) before %.1f M  ratio %.2f\n",
+                        beforeCounted.Instructions / 1e6, beforeCounted.Instructions / bareCounted.Instructions);
         std::printf("instructions to the painted passage (cachegrind) kyv %.1f M  bare window %.1f M  ratio %.2f %s\n",
                     kyvCounted.Instructions / 1e6, bareCounted.Instructions / 1e6, ratio,
                     Goal(ratio, InstructionGoal, "x").c_str());
         return ratio <= InstructionGoal ? 0 : 3;
     }
-    std::vector<double> mainWindow, passage, painted, bare, kyvPeak, barePeak;
+    std::vector<double> mainWindow, passage, painted, bare, kyvPeak, barePeak, beforePainted, beforePeak;
     for (int i = 0; i < runs; ++i) {
-        TRun run, floor;
+        TRun run, floor, earlier;
         if (!RunOnce(kyvRun, QString(), run) || !RunOnce(bareRun, QString(), floor))
             return 1;
+        if (!before.isEmpty()) {
+            if (!RunOnce(beforeRun, QString(), earlier))
+                return 1;
+            beforePainted.push_back(earlier.Moments[2]);
+            beforePeak.push_back(earlier.PeakMB);
+        }
         mainWindow.push_back(run.Moments[0]);
         passage.push_back(run.Moments[1]);
         painted.push_back(run.Moments[2]);
@@ -268,9 +293,15 @@ int main(int argc, char **argv)
     Report("process start to the main window shown", mainWindow, 1000);
     Report("process start to the passage window opened", passage, 0);
     Report("process start to the passage painted", painted, 0);
+    if (!before.isEmpty())
+        Report("before: process start to the passage painted", beforePainted, 0);
     Report("bare window: process start to 40 lines painted", bare, 0);
     const double timeRatio = BenchTiming::Median(painted) / BenchTiming::Median(bare);
     const double memory = BenchTiming::Median(kyvPeak) - BenchTiming::Median(barePeak);
+    if (!before.isEmpty())
+        std::printf("before: painted passage / bare window, time: %.2f; peak memory %.1f MB, difference %.1f MB\n",
+                    BenchTiming::Median(beforePainted) / BenchTiming::Median(bare), BenchTiming::Median(beforePeak),
+                    BenchTiming::Median(beforePeak) - BenchTiming::Median(barePeak));
     std::printf("painted passage / bare window, time: %.2f %s\n", timeRatio, Goal(timeRatio, TimeGoal, "x").c_str());
     std::printf("peak memory: kyv %.1f MB  bare window %.1f MB  difference %.1f MB %s\n", BenchTiming::Median(kyvPeak),
                 BenchTiming::Median(barePeak), memory, Goal(memory, MemoryGoalMB, " MB").c_str());

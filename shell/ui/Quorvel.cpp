@@ -43,6 +43,7 @@
 #include "textwin/ui/Mdicform.h"
 #include "textwin/ui/MdiChildHooks.h"
 #include "textwin/ui/MdicformKeys.h"
+#include "textwin/ui/RichBox.h"
 #include "textwin/ui/SelWp.h"
 
 #include <QAction>
@@ -693,9 +694,14 @@ void TMdiForm::CM_InitializationMsg()
     initialised_ = true;
     ClientOriginYNonMidFormAdjust = 8;
     hide();
+    // The desktop's windows are made behind the hidden frame: each lays its
+    // text out once, when it is shown at its size.
+    TRichBox::SetLayoutWaitsForShow(true);
     FormShowRtn();
-    if (closed_)
+    if (closed_) {
+        TRichBox::SetLayoutWaitsForShow(false);
         return;
+    }
     FormShowExitCompleted = true;
     Tutorial::ShowOpeningScreenAtStartUp(*this);
     MinimiseForServerOrFocus();
@@ -706,6 +712,7 @@ void TMdiForm::CM_InitializationMsg()
     }
     ShowFrameWithChildren();
     QCoreApplication::processEvents();
+    TRichBox::SetLayoutWaitsForShow(false);
     Startup::ShowDeveloperNotices(InterMachineCommunicationSupport);
     // From here an error that reaches the event loop first stops the modal
     // forms being brought to the front (they would cover its box).

@@ -143,3 +143,59 @@ TEST_F(RichBoxResizeTest, HebrewIsReversedWhereTheFlagSaysTheTextIsNotStoredReve
         }
     }
 }
+
+// Layouts that wait for the show, as they do for the windows a start makes
+// behind its hidden main window; turned off again however a test ends.
+struct TLayoutsWaitForShow {
+    TLayoutsWaitForShow() { TRichBox::SetLayoutWaitsForShow(true); }
+    ~TLayoutsWaitForShow() { TRichBox::SetLayoutWaitsForShow(false); }
+};
+
+// Made behind a hidden window: a first document at a first size, a second
+// document and a new size lay nothing out and paint nothing; shown, the box
+// lays its lines out once, at the size it is shown at, and paints what a box
+// laid out there from the start paints.
+TEST_F(RichBoxResizeTest, ABoxMadeBehindAHiddenWindowLaysOutOnceWhenShown)
+{
+    {
+        TLayoutsWaitForShow waiting;
+        box->setGeometry(0, 0, 200, 100);
+        Show(Verses(3));
+        Show(Verses(40));
+        Resize(box, QSize(400, 300));
+        EXPECT_EQ(box->LayoutCount(), 0);
+        EXPECT_TRUE(box->IsLayoutWaiting());
+        EXPECT_FALSE(box->IsTextBoxLoaded());
+        box->PaintRichBoxNow();
+        EXPECT_EQ(box->PaintCount(), 0);
+
+        owner->resize(400, 300);
+        owner->show();
+        EXPECT_EQ(box->LayoutCount(), 1);
+    }
+    EXPECT_EQ(box->LayoutCount(), 1);
+    EXPECT_FALSE(box->IsLayoutWaiting());
+    ASSERT_TRUE(box->IsPaintPending());
+    box->PaintRichBoxNow();
+    EXPECT_EQ(box->PaintCount(), 1);
+
+    const std::unique_ptr<TRichBox> fresh = Fresh(Verses(40), QSize(400, 300));
+    fresh->PaintRichBoxNow();
+    EXPECT_EQ(Tables(box), Tables(fresh.get()));
+    EXPECT_TRUE(box->Canvas() == fresh->Canvas());
+}
+
+// A box whose window stayed hidden lays its lines out when the wait ends.
+TEST_F(RichBoxResizeTest, ABoxStillHiddenWhenTheWaitEndsLaysOutThen)
+{
+    {
+        TLayoutsWaitForShow waiting;
+        Show(Verses(40));
+        EXPECT_EQ(box->LayoutCount(), 0);
+    }
+    EXPECT_EQ(box->LayoutCount(), 1);
+    EXPECT_FALSE(box->IsLayoutWaiting());
+    EXPECT_TRUE(box->IsTextBoxLoaded());
+    const std::unique_ptr<TRichBox> fresh = Fresh(Verses(40), QSize(400, 300));
+    EXPECT_EQ(Tables(box), Tables(fresh.get()));
+}

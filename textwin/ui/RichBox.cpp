@@ -70,6 +70,20 @@ bool TRichBox::IsRichBoxExists(const TRichBox *box)
 
 void TRichBox::SetFocusEnabled(bool flag) { FocusEnabled = flag; }
 
+void TRichBox::SetLayoutWaitsForShow(bool flag)
+{
+    FLayoutWaitsForShow = flag;
+    if (flag)
+        return;
+    // A copy: a layout may tell the owner, which may make or end boxes.
+    const QVector<TRichBox *> boxes = LiveBoxes();
+    for (TRichBox *box : boxes)
+        if (IsRichBoxExists(box) && box->FLayoutWaiting) {
+            box->LineControlBuild();
+            box->DebouncePaintMessages("SetLayoutWaitsForShow");
+        }
+}
+
 void TRichBox::DestroyControl()
 {
     QVector<TRichBox *> &boxes = LiveBoxes();

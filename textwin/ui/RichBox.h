@@ -57,6 +57,14 @@ public:
     static void SetFocusEnabled(bool flag);
     static void InitialRichBox() {}
     static void FinalRichBox();
+    // While on, a box that is not shown yet keeps its layout for when it is
+    // shown: windows a start makes behind its hidden main window lay their
+    // lines out once, at the size they are shown at, instead of at each size
+    // and document they pass through. Turned off, the boxes still waiting
+    // (windows that stayed hidden) lay out at once.
+    static void SetLayoutWaitsForShow(bool flag);
+    // A layout is waiting for the box to be shown (the tables are empty).
+    bool IsLayoutWaiting() const { return FLayoutWaiting; }
     static int SharedFontCacheCount();
     void DestroyControl();
     void SetVisible(bool flag);
@@ -512,6 +520,8 @@ private:
     int FConstructLineSize = 0;   // PLineSize the last layout placed its tokens in
     TLayoutFor FLayoutFor;
     int FLayoutCount = 0;
+    bool FLayoutWaiting = false;   // SetLayoutWaitsForShow
+    static inline bool FLayoutWaitsForShow = false;
     QPoint FTextBoxDataExtent;
     int FSelectedFont = -1;
 

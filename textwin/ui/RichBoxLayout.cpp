@@ -344,6 +344,17 @@ void TRichBox::LineControlBuild()
 {
     if (!FormShowExitFlg || !ChangeFlg)
         return;
+    // Not shown yet: the layout waits for the show (ChangeFlg stays), and
+    // the tables of an earlier document or size go, so that nothing reads
+    // lines the box no longer holds.
+    if (FLayoutWaitsForShow && !isVisible()) {
+        if (!FLayoutWaiting) {
+            FLayoutWaiting = true;
+            LineControlInitial(true);
+        }
+        return;
+    }
+    FLayoutWaiting = false;
     ChangeFlg = false;
     if (FScrollBarSmallChange == NotSet) {
         TextWin::SignalContinue("RichBox.LineControlRebuild ScrollBarSmallChange not set");

@@ -98,7 +98,7 @@ void TRichBox::resizeEvent(QResizeEvent *event)
 void TRichBox::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (IsRichBoxExists(this) && isEnabled() && IsTextBoxLoaded())
+    if (IsRichBoxExists(this) && isEnabled() && (IsTextBoxLoaded() || FLayoutWaiting))
         HookRichBoxShow("RichBox.WndProc");
 }
 
@@ -119,7 +119,7 @@ void TRichBox::ResizeRichBox()
         return;
     }
     ChangeFlg = true;
-    if (IsTextBoxLoaded()) {
+    if (IsTextBoxLoaded() || FLayoutWaiting) {
         LineControlBuild();
         DebouncePaintMessages("ResizeRichBox");
     }
@@ -300,6 +300,9 @@ void TRichBox::PaintRichBox(const QString &, const QRect &rect)
 {
     if (Debounce)
         Debounce->stop();
+    // Nothing to draw until the layout that waits for the show is made.
+    if (FLayoutWaiting)
+        return;
     FSelectedFont = -1;
     FPainterFont = -1;
     const int rectBottom = rect.top() + rect.height();
