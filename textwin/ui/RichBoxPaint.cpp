@@ -43,7 +43,10 @@ void TRichBox::DebouncePaintMessages(const QString &)
     if (!Debounce)
         return;
     Debounce->stop();
-    Debounce->setInterval(TimerInterval);
+    // A shown box that has drawn nothing yet draws as soon as the events of
+    // the moment are done: its window waits for its first picture, and there
+    // is no earlier picture to keep on screen meanwhile.
+    Debounce->setInterval(FPaintCount == 0 && isVisible() ? 0 : TimerInterval);
     Debounce->start();
 }
 
