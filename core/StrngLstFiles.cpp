@@ -766,6 +766,26 @@ QByteArray EncodeLinesFor(const TStringList &strings, const QString &fileName)
     return EncodeLines(strings);
 }
 
+QByteArray EncodeLinesKeepingMark(const TStringList &strings, const QString &fileName)
+{
+    QByteArray bytes = EncodeLinesFor(strings, fileName);
+    Platform::TReadOnlyFile file(WinSys::ResolveFileName(fileName));
+    char head[3] = {};
+    const qint64 count = file.IsOpen() ? file.Read(head, 3) : -1;
+    if (count <= 0)
+        return bytes;
+    const QByteArray was(head, int(count));
+    // A file of UTF-16 goes out as EncodeLinesFor writes it.
+    if (was.startsWith(kUtf16LeBom) || was.startsWith(kUtf16BeBom))
+        return bytes;
+    const bool hadMark = was.startsWith(kUtf8Bom);
+    if (!hadMark && bytes.startsWith(kUtf8Bom))
+        bytes.remove(0, kUtf8Bom.size());
+    else if (hadMark && !bytes.startsWith(kUtf8Bom) && IsAscii(bytes))
+        bytes.prepend(kUtf8Bom);
+    return bytes;
+}
+
 bool SaveToFile(const TStringList &strings, const QString &fileName, bool showErrors)
 {
     BusyCursor busy;

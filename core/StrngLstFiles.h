@@ -78,5 +78,9 @@ QByteArray EncodeLines(const TStringList &strings);
 // from the ANSI code page and not changed since goes back as the bytes it was
 // read from, and no byte-order mark is added that the file did not have.
 QByteArray EncodeLinesFor(const TStringList &strings, const QString &fileName);
+// EncodeLinesFor for a file that is there already, keeping the UTF-8
+// byte-order mark state it has: a file without the mark does not gain one,
+// a file with it keeps it. A new or empty file gets EncodeLinesFor's bytes.
+QByteArray EncodeLinesKeepingMark(const TStringList &strings, const QString &fileName);
 
 } // namespace StrngLst

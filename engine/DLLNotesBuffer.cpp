@@ -134,7 +134,7 @@ bool BufferFileChange(TNoteBuffer &buffer, QList<TNoteFileChange> &changes)
         return true;
     }
     RepairDamagedLines(lines, buffer.NotePath);
-    changes.append({buffer.NotePath, StrngLst::EncodeLinesFor(lines, buffer.NotePath), false});
+    changes.append({buffer.NotePath, StrngLst::EncodeLinesKeepingMark(lines, buffer.NotePath), false});
     return true;
 }
 

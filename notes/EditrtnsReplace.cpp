@@ -476,7 +476,7 @@ int Edit_ReplaceInNoteSet(bool FindOnly, TWorkSpace &WS, TNoteSetStatus *Status,
             continue;
         StrngLst::DeleteExtraneousLines(text);
         const QString temp = SafeSave::TempNameBeside(path);
-        if (!SafeSave::WriteNewFileUnflushed(temp, StrngLst::EncodeLinesFor(text, path))) {
+        if (!SafeSave::WriteNewFileUnflushed(temp, StrngLst::EncodeLinesKeepingMark(text, path))) {
             IOLib::SignalContinue(QStringLiteral("Edit_ReplaceInNoteSet: cannot write the changes of <") + path +
                                   QStringLiteral(">; every file is left unchanged"));
             abandoned = true;

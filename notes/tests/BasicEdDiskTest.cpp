@@ -142,6 +142,59 @@ TEST_P(BasicEdDiskTest, AMixedEncodingNoteFileKeepsItsUntouchedLinesByteForByte)
     EXPECT_TRUE(after.contains(" Last line, caf\xC3\xA9 noir.\r\n")) << after.toStdString();
 }
 
+// A note file keeps its own byte-order mark state through the editor's save,
+// as through a note-set Replace: a file of UTF-8 without the mark does not
+// gain one, a file with it keeps it when its text is left ASCII. A note in a
+// file that is not there yet is written as before (the mark before text
+// outside ASCII).
+TEST_P(BasicEdDiskTest, ASavedNoteFileKeepsItsOwnByteOrderMarkState)
+{
+    const QByteArray bom = "\xEF\xBB\xBF";
+    struct TCase {
+        const char *Name;
+        bool Marked;        // the file as it was
+        QString Typed;
+        QByteArray Written; // the typed line's bytes in the file
+    };
+    const QList<TCase> cases = {
+        {"UTF-8 without the mark", false, QStringLiteral("Grace \u2013 \u201ctruth\u201d, caf\u00e9."),
+         " Grace \xE2\x80\x93 \xE2\x80\x9Ctruth\xE2\x80\x9D, caf\xC3\xA9.\r\n"},
+        {"UTF-8 with the mark, left ASCII", true, QStringLiteral("Grace and truth."), " Grace and truth.\r\n"},
+        {"UTF-8 with the mark", true, QStringLiteral("Grace \u2014 truth."), " Grace \xE2\x80\x94 truth.\r\n"},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        QByteArray bytes = KyvTest::ReadAll(path);
+        if (bytes.startsWith(bom))
+            bytes.remove(0, bom.size());
+        bytes.replace("The firmament.", "The firmament \xE2\x80\x93 the heaven.");
+        ASSERT_TRUE(KyvTest::WriteAll(path, c.Marked ? bom + bytes : bytes));
+        DLLNotes::NoteTextReset();
+        TBasicEditor *editor = OpenNote();
+        ASSERT_NE(editor, nullptr);
+        Type(editor, c.Typed);
+        ASSERT_TRUE(SaveAsTheUserDoes(editor));
+        const QByteArray after = KyvTest::ReadAll(path);
+        EXPECT_EQ(after.startsWith(bom), c.Marked) << after.toStdString();
+        EXPECT_TRUE(after.contains(c.Written)) << after.toStdString();
+        EXPECT_TRUE(after.contains(" The firmament \xE2\x80\x93 the heaven.\r\n")) << after.toStdString();
+        BasicEd::ResetEditors();
+        FlushDeletes();
+    }
+
+    // A note whose file is new.
+    constexpr int John3v16 = 26137;
+    const QString newFile = DLLNotes::NotePth(NTS, commentary, DLLNotes::NoteMap(NTS, commentary, John3v16));
+    ASSERT_NE(newFile, path);
+    ASSERT_FALSE(QFile::exists(newFile));
+    auto *editor = static_cast<TBasicEditor *>(
+        BasicEd::BasicEditorFormInit(nullptr, NTS, commentary, John3v16, QString(), QString(), 0, 0, esForm));
+    ASSERT_NE(editor, nullptr);
+    Type(editor, QStringLiteral("Grace \u2013 truth."));
+    ASSERT_TRUE(SaveAsTheUserDoes(editor));
+    EXPECT_TRUE(KyvTest::ReadAll(newFile).startsWith(bom));
+}
+
 TEST_P(BasicEdDiskTest, ANoteChangedOnDiskAsksAndOkKeepsMine)
 {
     TBasicEditor *editor = OpenNote();

@@ -411,9 +411,11 @@ TEST_F(EditrtnsReplaceKeepsTheWritersText, EveryCharacterOutsideTheReplacedWords
         expected.replace("grace", "abundant grace").replace("Grace", "Abundant grace");
         EXPECT_EQ(BodiesWithLineEndsAside(after), expected);
     }
-    // The file of UTF-8 gets the program's standard form (the mark before
-    // text outside ASCII), the one the editor's save gives it too.
-    EXPECT_TRUE(Bytes("v00250").startsWith("\xEF\xBB\xBF"));
+    // Each file keeps its own byte-order mark state, as the editor's save
+    // keeps it: the file of UTF-8 without the mark does not gain one, the
+    // others keep theirs.
+    for (const TNoteFileCase &c : WritersNotes())
+        EXPECT_EQ(Bytes(c.File).startsWith("\xEF\xBB\xBF"), c.Bytes.startsWith("\xEF\xBB\xBF")) << c.Name;
     // A file with no hit is not written; the Latin-1 file keeps its bytes.
     EXPECT_EQ(Bytes("v00300"), WritersNotes().last().Bytes);
     EXPECT_TRUE(Bytes("v00275").contains("00277\r\n No hit, \xE9t\xE9 -- here.\r\n"));

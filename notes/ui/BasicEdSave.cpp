@@ -101,13 +101,14 @@ namespace {
 
 // A file is replaced whole and its old text kept as ".Bak". Its bytes are
 // those a save of the file itself would write: lines read from a file of
-// mixed encodings and not changed keep their bytes.
+// mixed encodings and not changed keep their bytes, and the file keeps its
+// byte-order mark, or its lack of one.
 bool SaveFileKeepingBackup(const TStringList &Lines, const QString &FileName)
 {
     const QString temp = SafeSave::TempNameBeside(FileName);
     const bool rtf = Lines.Count() > 0 && Lines[0] == QLatin1String("{\\rtf\\ansi");
     const bool written = rtf ? StrngLst::SaveToFile(Lines, temp, false)
-                             : SafeSave::WriteWholeFile(temp, StrngLst::EncodeLinesFor(Lines, FileName));
+                             : SafeSave::WriteWholeFile(temp, StrngLst::EncodeLinesKeepingMark(Lines, FileName));
     if (!written) {
         const int failure = Platform::GetLastError();
         QFile::remove(temp);
