@@ -304,11 +304,14 @@ int Edit_ReplaceInNoteSet(bool FindOnly, TWorkSpace &WS, TNoteSetStatus *Status,
     QList<TWrittenFile> written;
     const int last = int(files.size()) - 1;
     // A Replace changes the whole set or nothing: a cancel or a file that
-    // cannot be written leaves every file as it was and counts nothing.
+    // cannot be written leaves every file as it was and counts nothing. A
+    // cancelled preview counts nothing either: the files it would list are
+    // not all known.
     bool abandoned = false;
+    const auto cancelled = [Status] { return Status && Status->Cancelled && Status->Cancelled(); };
     for (int index = first; index <= last; ++index) {
-        if (Status && Status->Cancelled && Status->Cancelled()) {
-            abandoned = !Preview;
+        if (cancelled()) {
+            abandoned = true;
             break;
         }
         if (index % 10 == 0)
@@ -484,6 +487,9 @@ int Edit_ReplaceInNoteSet(bool FindOnly, TWorkSpace &WS, TNoteSetStatus *Status,
         }
         written << TWrittenFile{temp, path};
     }
+    // The last chance to cancel: the set goes in whole from here on.
+    if (!abandoned && cancelled())
+        abandoned = true;
     if (abandoned)
         DropWritten(written);
     if (abandoned || (!Preview && !SwapChangedFiles(written))) {

@@ -14,7 +14,8 @@ namespace Editrtns {
 enum TNoteSetReplace { nsrCommit = 0, nsrRestore = 1 };
 
 // Progress of a long scan: Show gets texts like "10/245"; Cancelled is asked
-// before every file.
+// before every file and once more before a replace puts its files in. A
+// cancel leaves every file as it was and counts nothing (a preview's too).
 struct TNoteSetStatus {
     std::function<void(const QString &Text)> Show;
     std::function<bool()> Cancelled;

@@ -31,6 +31,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QThread>
 #include <QToolButton>
 
 #include <algorithm>
@@ -263,6 +264,64 @@ TEST_P(BasicEdNoteSetReplaceTest, AReplaceOnAFullDiskChangesNothingAndCountsNoth
     EXPECT_EQ(panels->ReplaceCountResult->text(), QStringLiteral("3"));
     EXPECT_TRUE(panels->ReplaceUndoInNoteSet->isEnabled());
     EXPECT_FALSE(editor->IsWorkSpaceChanged()) << "the open note was not changed";
+}
+
+// A Replace that runs a while shows a window with Cancel, which keeps the
+// rest of the program from input while it is up. Cancel leaves every file as
+// it was and says so; the count reads 0, there is nothing to undo, and the
+// same Replace can be pressed again.
+TEST_P(BasicEdNoteSetReplaceTest, ALongReplaceCanBeCancelledAndLeavesEveryFileAsItWas)
+{
+    TBasicEditor *editor = OpenNote(John3v16);
+    ASSERT_NE(editor, nullptr);
+    TFindPanels *panels = OpenReplacePanel(editor, QStringLiteral("light"), QStringLiteral("lamp"));
+    ASSERT_NE(panels, nullptr);
+    panels->ReplacePreviewInNoteSet->click();
+    ASSERT_TRUE(panels->ReplaceReplaceInNoteSet->isEnabled());
+    ASSERT_GE(panels->ReplaceFilenames.size(), 2) << "the hits lie in two note files";
+    const QMap<QString, QByteArray> before = Files();
+
+    Platform::TScopedScriptedDialogs dialogs;
+    Platform::FileFaults::Scope faults;
+    QStringList temps;
+    bool modal = false;
+    Platform::FileFaults::SetHook([&](Platform::FileFaults::Op op, const QString &path) {
+        if (op != Platform::FileFaults::Op::Write || !path.endsWith(QStringLiteral(".$$$")) || temps.contains(path))
+            return 0;
+        temps << path;
+        if (temps.size() == 1) {
+            // The first file takes longer than the window waits.
+            QThread::msleep(1100);
+            return 0;
+        }
+        QWidget *window = nullptr;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top->objectName() == QLatin1String("NoteSetCancel") && top->isVisible())
+                window = top;
+        if (window) {
+            modal = QApplication::activeModalWidget() == window;
+            QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("CmdCancel")), Qt::LeftButton);
+        }
+        return 0;
+    });
+    panels->ReplaceReplaceInNoteSet->click();
+    Platform::FileFaults::SetHook({});
+    EXPECT_EQ(temps.size(), 2);
+    EXPECT_TRUE(modal) << "the window with Cancel was up, and modal";
+    EXPECT_EQ(Files(), before) << "no file changed, no temporary or undo file left";
+    ASSERT_EQ(dialogs->Shown().size(), 1);
+    EXPECT_TRUE(dialogs->Shown().first().Text.contains(QStringLiteral("cancelled")));
+    EXPECT_EQ(panels->ReplaceCountResult->text(), QStringLiteral("0"));
+    EXPECT_FALSE(panels->ReplaceUndoInNoteSet->isEnabled());
+    EXPECT_TRUE(panels->ReplaceReplaceInNoteSet->isEnabled());
+    EXPECT_EQ(ShownCaption(editor), QStringLiteral("Preview (3)")) << "no list of a Replace";
+    for (QWidget *top : QApplication::topLevelWidgets())
+        EXPECT_FALSE(top->objectName() == QLatin1String("NoteSetCancel") && top->isVisible());
+
+    panels->ReplaceReplaceInNoteSet->click();
+    EXPECT_EQ(panels->ReplaceCountResult->text(), QStringLiteral("3"));
+    EXPECT_TRUE(NoteText().contains(QStringLiteral("In the beginning was the lamp.")));
+    EXPECT_TRUE(panels->ReplaceUndoInNoteSet->isEnabled());
 }
 
 // The preview's list stays open beside the editor while the user presses

@@ -237,6 +237,60 @@ TEST_F(EditrtnsReplaceTest, ASetWhoseFilesCannotAllGoInIsLeftAsItWas)
     EXPECT_FALSE(Editrtns::Edit_ReplaceInNoteSetUndo(ws_, nullptr, Editrtns::nsrRestore));
 }
 
+// A cancel, at any of the times the routine asks (before each file, and once
+// more when every changed file is written, before the set goes in), leaves
+// every file as it was, counts nothing and leaves nothing to undo; a run
+// nobody cancels goes through.
+TEST_F(EditrtnsReplaceTest, ACancelAtAnyPointLeavesEveryFileAsItWas)
+{
+    const auto folder = [this] {
+        QMap<QString, QByteArray> files;
+        for (const QString &name : QDir(path_ + QStringLiteral("00")).entryList(QDir::Files))
+            files.insert(name, KyvTest::ReadAll(path_ + QStringLiteral("00/") + name));
+        return files;
+    };
+    const QMap<QString, QByteArray> before = folder();
+    int answered = 0;
+    for (int cancelAt = 1; cancelAt < 20; ++cancelAt) {
+        SCOPED_TRACE(cancelAt);
+        int asked = 0;
+        Editrtns::TNoteSetStatus status;
+        status.Cancelled = [&asked, cancelAt] { return ++asked == cancelAt; };
+        log_.Clear();
+        const int changes = Editrtns::Edit_ReplaceInNoteSet(false, ws_, &status, false, QStringLiteral("walketh"),
+                                                            QStringLiteral("walks"), log_, results_, files_, false,
+                                                            true, true);
+        if (asked < cancelAt) {
+            // Nobody cancelled: the set went in.
+            EXPECT_EQ(changes, 4);
+            answered = asked;
+            break;
+        }
+        EXPECT_EQ(changes, 0);
+        EXPECT_TRUE(results_.isEmpty());
+        EXPECT_EQ(log_.Count(), 0);
+        EXPECT_TRUE(folder() == before) << "no file changed, no temporary or undo file left";
+        EXPECT_FALSE(Editrtns::Edit_ReplaceInNoteSetUndo(ws_, nullptr, Editrtns::nsrRestore));
+    }
+    // Three note files, and the last question before the set goes in.
+    EXPECT_EQ(answered, 4);
+    EXPECT_TRUE(Read(QStringLiteral("v00050")).contains(QStringLiteral("walks")));
+
+    // A cancelled preview counts nothing and lists no files.
+    Editrtns::Edit_ReplaceInNoteSetUndo(ws_, nullptr, Editrtns::nsrRestore);
+    Editrtns::TNoteSetStatus status;
+    int asked = 0;
+    status.Cancelled = [&asked] { return ++asked == 3; };
+    files_.clear();
+    log_.Clear();
+    EXPECT_EQ(Editrtns::Edit_ReplaceInNoteSet(false, ws_, &status, true, QStringLiteral("walketh"),
+                                              QStringLiteral("walks"), log_, results_, files_, false, true, true),
+              0);
+    EXPECT_TRUE(files_.isEmpty());
+    EXPECT_TRUE(results_.isEmpty());
+    EXPECT_TRUE(folder() == before);
+}
+
 // A commit never deletes an undo copy whose note file is missing: it is the
 // only copy of those notes, and it goes back in place.
 TEST_F(EditrtnsReplaceTest, CommitPutsBackAnUndoCopyWhoseNoteFileIsMissing)

@@ -33,6 +33,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -69,6 +71,67 @@ QCheckBox *Box(QWidget *Parent, const char *Name, const QString &Caption)
     box->setObjectName(QLatin1String(Name));
     return box;
 }
+
+// While a search or replace runs through the note set: after a second, a
+// small window with the run's progress and Cancel. It is modal, so that
+// while it is up input goes to it alone and nothing else can change the
+// notes under the run; until then input waits for the run's end.
+class TNoteSetRun {
+public:
+    static constexpr int ShowAfterMs = 1000;
+
+    TNoteSetRun(QWidget *Parent, const QString &Caption)
+        : window_(new QDialog(Parent))
+    {
+        window_->setObjectName(QStringLiteral("NoteSetCancel"));
+        window_->setWindowTitle(Caption);
+        window_->setWindowModality(Qt::ApplicationModal);
+        auto *layout = new QVBoxLayout(window_);
+        progress_ = new QLabel(window_);
+        progress_->setObjectName(QStringLiteral("Progress"));
+        progress_->setMinimumWidth(240);
+        layout->addWidget(progress_);
+        const QString cancel = MdiForm && !MdiForm->CmdCancelCaption.isEmpty() ? MdiForm->CmdCancelCaption
+                                                                                : QStringLiteral("&Cancel");
+        auto *button = new QPushButton(cancel, window_);
+        button->setObjectName(QStringLiteral("CmdCancel"));
+        layout->addWidget(button, 0, Qt::AlignRight);
+        // The button, Esc and the window's close all cancel.
+        QObject::connect(button, &QPushButton::clicked, window_, &QDialog::reject);
+        QObject::connect(window_, &QDialog::rejected, window_, [this] { cancelled_ = true; });
+        clock_.start();
+    }
+    ~TNoteSetRun() { delete window_; }
+    TNoteSetRun(const TNoteSetRun &) = delete;
+    TNoteSetRun &operator=(const TNoteSetRun &) = delete;
+
+    void Show(const QString &Text)
+    {
+        if (window_ && !Text.isEmpty())
+            progress_->setText(Text);
+        Poll();
+    }
+    bool Cancelled()
+    {
+        Poll();
+        return cancelled_;
+    }
+    bool WasCancelled() const { return cancelled_; }
+
+private:
+    void Poll()
+    {
+        if (window_ && !cancelled_ && !window_->isVisible() && clock_.elapsed() >= ShowAfterMs)
+            window_->show();
+        QApplication::processEvents(window_ && window_->isVisible() ? QEventLoop::AllEvents
+                                                                     : QEventLoop::ExcludeUserInputEvents);
+    }
+
+    QPointer<QDialog> window_;
+    QLabel *progress_ = nullptr;
+    QElapsedTimer clock_;
+    bool cancelled_ = false;
+};
 
 QComboBox *Combo(QWidget *Parent, const char *Name)
 {
@@ -686,22 +749,27 @@ void TFindPanels::CommitNoteSetChanges()
 }
 
 int TFindPanels::RunInNoteSet(bool FindOnly, bool Preview, const QString &FindText, const QString &ReplaceText,
-                              QLabel *Label, QCheckBox *UserVerseListBox, QStringList &Log)
+                              QLabel *Label, QCheckBox *UserVerseListBox, QStringList &Log, bool &Cancelled)
 {
     Editrtns::TNoteSetStatus status;
     QPointer<QLabel> label = Label;
-    status.Show = [this, label](const QString &Text) {
+    const QPushButton *button = !Preview                   ? ReplaceReplaceInNoteSet
+                                : Label == FindCountResult ? FindPreviewInNoteSet
+                                                           : ReplacePreviewInNoteSet;
+    TNoteSetRun run(editor_, button->text().remove(QLatin1Char('&')));
+    status.Show = [this, label, &run](const QString &Text) {
         if (label)
             ShowFitted(label, Text);
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        run.Show(Text);
     };
     QPointer<TBasicEditor> editor = editor_;
-    status.Cancelled = [editor] { return editor.isNull(); };
+    status.Cancelled = [editor, &run] { return run.Cancelled() || editor.isNull(); };
     TStringList log;
     const int count = Editrtns::Edit_ReplaceInNoteSet(
         FindOnly, editor_->StdWS, &status, Preview, FindText, ReplaceText, log, NoteFindResults, ReplaceFilenames,
         UserVerseListBox->isChecked(), FindSearchOT->isChecked(), FindSearchNt->isChecked());
     Log = log.ToQStringList();
+    Cancelled = run.WasCancelled();
     return count;
 }
 
@@ -780,9 +848,10 @@ void TFindPanels::ReplacePreviewInNoteSetClick(QObject *Sender)
     }
     previewFindText_ = findText;
     QStringList log;
+    bool cancelled = false;
     const int hits = RunInNoteSet(findOnly || replaceText == Editrtns::FindOnlyMark, true, findText, replaceText,
                                   findOnly ? FindCountResult : ReplaceCountResult,
-                                  findOnly ? FindSearchUserVerseList : ReplaceSearchUserVerseList, log);
+                                  findOnly ? FindSearchUserVerseList : ReplaceSearchUserVerseList, log, cancelled);
     editor_->PreviewFlg = false;
     FindEditInNoteSet->setEnabled(hits > 0);
     ReplaceReplaceInNoteSet->setEnabled(hits > 0);
@@ -823,13 +892,16 @@ void TFindPanels::ReplaceReplaceInNoteSetClick()
     const QString replaceText = ConvertAndPush(ReplaceReplaceWith, ksReplacement);
     const QString findText = ConvertAndPush(ReplaceFindWhat, ksPattern);
     QStringList log;
+    bool cancelled = false;
     const int changes = RunInNoteSet(false, false, findText, replaceText, ReplaceCountResult,
-                                     ReplaceSearchUserVerseList, log);
+                                     ReplaceSearchUserVerseList, log, cancelled);
     editor_->PreviewFlg = false;
     // A Replace that changed nothing (it failed, or was cancelled) can be
     // run again over the same preview; the open note was saved before it and
     // is no note the Replace changes, so it stays as the user left it.
     ReplaceReplaceInNoteSet->setEnabled(changes <= 0 && !ReplaceFilenames.isEmpty());
+    if (cancelled)
+        Msgs::MessageBox(QStringLiteral("Replace cancelled: every note file is left as it was."));
     if (changes > 0) {
         undoPending_ = true;
         undoWorkSpace_ = editor_->StdWS;

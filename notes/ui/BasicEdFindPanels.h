@@ -134,9 +134,10 @@ private:
     bool IsNoteSet() const;
     // The undo copies of the last replace deleted, Undo Change disabled.
     void CommitNoteSetChanges();
-    // Runs the note-set routine with its progress in Label; the hit count.
+    // Runs the note-set routine with its progress in Label, and in a window
+    // with Cancel once it has run a while; the hit count (0 when Cancelled).
     int RunInNoteSet(bool FindOnly, bool Preview, const QString &FindText, const QString &ReplaceText, QLabel *Label,
-                     QCheckBox *UserVerseListBox, QStringList &Log);
+                     QCheckBox *UserVerseListBox, QStringList &Log, bool &Cancelled);
     // The list of a preview or replace in a viewer beside the editor. It is
     // modeless: Replace and Undo Change stay at hand while it is read. A
     // newer list takes the place of the one still open.
