@@ -12,6 +12,7 @@
 // engine, which core cannot link; so they live beside the engine.
 #include "core/KyvTypes.h"
 #include "core/Services.h"
+#include "engine/EngineHooks.h"
 
 #include <QList>
 #include <QString>
@@ -19,23 +20,6 @@
 
 namespace Common {
 
-// What the wrappers read of the main window, which sits above the engine:
-// the shell's installation sets the two reference formats (the user's
-// choices in Customise and the desktop), the text windows' installation the
-// tab list. The stand-ins answer as a program without a main window would.
-struct TModuleQueryHooks {
-    // The reference format of window titles and verse headings.
-    Services::THook<TFormatType()> MenuBookNames{"TMdiForm.MenuBookNames", [] { return fmXref; }};
-    // The reference format of note titles and captions.
-    Services::THook<TFormatType()> MenuCaptions{"TMdiForm.MenuCaptions", [] { return fmXref; }};
-    // The modules shown as tabs; read it through WindowTabModules().
-    Services::THook<QStringList *()> WindowTabModules{"TMdiForm.WindowTabModules", [] {
-        static QStringList tabs;
-        return &tabs;
-    }};
-};
-TModuleQueryHooks &ModuleQueryHooks();
-void ResetModuleQueryHooks();
 // The main window's tab list (the stand-in's own list without a main window).
 QStringList &WindowTabModules();
 

@@ -7,6 +7,7 @@
 #include "core/KyvTypes.h"
 #include "core/Services.h"
 #include "engine/BibleFil.h"
+#include "engine/EngineHooks.h"
 
 #include <QString>
 
@@ -42,15 +43,6 @@ qint32 ElapsedTime();
 
 // The system clock in milliseconds, kept to 32 bits as a tick counter is.
 qint64 SystemTickCount();
-
-// The clock ElapsedTime reads. It stays a seam so that a test can put its
-// own clock here and step time by exact amounts; InstallServiceHooks sets it
-// to SystemTickCount. Until then it reads 0.
-struct THooks {
-    Services::THook<qint64()> TickCount{"DLLCalls.TickCount"};
-};
-THooks &Hooks();
-void ResetHooks();
 
 // Keeps the current module for the length of a scope (MdsPtrPush, and
 // MdsPtrPop on every way out).

@@ -16,6 +16,7 @@
 #include "core/KyvTypes.h"
 #include "core/Services.h"
 #include "engine/DLLInit.h"
+#include "engine/EngineHooks.h"
 #include "platform/StringList.h"
 
 #include <QByteArray>
@@ -42,24 +43,6 @@ const TDBControl *SelectBible(const QString &abbr);
 // The abbreviation of the default Bible, whose book abbreviations the export
 // text uses; empty when the catalogue has none.
 QString DefaultBibleAbbr();
-// The marked-up text of entry Record of the current module (a compiled
-// note: raw, no reference prefix), with lines separated by U+001F or "||";
-// false when it cannot be built, empty when the entry has no words.
-bool BuildFromWordCodes(TNoteType noteType, TNotePtr notePtr, int record, QString &text);
-
-// Two seams for tests: the clock of new time stamps (a test gives fixed
-// stamps) and the builder of compiled notes (a test gives note texts a small
-// module cannot hold). InstallServiceHooks sets them to
-// QDateTime::currentDateTime and BuildFromWordCodes; a process that does not
-// install them (a test, a benchmark) runs the same routines.
-struct THooks {
-    Services::THook<QDateTime()> Now{"DLLNotes.Now", [] { return QDateTime::currentDateTime(); }};
-    // The current module is the note's module when it is called.
-    Services::THook<bool(TNoteType noteType, TNotePtr notePtr, int record, QString &text)> BuildCompiledNote{
-        "DLLNotes.BuildCompiledNote", &BuildFromWordCodes};
-};
-THooks &Hooks();
-void ResetHooks();
 
 // The standard Bible numbering (31102 verses, New Testament from 23146).
 const TDBControl &StandardBible();

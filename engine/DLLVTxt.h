@@ -15,6 +15,7 @@
 // (the small text fixes).
 #include "core/KyvTypes.h"
 #include "core/Services.h"
+#include "engine/EngineHooks.h"
 
 #include <QList>
 #include <QString>
@@ -87,15 +88,5 @@ QString FormatItalics(const QString &text);
 QString FormatStrongsNumbersInPsalmTitles(const QString &text);
 QString FixNoSpacesInBibleText(const QString &text);
 QString FixPoetryVerseDisplay(const QString &text);
-
-// What the builder needs of a unit above the engine.
-struct THooks {
-    // The American spellings list (a "Replace.Lst" of the system spelling
-    // folder), or null when none is loaded. The notes unit sits above the
-    // engine; it installs this with its spelling services.
-    Services::THook<const TReplaceList *()> ReplaceListUS{"Spell.ReplaceListUS"};
-};
-THooks &Hooks();
-void ResetHooks();
 
 } // namespace DLLVTxt

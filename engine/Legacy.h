@@ -9,6 +9,7 @@
 // record is refused, never read past.
 #include "core/KyvTypes.h"
 #include "core/Services.h"
+#include "engine/EngineHooks.h"
 
 #include <QByteArray>
 #include <QString>
@@ -79,14 +80,5 @@ bool Version7FixSmartScrollingFlag(bool flag, const QString &abbreviation);
 // Why the record's counts do not fit its tables; empty when they do.
 QString CheckVersion7(const TVersion7 &record);
 void ConvertVersion7ToVersionStd(const TVersion7 &record, TDBControl &control);
-
-// The compiler sits above the engine; it sets this in
-// BMMkVr::InstallEngineHooks. The stand-in answers an empty name.
-struct THooks {
-    // The display name of a module owner (the compiler's owner table).
-    Services::THook<QString(int ownerIndex)> OwnerName{"BMMkVr.ModuleOwners"};
-};
-THooks &Hooks();
-void ResetHooks();
 
 } // namespace Legacy

@@ -12,6 +12,7 @@
 // The engine links no compiler code: the compiler installs the parser here.
 #include "core/KyvTypes.h"
 #include "core/Services.h"
+#include "engine/EngineHooks.h"
 
 #include <QString>
 #include <QStringList>
@@ -43,17 +44,6 @@ bool CreateNonStdBible(const QString &path);
 // Removes the module from the catalogue and deletes the folder the program
 // made for it (never any other folder); false when there is no such module.
 bool DeleteAssociatedNonStandardBibleModule();
-
-// The compiler sits above the engine; it sets this in
-// BMMkVr::InstallEngineHooks.
-struct THooks {
-    // The compiler's definition parser: Lines into Version; Errors receives
-    // what it reports. Without it no module can be built.
-    Services::THook<bool(QStringList &lines, TDBControl &version, QStringList &errors)> MakeVersion{
-        "BMMkVr.MakeVersion"};
-};
-THooks &Hooks();
-void ResetHooks();
 
 // Gives shut-down and the engine's associated-Bible question their routines.
 void InstallServiceHooks();
