@@ -4,6 +4,7 @@
 // in "Summary.Txt", "Modules.Lst" and "Summary2.Txt" of its Destination.
 // On the way it removes empty folders and gives every module folder the
 // module's compile date.
+#include "compiler/CompilerHooks.h"
 #include "core/Services.h"
 
 #include <QString>
@@ -20,8 +21,5 @@ QString FmtDate(const QString &text);
 // "6.95.00.03", 10200000 gives "10.20.00.00".
 QString FmtToolsVersion(qint64 number);
 
-// Sets a folder's date from "yyyy/mm/dd hh:nn" (the note tools' routine);
-// the stand-in sets the folder's last-write time.
-extern Services::THook<bool(const QString &Dir, const QString &DateTime)> SetFileDirectoryDateFromStr;
 
 } // namespace BMCDSum

@@ -1,10 +1,8 @@
 #pragma once
 // What the module compiler takes from the core services and the module engine,
-// gathered in one place. The compiler calls these names only; each one either
-// forwards to its owning unit or, while that unit is still being written, holds
-// a minimal local version (BuildServices.cpp) so the compiler can be built and
-// tested on its own. Swapping a stand-in for the real routine changes this
-// file pair and nothing else.
+// gathered in one place. The compiler calls these names only; each one
+// forwards to its owning unit (BuildServices.cpp, BuildServicesEngine.cpp).
+#include "compiler/CompilerHooks.h"
 #include "compiler/ToolTypes.h"
 #include "core/KyvTypes.h"
 #include "core/ModuleCodes.h"
@@ -137,9 +135,6 @@ void LoadBuildReplaceList(const QString &folder);
 bool IsReadWriteAccess(const QString &dir);
 bool IsNonStandardBibleModule(const QString &abbreviation);
 void DeleteAssociatedNonStandardBibleModule();
-// After a build: dictionary and library modules rebuild the system
-// dictionary and library (the shell installs the routine; nothing without it).
-extern Services::TextHook BuildSystemDictionaryAndLibraryForModule;
 // The catalogue adds or updates the compiled module in Folder from the
 // build record; false for an undefined module code.
 bool AddModuleFromVersionData(const QString &folder);

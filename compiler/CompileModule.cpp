@@ -109,7 +109,7 @@ void ResetHooks()
     THooks &h = Hooks();
     for (Services::THookBase *hook :
          std::initializer_list<Services::THookBase *>{&h.EditFile, &h.LoadUserIgnoreList, &h.IsInstallModule,
-                                                     &h.GetRestoreCompilePath, &h.IniRegistryWrite,
+                                                     &h.GetRestoreCompilePath,
                                                      &h.IsShutDownPending, &h.ShutDownProgram,
                                                      &h.PreferencesEnglishGrammarCheck})
         hook->Reset();
@@ -306,7 +306,7 @@ TModuleResult TCompileSeries::ProcessModule(const QString &abbreviation)
             return TModuleResult::Next;
         }
         if (control.NoteType == TPC && m_settings.Action == acCompile)
-            Hooks().IniRegistryWrite(QStringLiteral("RebuildSystemLibrary"), QStringLiteral("1"));
+            Services::ShellQueries.IniRegistryWrite(QStringLiteral("RebuildSystemLibrary"), QStringLiteral("1"));
     }
     if (noteType == TPC) {
         if (def.Author.trimmed().isEmpty()) {

@@ -5,6 +5,7 @@
 // shows the boxes and the list; the program-wide remembered settings, the
 // per-module options of the note control file and the series itself are
 // here, so that a series also runs without a window.
+#include "compiler/CompilerHooks.h"
 #include "compiler/ToolTypes.h"
 #include "core/Services.h"
 
@@ -63,26 +64,6 @@ QString UserCompiledModuleName(const QString &name);
 // user data folder when the shared one cannot be written.
 QString NewModuleBase();
 
-// What the dialog and the series reach in other subsystems. The stand-ins
-// keep the series safe until their owners exist.
-struct THooks {
-    // Opens a listing in the notes editor for a module (empty: none).
-    Services::THook<void(const QString &FileName, const QString &ModuleAbr)> EditFile{"MdiCTL.TB_Edit"};
-    Services::THook<void(const QString &ModuleAbr)> LoadUserIgnoreList{"Editrtns.LoadUserIgnoreList"};
-    Services::THook<bool(const QString &Name)> IsInstallModule{"Install.IsInstallModule"};
-    // The base folder a developer picks for a compiled module, offered from
-    // Folders with their Captions; DefaultPath when none is taken.
-    Services::THook<QString(const QString &Caption, const QString &ModuleName, const QString &DefaultPath,
-                            const QStringList &Captions, const QStringList &Folders)>
-        GetRestoreCompilePath;
-    Services::THook<void(const QString &Key, const QString &Value)> IniRegistryWrite{"Configur.IniRegistryWrite"};
-    Services::THook<bool()> IsShutDownPending{"Common.IsShutDownPending"};
-    Services::VoidHook ShutDownProgram{"CommonScreen.ShutDownProgram"};
-    // The main window's English grammar check option, read on the first showing.
-    Services::THook<bool()> PreferencesEnglishGrammarCheck;
-    THooks();
-};
-THooks &Hooks();
 void ResetHooks();
 
 // Installs the real name mapping for the other subsystems.

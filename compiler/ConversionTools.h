@@ -6,6 +6,7 @@
 // which boxes a tool uses, the module lists, the runs and the result rule
 // of each tool are here.
 #include "compiler/CompileModule.h"
+#include "compiler/CompilerHooks.h"
 #include "compiler/ToolTypes.h"
 #include "core/Services.h"
 
@@ -93,12 +94,6 @@ struct TIoPair {
 // the boxes as they stand.
 QList<TIoPair> FilePairs(int tool, const QString &input, const QString &output);
 
-// What the tools reach in other subsystems.
-struct THooks {
-    Services::VoidHook AudioBibleForceReloadOfControlFile{"Audio.AudioBibleForceReloadOfControlFile"};
-};
-THooks &Hooks();
-
 // The runs of one OK of the dialog.
 class TToolSeries {
 public:
@@ -117,19 +112,6 @@ private:
 
 // ---- the developer's custom tool
 
-// The developer routines the custom tool reaches, by name; until their
-// subsystems exist each reports that it is not available.
-struct TCustomRoutines {
-    Services::THook<bool()> CheckTRParsingsWithTR1995;
-    Services::VoidHook AnalyticalNTCheck, AddAccentsToGreekLexicon, VerifyAnalyticalProperSubsetOfGK,
-        VerifyBDBStrongsSubsetOfAnalytical, ConvertRADUSpanish, AddStackTraceToSourceProject, Quizzing,
-        ProcessSpanishBible, CheckTR1995AndTR, CreateFarsiExpFile, CheckSpanishDictionary, MergeTR1995IGNTLiteralNT,
-        FixThayers, CheckServerEx, CheckServer;
-    Services::THook<bool(const QString &Title)> IsSpanishConversion;
-    Services::THook<void(const QString &ControlFile, const QString &TimingText)> CreateAudioTextControlFile;
-    TCustomRoutines();
-};
-TCustomRoutines &CustomRoutines();
 void ResetCustomRoutines();
 
 // The routines the title picks, in the order they run; empty when no row

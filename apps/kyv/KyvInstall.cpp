@@ -277,7 +277,6 @@ void InstallServices()
     CompilerDialogs::InstallUi();
     // After the compiler's dialogs: listings open in the notes editor.
     Notes::InstallUiServices();
-    CompileModule::Hooks().IniRegistryWrite.Set(&Configur::IniRegistryWrite);
     CompileModule::Hooks().GetRestoreCompilePath.Set(&Restore::GetRestoreCompilePath);
     SysTool::InstallServiceHooks();
     CompileModule::Hooks().IsInstallModule.Set(&Setup3::IsInstallModule);

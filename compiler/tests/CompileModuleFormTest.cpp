@@ -360,11 +360,13 @@ TEST_F(CompileDialog, ADeveloperPicksTheBaseFolderForModulesOfTheSourceTree)
         offered = QStringList{caption} + captions;
         return folder + "Picked/";
     });
-    Hooks().IniRegistryWrite.Set([&](const QString &key, const QString &value) { written << key + "=" + value; });
+    Services::ShellQueries.IniRegistryWrite.Set(
+        [&](const QString &key, const QString &value) { written << key + "=" + value; });
     auto form = Open(acCompile);
     Click(*form, "_BOK");
     QTest::mouseClick(form->CmdOK, Qt::LeftButton);
     Services::ShellQueries.IniRegistryRead.Reset();
+    Services::ShellQueries.IniRegistryWrite.Reset();
     EXPECT_EQ(offered, QStringList({"Compile", "KYV Approved Modules", "User Supplied Modules",
                                     "KYV Greek/Hebrew/Misc. Modules", "KYV Tribal and Other Modules"}));
     ASSERT_EQ(runs.size(), 1);
