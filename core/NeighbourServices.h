@@ -58,8 +58,6 @@ struct TTextWindowQueries {
     THook<bool(const QString &WaveFile)> AsyncSoundPlayer{"Audio.AsyncSoundPlayer"};
     VoidHook BringChildrenToFront{"MdiCTL.BringChildrenToFront"};
     THook<void(QObject *Form)> CentreForm{"TextBox.CentreForm"};
-    THook<void(const QString &Text, bool RightToLeft)> ClipAppend{"clpbrd.ClipAppend"};
-    BoolHook ClipPasteIntoWordProcessor{"clpbrd.ClipPasteIntoWordProcessor"};
     TextHook DumpMdiChildren{"MdiCTL.DumpMdiChildren"};
     // The path with every blank followed by "\" replaced by "\".
     THook<QString(const QString &Path)> FixHyperlinkPath;
@@ -77,7 +75,6 @@ struct TTextWindowQueries {
     THook<bool(QObject *Object)> IsMdiChild{"MdiCTL.IsMdiChild"};
     // " (Mdi)" or " (non-MDI)".
     THook<QString()> MdiCaption;
-    TextHook MdiPrefixRoutine{"MdiCTL.MdiPrefixRoutine"};
     THook<void(uint8_t Kinds)> MdiRefresh{"MdiRefresh"};
     THook<void(const QString &File, const QString &Caption)> MultiMediaFormInit{"MultiMediaFormInit"};
     // 1 picture, 2 sound, 3 video, 0 other.
@@ -122,7 +119,7 @@ struct TShellQueries {
     THook<QString(TNoteType NoteType)> NoteTypeToStr;
     THook<TNoteType(const QString &Name)> StrToNoteType;
     THook<QString(const QString &Text, TFormatType Format)> RemoveFormattingCodes;
-    THook<bool(bool AskFirst)> ToolsResetProgramClick{"TMdiForm.ToolsResetProgramClick"};
+    THook<bool(bool AskFirst)> ToolsResetProgramClick{"ToolsCommands.ResetProgram"};
     BoolHook UpdateDictionaryAndLibrary{"DictLib.UpdateDictionaryAndLibrary"};
     VoidHook WinInit{"Startup.WinInit"};
     // The desktop's run counter of the main window; -1 while there is none.

@@ -61,11 +61,11 @@ QString firstAdbPath()
     return path;
 }
 
-bool underWine() { return Hooks().IsWine(); }
+bool underWine() { return Services::Install.IsWine(); }
 
 void hideFloating()
 {
-    Hooks().HideAllFloatingWindows();
+    Services::TextWindowQueries.HideAllFloatingWindows(QStringLiteral("Audio"));
 }
 
 void setBusy(bool busy)
@@ -107,30 +107,17 @@ void ResetState() { State() = TAudioState(); }
 
 namespace {
 
-void HideFloatingWindows() { Services::TextWindowQueries.HideAllFloatingWindows(QStringLiteral("Audio")); }
-QString RegistryRead(const QString &key) { return Services::ShellQueries.IniRegistryRead(key); }
-void RegistryWrite(const QString &key, const QString &value) { Services::ShellQueries.IniRegistryWrite(key, value); }
-bool IsWine() { return Services::Install.IsWine(); }
 bool CopyTree(const QString &source, const QString &target)
 {
     return IOLib::DirectoryCopyTree(source, target, {}, QStringLiteral("*.*"));
-}
-void ShowMultiMedia(const QString &file, const QString &caption)
-{
-    Services::TextWindowQueries.MultiMediaFormInit(file, caption);
 }
 
 } // namespace
 
 THooks::THooks()
-    : HideAllFloatingWindows("Audio.HideAllFloatingWindows", &HideFloatingWindows),
-      RegistryRead("Audio.RegistryRead", &Audio::RegistryRead),
-      RegistryWrite("Audio.RegistryWrite", &Audio::RegistryWrite),
-      VolumeRoots("Audio.VolumeRoots", &IOLib::MountedVolumeRoots),
+    : VolumeRoots("Audio.VolumeRoots", &IOLib::MountedVolumeRoots),
       MoveToTrash("Audio.MoveToTrash", &WinSys::SysSendToRecycleBin),
-      CopyTree("Audio.CopyTree", &Audio::CopyTree),
-      IsWine("Audio.IsWine", &Audio::IsWine),
-      ShowMultiMedia("Audio.ShowMultiMedia", &Audio::ShowMultiMedia)
+      CopyTree("Audio.CopyTree", &Audio::CopyTree)
 {
 }
 
@@ -144,8 +131,7 @@ void ResetHooks()
 {
     THooks &h = Hooks();
     for (Services::THookBase *hook : std::initializer_list<Services::THookBase *>{
-             &h.HideAllFloatingWindows, &h.RegistryRead, &h.RegistryWrite, &h.VolumeRoots, &h.MoveToTrash,
-             &h.CopyTree, &h.SetBusy, &h.IsWine, &h.ShowMultiMedia})
+             &h.VolumeRoots, &h.MoveToTrash, &h.CopyTree, &h.SetBusy})
         hook->Reset();
 }
 
@@ -155,14 +141,9 @@ namespace {
 void InstallOwnRoutines()
 {
     THooks &h = Hooks();
-    h.HideAllFloatingWindows.Set(&HideFloatingWindows);
-    h.RegistryRead.Set(&Audio::RegistryRead);
-    h.RegistryWrite.Set(&Audio::RegistryWrite);
     h.VolumeRoots.Set(&IOLib::MountedVolumeRoots);
     h.MoveToTrash.Set(&WinSys::SysSendToRecycleBin);
     h.CopyTree.Set(&Audio::CopyTree);
-    h.IsWine.Set(&Audio::IsWine);
-    h.ShowMultiMedia.Set(&Audio::ShowMultiMedia);
 }
 
 } // namespace
@@ -188,7 +169,7 @@ QString FindAudioPath(bool forceScan)
     QString result;
     if (underWine()) {
         // Nothing is searched under the compatibility layer.
-        Hooks().RegistryWrite(kScanForAudioCD, QStringLiteral("0"));
+        Services::ShellQueries.IniRegistryWrite(kScanForAudioCD, QStringLiteral("0"));
         s.AudioFolder.clear();
         return result;
     }
@@ -200,9 +181,9 @@ QString FindAudioPath(bool forceScan)
     if (fileIn(candidate, s.AudioControlFileName))
         result = candidate;
     if (result.isEmpty()) {
-        const bool scan = forceScan || registryTrue(Hooks().RegistryRead(kScanForAudioCD));
+        const bool scan = forceScan || registryTrue(Services::ShellQueries.IniRegistryRead(kScanForAudioCD));
         if (!scan) {
-            Hooks().RegistryWrite(kScanForAudioCD, QStringLiteral("0"));
+            Services::ShellQueries.IniRegistryWrite(kScanForAudioCD, QStringLiteral("0"));
             s.AudioFolder.clear();
             return QString();
         }
@@ -220,7 +201,7 @@ QString FindAudioPath(bool forceScan)
         LoadWordTable(inFolder(result, QStringLiteral("Greek.Wds")), s.GreekWordTable);
         LoadWordTable(inFolder(result, QStringLiteral("Hebrew.Wds")), s.HebrewWordTable);
     } else {
-        Hooks().RegistryWrite(kScanForAudioCD, QStringLiteral("0"));
+        Services::ShellQueries.IniRegistryWrite(kScanForAudioCD, QStringLiteral("0"));
         s.AudioFolder.clear();
     }
     return result;
@@ -726,7 +707,7 @@ bool CopyAudioBibleToHardDrive(const std::function<void(const QString &)> &statu
             QDir(staging).removeRecursively();
         WinSys::StartupLog(QStringLiteral("Audio: Unable to copy the audio Bible to ") + target);
     } else {
-        Hooks().RegistryWrite(kScanForAudioCD, QStringLiteral("0"));
+        Services::ShellQueries.IniRegistryWrite(kScanForAudioCD, QStringLiteral("0"));
         s.AudioFolder = WinSys::MakePath(target);
         InstallAudioBible();
     }

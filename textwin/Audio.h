@@ -18,6 +18,7 @@
 // program's events (the player's own loop), so windows keep painting.
 #include "core/KyvTypes.h"
 #include "core/Services.h"
+#include "textwin/TextWinHooks.h"
 
 #include <QList>
 #include <QString>
@@ -46,32 +47,6 @@ struct TAudioState {
 };
 TAudioState &State();
 void ResetState();
-
-// What the audio Bible needs of the program around it: named hooks of the
-// program's registry, whose defaults are the program's routines (installed
-// by name in InstallServices); tests replace them.
-struct THooks {
-    Services::VoidHook HideAllFloatingWindows;
-    // [Registry] keys of User.Ini ("ScanForAudioCD").
-    Services::THook<QString(const QString &key)> RegistryRead;
-    Services::THook<void(const QString &key, const QString &value)> RegistryWrite;
-    // The roots of the mounted volumes, in place of drive letters.
-    Services::THook<QStringList()> VolumeRoots;
-    // Moves a file or folder to the desktop's trash; true when it went.
-    Services::THook<bool(const QString &path)> MoveToTrash;
-    // Copies every file and folder of Source into Target (which exists).
-    Services::THook<bool(const QString &source, const QString &target)> CopyTree;
-    // The main window's Exit item and the hourglass while sound plays; the
-    // shell installs it.
-    Services::THook<void(bool busy)> SetBusy{"Audio.SetBusy"};
-    // The program runs under the compatibility layer: nothing is searched.
-    Services::BoolHook IsWine;
-    // The window that shows an audio note (the media player window).
-    Services::THook<void(const QString &file, const QString &caption)> ShowMultiMedia;
-    THooks();
-};
-THooks &Hooks();
-void ResetHooks();
 
 // ---- finding and registering
 // The first "*.Ctl" in Folder (sorted), else "Av.Ctl".

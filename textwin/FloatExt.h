@@ -16,6 +16,7 @@
 // hangs is switched off for the rest of the run.
 #include "core/KyvTypes.h"
 #include "core/Services.h"
+#include "textwin/TextWinHooks.h"
 
 #include <QString>
 #include <QStringList>
@@ -25,37 +26,6 @@ class QObject;
 namespace FloatExt {
 
 using Services::THook;
-
-// The text under the pointer as a text box (or the notes editor) reads it.
-struct TPointerText {
-    QString Hypertext;         // the hypertext span without its leading control code
-    QString HypertextWithCode; // the same span with it (a verse number begins with U+FF43)
-    QString Word;              // the word with its leading control code
-    bool Editor = false;       // read from the notes editor
-    bool VerseNoteWindow = false; // the box sits on a passage or cross-reference window
-    int CurrentVerse = 0;      // that window's current verse
-};
-
-struct THooks {
-    // The notes editor resolves its own hypertext against its module.
-    THook<bool(const QString &Hypertext, THT &HT)> EditorVerseNoteLookup{"BasicEd.HTGet"};
-    // A notes editor under the pointer: At filled from its last pointer
-    // position (when At is given), and the widget whose client pixels that
-    // position is measured in; null when Sender is no editor.
-    THook<QObject *(QObject *Sender, TPointerText *At)> EditorPointerText{"BasicEd.PointerText"};
-    // A Greek or Hebrew lexicon entry that the module lacks (DispNote).
-    THook<bool(TNoteType NoteType, int NoteNmbr, QStringList &Lines)> MissingGreekHebrewEntry{
-        "DispNote.DispNote_GetMissingGreekHebrewEntry"};
-    // The English lexicon lines of the same number, appended to Lines.
-    THook<void(TNoteType NoteType, TNotePtr NotePtr, int NoteNmbr, QStringList &Lines)> AppendEnglishLexicons{
-        "LangTools.AppendEnglishLexicons"};
-    // The English of a Hebrew word's affixes, one line each; empty when none.
-    THook<QString(const QString &Word)> GetEnglishForAffixes{"LangTools.GetEnglishForAffixes"};
-    // The command of the Latin parser (User.Ini [Registry]); empty: none.
-    THook<QString()> LatinParserCommand;
-    THooks();
-};
-extern THooks Hooks;
 
 // The user's [Registry] "LatinParserCommand", as written.
 QString ConfiguredLatinParserCommand();

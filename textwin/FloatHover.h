@@ -15,6 +15,7 @@
 #include "core/KyvTypes.h"
 #include "core/Services.h"
 #include "core/VirtualKeys.h"
+#include "textwin/TextWinHooks.h"
 
 #include <QList>
 #include <QPointer>
@@ -33,43 +34,6 @@ constexpr int BlockInterval = 2000;
 constexpr int TextWindowHoverDelay = 2000;
 constexpr int EditorHoverDelay = 1000;
 constexpr int KeyboardHoverDelay = 100;
-
-// What the pop-up window is asked to do when the hover timer ticks.
-struct TOpened {
-    QObject *Popup = nullptr; // the pop-up shown; null when none
-    bool Retry = false;       // it could not be made: the timer tries again
-};
-
-struct THooks {
-    // The main window's timers (stand-ins: its QTimer components; false and
-    // nothing without a main window). The shell runs them through its own
-    // timer helpers, tests through a test clock.
-    THook<bool(int Timer)> TimerRunning{"TMdiForm.FloatTimer.Enabled"};
-    THook<void(int Timer, int Ms)> TimerRestart{"TMdiForm.FloatTimer.Restart"};
-    THook<void(int Timer)> TimerStop{"TMdiForm.FloatTimer.Stop"};
-    // The main window's menu options Floating Window Lookup (hover without
-    // Shift) and Word Lookup (plain words too); read and set.
-    Services::BoolHook LookupChecked{"TMdiForm.OptionsFloatingWindowLookup"};
-    THook<void(bool Checked)> SetLookupChecked{"TMdiForm.OptionsFloatingWindowLookup.Checked"};
-    Services::BoolHook WordLookupChecked{"TMdiForm.OptionsFloatingWindowWordLookup"};
-    THook<void(bool Checked)> SetWordLookupChecked{"TMdiForm.OptionsFloatingWindowWordLookup.Checked"};
-    // A modal form is shown (a verse being read aloud is asked of the audio
-    // Bible by name).
-    Services::BoolHook IsModalForm{"VB.IsModalForm"};
-    // What lies under the pointer of Sender at (X, Y): 0 nothing, 1 the same
-    // hypertext as last time, 2 new hypertext (FloatExt.IsFloatingHyperText).
-    THook<int(QObject *Sender, THT &HT, TNoteType NoteType, TNotePtr NotePtr, int NoteNmbr)> Classify{
-        "FloatExt.IsFloatingHyperText"};
-    // Makes, fills, places and shows a pop-up for FloatHT over FloatControl.
-    THook<TOpened()> OpenPopup{"Float.TFloatingWindow.Create"};
-    // The pointer shape: true the hand, false the arrow.
-    THook<void(bool Hand)> SetHandCursor{"Screen.Cursor"};
-    // The active form, and focusing a form again (ignored when it is gone).
-    THook<QObject *()> ActiveForm{"MdiCTL.GetActiveForm"};
-    THook<void(QObject *Form)> FocusForm{"Float.FloatCallerForm.SetFocus"};
-    THooks();
-};
-extern THooks Hooks;
 
 // ---- state of the hover (main thread only)
 struct TState {

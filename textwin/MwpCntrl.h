@@ -3,7 +3,7 @@
 // and font tables, paragraph defaults), one paragraph per verse, note or hit,
 // and the trailer. This part needs no widgets; handing the document to a box
 // and measuring fonts are in ui/MwpCntrlBox.h.
-#include "textwin/TextWinStandIns.h"
+#include "textwin/TextWinServices.h"
 
 #include <QObject>
 #include <QPointer>

@@ -2,7 +2,7 @@
 
 #include "core/Msgs.h"
 #include "textwin/PrntRTF.h"
-#include "textwin/TextWinStandIns.h"
+#include "textwin/TextWinServices.h"
 
 #include <QFile>
 #include <QTextStream>

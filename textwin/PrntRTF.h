@@ -2,7 +2,7 @@
 // The reader of the program's RTF subset, shared by the text box and the
 // printer renderer: the tokenizer, the control-word table and the colour and
 // font table readers. Positions are 1-based, as the callers count them.
-#include "textwin/TextWinStandIns.h"
+#include "textwin/TextWinServices.h"
 
 #include <QString>
 #include <QStringList>

@@ -3,7 +3,7 @@
 // lines) and the numbering that maps its internal paragraphs to the owner
 // window's paragraphs (verses). Free of widgets so that the printer and the
 // tests can use them too.
-#include "textwin/TextWinStandIns.h"
+#include "textwin/TextWinServices.h"
 
 #include <QPoint>
 #include <QString>

@@ -1,3 +1,4 @@
+#include "core/NeighbourServices.h"
 #include "textwin/TextBox.h"
 
 #include "engine/DLLCallsHT.h"
@@ -88,7 +89,7 @@ void AddItalicsAndFootNotes(const TTableCodes &c, TNoteType noteType, int notePt
         HTRep(italics, "]", "\\i0 ", "\\i0 ", fhNoChange);
     }
     const TStringTypes foot = Kinds({stFootNote});
-    if (s.ScreenReaderMode()) {
+    if (::Services::Shell.ScreenReaderMode()) {
         HTRep(foot, "{", c.F + "\\{", c.F + "\\{", fhNoChange);
         HTRep(foot, "}", "\\}" + c.N, "\\}" + c.N, fhNoChange);
     } else {
@@ -140,8 +141,7 @@ QString GetFixedTextFontSize(int size) { return SizeCode(2 * size); }
 
 QString GetFootNoteFontSize(int size)
 {
-    const TextWin::TServices &s = TextWin::Services();
-    if (s.ScreenReaderMode() || s.ProjectorMode())
+    if (::Services::Shell.ScreenReaderMode() || ::Services::ShellQueries.ProjectorMode())
         return SizeCode(2 * size);
     return SizeCode((4 * size + 2) / 3);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The markup-to-RTF table of module text (HTStrings) and the RTF font-size
 // codes it uses, plus the font chosen for each code page.
-#include "textwin/TextWinStandIns.h"
+#include "textwin/TextWinServices.h"
 
 #include <QString>
 

@@ -7,7 +7,7 @@
 #include "textwin/TextBox.h"
 #include "textwin/MwpCntrl.h"
 #include "textwin/FloatExt.h"
-#include "textwin/TextWinStandIns.h"
+#include "textwin/TextWinServices.h"
 #include "engine/CommonModuleQueries.h"
 #include "engine/DLLCalls.h"
 
@@ -24,8 +24,6 @@ void InstallTextBoxServices()
     s.DebugMsg.Set(&ReportDebugMsg);
     s.MessageBox.Set(&ReportMessageBox);
     s.ErrMsgRtn.Set(&ReportNamedMessage);
-    s.ScreenReaderMode.Set([] { return ::Services::Shell.ScreenReaderMode(); });
-    s.ProjectorMode.Set([] { return ::Services::ShellQueries.ProjectorMode(); });
     s.ModuleExists.Set(&Common::IsModuleCatalogued);
     s.ModuleCodePage.Set(&Common::ModuleCodePage);
     s.ModuleUsesSpecialFont.Set(&Common::IsModuleUseSpecialFont);

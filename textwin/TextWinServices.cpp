@@ -1,4 +1,5 @@
-#include "textwin/TextWinStandIns.h"
+#include "core/NeighbourServices.h"
+#include "textwin/TextWinServices.h"
 
 #include "core/IOLibSignal.h"
 #include "core/MsgIds.h"
@@ -95,11 +96,14 @@ void ResetServices()
     TServices &s = Services();
     for (::Services::THookBase *hook :
          std::initializer_list<::Services::THookBase *>{
-             &s.ScreenReaderMode, &s.ProjectorMode, &s.LargeToolBarIcons, &s.ReverseHebrewTextFlg, &s.SignalContinue,
+             &s.LargeToolBarIcons, &s.ReverseHebrewTextFlg, &s.SignalContinue,
              &s.DebugMsg, &s.MessageBox, &s.ErrMsgRtn, &s.EditCopy, &s.SetFocusOnMainMenuBar, &s.ModuleCodePage,
              &s.ModuleUsesSpecialFont, &s.ModuleSquareBracketsAsBrackets, &s.ModuleExists, &s.DisplayFontName,
              &s.ModuleFontName, &s.ModuleFontId, &s.DefaultFontName})
         hook->Reset();
+    // The configuration's switches the text box reads, which the tests set.
+    ::Services::Shell.ScreenReaderMode.Reset();
+    ::Services::ShellQueries.ProjectorMode.Reset();
     SetDefaultFields(s);
 }
 

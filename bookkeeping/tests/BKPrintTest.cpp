@@ -14,7 +14,7 @@
 #include "core/StrngLstFiles.h"
 #include "platform/Dialogs.h"
 #include "testing/TestSupport.h"
-#include "textwin/TextWinStandIns.h"
+#include "textwin/TextWinServices.h"
 #include "textwin/RichBoxTypes.h"
 #include "textwin/ui/FormPrint.h"
 #include "textwin/ui/PrintFraming.h"

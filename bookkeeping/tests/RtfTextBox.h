@@ -3,7 +3,7 @@
 // way a window gives it its document.
 #include "core/StrngLstFiles.h"
 #include "textwin/RichBoxTypes.h"
-#include "textwin/TextWinStandIns.h"
+#include "textwin/TextWinServices.h"
 #include "textwin/ui/RichBox.h"
 
 #include <QWidget>

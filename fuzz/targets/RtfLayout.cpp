@@ -5,7 +5,7 @@
 #include "core/Colours.h"
 #include "core/KyvTypes.h"
 #include "fuzz/FuzzSupport.h"
-#include "textwin/TextWinStandIns.h"
+#include "textwin/TextWinServices.h"
 #include "textwin/ui/RichBox.h"
 
 #include <QApplication>

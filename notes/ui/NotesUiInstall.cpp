@@ -186,8 +186,6 @@ void InstallUiServices()
     // Every window that asks whether copies go to the editor asks the
     // clipboard's one routine.
     Clpbrd::EditorTarget() = {&IsBasicEditorClipboardTarget, &BasicEditorPaste};
-    MdicformToolBar::ToolBarHooks.IsBasicEditorClipboardTarget.Set(&Clpbrd::IsEditorTarget);
-    MdicformPopup::Queries.IsBasicEditorClipboardTarget.Set(&Clpbrd::IsEditorTarget);
     MdicformPopup::Queries.IsNoteConsolidated.Set(&IsNoteConsolidated);
 
     FrameHooks::THooks &frame = FrameHooks::Hooks();

@@ -63,14 +63,6 @@ void InstallUiServices()
         dialog.exec();
         return ok;
     });
-    FormPrint::Hooks.SetRanges.Set([](const QString &range, TNotePtr version) {
-        QString chosen = range;
-        bool ok = false;
-        TSetRanges dialog(MainWindowWidget());
-        dialog.FormInit(chosen, version, ok);
-        dialog.exec();
-        return ok ? chosen : QString();
-    });
     // Printing everything: the verses of the last search or link, the main
     // window's display options.
     ShellCommands::Handler(miPrint).Set([](QObject *) {

@@ -7,6 +7,7 @@
 #include "shell/tests/PickerFixture.h"
 #include "shell/tests/ShellTestSupport.h"
 
+#include "core/NeighbourServices.h"
 #include "engine/BibleFil.h"
 #include "shell/ConfigureUserSystem.h"
 #include "shell/MdiFormState.h"
@@ -42,7 +43,7 @@ protected:
             return;
         Audio::ResetState();
         Audio::ResetHooks();
-        Audio::Hooks().HideAllFloatingWindows.Set([] {});
+        Services::TextWindowQueries.HideAllFloatingWindows.Set([](const QString &) {});
         AudioReading::ClearQueue();
         AudioReading::ReadVerseRoutine() = [this](int verse, int &last) {
             read << verse;
@@ -56,6 +57,7 @@ protected:
         AudioReading::ClearQueue();
         Audio::ResetState();
         Audio::ResetHooks();
+        Services::TextWindowQueries.HideAllFloatingWindows.Reset();
         TPickerTest::TearDown();
     }
     // Registers a recording in the catalogue as the start-up does.

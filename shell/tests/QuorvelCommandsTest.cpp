@@ -21,7 +21,7 @@
 #include "shell/ui/DictionaryWindows.h"
 #include "shell/ui/ReconfigureUi.h"
 #include "shell/ui/ShellUiInstall.h"
-#include "textwin/TextWinStandIns.h"
+#include "textwin/TextWinServices.h"
 #include "textwin/ui/Clpbrd.h"
 #include "textwin/ui/DispNote.h"
 #include "textwin/ui/MdicformCommands.h"

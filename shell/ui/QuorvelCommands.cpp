@@ -16,7 +16,7 @@
 #include "shell/ShellCommands.h"
 #include "shell/ui/Customise.h"
 #include "shell/ui/DesktopManager.h"
-#include "textwin/TextWinStandIns.h"
+#include "textwin/TextWinServices.h"
 #include "textwin/ui/Clpbrd.h"
 #include "textwin/ui/DispNote.h"
 #include "textwin/ui/MdiCTL.h"

@@ -35,7 +35,7 @@
 #include "shell/ui/IconsUi.h"
 #include "shell/ui/Quorvel.h"
 #include "textwin/Audio.h"
-#include "textwin/TextWinStandIns.h"
+#include "textwin/TextWinServices.h"
 #include "textwin/ui/MdiChildHooks.h"
 #include "textwin/ui/Mdicform.h"
 #include "textwin/ui/MdicformCommands.h"

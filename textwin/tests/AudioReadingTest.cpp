@@ -24,7 +24,6 @@ protected:
         KjvWindowFixture::SetUp();
         if (IsSkipped() || HasFailure())
             return;
-        AudioReading::InstallServices();
         AudioReading::ClearQueue();
         AudioReading::ReadVerseRoutine() = [this](int verse, int &last) {
             read.append(verse);

@@ -9,6 +9,7 @@
 #include "textwin/tests/KjvEngine.h"
 #include "textwin/tests/TestOptions.h"
 
+#include "core/NeighbourServices.h"
 #include "core/Services.h"
 #include "core/WinSysLog.h"
 #include "engine/BibleFil.h"
@@ -51,9 +52,9 @@ protected:
         QDir().mkpath(KyvTypes::UDPath);
         ResetState();
         ResetHooks();
-        Hooks().HideAllFloatingWindows.Set([] {});
-        Hooks().RegistryRead.Set([this](const QString &key) { return registry.value(key, "1"); });
-        Hooks().RegistryWrite.Set([this](const QString &key, const QString &value) { registry[key] = value; });
+        Services::TextWindowQueries.HideAllFloatingWindows.Set([](const QString &) {});
+        Services::ShellQueries.IniRegistryRead.Set([this](const QString &key) { return registry.value(key, "1"); });
+        Services::ShellQueries.IniRegistryWrite.Set([this](const QString &key, const QString &value) { registry[key] = value; });
         Hooks().VolumeRoots.Set([this] { return volumes; });
         player = new TFakeAudioPlayer;
         AudioPlayer::SetPlayer(std::unique_ptr<TAudioPlayer>(player));
@@ -335,7 +336,7 @@ TEST_F(NarratedBibleKjv, StatusReportAndItsStartupLog)
 TEST_F(NarratedBibleKjv, UnderTheCompatibilityLayerNothingIsSearched)
 {
     MakeVolume();
-    Hooks().IsWine.Set([] { return true; });
+    Services::Install.IsWine.Set([] { return true; });
     InitialAudio(true, "test");
     EXPECT_EQ(GetAudioPath(), "");
     EXPECT_EQ(FindAudioPath(true), "");

@@ -50,7 +50,7 @@ protected:
     {
         RichBoxTest::SetUp();
         TextWin::RecordReports();
-        TextWin::Services().ScreenReaderMode.Set([] { return true; });
+        Services::Shell.ScreenReaderMode.Set([] { return true; });
         Show({"In the beginning God created\\par ", "the heaven and the earth.\\par "});
         box->PositionCaretToSelStart();
     }
@@ -58,7 +58,7 @@ protected:
 
 TEST_F(EditProxyTest, OutsideScreenReaderModeTheLengthIsOneAndNothingElseIsAnswered)
 {
-    TextWin::Services().ScreenReaderMode.Set([] { return false; });
+    Services::Shell.ScreenReaderMode.Set([] { return false; });
     const TAnswer length = Send(*box, WM_GETTEXTLENGTH);
     EXPECT_TRUE(length.Answered);
     EXPECT_EQ(length.Result, 1);
@@ -212,7 +212,7 @@ protected:
         KjvBoxTest::SetUp();
         if (IsSkipped())
             return;
-        TextWin::Services().ScreenReaderMode.Set([] { return true; });
+        Services::Shell.ScreenReaderMode.Set([] { return true; });
         owner->show();
         box->resize(400, 300);
         ShowVerses(John3v14, John3v16);
@@ -392,16 +392,16 @@ TEST_F(KjvCaretEventTest, NothingIsRaisedWhileAccessibilityIsOffOrOutsideScreenR
 {
     QAccessibleTextInterface *text = Text();
     ASSERT_NE(text, nullptr);
-    TextWin::Services().ScreenReaderMode.Set([] { return false; });
+    Services::Shell.ScreenReaderMode.Set([] { return false; });
     EXPECT_TRUE(TCaretEvents::During([&] { ClickKey(box, Qt::Key_Right); }).isEmpty());
-    TextWin::Services().ScreenReaderMode.Set([] { return true; });
+    Services::Shell.ScreenReaderMode.Set([] { return true; });
     Listening = false;
     EXPECT_TRUE(TCaretEvents::During([&] { ClickKey(box, Qt::Key_Right); }).isEmpty());
 }
 
 TEST_F(KjvAccessibleTest, OutsideScreenReaderModeTheTextHasLengthOne)
 {
-    TextWin::Services().ScreenReaderMode.Set([] { return false; });
+    Services::Shell.ScreenReaderMode.Set([] { return false; });
     QAccessibleTextInterface *text = Text();
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->characterCount(), 1);

@@ -227,7 +227,7 @@ TEST_P(MdiCTLTest, AKeyWithoutModifiersStopsAudioInEveryWindow)
 
     host->Child = b;
     MdiCTL::InstallServiceHooks();
-    Services::TextWindowQueries.MdiPrefixRoutine(QStringLiteral("TB_Text"));
+    Services::TextWindows.MdiPrefixRoutine(QStringLiteral("TB_Text"));
     EXPECT_EQ(host->Child, nullptr);
     EXPECT_TRUE(Services::TextWindowQueries.IsMdiChild(a));
     EXPECT_EQ(Services::TextWindowQueries.FormType(b), 2);

@@ -18,7 +18,7 @@
 #include "core/NeighbourServices.h"
 #include "textwin/ui/MdicformPopup.h"
 #include "textwin/TextBox.h"
-#include "textwin/TextWinStandIns.h"
+#include "textwin/TextWinServices.h"
 #include "textwin/ui/DispNote.h"
 #include "textwin/ui/MdicformTabs.h"
 #include "textwin/ui/MdicformToolBar.h"

@@ -8,7 +8,7 @@
 #include "textwin/ui/DispTxt.h"
 #include "textwin/ui/RichBox.h"
 #include "textwin/TextWinInstall.h"
-#include "textwin/TextWinStandIns.h"
+#include "textwin/TextWinServices.h"
 #include "engine/BibleFil.h"
 #include "testing/TestSupport.h"
 

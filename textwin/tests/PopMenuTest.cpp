@@ -12,6 +12,7 @@
 #include "engine/CommonModuleQueries.h"
 #include "engine/tests/EngineWorld.h"
 #include "testing/TestSupport.h"
+#include "textwin/Audio.h"
 #include "textwin/tests/TestPictures.h"
 #include "textwin/ui/MdicformPopup.h"
 #include "textwin/ui/RichBox.h"
@@ -465,7 +466,10 @@ TEST_P(PopMenuTest, UserNoteIsHiddenInTheWindowOfTheSetNamedNotes)
 
 TEST_P(PopMenuTest, PronounceWordOnlyForEntriesThatHaveASpokenWord)
 {
-    MdicformPopup::Queries.IsAudioLexiconEnabled.Set([] { return true; });
+    // An audio Bible in the catalogue with a table of spoken Greek words.
+    PopMenuTestAdd(QStringLiteral("AudioAv"), mcAudioBible);
+    Audio::State().GreekWordTable = {Audio::TWaveRec{1, 0}, Audio::TWaveRec{5, 3}};
+    ASSERT_TRUE(Audio::IsAudioLexiconEnabled());
     const TNotePtr greek = PopMenuTestAdd(QStringLiteral("GRKA"), mcGreek);
     const TNotePtr hebrew = PopMenuTestAdd(QStringLiteral("HEBA"), mcHebrew);
     struct {
@@ -484,7 +488,7 @@ TEST_P(PopMenuTest, PronounceWordOnlyForEntriesThatHaveASpokenWord)
         EXPECT_EQ(child->var_popMenu[PopMenuPronounceWord]->isVisible(), c.shown) << c.type << " " << c.entry;
         EXPECT_TRUE(child->N1->isVisible());
     }
-    MdicformPopup::Queries.IsAudioLexiconEnabled.Reset();
+    Audio::ResetState();
     TMdiChild *silent = Make(ctNTS, 1, GRK, greek);
     EXPECT_FALSE(silent->var_popMenu[PopMenuPronounceWord]->isVisible()) << "no audio lexicon";
 }

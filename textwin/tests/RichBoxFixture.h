@@ -2,7 +2,7 @@
 // A text box in a plain owner window, with the program's fonts fixed to DejaVu
 // so that token positions repeat.
 #include "core/WinSysMessages.h"
-#include "textwin/TextWinStandIns.h"
+#include "textwin/TextWinServices.h"
 #include "textwin/tests/TestOptions.h"
 #include "textwin/ui/RichBox.h"
 

@@ -365,7 +365,7 @@ TEST_F(RichBoxInteractionTest, CtrlHomeAndEndAreInertInASlice)
 
 TEST_F(RichBoxInteractionTest, ScreenReaderModeStepsByWordsAndKeepsSelectionsOnScreen)
 {
-    TextWin::Services().ScreenReaderMode.Set([] { return true; });
+    Services::Shell.ScreenReaderMode.Set([] { return true; });
     Key(VK_HOME, Ctrl);
     box->PositionCaretAtText(0, 0);
     const int start = box->GetRichBoxCaret().TokenControlPtr;

@@ -3,7 +3,7 @@
 // default colours, full line spacing; reports kept for inspection.
 #include "core/Colours.h"
 #include "core/KyvTypes.h"
-#include "textwin/TextWinStandIns.h"
+#include "textwin/TextWinServices.h"
 
 inline void UseTestOptions()
 {

@@ -1,6 +1,7 @@
 // The markup-to-RTF table, its size codes and fonts, and the conversion of
 // marked-up verse text through it.
 #include "core/IOLibSignal.h"
+#include "core/NeighbourServices.h"
 #include "engine/DLLCallsHT.h"
 #include "textwin/TextBox.h"
 #include "textwin/tests/TestOptions.h"
@@ -153,10 +154,10 @@ TEST_F(TextBoxTableTest, SizeCodesAtTwelvePoints)
     EXPECT_EQ(TextBox::GetHebrewFontSize(12), "\\fs30 ");
     EXPECT_EQ(TextBox::GetQuotedTextFontSize(12), "\\fs22 ");
     EXPECT_EQ(TextBox::GetFixedTextFontSize(10), "\\fs20 ");
-    TextWin::Services().ScreenReaderMode.Set([] { return true; });
+    Services::Shell.ScreenReaderMode.Set([] { return true; });
     EXPECT_EQ(TextBox::GetFootNoteFontSize(12), "\\fs24 ");
-    TextWin::Services().ScreenReaderMode.Set([] { return false; });
-    TextWin::Services().ProjectorMode.Set([] { return true; });
+    Services::Shell.ScreenReaderMode.Set([] { return false; });
+    Services::ShellQueries.ProjectorMode.Set([] { return true; });
     EXPECT_EQ(TextBox::GetFootNoteFontSize(12), "\\fs24 ");
 }
 
@@ -187,7 +188,7 @@ TEST_F(TextBoxTableTest, FixedFontVersesAndReusedSizes)
 
 TEST_F(TextBoxTableTest, ScreenReaderFootnotesAndPlainBrackets)
 {
-    TextWin::Services().ScreenReaderMode.Set([] { return true; });
+    Services::Shell.ScreenReaderMode.Set([] { return true; });
     TextWin::Services().ModuleSquareBracketsAsBrackets.Set([](TNoteType, int) { return true; });
     TextBox::HTStrings(12, 10, false, VSN, 0);
     bool squareBracket = false;

@@ -5,7 +5,7 @@
 #include "core/WinSysLog.h"
 #include "core/tests/MessageFileFixture.h"
 #include "testing/TestSupport.h"
-#include "textwin/TextWinStandIns.h"
+#include "textwin/TextWinServices.h"
 
 #include <gtest/gtest.h>
 

@@ -161,12 +161,4 @@ void CM_ReadAudioBibleVerseRtn(TMdiChild *Child)
         MdicformPopup::PopupEnableDisable(Child, true);
 }
 
-void InstallServices()
-{
-    using namespace MdicformPopup;
-    Queries.IsAudioBibleEnabled.Set(&Audio::IsAudioBibleEnabled);
-    Queries.IsAudioLexiconEnabled.Set(&Audio::IsAudioLexiconEnabled);
-    Queries.IsAudioDriversInstalled.Set(&Audio::IsAudioDriversInstalled);
-}
-
 } // namespace AudioReading

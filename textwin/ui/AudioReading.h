@@ -41,7 +41,4 @@ void AudioTimerSet(TMdiChild *Child);
 // The window's CM_ReadAudionBibleVerse: reads the next queued verse.
 void CM_ReadAudioBibleVerseRtn(TMdiChild *Child);
 
-// Gives the windows' reading commands and audio queries their routines.
-void InstallServices();
-
 } // namespace AudioReading

@@ -7,7 +7,7 @@
 #include "core/UniCodeMarkup.h"
 #include "platform/Dialogs.h"
 #include "textwin/RichBoxTypes.h"
-#include "textwin/TextWinStandIns.h"
+#include "textwin/TextWinServices.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -102,8 +102,6 @@ void InitialClpBrd()
     s.Accumulated.clear();
     s.Blocks.clear();
     Services::TextWindows.ClipAppend.Set(&ClipAppend);
-    Services::TextWindowQueries.ClipAppend.Set(&ClipAppend);
-    Services::TextWindowQueries.ClipPasteIntoWordProcessor.Set(&ClipPasteIntoWordProcessor);
     ResetWordProcessors();
 }
 
@@ -117,8 +115,6 @@ void FinalClpBrd()
         FreeMemory(p, QStringLiteral("FinalClpBrd"));
     }
     Services::TextWindows.ClipAppend.Reset();
-    Services::TextWindowQueries.ClipAppend.Reset();
-    Services::TextWindowQueries.ClipPasteIntoWordProcessor.Reset();
 }
 
 bool IsEnabled() { return State().Enabled; }

@@ -7,7 +7,7 @@
 #include "core/NeighbourServices.h"
 #include "core/UniCode.h"
 #include "core/VB.h"
-#include "textwin/TextWinStandIns.h"
+#include "textwin/TextWinServices.h"
 #include "textwin/ui/SelWp.h"
 #include "textwin/ui/WordProcessorPort.h"
 

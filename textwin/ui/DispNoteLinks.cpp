@@ -14,7 +14,7 @@
 #include "engine/DLLHT.h"
 #include "search/GrkHeb.h"
 #include "search/GrkHebText.h"
-#include "textwin/TextWinStandIns.h"
+#include "textwin/TextWinServices.h"
 #include "textwin/ui/MdiCTL.h"
 #include "textwin/ui/Mdicform.h"
 #include "textwin/ui/RichBox.h"

@@ -20,7 +20,7 @@
 #include "search/Analytical.h"
 #include "search/GrkHeb.h"
 #include "textwin/MwpCntrl.h"
-#include "textwin/TextWinStandIns.h"
+#include "textwin/TextWinServices.h"
 #include "textwin/ui/DispTxt.h"
 #include "textwin/ui/MdiChildHooks.h"
 #include "textwin/ui/Mdicform.h"

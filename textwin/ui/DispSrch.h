@@ -10,6 +10,7 @@
 // SearchPtr is the first hit not yet checked against its text.
 #include "core/KyvTypes.h"
 #include "core/Services.h"
+#include "textwin/ui/MdiChildHooks.h"
 
 #include <QString>
 
@@ -18,22 +19,6 @@ class TMdiChild;
 namespace DispSrch {
 
 using Services::THook;
-
-// The engine's search-hit text (engine/DLLCallsSearch.h: 0 matches, 1
-// invalid number, 2 no match, 999 not built) and whether a module's hits need
-// checking; the commentary search window's test gives a note set's hit text
-// through them, as its note sets have no word index. Each hit is checked with
-// the engine's DLLCallsSearch::VerseHit by name.
-struct TSearchHitCalls {
-    THook<int(TNoteType NoteType, TNotePtr NotePtr, int Number, TDataBaseOptions Options, QString &Text,
-              const TVerseListArray &SearchList, TFormatType Format, bool BuildText, bool CompiledOnly,
-              const TAltVersion &AltVersions)>
-        VerseSch;
-    // The module's hits need checking against its text (footnotes, variants).
-    THook<bool(TNoteType NoteType, TNotePtr NotePtr)> NeedsElimination;
-    TSearchHitCalls();
-};
-extern TSearchHitCalls SearchHitCalls;
 
 // False when the window is to be closed.
 bool DispSrch_FormInit(TMdiChild *Child);

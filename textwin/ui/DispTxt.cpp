@@ -12,7 +12,7 @@
 #include "engine/DLLVrsn.h"
 #include "engine/BibleDat.h"
 #include "search/SrchXref.h"
-#include "textwin/TextWinStandIns.h"
+#include "textwin/TextWinServices.h"
 #include "textwin/ui/MdiChildHooks.h"
 #include "textwin/ui/Mdicform.h"
 #include "textwin/ui/RichBox.h"

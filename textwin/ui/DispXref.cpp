@@ -3,7 +3,7 @@
 #include "engine/DLLVTxt.h"
 #include "search/SrchXref.h"
 #include "textwin/MwpCntrl.h"
-#include "textwin/TextWinStandIns.h"
+#include "textwin/TextWinServices.h"
 #include "textwin/ui/DispTxt.h"
 #include "textwin/ui/Mdicform.h"
 #include "textwin/ui/RichBox.h"

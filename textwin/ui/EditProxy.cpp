@@ -2,7 +2,7 @@
 
 #include "core/CommonScreen.h"
 #include "textwin/PrntRTF.h"
-#include "textwin/TextWinStandIns.h"
+#include "textwin/TextWinServices.h"
 #include "textwin/ui/RichBox.h"
 
 #include <QAccessible>
@@ -125,7 +125,7 @@ using namespace EditProxy;
 
 EditProxyLogic::EditProxyLogic(TRichBox &Box) : box(Box) {}
 
-bool EditProxyLogic::ScreenReaderMode() { return TextWin::Services().ScreenReaderMode(); }
+bool EditProxyLogic::ScreenReaderMode() { return ::Services::Shell.ScreenReaderMode(); }
 
 int EditProxyLogic::TextSize() const { return std::max(box.GetTextSize(), 0); }
 

@@ -21,6 +21,7 @@
 #include "textwin/ui/MwpCntrlBox.h"
 #include "textwin/ui/PrintFraming.h"
 #include "textwin/ui/RichBox.h"
+#include "textwin/ui/Vrs2Cpbd.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -69,7 +70,6 @@ void InstallPrintDialog()
             printer.PrintEnd();
             return true;
         });
-    Hooks.PasteIntoWordProcessor.Set([] { Clpbrd::ClipPasteIntoWordProcessor(); });
 }
 
 void ShowPrintDialog(TMdiChild *Owner, const MdicformOutput::TPrintRequest &Request)
@@ -663,9 +663,10 @@ void TPrinter::CmdSetRangeClick()
 {
     const TNotePtr version = Jobs.VSN_NotePtrs.isEmpty() ? KyvTypes::CurrentBibleVersion : Jobs.VSN_NotePtrs[0];
     hide();
-    const QString range = FormPrint::Hooks.SetRanges(P_RangeTxt->currentText(), version);
+    QString range = P_RangeTxt->currentText();
+    const bool confirmed = Vrs2Cpbd::Hooks.SetRanges(range, version);
     show();
-    if (!range.isEmpty())
+    if (confirmed && !range.isEmpty())
         P_RangeTxt->setEditText(range);
 }
 
@@ -880,7 +881,7 @@ bool TPrinter::RunOneCopy(TNotePtr Version, bool &StopCopies)
         }
     } else {
         Clpbrd::ClipPutRTF(Jobs.ClipBoardText, true);
-        FormPrint::Hooks.PasteIntoWordProcessor();
+        Clpbrd::ClipPasteIntoWordProcessor();
     }
     return true;
 }

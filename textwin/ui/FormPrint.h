@@ -7,6 +7,7 @@
 #include "core/KyvTypes.h"
 #include "core/Services.h"
 #include "core/ui/PageControlForm.h"
+#include "textwin/ui/MdiChildHooks.h"
 #include "textwin/ui/PrintJobs.h"
 
 #include <QString>
@@ -32,43 +33,6 @@ struct TPrintRequest;
 }
 
 namespace FormPrint {
-
-// The main window's print settings (its fields PrintDoubleSpaced,
-// PrintTwoColumns and PrintNumberOfCopies), kept between uses of the dialog.
-struct TMainWindowPrintSettings {
-    bool PrintDoubleSpaced = false;
-    bool PrintTwoColumns = false;
-    int PrintNumberOfCopies = 1;
-};
-// The record the stand-ins of the two settings hooks below keep while no main
-// window has connected its own fields.
-TMainWindowPrintSettings &MainWindowPrintSettings();
-
-// The services this dialog hands work to; each has a stand-in until its
-// owner installs it.
-struct TPrintHooks {
-    // The canvas of a printer run: the program's printer unless a test
-    // installs a recording one.
-    Services::THook<std::unique_ptr<TPrintCanvas>()> MakeCanvas{"Print.MakeCanvas"};
-    // The range dialog over Range for Bible Version: the new range, or an
-    // empty text when it was cancelled. The stand-in cancels.
-    Services::THook<QString(const QString &Range, TNotePtr Version)> SetRanges{"SetRanges.TSetRanges"};
-    // The main window's printer options command.
-    Services::VoidHook SetPrinterOptions{"MdiForm.PrintSetPrinterOptionsClick"};
-    // The caption of that command's menu item.
-    Services::THook<QString()> SetPrinterOptionsCaption{"MdiForm.PrintSetPrinterOptions.Caption"};
-    // Saves the options (User.Ini) and the current desktop.
-    Services::VoidHook OptSave{"MdiForm.OptSave"};
-    // The main window's print settings: read when the dialog is prepared,
-    // written by OK.
-    Services::THook<TMainWindowPrintSettings()> GetMainWindowSettings{
-        "MdiForm.PrintSettings", [] { return MainWindowPrintSettings(); }};
-    Services::THook<void(const TMainWindowPrintSettings &Settings)> SetMainWindowSettings{
-        "MdiForm.PrintSettings", [](const TMainWindowPrintSettings &Settings) { MainWindowPrintSettings() = Settings; }};
-    // Pastes the clipboard into a running word processor.
-    Services::VoidHook PasteIntoWordProcessor{"Clpbrd.ClipPasteIntoWordProcessor"};
-};
-extern TPrintHooks Hooks;
 
 // Installs the print canvas and the printing of other folders' reports.
 void InstallPrintDialog();

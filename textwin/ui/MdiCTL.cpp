@@ -4,7 +4,7 @@
 #include "core/MainForm.h"
 #include "core/NeighbourServices.h"
 #include "core/WinSysLog.h"
-#include "textwin/TextWinStandIns.h"
+#include "textwin/TextWinServices.h"
 #include "textwin/ui/Tiling.h"
 #include "textwin/ui/Mdicform.h"
 #include "textwin/ui/RichBox.h"
@@ -663,7 +663,6 @@ void InstallServiceHooks()
 {
     Services::TextWindows.SetActivateLock.Set(&SetActivateLock);
     Services::TextWindows.MdiPrefixRoutine.Set([](const QString &caller) { MdiPrefixRoutine(caller); });
-    Services::TextWindowQueries.MdiPrefixRoutine.Set([](const QString &caller) { MdiPrefixRoutine(caller); });
     Services::TextWindowQueries.SetAudioInterruptFlg.Set([](const QString &caller) { SetAudioInterruptFlg(caller); });
     Services::TextWindowQueries.BringChildrenToFront.Set(&BringChildrenToFront);
     Services::TextWindowQueries.DumpMdiChildren.Set(&DumpMdiChildren);

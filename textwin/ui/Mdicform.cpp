@@ -13,7 +13,7 @@
 #include "engine/DLLVrsn.h"
 #include "search/SrchXref.h"
 #include "textwin/Audio.h"
-#include "textwin/TextWinStandIns.h"
+#include "textwin/TextWinServices.h"
 #include "textwin/WindowTimer.h"
 #include "textwin/ui/DispImg.h"
 #include "textwin/ui/DispNote.h"

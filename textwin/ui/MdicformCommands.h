@@ -20,6 +20,7 @@
 #include "core/KyvTypes.h"
 #include "core/Services.h"
 #include "core/VirtualKeys.h"
+#include "textwin/ui/MdiChildHooks.h"
 
 #include <QString>
 
@@ -30,19 +31,6 @@ class TMdiChild;
 namespace MdicformCommands {
 
 using Services::THook;
-
-struct TCommandHooks {
-    // The bookmark dialog (TBookMarks), shown modally over the window's
-    // module, verse and remembered selection start.
-    THook<void(const QString &Lang, TNoteType NoteType, TNotePtr NotePtr, int Verse, int SelStart)> BookMarks{
-        "TBookMarks.ShowForm"};
-    // The main window's "Library Indicies*" command.
-    Services::VoidHook LibraryIndicies{"TMdiForm.LibraryIndicies"};
-    // The annotation window (TAnnotate), shown modally over a verse of a
-    // Bible version; Background is the text box's colour (0xRRGGBB).
-    THook<void(TNoteType NoteType, TNotePtr Version, int Verse, unsigned Background)> Annotate{"TAnnotate.ShowForm"};
-};
-extern TCommandHooks Hooks;
 
 // The help topic of the window's kind.
 Msgs::THelpIds PopMenuHelpId(const TMdiChild *Child);

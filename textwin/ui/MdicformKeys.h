@@ -15,6 +15,7 @@
 #include "core/Services.h"
 #include "core/VirtualKeys.h"
 #include "core/WinSysMessages.h"
+#include "textwin/ui/MdiChildHooks.h"
 
 #include <QString>
 
@@ -27,20 +28,6 @@ using Services::THook;
 
 // What a double click on a word says when no dictionary is installed.
 QString NoDictionaryText();
-
-// What the keys and the mouse call of units built elsewhere; each stand-in
-// does what a window can live with until the owner installs its routine.
-struct TInputHooks {
-    // The main window's choice that hypertext needs a double click; the
-    // stand-in: it does.
-    Services::BoolHook DoubleClickFlg{"TMdiForm.DoubleClickFlg", [] { return true; }};
-    // Ctrl+F1: the click of the main window's first tool-bar button.
-    Services::VoidHook FirstToolBarButtonClick{"TMdiForm.Buttons[0].Click"};
-    // Ctrl+F6: the quick-study panel takes the focus when the main window
-    // shows it; false when it is not shown.
-    Services::BoolHook FocusQuickStudyPanel{"TMdiForm.Resources.SetFocus"};
-};
-extern TInputHooks Hooks;
 
 // ---- Keys
 // The window's key-down (its text box's key preview); image windows use

@@ -4,7 +4,7 @@
 #include "core/MainForm.h"
 #include "core/NeighbourServices.h"
 #include "engine/BibleFil.h"
-#include "textwin/TextWinStandIns.h"
+#include "textwin/TextWinServices.h"
 #include "textwin/WindowTimer.h"
 #include "textwin/ui/MdiCTL.h"
 #include "textwin/ui/MdiChildHooks.h"

@@ -8,6 +8,7 @@
 // four-pane sizes, the default layout's height, the custom cascade), then
 // the windows are tiled again.
 #include "core/Services.h"
+#include "textwin/ui/MdiChildHooks.h"
 
 #include <QString>
 
@@ -15,13 +16,6 @@ class QObject;
 class TMdiChild;
 
 namespace MdicformLayout {
-
-struct TLayoutHooks {
-    // The main window's window list follows the window's caption.
-    Services::THook<void(TMdiChild *Child, const QString &Caption)> WindowListUpdate{"TMdiForm.WindowListUpdate"};
-    TLayoutHooks();
-};
-extern TLayoutHooks Hooks;
 
 // ---- Captions
 void FormCaptionSet(TMdiChild *Child, const QString &Caption);

@@ -7,7 +7,7 @@
 #include "core/WinSysMessages.h"
 #include "platform/Messages.h"
 #include "search/SrchXref.h"
-#include "textwin/TextWinStandIns.h"
+#include "textwin/TextWinServices.h"
 #include "textwin/WindowTimer.h"
 #include "textwin/ui/AudioReading.h"
 #include "textwin/ui/DispNote.h"

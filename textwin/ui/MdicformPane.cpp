@@ -11,7 +11,7 @@
 #include "engine/DLLCalls.h"
 #include "platform/Messages.h"
 #include "textwin/TextBox.h"
-#include "textwin/TextWinStandIns.h"
+#include "textwin/TextWinServices.h"
 #include "textwin/ui/DispNote.h"
 #include "textwin/ui/DispSrch.h"
 #include "textwin/ui/DispTxt.h"

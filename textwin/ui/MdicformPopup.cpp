@@ -9,7 +9,7 @@
 #include "core/debug.h"
 #include "core/ui/RyMenus.h"
 #include "engine/BibleFil.h"
-#include "textwin/TextWinStandIns.h"
+#include "textwin/TextWinServices.h"
 #include "textwin/ui/AudioReading.h"
 #include "textwin/ui/DispTxt.h"
 #include "textwin/ui/MdiChildHooks.h"
@@ -352,11 +352,7 @@ TItemClick &TPopMenuCommands::ImageItem(int Index)
     }
 }
 
-TPopMenuQueries::TPopMenuQueries()
-    : IsBasicEditorClipboardTarget("BasicEd.IsBasicEditorClipboardTarget",
-                                   [] { return MdicformToolBar::ToolBarHooks.IsBasicEditorClipboardTarget(); })
-{
-}
+TPopMenuQueries::TPopMenuQueries() = default;
 
 // ------------------------------------------------------------------ creation
 
@@ -629,10 +625,10 @@ void SetupEditNote(TMdiChild *child)
 void SetupAudio(TMdiChild *child)
 {
     using namespace PopIndex;
-    if (Queries.IsAudioBibleEnabled() && child->NoteType == VSN &&
+    if (Audio::IsAudioBibleEnabled() && child->NoteType == VSN &&
         DispTxt::ModuleCode(child->NoteType, child->NotePtr) == mcBible) {
         child->N1->setVisible(true);
-        const bool drivers = Queries.IsAudioDriversInstalled();
+        const bool drivers = Audio::IsAudioDriversInstalled();
         for (int item : {int(PopMenuReadCurrentVerse), int(PopMenuStartReadingFromCurrentVerse)}) {
             At(child, item)->setVisible(true);
             At(child, item)->setEnabled(drivers);
@@ -643,7 +639,7 @@ void SetupAudio(TMdiChild *child)
         }
     }
     const bool lexicon = child->FormId == ctNTS && (child->NoteType == GRK || child->NoteType == HEB);
-    if (Queries.IsAudioLexiconEnabled() && lexicon) {
+    if (Audio::IsAudioLexiconEnabled() && lexicon) {
         child->N1->setVisible(true);
         const int entry = child->GetNoteNmbr();
         const int last = child->NoteType == GRK ? 5624 : 8674;

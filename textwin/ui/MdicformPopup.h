@@ -11,6 +11,7 @@
 // the command is reported with.
 #include "core/HelpIds.h"
 #include "core/Services.h"
+#include "textwin/ui/MdiChildHooks.h"
 
 #include <QKeySequence>
 #include <QString>
@@ -160,25 +161,6 @@ struct TPopMenuCommands {
     TPopMenuCommands();
 };
 extern TPopMenuCommands Commands;
-
-// What the set-up asks of units built elsewhere; the stand-ins answer as a
-// program without audio, notes editor or power-user switch does.
-struct TPopMenuQueries {
-    THook<bool()> IsAudioBibleEnabled{"Audio.IsAudioBibleEnabled"};
-    THook<bool()> IsAudioLexiconEnabled{"Audio.IsAudioLexiconEnabled"};
-    THook<bool()> IsAudioDriversInstalled{"Audio.IsAudioDriversInstalled"};
-    // The window's module has spoken items (topic and note-set modules).
-    THook<bool(TMdiChild *)> IsAudioItem{"Audio.IsAudioItem"};
-    // The text file into which the twin's notes are consolidated, empty when
-    // they are not.
-    THook<QString(const QString &Abbreviation)> IsNoteConsolidated{"NoteSets.IsNoteConsolidated"};
-    // The notes editor receives clipboard output (as the tool bar asks it).
-    THook<bool()> IsBasicEditorClipboardTarget;
-    // The main window's power-user switch.
-    THook<bool()> PowerUser{"TMdiForm.PowerUser"};
-    TPopMenuQueries();
-};
-extern TPopMenuQueries Queries;
 
 // Builds the window's Popup and PopImg menus with every item, fills
 // var_popMenu and var_popImgMenu, captions them from messages 315 and 316 and

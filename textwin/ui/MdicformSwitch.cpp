@@ -7,6 +7,7 @@
 #include "engine/CommonModuleQueries.h"
 #include "engine/DLLCalls.h"
 #include "engine/DLLVrsn.h"
+#include "textwin/ui/Clpbrd.h"
 #include "textwin/ui/MdiCTL.h"
 #include "textwin/ui/MdicformTabs.h"
 #include "textwin/ui/MdicformToolBar.h"
@@ -89,7 +90,7 @@ QString RequestedName(TMdiChild *child, QAction *sender)
 // window's clipboard output: the editor comes to the front and the tabs stay.
 bool EditorTabChosen(TMdiChild *child, QAction *sender, const QString &name)
 {
-    if (sender || !ToolBarHooks.IsBasicEditorClipboardTarget())
+    if (sender || !Clpbrd::IsEditorTarget())
         return false;
     QAction *edit = ToolBarHooks.PopMenuItem(child, 18);
     if (!edit || CaptionAbbreviation(edit->text()) != name.section(u' ', 0, 0))

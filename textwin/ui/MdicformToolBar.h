@@ -11,6 +11,7 @@
 // the owners install their routines.
 #include "core/KyvTypes.h"
 #include "core/Services.h"
+#include "textwin/ui/MdiChildHooks.h"
 
 #include <QList>
 #include <QtGlobal>
@@ -33,36 +34,6 @@ constexpr int PopStartReadingFromCurrentVerse = 28;
 constexpr int PopPronounceWord = 29;
 constexpr int PopSyncScroll = 25;
 constexpr int PopVrsn = 8;
-
-struct TToolBarMetrics {
-    bool LargeIcons = false;   // IsLargeToolBarIcons
-    int ButtonHeight = 20;     // SubToolBarCmdButtonHeight
-    int SpacingWidth = 21;     // ToolBarIconSpacingWidth(DefaultSubIconSize)
-    // ScaleForToolBar: a caption size V, doubled for large icons, at most the
-    // button height - 8.
-    int Scaled(int V) const { return qMin(LargeIcons ? V * 2 : V, ButtonHeight - 8); }
-};
-
-struct TToolBarHooks {
-    // Item Index of the window's pop-up list (var_popMenu); null while the
-    // menu lacks it.
-    Services::THook<QAction *(TMdiChild *, int Index)> PopMenuItem;
-    // The version submenu's items as the pop-up builders made them for the
-    // window.
-    Services::THook<QList<QAction *>(TMdiChild *)> PopMenuVrsnList;
-    // The sizes that follow from the main window's icon size (the main
-    // window's icon helpers); the stand-in answers for medium icons.
-    Services::THook<TToolBarMetrics()> Metrics;
-    // The picture of tool-bar button Number (1-based); false when there is
-    // none (the button shows its number instead).
-    Services::THook<bool(QPixmap &, int Number)> LoadChildFormToolbarIcon{"Icons.LoadChildFormToolbarIcon"};
-    // The caption of the main window's "Read Current Verse" menu item.
-    Services::THook<QString()> ReadCurrentVerseCaption;
-    // The notes editor takes the text windows' clipboard output.
-    Services::BoolHook IsBasicEditorClipboardTarget{"BasicEd.IsBasicEditorClipboardTarget"};
-    TToolBarHooks();
-};
-extern TToolBarHooks ToolBarHooks;
 
 // The gap between buttons on a bar ToolBarWidth wide holding Count icons of
 // IconWidth: half an icon when each has an icon's width to spare, a third

@@ -1,3 +1,4 @@
+#include "core/NeighbourServices.h"
 #include "textwin/ui/MwpCntrlBox.h"
 
 #include "textwin/RichBoxTypes.h"
@@ -133,9 +134,8 @@ namespace {
 
 void SetExtremeLimits(TRichBox *box, TWindowTypes windowType, int low, int high)
 {
-    const TextWin::TServices &s = TextWin::Services();
-    if (!s.ScreenReaderMode() && windowType == wcPassageWindow)
-        box->SetScrollBarExtremeLimits(low, high, s.ProjectorMode());
+    if (!::Services::Shell.ScreenReaderMode() && windowType == wcPassageWindow)
+        box->SetScrollBarExtremeLimits(low, high, ::Services::ShellQueries.ProjectorMode());
 }
 
 } // namespace

@@ -22,7 +22,7 @@
 #include "textwin/PrintRTF.h"
 #include "textwin/RichBoxTypes.h"
 #include "textwin/TextBox.h"
-#include "textwin/TextWinStandIns.h"
+#include "textwin/TextWinServices.h"
 #include "textwin/ui/DispTxt.h"
 
 #include <QFileInfo>

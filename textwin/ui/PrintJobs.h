@@ -6,6 +6,7 @@
 // module lists and runs one job per copy.
 #include "core/KyvTypes.h"
 #include "core/Services.h"
+#include "textwin/ui/MdiChildHooks.h"
 
 #include <QString>
 #include <QStringList>
@@ -39,22 +40,6 @@ QString OutputFileName(const QString &FileName, bool Html);
 // following "/" goes. A "\\#" without a closing code is left as it is.
 void PurgeFootNoteCrossReferenceBolding(QStringList &Lines);
 void PurgeTextCrossReferenceBolding(QStringList &Lines);
-
-// What printing a note asks of the sermon collection's own formatting (a
-// unit of the notes subsystem). Until that unit installs them no module is a
-// sermon collection and the other three are never called.
-struct TSermonHooks {
-    Services::THook<bool(TNoteType NoteType, TNotePtr NotePtr)> IsSpurgeonSermon{"SermonFormat.IsSpurgeonSermon"};
-    // The references of the other sermons on the sermon's text, inserted.
-    Services::THook<void(TStringList &Lines)> InsertOtherSermonInformationIntoSermon{
-        "SermonFormat.InsertOtherSermonInformationIntoSermon"};
-    // The texts of the hymns the sermon cites, appended.
-    Services::THook<void(TStringList &Lines)> AppendHymnsToSermon{"SermonFormat.AppendHymnsToSermon"};
-    // The file name ("SP" + the sermon number) of the sermon of a topic.
-    Services::THook<QString(int TopicNumber)> GetSermonFileNameForTopicNumber{
-        "SermonFormat.GetSermonFileNameForTopicNumber"};
-};
-extern TSermonHooks SermonHooks;
 
 // Verse numbers above the last verse are not verses: entry 31103 + N of a
 // verse list switches the following entries to Bible N.

@@ -3,7 +3,6 @@
 #include "core/MainForm.h"
 #include "core/NeighbourServices.h"
 #include "core/Services.h"
-#include "textwin/ui/AudioReading.h"
 #include "textwin/FloatHover.h"
 #include "textwin/ui/DispNote.h"
 #include "textwin/ui/DispSrch.h"
@@ -62,10 +61,8 @@ void InstallUiServices()
     Services::TextWindows.InitialRichBox.Set(&TRichBox::InitialRichBox);
     Services::TextWindows.FinalRichBox.Set(&TRichBox::FinalRichBox);
     Services::TextWindows.InitialClpBrd.Set(&Clpbrd::InitialClpBrd);
-    // The clipboard's start step installs these again when it runs.
+    // The clipboard's start step installs it again when it runs.
     Services::TextWindows.ClipAppend.Set(&Clpbrd::ClipAppend);
-    Services::TextWindowQueries.ClipAppend.Set(&Clpbrd::ClipAppend);
-    Services::TextWindowQueries.ClipPasteIntoWordProcessor.Set(&Clpbrd::ClipPasteIntoWordProcessor);
     Services::TextWindows.FinalClpBrd.Set(&Clpbrd::FinalClpBrd);
     MdiCTL::InstallServiceHooks();
     Tiling::InstallTiling();
@@ -74,7 +71,6 @@ void InstallUiServices()
     FormPrint::InstallPrintDialog();
     MediaAudioPlayer::Install();
     MultiMedWindow::InstallServices();
-    AudioReading::InstallServices();
     Float::InstallFloat();
     // Read-me texts and other short texts open in the text viewer.
     Services::Common.ShowTextData.Set([](const QString &caption, const QString &text) {

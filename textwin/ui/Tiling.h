@@ -18,6 +18,7 @@
 #include "core/Services.h"
 #include "core/WinSysMessages.h"
 #include "textwin/TileGeometry.h"
+#include "textwin/ui/MdiChildHooks.h"
 
 #include <QString>
 
@@ -126,21 +127,6 @@ void BringNewCascadeWindowToFront(TMdiChild *Child);
 void SetWindowMode(TWinState NewState);
 
 // ---- the main window's parts
-struct TFrameHooks {
-    // The main window's tab-window button enabled or not.
-    Services::THook<void(bool Enabled)> EnableTabWindowButton{"TMdiForm.CmdTabWindow"};
-    // Shows the quick-study panel (the stand-in: there is none).
-    Services::VoidHook ActivateResourcePanel{"TMdiForm.ActivateResourcePanel"};
-    // The main window's new-window switch and its menu check.
-    Services::THook<void(bool Value)> SetNewWindowFlg;
-    // The main window's tool-bar switch (the stand-in: on), its tool bar
-    // shown and enabled or not, and its own layout.
-    Services::BoolHook ToolBarSwitch{"TMdiForm.ShowToolBarFlg", [] { return true; }};
-    Services::THook<void(bool Shown)> ShowToolBar{"TMdiForm.ToolBarArea"};
-    Services::VoidHook FormResize{"TMdiForm.FormResize"};
-    TFrameHooks();
-};
-TFrameHooks &MainFrame();
 
 // Installs these routines into the text windows' and the core's hooks.
 void InstallTiling();

@@ -12,6 +12,7 @@
 #include "core/KyvTypes.h"
 #include "core/Services.h"
 #include "core/ui/VBUi.h"
+#include "textwin/ui/MdiChildHooks.h"
 
 #include <QList>
 #include <QString>
@@ -35,14 +36,6 @@ struct TMainWindowChoices {
     bool CopyRTFMode = true;
 };
 TMainWindowChoices &MainWindowChoices();
-
-// What the dialog asks of units built on top of it.
-struct TExportHooks {
-    // The range dialog on Range in Bible Version; true when the user confirmed
-    // a new range (then in Range).
-    Services::THook<bool(QString &Range, TNotePtr Version)> SetRanges{"SetRanges.TSetRanges"};
-};
-extern TExportHooks Hooks;
 
 // "1 0 0 1": Strong's numbers, footnotes, variants, paragraph mode.
 QString GetVersesToClipboardSettings();

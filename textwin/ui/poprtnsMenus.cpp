@@ -5,6 +5,7 @@
 #include "engine/BibleFil.h"
 #include "engine/CommonModuleQueries.h"
 #include "engine/DLLCalls.h"
+#include "textwin/ui/Clpbrd.h"
 #include "textwin/ui/DispTxt.h"
 #include "textwin/ui/MdiCTL.h"
 #include "textwin/ui/MdiChildHooks.h"
@@ -313,7 +314,7 @@ void PopView(TMdiChild *Child, TControlMessage Msg)
             Show(items[PopMenuXrefs], true);
         }
     }
-    if (MdicformPopup::Queries.IsBasicEditorClipboardTarget()) {
+    if (Clpbrd::IsEditorTarget()) {
         Show(items[PopMenuCopyWindow], false);
         Show(items[PopMenuCopyAppend], false);
         Show(items[PopMenuCopyAppendRTF], false);

@@ -34,7 +34,7 @@
 #include "shell/ui/Devotionals.h"
 #include "textwin/Audio.h"
 #include "textwin/FloatExt.h"
-#include "textwin/TextWinStandIns.h"
+#include "textwin/TextWinServices.h"
 #include "textwin/ui/MdiChildHooks.h"
 #include "textwin/ui/MdicformKeys.h"
 #include "textwin/ui/MdicformPopup.h"
@@ -633,19 +633,19 @@ TEST_F(WiringTest, EachHookGroupAnswersAsItsRealRoutine)
     TProbeCatalogue catalogue;
     TextWin::TServices &text = TextWin::Services();
     const TProbe probes[] = {
-        {"Configur.ScreenReaderMode, TextWin.ScreenReaderMode",
+        {"Configur.ScreenReaderMode",
          [&] {
              config.OptScreenReaderMode = true;
-             const bool on = Services::Shell.ScreenReaderMode() && text.ScreenReaderMode();
+             const bool on = Services::Shell.ScreenReaderMode();
              config.OptScreenReaderMode = false;
-             return on && !text.ScreenReaderMode();
+             return on && !Services::Shell.ScreenReaderMode();
          }},
-        {"TMdiForm.ViewProjectorMode, TextWin.ProjectorMode",
+        {"TMdiForm.ViewProjectorMode",
          [&] {
              form->ProjectorModeFlg = true;
-             const bool on = Services::ShellQueries.ProjectorMode() && text.ProjectorMode();
+             const bool on = Services::ShellQueries.ProjectorMode();
              form->ProjectorModeFlg = false;
-             return on && !text.ProjectorMode();
+             return on && !Services::ShellQueries.ProjectorMode();
          }},
         {"TextWin.ReverseHebrewTextFlg",
          [&] {
@@ -707,14 +707,6 @@ TEST_F(WiringTest, EachHookGroupAnswersAsItsRealRoutine)
              const bool busy = exit && !exit->isEnabled() && QApplication::overrideCursor();
              Audio::Hooks().SetBusy(false);
              return busy && exit->isEnabled() && !QApplication::overrideCursor();
-         }},
-        {"Audio.RegistryRead, Audio.RegistryWrite",
-         [&] {
-             Audio::Hooks().RegistryWrite(QStringLiteral("ProbeKey"), QStringLiteral("7"));
-             const bool read = Configur::IniRegistryRead(QStringLiteral("ProbeKey")) == QStringLiteral("7") &&
-                               Audio::Hooks().RegistryRead(QStringLiteral("ProbeKey")) == QStringLiteral("7");
-             Configur::IniRegistryWrite(QStringLiteral("ProbeKey"), QString());
-             return read;
          }},
         {"common.VerseStyle",
          [&] {
