@@ -11,6 +11,7 @@
 #include "textwin/ui/DispImg.h"
 #include "textwin/ui/MdiCTL.h"
 #include "textwin/ui/Mdicform.h"
+#include "textwin/ui/MdicformPopup.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -34,7 +35,7 @@ protected:
             return;
         Dctnry::Hooks().Request.Set([this] { return request_; });
         Dctnry::Hooks().StoreRequest.Set([this](const TDictionaryRequest &r) { request_ = r; });
-        Dctnry::Hooks().PowerUser.Set([this] { return powerUser_; });
+        MdicformPopup::Queries.PowerUser.Set([this] { return powerUser_; });
     }
     void TearDown() override
     {

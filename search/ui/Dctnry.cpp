@@ -15,7 +15,9 @@
 #include "core/ui/KeyRtnsUi.h"
 #include "engine/BibleFil.h"
 #include "platform/StringList.h"
+#include "shell/DictLib.h"
 #include "textwin/ui/MdiCTL.h"
+#include "textwin/ui/MdicformPopup.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -185,7 +187,7 @@ void TViewDictionary::BuildControls()
 void TViewDictionary::FormInit(TNoteType NoteKind, TNotePtr ModuleIndex, int NoteNmbr_, TDictionaryFormType FormType_,
                                int LibraryNodeId, int TopIndex, int ItemIndex)
 {
-    Dctnry::Hooks().BuildSystemDictionaryAndLibrary();
+    DictLib::BuildSystemDictionaryAndLibrary();
     if (!InitialisedFlg)
         StackPtr = -1;
     NoteType = NoteKind;
@@ -216,7 +218,7 @@ void TViewDictionary::FormSetType()
 void TViewDictionary::FormShowRtn()
 {
     CmdOK->setEnabled(false);
-    const bool power = Dctnry::Hooks().PowerUser();
+    const bool power = MdicformPopup::Queries.PowerUser();
     CmdEdit->setVisible(power && !Services::ShellQueries.IsScreenReader());
     CmdEdit->setEnabled(power);
     FormSetType();
@@ -366,7 +368,7 @@ void TViewDictionary::DictionariesClick(bool ByUser)
     }
     if (result >= 0)
         CmdOK->setEnabled(true);
-    CmdEdit->setEnabled(Dctnry::Hooks().PowerUser() && m.DBCode == dbText);
+    CmdEdit->setEnabled(MdicformPopup::Queries.PowerUser() && m.DBCode == dbText);
 }
 
 int TViewDictionary::ShowDictionaryForModule(const QString &Module)

@@ -4,11 +4,12 @@
 // spans the whole index, and opens the chosen entry; in library mode the
 // same window shows a library's contents tree. A history lets the user step
 // into sub-indexes and back. The main window keeps the one instance and the
-// last look-up in its fields (reached through the hooks below, since the
-// main window belongs to the shell).
+// last look-up in its fields (reached through the hooks of
+// search/ui/SearchUiHooks.h, since the main window belongs to the shell).
 #include "core/KyvTypes.h"
 #include "core/Services.h"
 #include "search/DictCtl.h"
+#include "search/ui/SearchUiHooks.h"
 
 #include <QDialog>
 #include <QList>
@@ -22,49 +23,6 @@ class QScrollBar;
 class QTimer;
 class QTreeWidget;
 class TStringList;
-
-enum TDictionaryFormType { ftDictionary, ftLibrary };
-
-// One look-up: the main window's dictionary fields.
-struct TDictionaryRequest {
-    TNoteType NoteType = ntUndefined;
-    TNotePtr NotePtr = TNotePtrNone;
-    int32_t NoteNmbr = 0;
-    int32_t TopIndex = 0;
-    int32_t ItemIndex = 0;
-    TDictionaryFormType FormType = ftDictionary;
-    int32_t LibraryNodeId = 0;
-};
-
-// One library shown: the list of libraries, the node last chosen and the tree.
-struct TLibrary {
-    QListWidget *Libraries = nullptr;
-    int32_t LibraryNodeId = -1;
-    QTreeWidget *LibraryItems = nullptr;
-};
-
-namespace Dctnry {
-
-struct THooks {
-    // The main window's look-up fields.
-    Services::THook<TDictionaryRequest()> Request{"TMdiForm.DictionaryRequest", [] { return TDictionaryRequest(); }};
-    Services::THook<void(const TDictionaryRequest &)> StoreRequest{"TMdiForm.DictionaryRequest"};
-    Services::BoolHook PowerUser{"TMdiForm.PowerUser"};
-    // The library tree (library index notes, shell).
-    Services::THook<bool(TNoteType &NoteType, TNotePtr &NotePtr, int &NoteNmbr, TLibrary &Lib)> ShowLibrary{
-        "LibCtl.ShowLibrary"};
-    Services::THook<bool(TNoteType NoteType, TNotePtr NotePtr, int NoteNmbr, TLibrary &Lib)> ShowLibraryForModule{
-        "LibCtl.ShowLibraryForModule"};
-    Services::THook<bool(TNoteType &NoteType, TNotePtr &NotePtr, int NoteNmbr, TLibrary &Lib)> LibraryExec{
-        "LibCtl.LibraryExec"};
-    // The index shown is the main window's maps index (its help is the maps').
-    Services::THook<bool(TNoteType NoteType, TNotePtr NotePtr, int NoteNmbr)> IsMapsIndex{"TMdiForm.MapNotePtr"};
-    // The system sets brought up to date before the window shows.
-    Services::VoidHook BuildSystemDictionaryAndLibrary{"DictLib.BuildSystemDictionaryAndLibrary"};
-};
-THooks &Hooks();
-
-} // namespace Dctnry
 
 // One shown index (the record of the list logic).
 struct TDictionary {

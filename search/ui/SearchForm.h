@@ -7,6 +7,7 @@
 #include "core/KyvTypes.h"
 #include "core/Services.h"
 #include "core/ui/VBUi.h"
+#include "search/ui/SearchUiHooks.h"
 
 #include <array>
 
@@ -26,23 +27,6 @@ namespace SearchForm {
 // window is not the shell's (the text windows' test host), one of the
 // dialog's own that lives as long as the program.
 TMdiFormState &MainWindowState();
-
-// What the note editor proposes when the dialog opens over it: its selected
-// text, or the word at the caret, and the module its work space holds.
-struct TEditorProposal {
-    QString Text;
-    TNoteType NoteType = ntUndefined;
-    TNotePtr NotePtr = -1;
-};
-
-// What the dialog asks of the note editor, which is built elsewhere.
-struct THooks {
-    // False when the editor proposes nothing.
-    Services::THook<bool(TEditorProposal &Proposal)> EditorProposal{"BasicEd.SearchProposal"};
-    // A pending smart mouse move of the editor is dropped.
-    Services::VoidHook SmartMouseClear{"SmartMse.SmartMouseClear"};
-};
-THooks &Hooks();
 
 class TSearch : public VB::TVBDialog {
     Q_OBJECT

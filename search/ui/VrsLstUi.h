@@ -9,6 +9,7 @@
 #include "core/KyvTypes.h"
 #include "core/Services.h"
 #include "core/ui/VBUi.h"
+#include "search/ui/SearchUiHooks.h"
 
 #include <functional>
 
@@ -89,11 +90,4 @@ bool ParseEntry(const QString &Entry, THT &HT);
 // Program-lifetime state of the editor (tests put it back).
 void ResetRemembered();
 
-// What automatic editing asks of the main window.
-struct THooks {
-    // The status line written again (default modules, synchronisation,
-    // desktop title).
-    Services::VoidHook StatusUpDt{"TMdiForm.StatusUpDt"};
-};
-THooks &Hooks();
 } // namespace VrsLstUi

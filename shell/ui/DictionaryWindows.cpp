@@ -100,12 +100,10 @@ void Install()
     Dctnry::THooks &hooks = Dctnry::Hooks();
     hooks.Request.Set(&ReadRequest);
     hooks.StoreRequest.Set(&StoreRequest);
-    hooks.PowerUser.Set([] { return State() && State()->PowerUser; });
     hooks.IsMapsIndex.Set([](TNoteType noteType, TNotePtr notePtr, int noteNmbr) {
         return State() && noteType == TPC && notePtr >= 0 && notePtr == State()->MapNotePtr &&
                noteNmbr == State()->MapNoteNmbr;
     });
-    hooks.BuildSystemDictionaryAndLibrary.Set(&DictLib::BuildSystemDictionaryAndLibrary);
     DictLib::FloatingWindowWordLookup.Set([] {
         const auto *form = dynamic_cast<TMdiForm *>(MdiForm);
         const QAction *item = form ? form->MenuItem(miOptionsFloatingWindowWordLookup) : nullptr;
