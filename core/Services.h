@@ -1,9 +1,10 @@
 #pragma once
-// Services that core code calls in units and subsystems that are built
-// elsewhere (or not yet built). Each service is a named hook: until its owner
-// installs the real routine with Set(), the hook runs its stand-in, which for
-// most services does nothing. Every call is recorded under the routine's
-// "Unit.Routine" name, so the start-up and shut-down orders can be checked.
+// Services that core code and the engine call in the folders above them.
+// Each service is a named hook: until its owner installs its routine with
+// Set(), the hook runs its stand-in, which for most services does nothing
+// (a process that installs no owner: a test, a benchmark, a fuzz target).
+// Every call is recorded under the routine's "Unit.Routine" name, so the
+// start-up and shut-down orders can be checked.
 //
 // Call:     Services::BibleFil.InitialBibleCtl();
 // Install:  Services::BibleFil.InitialBibleCtl.Set(&BibleFil::InitialBibleCtl);

@@ -6,16 +6,11 @@
 // menu item. The main window installs the first two while it exists; with
 // no window they do nothing.
 #include "core/Services.h"
+#include "core/ui/CoreUiHooks.h"
 
 class QAction;
 
 namespace Common {
-
-struct TToolBarRoutines {
-    Services::VoidHook SetButtons{"Common.SetButtons"};
-    Services::VoidHook SetButtonsForFloatingWindowLookups{"Common.SetButtonsForFloatingWindowLookups"};
-};
-TToolBarRoutines &ToolBarRoutines();
 
 void SetButtons();
 void SetButtonsForFloatingWindowLookups();
