@@ -6,6 +6,13 @@
 # own, whether it names the header "folder/x.h", <folder/x.h> or by a path
 # from its own folder ("../folder/x.h"). Tests are left out: a folder's test
 # binary may use any library.
+#
+# The hook rule, for the folders of KYV_HOOK_HEADERS: a folder (a ui/ folder is
+# one of its own) declares its hooks in its one hooks header, and no other of
+# its sources declares a hook member; and no library sets a hook declared at
+# or above its own place (a hook is for a lower library calling up: a routine
+# of the same library or one below is called by name). A member whose comment
+# calls it a test seam may be set by its own library's installation.
 cmake_minimum_required(VERSION 3.25)
 if(NOT SOURCE_DIR OR NOT LINK_REPORT)
   message(FATAL_ERROR "CheckLayers: SOURCE_DIR and LINK_REPORT are required")
@@ -98,7 +105,165 @@ foreach(source ${sources})
   endforeach()
 endforeach()
 
-if(faults)
-  message(FATAL_ERROR "The libraries do not stack (cmake/KyvLayers.cmake gives the order):\n${faults}")
+
+# ---- the hook rule
+# One entry a folder: "<folder>=<its hooks header>", or "<folder>=" for a
+# folder that declares no hooks. To put a folder under the rule, gather its
+# hook members into its header and add its entry here.
+if(NOT DEFINED HOOK_HEADERS)
+  set(HOOK_HEADERS
+      platform= platform/ui=
+      core/ui=core/ui/CoreUiHooks.h
+      engine=engine/EngineHooks.h
+      compiler=compiler/CompilerHooks.h compiler/ui=
+      search= search/ui=search/ui/SearchUiHooks.h
+      textwin=textwin/TextWinHooks.h textwin/ui=textwin/ui/MdiChildHooks.h)
 endif()
-message(STATUS "Every library links and includes only libraries below it")
+# Sources left out of the rule until their owner gathers their hooks.
+if(NOT DEFINED HOOK_PENDING)
+  set(HOOK_PENDING)
+endif()
+
+# A line that declares (or defines) a hook member; its name, when the line
+# gives it.
+set(hook_decl "^[ \t]*(extern[ \t]+)?(::)?(Services::)?(THook<|VoidHook[ \t]|BoolHook[ \t]|TextHook[ \t]|ChildHook[ \t])")
+function(_hook_name line out)
+  set(name "")
+  if(line MATCHES "(VoidHook|BoolHook|TextHook|ChildHook)[ \t]+([A-Za-z_][A-Za-z0-9_]*)")
+    set(name "${CMAKE_MATCH_2}")
+  elseif(line MATCHES ">[ \t]*([A-Za-z_][A-Za-z0-9_]*)[ \t]*[{;(,]")
+    set(name "${CMAKE_MATCH_1}")
+  endif()
+  set(${out} "${name}" PARENT_SCOPE)
+endfunction()
+
+set(hook_members "")      # "name=library" for every member of a hooks header
+set(hook_seams "")        # members whose comment calls them a test seam
+set(hook_folders "")
+foreach(entry ${HOOK_HEADERS})
+  string(REPLACE "=" ";" pair "${entry}")
+  list(GET pair 0 folder)
+  list(LENGTH pair n)
+  set(header "")
+  if(n GREATER 1)
+    list(GET pair 1 header)
+  endif()
+  list(APPEND hook_folders "${folder}")
+  set(HEADER_OF_${folder} "${header}")
+  if(NOT header OR NOT EXISTS "${SOURCE_DIR}/${header}")
+    continue()
+  endif()
+  _layer_of("${header}" lib)
+  file(STRINGS "${SOURCE_DIR}/${header}" lines)
+  set(comment "")
+  set(struct_comment "")
+  set(in_comment FALSE)
+  set(pending_name FALSE)
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^[ \t]*//[ \t]*(.*)$")
+      if(NOT in_comment)
+        set(comment "")
+      endif()
+      set(in_comment TRUE)
+      string(APPEND comment " ${CMAKE_MATCH_1}")
+      continue()
+    endif()
+    set(in_comment FALSE)
+    # A struct's comment counts for each of its members.
+    if(line MATCHES "^[ \t]*struct[ \t]+[A-Za-z_][A-Za-z0-9_]*[ \t]*{")
+      set(struct_comment "${comment}")
+      set(comment "")
+      continue()
+    elseif(line MATCHES "^[ \t]*};")
+      set(struct_comment "")
+    endif()
+    set(name "")
+    if(line MATCHES "${hook_decl}")
+      _hook_name("${line}" name)
+      set(pending_name TRUE)
+      if(name)
+        set(pending_name FALSE)
+      endif()
+    elseif(pending_name AND line MATCHES "^[ \t]*(>[ \t]*)?([A-Za-z_][A-Za-z0-9_]*)[ \t]*[{;]")
+      set(name "${CMAKE_MATCH_2}")
+      set(pending_name FALSE)
+    endif()
+    if(name)
+      list(APPEND hook_members "${name}=${lib}")
+      string(TOLOWER "${struct_comment} ${comment}" lowered)
+      if(lowered MATCHES "test seam")
+        list(APPEND hook_seams "${name}")
+      endif()
+    endif()
+    # A comment ends at the member it heads, unless it speaks of the
+    # members that follow ("Test seams: ...").
+    if(line MATCHES ";[ \t]*$" AND NOT comment MATCHES "[Ss]eams:")
+      set(comment "")
+    endif()
+  endforeach()
+endforeach()
+
+# Declarations outside a folder's hooks header.
+foreach(source ${sources})
+  file(RELATIVE_PATH where "${SOURCE_DIR}" "${source}")
+  if(where MATCHES "/tests/" OR where IN_LIST HOOK_PENDING)
+    continue()
+  endif()
+  get_filename_component(dir "${where}" DIRECTORY)
+  if(NOT dir IN_LIST hook_folders OR where STREQUAL "${HEADER_OF_${dir}}")
+    continue()
+  endif()
+  file(STRINGS "${source}" lines REGEX "${hook_decl}")
+  foreach(line IN LISTS lines)
+    _hook_name("${line}" name)
+    # A source may define a hook its header declares "extern".
+    if(where MATCHES "\\.cpp$" AND name AND HEADER_OF_${dir})
+      file(STRINGS "${SOURCE_DIR}/${HEADER_OF_${dir}}" externs REGEX "^[ \t]*extern[ \t].*[ \t>]${name}[ \t]*;")
+      if(externs)
+        continue()
+      endif()
+    endif()
+    if(HEADER_OF_${dir})
+      string(APPEND faults "  ${where} declares hook ${name} outside ${HEADER_OF_${dir}}\n")
+    else()
+      string(APPEND faults "  ${where} declares hook ${name}; ${dir} declares no hooks\n")
+    endif()
+  endforeach()
+endforeach()
+
+# Set() of a hook from a library at or below the one that declares it.
+foreach(source ${sources})
+  file(RELATIVE_PATH where "${SOURCE_DIR}" "${source}")
+  _layer_of("${where}" own_lib)
+  if(NOT own_lib)
+    continue()
+  endif()
+  list(FIND KYV_LAYERS ${own_lib} own)
+  file(STRINGS "${source}" lines REGEX "\\.[ \t]*[A-Za-z_][A-Za-z0-9_]*[ \t]*\\.[ \t]*Set[ \t]*\\(")
+  foreach(line IN LISTS lines)
+    string(REGEX MATCHALL "\\.[ \t]*[A-Za-z_][A-Za-z0-9_]*[ \t]*\\.[ \t]*Set[ \t]*\\(" calls "${line}")
+    foreach(call IN LISTS calls)
+      string(REGEX REPLACE "^\\.[ \t]*([A-Za-z_][A-Za-z0-9_]*).*$" "\\1" name "${call}")
+      set(declared "")
+      set(above FALSE)
+      foreach(member IN LISTS hook_members)
+        if(member MATCHES "^${name}=(.*)$")
+          list(FIND KYV_LAYERS "${CMAKE_MATCH_1}" at)
+          list(APPEND declared "${CMAKE_MATCH_1}")
+          if(at LESS own OR (at EQUAL own AND name IN_LIST hook_seams))
+            set(above TRUE)
+          endif()
+        endif()
+      endforeach()
+      if(declared AND NOT above)
+        list(REMOVE_DUPLICATES declared)
+        string(APPEND faults "  ${where} (${own_lib}) sets hook ${name} of ${declared}, which is not below it: call the routine by name\n")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+if(faults)
+  message(FATAL_ERROR "The libraries do not stack (cmake/KyvLayers.cmake gives the order), or a hook breaks the hook rule:\n${faults}")
+endif()
+message(STATUS "Every library links and includes only libraries below it, and the hooks keep the hook rule")
