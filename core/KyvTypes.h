@@ -387,14 +387,17 @@ enum TMenuItems : uint8_t {
     miHelpCheckForUpdates,
     miHelpHallOfShame,
     miHelpAbout = 117,
-    miHypertext = 118, // a button that runs a hypertext link
-    miUnknown = 119,
+    // A new command takes the next id here, above the last command, and its
+    // row at the end of the command table (shell/MenuCommands.cpp). The two
+    // button values below follow the commands: no file stores them as numbers.
+    miHypertext, // a button that runs a hypertext link
+    miUnknown,   // an obsolete command read from a saved tool bar
 };
-constexpr int TMenuItemsCount = 120;
-// The subrange mimnuFile..miHelpAbout, held in one byte.
+constexpr int TMenuItemsCount = miUnknown + 1;
+// The subrange of the commands, mimnuFile..the last command, held in one byte.
 using TMenuItemsSubSet = uint8_t;
 constexpr TMenuItemsSubSet TMenuItemsSubSetLow = mimnuFile;
-constexpr TMenuItemsSubSet TMenuItemsSubSetHigh = miHelpAbout;
+constexpr TMenuItemsSubSet TMenuItemsSubSetHigh = miHypertext - 1;
 
 // One tool-bar button. The main window keeps a dynamic array of them.
 struct TButtons {

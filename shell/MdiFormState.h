@@ -57,7 +57,7 @@ public:
     int32_t IconSize = 32;
     bool ShowToolBarFlg = true;
     bool ShowStatusLine = false;
-    // Index into the display titles of each command 1..117 (entry 0 unused); -1 for none.
+    // Index into the display titles of each command 1..CommandCount (entry 0 unused); -1 for none.
     std::array<int32_t, MenuCommands::CommandCount + 1> MapMenuToDisplayTitles{};
     // The display titles and the command each belongs to, in caption order.
     QStringList DisplayTitles;
@@ -125,8 +125,8 @@ public:
     int32_t MapNoteNmbr = 0;
 
     // Fills the caption tables from the lines of the caption message (its
-    // first line already skipped). False when the lines ran out before
-    // command 117: the commands after the last line keep their captions.
+    // first line already skipped). False when the lines ran out before the
+    // last command: the commands after the last line keep their captions.
     bool LoadMenuTitles(const QStringList &Lines);
     // The twelve function-key buttons 0..11 with the default commands.
     void CreateFunctionKeyButtons();

@@ -1,6 +1,7 @@
 #include "shell/MenuCommands.h"
 
 #include <array>
+#include <iterator>
 
 namespace MenuCommands {
 
@@ -11,12 +12,18 @@ struct TCommand {
     const char *Item;
     Msgs::THelpIds Help;
     bool SubMenuOnly;
+    // The class of the form the command opens; none for a command that opens
+    // no form of its own (the wiring test opens each one named here).
+    const char *Form = nullptr;
 };
 
-// Ids 83 and 112 are reserved and have no item. The help topics are the
-// implementer's choice within the check's rules: one topic per item, the five
-// pairs that share theirs, none for the grammar symbols and the videos.
-const TCommand Commands[] = {
+// One row a command, in the order of the ids; a new command's row goes last
+// (its id is the one after the last command in TMenuItems, core/KyvTypes.h).
+// Ids 83 and 112 are reserved and have no row. The help topics are the
+// implementer's choice within the check's rules: one topic per item, the
+// pairs that share theirs (MayShareHelp), none for the grammar symbols and
+// the videos.
+constexpr TCommand Commands[] = {
     {1, "mnuFile", Msgs::HelpContents, true},
     {2, "FileOpen", Msgs::HelpViewPassage, true},
     {3, "FileOpenUserMaterial", Msgs::HelpOpenUserMaterial, true},
@@ -27,10 +34,10 @@ const TCommand Commands[] = {
     {8, "EditTextFile", Msgs::HelpEditTextFile, false},
     {9, "EditVerseList", Msgs::HelpEditVerseList, false},
     {10, "FileImport", Msgs::HelpFileImport, false},
-    {11, "ImportModule", Msgs::HelpImportModule, false},
+    {11, "ImportModule", Msgs::HelpImportModule, false, "TImportNotes"},
     {12, "ImportVerseList", Msgs::HelpImportVerseList, false},
     {13, "FileExport", Msgs::HelpFileExport, false},
-    {14, "ExportModule", Msgs::HelpExportModule, false},
+    {14, "ExportModule", Msgs::HelpExportModule, false, "TImportNotes"},
     {15, "ExportVerseList", Msgs::HelpExportVerseList, false},
     {16, "ExportVerses", Msgs::HelpVersesToClipboard, false},
     {17, "Print", Msgs::HelpPrintPassage, false},
@@ -38,9 +45,9 @@ const TCommand Commands[] = {
     {19, "FileExit", Msgs::HelpExitProgram, false},
     {20, "mnuEdit", Msgs::HelpContents, true},
     {21, "EditTools", Msgs::HelpEditTools, true},
-    {22, "EditModuleCheck", Msgs::HelpEditModuleCheck, false},
-    {23, "EditCompileModule", Msgs::HelpEditCompileModule, false},
-    {24, "EditConversionTools", Msgs::HelpConversionTools, false},
+    {22, "EditModuleCheck", Msgs::HelpEditModuleCheck, false, "TCompileModule"},
+    {23, "EditCompileModule", Msgs::HelpEditCompileModule, false, "TCompileModule"},
+    {24, "EditConversionTools", Msgs::HelpConversionTools, false, "TConversionTools"},
     {25, "EditCut", Msgs::HelpEditCut, false},
     {26, "EditCopy", Msgs::HelpEditCopy, false},
     {27, "EditPaste", Msgs::HelpEditPaste, false},
@@ -88,32 +95,32 @@ const TCommand Commands[] = {
     {69, "DeskTopLoad", Msgs::HelpLoadDesktop, false},
     {70, "mnuTools", Msgs::HelpContents, false},
     {71, "ToolsUserMaterialTools", Msgs::HelpUserMaterialTools, true},
-    {72, "ToolsCustomise", Msgs::HelpCustomise, false},
-    {73, "ToolsCreateUserMaterial", Msgs::HelpCreateUserMaterial, false},
+    {72, "ToolsCustomise", Msgs::HelpCustomise, false, "TCustomise"},
+    {73, "ToolsCreateUserMaterial", Msgs::HelpCreateUserMaterial, false, "TCreateNotes"},
     {74, "ToolsCopyCDFilestoDisk", Msgs::HelpCopyCDFilestoDisk, false},
     {75, "ToolsDeleteFilesFromDisk", Msgs::HelpDeleteFilesFromDisk, false},
     {76, "ToolsModuleStatus", Msgs::HelpModuleStatus, false},
-    {77, "ToolsBackupKYV", Msgs::HelpBackupRestoreKYV, false},
-    {78, "ToolsRestoreKYV", Msgs::HelpBackupRestoreKYV, false},
+    {77, "ToolsBackupKYV", Msgs::HelpBackupRestoreKYV, false, "TBackupRestoreTargetDirectory"},
+    {78, "ToolsRestoreKYV", Msgs::HelpBackupRestoreKYV, false, "TBackupRestoreTargetDirectory"},
     {79, "ToolsGenerationControlFile", Msgs::HelpGenerationControlFile, false},
-    {80, "ToolsBackup", Msgs::HelpBackup, false},
-    {81, "ToolsRestore", Msgs::HelpRestoreBackups, false},
+    {80, "ToolsBackup", Msgs::HelpBackup, false, "TBackup"},
+    {81, "ToolsRestore", Msgs::HelpRestoreBackups, false, "TRestr"},
     {82, "ToolsAddSupplementaryMaterial", Msgs::HelpAddSupplementaryMaterial, false},
-    {84, "ToolsPDASync", Msgs::HelpPDASync, false},
-    {85, "ToolsDirectoryBackup", Msgs::HelpDirectoryBackup, false},
-    {86, "ToolsReconfigureSystem", Msgs::HelpReconfigureSystem, false},
+    {84, "ToolsPDASync", Msgs::HelpPDASync, false, "TPDAHotsync"},
+    {85, "ToolsDirectoryBackup", Msgs::HelpDirectoryBackup, false, "TDirectoryBackup"},
+    {86, "ToolsReconfigureSystem", Msgs::HelpReconfigureSystem, false, "TReconfigure"},
     {87, "ToolsDiagnostics", Msgs::HelpDiagnostics, true},
-    {88, "ToolsDiagnosticsTestPrinter", Msgs::HelpTestPrinter, false},
-    {89, "ToolsDiagnosticsTestMouse", Msgs::HelpTestMouse, false},
-    {90, "ToolsDiagnosticsTestVGA", Msgs::HelpTestVideo, false},
+    {88, "ToolsDiagnosticsTestPrinter", Msgs::HelpTestPrinter, false, "TTstPrinter"},
+    {89, "ToolsDiagnosticsTestMouse", Msgs::HelpTestMouse, false, "TTestMouse"},
+    {90, "ToolsDiagnosticsTestVGA", Msgs::HelpTestVideo, false, "TTstVideo"},
     {91, "ToolsDiagnosticsTestAudio", Msgs::HelpTestAudio, false},
-    {92, "ToolsDiagnosticsTestCDRom", Msgs::HelpVerifyCDROM, false},
-    {93, "ToolsDiagnosticsWindowsResources", Msgs::HelpShowResources, false},
+    {92, "ToolsDiagnosticsTestCDRom", Msgs::HelpVerifyCDROM, false, "TVerifyCD"},
+    {93, "ToolsDiagnosticsWindowsResources", Msgs::HelpShowResources, false, "TResources"},
     {94, "ToolsResetProgram", Msgs::HelpResetProgram, false},
     {95, "ToolsCalendar", Msgs::HelpCalendar, false},
     {96, "ToolsAstroCalendar", Msgs::HelpAstroCalendar, false},
-    {97, "ToolsLanguageConversion", Msgs::HelpLanguageConversion, false},
-    {98, "ToolsLanguageTranslation", Msgs::HelpLanguageTranslation, false},
+    {97, "ToolsLanguageConversion", Msgs::HelpLanguageConversion, false, "TLanguageConversionForm"},
+    {98, "ToolsLanguageTranslation", Msgs::HelpLanguageTranslation, false, "TLanguageTranslationToolForm"},
     {99, "mnuLibrary", Msgs::HelpContents, true},
     {100, "LibraryIndicies", Msgs::HelpLibrary, false},
     {101, "LibrarySelectionPreferences", Msgs::HelpPreSelectItems, false},
@@ -133,6 +140,17 @@ const TCommand Commands[] = {
     {116, "HelpHallOfShame", Msgs::HelpHallOfShameHelp, false},
     {117, "HelpAbout", Msgs::HelpAboutHelp, false},
 };
+
+constexpr bool InIdOrder()
+{
+    for (size_t i = 1; i < std::size(Commands); ++i)
+        if (Commands[i].Id <= Commands[i - 1].Id)
+            return false;
+    return true;
+}
+static_assert(InIdOrder(), "the command table's rows follow the ids");
+static_assert(std::size(Commands) > 0 && std::end(Commands)[-1].Id == CommandCount,
+              "the last row of the command table is the last command of TMenuItems (the id before miHypertext)");
 
 const TCommand *Find(int id)
 {
@@ -172,7 +190,13 @@ bool IsSubMenuOnly(int Id)
 
 bool IsTopMenuName(const QString &Name) { return Name.startsWith(QLatin1String("mnu")); }
 
-bool IsCheckedCommand(int Id) { return Id >= 1 && Id <= CommandCount && Id != 83 && Id != 112 && Id != 49 && Id != 108; }
+bool IsCheckedCommand(int Id) { return Find(Id) && Id != miOptionsGrammarSymbols && Id != miHelpVideos; }
+
+QString FormClass(int Id)
+{
+    const TCommand *command = Find(Id);
+    return command && command->Form ? QString::fromLatin1(command->Form) : QString();
+}
 
 bool MayShareHelp(const QString &Name)
 {

@@ -22,8 +22,11 @@ TEST(KyvTypes, OrdinalsAroundReservedValuesStayFixed)
     EXPECT_EQ(int(miHelpWebSite), 111);
     EXPECT_EQ(int(miHelpOrdering), 113);
     EXPECT_EQ(int(miHelpAbout), 117);
-    EXPECT_EQ(int(miHypertext), 118);
-    EXPECT_EQ(int(miUnknown), 119);
+    // The two button values follow the last command, whatever commands come
+    // after miHelpAbout.
+    EXPECT_GT(int(miHypertext), int(miHelpAbout));
+    EXPECT_EQ(int(miUnknown), int(miHypertext) + 1);
+    EXPECT_EQ(TMenuItemsCount, int(miUnknown) + 1);
 }
 
 TEST(KyvTypes, MenuItemTensMatchTheirNames)

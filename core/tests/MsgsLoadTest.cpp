@@ -377,13 +377,15 @@ TEST_F(MsgsLoad, ShippedFileHasTheLinesReadByPosition)
         int id;
         int lines; // including a closing "/*"
     };
+    // The main window's caption message: its title, then one line a command
+    // (ids 1..miHypertext - 1).
     const Case cases[] = {
         {ControlCmdButtons, 13},          {ControlDaysOfWeek, 8},           {ControlDesktops, 9},
         {ControlFontObjects, 9},          {ControlGreekParsingCodes, 84},   {ControlInitialization, 23},
         {ControlMonthsOfYear, 13},        {ControlPrimaryVersionDirectories, 10},
         {ControlPrinterMessages, 5},      {ControlProtocolErrorMessages, 10}, {ControlTextStyles, 12},
         {ControlToolNames, 20},           {ControlUserMaterialTypes, 17},   {FormBasicEditor, 16},
-        {FormValdruneParentForm, 118},    {FormVersionLanguageSelection, 12}, {HintBasicEditor, 20},
+        {FormValdruneParentForm, miHypertext}, {FormVersionLanguageSelection, 12}, {HintBasicEditor, 20},
         {HintDisplayFonts, 7},            {HintWindowToolBar, 21},          {PopMenuBasicEditor, 9},
         {PopMenuForChildWindow, 44},      {PopMenuImages, 4},
     };

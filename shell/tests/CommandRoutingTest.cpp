@@ -81,7 +81,7 @@ TEST(MenuCommandsTest, NameRuleAndItsExceptions)
         EXPECT_EQ(MenuCommands::ItemName(id), name) << id;
         EXPECT_EQ(MenuCommands::CommandOfItem(name), id);
     }
-    for (const int reserved : {0, 83, 112, 118, 119})
+    for (const int reserved : {0, 83, 112, int(miHypertext), int(miUnknown)})
         EXPECT_TRUE(MenuCommands::ItemName(reserved).isEmpty()) << reserved;
     EXPECT_FALSE(MenuCommands::IsCheckedCommand(49));
     EXPECT_FALSE(MenuCommands::IsCheckedCommand(108));

@@ -1,9 +1,9 @@
 // The program's wiring: after kyv's own installation (the steps main() runs)
 // and with its main window built, every hook runs its owner's routine except
 // the hooks listed in AllowedStandIns.txt, and no listed hook is installed (the
-// list only shrinks); a command that is not built is disabled; and
-// the Tools menu's items that open a form open it. A routine whose only Set()
-// is in a test fails here.
+// list only shrinks); a command that is not built is disabled; and every
+// command of the command table is in the menu with its caption and opens the
+// form its row names. A routine whose only Set() is in a test fails here.
 #include "apps/kyv/KyvInstall.h"
 #include "apps/kyv/tests/WiringSupport.h"
 #include "compiler/KjvModule.h"
@@ -52,6 +52,7 @@
 #include <QScreen>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMultiHash>
 #include <QPixmap>
 #include <QPointer>
 #include <QProcess>
@@ -65,6 +66,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
+#include <vector>
 
 namespace {
 
@@ -206,50 +209,60 @@ TEST_F(WiringTest, EveryListedHookExists)
             << entry.Hook.toStdString() << " is no hook of kyv";
 }
 
-// Each command's form, seen as it opens; it is closed again at once.
-struct TFormCase {
-    int Id;
-    const char *FormClass;
-};
-
-TEST_F(WiringTest, ToolsItemsThatOpenAFormOpenIt)
+// The main window's menu items, every sub-menu walked.
+QList<QAction *> MenuBarItems(const QList<QAction *> &Actions)
 {
-    const TFormCase cases[] = {
-        {miToolsCustomise, "TCustomise"},
-        {miToolsRestore, "TRestr"},
-        {miToolsBackup, "TBackup"},
-        {miToolsBackupKyv, "TBackupRestoreTargetDirectory"},
-        {miToolsRestoreKyv, "TBackupRestoreTargetDirectory"},
-        {miEditModuleCheck, "TCompileModule"},
-        {miEditCompileModule, "TCompileModule"},
-        {miEditConversionTools, "TConversionTools"},
-        {miToolsReconfigureSystem, "TReconfigure"},
-        {miToolsDiagnosticsWindowsResources, "TResources"},
-        {miToolsLanguageTranslation, "TLanguageTranslationToolForm"},
-        {miToolsDirectoryBackup, "TDirectoryBackup"},
-        {miToolsDiagnosticsTestCDRom, "TVerifyCD"},
-        {miToolsDiagnosticsTestMouse, "TTestMouse"},
-        {miToolsDiagnosticsTestPrinter, "TTstPrinter"},
-        {miToolsDiagnosticsTestVGA, "TTstVideo"},
-        {miToolsPDASync, "TPDAHotsync"},
-        {miToolsLanguageConversion, "TLanguageConversionForm"},
-        {miToolsCreateUserMaterial, "TCreateNotes"},
-        {miImportModule, "TImportNotes"},
-        {miExportModule, "TImportNotes"},
-    };
+    QList<QAction *> items;
+    for (QAction *action : Actions) {
+        items << action;
+        if (const QMenu *menu = action->menu())
+            items << MenuBarItems(menu->actions());
+    }
+    return items;
+}
+
+// Every command of the command table (shell/MenuCommands.cpp), met in the
+// menu bar that the menu table builds: its item is there once, under its item
+// name, with its caption line from the message file; its handler is built;
+// and a command whose row names a form opens that form (closed again at once).
+// A new command is walked here from its table row.
+TEST_F(WiringTest, EveryCommandOfTheTableIsInTheMenuWithItsCaptionAndOpensItsForm)
+{
+    QMultiHash<QString, QAction *> byName;
+    for (QAction *action : MenuBarItems(form->menuBar()->actions()))
+        if (!action->objectName().isEmpty())
+            byName.insert(action->objectName(), action);
     // Compiling asks about the copyright first outside developer mode. The
     // flag is put back however the test ends (a failed ASSERT returns early).
     const auto restoreDeveloper = qScopeGuard([saved = KyvTypes::DeveloperMarkerFlg] {
         KyvTypes::DeveloperMarkerFlg = saved;
     });
     KyvTypes::DeveloperMarkerFlg = true;
-    for (const TFormCase &c : cases) {
-        SCOPED_TRACE(c.FormClass);
-        QAction *item = form->MenuItem(c.Id);
-        ASSERT_NE(item, nullptr);
+    int forms = 0;
+    for (int id = 1; id <= MenuCommands::CommandCount; ++id) {
+        const QString name = MenuCommands::ItemName(id);
+        if (name.isEmpty())
+            continue; // a reserved id
+        SCOPED_TRACE(name.toStdString());
+        const QList<QAction *> found = byName.values(name);
+        ASSERT_EQ(found.size(), 1) << "the menu table holds the item once";
+        QAction *item = found.first();
+        EXPECT_EQ(item, form->MenuItem(id));
+        const QString caption = form->MenuCaptionTexts[id];
+        EXPECT_FALSE(caption.isEmpty()) << "no caption line in the message file";
+        EXPECT_TRUE(item->text().startsWith(caption))
+            << item->text().toStdString() << " is not the caption line " << caption.toStdString();
+        if (item->menu())
+            continue;
+        EXPECT_TRUE(ShellCommands::IsBuilt(id)) << "no handler set";
+        const QString formClass = MenuCommands::FormClass(id);
+        if (formClass.isEmpty())
+            continue;
+        ++forms;
         EXPECT_TRUE(item->isEnabled());
-        EXPECT_EQ(KyvWiring::FormOpenedBy(*item), QString::fromLatin1(c.FormClass));
+        EXPECT_EQ(KyvWiring::FormOpenedBy(*item), formClass);
     }
+    EXPECT_GT(forms, 0);
 }
 
 // A small library of the test's own for the forms that list modules: the
@@ -406,7 +419,13 @@ TEST_F(WiringTest, EveryFormTheMenusOpenBelongsToTheMainWindowFitsTheScreenAndNa
         EXPECT_FALSE(opened.isEmpty()) << "no form opened" << (item->isEnabled() ? "" : " (the item is disabled)");
         EXPECT_TRUE(faults.isEmpty()) << opened.toStdString() << ": " << faults.join("; ").toStdString();
     };
-    for (const int id : items)
+    // And every form the command table names.
+    std::vector<int> ids(std::begin(items), std::end(items));
+    for (int id = 1; id <= MenuCommands::CommandCount; ++id)
+        if (!MenuCommands::FormClass(id).isEmpty() && std::find(ids.begin(), ids.end(), id) == ids.end() &&
+            std::find(std::begin(libraryItems), std::end(libraryItems), id) == std::end(libraryItems))
+            ids.push_back(id);
+    for (const int id : ids)
         check(id);
     TFormLibrary library;
     QString libraryError;
