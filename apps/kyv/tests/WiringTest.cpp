@@ -259,8 +259,13 @@ TEST_F(WiringTest, EveryCommandOfTheTableIsInTheMenuWithItsCaptionAndOpensItsFor
         if (formClass.isEmpty())
             continue;
         ++forms;
+        // An item kept for power users or developers is walked as they meet
+        // it (a hidden action is a disabled one), then hidden again.
+        const bool visible = item->isVisible();
+        item->setVisible(true);
         EXPECT_TRUE(item->isEnabled());
         EXPECT_EQ(KyvWiring::FormOpenedBy(*item), formClass);
+        item->setVisible(visible);
     }
     EXPECT_GT(forms, 0);
 }
