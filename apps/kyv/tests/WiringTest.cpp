@@ -264,7 +264,7 @@ TEST_F(WiringTest, EveryCommandOfTheTableIsInTheMenuWithItsCaptionAndOpensItsFor
         const bool visible = item->isVisible();
         item->setVisible(true);
         EXPECT_TRUE(item->isEnabled());
-        EXPECT_EQ(KyvWiring::FormOpenedBy(*item), formClass);
+        EXPECT_EQ(KyvWiring::FormOpenedBy(*item).toStdString(), formClass.toStdString());
         item->setVisible(visible);
     }
     EXPECT_GT(forms, 0);
