@@ -10,7 +10,7 @@
 #include "core/debug.h"
 #include "translation/GoogleHTMLTranslateFormatter.h"
 #include "translation/GoogleToolKit.h"
-#include "translation/HtmlPipelineHooks.h"
+#include "translation/TranslationHooks.h"
 #include "translation/LanguageTranslationTool.h"
 #include "translation/PrepareWebPagesForTranslation.h"
 
@@ -191,7 +191,7 @@ bool PrepareHTMLFileForGoogleTranslation(QObject *Form, QString &EnglishFile, co
         return false;
     }
     const int before = CountDataCharactersInHTMLFile(english);
-    HtmlPipelineHooks::THooks &pipeline = HtmlPipelineHooks::Hooks();
+    TranslationHooks::THooks &pipeline = TranslationHooks::Hooks();
     if (!pipeline.FixHtmlTextMarkupBeforeProcessing(english) ||
         !pipeline.PrepareEnglishHTMLFileForProcessing(english, ModuleAbr)) {
         LogMessage(QStringLiteral("*** PrepareHTMLFileForTranslation Normalisation of <") + EnglishFile +

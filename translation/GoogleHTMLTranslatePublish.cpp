@@ -12,7 +12,7 @@
 #include "translation/GoogleHtmlTextConversionRtns.h"
 #include "translation/GoogleItemCheck.h"
 #include "translation/GoogleToolKit.h"
-#include "translation/HtmlPipelineHooks.h"
+#include "translation/TranslationHooks.h"
 #include "translation/LanguageTranslationTool.h"
 #include "translation/PrepareWebPagesForTranslation.h"
 
@@ -190,7 +190,7 @@ bool CreateHTMLFileTranslationForPublication(QObject *Form, QString &EnglishFile
                 } else {
                     // The same normalisation as the preparation's, so the
                     // English text lines stand in the order of the items.
-                    HtmlPipelineHooks::THooks &pipeline = HtmlPipelineHooks::Hooks();
+                    TranslationHooks::THooks &pipeline = TranslationHooks::Hooks();
                     if (pipeline.FixHtmlTextMarkupBeforeProcessing(english) &&
                         pipeline.PrepareEnglishHTMLFileForProcessing(english, ModuleAbr)) {
                         FixEnglishAbbreviationsForTranslation(english);

@@ -3,7 +3,7 @@
 #include "core/StrngLstFiles.h"
 #include "translation/GoogleHTMLTranslateFormatter.h"
 #include "translation/GoogleHTMLTranslatePrepare.h"
-#include "translation/HtmlPipelineHooks.h"
+#include "translation/TranslationHooks.h"
 #include "translation/LanguageTranslationMarkers.h"
 #include "translation/LanguageTranslationPublisher.h"
 #include "translation/LanguageTranslationTool.h"
@@ -32,7 +32,7 @@ QString RefusalOf(const TStringList &English, TStringList &Translated, const QSt
         English[English.Count() - 1] == Translated[Translated.Count() - 1])
         return QStringLiteral("Translated File not on the Clipboard but the text is the original untranslated English "
                               "text.");
-    if (HtmlPipelineHooks::Hooks().IsTranslationLimitExceded(English, Translated, TranslatedFile))
+    if (TranslationHooks::Hooks().IsTranslationLimitExceded(English, Translated, TranslatedFile))
         return QStringLiteral("Untranslated English in file <") + TranslatedFile + QLatin1Char('>');
     return QString();
 }

@@ -9,7 +9,7 @@
 #include "core/WinSysFiles.h"
 #include "engine/DLLNotes.h"
 #include "translation/GoogleHTMLTranslateFormatter.h"
-#include "translation/HtmlPipelineHooks.h"
+#include "translation/TranslationHooks.h"
 #include "translation/LanguageTranslationPublisher.h"
 #include "translation/LanguageTranslationTool.h"
 #include "translation/PrepareWebPagesForTranslation.h"
@@ -95,7 +95,7 @@ bool PrepareWebArticlesForTranslation(const QString &ModuleAbr, const QString &F
     if (ModuleAbr.isEmpty())
         return false;
     if (IsClosedCaption() &&
-        !HtmlPipelineHooks::Hooks().ConvertClosedCaptionFilesToHTML(Folder, Language))
+        !TranslationHooks::Hooks().ConvertClosedCaptionFilesToHTML(Folder, Language))
         return false;
     const QString english = GetEnglishModuleAbr(ModuleAbr);
     if (english.isEmpty())
@@ -121,7 +121,7 @@ bool PrepareWebArticles(const QString &, const QString &EnglishAbr, const QStrin
     }
     const QString excluded = ExcludedPrefix();
     const QString languagePart = QLatin1Char('.') + Language;
-    HtmlPipelineHooks::THooks &pipeline = HtmlPipelineHooks::Hooks();
+    TranslationHooks::THooks &pipeline = TranslationHooks::Hooks();
     TStringList combined;
     combined.Add(GoogleHTMLTranslateFormatter::HtmlBeginHeader());
     TStringList index;
@@ -371,7 +371,7 @@ bool ExtractWebArticlesAfterTranslation(const QString &ModuleAbr, const QString 
     const bool debugMode = LanguageTranslationTool::IsDebugMode();
     const QString suffix = QLatin1Char('.') + Language + (debugMode ? QStringLiteral(".Debug") : QString()) +
                            QStringLiteral(".html");
-    HtmlPipelineHooks::THooks &pipeline = HtmlPipelineHooks::Hooks();
+    TranslationHooks::THooks &pipeline = TranslationHooks::Hooks();
     bool result = true;
     int nextName = index.Count() - 1;
     TStringList article;

@@ -14,6 +14,7 @@
 #include "engine/DLLNotes.h"
 #include "translation/GoogleToolKitNoteSets.h"
 #include "translation/SpanishBibleNames.h"
+#include "translation/TranslationHooks.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -381,16 +382,6 @@ bool CreateTranslatedThemesIndexEXPFile(const QString &, const QString &Name2, c
 
 // ---- the translated theme index
 
-Services::THook<QString(const QString &Text)> &ConvertEnglishBibleNamesToTargetLanguageInHypertext()
-{
-    static Services::THook<QString(const QString &)> hook(
-        "GoogleToolKit.ConvertEnglishBibleNamesToTargetLanguageInHypertext", [](const QString &Text) {
-            SysLog(QStringLiteral("*** ConvertEnglishBibleNamesToTargetLanguageInHypertext not built"));
-            return Text;
-        });
-    return hook;
-}
-
 QString ConvertThompsonChainEntry(const QString &Line, const QStringList &ChainTitles, const QString &Reference)
 {
     static const QString marker = QStringLiteral("{\\\\See Themes on");
@@ -417,7 +408,7 @@ QString ConvertThompsonChainEntry(const QString &Line, const QStringList &ChainT
     QString link = ChainTitles[topic - 1] + QStringLiteral(" !!{\\\\==> Themes") + Context().LanguagePrefix +
                    QLatin1Char(' ') + number + QStringLiteral(" !!\\\\}");
     for (const QString &reference : {first, second}) {
-        const QString converted = ConvertEnglishBibleNamesToTargetLanguageInHypertext()(reference);
+        const QString converted = TranslationHooks::Hooks().ConvertEnglishBibleNamesToTargetLanguageInHypertext(reference);
         if (converted.size() > 2)
             link += QStringLiteral(" !!{\\\\==> ") + converted + QStringLiteral(" !!\\\\}");
     }
@@ -440,7 +431,7 @@ QString ProcessThompsonChainEntry(const QString &Line, const QStringList &ChainT
         return QString(line).replace(QStringLiteral("{\\\\See ") + devotional,
                                      QStringLiteral("{\\\\See ") + devotional + Context().LanguagePrefix);
     if (line.contains(QLatin1String("\\!cf.\\!")))
-        return ConvertEnglishBibleNamesToTargetLanguageInHypertext()(line);
+        return TranslationHooks::Hooks().ConvertEnglishBibleNamesToTargetLanguageInHypertext(line);
     return line;
 }
 
@@ -520,15 +511,6 @@ bool CreateThemeIndexExpFileAfterTranslation(const QString &Module, const QStrin
 
 // ---- the developer's dictionary check
 
-Services::THook<bool(TStringList &Lines)> &FlagUnicodeCharacters()
-{
-    static Services::THook<bool(TStringList &)> hook("GoogleToolKit.FlagUnicodeCharacters", [](TStringList &) {
-        SysLog(QStringLiteral("*** FlagUnicodeCharacters not built"));
-        return false;
-    });
-    return hook;
-}
-
 bool FlagUnicodeInFile(const QString &FileName)
 {
     TStringList lines;
@@ -536,7 +518,7 @@ bool FlagUnicodeInFile(const QString &FileName)
         SysLog(QStringLiteral("*** Spanish.FlagUnicodeInFile: File not found: <") + FileName + QLatin1Char('>'));
         return false;
     }
-    if (!FlagUnicodeCharacters()(lines))
+    if (!TranslationHooks::Hooks().FlagUnicodeCharacters(lines))
         return false;
     return Save(lines, FileName);
 }

@@ -131,9 +131,6 @@ bool FormatThompsonChainIndexFileAfterTranslation(const QString &N, const QStrin
 bool IsLineToTranslate(const QString &Line);
 // T2 + "." + prefix + ".Wrk" to T2 + "." + prefix + ".Txt": the checked titles.
 bool PrepareThemeIndexTitlesForUseAfterTranslation(const QString &T, const QString &T2);
-// The book names of a hypertext passage in the target language (the note-set
-// conversion's routine); until it is installed the text stays English.
-Services::THook<QString(const QString &Text)> &ConvertEnglishBibleNamesToTargetLanguageInHypertext();
 // The abbreviation of the morning-and-evening devotional note set, whose
 // links get the language prefix.
 inline const QString DevotionalAbrKey = QStringLiteral("DevotionalNoteSet");
@@ -157,10 +154,6 @@ bool FlagUnicodeInFile(const QString &FileName);
 // The desktop title names a Spanish conversion.
 bool IsSpanishConversion(const QString &Title);
 void ProcessSpanishBible();
-// The routine of the mark-up checks that marks wide characters in lines;
-// until it is installed the check logs that it is not built and changes
-// nothing.
-Services::THook<bool(TStringList &Lines)> &FlagUnicodeCharacters();
 
 // ---- the language conversion form's steps
 // The step routines built here, by the names the form's list gives them.

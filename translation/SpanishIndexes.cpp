@@ -14,6 +14,7 @@
 #include "engine/DLLVTxt.h"
 #include "engine/DLLVrsn.h"
 #include "translation/GoogleToolKitNoteSets.h"
+#include "translation/TranslationHooks.h"
 
 #include <QFile>
 
@@ -181,7 +182,7 @@ bool PrepareThemeIndexForTranslation(const QString &T, const QString &T2)
                     continue;
                 const qsizetype link = line.indexOf(QStringLiteral("{\\\\#"));
                 if (link >= 0)
-                    line = line.left(link) + ConvertEnglishBibleNamesToTargetLanguageInHypertext()(line.mid(link));
+                    line = line.left(link) + TranslationHooks::Hooks().ConvertEnglishBibleNamesToTargetLanguageInHypertext(line.mid(link));
                 line.replace(QStringLiteral("Lord\u2019s Day"), QStringLiteral("Sunday"));
                 titles.Add(DllMisc::FmtDec(titles.Count()) + QStringLiteral(" (") + line + QLatin1Char(')'));
             }

@@ -9,7 +9,7 @@
 #include "translation/GoogleHTMLTranslatePrepare.h"
 #include "translation/GoogleHTMLTranslatePublish.h"
 #include "translation/Spanish.h"
-#include "translation/HtmlPipelineHooks.h"
+#include "translation/TranslationHooks.h"
 #include "notes/BasicEdHooks.h"
 #include "shell/Startup.h"
 #include "translation/GoogleHTMLNormalise.h"
@@ -21,14 +21,13 @@
 #include "translation/LanguageConversion.h"
 #include "translation/LanguageTranslationTool.h"
 #include "translation/PrepareWebArticles.h"
-#include "translation/TranslationHooks.h"
 
 namespace Translation {
 
 void InstallHtmlPipelineServices()
 {
     // The HTML normalisation steps the preparation and the web articles run.
-    HtmlPipelineHooks::THooks &pipeline = HtmlPipelineHooks::Hooks();
+    TranslationHooks::THooks &pipeline = TranslationHooks::Hooks();
     pipeline.FixHtmlTextMarkupBeforeProcessing.Set([](TStringList &Lines) {
         GoogleHTMLTranslateFormatter::FixHtmlTextMarkupBeforeProcessing(Lines);
         return true;
@@ -61,24 +60,15 @@ void InstallHtmlPipelineServices()
 void InstallServices()
 {
     using namespace LanguageTranslationTool;
-    // The workbench's hooks exist from the start, so the program's wiring
-    // sees which of them still wait for their owners.
-    TranslationHooks::Hooks();
     InstallHtmlPipelineServices();
-    TranslationHooks::THooks &hooks = TranslationHooks::Hooks();
-    hooks.PrepareHTMLFileForGoogleTranslation.Set(&GoogleHTMLTranslateFormatter::PrepareHTMLFileForGoogleTranslation);
-    hooks.AssembleHTMLFileAfterGoogleTranslation.Set(&GoogleHTMLTranslateFormatter::AssembleHTMLFileAfterGoogleTranslation);
-    hooks.CreateHTMLFileTranslationForPublication.Set(
-        &GoogleHTMLTranslateFormatter::CreateHTMLFileTranslationForPublication);
-    hooks.PrepareWebArticlesForTranslation.Set(&PrepareWebPagesForTranslation::PrepareWebArticlesForTranslation);
     // The developer conversion tool's Spanish routines, and the steps of the
     // language conversion form they carry out: each step runs with the
     // form's folder, prefix and target Bible, logging to the form.
-    Spanish::FlagUnicodeCharacters().Set([](TStringList &Lines) {
+    TranslationHooks::Hooks().FlagUnicodeCharacters.Set([](TStringList &Lines) {
         GoogleToolKit::FlagUnicodeCharacters(Lines);
         return true;
     });
-    Spanish::ConvertEnglishBibleNamesToTargetLanguageInHypertext().Set(
+    TranslationHooks::Hooks().ConvertEnglishBibleNamesToTargetLanguageInHypertext.Set(
         &GoogleToolKit::ConvertEnglishBibleNamesToTargetLanguageInHypertext);
     for (const QString &name : Spanish::StepRoutines())
         LanguageConversion::RegisterStepRoutine(name, [name](const QStringList &Arguments) {

@@ -14,7 +14,7 @@
 #include "platform/StringList.h"
 #include "testing/TestSupport.h"
 #include "translation/GoogleHTMLTranslatePrepare.h"
-#include "translation/HtmlPipelineHooks.h"
+#include "translation/TranslationHooks.h"
 #include "translation/LanguageTranslationUtilities.h"
 #include "translation/PrepareWebArticles.h"
 
@@ -32,7 +32,7 @@ protected:
         GoogleHTMLTranslateFormatter::ResetPrepareState();
         LanguageTranslationTool::SetLogList(&log_);
         Services::ShellQueries.IniRegistryRead.Set([this](const QString &key) { return Settings.value(key); });
-        HtmlPipelineHooks::THooks &hooks = HtmlPipelineHooks::Hooks();
+        TranslationHooks::THooks &hooks = TranslationHooks::Hooks();
         hooks.FixHtmlTextMarkupBeforeProcessing.Set([](TStringList &) { return true; });
         hooks.PrepareEnglishHTMLFileForProcessing.Set([](TStringList &, const QString &) { return true; });
         hooks.GoogleSpiltFiles.Set([this](TStringList &Lines, const QString &FileName, const QString &) {
@@ -54,7 +54,7 @@ protected:
     }
     void TearDown() override
     {
-        HtmlPipelineHooks::THooks &hooks = HtmlPipelineHooks::Hooks();
+        TranslationHooks::THooks &hooks = TranslationHooks::Hooks();
         for (Services::THookBase *hook :
              std::initializer_list<Services::THookBase *>{&hooks.FixHtmlTextMarkupBeforeProcessing,
                                                           &hooks.PrepareEnglishHTMLFileForProcessing,

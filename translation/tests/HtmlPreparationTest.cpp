@@ -300,7 +300,7 @@ TEST_F(PsalmsPreparationTest, AFailedParagraphCheckWritesNoWorkFileAndAnswersFal
 {
     // Text after the last command leaves the last paragraph of the text to
     // translate open: nothing may go to the service.
-    HtmlPipelineHooks::Hooks().PrepareEnglishHTMLFileForProcessing.Set([](TStringList &Lines, const QString &) {
+    TranslationHooks::Hooks().PrepareEnglishHTMLFileForProcessing.Set([](TStringList &Lines, const QString &) {
         Lines.Add(QStringLiteral("Selah"));
         return true;
     });
@@ -321,7 +321,7 @@ TEST_F(HtmlPreparationTest, OneLineStyledParagraphsStayParagraphs)
 {
     SetDefaultWorkDirectory(Dir(QStringLiteral("Job")));
     // The program's own normalisation of the English page.
-    HtmlPipelineHooks::Hooks().PrepareEnglishHTMLFileForProcessing.Set([](TStringList &Lines, const QString &ModuleAbr) {
+    TranslationHooks::Hooks().PrepareEnglishHTMLFileForProcessing.Set([](TStringList &Lines, const QString &ModuleAbr) {
         GoogleHTMLTranslateFormatter::PrepareEnglishHTMLFileForProcessing(Lines, ModuleAbr);
         return true;
     });
@@ -346,7 +346,7 @@ TEST_F(HtmlPreparationTest, PreparationStopsOnAMissingFileOrAStepNotBuilt)
 
     const QString english = Job(QStringLiteral("Short.html"));
     WriteLines(english, {"<p>", "Selah", "</p>"});
-    HtmlPipelineHooks::Hooks().PrepareEnglishHTMLFileForProcessing.Reset();
+    TranslationHooks::Hooks().PrepareEnglishHTMLFileForProcessing.Reset();
     QString name = english;
     EXPECT_FALSE(PrepareHTMLFileForGoogleTranslation(nullptr, name, QStringLiteral("Spa"), QStringLiteral("Short.Spa")));
     EXPECT_TRUE(Logged(QStringLiteral("PrepareEnglishHTMLFileForProcessing not built")));

@@ -160,7 +160,7 @@ TEST_F(PsalmsJobTest, TheBasicServicesSegmentsJoinIntoTheWorkFileUpperCased)
         const QString segment = GoogleHtmlTextConversionRtns::FileNameBeforeGoogleTranslate(WorkFile(), k);
         TStringList english;
         english.SetLines(FileLines(segment));
-        words += HtmlPipelineHooks::Hooks().CalculateWordCount(english, counts, segment);
+        words += TranslationHooks::Hooks().CalculateWordCount(english, counts, segment);
         EXPECT_LE(english.Text().size(), 20000) << k;
         Translate(segment, GoogleHtmlTextConversionRtns::FileNameAfterGoogleTranslate(WorkFile(), QStringLiteral("Spa"), k));
     }

@@ -27,7 +27,7 @@ protected:
     void TearDown() override
     {
         Spanish::Context() = {};
-        Spanish::FlagUnicodeCharacters().Reset();
+        TranslationHooks::Hooks().FlagUnicodeCharacters.Reset();
         HtmlJobTest::TearDown();
     }
     bool SpanishLogged(const QString &Text) const
@@ -151,11 +151,11 @@ TEST_F(SpanishConversionTest, DictionaryCheckMarksWideCharactersThroughTheMarkup
     WriteLines(file, {QStringLiteral("\u03B1 alfa"), "beta"});
     Settings[Spanish::SpanishDictionaryFileKey] = file;
     // Without the marking routine nothing changes.
-    Spanish::FlagUnicodeCharacters().Reset();
+    TranslationHooks::Hooks().FlagUnicodeCharacters.Reset();
     Spanish::ProcessSpanishBible();
     EXPECT_EQ(FileLines(file).first(), QStringLiteral("\u03B1 alfa"));
     EXPECT_TRUE(SpanishLogged(QStringLiteral("FlagUnicodeCharacters not built")));
-    Spanish::FlagUnicodeCharacters().Set([](TStringList &Lines) {
+    TranslationHooks::Hooks().FlagUnicodeCharacters.Set([](TStringList &Lines) {
         for (int i = 0; i < Lines.Count(); ++i) {
             QString line;
             for (QChar c : Lines[i])
@@ -303,7 +303,7 @@ TEST_F(SpanishConversionTest, TheFormsStepsReachTheirRoutines)
 TEST_F(SpanishConversionTest, ChainLinksOfTheTranslatedThemeIndex)
 {
     const QStringList chain{"El Pastor", "La Vid"};
-    Spanish::ConvertEnglishBibleNamesToTargetLanguageInHypertext().Set([](const QString &Text) {
+    TranslationHooks::Hooks().ConvertEnglishBibleNamesToTargetLanguageInHypertext.Set([](const QString &Text) {
         return QString(Text).replace(QStringLiteral("Psalms"), QStringLiteral("Salmos"));
     });
     EXPECT_EQ(Spanish::ConvertThompsonChainEntry(QStringLiteral("{\\\\See Themes on 2 Psalms_23:1 John_15:5}"), chain,
@@ -328,7 +328,7 @@ TEST_F(SpanishConversionTest, ChainLinksOfTheTranslatedThemeIndex)
     EXPECT_EQ(Spanish::ProcessThompsonChainEntry(QStringLiteral("\\!cf.\\! {\\\\#Psalms 23:1}"), chain, QString()),
               QStringLiteral("\\!cf.\\! {\\\\#Salmos 23:1}"));
     EXPECT_EQ(Spanish::ProcessThompsonChainEntry(QStringLiteral("\\="), chain, QString()), QStringLiteral("\\="));
-    Spanish::ConvertEnglishBibleNamesToTargetLanguageInHypertext().Reset();
+    TranslationHooks::Hooks().ConvertEnglishBibleNamesToTargetLanguageInHypertext.Reset();
 
     // The titles are needed first.
     EXPECT_FALSE(Spanish::CreateThemeIndexExpFileAfterTranslation(QStringLiteral("ThemeIndex"), QStringLiteral("ThemeIndex"),

@@ -169,7 +169,7 @@ TEST_F(WorkbenchUtilitiesTest, UpdateChecksTheReturnedPartBeforeSavingIt)
             upper << line.toUpper();
         return upper;
     };
-    HtmlPipelineHooks::Hooks().IsTranslationLimitExceded.Set(
+    TranslationHooks::Hooks().IsTranslationLimitExceded.Set(
         [](const TStringList &English, const TStringList &Translated, const QString &) {
             return English[English.Count() - 1] == Translated[Translated.Count() - 1];
         });

@@ -8,14 +8,16 @@
 #include "core/MainForm.h"
 #include "core/NeighbourServices.h"
 #include "core/ui/CommonControls.h"
+#include "notes/SmartMse.h"
 #include "notes/ui/BasicEd.h"
+#include "notes/ui/SmartMseMemo.h"
 #include "shell/MdiFormState.h"
 #include "translation/LanguageTranslationTool.h"
-#include "translation/TranslationHooks.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -90,7 +92,7 @@ bool TLanguageTranslationToolForm::IsShiftHeld() const { return KeyShift & Qt::S
 
 void TLanguageTranslationToolForm::HideCharacterGrid() { UnicodePanel->hide(); }
 
-void TLanguageTranslationToolForm::SmartMouseClear() { TranslationHooks::Hooks().SmartMouseClear(); }
+void TLanguageTranslationToolForm::SmartMouseClear() { SmartMse::SmartMouseClear(); }
 
 void TLanguageTranslationToolForm::TranslatedMemoShown()
 {
@@ -207,16 +209,25 @@ bool TLanguageTranslationToolForm::TranslatedMemoEvent(QEvent *Event)
     case QEvent::MouseButtonPress: {
         HideCharacterGrid();
         const auto *mouse = static_cast<QMouseEvent *>(Event);
-        if (TMdiFormState *state = ItemsMainState(); state && state->SmartMouseMoveFlg)
-            TranslationHooks::Hooks().SmartMouseDown(this, TranslatedText, int(mouse->button()),
-                                                     int(mouse->modifiers()), true);
+        // The press reaches the workbench before the memo moves its caret:
+        // the position under the mouse is where the stretch goes. The
+        // workbench edits translation note sets, never the analytical
+        // module, so its moves take the plain rules.
+        if (TMdiFormState *state = ItemsMainState(); state && state->SmartMouseMoveFlg) {
+            const QPoint point = TranslatedText->viewport()->mapFromGlobal(QCursor::pos());
+            SmartMse::SetMousePosition(TranslatedText->viewport()->rect().contains(point)
+                                           ? TranslatedText->cursorForPosition(point).position()
+                                           : TranslatedText->textCursor().selectionStart());
+            SmartMse::TMemoText text(TranslatedText);
+            SmartMse::SmartMouseDown(text, int(mouse->button()), false, int(mouse->modifiers()));
+        }
         break;
     }
     case QEvent::MouseButtonRelease: {
         const auto *mouse = static_cast<QMouseEvent *>(Event);
         CheckPointPush();
-        TranslationHooks::Hooks().SmartMouseUp(this, TranslatedText, int(mouse->button()), int(mouse->modifiers()),
-                                               true, ModuleAbr);
+        SmartMse::TMemoText text(TranslatedText);
+        SmartMse::SmartMouseUp(text, int(mouse->button()), ModuleAbr, false, int(mouse->modifiers()));
         break;
     }
     default:

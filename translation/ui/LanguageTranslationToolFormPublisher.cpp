@@ -16,8 +16,9 @@
 #include "translation/LanguageTranslationMarkers.h"
 #include "translation/LanguageTranslationPublisher.h"
 #include "translation/LanguageTranslationTool.h"
-#include "translation/TranslationHooks.h"
+#include "translation/GoogleHTMLTranslateAssemble.h"
 #include "translation/GoogleHTMLTranslatePrepare.h"
+#include "translation/GoogleHTMLTranslatePublish.h"
 #include "translation/LanguageTranslationUtilities.h"
 #include "translation/PrepareWebArticles.h"
 
@@ -146,13 +147,10 @@ void TLanguageTranslationToolForm::EnableDisablePublisherFunctions()
     const bool indexBuilt = !ItemIndex.isEmpty();
     const TPublisherCommands commands = EnableDisablePublisherCommands(
         ComputerStatus.WorkingDirectoryValue, ModuleAbr, TargetLanguage, indexBuilt, captions);
-    // A command whose routine is not installed stays disabled.
-    TranslationHooks::THooks &hooks = TranslationHooks::Hooks();
-    CmdHTMLPrepare->setEnabled(commands.Prepare && hooks.PrepareHTMLFileForGoogleTranslation.IsInstalled());
-    CmdHTMLAssemble->setEnabled(commands.Assemble && hooks.AssembleHTMLFileAfterGoogleTranslation.IsInstalled());
-    CmdHTMLCreate->setEnabled(commands.Create && hooks.CreateHTMLFileTranslationForPublication.IsInstalled());
-    CmdHTMLPrepareWebArticles->setEnabled(!ModuleAbr.isEmpty() &&
-                                          hooks.PrepareWebArticlesForTranslation.IsInstalled());
+    CmdHTMLPrepare->setEnabled(commands.Prepare);
+    CmdHTMLAssemble->setEnabled(commands.Assemble);
+    CmdHTMLCreate->setEnabled(commands.Create);
+    CmdHTMLPrepareWebArticles->setEnabled(!ModuleAbr.isEmpty());
     PageControl->setTabEnabled(PageControl->indexOf(TabPublisherFunctions), commands.PublisherTab);
     GoogleTranslateInitial();
 }
@@ -223,15 +221,15 @@ void TLanguageTranslationToolForm::ConnectPublisher()
     connect(EnglishFiles, &QListWidget::itemClicked, this, [this] { EnglishFilesToTranslateClick(); });
     connect(CmdHTMLPrepareWebArticles, &QPushButton::clicked, this, [this] {
         PublisherCommand([this] {
-            CmdHTMLPrepare->setEnabled(TranslationHooks::Hooks().PrepareWebArticlesForTranslation(
+            CmdHTMLPrepare->setEnabled(PrepareWebPagesForTranslation::PrepareWebArticlesForTranslation(
                 ModuleAbr, ComputerStatus.WorkingDirectoryValue, TargetLanguage));
         });
     });
     connect(CmdHTMLPrepare, &QPushButton::clicked, this, [this] {
         PublisherCommand([this] {
             CmdEnglishWordLimitChange();
-            if (TranslationHooks::Hooks().PrepareHTMLFileForGoogleTranslation(this, EnglishHTMLFile, TargetLanguage,
-                                                                               ModuleAbr))
+            if (GoogleHTMLTranslateFormatter::PrepareHTMLFileForGoogleTranslation(this, EnglishHTMLFile,
+                                                                                  TargetLanguage, ModuleAbr))
                 PageControl->setCurrentWidget(TabGoogleTranslate);
             else
                 LogMessage(QStringLiteral("***  ERROR Preparation of HTML files aborted due to errors"));
@@ -242,8 +240,8 @@ void TLanguageTranslationToolForm::ConnectPublisher()
         PublisherCommand([this] {
             TranslateTextReset();
             AutoReplaceLoadList(ComputerStatus.WorkingDirectoryValue, NoteControlPath(ModuleAbr));
-            if (!TranslationHooks::Hooks().AssembleHTMLFileAfterGoogleTranslation(this, EnglishHTMLFile,
-                                                                                  TargetLanguage, ModuleAbr))
+            if (!GoogleHTMLTranslateFormatter::AssembleHTMLFileAfterGoogleTranslation(this, EnglishHTMLFile,
+                                                                                     TargetLanguage, ModuleAbr))
                 LogMessage(QStringLiteral("***  ERROR Assembly of HTML files aborted due to errors"));
             else
                 PageControl->setCurrentWidget(TabTranslate);
@@ -252,8 +250,8 @@ void TLanguageTranslationToolForm::ConnectPublisher()
     });
     connect(CmdHTMLCreate, &QPushButton::clicked, this, [this] {
         PublisherCommand([this] {
-            if (!TranslationHooks::Hooks().CreateHTMLFileTranslationForPublication(this, EnglishHTMLFile,
-                                                                                   TargetLanguage, ModuleAbr)) {
+            if (!GoogleHTMLTranslateFormatter::CreateHTMLFileTranslationForPublication(this, EnglishHTMLFile,
+                                                                                      TargetLanguage, ModuleAbr)) {
                 LogMessage(QStringLiteral("***  ERROR Created Translated HTML files aborted due to errors"));
                 return;
             }
