@@ -10,9 +10,11 @@
 #include "core/WinSysFiles.h"
 #include "core/WinSysNames.h"
 #include "engine/BibleFil.h"
+#include "install/DeleteHD.h"
 #include "install/InstallServices.h"
 #include "install/Restore.h"
 #include "install/RestoreArchive.h"
+#include "install/Setup3.h"
 #include "install/StagedSwap.h"
 
 #include <QDir>
@@ -118,10 +120,13 @@ bool InstallIntoNewFolder(const QString &sourceFolder, const QString &abbr, cons
 
 } // namespace
 
-int AutoLoadModule(int mode)
+int AutoLoadModule(int)
 {
     auto &queries = Services::RestoreQueries;
-    queries.SearchForAutoLoadArchives(mode);
+    // Start-up looks for new archives in the program folder only: the
+    // temporary folder holds other programs' files too.
+    if (!KyvTypes::HDPath.isEmpty())
+        Setup3::FindRestoreArchiveFiles(KyvTypes::HDPath, false);
     const QString listPath = WinSys::ResolveFileName(KyvTypes::UDPath + kListName);
     if (!QFileInfo(listPath).isFile())
         return 0;
@@ -190,8 +195,8 @@ int AutoLoadModule(int mode)
         IOLib::SignalContinue(QStringLiteral("AutoLoad Failed for: ") + failures.join(QStringLiteral("; ")));
     if (installed > 0) {
         queries.MoveScreenReaderOverrides(QStringLiteral("Kyv"));
-        queries.IniRegistryWrite(QStringLiteral("RebuildSystemLibrary"), QStringLiteral("1"));
-        queries.IniRegistryWrite(QStringLiteral("RebuildSystemDictionary"), QStringLiteral("1"));
+        Services::ShellQueries.IniRegistryWrite(QStringLiteral("RebuildSystemLibrary"), QStringLiteral("1"));
+        Services::ShellQueries.IniRegistryWrite(QStringLiteral("RebuildSystemDictionary"), QStringLiteral("1"));
     }
     return installed;
 }
@@ -225,7 +230,7 @@ void MoveTextModule(TBibleCtl &catalogue, TNoteType noteType, TNotePtr notePtr)
         return;
     if (code == mcLibraryIndex && abbr.startsWith(QLatin1String("Lib"), Qt::CaseInsensitive)) {
         WinSys::StartupLog(QStringLiteral("  MoveTextFiles-1: Module: Obsolete Library Deleted: <") + path + u'>');
-        Services::RestoreQueries.DeleteModule(abbr);
+        DeleteHD::DeleteModule(abbr);
         return;
     }
     if (storage != dbText)

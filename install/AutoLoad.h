@@ -16,7 +16,8 @@
 namespace AutoLoad {
 
 // Installs the archives of AutoLoad.Lst (the list is removed) and returns
-// how many modules were installed. Mode goes to the set-up layer's search.
+// how many modules were installed, after the search of the program folder for
+// new archives (the same search for every Mode).
 int AutoLoadModule(int mode);
 
 // The main window's check on activation: when AutoLoad.Lst exists, tell the

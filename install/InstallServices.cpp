@@ -113,7 +113,6 @@ void InstallServices()
     Services::RestoreQueries.IsOnDisc.Set(&IOLib::IsOnProgramDisc);
     AutoLoad::InstallServiceHooks();
     Services::Install.ExecModuleBackups.Set(&UserBackup::ExecModuleBackups);
-    Services::RestoreQueries.ModuleUpdatedByRestore.Set(&UserBackup::ModuleUpdatedByRestore);
     Services::InstallQueries.IsDefFile.Set(&Backup::IsDefFile);
     Services::BackupServices.ModuleUpdatedByEditor.Set(&UserBackup::ModuleUpdatedByEditor);
     Services::BackupServices.UserBackupReminderLoaded.Set(&UserBackup::WriteModuleUpdateData);
@@ -145,16 +144,9 @@ void InstallServices()
     Services::InstallQueries.IsFileReadWriteAccessRights.Set(&SetUp::IsFileReadWriteAccessRights);
     SetUp::Hooks().Shutdown.Set(&Shutdown::PShutdown);
     Services::Install.CheckPrerequisites.Set(&Setup2::CheckPrerequisites);
-    Services::RestoreQueries.ReconfigureSharedPath.Set(&Setup2::ReconfigureSharedPath);
     Services::RestoreQueries.IsAudioFilesSelected.Set(&AddCD::IsAudioFilesSelected);
-    Services::RestoreQueries.DeleteModule.Set([](const QString &abbr) { DeleteHD::DeleteModule(abbr); });
+    Services::RestoreQueries.ReconfigureSharedPath.Set(&Setup2::ReconfigureSharedPath);
     Services::InstallQueries.DeleteModuleAndShutDown.Set(&DeleteHD::DeleteModuleAndShutDown);
-    // Start-up looks for new archives in the program folder only: the
-    // temporary folder holds other programs' files too.
-    Services::RestoreQueries.SearchForAutoLoadArchives.Set([](int) {
-        if (!KyvTypes::HDPath.isEmpty())
-            Setup3::FindRestoreArchiveFiles(KyvTypes::HDPath, false);
-    });
 }
 
 } // namespace Installer

@@ -15,7 +15,6 @@ struct TRestoreQueries {
     // The system and the user spelling dictionary folders (trailing "/").
     THook<QString()> SystemDictionaryFolder;
     THook<QString()> UserDictionaryFolder;
-    VoidHook UpdateAllSpellingDictionaries{"Spell.UpdateAllSpellingDictionaries"};
     // Removes the note files a restored note set no longer holds.
     TextHook DeleteExtraneousNotesetFiles{"NoteSets.DeleteExtraneousNotesetFiles"};
     // The restored note set is one whose notes are highlighted in the text windows.
@@ -35,27 +34,16 @@ struct TRestoreQueries {
     THook<bool(const QString &Name, const QString &Folder, bool Build)> UpDateConfiguration;
     TextHook AddWindowTabModule{"Desktop.AddWindowTabModule"};
     TextHook AddAutoSelectModule{"Startup.AutoSelectModules"};
-    TextHook BuildSystemDictionaryAndLibraryForModule{"DictLib.BuildSystemDictionaryAndLibraryForModule"};
-    // A [Registry] key of User.Ini.
-    THook<void(const QString &Key, const QString &Value)> IniRegistryWrite{"Configur.IniRegistryWrite"};
     TextHook MoveScreenReaderOverrides{"Jaws.MoveIconFolderOverrides"};
     // Closes the main window (the modules are installed at the next start).
     VoidHook CloseMainFrame{"TMdiForm.Close"};
     BoolHook EnvLoaded{"env.EnvLoaded"};
-    // The windows are refreshed after a restore.
-    VoidHook MdiUpdateChildren{"MdiCTL.MdiUpdateChildren"};
     VoidHook ResourcesRefresh{"Resource.ResourcesRefresh"};
 
     // ---- installation (subsystem 11, other Parts)
-    // The backup of module Name was restored (backup reminders).
-    TextHook ModuleUpdatedByRestore{"UserBackup.ModuleUpdatedByRestore"};
-    // Saves the shared data folder's name.
+    // Saves the shared data folder's name. A seam: the restore tests keep
+    // the shared folder to the modules they restore.
     VoidHook ReconfigureSharedPath{"Install.ReconfigureSharedPath"};
-    // Deletes a module; here a stand-in that deletes nothing.
-    TextHook DeleteModule{"Install.DeleteModule"};
-    // The set-up layer's search for archives to install, adding to
-    // AutoLoad.Lst; the stand-in adds nothing.
-    THook<void(int Mode)> SearchForAutoLoadArchives{"Install.SearchForAutoLoadArchives"};
     // Copies the module's fonts into the user fonts folder.
     TextHook FontLoad;
     // Free bytes of the drive holding a folder; -1 when unknown.
@@ -69,8 +57,6 @@ struct TRestoreQueries {
     // Client folders and their list lines ("$" + folder name + " - " +
     // client) of the bookkeeping folder and the user data folder.
     THook<void(QStringList &Paths, QStringList &Clients)> GetAccountClients{"BkSelect.GetAccountClients"};
-    // An audio Bible folder was found at start-up.
-    BoolHook IsAudioBiblePresent{"Audio.IsAudioBiblePresent"};
 
     TRestoreQueries();
 };

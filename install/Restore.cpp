@@ -19,8 +19,12 @@
 #include "engine/BibleFil.h"
 #include "core/NeighbourServices.h"
 #include "install/InstallServices.h"
+#include "notes/Spell.h"
+#include "textwin/Audio.h"
+#include "compiler/BuildServices.h"
 #include "install/RestoreArchive.h"
 #include "install/StagedSwap.h"
+#include "install/UserBackup.h"
 #include "platform/FileNameResolver.h"
 #include "platform/StringList.h"
 
@@ -300,7 +304,7 @@ bool TRestore::ArcRestore(const QString &file)
     const auto &queries = Services::RestoreQueries;
     if (queries.IsAudioFilesSelected(title)) {
         AudioRestoreFlg = true;
-        NotePath = WithSlash((queries.IsAudioBiblePresent() ? NotePath : KyvTypes::SDPath) + QStringLiteral("Audio"));
+        NotePath = WithSlash((Audio::IsAudioBiblePresent() ? NotePath : KyvTypes::SDPath) + QStringLiteral("Audio"));
     } else if (const BibleFil::TModuleLookup entry(Arc_Name); entry) {
         NotePath = ParentFolder(entry->GetModulePath());
     } else if (KyvTypes::Userlevel(ulDeveloper) && !queries.IsSpellingArchive(Arc_Name) &&
@@ -406,8 +410,8 @@ bool TRestore::ArcLoad(bool accounting)
     if (!accounting && !spelling && !Services::RestoreQueries.IsDesktopArchive(Arc_Name))
         Services::RestoreQueries.DeleteExtraneousNotesetFiles(Arc_Name);
     if (spelling) {
-        Services::RestoreQueries.UpdateAllSpellingDictionaries();
-        Services::RestoreQueries.BuildSystemDictionaryAndLibraryForModule(Arc_Name);
+        Spell::UpdateAllSpellingDictionaries();
+        BuildServices::BuildSystemDictionaryAndLibraryForModule(Arc_Name);
     }
     return true;
 }
@@ -644,7 +648,7 @@ bool TRestore::ReadAndCommit(TRestoreArchive &reader, TPlacement placement, int 
         Services::RestoreQueries.CopyModuleDeskTopAndNoteMap(Arc_Name, controlFolder_, NoteType);
     }
     if (placement == TPlacement::NoteSet)
-        Services::RestoreQueries.ModuleUpdatedByRestore(Arc_Name);
+        UserBackup::ModuleUpdatedByRestore(Arc_Name);
     if (placement == TPlacement::Folder && !Services::RestoreQueries.IsOnDisc(folder))
         QFile::remove(WinSys::ResolveFileName(folder + Arc_Name + QStringLiteral(".Map")));
     return true;

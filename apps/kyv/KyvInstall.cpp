@@ -131,14 +131,12 @@ void InstallRestoreQueries()
     restore.CopyModuleDeskTopAndNoteMap.Set([](const QString &name, const QString &controlFolder, TNoteType noteType) {
         Restore::CopyModuleDeskTopAndNoteMap(name, controlFolder, noteType);
     });
-    restore.MdiUpdateChildren.Set(&MdiCTL::MdiUpdateChildren);
     // Spelling archives restore into the dictionary folders, which are then
     // brought up to date.
     restore.IsSpellingArchive.Set(&Spell::IsSpellingArchive);
     restore.IsUserSpellingArchive.Set(&Spell::IsSpellingUserArchive);
     restore.SystemDictionaryFolder.Set(&Spell::GetSystemSpellDictionaryPath);
     restore.UserDictionaryFolder.Set(&Spell::GetUserSpellDictionaryPath);
-    restore.UpdateAllSpellingDictionaries.Set(&Spell::UpdateAllSpellingDictionaries);
 }
 
 // The note-set builder asks the compile dialog and the notes reader; the
@@ -202,9 +200,6 @@ void InstallServices()
     GuiServices::InstallGuiServices();
     Msgs::InstallServiceHooks();
     Configur::InstallServiceHooks();
-    Services::RestoreQueries.IniRegistryWrite.Set(&Configur::IniRegistryWrite);
-    Services::RestoreQueries.IsAudioBiblePresent.Set(&Audio::IsAudioBiblePresent);
-    Services::RestoreQueries.BuildSystemDictionaryAndLibraryForModule.Set(&DictLib::BuildSystemDictionaryAndLibraryForModule);
     Services::RestoreQueries.ResourcesRefresh.Set(&ResourceUi::ResourcesRefresh);
     // The compiler dates the folders of a module from its build date.
     BMCDSum::SetFileDirectoryDateFromStr.Set(&NoteSetDateStamp::SetFileDirectoryDateFromStr);

@@ -13,7 +13,7 @@ protected:
     void SetUp() override
     {
         InstallTest::SetUp();
-        Services::RestoreQueries.IniRegistryWrite.Set(
+        Services::ShellQueries.IniRegistryWrite.Set(
             [this](const QString &key, const QString &value) { registry_ << key + "=" + value; });
     }
 

@@ -52,7 +52,6 @@ TEST(InstallServices, InstallsTheInstallersHooks)
         {&DirBkup::Hooks().GenerationUpdate, "GenerationUpdate"},
         // The module backup, its reminders and the whole-installation backup file.
         {&Services::Install.ExecModuleBackups, "ExecModuleBackups"},
-        {&Services::RestoreQueries.ModuleUpdatedByRestore, "ModuleUpdatedByRestore"},
         {&Services::InstallQueries.IsDefFile, "IsDefFile"},
         {&Services::BackupServices.ModuleUpdatedByEditor, "ModuleUpdatedByEditor"},
         {&Services::BackupServices.UserBackupReminderLoaded, "UserBackupReminderLoaded"},

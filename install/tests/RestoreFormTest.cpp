@@ -7,6 +7,7 @@
 #include "core/KeyRtns.h"
 #include "core/debug.h"
 #include "install/ui/RestoreForm.h"
+#include "shell/Resource.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -191,7 +192,7 @@ TEST_F(InstallTest, TheWindowsAreNotRefreshedAfterAnAccountRestore)
                                              ArcTypes::bcOn, &error))
         << error.toStdString();
     int updates = 0, refreshes = 0;
-    Services::RestoreQueries.MdiUpdateChildren.Set([&] { ++updates; });
+    Resource::Hooks().MdiUpdateChildren.Set([&] { ++updates; });
     Services::RestoreQueries.ResourcesRefresh.Set([&] { ++refreshes; });
     for (const char *chosen : {"ABC.801", "Smith.801"}) {
         SCOPED_TRACE(chosen);

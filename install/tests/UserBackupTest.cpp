@@ -181,7 +181,7 @@ TEST_F(UserBackupTest, InstalledHooksReachTheList)
     Services::BackupServices.UserBackupReminderLoaded("\"Notes LastBackupDate 2024/05/01 LastEditDate 2024/05/09\"");
     EXPECT_EQ(Services::BackupServices.UserBackupReminderValue(),
               "\"Notes LastBackupDate 2024/05/01 LastEditDate 2024/05/09\"");
-    Services::RestoreQueries.ModuleUpdatedByRestore("Notes");
+    UserBackup::ModuleUpdatedByRestore("Notes");
     EXPECT_TRUE(List().isEmpty());
     EXPECT_TRUE(Services::InstallQueries.IsDefFile("Kjv.DEF"));
     EXPECT_FALSE(Services::InstallQueries.IsDefFile("Kjv.Dat"));

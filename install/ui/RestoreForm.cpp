@@ -16,6 +16,7 @@
 #include "core/NeighbourServices.h"
 #include "install/InstallServices.h"
 #include "install/RestoreArchive.h"
+#include "shell/Resource.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -201,7 +202,7 @@ void TRestr::CmdExitClick()
     // An account archive holds no module: the windows and the main window's
     // resources have nothing new to show.
     if (!accountRestored_) {
-        Services::RestoreQueries.MdiUpdateChildren();
+        Resource::Hooks().MdiUpdateChildren();
         Services::RestoreQueries.ResourcesRefresh();
     }
     accept();
