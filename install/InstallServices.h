@@ -30,7 +30,8 @@ struct TRestoreQueries {
         "Restore.CopyModuleDeskTopAndNoteMap"};
     // Registers the compiled module restored into Folder under the archive's
     // Name (its version record fills the entry); Build asks for the system
-    // dictionary and library to be rebuilt.
+    // dictionary and library to be rebuilt. A seam: the restore and
+    // auto-load tests make a registration fail, which no sound archive does.
     THook<bool(const QString &Name, const QString &Folder, bool Build)> UpDateConfiguration;
     TextHook AddWindowTabModule{"Desktop.AddWindowTabModule"};
     TextHook AddAutoSelectModule{"Startup.AutoSelectModules"};

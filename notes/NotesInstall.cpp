@@ -48,7 +48,6 @@ void InstallServices()
     Services::NotesEditor.FinalizationSpell.Set(&Spell::FinalizationSpell);
     Services::NotesQueries.IsSpellingDictionaryFileName.Set(&Spell::IsSpellingDictionaryFileName);
     Services::NotesQueries.MergeSpellingDictionary.Set(&Spell::MergeSpellingDictionary);
-    SpellHooks::Hooks().IsSpellingAvailable.Set(&Spell::InitialSpell);
     // The verse reader shows a verse the user annotated in place of the
     // compiled one; its colour codes go out as RTF colours.
     Services::NotesQueries.IsMarkupOnText.Set(&Markup::IsMarkupOnText);

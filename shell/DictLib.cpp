@@ -1,3 +1,4 @@
+#include "textwin/FloatHover.h"
 #include "shell/DictLib.h"
 
 #include "core/Common.h"
@@ -729,12 +730,10 @@ void DeleteModuleFromSystem(const QString &ModuleAbr)
         Common::SendToRecycleBin(folder);
 }
 
-Services::BoolHook FloatingWindowWordLookup{"TMdiForm.OptionsFloatingWindowWordLookup"};
-
 bool LoadDefaultDictionary()
 {
     TBibleCtl *catalogue = BibleFil::BibleCtl;
-    if (!FloatingWindowWordLookup() || !catalogue || catalogue->DefaultDictionary() < 0)
+    if (!FloatHover::Hooks.WordLookupChecked() || !catalogue || catalogue->DefaultDictionary() < 0)
         return false;
     if (!catalogue->FindModuleType(TPC, catalogue->DefaultDictionary())) {
         catalogue->EndAccess();

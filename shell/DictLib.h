@@ -83,10 +83,8 @@ TNotePtr RegisterSystemSet(const QString &Name, TModuleCode Code, const QString 
 // folder is sent to the trash. Never called because a module failed to open.
 void DeleteModuleFromSystem(const QString &ModuleAbr);
 
-// The main window's option to look words up in the floating window (off
-// until the main window installs it).
-extern Services::BoolHook FloatingWindowWordLookup;
-// With that option on, the index of the catalogue's default dictionary is
+// With the main window's option to look words up in the floating window on
+// (FloatHover's WordLookupChecked), the index of the catalogue's default dictionary is
 // loaded into the index cache, so that the first look-up finds it ready;
 // true when it was loaded. At start-up, from the module picker and when the
 // option is switched.

@@ -149,19 +149,14 @@ void InstallEditorCommands()
 void InstallSpellingServices()
 {
     SpellServices::THooks &spelling = SpellServices::Hooks();
-    spelling.UpdateAllSpellingDictionaries.Set(&Spell::UpdateAllSpellingDictionaries);
-    spelling.InitialSpell.Set(&Spell::InitialSpell);
-    spelling.LoadReplaceListUS.Set(&Spell::LoadReplaceListUS);
     DLLVTxt::Hooks().ReplaceListUS.Set(&Spell::ReplaceListUS);
     spelling.ClearSystemDictionary.Set(&Spell::ClearSystemDictionary);
     spelling.ClearUserDictionary.Set(&Spell::ClearUserDictionary);
-    Customise::Hooks().ClearSystemDictionary.Set(&Spell::ClearSystemDictionary);
-    Customise::Hooks().ClearUserDictionary.Set(&Spell::ClearUserDictionary);
     Customise::Hooks().IsUSSpellingListLoaded.Set(&Spell::IsReplaceListUSLoaded);
     SpellHooks::Hooks().SpellCheckForm.Set(&SpellCheck::ShowSpellCheck);
     // The editor's Spell Check (Ctrl+L): the dialog when a dictionary is chosen.
     BasicEd::Hooks().SpellCheckForm.Set([](QObject *, QStringList &Lines, TNoteType NoteType, TNotePtr NotePtr) {
-        if (!SpellHooks::Hooks().IsSpellingAvailable())
+        if (!Spell::InitialSpell())
             return false;
         SpellHooks::Hooks().SpellCheckForm(Lines, NoteType, NotePtr);
         return true;

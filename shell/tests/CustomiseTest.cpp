@@ -9,6 +9,7 @@
 #include "platform/Dialogs.h"
 #include "shell/Configur.h"
 #include "shell/Desktop.h"
+#include "shell/SpellServices.h"
 #include "shell/ui/DesktopManager.h"
 #include "shell/tests/MainWindowFixture.h"
 #include "shell/tests/PickerFixture.h"
@@ -322,7 +323,7 @@ TEST_F(CustomiseTest, EditorPageListsTheSystemDictionariesWithoutTheLanguageOnes
     for (const char *name : {"English.Dct", "Greek.Dct", "Hebrew.Dct", "Latin.Dct", "French.Dct", "Read.Me"})
         KyvTest::WriteAll(system + name, "x");
     int cleared = 0;
-    Customise::Hooks().ClearSystemDictionary.Set([&] { ++cleared; });
+    SpellServices::Hooks().ClearSystemDictionary.Set([&] { ++cleared; });
     TCustomise &d = Open(ctEditor);
     QStringList listed;
     for (int i = 0; i < d.EditorSystemSpellingDictionary->count(); ++i)
@@ -335,6 +336,7 @@ TEST_F(CustomiseTest, EditorPageListsTheSystemDictionariesWithoutTheLanguageOnes
     EXPECT_EQ(Configur::IniRegistryRead("SystemSpellingDictionaryFileName"), "French.Dct");
     EXPECT_EQ(Configur::IniRegistryRead("UserSpellingDictionaryFileName"), "User.Dct");
     EXPECT_EQ(cleared, 1);
+    SpellServices::Hooks().ClearSystemDictionary.Reset();
     QDir(system).removeRecursively();
 }
 

@@ -11,6 +11,7 @@
 #include "core/Services.h"
 #include "core/tests/MessageFileFixture.h"
 #include "notes/Editrtns.h"
+#include "textwin/FloatHover.h"
 #include "shell/Configur.h"
 #include "shell/DesktopState.h"
 #include "shell/MdiFormState.h"
@@ -315,7 +316,7 @@ TEST_F(DictLibTest, TheDefaultDictionaryIsLoadedOnlyWithWordLookupOn)
     const TNotePtr otw = CreateWordSet("OTW", false);
     const QString key = DictCtl::BuildKey("OTW", 0);
     bool wordLookup = false;
-    DictLib::FloatingWindowWordLookup.Set([&] { return wordLookup; });
+    FloatHover::Hooks.WordLookupChecked.Set([&] { return wordLookup; });
     struct {
         bool WordLookup;
         TNotePtr Default;

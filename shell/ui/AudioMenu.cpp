@@ -53,7 +53,6 @@ void Install(TMdiForm &Form)
     using ShellCommands::Handler;
     Handler(miAudioReadCurrentVerse).Set([](QObject *sender) { ReadAloud(sender, false); });
     Handler(miAudioStartReadingFromCurrentVerse).Set([](QObject *sender) { ReadAloud(sender, true); });
-    Customise::Hooks().IsAudioBiblePresent.Set(&Audio::IsAudioBiblePresent);
     QAction *top = AudioTopMenu(Form);
     if (!top || !top->menu() || TestAudioItem(Form))
         return;

@@ -17,6 +17,7 @@
 #include "engine/DLLVTxt.h"
 #include "platform/Dialogs.h"
 #include "shell/Configur.h"
+#include "shell/SpellServices.h"
 #include "shell/Startup.h"
 #include "shell/ui/DesktopManager.h"
 #include "shell/ui/Quorvel.h"
@@ -66,7 +67,6 @@ void THooks::Reset()
 {
     for (Services::THookBase *hook :
          std::initializer_list<Services::THookBase *>{&Printers, &DefaultPrinter, &OpenRequestServer, &CloseRequestServer,
-                                                      &ClearSystemDictionary, &ClearUserDictionary, &IsAudioBiblePresent,
                                                       &IsUSSpellingListLoaded, &SetEditorFont, &SetEditorColour,
                                                       &HideQuickStudyPanel, &DeviceMenuCaption})
         hook->Reset();
@@ -674,7 +674,7 @@ void TCustomise::FillPreferences()
     PreferencesSandBoxSupport->setChecked(true);
     PreferencesSandBoxSupport->setVisible(false);
     PreferencesScanForKyvCD->setChecked(RegistryFlag("ScanForKyvCD"));
-    const bool audio = Customise::Hooks().IsAudioBiblePresent();
+    const bool audio = Audio::IsAudioBiblePresent();
     PreferencesScanForAudioCD->setEnabled(audio);
     PreferencesScanForAudioCD->setChecked(audio && RegistryFlag("ScanForAudioCD"));
     PreferencesShowHints->setChecked(frame_.ShowHintsFlg);
@@ -1278,12 +1278,12 @@ void TCustomise::ApplyEditor()
         Msgs::MessageBox(QStringLiteral("Custom.ApplyEditor System Dictionary not specified."));
     if (system != Registry("SystemSpellingDictionaryFileName")) {
         Configur::IniRegistryWrite(QStringLiteral("SystemSpellingDictionaryFileName"), system);
-        Customise::Hooks().ClearSystemDictionary();
+        SpellServices::Hooks().ClearSystemDictionary();
     }
     const QString user = EditorUserSpellingDictionary->currentText().trimmed();
     if (user != Registry("UserSpellingDictionaryFileName")) {
         Configur::IniRegistryWrite(QStringLiteral("UserSpellingDictionaryFileName"), user);
-        Customise::Hooks().ClearUserDictionary();
+        SpellServices::Hooks().ClearUserDictionary();
     }
     Common::SetMainFormCaption();
     Startup::OptSave();

@@ -40,10 +40,6 @@ struct THooks {
     // other programs (AllowNetwork: beyond this computer), closed when not.
     Services::THook<void(bool AllowNetwork)> OpenRequestServer{"Sockets.OpenRequestServer"};
     Services::VoidHook CloseRequestServer{"Sockets.CloseRequestServer"};
-    // The loaded spelling dictionaries are dropped when another is chosen.
-    Services::VoidHook ClearSystemDictionary{"Spell.ClearSystemDictionary"};
-    Services::VoidHook ClearUserDictionary{"Spell.ClearUserDictionary"};
-    Services::BoolHook IsAudioBiblePresent{"Audio.IsAudioBiblePresent"};
     // The US spelling replacement list is loaded (US spellings can be
     // chosen): the engine has American spellings to put in.
     Services::BoolHook IsUSSpellingListLoaded;

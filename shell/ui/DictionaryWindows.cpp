@@ -104,11 +104,6 @@ void Install()
         return State() && noteType == TPC && notePtr >= 0 && notePtr == State()->MapNotePtr &&
                noteNmbr == State()->MapNoteNmbr;
     });
-    DictLib::FloatingWindowWordLookup.Set([] {
-        const auto *form = dynamic_cast<TMdiForm *>(MdiForm);
-        const QAction *item = form ? form->MenuItem(miOptionsFloatingWindowWordLookup) : nullptr;
-        return item && item->isChecked();
-    });
     LibraryTree::Install();
     ShellCommands::Handler(miViewDictionary).Set([](QObject *) { ViewDictionaryClick(); });
     Services::SearchWindows.FinalizationDctnry.Set(&Dctnry::FinalizationDctnry);

@@ -1,3 +1,4 @@
+#include "notes/Spell.h"
 #include "shell/ui/Quorvel.h"
 
 #include "core/AppException.h"
@@ -37,7 +38,6 @@
 #include "shell/ui/WindowMenu.h"
 #include "shell/ui/ToolsCommands.h"
 #include "shell/ui/Tutorial.h"
-#include "shell/SpellServices.h"
 #include "core/ui/VBUi.h"
 #include "textwin/ui/MdiCTL.h"
 #include "textwin/ui/Mdicform.h"
@@ -666,10 +666,10 @@ void TMdiForm::FormShowRtn()
     Tutorial::ShowTutorialAtStartUp();
     Analytical::CheckForOldAnaltyical();
     Configur::SaveUserConfiguration();
-    SpellServices::Hooks().UpdateAllSpellingDictionaries();
-    SpellServices::Hooks().InitialSpell();
+    Spell::UpdateAllSpellingDictionaries();
+    Spell::InitialSpell();
     DictLib::LoadDefaultDictionary();
-    SpellServices::Hooks().LoadReplaceListUS();
+    Spell::LoadReplaceListUS();
 }
 
 void TMdiForm::ApplyMessageItemRules()
