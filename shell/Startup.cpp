@@ -1,3 +1,4 @@
+#include "notes/BasicEdHooks.h"
 #include "shell/Startup.h"
 #include "core/HookGroup.h"
 
@@ -481,7 +482,9 @@ void ReportStartupFailure(int Result, bool Rejected)
     }
     if (BibleFil::BibleCtl) {
         BibleFil::BibleCtl->BibleWinLog(KyvTypes::UDPath + QStringLiteral("BibleCtl File"));
-        if (!Hooks().IsTranslationDebugMode() && !KyvTypes::UDPath.isEmpty()) {
+        // In the translation workbench's debug mode a failed start keeps the
+        // catalogue files for the developer to look at.
+        if (!BasicEd::Hooks().IsTranslationDebugMode() && !KyvTypes::UDPath.isEmpty()) {
             BibleFil::BibleCtl->DeleteControlFile();
             TBibleCtl::DeleteBibleCtlFiles(KyvTypes::UDPath);
         }

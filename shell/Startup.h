@@ -61,9 +61,6 @@ struct THooks {
     // At the end of a rebuild: the user data folder takes the shared path
     // file's date.
     Services::VoidHook CopySharedPathDate{"Setup2.CopySharedPathDate"};
-    // The translation workbench's debug mode: a failed start then keeps the
-    // catalogue files for the developer to look at.
-    Services::BoolHook IsTranslationDebugMode{"LanguageTranslationTool.IsDebugMode", [] { return false; }};
 };
 THooks &Hooks();
 

@@ -116,10 +116,9 @@ void InstallServices()
         return GoogleHTMLTranslateFormatter::ValidateNoteEntryHTMLExt(lines, QString(), Message, Line, true);
     });
     BasicEd::Hooks().IsAddStrongsToBibleNoteSet.Set(&LanguageConversion::IsAddStrongsToBibleNoteSet);
+    // The editor's hex item, and a failed start keeps the catalogue files,
+    // while the workbench is in its debug mode.
     BasicEd::Hooks().IsTranslationDebugMode.Set(&IsDebugMode);
-    // A failed start keeps the catalogue files while the workbench is in
-    // its debug mode.
-    Startup::Hooks().IsTranslationDebugMode.Set(&IsDebugMode);
 }
 
 void RecoverInterruptedWork()

@@ -4,6 +4,7 @@
 // table and its captions from message files.
 #include "shell/Startup.h"
 #include "shell/ui/Quorvel.h"
+#include "notes/BasicEdHooks.h"
 #include "shell/ui/StartupUi.h"
 #include "shell/Configur.h"
 #include "shell/ShellCommands.h"
@@ -255,7 +256,7 @@ TEST_F(StartupTest, AFailedStartDeletesTheCatalogueFilesOutsideTheWorkbenchsDebu
     for (const bool debugMode : {true, false}) {
         SCOPED_TRACE(debugMode ? "debug mode" : "normal");
         int asked = 0;
-        Startup::Hooks().IsTranslationDebugMode.Set([&asked, debugMode] {
+        BasicEd::Hooks().IsTranslationDebugMode.Set([&asked, debugMode] {
             ++asked;
             return debugMode;
         });
@@ -269,7 +270,7 @@ TEST_F(StartupTest, AFailedStartDeletesTheCatalogueFilesOutsideTheWorkbenchsDebu
             EXPECT_EQ(QFile::exists(KyvTypes::UDPath + name), debugMode) << name.toStdString();
         EXPECT_TRUE(Shown("System initialization failed with Return Code: 301"));
     }
-    Startup::Hooks().IsTranslationDebugMode.Reset();
+    BasicEd::Hooks().IsTranslationDebugMode.Reset();
 }
 
 // A first start with a program disc: the supplementary material is offered

@@ -3,6 +3,7 @@
 #include "TranslationModuleFixture.h"
 
 #include "core/FormScaling.h"
+#include "notes/BasicEdHooks.h"
 #include "core/MainForm.h"
 #include "shell/DesktopFile.h"
 #include "shell/DesktopState.h"
@@ -147,9 +148,9 @@ TEST_F(WorkbenchSettingsTest, TheMainWindowsFailedStartAsksTheDebugModeOfTheDesk
                                              {"t 0 0 0 0", true}}) {
         SetLanguageFormValues(QStringLiteral("\"\" 0 0 \"\" \"\" 12 0 \"") + QLatin1String(options) +
                               QStringLiteral("\" 4750 \"\""));
-        EXPECT_EQ(Startup::Hooks().IsTranslationDebugMode(), debugMode) << options;
+        EXPECT_EQ(BasicEd::Hooks().IsTranslationDebugMode(), debugMode) << options;
     }
-    Startup::Hooks().IsTranslationDebugMode.Reset();
+    BasicEd::Hooks().IsTranslationDebugMode.Reset();
 }
 
 TEST_F(WorkbenchSettingsTest, ShellDesktopSaveAndLoadCarryTheValue)
