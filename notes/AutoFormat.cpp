@@ -1,6 +1,7 @@
 // The auto formatter's driver: AutoFormat over an editor's work space,
 // FormatNote (the paragraph reflow alone) and the step that decides which
 // paragraph comes next. The note-set runs are in AutoFormatNoteSet.cpp.
+#include "notes/SermonFormat.h"
 #include "notes/AutoFormat.h"
 #include "core/HookGroup.h"
 
@@ -42,6 +43,25 @@ TAutoFormatHooks &AutoFormatHooks()
 const Services::THookGroup AutoFormatHooksGroup([] { AutoFormatHooks(); });
 
 namespace {
+
+// The sermon collection's layout and verse-number steps, before the text is
+// joined; then its hyphen step, the sermon text and hymns and the
+// scanned-text clean-up.
+void FormatSermonLayout(TStringList &Lines)
+{
+    QStringList lines = Lines.ToQStringList();
+    SermonFormat::FormatSpurgeonSermon(lines);
+    SermonFormat::FormatSpurgeonSermonsVerseNumbers(lines);
+    Lines.SetLines(lines);
+}
+
+void FormatSermonFinish(TStringList &Lines)
+{
+    QStringList lines = Lines.ToQStringList();
+    SermonFormat::FormatSpurgeonHyphens(lines, false);
+    SermonFormat::FormatSpurgeonSermonsOCR(lines);
+    Lines.SetLines(lines);
+}
 
 // The busy cursor for the life of a run, off again on every way out.
 class TDriverBusyCursor {
@@ -341,7 +361,7 @@ bool AutoFormat(TWorkSpace &WorkSpace, QStringList &Errors)
     InsertBlankLinesAroundHeader(lines);
     const bool sermon = IsDriverSermonNote(WorkSpace);
     if (sermon)
-        AutoFormatHooks().SermonLayout(lines);
+        FormatSermonLayout(lines);
     if (WorkSpace.NoteType == NTS)
         AddBookAndChapterToNoteHyperlinks(lines, WorkSpace.NotePtr, WorkSpace.NoteNmbr);
 
@@ -380,7 +400,7 @@ bool AutoFormat(TWorkSpace &WorkSpace, QStringList &Errors)
     Services::BuilderQueries.ConvertGodPronounsToLowerCase(lines);
     DeleteBlankLinesAroundHeader(lines);
     if (sermon)
-        AutoFormatHooks().SermonFinish(lines);
+        FormatSermonFinish(lines);
 
     // 18: a note the steps emptied keeps the text it had before them.
     if (lines.Count() == 0) {

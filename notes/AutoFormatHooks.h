@@ -26,15 +26,6 @@ struct TAutoFormatHooks {
     Services::THook<void(QStringList &Lines, int Start)> AddParagraphNumbers{"ParagraphNumbers.AddParagraphNumbers"};
 
     // ---- the sermon collection's formatter
-    // Its layout and verse-number steps, before the text is joined.
-    Services::THook<void(TStringList &Lines)> SermonLayout{"FormatSermons.AutoFormatSermonLayout"};
-    // Its hyphen step, the sermon text and hymns, and the scanned-text clean-up.
-    Services::THook<void(TStringList &Lines)> SermonFinish{"FormatSermons.AutoFormatSermonFinish"};
-    // The number at the caret of sermon note NoteNmbr made a link to that
-    // sermon or a theme cross-reference (SelStart: an offset into Lines
-    // joined with CR LF).
-    Services::THook<void(QStringList &Lines, int SelStart, int NoteNmbr)> CreateSermonLink{
-        "FormatSermons.CreateSermonLink"};
     // Old English words of a note of (NoteType, NotePtr) modernised, with the
     // skip list of that set; with Flag the changes are marked. True when
     // anything changed.

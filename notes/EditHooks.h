@@ -44,9 +44,6 @@ struct THooks {
     // The note is a sermon of the sermon collection; the stand-in knows none.
     Services::THook<bool(TNoteType NoteType, TNotePtr NotePtr, int NoteNmbr)> IsSermonNote{
         "FormatSermons.IsSermonCollection", [](TNoteType, TNotePtr, int) { return false; }};
-    // The line where a sermon's exposition starts; the stand-in gives the last line.
-    Services::THook<int(const QStringList &Lines)> StartOfExposition{
-        "FormatSermons.StartOfExposition", [](const QStringList &lines) { return int(lines.size()) - 1; }};
     // Sets (or clears) the hyphen and number markers of an analytical note.
     Services::THook<void(QStringList &Lines, bool Set)> MarkHypensAndNumericTokenMarker{
         "LangTools.MarkHypensAndNumericTokenMarker"};

@@ -1,3 +1,4 @@
+#include "notes/SermonFormat.h"
 #include "notes/Editrtns.h"
 
 #include "core/CommonMarkup.h"
@@ -114,7 +115,7 @@ bool StartsWithCapitalOrBold(const QString &line)
 int LastMarkedLine(TWorkSpace &WS, const QStringList &lines)
 {
     if (EditHooks::Hooks().IsSermonNote(WS.NoteType, WS.NotePtr, WS.NoteNmbr))
-        return EditHooks::Hooks().StartOfExposition(lines);
+        return SermonFormat::StartOfExposition(lines);
     int last = int(lines.size()) - 1;
     for (int row = last; row >= 1; --row) {
         const QString trimmed = StrPos::Trim(lines[row]);

@@ -65,22 +65,6 @@ void InstallServices()
     // their exposition starts, the scanned-text repairs and Update Old English.
     EditHooks::Hooks().IsSermonNote.Set(
         [](TNoteType NoteType, TNotePtr NotePtr, int) { return SermonFormat::IsSpurgeonSermon(NoteType, NotePtr); });
-    EditHooks::Hooks().StartOfExposition.Set(
-        [](const QStringList &Lines) { return SermonFormat::StartOfExposition(Lines); });
-    AutoFmt::AutoFormatHooks().SermonLayout.Set([](TStringList &Lines) {
-        QStringList lines = Lines.ToQStringList();
-        SermonFormat::FormatSpurgeonSermon(lines);
-        SermonFormat::FormatSpurgeonSermonsVerseNumbers(lines);
-        Lines.SetLines(lines);
-    });
-    AutoFmt::AutoFormatHooks().SermonFinish.Set([](TStringList &Lines) {
-        QStringList lines = Lines.ToQStringList();
-        SermonFormat::FormatSpurgeonHyphens(lines, false);
-        SermonFormat::FormatSpurgeonSermonsOCR(lines);
-        Lines.SetLines(lines);
-    });
-    // The developer's Insert Sermon Link.
-    AutoFmt::AutoFormatHooks().CreateSermonLink.Set(&SermonFormat::CreateSermonLink);
     // The skip list is the one of the editor's own set; a set that is not
     // catalogued (or no catalogue) has none.
     AutoFmt::AutoFormatHooks().UpdateOldEnglish.Set([](TNoteType NoteType, TNotePtr NotePtr, QStringList &Lines,

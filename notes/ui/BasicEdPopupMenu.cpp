@@ -5,6 +5,7 @@
 // lines with their soft breaks joined, and hands the result back split again
 // at the wrap column. A formatter that fails is reported and the text stays
 // as it was before the command.
+#include "notes/SermonFormat.h"
 #include "notes/ui/BasicEd.h"
 
 #include "core/BackupServices.h"
@@ -775,7 +776,7 @@ void TBasicEditor::PopupCustomLinkClick()
     CheckpointDo(true);
     WorkLines = JoinedLines();
     const QStringList before = WorkLines;
-    AutoFmt::AutoFormatHooks().CreateSermonLink(
+    SermonFormat::CreateSermonLink(
         WorkLines, JoinedOffset(MbCntrl::MemoLines(MwpBox), MbCntrl::GetSelStart(MwpBox)), StdWS.NoteNmbr);
     if (WorkLines != before) {
         QStringList lines = WorkLines;
