@@ -117,7 +117,10 @@ if(NOT DEFINED HOOK_HEADERS)
       engine=engine/EngineHooks.h
       compiler=compiler/CompilerHooks.h compiler/ui=
       search= search/ui=search/ui/SearchUiHooks.h
-      textwin=textwin/TextWinHooks.h textwin/ui=textwin/ui/MdiChildHooks.h)
+      textwin=textwin/TextWinHooks.h textwin/ui=textwin/ui/MdiChildHooks.h
+      builders=builders/BuilderHooks.h
+      accessories= accessories/ui= bookkeeping= bookkeeping/ui= langtools= langtools/ui=
+      translation=translation/TranslationHooks.h translation/ui=)
 endif()
 # Sources left out of the rule until their owner gathers their hooks.
 if(NOT DEFINED HOOK_PENDING)

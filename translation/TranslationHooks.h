@@ -7,9 +7,9 @@
 //
 // The steps of the HTML pipeline that the preparation, the web articles and
 // the workbench's Update call in the normalisation, splitter and caption
-// units. Until those units install them, each stand-in writes
-// "<routine> not built" to the publisher log and answers failure, so a run
-// that needs one stops instead of writing half-made files.
+// units. Where no routine is set (a test that leaves a step out), the default
+// writes "<routine> not built" to the publisher log and answers failure, so a
+// run that needs one stops instead of writing half-made files.
 #include "core/Services.h"
 #include "platform/StringList.h"
 
@@ -17,6 +17,7 @@
 
 namespace TranslationHooks {
 
+// Test seams: every member below, for the job and Spanish tests above.
 struct THooks {
     THooks();
     // Repairs of the raw English lines before normalisation.
