@@ -42,7 +42,7 @@ QString AssembleInFolder(const QString &Folder, const QString &Name)
 void AssembleBringToFront(QObject *Form)
 {
     if (Form)
-        QMetaObject::invokeMethod(Form, "AssembleBringToFront", Qt::DirectConnection);
+        QMetaObject::invokeMethod(Form, "raise");
 }
 
 QString AssembleNow() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd hh:mm")); }

@@ -70,7 +70,7 @@ QString PublishLineCheckDocument()
 void PublishBringToFront(QObject *Form)
 {
     if (Form)
-        QMetaObject::invokeMethod(Form, "BringToFront", Qt::DirectConnection);
+        QMetaObject::invokeMethod(Form, "raise");
 }
 
 } // namespace

@@ -182,9 +182,11 @@ bool CopyFilesFromModule(const QString &Module, const QString &Target, const QSt
             result = false;
             break;
         }
+        // Combining lists each article by the stem of its ".html" page.
         const QFileInfo info(word);
-        const QString name = info.completeBaseName() + QLatin1Char('.') + TargetLanguage + QLatin1Char('.') +
-                             info.suffix();
+        const QString suffix = info.suffix().isEmpty() ? QStringLiteral("html") : info.suffix();
+        const QString name =
+            info.completeBaseName() + QLatin1Char('.') + TargetLanguage + QLatin1Char('.') + suffix;
         if (!IsValidFileForTranslate(name))
             continue;
         if (!firstExtension.isEmpty() && CreateExtension(name) != firstExtension)

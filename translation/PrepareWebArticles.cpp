@@ -55,6 +55,21 @@ void DeleteFiles(const QString &Folder, const QString &Pattern)
         WinSys::FileDelete(dir.filePath(name), false);
 }
 
+// A combined file is one this module wrote: it holds an article marker line.
+// An office page of the same name is the user's own and is never deleted.
+bool IsCombinedFile(const QString &Path)
+{
+    TStringList lines;
+    if (!StrngLst::LoadFromFile(lines, Path, false))
+        return false;
+    for (int i = 0; i < lines.Count(); ++i) {
+        const QString line = lines[i].trimmed();
+        if (IsStartOfArticle(line) || line.startsWith(QLatin1String("<p>0123456789 ")))
+            return true;
+    }
+    return false;
+}
+
 std::unique_ptr<TStringList> &ArticleList()
 {
     static std::unique_ptr<TStringList> list;
@@ -107,6 +122,11 @@ bool PrepareWebArticles(const QString &, const QString &EnglishAbr, const QStrin
 {
     const QString combinedFile = InFolder(Folder, EnglishAbr + QStringLiteral(".html"));
     const QString indexFile = InFolder(Folder, ArticleIndexName);
+    if (QFileInfo::exists(combinedFile) && !IsCombinedFile(combinedFile)) {
+        LogMessage(QStringLiteral("   ***The page <") + combinedFile +
+                   QStringLiteral("> has the name of the combined file; rename the page. Nothing was combined."));
+        return false;
+    }
     for (const QString &file : {combinedFile, indexFile})
         if (QFileInfo::exists(file))
             WinSys::FileDelete(file, false);

@@ -114,6 +114,13 @@ TEST_F(CreateModuleTest, CopiesBackTakeTheArticleNamesAndRefuseOtherFolders)
     EXPECT_TRUE(CopyFilesFromModule(module, target, QStringLiteral("Esp")));
     EXPECT_EQ(Files(target), QStringList{"Psalm1.Esp.html"});
 
+    // Combining lists each article by the stem of its page.
+    QFile::remove(target + QStringLiteral("Psalm1.Esp.html"));
+    lines.SetLines({"\"Psalm1\" 1"});
+    ASSERT_TRUE(StrngLst::SaveToFile(lines, module + QStringLiteral("Articles.Txt"), false));
+    EXPECT_TRUE(CopyFilesFromModule(module, target, QStringLiteral("Esp")));
+    EXPECT_EQ(Files(target), QStringList{"Psalm1.Esp.html"});
+
     QFile::remove(target + QStringLiteral("Psalm1.Esp.html"));
     lines.SetLines({"../x.html 1", "Psalm1.html 2"});
     ASSERT_TRUE(StrngLst::SaveToFile(lines, module + QStringLiteral("Articles.Txt"), false));

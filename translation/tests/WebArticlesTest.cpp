@@ -150,6 +150,27 @@ TEST_F(WebArticlesTest, ExcludedPagesAndAnEmptyFolder)
     EXPECT_FALSE(PrepareWebArticlesForTranslation(QString(), Work, QStringLiteral("Spa")));
 }
 
+TEST_F(WebArticlesTest, APageNamedLikeTheCombinedFileIsKeptAndNothingIsCombined)
+{
+    // The module Garden.Spa combines into Garden.html: an office page of that
+    // name is the user's own.
+    const QStringList page{Generator, "<p style=\"margin-bottom: 0.1in\">The garden was quiet.</p>"};
+    WriteLines(At(QStringLiteral("Garden.html")), page);
+    WriteLines(At(QStringLiteral("Walk.html")), {Generator, "<P>We walked.</P>"});
+    EXPECT_FALSE(PrepareWebArticlesForTranslation(QStringLiteral("Garden.Spa"), Work, QStringLiteral("Spa")));
+    EXPECT_TRUE(Logged(QStringLiteral("   ***The page <") + At(QStringLiteral("Garden.html")) +
+                       QStringLiteral("> has the name of the combined file; rename the page. Nothing was combined.")));
+    EXPECT_EQ(FileLines(At(QStringLiteral("Garden.html"))), page);
+    EXPECT_FALSE(QFileInfo::exists(At(QStringLiteral("Articles.Txt"))));
+
+    // Renamed, the page is combined; combining again replaces the module's own combined file.
+    ASSERT_TRUE(QFile::rename(At(QStringLiteral("Garden.html")), At(QStringLiteral("Evening.html"))));
+    for (int run = 0; run < 2; ++run) {
+        EXPECT_TRUE(PrepareWebArticlesForTranslation(QStringLiteral("Garden.Spa"), Work, QStringLiteral("Spa")));
+        EXPECT_EQ(FileLines(At(QStringLiteral("Articles.Txt"))), QStringList({"\"Evening\" 1", "\"Walk\" 4"}));
+    }
+}
+
 TEST_F(WebArticlesTest, TheReaderTakesNoLinesFromAPreviousPage)
 {
     const QString tiny = At(QStringLiteral("Tiny.html"));

@@ -19,6 +19,7 @@
 #include "translation/GoogleHTMLTranslateAssemble.h"
 #include "translation/GoogleHTMLTranslatePrepare.h"
 #include "translation/GoogleHTMLTranslatePublish.h"
+#include "translation/LanguageTranslationCreate.h"
 #include "translation/LanguageTranslationUtilities.h"
 #include "translation/PrepareWebArticles.h"
 
@@ -258,8 +259,10 @@ void TLanguageTranslationToolForm::ConnectPublisher()
             if (PrepareWebPagesForTranslation::IsWebArticles(ModuleAbr, ComputerStatus.WorkingDirectoryValue))
                 PrepareWebPagesForTranslation::ExtractWebArticlesAfterTranslation(
                     ModuleAbr, ComputerStatus.WorkingDirectoryValue, TargetLanguage);
-            if (!LanguagePathValue.isEmpty())
+            if (!LanguagePathValue.isEmpty()) {
+                CopyFilesFromModule(ComputerStatus.WorkingDirectoryValue, LanguagePathValue, TargetLanguage);
                 TranslationCost(LanguagePathValue);
+            }
         });
     });
 }
