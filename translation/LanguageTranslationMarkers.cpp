@@ -307,10 +307,20 @@ QString MapHTMLToText(const QString &Text) { return UniCode::ConvertStringHTMLCo
 
 void MapHTMLToText(TStringList &Lines)
 {
+    // The escaped markup characters stay as written, as a tab does: saving
+    // writes a character back only as a reference when it is not 7-bit, so a
+    // shown "<" would reach the page as a tag.
+    static const std::pair<QString, QString> kept[] = {{QStringLiteral("&amp;"), QStringLiteral("\uE000")},
+                                                       {QStringLiteral("&lt;"), QStringLiteral("\uE001")},
+                                                       {QStringLiteral("&gt;"), QStringLiteral("\uE002")}};
     for (int i = 0; i < Lines.Count(); ++i) {
         QString line = MapHTMLToTab(Lines[i]);
         line.replace(QStringLiteral("&quot*;*"), QStringLiteral("\""));
+        for (const auto &[escaped, held] : kept)
+            line.replace(escaped, held, Qt::CaseInsensitive);
         line = Html2kyv::ReplaceMetaCharacters(line);
+        for (const auto &[escaped, held] : kept)
+            line.replace(held, escaped);
         Lines.Put(i, MapTabToHTML(line));
     }
 }

@@ -203,13 +203,17 @@ TEST(ItemTextMapping, StoredAndShownForms)
     EXPECT_EQ(MapHTMLToTab(QStringLiteral("a&#9;b")), QStringLiteral("a\tb"));
     EXPECT_EQ(MapHTMLToText(QStringLiteral("Se&#241;or")), QStringLiteral("Se\u00F1or"));
     TStringList lines;
-    lines.SetLines({QStringLiteral("a&#9;b &quot*;*luz&quot*;* &amp; Se&#241;or&hellip;"), QStringLiteral("\tc")});
+    // The escaped markup characters are shown as written, so a saved item keeps them.
+    lines.SetLines({QStringLiteral("a&#9;b &quot*;*luz&quot*;* &amp; Se&#241;or&hellip;"), QStringLiteral("\tc"),
+                    QStringLiteral("&#8220;&lt;exactamente&gt;&#8221; 3 &lt; 5")});
     MapHTMLToText(lines);
     EXPECT_EQ(lines.ToQStringList(),
-              (QStringList{QStringLiteral("a&#9;b \"luz\" & Se\u00F1or\u2026"), QStringLiteral("&#9;c")}));
+              (QStringList{QStringLiteral("a&#9;b \"luz\" &amp; Se\u00F1or\u2026"), QStringLiteral("&#9;c"),
+                           QStringLiteral("\u201C&lt;exactamente&gt;\u201D 3 &lt; 5")}));
     MapHTMLToTab(lines);
     MapTextToHTML(lines);
-    EXPECT_EQ(lines[0], QStringLiteral("a&#9;b \"luz\" & Se&#241;or&#8230;"));
+    EXPECT_EQ(lines[0], QStringLiteral("a&#9;b \"luz\" &amp; Se&#241;or&#8230;"));
+    EXPECT_EQ(lines[2], QStringLiteral("&#8220;&lt;exactamente&gt;&#8221; 3 &lt; 5"));
 }
 
 TEST(ItemTextMapping, NoteDescriptionsAndSkippedNotes)

@@ -68,6 +68,7 @@ constexpr int ItemsPerNote = 10;
 constexpr int DigitsOnlyItem = 6;
 constexpr int BlanksItem = 10;
 constexpr int TabItem = 12;
+constexpr int EscapesItem = 14;
 constexpr int PlusMinusItem = 20;
 constexpr int UntranslatedItem = 30;
 const QDateTime SessionClock(QDate(2026, 12, 16), QTime(9, 41));
@@ -112,6 +113,8 @@ protected:
                                   "Mares. Y vio Dios que era bueno. ");
         case TabItem:
             return QStringLiteral("Produjo, pues, la tierra&#9;hierba verde");
+        case EscapesItem:
+            return QStringLiteral("Pan &amp; agua; &lt;exactamente&gt; 3 &lt; 5");
         case PlusMinusItem:
             return QStringLiteral("Produzcan las aguas seres vivientes \u00B1 aves");
         case UntranslatedItem:
@@ -127,6 +130,8 @@ protected:
             return QStringLiteral("1:6 - 1:6");
         if (n == TabItem)
             return QStringLiteral("And the earth brought forth grass,&#9;and herb");
+        if (n == EscapesItem)
+            return QStringLiteral("Bread &amp; water; &lt;exactly&gt; 3 &lt; 5");
         return KyvTest::KjvVerses()[n - 1];
     }
 
@@ -316,6 +321,22 @@ TEST_F(WorkbenchTranslateTest, SurroundingBlanksSurviveAnEdit)
     EXPECT_TRUE(first.startsWith(QStringLiteral("  Y")) && !first.startsWith(QStringLiteral("   "))) << first.toStdString();
     EXPECT_TRUE(last.endsWith(QStringLiteral("bueno. ")) && !last.endsWith(QStringLiteral("  "))) << last.toStdString();
     EXPECT_TRUE(StoredTranslation(item).contains(QStringLiteral("Mares grandes.")));
+}
+
+TEST_F(WorkbenchTranslateTest, EscapedMarkupCharactersSurviveAnEdit)
+{
+    TLanguageTranslationToolForm *form = ChooseModule();
+    form->GoToItem->setEditText(QString::number(EscapesItem));
+    Click(form->CmdGoToItem);
+    ASSERT_EQ(form->TranslatedTag, EscapesItem);
+    EXPECT_EQ(form->EnglishText->toPlainText().trimmed(), English(EscapesItem));
+    QString text = form->TranslatedText->toPlainText();
+    text.replace(QStringLiteral("Pan"), QStringLiteral("El pan"));
+    form->TranslatedText->setPlainText(text);
+    Click(form->CmdNext);
+    const QString stored = StoredItem(EscapesItem).join(u' ');
+    EXPECT_TRUE(stored.contains(English(EscapesItem))) << stored.toStdString();
+    EXPECT_TRUE(stored.contains(QStringLiteral("El pan &amp; agua; &lt;exactamente&gt; 3 &lt; 5"))) << stored.toStdString();
 }
 
 TEST_F(WorkbenchTranslateTest, ARemovedTabIsRefusedAndTheEditStays)
