@@ -799,7 +799,7 @@ TEST_F(WiringTest, EachHookGroupAnswersAsItsRealRoutine)
          }},
         {"Configur.IniRegistryWrite",
          [&] {
-             Services::RestoreQueries.IniRegistryWrite(QStringLiteral("ProbeKey"), QStringLiteral("9"));
+             Services::ShellQueries.IniRegistryWrite(QStringLiteral("ProbeKey"), QStringLiteral("9"));
              const bool written = Configur::IniRegistryRead(QStringLiteral("ProbeKey")) == QStringLiteral("9");
              Configur::IniRegistryWrite(QStringLiteral("ProbeKey"), QString());
              return written;
