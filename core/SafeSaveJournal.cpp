@@ -58,7 +58,9 @@ bool IsPlainFile(const QString &path)
     return info.isFile() && !info.isSymLink();
 }
 
-bool SameFile(const QString &a, const QString &b)
+// The two names are one file (as after a link or an interrupted rename), a
+// symbolic link compared as itself.
+bool SameDirectoryEntry(const QString &a, const QString &b)
 {
     struct stat first = {};
     struct stat second = {};
@@ -223,7 +225,7 @@ bool RollBack(const TFileSet::TEntry &entry, bool live)
     bool ok = true;
     const bool newMovedIn = !entry.New.isEmpty() && !Exists(entry.New) && Exists(entry.Target);
     if (Exists(entry.Kept)) {
-        if (SameFile(entry.Kept, entry.Target)) {
+        if (SameDirectoryEntry(entry.Kept, entry.Target)) {
             ok = RemoveEntry(entry.Kept);
         } else if (entry.OwnNew && IsPlainFile(entry.Kept) && (IsPlainFile(entry.Target) || !Exists(entry.Target))) {
             // One rename puts the old file back over the new one.
@@ -263,7 +265,7 @@ bool RollForward(const TFileSet::TEntry &entry)
 // After every swap: the kept copy goes, or takes the name the caller keeps.
 bool FinishEntry(const TFileSet::TEntry &entry)
 {
-    if (!Exists(entry.Kept) || SameFile(entry.Kept, entry.Target))
+    if (!Exists(entry.Kept) || SameDirectoryEntry(entry.Kept, entry.Target))
         return true;
     if (entry.KeepAs.isEmpty())
         return RemoveEntry(entry.Kept);
