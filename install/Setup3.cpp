@@ -78,6 +78,12 @@ void SaveInstalledList()
                           (names.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
 }
 
+// A copied program must run for its owner.
+void MakeRunnable(const QString &path)
+{
+    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+}
+
 } // namespace
 
 bool IsInstallModule(const QString &Name)
@@ -349,8 +355,7 @@ void RunFileCopy(const TCopyProgress &Progress)
     const QString running = WinSys::MakePath(BibleFilNeighbourStandIns::StartupPath()) + BibleFilNeighbourStandIns::ProgramFileName();
     paths(running, program + SetUp::ProgramFileName);
     if (InstallFileCopy(running, program + SetUp::ProgramFileName))
-        QFile::setPermissions(program + SetUp::ProgramFileName,
-                              QFile::permissions(program + SetUp::ProgramFileName) | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+        MakeRunnable(program + SetUp::ProgramFileName);
     for (const QString &name : SetUp::ProgramModuleFileNames) {
         const QString module = WinSys::MakePath(BibleFilNeighbourStandIns::StartupPath()) + name;
         if (QFileInfo(module).isFile())
@@ -365,7 +370,7 @@ void RunFileCopy(const TCopyProgress &Progress)
         if (!QFileInfo(viewer).isFile())
             WinSys::StartupLog(QStringLiteral("Setup3: the install set holds no help viewer <") + viewer + u'>');
         else if (InstallFileCopy(viewer, installed))
-            QFile::setPermissions(installed, QFile::permissions(installed) | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+            MakeRunnable(installed);
     }
     // The companion reader with its message and help files: the device copy
     // installs the reader from the program folder.
@@ -378,8 +383,7 @@ void RunFileCopy(const TCopyProgress &Progress)
         for (const QString &name : names) {
             paths(from + name, program + name);
             if (InstallFileCopy(from + name, program + name) && name == KYVLite::ReaderProgramName)
-                QFile::setPermissions(program + name,
-                                      QFile::permissions(program + name) | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+                MakeRunnable(program + name);
         }
         if (!names.contains(KYVLite::ReaderProgramName))
             WinSys::StartupLog(QStringLiteral("Setup3: the install set holds no companion reader <") + from +
@@ -392,8 +396,7 @@ void RunFileCopy(const TCopyProgress &Progress)
         if (WinSys::FileCopy(setup + name, program + QStringLiteral("KyvDel.Exe"), false)) {
             Record(program + QStringLiteral("KyvDel.Exe"));
             // Started under this name the program uninstalls; it must run.
-            QFile::setPermissions(program + QStringLiteral("KyvDel.Exe"), QFile::permissions(program + QStringLiteral("KyvDel.Exe")) |
-                                                                              QFileDevice::ExeOwner | QFileDevice::ExeUser);
+            MakeRunnable(program + QStringLiteral("KyvDel.Exe"));
             SetUp::State().SetupProgram = name;
             WinSys::StartupLog(QStringLiteral("Uninstall program copied successfully from :") + setup + name + QStringLiteral(" to ") +
                                program + QStringLiteral("KyvDel.Exe"));
