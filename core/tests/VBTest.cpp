@@ -137,6 +137,48 @@ TEST_F(VBModalTest, NestedDialogsStackInOrderAndAreFreed)
     EXPECT_EQ(second.ExitClicks, 1);
 }
 
+// A form that steps aside to run its range dialog in its own place comes
+// back open, still modal and on the stack, and closes only by its own Exit.
+TEST_F(VBModalTest, AFormThatStepsAsideForAnotherDialogStaysOpenUntilItsExit)
+{
+    CountShellBringsForward();
+    TSampleDialog form, range;
+    QWidget *const formWidget = form.Form.data();
+    bool hiddenWhileRange = false;
+    QWidget *modalAfter = nullptr;
+    QList<QWidget *> stackAfter;
+    // Once the form's loop runs again, it is the modal one.
+    std::function<void()> exitWhenModal = [&] {
+        if (form.Form.isNull())
+            return;
+        if (QApplication::activeModalWidget() != formWidget) {
+            QTimer::singleShot(0, exitWhenModal);
+            return;
+        }
+        modalAfter = QApplication::activeModalWidget();
+        stackAfter = VB::ModalForms();
+        KeyClick(form.Edit, Qt::Key_Escape);
+    };
+    QTimer::singleShot(0, [&] {
+        VB::StepAside(form.Form, [&] {
+            hiddenWhileRange = !form.Form->isVisible();
+            QTimer::singleShot(0, [&] { KeyClick(range.Edit, Qt::Key_Escape); });
+            VB::ShowForm(range.Form);
+        });
+        QTimer::singleShot(0, exitWhenModal);
+    });
+    VB::ShowForm(form.Form);
+
+    EXPECT_TRUE(hiddenWhileRange);
+    EXPECT_TRUE(range.Form.isNull());
+    EXPECT_EQ(range.ExitClicks, 1);
+    EXPECT_EQ(modalAfter, formWidget) << "the form closed when it stepped aside";
+    EXPECT_EQ(stackAfter, QList<QWidget *>({formWidget}));
+    EXPECT_EQ(form.ExitClicks, 1);
+    EXPECT_TRUE(form.Form.isNull());
+    EXPECT_FALSE(VB::IsModalForm());
+}
+
 // The main window keeps its dictionary form: shown modally (also when it
 // was already open), never on the stack, never freed, and shown again the
 // next time.

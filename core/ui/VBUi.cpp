@@ -137,6 +137,24 @@ void SetBorderIcons(QDialog *form)
     form->setWindowFlags(flags);
 }
 
+// Qt ends a dialog's modal loop when the dialog hides. A form that stepped
+// aside (StepAside) is still open once it is back: its loop runs again,
+// until the form closes.
+constexpr char SteppedAside[] = "kyvSteppedAside";
+
+void ExecUntilClosed(QDialog *form)
+{
+    QPointer<QDialog> alive(form);
+    form->exec();
+    while (alive && alive->property(SteppedAside).toBool()) {
+        alive->setProperty(SteppedAside, false);
+        if (!alive->isVisible())
+            break;
+        alive->hide();
+        alive->exec();
+    }
+}
+
 void RunModal(QDialog *form)
 {
     QPointer<QDialog> alive(form);
@@ -144,7 +162,7 @@ void RunModal(QDialog *form)
         TStackEntry entry(form);
         if (form->isVisible())
             form->hide();
-        form->exec();
+        ExecUntilClosed(form);
     }
     delete alive.data();
     Common::ClearModalForm();
@@ -163,7 +181,7 @@ void RunDictionaryForm(QDialog *form)
     // becomes modal instead of running a loop the user can step out of.
     if (form->isVisible())
         form->hide();
-    form->exec();
+    ExecUntilClosed(form);
 }
 
 void BringSomethingForward(bool afterSpellCheck)
@@ -280,6 +298,16 @@ QDialog *ShowForm(QDialog *Form)
     if (afterSpellCheck || WordProcessorPasteFlg || returnPoint.Target() == ModalForms::Owner() || !returnPoint.Return())
         BringSomethingForward(afterSpellCheck);
     return nullptr;
+}
+
+void StepAside(QDialog *Form, const std::function<void()> &Work)
+{
+    QPointer<QDialog> alive(Form);
+    Form->setProperty(SteppedAside, true);
+    Form->hide();
+    Work();
+    if (alive)
+        alive->show();
 }
 
 const QList<QWidget *> &ModalForms() { return Stack(); }

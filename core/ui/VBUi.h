@@ -25,6 +25,11 @@ namespace VB {
 // but kept: it is not stacked and not freed.
 QDialog *ShowForm(QDialog *Form);
 
+// Runs Work with Form out of sight (a form that opens its range or
+// selection dialog in its own place), then shows Form again. Form stays
+// open: when ShowForm is running it, its modal loop goes on afterwards.
+void StepAside(QDialog *Form, const std::function<void()> &Work);
+
 // The open modal forms, the top (last shown) last.
 const QList<QWidget *> &ModalForms();
 bool IsModalForm();

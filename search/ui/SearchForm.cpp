@@ -622,9 +622,8 @@ void TSearch::CmdSetRangeClick()
 {
     const QString text = DLText->currentText();
     QString range = DLSearchRange->currentText();
-    hide();
-    const bool ok = RunRangeDialog && RunRangeDialog(range, NotePtr);
-    show();
+    bool ok = false;
+    VB::StepAside(this, [&] { ok = RunRangeDialog && RunRangeDialog(range, NotePtr); });
     if (ok) {
         DLSearchRange->setEditText(range);
         UpdateSearchRange();

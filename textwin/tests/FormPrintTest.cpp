@@ -10,6 +10,7 @@
 #include "core/KeyRtns.h"
 #include "core/Msgs.h"
 #include "core/ui/CommonDialogs.h"
+#include "core/ui/VBUi.h"
 #include "core/NeighbourServices.h"
 #include "core/Services.h"
 #include "engine/DLLHT.h"
@@ -21,6 +22,7 @@
 #include "textwin/ui/Clpbrd.h"
 #include "textwin/ui/FormPrint.h"
 #include "textwin/ui/PrintFraming.h"
+#include "textwin/ui/Vrs2Cpbd.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -31,6 +33,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMimeData>
+#include <QPointer>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
@@ -38,9 +41,11 @@
 #include <QTabWidget>
 #include <QKeyEvent>
 #include <QScopeGuard>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace FormPrintTestUnit {
@@ -565,6 +570,47 @@ TEST_F(FormPrintTest, UnparsableRangeKeepsTheDialog)
     EXPECT_TRUE(dialogs->Shown()[0].Text.contains("Nowhere 99") ||
                 dialogs->Shown()[0].Text.contains("ErrorInvalidPrintRange"))
         << dialogs->Shown()[0].Text.toStdString();
+}
+
+// Set Range steps the print dialog aside for the range dialog; the print
+// dialog comes back, still open and modal, with the chosen range.
+TEST_F(FormPrintTest, SetRangeBringsThePrintDialogBackWithTheRange)
+{
+    int asked = 0;
+    bool printHiddenWhileAsked = false;
+    QPointer<TPrinter> dialog = Dialog(prVSN, "Ge 1:1").release();
+    Vrs2Cpbd::Hooks.SetRanges.Set([&](QString &range, TNotePtr) {
+        ++asked;
+        printHiddenWhileAsked = !dialog->isVisible();
+        EXPECT_EQ(range, "Ge 1:1");
+        range = "John 3";
+        return true;
+    });
+    QString rangeAfter;
+    bool modalAfter = false;
+    std::function<void()> exitWhenModal = [&] {
+        if (dialog.isNull())
+            return;
+        if (QApplication::activeModalWidget() != dialog.data()) {
+            QTimer::singleShot(0, exitWhenModal);
+            return;
+        }
+        modalAfter = true;
+        rangeAfter = dialog->P_RangeTxt->currentText();
+        dialog->CmdExit->click();
+    };
+    QTimer::singleShot(0, [&] {
+        dialog->CmdSetRange->click();
+        QTimer::singleShot(0, exitWhenModal);
+    });
+    VB::ShowForm(dialog.data());
+    Vrs2Cpbd::Hooks.SetRanges.Reset();
+
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(printHiddenWhileAsked);
+    EXPECT_TRUE(modalAfter) << "the print dialog closed with the range dialog";
+    EXPECT_EQ(rangeAfter, "John 3");
+    EXPECT_TRUE(dialog.isNull()) << "Exit closes and frees the dialog";
 }
 
 // The page title the renderer gets: centred title, page number and the

@@ -662,10 +662,9 @@ void TPrinter::CmdBrowseClick()
 void TPrinter::CmdSetRangeClick()
 {
     const TNotePtr version = Jobs.VSN_NotePtrs.isEmpty() ? KyvTypes::CurrentBibleVersion : Jobs.VSN_NotePtrs[0];
-    hide();
     QString range = P_RangeTxt->currentText();
-    const bool confirmed = Vrs2Cpbd::Hooks.SetRanges(range, version);
-    show();
+    bool confirmed = false;
+    VB::StepAside(this, [&] { confirmed = Vrs2Cpbd::Hooks.SetRanges(range, version); });
     if (confirmed && !range.isEmpty())
         P_RangeTxt->setEditText(range);
 }

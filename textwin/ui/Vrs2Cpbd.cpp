@@ -554,11 +554,13 @@ void TExport2ClipBoard::SaveSettings()
 
 void TExport2ClipBoard::CmdSetRangeClick()
 {
-    hide();
-    SelectVersion();
-    QString range = VerseReference->currentText();
-    const bool confirmed = Hooks.SetRanges(range, VersionId);
-    show();
+    QString range;
+    bool confirmed = false;
+    VB::StepAside(this, [&] {
+        SelectVersion();
+        range = VerseReference->currentText();
+        confirmed = Hooks.SetRanges(range, VersionId);
+    });
     if (confirmed)
         VerseReference->setEditText(range);
     VerseReference->setFocus();
