@@ -3,7 +3,6 @@
 #include "bench/Bench.h"
 #include "bench/VerseModule.h"
 #include "engine/DLLVTxt.h"
-#include "engine/MarkupCodes.h"
 
 #include <QStringEncoder>
 
@@ -36,16 +35,15 @@ int Verses(const QStringList &args)
         std::fwrite(block.constData(), 1, size_t(block.size()), stdout);
         block.truncate(0); // the room stays for the next block
     };
-    QString text, plain;
+    QString plain;
     for (int n = 1; n <= total; ++n) {
-        if (DLLVTxt::VerseTxt(VSN, 0, n, {}, text, fmRawNothing) != DLLVTxt::vtBuilt) {
+        if (DLLVTxt::VersePlainText(VSN, 0, n, {}, plain) != DLLVTxt::vtBuilt) {
             flush();
             std::fflush(stdout);
             std::fprintf(stderr, "verses: verse %d cannot be built\n", n);
             result = 1;
             continue;
         }
-        MarkupCodes::PlainTextInto(text, plain);
         char number[16];
         const auto digits = std::to_chars(number, number + sizeof number, n);
         block.append(number, digits.ptr - number);

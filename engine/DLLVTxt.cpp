@@ -185,4 +185,38 @@ int VerseTxt(TNoteType noteType, TNotePtr notePtr, int number, TDataBaseOptions 
     return vtBuilt;
 }
 
+int VersePlainText(TNoteType noteType, TNotePtr notePtr, int number, TDataBaseOptions options, QString &text)
+{
+    // Only the builder's own output: text that an annotation, the literal
+    // text or a hook gives or changes goes through the marked-up text.
+    const bool ownText = Services::NotesQueries.IsMarkupOnText.IsStandIn() &&
+                         Services::LanguageDataQueries.FlagUniqueWords.IsStandIn();
+    if (ownText) {
+        DLLCalls::SetMdsPtr(noteType, notePtr, options, VerseTxtCallSite);
+        text.truncate(0);
+        DLLNotes::ResetBuffer();
+        if (!VerseChk(number)) {
+            text.clear();
+            return vtInvalidNumber;
+        }
+        const bool literal =
+            !Services::SearchQueries.IsLiteral.IsStandIn() && Services::SearchQueries.IsLiteral(noteType, notePtr);
+        if (!literal) {
+            DLLInit::MarkRst();
+            Getext(noteType, notePtr, number);
+            if (BldVersePlainText(text))
+                return vtBuilt;
+            text.truncate(0);
+        }
+    }
+    QString marked;
+    const int result = VerseTxt(noteType, notePtr, number, options, marked, fmRawNothing);
+    if (result != vtBuilt) {
+        text.clear();
+        return result;
+    }
+    MarkupCodes::PlainTextInto(marked, text);
+    return vtBuilt;
+}
+
 } // namespace DLLVTxt

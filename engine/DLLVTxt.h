@@ -39,6 +39,14 @@ int VerseTxt(TNoteType noteType, TNotePtr notePtr, int number, TDataBaseOptions 
              TFormatType format, bool continued = false, const QList<TNotePtr> &altVersions = {},
              bool compiledOnly = false, bool stripCodes = false);
 
+// Entry Number as the plain text a reader sees: the same text as
+// MarkupCodes::PlainText of VerseTxt(..., fmRawNothing), written from the
+// decoded words without building the marked-up text first where the module
+// and the entry allow (else through it). Text's room is used again (a caller
+// reading verse after verse gives the same string each time). Results as
+// VerseTxt's.
+int VersePlainText(TNoteType noteType, TNotePtr notePtr, int number, TDataBaseOptions options, QString &text);
+
 // True when the current module has entry N (1..TotalVerses, and TotalVerses+1
 // except in verse and note modules).
 bool VerseChk(int n);
@@ -55,6 +63,10 @@ bool Variants(qint32 wordCode);
 int BldVerse(TNoteType noteType, TNotePtr notePtr, int number, QString &text, const QString &prefix,
              bool continued, const QList<TNotePtr> &altVersions, bool compiledOnly);
 int BldVerseBinary(QString &text, const QString &prefix, bool continued, const QList<TNotePtr> &altVersions);
+// The decoded entry as plain text, as VersePlainText gives it; false (Text
+// undefined) when the words of this module or this entry need the marked-up
+// text first. Text must be empty.
+bool BldVersePlainText(QString &text);
 // The next word group from code Index (1-based) on; Index ends past it.
 void BldToken(int &index, QString &group);
 // The text of a word code (cache first when UseCache).

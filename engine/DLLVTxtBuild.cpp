@@ -177,6 +177,11 @@ public:
     }
     // The text of an entry: valid until the next look-up of a word.
     QStringView Text(const TEntry &entry) const { return QStringView(pool_.constData() + entry.Offset, entry.Length); }
+    // Whether every character of an entry's text (AllPlain), or of its text
+    // after the first two (TailPlain), stands for itself in plain text
+    // (MarkupCodes::IsPlainAscii).
+    static bool AllPlain(const TEntry &entry) { return (entry.Flags & PlainChars) != 0; }
+    static bool TailPlain(const TEntry &entry) { return (entry.Flags & PlainTail) != 0; }
 
 private:
     TWordView Uncached(qint32 code)
@@ -204,7 +209,9 @@ private:
     // appends as it stands: no escape first and no "#" anywhere. Trailing:
     // a piece of two blanks (it ends a group unless the next code joins)
     // followed by text without a join mark first, an escape or a "#".
-    enum : quint8 { Known = 1, HeldStandIn = 2, Joins = 4, Plain = 8, Trailing = 16, Piece = 32 };
+    enum : quint8 {
+        Known = 1, HeldStandIn = 2, Joins = 4, Plain = 8, Trailing = 16, Piece = 32, PlainChars = 64, PlainTail = 128
+    };
 
     void Refresh(const TMds *mds)
     {
@@ -250,13 +257,20 @@ private:
                !text.contains(Escape) && !text.contains(u'#');
     }
 
+    static bool PlainCharacters(QStringView text)
+    {
+        return std::all_of(text.begin(), text.end(), [](QChar c) { return MarkupCodes::IsPlainAscii(c.unicode()); });
+    }
+
     void Remember(TEntry &entry, const TWordText &word)
     {
         entry.Offset = quint32(pool_.size());
         entry.Length = quint16(word.Text.size());
         entry.Flags = quint8(Known | (word.HeldStandIn ? HeldStandIn : 0) | (word.Joins ? Joins : 0) |
                              (IsPlain(word.Text) ? Plain : 0) | (IsTrailing(word.Text) ? Trailing : 0) |
-                             (word.Text.startsWith(u' ') ? Piece : 0));
+                             (word.Text.startsWith(u' ') ? Piece : 0) |
+                             (PlainCharacters(word.Text) ? PlainChars : 0) |
+                             (PlainCharacters(QStringView(word.Text).mid(2)) ? PlainTail : 0));
         pool_ += word.Text;
     }
 
@@ -426,6 +440,8 @@ void BuildGroup(const TBuildContext &cx, int &i, TTextPiece &group);
 struct TShortGroup {
     QStringView Word;
     QStringView Tail;   // empty without a piece
+    bool WordPlain = false;   // every character of Word stands for itself in plain text
+    bool TailPlain = false;   // the same for Tail
 };
 
 bool ShortGroupAt(const TBuildContext &cx, int &i, bool pieces, TShortGroup &group)
@@ -458,6 +474,8 @@ bool ShortGroupAt(const TBuildContext &cx, int &i, bool pieces, TShortGroup &gro
     // After the look-ups above: they may have moved the memo's texts.
     group.Word = cx.Memo->Text(*entry);
     group.Tail = tail ? cx.Memo->Text(*tail).mid(2) : QStringView();
+    group.WordPlain = TWordMemo::AllPlain(*entry);
+    group.TailPlain = !tail || TWordMemo::TailPlain(*tail);
     return true;
 }
 
@@ -706,6 +724,203 @@ bool HoldsOpeningQuote(QStringView text)
 
 } // namespace
 
+namespace {
+
+// Where the word groups of a verse go: the marked-up text takes every piece
+// as it stands.
+class TMarkupSink {
+public:
+    explicit TMarkupSink(TTextAppender &out) : out_(out) {}
+    bool IsEmpty() const { return out_.IsEmpty(); }
+    QChar Back() const { return out_.Back(); }
+    // Plain: every character of S stands for itself in plain text (only the
+    // plain sink asks).
+    void Text(QStringView s, bool plain = false)
+    {
+        Q_UNUSED(plain);
+        out_.Append(s);
+    }
+    void Text(QChar c) { out_.Append(c); }
+    void Code(QStringView code) { out_.Append(code); }
+
+private:
+    TTextAppender &out_;
+};
+
+// The text MarkupCodes::PlainText makes of a verse as VerseTxt builds it for
+// fmRawNothing, written as the groups come, without the marked-up text: the
+// verse end marks, line breaks and run codes between the groups are left
+// out, blanks are collapsed and the ends trimmed, and a blank before a
+// hyphen goes where the builder takes it out of the marked-up text. A group
+// holding a character that could start a code, a mark or a doubled bracket,
+// or an opening quotation mark (the builder joins it to the word after it),
+// makes the verse Unsure: its caller builds it through the marked-up text.
+class TPlainSink {
+public:
+    // HyphenJoins: a blank right before a hyphen is dropped (a module not
+    // compiled for Unicode).
+    TPlainSink(TTextAppender &out, bool hyphenJoins) : out_(out), hyphenJoins_(hyphenJoins) {}
+    // Whether the marked-up text would be empty, and its last character.
+    bool IsEmpty() const { return markupEmpty_; }
+    QChar Back() const { return markupBack_; }
+    bool Unsure() const { return unsure_; }
+
+    Q_ALWAYS_INLINE void Text(QStringView s, bool plain = false)
+    {
+        if (s.isEmpty())
+            return;
+        if (plain || AllPlain(s)) {
+            if (s[0] == u'-')
+                Hyphen();
+            if (blankPending_)
+                out_.Append(QChar(u' '));
+            out_.Append(s);
+            Written();
+        } else {
+            for (const QChar c : s)
+                Char(c.unicode());
+        }
+        markupEmpty_ = false;
+        markupBack_ = s.back();
+    }
+    void Text(QChar c)
+    {
+        Char(c.unicode());
+        markupEmpty_ = false;
+        markupBack_ = c;
+    }
+    void Code(QStringView code)
+    {
+        if (code.isEmpty())
+            return;
+        markupEmpty_ = false;
+        markupBack_ = code.back();
+        afterBlank_ = false;
+    }
+
+private:
+    static bool AllPlain(QStringView s)
+    {
+        for (const QChar c : s)
+            if (!MarkupCodes::IsPlainAscii(c.unicode()))
+                return false;
+        return true;
+    }
+    void Written()
+    {
+        written_ = true;
+        blankPending_ = false;
+        blanks_ = 0;
+        afterBlank_ = false;
+    }
+    void Put(char16_t c)
+    {
+        if (blankPending_)
+            out_.Append(QChar(u' '));
+        out_.Append(QChar(c));
+        Written();
+    }
+    void Blank(bool plainBlank)
+    {
+        blankPending_ = written_;
+        ++blanks_;
+        afterBlank_ = plainBlank;
+    }
+    // The builder takes a blank right before a hyphen out of the marked-up text.
+    void Hyphen()
+    {
+        if (hyphenJoins_ && afterBlank_ && --blanks_ == 0)
+            blankPending_ = false;
+    }
+    void Char(char16_t c)
+    {
+        if (MarkupCodes::IsPlainAscii(c)) {
+            if (c == u'-')
+                Hyphen();
+            Put(c);
+        } else if (c == u' ') {
+            Blank(true);
+        } else if (QChar::isSpace(c)) {
+            Blank(false);
+        } else if (c < 0x80 || c == MarkupCodes::ReferenceMark || c == MarkupCodes::StrongsMark ||
+                   c == MarkupCodes::WordJoiner || c == 0x201C || c == 0x2018) {
+            unsure_ = true;
+        } else {
+            Put(c);
+        }
+    }
+
+    TTextAppender &out_;
+    bool hyphenJoins_;
+    bool markupEmpty_ = true;
+    QChar markupBack_;
+    bool unsure_ = false;
+    bool written_ = false;        // a character went into the plain text
+    bool blankPending_ = false;   // a blank goes before the next character
+    int blanks_ = 0;              // the blanks of the marked-up text since the last character
+    bool afterBlank_ = false;     // the last character of the marked-up text was a blank (U+0020)
+};
+
+// The verse's word groups, from its first code to its last, into Out: a
+// blank between groups, the runs of Greek and Hebrew in their codes.
+template <typename TSink>
+void AppendGroups(const TBuildContext &cx, TSink &out, TTextPiece &group, int codePage)
+{
+    const bool greek = codePage == CDPG_Greek, hebrew = codePage == CDPG_Hebrew;
+    const bool chinese = codePage == CDPG_Chinese;
+    const QString runCode = greek ? QStringLiteral("\\~") : hebrew ? QStringLiteral("\\^") : QString();
+    bool runOpen = false;
+    for (int i = 1; i <= cx.Count;) {
+        // Greek words are told by the group's first letter: a group of
+        // a word and a piece goes through the group builder there.
+        TShortGroup shortGroup;
+        QStringView words, tail;
+        bool wordsPlain = false, tailPlain = false;
+        if (ShortGroupAt(cx, i, !greek, shortGroup)) {
+            words = shortGroup.Word;
+            tail = shortGroup.Tail;
+            wordsPlain = shortGroup.WordPlain;
+            tailPlain = shortGroup.TailPlain;
+        } else {
+            BuildGroup(cx, i, group);
+            if (group.IsEmpty())
+                BuildGroup(cx, i, group);
+            words = group.View();
+        }
+        if (words.isEmpty() || !IsClosingBracket(words[0])) {
+            if (chinese) {
+                if (!out.IsEmpty())
+                    out.Text(MarkupCodes::WordJoiner);
+            } else if (!out.IsEmpty() && out.Back() != MarkupCodes::RecordEnd) {
+                out.Text(QChar(u' '));
+            }
+        }
+        if (greek) {
+            qsizetype at = 0;
+            while (at < words.size() && OneOf(words[at], QStringLiteral("<[\\_")))
+                ++at;
+            const bool word = at < words.size() && UniCode::IsLower(words[at]);
+            if (word && !runOpen) {
+                out.Code(runCode);
+                runOpen = true;
+            } else if (!word && runOpen) {
+                out.Code(runCode);
+                runOpen = false;
+            }
+        } else if (hebrew && !runOpen) {
+            out.Code(runCode);
+            runOpen = true;
+        }
+        out.Text(words, wordsPlain);
+        if (!tail.isEmpty())
+            out.Text(tail, tailPlain);
+    }
+    if (runOpen)
+        out.Code(runCode);
+}
+
+} // namespace
+
 int BldVerseBinary(QString &text, const QString &prefix, bool continued, const QList<TNotePtr> &altVersions)
 {
     const TKyv &kyv = Kyv();
@@ -715,65 +930,19 @@ int BldVerseBinary(QString &text, const QString &prefix, bool continued, const Q
         continued = true;
     const bool breakFirst =
         !continued && (v.ReverseTextFlg() || DLLCalls::Holds(DLLCalls::Reps().Key, DLLCalls::stClipboard));
-    const bool greek = v.CodePage() == CDPG_Greek, hebrew = v.CodePage() == CDPG_Hebrew;
-    const QString runCode = greek ? QStringLiteral("\\~") : hebrew ? QStringLiteral("\\^") : QString();
-    const bool chinese = v.CodePage() == CDPG_Chinese;
+    const bool greek = v.CodePage() == CDPG_Greek;
     Active = &TWordMemo::Current();
     const auto forgetMemo = qScopeGuard([] { Active = nullptr; });
     try {
         const int count = DLLInit::TextArea.verse_data[0];
-        bool runOpen = false;
         const TBuildContext cx(*Active);
         TGroupBuffer buffer;
-        TTextPiece &group = buffer.Piece();
         TTextAppender out(text, prefix.size() + 8 * qsizetype(count) + 24);
         if (breakFirst)
             out.Append(MarkupCodes::LineBreak);
         out.Append(prefix);
-        for (int i = 1; i <= count;) {
-            // Greek words are told by the group's first letter: a group of
-            // a word and a piece goes through the group builder there.
-            TShortGroup shortGroup;
-            QStringView words, tail;
-            if (ShortGroupAt(cx, i, !greek, shortGroup)) {
-                words = shortGroup.Word;
-                tail = shortGroup.Tail;
-            } else {
-                BuildGroup(cx, i, group);
-                if (group.IsEmpty())
-                    BuildGroup(cx, i, group);
-                words = group.View();
-            }
-            if (words.isEmpty() || !IsClosingBracket(words[0])) {
-                if (chinese) {
-                    if (!out.IsEmpty())
-                        out.Append(MarkupCodes::WordJoiner);
-                } else if (!out.IsEmpty() && out.Back() != MarkupCodes::RecordEnd) {
-                    out.Append(QChar(u' '));
-                }
-            }
-            if (greek) {
-                qsizetype at = 0;
-                while (at < words.size() && OneOf(words[at], QStringLiteral("<[\\_")))
-                    ++at;
-                const bool word = at < words.size() && UniCode::IsLower(words[at]);
-                if (word && !runOpen) {
-                    out.Append(runCode);
-                    runOpen = true;
-                } else if (!word && runOpen) {
-                    out.Append(runCode);
-                    runOpen = false;
-                }
-            } else if (hebrew && !runOpen) {
-                out.Append(runCode);
-                runOpen = true;
-            }
-            out.Append(words);
-            if (!tail.isEmpty())
-                out.Append(tail);
-        }
-        if (runOpen)
-            out.Append(runCode);
+        TMarkupSink sink(out);
+        AppendGroups(cx, sink, buffer.Piece(), v.CodePage());
         if (!continued)
             out.Append(MarkupCodes::LineBreak);
         out.Append(MarkupCodes::VerseEnd);
@@ -791,6 +960,33 @@ int BldVerseBinary(QString &text, const QString &prefix, bool continued, const Q
     if (!v.IsUnicodeCompiledModule() && text.contains(u'-') && text.contains(QLatin1String(" -")))
         text.replace(QLatin1String(" -"), QLatin1String("-"));
     return vtBuilt;
+}
+
+bool BldVersePlainText(QString &text)
+{
+    const TDBControl &v = Version();
+    // What the plain text cannot follow: the Greek letters' conversion, the
+    // joins of Chinese words and of words without blanks between them, the
+    // reversed text's fix-ups and a break before the verse.
+    if (v.CodePage() == CDPG_Greek || v.CodePage() == CDPG_Chinese || v.NoSpacesBetweenWordsFlg() ||
+        v.ReverseTextFlg() || DLLCalls::Holds(DLLCalls::Reps().Key, DLLCalls::stClipboard))
+        return false;
+    Active = &TWordMemo::Current();
+    const auto forgetMemo = qScopeGuard([] { Active = nullptr; });
+    bool unsure = true;
+    try {
+        const int count = DLLInit::TextArea.verse_data[0];
+        const TBuildContext cx(*Active);
+        TGroupBuffer buffer;
+        TTextAppender out(text, 8 * qsizetype(count) + 8);
+        TPlainSink sink(out, !v.IsUnicodeCompiledModule());
+        sink.Code(MarkupCodes::VerseEnd);   // the mark the marked-up verse starts with
+        AppendGroups(cx, sink, buffer.Piece(), v.CodePage());
+        unsure = sink.Unsure();
+    } catch (const std::exception &) {
+        return false;
+    }
+    return !unsure;
 }
 
 int BldVerse(TNoteType noteType, TNotePtr notePtr, int number, QString &text, const QString &prefix,

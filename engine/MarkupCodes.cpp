@@ -37,19 +37,6 @@ qsizetype CodeLengthAt(const QString &text, qsizetype i)
     return 0;
 }
 
-// A printable ASCII character that stands for itself in plain text: no code,
-// mark or doubled bracket starts with it.
-constexpr std::array<bool, 128> PlainAsciiTable = [] {
-    std::array<bool, 128> table{};
-    for (int c = 0x21; c < 0x7F; ++c)
-        table[size_t(c)] = true;
-    for (const char c : {'\\', '|', '[', ']', '<', '>'})
-        table[size_t(c)] = false;
-    return table;
-}();
-
-inline bool IsPlainAscii(char16_t c) { return c < 128 && PlainAsciiTable[c]; }
-
 // The characters of a text go into plain text as they stand in blocks of
 // this many.
 constexpr qsizetype BlockWidth = 16;

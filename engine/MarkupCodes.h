@@ -61,6 +61,18 @@ inline const QString EmptyNoteLine = QStringLiteral("!!");
 constexpr QChar ReferenceMark{0xFF43};
 constexpr QChar StrongsMark{0xFF44};
 
+// A printable ASCII character that stands for itself in plain text: no code,
+// mark or doubled bracket starts with it.
+inline constexpr std::array<bool, 128> PlainAsciiTable = [] {
+    std::array<bool, 128> table{};
+    for (int c = 0x21; c < 0x7F; ++c)
+        table[size_t(c)] = true;
+    for (const char c : {'\\', '|', '[', ']', '<', '>'})
+        table[size_t(c)] = false;
+    return table;
+}();
+inline bool IsPlainAscii(char16_t c) { return c < 128 && PlainAsciiTable[c]; }
+
 // The text a reader sees: every code, separator and marker removed, a record
 // end read as a blank, "[[" and "]]" as brackets, "<<" and ">>" as guillemets,
 // blanks collapsed and the ends trimmed. Footnotes, added words and Strong's
