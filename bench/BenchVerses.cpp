@@ -8,6 +8,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <vector>
 
 namespace Bench {
 
@@ -26,14 +27,16 @@ int Verses(const QStringList &args)
     const int total = VerseModule::TotalVerses();
     // Each verse is converted to UTF-8 once, straight into one buffer, which
     // goes out in blocks of 16 KB: a few hundred calls for the whole Bible,
-    // and a buffer of a few pages, used again for every block.
-    constexpr qsizetype BlockSize = 1 << 14;
+    // and a buffer of a few pages, used again for every block. The buffer
+    // is written through a pointer: a byte array's append checks its room
+    // and its sharing at every call.
+    constexpr size_t BlockSize = 1 << 14;
     QStringEncoder toUtf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    QByteArray block;
-    block.reserve(BlockSize + 4096);
-    auto flush = [&block] {
-        std::fwrite(block.constData(), 1, size_t(block.size()), stdout);
-        block.truncate(0); // the room stays for the next block
+    std::vector<char> block(BlockSize + 4096);
+    size_t used = 0;
+    auto flush = [&block, &used] {
+        std::fwrite(block.data(), 1, used, stdout);
+        used = 0;
     };
     QString plain;
     for (int n = 1; n <= total; ++n) {
@@ -44,16 +47,17 @@ int Verses(const QStringList &args)
             result = 1;
             continue;
         }
-        char number[16];
-        const auto digits = std::to_chars(number, number + sizeof number, n);
-        block.append(number, digits.ptr - number);
-        block.append('\t');
-        const qsizetype at = block.size();
-        block.resize(at + toUtf8.requiredSpace(plain.size()));
-        char *end = toUtf8.appendToBuffer(block.data() + at, plain);
-        block.truncate(end - block.constData());
-        block.append('\n');
-        if (block.size() >= BlockSize)
+        // The number, a tab, the text and the line's end.
+        const size_t most = 16 + size_t(toUtf8.requiredSpace(plain.size()));
+        if (used + most > block.size())
+            block.resize(used + most);
+        char *at = block.data() + used;
+        at = std::to_chars(at, at + 12, n).ptr;
+        *at++ = '\t';
+        at = toUtf8.appendToBuffer(at, plain);
+        *at++ = '\n';
+        used = size_t(at - block.data());
+        if (used >= BlockSize)
             flush();
     }
     flush();
