@@ -444,7 +444,9 @@ struct TShortGroup {
     bool TailPlain = false;   // the same for Tail
 };
 
-bool ShortGroupAt(const TBuildContext &cx, int &i, bool pieces, TShortGroup &group)
+// Always inlined: it runs for most groups of every verse, and both verse
+// builders (marked-up and plain) call it.
+Q_ALWAYS_INLINE bool ShortGroupAt(const TBuildContext &cx, int &i, bool pieces, TShortGroup &group)
 {
     const qint32 c = cx.Codes[i];
     if (!cx.WordsAsStored || c < cx.HotTokensBase || (c == cx.VersionMark && cx.VersionMarkShown))
