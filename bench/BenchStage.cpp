@@ -316,8 +316,8 @@ QString EnterDictionary(const QString &source, const QString &work, bool compile
 // writes then. False, after a message, when a set was not made.
 bool BuildDictionaryAndLibrary(const QStringList &topics)
 {
-    const QString dictionary = PDASync::DeviceQueries.PPCDictionary();
-    const QString library = PDASync::DeviceQueries.PPCLibrary();
+    const QString dictionary = PDASync::PPCDictionary();
+    const QString library = PDASync::PPCLibrary();
     DictLib::BuildSystemDictionaryAndLibraryPDA(topics, dictionary, library);
     TBibleCtl &catalogue = *BibleFil::BibleCtl;
     bool made = true;

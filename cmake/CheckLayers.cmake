@@ -120,7 +120,8 @@ if(NOT DEFINED HOOK_HEADERS)
       textwin=textwin/TextWinHooks.h textwin/ui=textwin/ui/MdiChildHooks.h
       builders=builders/BuilderHooks.h
       accessories= accessories/ui= bookkeeping= bookkeeping/ui= langtools= langtools/ui=
-      translation=translation/TranslationHooks.h translation/ui=)
+      translation=translation/TranslationHooks.h translation/ui=
+      install=install/InstallHooks.h)
 endif()
 # Sources left out of the rule until their owner gathers their hooks.
 if(NOT DEFINED HOOK_PENDING)

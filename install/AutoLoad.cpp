@@ -12,6 +12,10 @@
 #include "engine/BibleFil.h"
 #include "install/DeleteHD.h"
 #include "install/InstallServices.h"
+#include "core/IOLibDrives.h"
+#include "core/MainForm.h"
+#include "engine/CommonModuleQueries.h"
+#include "notes/Spell.h"
 #include "install/Restore.h"
 #include "install/RestoreArchive.h"
 #include "install/Setup3.h"
@@ -162,8 +166,8 @@ int AutoLoadModule(int)
             continue;
         }
         WinSys::StartupLog(QStringLiteral("AutoLoading: ") + folder + abbr);
-        const bool spelling = queries.IsSpellingArchive(abbr);
-        const QString target = spelling ? queries.SystemDictionaryFolder() : Restore::SharedTargetFolder() + abbr + u'/';
+        const bool spelling = Spell::IsSpellingArchive(abbr);
+        const QString target = spelling ? Spell::GetSystemSpellDictionaryPath() : Restore::SharedTargetFolder() + abbr + u'/';
         QString error;
         bool done = false;
         try {
@@ -179,14 +183,15 @@ int AutoLoadModule(int)
         QString name = abbr;
         if (const BibleFil::TModuleLookup entry(abbr, BibleFil::TModuleLookup::AnyEntry); entry)
             name = entry->GetModuleAbr();
-        queries.AddAutoSelectModule(name);
+        if (MdiForm)
+            MdiForm->AutoSelectModules.append(name);
         WinSys::StartupLog(QStringLiteral("Startup.AutoLoadModule AutoSelect Module <") + name + u'>');
-        queries.AddWindowTabModule(name);
+        Common::AddWindowTabModule(name, false);
         if (!spelling)
             report += u' ' + name;
         ++installed;
         WinSys::StartupLog(QStringLiteral("AutoLoad Complete for: ") + target);
-        if (!queries.IsOnDisc(folder))
+        if (!IOLib::IsOnProgramDisc(folder))
             DeleteArchiveVolumes(folder, abbr);
     }
     if (!report.trimmed().isEmpty())
@@ -203,12 +208,13 @@ int AutoLoadModule(int)
 
 void AutoLoadModules()
 {
-    if (ApplicationCloseMessage || !Services::RestoreQueries.EnvLoaded() ||
+    if (ApplicationCloseMessage || !(MdiForm && MdiForm->EnvLoaded) ||
         !QFileInfo(WinSys::ResolveFileName(KyvTypes::UDPath + kListName)).isFile())
         return;
     ApplicationCloseMessage = true;
     Msgs::ErrMsgRtn(Msgs::WarningAddNewModules, QString());
-    Services::RestoreQueries.CloseMainFrame();
+    if (MdiForm)
+        MdiForm->CloseWindow();
 }
 
 namespace {

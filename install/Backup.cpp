@@ -20,6 +20,10 @@
 #include "engine/DLLCalls.h"
 #include "install/BackupArchive.h"
 #include "install/InstallServices.h"
+#include "bookkeeping/BkSelect.h"
+#include "notes/Spell.h"
+#include "shell/Desktop.h"
+#include "textwin/Audio.h"
 #include "install/UserBackup.h"
 
 #include <QDir>
@@ -239,7 +243,12 @@ QString DefaultRangeText(TNoteType noteType)
 
 void GetAccountClients(QStringList &paths, QStringList &clients)
 {
-    Services::RestoreQueries.GetAccountClients(paths, clients);
+    // A client is listed as "$" + its folder's name + " - " + its name.
+    QStringList names;
+    BkSelect::GetAccountClients(BkSelect::AccountPath(), paths, names);
+    BkSelect::GetAccountClients(KyvTypes::UDPath, paths, names);
+    for (int i = 0; i < names.size(); ++i)
+        clients << u'$' + QFileInfo(paths[i].chopped(1)).completeBaseName() + QStringLiteral(" - ") + names[i];
 }
 
 TBackupRun::TBackupRun(const QString &targetFolder) : nts_path(WithSlash(targetFolder)) {}
@@ -388,23 +397,22 @@ bool TBackupRun::ArchiveBackupTextSubdirectories(const QString &noteFolder, TBac
 
 bool TBackupRun::BackUpVsn(const QString &noteName)
 {
-    const Services::TRestoreQueries &queries = Services::RestoreQueries;
     QString folder, arcName = noteName;
     bool wholeFolderKind = false;
     if (SameName(noteName, QStringLiteral("Audio"))) {
-        folder = queries.AudioFolder();
+        folder = Audio::GetAudioPath();
     } else if (const QString modulePath = ActiveModulePath(noteName); !modulePath.isEmpty()) {
         folder = WithSlash(modulePath);
         if (arcName.startsWith(u'&'))
             arcName.remove(0, 1);
-    } else if (queries.IsSpellingArchive(noteName) && !queries.IsUserSpellingArchive(noteName)) {
-        folder = queries.SystemDictionaryFolder();
+    } else if (Spell::IsSpellingArchive(noteName) && !Spell::IsSpellingUserArchive(noteName)) {
+        folder = Spell::GetSystemSpellDictionaryPath();
         wholeFolderKind = true;
-    } else if (queries.IsUserSpellingArchive(noteName)) {
-        folder = queries.UserDictionaryFolder();
+    } else if (Spell::IsSpellingUserArchive(noteName)) {
+        folder = Spell::GetUserSpellDictionaryPath();
         wholeFolderKind = true;
-    } else if (queries.IsDesktopArchive(noteName) || SameName(noteName, QStringLiteral("Desktops"))) {
-        folder = queries.DesktopFolder();
+    } else if (Desktop::IsDesktopArchive(noteName) || SameName(noteName, QStringLiteral("Desktops"))) {
+        folder = Desktop::GetDeskTopPath();
         wholeFolderKind = true;
     }
     if (folder.isEmpty()) {

@@ -59,8 +59,7 @@ void RecoverInterruptedBackups();
 void RecoverBackupFolder(const QString &folder);
 
 // Client folders and their list lines ("$" + folder name + " - " + client)
-// of the bookkeeping folder and the user data folder; a stand-in until the
-// bookkeeping package provides them.
+// of the bookkeeping folder and the user data folder.
 void GetAccountClients(QStringList &paths, QStringList &clients);
 
 // One backup run into a target folder.

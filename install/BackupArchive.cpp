@@ -10,6 +10,7 @@
 #include "core/WinSysLog.h"
 #include "engine/Crush.h"
 #include "install/InstallServices.h"
+#include "core/IOLibDrives.h"
 #include "install/RestoreArchive.h"
 
 #include <QDir>
@@ -32,7 +33,7 @@ TBackupArchive::TBackupArchive(const QString &folder, const QString &arcName, TB
     : nts_path(folder.endsWith(u'/') ? folder : folder + u'/'), arcname(arcName), ArchiveTitle(title),
       compressflg(compression == bcOn), Disk_Size(compression == bcInternet ? kInternetVolumeSize : kVolumeSize)
 {
-    FreeSpace = [](const QString &folder) { return Services::RestoreQueries.FreeSpace(folder); };
+    FreeSpace = [](const QString &folder) { return IOLib::GetDiskFreeSpace(folder); };
 }
 
 TBackupArchive::~TBackupArchive()

@@ -298,12 +298,4 @@ void FormDirectoryBackupResumeAfterStartup(const std::function<void()> &openForm
     DirBkup::FormDirectoryBackupReset();
 }
 
-void InstallHooks()
-{
-    DirBkup::Hooks().FormStateSave.Set(&FormStateSave);
-    DirBkup::Hooks().FormStateRestore.Set(&FormStateRestore);
-    DirBkup::Hooks().IsFormStateRestore.Set(&IsFormStateRestore);
-    DirBkup::Hooks().FormStateDelete.Set(&FormStateDelete);
-}
-
 } // namespace Checkpoint

@@ -134,7 +134,4 @@ void ForgetSavedState();
 // alone the leftovers are removed and no form opens.
 void FormDirectoryBackupResumeAfterStartup(const std::function<void()> &openForm);
 
-// Sets the checkpoint hooks of DirBkup.
-void InstallHooks();
-
 } // namespace Checkpoint

@@ -12,6 +12,7 @@
 #include "core/WinSysNames.h"
 #include "core/debug.h"
 #include "engine/BibleFil.h"
+#include "install/BackupCheckpoint.h"
 #include "install/UserBackup.h"
 #include "platform/StringList.h"
 
@@ -47,14 +48,6 @@ const QString kNewFilesOwner = QStringLiteral("DirBkup.ListNewFiles:NewFiles");
 
 constexpr qint64 kLargeNewFile = 100000;
 constexpr int kNewFilesShown = 26;
-
-// The form's state held for the run of the program, until the checkpoint
-// file keeps it.
-std::optional<TFormState> &HeldFormState()
-{
-    static std::optional<TFormState> state;
-    return state;
-}
 
 QString WithSeparator(const QString &folder) { return folder.endsWith(u'/') ? folder : folder + u'/'; }
 
@@ -361,23 +354,7 @@ QStringList GenerationSourceFolders(const TStringList &control)
 // ---------------------------------------------------------------- hooks
 
 THooks::THooks()
-    : FormStateSave("DirBkup.FormStateSave",
-                    [](const TFormState *form) {
-                        if (form)
-                            HeldFormState() = *form;
-                        else if (!HeldFormState())
-                            HeldFormState() = TFormState();
-                    }),
-      FormStateRestore("DirBkup.FormStateRestore",
-                       [](TFormState &form) {
-                           if (!HeldFormState())
-                               return false;
-                           form = *HeldFormState();
-                           return true;
-                       }),
-      IsFormStateRestore("DirBkup.IsFormStateRestore", [] { return HeldFormState().has_value(); }),
-      FormStateDelete("DirBkup.FormStateDelete", [] { HeldFormState().reset(); }),
-      DoCopyCreate("DirBkup.DoCopyCreate",
+    : DoCopyCreate("DirBkup.DoCopyCreate",
                    [](const QString &, const QString &, int) {
                        Msgs::MessageBox(NotAvailableText());
                        return false;
@@ -386,29 +363,7 @@ THooks::THooks()
                         [](const QString &, const QString &, int, const TForegroundView &) {
                             Msgs::MessageBox(NotAvailableText());
                             return false;
-                        }),
-      GenerationEnable("GenerationControl.GenerationEnable",
-                       [](TStringList &list, const QString &root) {
-                           list.Clear();
-                           const QString path = GenerationControlPath(root);
-                           return !path.isEmpty() && StrngLst::LoadFromFile(list, path);
-                       }),
-      GenerationLoad("GenerationControl.GenerationLoad",
-                     [](const TStringList &list) {
-                         QStringList entries;
-                         for (int i = list.Count() - 1; i >= 1; --i)
-                             entries << list[i];
-                         return entries;
-                     }),
-      GetGenerationBackupPath("TDirectoryBackup.GetGenerationBackupPath",
-                              [](TStringList &, const QString &, bool &, int &) {
-                                  Msgs::MessageBox(NotAvailableText());
-                                  return QString();
-                              }),
-      GenerationUpdate("GenerationControl.GenerationUpdate", [](TStringList &, const QString &, qint64) {
-          WinSys::StartupLog(QStringLiteral("GenerationControl.GenerationUpdate not available"));
-          return false;
-      })
+                        })
 {
 }
 
@@ -439,7 +394,7 @@ void FormDirectoryBackupReset()
     const QString batch = State().BatchPath.isEmpty() ? DefaultBatchPath() : State().BatchPath;
     WinSys::FileDelete(batch, false);
     WinSys::FileDelete(CopyErrorsPath(), false);
-    Hooks().FormStateDelete();
+    Checkpoint::FormStateDelete();
     if (g_copyErrors)
         g_copyErrors->Clear();
 }

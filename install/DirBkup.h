@@ -5,10 +5,11 @@
 // source, and the backup reminders a run covers. The form is TDirectoryBackup
 // (install/ui/DirectoryBackup.h); the listing and comparison are in KyvBkUp.
 //
-// The batch executor, its background thread, the checkpoint that carries the
-// form's state across its closing, and the generation folders are reached
-// through the hooks below until their routines are installed.
-#include "core/Services.h"
+// The batch executor and its background thread are DirExec's
+// (install/ExecCommand.h), the checkpoint that carries the form's state across
+// its closing is Checkpoint's (install/BackupCheckpoint.h) and the generation
+// folders are GenerationControl's (install/GenerationControl.h).
+#include "install/InstallHooks.h"
 
 #include <QString>
 #include <QStringList>
@@ -166,31 +167,7 @@ struct TForegroundView {
     std::function<void()> SaveState;
 };
 
-struct THooks {
-    // The checkpoint: saves the form's state (Form null: keeps the form's
-    // part), restores it, tells whether one is held, deletes it. The
-    // stand-ins hold the state in memory for the run of the program.
-    Services::THook<void(const TFormState *Form)> FormStateSave;
-    Services::THook<bool(TFormState &Form)> FormStateRestore;
-    Services::BoolHook IsFormStateRestore;
-    Services::VoidHook FormStateDelete;
-    // The executor: a run on the background thread (true when started) and
-    // a run in the form. The stand-ins say it is not available and keep the
-    // batch.
-    Services::THook<bool(const QString &Batch, const QString &Target, int ItemIndex)> DoCopyCreate;
-    Services::THook<bool(const QString &Batch, const QString &Target, int ItemIndex, const TForegroundView &View)>
-        CmdExecForeground;
-    // Generations: loads the control list (true when loaded), the list box's
-    // entries (newest first), the folder of a run (empty: Start ends; it may
-    // tick UseLatest and choose the entry), and the record of a finished one.
-    Services::THook<bool(TStringList &List, const QString &Root)> GenerationEnable;
-    Services::THook<QStringList(const TStringList &List)> GenerationLoad;
-    Services::THook<QString(TStringList &List, const QString &Root, bool &UseLatest, int &ItemIndex)>
-        GetGenerationBackupPath;
-    Services::THook<bool(TStringList &List, const QString &Root, qint64 Size)> GenerationUpdate;
-    THooks();
-};
-THooks &Hooks();
+// The executor's hooks (DirBkup::Hooks()) are in install/InstallHooks.h.
 
 // Ends a backup: deletes the batch, the copy errors and the checkpoint, and
 // empties the copy-error list. Nothing while a background run is active.

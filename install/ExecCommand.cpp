@@ -1,5 +1,4 @@
 #include "install/ExecCommand.h"
-#include "core/HookGroup.h"
 
 #include "bookkeeping/BkRtns.h"
 #include "core/IOLibFolders.h"
@@ -14,7 +13,9 @@
 #include "core/WinSysLog.h"
 #include "core/WinSysMessages.h"
 #include "install/BackupCheckpoint.h"
+#include "install/GenerationControl.h"
 #include "install/KyvBkUp.h"
+#include "install/Pictures.h"
 #include "platform/Messages.h"
 #include "platform/StringList.h"
 
@@ -147,19 +148,6 @@ void SetRecycler(TRecycler recycler)
     g_recycler = std::move(recycler);
 }
 
-THooks::THooks()
-    : IsRenamePicture("PicOrg.IsRenamePicture", [](const QString &, const QString &) { return false; }),
-      RenamePicture("PicOrg.RenamePicture", [](const QString &, const QString &) { return false; })
-{
-}
-
-THooks &Hooks()
-{
-    static THooks hooks;
-    return hooks;
-}
-const Services::THookGroup HooksGroup([] { Hooks(); });
-
 void SetMessageTarget(TMessageTarget target) { g_messageTarget = std::move(target); }
 
 QString ExecCommand(const QString &line, const TExecContext &context)
@@ -212,8 +200,8 @@ QString ExecCommand(const QString &line, const TExecContext &context)
     bool copied = false;
     QString status;
     try {
-        if (Hooks().IsRenamePicture(first, second)) {
-            copied = Hooks().RenamePicture(first, second);
+        if (Pictures::IsRenamePicture(first, second)) {
+            copied = Pictures::RenamePicture(first, second);
         } else if (BkRtns::IsAccountingFile(second)) {
             copied = CopyBooksFile(first, second);
         } else if (IsNewerThan(second, first) && !KeepNewerFile(second, context)) {
@@ -278,8 +266,8 @@ bool CmdExecForeground(const QString &batch, const QString &target, int itemInde
     }
     if (view.Status)
         view.Status(ProgressText(total, 0));
-    if (itemIndex == -1 && DirBkup::Hooks().GenerationEnable(*GenerationControl(), target))
-        DirBkup::Hooks().GenerationUpdate(*GenerationControl(), target, State().TotalSize);
+    if (itemIndex == -1 && GenerationControl::GenerationEnable(*DirBkup::GenerationControl(), target))
+        GenerationControl::GenerationUpdate(*DirBkup::GenerationControl(), target, State().TotalSize);
     WinSys::FileDelete(batch, true);
     if (view.AddResult) {
         view.AddResult(State().SummaryPrefix + u' ' + QString::number(count));
@@ -343,8 +331,8 @@ void CmdExecBackground(const QString &batch, const QString &target, int itemInde
     }
     Post(messageTarget);
     if (!IsStopRequested() && !internalError) {
-        if (itemIndex == -1 && DirBkup::Hooks().GenerationEnable(*GenerationControl(), target))
-            DirBkup::Hooks().GenerationUpdate(*GenerationControl(), target, state.TotalSize);
+        if (itemIndex == -1 && GenerationControl::GenerationEnable(*DirBkup::GenerationControl(), target))
+            GenerationControl::GenerationUpdate(*DirBkup::GenerationControl(), target, state.TotalSize);
         if (commands.Count() == 0)
             WinSys::FileDelete(batch, true);
         SetProgressText(QString());
@@ -403,7 +391,6 @@ bool DoCopyCreate(const QString &batch, const QString &target, int itemIndex)
 
 void InstallHooks()
 {
-    Hooks(); // the picture rename stays on its stand-in until its routines come
     DirBkup::Hooks().DoCopyCreate.Set(&DoCopyCreate);
     DirBkup::Hooks().CmdExecForeground.Set(&CmdExecForeground);
     DirBkup::SetWorkerWait(&WaitForWorker);

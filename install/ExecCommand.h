@@ -48,15 +48,6 @@ QString ProgressText(int total, int left);
 using TRecycler = std::function<bool(const QString &FileName)>;
 void SetRecycler(TRecycler recycler);
 
-// The picture rename of the copy rule: true when the destination folder holds
-// the source's picture under the shorter name (then it is renamed instead).
-struct THooks {
-    Services::THook<bool(const QString &Source, const QString &Destination)> IsRenamePicture;
-    Services::THook<bool(const QString &Source, const QString &Destination)> RenamePicture;
-    THooks();
-};
-THooks &Hooks();
-
 // Where the worker's CM_DirectoryBackup goes (the main window); taken on the
 // main thread when a run starts. Null: nothing is posted.
 using TMessageTarget = std::function<QObject *()>;

@@ -366,13 +366,4 @@ bool CreateGenerationControlFile(const QString &root, int maximum, const QString
     return GenerationSave(list, root);
 }
 
-void InstallHooks()
-{
-    auto &hooks = DirBkup::Hooks();
-    hooks.GenerationEnable.Set(&GenerationEnable);
-    hooks.GenerationLoad.Set(&GenerationLoad);
-    hooks.GetGenerationBackupPath.Set(&GetGenerationBackupPath);
-    hooks.GenerationUpdate.Set(&GenerationUpdate);
-}
-
 } // namespace GenerationControl

@@ -62,6 +62,4 @@ QString GetGenerationBackupPath(TStringList &list, const QString &root, bool &us
 // Writes the control file with its header alone; false when not written.
 bool CreateGenerationControlFile(const QString &root, int maximum, const QStringList &folders);
 
-void InstallHooks();
-
 } // namespace GenerationControl

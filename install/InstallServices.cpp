@@ -34,26 +34,9 @@ bool RegisterRestoredModule(const QString &name, const QString &folder, bool bui
     return added && Common::UpDateConfiguration(name, build);
 }
 
-QString FolderIn(const QString &base, const char *name) { return base.isEmpty() ? QString() : base + QLatin1String(name) + u'/'; }
-
 } // namespace
 
-TRestoreQueries::TRestoreQueries()
-    : IsSpellingArchive("Spell.IsSpellingArchive", [](const QString &) { return false; }),
-      IsUserSpellingArchive("Spell.IsUserSpellingArchive", [](const QString &) { return false; }),
-      SystemDictionaryFolder("Spell.SystemDictionaryFolder", [] { return FolderIn(KyvTypes::SDPath, "SpellSys"); }),
-      UserDictionaryFolder("Spell.UserDictionaryFolder", [] { return FolderIn(KyvTypes::UDPath, "SpellUsr"); }),
-      IsNoteHightlightModule("NoteSets.IsNoteHightlightModule",
-                             [](const QString &name) { return name.compare(QLatin1String("Notes"), Qt::CaseInsensitive) == 0; }),
-      IsDesktopArchive("Desktop.IsDesktopArchive", [](const QString &) { return false; }),
-      DesktopFolder("Desktop.DesktopFolder", [] { return FolderIn(KyvTypes::UDPath, "Desktops"); }),
-      UpDateConfiguration("Configur.UpDateConfiguration", &RegisterRestoredModule),
-      FontLoad("Install.FontLoad", [](const QString &dir) { Fonts::FontLoad(dir); }),
-      FreeSpace("IOLib.FreeHardDriveSpace", &IOLib::GetDiskFreeSpace),
-      IsOnDisc("IOLib.IsDVDPath", &IOLib::IsOnProgramDisc),
-      IsAudioFilesSelected("AddCD.IsAudioFilesSelected", [](const QString &) { return false; })
-{
-}
+TRestoreQueries::TRestoreQueries() : UpDateConfiguration("Configur.UpDateConfiguration", &RegisterRestoredModule) {}
 
 TRestoreQueries RestoreQueries;
 
@@ -84,14 +67,6 @@ TRestoreQueries RestoreQueries;
 
 namespace Installer {
 
-void FontLoad(const QString &Dir)
-{
-    // Fonts::FontLoad logs each font; a module without fonts is no failure.
-    Fonts::FontLoad(Dir);
-}
-
-bool IsNoteHightlightModule(const QString &ArcName) { return DLLNotes::IsNoteHightlightModule(ArcName); }
-
 void RecoverAtStart()
 {
     BackupRestoreKYVOnComputer::RecoverInterruptedRestore();
@@ -107,10 +82,6 @@ void InstallServices()
     // The hook's own routine already; set so that the registry shows it as
     // the program's.
     Services::RestoreQueries.UpDateConfiguration.Set(&Services::RegisterRestoredModule);
-    Services::RestoreQueries.FontLoad.Set(&FontLoad);
-    Services::RestoreQueries.IsNoteHightlightModule.Set(&IsNoteHightlightModule);
-    Services::RestoreQueries.FreeSpace.Set(&IOLib::GetDiskFreeSpace);
-    Services::RestoreQueries.IsOnDisc.Set(&IOLib::IsOnProgramDisc);
     AutoLoad::InstallServiceHooks();
     Services::Install.ExecModuleBackups.Set(&UserBackup::ExecModuleBackups);
     Services::InstallQueries.IsDefFile.Set(&Backup::IsDefFile);
@@ -132,8 +103,6 @@ void InstallServices()
     });
     DirExec::InstallHooks();
     Pictures::InstallHooks();
-    Checkpoint::InstallHooks();
-    GenerationControl::InstallHooks();
     Services::Install.DoSetup.Set(&SetUp::DoSetup);
     Services::Install.SetupInProgress.Set(&SetUp::InProgress);
     Services::Install.InitialWine.Set(&Wine::InitialWine);
@@ -144,7 +113,6 @@ void InstallServices()
     Services::InstallQueries.IsFileReadWriteAccessRights.Set(&SetUp::IsFileReadWriteAccessRights);
     SetUp::Hooks().Shutdown.Set(&Shutdown::PShutdown);
     Services::Install.CheckPrerequisites.Set(&Setup2::CheckPrerequisites);
-    Services::RestoreQueries.IsAudioFilesSelected.Set(&AddCD::IsAudioFilesSelected);
     Services::RestoreQueries.ReconfigureSharedPath.Set(&Setup2::ReconfigureSharedPath);
     Services::InstallQueries.DeleteModuleAndShutDown.Set(&DeleteHD::DeleteModuleAndShutDown);
 }

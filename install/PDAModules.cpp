@@ -87,9 +87,9 @@ QStringList LoadBaseModules(const QString &line, QStringList &missing)
     QStringList base;
     for (QString token : line.split(u' ', Qt::SkipEmptyParts)) {
         if (token == QLatin1String("PPCLib"))
-            token = PDASync::DeviceQueries.PPCLibrary();
+            token = PDASync::PPCLibrary();
         else if (token == QLatin1String("PPCDct"))
-            token = PDASync::DeviceQueries.PPCDictionary();
+            token = PDASync::PPCDictionary();
         // A module the catalogue lacks is no valid mobile module either: the
         // local-folder target leaves it out without a report.
         if (IsValidMobileModule(token))

@@ -30,8 +30,6 @@ namespace PDASync {
 TDeviceQueries::TDeviceQueries()
     : ConfiguredTopicModules("Configur.ConfiguredTopicModules"),
       BuildSystemDictionaryAndLibraryPDA("DictLib.BuildSystemDictionaryAndLibraryPDA"),
-      PPCDictionary("Configur.PPCDictionary", [] { return QStringLiteral("KYVDct"); }),
-      PPCLibrary("Configur.PPCLibrary", [] { return QStringLiteral("KYVLib"); }),
       LibraryResourceLine("PDAHotsync.LibraryResourceLine")
 {
 }
@@ -600,8 +598,8 @@ QStringList TPDATransfer::GetTopicModules()
 bool TPDATransfer::CopyLibraryAndDictionary()
 {
     DeviceQueries.BuildSystemDictionaryAndLibraryPDA(GetTopicModules());
-    const QString library = DeviceQueries.PPCLibrary();
-    const QString dictionary = DeviceQueries.PPCDictionary();
+    const QString library = PPCLibrary();
+    const QString dictionary = PPCDictionary();
     QString libraryPath;
     bool built = false;
     if (const BibleFil::TModuleLookup entry(library, BibleFil::TModuleLookup::AnyEntry); entry) {
@@ -707,8 +705,6 @@ void RecoverInterruptedTransfer()
 void InstallServiceHooks()
 {
     Services::InstallQueries.IsPocketPCExist.Set(&PocketPC::IsPocketPCExist);
-    DeviceQueries.PPCDictionary.Set(&PPCDictionary);
-    DeviceQueries.PPCLibrary.Set(&PPCLibrary);
 }
 
 } // namespace PDASync

@@ -25,7 +25,7 @@
 // Every step reports through TPDAStatus (the device copy form's status line
 // and progress bar) and the dialog service (error boxes, the question whether
 // to go on after a failed copy).
-#include "core/Services.h"
+#include "install/InstallHooks.h"
 
 #include <QByteArray>
 #include <QList>
@@ -49,22 +49,8 @@ struct TStatusTexts {
     QString DeleteStatus = QStringLiteral("Deleting");
 };
 
-// Services of the application shell reached through named hooks until it
-// provides them.
-struct TDeviceQueries {
-    // The abbreviations of the configured topic modules (the system
-    // dictionary's sources).
-    Services::THook<QStringList()> ConfiguredTopicModules;
-    // Builds the device dictionary and library from those modules.
-    Services::THook<void(const QStringList &TopicModules)> BuildSystemDictionaryAndLibraryPDA;
-    // Their abbreviations: "KYVDct" and "KYVLib" for the local folder.
-    Services::THook<QString()> PPCDictionary;
-    Services::THook<QString()> PPCLibrary;
-    // The form's resource line inserted into the library's first note file.
-    Services::THook<QString()> LibraryResourceLine;
-    TDeviceQueries();
-};
-extern TDeviceQueries DeviceQueries;
+// What the device copy asks of its form and the shell (DeviceQueries) is in
+// install/InstallHooks.h.
 
 // The device dictionary's and library's abbreviations: "KYVDct" and "KYVLib"
 // when the device is the companion reader's local folder, "PPCDct" and

@@ -392,8 +392,6 @@ void InstallHooks()
         const QString target = runner.Destination.isEmpty() ? runner.DestinationPathText.trimmed() : runner.Destination;
         OrganizePictures(source, target, runner.Parms);
     });
-    DirExec::Hooks().IsRenamePicture.Set(&IsRenamePicture);
-    DirExec::Hooks().RenamePicture.Set(&RenamePicture);
 }
 
 } // namespace Pictures

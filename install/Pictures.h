@@ -71,8 +71,7 @@ bool CopyPicture(const QString &source, const QString &destination, const QStrin
 void OrganizePictures(const QString &sourceFolder, const QString &targetFolder, const QString &parameters,
                       TCounters *counters = nullptr);
 
-// The tool runner's action "Organize Pictures" and the directory backup's
-// rename test.
+// The tool runner's action "Organize Pictures".
 void InstallHooks();
 
 } // namespace Pictures

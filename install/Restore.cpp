@@ -19,10 +19,18 @@
 #include "engine/BibleFil.h"
 #include "core/NeighbourServices.h"
 #include "install/InstallServices.h"
+#include "core/Fonts.h"
+#include "core/IOLibDrives.h"
+#include "engine/CommonModuleQueries.h"
+#include "engine/DLLNotes.h"
+#include "install/AddCD.h"
+#include "notes/BldNotes.h"
+#include "shell/Desktop.h"
 #include "notes/Spell.h"
 #include "textwin/Audio.h"
 #include "compiler/BuildServices.h"
 #include "install/RestoreArchive.h"
+#include "install/RestoreModuleFiles.h"
 #include "install/StagedSwap.h"
 #include "install/UserBackup.h"
 #include "platform/FileNameResolver.h"
@@ -301,14 +309,13 @@ bool TRestore::ArcRestore(const QString &file)
     const QString title = RestoreArchive::GetModuleTitle(file);
     if (title.startsWith(u'$'))
         return ArcRestoreAccounting(title);
-    const auto &queries = Services::RestoreQueries;
-    if (queries.IsAudioFilesSelected(title)) {
+    if (AddCD::IsAudioFilesSelected(title)) {
         AudioRestoreFlg = true;
         NotePath = WithSlash((Audio::IsAudioBiblePresent() ? NotePath : KyvTypes::SDPath) + QStringLiteral("Audio"));
     } else if (const BibleFil::TModuleLookup entry(Arc_Name); entry) {
         NotePath = ParentFolder(entry->GetModulePath());
-    } else if (KyvTypes::Userlevel(ulDeveloper) && !queries.IsSpellingArchive(Arc_Name) &&
-               !queries.IsDesktopArchive(Arc_Name)) {
+    } else if (KyvTypes::Userlevel(ulDeveloper) && !Spell::IsSpellingArchive(Arc_Name) &&
+               !Desktop::IsDesktopArchive(Arc_Name)) {
         NotePath = DeveloperCompilePath();
     }
     const bool restored = ArcLoad(false);
@@ -368,7 +375,7 @@ bool TRestore::ArcLoad(bool accounting)
     }
     WinSys::StartupLog(QStringLiteral("TRestr.ArcLoad: NotePath: <") + NotePath + QStringLiteral("> SDPath: <") +
                        KyvTypes::SDPath + QStringLiteral("> ArcName: ") + Arc_Name);
-    NoteHighLightFlg = NoteHighLightFlg || Services::RestoreQueries.IsNoteHightlightModule(Arc_Name);
+    NoteHighLightFlg = NoteHighLightFlg || DLLNotes::IsNoteHightlightModule(Arc_Name);
     NoteType = reader.NoteType();
     if (IsNoteSetType(NoteType) && SameText(NotePath, KyvTypes::SDPath)) {
         NotePath = KyvTypes::UDPath;
@@ -405,10 +412,10 @@ bool TRestore::ArcLoad(bool accounting)
     EndStaging(true);
     // A module may bring its own fonts.
     if (NoteType == VSN && !accounting)
-        Services::RestoreQueries.FontLoad(folder);
-    const bool spelling = Services::RestoreQueries.IsSpellingArchive(Arc_Name);
-    if (!accounting && !spelling && !Services::RestoreQueries.IsDesktopArchive(Arc_Name))
-        Services::RestoreQueries.DeleteExtraneousNotesetFiles(Arc_Name);
+        Fonts::FontLoad(folder);
+    const bool spelling = Spell::IsSpellingArchive(Arc_Name);
+    if (!accounting && !spelling && !Desktop::IsDesktopArchive(Arc_Name))
+        BldNotes::DeleteExtraneousNotesetFiles(Arc_Name);
     if (spelling) {
         Spell::UpdateAllSpellingDictionaries();
         BuildServices::BuildSystemDictionaryAndLibraryForModule(Arc_Name);
@@ -418,15 +425,14 @@ bool TRestore::ArcLoad(bool accounting)
 
 QString TRestore::InstallTarget(const QString &name) const
 {
-    const auto &queries = Services::RestoreQueries;
     if (SameText(name, QLatin1String("Latin")) || SameText(name, QLatin1String("KYVLite")))
         return {};
     if (SameText(name, QLatin1String("Internet.Lst")))
         return KyvTypes::SDPath + QStringLiteral("Internet.Lst");
-    if (queries.IsDesktopArchive(Arc_Name))
-        return queries.DesktopFolder() + name;
-    if (queries.IsUserSpellingArchive(Arc_Name))
-        return queries.UserDictionaryFolder() + name;
+    if (Desktop::IsDesktopArchive(Arc_Name))
+        return Desktop::GetDeskTopPath() + name;
+    if (Spell::IsSpellingUserArchive(Arc_Name))
+        return Spell::GetUserSpellDictionaryPath() + name;
     // An icon packed at the top of the archive goes into the icon folder; one
     // packed inside that folder already keeps its place.
     if (IsProgramIcon(Arc_Name, name) && !name.startsWith(QLatin1String("Icons/"), Qt::CaseInsensitive))
@@ -537,9 +543,8 @@ void TRestore::EndStaging(bool keep)
 
 bool TRestore::IsRegisteredArchive() const
 {
-    const auto &queries = Services::RestoreQueries;
-    return !BibleFil::IsInstallationModule(Arc_Name) && !queries.IsDesktopArchive(Arc_Name) &&
-           !queries.IsSpellingArchive(Arc_Name) && !IsProgramArchive(Arc_Name);
+    return !BibleFil::IsInstallationModule(Arc_Name) && !Desktop::IsDesktopArchive(Arc_Name) &&
+           !Spell::IsSpellingArchive(Arc_Name) && !IsProgramArchive(Arc_Name);
 }
 
 bool TRestore::ReadAndCommit(TRestoreArchive &reader, TPlacement placement, int span, const QString &folder)
@@ -645,11 +650,11 @@ bool TRestore::ReadAndCommit(TRestoreArchive &reader, TPlacement placement, int 
         for (QString &restored : Restored)
             if (Restore::IsControlFileName(WinSys::ExtractFileName(restored)))
                 restored = Restore::ConvertRestoredControlFile(restored);
-        Services::RestoreQueries.CopyModuleDeskTopAndNoteMap(Arc_Name, controlFolder_, NoteType);
+        Restore::CopyModuleDeskTopAndNoteMap(Arc_Name, controlFolder_, NoteType);
     }
     if (placement == TPlacement::NoteSet)
         UserBackup::ModuleUpdatedByRestore(Arc_Name);
-    if (placement == TPlacement::Folder && !Services::RestoreQueries.IsOnDisc(folder))
+    if (placement == TPlacement::Folder && !IOLib::IsOnProgramDisc(folder))
         QFile::remove(WinSys::ResolveFileName(folder + Arc_Name + QStringLiteral(".Map")));
     return true;
 }
@@ -673,7 +678,7 @@ bool TRestore::AskReplaceNewer(const QList<TPending> &pending, const QList<int> 
 
 bool TRestore::Commit(QList<TPending> &pending)
 {
-    const bool userDictionary = Services::RestoreQueries.IsUserSpellingArchive(Arc_Name);
+    const bool userDictionary = Spell::IsSpellingUserArchive(Arc_Name);
     QList<std::pair<QString, QString>> singles; // new file (or none) -> live file
     const auto fail = [&](const QString &text) {
         for (const auto &single : std::as_const(singles))
@@ -850,7 +855,7 @@ bool TRestore::ArcUpdate()
                 catalogue->SetModuleDate(catalogue->GetTextModuleLastAccessDate());
         }
         catalogue->SetSelected(true);
-        queries.AddWindowTabModule(name);
+        Common::AddWindowTabModule(name, false);
     }
     catalogue->EndAccess();
     catalogue->FileSave(KyvTypes::UDPath);

@@ -13,7 +13,7 @@
 // may have chosen a folder that holds files of their own.
 //
 // Folders end with "/".
-#include "core/Services.h"
+#include "install/InstallHooks.h"
 
 #include <QDateTime>
 #include <QString>
@@ -45,24 +45,8 @@ struct TSetUpState {
 TSetUpState &State();
 void ResetState();
 
-// The steps the driver leaves to forms and to the system; the widget layer
-// and tests fill them.
-struct TSetUpHooks {
-    // The folder form and the copy form, shown modally; each clears the
-    // success flag when the user leaves set-up or a step fails.
-    Services::VoidHook ShowSetupDirectory;
-    Services::VoidHook ShowSetUpFileCopy;
-    // The language chooser: shown only when more than one language is
-    // offered. The stand-in applies the only choice unseen.
-    Services::VoidHook ChooseLanguage;
-    // Runs SetUpRtn on the host form and returns once the form closed. The
-    // stand-in runs it without a form.
-    Services::VoidHook RunHostForm;
-    // The orderly shut-down sequence.
-    Services::VoidHook Shutdown;
-    TSetUpHooks();
-};
-TSetUpHooks &Hooks();
+// The steps the driver leaves to forms and to the system (SetUp::Hooks())
+// are in install/InstallHooks.h.
 
 // The install record of a program folder: one file name per line, relative
 // to the folder, written by the file copy.

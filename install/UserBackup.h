@@ -7,7 +7,7 @@
 // "\"Abbr LastBackupDate yyyy/mm/dd LastEditDate yyyy/mm/dd\"" separated by
 // blanks.
 #include "core/KyvTypes.h"
-#include "core/Services.h"
+#include "install/InstallHooks.h"
 
 #include <QDate>
 #include <functional>
@@ -24,12 +24,7 @@ struct TModuleData {
     bool operator==(const TModuleData &) const = default;
 };
 
-struct THooks {
-    // Opens the backup form modally for the default backup module and returns
-    // when it closed (Tools > Backup).
-    Services::VoidHook OpenBackupForm{"UserBackup.OpenBackupForm"};
-};
-THooks &Hooks();
+// The backup form's hook (UserBackup::Hooks()) is in install/InstallHooks.h.
 // The clock the reminders read; an empty one restores the system's.
 void SetClock(std::function<QDate()> today);
 

@@ -110,35 +110,6 @@ namespace {
 const Services::THookGroup AudioGroup([] { Audio::Hooks(); });
 const Services::THookGroup MainFrameGroup([] { Tiling::MainFrame(); });
 
-// The restore and the automatic installation reach the main window, the
-// desktops and the catalogue; the installer does not link the shell, so the
-// program joins them here.
-void InstallRestoreQueries()
-{
-    auto &restore = Services::RestoreQueries;
-    restore.EnvLoaded.Set([] { return MdiForm && MdiForm->EnvLoaded; });
-    restore.CloseMainFrame.Set([] {
-        if (MdiForm)
-            MdiForm->CloseWindow();
-    });
-    restore.IsDesktopArchive.Set(&Desktop::IsDesktopArchive);
-    restore.DesktopFolder.Set(&Desktop::GetDeskTopPath);
-    restore.AddWindowTabModule.Set([](const QString &name) { Common::AddWindowTabModule(name, false); });
-    restore.AddAutoSelectModule.Set([](const QString &name) {
-        if (MdiForm)
-            MdiForm->AutoSelectModules.append(name);
-    });
-    restore.CopyModuleDeskTopAndNoteMap.Set([](const QString &name, const QString &controlFolder, TNoteType noteType) {
-        Restore::CopyModuleDeskTopAndNoteMap(name, controlFolder, noteType);
-    });
-    // Spelling archives restore into the dictionary folders, which are then
-    // brought up to date.
-    restore.IsSpellingArchive.Set(&Spell::IsSpellingArchive);
-    restore.IsUserSpellingArchive.Set(&Spell::IsSpellingUserArchive);
-    restore.SystemDictionaryFolder.Set(&Spell::GetSystemSpellDictionaryPath);
-    restore.UserDictionaryFolder.Set(&Spell::GetUserSpellDictionaryPath);
-}
-
 // The note-set builder asks the compile dialog and the notes reader; the
 // builders do not reach the engine's note formatting or the dialog directly.
 void InstallBuilderQueries()
@@ -200,14 +171,10 @@ void InstallServices()
     GuiServices::InstallGuiServices();
     Msgs::InstallServiceHooks();
     Configur::InstallServiceHooks();
-    Services::RestoreQueries.ResourcesRefresh.Set(&ResourceUi::ResourcesRefresh);
     // The compiler dates the folders of a module from its build date.
     BMCDSum::SetFileDirectoryDateFromStr.Set(&NoteSetDateStamp::SetFileDirectoryDateFromStr);
     // The note import knows error indicators as the translation tools write them.
     In_Notes::IsErrorInText.Set(&GoogleHTMLTranslateFormatter::IsErrorInText);
-    // A restored note set loses the files that do not fit its radix.
-    Services::RestoreQueries.DeleteExtraneousNotesetFiles.Set(
-        [](const QString &name) { BldNotes::DeleteExtraneousNotesetFiles(name); });
     // The note import asks before reading from a folder of second downloads.
     TImportNotes::Hooks().IsValidRestorePath.Set(&Restore::IsValidRestorePath);
     // The smart mouse move selects a Strong's number with its parsing code.
@@ -230,10 +197,10 @@ void InstallServices()
         }
     });
     // The Library page leaves out the device copy's own dictionary.
-    Resource::Hooks().PPCDictionary.Set([] { return PDASync::DeviceQueries.PPCDictionary(); });
+    Resource::Hooks().PPCDictionary.Set([] { return PDASync::PPCDictionary(); });
     PDASync::DeviceQueries.BuildSystemDictionaryAndLibraryPDA.Set([](const QStringList &topics) {
-        DictLib::BuildSystemDictionaryAndLibraryPDA(topics, PDASync::DeviceQueries.PPCDictionary(),
-                                                    PDASync::DeviceQueries.PPCLibrary());
+        DictLib::BuildSystemDictionaryAndLibraryPDA(topics, PDASync::PPCDictionary(),
+                                                    PDASync::PPCLibrary());
     });
     // A Wayland session does not let a program place its top-level windows:
     // text windows live inside the main window there.
@@ -291,7 +258,6 @@ void InstallServices()
     LangTools::InstallUiServices();
     BibleDat::InstallServiceHooks();
     Shell::InstallUiServices();
-    InstallRestoreQueries();
     InstallBuilderQueries();
 }
 

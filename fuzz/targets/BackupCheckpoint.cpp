@@ -25,7 +25,6 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     Fuzz::Start();
     DirBkup::InitializationDirBkup();
-    Checkpoint::InstallHooks();
     return 0;
 }
 

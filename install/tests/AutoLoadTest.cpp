@@ -3,6 +3,7 @@
 
 #include "core/CommonNoteSets.h"
 #include "install/AutoLoad.h"
+#include "core/MainForm.h"
 
 using namespace ArchiveTest;
 
@@ -173,11 +174,32 @@ TEST_F(AutoLoadTest, AQuietTimeDiaryIsNotReinstalled)
     EXPECT_FALSE(QFileInfo::exists(KyvTypes::SDPath + "Diary"));
 }
 
+// A main window without a window, whose close is counted.
+class TCountingMainForm : public TMainForm {
+public:
+    TCountingMainForm() { MdiForm = this; }
+    ~TCountingMainForm() override
+    {
+        if (MdiForm == this)
+            MdiForm = nullptr;
+    }
+    QObject *WindowObject() override { return nullptr; }
+    void KillTimers() override {}
+    void FreeDictionaryForm() override {}
+    void CloseWindow() override { ++Closes; }
+    bool IsMinimized() const override { return false; }
+    void MinimizeForErrorBox() override {}
+    void RestoreAfterErrorBox() override {}
+    void BringToFrontForSecondCopy() override {}
+    void SignalMultiInstance() override {}
+    int Closes = 0;
+};
+
 TEST_F(AutoLoadTest, TheMainWindowClosesOnceForPendingArchives)
 {
-    int closes = 0;
-    Services::RestoreQueries.EnvLoaded.Set([] { return true; });
-    Services::RestoreQueries.CloseMainFrame.Set([&] { ++closes; });
+    TCountingMainForm form;
+    form.EnvLoaded = true;
+    int &closes = form.Closes;
     AutoLoad::ApplicationCloseMessage = false;
     AutoLoad::AutoLoadModules();
     EXPECT_EQ(closes, 0);

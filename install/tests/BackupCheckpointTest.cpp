@@ -17,16 +17,6 @@ public:
     void SetUp() override
     {
         DirBackupTest::SetUp();
-        Checkpoint::InstallHooks();
-    }
-    void TearDown() override
-    {
-        DirBackupTest::TearDown();
-        auto &hooks = DirBkup::Hooks();
-        hooks.FormStateSave.Reset();
-        hooks.FormStateRestore.Reset();
-        hooks.IsFormStateRestore.Reset();
-        hooks.FormStateDelete.Reset();
     }
     static TRecord Sample()
     {

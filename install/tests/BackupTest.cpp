@@ -15,6 +15,7 @@
 #include "engine/DLLNotes.h"
 #include "engine/tests/NoteStateReset.h"
 #include "install/Backup.h"
+#include "notes/Spell.h"
 #include "install/RestoreModuleFiles.h"
 #include "install/ui/BackupForm.h"
 #include "engine/ModuleBackupDates.h"
@@ -414,7 +415,6 @@ TEST_F(NoteSetBackupTest, TheSetsDesktopTravelsInItsArchiveAndComesBackToTheDesk
 {
     const QString desktops = Made("/Desktops/");
     Services::Shell.GetDeskTopPathAndFileName.Set([desktops](const QString &name) { return desktops + name + ".Usr"; });
-    Services::RestoreQueries.CopyModuleDeskTopAndNoteMap.Set(&Restore::CopyModuleDeskTopAndNoteMap);
     const TNotePtr set = CreateCommentary("Study");
     Write(set, John3_16, "God so loved the world.");
     ASSERT_TRUE(DLLNotes::NoteTextFlushNoteBufferAndReset());
@@ -446,17 +446,11 @@ TEST_F(NoteSetBackupTest, TheSetsDesktopTravelsInItsArchiveAndComesBackToTheDesk
 // backed up as whole folders (their ".Ctl" files left out).
 TEST_F(BackupTest, TheSpellingDictionariesAreListedFirstAndBackedUpAsFolders)
 {
-    const QString system = Made("/Spelling/System/");
-    const QString user = Made("/Spelling/User/");
+    // The dictionary folders of the test's shared and user folders.
+    const QString system = Spell::GetSystemSpellDictionaryPath();
+    const QString user = Spell::GetUserSpellDictionaryPath();
     WriteFolder(system, {{"English.Dic", "abide\r\nabode\r\n"}, {"English.Ctl", "ctl"}});
     WriteFolder(user, {{"User.Dic", "Valdrune\r\n"}});
-    auto &queries = Services::RestoreQueries;
-    queries.IsSpellingArchive.Set([](const QString &name) {
-        return name.compare("SpellSys", Qt::CaseInsensitive) == 0 || name.compare("SpellUsr", Qt::CaseInsensitive) == 0;
-    });
-    queries.IsUserSpellingArchive.Set([](const QString &name) { return name.compare("SpellUsr", Qt::CaseInsensitive) == 0; });
-    queries.SystemDictionaryFolder.Set([system] { return system; });
-    queries.UserDictionaryFolder.Set([user] { return user; });
 
     TBackup form;
     form.show();

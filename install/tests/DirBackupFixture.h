@@ -3,7 +3,9 @@
 // files written at set times, for the directory backup's tests.
 #include "core/KyvTypes.h"
 #include "core/debug.h"
+#include "install/BackupCheckpoint.h"
 #include "install/DirBkup.h"
+#include "install/GenerationControl.h"
 #include "testing/TestSupport.h"
 
 #include <QDateTime>
@@ -37,7 +39,7 @@ public:
     void TearDown() override
     {
         DirBkup::FinalizationDirBkup();
-        DirBkup::Hooks().FormStateDelete();
+        Checkpoint::FormStateDelete();
         debug::FinalizationDebug();
         KyvTypes::UDPath = savedUserData_;
     }

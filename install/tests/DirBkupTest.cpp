@@ -125,24 +125,24 @@ TEST_F(DirBackupTest, CopyErrorsAreSavedWholeAfterEachAndReadBack)
 
 TEST_F(DirBackupTest, TheStateImageLastsUntilTheBackupIsReset)
 {
-    EXPECT_FALSE(Hooks().IsFormStateRestore());
+    EXPECT_FALSE(Checkpoint::IsFormStateRestore());
     TFormState state;
     state.SourceText = source_;
     state.Backup.CommandTotal = 7;
     state.GenerationNames = {"2024-05-17_13.40"};
-    Hooks().FormStateSave(&state);
+    Checkpoint::FormStateSave(&state);
     TFormState back;
-    ASSERT_TRUE(Hooks().FormStateRestore(back));
+    ASSERT_TRUE(Checkpoint::FormStateRestore(back));
     EXPECT_EQ(back.SourceText, source_);
     EXPECT_EQ(back.Backup.CommandTotal, 7);
     EXPECT_EQ(back.GenerationNames, state.GenerationNames);
     // Saved without a form (the worker), the form's part stays.
-    Hooks().FormStateSave(nullptr);
-    ASSERT_TRUE(Hooks().FormStateRestore(back));
+    Checkpoint::FormStateSave(nullptr);
+    ASSERT_TRUE(Checkpoint::FormStateRestore(back));
     EXPECT_EQ(back.SourceText, source_);
     WriteBatch(BatchPath(), {"Rd \"" + target_ + "x\""});
     FormDirectoryBackupReset();
-    EXPECT_FALSE(Hooks().IsFormStateRestore());
+    EXPECT_FALSE(Checkpoint::IsFormStateRestore());
     EXPECT_FALSE(QFileInfo::exists(BatchPath()));
 }
 
@@ -153,7 +153,7 @@ TEST_F(DirBackupTest, TheListsLiveFromStartToEndOfTheProgram)
     const QStringList before = StrngLst::RegisteredOwners();
     InitializationDirBkup();
     ASSERT_NE(FileCommands(), nullptr);
-    ASSERT_NE(GenerationControl(), nullptr);
+    ASSERT_NE(DirBkup::GenerationControl(), nullptr);
     ASSERT_NE(CopyErrors(), nullptr);
     EXPECT_EQ(StrngLst::RegisteredOwners().size(), before.size() + 3);
     FinalizationDirBkup();
@@ -169,7 +169,7 @@ TEST_F(DirBackupTest, AGenerationRootIsFoundByItsControlFileInAnyCase)
     Put(root, "generationcontrol.txt", "3 \"" + source_.toUtf8() + "\" /home/ann/Books\r\n", At(13, 40));
     EXPECT_TRUE(IsGeneration(root));
     TStringList control;
-    ASSERT_TRUE(Hooks().GenerationEnable(control, root));
+    ASSERT_TRUE(GenerationControl::GenerationEnable(control, root));
     EXPECT_EQ(GenerationSourceFolders(control), QStringList({source_, "/home/ann/Books"}));
 }
 

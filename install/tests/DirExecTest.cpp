@@ -22,7 +22,6 @@ public:
     void SetUp() override
     {
         DirBackupTest::SetUp();
-        Checkpoint::InstallHooks();
         trash_ = Made(QStringLiteral("/Trash/"));
         DirExec::SetRecycler([this](const QString &file) {
             return QFile::rename(file, trash_ + QFileInfo(file).fileName());
@@ -34,11 +33,6 @@ public:
         DirExec::WaitForWorker();
         DirExec::SetRecycler({});
         DirBackupTest::TearDown();
-        auto &hooks = DirBkup::Hooks();
-        hooks.FormStateSave.Reset();
-        hooks.FormStateRestore.Reset();
-        hooks.IsFormStateRestore.Reset();
-        hooks.FormStateDelete.Reset();
     }
     QString Run(const QString &line) { return DirExec::ExecCommand(line, context_); }
     static QString Copy(const QString &from, const QString &to)

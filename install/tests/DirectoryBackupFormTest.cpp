@@ -154,7 +154,7 @@ TEST_F(DirectoryBackupForm_, StartEditAndTheEditorsCloseBringTheFormBackWithExec
     EXPECT_FALSE(DirectoryBackupForm::IsEditingBatch());
     // Exit deleted the batch and kept the reminders.
     EXPECT_FALSE(QFileInfo::exists(BatchPath()));
-    EXPECT_FALSE(DirBkup::Hooks().IsFormStateRestore());
+    EXPECT_FALSE(Checkpoint::IsFormStateRestore());
     EXPECT_EQ(UserBackup::List().size(), 1);
 
     // Another editor's close brings nothing back.

@@ -26,8 +26,6 @@ protected:
     {
         DirBackupTest::SetUp();
         DirExec::InstallHooks();
-        Checkpoint::InstallHooks();
-        GenerationControl::InstallHooks();
         GenerationControl::SetClock([] { return QDateTime(QDate(2024, 5, 17), QTime(9, 30)); });
     }
     void TearDown() override
@@ -36,9 +34,7 @@ protected:
         DirBackupTest::TearDown();
         auto &hooks = DirBkup::Hooks();
         for (Services::THookBase *hook : std::initializer_list<Services::THookBase *>{
-                 &hooks.DoCopyCreate, &hooks.CmdExecForeground, &hooks.FormStateSave, &hooks.FormStateRestore,
-                 &hooks.IsFormStateRestore, &hooks.FormStateDelete, &hooks.GenerationEnable, &hooks.GenerationLoad,
-                 &hooks.GetGenerationBackupPath, &hooks.GenerationUpdate})
+                 &hooks.DoCopyCreate, &hooks.CmdExecForeground})
             hook->Reset();
         DirBkup::SetWorkerWait({});
     }

@@ -267,8 +267,8 @@ TEST_F(PDAHotsyncFormTest, AKingJamesOnlyInstallationGetsWhatTheReaderNeeds)
     // As kyv's installation sets it.
     PDASync::DeviceQueries.BuildSystemDictionaryAndLibraryPDA.Set([&askedFor](const QStringList &topics) {
         askedFor = topics;
-        DictLib::BuildSystemDictionaryAndLibraryPDA(topics, PDASync::DeviceQueries.PPCDictionary(),
-                                                    PDASync::DeviceQueries.PPCLibrary());
+        DictLib::BuildSystemDictionaryAndLibraryPDA(topics, PDASync::PPCDictionary(),
+                                                    PDASync::PPCLibrary());
     });
     Platform::TScopedScriptedDialogs dialogs(QList<Platform::TDialogButton>(5, Platform::dbOK));
     {

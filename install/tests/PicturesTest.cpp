@@ -265,12 +265,10 @@ TEST_F(PicturesTest, TargetFolderThatCannotBeMadeStopsTheRun)
     EXPECT_TRUE(QFileInfo::exists(source + "DSC0001.JPG"));
 }
 
-TEST(PicturesInstall, InstalledAsToolAndForTheDirectoryBackup)
+TEST(PicturesInstall, InstalledAsTool)
 {
     Installer::InstallServices();
     EXPECT_TRUE(SysTool::HasBuilder(TProgram::pgOrganizePictures));
-    EXPECT_TRUE(DirExec::Hooks().IsRenamePicture.IsInstalled());
-    EXPECT_TRUE(DirExec::Hooks().RenamePicture.IsInstalled());
     Services::ResetAll();
     SysTool::ResetBuilders();
 }

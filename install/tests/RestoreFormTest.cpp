@@ -191,12 +191,12 @@ TEST_F(InstallTest, TheWindowsAreNotRefreshedAfterAnAccountRestore)
     ASSERT_TRUE(BackupArchive::ArchiveFolder(source_ + "Smith/", archives_, "Smith", "$Smith - John Smith",
                                              ArcTypes::bcOn, &error))
         << error.toStdString();
-    int updates = 0, refreshes = 0;
+    // The refresh of the windows is counted by the one of their updates.
+    int updates = 0;
     Resource::Hooks().MdiUpdateChildren.Set([&] { ++updates; });
-    Services::RestoreQueries.ResourcesRefresh.Set([&] { ++refreshes; });
     for (const char *chosen : {"ABC.801", "Smith.801"}) {
         SCOPED_TRACE(chosen);
-        updates = refreshes = 0;
+        updates = 0;
         TRestr form(archives_);
         form.TitleBox()->setCurrentRow(int(form.FileNames().indexOf(chosen)));
         form.CmdOK()->click();
@@ -204,7 +204,6 @@ TEST_F(InstallTest, TheWindowsAreNotRefreshedAfterAnAccountRestore)
         form.CmdExit()->click();
         const int expected = QString(chosen) == "ABC.801" ? 1 : 0;
         EXPECT_EQ(updates, expected);
-        EXPECT_EQ(refreshes, expected);
     }
     EXPECT_EQ(KyvTest::ReadAll(KyvTypes::UDPath + "Smith.acc/Books.Dat"), "ledger");
 }

@@ -1,6 +1,7 @@
 // Restoring archives: where files go, when they replace what is there, and
 // that a damaged or hostile archive leaves everything as it was.
 #include "InstallFixture.h"
+#include "install/AddCD.h"
 #include "install/InstallServices.h"
 #include "engine/BibleFilNeighbourStandIns.h"
 
@@ -330,10 +331,12 @@ TEST_F(RestoreTest, ArchivesNotNamedByAnAbbreviationAreRefused)
 TEST_F(RestoreTest, NoteSetFilesGoToTheirNoteFolders)
 {
     const QString folder = source_ + "4tpX/";
-    WriteFolder(folder, {{"t03000", "control"}, {"t00001", "one"}, {"t02500", "two thousand five hundred"}});
+    // Note files begin at multiples of the set's radix (50); "t00007" is off it.
+    WriteFolder(folder, {{"t03000", "control"}, {"t00050", "one"}, {"t00007", "stray"},
+                         {"t02500", "two thousand five hundred"}});
     TBackupArchive writer(archives_, "4tpX", ArcTypes::bcOn, "A topical book");
     writer.ArcInit();
-    for (const char *name : {"t03000", "t00001", "t02500"})
+    for (const char *name : {"t03000", "t00050", "t00007", "t02500"})
         ASSERT_TRUE(writer.ArcHeader(folder, name, TPC, 50) && writer.ArcCopy(folder + name));
     ASSERT_TRUE(writer.ArcEnd());
 
@@ -341,7 +344,8 @@ TEST_F(RestoreTest, NoteSetFilesGoToTheirNoteFolders)
     ASSERT_TRUE(restore.ArcRestore(archives_ + "4tpX.801")) << restore.LastError.toStdString();
     // Note sets go to the user data folder, 1000 notes a folder for "4tp" books.
     EXPECT_EQ(KyvTest::ReadAll(KyvTypes::UDPath + "4tpX00/t03000"), "control\r\n") << "written again as text";
-    EXPECT_EQ(KyvTest::ReadAll(KyvTypes::UDPath + "4tpX00/t00001"), "one");
+    EXPECT_EQ(KyvTest::ReadAll(KyvTypes::UDPath + "4tpX00/t00050"), "one");
+    EXPECT_FALSE(QFileInfo::exists(KyvTypes::UDPath + "4tpX00/t00007")) << "a file off the radix does not stay";
     EXPECT_EQ(KyvTest::ReadAll(KyvTypes::UDPath + "4tpX02/t02500"), "two thousand five hundred");
     TBibleCtl &catalogue = *BibleFil::BibleCtl;
     ASSERT_TRUE(catalogue.FindModule("4tpX"));
@@ -424,16 +428,16 @@ TEST_F(RestoreTest, ARestoredControlFileIsWrittenInTheProgramsTextForm)
         const QString folder = source_ + "TPK/";
         QDir(folder).removeRecursively();
         QDir(KyvTypes::UDPath + "TPK00").removeRecursively();
-        WriteFolder(folder, {{"t03000", c.control}, {"t00001", "one"}});
+        WriteFolder(folder, {{"t03000", c.control}, {"t00050", "one"}});
         TBackupArchive writer(archives_, "TPK", ArcTypes::bcOn, "A topical book");
         writer.ArcInit();
-        for (const char *name : {"t03000", "t00001"})
+        for (const char *name : {"t03000", "t00050"})
             ASSERT_TRUE(writer.ArcHeader(folder, name, TPC, 50) && writer.ArcCopy(folder + name));
         ASSERT_TRUE(writer.ArcEnd());
         TRestore restore;
         ASSERT_TRUE(restore.ArcRestore(archives_ + "TPK.801")) << restore.LastError.toStdString();
         EXPECT_EQ(KyvTest::ReadAll(KyvTypes::UDPath + "TPK00/t03000"), c.after);
-        EXPECT_EQ(KyvTest::ReadAll(KyvTypes::UDPath + "TPK00/t00001"), "one");
+        EXPECT_EQ(KyvTest::ReadAll(KyvTypes::UDPath + "TPK00/t00050"), "one");
     }
 }
 
@@ -521,8 +525,13 @@ TEST_F(RestoreTest, AnAccountArchiveRestoresItsClientFolder)
 
 TEST_F(RestoreTest, TheAudioMaterialGoesToTheAudioFolder)
 {
-    Archive("Audio1", {{"Ge01.mp3", "sound"}});
-    Services::RestoreQueries.IsAudioFilesSelected.Set([](const QString &title) { return title == "Audio1 title"; });
+    // The supplementary disc's audio material carries the audio title.
+    const QString folder = source_ + "Audio1/";
+    ArchiveTest::WriteFolder(folder, {{"Ge01.mp3", "sound"}});
+    QString title, error;
+    AddCD::GetTitleForAudioMaterial(title);
+    ASSERT_TRUE(BackupArchive::ArchiveFolder(folder, archives_, "Audio1", title, ArcTypes::bcOn, &error))
+        << error.toStdString();
     TRestore restore;
     ASSERT_TRUE(restore.ArcRestore(archives_ + "Audio1.801")) << restore.LastError.toStdString();
     EXPECT_TRUE(restore.AudioRestoreFlg);

@@ -19,6 +19,7 @@
 #include "core/ui/KeyRtnsUi.h"
 #include "engine/DLLCalls.h"
 #include "install/BackupCheckpoint.h"
+#include "install/GenerationControl.h"
 #include "install/KyvBkUp.h"
 #include "shell/ShellCommands.h"
 #include "platform/StringList.h"
@@ -240,9 +241,9 @@ void TDirectoryBackup::FormRestart()
         else
             ShowGenerations();
     }
-    if (Hooks().IsFormStateRestore()) {
+    if (Checkpoint::IsFormStateRestore()) {
         TFormState state;
-        if (Hooks().FormStateRestore(state))
+        if (Checkpoint::FormStateRestore(state))
             SetFormState(state);
         CmdStartExec_->setEnabled(false);
         const bool batchThere = QFileInfo::exists(State().BatchPath);
@@ -287,7 +288,7 @@ void TDirectoryBackup::ShowGenerations()
     const int index = GenerationNames_->currentRow();
     GenerationNames_->clear();
     if (DirBkup::GenerationControl())
-        GenerationNames_->addItems(DirBkup::Hooks().GenerationLoad(*DirBkup::GenerationControl()));
+        GenerationNames_->addItems(GenerationControl::GenerationLoad(*DirBkup::GenerationControl()));
     if (index >= 0 && index < GenerationNames_->count())
         GenerationNames_->setCurrentRow(index);
 }
@@ -320,7 +321,7 @@ void TDirectoryBackup::TargetDirectoryChange()
     const bool generation = IsGeneration(State().TargetPath);
     UseLatestGeneration_->setEnabled(generation);
     if (generation) {
-        Hooks().GenerationEnable(*GenerationControl(), State().TargetPath);
+        GenerationControl::GenerationEnable(*DirBkup::GenerationControl(), State().TargetPath);
         ShowGenerations();
     } else {
         GenerationNames_->clear();
@@ -389,10 +390,10 @@ void TDirectoryBackup::CmdStartClick()
         button->setEnabled(false);
     QString writeInto;
     bool generation = false;
-    if (Hooks().GenerationEnable(*GenerationControl(), State().TargetPath)) {
+    if (GenerationControl::GenerationEnable(*DirBkup::GenerationControl(), State().TargetPath)) {
         bool useLatest = UseLatestGeneration_->isChecked();
         int index = GenerationNames_->currentRow();
-        writeInto = Hooks().GetGenerationBackupPath(*GenerationControl(), State().TargetPath, useLatest, index);
+        writeInto = GenerationControl::GetGenerationBackupPath(*DirBkup::GenerationControl(), State().TargetPath, useLatest, index);
         UseLatestGeneration_->setChecked(useLatest);
         ShowGenerations();
         GenerationNames_->setCurrentRow(index);
@@ -459,7 +460,7 @@ void TDirectoryBackup::CmdStartClick()
         return;
     }
     if (generation)
-        Hooks().GenerationUpdate(*GenerationControl(), State().TargetPath, State().TotalSize);
+        GenerationControl::GenerationUpdate(*DirBkup::GenerationControl(), State().TargetPath, State().TotalSize);
     Msgs::MessageBox(State().NothingToDoText, MDialog::mtInformation, {MDialog::mbOK}, windowTitle());
     CmdExitClick();
 }
@@ -480,7 +481,7 @@ void TDirectoryBackup::CmdStartExecClick()
 void TDirectoryBackup::FormBackground()
 {
     const DirBkup::TFormState state = FormState();
-    DirBkup::Hooks().FormStateSave(&state);
+    Checkpoint::FormStateSave(&state);
     closing_ = true;
     BringToFrontTimer_->stop();
     done(QDialog::Accepted);
@@ -509,12 +510,12 @@ void TDirectoryBackup::CmdExecClick()
     const bool editWas = CmdEdit_->isEnabled();
     for (QPushButton *button : {CmdStart_, CmdExec_, CmdEdit_, CmdExit_})
         button->setEnabled(false);
-    if (!SourceDirectory_->isEnabled() && GenerationControl() && GenerationControl()->Count() == 0)
-        Hooks().GenerationEnable(*GenerationControl(), State().TargetPath);
+    if (!SourceDirectory_->isEnabled() && DirBkup::GenerationControl() && DirBkup::GenerationControl()->Count() == 0)
+        GenerationControl::GenerationEnable(*DirBkup::GenerationControl(), State().TargetPath);
     const QStringList covered = GetBackupDirectories();
     State().Sources = covered;
     const TFormState state = FormState();
-    Hooks().FormStateSave(&state);
+    Checkpoint::FormStateSave(&state);
     auto notStarted = [this, editWas] {
         // The batch stays: the user may try again or leave.
         CmdExec_->setEnabled(true);
@@ -544,7 +545,7 @@ void TDirectoryBackup::CmdExecClick()
     };
     view.SaveState = [this] {
         const TFormState now = FormState();
-        Hooks().FormStateSave(&now);
+        Checkpoint::FormStateSave(&now);
     };
     if (!Hooks().CmdExecForeground(State().BatchPath, State().TargetPath, itemIndex, view)) {
         notStarted();
@@ -564,7 +565,7 @@ void TDirectoryBackup::CmdExecClick()
 void TDirectoryBackup::FormDirectoryBackupForegroundComplete()
 {
     DirBkup::TFormState state;
-    if (DirBkup::Hooks().FormStateRestore(state))
+    if (Checkpoint::FormStateRestore(state))
         SetFormState(state);
     GenerationNamesLab_->setText(DirBkup::State().ExecutionCaption);
     for (QWidget *control : std::initializer_list<QWidget *>{CmdEdit_, CmdExec_, CmdStartExec_, CmdStart_,
@@ -653,8 +654,8 @@ void TDirectoryBackup::SetFormState(const DirBkup::TFormState &state)
     // again, so that Execute takes the entry chosen at Start.
     using namespace DirBkup;
     if (state.GenerationNames.isEmpty() && state.GenerationIndex >= 0 && state.Backup.RunStamp.isEmpty() &&
-        GenerationControl() && Hooks().GenerationEnable(*GenerationControl(), state.Backup.TargetPath))
-        GenerationNames_->addItems(Hooks().GenerationLoad(*GenerationControl()));
+        DirBkup::GenerationControl() && GenerationControl::GenerationEnable(*DirBkup::GenerationControl(), state.Backup.TargetPath))
+        GenerationNames_->addItems(GenerationControl::GenerationLoad(*DirBkup::GenerationControl()));
     GenerationNames_->setCurrentRow(state.GenerationIndex);
     if (!state.GenerationNamesLabel.isEmpty())
         GenerationNamesLab_->setText(state.GenerationNamesLabel);
@@ -686,7 +687,7 @@ void FormDirectoryBackupBackgroundComplete()
     using namespace DirBkup;
     auto *form = new TDirectoryBackup;
     DirBkup::TFormState state;
-    if (Hooks().FormStateRestore(state))
+    if (Checkpoint::FormStateRestore(state))
         form->SetFormState(state);
     form->GenerationNamesLab()->setText(State().ExecutionCaption);
     form->GenerationNames()->clear();
@@ -742,7 +743,7 @@ void FormDirectoryBackupMessageEditorClose()
         return;
     g_editingBatch = false;
     // The backup was ended from the menu's form while the editor was open.
-    if (!DirBkup::Hooks().IsFormStateRestore())
+    if (!Checkpoint::IsFormStateRestore())
         return;
     WaitCursor(false);
     auto *form = new TDirectoryBackup;

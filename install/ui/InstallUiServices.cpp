@@ -88,15 +88,6 @@ void InstallUiServices()
     // The backup's form keeps itself in front with its own timer; the main
     // window's activation asks nothing more of it.
     FrameHooks::Hooks().DirectoryBackupActive.Set([](bool) {});
-    Services::RestoreQueries.AudioFolder.Set([] { return Audio::GetAudioPath(); });
-    // The backup lists a client as "$" + its folder's name + " - " + its name.
-    Services::RestoreQueries.GetAccountClients.Set([](QStringList &paths, QStringList &clients) {
-        QStringList names;
-        BkSelect::GetAccountClients(BkSelect::AccountPath(), paths, names);
-        BkSelect::GetAccountClients(KyvTypes::UDPath, paths, names);
-        for (int i = 0; i < names.size(); ++i)
-            clients << u'$' + QFileInfo(paths[i].chopped(1)).completeBaseName() + QStringLiteral(" - ") + names[i];
-    });
     SetUp::Hooks().RunHostForm.Set(&InstallUi::RunHostForm);
     SetUp::Hooks().ChooseLanguage.Set(&InstallUi::ChooseLanguage);
     SetUp::Hooks().ShowSetupDirectory.Set(&InstallUi::ShowSetupDirectory);

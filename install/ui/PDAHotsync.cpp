@@ -214,7 +214,7 @@ void TPDAHotsync::LoadSelectedModules(int NoteType, int ModuleCode, TPage Page)
     TBibleCtl *catalogue = BibleFil::BibleCtl;
     if (!catalogue)
         return;
-    const QString library = PDASync::DeviceQueries.PPCLibrary(), dictionary = PDASync::DeviceQueries.PPCDictionary();
+    const QString library = PDASync::PPCLibrary(), dictionary = PDASync::PPCDictionary();
     const auto contains = [](const QStringList &list, const QString &abr) {
         return std::any_of(list.begin(), list.end(),
                            [&](const QString &item) { return BibleFil::CompareModuleAbr(item, abr) == 0; });
@@ -343,7 +343,7 @@ void TPDAHotsync::CmdInstallClick()
     // and library.
     const QStringList configured = ConfiguredModules();
     QStringList keep = configured;
-    keep << PDASync::DeviceQueries.PPCLibrary() << PDASync::DeviceQueries.PPCDictionary();
+    keep << PDASync::PPCLibrary() << PDASync::PPCDictionary();
     transfer.CopyLibraryAndDictionary();
     for (qsizetype i = Installed.size() - 1; i >= 0; --i) {
         const QString abr = Installed[i];

@@ -17,6 +17,7 @@
 #include "install/InstallServices.h"
 #include "install/RestoreArchive.h"
 #include "shell/Resource.h"
+#include "shell/ui/ResourceUi.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -112,7 +113,7 @@ void TRestr::RS_DirectoryChange(const QString &folder)
     RS_Directory_->setEditText(folder_);
     QStringList names = QDir(folder_).entryList(QDir::Files, QDir::Name);
     FileNames_ = Restore::FilePurge(names, KyvTypes::Userlevel(ulDeveloper));
-    const qint64 free = Services::RestoreQueries.FreeSpace(folder_);
+    const qint64 free = IOLib::GetDiskFreeSpace(folder_);
     Status_->setText(free < 0 ? QString() : QString::number(free / (1024 * 1024)) + QStringLiteral(" MB"));
     UpdateTitleBox();
     // A folder with one archive (or the one asked for) is ready for OK.
@@ -203,7 +204,7 @@ void TRestr::CmdExitClick()
     // resources have nothing new to show.
     if (!accountRestored_) {
         Resource::Hooks().MdiUpdateChildren();
-        Services::RestoreQueries.ResourcesRefresh();
+        ResourceUi::ResourcesRefresh();
     }
     accept();
 }

@@ -30,6 +30,11 @@
 #include "textwin/ui/PrintFraming.h"
 #include "install/InstallServices.h"
 #include "install/PDASync.h"
+#include "install/RestoreModuleFiles.h"
+#include "core/Fonts.h"
+#include "core/IOLibDrives.h"
+#include "notes/Spell.h"
+#include "shell/Desktop.h"
 #include "shell/DesktopLoad.h"
 #include "shell/ui/Devotionals.h"
 #include "textwin/Audio.h"
@@ -739,63 +744,45 @@ TEST_F(WiringTest, EachHookGroupAnswersAsItsRealRoutine)
              form->AutoFormatVerseStyleToEnglish = vsEnglish;
              return french && Services::Common.VerseStyle() == vsEnglish;
          }},
-        // The installation's hooks: the restore and the device copy.
-        {"Configur.PPCDictionary, Configur.PPCLibrary",
+        // What the restore and the device copy call by name, in the running
+        // program.
+        {"PDASync::PPCDictionary, PDASync::PPCLibrary",
          [&] {
              // No handheld is connected: the companion reader's local folder.
-             return PDASync::DeviceQueries.PPCDictionary() == QStringLiteral("KYVDct") &&
-                    PDASync::DeviceQueries.PPCLibrary() == QStringLiteral("KYVLib");
+             return PDASync::PPCDictionary() == QStringLiteral("KYVDct") &&
+                    PDASync::PPCLibrary() == QStringLiteral("KYVLib");
          }},
-        {"IOLib.FreeHardDriveSpace",
+        {"IOLib::GetDiskFreeSpace",
          [&] {
-             return Services::RestoreQueries.FreeSpace(KyvTypes::UDPath) > 0 &&
-                    Services::RestoreQueries.FreeSpace(QStringLiteral("//server/share/")) == -1;
+             return IOLib::GetDiskFreeSpace(KyvTypes::UDPath) > 0 &&
+                    IOLib::GetDiskFreeSpace(QStringLiteral("//server/share/")) == -1;
          }},
-        {"IOLib.IsDVDPath",
+        {"IOLib::IsOnProgramDisc",
          [&] {
-             return Services::RestoreQueries.IsOnDisc(QStringLiteral("/media/user/DISC/Kyv/Win32/")) &&
-                    !Services::RestoreQueries.IsOnDisc(KyvTypes::UDPath);
+             return IOLib::IsOnProgramDisc(QStringLiteral("/media/user/DISC/Kyv/Win32/")) &&
+                    !IOLib::IsOnProgramDisc(KyvTypes::UDPath);
          }},
-        {"Install.FontLoad",
+        {"Fonts::FontLoad",
          [&] {
              const QString module = KyvTypes::UDPath + QStringLiteral("FontModule/");
              QDir().mkpath(module);
              QFile::copy(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"), module + QStringLiteral("Probe.ttf"));
-             Services::RestoreQueries.FontLoad(module);
+             Fonts::FontLoad(module);
              return QFileInfo(KyvTypes::UDPath + QStringLiteral("Fonts/Probe.ttf")).isFile();
          }},
         // The restore's view of the desktops and the main window.
-        {"Desktop.IsDesktopArchive, Desktop.DesktopFolder",
+        {"Desktop::IsDesktopArchive, Desktop::GetDeskTopPath",
          [&] {
-             auto &restore = Services::RestoreQueries;
-             return restore.IsDesktopArchive(QStringLiteral("Desktops")) && !restore.IsDesktopArchive(QStringLiteral("KJV")) &&
-                    restore.DesktopFolder() == KyvTypes::UDPath + QStringLiteral("Desktops/");
+             return Desktop::IsDesktopArchive(QStringLiteral("Desktops")) && !Desktop::IsDesktopArchive(QStringLiteral("KJV")) &&
+                    Desktop::GetDeskTopPath() == KyvTypes::UDPath + QStringLiteral("Desktops/");
          }},
-        {"Desktop.AddWindowTabModule",
+        {"Common::AddWindowTabModule",
          [&] {
              const QStringList saved = form->WindowTabModules;
-             Services::RestoreQueries.AddWindowTabModule(QStringLiteral("PROBE"));
+             Common::AddWindowTabModule(QStringLiteral("PROBE"), false);
              const bool added = form->WindowTabModules.contains(QStringLiteral("PROBE"));
              form->WindowTabModules = saved;
              return added;
-         }},
-        {"Startup.AutoSelectModules",
-         [&] {
-             const QStringList saved = form->AutoSelectModules;
-             Services::RestoreQueries.AddAutoSelectModule(QStringLiteral("PROBE"));
-             const bool added = form->AutoSelectModules.endsWith(QStringLiteral("PROBE"));
-             form->AutoSelectModules = saved;
-             return added;
-         }},
-        {"env.EnvLoaded",
-         [&] {
-             const bool saved = form->EnvLoaded;
-             form->EnvLoaded = true;
-             const bool on = Services::RestoreQueries.EnvLoaded();
-             form->EnvLoaded = false;
-             const bool off = !Services::RestoreQueries.EnvLoaded();
-             form->EnvLoaded = saved;
-             return on && off;
          }},
         {"Configur.IniRegistryWrite",
          [&] {
@@ -804,16 +791,15 @@ TEST_F(WiringTest, EachHookGroupAnswersAsItsRealRoutine)
              Configur::IniRegistryWrite(QStringLiteral("ProbeKey"), QString());
              return written;
          }},
-        {"Spell.IsSpellingArchive, Spell.IsUserSpellingArchive",
+        {"Spell::IsSpellingArchive, Spell::IsSpellingUserArchive",
          [&] {
-             auto &restore = Services::RestoreQueries;
-             return restore.IsSpellingArchive(QStringLiteral("SpellSys")) &&
-                    restore.IsSpellingArchive(QStringLiteral("SpellUsr")) &&
-                    !restore.IsSpellingArchive(QStringLiteral("KJV")) &&
-                    restore.IsUserSpellingArchive(QStringLiteral("SpellUsr")) &&
-                    !restore.IsUserSpellingArchive(QStringLiteral("SpellSys"));
+             return Spell::IsSpellingArchive(QStringLiteral("SpellSys")) &&
+                    Spell::IsSpellingArchive(QStringLiteral("SpellUsr")) &&
+                    !Spell::IsSpellingArchive(QStringLiteral("KJV")) &&
+                    Spell::IsSpellingUserArchive(QStringLiteral("SpellUsr")) &&
+                    !Spell::IsSpellingUserArchive(QStringLiteral("SpellSys"));
          }},
-        {"Restore.CopyModuleDeskTopAndNoteMap",
+        {"Restore::CopyModuleDeskTopAndNoteMap",
          [&] {
              // A note set's map and desktop as the backup puts them in its
              // control folder go to their places.
@@ -822,7 +808,7 @@ TEST_F(WiringTest, EachHookGroupAnswersAsItsRealRoutine)
              QDir().mkpath(control);
              KyvTest::WriteAll(control + QStringLiteral("Probe.Map"), "map\r\n");
              KyvTest::WriteAll(control + QStringLiteral("Probe.Usr"), "RunNumber=1\r\n");
-             Services::RestoreQueries.CopyModuleDeskTopAndNoteMap(QStringLiteral("Probe"), control, NTS);
+             Restore::CopyModuleDeskTopAndNoteMap(QStringLiteral("Probe"), control, NTS);
              const bool placed = QFileInfo(KyvTypes::UDPath + QStringLiteral("Probe.Map")).isFile() &&
                                  QFileInfo(desktop).isFile() && !QFileInfo::exists(control + QStringLiteral("Probe.Usr"));
              QDir(control).removeRecursively();
@@ -903,10 +889,10 @@ TEST_F(WiringTest, EachHookGroupAnswersAsItsRealRoutine)
          }},
         {"Tstprint.MakeCanvas",
          [&] { return dynamic_cast<TPrinterCanvas *>(Tstprint::Hooks().MakeCanvas().get()) != nullptr; }},
-        {"NoteSets.IsNoteHightlightModule",
+        {"DLLNotes::IsNoteHightlightModule",
          [&] {
-             return Services::RestoreQueries.IsNoteHightlightModule(QStringLiteral("Notes")) &&
-                    !Services::RestoreQueries.IsNoteHightlightModule(QStringLiteral("GRKP"));
+             return DLLNotes::IsNoteHightlightModule(QStringLiteral("Notes")) &&
+                    !DLLNotes::IsNoteHightlightModule(QStringLiteral("GRKP"));
          }},
     };
     for (const TProbe &probe : probes)
