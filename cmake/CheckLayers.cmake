@@ -121,7 +121,7 @@ if(NOT DEFINED HOOK_HEADERS)
       builders=builders/BuilderHooks.h
       accessories= accessories/ui= bookkeeping= bookkeeping/ui= langtools= langtools/ui=
       translation=translation/TranslationHooks.h translation/ui=
-      install=install/InstallHooks.h)
+      install=install/InstallHooks.h install/ui=install/ui/InstallUiHooks.h)
 endif()
 # Sources left out of the rule until their owner gathers their hooks.
 if(NOT DEFINED HOOK_PENDING)

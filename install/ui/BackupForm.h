@@ -4,7 +4,7 @@
 // range and a from-date, and writes the chosen line's archive through
 // Backup::TBackupRun (install/Backup.h).
 #include "core/KyvTypes.h"
-#include "core/Services.h"
+#include "install/ui/InstallUiHooks.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -74,11 +74,8 @@ private:
 
 namespace BackupForm {
 
-struct THooks {
-    // The range dialog: true, with Range changed, when a range was chosen.
-    Services::THook<bool(QString &Range, TNotePtr Version)> SetRanges{"Backup.TSetRanges"};
-};
-THooks &Hooks();
+// The form's range dialog hook (BackupForm::Hooks()) is in
+// install/ui/InstallUiHooks.h.
 
 // Shows the backup form modally (Tools > Backup, the reminders).
 void ToolsBackup();

@@ -4,8 +4,8 @@
 // program's RTF printer (a PDF file where no printer exists), and starts a
 // count-down; "Printer OK" records the printer the caption names as the
 // program's printer.
-#include "core/Services.h"
 #include "core/ui/VBUi.h"
+#include "install/ui/InstallUiHooks.h"
 #include "textwin/PrintCanvas.h"
 
 #include <memory>
@@ -22,28 +22,7 @@ constexpr int TestLines = 45;
 // test string, cut to its length.
 QString TestLine(int I);
 
-// The program's printer canvas, the printer the options name (the system's
-// default when they name none) and the options' save.
-std::unique_ptr<TPrintCanvas> PrinterCanvas();
-QString ConfiguredPrinter();
-void SaveOptions();
-
-// What the form reaches outside itself. The installer's installation sets
-// the program's routines above; the stand-ins are the same routines, and a
-// test puts its own double in with Set().
-struct THooks {
-    // The canvas the test page is printed on.
-    Services::THook<std::unique_ptr<TPrintCanvas>()> MakeCanvas{"Tstprint.MakeCanvas", &PrinterCanvas};
-    // The name of the selected printer; empty when none is selected.
-    Services::THook<QString()> SelectedPrinter{"Tstprint.SelectedPrinter", &ConfiguredPrinter};
-    // Saves the options record.
-    Services::VoidHook OptSave{"Tstprint.OptSave", &SaveOptions};
-};
-THooks &Hooks();
-// Every hook back to its stand-in.
-void ResetHooks();
-// Sets the hooks to the program's routines.
-void InstallHooks();
+// The form's hooks (Tstprint::Hooks()) are in install/ui/InstallUiHooks.h.
 
 } // namespace Tstprint
 
