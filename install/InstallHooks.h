@@ -59,9 +59,10 @@ struct TDeviceQueries {
     // The abbreviations of the configured topic modules (the system
     // dictionary's sources).
     Services::THook<QStringList()> ConfiguredTopicModules;
-    // Builds the device dictionary and library from those modules. A test
-    // seam: the transfer tests and the bench stage the build without
-    // compiling a dictionary.
+    // Builds the device dictionary and library from those modules
+    // (PDASync::InstallServiceHooks sets the shell's builder). A test seam:
+    // the transfer tests and the bench stage the build without compiling a
+    // dictionary.
     Services::THook<void(const QStringList &TopicModules)> BuildSystemDictionaryAndLibraryPDA;
     // The form's resource line inserted into the library's first note file.
     Services::THook<QString()> LibraryResourceLine;

@@ -21,6 +21,7 @@
 #include "engine/BibleFilNoteControl.h"
 #include "install/PocketPC.h"
 #include "install/StagedSwap.h"
+#include "shell/DictLib.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -705,6 +706,9 @@ void RecoverInterruptedTransfer()
 void InstallServiceHooks()
 {
     Services::InstallQueries.IsPocketPCExist.Set(&PocketPC::IsPocketPCExist);
+    DeviceQueries.BuildSystemDictionaryAndLibraryPDA.Set([](const QStringList &topics) {
+        DictLib::BuildSystemDictionaryAndLibraryPDA(topics, PPCDictionary(), PPCLibrary());
+    });
 }
 
 } // namespace PDASync

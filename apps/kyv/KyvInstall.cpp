@@ -198,10 +198,6 @@ void InstallServices()
     });
     // The Library page leaves out the device copy's own dictionary.
     Resource::Hooks().PPCDictionary.Set([] { return PDASync::PPCDictionary(); });
-    PDASync::DeviceQueries.BuildSystemDictionaryAndLibraryPDA.Set([](const QStringList &topics) {
-        DictLib::BuildSystemDictionaryAndLibraryPDA(topics, PDASync::PPCDictionary(),
-                                                    PDASync::PPCLibrary());
-    });
     // A Wayland session does not let a program place its top-level windows:
     // text windows live inside the main window there.
     Configur::SetLegacyMdiProbe([] { return QGuiApplication::platformName().startsWith(QStringLiteral("wayland")); });

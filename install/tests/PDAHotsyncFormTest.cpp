@@ -264,7 +264,7 @@ TEST_F(PDAHotsyncFormTest, AKingJamesOnlyInstallationGetsWhatTheReaderNeeds)
     Installer::InstallServices();
     Installer::InstallUiServices();
     QStringList askedFor{"(not asked)"};
-    // As kyv's installation sets it.
+    // The installer's own build, which also records what it was asked for.
     PDASync::DeviceQueries.BuildSystemDictionaryAndLibraryPDA.Set([&askedFor](const QStringList &topics) {
         askedFor = topics;
         DictLib::BuildSystemDictionaryAndLibraryPDA(topics, PDASync::PPCDictionary(),
@@ -300,6 +300,7 @@ TEST(PDAHotsyncInstall, TheDeviceCopyIsWired)
     EXPECT_TRUE(ShellCommands::Handler(miToolsPDASync).IsInstalled());
     EXPECT_TRUE(ModuleDiscovery::Hooks().InstallPocketPC.IsInstalled());
     EXPECT_TRUE(PDASync::DeviceQueries.ConfiguredTopicModules.IsInstalled());
+    EXPECT_TRUE(PDASync::DeviceQueries.BuildSystemDictionaryAndLibraryPDA.IsInstalled());
     Services::ResetAll();
 }
 
