@@ -9,6 +9,7 @@
 #include "core/Msgs.h"
 #include "core/WinSysNames.h"
 #include "core/ui/KeyRtnsUi.h"
+#include "core/ui/VBUi.h"
 #include "engine/BibleFil.h"
 #include "engine/DLLCalls.h"
 #include "engine/ModuleBackupDates.h"
@@ -220,9 +221,8 @@ void TBackup::NoteNamesClick()
 void TBackup::CmdSetRangeClick()
 {
     QString range = RangeText_->text();
-    hide();
-    const bool chosen = BackupForm::Hooks().SetRanges(range, KyvTypes::CurrentBibleVersion);
-    show();
+    bool chosen = false;
+    VB::StepAside(this, [&] { chosen = BackupForm::Hooks().SetRanges(range, KyvTypes::CurrentBibleVersion); });
     if (chosen)
         RangeText_->setText(range);
 }
