@@ -119,6 +119,7 @@ if(NOT DEFINED HOOK_HEADERS)
       search= search/ui=search/ui/SearchUiHooks.h
       textwin=textwin/TextWinHooks.h textwin/ui=textwin/ui/MdiChildHooks.h
       builders=builders/BuilderHooks.h
+      shell=shell/ShellHooks.h shell/ui=shell/ui/ShellUiHooks.h
       accessories= accessories/ui= bookkeeping= bookkeeping/ui= langtools= langtools/ui=
       translation=translation/TranslationHooks.h translation/ui=
       install=install/InstallHooks.h install/ui=install/ui/InstallUiHooks.h)

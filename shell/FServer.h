@@ -18,6 +18,7 @@
 // FServerEx.
 #include "core/KyvTypes.h"
 #include "core/Services.h"
+#include "shell/ShellHooks.h"
 
 #include <QString>
 
@@ -114,27 +115,6 @@ QString LocalVerseText(const QString &Abbreviation, const QString &Reference);
 // to the debug folder.
 void CheckServer();
 void CheckServerEx();
-
-// What the interpreter needs of the windows; the main window installs them.
-// Without them no window moves and "GetPassage" answers "Ge 1:1".
-struct TWindowHooks {
-    // The reference (fmXrefStandard) of the current verse of the first
-    // passage window in window order; empty when there is none.
-    Services::THook<QString()> CurrentPassage{"RemoteWindows.CurrentPassage"};
-    // Moves a passage window of a Bible version to Verse of Bible NotePtr.
-    Services::THook<void(TNotePtr NotePtr, int Verse)> SyncToVerseNumber{"RemoteWindows.SyncToVerseNumber"};
-    // "OpenServer": close every child window, switch the quick-study panel
-    // off and minimise the program.
-    Services::VoidHook ServeMinimised{"RemoteWindows.ServeMinimised"};
-    // The last client said goodbye: restore and close the main window.
-    Services::VoidHook CloseProgram{"RemoteWindows.CloseProgram"};
-    // The main window's state (search range, book-name format); null (a
-    // private state is used) when there is no main window.
-    Services::THook<TMdiFormState *()> State{"RemoteWindows.State"};
-};
-TWindowHooks &WindowHooks();
-// Every window hook back to its stand-in (the main window is gone).
-void ResetWindowHooks();
 
 // The interpreter's state back to start-up (tests): closed, not local, open
 // count 0, separator CR LF.

@@ -11,6 +11,7 @@
 // installed. The file routines work on any folders they are given.
 #include "core/VirtualKeys.h"
 #include "core/Services.h"
+#include "shell/ShellHooks.h"
 
 #include <QString>
 #include <QStringList>
@@ -20,12 +21,6 @@
 class TStringList;
 
 namespace Jaws {
-
-// One top-level window: its class name and title.
-struct TTopWindow {
-    QString ClassName;
-    QString Title;
-};
 
 // ---- detection
 // Runs the detection of both named readers and keeps the answers.
@@ -61,25 +56,7 @@ void PrepareRTFTextForScreenReader(QStringList &Lines);
 // Nothing to do here: the caret keeps the system's blink rate.
 void SetBlinkingCursorRate();
 
-// ---- probes (the program installs them; tests replace them)
-// What the detection asks of the desktop. The last three are Windows'
-// own (the readers' windows, their programs and the roaming folder they keep
-// their settings in): this desktop has no counterpart, so they stay on their
-// stand-ins, which find no reader window, and only the accessibility layer
-// tells of a reader.
-struct TProbes {
-    // The accessibility layer reports an active assistive technology.
-    Services::BoolHook SystemScreenReader{"Jaws.SystemScreenReader"};
-    // The top-level windows of the desktop.
-    Services::THook<QList<TTopWindow>()> TopLevelWindows{"Jaws.TopLevelWindows"};
-    // The executable behind a window.
-    Services::THook<QString(const TTopWindow &Window)> ProcessName{"Jaws.ProcessName"};
-    // The user's application-data folder (ends in "/").
-    Services::THook<QString()> ApplicationDataFolder{"Jaws.ApplicationDataFolder"};
-};
-TProbes &Probes();
-// Every probe back to its stand-in.
-void ResetProbes();
+// ---- probes: Jaws::Probes() (shell/ShellHooks.h); the program installs them, tests replace them
 // The flags and window identities back to their start values (tests).
 void ResetJaws();
 

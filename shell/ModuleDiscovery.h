@@ -13,6 +13,7 @@
 // (an extra folder the user named, a mounted volume) is logged and left.
 #include "core/KyvTypes.h"
 #include "core/Services.h"
+#include "shell/ShellHooks.h"
 
 #include <QString>
 #include <QStringList>
@@ -22,23 +23,6 @@ namespace ModuleDiscovery {
 // The volumes mounted directly in the user's removable-media folders or in
 // /mnt (not every file system of the machine), each ending in "/", sorted.
 QStringList RemovableVolumeRoots();
-
-struct THooks {
-    // The roots (each ending in "/") of the mounted volumes whose "kyvrefwk"
-    // folder is scanned; by default the volumes mounted directly in the
-    // user's removable-media folders and in /mnt, sorted by path.
-    Services::THook<QStringList()> VolumeRoots;
-    // The disc options form, shown when a disc folder is known: the disc's
-    // sub-folders chosen for the scan.
-    Services::THook<QStringList()> ShowDiscOptions{"DiscOptions.ShowModal"};
-    // The what-is-new read-me shown once discovery is over.
-    Services::VoidHook ShowWhatsNew{"ReadMe.ShowWhatsNew"};
-    // The handheld device's module entry; the device copy fills it.
-    Services::VoidHook InstallPocketPC{"PocketPC.InstallPocketPC"};
-    THooks();
-};
-THooks &Hooks();
-void ResetHooks();
 
 // The whole discovery (always true).
 bool GetModuleInfo();

@@ -3,6 +3,7 @@
 
 #include "engine/BibleFil.h"
 #include "engine/CommonModuleQueries.h"
+#include "shell/Startup.h"
 
 #include <algorithm>
 
@@ -331,7 +332,7 @@ void TFavouritesPage::SaveFavouritesParallel()
     catalogue.EndAccess();
     Hooks().MdiUpdateChildren();
     Hooks().MdiRefresh();
-    Hooks().OptSave();
+    Startup::OptSave();
     Hooks().StatusLineUpdate();
     UpdateEnabled = false;
 }
@@ -350,7 +351,6 @@ void ResetHooks()
     hooks.MdiUpdateChildren.Reset();
     hooks.MdiRefresh.Reset();
     hooks.StatusLineUpdate.Reset();
-    hooks.OptSave.Reset();
 }
 
 } // namespace Resource

@@ -8,6 +8,7 @@
 // part needs no window, so every rule here is tested on its own.
 #include "core/KyvTypes.h"
 #include "core/Services.h"
+#include "shell/ShellHooks.h"
 
 #include <QList>
 #include <QRect>
@@ -121,17 +122,5 @@ public:
     void SaveFavouritesDictionaries();
     void SaveFavouritesParallel();
 };
-
-struct THooks {
-    // The device copy's system dictionary, never listed.
-    Services::THook<QString()> PPCDictionary{"PDASync.PPCDictionary", [] { return QStringLiteral("KYVDct"); }};
-    // Text windows brought up to date with the selection, and refreshed.
-    Services::VoidHook MdiUpdateChildren{"MdiCTL.MdiUpdateChildren"};
-    Services::VoidHook MdiRefresh{"MdiCTL.MdiRefresh"};
-    Services::VoidHook StatusLineUpdate{"StatusLine.Update"};
-    Services::VoidHook OptSave{"Startup.OptSave"};
-};
-THooks &Hooks();
-void ResetHooks();
 
 } // namespace Resource

@@ -5,8 +5,10 @@
 //
 // What needs a window or a form (the language chooser, the first-start
 // notice, the first-install options form, the frame's menus) is reached
-// through TStartupUi, which the widget layer fills and tests replace.
+// through TStartupUi (shell/ShellHooks.h), which the widget layer fills and
+// tests replace.
 #include "core/Services.h"
+#include "shell/ShellHooks.h"
 
 #include <QString>
 
@@ -20,49 +22,6 @@ namespace Startup {
 inline const QString ProductName = QStringLiteral("Valdrune");
 inline const QString ProgramVersionText = QStringLiteral("6.95.00.03");
 inline const QString RequiredMessageRevision = QStringLiteral("6.90");
-
-// The start-up's steps that need widgets (shell/ui installs them); without
-// them start-up runs as a screen-less program would: one language, no
-// notice, no options form.
-struct TStartupUi {
-    // Offers the interface languages: -1 when none is offered, else the
-    // number offered (the chooser shows only for more than one and sets the
-    // language of the options record).
-    Services::THook<int()> ChooseLanguage{"StartupUi.ChooseLanguage", [] { return 1; }};
-    // The first-start notice, modal; sets RejectFlg of the state on reject.
-    Services::THook<void(TMdiFormState &State)> ShowOpeningNotice{"StartupUi.ShowOpeningNotice"};
-    // The first-install options form, modal; sets AbortInstallation on Cancel.
-    Services::THook<void(TMdiFormState &State)> ShowConfigureUserSystem{"StartupUi.ConfigureUserSystemDefaults"};
-    // Makes a plain frame visible.
-    Services::VoidHook FormShow{"TMdiForm.FormShow"};
-    // Loads the command captions into the menus; false when the message ran out.
-    Services::BoolHook MenuTitleLoad{"TMdiForm.MenuTitleLoad"};
-};
-TStartupUi &Ui();
-// Every step back to its stand-in.
-void ResetUi();
-
-// The start-up steps owned by the installation forms: the disc and
-// supplementary-disc steps, and the read-me for screen-reader users.
-struct THooks {
-    // Reads the supplementary-disc texts once the message file is loaded.
-    Services::VoidHook InitialAddCD{"AddCD.InitialAddCD"};
-    // At a first start with the option set: the supplementary-disc form.
-    Services::VoidHook AddSupplementaryMaterial{"AddCD.AddSupplementaryMaterial"};
-    // At a first start with a program disc: the unattended copy to disk.
-    Services::VoidHook CopyCDToHardDisk{"TCopyCD.FormAutoRunOnFormShow"};
-    // At a first start with the screen-reader option on: its read-me.
-    Services::VoidHook ShowVIReadMe{"ReadMe.ShowVIReadMe"};
-    // The shared data folder changed since the last run (its path file is
-    // newer than the user data folder's copy): the catalogue is rebuilt.
-    Services::BoolHook SharedPathChanged{"Setup2.IsSharePathUpdated", [] { return false; }};
-    // After the first-install options form: the shared path is written again.
-    Services::VoidHook ReconfigureSharedPath{"Setup2.ReconfigureSharedPath"};
-    // At the end of a rebuild: the user data folder takes the shared path
-    // file's date.
-    Services::VoidHook CopySharedPathDate{"Setup2.CopySharedPathDate"};
-};
-THooks &Hooks();
 
 // The main window's state for the start-up (null outside one).
 void SetState(TMdiFormState *State);

@@ -4,8 +4,12 @@
 #include "engine/BibleFil.h"
 #include "engine/CommonModuleQueries.h"
 #include "engine/tests/EngineWorld.h"
+#include "shell/Configur.h"
 #include "shell/Resource.h"
 #include "testing/TestSupport.h"
+
+#include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -193,14 +197,15 @@ TEST_F(FavouritesTest, TheMainVersionIsNeverItsOwnParallel)
     page.SelectFavouriteParallelClick(nst);
     EXPECT_TRUE(page.UpdateEnabled);
     BibleFil::BibleCtl->AddDefaultNote(VSN, 1, "OLD");
-    int optSaves = 0;
-    Resource::Hooks().OptSave.Set([&optSaves] { ++optSaves; });
+    // The options are saved with the favourites: User.Ini is written again.
+    const QString userIni = Configur::UserConfigurationFileName();
+    QFile::remove(userIni);
     page.Save();
     EXPECT_EQ(KyvTypes::AlternateVersions, TAltVersion({Ptr("NST"), Ptr("ASV")})) << "in row order";
     EXPECT_EQ(BibleFil::BibleCtl->FindDefaultNote(VSN, 1), "NST");
     EXPECT_EQ(BibleFil::BibleCtl->FindDefaultNote(VSN, 2), "ASV");
     EXPECT_EQ(BibleFil::BibleCtl->FindDefaultNote(VSN, 3), "");
-    EXPECT_EQ(optSaves, 1);
+    EXPECT_TRUE(QFileInfo::exists(userIni)) << "the options saved";
     EXPECT_TRUE(Selected("NST"));
 }
 

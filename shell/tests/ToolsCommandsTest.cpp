@@ -23,6 +23,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTimer>
@@ -189,15 +190,14 @@ TEST_F(ToolsCommandsTest, ToolsOfOtherPartsAreDisabledUntilTheirFormsCanOpen)
 
 TEST_F(ToolsCommandsTest, ErrorReportPutsTheVersionOnTheClipboard)
 {
-    QString clipboard;
-    ToolsCommands::Hooks().SetClipboardText.Set([&](const QString &text) { clipboard = text; });
+    QApplication::clipboard()->clear();
     QStringList opened;
     ToolsCommands::Hooks().OpenAddress.Set([&](const QString &address) {
         opened << address;
         return true;
     });
     form->MenuItem(miHelpSubmitErrorReport)->trigger();
-    EXPECT_EQ(clipboard, KyvTypes::ProgramVersion + ", " + KyvTypes::ProgramFileDate);
+    EXPECT_EQ(QApplication::clipboard()->text(), KyvTypes::ProgramVersion + ", " + KyvTypes::ProgramFileDate);
     EXPECT_TRUE(opened.isEmpty()) << "the shipped message file has no error-report address";
     EXPECT_TRUE(Shown("No web address is set for the error report")) << "the user is told";
     EXPECT_TRUE(Shown("program version is on the clipboard"));

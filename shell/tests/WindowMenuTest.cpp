@@ -53,7 +53,7 @@ protected:
         QDir().mkpath(Desktop::GetDeskTopPath());
         form->DeskTopTitle = "Study";
         form->FormShowExitCompleted = true;
-        WindowMenu::ScreenCount().Set([] { return 1; });
+        WindowMenu::Screens().ScreenCount.Set([] { return 1; });
     }
     void TearDown() override
     {
@@ -389,7 +389,7 @@ TEST_F(WindowMenuTest, TheSecondMonitorIsOfferedOnlyWithExactlyTwoScreens)
 {
     for (const int screens : {1, 2, 3}) {
         SCOPED_TRACE(screens);
-        WindowMenu::ScreenCount().Set([screens] { return screens; });
+        WindowMenu::Screens().ScreenCount.Set([screens] { return screens; });
         const int asked = int(env->Shown().size());
         if (screens == 2)
             env->Dialogs().Queue(Platform::dbNo);

@@ -58,8 +58,7 @@ namespace Customise {
 THooks::THooks()
     : Printers("Customise.Printers", [] { return QPrinterInfo::availablePrinterNames(); }),
       DefaultPrinter("Customise.GetDefaultPrinter", [] { return QPrinterInfo::defaultPrinterName(); }),
-      IsUSSpellingListLoaded("TMdiForm.ReplaceListUS", [] { return DLLVTxt::Hooks().ReplaceListUS() != nullptr; }),
-      HideQuickStudyPanel("TMdiForm.HideResourcePanel", [] { ResourceUi::ResourcesHide(); })
+      IsUSSpellingListLoaded("TMdiForm.ReplaceListUS", [] { return DLLVTxt::Hooks().ReplaceListUS() != nullptr; })
 {
 }
 
@@ -68,7 +67,7 @@ void THooks::Reset()
     for (Services::THookBase *hook :
          std::initializer_list<Services::THookBase *>{&Printers, &DefaultPrinter, &OpenRequestServer, &CloseRequestServer,
                                                       &IsUSSpellingListLoaded, &SetEditorFont, &SetEditorColour,
-                                                      &HideQuickStudyPanel, &DeviceMenuCaption})
+                                                      &DeviceMenuCaption})
         hook->Reset();
 }
 
@@ -872,7 +871,7 @@ void TCustomise::ApplyPreferences()
         frame_.AutomaticPasteIntoWordProcessor = true;
         if (reader) {
             if (Tiling::IsResourceFormVisible())
-                Customise::Hooks().HideQuickStudyPanel();
+                ResourceUi::ResourcesHide();
         } else {
             PreferencesWindowToolBar->setChecked(true);
             ApplyToolBar();

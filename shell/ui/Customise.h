@@ -5,10 +5,12 @@
 // and its [Registry] section, the main window's fields) when the dialog
 // opens, and written back when the user leaves the page; OK writes the page
 // it is on. Printers, the request server and the spelling dictionaries are
-// reached through hooks, so tests give the dialog printers of their own.
+// reached through hooks (shell/ui/ShellUiHooks.h), so tests give the dialog
+// printers of their own.
 #include "core/KyvTypes.h"
 #include "core/Services.h"
 #include "core/ui/PageControlForm.h"
+#include "shell/ui/ShellUiHooks.h"
 
 #include <functional>
 
@@ -31,31 +33,6 @@ namespace Customise {
 int MaximumScaleFactor(int Width, int Height);
 // The same for the desktop's work area.
 int MaximumScaleFactor();
-
-struct THooks {
-    // The names of the system's printers and the current one (empty: none).
-    Services::THook<QStringList()> Printers;
-    Services::THook<QString()> DefaultPrinter;
-    // The remote-request server: opened when the user allows requests from
-    // other programs (AllowNetwork: beyond this computer), closed when not.
-    Services::THook<void(bool AllowNetwork)> OpenRequestServer{"Sockets.OpenRequestServer"};
-    Services::VoidHook CloseRequestServer{"Sockets.CloseRequestServer"};
-    // The US spelling replacement list is loaded (US spellings can be
-    // chosen): the engine has American spellings to put in.
-    Services::BoolHook IsUSSpellingListLoaded;
-    // The notes editor takes the editor font and colours of the options.
-    Services::VoidHook SetEditorFont{"NotesEditor.SetEditorFont"};
-    Services::VoidHook SetEditorColour{"NotesEditor.SetEditorColour"};
-    // The quick-study panel is switched off for screen-reader mode.
-    Services::VoidHook HideQuickStudyPanel;
-    // The device layer's word for the device copy's target, appended to the
-    // device-copy item's caption (empty when the target is a local folder).
-    Services::THook<QString()> DeviceMenuCaption{"PocketPC.GetMenuItemCaption"};
-    THooks();
-    // Every hook back to its stand-in.
-    void Reset();
-};
-THooks &Hooks();
 
 // The [Registry] key that lets the request server listen beyond loopback.
 inline const QString SocketsAllowNetworkKey = QStringLiteral("SocketsAllowNetwork");

@@ -4,6 +4,7 @@
 // index when the user asks for it.
 #include "core/Services.h"
 #include "core/ui/VBUi.h"
+#include "shell/ui/ShellUiHooks.h"
 
 #include <QDate>
 
@@ -18,13 +19,6 @@ namespace Devotionals {
 // year without 29 February the days from 1 March on move up by one; a
 // morning-and-evening devotional has two entries a day. Index: entry 0.
 int DevotionalEntry(const QDate &Today, bool MorningEvening, bool Index);
-
-struct THooks {
-    // Today's date (tests set the clock).
-    Services::THook<QDate()> Today;
-    THooks();
-};
-THooks &Hooks();
 
 } // namespace Devotionals
 

@@ -233,9 +233,11 @@ bool FollowLibraryLink(const QString &link, TNoteType noteType, TNotePtr notePtr
 
 } // namespace
 
+Services::THook<bool(const QString &Link, TNoteType NoteType, TNotePtr NotePtr)> FollowLink{"Editrtns.Edit_HyperText",
+                                                                                             &FollowLibraryLink};
+
 void Install()
 {
-    FollowLink.Set(&FollowLibraryLink);
     Dctnry::THooks &hooks = Dctnry::Hooks();
     hooks.ShowLibrary.Set(&ShowLibrary);
     hooks.ShowLibraryForModule.Set(&ShowLibraryForModule);

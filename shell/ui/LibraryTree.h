@@ -5,6 +5,7 @@
 // followed: a heading opens or closes, a link opens its target.
 #include "core/KyvTypes.h"
 #include "search/ui/Dctnry.h"
+#include "shell/ui/ShellUiHooks.h"
 
 class QTreeWidget;
 
@@ -15,11 +16,6 @@ bool ShowLibraryForModule(TNoteType NoteType, TNotePtr NotePtr, int NoteNmbr, TL
 // The absolute index of the selected node (the title is 0), -1 when none.
 int LibraryItemIndex(QTreeWidget *Tree);
 bool LibraryExec(TNoteType &NoteType, TNotePtr &NotePtr, int NoteNmbr, TLibrary &Lib);
-
-// Following a link: installed by the program (the hypertext of the notes
-// editor); the stand-in opens nothing.
-inline Services::THook<bool(const QString &Link, TNoteType NoteType, TNotePtr NotePtr)> FollowLink{
-    "Editrtns.Edit_HyperText"};
 
 void Install();
 

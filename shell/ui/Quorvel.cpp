@@ -25,7 +25,7 @@
 #include "shell/Configur.h"
 #include "shell/Desktop.h"
 #include "shell/DictLib.h"
-#include "shell/FrameHooks.h"
+#include "shell/ShellHooks.h"
 #include "shell/FramePlacement.h"
 #include "shell/FServer.h"
 #include "shell/FrameTimers.h"

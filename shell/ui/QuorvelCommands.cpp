@@ -12,7 +12,6 @@
 #include "search/ui/VrsLstUi.h"
 #include "shell/DesktopLoad.h"
 #include "shell/DictLib.h"
-#include "shell/FrameHooks.h"
 #include "shell/ShellCommands.h"
 #include "shell/ui/Customise.h"
 #include "shell/ui/DesktopManager.h"
@@ -79,12 +78,6 @@ void TMdiForm::InstallWindowCommands()
         if (self)
             self->SetFocusOnMainMenuBar();
     });
-    // The Default button: a new desktop when the user wants one, else the
-    // default desktop again, the current one saved first.
-    FrameHooks::Hooks().CreateNewDesktop.Set(&DesktopManager::CreateNewDesktop);
-    FrameHooks::Hooks().RestoreDefaultDesktop.Set([] { DesktopLoad::RestoreDefaultDesktop(true); });
-    // Tab Window forgets the remembered reading positions first.
-    FrameHooks::Hooks().ClearSavedWindowPositions.Set(&DispNote::ClearWindowPositions);
     // Automatic verse-list editing rewrites the status line.
     VrsLstUi::Hooks().StatusUpDt.Set([self] {
         if (self)
@@ -133,9 +126,6 @@ void TMdiForm::UninstallWindowCommands()
     TextWin::Services().EditCopy.Reset();
     TextWin::Services().SetFocusOnMainMenuBar.Reset();
     VrsLstUi::Hooks().StatusUpDt.Reset();
-    FrameHooks::Hooks().CreateNewDesktop.Reset();
-    FrameHooks::Hooks().RestoreDefaultDesktop.Reset();
-    FrameHooks::Hooks().ClearSavedWindowPositions.Reset();
 }
 
 void TMdiForm::OpenImage(const QString &NoteLang, TNotePtr NotePtr, int NoteNmbr)

@@ -2,6 +2,7 @@
 // maximising, and its close.
 #include "shell/ui/Quorvel.h"
 
+#include "core/Colours.h"
 #include "core/CommonScreen.h"
 #include "platform/Dialogs.h"
 #include "core/MsgIds.h"
@@ -12,8 +13,9 @@
 #include "core/WinSysLog.h"
 #include "core/WinSysMessages.h"
 #include "core/ui/VBUi.h"
-#include "shell/FrameHooks.h"
+#include "shell/ShellHooks.h"
 #include "shell/FrameTimers.h"
+#include "textwin/Audio.h"
 #include "textwin/FloatHover.h"
 #include "textwin/ui/MdiCTL.h"
 #include "textwin/ui/Tiling.h"
@@ -126,15 +128,13 @@ void TMdiForm::ConnectFloatingWindows()
     hover.WordLookupChecked.Set([checked] { return checked(miOptionsFloatingWindowWordLookup); });
     hover.SetLookupChecked.Set([check](bool on) { check(miOptionsFloatingWindowLookup, on); });
     hover.SetWordLookupChecked.Set([check](bool on) { check(miOptionsFloatingWindowWordLookup, on); });
-    FrameHooks::Hooks().FloatTimerExpired.Set(&FloatHover::FloatTimerExpired);
-    FrameHooks::Hooks().FloatTimerDelayExpired.Set(&FloatHover::FloatTimerKeyboardExpired);
 }
 
 void TMdiForm::CloseTimerTimer() { close(); }
 
-void TMdiForm::FloatTimerTimer() { FrameHooks::Hooks().FloatTimerExpired(); }
+void TMdiForm::FloatTimerTimer() { FloatHover::FloatTimerExpired(); }
 
-void TMdiForm::FloatTimerDelayTimer() { FrameHooks::Hooks().FloatTimerDelayExpired(); }
+void TMdiForm::FloatTimerDelayTimer() { FloatHover::FloatTimerKeyboardExpired(); }
 
 void TMdiForm::BringToFrontTimerTimer()
 {
@@ -288,7 +288,7 @@ void TMdiForm::AppOnActivate()
         default:
             break;
         }
-        FrameHooks::Hooks().ApplyWindowColours();
+        Colours::SetWinColours();
         Services::Shell.AutoLoadModules();
         VB::BringModalFormToFront();
     }
@@ -299,7 +299,7 @@ void TMdiForm::AppOnDeActivate()
 {
     SmartMouseMoveFlg = false;
     Services::TextWindowQueries.HideAllFloatingWindows(QStringLiteral("TMdiForm.AppOnDeActivate"));
-    FrameHooks::Hooks().ReadWindowColours();
+    Colours::GetWinColours();
     AppActivationFlg = false;
     FrameHooks::Hooks().DirectoryBackupActive(false);
 }
@@ -362,7 +362,7 @@ bool TMdiForm::CloseAllowed()
 {
     FrameHooks::THooks &hooks = FrameHooks::Hooks();
     const bool unsaved = hooks.EditorHasUnsavedText();
-    if (closeRefusalArmed_ && (unsaved || hooks.AudioReading())) {
+    if (closeRefusalArmed_ && (unsaved || Audio::IsAudioActive())) {
         closeRefusalArmed_ = false;
         if (unsaved) {
             Msgs::ErrMsgRtn(Msgs::ErrorShutDownEditor, QString());

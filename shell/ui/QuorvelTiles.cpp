@@ -4,6 +4,7 @@
 #include "shell/ui/Quorvel.h"
 
 #include "shell/ShellCommands.h"
+#include "shell/ui/ResourceUi.h"
 #include "shell/ui/WindowMenu.h"
 #include "textwin/ui/MdicformKeys.h"
 #include "textwin/ui/Tiling.h"
@@ -102,7 +103,7 @@ void TMdiForm::InstallTileHandlers()
             // The four panes have no room for the quick-study panel, and their
             // links follow on a double click.
             if (state == wsKyvStyle) {
-                WindowMenu::Panel().Hide();
+                ResourceUi::ResourcesHide();
                 DoubleClickFlg = true;
             }
             // The four panes reuse windows: the new-window switch waits aside.

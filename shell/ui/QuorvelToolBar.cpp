@@ -13,13 +13,16 @@
 #include "core/ui/CommonForms.h"
 #include "core/ui/CommonToolBar.h"
 #include "shell/CommandRouting.h"
-#include "shell/FrameHooks.h"
+#include "shell/Desktop.h"
+#include "shell/DesktopLoad.h"
 #include "shell/Startup.h"
 #include "core/ui/CommonControls.h"
 #include "shell/Icons.h"
 #include "shell/StatusLine.h"
 #include "shell/ToolBarLayout.h"
+#include "shell/ui/DesktopManager.h"
 #include "shell/ui/IconsUi.h"
+#include "textwin/ui/DispNote.h"
 #include "textwin/ui/MdiCTL.h"
 #include "textwin/ui/MdiChildHooks.h"
 #include "textwin/ui/Tiling.h"
@@ -491,17 +494,18 @@ void TMdiForm::CmdDefaultClick()
     QToolButton *button = FixedButton(QStringLiteral("CmdDefault"));
     if (button)
         button->setEnabled(false);
-    FrameHooks::THooks &hooks = FrameHooks::Hooks();
-    if (!hooks.CreateNewDesktop())
-        hooks.RestoreDefaultDesktop();
-    hooks.InstallSpecialDesktops();
+    // A new desktop when the user wants one, else the default desktop again,
+    // the current one saved first; then the special desktops again.
+    if (!DesktopManager::CreateNewDesktop())
+        DesktopLoad::RestoreDefaultDesktop(true);
+    Desktop::InstallSpecialDesktops();
     if (button)
         button->setEnabled(true);
 }
 
 void TMdiForm::CmdTabWindowClick()
 {
-    FrameHooks::Hooks().ClearSavedWindowPositions();
+    DispNote::ClearWindowPositions();
     // The active window's own key handler moves on to the next window.
     if (QWidget *active = MdiCTL::GetActiveForm()) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, Qt::ControlModifier);

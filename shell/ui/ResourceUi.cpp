@@ -431,7 +431,6 @@ void ResourceFormCreate(TMdiForm &Form)
         if (resourceFrame)
             resourceFrame->StatusUpDt();
     });
-    hooks.OptSave.Set(&Startup::OptSave);
     if (Form.ResourcesFormWidth > 0) {
         resourcePanel->LibraryPageShow();
         resourceCreated = true;

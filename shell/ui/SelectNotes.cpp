@@ -12,6 +12,7 @@
 #include "shell/Configur.h"
 #include "shell/DictLib.h"
 #include "shell/Resource.h"
+#include "shell/Startup.h"
 #include "shell/ui/DesktopManager.h"
 #include "shell/ui/ResourceUi.h"
 
@@ -429,7 +430,7 @@ void TSelectNotes::SetDefaults(int Tab)
     catalogue.EndAccess();
     catalogue.ChangeFlg = true;
     ResourceUi::ResourcesRefresh();
-    Resource::Hooks().OptSave();
+    Startup::OptSave();
     Resource::Hooks().StatusLineUpdate();
 }
 

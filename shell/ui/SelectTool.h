@@ -4,6 +4,7 @@
 // entry chosen only closes the dialog.
 #include "core/Services.h"
 #include "core/ui/VBUi.h"
+#include "shell/ui/ShellUiHooks.h"
 
 class QListWidget;
 class QPushButton;
@@ -24,12 +25,6 @@ public:
 
 namespace SelectTool {
 
-struct THooks {
-    // The tool runner's window, prepared for Tool with the default Bible and
-    // without starting on its own, shown modally.
-    Services::THook<void(int Tool)> RunTool{"TSystemTools.FormInit"};
-};
-THooks &Hooks();
 void ResetHooks();
 // The tool runner's window prepared for Tool (a TProgram number) with the
 // default Bible version, without starting on its own, shown modally.

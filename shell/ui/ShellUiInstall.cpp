@@ -8,15 +8,12 @@
 #include "core/MainForm.h"
 #include "core/NeighbourServices.h"
 #include "core/Services.h"
-#include "core/Colours.h"
 #include "core/WinSysLog.h"
 #include "engine/CommonModuleQueries.h"
-#include "shell/Desktop.h"
 #include "shell/DesktopLoad.h"
 #include "shell/ModuleDiscovery.h"
 #include "shell/ui/Devotionals.h"
 #include "shell/DesktopFile.h"
-#include "shell/FrameHooks.h"
 #include "shell/Startup.h"
 #include "shell/ui/Customise.h"
 #include "shell/ui/ResourceUi.h"
@@ -44,7 +41,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QClipboard>
 #include <QDate>
 #include <QPixmap>
 #include <QPrinterInfo>
@@ -145,15 +141,9 @@ void ShowAudioBusy(bool busy)
         exit->setEnabled(!busy);
 }
 
-// The main window's own steps and the defaults the shell's forms start with.
+// The main window's own steps and the routines of the shell's test seams.
 void InstallFrameRoutines()
 {
-    FrameHooks::THooks &frame = FrameHooks::Hooks();
-    // A true-colour display has no palette to keep while the program is inactive.
-    frame.ApplyWindowColours.Set([] { Colours::SetWinColours(); });
-    frame.ReadWindowColours.Set([] { Colours::GetWinColours(); });
-    frame.InstallSpecialDesktops.Set([] { Desktop::InstallSpecialDesktops(); });
-    frame.AudioReading.Set(&Audio::IsAudioActive);
     Audio::Hooks().SetBusy.Set(&ShowAudioBusy);
     MdiChildHooks::Arrange.ResourcesFormResize.Set([](TMdiChild *) { ResourceUi::ResourceResize(); });
     Services::Shell.InitializationResource.Set(&ResourceUi::InitializationResource);
@@ -167,14 +157,7 @@ void InstallFrameRoutines()
     Customise::THooks &customise = Customise::Hooks();
     customise.Printers.Set(&QPrinterInfo::availablePrinterNames);
     customise.DefaultPrinter.Set(&QPrinterInfo::defaultPrinterName);
-    customise.HideQuickStudyPanel.Set([] { ResourceUi::ResourcesHide(); });
-
-    ToolsCommands::THooks &tools = ToolsCommands::Hooks();
-    tools.OpenAddress.Set(&Common::LinkToWindowsExplorer);
-    tools.SetClipboardText.Set([](const QString &text) { QApplication::clipboard()->setText(text); });
-    // Reset Program clears the request queue's control files; the request
-    // server here keeps its queue in memory, so there are none on disk.
-    tools.DeleteRequestQueueFiles.Set([] { WinSys::StartupLog(QStringLiteral("DeleteEnqDeqControlFiles")); });
+    ToolsCommands::Hooks().OpenAddress.Set(&Common::LinkToWindowsExplorer);
 }
 
 // The clock and the mounted volumes the desktops, the devotionals and the
@@ -192,12 +175,10 @@ void InstallDialogRoutines()
 {
     WindowMenu::TPanelHooks &panel = WindowMenu::Panel();
     panel.SwitchOn.Set(&WindowMenu::SwitchPanelOn);
-    panel.Hide.Set(&ResourceUi::ResourcesHide);
     panel.ShowLibraryPage.Set(&WindowMenu::ShowPanelLibraryPage);
     panel.ShowFavouritesPage.Set(&WindowMenu::ShowPanelFavouritesPage);
-    WindowMenu::ScreenCount().Set(&WindowMenu::ScreensOnOffer);
+    WindowMenu::Screens().ScreenCount.Set(&WindowMenu::ScreensOnOffer);
     SysInfo::Hooks().MemInfo.Set(&SysInfo::ReadMemInfo);
-    SysInfo::Hooks().AudioFolder.Set(&Audio::GetAudioPath);
     Tutorial::Hooks().OpenHelp.Set(&Platform::OpenHelpFile);
     SelectTool::Hooks().RunTool.Set(&SelectTool::RunToolWindow);
 }

@@ -10,6 +10,7 @@
 #include "engine/BibleFil.h"
 #include "shell/ui/About.h"
 #include "core/ui/CommonForms.h"
+#include "textwin/Audio.h"
 
 #include <QFile>
 #include <QFormLayout>
@@ -116,7 +117,7 @@ TResources::TResources(QWidget *parent) : VB::TVBDialog(parent)
                           FormatMemorySize(memory.TotalPageFile), FormatMemorySize(memory.AvailPageFile),
                           FormatMemorySize(memory.TotalVirtual),  FormatMemorySize(memory.AvailVirtual)};
     const QString folders[] = {KyvTypes::HDPath, KyvTypes::UDPath, KyvTypes::SDPath, KyvTypes::CDPath,
-                               Hooks().AudioFolder()};
+                               Audio::GetAudioPath()};
     for (int i = 0; i < 5; ++i) {
         QString value = QLatin1Char(' ') + folders[i];
         if (i == 1)

@@ -5,6 +5,7 @@
 // desktop's special folders are written to "Folders.Txt".
 #include "core/Services.h"
 #include "core/ui/VBUi.h"
+#include "shell/ui/ShellUiHooks.h"
 
 #include <QString>
 
@@ -33,14 +34,6 @@ struct TMemoryStatus {
 TMemoryStatus ParseMemInfo(const QByteArray &Text);
 // The text of /proc/meminfo; empty when it cannot be read.
 QByteArray ReadMemInfo();
-
-struct THooks {
-    Services::THook<QByteArray()> MemInfo;
-    // The audio Bible's folder (empty without one).
-    Services::THook<QString()> AudioFolder{"Audio.GetAudioPath"};
-    THooks();
-};
-THooks &Hooks();
 
 } // namespace SysInfo
 

@@ -17,7 +17,7 @@
 #include "core/WinSysLog.h"
 #include "platform/SpecialFolders.h"
 #include "shell/Configur.h"
-#include "shell/FrameHooks.h"
+#include "shell/ShellHooks.h"
 #include "shell/MenuCommands.h"
 #include "shell/ShellCommands.h"
 #include "shell/ui/About.h"
@@ -46,16 +46,14 @@ QString QuestionsAddress() { return Configur::IniRegistryRead(QuestionsAddressKe
 QString BibleStoriesAddress() { return Configur::IniRegistryRead(BibleStoriesAddressKey).trimmed(); }
 
 THooks::THooks()
-    : OpenAddress("Common.LinkToWindowsExplorer", [](const QString &address) { return Common::LinkToWindowsExplorer(address); }),
-      SetClipboardText("Clipbrd.SetText", [](const QString &text) { QApplication::clipboard()->setText(text); })
+    : OpenAddress("Common.LinkToWindowsExplorer", [](const QString &address) { return Common::LinkToWindowsExplorer(address); })
 {
 }
 
 void THooks::Reset()
 {
     for (Services::THookBase *hook : std::initializer_list<Services::THookBase *>{
-             &ResetDirectoryBackup, &DeleteRequestQueueFiles, &OpenAddress, &SetClipboardText,
-             &QuietTimeDiaryCaption, &QuietTimeDiary})
+             &ResetDirectoryBackup, &OpenAddress, &QuietTimeDiaryCaption, &QuietTimeDiary})
         hook->Reset();
 }
 
@@ -133,7 +131,7 @@ void SubmitErrorReport()
         done = QStringLiteral("\n\n");
     done += (done.endsWith(u',') ? QStringLiteral(" and") : QStringLiteral("The")) +
             QStringLiteral(" program version is on the clipboard: attach both to a report to your support contact.");
-    Hooks().SetClipboardText(KyvTypes::ProgramVersion + QStringLiteral(", ") + KyvTypes::ProgramFileDate);
+    QApplication::clipboard()->setText(KyvTypes::ProgramVersion + QStringLiteral(", ") + KyvTypes::ProgramFileDate);
     OpenWebAddress(FirstLine(Msgs::ControlErrorReportWebsite), "the error report", done);
 }
 
@@ -176,7 +174,9 @@ bool ResetProgram(bool AskFirst)
     WinSys::FileDelete(KyvTypes::UDPath + QStringLiteral("PPCError.Log"), true);
     Hooks().ResetDirectoryBackup();
     WinSys::FileDelete(KyvTypes::UDPath + QStringLiteral("Desktop.Idt"), true);
-    Hooks().DeleteRequestQueueFiles();
+    // The request queue's control files: the request server here keeps its
+    // queue in memory, so there are none on disk.
+    WinSys::StartupLog(QStringLiteral("DeleteEnqDeqControlFiles"));
     Configur::ResetConfiguration();
     Shutdown::ForceReconfigureAndShutDown();
     return true;

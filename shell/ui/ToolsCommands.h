@@ -4,6 +4,7 @@
 // and the power-user, developer and Customer File items. The main window
 // installs them once its menus exist.
 #include "core/Services.h"
+#include "shell/ui/ShellUiHooks.h"
 
 #include <QString>
 
@@ -11,23 +12,6 @@ class QAction;
 class TMdiForm;
 
 namespace ToolsCommands {
-
-struct THooks {
-    // The directory backup starts again from nothing (reset).
-    Services::VoidHook ResetDirectoryBackup{"DirBkup.Reset"};
-    // The request queue's control files are removed (reset).
-    Services::VoidHook DeleteRequestQueueFiles{"Common.DeleteRequestQueueFiles"};
-    // A web address or document the program chose, in the desktop's opener.
-    Services::THook<bool(const QString &Address)> OpenAddress;
-    Services::THook<void(const QString &Text)> SetClipboardText;
-    // Tools > Quiet Time Diary: its caption (empty hides the item) and its dialog.
-    Services::THook<QString()> QuietTimeDiaryCaption{"QuietTimeDiary.SetMenuCaptionForQuietTime",
-                                                     [] { return QString(); }};
-    Services::VoidHook QuietTimeDiary{"TMdiForm.ToolsQuietTimeDiaryClick"};
-    THooks();
-    void Reset();
-};
-THooks &Hooks();
 
 // The web addresses of the help videos and of the frequently asked
 // questions, as the user configured them in User.Ini [Registry]; empty (the

@@ -5,6 +5,7 @@
 // check box of each form is kept in the user configuration when it closes.
 #include "core/Services.h"
 #include "core/ui/VBUi.h"
+#include "shell/ui/ShellUiHooks.h"
 
 #include <QList>
 
@@ -28,13 +29,6 @@ void ShowOpeningScreenAtStartUp(TMdiForm &Frame);
 // Runs the Getting Started Tutorial command when the user configuration
 // read at start-up has the tutorial menu switched on.
 void ShowTutorialAtStartUp();
-
-struct THooks {
-    // Opens the tutorial's help file at a context number.
-    Services::THook<bool(const QString &File, int Context)> OpenHelp;
-    THooks();
-};
-THooks &Hooks();
 
 } // namespace Tutorial
 

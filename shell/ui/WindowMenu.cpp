@@ -100,13 +100,13 @@ void ProjectorOn(TMdiForm &form, QAction *item, const QString &suffix)
     saved.ScreenReaderMode = Configur::UserConfiguration.OptScreenReaderMode;
     Configur::UserConfiguration.OptScreenReaderMode = false;
     DesktopLoad::SaveCurrentDesktop();
-    WindowMenu::Panel().Hide();
+    ResourceUi::ResourcesHide();
     if (item)
         item->setChecked(true);
     form.ProjectorModeFlg = true;
     form.DeskTopTitle += suffix;
 
-    if (WindowMenu::ScreenCount()() == 2 && Msgs::QueryMessage(Msgs::QueryUseSecondaryMonitor)) {
+    if (WindowMenu::Screens().ScreenCount() == 2 && Msgs::QueryMessage(Msgs::QueryUseSecondaryMonitor)) {
         const QList<QScreen *> screens = QGuiApplication::screens();
         if (screens.size() == 2)
             form.setGeometry(screens[1]->availableGeometry());
@@ -221,7 +221,6 @@ int ScreensOnOffer() { return int(QGuiApplication::screens().size()); }
 
 TPanelHooks::TPanelHooks()
     : SwitchOn("ResourcesForm.SwitchOn", &SwitchPanelOn),
-      Hide("ResourcesForm.Hide", &ResourceUi::ResourcesHide),
       ShowLibraryPage("ResourcesForm.ShowLibraryPage", &ShowPanelLibraryPage),
       ShowFavouritesPage("ResourcesForm.ShowFavouritesPage", &ShowPanelFavouritesPage)
 {
@@ -234,12 +233,14 @@ TPanelHooks &Panel()
 }
 const Services::THookGroup PanelGroup([] { Panel(); });
 
-Services::THook<int()> &ScreenCount()
+TScreenHooks::TScreenHooks() : ScreenCount("TMdiForm.ScreenCount", &ScreensOnOffer) {}
+
+TScreenHooks &Screens()
 {
-    static Services::THook<int()> count("TMdiForm.ScreenCount", &ScreensOnOffer);
-    return count;
+    static TScreenHooks hooks;
+    return hooks;
 }
-const Services::THookGroup ScreenCountGroup([] { ScreenCount(); });
+const Services::THookGroup ScreensGroup([] { Screens(); });
 
 QAction *WindowListItem(TMdiForm &Form, QObject *Child)
 {
@@ -328,7 +329,7 @@ void WindowCloseAllWindowsClick(TMdiForm &Form)
     QAction *resources = Form.MenuItem(miWindowResourcesMenu);
     if (KyvTypes::Userlevel(ulDeveloper) && resources && resources->isChecked())
         WindowResourcesMenuClick(Form);
-    Panel().Hide();
+    ResourceUi::ResourcesHide();
     Form.StatusUpDt();
     Form.raise();
     DesktopLoad::SaveCurrentDesktop();

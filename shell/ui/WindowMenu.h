@@ -4,6 +4,7 @@
 // panel's item, and the View menu's projector mode, which turns the current
 // desktop into one large-print window for presenting and back.
 #include "core/Services.h"
+#include "shell/ui/ShellUiHooks.h"
 
 #include <QString>
 
@@ -13,20 +14,8 @@ class TMdiForm;
 
 namespace WindowMenu {
 
-// What the menus ask of the quick-study panel; the stand-ins are the
-// panel's own routines (tests record them instead).
-struct TPanelHooks {
-    // Switches the panel on when it is off.
-    Services::VoidHook SwitchOn;
-    Services::VoidHook Hide;
-    // Shows the library page; focuses it when the panel is visible.
-    Services::VoidHook ShowLibraryPage;
-    // Shows the favourites page; focuses it when the panel is visible.
-    Services::VoidHook ShowFavouritesPage;
-    TPanelHooks();
-};
-TPanelHooks &Panel();
-// The panel's own routines, which the program installs in those hooks.
+// The quick-study panel's own routines, which the program installs in the
+// hooks of WindowMenu::Panel() (shell/ui/ShellUiHooks.h).
 void SwitchPanelOn();
 void ShowPanelLibraryPage();
 void ShowPanelFavouritesPage();
@@ -48,9 +37,7 @@ void ViewProjectorModeClick(TMdiForm &Form);
 // The projector's text: the family asked for and how many times larger.
 constexpr const char *ProjectorFontName = "Tahoma";
 constexpr int ProjectorFontScale = 4;
-// The screens offered: true when the frame may move to the second monitor.
-Services::THook<int()> &ScreenCount();
-// The screens the desktop has (the routine of ScreenCount).
+// The screens the desktop has (the routine of Screens().ScreenCount).
 int ScreensOnOffer();
 
 // Installs the handlers and the text windows' list hooks.
