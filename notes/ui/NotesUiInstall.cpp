@@ -152,7 +152,6 @@ void InstallSpellingServices()
     DLLVTxt::Hooks().ReplaceListUS.Set(&Spell::ReplaceListUS);
     spelling.ClearSystemDictionary.Set(&Spell::ClearSystemDictionary);
     spelling.ClearUserDictionary.Set(&Spell::ClearUserDictionary);
-    Customise::Hooks().IsUSSpellingListLoaded.Set(&Spell::IsReplaceListUSLoaded);
     SpellHooks::Hooks().SpellCheckForm.Set(&SpellCheck::ShowSpellCheck);
     // The editor's Spell Check (Ctrl+L): the dialog when a dictionary is chosen.
     BasicEd::Hooks().SpellCheckForm.Set([](QObject *, QStringList &Lines, TNoteType NoteType, TNotePtr NotePtr) {
@@ -226,7 +225,6 @@ void InstallUiServices()
         &SermonFormat::InsertOtherSermonInformationIntoSermon);
 
     // Tools > Quiet Time Diary, and the desktops the diary writes.
-    ToolsCommands::Hooks().QuietTimeDiaryCaption.Set(&QuietTimeDiary::SetMenuCaptionForQuietTime);
     ToolsCommands::Hooks().QuietTimeDiary.Set(&QTForm::ShowForm);
     // File > Import > Module and File > Export > Module.
     ShellCommands::Handler(miImportModule).Set([](QObject *) { ImportNotes::ShowForm(true); });

@@ -78,6 +78,10 @@ protected:
     void SetUp() override
     {
         world.Open(KyvTest::ScratchDir("favourites"));
+        // Saving the favourites saves the options too: User.Ini goes to a
+        // user folder of the test's own.
+        savedUserPath = KyvTypes::UDPath;
+        KyvTypes::UDPath = KyvTest::ScratchDir("favourites-user") + "/";
         savedAlternates = KyvTypes::AlternateVersions;
         KyvTypes::AlternateVersions.clear();
         Common::ModuleQueryHooks().WindowTabModules.Set([this] { return &tabs; });
@@ -99,6 +103,7 @@ protected:
     {
         Common::ModuleQueryHooks().WindowTabModules.Reset();
         KyvTypes::AlternateVersions = savedAlternates;
+        KyvTypes::UDPath = savedUserPath;
         Resource::ResetHooks();
         world.Close();
     }
@@ -126,6 +131,7 @@ protected:
 
     TEngineWorld world;
     TAltVersion savedAlternates;
+    QString savedUserPath;
     QStringList tabs;
 };
 

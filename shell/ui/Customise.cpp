@@ -57,8 +57,7 @@ namespace Customise {
 
 THooks::THooks()
     : Printers("Customise.Printers", [] { return QPrinterInfo::availablePrinterNames(); }),
-      DefaultPrinter("Customise.GetDefaultPrinter", [] { return QPrinterInfo::defaultPrinterName(); }),
-      IsUSSpellingListLoaded("TMdiForm.ReplaceListUS", [] { return DLLVTxt::Hooks().ReplaceListUS() != nullptr; })
+      DefaultPrinter("Customise.GetDefaultPrinter", [] { return QPrinterInfo::defaultPrinterName(); })
 {
 }
 
@@ -66,7 +65,7 @@ void THooks::Reset()
 {
     for (Services::THookBase *hook :
          std::initializer_list<Services::THookBase *>{&Printers, &DefaultPrinter, &OpenRequestServer, &CloseRequestServer,
-                                                      &IsUSSpellingListLoaded, &SetEditorFont, &SetEditorColour,
+                                                      &SetEditorFont, &SetEditorColour,
                                                       &DeviceMenuCaption})
         hook->Reset();
 }
@@ -682,7 +681,8 @@ void TCustomise::FillPreferences()
     PreferencesReverseHebrewText->setEnabled(WinSys::IsWinXP());
     PreferencesDoubleClick->setChecked(frame_.DoubleClickFlg);
     PreferencesUseUSSpellings->setChecked(KyvTypes::Opt.UseUSSpellingsFlg);
-    PreferencesUseUSSpellings->setEnabled(Customise::Hooks().IsUSSpellingListLoaded());
+    // US spellings can be chosen while the engine has the American list to put in.
+    PreferencesUseUSSpellings->setEnabled(DLLVTxt::Hooks().ReplaceListUS() != nullptr);
     // The window mode is the windowing system's choice (text windows inside
     // the main window only where top-level windows cannot be placed), and the
     // stored value is replaced by it at every start: the box shows the mode

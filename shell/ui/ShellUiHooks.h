@@ -27,9 +27,6 @@ struct THooks {
     // without sockets.
     Services::THook<void(bool AllowNetwork)> OpenRequestServer{"Sockets.OpenRequestServer"};
     Services::VoidHook CloseRequestServer{"Sockets.CloseRequestServer"};
-    // The US spelling replacement list is loaded (US spellings can be
-    // chosen): the engine has American spellings to put in.
-    Services::BoolHook IsUSSpellingListLoaded;
     // The notes editor takes the editor font and colours of the options.
     Services::VoidHook SetEditorFont{"NotesEditor.SetEditorFont"};
     Services::VoidHook SetEditorColour{"NotesEditor.SetEditorColour"};
@@ -94,9 +91,7 @@ struct THooks {
     // A web address or document the program chose, in the desktop's opener.
     // A test seam: the tests see the address without a browser.
     Services::THook<bool(const QString &Address)> OpenAddress;
-    // Tools > Quiet Time Diary: its caption (empty hides the item) and its dialog.
-    Services::THook<QString()> QuietTimeDiaryCaption{"QuietTimeDiary.SetMenuCaptionForQuietTime",
-                                                     [] { return QString(); }};
+    // Tools > Quiet Time Diary: its dialog.
     Services::VoidHook QuietTimeDiary{"TMdiForm.ToolsQuietTimeDiaryClick"};
     THooks();
     void Reset();

@@ -27,6 +27,7 @@
 #include "shell/ui/SysInfo.h"
 #include "shell/ui/Tutorial.h"
 #include "core/ui/VBUi.h"
+#include "notes/QuietTimeDiary.h"
 #include "shell/ui/Quorvel.h"
 
 #include <QAction>
@@ -53,7 +54,7 @@ THooks::THooks()
 void THooks::Reset()
 {
     for (Services::THookBase *hook : std::initializer_list<Services::THookBase *>{
-             &ResetDirectoryBackup, &OpenAddress, &QuietTimeDiaryCaption, &QuietTimeDiary})
+             &ResetDirectoryBackup, &OpenAddress, &QuietTimeDiary})
         hook->Reset();
 }
 
@@ -191,7 +192,7 @@ void SetMenuCaptionForQuietTime(TMdiForm &Frame)
         return;
     diary->setVisible(false);
     diary->setEnabled(false);
-    const QString caption = Hooks().QuietTimeDiaryCaption();
+    const QString caption = QuietTimeDiary::SetMenuCaptionForQuietTime();
     if (caption.isEmpty())
         return;
     diary->setText(caption);
