@@ -32,4 +32,16 @@ bool KeepFromLaunching()
     return true;
 }
 
+bool MayConnect()
+{
+    const QByteArray address = qgetenv(AddressVariable);
+    if (address.isEmpty())
+        return QFileInfo::exists(RuntimeFolder() + QStringLiteral("/bus"));
+    const QByteArray path = QByteArrayLiteral("unix:path=");
+    // Several addresses (";") or further keys (",guid=") are the library's to try.
+    if (!address.startsWith(path) || address.contains(';') || address.contains(','))
+        return true;
+    return QFileInfo::exists(QFile::decodeName(address.mid(path.size())));
+}
+
 } // namespace Platform::SessionBus

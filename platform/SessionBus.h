@@ -17,4 +17,10 @@ bool Findable();
 // Returns whether it changed the address.
 bool KeepFromLaunching();
 
+// Whether a connection to the address could succeed: false when it is one
+// unix socket path and nothing is there (KeepFromLaunching's address on a
+// system without a bus), so that no connection, and no thread for it, is
+// made for nothing. Any other address form is tried.
+bool MayConnect();
+
 } // namespace Platform::SessionBus

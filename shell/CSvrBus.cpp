@@ -2,6 +2,7 @@
 
 #include "core/MainForm.h"
 #include "core/WinSysLog.h"
+#include "platform/SessionBus.h"
 #include "shell/FServer.h"
 
 #include <QDBusConnection>
@@ -85,7 +86,17 @@ std::optional<TRegistration> &Registration()
 
 using namespace CSvrBusUnit;
 
-bool RegisterAutomationObject() { return RegisterAutomationObject(QDBusConnection::sessionBus()); }
+bool RegisterAutomationObject()
+{
+    // With no bus to reach, no connection is made (it would start a thread
+    // only to fail).
+    if (!Platform::SessionBus::MayConnect()) {
+        LogBus(QStringLiteral("no session bus: the automation object is not offered (no socket at ") +
+               qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS") + u')');
+        return false;
+    }
+    return RegisterAutomationObject(QDBusConnection::sessionBus());
+}
 
 bool RegisterAutomationObject(QDBusConnection Connection)
 {

@@ -43,12 +43,19 @@ TEST(SessionBus, AnAddressIsSetOnlyWhereNoBusIsFindable)
         QString runtime;
         bool findable;
         QByteArray addressAfter;
+        bool mayConnect; // after KeepFromLaunching
     };
     const QByteArray missing = "unix:path=" + QFile::encodeName(withoutBus.path()) + "/bus";
     const TCase cases[] = {
-        {"an address in the environment", "unix:path=/elsewhere/bus", withoutBus.path(), true, "unix:path=/elsewhere/bus"},
-        {"the per-user socket", {}, withBus.path(), true, {}},
-        {"neither", {}, withoutBus.path(), false, missing},
+        {"an address in the environment", "unix:path=/elsewhere/bus", withoutBus.path(), true, "unix:path=/elsewhere/bus",
+         false},
+        {"an address of the socket that is there", "unix:path=" + QFile::encodeName(withBus.path()) + "/bus",
+         withoutBus.path(), true, "unix:path=" + QFile::encodeName(withBus.path()) + "/bus", true},
+        {"an abstract socket", "unix:abstract=/tmp/dbus-x", withoutBus.path(), true, "unix:abstract=/tmp/dbus-x", true},
+        {"a path with a guid", "unix:path=/elsewhere/bus,guid=00", withoutBus.path(), true,
+         "unix:path=/elsewhere/bus,guid=00", true},
+        {"the per-user socket", {}, withBus.path(), true, {}, true},
+        {"neither", {}, withoutBus.path(), false, missing, false},
     };
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -60,6 +67,7 @@ TEST(SessionBus, AnAddressIsSetOnlyWhereNoBusIsFindable)
         EXPECT_EQ(Platform::SessionBus::Findable(), c.findable);
         EXPECT_EQ(Platform::SessionBus::KeepFromLaunching(), !c.findable);
         EXPECT_EQ(qgetenv("DBUS_SESSION_BUS_ADDRESS"), c.addressAfter);
+        EXPECT_EQ(Platform::SessionBus::MayConnect(), c.mayConnect);
         // Once pointed at the socket, the address counts as set.
         EXPECT_FALSE(Platform::SessionBus::KeepFromLaunching());
     }
