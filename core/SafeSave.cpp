@@ -330,7 +330,10 @@ int RemoveDeadRunTemps(const QString &folder, const QString &prefix, bool recurs
     int removed = 0;
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return 0;
-    QDirIterator it(folder, {prefix + QStringLiteral("*.$$$")}, QDir::Files | QDir::Hidden,
+    // The names are matched here: a name filter would be compiled to a
+    // regular expression at every start.
+    const QString pattern = prefix + QStringLiteral("*.$$$");
+    QDirIterator it(folder, QDir::Files | QDir::Hidden,
                     recursive ? QDirIterator::Subdirectories : QDirIterator::NoIteratorFlags);
     // A file a journal of its folder or of Folder names is the journal's
     // (its recovery could not finish yet): it stays for the next.
@@ -338,6 +341,8 @@ int RemoveDeadRunTemps(const QString &folder, const QString &prefix, bool recurs
     const QStringList namedAtRoot = NamedByJournals(folder);
     while (it.hasNext()) {
         const QString path = it.next();
+        if (!Platform::MatchesNameFilter(it.fileName(), pattern, Qt::CaseInsensitive))
+            continue;
         const QRegularExpressionMatch match = TempPattern().match(it.fileName());
         if (!match.hasMatch() || ProcessRuns(match.captured(1).toLongLong()))
             continue;

@@ -25,6 +25,7 @@
 #include "shell/Desktop.h"
 #include "textwin/Audio.h"
 #include "install/UserBackup.h"
+#include "platform/FindFiles.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -47,7 +48,8 @@ void RecoverBackupFolder(const QString &folder)
     // before its set took its names.
     QStringList prefixes;
     static const QRegularExpression staged(QStringLiteral("^(.+\\.New)1\\d\\d-\\d+-\\d+\\.\\$\\$\\$$"));
-    for (const QString &name : QDir(path).entryList({QStringLiteral("*.New1*.$$$")}, QDir::Files | QDir::Hidden)) {
+    for (const QString &name :
+         Platform::EntryList(QDir(path), {QStringLiteral("*.New1*.$$$")}, QDir::Files | QDir::Hidden)) {
         const QRegularExpressionMatch match = staged.match(name);
         if (match.hasMatch() && !prefixes.contains(match.captured(1)))
             prefixes.append(match.captured(1));
@@ -59,8 +61,8 @@ void RecoverBackupFolder(const QString &folder)
     // belongs to no backup either.
     static const QRegularExpression keptAside(QStringLiteral("^.+\\.New1\\d\\d") + QRegularExpression::escape(SafeSave::kInterruptedSuffix)
                                               + QStringLiteral("(-\\d+)?$"));
-    for (const QString &name : QDir(path).entryList({QStringLiteral("*.New1*") + SafeSave::kInterruptedSuffix + u'*'},
-                                                    QDir::Files | QDir::Hidden))
+    for (const QString &name : Platform::EntryList(
+             QDir(path), {QStringLiteral("*.New1*") + SafeSave::kInterruptedSuffix + u'*'}, QDir::Files | QDir::Hidden))
         if (keptAside.match(name).hasMatch())
             QFile::remove(path + u'/' + name);
 }

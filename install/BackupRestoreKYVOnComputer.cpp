@@ -9,6 +9,7 @@
 #include "core/SafeSaveJournal.h"
 #include "install/ArcTypes.h"
 #include "platform/Dialogs.h"
+#include "platform/FindFiles.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -429,7 +430,8 @@ void RemoveDeadStaging(const QString &folder)
     const QStringList named = SafeSave::NamedByJournals(TRestoreSet::WithoutSlashOf(KyvTypes::UDPath));
     const QRegularExpression pattern = StagingPattern();
     for (const QString &name :
-         dir.entryList({StagingBaseName + QStringLiteral("*")}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+         Platform::EntryList(dir, {StagingBaseName + QStringLiteral("*")},
+                             QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
         const QRegularExpressionMatch match = pattern.match(name);
         if (!match.hasMatch() || SafeSave::ProcessRuns(match.captured(1).toLongLong()))
             continue;

@@ -3,6 +3,7 @@
 #include "core/SafeSaveJournal.h"
 #include "core/WinSysLog.h"
 #include "platform/FileApi.h"
+#include "platform/FindFiles.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -68,7 +69,8 @@ int RemoveDeadStagingFolders(const QString &parent)
     const QStringList named = SafeSave::NamedByJournals(folder);
     const QDir dir(folder);
     int removed = 0;
-    for (const QString &name : dir.entryList({QStringLiteral(".*.$$$")}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+    for (const QString &name :
+         Platform::EntryList(dir, {QStringLiteral(".*.$$$")}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
         const QRegularExpressionMatch match = StagingPattern().match(name);
         if (!match.hasMatch() || SafeSave::ProcessRuns(match.captured(1).toLongLong()))
             continue;

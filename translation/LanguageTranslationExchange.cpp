@@ -13,6 +13,7 @@
 #include "platform/FileApi.h"
 #include "notes/In_Notes.h"
 #include "notes/NoteSetDateStamp.h"
+#include "platform/FindFiles.h"
 #include "translation/GoogleHTMLTranslateFormatter.h"
 #include "translation/GoogleToolKit.h"
 #include "translation/LanguageTranslationToolState.h"
@@ -430,7 +431,8 @@ int RecoverRestoreAsides(const QString &modulesFolder)
         return 0;
     SafeSave::RecoverFileSets(parent);
     int settled = 0;
-    for (const QString &name : QDir(parent).entryList({QStringLiteral("*.aside")}, QDir::Dirs | QDir::NoDotAndDotDot)) {
+    for (const QString &name :
+         Platform::EntryList(QDir(parent), {QStringLiteral("*.aside")}, QDir::Dirs | QDir::NoDotAndDotDot)) {
         const QString aside = parent + QLatin1Char('/') + name + QLatin1Char('/');
         if (OwnerRuns(aside))
             continue;
