@@ -400,7 +400,24 @@ void TResourcePanel::FavouriteTabChanged(int Index)
 
 namespace ResourceUi {
 
-TResourcePanel *Panel() { return resourcePanel; }
+namespace {
+
+// The panel is made the first time it is shown or asked for: a start with
+// the panel off builds none of its pages, lists and buttons.
+TResourcePanel *MadePanel()
+{
+    if (!resourcePanel && resourceFrame) {
+        resourcePanel = new TResourcePanel(ResourceDockArea(*resourceFrame));
+        resourcePanel->hide();
+        resourcePanel->LoadButtonIcons(resourceFrame->IconSize);
+        resourceFrame->installEventFilter(new TResourceFrameTracker(resourcePanel));
+    }
+    return resourcePanel;
+}
+
+} // namespace
+
+TResourcePanel *Panel() { return MadePanel(); }
 
 void InitializationResource()
 {
@@ -413,10 +430,6 @@ void ResourceFormCreate(TMdiForm &Form)
     resourceFrame = &Form;
     resourceCreated = false;
     Resource::ResetWidthFactor();
-    resourcePanel = new TResourcePanel(ResourceDockArea(Form));
-    resourcePanel->hide();
-    resourcePanel->LoadButtonIcons(Form.IconSize);
-    Form.installEventFilter(new TResourceFrameTracker(resourcePanel));
     if (!ShellCommands::IsBuilt(miWindowResourcesMenu))
         ShellCommands::Handler(miWindowResourcesMenu).Set([](QObject *) { ResourcesTurnOnOff(); });
     Tiling::MainFrame().ActivateResourcePanel.Set([] {
@@ -432,7 +445,7 @@ void ResourceFormCreate(TMdiForm &Form)
             resourceFrame->StatusUpDt();
     });
     if (Form.ResourcesFormWidth > 0) {
-        resourcePanel->LibraryPageShow();
+        MadePanel()->LibraryPageShow();
         resourceCreated = true;
         ResourceResize();
     }
@@ -449,7 +462,7 @@ void ResourceFormDestroy()
 
 void ResourcesTurnOnOff()
 {
-    if (!resourceFrame || !resourcePanel)
+    if (!resourceFrame || !MadePanel())
         return;
     QAction *item = resourceFrame->MenuItem(miWindowResourcesMenu);
     const bool on = item ? !item->isChecked() : !Tiling::IsResourceFormVisible();
@@ -497,7 +510,7 @@ bool ResourcesHide()
 
 void ResourceExpandContract()
 {
-    if (!resourceFrame || !resourcePanel)
+    if (!resourceFrame || !MadePanel())
         return;
     Resource::ToggleExpanded(resourceFrame->ResourcesFormWidth);
     resourcePanel->LoadButtonIcons(resourceFrame->IconSize);
@@ -509,8 +522,8 @@ void ResourceExpandContract()
 
 void ResourceResize()
 {
-    if (resourceResizing || !resourceFrame || !resourcePanel || !Tiling::IsResourceFormVisible() ||
-        !resourceFrame->EnvLoaded)
+    if (resourceResizing || !resourceFrame || !Tiling::IsResourceFormVisible() || !resourceFrame->EnvLoaded ||
+        !MadePanel())
         return;
     resourceResizing = true;
     resourceFrame->ResourcesFormWidth = Resource::LayoutWidth(
@@ -536,9 +549,10 @@ int ResourcesHeight()
 
 void TrackParentForm()
 {
-    if (!resourceFrame || !resourcePanel)
-        return;
     const bool visible = Tiling::IsResourceFormVisible();
+    // A panel not made yet has nothing to hide.
+    if (!resourceFrame || (!resourcePanel && !visible) || !MadePanel())
+        return;
     if (visible) {
         // Two pixels below the client area's top, as wide as the panel's
         // share of the client area.

@@ -75,9 +75,11 @@ private:
 
 namespace ResourceUi {
 
-// The panel of the main window (null before ResourceFormCreate).
+// The panel of the main window (null before ResourceFormCreate), made on
+// the first call.
 TResourcePanel *Panel();
-// Creates the panel (hidden until switched on) and installs its commands.
+// Installs the panel's commands; the panel itself is made when it is first
+// shown or asked for (at once when the frame starts with it on).
 void ResourceFormCreate(TMdiForm &Form);
 void ResourceFormDestroy();
 // The Window menu's switch: on with the larger of a fifth of the client
