@@ -19,6 +19,7 @@
 #include "shell/ui/Quorvel.h"
 
 #include <QCoreApplication>
+#include <QThreadPool>
 
 #include <memory>
 
@@ -50,6 +51,12 @@ int main(int argc, char **argv)
     // the desktop runs; without one, none is started for them.
     Platform::SessionBus::KeepFromLaunching();
     TKyvApplication app(argc, argv);
+    // Qt's raster engine splits a large fill over its global thread pool,
+    // which starts one thread per core (each with its own stack and heap
+    // arena) at the first paint; the program's own work runs in pools of its
+    // own, and its windows' fills gain nothing from more than two threads.
+    QThreadPool *pool = QThreadPool::globalInstance();
+    pool->setMaxThreadCount(qMin(pool->maxThreadCount(), 2));
     DefaultLibrary::SetCompileProgram(QCoreApplication::applicationFilePath());
 
     std::unique_ptr<Platform::TDialogService> dialogs;
