@@ -117,6 +117,7 @@ if(NOT DEFINED HOOK_HEADERS)
       engine=engine/EngineHooks.h
       compiler=compiler/CompilerHooks.h compiler/ui=
       search= search/ui=search/ui/SearchUiHooks.h
+      notes=notes/NotesHooks.h notes/ui=notes/ui/NotesUiHooks.h
       textwin=textwin/TextWinHooks.h textwin/ui=textwin/ui/MdiChildHooks.h
       builders=builders/BuilderHooks.h
       shell=shell/ShellHooks.h shell/ui=shell/ui/ShellUiHooks.h

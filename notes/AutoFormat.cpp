@@ -151,7 +151,7 @@ int KeptHeadRows(const TStringList &Lines, int CaretRow)
 
 bool IsDriverSermonNote(const TWorkSpace &WorkSpace)
 {
-    return EditHooks::Hooks().IsSermonNote(WorkSpace.NoteType, WorkSpace.NotePtr, WorkSpace.NoteNmbr);
+    return SermonFormat::IsSpurgeonSermon(WorkSpace.NoteType, WorkSpace.NotePtr);
 }
 
 // Runs the paragraph formatter once more after a first failure; false when

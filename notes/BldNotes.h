@@ -4,6 +4,7 @@
 // that do not fit the radix, and renaming a set with its folders.
 #include "core/KyvTypes.h"
 #include "core/Services.h"
+#include "notes/NotesHooks.h"
 #include "engine/BibleFilNoteControl.h"
 
 #include <QList>
@@ -33,20 +34,6 @@ bool ReIndexNote(const QString &Name, int NewRadix, const TStatus &StatusText, c
 // file, tool-bar links and desktops. A folder or map rename that fails
 // part-way moves back what had moved; the result is then False.
 bool RenameNoteModule(const QString &OldName, const QString &NewName);
-
-// What a rename needs of the main window (set by the program).
-struct TRenameHooks {
-    // The desktops naming Old, written with New beside themselves; Staged gets
-    // (temporary file, desktop) pairs, which the rename replaces in its own
-    // file set. False when a desktop could not be read or written.
-    Services::THook<bool(const QString &Old, const QString &New, QList<QPair<QString, QString>> &Staged)>
-        StageModuleNameInDesktops{"BldNotes.StageModuleNameInDesktops",
-                                  [](const QString &, const QString &, QList<QPair<QString, QString>> &) { return true; }};
-    // " Old " becomes " New " in the link of every tool-bar button.
-    Services::THook<void(const QString &Old, const QString &New)> RenameModuleInButtons{
-        "BldNotes.RenameModuleInButtons"};
-};
-TRenameHooks &RenameHooks();
 
 // ---- creation of a text note set (BldNotesCreate.cpp)
 
@@ -78,16 +65,5 @@ QString DefaultNotePath(TModuleCode Code);
 // associated Bible and radix. Every refusal is reported and leaves no
 // catalogue entry; ModulePath receives the set's folder.
 bool CreateNoteSet(TNoteControl &Control, const QString &Path, QString &ModulePath);
-
-// What creation needs of the shell and the installation tools.
-struct TCreateHooks {
-    Services::THook<bool(const QString &Name)> IsInstallModule{"BldNotes.IsInstallModule",
-                                                              [](const QString &) { return false; }};
-    Services::THook<void(const QString &ModuleAbr, int32_t Value, const QString &Folder)> BldNote{
-        "BldNotes.BldNote"};
-    Services::TextHook BuildSystemDictionaryAndLibraryForModule{
-        "BldNotes.BuildSystemDictionaryAndLibraryForModule"};
-};
-TCreateHooks &CreateHooks();
 
 } // namespace BldNotes

@@ -11,6 +11,7 @@
 #include "engine/BibleFil.h"
 #include "engine/DLLCalls.h"
 #include "engine/NoteParagraph.h"
+#include "notes/AutoFormat.h"
 #include "notes/EditCheckState.h"
 #include "notes/EditHooks.h"
 #include "notes/EditTokens.h"
@@ -299,7 +300,7 @@ int Edit_CheckForLongLines(TWorkSpace &WS, int FromLine, int ToLine)
         return -1;
     const QStringList &lines = LinesOf(WS);
     TTextType kind = NoteParagraph::ttProse;
-    EditHooks::Hooks().FindFirstLineInParagraph(lines, FromLine, kind);
+    AutoFmt::FindFirstLineInParagraph(lines, FromLine, kind);
     if (kind == NoteParagraph::ttPoetry)
         return -1;
     for (int row = qMax(0, FromLine); row <= ToLine && row < lines.size(); ++row) {

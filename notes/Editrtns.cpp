@@ -114,7 +114,7 @@ bool StartsWithCapitalOrBold(const QString &line)
 
 int LastMarkedLine(TWorkSpace &WS, const QStringList &lines)
 {
-    if (EditHooks::Hooks().IsSermonNote(WS.NoteType, WS.NotePtr, WS.NoteNmbr))
+    if (SermonFormat::IsSpurgeonSermon(WS.NoteType, WS.NotePtr))
         return SermonFormat::StartOfExposition(lines);
     int last = int(lines.size()) - 1;
     for (int row = last; row >= 1; --row) {

@@ -14,6 +14,7 @@
 #include "engine/BibleFil.h"
 #include "engine/DLLNotes.h"
 #include "engine/NoteParagraph.h"
+#include "notes/AutoFormat.h"
 #include "notes/BasicEdFind.h"
 #include "notes/EditHooks.h"
 #include "notes/Editrtns.h"
@@ -465,7 +466,7 @@ int Edit_ReplaceInNoteSet(bool FindOnly, TWorkSpace &WS, TNoteSetStatus *Status,
             for (int k = header + 1; k <= row; ++k)
                 note << text[k];
             NoteParagraph::TTextType kind = NoteParagraph::ttProse;
-            const int firstRow = EditHooks::Hooks().FindFirstLineInParagraph(note, row - header - 1, kind);
+            const int firstRow = AutoFmt::FindFirstLineInParagraph(note, row - header - 1, kind);
             if (kind != NoteParagraph::ttProse || firstRow < 0 || firstRow >= note.size())
                 continue;
             doneFrom = RewrapRun(text, original, header + 1 + firstRow, row, doneFrom).first;

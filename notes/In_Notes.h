@@ -3,6 +3,7 @@
 // the directory backup and the translation tools.
 #include "core/KyvTypes.h"
 #include "core/Services.h"
+#include "notes/NotesHooks.h"
 
 #include <QList>
 #include <QString>
@@ -51,9 +52,6 @@ bool IN_Module(TNoteTransfer &Transfer, bool Import);
 // imported note is older and differs.
 bool IsNoteUpdate(TNoteType NoteType, TNotePtr NotePtr, int Number, int &Changed, const QString &NewStamp,
                   const QStringList &NewLines);
-// Text with an error indicator ("???" unless the translation tools say
-// otherwise).
-extern Services::THook<bool(const QString &)> IsErrorInText;
 
 // The pieces of the import, for the tools that read export files.
 // Trimmed, every run of three or more blanks made two.

@@ -4,18 +4,13 @@
 #include "compiler/CompileModule.h"
 #include "core/NeighbourServices.h"
 #include "core/Services.h"
-#include "engine/BibleFil.h"
 #include "notes/AutoFmtHooks.h"
 #include "notes/AutoFmtNotation.h"
-#include "notes/AutoFormatHooks.h"
 #include "notes/AutoFormat.h"
 #include "notes/CreateMacNoteset.h"
-#include "notes/EditHooks.h"
 #include "notes/Editrtns.h"
 #include "notes/Markup.h"
-#include "notes/SermonFormat.h"
 #include "notes/Spell.h"
-#include "notes/SpellHooks.h"
 
 namespace Notes {
 
@@ -35,12 +30,7 @@ void InstallServices()
     });
     AutoFmt::AutoFmtHooks.Edit_FormFmt.Set(&Editrtns::Edit_FormFmt);
 
-    // The auto formatter's driver: the checks' paragraph finder and the
-    // System Tools action over a note set.
-    EditHooks::Hooks().FindFirstLineInParagraph.Set(
-        [](const QStringList &Lines, int Row, NoteParagraph::TTextType &Kind) {
-            return AutoFmt::FindFirstLineInParagraph(Lines, Row, Kind);
-        });
+    // The auto formatter's System Tools action over a note set.
     AutoFmt::RegisterAutoFormatNoteSet();
     // Spelling dictionaries: their lists live from start-up to shut-down;
     // copies and restores of a user dictionary merge into the old one.
@@ -60,20 +50,6 @@ void InstallServices()
 
     // System Tools > Create Mac Noteset.
     MacRtns::RegisterBuilder();
-
-    // The sermon collection's formatter: which notes are its sermons, where
-    // their exposition starts, the scanned-text repairs and Update Old English.
-    EditHooks::Hooks().IsSermonNote.Set(
-        [](TNoteType NoteType, TNotePtr NotePtr, int) { return SermonFormat::IsSpurgeonSermon(NoteType, NotePtr); });
-    // The skip list is the one of the editor's own set; a set that is not
-    // catalogued (or no catalogue) has none.
-    AutoFmt::AutoFormatHooks().UpdateOldEnglish.Set([](TNoteType NoteType, TNotePtr NotePtr, QStringList &Lines,
-                                                       bool Flag) {
-        QString control;
-        if (const BibleFil::TModuleLookup entry(NoteType, NotePtr); entry)
-            control = entry->GetModuleNoteControlPath();
-        return SermonFormat::UpdateOldEnglish(Lines, Flag, control);
-    });
 }
 
 } // namespace Notes

@@ -8,6 +8,7 @@
 // language file; without it the feature is hidden.
 #include "core/KyvTypes.h"
 #include "core/Services.h"
+#include "notes/NotesHooks.h"
 
 #include <QDate>
 #include <QString>
@@ -105,13 +106,5 @@ TOkResult CmdOK(QString &NameText, bool BuildDesktop);
 
 // The name box's list: the titles of the catalogue's diaries.
 QStringList DiaryTitles();
-
-// What the diary needs of the main window's desktops (set by the program).
-struct THooks {
-    Services::THook<QString()> GetDeskTopPath{"QuietTimeDiary.GetDeskTopPath"};
-    Services::THook<bool(QStringList &Lines)> DeleteObsoleteItems{"QuietTimeDiary.DeleteObsoleteItems",
-                                                                  [](QStringList &) { return false; }};
-};
-THooks &Hooks();
 
 } // namespace QuietTimeDiary

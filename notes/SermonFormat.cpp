@@ -791,6 +791,14 @@ bool HoldsPrivateUse(const QString &line)
 
 } // namespace
 
+bool UpdateOldEnglish(TNoteType NoteType, TNotePtr NotePtr, QStringList &Lines, bool UseMarked)
+{
+    QString control;
+    if (const BibleFil::TModuleLookup entry(NoteType, NotePtr); entry)
+        control = entry->GetModuleNoteControlPath();
+    return UpdateOldEnglish(Lines, UseMarked, control);
+}
+
 bool UpdateOldEnglish(QStringList &Lines, bool UseMarked, const QString &ControlPath)
 {
     const QStringList original = Lines;

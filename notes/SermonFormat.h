@@ -65,6 +65,10 @@ void FormatSpurgeonSermonExposition(QStringList &Lines);
 void FormatSpurgeonSermonPoints(QStringList &Lines);
 // Modernises wording; true when the text changed. ControlPath holds the skip list.
 bool UpdateOldEnglish(QStringList &Lines, bool UseMarked, const QString &ControlPath = QString());
+// The editor's Update Old English on a note of (NoteType, NotePtr): the skip
+// list is the one of the note's own set; a set that is not catalogued (or no
+// catalogue) has none.
+bool UpdateOldEnglish(TNoteType NoteType, TNotePtr NotePtr, QStringList &Lines, bool UseMarked);
 
 // The sermon number of a sermon: the second token of the first of lines 1 to
 // 15 that holds "No." ("No.-1234" reads as "No. 1234"); empty when none does.

@@ -5,6 +5,7 @@
 // at the old and the new place are put right. Works on a text-and-selection
 // interface; the editor and the translation workbench adapt their memos.
 #include "core/Services.h"
+#include "notes/NotesHooks.h"
 
 #include <QString>
 
@@ -61,22 +62,5 @@ bool IsInStrongsNumber(const QString &S, int Pos);
 // together; otherwise 1, or 0 when the click is on no number or the second
 // number is "0".
 int StrongsNumbersSelLength(const QString &Text, int &Pos, bool Greek);
-
-// What the smart move needs of the language tools.
-struct THooks {
-    // The number is a verb-parsing code of the Greek or the Hebrew numbering.
-    Services::THook<bool(int Number, bool Greek)> IsVerbParsing{"Interlinear.IsVerbParsing"};
-    // The note set in which a click on a Strong's number selects it.
-    Services::THook<bool(const QString &ModuleAbr)> IsStrongsNoteSet{"SmartMse.IsAddStrongsToBibleNoteSet"};
-    // Analytical module: the text to insert for a moved stretch (a footnote
-    // at its start loses its parsing marker); the stand-in keeps the text.
-    Services::THook<QString(const QString &Moved)> MoveParsingDeleteMarkerFromCopyText{
-        "MoveParsings.MoveParsingDeleteMarkerFromCopyText", [](const QString &moved) { return moved; }};
-    // Analytical module, after a move: the whole text without the parsing
-    // marker of the moved footnote; the stand-in keeps the text.
-    Services::THook<QString(const QString &Moved, const QString &Whole)> MoveParsingDeleteFootNoteMarkers{
-        "MoveParsings.MoveParsingDeleteFootNoteMarkers", [](const QString &, const QString &whole) { return whole; }};
-};
-THooks &Hooks();
 
 } // namespace SmartMse

@@ -79,7 +79,7 @@ protected:
     {
         BasicEd::ResetEditors();
         FlushDeletes();
-        AutoFmt::AutoFormatHooks().UpdateOldEnglish.Reset();
+        AutoFmt::AutoFormatHooks().AddParagraphNumbers.Reset();
         AutoFmt::AutoFmtHooks.Edit_FormFmt.Reset();
         AutoFmt::AutoFormatHooks().CheckAnalyticalFootnotes.Reset();
         Services::BackupServices.SetDefaultBackupModule.Reset();
@@ -91,10 +91,11 @@ protected:
         KjvNoteSetFixture::TearDown();
     }
 
-    TBasicEditor *OpenNote()
+    // The note on Genesis 1:5 of the commentary, or of Set.
+    TBasicEditor *OpenNote(TNotePtr Set = -1)
     {
         auto *editor = static_cast<TBasicEditor *>(BasicEd::BasicEditorFormInit(
-            nullptr, NTS, commentary, Genesis1v5, QString(), QString(), 0, 0, esForm));
+            nullptr, NTS, Set < 0 ? commentary : Set, Genesis1v5, QString(), QString(), 0, 0, esForm));
         if (editor)
             editor->MwpBox->setFocus();
         return editor;
@@ -184,11 +185,11 @@ TEST_P(BasicEdCommandsTest, AutoFormatLinksTheReferencesOfANoteJustTyped)
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("kept"));
 }
 
-// Ctrl+E runs the hook the program installs, on the editor's own set, with
+// Ctrl+E runs on the editor's own set, with
 // no module selected in the catalogue (as after start-up): the set's own skip
 // list is read from its control folder and the command is offered once until
 // an undo of its checkpoint.
-TEST_P(BasicEdCommandsTest, UpdateOldEnglishRunsTheInstalledHookOnTheEditorsOwnSet)
+TEST_P(BasicEdCommandsTest, UpdateOldEnglishRunsOnTheEditorsOwnSet)
 {
     QStringList errors;
     SermonFormat::SetOldEnglishTable(
@@ -254,20 +255,19 @@ TEST_P(BasicEdCommandsTest, UpdateOldEnglishLeavesGreekAndHebrewCodesAlone)
 // the program stay as they were.
 TEST_P(BasicEdCommandsTest, ACommandThatThrowsIsReportedAndLeavesTheText)
 {
-    AutoFmt::AutoFormatHooks().UpdateOldEnglish.Set([](TNoteType, TNotePtr, QStringList &Lines, bool) -> bool {
+    AutoFmt::AutoFormatHooks().AddParagraphNumbers.Set([](QStringList &Lines, int) {
         Lines.append(QStringLiteral("half done"));
         throw ERangeError(QStringLiteral("Range check error: BibleCtl.ModuleDBCode ModuleHandle: -1"));
     });
     TBasicEditor *editor = OpenNote();
     ASSERT_NE(editor, nullptr);
     SetText(editor, QStringLiteral("He saith unto them."), 3);
-    dialogs->Queue(Platform::dbOK);
-    QTest::keyClick(editor->MwpBox, Qt::Key_E, Qt::ControlModifier);
+    QTest::keyClick(editor->MwpBox, Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(editor->MwpBox->toPlainText(), QStringLiteral("He saith unto them."));
     EXPECT_EQ(MbCntrl::GetSelStart(editor->MwpBox), 3);
     ASSERT_FALSE(dialogs->Shown().isEmpty());
     const QString shown = dialogs->Shown().last().Text;
-    EXPECT_TRUE(shown.startsWith(QStringLiteral("Update Old English: "))) << shown.toStdString();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Number Paragraphs: "))) << shown.toStdString();
     EXPECT_TRUE(shown.contains(QStringLiteral("ModuleHandle: -1"))) << shown.toStdString();
 }
 
@@ -513,8 +513,9 @@ TEST_P(BasicEdCommandsTest, ShowHexIsOfferedAtTheDeveloperLevelOrInTheTranslatio
 
 TEST_P(BasicEdCommandsTest, SaveExitRenumbersASermonsParagraphsOnly)
 {
-    bool sermon = false;
-    EditHooks::Hooks().IsSermonNote.Set([&](TNoteType, TNotePtr, int) { return sermon; });
+    // The sermon collection is the set of that name.
+    const TNotePtr sermons = CreateSet(QStringLiteral("_Spurgeon_Sermons"), mcNotes);
+    Write(NTS, sermons, Genesis1v5, {QStringLiteral("A sermon.")});
     int numbered = 0;
     AutoFmt::AutoFormatHooks().AddParagraphNumbers.Set([&](QStringList &Lines, int) {
         ++numbered;
@@ -522,9 +523,8 @@ TEST_P(BasicEdCommandsTest, SaveExitRenumbersASermonsParagraphsOnly)
             line.replace(QStringLiteral("$$ "), QStringLiteral("\\!\\@1.\\@\\! "));
     });
     for (const bool isSermon : {false, true}) {
-        sermon = isSermon;
         numbered = 0;
-        TBasicEditor *editor = OpenNote();
+        TBasicEditor *editor = OpenNote(isSermon ? sermons : -1);
         ASSERT_NE(editor, nullptr);
         SetText(editor, QStringLiteral("$$ The first point.\nMore of it."));
         EXPECT_EQ(editor->RenumberSermonParagraphs(), isSermon);
@@ -536,14 +536,13 @@ TEST_P(BasicEdCommandsTest, SaveExitRenumbersASermonsParagraphsOnly)
         BasicEd::ResetEditors();
         FlushDeletes();
     }
-    EditHooks::Hooks().IsSermonNote.Reset();
     AutoFmt::AutoFormatHooks().AddParagraphNumbers.Reset();
 }
 
 TEST_P(BasicEdCommandsTest, TheDeveloperHearsHowTheSpellingDictionariesStand)
 {
     const bool savedFlag = KyvTypes::MyComputerFlg;
-    BasicEd::Hooks().SpellCheckForm.Set([](QObject *, QStringList &, TNoteType, TNotePtr) { return false; });
+    BasicEd::CommandHooks().SpellCheckForm.Set([](QObject *, QStringList &, TNoteType, TNotePtr) { return false; });
     TBasicEditor *editor = OpenNote();
     ASSERT_NE(editor, nullptr);
     for (const bool developer : {false, true}) {
@@ -572,7 +571,7 @@ TEST_P(BasicEdCommandsTest, TheDeveloperHearsHowTheSpellingDictionariesStand)
         EXPECT_FALSE(Spell::IsSystemDictionaryInstalled());
     }
     KyvTypes::MyComputerFlg = savedFlag;
-    BasicEd::Hooks().SpellCheckForm.Reset();
+    BasicEd::CommandHooks().SpellCheckForm.Reset();
 }
 
 TEST_P(BasicEdCommandsTest, SpellCheckOnAFreshProfileSaysWhyItCannotRun)

@@ -207,13 +207,13 @@ TEST_P(BasicEdFindPanelTest, CtrlFOpensFindAndFindsForwardAndBack)
     ASSERT_NE(editor, nullptr);
     const QStringList lines = {QStringLiteral("The Lord is my shepherd;"), QStringLiteral("the lord and the LORD.")};
     SetText(editor, lines, 0);
-    EXPECT_FALSE(Hooks().IsFindOrReplaceShown(editor));
+    EXPECT_FALSE(IsFindOrReplaceShown(editor));
     Ctrl(editor, 'F');
     TFindPanels *panels = TFindPanels::Existing(editor);
     ASSERT_NE(panels, nullptr);
     EXPECT_TRUE(panels->IsFindActive());
     EXPECT_FALSE(panels->IsReplaceActive());
-    EXPECT_TRUE(Hooks().IsFindOrReplaceShown(editor));
+    EXPECT_TRUE(IsFindOrReplaceShown(editor));
     // Docked at the bottom right of the edit control.
     const QRect memo(editor->MwpBox->mapTo(editor, QPoint(0, 0)), editor->MwpBox->size());
     EXPECT_EQ(panels->FindMenu->geometry().bottomRight(), memo.bottomRight());
@@ -438,7 +438,7 @@ TEST_P(BasicEdFindPanelTest, CustomLeavesANoteOutsideAnalyticalModulesAlone)
     ASSERT_NE(editor, nullptr);
     const QString before = editor->MwpBox->toPlainText();
     EXPECT_EQ(BasicEdCustomRtn(editor), nullptr);
-    Hooks().PopupCustomClick(editor);
+    editor->PopupCustom->trigger();
     EXPECT_EQ(editor->MwpBox->toPlainText(), before);
     EXPECT_FALSE(editor->IsWorkSpaceChanged());
 }

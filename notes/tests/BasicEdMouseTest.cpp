@@ -269,7 +269,7 @@ TEST_P(BasicEdMouseTest, APointerOverTheFindPanelNeverAsks)
     TBasicEditor *editor = OpenNote();
     ASSERT_NE(editor, nullptr);
     editor->resize(700, 500);
-    BasicEd::Hooks().TBFindClick(editor);
+    BasicEd::TBFindClick(editor);
     BasicEd::TFindPanels *panels = BasicEd::TFindPanels::Existing(editor);
     ASSERT_NE(panels, nullptr);
     ASSERT_TRUE(panels->IsFindActive());
@@ -359,9 +359,9 @@ TEST_P(BasicEdMouseTest, SmartMouseMovesTheSelectedWordWhenSwitchedOn)
     TBasicEditor *editor = OpenNote(John3v17);
     ASSERT_NE(editor, nullptr);
     bool smartMove = false;
-    BasicEd::Hooks().SmartMouseMoveFlg.Set([&] { return smartMove; });
+    BasicEd::CommandHooks().SmartMouseMoveFlg.Set([&] { return smartMove; });
     QStringList formatted;
-    BasicEd::Hooks().PopupFormat.Set([&](QObject *) { formatted << QStringLiteral("format"); });
+    BasicEd::CommandHooks().PopupFormat.Set([&](QObject *) { formatted << QStringLiteral("format"); });
 
     for (const bool on : {false, true}) {
         smartMove = on;
@@ -390,8 +390,8 @@ TEST_P(BasicEdMouseTest, SmartMouseMovesTheSelectedWordWhenSwitchedOn)
             EXPECT_TRUE(formatted.isEmpty());
         }
     }
-    BasicEd::Hooks().SmartMouseMoveFlg.Reset();
-    BasicEd::Hooks().PopupFormat.Reset();
+    BasicEd::CommandHooks().SmartMouseMoveFlg.Reset();
+    BasicEd::CommandHooks().PopupFormat.Reset();
 }
 
 TEST_P(BasicEdMouseTest, TheFloatWindowButtonShowsWhileLookUpsAreOnAndAllowed)
@@ -422,8 +422,8 @@ TEST_P(BasicEdMouseTest, AKeyOrThePopUpMenuEndsAPendingSmartMoveButCtrlKeepsIt)
     Write(NTS, commentary, John3v17, {QStringLiteral("alpha beta gamma")});
     TBasicEditor *editor = OpenNote(John3v17);
     ASSERT_NE(editor, nullptr);
-    BasicEd::Hooks().SmartMouseMoveFlg.Set([] { return true; });
-    BasicEd::Hooks().PopupFormat.Set([](QObject *) {});
+    BasicEd::CommandHooks().SmartMouseMoveFlg.Set([] { return true; });
+    BasicEd::CommandHooks().PopupFormat.Set([](QObject *) {});
     const auto selectAlpha = [&] {
         SmartMse::SmartMouseClear();
         const QPoint from = At(editor, 0), to = At(editor, 4);
@@ -445,8 +445,8 @@ TEST_P(BasicEdMouseTest, AKeyOrThePopUpMenuEndsAPendingSmartMoveButCtrlKeepsIt)
     editor->PopupMenuPopup();
     EXPECT_LT(SmartMse::MoveStart(), 0) << "the pop-up menu ends it";
     EXPECT_EQ(editor->MwpBox->toPlainText(), QStringLiteral("alpha beta gamma"));
-    BasicEd::Hooks().SmartMouseMoveFlg.Reset();
-    BasicEd::Hooks().PopupFormat.Reset();
+    BasicEd::CommandHooks().SmartMouseMoveFlg.Reset();
+    BasicEd::CommandHooks().PopupFormat.Reset();
 }
 
 TEST_P(BasicEdMouseTest, ASmartMoveKeepsTheTopRowAndRunsWhatItPosted)
@@ -458,10 +458,10 @@ TEST_P(BasicEdMouseTest, ASmartMoveKeepsTheTopRowAndRunsWhatItPosted)
     TBasicEditor *editor = OpenNote(John3v17);
     ASSERT_NE(editor, nullptr);
     editor->show();
-    BasicEd::Hooks().SmartMouseMoveFlg.Set([] { return true; });
+    BasicEd::CommandHooks().SmartMouseMoveFlg.Set([] { return true; });
     int formats = 0;
     bool postedRan = false;
-    BasicEd::Hooks().PopupFormat.Set([&](QObject *) {
+    BasicEd::CommandHooks().PopupFormat.Set([&](QObject *) {
         ++formats;
         // Something the formatting posts runs before the press is over.
         QMetaObject::invokeMethod(editor, [&] { postedRan = true; }, Qt::QueuedConnection);
@@ -484,8 +484,8 @@ TEST_P(BasicEdMouseTest, ASmartMoveKeepsTheTopRowAndRunsWhatItPosted)
     EXPECT_EQ(formats, 1);
     EXPECT_TRUE(postedRan);
     EXPECT_EQ(MbCntrl::FirstVisibleRow(editor->MwpBox), top);
-    BasicEd::Hooks().SmartMouseMoveFlg.Reset();
-    BasicEd::Hooks().PopupFormat.Reset();
+    BasicEd::CommandHooks().SmartMouseMoveFlg.Reset();
+    BasicEd::CommandHooks().PopupFormat.Reset();
 }
 
 // ------------------------------------------------------------------ pictures
@@ -502,15 +502,15 @@ TEST_P(BasicEdMouseTest, PicturesOfTheFindAndReplacePanels)
     QDir().mkpath(folder);
     struct TRow {
         const char *Name;
-        void (*Open)(QObject *);
+        void (*Open)(TBasicEditor *);
         bool Replace;
     };
     const TRow rows[] = {
-        {"EditorFindPanel.png", [](QObject *e) { BasicEd::Hooks().TBFindClick(e); }, false},
-        {"EditorReplacePanel.png", [](QObject *e) { BasicEd::Hooks().TBReplaceClick(e); }, true},
+        {"EditorFindPanel.png", [](TBasicEditor *e) { BasicEd::TBFindClick(e); }, false},
+        {"EditorReplacePanel.png", [](TBasicEditor *e) { BasicEd::TBReplaceClick(e); }, true},
     };
     for (const TRow &row : rows) {
-        BasicEd::Hooks().ClosePanels(editor);
+        BasicEd::ClosePanels(editor);
         row.Open(editor);
         QCoreApplication::processEvents();
         BasicEd::TFindPanels *panels = BasicEd::TFindPanels::Existing(editor);

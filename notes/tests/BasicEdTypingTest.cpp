@@ -85,10 +85,9 @@ protected:
 
     static QList<Services::THookBase *> HookList()
     {
-        BasicEd::TBasicEdHooks &h = BasicEd::Hooks();
-        return {&h.PopupFormat,  &h.PopupFormatAllParagraphs, &h.TBBackupClick,
-                &h.PopupCustomClick, &h.PopupCheckClick, &h.FindReplaceKey, &h.IsFindOrReplaceShown,
-                &h.ClosePanels, &h.SaveExitAnalyticalCheck};
+        BasicEd::TEditorCommandHooks &h = BasicEd::CommandHooks();
+        return {&h.PopupFormat, &h.PopupFormatAllParagraphs, &h.TBBackupClick, &h.FindReplaceKey,
+                &BasicEd::Hooks().SaveExitAnalyticalCheck};
     }
 
     TBasicEditor *OpenNote(int verse = John3v16)
@@ -146,9 +145,9 @@ TEST_P(BasicEdTypingTest, KeyTable)
     TBasicEditor *editor = OpenNote();
     ASSERT_NE(editor, nullptr);
     QStringList calls;
-    BasicEd::Hooks().FindReplaceKey.Set([&](QObject *, int key) { calls << QStringLiteral("find %1").arg(key); });
-    BasicEd::Hooks().TBBackupClick.Set([&](QObject *) { calls << QStringLiteral("backup"); });
-    BasicEd::Hooks().PopupFormatAllParagraphs.Set([&](QObject *) { calls << QStringLiteral("format all"); });
+    BasicEd::CommandHooks().FindReplaceKey.Set([&](QObject *, int key) { calls << QStringLiteral("find %1").arg(key); });
+    BasicEd::CommandHooks().TBBackupClick.Set([&](QObject *) { calls << QStringLiteral("backup"); });
+    BasicEd::CommandHooks().PopupFormatAllParagraphs.Set([&](QObject *) { calls << QStringLiteral("format all"); });
 
     const TShiftState none, ctrl{ssCtrl}, alt{ssAlt};
     struct TRow {
@@ -193,8 +192,8 @@ TEST_P(BasicEdTypingTest, MenuShortcutsWinInTheEditControlAndTheTableActsFromThe
     TBasicEditor *editor = OpenNote();
     ASSERT_NE(editor, nullptr);
     QStringList calls;
-    BasicEd::Hooks().TBBackupClick.Set([&](QObject *) { calls << QStringLiteral("backup"); });
-    BasicEd::Hooks().PopupFormatAllParagraphs.Set([&](QObject *) { calls << QStringLiteral("format all"); });
+    BasicEd::CommandHooks().TBBackupClick.Set([&](QObject *) { calls << QStringLiteral("backup"); });
+    BasicEd::CommandHooks().PopupFormatAllParagraphs.Set([&](QObject *) { calls << QStringLiteral("format all"); });
     const QString text = editor->MwpBox->toPlainText();
 
     MbCntrl::SetSelection(editor->MwpBox, 0, 3);

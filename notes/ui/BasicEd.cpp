@@ -1,5 +1,6 @@
 #include "notes/ui/BasicEd.h"
 
+#include "core/HookGroup.h"
 #include "core/MainForm.h"
 #include "core/Msgs.h"
 #include "core/WinSysLog.h"
@@ -15,6 +16,7 @@
 #include "notes/ui/BasicEdAnalytical.h"
 #include "notes/ui/BasicEdState.h"
 #include "notes/ui/MbCntrlMemo.h"
+#include "notes/ui/BasicEdFindPanels.h"
 #include "engine/DLLNotes.h"
 #include "platform/FileNameResolver.h"
 #include "platform/StringList.h"
@@ -48,6 +50,13 @@
 #include <functional>
 
 namespace BasicEd {
+
+TEditorCommandHooks &CommandHooks()
+{
+    static TEditorCommandHooks hooks;
+    return hooks;
+}
+const Services::THookGroup CommandHooksGroup([] { CommandHooks(); });
 
 namespace {
 
@@ -261,7 +270,7 @@ void TBasicEditor::CreateToolBar()
     font.setUnderline(true);
     ToolButtons[tbUnderline]->setFont(font);
     connect(ToolButtons[tbFind], &QToolButton::clicked, this,
-            [this] { Hooks().TBFindClick(static_cast<QObject *>(this)); });
+            [this] { BasicEd::TBFindClick(this); });
     connect(ToolButtons[tbSave], &QToolButton::clicked, this, [this] { TBSaveClick(ToolButtons[tbSave]); });
     connect(ToolButtons[tbCheckpointUndo], &QToolButton::clicked, this,
             [this] { TBCheckpointUndoClick(ToolButtons[tbCheckpointUndo]); });
@@ -278,12 +287,12 @@ void TBasicEditor::CreateToolBar()
     connect(ToolButtons[tbLatin], &QToolButton::clicked, this, [this] { TBLatinClick(); });
     connect(ToolButtons[tbUnicode], &QToolButton::clicked, this, [this] { TBUnicodeClick(); });
     connect(ToolButtons[tbBackup], &QToolButton::clicked, this,
-            [this] { Hooks().TBBackupClick(static_cast<QObject *>(this)); });
+            [this] { CommandHooks().TBBackupClick(static_cast<QObject *>(this)); });
     connect(ToolButtons[tbReplace], &QToolButton::clicked, this, [this] {
         if (QApplication::keyboardModifiers() & Qt::ShiftModifier)
             ChangeHightlightedTextCase();
         else
-            Hooks().TBReplaceClick(static_cast<QObject *>(this));
+            BasicEd::TBReplaceClick(this);
     });
     row->addStretch(1);
     const auto square = [this, row](const char *name, const QString &text) {
@@ -627,7 +636,7 @@ void TBasicEditor::HandleMessage(uint32_t Msg, uintptr_t WParam)
             MwpBox->setFocus();
         break;
     case WinSys::CM_BasicEditorCheck:
-        Hooks().PopupCheckClick(static_cast<QObject *>(this));
+        PopupCheckClick(nullptr);
         break;
     case WinSys::CM_BasicEditorClearSelLength: {
         CheckPointMemo.CheckPointsZeroAllSelLengths();

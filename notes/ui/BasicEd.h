@@ -9,6 +9,7 @@
 #include "notes/BasicEdLines.h"
 #include "notes/MbCntrl.h"
 #include "notes/MemoChkPt.h"
+#include "notes/ui/NotesUiHooks.h"
 
 #include <QDateTime>
 #include <QPointer>

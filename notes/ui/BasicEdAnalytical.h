@@ -6,6 +6,7 @@
 // error, so an editor without those tools edits such a note as plain text.
 #include "core/KyvTypes.h"
 #include "core/Services.h"
+#include "notes/ui/NotesUiHooks.h"
 
 #include <QString>
 #include <QStringList>
@@ -13,49 +14,6 @@
 namespace BasicEd {
 
 class TBasicEditor;
-
-struct TAnalyticalHooks {
-    // An editor opens: the parsing table's look-up failures already shown are
-    // forgotten, so each shows once in this editing session.
-    Services::VoidHook ClearParsingLookUps{"CCAT.ClearParsingLookUps"};
-    // The close: the parsing table learns the parsings of the note's Hebrew
-    // lines; lines that break a parsing rule get an error text. True when
-    // some line got one.
-    Services::THook<bool(QStringList &Lines)> UpdateParsings{"CCAT.UpdateParsings",
-                                                             [](QStringList &) { return false; }};
-    // A user save: the parsing shorthands of the Hebrew lines written out.
-    Services::THook<bool(QStringList &Lines)> UpdateParsingsAbbreviations{"CCAT.UpdateParsingsAbbreviations",
-                                                                          [](QStringList &) { return false; }};
-    // After the close's final save: the parsing table written back.
-    Services::VoidHook SaveParsingTable{"CCAT.SaveParsingTable"};
-    // The clean-ups: the meaning lines and error texts a check or Auto
-    // Format left; check marks and error texts; blanks before Strong's marks
-    // of the literal part; the compare's punctuation; the compare's "»» "
-    // lines.
-    Services::THook<void(QStringList &Lines)> DeleteMarkups{"Interlinear.DeleteMarkups"};
-    Services::THook<void(QStringList &Lines)> DeleteErrorMessagesFromAnalytical{
-        "Interlinear.DeleteErrorMessagesFromAnalytical"};
-    Services::THook<void(QStringList &Lines)> FixForSave{"Interlinear.FixForSave"};
-    Services::THook<void(QStringList &Lines)> FixParsingLines{"MoveParsings.FixParsingLines"};
-    Services::THook<void(QStringList &Lines)> DeleteParsingsMarkup{"MoveParsings.DeleteParsingsMarkup"};
-    // The module is the working copy "_AnalyticalCompare".
-    Services::THook<bool(TNoteType NoteType, TNotePtr NotePtr)> IsAnalyticalParsings{
-        "MoveParsings.IsAnalyticalParsings", [](TNoteType, TNotePtr) { return false; }};
-    // The edited note against the same verse of "_Analytical": true when the
-    // parsings agree; otherwise the reference lines are appended to Lines,
-    // marked where they differ.
-    Services::THook<bool(QStringList &Lines, int Verse)> AnalyticalParsingsCompare{
-        "MoveParsings.AnalyticalParsingsCompare", [](QStringList &, int) { return true; }};
-    // Save Exit's checks of a numbered note (Verse): the interlinear against
-    // its literal part (false with the error lines in Errors), and the
-    // definite articles of the literal part marked except in a psalm's title
-    // (true when some were).
-    Services::THook<bool(QStringList &Lines, QStringList &Errors, int Verse)> CheckInterlinearWithLiteral{
-        "CnvtInt.CheckInterlinearWithLiteral", [](QStringList &, QStringList &, int) { return true; }};
-    Services::THook<bool(QStringList &Lines, int Verse)> FixDefiniteArticlesForEditor{
-        "FootNotes.FixDefiniteArticlesForEditor", [](QStringList &, int) { return false; }};
-};
-TAnalyticalHooks &AnalyticalHooks();
 
 // The desktop on which closing a note of the working copy waits until its
 // parsings agree with "_Analytical".

@@ -42,9 +42,4 @@ QWidget *BasicEdCustomRtn(TBasicEditor *Editor)
     return viewer;
 }
 
-void InstallCustomCommand()
-{
-    Hooks().PopupCustomClick.Set([](QObject *Editor) { BasicEdCustomRtn(qobject_cast<TBasicEditor *>(Editor)); });
-}
-
 } // namespace BasicEd

@@ -13,7 +13,4 @@ class TBasicEditor;
 // analytical or the comparison verse cannot be read.
 QWidget *BasicEdCustomRtn(TBasicEditor *Editor);
 
-// Sets the editor's Custom hook.
-void InstallCustomCommand();
-
 } // namespace BasicEd

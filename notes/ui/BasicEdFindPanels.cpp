@@ -961,28 +961,35 @@ void TFindPanels::FindEditInNoteSetClick()
                         editor_->EditorSource);
 }
 
+bool IsFindOrReplaceShown(const QObject *Editor)
+{
+    const TFindPanels *panels = TFindPanels::Existing(Editor);
+    return panels && panels->IsShown();
+}
+
+void ClosePanels(const QObject *Editor)
+{
+    if (TFindPanels *panels = TFindPanels::Existing(Editor))
+        panels->HidePanels();
+}
+
+void TBFindClick(TBasicEditor *Editor)
+{
+    if (TFindPanels *panels = TFindPanels::For(Editor))
+        panels->TBFindClick(Editor);
+}
+
+void TBReplaceClick(TBasicEditor *Editor)
+{
+    if (TFindPanels *panels = TFindPanels::For(Editor))
+        panels->TBReplaceClick(Editor);
+}
+
 void InstallFindPanels()
 {
-    TBasicEdHooks &hooks = Hooks();
-    hooks.FindReplaceKey.Set([](QObject *Editor, int VirtualKey) {
+    CommandHooks().FindReplaceKey.Set([](QObject *Editor, int VirtualKey) {
         if (TFindPanels *panels = TFindPanels::For(qobject_cast<TBasicEditor *>(Editor)))
             panels->FindReplaceKey(VirtualKey);
-    });
-    hooks.IsFindOrReplaceShown.Set([](QObject *Editor) {
-        const TFindPanels *panels = TFindPanels::Existing(Editor);
-        return panels && panels->IsShown();
-    });
-    hooks.ClosePanels.Set([](QObject *Editor) {
-        if (TFindPanels *panels = TFindPanels::Existing(Editor))
-            panels->HidePanels();
-    });
-    hooks.TBFindClick.Set([](QObject *Editor) {
-        if (TFindPanels *panels = TFindPanels::For(qobject_cast<TBasicEditor *>(Editor)))
-            panels->TBFindClick(Editor);
-    });
-    hooks.TBReplaceClick.Set([](QObject *Editor) {
-        if (TFindPanels *panels = TFindPanels::For(qobject_cast<TBasicEditor *>(Editor)))
-            panels->TBReplaceClick(Editor);
     });
 }
 

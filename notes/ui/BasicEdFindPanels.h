@@ -154,7 +154,15 @@ private:
     TWorkSpace undoWorkSpace_;
 };
 
-// Sets the editor hooks of the panels.
+// The panels of an editor, for its keys, tool bar, mouse and pop-up menu:
+// whether either panel is shown; both closed; the tool bar's Find and
+// Replace buttons (Replace without Shift).
+bool IsFindOrReplaceShown(const QObject *Editor);
+void ClosePanels(const QObject *Editor);
+void TBFindClick(TBasicEditor *Editor);
+void TBReplaceClick(TBasicEditor *Editor);
+
+// Sets the editor's find and replace key to the panels.
 void InstallFindPanels();
 
 } // namespace BasicEd

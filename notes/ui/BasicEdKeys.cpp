@@ -12,6 +12,8 @@
 #include "notes/BasicEdHooks.h"
 #include "notes/SmartMse.h"
 #include "notes/ui/MbCntrlMemo.h"
+#include "notes/ui/BasicEdFindPanels.h"
+#include "notes/ui/BasicEdCustomViewer.h"
 #include "platform/Messages.h"
 #include "shell/DesktopLoad.h"
 #include "textwin/FloatHover.h"
@@ -131,20 +133,20 @@ void TBasicEditor::KeyDownRtn(int &Key, TShiftState Shift, TKeySource Source)
         break;
     case VK_A + ('F' - 'A'):
         if (CtrlOrAlt(Shift)) {
-            Hooks().FindReplaceKey(self, Key);
+            CommandHooks().FindReplaceKey(self, Key);
             Key = 0;
         }
         break;
     case VK_F1 + 4: // F5
         if (CtrlOrAlt(Shift)) {
-            Hooks().FindReplaceKey(self, Key);
+            CommandHooks().FindReplaceKey(self, Key);
             Key = 0;
         }
         break;
     case VK_A + ('R' - 'A'):
     case VK_F1 + 7: // F8
         if (ctrl) {
-            Hooks().FindReplaceKey(self, Key);
+            CommandHooks().FindReplaceKey(self, Key);
             Key = 0;
         }
         break;
@@ -169,7 +171,7 @@ void TBasicEditor::KeyDownRtn(int &Key, TShiftState Shift, TKeySource Source)
         }
         break;
     case VK_DELETE:
-        if (hasSelection && !Hooks().IsFindOrReplaceShown(self)) {
+        if (hasSelection && !BasicEd::IsFindOrReplaceShown(self)) {
             // Deleting a selection cuts it; the clipboard keeps what it held
             // unless a single character went.
             const int selected = MbCntrl::GetSelLength(MwpBox);
@@ -201,13 +203,13 @@ void TBasicEditor::KeyDownRtn(int &Key, TShiftState Shift, TKeySource Source)
         break;
     case VK_A + ('W' - 'A'):
         if (ctrl) {
-            Hooks().TBBackupClick(self);
+            CommandHooks().TBBackupClick(self);
             Key = 0;
         }
         break;
     case VK_HOME:
         if (ctrl) {
-            Hooks().ClosePanels(self);
+            BasicEd::ClosePanels(self);
             MbCntrl::MemoPositionBox(MwpBox, 0);
             MbCntrl::SetSelStart(MwpBox, 0);
             Platform::PostWindowMessage(this, WinSys::CM_BasicEditorFocus, '$', 0);
@@ -216,7 +218,7 @@ void TBasicEditor::KeyDownRtn(int &Key, TShiftState Shift, TKeySource Source)
         break;
     case VK_END:
         if (ctrl) {
-            Hooks().ClosePanels(self);
+            BasicEd::ClosePanels(self);
             QTextCursor cursor = MwpBox->textCursor();
             cursor.movePosition(QTextCursor::End);
             MwpBox->setTextCursor(cursor);
@@ -230,7 +232,7 @@ void TBasicEditor::KeyDownRtn(int &Key, TShiftState Shift, TKeySource Source)
         }
         break;
     case VK_ESCAPE:
-        Hooks().ClosePanels(self);
+        BasicEd::ClosePanels(self);
         break;
     case VK_TAB:
         if (ctrl) {
@@ -263,7 +265,7 @@ bool TBasicEditor::RunMenuShortcut(int Key, TShiftState Shift)
         // Custom is offered on the developer's computer only; elsewhere its
         // shortcut does nothing.
         if (KyvTypes::IsMyComputer())
-            RunEditorCommand(QStringLiteral("Custom"), [self] { Hooks().PopupCustomClick(self); });
+            RunEditorCommand(QStringLiteral("Custom"), [this] { BasicEdCustomRtn(this); });
         return true;
     case VK_A + ('W' - 'A'):
         WrapEditorTextClick();
@@ -366,7 +368,7 @@ bool TBasicEditor::MwpBoxKeyPress(QKeyEvent *Event)
         return MwpBoxKeyPressNewLine();
     }
     if (key == Qt::Key_Space && !(Event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
-        !Hooks().IsFindOrReplaceShown(static_cast<QObject *>(this)))
+        !BasicEd::IsFindOrReplaceShown(this))
         return MwpBoxKeyPressSpace();
     return false;
 }

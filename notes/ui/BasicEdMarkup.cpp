@@ -5,6 +5,7 @@
 #include "core/IOLibSignal.h"
 #include "notes/BasicEdHooks.h"
 #include "notes/ui/MbCntrlMemo.h"
+#include "notes/ui/BasicEdFindPanels.h"
 #include "textwin/ui/Clpbrd.h"
 
 #include <QApplication>
@@ -77,7 +78,7 @@ void TBasicEditor::InsertFormatCodes(const QString &Open, const QString &Close, 
     QTextCursor caret = MwpBox->textCursor();
     caret.setPosition(start);
     MwpBox->setTextCursor(caret);
-    Hooks().PopupFormat(static_cast<QObject *>(this));
+    CommandHooks().PopupFormat(static_cast<QObject *>(this));
     KeyDownTimerSet(5);
 }
 
@@ -111,7 +112,7 @@ void TBasicEditor::ChangeHightlightedTextCase()
     if (!cursor.hasSelection())
         return;
     CheckpointDo(true);
-    Hooks().ClosePanels(static_cast<QObject *>(this));
+    BasicEd::ClosePanels(this);
     const int start = cursor.selectionStart();
     QString text = cursor.selectedText();
     text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));

@@ -10,6 +10,7 @@
 #include "notes/ui/BasicEdPointerQueries.h"
 #include "notes/ui/MbCntrlMemo.h"
 #include "notes/ui/SmartMseMemo.h"
+#include "notes/ui/BasicEdFindPanels.h"
 #include "core/VirtualKeys.h"
 #include "core/WinSysMessages.h"
 #include "platform/Messages.h"
@@ -136,7 +137,7 @@ void TBasicEditor::MwpBoxMouseDown(Qt::MouseButton Button, TShiftState Shift, co
     HideFloatingWindows("BasicEditor.MwpBoxMouseDown");
     if (UnicodePanel)
         UnicodePanel->hide();
-    Hooks().ClosePanels(this);
+    BasicEd::ClosePanels(this);
     KeyDownTimerSet(2);
     MouseDownCaret = TCaret{Point.x(), Point.y(), -1};
     MousePointerCaret = MouseDownCaret;
@@ -149,7 +150,7 @@ void TBasicEditor::MwpBoxMouseDown(Qt::MouseButton Button, TShiftState Shift, co
     MbCntrl::MemoSavePosition(QStringLiteral("BasicEditor.MwpBoxMouseDown"), MwpBox, position);
     bool moved = false;
 
-    if (Hooks().SmartMouseMoveFlg()) {
+    if (CommandHooks().SmartMouseMoveFlg()) {
         CheckpointDo(false);
         const bool analytical = Analytical::IsAnalytical(StdWS.NoteType, StdWS.NotePtr);
         SmartMse::TMemoText text(MwpBox);
@@ -163,7 +164,7 @@ void TBasicEditor::MwpBoxMouseDown(Qt::MouseButton Button, TShiftState Shift, co
                 } else {
                     TBSaveState(true);
                     if (!IsAnalyticalMarkerLine(MwpBox)) {
-                        Hooks().PopupFormat(self);
+                        CommandHooks().PopupFormat(self);
                         RunPendingMessages();
                     }
                     MbCntrl::SetSelStart(MwpBox, MbCntrl::GetSelStart(MwpBox));
@@ -171,14 +172,14 @@ void TBasicEditor::MwpBoxMouseDown(Qt::MouseButton Button, TShiftState Shift, co
             } else {
                 TBSaveState(true);
                 if (QFileInfo(StdWS.FileName).fileName().compare(QLatin1String("Replace.Lst"), Qt::CaseInsensitive))
-                    Hooks().PopupFormat(self);
+                    CommandHooks().PopupFormat(self);
                 if (StdWS.EditType == etNoteSet && (StdWS.NoteType == GRK || StdWS.NoteType == HEB)) {
                     const QTextBlock row = MwpBox->document()->findBlockByNumber(1);
                     if (row.isValid()) {
                         QTextCursor cursor = MwpBox->textCursor();
                         cursor.setPosition(row.position());
                         MwpBox->setTextCursor(cursor);
-                        Hooks().PopupFormat(self);
+                        CommandHooks().PopupFormat(self);
                     }
                 }
                 RunPendingMessages();
@@ -219,7 +220,7 @@ void TBasicEditor::MwpBoxMouseMove(TShiftState Shift, const QPoint &Point)
                 MouseDownCaret = MouseMoveCaret;
         }
     }
-    if (!Hooks().IsFindOrReplaceShown(this) && MwpBox->isVisible() && MwpBox->isEnabled() && !MwpBox->hasFocus() &&
+    if (!BasicEd::IsFindOrReplaceShown(this) && MwpBox->isVisible() && MwpBox->isEnabled() && !MwpBox->hasFocus() &&
         isVisible()) {
         MwpBox->setFocus();
         SetCaret();

@@ -29,6 +29,8 @@
 #include "notes/Spell.h"
 #include "notes/Editrtns.h"
 #include "notes/ui/MbCntrlMemo.h"
+#include "notes/ui/BasicEdFindPanels.h"
+#include "notes/ui/BasicEdCustomViewer.h"
 #include "platform/Dialogs.h"
 #include "platform/StringList.h"
 #include "search/Analytical.h"
@@ -167,7 +169,7 @@ void TBasicEditor::CreatePopupMenu()
                                 QStringLiteral("Ctrl+E"), [this] { PopupUpdateOldEnglishClick(true); });
     PopupFormatAllParagraphs = add(QStringLiteral("PopupFormatAllParagraphs"), caption(9, "Format &All Paragraphs"),
                                    QStringLiteral("Ctrl+P"),
-                                   [this] { Hooks().PopupFormatAllParagraphs(static_cast<QObject *>(this)); });
+                                   [this] { CommandHooks().PopupFormatAllParagraphs(static_cast<QObject *>(this)); });
     const QStringList wrap = Msgs::FormMessageLines(Msgs::FormCustomEditor);
     PopupWrapEditorText = add(QStringLiteral("PopupWrapEditorText"),
                               Msgs::FormMessageLine(wrap, 7, QStringLiteral("Wrap Editor Text")),
@@ -183,7 +185,7 @@ void TBasicEditor::CreatePopupMenu()
     PopupShowHex = add(QStringLiteral("PopupShowHex"), QStringLiteral("Display Highlighted Text in Hex"), QString(),
                        [this] { PopupShowHexClick(); });
     PopupCustom = add(QStringLiteral("PopupCustom"), QStringLiteral("Custom"), QStringLiteral("Ctrl+U"),
-                      [this] { Hooks().PopupCustomClick(static_cast<QObject *>(this)); });
+                      [this] { BasicEdCustomRtn(this); });
     PopupCustomLink = add(QStringLiteral("PopupCustomLink"), QStringLiteral("Insert Sermon Link"), QString(),
                           [this] { PopupCustomLinkClick(); });
     PopupAutoFormatReplaceWord = add(QStringLiteral("PopupAutoFormatReplaceWord"),
@@ -226,7 +228,7 @@ void TBasicEditor::PopupMenuPopup()
     Services::TextWindowQueries.HideAllFloatingWindows(QStringLiteral("BasicEditor.PopupMenuPopup"));
     MwpBox->setPlaceholderText(QString());
     if (!(QApplication::keyboardModifiers() & Qt::ControlModifier))
-        Hooks().ClosePanels(static_cast<QObject *>(this));
+        BasicEd::ClosePanels(this);
     MwpBox->viewport()->setCursor(Qt::ArrowCursor);
 }
 
@@ -236,13 +238,13 @@ bool TBasicEditor::RunPopupShortcut(int Key)
     // as well, through the editor's hooks.
     if (Key == 'B') {
         RunEditorCommand(CaptionWithoutAmpersand(PopupBackup->text()),
-                         [this] { Hooks().TBBackupClick(static_cast<QObject *>(this)); });
+                         [this] { CommandHooks().TBBackupClick(static_cast<QObject *>(this)); });
         return true;
     }
     if (Key == 'P') {
         if (PopupFormatAllParagraphs->isEnabled())
             RunEditorCommand(CaptionWithoutAmpersand(PopupFormatAllParagraphs->text()),
-                             [this] { Hooks().PopupFormatAllParagraphs(static_cast<QObject *>(this)); });
+                             [this] { CommandHooks().PopupFormatAllParagraphs(static_cast<QObject *>(this)); });
         return true;
     }
     QAction *action = nullptr;
@@ -640,7 +642,7 @@ void TBasicEditor::PopupSpellCheckClick()
     UniCode::ExtendedAnsiToUnicode(lines);
     RemoveHypenAndParagraphMarkers(lines);
     QStringList corrected = lines;
-    if (!Hooks().SpellCheckForm(static_cast<QObject *>(this), corrected, StdWS.NoteType, StdWS.NotePtr)) {
+    if (!CommandHooks().SpellCheckForm(static_cast<QObject *>(this), corrected, StdWS.NoteType, StdWS.NotePtr)) {
         if (KyvTypes::IsMyComputer())
             IOLib::SignalContinueInfo(
                 QStringLiteral("~~~BasicEd.PopupSpellCheckClick - Spelling Dictionary not enabled."));
@@ -675,7 +677,7 @@ void TBasicEditor::PopupNumberParagraphsClick()
     MbCntrl::MemoSavePosition(QStringLiteral("BasicEditor.PopupNumberParagraphsClick"), MwpBox, position);
     CheckpointDo(false);
     WorkLines = JoinedLines();
-    const bool sermon = EditHooks::Hooks().IsSermonNote(StdWS.NoteType, StdWS.NotePtr, StdWS.NoteNmbr) &&
+    const bool sermon = SermonFormat::IsSpurgeonSermon(StdWS.NoteType, StdWS.NotePtr) &&
                         StdWS.NoteNmbr >= 2 && StdWS.NoteNmbr <= 3565;
     Editrtns::Edit_FormatParagraphNumbers(StdWS, sermon ? 4 : 0);
     AutoFmt::AutoFormatHooks().AddParagraphNumbers(WorkLines, 0);
@@ -694,7 +696,7 @@ void TBasicEditor::PopupUpdateOldEnglishClick(bool FromMenu)
     MbCntrl::MemoSavePosition(QStringLiteral("BasicEditor.PopupUpdateOldEnglishClick"), MwpBox, position);
     CheckpointDo(true);
     WorkLines = JoinedLines();
-    if (AutoFmt::AutoFormatHooks().UpdateOldEnglish(StdWS.NoteType, StdWS.NotePtr, WorkLines, FromMenu)) {
+    if (SermonFormat::UpdateOldEnglish(StdWS.NoteType, StdWS.NotePtr, WorkLines, FromMenu)) {
         TBSaveState(true);
         QStringList lines = WorkLines;
         LineSplit(lines, StdWS.NoteType, StdWS.NotePtr, WrapColumn());

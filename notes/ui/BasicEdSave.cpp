@@ -14,6 +14,7 @@
 #include "notes/BasicEdHooks.h"
 #include "notes/BasicEdMemoryStick.h"
 #include "notes/EditHooks.h"
+#include "notes/SermonFormat.h"
 #include "search/DictCtl.h"
 #include "search/GrkHeb.h"
 #include "core/StrngLstFiles.h"
@@ -353,7 +354,7 @@ bool TBasicEditor::FormatLongLinesOnSave()
     if (FirstLongLineOnSave(JoinedLines(), developer) < 0 || !developer)
         return false;
     WinSys::StartupLog(QStringLiteral("TBasicEditor.FormatLongLinesOnSave Long lines reformated"));
-    Hooks().PopupFormatAllParagraphs(static_cast<QObject *>(this));
+    CommandHooks().PopupFormatAllParagraphs(static_cast<QObject *>(this));
     return true;
 }
 
@@ -415,7 +416,7 @@ void TBasicEditor::PopupSaveExitClick()
 bool TBasicEditor::RenumberSermonParagraphs()
 {
     // A sermon note whose paragraphs carry numbers has them renumbered.
-    if (!EditHooks::Hooks().IsSermonNote(StdWS.NoteType, StdWS.NotePtr, StdWS.NoteNmbr))
+    if (!SermonFormat::IsSpurgeonSermon(StdWS.NoteType, StdWS.NotePtr))
         return false;
     const QStringList lines = JoinedLines();
     if (std::none_of(lines.begin(), lines.end(),

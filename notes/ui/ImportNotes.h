@@ -6,6 +6,7 @@
 #include "core/KyvTypes.h"
 #include "core/Services.h"
 #include "core/ui/VBUi.h"
+#include "notes/ui/NotesUiHooks.h"
 
 class QCheckBox;
 class QComboBox;
@@ -56,13 +57,8 @@ public:
     QPushButton *CmdBrowse = nullptr, *CmdSetRange = nullptr, *CmdOKExit = nullptr, *CmdOK = nullptr,
                 *CmdExit = nullptr, *CmdHelp = nullptr;
 
-    // What the dialog needs of the installation tools (set by the program).
-    struct THooks {
-        Services::THook<bool(const QString &Folder, const QString &Caption)> IsValidRestorePath{
-            "TImportNotes.IsValidRestorePath", [](const QString &, const QString &) { return true; }};
-        // The main window's status line, brought up to date at Exit.
-        Services::VoidHook StatusUpDt{"TImportNotes.StatusUpDt"};
-    };
+    // What the dialog needs of the installation tools and the main window.
+    using THooks = TImportNotesHooks;
     static THooks &Hooks();
     // The remembered settings of this program run (for tests).
     static void ResetRemembered();

@@ -29,7 +29,6 @@
 #include "notes/ui/EditHyperText.h"
 #include "engine/DLLVTxt.h"
 #include "notes/Spell.h"
-#include "notes/SpellHooks.h"
 #include "notes/ui/SpellCheck.h"
 #include "shell/SpellServices.h"
 #include "textwin/FloatExt.h"
@@ -112,7 +111,7 @@ void InstallCheckServices()
 void InstallEditorCommands()
 {
     using BasicEd::TBasicEditor;
-    BasicEd::TBasicEdHooks &hooks = BasicEd::Hooks();
+    BasicEd::TEditorCommandHooks &hooks = BasicEd::CommandHooks();
     const auto editor = [](QObject *Editor) { return qobject_cast<TBasicEditor *>(Editor); };
     hooks.PopupFormat.Set([editor](QObject *Editor) {
         if (TBasicEditor *e = editor(Editor))
@@ -125,10 +124,6 @@ void InstallEditorCommands()
     hooks.TBBackupClick.Set([editor](QObject *Editor) {
         if (TBasicEditor *e = editor(Editor); e && e->StdWS.EditType == etNoteSet)
             e->TBBackupClick();
-    });
-    hooks.PopupCheckClick.Set([editor](QObject *Editor) {
-        if (TBasicEditor *e = editor(Editor))
-            e->PopupCheckClick(nullptr);
     });
     hooks.SmartMouseMoveFlg.Set([] {
         const auto *state = dynamic_cast<TMdiFormState *>(MdiForm);
@@ -152,16 +147,12 @@ void InstallSpellingServices()
     DLLVTxt::Hooks().ReplaceListUS.Set(&Spell::ReplaceListUS);
     spelling.ClearSystemDictionary.Set(&Spell::ClearSystemDictionary);
     spelling.ClearUserDictionary.Set(&Spell::ClearUserDictionary);
-    SpellHooks::Hooks().SpellCheckForm.Set(&SpellCheck::ShowSpellCheck);
     // The editor's Spell Check (Ctrl+L): the dialog when a dictionary is chosen.
-    BasicEd::Hooks().SpellCheckForm.Set([](QObject *, QStringList &Lines, TNoteType NoteType, TNotePtr NotePtr) {
+    BasicEd::CommandHooks().SpellCheckForm.Set([](QObject *, QStringList &Lines, TNoteType NoteType, TNotePtr NotePtr) {
         if (!Spell::InitialSpell())
             return false;
-        SpellHooks::Hooks().SpellCheckForm(Lines, NoteType, NotePtr);
+        SpellCheck::ShowSpellCheck(Lines, NoteType, NotePtr);
         return true;
-    });
-    SpellHooks::Hooks().IsLatinWord.Set([](const QString &word) {
-        return FloatExt::LatinParserEnabled() && FloatExt::IsLatinWord(word);
     });
 }
 
@@ -214,7 +205,6 @@ void InstallUiServices()
     InstallSpellingServices();
     InstallFindPanels();
     InstallPointerQueries();
-    InstallCustomCommand();
     // Printing a note asks whether it is a sermon of the sermon collection.
     PrintJobs::SermonHooks.IsSpurgeonSermon.Set(
         [](TNoteType NoteType, TNotePtr NotePtr) { return SermonFormat::IsSpurgeonSermon(NoteType, NotePtr); });

@@ -13,7 +13,6 @@
 #include "core/ui/VBUi.h"
 #include "engine/BibleDat.h"
 #include "notes/Spell.h"
-#include "notes/SpellHooks.h"
 #include "notes/ui/BasicEd.h"
 #include "platform/Messages.h"
 #include "platform/StringList.h"
@@ -22,6 +21,7 @@
 #include "shell/ui/Customise.h"
 #include "shell/ui/IconsUi.h"
 #include "shell/ui/Quorvel.h"
+#include "textwin/FloatExt.h"
 #include "textwin/ui/Clpbrd.h"
 
 #include <QApplication>
@@ -293,7 +293,9 @@ void TSpellCheck::FormShowRtn()
     CmdIgnoreNumbersFilenamesInternetAddresses->setChecked(state && state->IgnoreNumbersFilenamesInternetAddresses);
     options.MaxDisplayCount = MaxDisplayCount;
     options.Russian = Spell::IsRussianLanguageDictionary(Spell::GetSystemSpellDictionaryPathAndFileName());
-    options.IsLatinWord = [](const QString &word) { return SpellHooks::Hooks().IsLatinWord(word); };
+    options.IsLatinWord = [](const QString &word) {
+        return FloatExt::LatinParserEnabled() && FloatExt::IsLatinWord(word);
+    };
     options.IsBookAbbreviation = [](const QString &word) {
         return KyvTypes::CurrentBibleVersion >= 0 && BibleDat::BookAbrToBookName(word) != word;
     };

@@ -16,7 +16,6 @@
 #include "install/Restore.h"
 #include "platform/Dialogs.h"
 #include "install/StagedSwap.h"
-#include "notes/EditHooks.h"
 #include "notes/Editrtns.h"
 #include "notes/EditrtnsReplace.h"
 
@@ -72,10 +71,6 @@ public:
         savedMargin_ = KyvTypes::Opt.EditorRightMargin;
         KyvTypes::Opt.EditorRightMargin = 200;
         Editrtns::InitializationEditRtns();
-        // This world has no Bible to wrap a note's paragraphs by: the changed
-        // lines stay as they are (the wrapping is not what the table checks).
-        EditHooks::Hooks().FindFirstLineInParagraph.Set(
-            [](const QStringList &, int, NoteParagraph::TTextType &) { return -1; });
         ws_.EditType = etNoteSet;
         ws_.NoteType = NTS;
         ws_.NotePtr = set_;
@@ -100,7 +95,6 @@ public:
         KyvTypes::HDPath = savedPaths_[2];
         GenerationControl::SetClock({});
         Editrtns::FinalizationEditRtns();
-        EditHooks::Hooks().FindFirstLineInParagraph.Reset();
         KyvTypes::Opt.EditorRightMargin = savedMargin_;
         NoteSetCatalogueTest::TearDown();
     }
