@@ -67,12 +67,6 @@ struct TAutoFormatHooks {
     Services::THook<void(QStringList &Lines, bool NewTestament)> DeleteZeroStrongsNumbers{
         "LangTools.DeleteZeroStrongsNumbers"};
 
-    // The edited analytical verse Lines compared with note Verse of the
-    // reference module: true when they match (or there is nothing to compare
-    // with); otherwise the reference lines, marked at the first difference,
-    // are appended to Lines. The stand-in finds them matching.
-    Services::THook<bool(QStringList &Lines, int Verse)> AnalyticalParsingsCompare{
-        "LangTools.AnalyticalParsingsCompare", [](QStringList &, int) { return true; }};
 
     // ---- the screen
     // The busy cursor on (true) and off again.
@@ -98,10 +92,6 @@ struct TBasicEdHooks {
     Services::THook<bool(const QStringList &Lines, QString &Message, int &Line)> ValidateHtmlTranslationItem{
         "GoogleHTMLTranslatePublish.ValidateNoteEntryHTMLExt",
         [](const QStringList &, QString &, int &) { return true; }};
-    // True for the note set in which a click inside a Strong's number
-    // selects the whole number.
-    Services::THook<bool(const QString &ModuleAbr)> IsAddStrongsToBibleNoteSet{
-        "LanguageConversion.IsAddStrongsToBibleNoteSet"};
     // The translation workbench's debug mode: the hex view of the selection
     // is offered at every user level.
     Services::BoolHook IsTranslationDebugMode{"LanguageTranslationTool.IsDebugMode"};
@@ -207,7 +197,8 @@ namespace SmartMse {
 struct THooks {
     // The number is a verb-parsing code of the Greek or the Hebrew numbering.
     Services::THook<bool(int Number, bool Greek)> IsVerbParsing{"Interlinear.IsVerbParsing"};
-    // The note set in which a click on a Strong's number selects it.
+    // The note set in which a click on a Strong's number selects it (the
+    // smart move's and the editor's; set by Translation::InstallServices).
     Services::THook<bool(const QString &ModuleAbr)> IsStrongsNoteSet{"SmartMse.IsAddStrongsToBibleNoteSet"};
     // Analytical module: the text to insert for a moved stretch (a footnote
     // at its start loses its parsing marker); the stand-in keeps the text.

@@ -115,7 +115,8 @@ void InstallServices()
         Line = -1;
         return GoogleHTMLTranslateFormatter::ValidateNoteEntryHTMLExt(lines, QString(), Message, Line, true);
     });
-    BasicEd::Hooks().IsAddStrongsToBibleNoteSet.Set(&LanguageConversion::IsAddStrongsToBibleNoteSet);
+    // The Strong's note set, in which a click inside a number selects it.
+    SmartMse::Hooks().IsStrongsNoteSet.Set(&LanguageConversion::IsAddStrongsToBibleNoteSet);
     // The editor's hex item, and a failed start keeps the catalogue files,
     // while the workbench is in its debug mode.
     BasicEd::Hooks().IsTranslationDebugMode.Set(&IsDebugMode);

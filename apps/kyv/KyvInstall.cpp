@@ -72,7 +72,6 @@
 #include "textwin/TextWinInstall.h"
 #include "textwin/ui/TextWinUiInstall.h"
 #include "translation/GoogleHTMLTranslateFormatter.h"
-#include "translation/LanguageConversion.h"
 #include "translation/TranslationInstall.h"
 #include "translation/ui/TranslationUiInstall.h"
 
@@ -179,7 +178,6 @@ void InstallServices()
     TImportNotes::Hooks().IsValidRestorePath.Set(&Restore::IsValidRestorePath);
     // The smart mouse move selects a Strong's number with its parsing code.
     SmartMse::Hooks().IsVerbParsing.Set(&Interlinear::IsVerbParsing);
-    SmartMse::Hooks().IsStrongsNoteSet.Set(&LanguageConversion::IsAddStrongsToBibleNoteSet);
     // Its Exit brings the main window's status line up to date.
     TImportNotes::Hooks().StatusUpDt.Set([] {
         if (auto *form = dynamic_cast<TMdiForm *>(MdiForm))

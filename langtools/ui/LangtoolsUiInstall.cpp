@@ -46,8 +46,6 @@ void InstallEditorServices()
         if (Interlinear::IsStrongsNoteSet(lines))
             Interlinear::DeleteZeroStrongsNumbers(lines, newTestament);
     });
-    // The editor's parsing compare (its pop-up command).
-    AutoFmt::AutoFormatHooks().AnalyticalParsingsCompare.Set(&MoveParsings::AnalyticalParsingsCompare);
     // The editor's open, close, saves and Save Exit on an analytical note.
     BasicEd::TAnalyticalHooks &hooks = BasicEd::AnalyticalHooks();
     hooks.ClearParsingLookUps.Set(&CCAT::ClearParsingLookUps);

@@ -647,7 +647,7 @@ TEST_P(BasicEdCommandsTest, TheParsingCompareReportsAMatchOrShowsTheReferenceLin
     ASSERT_NE(editor, nullptr);
     QList<int> verses;
     bool match = true;
-    AutoFmt::AutoFormatHooks().AnalyticalParsingsCompare.Set([&](QStringList &Lines, int Verse) {
+    BasicEd::AnalyticalHooks().AnalyticalParsingsCompare.Set([&](QStringList &Lines, int Verse) {
         verses << Verse;
         if (!match)
             Lines << QStringLiteral("\u00BB\u00BB and the evening \u25A0was");
@@ -665,7 +665,7 @@ TEST_P(BasicEdCommandsTest, TheParsingCompareReportsAMatchOrShowsTheReferenceLin
     EXPECT_EQ(int(dialogs->Shown().size()), shown + 1) << "no message on a difference";
     EXPECT_TRUE(editor->MwpBox->toPlainText().endsWith(QStringLiteral("\n\u00BB\u00BB and the evening \u25A0was")));
     EXPECT_EQ(verses, (QList<int>{Genesis1v5, Genesis1v5}));
-    AutoFmt::AutoFormatHooks().AnalyticalParsingsCompare.Reset();
+    BasicEd::AnalyticalHooks().AnalyticalParsingsCompare.Reset();
 }
 
 // Insert Sermon Link on the developer's computer: the number at the caret

@@ -699,7 +699,7 @@ void TBasicEditor::SelectStrongsNumberAtCaret()
             return;
         abbreviation = entry->GetModuleAbr();
     }
-    if (!Hooks().IsAddStrongsToBibleNoteSet(abbreviation))
+    if (!SmartMse::Hooks().IsStrongsNoteSet(abbreviation))
         return;
     // System offsets count a line break as CR LF.
     const QString text = MbCntrl::MemoLines(MwpBox).join(QStringLiteral("\r\n"));

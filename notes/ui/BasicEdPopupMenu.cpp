@@ -394,7 +394,7 @@ bool TBasicEditor::PopMenuAnalyticalCompareClick()
 {
     PopupFormatAllParagraphsClick();
     QStringList lines = JoinedLines();
-    if (!AutoFmt::AutoFormatHooks().AnalyticalParsingsCompare(lines, StdWS.NoteNmbr)) {
+    if (!AnalyticalHooks().AnalyticalParsingsCompare(lines, StdWS.NoteNmbr)) {
         WorkLines = lines;
         QStringList split = lines;
         LineSplit(split, StdWS.NoteType, StdWS.NotePtr, WrapColumn());

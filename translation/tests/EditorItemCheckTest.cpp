@@ -32,7 +32,7 @@ protected:
         BasicEd::ResetEditors();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         BasicEd::Hooks().CheckTranslationItem.Reset();
-        BasicEd::Hooks().IsAddStrongsToBibleNoteSet.Reset();
+        SmartMse::Hooks().IsStrongsNoteSet.Reset();
         BasicEd::Hooks().IsTranslationDebugMode.Reset();
         LanguageTranslationTool::HTMLPrepareOptionsValue.clear();
         KjvNoteSetFixture::TearDown();
