@@ -1,7 +1,7 @@
 #pragma once
 // The hooks of the notes library: what the note editor's QtCore half, the
-// auto formatter, the checks, the note-set tools, the diary, the smart mouse
-// move and the spelling loop call in the folders above it (the note-set
+// auto formatter, the checks, the note-set tools, the import, the diary and
+// the smart mouse move call in the folders above it (the note-set
 // builders, the language and translation tools, the shell, the installation
 // tools and the widget folders, the notes editor's own widgets among them).
 // Each is set by its owner's installation; a routine of this library or of
@@ -67,7 +67,6 @@ struct TAutoFormatHooks {
     Services::THook<void(QStringList &Lines, bool NewTestament)> DeleteZeroStrongsNumbers{
         "LangTools.DeleteZeroStrongsNumbers"};
 
-
     // ---- the screen
     // The busy cursor on (true) and off again.
     Services::THook<void(bool Busy)> BusyCursor{"Screen.BusyCursor"};
@@ -77,7 +76,7 @@ TAutoFormatHooks &AutoFormatHooks();
 
 } // namespace AutoFmt
 
-// ---- the note editor's typing and saving (notes/BasicEdLines.h, notes/ui/BasicEd.h)
+// ---- the note editor's checks and Save Exit (notes/BasicEdLines.h, notes/ui/BasicEd.h)
 namespace BasicEd {
 
 struct TBasicEdHooks {
