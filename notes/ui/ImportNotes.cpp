@@ -457,11 +457,11 @@ void TImportNotes::CmdSetRangeClick()
 {
     QString range = IN_Range->currentText().trimmed();
     bool confirmed = false;
-    hide();
-    auto *dialog = new TSetRanges(parentWidget());
-    dialog->FormInit(range, KyvTypes::CurrentBibleVersion, confirmed);
-    VB::ShowForm(dialog);
-    show();
+    VB::StepAside(this, [&] {
+        auto *dialog = new TSetRanges(parentWidget());
+        dialog->FormInit(range, KyvTypes::CurrentBibleVersion, confirmed);
+        VB::ShowForm(dialog);
+    });
     if (confirmed)
         IN_Range->setEditText(range);
 }
