@@ -113,7 +113,7 @@ endforeach()
 if(NOT DEFINED HOOK_HEADERS)
   set(HOOK_HEADERS
       platform= platform/ui=
-      core/ui=core/ui/CoreUiHooks.h
+      core=core/CoreHooks.h core/ui=core/ui/CoreUiHooks.h
       engine=engine/EngineHooks.h
       compiler=compiler/CompilerHooks.h compiler/ui=
       search= search/ui=search/ui/SearchUiHooks.h

@@ -1,7 +1,9 @@
 #include "core/Initial.h"
 
 #include "core/KyvTypes.h"
+#include "core/Msgs.h"
 #include "core/Services.h"
+#include "core/Strtstat.h"
 #include "core/UniCode.h"
 #include "core/WinSysLog.h"
 #include "core/debug.h"
@@ -59,13 +61,13 @@ void InitialKyvRandom()
     Shell.InitializationConfigur();
     Translation.InitializationLanguageTranslationTool();
     LanguageData.InitializationMoveParsings();
-    Msgs.InitializationMsgs();
+    Step("Msgs.InitializationMsgs", ::Msgs::InitializationMsgs);
     TextWindows.InitializationMwpControl();
     Paths.InitializationPaths();
     Shell.InitializationResource();
     RyMenus.InitializationRYMenus();
     NotesEditor.InitializationSpell();
-    Strtstat.InitializationStrtStat();
+    Step("Strtstat.InitializationStrtStat", ::Strtstat::InitializationStrtStat);
     Tools.InitializationTools();
     Utils.InitializationUtils();
     Step("WinSys.InitializationWinSys", WinSys::InitializationWinSys);
@@ -146,8 +148,8 @@ bool InitialKYV()
 
 int ProgramEntry(const std::function<void()> &CreateMainForm)
 {
-    Services::Strtstat.StartupStatus(QStringLiteral("cpProgramInitialisation"), QString(),
-                                     QStringLiteral("Program Unit Initialization Phase"));
+    Strtstat::ProgressFormBegin(cpProgramInitialisation);
+    Strtstat::ProgressFormStatus(QStringLiteral("Program Unit Initialization Phase"));
     if (!InitialKYV())
         return 0;
     if (multinst::InitialMultInst()) {
@@ -157,7 +159,7 @@ int ProgramEntry(const std::function<void()> &CreateMainForm)
     SetApplicationTitle(QStringLiteral("Valdrune Unicode"));
     Services::Application.MainFormOnTaskBar();
     CreateMainForm();
-    Services::Strtstat.SetStatus(QStringLiteral("Program Configuration and Verification Phase"));
+    Strtstat::ProgressFormStatus(QStringLiteral("Program Configuration and Verification Phase"));
     const int code = QCoreApplication::exec();
     multinst::FinalizeMultInst();
     return code;

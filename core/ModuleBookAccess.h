@@ -2,8 +2,8 @@
 // What reference decoding in core reads of a module's books. The engine owns
 // the modules and their version records; it supplies this view of the current
 // module, of the default Bible and of a module named by (type, index).
+#include "core/CoreHooks.h"
 #include "core/KyvTypes.h"
-#include "core/Services.h"
 
 #include <QString>
 
@@ -33,29 +33,9 @@ namespace ModuleBookAccess {
 // it lives, else the engine's current module (Hooks().Current).
 const TModuleBookAccess *CurrentModule();
 
-// The engine sits above core: DLLHT::InstallReferenceHooks (the engine's
-// installation) sets these. The stand-ins answer as a program without
-// modules would.
-struct THooks {
-    using TWork = std::function<void(const TModuleBookAccess *)>;
-    // The engine's current module; nullptr when none is selected. Read it
-    // through CurrentModule().
-    Services::THook<const TModuleBookAccess *()> Current{"DLLHT.CurrentModuleBooks"};
-    // The default Bible, nullptr when it cannot be selected.
-    Services::THook<const TModuleBookAccess *()> DefaultBible{"DLLHT.DefaultBibleBooks"};
-    // Selects the module (NoteType, NotePtr) for the length of Work, putting the
-    // previous selection back afterwards; Work gets nullptr when it cannot be selected.
-    // The stand-in hands Work the current module.
-    Services::THook<void(TNoteType, TNotePtr, const TWork &)> WithModule{
-        "DLLHT.WithModuleBooks", [](TNoteType, TNotePtr, const TWork &work) { work(CurrentModule()); }};
-    // The engine's decoded reference: book (from 0), chapter, verse and the verse number.
-    Services::THook<void(int, int, int, int)> SetCurrentRef{"DLLHT.SetCurrentRef"};
-    // A reference rewritten to the English verse style (the main window's
-    // option); the stand-in only trims it.
-    Services::THook<QString(const QString &)> FormatVerseStyleToEnglish{
-        "DLLHT.FormatVerseStyleToEnglish", [](const QString &reference) { return reference.trimmed(); }};
-};
-
+// The engine sits above core: its installation (DLLHT::InstallReferenceHooks)
+// sets the hooks of THooks (core/CoreHooks.h), the current module, the
+// default Bible and a module selected for a while.
 // The hooks in force; ResetHooks puts back the stand-ins (no module at all).
 THooks &Hooks();
 void ResetHooks();

@@ -456,8 +456,6 @@ uint8_t LoadMessages(const QString &FileName, bool Quiet)
 
 void InstallServiceHooks()
 {
-    Services::Msgs.InitializationMsgs.Set(&InitializationMsgs);
-    Services::Msgs.EndMessages.Set(&EndMessages);
     Services::Msgs.CopyMessageToClipboard.Set(&CopyMessageToClipboard);
     Services::Msgs.ReportMessage.Set(&ReportMessage);
 }

@@ -154,7 +154,7 @@ bool UpdateKyvHpj();
 // Back to the start: ask about web help again, no help file.
 void ResetHelp();
 
-// Puts the routines of this unit into the start-up and error hooks.
+// Puts the routines of this unit into the error box hooks (Services::Msgs).
 void InstallServiceHooks();
 
 } // namespace Msgs

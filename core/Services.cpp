@@ -229,11 +229,6 @@ TMsgs::TMsgs()
 {
 }
 
-TStrtstat::TStrtstat()
-    : StartupStatus("Strtstat.StartupStatus", {}), SetStatus("Strtstat.SetStatus", {})
-{
-}
-
 TCommon::TCommon()
     : ScreenWidth("common.ScreenWidth", [] { return 1280; }),
       ShowTextData("ShowText.ShowTextData", [](const QString &caption, const QString &text) {
@@ -279,7 +274,6 @@ THebrewVerseMapping HebrewVerseMapping;
 TMsgs Msgs;
 TPaths Paths;
 TRyMenus RyMenus;
-TStrtstat Strtstat;
 TTools Tools;
 TUtils Utils;
 TDpiAwaru DpiAwaru;

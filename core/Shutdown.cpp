@@ -4,8 +4,10 @@
 #include "core/Initial.h"
 #include "core/KyvTypes.h"
 #include "core/MainForm.h"
+#include "core/Msgs.h"
 #include "core/Services.h"
 #include "core/StrngLst.h"
+#include "core/Strtstat.h"
 
 #include <exception>
 
@@ -83,14 +85,16 @@ void PShutdown()
     if (BibleFil.BibleCtlExists())
         SaveOrDeleteCatalogue();
     KyvTypes::AlternateVersions.clear();
-    Msgs.EndMessages();
+    RecordCall("Msgs.EndMessages");
+    ::Msgs::EndMessages();
     BibleDat.FinalBibleDat();
     Shell.FinalDictLib();
     if (Bookkeeping.ClientOpen())
         Bookkeeping.ResetBooks(QStringLiteral("Shutdown"));
     IOLibFiles.VBCloseAll();
     IOLibFiles.FinalIOLib();
-    Strtstat.FinalStartupStatus();
+    RecordCall("Strtstat.FinalStartupStatus");
+    ::Strtstat::FinalStartupStatus();
     TextWindows.FinalClpBrd();
     TextWindows.FinalRichBox();
     ShellLnk.FinalShellLnk();

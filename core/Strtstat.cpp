@@ -141,27 +141,6 @@ void FreeList(const QString &owner, TStringList *&list)
         StrngLst::TStringListFreeAndNil(owner, list);
 }
 
-// Progress captions are announced by name at start-up, before the message
-// file exists.
-TInitializeCaptions CaptionOfName(const QString &name)
-{
-    static const char *const names[TInitializeCaptionsCount] = {
-        "cpProgramWorking",     "cpScanningDrives",          "cpCreateSpellDictionary",
-        "cpCreateSpellControlDictionary", "cpCreateSystemDictionarySysDct", "cpCreateSystemLibrarySysLib",
-        "cpRestoreModule",      "cpConfigureSystem",         "cpRebuildIndex",
-        "cpAutoModuleInstall",  "cpCopyingVersesToClipboard", "cpLoadingText",
-        "cpSaving",             "cpConvertToExternalDictionary", "cpConvertToInternalDictionary",
-        "cpLoadDictionary",     "cpSortDictionary",          "cpLoadLibrary",
-        "cpConvertNotetoRTFFormat", "cpProgramInitialisation", "cpBibleControl",
-        "cpLoadDesktop",
-    };
-    for (int i = 0; i < TInitializeCaptionsCount; ++i) {
-        if (name == QLatin1String(names[i]))
-            return TInitializeCaptions(i);
-    }
-    return cpProgramWorking;
-}
-
 } // namespace
 
 TStartupStatusView::~TStartupStatusView() = default;
@@ -368,17 +347,6 @@ QString WindowStatus()
 bool DisplayTimerActive()
 {
     return State().Window && State().Window->DisplayTimer.isActive();
-}
-
-void InstallServiceHooks()
-{
-    Services::Strtstat.InitializationStrtStat.Set(&InitializationStrtStat);
-    Services::Strtstat.FinalStartupStatus.Set(&FinalStartupStatus);
-    Services::Strtstat.StartupStatus.Set([](const QString &caption, const QString &detail, const QString &status) {
-        ProgressFormBegin(CaptionOfName(caption), detail);
-        ProgressFormStatus(status, false);
-    });
-    Services::Strtstat.SetStatus.Set([](const QString &status) { ProgressFormStatus(status, false); });
 }
 
 } // namespace Strtstat

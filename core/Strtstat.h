@@ -94,7 +94,4 @@ QString WindowCaption();
 QString WindowStatus();
 bool DisplayTimerActive();
 
-// Puts the routines of this unit into the start-up hooks.
-void InstallServiceHooks();
-
 } // namespace Strtstat

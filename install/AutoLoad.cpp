@@ -6,6 +6,7 @@
 #include "core/NeighbourServices.h"
 #include "core/Msgs.h"
 #include "core/Services.h"
+#include "core/Strtstat.h"
 #include "core/WinSysLog.h"
 #include "core/WinSysFiles.h"
 #include "core/WinSysNames.h"
@@ -151,7 +152,7 @@ int AutoLoadModule(int)
             failures.append(path);
             continue;
         }
-        Services::Strtstat.SetStatus(path + u' ' + QString::number(i + 1) + u'/' + QString::number(lines.size()));
+        Strtstat::ProgressFormStatus(path + u' ' + QString::number(i + 1) + u'/' + QString::number(lines.size()));
         bool diary = false;
         if (const BibleFil::TModuleLookup entry(abbr, BibleFil::TModuleLookup::AnyEntry); entry)
             diary = entry->GetModuleCode() == mcQuietTimeDiary;

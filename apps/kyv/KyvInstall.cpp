@@ -12,7 +12,6 @@
 #include "compiler/ui/CompilerDialogs.h"
 #include "core/MainForm.h"
 #include "core/Msgs.h"
-#include "core/Strtstat.h"
 #include "core/ui/GuiServices.h"
 #include "core/WinSysLog.h"
 #include "engine/BibleFil.h"
@@ -205,7 +204,6 @@ void InstallServices()
     DLLCalls::InstallServiceHooks();
     DLLNotes::InstallServiceHooks();
     NonStdBl::InstallServiceHooks();
-    Strtstat::InstallServiceHooks();
     Installer::InstallServices();
     Installer::InstallUiServices();
     StartupStatusUi::InstallView();

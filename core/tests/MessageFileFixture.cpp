@@ -86,8 +86,6 @@ TMsgsEnvironment::~TMsgsEnvironment()
     KyvTypes::HDPath = hdPath_;
     KyvTypes::UDPath = udPath_;
     KyvTypes::SPPath = spPath_;
-    Services::Msgs.InitializationMsgs.Reset();
-    Services::Msgs.EndMessages.Reset();
     Services::Msgs.CopyMessageToClipboard.Reset();
     Services::Msgs.ReportMessage.Reset();
 }

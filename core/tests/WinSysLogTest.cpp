@@ -201,8 +201,6 @@ TEST_F(StartupLogTest, ReportsReachTheClipboardOnlyOutsideARequest)
     ASSERT_EQ(dialogs->Shown().size(), 2);
     EXPECT_TRUE(dialogs->Shown()[1].Text.startsWith("careful\r\n <")) << dialogs->Shown()[1].Text.toStdString();
     Services::TextWindows.ClipAppend.Reset();
-    Services::Msgs.InitializationMsgs.Reset();
-    Services::Msgs.EndMessages.Reset();
     Services::Msgs.CopyMessageToClipboard.Reset();
     Services::Msgs.ReportMessage.Reset();
 }
