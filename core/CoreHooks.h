@@ -34,27 +34,19 @@ struct TDLLCalls {
 };
 extern TDLLCalls DLLCalls;
 
+// The last step of the shut-down: frees every registered string list
+// (StrngLst::FinalStngLst), set by the program's installation.
 struct TStrngLst {
-    VoidHook InitialStrngLst;
+    // A test seam: the window-close tests keep their fixture's message file through the shut-down.
     VoidHook FinalStngLst;
     TStrngLst();
 };
 extern TStrngLst StrngLst;
 
-struct TUniCode {
-    VoidHook InitialUnicodeTranslationTables;
-    // Extended-ANSI form of a text (Windows-1252 with typographic characters
-    // spelled in ASCII).
-    THook<QString(const QString &)> UnicodeToExtentedAnsi;
-    TUniCode();
-};
-extern TUniCode UniCode;
-
 // What the operating-system layer needs of the screen and the windowing
 // system: the core library has no widgets, so the widget layer installs these
 // (core/ui/GuiServices). Their stand-ins answer as a screen-less system would.
 struct TWinSysOs {
-    VoidHook InitialWinSys;
     // Horizontal pixels per inch of the screen.
     THook<int()> LogPixelsX;
     // A system metric by its Windows number (20: vertical scroll-bar width).
@@ -82,12 +74,11 @@ struct TBibleDat {
 };
 extern TBibleDat BibleDat;
 
+// Whether the desktop file may be written (WinSys::IsFileReadOnly), set by
+// the program's installation.
 struct TIOLibFiles {
-    VoidHook InitialIOLib{"IOLib.InitialIOLib"};
-    VoidHook VBCloseAll{"IOLib.VBCloseAll"};
-    VoidHook FinalIOLib{"IOLib.FinalIOLib"};
+    // A test seam: the shut-down and desktop-timer tests make a desktop read-only without a read-only file.
     THook<bool(const QString &)> IsFileReadOnly;
-    THook<QString(const QString &)> FileCreationDateString;
     TIOLibFiles();
 };
 extern TIOLibFiles IOLibFiles;
@@ -128,13 +119,6 @@ struct TDLLCrypt {
 };
 extern TDLLCrypt DLLCrypt;
 
-struct TKeyRtns {
-    VoidHook InitialKeyRtns{"KeyRtns.InitialKeyRtns"};
-    VoidHook FinalizeKeyRtns{"KeyRtns.FinalizeKeyRtns"};
-    TKeyRtns();
-};
-extern TKeyRtns KeyRtns;
-
 struct THebrewVerseMapping {
     VoidHook InitializationHebrewVerseMapping{"HebrewVerseMapping.InitializationHebrewVerseMapping"};
 };
@@ -156,25 +140,11 @@ struct TMsgs {
 };
 extern TMsgs Msgs;
 
-struct TPaths {
-    VoidHook InitializationPaths{"Paths.InitializationPaths"};
-    VoidHook FinalizationPaths{"Paths.FinalizationPaths"};
-    TPaths();
-};
-extern TPaths Paths;
-
 struct TRyMenus {
     VoidHook InitializationRYMenus{"RyMenus.InitializationRYMenus"};
     VoidHook FinalizationRYMenus{"RyMenus.FinalizationRYMenus"};
 };
 extern TRyMenus RyMenus;
-
-struct TTools {
-    VoidHook InitializationTools{"Tools.InitializationTools"};
-    VoidHook FinalizationTools{"Tools.FinalizationTools"};
-    TTools();
-};
-extern TTools Tools;
 
 struct TUtils {
     VoidHook InitializationUtils{"Utils.InitializationUtils"};

@@ -1,10 +1,16 @@
 #include "core/Initial.h"
 
+#include "core/IOLibRecordFiles.h"
+#include "core/KeyRtns.h"
 #include "core/KyvTypes.h"
 #include "core/Msgs.h"
+#include "core/Paths.h"
 #include "core/Services.h"
+#include "core/StrngLst.h"
 #include "core/Strtstat.h"
+#include "core/Tools.h"
 #include "core/UniCode.h"
+#include "core/WinSys.h"
 #include "core/WinSysLog.h"
 #include "core/debug.h"
 #include "core/multinst.h"
@@ -63,12 +69,12 @@ void InitialKyvRandom()
     LanguageData.InitializationMoveParsings();
     Step("Msgs.InitializationMsgs", ::Msgs::InitializationMsgs);
     TextWindows.InitializationMwpControl();
-    Paths.InitializationPaths();
+    Step("Paths.InitializationPaths", ::Paths::InitializationPaths);
     Shell.InitializationResource();
     RyMenus.InitializationRYMenus();
     NotesEditor.InitializationSpell();
     Step("Strtstat.InitializationStrtStat", ::Strtstat::InitializationStrtStat);
-    Tools.InitializationTools();
+    Step("Tools.InitializationTools", ::Tools::InitializationTools);
     Utils.InitializationUtils();
     Step("WinSys.InitializationWinSys", WinSys::InitializationWinSys);
 }
@@ -87,10 +93,10 @@ void FinalizationKyvRandom()
     TextWindows.FinalizationFloatExt();
     LanguageData.FinalizationMoveParsings();
     TextWindows.FinalizationMwpControl();
-    Paths.FinalizationPaths();
+    Step("Paths.FinalizationPaths", ::Paths::FinalizationPaths);
     RyMenus.FinalizationRYMenus();
     NotesEditor.FinalizationSpell();
-    Tools.FinalizationTools();
+    Step("Tools.FinalizationTools", ::Tools::FinalizationTools);
     Utils.FinalizationUtils();
     Step("WinSys.FinalizationWinSys", WinSys::FinalizationWinSys);
 }
@@ -101,15 +107,15 @@ bool InitialKYV()
     DLLCalls.ElapsedTime();                                              // 1
     SetApplicationTitle(QStringLiteral("Valdrune"));                     // 2
     Application.Initialize();
-    Services::StrngLst.InitialStrngLst();                                          // 3
-    Services::UniCode.InitialUnicodeTranslationTables();                           // 4
+    Step("StrngLst.InitialStrngLst", ::StrngLst::InitialStrngLst);       // 3
+    Step("UniCode.InitialUnicodeTranslationTables", ::UniCode::InitialUnicodeTranslationTables); // 4
     Step("Initial.InitialKyvRandom", InitialKyvRandom);                  // 5
     Step("Initial.SetValidHotKeys", SetValidHotKeys);                    // 6
-    WinSysOs.InitialWinSys();                                            // 7
+    Step("WinSys.InitialWinSys", ::WinSys::InitialWinSys);               // 7
     Step("KyvTypes.InitialKYVTypes", KyvTypes::InitialKYVTypes);         // 8
     Step("KyvTypes.SetDefaultFonts", [] { KyvTypes::SetDefaultFonts(uint32_t(-1)); }); // 9
     BibleDat.InitialBibleDat();                                          // 10
-    IOLibFiles.InitialIOLib();                                           // 11
+    Step("IOLib.InitialIOLib", ::IOLib::InitialIOLib);                   // 11
     BibleFil.InitialBibleCtl();                                          // 12
     Step("KyvTypes.SetSystemPrivileges", KyvTypes::SetSystemPrivileges); // 13
     Step("debug.InitializationDebug", debug::InitializationDebug);       // 14
@@ -125,7 +131,7 @@ bool InitialKYV()
     DLLInit.InitialDLLInit();                                            // 23
     DLLNotes.InitialDLLNotes();                                          // 24
     DLLCrypt.InitialRandom();                                            // 25
-    KeyRtns.InitialKeyRtns();                                            // 26
+    Step("KeyRtns.InitialKeyRtns", ::KeyRtns::InitialKeyRtns);           // 26
     Compile.InitialCompileModule();                                      // 27
     Install.InitialDirectoryBackup();                                    // 28
     TextWindows.InitialPopRtns();                                        // 29

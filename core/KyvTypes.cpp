@@ -3,6 +3,7 @@
 #include "core/KyvTypes.h"
 
 #include "core/FormScaling.h"
+#include "core/IOLibFileDates.h"
 #include "core/Services.h"
 #include "core/WinSys.h"
 #include "core/MainForm.h"
@@ -114,7 +115,7 @@ void InitialKYVTypes()
 void SetSystemPrivileges()
 {
     const QStringList args = QCoreApplication::instance() ? QCoreApplication::arguments() : QStringList();
-    ProgramFileDate = Services::IOLibFiles.FileCreationDateString(args.isEmpty() ? QString() : args.first());
+    ProgramFileDate = IOLib::FileCreationDateString(args.isEmpty() ? QString() : args.first());
     if (Services::Common.IsScreenRecorderActive()) {
         MyComputerFlg = false;
         DeveloperMarkerFlg = false;

@@ -2,13 +2,7 @@
 #include "core/HookGroup.h"
 
 #include "core/BibleFilStandIn.h"
-#include "core/IOLibFileDates.h"
-#include "core/IOLibRecordFiles.h"
-#include "core/Paths.h"
 #include "core/StrngLst.h"
-#include "core/KeyRtns.h"
-#include "core/Tools.h"
-#include "core/WinSys.h"
 #include "core/WinSysFiles.h"
 #include "core/UniCode.h"
 #include "platform/Dialogs.h"
@@ -147,20 +141,7 @@ QStringList HookRegistryLines()
     return lines;
 }
 
-TStrngLst::TStrngLst()
-    : InitialStrngLst("StrngLst.InitialStrngLst", [] { ::StrngLst::InitialStrngLst(); }),
-      FinalStngLst("StrngLst.FinalStngLst", [] { ::StrngLst::FinalStngLst(); })
-{
-}
-
-// The character tables are built; these hooks run the real routines.
-TUniCode::TUniCode()
-    : InitialUnicodeTranslationTables("UniCode.InitialUnicodeTranslationTables",
-                                      [] { ::UniCode::InitialUnicodeTranslationTables(); }),
-      UnicodeToExtentedAnsi("UniCode.UnicodeToExtentedAnsi",
-                            [](const QString &text) { return ::UniCode::UnicodeToExtentedAnsi(text); })
-{
-}
+TStrngLst::TStrngLst() : FinalStngLst("StrngLst.FinalStngLst", [] { ::StrngLst::FinalStngLst(); }) {}
 
 namespace {
 
@@ -179,40 +160,15 @@ bool IsNoteHeaderStandIn(QString &line)
 
 TDLLNotes::TDLLNotes() : IsHeader("DLLNotes.IsHeader", IsNoteHeaderStandIn) {}
 
-TKeyRtns::TKeyRtns()
-    : InitialKeyRtns("KeyRtns.InitialKeyRtns", [] { ::KeyRtns::InitialKeyRtns(); }),
-      FinalizeKeyRtns("KeyRtns.FinalizeKeyRtns", [] { ::KeyRtns::FinalizeKeyRtns(); })
-{
-}
-
-TTools::TTools()
-    : InitializationTools("Tools.InitializationTools", [] { ::Tools::InitializationTools(); }),
-      FinalizationTools("Tools.FinalizationTools", [] { ::Tools::FinalizationTools(); })
-{
-}
-
 TWinSysOs::TWinSysOs()
-    : InitialWinSys("WinSys.InitialWinSys", [] { ::WinSys::InitialWinSys(); }),
-      LogPixelsX("WinSys.LogPixelsX", [] { return 96; }),
+    : LogPixelsX("WinSys.LogPixelsX", [] { return 96; }),
       SystemMetric("WinSys.SystemMetric", [](int index) { return index == 20 ? 17 : 0; }),
       PrimaryWorkArea("WinSys.PrimaryWorkArea", [] { return QRect(0, 0, 1280, 1024); })
 {
 }
 
-// The file layer is built; these hooks run the real routines.
 TIOLibFiles::TIOLibFiles()
-    : InitialIOLib("IOLib.InitialIOLib", [] { ::IOLib::InitialIOLib(); }),
-      VBCloseAll("IOLib.VBCloseAll", [] { ::IOLib::VBCloseAll(); }),
-      FinalIOLib("IOLib.FinalIOLib", [] { ::IOLib::FinalIOLib(); }),
-      IsFileReadOnly("IOLib.IsFileReadOnly", [](const QString &fileName) { return ::WinSys::IsFileReadOnly(fileName); }),
-      FileCreationDateString("IOLib.FileCreationDateString",
-                             [](const QString &fileName) { return ::IOLib::FileCreationDateString(fileName); })
-{
-}
-
-TPaths::TPaths()
-    : InitializationPaths("Paths.InitializationPaths", [] { ::Paths::InitializationPaths(); }),
-      FinalizationPaths("Paths.FinalizationPaths", [] { ::Paths::FinalizationPaths(); })
+    : IsFileReadOnly("IOLib.IsFileReadOnly", [](const QString &fileName) { return ::WinSys::IsFileReadOnly(fileName); })
 {
 }
 
@@ -261,7 +217,6 @@ TInstall::TInstall()
 TApplication Application;
 TDLLCalls DLLCalls;
 TStrngLst StrngLst;
-TUniCode UniCode;
 TWinSysOs WinSysOs;
 TBibleDat BibleDat;
 TIOLibFiles IOLibFiles;
@@ -269,12 +224,9 @@ TBibleFil BibleFil;
 TDLLInit DLLInit;
 TDLLNotes DLLNotes;
 TDLLCrypt DLLCrypt;
-TKeyRtns KeyRtns;
 THebrewVerseMapping HebrewVerseMapping;
 TMsgs Msgs;
-TPaths Paths;
 TRyMenus RyMenus;
-TTools Tools;
 TUtils Utils;
 TDpiAwaru DpiAwaru;
 TCommon Common;

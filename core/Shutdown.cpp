@@ -1,7 +1,9 @@
 #include "core/Shutdown.h"
 
 #include "core/IOLibSignal.h"
+#include "core/IOLibRecordFiles.h"
 #include "core/Initial.h"
+#include "core/KeyRtns.h"
 #include "core/KyvTypes.h"
 #include "core/MainForm.h"
 #include "core/Msgs.h"
@@ -77,7 +79,8 @@ void PShutdown()
         return;
     if (MdiForm)
         CloseMainForm(*MdiForm);
-    KeyRtns.FinalizeKeyRtns();
+    RecordCall("KeyRtns.FinalizeKeyRtns");
+    ::KeyRtns::FinalizeKeyRtns();
     KyvTypes::SearchVerseList.clear();
     KyvTypes::UserVerseList.clear();
     DLLCalls.KyvEnd();
@@ -91,8 +94,10 @@ void PShutdown()
     Shell.FinalDictLib();
     if (Bookkeeping.ClientOpen())
         Bookkeeping.ResetBooks(QStringLiteral("Shutdown"));
-    IOLibFiles.VBCloseAll();
-    IOLibFiles.FinalIOLib();
+    RecordCall("IOLib.VBCloseAll");
+    ::IOLib::VBCloseAll();
+    RecordCall("IOLib.FinalIOLib");
+    ::IOLib::FinalIOLib();
     RecordCall("Strtstat.FinalStartupStatus");
     ::Strtstat::FinalStartupStatus();
     TextWindows.FinalClpBrd();

@@ -2,6 +2,7 @@
 
 #include "core/MainForm.h"
 #include "core/Services.h"
+#include "core/UniCode.h"
 #include "platform/Dialogs.h"
 #include "platform/FileApi.h"
 
@@ -69,7 +70,7 @@ QString ElapsedTimeSinceStartup()
 
 QString FormatLogLine(const QString &Text)
 {
-    QString line = SysTimeStamp() + QLatin1Char(' ') + Services::UniCode.UnicodeToExtentedAnsi(Text) + QStringLiteral("\r\n");
+    QString line = SysTimeStamp() + QLatin1Char(' ') + UniCode::UnicodeToExtentedAnsi(Text) + QStringLiteral("\r\n");
     if (!elapsedPrefixOff)
         line = ElapsedTimeSinceStartup() + QLatin1Char(' ') + line;
     return line;

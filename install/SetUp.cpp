@@ -2,6 +2,7 @@
 
 #include "core/IOLibDrives.h"
 #include "core/debug.h"
+#include "core/IOLibRecordFiles.h"
 #include "core/IOLibSignal.h"
 #include "core/KyvTypes.h"
 #include "core/Language.h"
@@ -430,7 +431,7 @@ bool DoSetup()
     if (!CheckInstallFiles())
         return true;
     Hooks().RunHostForm();
-    Services::IOLibFiles.VBCloseAll();
+    IOLib::VBCloseAll();
     if (!KyvTypes::HDPath.isEmpty()) {
         DeleteInstalledFiles(KyvTypes::HDPath, {QStringLiteral("*.801"), QStringLiteral("Setup*.Ex?"), QStringLiteral("Readme.*"),
                                                 QStringLiteral("*.fts")});

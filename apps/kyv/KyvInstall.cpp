@@ -81,13 +81,7 @@
 #include "compiler/BMCDSum.h"
 #include "compiler/CompileModule.h"
 #include "compiler/SysTool.h"
-#include "core/IOLibFileDates.h"
-#include "core/IOLibRecordFiles.h"
-#include "core/KeyRtns.h"
-#include "core/Paths.h"
 #include "core/StrngLst.h"
-#include "core/Tools.h"
-#include "core/UniCode.h"
 #include "core/WinSys.h"
 #include "core/WinSysFiles.h"
 #include "install/RestoreModuleFiles.h"
@@ -138,27 +132,12 @@ void InstallBuilderQueries()
     });
 }
 
-// Core units whose hooks start out on the core's own routines: the program
-// installs them by name, so the registry shows them as its own.
+// Core's two test seams that start out on the core's own routines: the
+// program installs them by name, so the registry shows them as its own.
 void InstallCoreRoutines()
 {
-    Services::StrngLst.InitialStrngLst.Set([] { ::StrngLst::InitialStrngLst(); });
     Services::StrngLst.FinalStngLst.Set([] { ::StrngLst::FinalStngLst(); });
-    Services::UniCode.InitialUnicodeTranslationTables.Set([] { ::UniCode::InitialUnicodeTranslationTables(); });
-    Services::UniCode.UnicodeToExtentedAnsi.Set([](const QString &text) { return ::UniCode::UnicodeToExtentedAnsi(text); });
-    Services::KeyRtns.InitialKeyRtns.Set([] { ::KeyRtns::InitialKeyRtns(); });
-    Services::KeyRtns.FinalizeKeyRtns.Set([] { ::KeyRtns::FinalizeKeyRtns(); });
-    Services::Tools.InitializationTools.Set([] { ::Tools::InitializationTools(); });
-    Services::Tools.FinalizationTools.Set([] { ::Tools::FinalizationTools(); });
-    Services::WinSysOs.InitialWinSys.Set([] { ::WinSys::InitialWinSys(); });
-    Services::IOLibFiles.InitialIOLib.Set([] { ::IOLib::InitialIOLib(); });
-    Services::IOLibFiles.VBCloseAll.Set([] { ::IOLib::VBCloseAll(); });
-    Services::IOLibFiles.FinalIOLib.Set([] { ::IOLib::FinalIOLib(); });
     Services::IOLibFiles.IsFileReadOnly.Set([](const QString &name) { return ::WinSys::IsFileReadOnly(name); });
-    Services::IOLibFiles.FileCreationDateString.Set(
-        [](const QString &name) { return ::IOLib::FileCreationDateString(name); });
-    Services::Paths.InitializationPaths.Set([] { ::Paths::InitializationPaths(); });
-    Services::Paths.FinalizationPaths.Set([] { ::Paths::FinalizationPaths(); });
 }
 
 } // namespace

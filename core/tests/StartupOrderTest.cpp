@@ -118,10 +118,9 @@ QStringList InitialKyvOrder()
 // (queries, not initialisers); the order tables leave them out.
 const QStringList Queries = {
     "WinSys.LogPixelsX",        "WinSys.FontFamilies",                  "Configur.IsPrinterFontAssigned",
-    "Configur.IsEditorFontAssigned", "common.ScreenWidth",              "IOLib.FileCreationDateString",
-    "common.IsScreenRecorderActive", "UniCode.UnicodeToExtentedAnsi",   "Wine.IsWine",
-    "BibleFil.BibleCtlExists",  "Desktop.GetDeskTopPathAndFileName",    "IOLib.IsFileReadOnly",
-    "BkRtns.ClientOpen",
+    "Configur.IsEditorFontAssigned", "common.ScreenWidth",              "common.IsScreenRecorderActive",
+    "Wine.IsWine",              "BibleFil.BibleCtlExists",              "Desktop.GetDeskTopPathAndFileName",
+    "IOLib.IsFileReadOnly",     "BkRtns.ClientOpen",
 };
 
 QStringList Initialisers()
