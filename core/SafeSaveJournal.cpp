@@ -6,6 +6,7 @@
 #include "core/WinSysNames.h"
 #include "platform/FileApi.h"
 #include "platform/FileFaults.h"
+#include "platform/FileNameResolver.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -355,15 +356,31 @@ bool OwnerRuns(const TJournal &journal, const QString &path)
     return ProcessRuns(journal.Pid, journal.Start);
 }
 
-// Every opening of a module looks here: the names are compared as they are,
-// not through a wildcard (which Qt would make a regular expression).
+// Every opening of a module looks here, and nearly always finds nothing: the
+// folder's names are read straight from it, and only a hidden name is made a
+// string and compared (as it is, not through a wildcard, which Qt would make
+// a regular expression). Whatever is not a folder counts, in name order.
 QStringList JournalsIn(const QString &folder)
 {
-    QStringList found;
-    const QDir dir(folder);
-    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+    QStringList names;
+    Platform::ForEachNameInFolder(folder, [&names](const char *entry) {
+        if (entry[0] != '.')
+            return;
+        const QString name = QFile::decodeName(entry);
         if (name.startsWith(QLatin1String(".FileSet-"), Qt::CaseInsensitive) &&
             name.endsWith(kJournalSuffix, Qt::CaseInsensitive))
+            names << name;
+    });
+    if (names.isEmpty())
+        return names;
+    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
+        const int order = a.compare(b, Qt::CaseInsensitive);
+        return order != 0 ? order < 0 : a < b;
+    });
+    QStringList found;
+    const QDir dir(folder);
+    for (const QString &name : std::as_const(names))
+        if (!QFileInfo(dir.filePath(name)).isDir())
             found << dir.filePath(name);
     return found;
 }

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Platform {
@@ -55,15 +56,18 @@ bool ForEachName(const char *folder, Visit &&visit)
     return true;
 }
 
-} // namespace
-
-QString FindNameInFolder(const QString &Folder, const QString &Name)
+// Whether Path names an existing entry (a link, what it leads to), as
+// QFileInfo::exists answers, without building a file-information object.
+bool Exists(const QString &path)
 {
-    if (Name.isEmpty() || Name == QLatin1String(".") || Name == QLatin1String(".."))
-        return Name;
-    const QString base = Folder.isEmpty() ? QStringLiteral(".") : Folder;
-    if (QFileInfo::exists(Join(base, Name)))
-        return Name;
+    struct stat info;
+    return !path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &info) == 0;
+}
+
+// The entry of Base whose name equals Name ignoring case, looked for in the
+// folder's listing; Name is known not to exist as written.
+QString FindByListing(const QString &base, const QString &Name)
+{
     // The folder's names read straight from the directory: a name that does
     // not exist yet (a new file, a rename's target) is looked up in big
     // folders thousands of times in a row, and a file-information object for
@@ -89,11 +93,45 @@ QString FindNameInFolder(const QString &Folder, const QString &Name)
     return opened ? best : QString();
 }
 
+} // namespace
+
+bool ForEachNameInFolder(const QString &Folder, const std::function<void(const char *Name)> &Visit)
+{
+    return ForEachName(QFile::encodeName(Folder.isEmpty() ? QStringLiteral(".") : Folder).constData(),
+                       [&](const char *name) {
+                           if (std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0)
+                               Visit(name);
+                       });
+}
+
+QString FindNameInFolder(const QString &Folder, const QString &Name)
+{
+    if (Name.isEmpty() || Name == QLatin1String(".") || Name == QLatin1String(".."))
+        return Name;
+    const QString base = Folder.isEmpty() ? QStringLiteral(".") : Folder;
+    if (Exists(Join(base, Name)))
+        return Name;
+    return FindByListing(base, Name);
+}
+
 QString ResolveFileName(const QString &Path)
 {
-    if (Path.isEmpty() || QFileInfo::exists(Path))
+    if (Path.isEmpty() || Exists(Path))
         return Path;
     const QString path = QDir::fromNativeSeparators(Path);
+    // The usual case, a file missing as written in a folder that exists as
+    // written: one listing of that folder, no splitting of the path.
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    if (slash > 0 && slash < path.size() - 1 && !path.contains(QLatin1String("//"))) {
+        const QString folder = path.left(slash);
+        if (Exists(folder)) {
+            const QString name = path.mid(slash + 1);
+            if (name == QLatin1String(".") || name == QLatin1String(".."))
+                return Path;
+            const QString found = FindByListing(folder, name);
+            return found.isEmpty() ? Path : Join(folder, found);
+        }
+    }
     const bool absolute = path.startsWith(QLatin1Char('/'));
     const QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     QString resolved = absolute ? QStringLiteral("/") : QString();
@@ -105,7 +143,7 @@ QString ResolveFileName(const QString &Path)
         QString folder = resolved;
         for (qsizetype i = 0; i < depth; ++i)
             folder = Join(folder, parts.at(i));
-        if (QFileInfo::exists(folder)) {
+        if (Exists(folder)) {
             resolved = folder;
             from = depth;
             break;

@@ -7,11 +7,19 @@
 // in case, the first in ordinal order is taken, so the answer is repeatable.
 #include <QString>
 
+#include <functional>
+
 namespace Platform {
 
 // The existing entry of Folder whose name equals Name ignoring case; empty
 // when there is none. Returns the entry's name, not its path.
 QString FindNameInFolder(const QString &Folder, const QString &Name);
+
+// Calls Visit with the name of every entry of Folder as the file system
+// holds it, "." and ".." left out, in no particular order; false when the
+// folder cannot be opened. Nothing is allocated for a name that Visit does
+// not keep.
+bool ForEachNameInFolder(const QString &Folder, const std::function<void(const char *Name)> &Visit);
 
 // Path with each component replaced by the existing entry that matches it
 // ignoring case. When some component has no match, Path comes back as given.

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -125,6 +126,14 @@ TEST(FileNameResolver, FindsANameInAFolderOfManyNames)
     EXPECT_EQ(FindNameInFolder(dir + "/Notes", "Zz Last.Dat"), "ZZ LAST.DAT");
     EXPECT_EQ(FindNameInFolder(dir + "/Notes", "Note set number 0600 of the library.Dat"), "");
     EXPECT_EQ(FindNameInFolder(dir + "/Missing", "x.Dat"), "");
+    // Every name once, without the folder itself and its parent.
+    QStringList names;
+    EXPECT_TRUE(ForEachNameInFolder(dir + "/Notes", [&](const char *name) { names << QFile::decodeName(name); }));
+    EXPECT_EQ(names.size(), 602);
+    EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), 602);
+    EXPECT_FALSE(names.contains(".") || names.contains(".."));
+    EXPECT_TRUE(names.contains("zz last.dat"));
+    EXPECT_FALSE(ForEachNameInFolder(dir + "/Missing", [](const char *) {}));
 }
 
 TEST(FileNameResolver, FindsNamesWhateverTheirCase)
@@ -145,6 +154,8 @@ TEST(FileNameResolver, FindsNamesWhateverTheirCase)
     EXPECT_EQ(ResolveFileName(dir + "/KJV/SUB/Bible.Ctl"), dir + "/KJV/Sub/bible.ctl");
     EXPECT_EQ(ResolveFileName(dir + "/KJV/../kjv/version.dat"), dir + "/KJV/../KJV/VERSION.DAT");
     EXPECT_EQ(ResolveFileName(dir + "//KJV/Missing.Dat"), dir + "//KJV/Missing.Dat") << "unchanged without a match";
+    EXPECT_EQ(ResolveFileName(dir + "//KJV/version.dat"), dir + "/KJV/VERSION.DAT");
+    EXPECT_EQ(ResolveFileName(dir + "/KJV/Sub/Missing.Dat"), dir + "/KJV/Sub/Missing.Dat") << "unchanged without a match";
     EXPECT_EQ(ResolveFileName(dir + "/KJV/sub/"), dir + "/KJV/Sub/");
 }
 
