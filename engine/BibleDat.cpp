@@ -229,7 +229,7 @@ void TDBControl::BuildHotTokenStrings()
             const QString stored = UniCode::RawStringToUnicode(FVersionStd.UnicodeSlot(c).Value());
             token = BibleDat::KeepPunctuationMode(stored, BibleDat::SpacedPiece(stored));
         } else {
-            token = BibleDat::TranslateLegacyTokens(QString::fromLatin1(FVersionStd.AnsiSlot(c).Value()), this);
+            token = BibleDat::TranslateLegacyTokens(QString::fromLatin1(FVersionStd.AnsiSlot(c).View()), this);
             if (!IsUnicodeCompiledModule())
                 token = BibleDat::KeepPunctuationMode(token, UniCode::ConvertCompiledTokenToUnicode(token));
         }

@@ -1,6 +1,7 @@
 #include "engine/DLLVrsnCheck.h"
 
 #include "engine/DLLVrsn.h"
+#include "engine/MappedFile.h"
 
 #include "core/IOLibSignal.h"
 #include "core/SafeSave.h"
@@ -92,8 +93,15 @@ bool CheckPacked(QByteArrayView file, int recordLength, int partOffset, int part
     if (!CheckPackedFile(file, recordLength, why))
         return false;
     const TPackedIndexView view{file, recordLength, partOffset, partLength};
-    for (quint32 k = 1; k <= view.DataRecords(); ++k) {
-        const quint64 end = RecordEnd(view.Part(k), partLength) * scale;
+    const quint32 records = view.DataRecords();
+    // The file is whole records: a part that lies inside its record is read
+    // straight from the file's bytes (every record is checked at opening).
+    const bool inside = partOffset >= 0 && partOffset + partLength <= recordLength;
+    const auto *bytes = reinterpret_cast<const quint8 *>(file.data());
+    for (quint32 k = 1; k <= records; ++k) {
+        const quint64 end =
+            (inside ? RecordEnd(QByteArrayView(bytes + qint64(k) * recordLength + partOffset, partLength), partLength)
+                    : RecordEnd(view.Part(k), partLength)) * scale;
         if (end > quint64(limit)) {
             why = QStringLiteral("record %1 reaches %2, past the end of %3 (%4 bytes)").arg(k).arg(end).arg(target).arg(limit);
             return false;
@@ -262,6 +270,20 @@ bool Listed(const QByteArray &list, const QByteArray &stamp)
     return false;
 }
 
+// Whether Stamp is a line of the list, read through a mapping: every
+// opening looks, and a copy of the list would only cost fresh memory.
+bool InOrderList(const QByteArray &stamp)
+{
+    Platform::TReadOnlyFile file(OrderListPath());
+    if (!file.IsOpen() || file.Size() <= 0)
+        return false;
+    TMappedFile mapped;
+    if (mapped.Map(file.Handle(), std::size_t(file.Size())))
+        return Listed(QByteArray::fromRawData(mapped.Data(), qsizetype(mapped.Size())), stamp);
+    bool ok = false;
+    return Listed(file.ReadAll(ok), stamp);
+}
+
 void ListInOrder(const QByteArray &stamp, qint64 changed)
 {
     if (OrderListPath().isEmpty() || QDateTime::currentMSecsSinceEpoch() - changed < OrderListSettings().SettledAfter)
@@ -307,8 +329,14 @@ bool CheckWordIndex(QString &why)
     const QByteArray stamp = WordFilesStamp(changed);
     if (!stamp.isEmpty()) {
         const auto known = CheckedModules().constFind(stamp);
-        if (known != CheckedModules().constEnd() ? known.value() : Listed(OrderList(), stamp))
+        if (known != CheckedModules().constEnd())
+            return known.value() || CheckWordIndexAfresh(why);
+        // Listed: the order check that follows at the same opening finds it
+        // here and does not read the list again.
+        if (InOrderList(stamp)) {
+            CheckedModules().insert(stamp, true);
             return true;
+        }
     }
     return CheckWordIndexAfresh(why);
 }
@@ -328,7 +356,7 @@ bool CheckWordOrder(bool &ordered, bool &first, QString &why)
     ordered = first || known.value();
     if (!first && ordered)
         return true;
-    if (first && !stamp.isEmpty() && Listed(OrderList(), stamp)) {
+    if (first && !stamp.isEmpty() && InOrderList(stamp)) {
         CheckedModules().insert(stamp, true);
         return true;
     }

@@ -8,6 +8,8 @@
 #include "engine/BibleDatServices.h"
 #include "platform/ReadOnlyFile.h"
 
+#include <QtEndian>
+
 
 using namespace ModuleLayout;
 
@@ -74,8 +76,13 @@ bool TTextOpt::LoadCache(const QString &folder)
         IOLib::SignalContinue(QStringLiteral("TextOpt:LoadCache - Damaged file ") + path + QStringLiteral(": ") + why);
         return false;
     }
-    const auto keyOf = [&bytes](int slot) { return qint32(GetU32(bytes, TextOptKeysOffset + 4 * (slot - TextOptFirstSlot))); };
-    const qint32 count = qint32(GetU32(bytes, 0));
+    // CheckTextOpt found the file long enough for its words, which follow
+    // the keys and the case bytes: those are read straight from its bytes.
+    const auto *data = reinterpret_cast<const uchar *>(bytes.constData());
+    const auto keyOf = [data](int slot) {
+        return qint32(qFromLittleEndian<quint32>(data + TextOptKeysOffset + 4 * (slot - TextOptFirstSlot)));
+    };
+    const qint32 count = qint32(qFromLittleEndian<quint32>(data));
     // A small module has fewer frequent words than the cache's first slot:
     // its count below the first slot means an empty cache, not damage.
     if (count < 0 || count > TextOptLastSlot) {
@@ -87,20 +94,21 @@ bool TTextOpt::LoadCache(const QString &folder)
         return false;
     // The look-up is a binary search: keys out of order, or no word codes,
     // would give other words' text without any sign of damage.
+    qint32 previous = FirstWordCode - 1;
     for (int slot = TextOptFirstSlot; slot <= count; ++slot) {
         const qint32 key = keyOf(slot);
-        const qint32 previous = slot > TextOptFirstSlot ? keyOf(slot - 1) : FirstWordCode - 1;
         if (key <= previous) {
             IOLib::SignalContinue(QStringLiteral("TextOpt:LoadCache - Damaged file ") + path +
                                   QStringLiteral(": slot %1 holds the word code %2, which does not follow %3")
                                       .arg(slot).arg(key).arg(previous));
             return false;
         }
+        previous = key;
     }
     Count = count;
     for (int slot = TextOptFirstSlot; slot <= TextOptLastSlot; ++slot) {
         Key[size_t(slot)] = keyOf(slot);
-        CaseType[size_t(slot)] = quint8(GetU8(bytes, TextOptCaseOffset + (slot - TextOptFirstSlot)));
+        CaseType[size_t(slot)] = data[TextOptCaseOffset + (slot - TextOptFirstSlot)];
         stored_.set(size_t(slot));
         inFile_.set(size_t(slot));
     }

@@ -8,6 +8,7 @@
 #include "core/ModuleCodes.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QtGlobal>
 
 #include <array>
@@ -20,6 +21,11 @@ struct TShortStringCell {
 
     static constexpr int Size = MaxLength + 1;
     QByteArray Value() const;
+    // Value without a copy, valid while the cell lives.
+    QByteArrayView View() const
+    {
+        return QByteArrayView(reinterpret_cast<const char *>(Bytes.data()) + 1, qMin<int>(Bytes[0], MaxLength));
+    }
     // Cuts Value to MaxLength bytes; the unused tail is zeroed.
     void SetValue(const QByteArray &value);
 };

@@ -8,6 +8,7 @@
 #include <QHash>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -455,9 +456,21 @@ QByteArray FileStamp(const QString &path, qint64 *changed)
     const auto ns = [](const timespec &t) { return qint64(t.tv_sec) * 1000000000 + t.tv_nsec; };
     if (changed)
         *changed = ns(info.st_ctim) / 1000000;
-    return QByteArray::number(quint64(info.st_dev)) + ':' + QByteArray::number(quint64(info.st_ino)) + ':' +
-           QByteArray::number(qint64(info.st_size)) + ':' + QByteArray::number(ns(info.st_mtim)) + ':' +
-           QByteArray::number(ns(info.st_ctim));
+    // "device:inode:size:modified:changed" in decimal, written into one
+    // buffer: a module opening makes three of these.
+    char text[5 * 21];
+    char *at = text;
+    const auto put = [&](auto value, bool last) {
+        at = std::to_chars(at, text + sizeof text - 1, value).ptr;
+        if (!last)
+            *at++ = ':';
+    };
+    put(quint64(info.st_dev), false);
+    put(quint64(info.st_ino), false);
+    put(qint64(info.st_size), false);
+    put(ns(info.st_mtim), false);
+    put(ns(info.st_ctim), true);
+    return QByteArray(text, at - text);
 }
 
 bool SetLastWriteTime(const QString &path, const QDateTime &time)
